@@ -1,0 +1,3 @@
+#include "engine/Main.h"
+
+int main(int argc, char** argv) { return TAV::Main(argc, argv); }

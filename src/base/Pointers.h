@@ -1,0 +1,329 @@
+#pragma once
+// Strong and weak pointers with a separate shared count block, so one object
+// can be referred to through pointers of its own type and of any base type.
+// Dereferencing an empty pointer through -> or * is a fatal stop naming the
+// pointee's API class.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+namespace Root {
+class APINode;
+}
+
+namespace TAV {
+
+template <class T> class StrongPtr;
+template <class T> class WeakPtr;
+
+// The shared count block: uses = strong pointers; weaks = weak pointers plus
+// one while uses > 0.
+class CountBlock {
+ public:
+  virtual ~CountBlock() = default;
+  int32_t UseCount() const { return mUses.load(std::memory_order_acquire); }
+  int32_t WeakCount() const { return mWeaks.load(std::memory_order_acquire); }
+
+  void AddUse() { mUses.fetch_add(1, std::memory_order_relaxed); }
+  // Raises the use count only while it is still above zero.
+  bool TryAddUse() {
+    int32_t n = mUses.load(std::memory_order_relaxed);
+    while (n > 0) {
+      if (mUses.compare_exchange_weak(n, n + 1, std::memory_order_acq_rel)) return true;
+    }
+    return false;
+  }
+  void ReleaseUse() {
+    if (mUses.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+      DestroyObject();
+      ReleaseWeak();
+    }
+  }
+  void AddWeak() { mWeaks.fetch_add(1, std::memory_order_relaxed); }
+  void ReleaseWeak() {
+    if (mWeaks.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+  }
+
+ protected:
+  virtual void DestroyObject() noexcept = 0;
+
+ private:
+  std::atomic<int32_t> mUses{1};
+  std::atomic<int32_t> mWeaks{1};
+};
+
+// Runs the object's (virtual) destructor and frees it.
+template <class T> void DeletePtr(T* object) { delete object; }
+
+template <class T> class CountBlockFor final : public CountBlock {
+ public:
+  explicit CountBlockFor(T* object) : mObject(object) {}
+
+ protected:
+  void DestroyObject() noexcept override { DeletePtr<T>(mObject); }
+
+ private:
+  T* mObject;
+};
+
+// Fatal stop of a checked dereference of an empty pointer: "Unexpected null
+// pointer of type: " + the class node's dotted name, or "... of unknown type."
+// when the node is missing or expired.
+[[noreturn]] void NullPointerStop(const WeakPtr<Root::APINode>* classNode);
+
+template <class T> [[noreturn]] void NullPointerOf() {
+  if constexpr (requires { T::sType; }) {
+    NullPointerStop(&T::sType);
+  } else {
+    NullPointerStop(nullptr);
+  }
+}
+
+template <class T> class StrongPtr {
+ public:
+  using element_type = T;
+
+  StrongPtr() = default;
+  StrongPtr(std::nullptr_t) {}
+  StrongPtr(const StrongPtr& other) : mObject(other.mObject), mBlock(other.mBlock) { Acquire(); }
+  StrongPtr(StrongPtr&& other) noexcept : mObject(other.mObject), mBlock(other.mBlock) {
+    other.mObject = nullptr;
+    other.mBlock = nullptr;
+  }
+  template <class U>
+    requires std::is_convertible_v<U*, T*>
+  StrongPtr(const StrongPtr<U>& other) : mObject(other.mObject), mBlock(other.mBlock) {
+    Acquire();
+  }
+  template <class U>
+    requires std::is_convertible_v<U*, T*>
+  StrongPtr(StrongPtr<U>&& other) noexcept : mObject(other.mObject), mBlock(other.mBlock) {
+    other.mObject = nullptr;
+    other.mBlock = nullptr;
+  }
+  // Strong from weak: the object while it is alive, else empty.
+  template <class U>
+    requires std::is_convertible_v<U*, T*>
+  explicit StrongPtr(const WeakPtr<U>& weak) {
+    if (weak.mBlock && weak.mBlock->TryAddUse()) {
+      mObject = weak.mObject;
+      mBlock = weak.mBlock;
+    }
+  }
+  ~StrongPtr() { Release(); }
+
+  StrongPtr& operator=(const StrongPtr& other) { return Assign(other.mObject, other.mBlock); }
+  template <class U>
+    requires std::is_convertible_v<U*, T*>
+  StrongPtr& operator=(const StrongPtr<U>& other) {
+    return Assign(other.mObject, other.mBlock);
+  }
+  StrongPtr& operator=(StrongPtr&& other) noexcept {
+    if (this != &other) {
+      StrongPtr old(std::move(*this));
+      mObject = other.mObject;
+      mBlock = other.mBlock;
+      other.mObject = nullptr;
+      other.mBlock = nullptr;
+    }
+    return *this;
+  }
+  template <class U>
+    requires std::is_convertible_v<U*, T*>
+  StrongPtr& operator=(StrongPtr<U>&& other) noexcept {
+    StrongPtr old(std::move(*this));
+    mObject = other.mObject;
+    mBlock = other.mBlock;
+    other.mObject = nullptr;
+    other.mBlock = nullptr;
+    return *this;
+  }
+  template <class U>
+    requires std::is_convertible_v<U*, T*>
+  StrongPtr& operator=(const WeakPtr<U>& weak) {
+    *this = StrongPtr(weak);
+    return *this;
+  }
+  StrongPtr& operator=(std::nullptr_t) {
+    reset();
+    return *this;
+  }
+
+  T* operator->() const {
+    if (!mObject) NullPointerOf<T>();
+    return mObject;
+  }
+  T& operator*() const { return *operator->(); }
+  // The raw pointer, unchecked.
+  T* Ptr() const { return mObject; }
+  T* get() const { return mObject; }
+  explicit operator bool() const { return mObject != nullptr; }
+  void reset() {
+    StrongPtr old(std::move(*this));
+  }
+  int32_t use_count() const { return mBlock ? mBlock->UseCount() : 0; }
+  CountBlock* Block() const { return mBlock; }
+
+  // Adopts a freshly made object and its block (used by NewPtr and StaticCast).
+  static StrongPtr Adopt(T* object, CountBlock* block) {
+    StrongPtr p;
+    p.mObject = object;
+    p.mBlock = block;
+    return p;
+  }
+
+ private:
+  template <class U> friend class StrongPtr;
+  template <class U> friend class WeakPtr;
+
+  void Acquire() {
+    if (mBlock) mBlock->AddUse();
+  }
+  void Release() {
+    if (mBlock) mBlock->ReleaseUse();
+    mObject = nullptr;
+    mBlock = nullptr;
+  }
+  StrongPtr& Assign(T* object, CountBlock* block) {
+    if (block) block->AddUse();  // the new reference first, then the old one goes
+    CountBlock* oldBlock = mBlock;
+    mObject = object;
+    mBlock = block;
+    if (oldBlock) oldBlock->ReleaseUse();
+    return *this;
+  }
+
+  T* mObject = nullptr;
+  CountBlock* mBlock = nullptr;
+};
+
+template <class T> class WeakPtr {
+ public:
+  using element_type = T;
+
+  WeakPtr() = default;
+  WeakPtr(std::nullptr_t) {}
+  WeakPtr(const WeakPtr& other) : mObject(other.mObject), mBlock(other.mBlock) { Acquire(); }
+  WeakPtr(WeakPtr&& other) noexcept : mObject(other.mObject), mBlock(other.mBlock) {
+    other.mObject = nullptr;
+    other.mBlock = nullptr;
+  }
+  template <class U>
+    requires std::is_convertible_v<U*, T*>
+  WeakPtr(const WeakPtr<U>& other) : mObject(other.mObject), mBlock(other.mBlock) {
+    Acquire();
+  }
+  template <class U>
+    requires std::is_convertible_v<U*, T*>
+  WeakPtr(const StrongPtr<U>& strong) : mObject(strong.mObject), mBlock(strong.mBlock) {
+    Acquire();
+  }
+  ~WeakPtr() { Release(); }
+
+  WeakPtr& operator=(const WeakPtr& other) { return Assign(other.mObject, other.mBlock); }
+  template <class U>
+    requires std::is_convertible_v<U*, T*>
+  WeakPtr& operator=(const WeakPtr<U>& other) {
+    return Assign(other.mObject, other.mBlock);
+  }
+  template <class U>
+    requires std::is_convertible_v<U*, T*>
+  WeakPtr& operator=(const StrongPtr<U>& strong) {
+    return Assign(strong.mObject, strong.mBlock);
+  }
+  WeakPtr& operator=(WeakPtr&& other) noexcept {
+    if (this != &other) {
+      CountBlock* oldBlock = mBlock;
+      mObject = other.mObject;
+      mBlock = other.mBlock;
+      other.mObject = nullptr;
+      other.mBlock = nullptr;
+      if (oldBlock) oldBlock->ReleaseWeak();
+    }
+    return *this;
+  }
+  WeakPtr& operator=(std::nullptr_t) {
+    reset();
+    return *this;
+  }
+
+  void reset() { Release(); }
+  bool expired() const { return !mBlock || mBlock->UseCount() == 0; }
+  StrongPtr<T> lock() const { return StrongPtr<T>(*this); }
+
+  // Checked dereference: locks, drops the temporary reference, returns the raw pointer.
+  T* operator->() const {
+    StrongPtr<T> locked = lock();
+    if (!locked) NullPointerOf<T>();
+    return locked.Ptr();
+  }
+  T& operator*() const { return *operator->(); }
+  // The raw pointer, unchecked and possibly dangling once expired.
+  T* RawPtr() const { return mObject; }
+  CountBlock* Block() const { return mBlock; }
+
+ private:
+  template <class U> friend class StrongPtr;
+  template <class U> friend class WeakPtr;
+
+  void Acquire() {
+    if (mBlock) mBlock->AddWeak();
+  }
+  void Release() {
+    if (mBlock) mBlock->ReleaseWeak();
+    mObject = nullptr;
+    mBlock = nullptr;
+  }
+  WeakPtr& Assign(T* object, CountBlock* block) {
+    if (block) block->AddWeak();
+    CountBlock* oldBlock = mBlock;
+    mObject = object;
+    mBlock = block;
+    if (oldBlock) oldBlock->ReleaseWeak();
+    return *this;
+  }
+
+  T* mObject = nullptr;
+  CountBlock* mBlock = nullptr;
+};
+
+// Same count block, raw pointer converted with a static cast.
+template <class T, class U> StrongPtr<T> StaticCast(const StrongPtr<U>& source) {
+  if (!source) return StrongPtr<T>();
+  source.Block()->AddUse();
+  return StrongPtr<T>::Adopt(static_cast<T*>(source.Ptr()), source.Block());
+}
+
+// Makes an object, its count block and (for API objects) its weak self pointer.
+template <class T, class... Args> StrongPtr<T> NewPtr(Args&&... args) {
+  T* object = new T(std::forward<Args>(args)...);
+  StrongPtr<T> result = StrongPtr<T>::Adopt(object, new CountBlockFor<T>(object));
+  if constexpr (requires { object->mWeakThis = result; }) object->mWeakThis = result;
+  return result;
+}
+
+// Equality compares raw pointers; weak operands are locked first, so an
+// expired weak pointer equals an empty one.
+template <class T, class U> bool operator==(const StrongPtr<T>& a, const StrongPtr<U>& b) {
+  return a.Ptr() == b.Ptr();
+}
+template <class T, class U> bool operator==(const StrongPtr<T>& a, const WeakPtr<U>& b) {
+  return a.Ptr() == b.lock().Ptr();
+}
+template <class T, class U> bool operator==(const WeakPtr<T>& a, const StrongPtr<U>& b) {
+  return a.lock().Ptr() == b.Ptr();
+}
+template <class T, class U> bool operator==(const WeakPtr<T>& a, const WeakPtr<U>& b) {
+  return a.lock().Ptr() == b.lock().Ptr();
+}
+template <class T> bool operator==(const StrongPtr<T>& a, std::nullptr_t) { return !a; }
+template <class T> bool operator==(const WeakPtr<T>& a, std::nullptr_t) { return a.expired(); }
+
+}  // namespace TAV
+
+template <class T> struct std::hash<TAV::StrongPtr<T>> {
+  size_t operator()(const TAV::StrongPtr<T>& p) const { return std::hash<T*>()(p.Ptr()); }
+};

@@ -1,0 +1,65 @@
+#include "engine/Main.h"
+
+#include "engine/CommandLineOptions.h"
+#include "engine/Crash.h"
+#include "engine/Log.h"
+#include "engine/Utilities.h"
+#include "platform/sys/Debug.h"
+#include "platform/sys/Process.h"
+#include "plugins/root/log/Log.h"
+
+namespace TAV {
+
+bool MainLoop::sQuit = false;
+
+void MainLoop::Run(const std::function<void()>& idle) {
+  sQuit = false;
+  while (!sQuit) idle();
+}
+
+void MainLoop::PostQuit() { sQuit = true; }
+bool MainLoop::QuitPosted() { return sQuit; }
+
+void EngineIdle() {
+  // No plug-in is loaded yet, so there is nothing to wait for: quit at once.
+  MainLoop::PostQuit();
+}
+
+void RunApplication(CommandLineOptions& options) { MainLoop::Run(EngineIdle); }
+
+namespace {
+void OnFatalSignal(uint32_t exceptionCode) { ExceptionFilter(exceptionCode); }
+
+int ExitCodeFromLog() {
+  for (const Root::LogEntry& entry : Root::Log::Entries) {
+    if (entry.Level >= Level::Warning) return 1;
+  }
+  return 0;
+}
+}  // namespace
+
+int Main(int argc, char** argv) {
+  // No option is registered: the command line changes nothing.
+  CommandLineOptions options(10, 10, 3);
+  options.SetCommandLine(argc, argv);
+  options.ProcessCommandArgs();
+
+  Root::Log::Set_Tag("App");
+  Log(0, Level::Info, "~~ Starting TAV. ~~");
+
+  String os = platform::sys::KernelNameAndRelease();
+  if (!os.empty()) Log(0, Level::Verbose, "OS: " + os);
+
+  // A fatal signal during the run becomes the fatal stop; under a debugger
+  // the signal reaches the debugger instead.
+  if (!gDebuggerPresent) platform::sys::InstallFatalSignalHandlers(OnFatalSignal);
+  RunApplication(options);
+  if (!gDebuggerPresent) platform::sys::RemoveFatalSignalHandlers();
+
+  int exitCode = ExitCodeFromLog();
+  Log(0, Level::Info, "Finishing application with exit code: 0x" + Hex(static_cast<uint64_t>(exitCode)));
+  Root::Log::Func_End();
+  return exitCode;
+}
+
+}  // namespace TAV

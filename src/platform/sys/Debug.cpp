@@ -1,0 +1,98 @@
+#include "platform/sys/Debug.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <cxxabi.h>
+#include <execinfo.h>
+#include <fstream>
+#include <memory>
+
+namespace platform::sys {
+
+bool IsDebuggerAttached() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.compare(0, 10, "TracerPid:") == 0) return std::atoi(line.c_str() + 10) != 0;
+  }
+  return false;
+}
+
+void DebugBreak() { std::raise(SIGTRAP); }
+
+namespace {
+// "binary(mangled+0x1a) [0x...]" -> "binary(demangled+0x1a) [0x...]"
+std::string DemangleFrame(const char* frame) {
+  std::string text(frame);
+  size_t open = text.find('(');
+  size_t plus = text.find('+', open == std::string::npos ? 0 : open);
+  if (open == std::string::npos || plus == std::string::npos || plus == open + 1) return text;
+  std::string mangled = text.substr(open + 1, plus - open - 1);
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> name(
+      abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status), &std::free);
+  if (status != 0 || !name) return text;
+  return text.substr(0, open + 1) + name.get() + text.substr(plus);
+}
+}  // namespace
+
+std::string CaptureStackTrace(int skipFrames) {
+  void* frames[128];
+  int count = backtrace(frames, 128);
+  std::unique_ptr<char*, decltype(&std::free)> symbols(backtrace_symbols(frames, count), &std::free);
+  std::string text;
+  for (int i = 1 + skipFrames; i < count; ++i) {
+    text += symbols ? DemangleFrame(symbols.get()[i]) : std::string("?");
+    text += '\n';
+  }
+  return text;
+}
+
+uint32_t ExceptionCodeForSignal(int signal, int signalCode) {
+  switch (signal) {
+    case SIGSEGV: return kAccessViolation;
+    case SIGBUS: return kInPageError;
+    case SIGILL: return kIllegalInstruction;
+    case SIGFPE: return signalCode == FPE_INTDIV ? kIntegerDivideByZero : kFloatInvalid;
+    default: return 0;
+  }
+}
+
+namespace {
+FatalSignalHandler gHandler = nullptr;
+constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+
+void OnFatalSignal(int signal, siginfo_t* info, void*) {
+  FatalSignalHandler handler = gHandler;
+  if (!handler) {
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    return;
+  }
+  handler(ExceptionCodeForSignal(signal, info ? info->si_code : 0));
+}
+}  // namespace
+
+void InstallFatalSignalHandlers(FatalSignalHandler handler) {
+  gHandler = handler;
+  // The handler logs and walks the stack: give it room even after an overflow.
+  static constexpr size_t kStackSize = 256 * 1024;
+  static char* altStack = static_cast<char*>(std::malloc(kStackSize));
+  stack_t stack{};
+  stack.ss_sp = altStack;
+  stack.ss_size = kStackSize;
+  sigaltstack(&stack, nullptr);
+  struct sigaction action {};
+  action.sa_sigaction = OnFatalSignal;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  sigemptyset(&action.sa_mask);
+  for (int s : kSignals) sigaction(s, &action, nullptr);
+}
+
+void RemoveFatalSignalHandlers() {
+  gHandler = nullptr;
+  for (int s : kSignals) std::signal(s, SIG_DFL);
+}
+
+}  // namespace platform::sys

@@ -1,0 +1,99 @@
+#include "platform/sys/Process.h"
+
+#include <fstream>
+#include <sys/resource.h>
+#include <sys/utsname.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <spawn.h>
+
+extern char** environ;
+
+namespace platform::sys {
+
+namespace {
+Spawner& CurrentSpawner() {
+  static Spawner spawner;
+  return spawner;
+}
+
+int RealSpawnAndWait(const std::vector<std::string>& argv, bool belowNormalPriority) {
+  if (argv.empty() || argv[0].empty()) return -1;
+  std::vector<char*> args;
+  args.reserve(argv.size() + 1);
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  // fork so that the child can lower its priority before it executes.
+  pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    if (belowNormalPriority) {
+      int current = getpriority(PRIO_PROCESS, 0);
+      if (current < kBelowNormalNice) setpriority(PRIO_PROCESS, 0, kBelowNormalNice);
+    }
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  if (WIFEXITED(status)) {
+    int code = WEXITSTATUS(status);
+    return code == 127 ? -1 : code;
+  }
+  return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+}  // namespace
+
+void SetSpawner(Spawner spawner) { CurrentSpawner() = std::move(spawner); }
+
+int SpawnAndWait(const std::vector<std::string>& argv, bool belowNormalPriority) {
+  if (CurrentSpawner()) return CurrentSpawner()(argv, belowNormalPriority);
+  return RealSpawnAndWait(argv, belowNormalPriority);
+}
+
+std::string OwnExecutablePath() {
+  char buffer[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+  if (n <= 0) return {};
+  return std::string(buffer, static_cast<size_t>(n));
+}
+
+bool IsBelowNormalPriority() {
+  errno = 0;
+  int nice = getpriority(PRIO_PROCESS, 0);
+  return errno == 0 && nice > 0;
+}
+
+void LowerOwnPriority() {
+  if (getpriority(PRIO_PROCESS, 0) < kBelowNormalNice) setpriority(PRIO_PROCESS, 0, kBelowNormalNice);
+}
+
+void ExitImmediately(int code) { _exit(code); }
+
+MemoryCounters ReadMemoryCounters() {
+  MemoryCounters counters;
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    auto read = [&](const char* key, uint64_t& out) {
+      size_t len = std::char_traits<char>::length(key);
+      if (line.compare(0, len, key) == 0) out = std::strtoull(line.c_str() + len, nullptr, 10) * 1024;
+    };
+    read("VmRSS:", counters.workingSetBytes);
+    read("VmHWM:", counters.peakWorkingSetBytes);
+  }
+  return counters;
+}
+
+std::string KernelNameAndRelease() {
+  utsname names{};
+  if (uname(&names) != 0) return {};
+  return std::string(names.sysname) + " " + names.release;
+}
+
+}  // namespace platform::sys

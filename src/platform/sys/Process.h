@@ -1,0 +1,44 @@
+#pragma once
+// Processes: own executable, spawning from an argument vector, priority,
+// immediate exit, memory counters and the kernel's name.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform::sys {
+
+// Path of the running executable ("" when it cannot be read).
+std::string OwnExecutablePath();
+
+// Starts argv[0] with the given arguments (never through a shell), optionally
+// at below-normal priority, and waits for it to end. Returns its exit status,
+// or -1 when it could not be started.
+int SpawnAndWait(const std::vector<std::string>& argv, bool belowNormalPriority);
+
+// Tests replace the spawner so that no second copy of a test binary starts.
+// An empty function restores the real one.
+using Spawner = std::function<int(const std::vector<std::string>& argv, bool belowNormalPriority)>;
+void SetSpawner(Spawner spawner);
+
+// The niceness a below-normal process runs at.
+constexpr int kBelowNormalNice = 10;
+
+// True when the process runs at lowered priority (a positive niceness).
+bool IsBelowNormalPriority();
+// Lowers the process's own priority to below normal.
+void LowerOwnPriority();
+
+// Ends the process at once, without exit handlers or static destructors.
+[[noreturn]] void ExitImmediately(int code);
+
+struct MemoryCounters {
+  uint64_t workingSetBytes = 0;
+  uint64_t peakWorkingSetBytes = 0;
+};
+MemoryCounters ReadMemoryCounters();
+
+// "Linux 6.1.0-18-amd64": the kernel's name and release.
+std::string KernelNameAndRelease();
+
+}  // namespace platform::sys

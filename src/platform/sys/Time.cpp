@@ -1,0 +1,19 @@
+#include "platform/sys/Time.h"
+
+#include <ctime>
+#include <vector>
+
+namespace platform::sys {
+
+int64_t WallSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
+
+std::string FormatLocalTime(const std::string& format, int64_t seconds) {
+  std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm local{};
+  if (!localtime_r(&t, &local)) return {};
+  std::vector<char> buffer(format.size() * 10 + 1);
+  size_t n = std::strftime(buffer.data(), buffer.size(), format.c_str(), &local);
+  return std::string(buffer.data(), n);
+}
+
+}  // namespace platform::sys

@@ -1,0 +1,79 @@
+#pragma once
+// Root.Log: every entry of the run, the log file and the crash report.
+#include <cstdint>
+#include <cstdio>
+
+#include "base/Array.h"
+#include "base/Types.h"
+
+namespace Root {
+
+enum class Enum_LogProcess : int32_t { E_Engine = 0, E_Plugin = 1, E_App = 2, E_Relay = 3 };
+enum class Enum_LogLevel : int32_t {
+  E_Debug = 0,
+  E_Trace = 1,
+  E_Verbose = 2,
+  E_Info = 3,
+  E_Warning = 4,
+  E_Error = 5,
+  E_Fatal = 6,
+  E_Internal = 7
+};
+extern const TAV::StringArray EnumNames_LogProcess;
+extern const TAV::StringArray EnumNames_LogLevel;
+
+struct LogEntry {
+  int32_t Process = 0;
+  int32_t Level = 0;
+  String Message;
+  String Timestamp;
+
+  LogEntry() = default;
+  // Stamps the current local time as "%Y-%m-%d.%H-%M-%S".
+  LogEntry(int process, int level, String message);
+  bool operator==(const LogEntry& other) const = default;
+};
+
+class Log {
+ public:
+  // The program's log name, part of the log and crash-marker file names.
+  static const String& Get_Tag();
+  // Refuses a tag that could leave the "Logs" folder (path separators, "..").
+  static void Set_Tag(const String& tag);
+
+  // Time at which the log file was started, "%Y-%m-%d.%H-%M-%S".
+  static String Timestamp;
+  // Absolute path of the open log file.
+  static String LogFilename;
+  // Every entry of the run, in order; never trimmed.
+  static TAV::Array<LogEntry> Entries;
+
+  // Keeps the entry, writes it to the open log file (not Relay entries) and
+  // tells the observer.
+  static void Func_Add(const LogEntry& entry);
+  // Flushes and closes the log file, deletes the crash marker.
+  static void Func_End();
+  // Starts a copy of the program with "--crash" and the timestamp at lowered
+  // priority and waits for it.
+  static void Func_Report(const String& timestamp);
+  // "Logs/" + Tag + ".crash"
+  static String Get_CrashFilename();
+
+  static bool CrashReportingEnabled() { return s_CrashReporting; }
+  static void FlushFile();
+
+  // A native observer of every added entry (the test kit echoes entries with it).
+  using Observer = void (*)(const LogEntry& entry);
+  static void SetObserver(Observer observer);
+
+ private:
+  static String s_Tag;
+  static std::FILE* s_LogFile;
+  static bool s_CrashReporting;
+  static Observer s_Observer;
+};
+
+// True for a text of the form "%Y-%m-%d.%H-%M-%S" (digits in place).
+bool IsLogTimestamp(const String& text);
+
+}  // namespace Root

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "base/Array.h"
+#include "base/Pointers.h"
+#include "engine/Log.h"
+#include "kit/LogCapture.h"
+#include "plugins/root/api/APINode.h"
+
+namespace {
+
+using TAV::Array;
+using TAV::Level::Error;
+
+TEST(Array, BadIndexMessagesNameTheElementType) {
+  struct Case {
+    std::function<void()> call;
+    std::string message;
+  };
+  Array<TAV::StrongPtr<Root::APINode>> nodes;
+  nodes.resize(3);
+  Array<String> texts = {"a"};
+  Array<int> numbers = {1, 2, 3};
+  Array<TAV::WeakPtr<Root::APINode>> weaks;
+  const Case cases[] = {
+      {[&] { EXPECT_FALSE(nodes.at(5)); }, "Invalid 'Root::APINode' array index: 5, size: 3"},
+      {[&] { (void)numbers.at(-1); }, "Invalid 'int' array index: 4294967295, size: 3"},
+      {[&] { texts.insertat(3, "x"); }, "Invalid 'String' array insert index: 3, size: 1"},
+      {[&] { weaks.remove(0); }, "Invalid 'Root::APINode' array remove index: 0, size: 0"},
+      {[&] { Array<void*> p; (void)p.at(0); }, "Invalid 'void *' array index: 0, size: 0"},
+  };
+  for (const Case& c : cases) {
+    tavtest::LogCapture log;
+    c.call();
+    EXPECT_TRUE(log.Has(Error, c.message)) << c.message;
+  }
+  // The bad insert appended the value.
+  EXPECT_EQ(texts.size(), 2);
+  EXPECT_EQ(texts[1], "x");
+}
+
+TEST(Array, InsertRemoveAndTheSharedDefaultElement) {
+  Array<int> a = {1, 2, 3};
+  tavtest::LogCapture log;
+  a.insertat(3, 4);  // equal to the size: appends silently
+  a.insertat(0, 0);
+  EXPECT_EQ(a, (Array<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(log.Count(), 0u);
+
+  a.remove(7);
+  EXPECT_EQ(a.size(), 5);
+  Array<int> one = {9};
+  one.remove(0);
+  EXPECT_EQ(one.size(), 0);
+
+  Array<int> other;
+  a.at(100) = 42;  // the default element is shared by every bad access
+  EXPECT_EQ(other.at(-5), 42);
+  other.at(-5) = 0;
+
+  a.insertat(1, a[4]);  // inserting an element of the array itself
+  EXPECT_EQ(a, (Array<int>{0, 4, 1, 2, 3, 4}));
+}
+
+TEST(Array, BoolElementsAreReferencable) {
+  Array<bool> flags;
+  flags.resize(2);
+  flags.at(1) = true;
+  EXPECT_FALSE(flags.at(0));
+  EXPECT_TRUE(flags.at(1));
+}
+
+TEST(Array, FreeFunctions) {
+  EXPECT_TRUE(TAV::ArrayEquals(Array<int>{1, 2, 3}, Array<int>{1, 2}, 2));
+  EXPECT_FALSE(TAV::ArrayEquals(Array<int>{1, 2, 3}, Array<int>{1, 2}));
+  EXPECT_FALSE(TAV::ArrayEquals(Array<int>{1}, Array<int>{1, 2}, 2));
+
+  Array<String> words = {"a", "b", "c"};
+  EXPECT_EQ(TAV::ArrayIndexOf(words, "b"), 1);
+  EXPECT_EQ(TAV::ArrayIndexOf(words, "z"), -1);
+  EXPECT_EQ(TAV::ArrayDifference({"a", "b", "c", "d"}, {"b", "d", "e"}), (Array<String>{"a", "c"}));
+  EXPECT_EQ(TAV::ArrayTransform(words, [](const String& s) { return s + s; }), (Array<String>{"aa", "bb", "cc"}));
+
+  EXPECT_EQ(Array<String>::AtOr(words, 1, "x"), "b");
+  EXPECT_EQ(Array<String>::AtOr(words, 5, "x"), "x");
+  EXPECT_EQ(Array<String>::AtOr(words, -1, "y"), "x");  // the first default stays
+
+  tavtest::LogCapture log;
+  TAV::ArrayAppend(words, words);
+  EXPECT_TRUE(log.Has(Error, "Destination and source cannot be the same array."));
+  EXPECT_EQ(words.size(), 3);
+  Array<String> more = {"d"};
+  TAV::ArrayAppend(words, more);
+  EXPECT_EQ(words.size(), 4);
+}
+
+TEST(Array, MoveElementShiftsTheOthers) {
+  struct Case {
+    int from, to;
+    Array<String> expected;
+  };
+  const Case cases[] = {
+      {0, 2, {"B", "C", "A", "D"}},
+      {3, 1, {"A", "D", "B", "C"}},
+      {2, 2, {"A", "B", "C", "D"}},
+  };
+  for (const Case& c : cases) {
+    Array<String> a = {"A", "B", "C", "D"};
+    TAV::MoveArrayElement(a, c.from, c.to);
+    EXPECT_EQ(a, c.expected) << c.from << "->" << c.to;
+  }
+  Array<String> a = {"A"};
+  EXPECT_EXIT(TAV::MoveArrayElement(a, 1, 0), testing::ExitedWithCode(1),
+              "Failed assertion: indexSource < children.size\\(\\)");
+  EXPECT_EXIT(TAV::MoveArrayElement(a, 0, -1), testing::ExitedWithCode(1),
+              "Failed assertion: indexDestination < children.size\\(\\)");
+}
+
+TEST(Array, PointerElementsKeepReferences) {
+  TAV::StrongPtr<Root::APINode> node = TAV::NewPtr<Root::APINode>();
+  {
+    Array<TAV::StrongPtr<Root::APINode>> a;
+    for (int i = 0; i < 20; ++i) a.push_back(node);  // grows several times
+    Array<TAV::StrongPtr<Root::APINode>> copy = a;
+    EXPECT_EQ(node.use_count(), 41);
+    copy.clear();
+    EXPECT_EQ(node.use_count(), 21);
+  }
+  EXPECT_EQ(node.use_count(), 1);
+}
+
+}  // namespace

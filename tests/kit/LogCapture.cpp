@@ -1,0 +1,35 @@
+#include "kit/LogCapture.h"
+
+namespace tavtest {
+
+LogCapture::LogCapture() : mStart(Root::Log::Entries.size()) {}
+
+void LogCapture::Reset() { mStart = Root::Log::Entries.size(); }
+
+std::vector<Root::LogEntry> LogCapture::Entries() const {
+  std::vector<Root::LogEntry> result;
+  for (int i = mStart; i < Root::Log::Entries.size(); ++i) result.push_back(Root::Log::Entries[i]);
+  return result;
+}
+
+std::vector<std::string> LogCapture::Messages() const {
+  std::vector<std::string> result;
+  for (const Root::LogEntry& e : Entries()) result.push_back(e.Message);
+  return result;
+}
+
+bool LogCapture::Has(int level, const std::string& message) const {
+  for (const Root::LogEntry& e : Entries())
+    if (e.Level == level && e.Message == message) return true;
+  return false;
+}
+
+bool LogCapture::Contains(const std::string& text) const {
+  for (const Root::LogEntry& e : Entries())
+    if (e.Message.find(text) != std::string::npos) return true;
+  return false;
+}
+
+size_t LogCapture::Count() const { return static_cast<size_t>(Root::Log::Entries.size() - mStart); }
+
+}  // namespace tavtest

@@ -1,0 +1,26 @@
+#pragma once
+// Reads the log entries added since the capture was made.
+#include <string>
+#include <vector>
+
+#include "plugins/root/log/Log.h"
+
+namespace tavtest {
+
+class LogCapture {
+ public:
+  LogCapture();
+  std::vector<Root::LogEntry> Entries() const;
+  std::vector<std::string> Messages() const;
+  // True when an entry of that level has exactly that message.
+  bool Has(int level, const std::string& message) const;
+  // True when an entry's message contains the text.
+  bool Contains(const std::string& text) const;
+  size_t Count() const;
+  void Reset();
+
+ private:
+  int mStart;
+};
+
+}  // namespace tavtest

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/sys/Debug.h"
+#include "platform/sys/Process.h"
+#include "platform/sys/Time.h"
+
+namespace {
+
+namespace sys = platform::sys;
+
+TEST(Process, SpawnsFromAnArgumentVectorAndWaits) {
+  sys::SetSpawner(nullptr);
+  // Arguments reach the program as they are: no shell interprets them.
+  EXPECT_EQ(sys::SpawnAndWait({"/bin/sh", "-c", "exit 7"}, false), 7);
+  EXPECT_EQ(sys::SpawnAndWait({"/bin/sh", "-c", "[ \"$(nice)\" -ge 10 ] && exit 5; exit 6"}, true), 5);
+  EXPECT_EQ(sys::SpawnAndWait({"/bin/test", "a;b", "=", "a;b"}, false), 0);
+  EXPECT_EQ(sys::SpawnAndWait({"/no/such/program"}, false), -1);
+  EXPECT_EQ(sys::SpawnAndWait({}, false), -1);
+}
+
+TEST(Process, OwnPathMemoryAndKernel) {
+  EXPECT_TRUE(std::filesystem::exists(sys::OwnExecutablePath()));
+  sys::MemoryCounters counters = sys::ReadMemoryCounters();
+  EXPECT_GT(counters.workingSetBytes, 0u);
+  EXPECT_GE(counters.peakWorkingSetBytes, counters.workingSetBytes);
+  EXPECT_EQ(sys::KernelNameAndRelease().rfind("Linux ", 0), 0u);
+}
+
+TEST(Debug, NoDebuggerAndAStackWithOurNames) {
+  EXPECT_FALSE(sys::IsDebuggerAttached());
+  std::string trace = sys::CaptureStackTrace();
+  EXPECT_NE(trace.find("testing::Test::Run()"), std::string::npos) << trace;  // demangled
+}
+
+TEST(Time, FormatsLocalTime) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  EXPECT_EQ(sys::FormatLocalTime("%H:%M", 3600 * 5 + 60 * 7), "05:07");
+  EXPECT_GT(sys::WallSeconds(), 1700000000);
+}
+
+}  // namespace
