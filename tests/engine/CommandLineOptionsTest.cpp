@@ -128,3 +128,18 @@ TEST(CommandLineOptions, LongPrefixKeepsTwoCharacters) {
 }
 
 }  // namespace
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+TEST(CommandLineOptionsDeathTest, FailedAllocationEndsWithAFailureCode) {
+  if (kSanitized) GTEST_SKIP() << "the address sanitizer stops huge allocations itself";
+  EXPECT_EXIT(TAV::CommandLineOptions options(0x7fffffff), testing::ExitedWithCode(1), "");
+}
+
+}  // namespace
