@@ -14,9 +14,11 @@ void Log(int process, int level, const String& message) {
   Log(0, Level::Warning, "Truncated previous message size: " + std::to_string(message.size()));
 }
 
-void FailedAssertion(const char* expression) {
-  Log(0, Level::Fatal, String("Failed assertion: ") + expression);
+void FatalError(const String& message) {
+  Log(0, Level::Fatal, message);
   Root::Func_Crash();
 }
+
+void FailedAssertion(const char* expression) { FatalError(String("Failed assertion: ") + expression); }
 
 }  // namespace TAV

@@ -22,6 +22,9 @@ constexpr size_t kMaxLogMessage = 65536;
 // Turns (process, level, message) into a log entry. Never stops the program.
 void Log(int process, int level, const String& message);
 
+// Logs the message at Fatal, then the fatal stop.
+[[noreturn]] void FatalError(const String& message);
+
 // Logs "Failed assertion: " + expression at Fatal, then the fatal stop.
 [[noreturn]] void FailedAssertion(const char* expression);
 
