@@ -1,0 +1,98 @@
+#pragma once
+// Binary serialisers: a packed little-endian byte sequence with no names, no
+// defaults and no markers; a value is its bytes, in the order of the calls.
+// The buffer forms work on a String used as a byte buffer, the stream forms
+// through the typed operations of a Root::Stream.
+#include "base/Serial.h"
+
+namespace Root {
+class Stream;
+}
+
+namespace TAV {
+
+class SerialBinary : public Serial {
+ public:
+  SerialBinary() = default;
+  explicit SerialBinary(String* buffer) : mBuffer(buffer) {}
+
+  int GetSeek() override { return mPosition; }
+  void SetSeek(int position) override { mPosition = position; }
+  String* GetData() const { return mBuffer; }
+  void SetData(String* buffer) {
+    mBuffer = buffer;
+    mPosition = 0;
+  }
+
+ protected:
+  String* mBuffer = nullptr;
+  int mPosition = 0;
+};
+
+class SerialBinaryRead : public SerialBinary {
+ public:
+  SerialBinaryRead();
+  explicit SerialBinaryRead(String* buffer);
+
+  TAV_SERIAL_VALUE_OVERRIDES
+  void BeginMember(const char* name, int& count, bool array, bool dynamic) override;
+
+ private:
+  // Copies `width` bytes at the position; false (with the overrun message)
+  // when the buffer is too short.
+  bool Take(void* target, size_t width);
+  template <class T> void ReadValue(T& value);
+  template <class T> void ReadPacked(const char* name, Array<T>& value);
+};
+
+class SerialBinaryWrite : public SerialBinary {
+ public:
+  SerialBinaryWrite() = default;
+  explicit SerialBinaryWrite(String* buffer) : SerialBinary(buffer) {}
+
+  TAV_SERIAL_VALUE_OVERRIDES
+  void BeginMember(const char* name, int& count, bool array, bool dynamic) override;
+
+ private:
+  void Put(const void* source, size_t width);
+  template <class T> void WriteValue(const T& value) { Put(&value, sizeof(T)); }
+  template <class T> void WritePacked(const char* name, Array<T>& value);
+};
+
+// Over the typed operations of a stream; the stream keeps the position.
+class SerialStream : public Serial {
+ public:
+  SerialStream() = default;
+  explicit SerialStream(Root::Stream* stream) : mStream(stream) {}
+  int GetSeek() override;
+  void SetSeek(int position) override;
+  void SetStream(Root::Stream* stream) { mStream = stream; }
+  Root::Stream* GetStream() const { return mStream; }
+
+ protected:
+  Root::Stream* mStream = nullptr;
+};
+
+class SerialStreamRead : public SerialStream {
+ public:
+  SerialStreamRead();
+  explicit SerialStreamRead(Root::Stream* stream);
+
+  TAV_SERIAL_VALUE_OVERRIDES
+  void BeginMember(const char* name, int& count, bool array, bool dynamic) override;
+};
+
+class SerialStreamWrite : public SerialStream {
+ public:
+  SerialStreamWrite() = default;
+  explicit SerialStreamWrite(Root::Stream* stream) : SerialStream(stream) {}
+
+  TAV_SERIAL_VALUE_OVERRIDES
+  void BeginMember(const char* name, int& count, bool array, bool dynamic) override;
+};
+
+// "Invalid count value for <name>: <count>" at Error, for a stored count
+// above the bound (or above 1 for a member that is not an array).
+bool CheckStoredCount(const char* name, int count, bool array);
+
+}  // namespace TAV

@@ -1,0 +1,497 @@
+#include "base/serial/SerialXML.h"
+
+#include <tinyxml2.h>
+
+#include <cinttypes>
+#include <cstdio>
+
+#include <mbedtls/base64.h>
+
+#include "engine/Log.h"
+#include "engine/Utilities.h"
+#include "plugins/root/system/SystemInfo.h"
+
+using tinyxml2::XMLAttribute;
+using tinyxml2::XMLDocument;
+using tinyxml2::XMLElement;
+
+namespace TAV {
+
+namespace {
+
+const char* NameOr(const char* name, const char* fallback = "") { return name ? name : fallback; }
+
+bool HasTag(const XMLElement* element) { return element->Name() && *element->Name(); }
+
+XMLElement* ParentElement(XMLElement* element) {
+  return element && element->Parent() ? element->Parent()->ToElement() : nullptr;
+}
+
+}  // namespace
+
+String EncodeBase64(const uint8_t* data, size_t length) {
+  size_t needed = 0;
+  mbedtls_base64_encode(nullptr, 0, &needed, data, length);
+  String text(needed, '\0');
+  size_t written = 0;
+  if (mbedtls_base64_encode(reinterpret_cast<unsigned char*>(text.data()), text.size(), &written, data, length) != 0)
+    return {};
+  text.resize(written);
+  return text;
+}
+
+bool DecodeBase64(const String& text, Array<uint8_t>& bytes) {
+  bytes.clear();
+  const auto* source = reinterpret_cast<const unsigned char*>(text.data());
+  size_t needed = 0;
+  int status = mbedtls_base64_decode(nullptr, 0, &needed, source, text.size());
+  if (status == MBEDTLS_ERR_BASE64_INVALID_CHARACTER) return false;
+  // Sized from the decoded length only.
+  bytes.resize(static_cast<int>(needed));
+  size_t written = 0;
+  if (mbedtls_base64_decode(bytes.data(), needed, &written, source, text.size()) != 0) {
+    bytes.clear();
+    return false;
+  }
+  bytes.resize(static_cast<int>(written));
+  return true;
+}
+
+// ---- shared document handling ----
+
+SerialXML::SerialXML() : mDocument(new XMLDocument(true, tinyxml2::PRESERVE_WHITESPACE)) { mTextBased = true; }
+
+SerialXML::~SerialXML() { delete mDocument; }
+
+void SerialXML::LoadFile(const String& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    mDocument->Clear();
+    mFileError = tinyxml2::XML_ERROR_FILE_COULD_NOT_BE_OPENED;
+    mCurrent = nullptr;
+    return;
+  }
+  mFileError = 0;
+  mDocument->LoadFile(file);
+  std::fclose(file);
+  mCurrent = mDocument->FirstChildElement();
+}
+
+void SerialXML::Parse(const String& text) {
+  mFileError = 0;
+  mDocument->Parse(text.data(), text.size());
+  mCurrent = mDocument->FirstChildElement();
+}
+
+String SerialXML::GetText() {
+  tinyxml2::XMLPrinter printer(nullptr, false);
+  mDocument->Print(&printer);
+  return String(printer.CStr(), static_cast<size_t>(printer.CStrSize()));
+}
+
+bool SerialXML::SaveFile(const String& path) {
+  tinyxml2::XMLPrinter printer(nullptr, false);
+  mDocument->Print(&printer);
+  // Written with CR LF line ends on every platform.
+  String text = ReplaceAll(String(printer.CStr()), "\n", "\r\n");
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) {
+    mFileError = tinyxml2::XML_ERROR_FILE_COULD_NOT_BE_OPENED;
+    return false;
+  }
+  bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  written = std::fflush(file) == 0 && written;
+  written = std::fclose(file) == 0 && written;
+  return written;
+}
+
+bool SerialXML::HasError() const { return mFileError != 0 || mDocument->Error() || !mError.empty(); }
+
+String SerialXML::GetError() const {
+  if (mFileError != 0) return String(XMLDocument::ErrorIDToName(static_cast<tinyxml2::XMLError>(mFileError))) + ": ";
+  if (mDocument->Error()) {
+    const char* detail = mDocument->ErrorStr();
+    return String(mDocument->ErrorName()) + ": " + (detail ? detail : "");
+  }
+  return mError;
+}
+
+void SerialXML::StepToNextOrParent(const char* name, bool unnamedOnly) {
+  XMLElement* next = nullptr;
+  if (unnamedOnly) {
+    for (next = mCurrent->NextSiblingElement(); next && HasTag(next); next = next->NextSiblingElement()) {
+    }
+  } else {
+    next = name ? mCurrent->NextSiblingElement(name) : mCurrent->NextSiblingElement();
+  }
+  if (next) {
+    mCurrent = next;
+    return;
+  }
+  XMLElement* parent = ParentElement(mCurrent);
+  if (!parent) FatalError("Invalid read serialization.");
+  mCurrent = parent;
+}
+
+void SerialXML::BeginMember(const char* name, int& count, bool array, bool dynamic) {
+  if (!dynamic) FailedAssertion("dynamic");
+  // The outer element, a member of its own; inside it the typed elements.
+  int outer = 1;
+  BeginMember(name, outer, false, false);
+  if (outer == 0) {
+    count = 0;
+    mOuterMissing = true;
+    return;
+  }
+  BeginMember(nullptr, count, array, false);
+}
+
+void SerialXML::NextElement(const char* name, bool array, bool dynamic) {
+  if (!dynamic) FailedAssertion("dynamic");
+  NextElement(nullptr, false, false);
+}
+
+void SerialXML::EndMember(const char* name, bool dynamic) {
+  if (!dynamic) FailedAssertion("dynamic");
+  if (mOuterMissing) {
+    mOuterMissing = false;
+    Serial::EndMember(name, false);
+    return;
+  }
+  // Leave the outer element; both frames opened by BeginMember close.
+  NextElement(name, false, false);
+  Serial::EndMember(name, false);
+  Serial::EndMember(name, false);
+}
+
+// ---- reader ----
+
+SerialXMLRead::SerialXMLRead() {
+  mReading = true;
+  mParenting = true;
+}
+
+SerialXMLRead::SerialXMLRead(const String& path) : SerialXMLRead() { LoadFile(path); }
+
+namespace {
+const XMLAttribute* FindAttribute(const XMLElement* current, const char* name) {
+  return current && name ? current->FindAttribute(name) : nullptr;
+}
+
+template <class T, class Query> void ReadAttribute(const XMLElement* current, const char* name, T& value,
+                                                  T defaultValue, Query query) {
+  const XMLAttribute* attribute = FindAttribute(current, name);
+  if (!attribute || !query(attribute, value)) value = defaultValue;
+}
+
+template <class T> bool QueryCut(const XMLAttribute* attribute, T& value) {
+  int number = 0;
+  if (attribute->QueryIntValue(&number) != tinyxml2::XML_SUCCESS) return false;
+  value = static_cast<T>(number);
+  return true;
+}
+}  // namespace
+
+void SerialXMLRead::Serialize(const char* name, bool& value, bool defaultValue) {
+  ReadAttribute(mCurrent, name, value, defaultValue,
+                [](const XMLAttribute* a, bool& v) { return a->QueryBoolValue(&v) == tinyxml2::XML_SUCCESS; });
+}
+void SerialXMLRead::Serialize(const char* name, double& value, double defaultValue) {
+  ReadAttribute(mCurrent, name, value, defaultValue,
+                [](const XMLAttribute* a, double& v) { return a->QueryDoubleValue(&v) == tinyxml2::XML_SUCCESS; });
+}
+void SerialXMLRead::Serialize(const char* name, float& value, float defaultValue) {
+  ReadAttribute(mCurrent, name, value, defaultValue,
+                [](const XMLAttribute* a, float& v) { return a->QueryFloatValue(&v) == tinyxml2::XML_SUCCESS; });
+}
+void SerialXMLRead::Serialize(const char* name, int64_t& value, int64_t defaultValue) {
+  ReadAttribute(mCurrent, name, value, defaultValue,
+                [](const XMLAttribute* a, int64_t& v) { return a->QueryInt64Value(&v) == tinyxml2::XML_SUCCESS; });
+}
+void SerialXMLRead::Serialize(const char* name, int& value, int defaultValue) {
+  ReadAttribute(mCurrent, name, value, defaultValue, QueryCut<int>);
+}
+void SerialXMLRead::Serialize(const char* name, short& value, short defaultValue) {
+  ReadAttribute(mCurrent, name, value, defaultValue, QueryCut<short>);
+}
+void SerialXMLRead::Serialize(const char* name, uint8_t& value, uint8_t defaultValue) {
+  ReadAttribute(mCurrent, name, value, defaultValue, QueryCut<uint8_t>);
+}
+
+void SerialXMLRead::Serialize(const char* name, String& value, const String& defaultValue) {
+  if (!name) {  // the element's own tag
+    value = mCurrent && mCurrent->Name() ? mCurrent->Name() : defaultValue;
+    return;
+  }
+  const XMLAttribute* attribute = FindAttribute(mCurrent, name);
+  value = attribute ? attribute->Value() : defaultValue;
+}
+
+void SerialXMLRead::Serialize(const char* name, const StringArray& names, int& value, int defaultValue) {
+  const char* text = name ? (mCurrent ? mCurrent->Attribute(name) : nullptr) : (mCurrent ? mCurrent->Name() : nullptr);
+  value = defaultValue;
+  if (!text || !*text) return;
+  int index = ArrayIndexOf(names, text);
+  if (index >= 0) {
+    value = index;
+    return;
+  }
+  // API description files name their elements after the node kind.
+  if (!name && mMemberName) {
+    String member = mMemberName, tag = text;
+    if ((member == "Object" && tag == "APINode") || (member == "API" && tag == "API")) return;
+  }
+  Log(0, Root::SystemInfo::LaunchModeLevel(Level::Warning),
+      String("Unknown XML enum constant for '") + NameOr(name, NameOr(mMemberName)) + "': " + text + ".");
+}
+
+template <class T>
+void SerialXMLRead::ReadFlags(const char* name, const StringArray& names, T& value, T defaultValue) {
+  if (!name) FailedAssertion("attribute");
+  const XMLAttribute* attribute = FindAttribute(mCurrent, name);
+  if (!attribute) {
+    value = defaultValue;
+    return;
+  }
+  constexpr int kBits = sizeof(T) * 8;
+  value = 0;
+  for (const String& token : Split(attribute->Value(), ",")) {
+    int index = ArrayIndexOf(names, token);
+    if (index < 0) {
+      Log(0, Level::Verbose, String("Unknown XML flag constant for '") + name + "': " + token + ".");
+    } else if (kBits == 32 || index < kBits) {
+      value |= static_cast<T>(T(1) << (index % kBits));
+    }
+  }
+}
+
+void SerialXMLRead::SerializeFlags(const char* name, const StringArray& names, int64_t& value, int64_t defaultValue) {
+  ReadFlags(name, names, value, defaultValue);
+}
+void SerialXMLRead::SerializeFlags(const char* name, const StringArray& names, int& value, int defaultValue) {
+  ReadFlags(name, names, value, defaultValue);
+}
+
+void SerialXMLRead::Serialize(const char* name, Array<uint8_t>& value) {
+  const XMLAttribute* attribute = FindAttribute(mCurrent, name);
+  if (!attribute || !*attribute->Value()) {
+    value.clear();
+    return;
+  }
+  DecodeBase64(attribute->Value(), value);
+}
+
+void SerialXMLRead::Serialize(const char* name, Array<int>& value) {
+  value.clear();
+  if (!mCurrent || !name) return;
+  for (int i = 0;; ++i) {
+    int number = 0;
+    if (mCurrent->QueryIntAttribute((name + std::to_string(i)).c_str(), &number) != tinyxml2::XML_SUCCESS) break;
+    value.push_back(number);
+  }
+}
+
+void SerialXMLRead::Serialize(const char* name, Array<String>& value) {
+  value.clear();
+  if (!mCurrent || !name) return;
+  for (int i = 0;; ++i) {
+    const char* text = mCurrent->Attribute((name + std::to_string(i)).c_str());
+    if (!text) break;
+    value.push_back(text);
+  }
+}
+
+void SerialXMLRead::BeginMember(const char* name, int& count, bool array, bool dynamic) {
+  if (dynamic) {
+    SerialXML::BeginMember(name, count, array, dynamic);
+    return;
+  }
+  Serial::BeginMember(name, count, array, false);
+  XMLElement* first = nullptr;
+  uint64_t found = 0;
+  if (mCurrent) {
+    first = name ? mCurrent->FirstChildElement(name) : mCurrent->FirstChildElement();
+    for (XMLElement* e = first; e; e = name ? e->NextSiblingElement(name) : e->NextSiblingElement()) ++found;
+  }
+  if (found > kMaxSerialBytes || (!array && found > 1)) {
+    Log(0, Level::Error, String("Invalid count value for ") + NameOr(name) + ": " + std::to_string(found));
+    count = 0;
+    return;
+  }
+  count = static_cast<int>(found);
+  if (first) mCurrent = first;
+}
+
+void SerialXMLRead::NextElement(const char* name, bool array, bool dynamic) {
+  if (dynamic) {
+    SerialXML::NextElement(name, array, dynamic);
+    return;
+  }
+  if (!mCurrent) FatalError("Invalid read serialization.");
+  StepToNextOrParent(name, false);
+}
+
+void SerialXMLRead::EndMember(const char* name, bool dynamic) {
+  if (dynamic) {
+    SerialXML::EndMember(name, dynamic);
+    return;
+  }
+  Serial::EndMember(name, false);
+}
+
+void SerialXMLRead::AbandonMember(const char* name, bool dynamic) {
+  // A refused member has made its first element current: go back above it.
+  if (dynamic && !mOuterMissing) {
+    XMLElement* outer = ParentElement(mCurrent);
+    if (XMLElement* owner = ParentElement(outer)) mCurrent = owner;
+    Serial::EndMember(name, false);
+    Serial::EndMember(name, false);
+    return;
+  }
+  if (dynamic) {
+    mOuterMissing = false;
+  } else if (mCurrent && name && mCurrent->Name() && String(mCurrent->Name()) == name) {
+    if (XMLElement* owner = ParentElement(mCurrent)) mCurrent = owner;
+  }
+  Serial::EndMember(name, false);
+}
+
+void SerialXMLRead::SerializeOverride(const char* name, bool& flag) {
+  flag = mCurrent && name && (mCurrent->Attribute(name) || mCurrent->FirstChildElement(name));
+}
+
+// ---- writer ----
+
+SerialXMLWrite::SerialXMLWrite() {
+  mOmitDefaults = true;
+  mDocument->InsertEndChild(mDocument->NewDeclaration());
+  mCurrent = mDocument->NewElement("Root");
+  mDocument->InsertEndChild(mCurrent);
+}
+
+template <class T> void SerialXMLWrite::WriteValue(const char* name, const T& value, const T& defaultValue) {
+  if (!name || !mCurrent || (mOmitDefaults && value == defaultValue)) return;
+  mCurrent->SetAttribute(name, value);
+}
+
+void SerialXMLWrite::Serialize(const char* name, bool& value, bool defaultValue) {
+  WriteValue(name, value, defaultValue);
+}
+void SerialXMLWrite::Serialize(const char* name, double& value, double defaultValue) {
+  WriteValue(name, value, defaultValue);
+}
+void SerialXMLWrite::Serialize(const char* name, float& value, float defaultValue) {
+  WriteValue(name, value, defaultValue);
+}
+void SerialXMLWrite::Serialize(const char* name, int64_t& value, int64_t defaultValue) {
+  WriteValue(name, value, defaultValue);
+}
+void SerialXMLWrite::Serialize(const char* name, int& value, int defaultValue) { WriteValue(name, value, defaultValue); }
+void SerialXMLWrite::Serialize(const char* name, short& value, short defaultValue) {
+  WriteValue<int>(name, value, defaultValue);
+}
+void SerialXMLWrite::Serialize(const char* name, uint8_t& value, uint8_t defaultValue) {
+  WriteValue<int>(name, value, defaultValue);
+}
+
+void SerialXMLWrite::Serialize(const char* name, String& value, const String& defaultValue) {
+  if (!name) {  // the element's own tag
+    if (value.empty()) FatalError("Cannot write empty value.");
+    if (mCurrent) mCurrent->SetName(value.c_str());
+    return;
+  }
+  if (!mCurrent || (mOmitDefaults && value == defaultValue)) return;
+  mCurrent->SetAttribute(name, value.c_str());
+}
+
+void SerialXMLWrite::Serialize(const char* name, const StringArray& names, int& value, int defaultValue) {
+  if (name && mOmitDefaults && value == defaultValue) return;
+  const String& text = names.at(value);
+  if (!name) {
+    if (text.empty()) FatalError("Cannot write empty value.");
+    if (mCurrent) mCurrent->SetName(text.c_str());
+    return;
+  }
+  if (mCurrent) mCurrent->SetAttribute(name, text.c_str());
+}
+
+template <class T>
+void SerialXMLWrite::WriteFlags(const char* name, const StringArray& names, T value, T defaultValue) {
+  if (!name) FailedAssertion("attribute");
+  if (value == defaultValue || !mCurrent) return;
+  constexpr int kBits = sizeof(T) * 8;
+  StringArray set;
+  for (int i = 0; i < names.size() && (kBits == 32 || i < kBits); ++i) {
+    if (value & static_cast<T>(T(1) << (i % kBits))) set.push_back(names[i]);
+  }
+  mCurrent->SetAttribute(name, Join(set, ",").c_str());
+}
+
+void SerialXMLWrite::SerializeFlags(const char* name, const StringArray& names, int64_t& value, int64_t defaultValue) {
+  WriteFlags(name, names, value, defaultValue);
+}
+void SerialXMLWrite::SerializeFlags(const char* name, const StringArray& names, int& value, int defaultValue) {
+  WriteFlags(name, names, value, defaultValue);
+}
+
+void SerialXMLWrite::Serialize(const char* name, Array<uint8_t>& value) {
+  if (!name || !mCurrent || value.empty()) return;
+  mCurrent->SetAttribute(name, EncodeBase64(value.data(), static_cast<size_t>(value.size())).c_str());
+}
+
+void SerialXMLWrite::Serialize(const char* name, Array<int>& value) {
+  if (!name || !mCurrent) return;
+  for (int i = 0; i < value.size(); ++i) mCurrent->SetAttribute((name + std::to_string(i)).c_str(), value[i]);
+}
+
+void SerialXMLWrite::Serialize(const char* name, Array<String>& value) {
+  if (!name || !mCurrent) return;
+  for (int i = 0; i < value.size(); ++i)
+    mCurrent->SetAttribute((name + std::to_string(i)).c_str(), value[i].c_str());
+}
+
+void SerialXMLWrite::BeginMember(const char* name, int& count, bool array, bool dynamic) {
+  if (dynamic) {
+    SerialXML::BeginMember(name, count, array, dynamic);
+    return;
+  }
+  Serial::BeginMember(name, count, array, false);
+  if (count <= 0 || !mCurrent) return;
+  XMLElement* first = nullptr;
+  for (int i = 0; i < count; ++i) {
+    XMLElement* element = mDocument->NewElement(NameOr(name));
+    mCurrent->InsertEndChild(element);
+    if (!first) first = element;
+  }
+  mCurrent = first;
+}
+
+void SerialXMLWrite::NextElement(const char* name, bool array, bool dynamic) {
+  if (dynamic) {
+    SerialXML::NextElement(name, array, dynamic);
+    return;
+  }
+  if (!mCurrent) FatalError("Invalid read serialization.");
+  if (!HasTag(mCurrent)) FatalError("Left empty XML element.");
+  StepToNextOrParent(name, name == nullptr);
+}
+
+void SerialXMLWrite::EndMember(const char* name, bool dynamic) {
+  if (dynamic) {
+    SerialXML::EndMember(name, dynamic);
+    return;
+  }
+  Serial::EndMember(name, false);
+}
+
+void SerialXMLWrite::SerializeOverride(const char* name, bool& flag) {
+  // A style property is stored only when it is overridden.
+  if (flag || !mCurrent || !name) return;
+  if (mCurrent->Attribute(name)) {
+    mCurrent->DeleteAttribute(name);
+  } else if (XMLElement* child = mCurrent->FirstChildElement(name)) {
+    mCurrent->DeleteChild(child);
+  }
+}
+
+}  // namespace TAV

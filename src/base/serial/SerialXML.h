@@ -1,0 +1,118 @@
+#pragma once
+// XML serialisers: an object is an element, each plain member an attribute,
+// nested members child elements named by the member. Writers omit values
+// equal to their defaults; readers take the default for anything missing.
+#include "base/Serial.h"
+
+namespace tinyxml2 {
+class XMLDocument;
+class XMLElement;
+}  // namespace tinyxml2
+
+namespace TAV {
+
+class SerialXML : public Serial {
+ public:
+  SerialXML();
+  ~SerialXML() override;
+  SerialXML(const SerialXML&) = delete;
+  SerialXML& operator=(const SerialXML&) = delete;
+
+  // Loads a file; the current element becomes the document's first element.
+  void LoadFile(const String& path);
+  // Parses a text; the current element becomes the document's first element.
+  void Parse(const String& text);
+  // Prints the document indented, with CR LF line ends; false when the file
+  // cannot be written.
+  bool SaveFile(const String& path);
+  // The indented document followed by one zero character.
+  String GetText();
+  // True when the document reports an error or a serialisation error was recorded.
+  bool HasError() const override;
+  // The document's error name and detail ("XML_ERROR_PARSING_ELEMENT: ..."),
+  // else the serialisation error.
+  String GetError() const override;
+
+  // The dynamic forms, shared by both directions: an outer element named by
+  // the member, inside it one element per object tagged with its type.
+  void BeginMember(const char* name, int& count, bool array, bool dynamic) override;
+  void NextElement(const char* name, bool array, bool dynamic) override;
+  void EndMember(const char* name, bool dynamic) override;
+
+  tinyxml2::XMLElement* GetCurrentElement() const { return mCurrent; }
+
+ protected:
+  // Moves to the next sibling element named `name` (any name for null, or
+  // for `unnamedOnly` the next element without a tag), else to the parent.
+  void StepToNextOrParent(const char* name, bool unnamedOnly);
+
+  tinyxml2::XMLDocument* mDocument;
+  // A file that could not be opened (tinyxml2's error number), 0 when none.
+  int mFileError = 0;
+  tinyxml2::XMLElement* mCurrent = nullptr;
+  bool mOuterMissing = false;
+};
+
+class SerialXMLRead : public SerialXML {
+ public:
+  SerialXMLRead();
+  explicit SerialXMLRead(const String& path);
+
+  void Serialize(const char* name, Array<uint8_t>& value) override;
+  void Serialize(const char* name, Array<int>& value) override;
+  void Serialize(const char* name, Array<String>& value) override;
+  void Serialize(const char* name, const StringArray& names, int& value, int defaultValue) override;
+  void Serialize(const char* name, bool& value, bool defaultValue) override;
+  void Serialize(const char* name, double& value, double defaultValue) override;
+  void Serialize(const char* name, float& value, float defaultValue) override;
+  void Serialize(const char* name, int64_t& value, int64_t defaultValue) override;
+  void Serialize(const char* name, int& value, int defaultValue) override;
+  void Serialize(const char* name, short& value, short defaultValue) override;
+  void Serialize(const char* name, uint8_t& value, uint8_t defaultValue) override;
+  void Serialize(const char* name, String& value, const String& defaultValue) override;
+  void SerializeFlags(const char* name, const StringArray& names, int64_t& value, int64_t defaultValue) override;
+  void SerializeFlags(const char* name, const StringArray& names, int& value, int defaultValue) override;
+  void BeginMember(const char* name, int& count, bool array, bool dynamic) override;
+  void NextElement(const char* name, bool array, bool dynamic) override;
+  void EndMember(const char* name, bool dynamic) override;
+  void SerializeOverride(const char* name, bool& flag) override;
+  void AbandonMember(const char* name, bool dynamic) override;
+
+ private:
+  template <class T> void ReadFlags(const char* name, const StringArray& names, T& value, T defaultValue);
+};
+
+class SerialXMLWrite : public SerialXML {
+ public:
+  SerialXMLWrite();
+
+  void Serialize(const char* name, Array<uint8_t>& value) override;
+  void Serialize(const char* name, Array<int>& value) override;
+  void Serialize(const char* name, Array<String>& value) override;
+  void Serialize(const char* name, const StringArray& names, int& value, int defaultValue) override;
+  void Serialize(const char* name, bool& value, bool defaultValue) override;
+  void Serialize(const char* name, double& value, double defaultValue) override;
+  void Serialize(const char* name, float& value, float defaultValue) override;
+  void Serialize(const char* name, int64_t& value, int64_t defaultValue) override;
+  void Serialize(const char* name, int& value, int defaultValue) override;
+  void Serialize(const char* name, short& value, short defaultValue) override;
+  void Serialize(const char* name, uint8_t& value, uint8_t defaultValue) override;
+  void Serialize(const char* name, String& value, const String& defaultValue) override;
+  void SerializeFlags(const char* name, const StringArray& names, int64_t& value, int64_t defaultValue) override;
+  void SerializeFlags(const char* name, const StringArray& names, int& value, int defaultValue) override;
+  void BeginMember(const char* name, int& count, bool array, bool dynamic) override;
+  void NextElement(const char* name, bool array, bool dynamic) override;
+  void EndMember(const char* name, bool dynamic) override;
+  void SerializeOverride(const char* name, bool& flag) override;
+
+ private:
+  template <class T> void WriteValue(const char* name, const T& value, const T& defaultValue);
+  template <class T> void WriteFlags(const char* name, const StringArray& names, T value, T defaultValue);
+};
+
+// Standard base64 (RFC 4648, "=" padding, no line breaks).
+String EncodeBase64(const uint8_t* data, size_t length);
+// Decoded bytes; false (and an empty result) for text that is not base64.
+bool DecodeBase64(const String& text, Array<uint8_t>& bytes);
+
+}  // namespace TAV
