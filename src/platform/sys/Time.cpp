@@ -7,6 +7,12 @@ namespace platform::sys {
 
 int64_t WallSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
 
+int64_t WallNanoseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 std::string FormatLocalTime(const std::string& format, int64_t seconds) {
   std::time_t t = static_cast<std::time_t>(seconds);
   std::tm local{};

@@ -1,0 +1,120 @@
+#include "plugins/root/geometry/Geometry.h"
+
+#define GLM_ENABLE_EXPERIMENTAL
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/gtx/euler_angles.hpp>
+
+namespace TAV::Geometry {
+
+namespace {
+
+// GLM reads sixteen floats column by column, so a row-major matrix arrives
+// transposed: (a * b)^T = b^T * a^T, and storing the transposed product
+// column by column gives a * b row by row.
+glm::mat4 Load(const Float4x4& m) { return glm::make_mat4(m); }
+void Store(const glm::mat4& m, Float4x4& out) { std::memcpy(out, glm::value_ptr(m), sizeof(Float4x4)); }
+
+glm::quat ToGlm(const Quat& q) { return glm::quat(q.w, q.x, q.y, q.z); }
+Quat FromGlm(const glm::quat& q) { return Quat{q.x, q.y, q.z, q.w}; }
+glm::vec3 ToGlm(const Float3& v) { return glm::vec3(v.x, v.y, v.z); }
+
+}  // namespace
+
+void Multiply4x4(const Float4x4& a, const Float4x4& b, Float4x4& out) { Store(Load(b) * Load(a), out); }
+
+void Transpose4x4(const Float4x4& m, Float4x4& out) { Store(glm::transpose(Load(m)), out); }
+
+void Inverse4x4(const Float4x4& m, Float4x4& out, float pivotTolerance) {
+  float work[4][4];
+  float inverse[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+  std::memcpy(work, m, sizeof(work));
+  const auto identity = [&] {
+    for (int i = 0; i < 16; ++i) out[i] = (i % 5 == 0) ? 1.f : 0.f;
+  };
+  for (int column = 0; column < 4; ++column) {
+    int pivot = column;
+    for (int row = column + 1; row < 4; ++row) {
+      if (std::fabs(work[row][column]) > std::fabs(work[pivot][column])) pivot = row;
+    }
+    // Not-a-number fails this test too.
+    if (!(std::fabs(work[pivot][column]) >= pivotTolerance)) return identity();
+    if (pivot != column) {
+      std::swap(work[pivot], work[column]);
+      std::swap(inverse[pivot], inverse[column]);
+    }
+    const float scale = 1.f / work[column][column];
+    for (int k = 0; k < 4; ++k) {
+      work[column][k] *= scale;
+      inverse[column][k] *= scale;
+    }
+    for (int row = 0; row < 4; ++row) {
+      if (row == column) continue;
+      const float factor = work[row][column];
+      for (int k = 0; k < 4; ++k) {
+        work[row][k] -= work[column][k] * factor;
+        inverse[row][k] -= inverse[column][k] * factor;
+      }
+    }
+  }
+  std::memcpy(out, inverse, sizeof(inverse));
+}
+
+Quat QuatMultiply(const Quat& a, const Quat& b) { return FromGlm(ToGlm(a) * ToGlm(b)); }
+
+Quat QuatNormalized(const Quat& q) {
+  const float length = glm::length(ToGlm(q));
+  if (!(length > 1e-6f)) return Quat{};
+  return Quat{q.x / length, q.y / length, q.z / length, q.w / length};
+}
+
+float QuatDot(const Quat& a, const Quat& b) { return glm::dot(ToGlm(a), ToGlm(b)); }
+
+Quat QuatSlerp(const Quat& a, const Quat& b, float t) { return FromGlm(glm::slerp(ToGlm(a), ToGlm(b), t)); }
+
+float QuatAngleBetween(const Quat& a, const Quat& b) {
+  const Quat conjugate{-a.x, -a.y, -a.z, a.w};
+  const Quat delta = QuatNormalized(QuatMultiply(b, conjugate));
+  return 2.f * std::acos(std::clamp(delta.w, -1.f, 1.f));
+}
+
+Quat QuatFromEulerZXY(const Float3& angles) {
+  const glm::quat rotation = glm::angleAxis(angles.z, glm::vec3(0, 0, 1)) *
+                             glm::angleAxis(angles.x, glm::vec3(1, 0, 0)) *
+                             glm::angleAxis(angles.y, glm::vec3(0, 1, 0));
+  return QuatNormalized(FromGlm(rotation));
+}
+
+Float3 QuatToEulerZXY(const Quat& q) {
+  float z = 0.f, x = 0.f, y = 0.f;
+  glm::extractEulerAngleZXY(glm::mat4_cast(ToGlm(q)), z, x, y);
+  return Float3{x, y, z};
+}
+
+Quat LookAtRotation(const Float3& direction, const Float3& worldUp) {
+  const glm::vec3 forward = glm::normalize(ToGlm(direction));
+  glm::vec3 right = glm::cross(ToGlm(worldUp), forward);
+  if (!(glm::length(right) > 1e-6f)) {
+    // worldUp runs along the direction: take the axis least aligned with it.
+    const glm::vec3 magnitude = glm::abs(forward);
+    glm::vec3 axis(0, 0, 1);
+    if (magnitude.x <= magnitude.y && magnitude.x <= magnitude.z) {
+      axis = glm::vec3(1, 0, 0);
+    } else if (magnitude.y <= magnitude.z) {
+      axis = glm::vec3(0, 1, 0);
+    }
+    right = glm::cross(axis, forward);
+  }
+  right = glm::normalize(right);
+  const glm::vec3 up = glm::normalize(glm::cross(forward, right));
+  // Columns: where local forward (1,0,0), local right (0,1,0) and local up (0,0,1) go.
+  return FromGlm(glm::quat_cast(glm::mat3(forward, right, up)));
+}
+
+}  // namespace TAV::Geometry

@@ -1,0 +1,46 @@
+#pragma once
+// The geometry the value types need beyond plain component arithmetic, in the
+// runtime's conventions: row vectors multiplied on the left (v' = v * M),
+// 4x4 matrices stored row by row, left-handed space with +X forward and +Z
+// up, quaternions (x, y, z, w) with the scalar part last. GLM does the
+// algebra inside; this header keeps GLM out of the files that include it.
+namespace TAV::Geometry {
+
+struct Float3 {
+  float x = 0.f, y = 0.f, z = 0.f;
+};
+
+struct Quat {
+  float x = 0.f, y = 0.f, z = 0.f, w = 1.f;
+};
+
+// A row-major 4x4 matrix as sixteen floats, M11 first.
+using Float4x4 = float[16];
+
+// out = a * b: a applies first, then b. out may alias a or b.
+void Multiply4x4(const Float4x4& a, const Float4x4& b, Float4x4& out);
+void Transpose4x4(const Float4x4& m, Float4x4& out);
+// General inverse by Gauss-Jordan elimination with partial pivoting. A pivot
+// below the tolerance means the matrix is singular: the result is then the
+// identity. It never reports failure.
+void Inverse4x4(const Float4x4& m, Float4x4& out, float pivotTolerance = 1e-6f);
+
+// Hamilton product a * b (as a rotation: b first, then a).
+Quat QuatMultiply(const Quat& a, const Quat& b);
+// Unit length; a quaternion of length 1e-6 or less becomes the identity.
+Quat QuatNormalized(const Quat& q);
+float QuatDot(const Quat& a, const Quat& b);
+// Spherical interpolation along the shorter arc; linear when a and b nearly agree.
+Quat QuatSlerp(const Quat& a, const Quat& b, float t);
+// The angle of the rotation that takes a to b, in radians (0 to 2 pi).
+float QuatAngleBetween(const Quat& a, const Quat& b);
+// Euler angles combined as Rz(z) * Rx(x) * Ry(y), normalised.
+Quat QuatFromEulerZXY(const Float3& angles);
+// The Euler angles of a unit quaternion, the inverse of QuatFromEulerZXY.
+Float3 QuatToEulerZXY(const Quat& q);
+// The rotation turning the local forward axis (1, 0, 0) onto direction and
+// keeping the local up axis (0, 0, 1) as close to worldUp as it can. When
+// direction and worldUp are parallel, any up perpendicular to direction is used.
+Quat LookAtRotation(const Float3& direction, const Float3& worldUp);
+
+}  // namespace TAV::Geometry

@@ -1,0 +1,72 @@
+// The regular-expression functions of Root.Text. The standard library's
+// matcher recurses once per step of the match, so a long text (or a long
+// pattern) can exhaust the stack; its compiler throws on a bad pattern. Both
+// end in the empty result here instead: a call runs on the caller's stack
+// when it is small, on a thread with a large stack when it is larger, and
+// not at all beyond that.
+#include <regex>
+
+#include "platform/sys/Thread.h"
+#include "plugins/root/text/Text.h"
+
+namespace Root {
+
+namespace {
+
+// Stack bytes a match may take per byte of text and byte of pattern (measured
+// at about 200 with the sanitizers; twice that leaves a margin).
+constexpr size_t kStackPerStep = 512;
+// What a call may take of the caller's stack, and the stack of the thread
+// that runs larger ones.
+constexpr size_t kCallerStack = 1 << 20;
+constexpr size_t kLargeStack = size_t{256} << 20;
+
+// Runs work(compiled pattern) where the stack allows; false when the pattern
+// does not compile, the call is too large or the matcher gives up.
+template <class Work> bool RunRegex(const String& text, const String& pattern, Work work) {
+  const auto attempt = [&]() -> bool {
+    try {
+      const std::regex expression(pattern, std::regex::ECMAScript);
+      work(expression);
+      return true;
+    } catch (const std::exception&) {  // a bad pattern, or the matcher giving up
+      return false;
+    }
+  };
+  const size_t steps = (text.size() + 1) * (pattern.size() + 1);
+  if (steps * kStackPerStep <= kCallerStack) return attempt();
+  if (steps * kStackPerStep > kLargeStack * 3 / 4) return false;
+  bool done = false;
+  if (!platform::sys::RunWithStack(kLargeStack, [&] { done = attempt(); })) return false;
+  return done;
+}
+
+// The match and its groups (a group that took no part is empty) when find
+// (std::regex_match or std::regex_search) succeeds.
+template <class Find> TAV::StringArray FindGroups(const String& text, const String& pattern, Find find) {
+  TAV::StringArray groups;
+  RunRegex(text, pattern, [&](const std::regex& expression) {
+    std::smatch match;
+    if (!find(text, match, expression)) return;
+    for (const auto& group : match) groups.push_back(group.matched ? group.str() : String());
+  });
+  return groups;
+}
+
+}  // namespace
+
+TAV::StringArray Text::Func_RegexMatch(const String& text, const String& pattern) {
+  return FindGroups(text, pattern, [](const String& t, std::smatch& m, const std::regex& e) { return std::regex_match(t, m, e); });
+}
+
+TAV::StringArray Text::Func_RegexSearch(const String& text, const String& pattern) {
+  return FindGroups(text, pattern, [](const String& t, std::smatch& m, const std::regex& e) { return std::regex_search(t, m, e); });
+}
+
+String Text::Func_RegexReplace(const String& text, const String& pattern, const String& format) {
+  String result;
+  RunRegex(text, pattern, [&](const std::regex& expression) { result = std::regex_replace(text, expression, format); });
+  return result;
+}
+
+}  // namespace Root

@@ -1,0 +1,110 @@
+#pragma once
+// Root.Text: the text functions of the Root plug-in. Text is a byte string;
+// positions, lengths and counts are in bytes from 0, and out-of-range
+// positions and counts clamp instead of failing. Letters, digits and case
+// folding are ASCII only. "cs" is the case-sensitivity flag.
+#include <cstdint>
+
+#include "base/Array.h"
+#include "base/Types.h"
+#include "plugins/root/value/ValueType.h"
+
+namespace Root {
+
+class Text : public TAV::FieldlessType<Text> {
+ public:
+  // The unit of FormatUnits. The binary units are not supported.
+  enum class Enum_Units : int32_t {
+    E_None = 0,
+    E_Memory_Auto1000 = 1,
+    E_Memory_Auto1024 = 2,
+    E_Memory_kB = 3,
+    E_Memory_MB = 4,
+    E_Memory_GB = 5,
+    E_Memory_TB = 6,
+    E_Memory_PB = 7,
+    E_Memory_KiB = 8,
+    E_Memory_MiB = 9,
+    E_Memory_GiB = 10,
+    E_Memory_TiB = 11,
+    E_Memory_PiB = 12,
+  };
+  static const TAV::StringArray EnumNames_Units;
+
+  // Where ExpressionWalk stops (bits).
+  enum Enum_ExpressionWalkFlags : int32_t {
+    E_stop_symbol = 1,
+    E_stop_bracket = 2,
+    E_stop_scope = 4,
+    E_stop_comma = 8,
+    E_stop_quote = 16,
+  };
+  static const TAV::StringArray EnumNames_ExpressionWalkFlags;
+
+  // Space, tab, line feed, carriage return, form feed, vertical tab.
+  static const char* const kTrimCharacters;
+
+  static int32_t Func_Length(const String& text);
+  static String Func_CaseUpper(const String& text);
+  static String Func_CaseLower(const String& text);
+
+  static String Func_Left(const String& text, int32_t count);
+  static String Func_Right(const String& text, int32_t count);
+  static String Func_Middle(const String& text, int32_t start, int32_t count = 2147483647);
+  static String Func_CutLeft(const String& text, int32_t count);
+  static String Func_CutRight(const String& text, int32_t count);
+  static String Func_CutSides(const String& text, int32_t left, int32_t right);
+  static String Func_CutPortionLeft(const String& text, const String& prefix, bool cs = true);
+  static String Func_CutPortionRight(const String& text, const String& suffix, bool cs = true);
+  static String Func_CutPortionSides(const String& text, const String& prefix, const String& suffix, bool cs = true);
+  static String Func_TrimLeft(const String& text, const String& characters = kTrimCharacters);
+  static String Func_TrimRight(const String& text, const String& characters = kTrimCharacters);
+  static String Func_TrimSides(const String& text, const String& characters = kTrimCharacters);
+
+  // Case-insensitive comparisons fold to lower case and stop at a zero byte.
+  static bool Func_Equals(const String& text, const String& other, bool cs = true);
+  // other occurs in text at position start.
+  static bool Func_Compare(const String& text, int32_t start, const String& other, bool cs = true);
+  static bool Func_StartsWith(const String& text, const String& prefix, bool cs = true);
+  static bool Func_EndsWith(const String& text, const String& suffix, bool cs = true);
+  // Prefix and suffix may overlap.
+  static bool Func_Surrounds(const String& text, const String& prefix, const String& suffix, bool cs = true);
+  static bool Func_Contains(const String& text, const String& part, bool cs = true);
+  // The first occurrence at or after start; with reverse, the last one that
+  // begins at or before start. -1 when there is none.
+  static int32_t Func_Find(const String& text, const String& part, int32_t start = 0, bool cs = true,
+                           bool reverse = false);
+  // Every occurrence replaced; an empty search text replaces nothing.
+  static String Func_Replace(const String& text, const String& from, const String& to, bool cs = true);
+  // limit counts pieces (unsigned, -1 none): the last piece keeps the rest.
+  static TAV::StringArray Func_Split(const String& text, const String& separator, bool cs = true,
+                                     int32_t limit = -1);
+  static String Func_Join(const TAV::StringArray& parts, const String& separator);
+  static String Func_LongestCommonPrefix(const TAV::StringArray& parts);
+  // "1.54 kB", "999 B" ...; the binary units log an Error and give "".
+  static String Func_FormatUnits(int64_t bytes, Enum_Units units, bool showUnits = true);
+
+  // ECMAScript patterns, compiled on each call. Match needs the whole text,
+  // Search finds the first match; both give the match and then each group,
+  // or nothing. A pattern that does not compile, or a call too large to
+  // run safely, gives the empty result.
+  static TAV::StringArray Func_RegexMatch(const String& text, const String& pattern);
+  static TAV::StringArray Func_RegexSearch(const String& text, const String& pattern);
+  static String Func_RegexReplace(const String& text, const String& pattern, const String& format);
+
+  static bool Func_ValidateIdentifier(const String& text);
+  // 'my var' gives 'my_var', 'My Var' gives 'MyVar', '9lives' gives '_lives'.
+  static String Func_CleanIdentifier(const String& text);
+  // 'Button' gives 'Button2', 'Item9' gives 'Item10', '12' gives '_13'.
+  static String Func_NextIdentifierName(const String& text);
+  static bool Func_ValidateEmail(const String& text);
+  static bool Func_ValidateFilename(const String& text);
+
+  // Walks from position by step (+1 or -1) over one expression run and
+  // returns the last position that belongs to it.
+  static int32_t ExpressionWalk(const String& text, int32_t position, int32_t step, int32_t flags);
+  // The top-level comma-separated pieces, untrimmed.
+  static TAV::StringArray ExpressionSplit(const String& text);
+};
+
+}  // namespace Root

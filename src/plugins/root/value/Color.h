@@ -1,0 +1,69 @@
+#pragma once
+// Root.Color (8-bit channels, in memory red, green, blue, alpha, so one
+// little-endian word reads ABGR) and Root.ColorHDR (float channels, 1.0 full
+// intensity, not clamped). The default of both is opaque white.
+#include "plugins/root/value/ValueType.h"
+
+namespace Root {
+
+class ColorHDR;
+
+// The channel functions both colour classes offer, each per channel (alpha
+// included) on operands of the class C.
+template <class C> class ColorChannels : public TAV::ValueType<C> {
+ public:
+  // Color: the sum limited to 255. ColorHDR: the plain sum.
+  static C Func_Add(const C& a, const C& b);
+  // Color: the difference limited below by 0.
+  static C Func_Subtract(const C& a, const C& b);
+  // Color: a * b / 255 in integers. ColorHDR: a * b.
+  static C Func_Modulate(const C& a, const C& b);
+  // Color: (a + b) / 2 rounded down.
+  static C Func_Average(const C& a, const C& b);
+  // a + (b - a) * t, unclamped. Color truncates and keeps the low 8 bits, so
+  // t outside 0..1 wraps around.
+  static C Func_Lerp(const C& a, const C& b, float t);
+  // value mapped from the input range into the output range. Color works in
+  // integers modulo 256, and a channel whose input range is empty gives outMin.
+  static C Func_LerpRange(const C& value, const C& inMin, const C& inMax, const C& outMin, const C& outMax);
+  // over drawn on base with over's alpha (Color: alpha / 255), alpha channel included.
+  static C Func_Blend(const C& base, const C& over);
+};
+
+#define ROOT_COLOR_FIELDS(F) F(uint8_t, Red, 255) F(uint8_t, Green, 255) F(uint8_t, Blue, 255) F(uint8_t, Alpha, 255)
+class Color : public ColorChannels<Color> {
+ public:
+  TAV_VALUE_FIELDS(ROOT_COLOR_FIELDS)
+
+  Color() = default;
+  Color(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha) : m_Red(red), m_Green(green), m_Blue(blue), m_Alpha(alpha) {}
+  Color(const Color& color, uint8_t alpha) : Color(color.m_Red, color.m_Green, color.m_Blue, alpha) {}
+  // Each channel times 255, limited to 0..255 and truncated; not-a-number gives 0.
+  explicit Color(const ColorHDR& color);
+  // From an ARGB word: alpha in bits 24-31, red 16-23, green 8-15, blue 0-7.
+  explicit Color(uint32_t argb);
+
+  uint32_t Get_ABGR() const;
+  uint32_t Get_ARGB() const;
+  uint32_t Get_Value() const { return Get_ARGB(); }
+  // No formula is defined for these: they read 0 for every colour.
+  uint8_t Get_Brightness() const { return 0; }
+  uint8_t Get_Chroma() const { return 0; }
+  uint8_t Get_Saturation() const { return 0; }
+};
+
+#define ROOT_COLORHDR_FIELDS(F) F(float, Red, 1.f) F(float, Green, 1.f) F(float, Blue, 1.f) F(float, Alpha, 1.f)
+class ColorHDR : public ColorChannels<ColorHDR> {
+ public:
+  TAV_VALUE_FIELDS(ROOT_COLORHDR_FIELDS)
+
+  ColorHDR() = default;
+  ColorHDR(float red, float green, float blue, float alpha) : m_Red(red), m_Green(green), m_Blue(blue), m_Alpha(alpha) {}
+  ColorHDR(const ColorHDR& color, float alpha) : ColorHDR(color.m_Red, color.m_Green, color.m_Blue, alpha) {}
+  // Each channel divided by 255.
+  explicit ColorHDR(const Color& color);
+
+  TAV::Array<float> Get_Array() const;
+};
+
+}  // namespace Root

@@ -1,0 +1,76 @@
+#pragma once
+// Root.Matrix4x4 and Root.MatrixProjectionInfo. Matrices are stored row by
+// row (M11, M12 ... M44) and multiply row vectors on the left (v' = v * M),
+// so the translation sits in M41..M43 and A * B applies A first, then B.
+// View and projection matrices are left-handed and map depth to 0..1.
+#include "plugins/root/value/Rect.h"
+
+namespace Root {
+
+// clang-format off
+#define ROOT_MATRIX4X4_FIELDS(F)                                                       \
+  F(float, M11, 1.f) F(float, M12, 0.f) F(float, M13, 0.f) F(float, M14, 0.f)          \
+  F(float, M21, 0.f) F(float, M22, 1.f) F(float, M23, 0.f) F(float, M24, 0.f)          \
+  F(float, M31, 0.f) F(float, M32, 0.f) F(float, M33, 1.f) F(float, M34, 0.f)          \
+  F(float, M41, 0.f) F(float, M42, 0.f) F(float, M43, 0.f) F(float, M44, 1.f)
+// clang-format on
+
+class MatrixProjectionInfo;
+
+class Matrix4x4 : public TAV::ValueType<Matrix4x4> {
+ public:
+  // The default is the identity.
+  TAV_VALUE_FIELDS(ROOT_MATRIX4X4_FIELDS)
+
+  static Matrix4x4 Func_CreateIdentity() { return Matrix4x4(); }
+  static Matrix4x4 Func_CreateTranslation(const Vector3& translation);
+  static Matrix4x4 Func_CreateScaling(const Vector3& scaling);
+  // q is not normalised first.
+  static Matrix4x4 Func_CreateRotationQuaternion(const Vector4& q);
+  // Euler angles in radians (degrees), combined as Z, then X, then Y.
+  static Matrix4x4 Func_CreateRotationXYZ(const Vector3& angles);
+  static Matrix4x4 Func_CreateRotationXYZDeg(const Vector3& angles);
+  // Scale, then rotate, then translate, then the parent.
+  static Matrix4x4 Func_CreateTransformation(const Vector3& translation, const Vector3& scaling,
+                                             const Vector4& rotation, const Matrix4x4& parent);
+  // The view matrix of an eye looking at target.
+  static Matrix4x4 Func_CreateLookAt(const Vector3& eye, const Vector3& target, const Vector3& up);
+  static Matrix4x4 Func_CreateOrtho(float width, float height, float nearZ, float farZ);
+  // The area's top edge (its smaller y) maps to +1.
+  static Matrix4x4 Func_CreateOrthoRect(const Rect& area, float nearZ, float farZ);
+  static Matrix4x4 Func_CreatePerspectiveFov(float fovY, float aspect, float nearZ, float farZ);
+  // Near and far both 0 take the depth range from the box's front and back.
+  static Matrix4x4 Func_CreatePerspectiveOffCenter(const Box& frustum, float nearZ, float farZ);
+  static Matrix4x4 Func_Multiply(const Matrix4x4& a, const Matrix4x4& b);
+
+  // Scene point to viewport point (screen y grows downward) and back.
+  static Vector3 Func_VectorProject(const MatrixProjectionInfo& info, const Vector3& point);
+  static Vector3 Func_VectorUnproject(const MatrixProjectionInfo& info, const Vector3& point);
+  // The point under a screen position on a plane, at most maxDistance (when
+  // not 0) from the projection of the near point; (0, 0, 0) when the view
+  // ray runs parallel to the plane.
+  static Vector3 Func_VectorUnprojectPlane(const MatrixProjectionInfo& info, const Vector2& screen,
+                                           const Vector4& plane, float maxDistance);
+
+  // With the perspective divide; (0, 0, 0) when w is 0.
+  Vector3 Func_TransformPosition(const Vector3& v) const;
+  // Translation ignored.
+  Vector3 Func_TransformDirection(const Vector3& v) const;
+  Vector4 Func_TransformVector(const Vector4& v) const;
+  // The rotation part of this matrix, then q.
+  Vector4 Func_TransformQuaternion(const Vector4& q) const;
+
+  Matrix4x4 Get_Transposed() const;
+  // A singular matrix (pivot below 0.000001) inverts to the identity.
+  Matrix4x4 Get_Inverted() const;
+  bool Get_IsIdentity() const { return *this == Matrix4x4(); }
+};
+
+#define ROOT_MATRIXPROJECTIONINFO_FIELDS(F) \
+  F(Matrix4x4, Matrix, Matrix4x4()) F(Rect, Viewport, Rect()) F(float, ViewportMinZ, 0.f) F(float, ViewportMaxZ, 0.f)
+class MatrixProjectionInfo : public TAV::ValueType<MatrixProjectionInfo> {
+ public:
+  TAV_VALUE_FIELDS(ROOT_MATRIXPROJECTIONINFO_FIELDS)
+};
+
+}  // namespace Root

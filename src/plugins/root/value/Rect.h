@@ -1,0 +1,116 @@
+#pragma once
+// Root.Rect (float), Root.RectInt (integer) and Root.Box (float): areas
+// and volumes with y growing downward. Top is the smaller y (Y) and Bottom
+// is Y + Height; for a box Front is the smaller z (Z) and Back is Z + Depth.
+// Extents may be negative: only the position-and-size constructors correct
+// their sign, and setters never do.
+#include "plugins/root/value/Vector.h"
+
+namespace Root {
+
+// Edges, corners, centre and size of a rectangle whose coordinates are of
+// type S. Setters move the named edge or corner and keep the opposite ones;
+// an integer rectangle truncates every float coordinate toward zero first.
+template <class R, class S> class RectEdges : public TAV::ValueType<R> {
+ public:
+  S Get_Left() const;
+  S Get_Top() const;
+  S Get_Right() const;
+  S Get_Bottom() const;
+  void Set_Left(S left);
+  void Set_Top(S top);
+  void Set_Right(S right);
+  void Set_Bottom(S bottom);
+
+  Vector2 Get_TopLeft() const;
+  Vector2 Get_TopRight() const;
+  Vector2 Get_BottomLeft() const;
+  Vector2 Get_BottomRight() const;
+  void Set_TopLeft(const Vector2& point);
+  void Set_TopRight(const Vector2& point);
+  void Set_BottomLeft(const Vector2& point);
+  void Set_BottomRight(const Vector2& point);
+
+  // (X + Width * 0.5, Y + Height * 0.5) in float; setting it keeps the size.
+  Vector2 Get_Center() const;
+  void Set_Center(const Vector2& center);
+  Vector2 Get_Size() const;
+  void Set_Size(const Vector2& size);
+};
+
+#define ROOT_RECT_FIELDS(F) F(float, X, 0.f) F(float, Y, 0.f) F(float, Width, 0.f) F(float, Height, 0.f)
+class Rect : public RectEdges<Rect, float> {
+ public:
+  TAV_VALUE_FIELDS(ROOT_RECT_FIELDS)
+
+  Rect() = default;
+  Rect(float x, float y, float width, float height) : m_X(x), m_Y(y), m_Width(width), m_Height(height) {}
+  // A negative (or not-a-number) size moves the position by it and is negated.
+  Rect(const Vector2& position, const Vector2& size);
+  // At (0, 0), size kept as given.
+  explicit Rect(const Vector2& size) : m_Width(size.m_X), m_Height(size.m_Y) {}
+
+  Vector2 Get_Position() const { return Vector2(m_X, m_Y); }
+  void Set_Position(const Vector2& position);
+
+  // X includes both edges; Y includes them only when inclusive.
+  bool Func_ContainsVector(const Vector2& point, bool inclusive) const;
+  // Rectangles that only touch do not intersect.
+  bool Func_IntersectRect(const Rect& other) const;
+  // Grows to the smallest rectangle holding both.
+  void Func_ExpandRect(const Rect& other);
+  // portion in fractions of this rectangle.
+  Rect Func_Portioned(const Rect& portion) const;
+  // point mapped from the source rectangle into this one.
+  Vector2 Func_TransformPosition(const Vector2& point, const Rect& source) const;
+};
+
+#define ROOT_RECTINT_FIELDS(F) F(int32_t, X, 0) F(int32_t, Y, 0) F(int32_t, Width, 0) F(int32_t, Height, 0)
+class RectInt : public RectEdges<RectInt, int32_t> {
+ public:
+  TAV_VALUE_FIELDS(ROOT_RECTINT_FIELDS)
+
+  RectInt() = default;
+  RectInt(int32_t x, int32_t y, int32_t width, int32_t height) : m_X(x), m_Y(y), m_Width(width), m_Height(height) {}
+};
+
+#define ROOT_BOX_FIELDS(F) \
+  F(float, X, 0.f) F(float, Y, 0.f) F(float, Z, 0.f) F(float, Width, 0.f) F(float, Height, 0.f) F(float, Depth, 0.f)
+class Box : public TAV::ValueType<Box> {
+ public:
+  TAV_VALUE_FIELDS(ROOT_BOX_FIELDS)
+
+  Box() = default;
+  Box(float x, float y, float z, float width, float height, float depth)
+      : m_X(x), m_Y(y), m_Z(z), m_Width(width), m_Height(height), m_Depth(depth) {}
+  // A negative (or not-a-number) size moves the position by it and is negated.
+  Box(const Vector3& position, const Vector3& size);
+  // At (0, 0, 0), size kept as given.
+  explicit Box(const Vector3& size) : m_Width(size.m_X), m_Height(size.m_Y), m_Depth(size.m_Z) {}
+
+  float Get_Left() const { return m_X; }
+  float Get_Top() const { return m_Y; }
+  float Get_Right() const { return m_X + m_Width; }
+  float Get_Bottom() const { return m_Y + m_Height; }
+  float Get_Front() const { return m_Z; }
+  float Get_Back() const { return m_Z + m_Depth; }
+  void Set_Left(float left);
+  void Set_Top(float top);
+  void Set_Right(float right);
+  void Set_Bottom(float bottom);
+  void Set_Front(float front);
+  void Set_Back(float back);
+  Vector3 Get_Center() const;
+  void Set_Center(const Vector3& center);
+  Vector3 Get_Size() const { return Vector3(m_Width, m_Height, m_Depth); }
+  void Set_Size(const Vector3& size);
+
+  // X and Z include both edges; Y includes them only when inclusive.
+  bool Func_ContainsVector(const Vector3& point, bool inclusive) const;
+  // Boxes that only touch do intersect.
+  bool Func_IntersectBox(const Box& other) const;
+  // replace: becomes other; else grows to the smallest box holding both.
+  void Func_ExpandBox(const Box& other, bool replace);
+};
+
+}  // namespace Root

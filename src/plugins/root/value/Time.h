@@ -1,0 +1,60 @@
+#pragma once
+// Root.Time: a signed count of nanoseconds, for durations and for instants
+// (nanoseconds since 1970-01-01 00:00:00 UTC). A month is 30.436875 days
+// and a year 365.2425 days; month and year arithmetic is done in double and
+// truncated toward zero. Integer division and remainder truncate toward
+// zero, so a negative value has negative components.
+#include "plugins/root/value/ValueType.h"
+
+namespace Root {
+
+// The unit properties, in the order of the nine-count constructor.
+#define ROOT_TIME_UNITS(U) \
+  U(Nanoseconds) U(Microseconds) U(Milliseconds) U(Seconds) U(Minutes) U(Hours) U(Days) U(Months) U(Years)
+
+#define ROOT_TIME_FIELDS(F) F(int64_t, Value, 0)
+class Time : public TAV::ValueType<Time> {
+ public:
+  TAV_VALUE_FIELDS(ROOT_TIME_FIELDS)
+
+  enum Unit : int {
+#define ROOT_TIME_UNIT_ENUM(Name) k##Name,
+    ROOT_TIME_UNITS(ROOT_TIME_UNIT_ENUM)
+#undef ROOT_TIME_UNIT_ENUM
+        kUnitCount
+  };
+
+  Time() = default;
+  Time(int64_t nanoseconds, int64_t microseconds, int64_t milliseconds, int64_t seconds, int64_t minutes,
+       int64_t hours, int64_t days, int64_t months, int64_t years);
+  // Seconds, truncated toward zero to nanoseconds.
+  explicit Time(double seconds);
+
+  // The system clock, to 100 ns.
+  static Time Func_Now();
+  static Time Func_CreateMilliseconds(int64_t milliseconds);
+
+  // The instant's whole seconds in local time, formatted with strftime codes;
+  // the empty text when the format is empty or the result does not fit.
+  String Func_Format(const String& format = "%Y-%m-%d %H:%M:%S") const;
+
+  // One component (Seconds: (value / 10^9) mod 60 ...). Setting one rebuilds
+  // the value from the nine components with that one replaced, which drops
+  // the fraction of a day that Days, Months and Years do not express.
+  int64_t GetUnit(Unit unit) const;
+  void SetUnit(Unit unit, int64_t count);
+  // The value in that unit as a double, divided step by step; setting one
+  // multiplies step by step in the same order and truncates.
+  double GetTotal(Unit unit) const;
+  void SetTotal(Unit unit, double total);
+
+#define ROOT_TIME_UNIT_ACCESSORS(Name)                                       \
+  int64_t Get_##Name() const { return GetUnit(k##Name); }                    \
+  void Set_##Name(int64_t count) { SetUnit(k##Name, count); }               \
+  double Get_Total##Name() const { return GetTotal(k##Name); }               \
+  void Set_Total##Name(double total) { SetTotal(k##Name, total); }
+  ROOT_TIME_UNITS(ROOT_TIME_UNIT_ACCESSORS)
+#undef ROOT_TIME_UNIT_ACCESSORS
+};
+
+}  // namespace Root

@@ -1,0 +1,60 @@
+#pragma once
+// The common frame of the Root value types (vectors, rectangles, colours,
+// matrices, time): plain records copied by value, without virtual
+// functions. Each class lists its stored fields once, as a table macro
+//
+//   #define ROOT_VECTOR2_FIELDS(F) F(float, X, 0.f) F(float, Y, 0.f)
+//
+// and TAV_VALUE_FIELDS(ROOT_VECTOR2_FIELDS) turns the table into the
+// members m_X, m_Y with their Get_/Set_ accessors and ForEachField, which
+// hands (name, member pointer, default) to a visitor in field order. Field
+// equality and, later, serialisation walk that one table.
+#include "base/Array.h"
+#include "base/Pointers.h"
+#include "base/Types.h"
+
+namespace TAV {
+
+template <class T> class ValueType {
+ public:
+  using Self = T;
+
+  // The class node, set when the type is registered.
+  static inline WeakPtr<Root::APINode> sType;
+  WeakPtr<Root::APINode> GetType() const { return sType; }
+
+  // Every field compares equal (IEEE for floats: 0 == -0, NaN never equal).
+  bool operator==(const T& other) const {
+    bool equal = true;
+    T::ForEachField([&](const char*, auto member, const auto&) {
+      equal = equal && static_cast<const T&>(*this).*member == other.*member;
+    });
+    return equal;
+  }
+  bool operator!=(const T& other) const { return !(*this == other); }
+
+  // Each construction form is also a Constructor member with the same effect.
+  template <class... Args> void Constructor(const Args&... args) { static_cast<T&>(*this) = T(args...); }
+};
+
+// An API class without fields (Root.Text, Root.Math): its objects are equal
+// only to themselves.
+template <class T> class FieldlessType {
+ public:
+  static inline WeakPtr<Root::APINode> sType;
+  WeakPtr<Root::APINode> GetType() const { return sType; }
+  bool operator==(const T& other) const { return this == &other; }
+  bool operator!=(const T& other) const { return this != &other; }
+};
+
+}  // namespace TAV
+
+#define TAV_VALUE_FIELD_DECLARE(Type, Name, Default)          \
+  Type m_##Name = Default;                                    \
+  const Type& Get_##Name() const { return m_##Name; }         \
+  void Set_##Name(const Type& value) { m_##Name = value; }
+#define TAV_VALUE_FIELD_VISIT(Type, Name, Default) visit(#Name, &Self::m_##Name, Type(Default));
+
+#define TAV_VALUE_FIELDS(LIST)                                                   \
+  LIST(TAV_VALUE_FIELD_DECLARE)                                                  \
+  template <class Visit> static void ForEachField(Visit&& visit) { LIST(TAV_VALUE_FIELD_VISIT) }

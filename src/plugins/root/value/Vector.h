@@ -1,0 +1,141 @@
+#pragma once
+// Root.Vector2, Root.Vector3 and Root.Vector4: the float vectors of the API.
+// Vector4 is also the quaternion (X, Y, Z vector part, W scalar part) and
+// the plane (X, Y, Z normal, W distance term). Functions are static and
+// return new values; nothing modifies an operand.
+#include "base/Array.h"
+#include "plugins/root/value/ValueType.h"
+
+namespace Root {
+
+class Matrix4x4;
+class Vector4;
+
+// What every vector has: the length rule (squares summed in float in field
+// order, the root taken in double) and the length squared.
+template <class V> class VectorBase : public TAV::ValueType<V> {
+ public:
+  float Get_Length() const;
+  float Get_LengthSquared() const;
+};
+
+// The component arithmetic that Vector2 and Vector3 share.
+template <class V> class VectorArithmetic : public VectorBase<V> {
+ public:
+  static V Func_Add(const V& a, const V& b);
+  static V Func_Subtract(const V& a, const V& b);
+  static V Func_Multiply(const V& a, const V& b);
+  static V Func_Divide(const V& a, float s);
+  static V Func_Scale(const V& a, float s);
+  static float Func_Distance(const V& a, const V& b);
+  // (b - a) in float, times t plus a in double; t is not clamped.
+  static V Func_Lerp(const V& a, const V& b, double t);
+
+  // The zero vector stays zero; a negative length reverses the direction.
+  void Set_Length(float length);
+  // Zero length gives the zero vector.
+  V Get_Normalized() const;
+  // Every sign bit flipped (0 becomes -0).
+  V Get_Negated() const;
+};
+
+#define ROOT_VECTOR2_FIELDS(F) F(float, X, 0.f) F(float, Y, 0.f)
+class Vector2 : public VectorArithmetic<Vector2> {
+ public:
+  TAV_VALUE_FIELDS(ROOT_VECTOR2_FIELDS)
+
+  Vector2() = default;
+  Vector2(float x, float y) : m_X(x), m_Y(y) {}
+
+  // v fitted into bounds keeping its aspect ratio.
+  static Vector2 Func_ScaleAspect(const Vector2& v, const Vector2& bounds);
+  // v rounded down to the grid.
+  static Vector2 Func_Snap(const Vector2& v, const Vector2& grid);
+
+  Vector2 Get_OnlyX() const { return Vector2(m_X, 0.f); }
+  Vector2 Get_OnlyY() const { return Vector2(0.f, m_Y); }
+};
+
+#define ROOT_VECTOR3_FIELDS(F) F(float, X, 0.f) F(float, Y, 0.f) F(float, Z, 0.f)
+class Vector3 : public VectorArithmetic<Vector3> {
+ public:
+  TAV_VALUE_FIELDS(ROOT_VECTOR3_FIELDS)
+
+  Vector3() = default;
+  Vector3(float x, float y, float z) : m_X(x), m_Y(y), m_Z(z) {}
+  Vector3(const Vector2& xy, float z) : m_X(xy.m_X), m_Y(xy.m_Y), m_Z(z) {}
+  // W is dropped.
+  explicit Vector3(const Vector4& xyzw);
+
+  static Vector3 Func_Cross(const Vector3& a, const Vector3& b);
+  // Accumulated in double, returned as float.
+  static float Func_Dot(const Vector3& a, const Vector3& b);
+  // Per component; an unordered pair (a not-a-number) keeps a's component.
+  static Vector3 Func_Minimum(const Vector3& a, const Vector3& b);
+  static Vector3 Func_Maximum(const Vector3& a, const Vector3& b);
+
+  // -0 counts as zero.
+  bool Get_IsZero() const { return m_X == 0.f && m_Y == 0.f && m_Z == 0.f; }
+  TAV::Array<float> Get_Array() const;
+};
+
+enum class Enum_StandardOrientation : int32_t { E_XP = 0, E_XN = 1, E_YP = 2, E_YN = 3, E_ZP = 4, E_ZN = 5 };
+extern const TAV::StringArray EnumNames_StandardOrientation;
+
+#define ROOT_VECTOR4_FIELDS(F) F(float, X, 0.f) F(float, Y, 0.f) F(float, Z, 0.f) F(float, W, 1.f)
+class Vector4 : public VectorBase<Vector4> {
+ public:
+  TAV_VALUE_FIELDS(ROOT_VECTOR4_FIELDS)
+
+  // The default is the identity quaternion (0, 0, 0, 1).
+  Vector4() = default;
+  Vector4(float x, float y, float z, float w) : m_X(x), m_Y(y), m_Z(z), m_W(w) {}
+
+  // Divides by the length with no test for zero.
+  Vector4 Get_Normalized() const;
+  TAV::Array<float> Get_Array() const;
+
+  // Quaternions.
+  // The normalised Hamilton product a * b.
+  static Vector4 Func_MultiplyQuaternion(const Vector4& a, const Vector4& b);
+  // fast: (1 - d^2) * pi of the dot product d of the normalised rotations
+  // (0 for equal rotations, pi a half turn apart); else the true angle.
+  static float Func_AngleDifferenceQuaternion(const Vector4& a, const Vector4& b, bool fast);
+  static Vector4 Func_Slerp(const Vector4& a, const Vector4& b, double t);
+  // Euler angles in radians (degrees), combined as Z, then X, then Y.
+  static Vector4 Func_CreateAnglesXYZ(const Vector3& angles);
+  static Vector4 Func_CreateAnglesXYZDeg(const Vector3& angles);
+  // Local forward (1, 0, 0) onto target - position, local up (0, 0, 1) kept
+  // close to up; the identity when position equals target.
+  static Vector4 Func_CreateLookAt(const Vector3& position, const Vector3& target, const Vector3& up);
+  // The rotation of m (translation and fourth column ignored), not normalised.
+  static Vector4 Func_CreateMatrix(const Matrix4x4& m);
+  // Any other value gives the identity.
+  static Vector4 Func_CreateStandardOrientation(Enum_StandardOrientation orientation);
+  // The plane through point with that normal (not normalised).
+  static Vector4 Func_CreatePlaneNormal(const Vector3& point, const Vector3& normal);
+
+  Vector3 Func_TransformDirection(const Vector3& v) const;
+  Vector3 Func_TransformPosition(const Vector3& v) const;
+  Vector4 Func_TransformQuaternion(const Vector4& r) const;
+  Vector4 Func_RotatedXYZ(const Vector3& angles) const;
+  Vector4 Func_RotatedXYZDeg(const Vector3& angles) const;
+  // position moved distance units along this rotation's forward axis.
+  Vector3 Func_OffsetPosition(const Vector3& position, float distance) const;
+  // Mirrored along X (bit 0), Y (bit 1) and Z (bit 2).
+  Vector4 Func_Flipped(int flags) const;
+  // point projected onto this plane (orthogonally when the normal is a unit vector).
+  Vector3 Func_PlaneProject(const Vector3& point) const;
+
+  Vector3 Get_AnglesXYZ() const;
+  Vector3 Get_AnglesXYZDeg() const;
+  Vector4 Get_Inverted() const;
+};
+
+}  // namespace Root
+
+namespace TAV {
+// q with its forward and up axes mirrored on the chosen axes; q itself when
+// no axis is chosen.
+Root::Vector4 MirrorRotation(const Root::Vector4& q, bool mirrorX, bool mirrorY, bool mirrorZ);
+}  // namespace TAV

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "plugins/root/value/Math.h"
+#include "plugins/root/value/Matrix.h"
+#include "value/ValueTestKit.h"
+
+namespace {
+
+using Root::Matrix4x4;
+using Root::Vector3;
+using Root::Vector4;
+using tavtest::Near;
+
+constexpr float kPi = 3.14159265358979323846f;
+
+// The rotation about a unit axis by an angle.
+Vector4 AxisAngle(const Vector3& axis, float angle) {
+  const float s = std::sin(angle / 2.f);
+  return Vector4(axis.m_X * s, axis.m_Y * s, axis.m_Z * s, std::cos(angle / 2.f));
+}
+
+TEST(Quaternions, MultiplyIsTheNormalisedHamiltonProduct) {
+  const Vector4 quarterZ = AxisAngle(Vector3(0.f, 0.f, 1.f), kPi / 2.f);
+  EXPECT_TRUE(Near(Vector4::Func_MultiplyQuaternion(quarterZ, quarterZ), AxisAngle(Vector3(0.f, 0.f, 1.f), kPi)));
+  // Order: a * b rotates by b first, then a.
+  const Vector4 quarterX = AxisAngle(Vector3(1.f, 0.f, 0.f), kPi / 2.f);
+  const Vector4 product = Vector4::Func_MultiplyQuaternion(quarterZ, quarterX);
+  EXPECT_TRUE(Near(product.Func_TransformDirection(Vector3(0.f, 1.f, 0.f)), Vector3(0.f, 0.f, 1.f)));
+  // Scaled operands still give a unit result.
+  EXPECT_TRUE(Near(Vector4::Func_MultiplyQuaternion(Vector4(0.f, 0.f, 0.f, 3.f), Vector4(0.f, 0.f, 0.f, 2.f)), Vector4()));
+  const Vector4 zero(0.f, 0.f, 0.f, 0.f);
+  EXPECT_TRUE(std::isnan(Vector4::Func_MultiplyQuaternion(zero, zero).m_W));
+}
+
+TEST(Quaternions, AngleDifference) {
+  const Vector4 rotation = AxisAngle(Vector3(0.f, 1.f, 0.f), 0.7f);
+  EXPECT_EQ(Vector4::Func_AngleDifferenceQuaternion(rotation, rotation, true), 0.f);
+  for (const Vector3& axis : {Vector3(1.f, 0.f, 0.f), Vector3(0.f, 1.f, 0.f), Vector3(0.f, 0.f, 1.f)}) {
+    EXPECT_EQ(Vector4::Func_AngleDifferenceQuaternion(Vector4(), AxisAngle(axis, kPi), true), 3.1415927f);
+  }
+  EXPECT_NEAR(Vector4::Func_AngleDifferenceQuaternion(Vector4(), AxisAngle(Vector3(0.f, 0.f, 1.f), 0.5f), false),
+              0.5f, 1e-5f);
+  EXPECT_NEAR(Vector4::Func_AngleDifferenceQuaternion(rotation, rotation, false), 0.f, 1e-3f);
+  // The rotation angle of the quaternion that takes a to b: the same rotation
+  // written with the opposite sign is a full turn away.
+  const Vector4 opposite(-rotation.m_X, -rotation.m_Y, -rotation.m_Z, -rotation.m_W);
+  EXPECT_NEAR(Vector4::Func_AngleDifferenceQuaternion(rotation, opposite, false), 2.f * kPi, 1e-3f);
+  EXPECT_NEAR(Vector4::Func_AngleDifferenceQuaternion(rotation, opposite, true), 0.f, 1e-6f);
+}
+
+TEST(Quaternions, Slerp) {
+  const Vector4 quarterZ = AxisAngle(Vector3(0.f, 0.f, 1.f), kPi / 2.f);
+  EXPECT_TRUE(Near(Vector4::Func_Slerp(Vector4(), quarterZ, 0.0), Vector4()));
+  EXPECT_TRUE(Near(Vector4::Func_Slerp(Vector4(), quarterZ, 1.0), quarterZ));
+  EXPECT_TRUE(Near(Vector4::Func_Slerp(Vector4(), quarterZ, 0.5), AxisAngle(Vector3(0.f, 0.f, 1.f), kPi / 4.f)));
+}
+
+TEST(Quaternions, EulerAngles) {
+  // Z, then X, then Y: Rz * Rx * Ry.
+  const Vector3 angles(0.3f, -0.2f, 1.1f);
+  const Vector4 expected = Vector4::Func_MultiplyQuaternion(
+      Vector4::Func_MultiplyQuaternion(AxisAngle(Vector3(0.f, 0.f, 1.f), 1.1f), AxisAngle(Vector3(1.f, 0.f, 0.f), 0.3f)),
+      AxisAngle(Vector3(0.f, 1.f, 0.f), -0.2f));
+  EXPECT_TRUE(Near(Vector4::Func_CreateAnglesXYZ(angles), expected));
+  EXPECT_TRUE(Near(Vector4::Func_CreateAnglesXYZ(angles).Get_AnglesXYZ(), angles));
+  EXPECT_TRUE(Near(Vector4::Func_CreateAnglesXYZDeg(Vector3(0.f, 0.f, 90.f)), AxisAngle(Vector3(0.f, 0.f, 1.f), kPi / 2.f)));
+  EXPECT_TRUE(Near(Vector4::Func_CreateAnglesXYZDeg(Vector3(10.f, 20.f, 30.f)).Get_AnglesXYZDeg(), Vector3(10.f, 20.f, 30.f),
+                   1e-3f));
+  EXPECT_TRUE(Near(Vector4().Func_RotatedXYZ(angles), Vector4::Func_CreateAnglesXYZ(angles)));
+  EXPECT_TRUE(Near(Vector4().Func_RotatedXYZDeg(Vector3(0.f, 0.f, 90.f)), AxisAngle(Vector3(0.f, 0.f, 1.f), kPi / 2.f)));
+  // Looking straight up (gimbal lock) still gives finite angles of the same rotation.
+  const Vector4 up = Vector4::Func_CreateAnglesXYZ(Vector3(kPi / 2.f, 0.4f, 0.f));
+  const Vector3 locked = up.Get_AnglesXYZ();
+  EXPECT_TRUE(std::isfinite(locked.m_X) && std::isfinite(locked.m_Y) && std::isfinite(locked.m_Z));
+  const Vector4 again = Vector4::Func_CreateAnglesXYZ(locked);
+  for (const Vector3& axis : {Vector3(1.f, 0.f, 0.f), Vector3(0.f, 1.f, 0.f), Vector3(0.f, 0.f, 1.f)}) {
+    EXPECT_TRUE(Near(again.Func_TransformDirection(axis), up.Func_TransformDirection(axis), 1e-3f));
+  }
+}
+
+TEST(Quaternions, StandardOrientations) {
+  using O = Root::Enum_StandardOrientation;
+  struct Case {
+    O orientation;
+    Vector3 forward;
+  };
+  const Case cases[] = {
+      {O::E_XP, {1.f, 0.f, 0.f}},  {O::E_XN, {-1.f, 0.f, 0.f}}, {O::E_YP, {0.f, 1.f, 0.f}},
+      {O::E_YN, {0.f, -1.f, 0.f}}, {O::E_ZP, {0.f, 0.f, 1.f}},  {O::E_ZN, {0.f, 0.f, -1.f}},
+  };
+  for (const Case& c : cases) {
+    const Vector4 q = Vector4::Func_CreateStandardOrientation(c.orientation);
+    EXPECT_TRUE(Near(q.Func_TransformDirection(Vector3(1.f, 0.f, 0.f)), c.forward, 1e-6f)) << static_cast<int>(c.orientation);
+  }
+  EXPECT_EQ(Vector4::Func_CreateStandardOrientation(O::E_XP), Vector4());
+  EXPECT_EQ(Vector4::Func_CreateStandardOrientation(static_cast<O>(6)), Vector4());
+  EXPECT_EQ(Vector4::Func_CreateStandardOrientation(static_cast<O>(-1)), Vector4());
+  EXPECT_EQ(Root::EnumNames_StandardOrientation.size(), 6);
+}
+
+TEST(Quaternions, CreateLookAt) {
+  EXPECT_EQ(Vector4::Func_CreateLookAt(Vector3(1.f, 2.f, 3.f), Vector3(1.f, 2.f, 3.f), Vector3(0.f, 0.f, 1.f)), Vector4());
+  struct Case {
+    Vector3 direction, up;
+  };
+  const Case cases[] = {
+      {{0.f, 1.f, 0.f}, {0.f, 0.f, 1.f}},
+      {{3.f, -4.f, 1.f}, {0.f, 0.f, 1.f}},
+      {{-1.f, 0.f, 0.f}, {0.f, 1.f, 1.f}},
+      {{0.f, 0.f, 5.f}, {0.f, 0.f, 1.f}},  // along the up vector: some up perpendicular to it
+  };
+  for (const Case& c : cases) {
+    const Vector4 q = Vector4::Func_CreateLookAt(Vector3(1.f, 1.f, 1.f), Vector3::Func_Add(Vector3(1.f, 1.f, 1.f), c.direction), c.up);
+    EXPECT_NEAR(q.Get_Length(), 1.f, 1e-5f);
+    EXPECT_TRUE(Near(q.Func_TransformDirection(Vector3(1.f, 0.f, 0.f)), c.direction.Get_Normalized()));
+    // The local up stays perpendicular to the forward axis and on the side of the up vector.
+    const Vector3 up = q.Func_TransformDirection(Vector3(0.f, 0.f, 1.f));
+    EXPECT_NEAR(Vector3::Func_Dot(up, c.direction.Get_Normalized()), 0.f, 1e-5f);
+    EXPECT_GE(Vector3::Func_Dot(up, c.up), -1e-5f);
+  }
+}
+
+TEST(Quaternions, CreateMatrix) {
+  EXPECT_EQ(Vector4::Func_CreateMatrix(Matrix4x4()), Vector4());
+  Matrix4x4 halfTurnX;
+  halfTurnX.m_M22 = -1.f;
+  halfTurnX.m_M33 = -1.f;
+  EXPECT_EQ(Vector4::Func_CreateMatrix(halfTurnX), Vector4(1.f, 0.f, 0.f, 0.f));
+  // Each branch of the largest diagonal element gives back the rotation.
+  for (const Vector4& q : {AxisAngle(Vector3(0.f, 1.f, 0.f), kPi), AxisAngle(Vector3(0.f, 0.f, 1.f), 3.f),
+                           AxisAngle(Vector3(0.6f, 0.f, 0.8f), 2.5f), AxisAngle(Vector3(0.f, 0.6f, 0.8f), 0.4f)}) {
+    EXPECT_TRUE(Near(Vector4::Func_CreateMatrix(Matrix4x4::Func_CreateRotationQuaternion(q)), q)) << testing::PrintToString(q);
+  }
+}
+
+TEST(Quaternions, InvertedAndPlanes) {
+  EXPECT_EQ(Vector4(0.f, 0.f, 0.f, 0.f).Get_Inverted(), Vector4());
+  const Vector4 inverted = Vector4(0.f, 0.f, 0.f, 2.f).Get_Inverted();
+  EXPECT_EQ(inverted, Vector4(0.f, 0.f, 0.f, 0.5f));
+  EXPECT_TRUE(std::signbit(inverted.m_X));
+  const Vector4 q = AxisAngle(Vector3(0.f, 0.f, 1.f), 0.8f);
+  EXPECT_TRUE(Near(Vector4::Func_MultiplyQuaternion(q, q.Get_Inverted()), Vector4()));
+
+  EXPECT_EQ(Vector4(0.f, 1.f, 0.f, -5.f).Func_PlaneProject(Vector3(1.f, 2.f, 3.f)), Vector3(1.f, 5.f, 3.f));
+  EXPECT_EQ(Vector4::Func_CreatePlaneNormal(Vector3(0.f, 5.f, 0.f), Vector3(0.f, 1.f, 0.f)), Vector4(0.f, 1.f, 0.f, -5.f));
+}
+
+TEST(Quaternions, Transforms) {
+  const Vector4 quarterZ = AxisAngle(Vector3(0.f, 0.f, 1.f), kPi / 2.f);
+  EXPECT_TRUE(Near(quarterZ.Func_TransformDirection(Vector3(1.f, 0.f, 0.f)), Vector3(0.f, 1.f, 0.f)));
+  EXPECT_TRUE(Near(quarterZ.Func_TransformPosition(Vector3(0.f, 2.f, 3.f)), Vector3(-2.f, 0.f, 3.f)));
+  EXPECT_TRUE(Near(quarterZ.Func_TransformQuaternion(quarterZ), AxisAngle(Vector3(0.f, 0.f, 1.f), kPi)));
+  EXPECT_EQ(Vector4().Func_OffsetPosition(Vector3(1.f, 1.f, 1.f), 2.f), Vector3(3.f, 1.f, 1.f));
+  EXPECT_TRUE(Near(quarterZ.Func_OffsetPosition(Vector3(), 2.f), Vector3(0.f, 2.f, 0.f)));
+}
+
+TEST(Quaternions, FlippedAndMirrorRotation) {
+  const Vector4 q = AxisAngle(Vector3(0.f, 0.6f, 0.8f), 0.9f);
+  EXPECT_EQ(q.Func_Flipped(0), q);
+  EXPECT_EQ(q.Func_Flipped(8), q);
+  EXPECT_EQ(TAV::MirrorRotation(q, false, false, false), q);
+  for (int flags = 1; flags < 8; ++flags) {
+    const Vector4 flipped = q.Func_Flipped(flags);
+    Vector3 forward = q.Func_TransformDirection(Vector3(1.f, 0.f, 0.f));
+    Vector3 up = q.Func_TransformDirection(Vector3(0.f, 0.f, 1.f));
+    const Vector3 mirror((flags & 1) ? -1.f : 1.f, (flags & 2) ? -1.f : 1.f, (flags & 4) ? -1.f : 1.f);
+    forward = Vector3::Func_Multiply(forward, mirror);
+    up = Vector3::Func_Multiply(up, mirror);
+    EXPECT_TRUE(Near(flipped.Func_TransformDirection(Vector3(1.f, 0.f, 0.f)), forward)) << flags;
+    EXPECT_TRUE(Near(flipped.Func_TransformDirection(Vector3(0.f, 0.f, 1.f)), up)) << flags;
+    EXPECT_EQ(flipped, TAV::MirrorRotation(q, flags & 1, flags & 2, flags & 4));
+  }
+}
+
+// The rotation check of the matrix self-test: Euler angles to a quaternion and
+// back, through the rotation matrix, and rebuilt as a look rotation from the
+// rotated forward and up axes.
+int RotationCheckPoints(const Vector3& v, const Vector3& forward, const Vector3& up) {
+  constexpr float kTolerance = 0.001f;
+  const Vector4 q = Vector4::Func_CreateAnglesXYZ(v);
+  EXPECT_TRUE(Near(q.Get_AnglesXYZ(), v, kTolerance));
+  const Matrix4x4 rotation = Matrix4x4::Func_CreateRotationQuaternion(q);
+  EXPECT_TRUE(Near(Vector4::Func_CreateMatrix(rotation), q, kTolerance));
+  EXPECT_TRUE(Near(q.Get_AnglesXYZ(), v, kTolerance));
+
+  EXPECT_FALSE(forward.Get_IsZero());
+  EXPECT_FALSE(up.Get_IsZero());
+  const Vector3 rotatedForward = rotation.Func_TransformDirection(forward);
+  const Vector3 rotatedUp = rotation.Func_TransformDirection(up);
+  const Vector4 lookRaw = Vector4::Func_CreateLookAt(Vector3(), rotatedForward, rotatedUp);
+  const Vector4 look = lookRaw.Get_Normalized();
+  const Vector3 point(1.f, 2.f, 3.f);
+  const Vector3 byQ = rotation.Func_TransformDirection(point);
+  int points = 0;
+  points += Near(look, q, kTolerance) ? 1 : 0;
+  points += Near(look.Get_AnglesXYZ(), v, kTolerance) ? 1 : 0;
+  points += Near(Matrix4x4::Func_CreateRotationQuaternion(lookRaw).Func_TransformDirection(point), byQ, kTolerance) ? 1 : 0;
+  points += Near(Matrix4x4::Func_CreateRotationQuaternion(look).Func_TransformDirection(point), byQ, kTolerance) ? 1 : 0;
+  points += Vector4::Func_AngleDifferenceQuaternion(q, look, false) < 0.01f ? 1 : 0;
+  return points;
+}
+
+TEST(Quaternions, MatrixSelfTestRotationCheck) {
+  const float pi = Root::Math::Get_Pi();
+  const Vector3 triples[] = {{0.f, pi / 4.f, 0.f},         {0.f, 0.f, -pi / 4.f},     {pi / 4.f, -pi / 4.f, -1.f},
+                             {0.f, pi / 8.f, 0.f},         {0.f, 0.f, -pi / 8.f},     {pi / 8.f, -pi / 8.f, -0.5f}};
+  std::vector<Vector3> axes;
+  for (float sign : {1.f, -1.f}) {
+    axes.push_back(Vector3(sign, 0.f, 0.f));
+    axes.push_back(Vector3(0.f, sign, 0.f));
+    axes.push_back(Vector3(0.f, 0.f, sign));
+  }
+  int calls = 0;
+  for (const Vector3& v : triples) {
+    ++calls;
+    for (const Vector3& forward : axes) {
+      for (const Vector3& up : axes) {
+        if (forward == up) continue;
+        const int points = RotationCheckPoints(v, forward, up);
+        if (forward == Vector3(1.f, 0.f, 0.f) && up == Vector3(0.f, 0.f, 1.f)) {
+          EXPECT_EQ(points, 5) << testing::PrintToString(v);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(calls, 6);
+}
+
+}  // namespace
