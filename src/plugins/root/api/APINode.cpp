@@ -1,15 +1,229 @@
+// The node itself: construction, cloning, assignment, equality, the child
+// list and the calls of function nodes.
 #include "plugins/root/api/APINode.h"
+
+#include <memory>
+#include <tuple>
+
+#include "base/AbstractMeta.h"
+#include "engine/Log.h"
+#include "engine/lua/Engine.h"
+#include "engine/lua/ScriptContext.h"
+#include "plugins/root/image/Image.h"
+#include "plugins/root/script/Script.h"
+#include "plugins/root/stream/StreamVariants.h"
 
 namespace Root {
 
-TAV::WeakPtr<APINode> APINode::sType;
+void APINode::Constructor() { m_GeneratedFunctions.resize(kGeneratedKinds); }
 
-String APINode::Func_GetURI() const {
-  String uri = m_Name;
-  for (TAV::StrongPtr<APINode> node = m_Parent.lock(); node; node = node->m_Parent.lock()) {
-    if (!node->m_Name.empty()) uri = node->m_Name + "." + uri;
+// The members of a node are written and read with the serialisers.
+void APINode::Serialize(TAV::Serial* serial) {}
+
+TAV::StrongPtr<APINode> APINode::Func__Clone() { return TAV::StaticCast<APINode>(AbstractClone()); }
+
+TAV::StrongPtr<TAV::Abstract> APINode::AbstractClone() {
+  TAV::StrongPtr<APINode> clone = TAV::NewPtr<APINode>(*this);
+  clone->CopyConstructor(*this);
+  clone->m_Children.clear();
+  clone->m_Parent.reset();
+  clone->m_CloneSource = GetThis();
+  clone->m_CloneDestination.reset();
+  ClearCloneDestinations();
+  m_CloneDestination = clone;
+  for (const TAV::StrongPtr<APINode>& child : m_Children) {
+    if (child) clone->Func__Add_Children(child->Func__Clone());
   }
-  return uri;
+  clone->m_DefaultObject = m_DefaultObject.Func_Clone();
+  // Links into the cloned subtree now lead to the clones; links to nodes
+  // outside keep their targets.
+  clone->RetargetClonedLinks();
+  clone->TAV::Abstract::PostInit();
+  return clone;
+}
+
+void APINode::ClearCloneDestinations() {
+  m_CloneDestination.reset();
+  for (const TAV::StrongPtr<APINode>& child : m_Children) {
+    if (child) child->ClearCloneDestinations();
+  }
+}
+
+void APINode::RetargetClonedLinks() {
+  if (TAV::StrongPtr<APINode> type = Get_Type().lock()) {
+    if (TAV::StrongPtr<APINode> destination = type->m_CloneDestination.lock()) Set_Type(destination);
+  }
+  if (TAV::StrongPtr<APINode> type = m_DefaultObject.Get_Type().lock()) {
+    if (TAV::StrongPtr<APINode> destination = type->m_CloneDestination.lock()) m_DefaultObject.Set_Type(destination);
+  }
+  for (const TAV::StrongPtr<APINode>& child : m_Children) {
+    if (child) child->RetargetClonedLinks();
+  }
+}
+
+void APINode::Overwrite(TAV::StrongPtr<TAV::Abstract> other) {
+  if (auto* node = dynamic_cast<APINode*>(other.Ptr())) *this = *node;
+}
+
+bool APINode::operator==(const APINode& other) const {
+  auto fields = [](const APINode& n) {
+    return std::tie(n.m_NodeType, n.m_Name, n.m_Flags, n.m_NetworkFlags, n.m_GeneratedFlags, n.m_EditorFlags, n.m_Type,
+                    n.m_Default, n.m_DefaultObject, n.m_Children, n.m_Alias, n.m_MAlias, n.m_Section, n.m_Category,
+                    n.m_Description, n.m_MDescription, n.m_TickCallInterval, n.m_NetworkFunctionID, n.m_Icon,
+                    n.m_Visibility, n.m_Difficulty, n.m_CloneSource, n.m_CloneDestination, n.m_SpawnFunction,
+                    n.m_Union, n.m_BranchesScript, n.m_GetterScript, n.m_SetterScript, n.m_EnumScript, n.m_Script,
+                    n.m_TypeNew, n.m_TypeConstruct, n.m_TypeEqual, n.m_TypeSerialize, n.m_TypeFindURI,
+                    n.m_ScripterCaller, n.m_ScripterFunction, n.m_ScripterSetter, n.m_GeneratedFunctions,
+                    n.m_UnresolvedDomain, n.m_ChildMap, n.m_Expanded, n.m_ErrorLevel, n.m_ScopeIndex,
+                    n.m_CachedConcreteAlias, n.m_CachedConcreteAliasSource, n.m_Spawned);
+  };
+  return fields(*this) == fields(other) && Equality(other);
+}
+
+// Child list.
+
+void APINode::Func__Add_Children(TAV::StrongPtr<APINode> child) {
+  if (!child) return;
+  m_Children.push_back(child);
+  child->m_Parent = GetThis();
+}
+
+void APINode::Func__InsertAt_Children(int index, TAV::StrongPtr<APINode> child) {
+  if (!child) return;
+  m_Children.insertat(index, child);
+  child->m_Parent = GetThis();
+}
+
+void APINode::Func__Insert_Children(TAV::StrongPtr<APINode> before, TAV::StrongPtr<APINode> child) {
+  for (int i = 0; i < m_Children.size(); ++i) {
+    if (m_Children[i] == before) {
+      Func__InsertAt_Children(i, child);
+      return;
+    }
+  }
+}
+
+void APINode::Func__SetAt_Children(int index, TAV::StrongPtr<APINode> child) {
+  if (!child) return;
+  m_Children.at(index) = child;
+  child->m_Parent = GetThis();
+}
+
+void APINode::Func__SetBackAt_Children(int index, TAV::StrongPtr<APINode> child) {
+  Func__SetAt_Children(m_Children.size() - index - 1, child);
+}
+
+void APINode::Set_Children(const TAV::Array<TAV::StrongPtr<APINode>>& children) {
+  if (&children == &m_Children) return;
+  m_Children.clear();
+  for (const TAV::StrongPtr<APINode>& child : children) Func__Add_Children(child);
+}
+
+void APINode::Func__RemoveAt_Children(int index) { m_Children.remove(index); }
+
+void APINode::Func__Remove_Children(TAV::StrongPtr<APINode> child) {
+  for (int i = 0; i < m_Children.size(); ++i) {
+    if (m_Children[i] == child) {
+      m_Children.remove(i);
+      return;
+    }
+  }
+}
+
+void APINode::Func__Clear_Children() { m_Children.clear(); }
+
+TAV::StrongPtr<APINode> APINode::Func__GetAt_Children(int index) const { return m_Children.at(index); }
+
+TAV::StrongPtr<APINode> APINode::Func__GetBackAt_Children(int index) const {
+  return m_Children.at(m_Children.size() - index - 1);
+}
+
+int APINode::Func__Size_Children() const { return m_Children.size(); }
+
+TAV::StrongPtr<APINode> APINode::Func__GetAt_GeneratedFunctions(int index) const {
+  return m_GeneratedFunctions.at(index);
+}
+
+void APINode::Func__SetAt_GeneratedFunctions(int index, TAV::StrongPtr<APINode> node) {
+  m_GeneratedFunctions.at(index) = node;
+}
+
+// Calls.
+
+void APINode::ReadArguments(Stream& arguments, TAV::AbstractMeta& locals) const {
+  // Only a variant stream carries variants; other streams give empty values.
+  auto* variants = dynamic_cast<StreamVariants*>(&arguments);
+  for (const TAV::StrongPtr<APINode>& argument : m_Children) {
+    Variant value = variants ? variants->Func_ReadVariant() : Variant();
+    if (argument) locals.mValues[argument->m_Name] = value;
+  }
+}
+
+// Runs the node's script for one call in a new context, on the heap so that a
+// paused run can outlive the call; null when the node has no valid script.
+std::unique_ptr<TAV::ScriptContext> APINode::RunCallScript(Stream& arguments,
+                                                           const TAV::StrongPtr<TAV::Abstract>& thisObject) {
+  if (!m_Script || !m_Script->Func_Valid()) return nullptr;
+  bool engineExisted = TAV::gEngine != nullptr;
+  TAV::StrongPtr<APINode> thisType = thisObject ? thisObject->GetType(false).lock() : TAV::StrongPtr<APINode>();
+  auto context = std::make_unique<TAV::ScriptContext>(TAV::gEngine, thisType, TAV::StrongPtr<TAV::Abstract>(),
+                                                      thisObject, GetThis(), m_Script);
+  ReadArguments(arguments, context->mLocals);
+  context->mEngine->RunScript(m_Script, context.get());
+  if (!engineExisted) context->Finish();
+  return context;
+}
+
+// Unresolved nodes do nothing; every other call starts with the arguments
+// rewound.
+bool APINode::BeginCall(Stream& arguments) {
+  if (Is(Enum_APINodeType::E_unresolved)) return false;
+  arguments.Set_Seek(0);
+  return true;
+}
+
+// `convert` turns the invoker's result or the script's return value into the
+// member's result.
+template <class Result, class Convert>
+Result APINode::CallAs(Stream& arguments, const TAV::StrongPtr<TAV::Abstract>& thisObject, Convert convert) {
+  if (!BeginCall(arguments)) return Result();
+  if (m_ScripterCaller) return convert(m_ScripterCaller(arguments, thisObject));
+  std::unique_ptr<TAV::ScriptContext> context = RunCallScript(arguments, thisObject);
+  return context ? convert(context->mReturn) : Result();
+}
+
+void APINode::Func_Call(Stream& arguments, TAV::StrongPtr<TAV::Abstract> thisObject) {
+  CallAs<int>(arguments, thisObject, [](const Variant&) { return 0; });
+}
+
+bool APINode::Func_CallBool(Stream& arguments, TAV::StrongPtr<TAV::Abstract> thisObject) {
+  return CallAs<bool>(arguments, thisObject, [](const Variant& result) { return result.Get_Bool(); });
+}
+
+TAV::Array<String> APINode::Func_CallArrayString(Stream& arguments, TAV::StrongPtr<TAV::Abstract> thisObject) {
+  return CallAs<TAV::Array<String>>(arguments, thisObject, [](const Variant& result) {
+    TAV::Array<String> texts;
+    for (const Variant& element : result.Get_Array()) texts.push_back(element.Get_String());
+    return texts;
+  });
+}
+
+void* APINode::CallVoidPointer(Stream& arguments, TAV::StrongPtr<TAV::Abstract> thisObject) {
+  return CallAs<void*>(arguments, thisObject, [](const Variant& result) { return result.Get_VoidPointer(); });
+}
+
+Variant APINode::Func_CallUserVariant(Stream& arguments, TAV::StrongPtr<TAV::Abstract> thisObject) {
+  if (!BeginCall(arguments)) return Variant();
+  if (m_ScripterCaller) {
+    TAV::Log(0, TAV::Level::Error, "Cannot call user variant function on a system function.");
+    return Variant();
+  }
+  std::unique_ptr<TAV::ScriptContext> context = RunCallScript(arguments, thisObject);
+  if (!context) return Variant();
+  // A paused run is resumed later: its context stays alive and is handed
+  // out by address, never owned by the result.
+  if (context->mPaused) return Variant(static_cast<void*>(context.release()));
+  return context->mReturn;
 }
 
 }  // namespace Root

@@ -1,20 +1,258 @@
 #pragma once
-// Root.APINode: one node of the API (namespace, class, property, function...).
+// Root.APINode: one node of the reflective API (namespace, class, property,
+// function, event, argument, enumeration, constant...). Nodes form a tree
+// owned by the API registry; each node owns its children, knows its parent
+// and its type link, and carries the native entry points that the plug-ins'
+// registration stores into it. The node is itself an API object.
+#include <cstdint>
+#include <memory>
+
+#include "base/Abstract.h"
+#include "base/Array.h"
 #include "base/Pointers.h"
+#include "base/TypeCallbacks.h"
 #include "base/Types.h"
+#include "plugins/root/api/APINodeEnums.h"
+#include "plugins/root/map/MapString.h"
+#include "plugins/root/variant/Variant.h"
+
+struct lua_State;
+
+namespace TAV {
+class ScriptContext;
+}
 
 namespace Root {
 
-class APINode {
+class Image;
+class Script;
+class Stream;
+
+class APINode : public TAV::ApiObject<APINode> {
  public:
-  static TAV::WeakPtr<APINode> sType;
+  // The native invoker of a function node: reads the arguments from the
+  // stream, calls the member on the this object, gives back its result.
+  using ScripterCaller = Variant (*)(Stream& arguments, TAV::StrongPtr<TAV::Abstract> thisObject);
+  // A script-side entry: the Lua wrapper of a method or getter, or a setter
+  // wrapper; given the Lua state and the instance (null for static members),
+  // returns the number of values it pushed.
+  using ScripterFunction = int (*)(lua_State* state, void* instance);
 
+  // Number of generated-member kinds, the size of m_GeneratedFunctions.
+  static constexpr int kGeneratedKinds = 20;
+
+  APINode() = default;
+  APINode(const APINode& other) = default;
+  // Copies every field, the parent and the shared children included.
+  APINode& operator=(const APINode& other) = default;
+  ~APINode() override = default;
+
+  // Object operations.
+  void Constructor();
+  void Serialize(TAV::Serial* serial) override;
+  TAV::StrongPtr<TAV::Abstract> AbstractClone() override;
+  void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override;
+  // The dotted name ("Root.APINode"); intrinsic types of Root read without
+  // the plug-in ("int").
+  String Func_GetURI() const override;
+  TAV::StrongPtr<APINode> Func__Clone();
+  // Every field but the parent and the kept type names, then the object's
+  // user values.
+  bool operator==(const APINode& other) const;
+
+  // Child list: placing a child sets its parent; removing leaves it set.
+  // Empty children are never placed.
+  void Func__Add_Children(TAV::StrongPtr<APINode> child);
+  void Func__InsertAt_Children(int index, TAV::StrongPtr<APINode> child);
+  // Inserts before the first child that is `before`; nothing when none is.
+  void Func__Insert_Children(TAV::StrongPtr<APINode> before, TAV::StrongPtr<APINode> child);
+  void Func__SetAt_Children(int index, TAV::StrongPtr<APINode> child);
+  void Func__SetBackAt_Children(int index, TAV::StrongPtr<APINode> child);
+  void Set_Children(const TAV::Array<TAV::StrongPtr<APINode>>& children);
+  void Func__RemoveAt_Children(int index);
+  void Func__Remove_Children(TAV::StrongPtr<APINode> child);
+  void Func__Clear_Children();
+  TAV::StrongPtr<APINode> Func__GetAt_Children(int index) const;
+  TAV::StrongPtr<APINode> Func__GetBackAt_Children(int index) const;
+  int Func__Size_Children() const;
+  TAV::StrongPtr<APINode> Func__GetAt_GeneratedFunctions(int index) const;
+  void Func__SetAt_GeneratedFunctions(int index, TAV::StrongPtr<APINode> node);
+
+  // Calls of a function node: the native invoker when there is one, else the
+  // node's script with one argument per child read from the rewound stream.
+  // Unresolved nodes and nodes with neither do nothing and give the empty
+  // result.
+  void Func_Call(Stream& arguments, TAV::StrongPtr<TAV::Abstract> thisObject);
+  bool Func_CallBool(Stream& arguments, TAV::StrongPtr<TAV::Abstract> thisObject);
+  TAV::Array<String> Func_CallArrayString(Stream& arguments, TAV::StrongPtr<TAV::Abstract> thisObject);
+  void* CallVoidPointer(Stream& arguments, TAV::StrongPtr<TAV::Abstract> thisObject);
+  // Scripts only: a paused run gives the raw address of its context, which
+  // stays alive for resumption; a native invoker is refused.
+  Variant Func_CallUserVariant(Stream& arguments, TAV::StrongPtr<TAV::Abstract> thisObject);
+
+  // Lookup and type links.
+  // A node by dotted name; a name the registry lacks gives the same
+  // unresolved placeholder for the rest of the run; "void" gives none.
+  static TAV::StrongPtr<APINode> Func_FindURI(const String& name, TAV::StrongPtr<TAV::Abstract> domain,
+                                              TAV::StrongPtr<APINode> type);
+  TAV::StrongPtr<APINode> Func_FindChild(const TAV::Array<String>& components, bool searchBase);
+  TAV::StrongPtr<TAV::Abstract> Func_CallFindURI(const String& uri, TAV::StrongPtr<TAV::Abstract> domain,
+                                                 TAV::StrongPtr<APINode> type);
+  // The type link, resolved lazily from the kept name.
+  const TAV::WeakPtr<APINode>& Get_Type();
+  void Set_Type(const TAV::StrongPtr<APINode>& type);
+  TAV::StrongPtr<APINode> Get_Next() const;
+  TAV::StrongPtr<APINode> Get_Previous() const;
+  TAV::StrongPtr<APINode> Get_PluginNamespace() const;
+  String Get_PluginIdentifier() const;
+  TAV::StrongPtr<APINode> Get_ConcreteVirtual() const;
+  TAV::Array<TAV::StrongPtr<APINode>> Get_ConcreteTypeChain();
+
+  // Type tests.
+  bool Func_IsA(const TAV::StrongPtr<APINode>& other) const;
+  bool Func_IsEither(const TAV::Array<TAV::StrongPtr<APINode>>& others) const;
+  bool Get_IsClass() const;
+  bool Get_IsStructure() const;
+  bool Get_IsEnumInt() const;
+  bool Get_IsIntrinsic() const;
+  bool Get_IsInteger() const;
+  bool Get_IsFloat() const;
+  bool Get_IsString() const;
+  bool Get_IsDataMember() const;
+  bool Get_HasDataMember();
+  bool Get_HasInstanceParameter() const;
+  bool Get_IsPropertyObjectVariantTyped() const;
+  bool IsSecret() const;
+
+  // Instances and structure values (raw addresses of the class's objects).
+  TAV::StrongPtr<TAV::Abstract> Func_New();
+  void* CopyStructure(const void* source) const;
+  bool CompareStructure(const void* a, const void* b) const;
+  TAV::StrongPtr<APINode> Func_GetDefaultConstructor(int argumentCount) const;
+  TAV::StrongPtr<APINode> Func_GetLongestConstructor() const;
+
+  // Validation: the issues found, in order; sets m_ErrorLevel.
+  TAV::Array<String> Func_CheckErrors();
+
+  // Presentation.
+  String Get_ConcreteAlias();
+  String Get_ConcreteMAlias();
+  String Get_ConcreteDescription();
+  String Get_ConcreteMDescriptionVerbose();
+  String Get_ConcreteMDescription();
+  String Get_ConcreteSection();
+  String Get_ConcreteCategory();
+  Enum_Difficulty Get_ConcreteDifficulty();
+  TAV::StrongPtr<Image> Func_GetConcreteIcon(bool fallBack);
+
+  // Enumeration constants.
+  int Get_ConstantIndex() const;
+  int Get_ConstantValue() const;
+  int Func_ConvertConstantString(const String& text);
+  bool Func_CanConvertConstantString(const String& text);
+  static TAV::Array<String> Func_GetEnumConstantsAliases(const TAV::StrongPtr<APINode>& node);
+
+  // Identifier paths of generated code.
+  String Func_GetIdentifierPath(bool withPlugin) const;
+  String Func_GetNamesPath() const;
+  static TAV::Array<String> Func_GetPropertyPath(const TAV::Array<TAV::StrongPtr<APINode>>& nodes);
+
+  Enum_APINodeType m_NodeType = Enum_APINodeType::E_root;
   String m_Name;
+  Enum_APINodeFlags m_Flags{};
+  Enum_APINodeNetworkFlags m_NetworkFlags{};
+  Enum_APINodeGeneratedFlags m_GeneratedFlags{};
+  Enum_APINodeEditorFlags m_EditorFlags{};
+  TAV::WeakPtr<APINode> m_Type;
+  String m__TypeName_Type;
   TAV::WeakPtr<APINode> m_Parent;
+  String m_Default;
+  Variant m_DefaultObject;
+  TAV::Array<TAV::StrongPtr<APINode>> m_Children;
+  String m_Alias;
+  String m_MAlias;
+  String m_Section;
+  String m_Category;
+  String m_Description;
+  String m_MDescription;
+  float m_TickCallInterval = 0.015f;
+  uint16_t m_NetworkFunctionID = 0;
+  TAV::StrongPtr<Image> m_Icon;
+  Enum_APINodeVisibility m_Visibility = Enum_APINodeVisibility::E_normal;
+  Enum_Difficulty m_Difficulty = Enum_Difficulty::E_beginner;
+  TAV::WeakPtr<APINode> m_CloneSource;
+  TAV::WeakPtr<APINode> m_CloneDestination;
+  TAV::StrongPtr<APINode> m_SpawnFunction;
+  String m_Union;
+  TAV::StrongPtr<Script> m_BranchesScript;
+  TAV::StrongPtr<Script> m_GetterScript;
+  TAV::StrongPtr<Script> m_SetterScript;
+  TAV::StrongPtr<Script> m_EnumScript;
+  TAV::StrongPtr<Script> m_Script;
+  TAV::TypeNewFunction m_TypeNew = nullptr;
+  TAV::TypeConstructFunction m_TypeConstruct = nullptr;
+  TAV::TypeEqualFunction m_TypeEqual = nullptr;
+  TAV::TypeSerializeFunction m_TypeSerialize = nullptr;
+  TAV::TypeFindURIFunction m_TypeFindURI = nullptr;
+  ScripterCaller m_ScripterCaller = nullptr;
+  ScripterFunction m_ScripterFunction = nullptr;
+  ScripterFunction m_ScripterSetter = nullptr;
+  TAV::Array<TAV::StrongPtr<APINode>> m_GeneratedFunctions;
+  TAV::Array<String> m__TypeName_GeneratedFunctions;
+  TAV::WeakPtr<TAV::Abstract> m_UnresolvedDomain;
+  MapStringWeak m_ChildMap;
+  int32_t m_Expanded = -1;
+  int32_t m_ErrorLevel = 0;
+  int32_t m_ScopeIndex = -1;
+  String m_CachedConcreteAlias;
+  String m_CachedConcreteAliasSource;
+  bool m_Spawned = false;
 
-  const String& Get_Name() const { return m_Name; }
-  // The dotted name from the outermost named node down to this one.
-  String Func_GetURI() const;
+  // The properties whose accessors are plain: a getter giving the field and
+  // a setter assigning it.
+#define TAV_APINODE_PLAIN_PROPERTIES(X)                                                                         \
+  X(Enum_APINodeType, NodeType)                                                                               \
+  X(String, Name) X(Enum_APINodeFlags, Flags) X(Enum_APINodeNetworkFlags, NetworkFlags)                       \
+  X(Enum_APINodeGeneratedFlags, GeneratedFlags) X(Enum_APINodeEditorFlags, EditorFlags)                       \
+  X(TAV::WeakPtr<APINode>, Parent) X(String, Default) X(Variant, DefaultObject) X(String, Alias)              \
+  X(String, MAlias) X(String, Section) X(String, Category) X(String, Description) X(String, MDescription)     \
+  X(float, TickCallInterval) X(uint16_t, NetworkFunctionID) X(TAV::StrongPtr<Image>, Icon)                    \
+  X(Enum_APINodeVisibility, Visibility) X(Enum_Difficulty, Difficulty) X(TAV::WeakPtr<APINode>, CloneSource) \
+  X(TAV::WeakPtr<APINode>, CloneDestination) X(TAV::StrongPtr<APINode>, SpawnFunction) X(String, Union)      \
+  X(TAV::StrongPtr<Script>, BranchesScript) X(TAV::StrongPtr<Script>, GetterScript)                         \
+  X(TAV::StrongPtr<Script>, SetterScript) X(TAV::StrongPtr<Script>, EnumScript) X(TAV::StrongPtr<Script>, Script) \
+  X(ScripterCaller, ScripterCaller) X(ScripterFunction, ScripterFunction) X(ScripterFunction, ScripterSetter) \
+  X(TAV::Array<TAV::StrongPtr<APINode>>, GeneratedFunctions) X(TAV::WeakPtr<TAV::Abstract>, UnresolvedDomain) \
+  X(int32_t, Expanded) X(int32_t, ErrorLevel) X(int32_t, ScopeIndex) X(String, CachedConcreteAlias)           \
+  X(String, CachedConcreteAliasSource) X(bool, Spawned)
+#define TAV_APINODE_ACCESSORS(T, Name)                  \
+  T& Get_##Name() { return m_##Name; }                  \
+  const T& Get_##Name() const { return m_##Name; }      \
+  void Set_##Name(const T& value) { m_##Name = value; }
+  TAV_APINODE_PLAIN_PROPERTIES(TAV_APINODE_ACCESSORS)
+#undef TAV_APINODE_ACCESSORS
+  // The children, read as a whole; Set_Children places them.
+  const TAV::Array<TAV::StrongPtr<APINode>>& Get_Children() const { return m_Children; }
+
+  // Kind and flag tests used throughout.
+  bool Is(Enum_APINodeType kind) const { return m_NodeType == kind; }
+  bool Has(Enum_APINodeFlags flags) const { return HasAny(m_Flags, flags); }
+  bool Has(Enum_APINodeGeneratedFlags flags) const { return HasAny(m_GeneratedFlags, flags); }
+  bool Has(Enum_APINodeNetworkFlags flags) const { return HasAny(m_NetworkFlags, flags); }
+
+ private:
+  bool BeginCall(Stream& arguments);
+  std::unique_ptr<TAV::ScriptContext> RunCallScript(Stream& arguments, const TAV::StrongPtr<TAV::Abstract>& thisObject);
+  template <class Result, class Convert>
+  Result CallAs(Stream& arguments, const TAV::StrongPtr<TAV::Abstract>& thisObject, Convert convert);
+  void ReadArguments(Stream& arguments, TAV::AbstractMeta& locals) const;
+  void ClearCloneDestinations();
+  void RetargetClonedLinks();
+  String DeriveAlias() const;
 };
+
+// The enumeration node "Root.APINodeType", whose constants' icons are the
+// default icons of the node kinds; kept by the Root registration table.
+extern TAV::StrongPtr<APINode> g_enum_Root_APINodeType;
 
 }  // namespace Root

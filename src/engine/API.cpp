@@ -1,0 +1,158 @@
+#include "engine/API.h"
+
+#include <iterator>
+
+#include "engine/Log.h"
+#include "engine/Utilities.h"
+#include "engine/lua/Engine.h"
+#include "engine/lua/ScriptContext.h"
+#include "plugins/root/api/APINode.h"
+#include "plugins/root/project/Project.h"
+#include "plugins/root/system/SystemInfo.h"
+
+namespace TAV {
+
+API* gAPI = nullptr;
+
+namespace {
+constexpr size_t kURICacheBuckets = 8;
+
+// The type handles and the names that fill them, in the order they are looked up.
+const struct {
+  API::NodePtr API::*handle;
+  const char* name;
+} kTypeNodes[] = {
+    {&API::mTypeByte, "byte"},     {&API::mTypeShort, "short"},       {&API::mTypeInt, "int"},
+    {&API::mTypeLong, "Long"},     {&API::mTypeFloat, "float"},       {&API::mTypeDouble, "double"},
+    {&API::mTypeBool, "bool"},     {&API::mTypeString, "String"},     {&API::mTypeLocalizedString, "LocalizedString"},
+    {&API::mTypeAbstract, "Abstract"}, {&API::mTypeResource, "Resource"}, {&API::mTypeStream, "Stream"},
+    {&API::mTypeStreamMemory, "StreamMemory"},
+};
+
+void ClearChildMaps(Root::APINode& node) {
+  node.m_ChildMap.Func_Clear();
+  for (const StrongPtr<Root::APINode>& child : node.m_Children)
+    if (child) ClearChildMaps(*child);
+}
+}  // namespace
+
+API::API() : mRootNode(Root::APINode::Func__New()) {
+  mRootNode->m_Name = "";
+  mRootNode->m_NodeType = Root::Enum_APINodeType::E_root;
+  EmptyURICache();
+}
+
+API::~API() {
+  mURICache.clear();
+  mRootNode.reset();
+  for (auto type = std::rbegin(kTypeNodes); type != std::rend(kTypeNodes); ++type) (this->*type->handle).reset();
+}
+
+void API::EmptyURICache() {
+  mURICache = decltype(mURICache)(kURICacheBuckets);
+  mURICache.max_load_factor(1.0f);
+}
+
+API::NodePtr API::Find(const String& name) {
+  if (name.empty()) return {};
+  if (!mCachingDecided) {
+    Root::Enum_SystemLaunchMode mode = Root::SystemInfo::Get_LaunchMode();
+    mCaching = mode != Root::Enum_SystemLaunchMode::E_Server && mode != Root::Enum_SystemLaunchMode::E_Master;
+    mCachingDecided = true;
+  }
+  if (mCaching) {
+    auto cached = mURICache.find(name);
+    if (cached != mURICache.end()) return cached->second.lock();
+  }
+  StringArray components = Split(name, ".");
+  // While a plug-in project's code runs, "App" is that project's application.
+  String appName = "App";
+  if (gEngine && gEngine->mContext) {
+    StrongPtr<Root::Project> project = gEngine->mContext->mPluginProject.lock();
+    if (project && project->m_AppNode) {
+      appName = project->m_AppNode->m_Name;
+      if (components[0] == "App") components[0] = appName;
+    }
+  }
+  NodePtr node = FindComponents(components);
+  if (!node) {
+    components.insertat(0, appName);
+    node = FindComponents(components);
+  }
+  if (!node) {
+    components[0] = "Root";
+    node = FindComponents(components);
+  }
+  if (mCaching && node) mURICache[name] = node;
+  return node;
+}
+
+API::NodePtr API::FindComponents(const Array<String>& components) {
+  TAV_ASSERT(mRootNode);
+  return mRootNode->Func_FindChild(components, false);
+}
+
+API::NodePtr API::GetNextNode(const NodePtr& node, const NodePtr& stop) {
+  if (!node) return {};
+  if (node->m_Children.size() > 0) return node->m_Children[0];
+  for (NodePtr current = node; current && !current->Is(Root::Enum_APINodeType::E_root);) {
+    if (current == stop) return {};
+    NodePtr parent = current->m_Parent.lock();
+    if (!parent) return {};
+    const Array<NodePtr>& siblings = parent->m_Children;
+    int index = 0;
+    while (index < siblings.size() && siblings[index] != current) ++index;
+    // A node its parent no longer holds has no successor.
+    if (index == siblings.size()) return {};
+    if (index + 1 < siblings.size()) return siblings[index + 1];
+    current = parent;
+  }
+  return {};
+}
+
+Array<API::NodePtr> API::FindDerivedClasses(const NodePtr& classNode) {
+  Array<NodePtr> derived;
+  for (NodePtr node = GetRootNode(); node; node = GetNextNode(node, {})) {
+    if (node != classNode && node->Is(Root::Enum_APINodeType::E_class) && node->Func_IsA(classNode))
+      derived.push_back(node);
+  }
+  return derived;
+}
+
+void API::ClearCaches() {
+  EmptyURICache();
+  if (mRootNode) ClearChildMaps(*mRootNode);
+}
+
+void API::FindTypeNodes() {
+  for (const auto& type : kTypeNodes) this->*type.handle = Find(type.name);
+}
+
+API::NodePtr API::FindClassNode(const char* name) {
+  NodePtr node = Find(name);
+  if (!node) {
+    bool silent = Root::SystemInfo::Get_LaunchMode() == Root::Enum_SystemLaunchMode::E_Client &&
+                  String(name).starts_with("Editor.");
+    if (!silent) Log(0, Level::Error, "Could not register type.");
+  }
+  return node;
+}
+
+void API::SetStructCallbacks(const NodePtr& node, TypeConstructFunction construct, TypeEqualFunction equal,
+                             TypeSerializeFunction serialize) {
+  node->m_TypeSerialize = serialize;
+  node->m_TypeConstruct = construct;
+  node->m_TypeEqual = equal;
+}
+
+void API::SetNewCallback(const NodePtr& node, TypeNewFunction make) { node->m_TypeNew = make; }
+
+void API::SetFindURICallback(const NodePtr& node, TypeFindURIFunction find) {
+  if (!node) {
+    Log(0, Level::Error, "Type is not registered.");
+    return;
+  }
+  node->m_TypeFindURI = find;
+}
+
+}  // namespace TAV

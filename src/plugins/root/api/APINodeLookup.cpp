@@ -1,0 +1,378 @@
+// Names, lookup, type links, type tests, instances and structure values of
+// API nodes.
+#include <algorithm>
+#include <unordered_set>
+
+#include "base/AbstractMeta.h"
+#include "engine/API.h"
+#include "engine/Log.h"
+#include "engine/Utilities.h"
+#include "plugins/root/api/APINode.h"
+
+namespace Root {
+
+namespace {
+
+using NodePtr = TAV::StrongPtr<APINode>;
+
+// Every name that did not resolve, with its placeholder, for the whole run.
+MapStringPointer& UnresolvedNodes() {
+  static MapStringPointer sTable;
+  return sTable;
+}
+
+bool SameNode(const APINode* node, const TAV::WeakPtr<APINode>& link) { return node && node == link.lock().Ptr(); }
+
+// The registry's type handle, or none while there is no registry.
+bool IsRegistryType(const APINode* node, NodePtr TAV::API::*handle) {
+  return TAV::gAPI && node == (TAV::gAPI->*handle).Ptr();
+}
+
+int IndexIn(const TAV::Array<NodePtr>& nodes, const APINode* node) {
+  for (int i = 0; i < nodes.size(); ++i)
+    if (nodes[i].Ptr() == node) return i;
+  return -1;
+}
+
+// The sibling `offset` places away in the parent's children; a node without
+// parent, or not among its parent's children, has none.
+NodePtr Sibling(const APINode& node, int offset) {
+  NodePtr parent = node.m_Parent.lock();
+  if (!parent) return {};
+  int index = IndexIn(parent->m_Children, &node);
+  if (index < 0) return {};
+  int sibling = index + offset;
+  return sibling >= 0 && sibling < parent->m_Children.size() ? parent->m_Children[sibling] : NodePtr();
+}
+
+// The number of leading arguments without a default.
+int RequiredArguments(const APINode& constructor) {
+  int required = 0;
+  for (const NodePtr& argument : constructor.m_Children) {
+    if (argument && !argument->m_Default.empty()) break;
+    ++required;
+  }
+  return required;
+}
+
+bool IsConstructor(const NodePtr& node) { return node && node->Is(Enum_APINodeType::E_function) && node->m_Name.empty(); }
+
+}  // namespace
+
+// Names and lookup.
+
+String APINode::Func_GetURI() const {
+  NodePtr parent = m_Parent.lock();
+  if (!parent || (parent->Is(Enum_APINodeType::E_root) && parent->m_Name.empty()) ||
+      (Is(Enum_APINodeType::E_type) && parent->m_Name == "Root"))
+    return m_Name;
+  return parent->Func_GetURI() + "." + m_Name;
+}
+
+NodePtr APINode::Func_FindURI(const String& name, TAV::StrongPtr<TAV::Abstract> domain, NodePtr type) {
+  if (name.empty()) return {};
+  if (TAV::gAPI) {
+    if (NodePtr node = TAV::gAPI->Find(name)) return node;
+  }
+  if (name == "void") return {};
+  MapStringPointer& unresolved = UnresolvedNodes();
+  if (unresolved.Func_Exists(name)) return TAV::StaticCast<APINode>(unresolved.Func_Get(name));
+  NodePtr placeholder = Func__New();
+  placeholder->m_NodeType = Enum_APINodeType::E_unresolved;
+  placeholder->m_Name = name;
+  placeholder->m_UnresolvedDomain = domain;
+  unresolved.Func_Set(name, placeholder);
+  return placeholder;
+}
+
+NodePtr APINode::Func_FindChild(const TAV::Array<String>& components, bool searchBase) {
+  // A base chain that loops back ends the search instead of running forever.
+  std::unordered_set<const APINode*> searched;
+  for (APINode* scope = this; scope && searched.insert(scope).second;) {
+    APINode* current = scope;
+    bool found = true;
+    for (const String& component : components) {
+      NodePtr next = TAV::StaticCast<APINode>(current->m_ChildMap.Func_Get(component).lock());
+      if (!next) {
+        for (const NodePtr& child : current->m_Children) {
+          if (child && child->m_Name == component) {
+            next = child;
+            current->m_ChildMap.Func_Set(component, child);
+            break;
+          }
+        }
+      }
+      if (!next) {
+        found = false;
+        break;
+      }
+      current = next.Ptr();
+    }
+    if (found) return current->GetThis();
+    if (!searchBase) return {};
+    scope = scope->m_Type.lock().Ptr();
+  }
+  return {};
+}
+
+TAV::StrongPtr<TAV::Abstract> APINode::Func_CallFindURI(const String& uri, TAV::StrongPtr<TAV::Abstract> domain,
+                                                        NodePtr type) {
+  if (!m_TypeFindURI) {
+    TAV::Log(0, TAV::Level::Warning, "Cannot find URI via type: " + Func_GetURI());
+    return {};
+  }
+  return m_TypeFindURI(uri, domain, type);
+}
+
+const TAV::WeakPtr<APINode>& APINode::Get_Type() {
+  NodePtr target = m_Type.lock();
+  if (target && target->Is(Enum_APINodeType::E_unresolved)) {
+    m_Type = Func_FindURI(target->Func_GetURI(), target->m_UnresolvedDomain.lock(), {});
+  } else if (!target) {
+    m_Type = Func_FindURI(m__TypeName_Type, {}, {});
+  } else {
+    String uri = target->Func_GetURI();
+    if (!(m__TypeName_Type.starts_with("App.") && !uri.starts_with("App."))) m__TypeName_Type = uri;
+  }
+  target = m_Type.lock();
+  if (target && target->Is(Enum_APINodeType::E_unresolved)) {
+    // An application name may be found in this node's own tree.
+    TAV::StringArray parts = TAV::Split(m__TypeName_Type, ".");
+    if (parts.size() > 0 && parts[0] == "App") {
+      parts.remove(0);
+      APINode* top = this;
+      std::unordered_set<const APINode*> climbed;
+      while (climbed.insert(top).second) {
+        NodePtr parent = top->m_Parent.lock();
+        if (!parent) break;
+        top = parent.Ptr();
+      }
+      NodePtr found = top->Func_FindChild(parts, false);
+      if (found && !found->Is(Enum_APINodeType::E_arg)) m_Type = found;
+    }
+  }
+  return m_Type;
+}
+
+void APINode::Set_Type(const NodePtr& type) {
+  m_Type = type;
+  if (!type) {
+    m__TypeName_Type.clear();
+    return;
+  }
+  String uri = type->Func_GetURI();
+  // A link to an application class keeps its "App." form.
+  if (m__TypeName_Type.starts_with("App.") && !uri.starts_with("App.")) return;
+  m__TypeName_Type = uri;
+}
+
+NodePtr APINode::Get_Next() const { return Sibling(*this, 1); }
+
+NodePtr APINode::Get_Previous() const { return Sibling(*this, -1); }
+
+NodePtr APINode::Get_PluginNamespace() const {
+  NodePtr node = m_CloneDestination.lock();
+  if (!node) node = GetThis();
+  std::unordered_set<const APINode*> climbed;
+  while (node && climbed.insert(node.Ptr()).second) {
+    NodePtr parent = node->m_Parent.lock();
+    if (node->Is(Enum_APINodeType::E_namespace) && parent && parent->Is(Enum_APINodeType::E_root)) return node;
+    node = parent;
+  }
+  return {};
+}
+
+String APINode::Get_PluginIdentifier() const {
+  if (NodePtr plugin = Get_PluginNamespace()) return plugin->m_Name;
+  return Has(Enum_APINodeGeneratedFlags::E_local | Enum_APINodeGeneratedFlags::E_argument) ? "" : "App";
+}
+
+NodePtr APINode::Get_ConcreteVirtual() const {
+  return Has(Enum_APINodeGeneratedFlags::E_spawn) ? m_CloneSource.lock() : GetThis();
+}
+
+TAV::Array<NodePtr> APINode::Get_ConcreteTypeChain() {
+  TAV::Array<NodePtr> chain;
+  NodePtr type = Get_Type().lock();
+  while (type && type.Ptr() != this && IndexIn(chain, type.Ptr()) < 0) {
+    chain.push_back(type);
+    type = type->Get_Type().lock();
+  }
+  return chain;
+}
+
+// Type tests.
+
+bool APINode::Func_IsA(const NodePtr& other) const {
+  if (other.Ptr() == this) return true;
+  if (!other) return false;
+  NodePtr source = m_CloneSource.lock();
+  if (SameNode(this, other->m_CloneSource) || source == other || (source && source == other->m_CloneSource.lock()))
+    return true;
+  if (Is(Enum_APINodeType::E_unresolved)) {
+    TAV::Log(0, TAV::Level::Error, "Checked type of an unresolved type.");
+    return false;
+  }
+  if (other->Is(Enum_APINodeType::E_unresolved)) return false;
+  if (other == TAV::Abstract::sType.lock()) return Get_IsClass();
+  // The base chain; a loop that does not come back here ends it too.
+  std::unordered_set<const APINode*> walked;
+  for (NodePtr current = m_Type.lock(); current && walked.insert(current.Ptr()).second;
+       current = current->m_Type.lock()) {
+    if (current.Ptr() == this || current == m_CloneSource || current == m_CloneDestination) return false;
+    if (current == other || current == other->m_CloneSource || current == other->m_CloneDestination) return true;
+  }
+  return false;
+}
+
+bool APINode::Func_IsEither(const TAV::Array<NodePtr>& others) const {
+  return std::any_of(others.begin(), others.end(), [this](const NodePtr& other) { return Func_IsA(other); });
+}
+
+bool APINode::Get_IsClass() const {
+  return SameNode(this, TAV::Abstract::sType) ||
+         (Is(Enum_APINodeType::E_class) && !Has(Enum_APINodeFlags::E_struct));
+}
+
+bool APINode::Get_IsStructure() const {
+  return (Is(Enum_APINodeType::E_class) || Is(Enum_APINodeType::E_type)) && Has(Enum_APINodeFlags::E_struct);
+}
+
+bool APINode::Get_IsEnumInt() const { return Is(Enum_APINodeType::E_enum) || Is(Enum_APINodeType::E_flags); }
+
+bool APINode::Get_IsIntrinsic() const {
+  return (Is(Enum_APINodeType::E_type) && Has(Enum_APINodeFlags::E_intrinsic)) || Get_IsEnumInt();
+}
+
+bool APINode::Get_IsInteger() const {
+  using TAV::API;
+  return IsRegistryType(this, &API::mTypeBool) || IsRegistryType(this, &API::mTypeByte) ||
+         IsRegistryType(this, &API::mTypeShort) || IsRegistryType(this, &API::mTypeInt) ||
+         IsRegistryType(this, &API::mTypeLong) || Get_IsEnumInt();
+}
+
+bool APINode::Get_IsFloat() const {
+  return IsRegistryType(this, &TAV::API::mTypeFloat) || IsRegistryType(this, &TAV::API::mTypeDouble);
+}
+
+bool APINode::Get_IsString() const {
+  return IsRegistryType(this, &TAV::API::mTypeString) || IsRegistryType(this, &TAV::API::mTypeLocalizedString);
+}
+
+bool APINode::Get_IsDataMember() const {
+  return Is(Enum_APINodeType::E_property) &&
+         !Has(Enum_APINodeFlags::E_static | Enum_APINodeFlags::E_readonly | Enum_APINodeFlags::E_transparent);
+}
+
+bool APINode::Get_HasDataMember() {
+  std::unordered_set<const APINode*> walked;
+  for (NodePtr node = GetThis(); node && node->Is(Enum_APINodeType::E_class) && walked.insert(node.Ptr()).second;
+       node = node->Get_Type().lock()) {
+    for (const NodePtr& child : node->m_Children)
+      if (child && child->Get_IsDataMember()) return true;
+  }
+  return false;
+}
+
+bool APINode::Get_HasInstanceParameter() const {
+  NodePtr parent = m_Parent.lock();
+  return (Is(Enum_APINodeType::E_property) || Is(Enum_APINodeType::E_function) || Is(Enum_APINodeType::E_event)) &&
+         parent && parent->Is(Enum_APINodeType::E_class) && !Has(Enum_APINodeFlags::E_static);
+}
+
+bool APINode::Get_IsPropertyObjectVariantTyped() const {
+  NodePtr type = m_Type.lock();
+  NodePtr parent = m_Parent.lock();
+  NodePtr owner = parent ? parent->m_Parent.lock() : NodePtr();
+  if (!type || !owner || type != Variant::sType.lock()) return false;
+  String ownerURI = owner->Func_GetURI();
+  return ownerURI == "Root.Value" || ownerURI == "Root.ArrayValue";
+}
+
+bool APINode::IsSecret() const {
+  std::unordered_set<const APINode*> climbed;
+  for (NodePtr node = GetThis(); node && climbed.insert(node.Ptr()).second; node = node->m_Parent.lock())
+    if (node->m_Visibility == Enum_APINodeVisibility::E_secret) return true;
+  return false;
+}
+
+// Instances and structure values.
+
+TAV::StrongPtr<TAV::Abstract> APINode::Func_New() {
+  // Application classes take the object of their nearest native class; each
+  // class on the way down then claims it as its override type, this one last.
+  TAV::Array<NodePtr> path;
+  TAV::StrongPtr<TAV::Abstract> object;
+  for (NodePtr node = GetThis(); node;) {
+    bool structure = node->Get_IsStructure();
+    if (node->m_TypeNew && !structure) {
+      object = node->m_TypeNew();
+      break;
+    }
+    if (!node->m_TypeNew && !node->Has(Enum_APINodeGeneratedFlags::E_user)) {
+      TAV::Log(0, TAV::Level::Warning, "Cannot create instance of class: " + node->Func_GetURI());
+      break;
+    }
+    path.push_back(node);
+    NodePtr base = structure ? NodePtr() : node->Get_Type().lock();
+    if (!base || IndexIn(path, base.Ptr()) >= 0) {
+      object = TAV::NewPtr<TAV::Abstract>();
+      break;
+    }
+    node = base;
+  }
+  if (!object) return {};
+  for (int i = path.size() - 1; i >= 0; --i) {
+    object->GetMeta().SetOverrideType(path[i]);
+    object->PostInit();
+  }
+  return object;
+}
+
+void* APINode::CopyStructure(const void* source) const {
+  String uri = Func_GetURI();
+  if (Get_IsClass()) {
+    TAV::Log(0, TAV::Level::Warning, "Cannot create copy of class that is not actually a structure: " + uri);
+    return nullptr;
+  }
+  if (m_TypeConstruct) return m_TypeConstruct(source);
+  if (Has(Enum_APINodeGeneratedFlags::E_user)) {
+    auto* object = new TAV::Abstract();
+    object->GetMeta().SetOverrideType(GetThis());
+    return object;
+  }
+  TAV::Log(0, TAV::Level::Warning, "Cannot create copy of structure: " + uri);
+  return nullptr;
+}
+
+bool APINode::CompareStructure(const void* a, const void* b) const {
+  String uri = Func_GetURI();
+  if (Get_IsClass()) {
+    TAV::Log(0, TAV::Level::Warning, "Cannot compare class that is not actually a structure: " + uri);
+    return false;
+  }
+  if (m_TypeEqual) return m_TypeEqual(a, b);
+  if (Has(Enum_APINodeGeneratedFlags::E_user)) return a == b;
+  TAV::Log(0, TAV::Level::Warning, "Cannot compare structure: " + uri);
+  return false;
+}
+
+NodePtr APINode::Func_GetDefaultConstructor(int argumentCount) const {
+  NodePtr longest;
+  for (const NodePtr& child : m_Children) {
+    if (!IsConstructor(child)) continue;
+    if (RequiredArguments(*child) <= argumentCount && argumentCount <= child->m_Children.size()) return child;
+    if (!longest || child->m_Children.size() >= longest->m_Children.size()) longest = child;
+  }
+  return longest;
+}
+
+NodePtr APINode::Func_GetLongestConstructor() const {
+  NodePtr longest;
+  for (const NodePtr& child : m_Children) {
+    if (IsConstructor(child) && child->m_Children.size() > (longest ? longest->m_Children.size() : 0)) longest = child;
+  }
+  return longest;
+}
+
+}  // namespace Root

@@ -1,0 +1,66 @@
+#pragma once
+// Root.MapString...: the string-keyed dictionaries of the API, value types
+// copied by value. One template serves every value type; each API class is a
+// one-line derivation so that it has a name of its own.
+#include <cstdint>
+#include <type_traits>
+#include <unordered_map>
+
+#include "base/Pointers.h"
+#include "base/Types.h"
+
+namespace TAV {
+class Abstract;
+class Serial;
+}  // namespace TAV
+
+namespace Root {
+
+class APINode;
+
+template <class V> class MapString {
+ public:
+  static inline TAV::WeakPtr<APINode> sType;
+  const TAV::WeakPtr<APINode>& GetType() const { return sType; }
+
+  // The stored value, or the missing-key value: -1 for integers, else the
+  // default value. A weak pointer comes back empty once its object is gone.
+  V Func_Get(const String& key) const {
+    auto found = mMap.find(key);
+    if (found == mMap.end()) {
+      if constexpr (std::is_same_v<V, int32_t>) return -1;
+      return V();
+    }
+    if constexpr (requires { found->second.lock(); }) return V(found->second.lock());
+    return found->second;
+  }
+  void Func_Set(const String& key, const V& value) { mMap[key] = value; }
+  bool Func_Exists(const String& key) const { return mMap.count(key) != 0; }
+  void Func_Clear() { mMap.clear(); }
+  int Get_Size() const { return static_cast<int>(mMap.size()); }
+
+  // Same size and every key of this map present in the other with an equal
+  // value (floats by IEEE comparison, pointers by the object they reach).
+  bool operator==(const MapString& other) const {
+    if (mMap.size() != other.mMap.size()) return false;
+    for (const auto& [key, value] : mMap) {
+      auto found = other.mMap.find(key);
+      if (found == other.mMap.end() || !(found->second == value)) return false;
+    }
+    return true;
+  }
+  bool operator!=(const MapString& other) const { return !(*this == other); }
+
+  // A map member is neither written nor read by any serialiser.
+  void Serialize(TAV::Serial* serial) {}
+
+  std::unordered_map<String, V> mMap;
+};
+
+class MapStringInt : public MapString<int32_t> {};
+class MapStringFloat : public MapString<float> {};
+class MapStringString : public MapString<String> {};
+class MapStringPointer : public MapString<TAV::StrongPtr<TAV::Abstract>> {};
+class MapStringWeak : public MapString<TAV::WeakPtr<TAV::Abstract>> {};
+
+}  // namespace Root

@@ -1,0 +1,36 @@
+#pragma once
+// Root.SystemInfo: the process-wide facts that every subsystem consults. So
+// far the launch mode, the run state and the tick removal that objects of
+// application classes ask for when they go.
+#include <cstdint>
+
+#include "base/Enum.h"
+
+namespace TAV {
+class Abstract;
+}
+
+namespace Root {
+
+#define ROOT_SYSTEM_LAUNCH_MODE_NAMES(X, T) X(T, Client) X(T, Server) X(T, Master) X(T, Slave) X(T, Process)
+#define ROOT_SYSTEM_STATE_NAMES(X, T) X(T, Editing) X(T, Running) X(T, Paused) X(T, Hybrid)
+TAV_ENUM(SystemLaunchMode, ROOT_SYSTEM_LAUNCH_MODE_NAMES);
+TAV_ENUM(SystemState, ROOT_SYSTEM_STATE_NAMES);
+
+class SystemInfo {
+ public:
+  static Enum_SystemLaunchMode Get_LaunchMode() { return s_LaunchMode; }
+  static void Set_LaunchMode(Enum_SystemLaunchMode mode) { s_LaunchMode = mode; }
+  static Enum_SystemState Get_State() { return s_State; }
+  static void Set_State(Enum_SystemState state) { s_State = state; }
+
+  // Removes every tick callback owned by the object; there are no ticks yet,
+  // so only the null object is reported.
+  static void Func_UnregisterTicks(TAV::Abstract* object);
+
+ private:
+  static inline Enum_SystemLaunchMode s_LaunchMode = Enum_SystemLaunchMode::E_Client;
+  static inline Enum_SystemState s_State = Enum_SystemState::E_Editing;
+};
+
+}  // namespace Root

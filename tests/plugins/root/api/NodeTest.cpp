@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "SmallAPI.h"
+#include "base/AbstractMeta.h"
+#include "engine/Log.h"
+#include "engine/lua/Engine.h"
+#include "engine/lua/ScriptContext.h"
+#include "kit/LogCapture.h"
+#include "plugins/root/script/Script.h"
+#include "plugins/root/stream/StreamVariants.h"
+
+namespace tavtest {
+namespace {
+
+using Root::Variant;
+
+// What the fake interpreter saw of each run.
+struct ScriptRun {
+  std::unordered_map<String, Variant> locals;
+  TAV::Array<String> lines;
+  Root::Enum_SystemState state;
+  bool engineCurrent;
+};
+std::vector<ScriptRun> gRuns;
+// What the script does to its context (its return value, a pause).
+std::function<void(TAV::ScriptContext&)> gScriptBody;
+
+class FakeScripter : public TAV::Scripter {
+ public:
+  int GetLanguage() const override { return 3; }
+  void Execute(TAV::ScriptContext* context, TAV::Array<String>* lines) override {
+    gRuns.push_back({context->mLocals.mValues, *lines, Root::SystemInfo::Get_State(),
+                     TAV::gEngine && TAV::gEngine->mContext == context});
+    if (gScriptBody) gScriptBody(*context);
+  }
+};
+
+TAV::Scripter* MakeFakeScripter() { return new FakeScripter(); }
+
+class ApiNode : public SmallAPI {
+ protected:
+  void SetUp() override {
+    SmallAPI::SetUp();
+    gRuns.clear();
+    gScriptBody = nullptr;
+    mJump = Node("Game.Actor.Jump");
+  }
+  void TearDown() override {
+    gScriptBody = nullptr;
+    SmallAPI::TearDown();
+  }
+  // Gives Jump a script and makes a script host with the fake interpreter.
+  void ScriptJump(const String& code = "jump()") {
+    TAV::StrongPtr<Root::Script> script = Root::Script::Func__New();
+    script->m_Language = Root::Enum_ScriptLanguage::E_Lua;
+    script->m_Code = code;
+    mJump->m_Script = script;
+    TAV::Engine::sMakeLuaScripter = &MakeFakeScripter;
+  }
+  NodePtr mJump;
+  Root::StreamVariants mArguments;
+};
+
+TEST(NodeModel, ANewNodeHasTheInitialValues) {
+  NodePtr node = Root::APINode::Func__New();
+  EXPECT_EQ(node->m_NodeType, Kind::E_root);
+  EXPECT_EQ(node->m_Name, "");
+  EXPECT_FLOAT_EQ(node->m_TickCallInterval, 0.015f);
+  ASSERT_EQ(node->m_GeneratedFunctions.size(), 20);
+  for (const NodePtr& entry : node->m_GeneratedFunctions) EXPECT_FALSE(entry);
+  EXPECT_EQ(node->m_Expanded, -1);
+  EXPECT_EQ(node->m_ScopeIndex, -1);
+  EXPECT_EQ(node->m_ErrorLevel, 0);
+  EXPECT_EQ(node->m_Visibility, Root::Enum_APINodeVisibility::E_normal);
+  EXPECT_EQ(node->m_Difficulty, Root::Enum_Difficulty::E_beginner);
+  EXPECT_EQ(node->GetThis(), node);
+}
+
+TEST(NodeModel, ChildListMembersSetTheParentAndRemovalKeepsIt) {
+  tavtest::LogCapture log;
+  NodePtr parent = MakeNode(Kind::E_class, "Parent");
+  NodePtr a = MakeNode(Kind::E_property, "A"), b = MakeNode(Kind::E_property, "B"), c = MakeNode(Kind::E_property, "C");
+  parent->Func__Add_Children(a);
+  parent->Func__InsertAt_Children(0, b);
+  parent->Func__Insert_Children(a, c);  // before a
+  EXPECT_EQ(parent->m_Children, (TAV::Array<NodePtr>{b, c, a}));
+  for (const NodePtr& child : parent->m_Children) EXPECT_EQ(child->m_Parent.lock(), parent);
+  EXPECT_EQ(parent->Func__GetBackAt_Children(0), a);
+  EXPECT_EQ(parent->Func__Size_Children(), 3);
+
+  parent->Func__Remove_Children(c);
+  parent->Func__RemoveAt_Children(0);
+  EXPECT_EQ(parent->m_Children, (TAV::Array<NodePtr>{a}));
+  EXPECT_EQ(c->m_Parent.lock(), parent);
+  EXPECT_EQ(b->m_Parent.lock(), parent);
+
+  NodePtr d = MakeNode(Kind::E_property, "D");
+  parent->Func__InsertAt_Children(7, d);  // a bad index appends and is reported
+  EXPECT_EQ(parent->Func__GetAt_Children(1), d);
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "Invalid 'Root::APINode' array insert index: 7, size: 1"));
+  EXPECT_EQ(d->m_Parent.lock(), parent);
+
+  NodePtr e = MakeNode(Kind::E_property, "E");
+  parent->Func__SetBackAt_Children(0, e);
+  EXPECT_EQ(parent->m_Children, (TAV::Array<NodePtr>{a, e}));
+  EXPECT_EQ(e->m_Parent.lock(), parent);
+
+  // A whole new list, an empty element skipped.
+  NodePtr other = MakeNode(Kind::E_class, "Other");
+  other->Set_Children({b, nullptr, c});
+  EXPECT_EQ(other->m_Children, (TAV::Array<NodePtr>{b, c}));
+  EXPECT_EQ(b->m_Parent.lock(), other);
+  parent->Func__Add_Children(nullptr);
+  EXPECT_EQ(parent->Func__Size_Children(), 2);
+  parent->Func__Clear_Children();
+  EXPECT_EQ(parent->Func__Size_Children(), 0);
+}
+
+TEST(NodeModel, GeneratedFunctionEntriesAreIndexChecked) {
+  tavtest::LogCapture log;
+  NodePtr node = Root::APINode::Func__New();
+  NodePtr factory = MakeNode(Kind::E_function, "_New");
+  node->Func__SetAt_GeneratedFunctions(0, factory);
+  EXPECT_EQ(node->Func__GetAt_GeneratedFunctions(0), factory);
+  EXPECT_FALSE(node->Func__GetAt_GeneratedFunctions(20));
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "Invalid 'Root::APINode' array index: 20, size: 20"));
+}
+
+TEST_F(ApiNode, CloningCopiesTheSubtreeAndLinksCloneAndSource) {
+  NodePtr clone = mActor->Func__Clone();
+  ASSERT_EQ(clone->m_Children.size(), 3);
+  EXPECT_FALSE(clone->m_Parent.lock());
+  EXPECT_EQ(clone->m_CloneSource.lock(), mActor);
+  EXPECT_EQ(mActor->m_CloneDestination.lock(), clone);
+  for (int i = 0; i < 3; ++i) {
+    NodePtr copy = clone->m_Children[i];
+    EXPECT_NE(copy, mActor->m_Children[i]);
+    EXPECT_EQ(copy->m_Name, mActor->m_Children[i]->m_Name);
+    EXPECT_EQ(copy->m_Parent.lock(), clone);
+    EXPECT_EQ(copy->m_CloneSource.lock(), mActor->m_Children[i]);
+  }
+  EXPECT_EQ(clone->Func_GetURI(), "Actor");
+  EXPECT_EQ(clone->m_Children[2]->m_Children.size(), 2);  // Jump's arguments
+
+  // A second clone takes over the destination of the whole source subtree.
+  NodePtr again = mActor->Func__Clone();
+  EXPECT_EQ(mActor->m_CloneDestination.lock(), again);
+  EXPECT_EQ(mActor->m_Children[0]->m_CloneDestination.lock(), again->m_Children[0]);
+}
+
+TEST_F(ApiNode, CloningRetargetsLinksIntoTheClonedSubtreeOnly) {
+  NodePtr level = AddNode(mApp, Kind::E_namespace, "Level");
+  NodePtr door = AddNode(level, Kind::E_class, "Door", "Root.Abstract");
+  NodePtr room = AddNode(level, Kind::E_class, "Room", "Root.Abstract");
+  NodePtr exit = AddNode(room, Kind::E_property, "Exit", "App.Level.Door");
+  NodePtr guard = AddNode(room, Kind::E_property, "Guard", "Game.Actor");
+  exit->m_DefaultObject.Set_Type(door);
+
+  NodePtr copy = level->Func__Clone();
+  NodePtr doorCopy = copy->m_Children[0];
+  NodePtr exitCopy = copy->m_Children[1]->m_Children[0];
+  NodePtr guardCopy = copy->m_Children[1]->m_Children[1];
+  EXPECT_EQ(exitCopy->Get_Type().lock(), doorCopy);
+  EXPECT_EQ(exitCopy->m_DefaultObject.Get_Type().lock(), doorCopy);
+  EXPECT_EQ(exitCopy->m__TypeName_Type, "App.Level.Door");  // the application form is kept
+  EXPECT_EQ(guardCopy->Get_Type().lock(), mActor);
+  EXPECT_EQ(exit->Get_Type().lock(), door);  // the source is untouched
+}
+
+TEST_F(ApiNode, EqualityComparesFieldsButNotTheParent) {
+  NodePtr a = MakeNode(Kind::E_property, "Speed");
+  NodePtr b = MakeNode(Kind::E_property, "Speed");
+  a->Set_Type(mAPI->mTypeFloat);
+  b->Set_Type(mAPI->mTypeFloat);
+  mActor->Func__Add_Children(a);
+  EXPECT_TRUE(*a == *b);  // only the parent differs
+
+  b->m_Description = "How fast";
+  EXPECT_FALSE(*a == *b);
+  b->m_Description.clear();
+  b->GetMeta().mValues["Note"] = Variant(1);
+  EXPECT_TRUE(*a == *b);  // values only b has are not looked at
+  EXPECT_FALSE(*b == *a);
+
+  // Children compare by object, not by content.
+  NodePtr x = MakeNode(Kind::E_function, "Go"), y = MakeNode(Kind::E_function, "Go");
+  x->Func__Add_Children(MakeNode(Kind::E_arg, "to"));
+  y->Func__Add_Children(MakeNode(Kind::E_arg, "to"));
+  EXPECT_FALSE(*x == *y);
+  y->m_Children = x->m_Children;
+  EXPECT_TRUE(*x == *y);
+  // The registry's callbacks compare nodes the same way.
+  EXPECT_TRUE(Node("Root.APINode")->m_TypeEqual(x.Ptr(), y.Ptr()));
+}
+
+TEST_F(ApiNode, OverwriteTakesEveryFieldOfAnotherNode) {
+  NodePtr target = MakeNode(Kind::E_arg, "old");
+  target->Overwrite(mActor);
+  EXPECT_EQ(target->m_Name, "Actor");
+  EXPECT_EQ(target->m_Parent.lock(), mGame);
+  EXPECT_EQ(target->m_Children, mActor->m_Children);  // shared child objects
+  EXPECT_TRUE(*target == *mActor);
+  target->Overwrite(TAV::Abstract::Func__New());  // not a node: nothing happens
+  EXPECT_EQ(target->m_Name, "Actor");
+}
+
+TEST_F(ApiNode, ANativeInvokerIsCalledWithTheRewoundStreamAndTheObject) {
+  static TAV::Abstract* sThis;
+  static int64_t sSeek;
+  mJump->m_ScripterCaller = [](Root::Stream& arguments, TAV::StrongPtr<TAV::Abstract> thisObject) {
+    sThis = thisObject.Ptr();
+    sSeek = arguments.Get_Seek();
+    return Variant(true);
+  };
+  TAV::StrongPtr<TAV::Abstract> actor = TAV::Abstract::Func__New();
+  mArguments.Func_WriteFloat(2.5f);
+  EXPECT_TRUE(mJump->Func_CallBool(mArguments, actor));
+  EXPECT_EQ(sThis, actor.Ptr());
+  EXPECT_EQ(sSeek, 0);
+
+  tavtest::LogCapture log;
+  EXPECT_TRUE(mJump->Func_CallUserVariant(mArguments, actor).Get_IsEmpty());
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "Cannot call user variant function on a system function."));
+}
+
+TEST_F(ApiNode, AScriptedCallReadsOneValuePerArgumentAfterRewinding) {
+  ScriptJump("line one\nline two");
+  mArguments.Func_WriteVariant(Variant(1.5));
+  mArguments.Func_WriteVariant(Variant(true));
+  mArguments.Func_WriteVariant(Variant("surplus"));
+  TAV::StrongPtr<TAV::Abstract> actor = TAV::Abstract::Func__New();
+  TAV::gEngine = new TAV::Engine();
+
+  mJump->Func_Call(mArguments, actor);
+  ASSERT_EQ(gRuns.size(), 1u);
+  const ScriptRun& run = gRuns[0];
+  EXPECT_EQ(run.locals.at("height"), Variant(1.5));
+  EXPECT_EQ(run.locals.at("loud"), Variant(true));
+  EXPECT_EQ(run.locals.at("this"), Variant(actor));
+  EXPECT_EQ(run.locals.size(), 3u);
+  EXPECT_EQ(run.lines, (TAV::Array<String>{"line one", "line two"}));
+  EXPECT_TRUE(run.engineCurrent);
+  EXPECT_EQ(mArguments.Get_Seek(), 2);  // two reads, whatever the position before
+
+  mJump->Func_Call(mArguments, actor);  // the stream is read from its start again
+  EXPECT_EQ(gRuns[1].locals.at("height"), Variant(1.5));
+}
+
+TEST_F(ApiNode, ScriptedCallsConvertWhatTheScriptReturned) {
+  ScriptJump();
+  TAV::gEngine = new TAV::Engine();
+  EXPECT_FALSE(mJump->Func_CallBool(mArguments, {}));  // returned nothing
+
+  gScriptBody = [](TAV::ScriptContext& context) { context.mReturn = Variant(true); };
+  EXPECT_TRUE(mJump->Func_CallBool(mArguments, {}));
+
+  gScriptBody = [](TAV::ScriptContext& context) { context.mReturn = Variant(TAV::Array<Variant>{"a", 7, false}); };
+  EXPECT_EQ(mJump->Func_CallArrayString(mArguments, {}), (TAV::Array<String>{"a", "7", "false"}));
+  gScriptBody = [](TAV::ScriptContext& context) { context.mReturn = Variant("not an array"); };
+  EXPECT_TRUE(mJump->Func_CallArrayString(mArguments, {}).empty());
+
+  static int sTarget;
+  gScriptBody = [](TAV::ScriptContext& context) { context.mReturn = Variant(static_cast<void*>(&sTarget)); };
+  EXPECT_EQ(mJump->CallVoidPointer(mArguments, {}), &sTarget);
+
+  gScriptBody = [](TAV::ScriptContext& context) { context.mReturn = Variant("done"); };
+  EXPECT_EQ(mJump->Func_CallUserVariant(mArguments, {}), Variant("done"));
+}
+
+TEST_F(ApiNode, APausedUserVariantCallHandsOutItsLiveContext) {
+  ScriptJump();
+  TAV::gEngine = new TAV::Engine();
+  gScriptBody = [](TAV::ScriptContext& context) { context.mPaused = true; };
+  mArguments.Func_WriteVariant(Variant(3));
+  Variant result = mJump->Func_CallUserVariant(mArguments, {});
+  auto* context = static_cast<TAV::ScriptContext*>(result.Get_VoidPointer());
+  ASSERT_NE(context, nullptr);
+  EXPECT_TRUE(context->mPaused);
+  EXPECT_EQ(context->mFunction, mJump);
+  EXPECT_EQ(context->mLocals.mValues.at("height"), Variant(3));
+  delete context;  // the resumer's to delete
+}
+
+TEST_F(ApiNode, WithoutAHostACallMakesATemporaryOneInTheHybridState) {
+  ScriptJump();
+  ASSERT_EQ(TAV::gEngine, nullptr);
+  mJump->Func_Call(mArguments, {});
+  ASSERT_EQ(gRuns.size(), 1u);
+  EXPECT_EQ(gRuns[0].state, Root::Enum_SystemState::E_Hybrid);
+  EXPECT_TRUE(gRuns[0].engineCurrent);
+  EXPECT_EQ(TAV::gEngine, nullptr);
+  EXPECT_EQ(Root::SystemInfo::Get_State(), Root::Enum_SystemState::E_Running);
+}
+
+TEST_F(ApiNode, CallsThatCannotRunDoNothing) {
+  tavtest::LogCapture log;
+  static int sInvoked = 0;
+  NodePtr placeholder = Root::APINode::Func_FindURI("Game.NotThere", {}, {});
+  placeholder->m_ScripterCaller = [](Root::Stream&, TAV::StrongPtr<TAV::Abstract>) {
+    ++sInvoked;
+    return Variant(true);
+  };
+  EXPECT_FALSE(placeholder->Func_CallBool(mArguments, {}));  // unresolved
+  EXPECT_EQ(sInvoked, 0);
+  EXPECT_FALSE(mJump->Func_CallBool(mArguments, {}));  // neither invoker nor script
+  TAV::StrongPtr<Root::Script> empty = Root::Script::Func__New();
+  empty->m_Language = Root::Enum_ScriptLanguage::E_Lua;
+  mJump->m_Script = empty;  // a script without code is not valid
+  EXPECT_EQ(mJump->CallVoidPointer(mArguments, {}), nullptr);
+  EXPECT_EQ(log.Count(), 0u);
+  EXPECT_EQ(TAV::gEngine, nullptr);
+}
+
+TEST_F(ApiNode, AScriptDoesNotRunWhileEditing) {
+  ScriptJump();
+  TAV::gEngine = new TAV::Engine();
+  Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Editing);
+  tavtest::LogCapture log;
+  mJump->Func_Call(mArguments, {});
+  EXPECT_TRUE(gRuns.empty());
+  EXPECT_TRUE(log.Has(TAV::Level::Warning, "Suppressed script due to system state: [0] Game.Actor.Jump"));
+
+  Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Paused);
+  log.Reset();
+  mJump->Func_Call(mArguments, {});
+  EXPECT_TRUE(gRuns.empty());
+  EXPECT_EQ(log.Count(), 0u);
+}
+
+using ApiNodeDeathTest = ApiNode;
+
+TEST_F(ApiNodeDeathTest, AScriptHostOutsideTheClientModeIsAFatalStop) {
+  Root::SystemInfo::Set_LaunchMode(Root::Enum_SystemLaunchMode::E_Server);
+  ScriptJump();
+  EXPECT_EXIT(mJump->Func_Call(mArguments, {}), testing::ExitedWithCode(1),
+              "Failed assertion: Root::SystemInfo::Get_LaunchMode\\(\\) == "
+              "Root::Enum_SystemLaunchMode::E_Client");
+}
+
+}  // namespace
+}  // namespace tavtest

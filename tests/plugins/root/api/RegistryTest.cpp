@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "SmallAPI.h"
+#include "engine/Log.h"
+#include "engine/lua/Engine.h"
+#include "engine/lua/ScriptContext.h"
+#include "kit/LogCapture.h"
+#include "plugins/root/project/Project.h"
+
+namespace tavtest {
+namespace {
+
+using Mode = Root::Enum_SystemLaunchMode;
+
+// A class and a structure bound to class nodes by the registration templates.
+class Widget : public TAV::ApiObject<Widget> {
+ public:
+  static TAV::StrongPtr<TAV::Abstract> Func_FindURI(const String& uri, TAV::StrongPtr<TAV::Abstract> domain,
+                                                    TAV::StrongPtr<Root::APINode> type) {
+    TAV::StrongPtr<Widget> widget = Func__New();
+    widget->uri = uri;
+    return widget;
+  }
+  String uri;
+};
+
+struct Size {
+  static inline TAV::WeakPtr<Root::APINode> sType;
+  int width = 1;
+  bool operator==(const Size&) const = default;
+  void Serialize(TAV::Serial* serial) {}
+};
+
+using Registry = SmallAPI;
+
+TEST_F(Registry, FindTriesTheNameAsWrittenThenBelowAppThenBelowRoot) {
+  tavtest::LogCapture log;
+  NodePtr hero = AddNode(mApp, Kind::E_class, "Hero");
+  EXPECT_FALSE(mAPI->Find(""));
+  EXPECT_EQ(mAPI->Find("Root.APINode"), mAPI->Find("APINode"));
+  EXPECT_EQ(mAPI->Find("Game.Actor"), mActor);
+  EXPECT_EQ(mAPI->Find("Hero"), hero);
+  EXPECT_EQ(mAPI->Find("Game.Actor.Jump.loud")->m_Name, "loud");
+  EXPECT_FALSE(mAPI->Find("Game.Nobody"));
+  EXPECT_FALSE(mAPI->Find("Game..Actor"));
+  EXPECT_EQ(log.Count(), 0u);  // a failed lookup logs nothing
+}
+
+TEST_F(Registry, WhileAProjectsCodeRunsAppNamesItsApplication) {
+  NodePtr myGame = AddNode(mAPI->GetRootNode(), Kind::E_namespace, "MyGame");
+  NodePtr hero = AddNode(myGame, Kind::E_class, "Hero");
+  EXPECT_FALSE(mAPI->Find("App.Hero"));
+  EXPECT_FALSE(mAPI->Find("Hero"));
+
+  TAV::StrongPtr<Root::Project> project = Root::Project::Func__New();
+  project->m_AppNode = myGame;
+  TAV::gEngine = new TAV::Engine();
+  TAV::ScriptContext context(TAV::gEngine);
+  context.mPluginProject = project;
+  TAV::gEngine->mContext = &context;
+  EXPECT_EQ(mAPI->Find("App.Hero"), hero);  // "App" replaced
+  EXPECT_EQ(mAPI->Find("Hero"), hero);      // retried below the application
+  EXPECT_EQ(mAPI->Find("Game.Actor"), mActor);
+  TAV::gEngine->mContext = nullptr;
+}
+
+struct CacheCase {
+  Mode mode;
+  bool cached;
+};
+
+class RegistryCache : public SmallAPI, public testing::WithParamInterface<CacheCase> {
+ protected:
+  RegistryCache() { mLaunchMode = GetParam().mode; }
+};
+
+TEST_P(RegistryCache, ADestroyedNodeStaysCachedUntilTheCachesAreCleared) {
+  TAV::WeakPtr<Root::APINode> oldPoint = mPoint;
+  EXPECT_EQ(mAPI->Find("Game.Point"), mPoint);
+  mGame->Func__Remove_Children(mPoint);
+  mPoint.reset();
+  ASSERT_TRUE(oldPoint.expired());
+  NodePtr newPoint = AddNode(mGame, Kind::E_class, "Point");
+
+  if (GetParam().cached) {
+    EXPECT_FALSE(mAPI->Find("Game.Point"));
+    EXPECT_EQ(mAPI->mURICache.count("Game.Point"), 1u);
+  } else {
+    EXPECT_EQ(mAPI->Find("Game.Point"), newPoint);
+    EXPECT_TRUE(mAPI->mURICache.empty());
+  }
+  mAPI->ClearCaches();
+  EXPECT_EQ(mAPI->Find("Game.Point"), newPoint);
+}
+
+INSTANTIATE_TEST_SUITE_P(LaunchModes, RegistryCache,
+                         testing::Values(CacheCase{Mode::E_Client, true}, CacheCase{Mode::E_Server, false},
+                                         CacheCase{Mode::E_Master, false}, CacheCase{Mode::E_Slave, true},
+                                         CacheCase{Mode::E_Process, true}));
+
+TEST_F(Registry, ClearCachesEmptiesTheCacheAndEveryChildMap) {
+  mAPI->Find("Game.Actor.Health");
+  EXPECT_FALSE(mAPI->mURICache.empty());
+  EXPECT_GT(mActor->m_ChildMap.Get_Size(), 0);
+  mAPI->ClearCaches();
+  EXPECT_TRUE(mAPI->mURICache.empty());
+  EXPECT_EQ(mActor->m_ChildMap.Get_Size(), 0);
+  EXPECT_EQ(mGame->m_ChildMap.Get_Size(), 0);
+}
+
+TEST_F(Registry, TypeHandlesAreTheIntrinsicNodes) {
+  EXPECT_EQ(mAPI->mTypeInt, mAPI->Find("Root.int"));
+  EXPECT_EQ(mAPI->mTypeLong->m_Name, "Long");
+  EXPECT_EQ(mAPI->mTypeAbstract, mAPI->Find("Root.Abstract"));
+  EXPECT_EQ(mAPI->mTypeResource, mAPI->Find("Root.Resource"));
+  EXPECT_FALSE(mAPI->mTypeStream);  // not in this small API
+}
+
+TEST_F(Registry, GetNextNodeWalksInPreOrderInsideTheStopNode) {
+  NodePtr health = Node("Game.Actor.Health");
+  NodePtr name = Node("Game.Actor.Name");
+  NodePtr jump = Node("Game.Actor.Jump");
+  NodePtr loud = Node("Game.Actor.Jump.loud");
+  EXPECT_EQ(mAPI->GetNextNode(mActor, {}), health);
+  EXPECT_EQ(mAPI->GetNextNode(health, {}), name);
+  EXPECT_EQ(mAPI->GetNextNode(loud, {}), mPlayer);    // up two levels, then on
+  EXPECT_FALSE(mAPI->GetNextNode(loud, jump));        // the stop node's last descendant
+  EXPECT_FALSE(mAPI->GetNextNode(health, health));    // a leaf that is the stop node
+  EXPECT_FALSE(mAPI->GetNextNode(mApp, {}));          // the last leaf of the tree
+
+  std::vector<String> walked;
+  for (NodePtr node = mActor; node; node = mAPI->GetNextNode(node, mActor)) walked.push_back(node->m_Name);
+  EXPECT_EQ(walked, (std::vector<String>{"Actor", "Health", "Name", "Jump", "height", "loud"}));
+
+  NodePtr detached = MakeNode(Kind::E_property, "Detached");
+  mActor->Func__Add_Children(detached);
+  mActor->Func__Remove_Children(detached);  // keeps its parent link
+  EXPECT_FALSE(mAPI->GetNextNode(detached, {}));
+}
+
+TEST_F(Registry, FindDerivedClassesListsKindsOfTheClassButNotTheClass) {
+  EXPECT_EQ(mAPI->FindDerivedClasses(mActor), (TAV::Array<NodePtr>{mPlayer}));
+  EXPECT_TRUE(mAPI->FindDerivedClasses(mPlayer).empty());
+  TAV::Array<NodePtr> classes = mAPI->FindDerivedClasses(Node("Root.Abstract"));
+  EXPECT_EQ(classes, (TAV::Array<NodePtr>{Node("Root.APINode"), Node("Root.Resource"), mActor, mPlayer}));
+}
+
+TEST_F(Registry, RegistrationBindsClassesToTheirNodes) {
+  mAPI->RegisterType<Widget>("Game.Actor");
+  mAPI->RegisterStruct<Size>("Game.Point");
+  mAPI->RegisterURI<Widget>();
+  ASSERT_EQ(Widget::sType.lock(), mActor);
+  ASSERT_EQ(Size::sType.lock(), mPoint);
+
+  TAV::StrongPtr<TAV::Abstract> made = mActor->m_TypeNew();
+  EXPECT_EQ(made->GetType(false).lock(), mActor);
+  EXPECT_FALSE(mPoint->m_TypeNew);  // structures get no new-instance callback
+  Size wide{5};
+  auto* copy = static_cast<Size*>(mPoint->m_TypeConstruct(&wide));
+  EXPECT_TRUE(mPoint->m_TypeEqual(copy, &wide));
+  EXPECT_TRUE(mPoint->m_TypeSerialize);
+  delete copy;
+  TAV::StrongPtr<TAV::Abstract> found = mActor->Func_CallFindURI("hero.png", {}, mActor);
+  EXPECT_EQ(static_cast<Widget*>(found.Ptr())->uri, "hero.png");
+  Widget::sType.reset();
+  Size::sType.reset();
+}
+
+struct MissingCase {
+  Mode mode;
+  const char* name;
+  bool reported;
+};
+
+class RegistryMissingType : public SmallAPI, public testing::WithParamInterface<MissingCase> {};
+
+TEST_P(RegistryMissingType, AMissingClassNodeIsReportedExceptEditorNamesInClient) {
+  Root::SystemInfo::Set_LaunchMode(GetParam().mode);
+  tavtest::LogCapture log;
+  mAPI->RegisterType<Widget>(GetParam().name);
+  EXPECT_TRUE(Widget::sType.expired());
+  EXPECT_EQ(log.Has(TAV::Level::Error, "Could not register type."), GetParam().reported);
+  EXPECT_EQ(log.Count(), GetParam().reported ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, RegistryMissingType,
+                         testing::Values(MissingCase{Mode::E_Client, "Editor.Gizmo", false},
+                                         MissingCase{Mode::E_Server, "Editor.Gizmo", true},
+                                         MissingCase{Mode::E_Process, "Editor.Gizmo", true},
+                                         MissingCase{Mode::E_Client, "Game.Gizmo", true},
+                                         MissingCase{Mode::E_Client, "EditorGizmo", true}));
+
+TEST_F(Registry, AURIResolverNeedsARegisteredClass) {
+  tavtest::LogCapture log;
+  mAPI->RegisterURI<Widget>();
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "Type is not registered."));
+  EXPECT_FALSE(mActor->m_TypeFindURI);
+}
+
+TEST_F(Registry, TheTreeGoesWithTheRegistry) {
+  TAV::WeakPtr<Root::APINode> health = Node("Game.Actor.Health");
+  mActor = mPlayer = mPoint = mMood = mLayers = mRoot = mGame = mApp = nullptr;
+  TAV::gAPI = nullptr;
+  delete mAPI;
+  mAPI = nullptr;
+  EXPECT_TRUE(health.expired());
+}
+
+}  // namespace
+}  // namespace tavtest
