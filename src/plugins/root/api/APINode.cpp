@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
+#include "plugins/root/api/ParentWalk.h"
 #include "plugins/root/image/Image.h"
 #include "plugins/root/script/Script.h"
 #include "plugins/root/stream/StreamVariants.h"
@@ -82,14 +83,27 @@ bool APINode::operator==(const APINode& other) const {
 
 // Child list.
 
+// A child must exist and must not be this node or one of its ancestors: the
+// tree would own itself and every walk down it would never end.
+bool APINode::CanPlace(const TAV::StrongPtr<APINode>& child) const {
+  if (!child) return false;
+  for (ParentWalk walk(this);; walk.Up()) {
+    if (walk.Node() == child.Ptr()) {
+      TAV::Log(0, TAV::Level::Error, "Cannot place a node below itself: " + child->Func_GetURI());
+      return false;
+    }
+    if (!walk.Parent()) return true;
+  }
+}
+
 void APINode::Func__Add_Children(TAV::StrongPtr<APINode> child) {
-  if (!child) return;
+  if (!CanPlace(child)) return;
   m_Children.push_back(child);
   child->m_Parent = GetThis();
 }
 
 void APINode::Func__InsertAt_Children(int index, TAV::StrongPtr<APINode> child) {
-  if (!child) return;
+  if (!CanPlace(child)) return;
   m_Children.insertat(index, child);
   child->m_Parent = GetThis();
 }
@@ -104,7 +118,7 @@ void APINode::Func__Insert_Children(TAV::StrongPtr<APINode> before, TAV::StrongP
 }
 
 void APINode::Func__SetAt_Children(int index, TAV::StrongPtr<APINode> child) {
-  if (!child) return;
+  if (!CanPlace(child)) return;
   m_Children.at(index) = child;
   child->m_Parent = GetThis();
 }

@@ -61,7 +61,7 @@ class APINode : public TAV::ApiObject<APINode> {
   bool operator==(const APINode& other) const;
 
   // Child list: placing a child sets its parent; removing leaves it set.
-  // Empty children are never placed.
+  // Empty children, and the node itself or its ancestors, are never placed.
   void Func__Add_Children(TAV::StrongPtr<APINode> child);
   void Func__InsertAt_Children(int index, TAV::StrongPtr<APINode> child);
   // Inserts before the first child that is `before`; nothing when none is.
@@ -135,14 +135,14 @@ class APINode : public TAV::ApiObject<APINode> {
   TAV::Array<String> Func_CheckErrors();
 
   // Presentation.
-  String Get_ConcreteAlias();
+  String Get_ConcreteAlias() const;
   String Get_ConcreteMAlias();
   String Get_ConcreteDescription();
   String Get_ConcreteMDescriptionVerbose();
   String Get_ConcreteMDescription();
-  String Get_ConcreteSection();
-  String Get_ConcreteCategory();
-  Enum_Difficulty Get_ConcreteDifficulty();
+  String Get_ConcreteSection() const;
+  String Get_ConcreteCategory() const;
+  Enum_Difficulty Get_ConcreteDifficulty() const;
   TAV::StrongPtr<Image> Func_GetConcreteIcon(bool fallBack);
 
   // Enumeration constants.
@@ -204,8 +204,9 @@ class APINode : public TAV::ApiObject<APINode> {
   int32_t m_Expanded = -1;
   int32_t m_ErrorLevel = 0;
   int32_t m_ScopeIndex = -1;
-  String m_CachedConcreteAlias;
-  String m_CachedConcreteAliasSource;
+  // A cache of the derived display name, kept by const reads.
+  mutable String m_CachedConcreteAlias;
+  mutable String m_CachedConcreteAliasSource;
   bool m_Spawned = false;
 
   // The properties whose accessors are plain: a getter giving the field and
@@ -241,6 +242,7 @@ class APINode : public TAV::ApiObject<APINode> {
   bool Has(Enum_APINodeNetworkFlags flags) const { return HasAny(m_NetworkFlags, flags); }
 
  private:
+  bool CanPlace(const TAV::StrongPtr<APINode>& child) const;
   bool BeginCall(Stream& arguments);
   std::unique_ptr<TAV::ScriptContext> RunCallScript(Stream& arguments, const TAV::StrongPtr<TAV::Abstract>& thisObject);
   template <class Result, class Convert>

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Utilities.h"
 #include "plugins/root/api/APINode.h"
+#include "plugins/root/api/ParentWalk.h"
 
 namespace Root {
 
@@ -62,11 +63,14 @@ bool IsConstructor(const NodePtr& node) { return node && node->Is(Enum_APINodeTy
 // Names and lookup.
 
 String APINode::Func_GetURI() const {
-  NodePtr parent = m_Parent.lock();
-  if (!parent || (parent->Is(Enum_APINodeType::E_root) && parent->m_Name.empty()) ||
-      (Is(Enum_APINodeType::E_type) && parent->m_Name == "Root"))
-    return m_Name;
-  return parent->Func_GetURI() + "." + m_Name;
+  String uri = m_Name;
+  for (ParentWalk walk(this);; walk.Up()) {
+    const NodePtr& parent = walk.Parent();
+    if (!parent || (parent->Is(Enum_APINodeType::E_root) && parent->m_Name.empty()) ||
+        (walk.Node()->Is(Enum_APINodeType::E_type) && parent->m_Name == "Root"))
+      return uri;
+    uri = parent->m_Name + "." + uri;
+  }
 }
 
 NodePtr APINode::Func_FindURI(const String& name, TAV::StrongPtr<TAV::Abstract> domain, NodePtr type) {
@@ -140,14 +144,10 @@ const TAV::WeakPtr<APINode>& APINode::Get_Type() {
     TAV::StringArray parts = TAV::Split(m__TypeName_Type, ".");
     if (parts.size() > 0 && parts[0] == "App") {
       parts.remove(0);
-      APINode* top = this;
-      std::unordered_set<const APINode*> climbed;
-      while (climbed.insert(top).second) {
-        NodePtr parent = top->m_Parent.lock();
-        if (!parent) break;
-        top = parent.Ptr();
+      ParentWalk walk(this);
+      while (walk.Up()) {
       }
-      NodePtr found = top->Func_FindChild(parts, false);
+      NodePtr found = const_cast<APINode*>(walk.Node())->Func_FindChild(parts, false);
       if (found && !found->Is(Enum_APINodeType::E_arg)) m_Type = found;
     }
   }
@@ -171,15 +171,13 @@ NodePtr APINode::Get_Next() const { return Sibling(*this, 1); }
 NodePtr APINode::Get_Previous() const { return Sibling(*this, -1); }
 
 NodePtr APINode::Get_PluginNamespace() const {
-  NodePtr node = m_CloneDestination.lock();
-  if (!node) node = GetThis();
-  std::unordered_set<const APINode*> climbed;
-  while (node && climbed.insert(node.Ptr()).second) {
-    NodePtr parent = node->m_Parent.lock();
-    if (node->Is(Enum_APINodeType::E_namespace) && parent && parent->Is(Enum_APINodeType::E_root)) return node;
-    node = parent;
+  NodePtr destination = m_CloneDestination.lock();
+  for (ParentWalk walk(destination ? destination.Ptr() : this);; walk.Up()) {
+    const NodePtr& parent = walk.Parent();
+    if (!parent) return {};
+    if (walk.Node()->Is(Enum_APINodeType::E_namespace) && parent->Is(Enum_APINodeType::E_root))
+      return walk.Node()->GetThis();
   }
-  return {};
 }
 
 String APINode::Get_PluginIdentifier() const {
@@ -290,10 +288,10 @@ bool APINode::Get_IsPropertyObjectVariantTyped() const {
 }
 
 bool APINode::IsSecret() const {
-  std::unordered_set<const APINode*> climbed;
-  for (NodePtr node = GetThis(); node && climbed.insert(node.Ptr()).second; node = node->m_Parent.lock())
-    if (node->m_Visibility == Enum_APINodeVisibility::E_secret) return true;
-  return false;
+  for (ParentWalk walk(this);; walk.Up()) {
+    if (walk.Node()->m_Visibility == Enum_APINodeVisibility::E_secret) return true;
+    if (!walk.Parent()) return false;
+  }
 }
 
 // Instances and structure values.

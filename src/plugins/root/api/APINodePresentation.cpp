@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Utilities.h"
 #include "plugins/root/api/APINode.h"
+#include "plugins/root/api/ParentWalk.h"
 #include "plugins/root/image/Image.h"
 #include "plugins/root/text/Text.h"
 
@@ -68,7 +69,7 @@ String APINode::DeriveAlias() const {
   return alias;
 }
 
-String APINode::Get_ConcreteAlias() {
+String APINode::Get_ConcreteAlias() const {
   if (!m_Alias.empty()) return m_Alias;
   if (m_CachedConcreteAliasSource == m_Name && !m_CachedConcreteAlias.empty()) return m_CachedConcreteAlias;
   m_CachedConcreteAlias = DeriveAlias();
@@ -98,44 +99,59 @@ String APINode::Get_ConcreteMDescription() {
 }
 
 // A node without parent, a namespace included, has no inherited grouping.
-String APINode::Get_ConcreteSection() {
-  if (!m_Section.empty()) return m_Section;
-  NodePtr parent = m_Parent.lock();
-  if (!parent) return String();
-  if (Is(Kind::E_namespace) && parent->Is(Kind::E_root)) return Get_ConcreteAlias();
-  return parent->Get_ConcreteSection();
+String APINode::Get_ConcreteSection() const {
+  for (ParentWalk walk(this);; walk.Up()) {
+    const APINode* node = walk.Node();
+    if (!node->m_Section.empty()) return node->m_Section;
+    if (!walk.Parent()) return String();
+    if (node->Is(Kind::E_namespace) && walk.Parent()->Is(Kind::E_root)) return node->Get_ConcreteAlias();
+  }
 }
 
-String APINode::Get_ConcreteCategory() {
-  if (!m_Category.empty()) return m_Category;
-  NodePtr parent = m_Parent.lock();
-  if (Is(Kind::E_class) || (Is(Kind::E_namespace) && parent && parent->Is(Kind::E_root))) return Get_ConcreteAlias();
-  if (!parent) return String();
-  return parent->Get_ConcreteCategory();
+String APINode::Get_ConcreteCategory() const {
+  for (ParentWalk walk(this);; walk.Up()) {
+    const APINode* node = walk.Node();
+    if (!node->m_Category.empty()) return node->m_Category;
+    const NodePtr& parent = walk.Parent();
+    if (node->Is(Kind::E_class) || (node->Is(Kind::E_namespace) && parent && parent->Is(Kind::E_root)))
+      return node->Get_ConcreteAlias();
+    if (!parent) return String();
+  }
 }
 
-// A member is at least as hard as what holds it; a class also as hard as its
-// base. A node without parent has only its own (and its base's) difficulty.
-Enum_Difficulty APINode::Get_ConcreteDifficulty() {
-  if (Has(Enum_APINodeGeneratedFlags::E_spawn)) {
-    if (NodePtr source = m_CloneSource.lock(); source && source.Ptr() != this) return source->Get_ConcreteDifficulty();
+// A member is at least as hard as what holds it, a class also as hard as its
+// base; a node made by the spawn pass is as hard as its source. Without a
+// parent only the node's own (and its base's) difficulty counts.
+Enum_Difficulty APINode::Get_ConcreteDifficulty() const {
+  Enum_Difficulty difficulty = Enum_Difficulty::E_beginner;
+  std::unordered_set<const APINode*> sources;
+  for (ParentWalk walk(this);;) {
+    const APINode* node = walk.Node();
+    NodePtr source = node->m_CloneSource.lock();
+    if (node->Has(Enum_APINodeGeneratedFlags::E_spawn) && source && sources.insert(source.Ptr()).second) {
+      walk = ParentWalk(source.Ptr());
+      continue;
+    }
+    difficulty = std::max(difficulty, node->m_Difficulty);
+    NodePtr base = node->m_Type.lock();
+    if (node->Is(Kind::E_class) && base) difficulty = std::max(difficulty, base->m_Difficulty);
+    if (!walk.Up()) return difficulty;
   }
-  Enum_Difficulty difficulty = m_Difficulty;
-  if (NodePtr parent = m_Parent.lock()) difficulty = std::max(difficulty, parent->Get_ConcreteDifficulty());
-  if (Is(Kind::E_class)) {
-    if (NodePtr base = Get_Type().lock()) difficulty = std::max(difficulty, base->m_Difficulty);
-  }
-  return difficulty;
 }
 
 TAV::StrongPtr<Image> APINode::Func_GetConcreteIcon(bool fallBack) {
-  if (m_Icon) return m_Icon;
-  if (NodePtr source = m_CloneSource.lock(); source && source.Ptr() != this) return source->Func_GetConcreteIcon(fallBack);
-  for (const NodePtr& type : Get_ConcreteTypeChain())
+  // The node, then its sources in turn; a looping chain of sources ends.
+  NodePtr node = GetThis();
+  std::unordered_set<const APINode*> passed{this};
+  for (NodePtr source = m_CloneSource.lock(); !node->m_Icon && source && passed.insert(source.Ptr()).second;
+       source = source->m_CloneSource.lock())
+    node = source;
+  if (node->m_Icon) return node->m_Icon;
+  for (const NodePtr& type : node->Get_ConcreteTypeChain())
     if (type->m_Icon) return type->m_Icon;
   if (fallBack && g_enum_Root_APINodeType) {
     // The kinds' constants carry the default icons; the root reads as a namespace.
-    int position = Is(Kind::E_root) ? static_cast<int>(Kind::E_namespace) : static_cast<int>(m_NodeType);
+    int position = node->Is(Kind::E_root) ? static_cast<int>(Kind::E_namespace) : static_cast<int>(node->m_NodeType);
     const TAV::Array<NodePtr>& kinds = g_enum_Root_APINodeType->m_Children;
     if (position >= 0 && position < kinds.size() && kinds[position]) return kinds[position]->m_Icon;
   }
@@ -204,20 +220,24 @@ TAV::Array<String> APINode::Func_GetEnumConstantsAliases(const NodePtr& node) {
 // Identifier paths.
 
 String APINode::Func_GetIdentifierPath(bool withPlugin) const {
-  const APINode* node = this;
-  NodePtr source = m_CloneSource.lock();
-  if (source && source->m_NodeType == m_NodeType) node = source.Ptr();
-  String own = node->Get_IsEnumInt() ? "Enum_" + node->m_Name
-               : node->Is(Kind::E_const) ? "E_" + node->m_Name
-                                          : node->m_Name;
-  own = TAV::ReplaceAll(own, "$$", "::");
-  NodePtr parent = node->m_Parent.lock();
-  if (!node->Is(Kind::E_type) && parent && !parent->Is(Kind::E_root)) {
+  String path;
+  std::unordered_set<const APINode*> passed;
+  for (const APINode* node = this; node && passed.insert(node).second;) {
+    // A clone names the node it was made from.
+    NodePtr source = node->m_CloneSource.lock();
+    if (source && source->m_NodeType == node->m_NodeType) node = source.Ptr();
+    String own = node->Get_IsEnumInt() ? "Enum_" + node->m_Name
+                 : node->Is(Kind::E_const) ? "E_" + node->m_Name
+                                            : node->m_Name;
+    own = TAV::ReplaceAll(own, "$$", "::");
+    path = path.empty() ? own : own + "::" + path;
+    NodePtr parent = node->m_Parent.lock();
+    if (node->Is(Kind::E_type) || !parent || parent->Is(Kind::E_root)) break;
     NodePtr grandparent = parent->m_Parent.lock();
-    if (withPlugin || (grandparent && !grandparent->Is(Kind::E_root)))
-      return parent->Func_GetIdentifierPath(withPlugin) + "::" + own;
+    if (!withPlugin && !(grandparent && !grandparent->Is(Kind::E_root))) break;
+    node = parent.Ptr();
   }
-  return own;
+  return path;
 }
 
 String APINode::Func_GetNamesPath() const {

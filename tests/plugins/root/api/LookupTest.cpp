@@ -119,6 +119,27 @@ TEST_F(Lookup, NeighboursPluginAndConcreteNodes) {
   EXPECT_EQ(health->Get_ConcreteVirtual(), health);
 }
 
+TEST_F(Lookup, ALoopingParentChainEndsEveryClimb) {
+  // A parent link set from a script may lead back down.
+  NodePtr outer = AddNode(mGame, Kind::E_namespace, "Outer");
+  NodePtr inner = AddNode(outer, Kind::E_class, "Inner");
+  outer->m_Parent = inner;
+  outer->m_Difficulty = Root::Enum_Difficulty::E_advanced;
+  inner->m_Visibility = Root::Enum_APINodeVisibility::E_hidden;
+  EXPECT_EQ(inner->Func_GetURI(), "Outer.Inner");
+  EXPECT_EQ(inner->Get_ConcreteSection(), "");
+  EXPECT_EQ(inner->Get_ConcreteCategory(), "Inner");
+  EXPECT_EQ(outer->Get_ConcreteCategory(), "Inner");  // its parent is a class
+  EXPECT_EQ(inner->Get_ConcreteDifficulty(), Root::Enum_Difficulty::E_advanced);
+  EXPECT_EQ(inner->Func_GetIdentifierPath(true), "Outer::Inner");
+  EXPECT_FALSE(inner->IsSecret());
+  EXPECT_FALSE(inner->Get_PluginNamespace());
+  NodePtr spawned = MakeNode(Kind::E_function, "Loop", Flag{}, Generated::E_spawn);
+  spawned->m_CloneSource = spawned;
+  EXPECT_EQ(spawned->Get_ConcreteDifficulty(), Root::Enum_Difficulty::E_beginner);
+  EXPECT_FALSE(spawned->Func_GetConcreteIcon(true));
+}
+
 TEST_F(Lookup, TheTypeChainStopsAtALoop) {
   EXPECT_EQ(mPlayer->Get_ConcreteTypeChain(), (TAV::Array<NodePtr>{mActor, Node("Root.Abstract")}));
   NodePtr a = AddNode(mGame, Kind::E_class, "LoopA");

@@ -119,6 +119,27 @@ TEST(NodeModel, ChildListMembersSetTheParentAndRemovalKeepsIt) {
   EXPECT_EQ(parent->Func__Size_Children(), 0);
 }
 
+TEST(NodeModel, ANodeIsNeverPlacedBelowItself) {
+  tavtest::LogCapture log;
+  NodePtr top = MakeNode(Kind::E_namespace, "Top");
+  NodePtr middle = MakeNode(Kind::E_class, "Middle");
+  NodePtr leaf = MakeNode(Kind::E_property, "Leaf");
+  top->Func__Add_Children(middle);
+  middle->Func__Add_Children(leaf);
+  leaf->Func__Add_Children(top);
+  leaf->Func__InsertAt_Children(0, middle);
+  middle->Func__Add_Children(middle);
+  leaf->Func__Add_Children(MakeNode(Kind::E_arg, "fine"));
+  leaf->Func__SetAt_Children(0, leaf);
+  EXPECT_EQ(leaf->Func__Size_Children(), 1);
+  EXPECT_EQ(middle->Func__Size_Children(), 1);
+  EXPECT_FALSE(top->m_Parent.lock());
+  EXPECT_EQ(log.Messages(), (std::vector<std::string>{"Cannot place a node below itself: Top",
+                                                       "Cannot place a node below itself: Top.Middle",
+                                                       "Cannot place a node below itself: Top.Middle",
+                                                       "Cannot place a node below itself: Top.Middle.Leaf"}));
+}
+
 TEST(NodeModel, GeneratedFunctionEntriesAreIndexChecked) {
   tavtest::LogCapture log;
   NodePtr node = Root::APINode::Func__New();
