@@ -24,6 +24,14 @@ class SystemInfo {
   static Enum_SystemState Get_State() { return s_State; }
   static void Set_State(Enum_SystemState state) { s_State = state; }
 
+  // The level of a message whose weight depends on the launch mode: as given
+  // in the Client and Process modes, Verbose in the others (servers and
+  // relays would otherwise flood their logs).
+  static int LaunchModeLevel(int level) {
+    return s_LaunchMode == Enum_SystemLaunchMode::E_Client || s_LaunchMode == Enum_SystemLaunchMode::E_Process ? level
+                                                                                                              : 2;
+  }
+
   // Removes every tick callback owned by the object; there are no ticks yet,
   // so only the null object is reported.
   static void Func_UnregisterTicks(TAV::Abstract* object);
