@@ -9,9 +9,14 @@
 
 namespace TAV {
 
+class Serial;
+
 struct PropertyPath {
   Array<String> Attributes;
   Array<int> Indices;
+
+  // "Attributes", then "Indices".
+  void Serialize(Serial* serial);
 
   bool operator==(const PropertyPath& other) const {
     return Attributes == other.Attributes && Indices == other.Indices;

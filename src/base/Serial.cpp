@@ -1,6 +1,8 @@
 #include "base/Serial.h"
 
 #include "base/Abstract.h"
+#include "base/SerialMembers.h"
+#include "plugins/root/script/Script.h"
 #include "engine/Log.h"
 #include "engine/Utilities.h"
 #include "plugins/root/api/APINode.h"
@@ -8,6 +10,11 @@
 namespace TAV {
 
 Serial::~Serial() = default;
+
+void PropertyPath::Serialize(Serial* serial) {
+  serial->Serialize("Attributes", Attributes);
+  serial->Serialize("Indices", Indices);
+}
 
 Serial::ParentSwitch::ParentSwitch(Serial& serial) : mSerial(serial), mParent(serial.mParent), mThis(serial.mThis) {
   serial.mParent = serial.mThis;
@@ -56,7 +63,12 @@ void Serial::SerializeAPINode(const char* name, WeakPtr<Root::APINode>& node, co
   StrongPtr<Abstract> context = mThis ? mThis : mParent;
   if (context && context->GetType(false).lock() == Root::APINode::sType.lock()) {
     StrongPtr<Root::APINode> top = StaticCast<Root::APINode>(context);
-    for (StrongPtr<Root::APINode> up = top->Get_Parent(); up; up = up->Get_Parent()) top = up;
+    // Parent links can loop in a malformed tree: stop at a node met before.
+    for (int guard = 0; guard < 4096; ++guard) {
+      StrongPtr<Root::APINode> up = top->Get_Parent().lock();
+      if (!up || up == context) break;
+      top = up;
+    }
     StringArray parts = Split(uri, ".");
     if (parts.size() > 0 && parts[0] == "App") {
       parts.remove(0);
@@ -64,13 +76,12 @@ void Serial::SerializeAPINode(const char* name, WeakPtr<Root::APINode>& node, co
       if (found && found->Get_NodeType() != Root::Enum_APINodeType::E_arg) node = found;
     }
   }
-  if (node.expired()) node = Root::APINode::Func_FindURI(uri, mDomain, StrongPtr<Root::APINode>());
+  if (node.expired() && !uri.empty()) node = Root::APINode::Func_FindURI(uri, mDomain, StrongPtr<Root::APINode>());
 }
 
-void Serial::SerializeResource(const char* name, WeakPtr<Root::Resource>& resource,
-                               StrongPtr<Root::APINode> expectedType, const String& defaultURI, bool* touched,
-                               bool element) {
-  StrongPtr<Abstract> current = StrongPtr<Abstract>(WeakPtr<Abstract>(resource));
+void Serial::SerializeResource(const char* name, WeakPtr<Abstract>& resource, StrongPtr<Root::APINode> expectedType,
+                               const String& defaultURI, bool* touched, bool element) {
+  StrongPtr<Abstract> current = resource.lock();
   String uri = current ? current->Func_GetURI() : String();
   const String before = uri;
   Serialize(name, uri, defaultURI);
@@ -89,7 +100,7 @@ void Serial::SerializeResource(const char* name, WeakPtr<Root::Resource>& resour
     resource.reset();
     return;
   }
-  resource = StaticCast<Root::Resource>(found);
+  resource = found;
 }
 
 void Serial::SerializeObjectBody(const char* name, Abstract& object) {
@@ -105,6 +116,139 @@ void Serial::SerializeObjectBody(const char* name, Abstract& object) {
 
 void Serial::SerializeStrongPointer(const char* name, StrongPtr<Abstract>& pointer, bool element) {
   if (pointer) SerializeObjectBody(name, *pointer);
+}
+
+bool Serial::CountFits(const char* name, int count, uint64_t elementSize) {
+  // Taken as unsigned, so a negative count is refused too.
+  if (static_cast<uint64_t>(static_cast<uint32_t>(count)) * elementSize <= kMaxSerialBytes) return true;
+  Log(0, Level::Error, String("Invalid count value for ") + (name ? name : "") + ": " + std::to_string(count));
+  return false;
+}
+
+StrongPtr<Abstract> Serial::NewMemberObject(const StrongPtr<Root::APINode>& expectedType) {
+  if (!expectedType) return StrongPtr<Abstract>();
+  if (expectedType == Abstract::sType.lock()) Log(0, Level::Warning, "Creating a dummy Abstract instance.");
+  return expectedType->Func_New();
+}
+
+bool Serial::MemberHasDefaultObject(const char* name) {
+  StrongPtr<Root::APINode> type = mThis ? mThis->GetType(false).lock() : StrongPtr<Root::APINode>();
+  StrongPtr<Root::APINode> member = type ? type->Func_FindChild(StringArray{name}, true) : StrongPtr<Root::APINode>();
+  if (!member) return false;
+  const String& text = member->Get_Default();
+  return !member->Get_DefaultObject().Get_IsEmpty() || (!text.empty() && text != "null");
+}
+
+void Serial::ResolvePendingLinks(size_t keep) {
+  while (mPendingLinks.size() > keep) {
+    PendingLink link = std::move(mPendingLinks.back());
+    mPendingLinks.pop_back();
+    if (link.resolver && link.target) link.target(link.resolver(link.thisObject, link.parentObject, link.id));
+  }
+}
+
+void Serial::SerializeDynamic(const char* name, StrongPtr<Abstract>& pointer,
+                              const StrongPtr<Root::APINode>& expectedType, bool element) {
+  if (!expectedType) FailedAssertion("expectedType");
+  WeakPtr<Root::APINode> type;
+  if (pointer) type = pointer->GetType(false);
+  StrongPtr<Root::APINode> before = type.lock();
+  SerializeType(type);
+  StrongPtr<Root::APINode> stored = type.lock();
+  if (mReading && stored != before) {
+    if (!stored) {
+      pointer.reset();
+    } else if (stored->Get_NodeType() == Root::Enum_APINodeType::E_unresolved) {
+      Log(0, Level::Warning, "Type does not exist: '" + stored->Func_GetURI() + "'.");
+      pointer.reset();
+    } else if (stored == expectedType || stored->Func_IsA(expectedType)) {
+      pointer = stored->Func_New();
+    } else {
+      Log(0, Level::Warning,
+          "Dynamic type '" + stored->Func_GetURI() + "' is not a '" + expectedType->Func_GetURI() + "'.");
+      pointer.reset();
+    }
+  } else if (mParenting && pointer) {
+    FailedAssertion("!mParenting || !pointer");
+  }
+  SerializeStrongPointer(name, pointer, element);
+  NextElement(name, false, true);
+}
+
+void Serial::SerializeAPINode(const char* name, Array<WeakPtr<Root::APINode>>& array) {
+  SerializeArrayFrame(name, array, sizeof(WeakPtr<Root::APINode>), {}, [&](WeakPtr<Root::APINode>& element, int) {
+    SerializeAPINode(name, element, String(), true);
+    NextElement(name, false, false);
+  });
+}
+
+void Serial::SerializeStructArray(const char* name, Array<void*>& array, const StrongPtr<Root::APINode>& type) {
+  if (!type) return;
+  SerializeArrayFrame(name, array, sizeof(void*), {.switchBeforeOpen = true}, [&](void*& element, int) {
+    // New elements of a reader's array are default structures of the class.
+    if (!element && mReading) element = type->CopyStructure(nullptr);
+    {
+      MemberNameSwitch member(*this, name);
+      if (element && type->m_TypeSerialize) type->m_TypeSerialize(element, this);
+    }
+    NextElement(name, false, false);
+  });
+}
+
+void Serial::SerializeStructMember(const char* name, void* structure, const StrongPtr<Root::APINode>& type) {
+  int count = 1;
+  BeginMember(name, count, false, false);
+  if (!mSkip && count != 0) {
+    {
+      ParentSwitch parent(*this);
+      MemberNameSwitch member(*this, name);
+      if (structure && type && type->m_TypeSerialize) type->m_TypeSerialize(structure, this);
+    }
+    NextElement(name, false, false);
+  }
+  EndMember(name, false);
+}
+
+void Serial::SerializeMap(const char* name, std::unordered_map<PropertyPath, StrongPtr<Root::Script>>& map) {
+  if (mOmitDefaults && map.empty()) return;
+  ParentSwitch parent(*this);
+  int count = static_cast<int>(map.size());
+  BeginMember(name, count, true, false);
+  if (!mSkip) {
+    if (!CountFits(name, count, sizeof(Root::Script))) {
+      AbandonMember(name, false);
+      return;
+    }
+    if (count == 0) map.clear();
+    StrongPtr<Root::APINode> scriptType = Root::Script::sType.lock();
+    for (auto& entry : map) {
+      if (count <= 0) break;
+      {
+        MemberNameSwitch member(*this, name);
+        PropertyPath key = entry.first;
+        Serialize("Key", key, PropertyPath());
+        if (!(key == entry.first)) FailedAssertion("key == i.first");
+        SerializePointer("Value", entry.second, scriptType, &Root::Script::Func__New, false);
+      }
+      NextElement(name, false, false);
+      --count;
+    }
+    for (; count > 0; --count) {
+      {
+        MemberNameSwitch member(*this, name);
+        PropertyPath key;
+        Serialize("Key", key, PropertyPath());
+        SerializePointer("Value", map[key], scriptType, &Root::Script::Func__New, true);
+      }
+      NextElement(name, false, false);
+    }
+  }
+  EndMember(name, false);
+}
+
+void SerializeEvent(Serial* serial, const char* name, const StrongPtr<Root::APINode>& node,
+                    StrongPtr<Root::Script>& script) {
+  serial->SerializePointer(name, script, Root::Script::sType.lock(), &Root::Script::Func__New, false);
 }
 
 }  // namespace TAV

@@ -9,7 +9,10 @@
 #include <deque>
 #include <functional>
 
+#include <unordered_map>
+
 #include "base/Array.h"
+#include "base/PropertyPath.h"
 #include "base/Pointers.h"
 #include "base/Types.h"
 
@@ -97,7 +100,8 @@ class Serial {
   // References stored as dotted URIs.
   virtual void SerializeAPINode(const char* name, WeakPtr<Root::APINode>& node, const String& defaultURI,
                                 bool element);
-  virtual void SerializeResource(const char* name, WeakPtr<Root::Resource>& resource,
+  // Any object that a class resolves by URI (resources first of all).
+  virtual void SerializeResource(const char* name, WeakPtr<Abstract>& resource,
                                  StrongPtr<Root::APINode> expectedType, const String& defaultURI, bool* touched,
                                  bool element);
   // Runs the object's Serialize under this serialiser, one level down.
@@ -115,6 +119,51 @@ class Serial {
   const StrongPtr<Abstract>& GetThis() const { return mThis; }
   // The parent object when it is of class T (or derived from it), else empty.
   template <class T> StrongPtr<T> GetParent();
+
+  // ---- member templates (defined in base/SerialMembers.h) ----
+  // An owned object; a reader creates a missing one with the creator, else
+  // with the expected type.
+  template <class T>
+  void SerializePointer(const char* name, StrongPtr<T>& pointer, const StrongPtr<Root::APINode>& expectedType,
+                        StrongPtr<T> (*creator)() = nullptr, bool element = false);
+  // A weak (non-owning) pointer: only whether it is set is stored.
+  template <class T>
+  void SerializePointer(const char* name, WeakPtr<T>& pointer, const StrongPtr<Root::APINode>& expectedType,
+                        bool element = false);
+  template <class T>
+  void SerializeChildren(const char* name, Array<StrongPtr<T>>& array, const StrongPtr<Root::APINode>& expectedType,
+                         StrongPtr<T> (*creator)() = nullptr);
+  template <class T>
+  void SerializeChildren(const char* name, Array<WeakPtr<T>>& array, const StrongPtr<Root::APINode>& expectedType);
+  // A structure value (vector, rectangle, colour ...) and an array of them.
+  template <class S>
+    requires requires(S& s, Serial* serial) { s.Serialize(serial); }
+  void Serialize(const char* name, S& value, const S& defaultValue);
+  template <class S>
+    requires requires(S& s, Serial* serial) { s.Serialize(serial); }
+  void Serialize(const char* name, Array<S>& array);
+  // A class object held by value.
+  template <class T> void SerializeObject(const char* name, T& object, const T& defaultObject);
+  // Pointers whose dynamic type is stored with them.
+  template <class T> void SerializeDynamic(const char* name, StrongPtr<T>& pointer);
+  template <class T> void SerializeDynamicChildren(const char* name, Array<StrongPtr<T>>& array);
+  // The element step of the dynamic forms.
+  void SerializeDynamic(const char* name, StrongPtr<Abstract>& pointer, const StrongPtr<Root::APINode>& expectedType,
+                        bool element);
+  // An API-node reference read through the object's setter and written from its getter.
+  template <class O, class Getter, class Setter>
+  void SerializeAPINode(const char* name, WeakPtr<Root::APINode>& member, O& object, Getter getter, Setter setter,
+                        const String& defaultURI = String());
+  void SerializeAPINode(const char* name, Array<WeakPtr<Root::APINode>>& array);
+  template <class T> void SerializeResource(const char* name, WeakPtr<T>& member, const String& defaultURI = String());
+  template <class T> void SerializeResource(const char* name, Array<WeakPtr<T>>& array);
+  // A reference to a sibling stored as its ID and linked once the siblings exist.
+  template <class T> void SerializeConnection(const char* name, WeakPtr<T>& member);
+  // Structures held through untyped pointers, made and serialised by their class node.
+  void SerializeStructArray(const char* name, Array<void*>& array, const StrongPtr<Root::APINode>& type);
+  void SerializeStructMember(const char* name, void* structure, const StrongPtr<Root::APINode>& type);
+  // The property scripts of an object ("_PropertyScripts").
+  void SerializeMap(const char* name, std::unordered_map<PropertyPath, StrongPtr<Root::Script>>& map);
 
   // Fields, public as the generated code and the member templates use them.
   bool mReading = false;
@@ -137,6 +186,38 @@ class Serial {
   std::deque<PendingLink> mPendingLinks;
 
  protected:
+  // How an array template frames its elements.
+  struct ArrayFrame {
+    bool dynamic = false;
+    // The parent switch around the whole member (structure arrays), else
+    // around the elements only.
+    bool switchBeforeOpen = false;
+    // Connections read inside the elements are linked at the end (arrays of
+    // owned objects, whose elements are the siblings the links name).
+    bool resolveLinks = false;
+  };
+  // The frame every array template shares: an empty array is omitted where
+  // defaults are, the member opens, a reader's array is adapted (a refused
+  // count abandons the member), `step(element, index)` runs per element, the
+  // member closes.
+  template <class E, class Step>
+  void SerializeArrayFrame(const char* name, Array<E>& array, uint64_t elementSize, ArrayFrame frame, Step&& step);
+
+  // A reader's remove or move request, else the stored count checked against
+  // the bound (counting `elementSize` bytes per element) and the array
+  // resized. False, logged, when the count is refused.
+  template <class E> bool AdaptArray(const char* name, Array<E>& array, int& count, uint64_t elementSize);
+  // "Invalid count value for <name>: <count>" unless count * elementSize fits the bound.
+  bool CountFits(const char* name, int count, uint64_t elementSize);
+  // A new member object of the expected type ("Creating a dummy Abstract
+  // instance." for the bare base class).
+  StrongPtr<Abstract> NewMemberObject(const StrongPtr<Root::APINode>& expectedType);
+  // True when the member `name` of the current object's class declares a
+  // default object (so a reader that finds none keeps the existing one).
+  bool MemberHasDefaultObject(const char* name);
+  // Links every connection pushed since the queue held `keep` entries, last first.
+  void ResolvePendingLinks(size_t keep);
+
   // Saves mParent/mThis, makes the current object the parent; restores on destruction.
   class ParentSwitch {
    public:
@@ -161,5 +242,9 @@ class Serial {
     const char* mName;
   };
 };
+
+// An event member: its owned script, under "Event_" + the event's name.
+void SerializeEvent(Serial* serial, const char* name, const StrongPtr<Root::APINode>& node,
+                    StrongPtr<Root::Script>& script);
 
 }  // namespace TAV

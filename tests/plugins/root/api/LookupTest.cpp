@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SmallAPI.h"
+#include "kit/SmallAPI.h"
 #include "base/AbstractMeta.h"
 #include "engine/Log.h"
 #include "kit/LogCapture.h"

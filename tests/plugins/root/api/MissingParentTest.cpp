@@ -3,7 +3,7 @@
 // stopping the program.
 #include <gtest/gtest.h>
 
-#include "SmallAPI.h"
+#include "kit/SmallAPI.h"
 #include "kit/LogCapture.h"
 
 namespace tavtest {

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "SmallAPI.h"
+#include "kit/SmallAPI.h"
 #include "base/AbstractMeta.h"
 #include "engine/Log.h"
 #include "engine/lua/Engine.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SmallAPI.h"
+#include "kit/SmallAPI.h"
 #include "engine/Log.h"
 #include "kit/LogCapture.h"
 #include "plugins/root/image/Image.h"

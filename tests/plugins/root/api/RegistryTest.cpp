@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "SmallAPI.h"
+#include "kit/SmallAPI.h"
 #include "engine/Log.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"

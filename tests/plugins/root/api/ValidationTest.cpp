@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "SmallAPI.h"
+#include "kit/SmallAPI.h"
 #include "plugins/root/script/Script.h"
 
 namespace tavtest {

@@ -1,4 +1,4 @@
-#include "SmallAPI.h"
+#include "kit/SmallAPI.h"
 
 #include "engine/lua/Engine.h"
 

@@ -1,0 +1,262 @@
+#pragma once
+// Definitions of the member templates of TAV::Serial. Built only from the
+// virtual operations, so each template serves every serialiser. Included by
+// the classes that serialise their members.
+#include <functional>
+#include <optional>
+
+#include "base/Abstract.h"
+#include "base/Serial.h"
+#include "engine/Log.h"
+#include "plugins/root/api/APINode.h"
+
+namespace TAV {
+
+template <class T> StrongPtr<T> Serial::GetParent() {
+  if (!mParent) return StrongPtr<T>();
+  StrongPtr<Root::APINode> type = mParent->GetType(false).lock();
+  StrongPtr<Root::APINode> wanted = T::sType.lock();
+  if (!type || !wanted || !(type == wanted || type->Func_IsA(wanted))) return StrongPtr<T>();
+  return StaticCast<T>(mParent);
+}
+
+template <class E> bool Serial::AdaptArray(const char* name, Array<E>& array, int& count, uint64_t elementSize) {
+  if (mRemoveRequest) {
+    array.remove(count);
+    count = array.size();
+    mChanged = true;
+    mRemoveRequest = false;
+    return true;
+  }
+  if (mMoveFrom != -1) {
+    MoveArrayElement(array, mMoveFrom, mMoveTo);
+    mMoveFrom = -1;
+    mMoveTo = -1;
+    mChanged = true;
+    return true;
+  }
+  if (!CountFits(name, count, elementSize)) return false;
+  array.resize(count);
+  return true;
+}
+
+template <class E, class Step>
+void Serial::SerializeArrayFrame(const char* name, Array<E>& array, uint64_t elementSize, ArrayFrame frame,
+                                 Step&& step) {
+  if (mOmitDefaults && array.empty()) return;
+  const bool dynamic = frame.dynamic;
+  std::optional<ParentSwitch> outerSwitch;
+  if (frame.switchBeforeOpen) outerSwitch.emplace(*this);
+  int count = array.size();
+  BeginMember(name, count, true, dynamic);
+  if (!mSkip) {
+    if (mReading && !AdaptArray(name, array, count, elementSize)) {
+      AbandonMember(name, dynamic);
+      return;
+    }
+    size_t keep = mPendingLinks.size();
+    {
+      std::optional<ParentSwitch> innerSwitch;
+      if (!frame.switchBeforeOpen) innerSwitch.emplace(*this);
+      for (int i = 0; i < count && i < array.size(); ++i) step(array[i], i);
+    }
+    if (frame.resolveLinks) ResolvePendingLinks(keep);
+  }
+  EndMember(name, dynamic);
+}
+
+template <class T>
+void Serial::SerializePointer(const char* name, StrongPtr<T>& pointer, const StrongPtr<Root::APINode>& expectedType,
+                              StrongPtr<T> (*creator)(), bool element) {
+  int count = pointer ? 1 : 0;
+  BeginMember(name, count, false, false);
+  if (!mSkip) {
+    if (count != 0) {
+      if (mParenting && !pointer) pointer = creator ? creator() : StaticCast<T>(NewMemberObject(expectedType));
+      StrongPtr<Abstract> object = pointer;
+      SerializeStrongPointer(name, object, element);
+      if (object != pointer) pointer = StaticCast<T>(object);
+      NextElement(name, false, false);
+    } else {
+      // A reader that met no stored object clears the member, unless the
+      // member declares a default object. A writer never loses its object.
+      if (pointer && mReading) {
+        if (!name) FailedAssertion("attribute");
+        if (!MemberHasDefaultObject(name)) pointer.reset();
+      }
+      if (!pointer) {
+        StrongPtr<Abstract> none;
+        SerializeStrongPointer(name, none, element);
+      }
+    }
+  }
+  EndMember(name, false);
+}
+
+template <class T>
+void Serial::SerializePointer(const char* name, WeakPtr<T>& pointer, const StrongPtr<Root::APINode>& expectedType,
+                              bool element) {
+  int count = pointer.expired() ? 0 : 1;
+  BeginMember(name, count, false, false);
+  if (!mSkip) {
+    WeakPtr<Abstract> object;
+    if (count != 0) {
+      object = pointer.lock();
+      SerializeWeakPointer(name, object, element);
+      NextElement(name, false, false);
+    } else {
+      if (mReading) pointer.reset();
+      SerializeWeakPointer(name, object, element);
+    }
+  }
+  EndMember(name, false);
+}
+
+template <class T>
+void Serial::SerializeChildren(const char* name, Array<StrongPtr<T>>& array,
+                               const StrongPtr<Root::APINode>& expectedType, StrongPtr<T> (*creator)()) {
+  SerializeArrayFrame(name, array, sizeof(T), {.resolveLinks = true}, [&](StrongPtr<T>& element, int i) {
+    if (mParenting && !element) element = creator ? creator() : StaticCast<T>(NewMemberObject(expectedType));
+    if (!element && !mProcessor)
+      Log(0, Level::Warning,
+          "Missing element index " + std::to_string(i) + " of array with " +
+              std::to_string(static_cast<uint32_t>(array.size())) + " element(s).");
+    StrongPtr<Abstract> object = element;
+    SerializeStrongPointer(name, object, true);
+    if (object != element) element = StaticCast<T>(object);
+    NextElement(name, false, false);
+  });
+}
+
+template <class T>
+void Serial::SerializeChildren(const char* name, Array<WeakPtr<T>>& array,
+                               const StrongPtr<Root::APINode>& expectedType) {
+  SerializeArrayFrame(name, array, sizeof(T), {.resolveLinks = true}, [&](WeakPtr<T>& element, int) {
+    WeakPtr<Abstract> object = element.lock();
+    SerializeWeakPointer(name, object, true);
+    NextElement(name, false, false);
+  });
+}
+
+template <class S>
+  requires requires(S& s, Serial* serial) { s.Serialize(serial); }
+void Serial::Serialize(const char* name, S& value, const S& defaultValue) {
+  if (mOmitDefaults && value == defaultValue) return;
+  int count = 1;
+  BeginMember(name, count, false, false);
+  if (!mSkip) {
+    if (count != 0) {
+      {
+        ParentSwitch parent(*this);
+        MemberNameSwitch member(*this, name);
+        value.Serialize(this);
+      }
+      NextElement(name, false, false);
+    } else if (mReading) {
+      value = defaultValue;
+    }
+  }
+  EndMember(name, false);
+}
+
+template <class S>
+  requires requires(S& s, Serial* serial) { s.Serialize(serial); }
+void Serial::Serialize(const char* name, Array<S>& array) {
+  SerializeArrayFrame(name, array, sizeof(S), {.switchBeforeOpen = true}, [&](S& element, int) {
+    {
+      MemberNameSwitch member(*this, name);
+      element.Serialize(this);
+    }
+    NextElement(name, false, false);
+  });
+}
+
+template <class T> void Serial::SerializeObject(const char* name, T& object, const T& defaultObject) {
+  if (mOmitDefaults && object == defaultObject) return;
+  int count = 1;
+  BeginMember(name, count, false, false);
+  if (!mSkip) {
+    if (count != 0) {
+      SerializeObjectBody(name, object);
+      NextElement(name, false, false);
+    } else if (mReading) {
+      object = defaultObject;
+    }
+  }
+  EndMember(name, false);
+}
+
+template <class T> void Serial::SerializeDynamic(const char* name, StrongPtr<T>& pointer) {
+  if (mOmitDefaults && !pointer) return;
+  int count = 1;
+  BeginMember(name, count, false, true);
+  if (!mSkip) {
+    if (count != 0) {
+      ParentSwitch parent(*this);
+      StrongPtr<Abstract> object = pointer;
+      SerializeDynamic(name, object, T::sType.lock(), false);
+      if (object != pointer) pointer = StaticCast<T>(object);
+    } else if (mReading) {
+      pointer.reset();
+    }
+  }
+  EndMember(name, true);
+}
+
+template <class T> void Serial::SerializeDynamicChildren(const char* name, Array<StrongPtr<T>>& array) {
+  StrongPtr<Root::APINode> expected = T::sType.lock();
+  SerializeArrayFrame(name, array, sizeof(T), {.dynamic = true}, [&](StrongPtr<T>& element, int) {
+    StrongPtr<Abstract> object = element;
+    SerializeDynamic(name, object, expected, true);
+    if (object != element) element = StaticCast<T>(object);
+  });
+}
+
+template <class O, class Getter, class Setter>
+void Serial::SerializeAPINode(const char* name, WeakPtr<Root::APINode>& member, O& object, Getter getter,
+                              Setter setter, const String& defaultURI) {
+  if (mReading) {
+    WeakPtr<Root::APINode> copy = member;
+    SerializeAPINode(name, copy, defaultURI, false);
+    if (copy.lock() != member.lock()) std::invoke(setter, object, copy);
+    return;
+  }
+  WeakPtr<Root::APINode> value = std::invoke(getter, object);
+  SerializeAPINode(name, value, defaultURI, false);
+}
+
+template <class T> void Serial::SerializeResource(const char* name, WeakPtr<T>& member, const String& defaultURI) {
+  bool touched = false;
+  WeakPtr<Abstract> reference = member.lock();
+  SerializeResource(name, reference, T::sType.lock(), defaultURI, &touched, false);
+  member = StaticCast<T>(reference.lock());
+}
+
+template <class T> void Serial::SerializeResource(const char* name, Array<WeakPtr<T>>& array) {
+  StrongPtr<Root::APINode> expected = T::sType.lock();
+  SerializeArrayFrame(name, array, sizeof(T), {}, [&](WeakPtr<T>& element, int) {
+    bool touched = false;
+    WeakPtr<Abstract> reference = element.lock();
+    SerializeResource(name, reference, expected, String(), &touched, true);
+    element = StaticCast<T>(reference.lock());
+    NextElement(name, false, false);
+  });
+}
+
+template <class T> void Serial::SerializeConnection(const char* name, WeakPtr<T>& member) {
+  if (mOmitDefaults && member.expired()) return;
+  int id = -1;
+  if (StrongPtr<T> target = member.lock()) id = target->Func_GetID(mThis, mParent);
+  Serialize(name, id, -1);
+  if (mReading && id != -1) {
+    PendingLink link;
+    link.target = [&member](const WeakPtr<Abstract>& found) { member = StaticCast<T>(found.lock()); };
+    link.resolver = &T::Func_FindID;
+    link.thisObject = mThis;
+    link.parentObject = mParent;
+    link.id = id;
+    mPendingLinks.push_back(std::move(link));
+  }
+}
+
+}  // namespace TAV

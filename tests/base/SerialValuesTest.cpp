@@ -1,0 +1,412 @@
+// The value forms of the XML and binary serialisers, byte for byte.
+#include <gtest/gtest.h>
+#include <tinyxml2.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "base/serial/SerialBinary.h"
+#include "base/serial/SerialXML.h"
+#include "engine/Log.h"
+#include "engine/Utilities.h"
+#include "kit/LogCapture.h"
+
+namespace {
+
+using TAV::Array;
+using TAV::Level::Error;
+using TAV::Level::Verbose;
+using TAV::Level::Warning;
+
+String Bytes(std::initializer_list<int> values) {
+  String bytes;
+  for (int v : values) bytes.push_back(static_cast<char>(v));
+  return bytes;
+}
+
+TEST(SerialBinary, GoldenBytes) {
+  struct Case {
+    const char* what;
+    std::function<void(TAV::Serial&)> write;
+    String bytes;
+  };
+  const Case cases[] = {
+      {"int 1", [](TAV::Serial& s) { int v = 1; s.Serialize("v", v, 0); }, Bytes({1, 0, 0, 0})},
+      {"String abc", [](TAV::Serial& s) { String v = "abc"; s.Serialize("v", v, String()); },
+       Bytes({3, 0, 0, 0, 'a', 'b', 'c'})},
+      {"empty String", [](TAV::Serial& s) { String v; s.Serialize("v", v, String()); }, Bytes({0, 0, 0, 0})},
+      {"String array", [](TAV::Serial& s) { Array<String> v = {"abc"}; s.Serialize("v", v); },
+       Bytes({1, 0, 0, 0, 3, 0, 0, 0, 'a', 'b', 'c'})},
+      {"bool, short, byte", [](TAV::Serial& s) {
+         bool b = true;
+         short h = -2;
+         uint8_t c = 200;
+         s.Serialize("b", b, false);
+         s.Serialize("h", h, short(0));
+         s.Serialize("c", c, uint8_t(0));
+       }, Bytes({1, 0xfe, 0xff, 200})},
+      {"int64 and flags", [](TAV::Serial& s) {
+         int64_t l = 0x0102030405060708;
+         int64_t f = 5;
+         s.Serialize("l", l, int64_t(0));
+         s.SerializeFlags("f", {}, f, int64_t(0));
+       }, Bytes({8, 7, 6, 5, 4, 3, 2, 1, 5, 0, 0, 0, 0, 0, 0, 0})},
+      {"bool array", [](TAV::Serial& s) { Array<bool> v = {true, false}; s.Serialize("v", v); },
+       Bytes({2, 0, 0, 0, 1, 0})},
+      {"float", [](TAV::Serial& s) { float v = 1.0f; s.Serialize("v", v, 0.0f); }, Bytes({0, 0, 0x80, 0x3f})},
+      {"enumeration", [](TAV::Serial& s) { int v = 2; s.Serialize("v", TAV::StringArray{"A", "B", "C"}, v, 0); },
+       Bytes({2, 0, 0, 0})},
+  };
+  for (const Case& c : cases) {
+    String buffer;
+    TAV::SerialBinaryWrite writer(&buffer);
+    c.write(writer);
+    EXPECT_EQ(buffer, c.bytes) << c.what;
+    // Reading the same calls back leaves the position at the end.
+    String copy = buffer;
+    TAV::SerialBinaryRead reader(&copy);
+    c.write(reader);
+    EXPECT_EQ(reader.GetSeek(), static_cast<int>(buffer.size())) << c.what;
+  }
+}
+
+TEST(SerialBinary, RoundTripOfEveryKind) {
+  String buffer;
+  bool b = true;
+  double d = 2.5;
+  float f = -1.25f;
+  int64_t l = -7;
+  int i = 123456;
+  short h = 321;
+  uint8_t c = 9;
+  String text = "tav";
+  Array<double> doubles = {1.5, -2.5};
+  Array<int> ints = {1, 2, 3};
+  Array<String> texts = {"a", "", "c"};
+  Array<bool> bools = {true, false, true};
+  auto run = [&](TAV::Serial& s) {
+    s.Serialize("b", b, false);
+    s.Serialize("d", d, 0.0);
+    s.Serialize("f", f, 0.0f);
+    s.Serialize("l", l, int64_t(0));
+    s.Serialize("i", i, 0);
+    s.Serialize("h", h, short(0));
+    s.Serialize("c", c, uint8_t(0));
+    s.Serialize("t", text, String());
+    s.Serialize("ds", doubles);
+    s.Serialize("is", ints);
+    s.Serialize("ts", texts);
+    s.Serialize("bs", bools);
+  };
+  TAV::SerialBinaryWrite writer(&buffer);
+  run(writer);
+  const auto expectedDoubles = doubles;
+  const auto expectedTexts = texts;
+  const auto expectedBools = bools;
+  b = false, d = 0, f = 0, l = 0, i = 0, h = 0, c = 0, text.clear();
+  doubles.clear(), ints = {9, 9, 9, 9, 9}, texts.clear(), bools.clear();
+  TAV::SerialBinaryRead reader(&buffer);
+  run(reader);
+  EXPECT_TRUE(b);
+  EXPECT_EQ(d, 2.5);
+  EXPECT_EQ(f, -1.25f);
+  EXPECT_EQ(l, -7);
+  EXPECT_EQ(i, 123456);
+  EXPECT_EQ(h, 321);
+  EXPECT_EQ(c, 9);
+  EXPECT_EQ(text, "tav");
+  EXPECT_EQ(doubles, expectedDoubles);
+  EXPECT_EQ(ints, (Array<int>{1, 2, 3}));
+  EXPECT_EQ(texts, expectedTexts);
+  EXPECT_EQ(bools, expectedBools);
+  EXPECT_FALSE(reader.HasError());
+}
+
+TEST(SerialBinary, WriterOverwritesInsideAndGrowsExactly) {
+  String buffer = Bytes({9, 9, 9, 9, 9, 9});
+  TAV::SerialBinaryWrite writer(&buffer);
+  writer.SetSeek(4);
+  int v = 0x01020304;
+  writer.Serialize("v", v, 0);
+  EXPECT_EQ(buffer, Bytes({9, 9, 9, 9, 4, 3, 2, 1}));
+}
+
+TEST(SerialBinary, OverrunsAndCountLimits) {
+  struct Case {
+    const char* what;
+    String bytes;
+    std::function<void(TAV::Serial&)> read;
+    std::string message;
+    int position;
+  };
+  String text = "unchanged";
+  int number = 77;
+  Array<int> ints = {5};
+  Array<String> texts = {"x"};
+  const Case cases[] = {
+      {"short int", Bytes({1, 2}), [&](TAV::Serial& s) { s.Serialize("v", number, 0); },
+       "Stream buffer read overrun 2 of 4", 0},
+      {"String longer than the rest", Bytes({5, 0, 0, 0, 'a', 'b'}), [&](TAV::Serial& s) { s.Serialize("v", text, String()); },
+       "Stream buffer read overrun 6 of 9", 4},
+      {"count over the bound", Bytes({1, 0, 0, 4}), [&](TAV::Serial& s) { s.Serialize("Values", ints); },
+       "Invalid count value for Values: 67108865", 4},
+      {"negative count", Bytes({0xff, 0xff, 0xff, 0xff}), [&](TAV::Serial& s) { s.Serialize("Values", ints); },
+       "Invalid count value for Values: -1", 4},
+      {"String elements over the bound", Bytes({0xab, 0xaa, 0x2a, 0}),
+       [&](TAV::Serial& s) { s.Serialize("Names", texts); }, "Invalid number of elements for Names: 2796203", 4},
+  };
+  for (const Case& c : cases) {
+    String buffer = c.bytes;
+    TAV::SerialBinaryRead reader(&buffer);
+    tavtest::LogCapture log;
+    c.read(reader);
+    EXPECT_TRUE(log.Has(Error, c.message)) << c.what << ": " << testing::PrintToString(log.Messages());
+    EXPECT_EQ(reader.GetSeek(), c.position) << c.what;
+    EXPECT_EQ(reader.mDepth, 0) << c.what << ": the member is closed again";
+  }
+  EXPECT_EQ(number, 77);           // a failed read leaves the value
+  EXPECT_EQ(text, String(5, '\0'));  // sized to the stored length, zero characters
+  EXPECT_EQ(ints.size(), 0);
+
+  // 2,796,202 String elements pass the element check (and then run out of data).
+  String buffer = Bytes({0xaa, 0xaa, 0x2a, 0});
+  TAV::SerialBinaryRead reader(&buffer);
+  tavtest::LogCapture log;
+  Array<String> many;
+  int count = 0;
+  reader.BeginMember("Names", count, true, false);
+  EXPECT_EQ(count, 2796202);
+  EXPECT_FALSE(log.Contains("Invalid"));
+}
+
+TEST(SerialBinary, NonArrayMemberWithCountTwoReadsAsAbsent) {
+  String buffer = Bytes({2, 0, 0, 0});
+  TAV::SerialBinaryRead reader(&buffer);
+  tavtest::LogCapture log;
+  int count = 1;
+  reader.BeginMember("Child", count, false, false);
+  EXPECT_EQ(count, 0);
+  EXPECT_TRUE(log.Has(Error, "Invalid count value for Child: 2"));
+}
+
+// ---- XML ----
+
+String XMLOf(const std::function<void(TAV::Serial&)>& write) {
+  TAV::SerialXMLWrite writer;
+  write(writer);
+  String text = writer.GetText();
+  EXPECT_FALSE(text.empty());
+  EXPECT_EQ(text.back(), '\0');  // the printer's whole buffer
+  text.pop_back();
+  return text;
+}
+
+const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+TEST(SerialXML, AttributeForms) {
+  struct Case {
+    const char* what;
+    std::function<void(TAV::Serial&)> write;
+    const char* root;
+  };
+  const TAV::StringArray kinds = {"None", "Class", "Function"};
+  const TAV::StringArray flags = {"static", "pointer", "weak"};
+  const Case cases[] = {
+      {"defaults are omitted", [](TAV::Serial& s) { int v = 3; bool b = false; s.Serialize("V", v, 3); s.Serialize("B", b, false); },
+       "<Root/>"},
+      {"plain values", [](TAV::Serial& s) {
+         int v = -3; bool b = true; double d = 0.1; float f = 0.1f; uint8_t c = 255; String t = "a<b";
+         s.Serialize("V", v, 0); s.Serialize("B", b, false); s.Serialize("D", d, 0.0); s.Serialize("F", f, 0.0f);
+         s.Serialize("C", c, uint8_t(0)); s.Serialize("T", t, String());
+       }, "<Root V=\"-3\" B=\"true\" D=\"0.10000000000000001\" F=\"0.1\" C=\"255\" T=\"a&lt;b\"/>"},
+      {"enumeration and flags", [&](TAV::Serial& s) {
+         int e = 2, f = 5;
+         s.Serialize("NodeType", kinds, e, 0);
+         s.SerializeFlags("Flags", flags, f, 0);
+       }, "<Root NodeType=\"Function\" Flags=\"static,weak\"/>"},
+      {"indexed arrays", [](TAV::Serial& s) {
+         Array<int> values = {4, 5};
+         Array<String> names = {"x", "y"};
+         s.Serialize("Values", values);
+         s.Serialize("Names", names);
+       }, "<Root Values0=\"4\" Values1=\"5\" Names0=\"x\" Names1=\"y\"/>"},
+      {"base64 bytes", [](TAV::Serial& s) {
+         Array<uint8_t> bytes = {'t', 'a', 'v', '!'};
+         Array<uint8_t> none;
+         s.Serialize("Data", bytes);
+         s.Serialize("None", none);
+       }, "<Root Data=\"dGF2IQ==\"/>"},
+      {"arrays the XML form does not store", [](TAV::Serial& s) {
+         Array<double> d = {1.0};
+         Array<bool> b = {true};
+         s.Serialize("D", d);
+         s.Serialize("B", b);
+       }, "<Root/>"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(XMLOf(c.write), String(kDeclaration) + c.root + "\n") << c.what;
+  }
+}
+
+TEST(SerialXML, ReadingValues) {
+  TAV::SerialXMLRead reader;
+  reader.Parse(
+      "<Root V=\"12\" B=\"1\" Bad=\"x\" F=\"static,weak\" G=\"static, weak\" E=\"Class\" U=\"Nope\""
+      " Values0=\"1\" Values1=\"2\" Values3=\"4\" Data=\"dGF2IQ==\" Junk=\"***\" S0=\"a\" S1=\"b\"/>");
+  ASSERT_FALSE(reader.HasError());
+  const TAV::StringArray kinds = {"None", "Class", "Function"};
+  const TAV::StringArray flags = {"static", "pointer", "weak"};
+  int v = 0, bad = 0, missing = 0, f = 0, g = 0, e = 0, u = 0;
+  bool b = false;
+  uint8_t small = 0;
+  Array<int> values;
+  Array<uint8_t> data, junk = {1, 2};
+  Array<String> strings;
+  tavtest::LogCapture log;
+  reader.Serialize("V", v, 0);
+  reader.Serialize("B", b, false);
+  reader.Serialize("Bad", bad, 42);
+  reader.Serialize("Missing", missing, 7);
+  reader.Serialize("V", small, uint8_t(0));
+  reader.SerializeFlags("F", flags, f, 0);
+  reader.SerializeFlags("G", flags, g, 0);
+  reader.Serialize("E", kinds, e, 0);
+  reader.Serialize("U", kinds, u, 1);
+  reader.Serialize("Values", values);
+  reader.Serialize("Data", data);
+  reader.Serialize("Junk", junk);
+  reader.Serialize("S", strings);
+  EXPECT_EQ(v, 12);
+  EXPECT_TRUE(b);
+  EXPECT_EQ(bad, 42);
+  EXPECT_EQ(missing, 7);
+  EXPECT_EQ(small, 12);
+  EXPECT_EQ(f, 5);
+  EXPECT_EQ(g, 1);  // " weak" is not a constant
+  EXPECT_TRUE(log.Has(Verbose, "Unknown XML flag constant for 'G':  weak."));
+  EXPECT_EQ(e, 1);
+  EXPECT_EQ(u, 1);
+  EXPECT_TRUE(log.Has(Warning, "Unknown XML enum constant for 'U': Nope."));
+  EXPECT_EQ(values, (Array<int>{1, 2}));  // stops at the missing index 2
+  EXPECT_EQ(data, (Array<uint8_t>{'t', 'a', 'v', '!'}));
+  EXPECT_EQ(junk.size(), 0);
+  EXPECT_EQ(strings, (TAV::StringArray{"a", "b"}));
+}
+
+TEST(SerialXML, ErrorsAndFiles) {
+  TAV::SerialXMLRead broken;
+  broken.Parse("<Root><Open></Root>");
+  EXPECT_TRUE(broken.HasError());
+  EXPECT_EQ(broken.GetError().rfind("XML_ERROR_", 0), 0u) << broken.GetError();
+
+  TAV::SerialXMLRead missing("/no/such/file.xml");
+  EXPECT_TRUE(missing.HasError());
+  EXPECT_EQ(missing.GetError(), "XML_ERROR_FILE_COULD_NOT_BE_OPENED: ");
+
+  std::string path = std::filesystem::temp_directory_path() / "tav-serial-xml-test.xml";
+  TAV::SerialXMLWrite writer;
+  int v = 1;
+  writer.Serialize("V", v, 0);
+  ASSERT_TRUE(writer.SaveFile(path));
+  EXPECT_EQ(TAV::ReadFile(path), String(kDeclaration).substr(0, sizeof(kDeclaration) - 2) + "\r\n<Root V=\"1\"/>\r\n");
+  TAV::SerialXMLRead reader(path);
+  int back = 0;
+  reader.Serialize("V", back, 0);
+  EXPECT_EQ(back, 1);
+  std::filesystem::remove(path);
+  EXPECT_FALSE(writer.SaveFile("/no/such/folder/x.xml"));
+  EXPECT_TRUE(writer.HasError());
+}
+
+TEST(SerialXML, StyleOverrides) {
+  TAV::SerialXMLWrite writer;
+  int color = 5, size = 7;
+  bool overridden = true, plain = false;
+  writer.Serialize("Color", color, 0);
+  writer.SerializeOverride("Color", overridden);
+  writer.Serialize("Size", size, 0);
+  writer.SerializeOverride("Size", plain);
+  String text = writer.GetText();
+  EXPECT_NE(text.find("Color=\"5\""), String::npos);
+  EXPECT_EQ(text.find("Size"), String::npos);
+
+  TAV::SerialXMLRead reader;
+  reader.Parse("<Root Color=\"1\"><Border/></Root>");
+  bool a = false, b = false, c = true;
+  reader.SerializeOverride("Color", a);
+  reader.SerializeOverride("Border", b);
+  reader.SerializeOverride("Size", c);
+  EXPECT_TRUE(a);
+  EXPECT_TRUE(b);
+  EXPECT_FALSE(c);
+}
+
+TEST(SerialXML, NestedMemberFrames) {
+  // Writing: two elements of an array member, then a single member.
+  TAV::SerialXMLWrite writer;
+  int count = 2;
+  writer.BeginMember("Item", count, true, false);
+  for (int i = 0; i < 2; ++i) {
+    writer.Serialize("Index", i, -1);
+    writer.NextElement("Item", false, false);
+  }
+  writer.EndMember("Item", false);
+  int one = 1;
+  writer.BeginMember("Single", one, false, false);
+  String tag;
+  int x = 3;
+  writer.Serialize("X", x, 0);
+  writer.NextElement("Single", false, false);
+  writer.EndMember("Single", false);
+  String text = writer.GetText();
+  EXPECT_NE(text.find("<Item Index=\"0\"/>\n    <Item Index=\"1\"/>\n    <Single X=\"3\"/>"), String::npos) << text;
+  EXPECT_EQ(writer.mDepth, 0);
+
+  // Reading skips other siblings in between and counts elements by name.
+  TAV::SerialXMLRead reader;
+  reader.Parse("<Root><Item Index=\"0\"/><Other/><Item Index=\"1\"/><Single/><Single/></Root>");
+  int items = 0;
+  reader.BeginMember("Item", items, true, false);
+  ASSERT_EQ(items, 2);
+  int indices[2] = {};
+  for (int& index : indices) {
+    reader.Serialize("Index", index, -1);
+    reader.NextElement("Item", false, false);
+  }
+  reader.EndMember("Item", false);
+  EXPECT_EQ(indices[1], 1);
+  tavtest::LogCapture log;
+  int singles = 1;
+  reader.BeginMember("Single", singles, false, false);
+  EXPECT_EQ(singles, 0);
+  EXPECT_TRUE(log.Has(Error, "Invalid count value for Single: 2"));
+  reader.EndMember("Single", false);
+  EXPECT_STREQ(reader.GetCurrentElement()->Name(), "Root");
+}
+
+TEST(SerialXMLDeathTest, FatalForms) {
+  EXPECT_EXIT(
+      {
+        TAV::SerialXMLWrite writer;
+        int f = 1;
+        writer.SerializeFlags(nullptr, {}, f, 0);
+      },
+      testing::ExitedWithCode(1), "Failed assertion: attribute");
+  EXPECT_EXIT(
+      {
+        TAV::SerialXMLWrite writer;
+        String empty;
+        writer.Serialize(nullptr, empty, String());
+      },
+      testing::ExitedWithCode(1), "Cannot write empty value\\.");
+  EXPECT_EXIT(
+      {
+        TAV::SerialXMLWrite writer;
+        int one = 1;
+        writer.BeginMember(nullptr, one, false, false);
+        writer.NextElement(nullptr, false, false);
+      },
+      testing::ExitedWithCode(1), "Left empty XML element\\.");
+}
+
+}  // namespace
