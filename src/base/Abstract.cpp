@@ -1,5 +1,7 @@
 #include "base/Abstract.h"
 
+#include "base/Serial.h"
+
 #include "base/AbstractMeta.h"
 #include "engine/Log.h"
 #include "plugins/root/api/APINode.h"
@@ -38,8 +40,18 @@ const WeakPtr<Root::APINode>& Abstract::TypeOrOverride(const WeakPtr<Root::APINo
 
 const WeakPtr<Root::APINode>& Abstract::GetType(bool baseType) const { return TypeOrOverride(sType, baseType); }
 
-// The member serialisation of the object base comes with the serialisers.
-void Abstract::Serialize(Serial* serial) {}
+// Generated classes serialise their own members, then call this last: the
+// members of application classes, then the property scripts.
+void Abstract::Serialize(Serial* serial) {
+  if (mMeta) {
+    serial->SerializeMap("_PropertyScripts", mMeta->mPropertyScripts);
+    return;
+  }
+  // A reader that finds property scripts gives the object its meta record.
+  std::unordered_map<PropertyPath, StrongPtr<Root::Script>> scripts;
+  serial->SerializeMap("_PropertyScripts", scripts);
+  if (!scripts.empty()) GetMeta().mPropertyScripts = std::move(scripts);
+}
 
 void Abstract::Link(Serial* serial) {}
 

@@ -222,7 +222,7 @@ void Serial::SerializeMap(const char* name, std::unordered_map<PropertyPath, Str
     if (count == 0) map.clear();
     StrongPtr<Root::APINode> scriptType = Root::Script::sType.lock();
     for (auto& entry : map) {
-      if (count <= 0) break;
+      if (count <= 0 || Exhausted()) break;
       {
         MemberNameSwitch member(*this, name);
         PropertyPath key = entry.first;
@@ -233,7 +233,7 @@ void Serial::SerializeMap(const char* name, std::unordered_map<PropertyPath, Str
       NextElement(name, false, false);
       --count;
     }
-    for (; count > 0; --count) {
+    for (; count > 0 && !Exhausted(); --count) {
       {
         MemberNameSwitch member(*this, name);
         PropertyPath key;

@@ -46,6 +46,7 @@ struct PendingLink {
 
 // The value operations a concrete serialiser overrides, declared in one line.
 #define TAV_SERIAL_VALUE_OVERRIDES                                                                        \
+  using Serial::Serialize;                                                                                \
   TAV_SERIAL_ARRAY_KINDS(TAV_SERIAL_DECLARE_ARRAY, override)                                              \
   TAV_SERIAL_SCALAR_KINDS(TAV_SERIAL_DECLARE_SCALAR, override)                                            \
   void Serialize(const char* name, Array<String>& value) override;                                        \
@@ -71,6 +72,9 @@ class Serial {
   virtual int GetSeek() { return -1; }
   virtual void SetSeek(int position) {}
   virtual bool HasError() const { return !mError.empty(); }
+  // True once a reader has run out of data: array templates then stop
+  // walking their remaining elements, which could only fail one by one.
+  virtual bool Exhausted() const { return false; }
   virtual String GetError() const { return mError; }
 
   // One operation per value kind; the lists below name the kinds once.

@@ -58,7 +58,7 @@ void Serial::SerializeArrayFrame(const char* name, Array<E>& array, uint64_t ele
     {
       std::optional<ParentSwitch> innerSwitch;
       if (!frame.switchBeforeOpen) innerSwitch.emplace(*this);
-      for (int i = 0; i < count && i < array.size(); ++i) step(array[i], i);
+      for (int i = 0; i < count && i < array.size() && !Exhausted(); ++i) step(array[i], i);
     }
     if (frame.resolveLinks) ResolvePendingLinks(keep);
   }

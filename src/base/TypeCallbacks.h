@@ -19,6 +19,8 @@ using TypeNewFunction = StrongPtr<Abstract> (*)();
 using TypeConstructFunction = void* (*)(const void* source);
 using TypeEqualFunction = bool (*)(const void* a, const void* b);
 using TypeSerializeFunction = void (*)(void* object, Serial* serial);
+// Frees an instance that the construct callback made.
+using TypeDestroyFunction = void (*)(void* object);
 // Resolves a URI to an object of the class, in the scope of a domain object.
 using TypeFindURIFunction = StrongPtr<Abstract> (*)(const String& uri, StrongPtr<Abstract> domain,
                                                     StrongPtr<Root::APINode> type);
@@ -28,6 +30,8 @@ template <class T> StrongPtr<Abstract> TypeNew() { return T::Func__New(); }
 template <class T> void* TypeConstruct(const void* source) {
   return source ? new T(*static_cast<const T*>(source)) : new T();
 }
+
+template <class T> void TypeDestroy(void* object) { delete static_cast<T*>(object); }
 
 template <class T> bool TypeEqual(const void* a, const void* b) {
   return *static_cast<const T*>(a) == *static_cast<const T*>(b);

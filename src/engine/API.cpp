@@ -138,10 +138,11 @@ API::NodePtr API::FindClassNode(const char* name) {
   return node;
 }
 
-void API::SetStructCallbacks(const NodePtr& node, TypeConstructFunction construct, TypeEqualFunction equal,
-                             TypeSerializeFunction serialize) {
+void API::SetStructCallbacks(const NodePtr& node, TypeConstructFunction construct, TypeDestroyFunction destroy,
+                             TypeEqualFunction equal, TypeSerializeFunction serialize) {
   node->m_TypeSerialize = serialize;
   node->m_TypeConstruct = construct;
+  node->m_TypeDestroy = destroy;
   node->m_TypeEqual = equal;
 }
 

@@ -54,13 +54,13 @@ class API {
   void FindTypeNodes();
 
   // Binds T to the class node of that name: T::sType and the construct,
-  // equality and serialise callbacks. A missing node is reported, except
+  // destroy, equality and serialise callbacks. A missing node is reported, except
   // "Editor." names in the Client launch mode.
   template <class T> void RegisterStruct(const char* name) {
     NodePtr node = FindClassNode(name);
     if (!node) return;
     T::sType = node;
-    SetStructCallbacks(node, &TypeConstruct<T>, &TypeEqual<T>, &TypeSerialize<T>);
+    SetStructCallbacks(node, &TypeConstruct<T>, &TypeDestroy<T>, &TypeEqual<T>, &TypeSerialize<T>);
   }
   // RegisterStruct, then the new-instance callback.
   template <class T> void RegisterType(const char* name) {
@@ -88,8 +88,8 @@ class API {
 
  private:
   NodePtr FindClassNode(const char* name);
-  static void SetStructCallbacks(const NodePtr& node, TypeConstructFunction construct, TypeEqualFunction equal,
-                                 TypeSerializeFunction serialize);
+  static void SetStructCallbacks(const NodePtr& node, TypeConstructFunction construct, TypeDestroyFunction destroy,
+                                 TypeEqualFunction equal, TypeSerializeFunction serialize);
   static void SetNewCallback(const NodePtr& node, TypeNewFunction make);
   static void SetFindURICallback(const NodePtr& node, TypeFindURIFunction find);
   void EmptyURICache();

@@ -6,6 +6,7 @@
 #include "base/TypeCallbacks.h"
 #include "engine/Log.h"
 #include "kit/LogCapture.h"
+#include "kit/SmallAPI.h"
 #include "plugins/root/api/APINode.h"
 
 namespace {
@@ -75,7 +76,10 @@ TEST(Abstract, AnExpiredOverrideThatNamesNothingIsReportedAndFallsBack) {
   EXPECT_TRUE(log.Has(TAV::Level::Warning, "Instance type expired: void"));
 }
 
-TEST(Abstract, EqualityLooksOnlyAtThisObjectsValues) {
+// User values are variants, whose kinds come from the registry's type nodes.
+class AbstractValues : public tavtest::SmallAPI {};
+
+TEST_F(AbstractValues, EqualityLooksOnlyAtThisObjectsValues) {
   StrongPtr<Abstract> bare = Abstract::Func__New();
   StrongPtr<Abstract> a = Abstract::Func__New();
   StrongPtr<Abstract> ab = Abstract::Func__New();
@@ -83,7 +87,7 @@ TEST(Abstract, EqualityLooksOnlyAtThisObjectsValues) {
   ab->GetMeta().mValues["A"] = Root::Variant(1);
   ab->GetMeta().mValues["B"] = Root::Variant(2);
   StrongPtr<Abstract> otherA = Abstract::Func__New();
-  otherA->GetMeta().mValues["A"] = Root::Variant("1");
+  otherA->GetMeta().mValues["A"] = Root::Variant(4);
 
   EXPECT_TRUE(bare->Equality(*ab));
   EXPECT_TRUE(a->Equality(*ab));
@@ -93,7 +97,7 @@ TEST(Abstract, EqualityLooksOnlyAtThisObjectsValues) {
   EXPECT_TRUE(*a == *a);
 }
 
-TEST(Abstract, ACopyHasItsOwnMetaRecordAndNoSelfPointer) {
+TEST_F(AbstractValues, ACopyHasItsOwnMetaRecordAndNoSelfPointer) {
   StrongPtr<Abstract> source = Abstract::Func__New();
   source->GetMeta().mValues["Speed"] = Root::Variant(3);
   source->GetMeta().mFlag = 7;
@@ -117,7 +121,7 @@ TEST(Abstract, ACopyHasItsOwnMetaRecordAndNoSelfPointer) {
   EXPECT_EQ(copyOfNoMeta.mMeta, nullptr);
 }
 
-TEST(Abstract, CloneCopiesTheValuesIntoANewObject) {
+TEST_F(AbstractValues, CloneCopiesTheValuesIntoANewObject) {
   StrongPtr<Abstract> source = Abstract::Func__New();
   source->GetMeta().mValues["Lives"] = Root::Variant(2);
   StrongPtr<Abstract> clone = source->AbstractClone();

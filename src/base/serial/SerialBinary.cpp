@@ -36,7 +36,9 @@ bool SerialBinaryRead::Take(void* target, size_t width) {
   int64_t end = static_cast<int64_t>(mPosition) + static_cast<int64_t>(width);
   int64_t length = mBuffer ? static_cast<int64_t>(mBuffer->size()) : 0;
   if (mPosition < 0 || length < end) {
-    Log(0, Level::Error, "Stream buffer read overrun " + std::to_string(length) + " of " + std::to_string(end));
+    if (!mOverrun)
+      Log(0, Level::Error, "Stream buffer read overrun " + std::to_string(length) + " of " + std::to_string(end));
+    mOverrun = true;
     return false;
   }
   if (width > 0) std::memcpy(target, mBuffer->data() + mPosition, width);
@@ -113,7 +115,7 @@ void SerialBinaryRead::Serialize(const char* name, Array<String>& value) {
     return;
   }
   value.resize(count);
-  for (String& element : value) Serialize(name, element, String());
+  for (int i = 0; i < value.size() && !mOverrun; ++i) Serialize(name, value[i], String());
   EndMember(name, false);
 }
 

@@ -34,6 +34,8 @@ class SerialBinaryRead : public SerialBinary {
   SerialBinaryRead();
   explicit SerialBinaryRead(String* buffer);
 
+  bool Exhausted() const override { return mOverrun; }
+
   TAV_SERIAL_VALUE_OVERRIDES
   void BeginMember(const char* name, int& count, bool array, bool dynamic) override;
 
@@ -41,6 +43,9 @@ class SerialBinaryRead : public SerialBinary {
   // Copies `width` bytes at the position; false (with the overrun message)
   // when the buffer is too short.
   bool Take(void* target, size_t width);
+  // Only the first overrun of a pass is logged: damaged data would otherwise
+  // repeat the message once per remaining value.
+  bool mOverrun = false;
   template <class T> void ReadValue(T& value);
   template <class T> void ReadPacked(const char* name, Array<T>& value);
 };

@@ -55,6 +55,7 @@ class SerialXML : public Serial {
 
 class SerialXMLRead : public SerialXML {
  public:
+  using Serial::Serialize;
   SerialXMLRead();
   explicit SerialXMLRead(const String& path);
 
@@ -84,6 +85,7 @@ class SerialXMLRead : public SerialXML {
 
 class SerialXMLWrite : public SerialXML {
  public:
+  using Serial::Serialize;
   SerialXMLWrite();
 
   void Serialize(const char* name, Array<uint8_t>& value) override;

@@ -73,7 +73,7 @@ bool APINode::operator==(const APINode& other) const {
                     n.m_Description, n.m_MDescription, n.m_TickCallInterval, n.m_NetworkFunctionID, n.m_Icon,
                     n.m_Visibility, n.m_Difficulty, n.m_CloneSource, n.m_CloneDestination, n.m_SpawnFunction,
                     n.m_Union, n.m_BranchesScript, n.m_GetterScript, n.m_SetterScript, n.m_EnumScript, n.m_Script,
-                    n.m_TypeNew, n.m_TypeConstruct, n.m_TypeEqual, n.m_TypeSerialize, n.m_TypeFindURI,
+                    n.m_TypeNew, n.m_TypeConstruct, n.m_TypeDestroy, n.m_TypeEqual, n.m_TypeSerialize, n.m_TypeFindURI,
                     n.m_ScripterCaller, n.m_ScripterFunction, n.m_ScripterSetter, n.m_GeneratedFunctions,
                     n.m_UnresolvedDomain, n.m_ChildMap, n.m_Expanded, n.m_ErrorLevel, n.m_ScopeIndex,
                     n.m_CachedConcreteAlias, n.m_CachedConcreteAliasSource, n.m_Spawned);
@@ -223,7 +223,8 @@ TAV::Array<String> APINode::Func_CallArrayString(Stream& arguments, TAV::StrongP
 }
 
 void* APINode::CallVoidPointer(Stream& arguments, TAV::StrongPtr<TAV::Abstract> thisObject) {
-  return CallAs<void*>(arguments, thisObject, [](const Variant& result) { return result.Get_VoidPointer(); });
+  // A structure the call made is handed over to the caller.
+  return CallAs<void*>(arguments, thisObject, [](auto&& result) { return result.ReleaseInstance(); });
 }
 
 Variant APINode::Func_CallUserVariant(Stream& arguments, TAV::StrongPtr<TAV::Abstract> thisObject) {
@@ -236,7 +237,7 @@ Variant APINode::Func_CallUserVariant(Stream& arguments, TAV::StrongPtr<TAV::Abs
   if (!context) return Variant();
   // A paused run is resumed later: its context stays alive and is handed
   // out by address, never owned by the result.
-  if (context->mPaused) return Variant(static_cast<void*>(context.release()));
+  if (context->mPaused) return Variant::Borrowed(context.release());
   return context->mReturn;
 }
 

@@ -85,6 +85,8 @@ class APINode : public TAV::ApiObject<APINode> {
   void Func_Call(Stream& arguments, TAV::StrongPtr<TAV::Abstract> thisObject);
   bool Func_CallBool(Stream& arguments, TAV::StrongPtr<TAV::Abstract> thisObject);
   TAV::Array<String> Func_CallArrayString(Stream& arguments, TAV::StrongPtr<TAV::Abstract> thisObject);
+  // The raw address the call gave back; an instance that the result owned
+  // (a structure the call made) becomes the caller's to free.
   void* CallVoidPointer(Stream& arguments, TAV::StrongPtr<TAV::Abstract> thisObject);
   // Scripts only: a paused run gives the raw address of its context, which
   // stays alive for resumption; a native invoker is refused.
@@ -191,6 +193,8 @@ class APINode : public TAV::ApiObject<APINode> {
   TAV::StrongPtr<Script> m_Script;
   TAV::TypeNewFunction m_TypeNew = nullptr;
   TAV::TypeConstructFunction m_TypeConstruct = nullptr;
+  // Frees what m_TypeConstruct made; structure values have no common base.
+  TAV::TypeDestroyFunction m_TypeDestroy = nullptr;
   TAV::TypeEqualFunction m_TypeEqual = nullptr;
   TAV::TypeSerializeFunction m_TypeSerialize = nullptr;
   TAV::TypeFindURIFunction m_TypeFindURI = nullptr;

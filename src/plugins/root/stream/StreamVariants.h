@@ -1,7 +1,8 @@
 #pragma once
 // Root.StreamVariants: a stream of variants, one value per read or write,
-// positioned by value. This is the small form that argument lists of
-// scripted calls need; the full stream of variants replaces it.
+// positioned by value. Native invokers read their arguments from it as from
+// any stream; each typed read converts the next variant to the kind asked
+// for. Raw byte access is not part of it.
 #include <cstdint>
 
 #include "base/Array.h"
@@ -13,44 +14,31 @@ namespace Root {
 class StreamVariants : public Stream {
  public:
   int64_t Get_Size() override { return m_Variants.size(); }
-  int64_t Get_Seek() override { return m_Seek; }
-  void Set_Seek(int64_t position) override { m_Seek = position; }
+  // Keeps the low 32 bits: removes variants from the end or appends empty ones.
+  void Set_Size(int64_t size) override;
+  int64_t Get_Seek() override { return m_RawSeek; }
+  void Set_Seek(int64_t position) override { m_RawSeek = position; }
 
-  // The value at the position, or an empty one past the end.
-  Variant Func_ReadVariant() {
-    if (m_Seek < 0 || m_Seek >= m_Variants.size()) return Variant();
-    return m_Variants[static_cast<int>(m_Seek++)];
-  }
-  void Func_WriteVariant(const Variant& value) {
-    if (m_Seek >= 0 && m_Seek < m_Variants.size()) {
-      m_Variants[static_cast<int>(m_Seek)] = value;
-    } else {
-      m_Variants.push_back(value);
-    }
-    ++m_Seek;
-  }
+  // A copy of the value at the position, which moves on; past the end
+  // "Stream buffer read overrun ..." and an empty value.
+  Variant Func_ReadVariant();
+  // Stores the value at the position, drops every value after it and moves on.
+  void Func_WriteVariant(const Variant& value);
 
-#define TAV_STREAM_VARIANTS_KIND(T, Name)                                                   \
-  T Func_Read##Name() override { return static_cast<T>(Func_ReadVariant().Get_Double()); } \
-  void Func_Write##Name(T value) override { Func_WriteVariant(Variant(value)); }           \
-  TAV::Array<T> Func_ReadArray##Name() override {                                          \
-    TAV::Array<T> values;                                                                  \
-    for (const Variant& element : Func_ReadVariant().Get_Array())                          \
-      values.push_back(static_cast<T>(element.Get_Double()));                              \
-    return values;                                                                         \
-  }                                                                                        \
-  void Func_WriteArray##Name(const TAV::Array<T>& values) override {                       \
-    TAV::Array<Variant> elements;                                                          \
-    for (T value : values) elements.push_back(Variant(value));                             \
-    Func_WriteVariant(Variant(elements));                                                  \
-  }
-  TAV_STREAM_KINDS(TAV_STREAM_VARIANTS_KIND)
-#undef TAV_STREAM_VARIANTS_KIND
-  String Func_ReadString() override { return Func_ReadVariant().Get_String(); }
-  void Func_WriteString(const String& value) override { Func_WriteVariant(Variant(value)); }
+#define TAV_STREAM_VARIANTS_DECLARE(T, Name)                       \
+  T Func_Read##Name() override;                                    \
+  void Func_Write##Name(T value) override;                         \
+  TAV::Array<T> Func_ReadArray##Name() override;                   \
+  void Func_WriteArray##Name(const TAV::Array<T>& value) override;
+  TAV_STREAM_KINDS(TAV_STREAM_VARIANTS_DECLARE)
+#undef TAV_STREAM_VARIANTS_DECLARE
+  String Func_ReadString() override;
+  void Func_WriteString(const String& value) override;
+  TAV::StringArray Func_ReadArrayString() override;
+  void Func_WriteArrayString(const TAV::StringArray& value) override;
 
   TAV::Array<Variant> m_Variants;
-  int64_t m_Seek = 0;
+  int64_t m_RawSeek = 0;
 };
 
 }  // namespace Root

@@ -9,7 +9,12 @@
 #include "base/Types.h"
 #include "plugins/root/value/ValueType.h"
 
+struct cJSON;
+
 namespace Root {
+
+class MapStringVariant;
+class Variant;
 
 class Text : public TAV::FieldlessType<Text> {
  public:
@@ -105,6 +110,18 @@ class Text : public TAV::FieldlessType<Text> {
   static int32_t ExpressionWalk(const String& text, int32_t position, int32_t step, int32_t flags);
   // The top-level comma-separated pieces, untrimmed.
   static TAV::StringArray ExpressionSplit(const String& text);
+
+  // JSON text as a dictionary of variants and back. Numbers come back as
+  // doubles; text that does not parse, or whose root is not an object, gives
+  // an empty dictionary; a value without a JSON form is written as "<Error>".
+  static MapStringVariant Func_ReadJSONDictionary(const String& text);
+  static String Func_WriteJSONDictionary(const MapStringVariant& dictionary);
+  // The named items from `first` on, later names replacing earlier ones.
+  static MapStringVariant JSONToDictionary(const cJSON* first);
+  static Variant JSONToVariant(const cJSON* item);
+  // New cJSON items, owned by the caller.
+  static cJSON* DictionaryToJSON(const MapStringVariant& dictionary);
+  static cJSON* VariantToJSON(const Variant& value);
 };
 
 }  // namespace Root

@@ -28,6 +28,9 @@ template <class C> class ColorChannels : public TAV::ValueType<C> {
   static C Func_LerpRange(const C& value, const C& inMin, const C& inMax, const C& outMin, const C& outMax);
   // over drawn on base with over's alpha (Color: alpha / 255), alpha channel included.
   static C Func_Blend(const C& base, const C& over);
+
+  // Stored channels compare with 0, not with the opaque white a new colour has.
+  template <class F> static F SerialDefault(const F&) { return F(0); }
 };
 
 #define ROOT_COLOR_FIELDS(F) F(uint8_t, Red, 255) F(uint8_t, Green, 255) F(uint8_t, Blue, 255) F(uint8_t, Alpha, 255)

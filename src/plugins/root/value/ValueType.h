@@ -33,6 +33,18 @@ template <class T> class ValueType {
   }
   bool operator!=(const T& other) const { return !(*this == other); }
 
+  // Every stored field under its own name, in table order, with its default.
+  // (A template so that only code that serialises needs the serial interface.)
+  template <class S> void Serialize(S* serial) {
+    T& self = static_cast<T&>(*this);
+    T::ForEachField([&](const char* name, auto member, const auto& fieldDefault) {
+      serial->Serialize(name, self.*member, T::SerialDefault(fieldDefault));
+    });
+  }
+  // The default a serialiser compares with; most types store against the
+  // field's own default.
+  template <class F> static F SerialDefault(const F& fieldDefault) { return fieldDefault; }
+
   // Each construction form is also a Constructor member with the same effect.
   template <class... Args> void Constructor(const Args&... args) { static_cast<T&>(*this) = T(args...); }
 };

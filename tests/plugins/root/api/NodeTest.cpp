@@ -278,13 +278,13 @@ TEST_F(ApiNode, ScriptedCallsConvertWhatTheScriptReturned) {
   gScriptBody = [](TAV::ScriptContext& context) { context.mReturn = Variant(true); };
   EXPECT_TRUE(mJump->Func_CallBool(mArguments, {}));
 
-  gScriptBody = [](TAV::ScriptContext& context) { context.mReturn = Variant(TAV::Array<Variant>{"a", 7, false}); };
-  EXPECT_EQ(mJump->Func_CallArrayString(mArguments, {}), (TAV::Array<String>{"a", "7", "false"}));
+  gScriptBody = [](TAV::ScriptContext& context) { context.mReturn.Set_Array({"a", 7, false}); };
+  EXPECT_EQ(mJump->Func_CallArrayString(mArguments, {}), (TAV::Array<String>{"a", "7", "0"}));
   gScriptBody = [](TAV::ScriptContext& context) { context.mReturn = Variant("not an array"); };
   EXPECT_TRUE(mJump->Func_CallArrayString(mArguments, {}).empty());
 
   static int sTarget;
-  gScriptBody = [](TAV::ScriptContext& context) { context.mReturn = Variant(static_cast<void*>(&sTarget)); };
+  gScriptBody = [](TAV::ScriptContext& context) { context.mReturn = Variant::Borrowed(&sTarget); };
   EXPECT_EQ(mJump->CallVoidPointer(mArguments, {}), &sTarget);
 
   gScriptBody = [](TAV::ScriptContext& context) { context.mReturn = Variant("done"); };
@@ -339,6 +339,8 @@ TEST_F(ApiNode, AScriptDoesNotRunWhileEditing) {
   ScriptJump();
   TAV::gEngine = new TAV::Engine();
   Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Editing);
+  mArguments.Func_WriteFloat(1.5f);  // one value per argument
+  mArguments.Func_WriteBool(true);
   tavtest::LogCapture log;
   mJump->Func_Call(mArguments, {});
   EXPECT_TRUE(gRuns.empty());
