@@ -496,3 +496,47 @@ TEST(ValueTypeSerial, FieldsWithTheirStoredDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SerialMembers, DeepChainsReportARecursion) {
+  // 30 levels of owned children: the frames below level 25 are refused.
+  StrongPtr<GraphNode> top = GraphNode::Func__New();
+  StrongPtr<GraphNode> node = top;
+  for (int i = 0; i < 30; ++i) {
+    node->mNodes.push_back(GraphNode::Func__New());
+    node = node->mNodes[0];
+  }
+  String bytes;
+  TAV::SerialBinaryWrite writer(&bytes);
+  tavtest::LogCapture log;
+  top->Serialize(&writer);
+  EXPECT_TRUE(writer.HasError());
+  EXPECT_EQ(writer.GetError(),
+            "Recursive pointer detected during serialization: 'Test.GraphNode' to 'Test.GraphNode'");
+  EXPECT_TRUE(log.Has(TAV::Level::Error, writer.GetError()));
+  EXPECT_EQ(writer.mDepth, 0);
+  EXPECT_EQ(node->mNodes.size(), 0) << "the writer loses nothing";
+}
+
+TEST(SerialXMLEnumTags, DescriptionFileKindsAreQuiet) {
+  const TAV::StringArray kinds = {"root", "node", "namespace"};
+  struct Case {
+    const char* xml;
+    const char* member;
+    bool logged;
+  };
+  const Case cases[] = {{"<APINode/>", "Object", false}, {"<API/>", "API", false}, {"<API/>", "Object", true}};
+  for (const Case& c : cases) {
+    TAV::SerialXMLRead reader;
+    reader.Parse(c.xml);
+    reader.mMemberName = c.member;
+    int kind = 1;
+    tavtest::LogCapture log;
+    reader.Serialize(nullptr, kinds, kind, 1);
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(log.Count() > 0, c.logged) << c.xml << " " << c.member;
+  }
+}
+
+}  // namespace
