@@ -60,9 +60,9 @@ void SmallAPI::SetUp() {
 }
 
 void SmallAPI::TearDown() {
+  Root::SystemInfo::s_WaitCallbacks.clear();
   delete TAV::gEngine;
   TAV::gEngine = nullptr;
-  TAV::Engine::sMakeLuaScripter = nullptr;
   Root::g_enum_Root_APINodeType.reset();
   mRoot = mGame = mApp = mActor = mPlayer = mPoint = mMood = mLayers = nullptr;
   TAV::gAPI = nullptr;

@@ -1,23 +1,51 @@
 #include "engine/lua/Engine.h"
 
+#include <utility>
+
 #include "base/Abstract.h"
 #include "engine/Log.h"
-#include "engine/Utilities.h"
+#include "engine/compiler/Transcribe.h"
+#include "engine/lua/Defer.h"
 #include "engine/lua/ScriptContext.h"
+#include "engine/lua/ScripterLua.h"
 #include "plugins/root/api/APINode.h"
+#include "plugins/root/log/SystemLogOptions.h"
 #include "plugins/root/script/Script.h"
+#include "plugins/root/system/SystemInfo.h"
+#include "plugins/root/text/Text.h"
 
 namespace TAV {
 
 Engine* gEngine = nullptr;
 
 namespace {
+
 constexpr int kLua = static_cast<int>(Root::Enum_ScriptLanguage::E_Lua);
+
+// The copied chain of a paused run, owned by its queued resume: released
+// with the resume unless the resume took it.
+struct PausedChain {
+  explicit PausedChain(ScriptContext* innermost) : mInnermost(innermost) {}
+  PausedChain(const PausedChain&) = delete;
+  PausedChain& operator=(const PausedChain&) = delete;
+  ~PausedChain() { ScriptContext::DeleteChain(mInnermost); }
+  ScriptContext* Take() { return std::exchange(mInnermost, nullptr); }
+  ScriptContext* mInnermost;
+};
+
+// Both maps start with 8 buckets and grow past one entry per bucket.
+template <class Map> void ShapeMap(Map& map) {
+  map.max_load_factor(1.0f);
+  map.rehash(8);
 }
 
+}  // namespace
+
 Engine::Engine() {
+  ShapeMap(mScopes);
+  ShapeMap(mScripters);
   TAV_ASSERT(Root::SystemInfo::Get_LaunchMode() == Root::Enum_SystemLaunchMode::E_Client);
-  if (sMakeLuaScripter) mScripters[kLua] = sMakeLuaScripter();
+  mScripters[kLua] = new ScripterLua();
 }
 
 Engine::~Engine() {
@@ -27,10 +55,20 @@ Engine::~Engine() {
 
 Scripter* Engine::GetScripter(int language) {
   auto found = mScripters.find(language);
-  if (found == mScripters.end() || !found->second) {
-    FatalError("No scripter: " + std::to_string(language));
-  }
+  if (found == mScripters.end() || !found->second) FatalError("No scripter: " + std::to_string(language));
   return found->second;
+}
+
+void Engine::RegisterTypeAll(StrongPtr<Root::APINode> node) {
+  for (auto& [language, scripter] : mScripters) scripter->RegisterType(node);
+}
+
+void Engine::RegisterVariableAll(const String& name, int unused, Root::Variant* value, bool skipConflictCheck) {
+  for (auto& [language, scripter] : mScripters) scripter->RegisterVariable(name, unused, value, skipConflictCheck);
+}
+
+void Engine::SetVariableAll(const String& name, int unused, bool keep, Root::Variant* value) {
+  for (auto& [language, scripter] : mScripters) scripter->SetVariable(name, unused, keep, value);
 }
 
 void Engine::RunScript(StrongPtr<Root::Script> script, ScriptContext* context) {
@@ -59,50 +97,66 @@ void Engine::RunScript(StrongPtr<Root::Script> script, ScriptContext* context) {
   gEngine = this;
   ScriptContext* savedContext = mContext;
   mContext = context;
-  // No compilation yet: the code's lines run as they are.
-  Array<String> lines = Split(script->m_Code, "\n");
+  const bool logging = Root::gSystemLogOptions.m_LogScriptExecution;
+  if (logging) Log(0, Level::Debug, "Lua script: " + context->Describe());
+  if (!context->mResuming && script->m_API) DeclareScriptLocals(*script, *context);
+  if (script->m_CompiledLines.empty() ||
+      script->m_CachedTestInstanceCounter != Root::SystemInfo::Get_TestInstanceLaunchedCounter()) {
+    Compile(script, context, scripter->GetLanguage());
+  } else if (!context->mResuming) {
+    for (const auto& [name, value] : script->m_Variables.mValues) context->mLocals.mValues[name] = value;
+  }
   context->mPaused = false;
-  scripter->Execute(context, &lines);
+  scripter->Execute(context, &script->m_CompiledLines);
   if (mContext != context) Log(0, Level::Warning, "Unexpected change of script context.");
   mContext = savedContext;
+  if (context->mPaused && !context->mChildContext) QueueResume(context);
+  if (!mContext) Root::SystemInfo::Set_ResetEventTimer(false);
+  if (logging) {
+    Log(0, Level::Debug,
+        "Lua [" + std::to_string(context->Depth()) +
+            "] done script: " + (context->mFunction ? context->mFunction->Func_GetURI() : ""));
+  }
   gEngine = savedEngine;
 }
 
-ScriptContext::ScriptContext(Engine* engine) : mEngine(engine) {}
-
-ScriptContext::ScriptContext(Engine* engine, StrongPtr<Root::APINode> classNode, StrongPtr<Abstract> owner,
-                             StrongPtr<Abstract> thisObject, StrongPtr<Root::APINode> function,
-                             StrongPtr<Root::Script> script)
-    : mEngine(engine),
-      mClassNode(std::move(classNode)),
-      mFunction(std::move(function)),
-      mScript(std::move(script)),
-      mThis(std::move(thisObject)),
-      mSavedEngine(gEngine),
-      mSavedState(Root::SystemInfo::Get_State()) {
-  if (!engine) {
-    if (!gEngine) {
-      Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Hybrid);
-      gEngine = new Engine();
-    }
-    mEngine = gEngine;
+// Each child of the script's API node declares a local of its name, empty
+// and of its type.
+void Engine::DeclareScriptLocals(Root::Script& script, ScriptContext& context) {
+  for (const StrongPtr<Root::APINode>& declaration : script.m_API->Get_Children()) {
+    if (!declaration) continue;
+    StrongPtr<Root::APINode> type = declaration->Get_Type().lock();
+    if (!type) Log(0, Level::Warning, "Local variable does not have a type: " + declaration->m_Name);
+    Root::Variant local;
+    local.Set_Type(type);
+    context.mLocals.mValues[declaration->m_Name] = local;
   }
-  if (owner) mLocals.mValues["owner"] = Root::Variant(owner);
-  if (mThis) mLocals.mValues["this"] = Root::Variant(mThis);
 }
 
-void ScriptContext::Finish() {
-  if (gEngine != mEngine) FailedAssertion("gEngine == context.mEngine");
-  delete mEngine;
-  mEngine = nullptr;
-  gEngine = mSavedEngine;
-  Root::SystemInfo::Set_State(mSavedState);
+void Engine::Compile(const StrongPtr<Root::Script>& script, ScriptContext* context, int language) {
+  script->m_CachedTestInstanceCounter = Root::SystemInfo::Get_TestInstanceLaunchedCounter();
+  if (script->m_Language == Root::Enum_ScriptLanguage::E_Expression) {
+    TranscriptionContext transcription(language, context);
+    script->m_CompiledCode = TranscribeExpression(transcription, script->m_Code, true);
+  } else {
+    script->m_CompiledCode = TranscribeScript(context, script, language, false);
+  }
+  // Empty lines stay, so that line indices match the lines of the text.
+  script->m_CompiledLines = Root::Text::Func_Split(script->m_CompiledCode, "\n", true);
+  script->m_StepState = StepState();
 }
 
-String ScriptContext::Describe() const {
-  int depth = 0;
-  for (ScriptContext* parent = mParentContext; parent; parent = parent->mParentContext) ++depth;
-  return "[" + std::to_string(depth) + "] " + (mFunction ? mFunction->Func_GetURI() : String());
+// The innermost context of a paused run queues the resume of a copy of its
+// chain, which runs the paused line again at the next frame.
+void Engine::QueueResume(ScriptContext* context) {
+  if (Root::gSystemLogOptions.m_LogScriptExecution) Log(0, Level::Debug, "Pausing Lua.");
+  auto chain = std::make_shared<PausedChain>(new ScriptContext(*context));
+  String file = context->mFunction ? context->mFunction->Func_GetURI() : "(Script)";
+  Array<String>* lines = context->mLines;
+  String info = lines && context->mLine >= 0 && context->mLine < lines->size() ? (*lines)[context->mLine] : String();
+  Defer(file, context->mLine, info, [chain, lifetime = std::weak_ptr<const int>(mLifetime), engine = this]() {
+    if (!lifetime.expired()) ResumeScript(engine, chain->Take());
+  });
 }
 
 }  // namespace TAV

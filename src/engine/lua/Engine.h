@@ -1,17 +1,22 @@
 #pragma once
 // TAV::Engine: the script host, the one object through which the rest of the
-// system runs scripts. It keeps one interpreter per script language and the
-// context whose lines run now. This is the part that calls of API functions
-// need; the Lua interpreter, scopes and tweens come with the script host.
+// system runs scripts. It keeps one interpreter per script language (the Lua
+// scripter under Lua), the variable scopes of the application and of each
+// plug-in project, and the context whose lines run now. It runs no
+// background job and takes no lock: everything here runs on the GUI thread.
+#include <memory>
 #include <unordered_map>
 
+#include "base/AbstractMeta.h"
 #include "base/Array.h"
 #include "base/Pointers.h"
 #include "base/Types.h"
 
 namespace Root {
+class APINode;
 class Script;
-}
+class Variant;
+}  // namespace Root
 
 namespace TAV {
 
@@ -24,6 +29,17 @@ class Scripter {
   virtual int GetLanguage() const = 0;
   // Runs the lines in the context from its current line.
   virtual void Execute(ScriptContext* context, Array<String>* lines) = 0;
+  // Makes the node and its subtree reachable from scripts.
+  virtual void RegisterType(StrongPtr<Root::APINode> node) = 0;
+  // Stores the value as a global of the interpreter; `skipConflictCheck`
+  // skips the warning about an existing global of that name.
+  virtual void RegisterVariable(const String& name, int unused, Root::Variant* value, bool skipConflictCheck) = 0;
+  // Removes the global; with `keep` its value is copied back into `value`
+  // first.
+  virtual void SetVariable(const String& name, int unused, bool keep, Root::Variant* value) = 0;
+  // The name under which a node name is stored in the interpreter, and back.
+  virtual String EscapeName(const String& name) const = 0;
+  virtual String UnescapeName(const String& name) const = 0;
 };
 
 class Engine {
@@ -36,17 +52,35 @@ class Engine {
 
   // The interpreter of a language; a language without one is a fatal stop.
   Scripter* GetScripter(int language);
-  // Runs the script in the context when the system state allows it.
+  // The same call on every scripter.
+  void RegisterTypeAll(StrongPtr<Root::APINode> node);
+  void RegisterVariableAll(const String& name, int unused, Root::Variant* value, bool skipConflictCheck);
+  void SetVariableAll(const String& name, int unused, bool keep, Root::Variant* value);
+  // Runs or resumes the script in the context when the system state allows
+  // it: compiles it when needed, executes it and, when its innermost context
+  // paused, queues the resume of a copy for the next frame.
   void RunScript(StrongPtr<Root::Script> script, ScriptContext* context);
 
+  // Variables by scope: "App", or the name of a plug-in project's API node.
+  std::unordered_map<String, AbstractMeta> mScopes;
   // The context whose lines run now; null when no script runs.
   ScriptContext* mContext = nullptr;
+  // Set by the project's start before the application's start function runs.
+  bool mStarted = false;
+  // Set when a log callback failed; a finished run then reads no return
+  // value.
+  bool mStopped = false;
   // Interpreters by language; the host owns the one under Lua (3).
   std::unordered_map<int, Scripter*> mScripters;
 
-  // Until the Lua interpreter exists, what a new host puts under Lua (3);
-  // null leaves the host without one.
-  static inline Scripter* (*sMakeLuaScripter)() = nullptr;
+ private:
+  void DeclareScriptLocals(Root::Script& script, ScriptContext& context);
+  void Compile(const StrongPtr<Root::Script>& script, ScriptContext* context, int language);
+  void QueueResume(ScriptContext* context);
+
+  // Resumes queued by this host see through this token whether the host
+  // still exists; one queued by a host that is gone does nothing.
+  std::shared_ptr<const int> mLifetime = std::make_shared<const int>(0);
 };
 
 // The current script host; null while none exists.

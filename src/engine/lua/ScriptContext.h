@@ -1,9 +1,12 @@
 #pragma once
-// TAV::ScriptContext: the context of one script run: its engine, the
-// function and object it runs for, its locals and what it returned. This is
-// the part that calls of API functions need; pausing, copying and resuming
-// come with the script host.
+// TAV::ScriptContext: the context of one script run: the engine it runs on,
+// the object and function it runs for, the script, its locals, the line it is
+// on, what it returned, whether it failed, and whether it waits to be
+// resumed. A context that pauses is copied, with every calling context above
+// it, and the copy resumes later; the calling contexts of a nested call form
+// a chain through mParentContext and mChildContext.
 #include "base/AbstractMeta.h"
+#include "base/Array.h"
 #include "base/Pointers.h"
 #include "base/Types.h"
 #include "plugins/root/system/SystemInfo.h"
@@ -22,35 +25,73 @@ class Engine;
 
 class ScriptContext {
  public:
+  // A context on the engine with nothing to run for (self-tests, bare line
+  // lists).
   explicit ScriptContext(Engine* engine);
+  ScriptContext(Engine* engine, StrongPtr<Root::APINode> classNode, StrongPtr<Root::APINode> function,
+                StrongPtr<Root::Script> script, StrongPtr<Abstract> thisObject);
   // The context of one call. Without an engine, and while no script host
   // exists, it makes a temporary host (state Hybrid) that Finish deletes.
   // The owner and the this object become the locals "owner" and "this".
   ScriptContext(Engine* engine, StrongPtr<Root::APINode> classNode, StrongPtr<Abstract> owner,
                 StrongPtr<Abstract> thisObject, StrongPtr<Root::APINode> function, StrongPtr<Root::Script> script);
-  ScriptContext(const ScriptContext&) = delete;
+  // The copy of a paused context: what it needs to go on (engine, pointers,
+  // line list, locals, line, compile flags, saved engine and state), with
+  // its run flags clear. Every context above the source is copied too, into
+  // a chain of the same shape. The source's mContinuation becomes the copy.
+  ScriptContext(ScriptContext& source);
   ScriptContext& operator=(const ScriptContext&) = delete;
+  ~ScriptContext() = default;
 
   // Ends a call whose host was made for it: deletes the host and restores
   // the previous host and system state.
   void Finish();
-  // "[" + depth + "] " + the function's dotted name.
+  // "[" + depth + "] " + the function's dotted name (or the name path), and
+  // " resuming line " + (mLine + 1) while resuming.
   String Describe() const;
+  // The number of calling contexts above this one.
+  int Depth() const;
+
+  // Releases a chain after its resumed run, from the outermost context
+  // down: contexts that are not held are deleted, a held one keeps the
+  // continuation of its child.
+  static void ReleaseChain(ScriptContext* outermost);
+  // Deletes a chain of copies that was never resumed: the context and every
+  // context above it.
+  static void DeleteChain(ScriptContext* innermost);
 
   Engine* mEngine = nullptr;
   ScriptContext* mParentContext = nullptr;
+  ScriptContext* mChildContext = nullptr;
+  ScriptContext* mContinuation = nullptr;
   StrongPtr<Root::APINode> mClassNode;
   StrongPtr<Root::APINode> mFunction;
   StrongPtr<Root::Script> mScript;
   StrongPtr<Abstract> mThis;
   // The plug-in project whose code runs; names resolve relative to it.
   WeakPtr<Root::Project> mPluginProject;
+  Array<String>* mLines = nullptr;
+  // The name path of a property script; names the code when mFunction is
+  // not set.
+  Array<String>* mNamePath = nullptr;
   AbstractMeta mLocals;
   Root::Variant mReturn;
   Engine* mSavedEngine = nullptr;
   Root::Enum_SystemState mSavedState = Root::Enum_SystemState::E_Running;
   int mLine = 0;
   bool mPaused = false;
+  // The code that made the context keeps and deletes it.
+  bool mHeld = false;
+  bool mResuming = false;
+  bool mTerminated = false;
+  bool mFailed = false;
+  String mFailedLine;
+  bool mReportCompileErrors = true;
+  bool mCompileErrorsAsError = true;
 };
+
+// Continues the run that paused in the copy `paused` (the innermost context
+// of its chain), then releases the chain.
+void ResumeScript(Engine* engine, ScriptContext* paused);
 
 }  // namespace TAV

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
+#include "kit/FakeScripter.h"
 #include "kit/LogCapture.h"
 #include "plugins/root/script/Script.h"
 #include "plugins/root/stream/StreamVariants.h"
@@ -17,49 +18,25 @@ namespace {
 
 using Root::Variant;
 
-// What the fake interpreter saw of each run.
-struct ScriptRun {
-  std::unordered_map<String, Variant> locals;
-  TAV::Array<String> lines;
-  Root::Enum_SystemState state;
-  bool engineCurrent;
-};
-std::vector<ScriptRun> gRuns;
-// What the script does to its context (its return value, a pause).
-std::function<void(TAV::ScriptContext&)> gScriptBody;
-
-class FakeScripter : public TAV::Scripter {
- public:
-  int GetLanguage() const override { return 3; }
-  void Execute(TAV::ScriptContext* context, TAV::Array<String>* lines) override {
-    gRuns.push_back({context->mLocals.mValues, *lines, Root::SystemInfo::Get_State(),
-                     TAV::gEngine && TAV::gEngine->mContext == context});
-    if (gScriptBody) gScriptBody(*context);
-  }
-};
-
-TAV::Scripter* MakeFakeScripter() { return new FakeScripter(); }
-
 class ApiNode : public SmallAPI {
  protected:
   void SetUp() override {
     SmallAPI::SetUp();
-    gRuns.clear();
-    gScriptBody = nullptr;
     mJump = Node("Game.Actor.Jump");
   }
-  void TearDown() override {
-    gScriptBody = nullptr;
-    SmallAPI::TearDown();
-  }
-  // Gives Jump a script and makes a script host with the fake interpreter.
+  // Gives Jump a script.
   void ScriptJump(const String& code = "jump()") {
     TAV::StrongPtr<Root::Script> script = Root::Script::Func__New();
     script->m_Language = Root::Enum_ScriptLanguage::E_Lua;
     script->m_Code = code;
     mJump->m_Script = script;
-    TAV::Engine::sMakeLuaScripter = &MakeFakeScripter;
   }
+  // A script host whose interpreter is the fake.
+  void MakeHost() {
+    TAV::gEngine = new TAV::Engine();
+    mFake = FakeScripter::Install(TAV::gEngine);
+  }
+  FakeScripter* mFake = nullptr;
   NodePtr mJump;
   Root::StreamVariants mArguments;
 };
@@ -253,11 +230,11 @@ TEST_F(ApiNode, AScriptedCallReadsOneValuePerArgumentAfterRewinding) {
   mArguments.Func_WriteVariant(Variant(true));
   mArguments.Func_WriteVariant(Variant("surplus"));
   TAV::StrongPtr<TAV::Abstract> actor = TAV::Abstract::Func__New();
-  TAV::gEngine = new TAV::Engine();
+  MakeHost();
 
   mJump->Func_Call(mArguments, actor);
-  ASSERT_EQ(gRuns.size(), 1u);
-  const ScriptRun& run = gRuns[0];
+  ASSERT_EQ(mFake->mRuns.size(), 1u);
+  const FakeScripter::Run& run = mFake->mRuns[0];
   EXPECT_EQ(run.locals.at("height"), Variant(1.5));
   EXPECT_EQ(run.locals.at("loud"), Variant(true));
   EXPECT_EQ(run.locals.at("this"), Variant(actor));
@@ -267,34 +244,34 @@ TEST_F(ApiNode, AScriptedCallReadsOneValuePerArgumentAfterRewinding) {
   EXPECT_EQ(mArguments.Get_Seek(), 2);  // two reads, whatever the position before
 
   mJump->Func_Call(mArguments, actor);  // the stream is read from its start again
-  EXPECT_EQ(gRuns[1].locals.at("height"), Variant(1.5));
+  EXPECT_EQ(mFake->mRuns[1].locals.at("height"), Variant(1.5));
 }
 
 TEST_F(ApiNode, ScriptedCallsConvertWhatTheScriptReturned) {
   ScriptJump();
-  TAV::gEngine = new TAV::Engine();
+  MakeHost();
   EXPECT_FALSE(mJump->Func_CallBool(mArguments, {}));  // returned nothing
 
-  gScriptBody = [](TAV::ScriptContext& context) { context.mReturn = Variant(true); };
+  mFake->mBody = [](TAV::ScriptContext& context) { context.mReturn = Variant(true); };
   EXPECT_TRUE(mJump->Func_CallBool(mArguments, {}));
 
-  gScriptBody = [](TAV::ScriptContext& context) { context.mReturn.Set_Array({"a", 7, false}); };
+  mFake->mBody = [](TAV::ScriptContext& context) { context.mReturn.Set_Array({"a", 7, false}); };
   EXPECT_EQ(mJump->Func_CallArrayString(mArguments, {}), (TAV::Array<String>{"a", "7", "0"}));
-  gScriptBody = [](TAV::ScriptContext& context) { context.mReturn = Variant("not an array"); };
+  mFake->mBody = [](TAV::ScriptContext& context) { context.mReturn = Variant("not an array"); };
   EXPECT_TRUE(mJump->Func_CallArrayString(mArguments, {}).empty());
 
   static int sTarget;
-  gScriptBody = [](TAV::ScriptContext& context) { context.mReturn = Variant::Borrowed(&sTarget); };
+  mFake->mBody = [](TAV::ScriptContext& context) { context.mReturn = Variant::Borrowed(&sTarget); };
   EXPECT_EQ(mJump->CallVoidPointer(mArguments, {}), &sTarget);
 
-  gScriptBody = [](TAV::ScriptContext& context) { context.mReturn = Variant("done"); };
+  mFake->mBody = [](TAV::ScriptContext& context) { context.mReturn = Variant("done"); };
   EXPECT_EQ(mJump->Func_CallUserVariant(mArguments, {}), Variant("done"));
 }
 
 TEST_F(ApiNode, APausedUserVariantCallHandsOutItsLiveContext) {
   ScriptJump();
-  TAV::gEngine = new TAV::Engine();
-  gScriptBody = [](TAV::ScriptContext& context) { context.mPaused = true; };
+  MakeHost();
+  mFake->mBody = [](TAV::ScriptContext& context) { context.mPaused = true; };
   mArguments.Func_WriteVariant(Variant(3));
   Variant result = mJump->Func_CallUserVariant(mArguments, {});
   auto* context = static_cast<TAV::ScriptContext*>(result.Get_VoidPointer());
@@ -305,13 +282,10 @@ TEST_F(ApiNode, APausedUserVariantCallHandsOutItsLiveContext) {
   delete context;  // the resumer's to delete
 }
 
-TEST_F(ApiNode, WithoutAHostACallMakesATemporaryOneInTheHybridState) {
-  ScriptJump();
+TEST_F(ApiNode, WithoutAHostACallRunsOnATemporaryOne) {
+  ScriptJump("return 7");
   ASSERT_EQ(TAV::gEngine, nullptr);
-  mJump->Func_Call(mArguments, {});
-  ASSERT_EQ(gRuns.size(), 1u);
-  EXPECT_EQ(gRuns[0].state, Root::Enum_SystemState::E_Hybrid);
-  EXPECT_TRUE(gRuns[0].engineCurrent);
+  EXPECT_TRUE(mJump->Func_CallBool(mArguments, {}));
   EXPECT_EQ(TAV::gEngine, nullptr);
   EXPECT_EQ(Root::SystemInfo::Get_State(), Root::Enum_SystemState::E_Running);
 }
@@ -337,19 +311,19 @@ TEST_F(ApiNode, CallsThatCannotRunDoNothing) {
 
 TEST_F(ApiNode, AScriptDoesNotRunWhileEditing) {
   ScriptJump();
-  TAV::gEngine = new TAV::Engine();
+  MakeHost();
   Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Editing);
   mArguments.Func_WriteFloat(1.5f);  // one value per argument
   mArguments.Func_WriteBool(true);
   tavtest::LogCapture log;
   mJump->Func_Call(mArguments, {});
-  EXPECT_TRUE(gRuns.empty());
+  EXPECT_TRUE(mFake->mRuns.empty());
   EXPECT_TRUE(log.Has(TAV::Level::Warning, "Suppressed script due to system state: [0] Game.Actor.Jump"));
 
   Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Paused);
   log.Reset();
   mJump->Func_Call(mArguments, {});
-  EXPECT_TRUE(gRuns.empty());
+  EXPECT_TRUE(mFake->mRuns.empty());
   EXPECT_EQ(log.Count(), 0u);
 }
 

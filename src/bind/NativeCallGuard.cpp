@@ -1,0 +1,5 @@
+#include "bind/NativeCallGuard.h"
+
+namespace TAV {
+bool gSuppressNativeCalls = true;
+}

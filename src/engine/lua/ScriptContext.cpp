@@ -1,0 +1,128 @@
+#include "engine/lua/ScriptContext.h"
+
+#include "base/Abstract.h"
+#include "engine/Log.h"
+#include "engine/Utilities.h"
+#include "engine/lua/Engine.h"
+#include "plugins/root/api/APINode.h"
+#include "plugins/root/log/SystemLogOptions.h"
+#include "plugins/root/script/Script.h"
+
+namespace TAV {
+
+ScriptContext::ScriptContext(Engine* engine) : mEngine(engine) {}
+
+ScriptContext::ScriptContext(Engine* engine, StrongPtr<Root::APINode> classNode, StrongPtr<Root::APINode> function,
+                             StrongPtr<Root::Script> script, StrongPtr<Abstract> thisObject)
+    : mEngine(engine),
+      mClassNode(std::move(classNode)),
+      mFunction(std::move(function)),
+      mScript(std::move(script)),
+      mThis(std::move(thisObject)) {}
+
+ScriptContext::ScriptContext(Engine* engine, StrongPtr<Root::APINode> classNode, StrongPtr<Abstract> owner,
+                             StrongPtr<Abstract> thisObject, StrongPtr<Root::APINode> function,
+                             StrongPtr<Root::Script> script)
+    : ScriptContext(engine, std::move(classNode), std::move(function), std::move(script), std::move(thisObject)) {
+  mSavedEngine = gEngine;
+  mSavedState = Root::SystemInfo::Get_State();
+  if (!engine) {
+    if (!gEngine) {
+      Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Hybrid);
+      gEngine = new Engine();
+    }
+    mEngine = gEngine;
+  }
+  const StrongPtr<Root::Project>& appProject = Root::SystemInfo::Get_AppProject();
+  if (mScript && !(mScript->m_Project == appProject)) mPluginProject = mScript->m_Project;
+  if (owner) mLocals.mValues["owner"] = Root::Variant(owner);
+  if (mThis) mLocals.mValues["this"] = Root::Variant(mThis);
+}
+
+ScriptContext::ScriptContext(ScriptContext& source)
+    : mEngine(source.mEngine),
+      mContinuation(source.mContinuation),
+      mClassNode(source.mClassNode),
+      mFunction(source.mFunction),
+      mScript(source.mScript),
+      mThis(source.mThis),
+      mPluginProject(source.mPluginProject),
+      mLines(source.mLines),
+      mNamePath(source.mNamePath),
+      mLocals(source.mLocals),
+      mSavedEngine(source.mSavedEngine),
+      mSavedState(source.mSavedState),
+      mLine(source.mLine),
+      mTerminated(source.mTerminated),
+      mReportCompileErrors(source.mReportCompileErrors),
+      mCompileErrorsAsError(source.mCompileErrorsAsError) {
+  source.mContinuation = this;
+  if (source.mParentContext) {
+    mParentContext = new ScriptContext(*source.mParentContext);
+    mParentContext->mChildContext = this;
+  }
+}
+
+void ScriptContext::Finish() {
+  if (gEngine != mEngine) FailedAssertion("gEngine == context.mEngine");
+  delete mEngine;
+  mEngine = nullptr;
+  gEngine = mSavedEngine;
+  Root::SystemInfo::Set_State(mSavedState);
+}
+
+int ScriptContext::Depth() const {
+  int depth = 0;
+  for (const ScriptContext* parent = mParentContext; parent; parent = parent->mParentContext) ++depth;
+  return depth;
+}
+
+String ScriptContext::Describe() const {
+  String name = mFunction ? mFunction->Func_GetURI() : mNamePath ? Join(*mNamePath, ".") : String();
+  String note = mResuming ? " resuming line " + std::to_string(mLine + 1) : String();
+  return "[" + std::to_string(Depth()) + "] " + name + note;
+}
+
+void ScriptContext::ReleaseChain(ScriptContext* outermost) {
+  ScriptContext* context = outermost;
+  while (context && context->mChildContext) {
+    ScriptContext* child = context->mChildContext;
+    if (context->mHeld && context->mContinuation) context->mContinuation->mHeld = true;
+    if (context->mHeld) {
+      context->mChildContext = child->mContinuation;
+    } else {
+      child->mParentContext = nullptr;
+      if (context->mParentContext) context->mParentContext->mChildContext = nullptr;
+      delete context;
+    }
+    context = child;
+  }
+  if (context && !context->mHeld) delete context;
+}
+
+void ScriptContext::DeleteChain(ScriptContext* innermost) {
+  while (innermost) {
+    ScriptContext* parent = innermost->mParentContext;
+    delete innermost;
+    innermost = parent;
+  }
+}
+
+void ResumeScript(Engine* engine, ScriptContext* paused) {
+  if (!paused) return;
+  if (Root::gSystemLogOptions.m_LogScriptExecution) Log(0, Level::Debug, "Resuming Lua.");
+  // A terminated run goes no further; its chain is released unrun.
+  if (paused->mTerminated) {
+    ScriptContext::DeleteChain(paused);
+    return;
+  }
+  ScriptContext* outermost = paused;
+  for (ScriptContext* context = paused; context; context = context->mParentContext) {
+    context->mResuming = true;
+    outermost = context;
+  }
+  engine->RunScript(outermost->mScript, outermost);
+  ScriptContext::ReleaseChain(outermost);
+}
+
+}  // namespace TAV

@@ -1,0 +1,240 @@
+#include "engine/lua/ScripterLua.h"
+
+#include <lua.hpp>
+
+#include <utility>
+
+#include "bind/LuaValues.h"
+#include "bind/NativeCallGuard.h"
+#include "engine/Log.h"
+#include "engine/lua/LineStepper.h"
+#include "engine/lua/LuaNames.h"
+#include "engine/lua/LuaProtect.h"
+#include "engine/lua/ScriptContext.h"
+#include "plugins/root/api/APINode.h"
+#include "plugins/root/script/Script.h"
+#include "plugins/root/system/SystemInfo.h"
+
+namespace TAV {
+
+namespace {
+
+constexpr const char* kChunkCache = "_TAV_FUNCTIONS";
+
+// Only the message of a Lua error: `[string "chunk"]:1: message` gives
+// `message`.
+String TrimErrorPosition(const String& message) {
+  if (!message.starts_with("[string ")) return message;
+  size_t quote = message.find("\"]:");
+  if (quote == String::npos) return message;
+  size_t colon = message.find(':', quote + 3);
+  if (colon == String::npos) return message;
+  return colon + 2 <= message.size() ? message.substr(colon + 2) : String();
+}
+
+// Logs the error value on top of the stack as "Lua error: " + its message
+// and pops it.
+void ReportError(lua_State* state) {
+  String message;
+  bool read = LuaProtectedCall(state, 1, 0, [&](lua_State* inner) {
+    message = LuaPullString(inner, 1);
+    return 0;
+  });
+  if (!read) lua_pop(state, 1);
+  Log(0, Level::Error, "Lua error: " + TrimErrorPosition(message));
+}
+
+// Lua's own loaders read text only: "load" and "loadfile" get the mode "t"
+// at their mode argument whatever they are given, "dofile" loads as text.
+int LoadTextOnly(lua_State* state) {
+  int modeIndex = static_cast<int>(lua_tointeger(state, lua_upvalueindex(2)));
+  if (lua_gettop(state) < modeIndex) lua_settop(state, modeIndex);
+  lua_pushliteral(state, "t");
+  lua_replace(state, modeIndex);
+  lua_pushvalue(state, lua_upvalueindex(1));
+  lua_insert(state, 1);
+  lua_call(state, lua_gettop(state) - 1, LUA_MULTRET);
+  return lua_gettop(state);
+}
+
+int DoFileTextOnly(lua_State* state) {
+  const char* name = luaL_optstring(state, 1, nullptr);
+  lua_settop(state, 1);
+  if (luaL_loadfilex(state, name, "t") != LUA_OK) return lua_error(state);
+  lua_call(state, 0, LUA_MULTRET);
+  return lua_gettop(state) - 1;
+}
+
+void MakeLoadersTextOnly(lua_State* state) {
+  for (auto [name, modeIndex] : {std::pair{"load", 3}, std::pair{"loadfile", 2}}) {
+    lua_getglobal(state, name);
+    lua_pushinteger(state, modeIndex);
+    lua_pushcclosure(state, &LoadTextOnly, 2);
+    LuaSetField(state, name, true, true);
+  }
+  lua_pushcfunction(state, &DoFileTextOnly);
+  LuaSetField(state, "dofile", true, true);
+}
+
+}  // namespace
+
+int LuaPanic(lua_State* state) {
+  const char* message = lua_type(state, -1) == LUA_TSTRING ? lua_tostring(state, -1) : "";
+  FatalError("Lua error outside a protected call: " + String(message));
+}
+
+ScripterLua::ScripterLua() {
+  mLuaState = luaL_newstate();
+  TAV_ASSERT(mLuaState);
+  lua_State* state = mLuaState;
+  luaL_openlibs(state);
+  MakeLoadersTextOnly(state);
+  lua_atpanic(state, &LuaPanic);
+  luaL_newmetatable(state, kAbstractStrongPtrMetatable);
+  lua_pop(state, 1);
+  luaL_newmetatable(state, "Class__WeakPtr__Abstract");
+  lua_pop(state, 1);
+  LuaPushStrongPtr(state, StrongPtr<Abstract>(), kAbstractStrongPtrMetatable);
+  LuaSetField(state, "null", true, true);
+  lua_newtable(state);
+  LuaSetField(state, kChunkCache, true, true);
+}
+
+ScripterLua::~ScripterLua() { lua_close(mLuaState); }
+
+ScriptContext* ScripterLua::GetRunningContext(lua_State* state) {
+  void* userData = nullptr;
+  lua_getallocf(state, &userData);
+  return static_cast<ScriptContext*>(userData);
+}
+
+void ScripterLua::Execute(ScriptContext* context, Array<String>* lines) {
+  gSuppressNativeCalls = false;
+  lua_State* state = mLuaState;
+  void* userData = nullptr;
+  lua_Alloc allocator = lua_getallocf(state, &userData);
+  auto* enclosing = static_cast<ScriptContext*>(userData);
+  lua_setallocf(state, allocator, context);
+  // A run nested in another run's line: the outer locals are saved and
+  // unbound for its time.
+  if (enclosing) UnbindLocals(enclosing, true);
+  context->mLines = lines;
+  context->mReturn = Root::Variant();
+
+  const int base = lua_gettop(state);
+  lua_rawgeti(state, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+  lua_pushstring(state, kChunkCache);
+  lua_rawget(state, -2);
+  lua_remove(state, -2);
+  if (!lua_istable(state, -1)) FailedAssertion("lua_getglobal(mLuaState, \"_TAV_FUNCTIONS\")");
+  const int cache = lua_gettop(state);
+
+  // Bare line lists have no script to keep their step state in: theirs is
+  // prepared for each run.
+  StepState bareLines;
+  StepState& steps = context->mScript ? context->mScript->m_StepState : bareLines;
+  if (!steps.mPrepared) {
+    PrepareLines(steps, *lines);
+    for (const String& name : steps.mLocals) {
+      context->mLocals.mValues[name] = Root::Variant(String());
+      if (context->mScript) context->mScript->m_Variables.mValues[name] = Root::Variant(String());
+    }
+  }
+  BindLocals(context);
+  if (RunLines(state, context, steps)) ReadReturnedValue(context, cache);
+  lua_settop(state, base);
+
+  // A paused context keeps the values its locals reached.
+  UnbindLocals(context, context->mPaused);
+  if (enclosing) {
+    BindLocals(enclosing);
+  } else {
+    Root::SystemInfo::Set_ResetEventTimer(false);
+  }
+  lua_setallocf(state, allocator, enclosing);
+}
+
+// After the lines ran: reports a failed line, or reads the one value a return
+// line left into mReturn. A paused run returns nothing.
+void ScripterLua::ReadReturnedValue(ScriptContext* context, int cache) {
+  lua_State* state = mLuaState;
+  if (context->mFailed) {
+    ReportError(state);
+    return;
+  }
+  if (context->mPaused) return;
+  if (lua_gettop(state) - cache == 1) {
+    if (!gEngine || !gEngine->mStopped) {
+      lua_pushvalue(state, -1);
+      bool converted = LuaProtectedCall(state, 1, 0, [context](lua_State* inner) {
+        StrongPtr<Root::APINode> type = context->mFunction ? context->mFunction->Get_Type().lock() : nullptr;
+        if (!type || type->Is(Root::Enum_APINodeType::E_unresolved)) {
+          context->mReturn = LuaPullVariantValue(inner, 1);
+        } else {
+          Root::Variant value;
+          value.Set_Type(type);
+          LuaPullIntoVariant(inner, value);
+          context->mReturn = value;
+        }
+        return 0;
+      });
+      if (!converted) {
+        context->mFailed = true;
+        ReportError(state);
+        return;
+      }
+    }
+    lua_pop(state, 1);
+  }
+  if (lua_gettop(state) != cache) Log(0, Level::Error, "Lua stack error.");
+}
+
+void ScripterLua::BindLocals(ScriptContext* context) {
+  for (auto& [name, value] : context->mLocals.mValues) RegisterVariable(name, 0, &value, false);
+}
+
+void ScripterLua::UnbindLocals(ScriptContext* context, bool keep) {
+  for (auto& [name, value] : context->mLocals.mValues) {
+    bool keepThis = keep && name != "this" && name != "owner" && name != "_Delays";
+    SetVariable(name, 0, keepThis, &value);
+  }
+}
+
+void ScripterLua::RegisterVariable(const String& name, int unused, Root::Variant* value, bool skipConflictCheck) {
+  lua_State* state = mLuaState;
+  if (!skipConflictCheck) {
+    lua_rawgeti(state, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    lua_pushlstring(state, name.data(), name.size());
+    if (lua_rawget(state, -2) != LUA_TNIL) Log(0, Level::Warning, "Variable name conflict: " + name);
+    lua_pop(state, 2);
+  }
+  bool stored = LuaProtectedCall(state, 0, 0, [&](lua_State* inner) {
+    LuaPushVariant(inner, *value);
+    LuaSetField(inner, name, true, true);
+    return 0;
+  });
+  if (!stored) ReportError(state);
+}
+
+void ScripterLua::SetVariable(const String& name, int unused, bool keep, Root::Variant* value) {
+  lua_State* state = mLuaState;
+  if (keep) {
+    lua_rawgeti(state, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    lua_pushlstring(state, name.data(), name.size());
+    lua_rawget(state, -2);
+    lua_remove(state, -2);
+    bool read = LuaProtectedCall(state, 1, 0, [&](lua_State* inner) {
+      LuaPullIntoVariant(inner, *value);
+      return 0;
+    });
+    if (!read) ReportError(state);
+  }
+  lua_pushnil(state);
+  LuaSetField(state, name, true, true);
+}
+
+String ScripterLua::EscapeName(const String& name) const { return LuaEscapeKeyword(name); }
+
+String ScripterLua::UnescapeName(const String& name) const { return LuaUnescapeKeyword(name); }
+
+}  // namespace TAV

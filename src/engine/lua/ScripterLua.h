@@ -1,0 +1,55 @@
+#pragma once
+// TAV::ScripterLua: the Lua interpreter of the script host. It owns a Lua 5.3
+// state prepared with what every script relies on ("null", the chunk cache),
+// runs a script's lines in a context through the line stepper with the
+// context's locals bound as Lua globals for the run, reads the returned value
+// back and reports Lua errors. While a run is active the Lua allocator's user
+// data names its context, so that native functions called from Lua find it.
+//
+// Lua is linked as its C++ build: a Lua error unwinds as a C++ exception.
+// Errors raised inside chunks end at the stepper's protected calls; every
+// conversion and push that native code makes outside a chunk runs in a
+// protected call of its own. An error outside any protected call reaches
+// the panic handler, which is a fatal stop.
+#include "base/Types.h"
+#include "engine/lua/Engine.h"
+
+struct lua_State;
+
+namespace TAV {
+
+class ScripterLua : public Scripter {
+ public:
+  ScripterLua();
+  ~ScripterLua() override;
+  ScripterLua(const ScripterLua&) = delete;
+  ScripterLua& operator=(const ScripterLua&) = delete;
+
+  int GetLanguage() const override { return 3; }
+  // Runs the lines from the context's mLine; the outcome is in the context
+  // (mReturn, mLine, mPaused, mFailed).
+  void Execute(ScriptContext* context, Array<String>* lines) override;
+  void RegisterType(StrongPtr<Root::APINode> node) override;
+  void RegisterVariable(const String& name, int unused, Root::Variant* value, bool skipConflictCheck) override;
+  void SetVariable(const String& name, int unused, bool keep, Root::Variant* value) override;
+  String EscapeName(const String& name) const override;
+  String UnescapeName(const String& name) const override;
+
+  // Removes every local of the context from the globals; with `keep` their
+  // Lua values are copied back first ("this", "owner" and "_Delays" never).
+  void UnbindLocals(ScriptContext* context, bool keep);
+  // The context whose lines run on the state, or null.
+  static ScriptContext* GetRunningContext(lua_State* state);
+
+  lua_State* mLuaState = nullptr;
+
+ private:
+  void BindLocals(ScriptContext* context);
+  void ReadReturnedValue(ScriptContext* context, int cache);
+};
+
+// The panic handler: a Lua error raised outside any protected call is logged
+// at Fatal and stops the program.
+int LuaPanic(lua_State* state);
+
+}  // namespace TAV

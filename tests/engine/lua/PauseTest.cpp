@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include <memory>
+#include <vector>
+
+#include "LuaHost.h"
+#include "bind/LuaValues.h"
+#include "engine/Log.h"
+#include "kit/LogCapture.h"
+#include "plugins/root/api/APINode.h"
+
+namespace tavtest {
+namespace {
+
+using Root::Variant;
+using TAV::ScriptContext;
+
+// Natives of the scripts below: "pause" pauses the running context while
+// pauses are left (raising an error to stop its line), "record" keeps a
+// text, "callchild" runs the child script in a context below the running one
+// as a call of a scripted function does.
+int gPausesLeft = 0;
+std::vector<std::string> gRecorded;
+TAV::StrongPtr<Root::Script> gChildScript;
+
+int Pause(lua_State* state) {
+  if (gPausesLeft == 0) return 0;
+  --gPausesLeft;
+  TAV::ScripterLua::GetRunningContext(state)->mPaused = true;
+  return luaL_error(state, "%s", "Waiting.");
+}
+
+int Record(lua_State* state) {
+  gRecorded.push_back(TAV::LuaPullString(state, 1));
+  return 0;
+}
+
+int CallChild(lua_State* state) {
+  ScriptContext* caller = TAV::ScripterLua::GetRunningContext(state);
+  auto child = std::make_unique<ScriptContext>(TAV::gEngine, nullptr, nullptr, gChildScript, nullptr);
+  child->mParentContext = caller;
+  caller->mChildContext = child.get();
+  TAV::gEngine->RunScript(gChildScript, child.get());
+  if (child->mPaused) {
+    caller->mPaused = true;
+    child.release();  // stays below the caller, which its owner deletes
+    return luaL_error(state, "%s", "Waiting for a call.");
+  }
+  caller->mChildContext = nullptr;
+  TAV::LuaPushVariant(state, child->mReturn);
+  return 1;
+}
+
+class Pause : public LuaHost {
+ protected:
+  void SetUp() override {
+    LuaHost::SetUp();
+    gPausesLeft = 0;
+    gRecorded.clear();
+    SetGlobal("pause", &tavtest::Pause);
+    SetGlobal("record", &Record);
+    SetGlobal("callchild", &CallChild);
+  }
+  void TearDown() override {
+    gChildScript = nullptr;
+    LuaHost::TearDown();
+  }
+  // Fires the queued wait callbacks as the frame step does: each leaves the
+  // list before its action runs.
+  static void FireWaitCallbacks() {
+    TAV::Array<Root::WaitCallback> due = Root::SystemInfo::s_WaitCallbacks;
+    Root::SystemInfo::s_WaitCallbacks.clear();
+    for (Root::WaitCallback& callback : due) callback.m_Action.Func_CallVoid();
+  }
+  static const TAV::Array<Root::WaitCallback>& Queued() { return Root::SystemInfo::s_WaitCallbacks; }
+};
+
+TEST_F(Pause, ANativePauseQueuesOneResumeThatRunsThePausedLineAgain) {
+  gPausesLeft = 1;
+  auto context = MakeContext(LuaScript("local n = 1\npause()\nn = n + 10\nrecord(n)"), true);
+  LogCapture log;
+  TAV::gEngine->RunScript(context->mScript, context.get());
+  EXPECT_TRUE(context->mPaused);
+  EXPECT_FALSE(context->mFailed);
+  EXPECT_EQ(context->mLine, 1);
+  EXPECT_EQ(context->mLocals.mValues.at("n").Get_Long(), 1);  // a paused run keeps its locals
+  ASSERT_EQ(Queued().size(), 1);
+  EXPECT_EQ(Queued()[0].m_ResetFile, "Game.Actor.Jump");
+  EXPECT_EQ(Queued()[0].m_ResetLine, 1);
+  EXPECT_EQ(Queued()[0].m_Info, "pause()");
+  EXPECT_TRUE(Queued()[0].mActionCCallback);
+  EXPECT_EQ(log.Count(), 0u);  // the pause's error is no error
+  context.reset();              // the caller's context goes; the queued copy resumes
+
+  FireWaitCallbacks();
+  EXPECT_EQ(gRecorded, std::vector<std::string>{"11"});
+  EXPECT_TRUE(Queued().empty());
+}
+
+TEST_F(Pause, APauseOutsideAFunctionIsFiledUnderScript) {
+  gPausesLeft = 2;
+  auto context = MakeContext(LuaScript("pause()\nrecord('done')"), false);
+  Root::gSystemLogOptions.m_LogScriptExecution = true;
+  LogCapture log;
+  TAV::gEngine->RunScript(context->mScript, context.get());
+  ASSERT_EQ(Queued().size(), 1);
+  EXPECT_EQ(Queued()[0].m_ResetFile, "(Script)");
+  EXPECT_TRUE(log.Has(TAV::Level::Debug, "Pausing Lua."));
+  FireWaitCallbacks();  // pauses again: a new resume is queued
+  EXPECT_TRUE(log.Has(TAV::Level::Debug, "Resuming Lua."));
+  EXPECT_TRUE(log.Has(TAV::Level::Debug, "Lua script: [0]  resuming line 1"));
+  ASSERT_EQ(Queued().size(), 1);
+  FireWaitCallbacks();
+  EXPECT_EQ(gRecorded, std::vector<std::string>{"done"});
+}
+
+TEST_F(Pause, APausedCalleeResumesFirstAndHandsItsValueToTheCallersLine) {
+  gPausesLeft = 1;
+  gChildScript = LuaScript("local r = 'inner'\npause()\nreturn r .. '!'");
+  auto caller = MakeContext(LuaScript("local x = ''\nx = callchild()\nrecord(x)"), true);
+  TAV::gEngine->RunScript(caller->mScript, caller.get());
+  EXPECT_TRUE(caller->mPaused);
+  EXPECT_EQ(caller->mLine, 1);
+  ASSERT_NE(caller->mChildContext, nullptr);
+  EXPECT_EQ(Queued().size(), 1);  // only the innermost context queues a resume
+  delete caller->mChildContext;
+  caller.reset();
+
+  FireWaitCallbacks();
+  EXPECT_EQ(gRecorded, std::vector<std::string>{"inner!"});
+  EXPECT_TRUE(Queued().empty());
+}
+
+TEST_F(Pause, AConditionWhoseResumedCalleeReturnsNothingIsFalse) {
+  gPausesLeft = 1;
+  gChildScript = LuaScript("pause()\nlocal q = 1");
+  auto caller =
+      MakeContext(LuaScript("if callchild() then\nrecord('yes')\nelse\nrecord('no')\nend\nrecord('after')"), true);
+  TAV::gEngine->RunScript(caller->mScript, caller.get());
+  delete caller->mChildContext;
+  caller.reset();
+  FireWaitCallbacks();
+  EXPECT_EQ(gRecorded, (std::vector<std::string>{"no", "after"}));
+}
+
+TEST_F(Pause, ACopyTakesTheWholeChainWithItsRunFlagsClear) {
+  TAV::StrongPtr<Root::Script> script = LuaScript("return 1");
+  ScriptContext outer(TAV::gEngine, nullptr, Node("Game.Actor.Jump"), script, nullptr);
+  outer.mLocals.mValues["a"] = Variant(1);
+  outer.mLine = 3;
+  outer.mPaused = outer.mHeld = outer.mFailed = true;
+  outer.mReportCompileErrors = false;
+  ScriptContext inner(TAV::gEngine);
+  inner.mParentContext = &outer;
+  outer.mChildContext = &inner;
+  inner.mLine = 2;
+  inner.mTerminated = inner.mResuming = true;
+
+  auto* copy = new ScriptContext(inner);
+  EXPECT_EQ(inner.mContinuation, copy);
+  EXPECT_EQ(copy->mLine, 2);
+  EXPECT_TRUE(copy->mTerminated);
+  EXPECT_FALSE(copy->mResuming);
+  EXPECT_EQ(copy->mChildContext, nullptr);
+  ScriptContext* outerCopy = copy->mParentContext;
+  ASSERT_NE(outerCopy, nullptr);
+  EXPECT_NE(outerCopy, &outer);
+  EXPECT_EQ(outer.mContinuation, outerCopy);
+  EXPECT_EQ(outerCopy->mChildContext, copy);
+  EXPECT_EQ(outerCopy->mParentContext, nullptr);
+  EXPECT_EQ(outerCopy->mLocals.mValues.at("a"), Variant(1));
+  EXPECT_EQ(outerCopy->mLine, 3);
+  EXPECT_EQ(outerCopy->mScript, script);
+  EXPECT_EQ(outerCopy->mFunction, outer.mFunction);
+  EXPECT_FALSE(outerCopy->mPaused || outerCopy->mHeld || outerCopy->mFailed);
+  EXPECT_FALSE(outerCopy->mReportCompileErrors);
+  ScriptContext::DeleteChain(copy);
+}
+
+// A chain of that many new contexts linked parent to child; the outermost
+// first.
+std::vector<ScriptContext*> MakeChain(int length) {
+  std::vector<ScriptContext*> chain;
+  for (int i = 0; i < length; ++i) {
+    chain.push_back(new ScriptContext(TAV::gEngine));
+    if (i == 0) continue;
+    chain[i - 1]->mChildContext = chain[i];
+    chain[i]->mParentContext = chain[i - 1];
+  }
+  return chain;
+}
+
+TEST_F(Pause, ReleasingAChainDeletesAllButHeldContexts) {
+  ScriptContext::ReleaseChain(MakeChain(3)[0]);  // nothing held: all three go
+
+  std::vector<ScriptContext*> chain = MakeChain(2);
+  std::vector<ScriptContext*> continuations = MakeChain(2);
+  continuations[0]->mChildContext = continuations[1]->mParentContext = nullptr;
+  ScriptContext* held = chain[0];
+  held->mHeld = true;
+  held->mContinuation = continuations[0];
+  chain[1]->mContinuation = continuations[1];
+  ScriptContext::ReleaseChain(held);
+  EXPECT_TRUE(continuations[0]->mHeld);  // the hold passes on
+  EXPECT_EQ(held->mChildContext, continuations[1]);
+  for (ScriptContext* context : {held, continuations[0], continuations[1]}) delete context;
+}
+
+TEST_F(Pause, ATerminatedResumeRunsNothing) {
+  auto* paused = new ScriptContext(TAV::gEngine, nullptr, nullptr, LuaScript("record('ran')"), nullptr);
+  paused->mTerminated = true;
+  TAV::ResumeScript(TAV::gEngine, paused);
+  EXPECT_TRUE(gRecorded.empty());
+}
+
+TEST_F(Pause, AResumeQueuedByAHostThatIsGoneDoesNothing) {
+  delete TAV::gEngine;
+  TAV::gEngine = nullptr;
+  gPausesLeft = 1;
+  TAV::StrongPtr<Root::Script> script = LuaScript("pause()\nrecord('ran')");
+  {
+    ScriptContext call(nullptr, nullptr, {}, {}, Node("Game.Actor.Jump"), script);  // a temporary host
+    lua_register(static_cast<TAV::ScripterLua*>(TAV::gEngine->GetScripter(3))->mLuaState, "pause", &tavtest::Pause);
+    TAV::gEngine->RunScript(script, &call);
+    call.Finish();
+  }
+  ASSERT_EQ(Queued().size(), 1);
+  FireWaitCallbacks();
+  EXPECT_TRUE(gRecorded.empty());
+}
+
+}  // namespace
+}  // namespace tavtest
