@@ -1,5 +1,7 @@
 #include "engine/API.h"
 
+#include "base/Serial.h"
+
 #include <iterator>
 
 #include "engine/Log.h"
@@ -13,6 +15,7 @@
 namespace TAV {
 
 API* gAPI = nullptr;
+bool gLoadingAPI = false;
 
 namespace {
 constexpr size_t kURICacheBuckets = 8;
@@ -122,6 +125,20 @@ Array<API::NodePtr> API::FindDerivedClasses(const NodePtr& classNode) {
 void API::ClearCaches() {
   EmptyURICache();
   if (mRootNode) ClearChildMaps(*mRootNode);
+}
+
+void API::AddDescription(Serial* serial) {
+  gLoadingAPI = true;
+  NodePtr node = Root::APINode::Func__New();
+  mRootNode->Func__Add_Children(node);
+  serial->mParent = mRootNode;
+  node->Serialize(serial);
+  serial->mParent.reset();
+  gLoadingAPI = false;
+  if (!serial->IsWriting() && !mTypeByte) {
+    FindTypeNodes();
+    RegisterType<Abstract>("Abstract");
+  }
 }
 
 void API::FindTypeNodes() {

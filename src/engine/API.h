@@ -17,6 +17,8 @@ class APINode;
 
 namespace TAV {
 
+class Serial;
+
 // FNV-1a over the bytes of a name.
 struct NameHash {
   size_t operator()(std::string_view name) const {
@@ -52,6 +54,11 @@ class API {
   void ClearCaches();
   // Fills the type handles by name; done once the first description is in.
   void FindTypeNodes();
+  // Adds one API description file, read by `serial` from its top element,
+  // as a new top node under the root. After the first file that brings the
+  // intrinsic types, the type handles are filled and TAV::Abstract is
+  // registered.
+  void AddDescription(Serial* serial);
 
   // Binds T to the class node of that name: T::sType and the construct,
   // destroy, equality and serialise callbacks. A missing node is reported, except
@@ -102,5 +109,8 @@ class API {
 // The one registry of the process; null before the API is built and after it
 // is gone.
 extern API* gAPI;
+// Set while a description file is read: nodes then take their kind from the
+// element's tag and their children from every child element.
+extern bool gLoadingAPI;
 
 }  // namespace TAV

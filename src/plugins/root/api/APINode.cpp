@@ -18,9 +18,6 @@ namespace Root {
 
 void APINode::Constructor() { m_GeneratedFunctions.resize(kGeneratedKinds); }
 
-// The members of a node are written and read with the serialisers.
-void APINode::Serialize(TAV::Serial* serial) {}
-
 TAV::StrongPtr<APINode> APINode::Func__Clone() { return TAV::StaticCast<APINode>(AbstractClone()); }
 
 TAV::StrongPtr<TAV::Abstract> APINode::AbstractClone() {

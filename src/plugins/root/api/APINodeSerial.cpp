@@ -1,0 +1,187 @@
+// Writing and reading a node and its subtree through any serialiser, and
+// the default objects of properties, which may be instances of classes the
+// application defines in the same tree and so need an ordering walk.
+#include <type_traits>
+#include <unordered_map>
+
+#include "base/SerialMembers.h"
+#include "engine/API.h"
+#include "engine/Log.h"
+#include "plugins/root/api/APINode.h"
+#include "plugins/root/script/Script.h"
+
+namespace Root {
+
+namespace {
+
+using NodePtr = TAV::StrongPtr<APINode>;
+
+// An enumeration or a flags set through the serialiser's int forms.
+template <class E>
+void SerializeEnum(TAV::Serial* serial, const char* name, const TAV::StringArray& names, E& value, E defaultValue) {
+  int stored = static_cast<int>(value);
+  if constexpr (std::is_unsigned_v<std::underlying_type_t<E>>) {
+    serial->SerializeFlags(name, names, stored, static_cast<int>(defaultValue));
+  } else {
+    serial->Serialize(name, names, stored, static_cast<int>(defaultValue));
+  }
+  value = static_cast<E>(stored);
+}
+
+// The type link through the node's own getter and setter, so a reader
+// resolves the stored name and links only a changed type.
+void SerializeTypeLink(TAV::Serial* serial, const char* name, APINode& node) {
+  serial->SerializeAPINode(
+      name, node.m_Type, node, [](APINode& n) { return TAV::WeakPtr<APINode>(n.Get_Type()); },
+      [](APINode& n, const TAV::WeakPtr<APINode>& type) { n.Set_Type(type.lock()); });
+}
+
+bool Has(Enum_APINodeGeneratedFlags flags, Enum_APINodeGeneratedFlags flag) {
+  return (static_cast<uint32_t>(flags) & static_cast<uint32_t>(flag)) != 0;
+}
+
+// The ordering walk of default objects over one top node's subtree.
+class DefaultObjectWalk {
+ public:
+  explicit DefaultObjectWalk(TAV::Serial* serial) : mSerial(serial) {}
+
+  void Run(const NodePtr& top) {
+    bool extraPassDone = false;
+    for (;;) {
+      mPending = false;
+      mProgress = false;
+      Visit(top);
+      if (!mPending) break;
+      if (!mProgress) {
+        // Stuck: one further pass, then the walk ends.
+        if (extraPassDone) break;
+        extraPassDone = true;
+      }
+    }
+  }
+
+ private:
+  bool& Done(const APINode* node) { return mDone[node]; }
+
+  void Visit(const NodePtr& node) {
+    Handle(*node);
+    int children = node->Func__Size_Children();
+    int count = children;
+    mSerial->BeginMember("Children", count, true, false);
+    if (count == children) {
+      TAV::StrongPtr<TAV::Abstract> parent = mSerial->mParent, self = mSerial->mThis;
+      mSerial->mParent = node;
+      for (int i = 0; i < children; ++i) {
+        NodePtr child = node->Func__GetAt_Children(i);
+        if (child) Visit(child);
+        mSerial->NextElement("Children", false, false);
+      }
+      mSerial->mParent = parent;
+      mSerial->mThis = self;
+    } else {
+      TAV::Log(0, TAV::Level::Error, "API Default Object serialization children mismatch: " + node->Func_GetURI());
+    }
+    mSerial->EndMember("Children", false);
+  }
+
+  void Handle(APINode& node) {
+    using Kind = Enum_APINodeType;
+    using Generated = Enum_APINodeGeneratedFlags;
+    if (!(node.Is(Kind::E_property) || node.Is(Kind::E_enum) || node.Is(Kind::E_flags) || node.Is(Kind::E_class)))
+      return;
+    bool& done = Done(&node);
+    if (done) return;
+    if (!node.Is(Kind::E_property) || Has(node.m_GeneratedFlags, Generated::E_instance) ||
+        Has(node.m_GeneratedFlags, Generated::E_local)) {
+      done = true;
+      return;
+    }
+    NodePtr type = node.Get_Type().lock();
+    // A type that is not yet known waits; only class types can have to wait
+    // for other default objects.
+    if (type && type->Is(Kind::E_unresolved)) return;
+    const bool classType = type && type->Is(Kind::E_class);
+    // A class type made by the application or a primary class: its own
+    // members first.
+    if (classType && (Has(type->m_GeneratedFlags, Generated::E_primary) || Has(type->m_GeneratedFlags, Generated::E_user)) &&
+        !Done(type.Ptr()))
+      return;
+    if (classType && Has(type->m_GeneratedFlags, Generated::E_user)) {
+      for (const NodePtr& member : type->Get_Children()) {
+        if (!member || member.Ptr() == &node || !member->Is(Kind::E_property) || member->Has(Enum_APINodeFlags::E_weak))
+          continue;
+        if (!Done(member.Ptr())) {
+          mPending = true;
+          return;
+        }
+      }
+    }
+    mSerial->Serialize("DefaultObject", node.m_DefaultObject, Variant());
+    done = true;
+    mProgress = true;
+  }
+
+  TAV::Serial* mSerial;
+  std::unordered_map<const APINode*, bool> mDone;
+  bool mPending = false;
+  bool mProgress = false;
+};
+
+}  // namespace
+
+void APINode::Serialize(TAV::Serial* serial) {
+  serial->SetThis(GetThisStrong());
+  SerializeEnum(serial, "NodeType", EnumNames_APINodeType, m_NodeType, Enum_APINodeType::E_root);
+  serial->Serialize("Name", m_Name, String());
+  SerializeEnum(serial, "Flags", EnumNames_APINodeFlags, m_Flags, Enum_APINodeFlags{});
+  SerializeEnum(serial, "NetworkFlags", EnumNames_APINodeNetworkFlags, m_NetworkFlags, Enum_APINodeNetworkFlags{});
+  SerializeEnum(serial, "GeneratedFlags", EnumNames_APINodeGeneratedFlags, m_GeneratedFlags,
+                Enum_APINodeGeneratedFlags{});
+  SerializeEnum(serial, "EditorFlags", EnumNames_APINodeEditorFlags, m_EditorFlags, Enum_APINodeEditorFlags{});
+  SerializeTypeLink(serial, "Type", *this);
+  // A property changer may address a function's return type or a class's
+  // base by these names; stored forms never hold them.
+  const bool variantMode = serial->mProcessorExtra;
+  if (variantMode) {
+    SerializeTypeLink(serial, "ReturnType", *this);
+    SerializeTypeLink(serial, "BaseType", *this);
+  }
+  if (serial->IsParenting()) m_Parent = TAV::StaticCast<APINode>(serial->mParent);
+
+  serial->Serialize("Default", m_Default, String());
+  serial->Serialize("Alias", m_Alias, String());
+  serial->Serialize("MAlias", m_MAlias, String());
+  serial->Serialize("Section", m_Section, String());
+  serial->Serialize("Category", m_Category, String());
+  serial->Serialize("Description", m_Description, String());
+  serial->Serialize("MDescription", m_MDescription, String());
+  serial->Serialize("TickCallInterval", m_TickCallInterval, 0.015f);
+  short functionID = static_cast<short>(m_NetworkFunctionID);
+  serial->Serialize("NetworkFunctionID", functionID, short(0));
+  m_NetworkFunctionID = static_cast<uint16_t>(functionID);
+  SerializeEnum(serial, "Visibility", EnumNames_APINodeVisibility, m_Visibility, Enum_APINodeVisibility::E_normal);
+  SerializeEnum(serial, "Difficulty", EnumNames_Difficulty, m_Difficulty, Enum_Difficulty::E_beginner);
+  serial->Serialize("Union", m_Union, String());
+  TAV::StrongPtr<APINode> scriptType = Script::sType.lock();
+  for (auto [name, script] : {std::pair{"BranchesScript", &m_BranchesScript}, std::pair{"GetterScript", &m_GetterScript},
+                              std::pair{"SetterScript", &m_SetterScript}, std::pair{"EnumScript", &m_EnumScript},
+                              std::pair{"Script", &m_Script}})
+    serial->SerializePointer(name, *script, scriptType, &Script::Func__New);
+
+  NodePtr nodeType = sType.lock();
+  if (TAV::gLoadingAPI) {
+    // Description files: the element's tag is the kind, every child element a child.
+    SerializeEnum(serial, nullptr, EnumNames_APINodeType, m_NodeType, m_NodeType);
+    serial->SerializeChildren(nullptr, m_Children, nodeType, &APINode::Func__New);
+  } else {
+    serial->SerializeChildren("Children", m_Children, nodeType, &APINode::Func__New);
+    if (variantMode || (serial->IsWriting() && serial->GetSeek() == -1)) {
+      serial->Serialize("DefaultObject", m_DefaultObject, Variant());
+    } else if (Is(Enum_APINodeType::E_root) || Is(Enum_APINodeType::E_node)) {
+      DefaultObjectWalk(serial).Run(GetThis());
+    }
+  }
+  TAV::Abstract::Serialize(serial);
+}
+
+}  // namespace Root

@@ -1,0 +1,130 @@
+// API description files into the registry, and nodes through the serialisers.
+#include <gtest/gtest.h>
+
+#include "base/serial/SerialBinary.h"
+#include "base/serial/SerialXML.h"
+#include "engine/API.h"
+#include "engine/Log.h"
+#include "kit/LogCapture.h"
+#include "kit/SmallAPI.h"
+
+namespace {
+
+using tavtest::Kind;
+using tavtest::NodePtr;
+
+class Descriptions : public tavtest::SmallAPI {
+ protected:
+  void Add(const String& text) {
+    TAV::SerialXMLRead reader;
+    reader.Parse(text);
+    ASSERT_FALSE(reader.HasError()) << reader.GetError();
+    mAPI->AddDescription(&reader);
+  }
+  NodePtr LastTop() {
+    const auto& tops = mAPI->GetRootNode()->Get_Children();
+    return tops[tops.size() - 1];
+  }
+};
+
+TEST_F(Descriptions, ElementsBecomeNodesWithTagsAsKinds) {
+  Add("<namespace Name=\"Demo\"><class Name=\"Thing\" Type=\"Root.Abstract\" Flags=\"struct,pointer\">"
+      "<property Name=\"Size\" Type=\"int\" Visibility=\"design\"/><function Name=\"Go\"><arg Name=\"speed\" "
+      "Type=\"float\"/></function></class></namespace>");
+  NodePtr top = LastTop();
+  EXPECT_EQ(top->m_NodeType, Kind::E_namespace);
+  EXPECT_EQ(top->Get_Parent().lock(), mAPI->GetRootNode());
+  NodePtr thing = mAPI->Find("Demo.Thing");
+  ASSERT_TRUE(thing);
+  EXPECT_EQ(thing->m_NodeType, Kind::E_class);
+  EXPECT_EQ(thing->Get_Parent().lock(), top);
+  EXPECT_EQ(thing->Get_Type().lock(), mAPI->Find("Root.Abstract"));
+  EXPECT_EQ(static_cast<uint32_t>(thing->m_Flags),
+            static_cast<uint32_t>(tavtest::Flag::E_struct) | static_cast<uint32_t>(tavtest::Flag::E_pointer));
+  NodePtr size = mAPI->Find("Demo.Thing.Size");
+  ASSERT_TRUE(size);
+  EXPECT_EQ(size->Get_Type().lock(), mAPI->mTypeInt);
+  EXPECT_EQ(size->m_Visibility, Root::Enum_APINodeVisibility::E_design);
+  EXPECT_EQ(size->m_TickCallInterval, 0.015f);
+  NodePtr speed = mAPI->Find("Demo.Thing.Go.speed");
+  ASSERT_TRUE(speed);
+  EXPECT_EQ(speed->m_NodeType, Kind::E_arg);
+  EXPECT_EQ(speed->m_Visibility, Root::Enum_APINodeVisibility::E_normal);
+}
+
+TEST_F(Descriptions, TypesOfLaterFilesResolveOnceTheyArrive) {
+  Add("<namespace Name=\"First\"><property Name=\"Link\" Type=\"Second.Target\"/></namespace>");
+  NodePtr link = mAPI->Find("First.Link");
+  ASSERT_TRUE(link);
+  EXPECT_EQ(link->Get_Type().lock()->m_NodeType, Kind::E_unresolved);
+  Add("<namespace Name=\"Second\"><class Name=\"Target\"/></namespace>");
+  NodePtr target = mAPI->Find("Second.Target");
+  ASSERT_TRUE(target);
+  EXPECT_EQ(link->Get_Type().lock(), target);
+}
+
+TEST_F(Descriptions, TheSameFileTwiceGivesTwoTopsAndLookupsFindTheFirst) {
+  const String text = "<namespace Name=\"Twice\"><class Name=\"A\" Alias=\"first\"/></namespace>";
+  Add(text);
+  NodePtr first = LastTop();
+  Add(text);
+  NodePtr second = LastTop();
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(*first->Func__GetAt_Children(0) == *second->Func__GetAt_Children(0));
+  EXPECT_EQ(mAPI->Find("Twice.A"), first->Func__GetAt_Children(0));
+}
+
+TEST_F(Descriptions, UnknownNamesKeepDefaults) {
+  tavtest::LogCapture log;
+  Add("<namespace Name=\"Odd\"><class Name=\"C\" Flags=\"struct,bogus\" Visibility=\"nowhere\"/></namespace>");
+  NodePtr c = mAPI->Find("Odd.C");
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->m_Flags, tavtest::Flag::E_struct);
+  EXPECT_EQ(c->m_Visibility, Root::Enum_APINodeVisibility::E_normal);
+  EXPECT_TRUE(log.Has(TAV::Level::Verbose, "Unknown XML flag constant for 'Flags': bogus."));
+  EXPECT_TRUE(log.Has(TAV::Level::Warning, "Unknown XML enum constant for 'Visibility': nowhere."));
+}
+
+// A small tree with a property default object, through both stored forms.
+TEST_F(Descriptions, NodesRoundTripWithTheirDefaultObjects) {
+  NodePtr top = tavtest::MakeNode(Kind::E_node, "Saved");
+  NodePtr cls = tavtest::AddNode(top, Kind::E_class, "Box", "Root.Abstract");
+  NodePtr count = tavtest::AddNode(cls, Kind::E_property, "Count", "int");
+  count->m_DefaultObject = Root::Variant(42);
+  count->m_Description = "how many";
+  NodePtr label = tavtest::AddNode(cls, Kind::E_property, "Label", "String");
+  label->m_DefaultObject = Root::Variant(String("none"));
+
+  for (int form = 0; form < 2; ++form) {
+    NodePtr copy = Root::APINode::Func__New();
+    if (form == 0) {
+      TAV::SerialXMLWrite writer;
+      top->Serialize(&writer);
+      String text = writer.GetText();
+      EXPECT_NE(text.find("<Children NodeType=\"property\" Name=\"Count\" Type=\"int\" Description=\"how many\">"),
+                String::npos)
+          << text;
+      TAV::SerialXMLRead reader;
+      reader.Parse(text);
+      copy->Serialize(&reader);
+    } else {
+      String bytes;
+      TAV::SerialBinaryWrite writer(&bytes);
+      top->Serialize(&writer);
+      TAV::SerialBinaryRead reader(&bytes);
+      copy->Serialize(&reader);
+      EXPECT_EQ(reader.GetSeek(), static_cast<int>(bytes.size()));
+    }
+    ASSERT_EQ(copy->Func__Size_Children(), 1) << form;
+    NodePtr box = copy->Func__GetAt_Children(0);
+    EXPECT_EQ(box->Get_Parent().lock(), copy) << form;
+    ASSERT_EQ(box->Func__Size_Children(), 2) << form;
+    NodePtr readCount = box->Func__GetAt_Children(0);
+    EXPECT_EQ(readCount->m_Description, "how many") << form;
+    EXPECT_EQ(readCount->Get_Type().lock(), mAPI->mTypeInt) << form;
+    EXPECT_EQ(readCount->m_DefaultObject, Root::Variant(42)) << form;
+    EXPECT_EQ(box->Func__GetAt_Children(1)->m_DefaultObject, Root::Variant(String("none"))) << form;
+  }
+}
+
+}  // namespace
