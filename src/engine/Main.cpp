@@ -3,6 +3,7 @@
 #include "engine/CommandLineOptions.h"
 #include "engine/Crash.h"
 #include "engine/Log.h"
+#include "engine/StartUp.h"
 #include "engine/Utilities.h"
 #include "platform/sys/Debug.h"
 #include "platform/sys/Process.h"
@@ -25,7 +26,7 @@ void EngineIdle() {
   MainLoop::PostQuit();
 }
 
-void RunApplication(CommandLineOptions& options) { MainLoop::Run(EngineIdle); }
+void RunApplication(CommandLineOptions& options) { RunProject(options); }
 
 namespace {
 void OnFatalSignal(uint32_t exceptionCode) { ExceptionFilter(exceptionCode); }
@@ -49,12 +50,14 @@ int Main(int argc, char** argv) {
 
   String os = platform::sys::KernelNameAndRelease();
   if (!os.empty()) Log(0, Level::Verbose, "OS: " + os);
+  StartUp();
 
   // A fatal signal during the run becomes the fatal stop; under a debugger
   // the signal reaches the debugger instead.
   if (!gDebuggerPresent) platform::sys::InstallFatalSignalHandlers(OnFatalSignal);
   RunApplication(options);
   if (!gDebuggerPresent) platform::sys::RemoveFatalSignalHandlers();
+  ShutDown();
 
   int exitCode = ExitCodeFromLog();
   Log(0, Level::Info, "Finishing application with exit code: 0x" + Hex(static_cast<uint64_t>(exitCode)));

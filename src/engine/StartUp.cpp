@@ -1,0 +1,145 @@
+#include "engine/StartUp.h"
+
+#include "base/SerialMembers.h"
+#include "base/serial/SerialXML.h"
+#include "engine/API.h"
+#include "engine/CommandLineOptions.h"
+#include "engine/Log.h"
+#include "engine/Main.h"
+#include "engine/lua/Engine.h"
+#include "plugins/root/api/APINode.h"
+#include "plugins/root/filesystem/Filesystem.h"
+#include "plugins/root/lifecycle/Lifecycle.h"
+#include "plugins/root/package/Package.h"
+#include "plugins/root/project/Plugin.h"
+#include "plugins/root/project/Project.h"
+#include "plugins/root/registration/Registration.h"
+#include "plugins/root/stream/StreamVariants.h"
+#include "plugins/root/system/SystemInfo.h"
+
+namespace TAV {
+
+const PluginRegistration kPluginRegistrations[13] = {
+    {"Root", Root::Preregister, Root::Register},
+    {"GUI", nullptr, nullptr},
+    {"OpenGL", nullptr, nullptr},
+    {"QRCode", nullptr, nullptr},
+    {"Console", nullptr, nullptr},
+    {"Networking", nullptr, nullptr},
+    {"Audio", nullptr, nullptr},
+    {"Game", nullptr, nullptr},
+    {"PhysicsBox2D", nullptr, nullptr},
+    {"PhysicsJolt", nullptr, nullptr},
+    {"DatabaseMySQL", nullptr, nullptr},
+    {"TOTP", nullptr, nullptr},
+    {"OpenAI", nullptr, nullptr},
+};
+
+namespace {
+
+bool IsClient() { return Root::SystemInfo::Get_LaunchMode() == Root::Enum_SystemLaunchMode::E_Client; }
+
+// An XML reader over a start-up file; a text it cannot parse is a fatal stop
+// naming the file.
+void ParseOrStop(SerialXMLRead& reader, const String& path, const String& label) {
+  reader.Parse(ReadPlainFile(path));
+  if (reader.HasError()) FatalError(label + " - " + reader.GetError());
+}
+
+// Calls every function node of that visibility, in the registry's order.
+void CallEach(Root::Enum_APINodeVisibility visibility) {
+  for (StrongPtr<Root::APINode> node = gAPI->GetRootNode(); node; node = gAPI->GetNextNode(node, {})) {
+    if (node->Is(Root::Enum_APINodeType::E_function) && node->m_Visibility == visibility) {
+      Root::StreamVariants arguments;
+      node->Func_Call(arguments, {});
+    }
+  }
+}
+
+}  // namespace
+
+void StartUp() {
+  if (IsClient()) {
+    Root::gPackage = Root::Package::Func__New();
+    if (!Root::gPackage->Open(Root::Filesystem::Get_RootPath() + "/app.tav"))
+      FatalError("Could not read from external resource.");
+  }
+
+  Log(0, Level::Verbose, "Loading plugins.");
+  {
+    SerialXMLRead reader;
+    ParseOrStop(reader, "API/plugins.xml", "plugins.xml");
+    reader.SerializeChildren("Plugin", Root::Plugins, Root::Plugin::sType.lock(), &Root::Plugin::Func__New);
+  }
+
+  Log(0, Level::Verbose, "Building API.");
+  gAPI = new API();
+  for (const StrongPtr<Root::Plugin>& plugin : Root::Plugins) {
+    if (!plugin || !plugin->m_ProjectName.empty()) continue;
+    SerialXMLRead reader;
+    ParseOrStop(reader, "API/" + plugin->m_Name + ".xml", plugin->m_Name + ".xml");
+    gAPI->AddDescription(&reader);
+  }
+
+  Log(0, Level::Verbose, "Registering classes.");
+  for (const PluginRegistration& registration : kPluginRegistrations) {
+    if (registration.preregister) registration.preregister();
+    if (registration.registerNodes) registration.registerNodes();
+  }
+
+  Log(0, Level::Verbose, "Initializing root plugin.");
+  Root::Func_PluginInit();
+
+  Log(0, Level::Verbose, "Processing resource formats.");
+
+  Log(0, Level::Verbose, "Serializing project info and resources.");
+  {
+    SerialXMLRead reader;
+    reader.Parse(ReadPlainFile("project.xml"));
+    StrongPtr<Abstract> object;
+    if (!reader.HasError()) reader.SerializeDynamic("Object", object);
+    StrongPtr<Root::APINode> type = object ? object->GetType(false).lock() : StrongPtr<Root::APINode>();
+    if (type && type == Root::Project::sType.lock()) Root::gProject = StaticCast<Root::Project>(object);
+  }
+  // A project that could not be read stops at its first use.
+  Root::gProject->Func_Load();
+  Root::gProject->Func_CreateAppNode("App", true);
+  Root::gCurrentProject = Root::gProject;
+
+  Log(0, Level::Verbose, "Spawning API.");
+}
+
+void RunProject(CommandLineOptions& options) {
+  Log(0, Level::Verbose, "Initializing plugins.");
+  for (const Root::ProjectPlugin& entry : Root::gProject->m_Plugins) {
+    // An entry naming a plug-in that plugins.xml lacks is skipped, as every
+    // other walk over the project's plug-ins does.
+    StrongPtr<Root::Plugin> plugin = entry.m_Plugin.lock();
+    if (!plugin) continue;
+    const String& name = plugin->m_Name;
+    Log(0, Level::Verbose, "Initializing " + name + " plugin.");
+    StrongPtr<Root::APINode> node = gAPI->Find(name + ".PluginInit");
+    // The Root plug-in was initialised during start-up.
+    if (!node || node->Is(Root::Enum_APINodeType::E_unresolved) || node->Func_GetURI() == "Root.PluginInit") continue;
+    Root::StreamVariants arguments;
+    node->Func_Call(arguments, {});
+  }
+  if (Root::SystemInfo::Get_LaunchMode() != Root::Enum_SystemLaunchMode::E_Server) {
+    Log(0, Level::Verbose, "Running standard self-tests.");
+    CallEach(Root::Enum_APINodeVisibility::E_test);
+  }
+  Root::gProject->Func_UpdateAppNode();
+  Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);
+  gEngine = new Engine();
+  Root::gProject->Func_Register(true, false);
+  Log(0, Level::Verbose, "Displaying user interface.");
+  MainLoop::Run(EngineIdle);
+}
+
+void ShutDown() {
+  Log(0, Level::Verbose, "Terminating API.");
+  delete gAPI;
+  gAPI = nullptr;
+}
+
+}  // namespace TAV

@@ -1,0 +1,54 @@
+#include "plugins/root/lifecycle/Lifecycle.h"
+
+#include <random>
+
+#include "engine/API.h"
+#include "engine/Log.h"
+#include "engine/Main.h"
+#include "plugins/root/api/APINode.h"
+#include "plugins/root/project/Plugin.h"
+#include "plugins/root/stream/StreamVariants.h"
+#include "plugins/root/system/SystemInfo.h"
+#include "plugins/root/value/RandomEngine.h"
+
+namespace Root {
+
+namespace {
+// Calls every function node of that visibility, in the registry's order.
+void RunTests(Enum_APINodeVisibility visibility) {
+  if (!TAV::gAPI) return;
+  for (TAV::StrongPtr<APINode> node = TAV::gAPI->GetRootNode(); node;
+       node = TAV::gAPI->GetNextNode(node, TAV::StrongPtr<APINode>())) {
+    if (node->Is(Enum_APINodeType::E_function) && node->m_Visibility == visibility) {
+      StreamVariants arguments;
+      node->Func_Call(arguments, {});
+    }
+  }
+}
+}  // namespace
+
+void Func_PluginInit() {
+  gRandomEngine.seed(std::random_device()());
+  Enum_SystemLaunchMode mode = SystemInfo::Get_LaunchMode();
+  if (mode == Enum_SystemLaunchMode::E_Client || mode == Enum_SystemLaunchMode::E_Process) {
+    TAV::Log(0, TAV::Level::Verbose, "Running boot self-tests.");
+    RunTests(Enum_APINodeVisibility::E_test_boot);
+  }
+}
+
+void Func_Quit() {
+  TAV::Log(0, TAV::Level::Info, "Quitting application.");
+  for (const TAV::StrongPtr<Plugin>& plugin : Plugins) {
+    if (!plugin) continue;
+    TAV::StrongPtr<APINode> node = APINode::Func_FindURI(plugin->m_Name + ".PluginTerminate", {}, {});
+    if (!node || node->Is(Enum_APINodeType::E_unresolved)) continue;
+    StreamVariants arguments;
+    node->Func_Call(arguments, {});
+  }
+  Plugins.clear();
+  // Until the widget toolkit runs the loop, quitting ends the stand-in loop,
+  // as the toolkit's own terminate step will end the real one.
+  TAV::MainLoop::PostQuit();
+}
+
+}  // namespace Root

@@ -1,0 +1,14 @@
+#pragma once
+// The Root plug-in's lifecycle: its initialisation at start-up and the
+// application's quit.
+
+namespace Root {
+
+// Seeds the random engine and, in the Client and Process launch modes, runs
+// the boot self-tests (function nodes of visibility "test_boot").
+void Func_PluginInit();
+// Logs "Quitting application.", calls every listed plug-in's
+// ".PluginTerminate" node and empties Root.Plugins.
+void Func_Quit();
+
+}  // namespace Root

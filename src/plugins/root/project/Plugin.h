@@ -1,0 +1,34 @@
+#pragma once
+// Root.Plugin: one plug-in of the kit as "API/plugins.xml" lists it, and
+// Root.Plugins, the process-wide list read at start-up.
+#include "base/Abstract.h"
+#include "base/Array.h"
+
+namespace Root {
+
+class APINode;
+
+class Plugin : public TAV::ApiObject<Plugin> {
+ public:
+  void Serialize(TAV::Serial* serial) override;
+  // The plug-in's name is its URI.
+  String Func_GetURI() const override { return m_Name; }
+  // The plug-in of that name in Root.Plugins; empty when none.
+  static TAV::StrongPtr<TAV::Abstract> Func_FindURI(const String& uri, TAV::StrongPtr<TAV::Abstract> domain,
+                                                    TAV::StrongPtr<APINode> type);
+
+  String m_Name;
+  String m_Alias;
+  TAV::StringArray m_References;
+  String m_Description;
+  String m_Author;
+  TAV::StringArray m_Keywords;
+  // Set for a plug-in that belongs to a project: it has no API file of its own.
+  String m_ProjectName;
+  String m_ProjectOwner;
+};
+
+// Every plug-in of "API/plugins.xml", in file order.
+inline TAV::Array<TAV::StrongPtr<Plugin>> Plugins;
+
+}  // namespace Root
