@@ -59,6 +59,9 @@ class API {
   // intrinsic types, the type handles are filled and TAV::Abstract is
   // registered.
   void AddDescription(Serial* serial);
+  // The spawn pass over the node and, recursively, its namespaces and classes:
+  // adds the generated members (factories, clones, accessors ...).
+  void Spawn(const NodePtr& node);
 
   // Binds T to the class node of that name: T::sType and the construct,
   // destroy, equality and serialise callbacks. A missing node is reported, except

@@ -80,6 +80,7 @@ void StartUp() {
     ParseOrStop(reader, "API/" + plugin->m_Name + ".xml", plugin->m_Name + ".xml");
     gAPI->AddDescription(&reader);
   }
+  gAPI->Spawn(gAPI->GetRootNode());
 
   Log(0, Level::Verbose, "Registering classes.");
   for (const PluginRegistration& registration : kPluginRegistrations) {
@@ -107,6 +108,7 @@ void StartUp() {
   Root::gCurrentProject = Root::gProject;
 
   Log(0, Level::Verbose, "Spawning API.");
+  gAPI->Spawn(gAPI->GetRootNode());
 }
 
 void RunProject(CommandLineOptions& options) {
