@@ -2,7 +2,11 @@
 
 #include "base/SerialMembers.h"
 #include "engine/API.h"
+#include "engine/Log.h"
 #include "plugins/root/api/APINode.h"
+#include "plugins/root/lifecycle/Lifecycle.h"
+#include "plugins/root/selftest/SelfTests.h"
+#include "plugins/root/stream/Stream.h"
 #include "plugins/root/project/Plugin.h"
 #include "plugins/root/project/Project.h"
 #include "plugins/root/script/Script.h"
@@ -36,6 +40,41 @@ void Preregister() {
   api.RegisterStruct<Time>("Root.Time");
 }
 
-void Register() {}
+namespace {
+
+// A native invoker for a body without arguments or result.
+template <void (*Body)()> Variant Invoke(Stream&, TAV::StrongPtr<TAV::Abstract>) {
+  Body();
+  return Variant();
+}
+Variant Nothing(Stream&, TAV::StrongPtr<TAV::Abstract>) { return Variant(); }
+
+// One row per node: its dotted name and its native invoker.
+const struct {
+  const char* name;
+  APINode::ScripterCaller invoker;
+} kRows[] = {
+    {"Root.PluginInit", Invoke<&Func_PluginInit>},
+    {"Root.TestGeneral", Invoke<&Func_TestGeneral>},
+    {"Root.TestText", Invoke<&Func_TestText>},
+    {"Root.TestVariant", Invoke<&Func_TestVariant>},
+    {"Root.TestVector", Invoke<&Func_TestVector>},
+    {"Root.TestMatrix", Invoke<&Func_TestMatrix>},
+    {"Root.TestColor", Nothing},
+    {"Root.TestStreams", Nothing},
+};
+
+}  // namespace
+
+void Register() {
+  for (const auto& row : kRows) {
+    TAV::StrongPtr<APINode> node = TAV::gAPI->Find(row.name);
+    // The description file and the table are made together: a missing node is a build fault.
+    if (!node) TAV::FatalError(String("Could not find API node to register: ") + row.name);
+    node->m_ScripterCaller = row.invoker;
+    node->m_GeneratedFlags = static_cast<Enum_APINodeGeneratedFlags>(
+        static_cast<uint32_t>(node->m_GeneratedFlags) | static_cast<uint32_t>(Enum_APINodeGeneratedFlags::E_registered));
+  }
+}
 
 }  // namespace Root

@@ -1,0 +1,119 @@
+#include "plugins/root/selftest/SelfTests.h"
+
+#include <cmath>
+
+#include "base/SerialMembers.h"
+#include "engine/Log.h"
+#include "engine/Utilities.h"
+#include "plugins/root/api/APINode.h"
+#include "plugins/root/text/Text.h"
+#include "plugins/root/value/Matrix.h"
+#include "plugins/root/value/Vector.h"
+#include "plugins/root/variant/Variant.h"
+
+// The text is the check as the log names it.
+#define TAV_SELF_CHECK(condition, text) \
+  do {                                  \
+    if (!(condition)) ::TAV::FailedAssertion(text); \
+  } while (0)
+
+namespace Root {
+
+void Func_TestGeneral() {
+  TAV::StrongPtr<APINode> intNode = APINode::Func_FindURI("int", {}, {});
+  TAV_SELF_CHECK(intNode && intNode->Get_IsIntrinsic(),
+                 "StaticCast<Root::APINode>(Root::APINode::Func_FindURI(\"int\"))->Get_IsIntrinsic()");
+  TAV::StrongPtr<APINode> localized = APINode::Func_FindURI("LocalizedString", {}, {});
+  TAV_SELF_CHECK(localized && !localized->Get_IsIntrinsic(),
+                 "!StaticCast<Root::APINode>(Root::APINode::Func_FindURI(\"LocalizedString\"))->Get_IsIntrinsic()");
+  TAV::Array<int> list = {1, 2, 3};
+  auto contains = [&](int value) {
+    for (int element : list)
+      if (element == value) return true;
+    return false;
+  };
+  bool boo = contains(3);
+  TAV_SELF_CHECK(boo == true, "boo == true");
+  boo = true;
+  for (int pass = 0; pass < 2; ++pass) boo = boo && contains(3);
+  TAV_SELF_CHECK(boo == true, "boo == true");
+  TAV_SELF_CHECK(boo, "boo");
+}
+
+void Func_TestText() {
+  using T = Text;
+  TAV_SELF_CHECK(T::Func_Contains("ABCDEF", "CDE"), "Text::Func_Contains(\"ABCDEF\", \"CDE\")");
+  TAV_SELF_CHECK(T::Func_Contains("ABC", "ABC"), "Text::Func_Contains(\"ABC\", \"ABC\")");
+  TAV_SELF_CHECK(!T::Func_Contains("ABC", "E"), "!Text::Func_Contains(\"ABC\", \"E\")");
+  TAV_SELF_CHECK(T::Func_CutLeft("ABC", 2) == "C", "Text::Func_CutLeft(\"ABC\", 2) == \"C\"");
+  TAV_SELF_CHECK(T::Func_CutRight("ABC", 2) == "A", "Text::Func_CutRight(\"ABC\", 2) == \"A\"");
+  TAV_SELF_CHECK(T::Func_CutSides("ABCDEF", 1, 2) == "BCD", "Text::Func_CutSides(\"ABCDEF\", 1, 2) == \"BCD\"");
+  TAV_SELF_CHECK(T::Func_StartsWith("ABC", "AB"), "Text::Func_StartsWith(\"ABC\", \"AB\")");
+  TAV_SELF_CHECK(T::Func_EndsWith("ABC", "BC"), "Text::Func_EndsWith(\"ABC\", \"BC\")");
+  TAV_SELF_CHECK(!T::Func_StartsWith("ABC", "ABX"), "!Text::Func_StartsWith(\"ABC\", \"ABX\")");
+  TAV_SELF_CHECK(!T::Func_EndsWith("ABC", "B"), "!Text::Func_EndsWith(\"ABC\", \"B\")");
+  TAV_SELF_CHECK(T::Func_Find("ABC", "B", 1) == 1, "Text::Func_Find(\"ABC\", \"B\", 1) == 1");
+  TAV_SELF_CHECK(T::Func_Left("ABC", 2) == "AB", "Text::Func_Left(\"ABC\", 2) == \"AB\"");
+  TAV_SELF_CHECK(T::Func_Middle("ABCDEF", 2, 3) == "CDE", "Text::Func_Middle(\"ABCDEF\", 2, 3) == \"CDE\"");
+  TAV_SELF_CHECK(T::Func_Right("ABC", 2) == "BC", "Text::Func_Right(\"ABC\", 2) == \"BC\"");
+  TAV_SELF_CHECK(T::Func_Replace("ABCDEF", "C", "XX") == "ABXXDEF",
+                 "Text::Func_Replace(\"ABCDEF\", \"C\", \"XX\") == \"ABXXDEF\"");
+  TAV_SELF_CHECK(T::Func_TrimSides(" ABC ") == "ABC", "Text::Func_TrimSides(\" ABC \") == \"ABC\"");
+  TAV_SELF_CHECK(TAV::Hex(10) == "a", "TAV::Hex(10) == \"a\"");
+  TAV_SELF_CHECK(!T::Func_RegexMatch("ABC", "ABC").empty(), "!Root::Text::Func_RegexMatch(\"ABC\", \"ABC\").empty()");
+  TAV_SELF_CHECK(T::Func_RegexMatch(" ABC ", "ABC").empty(), "Root::Text::Func_RegexMatch(\" ABC \", \"ABC\").empty()");
+  const String name = "Sample-555.9999-99-99.99-99-99.log";
+  for (const String pattern : {String(R"(Sample-555\.[0-9-.]+\.log)"),
+                               String(R"(Sample-555\.\d{4}-\d{2}-\d{2}\.\d{2}-\d{2}-\d{2}\.log)")}) {
+    TAV_SELF_CHECK(!T::Func_RegexMatch(name, pattern).empty(),
+                   ("!Root::Text::Func_RegexMatch(\"" + name + "\", \"" + TAV::ReplaceAll(pattern, "\\", "\\\\") +
+                    "\").empty()")
+                       .c_str());
+  }
+}
+
+void Func_TestVariant() {
+  TAV_SELF_CHECK(Variant(String("123")) == Variant(123), "Variant(String(\"123\")) == 123");
+}
+
+void Func_TestVector() {
+  Vector2 v2a(3, 4), v2b(6, 5);
+  Vector3 v3a(1, 2, 3), v3b(9, 8, 7);
+  TAV_SELF_CHECK(Vector2::Func_Add(v2a, v2b) == Vector2(9.f, 9.f), "(v2a + v2b) == Root::Vector2(9.f, 9.f)");
+  TAV_SELF_CHECK(Vector3(v2a, 0.5f).m_X == 3.f, "Root::Vector3(v2a, 0.5f).Get_X() == 3.f");
+  TAV_SELF_CHECK(Vector3(v2a, 0.5f).m_Y == 4.f, "Root::Vector3(v2a, 0.5f).Get_Y() == 4.f");
+  TAV_SELF_CHECK(Vector3(v2a, 0.5f).m_Z == 0.5f, "Root::Vector3(v2a, 0.5f).Get_Z() == 0.5f");
+  TAV_SELF_CHECK(Vector3::Func_Add(v3a, v3b) == Vector3(10.f, 10.f, 10.f),
+                 "(v3a + v3b) == Root::Vector3(10.f, 10.f, 10.f)");
+  // The X field is stored first.
+  TAV_SELF_CHECK(*reinterpret_cast<float*>(&v2a.m_X) == 3.f, "*reinterpret_cast<float*>(&v2a) == 3.f");
+  TAV_SELF_CHECK(*reinterpret_cast<float*>(&v3a.m_X) == 1.f, "*reinterpret_cast<float*>(&v3a) == 1.f");
+}
+
+void Func_TestMatrix() {
+  Matrix4x4 matrix;
+  TAV_SELF_CHECK(matrix.m_M11 == matrix.m_M22 && matrix.m_M33 == matrix.m_M44,
+                 "matrix.Get_M11() == matrix.Get_M22() && matrix.Get_M33() == matrix.Get_M44()");
+  TAV_SELF_CHECK(matrix.Get_IsIdentity(), "matrix.Get_IsIdentity()");
+  TAV_SELF_CHECK(matrix.m_M11 == 1.f, "*reinterpret_cast<float*>(&matrix) == 1.f");
+  Matrix4x4 trans = Matrix4x4::Func_CreateTranslation(Vector3(1, 2, 3));
+  TAV_SELF_CHECK(trans.m_M11 == 1.f, "trans.Get_M11() == 1.f");
+  TAV_SELF_CHECK(trans.m_M44 == 1.f, "trans.Get_M44() == 1.f");
+  TAV_SELF_CHECK(trans.m_M42 == 2.f, "trans.Get_M42() == 2.f");
+  Matrix4x4 scaling = Matrix4x4::Func_CreateScaling(Vector3(1, 2, 3));
+  TAV_SELF_CHECK(scaling.m_M11 == 1.f, "scaling.Get_M11() == 1.f");
+  TAV_SELF_CHECK(scaling.m_M22 == 2.f, "scaling.Get_M22() == 2.f");
+  TAV_SELF_CHECK(scaling.m_M33 == 3.f, "scaling.Get_M33() == 3.f");
+  Matrix4x4 mul = Matrix4x4::Func_Multiply(trans, scaling);
+  const struct {
+    float Matrix4x4::*field;
+    float expected;
+    const char* text;
+  } checks[] = {{&Matrix4x4::m_M11, 1, "mul.Get_M11() == 1.f"}, {&Matrix4x4::m_M22, 2, "mul.Get_M22() == 2.f"},
+                {&Matrix4x4::m_M33, 3, "mul.Get_M33() == 3.f"}, {&Matrix4x4::m_M41, 1, "mul.Get_M41() == 1.f"},
+                {&Matrix4x4::m_M42, 4, "mul.Get_M42() == 4.f"}, {&Matrix4x4::m_M43, 9, "mul.Get_M43() == 9.f"},
+                {&Matrix4x4::m_M44, 1, "mul.Get_M44() == 1.f"}};
+  for (const auto& check : checks) TAV_SELF_CHECK(mul.*check.field == check.expected, check.text);
+}
+
+}  // namespace Root

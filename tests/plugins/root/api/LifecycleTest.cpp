@@ -1,0 +1,79 @@
+// The Root plug-in's lifecycle, registration table and self-tests.
+#include <gtest/gtest.h>
+
+#include "engine/API.h"
+#include "engine/Log.h"
+#include "engine/Main.h"
+#include "kit/LogCapture.h"
+#include "kit/SmallAPI.h"
+#include "plugins/root/lifecycle/Lifecycle.h"
+#include "plugins/root/project/Plugin.h"
+#include "plugins/root/registration/Registration.h"
+#include "plugins/root/selftest/SelfTests.h"
+#include "plugins/root/variant/Variant.h"
+
+namespace {
+
+using tavtest::AddNode;
+using tavtest::Kind;
+using tavtest::NodePtr;
+
+class Lifecycle : public tavtest::SmallAPI {};
+
+int gCalls = 0;
+Root::Variant Count(Root::Stream&, TAV::StrongPtr<TAV::Abstract>) {
+  ++gCalls;
+  return Root::Variant();
+}
+
+TEST_F(Lifecycle, BootTestsRunOnlyInClientAndProcessModes) {
+  NodePtr test = AddNode(mRoot, Kind::E_function, "BootCheck");
+  test->m_Visibility = Root::Enum_APINodeVisibility::E_test_boot;
+  test->m_ScripterCaller = Count;
+  struct Case {
+    Root::Enum_SystemLaunchMode mode;
+    bool runs;
+  };
+  for (Case c : {Case{Root::Enum_SystemLaunchMode::E_Client, true}, Case{Root::Enum_SystemLaunchMode::E_Server, false},
+                 Case{Root::Enum_SystemLaunchMode::E_Process, true}, Case{Root::Enum_SystemLaunchMode::E_Slave, false}}) {
+    Root::SystemInfo::Set_LaunchMode(c.mode);
+    gCalls = 0;
+    tavtest::LogCapture log;
+    Root::Func_PluginInit();
+    EXPECT_EQ(gCalls, c.runs ? 1 : 0);
+    EXPECT_EQ(log.Has(TAV::Level::Verbose, "Running boot self-tests."), c.runs);
+  }
+}
+
+TEST_F(Lifecycle, QuitCallsTerminateNodesAndEmptiesThePluginList) {
+  NodePtr game = Node("Game");
+  NodePtr terminate = AddNode(game, Kind::E_function, "PluginTerminate");
+  terminate->m_ScripterCaller = Count;
+  for (const char* name : {"Game", "Missing"}) {
+    TAV::StrongPtr<Root::Plugin> plugin = Root::Plugin::Func__New();
+    plugin->m_Name = name;
+    Root::Plugins.push_back(plugin);
+  }
+  gCalls = 0;
+  tavtest::LogCapture log;
+  Root::Func_Quit();
+  EXPECT_TRUE(log.Has(TAV::Level::Info, "Quitting application."));
+  EXPECT_EQ(gCalls, 1);
+  EXPECT_EQ(Root::Plugins.size(), 0);
+  EXPECT_TRUE(TAV::MainLoop::QuitPosted());
+}
+
+TEST_F(Lifecycle, SelfTestsPassOnTheBuiltClasses) {
+  Root::Func_TestGeneral();
+  Root::Func_TestText();
+  Root::Func_TestVariant();
+  Root::Func_TestVector();
+  Root::Func_TestMatrix();
+}
+
+TEST_F(Lifecycle, TheRegistrationTableStopsAtAMissingNode) {
+  EXPECT_EXIT(Root::Register(), testing::ExitedWithCode(1),
+              "Could not find API node to register: Root.PluginInit");
+}
+
+}  // namespace
