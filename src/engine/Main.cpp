@@ -5,9 +5,13 @@
 #include "engine/Log.h"
 #include "engine/StartUp.h"
 #include "engine/Utilities.h"
+#include "engine/lua/Engine.h"
 #include "platform/sys/Debug.h"
 #include "platform/sys/Process.h"
+#include "plugins/root/lifecycle/Lifecycle.h"
 #include "plugins/root/log/Log.h"
+#include "plugins/root/project/Project.h"
+#include "plugins/root/system/SystemInfo.h"
 
 namespace TAV {
 
@@ -22,8 +26,11 @@ void MainLoop::PostQuit() { sQuit = true; }
 bool MainLoop::QuitPosted() { return sQuit; }
 
 void EngineIdle() {
-  // No plug-in is loaded yet, so there is nothing to wait for: quit at once.
-  MainLoop::PostQuit();
+  Root::SystemInfo::Tick();
+  // The application ends once its scripts can run, nothing waits any more
+  // and every plug-in of the project says it is done.
+  if (gEngine && Root::SystemInfo::s_WaitCallbacks.empty() && (!Root::gProject || Root::gProject->ArePluginsDone()))
+    Root::Func_Quit();
 }
 
 void RunApplication(CommandLineOptions& options) { RunProject(options); }

@@ -1,8 +1,20 @@
 #include "engine/lua/Defer.h"
 
+#include "engine/Log.h"
 #include "plugins/root/system/SystemInfo.h"
 
 namespace TAV {
+
+namespace {
+using NativeCall = Root::Callback::NativeCall;
+
+Root::WaitCallback& Located(const String& file, int line) {
+  Root::WaitCallback& added = GetWaitCallbackFromBack(0);
+  added.m_ResetFile = file;
+  added.m_ResetLine = line;
+  return added;
+}
+}  // namespace
 
 void AddWaitCallback(const Root::WaitCallback& callback) { Root::SystemInfo::s_WaitCallbacks.push_back(callback); }
 
@@ -12,12 +24,29 @@ Root::WaitCallback& GetWaitCallbackFromBack(int n) {
 }
 
 void Defer(const String& file, int line, const String& info, std::function<void()> action) {
+  if (!action) {
+    Log(0, Level::Error, "Deferred action is empty: " + file + ":" + std::to_string(line));
+    return;
+  }
   StrongPtr<Root::CCallback> native = NewPtr<FunctionAction>(std::move(action));
-  AddWaitCallback(Root::WaitCallback(Root::Callback(native)));
-  Root::WaitCallback& added = GetWaitCallbackFromBack(0);
-  added.m_ResetFile = file;
-  added.m_ResetLine = line;
-  added.m_Info = info;
+  AddWaitCallback(Root::WaitCallback(Root::Callback(native, NativeCall::CallVoid)));
+  Located(file, line).m_Info = info;
+}
+
+void WaitUntil(const String& file, int line, std::function<bool()> condition, std::function<void()> action) {
+  if (!condition || !action) {
+    Log(0, Level::Error, "Wait condition or action is empty: " + file + ":" + std::to_string(line));
+    return;
+  }
+  if (condition()) {
+    action();
+    return;
+  }
+  StrongPtr<Root::CCallback> test = NewPtr<FunctionCondition>(std::move(condition));
+  StrongPtr<Root::CCallback> run = NewPtr<FunctionAction>(std::move(action));
+  AddWaitCallback(
+      Root::WaitCallback(Root::Callback(run, NativeCall::CallVoid), Root::Callback(test, NativeCall::CallBool)));
+  Located(file, line);
 }
 
 }  // namespace TAV

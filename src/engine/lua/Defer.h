@@ -1,7 +1,8 @@
 #pragma once
 // Work for later frames through the wait-callback list that the per-frame
-// step runs. So far what the script host needs to resume a paused script:
-// TAV::Defer queues a native action for the next frame.
+// step runs: TAV::Defer queues a native action for the next frame (the
+// script host resumes paused scripts with it), TAV::WaitUntil runs an action
+// once a condition holds.
 #include <functional>
 
 #include "base/Types.h"
@@ -19,6 +20,17 @@ class FunctionAction : public Root::CCallback {
   std::function<void()> mAction;
 };
 
+// A native callback that answers a function object's test on CallBool (and
+// runs it, ignoring the answer, on CallVoid).
+class FunctionCondition : public Root::CCallback {
+ public:
+  explicit FunctionCondition(std::function<bool()> condition) : mCondition(std::move(condition)) {}
+  void CallVoid() override { mCondition(); }
+  bool CallBool() override { return mCondition(); }
+
+  std::function<bool()> mCondition;
+};
+
 // Appends a copy to the wait-callback list.
 void AddWaitCallback(const Root::WaitCallback& callback);
 // The entry n places from the back of the list (0: the last one added).
@@ -27,5 +39,9 @@ Root::WaitCallback& GetWaitCallbackFromBack(int n);
 // it was asked for (for a script resume, the function and the paused line),
 // `info` describes it.
 void Defer(const String& file, int line, const String& info, std::function<void()> action);
+// Runs the action now when the condition holds already; otherwise queues it
+// to run in the first frame in which the condition answers true. Both must
+// be callable: an empty one is reported and nothing is queued.
+void WaitUntil(const String& file, int line, std::function<bool()> condition, std::function<void()> action);
 
 }  // namespace TAV

@@ -4,6 +4,7 @@
 // scripter under Lua), the variable scopes of the application and of each
 // plug-in project, and the context whose lines run now. It runs no
 // background job and takes no lock: everything here runs on the GUI thread.
+#include <list>
 #include <memory>
 #include <unordered_map>
 
@@ -11,6 +12,7 @@
 #include "base/Array.h"
 #include "base/Pointers.h"
 #include "base/Types.h"
+#include "engine/lua/PropertyTween.h"
 
 namespace Root {
 class APINode;
@@ -60,6 +62,9 @@ class Engine {
   // it: compiles it when needed, executes it and, when its innermost context
   // paused, queues the resume of a copy for the next frame.
   void RunScript(StrongPtr<Root::Script> script, ScriptContext* context);
+  // Expires when the host is deleted; holders of a plain pointer to the host
+  // (callbacks) test it before they use the host.
+  std::weak_ptr<const int> Lifetime() const { return mLifetime; }
 
   // Variables by scope: "App", or the name of a plug-in project's API node.
   std::unordered_map<String, AbstractMeta> mScopes;
@@ -72,6 +77,9 @@ class Engine {
   bool mStopped = false;
   // Interpreters by language; the host owns the one under Lua (3).
   std::unordered_map<int, Scripter*> mScripters;
+  // Property tweens that the per-frame step advances, in the order added; a
+  // list, so a tween's script may add tweens while one runs.
+  std::list<PropertyTween> mTweens;
 
  private:
   void DeclareScriptLocals(Root::Script& script, ScriptContext& context);

@@ -1,14 +1,25 @@
 #pragma once
 // Root.CCallback: a callback implemented in native code, whose virtual
-// operations native subclasses override. Root.Callback: a call to make
-// later. So far a callback is what the script host's waits need: a call of a
-// native callback object, which the callback keeps alive. Callbacks of API
-// functions with argument lists come with the per-frame step.
+// operations native subclasses override. Root.Callback: a call of an API
+// function on an object with an argument list, to be made later (ticks, wait
+// callbacks, log callbacks, timers). The function and the object are held
+// weakly, so a callback never keeps them alive, except that a native
+// callback object is held strongly; a callback can tell whether it can
+// still be called.
+#include <memory>
+
 #include "base/Abstract.h"
 #include "base/Pointers.h"
 #include "base/Types.h"
+#include "plugins/root/stream/StreamMemory.h"
+
+namespace TAV {
+class Engine;
+}
 
 namespace Root {
+
+class APINode;
 
 class CCallback : public TAV::ApiObject<CCallback> {
  public:
@@ -21,23 +32,70 @@ class CCallback : public TAV::ApiObject<CCallback> {
 
 class Callback {
  public:
+  // Which operation of a native callback object a callback calls.
+  enum class NativeCall : int32_t { None, CallVoid, CallBool };
+
   Callback() = default;
-  // A callback of a native callback object, held strongly.
-  explicit Callback(const TAV::StrongPtr<CCallback>& native);
+  // A call of `function` on `thisObject` with a copy of `parameters`. A null
+  // node logs "Dead function provided." and leaves the callback empty;
+  // nodes that cannot be called in the current state are reported, and the
+  // callback is made all the same.
+  Callback(const TAV::StrongPtr<APINode>& function, const StreamMemory& parameters,
+           const TAV::StrongPtr<TAV::Abstract>& thisObject);
+  // The CallVoid or CallBool operation of a native callback object, which
+  // the callback keeps alive. Bound to the node "Root.CCallback.CallVoid" or
+  // "...CallBool" when the registry holds it; the operation is called
+  // directly, so native waits work before the API is loaded.
+  Callback(const TAV::StrongPtr<CCallback>& native, NativeCall call);
 
-  // True while the object lives.
-  bool Func_Valid() const { return !m_This.expired(); }
-  // The native object's CallVoid or CallBool; an invalid callback calls
-  // nothing (CallBool answers false).
+  // The function node; an expired one is looked up again by the URI last
+  // set through Set_Function.
+  TAV::StrongPtr<APINode> Get_Function();
+  void Set_Function(const TAV::WeakPtr<APINode>& function);
+  // True when there is something to call: a live function node or a
+  // native operation.
+  bool HasFunction();
+
+  // The function (or native operation) is there and, when an object was
+  // given, the object lives.
+  bool Func_Valid() const;
+  // Calls the function with the rewound parameters on the owning script
+  // host. An invalid callback calls nothing and logs "Lost callback
+  // function: " (Warning in the Client and Process modes, else Verbose).
   void Func_CallVoid();
+  // As Func_CallVoid, giving the function's answer; an invalid callback
+  // logs "Lost callback function: " at Error and answers false.
   bool Func_CallBool();
+  // Replaces the parameters by the one object, then Func_CallVoid.
+  void Func_CallVoidObject(const TAV::StrongPtr<TAV::Abstract>& object);
 
+  // The script host the callback runs on: the one current when it was made,
+  // or, once that host is gone (a temporary one), the current host.
+  TAV::Engine* OwnerEngine() const;
+
+  // Every member but the kept function URI.
+  bool operator==(const Callback& other) const;
+  bool operator!=(const Callback& other) const { return !(*this == other); }
+
+  TAV::WeakPtr<APINode> m_Function;
+  String mFunctionURI;
+  StreamMemory m_Parameters;
   TAV::WeakPtr<TAV::Abstract> m_This;
   // Set when This is a native callback object.
   TAV::StrongPtr<TAV::Abstract> m_ThisStrong;
+  // Identifies the object for unregistering even while it is destroyed.
+  const void* mThisAddress = nullptr;
+  TAV::Engine* mOwnerEngine = nullptr;
+  std::weak_ptr<const int> mOwnerEngineLifetime;
+  float m_TickCallTime = 0;
+  float m_TickCallInterval = 0.015f;
+  bool m_DebugHadThis = false;
+  String m_DebugFunctionPath;
+  NativeCall mNativeCall = NativeCall::None;
 
  private:
-  CCallback* Native() const;
+  void SetOwnerEngine();
+  bool CallOnOwner(bool answer);
 };
 
 }  // namespace Root

@@ -1,8 +1,24 @@
 #include "plugins/root/filesystem/Filesystem.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "engine/Log.h"
 
 namespace Root {
+
+namespace {
+constexpr const char* kNullDevice = "/dev/null";
+
+// True when `path` is `root` or lies below it, compared by whole components.
+bool IsUnder(const String& path, const String& root) {
+  if (root == "/") return true;
+  return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
+                          path[root.size()] == '/');
+}
+}  // namespace
 
 String Filesystem::Get_RootPath() {
   static const String sRoot = [] {
@@ -13,6 +29,58 @@ String Filesystem::Get_RootPath() {
     return text;
   }();
   return sRoot;
+}
+
+String Filesystem::Func_GetAbsolutePath(const String& path) {
+  String root = Get_RootPath();
+  String joined = !path.empty() && path[0] == '/' ? path : root + "/" + path;
+  std::vector<String> parts;
+  size_t start = 0;
+  while (start <= joined.size()) {
+    size_t end = std::min(joined.find('/', start), joined.size());
+    String part = joined.substr(start, end - start);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  String result;
+  for (const String& part : parts) result += "/" + part;
+  if (result.empty()) result = "/";
+  if (!IsUnder(result, root)) {
+    TAV::Log(0, TAV::Level::Error, "Unsafe file access outside of app root: " + path);
+    return kNullDevice;
+  }
+  return result;
+}
+
+void Filesystem::Func_CreateDirectory(const String& path) {
+  std::error_code error;
+  std::filesystem::create_directories(Func_GetAbsolutePath(path), error);
+}
+
+bool Filesystem::Func_FileExists(const String& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(Func_GetAbsolutePath(path), error);
+}
+
+String Filesystem::Func_FileReadString(const String& path, int offset, int length) {
+  String absolute = Func_GetAbsolutePath(path);
+  std::ifstream file(absolute, std::ios::binary | std::ios::ate);
+  if (!file) {
+    TAV::Log(0, TAV::Level::Error, "Could not open file: " + absolute);
+    return {};
+  }
+  int64_t size = static_cast<int64_t>(file.tellg());
+  int64_t from = offset >= 0 ? std::min<int64_t>(offset, size) : std::max<int64_t>(size + offset, 0);
+  int64_t count = std::min<int64_t>(std::max(length, 0), size - from);
+  String bytes(static_cast<size_t>(count), '\0');
+  file.seekg(from);
+  file.read(bytes.data(), count);
+  bytes.resize(static_cast<size_t>(file.gcount()));
+  return bytes;
 }
 
 }  // namespace Root

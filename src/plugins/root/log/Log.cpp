@@ -2,10 +2,16 @@
 
 #include <cctype>
 
+#include "base/Serial.h"
+#include "base/serial/SerialBinary.h"
 #include "engine/Log.h"
+#include "engine/Main.h"
 #include "engine/Utilities.h"
+#include "engine/lua/Engine.h"
 #include "platform/sys/Process.h"
 #include "plugins/root/filesystem/Filesystem.h"
+#include "plugins/root/log/SystemLogOptions.h"
+#include "plugins/root/system/SystemInfo.h"
 
 namespace Root {
 
@@ -17,12 +23,21 @@ String Log::s_Tag;
 String Log::Timestamp;
 String Log::LogFilename;
 TAV::Array<LogEntry> Log::Entries;
+TAV::Array<Callback> Log::LogCallbacks;
 std::FILE* Log::s_LogFile = nullptr;
+int32_t Log::s_LogCallbackDepth = 0;
 bool Log::s_CrashReporting = true;
 Log::Observer Log::s_Observer = nullptr;
 
 LogEntry::LogEntry(int process, int level, String message)
     : Process(process), Level(level), Message(std::move(message)), Timestamp(TAV::FormatTimestamp(TAV::Now())) {}
+
+void LogEntry::Serialize(TAV::Serial* serial) {
+  serial->Serialize("Process", EnumNames_LogProcess, Process, 0);
+  serial->Serialize("Level", EnumNames_LogLevel, Level, 0);
+  serial->Serialize("Message", Message, String());
+  serial->Serialize("Timestamp", Timestamp, String());
+}
 
 const String& Log::Get_Tag() { return s_Tag; }
 
@@ -36,22 +51,72 @@ void Log::Set_Tag(const String& tag) {
 
 void Log::SetObserver(Observer observer) { s_Observer = observer; }
 
+namespace {
+// Callbacks run with the entry as their only parameters, serialised.
+StreamMemory EntryStream(LogEntry entry) {
+  StreamMemory stream;
+  TAV::SerialStreamWrite writer(&stream);
+  entry.Serialize(&writer);
+  return stream;
+}
+}  // namespace
+
 void Log::Func_Add(const LogEntry& entry) {
-  if (entry.Process != static_cast<int32_t>(Enum_LogProcess::E_Relay) && s_LogFile) {
-    const String& process = EnumNames_LogProcess.at(entry.Process);
-    // The level table has eight names; anything else is written by number.
-    String level = entry.Level >= 0 && entry.Level < EnumNames_LogLevel.size()
-                       ? EnumNames_LogLevel[entry.Level]
-                       : std::to_string(entry.Level);
-    String line = entry.Timestamp + " " + process + " [" + level + "] " + entry.Message + "\n";
-    std::fwrite(line.data(), 1, line.size(), s_LogFile);
+  if (entry.Process != static_cast<int32_t>(Enum_LogProcess::E_Relay)) {
+    // Both names through the checked lookup: an unknown process or level is
+    // reported and written with an empty name.
+    String line = EnumNames_LogProcess.at(entry.Process) + " [" + EnumNames_LogLevel.at(entry.Level) + "] " +
+                  entry.Message + "\n";
+    if (s_LogFile) {
+      line = entry.Timestamp + " " + line;
+      std::fwrite(line.data(), 1, line.size(), s_LogFile);
+      if (gSystemLogOptions.m_LogForceFlush || SystemInfo::Get_LaunchMode() != Enum_SystemLaunchMode::E_Client)
+        std::fflush(s_LogFile);
+    }
   }
   Entries.push_back(entry);
   if (s_Observer) s_Observer(entry);
+  if (LogCallbacks.size() == 0) return;
+  if (++s_LogCallbackDepth > 2) {
+    --s_LogCallbackDepth;
+    return;
+  }
+  StreamMemory parameters = EntryStream(entry);
+  // By index: a callback may change the list.
+  for (int i = 0; i < LogCallbacks.size(); ++i) {
+    LogCallbacks[i].m_Parameters = parameters;
+    Callback callback = LogCallbacks[i];
+    if (!callback.Func_CallBool()) {
+      if (TAV::gEngine) TAV::gEngine->mStopped = true;
+      TAV::MainLoop::PostQuit();
+    }
+  }
+  --s_LogCallbackDepth;
 }
 
 void Log::FlushFile() {
   if (s_LogFile) std::fflush(s_LogFile);
+}
+
+void Log::Func_Start() {
+  Filesystem::Func_CreateDirectory("Logs");
+  if (Filesystem::Func_FileExists(Get_CrashFilename())) {
+    String crashed = Filesystem::Func_FileReadString(Get_CrashFilename(), 0, 19);
+    // The marker goes before the report starts: the report runs the same
+    // project, whose start would otherwise find it again and report again.
+    std::remove(Filesystem::Func_GetAbsolutePath(Get_CrashFilename()).c_str());
+    if (CrashReportingEnabled()) Func_Report(crashed);
+    Func_End();
+  }
+  // A second start closes the first file; nothing written to it is lost.
+  if (s_LogFile) {
+    std::fflush(s_LogFile);
+    std::fclose(s_LogFile);
+    s_LogFile = nullptr;
+  }
+  Timestamp = TAV::FormatTimestamp(TAV::Now());
+  LogFilename = Filesystem::Func_GetAbsolutePath("Logs/" + s_Tag + "." + Timestamp + ".log");
+  s_LogFile = std::fopen(LogFilename.c_str(), "a+");
 }
 
 void Log::Func_End() {
@@ -61,7 +126,10 @@ void Log::Func_End() {
     s_LogFile = nullptr;
   }
   std::remove((Filesystem::Get_RootPath() + "/" + Get_CrashFilename()).c_str());
+  Func__Clear_LogCallbacks();
 }
+
+bool Log::CrashReportingEnabled() { return s_CrashReporting && !platform::sys::IsBelowNormalPriority(); }
 
 void Log::Func_Report(const String& timestamp) {
   // Started from an argument vector, never through a shell; a text that is

@@ -5,6 +5,11 @@
 
 #include "base/Array.h"
 #include "base/Types.h"
+#include "plugins/root/callback/Callback.h"
+
+namespace TAV {
+class Serial;
+}
 
 namespace Root {
 
@@ -32,6 +37,8 @@ struct LogEntry {
   // Stamps the current local time as "%Y-%m-%d.%H-%M-%S".
   LogEntry(int process, int level, String message);
   bool operator==(const LogEntry& other) const = default;
+  // Process and Level by constant name, then Message and Timestamp.
+  void Serialize(TAV::Serial* serial);
 };
 
 class Log {
@@ -47,11 +54,21 @@ class Log {
   static String LogFilename;
   // Every entry of the run, in order; never trimmed.
   static TAV::Array<LogEntry> Entries;
+  // Called with each entry (as their parameters); each answers a boolean,
+  // and false stops scripts and asks the application to quit.
+  static TAV::Array<Callback> LogCallbacks;
+  static void Func__Clear_LogCallbacks() { LogCallbacks.clear(); }
 
-  // Keeps the entry, writes it to the open log file (not Relay entries) and
-  // tells the observer.
+  // Writes the entry to the open log file (not Relay entries), keeps it,
+  // tells the observer and runs the log callbacks; a callback that logs sees
+  // its own entries once more, not endlessly.
   static void Func_Add(const LogEntry& entry);
-  // Flushes and closes the log file, deletes the crash marker.
+  // Opens a new log file "Logs/<Tag>.<Timestamp>.log" (appending), after
+  // closing the open one. A crash marker left by a crashed run is removed
+  // and that run reported first.
+  static void Func_Start();
+  // Flushes and closes the log file, deletes the crash marker, clears the
+  // log callbacks.
   static void Func_End();
   // Starts a copy of the program with "--crash" and the timestamp at lowered
   // priority and waits for it.
@@ -59,7 +76,9 @@ class Log {
   // "Logs/" + Tag + ".crash"
   static String Get_CrashFilename();
 
-  static bool CrashReportingEnabled() { return s_CrashReporting; }
+  // Reports are on, and this is not itself a report process (which runs at
+  // lowered priority): a crashing report never starts another.
+  static bool CrashReportingEnabled();
   static void FlushFile();
 
   // A native observer of every added entry (the test kit echoes entries with it).
@@ -69,6 +88,7 @@ class Log {
  private:
   static String s_Tag;
   static std::FILE* s_LogFile;
+  static int32_t s_LogCallbackDepth;
   static bool s_CrashReporting;
   static Observer s_Observer;
 };

@@ -13,6 +13,17 @@ namespace Root {
 #define TAV_STREAM_KINDS(X) \
   X(bool, Bool) X(uint8_t, Byte) X(short, Short) X(int, Int) X(int64_t, Long) X(float, Float) X(double, Double)
 
+// The typed operations every concrete stream overrides, declared in one line.
+#define TAV_STREAM_OVERRIDE_KIND(T, Name)                          \
+  T Func_Read##Name() override;                                    \
+  void Func_Write##Name(T value) override;                         \
+  TAV::Array<T> Func_ReadArray##Name() override;                   \
+  void Func_WriteArray##Name(const TAV::Array<T>& value) override;
+#define TAV_STREAM_OVERRIDES               \
+  TAV_STREAM_KINDS(TAV_STREAM_OVERRIDE_KIND) \
+  String Func_ReadString() override;       \
+  void Func_WriteString(const String& value) override;
+
 class Stream {
  public:
   virtual ~Stream() = default;

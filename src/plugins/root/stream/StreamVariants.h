@@ -25,15 +25,7 @@ class StreamVariants : public Stream {
   // Stores the value at the position, drops every value after it and moves on.
   void Func_WriteVariant(const Variant& value);
 
-#define TAV_STREAM_VARIANTS_DECLARE(T, Name)                       \
-  T Func_Read##Name() override;                                    \
-  void Func_Write##Name(T value) override;                         \
-  TAV::Array<T> Func_ReadArray##Name() override;                   \
-  void Func_WriteArray##Name(const TAV::Array<T>& value) override;
-  TAV_STREAM_KINDS(TAV_STREAM_VARIANTS_DECLARE)
-#undef TAV_STREAM_VARIANTS_DECLARE
-  String Func_ReadString() override;
-  void Func_WriteString(const String& value) override;
+  TAV_STREAM_OVERRIDES
   TAV::StringArray Func_ReadArrayString() override;
   void Func_WriteArrayString(const TAV::StringArray& value) override;
 

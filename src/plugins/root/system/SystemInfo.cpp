@@ -1,11 +1,197 @@
 #include "plugins/root/system/SystemInfo.h"
 
+#include <lua.hpp>
+
+#include <algorithm>
+
+#include "engine/Crash.h"
 #include "engine/Log.h"
+#include "engine/lua/Engine.h"
+#include "engine/lua/ScripterLua.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/Process.h"
+#include "plugins/root/api/APINode.h"
+#include "plugins/root/log/SystemLogOptions.h"
+#include "plugins/root/text/Text.h"
+#include "plugins/root/value/Time.h"
 
 namespace Root {
 
-void SystemInfo::Func_UnregisterTicks(TAV::Abstract* object) {
-  if (!object) TAV::Log(0, TAV::Level::Warning, "Could not unregister ticks of a null object.");
+namespace {
+constexpr int kLua = 3;
+// A display that has not told its DPI yet counts as the standard 96.
+float EffectiveDpi(int32_t dpi) { return dpi == 0 ? 96.f : static_cast<float>(dpi); }
+}  // namespace
+
+float SystemInfo::Func_ScaleDpi(float value) { return EffectiveDpi(s_Dpi) * value / 96.f; }
+float SystemInfo::Func_UnscaleDpi(float value) { return value * 96.f / EffectiveDpi(s_Dpi); }
+
+void SystemInfo::Set_AppName(const String& name) {
+  String trimmed = Text::Func_TrimSides(name, " \t\n\r\f\v");
+  if (Text::Func_Equals(trimmed, "TAV", false)) trimmed = "_TAV";
+  if (Text::Func_Equals(trimmed, "Tavoria", false)) trimmed = "_Tavoria";
+  s_AppName = trimmed;
+}
+
+String SystemInfo::Get_ExecutionFile() { return platform::sys::OwnExecutablePath(); }
+
+String SystemInfo::Get_VersionTimestamp() { return "Monday, December 14, 2026 9:00:00 AM"; }
+
+String SystemInfo::Get_Version() {
+  String version = std::to_string(Get_VersionMajor()) + "." + std::to_string(Get_VersionMinor()) + "." +
+                   std::to_string(Get_VersionRevision()) + "." + std::to_string(Get_VersionBuild());
+  return TAV::gDebuggerPresent ? version : version + " [" + Get_VersionTimestamp() + "]";
+}
+
+void SystemInfo::Func_PerformanceTick(const String& name) {
+  s_PerformanceCounters.Func_Set(name, Variant(Time::Func_Now().Get_TotalSeconds()));
+}
+
+double SystemInfo::Func_PerformanceTock(const String& name) {
+  return Time::Func_Now().Get_TotalSeconds() - s_PerformanceCounters.Func_Get(name).Get_Double();
+}
+
+// ---- tick registry ----
+
+void SystemInfo::Func_RegisterTick(const Callback& callback) {
+  if (s_State == Enum_SystemState::E_Hybrid) return;
+  s_Ticks.push_back(callback);
+}
+
+// Takes the first match, removes it and searches again from the start.
+template <class Match> void SystemInfo::RemoveTicks(Match match) {
+  for (;;) {
+    auto found = std::find_if(s_Ticks.begin(), s_Ticks.end(), match);
+    if (found == s_Ticks.end()) return;
+    s_Ticks.remove(static_cast<int>(found - s_Ticks.begin()));
+    s_RemovedTicks = true;
+  }
+}
+
+void SystemInfo::Func_UnregisterTick(const TAV::StrongPtr<APINode>& function, const void* object) {
+  if (!function) {
+    TAV::Log(0, TAV::Level::Warning, "Could not unregister null tick function.");
+    return;
+  }
+  RemoveTicks([&](Callback& tick) {
+    return tick.Get_Function().Ptr() == function.Ptr() && tick.mThisAddress == object &&
+           tick.mOwnerEngine == TAV::gEngine;
+  });
+}
+
+void SystemInfo::Func_UnregisterTicks(const void* object) {
+  if (!object) {
+    TAV::Log(0, TAV::Level::Warning, "Could not unregister ticks of a null object.");
+    return;
+  }
+  RemoveTicks([&](const Callback& tick) { return tick.mThisAddress == object; });
+}
+
+// ---- the per-frame step ----
+
+void SystemInfo::Tick() {
+  bool foreground = s_LaunchMode == Enum_SystemLaunchMode::E_Client && platform::sys::IsApplicationInForeground();
+  const int64_t period = static_cast<int64_t>(1000 / (foreground ? 960 : 10)) * 1000000;
+  if (!s_Ticked) {
+    s_LastTickTime = platform::sys::SteadyNanoseconds();
+    s_Ticked = true;
+  }
+  int64_t now = platform::sys::SteadyNanoseconds();
+  int64_t remaining = period + s_LastTickTime - now;
+
+  bool garbageSecond = false;
+  s_GarbageSecond += s_TickInterval;
+  if (s_GarbageSecond >= 1.0) {
+    garbageSecond = true;
+    s_GarbageSecond = 0;
+  }
+  if (remaining > 0 || garbageSecond) {
+    if (TAV::gEngine) {
+      auto* lua = dynamic_cast<TAV::ScripterLua*>(TAV::gEngine->GetScripter(kLua));
+      if (lua && lua->mLuaState) lua_gc(lua->mLuaState, LUA_GCCOLLECT, 0);
+    }
+    if (!gSystemLogOptions.m_DisableSleep) {
+      now = platform::sys::SteadyNanoseconds();
+      remaining = period + s_LastTickTime - now;
+      // Never more than 1 ms, in the background too: a busy frame is never
+      // held back longer than that.
+      if (remaining > 0) {
+        platform::sys::SleepNanoseconds(std::min<int64_t>(remaining, 1000000));
+        now = platform::sys::SteadyNanoseconds();
+      }
+    }
+  }
+  s_TickInterval = static_cast<double>(now - s_LastTickTime) / 1e9;
+  s_LastTickTime = now;
+  s_RemovedTicks = false;
+
+  RunTicks();
+  RunWaitCallbacks();
+  RunTweens();
+}
+
+void SystemInfo::RunTicks() {
+  // Copies, so ticks may register and unregister while the queue runs; a
+  // tick runs at most once per frame, however long the frame was.
+  TAV::Array<Callback> due;
+  for (Callback& tick : s_Ticks) {
+    tick.m_TickCallTime += static_cast<float>(s_TickInterval);
+    if (tick.m_TickCallTime >= tick.m_TickCallInterval) {
+      tick.m_TickCallTime = 0;
+      due.push_back(tick);
+    }
+  }
+  for (int i = due.size() - 1; i >= 0; --i) {
+    Callback& tick = due[i];
+    TAV::Engine* owner = tick.OwnerEngine();
+    if (tick.mOwnerEngine && (!owner || !owner->mStarted)) continue;
+    if (s_RemovedTicks && std::find(s_Ticks.begin(), s_Ticks.end(), tick) == s_Ticks.end()) continue;
+    tick.Func_CallVoid();
+    if (!tick.Func_Valid()) {
+      auto found = std::find(s_Ticks.begin(), s_Ticks.end(), tick);
+      if (found != s_Ticks.end()) s_Ticks.remove(static_cast<int>(found - s_Ticks.begin()));
+    }
+  }
+}
+
+void SystemInfo::RunWaitCallbacks() {
+  // Read by index after every call: conditions and actions may append.
+  // Entries added during this pass lie beyond `count` and wait for the next
+  // frame.
+  int count = s_WaitCallbacks.size();
+  int i = 0;
+  while (i < count) {
+    WaitCallback& entry = s_WaitCallbacks[i];
+    entry.m_Delay -= s_TickInterval;
+    if (entry.m_Delay > 0) {
+      ++i;
+      continue;
+    }
+    bool fires = !entry.m_Condition.HasFunction() || entry.m_Condition.Func_CallBool();
+    if (!fires) {
+      ++i;
+      continue;
+    }
+    Callback action = entry.m_Action;
+    s_WaitCallbacks.remove(i);
+    --count;
+    action.Func_CallVoid();
+  }
+}
+
+void SystemInfo::RunTweens() {
+  TAV::Engine* engine = TAV::gEngine;
+  if (!engine) return;
+  // Each record's context runs on its host; records run in list order and
+  // leave once they reach their end.
+  for (auto tween = engine->mTweens.begin(); tween != engine->mTweens.end();) {
+    TAV::gEngine = engine;
+    if (tween->Step(s_TickInterval, *engine))
+      tween = engine->mTweens.erase(tween);
+    else
+      ++tween;
+  }
+  TAV::gEngine = engine;
 }
 
 }  // namespace Root

@@ -1,14 +1,16 @@
 #pragma once
-// Root.SystemInfo: the process-wide facts that every subsystem consults. So
-// far the launch mode, the run state, the switches and counters the script
-// host reads, the application project, the pending wait callbacks and the
-// tick removal that objects of application classes ask for when they go.
+// Root.SystemInfo: the process-wide facts and switches that every subsystem
+// consults (launch mode, run state, frame interval, screen scaling, the
+// application's name and version), a few small services (DPI scaling,
+// performance counters), the tick registry and the per-frame step that runs
+// ticks, wait callbacks and property tweens. All members are static.
 #include <cstdint>
 
 #include "base/Array.h"
 #include "base/Enum.h"
 #include "base/Pointers.h"
 #include "plugins/root/callback/WaitCallback.h"
+#include "plugins/root/map/MapStringVariant.h"
 
 namespace TAV {
 class Abstract;
@@ -16,19 +18,38 @@ class Abstract;
 
 namespace Root {
 
+class APINode;
 class Project;
+class Resource;
 
 #define ROOT_SYSTEM_LAUNCH_MODE_NAMES(X, T) X(T, Client) X(T, Server) X(T, Master) X(T, Slave) X(T, Process)
 #define ROOT_SYSTEM_STATE_NAMES(X, T) X(T, Editing) X(T, Running) X(T, Paused) X(T, Hybrid)
 TAV_ENUM(SystemLaunchMode, ROOT_SYSTEM_LAUNCH_MODE_NAMES);
 TAV_ENUM(SystemState, ROOT_SYSTEM_STATE_NAMES);
 
+// The static properties whose accessors are plain: X(type, name, initial).
+#define ROOT_SYSTEM_INFO_PROPERTIES(X)                                                                     \
+  X(Enum_SystemLaunchMode, LaunchMode, Enum_SystemLaunchMode::E_Client)                                    \
+  X(Enum_SystemState, State, Enum_SystemState::E_Editing)                                                  \
+  /* Seconds of the last frame, the delta time of everything that moves. */                              \
+  X(double, TickInterval, 0) X(int32_t, Dpi, 0) X(bool, CancelEvent, false)                               \
+  X(TAV::WeakPtr<APINode>, LastEvent, {}) X(bool, ResetEventTimer, false) X(float, LoadingProgress, 0)     \
+  X(String, LoadingText, {})                                                                               \
+  /* Counts test launches; a script compiled under another count compiles again. */                       \
+  X(int32_t, TestInstanceLaunchedCounter, 0) X(int32_t, TestInstanceStartedCounter, 0)                    \
+  X(TAV::Array<TAV::StrongPtr<APINode>>, UnresolvedNodes, {})                                              \
+  X(TAV::Array<TAV::StrongPtr<Resource>>, UnresolvedResources, {}) X(bool, UnresolvedResource, false)      \
+  X(MapStringVariant, PerformanceCounters, {}) X(TAV::Array<TAV::WeakPtr<Resource>>, Resources, {})        \
+  /* The application's own project; code of any other project runs as a plug-in project's. */            \
+  X(TAV::StrongPtr<Project>, AppProject, {})
+
 class SystemInfo {
  public:
-  static Enum_SystemLaunchMode Get_LaunchMode() { return s_LaunchMode; }
-  static void Set_LaunchMode(Enum_SystemLaunchMode mode) { s_LaunchMode = mode; }
-  static Enum_SystemState Get_State() { return s_State; }
-  static void Set_State(Enum_SystemState state) { s_State = state; }
+#define ROOT_SYSTEM_INFO_ACCESSORS(T, Name, initial)         \
+  static const T& Get_##Name() { return s_##Name; }          \
+  static void Set_##Name(const T& value) { s_##Name = value; }
+  ROOT_SYSTEM_INFO_PROPERTIES(ROOT_SYSTEM_INFO_ACCESSORS)
+#undef ROOT_SYSTEM_INFO_ACCESSORS
 
   // The level of a message whose weight depends on the launch mode: as given
   // in the Client and Process modes, Verbose in the others (servers and
@@ -38,31 +59,61 @@ class SystemInfo {
                                                                                                               : 2;
   }
 
-  // Cleared whenever no script run is active any more.
-  static bool Get_ResetEventTimer() { return s_ResetEventTimer; }
-  static void Set_ResetEventTimer(bool value) { s_ResetEventTimer = value; }
-  // Counts test launches; a script compiled under another count compiles
-  // again.
-  static int32_t Get_TestInstanceLaunchedCounter() { return s_TestInstanceLaunchedCounter; }
-  static void Set_TestInstanceLaunchedCounter(int32_t value) { s_TestInstanceLaunchedCounter = value; }
-  // The application's own project; code of any other project runs as a
-  // plug-in project's.
-  static const TAV::StrongPtr<Project>& Get_AppProject() { return s_AppProject; }
-  static void Set_AppProject(const TAV::StrongPtr<Project>& project) { s_AppProject = project; }
+  // Dpi × v / 96, and back; a Dpi of 0 (no display has set it) counts as 96.
+  static float Func_ScaleDpi(float value);
+  static float Func_UnscaleDpi(float value);
 
-  // Pending wait callbacks, in the order added.
+  static const String& Get_AppName() { return s_AppName; }
+  // Trimmed; "TAV" and "Tavoria" (any letter case) are the kit's own names
+  // and are stored as "_TAV" and "_Tavoria".
+  static void Set_AppName(const String& name);
+  // The running program's full path.
+  static String Get_ExecutionFile();
+  static int32_t Get_VersionMajor() { return 1; }
+  static int32_t Get_VersionMinor() { return 0; }
+  static int32_t Get_VersionRevision() { return 0; }
+  static int32_t Get_VersionBuild() { return 1592; }
+  static String Get_VersionTimestamp();
+  // "1.0.0.1592 [<timestamp>]"; without the timestamp under a debugger.
+  static String Get_Version();
+
+  // Notes the current time under the name; Tock gives the seconds since.
+  static void Func_PerformanceTick(const String& name);
+  static double Func_PerformanceTock(const String& name);
+
+  // The per-frame step: frame time, garbage collection, sleep, then ticks,
+  // wait callbacks and property tweens.
+  static void Tick();
+  // Appends a copy of the callback to the ticks (not while Hybrid).
+  static void Func_RegisterTick(const Callback& callback);
+  // Removes the ticks of that function on that object made under the
+  // current script host.
+  static void Func_UnregisterTick(const TAV::StrongPtr<APINode>& function, const void* object);
+  // Removes every tick of the object.
+  static void Func_UnregisterTicks(const void* object);
+
+  // Tick registrations, in registration order.
+  static inline TAV::Array<Callback> s_Ticks;
+  // Set by every removal from s_Ticks; cleared by the step before it calls.
+  static inline bool s_RemovedTicks = false;
+  // Pending wait callbacks, in the order added; only the step removes them.
   static inline TAV::Array<WaitCallback> s_WaitCallbacks;
-
-  // Removes every tick callback owned by the object; there are no ticks yet,
-  // so only the null object is reported.
-  static void Func_UnregisterTicks(TAV::Abstract* object);
+  // Steady-clock nanoseconds of the previous frame, set by the first step.
+  static inline int64_t s_LastTickTime = 0;
+  static inline bool s_Ticked = false;
+  // Seconds gathered towards the once-a-second garbage collection.
+  static inline double s_GarbageSecond = 0;
 
  private:
-  static inline Enum_SystemLaunchMode s_LaunchMode = Enum_SystemLaunchMode::E_Client;
-  static inline Enum_SystemState s_State = Enum_SystemState::E_Editing;
-  static inline bool s_ResetEventTimer = false;
-  static inline int32_t s_TestInstanceLaunchedCounter = 0;
-  static inline TAV::StrongPtr<Project> s_AppProject;
+#define ROOT_SYSTEM_INFO_STORAGE(T, Name, initial) static inline T s_##Name = initial;
+  ROOT_SYSTEM_INFO_PROPERTIES(ROOT_SYSTEM_INFO_STORAGE)
+#undef ROOT_SYSTEM_INFO_STORAGE
+  static inline String s_AppName;
+
+  static void RunTicks();
+  static void RunWaitCallbacks();
+  static void RunTweens();
+  template <class Match> static void RemoveTicks(Match match);
 };
 
 }  // namespace Root

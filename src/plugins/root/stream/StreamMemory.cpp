@@ -1,0 +1,80 @@
+#include "plugins/root/stream/StreamMemory.h"
+
+#include "base/Abstract.h"
+#include "base/serial/SerialBinary.h"
+#include "engine/Log.h"
+
+namespace Root {
+
+namespace {
+// One value through a serialiser: scalars, packed arrays and texts.
+template <class T> void Pass(TAV::Serial& serial, T& value) { serial.Serialize(nullptr, value, T{}); }
+template <class T> void Pass(TAV::Serial& serial, TAV::Array<T>& value) { serial.Serialize(nullptr, value); }
+void Pass(TAV::Serial& serial, String& value) { serial.Serialize(nullptr, value, String()); }
+}  // namespace
+
+// Each access takes a fresh cursor at the stream's position, so every
+// overrun is reported and the position moves only past what was read.
+template <class T> T StreamMemory::Read() {
+  TAV::SerialBinaryRead reader(&m_Data);
+  reader.SetSeek(static_cast<int>(m_Seek));
+  T value{};
+  Pass(reader, value);
+  m_Seek = static_cast<uint32_t>(reader.GetSeek());
+  return value;
+}
+
+template <class T> void StreamMemory::Write(T value) {
+  TAV::SerialBinaryWrite writer(&m_Data);
+  writer.SetSeek(static_cast<int>(m_Seek));
+  Pass(writer, value);
+  m_Seek = static_cast<uint32_t>(writer.GetSeek());
+}
+
+#define TAV_STREAM_MEMORY_DEFINE(T, Name)                                                                    \
+  T StreamMemory::Func_Read##Name() { return Read<T>(); }                                                    \
+  void StreamMemory::Func_Write##Name(T value) { Write<T>(value); }                                          \
+  TAV::Array<T> StreamMemory::Func_ReadArray##Name() { return Read<TAV::Array<T>>(); }                       \
+  void StreamMemory::Func_WriteArray##Name(const TAV::Array<T>& value) { Write<TAV::Array<T>>(value); }
+TAV_STREAM_KINDS(TAV_STREAM_MEMORY_DEFINE)
+#undef TAV_STREAM_MEMORY_DEFINE
+
+String StreamMemory::Func_ReadString() { return Read<String>(); }
+void StreamMemory::Func_WriteString(const String& value) { Write<String>(value); }
+
+void StreamMemory::Set_Size(int64_t size) {
+  m_Data.resize(static_cast<uint32_t>(size));
+  if (m_Seek > m_Data.size()) m_Seek = static_cast<uint32_t>(m_Data.size());
+}
+
+TAV::StrongPtr<TAV::Abstract> StreamMemory::Func_ReadPointer() {
+  int index = Func_ReadInt();
+  if (index >= 0 && index < StrongPointers.size()) return StrongPointers[index];
+  TAV::Log(0, TAV::Level::Error, "Invalid pointer index.");
+  return nullptr;
+}
+
+void StreamMemory::Func_WritePointer(const TAV::StrongPtr<TAV::Abstract>& pointer) {
+  auto [found, added] = m_PointerIndices.try_emplace(pointer.Ptr(), StrongPointers.size());
+  if (added) StrongPointers.push_back(pointer);
+  Func_WriteInt(found->second);
+}
+
+void StreamMemory::Func_Clear() {
+  m_Data.clear();
+  m_Seek = 0;
+  StrongPointers.clear();
+  m_PointerIndices.clear();
+}
+
+bool StreamMemory::operator==(const StreamMemory& other) const {
+  if (Error != other.Error || m_Data != other.m_Data || m_PointerIndices != other.m_PointerIndices ||
+      StrongPointers.size() != other.StrongPointers.size())
+    return false;
+  for (int i = 0; i < StrongPointers.size(); ++i) {
+    if (StrongPointers[i].Ptr() != other.StrongPointers[i].Ptr()) return false;
+  }
+  return true;
+}
+
+}  // namespace Root

@@ -1,0 +1,63 @@
+#pragma once
+// Root.StreamMemory: a stream over bytes held in memory, the carrier of
+// argument lists. So far what callbacks need: the typed values in the packed
+// little-endian layout of the binary serialiser, one seek position for
+// reading and writing, and object pointers as indices into a table of strong
+// references that travels with the stream. Instance identifiers, raw access
+// and compression come with the resource streams.
+#include <cstdint>
+#include <unordered_map>
+
+#include "base/Array.h"
+#include "base/Pointers.h"
+#include "base/Types.h"
+#include "plugins/root/stream/Stream.h"
+
+namespace TAV {
+class Abstract;
+}
+
+namespace Root {
+
+class StreamMemory : public Stream {
+ public:
+  StreamMemory() = default;
+  explicit StreamMemory(String data) : m_Data(std::move(data)) {}
+
+  int64_t Get_Size() override { return static_cast<int64_t>(m_Data.size()); }
+  // Resizes to the low 32 bits (new bytes are zero); a position beyond the
+  // new end moves to it.
+  void Set_Size(int64_t size) override;
+  int64_t Get_Seek() override { return m_Seek; }
+  void Set_Seek(int64_t position) override { m_Seek = static_cast<uint32_t>(position); }
+
+  TAV_STREAM_OVERRIDES
+
+  // An index into StrongPointers; an index outside it logs "Invalid pointer
+  // index." and gives the empty pointer.
+  TAV::StrongPtr<TAV::Abstract> Func_ReadPointer();
+  // Writes the object's index in StrongPointers, adding it on first use.
+  void Func_WritePointer(const TAV::StrongPtr<TAV::Abstract>& pointer);
+
+  // Empties the bytes and the pointer table; the position returns to 0.
+  void Func_Clear();
+  const String& Get_Data() const { return m_Data; }
+  // Replaces the bytes; the position stays.
+  void Set_Data(const String& data) { m_Data = data; }
+
+  // Bytes, pointer table (by object) and error text; not the position.
+  bool operator==(const StreamMemory& other) const;
+  bool operator!=(const StreamMemory& other) const { return !(*this == other); }
+
+  TAV::Array<TAV::StrongPtr<TAV::Abstract>> StrongPointers;
+
+ private:
+  template <class T> T Read();
+  template <class T> void Write(T value);
+
+  String m_Data;
+  uint32_t m_Seek = 0;
+  std::unordered_map<const void*, int> m_PointerIndices;
+};
+
+}  // namespace Root

@@ -1,0 +1,201 @@
+// Root.Log's file, callbacks and crash marker, in a temporary folder that
+// is the application root.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Main.h"
+#include "engine/lua/Engine.h"
+#include "kit/LogCapture.h"
+#include "kit/SmallAPI.h"
+#include "platform/sys/Process.h"
+#include "plugins/root/filesystem/Filesystem.h"
+#include "plugins/root/log/Log.h"
+
+namespace tavtest {
+namespace {
+
+using Root::Log;
+
+String ReadFile(const String& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// The messages the log callback received, and what it answers.
+std::vector<String> gReceived;
+bool gAnswer = true;
+
+Root::Variant OnLog(Root::Stream& arguments, TAV::StrongPtr<TAV::Abstract>) {
+  arguments.Func_ReadInt();
+  arguments.Func_ReadInt();
+  String message = arguments.Func_ReadString();
+  gReceived.push_back(message);
+  // Each callback logs once more: the nesting must end.
+  TAV::Log(0, TAV::Level::Info, "seen " + message);
+  return Root::Variant(gAnswer);
+}
+
+class LogFile : public SmallAPI {
+ protected:
+  void SetUp() override {
+    SmallAPI::SetUp();
+    char pattern[] = "/tmp/tav-log-XXXXXX";
+    ASSERT_EQ(chdir(mkdtemp(pattern)), 0);
+    mRoot = Root::Filesystem::Get_RootPath();
+    Log::Set_Tag("App");
+    gReceived.clear();
+    gAnswer = true;
+  }
+  void TearDown() override {
+    Log::Func_End();
+    platform::sys::SetSpawner(nullptr);
+    std::error_code error;
+    std::filesystem::remove_all(mRoot + "/Logs", error);
+    SmallAPI::TearDown();
+  }
+  void WriteMarker(const String& text) {
+    std::filesystem::create_directories(mRoot + "/Logs");
+    std::ofstream(mRoot + "/Logs/App.crash") << text;
+  }
+  bool MarkerExists() const { return std::filesystem::exists(mRoot + "/Logs/App.crash"); }
+  void AddLogCallback() {
+    NodePtr node = AddNode(mGame, Kind::E_function, "OnLog", "bool");
+    node->m_ScripterCaller = &OnLog;
+    Log::LogCallbacks.push_back(Root::Callback(node, Root::StreamMemory(), nullptr));
+  }
+  // Records each started report and whether the marker was still there.
+  void RecordReports() {
+    platform::sys::SetSpawner([this](const std::vector<std::string>& argv, bool belowNormal) {
+      mReports.push_back(argv);
+      mMarkerAtReport = MarkerExists();
+      mBelowNormal = belowNormal;
+      return 0;
+    });
+  }
+
+  String mRoot;
+  std::vector<std::vector<std::string>> mReports;
+  bool mMarkerAtReport = false;
+  bool mBelowNormal = false;
+};
+
+TEST_F(LogFile, NamedByTagAndTimestampWithOneLinePerEntryButNoRelayLines) {
+  TAV::Log(2, TAV::Level::Info, "before the file");
+  Log::Func_Start();
+  EXPECT_EQ(Log::LogFilename, mRoot + "/Logs/App." + Log::Timestamp + ".log");
+  EXPECT_TRUE(Root::IsLogTimestamp(Log::Timestamp));
+  Log::Func_Add(Root::LogEntry(2, TAV::Level::Info, "two\nlines"));
+  Log::Func_Add(Root::LogEntry(3, TAV::Level::Info, "relayed"));
+  Log::Func_Add(Root::LogEntry(0, TAV::Level::Warning, "careful"));
+  String stamp = Log::Entries[Log::Entries.size() - 1].Timestamp;
+  EXPECT_EQ(Log::Entries[Log::Entries.size() - 2].Message, "relayed");  // kept all the same
+  Log::Func_End();
+  String first = Log::Entries[Log::Entries.size() - 3].Timestamp;
+  EXPECT_EQ(ReadFile(Log::LogFilename), first + " App [Info] two\nlines\n" + stamp + " Engine [Warning] careful\n");
+}
+
+TEST_F(LogFile, ASecondStartClosesTheFirstFileWithItsLines) {
+  Log::Func_Start();
+  String firstFile = Log::LogFilename;
+  TAV::Log(2, TAV::Level::Info, "one");
+  Log::Func_Start();
+  EXPECT_NE(ReadFile(firstFile).find("App [Info] one\n"), String::npos);
+  TAV::Log(2, TAV::Level::Info, "two");
+  Log::Func_End();
+  EXPECT_NE(ReadFile(Log::LogFilename).find("App [Info] two\n"), String::npos);
+}
+
+TEST_F(LogFile, UnknownProcessesAndLevelsAreReportedAndWrittenWithoutName) {
+  Log::Func_Start();
+  LogCapture log;
+  Log::Func_Add(Root::LogEntry(2, 8, "odd level"));
+  Log::Func_Add(Root::LogEntry(-1, TAV::Level::Info, "odd process"));
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "Invalid 'String' array index: 8, size: 8"));
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "Invalid 'String' array index: 4294967295, size: 4"));
+  Log::Func_End();
+  String text = ReadFile(Log::LogFilename);
+  EXPECT_NE(text.find(" App [] odd level\n"), String::npos);
+  EXPECT_NE(text.find("  [Info] odd process\n"), String::npos);
+}
+
+TEST_F(LogFile, CallbacksNestAtMostTwoRounds) {
+  AddLogCallback();
+  LogCapture log;
+  TAV::Log(2, TAV::Level::Info, "outer");
+  EXPECT_EQ(gReceived, (std::vector<String>{"outer", "seen outer"}));
+  EXPECT_EQ(log.Messages(), (std::vector<std::string>{"outer", "seen outer", "seen seen outer"}));
+  // The stored callback keeps the latest entry it was given as its
+  // parameters.
+  Root::StreamMemory& kept = Log::LogCallbacks[0].m_Parameters;
+  kept.Set_Seek(8);
+  EXPECT_EQ(kept.Func_ReadString(), "seen outer");
+}
+
+TEST_F(LogFile, AFailingCallbackStopsScriptsAndAsksToQuit) {
+  AddLogCallback();
+  TAV::gEngine = new TAV::Engine();
+  gAnswer = false;
+  TAV::Log(2, TAV::Level::Info, "fail");
+  EXPECT_TRUE(TAV::gEngine->mStopped);
+  EXPECT_TRUE(TAV::MainLoop::QuitPosted());
+}
+
+TEST_F(LogFile, EndClosesTheFileDeletesTheMarkerAndForgetsTheCallbacks) {
+  AddLogCallback();
+  Log::Func_Start();
+  WriteMarker("2026-01-02.03-04-05");
+  Log::Func_End();
+  EXPECT_FALSE(MarkerExists());
+  EXPECT_EQ(Log::LogCallbacks.size(), 0);
+}
+
+TEST_F(LogFile, ACrashMarkerIsRemovedAndThenReportedWithACheckedArgumentVector) {
+  if (platform::sys::IsBelowNormalPriority()) GTEST_SKIP() << "tests already run at lowered priority";
+  struct Case {
+    String marker;
+    std::vector<std::string> arguments;
+  };
+  const Case cases[] = {
+      {"2026-01-02.03-04-05 and more", {"--crash", "2026-01-02.03-04-05"}},
+      // A marker that does not hold a timestamp passes nothing on.
+      {"$(rm -rf /) 1234567890", {"--crash"}},
+  };
+  RecordReports();
+  for (const Case& c : cases) {
+    mReports.clear();
+    AddLogCallback();
+    WriteMarker(c.marker);
+    Log::Func_Start();
+    ASSERT_EQ(mReports.size(), 1u);
+    std::vector<std::string> expected = {platform::sys::OwnExecutablePath()};
+    expected.insert(expected.end(), c.arguments.begin(), c.arguments.end());
+    EXPECT_EQ(mReports[0], expected);
+    EXPECT_FALSE(mMarkerAtReport);
+    EXPECT_TRUE(mBelowNormal);
+    EXPECT_FALSE(MarkerExists());
+    EXPECT_EQ(Log::LogCallbacks.size(), 0);
+    EXPECT_FALSE(Log::LogFilename.empty());
+  }
+}
+
+TEST_F(LogFile, AReportProcessStartsNoReportOfItsOwn) {
+  RecordReports();
+  platform::sys::LowerOwnPriority();
+  WriteMarker("2026-01-02.03-04-05");
+  Log::Func_Start();
+  EXPECT_TRUE(mReports.empty());
+  EXPECT_FALSE(MarkerExists());
+}
+
+}  // namespace
+}  // namespace tavtest

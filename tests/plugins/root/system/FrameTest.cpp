@@ -1,0 +1,327 @@
+// The per-frame step on a fake clock: frame time and sleep, garbage
+// collection, ticks, wait callbacks and property tweens.
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/lua/Defer.h"
+#include "engine/lua/Engine.h"
+#include "engine/lua/ScriptContext.h"
+#include "engine/lua/ScripterLua.h"
+#include "kit/FakeFrame.h"
+#include "kit/FakeScripter.h"
+#include "kit/LogCapture.h"
+#include "plugins/root/script/Script.h"
+
+namespace tavtest {
+namespace {
+
+using Root::Callback;
+using Root::SystemInfo;
+
+// The tick function of these tests records the number in its parameters and
+// runs the test's hook.
+std::vector<int> gCalls;
+std::function<void(int)> gOnCall;
+
+Root::Variant RecordCall(Root::Stream& arguments, TAV::StrongPtr<TAV::Abstract>) {
+  int id = arguments.Func_ReadInt();
+  gCalls.push_back(id);
+  if (gOnCall) gOnCall(id);
+  return {};
+}
+
+class Frame : public FakeFrame {
+ protected:
+  void SetUp() override {
+    FakeFrame::SetUp();
+    gCalls.clear();
+    gOnCall = nullptr;
+    mTick = AddNode(mGame, Kind::E_function, "Tick");
+    mTick->m_ScripterCaller = &RecordCall;
+  }
+  void TearDown() override {
+    gOnCall = nullptr;
+    mTick = nullptr;
+    FakeFrame::TearDown();
+  }
+
+  Callback MakeTick(int id, float interval, const TAV::StrongPtr<TAV::Abstract>& object = nullptr) {
+    Root::StreamMemory parameters;
+    parameters.Func_WriteInt(id);
+    Callback tick(mTick, parameters, object);
+    tick.m_TickCallInterval = interval;
+    return tick;
+  }
+  void RegisterTick(int id, float interval, const TAV::StrongPtr<TAV::Abstract>& object = nullptr) {
+    SystemInfo::Func_RegisterTick(MakeTick(id, interval, object));
+  }
+
+  NodePtr mTick;
+};
+
+TEST_F(Frame, FrameTimeIsPublishedAndTheFirstFrameOnlyStartsTheClock) {
+  StartFrames();
+  EXPECT_EQ(SystemInfo::Get_TickInterval(), 0.0);
+  RunFrame(0.25);
+  EXPECT_DOUBLE_EQ(SystemInfo::Get_TickInterval(), 0.25);
+  EXPECT_EQ(SystemInfo::s_LastTickTime, mNow);
+}
+
+TEST_F(Frame, ASleepNeverExceedsOneMillisecond) {
+  struct Case {
+    bool foreground;
+    Root::Enum_SystemLaunchMode mode;
+    double frame;
+    std::vector<int64_t> slept;
+  };
+  const Case cases[] = {
+      // Background period 100 ms: 90 ms are left, 1 ms is slept.
+      {false, Root::Enum_SystemLaunchMode::E_Client, 0.010, {1000000}},
+      // Foreground period 1 ms: the rest of it is slept.
+      {true, Root::Enum_SystemLaunchMode::E_Client, 0.0004, {600000}},
+      // Only a client is ever in the foreground.
+      {true, Root::Enum_SystemLaunchMode::E_Server, 0.010, {1000000}},
+      // A frame longer than the period sleeps not at all.
+      {false, Root::Enum_SystemLaunchMode::E_Client, 0.2, {}},
+  };
+  for (const Case& c : cases) {
+    ResetStep();
+    mForeground = c.foreground;
+    SystemInfo::Set_LaunchMode(c.mode);
+    StartFrames();
+    Root::gSystemLogOptions.m_DisableSleep = false;
+    mSlept.clear();
+    int64_t before = mNow;
+    RunFrame(c.frame);
+    EXPECT_EQ(mSlept, c.slept) << c.frame;
+    EXPECT_DOUBLE_EQ(SystemInfo::Get_TickInterval(), static_cast<double>(mNow - before) / 1e9);
+  }
+  SystemInfo::Set_LaunchMode(Root::Enum_SystemLaunchMode::E_Client);
+}
+
+TEST_F(Frame, DisableSleepNeverSleeps) {
+  StartFrames();
+  RunFrame(0.001);
+  EXPECT_TRUE(mSlept.empty());
+  EXPECT_DOUBLE_EQ(SystemInfo::Get_TickInterval(), 0.001);
+}
+
+TEST_F(Frame, DueTicksRunOncePerFrameInReverseRegistrationOrder) {
+  RegisterTick(1, 0);
+  RegisterTick(2, 0);
+  StartFrames();
+  gCalls.clear();
+  RunFrame(5.0);
+  EXPECT_EQ(gCalls, (std::vector<int>{2, 1}));
+}
+
+TEST_F(Frame, ATickRunsWhenItsIntervalIsReachedAndStartsCountingFromZero) {
+  RegisterTick(1, 0.5f);
+  StartFrames();
+  std::vector<size_t> callsAfterFrame;
+  for (int i = 0; i < 4; ++i) {
+    RunFrame(0.3);
+    callsAfterFrame.push_back(gCalls.size());
+  }
+  // 0.3, 0.6 >= 0.5 (reset to 0, not to 0.1), 0.3, 0.6.
+  EXPECT_EQ(callsAfterFrame, (std::vector<size_t>{0, 1, 1, 2}));
+}
+
+TEST_F(Frame, ATickUnregisteredEarlierInTheFrameIsNotCalled) {
+  StartFrames();
+  RegisterTick(1, 0);
+  RegisterTick(2, 0);
+  gOnCall = [this](int id) {
+    if (id == 2) SystemInfo::Func_UnregisterTick(mTick, nullptr);
+  };
+  RunFrame(0.1);
+  EXPECT_EQ(gCalls, std::vector<int>{2});
+  EXPECT_EQ(SystemInfo::s_Ticks.size(), 0);
+}
+
+TEST_F(Frame, UnregisteringRemovesEveryMatchAndReportsNullArguments) {
+  TAV::StrongPtr<TAV::Abstract> object = Root::Script::Func__New();
+  RegisterTick(1, 0, object);
+  RegisterTick(2, 0);
+  RegisterTick(3, 0, object);
+  SystemInfo::Func_UnregisterTicks(object.Ptr());
+  ASSERT_EQ(SystemInfo::s_Ticks.size(), 1);
+  EXPECT_EQ(SystemInfo::s_Ticks[0].mThisAddress, nullptr);
+  EXPECT_TRUE(SystemInfo::s_RemovedTicks);
+
+  LogCapture log;
+  SystemInfo::Func_UnregisterTick(nullptr, nullptr);
+  SystemInfo::Func_UnregisterTicks(nullptr);
+  EXPECT_TRUE(log.Has(TAV::Level::Warning, "Could not unregister null tick function."));
+  EXPECT_TRUE(log.Has(TAV::Level::Warning, "Could not unregister ticks of a null object."));
+  EXPECT_EQ(SystemInfo::s_Ticks.size(), 1);
+}
+
+TEST_F(Frame, ATickWhoseObjectIsGoneIsReportedOnceAndRemoved) {
+  StartFrames();
+  TAV::StrongPtr<TAV::Abstract> object = Root::Script::Func__New();
+  RegisterTick(1, 0, object);
+  object = nullptr;
+  LogCapture log;
+  RunFrame(0.1);
+  RunFrame(0.1);
+  EXPECT_TRUE(gCalls.empty());
+  EXPECT_EQ(log.Count(), 1u);
+  EXPECT_TRUE(log.Has(TAV::Level::Warning, "Lost callback function: Game.Tick"));
+  EXPECT_EQ(SystemInfo::s_Ticks.size(), 0);
+}
+
+TEST_F(Frame, RegistrationIsIgnoredWhileHybridAndScriptTicksWaitForTheStart) {
+  SystemInfo::Set_State(Root::Enum_SystemState::E_Hybrid);
+  RegisterTick(1, 0);
+  EXPECT_EQ(SystemInfo::s_Ticks.size(), 0);
+  SystemInfo::Set_State(Root::Enum_SystemState::E_Running);
+
+  TAV::gEngine = new TAV::Engine();
+  RegisterTick(2, 0);
+  StartFrames();
+  RunFrame(0.1);
+  EXPECT_TRUE(gCalls.empty());
+  TAV::gEngine->mStarted = true;
+  RunFrame(0.1);
+  EXPECT_EQ(gCalls, std::vector<int>{2});
+}
+
+TEST_F(Frame, AWaitCallbackFiresAtTheNextFrameAndOneItAddsAtTheFollowing) {
+  std::vector<std::string> fired;
+  StartFrames();
+  TAV::Defer("FrameTest.cpp", 1, "first", [&] {
+    fired.push_back("first");
+    TAV::Defer("FrameTest.cpp", 2, "second", [&] { fired.push_back("second"); });
+  });
+  EXPECT_TRUE(fired.empty());
+  RunFrame(0.1);
+  EXPECT_EQ(fired, std::vector<std::string>{"first"});
+  RunFrame(0.1);
+  EXPECT_EQ(fired, (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(SystemInfo::s_WaitCallbacks.size(), 0);
+}
+
+TEST_F(Frame, AWaitCallbackWaitsForItsDelayAndItsCondition) {
+  bool ready = false;
+  int runs = 0;
+  int tests = 0;
+  TAV::WaitUntil("FrameTest.cpp", 1, [&] { return ++tests, ready; }, [&] { ++runs; });
+  TAV::GetWaitCallbackFromBack(0).m_Delay = 0.5;
+  StartFrames();
+  RunFrame(0.3);
+  EXPECT_EQ(tests, 1);  // the call of WaitUntil itself
+  RunFrame(0.3);
+  RunFrame(0.3);
+  EXPECT_EQ(tests, 3);  // due after 0.6 s, tested in every frame since
+  EXPECT_EQ(SystemInfo::s_WaitCallbacks.size(), 1);
+  ready = true;
+  RunFrame(0.3);
+  RunFrame(0.3);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(SystemInfo::s_WaitCallbacks.size(), 0);
+}
+
+// Collections are seen through the Lua heap, with Lua's own collector
+// stopped: garbage made before a frame is gone after it only when the frame
+// collected.
+class FrameGarbage : public Frame {
+ protected:
+  void SetUp() override {
+    Frame::SetUp();
+    TAV::gEngine = new TAV::Engine();
+    mLua = static_cast<TAV::ScripterLua*>(TAV::gEngine->GetScripter(3))->mLuaState;
+    lua_gc(mLua, LUA_GCSTOP, 0);
+  }
+  bool FrameCollects(double seconds) {
+    luaL_dostring(mLua, "for i = 1, 2000 do local t = {i} end");
+    int before = lua_gc(mLua, LUA_GCCOUNT, 0);
+    RunFrame(seconds);
+    return lua_gc(mLua, LUA_GCCOUNT, 0) < before;
+  }
+  lua_State* mLua = nullptr;
+};
+
+TEST_F(FrameGarbage, CollectsInShortFramesAndOnceASecond) {
+  StartFrames();
+  // The background period is 100 ms: shorter frames collect.
+  EXPECT_TRUE(FrameCollects(0.05));
+  // Long frames collect once their sum reaches a second (counted one frame
+  // late, the excess dropped).
+  std::vector<bool> collected;
+  for (int i = 0; i < 5; ++i) collected.push_back(FrameCollects(0.6));
+  EXPECT_EQ(collected, (std::vector<bool>{false, false, true, false, true}));
+}
+
+TEST_F(Frame, NoScriptHostNoCollectionNoTweensButTicksRun) {
+  StartFrames();
+  RegisterTick(1, 0);
+  RunFrame(0.05);
+  EXPECT_EQ(gCalls, std::vector<int>{1});
+}
+
+class FrameTween : public Frame {
+ protected:
+  void SetUp() override {
+    Frame::SetUp();
+    TAV::gEngine = new TAV::Engine();
+    mScripter = FakeScripter::Install(TAV::gEngine);
+  }
+  // A tween whose context runs an expression script (the fake records it).
+  void AddTween(Root::Variant start, Root::Variant end, double total) {
+    TAV::StrongPtr<Root::Script> script = Root::Script::Func__New();
+    script->m_Language = Root::Enum_ScriptLanguage::E_Expression;
+    script->m_CompiledLines.push_back("Game.Value = __setvalue");
+    mScript = script;
+    auto* context = new TAV::ScriptContext(TAV::gEngine, nullptr, nullptr, script, nullptr);
+    context->mHeld = true;
+    TAV::gEngine->mTweens.emplace_back(std::move(start), std::move(end), context, total);
+  }
+  double AppliedValue(size_t run) { return mScripter->mRuns.at(run).locals.at("__setvalue").Get_Double(); }
+
+  FakeScripter* mScripter = nullptr;
+  TAV::WeakPtr<Root::Script> mScript;
+};
+
+TEST_F(FrameTween, AZeroLengthTweenAppliesItsEndOnceAndReleasesItsContext) {
+  AddTween(Root::Variant(2.0), Root::Variant(10.0), 0);
+  StartFrames();
+  ASSERT_EQ(mScripter->mRuns.size(), 1u);
+  EXPECT_EQ(AppliedValue(0), 10.0);
+  EXPECT_EQ(mScripter->mRuns[0].lines[0], "Game.Value = __setvalue");
+  EXPECT_TRUE(TAV::gEngine->mTweens.empty());
+  EXPECT_TRUE(mScript.expired());  // the context, the script's last holder, is gone
+  RunFrame(0.1);
+  EXPECT_EQ(mScripter->mRuns.size(), 1u);
+}
+
+TEST_F(FrameTween, ATweenMovesWithTheFrameTimeAndEndsExactlyAtItsEnd) {
+  AddTween(Root::Variant(0.0), Root::Variant(10.0), 1.0);
+  TAV::Array<double> from;
+  from.push_back(0);
+  from.push_back(100);
+  TAV::Array<double> to;
+  to.push_back(10);
+  to.push_back(0);
+  AddTween(Root::Variant(from), Root::Variant(to), 1.0);
+  StartFrames();
+  RunFrame(0.25);
+  RunFrame(0.9);
+  ASSERT_EQ(mScripter->mRuns.size(), 6u);
+  EXPECT_EQ(AppliedValue(2), 2.5);
+  EXPECT_EQ(AppliedValue(4), 10.0);
+  Root::Variant array = mScripter->mRuns[3].locals.at("__setvalue");
+  ASSERT_TRUE(array.Get_IsArray());
+  EXPECT_EQ(array.Func__GetAt_Array(0).Get_Double(), 2.5);
+  EXPECT_EQ(array.Func__GetAt_Array(1).Get_Double(), 75.0);
+  EXPECT_TRUE(TAV::gEngine->mTweens.empty());
+}
+
+}  // namespace
+}  // namespace tavtest
