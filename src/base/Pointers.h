@@ -253,6 +253,8 @@ template <class T> class WeakPtr {
   void reset() { Release(); }
   bool expired() const { return !mBlock || mBlock->UseCount() == 0; }
   StrongPtr<T> lock() const { return StrongPtr<T>(*this); }
+  // True when the object observed (none once expired) is not `object`.
+  bool DiffersFrom(const T* object) const { return lock().Ptr() != object; }
 
   // Checked dereference: locks, drops the temporary reference, returns the raw pointer.
   T* operator->() const {

@@ -4,6 +4,7 @@
 // its own code, and everything else to the empty text, which runs nothing.
 #include "base/Pointers.h"
 #include "base/Types.h"
+#include "engine/compiler/Context.h"
 
 namespace Root {
 class Script;
@@ -12,15 +13,6 @@ class Script;
 namespace TAV {
 
 class ScriptContext;
-
-// What one transcription works in: the target language and the script
-// context it compiles for.
-struct TranscriptionContext {
-  TranscriptionContext(int language, ScriptContext* scriptContext)
-      : mLanguage(language), mScriptContext(scriptContext) {}
-  int mLanguage;
-  ScriptContext* mScriptContext;
-};
 
 // The script's text in the language: its Code when it is written in it.
 String TranscribeScript(ScriptContext* context, StrongPtr<Root::Script> script, int language, bool keepOnError);
