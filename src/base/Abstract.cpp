@@ -3,6 +3,7 @@
 #include "base/Serial.h"
 
 #include "base/AbstractMeta.h"
+#include "base/UserMembers.h"
 #include "engine/Log.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/system/SystemInfo.h"
@@ -43,6 +44,7 @@ const WeakPtr<Root::APINode>& Abstract::GetType(bool baseType) const { return Ty
 // Generated classes serialise their own members, then call this last: the
 // members of application classes, then the property scripts.
 void Abstract::Serialize(Serial* serial) {
+  SerializeUserMembers(*this, serial);
   if (mMeta) {
     serial->SerializeMap("_PropertyScripts", mMeta->mPropertyScripts);
     return;
@@ -75,14 +77,23 @@ String Abstract::Func_GetURI() const {
 
 StrongPtr<Abstract> Abstract::Func__New() { return NewObject<Abstract>(); }
 
-// The user-class part (ticks of the class, read-only default overrides)
-// comes with user members.
-void Abstract::PostInit() {}
-
-// The deep part of a clone (user member values, parent links, object
-// resource instances) comes with user members; the copy constructor has
-// already copied the meta record.
-void Abstract::CopyConstructor(const Abstract& source) {}
+// The user-class part: the ticks of the class while the system runs, and
+// the read-only default overrides, which take effect at creation.
+void Abstract::PostInit() {
+  StrongPtr<Root::APINode> type = GetType(false).lock();
+  if (!type || !IsUserNode(*type)) return;
+  Array<StrongPtr<Root::APINode>> chain = ClassChain(type);
+  RegisterUserTicks(*this, chain);
+  StrongPtr<Abstract> self = GetThisStrong();
+  for (const StrongPtr<Root::APINode>& node : chain) {
+    if (!IsUserNode(*node)) continue;
+    Array<StrongPtr<Root::APINode>> children = node->Get_Children();
+    for (const StrongPtr<Root::APINode>& child : children) {
+      if (child && child->Has(Root::Enum_APINodeFlags::E_override) && child->Has(Root::Enum_APINodeFlags::E_readonly))
+        InitMember(self, GetMeta(), child, true, nullptr);
+    }
+  }
+}
 
 AbstractMeta& Abstract::GetMeta() {
   if (!mMeta) mMeta = new AbstractMeta();

@@ -4,6 +4,8 @@
 // native class does not declare, and the eight virtual operations that the
 // registry, the serialisers, the cloner and the scripts call without knowing
 // the concrete class. Classes keep these eight first, in this order.
+#include <type_traits>
+
 #include "base/Pointers.h"
 #include "base/Types.h"
 
@@ -14,7 +16,12 @@ class APINode;
 namespace TAV {
 
 class AbstractMeta;
+class ScriptContext;
 class Serial;
+
+// The number of nested clone copy steps running now (Abstract::CopyConstructor);
+// 0 when no clone is in progress. Past 10 a copy step stays shallow.
+extern int gCloneDepth;
 
 class Abstract {
  public:
@@ -43,8 +50,14 @@ class Abstract {
   static StrongPtr<Abstract> Func__New();
   void Constructor() {}
   void PostInit();
-  // The object-level step of a clone, run on the new object.
+  // The object-level step of a clone, run on the new object: its events,
+  // deep copies of its owned user values, parent links of the copied
+  // children re-pointed to it, and its place among the instances of its
+  // object resource.
   void CopyConstructor(const Abstract& source);
+  // Runs each property script of the object in the context and writes its
+  // result into the property its path addresses.
+  void RunPropertyScripts(ScriptContext* context);
 
   const WeakPtr<Abstract>& GetThis() const { return mWeakThis; }
   StrongPtr<Abstract> GetThisStrong() const { return mWeakThis.lock(); }
@@ -87,6 +100,19 @@ template <class T, class Base = Abstract> class ApiObject : public Base {
   }
   static StrongPtr<T> Func__New() { return NewObject<T>(); }
   StrongPtr<T> GetThis() const { return StaticCast<T>(this->mWeakThis.lock()); }
+
+  // A new T copied from this object, wrapped, then the copy step (the
+  // class's own CopyConstructor when it has one) and PostInit.
+  StrongPtr<Abstract> AbstractClone() override {
+    if constexpr (std::is_copy_constructible_v<T> && !std::is_abstract_v<T>) {
+      StrongPtr<T> clone = NewPtr<T>(static_cast<const T&>(*this));
+      clone->CopyConstructor(static_cast<const T&>(*this));
+      clone->PostInit();
+      return clone;
+    } else {
+      return Base::AbstractClone();
+    }
+  }
 };
 
 }  // namespace TAV

@@ -19,6 +19,8 @@ class Script;
 
 namespace TAV {
 
+class Abstract;
+
 class AbstractMeta {
  public:
   struct ScriptGuard {
@@ -38,6 +40,18 @@ class AbstractMeta {
   const WeakPtr<Root::APINode>& GetOverrideType();
   // Stores the node and its dotted name ("" for none).
   void SetOverrideType(const StrongPtr<Root::APINode>& node);
+
+  // Gives a new object of a user class its user members: the defaults, then,
+  // outside the Editing state with a live application project, the defaults
+  // again with the property scripts of the member nodes in a script context.
+  void InitializeMembers(const StrongPtr<Abstract>& object, const StrongPtr<Root::APINode>& classNode);
+  // The getter script's result, or (without a usable getter, or from inside
+  // the getter itself) a copy of the stored value.
+  Root::Variant GetScriptedProperty(const StrongPtr<Abstract>& object, const StrongPtr<Root::APINode>& property);
+  // Runs the setter script with the local "Value", or (without a usable
+  // setter, or from inside it) stores the value.
+  void SetScriptedProperty(const StrongPtr<Abstract>& object, const StrongPtr<Root::APINode>& property,
+                           const Root::Variant& value);
 
   std::unordered_map<String, Root::Variant> mValues;
   std::unordered_map<PropertyPath, StrongPtr<Root::Script>> mPropertyScripts;

@@ -12,6 +12,28 @@
 
 namespace TAV {
 
+// Stores the object that a serialiser operation handed back (a property
+// changer or a visitor may replace it) into a typed member; an object of
+// another class is refused with an Error and the member keeps its object.
+template <class T> void AssignMemberObject(StrongPtr<T>& pointer, const StrongPtr<Abstract>& object) {
+  if (object.Ptr() == static_cast<Abstract*>(pointer.Ptr())) return;
+  if (object && !dynamic_cast<T*>(object.Ptr())) {
+    StrongPtr<Root::APINode> type = object->GetType(false).lock();
+    Log(0, Level::Error,
+        "Cannot store an object of type '" + (type ? type->Func_GetURI() : String("void")) + "' as '" +
+            GetElementTypeName<StrongPtr<T>>() + "'.");
+    return;
+  }
+  pointer = StaticCast<T>(object);
+}
+template <class T> void AssignMemberObject(WeakPtr<T>& pointer, const WeakPtr<Abstract>& object) {
+  StrongPtr<Abstract> alive = object.lock();
+  StrongPtr<T> typed = pointer.lock();
+  if (alive.Ptr() == static_cast<Abstract*>(typed.Ptr())) return;
+  AssignMemberObject(typed, alive);
+  pointer = typed;
+}
+
 template <class T> StrongPtr<T> Serial::GetParent() {
   if (!mParent) return StrongPtr<T>();
   StrongPtr<Root::APINode> type = mParent->GetType(false).lock();
@@ -75,7 +97,7 @@ void Serial::SerializePointer(const char* name, StrongPtr<T>& pointer, const Str
       if (mParenting && !pointer) pointer = creator ? creator() : StaticCast<T>(NewMemberObject(expectedType));
       StrongPtr<Abstract> object = pointer;
       SerializeStrongPointer(name, object, element);
-      if (object != pointer) pointer = StaticCast<T>(object);
+      AssignMemberObject(pointer, object);
       NextElement(name, false, false);
     } else {
       // A reader that met no stored object clears the member, unless the
@@ -87,6 +109,7 @@ void Serial::SerializePointer(const char* name, StrongPtr<T>& pointer, const Str
       if (!pointer) {
         StrongPtr<Abstract> none;
         SerializeStrongPointer(name, none, element);
+        AssignMemberObject(pointer, none);
       }
     }
   }
@@ -103,10 +126,12 @@ void Serial::SerializePointer(const char* name, WeakPtr<T>& pointer, const Stron
     if (count != 0) {
       object = pointer.lock();
       SerializeWeakPointer(name, object, element);
+      AssignMemberObject(pointer, object);
       NextElement(name, false, false);
     } else {
       if (mReading) pointer.reset();
       SerializeWeakPointer(name, object, element);
+      AssignMemberObject(pointer, object);
     }
   }
   EndMember(name, false);
@@ -123,7 +148,7 @@ void Serial::SerializeChildren(const char* name, Array<StrongPtr<T>>& array,
               std::to_string(static_cast<uint32_t>(array.size())) + " element(s).");
     StrongPtr<Abstract> object = element;
     SerializeStrongPointer(name, object, true);
-    if (object != element) element = StaticCast<T>(object);
+    AssignMemberObject(element, object);
     NextElement(name, false, false);
   });
 }
@@ -134,6 +159,7 @@ void Serial::SerializeChildren(const char* name, Array<WeakPtr<T>>& array,
   SerializeArrayFrame(name, array, sizeof(T), {.resolveLinks = true}, [&](WeakPtr<T>& element, int) {
     WeakPtr<Abstract> object = element.lock();
     SerializeWeakPointer(name, object, true);
+    AssignMemberObject(element, object);
     NextElement(name, false, false);
   });
 }

@@ -322,6 +322,7 @@ TAV::StrongPtr<TAV::Abstract> APINode::Func_New() {
   if (!object) return {};
   for (int i = path.size() - 1; i >= 0; --i) {
     object->GetMeta().SetOverrideType(path[i]);
+    object->GetMeta().InitializeMembers(object, path[i]);
     object->PostInit();
   }
   return object;
