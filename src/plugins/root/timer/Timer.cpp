@@ -1,0 +1,132 @@
+#include "plugins/root/timer/Timer.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "base/SerialMembers.h"
+#include "engine/API.h"
+#include "engine/lua/Engine.h"
+#include "engine/lua/ScriptContext.h"
+#include "platform/sys/Clock.h"
+#include "plugins/root/api/APINode.h"
+#include "plugins/root/callback/Callback.h"
+#include "plugins/root/script/Script.h"
+#include "plugins/root/system/SystemInfo.h"
+
+namespace Root {
+
+namespace {
+TAV::StrongPtr<APINode> TickNode() { return TAV::gAPI ? TAV::gAPI->Find("Root.Timer.Tick") : nullptr; }
+
+Time Now() {
+  Time now;
+  now.m_Value = platform::sys::SteadyNanoseconds();
+  return now;
+}
+}  // namespace
+
+Timer::~Timer() {
+  if (TAV::gAPI) {
+    if (TAV::StrongPtr<APINode> node = TickNode()) SystemInfo::Func_UnregisterTick(node, this);
+  }
+}
+
+void Timer::PostInit() {
+  TAV::Abstract::PostInit();
+  if (TAV::StrongPtr<APINode> node = TickNode())
+    SystemInfo::Func_RegisterTick(Callback(node, StreamMemory(), GetThis()));
+}
+
+void Timer::Serialize(TAV::Serial* serial) {
+  const bool reading = !serial->IsWriting();
+  bool started = m_Started;
+  serial->Serialize("Started", started, false);
+  if (reading) Set_Started(started);
+  serial->Serialize("Countdown", m_Countdown, false);
+  Time time = reading ? m_Time : Get_Time();
+  serial->Serialize("Time", time, Time());
+  if (reading) Set_Time(time);
+  serial->Serialize("Limit", m_Limit, 0);
+  serial->Serialize("Interval", m_Interval, Time());
+  serial->Serialize("CatchUp", m_CatchUp, 1);
+  if (reading) m_Parent = serial->GetParent<TAV::Abstract>();
+  TAV::StrongPtr<APINode> type = sType.lock();
+  TAV::SerializeEvent(serial, "Event_Ticked", type, m_Event_Ticked);
+  TAV::SerializeEvent(serial, "Event_Finished", type, m_Event_Finished);
+  TAV::Abstract::Serialize(serial);
+}
+
+bool Timer::operator==(const Timer& other) const {
+  return m_Started == other.m_Started && m_Countdown == other.m_Countdown && m_Time == other.m_Time &&
+         m_LastTime == other.m_LastTime && m_Limit == other.m_Limit && m_Ticks == other.m_Ticks &&
+         m_Interval == other.m_Interval && m_CatchUp == other.m_CatchUp;
+}
+
+const Time& Timer::Get_Time() {
+  if (m_Started) {
+    Time now = Now();
+    int64_t elapsed = now.m_Value - m_LastTime.m_Value;
+    m_Time.m_Value = m_Countdown ? m_Time.m_Value - elapsed : m_Time.m_Value + elapsed;
+    m_LastTime = now;
+    if (m_Countdown && m_Time.m_Value <= 0) m_Time.m_Value = 0;
+  }
+  return m_Time;
+}
+
+void Timer::Set_Started(bool started) {
+  if (started == m_Started) return;
+  m_Started = started;
+  if (started) m_LastTime = Now();
+}
+
+void Timer::Func_Reset() {
+  m_Ticks = 0;
+  m_Time = Time();
+  if (m_Started) m_LastTime = Now();
+}
+
+void Timer::Func_Tick() {
+  if (!TAV::gEngine || SystemInfo::Get_State() != Enum_SystemState::E_Running || !m_Started) return;
+  const int64_t previous = m_Time.m_Value;
+  const int64_t now = Get_Time().m_Value;
+  bool finished = m_Countdown && previous > 0 && now <= 0;
+  const int64_t interval = m_Interval.m_Value;
+  if (interval > 0) {
+    // Interval boundaries crossed since the last call (divisions truncate
+    // toward zero), at most CatchUp of them, and never past the limit.
+    int64_t n = std::llabs(now / interval - previous / interval);
+    if (m_CatchUp > 0) n = std::min<int64_t>(n, m_CatchUp);
+    if (m_Limit >= 1 && m_Ticks + n >= m_Limit) {
+      n = std::max<int64_t>(m_Limit - m_Ticks, 0);
+      finished = finished || m_Limit > m_Ticks;
+    }
+    for (int64_t i = 0; i < n; ++i) {
+      ++m_Ticks;
+      Raise("Root.Timer.Ticked", m_Event_Ticked);
+    }
+  }
+  if (finished) Raise("Root.Timer.Finished", m_Event_Finished);
+}
+
+void Timer::Raise(const char* event, const TAV::StrongPtr<Script>& script) {
+  if (!script || !TAV::gEngine) return;
+  TAV::StrongPtr<APINode> node = TAV::gAPI ? TAV::gAPI->Find(event) : nullptr;
+  TAV::ScriptContext context(TAV::gEngine, sType.lock(), node, script, GetThis());
+  TAV::gEngine->RunScript(script, &context);
+}
+
+Variant Timer::InvokeTick(Stream&, TAV::StrongPtr<TAV::Abstract> thisObject) {
+  if (auto* timer = dynamic_cast<Timer*>(thisObject.Ptr())) timer->Func_Tick();
+  return {};
+}
+
+float Tween::Get_Value() const {
+  return m_TimeCurrent < m_TimeTotal ? (m_End - m_Start) * (m_TimeCurrent / m_TimeTotal) + m_Start : m_End;
+}
+
+float Tween::Func_Step() {
+  m_TimeCurrent += static_cast<float>(SystemInfo::Get_TickInterval());
+  return Get_Value();
+}
+
+}  // namespace Root

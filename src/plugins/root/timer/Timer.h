@@ -1,0 +1,82 @@
+#pragma once
+// Root.Timer: a stopwatch or countdown on the steady clock that, while
+// started and while the application runs, raises Ticked once per crossed
+// interval (at most CatchUp times per call) and Finished when a countdown
+// reaches zero or the tick limit is reached. Its tick is registered with the
+// per-frame step for the node "Root.Timer.Tick". Root.Tween: a float that
+// scripts step by the frame interval from a start to an end value.
+#include <cstdint>
+
+#include "base/Abstract.h"
+#include "base/Pointers.h"
+#include "plugins/root/value/Time.h"
+#include "plugins/root/value/ValueType.h"
+
+namespace Root {
+
+class APINode;
+class Script;
+class Stream;
+class Variant;
+
+class Timer : public TAV::ApiObject<Timer> {
+ public:
+  Timer() = default;
+  Timer(const Timer&) = default;
+  ~Timer() override;
+
+  // Registers the timer's tick when the registry holds "Root.Timer.Tick".
+  void PostInit();
+  void Serialize(TAV::Serial* serial) override;
+  // The stored members and the running state, not the events.
+  bool operator==(const Timer& other) const;
+
+  // Brought up to date from the steady clock while started; a countdown
+  // stops at exactly 0.
+  const Time& Get_Time();
+  void Set_Time(const Time& time) { m_Time = time; }
+  bool Get_Started() const { return m_Started; }
+  // Starting takes the clock's reading; stopping does not count the time
+  // since Time was last read.
+  void Set_Started(bool started);
+  // Ticks and Time back to 0; a started timer goes on from now.
+  void Func_Reset();
+  // One call of the tick: the Ticked events of the intervals crossed since
+  // the last call, then Finished when it finished.
+  void Func_Tick();
+  // The native invoker of "Root.Timer.Tick".
+  static Variant InvokeTick(Stream& arguments, TAV::StrongPtr<TAV::Abstract> thisObject);
+
+  bool m_Started = false;
+  bool m_Countdown = false;
+  Time m_Time;
+  Time m_LastTime;
+  int32_t m_Limit = 0;
+  int32_t m_Ticks = 0;
+  Time m_Interval;
+  int32_t m_CatchUp = 1;
+  TAV::WeakPtr<TAV::Abstract> m_Parent;
+  TAV::StrongPtr<Script> m_Event_Ticked;
+  TAV::StrongPtr<Script> m_Event_Finished;
+
+ private:
+  void Raise(const char* event, const TAV::StrongPtr<Script>& script);
+};
+
+#define ROOT_TWEEN_FIELDS(F) F(float, Start, 0.f) F(float, End, 0.f) F(float, TimeCurrent, 0.f) F(float, TimeTotal, 0.f)
+class Tween : public TAV::ValueType<Tween> {
+ public:
+  TAV_VALUE_FIELDS(ROOT_TWEEN_FIELDS)
+
+  Tween() = default;
+  Tween(float start, float end, float timeTotal) : m_Start(start), m_End(end), m_TimeTotal(timeTotal) {}
+
+  // The value at TimeCurrent; exactly End once TimeCurrent reaches TimeTotal.
+  float Get_Value() const;
+  // Advances by the frame interval and gives the new value.
+  float Func_Step();
+  // True until the end is reached (never for a TimeTotal of 0).
+  bool Func_Valid() const { return m_TimeTotal > m_TimeCurrent; }
+};
+
+}  // namespace Root

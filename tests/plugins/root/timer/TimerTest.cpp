@@ -1,0 +1,185 @@
+// Root.Timer on the fake steady clock, driven by direct tick calls and by the
+// per-frame step; Root.Tween stepped by the frame interval.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/lua/Engine.h"
+#include "kit/FakeFrame.h"
+#include "kit/FakeScripter.h"
+#include "plugins/root/script/Script.h"
+#include "plugins/root/timer/Timer.h"
+
+namespace tavtest {
+namespace {
+
+using Root::Time;
+using Root::Timer;
+
+constexpr int64_t kSecond = 1000000000;
+
+Time Seconds(double seconds) { return Time(seconds); }
+
+class TimerTest : public FakeFrame {
+ protected:
+  void SetUp() override {
+    FakeFrame::SetUp();
+    TAV::gEngine = new TAV::Engine();
+    mScripter = FakeScripter::Install(TAV::gEngine);
+  }
+  // A timer whose events are scripts the fake scripter records by their code.
+  TAV::StrongPtr<Timer> MakeTimer() {
+    TAV::StrongPtr<Timer> timer = Timer::Func__New();
+    timer->m_Event_Ticked = Script("ticked()");
+    timer->m_Event_Finished = Script("finished()");
+    return timer;
+  }
+  static TAV::StrongPtr<Root::Script> Script(const String& code) {
+    TAV::StrongPtr<Root::Script> script = Root::Script::Func__New();
+    script->m_Language = Root::Enum_ScriptLanguage::E_Lua;
+    script->m_Code = code;
+    return script;
+  }
+  // The events raised since the last call, by name.
+  std::vector<std::string> Events() {
+    std::vector<std::string> events;
+    for (const FakeScripter::Run& run : mScripter->mRuns) events.push_back(run.lines.size() ? run.lines[0] : "");
+    mScripter->mRuns.clear();
+    return events;
+  }
+  static std::vector<std::string> Ticked(int n, bool finished = false) {
+    std::vector<std::string> events(static_cast<size_t>(n), "ticked()");
+    if (finished) events.push_back("finished()");
+    return events;
+  }
+  void Advance(double seconds) { mNow += static_cast<int64_t>(seconds * kSecond); }
+
+  FakeScripter* mScripter = nullptr;
+};
+
+TEST_F(TimerTest, TicksCountCrossedIntervalBoundariesWithinCatchUpAndLimit) {
+  struct Case {
+    const char* name;
+    double interval;
+    int catchUp;
+    int limit;
+    std::vector<double> calls;  // seconds since the previous call
+    std::vector<std::vector<std::string>> events;
+  };
+  const Case cases[] = {
+      {"all caught up", 0.1, 0, 0, {0.35, 0.35}, {Ticked(3), Ticked(4)}},
+      {"missed ones dropped", 0.1, 1, 0, {0.35, 0.35}, {Ticked(1), Ticked(1)}},
+      {"limit", 1, 0, 3, {5, 5}, {Ticked(3, true), {}}},
+      {"never ticks", 0, 0, 0, {5}, {{}}},
+  };
+  for (const Case& c : cases) {
+    TAV::StrongPtr<Timer> timer = MakeTimer();
+    timer->m_Interval = Seconds(c.interval);
+    timer->m_CatchUp = c.catchUp;
+    timer->m_Limit = c.limit;
+    timer->Set_Started(true);
+    for (size_t i = 0; i < c.calls.size(); ++i) {
+      Advance(c.calls[i]);
+      timer->Func_Tick();
+      EXPECT_EQ(Events(), c.events[i]) << c.name << " call " << i;
+    }
+  }
+}
+
+TEST_F(TimerTest, OneTickPerCrossedSecondWhenCalledOftenWithCatchUpOne) {
+  TAV::StrongPtr<Timer> timer = MakeTimer();
+  timer->m_Interval = Seconds(1);
+  timer->Set_Started(true);
+  for (int i = 0; i < 140; ++i) {  // 2.1 s in steps of 15 ms
+    Advance(0.015);
+    timer->Func_Tick();
+  }
+  EXPECT_EQ(Events(), Ticked(2));
+  EXPECT_EQ(timer->m_Ticks, 2);
+}
+
+TEST_F(TimerTest, ACountdownStopsAtZeroAndFinishesOnce) {
+  TAV::StrongPtr<Timer> timer = MakeTimer();
+  timer->m_Countdown = true;
+  timer->Set_Time(Seconds(2));
+  timer->Set_Started(true);
+  Advance(1.5);
+  timer->Func_Tick();
+  EXPECT_EQ(timer->Get_Time().m_Value, kSecond / 2);
+  Advance(1.5);
+  timer->Func_Tick();
+  Advance(1.5);
+  timer->Func_Tick();
+  EXPECT_EQ(Events(), std::vector<std::string>{"finished()"});
+  EXPECT_EQ(timer->Get_Time().m_Value, 0);
+  EXPECT_TRUE(timer->Get_Started());
+}
+
+TEST_F(TimerTest, APauseIsNotCountedAndResetStartsAgain) {
+  TAV::StrongPtr<Timer> timer = MakeTimer();
+  timer->Set_Started(true);
+  Advance(1);
+  EXPECT_EQ(timer->Get_Time().m_Value, kSecond);
+  timer->Set_Started(false);
+  Advance(10);
+  timer->Set_Started(true);
+  Advance(1);
+  EXPECT_EQ(timer->Get_Time().m_Value, 2 * kSecond);
+  timer->m_Ticks = 4;
+  timer->Func_Reset();
+  Advance(0.5);
+  EXPECT_EQ(timer->Get_Time().m_Value, kSecond / 2);
+  EXPECT_EQ(timer->m_Ticks, 0);
+}
+
+TEST_F(TimerTest, NoEventsUnlessRunningWithAScriptHost) {
+  TAV::StrongPtr<Timer> timer = MakeTimer();
+  timer->m_Interval = Seconds(1);
+  timer->m_CatchUp = 0;
+  timer->Set_Started(true);
+  Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Paused);
+  Advance(2);
+  timer->Func_Tick();
+  EXPECT_TRUE(Events().empty());
+  // The time went on; the intervals passed meanwhile count at the next call.
+  Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);
+  Advance(1);
+  timer->Func_Tick();
+  EXPECT_EQ(Events(), Ticked(3));
+}
+
+TEST_F(TimerTest, ATimerRegistersItsTickAndUnregistersWhenItGoes) {
+  NodePtr timerClass = AddNode(mRoot, Kind::E_class, "Timer", "Root.Abstract");
+  NodePtr tick = AddNode(timerClass, Kind::E_function, "Tick");
+  tick->m_ScripterCaller = &Timer::InvokeTick;
+  tick->m_TickCallInterval = 0;
+  TAV::gEngine->mStarted = true;
+  StartFrames();
+  TAV::StrongPtr<Timer> timer = MakeTimer();
+  ASSERT_EQ(Root::SystemInfo::s_Ticks.size(), 1);
+  timer->m_Interval = Seconds(0.5);
+  timer->m_CatchUp = 0;
+  timer->Set_Started(true);
+  RunFrame(0.6);
+  RunFrame(0.6);
+  EXPECT_EQ(Events(), Ticked(2));
+  timer = nullptr;
+  EXPECT_EQ(Root::SystemInfo::s_Ticks.size(), 0);
+}
+
+TEST(Tween, StepsByTheFrameIntervalAndEndsExactlyAtItsEnd) {
+  Root::Tween tween(0, 10, 2);
+  Root::SystemInfo::Set_TickInterval(0.5);
+  EXPECT_FLOAT_EQ(tween.Func_Step(), 2.5f);
+  EXPECT_TRUE(tween.Func_Valid());
+  Root::SystemInfo::Set_TickInterval(1.5);
+  EXPECT_EQ(tween.Func_Step(), 10.f);
+  EXPECT_FALSE(tween.Func_Valid());
+  EXPECT_FALSE(Root::Tween(1, 2, 0).Func_Valid());
+  EXPECT_EQ(Root::Tween(1, 2, 0).Get_Value(), 2.f);
+  Root::SystemInfo::Set_TickInterval(0);
+}
+
+}  // namespace
+}  // namespace tavtest
