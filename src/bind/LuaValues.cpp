@@ -1,11 +1,11 @@
 #include "bind/LuaValues.h"
 
-#include <lua.hpp>
-
-#include <algorithm>
 #include <new>
+#include <utility>
 
 #include "base/Abstract.h"
+#include "bind/LuaArrays.h"
+#include "bind/LuaVariant.h"
 #include "engine/API.h"
 #include "engine/Log.h"
 #include "engine/Utilities.h"
@@ -17,121 +17,96 @@ namespace {
 
 using Root::Variant;
 using ObjectPtr = StrongPtr<Abstract>;
+using WeakObject = WeakPtr<Abstract>;
 
-// Raises a Lua error whose text is never read as a format.
-[[noreturn]] void RaiseError(lua_State* state, const String& message) {
-  luaL_error(state, "%s", message.c_str());
-  __builtin_unreachable();
+static_assert(sizeof(ObjectPtr) == sizeof(WeakObject));
+static_assert(sizeof(LuaStructureBlock) != sizeof(ObjectPtr), "block kinds must differ in size");
+
+// The kinds that hold a raw structure address and those that hold an object
+// pointer, in the order in which a name is tried against them.
+constexpr const char* kStructureKinds[] = {kNewCPtrPrefix, kCPtrPrefix};
+constexpr const char* kPointerKinds[] = {kStrongPtrPrefix, kWeakPtrPrefix};
+
+template <class Kinds> const char* KindOf(const String& name, const Kinds& kinds) {
+  for (const char* kind : kinds)
+    if (name.starts_with(kind)) return kind;
+  return nullptr;
+}
+bool IsStructureKind(const char* kind) { return KindOf(String(kind), kStructureKinds) != nullptr; }
+
+// The size of a block of that kind.
+size_t BlockSize(const char* kind) { return IsStructureKind(kind) ? sizeof(LuaStructureBlock) : sizeof(ObjectPtr); }
+
+// Whether the value is a userdata holding a block of that kind: by its
+// name and by its size, since a script can rename a metatable.
+bool IsBlockOf(lua_State* state, int index, const char* kind) {
+  return kind && lua_type(state, index) == LUA_TUSERDATA && lua_rawlen(state, index) == BlockSize(kind);
 }
 
-// The object pointer a userdata block holds, when the block is of a pointer
-// kind by its metatable name and by its size; `found` says whether it was.
-ObjectPtr ReadPointerBlock(lua_State* state, int index, const String& typeName, bool& found) {
-  size_t size = lua_rawlen(state, index);
-  found = true;
-  if (typeName.starts_with(kStrongPtrPrefix) && size == sizeof(ObjectPtr)) {
-    return *static_cast<ObjectPtr*>(lua_touserdata(state, index));
-  }
-  if (typeName.starts_with(kWeakPtrPrefix) && size == sizeof(WeakPtr<Abstract>)) {
-    return static_cast<WeakPtr<Abstract>*>(lua_touserdata(state, index))->lock();
-  }
-  found = false;
-  return {};
+// The object a pointer block holds: a weak one locked (empty when the object
+// is gone). `isBlock` says whether the value was a pointer block.
+ObjectPtr ReadPointerBlock(lua_State* state, int index, const String& name, bool& isBlock) {
+  const char* kind = KindOf(name, kPointerKinds);
+  isBlock = IsBlockOf(state, index, kind);
+  if (!isBlock) return {};
+  void* block = lua_touserdata(state, index);
+  if (kind == kWeakPtrPrefix) return static_cast<WeakObject*>(block)->lock();
+  return *static_cast<ObjectPtr*>(block);
 }
 
-// The categories of table elements, in the order in which the first one
-// present chooses the array a table becomes.
-enum ElementCategory { kPointerElement, kStringElement, kDoubleElement, kLongElement, kBoolElement, kCategories };
-
-// The array of the elements read as T.
-template <class T> Variant ArrayOf(const Array<Variant>& elements, T (Variant::*read)() const) {
-  Array<T> values;
-  for (const Variant& element : elements) values.push_back((element.*read)());
-  return Variant(values);
+// The value `null`: a pointer block of the object base's type holding no
+// object. It passes every type test.
+bool IsNull(lua_State* state, int index, const String& name) {
+  bool isBlock = false;
+  ObjectPtr object = ReadPointerBlock(state, index, name, isBlock);
+  if (!isBlock || object) return false;
+  LuaNodePtr type = LuaTypeFromName(name);
+  return type && gAPI && type == gAPI->mTypeAbstract;
 }
 
-Variant PullValue(lua_State* state, int index);
+String DottedName(const LuaNodePtr& type) { return type ? type->Func_GetURI() : String("void"); }
 
-// A table becomes an array of the kind of its elements 1..n: any object
-// gives an object array, else any text a text array, any non-integral number
-// a double array, integers an int64 array, booleans a bool array.
-Variant PullTable(lua_State* state, int index) {
-  Array<Variant> elements;
-  bool present[kCategories] = {};
-  bool classifying = true;
-  lua_Integer count = static_cast<lua_Integer>(lua_rawlen(state, index));
-  for (lua_Integer key = 1; key <= count; ++key) {
-    lua_rawgeti(state, index, key);
-    Variant element = lua_istable(state, -1) ? Variant() : PullValue(state, -1);
-    if (classifying) {
-      int type = lua_type(state, -1);
-      int category = element.Get_IsPointer()                                   ? kPointerElement
-                     : type == LUA_TSTRING                                     ? kStringElement
-                     : type == LUA_TNUMBER && !lua_isinteger(state, -1)        ? kDoubleElement
-                     : type == LUA_TNUMBER                                     ? kLongElement
-                     : type == LUA_TBOOLEAN                                    ? kBoolElement
-                                                                               : kCategories;
-      if (category == kCategories) {
-        Log(0, Level::Error, "Lua table contains an invalid value.");
-        classifying = false;
-      } else {
-        present[category] = true;
-      }
-    }
-    elements.push_back(std::move(element));
+// How a structure instance of the type is freed: its class's destroyer;
+// instances of application classes are plain objects; anything else is a
+// plain heap block.
+void FreeBlock(void* instance) { ::operator delete(instance); }
+TypeDestroyFunction DestroyerOf(const LuaNodePtr& type) {
+  if (type && type->m_TypeDestroy) return type->m_TypeDestroy;
+  if (type && !type->m_TypeConstruct && type->Has(Root::Enum_APINodeGeneratedFlags::E_user))
+    return &TypeDestroy<Abstract>;
+  return &FreeBlock;
+}
+
+// Pushes a structure block: the metatable is looked up first, so a refused
+// push raises before anything is made.
+void PushStructureBlock(lua_State* state, const char* kind, const LuaNodePtr& type, LuaStructureBlock block) {
+  if (!type) LuaRaiseError(state, "Invalid pointer type to be pushed.");
+  block.mType = type;
+  // A name with no registered metatable leaves the userdata without one:
+  // it is then no block of any kind, and nothing collects it, so it holds
+  // nothing that needs releasing.
+  bool hasMetatable = luaL_getmetatable(state, LuaMetatableName(kind, *type).c_str()) != LUA_TNIL;
+  if (!hasMetatable) {
     lua_pop(state, 1);
+    new (lua_newuserdata(state, sizeof(LuaStructureBlock))) LuaStructureBlock();
+    return;
   }
-  if (present[kPointerElement] && std::count(present + 1, present + kCategories, true) > 0) {
-    Log(0, Level::Error, "Lua table contains pointers mixed with regular values.");
-    return Variant();
-  }
-  if (present[kPointerElement]) return ArrayOf(elements, &Variant::Get_Pointer);
-  if (present[kStringElement]) return ArrayOf(elements, &Variant::Get_String);
-  if (present[kDoubleElement]) return ArrayOf(elements, &Variant::Get_Double);
-  if (present[kLongElement]) return ArrayOf(elements, &Variant::Get_Long);
-  if (present[kBoolElement]) return ArrayOf(elements, &Variant::Get_Bool);
-  return Variant();
-}
-
-Variant PullValue(lua_State* state, int index) {
-  index = lua_absindex(state, index);
-  switch (lua_type(state, index)) {
-    case LUA_TNIL:
-      return Variant();
-    case LUA_TBOOLEAN:
-      return Variant(lua_toboolean(state, index) != 0);
-    case LUA_TNUMBER:
-      if (lua_isinteger(state, index)) return Variant(static_cast<int64_t>(lua_tointeger(state, index)));
-      return Variant(static_cast<double>(lua_tonumber(state, index)));
-    case LUA_TSTRING: {
-      size_t length = 0;
-      const char* text = lua_tolstring(state, index, &length);
-      return Variant(String(text, length));
-    }
-    case LUA_TLIGHTUSERDATA:
-      return Variant::Borrowed(lua_touserdata(state, index));
-    case LUA_TUSERDATA: {
-      String typeName = LuaGetTypeName(state, index);
-      bool found = false;
-      ObjectPtr object = ReadPointerBlock(state, index, typeName, found);
-      if (found) return Variant(object);
-      Log(0, Level::Error, "Unknown Lua type: " + typeName);
-      return Variant();
-    }
-    case LUA_TTABLE:
-      return PullTable(state, index);
-    default:
-      Log(0, Level::Error, String("Invalid Lua type to convert to Variant: ") + luaL_typename(state, index));
-      return Variant();
-  }
-}
-
-// The metatable name of an object userdata of that kind and type.
-String MetatableName(const char* prefix, const Root::APINode& type) {
-  return prefix + ReplaceAll(type.Func_GetIdentifierPath(true), "::", "__");
+  auto* stored = new (lua_newuserdata(state, sizeof(LuaStructureBlock))) LuaStructureBlock();
+  lua_insert(state, -2);
+  lua_setmetatable(state, -2);
+  *stored = std::move(block);
 }
 
 }  // namespace
+
+String LuaMetatableName(const char* prefix, const Root::APINode& type) {
+  return prefix + ReplaceAll(type.Func_GetIdentifierPath(true), "::", "__");
+}
+
+void LuaRaiseError(lua_State* state, const String& message) {
+  luaL_error(state, "%s", message.c_str());
+  __builtin_unreachable();
+}
 
 String LuaGetTypeName(lua_State* state, int index) {
   index = lua_absindex(state, index);
@@ -143,12 +118,81 @@ String LuaGetTypeName(lua_State* state, int index) {
   return name;
 }
 
+bool LuaHasTypeName(lua_State* state, int index) {
+  index = lua_absindex(state, index);
+  if (!lua_getmetatable(state, index)) return false;
+  lua_pushliteral(state, "__name");
+  lua_rawget(state, -2);
+  bool named = lua_type(state, -1) == LUA_TSTRING && lua_rawlen(state, -1) != 0;
+  lua_pop(state, 2);
+  return named;
+}
+
+LuaNodePtr LuaTypeFromName(const String& name) {
+  String rest = name;
+  for (const char* kind : {kNewCPtrPrefix, kCPtrPrefix, kStrongPtrPrefix, kWeakPtrPrefix}) {
+    if (rest.starts_with(kind)) {
+      rest = rest.substr(String(kind).size());
+      break;
+    }
+  }
+  rest = ReplaceAll(rest, "__", ".");
+  // The registry's own lookup: a name a script made up adds no placeholder.
+  if (rest.empty() || !gAPI) return {};
+  LuaNodePtr node = gAPI->Find(rest);
+  if (node && node->Is(Root::Enum_APINodeType::E_unresolved)) return {};
+  return node;
+}
+
+LuaStructureBlock* LuaStructureBlockAt(lua_State* state, int index) {
+  if (lua_type(state, index) != LUA_TUSERDATA) return nullptr;
+  const char* kind = KindOf(LuaGetTypeName(state, index), kStructureKinds);
+  if (!IsBlockOf(state, index, kind)) return nullptr;
+  return static_cast<LuaStructureBlock*>(lua_touserdata(state, index));
+}
+
+bool LuaIsType(String& typeName, lua_State* state, int index, const LuaNodePtr& type,
+               std::initializer_list<const char*> kinds) {
+  if (!type) FailedAssertion("type");
+  index = lua_absindex(state, index);
+  typeName = LuaGetTypeName(state, index);
+  if (IsNull(state, index, typeName)) return true;
+  const char* kind = KindOf(typeName, kinds);
+  if (!kind) return false;
+  LuaNodePtr found;
+  if (lua_type(state, index) != LUA_TUSERDATA) {
+    found = LuaTypeFromName(typeName);  // a class table: matched, then refused as no pointer
+  } else if (!IsBlockOf(state, index, kind)) {
+    return false;
+  } else if (IsStructureKind(kind)) {
+    found = static_cast<LuaStructureBlock*>(lua_touserdata(state, index))->mType.lock();
+  } else {
+    found = LuaTypeFromName(typeName);
+  }
+  return found && found->Func_IsA(type);
+}
+
+int64_t LuaPullInteger(lua_State* state, int index) {
+  switch (lua_type(state, index)) {
+    case LUA_TBOOLEAN:
+      return lua_toboolean(state, index) ? 1 : 0;
+    case LUA_TUSERDATA:
+      if (Variant* variant = LuaPullVariantPointer(state, index, false)) return variant->Get_Long();
+      LuaRaiseError(state, "Integer value expected; found: " + LuaGetTypeName(state, index));
+    default:
+      return static_cast<int64_t>(lua_tointegerx(state, index, nullptr));
+  }
+}
+
 double LuaPullFloat(lua_State* state, int index) {
   switch (lua_type(state, index)) {
+    case LUA_TBOOLEAN:
+      return lua_toboolean(state, index) ? 1.0 : 0.0;
     case LUA_TUSERDATA:
-      RaiseError(state, "Floating-point value expected; found: " + LuaGetTypeName(state, index));
+      if (Variant* variant = LuaPullVariantPointer(state, index, false)) return variant->Get_Double();
+      LuaRaiseError(state, "Floating-point value expected; found: " + LuaGetTypeName(state, index));
     case LUA_TFUNCTION:
-      RaiseError(state, "Value cannot be converted to a number.");
+      LuaRaiseError(state, "Value cannot be converted to a number.");
     default:
       return static_cast<double>(lua_tonumberx(state, index, nullptr));
   }
@@ -157,14 +201,14 @@ double LuaPullFloat(lua_State* state, int index) {
 String LuaPullString(lua_State* state, int index) {
   switch (lua_type(state, index)) {
     case LUA_TUSERDATA:
-      RaiseError(state, "Value of type 'Root.Variant' expected; found: " + LuaGetTypeName(state, index));
+      return LuaPullVariantPointer(state, index, true)->Get_String();
     case LUA_TNUMBER:
       return FormatFloat(LuaPullFloat(state, index), 6, false);
     case LUA_TTABLE:
       Log(0, Level::Error, "Array cannot be converted to string.");
       return String();
     case LUA_TFUNCTION:
-      RaiseError(state, "Value cannot be converted to a string.");
+      LuaRaiseError(state, "Value cannot be converted to a string.");
     case LUA_TSTRING: {
       size_t length = 0;
       const char* text = lua_tolstring(state, index, &length);
@@ -175,13 +219,98 @@ String LuaPullString(lua_State* state, int index) {
   }
 }
 
-void LuaPushStrongPtr(lua_State* state, StrongPtr<Abstract> object, StrongPtr<Root::APINode> type) {
-  if (!type) RaiseError(state, "Invalid pointer type to be pushed.");
-  LuaPushStrongPtr(state, std::move(object), MetatableName(kStrongPtrPrefix, *type));
+void* LuaPullCPtr(lua_State* state, int index, const LuaNodePtr& type, bool required) {
+  String typeName;
+  if (!LuaIsType(typeName, state, index, type, {kCPtrPrefix, kNewCPtrPrefix})) {
+    if (!required) return nullptr;
+    LuaRaiseError(state, "Value of type '" + DottedName(type) + "' expected; found: " + typeName);
+  }
+  if (lua_type(state, index) != LUA_TUSERDATA)
+    LuaRaiseError(state, "Value of type '" + DottedName(type) + "' expected to be a pointer.");
+  LuaStructureBlock* block = LuaStructureBlockAt(state, index);
+  void* address = block ? block->Address() : nullptr;
+  if (!address) LuaRaiseError(state, "Structure of type '" + DottedName(type) + "' is null.");
+  return address;
 }
 
-void LuaPushStrongPtr(lua_State* state, StrongPtr<Abstract> object, const String& metatableName) {
-  // The block holds nothing until the metatable (and with it the collector
+Variant* LuaPullVariantPointer(lua_State* state, int index, bool required) {
+  LuaNodePtr type = Variant::GetType().lock();
+  if (!type) {
+    if (required) LuaRaiseError(state, "Value of type 'Root.Variant' expected; found: " + LuaGetTypeName(state, index));
+    return nullptr;
+  }
+  return static_cast<Variant*>(LuaPullCPtr(state, index, type, required));
+}
+
+ObjectPtr LuaPullStrongPtr(lua_State* state, int index, const LuaNodePtr& type) {
+  index = lua_absindex(state, index);
+  String typeName;
+  if (type && !LuaIsType(typeName, state, index, type, {kStrongPtrPrefix, kWeakPtrPrefix}))
+    LuaRaiseError(state, "Value of type '" + DottedName(type) + "' expected; found: " + typeName);
+  if (lua_type(state, index) != LUA_TUSERDATA) LuaRaiseError(state, "Value expected to be a pointer.");
+  bool isBlock = false;
+  return ReadPointerBlock(state, index, LuaGetTypeName(state, index), isBlock);
+}
+
+WeakObject LuaPullWeakPtr(lua_State* state, int index, const LuaNodePtr& type) {
+  return WeakObject(LuaPullStrongPtr(state, index, type));
+}
+
+bool LuaCheckTable(lua_State* state, int index) {
+  index = lua_absindex(state, index);
+  if (lua_istable(state, index)) return true;
+  if (lua_type(state, index) != LUA_TUSERDATA) return false;
+  Variant* variant = LuaPullVariantPointer(state, index, false);
+  if (!variant) return false;
+  LuaPushVariant(state, *variant);
+  if (!lua_istable(state, -1)) {
+    lua_pop(state, 1);
+    return false;
+  }
+  lua_copy(state, -1, index);
+  lua_pop(state, 1);
+  return true;
+}
+
+void LuaPushString(lua_State* state, const String& text) { lua_pushlstring(state, text.data(), text.size()); }
+void LuaPushByte(lua_State* state, uint8_t value) { LuaValueTraits<uint8_t>::Push(state, value, {}); }
+void LuaPushBool(lua_State* state, bool value) { LuaValueTraits<bool>::Push(state, value, {}); }
+void LuaPushShort(lua_State* state, short value) { LuaValueTraits<short>::Push(state, value, {}); }
+void LuaPushInt(lua_State* state, int value) { LuaValueTraits<int>::Push(state, value, {}); }
+
+void LuaPushCPtr(lua_State* state, void* address, const LuaNodePtr& type, ObjectPtr owner) {
+  LuaStructureBlock block;
+  block.mAddress = address;
+  block.mOwner = std::move(owner);
+  PushStructureBlock(state, kCPtrPrefix, type, std::move(block));
+}
+
+void LuaPushCPtrElement(lua_State* state, const LuaNodePtr& type, ObjectPtr owner,
+                        LuaStructureBlock::ElementResolver resolve, void* container, int index) {
+  LuaStructureBlock block;
+  block.mOwner = std::move(owner);
+  block.mResolve = resolve;
+  block.mContainer = container;
+  block.mIndex = index;
+  PushStructureBlock(state, kCPtrPrefix, type, std::move(block));
+}
+
+void LuaPushNewCPtr(lua_State* state, void* instance, const LuaNodePtr& type, TypeDestroyFunction destroy) {
+  // Owned by the block from here on: a refused push frees the instance as
+  // the error unwinds.
+  LuaStructureBlock block;
+  block.mAddress = instance;
+  block.mDestroy = destroy ? destroy : DestroyerOf(type);
+  PushStructureBlock(state, kNewCPtrPrefix, type, std::move(block));
+}
+
+void LuaPushStrongPtr(lua_State* state, ObjectPtr object, const LuaNodePtr& type) {
+  if (!type) LuaRaiseError(state, "Invalid pointer type to be pushed.");
+  LuaPushStrongPtr(state, std::move(object), LuaMetatableName(kStrongPtrPrefix, *type));
+}
+
+void LuaPushStrongPtr(lua_State* state, ObjectPtr object, const String& metatableName) {
+  // The block holds nothing until its metatable (and with it the collector
   // that releases the reference) is known to be there.
   auto* block = new (lua_newuserdata(state, sizeof(ObjectPtr))) ObjectPtr();
   luaL_setmetatable(state, metatableName.c_str());
@@ -189,50 +318,147 @@ void LuaPushStrongPtr(lua_State* state, StrongPtr<Abstract> object, const String
   *block = std::move(object);
 }
 
-void LuaPushVariant(lua_State* state, const Variant& value) {
-  using Flags = Root::Enum_APINodeFlags;
-  StrongPtr<Root::APINode> type = value.Get_Type().lock();
-  Flags flags = value.Get_Flags();
-  if (Root::HasAny(flags, Flags::E_array)) {
-    Array<Variant> elements = value.Get_Array();
-    lua_createtable(state, elements.size(), 0);
-    for (int i = 0; i < elements.size(); ++i) {
-      LuaPushVariant(state, elements[i]);
-      lua_rawseti(state, -2, i + 1);
-    }
-    return;
-  }
-  if (Root::HasAny(flags, Flags::E_weak) || Root::HasAny(flags, Flags::E_pointer)) {
-    ObjectPtr object = Root::HasAny(flags, Flags::E_weak) ? value.Get_Weak().lock() : value.Get_Pointer();
-    if (object) {
-      LuaPushStrongPtr(state, object, object->GetType(false).lock());
-    } else if (type) {
-      LuaPushStrongPtr(state, object, type);
-    } else {
-      LuaPushStrongPtr(state, object, kAbstractStrongPtrMetatable);
-    }
-    return;
-  }
-  API* api = gAPI;
-  if (!type || !api) {
-    lua_pushnil(state);
-  } else if (type->Get_IsString()) {
-    String text = value.Get_String();
-    lua_pushlstring(state, text.data(), text.size());
-  } else if (type == api->mTypeBool) {
-    lua_pushinteger(state, value.Get_Bool() ? 1 : 0);
-  } else if (type == api->mTypeFloat || type == api->mTypeDouble) {
-    lua_pushnumber(state, value.Get_Double());
-  } else if (type == api->mTypeByte || type == api->mTypeShort || type == api->mTypeInt || type == api->mTypeLong ||
-             type->Get_IsEnumInt()) {
-    lua_pushinteger(state, value.Get_Long());
-  } else {
-    lua_pushlightuserdata(state, value.Get_VoidPointer());
-  }
+void LuaPushWeakPtr(lua_State* state, const WeakObject& object, const LuaNodePtr& type) {
+  LuaPushStrongPtr(state, object.lock(), type);
 }
 
-Variant LuaPullVariantValue(lua_State* state, int index) { return PullValue(state, index); }
+void LuaPushObject(lua_State* state, const ObjectPtr& object, const LuaNodePtr& fallbackType) {
+  LuaNodePtr type = object ? object->GetType(false).lock() : fallbackType;
+  if (!type && gAPI) type = gAPI->mTypeAbstract;
+  LuaPushStrongPtr(state, object, type);
+}
 
-void LuaPullIntoVariant(lua_State* state, Variant& target) { target = LuaPullVariantValue(state, -1); }
+void LuaNewArray(lua_State* state) {
+  lua_newtable(state);
+  lua_newtable(state);
+  lua_pushcfunction(state, &LuaArrayIndex);
+  lua_setfield(state, -2, "__index");
+  lua_setmetatable(state, -2);
+}
+
+void LuaPushVariant(lua_State* state, const Variant& value) {
+  using Flags = Root::Enum_APINodeFlags;
+  LuaNodePtr type = value.Get_Type().lock();
+  Flags flags = value.Get_Flags();
+  if (type && !(type->Is(Root::Enum_APINodeType::E_type) || type->Is(Root::Enum_APINodeType::E_class) ||
+                type->Get_IsEnumInt()))
+    FailedAssertion("!type || type->Is(E_type) || type->Is(E_class) || type->Get_IsEnumInt()");
+  if (Root::HasAny(flags, Flags::E_array)) {
+    LuaPushVariantArray(state, value);
+    return;
+  }
+  if (Root::HasAny(flags, Flags::E_weak | Flags::E_pointer)) {
+    ObjectPtr object = Root::HasAny(flags, Flags::E_weak) ? value.Get_Weak().lock() : value.Get_Pointer();
+    LuaPushObject(state, object, type);
+    return;
+  }
+  if (!type) {
+    lua_pushnil(state);
+    return;
+  }
+  if (LuaPushVariantScalar(state, value, type)) return;
+  if (type->Get_IsString()) {
+    LuaPushString(state, value.Get_String());
+    return;
+  }
+  // A structure: a copy that Lua owns.
+  void* instance = value.Get_VoidPointer();
+  LuaPushNewCPtr(state, instance ? type->CopyStructure(instance) : nullptr, type);
+}
+
+int LuaArrayIndex(lua_State* state) {
+  if (lua_gettop(state) != 2) FailedAssertion("lua_gettop(L) == 2");
+  int isInteger = 0;
+  lua_Integer key = lua_tointegerx(state, 2, &isInteger);
+  if (isInteger) {
+    lua_pop(state, 1);
+    lua_pushinteger(state, key - 1);
+    return LuaTableAccessor(state, static_cast<int>(LuaAccessor::E_arrayer_getat));
+  }
+  String name = LuaPullString(state, 2);
+  int code = LuaArrayFunctionCode(name);
+  if (code == 0) {
+    Log(0, Level::Error, "Unknown array function: " + name);
+    return 0;
+  }
+  if (code == static_cast<int>(LuaAccessor::E_arrayer_size)) {
+    lua_len(state, 1);
+    return 1;
+  }
+  lua_pushinteger(state, code);
+  lua_pushcclosure(
+      state,
+      [](lua_State* inner) {
+        return LuaTableAccessor(inner, static_cast<int>(LuaPullInteger(inner, lua_upvalueindex(1))));
+      },
+      1);
+  return 1;
+}
+
+int LuaCollectStructure(lua_State* state) {
+  // Only the blocks pushed here carry this collector; the size is checked,
+  // not the name, which a script may have changed since.
+  bool isBlock = lua_type(state, -1) == LUA_TUSERDATA && lua_rawlen(state, -1) == sizeof(LuaStructureBlock);
+  auto* block = isBlock ? static_cast<LuaStructureBlock*>(lua_touserdata(state, -1)) : nullptr;
+  if (!block) {
+    Log(0, Level::Error, "Invalid instance destruction.");
+    return 0;
+  }
+  block->~LuaStructureBlock();
+  return 0;
+}
+
+LuaStructureBlock& LuaStructureBlock::operator=(LuaStructureBlock&& other) noexcept {
+  if (this == &other) return *this;
+  if (mDestroy && mAddress) mDestroy(mAddress);
+  mAddress = std::exchange(other.mAddress, nullptr);
+  mDestroy = std::exchange(other.mDestroy, nullptr);
+  mType = std::move(other.mType);
+  mOwner = std::move(other.mOwner);
+  mResolve = std::exchange(other.mResolve, nullptr);
+  mContainer = std::exchange(other.mContainer, nullptr);
+  mIndex = other.mIndex;
+  return *this;
+}
+
+LuaStructureBlock::~LuaStructureBlock() {
+  if (mDestroy && mAddress) mDestroy(mAddress);
+}
+
+// The element traits that need the pulls above.
+
+ObjectPtr LuaValueTraits<ObjectPtr>::Pull(lua_State* state, int index) {
+  return LuaPullStrongPtr(state, index, gAPI ? gAPI->mTypeAbstract : LuaNodePtr());
+}
+
+WeakObject LuaValueTraits<WeakObject>::Pull(lua_State* state, int index) {
+  return LuaPullWeakPtr(state, index, gAPI ? gAPI->mTypeAbstract : LuaNodePtr());
+}
+
+void LuaValueTraits<void*>::Push(lua_State* state, void* value, const LuaNodePtr& type) {
+  if (!type) LuaRaiseError(state, "Invalid pointer type to be pushed.");
+  LuaPushNewCPtr(state, value ? type->CopyStructure(value) : nullptr, type);
+}
+
+void* LuaValueTraits<void*>::Pull(lua_State* state, int index) {
+  LuaStructureBlock* block = LuaStructureBlockAt(state, index);
+  return block ? block->Address() : nullptr;
+}
+
+Variant LuaValueTraits<Variant>::Pull(lua_State* state, int index) { return LuaPullVariantValue(state, index); }
+
+void LuaPushArrayTable(lua_State* state, int index) {
+  index = lua_absindex(state, index);
+  // Tables inside tables are read by nested calls: each needs its slots.
+  luaL_checkstack(state, 8, "array");
+  lua_pushvalue(state, index);
+  if (!lua_istable(state, -1)) {
+    Variant* variant = LuaPullVariantPointer(state, -1, false);
+    if (!variant || !variant->Get_IsArray()) LuaRaiseError(state, "Array expected but non-array was provided.");
+    lua_pop(state, 1);
+    LuaPushVariant(state, *variant);
+  }
+  if (LuaHasTypeName(state, -1)) LuaRaiseError(state, "Array expected; found: " + LuaGetTypeName(state, -1));
+}
 
 }  // namespace TAV

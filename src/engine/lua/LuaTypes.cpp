@@ -1,6 +1,6 @@
 // The type registration of the Lua scripter. So far the least that object
-// values need: each class gets its strong- and weak-pointer metatables with
-// the collectors that release Lua's reference. Namespace tables, member
+// and structure values need: each class gets its four metatables with the
+// collectors that release what Lua holds. Namespace tables, member
 // access, calls and construction come with the API's mirror in Lua.
 #include <lua.hpp>
 
@@ -40,6 +40,10 @@ void ScripterLua::RegisterType(StrongPtr<Root::APINode> node) {
   if (!node) return;
   if (node->Is(Root::Enum_APINodeType::E_class)) {
     String path = ReplaceAll(node->Func_GetIdentifierPath(true), "::", "__");
+    // Structure blocks of both kinds are released by their collector: an
+    // owned copy is freed, a borrowed value lets its owner go.
+    AddPointerMetatable(mLuaState, kCPtrPrefix + path, &LuaCollectStructure);
+    AddPointerMetatable(mLuaState, kNewCPtrPrefix + path, &LuaCollectStructure);
     AddPointerMetatable(mLuaState, kStrongPtrPrefix + path, &CollectPointer<StrongPtr<Abstract>>);
     AddPointerMetatable(mLuaState, kWeakPtrPrefix + path, &CollectPointer<WeakPtr<Abstract>>);
   }

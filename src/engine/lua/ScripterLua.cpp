@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "bind/LuaValues.h"
+#include "bind/LuaVariant.h"
 #include "bind/NativeCallGuard.h"
 #include "engine/Log.h"
 #include "engine/lua/LineStepper.h"
@@ -208,8 +209,16 @@ void ScripterLua::RegisterVariable(const String& name, int unused, Root::Variant
     if (lua_rawget(state, -2) != LUA_TNIL) Log(0, Level::Warning, "Variable name conflict: " + name);
     lua_pop(state, 2);
   }
+  // An array variable is handed to the script as itself, so that the
+  // script works on the live array; a structure variable is not registered.
+  using Flags = Root::Enum_APINodeFlags;
+  if (!Root::HasAny(value->Get_Flags(), Flags::E_array) && Root::HasAny(value->Get_Flags(), Flags::E_cpointer)) return;
   bool stored = LuaProtectedCall(state, 0, 0, [&](lua_State* inner) {
-    LuaPushVariant(inner, *value);
+    if (Root::HasAny(value->Get_Flags(), Flags::E_array)) {
+      LuaPushCPtr(inner, value, Root::Variant::GetType().lock());
+    } else {
+      LuaPushVariant(inner, *value);
+    }
     LuaSetField(inner, name, true, true);
     return 0;
   });
@@ -224,7 +233,15 @@ void ScripterLua::SetVariable(const String& name, int unused, bool keep, Root::V
     lua_rawget(state, -2);
     lua_remove(state, -2);
     bool read = LuaProtectedCall(state, 1, 0, [&](lua_State* inner) {
-      LuaPullIntoVariant(inner, *value);
+      // An array or structure variable that still holds its userdata was
+      // changed in place; a table the script put there replaces the value.
+      bool inPlace = Root::HasAny(value->Get_Flags(), Root::Enum_APINodeFlags::E_array |
+                                                          Root::Enum_APINodeFlags::E_cpointer);
+      if (lua_istable(inner, 1) && !value->Get_IsArray()) {
+        *value = LuaPullVariantValue(inner, 1);
+      } else if (lua_istable(inner, 1) || !inPlace) {
+        LuaPullIntoVariant(inner, *value);
+      }
       return 0;
     });
     if (!read) ReportError(state);

@@ -178,6 +178,10 @@ void Variant::Func__Remove_Array(const Variant& value) {
     if (Func__GetAt_Array(i).Equality(value)) return Func__RemoveAt_Array(i);
   }
 }
+void* Variant::Func__ElementAddress_Array(int index) {
+  OwnedStructures* owned = IsArray(*this) ? Access::Slot<OwnedStructures>(*this) : nullptr;
+  return owned ? owned->mInstances.at(index) : nullptr;
+}
 int Variant::Func__Size_SafeArray() const { return Get_IsArray() ? Func__Size_Array() : 0; }
 Variant Variant::Func__GetAt_SafeArray(int index) const { return Get_IsArray() ? Func__GetAt_Array(index) : Variant(); }
 Variant Variant::Func__GetBackAt_SafeArray(int index) const {
