@@ -424,9 +424,11 @@ int LuaVariantArrayAccessor(lua_State* state, int code, Variant& target, ObjectP
   LuaNodePtr type = target.Get_Type().lock();
   Flags flags = target.Get_Flags();
   if (code == static_cast<int>(LuaAccessor::E_getter)) {
-    if (Root::HasAny(flags, Flags::E_array)) {
+    // The variable itself is lent only with an owner that keeps it alive;
+    // without one the script gets the value (tables and copies).
+    if (owner && Root::HasAny(flags, Flags::E_array)) {
       LuaPushCPtr(state, &target, Variant::GetType().lock(), std::move(owner));
-    } else if (Root::HasAny(flags, Flags::E_cpointer) && type && type->Get_IsStructure()) {
+    } else if (owner && Root::HasAny(flags, Flags::E_cpointer) && type && type->Get_IsStructure()) {
       // Writing through the value changes the variable.
       LuaPushCPtrElement(state, type, std::move(owner), &HeldStructure, &target, 0);
     } else {
@@ -449,6 +451,7 @@ int LuaVariantArrayAccessor(lua_State* state, int code, Variant& target, ObjectP
     auto pull = [&](int argument) { return PullElement<E>(state, argument, type); };
     auto push = [&](int index) {
       if constexpr (std::is_same_v<E, Structure>) {
+        if (!owner) return LuaValueTraits<Structure>::Push(state, target.Func__ElementAddress_Array(index), type);
         LuaPushCPtrElement(state, type, owner, &ArrayStructure, &target, index);
       } else if constexpr (std::is_same_v<E, WeakObject> || std::is_same_v<E, ObjectPtr>) {
         LuaPushObject(state, target.Func__GetAt_Array(index).Get_Pointer(), {});

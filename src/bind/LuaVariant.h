@@ -33,8 +33,9 @@ bool LuaPushVariantScalar(lua_State* state, const Root::Variant& value, const Lu
 
 // Applies the accessor to the variant with the arguments at index 2 and up
 // (index 1 holds the array itself); gives the number of results pushed.
-// Borrowed values it hands out (the variant itself, an element of a
-// structure array) keep `owner`, the holder of the variant, alive.
+// The variant itself and the elements of a structure array are lent to
+// Lua only with `owner`, the holder of the variant, which the borrowed
+// values keep alive; without an owner Lua gets copies.
 int LuaVariantArrayAccessor(lua_State* state, int code, Root::Variant& target, StrongPtr<Abstract> owner = {});
 // Get at and insert at on the plain array table at index 1.
 int LuaTableAccessor(lua_State* state, int code);

@@ -227,11 +227,14 @@ TEST_F(Accessors, StructuresAreFoundByTheirValueAndCopiesAreFreed) {
 }
 
 TEST_F(Accessors, GetterAndSetterReadAndWriteTheVariable) {
+  StrongPtr<Actor> holder = NewActor();
   Variant ints(Array<int>{1, 2});
   lua_settop(mLua, 0);
-  ASSERT_EQ(TAV::LuaVariantArrayAccessor(mLua, static_cast<int>(LuaAccessor::E_getter), ints), 1);
+  ASSERT_EQ(TAV::LuaVariantArrayAccessor(mLua, static_cast<int>(LuaAccessor::E_getter), ints, holder), 1);
   EXPECT_EQ(TAV::LuaGetTypeName(mLua, -1), "Class__CPtr__Root__Variant");
   EXPECT_EQ(TAV::LuaPullVariantPointer(mLua, -1, true), &ints);
+  ASSERT_EQ(TAV::LuaVariantArrayAccessor(mLua, static_cast<int>(LuaAccessor::E_getter), ints), 1);
+  EXPECT_TRUE(lua_istable(mLua, -1));  // without a holder to keep alive: the value
 
   Variant number = Declared(mAPI->mTypeShort);
   lua_pushinteger(mLua, 70000);
@@ -239,9 +242,12 @@ TEST_F(Accessors, GetterAndSetterReadAndWriteTheVariable) {
   EXPECT_EQ(number, Variant(short(4464)));
 
   Variant point(new Point(1, 2), mPoint);
-  ASSERT_EQ(TAV::LuaVariantArrayAccessor(mLua, static_cast<int>(LuaAccessor::E_getter), point), 1);
+  ASSERT_EQ(TAV::LuaVariantArrayAccessor(mLua, static_cast<int>(LuaAccessor::E_getter), point, holder), 1);
   static_cast<Point*>(TAV::LuaPullCPtr(mLua, -1, mPoint, true))->X = 8;  // writes through
   EXPECT_EQ(static_cast<Point*>(point.Get_VoidPointer())->X, 8);
+  lua_settop(mLua, 0);
+  holder = nullptr;
+  lua_gc(mLua, LUA_GCCOLLECT, 0);
 }
 
 using Borrowed = Accessors;
@@ -284,7 +290,8 @@ TEST_F(Borrowed, AnElementOfAVariantArrayThatWasClearedIsNull) {
   lua_settop(mLua, 0);
   lua_pushnil(mLua);
   lua_pushinteger(mLua, 0);
-  ASSERT_EQ(TAV::LuaVariantArrayAccessor(mLua, static_cast<int>(LuaAccessor::E_arrayer_getat), points), 1);
+  StrongPtr<Actor> holder = NewActor();
+  ASSERT_EQ(TAV::LuaVariantArrayAccessor(mLua, static_cast<int>(LuaAccessor::E_arrayer_getat), points, holder), 1);
   lua_setglobal(mLua, "element");
   Access(points, LuaAccessor::E_arrayer_clear, {});
   Eval("element");
@@ -296,6 +303,9 @@ TEST_F(Borrowed, AnElementOfAVariantArrayThatWasClearedIsNull) {
             1),
             "Structure of type 'Game.Point' is null.");
   EXPECT_TRUE(log.Contains("' array index: 0, size: 0"));
+  Run("element = nil");
+  holder = nullptr;
+  lua_gc(mLua, LUA_GCCOLLECT, 0);
 }
 
 using Tables = LuaBind;

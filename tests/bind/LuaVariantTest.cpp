@@ -197,3 +197,26 @@ TEST_F(Variants, AStructureArrayOfAWrongValueRaisesAndFreesItsCopies) {
 
 }  // namespace
 }  // namespace tavtest
+
+namespace tavtest {
+namespace {
+
+using ScriptVariables = LuaBind;
+
+TEST_F(ScriptVariables, BindArraysAsTablesAndStructuresNotAtAll) {
+  Root::Variant ints(TAV::Array<int>{1, 2});
+  mScripter->RegisterVariable("ints", 0, &ints, false);
+  Run("ints[3] = 7");
+  mScripter->SetVariable("ints", 0, true, &ints);
+  EXPECT_EQ(ints, Root::Variant(TAV::Array<int>{1, 2, 7}));  // still an int array
+
+  Root::Variant point(new Point(1, 2), mPoint);
+  mScripter->RegisterVariable("point", 0, &point, false);
+  EXPECT_EQ(lua_getglobal(mLua, "point"), LUA_TNIL);
+  Run("point = 5");
+  mScripter->SetVariable("point", 0, true, &point);
+  EXPECT_EQ(static_cast<Point*>(point.Get_VoidPointer())->X, 1);  // kept in place
+}
+
+}  // namespace
+}  // namespace tavtest

@@ -209,16 +209,13 @@ void ScripterLua::RegisterVariable(const String& name, int unused, Root::Variant
     if (lua_rawget(state, -2) != LUA_TNIL) Log(0, Level::Warning, "Variable name conflict: " + name);
     lua_pop(state, 2);
   }
-  // An array variable is handed to the script as itself, so that the
-  // script works on the live array; a structure variable is not registered.
+  // A structure variable is not registered. An array variable goes to the
+  // script as a table, read back when the variable is unbound: a userdata
+  // borrowing the variable itself could outlive the run that owns it.
   using Flags = Root::Enum_APINodeFlags;
   if (!Root::HasAny(value->Get_Flags(), Flags::E_array) && Root::HasAny(value->Get_Flags(), Flags::E_cpointer)) return;
   bool stored = LuaProtectedCall(state, 0, 0, [&](lua_State* inner) {
-    if (Root::HasAny(value->Get_Flags(), Flags::E_array)) {
-      LuaPushCPtr(inner, value, Root::Variant::GetType().lock());
-    } else {
-      LuaPushVariant(inner, *value);
-    }
+    LuaPushVariant(inner, *value);
     LuaSetField(inner, name, true, true);
     return 0;
   });
