@@ -136,6 +136,21 @@ class Variant {
   ROOT_VARIANT_RAW_VALUES(ROOT_VARIANT_RAW_ACCESSORS)
 #undef ROOT_VARIANT_RAW_ACCESSORS
 
+  // The store itself when it holds the representation T (one of the raw
+  // value types above), else null: for serialisers that read or write a
+  // value in place (the member driver of TAV::Abstract).
+  template <class T> T* ValueSlot();
+  // Runs `body` on the instances of a structure array in place (nothing for
+  // a value of another representation); instances that the body dropped
+  // from the array are freed afterwards, as the array frees its own.
+  template <class Body> void EditStructureArray(Body&& body) {
+    TAV::Array<void*>* instances = StructureArraySlot();
+    if (!instances) return;
+    TAV::Array<void*> before = *instances;
+    body(*instances);
+    ReleaseDroppedStructures(before);
+  }
+
   // Setters of the value properties.
 #define ROOT_VARIANT_SCALAR_SETTER(T, Name) void Set_##Name(T value);
   ROOT_VARIANT_SCALARS(ROOT_VARIANT_SCALAR_SETTER)
@@ -203,6 +218,11 @@ class Variant {
 
   bool Equality(const Variant& other) const;
   void Serialize(TAV::Serial* serial);
+
+  // The instances of a structure array, else null (EditStructureArray).
+  TAV::Array<void*>* StructureArraySlot();
+  // Frees the instances of `before` that the structure array no longer holds.
+  void ReleaseDroppedStructures(const TAV::Array<void*>& before);
 
   // A new heap instance of the structure type written as text, or null.
   static void* ConstructStructureFromText(const String& text, const TAV::StrongPtr<APINode>& type);
