@@ -6,6 +6,7 @@
 // the concrete class. Classes keep these eight first, in this order.
 #include <type_traits>
 
+#include "base/Array.h"
 #include "base/Pointers.h"
 #include "base/Types.h"
 
@@ -100,6 +101,8 @@ template <class T, class Base = Abstract> class ApiObject : public Base {
   }
   static StrongPtr<T> Func__New() { return NewObject<T>(); }
   StrongPtr<T> GetThis() const { return StaticCast<T>(this->mWeakThis.lock()); }
+  // The clone as the class.
+  StrongPtr<T> Func__Clone() { return StaticCast<T>(this->AbstractClone()); }
 
   // A new T copied from this object, wrapped, then the copy step (the
   // class's own CopyConstructor when it has one) and PostInit.
@@ -114,5 +117,15 @@ template <class T, class Base = Abstract> class ApiObject : public Base {
     }
   }
 };
+
+// A deep copy of an array of pointers: each element's clone; empty elements
+// stay empty.
+template <class T> Array<StrongPtr<T>> CloneArray(const Array<StrongPtr<T>>& array) {
+  Array<StrongPtr<T>> clones;
+  clones.Reserve(array.size());
+  for (const StrongPtr<T>& element : array)
+    clones.push_back(element ? StaticCast<T>(element->AbstractClone()) : StrongPtr<T>());
+  return clones;
+}
 
 }  // namespace TAV

@@ -393,6 +393,25 @@ TEST_F(UserMembers, ScriptedGettersAndSettersRunTheirScripts) {
   EXPECT_EQ(Value(thing, "Score").Get_Int(), 4);
 }
 
+TEST_F(UserMembers, TicksOfUserClassesAreRegisteredWhileRunning) {
+  NodePtr tick = AddNode(mThing, Kind::E_function, "Step", "", Flag::E_tick, kUser);
+  tick->m_Script = Root::Script::Func__New();
+  AddNode(mThing, Kind::E_function, "Shared", "", Flag::E_tick | Flag::E_static, kUser)->m_Script = tick->m_Script;
+  AddNode(mThing, Kind::E_function, "Plain", "", Flag{}, kUser)->m_Script = tick->m_Script;
+  Root::SystemInfo::s_Ticks.clear();
+  {
+    StrongPtr<TAV::Abstract> thing = mThing->Func_New();
+    ASSERT_EQ(Root::SystemInfo::s_Ticks.size(), 1);
+    EXPECT_EQ(Root::SystemInfo::s_Ticks[0].m_Function.lock(), tick);
+    EXPECT_EQ(Root::SystemInfo::s_Ticks[0].m_This.lock().Ptr(), thing.Ptr());
+  }
+  EXPECT_TRUE(Root::SystemInfo::s_Ticks.empty());
+
+  Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Editing);
+  StrongPtr<TAV::Abstract> editing = mThing->Func_New();
+  EXPECT_TRUE(Root::SystemInfo::s_Ticks.empty());
+}
+
 TEST_F(UserMembers, ClassChainsStopAtALoop) {
   NodePtr a = AddNode(mApp, Kind::E_class, "LoopA", "", Flag{}, kUser);
   NodePtr b = AddNode(mApp, Kind::E_class, "LoopB", "App.LoopA", Flag{}, kUser);

@@ -124,10 +124,15 @@ void APINode::Func__SetBackAt_Children(int index, TAV::StrongPtr<APINode> child)
   Func__SetAt_Children(m_Children.size() - index - 1, child);
 }
 
+// Empty children and the node itself or its ancestors are left out (a script
+// may hand a list with empty elements); the node's own list only relinks.
 void APINode::Set_Children(const TAV::Array<TAV::StrongPtr<APINode>>& children) {
-  if (&children == &m_Children) return;
-  m_Children.clear();
-  for (const TAV::StrongPtr<APINode>& child : children) Func__Add_Children(child);
+  auto link = [this](APINode& child) { child.m_Parent = GetThis(); };
+  if (&children == &m_Children) return TAV::SetBackLinkedArray(m_Children, m_Children, link);
+  TAV::Array<TAV::StrongPtr<APINode>> placed;
+  for (const TAV::StrongPtr<APINode>& child : children)
+    if (CanPlace(child)) placed.push_back(child);
+  TAV::SetBackLinkedArray(m_Children, placed, link);
 }
 
 void APINode::Func__RemoveAt_Children(int index) { m_Children.remove(index); }

@@ -10,6 +10,7 @@
 #include "base/Abstract.h"
 #include "base/Array.h"
 #include "base/Pointers.h"
+#include "base/Setters.h"
 #include "base/TypeCallbacks.h"
 #include "base/Types.h"
 #include "plugins/root/api/APINodeEnums.h"
@@ -227,17 +228,22 @@ class APINode : public TAV::ApiObject<APINode> {
   X(TAV::StrongPtr<Script>, BranchesScript) X(TAV::StrongPtr<Script>, GetterScript)                         \
   X(TAV::StrongPtr<Script>, SetterScript) X(TAV::StrongPtr<Script>, EnumScript) X(TAV::StrongPtr<Script>, Script) \
   X(ScripterCaller, ScripterCaller) X(ScripterFunction, ScripterFunction) X(ScripterFunction, ScripterSetter) \
-  X(TAV::Array<TAV::StrongPtr<APINode>>, GeneratedFunctions) X(TAV::WeakPtr<TAV::Abstract>, UnresolvedDomain) \
+  X(TAV::WeakPtr<TAV::Abstract>, UnresolvedDomain)                                                           \
   X(int32_t, Expanded) X(int32_t, ErrorLevel) X(int32_t, ScopeIndex) X(String, CachedConcreteAlias)           \
   X(String, CachedConcreteAliasSource) X(bool, Spawned)
-#define TAV_APINODE_ACCESSORS(T, Name)                  \
-  T& Get_##Name() { return m_##Name; }                  \
-  const T& Get_##Name() const { return m_##Name; }      \
-  void Set_##Name(const T& value) { m_##Name = value; }
+#define TAV_APINODE_ACCESSORS(T, Name)             \
+  T& Get_##Name() { return m_##Name; }             \
+  const T& Get_##Name() const { return m_##Name; } \
+  void Set_##Name(const T& value) { TAV::SetMember(m_##Name, value); }
   TAV_APINODE_PLAIN_PROPERTIES(TAV_APINODE_ACCESSORS)
 #undef TAV_APINODE_ACCESSORS
   // The children, read as a whole; Set_Children places them.
   const TAV::Array<TAV::StrongPtr<APINode>>& Get_Children() const { return m_Children; }
+  // The generated members by kind; the setter keeps their dotted names.
+  const TAV::Array<TAV::StrongPtr<APINode>>& Get_GeneratedFunctions() const { return m_GeneratedFunctions; }
+  void Set_GeneratedFunctions(const TAV::Array<TAV::StrongPtr<APINode>>& nodes) {
+    TAV::SetTypeReferenceArray(m_GeneratedFunctions, m__TypeName_GeneratedFunctions, nodes);
+  }
 
   // Kind and flag tests used throughout.
   bool Is(Enum_APINodeType kind) const { return m_NodeType == kind; }

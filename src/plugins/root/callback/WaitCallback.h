@@ -1,23 +1,49 @@
 #pragma once
 // Root.WaitCallback: one deferred call: an action, and a condition that must
-// answer true first (an empty one always does) or a delay, with the source
-// location that identifies it. When the action or the condition calls a
-// native callback object, the record keeps that object alive.
+// answer true first (an empty one always does) or a delay in seconds, with
+// the source location and owner that identify repeated requests from the
+// same place. When the action or the condition calls a native callback
+// object, the record keeps that object alive for as long as it exists.
+// A value type: copied by value, compared field by field; only Info is
+// serialised.
 #include "base/Pointers.h"
 #include "base/Types.h"
 #include "plugins/root/callback/Callback.h"
 
 namespace Root {
 
+class APINode;
+
 class WaitCallback {
  public:
+  // The construction forms: _New (every field default), _New2 (an action),
+  // _New3 (an action and a condition), _New4 (an action and a delay). Each
+  // makes every field default, then runs the matching Constructor.
   WaitCallback() = default;
-  explicit WaitCallback(const Callback& action) { SetAction(action); }
-  WaitCallback(const Callback& action, const Callback& condition) {
-    SetAction(action);
-    m_Condition = condition;
-    mConditionCCallback = NativeOf(condition);
-  }
+  explicit WaitCallback(const Callback& action) { Constructor(action); }
+  WaitCallback(const Callback& action, const Callback& condition) { Constructor(action, condition); }
+  WaitCallback(const Callback& action, double delay) { Constructor(action, delay); }
+
+  // Delay and ResetLine 0, ResetReference and both holders emptied.
+  void Constructor();
+  // The action step: Action, its native callback object, Delay 0.
+  void Constructor(const Callback& action);
+  // The action step, then the condition step.
+  void Constructor(const Callback& action, const Callback& condition);
+  // The action step, then the delay.
+  void Constructor(const Callback& action, double delay);
+
+  static inline TAV::WeakPtr<APINode> sType;
+  TAV::WeakPtr<APINode> GetType() const { return sType; }
+
+  // Action, Condition, Delay (exact), Info, ResetFile, ResetLine,
+  // ResetReference (the same object, or both empty or gone) and the holders.
+  bool operator==(const WaitCallback& other) const;
+  bool operator!=(const WaitCallback& other) const { return !(*this == other); }
+
+  // "Info" only; every other field is transient and keeps its value when a
+  // record is read.
+  template <class S> void Serialize(S* serial) { serial->Serialize("Info", m_Info, String()); }
 
   Callback m_Action;
   Callback m_Condition;
@@ -30,14 +56,10 @@ class WaitCallback {
   TAV::StrongPtr<CCallback> mConditionCCallback;
 
  private:
-  void SetAction(const Callback& action) {
-    m_Action = action;
-    mActionCCallback = NativeOf(action);
-  }
-  static TAV::StrongPtr<CCallback> NativeOf(const Callback& callback) {
-    TAV::StrongPtr<TAV::Abstract> object = callback.m_This.lock();
-    return dynamic_cast<CCallback*>(object.Ptr()) ? TAV::StaticCast<CCallback>(object) : nullptr;
-  }
+  // The callback's object when it is a native callback object: its dynamic
+  // type is Root.CCallback or derives from it (by its class in C++ while no
+  // class node is registered).
+  static TAV::StrongPtr<CCallback> NativeOf(const Callback& callback);
 };
 
 }  // namespace Root

@@ -11,8 +11,13 @@
 
 struct cJSON;
 
+namespace TAV {
+class Abstract;
+}
+
 namespace Root {
 
+class APINode;
 class MapStringVariant;
 class Variant;
 
@@ -116,6 +121,15 @@ class Text : public TAV::FieldlessType<Text> {
   // an empty dictionary; a value without a JSON form is written as "<Error>".
   static MapStringVariant Func_ReadJSONDictionary(const String& text);
   static String Func_WriteJSONDictionary(const MapStringVariant& dictionary);
+
+  // Any object as indented XML text and back. The plain form writes the
+  // object's members into the "Root" element, so the reader is told the
+  // class; the typed form writes the object as the member "Object" with its
+  // dynamic type, so the reader makes that class and only checks that it is
+  // `type` or derives from it. Failures are logged and give "" or null.
+  static String Func_WriteXMLObject(const TAV::StrongPtr<TAV::Abstract>& object, bool typed = false);
+  static TAV::StrongPtr<TAV::Abstract> Func_ReadXMLObject(const String& text, const TAV::StrongPtr<APINode>& type,
+                                                         bool typed = false);
   // The named items from `first` on, later names replacing earlier ones.
   static MapStringVariant JSONToDictionary(const cJSON* first);
   static Variant JSONToVariant(const cJSON* item);

@@ -1,0 +1,50 @@
+#include "plugins/root/callback/WaitCallback.h"
+
+#include "plugins/root/api/APINode.h"
+
+namespace Root {
+
+TAV::StrongPtr<CCallback> WaitCallback::NativeOf(const Callback& callback) {
+  TAV::StrongPtr<TAV::Abstract> object = callback.m_This.lock();
+  if (!object || !dynamic_cast<CCallback*>(object.Ptr())) return nullptr;
+  TAV::StrongPtr<APINode> native = CCallback::sType.lock();
+  TAV::StrongPtr<APINode> type = object->GetType(false).lock();
+  if (native && type && !(type == native || type->Func_IsA(native))) return nullptr;
+  return TAV::StaticCast<CCallback>(object);
+}
+
+void WaitCallback::Constructor() {
+  m_Delay = 0;
+  m_ResetLine = 0;
+  m_ResetReference.reset();
+  mActionCCallback = nullptr;
+  mConditionCCallback = nullptr;
+}
+
+void WaitCallback::Constructor(const Callback& action) {
+  m_Action = action;
+  mActionCCallback = NativeOf(m_Action);
+  m_Delay = 0;
+}
+
+void WaitCallback::Constructor(const Callback& action, const Callback& condition) {
+  Constructor(action);
+  m_Condition = condition;
+  mConditionCCallback = NativeOf(m_Condition);
+  m_Delay = 0;
+}
+
+void WaitCallback::Constructor(const Callback& action, double delay) {
+  Constructor(action);
+  m_Delay = delay;
+}
+
+bool WaitCallback::operator==(const WaitCallback& other) const {
+  return m_Action == other.m_Action && m_Condition == other.m_Condition && m_Delay == other.m_Delay &&
+         m_Info == other.m_Info && m_ResetFile == other.m_ResetFile && m_ResetLine == other.m_ResetLine &&
+         m_ResetReference.lock().Ptr() == other.m_ResetReference.lock().Ptr() &&
+         mActionCCallback.Ptr() == other.mActionCCallback.Ptr() &&
+         mConditionCCallback.Ptr() == other.mConditionCCallback.Ptr();
+}
+
+}  // namespace Root
