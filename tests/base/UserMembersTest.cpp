@@ -268,6 +268,21 @@ TEST_F(UserMembers, AValueOfTheWrongTypeIsResetByWritersAndKeptByReaders) {
   EXPECT_EQ(Value(fresh, "A").Get_Int(), 5);
 }
 
+TEST_F(UserMembers, ReadOnlyTransientAndOverrideMembersAreNotRead) {
+  StrongPtr<TAV::Abstract> thing = mThing->Func_New();
+  Value(thing, "Passing") = Variant(2);
+  ReadXML("<Root Fixed=\"9\" Passing=\"9\" A=\"3\"/>", thing);
+  EXPECT_EQ(Value(thing, "A").Get_Int(), 3);
+  EXPECT_EQ(thing->mMeta->mValues.count("Fixed"), 0u);
+  EXPECT_EQ(Value(thing, "Passing").Get_Int(), 2);
+  StrongPtr<TAV::Abstract> super = mSuper->Func_New();
+  ReadXML("<Root Extra=\"9\" Value=\"4\"/>", super);
+  // An override member is never serialised, even one that overrides nothing.
+  EXPECT_EQ(Value(super, "Extra").Get_Int(), 3);
+  EXPECT_EQ(static_cast<Gadget*>(super.Ptr())->mValue, 4);
+  EXPECT_EQ(super->mMeta->mValues.count("Value"), 0u);
+}
+
 TEST_F(UserMembers, EventsWriteAnEmptyMemberAndReadTheirScript) {
   StrongPtr<TAV::Abstract> thing = mThing->Func_New();
   String xml = WriteXML(thing);
