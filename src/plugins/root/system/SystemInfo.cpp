@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "base/Abstract.h"
+#include "base/serial/SerialVariant.h"
 #include "engine/Crash.h"
 #include "engine/Log.h"
 #include "engine/lua/Engine.h"
@@ -12,6 +14,7 @@
 #include "platform/sys/Process.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/log/SystemLogOptions.h"
+#include "plugins/root/script/Script.h"
 #include "plugins/root/text/Text.h"
 #include "plugins/root/value/Time.h"
 
@@ -41,6 +44,23 @@ String SystemInfo::Get_Version() {
   String version = std::to_string(Get_VersionMajor()) + "." + std::to_string(Get_VersionMinor()) + "." +
                    std::to_string(Get_VersionRevision()) + "." + std::to_string(Get_VersionBuild());
   return TAV::gDebuggerPresent ? version : version + " [" + Get_VersionTimestamp() + "]";
+}
+
+TAV::StrongPtr<Script> SystemInfo::Func_GetObjectEventScript(const TAV::StrongPtr<TAV::Abstract>& object,
+                                                             const TAV::Array<TAV::StrongPtr<APINode>>& path,
+                                                             const TAV::Array<int>& indices, bool create) {
+  if (!object) return nullptr;
+  TAV::Array<String> names = APINode::Func_GetPropertyPath(path);
+  TAV::SerialVariantWrite get(names, indices);
+  object->Serialize(&get);
+  TAV::StrongPtr<TAV::Abstract> held = get.mVariant.Get_Pointer();
+  TAV::StrongPtr<Script> script = dynamic_cast<Script*>(held.Ptr()) ? TAV::StaticCast<Script>(held) : nullptr;
+  if (!script && create) {
+    script = Script::Func__New();
+    TAV::SerialVariantRead set(names, indices, Variant(TAV::StrongPtr<TAV::Abstract>(script), Script::sType.lock()));
+    object->Serialize(&set);
+  }
+  return script;
 }
 
 void SystemInfo::Func_PerformanceTick(const String& name) {

@@ -21,6 +21,7 @@ namespace Root {
 class APINode;
 class Project;
 class Resource;
+class Script;
 
 #define ROOT_SYSTEM_LAUNCH_MODE_NAMES(X, T) X(T, Client) X(T, Server) X(T, Master) X(T, Slave) X(T, Process)
 #define ROOT_SYSTEM_STATE_NAMES(X, T) X(T, Editing) X(T, Running) X(T, Paused) X(T, Hybrid)
@@ -76,6 +77,14 @@ class SystemInfo {
   static String Get_VersionTimestamp();
   // "1.0.0.1592 [<timestamp>]"; without the timestamp under a debugger.
   static String Get_Version();
+
+  // The script of an object's event, reached by the event's property path
+  // (the event and the members leading to it) and the element indices along
+  // it; with `create`, an event without script gets a new empty one. Null
+  // when there is none (or no object).
+  static TAV::StrongPtr<Script> Func_GetObjectEventScript(const TAV::StrongPtr<TAV::Abstract>& object,
+                                                          const TAV::Array<TAV::StrongPtr<APINode>>& path,
+                                                          const TAV::Array<int>& indices, bool create = false);
 
   // Notes the current time under the name; Tock gives the seconds since.
   static void Func_PerformanceTick(const String& name);

@@ -168,6 +168,30 @@ TEST_F(TimerTest, ATimerRegistersItsTickAndUnregistersWhenItGoes) {
   EXPECT_EQ(Root::SystemInfo::s_Ticks.size(), 0);
 }
 
+TEST_F(TimerTest, AnEventsScriptIsFoundAndMadeOnRequest) {
+  NodePtr timerClass = AddNode(mRoot, Kind::E_class, "Timer", "Root.Abstract");
+  NodePtr ticked = AddNode(timerClass, Kind::E_event, "Ticked");
+  NodePtr finished = AddNode(timerClass, Kind::E_event, "Finished");
+  AddNode(mRoot, Kind::E_class, "Script", "Root.Abstract");
+  mAPI->RegisterType<Root::Script>("Root.Script");
+  TAV::StrongPtr<Timer> timer = MakeTimer();
+  timer->m_Event_Finished = nullptr;
+  TAV::Array<NodePtr> tickedPath;
+  tickedPath.push_back(ticked);
+  TAV::Array<NodePtr> finishedPath;
+  finishedPath.push_back(finished);
+  TAV::Array<int> indices;
+  indices.push_back(-1);
+  using Root::SystemInfo;
+  EXPECT_EQ(SystemInfo::Func_GetObjectEventScript(timer, tickedPath, indices), timer->m_Event_Ticked);
+  EXPECT_EQ(SystemInfo::Func_GetObjectEventScript(timer, finishedPath, indices), nullptr);
+  TAV::StrongPtr<Root::Script> made = SystemInfo::Func_GetObjectEventScript(timer, finishedPath, indices, true);
+  ASSERT_TRUE(made);
+  EXPECT_EQ(timer->m_Event_Finished, made);
+  EXPECT_EQ(SystemInfo::Func_GetObjectEventScript(timer, finishedPath, indices, true), made);
+  EXPECT_EQ(SystemInfo::Func_GetObjectEventScript(nullptr, finishedPath, indices, true), nullptr);
+}
+
 TEST(Tween, StepsByTheFrameIntervalAndEndsExactlyAtItsEnd) {
   Root::Tween tween(0, 10, 2);
   Root::SystemInfo::Set_TickInterval(0.5);
