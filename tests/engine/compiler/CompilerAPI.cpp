@@ -1,5 +1,7 @@
 #include "CompilerAPI.h"
 
+#include "base/serial/SerialXML.h"
+#include "engine/API.h"
 #include "engine/Utilities.h"
 #include "plugins/root/variant/Variant.h"
 
@@ -131,4 +133,39 @@ String CompilerAPI::TypeName(const TAV::TranscriptionOperand& operand) {
   return type ? type->Func_GetURI() : String();
 }
 
+}  // namespace tavtest
+
+namespace tavtest {
+namespace {
+
+// The runtime's own description file declares every node of the table above
+// the same way, so the fixture is the file's content.
+TEST(RootDescription, DeclaresTheIntrinsicOperations) {
+  TAV::API api;
+  TAV::API* previous = TAV::gAPI;
+  TAV::gAPI = &api;
+  TAV::SerialXMLRead reader;
+  reader.Parse(TAV::ReadFile(String(TAV_API_DIR) + "/Root.xml"));
+  ASSERT_FALSE(reader.HasError()) << reader.GetError();
+  api.AddDescription(&reader);
+  for (const DescribedNode& row : kRootNodes) {
+    NodePtr node = api.Find(row.name);
+    ASSERT_TRUE(node) << row.name;
+    EXPECT_EQ(node->m_NodeType, row.kind) << row.name;
+    EXPECT_EQ(node->m_Flags, row.flags) << row.name;
+    NodePtr type = node->Get_Type().lock();
+    EXPECT_EQ(type ? type->Func_GetURI() : String(), String(row.type)) << row.name;
+    String arguments;
+    for (const NodePtr& child : node->Get_Children()) {
+      if (child->m_NodeType != Kind::E_arg) continue;
+      NodePtr argumentType = child->Get_Type().lock();
+      arguments += (arguments.empty() ? "" : ",") + child->m_Name + ":" +
+                   (argumentType ? argumentType->Func_GetURI() : String());
+    }
+    EXPECT_EQ(arguments, row.arguments) << row.name;
+  }
+  TAV::gAPI = previous;
+}
+
+}  // namespace
 }  // namespace tavtest
