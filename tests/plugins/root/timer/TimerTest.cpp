@@ -8,6 +8,7 @@
 #include "engine/lua/Engine.h"
 #include "kit/FakeFrame.h"
 #include "kit/FakeScripter.h"
+#include "base/serial/SerialXML.h"
 #include "plugins/root/script/Script.h"
 #include "plugins/root/timer/Timer.h"
 
@@ -190,6 +191,42 @@ TEST_F(TimerTest, AnEventsScriptIsFoundAndMadeOnRequest) {
   EXPECT_EQ(timer->m_Event_Finished, made);
   EXPECT_EQ(SystemInfo::Func_GetObjectEventScript(timer, finishedPath, indices, true), made);
   EXPECT_EQ(SystemInfo::Func_GetObjectEventScript(nullptr, finishedPath, indices, true), nullptr);
+}
+
+TEST_F(TimerTest, TheStoredFormKeepsTheSettingsAndTheUpToDateTime) {
+  AddNode(mRoot, Kind::E_class, "Timer", "Root.Abstract");
+  mAPI->RegisterType<Timer>("Root.Timer");
+  TAV::StrongPtr<Timer> timer = Timer::Func__New();
+  timer->m_Countdown = true;
+  timer->Set_Time(Seconds(10));
+  timer->m_Limit = 3;
+  timer->m_Interval = Seconds(0.5);
+  timer->m_CatchUp = 2;
+  timer->m_Ticks = 2;
+  timer->Set_Started(true);
+  Advance(4);
+  TAV::SerialXMLWrite writer;
+  TAV::StrongPtr<TAV::Abstract> object = timer;
+  writer.SerializeDynamic("Object", object);
+  String text = writer.GetText();
+  EXPECT_EQ(text.find("Ticks"), String::npos) << text;
+  EXPECT_EQ(text.find("LastTime"), String::npos) << text;
+
+  TAV::SerialXMLRead reader;
+  reader.Parse(text);
+  TAV::StrongPtr<TAV::Abstract> read;
+  reader.SerializeDynamic("Object", read);
+  ASSERT_TRUE(read);
+  auto* copy = static_cast<Timer*>(read.Ptr());
+  EXPECT_TRUE(copy->Get_Started());
+  EXPECT_TRUE(copy->m_Countdown);
+  EXPECT_EQ(copy->m_Limit, 3);
+  EXPECT_EQ(copy->m_Interval, Seconds(0.5));
+  EXPECT_EQ(copy->m_CatchUp, 2);
+  EXPECT_EQ(copy->m_Ticks, 0);
+  EXPECT_EQ(copy->m_LastTime.m_Value, mNow);  // reading Started started the clock
+  Advance(1);
+  EXPECT_EQ(copy->Get_Time(), Seconds(5));
 }
 
 TEST(Tween, StepsByTheFrameIntervalAndEndsExactlyAtItsEnd) {
