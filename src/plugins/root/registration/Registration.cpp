@@ -7,6 +7,7 @@
 #include "plugins/root/lifecycle/Lifecycle.h"
 #include "plugins/root/selftest/SelfTests.h"
 #include "plugins/root/stream/Stream.h"
+#include "plugins/root/test/TestClasses.h"
 #include "plugins/root/project/Plugin.h"
 #include "plugins/root/project/Project.h"
 #include "plugins/root/script/Script.h"
@@ -38,6 +39,9 @@ void Preregister() {
   api.RegisterStruct<Matrix4x4>("Root.Matrix4x4");
   api.RegisterStruct<MatrixProjectionInfo>("Root.MatrixProjectionInfo");
   api.RegisterStruct<Time>("Root.Time");
+  api.RegisterType<TestClassesParent>("Root.TestClassesParent");
+  api.RegisterType<TestClassesChild>("Root.TestClassesChild");
+  api.RegisterType<TestSerialObject>("Root.TestSerialObject");
 }
 
 namespace {
@@ -55,6 +59,7 @@ const struct {
   APINode::ScripterCaller invoker;
 } kRows[] = {
     {"Root.PluginInit", Invoke<&Func_PluginInit>},
+    {"Root.TestClasses", Invoke<&Func_TestClasses>},
     {"Root.TestGeneral", Invoke<&Func_TestGeneral>},
     {"Root.TestText", Invoke<&Func_TestText>},
     {"Root.TestVariant", Invoke<&Func_TestVariant>},

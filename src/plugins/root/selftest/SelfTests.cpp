@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Utilities.h"
 #include "plugins/root/api/APINode.h"
+#include "plugins/root/test/TestClasses.h"
 #include "plugins/root/text/Text.h"
 #include "plugins/root/value/Matrix.h"
 #include "plugins/root/value/Vector.h"
@@ -18,6 +19,18 @@
   } while (0)
 
 namespace Root {
+
+void Func_TestClasses() {
+  TAV::StrongPtr<TestClassesChild> child = TestClassesChild::Func__New();
+  TAV_SELF_CHECK(child->Get_PropA() == "A" && child->Get_PropB() == "B",
+                 "child->Get_PropA() == \"A\" && child->Get_PropB() == \"B\"");
+  Matrix4x4 matrix;
+  TAV_SELF_CHECK(matrix.Get_IsIdentity(), "matrix.Get_IsIdentity()");
+  const String badString = "Root.XXXXX";
+  TAV::StrongPtr<APINode> bad = APINode::Func_FindURI(badString, {}, {});
+  TAV_SELF_CHECK(bad && bad->m_NodeType == Enum_APINodeType::E_unresolved && bad->m_Name == badString,
+                 "bad && bad->Get_NodeType() == Enum_APINodeType::E_unresolved && bad->Get_Name() == badString");
+}
 
 void Func_TestGeneral() {
   TAV::StrongPtr<APINode> intNode = APINode::Func_FindURI("int", {}, {});

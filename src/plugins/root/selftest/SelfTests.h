@@ -4,6 +4,7 @@
 
 namespace Root {
 
+void Func_TestClasses();
 void Func_TestGeneral();
 void Func_TestText();
 void Func_TestVariant();

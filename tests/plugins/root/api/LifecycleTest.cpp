@@ -64,6 +64,7 @@ TEST_F(Lifecycle, QuitCallsTerminateNodesAndEmptiesThePluginList) {
 }
 
 TEST_F(Lifecycle, SelfTestsPassOnTheBuiltClasses) {
+  Root::Func_TestClasses();
   Root::Func_TestGeneral();
   Root::Func_TestText();
   Root::Func_TestVariant();
