@@ -78,9 +78,9 @@ class Serial {
   virtual String GetError() const { return mError; }
 
   // One operation per value kind; the lists below name the kinds once.
-#define TAV_SERIAL_DECLARE_ARRAY(T, spec) virtual void Serialize(const char* name, Array<T>& value) spec;
-#define TAV_SERIAL_DECLARE_SCALAR(T, spec) \
-  virtual void Serialize(const char* name, T& value, T defaultValue) spec;
+#define TAV_SERIAL_DECLARE_ARRAY(T, suffix) virtual void Serialize(const char* name, Array<T>& value) suffix;
+#define TAV_SERIAL_DECLARE_SCALAR(T, suffix) \
+  virtual void Serialize(const char* name, T& value, T defaultValue) suffix;
 #define TAV_SERIAL_EMPTY {}
   TAV_SERIAL_ARRAY_KINDS(TAV_SERIAL_DECLARE_ARRAY, TAV_SERIAL_EMPTY)
   TAV_SERIAL_SCALAR_KINDS(TAV_SERIAL_DECLARE_SCALAR, TAV_SERIAL_EMPTY)
