@@ -50,7 +50,8 @@ class LogFile : public SmallAPI {
   void SetUp() override {
     SmallAPI::SetUp();
     char pattern[] = "/tmp/tav-log-XXXXXX";
-    ASSERT_EQ(chdir(mkdtemp(pattern)), 0);
+    mFolder = mkdtemp(pattern);
+    ASSERT_EQ(chdir(mFolder.c_str()), 0);
     mRoot = Root::Filesystem::Get_RootPath();
     Log::Set_Tag("App");
     gReceived.clear();
@@ -59,8 +60,10 @@ class LogFile : public SmallAPI {
   void TearDown() override {
     Log::Func_End();
     platform::sys::SetSpawner(nullptr);
+    // The root is the first folder made in this process.
     std::error_code error;
-    std::filesystem::remove_all(mRoot + "/Logs", error);
+    std::filesystem::remove_all(mFolder, error);
+    if (mRoot.rfind("/tmp/tav-log-", 0) == 0) std::filesystem::remove_all(mRoot, error);
     SmallAPI::TearDown();
   }
   void WriteMarker(const String& text) {
@@ -83,6 +86,7 @@ class LogFile : public SmallAPI {
     });
   }
 
+  String mFolder;
   String mRoot;
   std::vector<std::vector<std::string>> mReports;
   bool mMarkerAtReport = false;
