@@ -176,6 +176,14 @@ template <class T> class Array {
 
   // The element at the index, or (out of range) a function-local text set
   // from the default of the first out-of-range call.
+  // The element `index` places from the end, or (out of range) one spare
+  // int set from the fallback of the first such call and kept afterwards.
+  static int& backat(Array<int>& array, int index, int fallback) {
+    if (index >= 0 && index < array.size()) return array[array.size() - 1 - index];
+    static int sSpare = fallback;
+    return sSpare;
+  }
+
   static const String& AtOr(const Array<String>& array, int index, const String& fallback) {
     if (index < 0 || index >= array.size()) {
       static const String sFallback = fallback;

@@ -84,6 +84,12 @@ TEST(Array, FreeFunctions) {
   EXPECT_EQ(Array<String>::AtOr(words, 5, "x"), "x");
   EXPECT_EQ(Array<String>::AtOr(words, -1, "y"), "x");  // the first default stays
 
+  Array<int> numbers = {5, 6, 7};
+  EXPECT_EQ(Array<int>::backat(numbers, 0, -1), 7);
+  EXPECT_EQ(Array<int>::backat(numbers, 2, -1), 5);
+  EXPECT_EQ(Array<int>::backat(numbers, 3, -1), -1);
+  EXPECT_EQ(Array<int>::backat(numbers, -1, 99), -1);  // the spare keeps the first fallback
+
   tavtest::LogCapture log;
   TAV::ArrayAppend(words, words);
   EXPECT_TRUE(log.Has(Error, "Destination and source cannot be the same array."));
