@@ -53,30 +53,31 @@ class SerialXML : public Serial {
   bool mOuterMissing = false;
 };
 
+// What the XML reader and writer each implement: every scalar kind, the
+// three array kinds XML stores (bytes as base64, ints and texts by index),
+// flags, the member frames and style overrides.
+#define TAV_SERIAL_XML_OVERRIDES                                                                         \
+  TAV_SERIAL_SCALAR_KINDS(TAV_SERIAL_DECLARE_SCALAR, override)                                           \
+  void Serialize(const char* name, Array<uint8_t>& value) override;                                      \
+  void Serialize(const char* name, Array<int>& value) override;                                          \
+  void Serialize(const char* name, Array<String>& value) override;                                       \
+  void Serialize(const char* name, const StringArray& names, int& value, int defaultValue) override;     \
+  void Serialize(const char* name, String& value, const String& defaultValue) override;                  \
+  void SerializeFlags(const char* name, const StringArray& names, int64_t& value, int64_t defaultValue)  \
+      override;                                                                                          \
+  void SerializeFlags(const char* name, const StringArray& names, int& value, int defaultValue) override; \
+  void BeginMember(const char* name, int& count, bool array, bool dynamic) override;                     \
+  void NextElement(const char* name, bool array, bool dynamic) override;                                 \
+  void EndMember(const char* name, bool dynamic) override;                                               \
+  void SerializeOverride(const char* name, bool& flag) override;
+
 class SerialXMLRead : public SerialXML {
  public:
   using Serial::Serialize;
   SerialXMLRead();
   explicit SerialXMLRead(const String& path);
 
-  void Serialize(const char* name, Array<uint8_t>& value) override;
-  void Serialize(const char* name, Array<int>& value) override;
-  void Serialize(const char* name, Array<String>& value) override;
-  void Serialize(const char* name, const StringArray& names, int& value, int defaultValue) override;
-  void Serialize(const char* name, bool& value, bool defaultValue) override;
-  void Serialize(const char* name, double& value, double defaultValue) override;
-  void Serialize(const char* name, float& value, float defaultValue) override;
-  void Serialize(const char* name, int64_t& value, int64_t defaultValue) override;
-  void Serialize(const char* name, int& value, int defaultValue) override;
-  void Serialize(const char* name, short& value, short defaultValue) override;
-  void Serialize(const char* name, uint8_t& value, uint8_t defaultValue) override;
-  void Serialize(const char* name, String& value, const String& defaultValue) override;
-  void SerializeFlags(const char* name, const StringArray& names, int64_t& value, int64_t defaultValue) override;
-  void SerializeFlags(const char* name, const StringArray& names, int& value, int defaultValue) override;
-  void BeginMember(const char* name, int& count, bool array, bool dynamic) override;
-  void NextElement(const char* name, bool array, bool dynamic) override;
-  void EndMember(const char* name, bool dynamic) override;
-  void SerializeOverride(const char* name, bool& flag) override;
+  TAV_SERIAL_XML_OVERRIDES
   void AbandonMember(const char* name, bool dynamic) override;
 
  private:
@@ -88,24 +89,7 @@ class SerialXMLWrite : public SerialXML {
   using Serial::Serialize;
   SerialXMLWrite();
 
-  void Serialize(const char* name, Array<uint8_t>& value) override;
-  void Serialize(const char* name, Array<int>& value) override;
-  void Serialize(const char* name, Array<String>& value) override;
-  void Serialize(const char* name, const StringArray& names, int& value, int defaultValue) override;
-  void Serialize(const char* name, bool& value, bool defaultValue) override;
-  void Serialize(const char* name, double& value, double defaultValue) override;
-  void Serialize(const char* name, float& value, float defaultValue) override;
-  void Serialize(const char* name, int64_t& value, int64_t defaultValue) override;
-  void Serialize(const char* name, int& value, int defaultValue) override;
-  void Serialize(const char* name, short& value, short defaultValue) override;
-  void Serialize(const char* name, uint8_t& value, uint8_t defaultValue) override;
-  void Serialize(const char* name, String& value, const String& defaultValue) override;
-  void SerializeFlags(const char* name, const StringArray& names, int64_t& value, int64_t defaultValue) override;
-  void SerializeFlags(const char* name, const StringArray& names, int& value, int defaultValue) override;
-  void BeginMember(const char* name, int& count, bool array, bool dynamic) override;
-  void NextElement(const char* name, bool array, bool dynamic) override;
-  void EndMember(const char* name, bool dynamic) override;
-  void SerializeOverride(const char* name, bool& flag) override;
+  TAV_SERIAL_XML_OVERRIDES
 
  private:
   template <class T> void WriteValue(const char* name, const T& value, const T& defaultValue);
