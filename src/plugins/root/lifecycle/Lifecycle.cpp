@@ -5,6 +5,10 @@
 #include "engine/API.h"
 #include "engine/Log.h"
 #include "engine/Main.h"
+#include "engine/lua/Engine.h"
+#include "engine/lua/ScriptContext.h"
+#include "plugins/root/value/Time.h"
+#include "plugins/root/variant/Variant.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/project/Plugin.h"
 #include "plugins/root/stream/StreamVariants.h"
@@ -49,6 +53,27 @@ void Func_Quit() {
   // Until the widget toolkit runs the loop, quitting ends the stand-in loop,
   // as the toolkit's own terminate step will end the real one.
   TAV::MainLoop::PostQuit();
+}
+
+void Func_Delay(const Time& delay) {
+  if (!TAV::gEngine) TAV::FailedAssertion("gEngine");
+  TAV::ScriptContext* context = TAV::gEngine->mContext;
+  if (!context) TAV::FailedAssertion("gEngine->mContext");
+  // Seconds still to wait, per line of the script; negative: no wait runs there.
+  Variant& slot = context->mLocals.mValues["_Delays"];
+  if (slot.Get_IsEmpty()) slot = Variant(TAV::Array<float>());
+  TAV::Array<float> delays = slot.Get_ValueArrayFloat();
+  const int line = context->mLine < 0 ? 0 : context->mLine;
+  while (delays.size() <= line) delays.push_back(-1.0f);
+  float& remaining = delays[line];
+  if (remaining < 0) {
+    remaining = static_cast<float>(delay.Get_TotalSeconds());
+    context->mPaused = true;
+  } else {
+    remaining -= static_cast<float>(SystemInfo::Get_TickInterval());
+    if (remaining > 0) context->mPaused = true;
+  }
+  slot.Set_ValueArrayFloat(delays);
 }
 
 }  // namespace Root

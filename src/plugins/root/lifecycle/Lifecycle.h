@@ -4,11 +4,16 @@
 
 namespace Root {
 
+class Time;
+
 // Seeds the random engine and, in the Client and Process launch modes, runs
 // the boot self-tests (function nodes of visibility "test_boot").
 void Func_PluginInit();
 // Logs "Quitting application.", calls every listed plug-in's
 // ".PluginTerminate" node and empties Root.Plugins.
 void Func_Quit();
+// Called by a running script: pauses it on this line until the delay has
+// passed, counted down by the frame time on each resumed run.
+void Func_Delay(const Time& delay);
 
 }  // namespace Root

@@ -11,6 +11,10 @@
 #include "plugins/root/registration/Registration.h"
 #include "plugins/root/selftest/SelfTests.h"
 #include "plugins/root/variant/Variant.h"
+#include "engine/lua/Engine.h"
+#include "engine/lua/ScriptContext.h"
+#include "plugins/root/system/SystemInfo.h"
+#include "plugins/root/value/Time.h"
 
 namespace {
 
@@ -61,6 +65,33 @@ TEST_F(Lifecycle, QuitCallsTerminateNodesAndEmptiesThePluginList) {
   EXPECT_EQ(gCalls, 1);
   EXPECT_EQ(Root::Plugins.size(), 0);
   EXPECT_TRUE(TAV::MainLoop::QuitPosted());
+}
+
+TEST_F(Lifecycle, DelayPausesUntilTheFramesHaveUsedItUp) {
+  TAV::gEngine = new TAV::Engine();
+  TAV::ScriptContext context(TAV::gEngine);
+  TAV::gEngine->mContext = &context;
+  Root::SystemInfo::Set_TickInterval(0.25);
+  Root::Time half;
+  half.Set_TotalSeconds(0.5);
+  context.mLine = 2;
+  for (bool pauses : {true, true, false}) {
+    context.mPaused = false;
+    Root::Func_Delay(half);
+    EXPECT_EQ(context.mPaused, pauses);
+  }
+  // Another line keeps its own time; lines before it read as no wait.
+  context.mLine = 4;
+  context.mPaused = false;
+  Root::Func_Delay(half);
+  EXPECT_TRUE(context.mPaused);
+  EXPECT_EQ(context.mLocals.mValues["_Delays"].Get_ValueArrayFloat(),
+            (TAV::Array<float>{-1.0f, -1.0f, 0.0f, -1.0f, 0.5f}));
+  TAV::gEngine->mContext = nullptr;
+}
+
+TEST_F(Lifecycle, DelayOutsideAScriptStops) {
+  EXPECT_EXIT(Root::Func_Delay(Root::Time()), testing::ExitedWithCode(1), "Failed assertion: gEngine");
 }
 
 TEST_F(Lifecycle, SelfTestsPassOnTheBuiltClasses) {
