@@ -103,6 +103,62 @@ void Func_TestVector() {
   TAV_SELF_CHECK(*reinterpret_cast<float*>(&v3a.m_X) == 1.f, "*reinterpret_cast<float*>(&v3a) == 1.f");
 }
 
+namespace {
+
+bool Near(float a, float b) { return std::fabs(a - b) < 0.001f; }
+bool Near(const Vector3& a, const Vector3& b) { return Near(a.m_X, b.m_X) && Near(a.m_Y, b.m_Y) && Near(a.m_Z, b.m_Z); }
+bool Near(const Vector4& a, const Vector4& b) {
+  return Near(a.m_X, b.m_X) && Near(a.m_Y, b.m_Y) && Near(a.m_Z, b.m_Z) && Near(a.m_W, b.m_W);
+}
+
+void CheckAngles(const Vector3& v, const Vector3& angles) {
+  TAV_SELF_CHECK(Near(v.m_X, angles.m_X), "abs(v.Get_X() - angles.Get_X()) < 0.001f");
+  TAV_SELF_CHECK(Near(v.m_Y, angles.m_Y), "abs(v.Get_Y() - angles.Get_Y()) < 0.001f");
+  TAV_SELF_CHECK(Near(v.m_Z, angles.m_Z), "abs(v.Get_Z() - angles.Get_Z()) < 0.001f");
+}
+
+// Euler angles to a quaternion and back, through the rotation matrix, and
+// rebuilt as a look rotation from every pair of rotated axis directions.
+void CheckRotation(const Vector3& v) {
+  const Vector4 q = Vector4::Func_CreateAnglesXYZ(v);
+  CheckAngles(v, q.Get_AnglesXYZ());
+  const Matrix4x4 rotation = Matrix4x4::Func_CreateRotationQuaternion(q);
+  const Vector4 viaMatrix = Vector4::Func_CreateMatrix(rotation);
+  TAV_SELF_CHECK(Near(q.m_X, viaMatrix.m_X), "abs(rotQuat.Get_X() - rotQuatViaMatrix.Get_X()) < 0.001f");
+  TAV_SELF_CHECK(Near(q.m_Y, viaMatrix.m_Y), "abs(rotQuat.Get_Y() - rotQuatViaMatrix.Get_Y()) < 0.001f");
+  TAV_SELF_CHECK(Near(q.m_Z, viaMatrix.m_Z), "abs(rotQuat.Get_Z() - rotQuatViaMatrix.Get_Z()) < 0.001f");
+  TAV_SELF_CHECK(Near(q.m_W, viaMatrix.m_W), "abs(rotQuat.Get_W() - rotQuatViaMatrix.Get_W()) < 0.001f");
+  CheckAngles(v, q.Get_AnglesXYZ());
+  TAV::Array<Vector3> axes;
+  for (float sign : {1.f, -1.f}) {
+    axes.push_back(Vector3(sign, 0.f, 0.f));
+    axes.push_back(Vector3(0.f, sign, 0.f));
+    axes.push_back(Vector3(0.f, 0.f, sign));
+  }
+  const Vector3 point(1.f, 2.f, 3.f);
+  const Vector3 byQ = rotation.Func_TransformDirection(point);
+  for (const Vector3& forward : axes) {
+    for (const Vector3& up : axes) {
+      if (forward == up) continue;
+      TAV_SELF_CHECK(!forward.Get_IsZero(), "!forward.Get_IsZero()");
+      TAV_SELF_CHECK(!up.Get_IsZero(), "!up.Get_IsZero()");
+      const Vector4 lookRaw = Vector4::Func_CreateLookAt(Vector3(), rotation.Func_TransformDirection(forward),
+                                                         rotation.Func_TransformDirection(up));
+      const Vector4 look = lookRaw.Get_Normalized();
+      int points = 0;
+      points += Near(look, q) ? 1 : 0;
+      points += Near(look.Get_AnglesXYZ(), v) ? 1 : 0;
+      points += Near(Matrix4x4::Func_CreateRotationQuaternion(lookRaw).Func_TransformDirection(point), byQ) ? 1 : 0;
+      points += Near(Matrix4x4::Func_CreateRotationQuaternion(look).Func_TransformDirection(point), byQ) ? 1 : 0;
+      points += Vector4::Func_AngleDifferenceQuaternion(q, look, false) < 0.01f ? 1 : 0;
+      if (forward == Vector3(1.f, 0.f, 0.f) && up == Vector3(0.f, 0.f, 1.f))
+        TAV_SELF_CHECK(points == 5, "points == 5");
+    }
+  }
+}
+
+}  // namespace
+
 void Func_TestMatrix() {
   Matrix4x4 matrix;
   TAV_SELF_CHECK(matrix.m_M11 == matrix.m_M22 && matrix.m_M33 == matrix.m_M44,
@@ -127,6 +183,10 @@ void Func_TestMatrix() {
                 {&Matrix4x4::m_M42, 4, "mul.Get_M42() == 4.f"}, {&Matrix4x4::m_M43, 9, "mul.Get_M43() == 9.f"},
                 {&Matrix4x4::m_M44, 1, "mul.Get_M44() == 1.f"}};
   for (const auto& check : checks) TAV_SELF_CHECK(mul.*check.field == check.expected, check.text);
+  const float pi = static_cast<float>(M_PI);
+  for (const Vector3& v : {Vector3(0.f, pi / 4.f, 0.f), Vector3(0.f, 0.f, -pi / 4.f), Vector3(pi / 4.f, -pi / 4.f, -1.f),
+                           Vector3(0.f, pi / 8.f, 0.f), Vector3(0.f, 0.f, -pi / 8.f), Vector3(pi / 8.f, -pi / 8.f, -0.5f)})
+    CheckRotation(v);
 }
 
 }  // namespace Root
