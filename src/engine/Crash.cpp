@@ -7,6 +7,7 @@
 #include "platform/sys/Process.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/log/Log.h"
+#include "plugins/root/text/Text.h"
 
 #ifndef TAV_SOURCE_PREFIX
 #define TAV_SOURCE_PREFIX ""
@@ -19,7 +20,7 @@ bool gWriteStackTrace = true;
 
 namespace {
 String Megabytes(uint64_t bytes) {
-  return FormatFloat(static_cast<double>(bytes) / 1000000.0, 2, false) + " MB";
+  return Root::Text::Func_FormatUnits(static_cast<int64_t>(bytes), Root::Text::Enum_Units::E_Memory_MB);
 }
 }  // namespace
 

@@ -46,16 +46,6 @@ void ParseOrStop(SerialXMLRead& reader, const String& path, const String& label)
   if (reader.HasError()) FatalError(label + " - " + reader.GetError());
 }
 
-// Calls every function node of that visibility, in the registry's order.
-void CallEach(Root::Enum_APINodeVisibility visibility) {
-  for (StrongPtr<Root::APINode> node = gAPI->GetRootNode(); node; node = gAPI->GetNextNode(node, {})) {
-    if (node->Is(Root::Enum_APINodeType::E_function) && node->m_Visibility == visibility) {
-      Root::StreamVariants arguments;
-      node->Func_Call(arguments, {});
-    }
-  }
-}
-
 }  // namespace
 
 void StartUp() {
@@ -128,7 +118,7 @@ void RunProject(CommandLineOptions& options) {
   }
   if (Root::SystemInfo::Get_LaunchMode() != Root::Enum_SystemLaunchMode::E_Server) {
     Log(0, Level::Verbose, "Running standard self-tests.");
-    CallEach(Root::Enum_APINodeVisibility::E_test);
+    Root::RunTests(Root::Enum_APINodeVisibility::E_test);
   }
   Root::gProject->Func_UpdateAppNode();
   Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);

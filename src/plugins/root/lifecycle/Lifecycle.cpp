@@ -17,8 +17,6 @@
 
 namespace Root {
 
-namespace {
-// Calls every function node of that visibility, in the registry's order.
 void RunTests(Enum_APINodeVisibility visibility) {
   if (!TAV::gAPI) return;
   for (TAV::StrongPtr<APINode> node = TAV::gAPI->GetRootNode(); node;
@@ -29,7 +27,6 @@ void RunTests(Enum_APINodeVisibility visibility) {
     }
   }
 }
-}  // namespace
 
 void Func_PluginInit() {
   gRandomEngine.seed(std::random_device()());

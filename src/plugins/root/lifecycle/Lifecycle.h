@@ -2,9 +2,15 @@
 // The Root plug-in's lifecycle: its initialisation at start-up and the
 // application's quit.
 
+#include "plugins/root/api/APINodeEnums.h"
+
 namespace Root {
 
 class Time;
+
+// Calls every function node of that visibility ("test_boot", "test"), in the
+// registry's order, with no arguments and no object.
+void RunTests(Enum_APINodeVisibility visibility);
 
 // Seeds the random engine and, in the Client and Process launch modes, runs
 // the boot self-tests (function nodes of visibility "test_boot").
