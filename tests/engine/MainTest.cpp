@@ -24,21 +24,15 @@ int RunMain(std::vector<std::string> args) {
 
 // A packed project in a fresh working folder (the application root is the
 // working folder of its first use, so this runs before anything asks for it).
-void EnterPackedProject(const String& project) {
+// `plugins` replaces the plug-in list when given.
+void EnterPackedProject(const String& project, const String& plugins = String()) {
   char pattern[] = "/tmp/tav-startup-XXXXXX";
   String folder = mkdtemp(pattern);
-  TAV::Array<Root::PackageEntry> entries;
-  for (const char* name : {"plugins.xml", "Root.xml"}) {
-    Root::PackageEntry entry;
-    entry.m_Path = String("API/") + name;
-    entry.m_Data = TAV::ReadFile(String(TAV_API_DIR) + "/" + name);
-    entries.push_back(entry);
-  }
-  Root::PackageEntry entry;
-  entry.m_Path = "project.xml";
-  entry.m_Data = project;
-  entries.push_back(entry);
-  ASSERT_TRUE(TAV::SaveFile(folder + "/app.tav", Root::Package::Write(entries)));
+  Root::PackageWriter writer;
+  writer.AddPlain("API/plugins.xml", plugins.empty() ? TAV::ReadFile(String(TAV_API_DIR) + "/plugins.xml") : plugins);
+  writer.AddPlain("API/Root.xml", TAV::ReadFile(String(TAV_API_DIR) + "/Root.xml"));
+  writer.AddPlain("project.xml", project);
+  ASSERT_TRUE(TAV::SaveFile(folder + "/app.tav", writer.Finish()));
   ASSERT_EQ(chdir(folder.c_str()), 0);
 }
 
@@ -96,6 +90,28 @@ TEST(StartUpDeathTest, MissingPackageAndUnreadableFilesStop) {
         RunMain({"tav"});
       },
       testing::ExitedWithCode(1), "Unexpected null pointer of type: Root.Project");
+  EXPECT_EXIT(
+      {
+        EnterPackedProject(kProject, "<Root><Plugin Name=\"Root\"></Root>");
+        RunMain({"tav"});
+      },
+      testing::ExitedWithCode(1), "\\[Fatal\\] plugins\\.xml - XML_ERROR_MISMATCHED_ELEMENT");
+}
+
+TEST(StartUpDeathTest, AProjectPluginWithoutAnInitNodeIsSkipped) {
+  // "Extra" belongs to a project, so its API file is not loaded and
+  // "Extra.PluginInit" stays unresolved: nothing is called for it and the
+  // run ends cleanly. (A child process: the application root is fixed at
+  // its first use.)
+  EXPECT_EXIT(
+      {
+        EnterPackedProject(
+            "<Root><Object><Root.Project><Plugins Plugin=\"Root\"/><Plugins Plugin=\"Extra\"/></Root.Project>"
+            "</Object></Root>",
+            "<Root><Plugin Name=\"Root\"/><Plugin Name=\"Extra\" ProjectName=\"Game\"/></Root>");
+        std::exit(RunMain({"tav"}));
+      },
+      testing::ExitedWithCode(0), "Initializing Extra plugin\\.(.|\n)*Finishing application with exit code: 0x0");
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 // tavpack: writes the package "app.tav" of a project folder. Plain entries:
 // "API/plugins.xml" and the API file of every plug-in it lists (taken from
-// the API folder), then "project.xml" from the project folder.
+// the API folder), then "project.xml" from the project folder. Each
+// URI=FILE argument adds FILE as the next memory file of the payload entry
+// of the resource URI (a URI given twice gets two files, in order).
 //
-//   tavpack <api folder> <project folder> <output file>
+//   tavpack <api folder> <project folder> <output file> [URI=FILE]...
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/serial/SerialXML.h"
 #include "base/SerialMembers.h"
@@ -13,15 +18,39 @@
 
 namespace {
 
-bool AddFile(TAV::Array<Root::PackageEntry>& entries, const String& entryPath, const String& file) {
-  if (!TAV::FileExists(file)) {
+bool ReadInput(const String& file, String& text) {
+  if (!TAV::FileExists(file) || TAV::IsDirectory(file)) {
     std::fprintf(stderr, "tavpack: missing %s\n", file.c_str());
     return false;
   }
-  Root::PackageEntry entry;
-  entry.m_Path = entryPath;
-  entry.m_Data = TAV::ReadFile(file);
-  entries.push_back(entry);
+  text = TAV::ReadFile(file);
+  return true;
+}
+
+bool AddFile(Root::PackageWriter& writer, const String& entryPath, const String& file, String* text = nullptr) {
+  String data;
+  if (!ReadInput(file, data)) return false;
+  writer.AddPlain(entryPath, data);
+  if (text) *text = data;
+  return true;
+}
+
+// The payload arguments grouped by URI, URIs in the order first given.
+bool CollectPayloads(int argc, char** argv, std::vector<std::pair<String, TAV::Array<String>>>& payloads) {
+  for (int i = 4; i < argc; ++i) {
+    const String argument = argv[i];
+    const size_t equals = argument.find('=');
+    if (equals == String::npos || equals == 0) {
+      std::fprintf(stderr, "tavpack: expected URI=FILE, got %s\n", argv[i]);
+      return false;
+    }
+    const String uri = argument.substr(0, equals);
+    String data;
+    if (!ReadInput(argument.substr(equals + 1), data)) return false;
+    auto found = std::find_if(payloads.begin(), payloads.end(), [&](const auto& p) { return p.first == uri; });
+    if (found == payloads.end()) found = payloads.insert(payloads.end(), {uri, {}});
+    found->second.push_back(data);
+  }
   return true;
 }
 
@@ -46,20 +75,24 @@ TAV::StringArray ListedPlugins(const String& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: tavpack <api folder> <project folder> <output file>\n");
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: tavpack <api folder> <project folder> <output file> [URI=FILE]...\n");
     return 2;
   }
   const String api = argv[1], project = argv[2], output = argv[3];
-  TAV::Array<Root::PackageEntry> entries;
-  bool ok = AddFile(entries, "API/plugins.xml", api + "/plugins.xml");
+  Root::PackageWriter writer;
+  String plugins;
+  bool ok = AddFile(writer, "API/plugins.xml", api + "/plugins.xml", &plugins);
   if (ok) {
-    for (const String& name : ListedPlugins(entries[0].m_Data))
-      ok = AddFile(entries, "API/" + name + ".xml", api + "/" + name + ".xml") && ok;
+    for (const String& name : ListedPlugins(plugins))
+      ok = AddFile(writer, "API/" + name + ".xml", api + "/" + name + ".xml") && ok;
   }
-  ok = AddFile(entries, "project.xml", project + "/project.xml") && ok;
+  ok = AddFile(writer, "project.xml", project + "/project.xml") && ok;
+  std::vector<std::pair<String, TAV::Array<String>>> payloads;
+  ok = CollectPayloads(argc, argv, payloads) && ok;
   if (!ok) return 1;
-  if (!TAV::SaveFile(output, Root::Package::Write(entries))) {
+  for (const auto& [uri, files] : payloads) writer.AddPayload(uri, files);
+  if (!TAV::SaveFile(output, writer.Finish())) {
     std::fprintf(stderr, "tavpack: cannot write %s\n", output.c_str());
     return 1;
   }

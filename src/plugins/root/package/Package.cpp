@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/SerialMembers.h"
@@ -19,24 +20,50 @@ void PackageEntry::Serialize(TAV::Serial* serial) {
   serial->Serialize("Data", m_Data, String());
 }
 
-String Inflate(const String& data) {
-  String result;
+namespace {
+
+// Inflates one zlib stream whose compressed bytes come from `read` (which
+// fills a buffer and answers the count, 0 at the end of its input). False,
+// with the error logged, when the stream is damaged or ends early.
+template <typename Read>
+bool InflateStream(Read read, String& result) {
   z_stream stream{};
-  if (inflateInit(&stream) != Z_OK) return result;
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  stream.avail_in = static_cast<uInt>(data.size());
-  char buffer[65536];
+  if (inflateInit(&stream) != Z_OK) return false;
+  char input[65536], output[65536];
   int status = Z_OK;
-  do {
-    stream.next_out = reinterpret_cast<Bytef*>(buffer);
-    stream.avail_out = sizeof(buffer);
+  while (status == Z_OK) {
+    if (stream.avail_in == 0) {
+      stream.avail_in = static_cast<uInt>(read(input, sizeof(input)));
+      stream.next_in = reinterpret_cast<Bytef*>(input);
+      if (stream.avail_in == 0) break;
+    }
+    stream.next_out = reinterpret_cast<Bytef*>(output);
+    stream.avail_out = sizeof(output);
     status = inflate(&stream, Z_NO_FLUSH);
-    if (status != Z_OK && status != Z_STREAM_END) break;
-    result.append(buffer, sizeof(buffer) - stream.avail_out);
-  } while (status != Z_STREAM_END && stream.avail_in + stream.avail_out > 0);
+    if (status == Z_OK || status == Z_STREAM_END) result.append(output, sizeof(output) - stream.avail_out);
+  }
   if (status != Z_STREAM_END)
     TAV::Log(0, TAV::Level::Error, String("Could not decompress stream: ") + (stream.msg ? stream.msg : "truncated"));
   inflateEnd(&stream);
+  return status == Z_STREAM_END;
+}
+
+// The largest number of memory files one payload entry may list.
+constexpr int64_t kMaxPayloadFiles = 0x4000000;
+
+}  // namespace
+
+String Inflate(const String& data) {
+  String result;
+  size_t at = 0;
+  InflateStream(
+      [&](char* buffer, size_t size) {
+        size_t count = std::min(size, data.size() - at);
+        std::memcpy(buffer, data.data() + at, count);
+        at += count;
+        return count;
+      },
+      result);
   return result;
 }
 
@@ -51,15 +78,19 @@ String Deflate(const String& data) {
 }
 
 bool Package::Open(const String& path) {
-  if (!TAV::FileExists(path) || TAV::IsDirectory(path)) return false;
-  String file = TAV::ReadFile(path);
+  if (TAV::IsDirectory(path)) return false;
+  mFile.reset(std::fopen(path.c_str(), "rb"));
+  if (!mFile) return false;
   int32_t offset = 0;
-  if (file.size() < 4) {
-    TAV::Log(0, TAV::Level::Error, "Could not read from file.");
+  unsigned char bytes[4];
+  if (std::fread(bytes, 1, 4, mFile.get()) == 4) {
+    offset = static_cast<int32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24);
   } else {
-    std::memcpy(&offset, file.data(), 4);
+    TAV::Log(0, TAV::Level::Error, "Could not read from file.");
   }
-  String table = offset >= 0 && static_cast<size_t>(offset) <= file.size() ? Inflate(file.substr(offset)) : String();
+  String table;
+  if (offset >= 0 && std::fseek(mFile.get(), offset, SEEK_SET) == 0)
+    InflateStream([&](char* buffer, size_t size) { return std::fread(buffer, 1, size, mFile.get()); }, table);
   TAV::SerialBinaryRead reader(&table);
   TAV::Array<PackageEntry> entries;
   reader.Serialize("Entries", entries);
@@ -67,14 +98,72 @@ bool Package::Open(const String& path) {
   return true;
 }
 
+bool Package::ReadPayload(const String& uri, TAV::Array<String>& files) const {
+  const PackageEntry* found = nullptr;
+  for (const PackageEntry& entry : m_Entries) {
+    if (entry.m_Path == uri) {
+      found = &entry;
+      break;
+    }
+  }
+  if (!found) {
+    TAV::Log(0, TAV::Level::Error, "Could not find package entry: " + uri);
+    return false;
+  }
+  const int64_t count = found->m_Offsets.size();
+  if (count > kMaxPayloadFiles) {
+    TAV::Log(0, TAV::Level::Error, "Invalid count value for package.");
+    return false;
+  }
+  if (files.empty()) files.resize(static_cast<int>(count));
+  if (files.size() != count) {
+    TAV::Log(0, TAV::Level::Error, "Invalid file list.");
+    return false;
+  }
+  bool ok = static_cast<bool>(mFile);
+  for (int i = 0; ok && i < count; ++i) {
+    files[i].clear();
+    ok = std::fseek(mFile.get(), static_cast<long>(found->m_Offsets[i]), SEEK_SET) == 0 &&
+         InflateStream([&](char* buffer, size_t size) { return std::fread(buffer, 1, size, mFile.get()); },
+                       files[i]);
+  }
+  return ok;
+}
+
 String Package::Write(TAV::Array<PackageEntry> entries) {
+  PackageWriter writer;
+  for (const PackageEntry& entry : entries) writer.AddEntry(entry);
+  return writer.Finish();
+}
+
+PackageWriter::PackageWriter() : mFile(4, '\0') {}
+
+void PackageWriter::AddPlain(const String& path, const String& data) {
+  PackageEntry entry;
+  entry.m_Path = path;
+  entry.m_Data = data;
+  mEntries.push_back(entry);
+}
+
+void PackageWriter::AddPayload(const String& uri, const TAV::Array<String>& files) {
+  PackageEntry entry;
+  entry.m_Path = uri;
+  for (const String& file : files) {
+    String stream = Deflate(file);
+    entry.m_Offsets.push_back(static_cast<int64_t>(mFile.size()));
+    entry.m_Sizes.push_back(static_cast<int64_t>(stream.size()));
+    mFile += stream;
+  }
+  mEntries.push_back(entry);
+}
+
+String PackageWriter::Finish() {
   String table;
   TAV::SerialBinaryWrite writer(&table);
-  writer.Serialize("Entries", entries);
-  String file(4, '\0');
-  int32_t offset = 4;
-  std::memcpy(file.data(), &offset, 4);
-  return file + Deflate(table);
+  writer.Serialize("Entries", mEntries);
+  const uint32_t offset = static_cast<uint32_t>(mFile.size());
+  for (int i = 0; i < 4; ++i) mFile[i] = static_cast<char>(offset >> (8 * i) & 0xff);
+  return mFile + Deflate(table);
 }
 
 }  // namespace Root

@@ -6,6 +6,8 @@
 // Layout: a little-endian int32 table offset, the payload streams, and at the
 // offset one zlib stream holding the binary form of the array "Entries".
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 
 #include "base/Abstract.h"
 #include "base/Array.h"
@@ -28,13 +30,44 @@ struct PackageEntry {
 
 class Package : public TAV::ApiObject<Package> {
  public:
-  // Reads the entry table of the package file; false when the file cannot
-  // be opened.
+  // Reads the entry table of the package file and keeps the file open for
+  // payload reads; false when the file cannot be opened.
   bool Open(const String& path);
-  // The whole package as a writer lays it out, given its entries.
+  // The whole package as a writer lays it out, given plain entries only.
   static String Write(TAV::Array<PackageEntry> entries);
 
+  // The memory files of the payload entry whose path is `uri`, each inflated
+  // from its own stream. An empty `files` is sized to the entry's count
+  // first; a list of another size is refused. False, with the error logged,
+  // when the entry is missing, its count is out of range, the list does not
+  // fit or a stream is damaged.
+  bool ReadPayload(const String& uri, TAV::Array<String>& files) const;
+
   TAV::Array<PackageEntry> m_Entries;
+
+ private:
+  struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+  std::unique_ptr<std::FILE, FileCloser> mFile;
+};
+
+// Lays out a package file: payload streams are appended as resources are
+// added, the entry table goes last.
+class PackageWriter {
+ public:
+  PackageWriter();
+  void AddPlain(const String& path, const String& data);
+  // One payload entry for the resource `uri`, one stream per memory file.
+  void AddPayload(const String& uri, const TAV::Array<String>& files);
+  // Appends an entry as it stands (the table is written verbatim).
+  void AddEntry(const PackageEntry& entry) { mEntries.push_back(entry); }
+  // The finished file: the leading offset points at the table.
+  String Finish();
+
+ private:
+  String mFile;
+  TAV::Array<PackageEntry> mEntries;
 };
 
 // The package read at start-up in the Client launch mode; empty otherwise.

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+
+#include "engine/Utilities.h"
+#include "kit/LogCapture.h"
+#include "platform/sys/Process.h"
+#include "plugins/root/package/Package.h"
+
+namespace {
+
+String TempFolder() {
+  char pattern[] = "/tmp/tav-package-XXXXXX";
+  return mkdtemp(pattern);
+}
+
+int RunTavpack(std::vector<std::string> args) {
+  args.insert(args.begin(), TAVPACK);
+  platform::sys::SetSpawner(nullptr);
+  return platform::sys::SpawnAndWait(args, false);
+}
+
+// Opens `file` as the process-wide package.
+TAV::StrongPtr<Root::Package> OpenAsPackage(const String& file) {
+  String folder = TempFolder();
+  EXPECT_TRUE(TAV::SaveFile(folder + "/app.tav", file));
+  TAV::StrongPtr<Root::Package> package = Root::Package::Func__New();
+  EXPECT_TRUE(package->Open(folder + "/app.tav"));
+  return package;
+}
+
+String LittleEndian(uint32_t value) {
+  String bytes(4, '\0');
+  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>(value >> (8 * i) & 0xff);
+  return bytes;
+}
+
+TEST(Package, TavpackWritesPlainAndPayloadEntriesTheReaderFinds) {
+  const String folder = TempFolder();
+  const String sound("RIFF\0\x01\x02 binary", 14);
+  ASSERT_TRUE(TAV::SaveFile(folder + "/project.xml", "<Root/>"));
+  ASSERT_TRUE(TAV::SaveFile(folder + "/a.bin", sound));
+  ASSERT_TRUE(TAV::SaveFile(folder + "/b.txt", "second file"));
+  ASSERT_EQ(RunTavpack({TAV_API_DIR, folder, folder + "/app.tav", "App.Sound=" + folder + "/a.bin",
+                        "App.Text=" + folder + "/b.txt", "App.Sound=" + folder + "/b.txt"}),
+            0);
+
+  Root::gPackage = Root::Package::Func__New();
+  ASSERT_TRUE(Root::gPackage->Open(folder + "/app.tav"));
+  std::vector<String> paths;
+  for (const Root::PackageEntry& entry : Root::gPackage->m_Entries) paths.push_back(entry.m_Path);
+  EXPECT_EQ(paths, (std::vector<String>{"API/plugins.xml", "API/Root.xml", "project.xml", "App.Sound", "App.Text"}));
+  EXPECT_EQ(TAV::ReadPlainFile("project.xml"), "<Root/>");
+  EXPECT_EQ(TAV::ReadPlainFile("API/Root.xml"), TAV::ReadFile(String(TAV_API_DIR) + "/Root.xml"));
+
+  // Memory files are created for an empty list, in the order given.
+  TAV::Array<String> files;
+  ASSERT_TRUE(Root::gPackage->ReadPayload("App.Sound", files));
+  ASSERT_EQ(files.size(), 2);
+  EXPECT_EQ(files[0], sound);
+  EXPECT_EQ(files[1], "second file");
+  // A list of the right size is filled in place.
+  files = TAV::Array<String>();
+  files.resize(1);
+  ASSERT_TRUE(Root::gPackage->ReadPayload("App.Text", files));
+  EXPECT_EQ(files[0], "second file");
+
+  tavtest::LogCapture log;
+  files.resize(3);
+  EXPECT_FALSE(Root::gPackage->ReadPayload("App.Sound", files));
+  EXPECT_FALSE(Root::gPackage->ReadPayload("App.sound", files));
+  EXPECT_EQ(log.Messages(), (std::vector<std::string>{"Invalid file list.", "Could not find package entry: App.sound"}));
+  Root::gPackage = nullptr;
+
+  // Malformed payload arguments and missing inputs write nothing.
+  EXPECT_EQ(RunTavpack({TAV_API_DIR, folder, folder + "/bad.tav", "no-equals-sign"}), 1);
+  EXPECT_EQ(RunTavpack({TAV_API_DIR, folder, folder + "/bad.tav", "App.X=" + folder + "/missing"}), 1);
+  EXPECT_FALSE(TAV::FileExists(folder + "/bad.tav"));
+  std::filesystem::remove_all(folder);
+}
+
+TEST(Package, DamagedTablesAndStreamsLeaveThePackageEmpty) {
+  struct Case {
+    const char* what;
+    String file;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"shorter than the offset",
+       "ab",
+       {"Could not read from file.", "Could not decompress stream: incorrect header check",
+        "Stream buffer read overrun 0 of 4"}},
+      {"count above the reader's limit", LittleEndian(4) + Root::Deflate(LittleEndian(0x4000001)),
+       {"Invalid count value for Entries: 67108865"}},
+      {"table is not a zlib stream",
+       LittleEndian(4) + "garbage!",
+       {"Could not decompress stream: incorrect header check", "Stream buffer read overrun 0 of 4"}},
+  };
+  for (const Case& c : cases) {
+    tavtest::LogCapture log;
+    TAV::StrongPtr<Root::Package> package = OpenAsPackage(c.file);
+    EXPECT_TRUE(package->m_Entries.empty()) << c.what;
+    EXPECT_EQ(log.Messages(), c.messages) << c.what;
+  }
+
+  // A payload whose stream is cut short fails with the decompressor's error.
+  Root::PackageWriter writer;
+  writer.AddPayload("App.Data", {String(5000, 'x') + "tail"});
+  String file = writer.Finish();
+  const uint32_t table = static_cast<uint8_t>(file[0]) | static_cast<uint8_t>(file[1]) << 8;
+  file.replace(4 + (table - 4) / 2, 3, "\xff\xff\xff");
+  TAV::StrongPtr<Root::Package> package = OpenAsPackage(file);
+  tavtest::LogCapture log;
+  TAV::Array<String> files;
+  EXPECT_FALSE(package->ReadPayload("App.Data", files));
+  ASSERT_EQ(log.Messages().size(), 1u);
+  EXPECT_EQ(log.Messages()[0].rfind("Could not decompress stream: ", 0), 0u);
+}
+
+TEST(PackageDeathTest, PlainReadsOfMissingOrPayloadEntriesStop) {
+  Root::PackageWriter writer;
+  writer.AddPlain("API/plugins.xml", "first");
+  writer.AddPlain("API/plugins.xml", "second");
+  writer.AddPayload("App.Data", {"payload"});
+  const String file = writer.Finish();
+
+  Root::gPackage = OpenAsPackage(file);
+  // The first of two entries with one path wins.
+  EXPECT_EQ(TAV::ReadPlainFile("API/plugins.xml"), "first");
+  EXPECT_EXIT(TAV::ReadPlainFile("api/plugins.xml"), testing::ExitedWithCode(1),
+              "Could not find plain package entry: api/plugins\\.xml");
+  EXPECT_EXIT(TAV::ReadPlainFile("App.Data"), testing::ExitedWithCode(1),
+              "Failed assertion: !entry\\.Func__Size_Offsets\\(\\)");
+  Root::gPackage = OpenAsPackage(Root::Package::Write({}));
+  EXPECT_EXIT(TAV::ReadPlainFile("API/plugins.xml"), testing::ExitedWithCode(1),
+              "Could not find plain package entry: API/plugins\\.xml");
+  Root::gPackage = nullptr;
+}
+
+}  // namespace
