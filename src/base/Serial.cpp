@@ -3,6 +3,7 @@
 #include "base/Abstract.h"
 #include "base/SerialMembers.h"
 #include "plugins/root/script/Script.h"
+#include "plugins/root/script/ScriptNode.h"
 #include "engine/Log.h"
 #include "engine/Utilities.h"
 #include "plugins/root/api/APINode.h"
@@ -138,6 +139,8 @@ bool Serial::MemberHasDefaultObject(const char* name) {
   const String& text = member->Get_Default();
   return !member->Get_DefaultObject().Get_IsEmpty() || (!text.empty() && text != "null");
 }
+
+StrongPtr<Root::ScriptNode> Serial::GetParentScriptNode() { return GetParent<Root::ScriptNode>(); }
 
 void Serial::ResolvePendingLinks(size_t keep) {
   while (mPendingLinks.size() > keep) {

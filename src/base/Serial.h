@@ -20,6 +20,7 @@ namespace Root {
 class APINode;
 class Resource;
 class Script;
+class ScriptNode;
 }  // namespace Root
 
 namespace TAV {
@@ -62,6 +63,16 @@ constexpr uint64_t kMaxSerialBytes = 0x4000000;
 constexpr int kMaxSerialDepth = 25;
 // A String element counts as this many bytes in the array limits.
 constexpr uint64_t kSerialStringElementSize = 24;
+// The bytes one element of class T counts in the array limits: its size,
+// unless the class fixes its own count (kSerialElementSize), so that a
+// stored form's bounds do not move with the class's layout.
+template <class T> constexpr uint64_t SerialElementSize() {
+  if constexpr (requires { T::kSerialElementSize; }) {
+    return T::kSerialElementSize;
+  } else {
+    return sizeof(T);
+  }
+}
 
 class Serial {
  public:
@@ -123,6 +134,11 @@ class Serial {
   const StrongPtr<Abstract>& GetThis() const { return mThis; }
   // The parent object when it is of class T (or derived from it), else empty.
   template <class T> StrongPtr<T> GetParent();
+  // The script node that owns the array being serialised, else empty.
+  StrongPtr<Root::ScriptNode> GetParentScriptNode();
+  // The project on whose behalf the serialiser reads; may be empty.
+  void SetProject(const StrongPtr<Abstract>& project) { mProject = project; }
+  StrongPtr<Abstract> GetProject() const { return mProject.lock(); }
 
   // ---- member templates (defined in base/SerialMembers.h) ----
   // An owned object; a reader creates a missing one with the creator, else
@@ -179,6 +195,7 @@ class Serial {
   StrongPtr<Abstract> mParent;
   StrongPtr<Abstract> mThis;
   StrongPtr<Abstract> mDomain;
+  WeakPtr<Abstract> mProject;
   const char* mMemberName = nullptr;
   String mError;
   int mDepth = 0;

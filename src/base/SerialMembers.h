@@ -140,7 +140,7 @@ void Serial::SerializePointer(const char* name, WeakPtr<T>& pointer, const Stron
 template <class T>
 void Serial::SerializeChildren(const char* name, Array<StrongPtr<T>>& array,
                                const StrongPtr<Root::APINode>& expectedType, StrongPtr<T> (*creator)()) {
-  SerializeArrayFrame(name, array, sizeof(T), {.resolveLinks = true}, [&](StrongPtr<T>& element, int i) {
+  SerializeArrayFrame(name, array, SerialElementSize<T>(), {.resolveLinks = true}, [&](StrongPtr<T>& element, int i) {
     if (mParenting && !element) element = creator ? creator() : StaticCast<T>(NewMemberObject(expectedType));
     if (!element && !mProcessor)
       Log(0, Level::Warning,
@@ -188,7 +188,7 @@ void Serial::Serialize(const char* name, S& value, const S& defaultValue) {
 template <class S>
   requires requires(S& s, Serial* serial) { s.Serialize(serial); }
 void Serial::Serialize(const char* name, Array<S>& array) {
-  SerializeArrayFrame(name, array, sizeof(S), {.switchBeforeOpen = true}, [&](S& element, int) {
+  SerializeArrayFrame(name, array, SerialElementSize<S>(), {.switchBeforeOpen = true}, [&](S& element, int) {
     {
       MemberNameSwitch member(*this, name);
       element.Serialize(this);

@@ -11,6 +11,7 @@
 #include "plugins/root/project/Plugin.h"
 #include "plugins/root/project/Project.h"
 #include "plugins/root/script/Script.h"
+#include "plugins/root/script/ScriptNode.h"
 #include "plugins/root/value/Color.h"
 #include "plugins/root/value/Matrix.h"
 #include "plugins/root/value/Rect.h"
@@ -24,6 +25,10 @@ void Preregister() {
   TAV::API& api = *TAV::gAPI;
   api.RegisterType<APINode>("Root.APINode");
   api.RegisterType<Script>("Root.Script");
+  api.RegisterType<ScriptNode>("Root.ScriptNode");
+  api.RegisterType<ScriptNodeProxy>("Root.ScriptNodeProxy");
+  api.RegisterStruct<ScriptConnection>("Root.ScriptConnection");
+  api.RegisterStruct<ScriptNodeEntry>("Root.ScriptNodeEntry");
   api.RegisterType<Plugin>("Root.Plugin");
   api.RegisterURI<Plugin>();
   api.RegisterType<Project>("Root.Project");

@@ -1,17 +1,75 @@
 #include "plugins/root/script/Script.h"
 
+#include "base/SerialMembers.h"
+#include "plugins/root/api/APINode.h"
+#include "plugins/root/project/Project.h"
+#include "plugins/root/script/ScriptNode.h"
+
 namespace Root {
+
+const TAV::StringArray EnumNames_ScriptLanguage = {ROOT_SCRIPT_LANGUAGE_NAMES(TAV_ENUM_NAME, ScriptLanguage)};
 
 bool Script::Func_Valid() const {
   switch (m_Language) {
     case Enum_ScriptLanguage::E_None:
-    case Enum_ScriptLanguage::E_Flow:
       return false;
+    case Enum_ScriptLanguage::E_Flow:
+      return m_RootNode && m_RootNode->m_Nodes.size() >= 2;
     case Enum_ScriptLanguage::E_Internal:
       return true;
     default:
       return !m_Code.empty();
   }
+}
+
+void Script::Func_Clear() {
+  m_Language = Enum_ScriptLanguage::E_Flow;
+  m_RootNode = ScriptNode::Func__New();
+  m_RootNode->Func_InitializeStart();
+  m_RootNode->Set_Script(GetThis());
+}
+
+void Script::Setup(Enum_ScriptLanguage language, InternalFunction function, const String& code) {
+  m_Language = language;
+  m_InternalFunction = function;
+  m_Code = code;
+}
+
+void Script::Serialize(TAV::Serial* serial) {
+  serial->SetThis(GetThisStrong());
+  int language = static_cast<int>(m_Language);
+  serial->Serialize("Language", EnumNames_ScriptLanguage, language, 0);
+  m_Language = static_cast<Enum_ScriptLanguage>(language);
+  serial->Serialize("Code", m_Code, String());
+  serial->SerializePointer("API", m_API, APINode::sType.lock(), &APINode::Func__New);
+  serial->SerializePointer("RootNode", m_RootNode, ScriptNode::sType.lock(), &ScriptNode::Func__New);
+  TAV::Abstract::Serialize(serial);
+  if (serial->mReading) {
+    TAV::StrongPtr<TAV::Abstract> project = serial->GetProject();
+    m_Project = dynamic_cast<Project*>(project.Ptr()) ? TAV::StaticCast<Project>(project) : TAV::StrongPtr<Project>();
+    // The nodes find the script's own API node through their Script link.
+    if (m_RootNode) m_RootNode->Set_Script(GetThis());
+  }
+}
+
+void Script::CopyConstructor(const Script& source) {
+  TAV::Abstract::CopyConstructor(source);
+  if (m_API) m_API = m_API->Func__Clone();
+  if (m_RootNode) {
+    m_RootNode = m_RootNode->Func__Clone();
+    m_RootNode->Set_Script(GetThis());
+  }
+  m_LinkedScript.reset();
+}
+
+void Script::Overwrite(TAV::StrongPtr<TAV::Abstract> other) {
+  if (auto* source = dynamic_cast<Script*>(other.Ptr())) *this = *source;
+}
+
+bool Script::operator==(const Script& other) const {
+  return m_Event == other.m_Event && m_Language == other.m_Language && m_Code == other.m_Code &&
+         m_API == other.m_API && m_RootNode == other.m_RootNode && m_InternalFunction == other.m_InternalFunction &&
+         m_LinkedScript == other.m_LinkedScript && m_Project == other.m_Project && Equality(other);
 }
 
 }  // namespace Root

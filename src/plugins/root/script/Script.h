@@ -1,10 +1,10 @@
 #pragma once
-// Root.Script: one script of any language. This is the form the script host
-// needs: the language and code, the script's own API node (whose children
-// declare script-local variables), the project it was read for, and what the
-// host keeps with the script between runs (the compiled text and lines, the
-// variables handed to later runs and the line stepper's state). The
-// visual-script graph comes with the script compiler.
+// Root.Script: one script of any language. Text languages keep their source
+// in Code; a Flow script is a tree of script nodes under RootNode
+// (plugins/root/script/ScriptNode.h). Beside what is stored, the script
+// keeps what the script host makes of it between runs: the compiled text
+// and lines, the variables handed to later runs and the line stepper's
+// state.
 #include <cstdint>
 
 #include "base/Abstract.h"
@@ -18,20 +18,50 @@ namespace Root {
 
 class APINode;
 class Project;
+class ScriptNode;
 
 #define ROOT_SCRIPT_LANGUAGE_NAMES(X, T) \
   X(T, None) X(T, Flow) X(T, Expression) X(T, Lua) X(T, CSS) X(T, GLSL) X(T, Internal) X(T, CPP)
 TAV_ENUM(ScriptLanguage, ROOT_SCRIPT_LANGUAGE_NAMES);
+extern const TAV::StringArray EnumNames_ScriptLanguage;
 
 class Script : public TAV::ApiObject<Script> {
  public:
-  // None never; Internal always; Flow needs a graph, which does not exist
-  // yet; any other language when it has code.
-  bool Func_Valid() const;
+  // The handler of an Internal script: the object raising the event, then
+  // that object's owner instance. Code raising the event calls it directly.
+  using InternalFunction = void (*)(TAV::StrongPtr<TAV::Abstract> object, TAV::StrongPtr<TAV::Abstract> owner);
 
+  Script() = default;
+  Script(const Script& other) = default;
+  Script& operator=(const Script& other) = default;
+
+  // None never; Internal always; Flow when the root holds more than the
+  // start node; any other language when it has code.
+  bool Func_Valid() const;
+  // An empty Flow script: a new root holding only the start node.
+  void Func_Clear();
+  // Language, internal function and code in one call (handler and shader
+  // scripts that plug-ins build).
+  void Setup(Enum_ScriptLanguage language, InternalFunction function, const String& code);
+
+  // Language, Code, API and RootNode, then the object base; a reader then
+  // takes the serialiser's project and links the tree to this script.
+  void Serialize(TAV::Serial* serial) override;
+  // The copy gets its own API node and node tree, and no linked script.
+  void CopyConstructor(const Script& source);
+  void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override;
+  // Event, Language, Code, API, RootNode, the internal function,
+  // LinkedScript and Project (pointers by identity), then the object base.
+  bool operator==(const Script& other) const;
+  bool operator!=(const Script& other) const { return !(*this == other); }
+
+  TAV::WeakPtr<APINode> m_Event;
   Enum_ScriptLanguage m_Language = Enum_ScriptLanguage::E_None;
   String m_Code;
   TAV::StrongPtr<APINode> m_API;
+  TAV::StrongPtr<ScriptNode> m_RootNode;
+  InternalFunction m_InternalFunction = nullptr;
+  TAV::WeakPtr<Script> m_LinkedScript;
   TAV::WeakPtr<Project> m_Project;
   // The test-launch count under which the script was last compiled.
   int32_t m_CachedTestInstanceCounter = 0;

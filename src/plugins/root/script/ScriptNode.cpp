@@ -1,0 +1,250 @@
+#include "plugins/root/script/ScriptNode.h"
+
+#include "base/SerialMembers.h"
+#include "engine/Log.h"
+#include "plugins/root/api/APINode.h"
+#include "plugins/root/script/Script.h"
+#include "plugins/root/variant/Variant.h"
+
+namespace Root {
+
+namespace {
+
+using NodePtr = TAV::StrongPtr<ScriptNode>;
+
+constexpr uint32_t kContainerFlag = static_cast<uint32_t>(Enum_APINodeFlags::E_container);
+
+String URIOf(const TAV::StrongPtr<APINode>& node) { return node ? node->Func_GetURI() : String(); }
+
+// The children of owner's Parent, or null when owner is no node or has none.
+TAV::Array<NodePtr>* SiblingsOf(const TAV::StrongPtr<TAV::Abstract>& owner) {
+  auto* node = dynamic_cast<ScriptNode*>(owner.Ptr());
+  if (!node) return nullptr;
+  NodePtr parent = node->m_Parent.lock();
+  return parent ? &parent->m_Nodes : nullptr;
+}
+
+void ClearCloneDestinations(ScriptNode& node) {
+  node.m_CloneDestination.reset();
+  for (const NodePtr& child : node.m_Nodes)
+    if (child) ClearCloneDestinations(*child);
+}
+
+bool IsInside(const NodePtr& node, const ScriptNode& top) {
+  for (NodePtr at = node; at; at = at->m_Parent.lock())
+    if (at.Ptr() == &top) return true;
+  return false;
+}
+
+// Connections of `copy` and its descendants that lead to a node of the
+// source subtree lead to that node's copy instead.
+void RedirectConnections(ScriptNode& copy, const ScriptNode& source) {
+  for (ScriptConnection& connection : copy.m_Connections) {
+    NodePtr target = connection.m_Node.lock();
+    if (!target) continue;
+    NodePtr destination = target->m_CloneDestination.lock();
+    // A node outside the copied subtree may still carry the destination of
+    // an earlier copy; links to it stay as they are.
+    if (destination && IsInside(target, source)) connection.m_Node = destination;
+  }
+  for (const NodePtr& child : copy.m_Nodes)
+    if (child) RedirectConnections(*child, source);
+}
+
+}  // namespace
+
+// ---- ScriptConnection ----
+
+void ScriptConnection::Serialize(TAV::Serial* serial) {
+  if (serial->mReading) m_Parent = serial->GetParentScriptNode();
+  serial->SerializeConnection("Node", m_Node);
+}
+
+bool ScriptConnection::operator==(const ScriptConnection& other) const {
+  return m_Node == other.m_Node && m_Stem == other.m_Stem && m_PlugArea == other.m_PlugArea &&
+         m_InsertArea == other.m_InsertArea && m_InsertGlow == other.m_InsertGlow &&
+         m_InsertSelected == other.m_InsertSelected;
+}
+
+// ---- ScriptNodeEntry ----
+
+TAV::WeakPtr<APINode>& ScriptNodeEntry::Get_NodeObject() {
+  TAV::StrongPtr<APINode> node = m_NodeObject.lock();
+  if (node && !node->Is(Enum_APINodeType::E_unresolved)) return m_NodeObject;
+  node = APINode::Func_FindURI(m_Node, {}, {});
+  m_NodeObject = node;
+  if (node && node->Is(Enum_APINodeType::E_unresolved)) {
+    NodePtr parent = m_Parent.lock();
+    if (!parent) TAV::FailedAssertion("m_Parent");
+    TAV::StrongPtr<Script> script = parent->m_Script.lock();
+    if (script && script->m_API) {
+      for (const TAV::StrongPtr<APINode>& child : script->m_API->m_Children) {
+        if (child && child->m_Name == m_Node) {
+          m_NodeObject = child;
+          break;
+        }
+      }
+    }
+  }
+  return m_NodeObject;
+}
+
+void ScriptNodeEntry::Set_NodeObject(const TAV::StrongPtr<APINode>& node) {
+  m_NodeObject = node;
+  m_Node = URIOf(node);
+}
+
+TAV::WeakPtr<APINode>& ScriptNodeEntry::Get_OverrideType() {
+  if (m_OverrideType.expired() && !m__TypeName_OverrideType.empty())
+    m_OverrideType = APINode::Func_FindURI(m__TypeName_OverrideType, {}, {});
+  return m_OverrideType;
+}
+
+void ScriptNodeEntry::Set_OverrideType(const TAV::StrongPtr<APINode>& node) {
+  m_OverrideType = node;
+  m__TypeName_OverrideType = URIOf(node);
+}
+
+void ScriptNodeEntry::Serialize(TAV::Serial* serial) {
+  serial->Serialize("Node", m_Node, String());
+  serial->SerializeAPINode(
+      "OverrideType", m_OverrideType, *this, [](ScriptNodeEntry& e) { return e.Get_OverrideType(); },
+      [](ScriptNodeEntry& e, const TAV::WeakPtr<APINode>& type) { e.Set_OverrideType(type.lock()); });
+  serial->SerializeFlags("OverrideFlags", EnumNames_APINodeFlags, m_OverrideFlags, 0);
+  serial->Serialize("Arguments", m_Arguments);
+  if (serial->mReading) m_Parent = serial->GetParentScriptNode();
+}
+
+bool ScriptNodeEntry::operator==(const ScriptNodeEntry& other) const {
+  return m_Node == other.m_Node && m_NodeObject == other.m_NodeObject && m_OverrideType == other.m_OverrideType &&
+         m_OverrideFlags == other.m_OverrideFlags && m_Arguments == other.m_Arguments;
+}
+
+// ---- ScriptNode ----
+
+TAV::Array<NodePtr> ScriptNode::Func_GetAllNodes(bool all) {
+  TAV::Array<NodePtr> nodes;
+  for (const NodePtr& child : m_Nodes) {
+    if (child && (all || child->Func_Expanded())) {
+      for (const NodePtr& descendant : child->Func_GetAllNodes(all)) nodes.push_back(descendant);
+    }
+    nodes.push_back(child);
+  }
+  return nodes;
+}
+
+void ScriptNode::Func_InitializeStart() {
+  m_Nodes.clear();
+  NodePtr start = ScriptNode::Func__New();
+  ScriptNodeEntry entry;
+  entry.Set_NodeObject(APINode::Func_FindURI("Root.Start", {}, {}));
+  start->Func__Add_Entries(entry);
+  start->Func__Add_Connections(ScriptConnection(start, {}));
+  Func__Add_Nodes(start);
+}
+
+int32_t ScriptNode::Func_GetID(const TAV::StrongPtr<TAV::Abstract>&, const TAV::StrongPtr<TAV::Abstract>& owner) {
+  TAV::Array<NodePtr>* siblings = SiblingsOf(owner);
+  if (!siblings) {
+    TAV::Log(0, TAV::Level::Warning, "Script connection outside of node.");
+    return -1;
+  }
+  for (int i = 0; i < siblings->size(); ++i)
+    if ((*siblings)[i].Ptr() == this) return i;
+  return -1;
+}
+
+TAV::WeakPtr<TAV::Abstract> ScriptNode::Func_FindID(TAV::StrongPtr<TAV::Abstract>, TAV::StrongPtr<TAV::Abstract> owner,
+                                                   int index) {
+  TAV::Array<NodePtr>* siblings = SiblingsOf(owner);
+  if (!siblings || index < 0 || index >= siblings->size()) return {};
+  return TAV::WeakPtr<TAV::Abstract>((*siblings)[index]);
+}
+
+bool ScriptNode::Func_Expanded() {
+  if (m_Condensed) return false;
+  if (!m_Nodes.empty()) return true;
+  if (m_Entries.empty()) return false;
+  TAV::StrongPtr<APINode> node = m_Entries[m_Entries.size() - 1].Get_NodeObject().lock();
+  return node && (static_cast<uint32_t>(node->m_Flags) & kContainerFlag) != 0;
+}
+
+TAV::StrongPtr<APINode> ScriptNode::Get_ObjectVariantType() {
+  if (m_Entries.size() < 2) return Variant::sType.lock();
+  ScriptNodeEntry& entry = m_Entries[m_Entries.size() - 2];
+  if (TAV::StrongPtr<APINode> type = entry.Get_OverrideType().lock()) return type;
+  TAV::StrongPtr<APINode> node = entry.Get_NodeObject().lock();
+  TAV::StrongPtr<APINode> type = node ? node->Get_Type().lock() : TAV::StrongPtr<APINode>();
+  return type ? type : Variant::sType.lock();
+}
+
+int32_t ScriptNode::Get_ObjectVariantFlags() {
+  if (m_Entries.size() < 2) return 0;
+  ScriptNodeEntry& entry = m_Entries[m_Entries.size() - 2];
+  if (!entry.Get_OverrideType().expired()) return entry.m_OverrideFlags;
+  TAV::StrongPtr<APINode> node = entry.Get_NodeObject().lock();
+  return node && !node->Get_Type().expired() ? static_cast<int32_t>(node->m_Flags) : 0;
+}
+
+void ScriptNode::Set_Script(const TAV::StrongPtr<Script>& script) {
+  m_Script = script;
+  for (const NodePtr& child : m_Nodes)
+    if (child) child->Set_Script(script);
+}
+
+void ScriptNode::Func__Add_Nodes(const NodePtr& node) {
+  m_Nodes.push_back(node);
+  if (node) node->m_Parent = GetThis();
+}
+
+void ScriptNode::Func__Add_Entries(const ScriptNodeEntry& entry) {
+  m_Entries.push_back(entry);
+  m_Entries[m_Entries.size() - 1].m_Parent = GetThis();
+}
+
+void ScriptNode::Func__Add_Connections(const ScriptConnection& connection) {
+  m_Connections.push_back(connection);
+  m_Connections[m_Connections.size() - 1].m_Parent = GetThis();
+}
+
+void ScriptNode::Serialize(TAV::Serial* serial) {
+  if (serial->mReading) m_Parent = serial->GetParentScriptNode();
+  serial->SetThis(GetThisStrong());
+  serial->SerializeChildren("Nodes", m_Nodes, sType.lock(), &ScriptNode::Func__New);
+  serial->Serialize("Position", m_Position, Vector2());
+  serial->Serialize("Entries", m_Entries);
+  serial->Serialize("Connections", m_Connections);
+  serial->Serialize("Condensed", m_Condensed, false);
+  serial->Serialize("Wait", m_Wait, false);
+  serial->Serialize("Comment", m_Comment, String());
+  TAV::Abstract::Serialize(serial);
+}
+
+void ScriptNode::CopyConstructor(const ScriptNode& source) {
+  TAV::Abstract::CopyConstructor(source);
+  m_Nodes.clear();
+  m_Parent.reset();
+  m_CloneDestination.reset();
+  // The source is only marked with its copy; the mark is scratch state.
+  auto& marked = const_cast<ScriptNode&>(source);
+  ClearCloneDestinations(marked);
+  marked.m_CloneDestination = GetThis();
+  for (const NodePtr& child : source.m_Nodes) Func__Add_Nodes(child ? child->Func__Clone() : NodePtr());
+  for (ScriptNodeEntry& entry : m_Entries) entry.m_Parent = GetThis();
+  RedirectConnections(*this, source);
+}
+
+void ScriptNode::Overwrite(TAV::StrongPtr<TAV::Abstract> other) {
+  if (auto* source = dynamic_cast<ScriptNode*>(other.Ptr())) *this = *source;
+}
+
+bool ScriptNode::operator==(const ScriptNode& other) const {
+  return m_Nodes == other.m_Nodes && m_Script == other.m_Script && m_Position == other.m_Position &&
+         m_Entries == other.m_Entries && m_Connections == other.m_Connections && m_Condensed == other.m_Condensed &&
+         m_Wait == other.m_Wait && m_Comment == other.m_Comment && m_CloneDestination == other.m_CloneDestination &&
+         m_Area == other.m_Area && m_ContentArea == other.m_ContentArea && m_PlugInArea == other.m_PlugInArea &&
+         m_StemIn == other.m_StemIn && m_Glow == other.m_Glow && m_Selected == other.m_Selected &&
+         m_Marked == other.m_Marked && m_Visits == other.m_Visits && m_Goto == other.m_Goto && Equality(other);
+}
+
+}  // namespace Root

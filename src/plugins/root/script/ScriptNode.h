@@ -1,0 +1,164 @@
+#pragma once
+// The visual-script graph: a tree of Root.ScriptNode under a script's
+// RootNode. A node names API members through its entries (a chain of
+// references, the last acting on the value of the ones before it) and
+// passes control to sibling nodes through its connections. A node owns its
+// children; every other link is weak. A connection is stored as the index
+// of its target among the owner's siblings and linked again once all
+// siblings have been read.
+#include <cstdint>
+
+#include "base/Abstract.h"
+#include "base/Array.h"
+#include "base/Pointers.h"
+#include "base/Types.h"
+#include "plugins/root/value/Rect.h"
+#include "plugins/root/value/Vector.h"
+
+namespace Root {
+
+class APINode;
+class Script;
+class ScriptNode;
+
+// One outgoing link of a node to a sibling (or to the node itself); an open
+// output has no target.
+struct ScriptConnection {
+  static inline TAV::WeakPtr<APINode> sType;
+  // The bytes one stored connection counts against the array bound.
+  static constexpr uint64_t kSerialElementSize = 64;
+
+  ScriptConnection() = default;
+  ScriptConnection(TAV::WeakPtr<ScriptNode> parent, TAV::WeakPtr<ScriptNode> node)
+      : m_Parent(std::move(parent)), m_Node(std::move(node)) {}
+  const TAV::WeakPtr<APINode>& GetType() const { return sType; }
+
+  // "Node": the target's index among the owner's siblings, -1 for none.
+  void Serialize(TAV::Serial* serial);
+  // Everything but Parent; the target by identity.
+  bool operator==(const ScriptConnection& other) const;
+  bool operator!=(const ScriptConnection& other) const { return !(*this == other); }
+
+  TAV::WeakPtr<ScriptNode> m_Parent;
+  TAV::WeakPtr<ScriptNode> m_Node;
+  Vector2 m_Stem;
+  Rect m_PlugArea;
+  Rect m_InsertArea;
+  float m_InsertGlow = 0.f;
+  bool m_InsertSelected = false;
+};
+
+// One API reference of a node: the dotted name of the node it names (or a
+// member of the script's own API node) with its argument expressions.
+struct ScriptNodeEntry {
+  static inline TAV::WeakPtr<APINode> sType;
+  static constexpr uint64_t kSerialElementSize = 88;
+
+  const TAV::WeakPtr<APINode>& GetType() const { return sType; }
+
+  // The named node, looked up again when it is not set or still
+  // unresolved; a name the registry lacks is searched among the children of
+  // the script's own API node. An entry without Parent cannot do that
+  // search: a fatal assertion.
+  TAV::WeakPtr<APINode>& Get_NodeObject();
+  // The node, and its dotted name as Node ("" for none).
+  void Set_NodeObject(const TAV::StrongPtr<APINode>& node);
+  // The override type, looked up again by its kept name once it expired.
+  TAV::WeakPtr<APINode>& Get_OverrideType();
+  void Set_OverrideType(const TAV::StrongPtr<APINode>& node);
+
+  // "Node", "OverrideType", "OverrideFlags", "Arguments"; a reader then
+  // takes the owning node as Parent.
+  void Serialize(TAV::Serial* serial);
+  // Node, NodeObject, OverrideType (by identity), OverrideFlags, Arguments.
+  bool operator==(const ScriptNodeEntry& other) const;
+  bool operator!=(const ScriptNodeEntry& other) const { return !(*this == other); }
+
+  String m_Node;
+  TAV::WeakPtr<APINode> m_NodeObject;
+  TAV::WeakPtr<APINode> m_OverrideType;
+  String m__TypeName_OverrideType;
+  int32_t m_OverrideFlags = 0;
+  TAV::Array<String> m_Arguments;
+  TAV::WeakPtr<ScriptNode> m_Parent;
+};
+
+class ScriptNode : public TAV::ApiObject<ScriptNode> {
+ public:
+  static constexpr uint64_t kSerialElementSize = 184;
+
+  ScriptNode() = default;
+  // Every member; the children are shared, entries and connections copied.
+  ScriptNode(const ScriptNode& other) = default;
+  ScriptNode& operator=(const ScriptNode& other) = default;
+
+  // The descendants in post-order (a node's descendants before it), the
+  // node itself not included; with `all` false, nodes that are not
+  // expanded are listed without their descendants.
+  TAV::Array<TAV::StrongPtr<ScriptNode>> Func_GetAllNodes(bool all);
+  // The children become one start node: an entry naming Root.Start and
+  // one open connection.
+  void Func_InitializeStart();
+  // This node's index among the children of owner's Parent; -1 when it is
+  // none of them, or (with a Warning) when owner has no Parent. The first
+  // argument is not consulted.
+  int32_t Func_GetID(const TAV::StrongPtr<TAV::Abstract>& first, const TAV::StrongPtr<TAV::Abstract>& owner);
+  // The child of owner's Parent at index; null outside the list.
+  static TAV::WeakPtr<TAV::Abstract> Func_FindID(TAV::StrongPtr<TAV::Abstract> first,
+                                                 TAV::StrongPtr<TAV::Abstract> owner, int index);
+  // Not condensed, and either has children or ends with a container node.
+  bool Func_Expanded();
+  // The type of the value the last entry acts on (the entry before it);
+  // Root.Variant and flags 0 for fewer than two entries.
+  TAV::StrongPtr<APINode> Get_ObjectVariantType();
+  int32_t Get_ObjectVariantFlags();
+
+  const TAV::WeakPtr<Script>& Get_Script() const { return m_Script; }
+  // On this node and every descendant.
+  void Set_Script(const TAV::StrongPtr<Script>& script);
+  // Append the element and make this node its Parent.
+  void Func__Add_Nodes(const TAV::StrongPtr<ScriptNode>& node);
+  void Func__Add_Entries(const ScriptNodeEntry& entry);
+  void Func__Add_Connections(const ScriptConnection& connection);
+
+  // A reader takes the owning node as Parent first, then the stored members.
+  void Serialize(TAV::Serial* serial) override;
+  // The deep copy's fix-up: own copies of the children, entries owned by
+  // the copy, and links between copied nodes redirected to the copies.
+  void CopyConstructor(const ScriptNode& source);
+  void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override;
+  // Every member but Parent (children, Script and CloneDestination by
+  // identity), then the object base.
+  bool operator==(const ScriptNode& other) const;
+  bool operator!=(const ScriptNode& other) const { return !(*this == other); }
+
+  TAV::WeakPtr<ScriptNode> m_Parent;
+  TAV::Array<TAV::StrongPtr<ScriptNode>> m_Nodes;
+  TAV::WeakPtr<Script> m_Script;
+  Vector2 m_Position;
+  TAV::Array<ScriptNodeEntry> m_Entries;
+  TAV::Array<ScriptConnection> m_Connections;
+  bool m_Condensed = false;
+  bool m_Wait = false;
+  String m_Comment;
+  TAV::WeakPtr<ScriptNode> m_CloneDestination;
+  Rect m_Area;
+  Rect m_ContentArea;
+  Rect m_PlugInArea;
+  Vector2 m_StemIn;
+  float m_Glow = 0.f;
+  bool m_Selected = false;
+  // Written by the compiler: the node's text is out, the links into it,
+  // its label number.
+  bool m_Marked = false;
+  int32_t m_Visits = 0;
+  int32_t m_Goto = 0;
+};
+
+// A reference to a node, for scripts; stores nothing of its own.
+class ScriptNodeProxy : public TAV::ApiObject<ScriptNodeProxy> {
+ public:
+  TAV::WeakPtr<ScriptNode> m_ScriptNode;
+};
+
+}  // namespace Root
