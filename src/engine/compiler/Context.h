@@ -15,7 +15,8 @@
 
 namespace Root {
 class APINode;
-}
+class ScriptNode;
+}  // namespace Root
 
 namespace TAV {
 
@@ -70,6 +71,8 @@ class TranscriptionContext {
   // Read and written in the top context only.
   bool mCompileFailed = false;
   int32_t mCounter = 0;
+  // The script node being transcribed.
+  StrongPtr<Root::ScriptNode> mNode;
   // The expression this context transcribes, quoted by its error messages,
   // and its operand stack: each transcribed result stays on top of it.
   String mExpression;
