@@ -66,9 +66,12 @@ constexpr OperationRow kOperations[] = {
     {"Root.Math.Subtract", 2, Shape::Form, "(($a) - ($b))", Target::Common, Result::Target, Check::Math},
     {"Root.Math.Multiply", 2, Shape::Form, "(($a) * ($b))", Target::Common, Result::Target, Check::Math},
 
-    // The name is transcribed and run when the Lua code runs.
+    // The name is transcribed and run when the Lua code runs; only an
+    // identifier path (letters, digits, underscores, dots) is let through.
     {"Root.Structure.GetByName", 1, Shape::Form,
-     "assert(load(\"return(\" .. Root.Structure.Transcribe(Root.ScriptLanguage.Lua, $a) .. \")\"))()", Target::String,
+     "assert(load(\"return(\" .. Root.Structure.Transcribe(Root.ScriptLanguage.Lua, "
+     "assert(string.match($a, \"^[%w_%.]+$\"), \"Invalid name path.\")) .. \")\"))()",
+     Target::String,
      Result::Variant, Check::None},
     {"Root.Structure.Not", 1, Shape::Operator, "!", Target::Int, Result::Bool, Check::None},
     {"Root.Structure.IIf", 3, Shape::Conditional, "", Target::Value, Result::None, Check::None},

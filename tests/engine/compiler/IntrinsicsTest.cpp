@@ -37,7 +37,8 @@ String Call(const char* function, const Operands& operands) {
 void PrintTo(const OperationCase& c, std::ostream* out) { *out << Call(c.function, c.operands); }
 
 const char kGetByName[] =
-    "assert(load(\"return(\" .. Root.Structure.Transcribe(Root.ScriptLanguage.Lua, name) .. \")\"))()";
+    "assert(load(\"return(\" .. Root.Structure.Transcribe(Root.ScriptLanguage.Lua, "
+    "assert(string.match(name, \"^[%w_%.]+$\"), \"Invalid name path.\")) .. \")\"))()";
 
 const OperationCase kOperations[] = {
     // Arithmetic with the common type of the first two operands.

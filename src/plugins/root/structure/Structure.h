@@ -1,0 +1,67 @@
+#pragma once
+// Root.Structure: the native side of the script nodes that work on
+// expression texts and names at run time. Expressions run in a script
+// context copied from the running one, so they see the same owner, this
+// object and project as the script that called them. Targets named by text
+// (SetByName, Interpolate) must be identifier paths: letters, digits,
+// underscores and dots; anything else is refused, since the name becomes
+// part of Lua code that runs.
+#include <memory>
+
+#include "base/Abstract.h"
+#include "base/Array.h"
+#include "base/Pointers.h"
+#include "base/Types.h"
+
+namespace TAV {
+class ScriptContext;
+}
+
+namespace Root {
+
+class APINode;
+class Time;
+class Variant;
+
+// The handle of one expression run: it owns the run's context, through
+// which the run's return value is read. Copies share the context.
+class ScriptEvaluation : public TAV::ApiObject<ScriptEvaluation> {
+ public:
+  // A copy of the context's return value; empty without a context.
+  Variant Get_Return() const;
+
+  std::shared_ptr<TAV::ScriptContext> m_Context;
+};
+
+class Structure {
+ public:
+  // Runs the expression (Flow or Expression: transcribed to Lua; another
+  // language: its text on that language's interpreter). Null, after the
+  // Error "Cannot evaluate expression with selected language.", when there
+  // is no interpreter for it.
+  static TAV::StrongPtr<ScriptEvaluation> Func_Run(int language, const String& expression);
+  // The value the expression returned; empty when it returned none or
+  // could not run.
+  static Variant Func_Evaluate(int language, const String& expression);
+  // The Lua text of an expression; only the language Lua is accepted.
+  static String Func_Transcribe(int language, const String& expression);
+  // Whether the expression transcribes (Flow, Expression) or compiles (Lua).
+  static bool Func_Validate(int language, const String& expression);
+  // Assigns the value to the named target.
+  static void Func_SetByName(const String& target, const Variant& value);
+  // Moves the named target from its value now to `value` over the time.
+  static void Func_Interpolate(const String& target, const Variant& value, const Time& duration);
+  static bool Func_IsType(const TAV::StrongPtr<TAV::Abstract>& object, const TAV::StrongPtr<APINode>& type,
+                          bool derived = true);
+  static bool Func_PointerEqual(const TAV::StrongPtr<TAV::Abstract>& a, const TAV::StrongPtr<TAV::Abstract>& b);
+  static bool Func_PointerValid(const TAV::StrongPtr<TAV::Abstract>& pointer);
+  // Looks the function up and checks its instance; it calls nothing and
+  // gives the empty value.
+  static Variant Func_CallByName(const String& uri, const TAV::Array<Variant>& arguments,
+                                 const TAV::StrongPtr<TAV::Abstract>& instance);
+};
+
+// Letters, digits, underscores and dots only, and not empty.
+bool IsIdentifierPath(const String& text);
+
+}  // namespace Root
