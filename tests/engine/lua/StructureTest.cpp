@@ -35,7 +35,7 @@ TEST_F(StructureTest, EvaluateGivesWhatTheExpressionReturned) {
   EXPECT_EQ(Structure::Func_Evaluate(kExpression, "Return(false ? 1 : 2)").Get_Int(), 2);
   TAV::StrongPtr<Root::ScriptEvaluation> evaluation = Structure::Func_Run(kExpression, "Return(3)");
   ASSERT_TRUE(evaluation);
-  EXPECT_TRUE(evaluation->m_Context->mHeld);
+  EXPECT_TRUE(evaluation->GetContext()->mHeld);
   EXPECT_EQ(evaluation->Get_Return().Get_Int(), 3);
 }
 

@@ -12,7 +12,6 @@
 #include "plugins/root/project/Project.h"
 #include "plugins/root/script/Script.h"
 #include "plugins/root/script/ScriptNode.h"
-#include "plugins/root/structure/Structure.h"
 #include "plugins/root/value/Color.h"
 #include "plugins/root/value/Matrix.h"
 #include "plugins/root/value/Rect.h"
@@ -30,7 +29,6 @@ void Preregister() {
   api.RegisterType<ScriptNodeProxy>("Root.ScriptNodeProxy");
   api.RegisterStruct<ScriptConnection>("Root.ScriptConnection");
   api.RegisterStruct<ScriptNodeEntry>("Root.ScriptNodeEntry");
-  api.RegisterType<ScriptEvaluation>("Root.ScriptEvaluation");
   api.RegisterType<Plugin>("Root.Plugin");
   api.RegisterURI<Plugin>();
   api.RegisterType<Project>("Root.Project");

@@ -83,8 +83,6 @@ bool IsIdentifierPath(const String& text) {
   return true;
 }
 
-Variant ScriptEvaluation::Get_Return() const { return m_Context ? m_Context->mReturn : Variant(); }
-
 TAV::StrongPtr<ScriptEvaluation> Structure::Func_Run(int language, const String& expression) {
   TAV::Engine* engine = TAV::gEngine;
   bool transcribed = language == kFlow || language == kExpression;
@@ -94,25 +92,25 @@ TAV::StrongPtr<ScriptEvaluation> Structure::Func_Run(int language, const String&
     return {};
   }
   TAV::StrongPtr<ScriptEvaluation> evaluation = ScriptEvaluation::Func__New();
-  std::shared_ptr<TAV::ScriptContext> context = ContextFromCurrent();
-  evaluation->m_Context = context;
+  TAV::ScriptContext* context = ContextFromCurrent().release();
+  evaluation->SetContext(context);
   context->mHeld = true;
   context->mLine = 0;
   String code = expression;
   if (transcribed) {
     context->mScript = CompiledScript(expression, String());
-    TAV::TranscriptionContext transcription(kLua, context.get());
+    TAV::TranscriptionContext transcription(kLua, context);
     code = TAV::TranscribeExpression(transcription, expression, true);
   }
   context->mScript = CompiledScript(expression, code);
-  if (!context->mScript->m_CompiledLines.empty()) engine->RunScript(context->mScript, context.get());
+  if (!context->mScript->m_CompiledLines.empty()) engine->RunScript(context->mScript, context);
   return evaluation;
 }
 
 Variant Structure::Func_Evaluate(int language, const String& expression) {
   TAV::StrongPtr<ScriptEvaluation> evaluation = Func_Run(language, expression);
   if (!evaluation) return Variant();
-  evaluation->m_Context->mHeld = false;
+  evaluation->GetContext()->mHeld = false;
   return evaluation->Get_Return();
 }
 

@@ -12,6 +12,7 @@
 #include "base/Array.h"
 #include "base/Pointers.h"
 #include "base/Types.h"
+#include "plugins/root/script/ScriptEvaluation.h"
 
 namespace TAV {
 class ScriptContext;
@@ -22,16 +23,6 @@ namespace Root {
 class APINode;
 class Time;
 class Variant;
-
-// The handle of one expression run: it owns the run's context, through
-// which the run's return value is read. Copies share the context.
-class ScriptEvaluation : public TAV::ApiObject<ScriptEvaluation> {
- public:
-  // A copy of the context's return value; empty without a context.
-  Variant Get_Return() const;
-
-  std::shared_ptr<TAV::ScriptContext> m_Context;
-};
 
 class Structure {
  public:

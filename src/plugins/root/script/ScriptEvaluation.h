@@ -1,0 +1,32 @@
+#pragma once
+// Root.ScriptEvaluation: the handle through which a script observes another
+// script run: its return value, and a way to stop it. Copies of a handle
+// share the context they observe; the last one to go deletes it.
+#include <memory>
+
+#include "base/Abstract.h"
+#include "plugins/root/variant/Variant.h"
+
+namespace TAV {
+class ScriptContext;
+}
+
+namespace Root {
+
+class ScriptEvaluation : public TAV::ApiObject<ScriptEvaluation> {
+ public:
+  // Marks the context and each nested child context terminated, stopping
+  // at the first one already terminated.
+  void Func_Terminate();
+  // A copy of the context's return value; empty without a context.
+  Variant Get_Return() const;
+  // Takes ownership of the context.
+  void SetContext(TAV::ScriptContext* context);
+  TAV::ScriptContext* GetContext() const { return mContext.get(); }
+
+  bool operator==(const ScriptEvaluation& other) const { return mContext == other.mContext && Equality(other); }
+
+  std::shared_ptr<TAV::ScriptContext> mContext;
+};
+
+}  // namespace Root
