@@ -425,14 +425,69 @@ LuaStructureBlock::~LuaStructureBlock() {
   if (mDestroy && mAddress) mDestroy(mAddress);
 }
 
+namespace {
+
+// The object of the value when it is a pointer of the expected type, else
+// of a class or enumeration table naming an API node (when nodes are
+// expected), else of a variant userdata holding such a pointer.
+ObjectPtr PullPointerOf(lua_State* state, int index, const LuaNodePtr& expected) {
+  index = lua_absindex(state, index);
+  if (!expected) LuaRaiseError(state, "Value of type 'void' expected; found: " + LuaGetTypeName(state, index));
+  String typeName;
+  if (LuaIsType(typeName, state, index, expected, {kStrongPtrPrefix, kWeakPtrPrefix})) {
+    if (lua_type(state, index) != LUA_TUSERDATA)
+      LuaRaiseError(state, "Value of type '" + DottedName(expected) + "' expected to be a pointer.");
+    bool isBlock = false;
+    return ReadPointerBlock(state, index, typeName, isBlock);
+  }
+  LuaNodePtr nodeType = Root::APINode::sType.lock();
+  if (nodeType && expected->Func_IsA(nodeType)) {
+    // A class table names its class by its metatable, an enumeration table
+    // its enumeration.
+    String name = typeName;
+    if (name.starts_with(kCPtrPrefix)) name = name.substr(String(kCPtrPrefix).size());
+    if (name.starts_with("Enum__")) name = name.substr(6);
+    name = ReplaceAll(name, "__", ".");
+    LuaNodePtr node = name.empty() || name == "void" || !gAPI ? LuaNodePtr() : gAPI->Find(name);
+    if (!node || node->Is(Root::Enum_APINodeType::E_unresolved))
+      LuaRaiseError(state, "Could not resolve to type: " + name);
+    return node;
+  }
+  Variant* variant = lua_type(state, index) == LUA_TUSERDATA ? LuaPullVariantPointer(state, index, false) : nullptr;
+  if (!variant) LuaRaiseError(state, "Value of type '" + DottedName(expected) + "' expected; found: " + typeName);
+  LuaNodePtr held = variant->Get_Type().lock();
+  ObjectPtr object = variant->Get_Pointer();
+  // The object itself must be of the type too, whatever the variant says.
+  LuaNodePtr own = object ? object->GetType(false).lock() : held;
+  if (!held || !held->Func_IsA(expected) || !own || !own->Func_IsA(expected))
+    LuaRaiseError(state, "Value of type '" + DottedName(expected) + "' expected; found: " + DottedName(held));
+  return object;
+}
+
+}  // namespace
+
+template <> void LuaPullPointer(lua_State* state, int index, StrongPtr<Root::APINode>& pointer) {
+  pointer = StaticCast<Root::APINode>(PullPointerOf(state, index, Root::APINode::sType.lock()));
+}
+template <> void LuaPullPointer(lua_State* state, int index, ObjectPtr& pointer) {
+  pointer = PullPointerOf(state, index, gAPI ? gAPI->mTypeAbstract : LuaNodePtr());
+}
+template <> void LuaPullPointer(lua_State* state, int index, WeakObject& pointer) {
+  pointer = WeakObject(PullPointerOf(state, index, gAPI ? gAPI->mTypeAbstract : LuaNodePtr()));
+}
+
 // The element traits that need the pulls above.
 
 ObjectPtr LuaValueTraits<ObjectPtr>::Pull(lua_State* state, int index) {
-  return LuaPullStrongPtr(state, index, gAPI ? gAPI->mTypeAbstract : LuaNodePtr());
+  ObjectPtr pointer;
+  LuaPullPointer(state, index, pointer);
+  return pointer;
 }
 
 WeakObject LuaValueTraits<WeakObject>::Pull(lua_State* state, int index) {
-  return LuaPullWeakPtr(state, index, gAPI ? gAPI->mTypeAbstract : LuaNodePtr());
+  WeakObject pointer;
+  LuaPullPointer(state, index, pointer);
+  return pointer;
 }
 
 void LuaValueTraits<void*>::Push(lua_State* state, void* value, const LuaNodePtr& type) {

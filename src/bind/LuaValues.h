@@ -126,6 +126,15 @@ Root::Variant* LuaPullVariantPointer(lua_State* state, int index, bool required)
 // '<type>' expected; found: <name>" or "Value expected to be a pointer.".
 StrongPtr<Abstract> LuaPullStrongPtr(lua_State* state, int index, const LuaNodePtr& type);
 WeakPtr<Abstract> LuaPullWeakPtr(lua_State* state, int index, const LuaNodePtr& type);
+// Fills the pointer from the value: a pointer userdata of the expected type
+// (Root.APINode for StrongPtr<Root::APINode>, the object base for the object
+// pointers); for an API node also a class or enumeration table, by the name
+// of its metatable; otherwise a variant userdata holding a pointer of the
+// type. Raises "Value of type '<type>' expected to be a pointer.", "Value of
+// type '<type>' expected; found: <name>" or "Could not resolve to type:
+// <name>". Instances for StrongPtr<Root::APINode>, StrongPtr<Abstract> and
+// WeakPtr<Abstract>.
+template <class P> void LuaPullPointer(lua_State* state, int index, P& pointer);
 // True for a table; a variant userdata holding an array is replaced in place
 // by its table (and true); anything else leaves the stack as it was (false).
 bool LuaCheckTable(lua_State* state, int index);

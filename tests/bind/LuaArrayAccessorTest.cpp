@@ -292,7 +292,7 @@ TEST_F(Borrowed, AnElementOfAVariantArrayThatWasClearedIsNull) {
   lua_pushinteger(mLua, 0);
   StrongPtr<Actor> holder = NewActor();
   ASSERT_EQ(TAV::LuaVariantArrayAccessor(mLua, static_cast<int>(LuaAccessor::E_arrayer_getat), points, holder), 1);
-  lua_setglobal(mLua, "element");
+  TAV::LuaSetField(mLua, "element", true, true);
   Access(points, LuaAccessor::E_arrayer_clear, {});
   Eval("element");
   LogCapture log;
@@ -312,7 +312,7 @@ using Tables = LuaBind;
 
 TEST_F(Tables, ServeGetAtAndInsertAtThroughTheDispatcher) {
   TAV::LuaPushVariant(mLua, Variant(Array<int64_t>{10, 20}));
-  lua_setglobal(mLua, "t");
+  TAV::LuaSetField(mLua, "t", true, true);
   LogCapture log;
   Eval("t:InsertAt(1, 15), t[1] .. ',' .. t[2] .. ',' .. t[3], t:GetAt(2), t.Size, t[10]");
   EXPECT_STREQ(lua_tostring(mLua, 2), "10,15,20");

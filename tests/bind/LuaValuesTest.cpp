@@ -71,7 +71,7 @@ TEST_F(Pushes, GiveOneLuaValueByTypeAndKind) {
   for (const PushCase& c : cases) {
     SCOPED_TRACE(c.name);
     TAV::LuaPushVariant(mLua, c.value(*this));
-    lua_setglobal(mLua, "v");
+    TAV::LuaSetField(mLua, "v", true, true);
     Eval(c.expression);
     EXPECT_STREQ(lua_tostring(mLua, -1), c.expected);
     lua_settop(mLua, 0);
@@ -129,11 +129,11 @@ struct PullCase {
 TEST_F(Pulls, GiveTheValueOrRaiseTheExactError) {
   StrongPtr<Player> player = NewPlayer();
   TAV::LuaPushStrongPtr(mLua, player, mPlayer);
-  lua_setglobal(mLua, "player");
+  TAV::LuaSetField(mLua, "player", true, true);
   TAV::LuaPushNewCPtr(mLua, new Point(1, 2), mPoint);
-  lua_setglobal(mLua, "point");
+  TAV::LuaSetField(mLua, "point", true, true);
   TAV::LuaPushNewCPtr(mLua, new Variant(int64_t(5)), mVariantType);
-  lua_setglobal(mLua, "var5");
+  TAV::LuaSetField(mLua, "var5", true, true);
   const PullCase cases[] = {
       {"2.5", PullKind::Integer, "0", nullptr},
       {"3.0", PullKind::Integer, "3", nullptr},
@@ -233,7 +233,7 @@ TEST_F(Pulls, AWeakValueOfAGoneObjectIsAnEmptyPointer) {
 
 TEST_F(Pulls, ARenamedMetatableDoesNotMakeABlockOfAnotherKind) {
   TAV::LuaPushNewCPtr(mLua, new Point(1, 2), mPoint);
-  lua_setglobal(mLua, "point");
+  TAV::LuaSetField(mLua, "point", true, true);
   Run("getmetatable(point).__name = 'Class__StrongPtr__Game__Actor'");
   Eval("point");
   EXPECT_EQ(Protected([&](lua_State* state) {

@@ -24,9 +24,9 @@ class Variants : public LuaBind {
     LuaBind::SetUp();
     mPlayer1 = NewPlayer();
     TAV::LuaPushStrongPtr(mLua, mPlayer1, mPlayer);
-    lua_setglobal(mLua, "player");
+    TAV::LuaSetField(mLua, "player", true, true);
     TAV::LuaPushNewCPtr(mLua, new Point(1, 2), mPoint);
-    lua_setglobal(mLua, "point");
+    TAV::LuaSetField(mLua, "point", true, true);
   }
   void TearDown() override {
     mPlayer1 = nullptr;
@@ -93,8 +93,7 @@ TEST_F(Variants, InferTheKindFromTheLuaValue) {
 }
 
 TEST_F(Variants, ATableThatHoldsItselfEnds) {
-  Run("self = {} self[1] = self");
-  Eval("self");
+  Eval("(function() local t = {} t[1] = t return t end)()");
   LogCapture log;
   TAV::LuaPullVariantValue(mLua, -1);
   EXPECT_TRUE(log.Has(Error, "Invalid Lua type to convert to Variant: table"));

@@ -278,9 +278,14 @@ int FindLabel(int index, const Array<String>& lines) {
 }
 
 int DeclareLocal(int index, const Array<String>& lines, StepState& state) {
-  String name = lines[index].substr(6);
-  name = Trim(name.substr(0, name.find('=')), kWhiteSpace);
-  state.mLocals.push_back(name);
+  String names = lines[index].substr(6);
+  names = names.substr(0, names.find('='));
+  // "local a, b = ..." declares each name: a script can make no global of
+  // its own, so each must be a local of the run.
+  for (const String& name : Split(names, ",")) {
+    String trimmed = Trim(name, kWhiteSpace);
+    if (!trimmed.empty()) state.mLocals.push_back(trimmed);
+  }
   return NextLine(index, lines);
 }
 

@@ -1,19 +1,26 @@
-// The type registration of the Lua scripter. So far the least that object
-// and structure values need: each class gets its four metatables with the
-// collectors that release what Lua holds. Namespace tables, member
-// access, calls and construction come with the API's mirror in Lua.
+// The type registration of the Lua scripter: the API node tree mirrored as
+// Lua tables. Every namespace, enumeration and class gets named metatables
+// (a class one per way a userdata holds its object) that double as the
+// tables scripts index; functions become closures of the call entry,
+// constants integers. Also the equality metamethods and the collectors.
 #include <lua.hpp>
 
 #include "bind/LuaValues.h"
+#include "engine/API.h"
 #include "engine/Log.h"
 #include "engine/Utilities.h"
+#include "engine/lua/LuaAPI.h"
 #include "engine/lua/LuaNames.h"
 #include "engine/lua/ScripterLua.h"
 #include "plugins/root/api/APINode.h"
+#include "plugins/root/variant/Variant.h"
 
 namespace TAV {
 
 namespace {
+
+using Kind = Root::Enum_APINodeType;
+using NodePtr = StrongPtr<Root::APINode>;
 
 // "__gc" of a pointer userdata: releases the pointer the block holds.
 template <class Pointer> int CollectPointer(lua_State* state) {
@@ -26,28 +33,173 @@ template <class Pointer> int CollectPointer(lua_State* state) {
   return 0;
 }
 
-void AddPointerMetatable(lua_State* state, const String& name, lua_CFunction collector) {
-  if (luaL_newmetatable(state, name.c_str())) {
-    lua_pushcfunction(state, collector);
-    LuaSetField(state, "__gc", false, true);
+// One of the four metatables of a class: its name prefix and its
+// metamethods. Structure blocks of both structure kinds have a collector:
+// an owned copy is freed, a borrowed value lets go of its owner.
+struct ClassKind {
+  const char* prefix;
+  lua_CFunction index;
+  lua_CFunction newIndex;
+  lua_CFunction equal;
+  lua_CFunction collect;
+  bool structure;
+};
+const ClassKind kClassKinds[] = {
+    {kCPtrPrefix, &LuaIndex<LuaInstanceKind::Raw>, &LuaNewIndex<LuaInstanceKind::Raw>, &LuaEqualStructures,
+     &LuaCollectStructure, true},
+    {kNewCPtrPrefix, &LuaIndex<LuaInstanceKind::Raw>, &LuaNewIndex<LuaInstanceKind::Raw>, &LuaEqualStructures,
+     &LuaCollectStructure, true},
+    {kStrongPtrPrefix, &LuaIndex<LuaInstanceKind::Strong>, &LuaNewIndex<LuaInstanceKind::Strong>, &LuaEqualPointers,
+     &CollectPointer<StrongPtr<Abstract>>, false},
+    {kWeakPtrPrefix, &LuaIndex<LuaInstanceKind::Weak>, &LuaNewIndex<LuaInstanceKind::Weak>, &LuaEqualPointers,
+     &CollectPointer<WeakPtr<Abstract>>, false},
+};
+
+// Sets field `name` of the table on top to a closure of `function` over the
+// node.
+void SetClosure(lua_State* state, const char* name, lua_CFunction function, Root::APINode* node) {
+  lua_pushlightuserdata(state, node);
+  lua_pushcclosure(state, function, 1);
+  LuaSetField(state, name, false, true);
+}
+
+// Makes the table on top its own metatable.
+void MakeOwnMetatable(lua_State* state) {
+  lua_pushvalue(state, -1);
+  lua_setmetatable(state, -2);
+}
+
+String PathOf(const Root::APINode& node) { return ReplaceAll(node.Func_GetIdentifierPath(true), "::", "__"); }
+
+bool IsTopLevel(const Root::APINode& node) {
+  NodePtr parent = node.m_Parent.lock();
+  return !parent || parent->Is(Kind::E_root);
+}
+
+class Mirror {
+ public:
+  explicit Mirror(lua_State* state) : mState(state) {}
+
+  // Registers the node; `inTable` says whether the table of the enclosing
+  // node is on top of the stack.
+  void Register(const NodePtr& node, bool inTable) {
+    lua_State* state = mState;
+    luaL_checkstack(state, 10, "RegisterType");
+    bool leftTable = false;
+    switch (node->m_NodeType) {
+      case Kind::E_namespace:
+        luaL_newmetatable(state, ("Namespace_" + PathOf(*node)).c_str());
+        SetClosure(state, "__index", &LuaIndex<LuaInstanceKind::Raw>, node.Ptr());
+        SetClosure(state, "__newindex", &LuaNewIndex<LuaInstanceKind::Raw>, node.Ptr());
+        MakeOwnMetatable(state);
+        if (IsTopLevel(*node)) {
+          lua_pushvalue(state, -1);
+          LuaSetField(state, LuaEscapeKeyword(node->m_Name), true, true);
+        }
+        leftTable = true;
+        break;
+      case Kind::E_class:
+        RegisterClass(node, inTable);
+        return;
+      case Kind::E_function:
+        if (node->m_Name.empty() || !inTable) break;
+        SetClosure(state, LuaEscapeKeyword(node->m_Name).c_str(), &LuaCallFunction, node.Ptr());
+        if (NodePtr parent = node->m_Parent.lock();
+            parent && IsTopLevel(*parent) && (parent->m_Name == "App" || parent->m_Name == "Root")) {
+          lua_pushlightuserdata(state, node.Ptr());
+          lua_pushcclosure(state, &LuaCallFunction, 1);
+          LuaSetField(state, LuaEscapeKeyword(node->m_Name), true, true);
+        }
+        break;
+      case Kind::E_enum:
+      case Kind::E_flags:
+        if (luaL_newmetatable(state, ("Enum__" + ReplaceAll(node->Func_GetURI(), ".", "__")).c_str())) {
+          SetClosure(state, "__index", &LuaIndex<LuaInstanceKind::Raw>, node.Ptr());
+          MakeOwnMetatable(state);
+        }
+        if (inTable) LuaSetField(state, LuaEscapeKeyword(node->m_Name), false, false);
+        leftTable = true;
+        break;
+      case Kind::E_const:
+        if (!inTable) break;
+        lua_pushinteger(state, node->Get_ConstantValue());
+        LuaSetField(state, LuaEscapeKeyword(node->m_Name), false, true);
+        break;
+      default:
+        break;
+    }
+    for (const NodePtr& child : node->Get_Children())
+      if (child) Register(child, leftTable || (inTable && !node->Is(Kind::E_root)));
+    if (leftTable) lua_pop(state, 1);
   }
-  lua_pop(state, 1);
+
+ private:
+  void RegisterClass(const NodePtr& node, bool inTable) {
+    lua_State* state = mState;
+    String path = PathOf(*node);
+    bool isVariant = node == Root::Variant::sType.lock();
+    for (const ClassKind& kind : kClassKinds) {
+      if (!luaL_newmetatable(state, (kind.prefix + path).c_str())) {
+        lua_pop(state, 1);
+        continue;
+      }
+      bool cptr = kind.prefix == kClassKinds[0].prefix;
+      // The class table is its own metatable; it is made so before the
+      // collector is set, since Lua would otherwise finalize the table
+      // itself as if it were a userdata.
+      if (cptr) MakeOwnMetatable(state);
+      SetClosure(state, "__call", &LuaConstruct, node.Ptr());
+      SetClosure(state, "__index", kind.index, node.Ptr());
+      SetClosure(state, "__newindex", kind.newIndex, node.Ptr());
+      SetClosure(state, "__eq", kind.equal, node.Ptr());
+      if (isVariant && kind.structure) {
+        SetClosure(state, "__len", &LuaLength, node.Ptr());
+        SetClosure(state, "__tostring", &LuaToString, node.Ptr());
+      }
+      lua_pushcfunction(state, kind.collect);
+      LuaSetField(state, "__gc", false, true);
+      for (const NodePtr& child : node->Get_Children())
+        if (child) Register(child, true);
+      if (cptr && inTable) LuaSetField(state, LuaEscapeKeyword(node->m_Name), false, false);
+      lua_pop(state, 1);
+    }
+  }
+
+  lua_State* mState;
+};
+
+// The address a structure userdata holds; null for any other value.
+void* StructureAddress(lua_State* state, int index) {
+  LuaStructureBlock* block = LuaStructureBlockAt(state, index);
+  return block ? block->Address() : nullptr;
 }
 
 }  // namespace
 
 void ScripterLua::RegisterType(StrongPtr<Root::APINode> node) {
   if (!node) return;
-  if (node->Is(Root::Enum_APINodeType::E_class)) {
-    String path = ReplaceAll(node->Func_GetIdentifierPath(true), "::", "__");
-    // Structure blocks of both kinds are released by their collector: an
-    // owned copy is freed, a borrowed value lets its owner go.
-    AddPointerMetatable(mLuaState, kCPtrPrefix + path, &LuaCollectStructure);
-    AddPointerMetatable(mLuaState, kNewCPtrPrefix + path, &LuaCollectStructure);
-    AddPointerMetatable(mLuaState, kStrongPtrPrefix + path, &CollectPointer<StrongPtr<Abstract>>);
-    AddPointerMetatable(mLuaState, kWeakPtrPrefix + path, &CollectPointer<WeakPtr<Abstract>>);
-  }
-  for (const StrongPtr<Root::APINode>& child : node->Get_Children()) RegisterType(child);
+  int top = lua_gettop(mLuaState);
+  Mirror(mLuaState).Register(node, false);
+  lua_settop(mLuaState, top);
+}
+
+int LuaEqualStructures(lua_State* state) {
+  auto* node = static_cast<Root::APINode*>(lua_touserdata(state, lua_upvalueindex(1)));
+  void* first = StructureAddress(state, -1);
+  void* second = StructureAddress(state, -2);
+  // Lua asks only for distinct operands; one that holds no structure (a
+  // class table, an empty block) equals nothing, and is never handed to
+  // the class's comparison.
+  lua_pushboolean(state, first && second && node->CompareStructure(first, second));
+  return 1;
+}
+
+int LuaEqualPointers(lua_State* state) {
+  NodePtr abstract = gAPI ? gAPI->mTypeAbstract : NodePtr();
+  StrongPtr<Abstract> first = LuaPullStrongPtr(state, -1, abstract);
+  StrongPtr<Abstract> second = LuaPullStrongPtr(state, -2, abstract);
+  lua_pushboolean(state, first.Ptr() == second.Ptr());
+  return 1;
 }
 
 }  // namespace TAV

@@ -63,6 +63,12 @@ ScriptContext::ScriptContext(ScriptContext& source)
   }
 }
 
+ScriptContext::~ScriptContext() {
+  // A chain being released unlinks the child first; only a child still
+  // linked to this context is its own.
+  if (mOwnsChild && mChildContext && mChildContext->mParentContext == this) delete mChildContext;
+}
+
 void ScriptContext::Finish() {
   if (gEngine != mEngine) FailedAssertion("gEngine == context.mEngine");
   delete mEngine;

@@ -41,7 +41,8 @@ class ScriptContext {
   // a chain of the same shape. The source's mContinuation becomes the copy.
   ScriptContext(ScriptContext& source);
   ScriptContext& operator=(const ScriptContext&) = delete;
-  ~ScriptContext() = default;
+  // Deletes a child it owns that is still linked below it.
+  ~ScriptContext();
 
   // Ends a call whose host was made for it: deletes the host and restores
   // the previous host and system state.
@@ -82,6 +83,9 @@ class ScriptContext {
   bool mPaused = false;
   // The code that made the context keeps and deletes it.
   bool mHeld = false;
+  // Set when mChildContext is the original of a scripted call that paused
+  // (its copy resumes instead); the context deletes it when it goes.
+  bool mOwnsChild = false;
   bool mResuming = false;
   bool mTerminated = false;
   bool mFailed = false;

@@ -9,6 +9,7 @@
 #include "bind/NativeCallGuard.h"
 #include "engine/Log.h"
 #include "engine/lua/LineStepper.h"
+#include "engine/lua/LuaAPI.h"
 #include "engine/lua/LuaNames.h"
 #include "engine/lua/LuaProtect.h"
 #include "engine/lua/ScriptContext.h"
@@ -99,6 +100,7 @@ ScripterLua::ScripterLua() {
   LuaSetField(state, "null", true, true);
   lua_newtable(state);
   LuaSetField(state, kChunkCache, true, true);
+  LuaInstallGlobals(state);
 }
 
 ScripterLua::~ScripterLua() { lua_close(mLuaState); }
@@ -234,7 +236,12 @@ void ScripterLua::SetVariable(const String& name, int unused, bool keep, Root::V
       // changed in place; a table the script put there replaces the value.
       bool inPlace = Root::HasAny(value->Get_Flags(), Root::Enum_APINodeFlags::E_array |
                                                           Root::Enum_APINodeFlags::E_cpointer);
-      if (lua_istable(inner, 1) && !value->Get_IsArray()) {
+      // A local of Lua lines starts as an empty text; one that the script
+      // gave an object (or a table) keeps that value, whatever kind it is.
+      StrongPtr<Root::APINode> type = value->Get_Type().lock();
+      bool text = !type || type->Get_IsString();
+      bool object = lua_type(inner, 1) == LUA_TUSERDATA && text && !inPlace;
+      if ((lua_istable(inner, 1) && !value->Get_IsArray()) || object) {
         *value = LuaPullVariantValue(inner, 1);
       } else if (lua_istable(inner, 1) || !inPlace) {
         LuaPullIntoVariant(inner, *value);

@@ -11,6 +11,7 @@
 
 #include "CompilerAPI.h"
 #include "engine/compiler/Intrinsics.h"
+#include "engine/lua/LuaNames.h"
 #include "kit/LogCapture.h"
 
 namespace tavtest {
@@ -249,9 +250,9 @@ class OperationRun : public OperationTest {
   String Run(const char* function, const Operands& operands, double x, double y) {
     EXPECT_TRUE(Transcribe(function, operands));
     lua_pushnumber(mLua, x);
-    lua_setglobal(mLua, "x");
+    TAV::LuaSetField(mLua, "x", true, true);
     lua_pushnumber(mLua, y);
-    lua_setglobal(mLua, "y");
+    TAV::LuaSetField(mLua, "y", true, true);
     String chunk = "return " + mContext.mOperands.back().text;
     if (luaL_dostring(mLua, chunk.c_str()) != LUA_OK) return String("error ") + lua_tostring(mLua, -1);
     String value = lua_isinteger(mLua, -1) ? "integer " + std::to_string(lua_tointeger(mLua, -1))

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/lua/Engine.h"
+#include "engine/lua/LuaNames.h"
 #include "engine/lua/ScriptContext.h"
 #include "engine/lua/ScripterLua.h"
 #include "kit/SmallAPI.h"
@@ -50,7 +51,11 @@ class LuaHost : public SmallAPI {
                                                 script, nullptr);
   }
   // Makes the native function a global of the Lua state.
-  void SetGlobal(const char* name, lua_CFunction function) { lua_register(mLua, name, function); }
+  // A raw global: assigning a global from Lua makes a script variable.
+  void SetGlobal(const char* name, lua_CFunction function) {
+    lua_pushcfunction(mLua, function);
+    TAV::LuaSetField(mLua, name, true, true);
+  }
 
   TAV::ScripterLua* mScripter = nullptr;
   lua_State* mLua = nullptr;

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "LuaHost.h"
+#include "ScriptNatives.h"
 #include "bind/LuaValues.h"
 #include "engine/Log.h"
+#include "engine/lua/LuaNames.h"
 #include "kit/LogCapture.h"
 #include "plugins/root/api/APINode.h"
 
@@ -17,25 +19,10 @@ namespace {
 using Root::Variant;
 using TAV::ScriptContext;
 
-// Natives of the scripts below: "pause" pauses the running context while
-// pauses are left (raising an error to stop its line), "record" keeps a
-// text, "callchild" runs the child script in a context below the running one
-// as a call of a scripted function does.
-int gPausesLeft = 0;
-std::vector<std::string> gRecorded;
+// Natives of the scripts below: "pause" and "record" (ScriptNatives.h),
+// and "callchild", which runs the child script in a context below the
+// running one as a call of a scripted function does.
 TAV::StrongPtr<Root::Script> gChildScript;
-
-int Pause(lua_State* state) {
-  if (gPausesLeft == 0) return 0;
-  --gPausesLeft;
-  TAV::ScripterLua::GetRunningContext(state)->mPaused = true;
-  return luaL_error(state, "%s", "Waiting.");
-}
-
-int Record(lua_State* state) {
-  gRecorded.push_back(TAV::LuaPullString(state, 1));
-  return 0;
-}
 
 int CallChild(lua_State* state) {
   ScriptContext* caller = TAV::ScripterLua::GetRunningContext(state);
@@ -59,8 +46,8 @@ class Pause : public LuaHost {
     LuaHost::SetUp();
     gPausesLeft = 0;
     gRecorded.clear();
-    SetGlobal("pause", &tavtest::Pause);
-    SetGlobal("record", &Record);
+    SetGlobal("pause", &NativePause);
+    SetGlobal("record", &NativeRecord);
     SetGlobal("callchild", &CallChild);
   }
   void TearDown() override {
@@ -222,7 +209,9 @@ TEST_F(Pause, AResumeQueuedByAHostThatIsGoneDoesNothing) {
   TAV::StrongPtr<Root::Script> script = LuaScript("pause()\nrecord('ran')");
   {
     ScriptContext call(nullptr, nullptr, {}, {}, Node("Game.Actor.Jump"), script);  // a temporary host
-    lua_register(static_cast<TAV::ScripterLua*>(TAV::gEngine->GetScripter(3))->mLuaState, "pause", &tavtest::Pause);
+    lua_State* lua = static_cast<TAV::ScripterLua*>(TAV::gEngine->GetScripter(3))->mLuaState;
+    lua_pushcfunction(lua, &NativePause);
+    TAV::LuaSetField(lua, "pause", true, true);
     TAV::gEngine->RunScript(script, &call);
     call.Finish();
   }

@@ -83,8 +83,11 @@ TEST_F(StructureTest, NamesThatAreNoIdentifierPathsAreRefused) {
                   Flag::E_intrinsic | Flag::E_static),
           Kind::E_arg, "Name", "String");
   // Transcribe stands in as the identity: the name is the Lua text.
-  Execute(context, {"Root = {Structure = {Transcribe = function(l, n) return n end}, ScriptLanguage = {Lua = 3}}",
-                    "answer = 42"});
+  // Raw globals: a script's assignment to an unknown global is a script
+  // variable, not a new global.
+  Execute(context, {"rawset(_G, 'Root', {Structure = {Transcribe = function(l, n) return n end}, "
+                    "ScriptLanguage = {Lua = 3}})",
+                    "rawset(_G, 'answer', 42)"});
   String good = TAV::TranscribeExpression(transcription, "Root.Structure.GetByName(\"answer\")", false);
   context.mLine = 0;
   Execute(context, {"return " + good});

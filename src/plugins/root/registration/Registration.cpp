@@ -58,10 +58,12 @@ template <void (*Body)()> Variant Invoke(Stream&, TAV::StrongPtr<TAV::Abstract>)
 }
 Variant Nothing(Stream&, TAV::StrongPtr<TAV::Abstract>) { return Variant(); }
 
-// One row per node: its dotted name and its native invoker.
+// One row per node: its dotted name, its native invoker and its Lua wrapper
+// (`TAV::LuaWrapper<&F>`, bind/LuaWrappers.h), by which scripts call it.
 const struct {
   const char* name;
   APINode::ScripterCaller invoker;
+  APINode::ScripterFunction function = nullptr;
 } kRows[] = {
     {"Root.PluginInit", Invoke<&Func_PluginInit>},
     {"Root.TestClasses", Invoke<&Func_TestClasses>},
@@ -82,6 +84,7 @@ void Register() {
     // The description file and the table are made together: a missing node is a build fault.
     if (!node) TAV::FatalError(String("Could not find API node to register: ") + row.name);
     node->m_ScripterCaller = row.invoker;
+    node->m_ScripterFunction = row.function;
     node->m_GeneratedFlags = static_cast<Enum_APINodeGeneratedFlags>(
         static_cast<uint32_t>(node->m_GeneratedFlags) | static_cast<uint32_t>(Enum_APINodeGeneratedFlags::E_registered));
   }

@@ -1,0 +1,72 @@
+#pragma once
+// The API mirrored in Lua: the metamethods of the namespace, class and
+// enumeration metatables that the Lua scripter's type registration makes
+// (member access, calls, construction, equality, the length and text of
+// variants), the hooks of the globals table, the helper globals that the
+// compiler's Lua text calls, and the access to script variables.
+//
+// Every function named "Lua..." with only a lua_State is a native function
+// called by Lua; it returns the number of values it pushed. Those made as
+// closures carry the address of their API node as a light userdata in
+// upvalue 1; the node belongs to the registry, which outlives the Lua state.
+#include "base/Pointers.h"
+#include "base/Types.h"
+
+struct lua_State;
+
+namespace Root {
+class APINode;
+class Variant;
+}  // namespace Root
+
+namespace TAV {
+
+class Abstract;
+
+// Member access (closures over a namespace, class or enumeration node). The
+// index and new-index metamethods come in three copies, one per way a
+// userdata holds its instance.
+enum class LuaInstanceKind { Raw, Strong, Weak };
+template <LuaInstanceKind K> int LuaIndex(lua_State* state);
+template <LuaInstanceKind K> int LuaNewIndex(lua_State* state);
+// "__len" and "__tostring" of variant userdata.
+int LuaLength(lua_State* state);
+int LuaToString(lua_State* state);
+// "__index" and "__newindex" of the globals table: globals that are not Lua
+// globals are script variables.
+int LuaGlobalIndex(lua_State* state);
+int LuaGlobalNewIndex(lua_State* state);
+// An array function taken from a variant userdata: upvalue 1 the accessor
+// code, upvalue 2 the userdata.
+int LuaCallVariantAccessor(lua_State* state);
+
+// Calls: the Lua value of an API function (closure over the function node)
+// and "__call" of class tables (closure over the class node).
+int LuaCallFunction(lua_State* state);
+int LuaConstruct(lua_State* state);
+
+// Equality of structure userdata (closure over the class node) and of
+// pointer userdata.
+int LuaEqualStructures(lua_State* state);
+int LuaEqualPointers(lua_State* state);
+
+// The helper globals "_TAV_ARRAY_MERGE", "_TAV_ARRAY_MID" and
+// "_TAV_TONUMBER".
+int LuaArrayMerge(lua_State* state);
+int LuaArrayMid(lua_State* state);
+int LuaToNumber(lua_State* state);
+
+// Installs the metatable of the globals table and the helper globals.
+void LuaInstallGlobals(lua_State* state);
+
+// Script variables. Exactly one of node and global name is given; an
+// instance only with a node. Gives the number of values pushed.
+int LuaAccessVariable(lua_State* state, const StrongPtr<Root::APINode>& node, const StrongPtr<Abstract>& instance,
+                      int code, const String& global);
+// The variable of that name: a local of the running context or a variable of
+// its object when `searchLocals` is set, else a variable of the scope (made
+// when absent). Null when there is none; `report` logs that.
+Root::Variant* LuaFindVariable(lua_State* state, const String& scope, const String& name, bool searchLocals,
+                               bool report = true);
+
+}  // namespace TAV

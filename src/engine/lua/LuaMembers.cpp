@@ -1,0 +1,304 @@
+// Member access from Lua: the index and new-index metamethods of the API's
+// metatables, the length and text of variants, array functions taken from
+// variants, and the hooks of the globals table. Lookup failures log an Error
+// and give nil; wrong values raise Lua errors.
+#include <lua.hpp>
+
+#include "bind/LuaValues.h"
+#include "bind/LuaVariant.h"
+#include "engine/API.h"
+#include "engine/Log.h"
+#include "engine/Utilities.h"
+#include "engine/lua/LuaAPI.h"
+#include "engine/lua/LuaInstance.h"
+#include "engine/lua/LuaNames.h"
+#include "plugins/root/api/APINode.h"
+#include "plugins/root/variant/Variant.h"
+
+namespace TAV {
+
+namespace {
+
+using Kind = Root::Enum_APINodeType;
+using NodePtr = StrongPtr<Root::APINode>;
+constexpr char kQuote = '"';
+
+NodePtr NodeOf(lua_State* state) {
+  return static_cast<Root::APINode*>(lua_touserdata(state, lua_upvalueindex(1)))->GetThis();
+}
+
+int Code(LuaAccessor accessor) { return static_cast<int>(accessor); }
+
+// The member name a key stands for: its text without the escaping of Lua
+// keywords.
+String MemberName(lua_State* state, int index) { return LuaUnescapeKeyword(LuaPullString(state, index)); }
+
+bool IsIntegerKey(lua_State* state, int index) {
+  int isInteger = 0;
+  lua_tointegerx(state, index, &isInteger);
+  return isInteger != 0;
+}
+
+String NotAMember(const String& member, const Root::APINode& node) {
+  return kQuote + member + kQuote + " is not a member of " + kQuote + node.m_Name + kQuote + ".";
+}
+
+// A new empty table with the registered metatable of that name.
+void PushTableWithMetatable(lua_State* state, const String& metatable) {
+  lua_newtable(state);
+  luaL_getmetatable(state, metatable.c_str());
+  lua_setmetatable(state, -2);
+}
+
+String MetatablePath(const Root::APINode& node) { return ReplaceAll(node.Func_GetIdentifierPath(true), "::", "__"); }
+
+// The variant a variant userdata at the index holds (null for any other
+// value) and the owner that keeps a borrowed one alive.
+Root::Variant* VariantAt(lua_State* state, int index, StrongPtr<Abstract>* owner = nullptr) {
+  if (lua_type(state, index) != LUA_TUSERDATA) return nullptr;
+  Root::Variant* variant = LuaPullVariantPointer(state, index, false);
+  if (variant && owner) {
+    LuaStructureBlock* block = LuaStructureBlockAt(state, index);
+    if (block) *owner = block->mOwner;
+  }
+  return variant;
+}
+
+// The members of variants: an element by integer key, an array function by
+// name. Gives -1 when the key is neither, and the lookup goes on with
+// `node` (Root.Array when it has a member of that name).
+int IndexVariant(lua_State* state, NodePtr& node, bool& redirected) {
+  StrongPtr<Abstract> owner;
+  Root::Variant* variant = VariantAt(state, 1, &owner);
+  if (!variant) {
+    Log(0, Level::Error, "Variant function expected instance.");
+    return 0;
+  }
+  int isInteger = 0;
+  lua_Integer key = lua_tointegerx(state, 2, &isInteger);
+  if (isInteger) {
+    lua_pop(state, 1);
+    lua_pushinteger(state, key - 1);
+    return LuaVariantArrayAccessor(state, Code(LuaAccessor::E_arrayer_getat), *variant, owner);
+  }
+  String name = LuaPullString(state, 2);
+  if (int code = LuaArrayFunctionCode(name)) {
+    lua_pop(state, 1);
+    if (lua_gettop(state) != 1) FailedAssertion("lua_gettop(L) == 1");
+    if (code == Code(LuaAccessor::E_arrayer_size)) {
+      lua_pushinteger(state, variant->Func__Size_Array());
+      return 1;
+    }
+    // The function keeps the userdata, not the variant's address: the
+    // variant is found again when the function is called, so a function
+    // kept longer than the userdata's variant never reaches a freed one.
+    lua_pushinteger(state, code);
+    lua_pushvalue(state, 1);
+    lua_pushcclosure(state, &LuaCallVariantAccessor, 2);
+    return 1;
+  }
+  if (lua_gettop(state) != 2) FailedAssertion("lua_gettop(L) == 2");
+  if (NodePtr array = gAPI ? gAPI->Find("Root.Array") : NodePtr()) {
+    for (const NodePtr& child : array->Get_Children()) {
+      if (child && child->m_Name == name) {
+        node = array;
+        redirected = true;
+        break;
+      }
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+LuaInstance LuaInstanceOf(lua_State* state, int index, LuaInstanceKind kind) {
+  LuaInstance instance;
+  if (lua_type(state, index) != LUA_TUSERDATA) return instance;
+  if (kind == LuaInstanceKind::Raw) {
+    if (LuaStructureBlock* block = LuaStructureBlockAt(state, index)) {
+      instance.mAddress = block->Address();
+      instance.mType = block->mType.lock();
+    }
+    return instance;
+  }
+  const char* prefix = kind == LuaInstanceKind::Strong ? kStrongPtrPrefix : kWeakPtrPrefix;
+  static_assert(sizeof(StrongPtr<Abstract>) == sizeof(WeakPtr<Abstract>));
+  if (!LuaGetTypeName(state, index).starts_with(prefix) || lua_rawlen(state, index) != sizeof(StrongPtr<Abstract>))
+    return instance;
+  void* block = lua_touserdata(state, index);
+  instance.mObject = kind == LuaInstanceKind::Strong ? *static_cast<StrongPtr<Abstract>*>(block)
+                                                     : static_cast<WeakPtr<Abstract>*>(block)->lock();
+  if (instance.mObject) {
+    instance.mAddress = static_cast<Abstract*>(instance.mObject.Ptr());
+    instance.mType = instance.mObject->GetType(false).lock();
+  }
+  return instance;
+}
+
+LuaInstance LuaAnyInstanceOf(lua_State* state, int index) {
+  for (LuaInstanceKind kind : {LuaInstanceKind::Raw, LuaInstanceKind::Strong, LuaInstanceKind::Weak}) {
+    LuaInstance instance = LuaInstanceOf(state, index, kind);
+    if (instance.mAddress) return instance;
+  }
+  return {};
+}
+
+void LuaCheckInstanceType(lua_State* state, int index, const LuaInstance& instance, const NodePtr& memberClass) {
+  if (!memberClass || !memberClass->Is(Kind::E_class)) return;
+  if (instance.mType && instance.mType->Func_IsA(memberClass)) return;
+  LuaRaiseError(state,
+                "Value of type '" + memberClass->Func_GetURI() + "' expected; found: " + LuaGetTypeName(state, index));
+}
+
+namespace {
+
+// The member the key at index 2 names and, when the member needs one, the
+// instance of the indexed value at index 1 (of the member's class when
+// `checkType`). False when the access ends here; the reason is logged.
+bool FindMember(lua_State* state, const NodePtr& node, LuaInstanceKind kind, bool reading, bool checkType,
+                NodePtr& child, LuaInstance& instance) {
+  String member = MemberName(state, 2);
+  child = node->Func_FindChild({member}, true);
+  if (!child) {
+    if (reading && IsIntegerKey(state, 2)) {
+      Log(0, Level::Error,
+          "Attempting to access object of type " + (kQuote + node->m_Name + kQuote) +
+              " as if it were an array (index: " + kQuote + member + kQuote + ").");
+    } else {
+      Log(0, Level::Error, NotAMember(member, *node));
+    }
+    return false;
+  }
+  if (!child->Get_HasInstanceParameter()) return true;
+  instance = LuaInstanceOf(state, 1, kind);
+  if (!instance.mAddress) {
+    Log(0, Level::Error, (reading ? "Function expected instance: " : "Property expected instance: ") +
+                             child->Func_GetURI());
+    return false;
+  }
+  if (checkType) LuaCheckInstanceType(state, 1, instance, child->m_Parent.lock());
+  return true;
+}
+
+}  // namespace
+
+template <LuaInstanceKind K> int LuaIndex(lua_State* state) {
+  NodePtr node = NodeOf(state);
+  if (lua_gettop(state) != 2) FailedAssertion("lua_gettop(L) == 2");
+  bool redirected = false;
+  if (node == Root::Variant::sType.lock()) {
+    int results = IndexVariant(state, node, redirected);
+    if (results >= 0) return results;
+  }
+  NodePtr child;
+  LuaInstance instance;
+  if (!FindMember(state, node, K, true, !redirected, child, instance)) return 0;
+  lua_pop(state, 2);
+  switch (child->m_NodeType) {
+    case Kind::E_namespace:
+      PushTableWithMetatable(state, "Namespace_" + MetatablePath(*child));
+      return 1;
+    case Kind::E_class:
+      PushTableWithMetatable(state, kCPtrPrefix + MetatablePath(*child));
+      return 1;
+    case Kind::E_enum:
+    case Kind::E_flags:
+      PushTableWithMetatable(state, "Enum__" + ReplaceAll(child->Func_GetURI(), ".", "__"));
+      return 1;
+    case Kind::E_const:
+      lua_pushinteger(state, child->Get_ConstantValue());
+      return 1;
+    case Kind::E_property:
+      if (child->m_ScripterFunction) return child->m_ScripterFunction(state, instance.mAddress);
+      return LuaAccessVariable(state, child, instance.mObject, Code(LuaAccessor::E_getter), String());
+    case Kind::E_event:
+      if (!child->Get_HasInstanceParameter()) FailedAssertion("childNode->Get_HasInstanceParameter()");
+      [[fallthrough]];
+    case Kind::E_function:
+      lua_pushlightuserdata(state, child.Ptr());
+      lua_pushcclosure(state, &LuaCallFunction, 1);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+template <LuaInstanceKind K> int LuaNewIndex(lua_State* state) {
+  NodePtr node = NodeOf(state);
+  if (lua_gettop(state) != 3) FailedAssertion("lua_gettop(L) == 3");
+  NodePtr child;
+  LuaInstance instance;
+  if (!FindMember(state, node, K, false, true, child, instance)) return 0;
+  if (!child->Is(Kind::E_property)) {
+    Log(0, Level::Error, "Setter used on non-property.");
+    return 0;
+  }
+  // The indexed value and the new value remain.
+  lua_rotate(state, -2, 1);
+  lua_settop(state, -2);
+  if (child->m_ScripterSetter) return child->m_ScripterSetter(state, instance.mAddress);
+  return LuaAccessVariable(state, child, instance.mObject, Code(LuaAccessor::E_setter), String());
+}
+
+template int LuaIndex<LuaInstanceKind::Raw>(lua_State*);
+template int LuaIndex<LuaInstanceKind::Strong>(lua_State*);
+template int LuaIndex<LuaInstanceKind::Weak>(lua_State*);
+template int LuaNewIndex<LuaInstanceKind::Raw>(lua_State*);
+template int LuaNewIndex<LuaInstanceKind::Strong>(lua_State*);
+template int LuaNewIndex<LuaInstanceKind::Weak>(lua_State*);
+
+int LuaLength(lua_State* state) {
+  if (NodeOf(state) != Root::Variant::sType.lock()) {
+    Log(0, Level::Error, "Invalid use of length operator.");
+    return 0;
+  }
+  Root::Variant* variant = VariantAt(state, -2);
+  if (!variant) {
+    Log(0, Level::Error, "Size function expected instance.");
+    return 0;
+  }
+  lua_pop(state, 1);
+  return LuaVariantArrayAccessor(state, Code(LuaAccessor::E_arrayer_size), *variant);
+}
+
+int LuaToString(lua_State* state) {
+  if (NodeOf(state) != Root::Variant::sType.lock()) {
+    Log(0, Level::Error, "Invalid use of string conversion.");
+    return 0;
+  }
+  Root::Variant* variant = VariantAt(state, -1);
+  if (!variant) {
+    Log(0, Level::Error, "String conversion function expected instance.");
+    return 0;
+  }
+  String text = variant->Get_String();
+  lua_pop(state, 1);
+  LuaPushString(state, text);
+  return 1;
+}
+
+int LuaGlobalIndex(lua_State* state) {
+  String name = MemberName(state, -1);
+  return LuaAccessVariable(state, {}, {}, Code(LuaAccessor::E_getter), name);
+}
+
+int LuaGlobalNewIndex(lua_State* state) {
+  String name = MemberName(state, -2);
+  return LuaAccessVariable(state, {}, {}, Code(LuaAccessor::E_setter), name);
+}
+
+int LuaCallVariantAccessor(lua_State* state) {
+  int code = static_cast<int>(LuaPullInteger(state, lua_upvalueindex(1)));
+  lua_pushvalue(state, lua_upvalueindex(2));
+  StrongPtr<Abstract> owner;
+  Root::Variant* variant = VariantAt(state, -1, &owner);
+  lua_pop(state, 1);
+  if (!variant) {
+    Log(0, Level::Error, "Member function expected instance.");
+    return 0;
+  }
+  return LuaVariantArrayAccessor(state, code, *variant, owner);
+}
+
+}  // namespace TAV

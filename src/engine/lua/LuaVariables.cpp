@@ -1,0 +1,172 @@
+// Script variables from Lua: the locals of the running script, the
+// variables of the object it runs for, user and instance properties of
+// objects, and the variables of a scope ("App" or a plug-in project's).
+// Each access finds the variant that holds the variable and applies the
+// accessor code to it (get, set or one of the array operations).
+#include <lua.hpp>
+
+#include "base/Abstract.h"
+#include "base/AbstractMeta.h"
+#include "bind/LuaValues.h"
+#include "bind/LuaVariant.h"
+#include "engine/Log.h"
+#include "engine/Utilities.h"
+#include "engine/lua/Engine.h"
+#include "engine/lua/LuaAPI.h"
+#include "engine/lua/LuaNames.h"
+#include "engine/lua/ScriptContext.h"
+#include "engine/lua/ScripterLua.h"
+#include "plugins/root/api/APINode.h"
+#include "plugins/root/project/Project.h"
+
+namespace TAV {
+
+namespace {
+
+using Generated = Root::Enum_APINodeGeneratedFlags;
+using Flags = Root::Enum_APINodeFlags;
+using NodePtr = StrongPtr<Root::APINode>;
+using Root::Variant;
+
+bool Modifies(int code) {
+  constexpr Generated kModifying[] = {Generated::E_setter,         Generated::E_arrayer_add,
+                                      Generated::E_arrayer_insertat, Generated::E_arrayer_insert,
+                                      Generated::E_arrayer_removeat, Generated::E_arrayer_remove,
+                                      Generated::E_arrayer_setat,    Generated::E_arrayer_setbackat,
+                                      Generated::E_arrayer_clear};
+  for (Generated modifying : kModifying)
+    if (code == static_cast<int>(modifying)) return true;
+  return false;
+}
+
+bool IsLocal(ScriptContext* context, const Variant* variable) {
+  if (!context) return false;
+  for (const auto& [name, local] : context->mLocals.mValues)
+    if (&local == variable) return true;
+  return false;
+}
+
+Engine* EngineOf(ScriptContext* context) { return context && context->mEngine ? context->mEngine : gEngine; }
+
+// The scope of the running code: its plug-in project's, else "App".
+String ScopeOf(ScriptContext* context) {
+  StrongPtr<Root::Project> project = context ? context->mPluginProject.lock() : StrongPtr<Root::Project>();
+  return project && project->m_AppNode ? project->m_AppNode->m_Name : String("App");
+}
+
+// A variable whose value is computed by the holder (read-only, scripted or
+// transparent properties): read and written through the meta record.
+int AccessComputed(lua_State* state, const NodePtr& node, const StrongPtr<Abstract>& instance, AbstractMeta& holder,
+                   int code) {
+  if (code == static_cast<int>(Generated::E_setter) || code == static_cast<int>(Generated::E_arrayer_clear)) {
+    Variant fresh(String(), node->m_Type.lock(), static_cast<int>(node->m_Flags));
+    int results = LuaVariantArrayAccessor(state, code, fresh);
+    holder.SetScriptedProperty(instance, node, fresh);
+    return results;
+  }
+  if (!Modifies(code) && node->Has(Flags::E_array)) {
+    String entry = instance ? node->m_Name : ReplaceAll(node->Func_GetIdentifierPath(false), "::", ".");
+    Variant& cache = holder.mValues[entry];
+    cache = holder.GetScriptedProperty(instance, node);
+    return LuaVariantArrayAccessor(state, code, cache);
+  }
+  Variant value = holder.GetScriptedProperty(instance, node);
+  int results = LuaVariantArrayAccessor(state, code, value);
+  if (Modifies(code)) holder.SetScriptedProperty(instance, node, value);
+  return results;
+}
+
+}  // namespace
+
+int LuaAccessVariable(lua_State* state, const NodePtr& node, const StrongPtr<Abstract>& instance, int code,
+                      const String& global) {
+  if (node) {
+    if (!global.empty()) FailedAssertion("global.empty()");
+    if (!node->Has(Generated::E_instance | Generated::E_user | Generated::E_resource))
+      FailedAssertion(
+          "node->Get_GeneratedFlags()&(Root::Enum_APINodeGeneratedFlags::E_instance|Root::Enum_"
+          "APINodeGeneratedFlags::E_user|Root::Enum_APINodeGeneratedFlags::E_resource)");
+  } else if (instance) {
+    FailedAssertion("!instance");
+  }
+  ScriptContext* context = ScripterLua::GetRunningContext(state);
+
+  if (!node) {
+    Variant* variable = LuaFindVariable(state, ScopeOf(context), global, true, false);
+    if (variable) {
+      int results = LuaVariantArrayAccessor(state, code, *variable);
+      // A local of the run is bound as a raw global while the run lasts: an
+      // assignment to one that held nil lands in the binding too, which is
+      // what the run reads and what is read back when it pauses.
+      if (code == static_cast<int>(Generated::E_setter) && IsLocal(context, variable)) {
+        LuaPushVariant(state, *variable);
+        LuaSetField(state, global, true, true);
+      }
+      return results;
+    }
+    // Not a script variable: what the globals table holds itself.
+    if (context && context->mPaused) {
+      lua_pushnil(state);
+      return 1;
+    }
+    lua_rawgeti(state, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    LuaPushString(state, global);
+    lua_rawget(state, -2);
+    lua_remove(state, -2);
+    if (lua_isnil(state, -1)) Log(0, Level::Error, "Variable does not exist: " + global);
+    return 1;
+  }
+
+  AbstractMeta* holder = nullptr;
+  Variant* variable = nullptr;
+  StrongPtr<Abstract> owner;
+  const bool computed = node->Has(Flags::E_readonly | Flags::E_scripted | Flags::E_transparent);
+  if (instance) {
+    holder = &instance->GetMeta();
+    owner = instance;
+    if (!computed) variable = &holder->mValues[node->m_Name];
+  } else {
+    String scope = node->Get_PluginIdentifier();
+    Engine* engine = EngineOf(context);
+    if (engine) holder = &engine->mScopes[scope];
+    if (!computed) {
+      variable = LuaFindVariable(state, scope, ReplaceAll(node->Func_GetIdentifierPath(false), "::", "."), false);
+    }
+  }
+  if (computed) {
+    if (!holder) FailedAssertion("meta");
+    return AccessComputed(state, node, instance, *holder, code);
+  }
+  if (!variable) return 0;
+  return LuaVariantArrayAccessor(state, code, *variable, owner);
+}
+
+Variant* LuaFindVariable(lua_State* state, const String& scope, const String& name, bool searchLocals, bool report) {
+  ScriptContext* context = ScripterLua::GetRunningContext(state);
+  if (searchLocals && context) {
+    auto local = context->mLocals.mValues.find(name);
+    if (local != context->mLocals.mValues.end()) return &local->second;
+    if (context->mThis && context->mThis->mMeta) {
+      auto& values = context->mThis->mMeta->mValues;
+      auto member = values.find(name);
+      if (member != values.end()) return &member->second;
+    }
+  }
+  Engine* engine = EngineOf(context);
+  if (!engine) {
+    if (report) Log(0, Level::Error, "Variable does not exist: " + name);
+    return nullptr;
+  }
+  auto& values = engine->mScopes[scope].mValues;
+  auto found = values.find(name);
+  if (found == values.end()) {
+    if (report) Log(0, Level::Error, "Variable does not exist: " + name);
+    return nullptr;
+  }
+  // Variables that refer to resource objects not yet loaded are loaded on
+  // first use once resources exist; until then every variable is given as
+  // it is.
+  return &found->second;
+}
+
+}  // namespace TAV

@@ -1,0 +1,104 @@
+// Calls from Lua into the API: scripted functions with defaults and the
+// count messages, return values, construction, a scripted call that pauses,
+// and user properties reached through members and generated accessors.
+#include "engine/lua/MirrorFixture.h"
+#include "engine/lua/ScriptContext.h"
+#include "engine/lua/ScriptNatives.h"
+#include "plugins/root/system/SystemInfo.h"
+
+namespace tavtest {
+namespace {
+
+using Root::Variant;
+
+class Calls : public Mirror {
+ protected:
+  void SetUp() override {
+    Mirror::SetUp();
+    gPausesLeft = 0;
+    gRecorded.clear();
+    SetGlobal("pause", &NativePause);
+    SetGlobal("record", &NativeRecord);
+  }
+  // A line's returned value as text ("nil" for none) and the Error
+  // messages it logged.
+  std::pair<String, std::vector<std::string>> Returned(const String& line) {
+    LogCapture log;
+    Variant value = RunLines({"return " + line});
+    return {value.Get_IsEmpty() ? String("nil") : value.Get_String(), log.Messages()};
+  }
+};
+
+TEST_F(Calls, ArgumentCountsDefaultsAndReturnValues) {
+  const struct {
+    const char* call;
+    const char* result;
+    std::vector<std::string> errors;
+  } cases[] = {
+      {"App.Add(1)", "11", {}},
+      {"Add(1, 2)", "3", {}},
+      {"App.Add(1, 2, 3)", "nil", {"Function 'App.Add' expected 1 to 2 arguments, but 3 was provided."}},
+      {"App.Add()", "nil", {"Function 'App.Add' expected 1 to 2 arguments, but 0 was provided."}},
+      {"App.Pair(1)", "10", {"Function 'App.Pair' expected 2 argument(s), but 1 was provided."}},
+      {"App.Pair(1, 2, 3)", "23", {"Function 'App.Pair' expected 2 argument(s), but 3 was provided."}},
+      {"App.Pair('4', 2)", "42", {}},  // arguments take their declared types
+      {"App.Quiet()", "nil", {"Function did not expect a return value: App.Quiet"}},
+      {"App.Silent()", "nil", {"Function expected a return value: App.Silent"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    auto [result, errors] = Returned(c.call);
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(errors, c.errors);
+  }
+}
+
+TEST_F(Calls, ClassTablesConstruct) {
+  auto [bare, bareErrors] = Returned("App.Bare()");
+  EXPECT_EQ(bare, "nil");
+  EXPECT_EQ(bareErrors, std::vector<std::string>{"Constructor has not been generated: App.Bare"});
+
+  TAV::ScriptContext context(TAV::gEngine);
+  Execute(context, {"local t = App.Thing()", "local same = App.Thing(t)", "t.Health = 4", "t:Heal(3)",
+                    "return same.Health"});
+  EXPECT_FALSE(context.mFailed) << context.mFailedLine;
+  EXPECT_EQ(context.mReturn.Get_Int(), 7);
+  TAV::StrongPtr<TAV::Abstract> thing = context.mLocals.mValues["t"].Get_Pointer();
+  ASSERT_TRUE(thing);
+  EXPECT_EQ(thing->GetType().lock(), mThing);
+  EXPECT_EQ(context.mLocals.mValues["same"].Get_Pointer(), thing);
+  EXPECT_EQ(thing->GetMeta().mValues.at("Health").Get_Int(), 7);  // made on first access
+}
+
+TEST_F(Calls, GeneratedAccessorsOfAScriptedArrayPropertyWorkOnACopy) {
+  TAV::StrongPtr<TAV::Abstract> thing = mThing->Func_New();
+  TAV::LuaPushStrongPtr(mLua, thing, mThing);
+  TAV::LuaSetField(mLua, "thing", true, true);
+  LogCapture log;
+  EXPECT_EQ(RunLines({"thing:Tags_Add(3)", "thing:Tags_Add(5)", "return thing:Tags_Size()"}).Get_Int(), 2);
+  EXPECT_EQ(log.Count(), 0u) << log.Messages()[0];
+  EXPECT_EQ(thing->GetMeta().mValues.at("Tags"), Variant(TAV::Array<int>{3, 5}));
+}
+
+TEST_F(Calls, AScriptedCallThatPausesHandsItsValueToTheCallerWhenResumed) {
+  gPausesLeft = 1;
+  auto caller = std::make_unique<TAV::ScriptContext>(TAV::gEngine, nullptr, nullptr,
+                                                     LuaScript("local x = 0\nx = App.Slow()\nrecord(x)"), nullptr);
+  TAV::gEngine->RunScript(caller->mScript, caller.get());
+  EXPECT_TRUE(caller->mPaused);
+  EXPECT_EQ(caller->mLine, 1);
+  ASSERT_NE(caller->mChildContext, nullptr);
+  EXPECT_EQ(caller->mChildContext->mFunction, Node("App.Slow"));
+  EXPECT_EQ(Root::SystemInfo::s_WaitCallbacks.size(), 1);
+  caller.reset();  // takes its spent child with it; the queued copy resumes
+  EXPECT_TRUE(gRecorded.empty());
+
+  TAV::Array<Root::WaitCallback> due = Root::SystemInfo::s_WaitCallbacks;
+  Root::SystemInfo::s_WaitCallbacks.clear();
+  for (Root::WaitCallback& callback : due) callback.m_Action.Func_CallVoid();
+  EXPECT_EQ(gRecorded, std::vector<std::string>{"7"});
+  EXPECT_TRUE(Root::SystemInfo::s_WaitCallbacks.empty());
+}
+
+}  // namespace
+}  // namespace tavtest

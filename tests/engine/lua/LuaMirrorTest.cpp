@@ -1,0 +1,168 @@
+// The API mirrored in Lua: metatable names, tables and globals, member
+// access and its messages, equality, variants' members.
+#include "engine/lua/MirrorFixture.h"
+
+namespace tavtest {
+namespace {
+
+
+// A Lua expression and what `tostring` makes of its value.
+struct Case {
+  const char* expression;
+  const char* text;
+};
+
+TEST_F(Mirror, TablesCarryTheirMetatableNames) {
+  const Case cases[] = {
+      {"getmetatable(Root) == Root", "true"},
+      {"Root.__name", "Namespace_Root"},
+      {"Root.Variant.__name", "Class__CPtr__Root__Variant"},
+      {"getmetatable(Root.Variant) == Root.Variant", "true"},
+      {"Game.Mood.__name", "Enum__Game__Mood"},
+      {"getmetatable(Game.Sub).__name", "Namespace_Game__Sub"},
+      {"rawget(Game, 'Sub')", "nil"},  // a nested namespace is reached through "__index"
+      {"Game.Sub ~= Game.Sub and getmetatable(Game.Sub) == getmetatable(Game.Sub)", "true"},
+      {"getmetatable(robot).__name", "Class__StrongPtr__Game__Robot"},
+      {"Game.Mood.Angry", "1"},
+      {"math.type(Game.Layers.Air)", "integer"},
+      {"rawget(Game.Robot, 'Gear') == Game.Robot.Gear", "true"},
+      {"rawget(getmetatable(robot), 'Gear') ~= nil", "true"},
+      {"rawget(Game.Robot, 'Part') ~= nil", "true"},
+      {"rawget(getmetatable(robot), 'Part')", "nil"},  // nested classes live in the class table only
+      {"rawget(Game.Robot, '___end') ~= nil", "true"},
+      {"type(rawget(_G, 'Twice'))", "function"},       // Root functions are globals too
+      {"type(rawget(_G, 'Add'))", "function"},         // and App functions
+      {"rawget(_G, 'Shout')", "nil"},                  // Game functions are not
+      {"Twice(21)", "42"},
+      {"Root.Twice(4)", "8"},
+      {"Game.Sub.Hello()", "3"},
+      {"rawget(getmetatable(null), '__index')", "nil"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expression);
+    Eval(String("tostring(") + c.expression + ")");
+    EXPECT_EQ(TAV::LuaPullString(mLua, -1), c.text);
+    lua_settop(mLua, 0);
+  }
+}
+
+TEST_F(Mirror, RegisteringAgainKeepsEveryTableAndNoticesNewNodes) {
+  Eval("Game.Robot");
+  AddFunction(mRobotClass, "Later", "int", &TAV::LuaWrapper<&Robot::End>);
+  AddNode(mRoot, Kind::E_function, "");  // a constructor gets no field
+  mScripter->RegisterType(mAPI->GetRootNode());
+  Eval("Game.Robot");
+  EXPECT_TRUE(lua_rawequal(mLua, -1, -2));
+  Eval("tostring(robot:Later())");
+  EXPECT_EQ(TAV::LuaPullString(mLua, -1), "-1");
+  lua_settop(mLua, 0);
+  EXPECT_EQ(TryLua("assert(rawget(Root, '') == nil)"), "");
+}
+
+TEST_F(Mirror, MembersOfObjectsReadWriteAndCall) {
+  LogCapture log;
+  EXPECT_EQ(TryLua("assert(robot.Power == 1) robot.Power = 5 assert(robot:Boost(2) == 7) "
+                   "assert(robot:___end() == -1) assert(Game.Robot.Boost(robot, 1) == 8)"),
+            "");
+  EXPECT_EQ(mRobot->m_Power, 8);
+  EXPECT_EQ(log.Count(), 0u);
+}
+
+TEST_F(Mirror, LookupFailuresLogAndGiveNil) {
+  const struct {
+    const char* code;
+    const char* message;
+  } cases[] = {
+      {"assert(robot.NoSuchMember == nil)", "\"NoSuchMember\" is not a member of \"Robot\"."},
+      {"assert(robot[3] == nil)", "Attempting to access object of type \"Robot\" as if it were an array (index: \"3\")."},
+      {"robot.NoSuchMember = 1", "\"NoSuchMember\" is not a member of \"Robot\"."},
+      {"robot.Boost = 1", "Setter used on non-property."},
+      {"assert(Game.Robot.Power == nil)", "Function expected instance: Game.Robot.Power"},
+      {"Game.Robot.Power = 2", "Property expected instance: Game.Robot.Power"},
+      {"assert(Game.Robot.Boost(3) == nil)", "Function expected instance: Game.Robot.Boost"},
+      {"assert(robot:Boost() == nil)", "Function 'Game.Robot.Boost' expected 1 argument(s), but 0 was provided."},
+      {"assert(Game.Nope == nil)", "\"Nope\" is not a member of \"Game\"."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    LogCapture log;
+    EXPECT_EQ(TryLua(c.code), "");
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{c.message});
+  }
+  EXPECT_EQ(mRobot->m_Power, 1);
+}
+
+TEST_F(Mirror, AMemberCalledOnAnObjectOfAnotherClassIsRefused) {
+  TAV::LuaPushStrongPtr(mLua, NewPlayer(), mPlayer);
+  TAV::LuaSetField(mLua, "player", true, true);
+  TAV::LuaPushNewCPtr(mLua, new Point(1, 2), mPoint);
+  TAV::LuaSetField(mLua, "point", true, true);
+  for (const char* code : {"local boost = robot.Boost; boost(player, 1)", "Game.Robot.Boost(player, 1)",
+                           "Game.Robot.Power = nil; local get = getmetatable(robot).__index; get(player, 'Power')"}) {
+    SCOPED_TRACE(code);
+    String error = TryLua(code);
+    EXPECT_NE(error.find("Value of type 'Game.Robot' expected; found: Class__StrongPtr__Game__Player"), String::npos)
+        << error;
+  }
+  String error = TryLua("robot.Boost(point, 1)");
+  EXPECT_NE(error.find("Value of type 'Game.Robot' expected; found: Class__NewCPtr__Game__Point"), String::npos)
+      << error;
+  EXPECT_EQ(mRobot->m_Power, 1);
+}
+
+TEST_F(Mirror, PointersCompareByTheirObject) {
+  TAV::LuaPushStrongPtr(mLua, mRobot, mRobotClass);
+  TAV::LuaSetField(mLua, "same", true, true);
+  TAV::LuaPushStrongPtr(mLua, TAV::StrongPtr<TAV::Abstract>(), mRobotClass);
+  TAV::LuaSetField(mLua, "empty", true, true);
+  TAV::LuaPushNewCPtr(mLua, new Point(1, 2), mPoint);
+  TAV::LuaSetField(mLua, "a", true, true);
+  TAV::LuaPushNewCPtr(mLua, new Point(1, 2), mPoint);
+  TAV::LuaSetField(mLua, "b", true, true);
+  TAV::LuaPushNewCPtr(mLua, new Point(3, 2), mPoint);
+  TAV::LuaSetField(mLua, "c", true, true);
+  EXPECT_EQ(TryLua("assert(robot == same) assert(empty == null) assert(robot ~= null) "
+                   "assert(a == b) assert(a ~= c)"),
+            "");
+}
+
+TEST_F(Mirror, VariantsAnswerElementsArrayFunctionsLengthAndText) {
+  TAV::LuaPushNewCPtr(mLua, new Root::Variant(TAV::Array<int>{10, 20, 30}), mVariantType);
+  TAV::LuaSetField(mLua, "v", true, true);
+  const Case cases[] = {
+      {"v[1]", "10"},           {"v['2']", "20"},      {"v.Size", "3"},
+      {"type(v.Add)", "function"}, {"#v", "3"},      {"(function() v:Add(40) return v:GetAt(3) end)()", "40"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expression);
+    Eval(String("tostring(") + c.expression + ")");
+    EXPECT_EQ(TAV::LuaPullString(mLua, -1), c.text);
+    lua_settop(mLua, 0);
+  }
+  TAV::LuaPushNewCPtr(mLua, new Root::Variant(String("hello")), mVariantType);
+  TAV::LuaSetField(mLua, "text", true, true);
+  Eval("tostring(text)");
+  EXPECT_EQ(TAV::LuaPullString(mLua, -1), "hello");
+}
+
+TEST_F(Mirror, AnArrayFunctionOutlivesItsVariablesLuaValue) {
+  TAV::LuaPushNewCPtr(mLua, new Root::Variant(TAV::Array<int>{1}), mVariantType);
+  TAV::LuaSetField(mLua, "v", true, true);
+  // The variant is Lua's own: it would be freed with its userdata, were the
+  // functions not holding on to it.
+  Eval("(function() local add, get = v.Add, v.GetAt; rawset(_G, 'v', nil); collectgarbage(); "
+       "add(nil, 50); return get(nil, 1) end)()");
+  EXPECT_EQ(TAV::LuaPullInteger(mLua, -1), 50);
+}
+
+TEST_F(Mirror, UndefinedGlobalsAreScriptVariables) {
+  TAV::gEngine->mScopes["App"].mValues["score"] = Root::Variant(5);
+  LogCapture log;
+  EXPECT_EQ(RunLines({"score = score + 1", "return score"}).Get_Long(), 6);
+  EXPECT_EQ(TAV::gEngine->mScopes["App"].mValues["score"].Get_Int(), 6);
+  EXPECT_TRUE(RunLines({"return nothing"}).Get_IsEmpty());
+  EXPECT_EQ(log.Messages(), std::vector<std::string>{"Variable does not exist: nothing"});
+}
+
+}  // namespace
+}  // namespace tavtest
