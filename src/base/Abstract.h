@@ -118,6 +118,17 @@ template <class T, class Base = Abstract> class ApiObject : public Base {
   }
 };
 
+// Overwrite's member-wise copy from another object of the same class; the
+// target keeps its own weak self pointer. Objects of other classes are
+// left alone.
+template <class T> void OverwriteFrom(T& target, const StrongPtr<Abstract>& other) {
+  const T* source = dynamic_cast<const T*>(other.Ptr());
+  if (!source || source == &target) return;
+  WeakPtr<Abstract> self = target.mWeakThis;
+  target = *source;
+  target.mWeakThis = self;
+}
+
 // A deep copy of an array of pointers: each element's clone; empty elements
 // stay empty.
 template <class T> Array<StrongPtr<T>> CloneArray(const Array<StrongPtr<T>>& array) {

@@ -25,6 +25,14 @@ using TypeDestroyFunction = void (*)(void* object);
 using TypeFindURIFunction = StrongPtr<Abstract> (*)(const String& uri, StrongPtr<Abstract> domain,
                                                     StrongPtr<Root::APINode> type);
 
+// The class-node handle of a plain record (a value class without virtual
+// functions that the API knows): its sType and GetType, written once.
+template <class T> struct RecordType {
+  static inline WeakPtr<Root::APINode> sType;
+  WeakPtr<Root::APINode> GetType() const { return sType; }
+  bool operator==(const RecordType&) const = default;
+};
+
 template <class T> StrongPtr<Abstract> TypeNew() { return T::Func__New(); }
 
 template <class T> void* TypeConstruct(const void* source) {

@@ -77,6 +77,10 @@ class API {
     RegisterStruct<T>(name);
     if (!T::sType.expired()) SetNewCallback(T::sType.lock(), &TypeNew<T>);
   }
+  // The class node only, for an abstract class (no instance is ever made).
+  template <class T> void RegisterAbstract(const char* name) {
+    if (NodePtr node = FindClassNode(name)) T::sType = node;
+  }
   // The URI resolver of a registered class.
   template <class T> void RegisterURI() { SetFindURICallback(T::sType.lock(), &TypeFindURI<T>); }
 

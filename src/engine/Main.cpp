@@ -29,7 +29,7 @@ void EngineIdle() {
   Root::SystemInfo::Tick();
   // The application ends once its scripts can run, nothing waits any more
   // and every plug-in of the project says it is done.
-  if (gEngine && Root::SystemInfo::s_WaitCallbacks.empty() && (!Root::gProject || Root::gProject->ArePluginsDone()))
+  if (gEngine && Root::SystemInfo::s_WaitCallbacks.empty() && (!Root::gProject || Root::gProject->PluginsDone()))
     Root::Func_Quit();
 }
 

@@ -96,6 +96,7 @@ void StartUp() {
   Root::gProject->Func_Load();
   Root::gProject->Func_CreateAppNode("App", true);
   Root::gCurrentProject = Root::gProject;
+  Root::SystemInfo::Set_AppProject(Root::gProject);
 
   Log(0, Level::Verbose, "Spawning API.");
   gAPI->Spawn(gAPI->GetRootNode());
@@ -123,7 +124,7 @@ void RunProject(CommandLineOptions& options) {
   Root::gProject->Func_UpdateAppNode();
   Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);
   gEngine = new Engine();
-  Root::gProject->Func_Register(true, false);
+  Root::gProject->Func_Register(true);
   Log(0, Level::Verbose, "Displaying user interface.");
   MainLoop::Run(EngineIdle);
 }

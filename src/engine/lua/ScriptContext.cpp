@@ -6,6 +6,7 @@
 #include "engine/lua/Engine.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/log/SystemLogOptions.h"
+#include "plugins/root/project/Project.h"
 #include "plugins/root/script/Script.h"
 
 namespace TAV {
@@ -30,6 +31,9 @@ ScriptContext::ScriptContext(Engine* engine, StrongPtr<Root::APINode> classNode,
     if (!gEngine) {
       Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Hybrid);
       gEngine = new Engine();
+      // The temporary host knows the application's names as the real one
+      // does, without starting anything.
+      if (StrongPtr<Root::Project> project = Root::gCurrentProject.lock()) project->Func_Register(false);
     }
     mEngine = gEngine;
   }

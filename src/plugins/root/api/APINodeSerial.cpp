@@ -146,7 +146,11 @@ void APINode::Serialize(TAV::Serial* serial) {
     SerializeTypeLink(serial, "ReturnType", *this);
     SerializeTypeLink(serial, "BaseType", *this);
   }
-  if (serial->IsParenting()) m_Parent = TAV::StaticCast<APINode>(serial->mParent);
+  // The parent is the enclosing object only when that is a node: a node held
+  // by another object (a project's or a resource's API node) has none.
+  if (serial->IsParenting())
+    m_Parent = dynamic_cast<APINode*>(serial->mParent.Ptr()) ? TAV::StaticCast<APINode>(serial->mParent)
+                                                              : TAV::StrongPtr<APINode>();
 
   serial->Serialize("Default", m_Default, String());
   serial->Serialize("Alias", m_Alias, String());

@@ -83,4 +83,34 @@ String Filesystem::Func_FileReadString(const String& path, int offset, int lengt
   return bytes;
 }
 
+namespace {
+// The last element of a path.
+String LastElement(const String& path) {
+  const size_t slash = path.rfind('/');
+  return slash == String::npos ? path : path.substr(slash + 1);
+}
+// Where the extension of the last element begins; npos without one.
+size_t ExtensionStart(const String& element) {
+  if (element == "." || element == "..") return String::npos;
+  return element.rfind('.');
+}
+}  // namespace
+
+String Filesystem::Func_GetDirectory(const String& path) {
+  const size_t slash = path.rfind('/');
+  return slash == String::npos || slash == 0 ? String("/") : path.substr(0, slash) + "/";
+}
+
+String Filesystem::Func_GetFilename(const String& path) {
+  const String element = LastElement(path);
+  const size_t dot = ExtensionStart(element);
+  return dot == String::npos ? element : element.substr(0, dot);
+}
+
+String Filesystem::Func_GetExtension(const String& path) {
+  const String element = LastElement(path);
+  const size_t dot = ExtensionStart(element);
+  return dot == String::npos ? String() : element.substr(dot);
+}
+
 }  // namespace Root

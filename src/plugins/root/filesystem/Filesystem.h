@@ -1,7 +1,7 @@
 #pragma once
 // Root.Filesystem: the application root and path services. So far what the
 // log file needs: the root, the checked absolute form of a path, folder
-// creation, existence and reading a file's bytes. The data root, granted
+// creation, existence, reading a file's bytes and the parts of a path. The data root, granted
 // paths, the file cache and temporary files come with the resources.
 #include <climits>
 
@@ -24,6 +24,13 @@ class Filesystem {
   // At most `length` bytes from `offset` (from the end when negative); a
   // file that cannot be opened logs "Could not open file: " and gives "".
   static String Func_FileReadString(const String& path, int offset = 0, int length = INT_MAX);
+  // The parent part of the path with a trailing "/" ("/" when it has none).
+  static String Func_GetDirectory(const String& path);
+  // The last element without its extension.
+  static String Func_GetFilename(const String& path);
+  // The last element's extension from its last ".", the dot included; empty
+  // without one (and for "." and "..").
+  static String Func_GetExtension(const String& path);
 };
 
 }  // namespace Root

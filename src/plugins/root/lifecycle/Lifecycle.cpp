@@ -12,6 +12,7 @@
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/project/Plugin.h"
 #include "plugins/root/stream/StreamVariants.h"
+#include "plugins/root/system/Cursor.h"
 #include "plugins/root/system/SystemInfo.h"
 #include "plugins/root/value/RandomEngine.h"
 
@@ -30,6 +31,7 @@ void RunTests(Enum_APINodeVisibility visibility) {
 
 void Func_PluginInit() {
   gRandomEngine.seed(std::random_device()());
+  Cursors.resize(1);
   Enum_SystemLaunchMode mode = SystemInfo::Get_LaunchMode();
   if (mode == Enum_SystemLaunchMode::E_Client || mode == Enum_SystemLaunchMode::E_Process) {
     TAV::Log(0, TAV::Level::Verbose, "Running boot self-tests.");

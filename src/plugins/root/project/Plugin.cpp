@@ -1,6 +1,8 @@
 #include "plugins/root/project/Plugin.h"
 
 #include "base/Serial.h"
+#include "plugins/root/api/APINode.h"
+#include "plugins/root/project/Project.h"
 
 namespace Root {
 
@@ -22,6 +24,24 @@ TAV::StrongPtr<TAV::Abstract> Plugin::Func_FindURI(const String& uri, TAV::Stron
   for (const TAV::StrongPtr<Plugin>& plugin : Plugins)
     if (plugin && plugin->m_Name == uri) return plugin;
   return {};
+}
+
+bool Plugin::operator==(const Plugin& other) const {
+  return m_Name == other.m_Name && m_Alias == other.m_Alias && m_References == other.m_References &&
+         m_Description == other.m_Description && m_Author == other.m_Author && m_Keywords == other.m_Keywords &&
+         m_ProjectName == other.m_ProjectName && m_ProjectOwner == other.m_ProjectOwner &&
+         m_ProjectRequested == other.m_ProjectRequested && m_Project.Ptr() == other.m_Project.Ptr() &&
+         m_Hash == other.m_Hash && m_Manual == other.m_Manual && m_Blocked == other.m_Blocked && Equality(other);
+}
+
+void Module::Serialize(TAV::Serial* serial) {
+  serial->SetThis(GetThisStrong());
+  ObjectResource::Serialize(serial);
+}
+
+void Module::Func_UpdateAPI(const String& target, const String& description) {
+  // Any other object would be taken for a node unchecked.
+  if (m_Object && dynamic_cast<APINode*>(m_Object.Ptr())) m_API = StaticCast<APINode>(m_Object);
 }
 
 }  // namespace Root

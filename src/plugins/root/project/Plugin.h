@@ -1,12 +1,15 @@
 #pragma once
 // Root.Plugin: one plug-in of the kit as "API/plugins.xml" lists it, and
-// Root.Plugins, the process-wide list read at start-up.
+// Root.Plugins, the process-wide list read at start-up; Root.Module, the
+// resource whose object is an API node tree that it adds to the App node.
 #include "base/Abstract.h"
 #include "base/Array.h"
+#include "plugins/root/resource/ObjectResource.h"
 
 namespace Root {
 
 class APINode;
+class Project;
 
 class Plugin : public TAV::ApiObject<Plugin> {
  public:
@@ -26,6 +29,26 @@ class Plugin : public TAV::ApiObject<Plugin> {
   // Set for a plug-in that belongs to a project: it has no API file of its own.
   String m_ProjectName;
   String m_ProjectOwner;
+  // Not stored.
+  bool m_ProjectRequested = false;
+  TAV::StrongPtr<Project> m_Project;
+  String m_Hash;
+  bool m_Manual = false;
+  bool m_Blocked = false;
+
+  bool operator==(const Plugin& other) const;
+};
+
+class Module : public TAV::ApiObject<Module, ObjectResource> {
+ public:
+  void Serialize(TAV::Serial* serial) override;
+  // The resource's API node becomes the module's object when that is an API
+  // node; any other object (or none) leaves the previous node.
+  void Func_UpdateAPI(const String& target, const String& description) override;
+  static TAV::StrongPtr<TAV::Abstract> Func_FindURI(const String& uri, TAV::StrongPtr<TAV::Abstract> domain,
+                                                    TAV::StrongPtr<APINode> type) {
+    return Resource::Func_FindURI(uri, domain, type);
+  }
 };
 
 // Every plug-in of "API/plugins.xml", in file order.

@@ -1,60 +1,159 @@
 #include "plugins/root/project/Project.h"
 
+#include <algorithm>
+
 #include "base/SerialMembers.h"
 #include "engine/API.h"
 #include "engine/Log.h"
 #include "plugins/root/api/APINode.h"
+#include "plugins/root/config/Config.h"
 #include "plugins/root/project/Plugin.h"
-#include "plugins/root/stream/StreamVariants.h"
+#include "plugins/root/resource/Resource.h"
+#include "plugins/root/system/SystemInfo.h"
 
 namespace Root {
 
-void ProjectPlugin::Serialize(TAV::Serial* serial) { serial->SerializeResource("Plugin", m_Plugin); }
+void ProjectPlugin::Serialize(TAV::Serial* serial) {
+  serial->SerializeResource("Plugin", m_Plugin);
+  serial->SerializeDynamic("Config", m_Config);
+}
+
+void ProjectResourceFolder::Serialize(TAV::Serial* serial) {
+  serial->Serialize("Path", m_Path, String());
+  serial->Serialize("Expanded", m_Expanded, false);
+}
+
+void ProjectResourceURIHistory::Serialize(TAV::Serial* serial) {
+  serial->Serialize("URIOld", m_URIOld, String());
+  serial->Serialize("URINew", m_URINew, String());
+  serial->Serialize("Used", m_Used, false);
+}
 
 void Project::Serialize(TAV::Serial* serial) {
+  serial->SetDomain(GetThisStrong());
   serial->SetThis(GetThisStrong());
+  serial->SerializeDynamicChildren("Resources", m_Resources);
   serial->Serialize("Plugins", m_Plugins);
+  serial->SerializePointer("API", m_API, APINode::sType.lock(), &APINode::Func__New);
+  serial->Serialize("ResourceURIHistory", m_ResourceURIHistory);
+  serial->Serialize("ResourceFolders", m_ResourceFolders);
+  serial->SerializeAPINode("TemplateResourceDataType", m_TemplateResourceDataType, *this,
+                           &Project::Get_TemplateResourceDataType, &Project::Set_TemplateResourceDataType);
+  serial->Serialize("ResourceIDCounter", m_ResourceIDCounter, 0);
   TAV::Abstract::Serialize(serial);
 }
 
-void Project::Func_CreateAppNode(const String& name, bool flag) {
-  m_AppNode = APINode::Func__New();
-  m_AppNode->m_NodeType = Enum_APINodeType::E_namespace;
-  m_AppNode->m_Name = name;
-}
+void Project::Overwrite(TAV::StrongPtr<TAV::Abstract> other) { TAV::OverwriteFrom(*this, other); }
 
-void Project::Func_UpdateAppNode() {
-  if (TAV::gAPI) TAV::gAPI->ClearCaches();
-  TAV::Log(0, TAV::Level::Verbose, "Updated App node.");
-}
-
-template <class Each> void Project::ForEachPluginNode(const char* suffix, Each&& each) {
-  for (const ProjectPlugin& entry : m_Plugins) {
-    // A project may name a plug-in that plugins.xml lacks: its entry is skipped.
-    TAV::StrongPtr<Plugin> plugin = entry.m_Plugin.lock();
-    if (!plugin || !TAV::gAPI) continue;
-    TAV::StrongPtr<APINode> node = TAV::gAPI->Find(plugin->m_Name + suffix);
-    if (!node || node->Is(Enum_APINodeType::E_unresolved)) continue;
-    if (!each(node)) return;
-  }
-}
-
-void Project::Func_Register(bool first, bool second) {
-  ForEachPluginNode(".PluginStart", [](const TAV::StrongPtr<APINode>& node) {
-    StreamVariants arguments;
-    node->Func_Call(arguments, {});
+bool Project::operator==(const Project& other) const {
+  auto samePointers = [](const auto& a, const auto& b) {
+    if (a.size() != b.size()) return false;
+    for (int i = 0; i < a.size(); ++i)
+      if (a[i].Ptr() != b[i].Ptr()) return false;
     return true;
-  });
+  };
+  return samePointers(m_Resources, other.m_Resources) && m_Plugins == other.m_Plugins &&
+         m_API.Ptr() == other.m_API.Ptr() && m_ResourceURIHistory == other.m_ResourceURIHistory &&
+         m_ResourceFolders == other.m_ResourceFolders &&
+         m__TypeName_TemplateResourceDataType == other.m__TypeName_TemplateResourceDataType &&
+         m_ResourceIDCounter == other.m_ResourceIDCounter && m_UnresolvedNodes == other.m_UnresolvedNodes &&
+         m_UnresolvedResources == other.m_UnresolvedResources && m_CachedAPINodes == other.m_CachedAPINodes &&
+         m_AppNode.Ptr() == other.m_AppNode.Ptr() && Equality(other);
 }
 
-bool Project::ArePluginsDone() {
-  bool done = true;
-  ForEachPluginNode(".PluginDone", [&done](const TAV::StrongPtr<APINode>& node) {
-    StreamVariants arguments;
-    done = node->Func_CallBool(arguments, {});
-    return done;
-  });
-  return done;
+TAV::WeakPtr<APINode> Project::Get_TemplateResourceDataType() {
+  if (m_TemplateResourceDataType.expired() && !m__TypeName_TemplateResourceDataType.empty())
+    m_TemplateResourceDataType = APINode::Func_FindURI(m__TypeName_TemplateResourceDataType, {}, {});
+  return m_TemplateResourceDataType;
+}
+
+void Project::Set_TemplateResourceDataType(const TAV::WeakPtr<APINode>& type) {
+  TAV::SetTypeReference(m_TemplateResourceDataType, m__TypeName_TemplateResourceDataType, type);
+}
+
+bool Project::Func_Load() {
+  if (!m_API) m_API = APINode::Func__New();
+  m_API->m_Name = "App";
+  for (const TAV::StrongPtr<Resource>& resource : m_Resources) {
+    if (!resource) return false;
+    if (resource->m_ID == 0) resource->m_ID = Func_NewResourceID();
+    resource->m_ParentProject = GetThis();
+    resource->m_CachedURI = resource->Func_GetURI();
+  }
+  return true;
+}
+
+int32_t Project::Func_NewResourceID() {
+  if (m_ResourceIDCounter == 0) {
+    for (const TAV::StrongPtr<Resource>& resource : m_Resources)
+      if (resource) m_ResourceIDCounter = std::max(m_ResourceIDCounter, resource->m_ID);
+  }
+  return ++m_ResourceIDCounter;
+}
+
+TAV::StrongPtr<Resource> Project::Func_CreateResource(const TAV::StrongPtr<APINode>& type) {
+  if (!type) return {};
+  // A class that is not a resource class would be taken for one unchecked.
+  TAV::StrongPtr<APINode> resourceClass = Resource::sType.lock();
+  if (!resourceClass || !type->Func_IsA(resourceClass)) return {};
+  TAV::StrongPtr<TAV::Abstract> object = type->Func_New();
+  if (!dynamic_cast<Resource*>(object.Ptr())) return {};
+  TAV::StrongPtr<Resource> resource = StaticCast<Resource>(object);
+  resource->m_ParentProject = GetThis();
+  m_Resources.push_back(resource);
+  return resource;
+}
+
+bool Project::Func_IsUniqueResourceName(const TAV::StrongPtr<Resource>& resource, const String& name) const {
+  const String folder = resource ? resource->m_FolderPath : String();
+  for (const TAV::StrongPtr<Resource>& other : m_Resources) {
+    if (!other || other.Ptr() == resource.Ptr()) continue;
+    if (other->m_FolderPath == folder && other->m_Name == name) return false;
+  }
+  return true;
+}
+
+bool Project::Func_HasPlugin(const String& name) const {
+  for (const ProjectPlugin& entry : m_Plugins) {
+    // An entry naming a plug-in that plugins.xml lacks refers to nothing.
+    TAV::StrongPtr<Plugin> plugin = entry.m_Plugin.lock();
+    if (plugin && plugin->m_Name == name) return true;
+  }
+  return false;
+}
+
+TAV::StrongPtr<TAV::Abstract> Project::Func_GetPluginConfig(const TAV::StrongPtr<APINode>& type) {
+  if (!type) TAV::NullPointerOf<APINode>();
+  for (const ProjectPlugin& entry : m_Plugins)
+    if (entry.m_Config && entry.m_Config->GetType(false).lock() == type) return entry.m_Config;
+  TAV::StrongPtr<APINode> parent = type->m_Parent.lock();
+  const String pluginName = parent ? parent->m_Name : String();
+  for (ProjectPlugin& entry : m_Plugins) {
+    TAV::StrongPtr<Plugin> plugin = entry.m_Plugin.lock();
+    if (!plugin || plugin->m_Name != pluginName) continue;
+    TAV::StrongPtr<TAV::Abstract> config = type->Func_New();
+    if (dynamic_cast<Config*>(config.Ptr())) entry.Set_Config(StaticCast<Config>(config));
+    return config;
+  }
+  return type->Func_New();
+}
+
+void Project::Func_Unload() {
+  TAV::Array<TAV::WeakPtr<Resource>>& resources = SystemInfo::Edit_Resources();
+  TAV::Array<TAV::WeakPtr<Resource>> kept;
+  for (const TAV::WeakPtr<Resource>& weak : resources) {
+    TAV::StrongPtr<Resource> resource = weak.lock();
+    if (resource && resource->m_ParentProject.lock().Ptr() == this) continue;
+    kept.push_back(weak);
+  }
+  resources = kept;
+}
+
+bool Project::Func_Finished() const {
+  bool finished = true;
+  for (const TAV::StrongPtr<Resource>& resource : m_Resources)
+    if (resource && !resource->Func_Finished()) finished = false;
+  return finished;
 }
 
 }  // namespace Root

@@ -1,46 +1,119 @@
 #pragma once
-// Root.Project: the application's project as start-up reads it from
-// "project.xml": the plug-ins it uses and its application node, whose name
-// replaces "App" in lookups made while its code runs. Its resources come
-// with the resource system.
+// Root.Project: the application as stored in "project.xml": its resources,
+// the plug-ins it uses with their configurations, its own API nodes, the
+// editor's resource folders and renaming history, and the resource ID
+// counter. Beside the record: the App node that publishes all of it to
+// scripts (ProjectApp.cpp), and the application's start and quit test
+// (ProjectStart.cpp).
+#include <cstdint>
+
 #include "base/Abstract.h"
+#include "base/TypeCallbacks.h"
 #include "base/Array.h"
+#include "plugins/root/map/MapString.h"
 
 namespace Root {
 
 class APINode;
+class Config;
 class Plugin;
+class Resource;
+class Script;
 
-// One plug-in the project uses, referred to by the plug-in's name.
-struct ProjectPlugin {
+// One plug-in the project uses, referred to by the plug-in's name, with its
+// configuration object.
+struct ProjectPlugin : TAV::RecordType<ProjectPlugin> {
   TAV::WeakPtr<Plugin> m_Plugin;
+  TAV::StrongPtr<Config> m_Config;
+  void Set_Config(const TAV::StrongPtr<Config>& config) { m_Config = config; }
   void Serialize(TAV::Serial* serial);
-  bool operator==(const ProjectPlugin& other) const { return m_Plugin == other.m_Plugin; }
+  bool operator==(const ProjectPlugin& other) const {
+    return m_Plugin == other.m_Plugin && m_Config.Ptr() == other.m_Config.Ptr();
+  }
+};
+
+// One folder of the editor's resource tree.
+struct ProjectResourceFolder : TAV::RecordType<ProjectResourceFolder> {
+  String m_Path;
+  bool m_Expanded = false;
+  void Serialize(TAV::Serial* serial);
+  bool operator==(const ProjectResourceFolder& other) const = default;
+};
+
+// One renaming of a resource URI. Checked is never stored.
+struct ProjectResourceURIHistory : TAV::RecordType<ProjectResourceURIHistory> {
+  String m_URIOld;
+  String m_URINew;
+  bool m_Used = false;
+  bool m_Checked = false;
+  void Serialize(TAV::Serial* serial);
+  bool operator==(const ProjectResourceURIHistory& other) const = default;
 };
 
 class Project : public TAV::ApiObject<Project> {
  public:
   void Serialize(TAV::Serial* serial) override;
+  void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override;
+  bool operator==(const Project& other) const;
 
-  // Loads the project's resources once the project has been read.
-  void Func_Load() {}
-  // Makes the application's API node, named `name`, and keeps it in m_AppNode.
-  void Func_CreateAppNode(const String& name, bool flag);
-  // Empties the registry's caches so that names below the App node are found
-  // again; logs "Updated App node.".
-  void Func_UpdateAppNode();
-  // Calls the ".PluginStart" node of each of the project's plug-ins.
-  void Func_Register(bool first, bool second);
-  // True when every ".PluginDone" node of the project's plug-ins is missing,
-  // unresolved or answers true.
-  bool ArePluginsDone();
+  // Prepares a freshly read project: an API node named "App", and an ID and
+  // cached URI for every resource. False at the first empty resource entry.
+  bool Func_Load();
+  // The next resource ID; a counter never set starts after the largest ID.
+  int32_t Func_NewResourceID();
+  // A new resource of that class appended to Resources; empty when the class
+  // is not a resource class.
+  TAV::StrongPtr<Resource> Func_CreateResource(const TAV::StrongPtr<APINode>& type);
+  // False when another resource in the same folder has that name.
+  bool Func_IsUniqueResourceName(const TAV::StrongPtr<Resource>& resource, const String& name) const;
+  // True when a live plug-in entry has that name (exactly).
+  bool Func_HasPlugin(const String& name) const;
+  // The configuration of that class: the entry's one of exactly that class,
+  // else a new one stored in the entry of the plug-in that declares the
+  // class, else a new one that is not kept.
+  TAV::StrongPtr<TAV::Abstract> Func_GetPluginConfig(const TAV::StrongPtr<APINode>& type);
+  // Takes this project's resources out of Root.SystemInfo.Resources.
+  void Func_Unload();
+  // True when every resource has finished loading.
+  bool Func_Finished() const;
 
-  // Calls `Name + suffix` of each project plug-in whose node exists and is
-  // resolved; `each` gets the node and returns false to stop.
-  template <class Each> void ForEachPluginNode(const char* suffix, Each&& each);
+  // The App node (ProjectApp.cpp): made empty under the API root, first or
+  // last; then filled from the project's nodes, the resources' nodes in
+  // their folders, and, for a script run, the script's nodes, "this",
+  // "owner" and the function's arguments.
+  void Func_CreateAppNode(const String& name, bool first);
+  void Func_UpdateAppNode(TAV::WeakPtr<Script> script = {}, TAV::StrongPtr<APINode> function = {},
+                          TAV::StrongPtr<APINode> ownerType = {}, TAV::StrongPtr<TAV::Abstract> object = {});
 
+  // The start (ProjectStart.cpp): the App scope's variables, the plug-ins'
+  // ".PluginStart" nodes, and, with `start`, the application's ticks and
+  // "App.Start" once every resource has loaded.
+  void Func_Register(bool start);
+  // The quit test: true unless a plug-in's ".PluginDone" answers false.
+  bool PluginsDone();
+
+  // The type reference of new template resources, found again by its name
+  // when the node has gone.
+  TAV::WeakPtr<APINode> Get_TemplateResourceDataType();
+  void Set_TemplateResourceDataType(const TAV::WeakPtr<APINode>& type);
+
+  TAV::Array<TAV::StrongPtr<Resource>> m_Resources;
   TAV::Array<ProjectPlugin> m_Plugins;
+  TAV::StrongPtr<APINode> m_API;
+  TAV::Array<ProjectResourceURIHistory> m_ResourceURIHistory;
+  TAV::Array<ProjectResourceFolder> m_ResourceFolders;
+  TAV::WeakPtr<APINode> m_TemplateResourceDataType;
+  String m__TypeName_TemplateResourceDataType;
+  int32_t m_ResourceIDCounter = 0;
+  MapStringPointer m_UnresolvedNodes;
+  MapStringPointer m_UnresolvedResources;
+  MapStringWeak m_CachedAPINodes;
   TAV::StrongPtr<APINode> m_AppNode;
+
+ private:
+  // Calls `each(node)` for the node `Name + suffix` of every live plug-in
+  // entry whose node exists and is resolved; `each` returns false to stop.
+  template <class Each> void ForEachPluginNode(const char* suffix, Each&& each);
 };
 
 // The project read at start-up, and the running project as scripts see it.

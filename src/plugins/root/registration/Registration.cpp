@@ -10,6 +10,12 @@
 #include "plugins/root/test/TestClasses.h"
 #include "plugins/root/project/Plugin.h"
 #include "plugins/root/project/Project.h"
+#include "plugins/root/config/Config.h"
+#include "plugins/root/database/Database.h"
+#include "plugins/root/image/Image.h"
+#include "plugins/root/resource/ObjectResource.h"
+#include "plugins/root/script/ScriptEvaluation.h"
+#include "plugins/root/system/Cursor.h"
 #include "plugins/root/script/Script.h"
 #include "plugins/root/script/ScriptNode.h"
 #include "plugins/root/value/Color.h"
@@ -32,6 +38,33 @@ void Preregister() {
   api.RegisterType<Plugin>("Root.Plugin");
   api.RegisterURI<Plugin>();
   api.RegisterType<Project>("Root.Project");
+  api.RegisterStruct<ProjectPlugin>("Root.ProjectPlugin");
+  api.RegisterStruct<ProjectResourceFolder>("Root.ProjectResourceFolder");
+  api.RegisterStruct<ProjectResourceURIHistory>("Root.ProjectResourceURIHistory");
+  api.RegisterType<Resource>("Root.Resource");
+  api.RegisterURI<Resource>();
+  api.RegisterType<ResourceFormat>("Root.ResourceFormat");
+  api.RegisterType<RFFilenames>("Root.RFFilenames");
+  api.RegisterType<RFMemoryFiles>("Root.RFMemoryFiles");
+  api.RegisterStruct<ResourceFilename>("Root.ResourceFilename");
+  api.RegisterStruct<ResourceMemoryFile>("Root.ResourceMemoryFile");
+  api.RegisterType<UnloadedResource>("Root.UnloadedResource");
+  api.RegisterType<ObjectResource>("Root.ObjectResource");
+  api.RegisterURI<ObjectResource>();
+  api.RegisterType<Module>("Root.Module");
+  api.RegisterURI<Module>();
+  api.RegisterType<Image>("Root.Image");
+  api.RegisterURI<Image>();
+  api.RegisterType<Config>("Root.Config");
+  api.RegisterType<RootConfig>("Root.RootConfig");
+  api.RegisterType<ThemeInfo>("Root.ThemeInfo");
+  api.RegisterType<SystemThemeSet>("Root.SystemThemeSet");
+  api.RegisterStruct<EditorToolbarTool>("Root.EditorToolbarTool");
+  api.RegisterType<ScriptEvaluation>("Root.ScriptEvaluation");
+  api.RegisterAbstract<Database>("Root.Database");
+  api.RegisterAbstract<DatabaseResult>("Root.DatabaseResult");
+  api.RegisterStruct<Cursor>("Root.Cursor");
+  api.RegisterStruct<MapStringVariant>("Root.MapStringVariant");
   api.RegisterStruct<Variant>("Root.Variant");
   api.RegisterStruct<Vector2>("Root.Vector2");
   api.RegisterStruct<Vector3>("Root.Vector3");

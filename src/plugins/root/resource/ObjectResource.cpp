@@ -1,8 +1,15 @@
 #include "plugins/root/resource/ObjectResource.h"
 
 #include "base/AbstractMeta.h"
+#include "base/SerialMembers.h"
 
 namespace Root {
+
+void ObjectResource::Serialize(TAV::Serial* serial) {
+  serial->SetThis(GetThisStrong());
+  serial->SerializeDynamic("Object", m_Object);
+  Resource::Serialize(serial);
+}
 
 void ObjectResource::Func_RegisterInstances(const TAV::StrongPtr<TAV::Abstract>& object) {
   if (!object) return;

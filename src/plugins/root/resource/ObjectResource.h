@@ -1,20 +1,29 @@
 #pragma once
-// Root.ObjectResource: a resource that defines an application class and
-// holds its instances. So far only as far as cloning uses it: the list of
-// its instances, to which a clone of an instance is added.
+// Root.ObjectResource: a resource that holds an object (an application
+// class's defaults, a module's node tree) and lists its instances. So far
+// as far as cloning, projects and modules use it: the object and the list
+// of instances, to which a clone of an instance is added. The class node,
+// priming and the instance operations come with the object resources.
 #include "base/Abstract.h"
 #include "base/Array.h"
 #include "base/Pointers.h"
+#include "plugins/root/resource/Resource.h"
 
 namespace Root {
 
-class ObjectResource : public TAV::ApiObject<ObjectResource> {
+class ObjectResource : public TAV::ApiObject<ObjectResource, Resource> {
  public:
+  void Serialize(TAV::Serial* serial) override;
   // Records the object as one of the resource's instances and makes the
   // resource the object's object resource. An object listed already is
   // not listed twice.
   void Func_RegisterInstances(const TAV::StrongPtr<TAV::Abstract>& object);
+  bool operator==(const ObjectResource& other) const {
+    return m_Object.Ptr() == other.m_Object.Ptr() && Resource::operator==(other);
+  }
 
+  // The object the resource describes, stored with its dynamic type.
+  TAV::StrongPtr<TAV::Abstract> m_Object;
   // The instances, in the order registered; they are not owned.
   TAV::Array<TAV::WeakPtr<TAV::Abstract>> mInstances;
 };

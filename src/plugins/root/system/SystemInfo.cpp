@@ -1,4 +1,5 @@
 #include "plugins/root/system/SystemInfo.h"
+#include "plugins/root/system/Cursor.h"
 
 #include <lua.hpp>
 
@@ -147,6 +148,8 @@ void SystemInfo::Tick() {
 
   RunTicks();
   RunWaitCallbacks();
+  // The cursor position is asked of the system again in the next frame.
+  if (Cursors.size() > 0) Cursors[0].m_Polled = 0;
   RunTweens();
 }
 

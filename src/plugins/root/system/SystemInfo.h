@@ -10,6 +10,7 @@
 #include "base/Enum.h"
 #include "base/Pointers.h"
 #include "plugins/root/callback/WaitCallback.h"
+#include "plugins/root/map/MapString.h"
 #include "plugins/root/map/MapStringVariant.h"
 
 namespace TAV {
@@ -39,7 +40,8 @@ TAV_ENUM(SystemState, ROOT_SYSTEM_STATE_NAMES);
   /* Counts test launches; a script compiled under another count compiles again. */                       \
   X(int32_t, TestInstanceLaunchedCounter, 0) X(int32_t, TestInstanceStartedCounter, 0)                    \
   X(TAV::Array<TAV::StrongPtr<APINode>>, UnresolvedNodes, {})                                              \
-  X(TAV::Array<TAV::StrongPtr<Resource>>, UnresolvedResources, {}) X(bool, UnresolvedResource, false)      \
+  /* Placeholders of resources not found yet, by URI. */                                                  \
+  X(MapStringPointer, UnresolvedResources, {}) X(bool, UnresolvedResource, false)                          \
   X(MapStringVariant, PerformanceCounters, {}) X(TAV::Array<TAV::WeakPtr<Resource>>, Resources, {})        \
   /* The application's own project; code of any other project runs as a plug-in project's. */            \
   X(TAV::StrongPtr<Project>, AppProject, {})
@@ -48,7 +50,9 @@ class SystemInfo {
  public:
 #define ROOT_SYSTEM_INFO_ACCESSORS(T, Name, initial)         \
   static const T& Get_##Name() { return s_##Name; }          \
-  static void Set_##Name(const T& value) { s_##Name = value; }
+  static void Set_##Name(const T& value) { s_##Name = value; }   \
+  /* In place, for the lists that are changed an element at a time. */ \
+  static T& Edit_##Name() { return s_##Name; }
   ROOT_SYSTEM_INFO_PROPERTIES(ROOT_SYSTEM_INFO_ACCESSORS)
 #undef ROOT_SYSTEM_INFO_ACCESSORS
 

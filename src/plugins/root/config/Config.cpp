@@ -1,0 +1,97 @@
+#include "plugins/root/config/Config.h"
+
+#include "base/SerialMembers.h"
+#include "plugins/root/api/APINode.h"
+
+namespace Root {
+
+namespace {
+
+// An enumeration member stored by constant name, default the first constant.
+void SerializeEnum(TAV::Serial* serial, const char* name, const TAV::StringArray& names, int32_t& value) {
+  serial->Serialize(name, names, value, 0);
+}
+
+}  // namespace
+
+void Config::Serialize(TAV::Serial* serial) {
+  serial->SetThis(GetThisStrong());
+  TAV::Abstract::Serialize(serial);
+}
+
+void Config::Overwrite(TAV::StrongPtr<TAV::Abstract> other) { TAV::OverwriteFrom(*this, other); }
+
+void RootConfig::Serialize(TAV::Serial* serial) {
+  serial->SetThis(GetThisStrong());
+  SerializeEnum(serial, "BuildOptimization", {ROOT_BUILD_OPTIMIZATION_NAMES(TAV_ENUM_NAME, X)}, m_BuildOptimization);
+  SerializeEnum(serial, "BrandingType", {ROOT_BRANDING_TYPE_NAMES(TAV_ENUM_NAME, X)}, m_BrandingType);
+  SerializeEnum(serial, "BrandingLabel", {ROOT_BRANDING_LABEL_NAMES(TAV_ENUM_NAME, X)}, m_BrandingLabel);
+  SerializeEnum(serial, "BrandingAlignment", {ROOT_BRANDING_ALIGNMENT_NAMES(TAV_ENUM_NAME, X)}, m_BrandingAlignment);
+  Config::Serialize(serial);
+}
+
+void RootConfig::Overwrite(TAV::StrongPtr<TAV::Abstract> other) { TAV::OverwriteFrom(*this, other); }
+
+String RootConfig::GetBrandingText() const {
+  return m_BrandingLabel == static_cast<int32_t>(Enum_BrandingLabel::E_PoweredBy) ? "Powered By" : "Made With";
+}
+
+void ThemeInfo::Serialize(TAV::Serial* serial) {
+  serial->SetThis(GetThisStrong());
+  serial->Serialize("Name", m_Name, String());
+  TAV::Abstract::Serialize(serial);
+}
+
+void SystemThemeSet::Serialize(TAV::Serial* serial) {
+  serial->SetThis(GetThisStrong());
+  serial->SerializeChildren("Themes", m_Themes, ThemeInfo::sType.lock(), &ThemeInfo::Func__New);
+  TAV::Abstract::Serialize(serial);
+}
+
+void SystemThemeSet::CopyConstructor(const SystemThemeSet& source) {
+  TAV::Abstract::CopyConstructor(source);
+  m_Themes = TAV::CloneArray(source.m_Themes);
+}
+
+bool SystemThemeSet::operator==(const SystemThemeSet& other) const {
+  if (m_Themes.size() != other.m_Themes.size()) return false;
+  for (int i = 0; i < m_Themes.size(); ++i) {
+    const TAV::StrongPtr<ThemeInfo>& a = m_Themes[i];
+    const TAV::StrongPtr<ThemeInfo>& b = other.m_Themes[i];
+    if (a.Ptr() != b.Ptr() && (!a || !b || !(*a == *b))) return false;
+  }
+  return Equality(other);
+}
+
+const TAV::Array<TAV::WeakPtr<APINode>>& EditorToolbarTool::Get_ReferenceTypes() {
+  for (int i = 0; i < m_ReferenceTypes.size() && i < m__TypeName_ReferenceTypes.size(); ++i) {
+    if (m_ReferenceTypes[i].expired() && !m__TypeName_ReferenceTypes[i].empty())
+      m_ReferenceTypes[i] = APINode::Func_FindURI(m__TypeName_ReferenceTypes[i], {}, {});
+  }
+  return m_ReferenceTypes;
+}
+
+void EditorToolbarTool::Set_ReferenceTypes(const TAV::Array<TAV::WeakPtr<APINode>>& types) {
+  TAV::SetTypeReferenceArray(m_ReferenceTypes, m__TypeName_ReferenceTypes, types);
+}
+
+void EditorToolbarTool::Serialize(TAV::Serial* serial) {
+  serial->Serialize("TooltipText", m_TooltipText, String());
+  serial->Serialize("Window", {ROOT_TOOLBAR_WINDOW_TYPE_NAMES(TAV_ENUM_NAME, X)}, m_Window, 0);
+  TAV::Array<TAV::WeakPtr<APINode>> types = Get_ReferenceTypes();
+  serial->SerializeAPINode("ReferenceTypes", types);
+  if (!serial->IsWriting() && !(types == m_ReferenceTypes)) Set_ReferenceTypes(types);
+  serial->Serialize("ReferenceFolders", m_ReferenceFolders);
+  serial->Serialize("SpecificObjects", m_SpecificObjects, false);
+  serial->Serialize("SpecificObjectArrayLabels", m_SpecificObjectArrayLabels);
+  serial->Serialize("Icon", m_Icon, String());
+}
+
+bool EditorToolbarTool::operator==(const EditorToolbarTool& other) const {
+  return m_TooltipText == other.m_TooltipText && m_Window == other.m_Window &&
+         m_ReferenceTypes == other.m_ReferenceTypes && m_ReferenceFolders == other.m_ReferenceFolders &&
+         m_SpecificObjects == other.m_SpecificObjects &&
+         m_SpecificObjectArrayLabels == other.m_SpecificObjectArrayLabels && m_Icon == other.m_Icon;
+}
+
+}  // namespace Root

@@ -1,0 +1,94 @@
+#pragma once
+// Plug-in configurations and the Root plug-in's own data records: the base
+// of every plug-in's configuration class (Root.Config), the Root
+// configuration with its build and branding options (Root.RootConfig), named
+// themes (Root.ThemeInfo, Root.SystemThemeSet) and the description of an
+// editor toolbar button (Root.EditorToolbarTool).
+#include "base/Abstract.h"
+#include "base/TypeCallbacks.h"
+#include "base/Array.h"
+#include "base/Enum.h"
+#include "base/Pointers.h"
+
+namespace Root {
+
+class APINode;
+
+#define ROOT_BUILD_OPTIMIZATION_NAMES(X, T) X(T, Faster) X(T, Smaller)
+#define ROOT_BRANDING_TYPE_NAMES(X, T) \
+  X(T, PopupSplash) X(T, WindowTitles_GameSplash) X(T, WindowLabels) X(T, GameSplash) X(T, NoBranding)
+#define ROOT_BRANDING_LABEL_NAMES(X, T) X(T, MadeWith) X(T, PoweredBy)
+#define ROOT_BRANDING_ALIGNMENT_NAMES(X, T) X(T, Center) X(T, BottomRight)
+#define ROOT_TOOLBAR_WINDOW_TYPE_NAMES(X, T) X(T, ToolAPI) X(T, ToolResources)
+TAV_ENUM(BuildOptimization, ROOT_BUILD_OPTIMIZATION_NAMES);
+TAV_ENUM(BrandingType, ROOT_BRANDING_TYPE_NAMES);
+TAV_ENUM(BrandingLabel, ROOT_BRANDING_LABEL_NAMES);
+TAV_ENUM(BrandingAlignment, ROOT_BRANDING_ALIGNMENT_NAMES);
+TAV_ENUM(EditorToolbarToolWindowType, ROOT_TOOLBAR_WINDOW_TYPE_NAMES);
+
+// The base of every plug-in's configuration; no members of its own.
+class Config : public TAV::ApiObject<Config> {
+ public:
+  void Serialize(TAV::Serial* serial) override;
+  void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override;
+  bool operator==(const Config& other) const { return Equality(other); }
+  bool operator!=(const Config& other) const { return !(*this == other); }
+};
+
+// The Root plug-in's configuration in the project: each member an
+// enumeration value stored by constant name.
+class RootConfig : public TAV::ApiObject<RootConfig, Config> {
+ public:
+  void Serialize(TAV::Serial* serial) override;
+  void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override;
+  // "Powered By" for PoweredBy, "Made With" for anything else.
+  String GetBrandingText() const;
+  bool operator==(const RootConfig& other) const {
+    return m_BuildOptimization == other.m_BuildOptimization && m_BrandingType == other.m_BrandingType &&
+           m_BrandingLabel == other.m_BrandingLabel && m_BrandingAlignment == other.m_BrandingAlignment &&
+           Config::operator==(other);
+  }
+
+  int32_t m_BuildOptimization = 0;
+  int32_t m_BrandingType = 0;
+  int32_t m_BrandingLabel = 0;
+  int32_t m_BrandingAlignment = 0;
+};
+
+class ThemeInfo : public TAV::ApiObject<ThemeInfo> {
+ public:
+  void Serialize(TAV::Serial* serial) override;
+  bool operator==(const ThemeInfo& other) const { return m_Name == other.m_Name && Equality(other); }
+
+  String m_Name;
+};
+
+class SystemThemeSet : public TAV::ApiObject<SystemThemeSet> {
+ public:
+  void Serialize(TAV::Serial* serial) override;
+  // Clones own clones of the themes.
+  void CopyConstructor(const SystemThemeSet& source);
+  bool operator==(const SystemThemeSet& other) const;
+
+  TAV::Array<TAV::StrongPtr<ThemeInfo>> m_Themes;
+};
+
+// One tool button of an editor toolbar, as data.
+struct EditorToolbarTool : TAV::RecordType<EditorToolbarTool> {
+  // The class nodes, each looked up again by its kept name when it has gone.
+  const TAV::Array<TAV::WeakPtr<APINode>>& Get_ReferenceTypes();
+  void Set_ReferenceTypes(const TAV::Array<TAV::WeakPtr<APINode>>& types);
+  void Serialize(TAV::Serial* serial);
+  bool operator==(const EditorToolbarTool& other) const;
+
+  String m_TooltipText;
+  int32_t m_Window = 0;
+  TAV::Array<TAV::WeakPtr<APINode>> m_ReferenceTypes;
+  TAV::Array<String> m__TypeName_ReferenceTypes;
+  TAV::Array<String> m_ReferenceFolders;
+  bool m_SpecificObjects = false;
+  TAV::Array<String> m_SpecificObjectArrayLabels;
+  String m_Icon;
+};
+
+}  // namespace Root

@@ -1,0 +1,123 @@
+#include "plugins/root/image/PathResource.h"
+
+#include <map>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Utilities.h"
+#include "plugins/root/api/APINode.h"
+#include "plugins/root/filesystem/Filesystem.h"
+#include "plugins/root/image/Image.h"
+#include "plugins/root/package/Package.h"
+#include "plugins/root/resource/Resource.h"
+#include "plugins/root/text/Text.h"
+
+namespace TAV {
+
+namespace {
+
+// Every resource made here, by its path list; never emptied during a run.
+std::map<std::vector<String>, StrongPtr<Root::Resource>>& Cache() {
+  static std::map<std::vector<String>, StrongPtr<Root::Resource>> sCache;
+  return sCache;
+}
+
+std::vector<String> Key(const Array<String>& paths) { return std::vector<String>(paths.begin(), paths.end()); }
+
+// "<prefix><type URI with '_' for ':'>__<paths joined by '__', '_' for '/'>".
+String ResourceName(const char* prefix, const StrongPtr<Root::APINode>& type, const Array<String>& paths) {
+  StringArray parts;
+  for (const String& path : paths) parts.push_back(path);
+  return prefix + ReplaceAll(type->Func_GetURI(), ":", "_") + "__" + ReplaceAll(Join(parts, "__"), "/", "_");
+}
+
+StrongPtr<Root::Resource> NewResource(const StrongPtr<Root::APINode>& type) {
+  StrongPtr<Abstract> object = type->Func_New();
+  if (!dynamic_cast<Root::Resource*>(object.Ptr())) return {};
+  return StaticCast<Root::Resource>(object);
+}
+
+// A plain entry of the open package holding the one path, served once: its
+// data moves into the resource, which the cache then keeps.
+StrongPtr<Root::Resource> FromPackage(const Array<String>& paths, const Array<String>& contentTypes,
+                                      const StrongPtr<Root::APINode>& type) {
+  if (!Root::gPackage || paths.size() != 1) return {};
+  for (Root::PackageEntry& entry : Root::gPackage->m_Entries) {
+    if (entry.m_Path != paths[0]) continue;
+    StrongPtr<Root::RFMemoryFiles> format = Root::RFMemoryFiles::Func__New();
+    Root::ResourceMemoryFile file;
+    file.m_Path = paths[0];
+    if (contentTypes.size() != 0) file.m_ContentType = contentTypes[0];
+    file.m_Stream.Set_Data(entry.m_Data);
+    entry.m_Data.clear();
+    format->m_Files.push_back(file);
+    StrongPtr<Root::Resource> resource = NewResource(type);
+    if (!resource) return {};
+    resource->m_Name = ResourceName("_PackageRes_", type, paths);
+    resource->Func__Add_Formats(format);
+    Cache()[Key(paths)] = resource;
+    return resource;
+  }
+  return {};
+}
+
+}  // namespace
+
+StrongPtr<Root::Resource> GetPathResourceOf(const Array<String>& paths, const Array<String>& contentTypes,
+                                            bool mustExist, bool cache, const StrongPtr<Root::APINode>& type) {
+  if (paths.size() != contentTypes.size() && contentTypes.size() != 0)
+    FailedAssertion("paths.size() == contentTypes.size() || contentTypes.empty()");
+  if (!type) return {};
+  if (cache) {
+    auto found = Cache().find(Key(paths));
+    if (found != Cache().end()) return found->second;
+    if (StrongPtr<Root::Resource> resource = FromPackage(paths, contentTypes, type)) return resource;
+  }
+  StrongPtr<Root::RFFilenames> format = Root::RFFilenames::Func__New();
+  for (int i = 0; i < paths.size(); ++i) {
+    Root::ResourceFilename file;
+    file.m_Path = paths[i];
+    if (contentTypes.size() != 0) file.m_ContentType = contentTypes[i];
+    format->m_Files.push_back(file);
+  }
+  if (mustExist && !format->Func_Exists()) return {};
+  StrongPtr<Root::Resource> resource = NewResource(type);
+  if (!resource) return {};
+  resource->m_Name = ResourceName("_InstantRes_", type, paths);
+  resource->Func__Add_Formats(format);
+  if (cache) Cache()[Key(paths)] = resource;
+  return resource;
+}
+
+StrongPtr<Root::Image> LoadImageResource(const String& path, bool cache) {
+  const String extension = Root::Text::Func_CaseLower(Root::Filesystem::Func_GetExtension(path));
+  // The path without its extension. A path without folder keeps no folder:
+  // the directory of "logo.png" reads "/", which would look at the top of
+  // the file system.
+  const String directory = path.find('/') == String::npos ? String() : Root::Filesystem::Func_GetDirectory(path);
+  const String stem = directory + Root::Filesystem::Func_GetFilename(path);
+  struct Attempt {
+    String path;
+    const char* contentType;
+  };
+  std::vector<Attempt> attempts;
+  if (extension == ".png") {
+    attempts = {{path, "iamge/png"}, {stem + ".svg", "iamge/svg"}};
+  } else if (extension == ".svg") {
+    attempts = {{path, "iamge/svg"}, {stem + ".png", "iamge/png"}};
+  } else {
+    attempts = {{path, nullptr}, {stem + ".svg", "iamge/svg"}, {stem + ".png", "iamge/png"}};
+  }
+  for (const Attempt& attempt : attempts) {
+    Array<String> contentTypes;
+    if (attempt.contentType) contentTypes.push_back(attempt.contentType);
+    StrongPtr<Root::Image> image =
+        GetPathResource<Root::Image>({attempt.path}, contentTypes, true, cache, Root::Image::sType.lock());
+    if (image) return image;
+  }
+  return {};
+}
+
+void ClearPathResources() { Cache().clear(); }
+
+}  // namespace TAV

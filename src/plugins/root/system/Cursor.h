@@ -1,0 +1,42 @@
+#pragma once
+// Root.Cursor: the mouse cursor as scripts see it, and Root.Cursors, the
+// list the Root plug-in sizes to one element at its start. The position is
+// asked of the system at most once per frame: the per-frame step clears
+// Polled of the first cursor.
+#include <cstdint>
+
+#include "base/Array.h"
+#include "base/Pointers.h"
+#include "plugins/root/value/Vector.h"
+
+namespace TAV {
+class Serial;
+}
+
+namespace Root {
+
+class APINode;
+
+class Cursor {
+ public:
+  static inline TAV::WeakPtr<APINode> sType;
+  TAV::WeakPtr<APINode> GetType() const { return sType; }
+
+  // The system's position, read when Polled's bit 0 is clear (which sets it).
+  const Vector3& Get_Position();
+  // Stores the position and moves the system cursor to x and y, truncated.
+  void Set_Position(const Vector3& position);
+  int32_t Get_Polled() const { return m_Polled; }
+  void Set_Polled(int32_t polled) { m_Polled = polled; }
+
+  // Only Polled is stored.
+  void Serialize(TAV::Serial* serial);
+  bool operator==(const Cursor& other) const { return m_Position == other.m_Position && m_Polled == other.m_Polled; }
+
+  Vector3 m_Position;
+  int32_t m_Polled = 0;
+};
+
+inline TAV::Array<Cursor> Cursors;
+
+}  // namespace Root

@@ -1,0 +1,81 @@
+#pragma once
+// A registry read from the runtime's own Root description file, with the
+// Root plug-in's type registration and registration table run on it, as
+// start-up does. The process-wide project state is reset around each test.
+#include <gtest/gtest.h>
+
+#include "base/serial/SerialXML.h"
+#include "engine/API.h"
+#include "engine/Utilities.h"
+#include "engine/lua/Engine.h"
+#include "kit/SmallAPI.h"
+#include "plugins/root/api/APINode.h"
+#include "plugins/root/image/PathResource.h"
+#include "plugins/root/project/Plugin.h"
+#include "plugins/root/project/Project.h"
+#include "plugins/root/registration/Registration.h"
+#include "plugins/root/system/SystemInfo.h"
+
+namespace tavtest {
+
+class RootAPI : public testing::Test {
+ protected:
+  void SetUp() override {
+    Root::SystemInfo::Set_LaunchMode(Root::Enum_SystemLaunchMode::E_Client);
+    Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);
+    mAPI = new TAV::API();
+    TAV::gAPI = mAPI;
+    TAV::SerialXMLRead reader;
+    reader.Parse(TAV::ReadFile(String(TAV_API_DIR) + "/Root.xml"));
+    ASSERT_FALSE(reader.HasError()) << reader.GetError();
+    mAPI->AddDescription(&reader);
+    mAPI->Spawn(mAPI->GetRootNode());
+    Root::Preregister();
+    Root::Register();
+    for (const char* name : {"Root", "Game"}) {
+      TAV::StrongPtr<Root::Plugin> plugin = Root::Plugin::Func__New();
+      plugin->m_Name = name;
+      Root::Plugins.push_back(plugin);
+    }
+  }
+
+  void TearDown() override {
+    Root::SystemInfo::s_WaitCallbacks.clear();
+    Root::SystemInfo::s_Ticks.clear();
+    delete TAV::gEngine;
+    TAV::gEngine = nullptr;
+    Root::gProject.reset();
+    Root::gCurrentProject.reset();
+    Root::SystemInfo::Set_AppProject(nullptr);
+    Root::SystemInfo::Edit_UnresolvedResources().Func_Clear();
+    Root::SystemInfo::Set_TestInstanceStartedCounter(0);
+    TAV::ClearPathResources();
+    Root::Plugins.clear();
+    Root::g_enum_Root_APINodeType.reset();
+    TAV::gAPI = nullptr;
+    delete mAPI;
+    Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Editing);
+  }
+
+  NodePtr Node(const String& name) {
+    NodePtr node = mAPI->Find(name);
+    EXPECT_TRUE(node && !node->Is(Kind::E_unresolved)) << name;
+    return node;
+  }
+
+  // A project whose plug-in entries name these plug-ins (a name that
+  // Root.Plugins lacks gives an entry referring to nothing).
+  TAV::StrongPtr<Root::Project> ProjectWithPlugins(std::initializer_list<const char*> names) {
+    TAV::StrongPtr<Root::Project> project = Root::Project::Func__New();
+    for (const char* name : names) {
+      Root::ProjectPlugin entry;
+      entry.m_Plugin = TAV::StaticCast<Root::Plugin>(Root::Plugin::Func_FindURI(name, {}, {}));
+      project->m_Plugins.push_back(entry);
+    }
+    return project;
+  }
+
+  TAV::API* mAPI = nullptr;
+};
+
+}  // namespace tavtest

@@ -1,0 +1,175 @@
+// The application's start (the App scope, plug-in starts, the deferred
+// start with ticks and "App.Start") and the quit test.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/lua/Defer.h"
+#include "engine/lua/Engine.h"
+#include "engine/Log.h"
+#include "kit/LogCapture.h"
+#include "plugins/root/image/Image.h"
+#include "plugins/root/resource/ObjectResource.h"
+#include "plugins/root/stream/Stream.h"
+#include "project/RootAPIFixture.h"
+
+namespace {
+
+using Root::Project;
+using tavtest::AddNode;
+using tavtest::Kind;
+using tavtest::NodePtr;
+using TAV::StrongPtr;
+using Flag = Root::Enum_APINodeFlags;
+
+// The names of the calls made through Record, in order.
+std::vector<String> gCalls;
+// What the next ".PluginDone" answers, by plug-in.
+bool gGameDone = true;
+
+template <const char* Name> Root::Variant Record(Root::Stream&, StrongPtr<TAV::Abstract>) {
+  gCalls.push_back(Name);
+  return Root::Variant();
+}
+constexpr char kStart[] = "App.Start";
+constexpr char kTick[] = "App.Tick";
+constexpr char kClassTick[] = "App.Game.Tick";
+constexpr char kPluginStart[] = "Game.PluginStart";
+constexpr char kRootDone[] = "Root.PluginDone";
+
+Root::Variant GameDone(Root::Stream&, StrongPtr<TAV::Abstract>) {
+  gCalls.push_back("Game.PluginDone");
+  return Root::Variant(gGameDone);
+}
+
+class Start : public tavtest::RootAPI {
+ protected:
+  void SetUp() override {
+    RootAPI::SetUp();
+    AddNode(mAPI->GetRootNode(), Kind::E_namespace, "Game");
+    gCalls.clear();
+    gGameDone = true;
+    mProject = ProjectWithPlugins({"Missing", "Game", "Root"});
+    mProject->Func_Load();
+    mProject->Func_CreateAppNode("App", true);
+    TAV::gEngine = new TAV::Engine();
+  }
+
+  // Adds a function under the project's API node, called natively.
+  NodePtr AddFunction(const NodePtr& parent, const String& name, Root::APINode::ScripterCaller invoker,
+                      Flag flags = Flag{}) {
+    NodePtr node = AddNode(parent, Kind::E_function, name, "", flags);
+    node->m_ScripterCaller = invoker;
+    return node;
+  }
+
+  void Register() {
+    mProject->Func_UpdateAppNode();
+    mProject->Func_Register(true);
+  }
+
+  StrongPtr<Project> mProject;
+};
+
+TEST_F(Start, WithNothingToWaitForAppStartRunsAtOnce) {
+  AddFunction(mProject->m_API, "Start", Record<kStart>);
+  Root::SystemInfo::Set_TestInstanceStartedCounter(1);
+  tavtest::LogCapture log;
+  Register();
+  EXPECT_TRUE(log.Has(TAV::Level::Verbose, "Starting App.Start and tick functions."));
+  EXPECT_EQ(gCalls, std::vector<String>{"App.Start"});
+  EXPECT_TRUE(TAV::gEngine->mStarted);
+  EXPECT_EQ(Root::SystemInfo::Get_TestInstanceStartedCounter(), 0);
+  EXPECT_TRUE(Root::SystemInfo::s_WaitCallbacks.empty());
+}
+
+TEST_F(Start, TicksOfTheAppAndStaticTicksOfItsClassesAreRegistered) {
+  AddFunction(mProject->m_API, "Tick", Record<kTick>, Flag::E_tick);
+  NodePtr game = AddNode(mProject->m_API, Kind::E_class, "Game", "Root.Abstract");
+  AddFunction(game, "Tick", Record<kClassTick>, static_cast<Flag>(static_cast<uint32_t>(Flag::E_tick) |
+                                                                 static_cast<uint32_t>(Flag::E_static)));
+  AddFunction(game, "Update", Record<kClassTick>, Flag::E_tick);
+  Register();
+  std::vector<String> ticks;
+  for (Root::Callback& tick : Root::SystemInfo::s_Ticks) ticks.push_back(tick.Get_Function()->Func_GetURI());
+  EXPECT_EQ(ticks, (std::vector<String>{"App.Tick", "App.Game.Tick"}));
+}
+
+TEST_F(Start, ResourcesBecomeVariablesOfTheAppScope) {
+  auto add = [this](StrongPtr<Root::Resource> resource, const String& name, const String& folder) {
+    resource->m_Name = name;
+    resource->m_FolderPath = folder;
+    mProject->m_Resources.push_back(resource);
+    return resource;
+  };
+  add(Root::Image::Func__New(), "my logo", "Images");
+  StrongPtr<Root::Resource> later = add(Root::Image::Func__New(), "my_logo", "Images");
+  StrongPtr<Root::Resource> level = add(Root::ObjectResource::Func__New(), "Level", "");
+  Register();
+  const TAV::AbstractMeta& scope = TAV::gEngine->mScopes["App"];
+  // Two names giving one identifier: the later resource is the variable.
+  auto image = scope.mValues.find("Images.my_logo");
+  ASSERT_NE(image, scope.mValues.end());
+  EXPECT_EQ(image->second.Get_Pointer().Ptr(), later.Ptr());
+  // Object resources are reached through a placeholder.
+  auto placeholder = scope.mValues.find("Level");
+  ASSERT_NE(placeholder, scope.mValues.end());
+  EXPECT_EQ(placeholder->second.Get_Type().lock(), Node("Root.UnloadedResource"));
+  StrongPtr<Root::UnloadedResource> unloaded = TAV::StaticCast<Root::UnloadedResource>(placeholder->second.Get_Pointer());
+  ASSERT_TRUE(unloaded);
+  EXPECT_EQ(unloaded->m_Resource.lock(), level);
+}
+
+TEST_F(Start, AResourceStillLoadingHoldsTheStartBack) {
+  AddFunction(mProject->m_API, "Start", Record<kStart>);
+  StrongPtr<Root::Image> image = Root::Image::Func__New();
+  StrongPtr<Root::RFFilenames> format = Root::RFFilenames::Func__New();
+  format->m_Status = Root::Enum_ResourceFormatStatus::E_Pending;
+  image->Func__Add_Formats(format);
+  mProject->m_Resources.push_back(image);
+  Register();
+  EXPECT_TRUE(gCalls.empty());
+  EXPECT_FALSE(TAV::gEngine->mStarted);
+  Root::SystemInfo::Tick();
+  EXPECT_TRUE(gCalls.empty());
+  format->m_Status = Root::Enum_ResourceFormatStatus::E_Success;
+  Root::SystemInfo::Tick();
+  EXPECT_EQ(gCalls, std::vector<String>{"App.Start"});
+}
+
+TEST_F(Start, PluginStartsRunFirstAndTheirPendingCallsHoldTheStartBack) {
+  AddFunction(mProject->m_API, "Start", Record<kStart>);
+  NodePtr pluginStart = AddFunction(Node("Game"), "PluginStart", Record<kPluginStart>);
+  // The plug-in's start asks to be called again in a later frame.
+  pluginStart->m_ScripterCaller = [](Root::Stream&, StrongPtr<TAV::Abstract>) {
+    gCalls.push_back(kPluginStart);
+    if (gCalls.size() == 1) {
+      TAV::AddWaitCallback(Root::WaitCallback(
+          Root::Callback(TAV::gAPI->Find("Game.PluginStart"), Root::StreamMemory(), StrongPtr<TAV::Abstract>())));
+    }
+    return Root::Variant();
+  };
+  Register();
+  EXPECT_EQ(gCalls, std::vector<String>{"Game.PluginStart"});
+  Root::SystemInfo::Tick();
+  Root::SystemInfo::Tick();
+  EXPECT_EQ(gCalls, (std::vector<String>{"Game.PluginStart", "Game.PluginStart", "App.Start"}));
+}
+
+TEST_F(Start, TheQuitTestAsksThePluginsInOrderAndSkipsEntriesWithoutPlugin) {
+  AddFunction(Node("Game"), "PluginDone", GameDone);
+  NodePtr rootDone = AddFunction(Node("Root"), "PluginDone", Record<kRootDone>);
+  rootDone->m_ScripterCaller = [](Root::Stream&, StrongPtr<TAV::Abstract>) {
+    gCalls.push_back(kRootDone);
+    return Root::Variant(true);
+  };
+  EXPECT_TRUE(mProject->PluginsDone());
+  EXPECT_EQ(gCalls, (std::vector<String>{"Game.PluginDone", "Root.PluginDone"}));
+
+  gCalls.clear();
+  gGameDone = false;
+  EXPECT_FALSE(mProject->PluginsDone());
+  EXPECT_EQ(gCalls, std::vector<String>{"Game.PluginDone"});
+}
+
+}  // namespace
