@@ -29,6 +29,8 @@ void EngineIdle() {
   Root::SystemInfo::Tick();
   // The application ends once its scripts can run, nothing waits any more
   // and every plug-in of the project says it is done.
+  // A quit posted already (by a script's Root.Quit) is not made twice.
+  if (MainLoop::QuitPosted()) return;
   if (gEngine && Root::SystemInfo::s_WaitCallbacks.empty() && (!Root::gProject || Root::gProject->PluginsDone()))
     Root::Func_Quit();
 }

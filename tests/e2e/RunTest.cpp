@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -12,6 +13,8 @@ namespace {
 struct TavRun {
   int status = -1;
   std::string output;
+  // The log files the run wrote under "Logs/", concatenated.
+  std::string logs;
 };
 
 // Runs tav at lowered priority (a fatal stop then starts no crash report) in
@@ -28,6 +31,9 @@ TavRun RunTav(const std::string& fixture, const std::vector<std::string>& extraA
   TavRun run;
   run.status = platform::sys::SpawnAndWait(argv, true);
   run.output = TAV::ReadFile(folder + "/out.txt");
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder + "/Logs", error))
+    if (entry.path().extension() == ".log") run.logs += TAV::ReadFile(entry.path().string());
   std::filesystem::remove_all(folder);
   return run;
 }
@@ -38,6 +44,50 @@ TEST(Run, TheSampleStartsAndQuitsCleanly) {
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output, "");
   }
+}
+
+// The lines of a log text without their timestamps ("<time> " before the
+// process name).
+std::vector<std::string> LogLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t begin = 0;
+  while (begin < text.size()) {
+    size_t end = text.find('\n', begin);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(begin, end - begin);
+    size_t space = line.find(' ');
+    lines.push_back(space == std::string::npos ? line : line.substr(space + 1));
+    begin = end + 1;
+  }
+  return lines;
+}
+
+TEST(Run, TheSampleStartsTicksWaitsWritesItsLogAndQuits) {
+  TavRun run = RunTav("hello");
+  EXPECT_EQ(run.status, 0) << run.output << run.logs;
+  std::vector<std::string> lines = LogLines(run.logs);
+  auto at = [&lines](const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) - lines.begin();
+  };
+  const long end = static_cast<long>(lines.size());
+  // The start function opens the log file and writes first; the tick, the
+  // timer's three ticks and its end come while it waits; then it quits.
+  const long hello = at("App [Info] Hello from App.Start.");
+  const long tick = at("App [Info] First tick.");
+  const long finished = at("App [Info] Clock finished.");
+  const long quitting = at("Engine [Info] Quitting application.");
+  EXPECT_EQ(hello, 0) << run.logs;
+  EXPECT_LT(tick, end) << run.logs;
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "App [Info] Clock ticked."), 3) << run.logs;
+  EXPECT_LT(finished, end) << run.logs;
+  long waited = end;
+  for (long i = 0; i < end; ++i)
+    if (lines[i].rfind("App [Info] Waited half a second; the tick ran ", 0) == 0) waited = i;
+  EXPECT_LT(tick, waited) << run.logs;
+  EXPECT_LT(finished, waited) << run.logs;
+  EXPECT_EQ(quitting, waited + 1) << run.logs;
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Engine [Info] Quitting application."), 1) << run.logs;
+  EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x0") << run.logs;
 }
 
 TEST(Run, StartUpFailuresEndWithExitCodeOne) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/Array.h"
+#include "base/TypeCallbacks.h"
 #include "base/Types.h"
 #include "plugins/root/callback/Callback.h"
 
@@ -27,7 +28,7 @@ enum class Enum_LogLevel : int32_t {
 extern const TAV::StringArray EnumNames_LogProcess;
 extern const TAV::StringArray EnumNames_LogLevel;
 
-struct LogEntry {
+struct LogEntry : TAV::RecordType<LogEntry> {
   int32_t Process = 0;
   int32_t Level = 0;
   String Message;

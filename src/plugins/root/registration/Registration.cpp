@@ -4,7 +4,11 @@
 #include "engine/API.h"
 #include "engine/Log.h"
 #include "plugins/root/api/APINode.h"
+#include "bind/LuaWrappers.h"
+#include "plugins/root/callback/Callback.h"
 #include "plugins/root/lifecycle/Lifecycle.h"
+#include "plugins/root/log/Log.h"
+#include "plugins/root/timer/Timer.h"
 #include "plugins/root/selftest/SelfTests.h"
 #include "plugins/root/stream/Stream.h"
 #include "plugins/root/test/TestClasses.h"
@@ -77,6 +81,9 @@ void Preregister() {
   api.RegisterStruct<Matrix4x4>("Root.Matrix4x4");
   api.RegisterStruct<MatrixProjectionInfo>("Root.MatrixProjectionInfo");
   api.RegisterStruct<Time>("Root.Time");
+  api.RegisterStruct<LogEntry>("Root.LogEntry");
+  api.RegisterType<CCallback>("Root.CCallback");
+  api.RegisterType<Timer>("Root.Timer");
   api.RegisterType<TestClassesParent>("Root.TestClassesParent");
   api.RegisterType<TestClassesChild>("Root.TestClassesChild");
   api.RegisterType<TestSerialObject>("Root.TestSerialObject");
@@ -90,6 +97,9 @@ template <void (*Body)()> Variant Invoke(Stream&, TAV::StrongPtr<TAV::Abstract>)
   return Variant();
 }
 Variant Nothing(Stream&, TAV::StrongPtr<TAV::Abstract>) { return Variant(); }
+
+// The constructor of "Root.LogEntry" from a process, a level and a message.
+LogEntry NewLogEntry(int process, int level, String message) { return LogEntry(process, level, std::move(message)); }
 
 // One row per node: its dotted name, its native invoker and its Lua wrapper
 // (`TAV::LuaWrapper<&F>`, bind/LuaWrappers.h), by which scripts call it.
@@ -107,6 +117,16 @@ const struct {
     {"Root.TestMatrix", Invoke<&Func_TestMatrix>},
     {"Root.TestColor", Nothing},
     {"Root.TestStreams", Nothing},
+    // Scripts only: these take arguments or end the run.
+    {"Root.Delay", nullptr, TAV::LuaWrapper<&Func_Delay>},
+    {"Root.Quit", nullptr, TAV::LuaWrapper<&Func_Quit>},
+    {"Root.Log.Start", Invoke<&Log::Func_Start>, TAV::LuaWrapper<&Log::Func_Start>},
+    {"Root.Log.End", Invoke<&Log::Func_End>, TAV::LuaWrapper<&Log::Func_End>},
+    {"Root.Log.Add", nullptr, TAV::LuaWrapper<&Log::Func_Add>},
+    {"Root.LogEntry._New2", nullptr, TAV::LuaWrapper<&NewLogEntry>},
+    {"Root.Time.CreateMilliseconds", nullptr, TAV::LuaWrapper<&Time::Func_CreateMilliseconds>},
+    {"Root.Timer.Tick", &Timer::InvokeTick, TAV::LuaWrapper<&Timer::Func_Tick>},
+    {"Root.Timer.Reset", nullptr, TAV::LuaWrapper<&Timer::Func_Reset>},
 };
 
 }  // namespace
