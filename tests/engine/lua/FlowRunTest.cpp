@@ -1,0 +1,108 @@
+// A Flow script read from its stored form compiles to Lua and runs on the
+// host through the line stepper: a loop calls a function of the Lua state
+// three times, a condition picks a branch, a node reached twice is jumped
+// to.
+#include <gtest/gtest.h>
+
+#include "LuaHost.h"
+#include "base/serial/SerialXML.h"
+#include "kit/LogCapture.h"
+#include "plugins/root/script/ScriptNode.h"
+#include "plugins/root/variant/Variant.h"
+
+namespace tavtest {
+namespace {
+
+constexpr Flag kOperation = Flag::E_intrinsic | Flag::E_static;
+
+// Start -> repeat 3 times { Game.Step } -> if Game.Ready then Game.Step
+// else Game.Stop -> (both) Game.Stop is reached twice.
+const char kStoredScript[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Root Language="Flow">
+    <RootNode>
+        <Nodes>
+            <Entries Node="Root.Start"/>
+            <Connections Node="1"/>
+        </Nodes>
+        <Nodes>
+            <Nodes>
+                <Entries Node="Game.Step"/>
+            </Nodes>
+            <Entries Node="Root.LoopRepeat" Arguments0="3"/>
+            <Connections Node="2"/>
+        </Nodes>
+        <Nodes>
+            <Entries Node="Game.Ready"/>
+            <Connections Node="3"/>
+            <Connections Node="4"/>
+        </Nodes>
+        <Nodes>
+            <Entries Node="Game.Step"/>
+            <Connections Node="4"/>
+        </Nodes>
+        <Nodes>
+            <Entries Node="Game.Stop"/>
+        </Nodes>
+    </RootNode>
+</Root>
+)";
+
+class FlowRun : public LuaHost {
+ protected:
+  void SetUp() override {
+    LuaHost::SetUp();
+    AddNode(mRoot, Kind::E_class, "Variant", "", Flag::E_struct);
+    AddNode(mRoot, Kind::E_class, "Script", "Root.Abstract");
+    AddNode(mRoot, Kind::E_class, "ScriptNode", "Root.Abstract");
+    AddNode(mRoot, Kind::E_class, "ScriptConnection", "", Flag::E_struct);
+    AddNode(mRoot, Kind::E_class, "ScriptNodeEntry", "", Flag::E_struct);
+    mAPI->RegisterStruct<Root::Variant>("Root.Variant");
+    mAPI->RegisterType<Root::Script>("Root.Script");
+    mAPI->RegisterType<Root::ScriptNode>("Root.ScriptNode");
+    mAPI->RegisterStruct<Root::ScriptConnection>("Root.ScriptConnection");
+    mAPI->RegisterStruct<Root::ScriptNodeEntry>("Root.ScriptNodeEntry");
+    AddNode(mRoot, Kind::E_function, "Start");
+    AddNode(AddNode(mRoot, Kind::E_function, "LoopRepeat"), Kind::E_arg, "Count", "int");
+    NodePtr math = AddNode(mRoot, Kind::E_class, "Math");
+    NodePtr add = AddNode(math, Kind::E_function, "Add", "double", kOperation);
+    AddNode(add, Kind::E_arg, "A", "double");
+    AddNode(add, Kind::E_arg, "B", "double");
+    NodePtr structure = AddNode(mRoot, Kind::E_class, "Structure");
+    NodePtr less = AddNode(structure, Kind::E_function, "LessThan", "bool", kOperation);
+    AddNode(less, Kind::E_arg, "A", "Root.Variant");
+    AddNode(less, Kind::E_arg, "B", "Root.Variant");
+    for (const char* name : {"Step", "Stop"}) AddNode(mGame, Kind::E_function, name, "", Flag::E_static);
+    AddNode(mGame, Kind::E_function, "Ready", "bool", Flag::E_static);
+  }
+};
+
+TEST_F(FlowRun, AStoredFlowScriptCompilesAndRuns) {
+  TAV::StrongPtr<Root::Script> script = Root::Script::Func__New();
+  TAV::SerialXMLRead reader;
+  reader.Parse(kStoredScript);
+  script->Serialize(&reader);
+  ASSERT_TRUE(script->Func_Valid());
+
+  TAV::ScriptContext context(TAV::gEngine, nullptr, nullptr, script, nullptr);
+  for (int ready : {1, 0}) {
+    context.mLine = 0;
+    LogCapture log;
+    // Each line is a chunk of its own.
+    Execute(context, {"steps, stops = 0, 0",
+                      "Game = {Step = function() steps = steps + 1 end, Stop = function() stops = stops + 1 end, "
+                      "Ready = function() return " + std::to_string(ready) + " end}"});
+    context.mLine = 0;
+    TAV::gEngine->RunScript(script, &context);
+    EXPECT_EQ(script->m_CompiledCode,
+              "var1 = 0\nwhile ((((var1) < (3)) and 1 or 0)) ~= 0 do\n\tGame.Step();\n\tvar1 = ((var1) + (1))\nend\n"
+              "if (Game.Ready()) ~= 0 then\n\tGame.Step();\n::g2::\n\tGame.Stop();\nelse\ngoto g2\nend\n");
+    EXPECT_FALSE(context.mFailed) << context.mFailedLine;
+    EXPECT_TRUE(log.Messages().empty()) << log.Messages()[0];
+    context.mLine = 0;
+    Execute(context, {"return steps * 10 + stops"});
+    EXPECT_EQ(context.mReturn.Get_String(), std::to_string((3 + ready) * 10 + 1)) << ready;
+  }
+}
+
+}  // namespace
+}  // namespace tavtest
