@@ -1,6 +1,9 @@
 #include "kit/SmallAPI.h"
 
 #include "engine/lua/Engine.h"
+#include "plugins/root/script/Script.h"
+#include "plugins/root/script/ScriptNode.h"
+#include "plugins/root/variant/Variant.h"
 
 namespace tavtest {
 
@@ -75,6 +78,19 @@ NodePtr SmallAPI::Node(const String& name) {
   NodePtr node = mAPI->Find(name);
   EXPECT_TRUE(node) << name;
   return node;
+}
+
+void AddScriptClasses(TAV::API& api, const NodePtr& root) {
+  AddNode(root, Kind::E_class, "Variant", "", Flag::E_struct);
+  AddNode(root, Kind::E_class, "Script", "Root.Abstract");
+  AddNode(root, Kind::E_class, "ScriptNode", "Root.Abstract");
+  AddNode(root, Kind::E_class, "ScriptConnection", "", Flag::E_struct);
+  AddNode(root, Kind::E_class, "ScriptNodeEntry", "", Flag::E_struct);
+  api.RegisterStruct<Root::Variant>("Root.Variant");
+  api.RegisterType<Root::Script>("Root.Script");
+  api.RegisterType<Root::ScriptNode>("Root.ScriptNode");
+  api.RegisterStruct<Root::ScriptConnection>("Root.ScriptConnection");
+  api.RegisterStruct<Root::ScriptNodeEntry>("Root.ScriptNodeEntry");
 }
 
 }  // namespace tavtest

@@ -27,6 +27,10 @@ NodePtr MakeNode(Kind kind, const String& name, Flag flags = Flag{}, Generated g
 NodePtr AddNode(const NodePtr& parent, Kind kind, const String& name, const String& typeName = "",
                 Flag flags = Flag{}, Generated generated = Generated{});
 
+// Adds under `root` (the Root plug-in namespace) the variant's class and the
+// classes of scripts and their graphs, and registers them.
+void AddScriptClasses(TAV::API& api, const NodePtr& root);
+
 class SmallAPI : public testing::Test {
  protected:
   void SetUp() override;

@@ -51,16 +51,7 @@ class FlowRun : public LuaHost {
  protected:
   void SetUp() override {
     LuaHost::SetUp();
-    AddNode(mRoot, Kind::E_class, "Variant", "", Flag::E_struct);
-    AddNode(mRoot, Kind::E_class, "Script", "Root.Abstract");
-    AddNode(mRoot, Kind::E_class, "ScriptNode", "Root.Abstract");
-    AddNode(mRoot, Kind::E_class, "ScriptConnection", "", Flag::E_struct);
-    AddNode(mRoot, Kind::E_class, "ScriptNodeEntry", "", Flag::E_struct);
-    mAPI->RegisterStruct<Root::Variant>("Root.Variant");
-    mAPI->RegisterType<Root::Script>("Root.Script");
-    mAPI->RegisterType<Root::ScriptNode>("Root.ScriptNode");
-    mAPI->RegisterStruct<Root::ScriptConnection>("Root.ScriptConnection");
-    mAPI->RegisterStruct<Root::ScriptNodeEntry>("Root.ScriptNodeEntry");
+    AddScriptClasses(*mAPI, mRoot);
     AddNode(mRoot, Kind::E_function, "Start");
     AddNode(AddNode(mRoot, Kind::E_function, "LoopRepeat"), Kind::E_arg, "Count", "int");
     NodePtr math = AddNode(mRoot, Kind::E_class, "Math");
@@ -83,24 +74,23 @@ TEST_F(FlowRun, AStoredFlowScriptCompilesAndRuns) {
   script->Serialize(&reader);
   ASSERT_TRUE(script->Func_Valid());
 
-  TAV::ScriptContext context(TAV::gEngine, nullptr, nullptr, script, nullptr);
   for (int ready : {1, 0}) {
-    context.mLine = 0;
     LogCapture log;
     // Each line is a chunk of its own.
-    Execute(context, {"steps, stops = 0, 0",
-                      "Game = {Step = function() steps = steps + 1 end, Stop = function() stops = stops + 1 end, "
-                      "Ready = function() return " + std::to_string(ready) + " end}"});
-    context.mLine = 0;
+    TAV::ScriptContext setup(TAV::gEngine);
+    Execute(setup, {"steps, stops = 0, 0",
+                    "Game = {Step = function() steps = steps + 1 end, Stop = function() stops = stops + 1 end, "
+                    "Ready = function() return " + std::to_string(ready) + " end}"});
+    TAV::ScriptContext context(TAV::gEngine, nullptr, nullptr, script, nullptr);
     TAV::gEngine->RunScript(script, &context);
     EXPECT_EQ(script->m_CompiledCode,
               "var1 = 0\nwhile ((((var1) < (3)) and 1 or 0)) ~= 0 do\n\tGame.Step();\n\tvar1 = ((var1) + (1))\nend\n"
               "if (Game.Ready()) ~= 0 then\n\tGame.Step();\n::g2::\n\tGame.Stop();\nelse\ngoto g2\nend\n");
     EXPECT_FALSE(context.mFailed) << context.mFailedLine;
     EXPECT_TRUE(log.Messages().empty()) << log.Messages()[0];
-    context.mLine = 0;
-    Execute(context, {"return steps * 10 + stops"});
-    EXPECT_EQ(context.mReturn.Get_String(), std::to_string((3 + ready) * 10 + 1)) << ready;
+    TAV::ScriptContext counts(TAV::gEngine);
+    Execute(counts, {"return steps * 10 + stops"});
+    EXPECT_EQ(counts.mReturn.Get_String(), std::to_string((3 + ready) * 10 + 1)) << ready;
   }
 }
 

@@ -1,23 +1,12 @@
 #include "ScriptFixture.h"
 
-#include "plugins/root/variant/Variant.h"
-
 namespace tavtest {
 
 void ScriptFixture::SetUp() {
   SmallAPI::SetUp();
-  AddNode(mRoot, Kind::E_class, "Variant", "", Flag::E_struct);
-  AddNode(mRoot, Kind::E_class, "Script", "Root.Abstract");
-  AddNode(mRoot, Kind::E_class, "ScriptNode", "Root.Abstract");
-  AddNode(mRoot, Kind::E_class, "ScriptConnection", "", Flag::E_struct);
-  AddNode(mRoot, Kind::E_class, "ScriptNodeEntry", "", Flag::E_struct);
+  AddScriptClasses(*mAPI, mRoot);
   AddNode(mRoot, Kind::E_function, "Start");
   AddNode(mGame, Kind::E_function, "Group", "", Flag::E_container);
-  mAPI->RegisterStruct<Root::Variant>("Root.Variant");
-  mAPI->RegisterType<Root::Script>("Root.Script");
-  mAPI->RegisterType<Root::ScriptNode>("Root.ScriptNode");
-  mAPI->RegisterStruct<Root::ScriptConnection>("Root.ScriptConnection");
-  mAPI->RegisterStruct<Root::ScriptNodeEntry>("Root.ScriptNodeEntry");
 }
 
 GraphPtr ScriptFixture::Graph(std::initializer_list<const char*> entries) {
