@@ -1,11 +1,13 @@
 // A Flow script read from its stored form compiles to Lua and runs on the
-// host through the line stepper: a loop calls a function of the Lua state
-// three times, a condition picks a branch, a node reached twice is jumped
-// to.
+// host through the line stepper and the API's mirror in Lua: a loop calls a
+// native API function three times, a condition picks a branch, a node
+// reached twice is jumped to.
 #include <gtest/gtest.h>
 
 #include "LuaHost.h"
 #include "base/serial/SerialXML.h"
+#include "bind/LuaWrappers.h"
+#include "bind/NativeCallGuard.h"
 #include "kit/LogCapture.h"
 #include "plugins/root/script/ScriptNode.h"
 #include "plugins/root/variant/Variant.h"
@@ -14,6 +16,14 @@ namespace tavtest {
 namespace {
 
 constexpr Flag kOperation = Flag::E_intrinsic | Flag::E_static;
+
+// The native bodies of Game.Step, Game.Stop and Game.Ready.
+int gSteps = 0;
+int gStops = 0;
+bool gReady = false;
+void Step() { ++gSteps; }
+void Stop() { ++gStops; }
+bool Ready() { return gReady; }
 
 // Start -> repeat 3 times { Game.Step } -> if Game.Ready then Game.Step
 // else Game.Stop -> (both) Game.Stop is reached twice.
@@ -62,8 +72,11 @@ class FlowRun : public LuaHost {
     NodePtr less = AddNode(structure, Kind::E_function, "LessThan", "bool", kOperation);
     AddNode(less, Kind::E_arg, "A", "Root.Variant");
     AddNode(less, Kind::E_arg, "B", "Root.Variant");
-    for (const char* name : {"Step", "Stop"}) AddNode(mGame, Kind::E_function, name, "", Flag::E_static);
-    AddNode(mGame, Kind::E_function, "Ready", "bool", Flag::E_static);
+    AddNode(mGame, Kind::E_function, "Step", "", Flag::E_static)->m_ScripterFunction = &TAV::LuaWrapper<&Step>;
+    AddNode(mGame, Kind::E_function, "Stop", "", Flag::E_static)->m_ScripterFunction = &TAV::LuaWrapper<&Stop>;
+    AddNode(mGame, Kind::E_function, "Ready", "bool", Flag::E_static)->m_ScripterFunction = &TAV::LuaWrapper<&Ready>;
+    mScripter->RegisterType(mAPI->GetRootNode());
+    TAV::gSuppressNativeCalls = false;
   }
 };
 
@@ -74,13 +87,10 @@ TEST_F(FlowRun, AStoredFlowScriptCompilesAndRuns) {
   script->Serialize(&reader);
   ASSERT_TRUE(script->Func_Valid());
 
-  for (int ready : {1, 0}) {
+  for (bool ready : {true, false}) {
+    gSteps = gStops = 0;
+    gReady = ready;
     LogCapture log;
-    // Each line is a chunk of its own.
-    TAV::ScriptContext setup(TAV::gEngine);
-    Execute(setup, {"steps, stops = 0, 0",
-                    "Game = {Step = function() steps = steps + 1 end, Stop = function() stops = stops + 1 end, "
-                    "Ready = function() return " + std::to_string(ready) + " end}"});
     TAV::ScriptContext context(TAV::gEngine, nullptr, nullptr, script, nullptr);
     TAV::gEngine->RunScript(script, &context);
     EXPECT_EQ(script->m_CompiledCode,
@@ -88,9 +98,8 @@ TEST_F(FlowRun, AStoredFlowScriptCompilesAndRuns) {
               "if (Game.Ready()) ~= 0 then\n\tGame.Step();\n::g2::\n\tGame.Stop();\nelse\ngoto g2\nend\n");
     EXPECT_FALSE(context.mFailed) << context.mFailedLine;
     EXPECT_TRUE(log.Messages().empty()) << log.Messages()[0];
-    TAV::ScriptContext counts(TAV::gEngine);
-    Execute(counts, {"return steps * 10 + stops"});
-    EXPECT_EQ(counts.mReturn.Get_String(), std::to_string((3 + ready) * 10 + 1)) << ready;
+    EXPECT_EQ(gSteps, ready ? 4 : 3);
+    EXPECT_EQ(gStops, 1);
   }
 }
 
