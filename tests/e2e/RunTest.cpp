@@ -86,6 +86,16 @@ TEST(Run, TheSampleStartsTicksWaitsWritesItsLogAndQuits) {
   EXPECT_LT(tick, waited) << run.logs;
   EXPECT_LT(finished, waited) << run.logs;
   EXPECT_EQ(quitting, waited + 1) << run.logs;
+  // App.Start calls the Flow script App.Count, compiled to Lua at its first
+  // call: it loops three times, logging and waiting 50 ms each time.
+  long previous = hello;
+  for (const char* count : {"1", "2", "3"}) {
+    long line = at(std::string("App [Info] Flow script counts ") + count + ".");
+    EXPECT_LT(line, end) << run.logs;
+    EXPECT_GT(line, previous) << run.logs;
+    previous = line;
+  }
+  EXPECT_LT(previous, waited) << run.logs;
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "Engine [Info] Quitting application."), 1) << run.logs;
   EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x0") << run.logs;
 }
