@@ -20,6 +20,7 @@
 #include "plugins/root/resource/ObjectResource.h"
 #include "plugins/root/script/ScriptEvaluation.h"
 #include "plugins/root/system/Cursor.h"
+#include "plugins/root/system/SystemInfo.h"
 #include "plugins/root/script/Script.h"
 #include "plugins/root/script/ScriptNode.h"
 #include "plugins/root/value/Color.h"
@@ -127,6 +128,12 @@ const struct {
     {"Root.Time.CreateMilliseconds", nullptr, TAV::LuaWrapper<&Time::Func_CreateMilliseconds>},
     {"Root.Timer.Tick", &Timer::InvokeTick, TAV::LuaWrapper<&Timer::Func_Tick>},
     {"Root.Timer.Reset", nullptr, TAV::LuaWrapper<&Timer::Func_Reset>},
+    // Read by scripts; they change with the run, not through scripts.
+    {"Root.SystemInfo.LaunchMode", nullptr, TAV::LuaWrapper<&SystemInfo::Get_LaunchMode>},
+    {"Root.SystemInfo.State", nullptr, TAV::LuaWrapper<&SystemInfo::Get_State>},
+    {"Root.SystemInfo.TickInterval", nullptr, TAV::LuaWrapper<&SystemInfo::Get_TickInterval>},
+    {"Root.SystemInfo.AppName", nullptr, TAV::LuaWrapper<&SystemInfo::Get_AppName>},
+    {"Root.SystemInfo.Version", nullptr, TAV::LuaWrapper<&SystemInfo::Get_Version>},
 };
 
 }  // namespace

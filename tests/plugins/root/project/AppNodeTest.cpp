@@ -125,6 +125,17 @@ TEST_F(AppNode, AScriptRunAddsThisOwnerAndArguments) {
   EXPECT_EQ(Names(app), "height");
 }
 
+TEST_F(AppNode, AScriptsOwnNodesJoinTheAppNode) {
+  AddNode(mProject->m_API, Kind::E_function, "Start");
+  StrongPtr<Root::Script> script = Root::Script::Func__New();
+  script->m_API = Root::APINode::Func__New();
+  AddNode(script->m_API, Kind::E_property, "counter", "int");
+  mProject->Func_UpdateAppNode(script);
+  EXPECT_EQ(Names(mProject->m_AppNode), "Start,counter");
+  // The script's own node keeps its child.
+  EXPECT_EQ(script->m_API->Func__Size_Children(), 1);
+}
+
 TEST_F(AppNode, EnumerationScriptsGiveTheConstants) {
   NodePtr colours = AddNode(mProject->m_API, Kind::E_enum, "Colours");
   StrongPtr<Root::Script> script = Root::Script::Func__New();

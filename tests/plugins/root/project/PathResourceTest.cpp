@@ -89,3 +89,15 @@ TEST_F(PathResource, APlainPackageEntryIsServedFromMemory) {
 }
 
 }  // namespace
+
+namespace {
+
+using PathResourceDeathTest = PathResource;
+
+TEST_F(PathResourceDeathTest, ContentTypesThatDoNotMatchThePathsAreAFatalStop) {
+  EXPECT_EXIT(TAV::GetPathResourceOf({"a.png", "b.png"}, {"iamge/png"}, false, false, Node("Root.Image")),
+              testing::ExitedWithCode(1),
+              "Failed assertion: paths.size\\(\\) == contentTypes.size\\(\\) \\|\\| contentTypes.empty\\(\\)");
+}
+
+}  // namespace

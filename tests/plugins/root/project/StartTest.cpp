@@ -6,6 +6,8 @@
 
 #include "engine/lua/Defer.h"
 #include "engine/lua/Engine.h"
+#include "engine/lua/ScriptContext.h"
+#include "plugins/root/script/Script.h"
 #include "engine/Log.h"
 #include "kit/LogCapture.h"
 #include "plugins/root/image/Image.h"
@@ -83,6 +85,23 @@ TEST_F(Start, WithNothingToWaitForAppStartRunsAtOnce) {
   EXPECT_TRUE(Root::SystemInfo::s_WaitCallbacks.empty());
 }
 
+TEST_F(Start, AScriptedStartReachesTheRootServices) {
+  NodePtr start = AddNode(mProject->m_API, Kind::E_function, "Start");
+  start->m_Script = Root::Script::Func__New();
+  start->m_Script->m_Language = Root::Enum_ScriptLanguage::E_Lua;
+  start->m_Script->m_Code =
+      "local state = Root.SystemInfo.State\n"
+      "Root.Log.Add(Root.LogEntry(Root.LogProcess.App, Root.LogLevel.Info, 'state ' .. state))\n"
+      "local t = Root.Time.CreateMilliseconds(1500)\n"
+      "Root.Log.Add(Root.LogEntry(Root.LogProcess.App, Root.LogLevel.Verbose, 'mode ' .. "
+      "Root.SystemInfo.LaunchMode))";
+  tavtest::LogCapture log;
+  Register();
+  EXPECT_TRUE(log.Has(TAV::Level::Info, "state 1"));
+  EXPECT_TRUE(log.Has(TAV::Level::Verbose, "mode 0"));
+  for (const Root::LogEntry& entry : log.Entries()) EXPECT_LT(entry.Level, TAV::Level::Warning) << entry.Message;
+}
+
 TEST_F(Start, TicksOfTheAppAndStaticTicksOfItsClassesAreRegistered) {
   AddFunction(mProject->m_API, "Tick", Record<kTick>, Flag::E_tick);
   NodePtr game = AddNode(mProject->m_API, Kind::E_class, "Game", "Root.Abstract");
@@ -118,6 +137,39 @@ TEST_F(Start, ResourcesBecomeVariablesOfTheAppScope) {
   StrongPtr<Root::UnloadedResource> unloaded = TAV::StaticCast<Root::UnloadedResource>(placeholder->second.Get_Pointer());
   ASSERT_TRUE(unloaded);
   EXPECT_EQ(unloaded->m_Resource.lock(), level);
+}
+
+TEST_F(Start, SpritesAreVariablesOfTheirOwn) {
+  NodePtr sprite = AddNode(Node("Game"), Kind::E_class, "Sprite", "Root.ObjectResource", Flag{},
+                           Root::Enum_APINodeGeneratedFlags::E_user);
+  StrongPtr<TAV::Abstract> object = sprite->Func_New();
+  auto* resource = dynamic_cast<Root::ObjectResource*>(object.Ptr());
+  ASSERT_TRUE(resource);
+  resource->m_Name = "Hero";
+  mProject->m_Resources.push_back(TAV::StaticCast<Root::Resource>(object));
+  Register();
+  auto hero = TAV::gEngine->mScopes["App"].mValues.find("Hero");
+  ASSERT_NE(hero, TAV::gEngine->mScopes["App"].mValues.end());
+  EXPECT_EQ(hero->second.Get_Pointer(), object);
+}
+
+TEST_F(Start, ATemporaryScriptHostKnowsTheAppScopeButStartsNothing) {
+  delete TAV::gEngine;
+  TAV::gEngine = nullptr;
+  AddFunction(mProject->m_API, "Start", Record<kStart>);
+  StrongPtr<Root::Image> logo = Root::Image::Func__New();
+  logo->m_Name = "Logo";
+  mProject->m_Resources.push_back(logo);
+  mProject->Func_UpdateAppNode();
+  Root::gCurrentProject = mProject;
+  TAV::ScriptContext context(nullptr, NodePtr(), StrongPtr<TAV::Abstract>(), StrongPtr<TAV::Abstract>(), NodePtr(),
+                             StrongPtr<Root::Script>());
+  ASSERT_TRUE(TAV::gEngine);
+  EXPECT_EQ(TAV::gEngine->mScopes["App"].mValues["Logo"].Get_Pointer(), logo);
+  EXPECT_FALSE(TAV::gEngine->mStarted);
+  EXPECT_TRUE(Root::SystemInfo::s_WaitCallbacks.empty());
+  context.Finish();
+  EXPECT_TRUE(gCalls.empty());
 }
 
 TEST_F(Start, AResourceStillLoadingHoldsTheStartBack) {
