@@ -69,7 +69,8 @@ constexpr Conversion kConversions[] = {
     {true, IsVariantType, "math.floor(_TAV_TONUMBER($a))"},
     {true, IsFloatType, "math.floor($a)"},
     {true, IsStringType, "math.floor(tonumber($a))"},
-    {true, IsObjectType, "(Root.Structure.PointerValid($a) and 1 or 0)"},
+    // PointerValid gives 0 or 1, and 0 is true in Lua: compare, do not test.
+    {true, IsObjectType, "((Root.Structure.PointerValid($a) ~= 0) and 1 or 0)"},
     {false, IsVariantType, "_TAV_TONUMBER($a)"},
     {false, IsStringType, "tonumber($a)"},
 };

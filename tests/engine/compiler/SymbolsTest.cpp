@@ -175,7 +175,7 @@ TEST_F(SymbolsTest, ConversionsToATargetType) {
       {Operand("x", "Root.Variant"), "int", "math.floor(_TAV_TONUMBER(x))"},
       {Operand("x", "float"), "int", "math.floor(x)"},
       {Operand("x", "double"), "Long", "math.floor(x)"},
-      {Operand("x", "Game.Actor"), "int", "(Root.Structure.PointerValid(x) and 1 or 0)"},
+      {Operand("x", "Game.Actor"), "int", "((Root.Structure.PointerValid(x) ~= 0) and 1 or 0)"},
       {Operand("x", "Game.Mood"), "int", "x"},
       {Operand("x"), "int", "x"},
       {Operand("x", "Root.Variant"), "double", "_TAV_TONUMBER(x)"},

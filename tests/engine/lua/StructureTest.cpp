@@ -4,6 +4,9 @@
 
 #include "LuaHost.h"
 #include "engine/Log.h"
+#include "bind/LuaWrappers.h"
+#include "bind/NativeCallGuard.h"
+#include "engine/compiler/Symbols.h"
 #include "engine/compiler/Transcribe.h"
 #include "kit/LogCapture.h"
 #include "plugins/root/structure/Structure.h"
@@ -132,6 +135,28 @@ TEST_F(StructureTest, TypeAndPointerTests) {
   EXPECT_TRUE(Structure::Func_PointerEqual(a, a));
   EXPECT_TRUE(Structure::Func_PointerValid(a));
   EXPECT_FALSE(Structure::Func_PointerValid(nullptr));
+}
+
+// An object used as a number is 1 when it is set: PointerValid answers 0 or
+// 1, which the conversion compares (0 alone would count as true in Lua).
+TEST_F(StructureTest, AnObjectAsANumberTellsWhetherItIsSet) {
+  AddNode(mRoot, Kind::E_class, "Structure");
+  NodePtr valid = AddNode(Node("Root.Structure"), Kind::E_function, "PointerValid", "bool", Flag::E_static);
+  AddNode(valid, Kind::E_arg, "Pointer", "Root.Abstract");
+  valid->m_ScripterFunction = &TAV::LuaWrapper<&Structure::Func_PointerValid>;
+  mScripter->RegisterType(mAPI->GetRootNode());
+  TAV::gSuppressNativeCalls = false;
+  TAV::TranscriptionContext transcription(kLua, nullptr);
+  TAV::TranscriptionOperand object{"object", Node("Root.Abstract")};
+  String text = TAV::TranscribeToNumber(transcription, object, Node("int"));
+  TAV::ScriptContext context(TAV::gEngine);
+  context.mLocals.mValues["object"] = Root::Variant(TAV::StrongPtr<TAV::Abstract>(), Node("Root.Abstract"));
+  Execute(context, {"return " + text});
+  EXPECT_EQ(context.mReturn.Get_String(), "0") << text;
+  context.mLine = 0;
+  context.mLocals.mValues["object"] = Root::Variant(TAV::Abstract::Func__New(), Node("Root.Abstract"));
+  Execute(context, {"return " + text});
+  EXPECT_EQ(context.mReturn.Get_String(), "1") << text;
 }
 
 TEST_F(StructureTest, CallByNameCallsNothing) {

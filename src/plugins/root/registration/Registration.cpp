@@ -23,6 +23,7 @@
 #include "plugins/root/system/SystemInfo.h"
 #include "plugins/root/script/Script.h"
 #include "plugins/root/script/ScriptNode.h"
+#include "plugins/root/structure/Structure.h"
 #include "plugins/root/value/Color.h"
 #include "plugins/root/value/Matrix.h"
 #include "plugins/root/value/Rect.h"
@@ -134,6 +135,13 @@ const struct {
     {"Root.SystemInfo.TickInterval", nullptr, TAV::LuaWrapper<&SystemInfo::Get_TickInterval>},
     {"Root.SystemInfo.AppName", nullptr, TAV::LuaWrapper<&SystemInfo::Get_AppName>},
     {"Root.SystemInfo.Version", nullptr, TAV::LuaWrapper<&SystemInfo::Get_Version>},
+    // Compiled scripts call Transcribe (names read at run time) and
+    // PointerValid (objects used as numbers).
+    {"Root.Structure.Transcribe", nullptr, TAV::LuaWrapper<&Structure::Func_Transcribe>},
+    {"Root.Structure.Validate", nullptr, TAV::LuaWrapper<&Structure::Func_Validate>},
+    {"Root.Structure.Run", nullptr, TAV::LuaWrapper<&Structure::Func_Run>},
+    {"Root.Structure.PointerValid", nullptr, TAV::LuaWrapper<&Structure::Func_PointerValid>},
+    {"Root.Structure.PointerEqual", nullptr, TAV::LuaWrapper<&Structure::Func_PointerEqual>},
 };
 
 }  // namespace
