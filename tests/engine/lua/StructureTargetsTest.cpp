@@ -1,0 +1,54 @@
+// Root.Structure's named targets at run time: a property of the running
+// script's this object is set at once, or moved there by a property tween.
+#include "engine/lua/MirrorFixture.h"
+#include "engine/lua/ScriptContext.h"
+#include "plugins/root/structure/Structure.h"
+#include "plugins/root/value/Time.h"
+
+namespace tavtest {
+namespace {
+
+class StructureTargets : public Mirror {
+ protected:
+  void SetUp() override {
+    Mirror::SetUp();
+    // The target's value now is read with Return.
+    NodePtr ret = AddNode(mRoot, Kind::E_function, "Return", "", Flag::E_intrinsic);
+    AddNode(ret, Kind::E_arg, "Value", "Root.Variant");
+    mRunning = std::make_unique<TAV::ScriptContext>(TAV::gEngine, mRobotClass, nullptr, mRobot, nullptr, nullptr);
+    TAV::gEngine->mContext = mRunning.get();
+  }
+  void TearDown() override {
+    TAV::gEngine->mContext = nullptr;
+    mRunning.reset();
+    Mirror::TearDown();
+  }
+  std::unique_ptr<TAV::ScriptContext> mRunning;
+};
+
+TEST_F(StructureTargets, SetByNameAssignsTheTarget) {
+  LogCapture log;
+  Root::Structure::Func_SetByName("this.Power", Root::Variant(7));
+  EXPECT_EQ(mRobot->m_Power, 7);
+  EXPECT_TRUE(log.Messages().empty()) << log.Messages()[0];
+}
+
+TEST_F(StructureTargets, InterpolationsRunInCreationOrderAndEndAtTheirTarget) {
+  LogCapture log;
+  mRobot->m_Power = 10;
+  Root::Structure::Func_Interpolate("this.Power", Root::Variant(20), Root::Time(1.0));
+  Root::Structure::Func_Interpolate("this.Power", Root::Variant(30), Root::Time(0.0));
+  ASSERT_EQ(TAV::gEngine->mTweens.size(), 2u);
+  EXPECT_EQ(TAV::gEngine->mTweens.front().Start.Get_String(), "10");
+  // Half of the first: 15; then the second, which has no time, sets 30 and ends.
+  EXPECT_FALSE(TAV::gEngine->mTweens.front().Step(0.5, *TAV::gEngine));
+  EXPECT_EQ(mRobot->m_Power, 15);
+  EXPECT_TRUE(TAV::gEngine->mTweens.back().Step(0.5, *TAV::gEngine));
+  EXPECT_EQ(mRobot->m_Power, 30);
+  EXPECT_TRUE(TAV::gEngine->mTweens.front().Step(0.5, *TAV::gEngine));
+  EXPECT_EQ(mRobot->m_Power, 20);
+  EXPECT_TRUE(log.Messages().empty()) << log.Messages()[0];
+}
+
+}  // namespace
+}  // namespace tavtest
