@@ -4,11 +4,10 @@
 #include <benchmark/benchmark.h>
 #include <tinyxml2.h>
 
-#include <chrono>
 #include <cstring>
-#include <map>
 #include <string>
 
+#include "BenchTimes.h"
 #include "base/Abstract.h"
 #include "base/SerialMembers.h"
 #include "base/serial/SerialBinary.h"
@@ -75,21 +74,7 @@ const String& TreeBytes() {
   return bytes;
 }
 
-std::map<std::string, double>& Times() {
-  static std::map<std::string, double> times;
-  return times;
-}
-
-template <class F> void Measure(benchmark::State& state, const char* name, F&& body) {
-  auto start = std::chrono::steady_clock::now();
-  int64_t runs = 0;
-  for (auto _ : state) {
-    body();
-    ++runs;
-  }
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (runs > 0) Times()[name] = seconds / static_cast<double>(runs);
-}
+using tavbench::Measure;
 
 void XMLLoad(benchmark::State& state) {
   Measure(state, "xml load", [] {
@@ -143,11 +128,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  auto ratio = [](const char* what, const char* a, const char* b) {
-    auto& t = Times();
-    if (t.count(a) && t.count(b) && t[b] > 0) std::printf("%s: %.1fx\n", what, t[a] / t[b]);
-  };
-  ratio("XML load / tinyxml2 parse", "xml load", "tinyxml2 parse");
-  ratio("binary write+read / memcpy", "binary write+read", "memcpy twice");
+  tavbench::PrintRatio("XML load / tinyxml2 parse", "xml load", "tinyxml2 parse");
+  tavbench::PrintRatio("binary write+read / memcpy", "binary write+read", "memcpy twice");
   return 0;
 }

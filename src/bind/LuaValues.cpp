@@ -456,11 +456,13 @@ ObjectPtr PullPointerOf(lua_State* state, int index, const LuaNodePtr& expected)
   Variant* variant = lua_type(state, index) == LUA_TUSERDATA ? LuaPullVariantPointer(state, index, false) : nullptr;
   if (!variant) LuaRaiseError(state, "Value of type '" + DottedName(expected) + "' expected; found: " + typeName);
   LuaNodePtr held = variant->Get_Type().lock();
+  if (!held || !held->Func_IsA(expected))
+    LuaRaiseError(state, "Value of type '" + DottedName(expected) + "' expected; found: " + DottedName(held));
   ObjectPtr object = variant->Get_Pointer();
   // The object itself must be of the type too, whatever the variant says.
   LuaNodePtr own = object ? object->GetType(false).lock() : held;
-  if (!held || !held->Func_IsA(expected) || !own || !own->Func_IsA(expected))
-    LuaRaiseError(state, "Value of type '" + DottedName(expected) + "' expected; found: " + DottedName(held));
+  if (!own || !own->Func_IsA(expected))
+    LuaRaiseError(state, "Value of type '" + DottedName(expected) + "' expected; found: " + DottedName(own));
   return object;
 }
 

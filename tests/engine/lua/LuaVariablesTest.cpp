@@ -1,0 +1,80 @@
+// Script variables from Lua: the run's locals, its object's variables, the
+// scopes of the application and of a plug-in project, user properties of
+// namespaces.
+#include "engine/lua/MirrorFixture.h"
+#include "engine/lua/ScriptContext.h"
+#include "plugins/root/project/Project.h"
+
+namespace tavtest {
+namespace {
+
+using Root::Variant;
+using Variables = Mirror;
+
+TEST_F(Variables, LocalsAndTheObjectsVariablesComeBeforeTheScope) {
+  TAV::StrongPtr<TAV::Abstract> object = mThing->Func_New();
+  object->GetMeta().mValues["hp"] = Variant(3);
+  TAV::gEngine->mScopes["App"].mValues["hp"] = Variant(100);
+  TAV::gEngine->mScopes["App"].mValues["shared"] = Variant(String("app"));
+  TAV::ScriptContext context(TAV::gEngine);
+  context.mThis = object;
+  context.mLocals.mValues["empty"] = Variant();  // bound as nil: reached through the globals' hooks
+  LogCapture log;
+  Execute(context, {"hp = hp + 1", "empty = 5", "return tostring(empty) .. hp .. shared"});
+  EXPECT_FALSE(context.mFailed) << context.mFailedLine;
+  EXPECT_EQ(context.mReturn.Get_String(), "54app");
+  EXPECT_EQ(object->GetMeta().mValues.at("hp").Get_Int(), 4);
+  EXPECT_EQ(TAV::gEngine->mScopes["App"].mValues.at("hp").Get_Int(), 100);
+  EXPECT_EQ(context.mLocals.mValues.at("empty").Get_Long(), 5);
+  EXPECT_EQ(log.Count(), 0u);
+}
+
+TEST_F(Variables, APluginProjectsCodeUsesItsOwnScope) {
+  auto project = Root::Project::Func__New();
+  project->m_AppNode = MakeNode(Kind::E_namespace, "Plug");
+  TAV::gEngine->mScopes["Plug"].mValues["level"] = Variant(2);
+  TAV::gEngine->mScopes["App"].mValues["level"] = Variant(1);
+  TAV::ScriptContext context(TAV::gEngine);
+  context.mPluginProject = project;
+  Execute(context, {"level = level * 10", "return level"});
+  EXPECT_EQ(context.mReturn.Get_Long(), 20);
+  EXPECT_EQ(TAV::gEngine->mScopes["Plug"].mValues.at("level").Get_Int(), 20);
+  EXPECT_EQ(TAV::gEngine->mScopes["App"].mValues.at("level").Get_Int(), 1);
+}
+
+TEST_F(Variables, UserPropertiesOfANamespaceAreScopeVariables) {
+  AddNode(mApp, Kind::E_property, "Level", "int", Flag{}, Generated::E_user);
+  AddNode(mApp, Kind::E_property, "Missing", "int", Flag{}, Generated::E_user);
+  TAV::gEngine->mScopes["App"].mValues["Level"] = Variant(8);
+  LogCapture log;
+  EXPECT_EQ(RunLines({"App.Level = App.Level + 1", "return App.Level"}).Get_Long(), 9);
+  EXPECT_EQ(TAV::gEngine->mScopes["App"].mValues.at("Level").Get_Int(), 9);
+  EXPECT_TRUE(RunLines({"return App.Missing"}).Get_IsEmpty());
+  EXPECT_EQ(log.Messages(), std::vector<std::string>{"Variable does not exist: Missing"});
+}
+
+TEST_F(Variables, AnArrayPropertyOfAnObjectIsLentWithTheObjectAsOwner) {
+  AddNode(mThing, Kind::E_property, "Scores", "int", Flag::E_array, Generated::E_user);
+  TAV::StrongPtr<TAV::Abstract> object = mThing->Func_New();
+  object->GetMeta().mValues["Scores"] = Variant(TAV::Array<int>{1, 2});
+  TAV::LuaPushStrongPtr(mLua, object, mThing);
+  TAV::LuaSetField(mLua, "thing", true, true);
+  ASSERT_EQ(TryLua("rawset(_G, 'scores', thing.Scores) rawset(_G, 'thing', nil) scores:Add(3)"), "");
+  EXPECT_EQ(object->GetMeta().mValues.at("Scores"), Variant(TAV::Array<int>{1, 2, 3}));  // the variable itself
+  // The lent array keeps the object alive after its last other holder.
+  TAV::WeakPtr<TAV::Abstract> weak = object;
+  object = nullptr;
+  lua_gc(mLua, LUA_GCCOLLECT, 0);
+  EXPECT_FALSE(weak.expired());
+  EXPECT_EQ(TryLua("scores:Add(4) assert(scores.Size == 4 and #scores == 4)"), "");
+}
+
+TEST_F(Variables, ANativePropertyWithoutWrapperIsAFault) {
+  TAV::LuaPushStrongPtr(mLua, NewActor(), mActor);
+  TAV::LuaSetField(mLua, "actor", true, true);
+  EXPECT_EXIT(TryLua("return actor.Health"), testing::ExitedWithCode(1),
+              "Failed assertion: node->Get_GeneratedFlags\\(\\)");
+}
+
+}  // namespace
+}  // namespace tavtest
