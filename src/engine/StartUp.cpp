@@ -14,6 +14,7 @@
 #include "plugins/root/project/Plugin.h"
 #include "plugins/root/project/Project.h"
 #include "plugins/root/registration/Registration.h"
+#include "plugins/root/resource/Resource.h"
 #include "plugins/root/stream/StreamVariants.h"
 #include "plugins/root/system/SystemInfo.h"
 
@@ -47,6 +48,17 @@ void ParseOrStop(SerialXMLRead& reader, const String& path, const String& label)
 }
 
 }  // namespace
+
+void ProcessResourceFormats() {
+  Root::ResourceFormat::ResourceFormats.clear();
+  for (const StrongPtr<Root::APINode>& node : gAPI->FindDerivedClasses(Root::ResourceFormat::sType.lock())) {
+    if (!node->m_TypeNew) {
+      Log(0, Level::Error, "Resource format not registered.");
+      continue;
+    }
+    Root::ResourceFormat::Func__Add_ResourceFormats(StaticCast<Root::ResourceFormat>(node->Func_New()));
+  }
+}
 
 void StartUp() {
   if (IsClient()) {
@@ -82,6 +94,7 @@ void StartUp() {
   Root::Func_PluginInit();
 
   Log(0, Level::Verbose, "Processing resource formats.");
+  ProcessResourceFormats();
 
   Log(0, Level::Verbose, "Serializing project info and resources.");
   {

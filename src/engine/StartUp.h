@@ -10,6 +10,10 @@ class CommandLineOptions;
 
 // Everything from the package to "Spawning API.".
 void StartUp();
+// Fills Root.ResourceFormat's list with one new instance of every class
+// derived from it; a class that cannot be created logs "Resource format not
+// registered." and is left out.
+void ProcessResourceFormats();
 // The run: plug-in initialisation, self-tests, script host, the loop.
 void RunProject(CommandLineOptions& options);
 // "Terminating API.": the registry goes.

@@ -33,6 +33,13 @@ class ResourceFormat : public TAV::ApiObject<ResourceFormat> {
     return m_Resource == other.m_Resource && m_Status == other.m_Status && Equality(other);
   }
 
+  // One instance of every registered format class, made at start-up; the
+  // conversion between formats asks these for their abilities.
+  static inline TAV::Array<TAV::StrongPtr<ResourceFormat>> ResourceFormats;
+  static void Func__Add_ResourceFormats(const TAV::StrongPtr<ResourceFormat>& format) {
+    ResourceFormats.push_back(format);
+  }
+
   TAV::WeakPtr<Resource> m_Resource;
   Enum_ResourceFormatStatus m_Status = Enum_ResourceFormatStatus::E_Failed;
 };

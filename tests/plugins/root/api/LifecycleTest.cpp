@@ -9,6 +9,8 @@
 #include "plugins/root/lifecycle/Lifecycle.h"
 #include "plugins/root/project/Plugin.h"
 #include "plugins/root/registration/Registration.h"
+#include "plugins/root/resource/Resource.h"
+#include "engine/StartUp.h"
 #include "plugins/root/selftest/SelfTests.h"
 #include "plugins/root/variant/Variant.h"
 #include "engine/lua/Engine.h"
@@ -47,6 +49,22 @@ TEST_F(Lifecycle, BootTestsRunOnlyInClientAndProcessModes) {
     EXPECT_EQ(gCalls, c.runs ? 1 : 0);
     EXPECT_EQ(log.Has(TAV::Level::Verbose, "Running boot self-tests."), c.runs);
   }
+}
+
+TEST_F(Lifecycle, EveryCreatableFormatClassGetsOneInstance) {
+  AddNode(mRoot, Kind::E_class, "ResourceFormat", "Root.Abstract");
+  AddNode(mRoot, Kind::E_class, "RFFilenames", "Root.ResourceFormat");
+  AddNode(mRoot, Kind::E_class, "RFUnbound", "Root.ResourceFormat");
+  mAPI->RegisterType<Root::ResourceFormat>("Root.ResourceFormat");
+  mAPI->RegisterType<Root::RFFilenames>("Root.RFFilenames");
+  // A list left from before is replaced.
+  Root::ResourceFormat::ResourceFormats.push_back(Root::ResourceFormat::Func__New());
+  tavtest::LogCapture log;
+  TAV::ProcessResourceFormats();
+  ASSERT_EQ(Root::ResourceFormat::ResourceFormats.size(), 1);
+  EXPECT_TRUE(dynamic_cast<Root::RFFilenames*>(Root::ResourceFormat::ResourceFormats[0].get()));
+  EXPECT_EQ(log.Messages(), std::vector<std::string>{"Resource format not registered."});
+  Root::ResourceFormat::ResourceFormats.clear();
 }
 
 TEST_F(Lifecycle, QuitCallsTerminateNodesAndEmptiesThePluginList) {
