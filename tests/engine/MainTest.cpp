@@ -115,3 +115,20 @@ TEST(StartUpDeathTest, AProjectPluginWithoutAnInitNodeIsSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StartUpDeathTest, AProjectPluginThatThePluginListLacksIsSkippedEverywhere) {
+  // The entry for "Gone" refers to no plug-in: the start, the plug-in starts
+  // and the quit test of every frame pass over it, and the run ends cleanly.
+  EXPECT_EXIT(
+      {
+        EnterPackedProject(
+            "<Root><Object><Root.Project><Plugins Plugin=\"Gone\"/><Plugins Plugin=\"Root\"/></Root.Project>"
+            "</Object></Root>");
+        std::exit(RunMain({"tav"}));
+      },
+      testing::ExitedWithCode(0), "Quitting application\\.(.|\n)*Finishing application with exit code: 0x0");
+}
+
+}  // namespace
