@@ -121,8 +121,10 @@ void Project::Func_Register(bool start) {
   scope.InitializeMembers(TAV::StrongPtr<TAV::Abstract>(), m_AppNode);
   if (!start) return;
 
-  // The branding splash needs windows, which the GUI plug-in will give: a
-  // configuration that asks for it shows none until then.
+  // The Root configuration is made when the project has none. Its branding
+  // splash needs windows, which the GUI plug-in will give: a configuration
+  // that asks for it shows none until then.
+  if (NodePtr rootConfig = RootConfig::sType.lock()) Func_GetPluginConfig(rootConfig);
   TAV::Array<NodePtr> started;
   ForEachPluginNode(".PluginStart", [&started](const ProjectPlugin& entry, const NodePtr& node) {
     StreamMemory arguments;

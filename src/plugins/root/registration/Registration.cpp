@@ -135,6 +135,17 @@ const struct {
     {"Root.SystemInfo.TickInterval", nullptr, TAV::LuaWrapper<&SystemInfo::Get_TickInterval>},
     {"Root.SystemInfo.AppName", nullptr, TAV::LuaWrapper<&SystemInfo::Get_AppName>},
     {"Root.SystemInfo.Version", nullptr, TAV::LuaWrapper<&SystemInfo::Get_Version>},
+    {"Root.SystemInfo.AppProject", nullptr, TAV::LuaWrapper<&SystemInfo::Get_AppProject>},
+    {"Root.Project.Load", nullptr, TAV::LuaWrapper<&Project::Func_Load>},
+    {"Root.Project.NewResourceID", nullptr, TAV::LuaWrapper<&Project::Func_NewResourceID>},
+    {"Root.Project.CreateResource", nullptr, TAV::LuaWrapper<&Project::Func_CreateResource>},
+    {"Root.Project.IsUniqueResourceName", nullptr, TAV::LuaWrapper<&Project::Func_IsUniqueResourceName>},
+    {"Root.Project.HasPlugin", nullptr, TAV::LuaWrapper<&Project::Func_HasPlugin>},
+    {"Root.Project.GetPluginConfig", nullptr, TAV::LuaWrapper<&Project::Func_GetPluginConfig>},
+    {"Root.Project.Unload", nullptr, TAV::LuaWrapper<&Project::Func_Unload>},
+    {"Root.Project.Finished", nullptr, TAV::LuaWrapper<&Project::Func_Finished>},
+    {"Root.Project.CreateAppNode", nullptr, TAV::LuaWrapper<&Project::Func_CreateAppNode>},
+    {"Root.Project.Register", nullptr, TAV::LuaWrapper<&Project::Func_Register>},
     // Compiled scripts call Transcribe (names read at run time) and
     // PointerValid (objects used as numbers).
     {"Root.Structure.Transcribe", nullptr, TAV::LuaWrapper<&Structure::Func_Transcribe>},

@@ -10,6 +10,7 @@
 #include "plugins/root/script/Script.h"
 #include "engine/Log.h"
 #include "kit/LogCapture.h"
+#include "plugins/root/config/Config.h"
 #include "plugins/root/image/Image.h"
 #include "plugins/root/resource/ObjectResource.h"
 #include "plugins/root/stream/Stream.h"
@@ -83,6 +84,9 @@ TEST_F(Start, WithNothingToWaitForAppStartRunsAtOnce) {
   EXPECT_TRUE(TAV::gEngine->mStarted);
   EXPECT_EQ(Root::SystemInfo::Get_TestInstanceStartedCounter(), 0);
   EXPECT_TRUE(Root::SystemInfo::s_WaitCallbacks.empty());
+  // The Root plug-in's entry got its configuration.
+  ASSERT_TRUE(mProject->m_Plugins[2].m_Config);
+  EXPECT_EQ(mProject->m_Plugins[2].m_Config->GetType(false).lock(), Node("Root.RootConfig"));
 }
 
 TEST_F(Start, AScriptedStartReachesTheRootServices) {
@@ -94,11 +98,16 @@ TEST_F(Start, AScriptedStartReachesTheRootServices) {
       "Root.Log.Add(Root.LogEntry(Root.LogProcess.App, Root.LogLevel.Info, 'state ' .. state))\n"
       "local t = Root.Time.CreateMilliseconds(1500)\n"
       "Root.Log.Add(Root.LogEntry(Root.LogProcess.App, Root.LogLevel.Verbose, 'mode ' .. "
-      "Root.SystemInfo.LaunchMode))";
+      "Root.SystemInfo.LaunchMode))\n"
+      "local project = Root.SystemInfo.AppProject\n"
+      "Root.Log.Add(Root.LogEntry(Root.LogProcess.App, Root.LogLevel.Info, 'plugins ' .. "
+      "project:HasPlugin('Game') .. project:HasPlugin('Missing') .. ' id ' .. project:NewResourceID()))";
+  Root::SystemInfo::Set_AppProject(mProject);
   tavtest::LogCapture log;
   Register();
   EXPECT_TRUE(log.Has(TAV::Level::Info, "state 1"));
   EXPECT_TRUE(log.Has(TAV::Level::Verbose, "mode 0"));
+  EXPECT_TRUE(log.Has(TAV::Level::Info, "plugins 10 id 1"));
   for (const Root::LogEntry& entry : log.Entries()) EXPECT_LT(entry.Level, TAV::Level::Warning) << entry.Message;
 }
 
