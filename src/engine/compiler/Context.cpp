@@ -10,13 +10,10 @@ TranscriptionContext::TranscriptionContext(TranscriptionContext* parent)
       mScriptContext(parent->mScriptContext),
       mReportErrors(parent->mReportErrors),
       mScripter(parent->mScripter),
-      mParent(parent) {}
+      mParent(parent),
+      mTop(&parent->Top()) {}
 
-TranscriptionContext& TranscriptionContext::Top() {
-  TranscriptionContext* top = this;
-  while (top->mParent) top = top->mParent;
-  return *top;
-}
+TranscriptionContext& TranscriptionContext::Top() { return mTop ? *mTop : *this; }
 
 int TranscriptionContext::TakeNumber() { return ++Top().mCounter; }
 

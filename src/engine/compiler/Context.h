@@ -79,6 +79,11 @@ class TranscriptionContext {
   std::deque<TranscriptionOperand> mOperands;
   // The results already transcribed in the compilation (top context).
   std::unordered_map<TranscriptionKey, TranscriptionOperand, TranscriptionKeyHash> mResults;
+
+ private:
+  // The end of the parent chain, found once: a graph's walk makes chains as
+  // long as its sequences of nodes.
+  TranscriptionContext* mTop = nullptr;
 };
 
 // Logs "Transcription Error: " + the message + "\n\nExpression: " + the

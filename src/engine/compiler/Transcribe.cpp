@@ -6,6 +6,7 @@
 #include "engine/compiler/Transcribe.h"
 
 #include <cstdlib>
+#include <deque>
 
 #include "engine/API.h"
 #include "engine/Log.h"
@@ -47,6 +48,10 @@ bool IsSilent(const String& uri) {
     if (uri == name) return true;
   return false;
 }
+
+// Nested bodies deeper than any script needs end the compilation.
+constexpr int kMaxNesting = 200;
+int gDepth = 0;
 
 String Label(const ScriptNode& node) { return "g" + std::to_string(node.m_Goto); }
 
@@ -110,12 +115,14 @@ String BuildPath(TranscriptionContext& context, ScriptNode& node, NodePtr& last,
 // The walk of one node, with the texts of its forms.
 class NodeWalk {
  public:
-  NodeWalk(TranscriptionContext& context, ScriptNode& node, const String& indent)
-      : mContext(context), mChild(&context), mNode(node), mIndent(indent), mInner(indent + "\t") {}
+  // `child` is the context the nodes reached from this one are walked with.
+  NodeWalk(TranscriptionContext& context, TranscriptionContext& child, ScriptNode& node, const String& indent)
+      : mContext(context), mChild(child), mNode(node), mIndent(indent), mInner(indent + "\t") {}
 
-  // The node's form and, for statements, loops and sub-scripts, what
-  // follows it.
-  String Write() {
+  // The node's form; for statements, loops and sub-scripts `next` becomes
+  // the node that follows (walked by the caller with the child context at
+  // the same indent).
+  String Write(GraphPtr& next) {
     mPath = BuildPath(mContext, mNode, mLast, mArguments);
     String uri = mLast ? mLast->Func_GetURI() : String();
     NodePtr type = mLast ? mLast->Get_Type().lock() : NodePtr();
@@ -135,7 +142,7 @@ class NodeWalk {
       String statement = TranscribeExpression(mContext, mPath, false);
       if (!statement.empty()) text = mIndent + statement + ";\n";
     }
-    if (!mNode.m_Connections.empty()) text += Walk(mNode.m_Connections[0].m_Node.lock(), mIndent);
+    if (!mNode.m_Connections.empty()) next = mNode.m_Connections[0].m_Node.lock();
     return text;
   }
 
@@ -271,7 +278,7 @@ class NodeWalk {
   }
 
   TranscriptionContext& mContext;
-  TranscriptionContext mChild;
+  TranscriptionContext& mChild;
   ScriptNode& mNode;
   String mIndent;
   String mInner;
@@ -426,16 +433,36 @@ String DeduceQuickLocal(TranscriptionContext& context, String& name, NodePtr typ
 }
 
 String TranscribeNodes(const GraphPtr& node, TranscriptionContext& context, const String& indent) {
-  if (!node) return String();
-  context.mNode = node;
-  if (node->m_Marked) return TranscribeGoto(context, Label(*node));
-  String text;
-  if (node->m_Visits > 1) {
-    node->m_Goto = context.TakeNumber();
-    text = TranscribeLabel(context, Label(*node));
+  // Branch and loop bodies nest the walk; a chain of such nodes in a stored
+  // graph could otherwise exhaust the stack.
+  struct Nesting {
+    Nesting() { ++gDepth; }
+    ~Nesting() { --gDepth; }
+  } nesting;
+  if (gDepth > kMaxNesting) {
+    ReportTranscriptionError(context, "Script nodes nested too deeply.");
+    return String();
   }
-  node->m_Marked = true;
-  return text + NodeWalk(context, *node, indent).Write();
+  // A node followed by the next one is a loop, not a recursion: each node's
+  // child context lives on while the nodes after it are written.
+  std::deque<TranscriptionContext> children;
+  TranscriptionContext* at = &context;
+  String text;
+  for (GraphPtr current = node; current && !context.Top().mCompileFailed;) {
+    at->mNode = current;
+    if (current->m_Marked) return text + TranscribeGoto(*at, Label(*current));
+    if (current->m_Visits > 1) {
+      current->m_Goto = at->TakeNumber();
+      text += TranscribeLabel(*at, Label(*current));
+    }
+    current->m_Marked = true;
+    TranscriptionContext& child = children.emplace_back(at);
+    GraphPtr next;
+    text += NodeWalk(*at, child, *current, indent).Write(next);
+    current = next;
+    at = &child;
+  }
+  return text;
 }
 
 String TranscribeScript(ScriptContext* context, StrongPtr<Root::Script> script, int language, bool keepOnError) {
@@ -443,6 +470,10 @@ String TranscribeScript(ScriptContext* context, StrongPtr<Root::Script> script, 
   if (static_cast<int>(script->m_Language) == language) return script->m_Code;
   // Only graphs compile; a text in another language has no transcription.
   if (script->m_Language != Root::Enum_ScriptLanguage::E_Flow || !script->m_RootNode) return String();
+  // Quick locals are recorded with the script: a context that runs the
+  // script without naming it (enumeration scripts, for one) gets it here
+  // rather than stopping the program.
+  if (context && !context->mScript) context->mScript = script;
   TranscriptionContext top(language, context);
   if (context) {
     top.mReportErrors = context->mReportCompileErrors;

@@ -424,6 +424,44 @@ TEST_F(Transcription, AQuickLocalWithoutTypeIsRecordedUntyped) {
   EXPECT_TRUE(mScript->m_Variables.mValues.count("var1"));
 }
 
+TEST_F(Transcription, AContextWithoutScriptCompilesWithTheScriptItRuns) {
+  GraphPtr branch = Add("Root.BranchSwitch", {"Speed", "{1}"});
+  Begin(branch);
+  Connect(branch, Add("Game.Step"));
+  mRunning->mScript = nullptr;
+  EXPECT_EQ(Compile(), "var1 = Speed\nelse\n\tGame.Step();\nend\n");
+  EXPECT_EQ(mRunning->mScript, mScript);
+  EXPECT_TRUE(mScript->m_Variables.mValues.count("var1"));
+}
+
+// Stored graphs are input: a long chain of nodes compiles without a deep
+// recursion, and bodies nested beyond any real script end the compilation.
+TEST_F(Transcription, LongChainsAndDeepNesting) {
+  GraphPtr previous;
+  for (int i = 0; i < 20000; ++i) {
+    GraphPtr node = Add("Game.Step");
+    previous ? Connect(previous, node) : Begin(node);
+    previous = node;
+  }
+  EXPECT_EQ(Compile().size(), 20000u * String("Game.Step();\n").size());
+
+  mScript->Func_Clear();
+  previous = nullptr;
+  for (int i = 0; i < 300; ++i) {
+    GraphPtr alive = Add("Player.IsAlive");
+    if (previous) {
+      Connect(previous, alive);
+      Connect(previous, nullptr);
+    } else {
+      Begin(alive);
+    }
+    previous = alive;
+  }
+  LogCapture log;
+  EXPECT_EQ(Compile(), "");
+  EXPECT_TRUE(log.Contains("Script nodes nested too deeply."));
+}
+
 TEST(TranscriptionDeathTest, AQuickLocalNeedsAScript) {
   TAV::TranscriptionContext context(3, nullptr);
   String name;
