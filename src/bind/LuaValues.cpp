@@ -145,7 +145,8 @@ LuaNodePtr LuaTypeFromName(const String& name) {
 }
 
 LuaStructureBlock* LuaStructureBlockAt(lua_State* state, int index) {
-  if (lua_type(state, index) != LUA_TUSERDATA) return nullptr;
+  // The size first: it is cheaper than the name and rules most values out.
+  if (lua_type(state, index) != LUA_TUSERDATA || lua_rawlen(state, index) != sizeof(LuaStructureBlock)) return nullptr;
   const char* kind = KindOf(LuaGetTypeName(state, index), kStructureKinds);
   if (!IsBlockOf(state, index, kind)) return nullptr;
   return static_cast<LuaStructureBlock*>(lua_touserdata(state, index));

@@ -124,7 +124,7 @@ LuaInstance LuaInstanceOf(lua_State* state, int index, LuaInstanceKind kind) {
   }
   const char* prefix = kind == LuaInstanceKind::Strong ? kStrongPtrPrefix : kWeakPtrPrefix;
   static_assert(sizeof(StrongPtr<Abstract>) == sizeof(WeakPtr<Abstract>));
-  if (!LuaGetTypeName(state, index).starts_with(prefix) || lua_rawlen(state, index) != sizeof(StrongPtr<Abstract>))
+  if (lua_rawlen(state, index) != sizeof(StrongPtr<Abstract>) || !LuaGetTypeName(state, index).starts_with(prefix))
     return instance;
   void* block = lua_touserdata(state, index);
   instance.mObject = kind == LuaInstanceKind::Strong ? *static_cast<StrongPtr<Abstract>*>(block)

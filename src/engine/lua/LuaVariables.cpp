@@ -18,6 +18,9 @@
 #include "engine/lua/ScripterLua.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/project/Project.h"
+#include "plugins/root/resource/ObjectResource.h"
+#include "plugins/root/resource/Resource.h"
+#include "plugins/root/system/SystemInfo.h"
 
 namespace TAV {
 
@@ -76,6 +79,38 @@ int AccessComputed(lua_State* state, const NodePtr& node, const StrongPtr<Abstra
   return results;
 }
 
+Variant* FindVariable(lua_State* state, const String& scope, const String& name, bool searchLocals, bool report,
+                      bool& exists);
+
+// A variable that refers to a resource object not yet loaded: outside the
+// running states nothing; in the Hybrid state, with the object made, a
+// copy of it. Starting and priming the object and waiting for it come with
+// the instances of object resources; until then such a variable gives
+// nothing.
+Variant* ResolveUnloaded(Engine* engine, const String& scope, const String& name, Variant& variable) {
+  NodePtr type = variable.Get_Type().lock();
+  NodePtr unloadedType = Root::UnloadedResource::sType.lock();
+  if (!variable.Get_IsPointer() || !type || !unloadedType || !type->Func_IsA(unloadedType)) return &variable;
+  Root::Enum_SystemState systemState = Root::SystemInfo::Get_State();
+  const bool hybrid = systemState == Root::Enum_SystemState::E_Hybrid;
+  if (systemState != Root::Enum_SystemState::E_Running && !hybrid) {
+    Log(0, Level::Warning, "Cannot load resource object on-demand while not running: " + name);
+    return nullptr;
+  }
+  StrongPtr<Abstract> held = variable.Get_Pointer();
+  auto* placeholder = held ? dynamic_cast<Root::UnloadedResource*>(held.Ptr()) : nullptr;
+  StrongPtr<Root::Resource> resource = placeholder ? placeholder->m_Resource.lock() : StrongPtr<Root::Resource>();
+  auto* objectResource = resource ? dynamic_cast<Root::ObjectResource*>(resource.Ptr()) : nullptr;
+  if (!objectResource) {
+    Log(0, Level::Error, "Invalid unloaded resource: " + name);
+    return nullptr;
+  }
+  if (!objectResource->m_Object || !hybrid) return nullptr;
+  variable.Set_Pointer(objectResource->m_Object->AbstractClone());
+  if (scope == "App") engine->RegisterVariableAll(name, 1, &variable, true);
+  return &variable;
+}
+
 }  // namespace
 
 int LuaAccessVariable(lua_State* state, const NodePtr& node, const StrongPtr<Abstract>& instance, int code,
@@ -92,7 +127,9 @@ int LuaAccessVariable(lua_State* state, const NodePtr& node, const StrongPtr<Abs
   ScriptContext* context = ScripterLua::GetRunningContext(state);
 
   if (!node) {
-    Variant* variable = LuaFindVariable(state, ScopeOf(context), global, true, false);
+    bool exists = false;
+    Variant* variable = FindVariable(state, ScopeOf(context), global, true, false, exists);
+    if (!variable && exists) return 0;
     if (variable) {
       int results = LuaVariantArrayAccessor(state, code, *variable);
       // A local of the run is bound as a raw global while the run lasts: an
@@ -142,6 +179,17 @@ int LuaAccessVariable(lua_State* state, const NodePtr& node, const StrongPtr<Abs
 }
 
 Variant* LuaFindVariable(lua_State* state, const String& scope, const String& name, bool searchLocals, bool report) {
+  bool exists = false;
+  return FindVariable(state, scope, name, searchLocals, report, exists);
+}
+
+namespace {
+
+// LuaFindVariable; `exists` tells a variable that gives nothing (an object
+// resource that is not loaded) from one that is not there.
+Variant* FindVariable(lua_State* state, const String& scope, const String& name, bool searchLocals, bool report,
+                      bool& exists) {
+  exists = true;
   ScriptContext* context = ScripterLua::GetRunningContext(state);
   if (searchLocals && context) {
     auto local = context->mLocals.mValues.find(name);
@@ -153,20 +201,16 @@ Variant* LuaFindVariable(lua_State* state, const String& scope, const String& na
     }
   }
   Engine* engine = EngineOf(context);
-  if (!engine) {
+  auto* values = engine ? &engine->mScopes[scope].mValues : nullptr;
+  auto found = values ? values->find(name) : decltype(values->find(name))();
+  if (!values || found == values->end()) {
+    exists = false;
     if (report) Log(0, Level::Error, "Variable does not exist: " + name);
     return nullptr;
   }
-  auto& values = engine->mScopes[scope].mValues;
-  auto found = values.find(name);
-  if (found == values.end()) {
-    if (report) Log(0, Level::Error, "Variable does not exist: " + name);
-    return nullptr;
-  }
-  // Variables that refer to resource objects not yet loaded are loaded on
-  // first use once resources exist; until then every variable is given as
-  // it is.
-  return &found->second;
+  return ResolveUnloaded(engine, scope, name, found->second);
 }
+
+}  // namespace
 
 }  // namespace TAV

@@ -2,8 +2,11 @@
 // scopes of the application and of a plug-in project, user properties of
 // namespaces.
 #include "engine/lua/MirrorFixture.h"
+#include "engine/Log.h"
 #include "engine/lua/ScriptContext.h"
 #include "plugins/root/project/Project.h"
+#include "plugins/root/resource/ObjectResource.h"
+#include "plugins/root/resource/Resource.h"
 
 namespace tavtest {
 namespace {
@@ -74,6 +77,61 @@ TEST_F(Variables, ANativePropertyWithoutWrapperIsAFault) {
   TAV::LuaSetField(mLua, "actor", true, true);
   EXPECT_EXIT(TryLua("return actor.Health"), testing::ExitedWithCode(1),
               "Failed assertion: node->Get_GeneratedFlags\\(\\)");
+}
+
+}  // namespace
+}  // namespace tavtest
+
+namespace tavtest {
+namespace {
+
+class Unloaded : public Mirror {
+ protected:
+  void SetUp() override {
+    Mirror::SetUp();
+    AddNode(mRoot, Kind::E_class, "UnloadedResource", "Root.Abstract");
+    AddNode(mRoot, Kind::E_class, "ObjectResource", "Root.Resource");
+    mAPI->RegisterType<Root::UnloadedResource>("Root.UnloadedResource");
+    mAPI->RegisterType<Root::ObjectResource>("Root.ObjectResource");
+    mScripter->RegisterType(mAPI->GetRootNode());
+    mResource = Root::ObjectResource::Func__New();
+    auto placeholder = Root::UnloadedResource::Func__New();
+    placeholder->m_Resource = mResource;
+    TAV::gEngine->mScopes["App"].mValues["crate"] =
+        Root::Variant(placeholder, Root::UnloadedResource::sType.lock());
+  }
+  void TearDown() override {
+    mResource = nullptr;
+    Root::UnloadedResource::sType.reset();
+    Root::ObjectResource::sType.reset();
+    Mirror::TearDown();
+  }
+  TAV::StrongPtr<Root::ObjectResource> mResource;
+};
+
+TEST_F(Unloaded, OutsideTheRunningStatesAResourceObjectIsNotLoaded) {
+  Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Editing);
+  LogCapture log;
+  EXPECT_TRUE(RunLines({"return crate"}).Get_IsEmpty());
+  EXPECT_TRUE(log.Has(TAV::Level::Warning, "Cannot load resource object on-demand while not running: crate"));
+}
+
+TEST_F(Unloaded, APlaceholderWithoutItsResourceIsReported) {
+  mResource = nullptr;
+  LogCapture log;
+  EXPECT_TRUE(RunLines({"return crate"}).Get_IsEmpty());
+  EXPECT_EQ(log.Messages(), std::vector<std::string>{"Invalid unloaded resource: crate"});
+}
+
+TEST_F(Unloaded, InTheHybridStateTheVariableTakesACopyOfTheObject) {
+  Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Hybrid);
+  mResource->m_Object = mRobot;
+  mRobot->m_Power = 9;
+  EXPECT_EQ(RunLines({"return crate.Power"}).Get_Long(), 9);
+  TAV::StrongPtr<TAV::Abstract> copy = TAV::gEngine->mScopes["App"].mValues.at("crate").Get_Pointer();
+  ASSERT_TRUE(copy);
+  EXPECT_NE(copy.Ptr(), mRobot.Ptr());
+  EXPECT_EQ(copy->GetType().lock(), mRobotClass);
 }
 
 }  // namespace
