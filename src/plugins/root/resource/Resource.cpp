@@ -144,7 +144,12 @@ void Resource::Func_UpdateAPI(const String& target, const String& description) {
   property->m_Flags = static_cast<Enum_APINodeFlags>(static_cast<uint32_t>(Enum_APINodeFlags::E_pointer) |
                                                      static_cast<uint32_t>(Enum_APINodeFlags::E_transient));
   property->Set_Type(type);
-  if (!description.empty()) property->m_Description = "\"" + Func_GetURI() + "\",  " + description;
+  if (!description.empty()) {
+    // Appended piece by piece: GCC 12 misreads a literal + String sum here (-Wrestrict).
+    String text(1, '"');
+    text.append(Func_GetURI()).append("\",  ").append(description);
+    property->m_Description = text;
+  }
 }
 
 TAV::StrongPtr<TAV::Abstract> Resource::Func_FindURI(const String& uri, TAV::StrongPtr<TAV::Abstract> domain,

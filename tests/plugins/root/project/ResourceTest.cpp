@@ -56,6 +56,9 @@ TEST_F(Resources, UrisAndAppIdentifiersFollowTheFolder) {
     EXPECT_EQ(property->m_NodeType, tavtest::Kind::E_property);
     EXPECT_EQ(property->Get_Type().lock(), Node("Root.Image"));
   }
+  StrongPtr<Image> described = NewImage("logo", "Images");
+  described->Func_UpdateAPI("App", "The logo.");
+  EXPECT_EQ(described->m_API->Func__GetAt_Children(0)->m_Description, "\"Images/logo\",  The logo.");
   // An object resource of a class without the flag "resource" adds nothing.
   StrongPtr<Root::ObjectResource> level = Root::ObjectResource::Func__New();
   level->m_Name = "Level";

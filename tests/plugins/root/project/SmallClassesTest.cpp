@@ -143,3 +143,29 @@ TEST_F(SmallClasses, AToolbarToolWithoutReferenceTypesKeepsThemEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SmallClasses, ThemeSetsStoreAndCloneTheirThemes) {
+  StrongPtr<Root::SystemThemeSet> set = Root::SystemThemeSet::Func__New();
+  for (const char* name : {"Dark", "Light"}) {
+    StrongPtr<Root::ThemeInfo> theme = Root::ThemeInfo::Func__New();
+    theme->m_Name = name;
+    set->m_Themes.push_back(theme);
+  }
+  String text = Root::Text::Func_WriteXMLObject(set, true);
+  StrongPtr<Root::SystemThemeSet> read =
+      TAV::StaticCast<Root::SystemThemeSet>(Root::Text::Func_ReadXMLObject(text, Root::SystemThemeSet::sType.lock(), true));
+  ASSERT_TRUE(read) << text;
+  ASSERT_EQ(read->m_Themes.size(), 2);
+  EXPECT_EQ(read->m_Themes[1]->m_Name, "Light");
+  EXPECT_TRUE(*read == *set);
+  StrongPtr<Root::SystemThemeSet> clone = set->Func__Clone();
+  ASSERT_EQ(clone->m_Themes.size(), 2);
+  EXPECT_NE(clone->m_Themes[0], set->m_Themes[0]);
+  EXPECT_TRUE(*clone == *set);
+  clone->m_Themes[0]->m_Name = "Other";
+  EXPECT_FALSE(*clone == *set);
+}
+
+}  // namespace
