@@ -103,6 +103,7 @@ int Call(lua_State* state, void* instance, int first, std::index_sequence<I...>)
   auto invoke = [&]() -> decltype(auto) {
     if constexpr (std::is_member_function_pointer_v<decltype(F)>) {
       using C = typename Signature<decltype(F)>::Class;
+      if (!instance) LuaRaiseError(state, "Function expected instance.");
       return (InstanceOf<C>(instance)->*F)(std::get<I>(std::move(arguments))...);
     } else {
       return F(std::get<I>(std::move(arguments))...);

@@ -122,7 +122,7 @@ TEST_F(Mirror, PointersCompareByTheirObject) {
   TAV::LuaPushNewCPtr(mLua, new Point(3, 2), mPoint);
   TAV::LuaSetField(mLua, "c", true, true);
   EXPECT_EQ(TryLua("assert(robot == same) assert(empty == null) assert(robot ~= null) "
-                   "assert(a == b) assert(a ~= c)"),
+                   "assert(a == b) assert(a ~= c) assert(Game.Point ~= Root.Variant)"),
             "");
 }
 
