@@ -1,5 +1,7 @@
 #include "plugins/root/resource/Resource.h"
 
+#include <cstdlib>
+
 #include "base/SerialMembers.h"
 #include "engine/API.h"
 #include "engine/Log.h"
@@ -15,6 +17,11 @@ namespace Root {
 namespace {
 
 TAV::StringArray StatusNames() { return {ROOT_RESOURCE_FORMAT_STATUS_NAMES(TAV_ENUM_NAME, ResourceFormatStatus)}; }
+
+// Set once the process exits: resources that the start-up's globals still
+// hold go with the statics, when the process-wide list may be gone already.
+bool gExiting = false;
+void NoteExit() { gExiting = true; }
 
 bool IsOfType(const TAV::Abstract& object, const TAV::StrongPtr<APINode>& type) {
   return type && object.GetType(false).lock() == type;
@@ -64,7 +71,7 @@ void RFMemoryFiles::Serialize(TAV::Serial* serial) {
 }
 
 Resource::~Resource() {
-  if (!m_UnresolvedDomain.expired()) return;
+  if (gExiting || !m_UnresolvedDomain.expired()) return;
   TAV::Array<TAV::WeakPtr<Resource>>& resources = SystemInfo::Edit_Resources();
   for (int i = 0; i < resources.size(); ++i) {
     // The entries have expired by now: the one to go is the one that
@@ -77,6 +84,9 @@ Resource::~Resource() {
 }
 
 void Resource::Constructor() {
+  // Registered after the list exists, so it runs before the list goes.
+  static const bool sExitNoted = std::atexit(&NoteExit) == 0;
+  (void)sExitNoted;
   if (SystemInfo::Get_UnresolvedResource()) return;
   SystemInfo::Edit_Resources().push_back(GetThis());
 }
