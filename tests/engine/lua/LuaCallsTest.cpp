@@ -100,5 +100,20 @@ TEST_F(Calls, AScriptedCallThatPausesHandsItsValueToTheCallerWhenResumed) {
   EXPECT_TRUE(Root::SystemInfo::s_WaitCallbacks.empty());
 }
 
+TEST_F(Calls, AnEventRunsTheObjectsOwnScriptForIt) {
+  NodePtr hit = AddNode(mThing, Kind::E_event, "Hit", "", Flag{}, Generated::E_user);
+  AddNode(hit, Kind::E_arg, "damage", "int");
+  mScripter->RegisterType(mAPI->GetRootNode());
+  TAV::StrongPtr<TAV::Abstract> thing = mThing->Func_New();
+  TAV::StrongPtr<Root::Script> script = Root::SystemInfo::Func_GetObjectEventScript(thing, {hit}, {-1}, true);
+  ASSERT_TRUE(script);
+  script->m_Language = Root::Enum_ScriptLanguage::E_Lua;
+  script->m_Code = "record(damage)";
+  TAV::LuaPushStrongPtr(mLua, thing, mThing);
+  TAV::LuaSetField(mLua, "thing", true, true);
+  RunLines({"thing:Hit(12)"});
+  EXPECT_EQ(gRecorded, std::vector<std::string>{"12"});
+}
+
 }  // namespace
 }  // namespace tavtest

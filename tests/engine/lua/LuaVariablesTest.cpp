@@ -79,12 +79,6 @@ TEST_F(Variables, ANativePropertyWithoutWrapperIsAFault) {
               "Failed assertion: node->Get_GeneratedFlags\\(\\)");
 }
 
-}  // namespace
-}  // namespace tavtest
-
-namespace tavtest {
-namespace {
-
 class Unloaded : public Mirror {
  protected:
   void SetUp() override {
