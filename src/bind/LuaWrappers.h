@@ -35,6 +35,16 @@ namespace wrapper {
 
 template <class T> using Bare = std::remove_cvref_t<T>;
 
+// Kinds that cross through their LuaValueTraits: numbers, texts and
+// variants (a variant is read from any Lua value, and pushed as its value).
+template <class T>
+constexpr bool kByTraits = std::is_arithmetic_v<T> || std::is_same_v<T, String> || std::is_same_v<T, Root::Variant>;
+
+template <class T> struct IsArray : std::false_type {};
+template <class T> struct IsArray<Array<T>> : std::true_type {
+  using Element = T;
+};
+
 template <class T> struct IsStrongPtr : std::false_type {};
 template <class T> struct IsStrongPtr<StrongPtr<T>> : std::true_type {
   using Element = T;
@@ -45,8 +55,12 @@ template <class T> Bare<T> Pull(lua_State* state, int index) {
   using B = Bare<T>;
   if constexpr (std::is_enum_v<B>) {
     return static_cast<B>(LuaPullInteger(state, index));
-  } else if constexpr (std::is_arithmetic_v<B> || std::is_same_v<B, String>) {
+  } else if constexpr (kByTraits<B>) {
     return LuaValueTraits<B>::Pull(state, index);
+  } else if constexpr (IsArray<B>::value) {
+    B values;
+    LuaPullArray(state, index, values);
+    return values;
   } else if constexpr (IsStrongPtr<B>::value) {
     using E = typename IsStrongPtr<B>::Element;
     return StaticCast<E>(LuaPullStrongPtr(state, index, E::sType.lock()));
@@ -61,7 +75,7 @@ template <class R> int Push(lua_State* state, R&& result) {
   using B = Bare<R>;
   if constexpr (std::is_enum_v<B>) {
     lua_pushinteger(state, static_cast<lua_Integer>(result));
-  } else if constexpr (std::is_arithmetic_v<B> || std::is_same_v<B, String>) {
+  } else if constexpr (kByTraits<B>) {
     LuaValueTraits<B>::Push(state, result, {});
   } else if constexpr (IsStrongPtr<B>::value) {
     using E = typename IsStrongPtr<B>::Element;

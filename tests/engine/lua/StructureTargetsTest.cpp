@@ -1,5 +1,6 @@
 // Root.Structure's named targets at run time: a property of the running
 // script's this object is set at once, or moved there by a property tween.
+#include "bind/LuaWrappers.h"
 #include "engine/lua/MirrorFixture.h"
 #include "engine/lua/ScriptContext.h"
 #include "plugins/root/structure/Structure.h"
@@ -30,6 +31,26 @@ TEST_F(StructureTargets, SetByNameAssignsTheTarget) {
   LogCapture log;
   Root::Structure::Func_SetByName("this.Power", Root::Variant(7));
   EXPECT_EQ(mRobot->m_Power, 7);
+  EXPECT_TRUE(log.Messages().empty()) << log.Messages()[0];
+}
+
+// Scripts call the functions with Lua values: the value to set and the
+// evaluated value cross as variants.
+TEST_F(StructureTargets, ScriptsCallThemWithLuaValues) {
+  NodePtr structure = AddNode(mRoot, Kind::E_class, "Structure");
+  NodePtr set = AddFunction(structure, "SetByName", "", &TAV::LuaWrapper<&Root::Structure::Func_SetByName>);
+  AddNode(set, Kind::E_arg, "Target", "String");
+  AddNode(set, Kind::E_arg, "Value", "Root.Variant");
+  NodePtr evaluate = AddFunction(structure, "Evaluate", "Root.Variant", &TAV::LuaWrapper<&Root::Structure::Func_Evaluate>);
+  AddNode(evaluate, Kind::E_arg, "Language", "int");
+  AddNode(evaluate, Kind::E_arg, "Expression", "String");
+  set->m_Flags = evaluate->m_Flags = Flag::E_static;
+  mScripter->RegisterType(mAPI->GetRootNode());
+  LogCapture log;
+  mRunning->mScript = LuaScript("Root.Structure.SetByName(\"this.Power\", 9)\nreturn Root.Structure.Evaluate(2, \"Return(this.Power)\") + 1");
+  TAV::gEngine->RunScript(mRunning->mScript, mRunning.get());
+  EXPECT_EQ(mRobot->m_Power, 9);
+  EXPECT_EQ(mRunning->mReturn.Get_String(), "10");
   EXPECT_TRUE(log.Messages().empty()) << log.Messages()[0];
 }
 

@@ -103,6 +103,12 @@ Variant Nothing(Stream&, TAV::StrongPtr<TAV::Abstract>) { return Variant(); }
 // The constructor of "Root.LogEntry" from a process, a level and a message.
 LogEntry NewLogEntry(int process, int level, String message) { return LogEntry(process, level, std::move(message)); }
 
+// Root.Structure.IsType, whose last argument (derived) defaults to true.
+int LuaIsType(lua_State* state, void* instance) {
+  if (lua_gettop(state) == 2) lua_pushinteger(state, 1);
+  return TAV::LuaWrapper<&Structure::Func_IsType>(state, instance);
+}
+
 // One row per node: its dotted name, its native invoker and its Lua wrapper
 // (`TAV::LuaWrapper<&F>`, bind/LuaWrappers.h), by which scripts call it.
 const struct {
@@ -147,12 +153,17 @@ const struct {
     {"Root.Project.CreateAppNode", nullptr, TAV::LuaWrapper<&Project::Func_CreateAppNode>},
     {"Root.Project.Register", nullptr, TAV::LuaWrapper<&Project::Func_Register>},
     // Compiled scripts call Transcribe (names read at run time) and
-    // PointerValid (objects used as numbers).
+    // PointerValid (objects used as numbers); the others are script nodes.
     {"Root.Structure.Transcribe", nullptr, TAV::LuaWrapper<&Structure::Func_Transcribe>},
     {"Root.Structure.Validate", nullptr, TAV::LuaWrapper<&Structure::Func_Validate>},
     {"Root.Structure.Run", nullptr, TAV::LuaWrapper<&Structure::Func_Run>},
     {"Root.Structure.PointerValid", nullptr, TAV::LuaWrapper<&Structure::Func_PointerValid>},
     {"Root.Structure.PointerEqual", nullptr, TAV::LuaWrapper<&Structure::Func_PointerEqual>},
+    {"Root.Structure.Evaluate", nullptr, TAV::LuaWrapper<&Structure::Func_Evaluate>},
+    {"Root.Structure.SetByName", nullptr, TAV::LuaWrapper<&Structure::Func_SetByName>},
+    {"Root.Structure.Interpolate", nullptr, TAV::LuaWrapper<&Structure::Func_Interpolate>},
+    {"Root.Structure.IsType", nullptr, &LuaIsType},
+    {"Root.Structure.CallByName", nullptr, TAV::LuaWrapper<&Structure::Func_CallByName>},
 };
 
 }  // namespace
