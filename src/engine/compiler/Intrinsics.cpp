@@ -67,10 +67,11 @@ constexpr OperationRow kOperations[] = {
     {"Root.Math.Multiply", 2, Shape::Form, "(($a) * ($b))", Target::Common, Result::Target, Check::Math},
 
     // The name is transcribed and run when the Lua code runs; only an
-    // identifier path (letters, digits, underscores, dots) is let through.
+    // identifier path (letters, digits, underscores, dots) is let through
+    // (the parentheses keep assert's message out of the arguments).
     {"Root.Structure.GetByName", 1, Shape::Form,
      "assert(load(\"return(\" .. Root.Structure.Transcribe(Root.ScriptLanguage.Lua, "
-     "assert(string.match($a, \"^[%w_%.]+$\"), \"Invalid name path.\")) .. \")\"))()",
+     "(assert(string.match($a, \"^[%w_%.]+$\"), \"Invalid name path.\"))) .. \")\"))()",
      Target::String,
      Result::Variant, Check::None},
     {"Root.Structure.Not", 1, Shape::Operator, "!", Target::Int, Result::Bool, Check::None},

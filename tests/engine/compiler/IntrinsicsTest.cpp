@@ -39,7 +39,7 @@ void PrintTo(const OperationCase& c, std::ostream* out) { *out << Call(c.functio
 
 const char kGetByName[] =
     "assert(load(\"return(\" .. Root.Structure.Transcribe(Root.ScriptLanguage.Lua, "
-    "assert(string.match(name, \"^[%w_%.]+$\"), \"Invalid name path.\")) .. \")\"))()";
+    "(assert(string.match(name, \"^[%w_%.]+$\"), \"Invalid name path.\"))) .. \")\"))()";
 
 const OperationCase kOperations[] = {
     // Arithmetic with the common type of the first two operands.

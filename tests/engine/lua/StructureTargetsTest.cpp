@@ -54,6 +54,33 @@ TEST_F(StructureTargets, ScriptsCallThemWithLuaValues) {
   EXPECT_TRUE(log.Messages().empty()) << log.Messages()[0];
 }
 
+// GetByName compiles to a load of the name's transcription at run time; a
+// name that is no identifier path is refused before anything is loaded.
+TEST_F(StructureTargets, GetByNameReadsTheNamedValueAtRunTime) {
+  NodePtr structure = AddNode(mRoot, Kind::E_class, "Structure");
+  NodePtr transcribe = AddFunction(structure, "Transcribe", "String", &TAV::LuaWrapper<&Root::Structure::Func_Transcribe>);
+  transcribe->m_Flags = Flag::E_static;
+  AddNode(transcribe, Kind::E_arg, "Language", "int");
+  AddNode(transcribe, Kind::E_arg, "Expression", "String");
+  NodePtr byName = AddNode(structure, Kind::E_function, "GetByName", "Root.Variant", Flag::E_intrinsic | Flag::E_static);
+  AddNode(byName, Kind::E_arg, "Name", "String");
+  NodePtr languages = AddNode(mRoot, Kind::E_enum, "ScriptLanguage");
+  for (const char* name : {"None", "Flow", "Expression", "Lua"}) AddNode(languages, Kind::E_const, name);
+  mScripter->RegisterType(mAPI->GetRootNode());
+  mRobot->m_Power = 6;
+  for (const auto& [name, returned] : {std::pair{"this.Power", "6"}, std::pair{"this.Power) or (1", ""}}) {
+    mRunning->mLine = 0;
+    mRunning->mReturn = Root::Variant();
+    mRunning->mScript = Root::Script::Func__New();
+    mRunning->mScript->Setup(Root::Enum_ScriptLanguage::E_Expression, nullptr,
+                             String("Return(Root.Structure.GetByName(\"") + name + "\"))");
+    LogCapture log;
+    TAV::gEngine->RunScript(mRunning->mScript, mRunning.get());
+    EXPECT_EQ(mRunning->mReturn.Get_String(), returned) << name;
+    EXPECT_EQ(log.Contains("Invalid name path."), String(returned).empty()) << name;
+  }
+}
+
 TEST_F(StructureTargets, InterpolationsRunInCreationOrderAndEndAtTheirTarget) {
   LogCapture log;
   mRobot->m_Power = 10;
