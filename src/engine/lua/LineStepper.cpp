@@ -167,7 +167,9 @@ StepState& PrepareLines(StepState& state, const Array<String>& lines) {
       chunk = LoopCondition(line, false);
       next = NextLine(i, trimmed);
       jump = orFail(FindRepeatStart(trimmed, i - 1), kStartOfRepeat);
-    } else if (Starts(line, "return ")) {
+    } else if (Starts(line, "return ") || Starts(line, "return(")) {
+      // The compiler writes "return(" + value + ")": a return all the same,
+      // so the lines after it do not run and a delayed value is delivered.
       kind = LineKind::Return;
     } else if (Starts(line, "local ")) {
       chunk = line.find('=') != String::npos ? line.substr(6) : String();

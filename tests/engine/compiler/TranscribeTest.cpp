@@ -118,6 +118,13 @@ class Transcription : public CompilerAPI {
   static void Connect(const GraphPtr& from, const GraphPtr& to) {
     from->Func__Add_Connections(Root::ScriptConnection(from, to));
   }
+  // The first node after the start is `name` with three connections: to
+  // Game.Step, Game.Reset and Game.Stop.
+  void BeginWithThreeWays(const char* name, TAV::Array<String> arguments) {
+    GraphPtr node = Add(name, std::move(arguments));
+    Begin(node);
+    for (const char* target : {"Game.Step", "Game.Reset", "Game.Stop"}) Connect(node, Add(target));
+  }
   // The start node's open connection leads to `first`.
   void Begin(const GraphPtr& first) { mScript->m_RootNode->m_Nodes[0]->m_Connections[0].m_Node = first; }
   String Compile() { return TAV::TranscribeScript(mRunning.get(), mScript, 3, false); }
@@ -295,11 +302,7 @@ TEST_F(Transcription, NumberedBranchNode) {
 }
 
 TEST_F(Transcription, SwitchNode) {
-  GraphPtr branch = Add("Root.BranchSwitch", {"Speed", "{1, 2}"});
-  Begin(branch);
-  Connect(branch, Add("Game.Step"));
-  Connect(branch, Add("Game.Reset"));
-  Connect(branch, Add("Game.Stop"));
+  BeginWithThreeWays("Root.BranchSwitch", {"Speed", "{1, 2}"});
   EXPECT_EQ(Compile(),
             "var1 = Speed\nif ((((var1) == (1)) and 1 or 0)) ~= 0 then\n\tGame.Step();\n"
             "elseif ((((var1) == (2)) and 1 or 0)) ~= 0 then\n\tGame.Reset();\nelse\n\tGame.Stop();\nend\n");
@@ -346,6 +349,38 @@ TEST_F(Transcription, ANumericLoopWithADownwardOrUnknownStep) {
   EXPECT_NE(Compile().find("while ((((((Step) >= (0)) and 1 or 0) ~= 0) and (((Index) <= (0)) and 1 or 0) or "
                            "(((Index) >= (0)) and 1 or 0))) ~= 0 do\n"),
             String::npos);
+}
+
+TEST_F(Transcription, RangeAndDifferenceBranches) {
+  BeginWithThreeWays("Root.BranchRange", {"Speed", "1", "5"});
+  EXPECT_EQ(Compile(),
+            "var1 = Speed\nvar2 = 1\nvar3 = 5\nif ((((var1) < (var2)) and 1 or 0)) ~= 0 then\n\tGame.Step();\n"
+            "elseif (((((((var2) <= (var1)) and 1 or 0)) ~= 0 and ((((var1) <= (var3)) and 1 or 0)) ~= 0) and 1 or 0)) ~= 0 "
+            "then\n\tGame.Reset();\nelseif ((((var1) > (var3)) and 1 or 0)) ~= 0 then\n\tGame.Stop();\nend\n");
+  mScript->Func_Clear();
+  GraphPtr difference = Add("Root.BranchDifference", {"Speed", "Index", "2"});
+  Begin(difference);
+  Connect(difference, Add("Game.Step"));
+  Connect(difference, nullptr);
+  EXPECT_EQ(Compile(), "if ((((math.abs(((Speed) - (Index)))) <= (2)) and 1 or 0)) ~= 0 then\n\tGame.Step();\nend\n");
+}
+
+TEST_F(Transcription, OtherLoopsAndTheSubScript) {
+  GraphPtr loops[] = {Add("Root.LoopWhile", {"Speed < 3"}), Add("Root.LoopUntil", {"Speed < 3"}),
+                      Add("Root.LoopArrayReverse", {"Item", "Items"}), Add("Root.SubScript"),
+                      Add("Root.LoopInfinite"), Add("Root.LoopRepeat", {"2"})};
+  const char* bodies[] = {"Game.Step", "Game.Step", "Game.Step", "Game.Stop", "Root.LoopBreak"};
+  for (int i = 0; i < 5; ++i) Add(bodies[i], {}, loops[i]);
+  Begin(loops[0]);
+  for (int i = 0; i < 5; ++i) Connect(loops[i], loops[i + 1]);
+  // A loop without body node writes nothing.
+  EXPECT_EQ(Compile(),
+            "while ((((Speed) < (3)) and 1 or 0)) ~= 0 do\n\tGame.Step();\nend\n"
+            "while (((not (((((Speed) < (3)) and 1 or 0)) ~= 0)) and 1 or 0)) ~= 0 do\n\tGame.Step();\nend\n"
+            "var1 = ((#Items) - (1))\nwhile ((((var1) >= (0)) and 1 or 0)) ~= 0 do\n\tItem = Items[(var1) + 1]\n"
+            "\tGame.Step();\n\tvar1 = ((var1) - (1))\nend\n"
+            "Game.Stop();\n"
+            "while (1) ~= 0 do\n\tbreak;\nend\n");
 }
 
 TEST_F(Transcription, LabelsAndQuickLocalsShareTheCounter) {

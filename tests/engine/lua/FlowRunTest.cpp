@@ -75,6 +75,7 @@ class FlowRun : public LuaHost {
     AddNode(mGame, Kind::E_function, "Step", "", Flag::E_static)->m_ScripterFunction = &TAV::LuaWrapper<&Step>;
     AddNode(mGame, Kind::E_function, "Stop", "", Flag::E_static)->m_ScripterFunction = &TAV::LuaWrapper<&Stop>;
     AddNode(mGame, Kind::E_function, "Ready", "bool", Flag::E_static)->m_ScripterFunction = &TAV::LuaWrapper<&Ready>;
+    AddNode(AddNode(mRoot, Kind::E_function, "Return", "", Flag::E_intrinsic), Kind::E_arg, "Value", "Root.Variant");
     mScripter->RegisterType(mAPI->GetRootNode());
     TAV::gSuppressNativeCalls = false;
   }
@@ -101,6 +102,30 @@ TEST_F(FlowRun, AStoredFlowScriptCompilesAndRuns) {
     EXPECT_EQ(gSteps, ready ? 4 : 3);
     EXPECT_EQ(gStops, 1);
   }
+}
+
+// A return node ends the run with its value: the node after it does not run.
+TEST_F(FlowRun, AReturnNodeEndsTheRun) {
+  TAV::StrongPtr<Root::Script> script = Root::Script::Func__New();
+  script->Func_Clear();
+  TAV::Array<TAV::StrongPtr<Root::ScriptNode>> nodes;
+  for (const auto& [name, argument] : {std::pair{"Game.Step", ""}, std::pair{"Root.Return", "7"}, std::pair{"Game.Step", ""}}) {
+    TAV::StrongPtr<Root::ScriptNode> node = Root::ScriptNode::Func__New();
+    Root::ScriptNodeEntry entry;
+    entry.m_Node = name;
+    if (*argument) entry.m_Arguments.push_back(argument);
+    node->Func__Add_Entries(entry);
+    script->m_RootNode->Func__Add_Nodes(node);
+    nodes.push_back(node);
+  }
+  script->m_RootNode->m_Nodes[0]->m_Connections[0].m_Node = nodes[0];
+  for (int i = 0; i < 2; ++i) nodes[i]->Func__Add_Connections(Root::ScriptConnection(nodes[i], nodes[i + 1]));
+  gSteps = 0;
+  TAV::ScriptContext context(TAV::gEngine, nullptr, nullptr, script, nullptr);
+  TAV::gEngine->RunScript(script, &context);
+  EXPECT_EQ(script->m_CompiledCode, "Game.Step();\nreturn(7);\nGame.Step();\n");
+  EXPECT_EQ(gSteps, 1);
+  EXPECT_EQ(context.mReturn.Get_String(), "7");
 }
 
 }  // namespace
