@@ -468,8 +468,11 @@ String TranscribeNodes(const GraphPtr& node, TranscriptionContext& context, cons
 String TranscribeScript(ScriptContext* context, StrongPtr<Root::Script> script, int language, bool keepOnError) {
   if (!script) return String();
   if (static_cast<int>(script->m_Language) == language) return script->m_Code;
-  // Only graphs compile; a text in another language has no transcription.
-  if (script->m_Language != Root::Enum_ScriptLanguage::E_Flow || !script->m_RootNode) return String();
+  // Only graphs compile, and only to Lua; a text in another language, or a
+  // request for a language without interpreter (CSS, GLSL), gives nothing.
+  if (script->m_Language != Root::Enum_ScriptLanguage::E_Flow || !script->m_RootNode ||
+      language != static_cast<int>(Root::Enum_ScriptLanguage::E_Lua))
+    return String();
   // Quick locals are recorded with the script: a context that runs the
   // script without naming it (enumeration scripts, for one) gets it here
   // rather than stopping the program.
@@ -480,7 +483,7 @@ String TranscribeScript(ScriptContext* context, StrongPtr<Root::Script> script, 
     top.mReportAsError = context->mCompileErrorsAsError;
   }
   Engine* engine = context && context->mEngine ? context->mEngine : gEngine;
-  top.mScripter = engine ? engine->GetScripter(language) : nullptr;
+  top.mScripter = engine && engine->mScripters.count(language) ? engine->mScripters[language] : nullptr;
   Array<GraphPtr> nodes = script->m_RootNode->Func_GetAllNodes(true);
   for (const GraphPtr& node : nodes) {
     if (!node) continue;

@@ -403,6 +403,9 @@ TEST_F(Transcription, ScriptsAlreadyInTheLanguageOrWithOnlyTheStartNode) {
   ScriptPtr lua = Root::Script::Func__New();
   lua->Setup(Root::Enum_ScriptLanguage::E_Lua, nullptr, "x = 1");
   EXPECT_EQ(TAV::TranscribeScript(mRunning.get(), lua, 3, false), "x = 1");
+  // A graph asked for in a language without transcription gives nothing.
+  Begin(Add("Game.Step"));
+  EXPECT_EQ(TAV::TranscribeScript(mRunning.get(), mScript, 4, false), "");
 }
 
 TEST_F(Transcription, AFailedExpressionDropsTheWholeText) {
