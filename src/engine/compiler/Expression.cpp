@@ -115,14 +115,14 @@ class ExpressionWalk {
       case NodeKind::IDENTIFIER:
         return Identifier(entry.text);
       case NodeKind::LITERAL_STRING:
-        return Push({TranscribeStringLiteral(mContext, entry.text), BuiltInType(&API::mTypeString)});
+        return Push(Typed(TranscribeStringLiteral(mContext, entry.text), &API::mTypeString));
       case NodeKind::LITERAL_INTEGER:
-        return Push({IntegerLiteral(entry.text), BuiltInType(&API::mTypeInt)});
+        return Push(Typed(IntegerLiteral(entry.text), &API::mTypeInt));
       case NodeKind::LITERAL_FLOAT:
-        return Push({entry.text, BuiltInType(&API::mTypeFloat)});
+        return Push(Typed(entry.text, &API::mTypeFloat));
       case NodeKind::LITERAL_BOOL:
         // Booleans are the integers 1 and 0 in Lua: `if (false) ~= 0` must not hold.
-        return Push({entry.text == "true" ? "1" : "0", BuiltInType(&API::mTypeBool)});
+        return Push(Typed(entry.text == "true" ? "1" : "0", &API::mTypeBool));
       case NodeKind::OPERATOR_PREFIX_UNARY:
       case NodeKind::OPERATOR_SUFFIX_UNARY:
         return Unary(entry.text);
@@ -150,6 +150,10 @@ class ExpressionWalk {
     }
   }
 
+  // A value of a built-in type, naming no node.
+  static TranscriptionOperand Typed(String text, NodePtr API::*type) {
+    return {std::move(text), BuiltInType(type), 0, {}};
+  }
   bool Push(TranscriptionOperand operand) {
     mContext.mOperands.push_back(std::move(operand));
     return true;
@@ -200,12 +204,12 @@ class ExpressionWalk {
     ResolveIdentifier(mContext, {x}, {});
     if (op == "!") {
       String a = "(" + TranscribeToNumber(mContext, x, BuiltInType(&API::mTypeBool)) + ")";
-      return Push({TranscribeLogicOperator(mContext, "!", a, "", ""), BuiltInType(&API::mTypeBool)});
+      return Push(Typed(TranscribeLogicOperator(mContext, "!", a, "", ""), &API::mTypeBool));
     }
     NodePtr type = x.type.lock();
     NodePtr target = type && !type->Get_IsFloat() ? BuiltInType(&API::mTypeInt) : BuiltInType(&API::mTypeDouble);
     String a = "(" + TranscribeToNumber(mContext, x, target) + ")";
-    return Push({TranscribeLogicOperator(mContext, op, a, "", ""), BuiltInType(&API::mTypeInt)});
+    return Push(Typed(TranscribeLogicOperator(mContext, op, a, "", ""), &API::mTypeInt));
   }
 
   bool Assignment(const String& op) {

@@ -147,7 +147,7 @@ TEST_F(StructureTest, AnObjectAsANumberTellsWhetherItIsSet) {
   mScripter->RegisterType(mAPI->GetRootNode());
   TAV::gSuppressNativeCalls = false;
   TAV::TranscriptionContext transcription(kLua, nullptr);
-  TAV::TranscriptionOperand object{"object", Node("Root.Abstract")};
+  TAV::TranscriptionOperand object{"object", Node("Root.Abstract"), 0, {}};
   String text = TAV::TranscribeToNumber(transcription, object, Node("int"));
   TAV::ScriptContext context(TAV::gEngine);
   context.mLocals.mValues["object"] = Root::Variant(TAV::StrongPtr<TAV::Abstract>(), Node("Root.Abstract"));
