@@ -62,9 +62,7 @@ void Script::CopyConstructor(const Script& source) {
   m_LinkedScript.reset();
 }
 
-void Script::Overwrite(TAV::StrongPtr<TAV::Abstract> other) {
-  if (auto* source = dynamic_cast<Script*>(other.Ptr())) *this = *source;
-}
+void Script::Overwrite(TAV::StrongPtr<TAV::Abstract> other) { TAV::OverwriteFrom(*this, other); }
 
 bool Script::operator==(const Script& other) const {
   return m_Event == other.m_Event && m_Language == other.m_Language && m_Code == other.m_Code &&

@@ -234,9 +234,7 @@ void ScriptNode::CopyConstructor(const ScriptNode& source) {
   RedirectConnections(*this, source);
 }
 
-void ScriptNode::Overwrite(TAV::StrongPtr<TAV::Abstract> other) {
-  if (auto* source = dynamic_cast<ScriptNode*>(other.Ptr())) *this = *source;
-}
+void ScriptNode::Overwrite(TAV::StrongPtr<TAV::Abstract> other) { TAV::OverwriteFrom(*this, other); }
 
 bool ScriptNode::operator==(const ScriptNode& other) const {
   return m_Nodes == other.m_Nodes && m_Script == other.m_Script && m_Position == other.m_Position &&
