@@ -41,15 +41,21 @@ std::unique_ptr<TAV::ScriptContext> ContextFromCurrent() {
   return context;
 }
 
-// An Expression script of that code whose compiled text is `lua`, stamped
-// with the current test-launch count so that the host runs it as it is.
-TAV::StrongPtr<Script> CompiledScript(const String& code, const String& lua) {
+// The script's compiled text becomes `lua`, stamped with the current
+// test-launch count so that the host runs it as it is.
+void SetCompiled(Script& script, const String& lua) {
+  script.m_CompiledCode = lua;
+  script.m_CompiledLines = Text::Func_Split(lua, "\n", true);
+  script.m_CachedTestInstanceCounter = SystemInfo::Get_TestInstanceLaunchedCounter();
+}
+
+// An Expression script of that code, compiled to nothing yet: the
+// transcription looks the script's names up through it.
+TAV::StrongPtr<Script> ExpressionScript(const String& code) {
   TAV::StrongPtr<Script> script = Script::Func__New();
   script->m_Language = Enum_ScriptLanguage::E_Expression;
   script->m_Code = code;
-  script->m_CompiledCode = lua;
-  script->m_CompiledLines = Text::Func_Split(lua, "\n", true);
-  script->m_CachedTestInstanceCounter = SystemInfo::Get_TestInstanceLaunchedCounter();
+  SetCompiled(*script, String());
   return script;
 }
 
@@ -57,13 +63,11 @@ TAV::StrongPtr<Script> CompiledScript(const String& code, const String& lua) {
 // compiled from "<target> = __setvalue" as an assignment.
 void PrepareAssignment(TAV::ScriptContext& context, const String& target, const Variant& value) {
   String code = target + " = " + kSetValue;
-  context.mScript = CompiledScript(code, String());
+  context.mScript = ExpressionScript(code);
   context.mScript->m_Variables.mValues[kSetValue] = value;
   context.mLocals.mValues[kSetValue] = value;
   TAV::TranscriptionContext transcription(kLua, &context);
-  String lua = TAV::TranscribeExpression(transcription, code, false);
-  context.mScript->m_CompiledCode = lua;
-  context.mScript->m_CompiledLines = Text::Func_Split(lua, "\n", true);
+  SetCompiled(*context.mScript, TAV::TranscribeExpression(transcription, code, false));
 }
 
 bool RefusedTarget(const String& target) {
@@ -96,13 +100,13 @@ TAV::StrongPtr<ScriptEvaluation> Structure::Func_Run(int language, const String&
   evaluation->SetContext(context);
   context->mHeld = true;
   context->mLine = 0;
+  context->mScript = ExpressionScript(expression);
   String code = expression;
   if (transcribed) {
-    context->mScript = CompiledScript(expression, String());
     TAV::TranscriptionContext transcription(kLua, context);
     code = TAV::TranscribeExpression(transcription, expression, true);
   }
-  context->mScript = CompiledScript(expression, code);
+  SetCompiled(*context->mScript, code);
   if (!context->mScript->m_CompiledLines.empty()) engine->RunScript(context->mScript, context);
   return evaluation;
 }
@@ -126,7 +130,7 @@ String Structure::Func_Transcribe(int language, const String& expression) {
 bool Structure::Func_Validate(int language, const String& expression) {
   std::unique_ptr<TAV::ScriptContext> context = ContextFromCurrent();
   if (language == kFlow || language == kExpression) {
-    context->mScript = CompiledScript(expression, String());
+    context->mScript = ExpressionScript(expression);
     TAV::TranscriptionContext transcription(kLua, context.get());
     transcription.mReportErrors = false;
     TAV::TranscribeExpression(transcription, expression, true);
