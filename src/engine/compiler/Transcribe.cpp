@@ -36,17 +36,29 @@ constexpr uint32_t kArrayAccessors = 0xffe00;
 constexpr uint32_t kBranchesFlag = static_cast<uint32_t>(Root::Enum_APINodeFlags::E_branches);
 
 // Nodes whose entries add nothing to a path: markers, comments and the
-// nodes whose form the walk writes itself.
-constexpr const char* kSilentNodes[] = {
-    "Root.Start",          "Root.Comment",     "Root.Value.Branch", "Root.SubScript",   "Root.LoopRepeat",
-    "Root.LoopNumeric",    "Root.LoopInfinite", "Root.LoopWhile",   "Root.LoopUntil",   "Root.LoopArray",
-    "Root.LoopArrayReverse", "Root.BranchSwitch", "Root.BranchDifference", "Root.BranchRange",
+// nodes whose form the walk writes itself. `body` marks the loops and the
+// sub-script, whose form holds the walk of their child nodes.
+struct SilentNode {
+  const char* uri;
+  bool body;
+};
+constexpr SilentNode kSilentNodes[] = {
+    {"Root.Start", false},           {"Root.Comment", false},         {"Root.Value.Branch", false},
+    {"Root.SubScript", true},        {"Root.LoopRepeat", true},       {"Root.LoopNumeric", true},
+    {"Root.LoopInfinite", true},     {"Root.LoopWhile", true},        {"Root.LoopUntil", true},
+    {"Root.LoopArray", true},        {"Root.LoopArrayReverse", true}, {"Root.BranchSwitch", false},
+    {"Root.BranchDifference", false}, {"Root.BranchRange", false},
 };
 
-bool IsSilent(const String& uri) {
-  for (const char* name : kSilentNodes)
-    if (uri == name) return true;
-  return false;
+const SilentNode* FindSilent(const String& uri) {
+  for (const SilentNode& node : kSilentNodes)
+    if (uri == node.uri) return &node;
+  return nullptr;
+}
+bool IsSilent(const String& uri) { return FindSilent(uri) != nullptr; }
+bool IsLoop(const String& uri) {
+  const SilentNode* node = FindSilent(uri);
+  return node && node->body;
 }
 
 // Nested bodies deeper than any script needs end the compilation.
@@ -224,12 +236,6 @@ class NodeWalk {
     }
     if (count > 0) text += Part(3, "", "");
     return text;
-  }
-
-  static bool IsLoop(const String& uri) {
-    return uri == "Root.SubScript" || uri == "Root.LoopRepeat" || uri == "Root.LoopArray" ||
-           uri == "Root.LoopArrayReverse" || uri == "Root.LoopNumeric" || uri == "Root.LoopInfinite" ||
-           uri == "Root.LoopWhile" || uri == "Root.LoopUntil";
   }
 
   String Statement(const String& text) { return mInner + TranscribeExpression(mContext, text, false) + "\n"; }
