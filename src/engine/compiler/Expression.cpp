@@ -74,15 +74,14 @@ String IntegerLiteral(const String& text) {
 }
 
 // Copies a text character by character, knowing whether each character is
-// inside a string literal. `escapes` keeps a backslash-quote pair inside
-// the literal.
-template <class Visit> String CopyWithLiterals(const String& text, bool escapes, Visit&& visit) {
+// inside a string literal; an escaped quote or backslash is copied as it is.
+template <class Visit> String CopyWithLiterals(const String& text, Visit&& visit) {
   String result;
   bool literal = false;
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
-    if (escapes && c == '\\' && i + 1 < text.size() && text[i + 1] == '"') {
-      result += "\\\"";
+    if (literal && IsLiteralEscape(text, i)) {
+      result += text.substr(i, 2);
       ++i;
     } else if (c == '"') {
       literal = !literal;
@@ -391,7 +390,7 @@ class ExpressionWalk {
 
 String TranscribeCurly(const String& text) {
   if (text.find('{') == String::npos) return text;
-  return CopyWithLiterals(text, false, [](String& out, char c, bool literal) {
+  return CopyWithLiterals(text, [](String& out, char c, bool literal) {
     if (!literal && c == '{') {
       out += "_TAV_CURLY(";
     } else if (!literal && c == '}') {
@@ -404,7 +403,7 @@ String TranscribeCurly(const String& text) {
 
 String FoldNewlines(const String& text) {
   if (text.find('\n') == String::npos) return text;
-  return CopyWithLiterals(text, true, [](String& out, char c, bool literal) {
+  return CopyWithLiterals(text, [](String& out, char c, bool literal) {
     if (c != '\n') {
       out += c;
     } else if (literal) {

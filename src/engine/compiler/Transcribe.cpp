@@ -315,12 +315,22 @@ String ConstructorText(TranscriptionContext& context, const NodePtr& type, const
 
 }  // namespace
 
+bool IsLiteralEscape(const String& text, size_t index) {
+  return text[index] == '\\' && index + 1 < text.size() && (text[index + 1] == '"' || text[index + 1] == '\\');
+}
+
 Array<String> SplitArguments(const String& text) {
   Array<String> parts;
   String current;
   bool literal = false;
   int depth = 0;
-  for (char c : text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (literal && IsLiteralEscape(text, i)) {
+      current += text.substr(i, 2);
+      ++i;
+      continue;
+    }
     if (c == '"') literal = !literal;
     if (!literal) {
       if (c == '(' || c == '{') ++depth;

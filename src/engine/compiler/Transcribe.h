@@ -34,6 +34,10 @@ String TranscribeExpression(TranscriptionContext& context, const String& text, b
 // call of _TAV_CURLY; line feeds are dropped, inside literals escaped.
 String TranscribeCurly(const String& text);
 String FoldNewlines(const String& text);
+// Whether the character at index, inside a string literal, starts an
+// escape of a quote or a backslash: the pair neither ends the literal nor
+// starts another, as the lexer reads it.
+bool IsLiteralEscape(const String& text, size_t index);
 // A string literal's content in Lua form, quoted.
 String TranscribeStringLiteral(TranscriptionContext& context, const String& text);
 

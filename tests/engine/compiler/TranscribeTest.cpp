@@ -232,6 +232,15 @@ TEST_F(Transcription, RewritingsBeforeParsing) {
   EXPECT_EQ(TAV::SplitArguments(""), (TAV::Array<String>{""}));
 }
 
+// An escaped quote or backslash inside a literal neither ends it nor lets
+// the rewritings touch the rest of it.
+TEST_F(Transcription, EscapesInsideLiteralsKeepTheLiteralWhole) {
+  EXPECT_EQ(TAV::TranscribeCurly("f({\"a\\\"{b}\", 1})"), "f(_TAV_CURLY(\"a\\\"{b}\", 1))");
+  EXPECT_EQ(TAV::FoldNewlines("\"a\\\\\"\n& \"b\""), "\"a\\\\\"& \"b\"");
+  EXPECT_EQ(TAV::SplitArguments("\"a\\\", b\", 1"), (TAV::Array<String>{"\"a\\\", b\"", " 1"}));
+  EXPECT_EQ(TAV::SplitArguments("\"a\\\\\", (b"), (TAV::Array<String>{"\"a\\\\\"", " (b"}));
+}
+
 // ---- graphs: the worked examples ----
 
 TEST_F(Transcription, StatementsFollowTheirFirstConnection) {
