@@ -506,8 +506,16 @@ String TranscribeScript(ScriptContext* context, StrongPtr<Root::Script> script, 
     node->m_Visits = 0;
     node->m_Marked = false;
   }
+  // The walk itself enters the first node of the script and of each body:
+  // one connection into such a node already makes it reached twice, and
+  // its goto needs the label.
+  auto enter = [](const GraphPtr& parent) {
+    if (!parent->m_Nodes.empty() && parent->m_Nodes[0]) ++parent->m_Nodes[0]->m_Visits;
+  };
+  enter(script->m_RootNode);
   for (const GraphPtr& node : nodes) {
     if (!node) continue;
+    enter(node);
     for (const Root::ScriptConnection& connection : node->m_Connections)
       if (GraphPtr target = connection.m_Node.lock()) ++target->m_Visits;
   }

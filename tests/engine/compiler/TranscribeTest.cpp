@@ -288,6 +288,23 @@ TEST_F(Transcription, ANodeReachedTwiceIsLabelledAndJumpedTo) {
   EXPECT_EQ(Compile(), "if (Player.IsAlive()) ~= 0 then\n\tGame.Step();\n::g1::\n\tGame.Reset();\nelse\ngoto g1\nend\n");
 }
 
+// The first node of the script or of a body is entered by the walk: a
+// connection back to it is a second way in, so it gets a label to jump to.
+TEST_F(Transcription, AConnectionBackToAFirstNodeJumpsToItsLabel) {
+  GraphPtr loop = Add("Root.LoopInfinite");
+  GraphPtr step = Add("Game.Step", {}, loop);
+  GraphPtr reset = Add("Game.Reset", {}, loop);
+  Connect(step, reset);
+  Connect(reset, step);
+  Begin(loop);
+  EXPECT_EQ(Compile(), "while (1) ~= 0 do\n::g1::\n\tGame.Step();\n\tGame.Reset();\ngoto g1\nend\n");
+  mScript->Func_Clear();
+  GraphPtr again = Add("Game.Step");
+  Begin(again);
+  Connect(again, mScript->m_RootNode->m_Nodes[0]);
+  EXPECT_EQ(Compile(), "::g1::\nGame.Step();\ngoto g1\n");
+}
+
 TEST_F(Transcription, WaitingNode) {
   GraphPtr alive = Add("Player.IsAlive");
   alive->m_Wait = true;
