@@ -46,19 +46,13 @@ void Project::Serialize(TAV::Serial* serial) {
 void Project::Overwrite(TAV::StrongPtr<TAV::Abstract> other) { TAV::OverwriteFrom(*this, other); }
 
 bool Project::operator==(const Project& other) const {
-  auto samePointers = [](const auto& a, const auto& b) {
-    if (a.size() != b.size()) return false;
-    for (int i = 0; i < a.size(); ++i)
-      if (a[i].Ptr() != b[i].Ptr()) return false;
-    return true;
-  };
-  return samePointers(m_Resources, other.m_Resources) && m_Plugins == other.m_Plugins &&
-         m_API.Ptr() == other.m_API.Ptr() && m_ResourceURIHistory == other.m_ResourceURIHistory &&
-         m_ResourceFolders == other.m_ResourceFolders &&
+  // Pointers compare by identity.
+  return m_Resources == other.m_Resources && m_Plugins == other.m_Plugins && m_API == other.m_API &&
+         m_ResourceURIHistory == other.m_ResourceURIHistory && m_ResourceFolders == other.m_ResourceFolders &&
          m__TypeName_TemplateResourceDataType == other.m__TypeName_TemplateResourceDataType &&
          m_ResourceIDCounter == other.m_ResourceIDCounter && m_UnresolvedNodes == other.m_UnresolvedNodes &&
          m_UnresolvedResources == other.m_UnresolvedResources && m_CachedAPINodes == other.m_CachedAPINodes &&
-         m_AppNode.Ptr() == other.m_AppNode.Ptr() && Equality(other);
+         m_AppNode == other.m_AppNode && Equality(other);
 }
 
 TAV::WeakPtr<APINode> Project::Get_TemplateResourceDataType() {

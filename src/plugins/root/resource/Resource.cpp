@@ -226,12 +226,10 @@ void Resource::Func_RemoveFormat(const TAV::StrongPtr<APINode>& type) {
 }
 
 bool Resource::operator==(const Resource& other) const {
-  if (m_Formats.size() != other.m_Formats.size()) return false;
-  for (int i = 0; i < m_Formats.size(); ++i)
-    if (m_Formats[i].Ptr() != other.m_Formats[i].Ptr()) return false;
-  return m_Name == other.m_Name && m_Description == other.m_Description && m_FolderPath == other.m_FolderPath &&
-         m_ID == other.m_ID && m_API.Ptr() == other.m_API.Ptr() && m_CachedURI == other.m_CachedURI &&
-         m_UnresolvedDomain == other.m_UnresolvedDomain && Equality(other);
+  // Pointers compare by identity.
+  return m_Formats == other.m_Formats && m_Name == other.m_Name && m_Description == other.m_Description &&
+         m_FolderPath == other.m_FolderPath && m_ID == other.m_ID && m_API == other.m_API &&
+         m_CachedURI == other.m_CachedURI && m_UnresolvedDomain == other.m_UnresolvedDomain && Equality(other);
 }
 
 }  // namespace Root
