@@ -45,10 +45,6 @@ class Module : public TAV::ApiObject<Module, ObjectResource> {
   // The resource's API node becomes the module's object when that is an API
   // node; any other object (or none) leaves the previous node.
   void Func_UpdateAPI(const String& target, const String& description) override;
-  static TAV::StrongPtr<TAV::Abstract> Func_FindURI(const String& uri, TAV::StrongPtr<TAV::Abstract> domain,
-                                                    TAV::StrongPtr<APINode> type) {
-    return Resource::Func_FindURI(uri, domain, type);
-  }
 };
 
 // Every plug-in of "API/plugins.xml", in file order.
