@@ -6,22 +6,13 @@
 #include <cstdint>
 
 #include "base/Array.h"
-#include "base/Pointers.h"
+#include "base/TypeCallbacks.h"
 #include "plugins/root/value/Vector.h"
-
-namespace TAV {
-class Serial;
-}
 
 namespace Root {
 
-class APINode;
-
-class Cursor {
+class Cursor : public TAV::RecordType<Cursor> {
  public:
-  static inline TAV::WeakPtr<APINode> sType;
-  TAV::WeakPtr<APINode> GetType() const { return sType; }
-
   // The system's position, read when Polled's bit 0 is clear (which sets it).
   const Vector3& Get_Position();
   // Stores the position and moves the system cursor to x and y, truncated.
