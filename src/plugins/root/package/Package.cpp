@@ -130,12 +130,6 @@ bool Package::ReadPayload(const String& uri, TAV::Array<String>& files) const {
   return ok;
 }
 
-String Package::Write(TAV::Array<PackageEntry> entries) {
-  PackageWriter writer;
-  for (const PackageEntry& entry : entries) writer.AddEntry(entry);
-  return writer.Finish();
-}
-
 PackageWriter::PackageWriter() : mFile(4, '\0') {}
 
 void PackageWriter::AddPlain(const String& path, const String& data) {

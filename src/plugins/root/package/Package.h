@@ -33,8 +33,6 @@ class Package : public TAV::ApiObject<Package> {
   // Reads the entry table of the package file and keeps the file open for
   // payload reads; false when the file cannot be opened.
   bool Open(const String& path);
-  // The whole package as a writer lays it out, given plain entries only.
-  static String Write(TAV::Array<PackageEntry> entries);
 
   // The memory files of the payload entry whose path is `uri`, each inflated
   // from its own stream. An empty `files` is sized to the entry's count
@@ -60,8 +58,6 @@ class PackageWriter {
   void AddPlain(const String& path, const String& data);
   // One payload entry for the resource `uri`, one stream per memory file.
   void AddPayload(const String& uri, const TAV::Array<String>& files);
-  // Appends an entry as it stands (the table is written verbatim).
-  void AddEntry(const PackageEntry& entry) { mEntries.push_back(entry); }
   // The finished file: the leading offset points at the table.
   String Finish();
 

@@ -134,7 +134,7 @@ TEST(PackageDeathTest, PlainReadsOfMissingOrPayloadEntriesStop) {
               "Could not find plain package entry: api/plugins\\.xml");
   EXPECT_EXIT(TAV::ReadPlainFile("App.Data"), testing::ExitedWithCode(1),
               "Failed assertion: !entry\\.Func__Size_Offsets\\(\\)");
-  Root::gPackage = OpenAsPackage(Root::Package::Write({}));
+  Root::gPackage = OpenAsPackage(Root::PackageWriter().Finish());
   EXPECT_EXIT(TAV::ReadPlainFile("API/plugins.xml"), testing::ExitedWithCode(1),
               "Could not find plain package entry: API/plugins\\.xml");
   Root::gPackage = nullptr;
