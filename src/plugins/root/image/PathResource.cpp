@@ -44,6 +44,10 @@ StrongPtr<Root::Resource> FromPackage(const Array<String>& paths, const Array<St
   if (!Root::gPackage || paths.size() != 1) return {};
   for (Root::PackageEntry& entry : Root::gPackage->m_Entries) {
     if (entry.m_Path != paths[0]) continue;
+    // Made before the entry gives up its data, which a class that makes no
+    // resource would otherwise lose.
+    StrongPtr<Root::Resource> resource = NewResource(type);
+    if (!resource) return {};
     StrongPtr<Root::RFMemoryFiles> format = Root::RFMemoryFiles::Func__New();
     Root::ResourceMemoryFile file;
     file.m_Path = paths[0];
@@ -51,8 +55,6 @@ StrongPtr<Root::Resource> FromPackage(const Array<String>& paths, const Array<St
     file.m_Stream.Set_Data(entry.m_Data);
     entry.m_Data.clear();
     format->m_Files.push_back(file);
-    StrongPtr<Root::Resource> resource = NewResource(type);
-    if (!resource) return {};
     resource->m_Name = ResourceName("_PackageRes_", type, paths);
     resource->Func__Add_Formats(format);
     Cache()[Key(paths)] = resource;

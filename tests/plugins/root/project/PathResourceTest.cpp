@@ -88,6 +88,19 @@ TEST_F(PathResource, APlainPackageEntryIsServedFromMemory) {
   EXPECT_EQ(TAV::LoadImageResource(png, true).Ptr(), image.Ptr());
 }
 
+TEST_F(PathResource, APackageEntryAskedForAsNoResourceClassKeepsItsData) {
+  Root::gPackage = Root::Package::Func__New();
+  Root::PackageEntry entry;
+  entry.m_Path = "Editor/logo.png";
+  entry.m_Data = "packed";
+  Root::gPackage->m_Entries.push_back(entry);
+  EXPECT_FALSE(TAV::GetPathResourceOf({"Editor/logo.png"}, {}, false, true, Node("Root.APINode")));
+  EXPECT_EQ(Root::gPackage->m_Entries[0].m_Data, "packed");
+  StrongPtr<Root::Image> image = TAV::LoadImageResource("Editor/logo.png", true);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->m_Name.rfind("_PackageRes_", 0), 0u) << image->m_Name;
+}
+
 }  // namespace
 
 namespace {
