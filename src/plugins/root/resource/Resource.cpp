@@ -71,11 +71,12 @@ void RFMemoryFiles::Serialize(TAV::Serial* serial) {
 }
 
 Resource::~Resource() {
-  if (gExiting || !m_UnresolvedDomain.expired()) return;
+  if (gExiting) return;
   TAV::Array<TAV::WeakPtr<Resource>>& resources = SystemInfo::Edit_Resources();
   for (int i = 0; i < resources.size(); ++i) {
     // The entries have expired by now: the one to go is the one that
-    // observed this object.
+    // observed this object. A placeholder has none, but a clone of one
+    // joined the list as any copy does.
     if (resources[i].RawPtr() == this) {
       resources.remove(i);
       return;

@@ -119,6 +119,19 @@ TEST_F(Resources, TheLastFormatOfAClassCountsEvenWhenExpired) {
   EXPECT_TRUE(Listed(clone.Ptr()));
 }
 
+TEST_F(Resources, AClonedPlaceholderLeavesTheResourceListWhenItGoes) {
+  StrongPtr<Root::Project> project = Root::Project::Func__New();
+  const int before = Root::SystemInfo::Get_Resources().size();
+  StrongPtr<TAV::Abstract> placeholder = Resource::Func_FindURI("x/y", project, Node("Root.Image"));
+  ASSERT_TRUE(placeholder);
+  EXPECT_EQ(Root::SystemInfo::Get_Resources().size(), before);
+  StrongPtr<TAV::Abstract> clone = placeholder->AbstractClone();
+  ASSERT_TRUE(clone);
+  EXPECT_TRUE(Listed(dynamic_cast<Resource*>(clone.Ptr())));
+  clone.reset();
+  EXPECT_EQ(Root::SystemInfo::Get_Resources().size(), before);
+}
+
 TEST(PathParts, DirectoryFilenameAndExtension) {
   struct Case {
     const char* path;
