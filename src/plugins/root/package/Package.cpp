@@ -120,14 +120,19 @@ bool Package::ReadPayload(const String& uri, TAV::Array<String>& files) const {
     TAV::Log(0, TAV::Level::Error, "Invalid file list.");
     return false;
   }
-  bool ok = static_cast<bool>(mFile);
-  for (int i = 0; ok && i < count; ++i) {
+  for (int i = 0; i < count; ++i) {
     files[i].clear();
-    ok = std::fseek(mFile.get(), static_cast<long>(found->m_Offsets[i]), SEEK_SET) == 0 &&
-         InflateStream([&](char* buffer, size_t size) { return std::fread(buffer, 1, size, mFile.get()); },
-                       files[i]);
+    // No open file, or an offset that no file position can have (a damaged
+    // table): said, not failed silently.
+    if (!mFile || std::fseek(mFile.get(), static_cast<long>(found->m_Offsets[i]), SEEK_SET) != 0) {
+      TAV::Log(0, TAV::Level::Error, "Could not read from file.");
+      return false;
+    }
+    if (!InflateStream([&](char* buffer, size_t size) { return std::fread(buffer, 1, size, mFile.get()); },
+                       files[i]))
+      return false;
   }
-  return ok;
+  return static_cast<bool>(mFile);
 }
 
 PackageWriter::PackageWriter() : mFile(4, '\0') {}

@@ -38,7 +38,7 @@ class Package : public TAV::ApiObject<Package> {
   // from its own stream. An empty `files` is sized to the entry's count
   // first; a list of another size is refused. False, with the error logged,
   // when the entry is missing, its count is out of range, the list does not
-  // fit or a stream is damaged.
+  // fit, the file is not open or a stream cannot be reached or is damaged.
   bool ReadPayload(const String& uri, TAV::Array<String>& files) const;
 
   TAV::Array<PackageEntry> m_Entries;

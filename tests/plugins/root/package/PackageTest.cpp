@@ -118,6 +118,12 @@ TEST(Package, DamagedTablesAndStreamsLeaveThePackageEmpty) {
   EXPECT_FALSE(package->ReadPayload("App.Data", files));
   ASSERT_EQ(log.Messages().size(), 1u);
   EXPECT_EQ(log.Messages()[0].rfind("Could not decompress stream: ", 0), 0u);
+
+  // An offset before the start of the file is refused with a message.
+  package->m_Entries[0].m_Offsets[0] = -1;
+  tavtest::LogCapture seekLog;
+  EXPECT_FALSE(package->ReadPayload("App.Data", files));
+  EXPECT_EQ(seekLog.Messages(), std::vector<std::string>{"Could not read from file."});
 }
 
 TEST(PackageDeathTest, PlainReadsOfMissingOrPayloadEntriesStop) {
