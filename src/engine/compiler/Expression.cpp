@@ -73,23 +73,11 @@ String IntegerLiteral(const String& text) {
   return std::to_string(static_cast<int64_t>(value));
 }
 
-// Copies a text character by character, knowing whether each character is
-// inside a string literal; an escaped quote or backslash is copied as it is.
-template <class Visit> String CopyWithLiterals(const String& text, Visit&& visit) {
+// Each run outside the string literals rewritten; the literals are values
+// and stay as written.
+template <class Rewrite> String RewriteOutsideLiterals(const String& text, Rewrite&& rewrite) {
   String result;
-  bool literal = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (literal && IsLiteralEscape(text, i)) {
-      result += text.substr(i, 2);
-      ++i;
-    } else if (c == '"') {
-      literal = !literal;
-      result += c;
-    } else {
-      visit(result, c, literal);
-    }
-  }
+  ForEachLiteralRun(text, [&](const String& run, bool literal) { result += literal ? run : rewrite(run); });
   return result;
 }
 
@@ -390,26 +378,18 @@ class ExpressionWalk {
 
 String TranscribeCurly(const String& text) {
   if (text.find('{') == String::npos) return text;
-  return CopyWithLiterals(text, [](String& out, char c, bool literal) {
-    if (!literal && c == '{') {
-      out += "_TAV_CURLY(";
-    } else if (!literal && c == '}') {
-      out += ")";
-    } else {
-      out += c;
-    }
+  return RewriteOutsideLiterals(text, [](const String& run) {
+    return ReplaceAll(ReplaceAll(run, "{", "_TAV_CURLY("), "}", ")");
   });
 }
 
 String FoldNewlines(const String& text) {
   if (text.find('\n') == String::npos) return text;
-  return CopyWithLiterals(text, [](String& out, char c, bool literal) {
-    if (c != '\n') {
-      out += c;
-    } else if (literal) {
-      out += "\\n";
-    }
+  String result;
+  ForEachLiteralRun(text, [&](const String& run, bool literal) {
+    result += literal ? ReplaceAll(run, "\n", "\\n") : ReplaceAll(run, "\n", "");
   });
+  return result;
 }
 
 String TranscribeStringLiteral(TranscriptionContext&, const String& text) {
@@ -444,7 +424,11 @@ String TranscribeExpression(TranscriptionContext& context, const String& text, b
     entries = cached->second;
   } else {
     String source = text;
-    if (condition) source = Root::Text::Func_RegexReplace(source, "(^|[^!><+\\-\\/\\|\\&\\%\\^=])=($|[^=])", "$1==$2");
+    // A lone "=" compares; inside a string literal it is text.
+    if (condition)
+      source = RewriteOutsideLiterals(source, [](const String& run) {
+        return Root::Text::Func_RegexReplace(run, "(^|[^!><+\\-\\/\\|\\&\\%\\^=])=($|[^=])", "$1==$2");
+      });
     source = FoldNewlines(TranscribeCurly(source));
     ExpressionParser parser;
     if (!parser.Parse(source)) {

@@ -315,34 +315,26 @@ String ConstructorText(TranscriptionContext& context, const NodePtr& type, const
 
 }  // namespace
 
-bool IsLiteralEscape(const String& text, size_t index) {
-  return text[index] == '\\' && index + 1 < text.size() && (text[index + 1] == '"' || text[index + 1] == '\\');
-}
-
 Array<String> SplitArguments(const String& text) {
   Array<String> parts;
   String current;
-  bool literal = false;
   int depth = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (literal && IsLiteralEscape(text, i)) {
-      current += text.substr(i, 2);
-      ++i;
-      continue;
+  ForEachLiteralRun(text, [&](const String& run, bool literal) {
+    if (literal) {
+      current += run;
+      return;
     }
-    if (c == '"') literal = !literal;
-    if (!literal) {
+    for (char c : run) {
       if (c == '(' || c == '{') ++depth;
       if (c == ')' || c == '}') --depth;
       if (c == ',' && depth == 0) {
         parts.push_back(current);
         current.clear();
-        continue;
+      } else {
+        current += c;
       }
     }
-    current += c;
-  }
+  });
   parts.push_back(current);
   return parts;
 }

@@ -34,10 +34,24 @@ String TranscribeExpression(TranscriptionContext& context, const String& text, b
 // call of _TAV_CURLY; line feeds are dropped, inside literals escaped.
 String TranscribeCurly(const String& text);
 String FoldNewlines(const String& text);
-// Whether the character at index, inside a string literal, starts an
-// escape of a quote or a backslash: the pair neither ends the literal nor
-// starts another, as the lexer reads it.
-bool IsLiteralEscape(const String& text, size_t index);
+// Calls visit(run, literal) for each run of the text in order: the string
+// literals with their quotes, and the runs between them. An escaped quote
+// or backslash stays inside its literal, as the lexer reads it.
+template <class Visit> void ForEachLiteralRun(const String& text, Visit&& visit) {
+  size_t start = 0;
+  bool literal = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (literal && text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == '"' || text[i + 1] == '\\')) {
+      ++i;
+    } else if (text[i] == '"') {
+      size_t end = literal ? i + 1 : i;
+      if (end > start) visit(text.substr(start, end - start), literal);
+      start = end;
+      literal = !literal;
+    }
+  }
+  if (start < text.size()) visit(text.substr(start), literal);
+}
 // A string literal's content in Lua form, quoted.
 String TranscribeStringLiteral(TranscriptionContext& context, const String& text);
 

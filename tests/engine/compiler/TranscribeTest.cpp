@@ -166,6 +166,8 @@ const ExpressionCase kExpressions[] = {
     {"LineBreakInsideALiteral", "Name & \"a\nb\"\n& \"c\"", false, "((Name) .. (\"a\\x0ab\")) .. (\"c\")", "String"},
     {"BooleansAreNumbers", "false", true, "0", "bool"},
     {"TrueIsOne", "Count = true", true, "(((Count) == (1)) and 1 or 0)", "bool"},
+    // An "=" inside a literal is text, not a comparison.
+    {"EqualsInsideALiteralStays", "Name = \"a=b\"", true, "(((Name) == (\"a=b\")) and 1 or 0)", "bool"},
     {"BinaryLiteralInDecimal", "Count + 0b101", false, "((Count) + (5))", "int"},
     {"HexadecimalStays", "Count + 0x1F", false, "((Count) + (0x1F))", "int"},
     {"Constant", "Game.Mood.Angry", false, "Game.Mood.Angry", "int"},
