@@ -426,12 +426,10 @@ LuaStructureBlock::~LuaStructureBlock() {
   if (mDestroy && mAddress) mDestroy(mAddress);
 }
 
-namespace {
-
 // The object of the value when it is a pointer of the expected type, else
 // of a class or enumeration table naming an API node (when nodes are
 // expected), else of a variant userdata holding such a pointer.
-ObjectPtr PullPointerOf(lua_State* state, int index, const LuaNodePtr& expected) {
+ObjectPtr LuaPullPointerOf(lua_State* state, int index, const LuaNodePtr& expected) {
   index = lua_absindex(state, index);
   if (!expected) LuaRaiseError(state, "Value of type 'void' expected; found: " + LuaGetTypeName(state, index));
   String typeName;
@@ -467,16 +465,14 @@ ObjectPtr PullPointerOf(lua_State* state, int index, const LuaNodePtr& expected)
   return object;
 }
 
-}  // namespace
-
 template <> void LuaPullPointer(lua_State* state, int index, StrongPtr<Root::APINode>& pointer) {
-  pointer = StaticCast<Root::APINode>(PullPointerOf(state, index, Root::APINode::sType.lock()));
+  pointer = StaticCast<Root::APINode>(LuaPullPointerOf(state, index, Root::APINode::sType.lock()));
 }
 template <> void LuaPullPointer(lua_State* state, int index, ObjectPtr& pointer) {
-  pointer = PullPointerOf(state, index, gAPI ? gAPI->mTypeAbstract : LuaNodePtr());
+  pointer = LuaPullPointerOf(state, index, gAPI ? gAPI->mTypeAbstract : LuaNodePtr());
 }
 template <> void LuaPullPointer(lua_State* state, int index, WeakObject& pointer) {
-  pointer = WeakObject(PullPointerOf(state, index, gAPI ? gAPI->mTypeAbstract : LuaNodePtr()));
+  pointer = WeakObject(LuaPullPointerOf(state, index, gAPI ? gAPI->mTypeAbstract : LuaNodePtr()));
 }
 
 // The element traits that need the pulls above.

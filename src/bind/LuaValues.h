@@ -135,6 +135,9 @@ WeakPtr<Abstract> LuaPullWeakPtr(lua_State* state, int index, const LuaNodePtr& 
 // <name>". Instances for StrongPtr<Root::APINode>, StrongPtr<Abstract> and
 // WeakPtr<Abstract>.
 template <class P> void LuaPullPointer(lua_State* state, int index, P& pointer);
+// The same pull for a pointer of any class type: the object, or the node a
+// type name names when the type is Root.APINode or derives from it.
+StrongPtr<Abstract> LuaPullPointerOf(lua_State* state, int index, const LuaNodePtr& type);
 // True for a table; a variant userdata holding an array is replaced in place
 // by its table (and true); anything else leaves the stack as it was (false).
 bool LuaCheckTable(lua_State* state, int index);

@@ -63,7 +63,9 @@ template <class T> Bare<T> Pull(lua_State* state, int index) {
     return values;
   } else if constexpr (IsStrongPtr<B>::value) {
     using E = typename IsStrongPtr<B>::Element;
-    return StaticCast<E>(LuaPullStrongPtr(state, index, E::sType.lock()));
+    // The full pointer pull: scripts also pass objects in variants, and
+    // class or enumeration tables where an API node is expected.
+    return StaticCast<E>(LuaPullPointerOf(state, index, E::sType.lock()));
   } else {
     // A structure value, copied out of its userdata.
     return *static_cast<B*>(LuaPullCPtr(state, index, B::sType.lock(), true));

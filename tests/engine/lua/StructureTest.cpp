@@ -8,6 +8,7 @@
 #include "bind/NativeCallGuard.h"
 #include "engine/compiler/Symbols.h"
 #include "engine/compiler/Transcribe.h"
+#include "engine/lua/LuaNames.h"
 #include "kit/LogCapture.h"
 #include "plugins/root/structure/Structure.h"
 #include "plugins/root/value/Time.h"
@@ -157,6 +158,44 @@ TEST_F(StructureTest, AnObjectAsANumberTellsWhetherItIsSet) {
   context.mLocals.mValues["object"] = Root::Variant(TAV::Abstract::Func__New(), Node("Root.Abstract"));
   Execute(context, {"return " + text});
   EXPECT_EQ(context.mReturn.Get_String(), "1") << text;
+}
+
+// A type argument is given as the class table itself, and an object may come
+// inside a variant: the wrapper reads both as the pointer pull does.
+TEST_F(StructureTest, IsTypeFromLuaTakesClassTablesAndVariants) {
+  AddNode(mRoot, Kind::E_class, "Structure");
+  NodePtr isType = AddNode(Node("Root.Structure"), Kind::E_function, "IsType", "bool", Flag::E_static);
+  AddNode(isType, Kind::E_arg, "Object", "Root.Abstract");
+  AddNode(isType, Kind::E_arg, "Type", "Root.APINode");
+  AddNode(isType, Kind::E_arg, "Derived", "bool");
+  isType->m_ScripterFunction = &TAV::LuaWrapper<&Structure::Func_IsType>;
+  mScripter->RegisterType(mAPI->GetRootNode());
+  TAV::gSuppressNativeCalls = false;
+  TAV::ScriptContext context(TAV::gEngine);
+  TAV::StrongPtr<TAV::Abstract> node = Root::APINode::Func__New();
+  lua_State* state = mScripter->mLuaState;
+  TAV::LuaPushStrongPtr(state, node, Node("Root.APINode"));
+  TAV::LuaSetField(state, "node", true, true);
+  TAV::LuaPushNewCPtr(state, new Root::Variant(node), Node("Root.Variant"));
+  TAV::LuaSetField(state, "boxed", true, true);
+  const struct {
+    const char* call;
+    const char* result;
+  } cases[] = {
+      {"Root.Structure.IsType(node, Root.APINode, 0)", "1"},
+      {"Root.Structure.IsType(node, Root.Abstract, 0)", "0"},
+      {"Root.Structure.IsType(node, Root.Abstract, 1)", "1"},
+      {"Root.Structure.IsType(node, Game.Mood, 1)", "0"},
+      {"Root.Structure.IsType(boxed, Root.APINode, 0)", "1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    LogCapture log;
+    context.mLine = 0;
+    Execute(context, {String("return ") + c.call});
+    EXPECT_FALSE(context.mFailed) << (log.Messages().empty() ? "" : log.Messages()[0]);
+    EXPECT_EQ(context.mReturn.Get_String(), c.result);
+  }
 }
 
 TEST_F(StructureTest, CallByNameCallsNothing) {
