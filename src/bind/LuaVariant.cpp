@@ -6,6 +6,7 @@
 
 #include "base/Abstract.h"
 #include "bind/LuaArrays.h"
+#include "bind/LuaWrappers.h"
 #include "engine/API.h"
 #include "engine/Log.h"
 #include "plugins/root/api/APINode.h"
@@ -284,9 +285,7 @@ const AccessorRow* RowOf(int code) {
 bool HasArguments(lua_State* state, const char* text, int expected) {
   int given = lua_gettop(state) - 1;
   if (given == expected) return true;
-  Log(0, Level::Error,
-      String("Function '") + text + "' expected " + std::to_string(expected) + " argument(s), but " +
-          std::to_string(given) + " was provided.");
+  Log(0, Level::Error, LuaArgumentCountMessage(text, expected, given));
   return false;
 }
 
