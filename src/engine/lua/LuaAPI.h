@@ -56,6 +56,10 @@ int LuaArrayMerge(lua_State* state);
 int LuaArrayMid(lua_State* state);
 int LuaToNumber(lua_State* state);
 
+// The registered name of an enumeration's (or flags set's) metatable:
+// "Enum__" and its dotted name with "__" for each dot.
+String LuaEnumMetatableName(const Root::APINode& node);
+
 // Installs the metatable of the globals table and the helper globals.
 void LuaInstallGlobals(lua_State* state);
 

@@ -50,8 +50,6 @@ void PushTableWithMetatable(lua_State* state, const String& metatable) {
   lua_setmetatable(state, -2);
 }
 
-String MetatablePath(const Root::APINode& node) { return ReplaceAll(node.Func_GetIdentifierPath(true), "::", "__"); }
-
 // The variant a variant userdata at the index holds (null for any other
 // value) and the owner that keeps a borrowed one alive.
 Root::Variant* VariantAt(lua_State* state, int index, StrongPtr<Abstract>* owner = nullptr) {
@@ -197,14 +195,14 @@ template <LuaInstanceKind K> int LuaIndex(lua_State* state) {
   lua_pop(state, 2);
   switch (child->m_NodeType) {
     case Kind::E_namespace:
-      PushTableWithMetatable(state, "Namespace_" + MetatablePath(*child));
+      PushTableWithMetatable(state, LuaMetatableName("Namespace_", *child));
       return 1;
     case Kind::E_class:
-      PushTableWithMetatable(state, kCPtrPrefix + MetatablePath(*child));
+      PushTableWithMetatable(state, LuaMetatableName(kCPtrPrefix, *child));
       return 1;
     case Kind::E_enum:
     case Kind::E_flags:
-      PushTableWithMetatable(state, "Enum__" + ReplaceAll(child->Func_GetURI(), ".", "__"));
+      PushTableWithMetatable(state, LuaEnumMetatableName(*child));
       return 1;
     case Kind::E_const:
       lua_pushinteger(state, child->Get_ConstantValue());

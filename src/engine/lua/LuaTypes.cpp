@@ -69,8 +69,6 @@ void MakeOwnMetatable(lua_State* state) {
   lua_setmetatable(state, -2);
 }
 
-String PathOf(const Root::APINode& node) { return ReplaceAll(node.Func_GetIdentifierPath(true), "::", "__"); }
-
 bool IsTopLevel(const Root::APINode& node) {
   NodePtr parent = node.m_Parent.lock();
   return !parent || parent->Is(Kind::E_root);
@@ -88,7 +86,7 @@ class Mirror {
     bool leftTable = false;
     switch (node->m_NodeType) {
       case Kind::E_namespace:
-        luaL_newmetatable(state, ("Namespace_" + PathOf(*node)).c_str());
+        luaL_newmetatable(state, LuaMetatableName("Namespace_", *node).c_str());
         SetClosure(state, "__index", &LuaIndex<LuaInstanceKind::Raw>, node.Ptr());
         SetClosure(state, "__newindex", &LuaNewIndex<LuaInstanceKind::Raw>, node.Ptr());
         MakeOwnMetatable(state);
@@ -113,7 +111,7 @@ class Mirror {
         break;
       case Kind::E_enum:
       case Kind::E_flags:
-        if (luaL_newmetatable(state, ("Enum__" + ReplaceAll(node->Func_GetURI(), ".", "__")).c_str())) {
+        if (luaL_newmetatable(state, LuaEnumMetatableName(*node).c_str())) {
           SetClosure(state, "__index", &LuaIndex<LuaInstanceKind::Raw>, node.Ptr());
           MakeOwnMetatable(state);
         }
@@ -136,10 +134,9 @@ class Mirror {
  private:
   void RegisterClass(const NodePtr& node, bool inTable) {
     lua_State* state = mState;
-    String path = PathOf(*node);
     bool isVariant = node == Root::Variant::sType.lock();
     for (const ClassKind& kind : kClassKinds) {
-      if (!luaL_newmetatable(state, (kind.prefix + path).c_str())) {
+      if (!luaL_newmetatable(state, LuaMetatableName(kind.prefix, *node).c_str())) {
         lua_pop(state, 1);
         continue;
       }
@@ -175,6 +172,8 @@ void* StructureAddress(lua_State* state, int index) {
 }
 
 }  // namespace
+
+String LuaEnumMetatableName(const Root::APINode& node) { return "Enum__" + ReplaceAll(node.Func_GetURI(), ".", "__"); }
 
 void ScripterLua::RegisterType(StrongPtr<Root::APINode> node) {
   if (!node) return;
