@@ -23,6 +23,9 @@ namespace TAV {
 
 class Abstract;
 
+// The API node of the running closure (its upvalue 1).
+StrongPtr<Root::APINode> LuaClosureNode(lua_State* state);
+
 // Member access (closures over a namespace, class or enumeration node). The
 // index and new-index metamethods come in three copies, one per way a
 // userdata holds its instance.

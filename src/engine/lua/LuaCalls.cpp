@@ -29,10 +29,6 @@ using Kind = Root::Enum_APINodeType;
 using Generated = Root::Enum_APINodeGeneratedFlags;
 using NodePtr = StrongPtr<Root::APINode>;
 
-NodePtr NodeOf(lua_State* state) {
-  return static_cast<Root::APINode*>(lua_touserdata(state, lua_upvalueindex(1)))->GetThis();
-}
-
 // The node whose definition a call uses: the node it was copied from, while
 // that lives.
 NodePtr DefiningNode(const NodePtr& node) {
@@ -116,7 +112,7 @@ int RunChild(lua_State* state, ScriptContext& caller, const NodePtr& definition,
 }  // namespace
 
 int LuaCallFunction(lua_State* state) {
-  NodePtr node = NodeOf(state);
+  NodePtr node = LuaClosureNode(state);
   LuaInstance instance;
   const bool hasInstance = node->Get_HasInstanceParameter();
   if (hasInstance) {
@@ -198,7 +194,7 @@ int LuaCallFunction(lua_State* state) {
 }
 
 int LuaConstruct(lua_State* state) {
-  NodePtr classNode = NodeOf(state);
+  NodePtr classNode = LuaClosureNode(state);
   lua_remove(state, 1);
   const int given = lua_gettop(state);
   NodePtr constructor = classNode->Func_GetDefaultConstructor(given);

@@ -23,10 +23,6 @@ using Kind = Root::Enum_APINodeType;
 using NodePtr = StrongPtr<Root::APINode>;
 constexpr char kQuote = '"';
 
-NodePtr NodeOf(lua_State* state) {
-  return static_cast<Root::APINode*>(lua_touserdata(state, lua_upvalueindex(1)))->GetThis();
-}
-
 int Code(LuaAccessor accessor) { return static_cast<int>(accessor); }
 
 // The member name a key stands for: its text without the escaping of Lua
@@ -182,7 +178,7 @@ bool FindMember(lua_State* state, const NodePtr& node, LuaInstanceKind kind, boo
 }  // namespace
 
 template <LuaInstanceKind K> int LuaIndex(lua_State* state) {
-  NodePtr node = NodeOf(state);
+  NodePtr node = LuaClosureNode(state);
   if (lua_gettop(state) != 2) FailedAssertion("lua_gettop(L) == 2");
   bool redirected = false;
   if (node == Root::Variant::sType.lock()) {
@@ -223,7 +219,7 @@ template <LuaInstanceKind K> int LuaIndex(lua_State* state) {
 }
 
 template <LuaInstanceKind K> int LuaNewIndex(lua_State* state) {
-  NodePtr node = NodeOf(state);
+  NodePtr node = LuaClosureNode(state);
   if (lua_gettop(state) != 3) FailedAssertion("lua_gettop(L) == 3");
   NodePtr child;
   LuaInstance instance;
@@ -247,7 +243,7 @@ template int LuaNewIndex<LuaInstanceKind::Strong>(lua_State*);
 template int LuaNewIndex<LuaInstanceKind::Weak>(lua_State*);
 
 int LuaLength(lua_State* state) {
-  if (NodeOf(state) != Root::Variant::sType.lock()) {
+  if (LuaClosureNode(state) != Root::Variant::sType.lock()) {
     Log(0, Level::Error, "Invalid use of length operator.");
     return 0;
   }
@@ -261,7 +257,7 @@ int LuaLength(lua_State* state) {
 }
 
 int LuaToString(lua_State* state) {
-  if (NodeOf(state) != Root::Variant::sType.lock()) {
+  if (LuaClosureNode(state) != Root::Variant::sType.lock()) {
     Log(0, Level::Error, "Invalid use of string conversion.");
     return 0;
   }

@@ -173,6 +173,10 @@ void* StructureAddress(lua_State* state, int index) {
 
 }  // namespace
 
+NodePtr LuaClosureNode(lua_State* state) {
+  return static_cast<Root::APINode*>(lua_touserdata(state, lua_upvalueindex(1)))->GetThis();
+}
+
 String LuaEnumMetatableName(const Root::APINode& node) { return "Enum__" + ReplaceAll(node.Func_GetURI(), ".", "__"); }
 
 void ScripterLua::RegisterType(StrongPtr<Root::APINode> node) {
@@ -183,7 +187,7 @@ void ScripterLua::RegisterType(StrongPtr<Root::APINode> node) {
 }
 
 int LuaEqualStructures(lua_State* state) {
-  auto* node = static_cast<Root::APINode*>(lua_touserdata(state, lua_upvalueindex(1)));
+  NodePtr node = LuaClosureNode(state);
   void* first = StructureAddress(state, -1);
   void* second = StructureAddress(state, -2);
   // Lua asks only for distinct operands; one that holds no structure (a
