@@ -224,6 +224,9 @@ class NodeWalk {
     String text = DeduceQuickLocal(mContext, local, {}, Argument(0), mIndent);
     Array<String> cases = SplitArguments(Root::Text::Func_CutPortionSides(Argument(1), "{", "}"));
     const int count = mNode.m_Connections.size();
+    // A lone default branch has no test to be the "else" of ("else" cannot
+    // open a chain): its nodes simply follow.
+    if (count == 1) return text + Walk(mNode.m_Connections[0].m_Node.lock(), mIndent);
     for (int k = 0; k < count; ++k) {
       String body = Walk(mNode.m_Connections[k].m_Node.lock());
       if (k == count - 1) {

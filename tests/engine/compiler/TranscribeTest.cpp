@@ -341,7 +341,7 @@ TEST_F(Transcription, ASwitchWithOneConnectionAlwaysRunsIt) {
   GraphPtr branch = Add("Root.BranchSwitch", {"Speed", "{1}"});
   Begin(branch);
   Connect(branch, Add("Game.Step"));
-  EXPECT_EQ(Compile(), "var1 = Speed\nelse\n\tGame.Step();\nend\n");
+  EXPECT_EQ(Compile(), "var1 = Speed\nGame.Step();\n");
 }
 
 TEST_F(Transcription, RepeatLoop) {
@@ -495,7 +495,7 @@ TEST_F(Transcription, AContextWithoutScriptCompilesWithTheScriptItRuns) {
   Begin(branch);
   Connect(branch, Add("Game.Step"));
   mRunning->mScript = nullptr;
-  EXPECT_EQ(Compile(), "var1 = Speed\nelse\n\tGame.Step();\nend\n");
+  EXPECT_EQ(Compile(), "var1 = Speed\nGame.Step();\n");
   EXPECT_EQ(mRunning->mScript, mScript);
   EXPECT_TRUE(mScript->m_Variables.mValues.count("var1"));
 }
