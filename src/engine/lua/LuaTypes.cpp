@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Utilities.h"
 #include "engine/lua/LuaAPI.h"
+#include "engine/lua/LuaInstance.h"
 #include "engine/lua/LuaNames.h"
 #include "engine/lua/ScripterLua.h"
 #include "plugins/root/api/APINode.h"
@@ -165,10 +166,11 @@ class Mirror {
   lua_State* mState;
 };
 
-// The address a structure userdata holds; null for any other value.
-void* StructureAddress(lua_State* state, int index) {
-  LuaStructureBlock* block = LuaStructureBlockAt(state, index);
-  return block ? block->Address() : nullptr;
+// The address a structure userdata of the class (or of one derived from it)
+// holds; null for any other value.
+void* StructureAddress(lua_State* state, int index, const NodePtr& node) {
+  LuaInstance instance = LuaInstanceOf(state, index, LuaInstanceKind::Raw);
+  return instance.mType && instance.mType->Func_IsA(node) ? instance.mAddress : nullptr;
 }
 
 }  // namespace
@@ -188,11 +190,12 @@ void ScripterLua::RegisterType(StrongPtr<Root::APINode> node) {
 
 int LuaEqualStructures(lua_State* state) {
   NodePtr node = LuaClosureNode(state);
-  void* first = StructureAddress(state, -1);
-  void* second = StructureAddress(state, -2);
-  // Lua asks only for distinct operands; one that holds no structure (a
-  // class table, an empty block) equals nothing, and is never handed to
-  // the class's comparison.
+  void* first = StructureAddress(state, -1, node);
+  void* second = StructureAddress(state, -2, node);
+  // Lua asks only for distinct operands; one that holds no structure of the
+  // class (a class table, an empty block, a structure of another class that
+  // the comparison would read as this one) equals nothing, and is never
+  // handed to the class's comparison.
   lua_pushboolean(state, first && second && node->CompareStructure(first, second));
   return 1;
 }

@@ -126,6 +126,28 @@ TEST_F(Mirror, PointersCompareByTheirObject) {
             "");
 }
 
+// A structure laid out as Game.Point, of a class of its own.
+struct Size {
+  bool operator==(const Size& other) const { return W == other.W && H == other.H; }
+  void Serialize(TAV::Serial*) {}
+  float W = 0;
+  float H = 0;
+  static inline TAV::WeakPtr<Root::APINode> sType;
+};
+
+// Lua asks the left operand's class to compare; a structure of another class
+// must not be read as one of its own, even when its bytes would match.
+TEST_F(Mirror, StructuresOfTwoClassesAreNeverEqual) {
+  NodePtr size = AddNode(mGame, Kind::E_class, "Size", "", Flag::E_struct);
+  mAPI->RegisterStruct<Size>("Game.Size");
+  mScripter->RegisterType(size);
+  TAV::LuaPushNewCPtr(mLua, new Point(1, 2), mPoint);
+  TAV::LuaSetField(mLua, "point", true, true);
+  TAV::LuaPushNewCPtr(mLua, new Size{1, 2}, size);
+  TAV::LuaSetField(mLua, "size", true, true);
+  EXPECT_EQ(TryLua("assert(point ~= size) assert(size ~= point) assert(size == size)"), "");
+}
+
 TEST_F(Mirror, VariantsAnswerElementsArrayFunctionsLengthAndText) {
   TAV::LuaPushNewCPtr(mLua, new Root::Variant(TAV::Array<int>{10, 20, 30}), mVariantType);
   TAV::LuaSetField(mLua, "v", true, true);
