@@ -11,9 +11,9 @@
 
 #include "BenchTimes.h"
 #include "base/Abstract.h"
-#include "bind/LuaValues.h"
+#include "engine/lua/LuaValues.h"
 #include "bind/LuaWrappers.h"
-#include "bind/NativeCallGuard.h"
+#include "engine/lua/NativeCallGuard.h"
 #include "engine/API.h"
 #include "engine/lua/LuaNames.h"
 #include "engine/lua/ScripterLua.h"

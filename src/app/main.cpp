@@ -1,3 +1,4 @@
+#include "app/Plugins.h"
 #include "engine/Main.h"
 
-int main(int argc, char** argv) { return TAV::Main(argc, argv); }
+int main(int argc, char** argv) { return TAV::Main(argc, argv, TAV::ProgramPlugins()); }

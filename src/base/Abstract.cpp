@@ -4,7 +4,7 @@
 
 #include "base/AbstractMeta.h"
 #include "base/UserMembers.h"
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/system/SystemInfo.h"
 

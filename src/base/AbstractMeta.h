@@ -9,7 +9,7 @@
 #include "base/Pointers.h"
 #include "base/PropertyPath.h"
 #include "base/Types.h"
-#include "plugins/root/variant/Variant.h"
+#include "base/Variant.h"
 
 namespace Root {
 class APINode;

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/Log.h"
-#include "engine/Utilities.h"
+#include "base/Log.h"
+#include "base/Strings.h"
 
 namespace TAV {
 

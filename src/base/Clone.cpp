@@ -6,7 +6,7 @@
 #include "base/Abstract.h"
 #include "base/AbstractMeta.h"
 #include "base/UserMembers.h"
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/resource/ObjectResource.h"
 

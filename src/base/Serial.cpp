@@ -4,8 +4,8 @@
 #include "base/SerialMembers.h"
 #include "plugins/root/script/Script.h"
 #include "plugins/root/script/ScriptNode.h"
-#include "engine/Log.h"
-#include "engine/Utilities.h"
+#include "base/Log.h"
+#include "base/Strings.h"
 #include "plugins/root/api/APINode.h"
 
 namespace TAV {
@@ -26,12 +26,19 @@ Serial::ParentSwitch::~ParentSwitch() {
   mSerial.mThis = std::move(mThis);
 }
 
-namespace {
-String TypeURIOf(const StrongPtr<Abstract>& object) {
-  if (!object) return "void";
-  StrongPtr<Root::APINode> type = object->GetType(false).lock();
+String ObjectTypeName(const Abstract& object) {
+  StrongPtr<Root::APINode> type = object.GetType(false).lock();
   return type ? type->Func_GetURI() : String("void");
 }
+
+bool IsOfClass(const Abstract& object, const WeakPtr<Root::APINode>& classNode) {
+  StrongPtr<Root::APINode> type = object.GetType(false).lock();
+  StrongPtr<Root::APINode> wanted = classNode.lock();
+  return type && wanted && (type == wanted || type->Func_IsA(wanted));
+}
+
+namespace {
+String TypeURIOf(const StrongPtr<Abstract>& object) { return object ? ObjectTypeName(*object) : String("void"); }
 }  // namespace
 
 void Serial::BeginMember(const char* name, int& count, bool array, bool dynamic) {

@@ -7,10 +7,15 @@
 
 #include "base/Abstract.h"
 #include "base/Serial.h"
-#include "engine/Log.h"
-#include "plugins/root/api/APINode.h"
+#include "base/Log.h"
 
 namespace TAV {
+
+// The dotted name of the object's class for messages ("void" without one).
+String ObjectTypeName(const Abstract& object);
+// The object's class is the class node or derives from it; false for an
+// expired class node.
+bool IsOfClass(const Abstract& object, const WeakPtr<Root::APINode>& classNode);
 
 // Stores the object that a serialiser operation handed back (a property
 // changer or a visitor may replace it) into a typed member; an object of
@@ -18,10 +23,9 @@ namespace TAV {
 template <class T> void AssignMemberObject(StrongPtr<T>& pointer, const StrongPtr<Abstract>& object) {
   if (object.Ptr() == static_cast<Abstract*>(pointer.Ptr())) return;
   if (object && !dynamic_cast<T*>(object.Ptr())) {
-    StrongPtr<Root::APINode> type = object->GetType(false).lock();
     Log(0, Level::Error,
-        "Cannot store an object of type '" + (type ? type->Func_GetURI() : String("void")) + "' as '" +
-            GetElementTypeName<StrongPtr<T>>() + "'.");
+        "Cannot store an object of type '" + ObjectTypeName(*object) + "' as '" + GetElementTypeName<StrongPtr<T>>() +
+            "'.");
     return;
   }
   pointer = StaticCast<T>(object);
@@ -35,10 +39,7 @@ template <class T> void AssignMemberObject(WeakPtr<T>& pointer, const WeakPtr<Ab
 }
 
 template <class T> StrongPtr<T> Serial::GetParent() {
-  if (!mParent) return StrongPtr<T>();
-  StrongPtr<Root::APINode> type = mParent->GetType(false).lock();
-  StrongPtr<Root::APINode> wanted = T::sType.lock();
-  if (!type || !wanted || !(type == wanted || type->Func_IsA(wanted))) return StrongPtr<T>();
+  if (!mParent || !IsOfClass(*mParent, T::sType)) return StrongPtr<T>();
   return StaticCast<T>(mParent);
 }
 

@@ -7,10 +7,8 @@
 #include "base/SerialMembers.h"
 #include "base/serial/SerialVariant.h"
 #include "engine/API.h"
-#include "engine/Log.h"
-#include "engine/Utilities.h"
-#include "engine/lua/Engine.h"
-#include "engine/lua/ScriptContext.h"
+#include "base/Log.h"
+#include "base/Strings.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/callback/Callback.h"
 #include "plugins/root/project/Project.h"
@@ -356,8 +354,6 @@ void SerializeUserMembers(Abstract& object, Serial* serial) {
   }
 }
 
-void WaitForScript(ScriptContext& context) {}
-
 void RegisterUserTicks(Abstract& object, const Array<NodePtr>& chain) {
   if (Root::SystemInfo::Get_State() != Root::Enum_SystemState::E_Running) return;
   StrongPtr<Abstract> self = object.GetThisStrong();
@@ -376,27 +372,25 @@ void RegisterUserTicks(Abstract& object, const Array<NodePtr>& chain) {
 
 namespace {
 
+UserMemberScripts* gUserMemberScripts = nullptr;
+
 // Runs a getter or setter script for the object with the guard set; false
-// when the script is missing, invalid or already running for this object.
+// when the script is missing, invalid or already running for this object,
+// or when no script host is linked in.
 bool RunGuarded(AbstractMeta& meta, const StrongPtr<Abstract>& object, const NodePtr& property,
                 const StrongPtr<Root::Script>& script, const Variant* value, Variant* result) {
-  if (!script || !script->Func_Valid()) return false;
+  if (!gUserMemberScripts || !script || !script->Func_Valid()) return false;
   AbstractMeta::ScriptGuard& guard = meta.mScriptGuards[property.Ptr()];
   if (guard.mBusy) return false;
   guard.mBusy = true;
-  const bool makesEngine = !gEngine;
-  NodePtr classNode = object ? object->GetType(false).lock() : NodePtr();
-  ScriptContext context(gEngine, classNode, object, StrongPtr<Abstract>(), property, script);
-  if (value) context.mLocals.mValues["Value"] = *value;
-  context.mEngine->RunScript(script, &context);
-  WaitForScript(context);
-  if (result) *result = context.mReturn;
-  if (makesEngine) context.Finish();
+  gUserMemberScripts->RunAccessor(object, property, script, value, result);
   guard.mBusy = false;
   return true;
 }
 
 }  // namespace
+
+void SetUserMemberScripts(UserMemberScripts* scripts) { gUserMemberScripts = scripts; }
 
 Variant AbstractMeta::GetScriptedProperty(const StrongPtr<Abstract>& object, const NodePtr& property) {
   Variant result;
@@ -414,32 +408,16 @@ void AbstractMeta::InitializeMembers(const StrongPtr<Abstract>& object, const No
   InitMembers(object, *this, classNode, true, nullptr);
   if (Root::SystemInfo::Get_State() == Root::Enum_SystemState::E_Editing || !Root::SystemInfo::Get_AppProject())
     return;
-  const bool makesEngine = !gEngine;
-  ScriptContext context(gEngine, NodePtr(), StrongPtr<Abstract>(), StrongPtr<Abstract>(), NodePtr(),
-                        StrongPtr<Root::Script>());
-  InitMembers(object, *this, classNode, true, &context);
-  if (makesEngine) context.Finish();
+  if (gUserMemberScripts) gUserMemberScripts->InitializeWithScripts(object, *this, classNode);
 }
 
 void Abstract::RunPropertyScripts(ScriptContext* context) {
   if (!context || !mMeta || mMeta->mPropertyScripts.empty()) return;
   // A copy: a script may change the map it comes from.
   const auto entries = mMeta->mPropertyScripts;
-  StrongPtr<Abstract> self = GetThisStrong();
   for (const auto& [path, script] : entries) {
-    Engine* engine = context->mEngine ? context->mEngine : gEngine;
-    if (engine && script) {
-      context->mScript = script;
-      context->mLine = 0;
-      context->mReturn = Variant();
-      if (self) context->mLocals.mValues["owner"] = Variant(self);
-      Variant weakThis;
-      weakThis.Set_Weak(mWeakThis);
-      context->mLocals.mValues["this"] = weakThis;
-      engine->RunScript(script, context);
-      WaitForScript(*context);
-    }
-    SerialVariantRead changer(path.Attributes, path.Indices, context->mReturn);
+    Variant value = gUserMemberScripts ? gUserMemberScripts->RunPropertyScript(*this, script, *context) : Variant();
+    SerialVariantRead changer(path.Attributes, path.Indices, value);
     changer.SetDomain(Root::SystemInfo::Get_AppProject());
     Serialize(&changer);
   }

@@ -13,6 +13,7 @@
 
 namespace Root {
 class APINode;
+class Script;
 class Variant;
 }  // namespace Root
 
@@ -61,10 +62,28 @@ void RegisterUserTicks(Abstract& object, const Array<StrongPtr<Root::APINode>>& 
 // every user class of the object's class chain.
 void SerializeUserMembers(Abstract& object, Serial* serial);
 
-// Waits until a paused getter, setter or property script has finished, by
-// pumping the message loop. The widget toolkit's loop does not exist yet:
-// until it does, a paused run is not waited for and its context's return
-// value is taken as it stands.
-void WaitForScript(ScriptContext& context);
+// The script runs that user members ask for. The object model keeps the
+// values and the guards; the script host, which sits above it, installs
+// its runner when it is linked in. Without a runner nothing runs: getters
+// and setters read and write the stored values.
+class UserMemberScripts {
+ public:
+  virtual ~UserMemberScripts() = default;
+  // Runs the getter (value null) or setter script of the property for the
+  // object, with the local "Value" for a setter; the getter's result goes to
+  // `result`.
+  virtual void RunAccessor(const StrongPtr<Abstract>& object, const StrongPtr<Root::APINode>& property,
+                           const StrongPtr<Root::Script>& script, const Root::Variant* value,
+                           Root::Variant* result) = 0;
+  // Gives the class's members their defaults again in a script context, so
+  // that the property scripts of the member nodes run.
+  virtual void InitializeWithScripts(const StrongPtr<Abstract>& object, AbstractMeta& meta,
+                                     const StrongPtr<Root::APINode>& classNode) = 0;
+  // Runs one property script of the object in the context and gives the
+  // value it returned.
+  virtual Root::Variant RunPropertyScript(Abstract& object, const StrongPtr<Root::Script>& script,
+                                          ScriptContext& context) = 0;
+};
+void SetUserMemberScripts(UserMemberScripts* scripts);
 
 }  // namespace TAV

@@ -16,17 +16,12 @@
 #include "base/Abstract.h"
 #include "base/Pointers.h"
 #include "base/Types.h"
-#include "bind/LuaArrays.h"
-#include "bind/LuaValues.h"
-#include "bind/NativeCallGuard.h"
+#include "engine/lua/LuaArrays.h"
+#include "engine/lua/LuaValues.h"
+#include "engine/lua/NativeCallGuard.h"
 
 namespace TAV {
 
-// "Function '<name>' expected <expected> argument(s), but <given> was
-// provided.", and the form for a range of counts ("... expected <low> to
-// <high> arguments, but ...").
-String LuaArgumentCountMessage(const String& name, int expected, int given);
-String LuaArgumentRangeMessage(const String& name, int low, int high, int given);
 // Logs the fixed-count message at Error with the dotted name of the node the
 // running call is for (upvalue 1 of the called Lua value).
 void LuaReportArgumentCount(lua_State* state, int expected, int given);

@@ -4,8 +4,8 @@
 
 #include <iterator>
 
-#include "engine/Log.h"
-#include "engine/Utilities.h"
+#include "base/Log.h"
+#include "base/Strings.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
 #include "plugins/root/api/APINode.h"

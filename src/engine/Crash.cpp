@@ -1,8 +1,9 @@
 #include "engine/Crash.h"
 
 #include "base/Pointers.h"
-#include "engine/Log.h"
-#include "engine/Utilities.h"
+#include "base/Log.h"
+#include "base/Strings.h"
+#include "engine/Files.h"
 #include "platform/sys/Debug.h"
 #include "platform/sys/Process.h"
 #include "plugins/root/api/APINode.h"

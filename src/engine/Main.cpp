@@ -2,9 +2,9 @@
 
 #include "engine/CommandLineOptions.h"
 #include "engine/Crash.h"
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "engine/StartUp.h"
-#include "engine/Utilities.h"
+#include "base/NumberText.h"
 #include "engine/lua/Engine.h"
 #include "platform/sys/Debug.h"
 #include "platform/sys/Process.h"
@@ -48,7 +48,7 @@ int ExitCodeFromLog() {
 }
 }  // namespace
 
-int Main(int argc, char** argv) {
+int Main(int argc, char** argv, std::span<const PluginRegistration> plugins) {
   // No option is registered: the command line changes nothing.
   CommandLineOptions options(10, 10, 3);
   options.SetCommandLine(argc, argv);
@@ -59,7 +59,7 @@ int Main(int argc, char** argv) {
 
   String os = platform::sys::KernelNameAndRelease();
   if (!os.empty()) Log(0, Level::Verbose, "OS: " + os);
-  StartUp();
+  StartUp(plugins);
 
   // A fatal signal during the run becomes the fatal stop; under a debugger
   // the signal reaches the debugger instead.

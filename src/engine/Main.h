@@ -1,10 +1,12 @@
 #pragma once
 // The start-up spine: from the command line to the exit code.
 #include <functional>
+#include <span>
 
 namespace TAV {
 
 class CommandLineOptions;
+struct PluginRegistration;
 
 // Stands in for the widget toolkit's message loop: calls the idle step until
 // a quit is posted.
@@ -24,8 +26,8 @@ void EngineIdle();
 // The run: returns when the loop ends.
 void RunApplication(CommandLineOptions& options);
 
-// The whole program; returns the exit code (1 when anything of level Warning
-// or above was logged).
-int Main(int argc, char** argv);
+// The whole program with the plug-ins given (in registration order); returns
+// the exit code (1 when anything of level Warning or above was logged).
+int Main(int argc, char** argv, std::span<const PluginRegistration> plugins);
 
 }  // namespace TAV

@@ -4,7 +4,7 @@
 #include "base/serial/SerialXML.h"
 #include "engine/API.h"
 #include "engine/CommandLineOptions.h"
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "engine/Main.h"
 #include "engine/lua/Engine.h"
 #include "plugins/root/api/APINode.h"
@@ -13,28 +13,11 @@
 #include "plugins/root/package/Package.h"
 #include "plugins/root/project/Plugin.h"
 #include "plugins/root/project/Project.h"
-#include "plugins/root/registration/Registration.h"
 #include "plugins/root/resource/Resource.h"
 #include "plugins/root/stream/StreamVariants.h"
 #include "plugins/root/system/SystemInfo.h"
 
 namespace TAV {
-
-const PluginRegistration kPluginRegistrations[13] = {
-    {"Root", Root::Preregister, Root::Register},
-    {"GUI", nullptr, nullptr},
-    {"OpenGL", nullptr, nullptr},
-    {"QRCode", nullptr, nullptr},
-    {"Console", nullptr, nullptr},
-    {"Networking", nullptr, nullptr},
-    {"Audio", nullptr, nullptr},
-    {"Game", nullptr, nullptr},
-    {"PhysicsBox2D", nullptr, nullptr},
-    {"PhysicsJolt", nullptr, nullptr},
-    {"DatabaseMySQL", nullptr, nullptr},
-    {"TOTP", nullptr, nullptr},
-    {"OpenAI", nullptr, nullptr},
-};
 
 namespace {
 
@@ -60,7 +43,7 @@ void ProcessResourceFormats() {
   }
 }
 
-void StartUp() {
+void StartUp(std::span<const PluginRegistration> plugins) {
   if (IsClient()) {
     Root::gPackage = Root::Package::Func__New();
     if (!Root::gPackage->Open(Root::Filesystem::Get_RootPath() + "/app.tav"))
@@ -85,7 +68,7 @@ void StartUp() {
   gAPI->Spawn(gAPI->GetRootNode());
 
   Log(0, Level::Verbose, "Registering classes.");
-  for (const PluginRegistration& registration : kPluginRegistrations) {
+  for (const PluginRegistration& registration : plugins) {
     if (registration.preregister) registration.preregister();
     if (registration.registerNodes) registration.registerNodes();
   }

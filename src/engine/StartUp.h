@@ -4,12 +4,24 @@
 // Root plug-in's initialisation, the project, then the project's plug-ins,
 // the standard self-tests, the script host and the loop.
 
+#include <span>
+
 namespace TAV {
 
 class CommandLineOptions;
 
-// Everything from the package to "Spawning API.".
-void StartUp();
+// One plug-in's pair of registration steps; empty ones belong to plug-ins
+// not built yet. The program's list, in the order the registrations must
+// run, is composed by src/app; the engine names no plug-in.
+struct PluginRegistration {
+  const char* name;
+  void (*preregister)();
+  void (*registerNodes)();
+};
+
+// Everything from the package to "Spawning API.", registering the plug-ins
+// in the order given.
+void StartUp(std::span<const PluginRegistration> plugins);
 // Fills Root.ResourceFormat's list with one new instance of every class
 // derived from it; a class that cannot be created logs "Resource format not
 // registered." and is left out.
@@ -18,15 +30,5 @@ void ProcessResourceFormats();
 void RunProject(CommandLineOptions& options);
 // "Terminating API.": the registry goes.
 void ShutDown();
-
-// One plug-in's pair of registration steps; empty ones belong to plug-ins
-// not built yet.
-struct PluginRegistration {
-  const char* name;
-  void (*preregister)();
-  void (*registerNodes)();
-};
-// In the order the registrations must run.
-extern const PluginRegistration kPluginRegistrations[13];
 
 }  // namespace TAV

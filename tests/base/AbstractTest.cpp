@@ -4,7 +4,7 @@
 #include "base/AbstractMeta.h"
 #include "base/PropertyPath.h"
 #include "base/TypeCallbacks.h"
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
 #include "plugins/root/api/APINode.h"

@@ -2,7 +2,7 @@
 
 #include "base/Array.h"
 #include "base/Pointers.h"
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "kit/LogCapture.h"
 #include "plugins/root/api/APINode.h"
 

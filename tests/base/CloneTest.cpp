@@ -6,7 +6,7 @@
 #include "base/AbstractMeta.h"
 #include "base/UserMembers.h"
 #include "engine/API.h"
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
 #include "plugins/root/resource/ObjectResource.h"

@@ -10,7 +10,7 @@
 #include "base/serial/SerialVisitor.h"
 #include "base/serial/SerialXML.h"
 #include "engine/API.h"
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
 #include "plugins/root/value/Vector.h"

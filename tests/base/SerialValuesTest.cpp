@@ -7,8 +7,8 @@
 
 #include "base/serial/SerialBinary.h"
 #include "base/serial/SerialXML.h"
-#include "engine/Log.h"
-#include "engine/Utilities.h"
+#include "base/Log.h"
+#include "engine/Files.h"
 #include "kit/LogCapture.h"
 
 namespace {

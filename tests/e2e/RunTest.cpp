@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/Utilities.h"
+#include "engine/Files.h"
 #include "platform/sys/Process.h"
 
 namespace {

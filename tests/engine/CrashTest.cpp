@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/Crash.h"
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "platform/sys/Debug.h"
 #include "platform/sys/Process.h"
 #include "plugins/root/log/Log.h"

@@ -2,7 +2,7 @@
 
 #include <regex>
 
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "kit/LogCapture.h"
 #include "platform/sys/Process.h"
 #include "plugins/root/log/Log.h"

@@ -5,9 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/Log.h"
+#include "app/Plugins.h"
+#include "base/Log.h"
 #include "engine/Main.h"
-#include "engine/Utilities.h"
+#include "engine/Files.h"
 #include "kit/LogCapture.h"
 #include "plugins/root/log/Log.h"
 #include "plugins/root/package/Package.h"
@@ -19,7 +20,7 @@ using namespace TAV::Level;
 int RunMain(std::vector<std::string> args) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
-  return TAV::Main(static_cast<int>(argv.size()), argv.data());
+  return TAV::Main(static_cast<int>(argv.size()), argv.data(), TAV::ProgramPlugins());
 }
 
 // A packed project in a fresh working folder (the application root is the

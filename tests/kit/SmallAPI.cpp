@@ -3,7 +3,7 @@
 #include "engine/lua/Engine.h"
 #include "plugins/root/script/Script.h"
 #include "plugins/root/script/ScriptNode.h"
-#include "plugins/root/variant/Variant.h"
+#include "base/Variant.h"
 
 namespace tavtest {
 

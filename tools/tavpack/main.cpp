@@ -13,7 +13,7 @@
 
 #include "base/serial/SerialXML.h"
 #include "base/SerialMembers.h"
-#include "engine/Utilities.h"
+#include "engine/Files.h"
 #include "plugins/root/package/Package.h"
 
 namespace {

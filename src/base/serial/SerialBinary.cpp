@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "plugins/root/stream/Stream.h"
 
 namespace TAV {

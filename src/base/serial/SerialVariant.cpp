@@ -5,8 +5,8 @@
 #include "base/Abstract.h"
 #include "base/AbstractMeta.h"
 #include "base/SerialMembers.h"
-#include "engine/Log.h"
-#include "engine/Utilities.h"
+#include "base/Log.h"
+#include "base/Strings.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/script/Script.h"
 

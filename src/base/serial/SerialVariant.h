@@ -13,7 +13,7 @@
 //   SerialVariantWrite get({"Items"}, {-1});
 //   object->Serialize(&get);          // get.mVariant: the element count
 #include "base/Serial.h"
-#include "plugins/root/variant/Variant.h"
+#include "base/Variant.h"
 
 namespace TAV {
 

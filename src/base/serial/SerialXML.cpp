@@ -7,8 +7,8 @@
 
 #include <mbedtls/base64.h>
 
-#include "engine/Log.h"
-#include "engine/Utilities.h"
+#include "base/Log.h"
+#include "base/Strings.h"
 #include "plugins/root/system/SystemInfo.h"
 
 using tinyxml2::XMLAttribute;

@@ -1,6 +1,6 @@
 #include "engine/compiler/Context.h"
 
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "engine/lua/Engine.h"
 
 namespace TAV {

@@ -5,7 +5,8 @@
 #include <unordered_map>
 
 #include "engine/API.h"
-#include "engine/Utilities.h"
+#include "base/NumberText.h"
+#include "base/Strings.h"
 #include "engine/compiler/Intrinsics.h"
 #include "engine/compiler/Parser.h"
 #include "engine/compiler/Symbols.h"

@@ -3,11 +3,11 @@
 #include <span>
 
 #include "base/Abstract.h"
-#include "engine/Utilities.h"
+#include "base/Strings.h"
 #include "engine/lua/ScriptContext.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/script/Script.h"
-#include "plugins/root/variant/Variant.h"
+#include "base/Variant.h"
 
 namespace TAV {
 

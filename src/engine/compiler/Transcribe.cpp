@@ -9,8 +9,8 @@
 #include <deque>
 
 #include "engine/API.h"
-#include "engine/Log.h"
-#include "engine/Utilities.h"
+#include "base/Log.h"
+#include "base/Strings.h"
 #include "engine/compiler/Symbols.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
@@ -19,7 +19,7 @@
 #include "plugins/root/script/Script.h"
 #include "plugins/root/script/ScriptNode.h"
 #include "plugins/root/text/Text.h"
-#include "plugins/root/variant/Variant.h"
+#include "base/Variant.h"
 
 namespace TAV {
 

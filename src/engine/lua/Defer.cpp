@@ -1,12 +1,34 @@
 #include "engine/lua/Defer.h"
 
-#include "engine/Log.h"
+#include "base/Log.h"
+#include "plugins/root/callback/Callback.h"
+#include "plugins/root/callback/WaitCallback.h"
 #include "plugins/root/system/SystemInfo.h"
 
 namespace TAV {
 
 namespace {
 using NativeCall = Root::Callback::NativeCall;
+
+// A native callback that runs a function object on CallVoid.
+class FunctionAction : public Root::CCallback {
+ public:
+  explicit FunctionAction(std::function<void()> action) : mAction(std::move(action)) {}
+  void CallVoid() override { mAction(); }
+
+  std::function<void()> mAction;
+};
+
+// A native callback that answers a function object's test on CallBool (and
+// runs it, ignoring the answer, on CallVoid).
+class FunctionCondition : public Root::CCallback {
+ public:
+  explicit FunctionCondition(std::function<bool()> condition) : mCondition(std::move(condition)) {}
+  void CallVoid() override { mCondition(); }
+  bool CallBool() override { return mCondition(); }
+
+  std::function<bool()> mCondition;
+};
 
 Root::WaitCallback& Located(const String& file, int line) {
   Root::WaitCallback& added = GetWaitCallbackFromBack(0);

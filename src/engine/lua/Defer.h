@@ -6,30 +6,12 @@
 #include <functional>
 
 #include "base/Types.h"
-#include "plugins/root/callback/Callback.h"
-#include "plugins/root/callback/WaitCallback.h"
+
+namespace Root {
+class WaitCallback;
+}
 
 namespace TAV {
-
-// A native callback that runs a function object on CallVoid.
-class FunctionAction : public Root::CCallback {
- public:
-  explicit FunctionAction(std::function<void()> action) : mAction(std::move(action)) {}
-  void CallVoid() override { mAction(); }
-
-  std::function<void()> mAction;
-};
-
-// A native callback that answers a function object's test on CallBool (and
-// runs it, ignoring the answer, on CallVoid).
-class FunctionCondition : public Root::CCallback {
- public:
-  explicit FunctionCondition(std::function<bool()> condition) : mCondition(std::move(condition)) {}
-  void CallVoid() override { mCondition(); }
-  bool CallBool() override { return mCondition(); }
-
-  std::function<bool()> mCondition;
-};
 
 // Appends a copy to the wait-callback list.
 void AddWaitCallback(const Root::WaitCallback& callback);

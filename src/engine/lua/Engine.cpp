@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "base/Abstract.h"
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "engine/compiler/Transcribe.h"
 #include "engine/lua/Defer.h"
 #include "engine/lua/ScriptContext.h"

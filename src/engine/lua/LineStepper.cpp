@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <string_view>
 
-#include "bind/LuaValues.h"
-#include "engine/Log.h"
-#include "engine/Utilities.h"
+#include "engine/lua/LuaValues.h"
+#include "base/Log.h"
+#include "base/Strings.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/LuaNames.h"
 #include "engine/lua/LuaProtect.h"

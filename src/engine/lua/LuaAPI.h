@@ -48,6 +48,13 @@ int LuaCallVariantAccessor(lua_State* state);
 int LuaCallFunction(lua_State* state);
 int LuaConstruct(lua_State* state);
 
+// "Function '<name>' expected <expected> argument(s), but <given> was
+// provided.", and the form for a range of counts ("... expected <low> to
+// <high> arguments, but ..."). The wrappers of every plug-in word their
+// count errors with these too.
+String LuaArgumentCountMessage(const String& name, int expected, int given);
+String LuaArgumentRangeMessage(const String& name, int low, int high, int given);
+
 // Equality of structure userdata (closure over the class node) and of
 // pointer userdata.
 int LuaEqualStructures(lua_State* state);

@@ -8,10 +8,9 @@
 
 #include <memory>
 
-#include "bind/LuaValues.h"
-#include "bind/LuaVariant.h"
-#include "bind/LuaWrappers.h"
-#include "engine/Log.h"
+#include "engine/lua/LuaValues.h"
+#include "engine/lua/LuaVariant.h"
+#include "base/Log.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/LuaAPI.h"
 #include "engine/lua/LuaInstance.h"
@@ -110,6 +109,16 @@ int RunChild(lua_State* state, ScriptContext& caller, const NodePtr& definition,
 }
 
 }  // namespace
+
+String LuaArgumentCountMessage(const String& name, int expected, int given) {
+  return "Function '" + name + "' expected " + std::to_string(expected) + " argument(s), but " +
+         std::to_string(given) + " was provided.";
+}
+
+String LuaArgumentRangeMessage(const String& name, int low, int high, int given) {
+  return "Function '" + name + "' expected " + std::to_string(low) + " to " + std::to_string(high) +
+         " arguments, but " + std::to_string(given) + " was provided.";
+}
 
 int LuaCallFunction(lua_State* state) {
   NodePtr node = LuaClosureNode(state);

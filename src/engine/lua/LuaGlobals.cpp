@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
-#include "bind/LuaValues.h"
-#include "engine/Log.h"
+#include "engine/lua/LuaValues.h"
+#include "base/Log.h"
 #include "engine/lua/LuaAPI.h"
 #include "engine/lua/LuaNames.h"
-#include "plugins/root/variant/Variant.h"
+#include "base/Variant.h"
 
 namespace TAV {
 

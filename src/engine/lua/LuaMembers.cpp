@@ -4,16 +4,15 @@
 // and give nil; wrong values raise Lua errors.
 #include <lua.hpp>
 
-#include "bind/LuaValues.h"
-#include "bind/LuaVariant.h"
+#include "engine/lua/LuaValues.h"
+#include "engine/lua/LuaVariant.h"
 #include "engine/API.h"
-#include "engine/Log.h"
-#include "engine/Utilities.h"
+#include "base/Log.h"
 #include "engine/lua/LuaAPI.h"
 #include "engine/lua/LuaInstance.h"
 #include "engine/lua/LuaNames.h"
 #include "plugins/root/api/APINode.h"
-#include "plugins/root/variant/Variant.h"
+#include "base/Variant.h"
 
 namespace TAV {
 

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "bind/LuaValues.h"
-#include "engine/Log.h"
-#include "engine/Utilities.h"
+#include "engine/lua/LuaValues.h"
+#include "base/Log.h"
+#include "base/NumberText.h"
 
 namespace TAV {
 

@@ -5,16 +5,16 @@
 // constants integers. Also the equality metamethods and the collectors.
 #include <lua.hpp>
 
-#include "bind/LuaValues.h"
+#include "engine/lua/LuaValues.h"
 #include "engine/API.h"
-#include "engine/Log.h"
-#include "engine/Utilities.h"
+#include "base/Log.h"
+#include "base/Strings.h"
 #include "engine/lua/LuaAPI.h"
 #include "engine/lua/LuaInstance.h"
 #include "engine/lua/LuaNames.h"
 #include "engine/lua/ScripterLua.h"
 #include "plugins/root/api/APINode.h"
-#include "plugins/root/variant/Variant.h"
+#include "base/Variant.h"
 
 namespace TAV {
 

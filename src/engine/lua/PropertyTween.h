@@ -5,7 +5,7 @@
 // deletes it when the record goes.
 #include <memory>
 
-#include "plugins/root/variant/Variant.h"
+#include "base/Variant.h"
 
 namespace TAV {
 

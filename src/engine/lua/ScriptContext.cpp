@@ -1,9 +1,11 @@
 #include "engine/lua/ScriptContext.h"
 
 #include "base/Abstract.h"
-#include "engine/Log.h"
-#include "engine/Utilities.h"
+#include "base/Log.h"
+#include "base/UserMembers.h"
+#include "base/Strings.h"
 #include "engine/lua/Engine.h"
+#include "plugins/root/system/SystemInfo.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/log/SystemLogOptions.h"
 #include "plugins/root/project/Project.h"
@@ -11,7 +13,7 @@
 
 namespace TAV {
 
-ScriptContext::ScriptContext(Engine* engine) : mEngine(engine) {}
+ScriptContext::ScriptContext(Engine* engine) : mEngine(engine), mSavedState(Root::Enum_SystemState::E_Running) {}
 
 ScriptContext::ScriptContext(Engine* engine, StrongPtr<Root::APINode> classNode, StrongPtr<Root::APINode> function,
                              StrongPtr<Root::Script> script, StrongPtr<Abstract> thisObject)
@@ -19,7 +21,8 @@ ScriptContext::ScriptContext(Engine* engine, StrongPtr<Root::APINode> classNode,
       mClassNode(std::move(classNode)),
       mFunction(std::move(function)),
       mScript(std::move(script)),
-      mThis(std::move(thisObject)) {}
+      mThis(std::move(thisObject)),
+      mSavedState(Root::Enum_SystemState::E_Running) {}
 
 ScriptContext::ScriptContext(Engine* engine, StrongPtr<Root::APINode> classNode, StrongPtr<Abstract> owner,
                              StrongPtr<Abstract> thisObject, StrongPtr<Root::APINode> function,
@@ -117,6 +120,61 @@ void ScriptContext::DeleteChain(ScriptContext* innermost) {
     innermost = parent;
   }
 }
+
+void WaitForScript(ScriptContext& context) {}
+
+namespace {
+
+// The runs of user-member scripts that the object model asks for: each in a
+// context of its own on the current host, or on a temporary host that is
+// finished afterwards.
+class HostUserMemberScripts final : public UserMemberScripts {
+ public:
+  void RunAccessor(const StrongPtr<Abstract>& object, const StrongPtr<Root::APINode>& property,
+                   const StrongPtr<Root::Script>& script, const Root::Variant* value, Root::Variant* result) override {
+    const bool makesEngine = !gEngine;
+    StrongPtr<Root::APINode> classNode = object ? object->GetType(false).lock() : StrongPtr<Root::APINode>();
+    ScriptContext context(gEngine, classNode, object, StrongPtr<Abstract>(), property, script);
+    if (value) context.mLocals.mValues["Value"] = *value;
+    context.mEngine->RunScript(script, &context);
+    WaitForScript(context);
+    if (result) *result = context.mReturn;
+    if (makesEngine) context.Finish();
+  }
+
+  void InitializeWithScripts(const StrongPtr<Abstract>& object, AbstractMeta& meta,
+                             const StrongPtr<Root::APINode>& classNode) override {
+    const bool makesEngine = !gEngine;
+    ScriptContext context(gEngine, StrongPtr<Root::APINode>(), StrongPtr<Abstract>(), StrongPtr<Abstract>(),
+                          StrongPtr<Root::APINode>(), StrongPtr<Root::Script>());
+    InitMembers(object, meta, classNode, true, &context);
+    if (makesEngine) context.Finish();
+  }
+
+  Root::Variant RunPropertyScript(Abstract& object, const StrongPtr<Root::Script>& script,
+                                  ScriptContext& context) override {
+    Engine* engine = context.mEngine ? context.mEngine : gEngine;
+    if (engine && script) {
+      context.mScript = script;
+      context.mLine = 0;
+      context.mReturn = Root::Variant();
+      if (StrongPtr<Abstract> self = object.GetThisStrong()) context.mLocals.mValues["owner"] = Root::Variant(self);
+      Root::Variant weakThis;
+      weakThis.Set_Weak(object.mWeakThis);
+      context.mLocals.mValues["this"] = weakThis;
+      engine->RunScript(script, &context);
+      WaitForScript(context);
+    }
+    return context.mReturn;
+  }
+};
+
+HostUserMemberScripts gHostUserMemberScripts;
+// Installed while static objects are made: any program that can make a
+// script context has the runner before its first object is read.
+[[maybe_unused]] const bool kUserMemberScriptsInstalled = (SetUserMemberScripts(&gHostUserMemberScripts), true);
+
+}  // namespace
 
 void ResumeScript(Engine* engine, ScriptContext* paused) {
   if (!paused) return;

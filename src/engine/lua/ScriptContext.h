@@ -9,10 +9,10 @@
 #include "base/Array.h"
 #include "base/Pointers.h"
 #include "base/Types.h"
-#include "plugins/root/system/SystemInfo.h"
-#include "plugins/root/variant/Variant.h"
+#include "base/Variant.h"
 
 namespace Root {
+enum class Enum_SystemState : int32_t;
 class APINode;
 class Project;
 class Script;
@@ -78,7 +78,9 @@ class ScriptContext {
   AbstractMeta mLocals;
   Root::Variant mReturn;
   Engine* mSavedEngine = nullptr;
-  Root::Enum_SystemState mSavedState = Root::Enum_SystemState::E_Running;
+  // The system state to put back when the context goes (Running unless the
+  // context made a temporary host).
+  Root::Enum_SystemState mSavedState;
   int mLine = 0;
   bool mPaused = false;
   // The code that made the context keeps and deletes it.
@@ -93,6 +95,12 @@ class ScriptContext {
   bool mReportCompileErrors = true;
   bool mCompileErrorsAsError = true;
 };
+
+// Waits until a paused getter, setter or property script has finished, by
+// pumping the message loop. The widget toolkit's loop does not exist yet:
+// until it does, a paused run is not waited for and its context's return
+// value is taken as it stands.
+void WaitForScript(ScriptContext& context);
 
 // Continues the run that paused in the copy `paused` (the innermost context
 // of its chain), then releases the chain.

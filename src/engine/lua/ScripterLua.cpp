@@ -4,10 +4,10 @@
 
 #include <utility>
 
-#include "bind/LuaValues.h"
-#include "bind/LuaVariant.h"
-#include "bind/NativeCallGuard.h"
-#include "engine/Log.h"
+#include "engine/lua/LuaValues.h"
+#include "engine/lua/LuaVariant.h"
+#include "engine/lua/NativeCallGuard.h"
+#include "base/Log.h"
 #include "engine/lua/LineStepper.h"
 #include "engine/lua/LuaAPI.h"
 #include "engine/lua/LuaNames.h"

@@ -2,8 +2,9 @@
 
 #include "base/serial/SerialXML.h"
 #include "engine/API.h"
-#include "engine/Utilities.h"
-#include "plugins/root/variant/Variant.h"
+#include "base/Strings.h"
+#include "engine/Files.h"
+#include "base/Variant.h"
 
 namespace tavtest {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CompilerAPI.h"
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
 #include "kit/LogCapture.h"

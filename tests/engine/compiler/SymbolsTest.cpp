@@ -8,7 +8,7 @@
 #include "engine/lua/ScriptContext.h"
 #include "kit/LogCapture.h"
 #include "plugins/root/script/Script.h"
-#include "plugins/root/variant/Variant.h"
+#include "base/Variant.h"
 
 namespace tavtest {
 namespace {

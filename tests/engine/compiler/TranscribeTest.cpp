@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "CompilerAPI.h"
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "engine/compiler/Transcribe.h"
 #include "engine/lua/ScriptContext.h"
 #include "kit/LogCapture.h"
 #include "plugins/root/array/RootArray.h"
 #include "plugins/root/script/Script.h"
 #include "plugins/root/script/ScriptNode.h"
-#include "plugins/root/variant/Variant.h"
+#include "base/Variant.h"
 
 namespace tavtest {
 namespace {

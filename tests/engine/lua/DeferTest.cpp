@@ -2,7 +2,7 @@
 // per-frame step fires.
 #include <gtest/gtest.h>
 
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "engine/lua/Defer.h"
 #include "kit/FakeFrame.h"
 #include "kit/LogCapture.h"

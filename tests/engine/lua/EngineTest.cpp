@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "LuaHost.h"
-#include "engine/Log.h"
+#include "kit/LuaHost.h"
+#include "base/Log.h"
 #include "kit/FakeScripter.h"
 #include "kit/LogCapture.h"
 #include "plugins/root/api/APINode.h"

@@ -4,13 +4,13 @@
 // reached twice is jumped to.
 #include <gtest/gtest.h>
 
-#include "LuaHost.h"
+#include "kit/LuaHost.h"
 #include "base/serial/SerialXML.h"
 #include "bind/LuaWrappers.h"
-#include "bind/NativeCallGuard.h"
+#include "engine/lua/NativeCallGuard.h"
 #include "kit/LogCapture.h"
 #include "plugins/root/script/ScriptNode.h"
-#include "plugins/root/variant/Variant.h"
+#include "base/Variant.h"
 
 namespace tavtest {
 namespace {

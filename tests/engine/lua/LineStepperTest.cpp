@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "LuaHost.h"
-#include "engine/Log.h"
+#include "kit/LuaHost.h"
+#include "base/Log.h"
 #include "engine/lua/LineStepper.h"
 #include "kit/LogCapture.h"
 

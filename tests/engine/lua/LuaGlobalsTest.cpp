@@ -1,7 +1,7 @@
 // The helper globals of compiled scripts and the array and pointer pulls.
 #include <utility>
 
-#include "bind/LuaArrays.h"
+#include "engine/lua/LuaArrays.h"
 #include "engine/lua/MirrorFixture.h"
 
 namespace tavtest {

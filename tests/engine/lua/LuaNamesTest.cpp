@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
-#include "LuaHost.h"
-#include "engine/Log.h"
-#include "engine/Utilities.h"
+#include "kit/LuaHost.h"
+#include "base/Log.h"
+#include "base/NumberText.h"
 #include "engine/lua/LuaNames.h"
 #include "kit/LogCapture.h"
 

@@ -2,7 +2,7 @@
 // scopes of the application and of a plug-in project, user properties of
 // namespaces.
 #include "engine/lua/MirrorFixture.h"
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "engine/lua/ScriptContext.h"
 #include "plugins/root/project/Project.h"
 #include "plugins/root/resource/ObjectResource.h"

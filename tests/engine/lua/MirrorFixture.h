@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "bind/LuaBindFixture.h"
+#include "kit/LuaBindFixture.h"
 #include "bind/LuaWrappers.h"
 #include "engine/lua/LuaNames.h"
 #include "kit/LogCapture.h"

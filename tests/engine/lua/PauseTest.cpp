@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "LuaHost.h"
+#include "kit/LuaHost.h"
 #include "ScriptNatives.h"
-#include "bind/LuaValues.h"
-#include "engine/Log.h"
+#include "engine/lua/LuaValues.h"
+#include "base/Log.h"
 #include "engine/lua/LuaNames.h"
 #include "kit/LogCapture.h"
 #include "plugins/root/api/APINode.h"

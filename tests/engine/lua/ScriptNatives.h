@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bind/LuaValues.h"
+#include "engine/lua/LuaValues.h"
 #include "engine/lua/ScriptContext.h"
 #include "engine/lua/ScripterLua.h"
 

@@ -2,10 +2,10 @@
 
 #include <lua.hpp>
 
-#include "LuaHost.h"
-#include "bind/LuaValues.h"
-#include "bind/NativeCallGuard.h"
-#include "engine/Log.h"
+#include "kit/LuaHost.h"
+#include "engine/lua/LuaValues.h"
+#include "engine/lua/NativeCallGuard.h"
+#include "base/Log.h"
 #include "kit/LogCapture.h"
 
 namespace tavtest {

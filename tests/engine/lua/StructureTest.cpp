@@ -2,17 +2,17 @@
 // time on the real Lua scripter, named targets, pointer and type tests.
 #include <gtest/gtest.h>
 
-#include "LuaHost.h"
-#include "engine/Log.h"
+#include "kit/LuaHost.h"
+#include "base/Log.h"
 #include "bind/LuaWrappers.h"
-#include "bind/NativeCallGuard.h"
+#include "engine/lua/NativeCallGuard.h"
 #include "engine/compiler/Symbols.h"
 #include "engine/compiler/Transcribe.h"
 #include "engine/lua/LuaNames.h"
 #include "kit/LogCapture.h"
 #include "plugins/root/structure/Structure.h"
 #include "plugins/root/value/Time.h"
-#include "plugins/root/variant/Variant.h"
+#include "base/Variant.h"
 
 namespace tavtest {
 namespace {

@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "base/AbstractMeta.h"
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
 #include "plugins/root/api/ParentWalk.h"

@@ -13,9 +13,9 @@
 #include "base/Setters.h"
 #include "base/TypeCallbacks.h"
 #include "base/Types.h"
-#include "plugins/root/api/APINodeEnums.h"
+#include "base/APINodeEnums.h"
 #include "plugins/root/map/MapString.h"
-#include "plugins/root/variant/Variant.h"
+#include "base/Variant.h"
 
 struct lua_State;
 

@@ -5,8 +5,8 @@
 
 #include "base/AbstractMeta.h"
 #include "engine/API.h"
-#include "engine/Log.h"
-#include "engine/Utilities.h"
+#include "base/Log.h"
+#include "base/Strings.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/api/ParentWalk.h"
 

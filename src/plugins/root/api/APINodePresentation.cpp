@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "engine/Log.h"
-#include "engine/Utilities.h"
+#include "base/Log.h"
+#include "base/Strings.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/api/ParentWalk.h"
 #include "plugins/root/image/Image.h"

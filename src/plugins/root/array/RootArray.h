@@ -6,7 +6,7 @@
 #include "base/Array.h"
 #include "base/Enum.h"
 #include "plugins/root/value/ValueType.h"
-#include "plugins/root/variant/Variant.h"
+#include "base/Variant.h"
 
 namespace Root {
 

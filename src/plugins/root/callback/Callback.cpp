@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "engine/API.h"
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "engine/lua/Engine.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/system/SystemInfo.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <vector>
 
-#include "engine/Log.h"
+#include "base/Log.h"
 
 namespace Root {
 

@@ -3,12 +3,12 @@
 #include <random>
 
 #include "engine/API.h"
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "engine/Main.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
 #include "plugins/root/value/Time.h"
-#include "plugins/root/variant/Variant.h"
+#include "base/Variant.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/project/Plugin.h"
 #include "plugins/root/stream/StreamVariants.h"

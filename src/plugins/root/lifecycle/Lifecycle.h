@@ -2,7 +2,7 @@
 // The Root plug-in's lifecycle: its initialisation at start-up and the
 // application's quit.
 
-#include "plugins/root/api/APINodeEnums.h"
+#include "base/APINodeEnums.h"
 
 namespace Root {
 

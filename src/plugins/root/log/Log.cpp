@@ -4,9 +4,9 @@
 
 #include "base/Serial.h"
 #include "base/serial/SerialBinary.h"
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "engine/Main.h"
-#include "engine/Utilities.h"
+#include "engine/WallClock.h"
 #include "engine/lua/Engine.h"
 #include "platform/sys/Process.h"
 #include "plugins/root/filesystem/Filesystem.h"

@@ -3,7 +3,7 @@
 // which scripts exchange structured data (JSON among others). A missing key
 // reads as the empty variant; values compare with the variant's equality.
 #include "plugins/root/map/MapString.h"
-#include "plugins/root/variant/Variant.h"
+#include "base/Variant.h"
 
 namespace Root {
 

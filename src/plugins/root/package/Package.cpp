@@ -7,8 +7,8 @@
 
 #include "base/SerialMembers.h"
 #include "base/serial/SerialBinary.h"
-#include "engine/Log.h"
-#include "engine/Utilities.h"
+#include "base/Log.h"
+#include "engine/Files.h"
 #include "plugins/root/filesystem/Filesystem.h"
 
 namespace Root {

@@ -4,7 +4,7 @@
 
 #include "base/SerialMembers.h"
 #include "engine/API.h"
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/config/Config.h"
 #include "plugins/root/project/Plugin.h"

@@ -5,8 +5,7 @@
 // function's arguments; then enumerations of the App node compute their
 // constants with their scripts.
 #include "engine/API.h"
-#include "engine/Log.h"
-#include "engine/Utilities.h"
+#include "base/Log.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
 #include "plugins/root/api/APINode.h"

@@ -6,8 +6,7 @@
 // nodes.
 #include "base/AbstractMeta.h"
 #include "engine/API.h"
-#include "engine/Log.h"
-#include "engine/Utilities.h"
+#include "base/Log.h"
 #include "engine/lua/Defer.h"
 #include "engine/lua/Engine.h"
 #include "plugins/root/api/APINode.h"

@@ -2,7 +2,7 @@
 
 #include "base/SerialMembers.h"
 #include "engine/API.h"
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "plugins/root/api/APINode.h"
 #include "bind/LuaWrappers.h"
 #include "plugins/root/callback/Callback.h"
@@ -11,7 +11,7 @@
 #include "plugins/root/timer/Timer.h"
 #include "plugins/root/selftest/SelfTests.h"
 #include "plugins/root/stream/Stream.h"
-#include "plugins/root/test/TestClasses.h"
+#include "plugins/root/selftest/TestClasses.h"
 #include "plugins/root/project/Plugin.h"
 #include "plugins/root/project/Project.h"
 #include "plugins/root/config/Config.h"
@@ -29,7 +29,7 @@
 #include "plugins/root/value/Rect.h"
 #include "plugins/root/value/Time.h"
 #include "plugins/root/value/Vector.h"
-#include "plugins/root/variant/Variant.h"
+#include "base/Variant.h"
 
 namespace Root {
 

@@ -4,8 +4,8 @@
 
 #include "base/SerialMembers.h"
 #include "engine/API.h"
-#include "engine/Log.h"
-#include "engine/Utilities.h"
+#include "base/Log.h"
+#include "base/Strings.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/filesystem/Filesystem.h"
 #include "plugins/root/project/Project.h"

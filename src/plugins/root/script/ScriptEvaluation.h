@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "base/Abstract.h"
-#include "plugins/root/variant/Variant.h"
+#include "base/Variant.h"
 
 namespace TAV {
 class ScriptContext;

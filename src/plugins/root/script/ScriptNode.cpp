@@ -1,10 +1,10 @@
 #include "plugins/root/script/ScriptNode.h"
 
 #include "base/SerialMembers.h"
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/script/Script.h"
-#include "plugins/root/variant/Variant.h"
+#include "base/Variant.h"
 
 namespace Root {
 

@@ -3,14 +3,15 @@
 #include <cmath>
 
 #include "base/SerialMembers.h"
-#include "engine/Log.h"
-#include "engine/Utilities.h"
+#include "base/Log.h"
+#include "base/NumberText.h"
+#include "base/Strings.h"
 #include "plugins/root/api/APINode.h"
-#include "plugins/root/test/TestClasses.h"
+#include "plugins/root/selftest/TestClasses.h"
 #include "plugins/root/text/Text.h"
 #include "plugins/root/value/Matrix.h"
 #include "plugins/root/value/Vector.h"
-#include "plugins/root/variant/Variant.h"
+#include "base/Variant.h"
 
 // The text is the check as the log names it.
 #define TAV_SELF_CHECK(condition, text) \

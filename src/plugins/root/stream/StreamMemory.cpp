@@ -2,7 +2,7 @@
 
 #include "base/Abstract.h"
 #include "base/serial/SerialBinary.h"
-#include "engine/Log.h"
+#include "base/Log.h"
 
 namespace Root {
 

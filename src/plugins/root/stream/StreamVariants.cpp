@@ -1,6 +1,6 @@
 #include "plugins/root/stream/StreamVariants.h"
 
-#include "engine/Log.h"
+#include "base/Log.h"
 
 namespace Root {
 

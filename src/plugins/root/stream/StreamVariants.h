@@ -7,7 +7,7 @@
 
 #include "base/Array.h"
 #include "plugins/root/stream/Stream.h"
-#include "plugins/root/variant/Variant.h"
+#include "base/Variant.h"
 
 namespace Root {
 

@@ -2,7 +2,7 @@
 
 #include <lua.hpp>
 
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "engine/compiler/Transcribe.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
@@ -12,7 +12,7 @@
 #include "plugins/root/system/SystemInfo.h"
 #include "plugins/root/text/Text.h"
 #include "plugins/root/value/Time.h"
-#include "plugins/root/variant/Variant.h"
+#include "base/Variant.h"
 
 namespace Root {
 

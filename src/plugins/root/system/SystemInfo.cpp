@@ -8,7 +8,7 @@
 #include "base/Abstract.h"
 #include "base/serial/SerialVariant.h"
 #include "engine/Crash.h"
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScripterLua.h"
 #include "platform/sys/Clock.h"

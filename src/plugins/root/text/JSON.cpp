@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "engine/API.h"
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/map/MapStringVariant.h"
 #include "plugins/root/text/Text.h"
-#include "plugins/root/variant/Variant.h"
+#include "base/Variant.h"
 
 namespace Root {
 

@@ -4,8 +4,9 @@
 #include <cstdlib>
 #include <limits>
 
-#include "engine/Log.h"
-#include "engine/Utilities.h"
+#include "base/Log.h"
+#include "base/NumberText.h"
+#include "base/Strings.h"
 #include "plugins/root/value/Numbers.h"
 
 namespace Root {

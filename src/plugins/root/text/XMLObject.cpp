@@ -3,7 +3,7 @@
 #include "base/Abstract.h"
 #include "base/SerialMembers.h"
 #include "base/serial/SerialXML.h"
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/text/Text.h"
 

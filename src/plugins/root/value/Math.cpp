@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/Utilities.h"
+#include "base/NumberText.h"
 #include "plugins/root/value/Numbers.h"
 #include "plugins/root/value/RandomEngine.h"
 

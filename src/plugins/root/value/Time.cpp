@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "engine/Utilities.h"
+#include "engine/WallClock.h"
 #include "platform/sys/Time.h"
 #include "plugins/root/value/Numbers.h"
 

@@ -1,6 +1,6 @@
 // The variant's data model: its factories, copy, release, setters, type
 // link, raw views and deep cloning.
-#include "plugins/root/variant/Variant.h"
+#include "base/Variant.h"
 
 #include "plugins/root/map/MapStringVariant.h"
 #include "plugins/root/variant/VariantStore.h"

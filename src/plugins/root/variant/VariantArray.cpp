@@ -2,7 +2,7 @@
 // going in and out as a variant; and the equality of two variants.
 #include <type_traits>
 
-#include "plugins/root/variant/Variant.h"
+#include "base/Variant.h"
 #include "plugins/root/variant/VariantStore.h"
 
 namespace Root {

@@ -1,9 +1,9 @@
 // The variant's conversions and tests: a value read as whatever kind the
 // caller needs. A conversion that makes no sense logs and gives the empty
 // value of the target; the tests never log.
-#include "engine/Utilities.h"
+#include "base/NumberText.h"
 #include "plugins/root/map/MapStringVariant.h"
-#include "plugins/root/variant/Variant.h"
+#include "base/Variant.h"
 #include "plugins/root/variant/VariantStore.h"
 
 namespace Root {

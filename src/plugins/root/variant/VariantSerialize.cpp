@@ -3,7 +3,7 @@
 // pointers, structures, dictionaries and nested variants have no serialised
 // value: they are reported and read back empty.
 #include "base/SerialMembers.h"
-#include "plugins/root/variant/Variant.h"
+#include "base/Variant.h"
 #include "plugins/root/variant/VariantStore.h"
 
 namespace Root {

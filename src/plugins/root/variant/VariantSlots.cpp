@@ -1,6 +1,6 @@
 // In-place access to a variant's store for serialisers: the store of one
 // representation by its C++ type, and the instances of a structure array.
-#include "plugins/root/variant/Variant.h"
+#include "base/Variant.h"
 #include "plugins/root/variant/VariantStore.h"
 
 namespace Root {

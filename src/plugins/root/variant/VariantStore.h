@@ -15,11 +15,11 @@
 
 #include "base/Abstract.h"
 #include "engine/API.h"
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/system/SystemInfo.h"
 #include "plugins/root/value/Numbers.h"
-#include "plugins/root/variant/Variant.h"
+#include "base/Variant.h"
 
 namespace Root {
 

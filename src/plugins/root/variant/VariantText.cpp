@@ -6,7 +6,7 @@
 #include "plugins/root/stream/MemberTexts.h"
 #include "plugins/root/stream/StreamVariants.h"
 #include "plugins/root/text/Text.h"
-#include "plugins/root/variant/Variant.h"
+#include "base/Variant.h"
 #include "plugins/root/variant/VariantStore.h"
 
 namespace Root {

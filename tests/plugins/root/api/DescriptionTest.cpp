@@ -4,7 +4,7 @@
 #include "base/serial/SerialBinary.h"
 #include "base/serial/SerialXML.h"
 #include "engine/API.h"
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/API.h"
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "engine/Main.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
@@ -12,7 +12,7 @@
 #include "plugins/root/resource/Resource.h"
 #include "engine/StartUp.h"
 #include "plugins/root/selftest/SelfTests.h"
-#include "plugins/root/variant/Variant.h"
+#include "base/Variant.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
 #include "plugins/root/system/SystemInfo.h"

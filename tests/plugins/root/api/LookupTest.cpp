@@ -2,7 +2,7 @@
 
 #include "kit/SmallAPI.h"
 #include "base/AbstractMeta.h"
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "kit/LogCapture.h"
 
 namespace tavtest {

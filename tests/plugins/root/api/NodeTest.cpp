@@ -5,7 +5,7 @@
 
 #include "kit/SmallAPI.h"
 #include "base/AbstractMeta.h"
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
 #include "kit/FakeScripter.h"

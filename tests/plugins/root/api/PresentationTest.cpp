@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/SmallAPI.h"
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "kit/LogCapture.h"
 #include "plugins/root/image/Image.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "kit/SmallAPI.h"
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
 #include "kit/LogCapture.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/API.h"
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "engine/lua/Engine.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "engine/Main.h"
 #include "engine/lua/Engine.h"
 #include "kit/LogCapture.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "engine/Utilities.h"
+#include "engine/Files.h"
 #include "kit/LogCapture.h"
 #include "platform/sys/Process.h"
 #include "plugins/root/package/Package.h"

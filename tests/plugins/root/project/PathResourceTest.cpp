@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "base/Strings.h"
 #include "kit/LogCapture.h"
 #include "plugins/root/filesystem/Filesystem.h"
 #include "plugins/root/image/Image.h"

@@ -2,7 +2,7 @@
 // plug-in entries and configurations, and the resource list.
 #include <gtest/gtest.h>
 
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "kit/LogCapture.h"
 #include "plugins/root/config/Config.h"
 #include "plugins/root/image/Image.h"

@@ -3,7 +3,7 @@
 // a path.
 #include <gtest/gtest.h>
 
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "plugins/root/filesystem/Filesystem.h"
 #include "plugins/root/image/Image.h"
 #include "plugins/root/resource/ObjectResource.h"

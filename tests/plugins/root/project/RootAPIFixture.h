@@ -6,7 +6,7 @@
 
 #include "base/serial/SerialXML.h"
 #include "engine/API.h"
-#include "engine/Utilities.h"
+#include "engine/Files.h"
 #include "engine/lua/Engine.h"
 #include "kit/SmallAPI.h"
 #include "plugins/root/api/APINode.h"

@@ -8,7 +8,7 @@
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
 #include "plugins/root/script/Script.h"
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "kit/LogCapture.h"
 #include "plugins/root/config/Config.h"
 #include "plugins/root/image/Image.h"

@@ -2,7 +2,7 @@
 
 #include "ScriptFixture.h"
 #include "kit/LogCapture.h"
-#include "plugins/root/variant/Variant.h"
+#include "base/Variant.h"
 
 namespace tavtest {
 namespace {

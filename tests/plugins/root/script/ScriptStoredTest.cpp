@@ -5,7 +5,7 @@
 #include "ScriptFixture.h"
 #include "base/serial/SerialBinary.h"
 #include "base/serial/SerialXML.h"
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "kit/LogCapture.h"
 #include "plugins/root/project/Project.h"
 

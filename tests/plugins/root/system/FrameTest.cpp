@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "engine/lua/Defer.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"

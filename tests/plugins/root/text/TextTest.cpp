@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/Log.h"
-#include "engine/Utilities.h"
+#include "base/Log.h"
+#include "base/NumberText.h"
 #include "kit/LogCapture.h"
 #include "plugins/root/text/Text.h"
 

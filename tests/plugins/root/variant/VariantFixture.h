@@ -3,11 +3,11 @@
 // class nodes of Root.Variant and Root.MapStringVariant, the enumeration
 // Root.VariantType, and the structure Game.Point bound to a C++ record with
 // generated constructors (Point(x, y) and the default one).
-#include "engine/Log.h"
+#include "base/Log.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
 #include "plugins/root/map/MapStringVariant.h"
-#include "plugins/root/variant/Variant.h"
+#include "base/Variant.h"
 
 namespace tavtest {
 

@@ -1,0 +1,12 @@
+#pragma once
+// The program's composition: every plug-in's registration pair, in the order
+// the registrations must run.
+#include <span>
+
+#include "engine/StartUp.h"
+
+namespace TAV {
+
+std::span<const PluginRegistration> ProgramPlugins();
+
+}  // namespace TAV

@@ -1,5 +1,0 @@
-#include "bind/NativeCallGuard.h"
-
-namespace TAV {
-bool gSuppressNativeCalls = true;
-}

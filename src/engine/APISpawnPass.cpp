@@ -1,0 +1,286 @@
+// The spawn pass: adds to the node tree the members that every class and
+// property implies (factories, clones, copies of the base's virtual
+// functions, constructors, senders, callback builders, branches, getters,
+// setters and array accessors), as ordinary function nodes.
+#include <bit>
+
+#include "engine/API.h"
+#include "base/Log.h"
+#include "plugins/root/api/APINode.h"
+#include "plugins/root/script/Script.h"
+
+namespace TAV {
+
+namespace {
+
+using Root::APINode;
+using Kind = Root::Enum_APINodeType;
+using NodePtr = StrongPtr<APINode>;
+
+// Node flags and generated kinds as the pass sets them.
+constexpr uint32_t kPointer = 0x100, kWeak = 0x200, kCPointer = 0x400, kArray = 0x800, kStatic = 0x1000,
+                   kReadonly = 0x2000, kSimpleArray = 0x400000, kCallback = 0x20000000;
+constexpr uint32_t kVirtual = 1u << Root::FlagPositions_APINodeFlags::E_virtual;
+constexpr uint32_t kPure = 1u << Root::FlagPositions_APINodeFlags::E_pure;
+constexpr uint32_t kImpure = 1u << Root::FlagPositions_APINodeFlags::E_impure;
+constexpr uint32_t kPoly = 1u << Root::FlagPositions_APINodeFlags::E_poly;
+constexpr uint32_t kStruct = 1u << Root::FlagPositions_APINodeFlags::E_struct;
+constexpr uint32_t kTick = 1u << Root::FlagPositions_APINodeFlags::E_tick;
+constexpr uint32_t kCallbackFlag = 1u << Root::FlagPositions_APINodeFlags::E_callback;
+constexpr uint32_t kBranches = 1u << Root::FlagPositions_APINodeFlags::E_branches;
+constexpr uint32_t kConstructor = 0x1, kCloner = 0x2, kSpawnKind = 0x4, kCallbacker = 0x8, kSender = 0x10,
+                   kBranchesKind = 0x40, kSetter = 0x80, kGetter = 0x100, kOverrider = 0x20;
+constexpr uint32_t kUser = 1u << Root::FlagPositions_APINodeGeneratedFlags::E_user;
+constexpr uint32_t kArgument = 1u << Root::FlagPositions_APINodeGeneratedFlags::E_argument;
+constexpr uint32_t kServerClient = (1u << Root::FlagPositions_APINodeNetworkFlags::E_server) |
+                                   (1u << Root::FlagPositions_APINodeNetworkFlags::E_client);
+constexpr uint32_t kRedundant = 1u << Root::FlagPositions_APINodeNetworkFlags::E_redundant;
+
+uint32_t Flags(const APINode& n) { return static_cast<uint32_t>(n.m_Flags); }
+uint32_t Generated(const APINode& n) { return static_cast<uint32_t>(n.m_GeneratedFlags); }
+void SetFlags(APINode& n, uint32_t flags) { n.m_Flags = static_cast<Root::Enum_APINodeFlags>(flags); }
+
+int FlagBitIndex(uint32_t value) { return std::popcount(value) == 1 ? std::countr_zero(value) : -1; }
+
+NodePtr NewArgument(const NodePtr& holder, const String& name, const NodePtr& type, uint32_t flags, bool first) {
+  NodePtr argument = APINode::Func__New();
+  argument->m_NodeType = Kind::E_arg;
+  argument->m_Name = name;
+  argument->Set_Type(type);
+  SetFlags(*argument, flags);
+  if (first) {
+    holder->Func__InsertAt_Children(0, argument);
+  } else {
+    holder->Func__Add_Children(argument);
+  }
+  return argument;
+}
+
+NodePtr SpawnMember(const NodePtr& holder, const NodePtr& source, uint32_t kind, const String& prefix) {
+  String name = source->m_Name;
+  if (!prefix.empty()) {
+    if (kind == kConstructor || kind == kCloner) {
+      if (source->m_Name == prefix) Log(0, Level::Error, "Node already spawned.");
+      name = prefix;
+    } else {
+      String lead = "_" + prefix + "_";
+      if (source->m_Name.rfind(lead, 0) == 0) Log(0, Level::Error, "Node already spawned.");
+      name = lead + source->m_Name;
+    }
+  }
+  NodePtr member;
+  if (Generated(*holder) & kUser) {
+    for (const NodePtr& child : holder->Get_Children()) {
+      if (child && (Generated(*child) & kind) == kind &&
+          (child->m_CloneSource.lock() == source || child->m_Name == name)) {
+        member = child;
+        break;
+      }
+    }
+  }
+  if (source->Is(Kind::E_class)) {
+    if (!member) {
+      member = APINode::Func__New();
+      member->m_Name = name;
+      member->m_GeneratedFlags = static_cast<Root::Enum_APINodeGeneratedFlags>(kind);
+      holder->Func__Add_Children(member);
+    }
+  } else {
+    if (member) {
+      member->Set_CloneSource(source);
+    } else {
+      member = source->Func__Clone();
+      member->m_Name = name;
+      member->m_GeneratedFlags = static_cast<Root::Enum_APINodeGeneratedFlags>(kind);
+      holder->Func__Add_Children(member);
+    }
+    member->Func__Clear_Children();
+    for (const NodePtr& child : source->Get_Children())
+      if (child) member->Func__Add_Children(child->Func__Clone());
+  }
+  source->Func__SetAt_GeneratedFunctions(FlagBitIndex(kind), member);
+  return member;
+}
+
+NodePtr SpawnMethod(const NodePtr& holder, const NodePtr& source, uint32_t kind, const String& prefix) {
+  NodePtr member = SpawnMember(holder, source, kind, prefix);
+  member->m_NodeType = Kind::E_function;
+  SetFlags(*member, Flags(*source) & kStatic);
+  member->Set_Type(NodePtr());
+  return member;
+}
+
+NodePtr SpawnAccessor(const NodePtr& holder, const NodePtr& source, uint32_t kind, const String& prefix) {
+  NodePtr member = SpawnMethod(holder, source, kind, prefix);
+  SetFlags(*member, Flags(*source) & (kSimpleArray | kStatic));
+  if (member->m_Visibility != Root::Enum_APINodeVisibility::E_secret)
+    member->m_Visibility = Root::Enum_APINodeVisibility::E_nested;
+  return member;
+}
+
+bool HasPureMember(const APINode& n) {
+  for (const NodePtr& child : n.Get_Children())
+    if (child && child->Is(Kind::E_function) && (Flags(*child) & (kVirtual | kPure)) == (kVirtual | kPure)) return true;
+  return false;
+}
+
+bool IsAllStatic(APINode& n) {
+  for (const NodePtr& child : n.Get_Children())
+    if (child && (child->Is(Kind::E_function) || child->Is(Kind::E_property)) && !(Flags(*child) & kStatic)) return false;
+  if (NodePtr base = n.Get_Type().lock()) {
+    for (const NodePtr& child : base->Get_Children()) {
+      if (!child) continue;
+      if (child->Is(Kind::E_function) && (Flags(*child) & kVirtual)) return false;
+      if (child->Is(Kind::E_property) && !(Flags(*child) & kStatic)) return false;
+    }
+  }
+  return true;
+}
+
+void ClassStage(API& api, const NodePtr& n) {
+  const bool structure = Flags(*n) & kStruct;
+  if (!HasPureMember(*n)) {
+    if (!(structure && IsAllStatic(*n))) {
+      NodePtr made = SpawnMethod(n, n, kConstructor, "_New");
+      SetFlags(*made, structure ? (kStatic | kCPointer) : (kStatic | kPointer));
+      made->Set_Type(n);
+    }
+    if (!structure) {
+      NodePtr clone = SpawnMethod(n, n, kCloner, "_Clone");
+      SetFlags(*clone, kReadonly | kPointer);
+      clone->m_Visibility = Root::Enum_APINodeVisibility::E_readonly;
+      clone->Set_Type(n);
+    }
+  }
+  NodePtr base = n->Get_Type().lock();
+  if (!base || base == n) return;
+  for (const NodePtr& x : base->Get_Children()) {
+    if (!x || !(Flags(*x) & kVirtual) || (Flags(*x) & kImpure)) continue;
+    NodePtr copy = SpawnMember(n, x, kSpawnKind, "");
+    if (Flags(*x) & kPoly) copy->Set_Type(n);
+    if (Flags(*x) & kPure) SetFlags(*copy, Flags(*copy) & ~kPure);
+  }
+}
+
+enum class Returns { Element, Int, None };
+
+// The accessors of an array property, in order.
+const struct {
+  const char* name;
+  uint32_t kind;
+  Returns returns;
+  bool keepElementFlags;  // flags masked to pointer, weak, cpointer, static, simplearray
+  bool index;             // an int Index argument
+  bool insertBefore;      // an element-typed Index argument (the element to insert before)
+  bool value;
+  bool writing;
+} kAccessors[] = {
+    {"GetAt", 0x4000, Returns::Element, true, true, false, false, false},
+    {"GetBackAt", 0x8000, Returns::Element, true, true, false, false, false},
+    {"Size", 0x80000, Returns::Int, false, false, false, false, false},
+    {"Add", 0x200, Returns::None, false, false, false, true, true},
+    {"InsertAt", 0x400, Returns::None, false, true, false, true, true},
+    {"Insert", 0x800, Returns::None, false, false, true, true, true},
+    {"RemoveAt", 0x1000, Returns::None, false, true, false, false, true},
+    {"Remove", 0x2000, Returns::None, false, false, false, true, true},
+    {"SetAt", 0x10000, Returns::None, false, true, false, true, true},
+    {"SetBackAt", 0x20000, Returns::None, false, true, false, true, true},
+    {"Clear", 0x40000, Returns::None, false, false, false, false, true},
+};
+
+void PropertyStage(API& api, const NodePtr& n, const NodePtr& m) {
+  NodePtr type = m->Get_Type().lock();
+  const uint32_t flags = Flags(*m);
+  const bool readonly = flags & kReadonly;
+  if (!(Generated(*m) & (kSpawnKind | kOverrider))) {
+    NodePtr getter = SpawnMethod(n, m, kGetter, type && type == api.mTypeBool ? "Branch" : "Get");
+    getter->Set_Type(type);
+    SetFlags(*getter, flags & (kPointer | kWeak | kCPointer | kArray | kStatic));
+    getter->m_EditorFlags = m->m_EditorFlags;
+    if (!readonly) {
+      NodePtr setter = SpawnMethod(n, m, kSetter, "Set");
+      NodePtr value = NewArgument(setter, "Value", type, flags & (kPointer | kWeak | kCPointer | kArray), false);
+      value->m_EditorFlags = m->m_EditorFlags;
+    }
+  }
+  if (!(flags & kArray)) return;
+  for (const auto& row : kAccessors) {
+    if (row.writing && readonly) continue;
+    NodePtr accessor = SpawnAccessor(n, m, row.kind, row.name);
+    if (row.returns == Returns::Element) accessor->Set_Type(type);
+    if (row.returns == Returns::Int) accessor->Set_Type(api.mTypeInt);
+    if (row.keepElementFlags) SetFlags(*accessor, flags & (kPointer | kWeak | kCPointer | kStatic | kSimpleArray));
+    if (row.index) NewArgument(accessor, "Index", api.mTypeInt, 0, false);
+    if (row.insertBefore) NewArgument(accessor, "Index", type, flags & (kPointer | kWeak | kCPointer), false);
+    if (row.value) {
+      NodePtr value = NewArgument(accessor, "Value", type, flags & (kPointer | kWeak | kCPointer), false);
+      value->m_EditorFlags = m->m_EditorFlags;
+    }
+  }
+}
+
+void FunctionStage(API& api, const NodePtr& n, const NodePtr& m, int index) {
+  const uint32_t flags = Flags(*m);
+  const bool structure = Flags(*n) & kStruct;
+  if (m->m_Name.empty() && m->Func__Size_Children() > 0) {
+    int d = 2;
+    for (int i = 0; i < index; ++i) {
+      NodePtr before = n->Func__GetAt_Children(i);
+      if (before && before->Is(Kind::E_function) && before->Func__Size_Children() > 0) ++d;
+    }
+    NodePtr made = SpawnMember(n, m, kConstructor, "_New" + std::to_string(d));
+    made->m_NodeType = Kind::E_function;
+    SetFlags(*made, structure ? (kStatic | kCPointer) : (kStatic | kPointer));
+    made->Set_Type(n);
+  }
+  if (static_cast<uint32_t>(m->m_NetworkFlags) & kServerClient) {
+    NodePtr sender = SpawnMethod(n, m, kSender, "Send");
+    SetFlags(*sender, kStatic);
+    sender->m_NetworkFlags =
+        static_cast<Root::Enum_APINodeNetworkFlags>(static_cast<uint32_t>(m->m_NetworkFlags) & kRedundant);
+    sender->Set_Type(api.mTypeBool);
+    NewArgument(sender, "Connection", APINode::Func_FindURI("Networking.ConnectionRPC", {}, {}), kPointer, true);
+  }
+  if (flags & (kTick | kCallbackFlag)) {
+    NodePtr callbacker = SpawnMember(n, m, kCallbacker, "Callback");
+    SetFlags(*callbacker, kStatic);
+    callbacker->Set_Type(APINode::Func_FindURI("Callback", {}, {}));
+    if (m->Get_HasInstanceParameter()) NewArgument(callbacker, "This", n, kPointer, true);
+  }
+  if ((flags & kBranches) || (m->m_BranchesScript && m->m_BranchesScript->Func_Valid())) {
+    NodePtr branches = SpawnMember(n, m, kBranchesKind, "Branches");
+    SetFlags(*branches, kCallback | kStatic | kArray);
+    branches->Set_Type(api.mTypeString);
+    branches->m_Script = m->m_BranchesScript;
+    branches->m_BranchesScript = nullptr;
+    for (const NodePtr& child : branches->Get_Children()) {
+      if (!child) continue;
+      child->Set_Type(api.mTypeString);
+      SetFlags(*child, Flags(*child) & ~(kPointer | kWeak | kCPointer));
+    }
+  }
+}
+
+}  // namespace
+
+void API::Spawn(const StrongPtr<Root::APINode>& n) {
+  if (!n) return;
+  n->m_Spawned = true;
+  n->Get_Type();
+  if (n->Is(Kind::E_class)) ClassStage(*this, n);
+  const int count = n->Func__Size_Children();
+  for (int i = 0; i < count; ++i) {
+    NodePtr m = n->Func__GetAt_Children(i);
+    if (!m || (Generated(*m) & kArgument)) continue;
+    if (m->Is(Kind::E_function)) FunctionStage(*this, n, m, i);
+    if (m->Is(Kind::E_property)) PropertyStage(*this, n, m);
+  }
+  for (int i = 0; i < n->Func__Size_Children(); ++i) {
+    NodePtr child = n->Func__GetAt_Children(i);
+    if (child && (child->Is(Kind::E_namespace) || child->Is(Kind::E_class)) &&
+        (!child->m_Spawned || (Generated(*child) & kUser)))
+      Spawn(child);
+  }
+}
+
+}  // namespace TAV

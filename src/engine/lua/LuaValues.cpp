@@ -1,0 +1,519 @@
+#include "engine/lua/LuaValues.h"
+
+#include <new>
+#include <utility>
+
+#include "base/Abstract.h"
+#include "engine/lua/LuaArrays.h"
+#include "engine/lua/LuaVariant.h"
+#include "engine/API.h"
+#include "base/Log.h"
+#include "base/NumberText.h"
+#include "base/Strings.h"
+#include "plugins/root/api/APINode.h"
+
+namespace TAV {
+
+namespace {
+
+using Root::Variant;
+using ObjectPtr = StrongPtr<Abstract>;
+using WeakObject = WeakPtr<Abstract>;
+
+static_assert(sizeof(ObjectPtr) == sizeof(WeakObject));
+static_assert(sizeof(LuaStructureBlock) != sizeof(ObjectPtr), "block kinds must differ in size");
+
+// The kinds that hold a raw structure address and those that hold an object
+// pointer, in the order in which a name is tried against them.
+constexpr const char* kStructureKinds[] = {kNewCPtrPrefix, kCPtrPrefix};
+constexpr const char* kPointerKinds[] = {kStrongPtrPrefix, kWeakPtrPrefix};
+
+template <class Kinds> const char* KindOf(const String& name, const Kinds& kinds) {
+  for (const char* kind : kinds)
+    if (name.starts_with(kind)) return kind;
+  return nullptr;
+}
+bool IsStructureKind(const char* kind) { return KindOf(String(kind), kStructureKinds) != nullptr; }
+
+// The size of a block of that kind.
+size_t BlockSize(const char* kind) { return IsStructureKind(kind) ? sizeof(LuaStructureBlock) : sizeof(ObjectPtr); }
+
+// Whether the value is a userdata holding a block of that kind: by its
+// name and by its size, since a script can rename a metatable.
+bool IsBlockOf(lua_State* state, int index, const char* kind) {
+  return kind && lua_type(state, index) == LUA_TUSERDATA && lua_rawlen(state, index) == BlockSize(kind);
+}
+
+// The object a pointer block holds: a weak one locked (empty when the object
+// is gone). `isBlock` says whether the value was a pointer block.
+ObjectPtr ReadPointerBlock(lua_State* state, int index, const String& name, bool& isBlock) {
+  const char* kind = KindOf(name, kPointerKinds);
+  isBlock = IsBlockOf(state, index, kind);
+  if (!isBlock) return {};
+  void* block = lua_touserdata(state, index);
+  if (kind == kWeakPtrPrefix) return static_cast<WeakObject*>(block)->lock();
+  return *static_cast<ObjectPtr*>(block);
+}
+
+// The value `null`: a pointer block of the object base's type holding no
+// object. It passes every type test.
+bool IsNull(lua_State* state, int index, const String& name) {
+  bool isBlock = false;
+  ObjectPtr object = ReadPointerBlock(state, index, name, isBlock);
+  if (!isBlock || object) return false;
+  LuaNodePtr type = LuaTypeFromName(name);
+  return type && gAPI && type == gAPI->mTypeAbstract;
+}
+
+String DottedName(const LuaNodePtr& type) { return type ? type->Func_GetURI() : String("void"); }
+
+// How a structure instance of the type is freed: its class's destroyer;
+// instances of application classes are plain objects; anything else is a
+// plain heap block.
+void FreeBlock(void* instance) { ::operator delete(instance); }
+TypeDestroyFunction DestroyerOf(const LuaNodePtr& type) {
+  if (type && type->m_TypeDestroy) return type->m_TypeDestroy;
+  if (type && !type->m_TypeConstruct && type->Has(Root::Enum_APINodeGeneratedFlags::E_user))
+    return &TypeDestroy<Abstract>;
+  return &FreeBlock;
+}
+
+// Pushes a structure block: the metatable is looked up first, so a refused
+// push raises before anything is made.
+void PushStructureBlock(lua_State* state, const char* kind, const LuaNodePtr& type, LuaStructureBlock block) {
+  if (!type) LuaRaiseError(state, "Invalid pointer type to be pushed.");
+  block.mType = type;
+  // A name with no registered metatable leaves the userdata without one:
+  // it is then no block of any kind, and nothing collects it, so it holds
+  // nothing that needs releasing.
+  bool hasMetatable = luaL_getmetatable(state, LuaMetatableName(kind, *type).c_str()) != LUA_TNIL;
+  if (!hasMetatable) {
+    lua_pop(state, 1);
+    new (lua_newuserdata(state, sizeof(LuaStructureBlock))) LuaStructureBlock();
+    return;
+  }
+  auto* stored = new (lua_newuserdata(state, sizeof(LuaStructureBlock))) LuaStructureBlock();
+  lua_insert(state, -2);
+  lua_setmetatable(state, -2);
+  *stored = std::move(block);
+}
+
+}  // namespace
+
+String LuaMetatableName(const char* prefix, const Root::APINode& type) {
+  return prefix + ReplaceAll(type.Func_GetIdentifierPath(true), "::", "__");
+}
+
+void LuaRaiseError(lua_State* state, const String& message) {
+  luaL_error(state, "%s", message.c_str());
+  __builtin_unreachable();
+}
+
+String LuaGetTypeName(lua_State* state, int index) {
+  index = lua_absindex(state, index);
+  if (!lua_getmetatable(state, index)) return "void";
+  lua_pushliteral(state, "__name");
+  lua_rawget(state, -2);
+  String name = LuaPullString(state, -1);
+  lua_pop(state, 2);
+  return name;
+}
+
+bool LuaHasTypeName(lua_State* state, int index) {
+  index = lua_absindex(state, index);
+  if (!lua_getmetatable(state, index)) return false;
+  lua_pushliteral(state, "__name");
+  lua_rawget(state, -2);
+  bool named = lua_type(state, -1) == LUA_TSTRING && lua_rawlen(state, -1) != 0;
+  lua_pop(state, 2);
+  return named;
+}
+
+LuaNodePtr LuaTypeFromName(const String& name) {
+  String rest = name;
+  for (const char* kind : {kNewCPtrPrefix, kCPtrPrefix, kStrongPtrPrefix, kWeakPtrPrefix}) {
+    if (rest.starts_with(kind)) {
+      rest = rest.substr(String(kind).size());
+      break;
+    }
+  }
+  rest = ReplaceAll(rest, "__", ".");
+  // The registry's own lookup: a name a script made up adds no placeholder.
+  if (rest.empty() || !gAPI) return {};
+  LuaNodePtr node = gAPI->Find(rest);
+  if (node && node->Is(Root::Enum_APINodeType::E_unresolved)) return {};
+  return node;
+}
+
+LuaStructureBlock* LuaStructureBlockAt(lua_State* state, int index) {
+  // The size first: it is cheaper than the name and rules most values out.
+  if (lua_type(state, index) != LUA_TUSERDATA || lua_rawlen(state, index) != sizeof(LuaStructureBlock)) return nullptr;
+  const char* kind = KindOf(LuaGetTypeName(state, index), kStructureKinds);
+  if (!IsBlockOf(state, index, kind)) return nullptr;
+  return static_cast<LuaStructureBlock*>(lua_touserdata(state, index));
+}
+
+bool LuaIsType(String& typeName, lua_State* state, int index, const LuaNodePtr& type,
+               std::initializer_list<const char*> kinds) {
+  if (!type) FailedAssertion("type");
+  index = lua_absindex(state, index);
+  typeName = LuaGetTypeName(state, index);
+  if (IsNull(state, index, typeName)) return true;
+  const char* kind = KindOf(typeName, kinds);
+  if (!kind) return false;
+  LuaNodePtr found;
+  if (lua_type(state, index) != LUA_TUSERDATA) {
+    found = LuaTypeFromName(typeName);  // a class table: matched, then refused as no pointer
+  } else if (!IsBlockOf(state, index, kind)) {
+    return false;
+  } else if (IsStructureKind(kind)) {
+    found = static_cast<LuaStructureBlock*>(lua_touserdata(state, index))->mType.lock();
+  } else {
+    found = LuaTypeFromName(typeName);
+  }
+  return found && found->Func_IsA(type);
+}
+
+int64_t LuaPullInteger(lua_State* state, int index) {
+  switch (lua_type(state, index)) {
+    case LUA_TBOOLEAN:
+      return lua_toboolean(state, index) ? 1 : 0;
+    case LUA_TUSERDATA:
+      if (Variant* variant = LuaPullVariantPointer(state, index, false)) return variant->Get_Long();
+      LuaRaiseError(state, "Integer value expected; found: " + LuaGetTypeName(state, index));
+    default:
+      return static_cast<int64_t>(lua_tointegerx(state, index, nullptr));
+  }
+}
+
+double LuaPullFloat(lua_State* state, int index) {
+  switch (lua_type(state, index)) {
+    case LUA_TBOOLEAN:
+      return lua_toboolean(state, index) ? 1.0 : 0.0;
+    case LUA_TUSERDATA:
+      if (Variant* variant = LuaPullVariantPointer(state, index, false)) return variant->Get_Double();
+      LuaRaiseError(state, "Floating-point value expected; found: " + LuaGetTypeName(state, index));
+    case LUA_TFUNCTION:
+      LuaRaiseError(state, "Value cannot be converted to a number.");
+    default:
+      return static_cast<double>(lua_tonumberx(state, index, nullptr));
+  }
+}
+
+String LuaPullString(lua_State* state, int index) {
+  switch (lua_type(state, index)) {
+    case LUA_TUSERDATA:
+      return LuaPullVariantPointer(state, index, true)->Get_String();
+    case LUA_TNUMBER:
+      return FormatFloat(LuaPullFloat(state, index), 6, false);
+    case LUA_TTABLE:
+      Log(0, Level::Error, "Array cannot be converted to string.");
+      return String();
+    case LUA_TFUNCTION:
+      LuaRaiseError(state, "Value cannot be converted to a string.");
+    case LUA_TSTRING: {
+      size_t length = 0;
+      const char* text = lua_tolstring(state, index, &length);
+      return String(text, length);
+    }
+    default:
+      return String();
+  }
+}
+
+void* LuaPullCPtr(lua_State* state, int index, const LuaNodePtr& type, bool required) {
+  String typeName;
+  if (!LuaIsType(typeName, state, index, type, {kCPtrPrefix, kNewCPtrPrefix})) {
+    if (!required) return nullptr;
+    LuaRaiseError(state, "Value of type '" + DottedName(type) + "' expected; found: " + typeName);
+  }
+  if (lua_type(state, index) != LUA_TUSERDATA)
+    LuaRaiseError(state, "Value of type '" + DottedName(type) + "' expected to be a pointer.");
+  LuaStructureBlock* block = LuaStructureBlockAt(state, index);
+  void* address = block ? block->Address() : nullptr;
+  if (!address) LuaRaiseError(state, "Structure of type '" + DottedName(type) + "' is null.");
+  return address;
+}
+
+Variant* LuaPullVariantPointer(lua_State* state, int index, bool required) {
+  LuaNodePtr type = Variant::GetType().lock();
+  if (!type) {
+    if (required) LuaRaiseError(state, "Value of type 'Root.Variant' expected; found: " + LuaGetTypeName(state, index));
+    return nullptr;
+  }
+  return static_cast<Variant*>(LuaPullCPtr(state, index, type, required));
+}
+
+ObjectPtr LuaPullStrongPtr(lua_State* state, int index, const LuaNodePtr& type) {
+  index = lua_absindex(state, index);
+  String typeName;
+  if (type && !LuaIsType(typeName, state, index, type, {kStrongPtrPrefix, kWeakPtrPrefix}))
+    LuaRaiseError(state, "Value of type '" + DottedName(type) + "' expected; found: " + typeName);
+  if (lua_type(state, index) != LUA_TUSERDATA) LuaRaiseError(state, "Value expected to be a pointer.");
+  bool isBlock = false;
+  return ReadPointerBlock(state, index, LuaGetTypeName(state, index), isBlock);
+}
+
+WeakObject LuaPullWeakPtr(lua_State* state, int index, const LuaNodePtr& type) {
+  return WeakObject(LuaPullStrongPtr(state, index, type));
+}
+
+bool LuaCheckTable(lua_State* state, int index) {
+  index = lua_absindex(state, index);
+  if (lua_istable(state, index)) return true;
+  if (lua_type(state, index) != LUA_TUSERDATA) return false;
+  Variant* variant = LuaPullVariantPointer(state, index, false);
+  if (!variant) return false;
+  LuaPushVariant(state, *variant);
+  if (!lua_istable(state, -1)) {
+    lua_pop(state, 1);
+    return false;
+  }
+  lua_copy(state, -1, index);
+  lua_pop(state, 1);
+  return true;
+}
+
+void LuaPushString(lua_State* state, const String& text) { lua_pushlstring(state, text.data(), text.size()); }
+void LuaPushByte(lua_State* state, uint8_t value) { LuaValueTraits<uint8_t>::Push(state, value, {}); }
+void LuaPushBool(lua_State* state, bool value) { LuaValueTraits<bool>::Push(state, value, {}); }
+void LuaPushShort(lua_State* state, short value) { LuaValueTraits<short>::Push(state, value, {}); }
+void LuaPushInt(lua_State* state, int value) { LuaValueTraits<int>::Push(state, value, {}); }
+
+void LuaPushCPtr(lua_State* state, void* address, const LuaNodePtr& type, ObjectPtr owner) {
+  LuaStructureBlock block;
+  block.mAddress = address;
+  block.mOwner = std::move(owner);
+  PushStructureBlock(state, kCPtrPrefix, type, std::move(block));
+}
+
+void LuaPushCPtrElement(lua_State* state, const LuaNodePtr& type, ObjectPtr owner,
+                        LuaStructureBlock::ElementResolver resolve, void* container, int index) {
+  LuaStructureBlock block;
+  block.mOwner = std::move(owner);
+  block.mResolve = resolve;
+  block.mContainer = container;
+  block.mIndex = index;
+  PushStructureBlock(state, kCPtrPrefix, type, std::move(block));
+}
+
+void LuaPushNewCPtr(lua_State* state, void* instance, const LuaNodePtr& type, TypeDestroyFunction destroy) {
+  // Owned by the block from here on: a refused push frees the instance as
+  // the error unwinds.
+  LuaStructureBlock block;
+  block.mAddress = instance;
+  block.mDestroy = destroy ? destroy : DestroyerOf(type);
+  PushStructureBlock(state, kNewCPtrPrefix, type, std::move(block));
+}
+
+void LuaPushStrongPtr(lua_State* state, ObjectPtr object, const LuaNodePtr& type) {
+  if (!type) LuaRaiseError(state, "Invalid pointer type to be pushed.");
+  LuaPushStrongPtr(state, std::move(object), LuaMetatableName(kStrongPtrPrefix, *type));
+}
+
+void LuaPushStrongPtr(lua_State* state, ObjectPtr object, const String& metatableName) {
+  // The block holds nothing until its metatable (and with it the collector
+  // that releases the reference) is known to be there.
+  auto* block = new (lua_newuserdata(state, sizeof(ObjectPtr))) ObjectPtr();
+  luaL_setmetatable(state, metatableName.c_str());
+  luaL_checkudata(state, -1, metatableName.c_str());
+  *block = std::move(object);
+}
+
+void LuaPushWeakPtr(lua_State* state, const WeakObject& object, const LuaNodePtr& type) {
+  LuaPushStrongPtr(state, object.lock(), type);
+}
+
+void LuaPushObject(lua_State* state, const ObjectPtr& object, const LuaNodePtr& fallbackType) {
+  LuaNodePtr type = object ? object->GetType(false).lock() : fallbackType;
+  if (!type && gAPI) type = gAPI->mTypeAbstract;
+  LuaPushStrongPtr(state, object, type);
+}
+
+void LuaNewArray(lua_State* state) {
+  lua_newtable(state);
+  lua_newtable(state);
+  lua_pushcfunction(state, &LuaArrayIndex);
+  lua_setfield(state, -2, "__index");
+  lua_setmetatable(state, -2);
+}
+
+void LuaPushVariant(lua_State* state, const Variant& value) {
+  using Flags = Root::Enum_APINodeFlags;
+  LuaNodePtr type = value.Get_Type().lock();
+  Flags flags = value.Get_Flags();
+  if (type && !(type->Is(Root::Enum_APINodeType::E_type) || type->Is(Root::Enum_APINodeType::E_class) ||
+                type->Get_IsEnumInt()))
+    FailedAssertion("!type || type->Is(E_type) || type->Is(E_class) || type->Get_IsEnumInt()");
+  if (Root::HasAny(flags, Flags::E_array)) {
+    LuaPushVariantArray(state, value);
+    return;
+  }
+  if (Root::HasAny(flags, Flags::E_weak | Flags::E_pointer)) {
+    ObjectPtr object = Root::HasAny(flags, Flags::E_weak) ? value.Get_Weak().lock() : value.Get_Pointer();
+    LuaPushObject(state, object, type);
+    return;
+  }
+  if (!type) {
+    lua_pushnil(state);
+    return;
+  }
+  if (LuaPushVariantScalar(state, value, type)) return;
+  if (type->Get_IsString()) {
+    LuaPushString(state, value.Get_String());
+    return;
+  }
+  // A structure: a copy that Lua owns.
+  void* instance = value.Get_VoidPointer();
+  LuaPushNewCPtr(state, instance ? type->CopyStructure(instance) : nullptr, type);
+}
+
+int LuaArrayIndex(lua_State* state) {
+  if (lua_gettop(state) != 2) FailedAssertion("lua_gettop(L) == 2");
+  int isInteger = 0;
+  lua_Integer key = lua_tointegerx(state, 2, &isInteger);
+  if (isInteger) {
+    lua_pop(state, 1);
+    lua_pushinteger(state, key - 1);
+    return LuaTableAccessor(state, static_cast<int>(LuaAccessor::E_arrayer_getat));
+  }
+  String name = LuaPullString(state, 2);
+  int code = LuaArrayFunctionCode(name);
+  if (code == 0) {
+    Log(0, Level::Error, "Unknown array function: " + name);
+    return 0;
+  }
+  if (code == static_cast<int>(LuaAccessor::E_arrayer_size)) {
+    lua_len(state, 1);
+    return 1;
+  }
+  lua_pushinteger(state, code);
+  lua_pushcclosure(
+      state,
+      [](lua_State* inner) {
+        return LuaTableAccessor(inner, static_cast<int>(LuaPullInteger(inner, lua_upvalueindex(1))));
+      },
+      1);
+  return 1;
+}
+
+int LuaCollectStructure(lua_State* state) {
+  // Only the blocks pushed here carry this collector; the size is checked,
+  // not the name, which a script may have changed since.
+  bool isBlock = lua_type(state, -1) == LUA_TUSERDATA && lua_rawlen(state, -1) == sizeof(LuaStructureBlock);
+  auto* block = isBlock ? static_cast<LuaStructureBlock*>(lua_touserdata(state, -1)) : nullptr;
+  if (!block) {
+    Log(0, Level::Error, "Invalid instance destruction.");
+    return 0;
+  }
+  block->~LuaStructureBlock();
+  return 0;
+}
+
+LuaStructureBlock& LuaStructureBlock::operator=(LuaStructureBlock&& other) noexcept {
+  if (this == &other) return *this;
+  if (mDestroy && mAddress) mDestroy(mAddress);
+  mAddress = std::exchange(other.mAddress, nullptr);
+  mDestroy = std::exchange(other.mDestroy, nullptr);
+  mType = std::move(other.mType);
+  mOwner = std::move(other.mOwner);
+  mResolve = std::exchange(other.mResolve, nullptr);
+  mContainer = std::exchange(other.mContainer, nullptr);
+  mIndex = other.mIndex;
+  return *this;
+}
+
+LuaStructureBlock::~LuaStructureBlock() {
+  if (mDestroy && mAddress) mDestroy(mAddress);
+}
+
+// The object of the value when it is a pointer of the expected type, else
+// of a class or enumeration table naming an API node (when nodes are
+// expected), else of a variant userdata holding such a pointer.
+ObjectPtr LuaPullPointerOf(lua_State* state, int index, const LuaNodePtr& expected) {
+  index = lua_absindex(state, index);
+  if (!expected) LuaRaiseError(state, "Value of type 'void' expected; found: " + LuaGetTypeName(state, index));
+  String typeName;
+  if (LuaIsType(typeName, state, index, expected, {kStrongPtrPrefix, kWeakPtrPrefix})) {
+    if (lua_type(state, index) != LUA_TUSERDATA)
+      LuaRaiseError(state, "Value of type '" + DottedName(expected) + "' expected to be a pointer.");
+    bool isBlock = false;
+    return ReadPointerBlock(state, index, typeName, isBlock);
+  }
+  LuaNodePtr nodeType = Root::APINode::sType.lock();
+  if (nodeType && expected->Func_IsA(nodeType)) {
+    // A class table names its class by its metatable, an enumeration table
+    // its enumeration.
+    String name = typeName;
+    if (name.starts_with(kCPtrPrefix)) name = name.substr(String(kCPtrPrefix).size());
+    if (name.starts_with("Enum__")) name = name.substr(6);
+    name = ReplaceAll(name, "__", ".");
+    LuaNodePtr node = name.empty() || name == "void" || !gAPI ? LuaNodePtr() : gAPI->Find(name);
+    if (!node || node->Is(Root::Enum_APINodeType::E_unresolved))
+      LuaRaiseError(state, "Could not resolve to type: " + name);
+    return node;
+  }
+  Variant* variant = lua_type(state, index) == LUA_TUSERDATA ? LuaPullVariantPointer(state, index, false) : nullptr;
+  if (!variant) LuaRaiseError(state, "Value of type '" + DottedName(expected) + "' expected; found: " + typeName);
+  LuaNodePtr held = variant->Get_Type().lock();
+  if (!held || !held->Func_IsA(expected))
+    LuaRaiseError(state, "Value of type '" + DottedName(expected) + "' expected; found: " + DottedName(held));
+  ObjectPtr object = variant->Get_Pointer();
+  // The object itself must be of the type too, whatever the variant says.
+  LuaNodePtr own = object ? object->GetType(false).lock() : held;
+  if (!own || !own->Func_IsA(expected))
+    LuaRaiseError(state, "Value of type '" + DottedName(expected) + "' expected; found: " + DottedName(own));
+  return object;
+}
+
+template <> void LuaPullPointer(lua_State* state, int index, StrongPtr<Root::APINode>& pointer) {
+  pointer = StaticCast<Root::APINode>(LuaPullPointerOf(state, index, Root::APINode::sType.lock()));
+}
+template <> void LuaPullPointer(lua_State* state, int index, ObjectPtr& pointer) {
+  pointer = LuaPullPointerOf(state, index, gAPI ? gAPI->mTypeAbstract : LuaNodePtr());
+}
+template <> void LuaPullPointer(lua_State* state, int index, WeakObject& pointer) {
+  pointer = WeakObject(LuaPullPointerOf(state, index, gAPI ? gAPI->mTypeAbstract : LuaNodePtr()));
+}
+
+// The element traits that need the pulls above.
+
+ObjectPtr LuaValueTraits<ObjectPtr>::Pull(lua_State* state, int index) {
+  ObjectPtr pointer;
+  LuaPullPointer(state, index, pointer);
+  return pointer;
+}
+
+WeakObject LuaValueTraits<WeakObject>::Pull(lua_State* state, int index) {
+  WeakObject pointer;
+  LuaPullPointer(state, index, pointer);
+  return pointer;
+}
+
+void LuaValueTraits<void*>::Push(lua_State* state, void* value, const LuaNodePtr& type) {
+  if (!type) LuaRaiseError(state, "Invalid pointer type to be pushed.");
+  LuaPushNewCPtr(state, value ? type->CopyStructure(value) : nullptr, type);
+}
+
+void* LuaValueTraits<void*>::Pull(lua_State* state, int index) {
+  LuaStructureBlock* block = LuaStructureBlockAt(state, index);
+  return block ? block->Address() : nullptr;
+}
+
+Variant LuaValueTraits<Variant>::Pull(lua_State* state, int index) { return LuaPullVariantValue(state, index); }
+
+void LuaPushArrayTable(lua_State* state, int index) {
+  index = lua_absindex(state, index);
+  // Tables inside tables are read by nested calls: each needs its slots.
+  luaL_checkstack(state, 8, "array");
+  lua_pushvalue(state, index);
+  if (!lua_istable(state, -1)) {
+    Variant* variant = LuaPullVariantPointer(state, -1, false);
+    if (!variant || !variant->Get_IsArray()) LuaRaiseError(state, "Array expected but non-array was provided.");
+    lua_pop(state, 1);
+    LuaPushVariant(state, *variant);
+  }
+  if (LuaHasTypeName(state, -1)) LuaRaiseError(state, "Array expected; found: " + LuaGetTypeName(state, -1));
+}
+
+}  // namespace TAV

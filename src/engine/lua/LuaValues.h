@@ -1,0 +1,198 @@
+#pragma once
+// Values across the Lua boundary, the one implementation that the script host
+// and the bindings of every plug-in use: type names and type tests of Lua
+// values, pulls of numbers, texts, structures and object pointers, pushes of
+// scalars, texts, structures, object pointers and arrays, and Lua values as
+// variants (see LuaVariant.h for the variant conversions and LuaArrays.h for
+// typed arrays).
+//
+// Booleans go to Lua as the integers 0 and 1. Coming back, a Lua boolean
+// read where a number or a Bool is expected gives 1 for true and 0 for false.
+//
+// Every Lua error raised here carries its message as the argument of the
+// format "%s", so no text a script controls is ever read as a format.
+#include <lua.hpp>
+
+#include <cstdint>
+#include <initializer_list>
+#include <utility>
+
+#include "base/Array.h"
+#include "base/Pointers.h"
+#include "base/TypeCallbacks.h"
+#include "base/Types.h"
+#include "base/Variant.h"
+
+namespace Root {
+class APINode;
+}
+
+namespace TAV {
+
+class Abstract;
+
+using LuaNodePtr = StrongPtr<Root::APINode>;
+
+// Kind prefixes of the metatable names of object userdata.
+inline constexpr const char* kCPtrPrefix = "Class__CPtr__";
+inline constexpr const char* kNewCPtrPrefix = "Class__NewCPtr__";
+inline constexpr const char* kStrongPtrPrefix = "Class__StrongPtr__";
+inline constexpr const char* kWeakPtrPrefix = "Class__WeakPtr__";
+// The metatable of pointers typed with the object base, "null" among them.
+inline constexpr const char* kAbstractStrongPtrMetatable = "Class__StrongPtr__Abstract";
+// The two metatables of a userdata that holds a variant.
+inline constexpr const char* kVariantCPtrMetatable = "Class__CPtr__Root__Variant";
+inline constexpr const char* kVariantNewCPtrMetatable = "Class__NewCPtr__Root__Variant";
+
+// The block of a structure userdata (kinds "CPtr" and "NewCPtr"). It keeps
+// what makes the address safe to use for as long as Lua holds the value: an
+// owned copy is freed by its type's destroyer when Lua collects the value; a
+// borrowed value keeps its owner alive, and an element of an array is found
+// again through the array and its index at each access, so that an array
+// that grew, shrank or was cleared is never written through an old address.
+struct LuaStructureBlock {
+  // The address of an element of the container at the index, by the rules
+  // of the container (a bad index is reported and gives its spare element).
+  using ElementResolver = void* (*)(void* container, int index);
+
+  LuaStructureBlock() = default;
+  LuaStructureBlock(const LuaStructureBlock&) = delete;
+  LuaStructureBlock& operator=(const LuaStructureBlock&) = delete;
+  LuaStructureBlock(LuaStructureBlock&& other) noexcept { *this = std::move(other); }
+  LuaStructureBlock& operator=(LuaStructureBlock&& other) noexcept;
+  // Frees an owned structure.
+  ~LuaStructureBlock();
+
+  void* Address() const { return mResolve ? mResolve(mContainer, mIndex) : mAddress; }
+
+  void* mAddress = nullptr;
+  TypeDestroyFunction mDestroy = nullptr;  // set when Lua owns the structure
+  WeakPtr<Root::APINode> mType;            // the type the structure was pushed as
+  StrongPtr<Abstract> mOwner;              // kept alive while Lua holds a borrowed value
+  ElementResolver mResolve = nullptr;
+  void* mContainer = nullptr;
+  int mIndex = 0;
+};
+
+// The metatable name of an object userdata: the kind prefix and the type's
+// identifier path with "::" as "__".
+String LuaMetatableName(const char* prefix, const Root::APINode& type);
+
+// Raises a Lua error with the message (never read as a format).
+[[noreturn]] void LuaRaiseError(lua_State* state, const String& message);
+
+// Type names and type tests.
+
+// The "__name" of the value's metatable; "void" without a metatable, empty
+// when the metatable has no name.
+String LuaGetTypeName(lua_State* state, int index);
+// Whether the value has a metatable with a non-empty "__name".
+bool LuaHasTypeName(lua_State* state, int index);
+// Whether the value is a userdata of one of the kinds whose type is the
+// expected one or derives from it; `typeName` receives the value's type name.
+// A userdata counts as a block of a kind only when its size is that kind's
+// block size; a structure block is tested by the type it was pushed as. The
+// value `null` passes every test. A null expected type stops the program.
+bool LuaIsType(String& typeName, lua_State* state, int index, const LuaNodePtr& type,
+               std::initializer_list<const char*> kinds);
+// The type node a metatable name denotes, or null.
+LuaNodePtr LuaTypeFromName(const String& name);
+// The structure block of the userdata, when it is one by its kind prefix and
+// its size; else null.
+LuaStructureBlock* LuaStructureBlockAt(lua_State* state, int index);
+
+// Pulls. None pops anything.
+
+// An integer: numbers and numeric strings as Lua converts them, booleans as
+// 1 and 0, a variant userdata through the variant; other userdata raise
+// "Integer value expected; found: " + type name.
+int64_t LuaPullInteger(lua_State* state, int index);
+// A number, likewise; a function raises "Value cannot be converted to a
+// number.", other userdata "Floating-point value expected; found: ".
+double LuaPullFloat(lua_State* state, int index);
+// A text: numbers with up to six decimals and no trailing zeros, a variant
+// userdata through the variant; a table logs "Array cannot be converted to
+// string." and gives the empty text; a function raises.
+String LuaPullString(lua_State* state, int index);
+// The address of a structure of the expected type, or null when it is not
+// one and not required. Raises "Value of type '<type>' expected; found:
+// <name>", "... expected to be a pointer." or "Structure of type '<type>' is
+// null.".
+void* LuaPullCPtr(lua_State* state, int index, const LuaNodePtr& type, bool required);
+// The variant a variant userdata holds, or null (see LuaPullCPtr).
+Root::Variant* LuaPullVariantPointer(lua_State* state, int index, bool required);
+// A strong pointer of the expected type (any type when null); a weak value
+// whose object is gone gives the empty pointer. Raises "Value of type
+// '<type>' expected; found: <name>" or "Value expected to be a pointer.".
+StrongPtr<Abstract> LuaPullStrongPtr(lua_State* state, int index, const LuaNodePtr& type);
+WeakPtr<Abstract> LuaPullWeakPtr(lua_State* state, int index, const LuaNodePtr& type);
+// Fills the pointer from the value: a pointer userdata of the expected type
+// (Root.APINode for StrongPtr<Root::APINode>, the object base for the object
+// pointers); for an API node also a class or enumeration table, by the name
+// of its metatable; otherwise a variant userdata holding a pointer of the
+// type. Raises "Value of type '<type>' expected to be a pointer.", "Value of
+// type '<type>' expected; found: <name>" or "Could not resolve to type:
+// <name>". Instances for StrongPtr<Root::APINode>, StrongPtr<Abstract> and
+// WeakPtr<Abstract>.
+template <class P> void LuaPullPointer(lua_State* state, int index, P& pointer);
+// The same pull for a pointer of any class type: the object, or the node a
+// type name names when the type is Root.APINode or derives from it.
+StrongPtr<Abstract> LuaPullPointerOf(lua_State* state, int index, const LuaNodePtr& type);
+// True for a table; a variant userdata holding an array is replaced in place
+// by its table (and true); anything else leaves the stack as it was (false).
+bool LuaCheckTable(lua_State* state, int index);
+
+// Pushes. Each leaves one value on the stack or raises a Lua error.
+
+void LuaPushString(lua_State* state, const String& text);
+void LuaPushByte(lua_State* state, uint8_t value);
+void LuaPushBool(lua_State* state, bool value);
+void LuaPushShort(lua_State* state, short value);
+void LuaPushInt(lua_State* state, int value);
+// A borrowed structure userdata. The owner (when given) stays alive while
+// Lua holds the value.
+void LuaPushCPtr(lua_State* state, void* address, const LuaNodePtr& type, StrongPtr<Abstract> owner = {});
+// A borrowed structure userdata that reaches the element of the container
+// at the index through `resolve` at each access.
+void LuaPushCPtrElement(lua_State* state, const LuaNodePtr& type, StrongPtr<Abstract> owner,
+                        LuaStructureBlock::ElementResolver resolve, void* container, int index);
+// The resolver of an element of a `TAV::Array<T>` (the array of an object's
+// member, kept alive as the owner): a bad index is reported by the array and
+// reaches its spare element.
+template <class T> void* LuaArrayElement(void* container, int index) {
+  return &static_cast<Array<T>*>(container)->at(index);
+}
+// A structure userdata that Lua owns: the instance is freed with `destroy`
+// (by default its type's destroyer) when Lua collects it, or at once when
+// the push is refused.
+void LuaPushNewCPtr(lua_State* state, void* instance, const LuaNodePtr& type, TypeDestroyFunction destroy = nullptr);
+template <class T> void LuaPushNewCPtr(lua_State* state, T* instance, const LuaNodePtr& type) {
+  LuaPushNewCPtr(state, static_cast<void*>(instance), type, &TypeDestroy<T>);
+}
+// A pointer userdata holding a new strong reference, with the
+// metatable of the strong kind for the type. A null type raises "Invalid
+// pointer type to be pushed."; a metatable that is not registered raises
+// Lua's argument type error, before any reference is taken.
+void LuaPushStrongPtr(lua_State* state, StrongPtr<Abstract> object, const LuaNodePtr& type);
+void LuaPushStrongPtr(lua_State* state, StrongPtr<Abstract> object, const String& metatableName);
+// The locked pointer, as a strong-pointer userdata.
+void LuaPushWeakPtr(lua_State* state, const WeakPtr<Abstract>& object, const LuaNodePtr& type);
+// The object as a strong-pointer userdata of its own type; an empty pointer
+// with the fallback type, else the type of the object base.
+void LuaPushObject(lua_State* state, const StrongPtr<Abstract>& object, const LuaNodePtr& fallbackType);
+// An empty array table with its own metatable, whose "__index" is the
+// array-function dispatcher.
+void LuaNewArray(lua_State* state);
+// One Lua value for the variant. A structure goes to Lua as a copy that Lua
+// owns, since the variant may be gone before the script is done with it.
+void LuaPushVariant(lua_State* state, const Root::Variant& value);
+
+// "__index" of every array table: an integer key gives nil (the table has
+// no element there); "Size" gives the length; the other array-function
+// names give a function that runs the table accessor.
+int LuaArrayIndex(lua_State* state);
+
+// Releases the block of a structure userdata; "__gc" of their metatables.
+int LuaCollectStructure(lua_State* state);
+
+}  // namespace TAV

@@ -1,0 +1,5 @@
+#include "engine/lua/NativeCallGuard.h"
+
+namespace TAV {
+bool gSuppressNativeCalls = true;
+}

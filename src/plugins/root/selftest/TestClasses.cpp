@@ -1,0 +1,78 @@
+#include "plugins/root/selftest/TestClasses.h"
+
+#include "base/SerialMembers.h"
+#include "base/Setters.h"
+
+namespace Root {
+
+namespace {
+// Assigns `other` to `self` when it is an object of class T.
+template <class T> void OverwriteAs(T& self, const TAV::StrongPtr<TAV::Abstract>& other) {
+  if (auto* source = dynamic_cast<T*>(other.Ptr())) self = *source;
+}
+}  // namespace
+
+TestClassesParent& TestClassesParent::operator=(const TestClassesParent& other) {
+  TAV::Abstract::operator=(other);
+  m_PropA = other.m_PropA;
+  return *this;
+}
+
+bool TestClassesParent::operator==(const TestClassesParent& other) const {
+  return m_PropA == other.m_PropA && Equality(other);
+}
+
+void TestClassesParent::Serialize(TAV::Serial* serial) {
+  serial->SetThis(GetThisStrong());
+  serial->Serialize("PropA", m_PropA, String("A"));
+  TAV::Abstract::Serialize(serial);
+}
+
+void TestClassesParent::Overwrite(TAV::StrongPtr<TAV::Abstract> other) { OverwriteAs(*this, other); }
+
+TestClassesChild& TestClassesChild::operator=(const TestClassesChild& other) {
+  TestClassesParent::operator=(other);
+  m_PropB = other.m_PropB;
+  return *this;
+}
+
+bool TestClassesChild::operator==(const TestClassesChild& other) const {
+  return m_PropB == other.m_PropB && TestClassesParent::operator==(other);
+}
+
+void TestClassesChild::Serialize(TAV::Serial* serial) {
+  serial->SetThis(GetThisStrong());
+  serial->Serialize("PropB", m_PropB, String("B"));
+  TestClassesParent::Serialize(serial);
+}
+
+void TestClassesChild::Overwrite(TAV::StrongPtr<TAV::Abstract> other) { OverwriteAs(*this, other); }
+
+TestSerialObject& TestSerialObject::operator=(const TestSerialObject& other) {
+  TAV::Abstract::operator=(other);
+  m_Prop = other.m_Prop;
+  TAV::SetArray(m_Array, other.m_Array);
+  return *this;
+}
+
+bool TestSerialObject::operator==(const TestSerialObject& other) const {
+  return m_Prop == other.m_Prop && TAV::ArrayEquals(m_Array, other.m_Array) && Equality(other);
+}
+
+void TestSerialObject::Serialize(TAV::Serial* serial) {
+  serial->SetThis(GetThisStrong());
+  TAV::StrongPtr<APINode> type = sType.lock();
+  serial->SerializePointer("Prop", m_Prop, type, &TestSerialObject::Func__New);
+  serial->SerializeChildren("Array", m_Array, type, &TestSerialObject::Func__New);
+  TAV::Abstract::Serialize(serial);
+}
+
+void TestSerialObject::Overwrite(TAV::StrongPtr<TAV::Abstract> other) { OverwriteAs(*this, other); }
+
+void TestSerialObject::Set_Prop(TAV::StrongPtr<TestSerialObject> value) { TAV::SetStrong(m_Prop, value); }
+
+void TestSerialObject::Set_Array(const TAV::Array<TAV::StrongPtr<TestSerialObject>>& value) {
+  TAV::SetArray(m_Array, value);
+}
+
+}  // namespace Root
