@@ -9,6 +9,7 @@
 
 namespace Root {
 
+// clang-format off
 #define ROOT_APINODE_TYPE_NAMES(X, T)                                                                            \
   X(T, root) X(T, node) X(T, namespace) X(T, type) X(T, class) X(T, property) X(T, function) X(T, event) X(T, arg) \
   X(T, enum) X(T, flags) X(T, const) X(T, unresolved)
@@ -34,6 +35,7 @@ namespace Root {
   X(T, normal) X(T, design) X(T, runtime) X(T, readonly) X(T, writeonly) X(T, nested) X(T, debugging) X(T, tester) \
   X(T, moderator) X(T, administrator) X(T, test) X(T, test_boot) X(T, test_slow) X(T, test_continuous)            \
   X(T, hidden) X(T, secret)
+// clang-format on
 #define ROOT_DIFFICULTY_NAMES(X, T) X(T, beginner) X(T, intermediate) X(T, advanced) X(T, incomplete)
 
 TAV_ENUM(APINodeType, ROOT_APINODE_TYPE_NAMES);

@@ -40,10 +40,12 @@ struct PendingLink {
 
 // The value kinds every serialiser handles, as X-macro lists:
 // X(type, extra) for each fixed-width kind.
+// clang-format off
 #define TAV_SERIAL_SCALAR_KINDS(X, extra) \
   X(bool, extra) X(double, extra) X(float, extra) X(int64_t, extra) X(int, extra) X(short, extra) X(uint8_t, extra)
 #define TAV_SERIAL_ARRAY_KINDS(X, extra) \
   X(bool, extra) X(double, extra) X(float, extra) X(int64_t, extra) X(short, extra) X(uint8_t, extra) X(int, extra)
+// clang-format on
 
 // The value operations a concrete serialiser overrides, declared in one line.
 #define TAV_SERIAL_VALUE_OVERRIDES                                                                        \

@@ -43,6 +43,7 @@ enum class VariantRep : uint8_t {
 };
 
 // The raw value views: X(C++ type, property name after "Value").
+// clang-format off
 #define ROOT_VARIANT_RAW_VALUES(X)                                                                             \
   X(bool, Bool) X(uint8_t, Byte) X(short, Short) X(int, Int) X(int64_t, Long) X(float, Float) X(double, Double) \
   X(String, String) X(TAV::StrongPtr<TAV::Abstract>, Pointer) X(TAV::WeakPtr<TAV::Abstract>, Weak)             \
@@ -50,11 +51,14 @@ enum class VariantRep : uint8_t {
   X(TAV::Array<int>, ArrayInt) X(TAV::Array<int64_t>, ArrayLong) X(TAV::Array<float>, ArrayFloat)              \
   X(TAV::Array<double>, ArrayDouble) X(TAV::Array<String>, ArrayString)                                        \
   X(TAV::Array<TAV::StrongPtr<TAV::Abstract>>, ArrayPointer) X(TAV::Array<TAV::WeakPtr<TAV::Abstract>>, ArrayWeak)
+// clang-format on
 
 // The scalar kinds with a factory, a setter and a conversion each:
 // X(C++ type, name).
+// clang-format off
 #define ROOT_VARIANT_SCALARS(X) \
   X(bool, Bool) X(uint8_t, Byte) X(short, Short) X(int, Int) X(int64_t, Long) X(float, Float) X(double, Double)
+// clang-format on
 
 class Variant {
  public:

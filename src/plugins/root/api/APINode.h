@@ -216,6 +216,7 @@ class APINode : public TAV::ApiObject<APINode> {
 
   // The properties whose accessors are plain: a getter giving the field and
   // a setter assigning it.
+// clang-format off
 #define TAV_APINODE_PLAIN_PROPERTIES(X)                                                                         \
   X(Enum_APINodeType, NodeType)                                                                               \
   X(String, Name) X(Enum_APINodeFlags, Flags) X(Enum_APINodeNetworkFlags, NetworkFlags)                       \
@@ -231,6 +232,7 @@ class APINode : public TAV::ApiObject<APINode> {
   X(TAV::WeakPtr<TAV::Abstract>, UnresolvedDomain)                                                           \
   X(int32_t, Expanded) X(int32_t, ErrorLevel) X(int32_t, ScopeIndex) X(String, CachedConcreteAlias)           \
   X(String, CachedConcreteAliasSource) X(bool, Spawned)
+// clang-format on
 #define TAV_APINODE_ACCESSORS(T, Name)             \
   T& Get_##Name() { return m_##Name; }             \
   const T& Get_##Name() const { return m_##Name; } \

@@ -10,8 +10,10 @@
 
 namespace Root {
 
+// clang-format off
 #define ROOT_ARRAY_SORT_METHOD_NAMES(X, T) \
   X(T, Default) X(T, Numerical) X(T, AlphabeticalSensitive) X(T, AlphabeticalInsensitive)
+// clang-format on
 TAV_ENUM(ArraySortMethod, ROOT_ARRAY_SORT_METHOD_NAMES);
 extern const TAV::StringArray EnumNames_ArraySortMethod;
 

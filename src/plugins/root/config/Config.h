@@ -15,8 +15,10 @@ namespace Root {
 class APINode;
 
 #define ROOT_BUILD_OPTIMIZATION_NAMES(X, T) X(T, Faster) X(T, Smaller)
+// clang-format off
 #define ROOT_BRANDING_TYPE_NAMES(X, T) \
   X(T, PopupSplash) X(T, WindowTitles_GameSplash) X(T, WindowLabels) X(T, GameSplash) X(T, NoBranding)
+// clang-format on
 #define ROOT_BRANDING_LABEL_NAMES(X, T) X(T, MadeWith) X(T, PoweredBy)
 #define ROOT_BRANDING_ALIGNMENT_NAMES(X, T) X(T, Center) X(T, BottomRight)
 #define ROOT_TOOLBAR_WINDOW_TYPE_NAMES(X, T) X(T, ToolAPI) X(T, ToolResources)

@@ -20,8 +20,10 @@ class APINode;
 class Project;
 class ScriptNode;
 
+// clang-format off
 #define ROOT_SCRIPT_LANGUAGE_NAMES(X, T) \
   X(T, None) X(T, Flow) X(T, Expression) X(T, Lua) X(T, CSS) X(T, GLSL) X(T, Internal) X(T, CPP)
+// clang-format on
 TAV_ENUM(ScriptLanguage, ROOT_SCRIPT_LANGUAGE_NAMES);
 extern const TAV::StringArray EnumNames_ScriptLanguage;
 

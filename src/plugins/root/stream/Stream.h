@@ -10,8 +10,10 @@
 namespace Root {
 
 // The fixed-width value kinds of a stream: X(C++ type, name in the operations).
+// clang-format off
 #define TAV_STREAM_KINDS(X) \
   X(bool, Bool) X(uint8_t, Byte) X(short, Short) X(int, Int) X(int64_t, Long) X(float, Float) X(double, Double)
+// clang-format on
 
 // The typed operations every concrete stream overrides, declared in one line.
 #define TAV_STREAM_OVERRIDE_KIND(T, Name)                          \

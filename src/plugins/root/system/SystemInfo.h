@@ -30,6 +30,7 @@ TAV_ENUM(SystemLaunchMode, ROOT_SYSTEM_LAUNCH_MODE_NAMES);
 TAV_ENUM(SystemState, ROOT_SYSTEM_STATE_NAMES);
 
 // The static properties whose accessors are plain: X(type, name, initial).
+// clang-format off
 #define ROOT_SYSTEM_INFO_PROPERTIES(X)                                                                     \
   X(Enum_SystemLaunchMode, LaunchMode, Enum_SystemLaunchMode::E_Client)                                    \
   X(Enum_SystemState, State, Enum_SystemState::E_Editing)                                                  \
@@ -45,6 +46,7 @@ TAV_ENUM(SystemState, ROOT_SYSTEM_STATE_NAMES);
   X(MapStringVariant, PerformanceCounters, {}) X(TAV::Array<TAV::WeakPtr<Resource>>, Resources, {})        \
   /* The application's own project; code of any other project runs as a plug-in project's. */            \
   X(TAV::StrongPtr<Project>, AppProject, {})
+// clang-format on
 
 class SystemInfo {
  public:

@@ -62,6 +62,7 @@ struct OwnedStructures {
 };
 
 // The C++ type of each representation, in the order of VariantRep.
+// clang-format off
 #define ROOT_VARIANT_REPS(X)                                                                                       \
   X(None, std::nullptr_t) X(Bool, bool) X(Byte, uint8_t) X(Short, short) X(Int, int) X(Long, int64_t)            \
   X(Float, float) X(Double, double) X(String, String) X(Pointer, ObjectPtr) X(Weak, WeakObject)                   \
@@ -69,6 +70,7 @@ struct OwnedStructures {
   X(ArrayShort, TAV::Array<short>) X(ArrayInt, TAV::Array<int>) X(ArrayLong, TAV::Array<int64_t>)                 \
   X(ArrayFloat, TAV::Array<float>) X(ArrayDouble, TAV::Array<double>) X(ArrayString, TAV::Array<String>)          \
   X(ArrayPointer, TAV::Array<ObjectPtr>) X(ArrayWeak, TAV::Array<WeakObject>) X(ArrayStructure, OwnedStructures)
+// clang-format on
 
 template <class T> struct RepOf;
 #define ROOT_VARIANT_REP_OF(Rep, T) \
