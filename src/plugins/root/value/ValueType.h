@@ -8,7 +8,7 @@
 // and TAV_VALUE_FIELDS(ROOT_VECTOR2_FIELDS) turns the table into the
 // members m_X, m_Y with their Get_/Set_ accessors and ForEachField, which
 // hands (name, member pointer, default) to a visitor in field order. Field
-// equality and, later, serialisation walk that one table.
+// equality and serialisation walk that one table.
 #include "base/Array.h"
 #include "base/Pointers.h"
 #include "base/Types.h"
