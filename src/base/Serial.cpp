@@ -1,12 +1,12 @@
 #include "base/Serial.h"
 
 #include "base/Abstract.h"
-#include "base/SerialMembers.h"
-#include "plugins/root/script/Script.h"
-#include "plugins/root/script/ScriptNode.h"
 #include "base/Log.h"
+#include "base/SerialMembers.h"
 #include "base/Strings.h"
 #include "plugins/root/api/APINode.h"
+#include "plugins/root/script/Script.h"
+#include "plugins/root/script/ScriptNode.h"
 
 namespace TAV {
 
@@ -43,8 +43,8 @@ String TypeURIOf(const StrongPtr<Abstract>& object) { return object ? ObjectType
 
 void Serial::BeginMember(const char* name, int& count, bool array, bool dynamic) {
   if (++mDepth > kMaxSerialDepth) {
-    mError = "Recursive pointer detected during serialization: '" + TypeURIOf(mParent) + "' to '" + TypeURIOf(mThis) +
-             "'";
+    mError =
+        "Recursive pointer detected during serialization: '" + TypeURIOf(mParent) + "' to '" + TypeURIOf(mThis) + "'";
     Log(0, Level::Error, mError);
     count = 0;
   }
@@ -57,8 +57,7 @@ void Serial::SerializeOverride(const char* name, bool& flag) {
   Serialize((String("_Override_") + (name ? name : "")).c_str(), flag, false);
 }
 
-void Serial::SerializeAPINode(const char* name, WeakPtr<Root::APINode>& node, const String& defaultURI,
-                              bool element) {
+void Serial::SerializeAPINode(const char* name, WeakPtr<Root::APINode>& node, const String& defaultURI, bool element) {
   StrongPtr<Root::APINode> current = node.lock();
   String uri = current ? current->Func_GetURI() : (name ? String() : String("void"));
   const String before = uri;
@@ -186,7 +185,9 @@ void Serial::SerializeDynamic(const char* name, StrongPtr<Abstract>& pointer,
 }
 
 void Serial::SerializeAPINode(const char* name, Array<WeakPtr<Root::APINode>>& array) {
-  SerializeArrayFrame(name, array, sizeof(WeakPtr<Root::APINode>), {}, [&](WeakPtr<Root::APINode>& element, int) {
+  // Each reference stores its URI.
+  const ArrayFrame frame{.leastStoredBytes = kStoredTextBytes};
+  SerializeArrayFrame(name, array, sizeof(WeakPtr<Root::APINode>), frame, [&](WeakPtr<Root::APINode>& element, int) {
     SerializeAPINode(name, element, String(), true);
     NextElement(name, false, false);
   });

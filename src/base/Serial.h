@@ -12,8 +12,8 @@
 #include <unordered_map>
 
 #include "base/Array.h"
-#include "base/PropertyPath.h"
 #include "base/Pointers.h"
+#include "base/PropertyPath.h"
 #include "base/Types.h"
 
 namespace Root {
@@ -48,15 +48,14 @@ struct PendingLink {
 // clang-format on
 
 // The value operations a concrete serialiser overrides, declared in one line.
-#define TAV_SERIAL_VALUE_OVERRIDES                                                                        \
-  using Serial::Serialize;                                                                                \
-  TAV_SERIAL_ARRAY_KINDS(TAV_SERIAL_DECLARE_ARRAY, override)                                              \
-  TAV_SERIAL_SCALAR_KINDS(TAV_SERIAL_DECLARE_SCALAR, override)                                            \
-  void Serialize(const char* name, Array<String>& value) override;                                        \
-  void Serialize(const char* name, const StringArray& names, int& value, int defaultValue) override;      \
-  void Serialize(const char* name, String& value, const String& defaultValue) override;                   \
-  void SerializeFlags(const char* name, const StringArray& names, int64_t& value, int64_t defaultValue)   \
-      override;                                                                                           \
+#define TAV_SERIAL_VALUE_OVERRIDES                                                                                \
+  using Serial::Serialize;                                                                                        \
+  TAV_SERIAL_ARRAY_KINDS(TAV_SERIAL_DECLARE_ARRAY, override)                                                      \
+  TAV_SERIAL_SCALAR_KINDS(TAV_SERIAL_DECLARE_SCALAR, override)                                                    \
+  void Serialize(const char* name, Array<String>& value) override;                                                \
+  void Serialize(const char* name, const StringArray& names, int& value, int defaultValue) override;              \
+  void Serialize(const char* name, String& value, const String& defaultValue) override;                           \
+  void SerializeFlags(const char* name, const StringArray& names, int64_t& value, int64_t defaultValue) override; \
   void SerializeFlags(const char* name, const StringArray& names, int& value, int defaultValue) override;
 
 // The bound on stored collections, in bytes counted per element.
@@ -65,6 +64,8 @@ constexpr uint64_t kMaxSerialBytes = 0x4000000;
 constexpr int kMaxSerialDepth = 25;
 // A String element counts as this many bytes in the array limits.
 constexpr uint64_t kSerialStringElementSize = 24;
+// The fewest bytes a text takes in the binary form: its length.
+constexpr uint64_t kStoredTextBytes = 4;
 // The bytes one element of class T counts in the array limits: its size,
 // unless the class fixes its own count (kSerialElementSize), so that a
 // stored form's bounds do not move with the class's layout.
@@ -88,13 +89,18 @@ class Serial {
   // True once a reader has run out of data: array templates then stop
   // walking their remaining elements, which could only fail one by one.
   virtual bool Exhausted() const { return false; }
+  // False, with the reader's message, when the stored data left cannot hold
+  // `count` elements of at least `leastBytes` bytes each, so that a count is
+  // refused before anything is sized to it. Serialisers that do not know
+  // what is left take every count.
+  virtual bool CanHold(int count, uint64_t leastBytes) { return true; }
   virtual String GetError() const { return mError; }
 
   // One operation per value kind; the lists below name the kinds once.
 #define TAV_SERIAL_DECLARE_ARRAY(T, suffix) virtual void Serialize(const char* name, Array<T>& value) suffix;
-#define TAV_SERIAL_DECLARE_SCALAR(T, suffix) \
-  virtual void Serialize(const char* name, T& value, T defaultValue) suffix;
-#define TAV_SERIAL_EMPTY {}
+#define TAV_SERIAL_DECLARE_SCALAR(T, suffix) virtual void Serialize(const char* name, T& value, T defaultValue) suffix;
+#define TAV_SERIAL_EMPTY \
+  {}
   TAV_SERIAL_ARRAY_KINDS(TAV_SERIAL_DECLARE_ARRAY, TAV_SERIAL_EMPTY)
   TAV_SERIAL_SCALAR_KINDS(TAV_SERIAL_DECLARE_SCALAR, TAV_SERIAL_EMPTY)
 #undef TAV_SERIAL_EMPTY
@@ -115,12 +121,10 @@ class Serial {
   // A style property's override flag: the bool "_Override_" + name.
   virtual void SerializeOverride(const char* name, bool& flag);
   // References stored as dotted URIs.
-  virtual void SerializeAPINode(const char* name, WeakPtr<Root::APINode>& node, const String& defaultURI,
-                                bool element);
+  virtual void SerializeAPINode(const char* name, WeakPtr<Root::APINode>& node, const String& defaultURI, bool element);
   // Any object that a class resolves by URI (resources first of all).
-  virtual void SerializeResource(const char* name, WeakPtr<Abstract>& resource,
-                                 StrongPtr<Root::APINode> expectedType, const String& defaultURI, bool* touched,
-                                 bool element);
+  virtual void SerializeResource(const char* name, WeakPtr<Abstract>& resource, StrongPtr<Root::APINode> expectedType,
+                                 const String& defaultURI, bool* touched, bool element);
   // Runs the object's Serialize under this serialiser, one level down.
   virtual void SerializeObjectBody(const char* name, Abstract& object);
   virtual void SerializeWeakPointer(const char* name, WeakPtr<Abstract>& pointer, bool element) {}
@@ -218,6 +222,9 @@ class Serial {
     // Connections read inside the elements are linked at the end (arrays of
     // owned objects, whose elements are the siblings the links name).
     bool resolveLinks = false;
+    // The fewest bytes one element takes in the binary form (CanHold); 0
+    // when an element may take none.
+    uint64_t leastStoredBytes = 0;
   };
   // The frame every array template shares: an empty array is omitted where
   // defaults are, the member opens, a reader's array is adapted (a refused
@@ -227,9 +234,11 @@ class Serial {
   void SerializeArrayFrame(const char* name, Array<E>& array, uint64_t elementSize, ArrayFrame frame, Step&& step);
 
   // A reader's remove or move request, else the stored count checked against
-  // the bound (counting `elementSize` bytes per element) and the array
-  // resized. False, logged, when the count is refused.
-  template <class E> bool AdaptArray(const char* name, Array<E>& array, int& count, uint64_t elementSize);
+  // the bound (counting `elementSize` bytes per element) and against the
+  // data left (`leastStoredBytes` per element), and the array resized.
+  // False, logged, when the count is refused.
+  template <class E>
+  bool AdaptArray(const char* name, Array<E>& array, int& count, uint64_t elementSize, uint64_t leastStoredBytes);
   // "Invalid count value for <name>: <count>" unless count * elementSize fits the bound.
   bool CountFits(const char* name, int count, uint64_t elementSize);
   // A new member object of the expected type ("Creating a dummy Abstract

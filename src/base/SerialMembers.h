@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "base/Abstract.h"
-#include "base/Serial.h"
 #include "base/Log.h"
+#include "base/Serial.h"
 
 namespace TAV {
 
@@ -43,7 +43,9 @@ template <class T> StrongPtr<T> Serial::GetParent() {
   return StaticCast<T>(mParent);
 }
 
-template <class E> bool Serial::AdaptArray(const char* name, Array<E>& array, int& count, uint64_t elementSize) {
+template <class E>
+bool Serial::AdaptArray(const char* name, Array<E>& array, int& count, uint64_t elementSize,
+                        uint64_t leastStoredBytes) {
   if (mRemoveRequest) {
     array.remove(count);
     count = array.size();
@@ -58,7 +60,7 @@ template <class E> bool Serial::AdaptArray(const char* name, Array<E>& array, in
     mChanged = true;
     return true;
   }
-  if (!CountFits(name, count, elementSize)) return false;
+  if (!CountFits(name, count, elementSize) || !CanHold(count, leastStoredBytes)) return false;
   array.resize(count);
   return true;
 }
@@ -73,7 +75,7 @@ void Serial::SerializeArrayFrame(const char* name, Array<E>& array, uint64_t ele
   int count = array.size();
   BeginMember(name, count, true, dynamic);
   if (!mSkip) {
-    if (mReading && !AdaptArray(name, array, count, elementSize)) {
+    if (mReading && !AdaptArray(name, array, count, elementSize, frame.leastStoredBytes)) {
       AbandonMember(name, dynamic);
       return;
     }
@@ -189,7 +191,9 @@ void Serial::Serialize(const char* name, S& value, const S& defaultValue) {
 template <class S>
   requires requires(S& s, Serial* serial) { s.Serialize(serial); }
 void Serial::Serialize(const char* name, Array<S>& array) {
-  SerializeArrayFrame(name, array, SerialElementSize<S>(), {.switchBeforeOpen = true}, [&](S& element, int) {
+  // Every structure stores at least one value.
+  const ArrayFrame frame{.switchBeforeOpen = true, .leastStoredBytes = 1};
+  SerializeArrayFrame(name, array, SerialElementSize<S>(), frame, [&](S& element, int) {
     {
       MemberNameSwitch member(*this, name);
       element.Serialize(this);
@@ -232,7 +236,9 @@ template <class T> void Serial::SerializeDynamic(const char* name, StrongPtr<T>&
 
 template <class T> void Serial::SerializeDynamicChildren(const char* name, Array<StrongPtr<T>>& array) {
   StrongPtr<Root::APINode> expected = T::sType.lock();
-  SerializeArrayFrame(name, array, sizeof(T), {.dynamic = true}, [&](StrongPtr<T>& element, int) {
+  // Each element stores its type's URI.
+  const ArrayFrame frame{.dynamic = true, .leastStoredBytes = kStoredTextBytes};
+  SerializeArrayFrame(name, array, sizeof(T), frame, [&](StrongPtr<T>& element, int) {
     StrongPtr<Abstract> object = element;
     SerializeDynamic(name, object, expected, true);
     if (object != element) element = StaticCast<T>(object);
@@ -240,8 +246,8 @@ template <class T> void Serial::SerializeDynamicChildren(const char* name, Array
 }
 
 template <class O, class Getter, class Setter>
-void Serial::SerializeAPINode(const char* name, WeakPtr<Root::APINode>& member, O& object, Getter getter,
-                              Setter setter, const String& defaultURI) {
+void Serial::SerializeAPINode(const char* name, WeakPtr<Root::APINode>& member, O& object, Getter getter, Setter setter,
+                              const String& defaultURI) {
   if (mReading) {
     WeakPtr<Root::APINode> copy = member;
     SerializeAPINode(name, copy, defaultURI, false);
@@ -261,7 +267,7 @@ template <class T> void Serial::SerializeResource(const char* name, WeakPtr<T>& 
 
 template <class T> void Serial::SerializeResource(const char* name, Array<WeakPtr<T>>& array) {
   StrongPtr<Root::APINode> expected = T::sType.lock();
-  SerializeArrayFrame(name, array, sizeof(T), {}, [&](WeakPtr<T>& element, int) {
+  SerializeArrayFrame(name, array, sizeof(T), {.leastStoredBytes = kStoredTextBytes}, [&](WeakPtr<T>& element, int) {
     bool touched = false;
     WeakPtr<Abstract> reference = element.lock();
     SerializeResource(name, reference, expected, String(), &touched, true);

@@ -1,10 +1,12 @@
 #include "engine/StartUp.h"
 
+#include <unordered_set>
+
+#include "base/Log.h"
 #include "base/SerialMembers.h"
 #include "base/serial/SerialXML.h"
 #include "engine/API.h"
 #include "engine/CommandLineOptions.h"
-#include "base/Log.h"
 #include "engine/Main.h"
 #include "engine/lua/Engine.h"
 #include "plugins/root/api/APINode.h"
@@ -16,6 +18,7 @@
 #include "plugins/root/resource/Resource.h"
 #include "plugins/root/stream/StreamVariants.h"
 #include "plugins/root/system/SystemInfo.h"
+#include "plugins/root/text/Text.h"
 
 namespace TAV {
 
@@ -28,6 +31,21 @@ bool IsClient() { return Root::SystemInfo::Get_LaunchMode() == Root::Enum_System
 void ParseOrStop(SerialXMLRead& reader, const String& path, const String& label) {
   reader.Parse(ReadPlainFile(path));
   if (reader.HasError()) FatalError(label + " - " + reader.GetError());
+}
+
+// Keeps the first entry of each plug-in name: a plug-in listed twice would
+// have its API description loaded, and its nodes made, twice.
+void DropRepeatedPlugins() {
+  Array<StrongPtr<Root::Plugin>> kept;
+  std::unordered_set<String> names;
+  for (StrongPtr<Root::Plugin>& plugin : Root::Plugins) {
+    if (plugin && !names.insert(plugin->m_Name).second) {
+      Log(0, Level::Warning, "Plugin listed twice: " + plugin->m_Name);
+      continue;
+    }
+    kept.push_back(std::move(plugin));
+  }
+  Root::Plugins = std::move(kept);
 }
 
 }  // namespace
@@ -56,6 +74,7 @@ void StartUp(std::span<const PluginRegistration> plugins) {
     ParseOrStop(reader, "API/plugins.xml", "plugins.xml");
     reader.SerializeChildren("Plugin", Root::Plugins, Root::Plugin::sType.lock(), &Root::Plugin::Func__New);
   }
+  DropRepeatedPlugins();
 
   Log(0, Level::Verbose, "Building API.");
   gAPI = new API();
@@ -80,15 +99,10 @@ void StartUp(std::span<const PluginRegistration> plugins) {
   ProcessResourceFormats();
 
   Log(0, Level::Verbose, "Serializing project info and resources.");
-  {
-    SerialXMLRead reader;
-    reader.Parse(ReadPlainFile("project.xml"));
-    StrongPtr<Abstract> object;
-    if (!reader.HasError()) reader.SerializeDynamic("Object", object);
-    StrongPtr<Root::APINode> type = object ? object->GetType(false).lock() : StrongPtr<Root::APINode>();
-    if (type && type == Root::Project::sType.lock()) Root::gProject = StaticCast<Root::Project>(object);
-  }
-  // A project that could not be read stops at its first use.
+  // The reader says why a project could not be read (a text that does not
+  // parse, an object of another class) before the stop at its first use.
+  AssignMemberObject(Root::gProject,
+                     Root::Text::Func_ReadXMLObject(ReadPlainFile("project.xml"), Root::Project::sType.lock(), true));
   Root::gProject->Func_Load();
   Root::gProject->Func_CreateAppNode("App", true);
   Root::gCurrentProject = Root::gProject;

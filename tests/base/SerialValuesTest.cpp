@@ -5,9 +5,10 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "base/Log.h"
+#include "base/SerialMembers.h"
 #include "base/serial/SerialBinary.h"
 #include "base/serial/SerialXML.h"
-#include "base/Log.h"
 #include "engine/Files.h"
 #include "kit/LogCapture.h"
 
@@ -31,30 +32,65 @@ TEST(SerialBinary, GoldenBytes) {
     String bytes;
   };
   const Case cases[] = {
-      {"int 1", [](TAV::Serial& s) { int v = 1; s.Serialize("v", v, 0); }, Bytes({1, 0, 0, 0})},
-      {"String abc", [](TAV::Serial& s) { String v = "abc"; s.Serialize("v", v, String()); },
+      {"int 1",
+       [](TAV::Serial& s) {
+         int v = 1;
+         s.Serialize("v", v, 0);
+       },
+       Bytes({1, 0, 0, 0})},
+      {"String abc",
+       [](TAV::Serial& s) {
+         String v = "abc";
+         s.Serialize("v", v, String());
+       },
        Bytes({3, 0, 0, 0, 'a', 'b', 'c'})},
-      {"empty String", [](TAV::Serial& s) { String v; s.Serialize("v", v, String()); }, Bytes({0, 0, 0, 0})},
-      {"String array", [](TAV::Serial& s) { Array<String> v = {"abc"}; s.Serialize("v", v); },
+      {"empty String",
+       [](TAV::Serial& s) {
+         String v;
+         s.Serialize("v", v, String());
+       },
+       Bytes({0, 0, 0, 0})},
+      {"String array",
+       [](TAV::Serial& s) {
+         Array<String> v = {"abc"};
+         s.Serialize("v", v);
+       },
        Bytes({1, 0, 0, 0, 3, 0, 0, 0, 'a', 'b', 'c'})},
-      {"bool, short, byte", [](TAV::Serial& s) {
+      {"bool, short, byte",
+       [](TAV::Serial& s) {
          bool b = true;
          short h = -2;
          uint8_t c = 200;
          s.Serialize("b", b, false);
          s.Serialize("h", h, short(0));
          s.Serialize("c", c, uint8_t(0));
-       }, Bytes({1, 0xfe, 0xff, 200})},
-      {"int64 and flags", [](TAV::Serial& s) {
+       },
+       Bytes({1, 0xfe, 0xff, 200})},
+      {"int64 and flags",
+       [](TAV::Serial& s) {
          int64_t l = 0x0102030405060708;
          int64_t f = 5;
          s.Serialize("l", l, int64_t(0));
          s.SerializeFlags("f", {}, f, int64_t(0));
-       }, Bytes({8, 7, 6, 5, 4, 3, 2, 1, 5, 0, 0, 0, 0, 0, 0, 0})},
-      {"bool array", [](TAV::Serial& s) { Array<bool> v = {true, false}; s.Serialize("v", v); },
+       },
+       Bytes({8, 7, 6, 5, 4, 3, 2, 1, 5, 0, 0, 0, 0, 0, 0, 0})},
+      {"bool array",
+       [](TAV::Serial& s) {
+         Array<bool> v = {true, false};
+         s.Serialize("v", v);
+       },
        Bytes({2, 0, 0, 0, 1, 0})},
-      {"float", [](TAV::Serial& s) { float v = 1.0f; s.Serialize("v", v, 0.0f); }, Bytes({0, 0, 0x80, 0x3f})},
-      {"enumeration", [](TAV::Serial& s) { int v = 2; s.Serialize("v", TAV::StringArray{"A", "B", "C"}, v, 0); },
+      {"float",
+       [](TAV::Serial& s) {
+         float v = 1.0f;
+         s.Serialize("v", v, 0.0f);
+       },
+       Bytes({0, 0, 0x80, 0x3f})},
+      {"enumeration",
+       [](TAV::Serial& s) {
+         int v = 2;
+         s.Serialize("v", TAV::StringArray{"A", "B", "C"}, v, 0);
+       },
        Bytes({2, 0, 0, 0})},
   };
   for (const Case& c : cases) {
@@ -146,8 +182,8 @@ TEST(SerialBinary, OverrunsAndCountLimits) {
   const Case cases[] = {
       {"short int", Bytes({1, 2}), [&](TAV::Serial& s) { s.Serialize("v", number, 0); },
        "Stream buffer read overrun 2 of 4", 0},
-      {"String longer than the rest", Bytes({5, 0, 0, 0, 'a', 'b'}), [&](TAV::Serial& s) { s.Serialize("v", text, String()); },
-       "Stream buffer read overrun 6 of 9", 4},
+      {"String longer than the rest", Bytes({5, 0, 0, 0, 'a', 'b'}),
+       [&](TAV::Serial& s) { s.Serialize("v", text, String()); }, "Stream buffer read overrun 6 of 9", 4},
       {"count over the bound", Bytes({1, 0, 0, 4}), [&](TAV::Serial& s) { s.Serialize("Values", ints); },
        "Invalid count value for Values: 67108865", 4},
       {"negative count", Bytes({0xff, 0xff, 0xff, 0xff}), [&](TAV::Serial& s) { s.Serialize("Values", ints); },
@@ -164,8 +200,8 @@ TEST(SerialBinary, OverrunsAndCountLimits) {
     EXPECT_EQ(reader.GetSeek(), c.position) << c.what;
     EXPECT_EQ(reader.mDepth, 0) << c.what << ": the member is closed again";
   }
-  EXPECT_EQ(number, 77);           // a failed read leaves the value
-  EXPECT_EQ(text, String(5, '\0'));  // sized to the stored length, zero characters
+  EXPECT_EQ(number, 77);         // a failed read leaves the value
+  EXPECT_EQ(text, "unchanged");  // and so does a text whose bytes are missing
   EXPECT_EQ(ints.size(), 0);
 
   // 2,796,202 String elements pass the element check (and then run out of data).
@@ -177,6 +213,80 @@ TEST(SerialBinary, OverrunsAndCountLimits) {
   reader.BeginMember("Names", count, true, false);
   EXPECT_EQ(count, 2796202);
   EXPECT_FALSE(log.Contains("Invalid"));
+}
+
+struct Pair {
+  int a = 0;
+  void Serialize(TAV::Serial* serial) { serial->Serialize("A", a, 0); }
+  bool operator==(const Pair&) const = default;
+};
+
+// Reads a fresh array and answers the bytes it has reserved.
+template <class E> size_t ReservedByArray(TAV::Serial& serial) {
+  Array<E> value;
+  serial.Serialize("v", value);
+  return static_cast<size_t>(value.capacity()) * sizeof(E);
+}
+
+// A stored count that the remaining bytes cannot hold is refused before the
+// target is sized to it: a few bytes never claim megabytes.
+TEST(SerialBinary, CountsBeyondTheRemainingBytesAreRefusedBeforeSizing) {
+  struct Case {
+    const char* what;
+    String bytes;
+    // Reads into a fresh target and answers the bytes it has reserved.
+    size_t (*read)(TAV::Serial&);
+    std::string message;
+  };
+  // 0x4000000 (64 MiB), the largest count the reader takes, and 0x800000 (8 Mi).
+  const String most = Bytes({0, 0, 0, 4, 'a', 'b'});
+  const String mebi8 = Bytes({0, 0, 0x80, 0, 1, 2, 3, 4});
+  const String mebi1 = Bytes({0, 0, 0x10, 0, 1, 2, 3, 4});
+  const Case cases[] = {
+      {"text of 64 MiB", most,
+       [](TAV::Serial& s) {
+         String v;
+         s.Serialize("v", v, String());
+         return v.capacity();
+       },
+       "Stream buffer read overrun 6 of 67108868"},
+      {"64 MiB of bytes", most, &ReservedByArray<uint8_t>, "Stream buffer read overrun 6 of 67108868"},
+      {"64 MiB of bools", most, &ReservedByArray<bool>, "Stream buffer read overrun 6 of 67108868"},
+      {"8 Mi doubles", mebi8, &ReservedByArray<double>, "Stream buffer read overrun 8 of 67108868"},
+      // 2,796,202 texts pass the element bound, but each needs its 4-byte length.
+      {"2,796,202 texts", Bytes({0xaa, 0xaa, 0x2a, 0, 0, 0, 0, 0}), &ReservedByArray<String>,
+       "Stream buffer read overrun 8 of 11184812"},
+      // Every structure stores at least one byte, every reference its URI's length.
+      {"1 Mi structures", mebi1, &ReservedByArray<Pair>, "Stream buffer read overrun 8 of 1048580"},
+      {"1 Mi node references", mebi1,
+       [](TAV::Serial& s) {
+         Array<TAV::WeakPtr<Root::APINode>> v;
+         s.SerializeAPINode("v", v);
+         return static_cast<size_t>(v.capacity()) * sizeof(v[0]);
+       },
+       "Stream buffer read overrun 8 of 4194308"},
+  };
+  for (const Case& c : cases) {
+    String buffer = c.bytes;
+    TAV::SerialBinaryRead reader(&buffer);
+    tavtest::LogCapture log;
+    EXPECT_LT(c.read(reader), 64u) << c.what;
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{c.message}) << c.what;
+    EXPECT_EQ(reader.GetSeek(), 4) << c.what << ": only the count is taken";
+    EXPECT_EQ(reader.mDepth, 0) << c.what;
+  }
+
+  // What the bytes do hold is read: a text and an array that fill the buffer.
+  String buffer = Bytes({2, 0, 0, 0, 'o', 'k', 1, 0, 0, 0, 7});
+  TAV::SerialBinaryRead reader(&buffer);
+  tavtest::LogCapture log;
+  String text = "old";
+  Array<uint8_t> bytes = {1, 2, 3};
+  reader.Serialize("t", text, String());
+  reader.Serialize("b", bytes);
+  EXPECT_EQ(text, "ok");
+  EXPECT_EQ(bytes, (Array<uint8_t>{7}));
+  EXPECT_EQ(log.Count(), 0u);
 }
 
 TEST(SerialBinary, NonArrayMemberWithCountTwoReadsAsAbsent) {
@@ -212,40 +322,120 @@ TEST(SerialXML, AttributeForms) {
   const TAV::StringArray kinds = {"None", "Class", "Function"};
   const TAV::StringArray flags = {"static", "pointer", "weak"};
   const Case cases[] = {
-      {"defaults are omitted", [](TAV::Serial& s) { int v = 3; bool b = false; s.Serialize("V", v, 3); s.Serialize("B", b, false); },
+      {"defaults are omitted",
+       [](TAV::Serial& s) {
+         int v = 3;
+         bool b = false;
+         s.Serialize("V", v, 3);
+         s.Serialize("B", b, false);
+       },
        "<Root/>"},
-      {"plain values", [](TAV::Serial& s) {
-         int v = -3; bool b = true; double d = 0.1; float f = 0.1f; uint8_t c = 255; String t = "a<b";
-         s.Serialize("V", v, 0); s.Serialize("B", b, false); s.Serialize("D", d, 0.0); s.Serialize("F", f, 0.0f);
-         s.Serialize("C", c, uint8_t(0)); s.Serialize("T", t, String());
-       }, "<Root V=\"-3\" B=\"true\" D=\"0.10000000000000001\" F=\"0.1\" C=\"255\" T=\"a&lt;b\"/>"},
-      {"enumeration and flags", [&](TAV::Serial& s) {
+      {"plain values",
+       [](TAV::Serial& s) {
+         int v = -3;
+         bool b = true;
+         double d = 0.1;
+         float f = 0.1f;
+         uint8_t c = 255;
+         String t = "a<b";
+         s.Serialize("V", v, 0);
+         s.Serialize("B", b, false);
+         s.Serialize("D", d, 0.0);
+         s.Serialize("F", f, 0.0f);
+         s.Serialize("C", c, uint8_t(0));
+         s.Serialize("T", t, String());
+       },
+       "<Root V=\"-3\" B=\"true\" D=\"0.10000000000000001\" F=\"0.1\" C=\"255\" T=\"a&lt;b\"/>"},
+      {"enumeration and flags",
+       [&](TAV::Serial& s) {
          int e = 2, f = 5;
          s.Serialize("NodeType", kinds, e, 0);
          s.SerializeFlags("Flags", flags, f, 0);
-       }, "<Root NodeType=\"Function\" Flags=\"static,weak\"/>"},
-      {"indexed arrays", [](TAV::Serial& s) {
+       },
+       "<Root NodeType=\"Function\" Flags=\"static,weak\"/>"},
+      {"indexed arrays",
+       [](TAV::Serial& s) {
          Array<int> values = {4, 5};
          Array<String> names = {"x", "y"};
          s.Serialize("Values", values);
          s.Serialize("Names", names);
-       }, "<Root Values0=\"4\" Values1=\"5\" Names0=\"x\" Names1=\"y\"/>"},
-      {"base64 bytes", [](TAV::Serial& s) {
+       },
+       "<Root Values0=\"4\" Values1=\"5\" Names0=\"x\" Names1=\"y\"/>"},
+      {"base64 bytes",
+       [](TAV::Serial& s) {
          Array<uint8_t> bytes = {'t', 'a', 'v', '!'};
          Array<uint8_t> none;
          s.Serialize("Data", bytes);
          s.Serialize("None", none);
-       }, "<Root Data=\"dGF2IQ==\"/>"},
-      {"arrays the XML form does not store", [](TAV::Serial& s) {
+       },
+       "<Root Data=\"dGF2IQ==\"/>"},
+      {"arrays the XML form does not store",
+       [](TAV::Serial& s) {
          Array<double> d = {1.0};
          Array<bool> b = {true};
          s.Serialize("D", d);
          s.Serialize("B", b);
-       }, "<Root/>"},
+       },
+       "<Root/>"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(XMLOf(c.write), String(kDeclaration) + c.root + "\n") << c.what;
   }
+}
+
+// tinyxml2 places a new attribute only after walking the element's list for
+// its name, so an array set attribute by attribute would cost the square of
+// its length. The writer's element gains one attribute per array however
+// long it is; the printed text still names every index.
+TEST(SerialXML, IndexedArraysAddOneAttributeToTheElement) {
+  const int n = 2000;
+  Array<String> names;
+  Array<int> values;
+  std::string expected = "<Root Before=\"1\"";
+  for (int i = 0; i < n; ++i) names.push_back("n" + std::to_string(i));
+  for (int i = 0; i < n; ++i) values.push_back(-i);
+  for (int i = 0; i < n; ++i) expected += " Names" + std::to_string(i) + "=\"n" + std::to_string(i) + "\"";
+  for (int i = 0; i < n; ++i) expected += " Values" + std::to_string(i) + "=\"" + std::to_string(-i) + "\"";
+  expected += " After=\"2\"/>\n";
+
+  TAV::SerialXMLWrite writer;
+  int before = 1, after = 2;
+  writer.Serialize("Before", before, 0);
+  writer.Serialize("Names", names);
+  writer.Serialize("Values", values);
+  writer.Serialize("After", after, 0);
+  int attributes = 0;
+  for (const tinyxml2::XMLAttribute* a = writer.GetCurrentElement()->FirstAttribute(); a; a = a->Next()) ++attributes;
+  EXPECT_EQ(attributes, 4);
+
+  String text = writer.GetText();
+  text.pop_back();
+  EXPECT_EQ(text, kDeclaration + expected);
+  TAV::SerialXMLRead reader;
+  reader.Parse(text);
+  Array<String> namesBack;
+  Array<int> valuesBack;
+  reader.Serialize("Names", namesBack);
+  reader.Serialize("Values", valuesBack);
+  EXPECT_EQ(namesBack, names);
+  EXPECT_EQ(valuesBack, values);
+
+  // A file holds the same text, and a removed style element takes its arrays along.
+  int count = 1;
+  writer.BeginMember("Border", count, false, false);
+  Array<String> inner = {"a", "b"};
+  writer.Serialize("Inner", inner);
+  writer.NextElement("Border", false, false);
+  writer.EndMember("Border", false);
+  bool overridden = false;
+  writer.SerializeOverride("Border", overridden);
+  const std::string path = std::filesystem::temp_directory_path() / "tav-serial-xml-runs.xml";
+  ASSERT_TRUE(writer.SaveFile(path));
+  const String saved = TAV::ReadFile(path);
+  std::filesystem::remove(path);
+  EXPECT_EQ(saved.find("Border"), String::npos);
+  EXPECT_EQ(saved.find("Inner"), String::npos);
+  EXPECT_NE(saved.find(" Names1999=\"n1999\" Values0=\"0\" Values1=\"-1\""), String::npos);
 }
 
 TEST(SerialXML, ReadingValues) {

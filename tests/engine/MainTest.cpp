@@ -7,8 +7,8 @@
 
 #include "app/Plugins.h"
 #include "base/Log.h"
-#include "engine/Main.h"
 #include "engine/Files.h"
+#include "engine/Main.h"
 #include "kit/LogCapture.h"
 #include "plugins/root/log/Log.h"
 #include "plugins/root/package/Package.h"
@@ -37,8 +37,7 @@ void EnterPackedProject(const String& project, const String& plugins = String())
   ASSERT_EQ(chdir(folder.c_str()), 0);
 }
 
-const char kProject[] =
-    "<Root><Object><Root.Project><Plugins Plugin=\"Root\"/></Root.Project></Object></Root>";
+const char kProject[] = "<Root><Object><Root.Project><Plugins Plugin=\"Root\"/></Root.Project></Object></Root>";
 
 TEST(StartUp, CleanRunLogsEveryStepAndEndsWithExitCodeZero) {
   EnterPackedProject(kProject);
@@ -47,18 +46,26 @@ TEST(StartUp, CleanRunLogsEveryStepAndEndsWithExitCodeZero) {
   // Arguments, even a crash report's, change nothing.
   EXPECT_EQ(RunMain({"tav", "--crash", "2024-06-02.19-10-44"}), 0);
   std::vector<std::string> messages = log.Messages();
-  const std::vector<std::string> steps = {
-      "~~ Starting TAV. ~~",  "Loading plugins.",        "Building API.",
-      "Registering classes.", "Initializing root plugin.", "Running boot self-tests.",
-      "Processing resource formats.", "Serializing project info and resources.", "Spawning API.",
-      "Initializing plugins.", "Initializing Root plugin.", "Running standard self-tests.",
-      "Updated App node.",    "Displaying user interface.", "Terminating API.",
-      "Finishing application with exit code: 0x0"};
+  const std::vector<std::string> steps = {"~~ Starting TAV. ~~",
+                                          "Loading plugins.",
+                                          "Building API.",
+                                          "Registering classes.",
+                                          "Initializing root plugin.",
+                                          "Running boot self-tests.",
+                                          "Processing resource formats.",
+                                          "Serializing project info and resources.",
+                                          "Spawning API.",
+                                          "Initializing plugins.",
+                                          "Initializing Root plugin.",
+                                          "Running standard self-tests.",
+                                          "Updated App node.",
+                                          "Displaying user interface.",
+                                          "Terminating API.",
+                                          "Finishing application with exit code: 0x0"};
   size_t at = 0;
   for (const std::string& step : steps) {
     auto found = std::find(messages.begin() + static_cast<long>(at), messages.end(), step);
-    ASSERT_NE(found, messages.end()) << "missing or out of order: " << step << "\n"
-                                     << testing::PrintToString(messages);
+    ASSERT_NE(found, messages.end()) << "missing or out of order: " << step << "\n" << testing::PrintToString(messages);
     at = static_cast<size_t>(found - messages.begin());
   }
   EXPECT_EQ(log.Entries().front().Level, Info);
@@ -97,6 +104,46 @@ TEST(StartUpDeathTest, MissingPackageAndUnreadableFilesStop) {
         RunMain({"tav"});
       },
       testing::ExitedWithCode(1), "\\[Fatal\\] plugins\\.xml - XML_ERROR_MISMATCHED_ELEMENT");
+}
+
+TEST(StartUpDeathTest, AnUnreadableProjectSaysWhyBeforeItStops) {
+  String deep = "<Root><Object><Root.Project>";
+  for (int i = 0; i < 120; ++i) deep += "<Deeper>";
+  struct Case {
+    const char* what;
+    String project;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"not well formed", "<Root><Object><Root.Project>", "\\[Warning\\] XML reader error in memory: XML_ERROR_"},
+      {"nested past the parser's depth", deep, "\\[Warning\\] XML reader error in memory: XML_ELEMENT_DEPTH_EXCEEDED"},
+      {"an object of another class", "<Root><Object><Root.Plugin Name=\"Root\"/></Object></Root>",
+       "\\[Error\\] Serialized object as a 'Root\\.Plugin' instead of as an expected 'Root\\.Project'\\."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EXIT(
+        {
+          EnterPackedProject(c.project);
+          RunMain({"tav"});
+        },
+        testing::ExitedWithCode(1),
+        std::string(c.reason) + "(.|\n)*\\[Fatal\\] Unexpected null pointer of type: Root\\.Project")
+        << c.what;
+  }
+}
+
+TEST(StartUpDeathTest, APluginListedTwiceIsLoadedOnce) {
+  EXPECT_EXIT(
+      {
+        EnterPackedProject(kProject, "<Root><Plugin Name=\"Root\"/><Plugin Name=\"Root\"/></Root>");
+        tavtest::LogCapture log;
+        const int code = RunMain({"tav"});
+        // The description is loaded once: the warning is the only complaint.
+        int complaints = 0;
+        for (const Root::LogEntry& entry : log.Entries()) complaints += entry.Level >= Warning;
+        std::exit(code == 1 && complaints == 1 ? 0 : 2);
+      },
+      testing::ExitedWithCode(0), "\\[Warning\\] Plugin listed twice: Root");
 }
 
 TEST(StartUpDeathTest, AProjectPluginWithoutAnInitNodeIsSkipped) {

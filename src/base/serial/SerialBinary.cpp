@@ -1,5 +1,6 @@
 #include "base/serial/SerialBinary.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/Log.h"
@@ -17,8 +18,7 @@ namespace {
 // The element bytes of an array, refused above the bound.
 bool CheckElementBytes(const char* name, int count, uint64_t width) {
   if (static_cast<uint64_t>(static_cast<uint32_t>(count)) * width <= kMaxSerialBytes) return true;
-  Log(0, Level::Error,
-      String("Invalid number of elements for ") + (name ? name : "") + ": " + std::to_string(count));
+  Log(0, Level::Error, String("Invalid number of elements for ") + (name ? name : "") + ": " + std::to_string(count));
   return false;
 }
 }  // namespace
@@ -32,17 +32,24 @@ SerialBinaryRead::SerialBinaryRead() {
 
 SerialBinaryRead::SerialBinaryRead(String* buffer) : SerialBinaryRead() { mBuffer = buffer; }
 
+bool SerialBinaryRead::Holds(uint64_t width) {
+  const int64_t length = mBuffer ? static_cast<int64_t>(mBuffer->size()) : 0;
+  const int64_t needed = static_cast<int64_t>(mPosition) + static_cast<int64_t>(width);
+  if (mPosition >= 0 && needed <= length) return true;
+  if (!mOverrun)
+    Log(0, Level::Error, "Stream buffer read overrun " + std::to_string(length) + " of " + std::to_string(needed));
+  mOverrun = true;
+  return false;
+}
+
+bool SerialBinaryRead::CanHold(int count, uint64_t leastBytes) {
+  return Holds(static_cast<uint64_t>(std::max(count, 0)) * leastBytes);
+}
+
 bool SerialBinaryRead::Take(void* target, size_t width) {
-  int64_t end = static_cast<int64_t>(mPosition) + static_cast<int64_t>(width);
-  int64_t length = mBuffer ? static_cast<int64_t>(mBuffer->size()) : 0;
-  if (mPosition < 0 || length < end) {
-    if (!mOverrun)
-      Log(0, Level::Error, "Stream buffer read overrun " + std::to_string(length) + " of " + std::to_string(end));
-    mOverrun = true;
-    return false;
-  }
+  if (!Holds(width)) return false;
   if (width > 0) std::memcpy(target, mBuffer->data() + mPosition, width);
-  mPosition = static_cast<int>(end);
+  mPosition += static_cast<int>(width);
   return true;
 }
 
@@ -56,26 +63,31 @@ template <class T> void SerialBinaryRead::ReadValue(T& value) {
   }
 }
 
-template <class T> void SerialBinaryRead::ReadPacked(const char* name, Array<T>& value) {
+template <class T> bool SerialBinaryRead::ReadPacked(const char* name, Array<T>& value) {
   int count = 0;
   BeginMember(name, count, true, false);
   if (!CheckElementBytes(name, count, sizeof(T))) {
     AbandonMember(name, false);
-    return;
+    return false;
   }
-  value.resize(count);
-  if (count > 0 && !Take(value.data(), sizeof(T) * static_cast<size_t>(count))) {
-    for (T& element : value) element = T();
+  // A count the remaining bytes cannot hold is refused before the array is
+  // sized to it: a few stored bytes must not claim megabytes.
+  const bool held = CanHold(count, sizeof(T));
+  if (held) {
+    value.resize(count);
+    Take(value.data(), sizeof(T) * static_cast<size_t>(count));
   }
   EndMember(name, false);
+  return held;
 }
 
 // Booleans travel as one byte each; any non-zero byte is true.
-template <> void SerialBinaryRead::ReadPacked<bool>(const char* name, Array<bool>& value) {
+template <> bool SerialBinaryRead::ReadPacked<bool>(const char* name, Array<bool>& value) {
   Array<uint8_t> bytes;
-  ReadPacked(name, bytes);
+  if (!ReadPacked(name, bytes)) return false;
   value.resize(bytes.size());
   for (int i = 0; i < bytes.size(); ++i) value[i] = bytes[i] != 0;
+  return true;
 }
 
 #define TAV_BINARY_READ_SCALAR(T, unused) \
@@ -94,15 +106,16 @@ void SerialBinaryRead::Serialize(const char* name, const StringArray& names, int
 void SerialBinaryRead::SerializeFlags(const char* name, const StringArray& names, int64_t& value, int64_t) {
   ReadValue(value);
 }
-void SerialBinaryRead::SerializeFlags(const char* name, const StringArray& names, int& value, int) {
-  ReadValue(value);
-}
+void SerialBinaryRead::SerializeFlags(const char* name, const StringArray& names, int& value, int) { ReadValue(value); }
 
 void SerialBinaryRead::Serialize(const char* name, String& value, const String& defaultValue) {
   int length = 0;
   BeginMember(name, length, true, false);
-  value.assign(static_cast<size_t>(std::max(length, 0)), '\0');
-  if (length > 0) Take(value.data(), value.size());
+  // Sized only once the bytes are known to be there; else the text is left.
+  if (Holds(static_cast<uint64_t>(std::max(length, 0)))) {
+    value.assign(static_cast<size_t>(std::max(length, 0)), '\0');
+    Take(value.data(), value.size());
+  }
   EndMember(name, false);
 }
 
@@ -112,6 +125,10 @@ void SerialBinaryRead::Serialize(const char* name, Array<String>& value) {
   // A String element counts as 24 bytes, whatever the library's own size.
   if (!CheckElementBytes(name, count, kSerialStringElementSize)) {
     AbandonMember(name, false);
+    return;
+  }
+  if (!CanHold(count, kStoredTextBytes)) {
+    EndMember(name, false);
     return;
   }
   value.resize(count);
@@ -201,18 +218,18 @@ SerialStreamRead::SerialStreamRead() {
 
 SerialStreamRead::SerialStreamRead(Root::Stream* stream) : SerialStreamRead() { mStream = stream; }
 
-#define TAV_STREAM_SERIAL(T, Name)                                                                           \
-  void SerialStreamRead::Serialize(const char*, T& value, T) {                                              \
-    if (mStream) value = mStream->Func_Read##Name();                                                         \
-  }                                                                                                          \
-  void SerialStreamRead::Serialize(const char*, Array<T>& value) {                                          \
-    if (mStream) value = mStream->Func_ReadArray##Name();                                                    \
-  }                                                                                                          \
-  void SerialStreamWrite::Serialize(const char*, T& value, T) {                                             \
-    if (mStream) mStream->Func_Write##Name(value);                                                           \
-  }                                                                                                          \
-  void SerialStreamWrite::Serialize(const char*, Array<T>& value) {                                         \
-    if (mStream) mStream->Func_WriteArray##Name(value);                                                      \
+#define TAV_STREAM_SERIAL(T, Name)                                  \
+  void SerialStreamRead::Serialize(const char*, T& value, T) {      \
+    if (mStream) value = mStream->Func_Read##Name();                \
+  }                                                                 \
+  void SerialStreamRead::Serialize(const char*, Array<T>& value) {  \
+    if (mStream) value = mStream->Func_ReadArray##Name();           \
+  }                                                                 \
+  void SerialStreamWrite::Serialize(const char*, T& value, T) {     \
+    if (mStream) mStream->Func_Write##Name(value);                  \
+  }                                                                 \
+  void SerialStreamWrite::Serialize(const char*, Array<T>& value) { \
+    if (mStream) mStream->Func_WriteArray##Name(value);             \
   }
 TAV_STREAM_KINDS(TAV_STREAM_SERIAL)
 #undef TAV_STREAM_SERIAL

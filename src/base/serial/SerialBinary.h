@@ -35,11 +35,15 @@ class SerialBinaryRead : public SerialBinary {
   explicit SerialBinaryRead(String* buffer);
 
   bool Exhausted() const override { return mOverrun; }
+  bool CanHold(int count, uint64_t leastBytes) override;
 
   TAV_SERIAL_VALUE_OVERRIDES
   void BeginMember(const char* name, int& count, bool array, bool dynamic) override;
 
  private:
+  // True when `width` bytes remain after the position; else false, with the
+  // overrun message.
+  bool Holds(uint64_t width);
   // Copies `width` bytes at the position; false (with the overrun message)
   // when the buffer is too short.
   bool Take(void* target, size_t width);
@@ -47,7 +51,8 @@ class SerialBinaryRead : public SerialBinary {
   // repeat the message once per remaining value.
   bool mOverrun = false;
   template <class T> void ReadValue(T& value);
-  template <class T> void ReadPacked(const char* name, Array<T>& value);
+  // False when the array was left unread.
+  template <class T> bool ReadPacked(const char* name, Array<T>& value);
 };
 
 class SerialBinaryWrite : public SerialBinary {

@@ -83,14 +83,36 @@ void SerialXML::Parse(const String& text) {
   mCurrent = mDocument->FirstChildElement();
 }
 
+class SerialXML::Printer : public tinyxml2::XMLPrinter {
+ public:
+  explicit Printer(const IndexRuns& runs) : XMLPrinter(nullptr, false), mRuns(runs) {}
+
+  bool VisitEnter(const XMLElement& element, const XMLAttribute* attribute) override {
+    const XMLElement* parent = element.Parent() ? element.Parent()->ToElement() : nullptr;
+    OpenElement(element.Name(), parent ? CompactMode(*parent) : false);
+    for (; attribute; attribute = attribute->Next()) {
+      PushAttribute(attribute->Name(), attribute->Value());
+      auto run = mRuns.find(attribute);
+      if (run == mRuns.end()) continue;
+      const IndexRun& rest = run->second;
+      for (int i = 0; i < rest.texts.size(); ++i)
+        PushAttribute((rest.name + std::to_string(i + 1)).c_str(), rest.texts[i].c_str());
+    }
+    return true;
+  }
+
+ private:
+  const IndexRuns& mRuns;
+};
+
 String SerialXML::GetText() {
-  tinyxml2::XMLPrinter printer(nullptr, false);
+  Printer printer(mIndexRuns);
   mDocument->Print(&printer);
   return String(printer.CStr(), static_cast<size_t>(printer.CStrSize()));
 }
 
 bool SerialXML::SaveFile(const String& path) {
-  tinyxml2::XMLPrinter printer(nullptr, false);
+  Printer printer(mIndexRuns);
   mDocument->Print(&printer);
   // Written with CR LF line ends on every platform.
   String text = ReplaceAll(String(printer.CStr()), "\n", "\r\n");
@@ -178,8 +200,8 @@ const XMLAttribute* FindAttribute(const XMLElement* current, const char* name) {
   return current && name ? current->FindAttribute(name) : nullptr;
 }
 
-template <class T, class Query> void ReadAttribute(const XMLElement* current, const char* name, T& value,
-                                                  T defaultValue, Query query) {
+template <class T, class Query>
+void ReadAttribute(const XMLElement* current, const char* name, T& value, T defaultValue, Query query) {
   const XMLAttribute* attribute = FindAttribute(current, name);
   if (!attribute || !query(attribute, value)) value = defaultValue;
 }
@@ -245,8 +267,7 @@ void SerialXMLRead::Serialize(const char* name, const StringArray& names, int& v
       String("Unknown XML enum constant for '") + NameOr(name, NameOr(mMemberName)) + "': " + text + ".");
 }
 
-template <class T>
-void SerialXMLRead::ReadFlags(const char* name, const StringArray& names, T& value, T defaultValue) {
+template <class T> void SerialXMLRead::ReadFlags(const char* name, const StringArray& names, T& value, T defaultValue) {
   if (!name) FailedAssertion("attribute");
   const XMLAttribute* attribute = FindAttribute(mCurrent, name);
   if (!attribute) {
@@ -386,7 +407,9 @@ void SerialXMLWrite::Serialize(const char* name, float& value, float defaultValu
 void SerialXMLWrite::Serialize(const char* name, int64_t& value, int64_t defaultValue) {
   WriteValue(name, value, defaultValue);
 }
-void SerialXMLWrite::Serialize(const char* name, int& value, int defaultValue) { WriteValue(name, value, defaultValue); }
+void SerialXMLWrite::Serialize(const char* name, int& value, int defaultValue) {
+  WriteValue(name, value, defaultValue);
+}
 void SerialXMLWrite::Serialize(const char* name, short& value, short defaultValue) {
   WriteValue<int>(name, value, defaultValue);
 }
@@ -439,16 +462,33 @@ void SerialXMLWrite::Serialize(const char* name, Array<uint8_t>& value) {
   mCurrent->SetAttribute(name, EncodeBase64(value.data(), static_cast<size_t>(value.size())).c_str());
 }
 
-void SerialXMLWrite::Serialize(const char* name, Array<int>& value) {
-  if (!name || !mCurrent) return;
-  for (int i = 0; i < value.size(); ++i) mCurrent->SetAttribute((name + std::to_string(i)).c_str(), value[i]);
+namespace {
+// An index attribute's text: decimal for an int, as tinyxml2 writes one.
+String IndexText(int value) { return std::to_string(value); }
+const String& IndexText(const String& value) { return value; }
+}  // namespace
+
+template <class T> void SerialXMLWrite::WriteIndexed(const char* name, const Array<T>& value) {
+  if (!name || !mCurrent || value.empty()) return;
+  const String first = name + String("0");
+  mCurrent->SetAttribute(first.c_str(), IndexText(value[0]).c_str());
+  IndexRun& run = mIndexRuns[mCurrent->FindAttribute(first.c_str())];
+  run.name = name;
+  run.texts.clear();
+  run.texts.Reserve(value.size() - 1);
+  for (int i = 1; i < value.size(); ++i) run.texts.push_back(IndexText(value[i]));
 }
 
-void SerialXMLWrite::Serialize(const char* name, Array<String>& value) {
-  if (!name || !mCurrent) return;
-  for (int i = 0; i < value.size(); ++i)
-    mCurrent->SetAttribute((name + std::to_string(i)).c_str(), value[i].c_str());
+void SerialXMLWrite::ForgetRuns(const XMLElement* element) {
+  if (mIndexRuns.empty()) return;
+  for (const XMLAttribute* a = element->FirstAttribute(); a; a = a->Next()) mIndexRuns.erase(a);
+  for (const XMLElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
+    ForgetRuns(child);
 }
+
+void SerialXMLWrite::Serialize(const char* name, Array<int>& value) { WriteIndexed(name, value); }
+
+void SerialXMLWrite::Serialize(const char* name, Array<String>& value) { WriteIndexed(name, value); }
 
 void SerialXMLWrite::BeginMember(const char* name, int& count, bool array, bool dynamic) {
   if (dynamic) {
@@ -487,9 +527,11 @@ void SerialXMLWrite::EndMember(const char* name, bool dynamic) {
 void SerialXMLWrite::SerializeOverride(const char* name, bool& flag) {
   // A style property is stored only when it is overridden.
   if (flag || !mCurrent || !name) return;
-  if (mCurrent->Attribute(name)) {
+  if (const XMLAttribute* attribute = mCurrent->FindAttribute(name)) {
+    mIndexRuns.erase(attribute);
     mCurrent->DeleteAttribute(name);
   } else if (XMLElement* child = mCurrent->FirstChildElement(name)) {
+    ForgetRuns(child);
     mCurrent->DeleteChild(child);
   }
 }

@@ -2,9 +2,12 @@
 // XML serialisers: an object is an element, each plain member an attribute,
 // nested members child elements named by the member. Writers omit values
 // equal to their defaults; readers take the default for anything missing.
+#include <unordered_map>
+
 #include "base/Serial.h"
 
 namespace tinyxml2 {
+class XMLAttribute;
 class XMLDocument;
 class XMLElement;
 }  // namespace tinyxml2
@@ -46,29 +49,42 @@ class SerialXML : public Serial {
   // for `unnamedOnly` the next element without a tag), else to the parent.
   void StepToNextOrParent(const char* name, bool unnamedOnly);
 
+  // The index attributes of an array after its first ("Names1", "Names2"
+  // ...), kept beside the document under the first one, which the element
+  // holds, and printed right after it. tinyxml2 places each new attribute
+  // only after walking the element's list for its name, so setting an
+  // array's attributes one by one would cost the square of their count.
+  struct IndexRun {
+    String name;
+    Array<String> texts;  // the values from index 1 on
+  };
+  using IndexRuns = std::unordered_map<const tinyxml2::XMLAttribute*, IndexRun>;
+  // Prints the document with each run in its place.
+  class Printer;
+
   tinyxml2::XMLDocument* mDocument;
   // A file that could not be opened (tinyxml2's error number), 0 when none.
   int mFileError = 0;
   tinyxml2::XMLElement* mCurrent = nullptr;
   bool mOuterMissing = false;
+  IndexRuns mIndexRuns;
 };
 
 // What the XML reader and writer each implement: every scalar kind, the
 // three array kinds XML stores (bytes as base64, ints and texts by index),
 // flags, the member frames and style overrides.
-#define TAV_SERIAL_XML_OVERRIDES                                                                         \
-  TAV_SERIAL_SCALAR_KINDS(TAV_SERIAL_DECLARE_SCALAR, override)                                           \
-  void Serialize(const char* name, Array<uint8_t>& value) override;                                      \
-  void Serialize(const char* name, Array<int>& value) override;                                          \
-  void Serialize(const char* name, Array<String>& value) override;                                       \
-  void Serialize(const char* name, const StringArray& names, int& value, int defaultValue) override;     \
-  void Serialize(const char* name, String& value, const String& defaultValue) override;                  \
-  void SerializeFlags(const char* name, const StringArray& names, int64_t& value, int64_t defaultValue)  \
-      override;                                                                                          \
-  void SerializeFlags(const char* name, const StringArray& names, int& value, int defaultValue) override; \
-  void BeginMember(const char* name, int& count, bool array, bool dynamic) override;                     \
-  void NextElement(const char* name, bool array, bool dynamic) override;                                 \
-  void EndMember(const char* name, bool dynamic) override;                                               \
+#define TAV_SERIAL_XML_OVERRIDES                                                                                  \
+  TAV_SERIAL_SCALAR_KINDS(TAV_SERIAL_DECLARE_SCALAR, override)                                                    \
+  void Serialize(const char* name, Array<uint8_t>& value) override;                                               \
+  void Serialize(const char* name, Array<int>& value) override;                                                   \
+  void Serialize(const char* name, Array<String>& value) override;                                                \
+  void Serialize(const char* name, const StringArray& names, int& value, int defaultValue) override;              \
+  void Serialize(const char* name, String& value, const String& defaultValue) override;                           \
+  void SerializeFlags(const char* name, const StringArray& names, int64_t& value, int64_t defaultValue) override; \
+  void SerializeFlags(const char* name, const StringArray& names, int& value, int defaultValue) override;         \
+  void BeginMember(const char* name, int& count, bool array, bool dynamic) override;                              \
+  void NextElement(const char* name, bool array, bool dynamic) override;                                          \
+  void EndMember(const char* name, bool dynamic) override;                                                        \
   void SerializeOverride(const char* name, bool& flag) override;
 
 class SerialXMLRead : public SerialXML {
@@ -94,6 +110,12 @@ class SerialXMLWrite : public SerialXML {
  private:
   template <class T> void WriteValue(const char* name, const T& value, const T& defaultValue);
   template <class T> void WriteFlags(const char* name, const StringArray& names, T value, T defaultValue);
+  // An int or String array as attributes named by the member and the index:
+  // the first on the element, the rest as its run.
+  template <class T> void WriteIndexed(const char* name, const Array<T>& value);
+  // Drops the runs of the element's attributes and of its descendants'
+  // before they are deleted.
+  void ForgetRuns(const tinyxml2::XMLElement* element);
 };
 
 // Standard base64 (RFC 4648, "=" padding, no line breaks).

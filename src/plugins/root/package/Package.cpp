@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/Log.h"
 #include "base/SerialMembers.h"
 #include "base/serial/SerialBinary.h"
-#include "base/Log.h"
 #include "engine/Files.h"
 #include "plugins/root/filesystem/Filesystem.h"
 
@@ -22,16 +22,25 @@ void PackageEntry::Serialize(TAV::Serial* serial) {
 
 namespace {
 
-// Inflates one zlib stream whose compressed bytes come from `read` (which
-// fills a buffer and answers the count, 0 at the end of its input). False,
-// with the error logged, when the stream is damaged or ends early.
-template <typename Read>
-bool InflateStream(Read read, String& result) {
+// How an inflation ended.
+enum class Inflated {
+  kEnd,         // the stream's end was reached
+  kDamaged,     // the decompressor refused the data (logged)
+  kInputEnded,  // the input ran out before the stream's end
+  kTooLarge,    // the output would pass the caller's bound
+};
+
+// Inflates one zlib stream, in steps of one buffer, whose compressed bytes
+// come from `read` (which fills a buffer and answers the count, 0 at the end
+// of its input). Stops, with `result` holding what was inflated, when the
+// stream is damaged (logged here), when the input ends first, or before the
+// output passes `maxBytes` (the callers say what these mean for them).
+template <typename Read> Inflated InflateStream(Read read, String& result, uint64_t maxBytes) {
   z_stream stream{};
-  if (inflateInit(&stream) != Z_OK) return false;
+  if (inflateInit(&stream) != Z_OK) return Inflated::kDamaged;
   char input[65536], output[65536];
-  int status = Z_OK;
-  while (status == Z_OK) {
+  Inflated end = Inflated::kInputEnded;
+  for (;;) {
     if (stream.avail_in == 0) {
       stream.avail_in = static_cast<uInt>(read(input, sizeof(input)));
       stream.next_in = reinterpret_cast<Bytef*>(input);
@@ -39,14 +48,29 @@ bool InflateStream(Read read, String& result) {
     }
     stream.next_out = reinterpret_cast<Bytef*>(output);
     stream.avail_out = sizeof(output);
-    status = inflate(&stream, Z_NO_FLUSH);
-    if (status == Z_OK || status == Z_STREAM_END) result.append(output, sizeof(output) - stream.avail_out);
+    const int status = inflate(&stream, Z_NO_FLUSH);
+    if (status != Z_OK && status != Z_STREAM_END) {
+      TAV::Log(0, TAV::Level::Error, String("Could not decompress stream: ") + (stream.msg ? stream.msg : "truncated"));
+      end = Inflated::kDamaged;
+      break;
+    }
+    const size_t produced = sizeof(output) - stream.avail_out;
+    if (result.size() + produced > maxBytes) {
+      end = Inflated::kTooLarge;
+      break;
+    }
+    result.append(output, produced);
+    if (status == Z_STREAM_END) {
+      end = Inflated::kEnd;
+      break;
+    }
   }
-  if (status != Z_STREAM_END)
-    TAV::Log(0, TAV::Level::Error, String("Could not decompress stream: ") + (stream.msg ? stream.msg : "truncated"));
   inflateEnd(&stream);
-  return status == Z_STREAM_END;
+  return end;
 }
+
+// A stream cut short: said in the decompressor's words.
+void ReportTruncated() { TAV::Log(0, TAV::Level::Error, "Could not decompress stream: truncated"); }
 
 // The largest number of memory files one payload entry may list.
 constexpr int64_t kMaxPayloadFiles = 0x4000000;
@@ -56,14 +80,13 @@ constexpr int64_t kMaxPayloadFiles = 0x4000000;
 String Inflate(const String& data) {
   String result;
   size_t at = 0;
-  InflateStream(
-      [&](char* buffer, size_t size) {
-        size_t count = std::min(size, data.size() - at);
-        std::memcpy(buffer, data.data() + at, count);
-        at += count;
-        return count;
-      },
-      result);
+  const auto read = [&](char* buffer, size_t size) {
+    size_t count = std::min(size, data.size() - at);
+    std::memcpy(buffer, data.data() + at, count);
+    at += count;
+    return count;
+  };
+  if (InflateStream(read, result, UINT64_MAX) == Inflated::kInputEnded) ReportTruncated();
   return result;
 }
 
@@ -77,7 +100,7 @@ String Deflate(const String& data) {
   return result;
 }
 
-bool Package::Open(const String& path) {
+bool Package::Open(const String& path, uint64_t maxTableBytes) {
   if (TAV::IsDirectory(path)) return false;
   mFile.reset(std::fopen(path.c_str(), "rb"));
   if (!mFile) return false;
@@ -89,8 +112,17 @@ bool Package::Open(const String& path) {
     TAV::Log(0, TAV::Level::Error, "Could not read from file.");
   }
   String table;
-  if (offset >= 0 && std::fseek(mFile.get(), offset, SEEK_SET) == 0)
-    InflateStream([&](char* buffer, size_t size) { return std::fread(buffer, 1, size, mFile.get()); }, table);
+  if (offset >= 0 && std::fseek(mFile.get(), offset, SEEK_SET) == 0) {
+    const auto read = [&](char* buffer, size_t size) { return std::fread(buffer, 1, size, mFile.get()); };
+    const Inflated end = InflateStream(read, table, maxTableBytes);
+    if (end == Inflated::kTooLarge) {
+      // Nothing of a table this large is read: the package has no entries.
+      TAV::Log(0, TAV::Level::Error, "Package entry table inflates past " + std::to_string(maxTableBytes) + " bytes.");
+      m_Entries.clear();
+      return true;
+    }
+    if (end == Inflated::kInputEnded) ReportTruncated();
+  }
   TAV::SerialBinaryRead reader(&table);
   TAV::Array<PackageEntry> entries;
   reader.Serialize("Entries", entries);
@@ -128,9 +160,36 @@ bool Package::ReadPayload(const String& uri, TAV::Array<String>& files) const {
       TAV::Log(0, TAV::Level::Error, "Could not read from file.");
       return false;
     }
-    if (!InflateStream([&](char* buffer, size_t size) { return std::fread(buffer, 1, size, mFile.get()); },
-                       files[i]))
+    // The stream is read no further than the compressed size its entry
+    // records, so a damaged or crafted stream cannot run on into the bytes
+    // that follow it. Reading needs no size, so a table that records none
+    // for this stream leaves it to end where zlib ends it.
+    const bool recorded = i < found->m_Sizes.size();
+    const int64_t size = recorded ? found->m_Sizes[i] : INT64_MAX;
+    if (size < 0) {
+      TAV::Log(0, TAV::Level::Error, "Invalid stream size in package entry: " + uri);
       return false;
+    }
+    uint64_t left = static_cast<uint64_t>(size);
+    const auto read = [&](char* buffer, size_t capacity) {
+      const size_t got = std::fread(buffer, 1, static_cast<size_t>(std::min<uint64_t>(capacity, left)), mFile.get());
+      left -= got;
+      return got;
+    };
+    switch (InflateStream(read, files[i], UINT64_MAX)) {
+      case Inflated::kEnd:
+        break;
+      case Inflated::kInputEnded:
+        if (recorded && left == 0) {
+          TAV::Log(0, TAV::Level::Error,
+                   "Package stream runs past its recorded size of " + std::to_string(size) + " bytes: " + uri);
+        } else {
+          ReportTruncated();
+        }
+        return false;
+      default:
+        return false;
+    }
   }
   return static_cast<bool>(mFile);
 }

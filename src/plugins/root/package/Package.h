@@ -30,15 +30,27 @@ struct PackageEntry {
 
 class Package : public TAV::ApiObject<Package> {
  public:
+  // The most bytes the entry table may inflate to: 256 MiB. The table holds
+  // only the texts start-up reads (the plug-in list, the API files, the
+  // project), a few MB in a real package, and the binary reader refuses any
+  // one of them above 64 MiB; a table inflating further is a damaged or
+  // crafted stream, refused before it takes more memory.
+  static constexpr uint64_t kMaxTableBytes = 0x10000000;
+
   // Reads the entry table of the package file and keeps the file open for
-  // payload reads; false when the file cannot be opened.
-  bool Open(const String& path);
+  // payload reads; false when the file cannot be opened. A table that is
+  // damaged or inflates past `maxTableBytes` is logged and leaves the
+  // package with what could be read of it (nothing, for one that is too
+  // large).
+  bool Open(const String& path, uint64_t maxTableBytes = kMaxTableBytes);
 
   // The memory files of the payload entry whose path is `uri`, each inflated
-  // from its own stream. An empty `files` is sized to the entry's count
+  // from its own stream, which is read no further than the compressed size
+  // the entry records for it. An empty `files` is sized to the entry's count
   // first; a list of another size is refused. False, with the error logged,
   // when the entry is missing, its count is out of range, the list does not
-  // fit, the file is not open or a stream cannot be reached or is damaged.
+  // fit, the file is not open, or a stream cannot be reached, is damaged or
+  // runs past its recorded size.
   bool ReadPayload(const String& uri, TAV::Array<String>& files) const;
 
   TAV::Array<PackageEntry> m_Entries;

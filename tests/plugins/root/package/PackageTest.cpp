@@ -72,7 +72,8 @@ TEST(Package, TavpackWritesPlainAndPayloadEntriesTheReaderFinds) {
   files.resize(3);
   EXPECT_FALSE(Root::gPackage->ReadPayload("App.Sound", files));
   EXPECT_FALSE(Root::gPackage->ReadPayload("App.sound", files));
-  EXPECT_EQ(log.Messages(), (std::vector<std::string>{"Invalid file list.", "Could not find package entry: App.sound"}));
+  EXPECT_EQ(log.Messages(),
+            (std::vector<std::string>{"Invalid file list.", "Could not find package entry: App.sound"}));
   Root::gPackage = nullptr;
 
   // Malformed payload arguments and missing inputs write nothing.
@@ -93,7 +94,8 @@ TEST(Package, DamagedTablesAndStreamsLeaveThePackageEmpty) {
        "ab",
        {"Could not read from file.", "Could not decompress stream: incorrect header check",
         "Stream buffer read overrun 0 of 4"}},
-      {"count above the reader's limit", LittleEndian(4) + Root::Deflate(LittleEndian(0x4000001)),
+      {"count above the reader's limit",
+       LittleEndian(4) + Root::Deflate(LittleEndian(0x4000001)),
        {"Invalid count value for Entries: 67108865"}},
       {"table is not a zlib stream",
        LittleEndian(4) + "garbage!",
@@ -124,6 +126,71 @@ TEST(Package, DamagedTablesAndStreamsLeaveThePackageEmpty) {
   tavtest::LogCapture seekLog;
   EXPECT_FALSE(package->ReadPayload("App.Data", files));
   EXPECT_EQ(seekLog.Messages(), std::vector<std::string>{"Could not read from file."});
+}
+
+TEST(Package, TableInflatingPastItsBoundIsRefused) {
+  // Spaces inflate about a thousandfold: a few hundred bytes of table stream
+  // become a table of 100,031 bytes (count 4; Path 4 + 11; Offsets 4; Sizes
+  // 4; Data 4 + 100,000).
+  Root::PackageWriter writer;
+  writer.AddPlain("project.xml", String(100000, ' '));
+  const String file = writer.Finish();
+  ASSERT_LT(file.size(), 1000u);
+  const uint64_t table = 100031;
+  struct Case {
+    uint64_t bound;
+    int entries;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {table, 1, {}},
+      {table - 1, 0, {"Package entry table inflates past 100030 bytes."}},
+      {4096, 0, {"Package entry table inflates past 4096 bytes."}},
+  };
+  const String folder = TempFolder();
+  ASSERT_TRUE(TAV::SaveFile(folder + "/app.tav", file));
+  for (const Case& c : cases) {
+    tavtest::LogCapture log;
+    TAV::StrongPtr<Root::Package> package = Root::Package::Func__New();
+    EXPECT_TRUE(package->Open(folder + "/app.tav", c.bound)) << c.bound;
+    EXPECT_EQ(package->m_Entries.size(), c.entries) << c.bound;
+    EXPECT_EQ(log.Messages(), c.messages) << c.bound;
+  }
+  std::filesystem::remove_all(folder);
+  // The bound a package is opened with by default is far above any real table.
+  EXPECT_EQ(Root::Package::kMaxTableBytes, 256u << 20);
+}
+
+TEST(Package, PayloadStreamStopsAtItsRecordedSize) {
+  const String data = String(100000, 'z') + "end";
+  Root::PackageWriter writer;
+  writer.AddPayload("App.Data", {data});
+  TAV::StrongPtr<Root::Package> package = OpenAsPackage(writer.Finish());
+  ASSERT_EQ(package->m_Entries.size(), 1);
+  const int64_t size = package->m_Entries[0].m_Sizes[0];
+  const std::string past = "Package stream runs past its recorded size of ";
+  struct Case {
+    const char* what;
+    TAV::Array<int64_t> sizes;
+    bool read;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"the size the writer recorded", {size}, true, {}},
+      {"no recorded size: the stream ends where zlib ends it", {}, true, {}},
+      {"one byte short of the stream", {size - 1}, false, {past + std::to_string(size - 1) + " bytes: App.Data"}},
+      {"half the stream", {size / 2}, false, {past + std::to_string(size / 2) + " bytes: App.Data"}},
+      {"nothing", {0}, false, {past + "0 bytes: App.Data"}},
+      {"a negative size", {-1}, false, {"Invalid stream size in package entry: App.Data"}},
+  };
+  for (const Case& c : cases) {
+    package->m_Entries[0].m_Sizes = c.sizes;
+    tavtest::LogCapture log;
+    TAV::Array<String> files;
+    EXPECT_EQ(package->ReadPayload("App.Data", files), c.read) << c.what;
+    EXPECT_EQ(log.Messages(), c.messages) << c.what;
+    if (c.read) EXPECT_EQ(files.at(0), data) << c.what;
+  }
 }
 
 TEST(PackageDeathTest, PlainReadsOfMissingOrPayloadEntriesStop) {
