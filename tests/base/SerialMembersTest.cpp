@@ -11,6 +11,7 @@
 #include "base/serial/SerialXML.h"
 #include "engine/API.h"
 #include "base/Log.h"
+#include "kit/Iterations.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
 #include "plugins/root/value/Vector.h"
@@ -425,7 +426,7 @@ TEST_F(SerialMembers, MutatedXMLNeverCrashes) {
   xml.pop_back();
   std::mt19937 random(12345);
   Root::Log::SetObserver(nullptr);  // thousands of messages
-  for (int i = 0; i < 3000; ++i) {
+  for (int i = 0, n = tavtest::Iterations(3000); i < n; ++i) {
     TAV::SerialXMLRead reader;
     reader.Parse(Mutate(random, xml));
     StrongPtr<TAV::Abstract> read;
@@ -442,7 +443,9 @@ TEST_F(SerialMembers, MutatedBinaryNeverCrashes) {
   source->Serialize(&writer);
   std::mt19937 random(54321);
   Root::Log::SetObserver(nullptr);
-  for (int i = 0; i < 1500; ++i) {
+  // A damaged count can make the reader fill a member up to the size limit,
+  // up to seconds under the sanitizers: few damages here, more on request.
+  for (int i = 0, n = tavtest::Iterations(30); i < n; ++i) {
     String damaged = Mutate(random, bytes);
     TAV::SerialBinaryRead reader(&damaged);
     StrongPtr<Holder> holder = Holder::Func__New();

@@ -39,8 +39,10 @@ void OnSignal(uint32_t code) { TAV::ExceptionFilter(code); }
 
 void WriteToAnInvalidAddress() {
   platform::sys::InstallFatalSignalHandlers(OnSignal);
-  // Not address 0, which the undefined-behaviour checks would catch first.
-  *reinterpret_cast<volatile int*>(uintptr_t{8}) = 1;
+  // Not address 0, which the undefined-behaviour checks would catch first;
+  // read from a volatile so the compiler does not see (and warn of) the write.
+  volatile uintptr_t address = 8;
+  *reinterpret_cast<volatile int*>(address) = 1;
 }
 
 TEST(FatalStopDeathTest, RealSegmentationFaultIsReportedAsAccessViolation) {

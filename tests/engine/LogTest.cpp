@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <string>
 
 #include "base/Log.h"
 #include "kit/LogCapture.h"
@@ -29,9 +29,19 @@ TEST(Log, LongMessagesAreCutWithAWarning) {
   EXPECT_EQ(entries[1].Message, "Truncated previous message size: 65537");
 }
 
+// True when the text has the shape, each '9' of which stands for one digit.
+bool HasShape(const std::string& text, const std::string& shape) {
+  if (text.size() != shape.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    bool digit = text[i] >= '0' && text[i] <= '9';
+    if (shape[i] == '9' ? !digit : text[i] != shape[i]) return false;
+  }
+  return true;
+}
+
 TEST(Log, EntriesAreStampedWithLocalTime) {
   Root::LogEntry entry(1, Info, "hello");
-  EXPECT_TRUE(std::regex_match(entry.Timestamp, std::regex(R"(\d{4}-\d\d-\d\d\.\d\d-\d\d-\d\d)")));
+  EXPECT_TRUE(HasShape(entry.Timestamp, "9999-99-99.99-99-99"));
   EXPECT_TRUE(Root::IsLogTimestamp(entry.Timestamp));
 }
 

@@ -28,9 +28,9 @@ class Scripter;
 // on the operand stack.
 struct TranscriptionOperand {
   String text;
-  WeakPtr<Root::APINode> type;  // the value's type node; empty when none is known
-  int32_t flags = 0;            // API node flags: pointer, array, static, intrinsic
-  WeakPtr<Root::APINode> node;  // the API node the text names, if any
+  WeakPtr<Root::APINode> type = {};  // the value's type node; empty when none is known
+  int32_t flags = 0;                 // API node flags: pointer, array, static, intrinsic
+  WeakPtr<Root::APINode> node = {};  // the API node the text names, if any
 };
 
 // An expression text with the mode it was transcribed in.

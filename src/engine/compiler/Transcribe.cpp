@@ -65,7 +65,11 @@ bool IsLoop(const String& uri) {
 constexpr int kMaxNesting = 200;
 int gDepth = 0;
 
+// GCC 12 takes "text" + String&& for an overlapping copy (a false -Wrestrict).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 String Label(const ScriptNode& node) { return "g" + std::to_string(node.m_Goto); }
+#pragma GCC diagnostic pop
 
 // The target of connection `index`, read by position: a missing connection
 // is reported by the array and counts as none.

@@ -84,7 +84,11 @@ String LuaDescribeValue(lua_State* state, int index, int depth) {
     default:
       return text;
   }
+  // GCC 12 takes "text" + String&& for an overlapping copy (a false -Wrestrict).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
   text += "<" + LuaGetTypeName(state, index) + ">{\n";
+#pragma GCC diagnostic pop
   lua_pushvalue(state, index);
   lua_pushnil(state);
   while (lua_next(state, -2) != 0) {

@@ -93,7 +93,11 @@ int ScriptContext::Depth() const {
 String ScriptContext::Describe() const {
   String name = mFunction ? mFunction->Func_GetURI() : mNamePath ? Join(*mNamePath, ".") : String();
   String note = mResuming ? " resuming line " + std::to_string(mLine + 1) : String();
+  // GCC 12 takes "text" + String&& for an overlapping copy (a false -Wrestrict).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
   return "[" + std::to_string(Depth()) + "] " + name + note;
+#pragma GCC diagnostic pop
 }
 
 void ScriptContext::ReleaseChain(ScriptContext* outermost) {

@@ -7,6 +7,14 @@
 
 #include "engine/compiler/Lexer.h"
 
+namespace TAV {
+// Beside Token, where GoogleTest's printers find it, so a failed comparison
+// shows the tokens.
+static std::ostream& operator<<(std::ostream& out, const Token& token) {
+  return out << static_cast<int>(token.type) << ":" << token.lexeme;
+}
+}  // namespace TAV
+
 namespace {
 
 using TAV::Token;
@@ -20,10 +28,6 @@ struct LexCase {
   bool complete;
   std::vector<String> errors;
 };
-
-std::ostream& operator<<(std::ostream& out, const Token& token) {
-  return out << static_cast<int>(token.type) << ":" << token.lexeme;
-}
 
 void PrintTo(const LexCase& c, std::ostream* out) { *out << c.name; }
 

@@ -138,7 +138,9 @@ TEST_F(SymbolsTest, OperandChecksReportEachOperandThatIsNoValue) {
     operands.push_back(c.operand);
     TAV::ResolveIdentifier(context, operands, c.function);
     EXPECT_EQ(context.mCompileFailed, !c.message.empty());
-    if (!c.message.empty()) EXPECT_TRUE(log.Contains("Transcription Error: " + c.message));
+    if (!c.message.empty()) {
+      EXPECT_TRUE(log.Contains("Transcription Error: " + c.message));
+    }
   }
 }
 

@@ -170,8 +170,9 @@ TEST_F(Variants, WriteIntoADeclaredVariable) {
               "");
     EXPECT_EQ(Errors(log), c.errors);
     EXPECT_EQ(target.Get_Flags(), c.expected(*this).Get_Flags());
-    if (!c.expected(*this).Get_IsArray() || c.expected(*this).Get_Type().lock() != mVariantType)
+    if (!c.expected(*this).Get_IsArray() || c.expected(*this).Get_Type().lock() != mVariantType) {
       EXPECT_EQ(target, c.expected(*this));
+    }
   }
 }
 

@@ -46,7 +46,9 @@ TEST_P(ExecuteCases, GiveTheReturnedValueOrTheError) {
   LogCapture log;
   Execute(context, c.lines);
   EXPECT_EQ(context.mReturn.Get_IsEmpty(), c.returned == nullptr);
-  if (c.returned) EXPECT_EQ(context.mReturn.Get_String(), c.returned);
+  if (c.returned) {
+    EXPECT_EQ(context.mReturn.Get_String(), c.returned);
+  }
   std::vector<std::string> errors;
   for (const Root::LogEntry& entry : log.Entries())
     if (entry.Level == Error) errors.push_back(entry.Message);

@@ -80,7 +80,12 @@ NodePtr APINode::Func_FindURI(const String& name, TAV::StrongPtr<TAV::Abstract> 
   }
   if (name == "void") return {};
   MapStringPointer& unresolved = UnresolvedNodes();
+  // GCC 12 takes the cast's count update for a write out of bounds (a false
+  // -Wstringop-overflow: the cast reaches the count block of a non-empty pointer only).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
   if (unresolved.Func_Exists(name)) return TAV::StaticCast<APINode>(unresolved.Func_Get(name));
+#pragma GCC diagnostic pop
   NodePtr placeholder = Func__New();
   placeholder->m_NodeType = Enum_APINodeType::E_unresolved;
   placeholder->m_Name = name;

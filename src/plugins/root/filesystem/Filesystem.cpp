@@ -48,7 +48,11 @@ String Filesystem::Func_GetAbsolutePath(const String& path) {
   }
   String result;
   for (const String& part : parts) result += "/" + part;
+  // GCC 12 takes this assignment of a literal for an overlapping copy (a false -Wrestrict).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
   if (result.empty()) result = "/";
+#pragma GCC diagnostic pop
   if (!IsUnder(result, root)) {
     TAV::Log(0, TAV::Level::Error, "Unsafe file access outside of app root: " + path);
     return kNullDevice;

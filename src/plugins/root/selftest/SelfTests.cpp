@@ -77,7 +77,7 @@ void Func_TestText() {
   TAV_SELF_CHECK(!T::Func_RegexMatch("ABC", "ABC").empty(), "!Root::Text::Func_RegexMatch(\"ABC\", \"ABC\").empty()");
   TAV_SELF_CHECK(T::Func_RegexMatch(" ABC ", "ABC").empty(), "Root::Text::Func_RegexMatch(\" ABC \", \"ABC\").empty()");
   const String name = "Sample-555.9999-99-99.99-99-99.log";
-  for (const String pattern : {String(R"(Sample-555\.[0-9-.]+\.log)"),
+  for (const String& pattern : {String(R"(Sample-555\.[0-9-.]+\.log)"),
                                String(R"(Sample-555\.\d{4}-\d{2}-\d{2}\.\d{2}-\d{2}-\d{2}\.log)")}) {
     TAV_SELF_CHECK(!T::Func_RegexMatch(name, pattern).empty(),
                    ("!Root::Text::Func_RegexMatch(\"" + name + "\", \"" + TAV::ReplaceAll(pattern, "\\", "\\\\") +

@@ -4,7 +4,12 @@
 // end in the empty result here instead: a call runs on the caller's stack
 // when it is small, on a thread with a large stack when it is larger, and
 // not at all beyond that.
+// GCC 12 with the sanitizers gives false "may be used uninitialized"
+// warnings inside the standard library's regex automaton.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 
 #include "platform/sys/Thread.h"
 #include "plugins/root/text/Text.h"

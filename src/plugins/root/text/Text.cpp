@@ -207,7 +207,11 @@ String Text::Func_NextIdentifierName(const String& text) {
                                               std::numeric_limits<int32_t>::max());
     return std::to_string(value + 1);
   };
+  // GCC 12 takes "text" + String&& for an overlapping copy (a false -Wrestrict).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
   if (last == String::npos) return "_" + next(text);
+#pragma GCC diagnostic pop
   if (last == text.size() - 1) return text + "2";
   return text.substr(0, last + 1) + next(text.substr(last + 1));
 }

@@ -114,7 +114,11 @@ String Variant::Get_SafeString() const {
   NodePtr type = object->GetType(false).lock();
   if (type && (type->Func_IsA(RegistryType(&TAV::API::mTypeResource)) || type->Func_IsA(APINode::sType.lock())))
     return Get_String();
+  // GCC 12 takes "text" + String&& for an overlapping copy (a false -Wrestrict).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
   return "<" + TypeName(type) + ">";
+#pragma GCC diagnostic pop
 }
 
 TAV::StrongPtr<TAV::Abstract> Variant::Get_Pointer() const {

@@ -135,7 +135,11 @@ TEST_F(Presentation, ConstantsAreNumberedByPositionOrBit) {
 
   // A flags set wraps after 32 constants.
   NodePtr many = AddNode(mGame, Kind::E_flags, "Many");
+  // GCC 12 takes "text" + String&& for an overlapping copy (a false -Wrestrict).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
   for (int i = 0; i < 34; ++i) AddNode(many, Kind::E_const, "F" + std::to_string(i));
+#pragma GCC diagnostic pop
   EXPECT_EQ(many->m_Children[31]->Get_ConstantValue(), static_cast<int>(0x80000000u));
   EXPECT_EQ(many->m_Children[32]->Get_ConstantValue(), 1);
   EXPECT_EQ(many->m_Children[33]->Get_ConstantValue(), 2);
