@@ -2,6 +2,7 @@
 // folders]`. The entry may also come from TAV_FUZZ_ENTRY; the name given
 // first is put there, so that the processes libFuzzer starts itself (fork
 // and merge modes) run the same entry. Unless given, -max_len is the entry's.
+// Entries with a mutation of their own (compressed inputs) use it.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -51,4 +52,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tavtest::RunFuzzInput(*gEntry, data, size);
   return 0;
+}
+
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t capacity);
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t capacity, unsigned seed) {
+  if (!gEntry->mutate) return LLVMFuzzerMutate(data, size, capacity);
+  return gEntry->mutate(data, size, capacity, seed, LLVMFuzzerMutate);
 }

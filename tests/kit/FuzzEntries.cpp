@@ -91,6 +91,23 @@ TAV::StrongPtr<Root::Package> OpenPackage(const uint8_t* data, size_t size) {
   return package;
 }
 
+// Half of the mutations of a package change its entry table as the reader
+// sees it: inflated, mutated, deflated again in place of the old one. The
+// rest, and any input whose table cannot be inflated, get the byte mutation.
+size_t MutatePackage(uint8_t* data, size_t size, size_t capacity, unsigned seed, FuzzMutation mutation) {
+  const uint32_t offset = size < 8 ? 0 : data[0] | data[1] << 8 | data[2] << 16 | static_cast<uint32_t>(data[3]) << 24;
+  if (seed % 2 == 0 || offset < 4 || offset >= size) return mutation(data, size, capacity);
+  String table = Root::Inflate(Bytes(data + offset, size - offset));
+  if (table.empty() || table.size() > capacity) return mutation(data, size, capacity);
+  const size_t length = table.size();
+  table.resize(std::max<size_t>(length * 2, 256));
+  table.resize(mutation(reinterpret_cast<uint8_t*>(table.data()), length, table.size()));
+  const String packed = Root::Deflate(table);
+  if (offset + packed.size() > capacity) return mutation(data, size, capacity);
+  std::copy(packed.begin(), packed.end(), data + offset);
+  return offset + packed.size();
+}
+
 // A script as the script host compiles it before a run, without running it:
 // an expression through the expression transcription, anything else through
 // the script transcription to Lua.
@@ -217,16 +234,16 @@ void RunAPIDescription(const uint8_t* data, size_t size) {
 // only runs slower. The package inputs are kept small because their streams
 // inflate up to a thousandfold.
 const FuzzEntry kEntries[] = {
-    {"package", 16384, SetUpPackage, RunPackage},
-    {"payload", 16384, SetUpPackage, RunPayload},
-    {"json", 65536, SetUpRootRegistry, RunJSON},
-    {"expression", 4096, SetUpRootRegistry, RunExpression},
-    {"xml-object", 65536, SetUpRootRegistry, RunXMLObject},
-    {"binary-object", 16384, SetUpRootRegistry, RunBinaryObject},
-    {"script-xml", 65536, SetUpRootRegistry, RunScriptXML},
-    {"script-binary", 16384, SetUpRootRegistry, RunScriptBinary},
-    {"project", 65536, SetUpRootRegistry, RunProject},
-    {"api-description", 65536, SetUpRootRegistry, RunAPIDescription},
+    {"package", 16384, SetUpPackage, RunPackage, MutatePackage},
+    {"payload", 16384, SetUpPackage, RunPayload, MutatePackage},
+    {"json", 65536, SetUpRootRegistry, RunJSON, nullptr},
+    {"expression", 4096, SetUpRootRegistry, RunExpression, nullptr},
+    {"xml-object", 65536, SetUpRootRegistry, RunXMLObject, nullptr},
+    {"binary-object", 16384, SetUpRootRegistry, RunBinaryObject, nullptr},
+    {"script-xml", 65536, SetUpRootRegistry, RunScriptXML, nullptr},
+    {"script-binary", 16384, SetUpRootRegistry, RunScriptBinary, nullptr},
+    {"project", 65536, SetUpRootRegistry, RunProject, nullptr},
+    {"api-description", 65536, SetUpRootRegistry, RunAPIDescription, nullptr},
 };
 
 // What an input may leave in process-wide lists.

@@ -21,6 +21,10 @@ struct LogEntry;
 
 namespace tavtest {
 
+// libFuzzer's own mutation: changes the `size` bytes at `data`, which has
+// room for `capacity`, and answers the new size.
+using FuzzMutation = size_t (*)(uint8_t* data, size_t size, size_t capacity);
+
 struct FuzzEntry {
   // The entry's name, also its seed folder tests/fuzz/corpus/<name>.
   const char* name;
@@ -30,6 +34,10 @@ struct FuzzEntry {
   // Builds what the entry needs; run once per process before its first input.
   void (*setup)();
   void (*run)(const uint8_t* data, size_t size);
+  // For inputs whose structure lies inside compressed bytes, a mutation
+  // that reaches it (the fuzz executable's own; the byte mutation alone
+  // when null). `seed` picks among its ways.
+  size_t (*mutate)(uint8_t* data, size_t size, size_t capacity, unsigned seed, FuzzMutation mutation);
 };
 
 std::span<const FuzzEntry> FuzzEntries();
