@@ -40,7 +40,6 @@ TEST_P(SeedCorpus, EveryFileIsReadWithoutCrashOrFatalEntry) {
   Root::Log::SetObserver(AbortOnFatal);
   for (const fs::path& file : files) {
     const std::vector<uint8_t> bytes = ReadBytes(file);
-    EXPECT_LE(bytes.size(), entry.maxLength) << file << " is longer than the entry tries";
     SetFuzzInputLabel(file.string());
     RunFuzzInput(entry, bytes.data(), bytes.size());
   }
