@@ -117,10 +117,19 @@ int LuaAccessVariable(lua_State* state, const NodePtr& node, const StrongPtr<Abs
                       const String& global) {
   if (node) {
     if (!global.empty()) FailedAssertion("global.empty()");
-    if (!node->Has(Generated::E_instance | Generated::E_user | Generated::E_resource))
-      FailedAssertion(
+    if (!node->Has(Generated::E_instance | Generated::E_user | Generated::E_resource)) {
+      constexpr const char* kNotAVariable =
           "node->Get_GeneratedFlags()&(Root::Enum_APINodeGeneratedFlags::E_instance|Root::Enum_"
-          "APINodeGeneratedFlags::E_user|Root::Enum_APINodeGeneratedFlags::E_resource)");
+          "APINodeGeneratedFlags::E_user|Root::Enum_APINodeGeneratedFlags::E_resource)";
+      // A native property without a value here: only its wrappers reach it.
+      // One without a setter (a read-only one) is a script's mistake to
+      // assign, which changes nothing; one without a getter is a build fault.
+      if (Modifies(code)) {
+        Log(0, Level::Error, String("Failed assertion: ") + kNotAVariable);
+        return 0;
+      }
+      FailedAssertion(kNotAVariable);
+    }
   } else if (instance) {
     FailedAssertion("!instance");
   }
