@@ -4,11 +4,11 @@
 
 #include "base/Abstract.h"
 #include "base/AbstractMeta.h"
+#include "base/Log.h"
 #include "base/SerialMembers.h"
+#include "base/Strings.h"
 #include "base/serial/SerialVariant.h"
 #include "engine/API.h"
-#include "base/Log.h"
-#include "base/Strings.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/callback/Callback.h"
 #include "plugins/root/project/Project.h"
@@ -237,7 +237,9 @@ bool ScriptsAllowed() {
 
 String UserMemberKey(const APINode& member) {
   if (member.Get_HasInstanceParameter()) return member.m_Name;
-  return ReplaceAll(member.Func_GetIdentifierPath(true), "::", ".");
+  // Without the top namespace: the values live in the scope of the project
+  // that namespace stands for, which scripts reach them through.
+  return ReplaceAll(member.Func_GetIdentifierPath(false), "::", ".");
 }
 
 bool VariantFitsMember(const Variant& value, const NodePtr& member) {
@@ -284,7 +286,8 @@ void InitMember(const StrongPtr<Abstract>& object, AbstractMeta& meta, const Nod
   if (member->Has(Flag::E_override)) {
     if (NodePtr inherited = FindOverridden(member)) {
       if (apply && object) {
-        Variant value(member->m_Default, member->Get_Type().lock(), static_cast<int>(member->m_Flags & (kKindBits | Flag::E_cpointer)));
+        Variant value(member->m_Default, member->Get_Type().lock(),
+                      static_cast<int>(member->m_Flags & (kKindBits | Flag::E_cpointer)));
         Array<String> path = APINode::Func_GetPropertyPath(Array<NodePtr>{inherited});
         SerialVariantRead changer(path, Array<int>{-1}, value);
         changer.mOwnerObject = object;
@@ -406,8 +409,7 @@ void AbstractMeta::SetScriptedProperty(const StrongPtr<Abstract>& object, const 
 
 void AbstractMeta::InitializeMembers(const StrongPtr<Abstract>& object, const NodePtr& classNode) {
   InitMembers(object, *this, classNode, true, nullptr);
-  if (Root::SystemInfo::Get_State() == Root::Enum_SystemState::E_Editing || !Root::SystemInfo::Get_AppProject())
-    return;
+  if (Root::SystemInfo::Get_State() == Root::Enum_SystemState::E_Editing || !Root::SystemInfo::Get_AppProject()) return;
   if (gUserMemberScripts) gUserMemberScripts->InitializeWithScripts(object, *this, classNode);
 }
 

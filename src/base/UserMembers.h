@@ -33,7 +33,8 @@ bool IsUserNode(const Root::APINode& node);
 // application's project is alive.
 bool ScriptsAllowed();
 // The key of a user property in mValues: its name for a member of a class,
-// else its identifier path with "." for "::".
+// else its identifier path below the top namespace (the scope's own name)
+// with "." for "::". The script side looks scope variables up by this key.
 String UserMemberKey(const Root::APINode& member);
 
 // InitMember for every child of the class node, in child order.

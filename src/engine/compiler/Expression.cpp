@@ -4,9 +4,9 @@
 // builds; the top operand at the end is the result.
 #include <unordered_map>
 
-#include "engine/API.h"
 #include "base/NumberText.h"
 #include "base/Strings.h"
+#include "engine/API.h"
 #include "engine/compiler/Intrinsics.h"
 #include "engine/compiler/Parser.h"
 #include "engine/compiler/Symbols.h"
@@ -206,7 +206,7 @@ class ExpressionWalk {
     ResolveIdentifier(mContext, {a, b}, {});
     if (op != "=") return Fail("Operator not supported: " + op);
     // Inside a larger expression, or as a condition, "=" compares.
-    if (mCondition || !mEntries.empty()) return TranscribeOperation(mContext, FindNode("Root.Structure.Equal"), {a, b});
+    if (mCondition || !mEntries.empty()) return Operation("Root.Structure.Equal", op, {a, b});
     NodePtr type = a.type.lock();
     String text = TranscribeOperand(mContext, a) + " = " + TranscribeToNumber(mContext, b, type);
     return Push({text, a.type, a.flags, a.node});
@@ -225,8 +225,18 @@ class ExpressionWalk {
     TranscriptionOperand a = Pop();
     ResolveIdentifier(mContext, {a, b}, {});
     for (const auto& [text, function] : kOperatorFunctions)
-      if (op == text) return TranscribeOperation(mContext, FindNode(function), {a, b});
+      if (op == text) return Operation(function, op, {a, b});
     return Fail("Operator not supported: " + op);
+  }
+
+  // The operator written by the operation of its API node. An API
+  // description without that node, or with one that writes nothing, cannot
+  // give the operator: an error, not an empty text.
+  bool Operation(const char* function, const String& op, const Array<TranscriptionOperand>& operands) {
+    NodePtr node = FindNode(function);
+    if (!node) return Fail(String("Operator not found: ") + function);
+    if (TranscribeOperation(mContext, node, operands)) return true;
+    return mContext.Top().mCompileFailed ? false : Fail("Operator not supported: " + op);
   }
 
   bool Member() {
@@ -327,7 +337,8 @@ class ExpressionWalk {
 
     NodePtr arrays = Root::ArrayValue::sType.lock();
     NodePtr parentOfFunction = function ? function->m_Parent.lock() : NodePtr();
-    WeakPtr<APINode> resultType = function && !(arrays && parentOfFunction == arrays) ? function->Get_Type() : callee.type;
+    WeakPtr<APINode> resultType =
+        function && !(arrays && parentOfFunction == arrays) ? function->Get_Type() : callee.type;
     int32_t resultFlags = FlagsOf(function);
     String head = ReplaceAll(callee.text, ".", ScopeSeparator(mContext));
     bool element = false;
@@ -379,9 +390,8 @@ class ExpressionWalk {
 
 String TranscribeCurly(const String& text) {
   if (text.find('{') == String::npos) return text;
-  return RewriteOutsideLiterals(text, [](const String& run) {
-    return ReplaceAll(ReplaceAll(run, "{", "_TAV_CURLY("), "}", ")");
-  });
+  return RewriteOutsideLiterals(
+      text, [](const String& run) { return ReplaceAll(ReplaceAll(run, "{", "_TAV_CURLY("), "}", ")"); });
 }
 
 String FoldNewlines(const String& text) {

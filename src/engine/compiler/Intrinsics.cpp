@@ -72,8 +72,7 @@ constexpr OperationRow kOperations[] = {
     {"Root.Structure.GetByName", 1, Shape::Form,
      "assert(load(\"return(\" .. Root.Structure.Transcribe(Root.ScriptLanguage.Lua, "
      "(assert(string.match($a, \"^[%w_%.]+$\"), \"Invalid name path.\"))) .. \")\"))()",
-     Target::String,
-     Result::Variant, Check::None},
+     Target::String, Result::Variant, Check::None},
     {"Root.Structure.Not", 1, Shape::Operator, "!", Target::Int, Result::Bool, Check::None},
     {"Root.Structure.IIf", 3, Shape::Conditional, "", Target::Value, Result::None, Check::None},
     {"Root.Structure.Compare", 3, Shape::None, "", Target::Value, Result::None, Check::Typed},
@@ -98,9 +97,9 @@ constexpr OperationRow kOperations[] = {
 
 // The functions a constant of Root.Structure.CompareOperation selects, by value.
 constexpr const char* kComparisons[] = {
-    "Root.Structure.Equal",       "Root.Structure.NotEqual",    "Root.Structure.LessThan",
-    "Root.Structure.GreaterThan", "Root.Structure.LessEqual",   "Root.Structure.GreaterEqual",
-    "Root.Text.StartsWith",       "Root.Text.EndsWith",         "Root.Text.Contains",
+    "Root.Structure.Equal",       "Root.Structure.NotEqual",  "Root.Structure.LessThan",
+    "Root.Structure.GreaterThan", "Root.Structure.LessEqual", "Root.Structure.GreaterEqual",
+    "Root.Text.StartsWith",       "Root.Text.EndsWith",       "Root.Text.Contains",
 };
 
 const OperationRow* FindRow(const String& name) {
@@ -205,13 +204,21 @@ bool TranscribeCompare(TranscriptionContext& context, const Array<TranscriptionO
     return false;
   int value = constants->Func_ConvertConstantString(operands[1].text);
   if (value < 0 || value >= static_cast<int>(std::size(kComparisons))) return false;
-  answer = TranscribeOperation(context, gAPI->Find(kComparisons[value]), {operands[0], operands[2]});
+  NodePtr comparison = gAPI->Find(kComparisons[value]);
+  if (!comparison) {
+    ReportTranscriptionError(context, String("Operator not found: ") + kComparisons[value]);
+    answer = false;
+    return true;
+  }
+  answer = TranscribeOperation(context, comparison, {operands[0], operands[2]});
   return true;
 }
 
 }  // namespace
 
-String TranscribeConcat(TranscriptionContext&, const String& a, const String& b) { return FillForm(kConcatForm, {a, b}); }
+String TranscribeConcat(TranscriptionContext&, const String& a, const String& b) {
+  return FillForm(kConcatForm, {a, b});
+}
 
 bool TranscribeOperation(TranscriptionContext& context, const StrongPtr<APINode>& function,
                          const Array<TranscriptionOperand>& operands) {

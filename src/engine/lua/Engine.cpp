@@ -91,7 +91,14 @@ void Engine::RunScript(StrongPtr<Root::Script> script, ScriptContext* context) {
     default:
       break;
   }
-  Scripter* scripter = GetScripter(language);
+  // The language comes from the script, which may have been stored with one
+  // that no scripter runs here: the script does nothing.
+  auto found = mScripters.find(language);
+  if (found == mScripters.end() || !found->second) {
+    Log(0, Level::Error, "No scripter: " + std::to_string(language));
+    return;
+  }
+  Scripter* scripter = found->second;
 
   Engine* savedEngine = gEngine;
   gEngine = this;

@@ -60,7 +60,9 @@ class Engine {
   void SetVariableAll(const String& name, int unused, bool keep, Root::Variant* value);
   // Runs or resumes the script in the context when the system state allows
   // it: compiles it when needed, executes it and, when its innermost context
-  // paused, queues the resume of a copy for the next frame.
+  // paused, queues the resume of a copy for the next frame. A script of a
+  // language without scripter (as stored, CSS, GLSL or CPP) logs the
+  // language at Error and does nothing.
   void RunScript(StrongPtr<Root::Script> script, ScriptContext* context);
   // Expires when the host is deleted; holders of a plain pointer to the host
   // (callbacks) test it before they use the host.

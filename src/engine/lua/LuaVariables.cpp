@@ -7,13 +7,14 @@
 
 #include "base/Abstract.h"
 #include "base/AbstractMeta.h"
-#include "engine/lua/LuaValues.h"
-#include "engine/lua/LuaVariant.h"
 #include "base/Log.h"
 #include "base/Strings.h"
+#include "base/UserMembers.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/LuaAPI.h"
 #include "engine/lua/LuaNames.h"
+#include "engine/lua/LuaValues.h"
+#include "engine/lua/LuaVariant.h"
 #include "engine/lua/ScriptContext.h"
 #include "engine/lua/ScripterLua.h"
 #include "plugins/root/api/APINode.h"
@@ -32,11 +33,10 @@ using NodePtr = StrongPtr<Root::APINode>;
 using Root::Variant;
 
 bool Modifies(int code) {
-  constexpr Generated kModifying[] = {Generated::E_setter,         Generated::E_arrayer_add,
-                                      Generated::E_arrayer_insertat, Generated::E_arrayer_insert,
-                                      Generated::E_arrayer_removeat, Generated::E_arrayer_remove,
-                                      Generated::E_arrayer_setat,    Generated::E_arrayer_setbackat,
-                                      Generated::E_arrayer_clear};
+  constexpr Generated kModifying[] = {
+      Generated::E_setter,         Generated::E_arrayer_add,       Generated::E_arrayer_insertat,
+      Generated::E_arrayer_insert, Generated::E_arrayer_removeat,  Generated::E_arrayer_remove,
+      Generated::E_arrayer_setat,  Generated::E_arrayer_setbackat, Generated::E_arrayer_clear};
   for (Generated modifying : kModifying)
     if (code == static_cast<int>(modifying)) return true;
   return false;
@@ -68,7 +68,7 @@ int AccessComputed(lua_State* state, const NodePtr& node, const StrongPtr<Abstra
     return results;
   }
   if (!Modifies(code) && node->Has(Flags::E_array)) {
-    String entry = instance ? node->m_Name : ReplaceAll(node->Func_GetIdentifierPath(false), "::", ".");
+    String entry = instance ? node->m_Name : UserMemberKey(*node);
     Variant& cache = holder.mValues[entry];
     cache = holder.GetScriptedProperty(instance, node);
     return LuaVariantArrayAccessor(state, code, cache);
@@ -117,10 +117,19 @@ int LuaAccessVariable(lua_State* state, const NodePtr& node, const StrongPtr<Abs
                       const String& global) {
   if (node) {
     if (!global.empty()) FailedAssertion("global.empty()");
-    if (!node->Has(Generated::E_instance | Generated::E_user | Generated::E_resource))
-      FailedAssertion(
+    if (!node->Has(Generated::E_instance | Generated::E_user | Generated::E_resource)) {
+      constexpr const char* kNotAVariable =
           "node->Get_GeneratedFlags()&(Root::Enum_APINodeGeneratedFlags::E_instance|Root::Enum_"
-          "APINodeGeneratedFlags::E_user|Root::Enum_APINodeGeneratedFlags::E_resource)");
+          "APINodeGeneratedFlags::E_user|Root::Enum_APINodeGeneratedFlags::E_resource)";
+      // A native property without a value here: only its wrappers reach it.
+      // One without a setter (a read-only one) is a script's mistake to
+      // assign, which changes nothing; one without a getter is a build fault.
+      if (Modifies(code)) {
+        Log(0, Level::Error, String("Failed assertion: ") + kNotAVariable);
+        return 0;
+      }
+      FailedAssertion(kNotAVariable);
+    }
   } else if (instance) {
     FailedAssertion("!instance");
   }
@@ -167,7 +176,7 @@ int LuaAccessVariable(lua_State* state, const NodePtr& node, const StrongPtr<Abs
     Engine* engine = EngineOf(context);
     if (engine) holder = &engine->mScopes[scope];
     if (!computed) {
-      variable = LuaFindVariable(state, scope, ReplaceAll(node->Func_GetIdentifierPath(false), "::", "."), false);
+      variable = LuaFindVariable(state, scope, UserMemberKey(*node), false);
     }
   }
   if (computed) {

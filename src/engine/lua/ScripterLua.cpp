@@ -4,14 +4,14 @@
 
 #include <utility>
 
-#include "engine/lua/LuaValues.h"
-#include "engine/lua/LuaVariant.h"
-#include "engine/lua/NativeCallGuard.h"
 #include "base/Log.h"
 #include "engine/lua/LineStepper.h"
 #include "engine/lua/LuaAPI.h"
 #include "engine/lua/LuaNames.h"
 #include "engine/lua/LuaProtect.h"
+#include "engine/lua/LuaValues.h"
+#include "engine/lua/LuaVariant.h"
+#include "engine/lua/NativeCallGuard.h"
 #include "engine/lua/ScriptContext.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/script/Script.h"
@@ -65,6 +65,36 @@ int DoFileTextOnly(lua_State* state) {
   if (luaL_loadfilex(state, name, "t") != LUA_OK) return lua_error(state);
   lua_call(state, 0, LUA_MULTRET);
   return lua_gettop(state) - 1;
+}
+
+// Tables nested deeper than this are not looked into: such a value is not kept.
+constexpr int kMaxKeptDepth = 32;
+
+// The Lua type name of the value at the index when no variant can hold it:
+// a function or a coroutine, or a table that holds one at any depth. Null
+// for a value that can be kept.
+const char* UnkeptKind(lua_State* state, int index, int depth = 0) {
+  index = lua_absindex(state, index);
+  switch (lua_type(state, index)) {
+    case LUA_TFUNCTION:
+    case LUA_TTHREAD:
+      return luaL_typename(state, index);
+    case LUA_TTABLE:
+      break;
+    default:
+      return nullptr;
+  }
+  if (depth >= kMaxKeptDepth || !lua_checkstack(state, 3)) return "table";
+  lua_pushnil(state);
+  while (lua_next(state, index) != 0) {
+    const bool kept = !UnkeptKind(state, -1, depth + 1);
+    lua_pop(state, 1);
+    if (!kept) {
+      lua_pop(state, 1);
+      return "table";
+    }
+  }
+  return nullptr;
 }
 
 void MakeLoadersTextOnly(lua_State* state) {
@@ -199,8 +229,24 @@ void ScripterLua::BindLocals(ScriptContext* context) {
 void ScripterLua::UnbindLocals(ScriptContext* context, bool keep) {
   for (auto& [name, value] : context->mLocals.mValues) {
     bool keepThis = keep && name != "this" && name != "owner" && name != "_Delays";
+    if (keepThis && !CanKeep(*context, name)) keepThis = false;
     SetVariable(name, 0, keepThis, &value);
   }
+}
+
+bool ScripterLua::CanKeep(const ScriptContext& context, const String& name) {
+  lua_State* state = mLuaState;
+  lua_rawgeti(state, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+  lua_pushlstring(state, name.data(), name.size());
+  lua_rawget(state, -2);
+  const char* kind = UnkeptKind(state, -1);
+  lua_pop(state, 2);
+  if (!kind) return true;
+  // The run goes on at this line after the pause, or once the nested run is over.
+  Log(0, Level::Error,
+      "Local '" + name + "' at line " + std::to_string(context.mLine + 1) + " cannot be kept across " +
+          (context.mPaused ? "a pause" : "a scripted call") + ": " + kind);
+  return false;
 }
 
 void ScripterLua::RegisterVariable(const String& name, int unused, Root::Variant* value, bool skipConflictCheck) {
@@ -234,8 +280,8 @@ void ScripterLua::SetVariable(const String& name, int unused, bool keep, Root::V
     bool read = LuaProtectedCall(state, 1, 0, [&](lua_State* inner) {
       // An array or structure variable that still holds its userdata was
       // changed in place; a table the script put there replaces the value.
-      bool inPlace = Root::HasAny(value->Get_Flags(), Root::Enum_APINodeFlags::E_array |
-                                                          Root::Enum_APINodeFlags::E_cpointer);
+      bool inPlace =
+          Root::HasAny(value->Get_Flags(), Root::Enum_APINodeFlags::E_array | Root::Enum_APINodeFlags::E_cpointer);
       // A local of Lua lines starts as an empty text; one that the script
       // gave an object (or a table) keeps that value, whatever kind it is.
       StrongPtr<Root::APINode> type = value->Get_Type().lock();

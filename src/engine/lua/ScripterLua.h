@@ -36,7 +36,8 @@ class ScripterLua : public Scripter {
   String UnescapeName(const String& name) const override;
 
   // Removes every local of the context from the globals; with `keep` their
-  // Lua values are copied back first ("this", "owner" and "_Delays" never).
+  // Lua values are copied back first ("this", "owner" and "_Delays" never,
+  // nor values that no variant can hold).
   void UnbindLocals(ScriptContext* context, bool keep);
   // The context whose lines run on the state, or null.
   static ScriptContext* GetRunningContext(lua_State* state);
@@ -45,6 +46,10 @@ class ScripterLua : public Scripter {
 
  private:
   void BindLocals(ScriptContext* context);
+  // Whether the Lua value of the local can be copied back into its variant;
+  // a value that cannot (a function, a coroutine, a table holding one) is
+  // reported with the local's name and the context's line.
+  bool CanKeep(const ScriptContext& context, const String& name);
   void ReadReturnedValue(ScriptContext* context, int cache);
 };
 

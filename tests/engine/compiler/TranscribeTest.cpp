@@ -4,13 +4,13 @@
 
 #include "CompilerAPI.h"
 #include "base/Log.h"
+#include "base/Variant.h"
 #include "engine/compiler/Transcribe.h"
 #include "engine/lua/ScriptContext.h"
 #include "kit/LogCapture.h"
 #include "plugins/root/array/RootArray.h"
 #include "plugins/root/script/Script.h"
 #include "plugins/root/script/ScriptNode.h"
-#include "base/Variant.h"
 
 namespace tavtest {
 namespace {
@@ -77,7 +77,8 @@ class Transcription : public CompilerAPI {
     }
 
     mRun = AddNode(mGame, Kind::E_function, "Run", "", kStaticFunction);
-    for (const char* name : {"Speed", "Index", "Item", "Count", "Total", "Step"}) AddNode(mRun, Kind::E_arg, name, "int");
+    for (const char* name : {"Speed", "Index", "Item", "Count", "Total", "Step"})
+      AddNode(mRun, Kind::E_arg, name, "int");
     AddNode(mRun, Kind::E_arg, "Items", "int", Flag::E_array);
     AddNode(mRun, Kind::E_arg, "Ratio", "float");
     AddNode(mRun, Kind::E_arg, "Angle", "float");
@@ -196,7 +197,8 @@ TEST_P(ExpressionCases, GiveTheirLuaTextOrTheirError) {
   EXPECT_EQ(lua, c.lua);
   if (String(c.lua).empty()) {
     EXPECT_TRUE(mContext.mCompileFailed);
-    EXPECT_TRUE(log.Contains(String("Transcription Error: ") + c.type)) << (log.Messages().empty() ? "" : log.Messages()[0]);
+    EXPECT_TRUE(log.Contains(String("Transcription Error: ") + c.type))
+        << (log.Messages().empty() ? "" : log.Messages()[0]);
   } else {
     ASSERT_FALSE(mContext.mOperands.empty());
     EXPECT_EQ(TypeName(mContext.mOperands.back()), c.type);
@@ -285,9 +287,11 @@ TEST_F(Transcription, ANodeReachedTwiceIsLabelledAndJumpedTo) {
   Connect(alive, step);
   Connect(alive, reset);
   Connect(step, reset);
-  EXPECT_EQ(Compile(), "if (Player.IsAlive()) ~= 0 then\n\tGame.Step();\n::g1::\n\tGame.Reset();\nelse\ngoto g1\nend\n");
+  EXPECT_EQ(Compile(),
+            "if (Player.IsAlive()) ~= 0 then\n\tGame.Step();\n::g1::\n\tGame.Reset();\nelse\ngoto g1\nend\n");
   // Compiling again gives the same text: marks and numbers start afresh.
-  EXPECT_EQ(Compile(), "if (Player.IsAlive()) ~= 0 then\n\tGame.Step();\n::g1::\n\tGame.Reset();\nelse\ngoto g1\nend\n");
+  EXPECT_EQ(Compile(),
+            "if (Player.IsAlive()) ~= 0 then\n\tGame.Step();\n::g1::\n\tGame.Reset();\nelse\ngoto g1\nend\n");
 }
 
 // The first node of the script or of a body is entered by the walk: a
@@ -348,7 +352,8 @@ TEST_F(Transcription, RepeatLoop) {
   GraphPtr loop = Add("Root.LoopRepeat", {"3"});
   Add("Game.Step", {}, loop);
   Begin(loop);
-  EXPECT_EQ(Compile(), "var1 = 0\nwhile ((((var1) < (3)) and 1 or 0)) ~= 0 do\n\tGame.Step();\n\tvar1 = ((var1) + (1))\nend\n");
+  EXPECT_EQ(Compile(),
+            "var1 = 0\nwhile ((((var1) < (3)) and 1 or 0)) ~= 0 do\n\tGame.Step();\n\tvar1 = ((var1) + (1))\nend\n");
 }
 
 TEST_F(Transcription, ArrayLoop) {
@@ -364,8 +369,9 @@ TEST_F(Transcription, NumericLoop) {
   GraphPtr loop = Add("Root.LoopNumeric", {"Index", "0", "9", "1"});
   Add("Game.Step", {}, loop);
   Begin(loop);
-  EXPECT_EQ(Compile(),
-            "Index = 0\nwhile ((((Index) <= (9)) and 1 or 0)) ~= 0 do\n\tGame.Step();\n\tIndex = ((Index) + (1))\nend\n");
+  EXPECT_EQ(
+      Compile(),
+      "Index = 0\nwhile ((((Index) <= (9)) and 1 or 0)) ~= 0 do\n\tGame.Step();\n\tIndex = ((Index) + (1))\nend\n");
 }
 
 TEST_F(Transcription, ANumericLoopWithADownwardOrUnknownStep) {
@@ -381,10 +387,11 @@ TEST_F(Transcription, ANumericLoopWithADownwardOrUnknownStep) {
 
 TEST_F(Transcription, RangeAndDifferenceBranches) {
   BeginWithThreeWays("Root.BranchRange", {"Speed", "1", "5"});
-  EXPECT_EQ(Compile(),
-            "var1 = Speed\nvar2 = 1\nvar3 = 5\nif ((((var1) < (var2)) and 1 or 0)) ~= 0 then\n\tGame.Step();\n"
-            "elseif (((((((var2) <= (var1)) and 1 or 0)) ~= 0 and ((((var1) <= (var3)) and 1 or 0)) ~= 0) and 1 or 0)) ~= 0 "
-            "then\n\tGame.Reset();\nelseif ((((var1) > (var3)) and 1 or 0)) ~= 0 then\n\tGame.Stop();\nend\n");
+  EXPECT_EQ(
+      Compile(),
+      "var1 = Speed\nvar2 = 1\nvar3 = 5\nif ((((var1) < (var2)) and 1 or 0)) ~= 0 then\n\tGame.Step();\n"
+      "elseif (((((((var2) <= (var1)) and 1 or 0)) ~= 0 and ((((var1) <= (var3)) and 1 or 0)) ~= 0) and 1 or 0)) ~= 0 "
+      "then\n\tGame.Reset();\nelseif ((((var1) > (var3)) and 1 or 0)) ~= 0 then\n\tGame.Stop();\nend\n");
   mScript->Func_Clear();
   GraphPtr difference = Add("Root.BranchDifference", {"Speed", "Index", "2"});
   Begin(difference);
@@ -394,9 +401,12 @@ TEST_F(Transcription, RangeAndDifferenceBranches) {
 }
 
 TEST_F(Transcription, OtherLoopsAndTheSubScript) {
-  GraphPtr loops[] = {Add("Root.LoopWhile", {"Speed < 3"}), Add("Root.LoopUntil", {"Speed < 3"}),
-                      Add("Root.LoopArrayReverse", {"Item", "Items"}), Add("Root.SubScript"),
-                      Add("Root.LoopInfinite"), Add("Root.LoopRepeat", {"2"})};
+  GraphPtr loops[] = {Add("Root.LoopWhile", {"Speed < 3"}),
+                      Add("Root.LoopUntil", {"Speed < 3"}),
+                      Add("Root.LoopArrayReverse", {"Item", "Items"}),
+                      Add("Root.SubScript"),
+                      Add("Root.LoopInfinite"),
+                      Add("Root.LoopRepeat", {"2"})};
   const char* bodies[] = {"Game.Step", "Game.Step", "Game.Step", "Game.Stop", "Root.LoopBreak"};
   for (int i = 0; i < 5; ++i) Add(bodies[i], {}, loops[i]);
   Begin(loops[0]);
@@ -441,6 +451,29 @@ TEST_F(Transcription, AFailedExpressionDropsTheWholeText) {
   LogCapture log;
   EXPECT_EQ(Compile(), "");
   EXPECT_EQ(TAV::TranscribeScript(mRunning.get(), mScript, 3, true), "");
+}
+
+// An API description without the operators' class: each operator is an
+// error that names the node it needs, and a graph whose loop counts with one
+// compiles to nothing rather than to a loop whose counter never advances.
+TEST_F(Transcription, AnOperatorWhoseNodeIsMissingIsAnError) {
+  mRoot->Func__Remove_Children(Node("Root.Math"));
+  for (const auto& [text, node] :
+       {std::pair{"Count + 1", "Root.Math.Add"}, std::pair{"Count * 2", "Root.Math.Multiply"},
+        std::pair{"Count \\ 2", "Root.Math.DivideInt"}}) {
+    TAV::TranscriptionContext context(3, mRunning.get());
+    LogCapture log;
+    EXPECT_EQ(TAV::TranscribeExpression(context, text, false), "") << text;
+    EXPECT_TRUE(context.mCompileFailed) << text;
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{String("Transcription Error: Operator not found: ") + node +
+                                                       "\n\nExpression: " + text});
+  }
+  GraphPtr loop = Add("Root.LoopRepeat", {"3"});
+  Add("Game.Step", {}, loop);
+  Begin(loop);
+  LogCapture log;
+  EXPECT_EQ(Compile(), "");
+  EXPECT_TRUE(log.Contains("Operator not found: Root.Math.Add"));
 }
 
 TEST_F(Transcription, AnUnresolvedEntryIsSkippedWithAWarning) {

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "kit/LuaHost.h"
 #include "base/Log.h"
+#include "base/serial/SerialXML.h"
 #include "kit/FakeScripter.h"
 #include "kit/LogCapture.h"
+#include "kit/LuaHost.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/project/Project.h"
 
@@ -187,6 +188,31 @@ TEST_F(CallContext, CodeOfAnotherProjectRunsAsAPluginProjects) {
   script->m_Project = app;
   EXPECT_TRUE(TAV::ScriptContext(TAV::gEngine, nullptr, {}, {}, nullptr, script).mPluginProject.expired());
   Root::SystemInfo::Set_AppProject(nullptr);
+}
+
+// A script stored in a language that no scripter here runs does nothing
+// when it is run: the language is logged and the context stays as it was.
+TEST_F(Host, AStoredScriptInALanguageWithoutScripterDoesNothing) {
+  AddScriptClasses(*mAPI, mRoot);
+  for (const auto& [language, number] : {std::pair{"CSS", 4}, std::pair{"GLSL", 5}, std::pair{"CPP", 7}}) {
+    TAV::StrongPtr<Root::Script> script = Root::Script::Func__New();
+    TAV::SerialXMLRead reader;
+    reader.Parse(String("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Root Language=\"") + language +
+                 "\" Code=\"return 1\"/>\n");
+    script->Serialize(&reader);
+    ASSERT_EQ(static_cast<int>(script->m_Language), number) << language;
+    ASSERT_EQ(script->m_Code, "return 1");
+    auto context = MakeContext(script, true);
+    LogCapture log;
+    TAV::gEngine->RunScript(script, context.get());
+    const String message = "No scripter: " + std::to_string(number);
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{message});
+    EXPECT_TRUE(log.Has(TAV::Level::Error, message));
+    EXPECT_FALSE(context->mFailed);
+    EXPECT_TRUE(context->mReturn.Get_IsEmpty());
+    EXPECT_TRUE(script->m_CompiledCode.empty());
+    EXPECT_EQ(TAV::gEngine->mContext, nullptr);
+  }
 }
 
 using HostDeathTest = CallContext;

@@ -1,8 +1,8 @@
 // Script variables from Lua: the run's locals, its object's variables, the
 // scopes of the application and of a plug-in project, user properties of
 // namespaces.
-#include "engine/lua/MirrorFixture.h"
 #include "base/Log.h"
+#include "engine/lua/MirrorFixture.h"
 #include "engine/lua/ScriptContext.h"
 #include "plugins/root/project/Project.h"
 #include "plugins/root/resource/ObjectResource.h"
@@ -56,6 +56,30 @@ TEST_F(Variables, UserPropertiesOfANamespaceAreScopeVariables) {
   EXPECT_EQ(log.Messages(), std::vector<std::string>{"Variable does not exist: Missing"});
 }
 
+// The values that the App node's defaults give the scope are the ones
+// scripts read and write, for the node's own properties and for those of a
+// namespace inside it, whichever kind the App node has.
+TEST_F(Variables, TheAppNodesUserPropertiesAreTheScopesInitialisedValues) {
+  NodePtr settings = AddNode(mApp, Kind::E_namespace, "Settings", "", Flag{}, Generated::E_user);
+  AddNode(mApp, Kind::E_property, "I", "int", Flag{}, Generated::E_user)->m_Default = "2";
+  AddNode(settings, Kind::E_property, "Volume", "int", Flag{}, Generated::E_user)->m_Default = "5";
+  mScripter->RegisterType(mAPI->GetRootNode());
+  for (Kind kind : {Kind::E_namespace, Kind::E_node}) {
+    mApp->m_NodeType = kind;
+    TAV::AbstractMeta& scope = TAV::gEngine->mScopes["App"];
+    scope.mValues.clear();
+    scope.InitializeMembers(TAV::StrongPtr<TAV::Abstract>(), mApp);
+    LogCapture log;
+    EXPECT_EQ(RunLines({"App.I = App.I + 1", "App.Settings.Volume = App.Settings.Volume * 2",
+                        "return App.I * 100 + App.Settings.Volume"})
+                  .Get_Long(),
+              310);
+    EXPECT_EQ(scope.mValues["I"].Get_Int(), 3);
+    EXPECT_EQ(scope.mValues["Settings.Volume"].Get_Int(), 10);
+    EXPECT_EQ(log.Count(), 0u) << log.Messages()[0];
+  }
+}
+
 TEST_F(Variables, AnArrayPropertyOfAnObjectIsLentWithTheObjectAsOwner) {
   AddNode(mThing, Kind::E_property, "Scores", "int", Flag::E_array, Generated::E_user);
   TAV::StrongPtr<TAV::Abstract> object = mThing->Func_New();
@@ -91,8 +115,7 @@ class Unloaded : public Mirror {
     mResource = Root::ObjectResource::Func__New();
     auto placeholder = Root::UnloadedResource::Func__New();
     placeholder->m_Resource = mResource;
-    TAV::gEngine->mScopes["App"].mValues["crate"] =
-        Root::Variant(placeholder, Root::UnloadedResource::sType.lock());
+    TAV::gEngine->mScopes["App"].mValues["crate"] = Root::Variant(placeholder, Root::UnloadedResource::sType.lock());
   }
   void TearDown() override {
     mResource = nullptr;

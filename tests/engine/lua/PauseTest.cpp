@@ -5,12 +5,12 @@
 #include <memory>
 #include <vector>
 
-#include "kit/LuaHost.h"
 #include "ScriptNatives.h"
-#include "engine/lua/LuaValues.h"
 #include "base/Log.h"
 #include "engine/lua/LuaNames.h"
+#include "engine/lua/LuaValues.h"
 #include "kit/LogCapture.h"
+#include "kit/LuaHost.h"
 #include "plugins/root/api/APINode.h"
 
 namespace tavtest {
@@ -79,11 +79,43 @@ TEST_F(Pause, ANativePauseQueuesOneResumeThatRunsThePausedLineAgain) {
   EXPECT_EQ(Queued()[0].m_Info, "pause()");
   EXPECT_TRUE(Queued()[0].mActionCCallback);
   EXPECT_EQ(log.Count(), 0u);  // the pause's error is no error
-  context.reset();              // the caller's context goes; the queued copy resumes
+  context.reset();             // the caller's context goes; the queued copy resumes
 
   FireWaitCallbacks();
   EXPECT_EQ(gRecorded, std::vector<std::string>{"11"});
   EXPECT_TRUE(Queued().empty());
+}
+
+// A local whose Lua value no variant can hold (a function, a table holding
+// one) is not kept across a pause or a nested scripted call: the message
+// names it and the line the run stood at. The other locals are kept.
+TEST_F(Pause, ALocalThatCannotBeKeptIsNamedWithTheLine) {
+  gChildScript = LuaScript("return 1");
+  const struct {
+    const char* held;
+    const char* interruption;
+    const char* message;
+  } cases[] = {
+      {"function() return 2 end", "pause()", "Local 'f' at line 4 cannot be kept across a pause: function"},
+      {"{1, print}", "pause()", "Local 'f' at line 4 cannot be kept across a pause: table"},
+      {"print", "callchild()", "Local 'f' at line 4 cannot be kept across a scripted call: function"},
+  };
+  for (const auto& c : cases) {
+    gPausesLeft = 1;
+    gRecorded.clear();
+    auto context = MakeContext(LuaScript(String("local n = 1\nlocal t = {2, 3}\nlocal f = ") + c.held + "\n" +
+                                         c.interruption + "\nrecord(n .. #t .. type(f))"),
+                               true);
+    LogCapture log;
+    TAV::gEngine->RunScript(context->mScript, context.get());
+    if (context->mPaused) {
+      context.reset();
+      FireWaitCallbacks();
+    }
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{c.message}) << c.held;
+    EXPECT_TRUE(log.Has(TAV::Level::Error, c.message)) << c.held;
+    EXPECT_EQ(gRecorded, std::vector<std::string>{"12string"}) << c.held;
+  }
 }
 
 TEST_F(Pause, APauseOutsideAFunctionIsFiledUnderScript) {

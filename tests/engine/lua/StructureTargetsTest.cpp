@@ -1,9 +1,13 @@
 // Root.Structure's named targets at run time: a property of the running
 // script's this object is set at once, or moved there by a property tween.
+#include <functional>
+
+#include "base/Log.h"
 #include "bind/LuaWrappers.h"
 #include "engine/lua/MirrorFixture.h"
 #include "engine/lua/ScriptContext.h"
 #include "plugins/root/structure/Structure.h"
+#include "plugins/root/system/SystemInfo.h"
 #include "plugins/root/value/Time.h"
 
 namespace tavtest {
@@ -41,13 +45,15 @@ TEST_F(StructureTargets, ScriptsCallThemWithLuaValues) {
   NodePtr set = AddFunction(structure, "SetByName", "", &TAV::LuaWrapper<&Root::Structure::Func_SetByName>);
   AddNode(set, Kind::E_arg, "Target", "String");
   AddNode(set, Kind::E_arg, "Value", "Root.Variant");
-  NodePtr evaluate = AddFunction(structure, "Evaluate", "Root.Variant", &TAV::LuaWrapper<&Root::Structure::Func_Evaluate>);
+  NodePtr evaluate =
+      AddFunction(structure, "Evaluate", "Root.Variant", &TAV::LuaWrapper<&Root::Structure::Func_Evaluate>);
   AddNode(evaluate, Kind::E_arg, "Language", "int");
   AddNode(evaluate, Kind::E_arg, "Expression", "String");
   set->m_Flags = evaluate->m_Flags = Flag::E_static;
   mScripter->RegisterType(mAPI->GetRootNode());
   LogCapture log;
-  mRunning->mScript = LuaScript("Root.Structure.SetByName(\"this.Power\", 9)\nreturn Root.Structure.Evaluate(2, \"Return(this.Power)\") + 1");
+  mRunning->mScript = LuaScript(
+      "Root.Structure.SetByName(\"this.Power\", 9)\nreturn Root.Structure.Evaluate(2, \"Return(this.Power)\") + 1");
   TAV::gEngine->RunScript(mRunning->mScript, mRunning.get());
   EXPECT_EQ(mRobot->m_Power, 9);
   EXPECT_EQ(mRunning->mReturn.Get_String(), "10");
@@ -58,11 +64,13 @@ TEST_F(StructureTargets, ScriptsCallThemWithLuaValues) {
 // name that is no identifier path is refused before anything is loaded.
 TEST_F(StructureTargets, GetByNameReadsTheNamedValueAtRunTime) {
   NodePtr structure = AddNode(mRoot, Kind::E_class, "Structure");
-  NodePtr transcribe = AddFunction(structure, "Transcribe", "String", &TAV::LuaWrapper<&Root::Structure::Func_Transcribe>);
+  NodePtr transcribe =
+      AddFunction(structure, "Transcribe", "String", &TAV::LuaWrapper<&Root::Structure::Func_Transcribe>);
   transcribe->m_Flags = Flag::E_static;
   AddNode(transcribe, Kind::E_arg, "Language", "int");
   AddNode(transcribe, Kind::E_arg, "Expression", "String");
-  NodePtr byName = AddNode(structure, Kind::E_function, "GetByName", "Root.Variant", Flag::E_intrinsic | Flag::E_static);
+  NodePtr byName =
+      AddNode(structure, Kind::E_function, "GetByName", "Root.Variant", Flag::E_intrinsic | Flag::E_static);
   AddNode(byName, Kind::E_arg, "Name", "String");
   NodePtr languages = AddNode(mRoot, Kind::E_enum, "ScriptLanguage");
   for (const char* name : {"None", "Flow", "Expression", "Lua"}) AddNode(languages, Kind::E_const, name);
@@ -78,6 +86,39 @@ TEST_F(StructureTargets, GetByNameReadsTheNamedValueAtRunTime) {
     TAV::gEngine->RunScript(mRunning->mScript, mRunning.get());
     EXPECT_EQ(mRunning->mReturn.Get_String(), returned) << name;
     EXPECT_EQ(log.Contains("Invalid name path."), String(returned).empty()) << name;
+  }
+}
+
+// A read-only static property has a getter and no setter: a script that
+// assigns it, directly, inside pcall, by name or through a tween, gets the
+// message and the property stays as it was.
+TEST_F(StructureTargets, AssigningAReadOnlyStaticPropertyChangesNothing) {
+  NodePtr info = AddNode(mRoot, Kind::E_class, "SystemInfo");
+  AddNode(info, Kind::E_property, "LaunchMode", "int", Flag::E_static | Flag::E_readonly)->m_ScripterFunction =
+      &TAV::LuaWrapper<&Root::SystemInfo::Get_LaunchMode>;
+  mScripter->RegisterType(mAPI->GetRootNode());
+  const Root::Enum_SystemLaunchMode mode = Root::SystemInfo::Get_LaunchMode();
+  const String fault =
+      "Failed assertion: node->Get_GeneratedFlags()&(Root::Enum_APINodeGeneratedFlags::E_instance|Root::Enum_"
+      "APINodeGeneratedFlags::E_user|Root::Enum_APINodeGeneratedFlags::E_resource)";
+  const std::pair<const char*, std::function<void()>> assignments[] = {
+      {"Lua", [this] { EXPECT_EQ(TryLua("Root.SystemInfo.LaunchMode = 1"), ""); }},
+      {"pcall", [this] { EXPECT_EQ(TryLua("assert(pcall(function() Root.SystemInfo.LaunchMode = 1 end))"), ""); }},
+      {"SetByName", [] { Root::Structure::Func_SetByName("Root.SystemInfo.LaunchMode", Root::Variant(1)); }},
+      {"Interpolate",
+       [] {
+         Root::Structure::Func_Interpolate("Root.SystemInfo.LaunchMode", Root::Variant(1), Root::Time(0.0));
+         ASSERT_EQ(TAV::gEngine->mTweens.size(), 1u);
+         EXPECT_TRUE(TAV::gEngine->mTweens.front().Step(1.0, *TAV::gEngine));
+         TAV::gEngine->mTweens.clear();
+       }},
+  };
+  for (const auto& [name, assign] : assignments) {
+    LogCapture log;
+    assign();
+    EXPECT_EQ(Root::SystemInfo::Get_LaunchMode(), mode) << name;
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{fault}) << name;
+    EXPECT_TRUE(log.Has(TAV::Level::Error, fault)) << name;
   }
 }
 

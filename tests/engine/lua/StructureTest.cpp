@@ -2,17 +2,17 @@
 // time on the real Lua scripter, named targets, pointer and type tests.
 #include <gtest/gtest.h>
 
-#include "kit/LuaHost.h"
 #include "base/Log.h"
+#include "base/Variant.h"
 #include "bind/LuaWrappers.h"
-#include "engine/lua/NativeCallGuard.h"
 #include "engine/compiler/Symbols.h"
 #include "engine/compiler/Transcribe.h"
 #include "engine/lua/LuaNames.h"
+#include "engine/lua/NativeCallGuard.h"
 #include "kit/LogCapture.h"
+#include "kit/LuaHost.h"
 #include "plugins/root/structure/Structure.h"
 #include "plugins/root/value/Time.h"
-#include "base/Variant.h"
 
 namespace tavtest {
 namespace {
@@ -67,6 +67,16 @@ TEST_F(StructureTest, ValidateByLanguage) {
   EXPECT_EQ(lua_gettop(mLua), 0);
   EXPECT_FALSE(Structure::Func_Validate(0, "x"));
   EXPECT_TRUE(log.Has(TAV::Level::Error, "Invalid transcription language."));
+}
+
+// This registry has no Root.Math: "+" cannot be transcribed, which the
+// transcription reports and the validation answers.
+TEST_F(StructureTest, AnOperatorWhoseNodeIsMissingIsReported) {
+  LogCapture log;
+  EXPECT_EQ(Structure::Func_Transcribe(kLua, "2 + 3"), "");
+  EXPECT_TRUE(
+      log.Has(TAV::Level::Error, "Transcription Error: Operator not found: Root.Math.Add\n\nExpression: 2 + 3"));
+  EXPECT_FALSE(Structure::Func_Validate(kExpression, "2 + 3"));
 }
 
 // Names become part of Lua code: only identifier paths are let through.
@@ -182,10 +192,8 @@ TEST_F(StructureTest, IsTypeFromLuaTakesClassTablesAndVariants) {
     const char* call;
     const char* result;
   } cases[] = {
-      {"Root.Structure.IsType(node, Root.APINode, 0)", "1"},
-      {"Root.Structure.IsType(node, Root.Abstract, 0)", "0"},
-      {"Root.Structure.IsType(node, Root.Abstract, 1)", "1"},
-      {"Root.Structure.IsType(node, Game.Mood, 1)", "0"},
+      {"Root.Structure.IsType(node, Root.APINode, 0)", "1"},  {"Root.Structure.IsType(node, Root.Abstract, 0)", "0"},
+      {"Root.Structure.IsType(node, Root.Abstract, 1)", "1"}, {"Root.Structure.IsType(node, Game.Mood, 1)", "0"},
       {"Root.Structure.IsType(boxed, Root.APINode, 0)", "1"},
   };
   for (const auto& c : cases) {
