@@ -74,6 +74,9 @@ void ReportTruncated() { TAV::Log(0, TAV::Level::Error, "Could not decompress st
 
 // The largest number of memory files one payload entry may list.
 constexpr int64_t kMaxPayloadFiles = 0x4000000;
+// The fewest bytes a zlib stream takes: header, an empty final block and the
+// checksum.
+constexpr int64_t kSmallestStream = 8;
 
 }  // namespace
 
@@ -130,6 +133,15 @@ bool Package::Open(const String& path, uint64_t maxTableBytes) {
   return true;
 }
 
+int64_t Package::FileSize() const {
+  if (!mFile) return 0;
+  const long at = std::ftell(mFile.get());
+  if (std::fseek(mFile.get(), 0, SEEK_END) != 0) return 0;
+  const long size = std::ftell(mFile.get());
+  std::fseek(mFile.get(), at, SEEK_SET);
+  return size < 0 ? 0 : size;
+}
+
 bool Package::ReadPayload(const String& uri, TAV::Array<String>& files) const {
   const PackageEntry* found = nullptr;
   for (const PackageEntry& entry : m_Entries) {
@@ -143,7 +155,10 @@ bool Package::ReadPayload(const String& uri, TAV::Array<String>& files) const {
     return false;
   }
   const int64_t count = found->m_Offsets.size();
-  if (count > kMaxPayloadFiles) {
+  // Every memory file is a zlib stream of its own, never shorter than
+  // kSmallestStream bytes of the package file: a count the file cannot hold
+  // comes from a damaged table, refused before the list is sized to it.
+  if (count > kMaxPayloadFiles || count > FileSize() / kSmallestStream) {
     TAV::Log(0, TAV::Level::Error, "Invalid count value for package.");
     return false;
   }
@@ -233,7 +248,10 @@ const String& ReadPlainFile(const String& path) {
   if (Root::gPackage) {
     for (const Root::PackageEntry& entry : Root::gPackage->m_Entries) {
       if (entry.m_Path != path) continue;
-      if (entry.Func__Size_Offsets() != 0) FailedAssertion("!entry.Func__Size_Offsets()");
+      // A plain entry never lists payload streams; one that does comes from a
+      // damaged or crafted package, which must not stop the program: said,
+      // and its plain data read as for any other entry.
+      if (entry.Func__Size_Offsets() != 0) Log(0, Level::Error, "Failed assertion: !entry.Func__Size_Offsets()");
       sResult = entry.m_Data;
       return sResult;
     }

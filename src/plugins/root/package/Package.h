@@ -56,6 +56,9 @@ class Package : public TAV::ApiObject<Package> {
   TAV::Array<PackageEntry> m_Entries;
 
  private:
+  // The size of the open package file in bytes (0 without one).
+  int64_t FileSize() const;
+
   struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
   };

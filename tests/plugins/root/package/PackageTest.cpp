@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "base/Log.h"
 #include "engine/Files.h"
 #include "kit/LogCapture.h"
 #include "platform/sys/Process.h"
@@ -189,11 +190,41 @@ TEST(Package, PayloadStreamStopsAtItsRecordedSize) {
     TAV::Array<String> files;
     EXPECT_EQ(package->ReadPayload("App.Data", files), c.read) << c.what;
     EXPECT_EQ(log.Messages(), c.messages) << c.what;
-    if (c.read) EXPECT_EQ(files.at(0), data) << c.what;
+    if (c.read) {
+      EXPECT_EQ(files.at(0), data) << c.what;
+    }
   }
 }
 
-TEST(PackageDeathTest, PlainReadsOfMissingOrPayloadEntriesStop) {
+// A package is outside input: a plain read of an entry that lists payload
+// streams is said and reads the entry's plain data, instead of stopping.
+TEST(Package, PlainReadsOfPayloadEntriesAreSaidNotStopped) {
+  Root::PackageWriter writer;
+  writer.AddPayload("App.Data", {"payload"});
+  Root::gPackage = OpenAsPackage(writer.Finish());
+  tavtest::LogCapture log;
+  EXPECT_EQ(TAV::ReadPlainFile("App.Data"), "");
+  EXPECT_EQ(log.Messages(), (std::vector<std::string>{"Failed assertion: !entry.Func__Size_Offsets()"}));
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "Failed assertion: !entry.Func__Size_Offsets()"));
+  Root::gPackage = nullptr;
+}
+
+// A damaged table may list more memory files than the package file could
+// hold streams for: refused before the list is sized to the count.
+TEST(Package, PayloadCountsThePackageCannotHoldAreRefused) {
+  Root::PackageWriter writer;
+  writer.AddPayload("App.Data", {"payload"});
+  TAV::StrongPtr<Root::Package> package = OpenAsPackage(writer.Finish());
+  ASSERT_EQ(package->m_Entries.size(), 1);
+  package->m_Entries[0].m_Offsets.resize(1000000);
+  tavtest::LogCapture log;
+  TAV::Array<String> files;
+  EXPECT_FALSE(package->ReadPayload("App.Data", files));
+  EXPECT_EQ(log.Messages(), (std::vector<std::string>{"Invalid count value for package."}));
+  EXPECT_TRUE(files.empty());
+}
+
+TEST(PackageDeathTest, PlainReadsOfMissingEntriesStop) {
   Root::PackageWriter writer;
   writer.AddPlain("API/plugins.xml", "first");
   writer.AddPlain("API/plugins.xml", "second");
@@ -205,8 +236,6 @@ TEST(PackageDeathTest, PlainReadsOfMissingOrPayloadEntriesStop) {
   EXPECT_EQ(TAV::ReadPlainFile("API/plugins.xml"), "first");
   EXPECT_EXIT(TAV::ReadPlainFile("api/plugins.xml"), testing::ExitedWithCode(1),
               "Could not find plain package entry: api/plugins\\.xml");
-  EXPECT_EXIT(TAV::ReadPlainFile("App.Data"), testing::ExitedWithCode(1),
-              "Failed assertion: !entry\\.Func__Size_Offsets\\(\\)");
   Root::gPackage = OpenAsPackage(Root::PackageWriter().Finish());
   EXPECT_EXIT(TAV::ReadPlainFile("API/plugins.xml"), testing::ExitedWithCode(1),
               "Could not find plain package entry: API/plugins\\.xml");
