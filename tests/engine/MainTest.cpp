@@ -2,13 +2,14 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include "app/Plugins.h"
 #include "base/Log.h"
-#include "engine/Main.h"
 #include "engine/Files.h"
+#include "engine/Main.h"
 #include "kit/LogCapture.h"
 #include "plugins/root/log/Log.h"
 #include "plugins/root/package/Package.h"
@@ -37,8 +38,22 @@ void EnterPackedProject(const String& project, const String& plugins = String())
   ASSERT_EQ(chdir(folder.c_str()), 0);
 }
 
-const char kProject[] =
-    "<Root><Object><Root.Project><Plugins Plugin=\"Root\"/></Root.Project></Object></Root>";
+const char kProject[] = "<Root><Object><Root.Project><Plugins Plugin=\"Root\"/></Root.Project></Object></Root>";
+
+TEST(MainLoop, AQuitPostedBeforeTheLoopEndsItAtItsFirstTurn) {
+  // Each idle step counts its turn and quits from the third on.
+  int turns = 0;
+  auto idle = [&turns] {
+    if (++turns >= 3) TAV::MainLoop::PostQuit();
+  };
+  TAV::MainLoop::PostQuit();
+  TAV::MainLoop::Run(idle);
+  EXPECT_EQ(turns, 0);
+  // The loop took the quit: the next one runs until its own.
+  EXPECT_FALSE(TAV::MainLoop::QuitPosted());
+  TAV::MainLoop::Run(idle);
+  EXPECT_EQ(turns, 3);
+}
 
 TEST(StartUp, CleanRunLogsEveryStepAndEndsWithExitCodeZero) {
   EnterPackedProject(kProject);
@@ -47,18 +62,26 @@ TEST(StartUp, CleanRunLogsEveryStepAndEndsWithExitCodeZero) {
   // Arguments, even a crash report's, change nothing.
   EXPECT_EQ(RunMain({"tav", "--crash", "2024-06-02.19-10-44"}), 0);
   std::vector<std::string> messages = log.Messages();
-  const std::vector<std::string> steps = {
-      "~~ Starting TAV. ~~",  "Loading plugins.",        "Building API.",
-      "Registering classes.", "Initializing root plugin.", "Running boot self-tests.",
-      "Processing resource formats.", "Serializing project info and resources.", "Spawning API.",
-      "Initializing plugins.", "Initializing Root plugin.", "Running standard self-tests.",
-      "Updated App node.",    "Displaying user interface.", "Terminating API.",
-      "Finishing application with exit code: 0x0"};
+  const std::vector<std::string> steps = {"~~ Starting TAV. ~~",
+                                          "Loading plugins.",
+                                          "Building API.",
+                                          "Registering classes.",
+                                          "Initializing root plugin.",
+                                          "Running boot self-tests.",
+                                          "Processing resource formats.",
+                                          "Serializing project info and resources.",
+                                          "Spawning API.",
+                                          "Initializing plugins.",
+                                          "Initializing Root plugin.",
+                                          "Running standard self-tests.",
+                                          "Updated App node.",
+                                          "Displaying user interface.",
+                                          "Terminating API.",
+                                          "Finishing application with exit code: 0x0"};
   size_t at = 0;
   for (const std::string& step : steps) {
     auto found = std::find(messages.begin() + static_cast<long>(at), messages.end(), step);
-    ASSERT_NE(found, messages.end()) << "missing or out of order: " << step << "\n"
-                                     << testing::PrintToString(messages);
+    ASSERT_NE(found, messages.end()) << "missing or out of order: " << step << "\n" << testing::PrintToString(messages);
     at = static_cast<size_t>(found - messages.begin());
   }
   EXPECT_EQ(log.Entries().front().Level, Info);
@@ -130,6 +153,37 @@ TEST(StartUpDeathTest, AProjectPluginThatThePluginListLacksIsSkippedEverywhere) 
         std::exit(RunMain({"tav"}));
       },
       testing::ExitedWithCode(0), "Quitting application\\.(.|\n)*Finishing application with exit code: 0x0");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StartUpDeathTest, RootQuitInAppStartEndsTheRunBeforeAnyFrame) {
+  // A project without resources runs App.Start before the loop starts: its
+  // quit ends the loop at once, so no tick runs and the quit is made once.
+  EXPECT_EXIT(
+      {
+        EnterPackedProject(
+            "<Root><Object><Root.Project><Plugins Plugin=\"Root\"/><API Name=\"App\">"
+            "<Children NodeType=\"function\" Name=\"Start\"><Script Language=\"Lua\" Code=\"Root.Quit()\"/>"
+            "</Children>"
+            "<Children NodeType=\"function\" Name=\"Tick\" Flags=\"tick\" TickCallInterval=\"0\">"
+            "<Script Language=\"Lua\" Code=\"Root.Log.Add(Root.LogEntry(Root.LogProcess.App, "
+            "Root.LogLevel.Info, 'ticked'))\"/></Children>"
+            "</API></Root.Project></Object></Root>");
+        tavtest::LogCapture log;
+        int code = RunMain({"tav"});
+        size_t quits = 0;
+        size_t ticks = 0;
+        for (const std::string& message : log.Messages()) {
+          quits += message == "Quitting application." ? 1 : 0;
+          ticks += message == "ticked" ? 1 : 0;
+        }
+        std::fprintf(stderr, "exit %d, quits %zu, ticks %zu\n", code, quits, ticks);
+        std::exit(code);
+      },
+      testing::ExitedWithCode(0), "exit 0, quits 1, ticks 0");
 }
 
 }  // namespace
