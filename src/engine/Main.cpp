@@ -1,10 +1,10 @@
 #include "engine/Main.h"
 
+#include "base/Log.h"
+#include "base/NumberText.h"
 #include "engine/CommandLineOptions.h"
 #include "engine/Crash.h"
-#include "base/Log.h"
 #include "engine/StartUp.h"
-#include "base/NumberText.h"
 #include "engine/lua/Engine.h"
 #include "platform/sys/Debug.h"
 #include "platform/sys/Process.h"
@@ -17,9 +17,13 @@ namespace TAV {
 
 bool MainLoop::sQuit = false;
 
+// A quit posted before the loop starts (a script's Root.Quit in App.Start)
+// stays posted: the loop ends at its first turn, as the toolkit's loop ends
+// on a quit message that waits in its queue. The loop that ends takes the
+// quit, as the toolkit's loop takes its message.
 void MainLoop::Run(const std::function<void()>& idle) {
-  sQuit = false;
   while (!sQuit) idle();
+  sQuit = false;
 }
 
 void MainLoop::PostQuit() { sQuit = true; }

@@ -9,7 +9,8 @@ class CommandLineOptions;
 struct PluginRegistration;
 
 // Stands in for the widget toolkit's message loop: calls the idle step until
-// a quit is posted.
+// a quit is posted; a quit posted before Run ends it before the first idle
+// step. The loop that ends takes the quit.
 class MainLoop {
  public:
   static void Run(const std::function<void()>& idle);

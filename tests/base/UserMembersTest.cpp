@@ -417,8 +417,8 @@ TEST_F(UserMembers, TicksOfUserClassesAreRegisteredWhileRunning) {
   {
     StrongPtr<TAV::Abstract> thing = mThing->Func_New();
     ASSERT_EQ(Root::SystemInfo::s_Ticks.size(), 1);
-    EXPECT_EQ(Root::SystemInfo::s_Ticks[0].m_Function.lock(), tick);
-    EXPECT_EQ(Root::SystemInfo::s_Ticks[0].m_This.lock().Ptr(), thing.Ptr());
+    EXPECT_EQ(Root::SystemInfo::s_Ticks.front().m_Function.lock(), tick);
+    EXPECT_EQ(Root::SystemInfo::s_Ticks.front().m_This.lock().Ptr(), thing.Ptr());
   }
   EXPECT_TRUE(Root::SystemInfo::s_Ticks.empty());
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -38,6 +39,21 @@ void EnterPackedProject(const String& project, const String& plugins = String())
 }
 
 const char kProject[] = "<Root><Object><Root.Project><Plugins Plugin=\"Root\"/></Root.Project></Object></Root>";
+
+TEST(MainLoop, AQuitPostedBeforeTheLoopEndsItAtItsFirstTurn) {
+  // Each idle step counts its turn and quits from the third on.
+  int turns = 0;
+  auto idle = [&turns] {
+    if (++turns >= 3) TAV::MainLoop::PostQuit();
+  };
+  TAV::MainLoop::PostQuit();
+  TAV::MainLoop::Run(idle);
+  EXPECT_EQ(turns, 0);
+  // The loop took the quit: the next one runs until its own.
+  EXPECT_FALSE(TAV::MainLoop::QuitPosted());
+  TAV::MainLoop::Run(idle);
+  EXPECT_EQ(turns, 3);
+}
 
 TEST(StartUp, CleanRunLogsEveryStepAndEndsWithExitCodeZero) {
   EnterPackedProject(kProject);
@@ -177,6 +193,37 @@ TEST(StartUpDeathTest, AProjectPluginThatThePluginListLacksIsSkippedEverywhere) 
         std::exit(RunMain({"tav"}));
       },
       testing::ExitedWithCode(0), "Quitting application\\.(.|\n)*Finishing application with exit code: 0x0");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StartUpDeathTest, RootQuitInAppStartEndsTheRunBeforeAnyFrame) {
+  // A project without resources runs App.Start before the loop starts: its
+  // quit ends the loop at once, so no tick runs and the quit is made once.
+  EXPECT_EXIT(
+      {
+        EnterPackedProject(
+            "<Root><Object><Root.Project><Plugins Plugin=\"Root\"/><API Name=\"App\">"
+            "<Children NodeType=\"function\" Name=\"Start\"><Script Language=\"Lua\" Code=\"Root.Quit()\"/>"
+            "</Children>"
+            "<Children NodeType=\"function\" Name=\"Tick\" Flags=\"tick\" TickCallInterval=\"0\">"
+            "<Script Language=\"Lua\" Code=\"Root.Log.Add(Root.LogEntry(Root.LogProcess.App, "
+            "Root.LogLevel.Info, 'ticked'))\"/></Children>"
+            "</API></Root.Project></Object></Root>");
+        tavtest::LogCapture log;
+        int code = RunMain({"tav"});
+        size_t quits = 0;
+        size_t ticks = 0;
+        for (const std::string& message : log.Messages()) {
+          quits += message == "Quitting application." ? 1 : 0;
+          ticks += message == "ticked" ? 1 : 0;
+        }
+        std::fprintf(stderr, "exit %d, quits %zu, ticks %zu\n", code, quits, ticks);
+        std::exit(code);
+      },
+      testing::ExitedWithCode(0), "exit 0, quits 1, ticks 0");
 }
 
 }  // namespace

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <string_view>
 
-#include "engine/lua/LuaValues.h"
 #include "base/Log.h"
 #include "base/Strings.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/LuaNames.h"
 #include "engine/lua/LuaProtect.h"
+#include "engine/lua/LuaValues.h"
 #include "engine/lua/ScriptContext.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/log/SystemLogOptions.h"
@@ -60,10 +60,11 @@ int ResumeChild(lua_State* state, ScriptContext* context, const String& chunk, i
     const Root::Variant& value = child->mReturn;
     if (value.Get_IsEmpty()) {
     } else if (kind != LineKind::Statement) {
-      pushed = LuaProtectedCall(state, 0, 1, [&](lua_State* inner) {
-                 LuaPushVariant(inner, value);
-                 return 1;
-               })
+      pushed = LuaProtectedCall(state, 0, 1,
+                                [&](lua_State* inner) {
+                                  LuaPushVariant(inner, value);
+                                  return 1;
+                                })
                    ? 1
                    : -1;
     } else {
@@ -317,6 +318,13 @@ bool RunLines(lua_State* state, ScriptContext* context, StepState& steps) {
       failed = delivered < 0;
       hasValue = delivered > 0;
     } else {
+      // The rerun of a paused line keeps the waits it has finished; a line
+      // run afresh has none.
+      if (!context->mResuming) {
+        context->mLineWaitsDone = 0;
+        context->mLineWaiting = false;
+      }
+      context->mLineWaitCalls = 0;
       context->mResuming = false;
       if (logging) LogLine(*context, index, chunk);
       if (!chunk.empty()) failed = !RunChunk(state, cache, chunk);

@@ -2,14 +2,14 @@
 
 #include "base/Abstract.h"
 #include "base/Log.h"
-#include "base/UserMembers.h"
 #include "base/Strings.h"
+#include "base/UserMembers.h"
 #include "engine/lua/Engine.h"
-#include "plugins/root/system/SystemInfo.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/log/SystemLogOptions.h"
 #include "plugins/root/project/Project.h"
 #include "plugins/root/script/Script.h"
+#include "plugins/root/system/SystemInfo.h"
 
 namespace TAV {
 
@@ -60,6 +60,9 @@ ScriptContext::ScriptContext(ScriptContext& source)
       mSavedEngine(source.mSavedEngine),
       mSavedState(source.mSavedState),
       mLine(source.mLine),
+      mLineWaitCalls(source.mLineWaitCalls),
+      mLineWaitsDone(source.mLineWaitsDone),
+      mLineWaiting(source.mLineWaiting),
       mTerminated(source.mTerminated),
       mReportCompileErrors(source.mReportCompileErrors),
       mCompileErrorsAsError(source.mCompileErrorsAsError) {

@@ -82,6 +82,16 @@ class ScriptContext {
   // context made a temporary host).
   Root::Enum_SystemState mSavedState;
   int mLine = 0;
+  // The waits on the current line (Root.Delay), told apart by their order
+  // in a run of the line, as one line may wait more than once (two calls,
+  // a loop within the line): mLineWaitCalls counts the calls of this run
+  // (the stepper starts it at 0 for each run of a line), mLineWaitsDone
+  // those that have finished their wait, which pass through when the paused
+  // line runs again, and mLineWaiting is set while a wait runs. A line run
+  // afresh (not the rerun of a paused line) starts with none done.
+  int mLineWaitCalls = 0;
+  int mLineWaitsDone = 0;
+  bool mLineWaiting = false;
   bool mPaused = false;
   // The code that made the context keeps and deletes it.
   bool mHeld = false;

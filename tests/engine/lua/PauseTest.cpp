@@ -12,6 +12,8 @@
 #include "kit/LogCapture.h"
 #include "kit/LuaHost.h"
 #include "plugins/root/api/APINode.h"
+#include "plugins/root/lifecycle/Lifecycle.h"
+#include "plugins/root/value/Time.h"
 
 namespace tavtest {
 namespace {
@@ -162,6 +164,40 @@ TEST_F(Pause, AConditionWhoseResumedCalleeReturnsNothingIsFalse) {
   caller.reset();
   FireWaitCallbacks();
   EXPECT_EQ(gRecorded, (std::vector<std::string>{"no", "after"}));
+}
+
+// "delay(seconds)": Root.Delay as scripts call it.
+int NativeDelay(lua_State* state) {
+  Root::Func_Delay(Root::Time(TAV::LuaPullFloat(state, 1)));
+  return 0;
+}
+
+TEST_F(Pause, EachDelayOnALineWaitsOnceForItsOwnTime) {
+  SetGlobal("delay", &NativeDelay);
+  Root::SystemInfo::Set_TickInterval(0.25);
+  struct Case {
+    const char* name;
+    const char* code;
+    int frames;  // resumes until the script has run to its end
+  };
+  const Case cases[] = {
+      {"two calls on one line", "delay(0.25) delay(0.5)\nrecord('done')", 3},
+      {"a loop within the line", "for i = 1, 3 do delay(0.25) end\nrecord('done')", 3},
+      {"a loop around the line", "local i = 0\nwhile i < 2 do\ndelay(0.5)\ni = i + 1\nend\nrecord('done')", 4},
+      {"a negative delay", "delay(-1)\nrecord('done')", 0},
+  };
+  for (const Case& c : cases) {
+    gRecorded.clear();
+    auto context = MakeContext(LuaScript(c.code), true);
+    TAV::gEngine->RunScript(context->mScript, context.get());
+    context.reset();
+    int frames = 0;
+    for (; !Queued().empty() && frames < 20; ++frames) FireWaitCallbacks();
+    EXPECT_EQ(frames, c.frames) << c.name;
+    EXPECT_EQ(gRecorded, std::vector<std::string>{"done"}) << c.name;
+    Root::SystemInfo::s_WaitCallbacks.clear();
+  }
+  Root::SystemInfo::Set_TickInterval(0);
 }
 
 TEST_F(Pause, ACopyTakesTheWholeChainWithItsRunFlagsClear) {

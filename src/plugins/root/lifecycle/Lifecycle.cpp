@@ -2,19 +2,19 @@
 
 #include <random>
 
-#include "engine/API.h"
 #include "base/Log.h"
+#include "base/Variant.h"
+#include "engine/API.h"
 #include "engine/Main.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
-#include "plugins/root/value/Time.h"
-#include "base/Variant.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/project/Plugin.h"
 #include "plugins/root/stream/StreamVariants.h"
 #include "plugins/root/system/Cursor.h"
 #include "plugins/root/system/SystemInfo.h"
 #include "plugins/root/value/RandomEngine.h"
+#include "plugins/root/value/Time.h"
 
 namespace Root {
 
@@ -58,19 +58,36 @@ void Func_Delay(const Time& delay) {
   if (!TAV::gEngine) TAV::FailedAssertion("gEngine");
   TAV::ScriptContext* context = TAV::gEngine->mContext;
   if (!context) TAV::FailedAssertion("gEngine->mContext");
-  // Seconds still to wait, per line of the script; negative: no wait runs there.
+  // Each call on a line waits once, in the order of the calls: one that
+  // finished its wait in an earlier run of the paused line passes, and one
+  // that comes after a call still waiting in this run waits later.
+  const int call = context->mLineWaitCalls++;
+  if (call < context->mLineWaitsDone || context->mPaused) return;
+  // Seconds still to wait, per line of the script (-1.0 where none ran yet).
   Variant& slot = context->mLocals.mValues["_Delays"];
   if (slot.Get_IsEmpty()) slot = Variant(TAV::Array<float>());
   TAV::Array<float> delays = slot.Get_ValueArrayFloat();
   const int line = context->mLine < 0 ? 0 : context->mLine;
   while (delays.size() <= line) delays.push_back(-1.0f);
   float& remaining = delays[line];
-  if (remaining < 0) {
-    remaining = static_cast<float>(delay.Get_TotalSeconds());
+  if (!context->mLineWaiting) {
+    const double seconds = delay.Get_TotalSeconds();
+    // A negative wait is no wait: it would never be used up.
+    if (seconds < 0) {
+      context->mLineWaitsDone = call + 1;
+      return;
+    }
+    remaining = static_cast<float>(seconds);
+    context->mLineWaiting = true;
     context->mPaused = true;
   } else {
     remaining -= static_cast<float>(SystemInfo::Get_TickInterval());
-    if (remaining > 0) context->mPaused = true;
+    if (remaining > 0) {
+      context->mPaused = true;
+    } else {
+      context->mLineWaiting = false;
+      context->mLineWaitsDone = call + 1;
+    }
   }
   slot.Set_ValueArrayFloat(delays);
 }

@@ -19,7 +19,9 @@ void Func_PluginInit();
 // ".PluginTerminate" node and empties Root.Plugins.
 void Func_Quit();
 // Called by a running script: pauses it on this line until the delay has
-// passed, counted down by the frame time on each resumed run.
+// passed, counted down by the frame time on each resumed run. Several calls
+// in one run of a line wait one after the other, each once for its own
+// time; a negative delay does not wait.
 void Func_Delay(const Time& delay);
 
 }  // namespace Root

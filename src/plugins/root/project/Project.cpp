@@ -1,10 +1,11 @@
 #include "plugins/root/project/Project.h"
 
 #include <algorithm>
+#include <limits>
 
+#include "base/Log.h"
 #include "base/SerialMembers.h"
 #include "engine/API.h"
-#include "base/Log.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/config/Config.h"
 #include "plugins/root/project/Plugin.h"
@@ -81,6 +82,13 @@ int32_t Project::Func_NewResourceID() {
   if (m_ResourceIDCounter == 0) {
     for (const TAV::StrongPtr<Resource>& resource : m_Resources)
       if (resource) m_ResourceIDCounter = std::max(m_ResourceIDCounter, resource->m_ID);
+  }
+  // Every ID up to the largest int32 is taken (a damaged or crafted project
+  // can store that counter): no ID is handed out rather than one that wraps
+  // round onto IDs in use. 0 is what a resource without an ID holds.
+  if (m_ResourceIDCounter == std::numeric_limits<int32_t>::max()) {
+    TAV::Log(0, TAV::Level::Error, "Could not make a new resource ID: every ID of the project is taken.");
+    return 0;
   }
   return ++m_ResourceIDCounter;
 }

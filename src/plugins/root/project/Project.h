@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "base/Abstract.h"
-#include "base/TypeCallbacks.h"
 #include "base/Array.h"
+#include "base/TypeCallbacks.h"
 #include "plugins/root/map/MapString.h"
 
 namespace Root {
@@ -60,6 +60,8 @@ class Project : public TAV::ApiObject<Project> {
   // cached URI for every resource. False at the first empty resource entry.
   bool Func_Load();
   // The next resource ID; a counter never set starts after the largest ID.
+  // 0 (no ID, logged at Error) once the counter has reached the largest
+  // int32.
   int32_t Func_NewResourceID();
   // A new resource of that class appended to Resources; empty when the class
   // is not a resource class.

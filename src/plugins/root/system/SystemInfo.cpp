@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "base/Abstract.h"
+#include "base/Log.h"
 #include "base/serial/SerialVariant.h"
 #include "engine/Crash.h"
-#include "base/Log.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScripterLua.h"
 #include "platform/sys/Clock.h"
@@ -79,25 +79,16 @@ void SystemInfo::Func_RegisterTick(const Callback& callback) {
   s_Ticks.push_back(callback);
 }
 
-// Takes the first match, removes it and searches again from the start.
-template <class Match> void SystemInfo::RemoveTicks(Match match) {
-  for (;;) {
-    auto found = std::find_if(s_Ticks.begin(), s_Ticks.end(), match);
-    if (found == s_Ticks.end()) return;
-    s_Ticks.remove(static_cast<int>(found - s_Ticks.begin()));
-    s_RemovedTicks = true;
-  }
-}
-
+// Every match goes; only the object's own registrations are looked at.
 void SystemInfo::Func_UnregisterTick(const TAV::StrongPtr<APINode>& function, const void* object) {
   if (!function) {
     TAV::Log(0, TAV::Level::Warning, "Could not unregister null tick function.");
     return;
   }
-  RemoveTicks([&](Callback& tick) {
-    return tick.Get_Function().Ptr() == function.Ptr() && tick.mThisAddress == object &&
-           tick.mOwnerEngine == TAV::gEngine;
+  int removed = s_Ticks.RemoveOf(object, [&](Callback& tick) {
+    return tick.Get_Function().Ptr() == function.Ptr() && tick.mOwnerEngine == TAV::gEngine;
   });
+  if (removed > 0) s_RemovedTicks = true;
 }
 
 void SystemInfo::Func_UnregisterTicks(const void* object) {
@@ -105,7 +96,7 @@ void SystemInfo::Func_UnregisterTicks(const void* object) {
     TAV::Log(0, TAV::Level::Warning, "Could not unregister ticks of a null object.");
     return;
   }
-  RemoveTicks([&](const Callback& tick) { return tick.mThisAddress == object; });
+  if (s_Ticks.RemoveOf(object, [](const Callback&) { return true; }) > 0) s_RemovedTicks = true;
 }
 
 // ---- the per-frame step ----
@@ -168,11 +159,11 @@ void SystemInfo::RunTicks() {
     Callback& tick = due[i];
     TAV::Engine* owner = tick.OwnerEngine();
     if (tick.mOwnerEngine && (!owner || !owner->mStarted)) continue;
-    if (s_RemovedTicks && std::find(s_Ticks.begin(), s_Ticks.end(), tick) == s_Ticks.end()) continue;
+    if (s_RemovedTicks && !s_Ticks.Contains(tick)) continue;
     tick.Func_CallVoid();
     if (!tick.Func_Valid()) {
       auto found = std::find(s_Ticks.begin(), s_Ticks.end(), tick);
-      if (found != s_Ticks.end()) s_Ticks.remove(static_cast<int>(found - s_Ticks.begin()));
+      if (found != s_Ticks.end()) s_Ticks.erase(found);
     }
   }
 }

@@ -12,6 +12,7 @@
 #include "plugins/root/callback/WaitCallback.h"
 #include "plugins/root/map/MapString.h"
 #include "plugins/root/map/MapStringVariant.h"
+#include "plugins/root/system/TickList.h"
 
 namespace TAV {
 class Abstract;
@@ -50,9 +51,9 @@ TAV_ENUM(SystemState, ROOT_SYSTEM_STATE_NAMES);
 
 class SystemInfo {
  public:
-#define ROOT_SYSTEM_INFO_ACCESSORS(T, Name, initial)         \
-  static const T& Get_##Name() { return s_##Name; }          \
-  static void Set_##Name(const T& value) { s_##Name = value; }   \
+#define ROOT_SYSTEM_INFO_ACCESSORS(T, Name, initial)                   \
+  static const T& Get_##Name() { return s_##Name; }                    \
+  static void Set_##Name(const T& value) { s_##Name = value; }         \
   /* In place, for the lists that are changed an element at a time. */ \
   static T& Edit_##Name() { return s_##Name; }
   ROOT_SYSTEM_INFO_PROPERTIES(ROOT_SYSTEM_INFO_ACCESSORS)
@@ -63,7 +64,7 @@ class SystemInfo {
   // relays would otherwise flood their logs).
   static int LaunchModeLevel(int level) {
     return s_LaunchMode == Enum_SystemLaunchMode::E_Client || s_LaunchMode == Enum_SystemLaunchMode::E_Process ? level
-                                                                                                              : 2;
+                                                                                                               : 2;
   }
 
   // Dpi × v / 96, and back; a Dpi of 0 (no display has set it) counts as 96.
@@ -108,7 +109,7 @@ class SystemInfo {
   static void Func_UnregisterTicks(const void* object);
 
   // Tick registrations, in registration order.
-  static inline TAV::Array<Callback> s_Ticks;
+  static inline TickList s_Ticks;
   // Set by every removal from s_Ticks; cleared by the step before it calls.
   static inline bool s_RemovedTicks = false;
   // Pending wait callbacks, in the order added; only the step removes them.
@@ -128,7 +129,6 @@ class SystemInfo {
   static void RunTicks();
   static void RunWaitCallbacks();
   static void RunTweens();
-  template <class Match> static void RemoveTicks(Match match);
 };
 
 }  // namespace Root

@@ -1,8 +1,10 @@
 #include "plugins/root/timer/Timer.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <limits>
+#include <string>
 
+#include "base/Log.h"
 #include "base/SerialMembers.h"
 #include "engine/API.h"
 #include "engine/lua/Engine.h"
@@ -12,6 +14,7 @@
 #include "plugins/root/callback/Callback.h"
 #include "plugins/root/script/Script.h"
 #include "plugins/root/system/SystemInfo.h"
+#include "plugins/root/value/Numbers.h"
 
 namespace Root {
 
@@ -65,8 +68,11 @@ bool Timer::operator==(const Timer& other) const {
 const Time& Timer::Get_Time() {
   if (m_Started) {
     Time now = Now();
-    int64_t elapsed = now.m_Value - m_LastTime.m_Value;
-    m_Time.m_Value = m_Countdown ? m_Time.m_Value - elapsed : m_Time.m_Value + elapsed;
+    // Time and LastTime are script-writable: the time stops at the bounds
+    // of its 64 bits instead of overflowing.
+    int64_t elapsed = TAV::SaturatingSubtract(now.m_Value, m_LastTime.m_Value);
+    m_Time.m_Value =
+        m_Countdown ? TAV::SaturatingSubtract(m_Time.m_Value, elapsed) : TAV::SaturatingAdd(m_Time.m_Value, elapsed);
     m_LastTime = now;
     if (m_Countdown && m_Time.m_Value <= 0) m_Time.m_Value = 0;
   }
@@ -93,15 +99,30 @@ void Timer::Func_Tick() {
   const int64_t interval = m_Interval.m_Value;
   if (interval > 0) {
     // Interval boundaries crossed since the last call (divisions truncate
-    // toward zero), at most CatchUp of them, and never past the limit.
-    int64_t n = std::llabs(now / interval - previous / interval);
-    if (m_CatchUp > 0) n = std::min<int64_t>(n, m_CatchUp);
+    // toward zero), at most CatchUp of them, at most kMostTicksPerCall, and
+    // never past the limit. The distance between the two boundary counts is
+    // taken unsigned: it can exceed the signed range.
+    const int64_t from = previous / interval;
+    const int64_t to = now / interval;
+    const uint64_t crossed = to >= from ? static_cast<uint64_t>(to) - static_cast<uint64_t>(from)
+                                        : static_cast<uint64_t>(from) - static_cast<uint64_t>(to);
+    uint64_t allowed = m_CatchUp > 0 ? std::min<uint64_t>(crossed, static_cast<uint64_t>(m_CatchUp)) : crossed;
+    if (allowed > kMostTicksPerCall) {
+      allowed = kMostTicksPerCall;
+      if (!mDroppedTicksLogged) {
+        mDroppedTicksLogged = true;
+        TAV::Log(0, TAV::Level::Warning,
+                 "Timer ticks dropped: at most " + std::to_string(kMostTicksPerCall) + " are raised in one call.");
+      }
+    }
+    int64_t n = static_cast<int64_t>(allowed);
     if (m_Limit >= 1 && m_Ticks + n >= m_Limit) {
-      n = std::max<int64_t>(m_Limit - m_Ticks, 0);
+      n = std::max<int64_t>(int64_t{m_Limit} - m_Ticks, 0);
       finished = finished || m_Limit > m_Ticks;
     }
     for (int64_t i = 0; i < n; ++i) {
-      ++m_Ticks;
+      // Ticks is script-writable: it stops at the largest int32.
+      if (m_Ticks < std::numeric_limits<int32_t>::max()) ++m_Ticks;
       Raise("Root.Timer.Ticked", m_Event_Ticked);
     }
   }

@@ -44,6 +44,13 @@ class Timer : public TAV::ApiObject<Timer> {
   // One call of the tick: the Ticked events of the intervals crossed since
   // the last call, then Finished when it finished.
   void Func_Tick();
+  // The most Ticked events one call raises, whatever CatchUp says: each runs
+  // the event's script, and a tiny Interval without a CatchUp limit would
+  // otherwise ask for millions of them in one frame, which would never end.
+  // A thousand still catch up a 1 ms interval after a whole second's stall.
+  // The ticks beyond are dropped, as CatchUp drops them, with one Warning
+  // per timer.
+  static constexpr uint64_t kMostTicksPerCall = 1000;
   // The native invoker of "Root.Timer.Tick".
   static Variant InvokeTick(Stream& arguments, TAV::StrongPtr<TAV::Abstract> thisObject);
 
@@ -60,6 +67,9 @@ class Timer : public TAV::ApiObject<Timer> {
   TAV::StrongPtr<Script> m_Event_Finished;
 
  private:
+  // Set once the dropped ticks of this timer have been reported.
+  bool mDroppedTicksLogged = false;
+
   void Raise(const char* event, const TAV::StrongPtr<Script>& script);
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // Number conversions that stay defined on any input: a float-to-integer
-// truncation that saturates (not-a-number gives 0) and integer arithmetic
-// that wraps around instead of overflowing.
+// truncation that saturates (not-a-number gives 0), integer arithmetic that
+// wraps around instead of overflowing, and integer arithmetic that stops at
+// the bounds of its type.
 #include <cmath>
 #include <limits>
 #include <type_traits>
@@ -31,6 +32,20 @@ template <class I> I WrapSubtract(I a, I b) {
 template <class I> I WrapMultiply(I a, I b) {
   using U = std::make_unsigned_t<I>;
   return static_cast<I>(static_cast<U>(a) * static_cast<U>(b));
+}
+
+// The exact sum or difference, or the bound of I that it lies beyond.
+template <class I> I SaturatingAdd(I a, I b) {
+  static_assert(std::is_integral_v<I> && std::is_signed_v<I>);
+  I result;
+  if (!__builtin_add_overflow(a, b, &result)) return result;
+  return b < 0 ? std::numeric_limits<I>::min() : std::numeric_limits<I>::max();
+}
+template <class I> I SaturatingSubtract(I a, I b) {
+  static_assert(std::is_integral_v<I> && std::is_signed_v<I>);
+  I result;
+  if (!__builtin_sub_overflow(a, b, &result)) return result;
+  return b < 0 ? std::numeric_limits<I>::max() : std::numeric_limits<I>::min();
 }
 
 }  // namespace TAV

@@ -1,20 +1,20 @@
 // The Root plug-in's lifecycle, registration table and self-tests.
 #include <gtest/gtest.h>
 
-#include "engine/API.h"
 #include "base/Log.h"
+#include "base/Variant.h"
+#include "engine/API.h"
 #include "engine/Main.h"
+#include "engine/StartUp.h"
+#include "engine/lua/Engine.h"
+#include "engine/lua/ScriptContext.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
 #include "plugins/root/lifecycle/Lifecycle.h"
 #include "plugins/root/project/Plugin.h"
 #include "plugins/root/registration/Registration.h"
 #include "plugins/root/resource/Resource.h"
-#include "engine/StartUp.h"
 #include "plugins/root/selftest/SelfTests.h"
-#include "base/Variant.h"
-#include "engine/lua/Engine.h"
-#include "engine/lua/ScriptContext.h"
 #include "plugins/root/system/SystemInfo.h"
 #include "plugins/root/value/Time.h"
 
@@ -40,8 +40,9 @@ TEST_F(Lifecycle, BootTestsRunOnlyInClientAndProcessModes) {
     Root::Enum_SystemLaunchMode mode;
     bool runs;
   };
-  for (Case c : {Case{Root::Enum_SystemLaunchMode::E_Client, true}, Case{Root::Enum_SystemLaunchMode::E_Server, false},
-                 Case{Root::Enum_SystemLaunchMode::E_Process, true}, Case{Root::Enum_SystemLaunchMode::E_Slave, false}}) {
+  for (Case c :
+       {Case{Root::Enum_SystemLaunchMode::E_Client, true}, Case{Root::Enum_SystemLaunchMode::E_Server, false},
+        Case{Root::Enum_SystemLaunchMode::E_Process, true}, Case{Root::Enum_SystemLaunchMode::E_Slave, false}}) {
     Root::SystemInfo::Set_LaunchMode(c.mode);
     gCalls = 0;
     tavtest::LogCapture log;
@@ -108,6 +109,19 @@ TEST_F(Lifecycle, DelayPausesUntilTheFramesHaveUsedItUp) {
   TAV::gEngine->mContext = nullptr;
 }
 
+TEST_F(Lifecycle, ANegativeDelayDoesNotWait) {
+  TAV::gEngine = new TAV::Engine();
+  TAV::ScriptContext context(TAV::gEngine);
+  TAV::gEngine->mContext = &context;
+  Root::SystemInfo::Set_TickInterval(0.25);
+  for (int run = 0; run < 2; ++run) {
+    context.mPaused = false;
+    Root::Func_Delay(Root::Time(-1.0));
+    EXPECT_FALSE(context.mPaused) << run;
+  }
+  TAV::gEngine->mContext = nullptr;
+}
+
 TEST_F(Lifecycle, DelayOutsideAScriptStops) {
   EXPECT_EXIT(Root::Func_Delay(Root::Time()), testing::ExitedWithCode(1), "Failed assertion: gEngine");
 }
@@ -122,8 +136,7 @@ TEST_F(Lifecycle, SelfTestsPassOnTheBuiltClasses) {
 }
 
 TEST_F(Lifecycle, TheRegistrationTableStopsAtAMissingNode) {
-  EXPECT_EXIT(Root::Register(), testing::ExitedWithCode(1),
-              "Could not find API node to register: Root.PluginInit");
+  EXPECT_EXIT(Root::Register(), testing::ExitedWithCode(1), "Could not find API node to register: Root.PluginInit");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // plug-in entries and configurations, and the resource list.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "base/Log.h"
 #include "kit/LogCapture.h"
 #include "plugins/root/config/Config.h"
@@ -50,8 +52,7 @@ TEST_F(ProjectRecord, RoundTripsThroughProjectXml) {
     EXPECT_NE(text.find(part), String::npos) << part << "\n" << text;
   EXPECT_EQ(text.find("Checked"), String::npos) << text;
 
-  StrongPtr<Project> read =
-      TAV::StaticCast<Project>(Root::Text::Func_ReadXMLObject(text, Project::sType.lock(), true));
+  StrongPtr<Project> read = TAV::StaticCast<Project>(Root::Text::Func_ReadXMLObject(text, Project::sType.lock(), true));
   ASSERT_TRUE(read);
   ASSERT_EQ(read->m_Resources.size(), 1);
   StrongPtr<Resource> logo = read->m_Resources[0];
@@ -101,6 +102,40 @@ TEST_F(ProjectRecord, LoadGivesIdsAfterTheLargestAndCachesUris) {
   EXPECT_EQ(after->m_ID, 0);
 
   EXPECT_EQ(Project::Func__New()->Func_NewResourceID(), 1);
+}
+
+TEST_F(ProjectRecord, AnExhaustedIdCounterGivesNoIdAndAnError) {
+  constexpr int32_t kLargest = std::numeric_limits<int32_t>::max();
+  struct Case {
+    const char* name;
+    int32_t counter;
+    int32_t largestResourceId;
+    int32_t id;
+  };
+  const Case cases[] = {
+      {"last free ID", kLargest - 1, 0, kLargest},
+      {"stored counter at the top", kLargest, 0, 0},
+      {"counter taken from a resource at the top", 0, kLargest, 0},
+  };
+  for (const Case& c : cases) {
+    StrongPtr<Project> project = Project::Func__New();
+    project->m_ResourceIDCounter = c.counter;
+    if (c.largestResourceId) AddImage(project, "top", "", c.largestResourceId);
+    tavtest::LogCapture log;
+    EXPECT_EQ(project->Func_NewResourceID(), c.id) << c.name;
+    EXPECT_EQ(project->m_ResourceIDCounter, kLargest) << c.name;
+    EXPECT_EQ(log.Has(TAV::Level::Error, "Could not make a new resource ID: every ID of the project is taken."),
+              c.id == 0)
+        << c.name;
+  }
+  // A load leaves a resource without an ID at 0 and goes on.
+  StrongPtr<Project> project = Project::Func__New();
+  project->m_ResourceIDCounter = kLargest;
+  StrongPtr<Image> fresh = AddImage(project, "fresh", "Levels");
+  tavtest::LogCapture log;
+  EXPECT_TRUE(project->Func_Load());
+  EXPECT_EQ(fresh->m_ID, 0);
+  EXPECT_EQ(fresh->m_CachedURI, "Levels/fresh");
 }
 
 TEST_F(ProjectRecord, CreateResourceRefusesClassesThatAreNoResources) {

@@ -152,7 +152,7 @@ TEST_F(Frame, UnregisteringRemovesEveryMatchAndReportsNullArguments) {
   RegisterTick(3, 0, object);
   SystemInfo::Func_UnregisterTicks(object.Ptr());
   ASSERT_EQ(SystemInfo::s_Ticks.size(), 1);
-  EXPECT_EQ(SystemInfo::s_Ticks[0].mThisAddress, nullptr);
+  EXPECT_EQ(SystemInfo::s_Ticks.front().mThisAddress, nullptr);
   EXPECT_TRUE(SystemInfo::s_RemovedTicks);
 
   LogCapture log;
@@ -212,7 +212,8 @@ TEST_F(Frame, AWaitCallbackWaitsForItsDelayAndItsCondition) {
   bool ready = false;
   int runs = 0;
   int tests = 0;
-  TAV::WaitUntil("FrameTest.cpp", 1, [&] { return ++tests, ready; }, [&] { ++runs; });
+  TAV::WaitUntil(
+      "FrameTest.cpp", 1, [&] { return ++tests, ready; }, [&] { ++runs; });
   TAV::GetWaitCallbackFromBack(0).m_Delay = 0.5;
   StartFrames();
   RunFrame(0.3);

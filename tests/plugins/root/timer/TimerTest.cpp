@@ -2,13 +2,16 @@
 // per-frame step; Root.Tween stepped by the frame interval.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "base/Log.h"
+#include "base/serial/SerialXML.h"
 #include "engine/lua/Engine.h"
 #include "kit/FakeFrame.h"
 #include "kit/FakeScripter.h"
-#include "base/serial/SerialXML.h"
+#include "kit/LogCapture.h"
 #include "plugins/root/script/Script.h"
 #include "plugins/root/timer/Timer.h"
 
@@ -55,6 +58,15 @@ class TimerTest : public FakeFrame {
     return events;
   }
   void Advance(double seconds) { mNow += static_cast<int64_t>(seconds * kSecond); }
+  // A started timer at that time, with the last clock reading set as a
+  // script can set it (0 keeps the reading taken when it started).
+  TAV::StrongPtr<Timer> StartedAt(int64_t time, int64_t lastTime) {
+    TAV::StrongPtr<Timer> timer = MakeTimer();
+    timer->m_Time.m_Value = time;
+    timer->Set_Started(true);
+    if (lastTime) timer->m_LastTime.m_Value = lastTime;
+    return timer;
+  }
 
   FakeScripter* mScripter = nullptr;
 };
@@ -148,6 +160,80 @@ TEST_F(TimerTest, NoEventsUnlessRunningWithAScriptHost) {
   Advance(1);
   timer->Func_Tick();
   EXPECT_EQ(Events(), Ticked(3));
+}
+
+TEST_F(TimerTest, TheTimeStopsAtTheBoundsOfItsSixtyFourBits) {
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+  struct Case {
+    const char* name;
+    bool countdown;
+    int64_t time;
+    int64_t lastTime;  // 0: the clock's reading when started
+    int64_t expected;  // after one more second
+  };
+  const Case cases[] = {
+      {"counting past the top", false, kMax - 10, 0, kMax},
+      {"counting down past the bottom", true, kMin + 10, 0, 0},
+      {"last reading at the bottom", false, 0, kMin, kMax},
+      {"last reading at the top", false, kMin + 10, kMax, kMin},
+  };
+  for (const Case& c : cases) {
+    TAV::StrongPtr<Timer> timer = StartedAt(c.time, c.lastTime);
+    timer->m_Countdown = c.countdown;
+    Advance(1);
+    EXPECT_EQ(timer->Get_Time().m_Value, c.expected) << c.name;
+  }
+}
+
+TEST_F(TimerTest, OneCallRaisesABoundedNumberOfTicksAndWarnsOnceWhenItDropsSome) {
+  constexpr int kMost = static_cast<int>(Timer::kMostTicksPerCall);
+  constexpr int32_t kTop = std::numeric_limits<int32_t>::max();
+  struct Case {
+    const char* name;
+    int64_t interval;
+    int catchUp;
+    int32_t ticks;
+    int64_t time;      // at the start
+    int64_t lastTime;  // 0: the clock's reading when started
+    int64_t advance;   // nanoseconds before each of the two calls
+    std::vector<int> raised;
+    int32_t ticksAfter;
+    bool warns;
+  };
+  const Case cases[] = {
+      {"tiny interval, no catch-up limit", 1, 0, 0, 0, 0, 10000, {kMost, kMost}, 2 * kMost, true},
+      {"catch-up above the bound", 1, 5000, 0, 0, 0, 10000, {kMost, kMost}, 2 * kMost, true},
+      {"catch-up below the bound drops quietly", 1, 10, 0, 0, 0, 10000, {10, 10}, 20, false},
+      {"within the bound", kSecond, 0, 0, 0, 0, 3 * kSecond, {3, 3}, 6, false},
+      {"tick count at the top", kSecond, 0, kTop - 4, 0, 0, 3 * kSecond, {3, 3}, kTop, false},
+      {"whole range of the time",
+       1,
+       0,
+       0,
+       std::numeric_limits<int64_t>::min() / 2,
+       std::numeric_limits<int64_t>::min(),
+       1,
+       {kMost, 1},
+       kMost + 1,
+       true},
+  };
+  for (const Case& c : cases) {
+    TAV::StrongPtr<Timer> timer = StartedAt(c.time, c.lastTime);
+    timer->m_Interval.m_Value = c.interval;
+    timer->m_CatchUp = c.catchUp;
+    timer->m_Ticks = c.ticks;
+    LogCapture log;
+    for (int raised : c.raised) {
+      mNow += c.advance;
+      timer->Func_Tick();
+      EXPECT_EQ(Events().size(), static_cast<size_t>(raised)) << c.name;
+    }
+    EXPECT_EQ(timer->m_Ticks, c.ticksAfter) << c.name;
+    EXPECT_EQ(log.Count(), c.warns ? 1u : 0u) << c.name;
+    EXPECT_EQ(log.Has(TAV::Level::Warning, "Timer ticks dropped: at most 1000 are raised in one call."), c.warns)
+        << c.name;
+  }
 }
 
 TEST_F(TimerTest, ATimerRegistersItsTickAndUnregistersWhenItGoes) {
