@@ -11,11 +11,11 @@
 
 #include "BenchTimes.h"
 #include "base/Abstract.h"
-#include "engine/lua/LuaValues.h"
 #include "bind/LuaWrappers.h"
-#include "engine/lua/NativeCallGuard.h"
 #include "engine/API.h"
 #include "engine/lua/LuaNames.h"
+#include "engine/lua/LuaValues.h"
+#include "engine/lua/NativeCallGuard.h"
 #include "engine/lua/ScripterLua.h"
 #include "plugins/root/api/APINode.h"
 

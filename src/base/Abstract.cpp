@@ -3,8 +3,8 @@
 #include "base/Serial.h"
 
 #include "base/AbstractMeta.h"
-#include "base/UserMembers.h"
 #include "base/Log.h"
+#include "base/UserMembers.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/system/SystemInfo.h"
 

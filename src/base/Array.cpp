@@ -23,8 +23,8 @@ void ReportArrayIndex(ArrayAccess access, const std::string& typeName, int index
                      : access == ArrayAccess::Insert ? "' array insert index: "
                                                      : "' array remove index: ";
   Log(0, Level::Error,
-      "Invalid '" + typeName + what + std::to_string(static_cast<uint32_t>(index)) + ", size: " +
-          std::to_string(static_cast<uint32_t>(size)));
+      "Invalid '" + typeName + what + std::to_string(static_cast<uint32_t>(index)) +
+          ", size: " + std::to_string(static_cast<uint32_t>(size)));
 }
 
 void FailedArrayAssertion(const char* expression) { FailedAssertion(expression); }

@@ -5,8 +5,8 @@
 // at the clone, and lists the clone among its object resource's instances.
 #include "base/Abstract.h"
 #include "base/AbstractMeta.h"
-#include "base/UserMembers.h"
 #include "base/Log.h"
+#include "base/UserMembers.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/resource/ObjectResource.h"
 
@@ -79,7 +79,8 @@ void Abstract::CopyConstructor(const Abstract& source) {
   NodePtr type = GetType(false).lock();
   DepthStep depth;
   if (gCloneDepth > 10) {
-    Log(0, Level::Warning, "Recursive pointer detected during cloning: " + (type ? type->Func_GetURI() : String("void")));
+    Log(0, Level::Warning,
+        "Recursive pointer detected during cloning: " + (type ? type->Func_GetURI() : String("void")));
     return;
   }
   if (!mMeta) return;

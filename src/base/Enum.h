@@ -10,9 +10,8 @@
 #define TAV_FLAG_CONSTANT(Type, name) E_##name = 1U << FlagPositions_##Type::E_##name,
 #define TAV_ENUM(Type, LIST) \
   enum class Enum_##Type : int32_t { LIST(TAV_ENUM_CONSTANT, Type) }
-#define TAV_FLAGS(Type, LIST)                                               \
-  namespace FlagPositions_##Type {                                          \
-  enum Position : int { LIST(TAV_ENUM_CONSTANT, Type) };                    \
-  }                                                                         \
+#define TAV_FLAGS(Type, LIST)                              \
+  namespace FlagPositions_##Type {                         \
+    enum Position : int { LIST(TAV_ENUM_CONSTANT, Type) }; \
+  }                                                        \
   enum class Enum_##Type : uint32_t { LIST(TAV_FLAG_CONSTANT, Type) }
-

@@ -30,7 +30,7 @@ void Log(int process, int level, const String& message);
 
 }  // namespace TAV
 
-#define TAV_ASSERT(expression)                                   \
-  do {                                                           \
-    if (!(expression)) ::TAV::FailedAssertion(#expression);      \
+#define TAV_ASSERT(expression)                              \
+  do {                                                      \
+    if (!(expression)) ::TAV::FailedAssertion(#expression); \
   } while (0)

@@ -161,9 +161,7 @@ template <class T> class StrongPtr {
   T* Ptr() const { return mObject; }
   T* get() const { return mObject; }
   explicit operator bool() const { return mObject != nullptr; }
-  void reset() {
-    StrongPtr old(std::move(*this));
-  }
+  void reset() { StrongPtr old(std::move(*this)); }
   int32_t use_count() const { return mBlock ? mBlock->UseCount() : 0; }
   CountBlock* Block() const { return mBlock; }
 
@@ -309,9 +307,7 @@ template <class T, class... Args> StrongPtr<T> NewPtr(Args&&... args) {
 
 // Equality compares raw pointers; weak operands are locked first, so an
 // expired weak pointer equals an empty one.
-template <class T, class U> bool operator==(const StrongPtr<T>& a, const StrongPtr<U>& b) {
-  return a.Ptr() == b.Ptr();
-}
+template <class T, class U> bool operator==(const StrongPtr<T>& a, const StrongPtr<U>& b) { return a.Ptr() == b.Ptr(); }
 template <class T, class U> bool operator==(const StrongPtr<T>& a, const WeakPtr<U>& b) {
   return a.Ptr() == b.lock().Ptr();
 }

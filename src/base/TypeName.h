@@ -20,9 +20,9 @@ template <class T> struct TypeName {
   static std::string Get() { return DemangledTypeName(typeid(T)); }
 };
 
-#define TAV_TYPE_NAME(T, text)                        \
-  template <> struct TypeName<T> {                    \
-    static std::string Get() { return text; }         \
+#define TAV_TYPE_NAME(T, text)                \
+  template <> struct TypeName<T> {            \
+    static std::string Get() { return text; } \
   }
 TAV_TYPE_NAME(String, "String");
 TAV_TYPE_NAME(bool, "bool");

@@ -13,11 +13,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/APINodeEnums.h"
 #include "base/Array.h"
 #include "base/Enum.h"
 #include "base/Pointers.h"
 #include "base/Types.h"
-#include "base/APINodeEnums.h"
 
 namespace TAV {
 class Abstract;
@@ -37,9 +37,29 @@ extern TAV::StrongPtr<APINode> g_enum_Root_VariantType;
 
 // The representation that a variant's store holds.
 enum class VariantRep : uint8_t {
-  None, Bool, Byte, Short, Int, Long, Float, Double, String, Pointer, Weak, Structure,
-  ArrayBool, ArrayByte, ArrayShort, ArrayInt, ArrayLong, ArrayFloat, ArrayDouble, ArrayString, ArrayPointer,
-  ArrayWeak, ArrayStructure
+  None,
+  Bool,
+  Byte,
+  Short,
+  Int,
+  Long,
+  Float,
+  Double,
+  String,
+  Pointer,
+  Weak,
+  Structure,
+  ArrayBool,
+  ArrayByte,
+  ArrayShort,
+  ArrayInt,
+  ArrayLong,
+  ArrayFloat,
+  ArrayDouble,
+  ArrayString,
+  ArrayPointer,
+  ArrayWeak,
+  ArrayStructure
 };
 
 // The raw value views: X(C++ type, property name after "Value").

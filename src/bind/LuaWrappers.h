@@ -134,8 +134,7 @@ template <auto F, class R, class... A> int Dispatch(lua_State* state, void* inst
 template <auto F, class R, class C, class... A> int Dispatch(lua_State* state, void* instance, R (C::*)(A...)) {
   return Call<F, R, A...>(state, instance, 2, std::index_sequence_for<A...>{});
 }
-template <auto F, class R, class C, class... A>
-int Dispatch(lua_State* state, void* instance, R (C::*)(A...) const) {
+template <auto F, class R, class C, class... A> int Dispatch(lua_State* state, void* instance, R (C::*)(A...) const) {
   return Call<F, R, A...>(state, instance, 2, std::index_sequence_for<A...>{});
 }
 

@@ -25,10 +25,18 @@ const struct {
   API::NodePtr API::*handle;
   const char* name;
 } kTypeNodes[] = {
-    {&API::mTypeByte, "byte"},     {&API::mTypeShort, "short"},       {&API::mTypeInt, "int"},
-    {&API::mTypeLong, "Long"},     {&API::mTypeFloat, "float"},       {&API::mTypeDouble, "double"},
-    {&API::mTypeBool, "bool"},     {&API::mTypeString, "String"},     {&API::mTypeLocalizedString, "LocalizedString"},
-    {&API::mTypeAbstract, "Abstract"}, {&API::mTypeResource, "Resource"}, {&API::mTypeStream, "Stream"},
+    {&API::mTypeByte, "byte"},
+    {&API::mTypeShort, "short"},
+    {&API::mTypeInt, "int"},
+    {&API::mTypeLong, "Long"},
+    {&API::mTypeFloat, "float"},
+    {&API::mTypeDouble, "double"},
+    {&API::mTypeBool, "bool"},
+    {&API::mTypeString, "String"},
+    {&API::mTypeLocalizedString, "LocalizedString"},
+    {&API::mTypeAbstract, "Abstract"},
+    {&API::mTypeResource, "Resource"},
+    {&API::mTypeStream, "Stream"},
     {&API::mTypeStreamMemory, "StreamMemory"},
 };
 

@@ -4,8 +4,8 @@
 // setters and array accessors), as ordinary function nodes.
 #include <bit>
 
-#include "engine/API.h"
 #include "base/Log.h"
+#include "engine/API.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/script/Script.h"
 
@@ -126,7 +126,8 @@ bool HasPureMember(const APINode& n) {
 
 bool IsAllStatic(APINode& n) {
   for (const NodePtr& child : n.Get_Children())
-    if (child && (child->Is(Kind::E_function) || child->Is(Kind::E_property)) && !(Flags(*child) & kStatic)) return false;
+    if (child && (child->Is(Kind::E_function) || child->Is(Kind::E_property)) && !(Flags(*child) & kStatic))
+      return false;
   if (NodePtr base = n.Get_Type().lock()) {
     for (const NodePtr& child : base->Get_Children()) {
       if (!child) continue;

@@ -24,9 +24,7 @@ String TrimWhite(const String& text) {
 bool TakesValue(int kind, bool commandLine) {
   return commandLine ? (kind == 1 || kind == 2) : (kind == 1 || kind == 3);
 }
-bool IsFlag(int kind, bool commandLine) {
-  return commandLine ? (kind == 4 || kind == 5) : (kind == 4 || kind == 6);
-}
+bool IsFlag(int kind, bool commandLine) { return commandLine ? (kind == 4 || kind == 5) : (kind == 4 || kind == 6); }
 }  // namespace
 
 void CommandLineOptions::OutOfMemory(const String& detail) {
@@ -63,8 +61,9 @@ void CommandLineOptions::Add(char character, Kind kind) {
     Report(String("Ignoring the option character \"") + character + "\" ( POSIX options are turned off )");
     return;
   }
-  Guarded(String("While adding the option: \"") + character + "\"",
-          [&] { mSingle.push_back({character, kind, mValueCount++}); });
+  Guarded(String("While adding the option: \"") + character + "\"", [&] {
+    mSingle.push_back({character, kind, mValueCount++});
+  });
 }
 
 void CommandLineOptions::Add(const String& name, char character, Kind kind) {
@@ -74,8 +73,9 @@ void CommandLineOptions::Add(const String& name, char character, Kind kind) {
     Report(String("Ignoring the option character \"") + character + "\" ( POSIX options are turned off )");
     return;
   }
-  Guarded(String("While adding the option: \"") + character + "\"",
-          [&] { mSingle.push_back({character, kind, index}); });
+  Guarded(String("While adding the option: \"") + character + "\"", [&] {
+    mSingle.push_back({character, kind, index});
+  });
 }
 
 void CommandLineOptions::AddUsage(const String& line) {

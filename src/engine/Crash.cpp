@@ -1,7 +1,7 @@
 #include "engine/Crash.h"
 
-#include "base/Pointers.h"
 #include "base/Log.h"
+#include "base/Pointers.h"
 #include "base/Strings.h"
 #include "engine/Files.h"
 #include "platform/sys/Debug.h"

@@ -2,9 +2,9 @@
 
 #include "base/Abstract.h"
 #include "base/AbstractMeta.h"
+#include "base/Log.h"
 #include "base/PropertyPath.h"
 #include "base/TypeCallbacks.h"
-#include "base/Log.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
 #include "plugins/root/api/APINode.h"

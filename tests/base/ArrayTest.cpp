@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "base/Array.h"
-#include "base/Pointers.h"
 #include "base/Log.h"
+#include "base/Pointers.h"
 #include "kit/LogCapture.h"
 #include "plugins/root/api/APINode.h"
 
@@ -26,7 +26,11 @@ TEST(Array, BadIndexMessagesNameTheElementType) {
       {[&] { (void)numbers.at(-1); }, "Invalid 'int' array index: 4294967295, size: 3"},
       {[&] { texts.insertat(3, "x"); }, "Invalid 'String' array insert index: 3, size: 1"},
       {[&] { weaks.remove(0); }, "Invalid 'Root::APINode' array remove index: 0, size: 0"},
-      {[&] { Array<void*> p; (void)p.at(0); }, "Invalid 'void *' array index: 0, size: 0"},
+      {[&] {
+         Array<void*> p;
+         (void)p.at(0);
+       },
+       "Invalid 'void *' array index: 0, size: 0"},
   };
   for (const Case& c : cases) {
     tavtest::LogCapture log;

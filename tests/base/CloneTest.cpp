@@ -4,9 +4,9 @@
 
 #include "base/Abstract.h"
 #include "base/AbstractMeta.h"
+#include "base/Log.h"
 #include "base/UserMembers.h"
 #include "engine/API.h"
-#include "base/Log.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
 #include "plugins/root/resource/ObjectResource.h"

@@ -113,8 +113,7 @@ TEST_F(PointersDeathTest, EmptyPointerNamesTheClassNode) {
   Scene::sType = scene;
 
   TAV::StrongPtr<Scene> empty;
-  EXPECT_EXIT(empty->value = 3, testing::ExitedWithCode(1),
-              "\\[Fatal\\] Unexpected null pointer of type: Game.Scene");
+  EXPECT_EXIT(empty->value = 3, testing::ExitedWithCode(1), "\\[Fatal\\] Unexpected null pointer of type: Game.Scene");
   TAV::WeakPtr<Scene> expired;
   EXPECT_EXIT((void)expired->value, testing::ExitedWithCode(1), "Unexpected null pointer of type: Game.Scene");
   TAV::StrongPtr<Unregistered> unknown;

@@ -5,12 +5,12 @@
 #include <random>
 
 #include "base/Abstract.h"
+#include "base/Log.h"
 #include "base/SerialMembers.h"
 #include "base/serial/SerialBinary.h"
 #include "base/serial/SerialVisitor.h"
 #include "base/serial/SerialXML.h"
 #include "engine/API.h"
-#include "base/Log.h"
 #include "kit/Iterations.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
@@ -95,8 +95,8 @@ struct GraphNode : TAV::ApiObject<GraphNode> {
       if (siblings[i].Ptr() == this) return i;
     return -1;
   }
-  static WeakPtr<TAV::Abstract> Func_FindID(StrongPtr<TAV::Abstract> thisObject,
-                                            StrongPtr<TAV::Abstract> parentObject, int id) {
+  static WeakPtr<TAV::Abstract> Func_FindID(StrongPtr<TAV::Abstract> thisObject, StrongPtr<TAV::Abstract> parentObject,
+                                            int id) {
     if (id < 0 || !parentObject) return {};
     auto& siblings = TAV::StaticCast<GraphNode>(parentObject)->mNodes;
     return id < siblings.size() ? WeakPtr<TAV::Abstract>(siblings[id]) : WeakPtr<TAV::Abstract>();
@@ -380,22 +380,21 @@ TEST_F(SerialMembers, ConnectionsLinkSiblingsAfterTheListIsRead) {
 TEST_F(SerialMembers, VisitorReportsDerivedObjectsAndReplacesReferences) {
   StrongPtr<Holder> holder = FullHolder();
   std::vector<int> values;
-  TAV::SerialVisitor objects(Item::sType.lock(),
-                             TAV::SerialVisitor::ObjectCallback(
-                                 [&](TAV::Serial*, const StrongPtr<TAV::Abstract>&, const char*, TAV::Abstract& object) {
-                                   values.push_back(static_cast<Item&>(object).mValue);
-                                 }));
+  TAV::SerialVisitor objects(
+      Item::sType.lock(), TAV::SerialVisitor::ObjectCallback(
+                              [&](TAV::Serial*, const StrongPtr<TAV::Abstract>&, const char*, TAV::Abstract& object) {
+                                values.push_back(static_cast<Item&>(object).mValue);
+                              }));
   holder->Serialize(&objects);
   EXPECT_EQ(values, (std::vector<int>{1, 2, 3, 0, 0, 4}));
   EXPECT_EQ(holder->mItems.size(), 2) << "a visit changes nothing by itself";
 
   // Every Special becomes a plain Item with value 99.
-  TAV::SerialVisitor replace(
-      Special::sType.lock(),
-      TAV::SerialVisitor::ReferenceCallback([](TAV::Serial*, const StrongPtr<TAV::Abstract>&, const char*,
-                                               StrongPtr<TAV::Abstract>& pointer, bool*, bool reference) {
-        if (!reference) pointer = Make<Item>(99);
-      }));
+  TAV::SerialVisitor replace(Special::sType.lock(), TAV::SerialVisitor::ReferenceCallback(
+                                                        [](TAV::Serial*, const StrongPtr<TAV::Abstract>&, const char*,
+                                                           StrongPtr<TAV::Abstract>& pointer, bool*, bool reference) {
+                                                          if (!reference) pointer = Make<Item>(99);
+                                                        }));
   holder->Serialize(&replace);
   EXPECT_EQ(holder->mDynamicItems[1]->mValue, 99);
   EXPECT_EQ(holder->mDynamic->mValue, 99);
@@ -409,10 +408,18 @@ String Mutate(std::mt19937& random, String text) {
   for (int e = 0; e < edits && !text.empty(); ++e) {
     size_t at = random() % text.size();
     switch (random() % 4) {
-      case 0: text[at] = static_cast<char>(random()); break;
-      case 1: text.erase(at, 1 + random() % 8); break;
-      case 2: text.insert(at, 1, "<>/=\"\x01\xff"[random() % 7]); break;
-      default: text.resize(at); break;
+      case 0:
+        text[at] = static_cast<char>(random());
+        break;
+      case 1:
+        text.erase(at, 1 + random() % 8);
+        break;
+      case 2:
+        text.insert(at, 1, "<>/=\"\x01\xff"[random() % 7]);
+        break;
+      default:
+        text.resize(at);
+        break;
     }
   }
   return text;
@@ -515,8 +522,7 @@ TEST_F(SerialMembers, DeepChainsReportARecursion) {
   tavtest::LogCapture log;
   top->Serialize(&writer);
   EXPECT_TRUE(writer.HasError());
-  EXPECT_EQ(writer.GetError(),
-            "Recursive pointer detected during serialization: 'Test.GraphNode' to 'Test.GraphNode'");
+  EXPECT_EQ(writer.GetError(), "Recursive pointer detected during serialization: 'Test.GraphNode' to 'Test.GraphNode'");
   EXPECT_TRUE(log.Has(TAV::Level::Error, writer.GetError()));
   EXPECT_EQ(writer.mDepth, 0);
   EXPECT_EQ(node->mNodes.size(), 0) << "the writer loses nothing";

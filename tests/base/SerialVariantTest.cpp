@@ -14,13 +14,13 @@
 
 namespace {
 
+using Root::Variant;
 using TAV::Array;
 using TAV::SerialVariantRead;
 using TAV::SerialVariantWrite;
 using TAV::StrongPtr;
 using TAV::WeakPtr;
 using tavtest::Kind;
-using Root::Variant;
 
 const TAV::StringArray kMoods{"Calm", "Angry", "Sleepy"};
 const TAV::StringArray kLayers{"Ground", "Water", "Air"};

@@ -16,8 +16,12 @@ TEST(TextHelpers, Hex) {
     int digits;
     const char* text;
   };
-  const Case cases[] = {{10, 0, "a"}, {10, 4, "000a"}, {0, 0, "0"}, {0xDEADBEEF, 2, "deadbeef"},
-                        {~0ull, 0, "ffffffffffffffff"}, {1, 20, "0000000000000001"}};
+  const Case cases[] = {{10, 0, "a"},
+                        {10, 4, "000a"},
+                        {0, 0, "0"},
+                        {0xDEADBEEF, 2, "deadbeef"},
+                        {~0ull, 0, "ffffffffffffffff"},
+                        {1, 20, "0000000000000001"}};
   for (const Case& c : cases) EXPECT_EQ(TAV::Hex(c.value, c.digits), c.text) << c.value;
   EXPECT_EQ(TAV::ParseHex("1fz"), 0x1fu);
 }
@@ -53,11 +57,8 @@ TEST(TextHelpers, ReplaceAndControlText) {
     const char* expected;
   };
   const Case cases[] = {
-      {"Save_As & Quit", true, "Save&As && Quit"},
-      {"a__b", true, "a_b"},
-      {"a_b & c", false, "a_b & c"},
-      {"1\n2\r3\r\n4", false, "1\r\n2\r\n3\r\n4"},
-      {"", true, ""},
+      {"Save_As & Quit", true, "Save&As && Quit"}, {"a__b", true, "a_b"}, {"a_b & c", false, "a_b & c"},
+      {"1\n2\r3\r\n4", false, "1\r\n2\r\n3\r\n4"}, {"", true, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(TAV::ToControlText(c.text, c.mnemonics), c.expected) << c.text;
 }
@@ -67,7 +68,7 @@ TEST(TextHelpers, Numbers) {
     const char* text;
     bool numeric, integer;
   };
-  const Case cases[] = {{"", true, true},   {"1e3", true, false}, {"12a", false, false},
+  const Case cases[] = {{"", true, true},    {"1e3", true, false}, {"12a", false, false},
                         {"-42", true, true}, {"3.5", true, false}, {" 7", true, true}};
   for (const Case& c : cases) {
     EXPECT_EQ(TAV::IsNumeric(c.text), c.numeric) << c.text;

@@ -24,8 +24,8 @@ TavRun RunTav(const std::string& fixture, const std::vector<std::string>& extraA
   std::string folder = mkdtemp(pattern);
   if (!fixture.empty())
     std::filesystem::copy_file(std::string(TAV_FIXTURES) + "/" + fixture + "/app.tav", folder + "/app.tav");
-  std::vector<std::string> argv = {"/bin/sh", "-c", "cd \"$1\" && shift && exec \"$@\" >out.txt 2>&1", "sh", folder,
-                                   TAV_BINARY};
+  std::vector<std::string> argv = {"/bin/sh", "-c",   "cd \"$1\" && shift && exec \"$@\" >out.txt 2>&1",
+                                   "sh",      folder, TAV_BINARY};
   argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
   platform::sys::SetSpawner(nullptr);
   TavRun run;
@@ -66,9 +66,7 @@ TEST(Run, TheSampleStartsTicksWaitsWritesItsLogAndQuits) {
   TavRun run = RunTav("hello");
   EXPECT_EQ(run.status, 0) << run.output << run.logs;
   std::vector<std::string> lines = LogLines(run.logs);
-  auto at = [&lines](const std::string& line) {
-    return std::find(lines.begin(), lines.end(), line) - lines.begin();
-  };
+  auto at = [&lines](const std::string& line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
   const long end = static_cast<long>(lines.size());
   // The start function opens the log file and writes first; the tick, the
   // timer's three ticks and its end come while it waits; then it quits.

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "engine/Crash.h"
 #include "base/Log.h"
+#include "engine/Crash.h"
 #include "platform/sys/Debug.h"
 #include "platform/sys/Process.h"
 #include "plugins/root/log/Log.h"
@@ -46,8 +46,7 @@ void WriteToAnInvalidAddress() {
 }
 
 TEST(FatalStopDeathTest, RealSegmentationFaultIsReportedAsAccessViolation) {
-  EXPECT_EXIT(WriteToAnInvalidAddress(), testing::ExitedWithCode(1),
-              "\\[Fatal\\] Exception occurred: 3221225477");
+  EXPECT_EXIT(WriteToAnInvalidAddress(), testing::ExitedWithCode(1), "\\[Fatal\\] Exception occurred: 3221225477");
 }
 
 TEST(FatalSignals, CodesFollowTheExceptionNumbering) {

@@ -7,10 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/Variant.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
 #include "plugins/root/system/SystemInfo.h"
-#include "base/Variant.h"
 
 namespace tavtest {
 

@@ -10,10 +10,10 @@
 #include <functional>
 
 #include "base/Abstract.h"
+#include "engine/lua/LuaProtect.h"
 #include "engine/lua/LuaValues.h"
 #include "engine/lua/LuaVariant.h"
 #include "kit/LuaHost.h"
-#include "engine/lua/LuaProtect.h"
 
 namespace tavtest {
 

@@ -1,9 +1,9 @@
 #include "kit/SmallAPI.h"
 
+#include "base/Variant.h"
 #include "engine/lua/Engine.h"
 #include "plugins/root/script/Script.h"
 #include "plugins/root/script/ScriptNode.h"
-#include "base/Variant.h"
 
 namespace tavtest {
 

@@ -24,8 +24,8 @@ using Generated = Root::Enum_APINodeGeneratedFlags;
 NodePtr MakeNode(Kind kind, const String& name, Flag flags = Flag{}, Generated generated = Generated{});
 // A new node placed as the last child of `parent`; `typeName` (when given)
 // is its type link, looked up by name.
-NodePtr AddNode(const NodePtr& parent, Kind kind, const String& name, const String& typeName = "",
-                Flag flags = Flag{}, Generated generated = Generated{});
+NodePtr AddNode(const NodePtr& parent, Kind kind, const String& name, const String& typeName = "", Flag flags = Flag{},
+                Generated generated = Generated{});
 
 // Adds under `root` (the Root plug-in namespace) the variant's class and the
 // classes of scripts and their graphs, and registers them.
@@ -43,14 +43,14 @@ class SmallAPI : public testing::Test {
   // whether lookups are cached).
   Root::Enum_SystemLaunchMode mLaunchMode = Root::Enum_SystemLaunchMode::E_Client;
   TAV::API* mAPI = nullptr;
-  NodePtr mRoot;       // the "Root" plug-in namespace
-  NodePtr mGame;       // the "Game" plug-in namespace
-  NodePtr mApp;        // the application's namespace "App"
-  NodePtr mActor;      // class Game.Actor : Root.Abstract (properties Health, Name; function Jump(height, loud))
-  NodePtr mPlayer;     // class Game.Player : Game.Actor (property Score)
-  NodePtr mPoint;      // structure Game.Point (properties X, Y)
-  NodePtr mMood;       // enum Game.Mood: Calm, Angry, Sleepy
-  NodePtr mLayers;     // flags Game.Layers: Ground, Water, Air
+  NodePtr mRoot;    // the "Root" plug-in namespace
+  NodePtr mGame;    // the "Game" plug-in namespace
+  NodePtr mApp;     // the application's namespace "App"
+  NodePtr mActor;   // class Game.Actor : Root.Abstract (properties Health, Name; function Jump(height, loud))
+  NodePtr mPlayer;  // class Game.Player : Game.Actor (property Score)
+  NodePtr mPoint;   // structure Game.Point (properties X, Y)
+  NodePtr mMood;    // enum Game.Mood: Calm, Angry, Sleepy
+  NodePtr mLayers;  // flags Game.Layers: Ground, Water, Air
 };
 
 }  // namespace tavtest

@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 
 enum Layer { kPlatform, kBase, kEngine, kBind, kRootPlugin, kToolkit, kPlugin, kApp, kUnknown };
 
-const char* const kLayerNames[] = {"platform", "base", "engine", "bind", "plugins/root", "toolkit", "plugins", "app",
-                                   "unknown"};
+const char* const kLayerNames[] = {"platform", "base",    "engine", "bind",   "plugins/root",
+                                   "toolkit",  "plugins", "app",    "unknown"};
 
 // Folder prefixes (below src/) and their layer; the longest match wins.
 struct Folder {
@@ -29,7 +29,7 @@ struct Folder {
   Layer layer;
 };
 const Folder kFolders[] = {
-    {"platform/", kPlatform},       {"base/", kBase},    {"engine/", kEngine}, {"bind/", kBind},
+    {"platform/", kPlatform},       {"base/", kBase},       {"engine/", kEngine},  {"bind/", kBind},
     {"plugins/root/", kRootPlugin}, {"toolkit/", kToolkit}, {"plugins/", kPlugin}, {"app/", kApp},
 };
 
@@ -51,13 +51,15 @@ bool StartsWith(const std::string& text, const char* prefix) { return text.rfind
 bool IsKernel(Layer layer) { return layer == kBase || layer == kEngine || layer == kBind || layer == kRootPlugin; }
 
 // The script host: the Lua side of the engine and the compiler.
-bool IsScriptHost(const std::string& path) { return StartsWith(path, "engine/lua/") || StartsWith(path, "engine/compiler/"); }
+bool IsScriptHost(const std::string& path) {
+  return StartsWith(path, "engine/lua/") || StartsWith(path, "engine/compiler/");
+}
 
 // Headers of the operating system's file, process, thread and time services.
 bool IsSystemHeader(const std::string& name) {
-  static const char* const kNames[] = {"unistd.h", "fcntl.h", "dirent.h", "dlfcn.h",  "execinfo.h", "signal.h",
-                                       "csignal",  "pthread.h", "spawn.h", "pwd.h",   "time.h",     "ctime",
-                                       "chrono",   "thread",  "poll.h",   "netdb.h", "strings.h"};
+  static const char* const kNames[] = {"unistd.h", "fcntl.h",   "dirent.h", "dlfcn.h", "execinfo.h", "signal.h",
+                                       "csignal",  "pthread.h", "spawn.h",  "pwd.h",   "time.h",     "ctime",
+                                       "chrono",   "thread",    "poll.h",   "netdb.h", "strings.h"};
   if (StartsWith(name, "sys/") || StartsWith(name, "arpa/") || StartsWith(name, "netinet/")) return true;
   return std::find_if(std::begin(kNames), std::end(kNames), [&](const char* n) { return name == n; }) !=
          std::end(kNames);

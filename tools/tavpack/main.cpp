@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/serial/SerialXML.h"
 #include "base/SerialMembers.h"
+#include "base/serial/SerialXML.h"
 #include "engine/Files.h"
 #include "plugins/root/package/Package.h"
 

@@ -4,8 +4,8 @@
 
 #include "base/Abstract.h"
 #include "base/AbstractMeta.h"
-#include "base/SerialMembers.h"
 #include "base/Log.h"
+#include "base/SerialMembers.h"
 #include "base/Strings.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/script/Script.h"
@@ -16,25 +16,41 @@ namespace {
 
 // mVariant converted to the kind of the member.
 template <class T> T FromVariant(const Root::Variant& v) {
-  if constexpr (std::is_same_v<T, bool>) return v.Get_Bool();
-  else if constexpr (std::is_same_v<T, uint8_t>) return v.Get_Byte();
-  else if constexpr (std::is_same_v<T, short>) return v.Get_Short();
-  else if constexpr (std::is_same_v<T, int>) return v.Get_Int();
-  else if constexpr (std::is_same_v<T, int64_t>) return v.Get_Long();
-  else if constexpr (std::is_same_v<T, float>) return v.Get_Float();
-  else if constexpr (std::is_same_v<T, double>) return v.Get_Double();
-  else return v.Get_String();
+  if constexpr (std::is_same_v<T, bool>)
+    return v.Get_Bool();
+  else if constexpr (std::is_same_v<T, uint8_t>)
+    return v.Get_Byte();
+  else if constexpr (std::is_same_v<T, short>)
+    return v.Get_Short();
+  else if constexpr (std::is_same_v<T, int>)
+    return v.Get_Int();
+  else if constexpr (std::is_same_v<T, int64_t>)
+    return v.Get_Long();
+  else if constexpr (std::is_same_v<T, float>)
+    return v.Get_Float();
+  else if constexpr (std::is_same_v<T, double>)
+    return v.Get_Double();
+  else
+    return v.Get_String();
 }
 
 template <class T> void ToVariant(Root::Variant& v, const T& value) {
-  if constexpr (std::is_same_v<T, bool>) v.Set_Bool(value);
-  else if constexpr (std::is_same_v<T, uint8_t>) v.Set_Byte(value);
-  else if constexpr (std::is_same_v<T, short>) v.Set_Short(value);
-  else if constexpr (std::is_same_v<T, int>) v.Set_Int(value);
-  else if constexpr (std::is_same_v<T, int64_t>) v.Set_Long(value);
-  else if constexpr (std::is_same_v<T, float>) v.Set_Float(value);
-  else if constexpr (std::is_same_v<T, double>) v.Set_Double(value);
-  else v.Set_String(value);
+  if constexpr (std::is_same_v<T, bool>)
+    v.Set_Bool(value);
+  else if constexpr (std::is_same_v<T, uint8_t>)
+    v.Set_Byte(value);
+  else if constexpr (std::is_same_v<T, short>)
+    v.Set_Short(value);
+  else if constexpr (std::is_same_v<T, int>)
+    v.Set_Int(value);
+  else if constexpr (std::is_same_v<T, int64_t>)
+    v.Set_Long(value);
+  else if constexpr (std::is_same_v<T, float>)
+    v.Set_Float(value);
+  else if constexpr (std::is_same_v<T, double>)
+    v.Set_Double(value);
+  else
+    v.Set_String(value);
 }
 
 String Text(const char* name) { return name ? String(name) : String(); }
@@ -421,8 +437,7 @@ void SerialVariantWrite::Serialize(const char* name, const StringArray& names, i
   }
 }
 
-template <class T>
-void SerialVariantWrite::WriteFlags(const char* name, const StringArray& names, T value, int bits) {
+template <class T> void SerialVariantWrite::WriteFlags(const char* name, const StringArray& names, T value, int bits) {
   if (!IsValueTarget(name)) return;
   if (InScriptMode()) return ScriptStep();
   if (!(mChangeFlags & kChangeConstantNames)) {

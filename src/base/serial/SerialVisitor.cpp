@@ -47,8 +47,8 @@ void SerialVisitor::SerializeAPINode(const char* name, WeakPtr<Root::APINode>& n
 }
 
 void SerialVisitor::SerializeResource(const char* name, WeakPtr<Abstract>& resource,
-                                      StrongPtr<Root::APINode> expectedType, const String& defaultURI,
-                                      bool* touched, bool element) {
+                                      StrongPtr<Root::APINode> expectedType, const String& defaultURI, bool* touched,
+                                      bool element) {
   StrongPtr<Abstract> copy = resource.lock();
   if (!copy || !mReferenceCallback || !Matches(*copy)) return;
   mReferenceCallback(this, mThis, name, copy, touched, true);

@@ -11,8 +11,8 @@ namespace TAV {
 class SerialVisitor : public Serial {
  public:
   // (visitor, owner object, member name, object)
-  using ObjectCallback = std::function<void(Serial* serial, const StrongPtr<Abstract>& owner, const char* member,
-                                            Abstract& object)>;
+  using ObjectCallback =
+      std::function<void(Serial* serial, const StrongPtr<Abstract>& owner, const char* member, Abstract& object)>;
   // (visitor, owner object, member name, the reference it may replace,
   //  touched flag, true for API-node and resource references)
   using ReferenceCallback = std::function<void(Serial* serial, const StrongPtr<Abstract>& owner, const char* member,

@@ -28,8 +28,8 @@ bool IsWhitespace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\
 // The escapes of string literals: the byte after the backslash and what it
 // stands for.
 constexpr std::pair<char, char> kEscapes[] = {
-    {'n', '\n'}, {'t', '\t'}, {'r', '\r'}, {'a', '\a'}, {'b', '\b'},  {'f', '\f'},
-    {'v', '\v'}, {'"', '"'},  {'\'', '\''}, {'?', '?'}, {'\\', '\\'},
+    {'n', '\n'}, {'t', '\t'}, {'r', '\r'},  {'a', '\a'}, {'b', '\b'},  {'f', '\f'},
+    {'v', '\v'}, {'"', '"'},  {'\'', '\''}, {'?', '?'},  {'\\', '\\'},
 };
 
 // The prefixed integer forms: "0x" with hexadecimal and "0b" with binary digits.

@@ -4,10 +4,10 @@
 
 #include "base/Abstract.h"
 #include "base/Strings.h"
+#include "base/Variant.h"
 #include "engine/lua/ScriptContext.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/script/Script.h"
-#include "base/Variant.h"
 
 namespace TAV {
 
@@ -149,7 +149,8 @@ TranscriptionOperand ResolveSymbol(TranscriptionContext& context, const String& 
     const NodePtr& function = running->mFunction;
     if (function->Is(Kind::E_property) && name == "Value" && running->mLocals.mValues.count("Value"))
       return {name, function->Get_Type(), 0, {}};
-    if (function->Is(Kind::E_event) && name == "owner" && running->mClassNode) return {name, running->mClassNode, 0, {}};
+    if (function->Is(Kind::E_event) && name == "owner" && running->mClassNode)
+      return {name, running->mClassNode, 0, {}};
     if (NodePtr parameter = ChildNamed(function, name)) return NodeOperand(name, parameter);
   }
   if (running && running->mClassNode) {
@@ -168,7 +169,8 @@ void ResolveIdentifier(TranscriptionContext& context, const Array<TranscriptionO
   for (int i = 0; i < operands.size(); ++i) {
     const TranscriptionOperand& operand = operands[i];
     if (NodePtr type = operand.type.lock()) {
-      if (type->m_Visibility == kSecret) ReportTranscriptionError(context, "Identifier \"" + operand.text + "\" not defined.");
+      if (type->m_Visibility == kSecret)
+        ReportTranscriptionError(context, "Identifier \"" + operand.text + "\" not defined.");
       continue;
     }
     NodePtr node = operand.node.lock();
@@ -222,8 +224,9 @@ TranscriptionOperand TranscribeTernary(TranscriptionContext& context, const Tran
   } else {
     common = PromoteTypes(yesType, noType, TypePromotion::Conditional);
   }
-  String text = TranscribeLogicOperator(context, "?", TranscribeToNumber(context, condition, BuiltInType(&API::mTypeBool)),
-                                        TranscribeToNumber(context, yes, common), TranscribeToNumber(context, no, common));
+  String text =
+      TranscribeLogicOperator(context, "?", TranscribeToNumber(context, condition, BuiltInType(&API::mTypeBool)),
+                              TranscribeToNumber(context, yes, common), TranscribeToNumber(context, no, common));
   return {text, yes.type, yes.flags, {}};
 }
 

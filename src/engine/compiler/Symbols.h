@@ -43,7 +43,8 @@ void ResolveIdentifier(TranscriptionContext& context, const Array<TranscriptionO
 // The operand's text as a value: a function reference becomes a call.
 String TranscribeOperand(TranscriptionContext& context, const TranscriptionOperand& operand);
 // The operand's value text converted to the target type (none: unchanged).
-String TranscribeToNumber(TranscriptionContext& context, const TranscriptionOperand& operand, const StrongPtr<Root::APINode>& target);
+String TranscribeToNumber(TranscriptionContext& context, const TranscriptionOperand& operand,
+                          const StrongPtr<Root::APINode>& target);
 // The Lua text of one operator application; b and c are empty for
 // one-operand operators, c is used by "?" only.
 String TranscribeLogicOperator(TranscriptionContext& context, const String& op, const String& a, const String& b,

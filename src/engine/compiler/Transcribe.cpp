@@ -8,9 +8,10 @@
 #include <cstdlib>
 #include <deque>
 
-#include "engine/API.h"
 #include "base/Log.h"
 #include "base/Strings.h"
+#include "base/Variant.h"
+#include "engine/API.h"
 #include "engine/compiler/Symbols.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
@@ -19,7 +20,6 @@
 #include "plugins/root/script/Script.h"
 #include "plugins/root/script/ScriptNode.h"
 #include "plugins/root/text/Text.h"
-#include "base/Variant.h"
 
 namespace TAV {
 
@@ -43,11 +43,20 @@ struct SilentNode {
   bool body;
 };
 constexpr SilentNode kSilentNodes[] = {
-    {"Root.Start", false},           {"Root.Comment", false},         {"Root.Value.Branch", false},
-    {"Root.SubScript", true},        {"Root.LoopRepeat", true},       {"Root.LoopNumeric", true},
-    {"Root.LoopInfinite", true},     {"Root.LoopWhile", true},        {"Root.LoopUntil", true},
-    {"Root.LoopArray", true},        {"Root.LoopArrayReverse", true}, {"Root.BranchSwitch", false},
-    {"Root.BranchDifference", false}, {"Root.BranchRange", false},
+    {"Root.Start", false},
+    {"Root.Comment", false},
+    {"Root.Value.Branch", false},
+    {"Root.SubScript", true},
+    {"Root.LoopRepeat", true},
+    {"Root.LoopNumeric", true},
+    {"Root.LoopInfinite", true},
+    {"Root.LoopWhile", true},
+    {"Root.LoopUntil", true},
+    {"Root.LoopArray", true},
+    {"Root.LoopArrayReverse", true},
+    {"Root.BranchSwitch", false},
+    {"Root.BranchDifference", false},
+    {"Root.BranchRange", false},
 };
 
 const SilentNode* FindSilent(const String& uri) {
@@ -143,8 +152,7 @@ class NodeWalk {
     String uri = mLast ? mLast->Func_GetURI() : String();
     NodePtr type = mLast ? mLast->Get_Type().lock() : NodePtr();
     bool function = mLast && mLast->Is(Kind::E_function);
-    if (function && type && type == BuiltInType(&API::mTypeBool) &&
-        (mNode.m_Connections.size() == 2 || mNode.m_Wait))
+    if (function && type && type == BuiltInType(&API::mTypeBool) && (mNode.m_Connections.size() == 2 || mNode.m_Wait))
       return mNode.m_Wait ? Waiting() : Condition();
     if (function && type && type == BuiltInType(&API::mTypeInt) &&
         ((static_cast<uint32_t>(mLast->m_Flags) & kBranchesFlag) ||
@@ -196,8 +204,7 @@ class NodeWalk {
   }
 
   String Difference() {
-    String condition =
-        "Math.Absolute((" + Argument(0) + ") - (" + Argument(1) + ")) <= (" + Argument(2) + ")";
+    String condition = "Math.Absolute((" + Argument(0) + ") - (" + Argument(1) + ")) <= (" + Argument(2) + ")";
     String yes = Walk(TargetAt(mNode, 0));
     String text = Part(0, condition, yes);
     if (GraphPtr no = TargetAt(mNode, 1)) text += Part(2, "", Walk(no));

@@ -65,8 +65,8 @@ String TranscribeWhile(TranscriptionContext& context, const String& condition, c
 // Declares the next quick local ("var" + number, written into `name`),
 // assigns the value and records the local with its type (deduced from the
 // value when none is given) in the script context and its script.
-String DeduceQuickLocal(TranscriptionContext& context, String& name, StrongPtr<Root::APINode> type,
-                        const String& value, const String& indent);
+String DeduceQuickLocal(TranscriptionContext& context, String& name, StrongPtr<Root::APINode> type, const String& value,
+                        const String& indent);
 // The argument list of a call of `function`, brace lists rewritten into
 // array merges or constructor calls of the parameter's type.
 String TranscribeArguments(TranscriptionContext& context, const StrongPtr<Root::APINode>& function,

@@ -8,12 +8,12 @@
 
 #include <memory>
 
-#include "engine/lua/LuaValues.h"
-#include "engine/lua/LuaVariant.h"
 #include "base/Log.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/LuaAPI.h"
 #include "engine/lua/LuaInstance.h"
+#include "engine/lua/LuaValues.h"
+#include "engine/lua/LuaVariant.h"
 #include "engine/lua/ScriptContext.h"
 #include "engine/lua/ScripterLua.h"
 #include "plugins/root/api/APINode.h"
@@ -111,8 +111,8 @@ int RunChild(lua_State* state, ScriptContext& caller, const NodePtr& definition,
 }  // namespace
 
 String LuaArgumentCountMessage(const String& name, int expected, int given) {
-  return "Function '" + name + "' expected " + std::to_string(expected) + " argument(s), but " +
-         std::to_string(given) + " was provided.";
+  return "Function '" + name + "' expected " + std::to_string(expected) + " argument(s), but " + std::to_string(given) +
+         " was provided.";
 }
 
 String LuaArgumentRangeMessage(const String& name, int low, int high, int given) {
@@ -143,8 +143,8 @@ int LuaCallFunction(lua_State* state) {
 
   ScriptContext* caller = ScripterLua::GetRunningContext(state);
   if (!caller) FailedAssertion("context");
-  const bool makesChild = !(definition->Has(Generated::E_constructor) || definition->Has(Generated::E_cloner)) ||
-                          definition->m_Script;
+  const bool makesChild =
+      !(definition->Has(Generated::E_constructor) || definition->Has(Generated::E_cloner)) || definition->m_Script;
   if (makesChild && !caller->mChildContext) {
     // Instances of object resources come with their class and owner once
     // instances exist; until then a call has neither.
@@ -187,7 +187,8 @@ int LuaCallFunction(lua_State* state) {
 
   const String name = node->Func_GetURI();
   if (ExpectsValue(*node) && !HoldsValue(result)) {
-    if (!caller->mEngine || !caller->mEngine->mStopped) Log(0, Level::Error, "Function expected a return value: " + name);
+    if (!caller->mEngine || !caller->mEngine->mStopped)
+      Log(0, Level::Error, "Function expected a return value: " + name);
     return 0;
   }
   if (!ExpectsValue(*node) && HoldsValue(result)) {

@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
-#include "engine/lua/LuaValues.h"
 #include "base/Log.h"
+#include "base/Variant.h"
 #include "engine/lua/LuaAPI.h"
 #include "engine/lua/LuaNames.h"
-#include "base/Variant.h"
+#include "engine/lua/LuaValues.h"
 
 namespace TAV {
 

@@ -4,15 +4,15 @@
 // and give nil; wrong values raise Lua errors.
 #include <lua.hpp>
 
-#include "engine/lua/LuaValues.h"
-#include "engine/lua/LuaVariant.h"
-#include "engine/API.h"
 #include "base/Log.h"
+#include "base/Variant.h"
+#include "engine/API.h"
 #include "engine/lua/LuaAPI.h"
 #include "engine/lua/LuaInstance.h"
 #include "engine/lua/LuaNames.h"
+#include "engine/lua/LuaValues.h"
+#include "engine/lua/LuaVariant.h"
 #include "plugins/root/api/APINode.h"
-#include "base/Variant.h"
 
 namespace TAV {
 
@@ -166,8 +166,8 @@ bool FindMember(lua_State* state, const NodePtr& node, LuaInstanceKind kind, boo
   if (!child->Get_HasInstanceParameter()) return true;
   instance = LuaInstanceOf(state, 1, kind);
   if (!instance.mAddress) {
-    Log(0, Level::Error, (reading ? "Function expected instance: " : "Property expected instance: ") +
-                             child->Func_GetURI());
+    Log(0, Level::Error,
+        (reading ? "Function expected instance: " : "Property expected instance: ") + child->Func_GetURI());
     return false;
   }
   if (checkType) LuaCheckInstanceType(state, 1, instance, child->m_Parent.lock());

@@ -7,17 +7,17 @@
 #include <cstring>
 #include <string_view>
 
-#include "engine/lua/LuaValues.h"
 #include "base/Log.h"
 #include "base/NumberText.h"
+#include "engine/lua/LuaValues.h"
 
 namespace TAV {
 
 namespace {
 
 constexpr std::array<std::string_view, 21> kLuaKeywords = {
-    "and", "break", "do",  "else", "elseif", "end",    "false",  "for",  "function", "if",   "in",
-    "local", "nil", "not", "or",   "repeat", "return", "then",   "true", "until",    "while"};
+    "and",   "break", "do",  "else", "elseif", "end",    "false", "for",  "function", "if",   "in",
+    "local", "nil",   "not", "or",   "repeat", "return", "then",  "true", "until",    "while"};
 constexpr std::string_view kEscapePrefix = "___";
 // Deeper table levels describe as empty texts.
 constexpr int kMaxDescribeDepth = 10;
@@ -84,7 +84,7 @@ String LuaDescribeValue(lua_State* state, int index, int depth) {
     default:
       return text;
   }
-  // GCC 12 takes "text" + String&& for an overlapping copy (a false -Wrestrict).
+    // GCC 12 takes "text" + String&& for an overlapping copy (a false -Wrestrict).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
   text += "<" + LuaGetTypeName(state, index) + ">{\n";

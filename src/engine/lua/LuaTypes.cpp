@@ -5,16 +5,16 @@
 // constants integers. Also the equality metamethods and the collectors.
 #include <lua.hpp>
 
-#include "engine/lua/LuaValues.h"
-#include "engine/API.h"
 #include "base/Log.h"
 #include "base/Strings.h"
+#include "base/Variant.h"
+#include "engine/API.h"
 #include "engine/lua/LuaAPI.h"
 #include "engine/lua/LuaInstance.h"
 #include "engine/lua/LuaNames.h"
+#include "engine/lua/LuaValues.h"
 #include "engine/lua/ScripterLua.h"
 #include "plugins/root/api/APINode.h"
-#include "base/Variant.h"
 
 namespace TAV {
 

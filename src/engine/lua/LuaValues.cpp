@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "base/Abstract.h"
-#include "engine/lua/LuaArrays.h"
-#include "engine/lua/LuaVariant.h"
-#include "engine/API.h"
 #include "base/Log.h"
 #include "base/NumberText.h"
 #include "base/Strings.h"
+#include "engine/API.h"
+#include "engine/lua/LuaArrays.h"
+#include "engine/lua/LuaVariant.h"
 #include "plugins/root/api/APINode.h"
 
 namespace TAV {
@@ -342,8 +342,8 @@ void LuaPushVariant(lua_State* state, const Variant& value) {
   using Flags = Root::Enum_APINodeFlags;
   LuaNodePtr type = value.Get_Type().lock();
   Flags flags = value.Get_Flags();
-  if (type && !(type->Is(Root::Enum_APINodeType::E_type) || type->Is(Root::Enum_APINodeType::E_class) ||
-                type->Get_IsEnumInt()))
+  if (type &&
+      !(type->Is(Root::Enum_APINodeType::E_type) || type->Is(Root::Enum_APINodeType::E_class) || type->Get_IsEnumInt()))
     FailedAssertion("!type || type->Is(E_type) || type->Is(E_class) || type->Get_IsEnumInt()");
   if (Root::HasAny(flags, Flags::E_array)) {
     LuaPushVariantArray(state, value);

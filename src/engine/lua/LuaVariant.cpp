@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "base/Abstract.h"
-#include "engine/lua/LuaArrays.h"
-#include "engine/lua/LuaAPI.h"
-#include "engine/API.h"
 #include "base/Log.h"
+#include "engine/API.h"
+#include "engine/lua/LuaAPI.h"
+#include "engine/lua/LuaArrays.h"
 #include "plugins/root/api/APINode.h"
 
 namespace TAV {
@@ -376,15 +376,16 @@ void LuaPullIntoVariant(lua_State* state, Variant& target) {
       } else {
         // Pointer elements are read with the array's type, so an array
         // never holds an object that is not of it.
-        target = ArrayVariant(PullEach<E>(state, -1, [&](int entry) {
-                                if constexpr (std::is_same_v<E, WeakObject>) {
-                                  return LuaPullWeakPtr(state, entry, type);
-                                } else if constexpr (std::is_same_v<E, ObjectPtr>) {
-                                  return LuaPullStrongPtr(state, entry, type);
-                                } else {
-                                  return LuaValueTraits<E>::Pull(state, entry);
-                                }
-                              }),
+        target = ArrayVariant(PullEach<E>(state, -1,
+                                          [&](int entry) {
+                                            if constexpr (std::is_same_v<E, WeakObject>) {
+                                              return LuaPullWeakPtr(state, entry, type);
+                                            } else if constexpr (std::is_same_v<E, ObjectPtr>) {
+                                              return LuaPullStrongPtr(state, entry, type);
+                                            } else {
+                                              return LuaValueTraits<E>::Pull(state, entry);
+                                            }
+                                          }),
                               type);
       }
     });
@@ -498,7 +499,7 @@ int LuaVariantArrayAccessor(lua_State* state, int code, Variant& target, ObjectP
 }
 
 int LuaTableAccessor(lua_State* state, int code) {
-  const char* text = code == static_cast<int>(LuaAccessor::E_arrayer_getat)     ? "Lua table get at"
+  const char* text = code == static_cast<int>(LuaAccessor::E_arrayer_getat)      ? "Lua table get at"
                      : code == static_cast<int>(LuaAccessor::E_arrayer_insertat) ? "Lua table insert at"
                                                                                  : nullptr;
   if (!text) {

@@ -4,10 +4,10 @@
 // variants, variant userdata) and the accessor of plain array tables.
 #include <lua.hpp>
 
-#include "base/Pointers.h"
-#include "engine/lua/LuaValues.h"
 #include "base/APINodeEnums.h"
+#include "base/Pointers.h"
 #include "base/Variant.h"
+#include "engine/lua/LuaValues.h"
 
 namespace TAV {
 

@@ -14,8 +14,9 @@ namespace {
 constexpr int kLua = static_cast<int>(Root::Enum_ScriptLanguage::E_Lua);
 
 // A structure value interpolated by its type's own function.
-template <class V, class Factor> Root::Variant Interpolated(const Root::Variant& start, const Root::Variant& end,
-                                                           double t, V (*interpolate)(const V&, const V&, Factor)) {
+template <class V, class Factor>
+Root::Variant Interpolated(const Root::Variant& start, const Root::Variant& end, double t,
+                           V (*interpolate)(const V&, const V&, Factor)) {
   const auto* from = static_cast<const V*>(start.Get_VoidPointer());
   const auto* to = static_cast<const V*>(end.Get_VoidPointer());
   V result = from && to ? interpolate(*from, *to, static_cast<Factor>(t)) : V();
@@ -39,15 +40,19 @@ Root::Variant PropertyTween::ValueAt(double t) const {
   if (Start.Get_IsArray()) {
     Array<double> values;
     for (int j = 0; j < Start.Func__Size_Array(); ++j)
-      values.push_back(Root::Math::Func_Lerp(Start.Func__GetAt_Array(j).Get_Double(),
-                                             End.Func__GetAt_Array(j).Get_Double(), t));
+      values.push_back(
+          Root::Math::Func_Lerp(Start.Func__GetAt_Array(j).Get_Double(), End.Func__GetAt_Array(j).Get_Double(), t));
     return Root::Variant(values);
   }
   if (Start.Get_Flags() == Root::Enum_APINodeFlags::E_cpointer) {
-    if (IsType(Start, Root::Vector2::sType)) return Interpolated<Root::Vector2, double>(Start, End, t, &Root::Vector2::Func_Lerp);
-    if (IsType(Start, Root::Vector3::sType)) return Interpolated<Root::Vector3, double>(Start, End, t, &Root::Vector3::Func_Lerp);
-    if (IsType(Start, Root::Vector4::sType)) return Interpolated<Root::Vector4, double>(Start, End, t, &Root::Vector4::Func_Slerp);
-    if (IsType(Start, Root::Color::sType)) return Interpolated<Root::Color, float>(Start, End, t, &Root::Color::Func_Lerp);
+    if (IsType(Start, Root::Vector2::sType))
+      return Interpolated<Root::Vector2, double>(Start, End, t, &Root::Vector2::Func_Lerp);
+    if (IsType(Start, Root::Vector3::sType))
+      return Interpolated<Root::Vector3, double>(Start, End, t, &Root::Vector3::Func_Lerp);
+    if (IsType(Start, Root::Vector4::sType))
+      return Interpolated<Root::Vector4, double>(Start, End, t, &Root::Vector4::Func_Slerp);
+    if (IsType(Start, Root::Color::sType))
+      return Interpolated<Root::Color, float>(Start, End, t, &Root::Color::Func_Lerp);
     if (IsType(Start, Root::ColorHDR::sType))
       return Interpolated<Root::ColorHDR, float>(Start, End, t, &Root::ColorHDR::Func_Lerp);
   }

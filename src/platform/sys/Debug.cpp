@@ -1,10 +1,10 @@
 #include "platform/sys/Debug.h"
 
+#include <cxxabi.h>
+#include <execinfo.h>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <cxxabi.h>
-#include <execinfo.h>
 #include <fstream>
 #include <memory>
 
@@ -30,8 +30,8 @@ std::string DemangleFrame(const char* frame) {
   if (open == std::string::npos || plus == std::string::npos || plus == open + 1) return text;
   std::string mangled = text.substr(open + 1, plus - open - 1);
   int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> name(
-      abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status), &std::free);
+  std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status),
+                                                   &std::free);
   if (status != 0 || !name) return text;
   return text.substr(0, open + 1) + name.get() + text.substr(plus);
 }
@@ -51,11 +51,16 @@ std::string CaptureStackTrace(int skipFrames) {
 
 uint32_t ExceptionCodeForSignal(int signal, int signalCode) {
   switch (signal) {
-    case SIGSEGV: return kAccessViolation;
-    case SIGBUS: return kInPageError;
-    case SIGILL: return kIllegalInstruction;
-    case SIGFPE: return signalCode == FPE_INTDIV ? kIntegerDivideByZero : kFloatInvalid;
-    default: return 0;
+    case SIGSEGV:
+      return kAccessViolation;
+    case SIGBUS:
+      return kInPageError;
+    case SIGILL:
+      return kIllegalInstruction;
+    case SIGFPE:
+      return signalCode == FPE_INTDIV ? kIntegerDivideByZero : kFloatInvalid;
+    default:
+      return 0;
   }
 }
 

@@ -1,14 +1,14 @@
 #include "platform/sys/Process.h"
 
-#include <fstream>
 #include <sys/resource.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <fstream>
 
+#include <spawn.h>
 #include <climits>
 #include <cstdlib>
-#include <spawn.h>
 
 extern char** environ;
 

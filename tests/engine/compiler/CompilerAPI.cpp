@@ -1,10 +1,10 @@
 #include "CompilerAPI.h"
 
+#include "base/Strings.h"
+#include "base/Variant.h"
 #include "base/serial/SerialXML.h"
 #include "engine/API.h"
-#include "base/Strings.h"
 #include "engine/Files.h"
-#include "base/Variant.h"
 
 namespace tavtest {
 
@@ -85,8 +85,7 @@ constexpr DescribedNode kRootNodes[] = {
     {"Root.Array.Size", Kind::E_function, "int", kOperation, "Array:Root.Variant"},
     {"Root.Array.Make", Kind::E_function, "Root.Variant", kOperation | kArray, "Values:Root.Variant"},
     {"Root.Array.Merge", Kind::E_function, "Root.Variant", kOperation | kArray, "Arrays:Root.Variant"},
-    {"Root.Array.Mid", Kind::E_function, "Root.Variant", kOperation | kArray,
-     "Array:Root.Variant,Start:int,Count:int"},
+    {"Root.Array.Mid", Kind::E_function, "Root.Variant", kOperation | kArray, "Array:Root.Variant,Start:int,Count:int"},
 
     {"Root.Text", Kind::E_class, "", Flag{}, ""},
     {"Root.Text.Concatenate", Kind::E_function, "String", kOperation, "A:String,B:String"},

@@ -75,9 +75,17 @@ const OperationCase kOperations[] = {
     {"Root.Math.Absolute", {{"x", "String"}}, "math.abs(tonumber(x))", "double", 0},
     // Comparisons and logic: 0 or 1.
     {"Root.Structure.Equal", {{"x", "int"}, {"y", "double"}}, "(((x) == (y)) and 1 or 0)", "bool", 0},
-    {"Root.Structure.Equal", {{"s", "String"}, {"y", "int"}}, "(((math.floor(tonumber(s))) == (y)) and 1 or 0)", "bool", 0},
+    {"Root.Structure.Equal",
+     {{"s", "String"}, {"y", "int"}},
+     "(((math.floor(tonumber(s))) == (y)) and 1 or 0)",
+     "bool",
+     0},
     {"Root.Structure.Equal", {{"a", "Game.Actor"}, {"b", "Game.Actor"}}, "(((a) == (b)) and 1 or 0)", "bool", 0},
-    {"Root.Structure.NotEqual", {{"v", "Root.Variant"}, {"y", "float"}}, "(((_TAV_TONUMBER(v)) ~= (y)) and 1 or 0)", "bool", 0},
+    {"Root.Structure.NotEqual",
+     {{"v", "Root.Variant"}, {"y", "float"}},
+     "(((_TAV_TONUMBER(v)) ~= (y)) and 1 or 0)",
+     "bool",
+     0},
     {"Root.Structure.LessThan", {{"x", "int"}, {"y", "int"}}, "(((x) < (y)) and 1 or 0)", "bool", 0},
     {"Root.Structure.GreaterThan", {{"x", "int"}, {"y", "int"}}, "(((x) > (y)) and 1 or 0)", "bool", 0},
     {"Root.Structure.LessEqual", {{"x", "int"}, {"y", "int"}}, "(((x) <= (y)) and 1 or 0)", "bool", 0},
@@ -90,8 +98,11 @@ const OperationCase kOperations[] = {
     {"Root.Structure.IIf", {{"c", "bool"}, {"1", "int"}, {"2.5", "float"}}, "((c ~= 0) and 1 or 2.5)", "int", 0},
     {"Root.Structure.GetByName", {{"name", "String"}}, kGetByName, "Root.Variant", 0},
     // Compare with a constant in the middle is that comparison.
-    {"Root.Structure.Compare", {{"a", "int"}, {"Root.Structure.CompareOperation.LessThan", "int"}, {"b", "int"}},
-     "(((a) < (b)) and 1 or 0)", "bool", 0},
+    {"Root.Structure.Compare",
+     {{"a", "int"}, {"Root.Structure.CompareOperation.LessThan", "int"}, {"b", "int"}},
+     "(((a) < (b)) and 1 or 0)",
+     "bool",
+     0},
     {"Root.Structure.Compare", {{"a", "int"}, {"5", "int"}, {"b", "double"}}, "(((a) >= (b)) and 1 or 0)", "bool", 0},
     // Flow, arrays and text.
     {"Root.Return", {{"x", "int"}}, "return(x)", "", 0},
@@ -164,23 +175,33 @@ const ErrorCase kErrors[] = {
     {"Root.LoopBreak", {{"a", "int"}}, "Operation required \"0\" but received \"1\" instead."},
     {"Root.Math.Add", {{"x", ""}, {"y", "int"}}, "Math operator used on undefined \"x\"."},
     {"Root.Math.Add", {{"x", "int"}, {"y", ""}}, "Math operator used on undefined \"y\"."},
-    {"Root.Math.Add", {{"a", "Game.Actor"}, {"y", ""}}, "Math operator used on non-intrinsic type \"Actor\" returned by \"a\"."},
-    {"Root.Math.Multiply", {{"x", "int"}, {"v", "Root.Variant"}},
+    {"Root.Math.Add",
+     {{"a", "Game.Actor"}, {"y", ""}},
+     "Math operator used on non-intrinsic type \"Actor\" returned by \"a\"."},
+    {"Root.Math.Multiply",
+     {{"x", "int"}, {"v", "Root.Variant"}},
      "Math operator used on non-intrinsic type \"Variant\" returned by \"v\"."},
-    {"Root.Math.Tangent", {{"v", "Root.Variant"}}, "Math operator used on non-intrinsic type \"Variant\" returned by \"v\"."},
+    {"Root.Math.Tangent",
+     {{"v", "Root.Variant"}},
+     "Math operator used on non-intrinsic type \"Variant\" returned by \"v\"."},
     {"Root.Structure.Equal", {{"x", ""}, {"y", ""}}, "Comparison operator used on undefined \"x\"."},
     {"Root.Structure.And", {{"x", "int"}, {"y", ""}}, "Comparison operator used on undefined \"y\"."},
-    {"Root.Structure.Compare", {{"a", "int"}, {"op", "String"}, {"b", "int"}},
+    {"Root.Structure.Compare",
+     {{"a", "int"}, {"op", "String"}, {"b", "int"}},
      "Intrinsic function not supported: Root.Structure.Compare"},
-    {"Root.Structure.Compare", {{"a", "int"}, {"Nothing", "int"}, {"b", "int"}},
+    {"Root.Structure.Compare",
+     {{"a", "int"}, {"Nothing", "int"}, {"b", "int"}},
      "Intrinsic function not supported: Root.Structure.Compare"},
-    {"Root.Structure.Compare", {{"a", "int"}, {"9", "int"}, {"b", "int"}},
+    {"Root.Structure.Compare",
+     {{"a", "int"}, {"9", "int"}, {"b", "int"}},
      "Intrinsic function not supported: Root.Structure.Compare"},
     {"Root.Structure.Compare", {{"a", ""}, {"9", "int"}, {"b", "int"}}, "Comparison operator used on undefined \"a\"."},
     {"Root.Math.Hypotenuse", {{"x", "int"}, {"y", "int"}}, "Intrinsic function not supported: Root.Math.Hypotenuse"},
     {"Root.Math.Hypotenuse", {{"x", "int"}}, "Operation required \"2\" but received \"1\" instead."},
     {"Root.Structure.Identity", {{"x", "int"}, {"y", ""}}, "Comparison operator used on undefined \"y\"."},
-    {"Root.Structure.Identity", {{"x", "int"}, {"y", "int"}}, "Intrinsic function not supported: Root.Structure.Identity"},
+    {"Root.Structure.Identity",
+     {{"x", "int"}, {"y", "int"}},
+     "Intrinsic function not supported: Root.Structure.Identity"},
     {"Root.Text.Reverse", {{"x", ""}, {"y", ""}}, "Intrinsic function not supported: Root.Text.Reverse"},
 };
 
@@ -202,7 +223,8 @@ TEST_P(OperationErrors, ReportedOnceAndNothingPushed) {
   EXPECT_FALSE(Transcribe(c.function, c.operands));
   EXPECT_TRUE(mContext.mOperands.empty());
   EXPECT_TRUE(mContext.mCompileFailed);
-  EXPECT_EQ(log.Messages(), std::vector<std::string>{"Transcription Error: " + String(c.message) + "\n\nExpression: e"});
+  EXPECT_EQ(log.Messages(),
+            std::vector<std::string>{"Transcription Error: " + String(c.message) + "\n\nExpression: e"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Intrinsics, OperationErrors, testing::ValuesIn(kErrors));

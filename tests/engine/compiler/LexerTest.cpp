@@ -78,7 +78,11 @@ const LexCase kCases[] = {
     {"Dollar", "a$b", {Id("a")}, false, {}},
     {"HighByte", "a \xC3\xA9", {Id("a")}, false, {}},
     {"ControlByte", "a\x01", {Id("a")}, false, {}},
-    {"CallAndIndex", "f(x, y[1]);", {Id("f"), Op("("), Id("x"), Op(","), Id("y"), Op("["), Int("1"), Op("]"), Op(")"), Op(";")}, true, {}},
+    {"CallAndIndex",
+     "f(x, y[1]);",
+     {Id("f"), Op("("), Id("x"), Op(","), Id("y"), Op("["), Int("1"), Op("]"), Op(")"), Op(";")},
+     true,
+     {}},
 };
 
 class LexerTable : public testing::TestWithParam<LexCase> {};

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "CompilerAPI.h"
+#include "base/Variant.h"
 #include "engine/compiler/Symbols.h"
 #include "engine/lua/ScriptContext.h"
 #include "kit/LogCapture.h"
 #include "plugins/root/script/Script.h"
-#include "base/Variant.h"
 
 namespace tavtest {
 namespace {
@@ -54,8 +54,8 @@ TEST_F(SymbolsTest, NamesOfTheRunningFunctionClassAndRegistry) {
   EXPECT_EQ(Describe(Resolve("Health")), "int|0|Game.Actor.Health");
   EXPECT_EQ(Describe(Resolve("Game.Actor")), "|0|Game.Actor");
   EXPECT_EQ(Describe(Resolve("Game.Player.Score")), "int|0|Game.Player.Score");
-  EXPECT_EQ(Describe(Resolve("Root.Math.Sine")), "double|" + std::to_string(TAV::kOperandIntrinsic | TAV::kOperandStatic) +
-                                                     "|Root.Math.Sine");
+  EXPECT_EQ(Describe(Resolve("Root.Math.Sine")),
+            "double|" + std::to_string(TAV::kOperandIntrinsic | TAV::kOperandStatic) + "|Root.Math.Sine");
   EXPECT_EQ(Describe(Resolve("Nowhere")), "|0|");
   EXPECT_EQ(Resolve("Nowhere").text, "Nowhere");
 }
@@ -122,9 +122,13 @@ TEST_F(SymbolsTest, OperandChecksReportEachOperandThatIsNoValue) {
       {Operand("h", "Game.Hidden"), nullptr, 0, "Identifier \"h\" not defined."},
       {{"Game.Actor", {}, 0, mActor}, nullptr, 0, ""},
       {{"Game.Actor", {}, 0, mActor}, takesNode, 1, ""},
-      {{"Game.Actor", {}, 0, mActor}, takesNode, 0,
+      {{"Game.Actor", {}, 0, mActor},
+       takesNode,
+       0,
        "Identifier \"Game.Actor\" specifies a type and not a variable or expression."},
-      {{"Game.Actor", {}, 0, mActor}, mActor, 5,
+      {{"Game.Actor", {}, 0, mActor},
+       mActor,
+       5,
        "Identifier \"Game.Actor\" specifies a type and not a variable or expression."},
       {{"Game.Secret", {}, 0, secretNode}, nullptr, 0, "Identifier \"Game.Secret\" not defined."},
       {Operand("nothing"), nullptr, 0, "Identifier \"nothing\" not defined."},
@@ -148,7 +152,8 @@ TEST_F(SymbolsTest, EveryOperandIsCheckedAndOnlyTheFirstFailureLogged) {
   LogCapture log;
   TAV::ResolveIdentifier(mContext, {Operand("a"), Operand("b", "int"), Operand("c")}, nullptr);
   EXPECT_TRUE(mContext.mCompileFailed);
-  EXPECT_EQ(log.Messages(), std::vector<std::string>{"Transcription Error: Identifier \"a\" not defined.\n\nExpression: "});
+  EXPECT_EQ(log.Messages(),
+            std::vector<std::string>{"Transcription Error: Identifier \"a\" not defined.\n\nExpression: "});
 }
 
 TEST_F(SymbolsTest, FunctionReferencesBecomeCalls) {
@@ -235,10 +240,14 @@ TEST_F(SymbolsTest, TheConditionalOperatorKeepsTheTypeOfItsFirstValue) {
       {Operand("c", "bool"), Operand("s", "String"), Operand("2", "int"), "((c ~= 0) and s or 2)", "String"},
       {Operand("c", "bool"), Operand("1", "int"), Operand("v", "Root.Variant"),
        "((c ~= 0) and 1 or math.floor(_TAV_TONUMBER(v)))", "int"},
-      {Operand("c", "bool"), Operand("v", "Root.Variant"), Operand("1", "int"), "((c ~= 0) and v or 1)", "Root.Variant"},
+      {Operand("c", "bool"), Operand("v", "Root.Variant"), Operand("1", "int"), "((c ~= 0) and v or 1)",
+       "Root.Variant"},
       {Operand("c", "bool"), Operand("x"), Operand("s", "String"), "((c ~= 0) and x or s)", ""},
-      {{"Game.Ready", ready->Get_Type(), 0, ready}, Operand("1", "int"), Operand("2", "int"),
-       "((Game.Ready() ~= 0) and 1 or 2)", "int"},
+      {{"Game.Ready", ready->Get_Type(), 0, ready},
+       Operand("1", "int"),
+       Operand("2", "int"),
+       "((Game.Ready() ~= 0) and 1 or 2)",
+       "int"},
   };
   for (const Case& c : cases) {
     TranscriptionOperand result = TAV::TranscribeTernary(mContext, c.condition, c.yes, c.no);
@@ -246,8 +255,8 @@ TEST_F(SymbolsTest, TheConditionalOperatorKeepsTheTypeOfItsFirstValue) {
     EXPECT_EQ(TypeName(result), c.type) << c.text;
     EXPECT_TRUE(result.node.expired());
   }
-  TranscriptionOperand flagged = TAV::TranscribeTernary(mContext, Operand("c", "bool"), Operand("a", "int", 0x800),
-                                                        Operand("b", "int"));
+  TranscriptionOperand flagged =
+      TAV::TranscribeTernary(mContext, Operand("c", "bool"), Operand("a", "int", 0x800), Operand("b", "int"));
   EXPECT_EQ(flagged.flags, 0x800);
 }
 

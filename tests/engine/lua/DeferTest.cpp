@@ -16,7 +16,8 @@ class Deferred : public FakeFrame {};
 
 TEST_F(Deferred, WaitUntilRunsAtOnceWhenTheConditionHolds) {
   int runs = 0;
-  TAV::WaitUntil("DeferTest.cpp", 10, [] { return true; }, [&] { ++runs; });
+  TAV::WaitUntil(
+      "DeferTest.cpp", 10, [] { return true; }, [&] { ++runs; });
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(SystemInfo::s_WaitCallbacks.size(), 0);
 }
@@ -24,7 +25,8 @@ TEST_F(Deferred, WaitUntilRunsAtOnceWhenTheConditionHolds) {
 TEST_F(Deferred, WaitUntilQueuesOneEntryThatRunsOnceWhenTheConditionHolds) {
   bool ready = false;
   int runs = 0;
-  TAV::WaitUntil("DeferTest.cpp", 20, [&] { return ready; }, [&] { ++runs; });
+  TAV::WaitUntil(
+      "DeferTest.cpp", 20, [&] { return ready; }, [&] { ++runs; });
   ASSERT_EQ(SystemInfo::s_WaitCallbacks.size(), 1);
   const Root::WaitCallback& entry = TAV::GetWaitCallbackFromBack(0);
   EXPECT_EQ(entry.m_ResetFile, "DeferTest.cpp");
@@ -59,7 +61,8 @@ TEST_F(Deferred, DeferQueuesAnEntryWithoutConditionForTheNextFrame) {
 TEST_F(Deferred, EmptyFunctionObjectsAreRefused) {
   LogCapture log;
   TAV::WaitUntil("DeferTest.cpp", 40, nullptr, [] {});
-  TAV::WaitUntil("DeferTest.cpp", 41, [] { return false; }, nullptr);
+  TAV::WaitUntil(
+      "DeferTest.cpp", 41, [] { return false; }, nullptr);
   TAV::Defer("DeferTest.cpp", 42, "", nullptr);
   EXPECT_EQ(SystemInfo::s_WaitCallbacks.size(), 0);
   EXPECT_TRUE(log.Has(TAV::Level::Error, "Wait condition or action is empty: DeferTest.cpp:40"));
@@ -70,7 +73,8 @@ TEST_F(Deferred, NativeCallbacksBindToTheirNodesWhenTheRegistryHasThem) {
   NodePtr ccallback = AddNode(mRoot, Kind::E_class, "CCallback", "Root.Abstract");
   NodePtr callVoid = AddNode(ccallback, Kind::E_function, "CallVoid");
   NodePtr callBool = AddNode(ccallback, Kind::E_function, "CallBool", "bool");
-  TAV::WaitUntil("DeferTest.cpp", 50, [] { return false; }, [] {});
+  TAV::WaitUntil(
+      "DeferTest.cpp", 50, [] { return false; }, [] {});
   const Root::WaitCallback& entry = TAV::GetWaitCallbackFromBack(0);
   EXPECT_EQ(entry.m_Action.m_Function.lock(), callVoid);
   EXPECT_EQ(entry.m_Condition.m_Function.lock(), callBool);

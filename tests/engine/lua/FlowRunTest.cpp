@@ -4,13 +4,13 @@
 // reached twice is jumped to.
 #include <gtest/gtest.h>
 
-#include "kit/LuaHost.h"
+#include "base/Variant.h"
 #include "base/serial/SerialXML.h"
 #include "bind/LuaWrappers.h"
 #include "engine/lua/NativeCallGuard.h"
 #include "kit/LogCapture.h"
+#include "kit/LuaHost.h"
 #include "plugins/root/script/ScriptNode.h"
-#include "base/Variant.h"
 
 namespace tavtest {
 namespace {
@@ -109,7 +109,8 @@ TEST_F(FlowRun, AReturnNodeEndsTheRun) {
   TAV::StrongPtr<Root::Script> script = Root::Script::Func__New();
   script->Func_Clear();
   TAV::Array<TAV::StrongPtr<Root::ScriptNode>> nodes;
-  for (const auto& [name, argument] : {std::pair{"Game.Step", ""}, std::pair{"Root.Return", "7"}, std::pair{"Game.Step", ""}}) {
+  for (const auto& [name, argument] :
+       {std::pair{"Game.Step", ""}, std::pair{"Root.Return", "7"}, std::pair{"Game.Step", ""}}) {
     TAV::StrongPtr<Root::ScriptNode> node = Root::ScriptNode::Func__New();
     Root::ScriptNodeEntry entry;
     entry.m_Node = name;

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "kit/LuaHost.h"
 #include "base/Log.h"
 #include "engine/lua/LineStepper.h"
 #include "kit/LogCapture.h"
+#include "kit/LuaHost.h"
 
 namespace tavtest {
 namespace {
@@ -46,51 +46,51 @@ const char* const kIfA = "if a then return 1 else return 0 end";
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, PrepareCases,
-    testing::Values(
-        PrepareCase{"IfElse",
-                    {"if a then", "  x = 1", "else", "\tx = 2", "end"},
-                    {kIfA, "x = 1", "", "x = 2", ""},
-                    {1, 0, 0, 0, 0},
-                    {1, 5, 3, 4, 5},
-                    {2, 5, 5, 5, 5},
-                    {}},
-        PrepareCase{"ElseIf",
-                    {"if a then", "x = 1", "elseif b then", "x = 2", "end"},
-                    {kIfA, "x = 1", "if b then return 1 else return 0 end", "x = 2", ""},
-                    {1, 0, 1, 0, 0},
-                    {1, 5, 3, 4, 5},
-                    {2, 5, 5, 5, 5},
-                    {}},
-        PrepareCase{"While",
-                    {"while i < 3 do  ", "i = i + 1", "end"},
-                    {"if  i < 3  then return 1 else return 0 end", "i = i + 1", ""},
-                    {2, 0, 0},
-                    {1, 2, 0},
-                    {3, 3, 3},
-                    {}},
-        PrepareCase{"BreakInsideIfAfterACompleteIf",
-                    {"while true do", "if a then", "y = 1", "end", "if b then", "break", "end", "end"},
-                    {"if  true  then return 1 else return 0 end", kIfA, "y = 1", "",
-                     "if b then return 1 else return 0 end", "", "", ""},
-                    {2, 1, 0, 0, 1, 0, 0, 0},
-                    {1, 2, 3, 4, 5, 8, 7, 0},
-                    {8, 4, 8, 8, 7, 8, 8, 8},
-                    {}},
-        PrepareCase{"RepeatUntil",
-                    {"repeat", "i = i + 1", "until i > 2 "},
-                    {"", "i = i + 1", "if i > 2 then return 1 else return 0 end"},
-                    {0, 0, 3},
-                    {1, 2, 3},
-                    {3, 3, 0},
-                    {}},
-        PrepareCase{"Goto", {"goto g1", "x = 1", "::g1::"}, {"", "x = 1", ""}, {0, 0, 0}, {2, 2, 3}, {3, 3, 3}, {}},
-        PrepareCase{"Locals",
-                    {"local n = 5", "local m", "return n"},
-                    {"n = 5", "", "return n"},
-                    {0, 0, 4},
-                    {1, 2, 3},
-                    {3, 3, 3},
-                    {"n", "m"}}),
+    testing::Values(PrepareCase{"IfElse",
+                                {"if a then", "  x = 1", "else", "\tx = 2", "end"},
+                                {kIfA, "x = 1", "", "x = 2", ""},
+                                {1, 0, 0, 0, 0},
+                                {1, 5, 3, 4, 5},
+                                {2, 5, 5, 5, 5},
+                                {}},
+                    PrepareCase{"ElseIf",
+                                {"if a then", "x = 1", "elseif b then", "x = 2", "end"},
+                                {kIfA, "x = 1", "if b then return 1 else return 0 end", "x = 2", ""},
+                                {1, 0, 1, 0, 0},
+                                {1, 5, 3, 4, 5},
+                                {2, 5, 5, 5, 5},
+                                {}},
+                    PrepareCase{"While",
+                                {"while i < 3 do  ", "i = i + 1", "end"},
+                                {"if  i < 3  then return 1 else return 0 end", "i = i + 1", ""},
+                                {2, 0, 0},
+                                {1, 2, 0},
+                                {3, 3, 3},
+                                {}},
+                    PrepareCase{"BreakInsideIfAfterACompleteIf",
+                                {"while true do", "if a then", "y = 1", "end", "if b then", "break", "end", "end"},
+                                {"if  true  then return 1 else return 0 end", kIfA, "y = 1", "",
+                                 "if b then return 1 else return 0 end", "", "", ""},
+                                {2, 1, 0, 0, 1, 0, 0, 0},
+                                {1, 2, 3, 4, 5, 8, 7, 0},
+                                {8, 4, 8, 8, 7, 8, 8, 8},
+                                {}},
+                    PrepareCase{"RepeatUntil",
+                                {"repeat", "i = i + 1", "until i > 2 "},
+                                {"", "i = i + 1", "if i > 2 then return 1 else return 0 end"},
+                                {0, 0, 3},
+                                {1, 2, 3},
+                                {3, 3, 0},
+                                {}},
+                    PrepareCase{
+                        "Goto", {"goto g1", "x = 1", "::g1::"}, {"", "x = 1", ""}, {0, 0, 0}, {2, 2, 3}, {3, 3, 3}, {}},
+                    PrepareCase{"Locals",
+                                {"local n = 5", "local m", "return n"},
+                                {"n = 5", "", "return n"},
+                                {0, 0, 4},
+                                {1, 2, 3},
+                                {3, 3, 3},
+                                {"n", "m"}}),
     [](const testing::TestParamInfo<PrepareCase>& info) { return info.param.name; });
 
 // Lines whose structure is broken, and the Error that says so.
@@ -150,8 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "return t .. '.'"},
                   "B."},
         TraceCase{"ElseIf",
-                  {"local t = ''", "local a = 2", "if a == 1 then", "t = 'A'", "elseif a == 2 then", "t = 'B'",
-                   "else", "t = 'C'", "end", "return t .. '.'"},
+                  {"local t = ''", "local a = 2", "if a == 1 then", "t = 'A'", "elseif a == 2 then", "t = 'B'", "else",
+                   "t = 'C'", "end", "return t .. '.'"},
                   "B."},
         TraceCase{"While",
                   {"local t = ''", "local i = 0", "while i < 3 do", "i = i + 1", "t = t .. i", "end", "return t"},
@@ -161,8 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "j = j + 1", "t = t .. i .. j", "end", "end", "return t"},
                   "11122122"},
         TraceCase{"BreakInsideIf",
-                  {"local t = ''", "local i = 0", "while true do", "i = i + 1", "if i == 1 then", "t = t .. 'a'",
-                   "end", "if i == 3 then", "break", "end", "t = t .. i", "end", "return t"},
+                  {"local t = ''", "local i = 0", "while true do", "i = i + 1", "if i == 1 then", "t = t .. 'a'", "end",
+                   "if i == 3 then", "break", "end", "t = t .. i", "end", "return t"},
                   "a12"},
         TraceCase{"Goto", {"local t = ''", "goto skip", "t = t .. 'x'", "::skip::", "t = t .. 'y'", "return t"}, "y"},
         TraceCase{"RepeatUntil",
@@ -204,8 +204,8 @@ TEST_F(Stepper, WithScriptLoggingEachLineWithCodeIsLogged) {
   LogCapture log;
   Execute(context, {"local a = 1", "if a == 1 then", "a = 2", "end"});
   EXPECT_EQ(log.Messages(), (std::vector<std::string>{"Lua [0] line 1: a = 1",
-                                                       "Lua [0] line 2: if a == 1 then return 1 else return 0 end",
-                                                       "Lua [0] line 3: a = 2"}));
+                                                      "Lua [0] line 2: if a == 1 then return 1 else return 0 end",
+                                                      "Lua [0] line 3: a = 2"}));
 }
 
 }  // namespace

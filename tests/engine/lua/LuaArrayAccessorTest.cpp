@@ -6,10 +6,10 @@
 #include <functional>
 #include <vector>
 
-#include "kit/LuaBindFixture.h"
 #include "base/Array.h"
 #include "base/Log.h"
 #include "kit/LogCapture.h"
+#include "kit/LuaBindFixture.h"
 
 namespace tavtest {
 namespace {
@@ -17,8 +17,8 @@ namespace {
 using Root::Variant;
 using TAV::Array;
 using TAV::LuaAccessor;
-using TAV::Level::Error;
 using TAV::StrongPtr;
+using TAV::Level::Error;
 using ObjectPtr = StrongPtr<TAV::Abstract>;
 
 Variant Declared(const NodePtr& type, Flag flags = Flag{}) {
@@ -97,8 +97,8 @@ TEST_F(Accessors, EveryCategoryUnderEveryCode) {
     return [=](Accessors&) { return std::vector<Variant>{Variant(a), Variant(b), Variant(c), Variant(x)}; };
   };
   auto actors = [&](Accessors&) {
-    return std::vector<Variant>{Variant(Keep(NewActor())), Variant(Keep(NewPlayer())),
-                                Variant(Keep(NewActor())), Variant(Keep(NewActor()))};
+    return std::vector<Variant>{Variant(Keep(NewActor())), Variant(Keep(NewPlayer())), Variant(Keep(NewActor())),
+                                Variant(Keep(NewActor()))};
   };
   const Category categories[] = {
       {"Weak", [&](Accessors&) { return mActor; }, Flag::E_weak, actors},
@@ -106,8 +106,7 @@ TEST_F(Accessors, EveryCategoryUnderEveryCode) {
       {"Bool", [&](Accessors&) { return mAPI->mTypeBool; }, Flag{}, numbers(true, false, false, true)},
       {"Byte", [&](Accessors&) { return mAPI->mTypeByte; }, Flag{},
        numbers(uint8_t(1), uint8_t(2), uint8_t(255), uint8_t(9))},
-      {"Short", [&](Accessors&) { return mAPI->mTypeShort; }, Flag{},
-       numbers(short(1), short(-2), short(3), short(9))},
+      {"Short", [&](Accessors&) { return mAPI->mTypeShort; }, Flag{}, numbers(short(1), short(-2), short(3), short(9))},
       {"Int", [&](Accessors&) { return mAPI->mTypeInt; }, Flag{}, numbers(1, 2, 3, 9)},
       {"Enum", [&](Accessors&) { return mMood; }, Flag{}, numbers(0, 1, 2, 4)},
       {"Long", [&](Accessors&) { return mAPI->mTypeLong; }, Flag{},
@@ -127,9 +126,15 @@ TEST_F(Accessors, EveryCategoryUnderEveryCode) {
   const Operation operations[] = {
       {LuaAccessor::E_arrayer_add, [](const V& v) { return V{v[3]}; },
        [](Variant& m, const V& v) { return m.Func__Add_Array(v[3]), Variant(); }},
-      {LuaAccessor::E_arrayer_insertat, [](const V& v) { return V{Variant(1), v[3]}; },
+      {LuaAccessor::E_arrayer_insertat,
+       [](const V& v) {
+         return V{Variant(1), v[3]};
+       },
        [](Variant& m, const V& v) { return m.Func__InsertAt_Array(1, v[3]), Variant(); }},
-      {LuaAccessor::E_arrayer_insert, [](const V& v) { return V{v[1], v[3]}; },
+      {LuaAccessor::E_arrayer_insert,
+       [](const V& v) {
+         return V{v[1], v[3]};
+       },
        [](Variant& m, const V& v) { return m.Func__Insert_Array(v[1], v[3]), Variant(); }},
       {LuaAccessor::E_arrayer_removeat, [](const V&) { return V{Variant(0)}; },
        [](Variant& m, const V&) { return m.Func__RemoveAt_Array(0), Variant(); }},
@@ -139,9 +144,15 @@ TEST_F(Accessors, EveryCategoryUnderEveryCode) {
        [](Variant& m, const V&) { return m.Func__GetAt_Array(1); }},
       {LuaAccessor::E_arrayer_getbackat, [](const V&) { return V{Variant(0)}; },
        [](Variant& m, const V&) { return m.Func__GetBackAt_Array(0); }},
-      {LuaAccessor::E_arrayer_setat, [](const V& v) { return V{Variant(0), v[3]}; },
+      {LuaAccessor::E_arrayer_setat,
+       [](const V& v) {
+         return V{Variant(0), v[3]};
+       },
        [](Variant& m, const V& v) { return m.Func__SetAt_Array(0, v[3]), Variant(); }},
-      {LuaAccessor::E_arrayer_setbackat, [](const V& v) { return V{Variant(0), v[3]}; },
+      {LuaAccessor::E_arrayer_setbackat,
+       [](const V& v) {
+         return V{Variant(0), v[3]};
+       },
        [](Variant& m, const V& v) { return m.Func__SetBackAt_Array(0, v[3]), Variant(); }},
       {LuaAccessor::E_arrayer_clear, [](const V&) { return V{}; },
        [](Variant& m, const V&) { return m.Func__Clear_Array(), Variant(); }},
@@ -296,11 +307,12 @@ TEST_F(Borrowed, AnElementOfAVariantArrayThatWasClearedIsNull) {
   Access(points, LuaAccessor::E_arrayer_clear, {});
   Eval("element");
   LogCapture log;
-  EXPECT_EQ(Protected([&](lua_State* state) {
-              TAV::LuaPullCPtr(state, 1, mPoint, true);
-              return 0;
-            },
-            1),
+  EXPECT_EQ(Protected(
+                [&](lua_State* state) {
+                  TAV::LuaPullCPtr(state, 1, mPoint, true);
+                  return 0;
+                },
+                1),
             "Structure of type 'Game.Point' is null.");
   EXPECT_TRUE(log.Contains("' array index: 0, size: 0"));
   Run("element = nil");

@@ -59,8 +59,8 @@ TEST_F(Calls, ClassTablesConstruct) {
   EXPECT_EQ(bareErrors, std::vector<std::string>{"Constructor has not been generated: App.Bare"});
 
   TAV::ScriptContext context(TAV::gEngine);
-  Execute(context, {"local t = App.Thing()", "local same = App.Thing(t)", "t.Health = 4", "t:Heal(3)",
-                    "return same.Health"});
+  Execute(context,
+          {"local t = App.Thing()", "local same = App.Thing(t)", "t.Health = 4", "t:Heal(3)", "return same.Health"});
   EXPECT_FALSE(context.mFailed) << context.mFailedLine;
   EXPECT_EQ(context.mReturn.Get_Int(), 7);
   TAV::StrongPtr<TAV::Abstract> thing = context.mLocals.mValues["t"].Get_Pointer();

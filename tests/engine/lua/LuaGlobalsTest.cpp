@@ -124,7 +124,7 @@ TEST_F(Globals, PointerAndArrayPullsReportWhatTheyFound) {
           } else {
             TAV::Array<int> values;
             TAV::LuaPullArray(state, 1, values);
-            // GCC 12 takes "text" + String&& for an overlapping copy (a false -Wrestrict).
+        // GCC 12 takes "text" + String&& for an overlapping copy (a false -Wrestrict).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
             for (int value : values) result += (result.empty() ? "" : ",") + std::to_string(value);

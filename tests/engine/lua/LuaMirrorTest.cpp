@@ -5,7 +5,6 @@
 namespace tavtest {
 namespace {
 
-
 // A Lua expression and what `tostring` makes of its value.
 struct Case {
   const char* expression;
@@ -30,9 +29,9 @@ TEST_F(Mirror, TablesCarryTheirMetatableNames) {
       {"rawget(Game.Robot, 'Part') ~= nil", "true"},
       {"rawget(getmetatable(robot), 'Part')", "nil"},  // nested classes live in the class table only
       {"rawget(Game.Robot, '___end') ~= nil", "true"},
-      {"type(rawget(_G, 'Twice'))", "function"},       // Root functions are globals too
-      {"type(rawget(_G, 'Add'))", "function"},         // and App functions
-      {"rawget(_G, 'Shout')", "nil"},                  // Game functions are not
+      {"type(rawget(_G, 'Twice'))", "function"},  // Root functions are globals too
+      {"type(rawget(_G, 'Add'))", "function"},    // and App functions
+      {"rawget(_G, 'Shout')", "nil"},             // Game functions are not
       {"Twice(21)", "42"},
       {"Root.Twice(4)", "8"},
       {"Game.Sub.Hello()", "3"},
@@ -74,7 +73,8 @@ TEST_F(Mirror, LookupFailuresLogAndGiveNil) {
     const char* message;
   } cases[] = {
       {"assert(robot.NoSuchMember == nil)", "\"NoSuchMember\" is not a member of \"Robot\"."},
-      {"assert(robot[3] == nil)", "Attempting to access object of type \"Robot\" as if it were an array (index: \"3\")."},
+      {"assert(robot[3] == nil)",
+       "Attempting to access object of type \"Robot\" as if it were an array (index: \"3\")."},
       {"robot.NoSuchMember = 1", "\"NoSuchMember\" is not a member of \"Robot\"."},
       {"robot.Boost = 1", "Setter used on non-property."},
       {"assert(Game.Robot.Power == nil)", "Function expected instance: Game.Robot.Power"},
@@ -152,8 +152,9 @@ TEST_F(Mirror, VariantsAnswerElementsArrayFunctionsLengthAndText) {
   TAV::LuaPushNewCPtr(mLua, new Root::Variant(TAV::Array<int>{10, 20, 30}), mVariantType);
   TAV::LuaSetField(mLua, "v", true, true);
   const Case cases[] = {
-      {"v[1]", "10"},           {"v['2']", "20"},      {"v.Size", "3"},
-      {"type(v.Add)", "function"}, {"#v", "3"},      {"(function() v:Add(40) return v:GetAt(3) end)()", "40"},
+      {"v[1]", "10"},  {"v['2']", "20"},
+      {"v.Size", "3"}, {"type(v.Add)", "function"},
+      {"#v", "3"},     {"(function() v:Add(40) return v:GetAt(3) end)()", "40"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expression);
@@ -172,8 +173,9 @@ TEST_F(Mirror, AnArrayFunctionOutlivesItsVariablesLuaValue) {
   TAV::LuaSetField(mLua, "v", true, true);
   // The variant is Lua's own: it would be freed with its userdata, were the
   // functions not holding on to it.
-  Eval("(function() local add, get = v.Add, v.GetAt; rawset(_G, 'v', nil); collectgarbage(); "
-       "add(nil, 50); return get(nil, 1) end)()");
+  Eval(
+      "(function() local add, get = v.Add, v.GetAt; rawset(_G, 'v', nil); collectgarbage(); "
+      "add(nil, 50); return get(nil, 1) end)()");
   EXPECT_EQ(TAV::LuaPullInteger(mLua, -1), 50);
 }
 

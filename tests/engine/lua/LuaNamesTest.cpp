@@ -5,25 +5,26 @@
 #include <string>
 #include <utility>
 
-#include "kit/LuaHost.h"
 #include "base/Log.h"
 #include "base/NumberText.h"
 #include "engine/lua/LuaNames.h"
 #include "kit/LogCapture.h"
+#include "kit/LuaHost.h"
 
 namespace tavtest {
 namespace {
 
 TEST(LuaNames, ReservedWordsAreEscapedAndUnescaped) {
-  const std::pair<const char*, const char*> escapes[] = {
-      {"end", "___end"}, {"while", "___while"}, {"nil", "___nil"}, {"End", "End"}, {"goto", "goto"}, {"x", "x"}};
+  const std::pair<const char*, const char*> escapes[] = {{"end", "___end"}, {"while", "___while"}, {"nil", "___nil"},
+                                                         {"End", "End"},    {"goto", "goto"},      {"x", "x"}};
   for (auto [name, escaped] : escapes) {
     EXPECT_EQ(TAV::LuaEscapeKeyword(name), escaped);
     EXPECT_EQ(TAV::LuaUnescapeKeyword(escaped), name);
   }
   int reserved = 0;
-  for (const char* word : {"and", "break", "do", "else", "elseif", "end", "false", "for", "function", "if", "in",
-                           "local", "nil", "not", "or", "repeat", "return", "then", "true", "until", "while"}) {
+  for (const char* word :
+       {"and",   "break", "do",  "else", "elseif", "end",    "false", "for",  "function", "if",   "in",
+        "local", "nil",   "not", "or",   "repeat", "return", "then",  "true", "until",    "while"}) {
     reserved += TAV::LuaEscapeKeyword(word) == String("___") + word;
   }
   EXPECT_EQ(reserved, 21);

@@ -3,17 +3,17 @@
 
 #include <functional>
 
-#include "kit/LuaBindFixture.h"
 #include "base/Log.h"
 #include "base/NumberText.h"
 #include "kit/LogCapture.h"
+#include "kit/LuaBindFixture.h"
 
 namespace tavtest {
 namespace {
 
 using Root::Variant;
-using TAV::Level::Error;
 using TAV::StrongPtr;
+using TAV::Level::Error;
 
 using Pushes = LuaBind;
 
@@ -48,25 +48,27 @@ TEST_F(Pushes, GiveOneLuaValueByTypeAndKind) {
        "math.type(v) .. ' ' .. v", "integer 2"},
       {"Empty", [](Pushes&) { return Variant(); }, "tostring(v)", "nil"},
       {"TextWithZero", [](Pushes&) { return Variant(String("a\0b", 3)); }, "tostring(#v)", "3"},
-      {"PointerOfItsOwnType",
-       [&](Pushes&) { return Variant(StrongPtr<TAV::Abstract>(player), Node("Root.Abstract")); },
+      {"PointerOfItsOwnType", [&](Pushes&) { return Variant(StrongPtr<TAV::Abstract>(player), Node("Root.Abstract")); },
        "getmetatable(v).__name", "Class__StrongPtr__Game__Player"},
-      {"EmptyPointerIsUserdata",
-       [&](Pushes&) { return Variant(StrongPtr<TAV::Abstract>(), mActor); },
+      {"EmptyPointerIsUserdata", [&](Pushes&) { return Variant(StrongPtr<TAV::Abstract>(), mActor); },
        "type(v) .. ' ' .. getmetatable(v).__name", "userdata Class__StrongPtr__Game__Actor"},
-      {"ExpiredWeakKeepsTheDeclaredType", [&](Pushes&) { return weakGone; },
-       "type(v) .. ' ' .. getmetatable(v).__name", "userdata Class__StrongPtr__Game__Actor"},
+      {"ExpiredWeakKeepsTheDeclaredType", [&](Pushes&) { return weakGone; }, "type(v) .. ' ' .. getmetatable(v).__name",
+       "userdata Class__StrongPtr__Game__Actor"},
       {"PointerArrayUsesTheElementType",
-       [&](Pushes& t) {
-         return Variant(TAV::Array<StrongPtr<TAV::Abstract>>{player}, Node("Root.Abstract"));
-       },
+       [&](Pushes& t) { return Variant(TAV::Array<StrongPtr<TAV::Abstract>>{player}, Node("Root.Abstract")); },
        "getmetatable(v[1]).__name", "Class__StrongPtr__Root__Abstract"},
-      {"ArrayFromKeyOne", [](Pushes&) { return Variant(TAV::Array<int64_t>{4, 5, 6}); },
+      {"ArrayFromKeyOne",
+       [](Pushes&) {
+         return Variant(TAV::Array<int64_t>{4, 5, 6});
+       },
        "#v .. ' ' .. v[1] .. ' ' .. v[3]", "3 4 6"},
-      {"BoolArray", [](Pushes&) { return Variant(TAV::Array<bool>{true, false}); }, "v[1] .. v[2]", "10"},
-      {"StructureIsACopyLuaOwns",
-       [&](Pushes&) { return Variant(new Point(1, 2), mPoint); },
-       "getmetatable(v).__name", "Class__NewCPtr__Game__Point"},
+      {"BoolArray",
+       [](Pushes&) {
+         return Variant(TAV::Array<bool>{true, false});
+       },
+       "v[1] .. v[2]", "10"},
+      {"StructureIsACopyLuaOwns", [&](Pushes&) { return Variant(new Point(1, 2), mPoint); }, "getmetatable(v).__name",
+       "Class__NewCPtr__Game__Point"},
   };
   for (const PushCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -155,7 +157,8 @@ TEST_F(Pulls, GiveTheValueOrRaiseTheExactError) {
       {"point", PullKind::Point, "1,2", nullptr},
       {"null", PullKind::Point, nullptr, "Structure of type 'Game.Point' is null."},
       {"5", PullKind::Point, nullptr, "Value of type 'Game.Point' expected; found: void"},
-      {"player", PullKind::Point, nullptr, "Value of type 'Game.Point' expected; found: Class__StrongPtr__Game__Player"},
+      {"player", PullKind::Point, nullptr,
+       "Value of type 'Game.Point' expected; found: Class__StrongPtr__Game__Player"},
       {"setmetatable({}, {__name = 'Class__CPtr__Game__Point'})", PullKind::Point, nullptr,
        "Value of type 'Game.Point' expected to be a pointer."},
       {"setmetatable({}, {__name = '%s%n%d'})", PullKind::Point, nullptr,
@@ -222,11 +225,12 @@ TEST_F(Pulls, AWeakValueOfAGoneObjectIsAnEmptyPointer) {
   luaL_setmetatable(mLua, "Class__WeakPtr__Game__Actor");
   actor = nullptr;
   StrongPtr<TAV::Abstract> pulled;
-  EXPECT_EQ(Protected([&](lua_State* state) {
-              pulled = TAV::LuaPullStrongPtr(state, 1, mActor);
-              return 0;
-            },
-            1),
+  EXPECT_EQ(Protected(
+                [&](lua_State* state) {
+                  pulled = TAV::LuaPullStrongPtr(state, 1, mActor);
+                  return 0;
+                },
+                1),
             "");
   EXPECT_FALSE(pulled);
 }
@@ -236,11 +240,12 @@ TEST_F(Pulls, ARenamedMetatableDoesNotMakeABlockOfAnotherKind) {
   TAV::LuaSetField(mLua, "point", true, true);
   Run("getmetatable(point).__name = 'Class__StrongPtr__Game__Actor'");
   Eval("point");
-  EXPECT_EQ(Protected([&](lua_State* state) {
-              TAV::LuaPullStrongPtr(state, 1, mActor);
-              return 0;
-            },
-            1),
+  EXPECT_EQ(Protected(
+                [&](lua_State* state) {
+                  TAV::LuaPullStrongPtr(state, 1, mActor);
+                  return 0;
+                },
+                1),
             "Value of type 'Game.Actor' expected; found: Class__StrongPtr__Game__Actor");
   Eval("point");
   LogCapture log;

@@ -5,17 +5,17 @@
 #include <functional>
 #include <vector>
 
-#include "kit/LuaBindFixture.h"
 #include "base/Log.h"
 #include "kit/LogCapture.h"
+#include "kit/LuaBindFixture.h"
 
 namespace tavtest {
 namespace {
 
 using Root::Variant;
 using TAV::Array;
-using TAV::Level::Error;
 using TAV::StrongPtr;
+using TAV::Level::Error;
 using ObjectPtr = StrongPtr<TAV::Abstract>;
 
 class Variants : public LuaBind {
@@ -51,17 +51,33 @@ struct ValueCase {
 
 TEST_F(Variants, InferTheKindFromTheLuaValue) {
   const ValueCase cases[] = {
-      {"{1, 2, 3}", [&](Variants&) { return Variant(Array<int64_t>{1, 2, 3}); }, {}},
-      {"{1, 2.5}", [&](Variants&) { return Variant(Array<double>{1, 2.5}); }, {}},
-      {"{1, 'a'}", [&](Variants&) { return Variant(Array<String>{"1", "a"}); }, {}},
+      {"{1, 2, 3}",
+       [&](Variants&) {
+         return Variant(Array<int64_t>{1, 2, 3});
+       },
+       {}},
+      {"{1, 2.5}",
+       [&](Variants&) {
+         return Variant(Array<double>{1, 2.5});
+       },
+       {}},
+      {"{1, 'a'}",
+       [&](Variants&) {
+         return Variant(Array<String>{"1", "a"});
+       },
+       {}},
       {"{}", [&](Variants&) { return Variant(); }, {}},
-      {"{true, false}", [&](Variants&) { return Variant(Array<bool>{true, false}); }, {}},
-      {"{player, 1}",
-       [&](Variants&) { return Variant(); },
-       {"Lua table contains pointers mixed with regular values."}},
+      {"{true, false}",
+       [&](Variants&) {
+         return Variant(Array<bool>{true, false});
+       },
+       {}},
+      {"{player, 1}", [&](Variants&) { return Variant(); }, {"Lua table contains pointers mixed with regular values."}},
       {"{point, 1}", [&](Variants&) { return Variant(); }, {"Lua table contains pointers mixed with regular values."}},
       {"{player, player}",
-       [&](Variants&) { return Variant(Array<ObjectPtr>{mPlayer1, mPlayer1}); },
+       [&](Variants&) {
+         return Variant(Array<ObjectPtr>{mPlayer1, mPlayer1});
+       },
        {}},
       {"{point, point}",
        [&](Variants&) {
@@ -70,7 +86,9 @@ TEST_F(Variants, InferTheKindFromTheLuaValue) {
        },
        {}},
       {"{1, print, 2}",
-       [&](Variants&) { return Variant(Array<int64_t>{1, 0, 2}); },
+       [&](Variants&) {
+         return Variant(Array<int64_t>{1, 0, 2});
+       },
        {"Invalid Lua type to convert to Variant: function", "Lua table contains an invalid value."}},
       {"true", [&](Variants&) { return Variant(true); }, {}},
       {"7", [&](Variants&) { return Variant(int64_t(7)); }, {}},
@@ -125,36 +143,81 @@ Variant Declared(const NodePtr& type, Flag flags = Flag{}) {
 
 TEST_F(Variants, WriteIntoADeclaredVariable) {
   const IntoCase cases[] = {
-      {"ByteCutsToEightBits", [&](Variants&) { return Declared(mAPI->mTypeByte); }, "300",
-       [&](Variants&) { return Variant(uint8_t(44)); }, {}},
-      {"Short", [&](Variants&) { return Declared(mAPI->mTypeShort); }, "-1",
-       [&](Variants&) { return Variant(short(-1)); }, {}},
-      {"BoolFromTrue", [&](Variants&) { return Declared(mAPI->mTypeBool); }, "true",
-       [&](Variants&) { return Variant(true); }, {}},
-      {"BoolFromNumber", [&](Variants&) { return Declared(mAPI->mTypeBool); }, "0",
-       [&](Variants&) { return Variant(false); }, {}},
-      {"EnumBecomesInt", [&](Variants&) { return Declared(mMood); }, "2", [&](Variants&) { return Variant(2); }, {}},
-      {"FloatNarrowed", [&](Variants&) { return Declared(mAPI->mTypeFloat); }, "0.1",
-       [&](Variants&) { return Variant(0.1f); }, {}},
-      {"Text", [&](Variants&) { return Declared(mAPI->mTypeString); }, "3", [&](Variants&) { return Variant("3"); },
+      {"ByteCutsToEightBits",
+       [&](Variants&) { return Declared(mAPI->mTypeByte); },
+       "300",
+       [&](Variants&) { return Variant(uint8_t(44)); },
        {}},
-      {"Structure", [&](Variants&) { return Declared(mPoint, Flag::E_cpointer); }, "point",
-       [&](Variants&) { return Variant(new Point(1, 2), mPoint); }, {}},
-      {"StructureFromNumber", [&](Variants&) { return Declared(mPoint, Flag::E_cpointer); }, "5",
+      {"Short",
+       [&](Variants&) { return Declared(mAPI->mTypeShort); },
+       "-1",
+       [&](Variants&) { return Variant(short(-1)); },
+       {}},
+      {"BoolFromTrue",
+       [&](Variants&) { return Declared(mAPI->mTypeBool); },
+       "true",
+       [&](Variants&) { return Variant(true); },
+       {}},
+      {"BoolFromNumber",
+       [&](Variants&) { return Declared(mAPI->mTypeBool); },
+       "0",
+       [&](Variants&) { return Variant(false); },
+       {}},
+      {"EnumBecomesInt", [&](Variants&) { return Declared(mMood); }, "2", [&](Variants&) { return Variant(2); }, {}},
+      {"FloatNarrowed",
+       [&](Variants&) { return Declared(mAPI->mTypeFloat); },
+       "0.1",
+       [&](Variants&) { return Variant(0.1f); },
+       {}},
+      {"Text",
+       [&](Variants&) { return Declared(mAPI->mTypeString); },
+       "3",
+       [&](Variants&) { return Variant("3"); },
+       {}},
+      {"Structure",
+       [&](Variants&) { return Declared(mPoint, Flag::E_cpointer); },
+       "point",
+       [&](Variants&) { return Variant(new Point(1, 2), mPoint); },
+       {}},
+      {"StructureFromNumber",
+       [&](Variants&) { return Declared(mPoint, Flag::E_cpointer); },
+       "5",
        [&](Variants&) { return Declared(mPoint, Flag::E_cpointer); },
        {"Could not pull value into nil pointer variable."}},
-      {"Pointer", [&](Variants&) { return Declared(mActor, Flag::E_pointer); }, "player",
-       [&](Variants&) { return Variant(ObjectPtr(mPlayer1), mActor); }, {}},
-      {"IntArray", [&](Variants&) { return Declared(mAPI->mTypeInt, Flag::E_array); }, "{1, 2, 300}",
-       [&](Variants&) { return Variant(Array<int>{1, 2, 300}); }, {}},
-      {"EnumArray", [&](Variants&) { return Declared(mMood, Flag::E_array); }, "{1, 2}",
-       [&](Variants&) { return Variant(Array<int>{1, 2}); }, {}},
-      {"PointerArray", [&](Variants&) { return Declared(mActor, Flag::E_array | Flag::E_pointer); }, "{player}",
-       [&](Variants&) { return Variant(Array<ObjectPtr>{mPlayer1}, mActor); }, {}},
-      {"StructureArray", [&](Variants&) { return Declared(mPoint, Flag::E_array | Flag::E_cpointer); },
-       "{point}", [&](Variants&) { return Variant(Array<void*>{new Point(1, 2)}, mPoint); }, {}},
-      {"VariantArray", [&](Variants&) { return Declared(mVariantType, Flag::E_array); }, "{1}",
-       [&](Variants&) { return Declared(mVariantType, Flag::E_array); }, {"Variant arrays not supported yet!"}},
+      {"Pointer",
+       [&](Variants&) { return Declared(mActor, Flag::E_pointer); },
+       "player",
+       [&](Variants&) { return Variant(ObjectPtr(mPlayer1), mActor); },
+       {}},
+      {"IntArray",
+       [&](Variants&) { return Declared(mAPI->mTypeInt, Flag::E_array); },
+       "{1, 2, 300}",
+       [&](Variants&) {
+         return Variant(Array<int>{1, 2, 300});
+       },
+       {}},
+      {"EnumArray",
+       [&](Variants&) { return Declared(mMood, Flag::E_array); },
+       "{1, 2}",
+       [&](Variants&) {
+         return Variant(Array<int>{1, 2});
+       },
+       {}},
+      {"PointerArray",
+       [&](Variants&) { return Declared(mActor, Flag::E_array | Flag::E_pointer); },
+       "{player}",
+       [&](Variants&) { return Variant(Array<ObjectPtr>{mPlayer1}, mActor); },
+       {}},
+      {"StructureArray",
+       [&](Variants&) { return Declared(mPoint, Flag::E_array | Flag::E_cpointer); },
+       "{point}",
+       [&](Variants&) { return Variant(Array<void*>{new Point(1, 2)}, mPoint); },
+       {}},
+      {"VariantArray",
+       [&](Variants&) { return Declared(mVariantType, Flag::E_array); },
+       "{1}",
+       [&](Variants&) { return Declared(mVariantType, Flag::E_array); },
+       {"Variant arrays not supported yet!"}},
       {"Untyped", [&](Variants&) { return Variant(); }, "'x'", [&](Variants&) { return Variant("x"); }, {}},
   };
   for (const IntoCase& c : cases) {
@@ -162,11 +225,12 @@ TEST_F(Variants, WriteIntoADeclaredVariable) {
     Variant target = c.target(*this);
     Eval(c.expression);
     LogCapture log;
-    EXPECT_EQ(Protected([&](lua_State* state) {
-                TAV::LuaPullIntoVariant(state, target);
-                return 0;
-              },
-              1),
+    EXPECT_EQ(Protected(
+                  [&](lua_State* state) {
+                    TAV::LuaPullIntoVariant(state, target);
+                    return 0;
+                  },
+                  1),
               "");
     EXPECT_EQ(Errors(log), c.errors);
     EXPECT_EQ(target.Get_Flags(), c.expected(*this).Get_Flags());
@@ -187,11 +251,12 @@ TEST_F(Variants, AStructureVariableHoldsACopy) {
 TEST_F(Variants, AStructureArrayOfAWrongValueRaisesAndFreesItsCopies) {
   Variant target = Declared(mPoint, Flag::E_array | Flag::E_cpointer);
   Eval("{point, 5}");
-  EXPECT_EQ(Protected([&](lua_State* state) {
-              TAV::LuaPullIntoVariant(state, target);
-              return 0;
-            },
-            1),
+  EXPECT_EQ(Protected(
+                [&](lua_State* state) {
+                  TAV::LuaPullIntoVariant(state, target);
+                  return 0;
+                },
+                1),
             "Value of type 'Game.Point' expected; found: void");
 }
 

@@ -12,7 +12,8 @@ int GetPower(lua_State* state, void* instance) {
   return 1;
 }
 int SetPower(lua_State* state, void* instance) {
-  static_cast<Robot*>(static_cast<TAV::Abstract*>(instance))->m_Power = static_cast<int>(TAV::LuaPullInteger(state, -1));
+  static_cast<Robot*>(static_cast<TAV::Abstract*>(instance))->m_Power =
+      static_cast<int>(TAV::LuaPullInteger(state, -1));
   return 0;
 }
 
@@ -54,15 +55,16 @@ void Mirror::SetUp() {
   mThing = AddNode(mApp, Kind::E_class, "Thing", "Root.Abstract", Flag{}, Generated::E_user);
   AddNode(mThing, Kind::E_property, "Health", "int", Flag{}, Generated::E_user);
   NodePtr tags = AddNode(mThing, Kind::E_property, "Tags", "int", Flag::E_array | Flag::E_scripted, Generated::E_user);
-  for (auto [name, code] : {std::pair{"Tags_Add", Generated::E_arrayer_add}, std::pair{"Tags_Size", Generated::E_arrayer_size}}) {
+  for (auto [name, code] :
+       {std::pair{"Tags_Add", Generated::E_arrayer_add}, std::pair{"Tags_Size", Generated::E_arrayer_size}}) {
     NodePtr accessor = AddNode(mThing, Kind::E_function, name, "", Flag{}, code);
     accessor->m_CloneSource = tags;
     if (code == Generated::E_arrayer_add) AddNode(accessor, Kind::E_arg, "value", "int");
   }
   NodePtr heal = AddScripted(mThing, "Heal", "", "this.Health = this.Health + amount");
   AddNode(heal, Kind::E_arg, "amount", "int");
-  mThing->Func__SetAt_GeneratedFunctions(0, AddNode(mThing, Kind::E_function, "_New", "App.Thing", Flag{},
-                                                    Generated::E_constructor));
+  mThing->Func__SetAt_GeneratedFunctions(
+      0, AddNode(mThing, Kind::E_function, "_New", "App.Thing", Flag{}, Generated::E_constructor));
   AddNode(mApp, Kind::E_class, "Bare", "Root.Abstract", Flag{}, Generated::E_user);
 
   mScripter->RegisterType(mAPI->GetRootNode());

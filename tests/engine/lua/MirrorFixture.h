@@ -12,10 +12,10 @@
 #include <memory>
 #include <vector>
 
-#include "kit/LuaBindFixture.h"
 #include "bind/LuaWrappers.h"
 #include "engine/lua/LuaNames.h"
 #include "kit/LogCapture.h"
+#include "kit/LuaBindFixture.h"
 
 namespace tavtest {
 

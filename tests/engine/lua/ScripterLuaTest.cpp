@@ -2,11 +2,11 @@
 
 #include <lua.hpp>
 
-#include "kit/LuaHost.h"
+#include "base/Log.h"
 #include "engine/lua/LuaValues.h"
 #include "engine/lua/NativeCallGuard.h"
-#include "base/Log.h"
 #include "kit/LogCapture.h"
+#include "kit/LuaHost.h"
 
 namespace tavtest {
 namespace {

@@ -7,15 +7,15 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/APINodeEnums.h"
 #include "base/Abstract.h"
 #include "base/Array.h"
 #include "base/Pointers.h"
 #include "base/Setters.h"
 #include "base/TypeCallbacks.h"
 #include "base/Types.h"
-#include "base/APINodeEnums.h"
-#include "plugins/root/map/MapString.h"
 #include "base/Variant.h"
+#include "plugins/root/map/MapString.h"
 
 struct lua_State;
 

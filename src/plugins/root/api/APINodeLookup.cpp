@@ -4,9 +4,9 @@
 #include <unordered_set>
 
 #include "base/AbstractMeta.h"
-#include "engine/API.h"
 #include "base/Log.h"
 #include "base/Strings.h"
+#include "engine/API.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/api/ParentWalk.h"
 
@@ -56,7 +56,9 @@ int RequiredArguments(const APINode& constructor) {
   return required;
 }
 
-bool IsConstructor(const NodePtr& node) { return node && node->Is(Enum_APINodeType::E_function) && node->m_Name.empty(); }
+bool IsConstructor(const NodePtr& node) {
+  return node && node->Is(Enum_APINodeType::E_function) && node->m_Name.empty();
+}
 
 }  // namespace
 
@@ -233,8 +235,7 @@ bool APINode::Func_IsEither(const TAV::Array<NodePtr>& others) const {
 }
 
 bool APINode::Get_IsClass() const {
-  return SameNode(this, TAV::Abstract::sType) ||
-         (Is(Enum_APINodeType::E_class) && !Has(Enum_APINodeFlags::E_struct));
+  return SameNode(this, TAV::Abstract::sType) || (Is(Enum_APINodeType::E_class) && !Has(Enum_APINodeFlags::E_struct));
 }
 
 bool APINode::Get_IsStructure() const {

@@ -79,8 +79,7 @@ String APINode::Get_ConcreteAlias() const {
 
 String APINode::Get_ConcreteMAlias() {
   if (!m_MAlias.empty()) return m_MAlias;
-  if (Is(Kind::E_property))
-    return (Has(Enum_APINodeFlags::E_array) ? "Access " : "Change ") + Get_ConcreteAlias();
+  if (Is(Kind::E_property)) return (Has(Enum_APINodeFlags::E_array) ? "Access " : "Change ") + Get_ConcreteAlias();
   if (Is(Kind::E_event)) return "Simulate: " + Get_ConcreteAlias();
   return Get_ConcreteAlias();
 }
@@ -226,9 +225,9 @@ String APINode::Func_GetIdentifierPath(bool withPlugin) const {
     // A clone names the node it was made from.
     NodePtr source = node->m_CloneSource.lock();
     if (source && source->m_NodeType == node->m_NodeType) node = source.Ptr();
-    String own = node->Get_IsEnumInt() ? "Enum_" + node->m_Name
+    String own = node->Get_IsEnumInt()     ? "Enum_" + node->m_Name
                  : node->Is(Kind::E_const) ? "E_" + node->m_Name
-                                            : node->m_Name;
+                                           : node->m_Name;
     own = TAV::ReplaceAll(own, "$$", "::");
     path = path.empty() ? own : own + "::" + path;
     NodePtr parent = node->m_Parent.lock();
@@ -243,7 +242,8 @@ String APINode::Func_GetIdentifierPath(bool withPlugin) const {
 String APINode::Func_GetNamesPath() const {
   String own = Get_IsEnumInt() ? "EnumNames_" + m_Name : m_Name;
   NodePtr parent = m_Parent.lock();
-  if (!Is(Kind::E_type) && parent && !parent->Is(Kind::E_root)) return parent->Func_GetIdentifierPath(true) + "::" + own;
+  if (!Is(Kind::E_type) && parent && !parent->Is(Kind::E_root))
+    return parent->Func_GetIdentifierPath(true) + "::" + own;
   return own;
 }
 

@@ -4,9 +4,9 @@
 #include <type_traits>
 #include <unordered_map>
 
+#include "base/Log.h"
 #include "base/SerialMembers.h"
 #include "engine/API.h"
-#include "base/Log.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/script/Script.h"
 
@@ -103,7 +103,8 @@ class DefaultObjectWalk {
     const bool classType = type && type->Is(Kind::E_class);
     // A class type made by the application or a primary class: its own
     // members first.
-    if (classType && (Has(type->m_GeneratedFlags, Generated::E_primary) || Has(type->m_GeneratedFlags, Generated::E_user)) &&
+    if (classType &&
+        (Has(type->m_GeneratedFlags, Generated::E_primary) || Has(type->m_GeneratedFlags, Generated::E_user)) &&
         !Done(type.Ptr()))
       return;
     if (classType && Has(type->m_GeneratedFlags, Generated::E_user)) {
@@ -150,7 +151,7 @@ void APINode::Serialize(TAV::Serial* serial) {
   // by another object (a project's or a resource's API node) has none.
   if (serial->IsParenting())
     m_Parent = dynamic_cast<APINode*>(serial->mParent.Ptr()) ? TAV::StaticCast<APINode>(serial->mParent)
-                                                              : TAV::StrongPtr<APINode>();
+                                                             : TAV::StrongPtr<APINode>();
 
   serial->Serialize("Default", m_Default, String());
   serial->Serialize("Alias", m_Alias, String());
@@ -167,9 +168,9 @@ void APINode::Serialize(TAV::Serial* serial) {
   SerializeEnum(serial, "Difficulty", EnumNames_Difficulty, m_Difficulty, Enum_Difficulty::E_beginner);
   serial->Serialize("Union", m_Union, String());
   TAV::StrongPtr<APINode> scriptType = Script::sType.lock();
-  for (auto [name, script] : {std::pair{"BranchesScript", &m_BranchesScript}, std::pair{"GetterScript", &m_GetterScript},
-                              std::pair{"SetterScript", &m_SetterScript}, std::pair{"EnumScript", &m_EnumScript},
-                              std::pair{"Script", &m_Script}})
+  for (auto [name, script] : {std::pair{"BranchesScript", &m_BranchesScript},
+                              std::pair{"GetterScript", &m_GetterScript}, std::pair{"SetterScript", &m_SetterScript},
+                              std::pair{"EnumScript", &m_EnumScript}, std::pair{"Script", &m_Script}})
     serial->SerializePointer(name, *script, scriptType, &Script::Func__New);
 
   NodePtr nodeType = sType.lock();

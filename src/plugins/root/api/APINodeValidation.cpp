@@ -46,8 +46,10 @@ TAV::Array<String> APINode::Func_CheckErrors() {
     if (Is(Kind::E_property)) {
       bool scripts = ValidScript(m_GetterScript) || ValidScript(m_SetterScript);
       bool flagged = Has(Flag::E_scripted | Flag::E_readonly | Flag::E_transparent);
-      if (scripts && !flagged) issues.push_back("Property has getter/setter scripts without being flagged as scripted.");
-      if (flagged && !scripts) issues.push_back("Property is flagged as scripted but doesn't have getter/setter scripts.");
+      if (scripts && !flagged)
+        issues.push_back("Property has getter/setter scripts without being flagged as scripted.");
+      if (flagged && !scripts)
+        issues.push_back("Property is flagged as scripted but doesn't have getter/setter scripts.");
     }
   }
 
@@ -126,8 +128,8 @@ TAV::Array<String> APINode::Func_CheckErrors() {
           continue;
         }
         issues.push_back("Nodes with the same name can cause serious issues: " +
-                         EnumName(EnumNames_APINodeType, static_cast<int>(child->m_NodeType)) +
-                         " " + child->Func_GetURI());
+                         EnumName(EnumNames_APINodeType, static_cast<int>(child->m_NodeType)) + " " +
+                         child->Func_GetURI());
         if (DeclaresType(m_NodeType) || DeclaresType(child->m_NodeType)) m_ErrorLevel = 2;
         reported = true;
         break;

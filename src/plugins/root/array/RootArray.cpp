@@ -26,7 +26,8 @@ namespace {
 
 bool NumericallyBefore(const Variant& a, const Variant& b) {
   TAV::StrongPtr<APINode> typeLong = TAV::gAPI ? TAV::gAPI->mTypeLong : TAV::StrongPtr<APINode>();
-  if (typeLong && a.Get_Type().lock() == typeLong && b.Get_Type().lock() == typeLong) return a.Get_Long() < b.Get_Long();
+  if (typeLong && a.Get_Type().lock() == typeLong && b.Get_Type().lock() == typeLong)
+    return a.Get_Long() < b.Get_Long();
   return a.Get_Double() < b.Get_Double();
 }
 

@@ -5,8 +5,8 @@
 #include "base/Abstract.h"
 #include "base/Array.h"
 #include "base/Enum.h"
-#include "plugins/root/value/ValueType.h"
 #include "base/Variant.h"
+#include "plugins/root/value/ValueType.h"
 
 namespace Root {
 

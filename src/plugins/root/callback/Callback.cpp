@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "engine/API.h"
 #include "base/Log.h"
+#include "engine/API.h"
 #include "engine/lua/Engine.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/system/SystemInfo.h"
@@ -27,8 +27,7 @@ Callback::Callback(const TAV::StrongPtr<APINode>& function, const StreamMemory& 
       TAV::Log(0, TAV::Level::Error, "Function callback provided with no way to call it: " + function->Func_GetURI());
   } else if (!function->m_ScripterCaller) {
     TAV::Log(0, TAV::Level::Error,
-             "Function callback provided with no Caller function while in incorrect state: " +
-                 function->Func_GetURI());
+             "Function callback provided with no Caller function while in incorrect state: " + function->Func_GetURI());
   }
   if (function->Get_HasInstanceParameter() && !thisObject)
     TAV::Log(0, TAV::Level::Error, "This required for callback that requires instance.");

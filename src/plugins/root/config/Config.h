@@ -5,10 +5,10 @@
 // themes (Root.ThemeInfo, Root.SystemThemeSet) and the description of an
 // editor toolbar button (Root.EditorToolbarTool).
 #include "base/Abstract.h"
-#include "base/TypeCallbacks.h"
 #include "base/Array.h"
 #include "base/Enum.h"
 #include "base/Pointers.h"
+#include "base/TypeCallbacks.h"
 
 namespace Root {
 

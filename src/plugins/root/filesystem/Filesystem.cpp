@@ -15,8 +15,8 @@ constexpr const char* kNullDevice = "/dev/null";
 // True when `path` is `root` or lies below it, compared by whole components.
 bool IsUnder(const String& path, const String& root) {
   if (root == "/") return true;
-  return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
-                          path[root.size()] == '/');
+  return path == root ||
+         (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/');
 }
 }  // namespace
 
@@ -48,7 +48,7 @@ String Filesystem::Func_GetAbsolutePath(const String& path) {
   }
   String result;
   for (const String& part : parts) result += "/" + part;
-  // GCC 12 takes this assignment of a literal for an overlapping copy (a false -Wrestrict).
+    // GCC 12 takes this assignment of a literal for an overlapping copy (a false -Wrestrict).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
   if (result.empty()) result = "/";

@@ -2,9 +2,9 @@
 
 #include <cctype>
 
+#include "base/Log.h"
 #include "base/Serial.h"
 #include "base/serial/SerialBinary.h"
-#include "base/Log.h"
 #include "engine/Main.h"
 #include "engine/WallClock.h"
 #include "engine/lua/Engine.h"

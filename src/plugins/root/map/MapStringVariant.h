@@ -2,8 +2,8 @@
 // Root.MapStringVariant: the string-keyed dictionary of variants, the form in
 // which scripts exchange structured data (JSON among others). A missing key
 // reads as the empty variant; values compare with the variant's equality.
-#include "plugins/root/map/MapString.h"
 #include "base/Variant.h"
+#include "plugins/root/map/MapString.h"
 
 namespace Root {
 

@@ -4,8 +4,8 @@
 // and, for one script run, the script's nodes, "this", "owner" and the
 // function's arguments; then enumerations of the App node compute their
 // constants with their scripts.
-#include "engine/API.h"
 #include "base/Log.h"
+#include "engine/API.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
 #include "plugins/root/api/APINode.h"
@@ -147,8 +147,9 @@ void Project::Func_UpdateAppNode(TAV::WeakPtr<Script> script, NodePtr function, 
       if (!argument) continue;
       NodePtr copy = argument->Func__Clone();
       copy->m_NodeType = Enum_APINodeType::E_property;
-      copy->m_GeneratedFlags = static_cast<Enum_APINodeGeneratedFlags>(
-          static_cast<uint32_t>(copy->m_GeneratedFlags) | static_cast<uint32_t>(Enum_APINodeGeneratedFlags::E_argument));
+      copy->m_GeneratedFlags =
+          static_cast<Enum_APINodeGeneratedFlags>(static_cast<uint32_t>(copy->m_GeneratedFlags) |
+                                                  static_cast<uint32_t>(Enum_APINodeGeneratedFlags::E_argument));
       app.Func__Add_Children(copy);
     }
   }

@@ -5,8 +5,8 @@
 // still waiting. The quit test asks the project plug-ins' ".PluginDone"
 // nodes.
 #include "base/AbstractMeta.h"
-#include "engine/API.h"
 #include "base/Log.h"
+#include "engine/API.h"
 #include "engine/lua/Defer.h"
 #include "engine/lua/Engine.h"
 #include "plugins/root/api/APINode.h"
@@ -42,11 +42,14 @@ Variant ScopeValue(const TAV::StrongPtr<Resource>& resource) {
     placeholder->m_Resource = resource;
     return Variant(placeholder, UnloadedResource::sType.lock());
   }
-  if (IsA(type, UnloadedResource::sType)) TAV::FailedAssertion("!resource->GetType()->Func_IsA(Root::UnloadedResource::sType)");
+  if (IsA(type, UnloadedResource::sType))
+    TAV::FailedAssertion("!resource->GetType()->Func_IsA(Root::UnloadedResource::sType)");
   return Variant(TAV::StrongPtr<TAV::Abstract>(resource));
 }
 
-bool IsTick(const NodePtr& node) { return node->Is(Enum_APINodeType::E_function) && node->Has(Enum_APINodeFlags::E_tick); }
+bool IsTick(const NodePtr& node) {
+  return node->Is(Enum_APINodeType::E_function) && node->Has(Enum_APINodeFlags::E_tick);
+}
 
 void RegisterTick(const NodePtr& function) {
   SystemInfo::Func_RegisterTick(Callback(function, StreamMemory(), TAV::StrongPtr<TAV::Abstract>()));

@@ -1,35 +1,35 @@
 #include "plugins/root/registration/Registration.h"
 
-#include "base/SerialMembers.h"
-#include "engine/API.h"
 #include "base/Log.h"
-#include "plugins/root/api/APINode.h"
+#include "base/SerialMembers.h"
+#include "base/Variant.h"
 #include "bind/LuaWrappers.h"
+#include "engine/API.h"
+#include "plugins/root/api/APINode.h"
 #include "plugins/root/callback/Callback.h"
-#include "plugins/root/lifecycle/Lifecycle.h"
-#include "plugins/root/log/Log.h"
-#include "plugins/root/timer/Timer.h"
-#include "plugins/root/selftest/SelfTests.h"
-#include "plugins/root/stream/Stream.h"
-#include "plugins/root/selftest/TestClasses.h"
-#include "plugins/root/project/Plugin.h"
-#include "plugins/root/project/Project.h"
 #include "plugins/root/config/Config.h"
 #include "plugins/root/database/Database.h"
 #include "plugins/root/image/Image.h"
+#include "plugins/root/lifecycle/Lifecycle.h"
+#include "plugins/root/log/Log.h"
+#include "plugins/root/project/Plugin.h"
+#include "plugins/root/project/Project.h"
 #include "plugins/root/resource/ObjectResource.h"
+#include "plugins/root/script/Script.h"
 #include "plugins/root/script/ScriptEvaluation.h"
+#include "plugins/root/script/ScriptNode.h"
+#include "plugins/root/selftest/SelfTests.h"
+#include "plugins/root/selftest/TestClasses.h"
+#include "plugins/root/stream/Stream.h"
+#include "plugins/root/structure/Structure.h"
 #include "plugins/root/system/Cursor.h"
 #include "plugins/root/system/SystemInfo.h"
-#include "plugins/root/script/Script.h"
-#include "plugins/root/script/ScriptNode.h"
-#include "plugins/root/structure/Structure.h"
+#include "plugins/root/timer/Timer.h"
 #include "plugins/root/value/Color.h"
 #include "plugins/root/value/Matrix.h"
 #include "plugins/root/value/Rect.h"
 #include "plugins/root/value/Time.h"
 #include "plugins/root/value/Vector.h"
-#include "base/Variant.h"
 
 namespace Root {
 
@@ -175,8 +175,9 @@ void Register() {
     if (!node) TAV::FatalError(String("Could not find API node to register: ") + row.name);
     node->m_ScripterCaller = row.invoker;
     node->m_ScripterFunction = row.function;
-    node->m_GeneratedFlags = static_cast<Enum_APINodeGeneratedFlags>(
-        static_cast<uint32_t>(node->m_GeneratedFlags) | static_cast<uint32_t>(Enum_APINodeGeneratedFlags::E_registered));
+    node->m_GeneratedFlags =
+        static_cast<Enum_APINodeGeneratedFlags>(static_cast<uint32_t>(node->m_GeneratedFlags) |
+                                                static_cast<uint32_t>(Enum_APINodeGeneratedFlags::E_registered));
   }
 }
 

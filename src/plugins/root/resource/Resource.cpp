@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "base/SerialMembers.h"
-#include "engine/API.h"
 #include "base/Log.h"
+#include "base/SerialMembers.h"
 #include "base/Strings.h"
+#include "engine/API.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/filesystem/Filesystem.h"
 #include "plugins/root/project/Project.h"

@@ -9,10 +9,10 @@
 #include <cstdint>
 
 #include "base/Abstract.h"
-#include "base/TypeCallbacks.h"
 #include "base/Array.h"
 #include "base/Enum.h"
 #include "base/Pointers.h"
+#include "base/TypeCallbacks.h"
 #include "plugins/root/stream/StreamMemory.h"
 
 namespace Root {

@@ -65,8 +65,8 @@ void Script::CopyConstructor(const Script& source) {
 void Script::Overwrite(TAV::StrongPtr<TAV::Abstract> other) { TAV::OverwriteFrom(*this, other); }
 
 bool Script::operator==(const Script& other) const {
-  return m_Event == other.m_Event && m_Language == other.m_Language && m_Code == other.m_Code &&
-         m_API == other.m_API && m_RootNode == other.m_RootNode && m_InternalFunction == other.m_InternalFunction &&
+  return m_Event == other.m_Event && m_Language == other.m_Language && m_Code == other.m_Code && m_API == other.m_API &&
+         m_RootNode == other.m_RootNode && m_InternalFunction == other.m_InternalFunction &&
          m_LinkedScript == other.m_LinkedScript && m_Project == other.m_Project && Equality(other);
 }
 

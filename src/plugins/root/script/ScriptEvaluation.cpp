@@ -5,8 +5,7 @@
 namespace Root {
 
 void ScriptEvaluation::Func_Terminate() {
-  for (TAV::ScriptContext* context = mContext.get(); context && !context->mTerminated;
-       context = context->mChildContext)
+  for (TAV::ScriptContext* context = mContext.get(); context && !context->mTerminated; context = context->mChildContext)
     context->mTerminated = true;
 }
 

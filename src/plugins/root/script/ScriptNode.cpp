@@ -1,10 +1,10 @@
 #include "plugins/root/script/ScriptNode.h"
 
-#include "base/SerialMembers.h"
 #include "base/Log.h"
+#include "base/SerialMembers.h"
+#include "base/Variant.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/script/Script.h"
-#include "base/Variant.h"
 
 namespace Root {
 
@@ -155,7 +155,7 @@ int32_t ScriptNode::Func_GetID(const TAV::StrongPtr<TAV::Abstract>&, const TAV::
 }
 
 TAV::WeakPtr<TAV::Abstract> ScriptNode::Func_FindID(TAV::StrongPtr<TAV::Abstract>, TAV::StrongPtr<TAV::Abstract> owner,
-                                                   int index) {
+                                                    int index) {
   TAV::Array<NodePtr>* siblings = SiblingsOf(owner);
   if (!siblings || index < 0 || index >= siblings->size()) return {};
   return TAV::WeakPtr<TAV::Abstract>((*siblings)[index]);

@@ -2,20 +2,20 @@
 
 #include <cmath>
 
-#include "base/SerialMembers.h"
 #include "base/Log.h"
 #include "base/NumberText.h"
+#include "base/SerialMembers.h"
 #include "base/Strings.h"
+#include "base/Variant.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/selftest/TestClasses.h"
 #include "plugins/root/text/Text.h"
 #include "plugins/root/value/Matrix.h"
 #include "plugins/root/value/Vector.h"
-#include "base/Variant.h"
 
 // The text is the check as the log names it.
-#define TAV_SELF_CHECK(condition, text) \
-  do {                                  \
+#define TAV_SELF_CHECK(condition, text)             \
+  do {                                              \
     if (!(condition)) ::TAV::FailedAssertion(text); \
   } while (0)
 
@@ -77,18 +77,15 @@ void Func_TestText() {
   TAV_SELF_CHECK(!T::Func_RegexMatch("ABC", "ABC").empty(), "!Root::Text::Func_RegexMatch(\"ABC\", \"ABC\").empty()");
   TAV_SELF_CHECK(T::Func_RegexMatch(" ABC ", "ABC").empty(), "Root::Text::Func_RegexMatch(\" ABC \", \"ABC\").empty()");
   const String name = "Sample-555.9999-99-99.99-99-99.log";
-  for (const String& pattern : {String(R"(Sample-555\.[0-9-.]+\.log)"),
-                               String(R"(Sample-555\.\d{4}-\d{2}-\d{2}\.\d{2}-\d{2}-\d{2}\.log)")}) {
-    TAV_SELF_CHECK(!T::Func_RegexMatch(name, pattern).empty(),
-                   ("!Root::Text::Func_RegexMatch(\"" + name + "\", \"" + TAV::ReplaceAll(pattern, "\\", "\\\\") +
-                    "\").empty()")
-                       .c_str());
+  for (const String& pattern :
+       {String(R"(Sample-555\.[0-9-.]+\.log)"), String(R"(Sample-555\.\d{4}-\d{2}-\d{2}\.\d{2}-\d{2}-\d{2}\.log)")}) {
+    TAV_SELF_CHECK(!T::Func_RegexMatch(name, pattern).empty(), ("!Root::Text::Func_RegexMatch(\"" + name + "\", \"" +
+                                                                TAV::ReplaceAll(pattern, "\\", "\\\\") + "\").empty()")
+                                                                   .c_str());
   }
 }
 
-void Func_TestVariant() {
-  TAV_SELF_CHECK(Variant(String("123")) == Variant(123), "Variant(String(\"123\")) == 123");
-}
+void Func_TestVariant() { TAV_SELF_CHECK(Variant(String("123")) == Variant(123), "Variant(String(\"123\")) == 123"); }
 
 void Func_TestVector() {
   Vector2 v2a(3, 4), v2b(6, 5);
@@ -152,8 +149,7 @@ void CheckRotation(const Vector3& v) {
       points += Near(Matrix4x4::Func_CreateRotationQuaternion(lookRaw).Func_TransformDirection(point), byQ) ? 1 : 0;
       points += Near(Matrix4x4::Func_CreateRotationQuaternion(look).Func_TransformDirection(point), byQ) ? 1 : 0;
       points += Vector4::Func_AngleDifferenceQuaternion(q, look, false) < 0.01f ? 1 : 0;
-      if (forward == Vector3(1.f, 0.f, 0.f) && up == Vector3(0.f, 0.f, 1.f))
-        TAV_SELF_CHECK(points == 5, "points == 5");
+      if (forward == Vector3(1.f, 0.f, 0.f) && up == Vector3(0.f, 0.f, 1.f)) TAV_SELF_CHECK(points == 5, "points == 5");
     }
   }
 }
@@ -185,8 +181,9 @@ void Func_TestMatrix() {
                 {&Matrix4x4::m_M44, 1, "mul.Get_M44() == 1.f"}};
   for (const auto& check : checks) TAV_SELF_CHECK(mul.*check.field == check.expected, check.text);
   const float pi = static_cast<float>(M_PI);
-  for (const Vector3& v : {Vector3(0.f, pi / 4.f, 0.f), Vector3(0.f, 0.f, -pi / 4.f), Vector3(pi / 4.f, -pi / 4.f, -1.f),
-                           Vector3(0.f, pi / 8.f, 0.f), Vector3(0.f, 0.f, -pi / 8.f), Vector3(pi / 8.f, -pi / 8.f, -0.5f)})
+  for (const Vector3& v :
+       {Vector3(0.f, pi / 4.f, 0.f), Vector3(0.f, 0.f, -pi / 4.f), Vector3(pi / 4.f, -pi / 4.f, -1.f),
+        Vector3(0.f, pi / 8.f, 0.f), Vector3(0.f, 0.f, -pi / 8.f), Vector3(pi / 8.f, -pi / 8.f, -0.5f)})
     CheckRotation(v);
 }
 

@@ -16,14 +16,14 @@ namespace Root {
 // clang-format on
 
 // The typed operations every concrete stream overrides, declared in one line.
-#define TAV_STREAM_OVERRIDE_KIND(T, Name)                          \
-  T Func_Read##Name() override;                                    \
-  void Func_Write##Name(T value) override;                         \
-  TAV::Array<T> Func_ReadArray##Name() override;                   \
+#define TAV_STREAM_OVERRIDE_KIND(T, Name)        \
+  T Func_Read##Name() override;                  \
+  void Func_Write##Name(T value) override;       \
+  TAV::Array<T> Func_ReadArray##Name() override; \
   void Func_WriteArray##Name(const TAV::Array<T>& value) override;
-#define TAV_STREAM_OVERRIDES               \
+#define TAV_STREAM_OVERRIDES                 \
   TAV_STREAM_KINDS(TAV_STREAM_OVERRIDE_KIND) \
-  String Func_ReadString() override;       \
+  String Func_ReadString() override;         \
   void Func_WriteString(const String& value) override;
 
 class Stream {
@@ -39,10 +39,10 @@ class Stream {
   // Only 0 is accepted here; a stream that can be positioned overrides it.
   virtual void Set_Seek(int64_t position);
 
-#define TAV_STREAM_DECLARE(T, Name)                        \
-  virtual T Func_Read##Name() = 0;                         \
-  virtual void Func_Write##Name(T value) = 0;              \
-  virtual TAV::Array<T> Func_ReadArray##Name() = 0;        \
+#define TAV_STREAM_DECLARE(T, Name)                 \
+  virtual T Func_Read##Name() = 0;                  \
+  virtual void Func_Write##Name(T value) = 0;       \
+  virtual TAV::Array<T> Func_ReadArray##Name() = 0; \
   virtual void Func_WriteArray##Name(const TAV::Array<T>& value) = 0;
   TAV_STREAM_KINDS(TAV_STREAM_DECLARE)
 #undef TAV_STREAM_DECLARE

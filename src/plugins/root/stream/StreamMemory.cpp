@@ -1,8 +1,8 @@
 #include "plugins/root/stream/StreamMemory.h"
 
 #include "base/Abstract.h"
-#include "base/serial/SerialBinary.h"
 #include "base/Log.h"
+#include "base/serial/SerialBinary.h"
 
 namespace Root {
 
@@ -31,10 +31,10 @@ template <class T> void StreamMemory::Write(T value) {
   m_Seek = static_cast<uint32_t>(writer.GetSeek());
 }
 
-#define TAV_STREAM_MEMORY_DEFINE(T, Name)                                                                    \
-  T StreamMemory::Func_Read##Name() { return Read<T>(); }                                                    \
-  void StreamMemory::Func_Write##Name(T value) { Write<T>(value); }                                          \
-  TAV::Array<T> StreamMemory::Func_ReadArray##Name() { return Read<TAV::Array<T>>(); }                       \
+#define TAV_STREAM_MEMORY_DEFINE(T, Name)                                              \
+  T StreamMemory::Func_Read##Name() { return Read<T>(); }                              \
+  void StreamMemory::Func_Write##Name(T value) { Write<T>(value); }                    \
+  TAV::Array<T> StreamMemory::Func_ReadArray##Name() { return Read<TAV::Array<T>>(); } \
   void StreamMemory::Func_WriteArray##Name(const TAV::Array<T>& value) { Write<TAV::Array<T>>(value); }
 TAV_STREAM_KINDS(TAV_STREAM_MEMORY_DEFINE)
 #undef TAV_STREAM_MEMORY_DEFINE

@@ -8,8 +8,8 @@ void StreamVariants::Set_Size(int64_t size) { m_Variants.resize(static_cast<int3
 
 Variant StreamVariants::Func_ReadVariant() {
   if (m_RawSeek < 0 || m_RawSeek >= m_Variants.size()) {
-    TAV::Log(0, TAV::Level::Error, "Stream buffer read overrun " + std::to_string(m_Variants.size()) + " of " +
-                                       std::to_string(m_RawSeek));
+    TAV::Log(0, TAV::Level::Error,
+             "Stream buffer read overrun " + std::to_string(m_Variants.size()) + " of " + std::to_string(m_RawSeek));
     return Variant();
   }
   return m_Variants[static_cast<int>(m_RawSeek++)];
@@ -23,10 +23,10 @@ void StreamVariants::Func_WriteVariant(const Variant& value) {
   m_Variants[static_cast<int>(m_RawSeek++)] = std::move(copy);
 }
 
-#define TAV_STREAM_VARIANTS_DEFINE(T, Name)                                                                      \
-  T StreamVariants::Func_Read##Name() { return Func_ReadVariant().Get_##Name(); }                               \
-  void StreamVariants::Func_Write##Name(T value) { Func_WriteVariant(Variant(value)); }                         \
-  TAV::Array<T> StreamVariants::Func_ReadArray##Name() { return Func_ReadVariant().Get_ValueArray##Name(); }    \
+#define TAV_STREAM_VARIANTS_DEFINE(T, Name)                                                                  \
+  T StreamVariants::Func_Read##Name() { return Func_ReadVariant().Get_##Name(); }                            \
+  void StreamVariants::Func_Write##Name(T value) { Func_WriteVariant(Variant(value)); }                      \
+  TAV::Array<T> StreamVariants::Func_ReadArray##Name() { return Func_ReadVariant().Get_ValueArray##Name(); } \
   void StreamVariants::Func_WriteArray##Name(const TAV::Array<T>& value) { Func_WriteVariant(Variant(value)); }
 TAV_STREAM_KINDS(TAV_STREAM_VARIANTS_DEFINE)
 #undef TAV_STREAM_VARIANTS_DEFINE

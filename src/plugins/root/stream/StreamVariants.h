@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "base/Array.h"
-#include "plugins/root/stream/Stream.h"
 #include "base/Variant.h"
+#include "plugins/root/stream/Stream.h"
 
 namespace Root {
 

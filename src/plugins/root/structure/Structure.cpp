@@ -3,6 +3,7 @@
 #include <lua.hpp>
 
 #include "base/Log.h"
+#include "base/Variant.h"
 #include "engine/compiler/Transcribe.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
@@ -12,7 +13,6 @@
 #include "plugins/root/system/SystemInfo.h"
 #include "plugins/root/text/Text.h"
 #include "plugins/root/value/Time.h"
-#include "base/Variant.h"
 
 namespace Root {
 
@@ -138,9 +138,8 @@ bool Structure::Func_Validate(int language, const String& expression) {
   }
   if (language == kLua) {
     TAV::Engine* engine = TAV::gEngine;
-    auto* scripter = engine && engine->mScripters.count(kLua)
-                         ? dynamic_cast<TAV::ScripterLua*>(engine->mScripters[kLua])
-                         : nullptr;
+    auto* scripter =
+        engine && engine->mScripters.count(kLua) ? dynamic_cast<TAV::ScripterLua*>(engine->mScripters[kLua]) : nullptr;
     if (!scripter || !scripter->mLuaState) return false;
     lua_State* state = scripter->mLuaState;
     int top = lua_gettop(state);

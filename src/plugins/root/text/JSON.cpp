@@ -3,12 +3,12 @@
 
 #include <memory>
 
-#include "engine/API.h"
 #include "base/Log.h"
+#include "base/Variant.h"
+#include "engine/API.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/map/MapStringVariant.h"
 #include "plugins/root/text/Text.h"
-#include "base/Variant.h"
 
 namespace Root {
 
@@ -88,7 +88,8 @@ cJSON* Text::VariantToJSON(const Variant& value) {
     if (IsType(type, &API::mTypeBool)) return cJSON_CreateBool(value.Get_ValueBool());
     if (IsType(type, &API::mTypeByte)) return cJSON_CreateNumber(value.Get_ValueByte());
     if (IsType(type, &API::mTypeShort)) return cJSON_CreateNumber(value.Get_ValueShort());
-    if (IsType(type, &API::mTypeInt) || (type && type->Get_IsEnumInt())) return cJSON_CreateNumber(value.Get_ValueInt());
+    if (IsType(type, &API::mTypeInt) || (type && type->Get_IsEnumInt()))
+      return cJSON_CreateNumber(value.Get_ValueInt());
     if (IsType(type, &API::mTypeLong)) return cJSON_CreateNumber(static_cast<double>(value.Get_ValueLong()));
     if (IsType(type, &API::mTypeFloat)) return cJSON_CreateNumber(value.Get_ValueFloat());
     if (IsType(type, &API::mTypeDouble)) return cJSON_CreateNumber(value.Get_ValueDouble());

@@ -61,11 +61,13 @@ template <class Find> TAV::StringArray FindGroups(const String& text, const Stri
 }  // namespace
 
 TAV::StringArray Text::Func_RegexMatch(const String& text, const String& pattern) {
-  return FindGroups(text, pattern, [](const String& t, std::smatch& m, const std::regex& e) { return std::regex_match(t, m, e); });
+  return FindGroups(text, pattern,
+                    [](const String& t, std::smatch& m, const std::regex& e) { return std::regex_match(t, m, e); });
 }
 
 TAV::StringArray Text::Func_RegexSearch(const String& text, const String& pattern) {
-  return FindGroups(text, pattern, [](const String& t, std::smatch& m, const std::regex& e) { return std::regex_search(t, m, e); });
+  return FindGroups(text, pattern,
+                    [](const String& t, std::smatch& m, const std::regex& e) { return std::regex_search(t, m, e); });
 }
 
 String Text::Func_RegexReplace(const String& text, const String& pattern, const String& format) {

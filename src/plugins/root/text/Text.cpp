@@ -12,11 +12,11 @@
 namespace Root {
 
 const TAV::StringArray Text::EnumNames_Units = {
-    "None",         "Memory_Auto1000", "Memory_Auto1024", "Memory_kB",  "Memory_MB",  "Memory_GB", "Memory_TB",
-    "Memory_PB",    "Memory_KiB",      "Memory_MiB",      "Memory_GiB", "Memory_TiB", "Memory_PiB",
+    "None",      "Memory_Auto1000", "Memory_Auto1024", "Memory_kB",  "Memory_MB",  "Memory_GB",  "Memory_TB",
+    "Memory_PB", "Memory_KiB",      "Memory_MiB",      "Memory_GiB", "Memory_TiB", "Memory_PiB",
 };
-const TAV::StringArray Text::EnumNames_ExpressionWalkFlags = {"stop_symbol", "stop_bracket", "stop_scope",
-                                                              "stop_comma", "stop_quote"};
+const TAV::StringArray Text::EnumNames_ExpressionWalkFlags = {"stop_symbol", "stop_bracket", "stop_scope", "stop_comma",
+                                                              "stop_quote"};
 const char* const Text::kTrimCharacters = " \t\n\r\f\v";
 
 namespace {

@@ -87,8 +87,7 @@ class Text : public TAV::FieldlessType<Text> {
   // Every occurrence replaced; an empty search text replaces nothing.
   static String Func_Replace(const String& text, const String& from, const String& to, bool cs = true);
   // limit counts pieces (unsigned, -1 none): the last piece keeps the rest.
-  static TAV::StringArray Func_Split(const String& text, const String& separator, bool cs = true,
-                                     int32_t limit = -1);
+  static TAV::StringArray Func_Split(const String& text, const String& separator, bool cs = true, int32_t limit = -1);
   static String Func_Join(const TAV::StringArray& parts, const String& separator);
   static String Func_LongestCommonPrefix(const TAV::StringArray& parts);
   // "1.54 kB", "999 B" ...; the binary units log an Error and give "".
@@ -129,7 +128,7 @@ class Text : public TAV::FieldlessType<Text> {
   // `type` or derives from it. Failures are logged and give "" or null.
   static String Func_WriteXMLObject(const TAV::StrongPtr<TAV::Abstract>& object, bool typed = false);
   static TAV::StrongPtr<TAV::Abstract> Func_ReadXMLObject(const String& text, const TAV::StrongPtr<APINode>& type,
-                                                         bool typed = false);
+                                                          bool typed = false);
   // The named items from `first` on, later names replacing earlier ones.
   static MapStringVariant JSONToDictionary(const cJSON* first);
   static Variant JSONToVariant(const cJSON* item);

@@ -1,9 +1,9 @@
 // Root.Text.WriteXMLObject and Root.Text.ReadXMLObject: any API object as XML
 // text in memory, through the XML serialisers.
 #include "base/Abstract.h"
+#include "base/Log.h"
 #include "base/SerialMembers.h"
 #include "base/serial/SerialXML.h"
-#include "base/Log.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/text/Text.h"
 
@@ -35,7 +35,7 @@ String Text::Func_WriteXMLObject(const TAV::StrongPtr<TAV::Abstract>& object, bo
 }
 
 TAV::StrongPtr<TAV::Abstract> Text::Func_ReadXMLObject(const String& text, const TAV::StrongPtr<APINode>& type,
-                                                      bool typed) {
+                                                       bool typed) {
   TAV::SerialXMLRead reader;
   reader.Parse(text);
   if (reader.HasError()) {
@@ -52,8 +52,7 @@ TAV::StrongPtr<TAV::Abstract> Text::Func_ReadXMLObject(const String& text, const
     TAV::StrongPtr<APINode> objectType = object->GetType(false).lock();
     if (type && objectType && (objectType == type || objectType->Func_IsA(type))) return object;
     TAV::Log(0, TAV::Level::Error,
-             "Serialized object as a '" + TypeURI(objectType) + "' instead of as an expected '" + TypeURI(type) +
-                 "'.");
+             "Serialized object as a '" + TypeURI(objectType) + "' instead of as an expected '" + TypeURI(type) + "'.");
     return nullptr;
   }
   if (!type) {

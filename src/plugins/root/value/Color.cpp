@@ -91,12 +91,16 @@ template class ColorChannels<Color>;
 template class ColorChannels<ColorHDR>;
 
 Color::Color(const ColorHDR& color)
-    : m_Red(FromUnit(color.m_Red)), m_Green(FromUnit(color.m_Green)), m_Blue(FromUnit(color.m_Blue)),
+    : m_Red(FromUnit(color.m_Red)),
+      m_Green(FromUnit(color.m_Green)),
+      m_Blue(FromUnit(color.m_Blue)),
       m_Alpha(FromUnit(color.m_Alpha)) {}
 
 Color::Color(uint32_t argb)
-    : m_Red(static_cast<uint8_t>(argb >> 16)), m_Green(static_cast<uint8_t>(argb >> 8)),
-      m_Blue(static_cast<uint8_t>(argb)), m_Alpha(static_cast<uint8_t>(argb >> 24)) {}
+    : m_Red(static_cast<uint8_t>(argb >> 16)),
+      m_Green(static_cast<uint8_t>(argb >> 8)),
+      m_Blue(static_cast<uint8_t>(argb)),
+      m_Alpha(static_cast<uint8_t>(argb >> 24)) {}
 
 uint32_t Color::Get_ABGR() const {
   return (uint32_t{m_Alpha} << 24) | (uint32_t{m_Blue} << 16) | (uint32_t{m_Green} << 8) | m_Red;
@@ -107,7 +111,9 @@ uint32_t Color::Get_ARGB() const {
 }
 
 ColorHDR::ColorHDR(const Color& color)
-    : m_Red(color.m_Red / 255.f), m_Green(color.m_Green / 255.f), m_Blue(color.m_Blue / 255.f),
+    : m_Red(color.m_Red / 255.f),
+      m_Green(color.m_Green / 255.f),
+      m_Blue(color.m_Blue / 255.f),
       m_Alpha(color.m_Alpha / 255.f) {}
 
 TAV::Array<float> ColorHDR::Get_Array() const { return TAV::FieldArray<float>(*this); }

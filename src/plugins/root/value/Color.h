@@ -39,7 +39,8 @@ class Color : public ColorChannels<Color> {
   TAV_VALUE_FIELDS(ROOT_COLOR_FIELDS)
 
   Color() = default;
-  Color(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha) : m_Red(red), m_Green(green), m_Blue(blue), m_Alpha(alpha) {}
+  Color(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha)
+      : m_Red(red), m_Green(green), m_Blue(blue), m_Alpha(alpha) {}
   Color(const Color& color, uint8_t alpha) : Color(color.m_Red, color.m_Green, color.m_Blue, alpha) {}
   // Each channel times 255, limited to 0..255 and truncated; not-a-number gives 0.
   explicit Color(const ColorHDR& color);
@@ -61,7 +62,8 @@ class ColorHDR : public ColorChannels<ColorHDR> {
   TAV_VALUE_FIELDS(ROOT_COLORHDR_FIELDS)
 
   ColorHDR() = default;
-  ColorHDR(float red, float green, float blue, float alpha) : m_Red(red), m_Green(green), m_Blue(blue), m_Alpha(alpha) {}
+  ColorHDR(float red, float green, float blue, float alpha)
+      : m_Red(red), m_Green(green), m_Blue(blue), m_Alpha(alpha) {}
   ColorHDR(const ColorHDR& color, float alpha) : ColorHDR(color.m_Red, color.m_Green, color.m_Blue, alpha) {}
   // Each channel divided by 255.
   explicit ColorHDR(const Color& color);

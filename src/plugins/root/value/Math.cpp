@@ -99,9 +99,7 @@ float Math::Func_RandomFloat(float min, float max) {
 }
 
 float Math::Func_ToDegrees(float angle) { return static_cast<float>(static_cast<double>(angle) * 57.2957763671875); }
-float Math::Func_ToRadians(float angle) {
-  return static_cast<float>(static_cast<double>(angle) * 0.01745329238474369);
-}
+float Math::Func_ToRadians(float angle) { return static_cast<float>(static_cast<double>(angle) * 0.01745329238474369); }
 
 bool Math::Func_IsNumeric(const String& text) { return TAV::IsNumeric(text); }
 bool Math::Func_IsInteger(const String& text) { return TAV::IsInteger(text); }

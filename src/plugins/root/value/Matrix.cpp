@@ -183,9 +183,9 @@ Vector3 Matrix4x4::Func_VectorUnprojectPlane(const MatrixProjectionInfo& info, c
   const Vector3 normal(plane);
   const float facing = Vector3::Func_Dot(normal, ray);
   if (facing == 0.f) return Vector3();
-  const float k = static_cast<float>(
-      (static_cast<double>(Vector3::Func_Dot(normal, nearPoint)) + static_cast<double>(plane.m_W)) /
-      static_cast<double>(facing));
+  const float k =
+      static_cast<float>((static_cast<double>(Vector3::Func_Dot(normal, nearPoint)) + static_cast<double>(plane.m_W)) /
+                         static_cast<double>(facing));
   Vector3 hit = Vector3::Func_Subtract(nearPoint, Vector3::Func_Scale(ray, k));
   if (maxDistance != 0.f) {
     const Vector3 centre = plane.Func_PlaneProject(nearPoint);

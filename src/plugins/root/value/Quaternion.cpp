@@ -80,9 +80,12 @@ Vector4 Vector4::Func_CreateStandardOrientation(Enum_StandardOrientation orienta
   constexpr float kPiF = static_cast<float>(kPi);
   // Euler angles (X, Y, Z) of each forward axis.
   static const Vector3 kAngles[] = {
-      Vector3(0.f, 0.f, 0.f),              Vector3(0.f, 0.f, kPiF),
-      Vector3(0.f, 0.f, kPiF / 2.f),       Vector3(0.f, 0.f, -kPiF / 2.f),
-      Vector3(0.f, -kPiF / 2.f, kPiF / 2.f), Vector3(0.f, kPiF / 2.f, -kPiF / 2.f),
+      Vector3(0.f, 0.f, 0.f),
+      Vector3(0.f, 0.f, kPiF),
+      Vector3(0.f, 0.f, kPiF / 2.f),
+      Vector3(0.f, 0.f, -kPiF / 2.f),
+      Vector3(0.f, -kPiF / 2.f, kPiF / 2.f),
+      Vector3(0.f, kPiF / 2.f, -kPiF / 2.f),
   };
   const auto index = static_cast<uint32_t>(orientation);
   if (index >= std::size(kAngles)) return Vector4();

@@ -10,16 +10,22 @@ namespace {
 
 // Integer coordinates wrap around instead of overflowing.
 template <class S> S Sum(S a, S b) {
-  if constexpr (std::is_integral_v<S>) return TAV::WrapAdd(a, b);
-  else return a + b;
+  if constexpr (std::is_integral_v<S>)
+    return TAV::WrapAdd(a, b);
+  else
+    return a + b;
 }
 template <class S> S Difference(S a, S b) {
-  if constexpr (std::is_integral_v<S>) return TAV::WrapSubtract(a, b);
-  else return a - b;
+  if constexpr (std::is_integral_v<S>)
+    return TAV::WrapSubtract(a, b);
+  else
+    return a - b;
 }
 template <class S> S FromFloat(float value) {
-  if constexpr (std::is_integral_v<S>) return TAV::TruncateTo<S>(value);
-  else return value;
+  if constexpr (std::is_integral_v<S>)
+    return TAV::TruncateTo<S>(value);
+  else
+    return value;
 }
 
 // One axis of a rectangle or box: the low edge is position, the high edge
@@ -174,7 +180,11 @@ Vector2 Rect::Func_TransformPosition(const Vector2& point, const Rect& source) c
 }
 
 Box::Box(const Vector3& position, const Vector3& size)
-    : m_X(position.m_X), m_Y(position.m_Y), m_Z(position.m_Z), m_Width(size.m_X), m_Height(size.m_Y),
+    : m_X(position.m_X),
+      m_Y(position.m_Y),
+      m_Z(position.m_Z),
+      m_Width(size.m_X),
+      m_Height(size.m_Y),
       m_Depth(size.m_Z) {
   CorrectSign(m_X, m_Width);
   CorrectSign(m_Y, m_Height);
@@ -188,9 +198,7 @@ void Box::Set_Right(float right) { MoveHighEdge(m_X, m_Width, right); }
 void Box::Set_Bottom(float bottom) { MoveHighEdge(m_Y, m_Height, bottom); }
 void Box::Set_Back(float back) { MoveHighEdge(m_Z, m_Depth, back); }
 
-Vector3 Box::Get_Center() const {
-  return Vector3(m_X + m_Width * 0.5f, m_Y + m_Height * 0.5f, m_Z + m_Depth * 0.5f);
-}
+Vector3 Box::Get_Center() const { return Vector3(m_X + m_Width * 0.5f, m_Y + m_Height * 0.5f, m_Z + m_Depth * 0.5f); }
 
 void Box::Set_Center(const Vector3& center) {
   m_X = center.m_X - m_Width * 0.5f;

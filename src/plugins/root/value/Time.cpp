@@ -78,10 +78,14 @@ int64_t Time::GetUnit(Unit unit) const {
   }
   const double days = static_cast<double>(m_Value / kNanosecondsPerDay);
   switch (unit) {
-    case kDays: return TAV::TruncateTo<int64_t>(std::fmod(days, kDaysPerMonth));
-    case kMonths: return TAV::TruncateTo<int64_t>(std::fmod(days / kDaysPerMonth, 12.0));
-    case kYears: return TAV::TruncateTo<int64_t>(days / kDaysPerYear);
-    default: return 0;
+    case kDays:
+      return TAV::TruncateTo<int64_t>(std::fmod(days, kDaysPerMonth));
+    case kMonths:
+      return TAV::TruncateTo<int64_t>(std::fmod(days / kDaysPerMonth, 12.0));
+    case kYears:
+      return TAV::TruncateTo<int64_t>(days / kDaysPerYear);
+    default:
+      return 0;
   }
 }
 

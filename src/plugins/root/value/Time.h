@@ -25,8 +25,8 @@ class Time : public TAV::ValueType<Time> {
   };
 
   Time() = default;
-  Time(int64_t nanoseconds, int64_t microseconds, int64_t milliseconds, int64_t seconds, int64_t minutes,
-       int64_t hours, int64_t days, int64_t months, int64_t years);
+  Time(int64_t nanoseconds, int64_t microseconds, int64_t milliseconds, int64_t seconds, int64_t minutes, int64_t hours,
+       int64_t days, int64_t months, int64_t years);
   // Seconds, truncated toward zero to nanoseconds.
   explicit Time(double seconds);
 
@@ -48,10 +48,10 @@ class Time : public TAV::ValueType<Time> {
   double GetTotal(Unit unit) const;
   void SetTotal(Unit unit, double total);
 
-#define ROOT_TIME_UNIT_ACCESSORS(Name)                                       \
-  int64_t Get_##Name() const { return GetUnit(k##Name); }                    \
-  void Set_##Name(int64_t count) { SetUnit(k##Name, count); }               \
-  double Get_Total##Name() const { return GetTotal(k##Name); }               \
+#define ROOT_TIME_UNIT_ACCESSORS(Name)                         \
+  int64_t Get_##Name() const { return GetUnit(k##Name); }      \
+  void Set_##Name(int64_t count) { SetUnit(k##Name, count); }  \
+  double Get_Total##Name() const { return GetTotal(k##Name); } \
   void Set_Total##Name(double total) { SetTotal(k##Name, total); }
   ROOT_TIME_UNITS(ROOT_TIME_UNIT_ACCESSORS)
 #undef ROOT_TIME_UNIT_ACCESSORS

@@ -61,12 +61,12 @@ template <class T> class FieldlessType {
 
 }  // namespace TAV
 
-#define TAV_VALUE_FIELD_DECLARE(Type, Name, Default)          \
-  Type m_##Name = Default;                                    \
-  const Type& Get_##Name() const { return m_##Name; }         \
+#define TAV_VALUE_FIELD_DECLARE(Type, Name, Default)  \
+  Type m_##Name = Default;                            \
+  const Type& Get_##Name() const { return m_##Name; } \
   void Set_##Name(const Type& value) { m_##Name = value; }
 #define TAV_VALUE_FIELD_VISIT(Type, Name, Default) visit(#Name, &Self::m_##Name, Type(Default));
 
-#define TAV_VALUE_FIELDS(LIST)                                                   \
-  LIST(TAV_VALUE_FIELD_DECLARE)                                                  \
+#define TAV_VALUE_FIELDS(LIST)  \
+  LIST(TAV_VALUE_FIELD_DECLARE) \
   template <class Visit> static void ForEachField(Visit&& visit) { LIST(TAV_VALUE_FIELD_VISIT) }

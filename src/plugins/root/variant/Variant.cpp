@@ -40,13 +40,15 @@ NodePtr ObjectType(const TAV::Abstract* object) {
 }
 
 // The instances taken over as a structure array of that type.
-void AdoptStructures(Variant& v, const TAV::Array<void*>& instances, const NodePtr& type, Variant::Destroyer destroyer) {
+void AdoptStructures(Variant& v, const TAV::Array<void*>& instances, const NodePtr& type,
+                     Variant::Destroyer destroyer) {
   OwnedStructures owned(destroyer);
   owned.mInstances = instances;
   Store(v, std::move(owned), kArrayFlag | kCPointerFlag, type);
 }
 
-template <class T> void StoreArray(Variant& v, const TAV::Array<T>& values, Enum_APINodeFlags flags, const NodePtr& type) {
+template <class T>
+void StoreArray(Variant& v, const TAV::Array<T>& values, Enum_APINodeFlags flags, const NodePtr& type) {
   Store(v, TAV::Array<T>(values), flags | kArrayFlag, type);
 }
 
@@ -226,7 +228,8 @@ void Variant::CopyConstructor(const Variant& source) {
       if (!type) {
         TAV::Log(0, TAV::Level::Error, "Could not copy variant array without type.");
       } else {
-        for (void* instance : from.mInstances) copy.mInstances.push_back(instance ? type->CopyStructure(instance) : nullptr);
+        for (void* instance : from.mInstances)
+          copy.mInstances.push_back(instance ? type->CopyStructure(instance) : nullptr);
       }
       Access::Emplace<OwnedStructures>(*this, std::move(copy));
       return;
@@ -318,8 +321,8 @@ template <class T> void RawSet(Variant& v, const T& value) {
 
 }  // namespace
 
-#define ROOT_VARIANT_RAW_ACCESSORS(T, Name)                                     \
-  T Variant::Get_Value##Name() const { return RawGet<T>(*this); }               \
+#define ROOT_VARIANT_RAW_ACCESSORS(T, Name)                       \
+  T Variant::Get_Value##Name() const { return RawGet<T>(*this); } \
   void Variant::Set_Value##Name(const T& value) { RawSet<T>(*this, value); }
 ROOT_VARIANT_RAW_VALUES(ROOT_VARIANT_RAW_ACCESSORS)
 #undef ROOT_VARIANT_RAW_ACCESSORS

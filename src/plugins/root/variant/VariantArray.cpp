@@ -46,8 +46,7 @@ template <class Plain, class Structures> void WithElements(Variant& v, Plain&& p
     if constexpr (std::is_same_v<T, OwnedStructures>) structures(*Access::Slot<T>(v));
   });
 }
-template <class Plain, class Structures>
-void WithElements(const Variant& v, Plain&& plain, Structures&& structures) {
+template <class Plain, class Structures> void WithElements(const Variant& v, Plain&& plain, Structures&& structures) {
   WithElements(const_cast<Variant&>(v), std::forward<Plain>(plain), std::forward<Structures>(structures));
 }
 
@@ -78,8 +77,9 @@ int Variant::Func__Size_Array() const {
     return 0;
   }
   int size = 0;
-  WithElements(*this, [&](const auto& array) { size = array.size(); },
-               [&](const OwnedStructures& owned) { size = owned.mInstances.size(); });
+  WithElements(
+      *this, [&](const auto& array) { size = array.size(); },
+      [&](const OwnedStructures& owned) { size = owned.mInstances.size(); });
   return size;
 }
 
@@ -89,21 +89,23 @@ Variant Variant::Func__GetAt_Array(int index) const {
     TAV::Log(0, TAV::Level::Error, "Cannot access elements of variant that is not an array.");
     return element;
   }
-  WithElements(*this, [&](const auto& array) { element = ElementValue(array.at(index)); },
-               [&](const OwnedStructures& owned) {
-                 void* instance = owned.mInstances.at(index);
-                 NodePtr type = m_Type.lock();
-                 if (type) element = Variant(instance ? type->CopyStructure(instance) : nullptr, type);
-               });
+  WithElements(
+      *this, [&](const auto& array) { element = ElementValue(array.at(index)); },
+      [&](const OwnedStructures& owned) {
+        void* instance = owned.mInstances.at(index);
+        NodePtr type = m_Type.lock();
+        if (type) element = Variant(instance ? type->CopyStructure(instance) : nullptr, type);
+      });
   return element;
 }
 
 void Variant::Func__Add_Array(const Variant& value) {
   if (!IsArray(*this)) return BecomeArrayOf(*this, value);
-  WithElements(*this, [&](auto& array) { array.push_back(ElementFrom(array, value)); },
-               [&](OwnedStructures& owned) {
-                 if (void* copy = StructureCopy(*this, value)) owned.mInstances.push_back(copy);
-               });
+  WithElements(
+      *this, [&](auto& array) { array.push_back(ElementFrom(array, value)); },
+      [&](OwnedStructures& owned) {
+        if (void* copy = StructureCopy(*this, value)) owned.mInstances.push_back(copy);
+      });
 }
 
 void Variant::Func__InsertAt_Array(int index, const Variant& value) {
@@ -111,13 +113,11 @@ void Variant::Func__InsertAt_Array(int index, const Variant& value) {
     if (index != 0) TAV::Log(0, TAV::Level::Error, "Cannot insert non-0 element of variant that is not an array.");
     return BecomeArrayOf(*this, value);
   }
-  WithElements(*this,
-               [&](auto& array) {
-                 array.insertat(index, ElementFrom(array, value));
-               },
-               [&](OwnedStructures& owned) {
-                 if (void* copy = StructureCopy(*this, value)) owned.mInstances.insertat(index, copy);
-               });
+  WithElements(
+      *this, [&](auto& array) { array.insertat(index, ElementFrom(array, value)); },
+      [&](OwnedStructures& owned) {
+        if (void* copy = StructureCopy(*this, value)) owned.mInstances.insertat(index, copy);
+      });
 }
 
 void Variant::Func__RemoveAt_Array(int index) {
@@ -125,11 +125,12 @@ void Variant::Func__RemoveAt_Array(int index) {
     TAV::Log(0, TAV::Level::Error, "Cannot remove elements of variant that is not an array.");
     return;
   }
-  WithElements(*this, [&](auto& array) { array.remove(index); },
-               [&](OwnedStructures& owned) {
-                 if (InRange(index, owned.mInstances.size())) owned.Release(owned.mInstances[index]);
-                 owned.mInstances.remove(index);
-               });
+  WithElements(
+      *this, [&](auto& array) { array.remove(index); },
+      [&](OwnedStructures& owned) {
+        if (InRange(index, owned.mInstances.size())) owned.Release(owned.mInstances[index]);
+        owned.mInstances.remove(index);
+      });
 }
 
 void Variant::Func__SetAt_Array(int index, const Variant& value) {
@@ -138,29 +139,31 @@ void Variant::Func__SetAt_Array(int index, const Variant& value) {
     return;
   }
   // A bad index is reported by the array and changes nothing.
-  WithElements(*this,
-               [&](auto& array) {
-                 auto element = ElementFrom(array, value);
-                 if (InRange(index, array.size())) {
-                   array[index] = std::move(element);
-                 } else {
-                   array.at(index);
-                 }
-               },
-               [&](OwnedStructures& owned) {
-                 if (!InRange(index, owned.mInstances.size())) {
-                   owned.mInstances.at(index);
-                   return;
-                 }
-                 void* copy = StructureCopy(*this, value);
-                 owned.Release(owned.mInstances[index]);
-                 owned.mInstances[index] = copy;
-               });
+  WithElements(
+      *this,
+      [&](auto& array) {
+        auto element = ElementFrom(array, value);
+        if (InRange(index, array.size())) {
+          array[index] = std::move(element);
+        } else {
+          array.at(index);
+        }
+      },
+      [&](OwnedStructures& owned) {
+        if (!InRange(index, owned.mInstances.size())) {
+          owned.mInstances.at(index);
+          return;
+        }
+        void* copy = StructureCopy(*this, value);
+        owned.Release(owned.mInstances[index]);
+        owned.mInstances[index] = copy;
+      });
 }
 
 void Variant::Func__Clear_Array() {
   if (!IsArray(*this)) return Set_Array({});
-  WithElements(*this, [](auto& array) { array.clear(); }, [](OwnedStructures& owned) { owned.Clear(); });
+  WithElements(
+      *this, [](auto& array) { array.clear(); }, [](OwnedStructures& owned) { owned.Clear(); });
 }
 
 // The generated forms: back indices, and the search by equality.
@@ -233,8 +236,9 @@ TAV::Array<ObjectPtr> ObjectsOf(const Variant& v) {
     objects = *strong;
   } else {
     int size = 0;
-    WithElements(v, [&](const auto& array) { size = array.size(); },
-                 [&](const OwnedStructures& owned) { size = owned.mInstances.size(); });
+    WithElements(
+        v, [&](const auto& array) { size = array.size(); },
+        [&](const OwnedStructures& owned) { size = owned.mInstances.size(); });
     objects.resize(size);
   }
   return objects;
@@ -252,18 +256,19 @@ bool IsElementKind(const Variant& v, const NodePtr& type) {
 
 bool EqualArrays(const Variant& a, const Variant& b, const NodePtr& type) {
   if (type != b.m_Type.lock()) {
-    TAV::Log(0, TAV::Level::Error, "Cannot compare variant arrays of different types: " + TypeName(type) + ", " +
-                                       TypeName(b.m_Type.lock()));
+    TAV::Log(0, TAV::Level::Error,
+             "Cannot compare variant arrays of different types: " + TypeName(type) + ", " + TypeName(b.m_Type.lock()));
     return false;
   }
   bool equal = false;
   if (IsElementKind(a, type)) {
-    WithElements(a,
-                 [&](const auto& array) {
-                   const auto* other = Access::Slot<std::decay_t<decltype(array)>>(b);
-                   equal = other && TAV::ArrayEquals(array, *other);
-                 },
-                 [](const OwnedStructures&) {});
+    WithElements(
+        a,
+        [&](const auto& array) {
+          const auto* other = Access::Slot<std::decay_t<decltype(array)>>(b);
+          equal = other && TAV::ArrayEquals(array, *other);
+        },
+        [](const OwnedStructures&) {});
   } else if (HasAny(a.m_Flags, kCPointerFlag)) {
     const auto* first = Access::Slot<OwnedStructures>(a);
     const auto* second = Access::Slot<OwnedStructures>(b);

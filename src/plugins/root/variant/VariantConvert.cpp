@@ -2,8 +2,8 @@
 // caller needs. A conversion that makes no sense logs and gives the empty
 // value of the target; the tests never log.
 #include "base/NumberText.h"
-#include "plugins/root/map/MapStringVariant.h"
 #include "base/Variant.h"
+#include "plugins/root/map/MapStringVariant.h"
 #include "plugins/root/variant/VariantStore.h"
 
 namespace Root {
@@ -109,12 +109,12 @@ String Variant::Get_SafeString() const {
   if (IsArray(*this)) return "<array(" + std::to_string(Func__Size_Array()) + ")>";
   ObjectPtr object = HasAny(m_Flags, kPointerFlag) ? Get_ValuePointer()
                      : HasAny(m_Flags, kWeakFlag)  ? Get_ValueWeak().lock()
-                                                    : ObjectPtr();
+                                                   : ObjectPtr();
   if (!object) return Get_String();
   NodePtr type = object->GetType(false).lock();
   if (type && (type->Func_IsA(RegistryType(&TAV::API::mTypeResource)) || type->Func_IsA(APINode::sType.lock())))
     return Get_String();
-  // GCC 12 takes "text" + String&& for an overlapping copy (a false -Wrestrict).
+    // GCC 12 takes "text" + String&& for an overlapping copy (a false -Wrestrict).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
   return "<" + TypeName(type) + ">";
@@ -248,9 +248,7 @@ bool Variant::Get_IsDictionary() const {
   return held && held->Get_IsDictionary();
 }
 
-bool Variant::Get_IsVariant() const {
-  return IsHeldKind(*this, Variant::sType);
-}
+bool Variant::Get_IsVariant() const { return IsHeldKind(*this, Variant::sType); }
 
 bool Variant::Get_IsArray() const {
   if (IsArray(*this)) return true;

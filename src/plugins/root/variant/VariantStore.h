@@ -14,12 +14,12 @@
 #include <utility>
 
 #include "base/Abstract.h"
-#include "engine/API.h"
 #include "base/Log.h"
+#include "base/Variant.h"
+#include "engine/API.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/system/SystemInfo.h"
 #include "plugins/root/value/Numbers.h"
-#include "base/Variant.h"
 
 namespace Root {
 
@@ -73,22 +73,24 @@ struct OwnedStructures {
 // clang-format on
 
 template <class T> struct RepOf;
-#define ROOT_VARIANT_REP_OF(Rep, T) \
-  template <> struct RepOf<T> { static constexpr VariantRep kValue = VariantRep::Rep; };
+#define ROOT_VARIANT_REP_OF(Rep, T)                       \
+  template <> struct RepOf<T> {                           \
+    static constexpr VariantRep kValue = VariantRep::Rep; \
+  };
 ROOT_VARIANT_REPS(ROOT_VARIANT_REP_OF)
 #undef ROOT_VARIANT_REP_OF
 
 // The scalar kinds with their type handle in the registry, in the order in
 // which the conversions test them.
-template <class T> constexpr NodePtr TAV::API::* kTypeHandle = nullptr;
-template <> inline constexpr NodePtr TAV::API::* kTypeHandle<bool> = &TAV::API::mTypeBool;
-template <> inline constexpr NodePtr TAV::API::* kTypeHandle<uint8_t> = &TAV::API::mTypeByte;
-template <> inline constexpr NodePtr TAV::API::* kTypeHandle<short> = &TAV::API::mTypeShort;
-template <> inline constexpr NodePtr TAV::API::* kTypeHandle<int> = &TAV::API::mTypeInt;
-template <> inline constexpr NodePtr TAV::API::* kTypeHandle<int64_t> = &TAV::API::mTypeLong;
-template <> inline constexpr NodePtr TAV::API::* kTypeHandle<float> = &TAV::API::mTypeFloat;
-template <> inline constexpr NodePtr TAV::API::* kTypeHandle<double> = &TAV::API::mTypeDouble;
-template <> inline constexpr NodePtr TAV::API::* kTypeHandle<String> = &TAV::API::mTypeString;
+template <class T> constexpr NodePtr TAV::API::*kTypeHandle = nullptr;
+template <> inline constexpr NodePtr TAV::API::*kTypeHandle<bool> = &TAV::API::mTypeBool;
+template <> inline constexpr NodePtr TAV::API::*kTypeHandle<uint8_t> = &TAV::API::mTypeByte;
+template <> inline constexpr NodePtr TAV::API::*kTypeHandle<short> = &TAV::API::mTypeShort;
+template <> inline constexpr NodePtr TAV::API::*kTypeHandle<int> = &TAV::API::mTypeInt;
+template <> inline constexpr NodePtr TAV::API::*kTypeHandle<int64_t> = &TAV::API::mTypeLong;
+template <> inline constexpr NodePtr TAV::API::*kTypeHandle<float> = &TAV::API::mTypeFloat;
+template <> inline constexpr NodePtr TAV::API::*kTypeHandle<double> = &TAV::API::mTypeDouble;
+template <> inline constexpr NodePtr TAV::API::*kTypeHandle<String> = &TAV::API::mTypeString;
 
 // Calls f(std::type_identity<T>{}) for each scalar C++ type in test order
 // until one returns true.
@@ -103,9 +105,7 @@ inline NodePtr RegistryType(NodePtr TAV::API::*handle) { return TAV::gAPI ? TAV:
 template <class T> NodePtr TypeNodeOf() { return RegistryType(kTypeHandle<T>); }
 
 // Logs at the level of the launch mode (Verbose outside Client and Process).
-inline void LogClient(int level, const String& message) {
-  TAV::Log(0, SystemInfo::LaunchModeLevel(level), message);
-}
+inline void LogClient(int level, const String& message) { TAV::Log(0, SystemInfo::LaunchModeLevel(level), message); }
 
 // The dotted name of a type for messages, "void" for none.
 inline String TypeName(const NodePtr& type) { return type ? type->Func_GetURI() : String("void"); }

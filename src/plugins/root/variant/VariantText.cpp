@@ -3,10 +3,10 @@
 // structures and whole arrays as comma-separated lists in braces. The
 // static ConstructionError tells the caller whether the text gave the
 // requested value.
+#include "base/Variant.h"
 #include "plugins/root/stream/MemberTexts.h"
 #include "plugins/root/stream/StreamVariants.h"
 #include "plugins/root/text/Text.h"
-#include "base/Variant.h"
 #include "plugins/root/variant/VariantStore.h"
 
 namespace Root {
@@ -116,7 +116,8 @@ Variant ObjectFromText(const String& text, const NodePtr& type, bool weak) {
     // Strong references would name an object resource here; resources are
     // not there yet, so no object resource is ever found.
     TAV::Log(0, TAV::Level::Warning,
-             String(weak ? "Could not construct variant weak pointer from: " : "Could not construct variant strong pointer from: ") +
+             String(weak ? "Could not construct variant weak pointer from: "
+                         : "Could not construct variant strong pointer from: ") +
                  text);
     Variant::Set_ConstructionError(true);
     return result;

@@ -1,10 +1,10 @@
 // API description files into the registry, and nodes through the serialisers.
 #include <gtest/gtest.h>
 
+#include "base/Log.h"
 #include "base/serial/SerialBinary.h"
 #include "base/serial/SerialXML.h"
 #include "engine/API.h"
-#include "base/Log.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
 

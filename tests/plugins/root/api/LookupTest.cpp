@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "kit/SmallAPI.h"
 #include "base/AbstractMeta.h"
 #include "base/Log.h"
 #include "kit/LogCapture.h"
+#include "kit/SmallAPI.h"
 
 namespace tavtest {
 namespace {
@@ -155,9 +155,8 @@ TEST_F(Lookup, IsAFollowsTheBaseChainAndCloneLinks) {
     NodePtr other;
     bool expected;
   } cases[] = {
-      {mPlayer, mPlayer, true}, {mPlayer, mActor, true},   {mPlayer, abstract, true},
-      {mActor, mPlayer, false}, {mPoint, abstract, false}, {abstract, abstract, true},
-      {mActor, nullptr, false}, {mMood, mActor, false},
+      {mPlayer, mPlayer, true},  {mPlayer, mActor, true},    {mPlayer, abstract, true}, {mActor, mPlayer, false},
+      {mPoint, abstract, false}, {abstract, abstract, true}, {mActor, nullptr, false},  {mMood, mActor, false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.type->Func_IsA(c.other), c.expected) << c.type->m_Name << " / " << (c.other ? c.other->m_Name : "-");
@@ -314,11 +313,11 @@ TEST_F(Lookup, StructureValuesAreCopiedAndComparedThroughTheirClass) {
   EXPECT_FALSE(mActor->CompareStructure(nullptr, nullptr));
   EXPECT_EQ(mPoint->CopyStructure(nullptr), nullptr);
   EXPECT_FALSE(mPoint->CompareStructure(nullptr, nullptr));
-  EXPECT_EQ(log.Messages(), (std::vector<std::string>{
-                                "Cannot create copy of class that is not actually a structure: Game.Actor",
-                                "Cannot compare class that is not actually a structure: Game.Actor",
-                                "Cannot create copy of structure: Game.Point",
-                                "Cannot compare structure: Game.Point"}));
+  EXPECT_EQ(log.Messages(),
+            (std::vector<std::string>{"Cannot create copy of class that is not actually a structure: Game.Actor",
+                                      "Cannot compare class that is not actually a structure: Game.Actor",
+                                      "Cannot create copy of structure: Game.Point",
+                                      "Cannot compare structure: Game.Point"}));
 
   mAPI->RegisterStruct<Size>("Game.Point");
   Size wide{8};

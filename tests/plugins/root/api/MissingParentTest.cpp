@@ -3,8 +3,8 @@
 // stopping the program.
 #include <gtest/gtest.h>
 
-#include "kit/SmallAPI.h"
 #include "kit/LogCapture.h"
+#include "kit/SmallAPI.h"
 
 namespace tavtest {
 namespace {

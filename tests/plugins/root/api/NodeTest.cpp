@@ -3,13 +3,13 @@
 #include <functional>
 #include <vector>
 
-#include "kit/SmallAPI.h"
 #include "base/AbstractMeta.h"
 #include "base/Log.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
 #include "kit/FakeScripter.h"
 #include "kit/LogCapture.h"
+#include "kit/SmallAPI.h"
 #include "plugins/root/script/Script.h"
 #include "plugins/root/stream/StreamVariants.h"
 
@@ -111,10 +111,10 @@ TEST(NodeModel, ANodeIsNeverPlacedBelowItself) {
   EXPECT_EQ(leaf->Func__Size_Children(), 1);
   EXPECT_EQ(middle->Func__Size_Children(), 1);
   EXPECT_FALSE(top->m_Parent.lock());
-  EXPECT_EQ(log.Messages(), (std::vector<std::string>{"Cannot place a node below itself: Top",
-                                                       "Cannot place a node below itself: Top.Middle",
-                                                       "Cannot place a node below itself: Top.Middle",
-                                                       "Cannot place a node below itself: Top.Middle.Leaf"}));
+  EXPECT_EQ(log.Messages(),
+            (std::vector<std::string>{
+                "Cannot place a node below itself: Top", "Cannot place a node below itself: Top.Middle",
+                "Cannot place a node below itself: Top.Middle", "Cannot place a node below itself: Top.Middle.Leaf"}));
 }
 
 TEST(NodeModel, GeneratedFunctionEntriesAreIndexChecked) {

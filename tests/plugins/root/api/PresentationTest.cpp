@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "kit/SmallAPI.h"
 #include "base/Log.h"
 #include "kit/LogCapture.h"
+#include "kit/SmallAPI.h"
 #include "plugins/root/image/Image.h"
 
 namespace tavtest {
@@ -75,7 +75,7 @@ TEST_F(Presentation, ActionNamesAndDescriptions) {
 
 TEST_F(Presentation, SectionsAndCategoriesAreInherited) {
   NodePtr health = Node("Game.Actor.Health");
-  EXPECT_EQ(health->Get_ConcreteSection(), "Game");   // the plug-in's alias
+  EXPECT_EQ(health->Get_ConcreteSection(), "Game");    // the plug-in's alias
   EXPECT_EQ(health->Get_ConcreteCategory(), "Actor");  // the class's alias
   mGame->m_Section = "Gameplay";
   mActor->m_Category = "Characters";

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "kit/SmallAPI.h"
 #include "base/Log.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
 #include "kit/LogCapture.h"
+#include "kit/SmallAPI.h"
 #include "plugins/root/project/Project.h"
 
 namespace tavtest {
@@ -125,10 +125,10 @@ TEST_F(Registry, GetNextNodeWalksInPreOrderInsideTheStopNode) {
   NodePtr loud = Node("Game.Actor.Jump.loud");
   EXPECT_EQ(mAPI->GetNextNode(mActor, {}), health);
   EXPECT_EQ(mAPI->GetNextNode(health, {}), name);
-  EXPECT_EQ(mAPI->GetNextNode(loud, {}), mPlayer);    // up two levels, then on
-  EXPECT_FALSE(mAPI->GetNextNode(loud, jump));        // the stop node's last descendant
-  EXPECT_FALSE(mAPI->GetNextNode(health, health));    // a leaf that is the stop node
-  EXPECT_FALSE(mAPI->GetNextNode(mApp, {}));          // the last leaf of the tree
+  EXPECT_EQ(mAPI->GetNextNode(loud, {}), mPlayer);  // up two levels, then on
+  EXPECT_FALSE(mAPI->GetNextNode(loud, jump));      // the stop node's last descendant
+  EXPECT_FALSE(mAPI->GetNextNode(health, health));  // a leaf that is the stop node
+  EXPECT_FALSE(mAPI->GetNextNode(mApp, {}));        // the last leaf of the tree
 
   std::vector<String> walked;
   for (NodePtr node = mActor; node; node = mAPI->GetNextNode(node, mActor)) walked.push_back(node->m_Name);

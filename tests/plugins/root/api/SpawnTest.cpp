@@ -1,8 +1,8 @@
 // The spawn pass over small trees built in code.
 #include <gtest/gtest.h>
 
-#include "engine/API.h"
 #include "base/Log.h"
+#include "engine/API.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
 
@@ -105,8 +105,8 @@ TEST_F(Spawning, PropertiesGetAccessorsByKind) {
   auto has = [&](const String& n) { return std::find(names.begin(), names.end(), n) != names.end(); };
   EXPECT_TRUE(has("_Branch_Open"));
   EXPECT_TRUE(has("_Set_Open"));
-  for (const char* accessor : {"GetAt", "GetBackAt", "Size", "Add", "InsertAt", "Insert", "RemoveAt", "Remove",
-                               "SetAt", "SetBackAt", "Clear"})
+  for (const char* accessor :
+       {"GetAt", "GetBackAt", "Size", "Add", "InsertAt", "Insert", "RemoveAt", "Remove", "SetAt", "SetBackAt", "Clear"})
     EXPECT_TRUE(has(String("_") + accessor + "_Items")) << accessor;
   EXPECT_TRUE(has("_GetAt_Fixed") && has("_Size_Fixed") && has("_Get_Fixed"));
   EXPECT_FALSE(has("_Set_Fixed") || has("_Add_Fixed") || has("_Clear_Fixed"));

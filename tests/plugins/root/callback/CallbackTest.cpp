@@ -67,11 +67,17 @@ TEST_F(CallbackTest, FunctionsThatCannotBeCalledAreReportedAndKept) {
     std::vector<std::string> messages;
   };
   const Case cases[] = {
-      {Root::Enum_SystemState::E_Running, bare, true,
+      {Root::Enum_SystemState::E_Running,
+       bare,
+       true,
        {"Function callback provided with no way to call it: Game.Actor.Bare"}},
-      {Root::Enum_SystemState::E_Editing, bare, true,
+      {Root::Enum_SystemState::E_Editing,
+       bare,
+       true,
        {"Function callback provided with no Caller function while in incorrect state: Game.Actor.Bare"}},
-      {Root::Enum_SystemState::E_Running, bare, false,
+      {Root::Enum_SystemState::E_Running,
+       bare,
+       false,
        {"Function callback provided with no way to call it: Game.Actor.Bare",
         "This required for callback that requires instance."}},
       {Root::Enum_SystemState::E_Editing, mCall, false, {}},

@@ -10,10 +10,10 @@
 namespace {
 
 using Root::Project;
+using TAV::StrongPtr;
 using tavtest::AddNode;
 using tavtest::Kind;
 using tavtest::NodePtr;
-using TAV::StrongPtr;
 
 class AppNode : public tavtest::RootAPI {
  protected:

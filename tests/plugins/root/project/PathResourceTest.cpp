@@ -52,10 +52,10 @@ TEST_F(PathResource, PngAndSvgStandInForEachOther) {
     String asked;
     String found;
   };
-  for (const Case& c : {Case{"logo.png", svg + "|iamge/svg"}, Case{"logo.PNG", svg + "|iamge/svg"},
-                        Case{"icon.svg", png + "|iamge/png"}, Case{"icon.png", png + "|iamge/png"},
-                        Case{"icon", png + "|iamge/png"}, Case{"logo", svg + "|iamge/svg"},
-                        Case{"plain", mFolder + "/plain|"}, Case{"missing.png", "none"}}) {
+  for (const Case& c :
+       {Case{"logo.png", svg + "|iamge/svg"}, Case{"logo.PNG", svg + "|iamge/svg"},
+        Case{"icon.svg", png + "|iamge/png"}, Case{"icon.png", png + "|iamge/png"}, Case{"icon", png + "|iamge/png"},
+        Case{"logo", svg + "|iamge/svg"}, Case{"plain", mFolder + "/plain|"}, Case{"missing.png", "none"}}) {
     EXPECT_EQ(FileOf(TAV::LoadImageResource(mFolder + "/" + c.asked, false)), c.found) << c.asked;
   }
 }

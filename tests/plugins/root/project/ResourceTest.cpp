@@ -40,10 +40,10 @@ TEST_F(Resources, UrisAndAppIdentifiersFollowTheFolder) {
     const char* identifier;
     const char* appNode;
   };
-  for (const Case& c : {Case{"logo", "Images/Icons", "Images/Icons/logo", "Images.Icons.logo", "App.Images.Icons"},
-                        Case{"my logo", "Images/Icons", "Images/Icons/my logo", "Images.Icons.my_logo",
-                             "App.Images.Icons"},
-                        Case{"logo", "", "logo", "logo", "App"}}) {
+  for (const Case& c :
+       {Case{"logo", "Images/Icons", "Images/Icons/logo", "Images.Icons.logo", "App.Images.Icons"},
+        Case{"my logo", "Images/Icons", "Images/Icons/my logo", "Images.Icons.my_logo", "App.Images.Icons"},
+        Case{"logo", "", "logo", "logo", "App"}}) {
     StrongPtr<Image> image = NewImage(c.name, c.folder);
     EXPECT_EQ(image->Func_GetURI(), c.uri);
     EXPECT_EQ(image->Get_AppNodeIdentifier(), c.identifier);
@@ -139,9 +139,9 @@ TEST(PathParts, DirectoryFilenameAndExtension) {
     const char* filename;
     const char* extension;
   };
-  for (const Case& c : {Case{"dir/archive.tar.gz", "dir/", "archive.tar", ".gz"}, Case{"file.txt", "/", "file", ".txt"},
-                        Case{".profile", "/", "", ".profile"}, Case{"a/b/noext", "a/b/", "noext", ""},
-                        Case{"a/..", "a/", "..", ""}}) {
+  for (const Case& c :
+       {Case{"dir/archive.tar.gz", "dir/", "archive.tar", ".gz"}, Case{"file.txt", "/", "file", ".txt"},
+        Case{".profile", "/", "", ".profile"}, Case{"a/b/noext", "a/b/", "noext", ""}, Case{"a/..", "a/", "..", ""}}) {
     EXPECT_EQ(Root::Filesystem::Func_GetDirectory(c.path), c.directory) << c.path;
     EXPECT_EQ(Root::Filesystem::Func_GetFilename(c.path), c.filename) << c.path;
     EXPECT_EQ(Root::Filesystem::Func_GetExtension(c.path), c.extension) << c.path;

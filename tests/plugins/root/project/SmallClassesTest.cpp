@@ -27,7 +27,9 @@ TEST_F(SmallClasses, TheCursorIsAskedForOncePerFrame) {
         ++asked;
         return position;
       },
-      [&](int x, int y) { moved = {x, y}; });
+      [&](int x, int y) {
+        moved = {x, y};
+      });
   Root::Cursors.resize(1);
   Root::Cursor& cursor = Root::Cursors[0];
   EXPECT_EQ(cursor.Get_Position().m_X, 3.f);
@@ -154,8 +156,8 @@ TEST_F(SmallClasses, ThemeSetsStoreAndCloneTheirThemes) {
     set->m_Themes.push_back(theme);
   }
   String text = Root::Text::Func_WriteXMLObject(set, true);
-  StrongPtr<Root::SystemThemeSet> read =
-      TAV::StaticCast<Root::SystemThemeSet>(Root::Text::Func_ReadXMLObject(text, Root::SystemThemeSet::sType.lock(), true));
+  StrongPtr<Root::SystemThemeSet> read = TAV::StaticCast<Root::SystemThemeSet>(
+      Root::Text::Func_ReadXMLObject(text, Root::SystemThemeSet::sType.lock(), true));
   ASSERT_TRUE(read) << text;
   ASSERT_EQ(read->m_Themes.size(), 2);
   EXPECT_EQ(read->m_Themes[1]->m_Name, "Light");

@@ -4,25 +4,25 @@
 
 #include <vector>
 
+#include "base/Log.h"
 #include "engine/lua/Defer.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
-#include "plugins/root/script/Script.h"
-#include "base/Log.h"
 #include "kit/LogCapture.h"
 #include "plugins/root/config/Config.h"
 #include "plugins/root/image/Image.h"
 #include "plugins/root/resource/ObjectResource.h"
+#include "plugins/root/script/Script.h"
 #include "plugins/root/stream/Stream.h"
 #include "project/RootAPIFixture.h"
 
 namespace {
 
 using Root::Project;
+using TAV::StrongPtr;
 using tavtest::AddNode;
 using tavtest::Kind;
 using tavtest::NodePtr;
-using TAV::StrongPtr;
 using Flag = Root::Enum_APINodeFlags;
 
 // The names of the calls made through Record, in order.
@@ -114,8 +114,8 @@ TEST_F(Start, AScriptedStartReachesTheRootServices) {
 TEST_F(Start, TicksOfTheAppAndStaticTicksOfItsClassesAreRegistered) {
   AddFunction(mProject->m_API, "Tick", Record<kTick>, Flag::E_tick);
   NodePtr game = AddNode(mProject->m_API, Kind::E_class, "Game", "Root.Abstract");
-  AddFunction(game, "Tick", Record<kClassTick>, static_cast<Flag>(static_cast<uint32_t>(Flag::E_tick) |
-                                                                 static_cast<uint32_t>(Flag::E_static)));
+  AddFunction(game, "Tick", Record<kClassTick>,
+              static_cast<Flag>(static_cast<uint32_t>(Flag::E_tick) | static_cast<uint32_t>(Flag::E_static)));
   AddFunction(game, "Update", Record<kClassTick>, Flag::E_tick);
   Register();
   std::vector<String> ticks;
@@ -143,7 +143,8 @@ TEST_F(Start, ResourcesBecomeVariablesOfTheAppScope) {
   auto placeholder = scope.mValues.find("Level");
   ASSERT_NE(placeholder, scope.mValues.end());
   EXPECT_EQ(placeholder->second.Get_Type().lock(), Node("Root.UnloadedResource"));
-  StrongPtr<Root::UnloadedResource> unloaded = TAV::StaticCast<Root::UnloadedResource>(placeholder->second.Get_Pointer());
+  StrongPtr<Root::UnloadedResource> unloaded =
+      TAV::StaticCast<Root::UnloadedResource>(placeholder->second.Get_Pointer());
   ASSERT_TRUE(unloaded);
   EXPECT_EQ(unloaded->m_Resource.lock(), level);
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ScriptFixture.h"
-#include "kit/LogCapture.h"
 #include "base/Variant.h"
+#include "kit/LogCapture.h"
 
 namespace tavtest {
 namespace {

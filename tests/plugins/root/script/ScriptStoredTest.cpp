@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "ScriptFixture.h"
+#include "base/Log.h"
 #include "base/serial/SerialBinary.h"
 #include "base/serial/SerialXML.h"
-#include "base/Log.h"
 #include "kit/LogCapture.h"
 #include "plugins/root/project/Project.h"
 
@@ -43,11 +43,11 @@ TEST_F(ScriptStored, AGraphRoundTripsWithItsLinks) {
   GraphPtr first = Child(script, 0), second = Child(script, 1), third = Child(script, 2);
   GraphPtr nested = Graph({"Game.Group"});
   third->Func__Add_Nodes(nested);
-  Connect(first, second);    // forward: the sibling is read after the node
-  Connect(first, nullptr);   // an open output
-  Connect(third, first);     // backward
-  Connect(nested, second);   // another branch: stored as -1
-  Connect(second, second);   // the node itself
+  Connect(first, second);   // forward: the sibling is read after the node
+  Connect(first, nullptr);  // an open output
+  Connect(third, first);    // backward
+  Connect(nested, second);  // another branch: stored as -1
+  Connect(second, second);  // the node itself
   first->m_Entries = Graph({"Game.Actor.Jump"})->m_Entries;
   first->m_Entries[0].m_Arguments = {"1.5", "true"};
   first->m_Entries[0].Set_OverrideType(mPoint);
@@ -133,7 +133,8 @@ TEST_F(ScriptStored, OversizedArraysAreRefused) {
     LogCapture log;
     TAV::SerialBinaryRead reader(&bytes);
     copy->Serialize(&reader);
-    EXPECT_TRUE(log.Has(TAV::Level::Error, String("Invalid count value for ") + c.member + ": " + std::to_string(c.count)))
+    EXPECT_TRUE(
+        log.Has(TAV::Level::Error, String("Invalid count value for ") + c.member + ": " + std::to_string(c.count)))
         << c.member;
   }
 }

@@ -3,10 +3,10 @@
 // template instances they use.
 #include <gtest/gtest.h>
 
+#include "base/Log.h"
 #include "base/SerialMembers.h"
 #include "base/serial/SerialBinary.h"
 #include "base/serial/SerialXML.h"
-#include "base/Log.h"
 #include "kit/LogCapture.h"
 #include "selftest/TestClassesFixture.h"
 

@@ -12,8 +12,8 @@ using Root::SystemInfo;
 
 TEST(SystemInfo, TheKitsOwnNamesAreNotTakenAsApplicationNames) {
   const std::pair<const char*, const char*> cases[] = {
-      {"  tav\t", "_TAV"},    {"TAVORIA", "_Tavoria"}, {"Tavoria Quest", "Tavoria Quest"},
-      {"MyTAV", "MyTAV"},     {" Game \n", "Game"},    {"", ""},
+      {"  tav\t", "_TAV"}, {"TAVORIA", "_Tavoria"}, {"Tavoria Quest", "Tavoria Quest"},
+      {"MyTAV", "MyTAV"},  {" Game \n", "Game"},    {"", ""},
   };
   for (const auto& [given, stored] : cases) {
     SystemInfo::Set_AppName(given);

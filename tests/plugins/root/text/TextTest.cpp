@@ -41,13 +41,19 @@ TEST(TextFunctions, PositionsAndCountsClamp) {
     String result, expected;
   };
   const Case cases[] = {
-      {Text::Func_Left("ABC", -1), ""},           {Text::Func_Left("ABC", 10), "ABC"},
-      {Text::Func_Right("ABC", 0), ""},           {Text::Func_Right("ABC", 10), "ABC"},
+      {Text::Func_Left("ABC", -1), ""},
+      {Text::Func_Left("ABC", 10), "ABC"},
+      {Text::Func_Right("ABC", 0), ""},
+      {Text::Func_Right("ABC", 10), "ABC"},
       {Text::Func_Right("ABC", -2147483647 - 1), ""},
-      {Text::Func_Middle("ABC", 5), ""},          {Text::Func_Middle("ABC", -2, 2), "AB"},
-      {Text::Func_Middle("ABC", 1, -4), ""},      {Text::Func_Middle("ABCDEF", 2), "CDEF"},
-      {Text::Func_CutLeft("ABC", -1), "ABC"},     {Text::Func_CutRight("ABC", -1), "ABC"},
-      {Text::Func_CutLeft("ABC", 9), ""},         {Text::Func_CutRight("ABC", 9), ""},
+      {Text::Func_Middle("ABC", 5), ""},
+      {Text::Func_Middle("ABC", -2, 2), "AB"},
+      {Text::Func_Middle("ABC", 1, -4), ""},
+      {Text::Func_Middle("ABCDEF", 2), "CDEF"},
+      {Text::Func_CutLeft("ABC", -1), "ABC"},
+      {Text::Func_CutRight("ABC", -1), "ABC"},
+      {Text::Func_CutLeft("ABC", 9), ""},
+      {Text::Func_CutRight("ABC", 9), ""},
       {Text::Func_CutRight("ABC", -2147483647 - 1), "ABC"},
       {Text::Func_CutSides("AB", 2, 2), ""},
   };
@@ -94,8 +100,9 @@ TEST(TextFunctions, FindAndTrim) {
     int position;
   };
   const Case cases[] = {
-      {"abcabc", "abc", 0, true, true, 0},   {"abcabc", "abc", 6, true, true, 3},  {"abcabc", "abc", 1, true, false, 3},
-      {"abcabc", "ABC", 1, false, false, 3}, {"abcabc", "ABC", 0, true, false, -1}, {"abcabc", "c", -5, true, false, 2},
+      {"abcabc", "abc", 0, true, true, 0},   {"abcabc", "abc", 6, true, true, 3},
+      {"abcabc", "abc", 1, true, false, 3},  {"abcabc", "ABC", 1, false, false, 3},
+      {"abcabc", "ABC", 0, true, false, -1}, {"abcabc", "c", -5, true, false, 2},
       {"abcabc", "x", 0, true, false, -1},   {"abcabc", "BC", 9, false, true, 4},
   };
   for (const Case& c : cases) {
@@ -120,8 +127,12 @@ TEST(TextFunctions, ReplaceSplitJoin) {
     StringArray pieces;
   };
   const Case cases[] = {
-      {"a,b,c", ",", true, 2, {"a", "b,c"}}, {"a,b,c", ",", true, 0, {}},        {"", ",", true, -1, {""}},
-      {"a,b,", ",", true, -1, {"a", "b", ""}}, {"aXbxc", "x", false, -1, {"a", "b", "c"}}, {"a,b", ",", true, 1, {"a,b"}},
+      {"a,b,c", ",", true, 2, {"a", "b,c"}},
+      {"a,b,c", ",", true, 0, {}},
+      {"", ",", true, -1, {""}},
+      {"a,b,", ",", true, -1, {"a", "b", ""}},
+      {"aXbxc", "x", false, -1, {"a", "b", "c"}},
+      {"a,b", ",", true, 1, {"a,b"}},
       {"a,b", "", true, -1, {"a,b"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Text::Func_Split(c.text, c.separator, c.cs, c.limit), c.pieces) << c.text;
@@ -229,9 +240,9 @@ TEST(TextFunctions, EmailsAndFilenames) {
     String name;
     bool valid;
   };
-  const Case cases[] = {{"a.b", true},   {"a..b", false}, {"a:b", false}, {" a", false},       {".", false},
-                        {"", false},     {"a\x01", false}, {"a?", false}, {"a ", false},       {"name.tar.gz", true},
-                        {"a|b", false},  {"\xc3\xa9t\xc3\xa9", true}};
+  const Case cases[] = {{"a.b", true}, {"a..b", false},       {"a:b", false},   {" a", false},
+                        {".", false},  {"", false},           {"a\x01", false}, {"a?", false},
+                        {"a ", false}, {"name.tar.gz", true}, {"a|b", false},   {"\xc3\xa9t\xc3\xa9", true}};
   for (const Case& c : cases) EXPECT_EQ(Text::Func_ValidateFilename(c.name), c.valid) << c.name;
 }
 

@@ -82,7 +82,8 @@ TEST(Colors, FloatArithmeticIsUnclamped) {
   EXPECT_EQ(ColorHDR::Func_Average(a, b), ColorHDR(1.5f, 0.375f, 1.5f, 0.75f));
   EXPECT_EQ(ColorHDR::Func_Lerp(a, b, 2.f), ColorHDR(0.f, 0.f, 6.f, 0.f));
   EXPECT_EQ(ColorHDR::Func_LerpRange(ColorHDR(0.5f, 0.5f, 0.5f, 0.5f), ColorHDR(0.f, 0.f, 0.f, 0.f),
-                                     ColorHDR(1.f, 1.f, 1.f, 1.f), ColorHDR(0.f, 2.f, 0.f, 0.f), ColorHDR(4.f, 4.f, 1.f, 0.f)),
+                                     ColorHDR(1.f, 1.f, 1.f, 1.f), ColorHDR(0.f, 2.f, 0.f, 0.f),
+                                     ColorHDR(4.f, 4.f, 1.f, 0.f)),
             ColorHDR(2.f, 3.f, 0.5f, 0.f));
 }
 

@@ -20,8 +20,8 @@ TEST(MathFunctions, RoundToAStep) {
     double value, step, result;
   };
   const Case cases[] = {
-      {Math::Func_Round, 2.5, 1, 3},     {Math::Func_Round, -2.5, 1, -3},    {Math::Func_Round, 7, 5, 5},
-      {Math::Func_RoundUp, 7, 5, 10},    {Math::Func_RoundDown, -1, 5, -5},  {Math::Func_Round, 0.26, 0.5, 0.5},
+      {Math::Func_Round, 2.5, 1, 3},  {Math::Func_Round, -2.5, 1, -3},   {Math::Func_Round, 7, 5, 5},
+      {Math::Func_RoundUp, 7, 5, 10}, {Math::Func_RoundDown, -1, 5, -5}, {Math::Func_Round, 0.26, 0.5, 0.5},
   };
   for (const Case& c : cases) EXPECT_EQ(c.round(c.value, c.step), c.result) << c.value << " " << c.step;
   EXPECT_TRUE(std::isnan(Math::Func_Round(1.0, 0.0)));
@@ -48,10 +48,17 @@ TEST(MathFunctions, RoundPower2) {
   struct Case {
     int32_t value, power;
   };
-  const Case cases[] = {{1, 1},          {5, 8},           {8, 8},           {0, 0},
-                        {1025, 2048},    {1 << 29, 1 << 29}, {(1 << 29) + 1, 1 << 30},
+  const Case cases[] = {{1, 1},
+                        {5, 8},
+                        {8, 8},
+                        {0, 0},
+                        {1025, 2048},
+                        {1 << 29, 1 << 29},
+                        {(1 << 29) + 1, 1 << 30},
                         // Limited to 0..2^30 first.
-                        {-5, 0},         {(1 << 30) + 1, 1 << 30}, {2147483647, 1 << 30}};
+                        {-5, 0},
+                        {(1 << 30) + 1, 1 << 30},
+                        {2147483647, 1 << 30}};
   for (const Case& c : cases) EXPECT_EQ(Math::Func_RoundPower2(c.value), c.power) << c.value;
 }
 
@@ -67,8 +74,8 @@ TEST(MathFunctions, GreatestCommonDivisorAndLeastCommonMultiple) {
   struct Case {
     double a, b, gcd, lcm;
   };
-  const Case cases[] = {{12, 18, 6, 36}, {-12, 18, 6, -36}, {0, 5, 5, 0}, {5, 0, 5, 0}, {1.5, 0.5, 0.5, 1.5}, {4, 6, 2, 12},
-                        {-4, 6, 2, -12}};
+  const Case cases[] = {{12, 18, 6, 36},      {-12, 18, 6, -36}, {0, 5, 5, 0},   {5, 0, 5, 0},
+                        {1.5, 0.5, 0.5, 1.5}, {4, 6, 2, 12},     {-4, 6, 2, -12}};
   for (const Case& c : cases) {
     EXPECT_EQ(Math::Func_GCD(c.a, c.b), c.gcd) << c.a << " " << c.b;
     EXPECT_EQ(Math::Func_LCM(c.a, c.b), c.lcm) << c.a << " " << c.b;
@@ -116,9 +123,10 @@ TEST(MathFunctions, AnglesAndNumberTexts) {
     const char* text;
     bool numeric, integer;
   };
-  const Case cases[] = {{"1e5", true, false}, {" 12", true, true}, {"", true, true},       {"12 ", false, false},
-                        {"1,5", false, false}, {"12.0", true, false}, {"99999999999", true, true}, {"0x1A", true, false},
-                        {"nan", true, false}, {"-7", true, true},   {"abc", false, false}};
+  const Case cases[] = {{"1e5", true, false},        {" 12", true, true},   {"", true, true},
+                        {"12 ", false, false},       {"1,5", false, false}, {"12.0", true, false},
+                        {"99999999999", true, true}, {"0x1A", true, false}, {"nan", true, false},
+                        {"-7", true, true},          {"abc", false, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(Math::Func_IsNumeric(c.text), c.numeric) << c.text;
     EXPECT_EQ(Math::Func_IsInteger(c.text), c.integer) << c.text;

@@ -103,15 +103,16 @@ TEST(Matrices, TransformsOfPointsAndDirections) {
   const Vector4 quarterZ(0.f, 0.f, std::sqrt(0.5f), std::sqrt(0.5f));
   EXPECT_TRUE(Near(Matrix4x4::Func_CreateRotationQuaternion(quarterZ).Func_TransformDirection(Vector3(1.f, 0.f, 0.f)),
                    Vector3(0.f, 1.f, 0.f)));
-  EXPECT_TRUE(Near(Matrix4x4::Func_CreateRotationXYZDeg(Vector3(0.f, 0.f, 90.f)).Func_TransformDirection(Vector3(1.f, 0.f, 0.f)),
-                   Vector3(0.f, 1.f, 0.f)));
+  EXPECT_TRUE(Near(
+      Matrix4x4::Func_CreateRotationXYZDeg(Vector3(0.f, 0.f, 90.f)).Func_TransformDirection(Vector3(1.f, 0.f, 0.f)),
+      Vector3(0.f, 1.f, 0.f)));
   EXPECT_TRUE(Near(Matrix4x4::Func_CreateRotationQuaternion(quarterZ).Func_TransformQuaternion(quarterZ),
                    Vector4(0.f, 0.f, 1.f, 0.f)));
 }
 
 TEST(Matrices, CreateTransformation) {
-  const Matrix4x4 m = Matrix4x4::Func_CreateTransformation(Vector3(1.f, 0.f, 0.f), Vector3(2.f, 2.f, 2.f), Vector4(),
-                                                           Matrix4x4());
+  const Matrix4x4 m =
+      Matrix4x4::Func_CreateTransformation(Vector3(1.f, 0.f, 0.f), Vector3(2.f, 2.f, 2.f), Vector4(), Matrix4x4());
   EXPECT_EQ(m.Func_TransformPosition(Vector3(1.f, 0.f, 0.f)), Vector3(3.f, 0.f, 0.f));
   // Scale, rotate, translate, then the parent.
   const Matrix4x4 withParent = Matrix4x4::Func_CreateTransformation(
@@ -140,13 +141,15 @@ TEST(Matrices, CreateLookAt) {
     EXPECT_EQ(Vector4(m.m_M41, m.m_M42, m.m_M43, m.m_M44), Vector4(0.f, 0.f, 0.f, 1.f));
   }
   // The eye lands on the origin, the target straight ahead on +Z.
-  const Matrix4x4 view = Matrix4x4::Func_CreateLookAt(Vector3(1.f, 2.f, 3.f), Vector3(1.f, 2.f, 10.f), Vector3(0.f, 1.f, 0.f));
+  const Matrix4x4 view =
+      Matrix4x4::Func_CreateLookAt(Vector3(1.f, 2.f, 3.f), Vector3(1.f, 2.f, 10.f), Vector3(0.f, 1.f, 0.f));
   EXPECT_TRUE(Near(view.Func_TransformPosition(Vector3(1.f, 2.f, 3.f)), Vector3()));
   EXPECT_TRUE(Near(view.Func_TransformPosition(Vector3(1.f, 2.f, 10.f)), Vector3(0.f, 0.f, 7.f)));
 }
 
 TEST(Matrices, Projections) {
-  EXPECT_EQ(Matrix4x4::Func_CreateOrtho(4.f, 2.f, 1.f, 3.f), Rows({0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0.5f, 0, 0, 0, -0.5f, 1}));
+  EXPECT_EQ(Matrix4x4::Func_CreateOrtho(4.f, 2.f, 1.f, 3.f),
+            Rows({0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0.5f, 0, 0, 0, -0.5f, 1}));
   // The area's top edge maps to +1, its left edge to -1, near to 0 and far to 1.
   const Matrix4x4 ortho = Matrix4x4::Func_CreateOrthoRect(Rect(10.f, 20.f, 100.f, 50.f), 1.f, 11.f);
   EXPECT_TRUE(Near(ortho.Func_TransformPosition(Vector3(10.f, 20.f, 1.f)), Vector3(-1.f, 1.f, 0.f)));
@@ -178,22 +181,25 @@ TEST(Matrices, ProjectAndUnproject) {
   EXPECT_EQ(Matrix4x4::Func_VectorProject(info, Vector3()), Vector3(400.f, 300.f, 0.f));
   EXPECT_EQ(Matrix4x4::Func_VectorUnproject(info, Vector3(400.f, 300.f, 0.f)), Vector3());
   EXPECT_EQ(Matrix4x4::Func_VectorProject(info, Vector3(1.f, 1.f, 0.5f)), Vector3(800.f, 0.f, 0.5f));
-  const MatrixProjectionInfo perspective = Viewport800x600(Matrix4x4::Func_CreatePerspectiveFov(1.f, 4.f / 3.f, 1.f, 50.f));
+  const MatrixProjectionInfo perspective =
+      Viewport800x600(Matrix4x4::Func_CreatePerspectiveFov(1.f, 4.f / 3.f, 1.f, 50.f));
   const Vector3 point(2.f, -1.f, 10.f);
   const Vector3 screen = Matrix4x4::Func_VectorProject(perspective, point);
   EXPECT_TRUE(Near(Matrix4x4::Func_VectorUnproject(perspective, screen), point, 1e-3f));
 }
 
 TEST(Matrices, UnprojectOntoAPlane) {
-  const MatrixProjectionInfo perspective = Viewport800x600(Matrix4x4::Func_CreatePerspectiveFov(1.f, 4.f / 3.f, 1.f, 50.f));
+  const MatrixProjectionInfo perspective =
+      Viewport800x600(Matrix4x4::Func_CreatePerspectiveFov(1.f, 4.f / 3.f, 1.f, 50.f));
   // The ground plane y = -2 under the screen point of a point on it.
   const Vector4 ground = Vector4::Func_CreatePlaneNormal(Vector3(0.f, -2.f, 0.f), Vector3(0.f, 1.f, 0.f));
   const Vector3 onGround(3.f, -2.f, 20.f);
   const Vector3 screen = Matrix4x4::Func_VectorProject(perspective, onGround);
-  EXPECT_TRUE(Near(Matrix4x4::Func_VectorUnprojectPlane(perspective, Vector2(screen.m_X, screen.m_Y), ground, 0.f), onGround,
-                   1e-2f));
+  EXPECT_TRUE(Near(Matrix4x4::Func_VectorUnprojectPlane(perspective, Vector2(screen.m_X, screen.m_Y), ground, 0.f),
+                   onGround, 1e-2f));
   // Limited: maxDistance from the near point's projection onto the plane, along the same line.
-  const Vector3 limited = Matrix4x4::Func_VectorUnprojectPlane(perspective, Vector2(screen.m_X, screen.m_Y), ground, 5.f);
+  const Vector3 limited =
+      Matrix4x4::Func_VectorUnprojectPlane(perspective, Vector2(screen.m_X, screen.m_Y), ground, 5.f);
   const Vector3 nearPoint = Matrix4x4::Func_VectorUnproject(perspective, Vector3(screen.m_X, screen.m_Y, 0.f));
   const Vector3 centre = ground.Func_PlaneProject(nearPoint);
   EXPECT_NEAR(Vector3::Func_Distance(limited, centre), 5.f, 1e-3f);

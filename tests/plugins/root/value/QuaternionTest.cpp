@@ -30,7 +30,8 @@ TEST(Quaternions, MultiplyIsTheNormalisedHamiltonProduct) {
   const Vector4 product = Vector4::Func_MultiplyQuaternion(quarterZ, quarterX);
   EXPECT_TRUE(Near(product.Func_TransformDirection(Vector3(0.f, 1.f, 0.f)), Vector3(0.f, 0.f, 1.f)));
   // Scaled operands still give a unit result.
-  EXPECT_TRUE(Near(Vector4::Func_MultiplyQuaternion(Vector4(0.f, 0.f, 0.f, 3.f), Vector4(0.f, 0.f, 0.f, 2.f)), Vector4()));
+  EXPECT_TRUE(
+      Near(Vector4::Func_MultiplyQuaternion(Vector4(0.f, 0.f, 0.f, 3.f), Vector4(0.f, 0.f, 0.f, 2.f)), Vector4()));
   const Vector4 zero(0.f, 0.f, 0.f, 0.f);
   EXPECT_TRUE(std::isnan(Vector4::Func_MultiplyQuaternion(zero, zero).m_W));
 }
@@ -41,8 +42,8 @@ TEST(Quaternions, AngleDifference) {
   for (const Vector3& axis : {Vector3(1.f, 0.f, 0.f), Vector3(0.f, 1.f, 0.f), Vector3(0.f, 0.f, 1.f)}) {
     EXPECT_EQ(Vector4::Func_AngleDifferenceQuaternion(Vector4(), AxisAngle(axis, kPi), true), 3.1415927f);
   }
-  EXPECT_NEAR(Vector4::Func_AngleDifferenceQuaternion(Vector4(), AxisAngle(Vector3(0.f, 0.f, 1.f), 0.5f), false),
-              0.5f, 1e-5f);
+  EXPECT_NEAR(Vector4::Func_AngleDifferenceQuaternion(Vector4(), AxisAngle(Vector3(0.f, 0.f, 1.f), 0.5f), false), 0.5f,
+              1e-5f);
   EXPECT_NEAR(Vector4::Func_AngleDifferenceQuaternion(rotation, rotation, false), 0.f, 1e-3f);
   // The rotation angle of the quaternion that takes a to b: the same rotation
   // written with the opposite sign is a full turn away.
@@ -61,16 +62,19 @@ TEST(Quaternions, Slerp) {
 TEST(Quaternions, EulerAngles) {
   // Z, then X, then Y: Rz * Rx * Ry.
   const Vector3 angles(0.3f, -0.2f, 1.1f);
-  const Vector4 expected = Vector4::Func_MultiplyQuaternion(
-      Vector4::Func_MultiplyQuaternion(AxisAngle(Vector3(0.f, 0.f, 1.f), 1.1f), AxisAngle(Vector3(1.f, 0.f, 0.f), 0.3f)),
-      AxisAngle(Vector3(0.f, 1.f, 0.f), -0.2f));
+  const Vector4 expected =
+      Vector4::Func_MultiplyQuaternion(Vector4::Func_MultiplyQuaternion(AxisAngle(Vector3(0.f, 0.f, 1.f), 1.1f),
+                                                                        AxisAngle(Vector3(1.f, 0.f, 0.f), 0.3f)),
+                                       AxisAngle(Vector3(0.f, 1.f, 0.f), -0.2f));
   EXPECT_TRUE(Near(Vector4::Func_CreateAnglesXYZ(angles), expected));
   EXPECT_TRUE(Near(Vector4::Func_CreateAnglesXYZ(angles).Get_AnglesXYZ(), angles));
-  EXPECT_TRUE(Near(Vector4::Func_CreateAnglesXYZDeg(Vector3(0.f, 0.f, 90.f)), AxisAngle(Vector3(0.f, 0.f, 1.f), kPi / 2.f)));
-  EXPECT_TRUE(Near(Vector4::Func_CreateAnglesXYZDeg(Vector3(10.f, 20.f, 30.f)).Get_AnglesXYZDeg(), Vector3(10.f, 20.f, 30.f),
-                   1e-3f));
+  EXPECT_TRUE(
+      Near(Vector4::Func_CreateAnglesXYZDeg(Vector3(0.f, 0.f, 90.f)), AxisAngle(Vector3(0.f, 0.f, 1.f), kPi / 2.f)));
+  EXPECT_TRUE(Near(Vector4::Func_CreateAnglesXYZDeg(Vector3(10.f, 20.f, 30.f)).Get_AnglesXYZDeg(),
+                   Vector3(10.f, 20.f, 30.f), 1e-3f));
   EXPECT_TRUE(Near(Vector4().Func_RotatedXYZ(angles), Vector4::Func_CreateAnglesXYZ(angles)));
-  EXPECT_TRUE(Near(Vector4().Func_RotatedXYZDeg(Vector3(0.f, 0.f, 90.f)), AxisAngle(Vector3(0.f, 0.f, 1.f), kPi / 2.f)));
+  EXPECT_TRUE(
+      Near(Vector4().Func_RotatedXYZDeg(Vector3(0.f, 0.f, 90.f)), AxisAngle(Vector3(0.f, 0.f, 1.f), kPi / 2.f)));
   // Looking straight up (gimbal lock) still gives finite angles of the same rotation.
   const Vector4 up = Vector4::Func_CreateAnglesXYZ(Vector3(kPi / 2.f, 0.4f, 0.f));
   const Vector3 locked = up.Get_AnglesXYZ();
@@ -93,7 +97,8 @@ TEST(Quaternions, StandardOrientations) {
   };
   for (const Case& c : cases) {
     const Vector4 q = Vector4::Func_CreateStandardOrientation(c.orientation);
-    EXPECT_TRUE(Near(q.Func_TransformDirection(Vector3(1.f, 0.f, 0.f)), c.forward, 1e-6f)) << static_cast<int>(c.orientation);
+    EXPECT_TRUE(Near(q.Func_TransformDirection(Vector3(1.f, 0.f, 0.f)), c.forward, 1e-6f))
+        << static_cast<int>(c.orientation);
   }
   EXPECT_EQ(Vector4::Func_CreateStandardOrientation(O::E_XP), Vector4());
   EXPECT_EQ(Vector4::Func_CreateStandardOrientation(static_cast<O>(6)), Vector4());
@@ -102,7 +107,8 @@ TEST(Quaternions, StandardOrientations) {
 }
 
 TEST(Quaternions, CreateLookAt) {
-  EXPECT_EQ(Vector4::Func_CreateLookAt(Vector3(1.f, 2.f, 3.f), Vector3(1.f, 2.f, 3.f), Vector3(0.f, 0.f, 1.f)), Vector4());
+  EXPECT_EQ(Vector4::Func_CreateLookAt(Vector3(1.f, 2.f, 3.f), Vector3(1.f, 2.f, 3.f), Vector3(0.f, 0.f, 1.f)),
+            Vector4());
   struct Case {
     Vector3 direction, up;
   };
@@ -113,7 +119,8 @@ TEST(Quaternions, CreateLookAt) {
       {{0.f, 0.f, 5.f}, {0.f, 0.f, 1.f}},  // along the up vector: some up perpendicular to it
   };
   for (const Case& c : cases) {
-    const Vector4 q = Vector4::Func_CreateLookAt(Vector3(1.f, 1.f, 1.f), Vector3::Func_Add(Vector3(1.f, 1.f, 1.f), c.direction), c.up);
+    const Vector4 q = Vector4::Func_CreateLookAt(Vector3(1.f, 1.f, 1.f),
+                                                 Vector3::Func_Add(Vector3(1.f, 1.f, 1.f), c.direction), c.up);
     EXPECT_NEAR(q.Get_Length(), 1.f, 1e-5f);
     EXPECT_TRUE(Near(q.Func_TransformDirection(Vector3(1.f, 0.f, 0.f)), c.direction.Get_Normalized()));
     // The local up stays perpendicular to the forward axis and on the side of the up vector.
@@ -132,7 +139,8 @@ TEST(Quaternions, CreateMatrix) {
   // Each branch of the largest diagonal element gives back the rotation.
   for (const Vector4& q : {AxisAngle(Vector3(0.f, 1.f, 0.f), kPi), AxisAngle(Vector3(0.f, 0.f, 1.f), 3.f),
                            AxisAngle(Vector3(0.6f, 0.f, 0.8f), 2.5f), AxisAngle(Vector3(0.f, 0.6f, 0.8f), 0.4f)}) {
-    EXPECT_TRUE(Near(Vector4::Func_CreateMatrix(Matrix4x4::Func_CreateRotationQuaternion(q)), q)) << testing::PrintToString(q);
+    EXPECT_TRUE(Near(Vector4::Func_CreateMatrix(Matrix4x4::Func_CreateRotationQuaternion(q)), q))
+        << testing::PrintToString(q);
   }
 }
 
@@ -145,7 +153,8 @@ TEST(Quaternions, InvertedAndPlanes) {
   EXPECT_TRUE(Near(Vector4::Func_MultiplyQuaternion(q, q.Get_Inverted()), Vector4()));
 
   EXPECT_EQ(Vector4(0.f, 1.f, 0.f, -5.f).Func_PlaneProject(Vector3(1.f, 2.f, 3.f)), Vector3(1.f, 5.f, 3.f));
-  EXPECT_EQ(Vector4::Func_CreatePlaneNormal(Vector3(0.f, 5.f, 0.f), Vector3(0.f, 1.f, 0.f)), Vector4(0.f, 1.f, 0.f, -5.f));
+  EXPECT_EQ(Vector4::Func_CreatePlaneNormal(Vector3(0.f, 5.f, 0.f), Vector3(0.f, 1.f, 0.f)),
+            Vector4(0.f, 1.f, 0.f, -5.f));
 }
 
 TEST(Quaternions, Transforms) {
@@ -197,16 +206,18 @@ int RotationCheckPoints(const Vector3& v, const Vector3& forward, const Vector3&
   int points = 0;
   points += Near(look, q, kTolerance) ? 1 : 0;
   points += Near(look.Get_AnglesXYZ(), v, kTolerance) ? 1 : 0;
-  points += Near(Matrix4x4::Func_CreateRotationQuaternion(lookRaw).Func_TransformDirection(point), byQ, kTolerance) ? 1 : 0;
-  points += Near(Matrix4x4::Func_CreateRotationQuaternion(look).Func_TransformDirection(point), byQ, kTolerance) ? 1 : 0;
+  points +=
+      Near(Matrix4x4::Func_CreateRotationQuaternion(lookRaw).Func_TransformDirection(point), byQ, kTolerance) ? 1 : 0;
+  points +=
+      Near(Matrix4x4::Func_CreateRotationQuaternion(look).Func_TransformDirection(point), byQ, kTolerance) ? 1 : 0;
   points += Vector4::Func_AngleDifferenceQuaternion(q, look, false) < 0.01f ? 1 : 0;
   return points;
 }
 
 TEST(Quaternions, MatrixSelfTestRotationCheck) {
   const float pi = Root::Math::Get_Pi();
-  const Vector3 triples[] = {{0.f, pi / 4.f, 0.f},         {0.f, 0.f, -pi / 4.f},     {pi / 4.f, -pi / 4.f, -1.f},
-                             {0.f, pi / 8.f, 0.f},         {0.f, 0.f, -pi / 8.f},     {pi / 8.f, -pi / 8.f, -0.5f}};
+  const Vector3 triples[] = {{0.f, pi / 4.f, 0.f}, {0.f, 0.f, -pi / 4.f}, {pi / 4.f, -pi / 4.f, -1.f},
+                             {0.f, pi / 8.f, 0.f}, {0.f, 0.f, -pi / 8.f}, {pi / 8.f, -pi / 8.f, -0.5f}};
   std::vector<Vector3> axes;
   for (float sign : {1.f, -1.f}) {
     axes.push_back(Vector3(sign, 0.f, 0.f));

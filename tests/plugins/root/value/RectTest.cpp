@@ -105,8 +105,8 @@ TEST(Rectangles, ContainsVector) {
     bool inclusive, exclusive;
   };
   const Case cases[] = {
-      {{10.f, 5.f}, true, true},  {{5.f, 10.f}, true, false}, {{5.f, 0.f}, true, false},
-      {{5.f, 5.f}, true, true},   {{11.f, 5.f}, false, false}, {{kNaN, 5.f}, false, false},
+      {{10.f, 5.f}, true, true}, {{5.f, 10.f}, true, false},  {{5.f, 0.f}, true, false},
+      {{5.f, 5.f}, true, true},  {{11.f, 5.f}, false, false}, {{kNaN, 5.f}, false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(r.Func_ContainsVector(c.point, true), c.inclusive) << testing::PrintToString(c.point);

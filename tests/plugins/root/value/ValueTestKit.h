@@ -36,9 +36,8 @@ namespace tavtest {
 // Every float field of a and b within tolerance.
 template <class V> testing::AssertionResult Near(const V& a, const V& b, float tolerance = 1e-5f) {
   bool near = true;
-  V::ForEachField([&](const char*, auto member, const auto&) {
-    near = near && std::fabs(a.*member - b.*member) <= tolerance;
-  });
+  V::ForEachField(
+      [&](const char*, auto member, const auto&) { near = near && std::fabs(a.*member - b.*member) <= tolerance; });
   if (near) return testing::AssertionSuccess();
   return testing::AssertionFailure() << testing::PrintToString(a) << " is not within " << tolerance << " of "
                                      << testing::PrintToString(b);

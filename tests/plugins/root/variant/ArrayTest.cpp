@@ -108,7 +108,8 @@ TEST_F(VariantTest, OperationsOnValuesThatAreNotArrays) {
        "Cannot get number of elements of variant that is not an array."},
       {"get", [](Variant& v) { EXPECT_TRUE(v.Func__GetAt_Array(0).Get_IsEmpty()); },
        "Cannot access elements of variant that is not an array."},
-      {"remove", [](Variant& v) { v.Func__RemoveAt_Array(0); }, "Cannot remove elements of variant that is not an array."},
+      {"remove", [](Variant& v) { v.Func__RemoveAt_Array(0); },
+       "Cannot remove elements of variant that is not an array."},
       {"set", [](Variant& v) { v.Func__SetAt_Array(0, Variant(1)); },
        "Cannot replace elements of variant that is not an array."},
   };

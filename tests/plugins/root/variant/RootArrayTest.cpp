@@ -68,8 +68,7 @@ TEST_F(VariantTest, DefaultSortOfPointersAndMixedValues) {
   // they are ordered by their texts.
   NodePtr node = Node("Game.Actor");
   Variant mixed(TAV::Array<void*>{new Variant(ObjectPtr(node)), new Variant(5)}, mVariantClass);
-  EXPECT_EQ(Texts(Root::Array::Func_Sort(mixed, 0, false, Method::E_Default)),
-            (TAV::Array<String>{"5", "Game.Actor"}));
+  EXPECT_EQ(Texts(Root::Array::Func_Sort(mixed, 0, false, Method::E_Default)), (TAV::Array<String>{"5", "Game.Actor"}));
 }
 
 TEST(RootArray, ArrayValuesDoNothingAndArraysEqualOnlyThemselves) {

@@ -28,9 +28,15 @@ Variant BinaryRoundTrip(Variant& source, String* bytes = nullptr) {
 
 TEST_F(VariantTest, BinaryFormKeepsValues) {
   Variant cases[] = {
-      Variant(TAV::Array<int>{1, -2, 3}), Variant("text"), Variant(TAV::Array<double>{0.5, -1}),
-      Variant(uint8_t(200)),              Variant(true),   Variant(int64_t(-9000000000)),
-      Variant(TAV::Array<String>{"a", ""}), Variant(),     Variant(TAV::Array<bool>{true, false}),
+      Variant(TAV::Array<int>{1, -2, 3}),
+      Variant("text"),
+      Variant(TAV::Array<double>{0.5, -1}),
+      Variant(uint8_t(200)),
+      Variant(true),
+      Variant(int64_t(-9000000000)),
+      Variant(TAV::Array<String>{"a", ""}),
+      Variant(),
+      Variant(TAV::Array<bool>{true, false}),
   };
   for (Variant& value : cases) {
     Variant read = BinaryRoundTrip(value);

@@ -19,13 +19,23 @@ TEST_F(VariantTest, ScalarsFromText) {
     Variant expected;
   };
   const Case cases[] = {
-      {"", "bool", Variant(false)},        {"false", "bool", Variant(false)}, {"0", "bool", Variant(false)},
-      {"False", "bool", Variant(true)},    {"no", "bool", Variant(true)},     {"1", "bool", Variant(true)},
-      {"12abc", "int", Variant(12)},       {"abc", "int", Variant(0)},        {"300", "byte", Variant(uint8_t(44))},
-      {" -7", "short", Variant(short(-7))}, {"99999999999", "int", Variant(2147483647)},
-      {"99999999999", "Long", Variant(int64_t(99999999999))}, {"2.5e1x", "float", Variant(25.0f)},
-      {"-0.125", "double", Variant(-0.125)}, {"\"quoted\"", "String", Variant("quoted")},
-      {"plain", "String", Variant("plain")}, {"\"half", "String", Variant("\"half")},
+      {"", "bool", Variant(false)},
+      {"false", "bool", Variant(false)},
+      {"0", "bool", Variant(false)},
+      {"False", "bool", Variant(true)},
+      {"no", "bool", Variant(true)},
+      {"1", "bool", Variant(true)},
+      {"12abc", "int", Variant(12)},
+      {"abc", "int", Variant(0)},
+      {"300", "byte", Variant(uint8_t(44))},
+      {" -7", "short", Variant(short(-7))},
+      {"99999999999", "int", Variant(2147483647)},
+      {"99999999999", "Long", Variant(int64_t(99999999999))},
+      {"2.5e1x", "float", Variant(25.0f)},
+      {"-0.125", "double", Variant(-0.125)},
+      {"\"quoted\"", "String", Variant("quoted")},
+      {"plain", "String", Variant("plain")},
+      {"\"half", "String", Variant("\"half")},
   };
   for (const Case& c : cases) {
     Variant v(c.text, Node(c.type), 0);
@@ -116,9 +126,7 @@ TEST_F(VariantTest, StructuresFromText) {
 
 TEST_F(VariantTest, ObjectsFromText) {
   // A class with a resolver finds objects by name.
-  mActor->m_TypeFindURI = [](const String& uri, ObjectPtr, NodePtr) -> ObjectPtr {
-    return TAV::gAPI->Find(uri);
-  };
+  mActor->m_TypeFindURI = [](const String& uri, ObjectPtr, NodePtr) -> ObjectPtr { return TAV::gAPI->Find(uri); };
   Variant pointer("Game.Player", mActor, 0x100);
   EXPECT_EQ(pointer.Get_Pointer(), mPlayer);
   EXPECT_EQ(pointer.m_Type.lock(), mActor);

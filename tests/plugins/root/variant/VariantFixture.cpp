@@ -55,8 +55,6 @@ void VariantTest::TearDown() {
   SmallAPI::TearDown();
 }
 
-Variant VariantTest::Point(float x, float y) {
-  return Variant(static_cast<void*>(new TestPoint{x, y}), gPointClass);
-}
+Variant VariantTest::Point(float x, float y) { return Variant(static_cast<void*>(new TestPoint{x, y}), gPointClass); }
 
 }  // namespace tavtest

@@ -4,10 +4,10 @@
 // Root.VariantType, and the structure Game.Point bound to a C++ record with
 // generated constructors (Point(x, y) and the default one).
 #include "base/Log.h"
+#include "base/Variant.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
 #include "plugins/root/map/MapStringVariant.h"
-#include "base/Variant.h"
 
 namespace tavtest {
 
