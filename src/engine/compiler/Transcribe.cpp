@@ -74,9 +74,10 @@ bool IsLoop(const String& uri) {
 constexpr int kMaxNesting = 200;
 int gDepth = 0;
 
-// GCC 12 takes "text" + String&& for an overlapping copy (a false -Wrestrict).
+// GCC 12 takes "text" + String&& for an overlapping or oversized copy (false -Wrestrict and -Wstringop-overflow).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
 String Label(const ScriptNode& node) { return "g" + std::to_string(node.m_Goto); }
 #pragma GCC diagnostic pop
 

@@ -105,9 +105,10 @@ bool RunChunk(lua_State* state, int cache, const String& chunk) {
 void LogLine(const ScriptContext& context, int index, const String& chunk) {
   String text = Trim(chunk, kWhiteSpace);
   if (text.empty() || text == "end" || (Starts(text, "::") && text.ends_with("::"))) return;
-    // GCC 12 takes "text" + String&& for an overlapping copy (a false -Wrestrict).
+    // GCC 12 takes "text" + String&& for an overlapping or oversized copy (false -Wrestrict and -Wstringop-overflow).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
   String name = context.mFunction ? ":" + context.mFunction->Func_GetURI() : "";
 #pragma GCC diagnostic pop
   Log(0, Level::Debug,

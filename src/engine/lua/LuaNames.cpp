@@ -84,9 +84,10 @@ String LuaDescribeValue(lua_State* state, int index, int depth) {
     default:
       return text;
   }
-    // GCC 12 takes "text" + String&& for an overlapping copy (a false -Wrestrict).
+    // GCC 12 takes "text" + String&& for an overlapping or oversized copy (false -Wrestrict and -Wstringop-overflow).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
   text += "<" + LuaGetTypeName(state, index) + ">{\n";
 #pragma GCC diagnostic pop
   lua_pushvalue(state, index);
@@ -108,7 +109,9 @@ void LuaDumpStack(lua_State* state, bool enabled, int first) {
   int top = lua_gettop(state);
   String text = "Lua Stack Dump " + std::to_string(top) + " item(s):\n";
   for (int index = first; index <= top; ++index) {
-    text += "[" + std::to_string(index) + "] " + LuaDescribeValue(state, index, 0) + "\n";
+    text += '[';
+    text += std::to_string(index);
+    text += "] " + LuaDescribeValue(state, index, 0) + "\n";
   }
   Log(0, Level::Debug, text);
 }

@@ -96,9 +96,10 @@ int ScriptContext::Depth() const {
 String ScriptContext::Describe() const {
   String name = mFunction ? mFunction->Func_GetURI() : mNamePath ? Join(*mNamePath, ".") : String();
   String note = mResuming ? " resuming line " + std::to_string(mLine + 1) : String();
-  // GCC 12 takes "text" + String&& for an overlapping copy (a false -Wrestrict).
+  // GCC 12 takes "text" + String&& for an overlapping or oversized copy (false -Wrestrict and -Wstringop-overflow).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
   return "[" + std::to_string(Depth()) + "] " + name + note;
 #pragma GCC diagnostic pop
 }

@@ -123,7 +123,10 @@ TEST(ExpressionParser, DeepNestingFailsInsteadOfExhaustingTheStack) {
     EXPECT_EQ(parser.mErrors->at(0), "Expression nested too deeply.") << open;
   }
   TAV::ExpressionParser parser;
-  EXPECT_TRUE(parser.Parse(String(60, '(') + "a" + String(60, ')')));
+  String nested(60, '(');
+  nested += "a";
+  nested.append(60, ')');
+  EXPECT_TRUE(parser.Parse(nested));
 }
 
 TEST(ExpressionParser, ManyArgumentsAreNotNesting) {

@@ -124,9 +124,11 @@ TEST_F(Globals, PointerAndArrayPullsReportWhatTheyFound) {
           } else {
             TAV::Array<int> values;
             TAV::LuaPullArray(state, 1, values);
-        // GCC 12 takes "text" + String&& for an overlapping copy (a false -Wrestrict).
+        // GCC 12 takes "text" + String&& for an overlapping or oversized copy (false -Wrestrict and
+        // -Wstringop-overflow).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
             for (int value : values) result += (result.empty() ? "" : ",") + std::to_string(value);
 #pragma GCC diagnostic pop
           }

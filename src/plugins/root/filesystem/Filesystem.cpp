@@ -48,9 +48,11 @@ String Filesystem::Func_GetAbsolutePath(const String& path) {
   }
   String result;
   for (const String& part : parts) result += "/" + part;
-    // GCC 12 takes this assignment of a literal for an overlapping copy (a false -Wrestrict).
+    // GCC 12 takes this assignment of a literal for an overlapping or oversized copy (false -Wrestrict and
+    // -Wstringop-overflow).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
   if (result.empty()) result = "/";
 #pragma GCC diagnostic pop
   if (!IsUnder(result, root)) {

@@ -207,9 +207,10 @@ String Text::Func_NextIdentifierName(const String& text) {
                                               std::numeric_limits<int32_t>::max());
     return std::to_string(value + 1);
   };
-  // GCC 12 takes "text" + String&& for an overlapping copy (a false -Wrestrict).
+  // GCC 12 takes "text" + String&& for an overlapping or oversized copy (false -Wrestrict and -Wstringop-overflow).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
   if (last == String::npos) return "_" + next(text);
 #pragma GCC diagnostic pop
   if (last == text.size() - 1) return text + "2";

@@ -114,9 +114,10 @@ String Variant::Get_SafeString() const {
   NodePtr type = object->GetType(false).lock();
   if (type && (type->Func_IsA(RegistryType(&TAV::API::mTypeResource)) || type->Func_IsA(APINode::sType.lock())))
     return Get_String();
-    // GCC 12 takes "text" + String&& for an overlapping copy (a false -Wrestrict).
+    // GCC 12 takes "text" + String&& for an overlapping or oversized copy (false -Wrestrict and -Wstringop-overflow).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
   return "<" + TypeName(type) + ">";
 #pragma GCC diagnostic pop
 }

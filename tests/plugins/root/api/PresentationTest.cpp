@@ -135,9 +135,10 @@ TEST_F(Presentation, ConstantsAreNumberedByPositionOrBit) {
 
   // A flags set wraps after 32 constants.
   NodePtr many = AddNode(mGame, Kind::E_flags, "Many");
-  // GCC 12 takes "text" + String&& for an overlapping copy (a false -Wrestrict).
+  // GCC 12 takes "text" + String&& for an overlapping or oversized copy (false -Wrestrict and -Wstringop-overflow).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
   for (int i = 0; i < 34; ++i) AddNode(many, Kind::E_const, "F" + std::to_string(i));
 #pragma GCC diagnostic pop
   EXPECT_EQ(many->m_Children[31]->Get_ConstantValue(), static_cast<int>(0x80000000u));
