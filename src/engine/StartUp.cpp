@@ -15,6 +15,7 @@
 #include "plugins/root/package/Package.h"
 #include "plugins/root/project/Plugin.h"
 #include "plugins/root/project/Project.h"
+#include "plugins/root/registration/RootHandles.h"
 #include "plugins/root/resource/Resource.h"
 #include "plugins/root/stream/StreamVariants.h"
 #include "plugins/root/system/SystemInfo.h"
@@ -123,7 +124,8 @@ void RunProject(CommandLineOptions& options) {
     Log(0, Level::Verbose, "Initializing " + name + " plugin.");
     StrongPtr<Root::APINode> node = gAPI->Find(name + ".PluginInit");
     // The Root plug-in was initialised during start-up.
-    if (!node || node->Is(Root::Enum_APINodeType::E_unresolved) || node->Func_GetURI() == "Root.PluginInit") continue;
+    if (!node || node->Is(Root::Enum_APINodeType::E_unresolved) || Root::Holds(Root::g_function_Root_PluginInit, node))
+      continue;
     Root::StreamVariants arguments;
     node->Func_Call(arguments, {});
   }

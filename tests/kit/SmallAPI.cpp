@@ -66,9 +66,11 @@ void SmallAPI::TearDown() {
   Root::SystemInfo::s_WaitCallbacks.clear();
   delete TAV::gEngine;
   TAV::gEngine = nullptr;
-  Root::g_enum_Root_APINodeType.reset();
   mRoot = mGame = mApp = mActor = mPlayer = mPoint = mMood = mLayers = nullptr;
   TAV::gAPI = nullptr;
+  // Without a registry every cached node handle is emptied: the next test's
+  // registry starts with none of this one's nodes.
+  Root::FillHandles();
   delete mAPI;
   Root::SystemInfo::Set_LaunchMode(mLaunchMode);
   Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Editing);

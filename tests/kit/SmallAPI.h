@@ -11,6 +11,7 @@
 #include "base/Abstract.h"
 #include "engine/API.h"
 #include "plugins/root/api/APINode.h"
+#include "plugins/root/registration/RootHandles.h"
 #include "plugins/root/system/SystemInfo.h"
 
 namespace tavtest {

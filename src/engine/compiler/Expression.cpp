@@ -15,6 +15,7 @@
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/array/RootArray.h"
 #include "plugins/root/project/Project.h"
+#include "plugins/root/registration/RootHandles.h"
 #include "plugins/root/text/Text.h"
 
 namespace TAV {
@@ -36,27 +37,26 @@ std::unordered_map<TranscriptionKey, Entries, TranscriptionKeyHash>& ParseCache(
   return *cache;
 }
 
-// Two-operand operators and the API functions that write them.
-constexpr std::pair<const char*, const char*> kOperatorFunctions[] = {
-    {"+", "Root.Math.Add"},
-    {"&", "Root.Text.Concatenate"},
-    {"-", "Root.Math.Subtract"},
-    {"*", "Root.Math.Multiply"},
-    {"/", "Root.Math.Divide"},
-    {"\\", "Root.Math.DivideInt"},
-    {"%", "Root.Math.ModulusInt"},
-    {"&&", "Root.Structure.And"},
-    {"||", "Root.Structure.Or"},
-    {"==", "Root.Structure.Equal"},
-    {"!=", "Root.Structure.NotEqual"},
-    {"<>", "Root.Structure.NotEqual"},
-    {"<", "Root.Structure.LessThan"},
-    {"<=", "Root.Structure.LessEqual"},
-    {">", "Root.Structure.GreaterThan"},
-    {">=", "Root.Structure.GreaterEqual"},
+// Two-operand operators and the API functions that write them (their
+// cached node handles).
+constexpr std::pair<const char*, const NodePtr*> kOperatorFunctions[] = {
+    {"+", &Root::g_function_Root_Math_Add},
+    {"&", &Root::g_function_Root_Text_Concatenate},
+    {"-", &Root::g_function_Root_Math_Subtract},
+    {"*", &Root::g_function_Root_Math_Multiply},
+    {"/", &Root::g_function_Root_Math_Divide},
+    {"\\", &Root::g_function_Root_Math_DivideInt},
+    {"%", &Root::g_function_Root_Math_ModulusInt},
+    {"&&", &Root::g_function_Root_Structure_And},
+    {"||", &Root::g_function_Root_Structure_Or},
+    {"==", &Root::g_function_Root_Structure_Equal},
+    {"!=", &Root::g_function_Root_Structure_NotEqual},
+    {"<>", &Root::g_function_Root_Structure_NotEqual},
+    {"<", &Root::g_function_Root_Structure_LessThan},
+    {"<=", &Root::g_function_Root_Structure_LessEqual},
+    {">", &Root::g_function_Root_Structure_GreaterThan},
+    {">=", &Root::g_function_Root_Structure_GreaterEqual},
 };
-
-NodePtr FindNode(const char* name) { return gAPI ? gAPI->Find(name) : NodePtr(); }
 
 bool HasFlag(int32_t flags, int32_t flag) { return (flags & flag) != 0; }
 int32_t FlagsOf(const NodePtr& node) { return node ? static_cast<int32_t>(node->m_Flags) : 0; }
@@ -206,7 +206,7 @@ class ExpressionWalk {
     ResolveIdentifier(mContext, {a, b}, {});
     if (op != "=") return Fail("Operator not supported: " + op);
     // Inside a larger expression, or as a condition, "=" compares.
-    if (mCondition || !mEntries.empty()) return Operation("Root.Structure.Equal", op, {a, b});
+    if (mCondition || !mEntries.empty()) return Operation(Root::g_function_Root_Structure_Equal, op, {a, b});
     NodePtr type = a.type.lock();
     String text = TranscribeOperand(mContext, a) + " = " + TranscribeToNumber(mContext, b, type);
     return Push({text, a.type, a.flags, a.node});
@@ -225,17 +225,16 @@ class ExpressionWalk {
     TranscriptionOperand a = Pop();
     ResolveIdentifier(mContext, {a, b}, {});
     for (const auto& [text, function] : kOperatorFunctions)
-      if (op == text) return Operation(function, op, {a, b});
+      if (op == text) return Operation(*function, op, {a, b});
     return Fail("Operator not supported: " + op);
   }
 
   // The operator written by the operation of its API node. An API
   // description without that node, or with one that writes nothing, cannot
   // give the operator: an error, not an empty text.
-  bool Operation(const char* function, const String& op, const Array<TranscriptionOperand>& operands) {
-    NodePtr node = FindNode(function);
-    if (!node) return Fail(String("Operator not found: ") + function);
-    if (TranscribeOperation(mContext, node, operands)) return true;
+  bool Operation(const NodePtr& function, const String& op, const Array<TranscriptionOperand>& operands) {
+    if (!function) return Fail(String("Operator not found: ") + Root::HandleName(function));
+    if (TranscribeOperation(mContext, function, operands)) return true;
     return mContext.Top().mCompileFailed ? false : Fail("Operator not supported: " + op);
   }
 
@@ -345,7 +344,7 @@ class ExpressionWalk {
     if (!function) {
       element = true;
     } else if (IsCallable(function) || function->Is(Kind::E_class)) {
-      if (function->Func_GetURI() == "Root.Return") head = "return";
+      if (Root::Holds(Root::g_function_Root_Return, function)) head = "return";
     } else if (function->Is(Kind::E_type)) {
       return Fail("Attempting to call \"" + function->m_Name + "\" as a function/constructor.");
     } else {

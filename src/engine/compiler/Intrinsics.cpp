@@ -4,6 +4,7 @@
 
 #include "engine/compiler/Symbols.h"
 #include "plugins/root/api/APINode.h"
+#include "plugins/root/registration/RootHandles.h"
 
 namespace TAV {
 
@@ -32,7 +33,8 @@ enum class Result { Target, None, Int, Bool, Variant, Array };
 enum class Check { None, Math, Typed };
 
 struct OperationRow {
-  const char* name;
+  // The function's cached node handle.
+  const NodePtr* function;
   int count;
   Shape shape;
   const char* form;
@@ -42,69 +44,83 @@ struct OperationRow {
 };
 
 constexpr OperationRow kOperations[] = {
-    {"Root.Math.BitNot", 1, Shape::Form, "~($a)", Target::Int, Result::Target, Check::Math},
-    {"Root.Math.Arctangent", 1, Shape::Form, "math.atan($a)", Target::Double, Result::Target, Check::Math},
-    {"Root.Math.Cosine", 1, Shape::Form, "math.cos($a)", Target::Double, Result::Target, Check::Math},
-    {"Root.Math.Sine", 1, Shape::Form, "math.sin($a)", Target::Double, Result::Target, Check::Math},
-    {"Root.Math.Tangent", 1, Shape::Form, "math.tan($a)", Target::Double, Result::Target, Check::Math},
-    {"Root.Math.SquareRoot", 1, Shape::Form, "math.sqrt($a)", Target::Double, Result::Target, Check::Math},
-    {"Root.Math.Absolute", 1, Shape::Form, "math.abs($a)", Target::Own, Result::Target, Check::Math},
-    {"Root.Math.Divide", 2, Shape::Form, "($a / $b)", Target::Double, Result::Target, Check::Math},
+    {&Root::g_function_Root_Math_BitNot, 1, Shape::Form, "~($a)", Target::Int, Result::Target, Check::Math},
+    {&Root::g_function_Root_Math_Arctangent, 1, Shape::Form, "math.atan($a)", Target::Double, Result::Target,
+     Check::Math},
+    {&Root::g_function_Root_Math_Cosine, 1, Shape::Form, "math.cos($a)", Target::Double, Result::Target, Check::Math},
+    {&Root::g_function_Root_Math_Sine, 1, Shape::Form, "math.sin($a)", Target::Double, Result::Target, Check::Math},
+    {&Root::g_function_Root_Math_Tangent, 1, Shape::Form, "math.tan($a)", Target::Double, Result::Target, Check::Math},
+    {&Root::g_function_Root_Math_SquareRoot, 1, Shape::Form, "math.sqrt($a)", Target::Double, Result::Target,
+     Check::Math},
+    {&Root::g_function_Root_Math_Absolute, 1, Shape::Form, "math.abs($a)", Target::Own, Result::Target, Check::Math},
+    {&Root::g_function_Root_Math_Divide, 2, Shape::Form, "($a / $b)", Target::Double, Result::Target, Check::Math},
     // Lua's floor division of the floored operands, an integer for integers.
-    {"Root.Math.DivideInt", 2, Shape::Form, "($a // $b)", Target::Int, Result::Target, Check::Math},
-    {"Root.Math.ModulusInt", 2, Shape::Form, "($a % $b)", Target::Int, Result::Target, Check::Math},
-    {"Root.Math.BitAnd", 2, Shape::Form, "($a & $b)", Target::Int, Result::Target, Check::Math},
-    {"Root.Math.BitOr", 2, Shape::Form, "($a | $b)", Target::Int, Result::Target, Check::Math},
-    {"Root.Math.BitXor", 2, Shape::Form, "($a ~ $b)", Target::Int, Result::Target, Check::Math},
-    {"Root.Math.PowerOf", 2, Shape::Form, "($a ^ $b)", Target::Double, Result::Target, Check::Math},
-    {"Root.Math.Modulus", 2, Shape::Form, "math.fmod($a, $b)", Target::Double, Result::Target, Check::Math},
-    {"Root.Math.Maximum", 2, Shape::Form, "math.max($a, $b)", Target::Common, Result::Target, Check::Math},
-    {"Root.Math.Minimum", 2, Shape::Form, "math.min($a, $b)", Target::Common, Result::Target, Check::Math},
+    {&Root::g_function_Root_Math_DivideInt, 2, Shape::Form, "($a // $b)", Target::Int, Result::Target, Check::Math},
+    {&Root::g_function_Root_Math_ModulusInt, 2, Shape::Form, "($a % $b)", Target::Int, Result::Target, Check::Math},
+    {&Root::g_function_Root_Math_BitAnd, 2, Shape::Form, "($a & $b)", Target::Int, Result::Target, Check::Math},
+    {&Root::g_function_Root_Math_BitOr, 2, Shape::Form, "($a | $b)", Target::Int, Result::Target, Check::Math},
+    {&Root::g_function_Root_Math_BitXor, 2, Shape::Form, "($a ~ $b)", Target::Int, Result::Target, Check::Math},
+    {&Root::g_function_Root_Math_PowerOf, 2, Shape::Form, "($a ^ $b)", Target::Double, Result::Target, Check::Math},
+    {&Root::g_function_Root_Math_Modulus, 2, Shape::Form, "math.fmod($a, $b)", Target::Double, Result::Target,
+     Check::Math},
+    {&Root::g_function_Root_Math_Maximum, 2, Shape::Form, "math.max($a, $b)", Target::Common, Result::Target,
+     Check::Math},
+    {&Root::g_function_Root_Math_Minimum, 2, Shape::Form, "math.min($a, $b)", Target::Common, Result::Target,
+     Check::Math},
     // (value, low, high)
-    {"Root.Math.Clamp", 3, Shape::Form, "math.max($b, math.min($c, $a))", Target::Common, Result::Target, Check::Math},
-    {"Root.Math.Add", 2, Shape::Form, "(($a) + ($b))", Target::Common, Result::Target, Check::Math},
-    {"Root.Math.Subtract", 2, Shape::Form, "(($a) - ($b))", Target::Common, Result::Target, Check::Math},
-    {"Root.Math.Multiply", 2, Shape::Form, "(($a) * ($b))", Target::Common, Result::Target, Check::Math},
+    {&Root::g_function_Root_Math_Clamp, 3, Shape::Form, "math.max($b, math.min($c, $a))", Target::Common,
+     Result::Target, Check::Math},
+    {&Root::g_function_Root_Math_Add, 2, Shape::Form, "(($a) + ($b))", Target::Common, Result::Target, Check::Math},
+    {&Root::g_function_Root_Math_Subtract, 2, Shape::Form, "(($a) - ($b))", Target::Common, Result::Target,
+     Check::Math},
+    {&Root::g_function_Root_Math_Multiply, 2, Shape::Form, "(($a) * ($b))", Target::Common, Result::Target,
+     Check::Math},
 
     // The name is transcribed and run when the Lua code runs; only an
     // identifier path (letters, digits, underscores, dots) is let through
     // (the parentheses keep assert's message out of the arguments).
-    {"Root.Structure.GetByName", 1, Shape::Form,
+    {&Root::g_function_Root_Structure_GetByName, 1, Shape::Form,
      "assert(load(\"return(\" .. Root.Structure.Transcribe(Root.ScriptLanguage.Lua, "
      "(assert(string.match($a, \"^[%w_%.]+$\"), \"Invalid name path.\"))) .. \")\"))()",
      Target::String, Result::Variant, Check::None},
-    {"Root.Structure.Not", 1, Shape::Operator, "!", Target::Int, Result::Bool, Check::None},
-    {"Root.Structure.IIf", 3, Shape::Conditional, "", Target::Value, Result::None, Check::None},
-    {"Root.Structure.Compare", 3, Shape::None, "", Target::Value, Result::None, Check::Typed},
-    {"Root.Structure.Equal", 2, Shape::Operator, "=", Target::Compared, Result::Bool, Check::Typed},
-    {"Root.Structure.NotEqual", 2, Shape::Operator, "!=", Target::Compared, Result::Bool, Check::Typed},
-    {"Root.Structure.LessThan", 2, Shape::Operator, "<", Target::Compared, Result::Bool, Check::Typed},
-    {"Root.Structure.GreaterThan", 2, Shape::Operator, ">", Target::Compared, Result::Bool, Check::Typed},
-    {"Root.Structure.LessEqual", 2, Shape::Operator, "<=", Target::Compared, Result::Bool, Check::Typed},
-    {"Root.Structure.GreaterEqual", 2, Shape::Operator, ">=", Target::Compared, Result::Bool, Check::Typed},
-    {"Root.Structure.And", 2, Shape::Operator, "&&", Target::Bool, Result::Bool, Check::Typed},
-    {"Root.Structure.Or", 2, Shape::Operator, "||", Target::Bool, Result::Bool, Check::Typed},
-    {"Root.Structure.Xor", 2, Shape::Operator, "^^", Target::Bool, Result::Bool, Check::Typed},
+    {&Root::g_function_Root_Structure_Not, 1, Shape::Operator, "!", Target::Int, Result::Bool, Check::None},
+    {&Root::g_function_Root_Structure_IIf, 3, Shape::Conditional, "", Target::Value, Result::None, Check::None},
+    {&Root::g_function_Root_Structure_Compare, 3, Shape::None, "", Target::Value, Result::None, Check::Typed},
+    {&Root::g_function_Root_Structure_Equal, 2, Shape::Operator, "=", Target::Compared, Result::Bool, Check::Typed},
+    {&Root::g_function_Root_Structure_NotEqual, 2, Shape::Operator, "!=", Target::Compared, Result::Bool, Check::Typed},
+    {&Root::g_function_Root_Structure_LessThan, 2, Shape::Operator, "<", Target::Compared, Result::Bool, Check::Typed},
+    {&Root::g_function_Root_Structure_GreaterThan, 2, Shape::Operator, ">", Target::Compared, Result::Bool,
+     Check::Typed},
+    {&Root::g_function_Root_Structure_LessEqual, 2, Shape::Operator, "<=", Target::Compared, Result::Bool,
+     Check::Typed},
+    {&Root::g_function_Root_Structure_GreaterEqual, 2, Shape::Operator, ">=", Target::Compared, Result::Bool,
+     Check::Typed},
+    {&Root::g_function_Root_Structure_And, 2, Shape::Operator, "&&", Target::Bool, Result::Bool, Check::Typed},
+    {&Root::g_function_Root_Structure_Or, 2, Shape::Operator, "||", Target::Bool, Result::Bool, Check::Typed},
+    {&Root::g_function_Root_Structure_Xor, 2, Shape::Operator, "^^", Target::Bool, Result::Bool, Check::Typed},
 
-    {"Root.Return", 1, Shape::Form, "return($a)", Target::Value, Result::None, Check::None},
-    {"Root.LoopBreak", 0, Shape::Form, "break", Target::Value, Result::None, Check::None},
-    {"Root.Array.Size", 1, Shape::Form, "#$a", Target::Value, Result::Int, Check::None},
-    {"Root.Array.Make", kAnyCount, Shape::Form, "{$*}", Target::Value, Result::Array, Check::None},
-    {"Root.Array.Merge", kAnyCount, Shape::Form, "_TAV_ARRAY_MERGE($*)", Target::Value, Result::Array, Check::None},
-    {"Root.Array.Mid", 3, Shape::Form, "_TAV_ARRAY_MID($*)", Target::Value, Result::Array, Check::None},
-    {"Root.Text.Concatenate", 2, Shape::Form, kConcatForm, Target::String, Result::Target, Check::None},
+    {&Root::g_function_Root_Return, 1, Shape::Form, "return($a)", Target::Value, Result::None, Check::None},
+    {&Root::g_function_Root_LoopBreak, 0, Shape::Form, "break", Target::Value, Result::None, Check::None},
+    {&Root::g_function_Root_Array_Size, 1, Shape::Form, "#$a", Target::Value, Result::Int, Check::None},
+    {&Root::g_function_Root_Array_Make, kAnyCount, Shape::Form, "{$*}", Target::Value, Result::Array, Check::None},
+    {&Root::g_function_Root_Array_Merge, kAnyCount, Shape::Form, "_TAV_ARRAY_MERGE($*)", Target::Value, Result::Array,
+     Check::None},
+    {&Root::g_function_Root_Array_Mid, 3, Shape::Form, "_TAV_ARRAY_MID($*)", Target::Value, Result::Array, Check::None},
+    {&Root::g_function_Root_Text_Concatenate, 2, Shape::Form, kConcatForm, Target::String, Result::Target, Check::None},
 };
 
 // The functions a constant of Root.Structure.CompareOperation selects, by value.
-constexpr const char* kComparisons[] = {
-    "Root.Structure.Equal",       "Root.Structure.NotEqual",  "Root.Structure.LessThan",
-    "Root.Structure.GreaterThan", "Root.Structure.LessEqual", "Root.Structure.GreaterEqual",
-    "Root.Text.StartsWith",       "Root.Text.EndsWith",       "Root.Text.Contains",
+constexpr const NodePtr* kComparisons[] = {
+    &Root::g_function_Root_Structure_Equal,     &Root::g_function_Root_Structure_NotEqual,
+    &Root::g_function_Root_Structure_LessThan,  &Root::g_function_Root_Structure_GreaterThan,
+    &Root::g_function_Root_Structure_LessEqual, &Root::g_function_Root_Structure_GreaterEqual,
+    &Root::g_function_Root_Text_StartsWith,     &Root::g_function_Root_Text_EndsWith,
+    &Root::g_function_Root_Text_Contains,
 };
 
-const OperationRow* FindRow(const String& name) {
+const OperationRow* FindRow(const NodePtr& function) {
   for (const OperationRow& row : kOperations)
-    if (name == row.name) return &row;
+    if (Root::Holds(*row.function, function)) return &row;
   return nullptr;
 }
 
@@ -198,15 +214,15 @@ TranscriptionOperand ResultOf(const OperationRow& row, const String& text, const
 // is the comparison the constant names; false when it names none.
 bool TranscribeCompare(TranscriptionContext& context, const Array<TranscriptionOperand>& operands, bool& answer) {
   NodePtr operation = TypeOf(operands, 1);
-  NodePtr constants = gAPI ? gAPI->Find("Root.Structure.CompareOperation") : NodePtr();
+  const NodePtr& constants = Root::g_enum_Root_Structure_CompareOperation;
   if (!operation || !operation->Get_IsInteger() || !constants ||
       !constants->Func_CanConvertConstantString(operands[1].text))
     return false;
   int value = constants->Func_ConvertConstantString(operands[1].text);
   if (value < 0 || value >= static_cast<int>(std::size(kComparisons))) return false;
-  NodePtr comparison = gAPI->Find(kComparisons[value]);
+  const NodePtr& comparison = *kComparisons[value];
   if (!comparison) {
-    ReportTranscriptionError(context, String("Operator not found: ") + kComparisons[value]);
+    ReportTranscriptionError(context, String("Operator not found: ") + Root::HandleName(comparison));
     answer = false;
     return true;
   }
@@ -223,8 +239,7 @@ String TranscribeConcat(TranscriptionContext&, const String& a, const String& b)
 bool TranscribeOperation(TranscriptionContext& context, const StrongPtr<APINode>& function,
                          const Array<TranscriptionOperand>& operands) {
   if (!function || !function->Has(Root::Enum_APINodeFlags::E_intrinsic)) return false;
-  String name = function->Func_GetURI();
-  const OperationRow* row = FindRow(name);
+  const OperationRow* row = FindRow(function);
   int expected = row ? row->count : 2;
   if (expected != kAnyCount && expected != operands.size()) {
     ReportTranscriptionError(context, "Operation required \"" + std::to_string(expected) + "\" but received \"" +
@@ -232,11 +247,12 @@ bool TranscribeOperation(TranscriptionContext& context, const StrongPtr<APINode>
     return false;
   }
   bool answer = false;
-  if (name == "Root.Structure.Compare" && TranscribeCompare(context, operands, answer)) return answer;
+  if (Root::Holds(Root::g_function_Root_Structure_Compare, function) && TranscribeCompare(context, operands, answer))
+    return answer;
 
   if (!CheckOperands(context, row ? row->check : ClassCheck(function), operands)) return false;
   if (!row || row->shape == Shape::None) {
-    ReportTranscriptionError(context, "Intrinsic function not supported: " + name);
+    ReportTranscriptionError(context, "Intrinsic function not supported: " + function->Func_GetURI());
     return false;
   }
   if (row->shape == Shape::Conditional) {

@@ -17,6 +17,7 @@
 #include "engine/lua/ScriptContext.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/array/RootArray.h"
+#include "plugins/root/registration/RootHandles.h"
 #include "plugins/root/script/Script.h"
 #include "plugins/root/script/ScriptNode.h"
 #include "plugins/root/text/Text.h"
@@ -39,34 +40,35 @@ constexpr uint32_t kBranchesFlag = static_cast<uint32_t>(Root::Enum_APINodeFlags
 // nodes whose form the walk writes itself. `body` marks the loops and the
 // sub-script, whose form holds the walk of their child nodes.
 struct SilentNode {
-  const char* uri;
+  // The node's cached handle.
+  const NodePtr* node;
   bool body;
 };
 constexpr SilentNode kSilentNodes[] = {
-    {"Root.Start", false},
-    {"Root.Comment", false},
-    {"Root.Value.Branch", false},
-    {"Root.SubScript", true},
-    {"Root.LoopRepeat", true},
-    {"Root.LoopNumeric", true},
-    {"Root.LoopInfinite", true},
-    {"Root.LoopWhile", true},
-    {"Root.LoopUntil", true},
-    {"Root.LoopArray", true},
-    {"Root.LoopArrayReverse", true},
-    {"Root.BranchSwitch", false},
-    {"Root.BranchDifference", false},
-    {"Root.BranchRange", false},
+    {&Root::g_function_Root_Start, false},
+    {&Root::g_function_Root_Comment, false},
+    {&Root::g_function_Root_Value_Branch, false},
+    {&Root::g_function_Root_SubScript, true},
+    {&Root::g_function_Root_LoopRepeat, true},
+    {&Root::g_function_Root_LoopNumeric, true},
+    {&Root::g_function_Root_LoopInfinite, true},
+    {&Root::g_function_Root_LoopWhile, true},
+    {&Root::g_function_Root_LoopUntil, true},
+    {&Root::g_function_Root_LoopArray, true},
+    {&Root::g_function_Root_LoopArrayReverse, true},
+    {&Root::g_function_Root_BranchSwitch, false},
+    {&Root::g_function_Root_BranchDifference, false},
+    {&Root::g_function_Root_BranchRange, false},
 };
 
-const SilentNode* FindSilent(const String& uri) {
+const SilentNode* FindSilent(const NodePtr& api) {
   for (const SilentNode& node : kSilentNodes)
-    if (uri == node.uri) return &node;
+    if (Root::Holds(*node.node, api)) return &node;
   return nullptr;
 }
-bool IsSilent(const String& uri) { return FindSilent(uri) != nullptr; }
-bool IsLoop(const String& uri) {
-  const SilentNode* node = FindSilent(uri);
+bool IsSilent(const NodePtr& api) { return FindSilent(api) != nullptr; }
+bool IsLoop(const NodePtr& api) {
+  const SilentNode* node = FindSilent(api);
   return node && node->body;
 }
 
@@ -100,11 +102,11 @@ String BuildPath(TranscriptionContext& context, ScriptNode& node, NodePtr& last,
     last = api;
     arguments = entry.m_Arguments;
     if (!api) continue;
+    if (IsSilent(api)) continue;
     String uri = api->Func_GetURI();
-    if (IsSilent(uri)) continue;
-    if (uri == "Root.Identifier") {
+    if (Root::Holds(Root::g_function_Root_Identifier, api)) {
       path += (path.empty() ? "" : ".") + entry.m_Arguments.at(0);
-    } else if (uri == "Root.Value.Set") {
+    } else if (Root::Holds(Root::g_function_Root_Value_Set, api)) {
       NodePtr type = entry.Get_OverrideType().lock();
       int32_t flags = entry.m_OverrideFlags;
       TranscriptionOperand target = ResolveSymbol(context, path);
@@ -150,7 +152,6 @@ class NodeWalk {
   // the same indent).
   String Write(GraphPtr& next) {
     mPath = BuildPath(mContext, mNode, mLast, mArguments);
-    String uri = mLast ? mLast->Func_GetURI() : String();
     NodePtr type = mLast ? mLast->Get_Type().lock() : NodePtr();
     bool function = mLast && mLast->Is(Kind::E_function);
     if (function && type && type == BuiltInType(&API::mTypeBool) && (mNode.m_Connections.size() == 2 || mNode.m_Wait))
@@ -159,11 +160,11 @@ class NodeWalk {
         ((static_cast<uint32_t>(mLast->m_Flags) & kBranchesFlag) ||
          (mLast->m_BranchesScript && mLast->m_BranchesScript->Func_Valid())))
       return Numbered();
-    if (uri == "Root.BranchDifference") return Difference();
-    if (uri == "Root.BranchRange") return Range();
-    if (uri == "Root.BranchSwitch") return Switch();
-    String text = Loop(uri);
-    if (text.empty() && !IsLoop(uri)) {
+    if (Is(Root::g_function_Root_BranchDifference)) return Difference();
+    if (Is(Root::g_function_Root_BranchRange)) return Range();
+    if (Is(Root::g_function_Root_BranchSwitch)) return Switch();
+    String text = Loop();
+    if (text.empty() && !IsLoop(mLast)) {
       String statement = TranscribeExpression(mContext, mPath, false);
       if (!statement.empty()) text = mIndent + statement + ";\n";
     }
@@ -174,6 +175,8 @@ class NodeWalk {
  private:
   String Walk(const GraphPtr& target, const String& indent) { return TranscribeNodes(target, mChild, indent); }
   String Walk(const GraphPtr& target) { return Walk(target, mInner); }
+  // Whether the node's last entry names the node of that handle.
+  bool Is(const NodePtr& handle) const { return Root::Holds(handle, mLast); }
   String Argument(int index) { return mArguments.at(index); }
   String Part(int part, const String& condition, const String& body) {
     return TranscribeIf(mContext, mIndent, part, condition, body);
@@ -257,19 +260,19 @@ class NodeWalk {
 
   // The loops and the sub-script; "" for any other node and for a loop
   // without body node.
-  String Loop(const String& uri) {
-    if (!IsLoop(uri) || mNode.m_Nodes.empty()) return String();
+  String Loop() {
+    if (!IsLoop(mLast) || mNode.m_Nodes.empty()) return String();
     GraphPtr first = mNode.m_Nodes[0];
-    if (uri == "Root.SubScript") return Walk(first, mIndent);
-    if (uri == "Root.LoopRepeat") {
+    if (Is(Root::g_function_Root_SubScript)) return Walk(first, mIndent);
+    if (Is(Root::g_function_Root_LoopRepeat)) {
       String counter;
       String text = DeduceQuickLocal(mContext, counter, BuiltInType(&API::mTypeInt), "0", mIndent);
       String body = Walk(first);
       body += Statement(counter + " = " + counter + " + 1");
       return text + TranscribeWhile(mContext, counter + " < " + Argument(0), mIndent, body);
     }
-    if (uri == "Root.LoopArray" || uri == "Root.LoopArrayReverse") {
-      bool forward = uri == "Root.LoopArray";
+    if (Is(Root::g_function_Root_LoopArray) || Is(Root::g_function_Root_LoopArrayReverse)) {
+      bool forward = Is(Root::g_function_Root_LoopArray);
       String element = Argument(0), array = Argument(1);
       String counter;
       String start = forward ? String("0") : "Root.Array.Size(" + array + ") - 1";
@@ -280,7 +283,7 @@ class NodeWalk {
       String condition = forward ? counter + " < Root.Array.Size(" + array + ")" : counter + " >= 0";
       return text + TranscribeWhile(mContext, condition, mIndent, body);
     }
-    if (uri == "Root.LoopNumeric") {
+    if (Is(Root::g_function_Root_LoopNumeric)) {
       String variable = Argument(0), start = Argument(1), end = Argument(2), step = Argument(3);
       String text = mIndent + TranscribeExpression(mContext, variable + " = " + start, false) + "\n";
       double stepValue = std::strtod(step.c_str(), nullptr);
@@ -292,9 +295,9 @@ class NodeWalk {
       body += Statement(variable + " = " + variable + " + " + step);
       return text + TranscribeWhile(mContext, condition, mIndent, body);
     }
-    String condition = uri == "Root.LoopInfinite" ? String("1")
-                       : uri == "Root.LoopWhile"  ? Argument(0)
-                                                  : "!(" + Argument(0) + ")";
+    String condition = Is(Root::g_function_Root_LoopInfinite) ? String("1")
+                       : Is(Root::g_function_Root_LoopWhile)  ? Argument(0)
+                                                              : "!(" + Argument(0) + ")";
     return TranscribeWhile(mContext, condition, mIndent, Walk(first));
   }
 
@@ -391,7 +394,7 @@ String TranscribeArguments(TranscriptionContext& context, const NodePtr& functio
       type = overrideType;
       flags = overrideFlags;
     }
-    if (parameter && function->Func_GetURI() == "Root.Return") {
+    if (parameter && Root::Holds(Root::g_function_Root_Return, function)) {
       ScriptContext* running = context.mScriptContext;
       NodePtr runningFunction = running ? running->mFunction : NodePtr();
       type = runningFunction ? runningFunction->Get_Type().lock() : VariantClass();

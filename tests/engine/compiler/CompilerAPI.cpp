@@ -114,6 +114,7 @@ void CompilerAPI::SetUp() {
   SmallAPI::SetUp();
   for (const DescribedNode& row : kRootNodes) AddDescribedNode(*mAPI, row);
   mAPI->RegisterStruct<Root::Variant>("Root.Variant");
+  Root::FillHandles();
 }
 
 void CompilerAPI::TearDown() {

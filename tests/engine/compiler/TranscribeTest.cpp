@@ -75,6 +75,7 @@ class Transcription : public CompilerAPI {
       NodePtr node = AddNode(mRoot, Kind::E_function, branch);
       for (const char* name : {"A", "B", "C"}) AddNode(node, Kind::E_arg, name, "Root.Variant");
     }
+    Root::FillHandles();
 
     mRun = AddNode(mGame, Kind::E_function, "Run", "", kStaticFunction);
     for (const char* name : {"Speed", "Index", "Item", "Count", "Total", "Step"})
@@ -458,6 +459,7 @@ TEST_F(Transcription, AFailedExpressionDropsTheWholeText) {
 // compiles to nothing rather than to a loop whose counter never advances.
 TEST_F(Transcription, AnOperatorWhoseNodeIsMissingIsAnError) {
   mRoot->Func__Remove_Children(Node("Root.Math"));
+  Root::FillHandles();
   for (const auto& [text, node] :
        {std::pair{"Count + 1", "Root.Math.Add"}, std::pair{"Count * 2", "Root.Math.Multiply"},
         std::pair{"Count \\ 2", "Root.Math.DivideInt"}}) {

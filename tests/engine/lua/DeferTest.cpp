@@ -73,6 +73,7 @@ TEST_F(Deferred, NativeCallbacksBindToTheirNodesWhenTheRegistryHasThem) {
   NodePtr ccallback = AddNode(mRoot, Kind::E_class, "CCallback", "Root.Abstract");
   NodePtr callVoid = AddNode(ccallback, Kind::E_function, "CallVoid");
   NodePtr callBool = AddNode(ccallback, Kind::E_function, "CallBool", "bool");
+  Root::FillHandles();
   TAV::WaitUntil(
       "DeferTest.cpp", 50, [] { return false; }, [] {});
   const Root::WaitCallback& entry = TAV::GetWaitCallbackFromBack(0);

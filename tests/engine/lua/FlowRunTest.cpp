@@ -76,6 +76,7 @@ class FlowRun : public LuaHost {
     AddNode(mGame, Kind::E_function, "Stop", "", Flag::E_static)->m_ScripterFunction = &TAV::LuaWrapper<&Stop>;
     AddNode(mGame, Kind::E_function, "Ready", "bool", Flag::E_static)->m_ScripterFunction = &TAV::LuaWrapper<&Ready>;
     AddNode(AddNode(mRoot, Kind::E_function, "Return", "", Flag::E_intrinsic), Kind::E_arg, "Value", "Root.Variant");
+    Root::FillHandles();
     mScripter->RegisterType(mAPI->GetRootNode());
     TAV::gSuppressNativeCalls = false;
   }

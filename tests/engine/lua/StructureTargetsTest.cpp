@@ -20,6 +20,7 @@ class StructureTargets : public Mirror {
     // The target's value now is read with Return.
     NodePtr ret = AddNode(mRoot, Kind::E_function, "Return", "", Flag::E_intrinsic);
     AddNode(ret, Kind::E_arg, "Value", "Root.Variant");
+    Root::FillHandles();
     mRunning = std::make_unique<TAV::ScriptContext>(TAV::gEngine, mRobotClass, nullptr, mRobot, nullptr, nullptr);
     TAV::gEngine->mContext = mRunning.get();
   }
@@ -74,6 +75,7 @@ TEST_F(StructureTargets, GetByNameReadsTheNamedValueAtRunTime) {
   AddNode(byName, Kind::E_arg, "Name", "String");
   NodePtr languages = AddNode(mRoot, Kind::E_enum, "ScriptLanguage");
   for (const char* name : {"None", "Flow", "Expression", "Lua"}) AddNode(languages, Kind::E_const, name);
+  Root::FillHandles();
   mScripter->RegisterType(mAPI->GetRootNode());
   mRobot->m_Power = 6;
   for (const auto& [name, returned] : {std::pair{"this.Power", "6"}, std::pair{"this.Power) or (1", ""}}) {

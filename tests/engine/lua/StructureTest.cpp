@@ -28,6 +28,7 @@ class StructureTest : public LuaHost {
     AddNode(mRoot, Kind::E_class, "Variant", "", Flag::E_struct);
     mAPI->RegisterStruct<Root::Variant>("Root.Variant");
     AddNode(AddNode(mRoot, Kind::E_function, "Return", "", Flag::E_intrinsic), Kind::E_arg, "Value", "Root.Variant");
+    Root::FillHandles();
   }
 };
 
@@ -96,6 +97,7 @@ TEST_F(StructureTest, NamesThatAreNoIdentifierPathsAreRefused) {
   AddNode(AddNode(Node("Root.Structure"), Kind::E_function, "GetByName", "Root.Variant",
                   Flag::E_intrinsic | Flag::E_static),
           Kind::E_arg, "Name", "String");
+  Root::FillHandles();
   // Transcribe stands in as the identity: the name is the Lua text.
   // Raw globals: a script's assignment to an unknown global is a script
   // variable, not a new global.

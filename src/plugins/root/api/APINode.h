@@ -265,8 +265,4 @@ class APINode : public TAV::ApiObject<APINode> {
   String DeriveAlias() const;
 };
 
-// The enumeration node "Root.APINodeType", whose constants' icons are the
-// default icons of the node kinds; kept by the Root registration table.
-extern TAV::StrongPtr<APINode> g_enum_Root_APINodeType;
-
 }  // namespace Root

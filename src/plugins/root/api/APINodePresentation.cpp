@@ -9,11 +9,10 @@
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/api/ParentWalk.h"
 #include "plugins/root/image/Image.h"
+#include "plugins/root/registration/RootHandles.h"
 #include "plugins/root/text/Text.h"
 
 namespace Root {
-
-TAV::StrongPtr<APINode> g_enum_Root_APINodeType;
 
 namespace {
 

@@ -6,13 +6,16 @@
 #include "engine/API.h"
 #include "engine/lua/Engine.h"
 #include "plugins/root/api/APINode.h"
+#include "plugins/root/registration/RootHandles.h"
 #include "plugins/root/system/SystemInfo.h"
 
 namespace Root {
 
 namespace {
-const char* NativeCallName(Callback::NativeCall call) {
-  return call == Callback::NativeCall::CallBool ? "Root.CCallback.CallBool" : "Root.CCallback.CallVoid";
+// The node of a native callback object's operation (its cached handle).
+const TAV::StrongPtr<APINode>& NativeCallNode(Callback::NativeCall call) {
+  return call == Callback::NativeCall::CallBool ? g_function_Root_CCallback_CallBool
+                                                : g_function_Root_CCallback_CallVoid;
 }
 }  // namespace
 
@@ -44,10 +47,10 @@ Callback::Callback(const TAV::StrongPtr<APINode>& function, const StreamMemory& 
 
 Callback::Callback(const TAV::StrongPtr<CCallback>& native, NativeCall call)
     : m_This(native), m_ThisStrong(native), mThisAddress(native.Ptr()), mNativeCall(call) {
-  if (TAV::gAPI) m_Function = TAV::gAPI->Find(NativeCallName(call));
+  if (TAV::gAPI) m_Function = NativeCallNode(call);
   SetOwnerEngine();
   m_DebugHadThis = static_cast<bool>(native);
-  m_DebugFunctionPath = NativeCallName(call);
+  m_DebugFunctionPath = HandleName(NativeCallNode(call));
 }
 
 void Callback::SetOwnerEngine() {

@@ -19,11 +19,6 @@ const TAV::StringArray EnumNames_LogProcess = {"Engine", "Plugin", "App", "Relay
 const TAV::StringArray EnumNames_LogLevel = {"Debug",   "Trace", "Verbose", "Info",
                                              "Warning", "Error", "Fatal",   "Internal"};
 
-String Log::s_Tag;
-String Log::Timestamp;
-String Log::LogFilename;
-TAV::Array<LogEntry> Log::Entries;
-TAV::Array<Callback> Log::LogCallbacks;
 std::FILE* Log::s_LogFile = nullptr;
 int32_t Log::s_LogCallbackDepth = 0;
 bool Log::s_CrashReporting = true;

@@ -6,19 +6,21 @@
 
 namespace Root {
 
-#define ROOT_SYSTEM_LOG_OPTIONS_FIELDS(F)                                                                 \
-  F(bool, LogEvents, true)                                                                                \
-  F(bool, LogForceFlush, false) F(bool, LogScriptExecution, false) F(bool, LogResourceConversions, false) \
-      F(float, LogMemoryInterval, 30.f) F(bool, DisableSleep, false) F(bool, LogNetworkingVerbose, false) \
-          F(bool, LogPhysicsVerbose, false) F(bool, LogOpenGLVerbose, false) F(bool, DebugOpenGL, false)  \
-              F(bool, DebugPixelClicks, false) F(bool, DebugBoundingBoxes, false) F(bool, DebugVR, false) \
-                  F(bool, DisplayFPS, false) F(bool, DisableFramerateLimits, false) F(bool, LogForceMessageBox, false)
+#define ROOT_SYSTEM_LOG_OPTIONS_FIELDS(F)                                                                     \
+  F(bool, LogEvents, true)                                                                                    \
+  F(bool, LogForceFlush, false)                                                                               \
+  F(bool, LogScriptExecution, false) F(bool, LogResourceConversions, false) F(float, LogMemoryInterval, 30.f) \
+      F(bool, DisableSleep, false) F(bool, LogNetworkingVerbose, false) F(bool, LogPhysicsVerbose, false)     \
+          F(bool, LogOpenGLVerbose, false) F(bool, DebugOpenGL, false) F(bool, DebugPixelClicks, false)       \
+              F(bool, DebugBoundingBoxes, false) F(bool, DebugVR, false) F(bool, DisplayFPS, false)           \
+                  F(bool, DisableFramerateLimits, false) F(bool, LogForceMessageBox, false)
 
 class SystemLogOptions : public TAV::ValueType<SystemLogOptions> {
  public:
   TAV_VALUE_FIELDS(ROOT_SYSTEM_LOG_OPTIONS_FIELDS)
 };
 
-inline SystemLogOptions gSystemLogOptions;
+// Defined with the plug-in's other process-wide objects (RootStatics.cpp).
+extern SystemLogOptions gSystemLogOptions;
 
 }  // namespace Root

@@ -82,7 +82,7 @@ class PackageWriter {
 };
 
 // The package read at start-up in the Client launch mode; empty otherwise.
-inline TAV::StrongPtr<Package> gPackage;
+extern TAV::StrongPtr<Package> gPackage;
 
 // Inflates a zlib stream; the bytes that could be inflated, with an error
 // logged, when the stream is damaged.

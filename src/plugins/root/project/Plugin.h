@@ -48,6 +48,6 @@ class Module : public TAV::ApiObject<Module, ObjectResource> {
 };
 
 // Every plug-in of "API/plugins.xml", in file order.
-inline TAV::Array<TAV::StrongPtr<Plugin>> Plugins;
+extern TAV::Array<TAV::StrongPtr<Plugin>> Plugins;
 
 }  // namespace Root

@@ -119,7 +119,7 @@ class Project : public TAV::ApiObject<Project> {
 };
 
 // The project read at start-up, and the running project as scripts see it.
-inline TAV::StrongPtr<Project> gProject;
-inline TAV::WeakPtr<Project> gCurrentProject;
+extern TAV::StrongPtr<Project> gProject;
+extern TAV::WeakPtr<Project> gCurrentProject;
 
 }  // namespace Root

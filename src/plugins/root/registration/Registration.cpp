@@ -14,6 +14,7 @@
 #include "plugins/root/log/Log.h"
 #include "plugins/root/project/Plugin.h"
 #include "plugins/root/project/Project.h"
+#include "plugins/root/registration/RootHandles.h"
 #include "plugins/root/resource/ObjectResource.h"
 #include "plugins/root/script/Script.h"
 #include "plugins/root/script/ScriptEvaluation.h"
@@ -169,6 +170,9 @@ const struct {
 }  // namespace
 
 void Register() {
+  // The cached node handles first, from this registry: handles of an earlier
+  // one would keep nodes that the code could no longer match.
+  FillHandles();
   for (const auto& row : kRows) {
     TAV::StrongPtr<APINode> node = TAV::gAPI->Find(row.name);
     // The description file and the table are made together: a missing node is a build fault.

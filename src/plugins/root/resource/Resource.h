@@ -35,7 +35,7 @@ class ResourceFormat : public TAV::ApiObject<ResourceFormat> {
 
   // One instance of every registered format class, made at start-up; the
   // conversion between formats asks these for their abilities.
-  static inline TAV::Array<TAV::StrongPtr<ResourceFormat>> ResourceFormats;
+  static TAV::Array<TAV::StrongPtr<ResourceFormat>> ResourceFormats;
   static void Func__Add_ResourceFormats(const TAV::StrongPtr<ResourceFormat>& format) {
     ResourceFormats.push_back(format);
   }

@@ -4,6 +4,7 @@
 #include "base/SerialMembers.h"
 #include "base/Variant.h"
 #include "plugins/root/api/APINode.h"
+#include "plugins/root/registration/RootHandles.h"
 #include "plugins/root/script/Script.h"
 
 namespace Root {
@@ -137,7 +138,12 @@ void ScriptNode::Func_InitializeStart() {
   m_Nodes.clear();
   NodePtr start = ScriptNode::Func__New();
   ScriptNodeEntry entry;
-  entry.Set_NodeObject(APINode::Func_FindURI("Root.Start", {}, {}));
+  // Without the node (a registry that lacks it) the entry keeps its name and
+  // resolves it once the node exists.
+  if (g_function_Root_Start)
+    entry.Set_NodeObject(g_function_Root_Start);
+  else
+    entry.m_Node = HandleName(g_function_Root_Start);
   start->Func__Add_Entries(entry);
   start->Func__Add_Connections(ScriptConnection(start, {}));
   Func__Add_Nodes(start);

@@ -109,11 +109,11 @@ class SystemInfo {
   static void Func_UnregisterTicks(const void* object);
 
   // Tick registrations, in registration order.
-  static inline TickList s_Ticks;
+  static TickList s_Ticks;
   // Set by every removal from s_Ticks; cleared by the step before it calls.
   static inline bool s_RemovedTicks = false;
   // Pending wait callbacks, in the order added; only the step removes them.
-  static inline TAV::Array<WaitCallback> s_WaitCallbacks;
+  static TAV::Array<WaitCallback> s_WaitCallbacks;
   // Steady-clock nanoseconds of the previous frame, set by the first step.
   static inline int64_t s_LastTickTime = 0;
   static inline bool s_Ticked = false;
@@ -121,10 +121,10 @@ class SystemInfo {
   static inline double s_GarbageSecond = 0;
 
  private:
-#define ROOT_SYSTEM_INFO_STORAGE(T, Name, initial) static inline T s_##Name = initial;
+#define ROOT_SYSTEM_INFO_STORAGE(T, Name, initial) static T s_##Name;
   ROOT_SYSTEM_INFO_PROPERTIES(ROOT_SYSTEM_INFO_STORAGE)
 #undef ROOT_SYSTEM_INFO_STORAGE
-  static inline String s_AppName;
+  static String s_AppName;
 
   static void RunTicks();
   static void RunWaitCallbacks();

@@ -12,6 +12,7 @@
 #include "platform/sys/Clock.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/callback/Callback.h"
+#include "plugins/root/registration/RootHandles.h"
 #include "plugins/root/script/Script.h"
 #include "plugins/root/system/SystemInfo.h"
 #include "plugins/root/value/Numbers.h"
@@ -19,7 +20,8 @@
 namespace Root {
 
 namespace {
-TAV::StrongPtr<APINode> TickNode() { return TAV::gAPI ? TAV::gAPI->Find("Root.Timer.Tick") : nullptr; }
+// The tick's node while a registry runs.
+TAV::StrongPtr<APINode> TickNode() { return TAV::gAPI ? g_function_Root_Timer_Tick : nullptr; }
 
 Time Now() {
   Time now;
@@ -29,9 +31,7 @@ Time Now() {
 }  // namespace
 
 Timer::~Timer() {
-  if (TAV::gAPI) {
-    if (TAV::StrongPtr<APINode> node = TickNode()) SystemInfo::Func_UnregisterTick(node, this);
-  }
+  if (TAV::StrongPtr<APINode> node = TickNode()) SystemInfo::Func_UnregisterTick(node, this);
 }
 
 void Timer::PostInit() {
@@ -123,16 +123,15 @@ void Timer::Func_Tick() {
     for (int64_t i = 0; i < n; ++i) {
       // Ticks is script-writable: it stops at the largest int32.
       if (m_Ticks < std::numeric_limits<int32_t>::max()) ++m_Ticks;
-      Raise("Root.Timer.Ticked", m_Event_Ticked);
+      Raise(g_event_Root_Timer_Ticked, m_Event_Ticked);
     }
   }
-  if (finished) Raise("Root.Timer.Finished", m_Event_Finished);
+  if (finished) Raise(g_event_Root_Timer_Finished, m_Event_Finished);
 }
 
-void Timer::Raise(const char* event, const TAV::StrongPtr<Script>& script) {
+void Timer::Raise(const TAV::StrongPtr<APINode>& event, const TAV::StrongPtr<Script>& script) {
   if (!script || !TAV::gEngine) return;
-  TAV::StrongPtr<APINode> node = TAV::gAPI ? TAV::gAPI->Find(event) : nullptr;
-  TAV::ScriptContext context(TAV::gEngine, sType.lock(), node, script, GetThis());
+  TAV::ScriptContext context(TAV::gEngine, sType.lock(), TAV::gAPI ? event : nullptr, script, GetThis());
   TAV::gEngine->RunScript(script, &context);
 }
 

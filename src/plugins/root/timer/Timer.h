@@ -25,7 +25,8 @@ class Timer : public TAV::ApiObject<Timer> {
   Timer(const Timer&) = default;
   ~Timer() override;
 
-  // Registers the timer's tick when the registry holds "Root.Timer.Tick".
+  // Registers the timer's tick when the registry holds "Root.Timer.Tick"
+  // (its cached handle is filled).
   void PostInit();
   void Serialize(TAV::Serial* serial) override;
   // The stored members and the running state, not the events.
@@ -70,7 +71,8 @@ class Timer : public TAV::ApiObject<Timer> {
   // Set once the dropped ticks of this timer have been reported.
   bool mDroppedTicksLogged = false;
 
-  void Raise(const char* event, const TAV::StrongPtr<Script>& script);
+  // Runs the event's script with the event's node (its cached handle).
+  void Raise(const TAV::StrongPtr<APINode>& event, const TAV::StrongPtr<Script>& script);
 };
 
 #define ROOT_TWEEN_FIELDS(F) F(float, Start, 0.f) F(float, End, 0.f) F(float, TimeCurrent, 0.f) F(float, TimeTotal, 0.f)

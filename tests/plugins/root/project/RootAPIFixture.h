@@ -14,6 +14,7 @@
 #include "plugins/root/project/Plugin.h"
 #include "plugins/root/project/Project.h"
 #include "plugins/root/registration/Registration.h"
+#include "plugins/root/registration/RootHandles.h"
 #include "plugins/root/system/SystemInfo.h"
 
 namespace tavtest {
@@ -51,8 +52,8 @@ class RootAPI : public testing::Test {
     Root::SystemInfo::Set_TestInstanceStartedCounter(0);
     TAV::ClearPathResources();
     Root::Plugins.clear();
-    Root::g_enum_Root_APINodeType.reset();
     TAV::gAPI = nullptr;
+    Root::FillHandles();
     delete mAPI;
     Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Editing);
   }

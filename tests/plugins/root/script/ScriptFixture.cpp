@@ -7,6 +7,7 @@ void ScriptFixture::SetUp() {
   AddScriptClasses(*mAPI, mRoot);
   AddNode(mRoot, Kind::E_function, "Start");
   AddNode(mGame, Kind::E_function, "Group", "", Flag::E_container);
+  Root::FillHandles();
 }
 
 GraphPtr ScriptFixture::Graph(std::initializer_list<const char*> entries) {

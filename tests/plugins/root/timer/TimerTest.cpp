@@ -241,6 +241,7 @@ TEST_F(TimerTest, ATimerRegistersItsTickAndUnregistersWhenItGoes) {
   NodePtr tick = AddNode(timerClass, Kind::E_function, "Tick");
   tick->m_ScripterCaller = &Timer::InvokeTick;
   tick->m_TickCallInterval = 0;
+  Root::FillHandles();
   TAV::gEngine->mStarted = true;
   StartFrames();
   TAV::StrongPtr<Timer> timer = MakeTimer();

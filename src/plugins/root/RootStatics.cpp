@@ -1,0 +1,58 @@
+// The Root plug-in's process-wide objects, with their initial values, in
+// one place. Their initialisers only construct (the strings, arrays, maps and
+// the log options record) and register the destruction at exit: none reads
+// the registry, a file or the environment, and none depends on another
+// static. Whatever fills them does so at start-up or later.
+//
+// Objects are destroyed at exit in the reverse order of this list, so those
+// whose destruction may still reach another (a project releasing its
+// resources, anything that logs) stand after it. The cached API-node
+// handles are defined with the registration (registration/RootHandles.cpp).
+#include "plugins/root/log/Log.h"
+#include "plugins/root/log/SystemLogOptions.h"
+#include "plugins/root/package/Package.h"
+#include "plugins/root/project/Plugin.h"
+#include "plugins/root/project/Project.h"
+#include "plugins/root/resource/Resource.h"
+#include "plugins/root/system/Cursor.h"
+#include "plugins/root/system/SystemInfo.h"
+
+namespace Root {
+
+// The log, last to go: the tag (start-up sets "App"), the open file's
+// timestamp and path, every entry of the run and the log callbacks.
+String Log::s_Tag;
+String Log::Timestamp;
+String Log::LogFilename;
+TAV::Array<LogEntry> Log::Entries;
+TAV::Array<Callback> Log::LogCallbacks;
+
+// The logging and debugging switches: LogEvents on, LogMemoryInterval 30
+// seconds, every other option off (the record's field defaults).
+SystemLogOptions gSystemLogOptions;
+
+// Root.SystemInfo's static properties (AppName, LoadingText, the
+// performance counters, the unresolved nodes and resources, LastEvent, the
+// resource list ...), each with its listed initial value.
+#define ROOT_SYSTEM_INFO_DEFINITION(T, Name, initial) T SystemInfo::s_##Name = initial;
+ROOT_SYSTEM_INFO_PROPERTIES(ROOT_SYSTEM_INFO_DEFINITION)
+#undef ROOT_SYSTEM_INFO_DEFINITION
+String SystemInfo::s_AppName;
+
+// The tick functions and the wait callbacks of the per-frame step.
+TickList SystemInfo::s_Ticks;
+TAV::Array<WaitCallback> SystemInfo::s_WaitCallbacks;
+
+// The static arrays: Root.Cursors, Root.Plugins (walked when the
+// application quits) and the prototypes of the resource formats.
+TAV::Array<Cursor> Cursors;
+TAV::Array<TAV::StrongPtr<Plugin>> Plugins;
+TAV::Array<TAV::StrongPtr<ResourceFormat>> ResourceFormat::ResourceFormats;
+
+// The package read from "app.tav", and the application project read from
+// "project.xml" (strong) with the running project as scripts see it (weak).
+TAV::StrongPtr<Package> gPackage;
+TAV::StrongPtr<Project> gProject;
+TAV::WeakPtr<Project> gCurrentProject;
+
+}  // namespace Root

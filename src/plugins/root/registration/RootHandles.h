@@ -1,0 +1,47 @@
+#pragma once
+// The Root plug-in's kept API nodes: one process-wide strong handle for each
+// row of RootRows.inc that keeps its node (code h), named
+// g_<kind>_<identifier path>, e.g. Root::g_function_Root_Timer_Tick. Native
+// code reaches these nodes through their handles instead of by name. The
+// handles are empty until the registration fills them from the registry
+// (FillHandles, run by Root::Register), and are released at process exit:
+// a node outlives the registry while its handle holds it.
+#include <span>
+
+#include "base/Pointers.h"
+
+namespace Root {
+
+class APINode;
+
+#define TAV_ROOT_ROW_h(kind, path, name) extern TAV::StrongPtr<Root::APINode> g_##kind##_##path;
+#include "plugins/root/registration/RootRows.inc"
+#undef TAV_ROOT_ROW_h
+
+// One kept node: its handle, its node type name, its dotted name and the
+// handle's own name.
+struct HandleRow {
+  TAV::StrongPtr<APINode>* handle;
+  const char* kind;
+  const char* name;
+  const char* variable;
+};
+// The kept nodes in table order.
+std::span<const HandleRow> HandleRows();
+
+// Points every handle at the node the current registry holds under its
+// dotted name; a name the registry lacks, or no registry at all, leaves the
+// handle empty. Every registry built as start-up builds one fills them anew,
+// so no handle keeps a node of an earlier registry.
+void FillHandles();
+
+// The dotted name of a handle's node ("" for anything that is no handle).
+const char* HandleName(const TAV::StrongPtr<APINode>& handle);
+
+// Whether the handle is filled and holds this node: an empty handle matches
+// nothing, an empty node included.
+inline bool Holds(const TAV::StrongPtr<APINode>& handle, const TAV::StrongPtr<APINode>& node) {
+  return handle && handle == node;
+}
+
+}  // namespace Root
