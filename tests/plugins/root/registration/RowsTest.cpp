@@ -172,6 +172,55 @@ TEST_F(RootRows, TheRowsNodesTheirArgumentsAndClassesPassTheCheck) {
   }
 }
 
+// A spawned factory takes the arguments of its form: "name:type" per
+// argument (type "" for an untyped raw pointer), "=default" where it has one.
+const struct {
+  const char* node;
+  const char* arguments;
+} kFactories[] = {
+    {"Root.Vector2._New2", "X:float,Y:float"},
+    {"Root.Vector2._New3", "Vector:Root.Vector3"},
+    {"Root.Vector3._New3", "Vector:Root.Vector2,Z:float=0.0"},
+    {"Root.Vector4._New2", "X:float,Y:float,Z:float,W:float=1.0"},
+    {"Root.Rect._New4", "Size:Root.Vector2"},
+    {"Root.Box._New3", "Position:Root.Vector3,Size:Root.Vector3"},
+    {"Root.Color._New2", "Red:int,Green:int,Blue:int,Alpha:int=255"},
+    {"Root.Color._New5", "Value:int"},
+    {"Root.ColorHDR._New4", "Color:Root.Color"},
+    {"Root.Time._New2",
+     "Nanoseconds:Long,Microseconds:Long,Milliseconds:Long=0,Seconds:Long=0,Minutes:Long=0,Hours:Long=0,"
+     "Days:Long=0,Months:Long=0,Years:Long=0"},
+    {"Root.Time._New3", "Seconds:double"},
+    {"Root.Variant._New2", "Value:String"},
+    {"Root.Variant._New10", "Value:Root.Abstract"},
+    {"Root.Variant._New11", "Value:"},
+    {"Root.Variant._New12", "Type:Root.VariantType"},
+    {"Root.Variant._New13", "Text:String,Type:Root.APINode,Flags:Root.APINodeFlags"},
+    {"Root.Variant._New14", "Value:Root.Abstract,Type:Root.APINode"},
+    {"Root.Variant._New22", "Values:String"},
+    {"Root.Variant._New25", "Values:Root.Abstract,Type:Root.APINode"},
+    {"Root.Variant._New27", "Values:,Type:Root.APINode"},
+    {"Root.Variant._New29", "Values:Root.MapStringVariant"},
+    {"Root.StreamMemory._New2", "Data:String"},
+    {"Root.StreamFile._New2", "Path:String,Write:bool"},
+    {"Root.ScriptConnection._New2", "Parent:Root.ScriptNode,Node:Root.ScriptNode"},
+};
+
+TEST_F(RootRows, EachFactoryTakesTheArgumentsOfItsForm) {
+  for (const auto& factory : kFactories) {
+    NodePtr node = mAPI->Find(factory.node);
+    ASSERT_TRUE(node) << factory.node;
+    String arguments;
+    for (const NodePtr& child : node->Get_Children()) {
+      if (!child->Is(Kind::E_arg)) continue;
+      NodePtr type = child->Get_Type().lock();
+      arguments += (arguments.empty() ? "" : ",") + child->m_Name + ":" + (type ? type->Func_GetURI() : String());
+      if (!child->m_Default.empty()) arguments += "=" + child->m_Default;
+    }
+    EXPECT_EQ(arguments, String(factory.arguments)) << factory.node;
+  }
+}
+
 TEST_F(RootRows, TheEnumerationsHoldTheirConstantsInValueOrder) {
   for (const auto& enumeration : kEnumerations) {
     NodePtr node = mAPI->Find(enumeration.name);
