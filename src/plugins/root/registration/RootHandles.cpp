@@ -3,19 +3,27 @@
 #include "engine/API.h"
 #include "plugins/root/api/APINode.h"
 
-#define TAV_ROOT_ROW_h(kind, path, name) TAV::StrongPtr<Root::APINode> Root::g_##kind##_##path;
+#define TAV_ROOT_DEFINE_HANDLE(kind, path, name) TAV::StrongPtr<Root::APINode> Root::g_##kind##_##path;
+#define TAV_ROOT_ROW(code, kind, path, name) TAV_ROOT_HELD_##code(TAV_ROOT_DEFINE_HANDLE, kind, path, name)
+#define TAV_ROOT_URI(Class)
 #include "plugins/root/registration/RootRows.inc"
-#undef TAV_ROOT_ROW_h
+#include "plugins/root/registration/RootRowsPending.inc"
+#undef TAV_ROOT_DEFINE_HANDLE
 
 namespace Root {
 
 namespace {
 
-#define TAV_ROOT_ROW_h(kind, path, name) {&g_##kind##_##path, #kind, name, "g_" #kind "_" #path},
+#undef TAV_ROOT_ROW
+#define TAV_ROOT_ROW(code, kind, path, name) TAV_ROOT_HELD_##code(TAV_ROOT_HANDLE_ROW, kind, path, name)
+#define TAV_ROOT_HANDLE_ROW(kind, path, name) {&g_##kind##_##path, #kind, name, "g_" #kind "_" #path},
 constexpr HandleRow kHandleRows[] = {
 #include "plugins/root/registration/RootRows.inc"
+#include "plugins/root/registration/RootRowsPending.inc"
 };
-#undef TAV_ROOT_ROW_h
+#undef TAV_ROOT_HANDLE_ROW
+#undef TAV_ROOT_ROW
+#undef TAV_ROOT_URI
 
 }  // namespace
 

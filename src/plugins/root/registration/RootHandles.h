@@ -1,6 +1,6 @@
 #pragma once
 // The Root plug-in's kept API nodes: one process-wide strong handle for each
-// row of RootRows.inc that keeps its node (code h), named
+// row of RootRows.inc and RootRowsPending.inc that keeps its node (codes h..), named
 // g_<kind>_<identifier path>, e.g. Root::g_function_Root_Timer_Tick. Native
 // code reaches these nodes through their handles instead of by name. The
 // handles are empty until the registration fills them from the registry
@@ -14,9 +14,23 @@ namespace Root {
 
 class APINode;
 
-#define TAV_ROOT_ROW_h(kind, path, name) extern TAV::StrongPtr<Root::APINode> g_##kind##_##path;
+// Every row whose code begins with h keeps its node in a handle; the plain
+// rows (S) have none. TAV_ROOT_HELD_<code>(X, kind, path, name) runs X for a
+// held row and nothing for a plain one.
+#define TAV_ROOT_HELD_h(X, kind, path, name) X(kind, path, name)
+#define TAV_ROOT_HELD_hS TAV_ROOT_HELD_h
+#define TAV_ROOT_HELD_hSW TAV_ROOT_HELD_h
+#define TAV_ROOT_HELD_hNS TAV_ROOT_HELD_h
+#define TAV_ROOT_HELD_S(X, kind, path, name)
+
+#define TAV_ROOT_DECLARE_HANDLE(kind, path, name) extern TAV::StrongPtr<Root::APINode> g_##kind##_##path;
+#define TAV_ROOT_ROW(code, kind, path, name) TAV_ROOT_HELD_##code(TAV_ROOT_DECLARE_HANDLE, kind, path, name)
+#define TAV_ROOT_URI(Class)
 #include "plugins/root/registration/RootRows.inc"
-#undef TAV_ROOT_ROW_h
+#include "plugins/root/registration/RootRowsPending.inc"
+#undef TAV_ROOT_URI
+#undef TAV_ROOT_ROW
+#undef TAV_ROOT_DECLARE_HANDLE
 
 // One kept node: its handle, its node type name, its dotted name and the
 // handle's own name.

@@ -1,0 +1,241 @@
+// The registration rows against the runtime's own description files: read as
+// start-up reads them and spawned, the files hold every node a row names, of
+// the row's kind, and within the rows' classes exactly those nodes.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <vector>
+
+#include "base/Strings.h"
+#include "base/serial/SerialXML.h"
+#include "engine/API.h"
+#include "engine/Files.h"
+#include "kit/LogCapture.h"
+#include "plugins/root/api/APINode.h"
+#include "plugins/root/project/Plugin.h"
+
+namespace {
+
+using NodePtr = TAV::StrongPtr<Root::APINode>;
+using Kind = Root::Enum_APINodeType;
+
+struct Row {
+  const char* code;
+  const char* kind;
+  const char* name;
+};
+
+const Row kRows[] = {
+#define TAV_ROOT_ROW(code, kind, path, name) {#code, #kind, name},
+#define TAV_ROOT_URI(Class)
+#include "plugins/root/registration/RootRows.inc"
+#undef TAV_ROOT_URI
+#undef TAV_ROOT_ROW
+};
+
+// The enumerations and flag sets of these rows, with their constants in
+// value order.
+const struct {
+  const char* name;
+  Kind kind;
+  const char* constants;
+} kEnumerations[] = {
+    {"Root.Difficulty", Kind::E_enum, "beginner intermediate advanced incomplete"},
+    {"Root.APINodeType", Kind::E_enum,
+     "root node namespace type class property function event arg enum flags const unresolved"},
+    {"Root.APINodeFlags", Kind::E_flags,
+     "intrinsic editor struct customtype domain customserial resource forward pointer weak cpointer array static "
+     "readonly virtual pure impure poly parent nonequal transient scripted simplearray transparent dynamic "
+     "connection style override tick callback container branches"},
+    {"Root.APINodeNetworkFlags", Kind::E_flags, "server client ordered guaranteed object redundant"},
+    {"Root.APINodeGeneratedFlags", Kind::E_flags,
+     "constructor cloner spawn callbacker sender overrider branches setter getter arrayer_add arrayer_insertat "
+     "arrayer_insert arrayer_removeat arrayer_remove arrayer_getat arrayer_getbackat arrayer_setat "
+     "arrayer_setbackat arrayer_clear arrayer_size registered scripted user instance resource primary local "
+     "argument"},
+    {"Root.APINodeEditorFlags", Kind::E_flags,
+     "Resource_Project Property_AutoSelect Property_Array_Fixed Property_String_Multiline Property_String_Theme "
+     "Property_String_FontFamily Property_String_RenderGroup Property_Color_Alpha Property_Float_Time Event_Quiet "
+     "Event_Silent"},
+    {"Root.APINodeVisibility", Kind::E_enum,
+     "normal design runtime readonly writeonly nested debugging tester moderator administrator test test_boot "
+     "test_slow test_continuous hidden secret"},
+    {"Root.Axes", Kind::E_flags, "X Y Z"},
+    {"Root.StandardOrientation", Kind::E_enum, "XP XN YP YN ZP ZN"},
+    {"Root.VariantType", Kind::E_enum, "CPointer Various"},
+    {"Root.StreamMemory.StreamMemoryFlags", Kind::E_flags, "PointerSwizzle"},
+};
+
+String KindName(const NodePtr& node) {
+  return Root::EnumName(Root::EnumNames_APINodeType, static_cast<int>(node->m_NodeType));
+}
+
+// Nodes the rows do not name: structure nodes, unnamed constructors (their
+// rows are the spawned `_New2` ..) and callback builders.
+bool Listed(const NodePtr& node) {
+  if (node->Is(Kind::E_class) || node->Is(Kind::E_arg) || node->Is(Kind::E_const) || node->Is(Kind::E_type))
+    return false;
+  return !node->m_Name.empty() && !node->m_Name.starts_with("_Callback_");
+}
+
+class RootRows : public testing::Test {
+ protected:
+  void SetUp() override {
+    mPrevious = TAV::gAPI;
+    mAPI = new TAV::API();
+    TAV::gAPI = mAPI;
+    TAV::Array<TAV::StrongPtr<Root::Plugin>> plugins;
+    {
+      TAV::SerialXMLRead reader;
+      reader.Parse(TAV::ReadFile(String(TAV_API_DIR) + "/plugins.xml"));
+      ASSERT_FALSE(reader.HasError()) << reader.GetError();
+      reader.SerializeChildren("Plugin", plugins, Root::Plugin::sType.lock(), &Root::Plugin::Func__New);
+    }
+    ASSERT_GT(plugins.size(), 0);
+    for (const TAV::StrongPtr<Root::Plugin>& plugin : plugins) {
+      TAV::SerialXMLRead reader;
+      reader.Parse(TAV::ReadFile(String(TAV_API_DIR) + "/" + plugin->m_Name + ".xml"));
+      ASSERT_FALSE(reader.HasError()) << reader.GetError();
+      mAPI->AddDescription(&reader);
+    }
+    mAPI->Spawn(mAPI->GetRootNode());
+  }
+
+  void TearDown() override {
+    TAV::gAPI = mPrevious;
+    delete mAPI;
+  }
+
+  TAV::API* mAPI = nullptr;
+  TAV::API* mPrevious = nullptr;
+  tavtest::LogCapture mLog;
+};
+
+TEST_F(RootRows, TheFilesLoadAndSpawnWithoutWarnings) {
+  for (const Root::LogEntry& entry : mLog.Entries())
+    EXPECT_LT(entry.Level, static_cast<int>(Root::Enum_LogLevel::E_Warning)) << entry.Message;
+}
+
+TEST_F(RootRows, EveryRowFindsItsNodeOfItsKind) {
+  for (const Row& row : kRows) {
+    NodePtr node = mAPI->Find(row.name);
+    ASSERT_TRUE(node) << row.name;
+    EXPECT_EQ(node->Func_GetURI(), String(row.name));
+    EXPECT_EQ(KindName(node), String(row.kind)) << row.name;
+  }
+}
+
+TEST_F(RootRows, TheRowsClassesAndNamespaceNodesHoldExactlyTheRowsInOrder) {
+  std::vector<String> expected;
+  std::set<String> classes, namespaceRows;
+  for (const Row& row : kRows) {
+    expected.push_back(row.name);
+    TAV::StringArray parts = TAV::Split(row.name, ".");
+    if (parts.size() == 2) namespaceRows.insert(row.name);
+    if (parts.size() == 3) classes.insert(parts[1]);
+  }
+  std::vector<String> walked;
+  NodePtr root = mAPI->Find("Root");
+  ASSERT_TRUE(root);
+  for (const NodePtr& child : root->Get_Children()) {
+    if (child->Is(Kind::E_class) && classes.count(child->m_Name)) {
+      for (const NodePtr& member : child->Get_Children())
+        if (Listed(member)) walked.push_back(member->Func_GetURI());
+    } else if (namespaceRows.count(child->Func_GetURI())) {
+      walked.push_back(child->Func_GetURI());
+    }
+  }
+  std::set<String> expectedSet(expected.begin(), expected.end()), walkedSet(walked.begin(), walked.end());
+  for (const String& name : expected) EXPECT_TRUE(walkedSet.count(name)) << "missing " << name;
+  for (const String& name : walked) EXPECT_TRUE(expectedSet.count(name)) << "extra " << name;
+  EXPECT_EQ(walked.size(), expected.size());
+  for (size_t i = 0; i < std::min(walked.size(), expected.size()); ++i) {
+    if (walked[i] == expected[i]) continue;
+    ADD_FAILURE() << "order differs at " << i << ": " << walked[i] << " for " << expected[i];
+    break;
+  }
+}
+
+TEST_F(RootRows, TheRowsNodesTheirArgumentsAndClassesPassTheCheck) {
+  std::set<String> classes;
+  for (const Row& row : kRows) {
+    NodePtr node = mAPI->Find(row.name);
+    ASSERT_TRUE(node) << row.name;
+    std::vector<NodePtr> checked{node};
+    NodePtr parent = node->Get_Parent().lock();
+    if (parent && parent->Is(Kind::E_class) && classes.insert(parent->Func_GetURI()).second) checked.push_back(parent);
+    for (const NodePtr& child : node->Get_Children())
+      if (child->Is(Kind::E_arg)) checked.push_back(child);
+    for (const NodePtr& each : checked)
+      for (const String& issue : each->Func_CheckErrors()) ADD_FAILURE() << each->Func_GetURI() << ": " << issue;
+  }
+}
+
+// A spawned factory takes the arguments of its form: "name:type" per
+// argument (type "" for an untyped raw pointer), "=default" where it has one.
+const struct {
+  const char* node;
+  const char* arguments;
+} kFactories[] = {
+    {"Root.Vector2._New2", "X:float,Y:float"},
+    {"Root.Vector2._New3", "Vector:Root.Vector3"},
+    {"Root.Vector3._New3", "Vector:Root.Vector2,Z:float=0.0"},
+    {"Root.Vector4._New2", "X:float,Y:float,Z:float,W:float=1.0"},
+    {"Root.Rect._New4", "Size:Root.Vector2"},
+    {"Root.Box._New3", "Position:Root.Vector3,Size:Root.Vector3"},
+    {"Root.Color._New2", "Red:int,Green:int,Blue:int,Alpha:int=255"},
+    {"Root.Color._New5", "Value:int"},
+    {"Root.ColorHDR._New4", "Color:Root.Color"},
+    {"Root.Time._New2",
+     "Nanoseconds:Long,Microseconds:Long,Milliseconds:Long=0,Seconds:Long=0,Minutes:Long=0,Hours:Long=0,"
+     "Days:Long=0,Months:Long=0,Years:Long=0"},
+    {"Root.Time._New3", "Seconds:double"},
+    {"Root.Variant._New2", "Value:String"},
+    {"Root.Variant._New10", "Value:Root.Abstract"},
+    {"Root.Variant._New11", "Value:"},
+    {"Root.Variant._New12", "Type:Root.VariantType"},
+    {"Root.Variant._New13", "Text:String,Type:Root.APINode,Flags:Root.APINodeFlags"},
+    {"Root.Variant._New14", "Value:Root.Abstract,Type:Root.APINode"},
+    {"Root.Variant._New22", "Values:String"},
+    {"Root.Variant._New25", "Values:Root.Abstract,Type:Root.APINode"},
+    {"Root.Variant._New27", "Values:,Type:Root.APINode"},
+    {"Root.Variant._New29", "Values:Root.MapStringVariant"},
+    {"Root.StreamMemory._New2", "Data:String"},
+    {"Root.StreamFile._New2", "Path:String,Write:bool"},
+    {"Root.ScriptConnection._New2", "Parent:Root.ScriptNode,Node:Root.ScriptNode"},
+};
+
+TEST_F(RootRows, EachFactoryTakesTheArgumentsOfItsForm) {
+  for (const auto& factory : kFactories) {
+    NodePtr node = mAPI->Find(factory.node);
+    ASSERT_TRUE(node) << factory.node;
+    String arguments;
+    for (const NodePtr& child : node->Get_Children()) {
+      if (!child->Is(Kind::E_arg)) continue;
+      NodePtr type = child->Get_Type().lock();
+      arguments += (arguments.empty() ? "" : ",") + child->m_Name + ":" + (type ? type->Func_GetURI() : String());
+      if (!child->m_Default.empty()) arguments += "=" + child->m_Default;
+    }
+    EXPECT_EQ(arguments, String(factory.arguments)) << factory.node;
+  }
+}
+
+TEST_F(RootRows, TheEnumerationsHoldTheirConstantsInValueOrder) {
+  for (const auto& enumeration : kEnumerations) {
+    NodePtr node = mAPI->Find(enumeration.name);
+    ASSERT_TRUE(node) << enumeration.name;
+    EXPECT_EQ(node->m_NodeType, enumeration.kind) << enumeration.name;
+    TAV::StringArray names = TAV::Split(enumeration.constants, " ");
+    ASSERT_EQ(node->Func__Size_Children(), names.size()) << enumeration.name;
+    for (int i = 0; i < names.size(); ++i) {
+      NodePtr constant = node->Func__GetAt_Children(i);
+      EXPECT_TRUE(constant->Is(Kind::E_const)) << enumeration.name << " " << i;
+      EXPECT_EQ(constant->m_Name, names[i]) << enumeration.name;
+      const int value = enumeration.kind == Kind::E_flags ? static_cast<int>(1u << i) : i;
+      EXPECT_EQ(constant->Get_ConstantValue(), value) << constant->Func_GetURI();
+    }
+  }
+}
+
+}  // namespace
