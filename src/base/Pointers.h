@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -46,6 +47,18 @@ class CountBlock {
   void ReleaseWeak() {
     if (mWeaks.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
   }
+
+  // Test hook: the next count-block allocation fails with std::bad_alloc,
+  // as exhausted memory would.
+  static inline bool sFailNextAllocation = false;
+  static void* operator new(size_t size) {
+    if (sFailNextAllocation) {
+      sFailNextAllocation = false;
+      throw std::bad_alloc();
+    }
+    return ::operator new(size);
+  }
+  static void operator delete(void* block) { ::operator delete(block); }
 
  protected:
   virtual void DestroyObject() noexcept = 0;
@@ -116,10 +129,12 @@ template <class T> class StrongPtr {
   ~StrongPtr() { Release(); }
 
   StrongPtr& operator=(const StrongPtr& other) { return Assign(other.mObject, other.mBlock); }
+  // From a pointer of a related class (base or derived): the same block, the
+  // object pointer converted statically.
   template <class U>
-    requires std::is_convertible_v<U*, T*>
+    requires(!std::is_same_v<U, T> && requires(U* u) { static_cast<T*>(u); })
   StrongPtr& operator=(const StrongPtr<U>& other) {
-    return Assign(other.mObject, other.mBlock);
+    return Assign(static_cast<T*>(other.mObject), other.mBlock);
   }
   StrongPtr& operator=(StrongPtr&& other) noexcept {
     if (this != &other) {
@@ -132,10 +147,10 @@ template <class T> class StrongPtr {
     return *this;
   }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
+    requires(!std::is_same_v<U, T> && requires(U* u) { static_cast<T*>(u); })
   StrongPtr& operator=(StrongPtr<U>&& other) noexcept {
     StrongPtr old(std::move(*this));
-    mObject = other.mObject;
+    mObject = static_cast<T*>(other.mObject);
     mBlock = other.mBlock;
     other.mObject = nullptr;
     other.mBlock = nullptr;
@@ -176,6 +191,7 @@ template <class T> class StrongPtr {
  private:
   template <class U> friend class StrongPtr;
   template <class U> friend class WeakPtr;
+  template <class V, class U> friend StrongPtr<V> StaticCast(StrongPtr<U> source);
 
   void Acquire() {
     if (mBlock) mBlock->AddUse();
@@ -222,15 +238,17 @@ template <class T> class WeakPtr {
   ~WeakPtr() { Release(); }
 
   WeakPtr& operator=(const WeakPtr& other) { return Assign(other.mObject, other.mBlock); }
+  // From a pointer of a related class (base or derived), as the strong
+  // assignment: the same block, the object pointer converted statically.
   template <class U>
-    requires std::is_convertible_v<U*, T*>
+    requires(!std::is_same_v<U, T> && requires(U* u) { static_cast<T*>(u); })
   WeakPtr& operator=(const WeakPtr<U>& other) {
-    return Assign(other.mObject, other.mBlock);
+    return Assign(static_cast<T*>(other.mObject), other.mBlock);
   }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
+    requires requires(U* u) { static_cast<T*>(u); }
   WeakPtr& operator=(const StrongPtr<U>& strong) {
-    return Assign(strong.mObject, strong.mBlock);
+    return Assign(static_cast<T*>(strong.mObject), strong.mBlock);
   }
   WeakPtr& operator=(WeakPtr&& other) noexcept {
     if (this != &other) {
@@ -290,19 +308,39 @@ template <class T> class WeakPtr {
   CountBlock* mBlock = nullptr;
 };
 
-// Same count block, raw pointer converted with a static cast.
-template <class T, class U> StrongPtr<T> StaticCast(const StrongPtr<U>& source) {
-  if (!source) return StrongPtr<T>();
-  source.Block()->AddUse();
-  return StrongPtr<T>::Adopt(static_cast<T*>(source.Ptr()), source.Block());
+// Same count block, raw pointer converted with a static cast. The source is
+// taken by value: a temporary hands its reference over, a named pointer is
+// copied (one more strong reference). An empty source gives an empty result.
+template <class T, class U> StrongPtr<T> StaticCast(StrongPtr<U> source) {
+  StrongPtr<T> result = StrongPtr<T>::Adopt(static_cast<T*>(source.mObject), source.mBlock);
+  source.mObject = nullptr;
+  source.mBlock = nullptr;
+  return result;
 }
+// The object a weak pointer observes, as a strong pointer of T; empty once
+// it has expired.
+template <class T, class U> StrongPtr<T> StaticCast(const WeakPtr<U>& source) { return StaticCast<T>(source.lock()); }
 
-// Makes an object, its count block and (for API objects) its weak self pointer.
-template <class T, class... Args> StrongPtr<T> NewPtr(Args&&... args) {
-  T* object = new T(std::forward<Args>(args)...);
-  StrongPtr<T> result = StrongPtr<T>::Adopt(object, new CountBlockFor<T>(object));
+// Takes ownership of a newly made object: its count block (strong 1, weak 1,
+// the deleter DeletePtr<T>), then, for API objects, its weak self pointer on
+// that block (weak 2). When the block cannot be allocated the object is
+// destroyed before the failure goes on, so it never leaks.
+template <class T> StrongPtr<T> TakeOwnership(T* object) {
+  CountBlock* block = nullptr;
+  try {
+    block = new CountBlockFor<T>(object);
+  } catch (...) {
+    DeletePtr<T>(object);
+    throw;
+  }
+  StrongPtr<T> result = StrongPtr<T>::Adopt(object, block);
   if constexpr (requires { object->mWeakThis = result; }) object->mWeakThis = result;
   return result;
+}
+
+// Makes an object and takes ownership of it.
+template <class T, class... Args> StrongPtr<T> NewPtr(Args&&... args) {
+  return TakeOwnership(new T(std::forward<Args>(args)...));
 }
 
 // Equality compares raw pointers; weak operands are locked first, so an

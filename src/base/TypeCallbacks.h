@@ -2,6 +2,10 @@
 // The class callbacks that type registration stores in a class node, one
 // template per family. Structure values travel as raw addresses of a T: the
 // value types are plain records without a common base.
+#include <cstdint>
+#include <new>
+#include <type_traits>
+
 #include "base/Pointers.h"
 #include "base/Types.h"
 
@@ -33,19 +37,64 @@ template <class T> struct RecordType {
   bool operator==(const RecordType&) const = default;
 };
 
-template <class T> StrongPtr<Abstract> TypeNew() { return T::Func__New(); }
+// How the construct, equality and serialise callbacks of a class work. Most
+// classes follow Members; the classes that differ get their row in the one
+// table of exceptions, kTypeRule<T> specialised beside the class's plug-in
+// registration (Root: plugins/root/registration/TypeRules.h).
+enum class TypeRule : uint8_t {
+  // Default or copy constructor, operator==, the class's Serialize.
+  Members,
+  // Never made through its node: construct gives null, equality is false,
+  // serialising calls the object's own (virtual) Serialize.
+  Abstract,
+  // An interface without a state of its own: null, false, nothing serialised.
+  Interface,
+  // A class of static members: a fresh empty object whatever the source,
+  // equal only to itself, nothing serialised.
+  Static,
+  // Constructed and compared as Members, but never written or read.
+  Unserialized,
+};
+template <class T> inline constexpr TypeRule kTypeRule = TypeRule::Members;
 
+// The default instance the construct callback makes for a null source; a
+// class whose registry default differs from its default constructor
+// specialises it.
+template <class T> T* NewDefaultInstance() { return new (std::nothrow) T(); }
+
+template <class T> StrongPtr<Abstract> TypeNew() { return StaticCast<Abstract>(T::Func__New()); }
+
+// A new heap instance, copied from the source or a default one; null when
+// the class is never made this way or memory is exhausted.
 template <class T> void* TypeConstruct(const void* source) {
-  return source ? new T(*static_cast<const T*>(source)) : new T();
+  constexpr TypeRule rule = kTypeRule<T>;
+  if constexpr (rule == TypeRule::Abstract || rule == TypeRule::Interface) {
+    return nullptr;
+  } else if constexpr (rule == TypeRule::Static) {
+    static_assert(std::is_empty_v<T>, "a class of static members holds nothing");
+    return new (std::nothrow) T();
+  } else {
+    return source ? new (std::nothrow) T(*static_cast<const T*>(source)) : NewDefaultInstance<T>();
+  }
 }
 
 template <class T> void TypeDestroy(void* object) { delete static_cast<T*>(object); }
 
 template <class T> bool TypeEqual(const void* a, const void* b) {
-  return *static_cast<const T*>(a) == *static_cast<const T*>(b);
+  constexpr TypeRule rule = kTypeRule<T>;
+  if constexpr (rule == TypeRule::Abstract || rule == TypeRule::Interface) {
+    return false;
+  } else if constexpr (rule == TypeRule::Static) {
+    return a == b;
+  } else {
+    return *static_cast<const T*>(a) == *static_cast<const T*>(b);
+  }
 }
 
-template <class T> void TypeSerialize(void* object, Serial* serial) { static_cast<T*>(object)->Serialize(serial); }
+template <class T> void TypeSerialize(void* object, Serial* serial) {
+  constexpr TypeRule rule = kTypeRule<T>;
+  if constexpr (rule == TypeRule::Members || rule == TypeRule::Abstract) static_cast<T*>(object)->Serialize(serial);
+}
 
 template <class T>
 StrongPtr<Abstract> TypeFindURI(const String& uri, StrongPtr<Abstract> domain, StrongPtr<Root::APINode> type) {

@@ -64,8 +64,10 @@ class API {
   void Spawn(const NodePtr& node);
 
   // Binds T to the class node of that name: T::sType and the construct,
-  // destroy, equality and serialise callbacks. A missing node is reported, except
-  // "Editor." names in the Client launch mode.
+  // destroy, equality and serialise callbacks (how they treat T:
+  // TAV::kTypeRule<T>). A missing node leaves T unbound and is reported,
+  // except "Editor." names in the Client launch mode. Registering again
+  // rebinds silently.
   template <class T> void RegisterStruct(const char* name) {
     NodePtr node = FindClassNode(name);
     if (!node) return;
@@ -76,10 +78,6 @@ class API {
   template <class T> void RegisterType(const char* name) {
     RegisterStruct<T>(name);
     if (!T::sType.expired()) SetNewCallback(T::sType.lock(), &TypeNew<T>);
-  }
-  // The class node only, for an abstract class (no instance is ever made).
-  template <class T> void RegisterAbstract(const char* name) {
-    if (NodePtr node = FindClassNode(name)) T::sType = node;
   }
   // The URI resolver of a registered class.
   template <class T> void RegisterURI() { SetFindURICallback(T::sType.lock(), &TypeFindURI<T>); }

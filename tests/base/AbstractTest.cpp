@@ -121,6 +121,42 @@ TEST_F(AbstractValues, ACopyHasItsOwnMetaRecordAndNoSelfPointer) {
   EXPECT_EQ(copyOfNoMeta.mMeta, nullptr);
 }
 
+TEST_F(AbstractValues, ACopyKeepsTheOverrideTypeWithoutASelfPointer) {
+  StrongPtr<Creature> source = Creature::Func__New();
+  StrongPtr<Root::APINode> userClass = Root::APINode::Func__New();
+  userClass->m_Name = "Dragon";
+  source->GetMeta().SetOverrideType(userClass);
+  Creature copy(*source);
+  EXPECT_EQ(copy.GetType(false).lock(), userClass);
+  EXPECT_TRUE(copy.mWeakThis.expired());
+}
+
+// Assignment, copying or moving, replaces the meta record by a copy of the
+// source's and leaves each object's weak self pointer its own.
+TEST_F(AbstractValues, AssignmentCopiesTheMetaRecordEvenWhenMoving) {
+  for (bool move : {false, true}) {
+    StrongPtr<Creature> source = Creature::Func__New();
+    source->GetMeta().mValues["Speed"] = Root::Variant(3);
+    StrongPtr<Creature> target = Creature::Func__New();
+    target->GetMeta().mValues["Old"] = Root::Variant(1);
+    if (move) {
+      *target = std::move(*source);
+    } else {
+      *target = *source;
+    }
+    ASSERT_NE(source->mMeta, nullptr) << move;  // not taken over
+    ASSERT_NE(target->mMeta, source->mMeta) << move;
+    EXPECT_EQ(target->mMeta->mValues, source->mMeta->mValues) << move;
+    EXPECT_EQ(target->GetThis(), target) << move;
+    EXPECT_EQ(source->GetThis(), source) << move;
+  }
+  StrongPtr<Creature> bare = Creature::Func__New();
+  StrongPtr<Creature> target = Creature::Func__New();
+  target->GetMeta().mValues["Old"] = Root::Variant(1);
+  *target = std::move(*bare);
+  EXPECT_EQ(target->mMeta, nullptr);  // a source without a record leaves none
+}
+
 TEST_F(AbstractValues, CloneCopiesTheValuesIntoANewObject) {
   StrongPtr<Abstract> source = Abstract::Func__New();
   source->GetMeta().mValues["Lives"] = Root::Variant(2);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <new>
+
+#include "base/Abstract.h"
 #include "base/Pointers.h"
 #include "kit/LogCapture.h"
 #include "plugins/root/api/APINode.h"
@@ -100,6 +103,114 @@ TEST(Pointers, WeakDereferenceLocksAndReturnsObject) {
   TAV::WeakPtr<Derived> w = a;
   EXPECT_EQ(w->extra, 2);
   EXPECT_EQ(a.use_count(), 1);  // the temporary reference is gone again
+}
+
+// An object with a weak self pointer, as API objects have.
+struct Owned : TAV::Abstract {
+  ~Owned() override { ++gDestroyed; }
+};
+struct OwnedChild : Owned {};
+
+TEST(Pointers, TakingOwnershipPointsTheObjectAtItsOwnBlock) {
+  TAV::StrongPtr<Owned> owned = TAV::NewPtr<Owned>();
+  EXPECT_EQ(owned.use_count(), 1);
+  EXPECT_EQ(owned.Block()->WeakCount(), 2);  // the owners' one and mWeakThis
+  ASSERT_FALSE(owned->mWeakThis.expired());
+  TAV::StrongPtr<TAV::Abstract> self = owned->mWeakThis.lock();
+  EXPECT_EQ(self.Ptr(), owned.Ptr());
+  EXPECT_EQ(self.Block(), owned.Block());
+}
+
+TEST(Pointers, TheObjectIsDestroyedWhenItsCountBlockCannotBeMade) {
+  gDestroyed = 0;
+  TAV::CountBlock::sFailNextAllocation = true;
+  EXPECT_THROW(TAV::NewPtr<Owned>(), std::bad_alloc);
+  EXPECT_EQ(gDestroyed, 1);
+  EXPECT_FALSE(TAV::CountBlock::sFailNextAllocation);
+  TAV::StrongPtr<Owned> next = TAV::NewPtr<Owned>();  // later allocations succeed
+  EXPECT_TRUE(next);
+}
+
+TEST(Pointers, ConvertingAnEmptyPointerChangesNoCount) {
+  TAV::StrongPtr<Owned> owned = TAV::NewPtr<Owned>();
+  TAV::WeakPtr<Owned> weak;
+  TAV::StrongPtr<TAV::Abstract> empty;
+  TAV::StrongPtr<Owned> cast = TAV::StaticCast<Owned>(empty);
+  EXPECT_FALSE(cast);
+  EXPECT_EQ(cast.Block(), nullptr);
+  EXPECT_FALSE(TAV::StaticCast<Owned>(weak));
+  cast = empty;  // assignment of an empty pointer of another class empties
+  weak = empty;
+  EXPECT_TRUE(weak.expired());
+  EXPECT_EQ(owned.use_count(), 1);
+  EXPECT_EQ(owned.Block()->WeakCount(), 2);
+}
+
+TEST(Pointers, CastingToAClassAndBackKeepsAddressAndBlock) {
+  TAV::StrongPtr<TAV::Abstract> start = TAV::NewPtr<OwnedChild>();
+  TAV::StrongPtr<OwnedChild> child = TAV::StaticCast<OwnedChild>(start);
+  EXPECT_EQ(start.use_count(), 2);
+  TAV::StrongPtr<TAV::Abstract> back = TAV::StaticCast<TAV::Abstract>(child);
+  EXPECT_EQ(back.Ptr(), start.Ptr());
+  EXPECT_EQ(back.Block(), start.Block());
+  EXPECT_EQ(start.use_count(), 3);
+  // A temporary hands its reference over: no count changes on the way.
+  TAV::StrongPtr<Owned> moved = TAV::StaticCast<Owned>(std::move(back));
+  EXPECT_FALSE(back);
+  EXPECT_EQ(start.use_count(), 3);
+  // Through a weak pointer: locked, then converted.
+  TAV::WeakPtr<TAV::Abstract> weak = start;
+  EXPECT_EQ(TAV::StaticCast<OwnedChild>(weak).Ptr(), child.Ptr());
+}
+
+TEST(Pointers, AssignmentAcrossClassesSharesTheBlock) {
+  TAV::StrongPtr<TAV::Abstract> object = TAV::NewPtr<OwnedChild>();
+  TAV::StrongPtr<TAV::Abstract> other = TAV::NewPtr<OwnedChild>();
+
+  TAV::StrongPtr<OwnedChild> strong = TAV::StaticCast<OwnedChild>(other);
+  strong = object;  // from a base-class pointer: converted statically
+  EXPECT_EQ(strong.Ptr(), object.Ptr());
+  EXPECT_EQ(object.use_count(), 2);
+  EXPECT_EQ(other.use_count(), 1);  // the old reference is released
+
+  TAV::WeakPtr<OwnedChild> weak = strong;
+  TAV::WeakPtr<Owned> weakBase;
+  weakBase = weak;  // weak from weak of another class
+  EXPECT_EQ(weakBase.lock().Ptr(), object.Ptr());
+  TAV::WeakPtr<OwnedChild> weakDerived;
+  weakDerived = TAV::WeakPtr<TAV::Abstract>(object);  // weak from weak of a base class
+  EXPECT_EQ(weakDerived.lock().Ptr(), object.Ptr());
+  weakDerived = other;  // weak from strong of a base class
+  EXPECT_EQ(weakDerived.lock().Ptr(), other.Ptr());
+  EXPECT_EQ(object.Block()->WeakCount(), 4);  // mWeakThis, weak, weakBase, owners
+  EXPECT_EQ(other.Block()->WeakCount(), 3);   // mWeakThis, weakDerived, owners
+  EXPECT_EQ(object.use_count(), 2);
+}
+
+TEST(Pointers, AStrongPointerEqualsADeadWeakOneOnlyWhenEmpty) {
+  TAV::WeakPtr<Owned> dead;
+  {
+    TAV::StrongPtr<Owned> gone = TAV::NewPtr<Owned>();
+    dead = gone;
+  }
+  TAV::StrongPtr<Owned> live = TAV::NewPtr<Owned>();
+  TAV::WeakPtr<TAV::Abstract> liveWeak = live;
+  const struct {
+    TAV::StrongPtr<Owned> strong;
+    TAV::WeakPtr<Owned> weak;
+    bool equal;
+  } cases[] = {
+      {live, dead, false},
+      {{}, dead, true},
+      {{}, TAV::WeakPtr<Owned>(), true},
+      {live, TAV::WeakPtr<Owned>(live), true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.strong == c.weak, c.equal);
+    EXPECT_EQ(c.weak == c.strong, c.equal);
+  }
+  EXPECT_TRUE(live == liveWeak);
+  EXPECT_FALSE(dead == liveWeak);
 }
 
 using PointersDeathTest = testing::Test;

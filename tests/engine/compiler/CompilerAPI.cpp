@@ -31,7 +31,7 @@ constexpr DescribedNode kRootNodes[] = {
     {"Root.Return", Kind::E_function, "", kIntrinsic, "Value:Root.Variant"},
     {"Root.LoopBreak", Kind::E_function, "", kIntrinsic, ""},
 
-    {"Root.Math", Kind::E_class, "", Flag{}, ""},
+    {"Root.Math", Kind::E_class, "", Flag::E_struct, ""},
     {"Root.Math.Add", Kind::E_function, "double", kOperation, "A:double,B:double"},
     {"Root.Math.Subtract", Kind::E_function, "double", kOperation, "A:double,B:double"},
     {"Root.Math.Multiply", Kind::E_function, "double", kOperation, "A:double,B:double"},
@@ -54,7 +54,7 @@ constexpr DescribedNode kRootNodes[] = {
     {"Root.Math.BitXor", Kind::E_function, "int", kOperation, "A:int,B:int"},
     {"Root.Math.BitNot", Kind::E_function, "int", kOperation, "Value:int"},
 
-    {"Root.Structure", Kind::E_class, "", Flag{}, ""},
+    {"Root.Structure", Kind::E_class, "", Flag::E_struct, ""},
     {"Root.Structure.CompareOperation", Kind::E_enum, "", Flag{}, ""},
     {"Root.Structure.CompareOperation.Equal", Kind::E_const, "", Flag{}, ""},
     {"Root.Structure.CompareOperation.NotEqual", Kind::E_const, "", Flag{}, ""},
@@ -81,13 +81,13 @@ constexpr DescribedNode kRootNodes[] = {
     {"Root.Structure.Not", Kind::E_function, "bool", kOperation, "Value:bool"},
     {"Root.Structure.GetByName", Kind::E_function, "Root.Variant", kOperation, "Name:String"},
 
-    {"Root.Array", Kind::E_class, "", Flag{}, ""},
+    {"Root.Array", Kind::E_class, "", Flag::E_struct, ""},
     {"Root.Array.Size", Kind::E_function, "int", kOperation, "Array:Root.Variant"},
     {"Root.Array.Make", Kind::E_function, "Root.Variant", kOperation | kArray, "Values:Root.Variant"},
     {"Root.Array.Merge", Kind::E_function, "Root.Variant", kOperation | kArray, "Arrays:Root.Variant"},
     {"Root.Array.Mid", Kind::E_function, "Root.Variant", kOperation | kArray, "Array:Root.Variant,Start:int,Count:int"},
 
-    {"Root.Text", Kind::E_class, "", Flag{}, ""},
+    {"Root.Text", Kind::E_class, "", Flag::E_struct, ""},
     {"Root.Text.Concatenate", Kind::E_function, "String", kOperation, "A:String,B:String"},
     // Ordinary functions that Root.Structure.Compare may name.
     {"Root.Text.StartsWith", Kind::E_function, "bool", kStatic, "Text:String,Part:String,CaseSensitive:bool"},

@@ -6,6 +6,7 @@
 #include "base/Array.h"
 #include "base/Enum.h"
 #include "base/Variant.h"
+#include "plugins/root/registration/TypeRules.h"
 #include "plugins/root/value/ValueType.h"
 
 namespace Root {

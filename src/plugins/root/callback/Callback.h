@@ -11,6 +11,7 @@
 #include "base/Abstract.h"
 #include "base/Pointers.h"
 #include "base/Types.h"
+#include "plugins/root/registration/TypeRules.h"
 #include "plugins/root/stream/StreamMemory.h"
 
 namespace TAV {
@@ -34,6 +35,9 @@ class Callback {
  public:
   // Which operation of a native callback object a callback calls.
   enum class NativeCall : int32_t { None, CallVoid, CallBool };
+
+  static inline TAV::WeakPtr<APINode> sType;
+  const TAV::WeakPtr<APINode>& GetType() const { return sType; }
 
   Callback() = default;
   // A call of `function` on `thisObject` with a copy of `parameters`. A null

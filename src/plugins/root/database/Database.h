@@ -7,6 +7,7 @@
 
 #include "base/Abstract.h"
 #include "plugins/root/map/MapStringVariant.h"
+#include "plugins/root/registration/TypeRules.h"
 
 namespace Root {
 

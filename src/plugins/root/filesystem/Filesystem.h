@@ -6,10 +6,12 @@
 #include <climits>
 
 #include "base/Types.h"
+#include "plugins/root/registration/TypeRules.h"
+#include "plugins/root/value/ValueType.h"
 
 namespace Root {
 
-class Filesystem {
+class Filesystem : public TAV::FieldlessType<Filesystem> {
  public:
   // The working folder of the first read, canonical, without a trailing "/".
   static String Get_RootPath();

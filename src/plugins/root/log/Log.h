@@ -7,6 +7,8 @@
 #include "base/TypeCallbacks.h"
 #include "base/Types.h"
 #include "plugins/root/callback/Callback.h"
+#include "plugins/root/registration/TypeRules.h"
+#include "plugins/root/value/ValueType.h"
 
 namespace TAV {
 class Serial;
@@ -42,7 +44,7 @@ struct LogEntry : TAV::RecordType<LogEntry> {
   void Serialize(TAV::Serial* serial);
 };
 
-class Log {
+class Log : public TAV::FieldlessType<Log> {
  public:
   // The program's log name, part of the log and crash-marker file names.
   static const String& Get_Tag();

@@ -8,6 +8,7 @@
 
 #include "base/Pointers.h"
 #include "base/Types.h"
+#include "plugins/root/registration/TypeRules.h"
 
 namespace TAV {
 class Abstract;

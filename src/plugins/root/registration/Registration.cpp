@@ -6,12 +6,18 @@
 #include "bind/LuaWrappers.h"
 #include "engine/API.h"
 #include "plugins/root/api/APINode.h"
+#include "plugins/root/array/RootArray.h"
 #include "plugins/root/callback/Callback.h"
+#include "plugins/root/callback/WaitCallback.h"
 #include "plugins/root/config/Config.h"
 #include "plugins/root/database/Database.h"
+#include "plugins/root/filesystem/Filesystem.h"
 #include "plugins/root/image/Image.h"
 #include "plugins/root/lifecycle/Lifecycle.h"
 #include "plugins/root/log/Log.h"
+#include "plugins/root/log/SystemLogOptions.h"
+#include "plugins/root/map/MapString.h"
+#include "plugins/root/map/MapStringVariant.h"
 #include "plugins/root/project/Plugin.h"
 #include "plugins/root/project/Project.h"
 #include "plugins/root/registration/RootHandles.h"
@@ -22,11 +28,15 @@
 #include "plugins/root/selftest/SelfTests.h"
 #include "plugins/root/selftest/TestClasses.h"
 #include "plugins/root/stream/Stream.h"
+#include "plugins/root/stream/StreamMemory.h"
+#include "plugins/root/stream/StreamVariants.h"
 #include "plugins/root/structure/Structure.h"
 #include "plugins/root/system/Cursor.h"
 #include "plugins/root/system/SystemInfo.h"
+#include "plugins/root/text/Text.h"
 #include "plugins/root/timer/Timer.h"
 #include "plugins/root/value/Color.h"
+#include "plugins/root/value/Math.h"
 #include "plugins/root/value/Matrix.h"
 #include "plugins/root/value/Rect.h"
 #include "plugins/root/value/Time.h"
@@ -34,62 +44,115 @@
 
 namespace Root {
 
+namespace {
+
+template <class T, TypeKind Kind> void RegisterClass(TAV::API& api, const char* name) {
+  if constexpr (Kind == TypeKind::Type) {
+    api.RegisterType<T>(name);
+  } else {
+    api.RegisterStruct<T>(name);
+  }
+}
+template <class T> constexpr TypeRow Type(const char* name) {
+  return {name, TypeKind::Type, &RegisterClass<T, TypeKind::Type>};
+}
+template <class T> constexpr TypeRow Struct(const char* name) {
+  return {name, TypeKind::Struct, &RegisterClass<T, TypeKind::Struct>};
+}
+
+// Every Root class with a class node: object classes (a factory and a clone)
+// as types, value structures, classes of static members and abstract bases
+// as structures. The order is the registration order; a class that is not
+// built yet takes its place in it when it comes.
+constexpr TypeRow kTypeRows[] = {
+    Type<APINode>("Root.APINode"),
+    Struct<Vector2>("Root.Vector2"),
+    Struct<Vector3>("Root.Vector3"),
+    Struct<Vector4>("Root.Vector4"),
+    Struct<Matrix4x4>("Root.Matrix4x4"),
+    Struct<Rect>("Root.Rect"),
+    Struct<RectInt>("Root.RectInt"),
+    Struct<MatrixProjectionInfo>("Root.MatrixProjectionInfo"),
+    Struct<Box>("Root.Box"),
+    Struct<Color>("Root.Color"),
+    Struct<ColorHDR>("Root.ColorHDR"),
+    Struct<Time>("Root.Time"),
+    Struct<MapStringVariant>("Root.MapStringVariant"),
+    Struct<MapStringInt>("Root.MapStringInt"),
+    Struct<MapStringFloat>("Root.MapStringFloat"),
+    Struct<MapStringString>("Root.MapStringString"),
+    Struct<MapStringPointer>("Root.MapStringPointer"),
+    Struct<MapStringWeak>("Root.MapStringWeak"),
+    Struct<Variant>("Root.Variant"),
+    Struct<DatabaseResult>("Root.DatabaseResult"),
+    Struct<Database>("Root.Database"),
+    Struct<Stream>("Root.Stream"),
+    Struct<StreamMemory>("Root.StreamMemory"),
+    Struct<StreamVariants>("Root.StreamVariants"),
+    Struct<ScriptConnection>("Root.ScriptConnection"),
+    Struct<ScriptNodeEntry>("Root.ScriptNodeEntry"),
+    Type<ScriptNodeProxy>("Root.ScriptNodeProxy"),
+    Type<ScriptNode>("Root.ScriptNode"),
+    Type<Script>("Root.Script"),
+    Struct<Callback>("Root.Callback"),
+    Type<CCallback>("Root.CCallback"),
+    Struct<Tween>("Root.Tween"),
+    Struct<LogEntry>("Root.LogEntry"),
+    Struct<Log>("Root.Log"),
+    Type<ArrayValue>("Root.ArrayValue"),
+    Struct<Array>("Root.Array"),
+    Type<Timer>("Root.Timer"),
+    Struct<Filesystem>("Root.Filesystem"),
+    Struct<Text>("Root.Text"),
+    Struct<Math>("Root.Math"),
+    Struct<Cursor>("Root.Cursor"),
+    Type<ScriptEvaluation>("Root.ScriptEvaluation"),
+    Struct<Structure>("Root.Structure"),
+    Struct<ResourceFormat>("Root.ResourceFormat"),
+    Type<Resource>("Root.Resource"),
+    Type<ThemeInfo>("Root.ThemeInfo"),
+    Type<SystemThemeSet>("Root.SystemThemeSet"),
+    Type<UnloadedResource>("Root.UnloadedResource"),
+    Type<ObjectResource>("Root.ObjectResource"),
+    Type<Module>("Root.Module"),
+    Type<Image>("Root.Image"),
+    Struct<ResourceFilename>("Root.ResourceFilename"),
+    Struct<ResourceMemoryFile>("Root.ResourceMemoryFile"),
+    Type<RFFilenames>("Root.RFFilenames"),
+    Type<RFMemoryFiles>("Root.RFMemoryFiles"),
+    Type<Plugin>("Root.Plugin"),
+    Struct<EditorToolbarTool>("Root.EditorToolbarTool"),
+    Type<Config>("Root.Config"),
+    Type<RootConfig>("Root.RootConfig"),
+    Struct<ProjectPlugin>("Root.ProjectPlugin"),
+    Struct<ProjectResourceFolder>("Root.ProjectResourceFolder"),
+    Struct<ProjectResourceURIHistory>("Root.ProjectResourceURIHistory"),
+    Type<Project>("Root.Project"),
+    Struct<WaitCallback>("Root.WaitCallback"),
+    Struct<SystemLogOptions>("Root.SystemLogOptions"),
+    Struct<SystemInfo>("Root.SystemInfo"),
+    Type<TestClassesParent>("Root.TestClassesParent"),
+    Type<TestClassesChild>("Root.TestClassesChild"),
+    Type<TestSerialObject>("Root.TestSerialObject"),
+};
+
+template <class T> void RegisterURIOf(TAV::API& api) { api.RegisterURI<T>(); }
+
+// The classes whose class node has a static "FindURI" function, each given
+// its own resolver, in the order of those nodes.
+constexpr void (*kURIRows[])(TAV::API&) = {
+    &RegisterURIOf<APINode>, &RegisterURIOf<Resource>, &RegisterURIOf<ObjectResource>,
+    &RegisterURIOf<Module>,  &RegisterURIOf<Image>,    &RegisterURIOf<Plugin>,
+};
+
+}  // namespace
+
+std::span<const TypeRow> TypeRows() { return kTypeRows; }
+
 void Preregister() {
   TAV::API& api = *TAV::gAPI;
-  api.RegisterType<APINode>("Root.APINode");
-  api.RegisterType<Script>("Root.Script");
-  api.RegisterType<ScriptNode>("Root.ScriptNode");
-  api.RegisterType<ScriptNodeProxy>("Root.ScriptNodeProxy");
-  api.RegisterStruct<ScriptConnection>("Root.ScriptConnection");
-  api.RegisterStruct<ScriptNodeEntry>("Root.ScriptNodeEntry");
-  api.RegisterType<Plugin>("Root.Plugin");
-  api.RegisterURI<Plugin>();
-  api.RegisterType<Project>("Root.Project");
-  api.RegisterStruct<ProjectPlugin>("Root.ProjectPlugin");
-  api.RegisterStruct<ProjectResourceFolder>("Root.ProjectResourceFolder");
-  api.RegisterStruct<ProjectResourceURIHistory>("Root.ProjectResourceURIHistory");
-  api.RegisterType<Resource>("Root.Resource");
-  api.RegisterURI<Resource>();
-  api.RegisterType<ResourceFormat>("Root.ResourceFormat");
-  api.RegisterType<RFFilenames>("Root.RFFilenames");
-  api.RegisterType<RFMemoryFiles>("Root.RFMemoryFiles");
-  api.RegisterStruct<ResourceFilename>("Root.ResourceFilename");
-  api.RegisterStruct<ResourceMemoryFile>("Root.ResourceMemoryFile");
-  api.RegisterType<UnloadedResource>("Root.UnloadedResource");
-  api.RegisterType<ObjectResource>("Root.ObjectResource");
-  api.RegisterURI<ObjectResource>();
-  api.RegisterType<Module>("Root.Module");
-  api.RegisterURI<Module>();
-  api.RegisterType<Image>("Root.Image");
-  api.RegisterURI<Image>();
-  api.RegisterType<Config>("Root.Config");
-  api.RegisterType<RootConfig>("Root.RootConfig");
-  api.RegisterType<ThemeInfo>("Root.ThemeInfo");
-  api.RegisterType<SystemThemeSet>("Root.SystemThemeSet");
-  api.RegisterStruct<EditorToolbarTool>("Root.EditorToolbarTool");
-  api.RegisterType<ScriptEvaluation>("Root.ScriptEvaluation");
-  api.RegisterAbstract<Database>("Root.Database");
-  api.RegisterAbstract<DatabaseResult>("Root.DatabaseResult");
-  api.RegisterStruct<Cursor>("Root.Cursor");
-  api.RegisterStruct<MapStringVariant>("Root.MapStringVariant");
-  api.RegisterStruct<Variant>("Root.Variant");
-  api.RegisterStruct<Vector2>("Root.Vector2");
-  api.RegisterStruct<Vector3>("Root.Vector3");
-  api.RegisterStruct<Vector4>("Root.Vector4");
-  api.RegisterStruct<Rect>("Root.Rect");
-  api.RegisterStruct<RectInt>("Root.RectInt");
-  api.RegisterStruct<Box>("Root.Box");
-  api.RegisterStruct<Color>("Root.Color");
-  api.RegisterStruct<ColorHDR>("Root.ColorHDR");
-  api.RegisterStruct<Matrix4x4>("Root.Matrix4x4");
-  api.RegisterStruct<MatrixProjectionInfo>("Root.MatrixProjectionInfo");
-  api.RegisterStruct<Time>("Root.Time");
-  api.RegisterStruct<LogEntry>("Root.LogEntry");
-  api.RegisterType<CCallback>("Root.CCallback");
-  api.RegisterType<Timer>("Root.Timer");
-  api.RegisterType<TestClassesParent>("Root.TestClassesParent");
-  api.RegisterType<TestClassesChild>("Root.TestClassesChild");
-  api.RegisterType<TestSerialObject>("Root.TestSerialObject");
+  for (const TypeRow& row : kTypeRows) row.bind(api, row.name);
+  for (auto registerURI : kURIRows) registerURI(api);
 }
 
 namespace {

@@ -1,10 +1,33 @@
 #pragma once
 // The Root plug-in's two registration steps: binding its classes to their
 // class nodes, and binding its nodes to native code.
+#include <cstdint>
+#include <span>
+
+namespace TAV {
+class API;
+}
 
 namespace Root {
 
-// Type registration of the Root classes built so far.
+// How a class is registered: TAV::API::RegisterType (an object class with a
+// factory and a clone) or TAV::API::RegisterStruct (a value structure, a
+// class of static members or an abstract base).
+enum class TypeKind : uint8_t { Type, Struct };
+
+// One row of the type registration: the class node's dotted name and the
+// registration of the class under it.
+struct TypeRow {
+  const char* name;
+  TypeKind kind;
+  void (*bind)(TAV::API& api, const char* name);
+};
+
+// The rows of the type registration, in the order Preregister runs them.
+std::span<const TypeRow> TypeRows();
+
+// Type registration of the Root classes built so far, then the URI
+// resolvers of the classes found by URI.
 void Preregister();
 // The registration table of native invokers and script wrappers; its rows
 // come with the Root bindings.

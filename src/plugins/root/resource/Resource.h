@@ -13,6 +13,7 @@
 #include "base/Enum.h"
 #include "base/Pointers.h"
 #include "base/TypeCallbacks.h"
+#include "plugins/root/registration/TypeRules.h"
 #include "plugins/root/stream/StreamMemory.h"
 
 namespace Root {

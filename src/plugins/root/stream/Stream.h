@@ -5,9 +5,13 @@
 #include <cstdint>
 
 #include "base/Array.h"
+#include "base/Pointers.h"
 #include "base/Types.h"
+#include "plugins/root/registration/TypeRules.h"
 
 namespace Root {
+
+class APINode;
 
 // The fixed-width value kinds of a stream: X(C++ type, name in the operations).
 // clang-format off
@@ -29,6 +33,13 @@ namespace Root {
 class Stream {
  public:
   virtual ~Stream() = default;
+
+  // Each stream class has its own class node handle.
+  static inline TAV::WeakPtr<APINode> sType;
+  const TAV::WeakPtr<APINode>& GetType() const { return sType; }
+  // The stream part of a stream value's serialisation writes and reads
+  // nothing; a stream class adds its own members.
+  template <class S> void Serialize(S* serial) {}
 
   virtual String Get_Error() { return Error; }
   virtual void Set_Error(const String& error) { Error = error; }

@@ -21,6 +21,9 @@ namespace Root {
 
 class StreamMemory : public Stream {
  public:
+  static inline TAV::WeakPtr<APINode> sType;
+  const TAV::WeakPtr<APINode>& GetType() const { return sType; }
+
   StreamMemory() = default;
   explicit StreamMemory(String data) : m_Data(std::move(data)) {}
 

@@ -13,6 +13,9 @@ namespace Root {
 
 class StreamVariants : public Stream {
  public:
+  static inline TAV::WeakPtr<APINode> sType;
+  const TAV::WeakPtr<APINode>& GetType() const { return sType; }
+
   int64_t Get_Size() override { return m_Variants.size(); }
   // Keeps the low 32 bits: removes variants from the end or appends empty ones.
   void Set_Size(int64_t size) override;
@@ -28,6 +31,11 @@ class StreamVariants : public Stream {
   TAV_STREAM_OVERRIDES
   TAV::StringArray Func_ReadArrayString() override;
   void Func_WriteArrayString(const TAV::StringArray& value) override;
+
+  // Error text, the variants element by element, the position.
+  bool operator==(const StreamVariants& other) const {
+    return Error == other.Error && m_Variants == other.m_Variants && m_RawSeek == other.m_RawSeek;
+  }
 
   TAV::Array<Variant> m_Variants;
   int64_t m_RawSeek = 0;

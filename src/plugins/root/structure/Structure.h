@@ -12,7 +12,9 @@
 #include "base/Array.h"
 #include "base/Pointers.h"
 #include "base/Types.h"
+#include "plugins/root/registration/TypeRules.h"
 #include "plugins/root/script/ScriptEvaluation.h"
+#include "plugins/root/value/ValueType.h"
 
 namespace TAV {
 class ScriptContext;
@@ -24,7 +26,7 @@ class APINode;
 class Time;
 class Variant;
 
-class Structure {
+class Structure : public TAV::FieldlessType<Structure> {
  public:
   // Runs the expression (Flow or Expression: transcribed to Lua; another
   // language: its text on that language's interpreter). Null, after the

@@ -12,7 +12,9 @@
 #include "plugins/root/callback/WaitCallback.h"
 #include "plugins/root/map/MapString.h"
 #include "plugins/root/map/MapStringVariant.h"
+#include "plugins/root/registration/TypeRules.h"
 #include "plugins/root/system/TickList.h"
+#include "plugins/root/value/ValueType.h"
 
 namespace TAV {
 class Abstract;
@@ -49,7 +51,7 @@ TAV_ENUM(SystemState, ROOT_SYSTEM_STATE_NAMES);
   X(TAV::StrongPtr<Project>, AppProject, {})
 // clang-format on
 
-class SystemInfo {
+class SystemInfo : public TAV::FieldlessType<SystemInfo> {
  public:
 #define ROOT_SYSTEM_INFO_ACCESSORS(T, Name, initial)                   \
   static const T& Get_##Name() { return s_##Name; }                    \

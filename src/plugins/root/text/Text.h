@@ -7,6 +7,7 @@
 
 #include "base/Array.h"
 #include "base/Types.h"
+#include "plugins/root/registration/TypeRules.h"
 #include "plugins/root/value/ValueType.h"
 
 struct cJSON;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/Types.h"
+#include "plugins/root/registration/TypeRules.h"
 #include "plugins/root/value/ValueType.h"
 
 namespace Root {

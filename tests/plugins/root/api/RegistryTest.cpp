@@ -185,12 +185,26 @@ TEST_P(RegistryMissingType, AMissingClassNodeIsReportedExceptEditorNamesInClient
   EXPECT_EQ(log.Count(), GetParam().reported ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, RegistryMissingType,
-                         testing::Values(MissingCase{Mode::E_Client, "Editor.Gizmo", false},
-                                         MissingCase{Mode::E_Server, "Editor.Gizmo", true},
-                                         MissingCase{Mode::E_Process, "Editor.Gizmo", true},
-                                         MissingCase{Mode::E_Client, "Game.Gizmo", true},
-                                         MissingCase{Mode::E_Client, "EditorGizmo", true}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, RegistryMissingType,
+    testing::Values(MissingCase{Mode::E_Client, "Editor.Gizmo", false},
+                    MissingCase{Mode::E_Server, "Editor.Gizmo", true},
+                    MissingCase{Mode::E_Process, "Editor.Gizmo", true}, MissingCase{Mode::E_Client, "Game.Gizmo", true},
+                    MissingCase{Mode::E_Client, "EditorGizmo", true}, MissingCase{Mode::E_Client, "editor.Gizmo", true},
+                    MissingCase{Mode::E_Client, "Root.Gizmo", true}, MissingCase{Mode::E_Server, "Root.Gizmo", true}));
+
+TEST_F(Registry, RegisteringAgainRebindsSilently) {
+  tavtest::LogCapture log;
+  mAPI->RegisterType<Widget>("Game.Actor");
+  mActor->m_TypeConstruct = nullptr;
+  mAPI->RegisterType<Widget>("Game.Actor");
+  EXPECT_TRUE(mActor->m_TypeConstruct);  // the same entry points written again
+  mAPI->RegisterType<Widget>("Game.Player");
+  EXPECT_EQ(Widget::sType.lock(), mPlayer);
+  EXPECT_TRUE(mPlayer->m_TypeNew && mPlayer->m_TypeConstruct && mPlayer->m_TypeEqual && mPlayer->m_TypeSerialize);
+  EXPECT_EQ(log.Count(), 0u);
+  Widget::sType.reset();
+}
 
 TEST_F(Registry, AURIResolverNeedsARegisteredClass) {
   tavtest::LogCapture log;
