@@ -34,6 +34,19 @@ template <class T> struct IsWeakPtr<WeakPtr<T>> : std::true_type {};
 template <class T> struct IsArray : std::false_type {};
 template <class T> struct IsArray<Array<T>> : std::true_type {};
 
+// `apply(object)` on what an array element stands for: the object of a
+// pointer element (nothing for an empty or expired one), a value element in
+// place.
+template <class E, class Apply> void ForElementObject(E& element, Apply&& apply) {
+  if constexpr (IsStrongPtr<E>::value) {
+    if (element) apply(*element);
+  } else if constexpr (IsWeakPtr<E>::value) {
+    if (auto object = element.lock()) apply(*object);
+  } else {
+    apply(element);
+  }
+}
+
 // 1. The member gains a reference to the value; the previous object loses one.
 template <class T, class U> void SetStrong(StrongPtr<T>& member, const StrongPtr<U>& value) { member = value; }
 
@@ -69,20 +82,7 @@ template <class P> void SetTypeReferenceArray(Array<P>& member, Array<String>& n
 // ones; on a value element in place.
 template <class E, class Link> void SetBackLinkedArray(Array<E>& member, const Array<E>& value, Link&& link) {
   if (&member != &value) member = value;
-  for (E& element : member) {
-    if constexpr (IsStrongPtr<E>::value || IsWeakPtr<E>::value) {
-      auto object = [&] {
-        if constexpr (IsWeakPtr<E>::value) {
-          return element.lock();
-        } else {
-          return element;
-        }
-      }();
-      if (object) link(*object);
-    } else {
-      link(element);
-    }
-  }
+  for (E& element : member) ForElementObject(element, link);
 }
 
 // 6. The array, unless it is the member itself.

@@ -45,7 +45,7 @@ namespace {
 void OnFatalSignal(uint32_t exceptionCode) { ExceptionFilter(exceptionCode); }
 
 int ExitCodeFromLog() {
-  for (const Root::LogEntry& entry : Root::Log::Entries) {
+  for (const Root::LogEntry& entry : Root::Log::s_Entries) {
     if (entry.Level >= Level::Warning) return 1;
   }
   return 0;

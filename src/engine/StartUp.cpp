@@ -39,20 +39,20 @@ void ParseOrStop(SerialXMLRead& reader, const String& path, const String& label)
 void DropRepeatedPlugins() {
   Array<StrongPtr<Root::Plugin>> kept;
   std::unordered_set<String> names;
-  for (StrongPtr<Root::Plugin>& plugin : Root::Plugins) {
+  for (StrongPtr<Root::Plugin>& plugin : Root::g_Plugins) {
     if (plugin && !names.insert(plugin->m_Name).second) {
       Log(0, Level::Warning, "Plugin listed twice: " + plugin->m_Name);
       continue;
     }
     kept.push_back(std::move(plugin));
   }
-  Root::Plugins = std::move(kept);
+  Root::g_Plugins = std::move(kept);
 }
 
 }  // namespace
 
 void ProcessResourceFormats() {
-  Root::ResourceFormat::ResourceFormats.clear();
+  Root::ResourceFormat::s_ResourceFormats.clear();
   for (const StrongPtr<Root::APINode>& node : gAPI->FindDerivedClasses(Root::ResourceFormat::sType.lock())) {
     if (!node->m_TypeNew) {
       Log(0, Level::Error, "Resource format not registered.");
@@ -73,13 +73,13 @@ void StartUp(std::span<const PluginRegistration> plugins) {
   {
     SerialXMLRead reader;
     ParseOrStop(reader, "API/plugins.xml", "plugins.xml");
-    reader.SerializeChildren("Plugin", Root::Plugins, Root::Plugin::sType.lock(), &Root::Plugin::Func__New);
+    reader.SerializeChildren("Plugin", Root::g_Plugins, Root::Plugin::sType.lock(), &Root::Plugin::Func__New);
   }
   DropRepeatedPlugins();
 
   Log(0, Level::Verbose, "Building API.");
   gAPI = new API();
-  for (const StrongPtr<Root::Plugin>& plugin : Root::Plugins) {
+  for (const StrongPtr<Root::Plugin>& plugin : Root::g_Plugins) {
     if (!plugin || !plugin->m_ProjectName.empty()) continue;
     SerialXMLRead reader;
     ParseOrStop(reader, "API/" + plugin->m_Name + ".xml", plugin->m_Name + ".xml");

@@ -439,7 +439,7 @@ TEST_F(SerialMembers, MutatedXMLNeverCrashes) {
     StrongPtr<TAV::Abstract> read;
     if (!reader.HasError()) reader.SerializeDynamic("Object", read);
     EXPECT_EQ(reader.mDepth, 0);
-    Root::Log::Entries.clear();
+    Root::Log::s_Entries.clear();
   }
 }
 
@@ -458,7 +458,7 @@ TEST_F(SerialMembers, MutatedBinaryNeverCrashes) {
     StrongPtr<Holder> holder = Holder::Func__New();
     holder->Serialize(&reader);
     EXPECT_EQ(reader.mDepth, 0);
-    Root::Log::Entries.clear();
+    Root::Log::s_Entries.clear();
   }
 }
 

@@ -57,7 +57,7 @@ TEST(MainLoop, AQuitPostedBeforeTheLoopEndsItAtItsFirstTurn) {
 
 TEST(StartUp, CleanRunLogsEveryStepAndEndsWithExitCodeZero) {
   EnterPackedProject(kProject);
-  Root::Log::Entries.clear();
+  Root::Log::s_Entries.clear();
   tavtest::LogCapture log;
   // Arguments, even a crash report's, change nothing.
   EXPECT_EQ(RunMain({"tav", "--crash", "2024-06-02.19-10-44"}), 0);
@@ -93,7 +93,7 @@ TEST(StartUp, CleanRunLogsEveryStepAndEndsWithExitCodeZero) {
 
 TEST(StartUp, AWarningMakesTheExitCodeOne) {
   EnterPackedProject(kProject);
-  Root::Log::Entries.clear();
+  Root::Log::s_Entries.clear();
   TAV::Log(0, Warning, "something odd");
   tavtest::LogCapture log;
   EXPECT_EQ(RunMain({"tav"}), 1);

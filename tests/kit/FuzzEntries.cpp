@@ -60,7 +60,7 @@ void SetUpRootRegistry() {
   Root::Register();
   TAV::StrongPtr<Root::Plugin> plugin = Root::Plugin::Func__New();
   plugin->m_Name = "Root";
-  Root::Plugins.push_back(plugin);
+  Root::g_Plugins.push_back(plugin);
   TAV::ProcessResourceFormats();
 }
 
@@ -248,7 +248,7 @@ const FuzzEntry kEntries[] = {
 
 // What an input may leave in process-wide lists.
 void ClearProcessLists() {
-  Root::Log::Entries.clear();
+  Root::Log::s_Entries.clear();
   Root::SystemInfo::s_WaitCallbacks.clear();
   Root::SystemInfo::s_Ticks.clear();
   Root::SystemInfo::Edit_UnresolvedResources().Func_Clear();

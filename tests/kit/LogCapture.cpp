@@ -2,13 +2,13 @@
 
 namespace tavtest {
 
-LogCapture::LogCapture() : mStart(Root::Log::Entries.size()) {}
+LogCapture::LogCapture() : mStart(Root::Log::s_Entries.size()) {}
 
-void LogCapture::Reset() { mStart = Root::Log::Entries.size(); }
+void LogCapture::Reset() { mStart = Root::Log::s_Entries.size(); }
 
 std::vector<Root::LogEntry> LogCapture::Entries() const {
   std::vector<Root::LogEntry> result;
-  for (int i = mStart; i < Root::Log::Entries.size(); ++i) result.push_back(Root::Log::Entries[i]);
+  for (int i = mStart; i < Root::Log::s_Entries.size(); ++i) result.push_back(Root::Log::s_Entries[i]);
   return result;
 }
 
@@ -30,6 +30,6 @@ bool LogCapture::Contains(const std::string& text) const {
   return false;
 }
 
-size_t LogCapture::Count() const { return static_cast<size_t>(Root::Log::Entries.size() - mStart); }
+size_t LogCapture::Count() const { return static_cast<size_t>(Root::Log::s_Entries.size() - mStart); }
 
 }  // namespace tavtest

@@ -24,8 +24,8 @@ namespace Root {
 String Log::s_Tag;
 String Log::Timestamp;
 String Log::LogFilename;
-TAV::Array<LogEntry> Log::Entries;
-TAV::Array<Callback> Log::LogCallbacks;
+TAV::Array<LogEntry> Log::s_Entries;
+TAV::Array<Callback> Log::s_LogCallbacks;
 
 // The logging and debugging switches: LogEvents on, LogMemoryInterval 30
 // seconds, every other option off (the record's field defaults).
@@ -45,9 +45,9 @@ TAV::Array<WaitCallback> SystemInfo::s_WaitCallbacks;
 
 // The static arrays: Root.Cursors, Root.Plugins (walked when the
 // application quits) and the prototypes of the resource formats.
-TAV::Array<Cursor> Cursors;
-TAV::Array<TAV::StrongPtr<Plugin>> Plugins;
-TAV::Array<TAV::StrongPtr<ResourceFormat>> ResourceFormat::ResourceFormats;
+TAV::Array<Cursor> g_Cursors;
+TAV::Array<TAV::StrongPtr<Plugin>> g_Plugins;
+TAV::Array<TAV::StrongPtr<ResourceFormat>> ResourceFormat::s_ResourceFormats;
 
 // The package read from "app.tav", and the application project read from
 // "project.xml" (strong) with the running project as scripts see it (weak).

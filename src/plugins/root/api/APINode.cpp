@@ -7,6 +7,7 @@
 
 #include "base/AbstractMeta.h"
 #include "base/Log.h"
+#include "bind/ArrayAccessors.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
 #include "plugins/root/api/ParentWalk.h"
@@ -93,36 +94,7 @@ bool APINode::CanPlace(const TAV::StrongPtr<APINode>& child) const {
   }
 }
 
-void APINode::Func__Add_Children(TAV::StrongPtr<APINode> child) {
-  if (!CanPlace(child)) return;
-  m_Children.push_back(child);
-  child->m_Parent = GetThis();
-}
-
-void APINode::Func__InsertAt_Children(int index, TAV::StrongPtr<APINode> child) {
-  if (!CanPlace(child)) return;
-  m_Children.insertat(index, child);
-  child->m_Parent = GetThis();
-}
-
-void APINode::Func__Insert_Children(TAV::StrongPtr<APINode> before, TAV::StrongPtr<APINode> child) {
-  for (int i = 0; i < m_Children.size(); ++i) {
-    if (m_Children[i] == before) {
-      Func__InsertAt_Children(i, child);
-      return;
-    }
-  }
-}
-
-void APINode::Func__SetAt_Children(int index, TAV::StrongPtr<APINode> child) {
-  if (!CanPlace(child)) return;
-  m_Children.at(index) = child;
-  child->m_Parent = GetThis();
-}
-
-void APINode::Func__SetBackAt_Children(int index, TAV::StrongPtr<APINode> child) {
-  Func__SetAt_Children(m_Children.size() - index - 1, child);
-}
+TAV_DEFINE_MEMBERS(APINode, ROOT_APINODE_MEMBERS)
 
 // Empty children and the node itself or its ancestors are left out (a script
 // may hand a list with empty elements); the node's own list only relinks.
@@ -133,35 +105,6 @@ void APINode::Set_Children(const TAV::Array<TAV::StrongPtr<APINode>>& children) 
   for (const TAV::StrongPtr<APINode>& child : children)
     if (CanPlace(child)) placed.push_back(child);
   TAV::SetBackLinkedArray(m_Children, placed, link);
-}
-
-void APINode::Func__RemoveAt_Children(int index) { m_Children.remove(index); }
-
-void APINode::Func__Remove_Children(TAV::StrongPtr<APINode> child) {
-  for (int i = 0; i < m_Children.size(); ++i) {
-    if (m_Children[i] == child) {
-      m_Children.remove(i);
-      return;
-    }
-  }
-}
-
-void APINode::Func__Clear_Children() { m_Children.clear(); }
-
-TAV::StrongPtr<APINode> APINode::Func__GetAt_Children(int index) const { return m_Children.at(index); }
-
-TAV::StrongPtr<APINode> APINode::Func__GetBackAt_Children(int index) const {
-  return m_Children.at(m_Children.size() - index - 1);
-}
-
-int APINode::Func__Size_Children() const { return m_Children.size(); }
-
-TAV::StrongPtr<APINode> APINode::Func__GetAt_GeneratedFunctions(int index) const {
-  return m_GeneratedFunctions.at(index);
-}
-
-void APINode::Func__SetAt_GeneratedFunctions(int index, TAV::StrongPtr<APINode> node) {
-  m_GeneratedFunctions.at(index) = node;
 }
 
 // Calls.

@@ -15,6 +15,7 @@
 #include "base/TypeCallbacks.h"
 #include "base/Types.h"
 #include "base/Variant.h"
+#include "bind/MemberTable.h"
 #include "plugins/root/map/MapString.h"
 
 struct lua_State;
@@ -28,6 +29,14 @@ namespace Root {
 class Image;
 class Script;
 class Stream;
+
+// clang-format off
+#define ROOT_APINODE_MEMBERS(X, C)                                                                        \
+  X(C, ARRAY, Children, TAV::StrongPtr<APINode>, member,                                                  \
+    (TAV::AdmittedLink<&APINode::CanPlace, &APINode::m_Parent>{}))                                        \
+  X(C, ARRAY, GeneratedFunctions, TAV::StrongPtr<APINode>, member, TAV::kUnlinked)                        \
+  X(C, ARRAY, ConcreteTypeChain, TAV::StrongPtr<APINode>, computed, TAV::kUnlinked)
+// clang-format on
 
 class APINode : public TAV::ApiObject<APINode> {
  public:
@@ -63,21 +72,8 @@ class APINode : public TAV::ApiObject<APINode> {
 
   // Child list: placing a child sets its parent; removing leaves it set.
   // Empty children, and the node itself or its ancestors, are never placed.
-  void Func__Add_Children(TAV::StrongPtr<APINode> child);
-  void Func__InsertAt_Children(int index, TAV::StrongPtr<APINode> child);
-  // Inserts before the first child that is `before`; nothing when none is.
-  void Func__Insert_Children(TAV::StrongPtr<APINode> before, TAV::StrongPtr<APINode> child);
-  void Func__SetAt_Children(int index, TAV::StrongPtr<APINode> child);
-  void Func__SetBackAt_Children(int index, TAV::StrongPtr<APINode> child);
+  TAV_DECLARE_MEMBERS(ROOT_APINODE_MEMBERS)
   void Set_Children(const TAV::Array<TAV::StrongPtr<APINode>>& children);
-  void Func__RemoveAt_Children(int index);
-  void Func__Remove_Children(TAV::StrongPtr<APINode> child);
-  void Func__Clear_Children();
-  TAV::StrongPtr<APINode> Func__GetAt_Children(int index) const;
-  TAV::StrongPtr<APINode> Func__GetBackAt_Children(int index) const;
-  int Func__Size_Children() const;
-  TAV::StrongPtr<APINode> Func__GetAt_GeneratedFunctions(int index) const;
-  void Func__SetAt_GeneratedFunctions(int index, TAV::StrongPtr<APINode> node);
 
   // Calls of a function node: the native invoker when there is one, else the
   // node's script with one argument per child read from the rewound stream.

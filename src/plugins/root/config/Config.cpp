@@ -1,9 +1,14 @@
 #include "plugins/root/config/Config.h"
 
 #include "base/SerialMembers.h"
+#include "bind/ArrayAccessors.h"
 #include "plugins/root/api/APINode.h"
 
 namespace Root {
+
+TAV_DEFINE_MEMBERS(EditorToolbarTool, ROOT_EDITOR_TOOLBAR_TOOL_MEMBERS)
+
+TAV_DEFINE_MEMBERS(SystemThemeSet, ROOT_SYSTEM_THEME_SET_MEMBERS)
 
 namespace {
 

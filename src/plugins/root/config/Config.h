@@ -9,6 +9,7 @@
 #include "base/Enum.h"
 #include "base/Pointers.h"
 #include "base/TypeCallbacks.h"
+#include "bind/MemberTable.h"
 
 namespace Root {
 
@@ -65,8 +66,11 @@ class ThemeInfo : public TAV::ApiObject<ThemeInfo> {
   String m_Name;
 };
 
+#define ROOT_SYSTEM_THEME_SET_MEMBERS(X, C) X(C, ARRAY, Themes, TAV::StrongPtr<ThemeInfo>, member, TAV::kUnlinked)
+
 class SystemThemeSet : public TAV::ApiObject<SystemThemeSet> {
  public:
+  TAV_DECLARE_MEMBERS(ROOT_SYSTEM_THEME_SET_MEMBERS)
   void Serialize(TAV::Serial* serial) override;
   // Clones own clones of the themes.
   void CopyConstructor(const SystemThemeSet& source);
@@ -75,11 +79,17 @@ class SystemThemeSet : public TAV::ApiObject<SystemThemeSet> {
   TAV::Array<TAV::StrongPtr<ThemeInfo>> m_Themes;
 };
 
+#define ROOT_EDITOR_TOOLBAR_TOOL_MEMBERS(X, C)                                    \
+  X(C, ARRAY, ReferenceTypes, TAV::WeakPtr<APINode>, simplearray, TAV::kUnlinked) \
+  X(C, ARRAY, ReferenceFolders, String, member, TAV::kUnlinked)                   \
+  X(C, ARRAY, SpecificObjectArrayLabels, String, member, TAV::kUnlinked)
+
 // One tool button of an editor toolbar, as data.
 struct EditorToolbarTool : TAV::RecordType<EditorToolbarTool> {
   // The class nodes, each looked up again by its kept name when it has gone.
   const TAV::Array<TAV::WeakPtr<APINode>>& Get_ReferenceTypes();
   void Set_ReferenceTypes(const TAV::Array<TAV::WeakPtr<APINode>>& types);
+  TAV_DECLARE_MEMBERS(ROOT_EDITOR_TOOLBAR_TOOL_MEMBERS)
   void Serialize(TAV::Serial* serial);
   bool operator==(const EditorToolbarTool& other) const;
 

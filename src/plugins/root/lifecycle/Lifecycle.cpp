@@ -4,6 +4,7 @@
 
 #include "base/Log.h"
 #include "base/Variant.h"
+#include "bind/ArrayAccessors.h"
 #include "engine/API.h"
 #include "engine/Main.h"
 #include "engine/lua/Engine.h"
@@ -18,6 +19,8 @@
 
 namespace Root {
 
+TAV_DEFINE_NAMESPACE_MEMBERS(ROOT_NAMESPACE_MEMBERS)
+
 void RunTests(Enum_APINodeVisibility visibility) {
   if (!TAV::gAPI) return;
   for (TAV::StrongPtr<APINode> node = TAV::gAPI->GetRootNode(); node;
@@ -31,7 +34,7 @@ void RunTests(Enum_APINodeVisibility visibility) {
 
 void Func_PluginInit() {
   gRandomEngine.seed(std::random_device()());
-  Cursors.resize(1);
+  g_Cursors.resize(1);
   Enum_SystemLaunchMode mode = SystemInfo::Get_LaunchMode();
   if (mode == Enum_SystemLaunchMode::E_Client || mode == Enum_SystemLaunchMode::E_Process) {
     TAV::Log(0, TAV::Level::Verbose, "Running boot self-tests.");
@@ -41,14 +44,14 @@ void Func_PluginInit() {
 
 void Func_Quit() {
   TAV::Log(0, TAV::Level::Info, "Quitting application.");
-  for (const TAV::StrongPtr<Plugin>& plugin : Plugins) {
+  for (const TAV::StrongPtr<Plugin>& plugin : g_Plugins) {
     if (!plugin) continue;
     TAV::StrongPtr<APINode> node = APINode::Func_FindURI(plugin->m_Name + ".PluginTerminate", {}, {});
     if (!node || node->Is(Enum_APINodeType::E_unresolved)) continue;
     StreamVariants arguments;
     node->Func_Call(arguments, {});
   }
-  Plugins.clear();
+  g_Plugins.clear();
   // Until the widget toolkit runs the loop, quitting ends the stand-in loop,
   // as the toolkit's own terminate step will end the real one.
   TAV::MainLoop::PostQuit();

@@ -3,10 +3,21 @@
 // application's quit.
 
 #include "base/APINodeEnums.h"
+#include "base/Pointers.h"
+#include "bind/MemberTable.h"
 
 namespace Root {
 
+class Cursor;
+class Plugin;
 class Time;
+
+// The arrays of the Root namespace itself: Root.Plugins (Plugin.h) and
+// Root.Cursors (Cursor.h).
+#define ROOT_NAMESPACE_MEMBERS(X, C)                                   \
+  X(C, ARRAY, Plugins, TAV::StrongPtr<Plugin>, global, TAV::kUnlinked) \
+  X(C, ARRAY, Cursors, Cursor, global, TAV::kUnlinked)
+TAV_DECLARE_MEMBERS(ROOT_NAMESPACE_MEMBERS)
 
 // Calls every function node of that visibility ("test_boot", "test"), in the
 // registry's order, with no arguments and no object.

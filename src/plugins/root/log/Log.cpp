@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "base/Serial.h"
 #include "base/serial/SerialBinary.h"
+#include "bind/ArrayAccessors.h"
 #include "engine/Main.h"
 #include "engine/WallClock.h"
 #include "engine/lua/Engine.h"
@@ -23,6 +24,8 @@ std::FILE* Log::s_LogFile = nullptr;
 int32_t Log::s_LogCallbackDepth = 0;
 bool Log::s_CrashReporting = true;
 Log::Observer Log::s_Observer = nullptr;
+
+TAV_DEFINE_MEMBERS(Log, ROOT_LOG_MEMBERS)
 
 LogEntry::LogEntry(int process, int level, String message)
     : Process(process), Level(level), Message(std::move(message)), Timestamp(TAV::FormatTimestamp(TAV::Now())) {}
@@ -69,18 +72,18 @@ void Log::Func_Add(const LogEntry& entry) {
         std::fflush(s_LogFile);
     }
   }
-  Entries.push_back(entry);
+  s_Entries.push_back(entry);
   if (s_Observer) s_Observer(entry);
-  if (LogCallbacks.size() == 0) return;
+  if (s_LogCallbacks.size() == 0) return;
   if (++s_LogCallbackDepth > 2) {
     --s_LogCallbackDepth;
     return;
   }
   StreamMemory parameters = EntryStream(entry);
   // By index: a callback may change the list.
-  for (int i = 0; i < LogCallbacks.size(); ++i) {
-    LogCallbacks[i].m_Parameters = parameters;
-    Callback callback = LogCallbacks[i];
+  for (int i = 0; i < s_LogCallbacks.size(); ++i) {
+    s_LogCallbacks[i].m_Parameters = parameters;
+    Callback callback = s_LogCallbacks[i];
     if (!callback.Func_CallBool()) {
       if (TAV::gEngine) TAV::gEngine->mStopped = true;
       TAV::MainLoop::PostQuit();

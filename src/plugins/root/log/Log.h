@@ -6,6 +6,7 @@
 #include "base/Array.h"
 #include "base/TypeCallbacks.h"
 #include "base/Types.h"
+#include "bind/MemberTable.h"
 #include "plugins/root/callback/Callback.h"
 #include "plugins/root/registration/TypeRules.h"
 #include "plugins/root/value/ValueType.h"
@@ -44,6 +45,10 @@ struct LogEntry : TAV::RecordType<LogEntry> {
   void Serialize(TAV::Serial* serial);
 };
 
+#define ROOT_LOG_MEMBERS(X, C)                           \
+  X(C, ARRAY, Entries, LogEntry, static, TAV::kUnlinked) \
+  X(C, ARRAY, LogCallbacks, Callback, static, TAV::kUnlinked)
+
 class Log : public TAV::FieldlessType<Log> {
  public:
   // The program's log name, part of the log and crash-marker file names.
@@ -56,11 +61,11 @@ class Log : public TAV::FieldlessType<Log> {
   // Absolute path of the open log file.
   static String LogFilename;
   // Every entry of the run, in order; never trimmed.
-  static TAV::Array<LogEntry> Entries;
+  static TAV::Array<LogEntry> s_Entries;
   // Called with each entry (as their parameters); each answers a boolean,
   // and false stops scripts and asks the application to quit.
-  static TAV::Array<Callback> LogCallbacks;
-  static void Func__Clear_LogCallbacks() { LogCallbacks.clear(); }
+  static TAV::Array<Callback> s_LogCallbacks;
+  TAV_DECLARE_MEMBERS(ROOT_LOG_MEMBERS)
 
   // Writes the entry to the open log file (not Relay entries), keeps it,
   // tells the observer and runs the log callbacks; a callback that logs sees

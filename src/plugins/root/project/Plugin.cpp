@@ -1,10 +1,13 @@
 #include "plugins/root/project/Plugin.h"
 
 #include "base/Serial.h"
+#include "bind/ArrayAccessors.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/project/Project.h"
 
 namespace Root {
+
+TAV_DEFINE_MEMBERS(Plugin, ROOT_PLUGIN_MEMBERS)
 
 void Plugin::Serialize(TAV::Serial* serial) {
   serial->SetThis(GetThisStrong());
@@ -21,7 +24,7 @@ void Plugin::Serialize(TAV::Serial* serial) {
 
 TAV::StrongPtr<TAV::Abstract> Plugin::Func_FindURI(const String& uri, TAV::StrongPtr<TAV::Abstract> domain,
                                                    TAV::StrongPtr<APINode> type) {
-  for (const TAV::StrongPtr<Plugin>& plugin : Plugins)
+  for (const TAV::StrongPtr<Plugin>& plugin : g_Plugins)
     if (plugin && plugin->m_Name == uri) return plugin;
   return {};
 }

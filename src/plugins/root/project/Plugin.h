@@ -4,6 +4,7 @@
 // resource whose object is an API node tree that it adds to the App node.
 #include "base/Abstract.h"
 #include "base/Array.h"
+#include "bind/MemberTable.h"
 #include "plugins/root/resource/ObjectResource.h"
 
 namespace Root {
@@ -11,8 +12,13 @@ namespace Root {
 class APINode;
 class Project;
 
+#define ROOT_PLUGIN_MEMBERS(X, C)                         \
+  X(C, ARRAY, References, String, member, TAV::kUnlinked) \
+  X(C, ARRAY, Keywords, String, member, TAV::kUnlinked)
+
 class Plugin : public TAV::ApiObject<Plugin> {
  public:
+  TAV_DECLARE_MEMBERS(ROOT_PLUGIN_MEMBERS)
   void Serialize(TAV::Serial* serial) override;
   // The plug-in's name is its URI.
   String Func_GetURI() const override { return m_Name; }
@@ -48,6 +54,6 @@ class Module : public TAV::ApiObject<Module, ObjectResource> {
 };
 
 // Every plug-in of "API/plugins.xml", in file order.
-extern TAV::Array<TAV::StrongPtr<Plugin>> Plugins;
+extern TAV::Array<TAV::StrongPtr<Plugin>> g_Plugins;
 
 }  // namespace Root

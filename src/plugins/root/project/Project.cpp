@@ -5,6 +5,7 @@
 
 #include "base/Log.h"
 #include "base/SerialMembers.h"
+#include "bind/ArrayAccessors.h"
 #include "engine/API.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/config/Config.h"
@@ -13,6 +14,8 @@
 #include "plugins/root/system/SystemInfo.h"
 
 namespace Root {
+
+TAV_DEFINE_MEMBERS(Project, ROOT_PROJECT_MEMBERS)
 
 void ProjectPlugin::Serialize(TAV::Serial* serial) {
   serial->SerializeResource("Plugin", m_Plugin);
@@ -101,8 +104,7 @@ TAV::StrongPtr<Resource> Project::Func_CreateResource(const TAV::StrongPtr<APINo
   TAV::StrongPtr<TAV::Abstract> object = type->Func_New();
   if (!dynamic_cast<Resource*>(object.Ptr())) return {};
   TAV::StrongPtr<Resource> resource = StaticCast<Resource>(object);
-  resource->m_ParentProject = GetThis();
-  m_Resources.push_back(resource);
+  Func__Add_Resources(resource);
   return resource;
 }
 

@@ -10,6 +10,7 @@
 #include "base/Abstract.h"
 #include "base/Array.h"
 #include "base/TypeCallbacks.h"
+#include "bind/MemberTable.h"
 #include "plugins/root/map/MapString.h"
 
 namespace Root {
@@ -50,8 +51,15 @@ struct ProjectResourceURIHistory : TAV::RecordType<ProjectResourceURIHistory> {
   bool operator==(const ProjectResourceURIHistory& other) const = default;
 };
 
+#define ROOT_PROJECT_MEMBERS(X, C)                                                     \
+  X(C, ARRAY, Resources, TAV::StrongPtr<Resource>, member, &Resource::m_ParentProject) \
+  X(C, ARRAY, Plugins, ProjectPlugin, member, TAV::kUnlinked)                          \
+  X(C, ARRAY, ResourceURIHistory, ProjectResourceURIHistory, member, TAV::kUnlinked)   \
+  X(C, ARRAY, ResourceFolders, ProjectResourceFolder, member, TAV::kUnlinked)
+
 class Project : public TAV::ApiObject<Project> {
  public:
+  TAV_DECLARE_MEMBERS(ROOT_PROJECT_MEMBERS)
   void Serialize(TAV::Serial* serial) override;
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override;
   bool operator==(const Project& other) const;

@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "base/SerialMembers.h"
 #include "base/Strings.h"
+#include "bind/ArrayAccessors.h"
 #include "engine/API.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/filesystem/Filesystem.h"
@@ -211,11 +212,10 @@ TAV::StrongPtr<ResourceFormat> Resource::Func_FindFormat(const TAV::StrongPtr<AP
   return {};
 }
 
-void Resource::Func__Add_Formats(const TAV::StrongPtr<ResourceFormat>& format) {
-  if (!format) return;
-  format->m_Resource = GetThis();
-  m_Formats.push_back(format);
-}
+TAV_DEFINE_MEMBERS(ResourceFormat, ROOT_RESOURCE_FORMAT_MEMBERS)
+TAV_DEFINE_MEMBERS(RFFilenames, ROOT_RF_FILENAMES_MEMBERS)
+TAV_DEFINE_MEMBERS(RFMemoryFiles, ROOT_RF_MEMORY_FILES_MEMBERS)
+TAV_DEFINE_MEMBERS(Resource, ROOT_RESOURCE_MEMBERS)
 
 void Resource::Func_RemoveFormat(const TAV::StrongPtr<APINode>& type) {
   for (int i = 0; i < m_Formats.size(); ++i) {

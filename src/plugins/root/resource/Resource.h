@@ -14,6 +14,7 @@
 #include "base/Pointers.h"
 #include "base/TypeCallbacks.h"
 #include "plugins/root/registration/TypeRules.h"
+#include "bind/MemberTable.h"
 #include "plugins/root/stream/StreamMemory.h"
 
 namespace Root {
@@ -24,6 +25,9 @@ class Resource;
 
 #define ROOT_RESOURCE_FORMAT_STATUS_NAMES(X, T) X(T, Failed) X(T, Success) X(T, Pending) X(T, Expired)
 TAV_ENUM(ResourceFormatStatus, ROOT_RESOURCE_FORMAT_STATUS_NAMES);
+
+#define ROOT_RESOURCE_FORMAT_MEMBERS(X, C) \
+  X(C, ARRAY, ResourceFormats, TAV::StrongPtr<ResourceFormat>, static, TAV::kUnlinked)
 
 // One stored form of a resource.
 class ResourceFormat : public TAV::ApiObject<ResourceFormat> {
@@ -36,10 +40,8 @@ class ResourceFormat : public TAV::ApiObject<ResourceFormat> {
 
   // One instance of every registered format class, made at start-up; the
   // conversion between formats asks these for their abilities.
-  static TAV::Array<TAV::StrongPtr<ResourceFormat>> ResourceFormats;
-  static void Func__Add_ResourceFormats(const TAV::StrongPtr<ResourceFormat>& format) {
-    ResourceFormats.push_back(format);
-  }
+  static TAV::Array<TAV::StrongPtr<ResourceFormat>> s_ResourceFormats;
+  TAV_DECLARE_MEMBERS(ROOT_RESOURCE_FORMAT_MEMBERS)
 
   TAV::WeakPtr<Resource> m_Resource;
   Enum_ResourceFormatStatus m_Status = Enum_ResourceFormatStatus::E_Failed;
@@ -53,9 +55,12 @@ struct ResourceFilename : TAV::RecordType<ResourceFilename> {
   bool operator==(const ResourceFilename& other) const = default;
 };
 
+#define ROOT_RF_FILENAMES_MEMBERS(X, C) X(C, ARRAY, Files, ResourceFilename, member, TAV::kUnlinked)
+
 // The resource's data lies in files, by path under the application root.
 class RFFilenames : public TAV::ApiObject<RFFilenames, ResourceFormat> {
  public:
+  TAV_DECLARE_MEMBERS(ROOT_RF_FILENAMES_MEMBERS)
   void Serialize(TAV::Serial* serial) override;
   // True when every file exists (and there is at least one).
   bool Func_Exists() const;
@@ -76,9 +81,12 @@ struct ResourceMemoryFile : TAV::RecordType<ResourceMemoryFile> {
   bool operator==(const ResourceMemoryFile& other) const = default;
 };
 
+#define ROOT_RF_MEMORY_FILES_MEMBERS(X, C) X(C, ARRAY, Files, ResourceMemoryFile, member, TAV::kUnlinked)
+
 // The resource's data lies in memory files.
 class RFMemoryFiles : public TAV::ApiObject<RFMemoryFiles, ResourceFormat> {
  public:
+  TAV_DECLARE_MEMBERS(ROOT_RF_MEMORY_FILES_MEMBERS)
   void Serialize(TAV::Serial* serial) override;
   bool operator==(const RFMemoryFiles& other) const {
     return m_Files == other.m_Files && ResourceFormat::operator==(other);
@@ -86,6 +94,9 @@ class RFMemoryFiles : public TAV::ApiObject<RFMemoryFiles, ResourceFormat> {
 
   TAV::Array<ResourceMemoryFile> m_Files;
 };
+
+#define ROOT_RESOURCE_MEMBERS(X, C) \
+  X(C, ARRAY, Formats, TAV::StrongPtr<ResourceFormat>, member, &ResourceFormat::m_Resource)
 
 class Resource : public TAV::ApiObject<Resource> {
  public:
@@ -122,8 +133,8 @@ class Resource : public TAV::ApiObject<Resource> {
   // The last format of exactly that class; empty when none, or when that
   // one has expired.
   TAV::StrongPtr<ResourceFormat> Func_FindFormat(const TAV::StrongPtr<APINode>& type) const;
-  // Appends the format and makes this resource its owner.
-  void Func__Add_Formats(const TAV::StrongPtr<ResourceFormat>& format);
+  // Placing a format makes this resource its owner.
+  TAV_DECLARE_MEMBERS(ROOT_RESOURCE_MEMBERS)
   // Removes the first format of exactly that class.
   void Func_RemoveFormat(const TAV::StrongPtr<APINode>& type);
 

@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "base/SerialMembers.h"
 #include "base/Variant.h"
+#include "bind/ArrayAccessors.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/registration/RootHandles.h"
 #include "plugins/root/script/Script.h"
@@ -198,20 +199,8 @@ void ScriptNode::Set_Script(const TAV::StrongPtr<Script>& script) {
     if (child) child->Set_Script(script);
 }
 
-void ScriptNode::Func__Add_Nodes(const NodePtr& node) {
-  m_Nodes.push_back(node);
-  if (node) node->m_Parent = GetThis();
-}
-
-void ScriptNode::Func__Add_Entries(const ScriptNodeEntry& entry) {
-  m_Entries.push_back(entry);
-  m_Entries[m_Entries.size() - 1].m_Parent = GetThis();
-}
-
-void ScriptNode::Func__Add_Connections(const ScriptConnection& connection) {
-  m_Connections.push_back(connection);
-  m_Connections[m_Connections.size() - 1].m_Parent = GetThis();
-}
+TAV_DEFINE_MEMBERS(ScriptNodeEntry, ROOT_SCRIPT_NODE_ENTRY_MEMBERS)
+TAV_DEFINE_MEMBERS(ScriptNode, ROOT_SCRIPT_NODE_MEMBERS)
 
 void ScriptNode::Serialize(TAV::Serial* serial) {
   if (serial->mReading) m_Parent = serial->GetParentScriptNode();

@@ -12,6 +12,7 @@
 #include "base/Array.h"
 #include "base/Pointers.h"
 #include "base/Types.h"
+#include "bind/MemberTable.h"
 #include "plugins/root/value/Rect.h"
 #include "plugins/root/value/Vector.h"
 
@@ -48,13 +49,17 @@ struct ScriptConnection {
   bool m_InsertSelected = false;
 };
 
+#define ROOT_SCRIPT_NODE_ENTRY_MEMBERS(X, C) X(C, ARRAY, Arguments, String, member, TAV::kUnlinked)
+
 // One API reference of a node: the dotted name of the node it names (or a
 // member of the script's own API node) with its argument expressions.
+
 struct ScriptNodeEntry {
   static inline TAV::WeakPtr<APINode> sType;
   static constexpr uint64_t kSerialElementSize = 88;
 
   const TAV::WeakPtr<APINode>& GetType() const { return sType; }
+  TAV_DECLARE_MEMBERS(ROOT_SCRIPT_NODE_ENTRY_MEMBERS)
 
   // The named node, looked up again when it is not set or still
   // unresolved; a name the registry lacks is searched among the children of
@@ -82,6 +87,11 @@ struct ScriptNodeEntry {
   TAV::Array<String> m_Arguments;
   TAV::WeakPtr<ScriptNode> m_Parent;
 };
+
+#define ROOT_SCRIPT_NODE_MEMBERS(X, C)                                          \
+  X(C, ARRAY, Nodes, TAV::StrongPtr<ScriptNode>, member, &ScriptNode::m_Parent) \
+  X(C, ARRAY, Entries, ScriptNodeEntry, member, &ScriptNodeEntry::m_Parent)     \
+  X(C, ARRAY, Connections, ScriptConnection, member, &ScriptConnection::m_Parent)
 
 class ScriptNode : public TAV::ApiObject<ScriptNode> {
  public:
@@ -116,10 +126,8 @@ class ScriptNode : public TAV::ApiObject<ScriptNode> {
   const TAV::WeakPtr<Script>& Get_Script() const { return m_Script; }
   // On this node and every descendant.
   void Set_Script(const TAV::StrongPtr<Script>& script);
-  // Append the element and make this node its Parent.
-  void Func__Add_Nodes(const TAV::StrongPtr<ScriptNode>& node);
-  void Func__Add_Entries(const ScriptNodeEntry& entry);
-  void Func__Add_Connections(const ScriptConnection& connection);
+  // Placing an element makes this node its Parent.
+  TAV_DECLARE_MEMBERS(ROOT_SCRIPT_NODE_MEMBERS)
 
   // A reader takes the owning node as Parent first, then the stored members.
   void Serialize(TAV::Serial* serial) override;

@@ -2,8 +2,11 @@
 
 #include "base/SerialMembers.h"
 #include "base/Setters.h"
+#include "bind/ArrayAccessors.h"
 
 namespace Root {
+
+TAV_DEFINE_MEMBERS(TestSerialObject, ROOT_TEST_SERIAL_OBJECT_MEMBERS)
 
 namespace {
 // Assigns `other` to `self` when it is an object of class T.

@@ -9,6 +9,7 @@
 #include "base/Array.h"
 #include "base/Pointers.h"
 #include "base/Types.h"
+#include "bind/MemberTable.h"
 
 namespace Root {
 
@@ -50,8 +51,12 @@ class TestClassesChild : public TAV::ApiObject<TestClassesChild, TestClassesPare
   String m_PropB = "B";
 };
 
+#define ROOT_TEST_SERIAL_OBJECT_MEMBERS(X, C) \
+  X(C, ARRAY, Array, TAV::StrongPtr<TestSerialObject>, member, TAV::kUnlinked)
+
 class TestSerialObject : public TAV::ApiObject<TestSerialObject> {
  public:
+  TAV_DECLARE_MEMBERS(ROOT_TEST_SERIAL_OBJECT_MEMBERS)
   TestSerialObject() = default;
   TestSerialObject(const TestSerialObject& other) = default;
   // Prop as a shared reference; Array element by element.

@@ -3,6 +3,7 @@
 #include "base/Abstract.h"
 #include "base/Log.h"
 #include "base/serial/SerialBinary.h"
+#include "bind/ArrayAccessors.h"
 
 namespace Root {
 
@@ -49,30 +50,38 @@ void StreamMemory::Set_Size(int64_t size) {
 
 TAV::StrongPtr<TAV::Abstract> StreamMemory::Func_ReadPointer() {
   int index = Func_ReadInt();
-  if (index >= 0 && index < StrongPointers.size()) return StrongPointers[index];
+  if (index >= 0 && index < m_StrongPointers.size()) return m_StrongPointers[index];
   TAV::Log(0, TAV::Level::Error, "Invalid pointer index.");
   return nullptr;
 }
 
 void StreamMemory::Func_WritePointer(const TAV::StrongPtr<TAV::Abstract>& pointer) {
-  auto [found, added] = m_PointerIndices.try_emplace(pointer.Ptr(), StrongPointers.size());
-  if (added) StrongPointers.push_back(pointer);
+  auto [found, added] = m_PointerIndices.try_emplace(pointer.Ptr(), m_StrongPointers.size());
+  if (added) m_StrongPointers.push_back(pointer);
   Func_WriteInt(found->second);
 }
+
+void StreamMemory::Set_StrongPointers(const TAV::Array<TAV::StrongPtr<TAV::Abstract>>& pointers) {
+  m_StrongPointers = pointers;
+  m_PointerIndices.clear();
+  for (int i = 0; i < m_StrongPointers.size(); ++i) m_PointerIndices.try_emplace(m_StrongPointers[i].Ptr(), i);
+}
+
+TAV_DEFINE_MEMBERS(StreamMemory, ROOT_STREAM_MEMORY_MEMBERS)
 
 void StreamMemory::Func_Clear() {
   m_Data.clear();
   m_Seek = 0;
-  StrongPointers.clear();
+  m_StrongPointers.clear();
   m_PointerIndices.clear();
 }
 
 bool StreamMemory::operator==(const StreamMemory& other) const {
   if (Error != other.Error || m_Data != other.m_Data || m_PointerIndices != other.m_PointerIndices ||
-      StrongPointers.size() != other.StrongPointers.size())
+      m_StrongPointers.size() != other.m_StrongPointers.size())
     return false;
-  for (int i = 0; i < StrongPointers.size(); ++i) {
-    if (StrongPointers[i].Ptr() != other.StrongPointers[i].Ptr()) return false;
+  for (int i = 0; i < m_StrongPointers.size(); ++i) {
+    if (m_StrongPointers[i].Ptr() != other.m_StrongPointers[i].Ptr()) return false;
   }
   return true;
 }

@@ -11,6 +11,7 @@
 #include "base/Array.h"
 #include "base/Pointers.h"
 #include "base/Types.h"
+#include "bind/MemberTable.h"
 #include "plugins/root/stream/Stream.h"
 
 namespace TAV {
@@ -18,6 +19,11 @@ class Abstract;
 }
 
 namespace Root {
+
+// The pointer table is edited as a whole, so that the index of each object
+// stays in step with it.
+#define ROOT_STREAM_MEMORY_MEMBERS(X, C) \
+  X(C, ARRAY, StrongPointers, TAV::StrongPtr<TAV::Abstract>, simplearray, TAV::kUnlinked)
 
 class StreamMemory : public Stream {
  public:
@@ -36,10 +42,10 @@ class StreamMemory : public Stream {
 
   TAV_STREAM_OVERRIDES
 
-  // An index into StrongPointers; an index outside it logs "Invalid pointer
+  // An index into the pointer table; an index outside it logs "Invalid pointer
   // index." and gives the empty pointer.
   TAV::StrongPtr<TAV::Abstract> Func_ReadPointer();
-  // Writes the object's index in StrongPointers, adding it on first use.
+  // Writes the object's index in the pointer table, adding it on first use.
   void Func_WritePointer(const TAV::StrongPtr<TAV::Abstract>& pointer);
 
   // Empties the bytes and the pointer table; the position returns to 0.
@@ -52,7 +58,12 @@ class StreamMemory : public Stream {
   bool operator==(const StreamMemory& other) const;
   bool operator!=(const StreamMemory& other) const { return !(*this == other); }
 
-  TAV::Array<TAV::StrongPtr<TAV::Abstract>> StrongPointers;
+  const TAV::Array<TAV::StrongPtr<TAV::Abstract>>& Get_StrongPointers() const { return m_StrongPointers; }
+  // Replaces the pointer table; an object listed twice keeps its first index.
+  void Set_StrongPointers(const TAV::Array<TAV::StrongPtr<TAV::Abstract>>& pointers);
+  TAV_DECLARE_MEMBERS(ROOT_STREAM_MEMORY_MEMBERS)
+
+  TAV::Array<TAV::StrongPtr<TAV::Abstract>> m_StrongPointers;
 
  private:
   template <class T> T Read();

@@ -1,8 +1,11 @@
 #include "plugins/root/stream/StreamVariants.h"
 
 #include "base/Log.h"
+#include "bind/ArrayAccessors.h"
 
 namespace Root {
+
+TAV_DEFINE_MEMBERS(StreamVariants, ROOT_STREAM_VARIANTS_MEMBERS)
 
 void StreamVariants::Set_Size(int64_t size) { m_Variants.resize(static_cast<int32_t>(static_cast<uint32_t>(size))); }
 

@@ -7,15 +7,19 @@
 
 #include "base/Array.h"
 #include "base/Variant.h"
+#include "bind/MemberTable.h"
 #include "plugins/root/stream/Stream.h"
 
 namespace Root {
+
+#define ROOT_STREAM_VARIANTS_MEMBERS(X, C) X(C, ARRAY, Variants, Variant, member, TAV::kUnlinked)
 
 class StreamVariants : public Stream {
  public:
   static inline TAV::WeakPtr<APINode> sType;
   const TAV::WeakPtr<APINode>& GetType() const { return sType; }
 
+  TAV_DECLARE_MEMBERS(ROOT_STREAM_VARIANTS_MEMBERS)
   int64_t Get_Size() override { return m_Variants.size(); }
   // Keeps the low 32 bits: removes variants from the end or appends empty ones.
   void Set_Size(int64_t size) override;

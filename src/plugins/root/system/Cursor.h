@@ -28,6 +28,6 @@ class Cursor : public TAV::RecordType<Cursor> {
   int32_t m_Polled = 0;
 };
 
-extern TAV::Array<Cursor> Cursors;
+extern TAV::Array<Cursor> g_Cursors;
 
 }  // namespace Root

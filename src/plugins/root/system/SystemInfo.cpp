@@ -8,6 +8,7 @@
 #include "base/Abstract.h"
 #include "base/Log.h"
 #include "base/serial/SerialVariant.h"
+#include "bind/ArrayAccessors.h"
 #include "engine/Crash.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScripterLua.h"
@@ -15,11 +16,14 @@
 #include "platform/sys/Process.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/log/SystemLogOptions.h"
+#include "plugins/root/resource/Resource.h"
 #include "plugins/root/script/Script.h"
 #include "plugins/root/text/Text.h"
 #include "plugins/root/value/Time.h"
 
 namespace Root {
+
+TAV_DEFINE_MEMBERS(SystemInfo, ROOT_SYSTEM_INFO_MEMBERS)
 
 namespace {
 constexpr int kLua = 3;
@@ -140,7 +144,7 @@ void SystemInfo::Tick() {
   RunTicks();
   RunWaitCallbacks();
   // The cursor position is asked of the system again in the next frame.
-  if (Cursors.size() > 0) Cursors[0].m_Polled = 0;
+  if (g_Cursors.size() > 0) g_Cursors[0].m_Polled = 0;
   RunTweens();
 }
 

@@ -9,6 +9,7 @@
 #include "base/Array.h"
 #include "base/Enum.h"
 #include "base/Pointers.h"
+#include "bind/MemberTable.h"
 #include "plugins/root/callback/WaitCallback.h"
 #include "plugins/root/map/MapString.h"
 #include "plugins/root/map/MapStringVariant.h"
@@ -51,8 +52,11 @@ TAV_ENUM(SystemState, ROOT_SYSTEM_STATE_NAMES);
   X(TAV::StrongPtr<Project>, AppProject, {})
 // clang-format on
 
+#define ROOT_SYSTEM_INFO_MEMBERS(X, C) X(C, ARRAY, Resources, TAV::WeakPtr<Resource>, static, TAV::kUnlinked)
+
 class SystemInfo : public TAV::FieldlessType<SystemInfo> {
  public:
+  TAV_DECLARE_MEMBERS(ROOT_SYSTEM_INFO_MEMBERS)
 #define ROOT_SYSTEM_INFO_ACCESSORS(T, Name, initial)                   \
   static const T& Get_##Name() { return s_##Name; }                    \
   static void Set_##Name(const T& value) { s_##Name = value; }         \

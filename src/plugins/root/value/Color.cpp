@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "bind/ArrayAccessors.h"
 #include "plugins/root/value/FieldMath.h"
 #include "plugins/root/value/Numbers.h"
 
 namespace Root {
+
+TAV_DEFINE_MEMBERS(ColorHDR, ROOT_COLORHDR_MEMBERS)
 
 namespace {
 

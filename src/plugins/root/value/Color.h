@@ -2,9 +2,12 @@
 // Root.Color (8-bit channels, in memory red, green, blue, alpha, so one
 // little-endian word reads ABGR) and Root.ColorHDR (float channels, 1.0 full
 // intensity, not clamped). The default of both is opaque white.
+#include "bind/MemberTable.h"
 #include "plugins/root/value/ValueType.h"
 
 namespace Root {
+
+#define ROOT_COLORHDR_MEMBERS(X, C) X(C, ARRAY, Array, float, computed, TAV::kUnlinked)
 
 class ColorHDR;
 
@@ -69,6 +72,7 @@ class ColorHDR : public ColorChannels<ColorHDR> {
   explicit ColorHDR(const Color& color);
 
   TAV::Array<float> Get_Array() const;
+  TAV_DECLARE_MEMBERS(ROOT_COLORHDR_MEMBERS)
 };
 
 }  // namespace Root

@@ -2,9 +2,14 @@
 
 #include <cmath>
 
+#include "bind/ArrayAccessors.h"
 #include "plugins/root/value/FieldMath.h"
 
 namespace Root {
+
+TAV_DEFINE_MEMBERS(Vector4, ROOT_VECTOR4_MEMBERS)
+
+TAV_DEFINE_MEMBERS(Vector3, ROOT_VECTOR3_MEMBERS)
 
 template <class V> float VectorBase<V>::Get_LengthSquared() const {
   float sum = 0.f;

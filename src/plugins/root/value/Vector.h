@@ -4,6 +4,7 @@
 // the plane (X, Y, Z normal, W distance term). Functions are static and
 // return new values; nothing modifies an operand.
 #include "base/Array.h"
+#include "bind/MemberTable.h"
 #include "plugins/root/value/ValueType.h"
 
 namespace Root {
@@ -57,6 +58,8 @@ class Vector2 : public VectorArithmetic<Vector2> {
 };
 
 #define ROOT_VECTOR3_FIELDS(F) F(float, X, 0.f) F(float, Y, 0.f) F(float, Z, 0.f)
+#define ROOT_VECTOR3_MEMBERS(X, C) X(C, ARRAY, Array, float, computed, TAV::kUnlinked)
+
 class Vector3 : public VectorArithmetic<Vector3> {
  public:
   TAV_VALUE_FIELDS(ROOT_VECTOR3_FIELDS)
@@ -77,12 +80,15 @@ class Vector3 : public VectorArithmetic<Vector3> {
   // -0 counts as zero.
   bool Get_IsZero() const { return m_X == 0.f && m_Y == 0.f && m_Z == 0.f; }
   TAV::Array<float> Get_Array() const;
+  TAV_DECLARE_MEMBERS(ROOT_VECTOR3_MEMBERS)
 };
 
 enum class Enum_StandardOrientation : int32_t { E_XP = 0, E_XN = 1, E_YP = 2, E_YN = 3, E_ZP = 4, E_ZN = 5 };
 extern const TAV::StringArray EnumNames_StandardOrientation;
 
 #define ROOT_VECTOR4_FIELDS(F) F(float, X, 0.f) F(float, Y, 0.f) F(float, Z, 0.f) F(float, W, 1.f)
+#define ROOT_VECTOR4_MEMBERS(X, C) X(C, ARRAY, Array, float, computed, TAV::kUnlinked)
+
 class Vector4 : public VectorBase<Vector4> {
  public:
   TAV_VALUE_FIELDS(ROOT_VECTOR4_FIELDS)
@@ -94,6 +100,7 @@ class Vector4 : public VectorBase<Vector4> {
   // Divides by the length with no test for zero.
   Vector4 Get_Normalized() const;
   TAV::Array<float> Get_Array() const;
+  TAV_DECLARE_MEMBERS(ROOT_VECTOR4_MEMBERS)
 
   // Quaternions.
   // The normalised Hamilton product a * b.

@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "base/Variant.h"
+#include "bind/ArrayAccessors.h"
 #include "plugins/root/variant/VariantStore.h"
 
 namespace Root {
@@ -167,9 +168,11 @@ void Variant::Func__Clear_Array() {
 }
 
 // The generated forms: back indices, and the search by equality.
-Variant Variant::Func__GetBackAt_Array(int index) const { return Func__GetAt_Array(Func__Size_Array() - index - 1); }
+Variant Variant::Func__GetBackAt_Array(int index) const {
+  return Func__GetAt_Array(TAV::ArrayBackIndex(Func__Size_Array(), index));
+}
 void Variant::Func__SetBackAt_Array(int index, const Variant& value) {
-  Func__SetAt_Array(Func__Size_Array() - index - 1, value);
+  Func__SetAt_Array(TAV::ArrayBackIndex(Func__Size_Array(), index), value);
 }
 void Variant::Func__Insert_Array(const Variant& before, const Variant& value) {
   for (int i = 0; i < Func__Size_Array(); ++i) {
@@ -188,7 +191,7 @@ void* Variant::Func__ElementAddress_Array(int index) {
 int Variant::Func__Size_SafeArray() const { return Get_IsArray() ? Func__Size_Array() : 0; }
 Variant Variant::Func__GetAt_SafeArray(int index) const { return Get_IsArray() ? Func__GetAt_Array(index) : Variant(); }
 Variant Variant::Func__GetBackAt_SafeArray(int index) const {
-  return Func__GetAt_SafeArray(Func__Size_SafeArray() - index - 1);
+  return Func__GetAt_SafeArray(TAV::ArrayBackIndex(Func__Size_SafeArray(), index));
 }
 
 void Variant::Set_Array(const TAV::Array<Variant>& values) {

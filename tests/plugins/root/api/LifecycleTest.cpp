@@ -59,13 +59,13 @@ TEST_F(Lifecycle, EveryCreatableFormatClassGetsOneInstance) {
   mAPI->RegisterType<Root::ResourceFormat>("Root.ResourceFormat");
   mAPI->RegisterType<Root::RFFilenames>("Root.RFFilenames");
   // A list left from before is replaced.
-  Root::ResourceFormat::ResourceFormats.push_back(Root::ResourceFormat::Func__New());
+  Root::ResourceFormat::s_ResourceFormats.push_back(Root::ResourceFormat::Func__New());
   tavtest::LogCapture log;
   TAV::ProcessResourceFormats();
-  ASSERT_EQ(Root::ResourceFormat::ResourceFormats.size(), 1);
-  EXPECT_TRUE(dynamic_cast<Root::RFFilenames*>(Root::ResourceFormat::ResourceFormats[0].get()));
+  ASSERT_EQ(Root::ResourceFormat::s_ResourceFormats.size(), 1);
+  EXPECT_TRUE(dynamic_cast<Root::RFFilenames*>(Root::ResourceFormat::s_ResourceFormats[0].get()));
   EXPECT_EQ(log.Messages(), std::vector<std::string>{"Resource format not registered."});
-  Root::ResourceFormat::ResourceFormats.clear();
+  Root::ResourceFormat::s_ResourceFormats.clear();
 }
 
 TEST_F(Lifecycle, QuitCallsTerminateNodesAndEmptiesThePluginList) {
@@ -75,14 +75,14 @@ TEST_F(Lifecycle, QuitCallsTerminateNodesAndEmptiesThePluginList) {
   for (const char* name : {"Game", "Missing"}) {
     TAV::StrongPtr<Root::Plugin> plugin = Root::Plugin::Func__New();
     plugin->m_Name = name;
-    Root::Plugins.push_back(plugin);
+    Root::g_Plugins.push_back(plugin);
   }
   gCalls = 0;
   tavtest::LogCapture log;
   Root::Func_Quit();
   EXPECT_TRUE(log.Has(TAV::Level::Info, "Quitting application."));
   EXPECT_EQ(gCalls, 1);
-  EXPECT_EQ(Root::Plugins.size(), 0);
+  EXPECT_EQ(Root::g_Plugins.size(), 0);
   EXPECT_TRUE(TAV::MainLoop::QuitPosted());
 }
 

@@ -74,7 +74,7 @@ class LogFile : public SmallAPI {
   void AddLogCallback() {
     NodePtr node = AddNode(mGame, Kind::E_function, "OnLog", "bool");
     node->m_ScripterCaller = &OnLog;
-    Log::LogCallbacks.push_back(Root::Callback(node, Root::StreamMemory(), nullptr));
+    Log::s_LogCallbacks.push_back(Root::Callback(node, Root::StreamMemory(), nullptr));
   }
   // Records each started report and whether the marker was still there.
   void RecordReports() {
@@ -101,10 +101,10 @@ TEST_F(LogFile, NamedByTagAndTimestampWithOneLinePerEntryButNoRelayLines) {
   Log::Func_Add(Root::LogEntry(2, TAV::Level::Info, "two\nlines"));
   Log::Func_Add(Root::LogEntry(3, TAV::Level::Info, "relayed"));
   Log::Func_Add(Root::LogEntry(0, TAV::Level::Warning, "careful"));
-  String stamp = Log::Entries[Log::Entries.size() - 1].Timestamp;
-  EXPECT_EQ(Log::Entries[Log::Entries.size() - 2].Message, "relayed");  // kept all the same
+  String stamp = Log::s_Entries[Log::s_Entries.size() - 1].Timestamp;
+  EXPECT_EQ(Log::s_Entries[Log::s_Entries.size() - 2].Message, "relayed");  // kept all the same
   Log::Func_End();
-  String first = Log::Entries[Log::Entries.size() - 3].Timestamp;
+  String first = Log::s_Entries[Log::s_Entries.size() - 3].Timestamp;
   EXPECT_EQ(ReadFile(Log::LogFilename), first + " App [Info] two\nlines\n" + stamp + " Engine [Warning] careful\n");
 }
 
@@ -140,7 +140,7 @@ TEST_F(LogFile, CallbacksNestAtMostTwoRounds) {
   EXPECT_EQ(log.Messages(), (std::vector<std::string>{"outer", "seen outer", "seen seen outer"}));
   // The stored callback keeps the latest entry it was given as its
   // parameters.
-  Root::StreamMemory& kept = Log::LogCallbacks[0].m_Parameters;
+  Root::StreamMemory& kept = Log::s_LogCallbacks[0].m_Parameters;
   kept.Set_Seek(8);
   EXPECT_EQ(kept.Func_ReadString(), "seen outer");
 }
@@ -160,7 +160,7 @@ TEST_F(LogFile, EndClosesTheFileDeletesTheMarkerAndForgetsTheCallbacks) {
   WriteMarker("2026-01-02.03-04-05");
   Log::Func_End();
   EXPECT_FALSE(MarkerExists());
-  EXPECT_EQ(Log::LogCallbacks.size(), 0);
+  EXPECT_EQ(Log::s_LogCallbacks.size(), 0);
 }
 
 TEST_F(LogFile, ACrashMarkerIsRemovedAndThenReportedWithACheckedArgumentVector) {
@@ -187,7 +187,7 @@ TEST_F(LogFile, ACrashMarkerIsRemovedAndThenReportedWithACheckedArgumentVector) 
     EXPECT_FALSE(mMarkerAtReport);
     EXPECT_TRUE(mBelowNormal);
     EXPECT_FALSE(MarkerExists());
-    EXPECT_EQ(Log::LogCallbacks.size(), 0);
+    EXPECT_EQ(Log::s_LogCallbacks.size(), 0);
     EXPECT_FALSE(Log::LogFilename.empty());
   }
 }

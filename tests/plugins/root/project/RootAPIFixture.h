@@ -4,10 +4,12 @@
 // start-up does. The process-wide project state is reset around each test.
 #include <gtest/gtest.h>
 
+#include "base/Log.h"
 #include "base/serial/SerialXML.h"
 #include "engine/API.h"
 #include "engine/Files.h"
 #include "engine/lua/Engine.h"
+#include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/image/PathResource.h"
@@ -24,6 +26,8 @@ class RootAPI : public testing::Test {
   void SetUp() override {
     Root::SystemInfo::Set_LaunchMode(Root::Enum_SystemLaunchMode::E_Client);
     Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);
+    // The description file loads, spawns and registers without a complaint.
+    LogCapture log;
     mAPI = new TAV::API();
     TAV::gAPI = mAPI;
     TAV::SerialXMLRead reader;
@@ -33,10 +37,11 @@ class RootAPI : public testing::Test {
     mAPI->Spawn(mAPI->GetRootNode());
     Root::Preregister();
     Root::Register();
+    for (const Root::LogEntry& entry : log.Entries()) EXPECT_LT(entry.Level, TAV::Level::Warning) << entry.Message;
     for (const char* name : {"Root", "Game"}) {
       TAV::StrongPtr<Root::Plugin> plugin = Root::Plugin::Func__New();
       plugin->m_Name = name;
-      Root::Plugins.push_back(plugin);
+      Root::g_Plugins.push_back(plugin);
     }
   }
 
@@ -51,7 +56,7 @@ class RootAPI : public testing::Test {
     Root::SystemInfo::Edit_UnresolvedResources().Func_Clear();
     Root::SystemInfo::Set_TestInstanceStartedCounter(0);
     TAV::ClearPathResources();
-    Root::Plugins.clear();
+    Root::g_Plugins.clear();
     TAV::gAPI = nullptr;
     Root::FillHandles();
     delete mAPI;

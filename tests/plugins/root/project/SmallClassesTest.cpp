@@ -30,8 +30,8 @@ TEST_F(SmallClasses, TheCursorIsAskedForOncePerFrame) {
       [&](int x, int y) {
         moved = {x, y};
       });
-  Root::Cursors.resize(1);
-  Root::Cursor& cursor = Root::Cursors[0];
+  Root::g_Cursors.resize(1);
+  Root::Cursor& cursor = Root::g_Cursors[0];
   EXPECT_EQ(cursor.Get_Position().m_X, 3.f);
   position = {10, 20};
   EXPECT_EQ(cursor.Get_Position().m_X, 3.f);
@@ -45,7 +45,7 @@ TEST_F(SmallClasses, TheCursorIsAskedForOncePerFrame) {
   EXPECT_EQ(moved.y, -2);
   EXPECT_EQ(cursor.m_Position.m_Z, 7.f);
   platform::ui::SetCursorBackend({}, {});
-  Root::Cursors.clear();
+  Root::g_Cursors.clear();
 }
 
 TEST_F(SmallClasses, AMissingKeyReadsEmptyAndIsNotAdded) {
