@@ -31,7 +31,6 @@ class MapStringVariant;
 
 #define ROOT_VARIANT_TYPE_NAMES(X, T) X(T, CPointer) X(T, Various)
 TAV_ENUM(VariantType, ROOT_VARIANT_TYPE_NAMES);
-extern const TAV::StringArray EnumNames_VariantType;
 // The enumeration node "Root.VariantType", kept by the Root registration.
 extern TAV::StrongPtr<APINode> g_enum_Root_VariantType;
 

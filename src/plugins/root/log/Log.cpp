@@ -15,10 +15,6 @@
 
 namespace Root {
 
-const TAV::StringArray EnumNames_LogProcess = {"Engine", "Plugin", "App", "Relay"};
-const TAV::StringArray EnumNames_LogLevel = {"Debug",   "Trace", "Verbose", "Info",
-                                             "Warning", "Error", "Fatal",   "Internal"};
-
 String Log::s_Tag;
 String Log::Timestamp;
 String Log::LogFilename;

@@ -10,9 +10,9 @@
 
 #include "base/Abstract.h"
 #include "base/Array.h"
-#include "base/Enum.h"
 #include "base/Pointers.h"
 #include "base/TypeCallbacks.h"
+#include "plugins/root/enum/RootEnums.h"
 #include "plugins/root/stream/StreamMemory.h"
 
 namespace Root {
@@ -20,9 +20,6 @@ namespace Root {
 class APINode;
 class Project;
 class Resource;
-
-#define ROOT_RESOURCE_FORMAT_STATUS_NAMES(X, T) X(T, Failed) X(T, Success) X(T, Pending) X(T, Expired)
-TAV_ENUM(ResourceFormatStatus, ROOT_RESOURCE_FORMAT_STATUS_NAMES);
 
 // One stored form of a resource.
 class ResourceFormat : public TAV::ApiObject<ResourceFormat> {

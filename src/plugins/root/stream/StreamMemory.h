@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "base/Array.h"
+#include "base/Enum.h"
 #include "base/Pointers.h"
 #include "base/Types.h"
 #include "plugins/root/stream/Stream.h"
@@ -19,8 +20,12 @@ class Abstract;
 
 namespace Root {
 
+#define ROOT_STREAM_MEMORY_FLAG_NAMES(X, T) X(T, PointerSwizzle)
+
 class StreamMemory : public Stream {
  public:
+  TAV_MEMBER_FLAGS(StreamMemoryFlags, ROOT_STREAM_MEMORY_FLAG_NAMES);
+
   StreamMemory() = default;
   explicit StreamMemory(String data) : m_Data(std::move(data)) {}
 

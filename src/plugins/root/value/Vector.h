@@ -4,6 +4,7 @@
 // the plane (X, Y, Z normal, W distance term). Functions are static and
 // return new values; nothing modifies an operand.
 #include "base/Array.h"
+#include "plugins/root/enum/RootEnums.h"
 #include "plugins/root/value/ValueType.h"
 
 namespace Root {
@@ -78,9 +79,6 @@ class Vector3 : public VectorArithmetic<Vector3> {
   bool Get_IsZero() const { return m_X == 0.f && m_Y == 0.f && m_Z == 0.f; }
   TAV::Array<float> Get_Array() const;
 };
-
-enum class Enum_StandardOrientation : int32_t { E_XP = 0, E_XN = 1, E_YP = 2, E_YN = 3, E_ZP = 4, E_ZN = 5 };
-extern const TAV::StringArray EnumNames_StandardOrientation;
 
 #define ROOT_VECTOR4_FIELDS(F) F(float, X, 0.f) F(float, Y, 0.f) F(float, Z, 0.f) F(float, W, 1.f)
 class Vector4 : public VectorBase<Vector4> {
