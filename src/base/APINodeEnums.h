@@ -1,8 +1,9 @@
 #pragma once
 // The enumerations of the API node, each with its name table in value order
 // (bit order for flags sets), which the serialisers read and write by name.
+// They live here since the object model reads node kinds and flags; their
+// tables are defined with the other Root tables (plugins/root/enum).
 #include <cstdint>
-#include <type_traits>
 
 #include "base/Array.h"
 #include "base/Enum.h"
@@ -46,56 +47,9 @@ TAV_FLAGS(APINodeEditorFlags, ROOT_APINODE_EDITOR_FLAG_NAMES);
 TAV_ENUM(APINodeVisibility, ROOT_APINODE_VISIBILITY_NAMES);
 TAV_ENUM(Difficulty, ROOT_DIFFICULTY_NAMES);
 
-extern const TAV::StringArray EnumNames_APINodeType;
-extern const TAV::StringArray EnumNames_APINodeFlags;
-extern const TAV::StringArray EnumNames_APINodeGeneratedFlags;
-extern const TAV::StringArray EnumNames_APINodeNetworkFlags;
-extern const TAV::StringArray EnumNames_APINodeEditorFlags;
-extern const TAV::StringArray EnumNames_APINodeVisibility;
-extern const TAV::StringArray EnumNames_Difficulty;
-
 // The name of a value in a name table; "" for a value without one.
 inline String EnumName(const TAV::StringArray& names, int value) {
   return value >= 0 && value < names.size() ? names[value] : String();
-}
-
-// The bit operators of the flags sets, written once.
-template <class E> struct IsFlagsSet : std::false_type {};
-template <> struct IsFlagsSet<Enum_APINodeFlags> : std::true_type {};
-template <> struct IsFlagsSet<Enum_APINodeGeneratedFlags> : std::true_type {};
-template <> struct IsFlagsSet<Enum_APINodeNetworkFlags> : std::true_type {};
-template <> struct IsFlagsSet<Enum_APINodeEditorFlags> : std::true_type {};
-
-template <class E>
-  requires IsFlagsSet<E>::value
-constexpr E operator|(E a, E b) {
-  return static_cast<E>(static_cast<std::underlying_type_t<E>>(a) | static_cast<std::underlying_type_t<E>>(b));
-}
-template <class E>
-  requires IsFlagsSet<E>::value
-constexpr E operator&(E a, E b) {
-  return static_cast<E>(static_cast<std::underlying_type_t<E>>(a) & static_cast<std::underlying_type_t<E>>(b));
-}
-template <class E>
-  requires IsFlagsSet<E>::value
-constexpr E operator~(E a) {
-  return static_cast<E>(~static_cast<std::underlying_type_t<E>>(a));
-}
-template <class E>
-  requires IsFlagsSet<E>::value
-constexpr E& operator|=(E& a, E b) {
-  return a = a | b;
-}
-template <class E>
-  requires IsFlagsSet<E>::value
-constexpr E& operator&=(E& a, E b) {
-  return a = a & b;
-}
-// True when any bit of `bits` is set in `value`.
-template <class E>
-  requires IsFlagsSet<E>::value
-constexpr bool HasAny(E value, E bits) {
-  return static_cast<std::underlying_type_t<E>>(value & bits) != 0;
 }
 
 }  // namespace Root

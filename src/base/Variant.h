@@ -31,7 +31,6 @@ class MapStringVariant;
 
 #define ROOT_VARIANT_TYPE_NAMES(X, T) X(T, CPointer) X(T, Various)
 TAV_ENUM(VariantType, ROOT_VARIANT_TYPE_NAMES);
-extern const TAV::StringArray EnumNames_VariantType;
 // The enumeration node "Root.VariantType": one of the Root plug-in's cached
 // node handles (plugins/root/registration/RootHandles.h), declared here too
 // since the variant's declaration lies below the plug-in.

@@ -10,8 +10,6 @@
 
 namespace Root {
 
-const TAV::StringArray EnumNames_ArraySortMethod = {ROOT_ARRAY_SORT_METHOD_NAMES(TAV_ENUM_NAME, ArraySortMethod)};
-
 bool Array::Func_Contains(const Variant& array, const Variant& value) { return Func_Search(array, value) >= 0; }
 
 int Array::Func_Search(const Variant& array, const Variant& value) {

@@ -4,19 +4,12 @@
 // declares the array operations for scripts without doing anything.
 #include "base/Abstract.h"
 #include "base/Array.h"
-#include "base/Enum.h"
 #include "base/Variant.h"
 #include "plugins/root/registration/TypeRules.h"
+#include "plugins/root/enum/RootEnums.h"
 #include "plugins/root/value/ValueType.h"
 
 namespace Root {
-
-// clang-format off
-#define ROOT_ARRAY_SORT_METHOD_NAMES(X, T) \
-  X(T, Default) X(T, Numerical) X(T, AlphabeticalSensitive) X(T, AlphabeticalInsensitive)
-// clang-format on
-TAV_ENUM(ArraySortMethod, ROOT_ARRAY_SORT_METHOD_NAMES);
-extern const TAV::StringArray EnumNames_ArraySortMethod;
 
 // A structure without data; two values are equal only when they are one.
 class Array : public TAV::FieldlessType<Array> {

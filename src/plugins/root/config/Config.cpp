@@ -9,6 +9,7 @@ namespace Root {
 TAV_DEFINE_MEMBERS(EditorToolbarTool, ROOT_EDITOR_TOOLBAR_TOOL_MEMBERS)
 
 TAV_DEFINE_MEMBERS(SystemThemeSet, ROOT_SYSTEM_THEME_SET_MEMBERS)
+TAV_MEMBER_ENUM_NAMES(EditorToolbarTool, WindowType, ROOT_TOOLBAR_WINDOW_TYPE_NAMES);
 
 namespace {
 
@@ -28,10 +29,10 @@ void Config::Overwrite(TAV::StrongPtr<TAV::Abstract> other) { TAV::OverwriteFrom
 
 void RootConfig::Serialize(TAV::Serial* serial) {
   serial->SetThis(GetThisStrong());
-  SerializeEnum(serial, "BuildOptimization", {ROOT_BUILD_OPTIMIZATION_NAMES(TAV_ENUM_NAME, X)}, m_BuildOptimization);
-  SerializeEnum(serial, "BrandingType", {ROOT_BRANDING_TYPE_NAMES(TAV_ENUM_NAME, X)}, m_BrandingType);
-  SerializeEnum(serial, "BrandingLabel", {ROOT_BRANDING_LABEL_NAMES(TAV_ENUM_NAME, X)}, m_BrandingLabel);
-  SerializeEnum(serial, "BrandingAlignment", {ROOT_BRANDING_ALIGNMENT_NAMES(TAV_ENUM_NAME, X)}, m_BrandingAlignment);
+  SerializeEnum(serial, "BuildOptimization", EnumNames_BuildOptimization, m_BuildOptimization);
+  SerializeEnum(serial, "BrandingType", EnumNames_BrandingType, m_BrandingType);
+  SerializeEnum(serial, "BrandingLabel", EnumNames_BrandingLabel, m_BrandingLabel);
+  SerializeEnum(serial, "BrandingAlignment", EnumNames_BrandingAlignment, m_BrandingAlignment);
   Config::Serialize(serial);
 }
 
@@ -82,7 +83,7 @@ void EditorToolbarTool::Set_ReferenceTypes(const TAV::Array<TAV::WeakPtr<APINode
 
 void EditorToolbarTool::Serialize(TAV::Serial* serial) {
   serial->Serialize("TooltipText", m_TooltipText, String());
-  serial->Serialize("Window", {ROOT_TOOLBAR_WINDOW_TYPE_NAMES(TAV_ENUM_NAME, X)}, m_Window, 0);
+  serial->Serialize("Window", EnumNames_WindowType, m_Window, 0);
   TAV::Array<TAV::WeakPtr<APINode>> types = Get_ReferenceTypes();
   serial->SerializeAPINode("ReferenceTypes", types);
   if (!serial->IsWriting() && !(types == m_ReferenceTypes)) Set_ReferenceTypes(types);

@@ -10,24 +10,13 @@
 #include "base/Pointers.h"
 #include "base/TypeCallbacks.h"
 #include "bind/MemberTable.h"
+#include "plugins/root/enum/RootEnums.h"
 
 namespace Root {
 
 class APINode;
 
-#define ROOT_BUILD_OPTIMIZATION_NAMES(X, T) X(T, Faster) X(T, Smaller)
-// clang-format off
-#define ROOT_BRANDING_TYPE_NAMES(X, T) \
-  X(T, PopupSplash) X(T, WindowTitles_GameSplash) X(T, WindowLabels) X(T, GameSplash) X(T, NoBranding)
-// clang-format on
-#define ROOT_BRANDING_LABEL_NAMES(X, T) X(T, MadeWith) X(T, PoweredBy)
-#define ROOT_BRANDING_ALIGNMENT_NAMES(X, T) X(T, Center) X(T, BottomRight)
 #define ROOT_TOOLBAR_WINDOW_TYPE_NAMES(X, T) X(T, ToolAPI) X(T, ToolResources)
-TAV_ENUM(BuildOptimization, ROOT_BUILD_OPTIMIZATION_NAMES);
-TAV_ENUM(BrandingType, ROOT_BRANDING_TYPE_NAMES);
-TAV_ENUM(BrandingLabel, ROOT_BRANDING_LABEL_NAMES);
-TAV_ENUM(BrandingAlignment, ROOT_BRANDING_ALIGNMENT_NAMES);
-TAV_ENUM(EditorToolbarToolWindowType, ROOT_TOOLBAR_WINDOW_TYPE_NAMES);
 
 // The base of every plug-in's configuration; no members of its own.
 class Config : public TAV::ApiObject<Config> {
@@ -86,6 +75,8 @@ class SystemThemeSet : public TAV::ApiObject<SystemThemeSet> {
 
 // One tool button of an editor toolbar, as data.
 struct EditorToolbarTool : TAV::RecordType<EditorToolbarTool> {
+  TAV_MEMBER_ENUM(WindowType, ROOT_TOOLBAR_WINDOW_TYPE_NAMES);
+
   // The class nodes, each looked up again by its kept name when it has gone.
   const TAV::Array<TAV::WeakPtr<APINode>>& Get_ReferenceTypes();
   void Set_ReferenceTypes(const TAV::Array<TAV::WeakPtr<APINode>>& types);

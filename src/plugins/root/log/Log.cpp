@@ -16,10 +16,6 @@
 
 namespace Root {
 
-const TAV::StringArray EnumNames_LogProcess = {"Engine", "Plugin", "App", "Relay"};
-const TAV::StringArray EnumNames_LogLevel = {"Debug",   "Trace", "Verbose", "Info",
-                                             "Warning", "Error", "Fatal",   "Internal"};
-
 std::FILE* Log::s_LogFile = nullptr;
 int32_t Log::s_LogCallbackDepth = 0;
 bool Log::s_CrashReporting = true;

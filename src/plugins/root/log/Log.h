@@ -10,26 +10,13 @@
 #include "plugins/root/callback/Callback.h"
 #include "plugins/root/registration/TypeRules.h"
 #include "plugins/root/value/ValueType.h"
+#include "plugins/root/enum/RootEnums.h"
 
 namespace TAV {
 class Serial;
 }
 
 namespace Root {
-
-enum class Enum_LogProcess : int32_t { E_Engine = 0, E_Plugin = 1, E_App = 2, E_Relay = 3 };
-enum class Enum_LogLevel : int32_t {
-  E_Debug = 0,
-  E_Trace = 1,
-  E_Verbose = 2,
-  E_Info = 3,
-  E_Warning = 4,
-  E_Error = 5,
-  E_Fatal = 6,
-  E_Internal = 7
-};
-extern const TAV::StringArray EnumNames_LogProcess;
-extern const TAV::StringArray EnumNames_LogLevel;
 
 struct LogEntry : TAV::RecordType<LogEntry> {
   int32_t Process = 0;

@@ -17,8 +17,6 @@ namespace Root {
 
 namespace {
 
-TAV::StringArray StatusNames() { return {ROOT_RESOURCE_FORMAT_STATUS_NAMES(TAV_ENUM_NAME, ResourceFormatStatus)}; }
-
 // Set once the process exits: resources that the start-up's globals still
 // hold go with the statics, when the process-wide list may be gone already.
 bool gExiting = false;
@@ -33,7 +31,8 @@ bool IsOfType(const TAV::Abstract& object, const TAV::StrongPtr<APINode>& type) 
 void ResourceFormat::Serialize(TAV::Serial* serial) {
   serial->SetThis(GetThisStrong());
   int status = static_cast<int>(m_Status);
-  serial->Serialize("Status", StatusNames(), status, static_cast<int>(Enum_ResourceFormatStatus::E_Success));
+  serial->Serialize("Status", EnumNames_ResourceFormatStatus, status,
+                    static_cast<int>(Enum_ResourceFormatStatus::E_Success));
   m_Status = static_cast<Enum_ResourceFormatStatus>(status);
   TAV::Abstract::Serialize(serial);
 }

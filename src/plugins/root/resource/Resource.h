@@ -10,11 +10,11 @@
 
 #include "base/Abstract.h"
 #include "base/Array.h"
-#include "base/Enum.h"
 #include "base/Pointers.h"
 #include "base/TypeCallbacks.h"
 #include "plugins/root/registration/TypeRules.h"
 #include "bind/MemberTable.h"
+#include "plugins/root/enum/RootEnums.h"
 #include "plugins/root/stream/StreamMemory.h"
 
 namespace Root {
@@ -22,9 +22,6 @@ namespace Root {
 class APINode;
 class Project;
 class Resource;
-
-#define ROOT_RESOURCE_FORMAT_STATUS_NAMES(X, T) X(T, Failed) X(T, Success) X(T, Pending) X(T, Expired)
-TAV_ENUM(ResourceFormatStatus, ROOT_RESOURCE_FORMAT_STATUS_NAMES);
 
 #define ROOT_RESOURCE_FORMAT_MEMBERS(X, C) \
   X(C, ARRAY, ResourceFormats, TAV::StrongPtr<ResourceFormat>, static, TAV::kUnlinked)

@@ -7,8 +7,6 @@
 
 namespace Root {
 
-const TAV::StringArray EnumNames_ScriptLanguage = {ROOT_SCRIPT_LANGUAGE_NAMES(TAV_ENUM_NAME, ScriptLanguage)};
-
 bool Script::Func_Valid() const {
   switch (m_Language) {
     case Enum_ScriptLanguage::E_None:

@@ -10,22 +10,15 @@
 #include "base/Abstract.h"
 #include "base/AbstractMeta.h"
 #include "base/Array.h"
-#include "base/Enum.h"
 #include "base/Types.h"
 #include "engine/lua/StepState.h"
+#include "plugins/root/enum/RootEnums.h"
 
 namespace Root {
 
 class APINode;
 class Project;
 class ScriptNode;
-
-// clang-format off
-#define ROOT_SCRIPT_LANGUAGE_NAMES(X, T) \
-  X(T, None) X(T, Flow) X(T, Expression) X(T, Lua) X(T, CSS) X(T, GLSL) X(T, Internal) X(T, CPP)
-// clang-format on
-TAV_ENUM(ScriptLanguage, ROOT_SCRIPT_LANGUAGE_NAMES);
-extern const TAV::StringArray EnumNames_ScriptLanguage;
 
 class Script : public TAV::ApiObject<Script> {
  public:

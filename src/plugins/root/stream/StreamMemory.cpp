@@ -7,6 +7,8 @@
 
 namespace Root {
 
+TAV_MEMBER_ENUM_NAMES(StreamMemory, StreamMemoryFlags, ROOT_STREAM_MEMORY_FLAG_NAMES);
+
 namespace {
 // One value through a serialiser: scalars, packed arrays and texts.
 template <class T> void Pass(TAV::Serial& serial, T& value) { serial.Serialize(nullptr, value, T{}); }

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "base/Array.h"
+#include "base/Enum.h"
 #include "base/Pointers.h"
 #include "base/Types.h"
 #include "bind/MemberTable.h"
@@ -20,6 +21,8 @@ class Abstract;
 
 namespace Root {
 
+#define ROOT_STREAM_MEMORY_FLAG_NAMES(X, T) X(T, PointerSwizzle)
+
 // The pointer table is edited as a whole, so that the index of each object
 // stays in step with it.
 #define ROOT_STREAM_MEMORY_MEMBERS(X, C) \
@@ -27,6 +30,7 @@ namespace Root {
 
 class StreamMemory : public Stream {
  public:
+  TAV_MEMBER_FLAGS(StreamMemoryFlags, ROOT_STREAM_MEMORY_FLAG_NAMES);
   static inline TAV::WeakPtr<APINode> sType;
   const TAV::WeakPtr<APINode>& GetType() const { return sType; }
 

@@ -16,6 +16,8 @@
 
 namespace Root {
 
+TAV_MEMBER_ENUM_NAMES(Structure, CompareOperation, ROOT_STRUCTURE_COMPARE_OPERATION_NAMES);
+
 namespace {
 
 constexpr int kLua = static_cast<int>(Enum_ScriptLanguage::E_Lua);

@@ -10,6 +10,7 @@
 
 #include "base/Abstract.h"
 #include "base/Array.h"
+#include "base/Enum.h"
 #include "base/Pointers.h"
 #include "base/Types.h"
 #include "plugins/root/registration/TypeRules.h"
@@ -26,8 +27,16 @@ class APINode;
 class Time;
 class Variant;
 
+#define ROOT_STRUCTURE_COMPARE_OPERATION_NAMES(X, T)                                                                 \
+  X(T, Equal)                                                                                                        \
+  X(T, NotEqual) X(T, LessThan) X(T, GreaterThan) X(T, LessEqual) X(T, GreaterEqual) X(T, StartsWith) X(T, EndsWith) \
+      X(T, Contains)
+
 class Structure : public TAV::FieldlessType<Structure> {
  public:
+  // The comparison that Compare applies, by value.
+  TAV_MEMBER_ENUM(CompareOperation, ROOT_STRUCTURE_COMPARE_OPERATION_NAMES);
+
   // Runs the expression (Flow or Expression: transcribed to Lua; another
   // language: its text on that language's interpreter). Null, after the
   // Error "Cannot evaluate expression with selected language.", when there

@@ -7,10 +7,10 @@
 #include <cstdint>
 
 #include "base/Array.h"
-#include "base/Enum.h"
 #include "base/Pointers.h"
 #include "bind/MemberTable.h"
 #include "plugins/root/callback/WaitCallback.h"
+#include "plugins/root/enum/RootEnums.h"
 #include "plugins/root/map/MapString.h"
 #include "plugins/root/map/MapStringVariant.h"
 #include "plugins/root/registration/TypeRules.h"
@@ -27,11 +27,6 @@ class APINode;
 class Project;
 class Resource;
 class Script;
-
-#define ROOT_SYSTEM_LAUNCH_MODE_NAMES(X, T) X(T, Client) X(T, Server) X(T, Master) X(T, Slave) X(T, Process)
-#define ROOT_SYSTEM_STATE_NAMES(X, T) X(T, Editing) X(T, Running) X(T, Paused) X(T, Hybrid)
-TAV_ENUM(SystemLaunchMode, ROOT_SYSTEM_LAUNCH_MODE_NAMES);
-TAV_ENUM(SystemState, ROOT_SYSTEM_STATE_NAMES);
 
 // The static properties whose accessors are plain: X(type, name, initial).
 // clang-format off

@@ -11,12 +11,8 @@
 
 namespace Root {
 
-const TAV::StringArray Text::EnumNames_Units = {
-    "None",      "Memory_Auto1000", "Memory_Auto1024", "Memory_kB",  "Memory_MB",  "Memory_GB",  "Memory_TB",
-    "Memory_PB", "Memory_KiB",      "Memory_MiB",      "Memory_GiB", "Memory_TiB", "Memory_PiB",
-};
-const TAV::StringArray Text::EnumNames_ExpressionWalkFlags = {"stop_symbol", "stop_bracket", "stop_scope", "stop_comma",
-                                                              "stop_quote"};
+TAV_MEMBER_ENUM_NAMES(Text, Units, ROOT_TEXT_UNITS_NAMES);
+TAV_MEMBER_ENUM_NAMES(Text, ExpressionWalkFlags, ROOT_TEXT_EXPRESSION_WALK_FLAG_NAMES);
 const char* const Text::kTrimCharacters = " \t\n\r\f\v";
 
 namespace {
@@ -237,6 +233,8 @@ int32_t Text::ExpressionWalk(const String& text, int32_t position, int32_t step,
   const int32_t length = SizeOf(text);
   int brackets = 0, braces = 0;
   bool quoted = false;
+  using Walk = Enum_ExpressionWalkFlags;
+  auto stops = [flags](Walk bits) { return (flags & bits) != 0; };
   for (; position >= 0 && position < length; position += step) {
     const char c = text[static_cast<size_t>(position)];
     if (IsWordByte(c)) continue;
@@ -245,10 +243,10 @@ int32_t Text::ExpressionWalk(const String& text, int32_t position, int32_t step,
       continue;
     }
     if (c == '"') {
-      if (flags & (E_stop_symbol | E_stop_quote)) break;
+      if (stops(Walk::E_stop_symbol | Walk::E_stop_quote)) break;
       quoted = true;
     } else if (c == open) {
-      if (flags & E_stop_bracket) break;
+      if (stops(Walk::E_stop_bracket)) break;
       ++brackets;
     } else if (c == close) {
       if (brackets == 0) break;
@@ -260,10 +258,10 @@ int32_t Text::ExpressionWalk(const String& text, int32_t position, int32_t step,
       --braces;
     } else if (brackets == 0 && braces == 0) {
       if (c == ',') {
-        if (flags & (E_stop_symbol | E_stop_comma)) break;
+        if (stops(Walk::E_stop_symbol | Walk::E_stop_comma)) break;
       } else if (c == '.' || c == ':') {
-        if (flags & E_stop_scope) break;
-      } else if (flags & E_stop_symbol) {
+        if (stops(Walk::E_stop_scope)) break;
+      } else if (stops(Walk::E_stop_symbol)) {
         break;
       }
     }
@@ -276,7 +274,7 @@ TAV::StringArray Text::ExpressionSplit(const String& text) {
   const int32_t length = SizeOf(text);
   int32_t start = 0;
   do {
-    const int32_t end = ExpressionWalk(text, start, 1, E_stop_comma);
+    const int32_t end = ExpressionWalk(text, start, 1, static_cast<int32_t>(Enum_ExpressionWalkFlags::E_stop_comma));
     pieces.push_back(text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start + 1)));
     start = end + 2;
   } while (start <= length);

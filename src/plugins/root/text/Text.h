@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "base/Array.h"
+#include "base/Enum.h"
 #include "base/Types.h"
 #include "plugins/root/registration/TypeRules.h"
 #include "plugins/root/value/ValueType.h"
@@ -18,6 +19,15 @@ class Abstract;
 
 namespace Root {
 
+// clang-format off
+#define ROOT_TEXT_UNITS_NAMES(X, T)                                                                     \
+  X(T, None) X(T, Memory_Auto1000) X(T, Memory_Auto1024) X(T, Memory_kB) X(T, Memory_MB) X(T, Memory_GB) \
+  X(T, Memory_TB) X(T, Memory_PB) X(T, Memory_KiB) X(T, Memory_MiB) X(T, Memory_GiB) X(T, Memory_TiB)    \
+  X(T, Memory_PiB)
+#define ROOT_TEXT_EXPRESSION_WALK_FLAG_NAMES(X, T) \
+  X(T, stop_symbol) X(T, stop_bracket) X(T, stop_scope) X(T, stop_comma) X(T, stop_quote)
+// clang-format on
+
 class APINode;
 class MapStringVariant;
 class Variant;
@@ -25,32 +35,9 @@ class Variant;
 class Text : public TAV::FieldlessType<Text> {
  public:
   // The unit of FormatUnits. The binary units are not supported.
-  enum class Enum_Units : int32_t {
-    E_None = 0,
-    E_Memory_Auto1000 = 1,
-    E_Memory_Auto1024 = 2,
-    E_Memory_kB = 3,
-    E_Memory_MB = 4,
-    E_Memory_GB = 5,
-    E_Memory_TB = 6,
-    E_Memory_PB = 7,
-    E_Memory_KiB = 8,
-    E_Memory_MiB = 9,
-    E_Memory_GiB = 10,
-    E_Memory_TiB = 11,
-    E_Memory_PiB = 12,
-  };
-  static const TAV::StringArray EnumNames_Units;
-
-  // Where ExpressionWalk stops (bits).
-  enum Enum_ExpressionWalkFlags : int32_t {
-    E_stop_symbol = 1,
-    E_stop_bracket = 2,
-    E_stop_scope = 4,
-    E_stop_comma = 8,
-    E_stop_quote = 16,
-  };
-  static const TAV::StringArray EnumNames_ExpressionWalkFlags;
+  TAV_MEMBER_ENUM(Units, ROOT_TEXT_UNITS_NAMES);
+  // Where ExpressionWalk stops.
+  TAV_MEMBER_FLAGS(ExpressionWalkFlags, ROOT_TEXT_EXPRESSION_WALK_FLAG_NAMES);
 
   // Space, tab, line feed, carriage return, form feed, vertical tab.
   static const char* const kTrimCharacters;

@@ -9,8 +9,6 @@
 
 namespace Root {
 
-const TAV::StringArray EnumNames_StandardOrientation = {"XP", "XN", "YP", "YN", "ZP", "ZN"};
-
 namespace {
 
 constexpr double kPi = 3.1415927410125732;  // pi in single precision

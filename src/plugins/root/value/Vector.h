@@ -5,6 +5,7 @@
 // return new values; nothing modifies an operand.
 #include "base/Array.h"
 #include "bind/MemberTable.h"
+#include "plugins/root/enum/RootEnums.h"
 #include "plugins/root/value/ValueType.h"
 
 namespace Root {
@@ -82,9 +83,6 @@ class Vector3 : public VectorArithmetic<Vector3> {
   TAV::Array<float> Get_Array() const;
   TAV_DECLARE_MEMBERS(ROOT_VECTOR3_MEMBERS)
 };
-
-enum class Enum_StandardOrientation : int32_t { E_XP = 0, E_XN = 1, E_YP = 2, E_YN = 3, E_ZP = 4, E_ZN = 5 };
-extern const TAV::StringArray EnumNames_StandardOrientation;
 
 #define ROOT_VECTOR4_FIELDS(F) F(float, X, 0.f) F(float, Y, 0.f) F(float, Z, 0.f) F(float, W, 1.f)
 #define ROOT_VECTOR4_MEMBERS(X, C) X(C, ARRAY, Array, float, computed, TAV::kUnlinked)

@@ -7,7 +7,6 @@
 
 namespace Root {
 
-const TAV::StringArray EnumNames_VariantType = {ROOT_VARIANT_TYPE_NAMES(TAV_ENUM_NAME, VariantType)};
 
 namespace {
 

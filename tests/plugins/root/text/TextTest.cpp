@@ -250,7 +250,9 @@ TEST(TextFunctions, ExpressionWalkAndSplit) {
   using F = Text::Enum_ExpressionWalkFlags;
   struct Case {
     String text;
-    int position, step, flags, result;
+    int position, step;
+    F flags;
+    int result;
   };
   const Case cases[] = {
       {"abc.def", 0, 1, F::E_stop_scope, 2},
@@ -259,7 +261,7 @@ TEST(TextFunctions, ExpressionWalkAndSplit) {
       {"f(a, b) + 1", 0, 1, F::E_stop_symbol, 6},
       {"f(a, b) + 1", 0, 1, F::E_stop_bracket, 0},
       {"x + f(a, b)", 10, -1, F::E_stop_symbol, 4},
-      {"a)", 0, 1, 0, 0},
+      {"a)", 0, 1, F{}, 0},
       {"\"q,r\",s", 0, 1, F::E_stop_comma, 4},
       {"\"q\"", 0, 1, F::E_stop_quote, -1},
       {"{a, b}, c", 0, 1, F::E_stop_comma, 5},
@@ -268,7 +270,8 @@ TEST(TextFunctions, ExpressionWalkAndSplit) {
       {"abc", 1, 0, F::E_stop_symbol, 1},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Text::ExpressionWalk(c.text, c.position, c.step, c.flags), c.result) << c.text << " " << c.position;
+    EXPECT_EQ(Text::ExpressionWalk(c.text, c.position, c.step, static_cast<int32_t>(c.flags)), c.result)
+        << c.text << " " << c.position;
   }
   EXPECT_EQ(Text::ExpressionSplit("f(1, 2),{3, 4},\"a, b\""), (StringArray{"f(1, 2)", "{3, 4}", "\"a, b\""}));
   EXPECT_EQ(Text::ExpressionSplit("a, b"), (StringArray{"a", " b"}));
