@@ -163,7 +163,7 @@ TEST_F(Registration, ClassesFoundByURIHaveTheirResolverAndNode) {
     ASSERT_TRUE(find) << name;
     EXPECT_TRUE(find->Has(Root::Enum_APINodeFlags::E_static)) << name;
   }
-  EXPECT_EQ(Node("Root.Plugin")->Func_CallFindURI("Game", {}, Node("Root.Plugin")), Root::Plugins[1]);
+  EXPECT_EQ(Node("Root.Plugin")->Func_CallFindURI("Game", {}, Node("Root.Plugin")), Root::g_Plugins[1]);
 }
 
 // The spawn pass gives object classes a factory and a clone, structures no
