@@ -392,10 +392,14 @@ TEST(SerialXML, IndexedArraysAddOneAttributeToTheElement) {
   Array<String> names;
   Array<int> values;
   std::string expected = "<Root Before=\"1\"";
-  for (int i = 0; i < n; ++i) names.push_back("n" + std::to_string(i));
+  // Appended piece by piece: GCC 12 misreads "literal" + std::to_string as
+  // an oversized copy in optimised builds.
+  for (int i = 0; i < n; ++i) names.push_back(String("n").append(std::to_string(i)));
   for (int i = 0; i < n; ++i) values.push_back(-i);
-  for (int i = 0; i < n; ++i) expected += " Names" + std::to_string(i) + "=\"n" + std::to_string(i) + "\"";
-  for (int i = 0; i < n; ++i) expected += " Values" + std::to_string(i) + "=\"" + std::to_string(-i) + "\"";
+  for (int i = 0; i < n; ++i)
+    expected.append(" Names").append(std::to_string(i)).append("=\"n").append(std::to_string(i)).append("\"");
+  for (int i = 0; i < n; ++i)
+    expected.append(" Values").append(std::to_string(i)).append("=\"").append(std::to_string(-i)).append("\"");
   expected += " After=\"2\"/>\n";
 
   TAV::SerialXMLWrite writer;

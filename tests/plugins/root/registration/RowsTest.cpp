@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "base/SerialMembers.h"
 #include "base/Strings.h"
 #include "base/serial/SerialXML.h"
 #include "engine/API.h"
