@@ -9,11 +9,25 @@
 //     X(C, ARRAY, Resources, TAV::StrongPtr<Resource>, member, &Resource::m_ParentProject)
 //     X(C, ARRAY, Plugins, ProjectPlugin, member, TAV::kUnlinked)
 //
-// Columns: context, row kind, name, type, storage, then the columns of the
-// row kind. Later columns are appended at the end; a consumer ignores the
-// columns it does not know, so adding one changes no consumer.
+// Columns: context, row kind, name, then the columns of the row kind. Later
+// columns are appended at the end; a consumer ignores the columns it does
+// not know, and the row kinds it does not use, so adding one changes no
+// consumer.
 //
-// ARRAY rows, the eleven accessors Func__Add_X ... Func__Size_X of array
+// BIND rows, what the registration binds to member Name (its rows of the
+// registration table find it by class and member name, bind/RegistrationRows.h):
+//   X(C, BIND, Name, invoker, function, setter)
+//   invoker   the native invoker, or nullptr
+//   function  the script function (TAV::LuaWrapper<&F>: a method's or a
+//             getter's wrapper, a constructor's), or nullptr
+//   setter    the script setter of a writable property, or nullptr
+// The generated rows of a property share its entry (_Get_P and _Branch_P
+// its function, _Set_P its setter) and need none of their own. The
+// registration source expands the tables with TAV_BINDING_ENTRIES; the
+// names in these columns resolve there.
+//
+//
+// ARRAY rows (columns type, storage, link), the eleven accessors Func__Add_X ... Func__Size_X of array
 // property X with element type E:
 //   storage  member       m_X of each object (the accessors are members)
 //            static       s_X of the class (static accessors)
@@ -39,6 +53,7 @@
 #define TAV_DECLARE_MEMBERS(LIST) LIST(TAV_MEMBER_DECLARE, )
 
 #define TAV_MEMBER_DECLARE(C, kind, ...) TAV_MEMBER_DECLARE_##kind(__VA_ARGS__)
+#define TAV_MEMBER_DECLARE_BIND(...)
 #define TAV_MEMBER_DECLARE_ARRAY(Name, E, storage, ...)                                     \
   TAV_ARRAY_DECLARE_READING(TAV_ARRAY_STATIC_##storage, TAV_ARRAY_CONST_##storage, Name, E) \
   TAV_ARRAY_WRITES_##storage(TAV_ARRAY_DECLARE_WRITING(TAV_ARRAY_STATIC_##storage, Name, E))

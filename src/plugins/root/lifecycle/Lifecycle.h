@@ -13,10 +13,14 @@ class Plugin;
 class Time;
 
 // The arrays of the Root namespace itself: Root.Plugins (Plugin.h) and
-// Root.Cursors (Cursor.h).
+// Root.Cursors (Cursor.h); the entry point, and the two functions that only
+// scripts call (they take arguments or end the run).
 #define ROOT_NAMESPACE_MEMBERS(X, C)                                   \
   X(C, ARRAY, Plugins, TAV::StrongPtr<Plugin>, global, TAV::kUnlinked) \
-  X(C, ARRAY, Cursors, Cursor, global, TAV::kUnlinked)
+  X(C, ARRAY, Cursors, Cursor, global, TAV::kUnlinked)                 \
+  X(C, BIND, PluginInit, Invoke<&Func_PluginInit>, nullptr, nullptr)   \
+  X(C, BIND, Delay, nullptr, TAV::LuaWrapper<&Func_Delay>, nullptr)    \
+  X(C, BIND, Quit, nullptr, TAV::LuaWrapper<&Func_Quit>, nullptr)
 TAV_DECLARE_MEMBERS(ROOT_NAMESPACE_MEMBERS)
 
 // Calls every function node of that visibility ("test_boot", "test"), in the

@@ -8,15 +8,19 @@
 #include "base/Types.h"
 #include "bind/MemberTable.h"
 #include "plugins/root/callback/Callback.h"
+#include "plugins/root/enum/RootEnums.h"
 #include "plugins/root/registration/TypeRules.h"
 #include "plugins/root/value/ValueType.h"
-#include "plugins/root/enum/RootEnums.h"
 
 namespace TAV {
 class Serial;
 }
 
 namespace Root {
+
+// The constructor from a process, a level and a message (NewLogEntry, made
+// by the registration).
+#define ROOT_LOG_ENTRY_MEMBERS(X, C) X(C, BIND, _New2, nullptr, TAV::LuaWrapper<&NewLogEntry>, nullptr)
 
 struct LogEntry : TAV::RecordType<LogEntry> {
   int32_t Process = 0;
@@ -32,9 +36,12 @@ struct LogEntry : TAV::RecordType<LogEntry> {
   void Serialize(TAV::Serial* serial);
 };
 
-#define ROOT_LOG_MEMBERS(X, C)                           \
-  X(C, ARRAY, Entries, LogEntry, static, TAV::kUnlinked) \
-  X(C, ARRAY, LogCallbacks, Callback, static, TAV::kUnlinked)
+#define ROOT_LOG_MEMBERS(X, C)                                                            \
+  X(C, ARRAY, Entries, LogEntry, static, TAV::kUnlinked)                                  \
+  X(C, ARRAY, LogCallbacks, Callback, static, TAV::kUnlinked)                             \
+  X(C, BIND, Start, Invoke<&Log::Func_Start>, TAV::LuaWrapper<&Log::Func_Start>, nullptr) \
+  X(C, BIND, End, Invoke<&Log::Func_End>, TAV::LuaWrapper<&Log::Func_End>, nullptr)       \
+  X(C, BIND, Add, nullptr, TAV::LuaWrapper<&Log::Func_Add>, nullptr)
 
 class Log : public TAV::FieldlessType<Log> {
  public:

@@ -4,6 +4,7 @@
 #include "base/SerialMembers.h"
 #include "base/Variant.h"
 #include "bind/LuaWrappers.h"
+#include "bind/RegistrationRows.h"
 #include "engine/API.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/array/RootArray.h"
@@ -139,10 +140,12 @@ constexpr TypeRow kTypeRows[] = {
 template <class T> void RegisterURIOf(TAV::API& api) { api.RegisterURI<T>(); }
 
 // The classes whose class node has a static "FindURI" function, each given
-// its own resolver, in the order of those nodes.
+// its own resolver, in the order of those nodes; each moves into the
+// registration rows, before its class's FindURI row, when that section
+// comes (Root.APINode's stands there already).
 constexpr void (*kURIRows[])(TAV::API&) = {
-    &RegisterURIOf<APINode>, &RegisterURIOf<Resource>, &RegisterURIOf<ObjectResource>,
-    &RegisterURIOf<Module>,  &RegisterURIOf<Image>,    &RegisterURIOf<Plugin>,
+    &RegisterURIOf<Resource>, &RegisterURIOf<ObjectResource>, &RegisterURIOf<Module>,
+    &RegisterURIOf<Image>,    &RegisterURIOf<Plugin>,
 };
 
 }  // namespace
@@ -156,6 +159,8 @@ void Preregister() {
 }
 
 namespace {
+
+// The adaptors that the BIND rows of the member tables name.
 
 // A native invoker for a body without arguments or result.
 template <void (*Body)()> Variant Invoke(Stream&, TAV::StrongPtr<TAV::Abstract>) {
@@ -173,79 +178,51 @@ int LuaIsType(lua_State* state, void* instance) {
   return TAV::LuaWrapper<&Structure::Func_IsType>(state, instance);
 }
 
-// One row per node: its dotted name, its native invoker and its Lua wrapper
-// (`TAV::LuaWrapper<&F>`, bind/LuaWrappers.h), by which scripts call it.
-const struct {
-  const char* name;
-  APINode::ScripterCaller invoker;
-  APINode::ScripterFunction function = nullptr;
-} kRows[] = {
-    {"Root.PluginInit", Invoke<&Func_PluginInit>},
-    {"Root.TestClasses", Invoke<&Func_TestClasses>},
-    {"Root.TestGeneral", Invoke<&Func_TestGeneral>},
-    {"Root.TestText", Invoke<&Func_TestText>},
-    {"Root.TestVariant", Invoke<&Func_TestVariant>},
-    {"Root.TestVector", Invoke<&Func_TestVector>},
-    {"Root.TestMatrix", Invoke<&Func_TestMatrix>},
-    {"Root.TestColor", Nothing},
-    {"Root.TestStreams", Nothing},
-    // Scripts only: these take arguments or end the run.
-    {"Root.Delay", nullptr, TAV::LuaWrapper<&Func_Delay>},
-    {"Root.Quit", nullptr, TAV::LuaWrapper<&Func_Quit>},
-    {"Root.Log.Start", Invoke<&Log::Func_Start>, TAV::LuaWrapper<&Log::Func_Start>},
-    {"Root.Log.End", Invoke<&Log::Func_End>, TAV::LuaWrapper<&Log::Func_End>},
-    {"Root.Log.Add", nullptr, TAV::LuaWrapper<&Log::Func_Add>},
-    {"Root.LogEntry._New2", nullptr, TAV::LuaWrapper<&NewLogEntry>},
-    {"Root.Time.CreateMilliseconds", nullptr, TAV::LuaWrapper<&Time::Func_CreateMilliseconds>},
-    {"Root.Timer.Tick", &Timer::InvokeTick, TAV::LuaWrapper<&Timer::Func_Tick>},
-    {"Root.Timer.Reset", nullptr, TAV::LuaWrapper<&Timer::Func_Reset>},
-    // Read by scripts; they change with the run, not through scripts.
-    {"Root.SystemInfo.LaunchMode", nullptr, TAV::LuaWrapper<&SystemInfo::Get_LaunchMode>},
-    {"Root.SystemInfo.State", nullptr, TAV::LuaWrapper<&SystemInfo::Get_State>},
-    {"Root.SystemInfo.TickInterval", nullptr, TAV::LuaWrapper<&SystemInfo::Get_TickInterval>},
-    {"Root.SystemInfo.AppName", nullptr, TAV::LuaWrapper<&SystemInfo::Get_AppName>},
-    {"Root.SystemInfo.Version", nullptr, TAV::LuaWrapper<&SystemInfo::Get_Version>},
-    {"Root.SystemInfo.AppProject", nullptr, TAV::LuaWrapper<&SystemInfo::Get_AppProject>},
-    {"Root.Project.Load", nullptr, TAV::LuaWrapper<&Project::Func_Load>},
-    {"Root.Project.NewResourceID", nullptr, TAV::LuaWrapper<&Project::Func_NewResourceID>},
-    {"Root.Project.CreateResource", nullptr, TAV::LuaWrapper<&Project::Func_CreateResource>},
-    {"Root.Project.IsUniqueResourceName", nullptr, TAV::LuaWrapper<&Project::Func_IsUniqueResourceName>},
-    {"Root.Project.HasPlugin", nullptr, TAV::LuaWrapper<&Project::Func_HasPlugin>},
-    {"Root.Project.GetPluginConfig", nullptr, TAV::LuaWrapper<&Project::Func_GetPluginConfig>},
-    {"Root.Project.Unload", nullptr, TAV::LuaWrapper<&Project::Func_Unload>},
-    {"Root.Project.Finished", nullptr, TAV::LuaWrapper<&Project::Func_Finished>},
-    {"Root.Project.CreateAppNode", nullptr, TAV::LuaWrapper<&Project::Func_CreateAppNode>},
-    {"Root.Project.Register", nullptr, TAV::LuaWrapper<&Project::Func_Register>},
-    // Compiled scripts call Transcribe (names read at run time) and
-    // PointerValid (objects used as numbers); the others are script nodes.
-    {"Root.Structure.Transcribe", nullptr, TAV::LuaWrapper<&Structure::Func_Transcribe>},
-    {"Root.Structure.Validate", nullptr, TAV::LuaWrapper<&Structure::Func_Validate>},
-    {"Root.Structure.Run", nullptr, TAV::LuaWrapper<&Structure::Func_Run>},
-    {"Root.Structure.PointerValid", nullptr, TAV::LuaWrapper<&Structure::Func_PointerValid>},
-    {"Root.Structure.PointerEqual", nullptr, TAV::LuaWrapper<&Structure::Func_PointerEqual>},
-    {"Root.Structure.Evaluate", nullptr, TAV::LuaWrapper<&Structure::Func_Evaluate>},
-    {"Root.Structure.SetByName", nullptr, TAV::LuaWrapper<&Structure::Func_SetByName>},
-    {"Root.Structure.Interpolate", nullptr, TAV::LuaWrapper<&Structure::Func_Interpolate>},
-    {"Root.Structure.IsType", nullptr, &LuaIsType},
-    {"Root.Structure.CallByName", nullptr, TAV::LuaWrapper<&Structure::Func_CallByName>},
+// What native code binds to Root nodes: the BIND rows of the member tables,
+// each under the dotted name of its class or namespace.
+const TAV::BindingEntry kBindingEntries[] = {
+    // clang-format off
+    TAV_BINDING_ENTRIES("Root", ROOT_NAMESPACE_MEMBERS)
+    TAV_BINDING_ENTRIES("Root", ROOT_SELF_TEST_MEMBERS)
+    TAV_BINDING_ENTRIES("Root.Log", ROOT_LOG_MEMBERS)
+    TAV_BINDING_ENTRIES("Root.LogEntry", ROOT_LOG_ENTRY_MEMBERS)
+    TAV_BINDING_ENTRIES("Root.Time", ROOT_TIME_MEMBERS)
+    TAV_BINDING_ENTRIES("Root.Timer", ROOT_TIMER_MEMBERS)
+    TAV_BINDING_ENTRIES("Root.SystemInfo", ROOT_SYSTEM_INFO_MEMBERS)
+    TAV_BINDING_ENTRIES("Root.Project", ROOT_PROJECT_MEMBERS)
+    TAV_BINDING_ENTRIES("Root.Structure", ROOT_STRUCTURE_MEMBERS)
+    // clang-format on
 };
+
+// The rows of RootRows.inc and RootRowsPending.inc as data for the loop: a
+// held row with the address of its handle, a plain one without, a URI line
+// as the registration of its class's resolver.
+#define TAV_ROOT_HANDLE_ADDRESS(kind, path, name) &g_##kind##_##path
+#define TAV_ROOT_NO_HANDLE(kind, path, name) nullptr
+#define TAV_ROOT_ROW(code, kind, path, name) \
+  {#code, name, TAV_ROOT_HELD_##code(TAV_ROOT_HANDLE_ADDRESS, TAV_ROOT_NO_HANDLE, kind, path, name)},
+#define TAV_ROOT_URI(Class) {nullptr, nullptr, nullptr, &RegisterURIOf<Class>},
+constexpr TAV::RegistrationRow kRows[] = {
+#include "plugins/root/registration/RootRows.inc"
+};
+constexpr TAV::RegistrationRow kPendingRows[] = {
+#include "plugins/root/registration/RootRowsPending.inc"
+};
+#undef TAV_ROOT_URI
+#undef TAV_ROOT_ROW
+#undef TAV_ROOT_NO_HANDLE
+#undef TAV_ROOT_HANDLE_ADDRESS
 
 }  // namespace
 
+std::span<const TAV::RegistrationRow> RegistrationRows() { return kRows; }
+std::span<const TAV::RegistrationRow> PendingRegistrationRows() { return kPendingRows; }
+std::span<const TAV::BindingEntry> BindingEntries() { return kBindingEntries; }
+
 void Register() {
-  // The cached node handles first, from this registry: handles of an earlier
-  // one would keep nodes that the code could no longer match.
-  FillHandles();
-  for (const auto& row : kRows) {
-    TAV::StrongPtr<APINode> node = TAV::gAPI->Find(row.name);
-    // The description file and the table are made together: a missing node is a build fault.
-    if (!node) TAV::FatalError(String("Could not find API node to register: ") + row.name);
-    node->m_ScripterCaller = row.invoker;
-    node->m_ScripterFunction = row.function;
-    node->m_GeneratedFlags =
-        static_cast<Enum_APINodeGeneratedFlags>(static_cast<uint32_t>(node->m_GeneratedFlags) |
-                                                static_cast<uint32_t>(Enum_APINodeGeneratedFlags::E_registered));
-  }
+  const TAV::BindingTable bindings(kBindingEntries);
+  TAV::RunRegistrationRows(kRows, bindings);
+  TAV::RunRegistrationRows(kPendingRows, bindings);
 }
 
 }  // namespace Root

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "bind/RegistrationRows.h"
+
 namespace TAV {
 class API;
 }
@@ -27,10 +29,17 @@ struct TypeRow {
 std::span<const TypeRow> TypeRows();
 
 // Type registration of the Root classes built so far, then the URI
-// resolvers of the classes found by URI.
+// resolvers of the classes found by URI whose rows have not come yet.
 void Preregister();
-// The registration table of native invokers and script wrappers; its rows
-// come with the Root bindings.
+// The registration table: the rows of RootRows.inc, then those of
+// RootRowsPending.inc, run by the registration-row loop
+// (bind/RegistrationRows.h) with the binding entries of the Root member
+// tables. A row whose node the registry lacks stops start-up there.
 void Register();
+
+// The rows Register runs, in order, and the entries it binds them with.
+std::span<const TAV::RegistrationRow> RegistrationRows();
+std::span<const TAV::RegistrationRow> PendingRegistrationRows();
+std::span<const TAV::BindingEntry> BindingEntries();
 
 }  // namespace Root

@@ -4,7 +4,8 @@
 #include "plugins/root/api/APINode.h"
 
 #define TAV_ROOT_DEFINE_HANDLE(kind, path, name) TAV::StrongPtr<Root::APINode> Root::g_##kind##_##path;
-#define TAV_ROOT_ROW(code, kind, path, name) TAV_ROOT_HELD_##code(TAV_ROOT_DEFINE_HANDLE, kind, path, name)
+#define TAV_ROOT_ROW(code, kind, path, name) \
+  TAV_ROOT_HELD_##code(TAV_ROOT_DEFINE_HANDLE, TAV_ROOT_NOTHING, kind, path, name)
 #define TAV_ROOT_URI(Class)
 #include "plugins/root/registration/RootRows.inc"
 #include "plugins/root/registration/RootRowsPending.inc"
@@ -15,7 +16,8 @@ namespace Root {
 namespace {
 
 #undef TAV_ROOT_ROW
-#define TAV_ROOT_ROW(code, kind, path, name) TAV_ROOT_HELD_##code(TAV_ROOT_HANDLE_ROW, kind, path, name)
+#define TAV_ROOT_ROW(code, kind, path, name) \
+  TAV_ROOT_HELD_##code(TAV_ROOT_HANDLE_ROW, TAV_ROOT_NOTHING, kind, path, name)
 #define TAV_ROOT_HANDLE_ROW(kind, path, name) {&g_##kind##_##path, #kind, name, "g_" #kind "_" #path},
 constexpr HandleRow kHandleRows[] = {
 #include "plugins/root/registration/RootRows.inc"

@@ -3,8 +3,9 @@
 // row of RootRows.inc and RootRowsPending.inc that keeps its node (codes h..), named
 // g_<kind>_<identifier path>, e.g. Root::g_function_Root_Timer_Tick. Native
 // code reaches these nodes through their handles instead of by name. The
-// handles are empty until the registration fills them from the registry
-// (FillHandles, run by Root::Register), and are released at process exit:
+// handles are empty until the registration rows fill them from the
+// registry (Root::Register; FillHandles for registries built by hand), and
+// are released at process exit:
 // a node outlives the registry while its handle holds it.
 #include <span>
 
@@ -15,16 +16,18 @@ namespace Root {
 class APINode;
 
 // Every row whose code begins with h keeps its node in a handle; the plain
-// rows (S) have none. TAV_ROOT_HELD_<code>(X, kind, path, name) runs X for a
-// held row and nothing for a plain one.
-#define TAV_ROOT_HELD_h(X, kind, path, name) X(kind, path, name)
+// rows (S) have none. TAV_ROOT_HELD_<code>(X, P, kind, path, name) runs X for
+// a held row and P for a plain one (TAV_ROOT_NOTHING: nothing).
+#define TAV_ROOT_HELD_h(X, P, kind, path, name) X(kind, path, name)
 #define TAV_ROOT_HELD_hS TAV_ROOT_HELD_h
 #define TAV_ROOT_HELD_hSW TAV_ROOT_HELD_h
 #define TAV_ROOT_HELD_hNS TAV_ROOT_HELD_h
-#define TAV_ROOT_HELD_S(X, kind, path, name)
+#define TAV_ROOT_HELD_S(X, P, kind, path, name) P(kind, path, name)
+#define TAV_ROOT_NOTHING(kind, path, name)
 
 #define TAV_ROOT_DECLARE_HANDLE(kind, path, name) extern TAV::StrongPtr<Root::APINode> g_##kind##_##path;
-#define TAV_ROOT_ROW(code, kind, path, name) TAV_ROOT_HELD_##code(TAV_ROOT_DECLARE_HANDLE, kind, path, name)
+#define TAV_ROOT_ROW(code, kind, path, name) \
+  TAV_ROOT_HELD_##code(TAV_ROOT_DECLARE_HANDLE, TAV_ROOT_NOTHING, kind, path, name)
 #define TAV_ROOT_URI(Class)
 #include "plugins/root/registration/RootRows.inc"
 #include "plugins/root/registration/RootRowsPending.inc"

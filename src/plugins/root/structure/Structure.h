@@ -27,10 +27,25 @@ class APINode;
 class Time;
 class Variant;
 
-#define ROOT_STRUCTURE_COMPARE_OPERATION_NAMES(X, T)                                                                 \
-  X(T, Equal)                                                                                                        \
-  X(T, NotEqual) X(T, LessThan) X(T, GreaterThan) X(T, LessEqual) X(T, GreaterEqual) X(T, StartsWith) X(T, EndsWith) \
-      X(T, Contains)
+#define ROOT_STRUCTURE_COMPARE_OPERATION_NAMES(X, T) \
+  X(T, Equal)                                        \
+  X(T, NotEqual)                                     \
+  X(T, LessThan) X(T, GreaterThan) X(T, LessEqual) X(T, GreaterEqual) X(T, StartsWith) X(T, EndsWith) X(T, Contains)
+
+// Compiled scripts call Transcribe (names read at run time) and PointerValid
+// (objects used as numbers); the others are script nodes. IsType's last
+// argument (derived) defaults to true (LuaIsType, made by the registration).
+#define ROOT_STRUCTURE_MEMBERS(X, C)                                                         \
+  X(C, BIND, Transcribe, nullptr, TAV::LuaWrapper<&Structure::Func_Transcribe>, nullptr)     \
+  X(C, BIND, Validate, nullptr, TAV::LuaWrapper<&Structure::Func_Validate>, nullptr)         \
+  X(C, BIND, Run, nullptr, TAV::LuaWrapper<&Structure::Func_Run>, nullptr)                   \
+  X(C, BIND, PointerValid, nullptr, TAV::LuaWrapper<&Structure::Func_PointerValid>, nullptr) \
+  X(C, BIND, PointerEqual, nullptr, TAV::LuaWrapper<&Structure::Func_PointerEqual>, nullptr) \
+  X(C, BIND, Evaluate, nullptr, TAV::LuaWrapper<&Structure::Func_Evaluate>, nullptr)         \
+  X(C, BIND, SetByName, nullptr, TAV::LuaWrapper<&Structure::Func_SetByName>, nullptr)       \
+  X(C, BIND, Interpolate, nullptr, TAV::LuaWrapper<&Structure::Func_Interpolate>, nullptr)   \
+  X(C, BIND, IsType, nullptr, &LuaIsType, nullptr)                                           \
+  X(C, BIND, CallByName, nullptr, TAV::LuaWrapper<&Structure::Func_CallByName>, nullptr)
 
 class Structure : public TAV::FieldlessType<Structure> {
  public:

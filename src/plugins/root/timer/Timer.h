@@ -19,6 +19,10 @@ class Script;
 class Stream;
 class Variant;
 
+#define ROOT_TIMER_MEMBERS(X, C)                                                    \
+  X(C, BIND, Tick, &Timer::InvokeTick, TAV::LuaWrapper<&Timer::Func_Tick>, nullptr) \
+  X(C, BIND, Reset, nullptr, TAV::LuaWrapper<&Timer::Func_Reset>, nullptr)
+
 class Timer : public TAV::ApiObject<Timer> {
  public:
   Timer() = default;

@@ -13,6 +13,9 @@ namespace Root {
   U(Nanoseconds) U(Microseconds) U(Milliseconds) U(Seconds) U(Minutes) U(Hours) U(Days) U(Months) U(Years)
 
 #define ROOT_TIME_FIELDS(F) F(int64_t, Value, 0)
+#define ROOT_TIME_MEMBERS(X, C) \
+  X(C, BIND, CreateMilliseconds, nullptr, TAV::LuaWrapper<&Time::Func_CreateMilliseconds>, nullptr)
+
 class Time : public TAV::ValueType<Time> {
  public:
   TAV_VALUE_FIELDS(ROOT_TIME_FIELDS)

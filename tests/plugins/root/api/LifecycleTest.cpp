@@ -136,7 +136,9 @@ TEST_F(Lifecycle, SelfTestsPassOnTheBuiltClasses) {
 }
 
 TEST_F(Lifecycle, TheRegistrationTableStopsAtAMissingNode) {
-  EXPECT_EXIT(Root::Register(), testing::ExitedWithCode(1), "Could not find API node to register: Root.PluginInit");
+  // The first row, Root.PluginInit, is missing from this small registry.
+  EXPECT_EXIT(Root::Register(), testing::ExitedWithCode(1),
+              "\\[Fatal\\] Unexpected null pointer of type: Root\\.APINode");
 }
 
 }  // namespace

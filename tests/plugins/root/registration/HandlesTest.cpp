@@ -3,6 +3,7 @@
 // file, the spawn pass and the Root registration pair.
 #include <gtest/gtest.h>
 
+#include "DescribedAPI.h"
 #include "base/SerialMembers.h"
 #include "base/Strings.h"
 #include "base/serial/SerialXML.h"
@@ -40,21 +41,7 @@ class Handles : public testing::Test {
   // A new registry from "plugins.xml" and the description files it lists,
   // registered as start-up registers the Root plug-in.
   void Build() {
-    mAPI = new TAV::API();
-    TAV::gAPI = mAPI;
-    TAV::SerialXMLRead list;
-    list.Parse(TAV::ReadFile(String(TAV_API_DIR) + "/plugins.xml"));
-    ASSERT_FALSE(list.HasError()) << list.GetError();
-    TAV::Array<TAV::StrongPtr<Root::Plugin>> plugins;
-    list.SerializeChildren("Plugin", plugins, Root::Plugin::sType.lock(), &Root::Plugin::Func__New);
-    ASSERT_GT(plugins.size(), 0);
-    for (const TAV::StrongPtr<Root::Plugin>& plugin : plugins) {
-      TAV::SerialXMLRead reader;
-      reader.Parse(TAV::ReadFile(String(TAV_API_DIR) + "/" + plugin->m_Name + ".xml"));
-      ASSERT_FALSE(reader.HasError()) << plugin->m_Name << ": " << reader.GetError();
-      mAPI->AddDescription(&reader);
-    }
-    mAPI->Spawn(mAPI->GetRootNode());
+    mAPI = BuildDescribedAPI();
     Root::Preregister();
     Root::Register();
   }
@@ -103,7 +90,7 @@ TEST_F(Handles, AnEmptyHandleMatchesNothing) {
 // lets it go.
 TEST_F(Handles, AHandleKeepsItsNodeAfterTheRegistryIsGone) {
   TAV::WeakPtr<Root::APINode> tick = Root::g_function_Root_Timer_Tick;
-  TAV::WeakPtr<Root::APINode> unheld = mAPI->Find("Root.Timer.Reset");
+  TAV::WeakPtr<Root::APINode> unheld = mAPI->Find("Root.Timer");
   ASSERT_FALSE(tick.expired());
   ASSERT_FALSE(unheld.expired());
   Drop();

@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "DescribedAPI.h"
 #include "base/SerialMembers.h"
 #include "base/Strings.h"
 #include "base/serial/SerialXML.h"
@@ -84,23 +85,7 @@ class RootRows : public testing::Test {
  protected:
   void SetUp() override {
     mPrevious = TAV::gAPI;
-    mAPI = new TAV::API();
-    TAV::gAPI = mAPI;
-    TAV::Array<TAV::StrongPtr<Root::Plugin>> plugins;
-    {
-      TAV::SerialXMLRead reader;
-      reader.Parse(TAV::ReadFile(String(TAV_API_DIR) + "/plugins.xml"));
-      ASSERT_FALSE(reader.HasError()) << reader.GetError();
-      reader.SerializeChildren("Plugin", plugins, Root::Plugin::sType.lock(), &Root::Plugin::Func__New);
-    }
-    ASSERT_GT(plugins.size(), 0);
-    for (const TAV::StrongPtr<Root::Plugin>& plugin : plugins) {
-      TAV::SerialXMLRead reader;
-      reader.Parse(TAV::ReadFile(String(TAV_API_DIR) + "/" + plugin->m_Name + ".xml"));
-      ASSERT_FALSE(reader.HasError()) << reader.GetError();
-      mAPI->AddDescription(&reader);
-    }
-    mAPI->Spawn(mAPI->GetRootNode());
+    mAPI = tavtest::BuildDescribedAPI();
   }
 
   void TearDown() override {

@@ -1,0 +1,82 @@
+#include "bind/RegistrationRows.h"
+
+#include <type_traits>
+
+#include "engine/API.h"
+#include "plugins/root/api/APINode.h"
+
+namespace TAV {
+
+static_assert(std::is_same_v<NativeInvoker, Root::APINode::ScripterCaller>);
+static_assert(std::is_same_v<ScriptFunction, Root::APINode::ScripterFunction>);
+
+namespace {
+
+bool Has(std::string_view code, char letter) { return code.find(letter) != std::string_view::npos; }
+
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+// The generated accessors of an array property P, each with a wrapper of its
+// own (none is bound yet).
+constexpr std::string_view kArrayAccessors[] = {"_GetAt_",    "_GetBackAt_", "_Size_",     "_Add_",
+                                                "_InsertAt_", "_Insert_",    "_RemoveAt_", "_Remove_",
+                                                "_SetAt_",    "_SetBackAt_", "_Clear_"};
+
+}  // namespace
+
+BindingTable::BindingTable(std::span<const BindingEntry> entries) {
+  for (const BindingEntry& entry : entries) mEntries.emplace(std::string(entry.scope) + "." + entry.member, &entry);
+}
+
+const BindingEntry* BindingTable::Find(std::string_view scope, std::string_view member) const {
+  auto found = mEntries.find(std::string(scope) + "." + std::string(member));
+  return found == mEntries.end() ? nullptr : found->second;
+}
+
+Binding BindingTable::For(std::string_view code, std::string_view name) const {
+  const size_t dot = name.rfind('.');
+  const std::string_view scope = dot == std::string_view::npos ? std::string_view() : name.substr(0, dot);
+  const std::string_view member = dot == std::string_view::npos ? name : name.substr(dot + 1);
+  Binding own;
+  for (std::string_view accessor : kArrayAccessors)
+    if (StartsWith(member, accessor)) return own;
+  // A getter row (or the branching getter of a boolean) calls the very
+  // function of its property; a setter row's only slot takes its setter.
+  for (std::string_view prefix : {std::string_view("_Get_"), std::string_view("_Branch_"), std::string_view("_Set_")}) {
+    if (!StartsWith(member, prefix)) continue;
+    const BindingEntry* base = Find(scope, member.substr(prefix.size()));
+    if (base && Has(code, 'S')) own.function = prefix == "_Set_" ? base->setter : base->function;
+    return own;
+  }
+  if (const BindingEntry* entry = Find(scope, member)) {
+    if (Has(code, 'N')) own.invoker = entry->invoker;
+    if (Has(code, 'S')) own.function = entry->function;
+    if (Has(code, 'W')) own.setter = entry->setter;
+  }
+  return own;
+}
+
+void RunRegistrationRows(std::span<const RegistrationRow> rows, const BindingTable& bindings) {
+  API& api = *gAPI;
+  for (const RegistrationRow& row : rows) {
+    if (row.step) {
+      row.step(api);
+      continue;
+    }
+    const Binding binding = bindings.For(row.code, row.name);
+    if (!Has(row.code, 'h')) {
+      StrongPtr<Root::APINode> node = api.Find(row.name);
+      Root::APINode& plain = *node;  // checked even when nothing is stored
+      if (binding.function) plain.Set_ScripterFunction(binding.function);
+      continue;
+    }
+    StrongPtr<Root::APINode>& held = *row.handle;
+    held = api.Find(row.name);
+    held->Set_GeneratedFlags(held->Get_GeneratedFlags() | Root::Enum_APINodeGeneratedFlags::E_registered);
+    if (binding.invoker) held->Set_ScripterCaller(binding.invoker);
+    if (binding.function) held->Set_ScripterFunction(binding.function);
+    if (binding.setter) held->Set_ScripterSetter(binding.setter);
+  }
+}
+
+}  // namespace TAV

@@ -1,0 +1,297 @@
+// The registration-row loop: on small registries with binding entries made
+// here, what each form of row stores and marks; on the runtime's own
+// description files, Root::Register as start-up runs it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "DescribedAPI.h"
+#include "bind/RegistrationRows.h"
+#include "kit/LogCapture.h"
+#include "kit/SmallAPI.h"
+#include "plugins/root/api/APINode.h"
+#include "plugins/root/registration/Registration.h"
+#include "plugins/root/registration/RootHandles.h"
+
+namespace tavtest {
+namespace {
+
+// Distinct functions that tell the slot they went into by their address.
+template <int N> int Script(lua_State*, void*) { return N; }
+template <int N> Root::Variant Native(Root::Stream&, TAV::StrongPtr<TAV::Abstract>) { return Root::Variant(); }
+
+const TAV::BindingEntry kEntries[] = {
+    {"Game.Actor", "Health", nullptr, &Script<1>, &Script<2>},
+    {"Game.Actor", "Jump", &Native<3>, &Script<4>, nullptr},
+    {"Game.Actor", "IsString", nullptr, &Script<5>, nullptr},
+    {"Game.Actor", "_New", &Native<6>, &Script<7>, nullptr},
+    {"Game.Actor", "Items", nullptr, &Script<8>, &Script<9>},
+    {"Game.Actor", "Stand", &Native<10>, &Script<11>, &Script<12>},
+    {"Game", "Wave", &Native<13>, &Script<14>, nullptr},
+};
+
+constexpr uint32_t kRegistered = static_cast<uint32_t>(Generated::E_registered);
+constexpr uint32_t kPrimary = static_cast<uint32_t>(Generated::E_primary);
+
+uint32_t Bits(Generated flags) { return static_cast<uint32_t>(flags); }
+
+class RegistrationLoop : public SmallAPI {
+ protected:
+  void SetUp() override {
+    SmallAPI::SetUp();
+    for (const char* name : {"IsString", "Items", "Stand"}) AddNode(mActor, Kind::E_property, name);
+    for (const char* name : {"_Get_Health", "_Set_Health", "_Branch_IsString", "_GetAt_Items", "_Get_Items", "_New"})
+      AddNode(mActor, Kind::E_function, name);
+    AddNode(mGame, Kind::E_function, "Wave");
+  }
+
+  // Runs the one row, held in mHandle when its code holds it.
+  void Run(const char* code, const char* name) {
+    const TAV::RegistrationRow row{code, name, code[0] == 'h' ? &mHandle : nullptr};
+    TAV::RunRegistrationRows({&row, 1}, TAV::BindingTable(kEntries));
+  }
+
+  TAV::StrongPtr<Root::APINode> mHandle;
+};
+
+// One row per case: its code and node, the generated flags the node has
+// before, and the slots it has after.
+struct Case {
+  const char* code;
+  const char* name;
+  uint32_t before;
+  TAV::NativeInvoker invoker;
+  TAV::ScriptFunction function;
+  TAV::ScriptFunction setter;
+};
+const Case kCases[] = {
+    {"hSW", "Game.Actor.Health", 0, nullptr, &Script<1>, &Script<2>},
+    // The code decides: a setter the entry gives is not stored without W.
+    {"hS", "Game.Actor.Health", kPrimary, nullptr, &Script<1>, nullptr},
+    {"hNS", "Game.Actor.Jump", 0, &Native<3>, &Script<4>, nullptr},
+    {"hS", "Game.Actor.Jump", 0, nullptr, &Script<4>, nullptr},
+    {"hNS", "Game.Actor._New", 0, &Native<6>, &Script<7>, nullptr},
+    {"hNS", "Game.Wave", 0, &Native<13>, &Script<14>, nullptr},
+    // An h row holds and marks its node and stores nothing, whatever the entry.
+    {"h", "Game.Actor.Stand", 0, nullptr, nullptr, nullptr},
+    // A member without entry: its slots stay empty.
+    {"hSW", "Game.Actor.Name", 0, nullptr, nullptr, nullptr},
+    // Already marked: the flags stay as they were.
+    {"hS", "Game.Actor.IsString", kRegistered | kPrimary, nullptr, &Script<5>, nullptr},
+    // Plain rows: the very function of the base member, a setter as function.
+    {"S", "Game.Actor._Get_Health", kPrimary, nullptr, &Script<1>, nullptr},
+    {"S", "Game.Actor._Set_Health", 0, nullptr, &Script<2>, nullptr},
+    {"S", "Game.Actor._Branch_IsString", 0, nullptr, &Script<5>, nullptr},
+    {"S", "Game.Actor._Get_Items", 0, nullptr, &Script<8>, nullptr},
+    // An array accessor has no wrapper yet: nothing is stored.
+    {"S", "Game.Actor._GetAt_Items", 0, nullptr, nullptr, nullptr},
+};
+
+TEST_F(RegistrationLoop, EachFormOfRowStoresWhatItsCodeAndEntryGive) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.code) + " " + c.name);
+    NodePtr node = Node(c.name);
+    node->m_GeneratedFlags = static_cast<Generated>(c.before);
+    node->m_ScripterCaller = nullptr;
+    node->m_ScripterFunction = nullptr;
+    node->m_ScripterSetter = nullptr;
+    mHandle.reset();
+    Run(c.code, c.name);
+    const bool held = c.code[0] == 'h';
+    EXPECT_EQ(mHandle, held ? node : NodePtr());
+    EXPECT_EQ(Bits(node->m_GeneratedFlags), held ? c.before | kRegistered : c.before);
+    EXPECT_EQ(node->m_ScripterCaller, c.invoker);
+    EXPECT_EQ(node->m_ScripterFunction, c.function);
+    EXPECT_EQ(node->m_ScripterSetter, c.setter);
+  }
+}
+
+// A slot the row does not store keeps what it had; a plain row touches only
+// its script function.
+TEST_F(RegistrationLoop, SlotsTheRowDoesNotStoreKeepTheirValue) {
+  NodePtr jump = Node("Game.Actor.Jump");
+  jump->m_ScripterSetter = &Script<99>;
+  Run("hNS", "Game.Actor.Jump");
+  EXPECT_EQ(jump->m_ScripterSetter, &Script<99>);
+  NodePtr getter = Node("Game.Actor._Get_Items");
+  getter->m_ScripterCaller = &Native<98>;
+  getter->m_ScripterSetter = &Script<97>;
+  Run("S", "Game.Actor._Get_Items");
+  EXPECT_EQ(getter->m_ScripterCaller, &Native<98>);
+  EXPECT_EQ(getter->m_ScripterSetter, &Script<97>);
+  EXPECT_EQ(getter->m_ScripterFunction, &Script<8>);
+}
+
+TEST_F(RegistrationLoop, AStepRunsAtItsPlaceAmongTheRows) {
+  static std::vector<std::string> order;
+  order.clear();
+  static TAV::StrongPtr<Root::APINode>* handle = &mHandle;
+  handle = &mHandle;
+  const TAV::RegistrationRow rows[] = {
+      {.step = [](TAV::API&) { order.push_back(*handle ? "held" : "empty"); }},
+      {"h", "Game.Actor.Stand", &mHandle},
+      {.step = [](TAV::API&) { order.push_back(*handle ? "held" : "empty"); }},
+  };
+  TAV::RunRegistrationRows(rows, TAV::BindingTable(kEntries));
+  EXPECT_EQ(order, (std::vector<std::string>{"empty", "held"}));
+}
+
+// The Root resolver is set by its statement among the rows, right before the
+// row of the static FindURI function.
+TEST(RootRegistrationRows, TheAPINodeResolverStandsBeforeFindURI) {
+  const auto rows = Root::RegistrationRows();
+  size_t at = 0;
+  while (at < rows.size() && !(rows[at].name && std::string(rows[at].name) == "Root.APINode.FindURI")) ++at;
+  ASSERT_LT(at, rows.size());
+  ASSERT_GT(at, 0u);
+  EXPECT_NE(rows[at - 1].step, nullptr);
+  EXPECT_EQ(rows[at - 1].name, nullptr);
+  size_t steps = 0;
+  for (const TAV::RegistrationRow& row : rows) steps += row.step ? 1 : 0;
+  EXPECT_EQ(steps, 1u);
+}
+
+using RegistrationLoopDeathTest = RegistrationLoop;
+
+// The rows before the missing node have run: the step after the held row
+// sees it held and marked, then the missing row stops start-up.
+TEST_F(RegistrationLoopDeathTest, AMissingNodeStopsAfterTheRowsBeforeIt) {
+  static TAV::StrongPtr<Root::APINode>* handle = &mHandle;
+  handle = &mHandle;
+  const TAV::RegistrationRow rows[] = {
+      {"hS", "Game.Actor.Health", &mHandle},
+      {.step =
+           [](TAV::API&) {
+             if (*handle && (*handle)->Has(Generated::E_registered) && (*handle)->m_ScripterFunction == &Script<1>)
+               std::fputs("earlier rows in effect\n", stderr);
+           }},
+      {"hS", "Game.Actor.Missing", &mHandle},
+  };
+  for (const char* code : {"hS", "S"}) {
+    TAV::RegistrationRow last = rows[2];
+    last.code = code;
+    last.handle = code[0] == 'h' ? &mHandle : nullptr;
+    const TAV::RegistrationRow run[] = {rows[0], rows[1], last};
+    EXPECT_EXIT(TAV::RunRegistrationRows(run, TAV::BindingTable(kEntries)), testing::ExitedWithCode(1),
+                "earlier rows in effect.*\\[Fatal\\] Unexpected null pointer of type: Root\\.APINode")
+        << code;
+  }
+}
+
+// Without the class node of API nodes (what the pre-registration leaves when
+// the description lacks it) the pointer has no type to name.
+TEST_F(RegistrationLoopDeathTest, WithoutTheNodeClassTheTypeIsUnknown) {
+  const TAV::RegistrationRow row{"h", "Game.Actor.Missing", &mHandle};
+  EXPECT_EXIT(
+      {
+        Root::APINode::sType.reset();
+        TAV::RunRegistrationRows({&row, 1}, TAV::BindingTable(kEntries));
+      },
+      testing::ExitedWithCode(1), "\\[Fatal\\] Unexpected null pointer of unknown type\\.");
+}
+
+// Root::Register on the runtime's own description files.
+class RootRegister : public testing::Test {
+ protected:
+  void SetUp() override {
+    mAPI = BuildDescribedAPI();
+    Root::Preregister();
+  }
+  void TearDown() override {
+    TAV::gAPI = nullptr;
+    delete mAPI;
+    Root::FillHandles();
+  }
+
+  TAV::API* mAPI = nullptr;
+};
+
+TEST_F(RootRegister, EveryRowFindsItsNodeAndHeldNodesAreOnlyMarked) {
+  std::map<std::string, uint32_t> before;
+  for (const Root::HandleRow& row : Root::HandleRows()) {
+    NodePtr node = mAPI->Find(row.name);
+    ASSERT_TRUE(node) << row.name;
+    before[row.name] = Bits(node->m_GeneratedFlags);
+  }
+  LogCapture log;
+  Root::Register();
+  for (const Root::LogEntry& entry : log.Entries())
+    EXPECT_LT(entry.Level, static_cast<int>(Root::Enum_LogLevel::E_Warning)) << entry.Message;
+  for (const Root::HandleRow& row : Root::HandleRows()) {
+    const NodePtr& node = *row.handle;
+    ASSERT_TRUE(node) << row.name;
+    EXPECT_EQ(node, mAPI->Find(row.name));
+    EXPECT_EQ(Bits(node->m_GeneratedFlags), before[row.name] | kRegistered) << row.name;
+    EXPECT_EQ(Root::EnumNames_APINodeType.at(static_cast<int>(node->m_NodeType)), row.kind) << row.name;
+  }
+  // The plain rows are neither held nor marked.
+  for (auto rows : {Root::RegistrationRows(), Root::PendingRegistrationRows()})
+    for (const TAV::RegistrationRow& row : rows) {
+      if (!row.name || row.code[0] == 'h') continue;
+      NodePtr node = mAPI->Find(row.name);
+      ASSERT_TRUE(node) << row.name;
+      EXPECT_FALSE(node->Has(Generated::E_registered)) << row.name;
+    }
+}
+
+// The bindings that were there before the table became data stay as they were.
+TEST_F(RootRegister, TheBoundMembersKeepTheirSlots) {
+  Root::Register();
+  EXPECT_NE(Root::g_function_Root_PluginInit->m_ScripterCaller, nullptr);
+  EXPECT_EQ(Root::g_function_Root_PluginInit->m_ScripterFunction, nullptr);
+  EXPECT_NE(Root::g_function_Root_Timer_Tick->m_ScripterCaller, nullptr);
+  EXPECT_NE(Root::g_function_Root_Timer_Tick->m_ScripterFunction, nullptr);
+  EXPECT_NE(Root::g_function_Root_Log_Start->m_ScripterCaller, nullptr);
+  EXPECT_NE(Root::g_function_Root_Structure_IsType->m_ScripterFunction, nullptr);
+  EXPECT_NE(Root::g_function_Root_TestColor->m_ScripterCaller, nullptr);
+  EXPECT_NE(Root::g_property_Root_SystemInfo_AppName->m_ScripterFunction, nullptr);
+  EXPECT_EQ(Root::g_property_Root_SystemInfo_AppName->m_ScripterSetter, nullptr);
+  // Every entry names a member that a row binds.
+  std::map<std::string, bool> named;
+  for (auto rows : {Root::RegistrationRows(), Root::PendingRegistrationRows()})
+    for (const TAV::RegistrationRow& row : rows)
+      if (row.name) named[row.name] = true;
+  for (const TAV::BindingEntry& entry : Root::BindingEntries())
+    EXPECT_TRUE(named.count(std::string(entry.scope) + "." + entry.member)) << entry.scope << "." << entry.member;
+}
+
+using RootRegisterDeathTest = RootRegister;
+
+TEST_F(RootRegisterDeathTest, AMissingMemberStopsStartUp) {
+  NodePtr add = mAPI->Find("Root.Vector2.Add");
+  ASSERT_TRUE(add);
+  add->m_Parent.lock()->Func__Remove_Children(add);
+  add.reset();
+  ASSERT_FALSE(mAPI->Find("Root.Vector2.Add"));
+  EXPECT_EXIT(Root::Register(), testing::ExitedWithCode(1),
+              "\\[Fatal\\] Unexpected null pointer of type: Root\\.APINode");
+}
+
+// Information only: the rows whose code names a slot that no binding entry
+// fills yet (they come with the bindings of their classes).
+TEST(RootRegistrationCoverage, PrintsTheSlotsNoEntryFills) {
+  const TAV::BindingTable bindings(Root::BindingEntries());
+  std::string report;
+  size_t open = 0;
+  for (auto rows : {Root::RegistrationRows(), Root::PendingRegistrationRows()})
+    for (const TAV::RegistrationRow& row : rows) {
+      if (!row.name) continue;
+      const TAV::Binding binding = bindings.For(row.code, row.name);
+      const std::string code = row.code;
+      std::string missing;
+      if (code.find('N') != std::string::npos && !binding.invoker) missing += 'N';
+      if (code.find('S') != std::string::npos && !binding.function) missing += 'S';
+      if (code.find('W') != std::string::npos && !binding.setter) missing += 'W';
+      if (missing.empty()) continue;
+      ++open;
+      report += "  " + std::string(row.name) + " " + missing + "\n";
+    }
+  std::cout << open << " rows with slots no entry fills yet:\n" << report;
+}
+
+}  // namespace
+}  // namespace tavtest
