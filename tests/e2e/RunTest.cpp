@@ -104,4 +104,13 @@ TEST(Run, StartUpFailuresEndWithExitCodeOne) {
   EXPECT_EQ(RunTav("unreadable").status, 1);
 }
 
+// A node that a registration row names, missing from the description, stops
+// start-up at its row: the fatal line goes to the log in memory (the log file
+// opens only when the project starts), and the project never starts.
+TEST(Run, AMissingRegisteredNodeStopsStartUp) {
+  TavRun run = RunTav("missing-member");
+  EXPECT_EQ(run.status, 1) << run.output << run.logs;
+  EXPECT_EQ(run.logs.find("Hello from App.Start."), std::string::npos) << run.logs;
+}
+
 }  // namespace

@@ -48,8 +48,8 @@ std::span<const HandleRow> HandleRows();
 
 // Points every handle at the node the current registry holds under its
 // dotted name; a name the registry lacks, or no registry at all, leaves the
-// handle empty. Every registry built as start-up builds one fills them anew,
-// so no handle keeps a node of an earlier registry.
+// handle empty. For registries built by hand (tests), which Root::Register
+// does not run on: no handle keeps a node of an earlier registry.
 void FillHandles();
 
 // The dotted name of a handle's node ("" for anything that is no handle).
