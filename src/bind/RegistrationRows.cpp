@@ -14,8 +14,6 @@ namespace {
 
 bool Has(std::string_view code, char letter) { return code.find(letter) != std::string_view::npos; }
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
 // The generated accessors of an array property P, each with a wrapper of its
 // own (none is bound yet).
 constexpr std::string_view kArrayAccessors[] = {"_GetAt_",    "_GetBackAt_", "_Size_",     "_Add_",
@@ -39,11 +37,11 @@ Binding BindingTable::For(std::string_view code, std::string_view name) const {
   const std::string_view member = dot == std::string_view::npos ? name : name.substr(dot + 1);
   Binding own;
   for (std::string_view accessor : kArrayAccessors)
-    if (StartsWith(member, accessor)) return own;
+    if (member.starts_with(accessor)) return own;
   // A getter row (or the branching getter of a boolean) calls the very
   // function of its property; a setter row's only slot takes its setter.
   for (std::string_view prefix : {std::string_view("_Get_"), std::string_view("_Branch_"), std::string_view("_Set_")}) {
-    if (!StartsWith(member, prefix)) continue;
+    if (!member.starts_with(prefix)) continue;
     const BindingEntry* base = Find(scope, member.substr(prefix.size()));
     if (base && Has(code, 'S')) own.function = prefix == "_Set_" ? base->setter : base->function;
     return own;

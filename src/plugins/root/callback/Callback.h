@@ -31,13 +31,10 @@ class CCallback : public TAV::ApiObject<CCallback> {
   virtual bool CallBool() { return false; }
 };
 
-class Callback {
+class Callback : public TAV::RecordType<Callback> {
  public:
   // Which operation of a native callback object a callback calls.
   enum class NativeCall : int32_t { None, CallVoid, CallBool };
-
-  static inline TAV::WeakPtr<APINode> sType;
-  const TAV::WeakPtr<APINode>& GetType() const { return sType; }
 
   Callback() = default;
   // A call of `function` on `thisObject` with a copy of `parameters`. A null
