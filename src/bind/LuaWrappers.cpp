@@ -1,19 +1,50 @@
 #include "bind/LuaWrappers.h"
 
-#include "base/Log.h"
 #include "engine/lua/LuaAPI.h"
 #include "plugins/root/api/APINode.h"
 
 namespace TAV {
 
-void LuaReportArgumentCount(lua_State* state, int expected, int given) {
-  // Only the Lua values of API functions carry their node as a light
-  // userdata; any other caller is named with an empty name.
-  String name;
-  if (lua_type(state, lua_upvalueindex(1)) == LUA_TLIGHTUSERDATA) {
-    name = static_cast<Root::APINode*>(lua_touserdata(state, lua_upvalueindex(1)))->Func_GetURI();
-  }
-  Log(0, Level::Error, LuaArgumentCountMessage(name, expected, given));
+namespace {
+
+// The identifier path of the node being called ("Root::Box::ContainsVector"),
+// made only when a message needs it.
+String CalledPath() { return gLuaCalledNode ? gLuaCalledNode->Func_GetIdentifierPath(true) : String(); }
+
+// The path of the called node with its last name replaced.
+String CalledPathWithName(const String& name) {
+  String path = CalledPath();
+  const size_t end = path.rfind("::");
+  return (end == String::npos ? String() : path.substr(0, end + 2)) + name;
+}
+
+}  // namespace
+
+void LuaRaiseArgumentCount(lua_State* state, int expected, int given) {
+  LuaRaiseError(state, LuaArgumentCountMessage(CalledPath(), expected, given));
+}
+
+void LuaRaiseArgumentRange(lua_State* state, int low, int high, int given) {
+  LuaRaiseError(state, LuaArgumentRangeMessage(CalledPath(), low, high, given));
+}
+
+void LuaRaiseSetterCount(lua_State* state, int given) {
+  // Called through its "_Set_" node, a setter still names its property.
+  String name = gLuaCalledNode ? gLuaCalledNode->m_Name : String();
+  if (name.starts_with("_Set_")) name.erase(0, 5);
+  LuaRaiseError(state, "Setter function '" + CalledPathWithName(name) + "' expected 1 argument, but " +
+                           std::to_string(given) + " was provided.");
+}
+
+void LuaRaiseCallbackCount(lua_State* state, int expected, int given) {
+  const String name = gLuaCalledNode ? gLuaCalledNode->m_Name : String();
+  LuaRaiseError(state, LuaArgumentCountMessage(CalledPathWithName("_Callback_" + name), expected, given));
+}
+
+void LuaKeepInstanceAlive(lua_State* state) {
+  if (lua_type(state, 1) != LUA_TUSERDATA) return;
+  lua_pushvalue(state, 1);
+  lua_setuservalue(state, -2);
 }
 
 }  // namespace TAV

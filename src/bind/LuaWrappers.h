@@ -1,98 +1,218 @@
 #pragma once
-// The Lua wrapper family: `LuaWrapper<&F>` is the script-side entry of an API
-// function (the node's m_ScripterFunction), written once for every native
-// body. It tests the argument count, reads each argument by its C++ type,
-// calls the body (on the instance for a member function) and pushes the
-// result. Registration tables store it beside the native invoker.
+// The Lua wrappers of native members, written once and instantiated per
+// member by the binding sources of every plug-in (never in widely included
+// headers). A wrapper is the script-side entry of an API node: it counts the
+// arguments, reads them by their C++ types, calls the native body (on the
+// instance for a member) and pushes the result.
 //
-// The wrapper runs inside the call of the function's Lua value, whose
-// upvalue 1 is the function's API node: the count message names it.
+// The forms:
+//   LuaWrapper<&F, defaults...>   a method, a static or plug-in function
+//   LuaFactory<&F, defaults...>   a constructor: a raw structure pointer
+//                                 result is a new value the script owns
+//   LuaGetter<G>                  a property read: a data member, a static
+//                                 variable or a Get_X function
+//   LuaSetter<S>                  a property write: a data member, a static
+//                                 variable or a Set_X function
+//   LuaClone<K>                   _Clone of an object class
+//   LuaCallbackMaker<&F>          _Callback_M: a callback of method M
+//
+// Counting: a C++ member function is a member node, whose instance is stack
+// slot 1 (n = height - 1); anything else counts the whole height. A wrapper
+// without arguments tests nothing and ignores extra arguments; with trailing
+// defaults (constants compiled into the instance) it accepts a range. The
+// given argument k of n is read at index k - n - 1. Count errors and
+// conversion errors are Lua errors naming the called node's identifier path
+// ("Root::Box::ContainsVector"); Lua's C++ build unwinds the wrapper, so
+// what it has read is released.
 #include <lua.hpp>
 
+#include <cstdint>
 #include <tuple>
 #include <type_traits>
 #include <utility>
 
 #include "base/Abstract.h"
+#include "base/Array.h"
 #include "base/Pointers.h"
 #include "base/Types.h"
+#include "bind/EntryShape.h"
 #include "engine/lua/LuaArrays.h"
 #include "engine/lua/LuaValues.h"
 #include "engine/lua/NativeCallGuard.h"
 
 namespace TAV {
 
-// Logs the fixed-count message at Error with the dotted name of the node the
-// running call is for (upvalue 1 of the called Lua value).
-void LuaReportArgumentCount(lua_State* state, int expected, int given);
+// The count errors, raised with the called node's identifier path.
+[[noreturn]] void LuaRaiseArgumentCount(lua_State* state, int expected, int given);
+[[noreturn]] void LuaRaiseArgumentRange(lua_State* state, int low, int high, int given);
+[[noreturn]] void LuaRaiseSetterCount(lua_State* state, int given);
+// A callback maker is named "_Callback_" + the method it is stored on.
+[[noreturn]] void LuaRaiseCallbackCount(lua_State* state, int expected, int given);
+// Keeps the value in slot 1 (the instance a borrowed field was read from)
+// alive for as long as the value on top of the stack lives.
+void LuaKeepInstanceAlive(lua_State* state);
+
+// A text constant as a template argument: the default of a String argument.
+template <size_t N> struct Literal {
+  constexpr Literal(const char (&text)[N]) {
+    for (size_t i = 0; i < N; ++i) value[i] = text[i];
+  }
+  char value[N];
+};
 
 namespace wrapper {
 
 template <class T> using Bare = std::remove_cvref_t<T>;
 
-// Kinds that cross through their LuaValueTraits: numbers, texts and
-// variants (a variant is read from any Lua value, and pushed as its value).
-template <class T>
-constexpr bool kByTraits = std::is_arithmetic_v<T> || std::is_same_v<T, String> || std::is_same_v<T, Root::Variant>;
-
 template <class T> struct IsArray : std::false_type {};
 template <class T> struct IsArray<Array<T>> : std::true_type {
   using Element = T;
 };
-
 template <class T> struct IsStrongPtr : std::false_type {};
 template <class T> struct IsStrongPtr<StrongPtr<T>> : std::true_type {
   using Element = T;
 };
+template <class T> struct IsWeakPtr : std::false_type {};
+template <class T> struct IsWeakPtr<WeakPtr<T>> : std::true_type {
+  using Element = T;
+};
 
-// Reads argument T at the stack index.
-template <class T> Bare<T> Pull(lua_State* state, int index) {
-  using B = Bare<T>;
-  if constexpr (std::is_enum_v<B>) {
-    return static_cast<B>(LuaPullInteger(state, index));
-  } else if constexpr (kByTraits<B>) {
-    return LuaValueTraits<B>::Pull(state, index);
-  } else if constexpr (IsArray<B>::value) {
-    B values;
-    LuaPullArray(state, index, values);
-    return values;
-  } else if constexpr (IsStrongPtr<B>::value) {
-    using E = typename IsStrongPtr<B>::Element;
-    // The full pointer pull: scripts also pass objects in variants, and
-    // class or enumeration tables where an API node is expected.
-    return StaticCast<E>(LuaPullPointerOf(state, index, E::sType.lock()));
+// Kinds that cross through their LuaValueTraits.
+template <class T>
+constexpr bool kScalar = std::is_arithmetic_v<T> || std::is_same_v<T, String> || std::is_same_v<T, Root::Variant>;
+// A value structure: a class type that is neither a pointer, an array nor a
+// scalar kind.
+template <class T>
+constexpr bool kStructure =
+    std::is_class_v<T> && !kScalar<T> && !IsArray<T>::value && !IsStrongPtr<T>::value && !IsWeakPtr<T>::value;
+
+template <class T> constexpr bool kStructureArray = false;
+template <class E> constexpr bool kStructureArray<Array<E>> = kStructure<E>;
+
+template <class T> LuaNodePtr TypeOf() { return T::sType.lock(); }
+
+// The stored form of a parameter while the call is prepared: a structure
+// passed by non-const reference is the script's own value (its address), so
+// the body's change shows in the script; everything else is a value.
+template <class A>
+using Stored = std::conditional_t<std::is_lvalue_reference_v<A> && !std::is_const_v<std::remove_reference_t<A>> &&
+                                      kStructure<Bare<A>>,
+                                  Bare<A>*, Bare<A>>;
+
+template <class E> Array<E> PullArray(lua_State* state, int index);
+
+// Reads a value of kind T at the stack index.
+template <class T> T Pull(lua_State* state, int index) {
+  if constexpr (std::is_enum_v<T>) {
+    return static_cast<T>(static_cast<uint32_t>(LuaPullInteger(state, index)));
+  } else if constexpr (kScalar<T>) {
+    return LuaValueTraits<T>::Pull(state, index);
+  } else if constexpr (IsArray<T>::value) {
+    return PullArray<typename IsArray<T>::Element>(state, index);
+  } else if constexpr (IsStrongPtr<T>::value || IsWeakPtr<T>::value) {
+    using E = typename std::conditional_t<IsStrongPtr<T>::value, IsStrongPtr<T>, IsWeakPtr<T>>::Element;
+    // The full pointer pull: objects also come in variants, and type nodes
+    // as class or enumeration tables.
+    return T(StaticCast<E>(LuaPullPointerOf(state, index, TypeOf<E>())));
   } else {
-    // A structure value, copied out of its userdata.
-    return *static_cast<B*>(LuaPullCPtr(state, index, B::sType.lock(), true));
+    static_assert(kStructure<T>, "no Lua conversion for this kind");
+    return *static_cast<T*>(LuaPullCPtr(state, index, TypeOf<T>(), true));
   }
 }
 
-// Pushes result R; gives the number of values pushed.
-template <class R> int Push(lua_State* state, R&& result) {
-  using B = Bare<R>;
-  if constexpr (std::is_enum_v<B>) {
-    lua_pushinteger(state, static_cast<lua_Integer>(result));
-  } else if constexpr (kByTraits<B>) {
-    LuaValueTraits<B>::Push(state, result, {});
-  } else if constexpr (IsStrongPtr<B>::value) {
-    using E = typename IsStrongPtr<B>::Element;
-    LuaPushObject(state, StrongPtr<Abstract>(result), E::sType.lock());
+template <class A> Stored<A> PullStored(lua_State* state, int index) {
+  if constexpr (std::is_pointer_v<Stored<A>>) {
+    return static_cast<Stored<A>>(LuaPullCPtr(state, index, TypeOf<Bare<A>>(), true));
   } else {
-    LuaPushNewCPtr(state, new B(std::forward<R>(result)), B::sType.lock());
+    return Pull<Bare<A>>(state, index);
   }
-  return 1;
+}
+
+template <class E> Array<E> PullArray(lua_State* state, int index) {
+  index = lua_absindex(state, index);
+  LuaNodePtr structureType;
+  if constexpr (kStructure<E>) structureType = TypeOf<E>();
+  LuaPushArrayTable(state, index, structureType);
+  Array<E> values;
+  lua_pushnil(state);
+  while (lua_next(state, -2) != 0) {
+    values.push_back(Pull<E>(state, -1));
+    lua_pop(state, 1);
+  }
+  lua_pop(state, 1);
+  return values;
+}
+
+// Pushes a value computed by the body: structures as new copies the script
+// owns.
+template <class T> void PushValue(lua_State* state, const T& value) {
+  if constexpr (std::is_enum_v<T>) {
+    // Enumerations and flag sets as their 32-bit value, zero-extended.
+    lua_pushinteger(state, static_cast<lua_Integer>(static_cast<uint32_t>(value)));
+  } else if constexpr (kScalar<T>) {
+    LuaValueTraits<T>::Push(state, value, {});
+  } else if constexpr (IsStrongPtr<T>::value) {
+    LuaPushObject(state, StrongPtr<Abstract>(value), TypeOf<typename IsStrongPtr<T>::Element>());
+  } else if constexpr (IsWeakPtr<T>::value) {
+    LuaPushObject(state, StrongPtr<Abstract>(value.lock()), TypeOf<typename IsWeakPtr<T>::Element>());
+  } else if constexpr (IsArray<T>::value) {
+    using E = typename IsArray<T>::Element;
+    LuaNewArray(state);
+    for (int i = 0; i < value.size(); ++i) {
+      PushValue<E>(state, value[i]);
+      lua_rawseti(state, -2, i + 1);
+    }
+  } else {
+    static_assert(kStructure<T>, "no Lua conversion for this kind");
+    LuaPushNewCPtr(state, new T(value), TypeOf<T>());
+  }
+}
+
+// The object that keeps an instance's storage alive: the object itself for
+// object classes; none for structures (whose userdata is kept instead).
+template <class C> StrongPtr<Abstract> OwnerOf(void* instance) {
+  if constexpr (std::is_base_of_v<Abstract, C>) {
+    return instance ? static_cast<Abstract*>(instance)->GetThisStrong() : StrongPtr<Abstract>();
+  } else {
+    return {};
+  }
+}
+
+// Pushes a value held in storage (a field, a static variable, a reference
+// result): structures and the structure elements of arrays are borrowed from
+// it, the rest is copied.
+template <class T> void PushHeld(lua_State* state, T& value, const StrongPtr<Abstract>& owner, bool keepInstance) {
+  if constexpr (kStructure<Bare<T>>) {
+    LuaPushCPtr(state, const_cast<Bare<T>*>(&value), TypeOf<Bare<T>>(), owner);
+    if (keepInstance) LuaKeepInstanceAlive(state);
+  } else if constexpr (kStructureArray<Bare<T>>) {
+    using E = typename IsArray<Bare<T>>::Element;
+    LuaNewArray(state);
+    const LuaNodePtr type = TypeOf<E>();
+    for (int i = 0; i < value.size(); ++i) {
+      LuaPushCPtrElement(state, type, owner, &LuaArrayElement<E>, const_cast<Array<E>*>(&value), i);
+      if (keepInstance) LuaKeepInstanceAlive(state);
+      lua_rawseti(state, -2, i + 1);
+    }
+  } else {
+    PushValue<Bare<T>>(state, value);
+  }
 }
 
 template <class F> struct Signature;
 template <class R, class... A> struct Signature<R (*)(A...)> {
   using Class = void;
   using Result = R;
+  using Arguments = std::tuple<A...>;
   static constexpr int kArguments = sizeof...(A);
+  static constexpr bool kMember = false;
 };
 template <class R, class C, class... A> struct Signature<R (C::*)(A...)> {
   using Class = C;
   using Result = R;
+  using Arguments = std::tuple<A...>;
   static constexpr int kArguments = sizeof...(A);
+  static constexpr bool kMember = true;
 };
 template <class R, class C, class... A> struct Signature<R (C::*)(A...) const> : Signature<R (C::*)(A...)> {};
 
@@ -106,51 +226,210 @@ template <class C> C* InstanceOf(void* instance) {
   }
 }
 
-template <auto F, class R, class... A, size_t... I>
-int Call(lua_State* state, void* instance, int first, std::index_sequence<I...>) {
-  // Arguments are read in order before the call; a read that fails raises.
-  std::tuple<Bare<A>...> arguments{Pull<A>(state, first + static_cast<int>(I))...};
-  if (gSuppressNativeCalls && sizeof...(A) > 0) return 0;
+// The compiled default of a parameter of type A.
+template <class A, auto D> Bare<A> DefaultOf() {
+  if constexpr (std::is_same_v<Bare<A>, String> && !std::is_arithmetic_v<decltype(D)>) {
+    return String(D.value);
+  } else {
+    return static_cast<Bare<A>>(D);
+  }
+}
+
+template <class A, size_t I, size_t Required, auto... D> Stored<A> Argument(lua_State* state, int given) {
+  if constexpr (I < Required) {
+    return PullStored<A>(state, static_cast<int>(I) - given);
+  } else {
+    if (static_cast<int>(I) < given) return PullStored<A>(state, static_cast<int>(I) - given);
+    constexpr auto defaults = std::make_tuple(D...);
+    return DefaultOf<A, std::get<I - Required>(defaults)>();
+  }
+}
+
+template <class A> decltype(auto) Pass(Stored<A>& stored) {
+  if constexpr (std::is_pointer_v<Stored<A>>) {
+    return *stored;
+  } else {
+    return std::move(stored);
+  }
+}
+
+// Pushes a body's result: a raw pointer (only factories return one) is a new
+// heap structure the script then owns; a structure returned by reference is
+// borrowed from the instance it belongs to.
+template <class R, class C> void PushResult(lua_State* state, R&& result, void* instance) {
+  using B = Bare<R>;
+  if constexpr (std::is_pointer_v<B>) {
+    LuaPushNewCPtr(state, result, TypeOf<std::remove_pointer_t<B>>());
+  } else if constexpr (std::is_lvalue_reference_v<R> && !std::is_void_v<C>) {
+    PushHeld(state, result, OwnerOf<C>(instance), !std::is_base_of_v<Abstract, C>);
+  } else if constexpr (std::is_lvalue_reference_v<R>) {
+    PushHeld(state, result, {}, false);
+  } else {
+    PushValue<B>(state, result);
+  }
+}
+
+template <auto F, bool Factory, auto... D, size_t... I>
+int Call(lua_State* state, void* instance, int given, std::index_sequence<I...>) {
+  using S = Signature<decltype(F)>;
+  using Arguments = typename S::Arguments;
+  using R = typename S::Result;
+  static_assert(!std::is_pointer_v<Bare<R>> || Factory, "only a factory returns a raw pointer");
+  [[maybe_unused]] constexpr size_t kRequired = sizeof...(I) - sizeof...(D);
+  [[maybe_unused]] const int count = given;
+  // Read in order before the call; a read that fails raises.
+  std::tuple<Stored<std::tuple_element_t<I, Arguments>>...> arguments{
+      Argument<std::tuple_element_t<I, Arguments>, I, kRequired, D...>(state, count)...};
+  if (sizeof...(I) > 0 && gSuppressNativeCalls) return 0;
   auto invoke = [&]() -> decltype(auto) {
-    if constexpr (std::is_member_function_pointer_v<decltype(F)>) {
-      using C = typename Signature<decltype(F)>::Class;
+    if constexpr (S::kMember) {
       if (!instance) LuaRaiseError(state, "Function expected instance.");
-      return (InstanceOf<C>(instance)->*F)(std::get<I>(std::move(arguments))...);
+      return (InstanceOf<typename S::Class>(instance)->*F)(
+          Pass<std::tuple_element_t<I, Arguments>>(std::get<I>(arguments))...);
     } else {
-      return F(std::get<I>(std::move(arguments))...);
+      return F(Pass<std::tuple_element_t<I, Arguments>>(std::get<I>(arguments))...);
     }
   };
   if constexpr (std::is_void_v<R>) {
     invoke();
     return 0;
   } else {
-    return Push<R>(state, invoke());
+    PushResult<R, typename S::Class>(state, invoke(), instance);
+    return 1;
   }
 }
 
-template <auto F, class R, class... A> int Dispatch(lua_State* state, void* instance, R (*)(A...)) {
-  return Call<F, R, A...>(state, instance, 1, std::index_sequence_for<A...>{});
+template <auto F, bool Factory, auto... D> int Wrap(lua_State* state, void* instance) {
+  using S = Signature<decltype(F)>;
+  constexpr int kHigh = S::kArguments;
+  constexpr int kLow = kHigh - static_cast<int>(sizeof...(D));
+  static_assert(kLow >= 0, "more defaults than arguments");
+  int given = 0;
+  if constexpr (kHigh > 0) {
+    given = lua_gettop(state) - (S::kMember ? 1 : 0);
+    if constexpr (kLow == kHigh) {
+      if (given != kHigh) LuaRaiseArgumentCount(state, kHigh, given);
+    } else {
+      if (static_cast<unsigned>(given - kLow) > static_cast<unsigned>(kHigh - kLow))
+        LuaRaiseArgumentRange(state, kLow, kHigh, given);
+    }
+  }
+  return Call<F, Factory, D...>(state, instance, given, std::make_index_sequence<kHigh>{});
 }
-template <auto F, class R, class C, class... A> int Dispatch(lua_State* state, void* instance, R (C::*)(A...)) {
-  return Call<F, R, A...>(state, instance, 2, std::index_sequence_for<A...>{});
+
+// What a property accessor G or S is: a data member, a static variable or
+// a function, and the value kind it reads or writes.
+template <auto P> struct Accessor;
+template <class C, class T, T C::*P> struct Accessor<P> {
+  using Class = C;
+  using Value = T;
+  static constexpr bool kMember = true;
+  static T& Held(void* instance) { return InstanceOf<C>(instance)->*P; }
+};
+template <class T, T* P> struct Accessor<P> {
+  using Class = void;
+  using Value = T;
+  static constexpr bool kMember = false;
+  static T& Held(void*) { return *P; }
+};
+
+template <auto G> int Get(lua_State* state, void* instance) {
+  if constexpr (std::is_member_object_pointer_v<decltype(G)> ||
+                (std::is_pointer_v<decltype(G)> && !std::is_function_v<std::remove_pointer_t<decltype(G)>>)) {
+    using A = Accessor<G>;
+    using C = typename A::Class;
+    if constexpr (A::kMember) {
+      PushHeld(state, A::Held(instance), OwnerOf<C>(instance), !std::is_base_of_v<Abstract, C>);
+    } else {
+      PushHeld(state, A::Held(instance), {}, false);
+    }
+  } else {
+    using S = Signature<decltype(G)>;
+    static_assert(S::kArguments == 0, "a getter takes no argument");
+    using R = typename S::Result;
+    if constexpr (S::kMember) {
+      using C = typename S::Class;
+      if constexpr (std::is_lvalue_reference_v<R>) {
+        PushHeld(state, (InstanceOf<C>(instance)->*G)(), OwnerOf<C>(instance), !std::is_base_of_v<Abstract, C>);
+      } else {
+        PushValue<Bare<R>>(state, (InstanceOf<C>(instance)->*G)());
+      }
+    } else if constexpr (std::is_lvalue_reference_v<R>) {
+      PushHeld(state, G(), {}, false);
+    } else {
+      PushValue<Bare<R>>(state, G());
+    }
+  }
+  return 1;
 }
-template <auto F, class R, class C, class... A> int Dispatch(lua_State* state, void* instance, R (C::*)(A...) const) {
-  return Call<F, R, A...>(state, instance, 2, std::index_sequence_for<A...>{});
+
+// The value kind a setter stores: a data member's own kind, or the one
+// parameter of a Set_X function.
+template <auto S> struct SetterValue {
+  using Type = typename Accessor<S>::Value;
+  static constexpr bool kMember = Accessor<S>::kMember;
+};
+template <auto S>
+  requires std::is_member_function_pointer_v<decltype(S)> || std::is_function_v<std::remove_pointer_t<decltype(S)>>
+struct SetterValue<S> {
+  using Type = Bare<std::tuple_element_t<0, typename Signature<decltype(S)>::Arguments>>;
+  static constexpr bool kMember = Signature<decltype(S)>::kMember;
+};
+
+// What a setter pulls: a weak field takes a strong pointer, which it then
+// observes.
+template <class V> struct SetterPull {
+  using Type = V;
+};
+template <class E> struct SetterPull<WeakPtr<E>> {
+  using Type = StrongPtr<E>;
+};
+
+template <auto S> int Set(lua_State* state, void* instance) {
+  using V = typename SetterValue<S>::Type;
+  constexpr bool kMember = SetterValue<S>::kMember;
+  const int given = lua_gettop(state) - (kMember ? 1 : 0);
+  if (given != 1) LuaRaiseSetterCount(state, given);
+  // A weak field observes the object the script gives.
+  using Pulled = typename SetterPull<V>::Type;
+  Pulled value = Pull<Pulled>(state, -1);
+  if (gSuppressNativeCalls) return 0;
+  if constexpr (std::is_member_function_pointer_v<decltype(S)>) {
+    if (!instance) LuaRaiseError(state, "Function expected instance.");
+    (InstanceOf<typename Signature<decltype(S)>::Class>(instance)->*S)(std::move(value));
+  } else if constexpr (std::is_function_v<std::remove_pointer_t<decltype(S)>>) {
+    S(std::move(value));
+  } else {
+    if constexpr (kMember) {
+      if (!instance) LuaRaiseError(state, "Function expected instance.");
+    }
+    Accessor<S>::Held(instance) = std::move(value);
+  }
+  return 0;
 }
 
 }  // namespace wrapper
 
-// The wrapper of F: a free or static function takes its arguments from stack
-// index 1, a member function from index 2 (index 1 holds the instance).
-template <auto F> int LuaWrapper(lua_State* state, void* instance) {
-  constexpr int expected = wrapper::Signature<decltype(F)>::kArguments;
-  constexpr int offset = std::is_member_function_pointer_v<decltype(F)> ? 1 : 0;
-  int given = lua_gettop(state) - offset;
-  if (given != expected) {
-    LuaReportArgumentCount(state, expected, given);
-    return 0;
-  }
-  return wrapper::Dispatch<F>(state, instance, F);
+// The wrapper of function F with the compiled defaults of its trailing
+// arguments.
+template <auto F, auto... Defaults> int LuaWrapper(lua_State* state, void* instance) {
+  return wrapper::Wrap<F, false, Defaults...>(state, instance);
+}
+
+// The wrapper of factory F: its object result as a strong pointer, its raw
+// structure pointer as a value the script owns.
+template <auto F, auto... Defaults> int LuaFactory(lua_State* state, void* instance) {
+  return wrapper::Wrap<F, true, Defaults...>(state, instance);
+}
+
+template <auto G> int LuaGetter(lua_State* state, void* instance) { return wrapper::Get<G>(state, instance); }
+template <auto S> int LuaSetter(lua_State* state, void* instance) { return wrapper::Set<S>(state, instance); }
+
+// _Clone of object class K: a copy, under the copy's own type.
+template <class K> int LuaClone(lua_State* state, void* instance) {
+  if (!instance) LuaRaiseError(state, "Function expected instance.");
+  LuaPushObject(state, static_cast<Abstract*>(instance)->AbstractClone(), wrapper::TypeOf<K>());
+  return 1;
 }
 
 }  // namespace TAV

@@ -14,12 +14,6 @@ namespace {
 
 bool Has(std::string_view code, char letter) { return code.find(letter) != std::string_view::npos; }
 
-// The generated accessors of an array property P, each with a wrapper of its
-// own (none is bound yet).
-constexpr std::string_view kArrayAccessors[] = {"_GetAt_",    "_GetBackAt_", "_Size_",     "_Add_",
-                                                "_InsertAt_", "_Insert_",    "_RemoveAt_", "_Remove_",
-                                                "_SetAt_",    "_SetBackAt_", "_Clear_"};
-
 }  // namespace
 
 BindingTable::BindingTable(std::span<const BindingEntry> entries) {
@@ -36,8 +30,10 @@ Binding BindingTable::For(std::string_view code, std::string_view name) const {
   const std::string_view scope = dot == std::string_view::npos ? std::string_view() : name.substr(0, dot);
   const std::string_view member = dot == std::string_view::npos ? name : name.substr(dot + 1);
   Binding own;
-  for (std::string_view accessor : kArrayAccessors)
-    if (member.starts_with(accessor)) return own;
+  if (Has(code, 'C')) {
+    if (const BindingEntry* maker = Find(scope, "_Callback_" + std::string(member))) own.function = maker->function;
+    return own;
+  }
   // A getter row (or the branching getter of a boolean) calls the very
   // function of its property; a setter row's only slot takes its setter.
   for (std::string_view prefix : {std::string_view("_Get_"), std::string_view("_Branch_"), std::string_view("_Set_")}) {
@@ -62,6 +58,11 @@ void RunRegistrationRows(std::span<const RegistrationRow> rows, const BindingTab
       continue;
     }
     const Binding binding = bindings.For(row.code, row.name);
+    if (Has(row.code, 'C')) {
+      // The method's node was held by its own row.
+      if (binding.function) (*row.handle)->Set_ScripterFunction(binding.function);
+      continue;
+    }
     if (!Has(row.code, 'h')) {
       StrongPtr<Root::APINode> node = api.Find(row.name);
       Root::APINode& plain = *node;  // checked even when nothing is stored

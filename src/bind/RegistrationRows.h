@@ -9,6 +9,9 @@
 //   N  the native invoker is stored (Set_ScripterCaller)
 //   S  the script function is stored (Set_ScripterFunction)
 //   W  the script setter is stored (Set_ScripterSetter)
+//   C  a callback method, bound again: the node of the row's handle (held
+//      by an earlier row) takes the script function of its member's
+//      "_Callback_" entry, in place of the method wrapper
 // A row without h (the generated accessors, code S) is plain: its node is
 // found into a temporary and only its script function is stored.
 //
@@ -22,6 +25,7 @@
 
 #include "base/Abstract.h"
 #include "base/Pointers.h"
+#include "bind/MemberTable.h"
 
 struct lua_State;
 
@@ -49,23 +53,58 @@ struct RegistrationRow {
   void (*step)(API& api) = nullptr;
 };
 
+struct EntryShape;
+
 // What native code binds to one member: the BIND rows of a class's member
-// table (bind/MemberTable.h) expanded with TAV_BINDING_ENTRIES. Null where
-// the member has none.
+// table (bind/MemberTable.h) expanded with TAV_BINDING_ENTRIES, each made by
+// its family (bind/LuaFamilies.h). Null where the member has none. The
+// shapes are what the arity cross-check compares with the member's node.
 struct BindingEntry {
   const char* scope;   // the dotted name of the class or namespace
   const char* member;  // the member's name in it
   NativeInvoker invoker;
   ScriptFunction function;
   ScriptFunction setter;
+  const EntryShape* functionShape = nullptr;
+  const EntryShape* setterShape = nullptr;
 };
 
-// Expands a member table into BindingEntry initialisers of the scope (a
-// dotted name); rows of other kinds give nothing.
-#define TAV_BINDING_ENTRIES(scope, LIST) LIST(TAV_MEMBER_BINDING, scope)
-#define TAV_MEMBER_BINDING(scope, kind, ...) TAV_MEMBER_BINDING_##kind(scope, __VA_ARGS__)
-#define TAV_MEMBER_BINDING_ARRAY(...)
-#define TAV_MEMBER_BINDING_BIND(scope, Name, invoker, function, setter) {scope, #Name, invoker, function, setter},
+// Expands a member table into BindingEntry initialisers of the class or
+// namespace Scope (C++) with the dotted name `scope`: each BIND row gives the
+// entry of its family (a family with a comma in it is written in
+// parentheses in its row). TAV_ARRAY_BINDING_ENTRIES gives, for each ARRAY
+// row, the function entries of its accessors (the three reading ones of a
+// computed array); a class's arrays are bound once their nodes have rows.
+#define TAV_BINDING_ENTRIES(Scope, scope, LIST) LIST(TAV_MEMBER_BINDING, (Scope, scope, BIND))
+#define TAV_ARRAY_BINDING_ENTRIES(Scope, scope, LIST) LIST(TAV_MEMBER_BINDING, (Scope, scope, ARRAY))
+#define TAV_MEMBER_BINDING(C, kind, ...) TAV_BIND_CALL(TAV_MEMBER_BINDING_, TAV_BIND_UNPACK C, kind, __VA_ARGS__)
+#define TAV_BIND_CALL(M, ...) M(__VA_ARGS__)
+#define TAV_BIND_CALL_ROW(M, ...) M(__VA_ARGS__)
+#define TAV_BIND_UNPACK(...) __VA_ARGS__
+// A row of the kind the expansion wants; other rows give nothing.
+#define TAV_MEMBER_BINDING_(Scope, scope, wanted, kind, ...) \
+  TAV_BIND_CALL_ROW(TAV_MEMBER_BINDING_##wanted##_##kind, Scope, scope, __VA_ARGS__)
+#define TAV_MEMBER_BINDING_BIND_ARRAY(...)
+#define TAV_MEMBER_BINDING_ARRAY_BIND(...)
+#define TAV_MEMBER_BINDING_BIND_BIND(Scope, scope, Name, Entry) TAV::BindingEntryOf<TAV_UNPAREN(Entry)>(scope, #Name),
+#define TAV_MEMBER_BINDING_ARRAY_ARRAY(Scope, scope, Name, E, storage, ...)                                    \
+  TAV_ARRAY_BINDING(Scope, scope, GetAt, Name)                                                                 \
+  TAV_ARRAY_BINDING(Scope, scope, GetBackAt, Name)                                                             \
+  TAV_ARRAY_BINDING(Scope, scope, Size, Name)                                                                  \
+  TAV_ARRAY_WRITES_##storage(                                                                                  \
+      TAV_ARRAY_BINDING(Scope, scope, Add, Name) TAV_ARRAY_BINDING(Scope, scope, InsertAt, Name)               \
+          TAV_ARRAY_BINDING(Scope, scope, Insert, Name) TAV_ARRAY_BINDING(Scope, scope, SetAt, Name)           \
+              TAV_ARRAY_BINDING(Scope, scope, SetBackAt, Name) TAV_ARRAY_BINDING(Scope, scope, RemoveAt, Name) \
+                  TAV_ARRAY_BINDING(Scope, scope, Remove, Name) TAV_ARRAY_BINDING(Scope, scope, Clear, Name))
+#define TAV_ARRAY_BINDING(Scope, scope, Op, Name) \
+  TAV::BindingEntryOf<TAV::Function<&Scope::Func__##Op##_##Name>>(scope, "_" #Op "_" #Name),
+
+// The one parameter of a macro, without its parentheses when it has them.
+#define TAV_UNPAREN(x) TAV_UNPAREN_ESCAPE(TAV_UNPAREN_STRIP x)
+#define TAV_UNPAREN_STRIP(...) TAV_UNPAREN_STRIP __VA_ARGS__
+#define TAV_UNPAREN_ESCAPE(...) TAV_UNPAREN_ESCAPE_(__VA_ARGS__)
+#define TAV_UNPAREN_ESCAPE_(...) TAV_UNPAREN_DROP##__VA_ARGS__
+#define TAV_UNPAREN_DROPTAV_UNPAREN_STRIP
 
 // What one row stores, each slot null where it stores nothing.
 struct Binding {
@@ -82,8 +121,8 @@ class BindingTable {
   // What the row of that code and dotted name stores: the slots its code
   // names, from the entry of its member. Generated rows share their base
   // member's entry: _Get_P and _Branch_P its function, _Set_P its setter
-  // (as the function); the array accessors of P have no entry yet. A
-  // member without an entry stores nothing.
+  // (as the function); a C row takes the function of "_Callback_" + its
+  // member. A member without an entry stores nothing.
   Binding For(std::string_view code, std::string_view name) const;
 
  private:

@@ -104,7 +104,9 @@ template <class T> void LuaPushArray(lua_State* state, const Array<T>& values, c
 // table, or the table of a variant userdata holding an array. Raises "Array
 // expected but non-array was provided." or "Array expected; found: " + the
 // type name of a table that is not an array (a namespace or class table).
-void LuaPushArrayTable(lua_State* state, int index);
+// For an array of structures of `structureType` the first message names it:
+// "Array of type '<type>' expected but non-array was provided.".
+void LuaPushArrayTable(lua_State* state, int index, const LuaNodePtr& structureType = {});
 
 // Appends the elements of the array at the index, in traversal order.
 template <class T> void LuaPullArray(lua_State* state, int index, Array<T>& values) {

@@ -14,6 +14,7 @@
 #include "engine/lua/LuaInstance.h"
 #include "engine/lua/LuaValues.h"
 #include "engine/lua/LuaVariant.h"
+#include "engine/lua/NativeCallGuard.h"
 #include "engine/lua/ScriptContext.h"
 #include "engine/lua/ScripterLua.h"
 #include "plugins/root/api/APINode.h"
@@ -134,7 +135,10 @@ int LuaCallFunction(lua_State* state) {
     // would read that object as the wrong type.
     LuaCheckInstanceType(state, 1, instance, node->m_Parent.lock());
   }
-  if (node->m_ScripterFunction) return node->m_ScripterFunction(state, instance.mAddress);
+  if (node->m_ScripterFunction) {
+    gLuaCalledNode = node.Ptr();
+    return node->m_ScripterFunction(state, instance.mAddress);
+  }
 
   NodePtr definition = DefiningNode(node);
   if (definition->m_Parent.expired()) FailedAssertion("originalFunc->Get_Parent()");
@@ -215,7 +219,10 @@ int LuaConstruct(lua_State* state) {
     Log(0, Level::Error, "Constructor has not been generated: " + classNode->Func_GetURI());
     return 0;
   }
-  if (factory->m_ScripterFunction) return factory->m_ScripterFunction(state, nullptr);
+  if (factory->m_ScripterFunction) {
+    gLuaCalledNode = factory.Ptr();
+    return factory->m_ScripterFunction(state, nullptr);
+  }
   if (given == 0) {
     LuaPushStrongPtr(state, classNode->Func_New(), classNode);
     return 1;

@@ -12,6 +12,7 @@
 #include "engine/lua/LuaNames.h"
 #include "engine/lua/LuaValues.h"
 #include "engine/lua/LuaVariant.h"
+#include "engine/lua/NativeCallGuard.h"
 #include "plugins/root/api/APINode.h"
 
 namespace TAV {
@@ -187,6 +188,13 @@ template <LuaInstanceKind K> int LuaIndex(lua_State* state) {
   NodePtr child;
   LuaInstance instance;
   if (!FindMember(state, node, K, true, !redirected, child, instance)) return 0;
+  if (child->Is(Kind::E_property) && child->m_ScripterFunction) {
+    // A getter runs as the dispatcher runs a wrapper: the indexed value stays
+    // in slot 1, so a borrowed field can keep the value it belongs to alive.
+    lua_pop(state, 1);
+    gLuaCalledNode = child.Ptr();
+    return child->m_ScripterFunction(state, instance.mAddress);
+  }
   lua_pop(state, 2);
   switch (child->m_NodeType) {
     case Kind::E_namespace:
@@ -203,7 +211,6 @@ template <LuaInstanceKind K> int LuaIndex(lua_State* state) {
       lua_pushinteger(state, child->Get_ConstantValue());
       return 1;
     case Kind::E_property:
-      if (child->m_ScripterFunction) return child->m_ScripterFunction(state, instance.mAddress);
       return LuaAccessVariable(state, child, instance.mObject, Code(LuaAccessor::E_getter), String());
     case Kind::E_event:
       if (!child->Get_HasInstanceParameter()) FailedAssertion("childNode->Get_HasInstanceParameter()");
@@ -230,7 +237,13 @@ template <LuaInstanceKind K> int LuaNewIndex(lua_State* state) {
   // The indexed value and the new value remain.
   lua_rotate(state, -2, 1);
   lua_settop(state, -2);
-  if (child->m_ScripterSetter) return child->m_ScripterSetter(state, instance.mAddress);
+  if (child->m_ScripterSetter) {
+    // A process-wide property's setter counts the value alone, as when it is
+    // called through its "_Set_" function.
+    if (!child->Get_HasInstanceParameter()) lua_remove(state, 1);
+    gLuaCalledNode = child.Ptr();
+    return child->m_ScripterSetter(state, instance.mAddress);
+  }
   return LuaAccessVariable(state, child, instance.mObject, Code(LuaAccessor::E_setter), String());
 }
 

@@ -502,14 +502,19 @@ void* LuaValueTraits<void*>::Pull(lua_State* state, int index) {
 
 Variant LuaValueTraits<Variant>::Pull(lua_State* state, int index) { return LuaPullVariantValue(state, index); }
 
-void LuaPushArrayTable(lua_State* state, int index) {
+void LuaPushArrayTable(lua_State* state, int index, const LuaNodePtr& structureType) {
   index = lua_absindex(state, index);
   // Tables inside tables are read by nested calls: each needs its slots.
   luaL_checkstack(state, 8, "array");
   lua_pushvalue(state, index);
   if (!lua_istable(state, -1)) {
     Variant* variant = LuaPullVariantPointer(state, -1, false);
-    if (!variant || !variant->Get_IsArray()) LuaRaiseError(state, "Array expected but non-array was provided.");
+    if (!variant || !variant->Get_IsArray()) {
+      if (structureType)
+        LuaRaiseError(state,
+                      "Array of type '" + structureType->Func_GetURI() + "' expected but non-array was provided.");
+      LuaRaiseError(state, "Array expected but non-array was provided.");
+    }
     lua_pop(state, 1);
     LuaPushVariant(state, *variant);
   }

@@ -2,4 +2,5 @@
 
 namespace TAV {
 bool gSuppressNativeCalls = true;
-}
+Root::APINode* gLuaCalledNode = nullptr;
+}  // namespace TAV

@@ -3,6 +3,17 @@
 // from program start until the Lua scripter first executes a script, false
 // from then on. While it is true, wrappers of members with parameters and
 // setter wrappers convert their arguments but call and store nothing.
+namespace Root {
+class APINode;
+}
+
 namespace TAV {
 extern bool gSuppressNativeCalls;
-}
+
+// The node whose wrapper the Lua side is about to run: set by the
+// dispatcher, the member access and the class call just before they call a
+// wrapper, so that the wrapper's count messages can name it. Only read by a
+// wrapper before it calls anything (a nested call sets it again); the caller
+// holds the node for the whole call. Null before any such call.
+extern Root::APINode* gLuaCalledNode;
+}  // namespace TAV

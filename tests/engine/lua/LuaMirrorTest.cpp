@@ -80,7 +80,6 @@ TEST_F(Mirror, LookupFailuresLogAndGiveNil) {
       {"assert(Game.Robot.Power == nil)", "Function expected instance: Game.Robot.Power"},
       {"Game.Robot.Power = 2", "Property expected instance: Game.Robot.Power"},
       {"assert(Game.Robot.Boost(3) == nil)", "Function expected instance: Game.Robot.Boost"},
-      {"assert(robot:Boost() == nil)", "Function 'Game.Robot.Boost' expected 1 argument(s), but 0 was provided."},
       {"assert(Game.Nope == nil)", "\"Nope\" is not a member of \"Game\"."},
   };
   for (const auto& c : cases) {
@@ -89,6 +88,16 @@ TEST_F(Mirror, LookupFailuresLogAndGiveNil) {
     EXPECT_EQ(TryLua(c.code), "");
     EXPECT_EQ(log.Messages(), std::vector<std::string>{c.message});
   }
+  EXPECT_EQ(mRobot->m_Power, 1);
+}
+
+// A wrong count is the script's error, named by the function's identifier
+// path, and nothing after the call runs.
+TEST_F(Mirror, AWrongArgumentCountIsRaisedWithTheIdentifierPath) {
+  LogCapture log;
+  EXPECT_EQ(TryLua("robot:Boost() robot.Power = 9"),
+            "[string \"robot:Boost() robot.Power = 9\"]:1: Function 'Game::Robot::Boost' expected 1 argument(s), but 0 "
+            "was provided.");
   EXPECT_EQ(mRobot->m_Power, 1);
 }
 

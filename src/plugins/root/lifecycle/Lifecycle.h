@@ -18,9 +18,9 @@ class Time;
 #define ROOT_NAMESPACE_MEMBERS(X, C)                                   \
   X(C, ARRAY, Plugins, TAV::StrongPtr<Plugin>, global, TAV::kUnlinked) \
   X(C, ARRAY, Cursors, Cursor, global, TAV::kUnlinked)                 \
-  X(C, BIND, PluginInit, Invoke<&Func_PluginInit>, nullptr, nullptr)   \
-  X(C, BIND, Delay, nullptr, TAV::LuaWrapper<&Func_Delay>, nullptr)    \
-  X(C, BIND, Quit, nullptr, TAV::LuaWrapper<&Func_Quit>, nullptr)
+  X(C, BIND, PluginInit, TAV::Native<&Func_PluginInit>)                \
+  X(C, BIND, Delay, TAV::Function<&Func_Delay>)                        \
+  X(C, BIND, Quit, TAV::Function<&Func_Quit>)
 TAV_DECLARE_MEMBERS(ROOT_NAMESPACE_MEMBERS)
 
 // Calls every function node of that visibility ("test_boot", "test"), in the

@@ -20,7 +20,7 @@ namespace Root {
 
 // The constructor from a process, a level and a message (NewLogEntry, made
 // by the registration).
-#define ROOT_LOG_ENTRY_MEMBERS(X, C) X(C, BIND, _New2, nullptr, TAV::LuaWrapper<&NewLogEntry>, nullptr)
+#define ROOT_LOG_ENTRY_MEMBERS(X, C) X(C, BIND, _New2, TAV::Constructor<&NewLogEntry>)
 
 struct LogEntry : TAV::RecordType<LogEntry> {
   int32_t Process = 0;
@@ -36,12 +36,12 @@ struct LogEntry : TAV::RecordType<LogEntry> {
   void Serialize(TAV::Serial* serial);
 };
 
-#define ROOT_LOG_MEMBERS(X, C)                                                            \
-  X(C, ARRAY, Entries, LogEntry, static, TAV::kUnlinked)                                  \
-  X(C, ARRAY, LogCallbacks, Callback, static, TAV::kUnlinked)                             \
-  X(C, BIND, Start, Invoke<&Log::Func_Start>, TAV::LuaWrapper<&Log::Func_Start>, nullptr) \
-  X(C, BIND, End, Invoke<&Log::Func_End>, TAV::LuaWrapper<&Log::Func_End>, nullptr)       \
-  X(C, BIND, Add, nullptr, TAV::LuaWrapper<&Log::Func_Add>, nullptr)
+#define ROOT_LOG_MEMBERS(X, C)                                \
+  X(C, ARRAY, Entries, LogEntry, static, TAV::kUnlinked)      \
+  X(C, ARRAY, LogCallbacks, Callback, static, TAV::kUnlinked) \
+  X(C, BIND, Start, TAV::Invoked<&Log::Func_Start>)           \
+  X(C, BIND, End, TAV::Invoked<&Log::Func_End>)               \
+  X(C, BIND, Add, TAV::Function<&Log::Func_Add>)
 
 class Log : public TAV::FieldlessType<Log> {
  public:

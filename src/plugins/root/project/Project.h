@@ -51,21 +51,21 @@ struct ProjectResourceURIHistory : TAV::RecordType<ProjectResourceURIHistory> {
   bool operator==(const ProjectResourceURIHistory& other) const = default;
 };
 
-#define ROOT_PROJECT_MEMBERS(X, C)                                                                         \
-  X(C, ARRAY, Resources, TAV::StrongPtr<Resource>, member, &Resource::m_ParentProject)                     \
-  X(C, ARRAY, Plugins, ProjectPlugin, member, TAV::kUnlinked)                                              \
-  X(C, ARRAY, ResourceURIHistory, ProjectResourceURIHistory, member, TAV::kUnlinked)                       \
-  X(C, ARRAY, ResourceFolders, ProjectResourceFolder, member, TAV::kUnlinked)                              \
-  X(C, BIND, Load, nullptr, TAV::LuaWrapper<&Project::Func_Load>, nullptr)                                 \
-  X(C, BIND, NewResourceID, nullptr, TAV::LuaWrapper<&Project::Func_NewResourceID>, nullptr)               \
-  X(C, BIND, CreateResource, nullptr, TAV::LuaWrapper<&Project::Func_CreateResource>, nullptr)             \
-  X(C, BIND, IsUniqueResourceName, nullptr, TAV::LuaWrapper<&Project::Func_IsUniqueResourceName>, nullptr) \
-  X(C, BIND, HasPlugin, nullptr, TAV::LuaWrapper<&Project::Func_HasPlugin>, nullptr)                       \
-  X(C, BIND, GetPluginConfig, nullptr, TAV::LuaWrapper<&Project::Func_GetPluginConfig>, nullptr)           \
-  X(C, BIND, Unload, nullptr, TAV::LuaWrapper<&Project::Func_Unload>, nullptr)                             \
-  X(C, BIND, Finished, nullptr, TAV::LuaWrapper<&Project::Func_Finished>, nullptr)                         \
-  X(C, BIND, CreateAppNode, nullptr, TAV::LuaWrapper<&Project::Func_CreateAppNode>, nullptr)               \
-  X(C, BIND, Register, nullptr, TAV::LuaWrapper<&Project::Func_Register>, nullptr)
+#define ROOT_PROJECT_MEMBERS(X, C)                                                     \
+  X(C, ARRAY, Resources, TAV::StrongPtr<Resource>, member, &Resource::m_ParentProject) \
+  X(C, ARRAY, Plugins, ProjectPlugin, member, TAV::kUnlinked)                          \
+  X(C, ARRAY, ResourceURIHistory, ProjectResourceURIHistory, member, TAV::kUnlinked)   \
+  X(C, ARRAY, ResourceFolders, ProjectResourceFolder, member, TAV::kUnlinked)          \
+  X(C, BIND, Load, TAV::Function<&Project::Func_Load>)                                 \
+  X(C, BIND, NewResourceID, TAV::Function<&Project::Func_NewResourceID>)               \
+  X(C, BIND, CreateResource, TAV::Function<&Project::Func_CreateResource>)             \
+  X(C, BIND, IsUniqueResourceName, TAV::Function<&Project::Func_IsUniqueResourceName>) \
+  X(C, BIND, HasPlugin, TAV::Function<&Project::Func_HasPlugin>)                       \
+  X(C, BIND, GetPluginConfig, TAV::Function<&Project::Func_GetPluginConfig>)           \
+  X(C, BIND, Unload, TAV::Function<&Project::Func_Unload>)                             \
+  X(C, BIND, Finished, TAV::Function<&Project::Func_Finished>)                         \
+  X(C, BIND, CreateAppNode, TAV::Function<&Project::Func_CreateAppNode>)               \
+  X(C, BIND, Register, TAV::Function<&Project::Func_Register>)
 
 class Project : public TAV::ApiObject<Project> {
  public:

@@ -3,7 +3,6 @@
 #include "base/Log.h"
 #include "base/SerialMembers.h"
 #include "base/Variant.h"
-#include "bind/LuaWrappers.h"
 #include "bind/RegistrationRows.h"
 #include "engine/API.h"
 #include "plugins/root/api/APINode.h"
@@ -160,40 +159,6 @@ void Preregister() {
 
 namespace {
 
-// The adaptors that the BIND rows of the member tables name.
-
-// A native invoker for a body without arguments or result.
-template <void (*Body)()> Variant Invoke(Stream&, TAV::StrongPtr<TAV::Abstract>) {
-  Body();
-  return Variant();
-}
-Variant Nothing(Stream&, TAV::StrongPtr<TAV::Abstract>) { return Variant(); }
-
-// The constructor of "Root.LogEntry" from a process, a level and a message.
-LogEntry NewLogEntry(int process, int level, String message) { return LogEntry(process, level, std::move(message)); }
-
-// Root.Structure.IsType, whose last argument (derived) defaults to true.
-int LuaIsType(lua_State* state, void* instance) {
-  if (lua_gettop(state) == 2) lua_pushinteger(state, 1);
-  return TAV::LuaWrapper<&Structure::Func_IsType>(state, instance);
-}
-
-// What native code binds to Root nodes: the BIND rows of the member tables,
-// each under the dotted name of its class or namespace.
-const TAV::BindingEntry kBindingEntries[] = {
-    // clang-format off
-    TAV_BINDING_ENTRIES("Root", ROOT_NAMESPACE_MEMBERS)
-    TAV_BINDING_ENTRIES("Root", ROOT_SELF_TEST_MEMBERS)
-    TAV_BINDING_ENTRIES("Root.Log", ROOT_LOG_MEMBERS)
-    TAV_BINDING_ENTRIES("Root.LogEntry", ROOT_LOG_ENTRY_MEMBERS)
-    TAV_BINDING_ENTRIES("Root.Time", ROOT_TIME_MEMBERS)
-    TAV_BINDING_ENTRIES("Root.Timer", ROOT_TIMER_MEMBERS)
-    TAV_BINDING_ENTRIES("Root.SystemInfo", ROOT_SYSTEM_INFO_MEMBERS)
-    TAV_BINDING_ENTRIES("Root.Project", ROOT_PROJECT_MEMBERS)
-    TAV_BINDING_ENTRIES("Root.Structure", ROOT_STRUCTURE_MEMBERS)
-    // clang-format on
-};
-
 // The rows of RootRows.inc and RootRowsPending.inc as data for the loop: a
 // held row with the address of its handle, a plain one without, a URI line
 // as the registration of its class's resolver.
@@ -217,10 +182,9 @@ constexpr TAV::RegistrationRow kPendingRows[] = {
 
 std::span<const TAV::RegistrationRow> RegistrationRows() { return kRows; }
 std::span<const TAV::RegistrationRow> PendingRegistrationRows() { return kPendingRows; }
-std::span<const TAV::BindingEntry> BindingEntries() { return kBindingEntries; }
 
 void Register() {
-  const TAV::BindingTable bindings(kBindingEntries);
+  const TAV::BindingTable bindings(BindingEntries());
   TAV::RunRegistrationRows(kRows, bindings);
   TAV::RunRegistrationRows(kPendingRows, bindings);
 }

@@ -11,16 +11,16 @@ void Func_TestVariant();
 void Func_TestVector();
 void Func_TestMatrix();
 
-// Their native invokers: Func_TestX through Invoke, and the tests of colours
-// and streams, which have no body yet, through Nothing.
-#define ROOT_SELF_TEST_MEMBERS(X, C)                                   \
-  X(C, BIND, TestClasses, Invoke<&Func_TestClasses>, nullptr, nullptr) \
-  X(C, BIND, TestGeneral, Invoke<&Func_TestGeneral>, nullptr, nullptr) \
-  X(C, BIND, TestText, Invoke<&Func_TestText>, nullptr, nullptr)       \
-  X(C, BIND, TestVariant, Invoke<&Func_TestVariant>, nullptr, nullptr) \
-  X(C, BIND, TestVector, Invoke<&Func_TestVector>, nullptr, nullptr)   \
-  X(C, BIND, TestMatrix, Invoke<&Func_TestMatrix>, nullptr, nullptr)   \
-  X(C, BIND, TestColor, Nothing, nullptr, nullptr)                     \
-  X(C, BIND, TestStreams, Nothing, nullptr, nullptr)
+// Their native invokers; the tests of colours and streams have no body yet.
+void NoSelfTest();
+#define ROOT_SELF_TEST_MEMBERS(X, C)                      \
+  X(C, BIND, TestClasses, TAV::Native<&Func_TestClasses>) \
+  X(C, BIND, TestGeneral, TAV::Native<&Func_TestGeneral>) \
+  X(C, BIND, TestText, TAV::Native<&Func_TestText>)       \
+  X(C, BIND, TestVariant, TAV::Native<&Func_TestVariant>) \
+  X(C, BIND, TestVector, TAV::Native<&Func_TestVector>)   \
+  X(C, BIND, TestMatrix, TAV::Native<&Func_TestMatrix>)   \
+  X(C, BIND, TestColor, TAV::Native<&NoSelfTest>)         \
+  X(C, BIND, TestStreams, TAV::Native<&NoSelfTest>)
 
 }  // namespace Root

@@ -35,17 +35,17 @@ class Variant;
 // Compiled scripts call Transcribe (names read at run time) and PointerValid
 // (objects used as numbers); the others are script nodes. IsType's last
 // argument (derived) defaults to true (LuaIsType, made by the registration).
-#define ROOT_STRUCTURE_MEMBERS(X, C)                                                         \
-  X(C, BIND, Transcribe, nullptr, TAV::LuaWrapper<&Structure::Func_Transcribe>, nullptr)     \
-  X(C, BIND, Validate, nullptr, TAV::LuaWrapper<&Structure::Func_Validate>, nullptr)         \
-  X(C, BIND, Run, nullptr, TAV::LuaWrapper<&Structure::Func_Run>, nullptr)                   \
-  X(C, BIND, PointerValid, nullptr, TAV::LuaWrapper<&Structure::Func_PointerValid>, nullptr) \
-  X(C, BIND, PointerEqual, nullptr, TAV::LuaWrapper<&Structure::Func_PointerEqual>, nullptr) \
-  X(C, BIND, Evaluate, nullptr, TAV::LuaWrapper<&Structure::Func_Evaluate>, nullptr)         \
-  X(C, BIND, SetByName, nullptr, TAV::LuaWrapper<&Structure::Func_SetByName>, nullptr)       \
-  X(C, BIND, Interpolate, nullptr, TAV::LuaWrapper<&Structure::Func_Interpolate>, nullptr)   \
-  X(C, BIND, IsType, nullptr, &LuaIsType, nullptr)                                           \
-  X(C, BIND, CallByName, nullptr, TAV::LuaWrapper<&Structure::Func_CallByName>, nullptr)
+#define ROOT_STRUCTURE_MEMBERS(X, C)                                     \
+  X(C, BIND, Transcribe, TAV::Function<&Structure::Func_Transcribe>)     \
+  X(C, BIND, Validate, TAV::Function<&Structure::Func_Validate>)         \
+  X(C, BIND, Run, TAV::Function<&Structure::Func_Run>)                   \
+  X(C, BIND, PointerValid, TAV::Function<&Structure::Func_PointerValid>) \
+  X(C, BIND, PointerEqual, TAV::Function<&Structure::Func_PointerEqual>) \
+  X(C, BIND, Evaluate, TAV::Function<&Structure::Func_Evaluate>)         \
+  X(C, BIND, SetByName, TAV::Function<&Structure::Func_SetByName>)       \
+  X(C, BIND, Interpolate, TAV::Function<&Structure::Func_Interpolate>)   \
+  X(C, BIND, IsType, (TAV::Function<&Structure::Func_IsType, true>))     \
+  X(C, BIND, CallByName, TAV::Function<&Structure::Func_CallByName>)
 
 class Structure : public TAV::FieldlessType<Structure> {
  public:

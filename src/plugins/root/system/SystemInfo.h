@@ -49,14 +49,14 @@ class Script;
 
 // The properties bound so far are read by scripts; they change with the run,
 // not through scripts.
-#define ROOT_SYSTEM_INFO_MEMBERS(X, C)                                                       \
-  X(C, ARRAY, Resources, TAV::WeakPtr<Resource>, static, TAV::kUnlinked)                     \
-  X(C, BIND, LaunchMode, nullptr, TAV::LuaWrapper<&SystemInfo::Get_LaunchMode>, nullptr)     \
-  X(C, BIND, State, nullptr, TAV::LuaWrapper<&SystemInfo::Get_State>, nullptr)               \
-  X(C, BIND, TickInterval, nullptr, TAV::LuaWrapper<&SystemInfo::Get_TickInterval>, nullptr) \
-  X(C, BIND, AppName, nullptr, TAV::LuaWrapper<&SystemInfo::Get_AppName>, nullptr)           \
-  X(C, BIND, Version, nullptr, TAV::LuaWrapper<&SystemInfo::Get_Version>, nullptr)           \
-  X(C, BIND, AppProject, nullptr, TAV::LuaWrapper<&SystemInfo::Get_AppProject>, nullptr)
+#define ROOT_SYSTEM_INFO_MEMBERS(X, C)                                   \
+  X(C, ARRAY, Resources, TAV::WeakPtr<Resource>, static, TAV::kUnlinked) \
+  X(C, BIND, LaunchMode, TAV::Getter<&SystemInfo::Get_LaunchMode>)       \
+  X(C, BIND, State, TAV::Getter<&SystemInfo::Get_State>)                 \
+  X(C, BIND, TickInterval, TAV::Getter<&SystemInfo::Get_TickInterval>)   \
+  X(C, BIND, AppName, TAV::Getter<&SystemInfo::Get_AppName>)             \
+  X(C, BIND, Version, TAV::Getter<&SystemInfo::Get_Version>)             \
+  X(C, BIND, AppProject, TAV::Getter<&SystemInfo::Get_AppProject>)
 
 class SystemInfo : public TAV::FieldlessType<SystemInfo> {
  public:

@@ -135,11 +135,6 @@ void Timer::Raise(const TAV::StrongPtr<APINode>& event, const TAV::StrongPtr<Scr
   TAV::gEngine->RunScript(script, &context);
 }
 
-Variant Timer::InvokeTick(Stream&, TAV::StrongPtr<TAV::Abstract> thisObject) {
-  if (auto* timer = dynamic_cast<Timer*>(thisObject.Ptr())) timer->Func_Tick();
-  return {};
-}
-
 float Tween::Get_Value() const {
   return m_TimeCurrent < m_TimeTotal ? (m_End - m_Start) * (m_TimeCurrent / m_TimeTotal) + m_Start : m_End;
 }

@@ -19,9 +19,9 @@ class Script;
 class Stream;
 class Variant;
 
-#define ROOT_TIMER_MEMBERS(X, C)                                                    \
-  X(C, BIND, Tick, &Timer::InvokeTick, TAV::LuaWrapper<&Timer::Func_Tick>, nullptr) \
-  X(C, BIND, Reset, nullptr, TAV::LuaWrapper<&Timer::Func_Reset>, nullptr)
+#define ROOT_TIMER_MEMBERS(X, C)                    \
+  X(C, BIND, Tick, TAV::Invoked<&Timer::Func_Tick>) \
+  X(C, BIND, Reset, TAV::Function<&Timer::Func_Reset>)
 
 class Timer : public TAV::ApiObject<Timer> {
  public:
@@ -56,8 +56,6 @@ class Timer : public TAV::ApiObject<Timer> {
   // The ticks beyond are dropped, as CatchUp drops them, with one Warning
   // per timer.
   static constexpr uint64_t kMostTicksPerCall = 1000;
-  // The native invoker of "Root.Timer.Tick".
-  static Variant InvokeTick(Stream& arguments, TAV::StrongPtr<TAV::Abstract> thisObject);
 
   bool m_Started = false;
   bool m_Countdown = false;

@@ -13,8 +13,7 @@ namespace Root {
   U(Nanoseconds) U(Microseconds) U(Milliseconds) U(Seconds) U(Minutes) U(Hours) U(Days) U(Months) U(Years)
 
 #define ROOT_TIME_FIELDS(F) F(int64_t, Value, 0)
-#define ROOT_TIME_MEMBERS(X, C) \
-  X(C, BIND, CreateMilliseconds, nullptr, TAV::LuaWrapper<&Time::Func_CreateMilliseconds>, nullptr)
+#define ROOT_TIME_MEMBERS(X, C) X(C, BIND, CreateMilliseconds, TAV::Function<&Time::Func_CreateMilliseconds>)
 
 class Time : public TAV::ValueType<Time> {
  public:

@@ -3,7 +3,7 @@
 // file, the spawn pass and the Root registration pair.
 #include <gtest/gtest.h>
 
-#include "DescribedAPI.h"
+#include "kit/DescribedAPI.h"
 #include "base/SerialMembers.h"
 #include "base/Strings.h"
 #include "base/serial/SerialXML.h"

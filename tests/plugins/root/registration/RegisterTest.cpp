@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "DescribedAPI.h"
 #include "bind/RegistrationRows.h"
+#include "kit/ArityCheck.h"
+#include "kit/DescribedAPI.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
 #include "plugins/root/api/APINode.h"
@@ -257,6 +258,12 @@ TEST_F(RootRegister, TheBoundMembersKeepTheirSlots) {
       if (row.name) named[row.name] = true;
   for (const TAV::BindingEntry& entry : Root::BindingEntries())
     EXPECT_TRUE(named.count(std::string(entry.scope) + "." + entry.member)) << entry.scope << "." << entry.member;
+}
+
+// The arity cross-check over the runtime's own description.
+TEST_F(RootRegister, EveryBindingEntryAgreesWithItsNode) {
+  std::vector<std::string> problems = ArityProblems(Root::BindingEntries());
+  EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
 }
 
 using RootRegisterDeathTest = RootRegister;

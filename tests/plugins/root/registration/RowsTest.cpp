@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "DescribedAPI.h"
+#include "kit/DescribedAPI.h"
 #include "base/SerialMembers.h"
 #include "base/Strings.h"
 #include "base/serial/SerialXML.h"

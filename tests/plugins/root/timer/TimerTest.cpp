@@ -8,6 +8,7 @@
 
 #include "base/Log.h"
 #include "base/serial/SerialXML.h"
+#include "bind/LuaFamilies.h"
 #include "engine/lua/Engine.h"
 #include "kit/FakeFrame.h"
 #include "kit/FakeScripter.h"
@@ -239,7 +240,7 @@ TEST_F(TimerTest, OneCallRaisesABoundedNumberOfTicksAndWarnsOnceWhenItDropsSome)
 TEST_F(TimerTest, ATimerRegistersItsTickAndUnregistersWhenItGoes) {
   NodePtr timerClass = AddNode(mRoot, Kind::E_class, "Timer", "Root.Abstract");
   NodePtr tick = AddNode(timerClass, Kind::E_function, "Tick");
-  tick->m_ScripterCaller = &Timer::InvokeTick;
+  tick->m_ScripterCaller = TAV::Invoked<&Timer::Func_Tick>::kInvoker;
   tick->m_TickCallInterval = 0;
   Root::FillHandles();
   TAV::gEngine->mStarted = true;

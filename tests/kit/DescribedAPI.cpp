@@ -1,4 +1,4 @@
-#include "DescribedAPI.h"
+#include "kit/DescribedAPI.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,18 @@
 
 namespace tavtest {
 
-TAV::API* BuildDescribedAPI() {
+namespace {
+
+void ReadDescription(TAV::API& api, const std::string& path) {
+  TAV::SerialXMLRead reader;
+  reader.Parse(TAV::ReadFile(path));
+  EXPECT_FALSE(reader.HasError()) << path << ": " << reader.GetError();
+  api.AddDescription(&reader);
+}
+
+}  // namespace
+
+TAV::API* BuildDescribedAPI(std::initializer_list<std::string> furtherFiles) {
   TAV::API* api = new TAV::API();
   TAV::gAPI = api;
   TAV::Array<TAV::StrongPtr<Root::Plugin>> plugins;
@@ -20,12 +31,9 @@ TAV::API* BuildDescribedAPI() {
     reader.SerializeChildren("Plugin", plugins, Root::Plugin::sType.lock(), &Root::Plugin::Func__New);
   }
   EXPECT_GT(plugins.size(), 0);
-  for (const TAV::StrongPtr<Root::Plugin>& plugin : plugins) {
-    TAV::SerialXMLRead reader;
-    reader.Parse(TAV::ReadFile(String(TAV_API_DIR) + "/" + plugin->m_Name + ".xml"));
-    EXPECT_FALSE(reader.HasError()) << plugin->m_Name << ": " << reader.GetError();
-    api->AddDescription(&reader);
-  }
+  for (const TAV::StrongPtr<Root::Plugin>& plugin : plugins)
+    ReadDescription(*api, String(TAV_API_DIR) + "/" + plugin->m_Name + ".xml");
+  for (const std::string& path : furtherFiles) ReadDescription(*api, path);
   api->Spawn(api->GetRootNode());
   return api;
 }

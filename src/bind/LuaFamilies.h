@@ -1,0 +1,357 @@
+#pragma once
+// The binding families: what a BIND row of a member table names for its
+// member, one instantiation per member, in the binding sources only.
+//
+//   Function<&F, defaults...>     a method, a static or plug-in function
+//   Invoked<&F, defaults...>      the same, with a native invoker of F
+//   Native<&F>                    a native invoker alone
+//   Constructor<&F, defaults...>  _New, _NewN: wrapper and invoker of factory F
+//   Clone<K>                      _Clone of object class K
+//   Property<G, S>                getter G (and setter S, or nullptr): a data
+//                                 member, a static variable or Get_X / Set_X
+//   Field<&C::m_X>                a writable field; Getter<G> read-only
+//   CallbackMaker<&F>             _Callback_M, stored over method M's function
+//
+// Each family gives what the registration stores (kInvoker, kFunction,
+// kSetter) and what the arity cross-check reads (kFunctionShape,
+// kSetterShape). A column that holds a comma is parenthesised in the row.
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <tuple>
+#include <type_traits>
+
+#include "base/Log.h"
+#include "base/Variant.h"
+#include "bind/EntryShape.h"
+#include "bind/LuaWrappers.h"
+#include "bind/RegistrationRows.h"
+#include "bind/StreamArguments.h"
+
+namespace TAV {
+
+// Logs "Unexpected null pointer of type: " + the class's URI at Error: the
+// native call of an instance member with no object of its class.
+void LogMissingThis(const StrongPtr<Root::APINode>& type);
+
+// Pushes a callback of the called node (the method a callback maker is
+// stored on) on `self`, whose parameters `write` puts into its stream.
+using CallbackParameterWriter = void (*)(Root::Stream& parameters, void* context);
+void LuaPushCallback(lua_State* state, const StrongPtr<Abstract>& self, CallbackParameterWriter write, void* context);
+
+namespace family {
+
+using wrapper::Bare;
+using wrapper::Signature;
+
+// The API's names of the scalar kinds.
+template <class T> constexpr const char* kScalarName = nullptr;
+template <> constexpr const char* kScalarName<bool> = "bool";
+template <> constexpr const char* kScalarName<uint8_t> = "byte";
+template <> constexpr const char* kScalarName<short> = "short";
+template <> constexpr const char* kScalarName<int> = "int";
+template <> constexpr const char* kScalarName<int64_t> = "Long";
+template <> constexpr const char* kScalarName<float> = "float";
+template <> constexpr const char* kScalarName<double> = "double";
+template <> constexpr const char* kScalarName<String> = "String";
+
+// The value shape of C++ kind T.
+template <class T> constexpr ValueShape ShapeOf() {
+  using wrapper::IsArray;
+  using wrapper::IsStrongPtr;
+  using wrapper::IsWeakPtr;
+  if constexpr (IsArray<T>::value) {
+    ValueShape shape = ShapeOf<typename IsArray<T>::Element>();
+    shape.flags |= ValueShape::kArray;
+    return shape;
+  } else if constexpr (IsStrongPtr<T>::value) {
+    return {nullptr, &IsStrongPtr<T>::Element::sType, false, ValueShape::kPointer};
+  } else if constexpr (IsWeakPtr<T>::value) {
+    return {nullptr, &IsWeakPtr<T>::Element::sType, false, ValueShape::kWeak};
+  } else if constexpr (std::is_enum_v<T>) {
+    return {nullptr, nullptr, true, 0};
+  } else if constexpr (kScalarName<T> != nullptr) {
+    return {kScalarName<T>};
+  } else {
+    return {nullptr, &T::sType, false, 0};
+  }
+}
+
+// Whether the Default text reads, as kind T, as the compiled default D.
+template <class T, auto D> bool DefaultMatches(const std::string& text) {
+  char* end = nullptr;
+  if constexpr (std::is_same_v<T, bool>) {
+    if (text == "true" || text == "false") return (text == "true") == static_cast<bool>(D);
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    return !text.empty() && *end == 0 && (value != 0) == static_cast<bool>(D);
+  } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    return !text.empty() && *end == 0 && static_cast<T>(value) == static_cast<T>(D);
+  } else if constexpr (std::is_floating_point_v<T>) {
+    const double value = std::strtod(text.c_str(), &end);
+    return !text.empty() && *end == 0 && static_cast<T>(value) == static_cast<T>(D);
+  } else {
+    return text == std::string(D.value);
+  }
+}
+
+template <class Arguments, size_t... I>
+constexpr std::array<ValueShape, sizeof...(I)> ArgumentShapes(std::index_sequence<I...>) {
+  return {ShapeOf<Bare<std::tuple_element_t<I, Arguments>>>()...};
+}
+
+template <class Arguments, size_t First, auto... D, size_t... I>
+constexpr std::array<DefaultMatch, sizeof...(D)> DefaultShapes(std::index_sequence<I...>) {
+  return {&DefaultMatches<Bare<std::tuple_element_t<First + I, Arguments>>, D>...};
+}
+
+// The shape of a function, factory or callback maker over F.
+template <auto F, EntryKind Kind, auto... D> struct FunctionShape {
+  using S = Signature<decltype(F)>;
+  using Arguments = typename S::Arguments;
+  static constexpr int kHigh = S::kArguments;
+  static constexpr int kLow = kHigh - static_cast<int>(sizeof...(D));
+  static constexpr auto kArguments = ArgumentShapes<Arguments>(std::make_index_sequence<kHigh>{});
+  static constexpr auto kDefaults = DefaultShapes<Arguments, kLow, D...>(std::make_index_sequence<sizeof...(D)>{});
+  static constexpr bool kHasValue = !std::is_void_v<typename S::Result>;
+  static constexpr ValueShape Value() {
+    if constexpr (kHasValue) {
+      using R = Bare<typename S::Result>;
+      if constexpr (std::is_pointer_v<R>) {
+        return ShapeOf<std::remove_pointer_t<R>>();
+      } else {
+        return ShapeOf<R>();
+      }
+    } else {
+      return {};
+    }
+  }
+  static constexpr EntryShape kShape{
+      Kind,      S::kMember, kHigh == 0 ? -1 : kLow, kHigh == 0 ? -1 : kHigh, kArguments.data(), kDefaults.data(),
+      kHasValue, Value()};
+};
+
+// Reads argument kind T from an argument record.
+template <class T> T ReadArgument(Root::Stream& stream) {
+  using wrapper::IsArray;
+  using wrapper::IsStrongPtr;
+  using wrapper::IsWeakPtr;
+  if constexpr (std::is_enum_v<T>) {
+    return static_cast<T>(StreamArgumentRead(stream, StreamTag<int>{}));
+  } else if constexpr (IsStrongPtr<T>::value) {
+    return StaticCast<typename IsStrongPtr<T>::Element>(StreamArgumentReadPointer(stream));
+  } else if constexpr (IsWeakPtr<T>::value) {
+    return T(StaticCast<typename IsWeakPtr<T>::Element>(StreamArgumentReadPointer(stream)));
+  } else if constexpr (wrapper::kStructure<T>) {
+    T value;
+    StreamArgumentReadStructure(stream, &value, &TypeSerialize<T>);
+    return value;
+  } else {
+    return StreamArgumentRead(stream, StreamTag<T>{});
+  }
+}
+
+// Writes argument kind T into an argument record.
+template <class T> void WriteArgument(Root::Stream& stream, T& value) {
+  using wrapper::IsStrongPtr;
+  using wrapper::IsWeakPtr;
+  if constexpr (std::is_enum_v<T>) {
+    StreamArgumentWrite(stream, static_cast<int>(value));
+  } else if constexpr (IsStrongPtr<T>::value) {
+    StreamArgumentWritePointer(stream, StrongPtr<Abstract>(value));
+  } else if constexpr (IsWeakPtr<T>::value) {
+    StreamArgumentWritePointer(stream, StrongPtr<Abstract>(value.lock()));
+  } else if constexpr (wrapper::kStructure<T>) {
+    StreamArgumentWriteStructure(stream, &value, &TypeSerialize<T>);
+  } else {
+    StreamArgumentWrite(stream, value);
+  }
+}
+
+// A body's result as the one variant that owns it.
+template <class R> Root::Variant ResultVariant(R&& result) {
+  using B = Bare<R>;
+  if constexpr (std::is_pointer_v<B>) {
+    return Root::Variant(static_cast<void*>(result), wrapper::TypeOf<std::remove_pointer_t<B>>());
+  } else if constexpr (std::is_enum_v<B>) {
+    return Root::Variant(static_cast<int>(result));
+  } else if constexpr (wrapper::IsStrongPtr<B>::value) {
+    return Root::Variant(StrongPtr<Abstract>(result));
+  } else if constexpr (wrapper::IsWeakPtr<B>::value) {
+    return Root::Variant(StrongPtr<Abstract>(result.lock()));
+  } else if constexpr (wrapper::kStructure<B> && !std::is_same_v<B, Root::Variant>) {
+    return Root::Variant(static_cast<void*>(new B(result)), wrapper::TypeOf<B>());
+  } else if constexpr (wrapper::IsArray<B>::value) {
+    return Root::Variant(result);
+  } else {
+    return Root::Variant(result);
+  }
+}
+
+template <auto F, size_t... I>
+Root::Variant Invoke(Root::Stream& stream, StrongPtr<Abstract> self, std::index_sequence<I...>) {
+  using S = Signature<decltype(F)>;
+  using Arguments = typename S::Arguments;
+  using R = typename S::Result;
+  // Braces read the arguments in the node's order.
+  std::tuple<Bare<std::tuple_element_t<I, Arguments>>...> arguments{
+      ReadArgument<Bare<std::tuple_element_t<I, Arguments>>>(stream)...};
+  auto invoke = [&]() -> decltype(auto) {
+    if constexpr (S::kMember) {
+      using C = typename S::Class;
+      C* object = nullptr;
+      if constexpr (std::is_base_of_v<Abstract, C>) object = dynamic_cast<C*>(self.Ptr());
+      return (object->*F)(std::move(std::get<I>(arguments))...);
+    } else {
+      return F(std::move(std::get<I>(arguments))...);
+    }
+  };
+  if constexpr (S::kMember) {
+    using C = typename S::Class;
+    static_assert(std::is_base_of_v<Abstract, C>, "a native call's This is an object");
+    // A script can make a callback of any object, or of none: an object
+    // that is not of the member's class is no object for it.
+    if (!dynamic_cast<C*>(self.Ptr())) {
+      LogMissingThis(wrapper::TypeOf<C>());
+      return {};
+    }
+  }
+  if constexpr (std::is_void_v<R>) {
+    invoke();
+    self.reset();
+    return {};
+  } else {
+    Root::Variant result = ResultVariant<R>(invoke());
+    self.reset();
+    return result;
+  }
+}
+
+template <auto F> Root::Variant NativeCall(Root::Stream& stream, StrongPtr<Abstract> self) {
+  return Invoke<F>(stream, std::move(self), std::make_index_sequence<Signature<decltype(F)>::kArguments>{});
+}
+
+// The callback maker of method F: the instance counts as an argument.
+template <auto F, size_t... I> int MakeCallback(lua_State* state, std::index_sequence<I...>) {
+  using S = Signature<decltype(F)>;
+  using Arguments = typename S::Arguments;
+  constexpr int kOwn = S::kMember ? 1 : 0;
+  constexpr int kExpected = kOwn + S::kArguments;
+  const int given = lua_gettop(state);
+  if (given != kExpected) LuaRaiseCallbackCount(state, kExpected, given);
+  StrongPtr<Abstract> self;
+  if constexpr (S::kMember) self = wrapper::Pull<StrongPtr<typename S::Class>>(state, 1);
+  std::tuple<Bare<std::tuple_element_t<I, Arguments>>...> arguments{
+      wrapper::Pull<Bare<std::tuple_element_t<I, Arguments>>>(state, kOwn + 1 + static_cast<int>(I))...};
+  if (kExpected > 0 && gSuppressNativeCalls) return 0;
+  auto write = [](Root::Stream& stream, void* context) {
+    auto& values = *static_cast<decltype(arguments)*>(context);
+    (WriteArgument(stream, std::get<I>(values)), ...);
+  };
+  LuaPushCallback(state, self, write, &arguments);
+  return 1;
+}
+
+template <auto F> int LuaCallbackMaker(lua_State* state, void*) {
+  return MakeCallback<F>(state, std::make_index_sequence<Signature<decltype(F)>::kArguments>{});
+}
+
+template <auto F> struct CallbackMakerShape {
+  using S = Signature<decltype(F)>;
+  using Base = FunctionShape<F, EntryKind::CallbackMaker>;
+  static constexpr auto Arguments() {
+    std::array<ValueShape, S::kArguments + (S::kMember ? 1 : 0)> shapes{};
+    size_t next = 0;
+    if constexpr (S::kMember) shapes[next++] = ShapeOf<StrongPtr<typename S::Class>>();
+    for (const ValueShape& shape : Base::kArguments) shapes[next++] = shape;
+    return shapes;
+  }
+  static constexpr auto kArguments = Arguments();
+  static constexpr int kCount = static_cast<int>(kArguments.size());
+  static constexpr EntryShape kShape{EntryKind::CallbackMaker, false,   kCount, kCount,
+                                     kArguments.data(),        nullptr, true,   ValueShape{}};
+};
+
+// The kind a getter pushes.
+template <auto G> constexpr ValueShape GetterValue() {
+  if constexpr (std::is_member_function_pointer_v<decltype(G)> ||
+                std::is_function_v<std::remove_pointer_t<decltype(G)>>) {
+    return ShapeOf<Bare<typename Signature<decltype(G)>::Result>>();
+  } else {
+    return ShapeOf<Bare<typename wrapper::Accessor<G>::Value>>();
+  }
+}
+template <auto G> constexpr bool GetterIsMember() {
+  if constexpr (std::is_member_function_pointer_v<decltype(G)> ||
+                std::is_function_v<std::remove_pointer_t<decltype(G)>>) {
+    return Signature<decltype(G)>::kMember;
+  } else {
+    return wrapper::Accessor<G>::kMember;
+  }
+}
+
+}  // namespace family
+
+template <auto F, auto... Defaults> struct Function {
+  static constexpr ScriptFunction kFunction = &LuaWrapper<F, Defaults...>;
+  static constexpr const EntryShape* kFunctionShape =
+      &family::FunctionShape<F, EntryKind::Function, Defaults...>::kShape;
+};
+
+template <auto F, auto... Defaults> struct Invoked : Function<F, Defaults...> {
+  static constexpr NativeInvoker kInvoker = &family::NativeCall<F>;
+};
+
+template <auto F> struct Native {
+  static constexpr NativeInvoker kInvoker = &family::NativeCall<F>;
+};
+
+template <auto F, auto... Defaults> struct Constructor {
+  static constexpr NativeInvoker kInvoker = &family::NativeCall<F>;
+  static constexpr ScriptFunction kFunction = &LuaFactory<F, Defaults...>;
+  static constexpr const EntryShape* kFunctionShape =
+      &family::FunctionShape<F, EntryKind::Constructor, Defaults...>::kShape;
+};
+
+template <class K> struct Clone {
+  static constexpr EntryShape kShape{EntryKind::Clone, true,    -1,   -1,
+                                     nullptr,          nullptr, true, family::ShapeOf<StrongPtr<K>>()};
+  static constexpr ScriptFunction kFunction = &LuaClone<K>;
+  static constexpr const EntryShape* kFunctionShape = &kShape;
+};
+
+template <auto G, auto S = nullptr> struct Property {
+  static constexpr EntryShape kGetterShape{
+      EntryKind::Getter, family::GetterIsMember<G>(), -1, -1, nullptr, nullptr, true, family::GetterValue<G>()};
+  static constexpr ScriptFunction kFunction = &LuaGetter<G>;
+  static constexpr const EntryShape* kFunctionShape = &kGetterShape;
+};
+template <auto G, auto S>
+  requires(!std::is_null_pointer_v<decltype(S)>)
+struct Property<G, S> : Property<G> {
+  using V = typename wrapper::SetterValue<S>::Type;
+  static constexpr EntryShape kSetterShapeValue{
+      EntryKind::Setter, wrapper::SetterValue<S>::kMember, 1, 1, nullptr, nullptr, true, family::ShapeOf<V>()};
+  static constexpr ScriptFunction kSetter = &LuaSetter<S>;
+  static constexpr const EntryShape* kSetterShape = &kSetterShapeValue;
+};
+template <auto P> using Field = Property<P, P>;
+template <auto G> using Getter = Property<G>;
+
+template <auto F> struct CallbackMaker {
+  static constexpr ScriptFunction kFunction = &family::LuaCallbackMaker<F>;
+  static constexpr const EntryShape* kFunctionShape = &family::CallbackMakerShape<F>::kShape;
+};
+
+// The binding entry of a member from its family.
+template <class E> constexpr BindingEntry BindingEntryOf(const char* scope, const char* member) {
+  BindingEntry entry{scope, member, nullptr, nullptr, nullptr};
+  if constexpr (requires { E::kInvoker; }) entry.invoker = E::kInvoker;
+  if constexpr (requires { E::kFunction; }) entry.function = E::kFunction;
+  if constexpr (requires { E::kFunctionShape; }) entry.functionShape = E::kFunctionShape;
+  if constexpr (requires { E::kSetter; }) entry.setter = E::kSetter;
+  if constexpr (requires { E::kSetterShape; }) entry.setterShape = E::kSetterShape;
+  return entry;
+}
+
+}  // namespace TAV

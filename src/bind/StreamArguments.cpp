@@ -1,0 +1,56 @@
+#include "bind/StreamArguments.h"
+
+#include "base/serial/SerialBinary.h"
+#include "plugins/root/stream/Stream.h"
+#include "plugins/root/stream/StreamMemory.h"
+
+namespace TAV {
+
+namespace {
+
+// The typed operations of the stream by kind, for the one generic read and
+// write below.
+template <class T> struct StreamOps;
+#define TAV_STREAM_OPS(T, Name)                                                                                  \
+  template <> struct StreamOps<T> {                                                                              \
+    static T Read(Root::Stream& stream) { return stream.Func_Read##Name(); }                                     \
+    static Array<T> ReadArray(Root::Stream& stream) { return stream.Func_ReadArray##Name(); }                    \
+    static void Write(Root::Stream& stream, const T& value) { stream.Func_Write##Name(value); }                  \
+    static void WriteArray(Root::Stream& stream, const Array<T>& value) { stream.Func_WriteArray##Name(value); } \
+  };
+TAV_STREAM_KINDS(TAV_STREAM_OPS)
+TAV_STREAM_OPS(String, String)
+#undef TAV_STREAM_OPS
+
+}  // namespace
+
+#define TAV_STREAM_ARGUMENT_DEFINE(T)                                                                                \
+  T StreamArgumentRead(Root::Stream& stream, StreamTag<T>) { return StreamOps<T>::Read(stream); }                    \
+  Array<T> StreamArgumentRead(Root::Stream& stream, StreamTag<Array<T>>) { return StreamOps<T>::ReadArray(stream); } \
+  void StreamArgumentWrite(Root::Stream& stream, const T& value) { StreamOps<T>::Write(stream, value); }             \
+  void StreamArgumentWrite(Root::Stream& stream, const Array<T>& value) { StreamOps<T>::WriteArray(stream, value); }
+TAV_STREAM_ARGUMENT_KINDS(TAV_STREAM_ARGUMENT_DEFINE)
+#undef TAV_STREAM_ARGUMENT_DEFINE
+
+// Only a memory stream keeps the pointer table that objects are written to.
+StrongPtr<Abstract> StreamArgumentReadPointer(Root::Stream& stream) {
+  auto* memory = dynamic_cast<Root::StreamMemory*>(&stream);
+  return memory ? memory->Func_ReadPointer() : StrongPtr<Abstract>();
+}
+
+void StreamArgumentWritePointer(Root::Stream& stream, const StrongPtr<Abstract>& object) {
+  if (auto* memory = dynamic_cast<Root::StreamMemory*>(&stream)) memory->Func_WritePointer(object);
+}
+
+void StreamArgumentReadStructure(Root::Stream& stream, void* value, TypeSerializeFunction serialize) {
+  SerialStreamRead reader(&stream);
+  serialize(value, &reader);
+  if (reader.HasError()) stream.Error = reader.GetError();
+}
+
+void StreamArgumentWriteStructure(Root::Stream& stream, void* value, TypeSerializeFunction serialize) {
+  SerialStreamWrite writer(&stream);
+  serialize(value, &writer);
+}
+
+}  // namespace TAV

@@ -1,0 +1,50 @@
+// What native code binds to the Root nodes: the binding entries of the Root
+// member tables, each under the dotted name of its class or namespace, and
+// the small native bodies that some of their members are bound through.
+#include "bind/LuaFamilies.h"
+#include "plugins/root/api/APINode.h"
+#include "plugins/root/callback/Callback.h"
+#include "plugins/root/lifecycle/Lifecycle.h"
+#include "plugins/root/log/Log.h"
+#include "plugins/root/project/Plugin.h"
+#include "plugins/root/project/Project.h"
+#include "plugins/root/registration/Registration.h"
+#include "plugins/root/resource/Resource.h"
+#include "plugins/root/selftest/SelfTests.h"
+#include "plugins/root/structure/Structure.h"
+#include "plugins/root/system/Cursor.h"
+#include "plugins/root/system/SystemInfo.h"
+#include "plugins/root/timer/Timer.h"
+#include "plugins/root/value/Time.h"
+
+namespace Root {
+
+// The self-tests that have no body yet pass.
+void NoSelfTest() {}
+
+namespace {
+
+// "Root.LogEntry._New2": an entry of a process, a level and a message.
+LogEntry* NewLogEntry(int process, int level, String message) {
+  return new LogEntry(process, level, std::move(message));
+}
+
+const TAV::BindingEntry kBindingEntries[] = {
+    // clang-format off
+    TAV_BINDING_ENTRIES(Root, "Root", ROOT_NAMESPACE_MEMBERS)
+    TAV_BINDING_ENTRIES(Root, "Root", ROOT_SELF_TEST_MEMBERS)
+    TAV_BINDING_ENTRIES(Log, "Root.Log", ROOT_LOG_MEMBERS)
+    TAV_BINDING_ENTRIES(LogEntry, "Root.LogEntry", ROOT_LOG_ENTRY_MEMBERS)
+    TAV_BINDING_ENTRIES(Time, "Root.Time", ROOT_TIME_MEMBERS)
+    TAV_BINDING_ENTRIES(Timer, "Root.Timer", ROOT_TIMER_MEMBERS)
+    TAV_BINDING_ENTRIES(SystemInfo, "Root.SystemInfo", ROOT_SYSTEM_INFO_MEMBERS)
+    TAV_BINDING_ENTRIES(Project, "Root.Project", ROOT_PROJECT_MEMBERS)
+    TAV_BINDING_ENTRIES(Structure, "Root.Structure", ROOT_STRUCTURE_MEMBERS)
+    // clang-format on
+};
+
+}  // namespace
+
+std::span<const TAV::BindingEntry> BindingEntries() { return kBindingEntries; }
+
+}  // namespace Root

@@ -1,0 +1,227 @@
+// The binding families on a live Lua state: the test plug-in "Fixture",
+// bound only through them and registered with the shared row loop, beside
+// the Root plug-in as start-up registers it.
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include <new>
+#include <string>
+#include <vector>
+
+#include "FixturePlugin.h"
+#include "base/Log.h"
+#include "engine/API.h"
+#include "engine/lua/Engine.h"
+#include "engine/lua/LuaNames.h"
+#include "engine/lua/LuaValues.h"
+#include "engine/lua/NativeCallGuard.h"
+#include "engine/lua/ScripterLua.h"
+#include "kit/ArityCheck.h"
+#include "kit/DescribedAPI.h"
+#include "kit/LogCapture.h"
+#include "plugins/root/api/APINode.h"
+#include "plugins/root/callback/Callback.h"
+#include "plugins/root/registration/Registration.h"
+#include "plugins/root/registration/RootHandles.h"
+#include "plugins/root/stream/StreamMemory.h"
+#include "plugins/root/system/SystemInfo.h"
+
+namespace tavtest {
+namespace {
+
+using Fixture::Thing;
+
+class Families : public testing::Test {
+ protected:
+  void SetUp() override {
+    Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);
+    mAPI = BuildDescribedAPI({TAV_FIXTURE_XML});
+    Root::Preregister();
+    Fixture::Preregister();
+    Root::Register();
+    Fixture::Register();
+    TAV::gEngine = new TAV::Engine();
+    auto* scripter = static_cast<TAV::ScripterLua*>(TAV::gEngine->GetScripter(3));
+    mLua = scripter->mLuaState;
+    scripter->RegisterType(mAPI->GetRootNode());
+    mGuard = TAV::gSuppressNativeCalls;
+    TAV::gSuppressNativeCalls = false;
+    mThing = Thing::Func__New();
+    TAV::LuaPushStrongPtr(mLua, mThing, Thing::sType.lock());
+    TAV::LuaSetField(mLua, "thing", true, true);
+  }
+  void TearDown() override {
+    TAV::gSuppressNativeCalls = mGuard;
+    mThing.reset();
+    Thing::s_Total = 0;
+    delete TAV::gEngine;  // closes the Lua state
+    TAV::gEngine = nullptr;
+    TAV::gAPI = nullptr;
+    delete mAPI;
+    Root::FillHandles();
+    Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Editing);
+  }
+
+  // Runs the code; the error it raised, empty when none.
+  String Try(const String& code) {
+    if (luaL_dostring(mLua, code.c_str()) == LUA_OK) return String();
+    String message = lua_tostring(mLua, -1);
+    lua_pop(mLua, 1);
+    // The chunk's position comes first.
+    const size_t at = message.find(": ");
+    return at == String::npos ? message : message.substr(at + 2);
+  }
+
+  TAV::API* mAPI = nullptr;
+  lua_State* mLua = nullptr;
+  TAV::StrongPtr<Thing> mThing;
+  bool mGuard = true;
+};
+
+// Each case runs on a fresh thing; the code asserts what it reads, and the
+// error it raises (if any) is compared.
+struct Case {
+  const char* code;
+  const char* error;
+};
+
+TEST_F(Families, CountsPositionsAndConversions) {
+  const Case cases[] = {
+      // Fixed counts, for a member and a static node; a range.
+      {"thing:Add()", "Function 'Fixture::Thing::Add' expected 1 argument(s), but 0 was provided."},
+      {"Fixture.Thing.Sum(1, 2, 3)", "Function 'Fixture::Thing::Sum' expected 2 argument(s), but 3 was provided."},
+      {"thing:Step(1, 2, 1, 4)", "Function 'Fixture::Thing::Step' expected 1 to 3 arguments, but 4 was provided."},
+      {"thing:Step()", "Function 'Fixture::Thing::Step' expected 1 to 3 arguments, but 0 was provided."},
+      {"assert(Fixture.Thing.Sum(2, 3) == 5)", ""},
+      // Positions follow the count given; the rest take the defaults.
+      {"assert(thing:Step(5) == 6) assert(thing:Step(5, 2) == 7) assert(thing:Step(5, 2, 0) == -7)", ""},
+      // Wrappers without arguments ignore extra ones.
+      {"assert(thing:_Get_Count(1, 2) == 0) assert(Fixture.Spot():Length(9) == 0)", ""},
+      // To an Int: 2.5 is 0, "7" is 7, 2.0 is 2, true is 1.
+      {"thing:Add(2.5) assert(thing.Count == 0) thing:Add('7') thing:Add(2.0) thing:Add(true) "
+       "assert(thing.Count == 10)",
+       ""},
+      {"assert(thing:Echo(3) == '3') assert(thing:Echo(0.1) == '0.1')", ""},
+      // A structure field is borrowed: a write through it reaches the object.
+      {"local w = thing.Where w.X = 4 assert(thing.Where.X == 4)", ""},
+      // A returned structure is the script's own copy.
+      {"local m = thing:Moved(Fixture.Spot()) m.X = 100 assert(thing.Where.X == 0)", ""},
+      // A structure taken by reference is the script's own value.
+      {"local s = Fixture.Spot() thing:Shift(s) thing:Shift(s) assert(s.X == 2)", ""},
+      // An array getter's table is a copy of the array.
+      {"local p = thing.Path p[1] = Fixture.Spot() assert(#thing.Path == 0)", ""},
+      {"thing:Moved(null)", "Structure of type 'Fixture.Spot' is null."},
+      {"assert(thing:Meet(null) == -1)", ""},
+      {"thing:Meet(3)", "Value of type 'Fixture.Thing' expected; found: void"},
+      // A derived object goes where its base is expected and comes back as
+      // itself.
+      {"local g = Fixture.Gadget() g.Count = 5 assert(thing:Meet(g) == 5) thing.Partner = g "
+       "assert(getmetatable(thing.Partner).__name == 'Class__StrongPtr__Fixture__Gadget')",
+       ""},
+      // Setters: through _Set_ with no value; a process-wide one.
+      {"thing:_Set_Count()", "Setter function 'Fixture::Thing::Count' expected 1 argument, but 0 was provided."},
+      {"Fixture.Thing.Total = 3 assert(Fixture.Thing.Total == 3) Fixture.Thing._Set_Total(4) "
+       "assert(Fixture.Thing.Total == 4)",
+       ""},
+      // An array setter with one bad element leaves the array as it was.
+      {"thing.Friends = {thing} thing.Friends = {thing, 3}", "Value of type 'Fixture.Thing' expected; found: void"},
+      // The Root entries on the families: a range with a default, a getter.
+      {"assert(Root.Structure.IsType(thing, Fixture.Thing) == 1)", ""},
+      {"Root.Structure.IsType(thing)",
+       "Function 'Root::Structure::IsType' expected 2 to 3 arguments, but 1 was provided."},
+      {"Root.Structure.IsType(thing, Fixture.Thing, 1, 1)",
+       "Function 'Root::Structure::IsType' expected 2 to 3 arguments, but 4 was provided."},
+      {"assert(Root.SystemInfo.State == 1)", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    mThing->m_Count = 0;
+    mThing->m_Where = {};
+    EXPECT_EQ(Try(c.code), c.error);
+  }
+  EXPECT_EQ(mThing->m_Friends.size(), 1);
+}
+
+// What a script wrote through the families is in the native object.
+TEST_F(Families, WritesReachTheObject) {
+  ASSERT_EQ(Try("thing.Label = 12 thing.Where.Y = 3 thing:_Add_Path(Fixture.Spot()) thing.Path[1].X = 9 "
+                "thing:_Add_Friends(thing)"),
+            "");
+  EXPECT_EQ(mThing->m_Label, "12");
+  EXPECT_EQ(mThing->m_Where.Y, 3);
+  ASSERT_EQ(mThing->m_Path.size(), 1);
+  EXPECT_EQ(mThing->m_Path[0].X, 9);  // the element of the getter's table is borrowed
+  ASSERT_EQ(mThing->m_Friends.size(), 1);
+  EXPECT_EQ(mThing->m_Friends[0].lock(), mThing);
+}
+
+// A variant holding an array is an array; one holding a single value is not.
+TEST_F(Families, VariantsAsArrays) {
+  auto push = [&](const char* name, Root::Variant* value) {
+    TAV::LuaPushNewCPtr(mLua, value, Root::Variant::sType.lock());
+    TAV::LuaSetField(mLua, name, true, true);
+  };
+  push("many", new Root::Variant(TAV::Array<TAV::StrongPtr<TAV::Abstract>>{mThing}, Thing::sType.lock()));
+  push("one", new Root::Variant(7));
+  EXPECT_EQ(Try("thing.Friends = many"), "");
+  EXPECT_EQ(mThing->m_Friends.size(), 1);
+  EXPECT_EQ(Try("thing.Friends = one"), "Array expected but non-array was provided.");
+  EXPECT_EQ(Try("thing.Path = one"), "Array of type 'Fixture.Spot' expected but non-array was provided.");
+  EXPECT_EQ(mThing->m_Friends.size(), 1);
+}
+
+// Before the first execution, wrappers with arguments convert (and raise)
+// but call nothing; getters, sizes and factories answer.
+TEST_F(Families, TheGuardHoldsCallsButNotConversions) {
+  TAV::gSuppressNativeCalls = true;
+  EXPECT_EQ(Try("assert(thing:Add(3) == nil) thing.Count = 4"), "");
+  EXPECT_EQ(mThing->m_Count, 0);
+  EXPECT_EQ(Try("thing:Meet(3)"), "Value of type 'Fixture.Thing' expected; found: void");
+  EXPECT_EQ(Try("assert(thing.Count == 0) assert(thing:_Size_Path() == 0) assert(Fixture.Spot().X == 0)"), "");
+}
+
+// A weak userdata whose object is gone is no instance: nothing is called.
+TEST_F(Families, AnExpiredWeakInstanceIsMissing) {
+  TAV::StrongPtr<Thing> gone = Thing::Func__New();
+  new (lua_newuserdata(mLua, sizeof(TAV::WeakPtr<TAV::Abstract>)))
+      TAV::WeakPtr<TAV::Abstract>(TAV::StrongPtr<TAV::Abstract>(gone));
+  luaL_setmetatable(mLua, "Class__WeakPtr__Fixture__Thing");
+  TAV::LuaSetField(mLua, "weak", true, true);
+  ASSERT_EQ(Try("assert(weak:Add(1) == 1)"), "");
+  gone.reset();
+  LogCapture log;
+  EXPECT_EQ(Try("assert(Fixture.Thing.Add(weak, 1) == nil)"), "");
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "Function expected instance: Fixture.Thing.Add"));
+}
+
+// A callback method gives scripts a callback of itself on the object; its
+// native invoker makes the call, and refuses an empty or foreign This.
+TEST_F(Families, CallbackMakersAndNativeInvokers) {
+  EXPECT_EQ(Try("thing:Ping(1)"),
+            "Function 'Fixture::Thing::_Callback_Ping' expected 1 argument(s), but 2 was provided.");
+  ASSERT_EQ(luaL_dostring(mLua, "return thing:Ping()"), LUA_OK);
+  auto* callback = static_cast<Root::Callback*>(TAV::LuaPullCPtr(mLua, -1, Root::Callback::sType.lock(), true));
+  lua_pop(mLua, 1);
+  EXPECT_EQ(mThing->mPings, 0);
+  callback->Func_CallVoid();
+  EXPECT_EQ(mThing->mPings, 1);
+
+  TAV::StrongPtr<Root::APINode> ping = mAPI->Find("Fixture.Thing.Ping");
+  Root::StreamMemory arguments;
+  for (TAV::StrongPtr<TAV::Abstract> self : {TAV::StrongPtr<TAV::Abstract>(), TAV::StrongPtr<TAV::Abstract>(ping)}) {
+    LogCapture log;
+    ping->m_ScripterCaller(arguments, self);
+    EXPECT_TRUE(log.Has(TAV::Level::Error, "Unexpected null pointer of type: Fixture.Thing"));
+  }
+  EXPECT_EQ(mThing->mPings, 1);
+}
+
+// The arity cross-check over the fixture's entries.
+TEST_F(Families, EveryFixtureEntryAgreesWithItsNode) {
+  std::vector<std::string> problems = ArityProblems(Fixture::BindingEntries());
+  EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
+}
+
+}  // namespace
+}  // namespace tavtest
