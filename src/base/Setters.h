@@ -77,6 +77,13 @@ template <class P> void SetTypeReferenceArray(Array<P>& member, Array<String>& n
   for (int i = 0; i < member.size(); ++i) names.at(i) = ReferenceURI(member.at(i));
 }
 
+// The getter side of 4: each reference that is empty or gone is looked up
+// again by its kept name (through the node class's Func_FindURI).
+template <class N> void RefreshTypeReferenceArray(Array<WeakPtr<N>>& member, const Array<String>& names) {
+  for (int i = 0; i < member.size() && i < names.size(); ++i)
+    if (member[i].expired() && !names[i].empty()) member[i] = N::Func_FindURI(names[i], {}, {});
+}
+
 // 5. The array (unless it is the member itself), then `link(element)` for
 // every element in order: on the object of a pointer element, skipping empty
 // ones; on a value element in place.

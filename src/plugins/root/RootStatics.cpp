@@ -48,6 +48,10 @@ TAV::Array<WaitCallback> SystemInfo::s_WaitCallbacks;
 TAV::Array<Cursor> g_Cursors;
 TAV::Array<TAV::StrongPtr<Plugin>> g_Plugins;
 TAV::Array<TAV::StrongPtr<ResourceFormat>> ResourceFormat::s_ResourceFormats;
+// The conversion's state: the format class that holds nothing, and whether
+// the last step tested or run was an import.
+TAV::WeakPtr<APINode> ResourceFormat::sNullFormat;
+bool Resource::sLastStepImported = false;
 
 // The package read from "app.tav", and the application project read from
 // "project.xml" (strong) with the running project as scripts see it (weak).

@@ -70,10 +70,7 @@ bool SystemThemeSet::operator==(const SystemThemeSet& other) const {
 }
 
 const TAV::Array<TAV::WeakPtr<APINode>>& EditorToolbarTool::Get_ReferenceTypes() {
-  for (int i = 0; i < m_ReferenceTypes.size() && i < m__TypeName_ReferenceTypes.size(); ++i) {
-    if (m_ReferenceTypes[i].expired() && !m__TypeName_ReferenceTypes[i].empty())
-      m_ReferenceTypes[i] = APINode::Func_FindURI(m__TypeName_ReferenceTypes[i], {}, {});
-  }
+  TAV::RefreshTypeReferenceArray(m_ReferenceTypes, m__TypeName_ReferenceTypes);
   return m_ReferenceTypes;
 }
 

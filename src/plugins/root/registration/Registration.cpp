@@ -21,6 +21,7 @@
 #include "plugins/root/project/Plugin.h"
 #include "plugins/root/project/Project.h"
 #include "plugins/root/registration/RootHandles.h"
+#include "plugins/root/resource/Instance.h"
 #include "plugins/root/resource/ObjectResource.h"
 #include "plugins/root/script/Script.h"
 #include "plugins/root/script/ScriptEvaluation.h"
@@ -84,6 +85,7 @@ constexpr TypeRow kTypeRows[] = {
     Struct<MapStringPointer>("Root.MapStringPointer"),
     Struct<MapStringWeak>("Root.MapStringWeak"),
     Struct<Variant>("Root.Variant"),
+    Type<Instance>("Root.Instance"),
     Struct<DatabaseResult>("Root.DatabaseResult"),
     Struct<Database>("Root.Database"),
     Struct<Stream>("Root.Stream"),

@@ -18,6 +18,10 @@ class ObjectResource : public TAV::ApiObject<ObjectResource, Resource> {
   // resource the object's object resource. An object listed already is
   // not listed twice.
   void Func_RegisterInstances(const TAV::StrongPtr<TAV::Abstract>& object);
+  // Sets the object aside while the resource's data is being replaced, or
+  // restores it. The object is kept as it is so far: muting comes with the
+  // object's data handling.
+  virtual void Func_MuteObject(bool mute) {}
   bool operator==(const ObjectResource& other) const {
     return m_Object.Ptr() == other.m_Object.Ptr() && Resource::operator==(other);
   }

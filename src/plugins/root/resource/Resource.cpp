@@ -1,16 +1,18 @@
+// The resource's life cycle, serialisation, readiness and format lists.
 #include "plugins/root/resource/Resource.h"
 
 #include <cstdlib>
 
 #include "base/Log.h"
 #include "base/SerialMembers.h"
-#include "base/Strings.h"
+#include "base/Setters.h"
 #include "bind/ArrayAccessors.h"
-#include "engine/API.h"
 #include "plugins/root/api/APINode.h"
-#include "plugins/root/filesystem/Filesystem.h"
+#include "plugins/root/log/SystemLogOptions.h"
 #include "plugins/root/project/Project.h"
+#include "plugins/root/resource/Instance.h"
 #include "plugins/root/resource/ObjectResource.h"
+#include "plugins/root/resource/ResolveResource.h"
 #include "plugins/root/system/SystemInfo.h"
 
 namespace Root {
@@ -22,55 +24,73 @@ namespace {
 bool gExiting = false;
 void NoteExit() { gExiting = true; }
 
+GUIStylesheets gGUIStylesheets;
+
 bool IsOfType(const TAV::Abstract& object, const TAV::StrongPtr<APINode>& type) {
   return type && object.GetType(false).lock() == type;
 }
 
+bool IsKept(const TAV::Abstract& format, const Resource::ClassList& keep) {
+  TAV::StrongPtr<APINode> type = format.GetType(false).lock();
+  for (const TAV::StrongPtr<APINode>& kept : keep)
+    if (kept == type) return true;
+  return false;
+}
+
+String ClassURI(const TAV::Abstract& object) {
+  TAV::StrongPtr<APINode> type = object.GetType(false).lock();
+  return type ? type->Func_GetURI() : String();
+}
+
+// The Debug note of a change to the format list, written only when
+// resource conversions are logged.
+void NoteFormatChange(const Resource& resource, const char* change, const String& classURI) {
+  if (!gSystemLogOptions.m_LogResourceConversions) return;
+  TAV::Log(0, TAV::Level::Debug, "Resource '" + resource.Func_GetURI() + "' " + change + " format " + classURI + ".");
+}
+
+// The domain object of the serialiser as a T, when it is one.
+template <class T> TAV::StrongPtr<T> DomainAs(TAV::Serial* serial) {
+  if (!serial->mDomain || !TAV::IsOfClass(*serial->mDomain, T::sType)) return {};
+  return TAV::StaticCast<T>(serial->mDomain);
+}
+
+// A stylesheet is ready once its stylesheet form has been asked for and it
+// has finished; an absent one counts as ready. The stylesheet form is
+// requested by the stylesheet class itself once it exists.
+bool StylesheetFinished(TAV::StrongPtr<Resource> stylesheet) {
+  if (!stylesheet) return true;
+  TAV::ResolveResource(stylesheet);
+  return stylesheet->Func_Finished();
+}
+
+// Moves every format of one list into the other, which must be empty.
+// Scripts call the moves: a refused one is reported and changes nothing.
+void MoveAllFormats(Resource::FormatList& from, Resource::FormatList& to, const char* requirement) {
+  if (!to.empty()) {
+    TAV::Log(0, TAV::Level::Error, String("Failed assertion: ") + requirement);
+    return;
+  }
+  to = std::move(from);
+  from.clear();
+}
+
 }  // namespace
 
-void ResourceFormat::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
-  int status = static_cast<int>(m_Status);
-  serial->Serialize("Status", EnumNames_ResourceFormatStatus, status,
-                    static_cast<int>(Enum_ResourceFormatStatus::E_Success));
-  m_Status = static_cast<Enum_ResourceFormatStatus>(status);
-  TAV::Abstract::Serialize(serial);
+void SetGUIStylesheets(const GUIStylesheets& stylesheets) { gGUIStylesheets = stylesheets; }
+
+Resource::~Resource() { Resource::Destructor(); }
+
+void Resource::Constructor() {
+  // Registered after the list exists, so it runs before the list goes.
+  static const bool sExitNoted = std::atexit(&NoteExit) == 0;
+  (void)sExitNoted;
+  if (SystemInfo::Get_UnresolvedResource()) return;
+  SystemInfo::Edit_Resources().push_back(GetThis());
 }
 
-void ResourceFilename::Serialize(TAV::Serial* serial) {
-  serial->Serialize("Path", m_Path, String());
-  serial->Serialize("ContentType", m_ContentType, String());
-}
-
-void RFFilenames::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
-  serial->Serialize("Files", m_Files);
-  ResourceFormat::Serialize(serial);
-}
-
-bool RFFilenames::Func_Exists() const {
-  if (m_Files.size() == 0) return false;
-  for (const ResourceFilename& file : m_Files)
-    if (!Filesystem::Func_FileExists(file.m_Path)) return false;
-  return true;
-}
-
-void ResourceMemoryFile::Serialize(TAV::Serial* serial) {
-  serial->Serialize("Name", m_Name, String());
-  serial->Serialize("Path", m_Path, String());
-  serial->Serialize("ContentType", m_ContentType, String());
-  String data = m_Stream.Get_Data();
-  serial->Serialize("Stream", data, String());
-  if (!serial->IsWriting()) m_Stream.Set_Data(data);
-}
-
-void RFMemoryFiles::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
-  serial->Serialize("Files", m_Files);
-  ResourceFormat::Serialize(serial);
-}
-
-Resource::~Resource() {
+void Resource::Destructor() {
+  while (!m_Formats.empty()) m_Formats.pop_back();
   if (gExiting) return;
   TAV::Array<TAV::WeakPtr<Resource>>& resources = SystemInfo::Edit_Resources();
   for (int i = 0; i < resources.size(); ++i) {
@@ -84,21 +104,20 @@ Resource::~Resource() {
   }
 }
 
-void Resource::Constructor() {
-  // Registered after the list exists, so it runs before the list goes.
-  static const bool sExitNoted = std::atexit(&NoteExit) == 0;
-  (void)sExitNoted;
-  if (SystemInfo::Get_UnresolvedResource()) return;
-  SystemInfo::Edit_Resources().push_back(GetThis());
-}
-
 void Resource::CopyConstructor(const Resource& source) {
   TAV::Abstract::CopyConstructor(source);
+  m_MutedFormats.clear();
+  m_MutedLinkedFormats.clear();
   m_ParentProject.reset();
+  m_ParentInstance.reset();
   m_Formats.clear();
+  m_LinkedFormats.clear();
   for (const TAV::StrongPtr<ResourceFormat>& format : source.m_Formats)
-    if (format) Func__Add_Formats(StaticCast<ResourceFormat>(format->AbstractClone()));
-  Constructor();
+    if (format) Func__Add_Formats(TAV::StaticCast<ResourceFormat>(format->AbstractClone()));
+  for (const TAV::StrongPtr<ResourceFormat>& format : source.m_LinkedFormats)
+    if (format) Func__Add_LinkedFormats(TAV::StaticCast<ResourceFormat>(format->AbstractClone()));
+  // A copy is a resource of its own in the process-wide list.
+  Resource::Constructor();
 }
 
 void Resource::Serialize(TAV::Serial* serial) {
@@ -107,98 +126,74 @@ void Resource::Serialize(TAV::Serial* serial) {
   serial->Serialize("Description", m_Description, String());
   serial->Serialize("FolderPath", m_FolderPath, String());
   serial->SerializeDynamicChildren("Formats", m_Formats);
+  serial->SerializeDynamicChildren("LinkedFormats", m_LinkedFormats);
   if (!serial->IsWriting()) {
-    for (const TAV::StrongPtr<ResourceFormat>& format : m_Formats)
-      if (format) format->m_Resource = GetThis();
-    if (serial->mDomain && serial->mDomain->GetType(false).lock() &&
-        serial->mDomain->GetType(false).lock()->Func_IsA(Project::sType.lock()))
-      m_ParentProject = StaticCast<Project>(serial->mDomain);
+    // Read formats belong to this resource, whatever the domain was.
+    for (FormatList* list : {&m_Formats, &m_LinkedFormats})
+      for (const TAV::StrongPtr<ResourceFormat>& format : *list)
+        if (format) format->m_Resource = GetThis();
+  }
+  serial->Serialize("LinkedEditor", m_LinkedEditor, false);
+  serial->Serialize("LinkedRuntime", m_LinkedRuntime, false);
+  serial->Serialize("AutoLoad", m_AutoLoad, false);
+  if (serial->IsParenting()) {
+    m_ParentProject = DomainAs<Project>(serial);
+    m_ParentInstance = DomainAs<Instance>(serial);
+    // Never itself: its URI would name itself without end.
+    TAV::StrongPtr<Resource> parent = DomainAs<Resource>(serial);
+    m_ParentResource = parent.Ptr() == this ? TAV::StrongPtr<Resource>() : parent;
   }
   serial->Serialize("ID", m_ID, 0);
+  TAV::Array<TAV::WeakPtr<APINode>> intents = Get_Intents();
+  serial->SerializeAPINode("Intents", intents);
+  if (!serial->IsWriting() && !(intents == m_Intents)) Set_Intents(intents);
+  serial->Serialize("Tags", m_Tags);
   serial->SerializePointer("API", m_API, APINode::sType.lock(), &APINode::Func__New);
+  SerializeCustom(serial);
   TAV::Abstract::Serialize(serial);
+}
+
+void Resource::SerializeCustom(TAV::Serial* serial) {
+  if (serial->IsParenting() && m_ParentProject.expired() && m_Name.empty() && serial->mMemberName)
+    m_Name = serial->mMemberName;
+  if (serial->IsWriting() && !serial->IsProcessor() && m_Formats.empty() && serial->mDomain &&
+      !TAV::IsOfClass(*serial->mDomain, Project::sType))
+    TAV::Log(0, TAV::Level::Error, "Writing out sub-resource without any data.");
 }
 
 void Resource::Overwrite(TAV::StrongPtr<TAV::Abstract> other) { TAV::OverwriteFrom(*this, other); }
 
-String Resource::Func_GetURI() const { return m_FolderPath.empty() ? m_Name : m_FolderPath + "/" + m_Name; }
-
-String Resource::Get_AppNodeIdentifier() const {
-  String identifier = m_FolderPath.empty() ? m_Name : TAV::ReplaceAll(m_FolderPath, "/", ".") + "." + m_Name;
-  return TAV::ReplaceAll(identifier, " ", "_");
+bool Resource::operator==(const Resource& other) const {
+  // Pointers compare by identity; the parent links take no part.
+  return m_Name == other.m_Name && m_Description == other.m_Description && m_FolderPath == other.m_FolderPath &&
+         m_Formats == other.m_Formats && m_MutedFormats == other.m_MutedFormats &&
+         m_MutedLinkedFormats == other.m_MutedLinkedFormats && m_LinkedFormats == other.m_LinkedFormats &&
+         m_LinkedEditor == other.m_LinkedEditor && m_LinkedRuntime == other.m_LinkedRuntime &&
+         m_AutoLoad == other.m_AutoLoad && m_ID == other.m_ID && m_Intents == other.m_Intents &&
+         m_Metadata.Ptr() == other.m_Metadata.Ptr() && m_Tags == other.m_Tags && m_API.Ptr() == other.m_API.Ptr() &&
+         m_UnresolvedDomain == other.m_UnresolvedDomain && m_CachedURI == other.m_CachedURI &&
+         m_LastFailedFormat == other.m_LastFailedFormat && Equality(other);
 }
 
-void Resource::Func_UpdateAPI(const String& target, const String& description) {
-  if (!m_API) m_API = APINode::Func__New();
-  String name = "App." + TAV::ReplaceAll(m_FolderPath, "/", ".");
-  if (!name.empty() && name.back() == '.') name.pop_back();
-  m_API->m_Name = name;
-  TAV::StrongPtr<APINode> property;
-  for (const TAV::StrongPtr<APINode>& child : m_API->Get_Children())
-    if (child && child->Has(Enum_APINodeGeneratedFlags::E_resource)) {
-      property = child;
-      break;
-    }
-  TAV::StrongPtr<APINode> type = GetType(false).lock();
-  TAV::StrongPtr<APINode> objectResource = ObjectResource::sType.lock();
-  if (type && objectResource && type->Func_IsA(objectResource) && !type->Has(Enum_APINodeFlags::E_resource)) {
-    if (property) m_API->Func__Remove_Children(property);
-    return;
-  }
-  if (!property) {
-    property = APINode::Func__New();
-    property->m_NodeType = Enum_APINodeType::E_property;
-    property->m_GeneratedFlags = Enum_APINodeGeneratedFlags::E_resource;
-    m_API->Func__Add_Children(property);
-  }
-  property->m_Name = m_Name;
-  property->m_Flags = static_cast<Enum_APINodeFlags>(static_cast<uint32_t>(Enum_APINodeFlags::E_pointer) |
-                                                     static_cast<uint32_t>(Enum_APINodeFlags::E_transient));
-  property->Set_Type(type);
-  if (!description.empty()) {
-    // Appended piece by piece: GCC 12 misreads a literal + String sum here (-Wrestrict).
-    String text(1, '"');
-    text.append(Func_GetURI()).append("\",  ").append(description);
-    property->m_Description = text;
-  }
+TAV::Array<TAV::WeakPtr<APINode>> Resource::Get_Intents() {
+  TAV::RefreshTypeReferenceArray(m_Intents, m__TypeName_Intents);
+  return m_Intents;
 }
 
-TAV::StrongPtr<TAV::Abstract> Resource::Func_FindURI(const String& uri, TAV::StrongPtr<TAV::Abstract> domain,
-                                                     TAV::StrongPtr<APINode> type) {
-  if (uri.empty()) return {};
-  const size_t slash = uri.rfind('/');
-  const String folder = slash == String::npos ? String() : uri.substr(0, slash);
-  const String name = slash == String::npos ? uri : uri.substr(slash + 1);
-  TAV::StrongPtr<Project> project;
-  if (domain && Project::sType.lock() && domain->GetType(false).lock() &&
-      domain->GetType(false).lock()->Func_IsA(Project::sType.lock()))
-    project = StaticCast<Project>(domain);
-  if (project) {
-    for (const TAV::StrongPtr<Resource>& resource : project->m_Resources) {
-      if (!resource || resource->m_FolderPath != folder || resource->m_Name != name) continue;
-      TAV::StrongPtr<APINode> resourceType = resource->GetType(false).lock();
-      if (!type || (resourceType && resourceType->Func_IsA(type))) return resource;
-    }
-  }
-  MapStringPointer& unresolved = SystemInfo::Edit_UnresolvedResources();
-  if (TAV::StrongPtr<TAV::Abstract> placeholder = unresolved.Func_Get(uri)) return placeholder;
-  if (!type) TAV::FailedAssertion("Type");
-  SystemInfo::Set_UnresolvedResource(true);
-  TAV::StrongPtr<TAV::Abstract> object = type->Func_New();
-  SystemInfo::Set_UnresolvedResource(false);
-  Resource* placeholder = dynamic_cast<Resource*>(object.Ptr());
-  if (!placeholder) return {};
-  placeholder->m_Name = name;
-  placeholder->m_FolderPath = folder;
-  placeholder->m_UnresolvedDomain = project ? TAV::WeakPtr<TAV::Abstract>(project) : TAV::WeakPtr<TAV::Abstract>();
-  unresolved.Func_Set(uri, object);
-  return object;
+void Resource::Set_Intents(const TAV::Array<TAV::WeakPtr<APINode>>& intents) {
+  TAV::SetTypeReferenceArray(m_Intents, m__TypeName_Intents, intents);
 }
 
 bool Resource::Func_Finished() const {
   for (const TAV::StrongPtr<ResourceFormat>& format : m_Formats)
     if (format && format->m_Status == Enum_ResourceFormatStatus::E_Pending) return false;
-  return true;
+  if (!dynamic_cast<const ObjectResource*>(this)) return true;
+  // The application's object resources are styled with the GUI's default
+  // stylesheet, the editor's with its editor stylesheet.
+  TAV::StrongPtr<APINode> type = GetType(false).lock();
+  const bool application = SystemInfo::Get_AppProject() && type && type->Get_PluginIdentifier() != "Editor";
+  auto stylesheet = application ? gGUIStylesheets.defaultStylesheet : gGUIStylesheets.editorStylesheet;
+  return StylesheetFinished(stylesheet ? stylesheet() : nullptr);
 }
 
 TAV::StrongPtr<ResourceFormat> Resource::Func_FindFormat(const TAV::StrongPtr<APINode>& type) const {
@@ -211,25 +206,85 @@ TAV::StrongPtr<ResourceFormat> Resource::Func_FindFormat(const TAV::StrongPtr<AP
   return {};
 }
 
-TAV_DEFINE_MEMBERS(ResourceFormat, ROOT_RESOURCE_FORMAT_MEMBERS)
-TAV_DEFINE_MEMBERS(RFFilenames, ROOT_RF_FILENAMES_MEMBERS)
-TAV_DEFINE_MEMBERS(RFMemoryFiles, ROOT_RF_MEMORY_FILES_MEMBERS)
-TAV_DEFINE_MEMBERS(Resource, ROOT_RESOURCE_MEMBERS)
+TAV::StrongPtr<ResourceFormat> Resource::Func_CreateFormat(const TAV::StrongPtr<APINode>& type, bool replace) {
+  if (replace) {
+    Func_RemoveFormat(type);
+  } else if (TAV::StrongPtr<ResourceFormat> present = Func_ConvertFormat(type, false)) {
+    return present;
+  }
+  TAV::StrongPtr<TAV::Abstract> made = type ? type->Func_New() : nullptr;
+  if (!made || !dynamic_cast<ResourceFormat*>(made.Ptr())) return {};
+  TAV::StrongPtr<ResourceFormat> format = TAV::StaticCast<ResourceFormat>(made);
+  Func__Add_Formats(format);
+  return format;
+}
 
 void Resource::Func_RemoveFormat(const TAV::StrongPtr<APINode>& type) {
   for (int i = 0; i < m_Formats.size(); ++i) {
     if (m_Formats[i] && IsOfType(*m_Formats[i], type)) {
+      NoteFormatChange(*this, "removing", type->Func_GetURI());
       m_Formats.remove(i);
       return;
     }
   }
 }
 
-bool Resource::operator==(const Resource& other) const {
-  // Pointers compare by identity.
-  return m_Formats == other.m_Formats && m_Name == other.m_Name && m_Description == other.m_Description &&
-         m_FolderPath == other.m_FolderPath && m_ID == other.m_ID && m_API == other.m_API &&
-         m_CachedURI == other.m_CachedURI && m_UnresolvedDomain == other.m_UnresolvedDomain && Equality(other);
+void Resource::Func_ExpireFormats(const ClassList& keep) {
+  // A copy of the list: terminating a form may change the resource's.
+  const FormatList formats = m_Formats;
+  for (const TAV::StrongPtr<ResourceFormat>& format : formats) {
+    if (!format || format->m_Status == Enum_ResourceFormatStatus::E_Expired || IsKept(*format, keep)) continue;
+    NoteFormatChange(*this, "expiring", ClassURI(*format));
+    format->m_Status = Enum_ResourceFormatStatus::E_Expired;
+    format->Func_Terminate();
+  }
 }
+
+void Resource::Func_UnexpireFormat(const TAV::StrongPtr<APINode>& type) {
+  for (const TAV::StrongPtr<ResourceFormat>& format : m_Formats) {
+    if (!format || !IsOfType(*format, type) || format->m_Status != Enum_ResourceFormatStatus::E_Expired) continue;
+    NoteFormatChange(*this, "unexpiring", type->Func_GetURI());
+    format->m_Status = Enum_ResourceFormatStatus::E_Success;
+  }
+}
+
+void Resource::Func_MuteFormats(const ClassList& keep) {
+  FormatList kept;
+  for (TAV::StrongPtr<ResourceFormat>& format : m_Formats) {
+    if (format && !IsKept(*format, keep))
+      m_MutedFormats.push_back(std::move(format));
+    else
+      kept.push_back(std::move(format));
+  }
+  m_Formats = std::move(kept);
+}
+
+void Resource::Func_UnmuteFormats() {
+  for (TAV::StrongPtr<ResourceFormat>& format : m_MutedFormats) m_Formats.push_back(std::move(format));
+  m_MutedFormats.clear();
+}
+
+void Resource::Func_MuteLinkedFormats() {
+  MoveAllFormats(m_LinkedFormats, m_MutedLinkedFormats, "m_MutedLinkedFormats.empty()");
+}
+
+void Resource::Func_UnmuteLinkedFormats() {
+  MoveAllFormats(m_MutedLinkedFormats, m_LinkedFormats, "m_LinkedFormats.empty()");
+}
+
+void Resource::Func_MuteDataObject(bool mute) {
+  if (auto* objectResource = dynamic_cast<ObjectResource*>(this)) objectResource->Func_MuteObject(mute);
+}
+
+void ResetResourceState() {
+  SystemInfo::Edit_Resources().clear();
+  SystemInfo::Edit_UnresolvedResources().Func_Clear();
+  SystemInfo::Set_UnresolvedResource(false);
+  ResourceFormat::s_ResourceFormats.clear();
+  ResourceFormat::sNullFormat.reset();
+  Resource::sLastStepImported = false;
+}
+
+TAV_DEFINE_MEMBERS(Resource, ROOT_RESOURCE_MEMBERS)
 
 }  // namespace Root

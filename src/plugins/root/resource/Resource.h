@@ -1,47 +1,84 @@
 #pragma once
-// Root.Resource and its stored forms, as far as projects, the App node and
-// image paths need them: a resource's name, folder, ID, project, API node
-// and format list with the readiness test; the format base with its status;
-// the file-name and memory-file formats as records of where the data is;
-// and the placeholder that stands for a resource not loaded yet. Loading,
-// conversion between formats, cache and temporary files come with the full
-// resource system.
+// Root.Resource and the base of its stored forms. A resource is a named
+// asset of a project that keeps an ordered list of stored forms (formats);
+// callers ask for the form they need (Func_ConvertFormat), and the resource
+// makes it along the cheapest chain of import and export steps from the
+// forms it has. The format base knows its state and declares the steps; the
+// file-name and memory-file formats so far only record where the data is.
+// The placeholder that stands for an object resource not loaded yet is here
+// too.
 #include <cstdint>
 
 #include "base/Abstract.h"
 #include "base/Array.h"
 #include "base/Pointers.h"
 #include "base/TypeCallbacks.h"
-#include "plugins/root/registration/TypeRules.h"
 #include "bind/MemberTable.h"
 #include "plugins/root/enum/RootEnums.h"
+#include "plugins/root/registration/TypeRules.h"
 #include "plugins/root/stream/StreamMemory.h"
 
 namespace Root {
 
 class APINode;
+class Instance;
 class Project;
 class Resource;
 
-#define ROOT_RESOURCE_FORMAT_MEMBERS(X, C) \
+#define ROOT_RESOURCE_FORMAT_MEMBERS(X, C)                                    \
+  X(C, ARRAY, SubResources, TAV::StrongPtr<Resource>, member, TAV::kUnlinked) \
   X(C, ARRAY, ResourceFormats, TAV::StrongPtr<ResourceFormat>, static, TAV::kUnlinked)
 
-// One stored form of a resource.
+// One stored form of a resource. A concrete format says from which classes
+// of format it can fill itself (import) and which it can fill (export), at
+// what cost, and runs those steps; the steps answer with a status value
+// (0 failed, 1 done, 2 done later).
 class ResourceFormat : public TAV::ApiObject<ResourceFormat> {
  public:
   void Constructor() { m_Status = Enum_ResourceFormatStatus::E_Success; }
+  // Neither the status nor the sub-resources are stored: a form read back
+  // is Success and has been initialised.
   void Serialize(TAV::Serial* serial) override;
-  bool operator==(const ResourceFormat& other) const {
-    return m_Resource == other.m_Resource && m_Status == other.m_Status && Equality(other);
-  }
+  void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override;
+  bool operator==(const ResourceFormat& other) const;
 
-  // One instance of every registered format class, made at start-up; the
-  // conversion between formats asks these for their abilities.
-  static TAV::Array<TAV::StrongPtr<ResourceFormat>> s_ResourceFormats;
+  // The cost this format adds to a step between itself and a format of the
+  // class `other`; `otherRuns` is true when the other format runs the step.
+  virtual int32_t Func_GetPriority(const TAV::StrongPtr<APINode>& other, bool otherRuns) { return 1; }
+  // The file-dialog filter of the files this format reads
+  // ("Data (*.xml)|*.xml|"); "" for none.
+  virtual String Func_FileFilters() { return String(); }
+  virtual bool Func_CanImport(const TAV::StrongPtr<APINode>& format) = 0;
+  virtual bool Func_CanExport(const TAV::StrongPtr<APINode>& format) = 0;
+  virtual int Func_Import(TAV::StrongPtr<ResourceFormat> source) = 0;
+  virtual int Func_Export(TAV::StrongPtr<ResourceFormat> destination) = 0;
+  // The form has just received its data.
+  virtual void Func_Initialize() {}
+  // The form has just been expired.
+  virtual void Func_Terminate() {}
+
+  // Ends a step that answered Pending: the form is Success and initialised;
+  // then the resource's first form still pending is marked Failed and asked
+  // for once more (which, for a Failed form, converts nothing).
+  void Func_Finish();
+  // The file-dialog filters of every format that reads files for resources
+  // of that class, joined.
+  static String Func_FindFileFilters(const TAV::StrongPtr<APINode>& resourceClass);
+
   TAV_DECLARE_MEMBERS(ROOT_RESOURCE_FORMAT_MEMBERS)
+
+  // One instance of every registered format class, made at start-up: the
+  // nodes of the conversion search, which points their Resource at the
+  // resource it converts.
+  static TAV::Array<TAV::StrongPtr<ResourceFormat>> s_ResourceFormats;
+  // The class of the format that holds nothing (Root.RFNull): every resource
+  // counts it as present, so a route may start from it. Empty until that
+  // class registers.
+  static TAV::WeakPtr<APINode> sNullFormat;
 
   TAV::WeakPtr<Resource> m_Resource;
   Enum_ResourceFormatStatus m_Status = Enum_ResourceFormatStatus::E_Failed;
+  TAV::Array<TAV::StrongPtr<Resource>> m_SubResources;
 };
 
 // One file of a file-name format.
@@ -54,8 +91,18 @@ struct ResourceFilename : TAV::RecordType<ResourceFilename> {
 
 #define ROOT_RF_FILENAMES_MEMBERS(X, C) X(C, ARRAY, Files, ResourceFilename, member, TAV::kUnlinked)
 
+// A format that so far records where data lies and takes part in no step:
+// its steps come with the files and memory files.
+template <class T> class RecordingFormat : public TAV::ApiObject<T, ResourceFormat> {
+ public:
+  bool Func_CanImport(const TAV::StrongPtr<APINode>&) override { return false; }
+  bool Func_CanExport(const TAV::StrongPtr<APINode>&) override { return false; }
+  int Func_Import(TAV::StrongPtr<ResourceFormat>) override { return 0; }
+  int Func_Export(TAV::StrongPtr<ResourceFormat>) override { return 0; }
+};
+
 // The resource's data lies in files, by path under the application root.
-class RFFilenames : public TAV::ApiObject<RFFilenames, ResourceFormat> {
+class RFFilenames : public RecordingFormat<RFFilenames> {
  public:
   TAV_DECLARE_MEMBERS(ROOT_RF_FILENAMES_MEMBERS)
   void Serialize(TAV::Serial* serial) override;
@@ -81,7 +128,7 @@ struct ResourceMemoryFile : TAV::RecordType<ResourceMemoryFile> {
 #define ROOT_RF_MEMORY_FILES_MEMBERS(X, C) X(C, ARRAY, Files, ResourceMemoryFile, member, TAV::kUnlinked)
 
 // The resource's data lies in memory files.
-class RFMemoryFiles : public TAV::ApiObject<RFMemoryFiles, ResourceFormat> {
+class RFMemoryFiles : public RecordingFormat<RFMemoryFiles> {
  public:
   TAV_DECLARE_MEMBERS(ROOT_RF_MEMORY_FILES_MEMBERS)
   void Serialize(TAV::Serial* serial) override;
@@ -92,62 +139,150 @@ class RFMemoryFiles : public TAV::ApiObject<RFMemoryFiles, ResourceFormat> {
   TAV::Array<ResourceMemoryFile> m_Files;
 };
 
-#define ROOT_RESOURCE_MEMBERS(X, C) \
-  X(C, ARRAY, Formats, TAV::StrongPtr<ResourceFormat>, member, &ResourceFormat::m_Resource)
+#define ROOT_RESOURCE_MEMBERS(X, C)                                                                    \
+  X(C, ARRAY, Formats, TAV::StrongPtr<ResourceFormat>, member, &ResourceFormat::m_Resource)            \
+  X(C, ARRAY, MutedFormats, TAV::StrongPtr<ResourceFormat>, member, &ResourceFormat::m_Resource)       \
+  X(C, ARRAY, MutedLinkedFormats, TAV::StrongPtr<ResourceFormat>, member, &ResourceFormat::m_Resource) \
+  X(C, ARRAY, LinkedFormats, TAV::StrongPtr<ResourceFormat>, member, &ResourceFormat::m_Resource)      \
+  X(C, ARRAY, Intents, TAV::WeakPtr<APINode>, simplearray, TAV::kUnlinked)                             \
+  X(C, ARRAY, Tags, String, member, TAV::kUnlinked)
 
 class Resource : public TAV::ApiObject<Resource> {
  public:
+  using FormatList = TAV::Array<TAV::StrongPtr<ResourceFormat>>;
+  using ClassList = TAV::Array<TAV::StrongPtr<APINode>>;
+
   Resource() = default;
   Resource(const Resource& other) = default;
-  // Leaves the process-wide resource list.
+  Resource& operator=(const Resource& other) = default;
+  // Runs the resource's own Destructor steps, whatever a class puts in the slot.
   ~Resource() override;
 
   // Joins the process-wide resource list (Root.SystemInfo.Resources) unless
   // a placeholder is being made.
-  void Constructor();
-  // A clone owns clones of the formats and belongs to no project.
+  virtual void Constructor();
+  // Drops the formats from the last to the first, then leaves the
+  // process-wide resource list.
+  virtual void Destructor();
+  // A clone owns clones of the formats and linked formats, has nothing
+  // muted and belongs to no project or instance.
   void CopyConstructor(const Resource& source);
   void Serialize(TAV::Serial* serial) override;
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override;
-  // FolderPath + "/" + Name, or Name at the top level.
-  String Func_GetURI() const override;
-  // Rebuilds API, the resource's App node: a node named "App" plus the
-  // folder (dots for slashes) with one property child, named Name and typed
-  // by the resource's class. An object resource of a class without the
-  // flag "resource" contributes no property.
-  virtual void Func_UpdateAPI(const String& target, const String& description);
+  bool operator==(const Resource& other) const;
 
-  // The resource of that URI in the project's Resources, of the type (or a
-  // class derived from it) when one is given; otherwise the placeholder kept
-  // for the URI in Root.SystemInfo.UnresolvedResources, made on first need.
-  static TAV::StrongPtr<TAV::Abstract> Func_FindURI(const String& uri, TAV::StrongPtr<TAV::Abstract> domain,
-                                                    TAV::StrongPtr<APINode> type);
+  // FolderPath + "/" + Name (Name at the top level), prefixed by the holding
+  // instance's name (and its owning resource's URI) or the holding
+  // resource's URI, each followed by ":".
+  String Func_GetURI() const override;
   // FolderPath with "." for "/", then "." and Name; blanks become "_".
   String Get_AppNodeIdentifier() const;
-  // False while a format is still pending.
-  virtual bool Func_Finished() const;
+  // Rebuilds API, the resource's App node: "App" plus the folder (dots for
+  // slashes) with one property child that stands for the resource. An
+  // object resource of a class without the flag "resource" contributes no
+  // property. The base ignores the target.
+  virtual void Func_UpdateAPI(const String& target, const String& description);
+  // The resource of that URI in the project's Resources, of the type (or a
+  // class derived from it) when one is given; otherwise the placeholder kept
+  // for the URI in Root.SystemInfo.UnresolvedResources, made on first need
+  // (a type is needed for that).
+  static TAV::StrongPtr<TAV::Abstract> Func_FindURI(const String& uri, TAV::StrongPtr<TAV::Abstract> domain,
+                                                    TAV::StrongPtr<APINode> type);
+
+  // False while a format is pending or, for an object resource, while a
+  // stylesheet it is styled with has not finished.
+  bool Func_Finished() const;
 
   // The last format of exactly that class; empty when none, or when that
   // one has expired.
   TAV::StrongPtr<ResourceFormat> Func_FindFormat(const TAV::StrongPtr<APINode>& type) const;
-  // Placing a format makes this resource its owner.
-  TAV_DECLARE_MEMBERS(ROOT_RESOURCE_MEMBERS)
+  // A new format of the class (replacing the first one with `replace`);
+  // without `replace` the form the resource has or can make, a new one only
+  // when it has none.
+  TAV::StrongPtr<ResourceFormat> Func_CreateFormat(const TAV::StrongPtr<APINode>& type, bool replace = false);
   // Removes the first format of exactly that class.
   void Func_RemoveFormat(const TAV::StrongPtr<APINode>& type);
+  // Expires (and terminates) every live format whose class is not kept.
+  void Func_ExpireFormats(const ClassList& keep);
+  // Every expired format of exactly that class becomes Success again.
+  void Func_UnexpireFormat(const TAV::StrongPtr<APINode>& type);
+  // Sets every format whose class is not kept aside in MutedFormats.
+  void Func_MuteFormats(const ClassList& keep);
+  // Appends the muted formats to the formats again.
+  void Func_UnmuteFormats();
+  // Sets all linked formats aside; refused while some are set aside already.
+  void Func_MuteLinkedFormats();
+  // Puts the linked formats set aside back; refused while there are others.
+  void Func_UnmuteLinkedFormats();
+  // An object resource mutes or restores its object; other resources have none.
+  void Func_MuteDataObject(bool mute);
 
-  bool operator==(const Resource& other) const;
+  // The form of that class: the one the resource has (a pending one gives
+  // empty), else made along the cheapest route from the forms it has;
+  // failures are logged with `report`.
+  TAV::StrongPtr<ResourceFormat> Func_ConvertFormat(const TAV::StrongPtr<APINode>& type, bool report = true);
+  // The route search and its steps: 0 failed, 1 converted, 2 pending.
+  static int RunConversion(const TAV::StrongPtr<Resource>& resource, const TAV::StrongPtr<APINode>& type, bool report);
+  // One step from the source into the destination form (`perform` false
+  // only tests it: 1 when possible); the destination keeps the result as
+  // its status.
+  static int ConvertStep(const TAV::StrongPtr<ResourceFormat>& source,
+                         const TAV::StrongPtr<ResourceFormat>& destination, bool perform);
+  // "{" + the formats ("[E]" expired, "[P]" pending, then the class) + "} to " + the class.
+  static String DescribeConversion(const Resource& resource, const TAV::StrongPtr<APINode>& type);
+  // Whether the last step that ConvertStep tested or ran was an import.
+  static bool sLastStepImported;
+
+  TAV_DECLARE_MEMBERS(ROOT_RESOURCE_MEMBERS)
+  // Intents: nodes that have gone are found again by their kept names.
+  TAV::Array<TAV::WeakPtr<APINode>> Get_Intents();
+  void Set_Intents(const TAV::Array<TAV::WeakPtr<APINode>>& intents);
+
+  // A placeholder is a resource whose unresolved domain is alive.
+  bool IsPlaceholder() const { return !m_UnresolvedDomain.expired(); }
 
   String m_Name;
   String m_Description;
   String m_FolderPath;
-  TAV::Array<TAV::StrongPtr<ResourceFormat>> m_Formats;
+  FormatList m_Formats;
+  FormatList m_MutedFormats;
+  FormatList m_MutedLinkedFormats;
+  FormatList m_LinkedFormats;
+  bool m_LinkedEditor = false;
+  bool m_LinkedRuntime = false;
+  bool m_AutoLoad = false;
   TAV::WeakPtr<Project> m_ParentProject;
+  TAV::WeakPtr<Instance> m_ParentInstance;
+  TAV::WeakPtr<Resource> m_ParentResource;
   int32_t m_ID = 0;
+  TAV::Array<TAV::WeakPtr<APINode>> m_Intents;
+  TAV::Array<String> m__TypeName_Intents;
+  TAV::StrongPtr<TAV::Abstract> m_Metadata;
+  TAV::Array<String> m_Tags;
   TAV::StrongPtr<APINode> m_API;
   // Set only on placeholders: the project in which the URI was not found.
   TAV::WeakPtr<TAV::Abstract> m_UnresolvedDomain;
   String m_CachedURI;
+  TAV::WeakPtr<APINode> m_LastFailedFormat;
+
+ private:
+  void SerializeCustom(TAV::Serial* serial);
 };
+
+// The GUI plug-in's stylesheets that object resources wait for: its default
+// stylesheet (for the application's object resources) and its editor
+// stylesheet. The GUI plug-in installs the getters when it starts; without
+// them there is no stylesheet to wait for.
+struct GUIStylesheets {
+  TAV::StrongPtr<Resource> (*defaultStylesheet)() = nullptr;
+  TAV::StrongPtr<Resource> (*editorStylesheet)() = nullptr;
+};
+void SetGUIStylesheets(const GUIStylesheets& stylesheets);
+
+// Empties the process-wide resource state: the resource list, the
+// placeholders, the format prototypes and the null format, the last step's
+// kind and the placeholder flag (for tests).
+void ResetResourceState();
 
 // Stands in a scope variable for an object resource that is not loaded yet.
 class UnloadedResource : public TAV::ApiObject<UnloadedResource> {

@@ -56,10 +56,10 @@ TEST_F(Lifecycle, EveryCreatableFormatClassGetsOneInstance) {
   AddNode(mRoot, Kind::E_class, "ResourceFormat", "Root.Abstract");
   AddNode(mRoot, Kind::E_class, "RFFilenames", "Root.ResourceFormat");
   AddNode(mRoot, Kind::E_class, "RFUnbound", "Root.ResourceFormat");
-  mAPI->RegisterType<Root::ResourceFormat>("Root.ResourceFormat");
+  mAPI->RegisterStruct<Root::ResourceFormat>("Root.ResourceFormat");
   mAPI->RegisterType<Root::RFFilenames>("Root.RFFilenames");
   // A list left from before is replaced.
-  Root::ResourceFormat::s_ResourceFormats.push_back(Root::ResourceFormat::Func__New());
+  Root::ResourceFormat::s_ResourceFormats.push_back(Root::RFMemoryFiles::Func__New());
   tavtest::LogCapture log;
   TAV::ProcessResourceFormats();
   ASSERT_EQ(Root::ResourceFormat::s_ResourceFormats.size(), 1);

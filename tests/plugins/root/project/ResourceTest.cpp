@@ -58,7 +58,7 @@ TEST_F(Resources, UrisAndAppIdentifiersFollowTheFolder) {
   }
   StrongPtr<Image> described = NewImage("logo", "Images");
   described->Func_UpdateAPI("App", "The logo.");
-  EXPECT_EQ(described->m_API->Func__GetAt_Children(0)->m_Description, "\"Images/logo\",  The logo.");
+  EXPECT_EQ(described->m_API->Func__GetAt_Children(0)->m_Description, "\"Images/logo\", The logo.");
   // An object resource of a class without the flag "resource" adds nothing.
   StrongPtr<Root::ObjectResource> level = Root::ObjectResource::Func__New();
   level->m_Name = "Level";

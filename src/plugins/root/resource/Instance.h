@@ -1,0 +1,51 @@
+#pragma once
+// Root.Instance: the base of every object that can live in an object
+// resource's tree (controls, windows, scene objects). It carries a name, the
+// numbers its object resource and the network layer give it, tags, free
+// metadata and the instance that owns it, and answers for its surroundings:
+// the resource that owns it, the script host it runs on and whether it is
+// frozen. Those three answers are the defaults of a plain instance; the
+// classes that live in windows and scenes give their own.
+#include <cstdint>
+
+#include "base/Abstract.h"
+#include "base/Array.h"
+#include "base/Pointers.h"
+#include "bind/MemberTable.h"
+
+namespace TAV {
+class Engine;
+}
+
+namespace Root {
+
+class ObjectResource;
+
+#define ROOT_INSTANCE_MEMBERS(X, C) X(C, ARRAY, Tags, String, member, TAV::kUnlinked)
+
+class Instance : public TAV::ApiObject<Instance> {
+ public:
+  // Only the name and the tags are stored.
+  void Serialize(TAV::Serial* serial) override;
+  void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override;
+  bool operator==(const Instance& other) const;
+
+  // The object resource that owns the instance; none for a plain instance.
+  virtual TAV::StrongPtr<ObjectResource> Get_OwnerResource() const { return {}; }
+  // The script host the instance runs on; none for a plain instance.
+  virtual TAV::Engine* GetEngine() const { return nullptr; }
+  // Whether the instance is frozen (in design mode, raising no events).
+  virtual bool IsFrozen() const { return true; }
+
+  TAV_DECLARE_MEMBERS(ROOT_INSTANCE_MEMBERS)
+
+  String m_Name;
+  // The index in the object resource's ID table; -1 when none.
+  int32_t m_ID = -1;
+  int32_t m_RemoteID = -1;
+  TAV::StrongPtr<TAV::Abstract> m_Metadata;
+  TAV::Array<String> m_Tags;
+  TAV::WeakPtr<Instance> m_OwnerInstance;
+};
+
+}  // namespace Root
