@@ -8,6 +8,7 @@
 // whose destruction may still reach another (a project releasing its
 // resources, anything that logs) stand after it. The cached API-node
 // handles are defined with the registration (registration/RootHandles.cpp).
+#include "plugins/root/filesystem/Filesystem.h"
 #include "plugins/root/log/Log.h"
 #include "plugins/root/log/SystemLogOptions.h"
 #include "plugins/root/package/Package.h"
@@ -48,6 +49,9 @@ TAV::Array<WaitCallback> SystemInfo::s_WaitCallbacks;
 TAV::Array<Cursor> g_Cursors;
 TAV::Array<TAV::StrongPtr<Plugin>> g_Plugins;
 TAV::Array<TAV::StrongPtr<ResourceFormat>> ResourceFormat::s_ResourceFormats;
+
+// The paths the user picked in the file dialogs.
+TAV::StringArray gGrantedPaths;
 
 // The package read from "app.tav", and the application project read from
 // "project.xml" (strong) with the running project as scripts see it (weak).
