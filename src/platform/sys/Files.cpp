@@ -72,15 +72,17 @@ std::string ResolveLinks(const std::string& path) {
       DropLastElement(resolved);
       continue;
     }
-    std::string candidate = resolved == "/" ? "/" + element : resolved + "/" + element;
+    std::string candidate = resolved;
+    if (candidate.size() > 1) candidate.push_back('/');
+    candidate.append(element);
     struct stat info {};
     if (missing || ::lstat(candidate.c_str(), &info) != 0) {
       missing = true;
-      resolved = candidate;
+      resolved = std::move(candidate);
       continue;
     }
     if (!S_ISLNK(info.st_mode)) {
-      resolved = candidate;
+      resolved = std::move(candidate);
       continue;
     }
     if (++links > kMaxLinks) return {};
@@ -88,7 +90,7 @@ std::string ResolveLinks(const std::string& path) {
     ssize_t length = ::readlink(candidate.c_str(), target.data(), target.size());
     if (length < 0 || static_cast<size_t>(length) >= target.size()) return {};
     target.resize(static_cast<size_t>(length));
-    if (!target.empty() && target[0] == '/') resolved = "/";
+    if (!target.empty() && target[0] == '/') resolved.assign(1, '/');
     PushElements(target, pending, true);
   }
   return resolved;
@@ -119,9 +121,11 @@ std::string UserConfigFolder() {
     if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
       home = found->pw_dir;
   }
-  if (home.empty() || home[0] != '/') home = "/";
+  if (home.empty() || home[0] != '/') home.assign(1, '/');
   home = trimmed(home);
-  return home == "/" ? "/.config" : home + "/.config";
+  if (home == "/") home.clear();
+  home.append("/.config");
+  return home;
 }
 
 std::FILE* OpenFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }

@@ -26,6 +26,8 @@ TEST_F(Files, PathsAreNormalisedAgainstTheApplicationRoot) {
       // More ".." than folders stops at "/" and climbs no further.
       {climb + mRoots.app + "/y", mRoots.app + "/y"},
       {"", mRoots.app},
+      // The form of a refused path passes again unchanged, without a message.
+      {"/dev/null", "/dev/null"},
   };
   LogCapture log;
   for (const Case& c : cases) EXPECT_EQ(Filesystem::Func_GetAbsolutePath(c.path), c.expected) << c.path;
