@@ -24,10 +24,9 @@ void LogError(const char* message) { TAV::Log(0, TAV::Level::Error, message); }
 StreamFile::StreamFile(const String& path, bool write) { Func_Open(path, write); }
 
 StreamFile::StreamFile(StreamFile&& other) noexcept
-    : Stream(other),
-      m_Handle(std::exchange(other.m_Handle, nullptr)),
-      Buffer(std::move(other.Buffer)),
-      mDirection(other.mDirection) {}
+    : m_Handle(std::exchange(other.m_Handle, nullptr)), Buffer(std::move(other.Buffer)), mDirection(other.mDirection) {
+  Error = std::move(other.Error);
+}
 
 StreamFile& StreamFile::operator=(const StreamFile& other) {
   if (this == &other) return *this;

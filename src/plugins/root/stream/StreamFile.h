@@ -31,7 +31,9 @@ class StreamFile : public Stream {
   // Takes over an already open file, which Func_Close and destruction close.
   explicit StreamFile(std::FILE* handle) : m_Handle(handle) {}
   // A copy has no file of its own: it takes the buffer and the error text.
-  StreamFile(const StreamFile& other) : Stream(other), Buffer(other.Buffer) {}
+  // Of the stream's own fields only the error text: the copy starts with no
+  // links of its own.
+  StreamFile(const StreamFile& other) : Buffer(other.Buffer) { Error = other.Error; }
   StreamFile(StreamFile&& other) noexcept;
   // Closes the target's own file first, then copies as above.
   StreamFile& operator=(const StreamFile& other);
