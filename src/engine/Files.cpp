@@ -36,7 +36,8 @@ int64_t GetFileTime(const String& path) {
 }
 
 String ReadFile(const String& path, int start, int length) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  // A folder opens for reading here, and its reported size is no byte count.
+  std::FILE* file = IsDirectory(path) ? nullptr : std::fopen(path.c_str(), "rb");
   if (!file) {
     Log(0, Level::Error, "Could not open file: " + path);
     return {};

@@ -8,6 +8,7 @@
 // whose destruction may still reach another (a project releasing its
 // resources, anything that logs) stand after it. The cached API-node
 // handles are defined with the registration (registration/RootHandles.cpp).
+#include "plugins/root/filesystem/Filesystem.h"
 #include "plugins/root/log/Log.h"
 #include "plugins/root/log/SystemLogOptions.h"
 #include "plugins/root/package/Package.h"
@@ -52,6 +53,9 @@ TAV::Array<TAV::StrongPtr<ResourceFormat>> ResourceFormat::s_ResourceFormats;
 // the last step tested or run was an import.
 TAV::WeakPtr<APINode> ResourceFormat::sNullFormat;
 bool Resource::sLastStepImported = false;
+
+// The paths the user picked in the file dialogs.
+TAV::StringArray gGrantedPaths;
 
 // The package read from "app.tav", and the application project read from
 // "project.xml" (strong) with the running project as scripts see it (weak).

@@ -1,93 +1,122 @@
 #include "plugins/root/filesystem/Filesystem.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
+#include "base/Abstract.h"
 #include "base/Log.h"
+#include "base/serial/SerialXML.h"
+#include "engine/Files.h"
+#include "engine/lua/Engine.h"
+#include "platform/sys/Files.h"
+#include "plugins/root/api/APINode.h"
+#include "plugins/root/image/PathResource.h"
+#include "plugins/root/log/Log.h"
+#include "plugins/root/resource/Resource.h"
+#include "plugins/root/system/SystemInfo.h"
+#include "plugins/root/text/Text.h"
+#include "plugins/root/text/XMLObject.h"
+#include "plugins/root/value/Math.h"
+#include "plugins/root/value/Time.h"
 
 namespace Root {
 
 namespace {
-constexpr const char* kNullDevice = "/dev/null";
 
-// True when `path` is `root` or lies below it, compared by whole components.
+// The name of the data root when the application's own name is no valid
+// file name: the default log tag.
+constexpr const char* kDefaultAppFolder = "App";
+
+// True when `path` is `root` or lies below it, compared by whole elements.
 bool IsUnder(const String& path, const String& root) {
   if (root == "/") return true;
-  return path == root ||
-         (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/');
-}
-}  // namespace
-
-String Filesystem::Get_RootPath() {
-  static const String sRoot = [] {
-    std::error_code error;
-    std::filesystem::path root = std::filesystem::weakly_canonical(std::filesystem::current_path(error), error);
-    String text = root.generic_string();
-    while (text.size() > 1 && text.back() == '/') text.pop_back();
-    return text;
-  }();
-  return sRoot;
+  return path.size() >= root.size() && path.compare(0, root.size(), root) == 0 &&
+         (path.size() == root.size() || path[root.size()] == '/');
 }
 
-String Filesystem::Func_GetAbsolutePath(const String& path) {
-  String root = Get_RootPath();
-  String joined = !path.empty() && path[0] == '/' ? path : root + "/" + path;
+// The elements of an absolute path with "." dropped and ".." taking away the
+// element before it (never climbing above "/"); nothing is looked up.
+String Normalise(const String& absolute) {
   std::vector<String> parts;
   size_t start = 0;
-  while (start <= joined.size()) {
-    size_t end = std::min(joined.find('/', start), joined.size());
-    String part = joined.substr(start, end - start);
+  while (start <= absolute.size()) {
+    size_t end = absolute.find('/', start);
+    if (end == String::npos) end = absolute.size();
+    String part = absolute.substr(start, end - start);
     if (part == "..") {
       if (!parts.empty()) parts.pop_back();
     } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
+      parts.push_back(std::move(part));
     }
     start = end + 1;
   }
   String result;
-  for (const String& part : parts) result += "/" + part;
-    // GCC 12 takes this assignment of a literal for an overlapping or oversized copy (false -Wrestrict and
-    // -Wstringop-overflow).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#pragma GCC diagnostic ignored "-Wstringop-overflow"
-  if (result.empty()) result = "/";
-#pragma GCC diagnostic pop
-  if (!IsUnder(result, root)) {
-    TAV::Log(0, TAV::Level::Error, "Unsafe file access outside of app root: " + path);
-    return kNullDevice;
+  for (const String& part : parts) result.append("/").append(part);
+  return result.empty() ? String(1, '/') : result;
+}
+
+// The canonical form of an absolute path: normalised, then its links
+// resolved; empty when it has none (too long, not absolute, looping links).
+String Canonical(const String& absolute) {
+  if (absolute.empty() || absolute[0] != '/' || absolute.size() >= platform::sys::kPathMax) return {};
+  String resolved = platform::sys::ResolveLinks(Normalise(absolute));
+  return resolved.size() >= platform::sys::kPathMax ? String() : resolved;
+}
+
+bool IsGranted(const String& canonical) {
+  for (const String& granted : gGrantedPaths) {
+    if (Canonical(granted) == canonical) return true;
   }
-  return result;
+  return false;
 }
 
-void Filesystem::Func_CreateDirectory(const String& path) {
-  std::error_code error;
-  std::filesystem::create_directories(Func_GetAbsolutePath(path), error);
-}
-
-bool Filesystem::Func_FileExists(const String& path) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(Func_GetAbsolutePath(path), error);
-}
-
-String Filesystem::Func_FileReadString(const String& path, int offset, int length) {
-  String absolute = Func_GetAbsolutePath(path);
-  std::ifstream file(absolute, std::ios::binary | std::ios::ate);
-  if (!file) {
-    TAV::Log(0, TAV::Level::Error, "Could not open file: " + absolute);
-    return {};
+// Which roots pass: while the script engine exists only the data root (and
+// granted paths); without it the application root too.
+String Resolve(const String& path, bool engineRule) {
+  if (path == Filesystem::kNullDevice) return path;
+  const String root = Filesystem::Get_RootPath();
+  const String absolute = !path.empty() && path[0] == '/' ? path : root + "/" + path;
+  const String canonical = Canonical(absolute);
+  if (canonical.empty()) {
+    TAV::Log(0, TAV::Level::Error, "Invalid path: " + path);
+    return Filesystem::kNullDevice;
   }
-  int64_t size = static_cast<int64_t>(file.tellg());
-  int64_t from = offset >= 0 ? std::min<int64_t>(offset, size) : std::max<int64_t>(size + offset, 0);
-  int64_t count = std::min<int64_t>(std::max(length, 0), size - from);
-  String bytes(static_cast<size_t>(count), '\0');
-  file.seekg(from);
-  file.read(bytes.data(), count);
-  bytes.resize(static_cast<size_t>(file.gcount()));
-  return bytes;
+  if (IsGranted(canonical)) return canonical;
+  const bool underData = IsUnder(canonical, Canonical(Filesystem::Get_DataPath()));
+  if (engineRule) {
+    if (underData) return canonical;
+    TAV::Log(0, TAV::Level::Error, "Unsafe file access outside of data root: " + path);
+    return Filesystem::kNullDevice;
+  }
+  if (underData || IsUnder(canonical, root)) return canonical;
+  TAV::Log(0, TAV::Level::Error, "Unsafe file access outside of app root: " + path);
+  return Filesystem::kNullDevice;
 }
+
+}  // namespace
+
+String Filesystem::Get_RootPath() {
+  static const String sRoot = [] {
+    String folder = platform::sys::WorkingFolder();
+    return folder.empty() ? String(1, '/') : folder;
+  }();
+  return sRoot;
+}
+
+String Filesystem::Get_DataPath() {
+  // The name is only read: a script sets it, and a name that is no plain
+  // file name ("", "..", "a/b") would widen what scripts may write.
+  const String& name = SystemInfo::Get_AppName();
+  String folder = platform::sys::UserConfigFolder();
+  if (folder != "/") folder += "/";
+  folder += Text::Func_ValidateFilename(name) ? name : String(kDefaultAppFolder);
+  TAV::CreateFolders(folder);
+  return folder;
+}
+
+String Filesystem::Func_GetAbsolutePath(const String& path) { return Resolve(path, TAV::gEngine != nullptr); }
+
+String Filesystem::GetLogFilePath(const String& path) { return Resolve(path, false); }
 
 namespace {
 // The last element of a path.
@@ -117,6 +146,178 @@ String Filesystem::Func_GetExtension(const String& path) {
   const String element = LastElement(path);
   const size_t dot = ExtensionStart(element);
   return dot == String::npos ? String() : element.substr(dot);
+}
+
+String Filesystem::Func_GetFilenameAndExtension(const String& path) {
+  return Func_GetFilename(path) + Func_GetExtension(path);
+}
+
+bool Filesystem::Func_IsDirectory(const String& path) {
+  const String absolute = Func_GetAbsolutePath(path);
+  return !IsRefused(absolute) && TAV::IsDirectory(absolute);
+}
+
+void Filesystem::Func_CreateDirectory(const String& path) {
+  const String absolute = Func_GetAbsolutePath(path);
+  if (!IsRefused(absolute)) TAV::CreateFolders(absolute);
+}
+
+namespace {
+// A folder's entries after `prefix`; a linked folder is not entered, so a
+// listing neither leaves the folder nor runs round a loop.
+void ListInto(const String& folder, const String& prefix, bool recursive, bool files, bool folders,
+              TAV::StringArray& names) {
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const String name = it->path().filename().string();
+    std::error_code kindError;
+    const bool isFolder = it->is_directory(kindError);
+    if (isFolder ? folders : files) names.push_back(prefix + name);
+    if (recursive && isFolder && !it->is_symlink(kindError))
+      ListInto(folder + "/" + name, prefix + name + "/", recursive, files, folders, names);
+  }
+}
+}  // namespace
+
+TAV::StringArray Filesystem::Func_GetDirectoryContents(const String& path, bool recursive, bool files, bool folders) {
+  TAV::StringArray names;
+  const String absolute = Func_GetAbsolutePath(path);
+  if (IsRefused(absolute)) return names;
+  if (!TAV::IsDirectory(absolute)) {
+    TAV::Log(0, TAV::Level::Error, "Path not found: " + absolute);
+    return names;
+  }
+  ListInto(absolute, String(), recursive, files, folders, names);
+  return names;
+}
+
+bool Filesystem::Func_FileExists(const String& path) {
+  const String absolute = Func_GetAbsolutePath(path);
+  return !IsRefused(absolute) && TAV::FileExists(absolute);
+}
+
+int64_t Filesystem::Func_FileSize(const String& path) {
+  const String absolute = Func_GetAbsolutePath(path);
+  return IsRefused(absolute) ? 0 : TAV::GetFileSize(absolute);
+}
+
+Time Filesystem::Func_FileDateModified(const String& path) {
+  const String absolute = Func_GetAbsolutePath(path);
+  const int64_t seconds = IsRefused(absolute) ? -1 : TAV::GetFileTime(absolute);
+  return Time(static_cast<double>(seconds));
+}
+
+bool Filesystem::Func_FileCopy(const String& source, const String& target, bool overwrite) {
+  const String from = Func_GetAbsolutePath(source);
+  const String to = Func_GetAbsolutePath(target);
+  return !IsRefused(from) && !IsRefused(to) && TAV::CopyPath(from, to, overwrite);
+}
+
+bool Filesystem::Func_FileRename(const String& from, const String& to) {
+  const String oldPath = Func_GetAbsolutePath(from);
+  const String newPath = Func_GetAbsolutePath(to);
+  return !IsRefused(oldPath) && !IsRefused(newPath) && TAV::MovePath(oldPath, newPath);
+}
+
+bool Filesystem::Func_FileWriteString(const String& path, const String& data) {
+  const String absolute = Func_GetAbsolutePath(path);
+  return !IsRefused(absolute) && TAV::SaveFile(absolute, data);
+}
+
+String Filesystem::Func_FileReadString(const String& path, int offset, int length) {
+  return TAV::ReadFile(Func_GetAbsolutePath(path), offset, length);
+}
+
+bool Filesystem::Func_FileWriteXMLObject(const String& path, const TAV::StrongPtr<TAV::Abstract>& object,
+                                         bool dynamic) {
+  TAV::SerialXMLWrite writer;
+  if (!WriteXMLObject(writer, object, dynamic)) return false;
+  const String absolute = Func_GetAbsolutePath(path);
+  if (IsRefused(absolute)) return false;
+  if (!writer.SaveFile(absolute) || writer.HasError()) {
+    TAV::Log(0, TAV::Level::Error, "XML writer error: " + writer.GetError());
+    return false;
+  }
+  return true;
+}
+
+TAV::StrongPtr<TAV::Abstract> Filesystem::Func_FileReadXMLObject(const String& path,
+                                                                 const TAV::StrongPtr<APINode>& type, bool dynamic) {
+  // Needed both to make the instance and to check what a typed document holds.
+  if (!type) {
+    TAV::Log(0, TAV::Level::Error, "Cannot read an object without a type.");
+    return nullptr;
+  }
+  TAV::SerialXMLRead reader(Func_GetAbsolutePath(path));
+  if (reader.HasError()) {
+    TAV::Log(0, TAV::Level::Warning, "XML reader error for " + path + ": " + reader.GetError());
+    return nullptr;
+  }
+  return ReadXMLObject(reader, type, dynamic, false);
+}
+
+namespace {
+// A class derived from Root.Resource, not Root.Resource itself.
+bool IsResourceClass(const TAV::StrongPtr<APINode>& type) {
+  const TAV::StrongPtr<APINode> resource = Resource::sType.lock();
+  return type && resource && type != resource && type->Func_IsA(resource);
+}
+}  // namespace
+
+bool Filesystem::Func_FileWriteResource(const TAV::StringArray& paths, const TAV::StrongPtr<Resource>& resource) {
+  if (!resource) {
+    TAV::Log(0, TAV::Level::Error, "No resource provided.");
+    return false;
+  }
+  if (!IsResourceClass(resource->GetType(false).lock())) {
+    TAV::Log(0, TAV::Level::Error, "Invalid resource type to write.");
+    return false;
+  }
+  TAV::StrongPtr<ResourceFormat> found = resource->Func_FindFormat(RFMemoryFiles::sType.lock());
+  if (!found) {
+    TAV::Log(0, TAV::Level::Error, "Resource does not have file representation yet.");
+    return false;
+  }
+  const RFMemoryFiles& format = static_cast<const RFMemoryFiles&>(*found);
+  int written = 0, failed = 0;
+  for (int i = 0; i < format.m_Files.size(); ++i) {
+    const String absolute = Func_GetAbsolutePath(i < paths.size() ? paths[i] : String());
+    if (!IsRefused(absolute) && TAV::SaveFile(absolute, format.m_Files[i].m_Stream.Get_Data())) {
+      ++written;
+    } else {
+      ++failed;
+    }
+  }
+  return written > 0 && failed == 0;
+}
+
+TAV::StrongPtr<Resource> Filesystem::Func_FileReadResource(const TAV::StringArray& paths,
+                                                           const TAV::StrongPtr<APINode>& type) {
+  if (!IsResourceClass(type)) {
+    TAV::Log(0, TAV::Level::Error, "Invalid requested resource type to read.");
+    return nullptr;
+  }
+  return TAV::GetPathResourceOf(paths, TAV::StringArray(), true, false, type);
+}
+
+void Filesystem::Func_OpenURL(const String& text) {
+  // The handler would take such a text for one of its options.
+  if (!text.empty() && text[0] == '-') {
+    TAV::Log(0, TAV::Level::Error, "Refused to open a text that begins with '-': " + text);
+    return;
+  }
+  platform::sys::OpenWithDesktop(text);
+}
+
+String Filesystem::Func_TemporaryFilename(const String& suffix) {
+  static const char kFolder[] = "Editor/Temp/Data";
+  const String folder = Get_RootPath() + "/" + kFolder;
+  TAV::CreateFolders(folder);
+  String name;
+  do {
+    name = "tmp-" + Log::Get_Tag() + "-" + std::to_string(Math::Func_RandomInt(100000000, 999999999)) + suffix;
+  } while (TAV::FileExists(folder + "/" + name));
+  return String(kFolder) + "/" + name;
 }
 
 }  // namespace Root

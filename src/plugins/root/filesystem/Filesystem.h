@@ -1,31 +1,61 @@
 #pragma once
-// Root.Filesystem: the application root and path services. So far what the
-// log file needs: the root, the checked absolute form of a path, folder
-// creation, existence, reading a file's bytes and the parts of a path. The data root, granted
-// paths, the file cache and temporary files come with the resources.
+// Root.Filesystem: the one door to files and folders. Every path it is given
+// becomes a canonical absolute path confined to what the situation allows
+// (the application root, the data root, the paths the user picked); a
+// refused path becomes the null device, so the operation goes on harmlessly
+// after its Error entry. On top: whole files as strings, XML objects and
+// resources, folders, the desktop's handler and temporary file names. The
+// settings-file and cache members come with those files.
 #include <climits>
+#include <cstdint>
 
+#include "base/Array.h"
+#include "base/Pointers.h"
 #include "base/Types.h"
 #include "plugins/root/registration/TypeRules.h"
 #include "plugins/root/value/ValueType.h"
 
+namespace TAV {
+class Abstract;
+}
+
 namespace Root {
+
+class APINode;
+class Resource;
+class Time;
+
+// Absolute paths the user picked in the file dialogs while the script engine
+// existed; each passes the safe-path rules as a whole (links resolved).
+extern TAV::StringArray gGrantedPaths;
 
 class Filesystem : public TAV::FieldlessType<Filesystem> {
  public:
-  // The working folder of the first read, canonical, without a trailing "/".
+  // Where a refused or invalid path leads: reads find nothing, writes go
+  // nowhere.
+  static constexpr const char* kNullDevice = "/dev/null";
+
+  // The working folder of the first read, links resolved, without a
+  // trailing "/"; later changes of the working folder do not move it.
   static String Get_RootPath();
-  // The path made absolute against the root and normalised lexically ("."
-  // dropped, ".." never climbing above "/"). A result outside the root logs
-  // "Unsafe file access outside of app root: " and gives the null device,
-  // so the operation goes on harmlessly.
+  // The per-user configuration folder + "/" + the application name ("App"
+  // when the name is no valid file name); created on every read.
+  static String Get_DataPath();
+
+  // The path made absolute against the root, normalised lexically ("."
+  // dropped, ".." never above "/"), its existing part's links resolved, then
+  // checked: while the script engine exists only the data root and granted
+  // paths pass, without it also the application root. A refused path logs
+  // "Unsafe file access outside of data root: " (or "... app root: ") and
+  // gives the null device; one that is too long "Invalid path: ".
   static String Func_GetAbsolutePath(const String& path);
-  // Creates the folder and every missing parent.
-  static void Func_CreateDirectory(const String& path);
-  static bool Func_FileExists(const String& path);
-  // At most `length` bytes from `offset` (from the end when negative); a
-  // file that cannot be opened logs "Could not open file: " and gives "".
-  static String Func_FileReadString(const String& path, int offset = 0, int length = INT_MAX);
+  // The log's own files: resolved as above but by the rule without the
+  // engine, whether or not one exists. For the log alone; no script reaches
+  // it.
+  static String GetLogFilePath(const String& path);
+  // True for the null device, the form of a refused or invalid path.
+  static bool IsRefused(const String& absolutePath) { return absolutePath == kNullDevice; }
+
   // The parent part of the path with a trailing "/" ("/" when it has none).
   static String Func_GetDirectory(const String& path);
   // The last element without its extension.
@@ -33,6 +63,55 @@ class Filesystem : public TAV::FieldlessType<Filesystem> {
   // The last element's extension from its last ".", the dot included; empty
   // without one (and for "." and "..").
   static String Func_GetExtension(const String& path);
+  static String Func_GetFilenameAndExtension(const String& path);
+
+  static bool Func_IsDirectory(const String& path);
+  // Creates the folder and every missing parent.
+  static void Func_CreateDirectory(const String& path);
+  // Names under the folder, relative to it ("a.txt", "sub", "sub/b.txt"), in
+  // the system's order, each folder before its contents. Linked folders are
+  // listed but not entered. "Path not found: " and empty when it cannot be
+  // opened.
+  static TAV::StringArray Func_GetDirectoryContents(const String& path, bool recursive = true, bool files = true,
+                                                    bool folders = true);
+
+  // False for a refused path; otherwise whether a file or folder exists.
+  static bool Func_FileExists(const String& path);
+  // "Could not get file size: " (Warning) and 0 when it cannot be read.
+  static int64_t Func_FileSize(const String& path);
+  // Seconds since 1970 (UTC); -1 second when it cannot be read.
+  static Time Func_FileDateModified(const String& path);
+  // Copies a file or a whole folder; an existing target is replaced only with
+  // overwrite. False when either path was refused.
+  static bool Func_FileCopy(const String& source, const String& target, bool overwrite = false);
+  static bool Func_FileRename(const String& from, const String& to);
+  // The whole content; false when the path was refused, the file could not
+  // be opened ("Could not save file: ") or not every byte was written.
+  static bool Func_FileWriteString(const String& path, const String& data);
+  // At most `length` bytes from `offset` (from the end when negative); a
+  // file that cannot be opened logs "Could not open file: " and gives "".
+  static String Func_FileReadString(const String& path, int offset = 0, int length = INT_MAX);
+  // The object as an XML document: its members, or with `dynamic` the
+  // object as a typed member "Object".
+  static bool Func_FileWriteXMLObject(const String& path, const TAV::StrongPtr<TAV::Abstract>& object,
+                                      bool dynamic = false);
+  // An object of the type (or, with `dynamic`, of a class derived from it)
+  // read from an XML document; empty on failure.
+  static TAV::StrongPtr<TAV::Abstract> Func_FileReadXMLObject(const String& path, const TAV::StrongPtr<APINode>& type,
+                                                              bool dynamic = false);
+  // Each memory file of the resource to the path of the same index; true
+  // when at least one was written and none failed.
+  static bool Func_FileWriteResource(const TAV::StringArray& paths, const TAV::StrongPtr<Resource>& resource);
+  // A new resource of the type over the files; empty when one is missing.
+  static TAV::StrongPtr<Resource> Func_FileReadResource(const TAV::StringArray& paths,
+                                                        const TAV::StrongPtr<APINode>& type);
+
+  // Hands the text to the desktop's handler unchanged; text beginning with
+  // "-" would read as an option and is refused with an Error.
+  static void Func_OpenURL(const String& text);
+  // "Editor/Temp/Data/tmp-<log tag>-<nine digits><suffix>", relative to the
+  // application root, naming no existing file; the file is not created.
+  static String Func_TemporaryFilename(const String& suffix = ".dat");
 };
 
 }  // namespace Root

@@ -6,6 +6,7 @@
 #include "base/Serial.h"
 #include "base/serial/SerialBinary.h"
 #include "bind/ArrayAccessors.h"
+#include "engine/Files.h"
 #include "engine/Main.h"
 #include "engine/WallClock.h"
 #include "engine/lua/Engine.h"
@@ -92,13 +93,24 @@ void Log::FlushFile() {
   if (s_LogFile) std::fflush(s_LogFile);
 }
 
+namespace {
+// The log's own files resolve against the application root whether or not
+// the script engine exists; a refused path touches nothing.
+void RemoveLogFile(const String& path) {
+  const String absolute = Filesystem::GetLogFilePath(path);
+  if (!Filesystem::IsRefused(absolute)) std::remove(absolute.c_str());
+}
+}  // namespace
+
 void Log::Func_Start() {
-  Filesystem::Func_CreateDirectory("Logs");
-  if (Filesystem::Func_FileExists(Get_CrashFilename())) {
-    String crashed = Filesystem::Func_FileReadString(Get_CrashFilename(), 0, 19);
+  const String folder = Filesystem::GetLogFilePath("Logs");
+  if (!Filesystem::IsRefused(folder)) TAV::CreateFolders(folder);
+  const String marker = Filesystem::GetLogFilePath(Get_CrashFilename());
+  if (!Filesystem::IsRefused(marker) && TAV::FileExists(marker)) {
+    String crashed = TAV::ReadFile(marker, 0, 19);
     // The marker goes before the report starts: the report runs the same
     // project, whose start would otherwise find it again and report again.
-    std::remove(Filesystem::Func_GetAbsolutePath(Get_CrashFilename()).c_str());
+    RemoveLogFile(Get_CrashFilename());
     if (CrashReportingEnabled()) Func_Report(crashed);
     Func_End();
   }
@@ -109,7 +121,7 @@ void Log::Func_Start() {
     s_LogFile = nullptr;
   }
   Timestamp = TAV::FormatTimestamp(TAV::Now());
-  LogFilename = Filesystem::Func_GetAbsolutePath("Logs/" + s_Tag + "." + Timestamp + ".log");
+  LogFilename = Filesystem::GetLogFilePath("Logs/" + s_Tag + "." + Timestamp + ".log");
   s_LogFile = std::fopen(LogFilename.c_str(), "a+");
 }
 
@@ -119,7 +131,7 @@ void Log::Func_End() {
     std::fclose(s_LogFile);
     s_LogFile = nullptr;
   }
-  std::remove((Filesystem::Get_RootPath() + "/" + Get_CrashFilename()).c_str());
+  RemoveLogFile(Get_CrashFilename());
   Func__Clear_LogCallbacks();
 }
 

@@ -66,7 +66,9 @@ class Log : public TAV::FieldlessType<Log> {
   // its own entries once more, not endlessly.
   static void Func_Add(const LogEntry& entry);
   // Opens a new log file "Logs/<Tag>.<Timestamp>.log" (appending), after
-  // closing the open one. A crash marker left by a crashed run is removed
+  // closing the open one. The log's folder, file and crash marker lie under
+  // the application root even while the script engine confines scripts to
+  // the data root. A crash marker left by a crashed run is removed
   // and that run reported first.
   static void Func_Start();
   // Flushes and closes the log file, deletes the crash marker, clears the

@@ -29,6 +29,7 @@
 #include "plugins/root/selftest/SelfTests.h"
 #include "plugins/root/selftest/TestClasses.h"
 #include "plugins/root/stream/Stream.h"
+#include "plugins/root/stream/StreamFile.h"
 #include "plugins/root/stream/StreamMemory.h"
 #include "plugins/root/stream/StreamVariants.h"
 #include "plugins/root/structure/Structure.h"
@@ -90,6 +91,7 @@ constexpr TypeRow kTypeRows[] = {
     Struct<Database>("Root.Database"),
     Struct<Stream>("Root.Stream"),
     Struct<StreamMemory>("Root.StreamMemory"),
+    Struct<StreamFile>("Root.StreamFile"),
     Struct<StreamVariants>("Root.StreamVariants"),
     Struct<ScriptConnection>("Root.ScriptConnection"),
     Struct<ScriptNodeEntry>("Root.ScriptNodeEntry"),

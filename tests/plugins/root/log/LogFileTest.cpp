@@ -154,6 +154,23 @@ TEST_F(LogFile, AFailingCallbackStopsScriptsAndAsksToQuit) {
   EXPECT_TRUE(TAV::MainLoop::QuitPosted());
 }
 
+TEST_F(LogFile, TheLogsOwnFilesLieUnderTheApplicationRootWhileScriptsAreConfined) {
+  TAV::gEngine = new TAV::Engine();
+  WriteMarker("not a timestamp");
+  RecordReports();
+  Log::Func_Start();
+  EXPECT_FALSE(MarkerExists());
+  EXPECT_EQ(Log::LogFilename, mRoot + "/Logs/App." + Log::Timestamp + ".log");
+  TAV::Log(2, TAV::Level::Info, "kept");
+  Log::Func_End();
+  EXPECT_NE(ReadFile(Log::LogFilename).find("App [Info] kept\n"), String::npos);
+  // Scripts reach no path through the log's exemption.
+  tavtest::LogCapture log;
+  EXPECT_FALSE(Root::Filesystem::Func_FileWriteString("Logs/x.txt", "x"));
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "Unsafe file access outside of data root: Logs/x.txt"));
+  EXPECT_FALSE(std::filesystem::exists(mRoot + "/Logs/x.txt"));
+}
+
 TEST_F(LogFile, EndClosesTheFileDeletesTheMarkerAndForgetsTheCallbacks) {
   AddLogCallback();
   Log::Func_Start();
