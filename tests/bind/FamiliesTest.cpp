@@ -16,6 +16,7 @@
 #include "engine/lua/LuaNames.h"
 #include "engine/lua/LuaValues.h"
 #include "engine/lua/NativeCallGuard.h"
+#include "engine/lua/ScriptContext.h"
 #include "engine/lua/ScripterLua.h"
 #include "kit/ArityCheck.h"
 #include "kit/DescribedAPI.h"
@@ -24,6 +25,9 @@
 #include "plugins/root/callback/Callback.h"
 #include "plugins/root/registration/Registration.h"
 #include "plugins/root/registration/RootHandles.h"
+#include "plugins/root/resource/Instance.h"
+#include "plugins/root/resource/ObjectResource.h"
+#include "plugins/root/script/Script.h"
 #include "plugins/root/stream/StreamMemory.h"
 #include "plugins/root/system/SystemInfo.h"
 
@@ -215,6 +219,51 @@ TEST_F(Families, CallbackMakersAndNativeInvokers) {
     EXPECT_TRUE(log.Has(TAV::Level::Error, "Unexpected null pointer of type: Fixture.Thing"));
   }
   EXPECT_EQ(mThing->mPings, 1);
+}
+
+// What the context of a scripted call holds, seen from inside it.
+struct Seen {
+  TAV::StrongPtr<Root::APINode> classNode;
+  TAV::StrongPtr<Root::ObjectResource> resource;
+  TAV::StrongPtr<TAV::Abstract> owner;
+  TAV::StrongPtr<TAV::Abstract> self;
+};
+Seen gSeen;
+int Observe(lua_State* state) {
+  TAV::ScriptContext* context = TAV::ScripterLua::GetRunningContext(state);
+  gSeen = {context->mClassNode, context->mObjectResource, context->mLocals.mValues["owner"].Get_Pointer(),
+           context->mThis};
+  return 0;
+}
+
+// A scripted method called on an instance runs with the instance's owner
+// resource, that resource's class node and the instance that owns it.
+TEST_F(Families, AScriptedMethodOfAnInstanceSeesItsOwners) {
+  auto resource = Root::ObjectResource::Func__New();
+  resource->m_Name = "Board";
+  auto root = TAV::StrongPtr<Root::Instance>(Root::Instance::Func__New());
+  auto piece = Fixture::Piece::Func__New();
+  piece->mResource = resource;
+  piece->m_OwnerInstance = root;
+  TAV::StrongPtr<Root::APINode> report = mAPI->Find("Fixture.Piece.Report");
+  report->m_Script = Root::Script::Func__New();
+  report->m_Script->m_Language = Root::Enum_ScriptLanguage::E_Lua;
+  report->m_Script->m_Code = "observe()";
+  lua_pushcfunction(mLua, &Observe);
+  TAV::LuaSetField(mLua, "observe", true, true);
+  TAV::LuaPushStrongPtr(mLua, piece, Fixture::Piece::sType.lock());
+  TAV::LuaSetField(mLua, "piece", true, true);
+
+  TAV::ScriptContext context(TAV::gEngine);
+  TAV::Array<String> lines{"piece:Report()"};
+  static_cast<TAV::ScripterLua*>(TAV::gEngine->GetScripter(3))->Execute(&context, &lines);
+  EXPECT_EQ(gSeen.resource, resource);
+  ASSERT_TRUE(gSeen.classNode);
+  EXPECT_EQ(gSeen.classNode, resource->Get_ClassNode());
+  EXPECT_EQ(gSeen.classNode->m_Name, "_Res_Board");
+  EXPECT_EQ(gSeen.owner, TAV::StrongPtr<TAV::Abstract>(root));
+  EXPECT_EQ(gSeen.self, TAV::StrongPtr<TAV::Abstract>(piece));
+  gSeen = {};
 }
 
 // The arity cross-check over the fixture's entries.

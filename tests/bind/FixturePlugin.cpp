@@ -90,6 +90,7 @@ void Preregister() {
   api.RegisterStruct<Spot>("Fixture.Spot");
   api.RegisterType<Thing>("Fixture.Thing");
   api.RegisterType<Gadget>("Fixture.Gadget");
+  api.RegisterType<Piece>("Fixture.Piece");
 }
 
 // The held rows, then a plain row for each generated accessor of the

@@ -14,6 +14,8 @@
 #include "base/Types.h"
 #include "bind/MemberTable.h"
 #include "bind/RegistrationRows.h"
+#include "plugins/root/resource/Instance.h"
+#include "plugins/root/resource/ObjectResource.h"
 
 namespace Fixture {
 
@@ -59,6 +61,13 @@ class Thing : public TAV::ApiObject<Thing> {
 };
 
 class Gadget : public TAV::ApiObject<Gadget, Thing> {};
+
+// An instance of an object resource's tree; its methods are scripted.
+class Piece : public TAV::ApiObject<Piece, Root::Instance> {
+ public:
+  TAV::StrongPtr<Root::ObjectResource> Get_OwnerResource() const override { return mResource; }
+  TAV::StrongPtr<Root::ObjectResource> mResource;
+};
 
 void Preregister();
 void Register();

@@ -18,6 +18,8 @@
 #include "engine/lua/ScriptContext.h"
 #include "engine/lua/ScripterLua.h"
 #include "plugins/root/api/APINode.h"
+#include "plugins/root/resource/Instance.h"
+#include "plugins/root/resource/ObjectResource.h"
 #include "plugins/root/script/Script.h"
 #include "plugins/root/system/SystemInfo.h"
 
@@ -59,6 +61,27 @@ bool ExpectsValue(const Root::APINode& function) {
 
 bool HoldsValue(const Root::Variant& value) {
   return !value.Get_Type().expired() || value.Get_Flags() != Root::Enum_APINodeFlags{};
+}
+
+// What a call on an instance of an object resource's tree runs with: the
+// instance's owner resource, that resource's class node and the instance
+// that owns it. Empty for any other object.
+struct OwnerData {
+  NodePtr classNode;
+  StrongPtr<Root::ObjectResource> resource;
+  StrongPtr<Abstract> instance;
+};
+OwnerData OwnerDataOf(const StrongPtr<Abstract>& object) {
+  OwnerData owner;
+  NodePtr instanceType = Root::Instance::sType.lock();
+  NodePtr type = object ? object->GetType(false).lock() : NodePtr();
+  if (!instanceType || !type || !type->Func_IsA(instanceType)) return owner;
+  auto* instance = dynamic_cast<Root::Instance*>(object.Ptr());
+  if (!instance) return owner;
+  owner.resource = instance->Get_OwnerResource();
+  if (owner.resource) owner.classNode = owner.resource->Get_ClassNode();
+  owner.instance = instance->m_OwnerInstance.lock();
+  return owner;
 }
 
 // Binds the call's arguments as the child's locals, from the last child of
@@ -150,10 +173,9 @@ int LuaCallFunction(lua_State* state) {
   const bool makesChild =
       !(definition->Has(Generated::E_constructor) || definition->Has(Generated::E_cloner)) || definition->m_Script;
   if (makesChild && !caller->mChildContext) {
-    // Instances of object resources come with their class and owner once
-    // instances exist; until then a call has neither.
-    auto child = std::make_unique<ScriptContext>(caller->mEngine, NodePtr(), StrongPtr<Abstract>(), instance.mObject,
-                                                 definition, definition->m_Script);
+    const OwnerData owner = OwnerDataOf(instance.mObject);
+    auto child = std::make_unique<ScriptContext>(caller->mEngine, owner.classNode, owner.resource, owner.instance,
+                                                 instance.mObject, definition, definition->m_Script);
     child->mReportCompileErrors = caller->mReportCompileErrors;
     if (child->mPluginProject.lock().Ptr() != caller->mPluginProject.lock().Ptr())
       FailedAssertion("newContext->mPluginProject == context->mPluginProject");

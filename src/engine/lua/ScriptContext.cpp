@@ -8,6 +8,7 @@
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/log/SystemLogOptions.h"
 #include "plugins/root/project/Project.h"
+#include "plugins/root/resource/ObjectResource.h"
 #include "plugins/root/script/Script.h"
 #include "plugins/root/system/SystemInfo.h"
 
@@ -24,10 +25,12 @@ ScriptContext::ScriptContext(Engine* engine, StrongPtr<Root::APINode> classNode,
       mThis(std::move(thisObject)),
       mSavedState(Root::Enum_SystemState::E_Running) {}
 
-ScriptContext::ScriptContext(Engine* engine, StrongPtr<Root::APINode> classNode, StrongPtr<Abstract> owner,
+ScriptContext::ScriptContext(Engine* engine, StrongPtr<Root::APINode> classNode,
+                             StrongPtr<Root::ObjectResource> objectResource, StrongPtr<Abstract> owner,
                              StrongPtr<Abstract> thisObject, StrongPtr<Root::APINode> function,
                              StrongPtr<Root::Script> script)
     : ScriptContext(engine, std::move(classNode), std::move(function), std::move(script), std::move(thisObject)) {
+  mObjectResource = std::move(objectResource);
   mSavedEngine = gEngine;
   mSavedState = Root::SystemInfo::Get_State();
   if (!engine) {
@@ -41,7 +44,11 @@ ScriptContext::ScriptContext(Engine* engine, StrongPtr<Root::APINode> classNode,
     mEngine = gEngine;
   }
   const StrongPtr<Root::Project>& appProject = Root::SystemInfo::Get_AppProject();
-  if (mScript && !(mScript->m_Project == appProject)) mPluginProject = mScript->m_Project;
+  if (mScript && !(mScript->m_Project == appProject)) {
+    mPluginProject = mScript->m_Project;
+  } else if (mObjectResource && mObjectResource->m_ParentProject.lock().Ptr() != appProject.Ptr()) {
+    mPluginProject = mObjectResource->m_ParentProject;
+  }
   if (owner) mLocals.mValues["owner"] = Root::Variant(owner);
   if (mThis) mLocals.mValues["this"] = Root::Variant(mThis);
 }
@@ -142,7 +149,7 @@ class HostUserMemberScripts final : public UserMemberScripts {
                    const StrongPtr<Root::Script>& script, const Root::Variant* value, Root::Variant* result) override {
     const bool makesEngine = !gEngine;
     StrongPtr<Root::APINode> classNode = object ? object->GetType(false).lock() : StrongPtr<Root::APINode>();
-    ScriptContext context(gEngine, classNode, object, StrongPtr<Abstract>(), property, script);
+    ScriptContext context(gEngine, classNode, nullptr, object, StrongPtr<Abstract>(), property, script);
     if (value) context.mLocals.mValues["Value"] = *value;
     context.mEngine->RunScript(script, &context);
     WaitForScript(context);
@@ -153,7 +160,7 @@ class HostUserMemberScripts final : public UserMemberScripts {
   void InitializeWithScripts(const StrongPtr<Abstract>& object, AbstractMeta& meta,
                              const StrongPtr<Root::APINode>& classNode) override {
     const bool makesEngine = !gEngine;
-    ScriptContext context(gEngine, StrongPtr<Root::APINode>(), StrongPtr<Abstract>(), StrongPtr<Abstract>(),
+    ScriptContext context(gEngine, StrongPtr<Root::APINode>(), nullptr, StrongPtr<Abstract>(), StrongPtr<Abstract>(),
                           StrongPtr<Root::APINode>(), StrongPtr<Root::Script>());
     InitMembers(object, meta, classNode, true, &context);
     if (makesEngine) context.Finish();

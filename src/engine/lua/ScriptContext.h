@@ -14,6 +14,7 @@
 namespace Root {
 enum class Enum_SystemState : int32_t;
 class APINode;
+class ObjectResource;
 class Project;
 class Script;
 }  // namespace Root
@@ -32,9 +33,12 @@ class ScriptContext {
                 StrongPtr<Root::Script> script, StrongPtr<Abstract> thisObject);
   // The context of one call. Without an engine, and while no script host
   // exists, it makes a temporary host (state Hybrid) that Finish deletes.
-  // The owner and the this object become the locals "owner" and "this".
-  ScriptContext(Engine* engine, StrongPtr<Root::APINode> classNode, StrongPtr<Abstract> owner,
-                StrongPtr<Abstract> thisObject, StrongPtr<Root::APINode> function, StrongPtr<Root::Script> script);
+  // The owner and the this object become the locals "owner" and "this"; the
+  // object resource (the owner resource of an instance) lends its project
+  // when that is not the application's.
+  ScriptContext(Engine* engine, StrongPtr<Root::APINode> classNode, StrongPtr<Root::ObjectResource> objectResource,
+                StrongPtr<Abstract> owner, StrongPtr<Abstract> thisObject, StrongPtr<Root::APINode> function,
+                StrongPtr<Root::Script> script);
   // The copy of a paused context: what it needs to go on (engine, pointers,
   // line list, locals, line, compile flags, saved engine and state), with
   // its run flags clear. Every context above the source is copied too, into
@@ -69,6 +73,8 @@ class ScriptContext {
   StrongPtr<Root::APINode> mFunction;
   StrongPtr<Root::Script> mScript;
   StrongPtr<Abstract> mThis;
+  // The object resource the call's instance belongs to.
+  StrongPtr<Root::ObjectResource> mObjectResource;
   // The plug-in project whose code runs; names resolve relative to it.
   WeakPtr<Root::Project> mPluginProject;
   Array<String>* mLines = nullptr;

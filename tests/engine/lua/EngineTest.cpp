@@ -164,7 +164,7 @@ TEST_F(CallContext, WithoutAHostACallMakesATemporaryOneInTheHybridState) {
   TAV::StrongPtr<TAV::Abstract> self = TAV::Abstract::Func__New();
   ASSERT_EQ(TAV::gEngine, nullptr);
   {
-    TAV::ScriptContext context(nullptr, mActor, owner, self, Node("Game.Actor.Jump"), nullptr);
+    TAV::ScriptContext context(nullptr, mActor, nullptr, owner, self, Node("Game.Actor.Jump"), nullptr);
     ASSERT_NE(TAV::gEngine, nullptr);
     EXPECT_EQ(context.mEngine, TAV::gEngine);
     EXPECT_EQ(Root::SystemInfo::Get_State(), State::E_Hybrid);
@@ -184,9 +184,9 @@ TEST_F(CallContext, CodeOfAnotherProjectRunsAsAPluginProjects) {
   TAV::gEngine = new TAV::Engine();
   TAV::StrongPtr<Root::Script> script = Root::Script::Func__New();
   script->m_Project = plugin;
-  EXPECT_EQ(TAV::ScriptContext(TAV::gEngine, nullptr, {}, {}, nullptr, script).mPluginProject.lock(), plugin);
+  EXPECT_EQ(TAV::ScriptContext(TAV::gEngine, nullptr, nullptr, {}, {}, nullptr, script).mPluginProject.lock(), plugin);
   script->m_Project = app;
-  EXPECT_TRUE(TAV::ScriptContext(TAV::gEngine, nullptr, {}, {}, nullptr, script).mPluginProject.expired());
+  EXPECT_TRUE(TAV::ScriptContext(TAV::gEngine, nullptr, nullptr, {}, {}, nullptr, script).mPluginProject.expired());
   Root::SystemInfo::Set_AppProject(nullptr);
 }
 
@@ -230,7 +230,7 @@ TEST_F(HostDeathTest, ALanguageWithoutScripterIsAFatalStop) {
 
 TEST_F(HostDeathTest, FinishingOnAnotherHostIsAFatalStop) {
   TAV::Engine other;
-  TAV::ScriptContext context(&other, nullptr, {}, {}, nullptr, nullptr);
+  TAV::ScriptContext context(&other, nullptr, nullptr, {}, {}, nullptr, nullptr);
   EXPECT_EXIT(context.Finish(), testing::ExitedWithCode(1), "Failed assertion: gEngine == context.mEngine");
 }
 

@@ -276,7 +276,7 @@ TEST_F(Pause, AResumeQueuedByAHostThatIsGoneDoesNothing) {
   gPausesLeft = 1;
   TAV::StrongPtr<Root::Script> script = LuaScript("pause()\nrecord('ran')");
   {
-    ScriptContext call(nullptr, nullptr, {}, {}, Node("Game.Actor.Jump"), script);  // a temporary host
+    ScriptContext call(nullptr, nullptr, nullptr, {}, {}, Node("Game.Actor.Jump"), script);  // a temporary host
     lua_State* lua = static_cast<TAV::ScripterLua*>(TAV::gEngine->GetScripter(3))->mLuaState;
     lua_pushcfunction(lua, &NativePause);
     TAV::LuaSetField(lua, "pause", true, true);

@@ -21,7 +21,8 @@ class StructureTargets : public Mirror {
     NodePtr ret = AddNode(mRoot, Kind::E_function, "Return", "", Flag::E_intrinsic);
     AddNode(ret, Kind::E_arg, "Value", "Root.Variant");
     Root::FillHandles();
-    mRunning = std::make_unique<TAV::ScriptContext>(TAV::gEngine, mRobotClass, nullptr, mRobot, nullptr, nullptr);
+    mRunning =
+        std::make_unique<TAV::ScriptContext>(TAV::gEngine, mRobotClass, nullptr, nullptr, mRobot, nullptr, nullptr);
     TAV::gEngine->mContext = mRunning.get();
   }
   void TearDown() override {

@@ -125,7 +125,7 @@ std::unique_ptr<TAV::ScriptContext> APINode::RunCallScript(Stream& arguments,
   if (!m_Script || !m_Script->Func_Valid()) return nullptr;
   bool engineExisted = TAV::gEngine != nullptr;
   TAV::StrongPtr<APINode> thisType = thisObject ? thisObject->GetType(false).lock() : TAV::StrongPtr<APINode>();
-  auto context = std::make_unique<TAV::ScriptContext>(TAV::gEngine, thisType, TAV::StrongPtr<TAV::Abstract>(),
+  auto context = std::make_unique<TAV::ScriptContext>(TAV::gEngine, thisType, nullptr, TAV::StrongPtr<TAV::Abstract>(),
                                                       thisObject, GetThis(), m_Script);
   ReadArguments(arguments, context->mLocals);
   context->mEngine->RunScript(m_Script, context.get());

@@ -77,8 +77,8 @@ void RunEnumScripts(const NodePtr& app) {
   // No script host is made (a temporary one at start-up) when nothing runs.
   if (enumerations.size() == 0) return;
   const bool engineExisted = TAV::gEngine != nullptr;
-  TAV::ScriptContext context(nullptr, NodePtr(), TAV::StrongPtr<TAV::Abstract>(), TAV::StrongPtr<TAV::Abstract>(),
-                             NodePtr(), TAV::StrongPtr<Script>());
+  TAV::ScriptContext context(nullptr, NodePtr(), nullptr, TAV::StrongPtr<TAV::Abstract>(),
+                             TAV::StrongPtr<TAV::Abstract>(), NodePtr(), TAV::StrongPtr<Script>());
   for (const NodePtr& node : enumerations) {
     NodePtr target = node->m_CloneSource.lock();
     context.mReturn = Variant();

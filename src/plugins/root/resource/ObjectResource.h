@@ -22,6 +22,11 @@ class ObjectResource : public TAV::ApiObject<ObjectResource, Resource> {
   // restores it. The object is kept as it is so far: muting comes with the
   // object's data handling.
   virtual void Func_MuteObject(bool mute) {}
+  // The class node of the resource's object: the first child of the
+  // resource's API node (made when missing, named "App." + the folder path
+  // with "." for "/") marked primary, made when missing, named "_Res_" +
+  // the resource's name.
+  TAV::StrongPtr<APINode> Get_ClassNode();
   bool operator==(const ObjectResource& other) const {
     return m_Object.Ptr() == other.m_Object.Ptr() && Resource::operator==(other);
   }

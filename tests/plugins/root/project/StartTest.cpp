@@ -172,8 +172,8 @@ TEST_F(Start, ATemporaryScriptHostKnowsTheAppScopeButStartsNothing) {
   mProject->m_Resources.push_back(logo);
   mProject->Func_UpdateAppNode();
   Root::gCurrentProject = mProject;
-  TAV::ScriptContext context(nullptr, NodePtr(), StrongPtr<TAV::Abstract>(), StrongPtr<TAV::Abstract>(), NodePtr(),
-                             StrongPtr<Root::Script>());
+  TAV::ScriptContext context(nullptr, NodePtr(), nullptr, StrongPtr<TAV::Abstract>(), StrongPtr<TAV::Abstract>(),
+                             NodePtr(), StrongPtr<Root::Script>());
   ASSERT_TRUE(TAV::gEngine);
   EXPECT_EQ(TAV::gEngine->mScopes["App"].mValues["Logo"].Get_Pointer(), logo);
   EXPECT_FALSE(TAV::gEngine->mStarted);
