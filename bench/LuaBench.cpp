@@ -1,8 +1,9 @@
 // The cost of reaching the API from Lua beside its floor: a call of a native
 // API function through the class metatables and the Lua wrapper beside a
 // bare lua_CFunction doing the same work, and a property read and write
-// through the metamethods beside a plain Lua table field. Each pair's ratio
-// is printed.
+// through the metamethods beside a plain Lua table field, a call that takes
+// a default and a property write through the setter family, each beside a
+// bare lua_CFunction. Each pair's ratio is printed.
 #include <benchmark/benchmark.h>
 
 #include <lua.hpp>
@@ -27,20 +28,10 @@ using Kind = Root::Enum_APINodeType;
 class Counter : public TAV::ApiObject<Counter> {
  public:
   int Add(int amount) { return m_Value += amount; }
+  // "by" defaults to 1.
+  int Step(int steps, int by) { return m_Value += steps * by; }
   int m_Value = 0;
 };
-
-Counter* CounterOf(void* instance) { return static_cast<Counter*>(static_cast<TAV::Abstract*>(instance)); }
-
-// The property wrappers a binding gives Bench.Counter.Value.
-int GetValue(lua_State* state, void* instance) {
-  lua_pushinteger(state, CounterOf(instance)->m_Value);
-  return 1;
-}
-int SetValue(lua_State* state, void* instance) {
-  CounterOf(instance)->m_Value = static_cast<int>(TAV::LuaPullInteger(state, -1));
-  return 0;
-}
 
 // The same work as Bench.Counter.Add without the API: the object straight
 // from the userdata, the argument, the call, the result.
@@ -49,6 +40,25 @@ int BareAdd(lua_State* state) {
   int amount = static_cast<int>(lua_tointeger(state, 2));
   lua_pushinteger(state, static_cast<Counter*>(object->Ptr())->Add(amount));
   return 1;
+}
+
+Counter* CounterAt(lua_State* state) {
+  return static_cast<Counter*>(static_cast<TAV::StrongPtr<TAV::Abstract>*>(lua_touserdata(state, 1))->Ptr());
+}
+// Bench.Counter.Step without the API, its default taken as the wrapper does.
+int BareStep(lua_State* state) {
+  const int given = lua_gettop(state) - 1;
+  if (static_cast<unsigned>(given - 1) > 1u) return luaL_error(state, "%s", "count");
+  int steps = static_cast<int>(lua_tointeger(state, 2));
+  int by = given == 2 ? static_cast<int>(lua_tointeger(state, 3)) : 1;
+  lua_pushinteger(state, CounterAt(state)->Step(steps, by));
+  return 1;
+}
+// The Value setter without the API.
+int BareSet(lua_State* state) {
+  if (lua_gettop(state) != 2) return luaL_error(state, "%s", "count");
+  CounterAt(state)->m_Value = static_cast<int>(lua_tointeger(state, 2));
+  return 0;
 }
 
 NodePtr AddNode(const NodePtr& parent, Kind kind, const String& name, const String& type = "") {
@@ -79,8 +89,13 @@ struct World {
     AddNode(add, Kind::E_arg, "amount", "int");
     add->m_ScripterFunction = &TAV::LuaWrapper<&Counter::Add>;
     NodePtr value = AddNode(mClass, Kind::E_property, "Value", "int");
-    value->m_ScripterFunction = &GetValue;
-    value->m_ScripterSetter = &SetValue;
+    value->m_ScripterFunction = &TAV::LuaGetter<&Counter::m_Value>;
+    value->m_ScripterSetter = &TAV::LuaSetter<&Counter::m_Value>;
+    NodePtr step = AddNode(mClass, Kind::E_function, "Step", "int");
+    AddNode(step, Kind::E_arg, "steps", "int");
+    AddNode(step, Kind::E_arg, "by", "int")->m_Default =
+        String(1, '1');  // GCC 12 misreads a literal here as an overlapping copy
+    step->m_ScripterFunction = &TAV::LuaWrapper<&Counter::Step, 1>;
 
     mScripter.RegisterType(mAPI.GetRootNode());
     TAV::gSuppressNativeCalls = false;
@@ -89,6 +104,10 @@ struct World {
     TAV::LuaSetField(state, "counter", true, true);
     lua_pushcfunction(state, &BareAdd);
     TAV::LuaSetField(state, "bareAdd", true, true);
+    lua_pushcfunction(state, &BareStep);
+    TAV::LuaSetField(state, "bareStep", true, true);
+    lua_pushcfunction(state, &BareSet);
+    TAV::LuaSetField(state, "bareSet", true, true);
     lua_newtable(state);
     TAV::LuaSetField(state, "plain", true, true);
   }
@@ -128,15 +147,29 @@ constexpr const char* kBareCall = "local c, add = counter, bareAdd for i = 1, 10
 constexpr const char* kProperty = "local c = counter for i = 1, 1000 do c.Value = c.Value + 1 end";
 constexpr const char* kTableField = "local t = plain t.Value = 0 for i = 1, 1000 do t.Value = t.Value + 1 end";
 
+constexpr const char* kRangeCall = "local c = counter for i = 1, 1000 do c:Step(1) end";
+constexpr const char* kBareRange = "local c, step = counter, bareStep for i = 1, 1000 do step(c, 1) end";
+constexpr const char* kSetter = "local c = counter for i = 1, 1000 do c.Value = i end";
+constexpr const char* kBareSetter = "local c, set = counter, bareSet for i = 1, 1000 do set(c, i) end";
+
 void APICall(benchmark::State& state) { Loop(state, "api call", kAPICall); }
 void BareCall(benchmark::State& state) { Loop(state, "bare call", kBareCall); }
 void PropertyReadWrite(benchmark::State& state) { Loop(state, "property", kProperty); }
 void TableField(benchmark::State& state) { Loop(state, "table field", kTableField); }
 
+void RangeCall(benchmark::State& state) { Loop(state, "range call", kRangeCall); }
+void BareRange(benchmark::State& state) { Loop(state, "bare range", kBareRange); }
+void SetterCall(benchmark::State& state) { Loop(state, "setter", kSetter); }
+void BareSetter(benchmark::State& state) { Loop(state, "bare setter", kBareSetter); }
+
 BENCHMARK(APICall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareCall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PropertyReadWrite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TableField)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RangeCall)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareRange)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SetterCall)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareSetter)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -146,5 +179,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   tavbench::PrintRatio("API call / bare lua_CFunction", "api call", "bare call");
   tavbench::PrintRatio("property read+write / table field", "property", "table field");
+  tavbench::PrintRatio("range call, default taken / bare lua_CFunction", "range call", "bare range");
+  tavbench::PrintRatio("setter / bare lua_CFunction", "setter", "bare setter");
   return 0;
 }
