@@ -14,6 +14,7 @@
 #include "plugins/root/project/Plugin.h"
 #include "plugins/root/project/Project.h"
 #include "plugins/root/resource/Resource.h"
+#include "plugins/root/stream/Stream.h"
 #include "plugins/root/system/Cursor.h"
 #include "plugins/root/system/SystemInfo.h"
 
@@ -48,6 +49,11 @@ TAV::Array<WaitCallback> SystemInfo::s_WaitCallbacks;
 TAV::Array<Cursor> g_Cursors;
 TAV::Array<TAV::StrongPtr<Plugin>> g_Plugins;
 TAV::Array<TAV::StrongPtr<ResourceFormat>> ResourceFormat::s_ResourceFormats;
+
+// Stream compression: the headerless switch (off) and the working buffers,
+// made on first use.
+bool gZlibHeaderless = false;
+ZlibBuffers gZlibBuffers;
 
 // The package read from "app.tav", and the application project read from
 // "project.xml" (strong) with the running project as scripts see it (weak).

@@ -85,6 +85,7 @@ constexpr TypeRow kTypeRows[] = {
     Struct<MapStringPointer>("Root.MapStringPointer"),
     Struct<MapStringWeak>("Root.MapStringWeak"),
     Struct<Variant>("Root.Variant"),
+    Type<Instance>("Root.Instance"),
     Struct<DatabaseResult>("Root.DatabaseResult"),
     Struct<Database>("Root.Database"),
     Struct<Stream>("Root.Stream"),
