@@ -19,17 +19,27 @@ const TAV::Abstract* Linked(const TAV::WeakPtr<TAV::Abstract>& link) { return li
 // A counted array read element by element. A read that leaves the position
 // where it was found nothing to read, so the elements it announced are not
 // there: the array ends with what was read, rather than failing once per
-// announced element.
+// announced element. `read` gives false for an element after which the
+// stream cannot be read in step; the array ends there too.
 template <class E, class Read> TAV::Array<E> ReadCounted(Stream& stream, Read read) {
   TAV::Array<E> result;
   const int count = stream.Func_ReadSize();
   for (int i = 0; i < count; ++i) {
     const int64_t before = stream.Get_Seek();
-    E element = read();
-    if (stream.Get_Seek() == before) break;
+    E element;
+    const bool inStep = read(element);
+    if (!inStep || stream.Get_Seek() == before) break;
     result.push_back(std::move(element));
   }
   return result;
+}
+
+// Reads with a reader that cannot fail out of step.
+template <class Read> auto Always(Read read) {
+  return [read](auto& element) {
+    element = read();
+    return true;
+  };
 }
 
 template <class E, class Write> void WriteCounted(Stream& stream, const TAV::Array<E>& elements, Write write) {
@@ -65,7 +75,7 @@ int Stream::Func_ReadSize() {
 }
 
 TAV::StringArray Stream::Func_ReadArrayString() {
-  return ReadCounted<String>(*this, [&] { return Func_ReadString(); });
+  return ReadCounted<String>(*this, Always([&] { return Func_ReadString(); }));
 }
 
 void Stream::Func_WriteArrayString(const TAV::StringArray& value) {
@@ -86,8 +96,14 @@ void Stream::Func_WriteObject(const TAV::StrongPtr<TAV::Abstract>& object) {
 }
 
 TAV::StrongPtr<TAV::Abstract> Stream::Func_ReadObject() {
+  TAV::StrongPtr<TAV::Abstract> object;
+  ReadObjectInStep(object);
+  return object;
+}
+
+bool Stream::ReadObjectInStep(TAV::StrongPtr<TAV::Abstract>& result) {
   const String uri = Func_ReadString();
-  if (uri.empty()) return nullptr;
+  if (uri.empty()) return true;
   TAV::StrongPtr<TAV::Abstract> domain = Domain.lock();
   TAV::StrongPtr<APINode> type = APINode::Func_FindURI(uri, domain, TAV::StrongPtr<APINode>());
   TAV::StrongPtr<TAV::Abstract> object;
@@ -97,12 +113,13 @@ TAV::StrongPtr<TAV::Abstract> Stream::Func_ReadObject() {
     // caller must see that the stream can no longer be read in step.
     Error = "Could not create an object of type '" + uri + "' read from stream.";
     TAV::Log(0, TAV::Level::Error, Error);
-    return nullptr;
+    return false;
   }
   TAV::SerialStreamRead reader(this);
   reader.SetDomain(domain);
   object->Serialize(&reader);
-  return object;
+  result = object;
+  return true;
 }
 
 // ---- resources and URIs ----
@@ -167,19 +184,20 @@ StreamMemory Stream::Func_ReadStream() { return StreamMemory(Func_ReadString());
 // ---- counted arrays ----
 
 TAV::Array<TAV::StrongPtr<TAV::Abstract>> Stream::Func_ReadArrayObject() {
-  return ReadCounted<TAV::StrongPtr<TAV::Abstract>>(*this, [&] { return Func_ReadObject(); });
+  return ReadCounted<TAV::StrongPtr<TAV::Abstract>>(
+      *this, [&](TAV::StrongPtr<TAV::Abstract>& object) { return ReadObjectInStep(object); });
 }
 
 TAV::Array<TAV::StrongPtr<TAV::Abstract>> Stream::Func_ReadArrayPointer() {
-  return ReadCounted<TAV::StrongPtr<TAV::Abstract>>(*this, [&] { return Func_ReadPointer(); });
+  return ReadCounted<TAV::StrongPtr<TAV::Abstract>>(*this, Always([&] { return Func_ReadPointer(); }));
 }
 
 TAV::Array<TAV::StrongPtr<Resource>> Stream::Func_ReadArrayResource() {
-  return ReadCounted<TAV::StrongPtr<Resource>>(*this, [&] { return Func_ReadResource(); });
+  return ReadCounted<TAV::StrongPtr<Resource>>(*this, Always([&] { return Func_ReadResource(); }));
 }
 
 TAV::Array<TAV::StrongPtr<TAV::Abstract>> Stream::Func_ReadArrayURI(const TAV::StrongPtr<APINode>& type) {
-  return ReadCounted<TAV::StrongPtr<TAV::Abstract>>(*this, [&] { return Func_ReadURI(type); });
+  return ReadCounted<TAV::StrongPtr<TAV::Abstract>>(*this, Always([&] { return Func_ReadURI(type); }));
 }
 
 void Stream::Func_WriteArrayObject(const TAV::Array<TAV::StrongPtr<TAV::Abstract>>& objects) {

@@ -126,6 +126,9 @@ class Stream {
   // Resources: the ID as an Int, found again in the Domain project.
   TAV::StrongPtr<Resource> Func_ReadResource();
   void Func_WriteResource(const TAV::StrongPtr<Resource>& resource);
+  // False when the type names no class that makes objects: its members
+  // cannot be skipped, so the stream is out of step (the error text says so).
+  bool ReadObjectInStep(TAV::StrongPtr<TAV::Abstract>& result);
   // Objects addressed by URI, resolved through the type's resolver.
   TAV::StrongPtr<TAV::Abstract> Func_ReadURI(const TAV::StrongPtr<APINode>& type);
   void Func_WriteURI(const TAV::StrongPtr<TAV::Abstract>& object);

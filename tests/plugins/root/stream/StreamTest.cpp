@@ -395,6 +395,23 @@ TEST_F(StreamAPI, ObjectsOfUnknownOrAbstractClassesGiveNothingAndAnError) {
   }
 }
 
+// An array of objects ends at an object whose class cannot be made: what
+// follows it are that object's members, not further objects.
+TEST_F(StreamAPI, ObjectArraysEndAtAnObjectThatCannotBeRead) {
+  StreamMemory stream;
+  stream.Func_WriteInt(3);
+  stream.Func_WriteObject(Root::Timer::Func__New());
+  stream.Func_WriteString("Root.NoSuchClass");
+  stream.Func_WriteString("Root.Timer");
+  stream.Set_Seek(0);
+  LogCapture log;
+  TAV::Array<TAV::StrongPtr<TAV::Abstract>> read = stream.Func_ReadArrayObject();
+  ASSERT_EQ(read.size(), 1);
+  EXPECT_TRUE(TAV::IsOfClass(*read[0], Root::Timer::sType));
+  EXPECT_EQ(log.Messages(),
+            std::vector<std::string>{"Could not create an object of type 'Root.NoSuchClass' read from stream."});
+}
+
 // A stream from a peer must not attach that peer's scripts to objects.
 TEST_F(StreamAPI, TheReaderCanDropEventScripts) {
   TAV::StrongPtr<Root::Timer> timer = Root::Timer::Func__New();
