@@ -10,12 +10,14 @@
 
 #include "base/Log.h"
 #include "plugins/root/stream/Stream.h"
+#include "plugins/root/stream/StreamMemory.h"
 
 namespace Root {
 
 namespace {
 
 constexpr int64_t kChunk = 0x20000;
+constexpr int64_t kMemoryLimit = int64_t{1} << 32;
 
 void Fail(int level, const char* message) { TAV::Log(0, level, message); }
 
@@ -77,8 +79,14 @@ struct ZlibRun {
   }
 
   // Writes `size` bytes; false (logged) when the output did not take them.
+  // A memory stream takes nothing past its 32-bit position, which a
+  // script's seek or a small input inflating far can reach.
   bool Put(const uint8_t* bytes, int64_t size, int64_t& totalOut) {
     const int64_t before = output.Get_Seek();
+    if (dynamic_cast<StreamMemory*>(&output) && before + size >= kMemoryLimit) {
+      Fail(TAV::Level::Error, "Zlib: Could not write output bytes to stream.");
+      return false;
+    }
     output.WriteRaw(bytes, size);
     if (output.Get_Seek() != before + size) {
       Fail(TAV::Level::Error, "Zlib: Could not write output bytes to stream.");

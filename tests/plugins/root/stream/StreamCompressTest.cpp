@@ -208,9 +208,16 @@ TEST(StreamCompress, OutputsThatCannotTakeTheBytesFail) {
   LogCapture log;
   EXPECT_FALSE(input.Func_Compress(variants));
   EXPECT_FALSE(input.Func_Compress(input));
-  EXPECT_EQ(log.Messages(), (std::vector<std::string>{"StreamVariants does not support raw data access.",
-                                                      "Zlib: Could not write output bytes to stream.",
-                                                      "Zlib: Cannot compress a stream into itself."}));
+  // A memory stream positioned near its limit by a script.
+  StreamMemory far;
+  far.Set_Seek(0xfffffffe);
+  input.Set_Seek(0);
+  EXPECT_FALSE(input.Func_Compress(far));
+  EXPECT_EQ(far.Get_Size(), 0);
+  EXPECT_EQ(log.Messages(),
+            (std::vector<std::string>{
+                "StreamVariants does not support raw data access.", "Zlib: Could not write output bytes to stream.",
+                "Zlib: Cannot compress a stream into itself.", "Zlib: Could not write output bytes to stream."}));
 }
 
 TEST(StreamCompress, BoundedDecompressionStopsBeforeTheBound) {
