@@ -220,7 +220,10 @@ void Serial::SerializeStructMember(const char* name, void* structure, const Stro
   EndMember(name, false);
 }
 
-void Serial::SerializeMap(const char* name, std::unordered_map<PropertyPath, StrongPtr<Root::Script>>& map) {
+void Serial::SerializeMap(const char* name, std::unordered_map<PropertyPath, StrongPtr<Root::Script>>& scripts) {
+  // A reader that drops scripts reads them into a map that is thrown away.
+  std::unordered_map<PropertyPath, StrongPtr<Root::Script>> dropped;
+  auto& map = mReading && DropsScripts() ? dropped : scripts;
   if (mOmitDefaults && map.empty()) return;
   ParentSwitch parent(*this);
   int count = static_cast<int>(map.size());
@@ -259,6 +262,12 @@ void Serial::SerializeMap(const char* name, std::unordered_map<PropertyPath, Str
 
 void SerializeEvent(Serial* serial, const char* name, const StrongPtr<Root::APINode>& node,
                     StrongPtr<Root::Script>& script) {
+  if (serial->mReading && serial->DropsScripts()) {
+    // Read, so that the stream stays in step, and dropped.
+    StrongPtr<Root::Script> dropped;
+    serial->SerializePointer(name, dropped, Root::Script::sType.lock(), &Root::Script::Func__New, false);
+    return;
+  }
   serial->SerializePointer(name, script, Root::Script::sType.lock(), &Root::Script::Func__New, false);
 }
 

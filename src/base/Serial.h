@@ -95,6 +95,9 @@ class Serial {
   // what is left take every count.
   virtual bool CanHold(int count, uint64_t leastBytes) { return true; }
   virtual String GetError() const { return mError; }
+  // True for a reader that reads event and property scripts without
+  // attaching them.
+  virtual bool DropsScripts() const { return false; }
 
   // One operation per value kind; the lists below name the kinds once.
 #define TAV_SERIAL_DECLARE_ARRAY(T, suffix) virtual void Serialize(const char* name, Array<T>& value) suffix;

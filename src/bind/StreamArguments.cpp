@@ -2,7 +2,6 @@
 
 #include "base/serial/SerialBinary.h"
 #include "plugins/root/stream/Stream.h"
-#include "plugins/root/stream/StreamMemory.h"
 
 namespace TAV {
 
@@ -32,14 +31,10 @@ TAV_STREAM_OPS(String, String)
 TAV_STREAM_ARGUMENT_KINDS(TAV_STREAM_ARGUMENT_DEFINE)
 #undef TAV_STREAM_ARGUMENT_DEFINE
 
-// Only a memory stream keeps the pointer table that objects are written to.
-StrongPtr<Abstract> StreamArgumentReadPointer(Root::Stream& stream) {
-  auto* memory = dynamic_cast<Root::StreamMemory*>(&stream);
-  return memory ? memory->Func_ReadPointer() : StrongPtr<Abstract>();
-}
+StrongPtr<Abstract> StreamArgumentReadPointer(Root::Stream& stream) { return stream.Func_ReadPointer(); }
 
 void StreamArgumentWritePointer(Root::Stream& stream, const StrongPtr<Abstract>& object) {
-  if (auto* memory = dynamic_cast<Root::StreamMemory*>(&stream)) memory->Func_WritePointer(object);
+  stream.Func_WritePointer(object);
 }
 
 void StreamArgumentReadStructure(Root::Stream& stream, void* value, TypeSerializeFunction serialize) {

@@ -24,6 +24,7 @@
 #include "plugins/root/project/Project.h"
 #include "plugins/root/registration/Registration.h"
 #include "plugins/root/script/Script.h"
+#include "plugins/root/stream/StreamMemory.h"
 #include "plugins/root/structure/Structure.h"
 #include "plugins/root/system/SystemInfo.h"
 #include "plugins/root/text/Text.h"
@@ -230,6 +231,19 @@ void RunAPIDescription(const uint8_t* data, size_t size) {
   TAV::Abstract::sType = abstractType;
 }
 
+// A memory stream as a peer's message arrives: a text, counted arrays,
+// objects by type name, pointers, and a nested stream decompressed.
+void RunMemoryStream(const uint8_t* data, size_t size) {
+  Root::StreamMemory stream(Bytes(data, size));
+  stream.Func_ReadString();
+  stream.Func_ReadArrayInt();
+  stream.Func_ReadArrayString();
+  stream.Func_ReadArrayObject();
+  stream.Func_ReadArrayPointer();
+  Root::StreamMemory nested = stream.Func_ReadStream(), output;
+  nested.Func_Decompress(output);
+}
+
 // Texts stay below 64 KiB and binary forms below 16 KiB: past that an input
 // only runs slower. The package inputs are kept small because their streams
 // inflate up to a thousandfold.
@@ -244,6 +258,7 @@ const FuzzEntry kEntries[] = {
     {"script-binary", 16384, SetUpRootRegistry, RunScriptBinary, nullptr},
     {"project", 65536, SetUpRootRegistry, RunProject, nullptr},
     {"api-description", 65536, SetUpRootRegistry, RunAPIDescription, nullptr},
+    {"memory-stream", 16384, SetUpRootRegistry, RunMemoryStream, nullptr},
 };
 
 // What an input may leave in process-wide lists.

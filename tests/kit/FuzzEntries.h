@@ -1,10 +1,11 @@
 #pragma once
 // One entry per reader of bytes that come from outside the program: the
 // package table and its payloads, JSON text, expressions, objects in XML and
-// binary form, stored scripts in both forms, the project file and the API
-// description files. Each entry is a function over a byte buffer with a setup
-// that builds, once per process, what the reader needs (the registry of the
-// Root plug-in read from api/Root.xml, as start-up builds it).
+// binary form, stored scripts in both forms, the project file, the API
+// description files and memory streams as peers send them. Each entry is a
+// function over a byte buffer with a setup that builds, once per process,
+// what the reader needs (the registry of the Root plug-in read from
+// api/Root.xml, as start-up builds it).
 //
 // The same entries serve the replay of the committed seed corpus in the test
 // build (tests/fuzz/) and the libFuzzer executable of the fuzz build

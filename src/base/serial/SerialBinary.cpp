@@ -218,27 +218,34 @@ SerialStreamRead::SerialStreamRead() {
 
 SerialStreamRead::SerialStreamRead(Root::Stream* stream) : SerialStreamRead() { mStream = stream; }
 
-#define TAV_STREAM_SERIAL(T, Name)                                  \
-  void SerialStreamRead::Serialize(const char*, T& value, T) {      \
-    if (mStream) value = mStream->Func_Read##Name();                \
-  }                                                                 \
-  void SerialStreamRead::Serialize(const char*, Array<T>& value) {  \
-    if (mStream) value = mStream->Func_ReadArray##Name();           \
-  }                                                                 \
-  void SerialStreamWrite::Serialize(const char*, T& value, T) {     \
-    if (mStream) mStream->Func_Write##Name(value);                  \
-  }                                                                 \
-  void SerialStreamWrite::Serialize(const char*, Array<T>& value) { \
-    if (mStream) mStream->Func_WriteArray##Name(value);             \
+template <class Read> auto SerialStreamRead::Next(Read read) {
+  const int64_t before = mStream->Get_Seek();
+  auto value = read();
+  if (mStream->Get_Seek() == before) mExhausted = true;
+  return value;
+}
+
+#define TAV_STREAM_SERIAL(T, Name)                                              \
+  void SerialStreamRead::Serialize(const char*, T& value, T) {                  \
+    if (mStream) value = Next([&] { return mStream->Func_Read##Name(); });      \
+  }                                                                             \
+  void SerialStreamRead::Serialize(const char*, Array<T>& value) {              \
+    if (mStream) value = Next([&] { return mStream->Func_ReadArray##Name(); }); \
+  }                                                                             \
+  void SerialStreamWrite::Serialize(const char*, T& value, T) {                 \
+    if (mStream) mStream->Func_Write##Name(value);                              \
+  }                                                                             \
+  void SerialStreamWrite::Serialize(const char*, Array<T>& value) {             \
+    if (mStream) mStream->Func_WriteArray##Name(value);                         \
   }
 TAV_STREAM_KINDS(TAV_STREAM_SERIAL)
 #undef TAV_STREAM_SERIAL
 
 void SerialStreamRead::Serialize(const char*, String& value, const String&) {
-  if (mStream) value = mStream->Func_ReadString();
+  if (mStream) value = Next([&] { return mStream->Func_ReadString(); });
 }
 void SerialStreamRead::Serialize(const char*, Array<String>& value) {
-  if (mStream) value = mStream->Func_ReadArrayString();
+  if (mStream) value = Next([&] { return mStream->Func_ReadArrayString(); });
 }
 void SerialStreamRead::Serialize(const char* name, const StringArray&, int& value, int defaultValue) {
   Serialize(name, value, defaultValue);
@@ -251,7 +258,7 @@ void SerialStreamRead::SerializeFlags(const char* name, const StringArray&, int&
 }
 void SerialStreamRead::BeginMember(const char* name, int& count, bool array, bool dynamic) {
   Serial::BeginMember(name, count, array, dynamic);
-  count = mStream ? mStream->Func_ReadInt() : 0;
+  count = mStream ? Next([&] { return mStream->Func_ReadInt(); }) : 0;
   if (!CheckStoredCount(name, count, array)) count = 0;
 }
 

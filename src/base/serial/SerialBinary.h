@@ -18,6 +18,7 @@ class SerialBinary : public Serial {
 
   int GetSeek() override { return mPosition; }
   void SetSeek(int position) override { mPosition = position; }
+  int Position() const { return mPosition; }
   String* GetData() const { return mBuffer; }
   void SetData(String* buffer) {
     mBuffer = buffer;
@@ -36,6 +37,8 @@ class SerialBinaryRead : public SerialBinary {
 
   bool Exhausted() const override { return mOverrun; }
   bool CanHold(int count, uint64_t leastBytes) override;
+  // Starts a new pass over the buffer: its first overrun is logged again.
+  void NewPass() { mOverrun = false; }
 
   TAV_SERIAL_VALUE_OVERRIDES
   void BeginMember(const char* name, int& count, bool array, bool dynamic) override;
@@ -88,8 +91,23 @@ class SerialStreamRead : public SerialStream {
   SerialStreamRead();
   explicit SerialStreamRead(Root::Stream* stream);
 
+  // True once a read found nothing (the stream's position did not move):
+  // the array templates then stop walking elements that are not there.
+  bool Exhausted() const override { return mExhausted; }
+  // With the switch on, event and property scripts are read and dropped:
+  // their bytes are consumed and no script is attached. For streams from
+  // peers, whose scripts must not run here.
+  void SetDropScripts(bool drop) { mDropScripts = drop; }
+  bool DropsScripts() const override { return mDropScripts; }
+
   TAV_SERIAL_VALUE_OVERRIDES
   void BeginMember(const char* name, int& count, bool array, bool dynamic) override;
+
+ private:
+  // Reads one value and notes a read that did not move the position.
+  template <class Read> auto Next(Read read);
+  bool mExhausted = false;
+  bool mDropScripts = false;
 };
 
 class SerialStreamWrite : public SerialStream {

@@ -15,6 +15,7 @@
 #include "plugins/root/project/Plugin.h"
 #include "plugins/root/project/Project.h"
 #include "plugins/root/resource/Resource.h"
+#include "plugins/root/stream/Stream.h"
 #include "plugins/root/system/Cursor.h"
 #include "plugins/root/system/SystemInfo.h"
 
@@ -56,6 +57,11 @@ bool Resource::sLastStepImported = false;
 
 // The paths the user picked in the file dialogs.
 TAV::StringArray gGrantedPaths;
+
+// Stream compression: the headerless switch (off) and the working buffers,
+// made on first use.
+bool gZlibHeaderless = false;
+ZlibBuffers gZlibBuffers;
 
 // The package read from "app.tav", and the application project read from
 // "project.xml" (strong) with the running project as scripts see it (weak).

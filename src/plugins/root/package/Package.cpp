@@ -10,6 +10,7 @@
 #include "base/serial/SerialBinary.h"
 #include "engine/Files.h"
 #include "plugins/root/filesystem/Filesystem.h"
+#include "plugins/root/stream/StreamMemory.h"
 
 namespace Root {
 
@@ -81,26 +82,18 @@ constexpr int64_t kSmallestStream = 8;
 }  // namespace
 
 String Inflate(const String& data) {
-  String result;
-  size_t at = 0;
-  const auto read = [&](char* buffer, size_t size) {
-    size_t count = std::min(size, data.size() - at);
-    std::memcpy(buffer, data.data() + at, count);
-    at += count;
-    return count;
-  };
-  if (InflateStream(read, result, UINT64_MAX) == Inflated::kInputEnded) ReportTruncated();
-  return result;
+  StreamMemory input(data), output;
+  input.Func_Decompress(output);
+  return output.Get_Data();
 }
 
 String Deflate(const String& data) {
-  uLongf size = compressBound(static_cast<uLong>(data.size()));
-  String result(size, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(result.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
-                static_cast<uLong>(data.size()), Z_BEST_COMPRESSION) != Z_OK)
-    return {};
-  result.resize(size);
-  return result;
+  // Compression takes no empty run; this is the stream of no bytes at the
+  // same level.
+  if (data.empty()) return String("\x78\xda\x03\x00\x00\x00\x00\x01", 8);
+  StreamMemory input(data), output;
+  if (!input.Func_Compress(output, -1, Z_BEST_COMPRESSION)) return {};
+  return output.Get_Data();
 }
 
 bool Package::Open(const String& path, uint64_t maxTableBytes) {
@@ -114,19 +107,25 @@ bool Package::Open(const String& path, uint64_t maxTableBytes) {
   } else {
     TAV::Log(0, TAV::Level::Error, "Could not read from file.");
   }
-  String table;
+  // The table is one zlib stream that ends the file: the rest of the file
+  // from the offset, inflated into a memory stream and read from there.
+  StreamMemory table;
   if (offset >= 0 && std::fseek(mFile.get(), offset, SEEK_SET) == 0) {
-    const auto read = [&](char* buffer, size_t size) { return std::fread(buffer, 1, size, mFile.get()); };
-    const Inflated end = InflateStream(read, table, maxTableBytes);
-    if (end == Inflated::kTooLarge) {
+    String rest(static_cast<size_t>(std::max<int64_t>(FileSize() - offset, 0)), '\0');
+    std::fseek(mFile.get(), offset, SEEK_SET);
+    rest.resize(std::fread(rest.data(), 1, rest.size(), mFile.get()));
+    StreamMemory compressed(std::move(rest));
+    bool tooLarge = false;
+    compressed.DecompressBounded(table, -1, maxTableBytes, tooLarge);
+    if (tooLarge) {
       // Nothing of a table this large is read: the package has no entries.
       TAV::Log(0, TAV::Level::Error, "Package entry table inflates past " + std::to_string(maxTableBytes) + " bytes.");
       m_Entries.clear();
       return true;
     }
-    if (end == Inflated::kInputEnded) ReportTruncated();
   }
-  TAV::SerialBinaryRead reader(&table);
+  table.Set_Seek(0);
+  TAV::SerialStreamRead reader(&table);
   TAV::Array<PackageEntry> entries;
   reader.Serialize("Entries", entries);
   m_Entries = std::move(entries);

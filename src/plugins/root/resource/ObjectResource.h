@@ -7,6 +7,7 @@
 #include "base/Abstract.h"
 #include "base/Array.h"
 #include "base/Pointers.h"
+#include "plugins/root/resource/Instance.h"
 #include "plugins/root/resource/Resource.h"
 
 namespace Root {
@@ -31,10 +32,22 @@ class ObjectResource : public TAV::ApiObject<ObjectResource, Resource> {
     return m_Object.Ptr() == other.m_Object.Ptr() && Resource::operator==(other);
   }
 
+  // Creates or refreshes the resource's object (nothing yet).
+  virtual void Func_PrimeObject(bool refresh) {}
+  // The instance after `current` in a walk of the tree under `root` (the
+  // first for an empty `current`); empty at the end. The classes with
+  // instance trees supply the walk.
+  virtual TAV::StrongPtr<Instance> Func_GetNextInstance(const TAV::StrongPtr<TAV::Abstract>& root,
+                                                        const TAV::StrongPtr<Instance>& current) {
+    return nullptr;
+  }
+
   // The object the resource describes, stored with its dynamic type.
   TAV::StrongPtr<TAV::Abstract> m_Object;
   // The instances, in the order registered; they are not owned.
   TAV::Array<TAV::WeakPtr<TAV::Abstract>> mInstances;
+  // The instances by ID.
+  TAV::Array<TAV::WeakPtr<Instance>> m_IDTable;
 };
 
 }  // namespace Root

@@ -226,7 +226,7 @@ const uint8_t* StreamFile::ReadRawAt(int64_t position, int64_t size) {
   return bytes;
 }
 
-void StreamFile::WriteRaw(const uint8_t* data, int64_t size) {
+void StreamFile::WriteRaw(const void* data, int64_t size) {
   if (size < 0 || size >= kMaxRawSize) TAV::FatalError("StreamFile cannot write that much data.");
   if (WriteBytes(data, static_cast<size_t>(size)) != static_cast<size_t>(size) || !m_Handle)
     LogError("Could not write raw data to file.");

@@ -60,28 +60,18 @@ class StreamFile : public Stream {
   void Set_Size(int64_t size) override;
   int64_t Get_Seek() override;
   void Set_Seek(int64_t position) override;
-  // Empties the file; the position is kept.
-  void Func_Clear();
-
+  // Declared by TAV_STREAM_OVERRIDES:
+  // - Func_Clear empties the file; the position is kept.
+  // - ReadRaw gives the next `size` bytes, held in Buffer until the next raw
+  //   read or change of Buffer; null after "Could not read raw data from
+  //   file.". Sizes of 2^32 or more stop the program. ReadRawAt reads at a
+  //   position, the file position kept.
+  // - What a file stream refuses, which scripts reach: the pointer and
+  //   variant operations and Func_WriteRawStream each log their text at
+  //   Error, reads give the empty value, and nothing is written.
+  // - WriteFromFile is not supported: it stops the program (no script
+  //   reaches it).
   TAV_STREAM_OVERRIDES
-
-  // The next `size` bytes, held in Buffer until the next raw read or change
-  // of Buffer; null after "Could not read raw data from file.". Sizes of
-  // 2^32 or more stop the program.
-  const uint8_t* ReadRaw(int64_t size);
-  // ReadRaw at a position, the file position kept.
-  const uint8_t* ReadRawAt(int64_t position, int64_t size);
-  void WriteRaw(const uint8_t* data, int64_t size);
-
-  // What a file stream refuses. Scripts reach these: each logs its text at
-  // Error, reads give the empty value, and nothing is written.
-  TAV::StrongPtr<TAV::Abstract> Func_ReadPointer();
-  void Func_WritePointer(const TAV::StrongPtr<TAV::Abstract>& pointer);
-  Variant Func_ReadVariant();
-  void Func_WriteVariant(const Variant& value);
-  void Func_WriteRawStream(Stream& other);
-  // Not supported: stops the program (no script reaches it).
-  void WriteFromFile(std::FILE* file, int64_t offset, int64_t size);
 
   // The error text, the same file and equal buffers.
   bool operator==(const StreamFile& other) const;

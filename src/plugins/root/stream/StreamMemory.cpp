@@ -1,37 +1,89 @@
 #include "plugins/root/stream/StreamMemory.h"
 
+#include <cstring>
+#include <type_traits>
+
 #include "base/Abstract.h"
 #include "base/Log.h"
-#include "base/serial/SerialBinary.h"
+#include "base/SerialMembers.h"
 #include "bind/ArrayAccessors.h"
+#include "plugins/root/resource/ObjectResource.h"
 
 namespace Root {
 
 TAV_MEMBER_ENUM_NAMES(StreamMemory, StreamMemoryFlags, ROOT_STREAM_MEMORY_FLAG_NAMES);
 
 namespace {
+
+// Positions and raw runs stay below this: the position is 32 bits.
+constexpr int64_t kPositionLimit = int64_t{1} << 32;
+
 // One value through a serialiser: scalars, packed arrays and texts.
 template <class T> void Pass(TAV::Serial& serial, T& value) { serial.Serialize(nullptr, value, T{}); }
 template <class T> void Pass(TAV::Serial& serial, TAV::Array<T>& value) { serial.Serialize(nullptr, value); }
 void Pass(TAV::Serial& serial, String& value) { serial.Serialize(nullptr, value, String()); }
+
+// True when `size` bytes from `position` stay below the 32-bit limit.
+bool FitsPositions(int64_t position, int64_t size) {
+  return position >= 0 && size >= 0 && position < kPositionLimit && size < kPositionLimit &&
+         position + size < kPositionLimit;
+}
+
 }  // namespace
 
-// Each access takes a fresh cursor at the stream's position, so every
-// overrun is reported and the position moves only past what was read.
+StreamMemory::StreamMemory() = default;
+
+StreamMemory::StreamMemory(String data) : m_Data(std::move(data)) {}
+
+StreamMemory::StreamMemory(const StreamMemory& Other) : Stream() { Take(Other); }
+
+StreamMemory::StreamMemory(StreamMemory&& Other) noexcept : Stream() { Take(std::move(Other)); }
+
+StreamMemory& StreamMemory::operator=(const StreamMemory& Other) {
+  if (this != &Other) Take(Other);
+  return *this;
+}
+
+StreamMemory& StreamMemory::operator=(StreamMemory&& Other) noexcept {
+  if (this != &Other) Take(std::move(Other));
+  return *this;
+}
+
+template <class Source> void StreamMemory::Take(Source&& Other) {
+  TAV_ASSERT(&Other.Get_Data() == Other.Get_SerialRead().GetData());
+  TAV_ASSERT(&Other.Get_Data() == Other.Get_SerialWrite().GetData());
+  const int64_t position = static_cast<uint32_t>(Other.Get_SerialRead().Position());
+  Error = Other.Error;
+  m_Flags = Other.m_Flags;
+  m_Data = std::forward<Source>(Other).m_Data;
+  m_StrongPointers = std::forward<Source>(Other).m_StrongPointers;
+  m_PointerIndices = std::forward<Source>(Other).m_PointerIndices;
+  Place(position);
+  // A stream whose contents moved away is empty, not unspecified.
+  if constexpr (!std::is_lvalue_reference_v<Source>) Other.Func_Clear();
+}
+
+void StreamMemory::Place(int64_t position) {
+  const int cursor = static_cast<int>(static_cast<uint32_t>(position));
+  m_SerialRead.SetSeek(cursor);
+  m_SerialWrite.SetSeek(cursor);
+}
+
+// ---- typed values ----
+
+// Every access is a pass of its own, so each overrun is reported; then the
+// other cursor follows.
 template <class T> T StreamMemory::Read() {
-  TAV::SerialBinaryRead reader(&m_Data);
-  reader.SetSeek(static_cast<int>(m_Seek));
+  m_SerialRead.NewPass();
   T value{};
-  Pass(reader, value);
-  m_Seek = static_cast<uint32_t>(reader.GetSeek());
+  Pass(m_SerialRead, value);
+  m_SerialWrite.SetSeek(m_SerialRead.GetSeek());
   return value;
 }
 
 template <class T> void StreamMemory::Write(T value) {
-  TAV::SerialBinaryWrite writer(&m_Data);
-  writer.SetSeek(static_cast<int>(m_Seek));
-  Pass(writer, value);
-  m_Seek = static_cast<uint32_t>(writer.GetSeek());
+  Pass(m_SerialWrite, value);
+  m_SerialRead.SetSeek(m_SerialWrite.GetSeek());
 }
 
 #define TAV_STREAM_MEMORY_DEFINE(T, Name)                                              \
@@ -45,22 +97,187 @@ TAV_STREAM_KINDS(TAV_STREAM_MEMORY_DEFINE)
 String StreamMemory::Func_ReadString() { return Read<String>(); }
 void StreamMemory::Func_WriteString(const String& value) { Write<String>(value); }
 
+// ---- state ----
+
+String StreamMemory::Get_Error() {
+  if (m_SerialRead.HasError()) Error = m_SerialRead.GetError();
+  if (m_SerialWrite.HasError()) Error = m_SerialWrite.GetError();
+  return Error;
+}
+
 void StreamMemory::Set_Size(int64_t size) {
   m_Data.resize(static_cast<uint32_t>(size));
-  if (m_Seek > m_Data.size()) m_Seek = static_cast<uint32_t>(m_Data.size());
+  if (Get_Seek() > Get_Size()) Set_Seek(Get_Size());
+}
+
+void StreamMemory::Set_Seek(int64_t position) { Place(position); }
+
+const String& StreamMemory::Get_Data() const {
+  TAV_ASSERT(m_SerialWrite.GetData() == m_SerialRead.GetData());
+  return m_Data;
+}
+
+void StreamMemory::Set_Data(const String& data) {
+  TAV_ASSERT(m_SerialWrite.GetData() == m_SerialRead.GetData());
+  m_Data = data;
+}
+
+void StreamMemory::Func_Clear() {
+  TAV_ASSERT(&m_Data == m_SerialRead.GetData());
+  TAV_ASSERT(&m_Data == m_SerialWrite.GetData());
+  m_Data.clear();
+  Place(0);
+  m_StrongPointers.clear();
+  m_PointerIndices.clear();
+}
+
+// ---- raw access ----
+
+const uint8_t* StreamMemory::ReadRawAt(int64_t position, int64_t size) {
+  TAV_ASSERT(m_SerialWrite.GetData() == m_SerialRead.GetData());
+  if (position >= kPositionLimit || size >= kPositionLimit ||
+      (position >= 0 && size >= 0 && !FitsPositions(position, size)))
+    TAV::FatalError("StreamMemory cannot access that much data.");
+  if (position < 0 || size < 0 || position + size > Get_Size())
+    TAV::FatalError("StreamMemory raw data access out of bounds.");
+  return reinterpret_cast<const uint8_t*>(m_Data.data()) + position;
+}
+
+const uint8_t* StreamMemory::ReadRaw(int64_t size) {
+  const int64_t position = Get_Seek();
+  const uint8_t* bytes = ReadRawAt(position, size);
+  Set_Seek(position + size);
+  return bytes;
+}
+
+uint32_t StreamMemory::Reserve(int64_t size) {
+  const int64_t position = Get_Seek();
+  if (!FitsPositions(position, size)) TAV::FatalError("StreamMemory cannot access that much data.");
+  const auto end = static_cast<uint32_t>(position + size);
+  if (end > m_Data.size()) m_Data.resize(end);
+  return end;
+}
+
+void StreamMemory::WriteRaw(const void* bytes, int64_t size) {
+  if (size == 0) return;
+  TAV_ASSERT(m_SerialWrite.GetData() == m_SerialRead.GetData());
+  const int64_t position = Get_Seek();
+  const uint32_t end = Reserve(size);
+  std::memmove(m_Data.data() + position, bytes, static_cast<size_t>(size));
+  Place(end);
+}
+
+void StreamMemory::Func_WriteRawStream(Stream& other) {
+  TAV_ASSERT(&m_Data == m_SerialRead.GetData());
+  TAV_ASSERT(&m_Data == m_SerialWrite.GetData());
+  const int64_t size = other.Get_Size();
+  if (size == 0) return;
+  const int64_t position = Get_Seek();
+  // Scripts call this: a run the position cannot take is said, not a stop.
+  if (!FitsPositions(position, size)) {
+    TAV::Log(0, TAV::Level::Error, "StreamMemory cannot access that much data.");
+    return;
+  }
+  // A stream without raw access gives nothing (said there): nothing is written.
+  const uint8_t* source = other.ReadRawAt(0, size);
+  if (!source) return;
+  // This stream's own bytes move when it grows: they are copied first.
+  String own;
+  if (&other == this) {
+    own.assign(reinterpret_cast<const char*>(source), static_cast<size_t>(size));
+    source = reinterpret_cast<const uint8_t*>(own.data());
+  }
+  const uint32_t end = Reserve(size);
+  std::memcpy(m_Data.data() + position, source, static_cast<size_t>(size));
+  Place(end);
+}
+
+void StreamMemory::WriteFromFile(std::FILE* file, int64_t offset, int64_t size) {
+  TAV_ASSERT(&m_Data == m_SerialRead.GetData());
+  TAV_ASSERT(&m_Data == m_SerialWrite.GetData());
+  if (size == 0) return;
+  const int64_t position = Get_Seek();
+  const uint32_t end = Reserve(size);
+  size_t read = 0;
+  if (file && offset >= 0 && std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0)
+    read = std::fread(m_Data.data() + position, 1, static_cast<size_t>(size), file);
+  if (read < static_cast<size_t>(size))
+    TAV::Log(0, TAV::Level::Error, "Could not read file handle into memory stream.");
+  Place(end);
+}
+
+// ---- pointers ----
+
+void StreamMemory::Func_WritePointer(const TAV::StrongPtr<TAV::Abstract>& pointer) {
+  int identifier = -1;
+  if (HasAny(m_Flags, Enum_StreamMemoryFlags::E_PointerSwizzle)) {
+    identifier = SwizzledIdentifier(pointer);
+  } else {
+    auto [found, added] = m_PointerIndices.try_emplace(pointer.Ptr(), m_StrongPointers.size());
+    if (added) m_StrongPointers.push_back(pointer);
+    identifier = found->second;
+  }
+  Func_WriteInt(identifier);
 }
 
 TAV::StrongPtr<TAV::Abstract> StreamMemory::Func_ReadPointer() {
-  int index = Func_ReadInt();
-  if (index >= 0 && index < m_StrongPointers.size()) return m_StrongPointers[index];
+  const int identifier = Func_ReadInt();
+  if (HasAny(m_Flags, Enum_StreamMemoryFlags::E_PointerSwizzle)) return UnswizzledPointer(identifier);
+  if (identifier >= 0 && identifier < m_StrongPointers.size()) return m_StrongPointers[identifier];
   TAV::Log(0, TAV::Level::Error, "Invalid pointer index.");
   return nullptr;
 }
 
-void StreamMemory::Func_WritePointer(const TAV::StrongPtr<TAV::Abstract>& pointer) {
-  auto [found, added] = m_PointerIndices.try_emplace(pointer.Ptr(), m_StrongPointers.size());
-  if (added) m_StrongPointers.push_back(pointer);
-  Func_WriteInt(found->second);
+namespace {
+
+// The object resource streamed last, or empty after the message.
+TAV::StrongPtr<ObjectResource> CumulativeResource(const TAV::WeakPtr<TAV::Abstract>& last, const char* missing) {
+  TAV::StrongPtr<TAV::Abstract> resource = last.lock();
+  if (!resource) {
+    TAV::Log(0, TAV::Level::Error, missing);
+    return nullptr;
+  }
+  if (!TAV::IsOfClass(*resource, ObjectResource::sType) || !dynamic_cast<ObjectResource*>(resource.Ptr())) {
+    TAV::Log(0, TAV::Level::Error,
+             "Cumulative resource streamed previously was not an ObjectResource which handles instances.");
+    return nullptr;
+  }
+  return TAV::StaticCast<ObjectResource>(resource);
+}
+
+}  // namespace
+
+int StreamMemory::SwizzledIdentifier(const TAV::StrongPtr<TAV::Abstract>& pointer) {
+  if (!CumulativeResource(LastResource, "No cumulative resource streamed previously to stream pointer.") || !pointer)
+    return -1;
+  auto* instance = dynamic_cast<Instance*>(pointer.Ptr());
+  if (!instance || !TAV::IsOfClass(*pointer, Instance::sType)) {
+    TAV::Log(0, TAV::Level::Error, "Cannot stream pointers that are not instances when serializing pointers by ID.");
+    return -1;
+  }
+  if (instance->m_ID == -1) TAV::Log(0, TAV::Level::Error, "Instance does not have ID defined.");
+  return instance->m_ID;
+}
+
+TAV::StrongPtr<TAV::Abstract> StreamMemory::UnswizzledPointer(int identifier) {
+  TAV::StrongPtr<ObjectResource> resource =
+      CumulativeResource(LastResource, "No cumulative data resource streamed previously to stream pointer.");
+  if (!resource || identifier == -1) return nullptr;
+  resource->Func_PrimeObject(false);
+  if (identifier >= 0 && identifier < resource->m_IDTable.size()) {
+    if (TAV::StrongPtr<Instance> instance = resource->m_IDTable[identifier].lock()) return instance;
+  }
+  // Not in the table: an instance numbered by the network layer, or one
+  // the table has lost; the resource's walk finds it.
+  TAV::StrongPtr<Instance> cursor;
+  for (;;) {
+    cursor = resource->Func_GetNextInstance(resource->m_Object, cursor);
+    if (!cursor) {
+      TAV::Log(0, TAV::Level::Error, "Invalid instance identifier streamed.");
+      return nullptr;
+    }
+    if (cursor->m_RemoteID == identifier || cursor->m_ID == identifier) return cursor;
+  }
 }
 
 void StreamMemory::Set_StrongPointers(const TAV::Array<TAV::StrongPtr<TAV::Abstract>>& pointers) {
@@ -71,21 +288,37 @@ void StreamMemory::Set_StrongPointers(const TAV::Array<TAV::StrongPtr<TAV::Abstr
 
 TAV_DEFINE_MEMBERS(StreamMemory, ROOT_STREAM_MEMORY_MEMBERS)
 
-void StreamMemory::Func_Clear() {
-  m_Data.clear();
-  m_Seek = 0;
-  m_StrongPointers.clear();
-  m_PointerIndices.clear();
+// ---- variants ----
+
+// Scripts may ask: said at Error, without effect, instead of a stop.
+Variant StreamMemory::Func_ReadVariant() {
+  TAV::Log(0, TAV::Level::Error, "StreamMemory does not support Variant access.");
+  return Variant();
 }
 
+void StreamMemory::Func_WriteVariant(const Variant&) {
+  TAV::Log(0, TAV::Level::Error, "StreamMemory does not support Variant access.");
+}
+
+// ---- value semantics ----
+
 bool StreamMemory::operator==(const StreamMemory& other) const {
-  if (Error != other.Error || m_Data != other.m_Data || m_PointerIndices != other.m_PointerIndices ||
-      m_StrongPointers.size() != other.m_StrongPointers.size())
+  if (!Stream::operator==(other) || m_Data != other.m_Data || m_PointerIndices != other.m_PointerIndices ||
+      m_StrongPointers.size() != other.m_StrongPointers.size() || m_Flags != other.m_Flags)
     return false;
   for (int i = 0; i < m_StrongPointers.size(); ++i) {
     if (m_StrongPointers[i].Ptr() != other.m_StrongPointers[i].Ptr()) return false;
   }
   return true;
+}
+
+void StreamMemory::Serialize(TAV::Serial* serial) {
+  String data = Get_Data();
+  serial->Serialize("Data", data, String());
+  if (!serial->IsWriting() && data != m_Data) Set_Data(data);
+  int flags = static_cast<int>(m_Flags);
+  serial->SerializeFlags("Flags", EnumNames_StreamMemoryFlags, flags, 0);
+  m_Flags = static_cast<Enum_StreamMemoryFlags>(flags);
 }
 
 }  // namespace Root

@@ -1,10 +1,11 @@
 #pragma once
 // Root.StreamMemory: a stream over bytes held in memory, the carrier of
-// argument lists. So far what callbacks need: the typed values in the packed
-// little-endian layout of the binary serialiser, one seek position for
-// reading and writing, and object pointers as indices into a table of strong
-// references that travels with the stream. Instance identifiers, raw access
-// and compression come with the resource streams.
+// argument lists, messages and nested data. Typed values go through the
+// binary serialiser's two cursors over the stream's own bytes, which always
+// stand at the same place: the stream has one 32-bit seek position. Object
+// pointers travel as indices into a table of strong references that goes
+// with the stream object, or, with PointerSwizzle, as instance identifiers
+// of the object resource streamed last. Variants are refused.
 #include <cstdint>
 #include <unordered_map>
 
@@ -12,6 +13,7 @@
 #include "base/Enum.h"
 #include "base/Pointers.h"
 #include "base/Types.h"
+#include "base/serial/SerialBinary.h"
 #include "bind/MemberTable.h"
 #include "plugins/root/stream/Stream.h"
 
@@ -34,33 +36,43 @@ class StreamMemory : public Stream {
   static inline TAV::WeakPtr<APINode> sType;
   const TAV::WeakPtr<APINode>& GetType() const { return sType; }
 
-  StreamMemory() = default;
-  explicit StreamMemory(String data) : m_Data(std::move(data)) {}
+  StreamMemory();
+  // The bytes of the text, at position 0.
+  explicit StreamMemory(String data);
+  // Copies and moves take the bytes, the position, the pointer table, the
+  // flags and the error text, not the links; the cursors always work on
+  // the stream's own bytes. An assignment keeps the target's links.
+  StreamMemory(const StreamMemory& Other);
+  StreamMemory(StreamMemory&& Other) noexcept;
+  StreamMemory& operator=(const StreamMemory& Other);
+  StreamMemory& operator=(StreamMemory&& Other) noexcept;
 
+  // The error text, taking first the reading and then the writing cursor's.
+  String Get_Error() override;
   int64_t Get_Size() override { return static_cast<int64_t>(m_Data.size()); }
   // Resizes to the low 32 bits (new bytes are zero); a position beyond the
   // new end moves to it.
   void Set_Size(int64_t size) override;
-  int64_t Get_Seek() override { return m_Seek; }
-  void Set_Seek(int64_t position) override { m_Seek = static_cast<uint32_t>(position); }
+  int64_t Get_Seek() override { return static_cast<uint32_t>(m_SerialRead.GetSeek()); }
+  // The low 32 bits; any position, also beyond the end.
+  void Set_Seek(int64_t position) override;
 
   TAV_STREAM_OVERRIDES
 
-  // An index into the pointer table; an index outside it logs "Invalid pointer
-  // index." and gives the empty pointer.
-  TAV::StrongPtr<TAV::Abstract> Func_ReadPointer();
-  // Writes the object's index in the pointer table, adding it on first use.
-  void Func_WritePointer(const TAV::StrongPtr<TAV::Abstract>& pointer);
-
-  // Empties the bytes and the pointer table; the position returns to 0.
-  void Func_Clear();
-  const String& Get_Data() const { return m_Data; }
+  const String& Get_Data() const;
   // Replaces the bytes; the position stays.
-  void Set_Data(const String& data) { m_Data = data; }
+  void Set_Data(const String& data);
+  const TAV::SerialBinaryRead& Get_SerialRead() const { return m_SerialRead; }
+  const TAV::SerialBinaryWrite& Get_SerialWrite() const { return m_SerialWrite; }
+  Enum_StreamMemoryFlags Get_Flags() const { return m_Flags; }
+  void Set_Flags(Enum_StreamMemoryFlags flags) { m_Flags = flags; }
 
-  // Bytes, pointer table (by object) and error text; not the position.
+  // The stream part, then the bytes, the pointer table (by object) and the
+  // flags; not the position.
   bool operator==(const StreamMemory& other) const;
   bool operator!=(const StreamMemory& other) const { return !(*this == other); }
+  // "Data" (replaced only when it differs) and "Flags".
+  void Serialize(TAV::Serial* serial);
 
   const TAV::Array<TAV::StrongPtr<TAV::Abstract>>& Get_StrongPointers() const { return m_StrongPointers; }
   // Replaces the pointer table; an object listed twice keeps its first index.
@@ -68,13 +80,24 @@ class StreamMemory : public Stream {
   TAV_DECLARE_MEMBERS(ROOT_STREAM_MEMORY_MEMBERS)
 
   TAV::Array<TAV::StrongPtr<TAV::Abstract>> m_StrongPointers;
+  Enum_StreamMemoryFlags m_Flags{};
 
  private:
   template <class T> T Read();
   template <class T> void Write(T value);
+  // Both cursors at the position.
+  void Place(int64_t position);
+  // Takes the other stream's state; its error text too, not its links.
+  template <class Source> void Take(Source&& other);
+  // The identifier of a pointer written by instance (-1 for none).
+  int SwizzledIdentifier(const TAV::StrongPtr<TAV::Abstract>& pointer);
+  TAV::StrongPtr<TAV::Abstract> UnswizzledPointer(int identifier);
+  // Room for `size` bytes at the position, zero-filled up to it; the end.
+  uint32_t Reserve(int64_t size);
 
   String m_Data;
-  uint32_t m_Seek = 0;
+  TAV::SerialBinaryRead m_SerialRead{&m_Data};
+  TAV::SerialBinaryWrite m_SerialWrite{&m_Data};
   std::unordered_map<const void*, int> m_PointerIndices;
 };
 

@@ -7,6 +7,33 @@ namespace Root {
 
 TAV_DEFINE_MEMBERS(StreamVariants, ROOT_STREAM_VARIANTS_MEMBERS)
 
+namespace {
+// Scripts reach these through compression and nested streams: said, not a stop.
+void RefuseRawAccess() { TAV::Log(0, TAV::Level::Error, "StreamVariants does not support raw data access."); }
+}  // namespace
+
+const uint8_t* StreamVariants::ReadRawAt(int64_t, int64_t) {
+  RefuseRawAccess();
+  return nullptr;
+}
+const uint8_t* StreamVariants::ReadRaw(int64_t) {
+  RefuseRawAccess();
+  return nullptr;
+}
+void StreamVariants::WriteRaw(const void*, int64_t) { RefuseRawAccess(); }
+void StreamVariants::Func_WriteRawStream(Stream&) { RefuseRawAccess(); }
+void StreamVariants::WriteFromFile(std::FILE*, int64_t, int64_t) { RefuseRawAccess(); }
+
+void StreamVariants::Func_Clear() {
+  m_Variants.clear();
+  m_RawSeek = 0;
+}
+
+TAV::StrongPtr<TAV::Abstract> StreamVariants::Func_ReadPointer() { return Func_ReadVariant().Get_Pointer(); }
+void StreamVariants::Func_WritePointer(const TAV::StrongPtr<TAV::Abstract>& pointer) {
+  Func_WriteVariant(Variant(pointer));
+}
+
 void StreamVariants::Set_Size(int64_t size) { m_Variants.resize(static_cast<int32_t>(static_cast<uint32_t>(size))); }
 
 Variant StreamVariants::Func_ReadVariant() {

@@ -26,19 +26,18 @@ class StreamVariants : public Stream {
   int64_t Get_Seek() override { return m_RawSeek; }
   void Set_Seek(int64_t position) override { m_RawSeek = position; }
 
-  // A copy of the value at the position, which moves on; past the end
-  // "Stream buffer read overrun ..." and an empty value.
-  Variant Func_ReadVariant();
-  // Stores the value at the position, drops every value after it and moves on.
-  void Func_WriteVariant(const Variant& value);
-
+  // Value streams: a read gives a copy of the value at the position, which
+  // moves on (past the end "Stream buffer read overrun ..." and an empty
+  // value); a write stores the value at the position, drops every value
+  // after it and moves on. Pointers are pointer variants. Raw byte access is
+  // refused with "StreamVariants does not support raw data access.".
   TAV_STREAM_OVERRIDES
   TAV::StringArray Func_ReadArrayString() override;
   void Func_WriteArrayString(const TAV::StringArray& value) override;
 
-  // Error text, the variants element by element, the position.
+  // The stream part, the variants element by element, the position.
   bool operator==(const StreamVariants& other) const {
-    return Error == other.Error && m_Variants == other.m_Variants && m_RawSeek == other.m_RawSeek;
+    return Stream::operator==(other) && m_Variants == other.m_Variants && m_RawSeek == other.m_RawSeek;
   }
 
   TAV::Array<Variant> m_Variants;

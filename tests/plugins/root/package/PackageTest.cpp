@@ -93,14 +93,13 @@ TEST(Package, DamagedTablesAndStreamsLeaveThePackageEmpty) {
   const Case cases[] = {
       {"shorter than the offset",
        "ab",
-       {"Could not read from file.", "Could not decompress stream: incorrect header check",
-        "Stream buffer read overrun 0 of 4"}},
+       {"Could not read from file.", "Zlib: inflate() failed.", "Stream buffer read overrun 0 of 4"}},
       {"count above the reader's limit",
        LittleEndian(4) + Root::Deflate(LittleEndian(0x4000001)),
        {"Invalid count value for Entries: 67108865"}},
       {"table is not a zlib stream",
        LittleEndian(4) + "garbage!",
-       {"Could not decompress stream: incorrect header check", "Stream buffer read overrun 0 of 4"}},
+       {"Zlib: inflate() failed.", "Stream buffer read overrun 0 of 4"}},
   };
   for (const Case& c : cases) {
     tavtest::LogCapture log;

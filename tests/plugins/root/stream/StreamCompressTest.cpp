@@ -1,0 +1,236 @@
+// Compression of stream contents: round trips across the chunk size, the
+// headerless form, runs with trailing bytes, damaged input, and what the
+// positions of both streams say afterwards.
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/Log.h"
+#include "kit/LogCapture.h"
+#include "plugins/root/stream/StreamMemory.h"
+#include "plugins/root/stream/StreamVariants.h"
+
+namespace tavtest {
+namespace {
+
+using Root::StreamMemory;
+
+String RandomBytes(size_t size, unsigned seed) {
+  std::mt19937 random(seed);
+  String bytes(size, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(random());
+  return bytes;
+}
+
+// Sets the headerless switch for one scope.
+struct Headerless {
+  Headerless() { Root::gZlibHeaderless = true; }
+  ~Headerless() { Root::gZlibHeaderless = false; }
+};
+
+TEST(StreamCompress, RunsRoundTripAcrossTheChunkSize) {
+  struct Case {
+    const char* what;
+    String data;
+    int level;
+  };
+  const Case cases[] = {
+      {"one chunk of random bytes", RandomBytes(0x20000, 1), -1},
+      {"two chunks of random bytes", RandomBytes(0x20001, 2), -1},
+      {"two chunks of one letter", String(0x20001, 'a'), 9},
+      {"one byte", "z", 0},
+      {"several chunks", RandomBytes(0x50003, 3), 1},
+  };
+  for (const Case& c : cases) {
+    StreamMemory input(String("head") + c.data), packed, output;
+    input.Set_Seek(4);
+    packed.Func_WriteInt(7);
+    LogCapture log;
+    ASSERT_TRUE(input.Func_Compress(packed, -1, c.level)) << c.what;
+    // The input moved by exactly the amount, the output by what was written.
+    EXPECT_EQ(input.Get_Seek(), input.Get_Size()) << c.what;
+    EXPECT_EQ(packed.Get_Seek(), packed.Get_Size()) << c.what;
+    packed.Set_Seek(4);
+    output.Func_WriteByte(1);
+    ASSERT_TRUE(packed.Func_Decompress(output)) << c.what;
+    EXPECT_TRUE(output.Get_Data().substr(1) == c.data) << c.what;
+    EXPECT_EQ(output.Get_Seek(), output.Get_Size()) << c.what;
+    EXPECT_EQ(log.Count(), 0u) << c.what;
+    // The same bytes through zlib's own inflate.
+    String plain(c.data.size(), '\0');
+    uLongf size = plain.size();
+    EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(plain.data()), &size,
+                         reinterpret_cast<const Bytef*>(packed.Get_Data().data()) + 4, packed.Get_Size() - 4),
+              Z_OK)
+        << c.what;
+  }
+}
+
+TEST(StreamCompress, AGivenAmountIsCompressedAndNoMore) {
+  StreamMemory input(String("abcdefgh")), packed, output;
+  input.Set_Seek(2);
+  ASSERT_TRUE(input.Func_Compress(packed, 3));
+  EXPECT_EQ(input.Get_Seek(), 5);
+  packed.Set_Seek(0);
+  ASSERT_TRUE(packed.Func_Decompress(output, packed.Get_Size()));
+  EXPECT_EQ(output.Get_Data(), "cde");
+}
+
+TEST(StreamCompress, EmptyOrOversizedRunsAreRefused) {
+  struct Case {
+    int64_t seek;
+    int64_t amount;
+  };
+  for (const Case& c : {Case{3, -1}, Case{0, 0}, Case{1, 3}}) {
+    StreamMemory input(String("abc")), output;
+    input.Set_Seek(c.seek);
+    LogCapture log;
+    EXPECT_FALSE(input.Func_Compress(output, c.amount));
+    EXPECT_FALSE(input.Func_Decompress(output, c.amount));
+    EXPECT_EQ(log.Messages(),
+              (std::vector<std::string>{"Invalid compression size amount.", "Invalid decompression size amount."}));
+    EXPECT_EQ(input.Get_Seek(), c.seek);
+    EXPECT_EQ(output.Get_Size(), 0);
+  }
+}
+
+TEST(StreamCompress, HeaderlessStreamsLeaveOutTheHeader) {
+  const String data = RandomBytes(1000, 4) + String(1000, 'q');
+  StreamMemory packed;
+  {
+    Headerless headerless;
+    StreamMemory input(data);
+    ASSERT_TRUE(input.Func_Compress(packed, -1, 1));
+  }
+  // The same stream as zlib makes it at level 1, without its first two bytes.
+  String full(compressBound(data.size()), '\0');
+  uLongf size = full.size();
+  ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(full.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
+                      data.size(), 1),
+            Z_OK);
+  full.resize(size);
+  EXPECT_EQ(full.substr(0, 2), "\x78\x01");
+  EXPECT_TRUE(packed.Get_Data() == full.substr(2));
+  {
+    Headerless headerless;
+    StreamMemory output;
+    packed.Set_Seek(0);
+    ASSERT_TRUE(packed.Func_Decompress(output));
+    EXPECT_TRUE(output.Get_Data() == data);
+  }
+  StreamMemory output;
+  packed.Set_Seek(0);
+  LogCapture log;
+  EXPECT_FALSE(packed.Func_Decompress(output));
+  EXPECT_TRUE(log.Has(TAV::Level::Warning, "Zlib: inflate() failed."));
+}
+
+TEST(StreamCompressDeathTest, HeaderlessAtTheDefaultLevelStops) {
+  StreamMemory input(String(100, 'x')), output;
+  Headerless headerless;
+  EXPECT_DEATH(input.Func_Compress(output), "Failed assertion: sBuffer\\[1\\] == '\\\\1'");
+}
+
+TEST(StreamCompress, BytesAfterTheZlibStreamAreLeft) {
+  const String data = RandomBytes(5000, 5);
+  StreamMemory input(data), packed;
+  ASSERT_TRUE(input.Func_Compress(packed));
+  const int64_t length = packed.Get_Size();
+  packed.Func_WriteString("trailing");
+  packed.Set_Seek(0);
+  StreamMemory output;
+  LogCapture log;
+  ASSERT_TRUE(packed.Func_Decompress(output));
+  EXPECT_TRUE(output.Get_Data() == data);
+  // The whole run was one chunk: the position stands at its end.
+  EXPECT_EQ(packed.Get_Seek(), packed.Get_Size());
+  // With the run ending at the stream's end, the position stands there.
+  packed.Set_Seek(0);
+  StreamMemory again;
+  ASSERT_TRUE(packed.Func_Decompress(again, length + 2));
+  EXPECT_EQ(packed.Get_Seek(), length + 2);
+  EXPECT_EQ(log.Count(), 0u);
+}
+
+TEST(StreamCompress, DamagedOrTruncatedInputFails) {
+  StreamMemory input(RandomBytes(3000, 6)), packed;
+  ASSERT_TRUE(input.Func_Compress(packed));
+  const String good = packed.Get_Data();
+  struct Case {
+    const char* what;
+    String bytes;
+  };
+  String checksum = good;
+  checksum.back() ^= 1;
+  String body = good;
+  body[good.size() / 2] ^= 0x55;
+  const Case cases[] = {
+      {"truncated", good.substr(0, good.size() - 5)},
+      {"wrong checksum", checksum},
+      {"damaged body", body},
+      {"not a zlib stream", "garbage!"},
+  };
+  for (const Case& c : cases) {
+    StreamMemory damaged(c.bytes), output;
+    LogCapture log;
+    EXPECT_FALSE(damaged.Func_Decompress(output)) << c.what;
+    EXPECT_TRUE(log.Has(TAV::Level::Warning, "Zlib: inflate() failed.")) << c.what;
+  }
+}
+
+// A stream that gives no raw bytes (a failed file read) ends the call with
+// a message; zlib is never handed a null input.
+TEST(StreamCompress, InputWithoutRawBytesFails) {
+  Root::StreamVariants variants;
+  variants.Func_WriteInt(1);
+  variants.Set_Seek(0);
+  StreamMemory output;
+  LogCapture log;
+  EXPECT_FALSE(variants.Func_Compress(output));
+  EXPECT_FALSE(variants.Func_Decompress(output));
+  EXPECT_EQ(log.Messages(),
+            (std::vector<std::string>{
+                "StreamVariants does not support raw data access.", "Zlib: Could not read input bytes from stream.",
+                "StreamVariants does not support raw data access.", "Zlib: Could not read input bytes from stream."}));
+  EXPECT_EQ(output.Get_Size(), 0);
+}
+
+// Output that a stream does not take, and a stream compressed into itself,
+// fail with a message instead of stopping the program.
+TEST(StreamCompress, OutputsThatCannotTakeTheBytesFail) {
+  StreamMemory input(String(100, 'x'));
+  Root::StreamVariants variants;
+  LogCapture log;
+  EXPECT_FALSE(input.Func_Compress(variants));
+  EXPECT_FALSE(input.Func_Compress(input));
+  // A memory stream positioned near its limit by a script.
+  StreamMemory far;
+  far.Set_Seek(0xfffffffe);
+  input.Set_Seek(0);
+  EXPECT_FALSE(input.Func_Compress(far));
+  EXPECT_EQ(far.Get_Size(), 0);
+  EXPECT_EQ(log.Messages(),
+            (std::vector<std::string>{
+                "StreamVariants does not support raw data access.", "Zlib: Could not write output bytes to stream.",
+                "Zlib: Cannot compress a stream into itself.", "Zlib: Could not write output bytes to stream."}));
+}
+
+TEST(StreamCompress, BoundedDecompressionStopsBeforeTheBound) {
+  StreamMemory input(String(0x30000, ' ')), packed, output;
+  ASSERT_TRUE(input.Func_Compress(packed));
+  packed.Set_Seek(0);
+  LogCapture log;
+  bool tooLarge = false;
+  EXPECT_FALSE(packed.DecompressBounded(output, -1, 0x20000, tooLarge));
+  EXPECT_TRUE(tooLarge);
+  EXPECT_EQ(output.Get_Size(), 0x20000);
+  EXPECT_EQ(log.Count(), 0u);
+}
+
+}  // namespace
+}  // namespace tavtest
