@@ -1,6 +1,6 @@
 // The cost of reaching the API from Lua beside its floor: a call of a native
-// API function through the class metatables and the Lua wrapper beside a
-// bare lua_CFunction doing the same work, and a property read and write
+// API function held in a local and one through the class metatables beside
+// a bare lua_CFunction doing the same work reached the same ways, and a property read and write
 // through the metamethods beside a plain Lua table field, a call that takes
 // a default and a property write through the setter family, each beside a
 // bare lua_CFunction. Each pair's ratio is printed.
@@ -14,6 +14,7 @@
 #include "base/Abstract.h"
 #include "bind/LuaWrappers.h"
 #include "engine/API.h"
+#include "engine/lua/LuaAPI.h"
 #include "engine/lua/LuaNames.h"
 #include "engine/lua/LuaValues.h"
 #include "engine/lua/NativeCallGuard.h"
@@ -110,6 +111,17 @@ struct World {
     TAV::LuaSetField(state, "bareSet", true, true);
     lua_newtable(state);
     TAV::LuaSetField(state, "plain", true, true);
+    // The bare function as a member of the class, found as Add is: in the
+    // table of members of the counter's metatable, over a handle of a node.
+    TAV::LuaPushStrongPtr(state, mCounter, mClass);
+    lua_getmetatable(state, -1);
+    lua_pushstring(state, "__index");
+    lua_rawget(state, -2);
+    if (!lua_getupvalue(state, -1, 2)) std::abort();
+    TAV::LuaPushNodeHandle(state, add);
+    lua_pushcclosure(state, &BareAdd, 1);
+    lua_setfield(state, -2, "BareAdd");
+    lua_pop(state, 4);
   }
   ~World() { TAV::gAPI = nullptr; }
 
@@ -144,6 +156,8 @@ void Loop(benchmark::State& state, const char* name, const char* code) {
 
 constexpr const char* kAPICall = "local c = counter for i = 1, 1000 do c:Add(1) end";
 constexpr const char* kBareCall = "local c, add = counter, bareAdd for i = 1, 1000 do add(c, 1) end";
+constexpr const char* kLocalAPI = "local c = counter local add = c.Add for i = 1, 1000 do add(c, 1) end";
+constexpr const char* kMemberBare = "local c = counter for i = 1, 1000 do c:BareAdd(1) end";
 constexpr const char* kProperty = "local c = counter for i = 1, 1000 do c.Value = c.Value + 1 end";
 constexpr const char* kTableField = "local t = plain t.Value = 0 for i = 1, 1000 do t.Value = t.Value + 1 end";
 
@@ -154,6 +168,8 @@ constexpr const char* kBareSetter = "local c, set = counter, bareSet for i = 1, 
 
 void APICall(benchmark::State& state) { Loop(state, "api call", kAPICall); }
 void BareCall(benchmark::State& state) { Loop(state, "bare call", kBareCall); }
+void LocalAPICall(benchmark::State& state) { Loop(state, "local api call", kLocalAPI); }
+void MemberBareCall(benchmark::State& state) { Loop(state, "member bare call", kMemberBare); }
 void PropertyReadWrite(benchmark::State& state) { Loop(state, "property", kProperty); }
 void TableField(benchmark::State& state) { Loop(state, "table field", kTableField); }
 
@@ -164,6 +180,8 @@ void BareSetter(benchmark::State& state) { Loop(state, "bare setter", kBareSette
 
 BENCHMARK(APICall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareCall)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LocalAPICall)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MemberBareCall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PropertyReadWrite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TableField)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RangeCall)->Unit(benchmark::kMicrosecond);
@@ -177,7 +195,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  tavbench::PrintRatio("API call / bare lua_CFunction", "api call", "bare call");
+  tavbench::PrintRatio("API function in a local / bare lua_CFunction in a local", "local api call", "bare call");
+  tavbench::PrintRatio("c:Add(1) / bare lua_CFunction as a member", "api call", "member bare call");
+  tavbench::PrintRatio("c:Add(1) / bare lua_CFunction in a local", "api call", "bare call");
   tavbench::PrintRatio("property read+write / table field", "property", "table field");
   tavbench::PrintRatio("range call, default taken / bare lua_CFunction", "range call", "bare range");
   tavbench::PrintRatio("setter / bare lua_CFunction", "setter", "bare setter");

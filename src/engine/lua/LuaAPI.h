@@ -7,8 +7,9 @@
 //
 // Every function named "Lua..." with only a lua_State is a native function
 // called by Lua; it returns the number of values it pushed. Those made as
-// closures carry the address of their API node as a light userdata in
-// upvalue 1; the node belongs to the registry, which outlives the Lua state.
+// closures hold a weak reference to their API node in upvalue 1: nodes of
+// the App namespace are rebuilt while the state runs, and a function value
+// a script kept must find that its node is gone rather than read it.
 #include "base/Pointers.h"
 #include "base/Types.h"
 
@@ -23,7 +24,15 @@ namespace TAV {
 
 class Abstract;
 
-// The API node of the running closure (its upvalue 1).
+// Pushes a node handle (a userdata holding a weak reference to the node).
+void LuaPushNodeHandle(lua_State* state, const StrongPtr<Root::APINode>& node);
+// The node of the handle at the index; null once the node is gone. Raw: the
+// registry owns its nodes for as long as it keeps them.
+Root::APINode* LuaLiveNode(lua_State* state, int index);
+// Pushes a closure of `function` over a handle of the node.
+void LuaPushNodeClosure(lua_State* state, int (*function)(lua_State*), const StrongPtr<Root::APINode>& node);
+// The API node of the running closure (its upvalue 1); null, with an Error
+// logged, once the node is gone.
 StrongPtr<Root::APINode> LuaClosureNode(lua_State* state);
 
 // Member access (closures over a namespace, class or enumeration node). The
@@ -46,6 +55,12 @@ int LuaCallVariantAccessor(lua_State* state);
 // Calls: the Lua value of an API function (closure over the function node)
 // and "__call" of class tables (closure over the class node).
 int LuaCallFunction(lua_State* state);
+// The quick road of a call: a function value found through a class
+// metatable holds that metatable (upvalue 2) and the way its userdata hold
+// their objects (upvalue 3). Called on a userdata with that metatable, the
+// object is the instance at once: its class is the one the member was found
+// in or derives from it. Gives -1 when the call takes the full road.
+int LuaCallOnOwnClass(lua_State* state);
 int LuaConstruct(lua_State* state);
 
 // "Function '<name>' expected <expected> argument(s), but <given> was

@@ -145,7 +145,9 @@ String LuaArgumentRangeMessage(const String& name, int low, int high, int given)
 }
 
 int LuaCallFunction(lua_State* state) {
+  if (int results = LuaCallOnOwnClass(state); results >= 0) return results;
   NodePtr node = LuaClosureNode(state);
+  if (!node) return 0;
   LuaInstance instance;
   const bool hasInstance = node->Get_HasInstanceParameter();
   if (hasInstance) {
@@ -231,6 +233,7 @@ int LuaCallFunction(lua_State* state) {
 
 int LuaConstruct(lua_State* state) {
   NodePtr classNode = LuaClosureNode(state);
+  if (!classNode) return 0;
   lua_remove(state, 1);
   const int given = lua_gettop(state);
   NodePtr constructor = classNode->Func_GetDefaultConstructor(given);

@@ -175,10 +175,87 @@ bool FindMember(lua_State* state, const NodePtr& node, LuaInstanceKind kind, boo
   return true;
 }
 
+// Upvalues of the member access of a class metatable that keeps the
+// members found through it: the table of those members and the metatable.
+constexpr int kMembers = 2;
+constexpr int kOwnMetatable = 3;
+
+bool KeepsMembers(lua_State* state) { return lua_type(state, lua_upvalueindex(kMembers)) == LUA_TTABLE; }
+
+// The function value found before for the key at index 2, pushed; false
+// (nothing pushed) when there is none or its node is gone.
+bool PushKnownMember(lua_State* state) {
+  if (!KeepsMembers(state)) return false;
+  lua_pushvalue(state, 2);
+  if (lua_rawget(state, lua_upvalueindex(kMembers)) == LUA_TFUNCTION) {
+    if (lua_getupvalue(state, -1, 1)) {
+      const bool live = LuaLiveNode(state, -1);
+      lua_pop(state, 1);
+      if (live) return true;
+    }
+  }
+  lua_pop(state, 1);
+  return false;
+}
+
+// Pushes the function value of the member and keeps it for the key at
+// index 2. A function needing an instance that has a wrapper also holds the
+// metatable it was found through and the way its userdata hold their
+// objects: a call on an object with that metatable takes the object as it
+// stands (see LuaCallFunction).
+template <LuaInstanceKind K> void PushMemberFunction(lua_State* state, const NodePtr& child) {
+  if (!KeepsMembers(state)) {
+    LuaPushNodeClosure(state, &LuaCallFunction, child);
+    return;
+  }
+  LuaPushNodeHandle(state, child);
+  if (child->m_ScripterFunction && child->Get_HasInstanceParameter()) {
+    lua_pushvalue(state, lua_upvalueindex(kOwnMetatable));
+    lua_pushinteger(state, static_cast<int>(K));
+    lua_pushcclosure(state, &LuaCallFunction, 3);
+  } else {
+    lua_pushcclosure(state, &LuaCallFunction, 1);
+  }
+  lua_pushvalue(state, 2);
+  lua_pushvalue(state, -2);
+  lua_rawset(state, lua_upvalueindex(kMembers));
+}
+
 }  // namespace
 
+int LuaCallOnOwnClass(lua_State* state) {
+  if (lua_type(state, lua_upvalueindex(2)) != LUA_TTABLE || lua_type(state, 1) != LUA_TUSERDATA) return -1;
+  if (!lua_getmetatable(state, 1)) return -1;
+  const bool own = lua_rawequal(state, -1, lua_upvalueindex(2));
+  lua_pop(state, 1);
+  if (!own) return -1;
+  Root::APINode* node = LuaLiveNode(state, lua_upvalueindex(1));
+  if (!node) return -1;
+  void* address = nullptr;
+  StrongPtr<Abstract> locked;
+  switch (static_cast<LuaInstanceKind>(lua_tointeger(state, lua_upvalueindex(3)))) {
+    case LuaInstanceKind::Raw:
+      if (LuaStructureBlock* block = LuaStructureBlockAt(state, 1)) address = block->Address();
+      break;
+    case LuaInstanceKind::Strong:
+      if (lua_rawlen(state, 1) == sizeof(StrongPtr<Abstract>))
+        address = static_cast<Abstract*>(static_cast<StrongPtr<Abstract>*>(lua_touserdata(state, 1))->Ptr());
+      break;
+    case LuaInstanceKind::Weak:
+      if (lua_rawlen(state, 1) == sizeof(WeakPtr<Abstract>))
+        locked = static_cast<WeakPtr<Abstract>*>(lua_touserdata(state, 1))->lock();
+      address = static_cast<Abstract*>(locked.Ptr());
+      break;
+  }
+  if (!address) return -1;
+  gLuaCalledNode = node;
+  return node->m_ScripterFunction(state, address);
+}
+
 template <LuaInstanceKind K> int LuaIndex(lua_State* state) {
+  if (lua_gettop(state) == 2 && PushKnownMember(state)) return 1;
   NodePtr node = LuaClosureNode(state);
+  if (!node) return 0;
   if (lua_gettop(state) != 2) FailedAssertion("lua_gettop(L) == 2");
   bool redirected = false;
   if (node == Root::Variant::sType.lock()) {
@@ -194,6 +271,17 @@ template <LuaInstanceKind K> int LuaIndex(lua_State* state) {
     lua_pop(state, 1);
     gLuaCalledNode = child.Ptr();
     return child->m_ScripterFunction(state, instance.mAddress);
+  }
+  if (child->Is(Kind::E_event) && !child->Get_HasInstanceParameter())
+    FailedAssertion("childNode->Get_HasInstanceParameter()");
+  if (child->Is(Kind::E_function) || child->Is(Kind::E_event)) {
+    if (redirected) {
+      lua_pop(state, 2);
+      LuaPushNodeClosure(state, &LuaCallFunction, child);
+    } else {
+      PushMemberFunction<K>(state, child);
+    }
+    return 1;
   }
   lua_pop(state, 2);
   switch (child->m_NodeType) {
@@ -212,13 +300,6 @@ template <LuaInstanceKind K> int LuaIndex(lua_State* state) {
       return 1;
     case Kind::E_property:
       return LuaAccessVariable(state, child, instance.mObject, Code(LuaAccessor::E_getter), String());
-    case Kind::E_event:
-      if (!child->Get_HasInstanceParameter()) FailedAssertion("childNode->Get_HasInstanceParameter()");
-      [[fallthrough]];
-    case Kind::E_function:
-      lua_pushlightuserdata(state, child.Ptr());
-      lua_pushcclosure(state, &LuaCallFunction, 1);
-      return 1;
     default:
       return 0;
   }
@@ -226,6 +307,7 @@ template <LuaInstanceKind K> int LuaIndex(lua_State* state) {
 
 template <LuaInstanceKind K> int LuaNewIndex(lua_State* state) {
   NodePtr node = LuaClosureNode(state);
+  if (!node) return 0;
   if (lua_gettop(state) != 3) FailedAssertion("lua_gettop(L) == 3");
   NodePtr child;
   LuaInstance instance;
@@ -255,7 +337,9 @@ template int LuaNewIndex<LuaInstanceKind::Strong>(lua_State*);
 template int LuaNewIndex<LuaInstanceKind::Weak>(lua_State*);
 
 int LuaLength(lua_State* state) {
-  if (LuaClosureNode(state) != Root::Variant::sType.lock()) {
+  NodePtr node = LuaClosureNode(state);
+  if (!node) return 0;
+  if (node != Root::Variant::sType.lock()) {
     Log(0, Level::Error, "Invalid use of length operator.");
     return 0;
   }
@@ -269,7 +353,9 @@ int LuaLength(lua_State* state) {
 }
 
 int LuaToString(lua_State* state) {
-  if (LuaClosureNode(state) != Root::Variant::sType.lock()) {
+  NodePtr node = LuaClosureNode(state);
+  if (!node) return 0;
+  if (node != Root::Variant::sType.lock()) {
     Log(0, Level::Error, "Invalid use of string conversion.");
     return 0;
   }

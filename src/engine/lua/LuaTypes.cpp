@@ -5,6 +5,8 @@
 // constants integers. Also the equality metamethods and the collectors.
 #include <lua.hpp>
 
+#include <new>
+
 #include "base/Log.h"
 #include "base/Strings.h"
 #include "base/Variant.h"
@@ -58,10 +60,49 @@ const ClassKind kClassKinds[] = {
 
 // Sets field `name` of the table on top to a closure of `function` over the
 // node.
-void SetClosure(lua_State* state, const char* name, lua_CFunction function, Root::APINode* node) {
-  lua_pushlightuserdata(state, node);
-  lua_pushcclosure(state, function, 1);
+void SetClosure(lua_State* state, const char* name, lua_CFunction function, const NodePtr& node) {
+  LuaPushNodeClosure(state, function, node);
   LuaSetField(state, name, false, true);
+}
+
+// The registered metatable of node handles: its collector lets go of the
+// weak reference.
+constexpr const char* kNodeHandle = "TAV_NodeHandle";
+
+// The member access of the class metatable on top: "__index" and
+// "__newindex" over the node and, unless members are looked up afresh on
+// each access, over the metatable's table of members found through it and
+// the metatable itself.
+void SetMemberAccess(lua_State* state, const ClassKind& kind, const NodePtr& node, bool keepMembers) {
+  if (keepMembers) lua_newtable(state);
+  for (auto [name, function] : {std::pair{"__index", kind.index}, std::pair{"__newindex", kind.newIndex}}) {
+    LuaPushNodeHandle(state, node);
+    if (keepMembers) {
+      lua_pushvalue(state, -2);
+      lua_pushvalue(state, -4);
+    }
+    lua_pushcclosure(state, function, keepMembers ? 3 : 1);
+    lua_pushstring(state, name);
+    lua_insert(state, -2);
+    lua_rawset(state, keepMembers ? -4 : -3);
+  }
+  if (keepMembers) lua_pop(state, 1);
+}
+
+// On a second registration of a class the members found so far are
+// forgotten: the class's nodes may have changed.
+void ResetMembers(lua_State* state) {
+  lua_newtable(state);
+  for (const char* name : {"__index", "__newindex"}) {
+    lua_pushstring(state, name);
+    lua_rawget(state, -3);
+    if (lua_tocfunction(state, -1)) {
+      lua_pushvalue(state, -2);
+      if (!lua_setupvalue(state, -2, 2)) lua_pop(state, 1);
+    }
+    lua_pop(state, 1);
+  }
+  lua_pop(state, 1);
 }
 
 // Makes the table on top its own metatable.
@@ -88,8 +129,8 @@ class Mirror {
     switch (node->m_NodeType) {
       case Kind::E_namespace:
         luaL_newmetatable(state, LuaMetatableName("Namespace_", *node).c_str());
-        SetClosure(state, "__index", &LuaIndex<LuaInstanceKind::Raw>, node.Ptr());
-        SetClosure(state, "__newindex", &LuaNewIndex<LuaInstanceKind::Raw>, node.Ptr());
+        SetClosure(state, "__index", &LuaIndex<LuaInstanceKind::Raw>, node);
+        SetClosure(state, "__newindex", &LuaNewIndex<LuaInstanceKind::Raw>, node);
         MakeOwnMetatable(state);
         if (IsTopLevel(*node)) {
           lua_pushvalue(state, -1);
@@ -102,18 +143,17 @@ class Mirror {
         return;
       case Kind::E_function:
         if (node->m_Name.empty() || !inTable) break;
-        SetClosure(state, LuaEscapeKeyword(node->m_Name).c_str(), &LuaCallFunction, node.Ptr());
+        SetClosure(state, LuaEscapeKeyword(node->m_Name).c_str(), &LuaCallFunction, node);
         if (NodePtr parent = node->m_Parent.lock();
             parent && IsTopLevel(*parent) && (parent->m_Name == "App" || parent->m_Name == "Root")) {
-          lua_pushlightuserdata(state, node.Ptr());
-          lua_pushcclosure(state, &LuaCallFunction, 1);
+          LuaPushNodeClosure(state, &LuaCallFunction, node);
           LuaSetField(state, LuaEscapeKeyword(node->m_Name), true, true);
         }
         break;
       case Kind::E_enum:
       case Kind::E_flags:
         if (luaL_newmetatable(state, LuaEnumMetatableName(*node).c_str())) {
-          SetClosure(state, "__index", &LuaIndex<LuaInstanceKind::Raw>, node.Ptr());
+          SetClosure(state, "__index", &LuaIndex<LuaInstanceKind::Raw>, node);
           MakeOwnMetatable(state);
         }
         if (inTable) LuaSetField(state, LuaEscapeKeyword(node->m_Name), false, false);
@@ -138,6 +178,7 @@ class Mirror {
     bool isVariant = node == Root::Variant::sType.lock();
     for (const ClassKind& kind : kClassKinds) {
       if (!luaL_newmetatable(state, LuaMetatableName(kind.prefix, *node).c_str())) {
+        ResetMembers(state);
         lua_pop(state, 1);
         continue;
       }
@@ -146,13 +187,12 @@ class Mirror {
       // collector is set, since Lua would otherwise finalize the table
       // itself as if it were a userdata.
       if (cptr) MakeOwnMetatable(state);
-      SetClosure(state, "__call", &LuaConstruct, node.Ptr());
-      SetClosure(state, "__index", kind.index, node.Ptr());
-      SetClosure(state, "__newindex", kind.newIndex, node.Ptr());
-      SetClosure(state, "__eq", kind.equal, node.Ptr());
+      SetClosure(state, "__call", &LuaConstruct, node);
+      SetMemberAccess(state, kind, node, !isVariant);
+      SetClosure(state, "__eq", kind.equal, node);
       if (isVariant && kind.structure) {
-        SetClosure(state, "__len", &LuaLength, node.Ptr());
-        SetClosure(state, "__tostring", &LuaToString, node.Ptr());
+        SetClosure(state, "__len", &LuaLength, node);
+        SetClosure(state, "__tostring", &LuaToString, node);
       }
       lua_pushcfunction(state, kind.collect);
       LuaSetField(state, "__gc", false, true);
@@ -175,8 +215,30 @@ void* StructureAddress(lua_State* state, int index, const NodePtr& node) {
 
 }  // namespace
 
+void LuaPushNodeHandle(lua_State* state, const NodePtr& node) {
+  new (lua_newuserdata(state, sizeof(WeakPtr<Root::APINode>))) WeakPtr<Root::APINode>(node);
+  if (luaL_newmetatable(state, kNodeHandle)) {
+    lua_pushcfunction(state, &CollectPointer<WeakPtr<Root::APINode>>);
+    lua_setfield(state, -2, "__gc");
+  }
+  lua_setmetatable(state, -2);
+}
+
+void LuaPushNodeClosure(lua_State* state, lua_CFunction function, const NodePtr& node) {
+  LuaPushNodeHandle(state, node);
+  lua_pushcclosure(state, function, 1);
+}
+
+Root::APINode* LuaLiveNode(lua_State* state, int index) {
+  auto* handle = static_cast<WeakPtr<Root::APINode>*>(lua_touserdata(state, index));
+  return handle && !handle->expired() ? handle->RawPtr() : nullptr;
+}
+
 NodePtr LuaClosureNode(lua_State* state) {
-  return static_cast<Root::APINode*>(lua_touserdata(state, lua_upvalueindex(1)))->GetThis();
+  auto* handle = static_cast<WeakPtr<Root::APINode>*>(lua_touserdata(state, lua_upvalueindex(1)));
+  NodePtr node = handle ? handle->lock() : NodePtr();
+  if (!node) Log(0, Level::Error, "The API member this script value stands for no longer exists.");
+  return node;
 }
 
 String LuaEnumMetatableName(const Root::APINode& node) { return "Enum__" + ReplaceAll(node.Func_GetURI(), ".", "__"); }

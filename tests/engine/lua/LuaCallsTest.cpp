@@ -11,6 +11,15 @@ namespace {
 
 using Root::Variant;
 
+// "rebuild()": clears the App namespace's children, as the project does when
+// it rebuilds the App node; nothing else holds them, so they are freed.
+Root::APINode* gAppToRebuild = nullptr;
+int RebuildApp(lua_State*) {
+  gAppToRebuild->Func__Clear_Children();
+  TAV::gAPI->ClearCaches();
+  return 0;
+}
+
 class Calls : public Mirror {
  protected:
   void SetUp() override {
@@ -113,6 +122,20 @@ TEST_F(Calls, AnEventRunsTheObjectsOwnScriptForIt) {
   TAV::LuaSetField(mLua, "thing", true, true);
   RunLines({"thing:Hit(12)"});
   EXPECT_EQ(gRecorded, std::vector<std::string>{"12"});
+}
+
+// A function value a script keeps past a rebuild of the App node finds its
+// node gone (under AddressSanitizer a read of the freed node would stop the
+// run) and gives nothing.
+TEST_F(Calls, AFunctionValueKeptPastItsNodeGivesNothing) {
+  gAppToRebuild = mApp.Ptr();
+  SetGlobal("rebuild", &RebuildApp);
+  mThing = nullptr;
+  LogCapture log;
+  Variant value = RunLines({"local add = App.Add", "local global = Add", "rebuild()", "return add(1) or global(1)"});
+  EXPECT_TRUE(value.Get_IsEmpty());
+  const std::string gone = "The API member this script value stands for no longer exists.";
+  EXPECT_EQ(log.Messages(), (std::vector<std::string>{gone, gone}));
 }
 
 }  // namespace

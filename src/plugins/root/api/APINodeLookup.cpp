@@ -221,9 +221,9 @@ bool APINode::Func_IsA(const NodePtr& other) const {
   if (other->Is(Enum_APINodeType::E_unresolved)) return false;
   if (other == TAV::Abstract::sType.lock()) return Get_IsClass();
   // The base chain; a loop that does not come back here ends it too.
-  std::unordered_set<const APINode*> walked;
-  for (NodePtr current = m_Type.lock(); current && walked.insert(current.Ptr()).second;
-       current = current->m_Type.lock()) {
+  NodePtr base = m_Type.lock();
+  std::size_t left = ChainLength(base, [](const APINode& node) { return node.m_Type.lock(); });
+  for (NodePtr current = base; current && left > 0; current = current->m_Type.lock(), --left) {
     if (current.Ptr() == this || current == m_CloneSource || current == m_CloneDestination) return false;
     if (current == other || current == other->m_CloneSource || current == other->m_CloneDestination) return true;
   }

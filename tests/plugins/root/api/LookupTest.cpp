@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "base/AbstractMeta.h"
 #include "base/Log.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
+#include "plugins/root/api/ParentWalk.h"
 
 namespace tavtest {
 namespace {
@@ -138,6 +142,42 @@ TEST_F(Lookup, ALoopingParentChainEndsEveryClimb) {
   spawned->m_CloneSource = spawned;
   EXPECT_EQ(spawned->Get_ConcreteDifficulty(), Root::Enum_Difficulty::E_beginner);
   EXPECT_FALSE(spawned->Func_GetConcreteIcon(true));
+}
+
+// Chains of parents and bases are counted and walked without a set of
+// passed nodes; the answers are those of a walk that remembers every node.
+TEST_F(Lookup, ChainsWithLoopsAndLongChainsAreWalkedOnce) {
+  struct Case {
+    const char* name;
+    int length;  // nodes on the chain, the first pointing at the second, ...
+    int loopTo;  // the node the last one points back at; -1: none
+    std::size_t distinct;
+  } cases[] = {
+      {"single", 1, -1, 1},
+      {"self loop", 1, 0, 1},
+      {"plain", 5, -1, 5},
+      {"loop to start", 4, 0, 4},
+      {"tail and loop", 7, 3, 7},
+      {"long", 5000, -1, 5000},
+      {"long loop", 5000, 1234, 5000},
+  };
+  for (const Case& c : cases) {
+    std::vector<NodePtr> nodes;
+    for (int i = 0; i < c.length; ++i) nodes.push_back(MakeNode(Kind::E_class, "Chain" + std::to_string(i)));
+    for (int i = 0; i + 1 < c.length; ++i) nodes[i]->m_Type = nodes[i + 1];
+    if (c.loopTo >= 0) nodes.back()->m_Type = nodes[c.loopTo];
+    auto next = [](const Root::APINode& node) { return node.m_Type.lock(); };
+    EXPECT_EQ(Root::ChainLength(nodes[0], next), c.distinct) << c.name;
+    // Every node on the chain is a base of the first; a node off it is not.
+    EXPECT_TRUE(nodes[0]->Func_IsA(nodes.back())) << c.name;
+    EXPECT_FALSE(nodes[0]->Func_IsA(mActor)) << c.name;
+    // The same chain as parents: the walk passes each node once.
+    for (int i = 0; i + 1 < c.length; ++i) nodes[i]->m_Parent = nodes[i + 1];
+    if (c.loopTo >= 0) nodes.back()->m_Parent = nodes[c.loopTo];
+    std::size_t walked = 1;
+    for (Root::ParentWalk walk(nodes[0].Ptr()); walk.Up();) ++walked;
+    EXPECT_EQ(walked, c.distinct) << c.name;
+  }
 }
 
 TEST_F(Lookup, TheTypeChainStopsAtALoop) {
