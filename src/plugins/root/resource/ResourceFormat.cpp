@@ -125,9 +125,8 @@ void ResourceMemoryFile::Serialize(TAV::Serial* serial) {
   serial->Serialize("Name", m_Name, String());
   serial->Serialize("Path", m_Path, String());
   serial->Serialize("ContentType", m_ContentType, String());
-  String data = m_Stream.Get_Data();
-  serial->Serialize("Stream", data, String());
-  if (!serial->IsWriting()) m_Stream.Set_Data(data);
+  // A nested member: the memory stream writes its own bytes.
+  serial->Serialize("Stream", m_Stream, StreamMemory());
 }
 
 bool RFMemoryFiles::Func_CanImport(const TAV::StrongPtr<APINode>& format) {

@@ -6,6 +6,7 @@
 #include "kit/LogCapture.h"
 #include "plugins/root/filesystem/Filesystem.h"
 #include "plugins/root/resource/Resource.h"
+#include "plugins/root/text/Text.h"
 #include "project/RootFolderFixture.h"
 
 namespace {
@@ -114,6 +115,23 @@ TEST_F(ResourceFiles, AFileNameKnowsItsAbsolutePathAndSize) {
   file.m_Path = mFolder + "/a.dat";
   EXPECT_EQ(file.Get_AbsolutePath(), Root::Filesystem::Func_GetAbsolutePath(file.m_Path));
   EXPECT_EQ(file.Get_Size(), 5);
+}
+
+// A memory file stores its bytes as a nested "Stream" that the memory
+// stream writes itself.
+TEST_F(ResourceFiles, AMemoryFileStoresItsStreamNested) {
+  StrongPtr<Root::RFMemoryFiles> memory = Memory({"bytes"});
+  memory->m_Files[0].m_Name = "logo";
+  memory->m_Files[0].m_ContentType = "binary";
+  const String text = Root::Text::Func_WriteXMLObject(memory, true);
+  EXPECT_EQ(text.find("Stream=\""), String::npos) << text;
+  EXPECT_NE(text.find("<Stream"), String::npos) << text;
+  StrongPtr<Root::RFMemoryFiles> read = TAV::StaticCast<Root::RFMemoryFiles>(
+      Root::Text::Func_ReadXMLObject(text, Root::RFMemoryFiles::sType.lock(), true));
+  ASSERT_TRUE(read) << text;
+  ASSERT_EQ(read->m_Files.size(), 1);
+  EXPECT_EQ(read->m_Files[0].m_Name, "logo");
+  EXPECT_EQ(read->m_Files[0].m_Stream.Get_Data(), "bytes");
 }
 
 }  // namespace
