@@ -297,7 +297,7 @@ TAV::StrongPtr<Resource> Filesystem::Func_FileReadResource(const TAV::StringArra
     TAV::Log(0, TAV::Level::Error, "Invalid requested resource type to read.");
     return nullptr;
   }
-  return TAV::GetPathResourceOf(paths, TAV::StringArray(), true, false, type);
+  return TAV::MakeInstantResourceOf(paths, TAV::StringArray(), true, false, type);
 }
 
 void Filesystem::Func_OpenURL(const String& text) {

@@ -16,13 +16,20 @@ namespace TAV {
 
 namespace {
 
-// Every resource made here, by its path list; never emptied during a run.
-std::map<std::vector<String>, StrongPtr<Root::Resource>>& Cache() {
-  static std::map<std::vector<String>, StrongPtr<Root::Resource>> sCache;
-  return sCache;
+// The class node's URI and the path list: the same paths asked for as
+// another class make another resource.
+using Key = std::pair<String, std::vector<String>>;
+
+// Every resource made with the table, held weakly: one that died is made
+// anew at the next request.
+std::map<Key, WeakPtr<Root::Resource>>& Table() {
+  static std::map<Key, WeakPtr<Root::Resource>> sTable;
+  return sTable;
 }
 
-std::vector<String> Key(const Array<String>& paths) { return std::vector<String>(paths.begin(), paths.end()); }
+Key KeyOf(const Array<String>& paths, const StrongPtr<Root::APINode>& type) {
+  return {type->Func_GetURI(), std::vector<String>(paths.begin(), paths.end())};
+}
 
 // "<prefix><type URI with '_' for ':'>__<paths joined by '__', '_' for '/'>".
 String ResourceName(const char* prefix, const StrongPtr<Root::APINode>& type, const Array<String>& paths) {
@@ -37,15 +44,13 @@ StrongPtr<Root::Resource> NewResource(const StrongPtr<Root::APINode>& type) {
   return StaticCast<Root::Resource>(object);
 }
 
-// A plain entry of the open package holding the one path, served once: its
-// data moves into the resource, which the cache then keeps.
+// A plain entry of the open package holding the one path. The entry keeps
+// its bytes: the resource made from them may die and be asked for again.
 StrongPtr<Root::Resource> FromPackage(const Array<String>& paths, const Array<String>& contentTypes,
                                       const StrongPtr<Root::APINode>& type) {
   if (!Root::gPackage || paths.size() != 1) return {};
   for (Root::PackageEntry& entry : Root::gPackage->m_Entries) {
     if (entry.m_Path != paths[0]) continue;
-    // Made before the entry gives up its data, which a class that makes no
-    // resource would otherwise lose.
     StrongPtr<Root::Resource> resource = NewResource(type);
     if (!resource) return {};
     StrongPtr<Root::RFMemoryFiles> format = Root::RFMemoryFiles::Func__New();
@@ -53,11 +58,10 @@ StrongPtr<Root::Resource> FromPackage(const Array<String>& paths, const Array<St
     file.m_Path = paths[0];
     if (contentTypes.size() != 0) file.m_ContentType = contentTypes[0];
     file.m_Stream.Set_Data(entry.m_Data);
-    entry.m_Data.clear();
     format->m_Files.push_back(file);
     resource->m_Name = ResourceName("_PackageRes_", type, paths);
     resource->Func__Add_Formats(format);
-    Cache()[Key(paths)] = resource;
+    Table()[KeyOf(paths, type)] = resource;
     return resource;
   }
   return {};
@@ -65,14 +69,18 @@ StrongPtr<Root::Resource> FromPackage(const Array<String>& paths, const Array<St
 
 }  // namespace
 
-StrongPtr<Root::Resource> GetPathResourceOf(const Array<String>& paths, const Array<String>& contentTypes,
-                                            bool mustExist, bool cache, const StrongPtr<Root::APINode>& type) {
+StrongPtr<Root::Resource> MakeInstantResourceOf(const Array<String>& paths, const Array<String>& contentTypes,
+                                                bool checkExistence, bool useLookupTable,
+                                                const StrongPtr<Root::APINode>& type) {
   if (paths.size() != contentTypes.size() && contentTypes.size() != 0)
     FailedAssertion("paths.size() == contentTypes.size() || contentTypes.empty()");
   if (!type) return {};
-  if (cache) {
-    auto found = Cache().find(Key(paths));
-    if (found != Cache().end()) return found->second;
+  if (useLookupTable) {
+    auto found = Table().find(KeyOf(paths, type));
+    if (found != Table().end()) {
+      if (StrongPtr<Root::Resource> alive = found->second.lock()) return alive;
+      Table().erase(found);
+    }
     if (StrongPtr<Root::Resource> resource = FromPackage(paths, contentTypes, type)) return resource;
   }
   StrongPtr<Root::RFFilenames> format = Root::RFFilenames::Func__New();
@@ -82,12 +90,12 @@ StrongPtr<Root::Resource> GetPathResourceOf(const Array<String>& paths, const Ar
     if (contentTypes.size() != 0) file.m_ContentType = contentTypes[i];
     format->m_Files.push_back(file);
   }
-  if (mustExist && !format->Func_Exists()) return {};
+  if (checkExistence && !format->Func_Exists()) return {};
   StrongPtr<Root::Resource> resource = NewResource(type);
   if (!resource) return {};
   resource->m_Name = ResourceName("_InstantRes_", type, paths);
   resource->Func__Add_Formats(format);
-  if (cache) Cache()[Key(paths)] = resource;
+  if (useLookupTable) Table()[KeyOf(paths, type)] = resource;
   return resource;
 }
 
@@ -114,12 +122,12 @@ StrongPtr<Root::Image> LoadImageResource(const String& path, bool cache) {
     Array<String> contentTypes;
     if (attempt.contentType) contentTypes.push_back(attempt.contentType);
     StrongPtr<Root::Image> image =
-        GetPathResource<Root::Image>({attempt.path}, contentTypes, true, cache, Root::Image::sType.lock());
+        MakeInstantResource<Root::Image>({attempt.path}, contentTypes, true, cache, Root::Image::sType.lock());
     if (image) return image;
   }
   return {};
 }
 
-void ClearPathResources() { Cache().clear(); }
+void ClearPathResources() { Table().clear(); }
 
 }  // namespace TAV

@@ -1,8 +1,10 @@
 #pragma once
-// Resources made on the fly from file paths (the kit's own images, which are
-// no resources of the project): a resource whose one format points at the
-// files, or, when the package holds the path as a plain entry, at the
-// entry's data. With caching, one path list gives one resource for the run.
+// Resources made on the fly from file paths (the kit's own images, files a
+// script reads, stylesheet URLs), which are no resources of the project: a
+// resource whose one format points at the files, or, when the package holds
+// the path as a plain entry, a memory copy of the entry's data. The lookup
+// table holds what it made weakly: a caller that needs a resource for the
+// whole run keeps it itself.
 #include "base/Array.h"
 #include "base/Pointers.h"
 #include "base/Types.h"
@@ -16,15 +18,16 @@ class Resource;
 namespace TAV {
 
 // The resource of class `type` for the paths (contentTypes empty or one per
-// path). `mustExist`: files that are missing give none. Not typed: the
-// caller converts (GetPathResource<T>).
-StrongPtr<Root::Resource> GetPathResourceOf(const Array<String>& paths, const Array<String>& contentTypes,
-                                            bool mustExist, bool cache, const StrongPtr<Root::APINode>& type);
+// path). `checkExistence`: files that are missing give none. The lookup
+// table is keyed by class and paths. Not typed: MakeInstantResource<T> is.
+StrongPtr<Root::Resource> MakeInstantResourceOf(const Array<String>& paths, const Array<String>& contentTypes,
+                                                bool checkExistence, bool useLookupTable,
+                                                const StrongPtr<Root::APINode>& type);
 
 template <class T>
-StrongPtr<T> GetPathResource(const Array<String>& paths, const Array<String>& contentTypes, bool mustExist, bool cache,
-                             const StrongPtr<Root::APINode>& type) {
-  return StaticCast<T>(GetPathResourceOf(paths, contentTypes, mustExist, cache, type));
+StrongPtr<T> MakeInstantResource(const Array<String>& paths, const Array<String>& contentTypes, bool checkExistence,
+                                 bool useLookupTable, const StrongPtr<Root::APINode>& type) {
+  return StaticCast<T>(MakeInstantResourceOf(paths, contentTypes, checkExistence, useLookupTable, type));
 }
 
 // An image from a path, trying the PNG and SVG forms of the same path:
@@ -33,7 +36,7 @@ StrongPtr<T> GetPathResource(const Array<String>& paths, const Array<String>& co
 // exists.
 StrongPtr<Root::Image> LoadImageResource(const String& path, bool cache);
 
-// Forgets every cached path resource (tests).
+// Forgets the lookup table (tests).
 void ClearPathResources();
 
 }  // namespace TAV

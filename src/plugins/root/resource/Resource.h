@@ -4,7 +4,8 @@
 // callers ask for the form they need (Func_ConvertFormat), and the resource
 // makes it along the cheapest chain of import and export steps from the
 // forms it has. The format base knows its state and declares the steps; the
-// file-name and memory-file formats so far only record where the data is.
+// file-name and memory-file formats write memory files out and read files
+// into memory.
 // The placeholder that stands for an object resource not loaded yet is here
 // too.
 #include <cstdint>
@@ -85,14 +86,20 @@ class ResourceFormat : public TAV::ApiObject<ResourceFormat> {
 struct ResourceFilename : TAV::RecordType<ResourceFilename> {
   String m_Path;
   String m_ContentType;
+  // A hash text of the contents; the file formats neither compute nor read
+  // it.
+  String m_Hash;
+  // The path under the application root, through the safe-path rules.
+  String Get_AbsolutePath() const;
+  int64_t Get_Size() const;
   void Serialize(TAV::Serial* serial);
   bool operator==(const ResourceFilename& other) const = default;
 };
 
 #define ROOT_RF_FILENAMES_MEMBERS(X, C) X(C, ARRAY, Files, ResourceFilename, member, TAV::kUnlinked)
 
-// A format that so far records where data lies and takes part in no step:
-// its steps come with the files and memory files.
+// A format that fills no other: the file-name and memory-file formats only
+// import.
 template <class T> class RecordingFormat : public TAV::ApiObject<T, ResourceFormat> {
  public:
   bool Func_CanImport(const TAV::StrongPtr<APINode>&) override { return false; }
@@ -106,7 +113,13 @@ class RFFilenames : public RecordingFormat<RFFilenames> {
  public:
   TAV_DECLARE_MEMBERS(ROOT_RF_FILENAMES_MEMBERS)
   void Serialize(TAV::Serial* serial) override;
-  // True when every file exists (and there is at least one).
+  // Writes the bytes of memory files to the files, one by one; an empty
+  // list first gets one made-up file "Temp/<URI>.dat".
+  bool Func_CanImport(const TAV::StrongPtr<APINode>& format) override;
+  int Func_Import(TAV::StrongPtr<ResourceFormat> source) override;
+  int32_t Func_GetPriority(const TAV::StrongPtr<APINode>& other, bool otherRuns) override;
+  // True when every entry names an existing file that is no directory (an
+  // empty list too).
   bool Func_Exists() const;
   bool operator==(const RFFilenames& other) const {
     return m_Files == other.m_Files && ResourceFormat::operator==(other);
@@ -132,6 +145,10 @@ class RFMemoryFiles : public RecordingFormat<RFMemoryFiles> {
  public:
   TAV_DECLARE_MEMBERS(ROOT_RF_MEMORY_FILES_MEMBERS)
   void Serialize(TAV::Serial* serial) override;
+  // Reads the files of a file-name format into memory.
+  bool Func_CanImport(const TAV::StrongPtr<APINode>& format) override;
+  int Func_Import(TAV::StrongPtr<ResourceFormat> source) override;
+  int32_t Func_GetPriority(const TAV::StrongPtr<APINode>& other, bool otherRuns) override;
   bool operator==(const RFMemoryFiles& other) const {
     return m_Files == other.m_Files && ResourceFormat::operator==(other);
   }

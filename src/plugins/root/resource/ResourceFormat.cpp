@@ -1,8 +1,10 @@
 // The format base: serialisation, equality, the end of a pending step, the
-// file-filter query; the file-name and memory-file records.
+// file-filter query; the file-name and memory-file records and the steps
+// between the two formats.
 #include "base/Log.h"
 #include "base/SerialMembers.h"
 #include "bind/ArrayAccessors.h"
+#include "engine/Files.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/filesystem/Filesystem.h"
 #include "plugins/root/resource/Resource.h"
@@ -61,6 +63,50 @@ String ResourceFormat::Func_FindFileFilters(const TAV::StrongPtr<APINode>& resou
 void ResourceFilename::Serialize(TAV::Serial* serial) {
   serial->Serialize("Path", m_Path, String());
   serial->Serialize("ContentType", m_ContentType, String());
+  serial->Serialize("Hash", m_Hash, String());
+}
+
+String ResourceFilename::Get_AbsolutePath() const { return Filesystem::Func_GetAbsolutePath(m_Path); }
+
+int64_t ResourceFilename::Get_Size() const { return Filesystem::Func_FileSize(m_Path); }
+
+namespace {
+
+bool IsClass(const TAV::StrongPtr<APINode>& format, const TAV::WeakPtr<APINode>& type) {
+  TAV::StrongPtr<APINode> node = type.lock();
+  return format && node && format->Func_IsA(node);
+}
+
+}  // namespace
+
+bool RFFilenames::Func_CanImport(const TAV::StrongPtr<APINode>& format) {
+  return IsClass(format, RFMemoryFiles::sType);
+}
+
+int32_t RFFilenames::Func_GetPriority(const TAV::StrongPtr<APINode>& other, bool) {
+  return IsClass(other, RFMemoryFiles::sType) ? 1001 : 1;
+}
+
+int RFFilenames::Func_Import(TAV::StrongPtr<ResourceFormat> source) {
+  auto* memory = dynamic_cast<RFMemoryFiles*>(source.Ptr());
+  if (!memory) return 0;
+  if (m_Files.size() == 0) {
+    TAV::Log(0, TAV::Level::Warning, "Writing to a temporary DAT file.");
+    TAV::StrongPtr<Resource> resource = m_Resource.lock();
+    ResourceFilename file;
+    file.m_Path = "Temp/" + (resource ? resource->Func_GetURI() : String()) + ".dat";
+    file.m_ContentType = "binary";
+    m_Files.push_back(file);
+  }
+  if (m_Files.size() != memory->m_Files.size()) {
+    TAV::Log(0, TAV::Level::Error, "Invalid file list.");
+    return 0;
+  }
+  // Every file is written even after one failed; the step fails as a whole.
+  bool saved = true;
+  for (int i = 0; i < m_Files.size(); ++i)
+    saved = TAV::SaveFile(m_Files[i].Get_AbsolutePath(), memory->m_Files[i].m_Stream.Get_Data()) && saved;
+  return saved ? 1 : 0;
 }
 
 void RFFilenames::Serialize(TAV::Serial* serial) {
@@ -70,9 +116,8 @@ void RFFilenames::Serialize(TAV::Serial* serial) {
 }
 
 bool RFFilenames::Func_Exists() const {
-  if (m_Files.size() == 0) return false;
   for (const ResourceFilename& file : m_Files)
-    if (!Filesystem::Func_FileExists(file.m_Path)) return false;
+    if (!Filesystem::Func_FileExists(file.m_Path) || Filesystem::Func_IsDirectory(file.m_Path)) return false;
   return true;
 }
 
@@ -80,9 +125,34 @@ void ResourceMemoryFile::Serialize(TAV::Serial* serial) {
   serial->Serialize("Name", m_Name, String());
   serial->Serialize("Path", m_Path, String());
   serial->Serialize("ContentType", m_ContentType, String());
-  String data = m_Stream.Get_Data();
-  serial->Serialize("Stream", data, String());
-  if (!serial->IsWriting()) m_Stream.Set_Data(data);
+  // A nested member: the memory stream writes its own bytes.
+  serial->Serialize("Stream", m_Stream, StreamMemory());
+}
+
+bool RFMemoryFiles::Func_CanImport(const TAV::StrongPtr<APINode>& format) {
+  return IsClass(format, RFFilenames::sType);
+}
+
+int32_t RFMemoryFiles::Func_GetPriority(const TAV::StrongPtr<APINode>&, bool) { return 1; }
+
+int RFMemoryFiles::Func_Import(TAV::StrongPtr<ResourceFormat> source) {
+  auto* names = dynamic_cast<RFFilenames*>(source.Ptr());
+  if (!names) return 0;
+  m_Files.clear();
+  for (const ResourceFilename& name : names->m_Files) {
+    ResourceMemoryFile file;
+    file.m_Path = name.m_Path;
+    file.m_ContentType = name.m_ContentType;
+    m_Files.push_back(file);
+    // The files read so far, and this one's empty entry, stay on failure.
+    const String absolute = name.Get_AbsolutePath();
+    if (!TAV::FileExists(absolute) || TAV::IsDirectory(absolute)) {
+      TAV::Log(0, TAV::Level::Warning, "Could not open file: " + absolute);
+      return 0;
+    }
+    m_Files[m_Files.size() - 1].m_Stream.Set_Data(TAV::ReadFile(absolute));
+  }
+  return 1;
 }
 
 void RFMemoryFiles::Serialize(TAV::Serial* serial) {

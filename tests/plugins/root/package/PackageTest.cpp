@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "base/Log.h"
+#include "base/serial/SerialBinary.h"
 #include "engine/Files.h"
 #include "kit/LogCapture.h"
 #include "platform/sys/Process.h"
@@ -82,6 +83,22 @@ TEST(Package, TavpackWritesPlainAndPayloadEntriesTheReaderFinds) {
   EXPECT_EQ(RunTavpack({TAV_API_DIR, folder, folder + "/bad.tav", "App.X=" + folder + "/missing"}), 1);
   EXPECT_FALSE(TAV::FileExists(folder + "/bad.tav"));
   std::filesystem::remove_all(folder);
+}
+
+// Offsets and sizes are 64-bit in the stored table.
+TEST(Package, SizesAbove4GiBAreKeptExactly) {
+  TAV::Array<Root::PackageEntry> entries;
+  entries.resize(1);
+  entries[0].m_Path = "App.Huge";
+  entries[0].m_Offsets.push_back(0x123456789LL);
+  entries[0].m_Sizes.push_back(0x100000005LL);
+  String table;
+  TAV::SerialBinaryWrite writer(&table);
+  writer.Serialize("Entries", entries);
+  TAV::StrongPtr<Root::Package> package = OpenAsPackage(LittleEndian(4) + Root::Deflate(table));
+  ASSERT_EQ(package->m_Entries.size(), 1);
+  EXPECT_TRUE(package->m_Entries[0] == entries[0]);
+  EXPECT_EQ(package->m_Entries[0].m_Sizes[0], 0x100000005LL);
 }
 
 TEST(Package, DamagedTablesAndStreamsLeaveThePackageEmpty) {
