@@ -181,10 +181,21 @@ template <class R> Root::Variant ResultVariant(R&& result) {
     return Root::Variant(StrongPtr<Abstract>(result.lock()));
   } else if constexpr (wrapper::kStructure<B> && !std::is_same_v<B, Root::Variant>) {
     return Root::Variant(static_cast<void*>(new B(result)), wrapper::TypeOf<B>());
-  } else if constexpr (wrapper::IsArray<B>::value) {
-    return Root::Variant(result);
   } else {
     return Root::Variant(result);
+  }
+}
+
+// Calls, releases This, and gives the result as a variant.
+template <class R, class Body> Root::Variant CallAndRelease(StrongPtr<Abstract>& self, Body&& body) {
+  if constexpr (std::is_void_v<R>) {
+    body();
+    self.reset();
+    return {};
+  } else {
+    Root::Variant result = ResultVariant<R>(body());
+    self.reset();
+    return result;
   }
 }
 
@@ -196,34 +207,20 @@ Root::Variant Invoke(Root::Stream& stream, StrongPtr<Abstract> self, std::index_
   // Braces read the arguments in the node's order.
   std::tuple<Bare<std::tuple_element_t<I, Arguments>>...> arguments{
       ReadArgument<Bare<std::tuple_element_t<I, Arguments>>>(stream)...};
-  auto invoke = [&]() -> decltype(auto) {
-    if constexpr (S::kMember) {
-      using C = typename S::Class;
-      C* object = nullptr;
-      if constexpr (std::is_base_of_v<Abstract, C>) object = dynamic_cast<C*>(self.Ptr());
-      return (object->*F)(std::move(std::get<I>(arguments))...);
-    } else {
-      return F(std::move(std::get<I>(arguments))...);
-    }
-  };
   if constexpr (S::kMember) {
     using C = typename S::Class;
     static_assert(std::is_base_of_v<Abstract, C>, "a native call's This is an object");
     // A script can make a callback of any object, or of none: an object
     // that is not of the member's class is no object for it.
-    if (!dynamic_cast<C*>(self.Ptr())) {
+    C* object = dynamic_cast<C*>(self.Ptr());
+    if (!object) {
       LogMissingThis(wrapper::TypeOf<C>());
       return {};
     }
-  }
-  if constexpr (std::is_void_v<R>) {
-    invoke();
-    self.reset();
-    return {};
+    return CallAndRelease<R>(self,
+                             [&]() -> decltype(auto) { return (object->*F)(std::move(std::get<I>(arguments))...); });
   } else {
-    Root::Variant result = ResultVariant<R>(invoke());
-    self.reset();
-    return result;
+    return CallAndRelease<R>(self, [&]() -> decltype(auto) { return F(std::move(std::get<I>(arguments))...); });
   }
 }
 

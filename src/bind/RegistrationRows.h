@@ -79,6 +79,8 @@ struct BindingEntry {
 #define TAV_ARRAY_BINDING_ENTRIES(Scope, scope, LIST) LIST(TAV_MEMBER_BINDING, (Scope, scope, ARRAY))
 #define TAV_MEMBER_BINDING(C, kind, ...) TAV_BIND_CALL(TAV_MEMBER_BINDING_, TAV_BIND_UNPACK C, kind, __VA_ARGS__)
 #define TAV_BIND_CALL(M, ...) M(__VA_ARGS__)
+// A second call macro: the row call happens inside TAV_BIND_CALL, which
+// the preprocessor does not expand again there.
 #define TAV_BIND_CALL_ROW(M, ...) M(__VA_ARGS__)
 #define TAV_BIND_UNPACK(...) __VA_ARGS__
 // A row of the kind the expansion wants; other rows give nothing.
