@@ -98,6 +98,17 @@ TEST(Run, TheSampleStartsTicksWaitsWritesItsLogAndQuits) {
   EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x0") << run.logs;
 }
 
+TEST(Run, AScriptReadingAnUnloadedObjectResourceWaitsForItsStart) {
+  TavRun run = RunTav("ondemand");
+  EXPECT_EQ(run.status, 0) << run.output << run.logs;
+  std::vector<std::string> lines = LogLines(run.logs);
+  ASSERT_GE(lines.size(), 3u) << run.logs;
+  // The line that read the variable ran again once the copy was there.
+  EXPECT_EQ(lines[0], "App [Info] Reading the greeter.") << run.logs;
+  EXPECT_EQ(lines[1], "App [Info] The greeter runs: 1.") << run.logs;
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "App [Info] Reading the greeter."), 1) << run.logs;
+}
+
 TEST(Run, StartUpFailuresEndWithExitCodeOne) {
   // No package in the folder, and a project that is not a Root.Project.
   EXPECT_EQ(RunTav("").status, 1);

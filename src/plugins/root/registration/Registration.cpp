@@ -22,6 +22,7 @@
 #include "plugins/root/project/Project.h"
 #include "plugins/root/registration/RootHandles.h"
 #include "plugins/root/resource/Instance.h"
+#include "plugins/root/resource/InternalFormat.h"
 #include "plugins/root/resource/ObjectResource.h"
 #include "plugins/root/script/Script.h"
 #include "plugins/root/script/ScriptEvaluation.h"
@@ -33,6 +34,7 @@
 #include "plugins/root/stream/StreamMemory.h"
 #include "plugins/root/stream/StreamVariants.h"
 #include "plugins/root/structure/Structure.h"
+#include "plugins/root/stylesheet/Stylesheet.h"
 #include "plugins/root/system/Cursor.h"
 #include "plugins/root/system/SystemInfo.h"
 #include "plugins/root/text/Text.h"
@@ -116,10 +118,18 @@ constexpr TypeRow kTypeRows[] = {
     Type<Resource>("Root.Resource"),
     Type<ThemeInfo>("Root.ThemeInfo"),
     Type<SystemThemeSet>("Root.SystemThemeSet"),
+    Type<Stylesheet>("Root.Stylesheet"),
     Type<UnloadedResource>("Root.UnloadedResource"),
     Type<ObjectResource>("Root.ObjectResource"),
     Type<Module>("Root.Module"),
+    Struct<ImageParameters>("Root.ImageParameters"),
     Type<Image>("Root.Image"),
+    Type<ImageList>("Root.ImageList"),
+    Struct<FontParameters>("Root.FontParameters"),
+    Type<Font>("Root.Font"),
+    Type<Model>("Root.Model"),
+    Type<RFNull>("Root.RFNull"),
+    Type<RFInternal>("Root.RFInternal"),
     Struct<ResourceFilename>("Root.ResourceFilename"),
     Struct<ResourceMemoryFile>("Root.ResourceMemoryFile"),
     Type<RFFilenames>("Root.RFFilenames"),
@@ -147,8 +157,9 @@ template <class T> void RegisterURIOf(TAV::API& api) { api.RegisterURI<T>(); }
 // registration rows, before its class's FindURI row, when that section
 // comes (Root.APINode's stands there already).
 constexpr void (*kURIRows[])(TAV::API&) = {
-    &RegisterURIOf<Resource>, &RegisterURIOf<ObjectResource>, &RegisterURIOf<Module>,
-    &RegisterURIOf<Image>,    &RegisterURIOf<Plugin>,
+    &RegisterURIOf<Resource>, &RegisterURIOf<Stylesheet>, &RegisterURIOf<ObjectResource>,
+    &RegisterURIOf<Module>,   &RegisterURIOf<Image>,      &RegisterURIOf<ImageList>,
+    &RegisterURIOf<Font>,     &RegisterURIOf<Model>,      &RegisterURIOf<Plugin>,
 };
 
 }  // namespace
@@ -159,6 +170,8 @@ void Preregister() {
   TAV::API& api = *TAV::gAPI;
   for (const TypeRow& row : kTypeRows) row.bind(api, row.name);
   for (auto registerURI : kURIRows) registerURI(api);
+  // The format that holds nothing, which every resource counts as present.
+  ResourceFormat::sNullFormat = RFNull::sType;
 }
 
 namespace {
