@@ -35,6 +35,7 @@
 #include "plugins/root/stream/StreamVariants.h"
 #include "plugins/root/structure/Structure.h"
 #include "plugins/root/stylesheet/Stylesheet.h"
+#include "plugins/root/stylesheet/StylesheetFormat.h"
 #include "plugins/root/system/Cursor.h"
 #include "plugins/root/system/SystemInfo.h"
 #include "plugins/root/text/Text.h"
@@ -119,6 +120,11 @@ constexpr TypeRow kTypeRows[] = {
     Type<ThemeInfo>("Root.ThemeInfo"),
     Type<SystemThemeSet>("Root.SystemThemeSet"),
     Type<Stylesheet>("Root.Stylesheet"),
+    Type<RFStylesheet>("Root.RFStylesheet"),
+    Struct<ResourceStylesheetRule>("Root.ResourceStylesheetRule"),
+    Struct<ResourceStylesheetRuleSelectorSet>("Root.ResourceStylesheetRuleSelectorSet"),
+    Struct<ResourceStylesheetRuleSelector>("Root.ResourceStylesheetRuleSelector"),
+    Struct<ResourceStylesheetRuleDeclaration>("Root.ResourceStylesheetRuleDeclaration"),
     Type<UnloadedResource>("Root.UnloadedResource"),
     Type<ObjectResource>("Root.ObjectResource"),
     Type<Module>("Root.Module"),

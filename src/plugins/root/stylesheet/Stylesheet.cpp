@@ -30,10 +30,12 @@ namespace {
 
 using Mode = ResourceStylesheetRuleSelector::Enum_SelectorMode;
 
-bool Matches(const ResourceStylesheetRuleSelector& selector, TAV::Abstract& object, const TAV::StrongPtr<APINode>& type) {
+bool Matches(const ResourceStylesheetRuleSelector& selector, TAV::Abstract& object,
+             const TAV::StrongPtr<APINode>& type) {
   const auto* instance = dynamic_cast<const Instance*>(&object);
   switch (static_cast<Mode>(selector.m_Mode)) {
-    case Mode::E_Type: return type && selector.m_Type && type->Func_IsA(selector.m_Type);
+    case Mode::E_Type:
+      return type && selector.m_Type && type->Func_IsA(selector.m_Type);
     case Mode::E_Name: {
       if (instance) return instance->m_Name == selector.m_Text;
       TAV::SerialVariantWrite read({"Name"}, {-1});
@@ -58,8 +60,8 @@ bool SetMatches(const ResourceStylesheetRuleSelectorSet& set, TAV::Abstract& obj
 
 // One write through the object's own serialiser, as the property changers
 // of styles do (constant names, style overrides kept).
-void Write(TAV::Abstract& object, const TAV::Array<String>& names, const TAV::Array<int>& indices,
-           const Variant& value, const TAV::StrongPtr<TAV::Abstract>& domain) {
+void Write(TAV::Abstract& object, const TAV::Array<String>& names, const TAV::Array<int>& indices, const Variant& value,
+           const TAV::StrongPtr<TAV::Abstract>& domain) {
   TAV::SerialVariantRead write(names, indices, value);
   write.mChangeFlags = TAV::kChangeConstantNames | TAV::kChangeKeepStyleOverride;
   write.SetDomain(domain);

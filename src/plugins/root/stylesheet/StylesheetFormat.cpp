@@ -13,11 +13,11 @@
 #include "engine/compiler/Transcribe.h"
 #include "engine/lua/ScriptContext.h"
 #include "plugins/root/api/APINode.h"
-#include "plugins/root/resource/Audio.h"
+// AUDIO-PENDING #include "plugins/root/resource/Audio.h"
 #include "plugins/root/filesystem/Filesystem.h"
 #include "plugins/root/image/Image.h"
 #include "plugins/root/image/PathResource.h"
-#include "plugins/root/map/MapString.h"
+#include "plugins/root/map/MapStringVariant.h"
 #include "plugins/root/resource/InternalFormat.h"
 #include "plugins/root/stream/StreamMemory.h"
 #include "plugins/root/stylesheet/Stylesheet.h"
@@ -38,7 +38,7 @@ void ResourceStylesheetRuleSelectorSet::Serialize(TAV::Serial* serial) { serial-
 
 void ResourceStylesheetRuleDeclaration::Serialize(TAV::Serial* serial) {
   serial->Serialize("Property", m_Property);
-  serial->Serialize("Value", m_Value);
+  serial->Serialize("Value", m_Value, Variant());
 }
 
 bool ResourceStylesheetRuleDeclaration::operator==(const ResourceStylesheetRuleDeclaration& other) const {
@@ -75,8 +75,8 @@ std::optional<String> SourceText(const TAV::StrongPtr<Resource>& resource,
     auto* stylesheet = dynamic_cast<Stylesheet*>(resource.Ptr());
     if (!stylesheet) return std::nullopt;
     TAV::ScriptContext context(nullptr);
-    return TAV::TranscribeScript(&context, stylesheet->m_Event_Stylesheet,
-                                 static_cast<int>(Enum_ScriptLanguage::E_CSS), false);
+    return TAV::TranscribeScript(&context, stylesheet->m_Event_Stylesheet, static_cast<int>(Enum_ScriptLanguage::E_CSS),
+                                 false);
   }
   if (IsA(source, RFMemoryFiles::sType)) {
     const auto& files = TAV::StaticCast<RFMemoryFiles>(source)->m_Files;
@@ -101,8 +101,8 @@ double Number(const css::Value& value) { return std::strtod(value.raw.c_str(), n
 uint8_t Channel(double number) { return static_cast<uint8_t>(static_cast<int64_t>(number) & 0xFF); }
 
 String ChannelText(const Color& color, bool alpha) {
-  String text = "{" + std::to_string(color.m_Red) + "," + std::to_string(color.m_Green) + "," +
-                std::to_string(color.m_Blue);
+  String text =
+      "{" + std::to_string(color.m_Red) + "," + std::to_string(color.m_Green) + "," + std::to_string(color.m_Blue);
   if (alpha) text += "," + std::to_string(color.m_Alpha);
   return text + "}";
 }
@@ -174,8 +174,8 @@ void ReadResource(const String& url, ReadValue& out) {
     if (!image) image = RFStylesheet::FindImage(url, true);
     resource = image;
   } else if (extension == ".ogg" || extension == ".wav") {
-    out.type = Audio::sType.lock();
-    resource = TAV::MakeInstantResource<Audio>({url}, {}, false, true, out.type);
+    // AUDIO-PENDING out.type = Audio::sType.lock();
+    // AUDIO-PENDING resource = TAV::MakeInstantResource<Audio>({url}, {}, false, true, out.type);
   } else if (extension == ".collada" || extension == ".dae" || extension == ".fbx" || extension == ".obj") {
     out.type = Model::sType.lock();
     resource = TAV::MakeInstantResource<Model>({url}, {}, false, true, out.type);
@@ -208,9 +208,15 @@ ReadValue ReadFirstValue(const css::Value& value, const MapStringVariant& variab
       out.type = TAV::gAPI ? TAV::gAPI->mTypeString : NodePtr();
       out.text = "\"" + value.raw + "\"";
       break;
-    case css::ValueKind::Ident: out.value = Variant(value.raw); break;
-    case css::ValueKind::HexColor: ReadHexColor(value, out); break;
-    case css::ValueKind::Url: ReadResource(value.raw, out); break;
+    case css::ValueKind::Ident:
+      out.value = Variant(value.raw);
+      break;
+    case css::ValueKind::HexColor:
+      ReadHexColor(value, out);
+      break;
+    case css::ValueKind::Url:
+      ReadResource(value.raw, out);
+      break;
     case css::ValueKind::Function:
       if (value.raw == "var(") {
         if (!value.args.empty()) out.value = variables.Func_Get(value.args[0].raw);
@@ -220,7 +226,8 @@ ReadValue ReadFirstValue(const css::Value& value, const MapStringVariant& variab
         ReadFont(value, out);
       }
       break;
-    default: break;  // a unicode range, a list, another token: no value
+    default:
+      break;  // a unicode range, a list, another token: no value
   }
   return out;
 }
@@ -271,7 +278,8 @@ void ReadSelectors(const css::Rule& rule, ResourceStylesheetRule& out, std::opti
           if (simple.name == "variables") section = String();
           if (simple.name == "constants") section = String("constants");
           break;
-        default: break;
+        default:
+          break;
       }
     }
   }

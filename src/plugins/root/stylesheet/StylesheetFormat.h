@@ -58,7 +58,7 @@ struct ResourceStylesheetRuleDeclaration : TAV::RecordType<ResourceStylesheetRul
   Variant m_Value;
 };
 
-#define ROOT_STYLESHEET_RULE_MEMBERS(X, C)                                              \
+#define ROOT_STYLESHEET_RULE_MEMBERS(X, C)                                             \
   X(C, ARRAY, SelectorSets, ResourceStylesheetRuleSelectorSet, member, TAV::kUnlinked) \
   X(C, ARRAY, Declarations, ResourceStylesheetRuleDeclaration, member, TAV::kUnlinked)
 

@@ -62,6 +62,7 @@ using Root::Stylesheet;
 using TAV::StrongPtr;
 using tavtest::AddNode;
 using tavtest::Kind;
+using tavtest::NodePtr;
 using Flag = Root::Enum_APINodeFlags;
 
 class Stylesheets : public tavtest::FakeFrameOver<tavtest::RootFolder> {
@@ -138,7 +139,13 @@ class Stylesheets : public tavtest::FakeFrameOver<tavtest::RootFolder> {
       }
     return "none";
   }
-  static int64_t Int(const Root::Variant& value) { return value.Get_IsNumeric() ? value.Get_Long() : -1; }
+  // A number as the 32 bits of an ARGB word; -1 for any other value.
+  static int64_t Int(const Root::Variant& value) {
+    return value.Get_IsNumeric() ? int64_t{static_cast<uint32_t>(value.Get_Int())} : -1;
+  }
+  String Text(const Root::Variant& value) const {
+    return value.Get_Type().lock() == mAPI->mTypeString ? value.Get_String() : String();
+  }
 };
 
 TEST_F(Stylesheets, SelectorsBecomeTypeAndNameSetsAndPropertiesLowerCase) {
@@ -216,7 +223,7 @@ TEST_F(Stylesheets, ValuesByKind) {
   for (const Case& c : cases) {
     Root::Variant value = LastValue(c.css);
     EXPECT_EQ(Int(value), c.integer) << c.css;
-    EXPECT_EQ(value.Get_IsString() ? value.Get_String() : String(), c.text) << c.css;
+    EXPECT_EQ(Text(value), c.text) << c.css;
   }
 }
 
@@ -233,7 +240,8 @@ TEST_F(Stylesheets, FontsAreSharedInstantFonts) {
 }
 
 TEST_F(Stylesheets, ImagesComeFromTheirOtherFormAndTheImageCache) {
-  const String svg = Make("ui/close.svg");
+  std::filesystem::create_directories(Absolute(mFolder + "/ui"));
+  Make("ui/close.svg");
   const String png = mFolder + "/ui/close.png";
   Root::Variant first = LastValue("a { i: url(" + png + ") }");
   auto* image = dynamic_cast<Root::Image*>(first.Get_Pointer().Ptr());
@@ -309,7 +317,7 @@ TEST_F(Stylesheets, RulesApplyToMatchingObjectsInTextOrder) {
   EXPECT_EQ(button->m_Label, "named");
   EXPECT_EQ(button->m_Opacity, 0.25f);
   EXPECT_EQ(plain->m_Label, "");  // a member without "style"
-  for (const auto& object : {styled, button}) {
+  for (const StyleTest::Styled* object : {styled.Ptr(), static_cast<StyleTest::Styled*>(button.Ptr())}) {
     EXPECT_EQ(object->m_Caption, "");
     EXPECT_EQ(object->m_Title, "");
   }
