@@ -309,15 +309,25 @@ void Filesystem::Func_OpenURL(const String& text) {
   platform::sys::OpenWithDesktop(text);
 }
 
+namespace {
+constexpr char kTemporaryFolder[] = "Editor/Temp/Data";
+}  // namespace
+
+bool Filesystem::IsTemporaryPath(const String& path) {
+  const String root = Get_RootPath();
+  const String canonical = Canonical(!path.empty() && path[0] == '/' ? path : root + "/" + path);
+  const String folder = Canonical(root + "/" + kTemporaryFolder);
+  return !canonical.empty() && !folder.empty() && canonical != folder && IsUnder(canonical, folder);
+}
+
 String Filesystem::Func_TemporaryFilename(const String& suffix) {
-  static const char kFolder[] = "Editor/Temp/Data";
-  const String folder = Get_RootPath() + "/" + kFolder;
+  const String folder = Get_RootPath() + "/" + kTemporaryFolder;
   TAV::CreateFolders(folder);
   String name;
   do {
     name = "tmp-" + Log::Get_Tag() + "-" + std::to_string(Math::Func_RandomInt(100000000, 999999999)) + suffix;
   } while (TAV::FileExists(folder + "/" + name));
-  return String(kFolder) + "/" + name;
+  return String(kTemporaryFolder) + "/" + name;
 }
 
 }  // namespace Root

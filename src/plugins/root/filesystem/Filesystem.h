@@ -112,6 +112,11 @@ class Filesystem : public TAV::FieldlessType<Filesystem> {
   // "Editor/Temp/Data/tmp-<log tag>-<nine digits><suffix>", relative to the
   // application root, naming no existing file; the file is not created.
   static String Func_TemporaryFilename(const String& suffix = ".dat");
+  // True when the path, made absolute against the application root,
+  // normalised and its links resolved (whether or not the script engine
+  // exists), lies inside the temporary folder "Editor/Temp/Data", compared by
+  // whole elements. What may be deleted as a temporary file.
+  static bool IsTemporaryPath(const String& path);
 };
 
 }  // namespace Root

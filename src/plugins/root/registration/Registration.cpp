@@ -23,6 +23,7 @@
 #include "plugins/root/registration/RootHandles.h"
 #include "plugins/root/resource/Instance.h"
 #include "plugins/root/resource/ObjectResource.h"
+#include "plugins/root/resource/TemporaryFiles.h"
 #include "plugins/root/script/Script.h"
 #include "plugins/root/script/ScriptEvaluation.h"
 #include "plugins/root/script/ScriptNode.h"
@@ -123,6 +124,7 @@ constexpr TypeRow kTypeRows[] = {
     Struct<ResourceFilename>("Root.ResourceFilename"),
     Struct<ResourceMemoryFile>("Root.ResourceMemoryFile"),
     Type<RFFilenames>("Root.RFFilenames"),
+    Type<RFTemporaryFiles>("Root.RFTemporaryFiles"),
     Type<RFMemoryFiles>("Root.RFMemoryFiles"),
     Type<Plugin>("Root.Plugin"),
     Struct<EditorToolbarTool>("Root.EditorToolbarTool"),
