@@ -6,12 +6,14 @@
 #include "base/Abstract.h"
 #include "base/Log.h"
 #include "base/serial/SerialXML.h"
+#include "bind/ArrayAccessors.h"
 #include "engine/Files.h"
 #include "engine/lua/Engine.h"
 #include "platform/sys/Files.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/image/PathResource.h"
 #include "plugins/root/log/Log.h"
+#include "plugins/root/resource/ResolveResource.h"
 #include "plugins/root/resource/Resource.h"
 #include "plugins/root/system/SystemInfo.h"
 #include "plugins/root/text/Text.h"
@@ -273,7 +275,9 @@ bool Filesystem::Func_FileWriteResource(const TAV::StringArray& paths, const TAV
     TAV::Log(0, TAV::Level::Error, "Invalid resource type to write.");
     return false;
   }
-  TAV::StrongPtr<ResourceFormat> found = resource->Func_FindFormat(RFMemoryFiles::sType.lock());
+  // The memory files the resource has or can make from its other forms.
+  TAV::StrongPtr<Resource> held = resource;
+  TAV::StrongPtr<ResourceFormat> found = TAV::ResolveResourceFormat(RFMemoryFiles::sType.lock(), held, true);
   if (!found) {
     TAV::Log(0, TAV::Level::Error, "Resource does not have file representation yet.");
     return false;
@@ -319,6 +323,8 @@ bool Filesystem::IsTemporaryPath(const String& path) {
   const String folder = Canonical(root + "/" + kTemporaryFolder);
   return !canonical.empty() && !folder.empty() && canonical != folder && IsUnder(canonical, folder);
 }
+
+TAV_DEFINE_MEMBERS(Filesystem, ROOT_FILESYSTEM_MEMBERS)
 
 String Filesystem::Func_TemporaryFilename(const String& suffix) {
   const String folder = Get_RootPath() + "/" + kTemporaryFolder;
