@@ -18,11 +18,15 @@
 #include "plugins/root/log/SystemLogOptions.h"
 #include "plugins/root/map/MapString.h"
 #include "plugins/root/map/MapStringVariant.h"
+#include "plugins/root/package/Package.h"
 #include "plugins/root/project/Plugin.h"
 #include "plugins/root/project/Project.h"
 #include "plugins/root/registration/RootHandles.h"
+#include "plugins/root/resource/Audio.h"
 #include "plugins/root/resource/Instance.h"
 #include "plugins/root/resource/ObjectResource.h"
+#include "plugins/root/resource/Raw.h"
+#include "plugins/root/resource/TemporaryFiles.h"
 #include "plugins/root/script/Script.h"
 #include "plugins/root/script/ScriptEvaluation.h"
 #include "plugins/root/script/ScriptNode.h"
@@ -120,9 +124,13 @@ constexpr TypeRow kTypeRows[] = {
     Type<ObjectResource>("Root.ObjectResource"),
     Type<Module>("Root.Module"),
     Type<Image>("Root.Image"),
+    Type<Audio>("Root.Audio"),
+    Type<RFPackageEntry>("Root.RFPackageEntry"),
+    Type<Raw>("Root.Raw"),
     Struct<ResourceFilename>("Root.ResourceFilename"),
     Struct<ResourceMemoryFile>("Root.ResourceMemoryFile"),
     Type<RFFilenames>("Root.RFFilenames"),
+    Type<RFTemporaryFiles>("Root.RFTemporaryFiles"),
     Type<RFMemoryFiles>("Root.RFMemoryFiles"),
     Type<Plugin>("Root.Plugin"),
     Struct<EditorToolbarTool>("Root.EditorToolbarTool"),
@@ -148,7 +156,8 @@ template <class T> void RegisterURIOf(TAV::API& api) { api.RegisterURI<T>(); }
 // comes (Root.APINode's stands there already).
 constexpr void (*kURIRows[])(TAV::API&) = {
     &RegisterURIOf<Resource>, &RegisterURIOf<ObjectResource>, &RegisterURIOf<Module>,
-    &RegisterURIOf<Image>,    &RegisterURIOf<Plugin>,
+    &RegisterURIOf<Image>,    &RegisterURIOf<Audio>,          &RegisterURIOf<Raw>,
+    &RegisterURIOf<Plugin>,
 };
 
 }  // namespace
