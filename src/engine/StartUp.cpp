@@ -62,11 +62,20 @@ void ProcessResourceFormats() {
   }
 }
 
+void BindPackageEntries(Root::Project& project) {
+  if (!IsClient()) return;
+  const StrongPtr<Root::APINode> type = Root::RFPackageEntry::sType.lock();
+  for (const StrongPtr<Root::Resource>& resource : project.m_Resources) {
+    if (!resource) continue;
+    if (StrongPtr<Root::ResourceFormat> format = resource->Func_FindFormat(type))
+      static_cast<Root::RFPackageEntry&>(*format).m_Package = Root::gPackage;
+  }
+}
+
 void StartUp(std::span<const PluginRegistration> plugins) {
   if (IsClient()) {
     Root::gPackage = Root::Package::Func__New();
-    if (!Root::gPackage->Open(Root::Filesystem::Get_RootPath() + "/app.tav"))
-      FatalError("Could not read from external resource.");
+    if (!Root::gPackage->Open("app.tav")) FatalError("Could not read from external resource.");
   }
 
   Log(0, Level::Verbose, "Loading plugins.");
@@ -108,6 +117,7 @@ void StartUp(std::span<const PluginRegistration> plugins) {
   Root::gProject->Func_CreateAppNode("App", true);
   Root::gCurrentProject = Root::gProject;
   Root::SystemInfo::Set_AppProject(Root::gProject);
+  BindPackageEntries(*Root::gProject);
 
   Log(0, Level::Verbose, "Spawning API.");
   gAPI->Spawn(gAPI->GetRootNode());

@@ -6,6 +6,10 @@
 
 #include <span>
 
+namespace Root {
+class Project;
+}
+
 namespace TAV {
 
 class CommandLineOptions;
@@ -26,6 +30,10 @@ void StartUp(std::span<const PluginRegistration> plugins);
 // derived from it; a class that cannot be created logs "Resource format not
 // registered." and is left out.
 void ProcessResourceFormats();
+// In the Client launch mode (the only one that reads the package): points
+// the package-entry format of every resource of the project stored as a
+// payload entry at the package. Nothing in the other modes.
+void BindPackageEntries(Root::Project& project);
 // The run: plug-in initialisation, self-tests, script host, the loop.
 void RunProject(CommandLineOptions& options);
 // "Terminating API.": the registry goes.

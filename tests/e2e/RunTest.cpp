@@ -15,6 +15,9 @@ struct TavRun {
   std::string output;
   // The log files the run wrote under "Logs/", concatenated.
   std::string logs;
+  // The files the run wrote into its data root ("config/" in the folder),
+  // relative to that root, with their sizes: "App/logo.png 112".
+  std::vector<std::string> dataFiles;
 };
 
 // Runs tav at lowered priority (a fatal stop then starts no crash report) in
@@ -24,8 +27,9 @@ TavRun RunTav(const std::string& fixture, const std::vector<std::string>& extraA
   std::string folder = mkdtemp(pattern);
   if (!fixture.empty())
     std::filesystem::copy_file(std::string(TAV_FIXTURES) + "/" + fixture + "/app.tav", folder + "/app.tav");
-  std::vector<std::string> argv = {"/bin/sh", "-c",   "cd \"$1\" && shift && exec \"$@\" >out.txt 2>&1",
-                                   "sh",      folder, TAV_BINARY};
+  std::vector<std::string> argv = {
+      "/bin/sh", "-c",   "cd \"$1\" && shift && XDG_CONFIG_HOME=\"$PWD/config\" exec \"$@\" >out.txt 2>&1",
+      "sh",      folder, TAV_BINARY};
   argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
   platform::sys::SetSpawner(nullptr);
   TavRun run;
@@ -34,6 +38,11 @@ TavRun RunTav(const std::string& fixture, const std::vector<std::string>& extraA
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder + "/Logs", error))
     if (entry.path().extension() == ".log") run.logs += TAV::ReadFile(entry.path().string());
+  const std::filesystem::path config = folder + "/config";
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(config, error))
+    if (entry.is_regular_file())
+      run.dataFiles.push_back(entry.path().lexically_relative(config).string() + " " +
+                              std::to_string(entry.file_size()));
   std::filesystem::remove_all(folder);
   return run;
 }
@@ -95,6 +104,11 @@ TEST(Run, TheSampleStartsTicksWaitsWritesItsLogAndQuits) {
   }
   EXPECT_LT(previous, waited) << run.logs;
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "Engine [Info] Quitting application."), 1) << run.logs;
+  // The image resource Images/logo, a payload entry of the package, is
+  // inflated at its first use and written into the data root.
+  EXPECT_EQ(at("App [Info] Wrote Images/logo into the data root: 112 bytes."), hello + 1) << run.logs;
+  EXPECT_EQ(run.dataFiles, std::vector<std::string>{"App/logo.png 112"});
+  EXPECT_EQ(TAV::ReadFile(std::string(TAV_SAMPLE_DIR) + "/Images/logo.png").size(), 112u);
   EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x0") << run.logs;
 }
 

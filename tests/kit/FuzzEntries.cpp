@@ -18,6 +18,7 @@
 #include "engine/compiler/Transcribe.h"
 #include "engine/lua/ScriptContext.h"
 #include "plugins/root/api/APINode.h"
+#include "plugins/root/filesystem/Filesystem.h"
 #include "plugins/root/image/PathResource.h"
 #include "plugins/root/log/Log.h"
 #include "plugins/root/package/Package.h"
@@ -75,6 +76,8 @@ const String& PackagePath() {
     if (!folder) TAV::FatalError("Could not make a folder for package inputs.");
     static const std::filesystem::path made = folder;
     std::atexit([] { std::filesystem::remove_all(made); });
+    // The package opens through the safe-path rules: the file is granted.
+    Root::gGrantedPaths.push_back(String(folder) + "/app.tav");
     return String(folder) + "/app.tav";
   }();
   return path;
@@ -99,12 +102,16 @@ TAV::StrongPtr<Root::Package> OpenPackage(const uint8_t* data, size_t size) {
 size_t MutatePackage(uint8_t* data, size_t size, size_t capacity, unsigned seed, FuzzMutation mutation) {
   const uint32_t offset = size < 8 ? 0 : data[0] | data[1] << 8 | data[2] << 16 | static_cast<uint32_t>(data[3]) << 24;
   if (seed % 2 == 0 || offset < 4 || offset >= size) return mutation(data, size, capacity);
-  String table = Root::Inflate(Bytes(data + offset, size - offset));
+  Root::StreamMemory compressed(Bytes(data + offset, size - offset)), inflated;
+  compressed.Func_Decompress(inflated);
+  String table = inflated.Get_Data();
   if (table.empty() || table.size() > capacity) return mutation(data, size, capacity);
   const size_t length = table.size();
   table.resize(std::max<size_t>(length * 2, 256));
   table.resize(mutation(reinterpret_cast<uint8_t*>(table.data()), length, table.size()));
-  const String packed = Root::Deflate(table);
+  Root::StreamMemory plain(table), deflated;
+  plain.Func_Compress(deflated);
+  const String packed = deflated.Get_Data();
   if (offset + packed.size() > capacity) return mutation(data, size, capacity);
   std::copy(packed.begin(), packed.end(), data + offset);
   return offset + packed.size();
@@ -149,8 +156,12 @@ void RunPayload(const uint8_t* data, size_t size) {
   if (!package) return;
   const int count = std::min(package->m_Entries.size(), 16);
   for (int i = 0; i < count; ++i) {
-    TAV::Array<String> files;
-    package->ReadPayload(package->m_Entries[i].m_Path, files);
+    TAV::StrongPtr<Root::Resource> resource = Root::Resource::Func__New();
+    resource->m_Name = package->m_Entries[i].m_Path;
+    TAV::StrongPtr<Root::RFPackageEntry> format = Root::RFPackageEntry::Func__New();
+    format->m_Package = package;
+    resource->Func__Add_Formats(format);
+    format->Func_Export(Root::RFMemoryFiles::Func__New());
   }
 }
 

@@ -6,12 +6,14 @@
 #include "base/Abstract.h"
 #include "base/Log.h"
 #include "base/serial/SerialXML.h"
+#include "bind/ArrayAccessors.h"
 #include "engine/Files.h"
 #include "engine/lua/Engine.h"
 #include "platform/sys/Files.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/image/PathResource.h"
 #include "plugins/root/log/Log.h"
+#include "plugins/root/resource/ResolveResource.h"
 #include "plugins/root/resource/Resource.h"
 #include "plugins/root/system/SystemInfo.h"
 #include "plugins/root/text/Text.h"
@@ -273,7 +275,9 @@ bool Filesystem::Func_FileWriteResource(const TAV::StringArray& paths, const TAV
     TAV::Log(0, TAV::Level::Error, "Invalid resource type to write.");
     return false;
   }
-  TAV::StrongPtr<ResourceFormat> found = resource->Func_FindFormat(RFMemoryFiles::sType.lock());
+  // The memory files the resource has or can make from its other forms.
+  TAV::StrongPtr<Resource> held = resource;
+  TAV::StrongPtr<ResourceFormat> found = TAV::ResolveResourceFormat(RFMemoryFiles::sType.lock(), held, true);
   if (!found) {
     TAV::Log(0, TAV::Level::Error, "Resource does not have file representation yet.");
     return false;
@@ -309,15 +313,27 @@ void Filesystem::Func_OpenURL(const String& text) {
   platform::sys::OpenWithDesktop(text);
 }
 
+namespace {
+constexpr char kTemporaryFolder[] = "Editor/Temp/Data";
+}  // namespace
+
+bool Filesystem::IsTemporaryPath(const String& path) {
+  const String root = Get_RootPath();
+  const String canonical = Canonical(!path.empty() && path[0] == '/' ? path : root + "/" + path);
+  const String folder = Canonical(root + "/" + kTemporaryFolder);
+  return !canonical.empty() && !folder.empty() && canonical != folder && IsUnder(canonical, folder);
+}
+
+TAV_DEFINE_MEMBERS(Filesystem, ROOT_FILESYSTEM_MEMBERS)
+
 String Filesystem::Func_TemporaryFilename(const String& suffix) {
-  static const char kFolder[] = "Editor/Temp/Data";
-  const String folder = Get_RootPath() + "/" + kFolder;
+  const String folder = Get_RootPath() + "/" + kTemporaryFolder;
   TAV::CreateFolders(folder);
   String name;
   do {
     name = "tmp-" + Log::Get_Tag() + "-" + std::to_string(Math::Func_RandomInt(100000000, 999999999)) + suffix;
   } while (TAV::FileExists(folder + "/" + name));
-  return String(kFolder) + "/" + name;
+  return String(kTemporaryFolder) + "/" + name;
 }
 
 }  // namespace Root

@@ -12,6 +12,7 @@
 #include "base/Array.h"
 #include "base/Pointers.h"
 #include "base/Types.h"
+#include "bind/MemberTable.h"
 #include "plugins/root/registration/TypeRules.h"
 #include "plugins/root/value/ValueType.h"
 
@@ -29,8 +30,16 @@ class Time;
 // existed; each passes the safe-path rules as a whole (links resolved).
 extern TAV::StringArray gGrantedPaths;
 
+// The members scripts call so far; the binding sections take them over.
+#define ROOT_FILESYSTEM_MEMBERS(X, C)                             \
+  X(C, BIND, DataPath, TAV::Getter<&Filesystem::Get_DataPath>)    \
+  X(C, BIND, FileSize, TAV::Function<&Filesystem::Func_FileSize>) \
+  X(C, BIND, FileWriteResource, TAV::Function<&Filesystem::Func_FileWriteResource>)
+
 class Filesystem : public TAV::FieldlessType<Filesystem> {
  public:
+  TAV_DECLARE_MEMBERS(ROOT_FILESYSTEM_MEMBERS)
+
   // Where a refused or invalid path leads: reads find nothing, writes go
   // nowhere.
   static constexpr const char* kNullDevice = "/dev/null";
@@ -112,6 +121,11 @@ class Filesystem : public TAV::FieldlessType<Filesystem> {
   // "Editor/Temp/Data/tmp-<log tag>-<nine digits><suffix>", relative to the
   // application root, naming no existing file; the file is not created.
   static String Func_TemporaryFilename(const String& suffix = ".dat");
+  // True when the path, made absolute against the application root,
+  // normalised and its links resolved (whether or not the script engine
+  // exists), lies inside the temporary folder "Editor/Temp/Data", compared by
+  // whole elements. What may be deleted as a temporary file.
+  static bool IsTemporaryPath(const String& path);
 };
 
 }  // namespace Root

@@ -1,15 +1,16 @@
 #include "plugins/root/package/Package.h"
 
-#include <zlib.h>
-
-#include <algorithm>
-#include <cstring>
+#include <typeinfo>
 
 #include "base/Log.h"
 #include "base/SerialMembers.h"
 #include "base/serial/SerialBinary.h"
 #include "engine/Files.h"
+#include "plugins/root/api/APINode.h"
 #include "plugins/root/filesystem/Filesystem.h"
+#include "plugins/root/resource/Instance.h"
+#include "plugins/root/resource/ObjectResource.h"
+#include "plugins/root/stream/StreamFile.h"
 #include "plugins/root/stream/StreamMemory.h"
 
 namespace Root {
@@ -23,103 +24,63 @@ void PackageEntry::Serialize(TAV::Serial* serial) {
 
 namespace {
 
-// How an inflation ended.
-enum class Inflated {
-  kEnd,         // the stream's end was reached
-  kDamaged,     // the decompressor refused the data (logged)
-  kInputEnded,  // the input ran out before the stream's end
-  kTooLarge,    // the output would pass the caller's bound
-};
-
-// Inflates one zlib stream, in steps of one buffer, whose compressed bytes
-// come from `read` (which fills a buffer and answers the count, 0 at the end
-// of its input). Stops, with `result` holding what was inflated, when the
-// stream is damaged (logged here), when the input ends first, or before the
-// output passes `maxBytes` (the callers say what these mean for them).
-template <typename Read> Inflated InflateStream(Read read, String& result, uint64_t maxBytes) {
-  z_stream stream{};
-  if (inflateInit(&stream) != Z_OK) return Inflated::kDamaged;
-  char input[65536], output[65536];
-  Inflated end = Inflated::kInputEnded;
-  for (;;) {
-    if (stream.avail_in == 0) {
-      stream.avail_in = static_cast<uInt>(read(input, sizeof(input)));
-      stream.next_in = reinterpret_cast<Bytef*>(input);
-      if (stream.avail_in == 0) break;
-    }
-    stream.next_out = reinterpret_cast<Bytef*>(output);
-    stream.avail_out = sizeof(output);
-    const int status = inflate(&stream, Z_NO_FLUSH);
-    if (status != Z_OK && status != Z_STREAM_END) {
-      TAV::Log(0, TAV::Level::Error, String("Could not decompress stream: ") + (stream.msg ? stream.msg : "truncated"));
-      end = Inflated::kDamaged;
-      break;
-    }
-    const size_t produced = sizeof(output) - stream.avail_out;
-    if (result.size() + produced > maxBytes) {
-      end = Inflated::kTooLarge;
-      break;
-    }
-    result.append(output, produced);
-    if (status == Z_STREAM_END) {
-      end = Inflated::kEnd;
-      break;
-    }
-  }
-  inflateEnd(&stream);
-  return end;
-}
-
-// A stream cut short: said in the decompressor's words.
-void ReportTruncated() { TAV::Log(0, TAV::Level::Error, "Could not decompress stream: truncated"); }
-
 // The largest number of memory files one payload entry may list.
 constexpr int64_t kMaxPayloadFiles = 0x4000000;
 // The fewest bytes a zlib stream takes: header, an empty final block and the
 // checksum.
 constexpr int64_t kSmallestStream = 8;
+// The zlib stream of no bytes at the default level: compression takes no
+// empty run, and a payload of an empty file must still be a stream of its
+// own, or reading it would run into the next one.
+constexpr char kEmptyStream[] = "\x78\x9c\x03\x00\x00\x00\x00\x01";
+
+void LogError(const String& message) { TAV::Log(0, TAV::Level::Error, message); }
+
+bool IsClass(const TAV::StrongPtr<APINode>& format, const TAV::WeakPtr<APINode>& type) {
+  TAV::StrongPtr<APINode> node = type.lock();
+  return format && node && format->Func_IsA(node);
+}
+
+// The last format of the resource of exactly the class F. Read by the
+// object's own class, so it holds before the registry exists (the package
+// opens before it).
+template <class F> F* LastFormat(const Resource& resource) {
+  for (int i = resource.m_Formats.size() - 1; i >= 0; --i) {
+    ResourceFormat* format = resource.m_Formats[i].Ptr();
+    if (format && typeid(*format) == typeid(F)) return static_cast<F*>(format);
+  }
+  return nullptr;
+}
 
 }  // namespace
 
-String Inflate(const String& data) {
-  StreamMemory input(data), output;
-  input.Func_Decompress(output);
-  return output.Get_Data();
+void Package::Serialize(TAV::Serial* serial) {
+  serial->SetThis(GetThisStrong());
+  serial->Serialize("Entries", m_Entries);
+  Resource::Serialize(serial);
 }
 
-String Deflate(const String& data) {
-  // Compression takes no empty run; this is the stream of no bytes at the
-  // same level.
-  if (data.empty()) return String("\x78\xda\x03\x00\x00\x00\x00\x01", 8);
-  StreamMemory input(data), output;
-  if (!input.Func_Compress(output, -1, Z_BEST_COMPRESSION)) return {};
-  return output.Get_Data();
-}
+void Package::Overwrite(TAV::StrongPtr<TAV::Abstract> other) { TAV::OverwriteFrom(*this, other); }
 
 bool Package::Open(const String& path, uint64_t maxTableBytes) {
-  if (TAV::IsDirectory(path)) return false;
-  mFile.reset(std::fopen(path.c_str(), "rb"));
-  if (!mFile) return false;
-  int32_t offset = 0;
-  unsigned char bytes[4];
-  if (std::fread(bytes, 1, 4, mFile.get()) == 4) {
-    offset = static_cast<int32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24);
-  } else {
-    TAV::Log(0, TAV::Level::Error, "Could not read from file.");
-  }
-  // The table is one zlib stream that ends the file: the rest of the file
-  // from the offset, inflated into a memory stream and read from there.
+  TAV::StrongPtr<RFFilenames> format = RFFilenames::Func__New();
+  format->m_Files.push_back(ResourceFilename());
+  Func__Add_Formats(format);
+  ResourceFilename& file = format->m_Files.at(format->m_Files.size() - 1);
+  file.m_Path = path;
+  // A folder opens for reading but holds no package.
+  if (Filesystem::Func_IsDirectory(path) || !file.m_Stream.Func_Open(path, false)) return false;
+  StreamFile& stream = file.m_Stream;
+  const int32_t offset = stream.Func_ReadInt();
+  // The table is one zlib stream that ends the file.
   StreamMemory table;
-  if (offset >= 0 && std::fseek(mFile.get(), offset, SEEK_SET) == 0) {
-    String rest(static_cast<size_t>(std::max<int64_t>(FileSize() - offset, 0)), '\0');
-    std::fseek(mFile.get(), offset, SEEK_SET);
-    rest.resize(std::fread(rest.data(), 1, rest.size(), mFile.get()));
-    StreamMemory compressed(std::move(rest));
+  if (offset >= 0) {
+    stream.Set_Seek(offset);
     bool tooLarge = false;
-    compressed.DecompressBounded(table, -1, maxTableBytes, tooLarge);
+    stream.DecompressBounded(table, -1, maxTableBytes, tooLarge);
     if (tooLarge) {
       // Nothing of a table this large is read: the package has no entries.
-      TAV::Log(0, TAV::Level::Error, "Package entry table inflates past " + std::to_string(maxTableBytes) + " bytes.");
+      LogError("Package entry table inflates past " + std::to_string(maxTableBytes) + " bytes.");
       m_Entries.clear();
       return true;
     }
@@ -132,83 +93,180 @@ bool Package::Open(const String& path, uint64_t maxTableBytes) {
   return true;
 }
 
-int64_t Package::FileSize() const {
-  if (!mFile) return 0;
-  const long at = std::ftell(mFile.get());
-  if (std::fseek(mFile.get(), 0, SEEK_END) != 0) return 0;
-  const long size = std::ftell(mFile.get());
-  std::fseek(mFile.get(), at, SEEK_SET);
-  return size < 0 ? 0 : size;
+Stream* Package::FileStream(bool memoryFirst) const {
+  if (memoryFirst) {
+    if (RFMemoryFiles* memory = LastFormat<RFMemoryFiles>(*this); memory && !memory->m_Files.empty())
+      return &memory->m_Files[0].m_Stream;
+  }
+  if (RFFilenames* names = LastFormat<RFFilenames>(*this); names && !names->m_Files.empty())
+    return &names->m_Files[0].m_Stream;
+  return nullptr;
 }
 
-bool Package::ReadPayload(const String& uri, TAV::Array<String>& files) const {
+bool WritePayload(Stream& package, const String& path, TAV::Array<ResourceMemoryFile>& files, PackageEntry& entry) {
+  entry = PackageEntry();
+  entry.m_Path = path;
+  const int count = files.size();
+  entry.m_Offsets.resize(count);
+  entry.m_Sizes.resize(count);
+  for (int i = 0; i < count; ++i) {
+    entry.m_Offsets[i] = -1;
+    entry.m_Sizes[i] = 0;
+  }
+  for (int i = 0; i < count; ++i) {
+    const int64_t offset = package.Get_Seek();
+    entry.m_Offsets[i] = offset;
+    StreamMemory& file = files[i].m_Stream;
+    file.Set_Seek(0);
+    if (file.Get_Size() == 0) {
+      package.WriteRaw(kEmptyStream, sizeof(kEmptyStream) - 1);
+    } else if (!file.Func_Compress(package, -1, -1)) {
+      return false;
+    }
+    entry.m_Sizes[i] = package.Get_Seek() - offset;
+  }
+  return true;
+}
+
+void RFPackageEntry::Serialize(TAV::Serial* serial) {
+  serial->SetThis(GetThisStrong());
+  ResourceFormat::Serialize(serial);
+}
+
+void RFPackageEntry::Overwrite(TAV::StrongPtr<TAV::Abstract> other) { TAV::OverwriteFrom(*this, other); }
+
+bool RFPackageEntry::Func_CanImport(const TAV::StrongPtr<APINode>& format) {
+  return IsClass(format, RFMemoryFiles::sType);
+}
+
+bool RFPackageEntry::Func_CanExport(const TAV::StrongPtr<APINode>& format) {
+  return IsClass(format, RFMemoryFiles::sType);
+}
+
+TAV::StrongPtr<Package> RFPackageEntry::FindPackage() {
+  // A format made by a script, or read in a run without a package, has none:
+  // said, and the step fails.
+  if (m_Package.expired()) {
+    TAV::StrongPtr<Resource> resource = m_Resource.lock();
+    TAV::StrongPtr<Instance> instance = resource ? resource->m_ParentInstance.lock() : nullptr;
+    if (!instance) {
+      LogError("Failed assertion: m_Resource->Get_ParentInstance()");
+      return {};
+    }
+    TAV::StrongPtr<ObjectResource> owner = instance->Get_OwnerResource();
+    if (!owner) {
+      LogError("Failed assertion: m_Resource->Get_ParentInstance()->Get_OwnerResource()");
+      return {};
+    }
+    TAV::StrongPtr<ResourceFormat> format = owner->Func_FindFormat(RFPackageEntry::sType.lock());
+    if (!format) {
+      LogError("Failed assertion: rfPackageEntry");
+      return {};
+    }
+    m_Package = static_cast<RFPackageEntry&>(*format).m_Package;
+  }
+  TAV::StrongPtr<Resource> package = m_Package.lock();
+  auto* typed = dynamic_cast<Package*>(package.Ptr());
+  if (!typed) {
+    LogError("Failed assertion: m_Package");
+    return {};
+  }
+  return TAV::StaticCast<Package>(package);
+}
+
+int RFPackageEntry::Func_Export(TAV::StrongPtr<ResourceFormat> destination) {
+  TAV::StrongPtr<Package> package = FindPackage();
+  if (!package) return 0;
+  Stream* stream = package->FileStream(true);
+  TAV::StrongPtr<Resource> resource = m_Resource.lock();
+  const String uri = resource ? resource->Func_GetURI() : String();
   const PackageEntry* found = nullptr;
-  for (const PackageEntry& entry : m_Entries) {
+  for (const PackageEntry& entry : package->m_Entries) {
     if (entry.m_Path == uri) {
       found = &entry;
       break;
     }
   }
   if (!found) {
-    TAV::Log(0, TAV::Level::Error, "Could not find package entry: " + uri);
-    return false;
+    LogError("Could not find package entry: " + uri);
+    return 0;
   }
-  const int64_t count = found->m_Offsets.size();
+  // A copy: the package's entries may change while the payloads are read.
+  const PackageEntry entry = *found;
+  auto* memory = dynamic_cast<RFMemoryFiles*>(destination.Ptr());
+  if (!memory) return 0;
+  const int64_t count = entry.m_Offsets.size();
+  const int64_t fileSize = stream ? stream->Get_Size() : 0;
   // Every memory file is a zlib stream of its own, never shorter than
   // kSmallestStream bytes of the package file: a count the file cannot hold
   // comes from a damaged table, refused before the list is sized to it.
-  if (count > kMaxPayloadFiles || count > FileSize() / kSmallestStream) {
-    TAV::Log(0, TAV::Level::Error, "Invalid count value for package.");
-    return false;
+  if (count > kMaxPayloadFiles || count > fileSize / kSmallestStream) {
+    LogError("Invalid count value for package.");
+    return 0;
   }
-  if (files.empty()) files.resize(static_cast<int>(count));
-  if (files.size() != count) {
-    TAV::Log(0, TAV::Level::Error, "Invalid file list.");
-    return false;
+  if (memory->m_Files.empty() && count > 0) {
+    memory->m_Files.Reserve(static_cast<int>(count));
+    for (int64_t i = 0; i < count; ++i) {
+      ResourceMemoryFile file;
+      file.m_ContentType = "binary";
+      memory->m_Files.push_back(file);
+    }
+  }
+  if (memory->m_Files.size() != count) {
+    LogError("Invalid file list.");
+    return 0;
   }
   for (int i = 0; i < count; ++i) {
-    files[i].clear();
-    // No open file, or an offset that no file position can have (a damaged
-    // table): said, not failed silently.
-    if (!mFile || std::fseek(mFile.get(), static_cast<long>(found->m_Offsets[i]), SEEK_SET) != 0) {
-      TAV::Log(0, TAV::Level::Error, "Could not read from file.");
-      return false;
+    const int64_t offset = entry.m_Offsets[i];
+    // An offset that no position of the file has (a damaged table): said,
+    // not failed silently.
+    if (!stream || offset < 0 || offset > fileSize) {
+      LogError("Could not read from file.");
+      return 0;
     }
     // The stream is read no further than the compressed size its entry
     // records, so a damaged or crafted stream cannot run on into the bytes
-    // that follow it. Reading needs no size, so a table that records none
-    // for this stream leaves it to end where zlib ends it.
-    const bool recorded = i < found->m_Sizes.size();
-    const int64_t size = recorded ? found->m_Sizes[i] : INT64_MAX;
-    if (size < 0) {
-      TAV::Log(0, TAV::Level::Error, "Invalid stream size in package entry: " + uri);
-      return false;
+    // that follow it. Reading needs no size: a table that records none for
+    // this stream leaves it to end where zlib ends it.
+    const bool recorded = i < entry.m_Sizes.size();
+    const int64_t size = recorded ? entry.m_Sizes[i] : -1;
+    if (recorded && size < 0) {
+      LogError("Invalid stream size in package entry: " + uri);
+      return 0;
     }
-    uint64_t left = static_cast<uint64_t>(size);
-    const auto read = [&](char* buffer, size_t capacity) {
-      const size_t got = std::fread(buffer, 1, static_cast<size_t>(std::min<uint64_t>(capacity, left)), mFile.get());
-      left -= got;
-      return got;
-    };
-    switch (InflateStream(read, files[i], UINT64_MAX)) {
-      case Inflated::kEnd:
-        break;
-      case Inflated::kInputEnded:
-        if (recorded && left == 0) {
-          TAV::Log(0, TAV::Level::Error,
-                   "Package stream runs past its recorded size of " + std::to_string(size) + " bytes: " + uri);
-        } else {
-          ReportTruncated();
-        }
-        return false;
-      default:
-        return false;
-    }
+    StreamMemory& file = memory->m_Files[i].m_Stream;
+    file.Set_Data(String());
+    file.Set_Seek(0);
+    stream->Set_Seek(offset);
+    if (!stream->Func_Decompress(file, size)) return 0;
+    file.Set_Seek(0);
   }
-  return static_cast<bool>(mFile);
+  return 1;
 }
 
-PackageWriter::PackageWriter() : mFile(4, '\0') {}
+int RFPackageEntry::Func_Import(TAV::StrongPtr<ResourceFormat> source) {
+  TAV::StrongPtr<Resource> held = m_Package.lock();
+  auto* package = dynamic_cast<Package*>(held.Ptr());
+  if (!package) {
+    LogError("Failed assertion: m_Package");
+    return 0;
+  }
+  Stream* stream = package->FileStream(false);
+  TAV::StrongPtr<Resource> resource = m_Resource.lock();
+  const String uri = resource ? resource->Func_GetURI() : String();
+  auto* memory = dynamic_cast<RFMemoryFiles*>(source.Ptr());
+  if (!memory) return 0;
+  if (!stream) {
+    LogError("Could not write to file.");
+    return 0;
+  }
+  PackageEntry entry;
+  if (!WritePayload(*stream, uri, memory->m_Files, entry)) return 0;
+  package->m_Entries.push_back(entry);
+  return 1;
+}
+
+PackageWriter::PackageWriter() { mFile.WriteRaw("\0\0\0\0", 4); }
 
 void PackageWriter::AddPlain(const String& path, const String& data) {
   PackageEntry entry;
@@ -218,14 +276,14 @@ void PackageWriter::AddPlain(const String& path, const String& data) {
 }
 
 void PackageWriter::AddPayload(const String& uri, const TAV::Array<String>& files) {
-  PackageEntry entry;
-  entry.m_Path = uri;
-  for (const String& file : files) {
-    String stream = Deflate(file);
-    entry.m_Offsets.push_back(static_cast<int64_t>(mFile.size()));
-    entry.m_Sizes.push_back(static_cast<int64_t>(stream.size()));
-    mFile += stream;
+  TAV::Array<ResourceMemoryFile> memory;
+  for (const String& data : files) {
+    ResourceMemoryFile file;
+    file.m_Stream.Set_Data(data);
+    memory.push_back(file);
   }
+  PackageEntry entry;
+  WritePayload(mFile, uri, memory, entry);
   mEntries.push_back(entry);
 }
 
@@ -233,9 +291,15 @@ String PackageWriter::Finish() {
   String table;
   TAV::SerialBinaryWrite writer(&table);
   writer.Serialize("Entries", mEntries);
-  const uint32_t offset = static_cast<uint32_t>(mFile.size());
-  for (int i = 0; i < 4; ++i) mFile[i] = static_cast<char>(offset >> (8 * i) & 0xff);
-  return mFile + Deflate(table);
+  StreamMemory tableStream(table);
+  const int64_t offset = mFile.Get_Seek();
+  if (table.empty())
+    mFile.WriteRaw(kEmptyStream, sizeof(kEmptyStream) - 1);
+  else
+    tableStream.Func_Compress(mFile, -1, -1);
+  mFile.Set_Seek(0);
+  mFile.Func_WriteInt(static_cast<int32_t>(offset));
+  return mFile.Get_Data();
 }
 
 }  // namespace Root

@@ -5,14 +5,20 @@
 //
 // Layout: a little-endian int32 table offset, the payload streams, and at the
 // offset one zlib stream holding the binary form of the array "Entries".
+//
+// The package is a resource (reported as Root.Resource) whose file-name
+// format holds the package file with an open stream; Root.RFPackageEntry is
+// the form of a resource stored as a payload entry, read from that stream
+// and appended to it.
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 
 #include "base/Abstract.h"
 #include "base/Array.h"
+#include "plugins/root/resource/Resource.h"
 
 namespace Root {
+
+class Stream;
 
 struct PackageEntry {
   // A plain entry: the file's relative path; a payload entry: the resource's URI.
@@ -28,7 +34,7 @@ struct PackageEntry {
   int Func__Size_Offsets() const { return m_Offsets.size(); }
 };
 
-class Package : public TAV::ApiObject<Package> {
+class Package : public TAV::ApiObject<Package, Resource> {
  public:
   // The most bytes the entry table may inflate to: 256 MiB. The table holds
   // only the texts start-up reads (the plug-in list, the API files, the
@@ -37,36 +43,69 @@ class Package : public TAV::ApiObject<Package> {
   // crafted stream, refused before it takes more memory.
   static constexpr uint64_t kMaxTableBytes = 0x10000000;
 
-  // Reads the entry table of the package file and keeps the file open for
-  // payload reads; false when the file cannot be opened. A table that is
-  // damaged or inflates past `maxTableBytes` is logged and leaves the
-  // package with what could be read of it (nothing, for one that is too
-  // large).
+  // No class node of its own: the package is a Root.Resource to the API.
+  const TAV::WeakPtr<APINode>& GetType(bool baseType = false) const override { return Resource::GetType(baseType); }
+  // "Entries", then the resource's members.
+  void Serialize(TAV::Serial* serial) override;
+  void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override;
+  bool operator==(const Package& other) const { return m_Entries == other.m_Entries && Resource::operator==(other); }
+
+  // Gives the package a file-name format whose one file is `path` (through
+  // the safe-path rules) with its stream open for reading, and reads the
+  // entry table from it; the stream stays open. False when the file cannot
+  // be opened. A table that is damaged or inflates past `maxTableBytes` is
+  // logged and leaves the package with what could be read of it (nothing,
+  // for one that is too large).
   bool Open(const String& path, uint64_t maxTableBytes = kMaxTableBytes);
 
-  // The memory files of the payload entry whose path is `uri`, each inflated
-  // from its own stream, which is read no further than the compressed size
-  // the entry records for it. An empty `files` is sized to the entry's count
-  // first; a list of another size is refused. False, with the error logged,
-  // when the entry is missing, its count is out of range, the list does not
-  // fit, the file is not open, or a stream cannot be reached, is damaged or
-  // runs past its recorded size.
-  bool ReadPayload(const String& uri, TAV::Array<String>& files) const;
+  // The package file's stream: the first memory file's of the memory-file
+  // format when `memoryFirst` and there is one, else the first file's of the
+  // file-name format; null without either.
+  Stream* FileStream(bool memoryFirst) const;
 
   TAV::Array<PackageEntry> m_Entries;
-
- private:
-  // The size of the open package file in bytes (0 without one).
-  int64_t FileSize() const;
-
-  struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
-  std::unique_ptr<std::FILE, FileCloser> mFile;
 };
 
-// Lays out a package file: payload streams are appended as resources are
-// added, the entry table goes last.
+// The form of a resource whose files are payloads of the package: inflated
+// into memory files, or appended to the package file from memory files.
+class RFPackageEntry : public TAV::ApiObject<RFPackageEntry, ResourceFormat> {
+ public:
+  // Only the format base: the package is set at start-up or by scripts.
+  void Serialize(TAV::Serial* serial) override;
+  void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override;
+  bool operator==(const RFPackageEntry& other) const {
+    return m_Package.lock().Ptr() == other.m_Package.lock().Ptr() && ResourceFormat::operator==(other);
+  }
+
+  bool Func_CanImport(const TAV::StrongPtr<APINode>& format) override;
+  bool Func_CanExport(const TAV::StrongPtr<APINode>& format) override;
+  // Appends one zlib stream per memory file to the package file at its
+  // position and an entry for the resource's URI with their offsets and
+  // sizes.
+  int Func_Import(TAV::StrongPtr<ResourceFormat> source) override;
+  // Inflates the payloads of the entry named by the resource's URI into
+  // memory files (made, content type "binary", for a target without any).
+  // 0, logged, when there is no package, no such entry, the count is out of
+  // range or does not match, a stream cannot be reached or is damaged.
+  int Func_Export(TAV::StrongPtr<ResourceFormat> destination) override;
+
+  TAV::WeakPtr<Resource> m_Package;
+
+ private:
+  // The package: this format's own, or that of the package-entry format of
+  // the resource that owns this resource's instance. Null, with the failed
+  // test logged at Error, when there is none.
+  TAV::StrongPtr<Package> FindPackage();
+};
+
+// Appends the memory files to the package stream at its position, each as
+// one zlib stream at the default level, and gives the payload entry of
+// `path` with their offsets and sizes. False when a stream could not be
+// written. The one payload writer of the runtime and of tavpack.
+bool WritePayload(Stream& package, const String& path, TAV::Array<ResourceMemoryFile>& files, PackageEntry& entry);
+
+// Lays out a package file in memory: payload streams are appended as
+// resources are added, the entry table goes last.
 class PackageWriter {
  public:
   PackageWriter();
@@ -77,17 +116,12 @@ class PackageWriter {
   String Finish();
 
  private:
-  String mFile;
+  StreamMemory mFile;
   TAV::Array<PackageEntry> mEntries;
 };
 
 // The package read at start-up in the Client launch mode; empty otherwise.
 extern TAV::StrongPtr<Package> gPackage;
-
-// Inflates a zlib stream; the bytes that could be inflated, with an error
-// logged, when the stream is damaged.
-String Inflate(const String& data);
-String Deflate(const String& data);
 
 }  // namespace Root
 

@@ -18,12 +18,16 @@
 #include "plugins/root/log/SystemLogOptions.h"
 #include "plugins/root/map/MapString.h"
 #include "plugins/root/map/MapStringVariant.h"
+#include "plugins/root/package/Package.h"
 #include "plugins/root/project/Plugin.h"
 #include "plugins/root/project/Project.h"
 #include "plugins/root/registration/RootHandles.h"
+#include "plugins/root/resource/Audio.h"
 #include "plugins/root/resource/Instance.h"
 #include "plugins/root/resource/InternalFormat.h"
 #include "plugins/root/resource/ObjectResource.h"
+#include "plugins/root/resource/Raw.h"
+#include "plugins/root/resource/TemporaryFiles.h"
 #include "plugins/root/script/Script.h"
 #include "plugins/root/script/ScriptEvaluation.h"
 #include "plugins/root/script/ScriptNode.h"
@@ -136,9 +140,13 @@ constexpr TypeRow kTypeRows[] = {
     Type<Model>("Root.Model"),
     Type<RFNull>("Root.RFNull"),
     Type<RFInternal>("Root.RFInternal"),
+    Type<Audio>("Root.Audio"),
+    Type<RFPackageEntry>("Root.RFPackageEntry"),
+    Type<Raw>("Root.Raw"),
     Struct<ResourceFilename>("Root.ResourceFilename"),
     Struct<ResourceMemoryFile>("Root.ResourceMemoryFile"),
     Type<RFFilenames>("Root.RFFilenames"),
+    Type<RFTemporaryFiles>("Root.RFTemporaryFiles"),
     Type<RFMemoryFiles>("Root.RFMemoryFiles"),
     Type<Plugin>("Root.Plugin"),
     Struct<EditorToolbarTool>("Root.EditorToolbarTool"),
@@ -163,9 +171,9 @@ template <class T> void RegisterURIOf(TAV::API& api) { api.RegisterURI<T>(); }
 // registration rows, before its class's FindURI row, when that section
 // comes (Root.APINode's stands there already).
 constexpr void (*kURIRows[])(TAV::API&) = {
-    &RegisterURIOf<Resource>, &RegisterURIOf<Stylesheet>, &RegisterURIOf<ObjectResource>,
-    &RegisterURIOf<Module>,   &RegisterURIOf<Image>,      &RegisterURIOf<ImageList>,
-    &RegisterURIOf<Font>,     &RegisterURIOf<Model>,      &RegisterURIOf<Plugin>,
+    &RegisterURIOf<Resource>, &RegisterURIOf<Stylesheet>, &RegisterURIOf<ObjectResource>, &RegisterURIOf<Module>,
+    &RegisterURIOf<Image>,    &RegisterURIOf<ImageList>,  &RegisterURIOf<Font>,           &RegisterURIOf<Model>,
+    &RegisterURIOf<Audio>,    &RegisterURIOf<Raw>,        &RegisterURIOf<Plugin>,
 };
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "bind/MemberTable.h"
 #include "plugins/root/enum/RootEnums.h"
 #include "plugins/root/registration/TypeRules.h"
+#include "plugins/root/stream/StreamFile.h"
 #include "plugins/root/stream/StreamMemory.h"
 
 namespace Root {
@@ -89,9 +90,13 @@ struct ResourceFilename : TAV::RecordType<ResourceFilename> {
   // A hash text of the contents; the file formats neither compute nor read
   // it.
   String m_Hash;
+  // A stream the owner may open on the file (the package, temporary files).
+  // A copy of the record has no file of its own: the stream's copy has none.
+  StreamFile m_Stream;
   // The path under the application root, through the safe-path rules.
   String Get_AbsolutePath() const;
   int64_t Get_Size() const;
+  void Func_Close() { m_Stream.Func_Close(); }
   void Serialize(TAV::Serial* serial);
   bool operator==(const ResourceFilename& other) const = default;
 };

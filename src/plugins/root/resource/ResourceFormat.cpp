@@ -8,6 +8,7 @@
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/filesystem/Filesystem.h"
 #include "plugins/root/resource/Resource.h"
+#include "plugins/root/resource/TemporaryFiles.h"
 
 namespace Root {
 
@@ -130,16 +131,21 @@ void ResourceMemoryFile::Serialize(TAV::Serial* serial) {
 }
 
 bool RFMemoryFiles::Func_CanImport(const TAV::StrongPtr<APINode>& format) {
-  return IsClass(format, RFFilenames::sType);
+  return IsClass(format, RFFilenames::sType) || IsClass(format, RFTemporaryFiles::sType);
 }
 
 int32_t RFMemoryFiles::Func_GetPriority(const TAV::StrongPtr<APINode>&, bool) { return 1; }
 
 int RFMemoryFiles::Func_Import(TAV::StrongPtr<ResourceFormat> source) {
-  auto* names = dynamic_cast<RFFilenames*>(source.Ptr());
-  if (!names) return 0;
+  const TAV::Array<ResourceFilename>* list = nullptr;
+  if (auto* names = dynamic_cast<RFFilenames*>(source.Ptr()))
+    list = &names->m_Files;
+  else if (auto* temporary = dynamic_cast<RFTemporaryFiles*>(source.Ptr()))
+    list = &temporary->m_Files;
+  if (!list) return 0;
   m_Files.clear();
-  for (const ResourceFilename& name : names->m_Files) {
+  m_Files.Reserve(list->size());
+  for (const ResourceFilename& name : *list) {
     ResourceMemoryFile file;
     file.m_Path = name.m_Path;
     file.m_ContentType = name.m_ContentType;

@@ -13,7 +13,7 @@
 #include "engine/compiler/Transcribe.h"
 #include "engine/lua/ScriptContext.h"
 #include "plugins/root/api/APINode.h"
-// AUDIO-PENDING #include "plugins/root/resource/Audio.h"
+#include "plugins/root/resource/Audio.h"
 #include "plugins/root/filesystem/Filesystem.h"
 #include "plugins/root/image/Image.h"
 #include "plugins/root/image/PathResource.h"
@@ -174,8 +174,8 @@ void ReadResource(const String& url, ReadValue& out) {
     if (!image) image = RFStylesheet::FindImage(url, true);
     resource = image;
   } else if (extension == ".ogg" || extension == ".wav") {
-    // AUDIO-PENDING out.type = Audio::sType.lock();
-    // AUDIO-PENDING resource = TAV::MakeInstantResource<Audio>({url}, {}, false, true, out.type);
+    out.type = Audio::sType.lock();
+    resource = TAV::MakeInstantResource<Audio>({url}, {}, false, true, out.type);
   } else if (extension == ".collada" || extension == ".dae" || extension == ".fbx" || extension == ".obj") {
     out.type = Model::sType.lock();
     resource = TAV::MakeInstantResource<Model>({url}, {}, false, true, out.type);

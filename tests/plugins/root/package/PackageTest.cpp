@@ -10,9 +10,13 @@
 #include "engine/Files.h"
 #include "kit/LogCapture.h"
 #include "platform/sys/Process.h"
+#include "plugins/root/filesystem/Filesystem.h"
 #include "plugins/root/package/Package.h"
+#include "plugins/root/stream/StreamFile.h"
 
 namespace {
+
+using TAV::StrongPtr;
 
 String TempFolder() {
   char pattern[] = "/tmp/tav-package-XXXXXX";
@@ -25,12 +29,19 @@ int RunTavpack(std::vector<std::string> args) {
   return platform::sys::SpawnAndWait(args, false);
 }
 
-// Opens `file` as the process-wide package.
-TAV::StrongPtr<Root::Package> OpenAsPackage(const String& file) {
-  String folder = TempFolder();
-  EXPECT_TRUE(TAV::SaveFile(folder + "/app.tav", file));
-  TAV::StrongPtr<Root::Package> package = Root::Package::Func__New();
-  EXPECT_TRUE(package->Open(folder + "/app.tav"));
+// A package file outside the application root opens only as a path the
+// user picked.
+String Granted(const String& path) {
+  Root::gGrantedPaths.push_back(path);
+  return path;
+}
+
+// Opens `file` as a package.
+StrongPtr<Root::Package> OpenAsPackage(const String& file) {
+  const String path = Granted(TempFolder() + "/app.tav");
+  EXPECT_TRUE(TAV::SaveFile(path, file));
+  StrongPtr<Root::Package> package = Root::Package::Func__New();
+  EXPECT_TRUE(package->Open(path));
   return package;
 }
 
@@ -40,42 +51,88 @@ String LittleEndian(uint32_t value) {
   return bytes;
 }
 
-TEST(Package, TavpackWritesPlainAndPayloadEntriesTheReaderFinds) {
+String Deflate(const String& data) {
+  Root::StreamMemory input(data), output;
+  EXPECT_TRUE(input.Func_Compress(output));
+  return output.Get_Data();
+}
+
+// A resource of that URI stored as a payload entry of the package.
+StrongPtr<Root::RFPackageEntry> EntryOf(const String& uri, const StrongPtr<Root::Package>& package,
+                                        StrongPtr<Root::Resource>& resource) {
+  resource = Root::Resource::Func__New();
+  resource->m_Name = uri;
+  StrongPtr<Root::RFPackageEntry> format = Root::RFPackageEntry::Func__New();
+  format->m_Package = package;
+  resource->Func__Add_Formats(format);
+  return format;
+}
+
+// The memory files the payload entry of `uri` inflates to (into `files`
+// when given); "failed" when the export fails.
+std::vector<String> Export(const StrongPtr<Root::Package>& package, const String& uri,
+                           StrongPtr<Root::RFMemoryFiles> files = nullptr) {
+  StrongPtr<Root::Resource> resource;
+  StrongPtr<Root::RFPackageEntry> format = EntryOf(uri, package, resource);
+  if (!files) files = Root::RFMemoryFiles::Func__New();
+  if (format->Func_Export(files) != 1) return {"failed"};
+  std::vector<String> contents;
+  for (const Root::ResourceMemoryFile& file : files->m_Files) {
+    EXPECT_EQ(file.m_ContentType, "binary");
+    contents.push_back(file.m_Stream.Get_Data());
+  }
+  return contents;
+}
+
+TEST(Package, TavpackWritesPlainAndPayloadEntriesTheFormatsRead) {
   const String folder = TempFolder();
   const String sound("RIFF\0\x01\x02 binary", 14);
   ASSERT_TRUE(TAV::SaveFile(folder + "/project.xml", "<Root/>"));
   ASSERT_TRUE(TAV::SaveFile(folder + "/a.bin", sound));
   ASSERT_TRUE(TAV::SaveFile(folder + "/b.txt", "second file"));
-  ASSERT_EQ(RunTavpack({TAV_API_DIR, folder, folder + "/app.tav", "App.Sound=" + folder + "/a.bin",
-                        "App.Text=" + folder + "/b.txt", "App.Sound=" + folder + "/b.txt"}),
-            0);
+  ASSERT_TRUE(TAV::SaveFile(folder + "/empty", ""));
+  ASSERT_EQ(
+      RunTavpack({TAV_API_DIR, folder, folder + "/app.tav", "App.Sound=" + folder + "/a.bin",
+                  "App.Text=" + folder + "/b.txt", "App.Sound=" + folder + "/b.txt", "App.Empty=" + folder + "/empty"}),
+      0);
 
   Root::gPackage = Root::Package::Func__New();
-  ASSERT_TRUE(Root::gPackage->Open(folder + "/app.tav"));
+  ASSERT_TRUE(Root::gPackage->Open(Granted(folder + "/app.tav")));
+  // The package is a resource whose file-name format holds the file with
+  // its stream open.
+  ASSERT_EQ(Root::gPackage->m_Formats.size(), 1);
+  auto* names = dynamic_cast<Root::RFFilenames*>(Root::gPackage->m_Formats[0].Ptr());
+  ASSERT_TRUE(names);
+  ASSERT_EQ(names->m_Files.size(), 1);
+  EXPECT_EQ(names->m_Files[0].m_Path, folder + "/app.tav");
+  EXPECT_TRUE(names->m_Files[0].m_Stream.Get_IsOpen());
+  EXPECT_EQ(Root::gPackage->FileStream(true), &names->m_Files[0].m_Stream);
+
   std::vector<String> paths;
   for (const Root::PackageEntry& entry : Root::gPackage->m_Entries) paths.push_back(entry.m_Path);
-  EXPECT_EQ(paths, (std::vector<String>{"API/plugins.xml", "API/Root.xml", "project.xml", "App.Sound", "App.Text"}));
+  EXPECT_EQ(paths, (std::vector<String>{"API/plugins.xml", "API/Root.xml", "project.xml", "App.Sound", "App.Text",
+                                        "App.Empty"}));
   EXPECT_EQ(TAV::ReadPlainFile("project.xml"), "<Root/>");
   EXPECT_EQ(TAV::ReadPlainFile("API/Root.xml"), TAV::ReadFile(String(TAV_API_DIR) + "/Root.xml"));
 
   // Memory files are created for an empty list, in the order given.
-  TAV::Array<String> files;
-  ASSERT_TRUE(Root::gPackage->ReadPayload("App.Sound", files));
-  ASSERT_EQ(files.size(), 2);
-  EXPECT_EQ(files[0], sound);
-  EXPECT_EQ(files[1], "second file");
+  EXPECT_EQ(Export(Root::gPackage, "App.Sound"), (std::vector<String>{sound, "second file"}));
+  EXPECT_EQ(Export(Root::gPackage, "App.Empty"), (std::vector<String>{""}));
   // A list of the right size is filled in place.
-  files = TAV::Array<String>();
-  files.resize(1);
-  ASSERT_TRUE(Root::gPackage->ReadPayload("App.Text", files));
-  EXPECT_EQ(files[0], "second file");
+  StrongPtr<Root::RFMemoryFiles> one = Root::RFMemoryFiles::Func__New();
+  one->m_Files.resize(1);
+  one->m_Files[0].m_ContentType = "binary";
+  one->m_Files[0].m_Stream.Set_Data("stale");
+  EXPECT_EQ(Export(Root::gPackage, "App.Text", one), (std::vector<String>{"second file"}));
 
   tavtest::LogCapture log;
-  files.resize(3);
-  EXPECT_FALSE(Root::gPackage->ReadPayload("App.Sound", files));
-  EXPECT_FALSE(Root::gPackage->ReadPayload("App.sound", files));
+  StrongPtr<Root::RFMemoryFiles> three = Root::RFMemoryFiles::Func__New();
+  three->m_Files.resize(3);
+  EXPECT_EQ(Export(Root::gPackage, "App.Sound", three), (std::vector<String>{"failed"}));
+  EXPECT_EQ(Export(Root::gPackage, "App.sound"), (std::vector<String>{"failed"}));
   EXPECT_EQ(log.Messages(),
             (std::vector<std::string>{"Invalid file list.", "Could not find package entry: App.sound"}));
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "Could not find package entry: App.sound"));
   Root::gPackage = nullptr;
 
   // Malformed payload arguments and missing inputs write nothing.
@@ -83,6 +140,68 @@ TEST(Package, TavpackWritesPlainAndPayloadEntriesTheReaderFinds) {
   EXPECT_EQ(RunTavpack({TAV_API_DIR, folder, folder + "/bad.tav", "App.X=" + folder + "/missing"}), 1);
   EXPECT_FALSE(TAV::FileExists(folder + "/bad.tav"));
   std::filesystem::remove_all(folder);
+}
+
+// Payloads lie at the offsets their entry gives, in any order.
+TEST(Package, ExportInflatesThePayloadsAtTheEntrysOffsets) {
+  String file = Deflate("at zero");
+  file.resize(100, ' ');
+  file += Deflate("at a hundred");
+  StrongPtr<Root::Package> package = Root::Package::Func__New();
+  StrongPtr<Root::RFMemoryFiles> held = Root::RFMemoryFiles::Func__New();
+  held->m_Files.resize(1);
+  held->m_Files[0].m_Stream.Set_Data(file);
+  package->Func__Add_Formats(held);
+  Root::PackageEntry entry;
+  entry.m_Path = "Images/logo";
+  entry.m_Offsets = {0, 100};
+  package->m_Entries.push_back(entry);
+  EXPECT_EQ(Export(package, "Images/logo"), (std::vector<String>{"at zero", "at a hundred"}));
+}
+
+TEST(Package, ImportAppendsOneStreamPerMemoryFileAndAnEntry) {
+  const String path = Granted(TempFolder() + "/written.tav");
+  StrongPtr<Root::Package> package = Root::Package::Func__New();
+  StrongPtr<Root::RFFilenames> names = Root::RFFilenames::Func__New();
+  names->m_Files.resize(1);
+  names->m_Files[0].m_Path = path;
+  ASSERT_TRUE(names->m_Files[0].m_Stream.Func_Open(path, true));
+  names->m_Files[0].m_Stream.Func_WriteInt(0);
+  package->Func__Add_Formats(names);
+
+  StrongPtr<Root::Resource> resource;
+  StrongPtr<Root::RFPackageEntry> format = EntryOf("Sounds/bell", package, resource);
+  StrongPtr<Root::RFMemoryFiles> memory = Root::RFMemoryFiles::Func__New();
+  memory->m_Files.resize(2);
+  memory->m_Files[0].m_Stream.Set_Data(String(3000, 'a'));
+  memory->m_Files[1].m_Stream.Set_Data("bell");
+  ASSERT_EQ(format->Func_Import(memory), 1);
+  ASSERT_EQ(package->m_Entries.size(), 1);
+  const Root::PackageEntry& entry = package->m_Entries[0];
+  EXPECT_EQ(entry.m_Path, "Sounds/bell");
+  ASSERT_EQ(entry.m_Offsets.size(), 2);
+  ASSERT_EQ(entry.m_Sizes.size(), 2);
+  EXPECT_EQ(entry.m_Offsets[0], 4);
+  EXPECT_EQ(entry.m_Offsets[1], 4 + entry.m_Sizes[0]);
+  Root::StreamFile& stream = names->m_Files[0].m_Stream;
+  EXPECT_EQ(stream.Get_Size(), entry.m_Offsets[1] + entry.m_Sizes[1]);
+  // The same streams read back through the export.
+  EXPECT_EQ(Export(package, "Sounds/bell"), (std::vector<String>{String(3000, 'a'), "bell"}));
+  EXPECT_EQ(format->Func_Import(Root::RFFilenames::Func__New()), 0);
+  std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+}
+
+// A format without a package (made by a script, or read in a run without
+// one) fails its steps with the failed test said at Error.
+TEST(Package, StepsWithoutAPackageAreSaidAndFail) {
+  StrongPtr<Root::Resource> resource;
+  StrongPtr<Root::RFPackageEntry> format = EntryOf("Images/logo", nullptr, resource);
+  tavtest::LogCapture log;
+  EXPECT_EQ(format->Func_Export(Root::RFMemoryFiles::Func__New()), 0);
+  EXPECT_EQ(format->Func_Import(Root::RFMemoryFiles::Func__New()), 0);
+  EXPECT_EQ(log.Messages(), (std::vector<std::string>{"Failed assertion: m_Resource->Get_ParentInstance()",
+                                                      "Failed assertion: m_Package"}));
+  for (const std::string& message : log.Messages()) EXPECT_TRUE(log.Has(TAV::Level::Error, message));
 }
 
 // Offsets and sizes are 64-bit in the stored table.
@@ -95,7 +214,7 @@ TEST(Package, SizesAbove4GiBAreKeptExactly) {
   String table;
   TAV::SerialBinaryWrite writer(&table);
   writer.Serialize("Entries", entries);
-  TAV::StrongPtr<Root::Package> package = OpenAsPackage(LittleEndian(4) + Root::Deflate(table));
+  StrongPtr<Root::Package> package = OpenAsPackage(LittleEndian(4) + Deflate(table));
   ASSERT_EQ(package->m_Entries.size(), 1);
   EXPECT_TRUE(package->m_Entries[0] == entries[0]);
   EXPECT_EQ(package->m_Entries[0].m_Sizes[0], 0x100000005LL);
@@ -112,7 +231,7 @@ TEST(Package, DamagedTablesAndStreamsLeaveThePackageEmpty) {
        "ab",
        {"Could not read from file.", "Zlib: inflate() failed.", "Stream buffer read overrun 0 of 4"}},
       {"count above the reader's limit",
-       LittleEndian(4) + Root::Deflate(LittleEndian(0x4000001)),
+       LittleEndian(4) + Deflate(LittleEndian(0x4000001)),
        {"Invalid count value for Entries: 67108865"}},
       {"table is not a zlib stream",
        LittleEndian(4) + "garbage!",
@@ -120,29 +239,29 @@ TEST(Package, DamagedTablesAndStreamsLeaveThePackageEmpty) {
   };
   for (const Case& c : cases) {
     tavtest::LogCapture log;
-    TAV::StrongPtr<Root::Package> package = OpenAsPackage(c.file);
+    StrongPtr<Root::Package> package = OpenAsPackage(c.file);
     EXPECT_TRUE(package->m_Entries.empty()) << c.what;
     EXPECT_EQ(log.Messages(), c.messages) << c.what;
   }
 
-  // A payload whose stream is cut short fails with the decompressor's error.
+  // A damaged payload fails the export with the decompressor's error.
   Root::PackageWriter writer;
   writer.AddPayload("App.Data", {String(5000, 'x') + "tail"});
   String file = writer.Finish();
   const uint32_t table = static_cast<uint8_t>(file[0]) | static_cast<uint8_t>(file[1]) << 8;
   file.replace(4 + (table - 4) / 2, 3, "\xff\xff\xff");
-  TAV::StrongPtr<Root::Package> package = OpenAsPackage(file);
+  StrongPtr<Root::Package> package = OpenAsPackage(file);
   tavtest::LogCapture log;
-  TAV::Array<String> files;
-  EXPECT_FALSE(package->ReadPayload("App.Data", files));
-  ASSERT_EQ(log.Messages().size(), 1u);
-  EXPECT_EQ(log.Messages()[0].rfind("Could not decompress stream: ", 0), 0u);
+  EXPECT_EQ(Export(package, "App.Data"), (std::vector<String>{"failed"}));
+  EXPECT_TRUE(log.Contains("Zlib: ")) << log.Messages().size();
 
-  // An offset before the start of the file is refused with a message.
-  package->m_Entries[0].m_Offsets[0] = -1;
-  tavtest::LogCapture seekLog;
-  EXPECT_FALSE(package->ReadPayload("App.Data", files));
-  EXPECT_EQ(seekLog.Messages(), std::vector<std::string>{"Could not read from file."});
+  // An offset outside the file is refused with a message.
+  for (int64_t offset : {int64_t{-1}, int64_t{1} << 40}) {
+    package->m_Entries[0].m_Offsets[0] = offset;
+    tavtest::LogCapture seekLog;
+    EXPECT_EQ(Export(package, "App.Data"), (std::vector<String>{"failed"}));
+    EXPECT_EQ(seekLog.Messages(), std::vector<std::string>{"Could not read from file."});
+  }
 }
 
 TEST(Package, TableInflatingPastItsBoundIsRefused) {
@@ -164,16 +283,16 @@ TEST(Package, TableInflatingPastItsBoundIsRefused) {
       {table - 1, 0, {"Package entry table inflates past 100030 bytes."}},
       {4096, 0, {"Package entry table inflates past 4096 bytes."}},
   };
-  const String folder = TempFolder();
-  ASSERT_TRUE(TAV::SaveFile(folder + "/app.tav", file));
+  const String path = Granted(TempFolder() + "/app.tav");
+  ASSERT_TRUE(TAV::SaveFile(path, file));
   for (const Case& c : cases) {
     tavtest::LogCapture log;
-    TAV::StrongPtr<Root::Package> package = Root::Package::Func__New();
-    EXPECT_TRUE(package->Open(folder + "/app.tav", c.bound)) << c.bound;
+    StrongPtr<Root::Package> package = Root::Package::Func__New();
+    EXPECT_TRUE(package->Open(path, c.bound)) << c.bound;
     EXPECT_EQ(package->m_Entries.size(), c.entries) << c.bound;
     EXPECT_EQ(log.Messages(), c.messages) << c.bound;
   }
-  std::filesystem::remove_all(folder);
+  std::filesystem::remove_all(std::filesystem::path(path).parent_path());
   // The bound a package is opened with by default is far above any real table.
   EXPECT_EQ(Root::Package::kMaxTableBytes, 256u << 20);
 }
@@ -182,10 +301,9 @@ TEST(Package, PayloadStreamStopsAtItsRecordedSize) {
   const String data = String(100000, 'z') + "end";
   Root::PackageWriter writer;
   writer.AddPayload("App.Data", {data});
-  TAV::StrongPtr<Root::Package> package = OpenAsPackage(writer.Finish());
+  StrongPtr<Root::Package> package = OpenAsPackage(writer.Finish());
   ASSERT_EQ(package->m_Entries.size(), 1);
   const int64_t size = package->m_Entries[0].m_Sizes[0];
-  const std::string past = "Package stream runs past its recorded size of ";
   struct Case {
     const char* what;
     TAV::Array<int64_t> sizes;
@@ -195,20 +313,17 @@ TEST(Package, PayloadStreamStopsAtItsRecordedSize) {
   const Case cases[] = {
       {"the size the writer recorded", {size}, true, {}},
       {"no recorded size: the stream ends where zlib ends it", {}, true, {}},
-      {"one byte short of the stream", {size - 1}, false, {past + std::to_string(size - 1) + " bytes: App.Data"}},
-      {"half the stream", {size / 2}, false, {past + std::to_string(size / 2) + " bytes: App.Data"}},
-      {"nothing", {0}, false, {past + "0 bytes: App.Data"}},
+      {"one byte short of the stream", {size - 1}, false, {"Zlib: inflate() failed."}},
+      {"half the stream", {size / 2}, false, {"Zlib: inflate() failed."}},
+      {"nothing", {0}, false, {"Invalid decompression size amount."}},
       {"a negative size", {-1}, false, {"Invalid stream size in package entry: App.Data"}},
   };
   for (const Case& c : cases) {
     package->m_Entries[0].m_Sizes = c.sizes;
     tavtest::LogCapture log;
-    TAV::Array<String> files;
-    EXPECT_EQ(package->ReadPayload("App.Data", files), c.read) << c.what;
+    std::vector<String> files = Export(package, "App.Data");
+    EXPECT_EQ(files, c.read ? std::vector<String>{data} : std::vector<String>{"failed"}) << c.what;
     EXPECT_EQ(log.Messages(), c.messages) << c.what;
-    if (c.read) {
-      EXPECT_EQ(files.at(0), data) << c.what;
-    }
   }
 }
 
@@ -230,14 +345,14 @@ TEST(Package, PlainReadsOfPayloadEntriesAreSaidNotStopped) {
 TEST(Package, PayloadCountsThePackageCannotHoldAreRefused) {
   Root::PackageWriter writer;
   writer.AddPayload("App.Data", {"payload"});
-  TAV::StrongPtr<Root::Package> package = OpenAsPackage(writer.Finish());
+  StrongPtr<Root::Package> package = OpenAsPackage(writer.Finish());
   ASSERT_EQ(package->m_Entries.size(), 1);
   package->m_Entries[0].m_Offsets.resize(1000000);
   tavtest::LogCapture log;
-  TAV::Array<String> files;
-  EXPECT_FALSE(package->ReadPayload("App.Data", files));
+  StrongPtr<Root::RFMemoryFiles> files = Root::RFMemoryFiles::Func__New();
+  EXPECT_EQ(Export(package, "App.Data", files), (std::vector<String>{"failed"}));
   EXPECT_EQ(log.Messages(), (std::vector<std::string>{"Invalid count value for package."}));
-  EXPECT_TRUE(files.empty());
+  EXPECT_TRUE(files->m_Files.empty());
 }
 
 TEST(PackageDeathTest, PlainReadsOfMissingEntriesStop) {

@@ -1,0 +1,37 @@
+#pragma once
+// Root.Audio: the resource that stands for a sound. The Audio plug-in
+// attaches the sound data through its format "Audio.RFAudio" and reads the
+// two flags.
+#include "base/Abstract.h"
+#include "plugins/root/resource/Resource.h"
+#include "plugins/root/value/Time.h"
+
+namespace Root {
+
+class Audio : public TAV::ApiObject<Audio, Resource> {
+ public:
+  // The length of the sound in a format of the Audio plug-in's class
+  // "Audio.RFAudio": installed by that plug-in, which alone knows its sound
+  // buffers.
+  using LengthOfFormat = Time (*)(ResourceFormat& format);
+  static void SetLengthOfFormat(LengthOfFormat reader) { sLengthOfFormat = reader; }
+
+  // "Overlapping" and "Streaming", then the resource's members.
+  void Serialize(TAV::Serial* serial) override;
+  void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override;
+  bool operator==(const Audio& other) const {
+    return m_Overlapping == other.m_Overlapping && m_Streaming == other.m_Streaming && Resource::operator==(other);
+  }
+
+  // The loaded sound's duration; zero without an "Audio.RFAudio" format (or
+  // without the Audio plug-in).
+  Time Get_Length() const;
+
+  bool m_Overlapping = false;
+  bool m_Streaming = false;
+
+ private:
+  static inline LengthOfFormat sLengthOfFormat = nullptr;
+};
+
+}  // namespace Root

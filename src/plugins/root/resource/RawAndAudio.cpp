@@ -1,0 +1,34 @@
+// The resources of plain bytes and of sounds.
+#include "base/SerialMembers.h"
+#include "plugins/root/api/APINode.h"
+#include "plugins/root/resource/Audio.h"
+#include "plugins/root/resource/Raw.h"
+
+namespace Root {
+
+void Raw::Serialize(TAV::Serial* serial) {
+  serial->SetThis(GetThisStrong());
+  serial->Serialize("Data", m_Data, StreamMemory());
+  Resource::Serialize(serial);
+}
+
+void Raw::Overwrite(TAV::StrongPtr<TAV::Abstract> other) { TAV::OverwriteFrom(*this, other); }
+
+void Audio::Serialize(TAV::Serial* serial) {
+  serial->SetThis(GetThisStrong());
+  serial->Serialize("Overlapping", m_Overlapping, false);
+  serial->Serialize("Streaming", m_Streaming, false);
+  Resource::Serialize(serial);
+}
+
+void Audio::Overwrite(TAV::StrongPtr<TAV::Abstract> other) { TAV::OverwriteFrom(*this, other); }
+
+Time Audio::Get_Length() const {
+  // Another plug-in's class: found by name, absent while that plug-in is.
+  TAV::StrongPtr<APINode> type = APINode::Func_FindURI("Audio.RFAudio", {}, {});
+  if (!type || type->Is(Enum_APINodeType::E_unresolved) || !sLengthOfFormat) return Time();
+  TAV::StrongPtr<ResourceFormat> format = Func_FindFormat(type);
+  return format ? sLengthOfFormat(*format) : Time();
+}
+
+}  // namespace Root
