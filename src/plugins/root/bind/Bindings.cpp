@@ -4,6 +4,7 @@
 #include "bind/LuaFamilies.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/callback/Callback.h"
+#include "plugins/root/filesystem/Filesystem.h"
 #include "plugins/root/lifecycle/Lifecycle.h"
 #include "plugins/root/log/Log.h"
 #include "plugins/root/project/Plugin.h"
@@ -40,6 +41,7 @@ const TAV::BindingEntry kBindingEntries[] = {
     TAV_BINDING_ENTRIES(SystemInfo, "Root.SystemInfo", ROOT_SYSTEM_INFO_MEMBERS)
     TAV_BINDING_ENTRIES(Project, "Root.Project", ROOT_PROJECT_MEMBERS)
     TAV_BINDING_ENTRIES(Structure, "Root.Structure", ROOT_STRUCTURE_MEMBERS)
+    TAV_BINDING_ENTRIES(Filesystem, "Root.Filesystem", ROOT_FILESYSTEM_CONFIG_MEMBERS)
     // clang-format on
 };
 
