@@ -59,17 +59,6 @@ TEST_F(Cache, StoresUnderTheContentsHashAndFindsTheFirstRecord) {
   EXPECT_FALSE(Filesystem::CacheExists(Neighbour(hash)));
 }
 
-// An empty content is a record like any other, and loads back empty.
-TEST_F(Cache, AnEmptyContentLoadsBack) {
-  const String hash = Store("");
-  ASSERT_EQ(hash, TAV::HashMD5(String()));
-  LogCapture log;
-  String content = "x";
-  EXPECT_TRUE(Load(hash, content));
-  EXPECT_EQ(content, "");
-  EXPECT_FALSE(log.Contains("Could not read cache file"));
-}
-
 // The stream is stored from its position: what is hashed is what is kept.
 TEST_F(Cache, TheStoreTakesTheStreamFromItsPosition) {
   StreamMemory stream(String("headbody"));

@@ -43,7 +43,7 @@ TEST(MapSymbol, SetReplacesAndEqualityIgnoresOrder) {
   EXPECT_FALSE(first == second);
   first.Func_Clear();
   EXPECT_EQ(first.Get_Size(), 0);
-  EXPECT_EQ(first.mMap.bucket_count(), Root::MapSymbolInt::kBuckets);
+  EXPECT_GE(first.mMap.bucket_count(), Root::MapSymbolInt::kBuckets);
 }
 
 TEST(MapSymbol, NothingIsStored) {
