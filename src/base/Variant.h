@@ -88,6 +88,8 @@ class Variant {
 
   static inline TAV::WeakPtr<APINode> sType;
   static const TAV::WeakPtr<APINode>& GetType() { return sType; }
+  // The stored bounds count a variant as 64 bytes, whatever its layout.
+  static constexpr uint64_t kSerialElementSize = 64;
   // "Root.Variant.ConstructionError": set by every construction from text
   // that did not give the requested value, cleared by every other one.
   static bool Get_ConstructionError() { return s_ConstructionError; }

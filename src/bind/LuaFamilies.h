@@ -91,7 +91,9 @@ template <class T, auto D> bool DefaultMatches(const std::string& text) {
     const double value = std::strtod(text.c_str(), &end);
     return !text.empty() && *end == 0 && static_cast<T>(value) == static_cast<T>(D);
   } else {
-    return text == std::string(D.value);
+    // The description writes a text default in double quotes.
+    const std::string value(D.value);
+    return text == value || text == "\"" + value + "\"";
   }
 }
 

@@ -17,6 +17,7 @@
 #include "engine/StartUp.h"
 #include "engine/compiler/Transcribe.h"
 #include "engine/lua/ScriptContext.h"
+#include "platform/sys/Settings.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/filesystem/Filesystem.h"
 #include "plugins/root/image/PathResource.h"
@@ -263,6 +264,21 @@ void RunCss(const uint8_t* data, size_t size) {
 
 void NoSetUp() {}
 
+// A settings file as the runtime finds it on disk: entries read, one
+// written (also into a wide file), and read back.
+void SetUpSettings() { PackagePath(); }
+
+void RunSettings(const uint8_t* data, size_t size) {
+  const String path = std::filesystem::path(PackagePath()).replace_filename("settings.ini").string();
+  if (!TAV::SaveFile(path, Bytes(data, size))) return;
+  for (const char* key : {"Test", "Volume", ""}) {
+    platform::sys::ReadSetting(path, "Config", key);
+    platform::sys::ReadSettingInt(path, "Config", key, 3);
+  }
+  if (platform::sys::WriteSetting(path, "Config", "Test", "\xC5\xBD"))
+    platform::sys::ReadSetting(path, "Config", "Test");
+}
+
 // Texts stay below 64 KiB and binary forms below 16 KiB: past that an input
 // only runs slower. The package inputs are kept small because their streams
 // inflate up to a thousandfold.
@@ -279,6 +295,7 @@ const FuzzEntry kEntries[] = {
     {"api-description", 65536, SetUpRootRegistry, RunAPIDescription, nullptr},
     {"memory-stream", 16384, SetUpRootRegistry, RunMemoryStream, nullptr},
     {"css", 65536, NoSetUp, RunCss, nullptr},
+    {"settings-file", 65536, SetUpSettings, RunSettings, nullptr},
 };
 
 // What an input may leave in process-wide lists.

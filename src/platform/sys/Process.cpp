@@ -7,8 +7,10 @@
 #include <fstream>
 
 #include <spawn.h>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <thread>
 
 extern char** environ;
 
@@ -48,6 +50,24 @@ int RealSpawnAndWait(const std::vector<std::string>& argv, bool belowNormalPrior
   return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 }  // namespace
+
+int SpawnDetached(const std::vector<std::string>& argv) {
+  if (argv.empty() || argv[0].empty()) return -1;
+  std::vector<char*> args;
+  args.reserve(argv.size() + 1);
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
+  // Waits for this one child only, so the crash report's own wait for its
+  // child is not disturbed.
+  std::thread([pid] {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return pid;
+}
 
 void SetSpawner(Spawner spawner) { CurrentSpawner() = std::move(spawner); }
 

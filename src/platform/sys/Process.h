@@ -16,6 +16,13 @@ std::string OwnExecutablePath();
 // or -1 when it could not be started.
 int SpawnAndWait(const std::vector<std::string>& argv, bool belowNormalPriority);
 
+// Starts argv[0] with the given arguments (never through a shell) in the
+// caller's environment and working folder, and does not wait: the process
+// id, or -1 when it could not be started. The child is reaped by a waiter of
+// its own when it ends, so it never stays behind as a zombie; no other
+// child's exit is collected.
+int SpawnDetached(const std::vector<std::string>& argv);
+
 // Tests replace the spawner so that no second copy of a test binary starts.
 // An empty function restores the real one.
 using Spawner = std::function<int(const std::vector<std::string>& argv, bool belowNormalPriority)>;

@@ -4,8 +4,8 @@
 // (the application root, the data root, the paths the user picked); a
 // refused path becomes the null device, so the operation goes on harmlessly
 // after its Error entry. On top: whole files as strings, XML objects and
-// resources, folders, the desktop's handler and temporary file names. The
-// settings-file and cache members come with those files.
+// resources, folders, the desktop's handler and temporary file names; the
+// settings file, the cache of contents by hash and the start of programs.
 #include <climits>
 #include <cstdint>
 
@@ -18,12 +18,14 @@
 
 namespace TAV {
 class Abstract;
-}
+class ProcessLauncher;
+}  // namespace TAV
 
 namespace Root {
 
 class APINode;
 class Resource;
+class Stream;
 class Time;
 
 // Absolute paths the user picked in the file dialogs while the script engine
@@ -126,6 +128,55 @@ class Filesystem : public TAV::FieldlessType<Filesystem> {
   // exists), lies inside the temporary folder "Editor/Temp/Data", compared by
   // whole elements. What may be deleted as a temporary file.
   static bool IsTemporaryPath(const String& path);
+
+  // The settings file: `file`, or "settings.ini" in the data root when it is
+  // empty, through the safe-path rules (a refused one reads the defaults and
+  // takes no writes). Reads never fail loudly: a missing file or key gives
+  // the default. A write of text beyond Latin-1 first turns the file into
+  // UTF-16LE with its earlier entries; a write that fails (also one whose
+  // line break or "=" would make it read back as other entries) logs "Could
+  // not write config int: " or "Could not write config string: " + key at
+  // Warning. Writes reach the disk at once.
+  static int Func_ConfigReadInt(const String& key, int defaultValue = 0, const String& section = "Config",
+                                const String& file = String());
+  static String Func_ConfigReadString(const String& key, const String& defaultValue = String(),
+                                      const String& section = "Config", const String& file = String());
+  static void Func_ConfigWriteInt(const String& key, int value, const String& section = "Config",
+                                  const String& file = String());
+  static void Func_ConfigWriteString(const String& key, const String& value, const String& section = "Config",
+                                     const String& file = String());
+
+  // The cache: stream contents stored compressed under their MD5 hash (32
+  // lower-case hexadecimal digits) in "Editor/Temp/Cache/<x>.dat" of the
+  // application root. The store hashes the content from position 0 itself
+  // and compresses it from the stream's position; a given hash that is not
+  // the content's is refused ("Could not establish cache for: "), as is one
+  // that is no MD5 text. The hash stored under, empty on failure.
+  static String CacheSave(Stream& stream, const String& hash = String());
+  // Whether the hash is stored (outside launch mode Client never, without a
+  // message); with `load` its content is inflated into the destination at
+  // its position.
+  static bool CacheSearch(Stream& destination, const String& hash, bool load);
+  static bool CacheExists(const String& hash);
+  static bool CacheLoad(Stream& destination, const String& hash);
+  // "Editor/Temp/Cache/" + the XOR of the hash's three-digit groups in
+  // hexadecimal + ".dat".
+  static String CacheFilename(const String& hash);
+
+  // Starts the program (through the safe-path rules) with the arguments and
+  // does not wait; empty when it could not be started.
+  static TAV::StrongPtr<TAV::ProcessLauncher> FileExecute(const String& path, const String& arguments);
 };
+
+// The settings members as the API binds them.
+#define ROOT_FILESYSTEM_CONFIG_MEMBERS(X, C)                                                                         \
+  X(C, BIND, ConfigReadInt,                                                                                          \
+    (TAV::Function<&Filesystem::Func_ConfigReadInt, 0, TAV::Literal{"Config"}, TAV::Literal{""}>))                   \
+  X(C, BIND, ConfigReadString,                                                                                       \
+    (TAV::Function<&Filesystem::Func_ConfigReadString, TAV::Literal{""}, TAV::Literal{"Config"}, TAV::Literal{""}>)) \
+  X(C, BIND, ConfigWriteInt,                                                                                         \
+    (TAV::Function<&Filesystem::Func_ConfigWriteInt, TAV::Literal{"Config"}, TAV::Literal{""}>))                     \
+  X(C, BIND, ConfigWriteString,                                                                                      \
+    (TAV::Function<&Filesystem::Func_ConfigWriteString, TAV::Literal{"Config"}, TAV::Literal{""}>))
 
 }  // namespace Root

@@ -1,7 +1,7 @@
 #pragma once
-// Root.MapString...: the string-keyed dictionaries of the API, value types
-// copied by value. One template serves every value type; each API class is a
-// one-line derivation so that it has a name of its own.
+// Root.MapString... and Root.MapSymbol...: the keyed dictionaries of the API,
+// value types copied by value. One template serves every key and value type;
+// each API class is a one-line derivation so that it has a name of its own.
 #include <cstdint>
 #include <type_traits>
 #include <unordered_map>
@@ -19,14 +19,14 @@ namespace Root {
 
 class APINode;
 
-template <class V> class MapString {
+template <class V, class K = String> class MapString {
  public:
   static inline TAV::WeakPtr<APINode> sType;
   const TAV::WeakPtr<APINode>& GetType() const { return sType; }
 
   // The stored value, or the missing-key value: -1 for integers, else the
   // default value. A weak pointer comes back empty once its object is gone.
-  V Func_Get(const String& key) const {
+  V Func_Get(const K& key) const {
     auto found = mMap.find(key);
     if (found == mMap.end()) {
       if constexpr (std::is_same_v<V, int32_t>) return -1;
@@ -35,9 +35,10 @@ template <class V> class MapString {
     if constexpr (requires { found->second.lock(); }) return V(found->second.lock());
     return found->second;
   }
-  void Func_Set(const String& key, const V& value) { mMap[key] = value; }
-  bool Func_Exists(const String& key) const { return mMap.count(key) != 0; }
-  void Func_Clear() { mMap.clear(); }
+  void Func_Set(const K& key, const V& value) { mMap[key] = value; }
+  bool Func_Exists(const K& key) const { return mMap.count(key) != 0; }
+  // Empty, with the buckets of a new map.
+  void Func_Clear() { mMap = std::unordered_map<K, V>(kBuckets); }
   int Get_Size() const { return static_cast<int>(mMap.size()); }
 
   // Same size and every key of this map present in the other with an equal
@@ -55,7 +56,8 @@ template <class V> class MapString {
   // A map member is neither written nor read by any serialiser.
   void Serialize(TAV::Serial* serial) {}
 
-  std::unordered_map<String, V> mMap;
+  static constexpr size_t kBuckets = 8;
+  std::unordered_map<K, V> mMap = std::unordered_map<K, V>(kBuckets);
 };
 
 class MapStringInt : public MapString<int32_t> {};

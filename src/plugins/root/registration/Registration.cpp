@@ -18,11 +18,13 @@
 #include "plugins/root/log/SystemLogOptions.h"
 #include "plugins/root/map/MapString.h"
 #include "plugins/root/map/MapStringVariant.h"
+#include "plugins/root/map/MapSymbol.h"
 #include "plugins/root/package/Package.h"
 #include "plugins/root/project/Plugin.h"
 #include "plugins/root/project/Project.h"
 #include "plugins/root/registration/RootHandles.h"
 #include "plugins/root/resource/Audio.h"
+#include "plugins/root/resource/CacheFiles.h"
 #include "plugins/root/resource/Instance.h"
 #include "plugins/root/resource/InternalFormat.h"
 #include "plugins/root/resource/ObjectResource.h"
@@ -92,6 +94,8 @@ constexpr TypeRow kTypeRows[] = {
     Struct<MapStringString>("Root.MapStringString"),
     Struct<MapStringPointer>("Root.MapStringPointer"),
     Struct<MapStringWeak>("Root.MapStringWeak"),
+    Struct<MapSymbolVariant>("Root.MapSymbolVariant"),
+    Struct<MapSymbolInt>("Root.MapSymbolInt"),
     Struct<Variant>("Root.Variant"),
     Type<Instance>("Root.Instance"),
     Struct<DatabaseResult>("Root.DatabaseResult"),
@@ -143,6 +147,7 @@ constexpr TypeRow kTypeRows[] = {
     Type<Audio>("Root.Audio"),
     Type<RFPackageEntry>("Root.RFPackageEntry"),
     Type<Raw>("Root.Raw"),
+    Type<RFCacheFiles>("Root.RFCacheFiles"),
     Struct<ResourceFilename>("Root.ResourceFilename"),
     Struct<ResourceMemoryFile>("Root.ResourceMemoryFile"),
     Type<RFFilenames>("Root.RFFilenames"),

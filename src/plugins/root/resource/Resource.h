@@ -309,10 +309,15 @@ TAV::StrongPtr<Resource> GUIBaseStylesheet(bool application);
 // kind and the placeholder flag (for tests).
 void ResetResourceState();
 
-// Stands in a scope variable for an object resource that is not loaded yet.
+// Stands in a scope variable for an object resource that is not loaded yet:
+// it names the resource without keeping it. Copies name the same resource.
 class UnloadedResource : public TAV::ApiObject<UnloadedResource> {
  public:
-  bool operator==(const UnloadedResource& other) const { return m_Resource == other.m_Resource; }
+  // "Resource" as a weak pointer member: empty once the resource is gone.
+  void Serialize(TAV::Serial* serial) override;
+  void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
+  // The same resource (an expired one counts as none) and equal object parts.
+  bool operator==(const UnloadedResource& other) const { return m_Resource == other.m_Resource && Equality(other); }
 
   TAV::WeakPtr<Resource> m_Resource;
 };

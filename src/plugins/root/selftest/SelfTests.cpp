@@ -8,6 +8,7 @@
 #include "base/Strings.h"
 #include "base/Variant.h"
 #include "plugins/root/api/APINode.h"
+#include "plugins/root/filesystem/Filesystem.h"
 #include "plugins/root/selftest/TestClasses.h"
 #include "plugins/root/text/Text.h"
 #include "plugins/root/value/Matrix.h"
@@ -185,6 +186,13 @@ void Func_TestMatrix() {
        {Vector3(0.f, pi / 4.f, 0.f), Vector3(0.f, 0.f, -pi / 4.f), Vector3(pi / 4.f, -pi / 4.f, -1.f),
         Vector3(0.f, pi / 8.f, 0.f), Vector3(0.f, 0.f, -pi / 8.f), Vector3(pi / 8.f, -pi / 8.f, -0.5f)})
     CheckRotation(v);
+}
+
+void Func_TestConfig() {
+  int v = Filesystem::Func_ConfigReadInt("Test");
+  ++v;
+  Filesystem::Func_ConfigWriteInt("Test", v);
+  TAV_SELF_CHECK(Filesystem::Func_ConfigReadInt("Test") == v, "Root::Filesystem::Func_ConfigReadInt(\"Test\") == v");
 }
 
 }  // namespace Root

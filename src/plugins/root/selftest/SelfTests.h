@@ -10,6 +10,8 @@ void Func_TestText();
 void Func_TestVariant();
 void Func_TestVector();
 void Func_TestMatrix();
+// Raises the settings value "Test" of section "Config" by one and reads it back.
+void Func_TestConfig();
 
 // Their native invokers; the tests of colours and streams have no body yet.
 void NoSelfTest();
@@ -21,6 +23,7 @@ void NoSelfTest();
   X(C, BIND, TestVector, TAV::Native<&Func_TestVector>)   \
   X(C, BIND, TestMatrix, TAV::Native<&Func_TestMatrix>)   \
   X(C, BIND, TestColor, TAV::Native<&NoSelfTest>)         \
-  X(C, BIND, TestStreams, TAV::Native<&NoSelfTest>)
+  X(C, BIND, TestStreams, TAV::Native<&NoSelfTest>)       \
+  X(C, BIND, TestConfig, TAV::Native<&Func_TestConfig>)
 
 }  // namespace Root

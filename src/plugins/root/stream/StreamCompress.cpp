@@ -119,7 +119,20 @@ bool Stream::Func_Compress(Stream& OutputStream, int64_t amount, int level) {
   const int64_t originalOffsetOut = OutputStream.Get_Seek();
   const int64_t originalOffsetIn = Get_Seek();
   int64_t totalIn = 0, totalOut = 0;
-  for (bool first = true; totalIn < amount; first = false) {
+  // The header of a level 0 or 1 stream, which decompression supplies, is
+  // left out of the first output, also when only the end gives one (an
+  // empty input).
+  bool headerPending = gZlibHeaderless;
+  auto put = [&](uLong amountOut) {
+    if (!headerPending || amountOut == 0) return run.Put(sBuffer, static_cast<int64_t>(amountOut), totalOut);
+    headerPending = false;
+    TAV_ASSERT(totalOut == 0L);
+    TAV_ASSERT(amountOut >= 2);
+    TAV_ASSERT(sBuffer[0] == 'x');
+    TAV_ASSERT(sBuffer[1] == '\1');
+    return run.Put(sBuffer + 2, static_cast<int64_t>(amountOut) - 2, totalOut);
+  };
+  while (totalIn < amount) {
     zstream.total_in = 0;
     zstream.total_out = 0;
     if (!run.Feed(amount, totalIn)) return abandon(nullptr);
@@ -128,17 +141,7 @@ bool Stream::Func_Compress(Stream& OutputStream, int64_t amount, int level) {
     if (zstream.total_in == 0) return abandon("Zlib: Invalid into deflate().");
     const uLong amountOut = static_cast<uLong>(kChunk - zstream.avail_out);
     TAV_ASSERT(amountOut == zstream.total_out);
-    bool written;
-    if (first && gZlibHeaderless) {
-      // The header of a level 0 or 1 stream, which decompression supplies.
-      TAV_ASSERT(totalOut == 0L);
-      TAV_ASSERT(sBuffer[0] == 'x');
-      TAV_ASSERT(sBuffer[1] == '\1');
-      written = run.Put(sBuffer + 2, static_cast<int64_t>(amountOut) - 2, totalOut);
-    } else {
-      written = run.Put(sBuffer, static_cast<int64_t>(amountOut), totalOut);
-    }
-    if (!written) return abandon(nullptr);
+    if (!put(amountOut)) return abandon(nullptr);
     totalIn += static_cast<int64_t>(zstream.total_in);
   }
   TAV_ASSERT(!zstream.avail_in);
@@ -150,7 +153,7 @@ bool Stream::Func_Compress(Stream& OutputStream, int64_t amount, int level) {
     if (status != Z_OK && status != Z_STREAM_END) return abandon("Zlib: defilate() failed.");
     const uLong amountOut = static_cast<uLong>(kChunk - zstream.avail_out);
     TAV_ASSERT(amountOut == zstream.total_out);
-    if (!run.Put(sBuffer, static_cast<int64_t>(amountOut), totalOut)) return abandon(nullptr);
+    if (!put(amountOut)) return abandon(nullptr);
   }
   if (deflateEnd(&zstream) != Z_OK) {
     Fail(TAV::Level::Error, "Zlib: deflateEnd() failed.");

@@ -1,6 +1,7 @@
 #include "plugins/root/stream/StreamVariants.h"
 
 #include "base/Log.h"
+#include "base/SerialMembers.h"
 #include "bind/ArrayAccessors.h"
 
 namespace Root {
@@ -34,7 +35,16 @@ void StreamVariants::Func_WritePointer(const TAV::StrongPtr<TAV::Abstract>& poin
   Func_WriteVariant(Variant(pointer));
 }
 
-void StreamVariants::Set_Size(int64_t size) { m_Variants.resize(static_cast<int32_t>(static_cast<uint32_t>(size))); }
+void StreamVariants::Set_Size(int64_t size) {
+  const uint32_t count = static_cast<uint32_t>(size);
+  if (count > kMaxVariants) {
+    TAV::Log(0, TAV::Level::Error, "Invalid count value for Variants: " + std::to_string(count));
+    return;
+  }
+  m_Variants.resize(static_cast<int>(count));
+}
+
+void StreamVariants::Serialize(TAV::Serial* serial) { serial->Serialize("Variants", m_Variants); }
 
 Variant StreamVariants::Func_ReadVariant() {
   if (m_RawSeek < 0 || m_RawSeek >= m_Variants.size()) {

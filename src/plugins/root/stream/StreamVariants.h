@@ -20,8 +20,13 @@ class StreamVariants : public Stream {
   const TAV::WeakPtr<APINode>& GetType() const { return sType; }
 
   TAV_DECLARE_MEMBERS(ROOT_STREAM_VARIANTS_MEMBERS)
+  // The most variants a stream holds, as the stored form bounds them.
+  static constexpr uint32_t kMaxVariants = 1048576;
+
   int64_t Get_Size() override { return m_Variants.size(); }
-  // Keeps the low 32 bits: removes variants from the end or appends empty ones.
+  // The low 32 bits, taken as unsigned: removes variants from the end or
+  // appends empty ones; above kMaxVariants "Invalid count value for
+  // Variants: " + that number (Error) and nothing changes.
   void Set_Size(int64_t size) override;
   int64_t Get_Seek() override { return m_RawSeek; }
   void Set_Seek(int64_t position) override { m_RawSeek = position; }
@@ -34,6 +39,11 @@ class StreamVariants : public Stream {
   TAV_STREAM_OVERRIDES
   TAV::StringArray Func_ReadArrayString() override;
   void Func_WriteArrayString(const TAV::StringArray& value) override;
+
+  // "Variants", element by element as variants (at most kMaxVariants when
+  // read; removal and move requests of the property changers); not the
+  // position.
+  void Serialize(TAV::Serial* serial);
 
   // The stream part, the variants element by element, the position.
   bool operator==(const StreamVariants& other) const {

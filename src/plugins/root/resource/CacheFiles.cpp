@@ -1,0 +1,47 @@
+#include "plugins/root/resource/CacheFiles.h"
+
+#include "base/Log.h"
+#include "base/SerialMembers.h"
+#include "bind/ArrayAccessors.h"
+#include "plugins/root/api/APINode.h"
+#include "plugins/root/filesystem/Filesystem.h"
+#include "plugins/root/system/SystemInfo.h"
+
+namespace Root {
+
+TAV_DEFINE_MEMBERS(RFCacheFiles, ROOT_RF_CACHE_FILES_MEMBERS)
+
+void ResourceCacheFile::Serialize(TAV::Serial* serial) {
+  serial->Serialize("ContentType", m_ContentType, String());
+  serial->Serialize("Hash", m_Hash, String());
+  TAV::Abstract::Serialize(serial);
+}
+
+void RFCacheFiles::Serialize(TAV::Serial* serial) {
+  serial->SetThis(GetThisStrong());
+  serial->Serialize("Files", m_Files);
+  ResourceFormat::Serialize(serial);
+}
+
+bool RFCacheFiles::Func_CanExport(const TAV::StrongPtr<APINode>& format) {
+  const TAV::StrongPtr<APINode> memory = RFMemoryFiles::sType.lock();
+  return format && memory && format->Func_IsA(memory);
+}
+
+int RFCacheFiles::Func_Export(TAV::StrongPtr<ResourceFormat> destination) {
+  auto* memory = dynamic_cast<RFMemoryFiles*>(destination.Ptr());
+  if (SystemInfo::Get_LaunchMode() != Enum_SystemLaunchMode::E_Client || !memory) return 0;
+  memory->m_Files.clear();
+  for (const ResourceCacheFile& entry : m_Files) {
+    ResourceMemoryFile file;
+    file.m_ContentType = entry.m_ContentType;
+    memory->m_Files.push_back(file);
+    if (!Filesystem::CacheLoad(memory->m_Files[memory->m_Files.size() - 1].m_Stream, entry.m_Hash)) {
+      TAV::Log(0, TAV::Level::Warning, "Could not stream cache for: " + entry.m_Hash);
+      return 0;
+    }
+  }
+  return 1;
+}
+
+}  // namespace Root

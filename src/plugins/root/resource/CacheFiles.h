@@ -1,0 +1,58 @@
+#pragma once
+// Root.RFCacheFiles: a resource whose files lie in the cache of contents by
+// hash (Root::Filesystem::CacheSave ...), one entry per file, turned back
+// into memory files on demand.
+#include <cstdint>
+
+#include "base/Abstract.h"
+#include "base/Array.h"
+#include "bind/MemberTable.h"
+#include "plugins/root/resource/Resource.h"
+
+namespace Root {
+
+// One file of the format: its content type and the hash it is cached under.
+// Scripts never see it: its type is that of the object base.
+class ResourceCacheFile : public TAV::ApiObject<ResourceCacheFile> {
+ public:
+  // The stored bounds count an entry as 64 bytes, whatever its layout.
+  static constexpr uint64_t kSerialElementSize = 64;
+
+  // No class node of its own: that of the object base.
+  using TAV::Abstract::sType;
+  const TAV::WeakPtr<APINode>& GetType(bool baseType = false) const override {
+    return TAV::Abstract::GetType(baseType);
+  }
+  void Serialize(TAV::Serial* serial) override;
+  void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
+  bool operator==(const ResourceCacheFile& other) const {
+    return m_ContentType == other.m_ContentType && m_Hash == other.m_Hash && Equality(other);
+  }
+
+  String m_ContentType;
+  String m_Hash;
+};
+
+#define ROOT_RF_CACHE_FILES_MEMBERS(X, C) X(C, ARRAY, Files, ResourceCacheFile, member, TAV::kUnlinked)
+
+class RFCacheFiles : public TAV::ApiObject<RFCacheFiles, ResourceFormat> {
+ public:
+  TAV_DECLARE_MEMBERS(ROOT_RF_CACHE_FILES_MEMBERS)
+  void Serialize(TAV::Serial* serial) override;
+  bool Func_CanImport(const TAV::StrongPtr<APINode>&) override { return false; }
+  // Into memory files (or a format derived from them).
+  bool Func_CanExport(const TAV::StrongPtr<APINode>& format) override;
+  int Func_Import(TAV::StrongPtr<ResourceFormat>) override { return 0; }
+  // In launch mode Client only: the target's files become one memory file
+  // per entry, in order, with the entry's content type and cached content;
+  // "Could not stream cache for: " + hash (Warning) stops at an entry that
+  // cannot be loaded, keeping the files made so far.
+  int Func_Export(TAV::StrongPtr<ResourceFormat> destination) override;
+  bool operator==(const RFCacheFiles& other) const {
+    return m_Files == other.m_Files && ResourceFormat::operator==(other);
+  }
+
+  TAV::Array<ResourceCacheFile> m_Files;
+};
+
+}  // namespace Root

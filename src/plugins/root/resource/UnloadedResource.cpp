@@ -1,0 +1,12 @@
+#include "base/SerialMembers.h"
+#include "plugins/root/resource/Resource.h"
+
+namespace Root {
+
+void UnloadedResource::Serialize(TAV::Serial* serial) {
+  serial->SetThis(GetThisStrong());
+  serial->SerializePointer("Resource", m_Resource, Resource::sType.lock());
+  TAV::Abstract::Serialize(serial);
+}
+
+}  // namespace Root
