@@ -109,6 +109,9 @@ TEST(Run, TheSampleStartsTicksWaitsWritesItsLogAndQuits) {
   EXPECT_EQ(at("App [Info] Wrote Images/logo into the data root: 112 bytes."), hello + 1) << run.logs;
   EXPECT_EQ(run.dataFiles, std::vector<std::string>{"App/logo.png 112"});
   EXPECT_EQ(TAV::ReadFile(std::string(TAV_SAMPLE_DIR) + "/Images/logo.png").size(), 112u);
+  // The stylesheet Styles/look, another payload entry, converts through
+  // memory files to its rules, which style an object of an App class.
+  EXPECT_EQ(at("App [Info] The stylesheet gave the badge the caption: styled by CSS."), hello + 2) << run.logs;
   EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x0") << run.logs;
 }
 

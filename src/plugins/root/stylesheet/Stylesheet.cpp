@@ -2,6 +2,7 @@
 
 #include "base/Serial.h"
 #include "base/serial/SerialVariant.h"
+#include "bind/ArrayAccessors.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/image/Image.h"
 #include "plugins/root/project/Project.h"
@@ -128,5 +129,7 @@ void Stylesheet::Func_Apply(const TAV::StrongPtr<TAV::Abstract>& object) {
   TAV::WaitForResourceFormat<RFStylesheet>("code/api/root/root/stylesheet/method_apply", 8, self, true,
                                            [self, target] { ApplyRules(*self, target.lock()); });
 }
+
+TAV_DEFINE_MEMBERS(Stylesheet, ROOT_STYLESHEET_MEMBERS)
 
 }  // namespace Root

@@ -5,14 +5,19 @@
 // rules that match an object into that object's members marked "style".
 #include "base/Abstract.h"
 #include "base/Pointers.h"
+#include "bind/MemberTable.h"
 #include "plugins/root/resource/Resource.h"
 
 namespace Root {
 
 class Script;
+class Stylesheet;
+
+#define ROOT_STYLESHEET_MEMBERS(X, C) X(C, BIND, Apply, TAV::Function<&Stylesheet::Func_Apply>)
 
 class Stylesheet : public TAV::ApiObject<Stylesheet, Resource> {
  public:
+  TAV_DECLARE_MEMBERS(ROOT_STYLESHEET_MEMBERS)
   // The slot after the change mark: nothing. The resource's own Destructor
   // still runs when the object goes.
   void Destructor() override {}
