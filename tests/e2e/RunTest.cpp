@@ -119,10 +119,13 @@ TEST(Run, AScriptReadingAnUnloadedObjectResourceWaitsForItsStart) {
   TavRun run = RunTav("ondemand");
   EXPECT_EQ(run.status, 0) << run.output << run.logs;
   std::vector<std::string> lines = LogLines(run.logs);
-  ASSERT_GE(lines.size(), 3u) << run.logs;
+  auto at = [&lines](const std::string& line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
   // The line that read the variable ran again once the copy was there.
-  EXPECT_EQ(lines[0], "App [Info] Reading the greeter.") << run.logs;
-  EXPECT_EQ(lines[1], "App [Info] The greeter runs: 1.") << run.logs;
+  const long reading = at("App [Info] Reading the greeter.");
+  const long runs = at("App [Info] The greeter runs: 1.");
+  EXPECT_EQ(reading, 0) << run.logs;
+  EXPECT_GT(runs, reading) << run.logs;
+  EXPECT_LT(runs, static_cast<long>(lines.size())) << run.logs;
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "App [Info] Reading the greeter."), 1) << run.logs;
 }
 

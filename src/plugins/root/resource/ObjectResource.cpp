@@ -164,7 +164,12 @@ void ObjectResource::Func_UpdateAPI(const String& target, const String& descript
       }
     }
     Resource::Func_UpdateAPI(target, description);
-    if (!description.empty()) classNode->m_Description = "\"" + Func_GetURI() + "\", " + description;
+    if (!description.empty()) {
+      // Appended piece by piece: GCC 12 misreads a literal + String sum here (-Wstringop-overflow).
+      String text(1, '"');
+      text.append(Func_GetURI()).append("\", ").append(description);
+      classNode->m_Description = text;
+    }
 
     const NodePtr instanceClass = Instance::sType.lock();
     VisitMembers(

@@ -110,6 +110,8 @@ TEST_F(Starting, AStartWaitsForThePendingFormat) {
   RunFrame();
   ASSERT_EQ(resource->mFinished.size(), 1u);
   EXPECT_NE(resource->mFinished[0].Ptr(), resource->m_Object.Ptr());
+  // The copy's meta record holds the resource.
+  resource->mFinished.clear();
 }
 
 TEST_F(Starting, TheRunningCopyTakesThePlaceholdersPlaceOnce) {
@@ -131,6 +133,8 @@ TEST_F(Starting, TheRunningCopyTakesThePlaceholdersPlaceOnce) {
   for (const char* name : {"A", "A1", "B"}) EXPECT_TRUE(copy->mMeta->mValues[name].Get_Weak().lock()) << name;
   EXPECT_EQ(tree.m_Children[0]->m_Children[0]->m_OwnerInstance.lock().Ptr(), copy.Ptr());
   EXPECT_EQ(copy->mMeta->mValues["A1"].Get_Weak().lock().Ptr(), tree.m_Children[0]->m_Children[0].Ptr());
+  // The copy's meta record holds the resource.
+  resource->mFinished.clear();
 }
 
 TEST_F(Starting, AnUnrelatedScopeValueStopsTheStart) {
