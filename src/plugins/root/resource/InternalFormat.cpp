@@ -1,5 +1,7 @@
 #include "plugins/root/resource/InternalFormat.h"
 
+#include "plugins/root/resource/TemporaryFiles.h"
+
 #include "base/Log.h"
 #include "base/SerialMembers.h"
 #include "base/Strings.h"
@@ -10,6 +12,7 @@
 #include "plugins/root/project/Project.h"
 #include "plugins/root/resource/ObjectResource.h"
 #include "plugins/root/resource/ResolveResource.h"
+#include "plugins/root/resource/TemporaryFiles.h"
 #include "plugins/root/system/SystemInfo.h"
 
 namespace Root {
@@ -23,10 +26,7 @@ bool IsA(const NodePtr& type, const TAV::WeakPtr<APINode>& base) {
   return type && baseNode && type->Func_IsA(baseNode);
 }
 
-bool IsTemporaryFiles(const NodePtr& type) {
-  NodePtr temporary = TAV::FindRegisteredClass("Root.RFTemporaryFiles");
-  return type && temporary && type->Func_IsA(temporary);
-}
+bool IsTemporaryFiles(const NodePtr& type) { return IsA(type, RFTemporaryFiles::sType); }
 
 NodePtr ClassOf(const TAV::Abstract& object) { return object.GetType(false).lock(); }
 
@@ -88,10 +88,20 @@ int RFInternal::Func_Export(TAV::StrongPtr<ResourceFormat> destination) {
     return Filesystem::Func_FileWriteXMLObject(files[0].m_Path, owner->m_Object, true) ? 1 : 0;
   }
   if (IsTemporaryFiles(type)) {
-    // The temporary-file format's own steps (clearing it, naming the file,
-    // opening its stream) are not available yet.
-    TAV::Log(0, TAV::Level::Error, "Cannot write object resource '" + owner->Func_GetURI() + "' to temporary files.");
-    return 0;
+    auto& temporary = static_cast<RFTemporaryFiles&>(*destination);
+    temporary.Func_Clear();
+    ResourceFilename file;
+    file.m_Path = Filesystem::Func_TemporaryFilename(".dat");
+    file.m_ContentType = kXMLContentType;
+    temporary.m_Files.push_back(file);
+    ResourceFilename& first = temporary.m_Files[0];
+    first.m_Hash.clear();
+    if (!Filesystem::Func_FileWriteXMLObject(first.m_Path, owner->m_Object, true)) return 0;
+    if (!first.m_Stream.Func_Open(first.m_Path, false)) {
+      TAV::Log(0, TAV::Level::Error, "Could not open created temporary XML file.");
+      return 0;
+    }
+    return 1;
   }
   if (IsA(type, RFMemoryFiles::sType)) {
     TAV::Array<ResourceMemoryFile>& files = static_cast<RFMemoryFiles&>(*destination).m_Files;
@@ -128,10 +138,14 @@ int RFInternal::Func_Import(TAV::StrongPtr<ResourceFormat> source) {
   reader.SetDomain(owner->m_ParentProject.lock());
   const NodePtr type = ClassOf(*source);
   String sourceName;
-  if (IsA(type, RFFilenames::sType)) {
-    const TAV::Array<ResourceFilename>& files = static_cast<RFFilenames&>(*source).m_Files;
-    if (files.size() != 1) return 0;
-    sourceName = files[0].Get_AbsolutePath();
+  const TAV::Array<ResourceFilename>* names = nullptr;
+  if (IsA(type, RFFilenames::sType))
+    names = &static_cast<RFFilenames&>(*source).m_Files;
+  else if (IsTemporaryFiles(type))
+    names = &static_cast<RFTemporaryFiles&>(*source).m_Files;
+  if (names) {
+    if (names->size() != 1) return 0;
+    sourceName = (*names)[0].Get_AbsolutePath();
     reader.LoadFile(sourceName);
   } else if (IsA(type, RFMemoryFiles::sType)) {
     const TAV::Array<ResourceMemoryFile>& files = static_cast<RFMemoryFiles&>(*source).m_Files;

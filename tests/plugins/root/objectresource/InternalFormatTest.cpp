@@ -8,6 +8,8 @@
 #include "base/Log.h"
 #include "engine/Files.h"
 #include "kit/LogCapture.h"
+#include "plugins/root/filesystem/Filesystem.h"
+#include "plugins/root/resource/TemporaryFiles.h"
 #include "objectresource/TreeFixture.h"
 
 namespace {
@@ -55,6 +57,36 @@ TEST_F(InternalFormat, AnEmptyFileNameFormatGetsATemporaryXMLFile) {
   const String text = TAV::ReadFile(Absolute(files->m_Files[0].m_Path));
   EXPECT_NE(text.find("<Object"), String::npos) << text;
   EXPECT_NE(text.find("Test.TreeNode"), String::npos) << text;
+}
+
+// A temporary-files target is cleared, gets one ".dat" file under the
+// temporary folder holding the XML, opened for reading; the object reads
+// back from it.
+TEST_F(InternalFormat, AnObjectMakesTheRoundTripThroughATemporaryFile) {
+  StrongPtr<TreeResource> resource = NewResource("level1");
+  resource->m_Object = NewTree();
+  StrongPtr<Root::RFTemporaryFiles> temporary = Root::RFTemporaryFiles::Func__New();
+  ASSERT_EQ(Internal(*resource)->Func_Export(temporary), 1);
+  ASSERT_EQ(temporary->m_Files.size(), 1);
+  Root::ResourceFilename& file = temporary->m_Files[0];
+  EXPECT_EQ(file.m_ContentType, "text/xml");
+  EXPECT_EQ(file.m_Path.substr(file.m_Path.size() - 4), ".dat");
+  EXPECT_TRUE(Root::Filesystem::IsTemporaryPath(file.m_Path)) << file.m_Path;
+  EXPECT_TRUE(file.m_Stream.Get_IsOpen());
+  const String path = file.Get_AbsolutePath();
+  EXPECT_NE(TAV::ReadFile(path).find("Test.TreeNode"), String::npos);
+
+  StrongPtr<TreeResource> reader = NewResource("Reader");
+  EXPECT_EQ(Internal(*reader)->Func_Import(temporary), 1);
+  auto* root = dynamic_cast<TreeNode*>(reader->m_Object.Ptr());
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root->m_Children.size(), 2);
+
+  // A second export clears the first file away.
+  ASSERT_EQ(Internal(*resource)->Func_Export(temporary), 1);
+  EXPECT_EQ(temporary->m_Files.size(), 1);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  temporary = nullptr;
 }
 
 TEST_F(InternalFormat, TwoMemoryFilesAreRefused) {
