@@ -50,6 +50,8 @@ bool IsPointerKind(const String& kind) {
 
 }  // namespace
 
+NodePtr codegen::TypeOf(const NodePtr& node) { return node ? node->Get_Type().lock() : NodePtr(); }
+
 bool IsIntrinsicType(const NodePtr& type) { return type && type->Get_IsIntrinsic(); }
 
 String TypePath(const NodePtr& type) { return type ? type->Func_GetIdentifierPath(true) : String("void"); }

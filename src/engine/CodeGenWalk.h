@@ -3,7 +3,6 @@
 // and the node's own text collections. Shared by the walk and the texts of
 // each node kind; tests read it for the texts that need no tree.
 #include "engine/CodeGenerator.h"
-#include "plugins/root/api/APINode.h"
 
 namespace TAV::codegen {
 
@@ -14,7 +13,7 @@ using Kind = Root::Enum_APINodeType;
 using NodePtr = StrongPtr<APINode>;
 
 // The node's type link, resolved.
-inline NodePtr TypeOf(const NodePtr& node) { return node ? node->Get_Type().lock() : NodePtr(); }
+NodePtr TypeOf(const NodePtr& node);
 
 struct NodeWork {
   NodeWork(GeneratorState& generatorState, NodePtr generated) : state(generatorState), node(std::move(generated)) {}
