@@ -26,6 +26,7 @@
 #include "plugins/root/resource/Resource.h"
 #include "plugins/root/script/ScriptNode.h"
 #include "plugins/root/selftest/TestClasses.h"
+#include "plugins/root/stylesheet/StylesheetFormat.h"
 #include "plugins/root/system/Cursor.h"
 
 namespace Fixture {
@@ -105,7 +106,15 @@ class Piece : public TAV::ApiObject<Piece, Root::Instance> {
   X(C, ARRAY, MemoryFiles, Root::ResourceMemoryFile, member, TAV::kUnlinked, "Root::ResourceMemoryFile")      \
   X(C, ARRAY, Connections, Root::ScriptConnection, member, TAV::kUnlinked, "Root::ScriptConnection")          \
   X(C, ARRAY, NodeEntries, Root::ScriptNodeEntry, member, TAV::kUnlinked, "Root::ScriptNodeEntry")            \
-  X(C, ARRAY, Variants, Root::Variant, member, TAV::kUnlinked, "Root::Variant")
+  X(C, ARRAY, Variants, Root::Variant, member, TAV::kUnlinked, "Root::Variant")                               \
+  X(C, ARRAY, Fonts, TAV::StrongPtr<Root::Font>, member, TAV::kUnlinked, "Root::Font")                        \
+  X(C, ARRAY, Rules, Root::ResourceStylesheetRule, member, TAV::kUnlinked, "Root::ResourceStylesheetRule")    \
+  X(C, ARRAY, Declarations, Root::ResourceStylesheetRuleDeclaration, member, TAV::kUnlinked,                  \
+    "Root::ResourceStylesheetRuleDeclaration")                                                                \
+  X(C, ARRAY, SelectorSets, Root::ResourceStylesheetRuleSelectorSet, member, TAV::kUnlinked,                  \
+    "Root::ResourceStylesheetRuleSelectorSet")                                                                \
+  X(C, ARRAY, Selectors, Root::ResourceStylesheetRuleSelector, member, TAV::kUnlinked,                        \
+    "Root::ResourceStylesheetRuleSelector")
 // clang-format on
 #define FIXTURE_SHELF_FIELD(C, kind, Name, E, ...) TAV::Array<E> m_##Name;
 
