@@ -104,6 +104,23 @@ TEST_F(Windows, DestroyingTakesOwnedWindowsFirstThenTheWindowThenItsChildren) {
   EXPECT_TRUE(Log().empty());
 }
 
+TEST_F(Windows, NoChildCanBeAddedToAWindowBeingDestroyed) {
+  WindowHandle main = MakeWindow(0, {0, 0, 100, 100});
+  WindowHandle child = MakeWindow(kChild, {0, 0, 10, 10}, main);
+  WindowHandle other = MakeWindow(0, {0, 0, 100, 100});
+  std::vector<WindowHandle> made;
+  TheHook() = [&](WindowHandle w, Message message, ui::WParam, ui::LParam) -> std::optional<ui::LResult> {
+    if (message == Message::Destroy && w == main) {
+      made.push_back(MakeWindow(kChild, {0, 0, 1, 1}, child));
+      made.push_back(ui::SetParent(other, child));
+    }
+    return std::nullopt;
+  };
+  ui::DestroyWindow(main);
+  EXPECT_EQ(made, (std::vector<WindowHandle>{ui::kNoWindow, ui::kNoWindow}));
+  EXPECT_EQ(ui::GetTopLevelWindows(), std::vector<WindowHandle>{other});
+}
+
 TEST_F(Windows, HandlesAreNeverReused) {
   WindowHandle first = MakeWindow(0, {0, 0, 1, 1});
   ui::DestroyWindow(first);

@@ -24,9 +24,14 @@ bool IsSpecial(WindowHandle window) {
          window == InsertAfter::Bottom || window == InsertAfter::Topmost || window == InsertAfter::NotTopmost;
 }
 
+// The z-order list the window is in (message-only windows are in none).
 std::vector<WindowHandle>& ListOf(const WindowRecord& record) {
-  if (record.parent != kNoWindow) return Find(record.parent)->children;
-  return TheState().topLevels;
+  static std::vector<WindowHandle> none;
+  none.clear();
+  if (record.messageOnly) return none;
+  if (record.parent == kNoWindow) return TheState().topLevels;
+  RecordPtr parent = Find(record.parent);
+  return parent ? parent->children : none;
 }
 
 void RemoveFrom(std::vector<WindowHandle>& list, WindowHandle window) {
@@ -195,6 +200,7 @@ WindowHandle CreateWindow(std::uint32_t exStyle, std::string_view className, std
   if (cls == state.classes.end()) return kNoWindow;
   RecordPtr parentRecord = Find(parent);
   if (parent != kNoWindow && parent != kMessageOnlyParent && !parentRecord) return kNoWindow;
+  if (parentRecord && parentRecord->destroying) return kNoWindow;  // it would not take the child along
   const bool child = (style & Style::Child) && parentRecord;
   if ((style & Style::Child) && !parentRecord && parent != kMessageOnlyParent) return kNoWindow;
 
@@ -262,8 +268,8 @@ bool DestroyWindow(WindowHandle window) {
 
   std::vector<RecordPtr> subtree;
   CollectSubtree(record, subtree);
+  for (const RecordPtr& r : subtree) r->destroying = true;
   for (const RecordPtr& r : subtree) {
-    r->destroying = true;
     if (r->alive) SendMessage(r->handle, Message::Destroy, 0, 0);
   }
   // Children first out of the tree, so that each list still exists when its member leaves.
@@ -376,6 +382,7 @@ WindowHandle SetParent(WindowHandle window, WindowHandle parent) {
   if (!r) return kNoWindow;
   RecordPtr p = Find(parent);
   if (parent != kNoWindow && parent != kMessageOnlyParent && !p) return kNoWindow;
+  if (p && p->destroying) return kNoWindow;
   for (RecordPtr a = p; a; a = Find(a->parent)) {
     if (a == r) return kNoWindow;  // a window cannot go below itself
   }
