@@ -107,7 +107,10 @@ TEST(Run, TheSampleStartsTicksWaitsWritesItsLogAndQuits) {
   // The image resource Images/logo, a payload entry of the package, is
   // inflated at its first use and written into the data root.
   EXPECT_EQ(at("App [Info] Wrote Images/logo into the data root: 112 bytes."), hello + 1) << run.logs;
-  EXPECT_EQ(run.dataFiles, std::vector<std::string>{"App/logo.png 112"});
+  // Beside it, the settings file in which the start-up self-test counts its runs.
+  std::vector<std::string> dataFiles = run.dataFiles;
+  std::sort(dataFiles.begin(), dataFiles.end());
+  EXPECT_EQ(dataFiles, (std::vector<std::string>{"App/logo.png 112", "App/settings.ini 18"}));
   EXPECT_EQ(TAV::ReadFile(std::string(TAV_SAMPLE_DIR) + "/Images/logo.png").size(), 112u);
   // The stylesheet Styles/look, another payload entry, converts through
   // memory files to its rules, which style an object of an App class.

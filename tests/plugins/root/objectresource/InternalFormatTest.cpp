@@ -8,9 +8,9 @@
 #include "base/Log.h"
 #include "engine/Files.h"
 #include "kit/LogCapture.h"
+#include "objectresource/TreeFixture.h"
 #include "plugins/root/filesystem/Filesystem.h"
 #include "plugins/root/resource/TemporaryFiles.h"
-#include "objectresource/TreeFixture.h"
 
 namespace {
 
