@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/sys/Utf8.h"
+
 namespace css {
 
 namespace {
@@ -30,23 +32,11 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// A code point CSS does not allow (zero, a surrogate, past the last) reads
+// as U+FFFD.
 void AppendUtf8(std::string& out, uint32_t code) {
   if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
+  platform::sys::AppendUtf8(out, code);
 }
 
 // Line ends become LF and NUL becomes U+FFFD, as CSS's preprocessing says.
