@@ -23,7 +23,12 @@ template <class F> void Measure(benchmark::State& state, const char* name, F&& b
     ++runs;
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (runs > 0) Times()[name] = seconds / static_cast<double>(runs);
+  if (runs == 0) return;
+  // Over repetitions (--benchmark_repetitions) the fastest run counts: on a
+  // shared machine the slower ones measure the other work.
+  const double time = seconds / static_cast<double>(runs);
+  auto [entry, first] = Times().try_emplace(name, time);
+  if (!first && time < entry->second) entry->second = time;
 }
 
 // Prints "<what>: <a / b>x" when both were measured.

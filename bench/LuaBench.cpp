@@ -113,7 +113,11 @@ struct World {
     TAV::LuaSetField(state, "plain", true, true);
     // The bare function as a member of the class, found as Add is: in the
     // table of members of the counter's metatable, over a handle of a node.
+    // A first access brings the table up to the registry's changes, which
+    // would otherwise empty it at the first access of the run.
     TAV::LuaPushStrongPtr(state, mCounter, mClass);
+    lua_getfield(state, -1, "Add");
+    lua_pop(state, 1);
     lua_getmetatable(state, -1);
     lua_pushstring(state, "__index");
     lua_rawget(state, -2);

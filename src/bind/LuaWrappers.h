@@ -168,29 +168,38 @@ template <class T> void PushValue(lua_State* state, const T& value) {
   }
 }
 
-// The object that keeps an instance's storage alive: the object itself for
-// object classes; none for structures (whose userdata is kept instead).
-template <class C> StrongPtr<Abstract> OwnerOf(void* instance) {
-  if constexpr (std::is_base_of_v<Abstract, C>) {
-    return instance ? static_cast<Abstract*>(instance)->GetThisStrong() : StrongPtr<Abstract>();
-  } else {
-    return {};
+// The object that keeps the storage of an instance of C alive: the object
+// itself for object classes; none for structures (whose userdata is kept
+// instead) and for static storage (C void). Asked for only when a structure
+// is borrowed, so reading a scalar takes no reference.
+template <class C> struct HeldOwner {
+  StrongPtr<Abstract> operator()() const {
+    if constexpr (std::is_base_of_v<Abstract, C>) {
+      return instance ? static_cast<Abstract*>(instance)->GetThisStrong() : StrongPtr<Abstract>();
+    } else {
+      return {};
+    }
   }
-}
+  // Whether the borrowed value keeps the instance's userdata alive instead.
+  static constexpr bool kKeepInstance = !std::is_void_v<C> && !std::is_base_of_v<Abstract, C>;
+  void* instance = nullptr;
+};
 
 // Pushes a value held in storage (a field, a static variable, a reference
 // result): structures and the structure elements of arrays are borrowed from
 // it, the rest is copied.
-template <class T> void PushHeld(lua_State* state, T& value, const StrongPtr<Abstract>& owner, bool keepInstance) {
+template <class C, class T> void PushHeld(lua_State* state, T& value, HeldOwner<C> owner) {
+  constexpr bool keepInstance = HeldOwner<C>::kKeepInstance;
   if constexpr (kStructure<Bare<T>>) {
-    LuaPushCPtr(state, const_cast<Bare<T>*>(&value), TypeOf<Bare<T>>(), owner);
+    LuaPushCPtr(state, const_cast<Bare<T>*>(&value), TypeOf<Bare<T>>(), owner());
     if (keepInstance) LuaKeepInstanceAlive(state);
   } else if constexpr (kStructureArray<Bare<T>>) {
     using E = typename IsArray<Bare<T>>::Element;
     LuaNewArray(state);
     const LuaNodePtr type = TypeOf<E>();
+    const StrongPtr<Abstract> held = owner();
     for (int i = 0; i < value.size(); ++i) {
-      LuaPushCPtrElement(state, type, owner, &LuaArrayElement<E>, const_cast<Array<E>*>(&value), i);
+      LuaPushCPtrElement(state, type, held, &LuaArrayElement<E>, const_cast<Array<E>*>(&value), i);
       if (keepInstance) LuaKeepInstanceAlive(state);
       lua_rawseti(state, -2, i + 1);
     }
@@ -260,10 +269,8 @@ template <class R, class C> void PushResult(lua_State* state, R&& result, void* 
   using B = Bare<R>;
   if constexpr (std::is_pointer_v<B>) {
     LuaPushNewCPtr(state, result, TypeOf<std::remove_pointer_t<B>>());
-  } else if constexpr (std::is_lvalue_reference_v<R> && !std::is_void_v<C>) {
-    PushHeld(state, result, OwnerOf<C>(instance), !std::is_base_of_v<Abstract, C>);
   } else if constexpr (std::is_lvalue_reference_v<R>) {
-    PushHeld(state, result, {}, false);
+    PushHeld(state, result, HeldOwner<C>{instance});
   } else {
     PushValue<B>(state, result);
   }
@@ -337,12 +344,7 @@ template <auto G> int Get(lua_State* state, void* instance) {
   if constexpr (std::is_member_object_pointer_v<decltype(G)> ||
                 (std::is_pointer_v<decltype(G)> && !std::is_function_v<std::remove_pointer_t<decltype(G)>>)) {
     using A = Accessor<G>;
-    using C = typename A::Class;
-    if constexpr (A::kMember) {
-      PushHeld(state, A::Held(instance), OwnerOf<C>(instance), !std::is_base_of_v<Abstract, C>);
-    } else {
-      PushHeld(state, A::Held(instance), {}, false);
-    }
+    PushHeld(state, A::Held(instance), HeldOwner<typename A::Class>{instance});
   } else {
     using S = Signature<decltype(G)>;
     static_assert(S::kArguments == 0, "a getter takes no argument");
@@ -350,12 +352,12 @@ template <auto G> int Get(lua_State* state, void* instance) {
     if constexpr (S::kMember) {
       using C = typename S::Class;
       if constexpr (std::is_lvalue_reference_v<R>) {
-        PushHeld(state, (InstanceOf<C>(instance)->*G)(), OwnerOf<C>(instance), !std::is_base_of_v<Abstract, C>);
+        PushHeld(state, (InstanceOf<C>(instance)->*G)(), HeldOwner<C>{instance});
       } else {
         PushValue<Bare<R>>(state, (InstanceOf<C>(instance)->*G)());
       }
     } else if constexpr (std::is_lvalue_reference_v<R>) {
-      PushHeld(state, G(), {}, false);
+      PushHeld(state, G(), HeldOwner<void>{});
     } else {
       PushValue<Bare<R>>(state, G());
     }

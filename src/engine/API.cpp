@@ -6,6 +6,7 @@
 
 #include "base/Log.h"
 #include "base/Strings.h"
+#include "engine/APIChanges.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
 #include "plugins/root/api/APINode.h"
@@ -131,6 +132,7 @@ Array<API::NodePtr> API::FindDerivedClasses(const NodePtr& classNode) {
 }
 
 void API::ClearCaches() {
+  ++gAPIChanges;
   EmptyURICache();
   if (mRootNode) ClearChildMaps(*mRootNode);
 }

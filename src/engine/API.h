@@ -18,6 +18,7 @@ class APINode;
 namespace TAV {
 
 class Serial;
+struct GeneratorState;
 
 // FNV-1a over the bytes of a name.
 struct NameHash {
@@ -62,6 +63,16 @@ class API {
   // The spawn pass over the node and, recursively, its namespaces and classes:
   // adds the generated members (factories, clones, accessors ...).
   void Spawn(const NodePtr& node);
+
+  // The code generator (engine/CodeGenerator.h): writes the C++ source of
+  // the plug-in node's tree into the folder, whose include paths read
+  // "API/" + the plug-in's name; the header includes the named plug-ins'.
+  void GenerateCode(const NodePtr& node, const String& path, const Array<String>& plugins);
+  // One node and its subtree.
+  void GenerateNode(GeneratorState& state);
+  // Writes one generated file, asking first as the file's case requires;
+  // with `merge` the existing file's hand-written lines are kept.
+  static void WriteGeneratedFile(const String& path, const String& text, bool merge);
 
   // Binds T to the class node of that name: T::sType and the construct,
   // destroy, equality and serialise callbacks (how they treat T:

@@ -103,6 +103,35 @@ TEST(Array, FreeFunctions) {
   EXPECT_EQ(words.size(), 4);
 }
 
+// Pointer arrays compare by the objects pointed at (weak ones locked); a
+// count compares that many leading elements, which both arrays must hold.
+TEST(Array, PointerArraysCompareByObjectUpToTheCount) {
+  using Node = TAV::StrongPtr<Root::APINode>;
+  using Weak = TAV::WeakPtr<Root::APINode>;
+  Node a = TAV::NewPtr<Root::APINode>(), b = TAV::NewPtr<Root::APINode>();
+  Node gone = TAV::NewPtr<Root::APINode>();
+  Weak expired = gone;
+  gone.reset();
+  const struct {
+    const char* name;
+    bool equal;
+    bool expected;
+  } cases[] = {
+      {"same objects", TAV::ArrayEquals(Array<Node>{a, b}, Array<Node>{a, b}), true},
+      {"equal copies are other objects",
+       TAV::ArrayEquals(Array<Node>{a}, Array<Node>{TAV::StaticCast<Root::APINode>(a->AbstractClone())}), false},
+      {"other order", TAV::ArrayEquals(Array<Node>{a, b}, Array<Node>{b, a}), false},
+      {"sizes differ", TAV::ArrayEquals(Array<Node>{a, b}, Array<Node>{a}), false},
+      {"first element", TAV::ArrayEquals(Array<Node>{a, b}, Array<Node>{a}, 1), true},
+      {"count past one end", TAV::ArrayEquals(Array<Node>{a, b}, Array<Node>{a}, 2), false},
+      {"count zero", TAV::ArrayEquals(Array<Node>{a}, Array<Node>{b}, 0), true},
+      {"weak, same objects", TAV::ArrayEquals(Array<Weak>{a, b}, Array<Weak>{a, b}), true},
+      {"weak, expired equals empty", TAV::ArrayEquals(Array<Weak>{expired}, Array<Weak>{Weak()}), true},
+      {"weak, expired is not a live one", TAV::ArrayEquals(Array<Weak>{expired}, Array<Weak>{a}), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.equal, c.expected) << c.name;
+}
+
 TEST(Array, MoveElementShiftsTheOthers) {
   struct Case {
     int from, to;

@@ -194,17 +194,19 @@ TEST_F(Clone, OwningCyclesStopAfterTenNestedCopySteps) {
   Value(b, "Other") = Variant();
 }
 
-TEST_F(Clone, AnInstanceOfAnObjectResourceStaysOneWhenCloned) {
+TEST_F(Clone, ACloneOfARegisteredRootIsRegisteredByTheSameResource) {
   AddNode(mRoot, Kind::E_class, "ObjectResource", "Root.Abstract");
   mAPI->RegisterType<Root::ObjectResource>("Root.ObjectResource");
   StrongPtr<Root::ObjectResource> resource = Root::ObjectResource::Func__New();
   StrongPtr<TAV::Abstract> tree = NewTree();
+  tavtest::LogCapture log;
   resource->Func_RegisterInstances(tree);
-  ASSERT_EQ(resource->mInstances.size(), 1);
+  StrongPtr<Root::APINode> classNode = resource->Get_ClassNode();
   StrongPtr<TAV::Abstract> clone = tree->AbstractClone();
-  ASSERT_EQ(resource->mInstances.size(), 2);
-  EXPECT_EQ(resource->mInstances[1].lock().Ptr(), clone.Ptr());
+  ASSERT_TRUE(clone && clone->mMeta);
   EXPECT_EQ(clone->mMeta->mObjectResource.Ptr(), resource.Ptr());
+  EXPECT_EQ(clone->mMeta->GetOverrideType().lock(), classNode);
+  for (const Root::LogEntry& entry : log.Entries()) EXPECT_LT(entry.Level, TAV::Level::Warning) << entry.Message;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FamiliesFixture.h"
 #include "FixturePlugin.h"
 #include "base/Log.h"
 #include "engine/API.h"
@@ -35,53 +36,6 @@ namespace tavtest {
 namespace {
 
 using Fixture::Thing;
-
-class Families : public testing::Test {
- protected:
-  void SetUp() override {
-    Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);
-    mAPI = BuildDescribedAPI({TAV_FIXTURE_XML});
-    Root::Preregister();
-    Fixture::Preregister();
-    Root::Register();
-    Fixture::Register();
-    TAV::gEngine = new TAV::Engine();
-    auto* scripter = static_cast<TAV::ScripterLua*>(TAV::gEngine->GetScripter(3));
-    mLua = scripter->mLuaState;
-    scripter->RegisterType(mAPI->GetRootNode());
-    mGuard = TAV::gSuppressNativeCalls;
-    TAV::gSuppressNativeCalls = false;
-    mThing = Thing::Func__New();
-    TAV::LuaPushStrongPtr(mLua, mThing, Thing::sType.lock());
-    TAV::LuaSetField(mLua, "thing", true, true);
-  }
-  void TearDown() override {
-    TAV::gSuppressNativeCalls = mGuard;
-    mThing.reset();
-    Thing::s_Total = 0;
-    delete TAV::gEngine;  // closes the Lua state
-    TAV::gEngine = nullptr;
-    TAV::gAPI = nullptr;
-    delete mAPI;
-    Root::FillHandles();
-    Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Editing);
-  }
-
-  // Runs the code; the error it raised, empty when none.
-  String Try(const String& code) {
-    if (luaL_dostring(mLua, code.c_str()) == LUA_OK) return String();
-    String message = lua_tostring(mLua, -1);
-    lua_pop(mLua, 1);
-    // The chunk's position comes first.
-    const size_t at = message.find(": ");
-    return at == String::npos ? message : message.substr(at + 2);
-  }
-
-  TAV::API* mAPI = nullptr;
-  lua_State* mLua = nullptr;
-  TAV::StrongPtr<Thing> mThing;
-  bool mGuard = true;
-};
 
 // Each case runs on a fresh thing; the code asserts what it reads, and the
 // error it raises (if any) is compared.

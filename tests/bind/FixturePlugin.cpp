@@ -15,6 +15,7 @@ namespace Fixture {
 float Spot::Length() const { return std::sqrt(X * X + Y * Y); }
 
 TAV_DEFINE_MEMBERS(Thing, FIXTURE_THING_MEMBERS)
+TAV_DEFINE_MEMBERS(Shelf, FIXTURE_SHELF_MEMBERS)
 
 namespace {
 
@@ -48,6 +49,7 @@ Spot* NewSpot() { return new Spot(); }
 #define FIXTURE_GADGET_BINDINGS(X, C)                                 \
   X(C, BIND, _New, TAV::Constructor<&Gadget::Func__New>)              \
   X(C, BIND, _Clone, TAV::Clone<Gadget>)
+#define FIXTURE_SHELF_BINDINGS(X, C) X(C, BIND, _New, TAV::Constructor<&Shelf::Func__New>)
 // clang-format on
 
 const TAV::BindingEntry kBindingEntries[] = {
@@ -56,6 +58,8 @@ const TAV::BindingEntry kBindingEntries[] = {
     TAV_BINDING_ENTRIES(Thing, "Fixture.Thing", FIXTURE_THING_BINDINGS)
     TAV_ARRAY_BINDING_ENTRIES(Thing, "Fixture.Thing", FIXTURE_THING_MEMBERS)
     TAV_BINDING_ENTRIES(Gadget, "Fixture.Gadget", FIXTURE_GADGET_BINDINGS)
+    TAV_BINDING_ENTRIES(Shelf, "Fixture.Shelf", FIXTURE_SHELF_BINDINGS)
+    TAV_ARRAY_BINDING_ENTRIES(Shelf, "Fixture.Shelf", FIXTURE_SHELF_MEMBERS)
     // clang-format on
 };
 
@@ -71,7 +75,7 @@ const struct {
     {"hS", "Fixture.Thing.Step"},     {"hS", "Fixture.Thing.Echo"},    {"hS", "Fixture.Thing.Meet"},
     {"hS", "Fixture.Thing.Moved"},    {"hS", "Fixture.Thing.Shift"},   {"hS", "Fixture.Thing.Sum"},
     {"hNS", "Fixture.Thing.Ping"},    {"hNS", "Fixture.Thing._New"},   {"hS", "Fixture.Thing._Clone"},
-    {"hNS", "Fixture.Gadget._New"},   {"hS", "Fixture.Gadget._Clone"},
+    {"hNS", "Fixture.Gadget._New"},   {"hS", "Fixture.Gadget._Clone"}, {"hNS", "Fixture.Shelf._New"},
 };
 
 std::deque<TAV::StrongPtr<Root::APINode>> gHandles;
@@ -91,6 +95,7 @@ void Preregister() {
   api.RegisterType<Thing>("Fixture.Thing");
   api.RegisterType<Gadget>("Fixture.Gadget");
   api.RegisterType<Piece>("Fixture.Piece");
+  api.RegisterType<Shelf>("Fixture.Shelf");
 }
 
 // The held rows, then a plain row for each generated accessor of the
@@ -104,7 +109,7 @@ void Register() {
     if (std::string(held.name) == "Fixture.Thing.Ping") ping = rows.back().handle;
   }
   std::deque<std::string> names;
-  for (const char* type : {"Fixture.Spot", "Fixture.Thing", "Fixture.Gadget"})
+  for (const char* type : {"Fixture.Spot", "Fixture.Thing", "Fixture.Gadget", "Fixture.Shelf"})
     for (const TAV::StrongPtr<Root::APINode>& child : TAV::gAPI->Find(type)->m_Children)
       if (child->Has(kAccessors)) rows.push_back({"S", names.emplace_back(child->Func_GetURI()).c_str()});
   rows.push_back({"C", "Fixture.Thing.Ping", ping});

@@ -14,8 +14,20 @@
 #include "base/Types.h"
 #include "bind/MemberTable.h"
 #include "bind/RegistrationRows.h"
+#include "plugins/root/api/APINode.h"
+#include "plugins/root/callback/Callback.h"
+#include "plugins/root/config/Config.h"
+#include "plugins/root/image/Image.h"
+#include "plugins/root/log/Log.h"
+#include "plugins/root/project/Plugin.h"
+#include "plugins/root/project/Project.h"
 #include "plugins/root/resource/Instance.h"
 #include "plugins/root/resource/ObjectResource.h"
+#include "plugins/root/resource/Resource.h"
+#include "plugins/root/script/ScriptNode.h"
+#include "plugins/root/selftest/TestClasses.h"
+#include "plugins/root/stylesheet/StylesheetFormat.h"
+#include "plugins/root/system/Cursor.h"
 
 namespace Fixture {
 
@@ -67,6 +79,49 @@ class Piece : public TAV::ApiObject<Piece, Root::Instance> {
  public:
   TAV::StrongPtr<Root::ObjectResource> Get_OwnerResource() const override { return mResource; }
   TAV::StrongPtr<Root::ObjectResource> mResource;
+};
+
+// One array of each element type that the Root classes keep in arrays,
+// reached through the array entries of its member table. The last column is
+// the name the element type shows in the array's messages.
+// clang-format off
+#define FIXTURE_SHELF_MEMBERS(X, C)                                                                           \
+  X(C, ARRAY, Nodes, TAV::StrongPtr<Root::APINode>, member, TAV::kUnlinked, "Root::APINode")                  \
+  X(C, ARRAY, Images, TAV::StrongPtr<Root::Image>, member, TAV::kUnlinked, "Root::Image")                     \
+  X(C, ARRAY, Plugins, TAV::StrongPtr<Root::Plugin>, member, TAV::kUnlinked, "Root::Plugin")                  \
+  X(C, ARRAY, Resources, TAV::StrongPtr<Root::Resource>, member, TAV::kUnlinked, "Root::Resource")            \
+  X(C, ARRAY, Formats, TAV::StrongPtr<Root::ResourceFormat>, member, TAV::kUnlinked, "Root::ResourceFormat")  \
+  X(C, ARRAY, ScriptNodes, TAV::StrongPtr<Root::ScriptNode>, member, TAV::kUnlinked, "Root::ScriptNode")      \
+  X(C, ARRAY, Objects, TAV::StrongPtr<Root::TestSerialObject>, member, TAV::kUnlinked, "Root::TestSerialObject") \
+  X(C, ARRAY, Themes, TAV::StrongPtr<Root::ThemeInfo>, member, TAV::kUnlinked, "Root::ThemeInfo")             \
+  X(C, ARRAY, WeakNodes, TAV::WeakPtr<Root::APINode>, member, TAV::kUnlinked, "Root::APINode")                \
+  X(C, ARRAY, Instances, TAV::WeakPtr<Root::Instance>, member, TAV::kUnlinked, "Root::Instance")              \
+  X(C, ARRAY, Callbacks, Root::Callback, member, TAV::kUnlinked, "Root::Callback")                            \
+  X(C, ARRAY, Cursors, Root::Cursor, member, TAV::kUnlinked, "Root::Cursor")                                  \
+  X(C, ARRAY, Entries, Root::LogEntry, member, TAV::kUnlinked, "Root::LogEntry")                              \
+  X(C, ARRAY, ProjectPlugins, Root::ProjectPlugin, member, TAV::kUnlinked, "Root::ProjectPlugin")             \
+  X(C, ARRAY, Folders, Root::ProjectResourceFolder, member, TAV::kUnlinked, "Root::ProjectResourceFolder")    \
+  X(C, ARRAY, History, Root::ProjectResourceURIHistory, member, TAV::kUnlinked, "Root::ProjectResourceURIHistory") \
+  X(C, ARRAY, Filenames, Root::ResourceFilename, member, TAV::kUnlinked, "Root::ResourceFilename")            \
+  X(C, ARRAY, MemoryFiles, Root::ResourceMemoryFile, member, TAV::kUnlinked, "Root::ResourceMemoryFile")      \
+  X(C, ARRAY, Connections, Root::ScriptConnection, member, TAV::kUnlinked, "Root::ScriptConnection")          \
+  X(C, ARRAY, NodeEntries, Root::ScriptNodeEntry, member, TAV::kUnlinked, "Root::ScriptNodeEntry")            \
+  X(C, ARRAY, Variants, Root::Variant, member, TAV::kUnlinked, "Root::Variant")                               \
+  X(C, ARRAY, Fonts, TAV::StrongPtr<Root::Font>, member, TAV::kUnlinked, "Root::Font")                        \
+  X(C, ARRAY, Rules, Root::ResourceStylesheetRule, member, TAV::kUnlinked, "Root::ResourceStylesheetRule")    \
+  X(C, ARRAY, Declarations, Root::ResourceStylesheetRuleDeclaration, member, TAV::kUnlinked,                  \
+    "Root::ResourceStylesheetRuleDeclaration")                                                                \
+  X(C, ARRAY, SelectorSets, Root::ResourceStylesheetRuleSelectorSet, member, TAV::kUnlinked,                  \
+    "Root::ResourceStylesheetRuleSelectorSet")                                                                \
+  X(C, ARRAY, Selectors, Root::ResourceStylesheetRuleSelector, member, TAV::kUnlinked,                        \
+    "Root::ResourceStylesheetRuleSelector")
+// clang-format on
+#define FIXTURE_SHELF_FIELD(C, kind, Name, E, ...) TAV::Array<E> m_##Name;
+
+class Shelf : public TAV::ApiObject<Shelf> {
+ public:
+  TAV_DECLARE_MEMBERS(FIXTURE_SHELF_MEMBERS)
+  FIXTURE_SHELF_MEMBERS(FIXTURE_SHELF_FIELD, )
 };
 
 void Preregister();

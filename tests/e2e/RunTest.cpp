@@ -107,9 +107,29 @@ TEST(Run, TheSampleStartsTicksWaitsWritesItsLogAndQuits) {
   // The image resource Images/logo, a payload entry of the package, is
   // inflated at its first use and written into the data root.
   EXPECT_EQ(at("App [Info] Wrote Images/logo into the data root: 112 bytes."), hello + 1) << run.logs;
-  EXPECT_EQ(run.dataFiles, std::vector<std::string>{"App/logo.png 112"});
+  // Beside it, the settings file in which the start-up self-test counts its runs.
+  std::vector<std::string> dataFiles = run.dataFiles;
+  std::sort(dataFiles.begin(), dataFiles.end());
+  EXPECT_EQ(dataFiles, (std::vector<std::string>{"App/logo.png 112", "App/settings.ini 18"}));
   EXPECT_EQ(TAV::ReadFile(std::string(TAV_SAMPLE_DIR) + "/Images/logo.png").size(), 112u);
+  // The stylesheet Styles/look, another payload entry, converts through
+  // memory files to its rules, which style an object of an App class.
+  EXPECT_EQ(at("App [Info] The stylesheet gave the badge the caption: styled by CSS."), hello + 2) << run.logs;
   EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x0") << run.logs;
+}
+
+TEST(Run, AScriptReadingAnUnloadedObjectResourceWaitsForItsStart) {
+  TavRun run = RunTav("ondemand");
+  EXPECT_EQ(run.status, 0) << run.output << run.logs;
+  std::vector<std::string> lines = LogLines(run.logs);
+  auto at = [&lines](const std::string& line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
+  // The line that read the variable ran again once the copy was there.
+  const long reading = at("App [Info] Reading the greeter.");
+  const long runs = at("App [Info] The greeter runs: 1.");
+  EXPECT_EQ(reading, 0) << run.logs;
+  EXPECT_GT(runs, reading) << run.logs;
+  EXPECT_LT(runs, static_cast<long>(lines.size())) << run.logs;
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "App [Info] Reading the greeter."), 1) << run.logs;
 }
 
 TEST(Run, StartUpFailuresEndWithExitCodeOne) {

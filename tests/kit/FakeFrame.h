@@ -3,6 +3,7 @@
 // its sleeps advance that clock (and are recorded), and the application is
 // in the background unless a test says otherwise. The step's own state and
 // the lists it runs start empty and are emptied again after the test.
+// FakeFrameOver<Fixture> adds the frames to another fixture built on SmallAPI.
 #include <cstdint>
 #include <vector>
 
@@ -13,10 +14,10 @@
 
 namespace tavtest {
 
-class FakeFrame : public SmallAPI {
+template <class Base> class FakeFrameOver : public Base {
  protected:
   void SetUp() override {
-    SmallAPI::SetUp();
+    Base::SetUp();
     ResetStep();
     platform::sys::SetSteadyClock([this] { return mNow; });
     platform::sys::SetSleeper([this](int64_t nanoseconds) {
@@ -31,7 +32,7 @@ class FakeFrame : public SmallAPI {
     platform::sys::SetSleeper(nullptr);
     platform::sys::SetForegroundTest(nullptr);
     Root::gSystemLogOptions = Root::SystemLogOptions();
-    SmallAPI::TearDown();
+    Base::TearDown();
   }
 
   static void ResetStep() {
@@ -60,5 +61,7 @@ class FakeFrame : public SmallAPI {
   std::vector<int64_t> mSlept;
   bool mForeground = false;
 };
+
+using FakeFrame = FakeFrameOver<SmallAPI>;
 
 }  // namespace tavtest

@@ -9,6 +9,7 @@
 
 #include "base/Abstract.h"
 #include "base/SerialMembers.h"
+#include "base/css/Css.h"
 #include "base/serial/SerialBinary.h"
 #include "base/serial/SerialXML.h"
 #include "engine/API.h"
@@ -256,6 +257,13 @@ void RunMemoryStream(const uint8_t* data, size_t size) {
   nested.Func_Decompress(output);
 }
 
+// A stylesheet's CSS text, as a project or a peer may store it.
+void RunCss(const uint8_t* data, size_t size) {
+  css::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
+}
+
+void NoSetUp() {}
+
 // A settings file as the runtime finds it on disk: entries read, one
 // written (also into a wide file), and read back.
 void SetUpSettings() { PackagePath(); }
@@ -286,6 +294,7 @@ const FuzzEntry kEntries[] = {
     {"project", 65536, SetUpRootRegistry, RunProject, nullptr},
     {"api-description", 65536, SetUpRootRegistry, RunAPIDescription, nullptr},
     {"memory-stream", 16384, SetUpRootRegistry, RunMemoryStream, nullptr},
+    {"css", 65536, NoSetUp, RunCss, nullptr},
     {"settings-file", 65536, SetUpSettings, RunSettings, nullptr},
 };
 

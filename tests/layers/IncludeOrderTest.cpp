@@ -55,12 +55,15 @@ bool IsScriptHost(const std::string& path) {
   return StartsWith(path, "engine/lua/") || StartsWith(path, "engine/compiler/");
 }
 
-// Headers of the operating system's file, process, thread and time services.
+// Headers of the operating system's file, process, thread and time services, and of the X display.
 bool IsSystemHeader(const std::string& name) {
   static const char* const kNames[] = {"unistd.h", "fcntl.h",   "dirent.h", "dlfcn.h", "execinfo.h", "signal.h",
                                        "csignal",  "pthread.h", "spawn.h",  "pwd.h",   "time.h",     "ctime",
                                        "chrono",   "thread",    "poll.h",   "netdb.h", "strings.h"};
-  if (StartsWith(name, "sys/") || StartsWith(name, "arpa/") || StartsWith(name, "netinet/")) return true;
+  if (StartsWith(name, "sys/") || StartsWith(name, "arpa/") || StartsWith(name, "netinet/") ||
+      StartsWith(name, "X11/")) {
+    return true;
+  }
   return std::find_if(std::begin(kNames), std::end(kNames), [&](const char* n) { return name == n; }) !=
          std::end(kNames);
 }
@@ -170,6 +173,8 @@ TEST(IncludeOrder, AnIncludeAgainstTheLayersIsFound) {
       {"base/Strings.cpp", "strings.h", true, false},
       {"plugins/root/timer/Timer.cpp", "chrono", true, false},
       {"engine/Files.cpp", "filesystem", true, true},
+      {"platform/ui/x11/X11Backend.cpp", "X11/Xlib.h", true, true},
+      {"plugins/gui/Window.cpp", "X11/Xlib.h", true, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Violation(c.file, c.target, c.angled).empty(), c.allowed) << c.file << " -> " << c.target;

@@ -26,9 +26,6 @@ class Abstract;
 
 // Pushes a node handle (a userdata holding a weak reference to the node).
 void LuaPushNodeHandle(lua_State* state, const StrongPtr<Root::APINode>& node);
-// The node of the handle at the index; null once the node is gone. Raw: the
-// registry owns its nodes for as long as it keeps them.
-Root::APINode* LuaLiveNode(lua_State* state, int index);
 // Pushes a closure of `function` over a handle of the node.
 void LuaPushNodeClosure(lua_State* state, int (*function)(lua_State*), const StrongPtr<Root::APINode>& node);
 // The API node of the running closure (its upvalue 1); null, with an Error
@@ -55,12 +52,13 @@ int LuaCallVariantAccessor(lua_State* state);
 // Calls: the Lua value of an API function (closure over the function node)
 // and "__call" of class tables (closure over the class node).
 int LuaCallFunction(lua_State* state);
-// The quick road of a call: a function value found through a class
-// metatable holds that metatable (upvalue 2) and the way its userdata hold
-// their objects (upvalue 3). Called on a userdata with that metatable, the
-// object is the instance at once: its class is the one the member was found
-// in or derives from it. Gives -1 when the call takes the full road.
-int LuaCallOnOwnClass(lua_State* state);
+// The Lua value of a wrapped member function found through a class
+// metatable of kind K: it holds that metatable (upvalue 2). Called on a
+// userdata with that metatable, the object is the instance at once (its
+// class is the one the member was found in, or derives from it) and the
+// wrapper runs without a type test; any other first argument takes the
+// road of LuaCallFunction, with its test and message.
+template <LuaInstanceKind K> int LuaCallMember(lua_State* state);
 int LuaConstruct(lua_State* state);
 
 // "Function '<name>' expected <expected> argument(s), but <given> was

@@ -145,7 +145,6 @@ String LuaArgumentRangeMessage(const String& name, int low, int high, int given)
 }
 
 int LuaCallFunction(lua_State* state) {
-  if (int results = LuaCallOnOwnClass(state); results >= 0) return results;
   NodePtr node = LuaClosureNode(state);
   if (!node) return 0;
   LuaInstance instance;

@@ -3,6 +3,8 @@
 // member access or a member call: the structure a structure userdata holds,
 // or the object a pointer userdata holds (a weak one locked). Private to the
 // script host's metamethods.
+#include <cstdint>
+
 #include "base/Abstract.h"
 #include "base/Pointers.h"
 #include "base/Types.h"
@@ -11,6 +13,31 @@
 struct lua_State;
 
 namespace TAV {
+
+// The member access of a class metatable ("__index" and "__newindex") keeps
+// the members it found in a table, its upvalue kMembersUpvalue: the key
+// gives the member's function value, or, for a property with wrappers that
+// needs an instance, a handle of its node (LuaPushNodeHandle). Upvalue
+// kOwnMetatableUpvalue is the metatable itself. The table holds while the
+// registry has not changed since it was filled (TAV::gAPIChanges against
+// the LuaMembersStamp of upvalue kMembersStampUpvalue); then it is emptied.
+// What it keeps holds its node weakly, so nothing outlives its node.
+inline constexpr int kMembersUpvalue = 2;
+inline constexpr int kOwnMetatableUpvalue = 3;
+inline constexpr int kMembersStampUpvalue = 4;
+struct LuaMembersStamp {
+  // The registry's change count when the table was emptied last; a stamp
+  // that never matches makes the next access empty it.
+  uint64_t mChanges = kStale;
+  static constexpr uint64_t kStale = ~uint64_t{0};
+};
+
+// The node a node handle (LuaPushNodeHandle) holds; null once it is gone.
+// Raw: the registry owns its nodes for as long as it keeps them.
+inline Root::APINode* LuaHandleNode(void* handle) {
+  auto* node = static_cast<WeakPtr<Root::APINode>*>(handle);
+  return node && !node->expired() ? node->RawPtr() : nullptr;
+}
 
 struct LuaInstance {
   // The structure's address, or the object's TAV::Abstract address.

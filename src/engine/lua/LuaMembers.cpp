@@ -7,6 +7,7 @@
 #include "base/Log.h"
 #include "base/Variant.h"
 #include "engine/API.h"
+#include "engine/APIChanges.h"
 #include "engine/lua/LuaAPI.h"
 #include "engine/lua/LuaInstance.h"
 #include "engine/lua/LuaNames.h"
@@ -175,85 +176,137 @@ bool FindMember(lua_State* state, const NodePtr& node, LuaInstanceKind kind, boo
   return true;
 }
 
-// Upvalues of the member access of a class metatable that keeps the
-// members found through it: the table of those members and the metatable.
-constexpr int kMembers = 2;
-constexpr int kOwnMetatable = 3;
+// The size of the userdata block of kind K.
+template <LuaInstanceKind K>
+constexpr size_t kBlockSize = K == LuaInstanceKind::Raw ? sizeof(LuaStructureBlock) : sizeof(StrongPtr<Abstract>);
 
-bool KeepsMembers(lua_State* state) { return lua_type(state, lua_upvalueindex(kMembers)) == LUA_TTABLE; }
+// The instance of the userdata in slot 1 when its metatable is the one at
+// `metatable`: the structure's address, or the object's TAV::Abstract
+// address borrowed from the userdata (which slot 1 keeps alive); a weak
+// pointer is locked into `locked`. Null for any other value.
+template <LuaInstanceKind K> void* OwnInstance(lua_State* state, int metatable, StrongPtr<Abstract>& locked) {
+  if (!lua_getmetatable(state, 1)) return nullptr;
+  const bool own = lua_rawequal(state, -1, metatable);
+  lua_settop(state, -2);
+  // The size too: a script with the debug library can lend the metatable to
+  // a userdata of its own.
+  void* block = own ? lua_touserdata(state, 1) : nullptr;
+  if (!block || lua_rawlen(state, 1) != kBlockSize<K>) return nullptr;
+  if constexpr (K == LuaInstanceKind::Raw) {
+    return static_cast<LuaStructureBlock*>(block)->Address();
+  } else if constexpr (K == LuaInstanceKind::Strong) {
+    return static_cast<StrongPtr<Abstract>*>(block)->Ptr();
+  } else {
+    locked = static_cast<WeakPtr<Abstract>*>(block)->lock();
+    return locked.Ptr();
+  }
+}
 
-// The function value found before for the key at index 2, pushed; false
-// (nothing pushed) when there is none or its node is gone.
-bool PushKnownMember(lua_State* state) {
-  if (!KeepsMembers(state)) return false;
+// Empties the table of members of the running member access and stamps it
+// with the registry's change count.
+void ForgetMembers(lua_State* state, LuaMembersStamp& stamp) {
+  const int members = lua_upvalueindex(kMembersUpvalue);
+  lua_pushnil(state);
+  while (lua_next(state, members) != 0) {
+    lua_pop(state, 1);
+    lua_pushvalue(state, -1);
+    lua_pushnil(state);
+    lua_rawset(state, members);
+  }
+  stamp.mChanges = gAPIChanges;
+}
+
+// The table of members of the running member access when it keeps one and
+// holds: the registry has not changed since it was last emptied.
+bool KnownMembersHold(lua_State* state) {
+  auto* stamp = static_cast<LuaMembersStamp*>(lua_touserdata(state, lua_upvalueindex(kMembersStampUpvalue)));
+  if (!stamp) return false;
+  if (stamp->mChanges == gAPIChanges) return true;
+  ForgetMembers(state, *stamp);
+  return true;
+}
+
+// An access through the members kept before (the key at index 2): gives
+// the function value of a function, or runs the getter (`reading`) or the
+// setter of a property on the object in slot 1 when the object's metatable
+// is this one. -1, with the stack as it came, when the access takes the
+// full road.
+template <LuaInstanceKind K> int AccessKnownMember(lua_State* state, bool reading) {
+  auto* stamp = static_cast<LuaMembersStamp*>(lua_touserdata(state, lua_upvalueindex(kMembersStampUpvalue)));
+  if (!stamp) return -1;
+  if (stamp->mChanges != gAPIChanges) {
+    ForgetMembers(state, *stamp);
+    return -1;
+  }
   lua_pushvalue(state, 2);
-  if (lua_rawget(state, lua_upvalueindex(kMembers)) == LUA_TFUNCTION) {
-    if (lua_getupvalue(state, -1, 1)) {
-      const bool live = LuaLiveNode(state, -1);
-      lua_pop(state, 1);
-      if (live) return true;
+  const int kept = lua_rawget(state, lua_upvalueindex(kMembersUpvalue));
+  if (kept == LUA_TFUNCTION && reading) return 1;
+  Root::APINode* node = kept == LUA_TUSERDATA ? LuaHandleNode(lua_touserdata(state, -1)) : nullptr;
+  if (node && (reading || lua_gettop(state) == 4)) {
+    const Root::APINode::ScripterFunction entry = reading ? node->m_ScripterFunction : node->m_ScripterSetter;
+    StrongPtr<Abstract> locked;
+    void* instance = entry ? OwnInstance<K>(state, lua_upvalueindex(kOwnMetatableUpvalue), locked) : nullptr;
+    if (instance) {
+      // As the dispatcher runs a wrapper: the indexed value in slot 1 (a
+      // borrowed field keeps it alive), then the value to store.
+      if (!reading) lua_copy(state, 3, 2);
+      lua_settop(state, reading ? 1 : 2);
+      gLuaCalledNode = node;
+      return entry(state, instance);
     }
   }
+  lua_settop(state, -2);
+  return -1;
+}
+
+// Keeps the member for the key at index 2, when the member access keeps
+// members: the value on top of the stack.
+void KeepMember(lua_State* state) {
+  if (!KnownMembersHold(state)) return;
+  lua_pushvalue(state, 2);
+  lua_pushvalue(state, -2);
+  lua_rawset(state, lua_upvalueindex(kMembersUpvalue));
+}
+
+// Keeps a property with the wrapper that the access uses, when it needs an
+// instance: later accesses run the wrapper at once.
+void KeepProperty(lua_State* state, const NodePtr& property) {
+  if (!property->Get_HasInstanceParameter() || lua_type(state, lua_upvalueindex(kMembersStampUpvalue)) == LUA_TNONE)
+    return;
+  LuaPushNodeHandle(state, property);
+  KeepMember(state);
   lua_pop(state, 1);
-  return false;
 }
 
 // Pushes the function value of the member and keeps it for the key at
 // index 2. A function needing an instance that has a wrapper also holds the
-// metatable it was found through and the way its userdata hold their
-// objects: a call on an object with that metatable takes the object as it
-// stands (see LuaCallFunction).
+// metatable it was found through: a call on an object with that metatable
+// takes the object as it stands (LuaCallMember).
 template <LuaInstanceKind K> void PushMemberFunction(lua_State* state, const NodePtr& child) {
-  if (!KeepsMembers(state)) {
-    LuaPushNodeClosure(state, &LuaCallFunction, child);
-    return;
-  }
   LuaPushNodeHandle(state, child);
-  if (child->m_ScripterFunction && child->Get_HasInstanceParameter()) {
-    lua_pushvalue(state, lua_upvalueindex(kOwnMetatable));
-    lua_pushinteger(state, static_cast<int>(K));
-    lua_pushcclosure(state, &LuaCallFunction, 3);
+  if (lua_type(state, lua_upvalueindex(kOwnMetatableUpvalue)) == LUA_TTABLE && child->m_ScripterFunction &&
+      child->Get_HasInstanceParameter()) {
+    lua_pushvalue(state, lua_upvalueindex(kOwnMetatableUpvalue));
+    lua_pushcclosure(state, &LuaCallMember<K>, 2);
   } else {
     lua_pushcclosure(state, &LuaCallFunction, 1);
   }
-  lua_pushvalue(state, 2);
-  lua_pushvalue(state, -2);
-  lua_rawset(state, lua_upvalueindex(kMembers));
+  KeepMember(state);
 }
 
 }  // namespace
 
-int LuaCallOnOwnClass(lua_State* state) {
-  if (lua_type(state, lua_upvalueindex(2)) != LUA_TTABLE || lua_type(state, 1) != LUA_TUSERDATA) return -1;
-  if (!lua_getmetatable(state, 1)) return -1;
-  const bool own = lua_rawequal(state, -1, lua_upvalueindex(2));
-  lua_pop(state, 1);
-  if (!own) return -1;
-  Root::APINode* node = LuaLiveNode(state, lua_upvalueindex(1));
-  if (!node) return -1;
-  void* address = nullptr;
+template <LuaInstanceKind K> int LuaCallMember(lua_State* state) {
   StrongPtr<Abstract> locked;
-  switch (static_cast<LuaInstanceKind>(lua_tointeger(state, lua_upvalueindex(3)))) {
-    case LuaInstanceKind::Raw:
-      if (LuaStructureBlock* block = LuaStructureBlockAt(state, 1)) address = block->Address();
-      break;
-    case LuaInstanceKind::Strong:
-      if (lua_rawlen(state, 1) == sizeof(StrongPtr<Abstract>))
-        address = static_cast<Abstract*>(static_cast<StrongPtr<Abstract>*>(lua_touserdata(state, 1))->Ptr());
-      break;
-    case LuaInstanceKind::Weak:
-      if (lua_rawlen(state, 1) == sizeof(WeakPtr<Abstract>))
-        locked = static_cast<WeakPtr<Abstract>*>(lua_touserdata(state, 1))->lock();
-      address = static_cast<Abstract*>(locked.Ptr());
-      break;
-  }
-  if (!address) return -1;
+  void* instance = OwnInstance<K>(state, lua_upvalueindex(2), locked);
+  Root::APINode* node = instance ? LuaHandleNode(lua_touserdata(state, lua_upvalueindex(1))) : nullptr;
+  if (!node || !node->m_ScripterFunction) return LuaCallFunction(state);
   gLuaCalledNode = node;
-  return node->m_ScripterFunction(state, address);
+  return node->m_ScripterFunction(state, instance);
 }
 
 template <LuaInstanceKind K> int LuaIndex(lua_State* state) {
-  if (lua_gettop(state) == 2 && PushKnownMember(state)) return 1;
+  if (int results = AccessKnownMember<K>(state, true); results >= 0) return results;
   NodePtr node = LuaClosureNode(state);
   if (!node) return 0;
   if (lua_gettop(state) != 2) FailedAssertion("lua_gettop(L) == 2");
@@ -266,6 +319,7 @@ template <LuaInstanceKind K> int LuaIndex(lua_State* state) {
   LuaInstance instance;
   if (!FindMember(state, node, K, true, !redirected, child, instance)) return 0;
   if (child->Is(Kind::E_property) && child->m_ScripterFunction) {
+    if (!redirected) KeepProperty(state, child);
     // A getter runs as the dispatcher runs a wrapper: the indexed value stays
     // in slot 1, so a borrowed field can keep the value it belongs to alive.
     lua_pop(state, 1);
@@ -306,6 +360,7 @@ template <LuaInstanceKind K> int LuaIndex(lua_State* state) {
 }
 
 template <LuaInstanceKind K> int LuaNewIndex(lua_State* state) {
+  if (int results = AccessKnownMember<K>(state, false); results >= 0) return results;
   NodePtr node = LuaClosureNode(state);
   if (!node) return 0;
   if (lua_gettop(state) != 3) FailedAssertion("lua_gettop(L) == 3");
@@ -320,6 +375,7 @@ template <LuaInstanceKind K> int LuaNewIndex(lua_State* state) {
   lua_rotate(state, -2, 1);
   lua_settop(state, -2);
   if (child->m_ScripterSetter) {
+    KeepProperty(state, child);
     // A process-wide property's setter counts the value alone, as when it is
     // called through its "_Set_" function.
     if (!child->Get_HasInstanceParameter()) lua_remove(state, 1);
@@ -335,6 +391,9 @@ template int LuaIndex<LuaInstanceKind::Weak>(lua_State*);
 template int LuaNewIndex<LuaInstanceKind::Raw>(lua_State*);
 template int LuaNewIndex<LuaInstanceKind::Strong>(lua_State*);
 template int LuaNewIndex<LuaInstanceKind::Weak>(lua_State*);
+template int LuaCallMember<LuaInstanceKind::Raw>(lua_State*);
+template int LuaCallMember<LuaInstanceKind::Strong>(lua_State*);
+template int LuaCallMember<LuaInstanceKind::Weak>(lua_State*);
 
 int LuaLength(lua_State* state) {
   NodePtr node = LuaClosureNode(state);

@@ -11,6 +11,7 @@
 #include "base/Strings.h"
 #include "base/Variant.h"
 #include "engine/API.h"
+#include "engine/APIChanges.h"
 #include "engine/lua/LuaAPI.h"
 #include "engine/lua/LuaInstance.h"
 #include "engine/lua/LuaNames.h"
@@ -71,35 +72,36 @@ constexpr const char* kNodeHandle = "TAV_NodeHandle";
 
 // The member access of the class metatable on top: "__index" and
 // "__newindex" over the node and, unless members are looked up afresh on
-// each access, over the metatable's table of members found through it and
-// the metatable itself.
+// each access, over the metatable's table of members found through it, the
+// metatable itself and the stamp of that table (LuaInstance.h).
 void SetMemberAccess(lua_State* state, const ClassKind& kind, const NodePtr& node, bool keepMembers) {
-  if (keepMembers) lua_newtable(state);
+  if (keepMembers) {
+    lua_newtable(state);
+    new (lua_newuserdata(state, sizeof(LuaMembersStamp))) LuaMembersStamp{gAPIChanges};
+  }
   for (auto [name, function] : {std::pair{"__index", kind.index}, std::pair{"__newindex", kind.newIndex}}) {
     LuaPushNodeHandle(state, node);
     if (keepMembers) {
-      lua_pushvalue(state, -2);
-      lua_pushvalue(state, -4);
+      lua_pushvalue(state, -3);  // the members
+      lua_pushvalue(state, -5);  // the metatable
+      lua_pushvalue(state, -4);  // the stamp
     }
-    lua_pushcclosure(state, function, keepMembers ? 3 : 1);
+    lua_pushcclosure(state, function, keepMembers ? kMembersStampUpvalue : 1);
     lua_pushstring(state, name);
     lua_insert(state, -2);
-    lua_rawset(state, keepMembers ? -4 : -3);
+    lua_rawset(state, keepMembers ? -5 : -3);
   }
-  if (keepMembers) lua_pop(state, 1);
+  if (keepMembers) lua_pop(state, 2);
 }
 
 // On a second registration of a class the members found so far are
-// forgotten: the class's nodes may have changed.
+// forgotten at the next access: the class's nodes may have changed.
 void ResetMembers(lua_State* state) {
-  lua_newtable(state);
-  for (const char* name : {"__index", "__newindex"}) {
-    lua_pushstring(state, name);
-    lua_rawget(state, -3);
-    if (lua_tocfunction(state, -1)) {
-      lua_pushvalue(state, -2);
-      if (!lua_setupvalue(state, -2, 2)) lua_pop(state, 1);
-    }
+  lua_pushstring(state, "__index");
+  lua_rawget(state, -2);
+  if (lua_tocfunction(state, -1) && lua_getupvalue(state, -1, kMembersStampUpvalue)) {
+    if (auto* stamp = static_cast<LuaMembersStamp*>(lua_touserdata(state, -1)))
+      stamp->mChanges = LuaMembersStamp::kStale;
     lua_pop(state, 1);
   }
   lua_pop(state, 1);
@@ -227,11 +229,6 @@ void LuaPushNodeHandle(lua_State* state, const NodePtr& node) {
 void LuaPushNodeClosure(lua_State* state, lua_CFunction function, const NodePtr& node) {
   LuaPushNodeHandle(state, node);
   lua_pushcclosure(state, function, 1);
-}
-
-Root::APINode* LuaLiveNode(lua_State* state, int index) {
-  auto* handle = static_cast<WeakPtr<Root::APINode>*>(lua_touserdata(state, index));
-  return handle && !handle->expired() ? handle->RawPtr() : nullptr;
 }
 
 NodePtr LuaClosureNode(lua_State* state) {

@@ -175,6 +175,10 @@ bool LuaIsType(String& typeName, lua_State* state, int index, const LuaNodePtr& 
 }
 
 int64_t LuaPullInteger(lua_State* state, int index) {
+  // What Lua converts comes first: it is what the wrappers meet most.
+  int converted = 0;
+  const lua_Integer value = lua_tointegerx(state, index, &converted);
+  if (converted) return static_cast<int64_t>(value);
   switch (lua_type(state, index)) {
     case LUA_TBOOLEAN:
       return lua_toboolean(state, index) ? 1 : 0;
@@ -182,11 +186,14 @@ int64_t LuaPullInteger(lua_State* state, int index) {
       if (Variant* variant = LuaPullVariantPointer(state, index, false)) return variant->Get_Long();
       LuaRaiseError(state, "Integer value expected; found: " + LuaGetTypeName(state, index));
     default:
-      return static_cast<int64_t>(lua_tointegerx(state, index, nullptr));
+      return 0;
   }
 }
 
 double LuaPullFloat(lua_State* state, int index) {
+  int converted = 0;
+  const lua_Number value = lua_tonumberx(state, index, &converted);
+  if (converted) return static_cast<double>(value);
   switch (lua_type(state, index)) {
     case LUA_TBOOLEAN:
       return lua_toboolean(state, index) ? 1.0 : 0.0;
@@ -196,7 +203,7 @@ double LuaPullFloat(lua_State* state, int index) {
     case LUA_TFUNCTION:
       LuaRaiseError(state, "Value cannot be converted to a number.");
     default:
-      return static_cast<double>(lua_tonumberx(state, index, nullptr));
+      return 0.0;
   }
 }
 
@@ -279,6 +286,7 @@ void LuaPushByte(lua_State* state, uint8_t value) { LuaValueTraits<uint8_t>::Pus
 void LuaPushBool(lua_State* state, bool value) { LuaValueTraits<bool>::Push(state, value, {}); }
 void LuaPushShort(lua_State* state, short value) { LuaValueTraits<short>::Push(state, value, {}); }
 void LuaPushInt(lua_State* state, int value) { LuaValueTraits<int>::Push(state, value, {}); }
+void LuaPushFloat(lua_State* state, float value) { LuaValueTraits<float>::Push(state, value, {}); }
 
 void LuaPushCPtr(lua_State* state, void* address, const LuaNodePtr& type, ObjectPtr owner) {
   LuaStructureBlock block;

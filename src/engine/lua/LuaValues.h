@@ -107,6 +107,10 @@ LuaStructureBlock* LuaStructureBlockAt(lua_State* state, int index);
 // 1 and 0, a variant userdata through the variant; other userdata raise
 // "Integer value expected; found: " + type name.
 int64_t LuaPullInteger(lua_State* state, int index);
+// The integer pull in the forms that hand the value out: a 64-bit integer,
+// and a bool that is true when any of the 64 bits is set.
+inline void LuaPullLong(lua_State* state, int index, int64_t& value) { value = LuaPullInteger(state, index); }
+inline void LuaPullBool(lua_State* state, int index, bool& value) { value = LuaPullInteger(state, index) != 0; }
 // A number, likewise; a function raises "Value cannot be converted to a
 // number.", other userdata "Floating-point value expected; found: ".
 double LuaPullFloat(lua_State* state, int index);
@@ -149,6 +153,8 @@ void LuaPushByte(lua_State* state, uint8_t value);
 void LuaPushBool(lua_State* state, bool value);
 void LuaPushShort(lua_State* state, short value);
 void LuaPushInt(lua_State* state, int value);
+// A float widened to a Lua float.
+void LuaPushFloat(lua_State* state, float value);
 // A borrowed structure userdata. The owner (when given) stays alive while
 // Lua holds the value.
 void LuaPushCPtr(lua_State* state, void* address, const LuaNodePtr& type, StrongPtr<Abstract> owner = {});

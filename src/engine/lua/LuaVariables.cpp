@@ -84,10 +84,12 @@ Variant* FindVariable(lua_State* state, const String& scope, const String& name,
 
 // A variable that refers to a resource object not yet loaded: outside the
 // running states nothing; in the Hybrid state, with the object made, a
-// copy of it. Starting and priming the object and waiting for it come with
-// the instances of object resources; until then such a variable gives
-// nothing.
-Variant* ResolveUnloaded(Engine* engine, const String& scope, const String& name, Variant& variable) {
+// copy of it. Otherwise the resource is started (primed only, in the Hybrid
+// state without an object) and the running script waits: it is paused and
+// the line is broken off with "Waiting on resource.", so that the line runs
+// again once the start has put the object into the variable. While the
+// resource's object is being read, the read gives nothing without waiting.
+Variant* ResolveUnloaded(lua_State* state, Engine* engine, const String& scope, const String& name, Variant& variable) {
   NodePtr type = variable.Get_Type().lock();
   NodePtr unloadedType = Root::UnloadedResource::sType.lock();
   if (!variable.Get_IsPointer() || !type || !unloadedType || !type->Func_IsA(unloadedType)) return &variable;
@@ -105,10 +107,26 @@ Variant* ResolveUnloaded(Engine* engine, const String& scope, const String& name
     Log(0, Level::Error, "Invalid unloaded resource: " + name);
     return nullptr;
   }
-  if (!objectResource->m_Object || !hybrid) return nullptr;
-  variable.Set_Pointer(objectResource->m_Object->AbstractClone());
-  if (scope == "App") engine->RegisterVariableAll(name, 1, &variable, true);
-  return &variable;
+  if (Root::ObjectResource::s_PrimingResource.lock().Ptr() == objectResource) return nullptr;
+  if (objectResource->m_Object && hybrid) {
+    variable.Set_Pointer(objectResource->m_Object->AbstractClone());
+    if (scope == "App") engine->RegisterVariableAll(name, 1, &variable, true);
+    return &variable;
+  }
+  // Held: starting may replace the variable's placeholder, its last owner.
+  StrongPtr<Root::Resource> keep = resource;
+  if (!hybrid || objectResource->m_Object)
+    objectResource->Func_Start();
+  else
+    objectResource->Func_PrimeObject(false);
+  ScriptContext* context = ScripterLua::GetRunningContext(state);
+  if (!context) return nullptr;
+  context->mPaused = true;
+  keep.reset();
+  held.reset();
+  lua_pushliteral(state, "Waiting on resource.");
+  lua_error(state);
+  return nullptr;
 }
 
 }  // namespace
@@ -217,7 +235,7 @@ Variant* FindVariable(lua_State* state, const String& scope, const String& name,
     if (report) Log(0, Level::Error, "Variable does not exist: " + name);
     return nullptr;
   }
-  return ResolveUnloaded(engine, scope, name, found->second);
+  return ResolveUnloaded(state, engine, scope, name, found->second);
 }
 
 }  // namespace

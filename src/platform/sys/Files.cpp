@@ -201,4 +201,6 @@ bool OpenWithDesktop(const std::string& text) {
   return StartDetached(argv);
 }
 
+bool StandardInputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
+
 }  // namespace platform::sys

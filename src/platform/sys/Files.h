@@ -66,4 +66,7 @@ bool OpenWithDesktop(const std::string& text);
 using DesktopLauncher = std::function<bool(const std::vector<std::string>& argv)>;
 void SetDesktopLauncher(DesktopLauncher launcher);
 
+// True when the process's standard input is a terminal.
+bool StandardInputIsTerminal();
+
 }  // namespace platform::sys

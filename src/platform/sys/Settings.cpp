@@ -3,29 +3,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/sys/Utf8.h"
+
 namespace platform::sys {
 
 namespace {
 
 constexpr char kWideMark[] = "\xFF\xFE";
-
-void AppendUtf8(std::string& out, uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
 
 // The code point of the UTF-8 sequence at `at`, moving past it; a byte that
 // begins no valid sequence (overlong, surrogate, beyond U+10FFFF, cut short)

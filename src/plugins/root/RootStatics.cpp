@@ -9,11 +9,13 @@
 // resources, anything that logs) stand after it. The cached API-node
 // handles are defined with the registration (registration/RootHandles.cpp).
 #include "plugins/root/filesystem/Filesystem.h"
+#include "plugins/root/image/Image.h"
 #include "plugins/root/log/Log.h"
 #include "plugins/root/log/SystemLogOptions.h"
 #include "plugins/root/package/Package.h"
 #include "plugins/root/project/Plugin.h"
 #include "plugins/root/project/Project.h"
+#include "plugins/root/resource/ObjectResource.h"
 #include "plugins/root/resource/Resource.h"
 #include "plugins/root/stream/Stream.h"
 #include "plugins/root/system/Cursor.h"
@@ -54,6 +56,10 @@ TAV::Array<TAV::StrongPtr<ResourceFormat>> ResourceFormat::s_ResourceFormats;
 // the last step tested or run was an import.
 TAV::WeakPtr<APINode> ResourceFormat::sNullFormat;
 bool Resource::sLastStepImported = false;
+// The object resource whose object is being read (none), and the instant
+// fonts.
+TAV::WeakPtr<ObjectResource> ObjectResource::s_PrimingResource;
+TAV::Array<TAV::StrongPtr<Font>> FontParameters::s_ManagedFonts;
 
 // The paths the user picked in the file dialogs.
 TAV::StringArray gGrantedPaths;

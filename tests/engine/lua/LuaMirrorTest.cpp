@@ -107,7 +107,10 @@ TEST_F(Mirror, AMemberCalledOnAnObjectOfAnotherClassIsRefused) {
   TAV::LuaPushNewCPtr(mLua, new Point(1, 2), mPoint);
   TAV::LuaSetField(mLua, "point", true, true);
   for (const char* code : {"local boost = robot.Boost; boost(player, 1)", "Game.Robot.Boost(player, 1)",
-                           "Game.Robot.Power = nil; local get = getmetatable(robot).__index; get(player, 'Power')"}) {
+                           "Game.Robot.Power = nil; local get = getmetatable(robot).__index; get(player, 'Power')",
+                           // The same once the class keeps the members it found.
+                           "local _ = robot.Power local get = getmetatable(robot).__index; get(player, 'Power')",
+                           "robot.Power = 1 local set = getmetatable(robot).__newindex; set(player, 'Power', 3)"}) {
     SCOPED_TRACE(code);
     String error = TryLua(code);
     EXPECT_NE(error.find("Value of type 'Game.Robot' expected; found: Class__StrongPtr__Game__Player"), String::npos)
@@ -117,6 +120,63 @@ TEST_F(Mirror, AMemberCalledOnAnObjectOfAnotherClassIsRefused) {
   EXPECT_NE(error.find("Value of type 'Game.Robot' expected; found: Class__NewCPtr__Game__Point"), String::npos)
       << error;
   EXPECT_EQ(mRobot->m_Power, 1);
+}
+
+class Racer : public TAV::ApiObject<Racer, Robot> {};
+
+// A class keeps what its member access found: a member read again is the
+// same value, and an object of a derived class reaches its base's members
+// through its own class's table.
+TEST_F(Mirror, MembersFoundOnceServeTheClassAndItsDerivedClasses) {
+  NodePtr racerClass = AddNode(mGame, Kind::E_class, "Racer", "Game.Robot");
+  mAPI->RegisterType<Racer>("Game.Racer");
+  mScripter->RegisterType(racerClass);
+  TAV::StrongPtr<Racer> racer = Racer::Func__New();
+  TAV::LuaPushStrongPtr(mLua, racer, racerClass);
+  TAV::LuaSetField(mLua, "racer", true, true);
+  LogCapture log;
+  EXPECT_EQ(TryLua("assert(rawequal(robot.Boost, robot.Boost)) assert(robot.Power == 1) assert(robot.Power == 1) "
+                   "assert(racer:Boost(2) == 3) racer.Power = 10 assert(racer.Power == 10) "
+                   "assert(Game.Robot.Boost(racer, 1) == 11) local boost = robot.Boost assert(boost(racer, 1) == 12) "
+                   "assert(racer.Boost ~= robot.Boost)"),
+            "");
+  EXPECT_EQ(racer->m_Power, 12);
+  EXPECT_EQ(mRobot->m_Power, 1);
+  EXPECT_EQ(log.Count(), 0u);
+}
+
+int GetHalfPower(lua_State* state, void* instance) {
+  lua_pushinteger(state, static_cast<Robot*>(static_cast<TAV::Abstract*>(instance))->m_Power / 2);
+  return 1;
+}
+
+// What a class keeps is forgotten when the registry changes: a member
+// replaced after it was found is found anew, whether the old node is gone
+// or was dropped from the class and the registry told to forget.
+TEST_F(Mirror, MembersChangedAfterTheyWereFoundAreFoundAnew) {
+  mRobot->m_Power = 8;
+  ASSERT_EQ(TryLua("assert(robot.Power == 8) assert(robot:Boost(0) == 8)"), "");
+  // Members added later are found beside those kept.
+  AddFunction(mRobotClass, "Later", "int", &TAV::LuaWrapper<&Robot::End>);
+  AddScripted(mApp, "Fresh", "int", "return 4");
+  EXPECT_EQ(TryLua("assert(robot:Later() == -1)"), "");
+  EXPECT_EQ(RunLines({"return App.Fresh()"}).Get_Long(), 4);
+
+  // The property's node goes: the kept handle finds it gone.
+  mRobotClass->Func__Remove_Children(Node("Game.Robot.Power"));
+  NodePtr power = AddNode(mRobotClass, Kind::E_property, "Power", "int");
+  power->m_ScripterFunction = &GetHalfPower;
+  LogCapture log;
+  EXPECT_EQ(TryLua("assert(robot.Power == 4)"), "");
+  EXPECT_EQ(log.Count(), 0u);
+
+  // The function's node stays alive elsewhere; the registry forgets.
+  NodePtr boost = Node("Game.Robot.Boost");
+  mRobotClass->Func__Remove_Children(boost);
+  AddFunction(mRobotClass, "Boost", "int", &TAV::LuaWrapper<&Robot::End>);
+  mAPI->ClearCaches();
+  EXPECT_EQ(TryLua("assert(robot:Boost() == -1)"), "");
+  EXPECT_EQ(mRobot->m_Power, 8);
 }
 
 TEST_F(Mirror, PointersCompareByTheirObject) {

@@ -115,17 +115,76 @@ TEST_F(Pushes, ARefusedOwnedCopyIsFreedAndACollectedOneDestroyed) {
   EXPECT_EQ(Point::sLive, 0);  // the destructor ran
 }
 
+// The scalar pushes: what Lua sees of the one value each leaves.
+TEST_F(Pushes, ScalarsGoAsOneValueOfTheirKind) {
+  const struct {
+    const char* name;
+    std::function<void(lua_State*)> push;
+    const char* text;  // math.type(v) .. ' ' .. v, or the length of a text
+  } cases[] = {
+      {"BoolTrue", [](lua_State* l) { TAV::LuaPushBool(l, true); }, "integer 1"},
+      {"BoolFalse", [](lua_State* l) { TAV::LuaPushBool(l, false); }, "integer 0"},
+      {"ShortMinusOne", [](lua_State* l) { TAV::LuaPushShort(l, -1); }, "integer -1"},
+      {"Byte255", [](lua_State* l) { TAV::LuaPushByte(l, 255); }, "integer 255"},
+      {"IntLowest", [](lua_State* l) { TAV::LuaPushInt(l, -2147483647 - 1); }, "integer -2147483648"},
+      {"FloatWidened", [](lua_State* l) { TAV::LuaPushFloat(l, 0.1f); }, "float 0.10000000149011612"},
+      {"TextWithZero", [](lua_State* l) { TAV::LuaPushString(l, String("a\0b", 3)); }, "3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.push(mLua);
+    ASSERT_EQ(lua_gettop(mLua), 1);
+    TAV::LuaSetField(mLua, "v", true, true);
+    Eval("type(v) == 'string' and tostring(#v) or math.type(v) .. ' ' .. string.format('%.17g', v)");
+    EXPECT_STREQ(lua_tostring(mLua, -1), c.text);
+    lua_settop(mLua, 0);
+  }
+}
+
+// A null object with a valid type is a value of that type holding nothing;
+// a type whose metatable is not registered is Lua's argument error, and no
+// reference is taken.
+TEST_F(Pushes, NullObjectsAndUnregisteredTypes) {
+  TAV::LuaPushCPtr(mLua, nullptr, mPoint);
+  TAV::LuaPushStrongPtr(mLua, StrongPtr<TAV::Abstract>(), mActor);
+  TAV::LuaSetField(mLua, "actor", true, true);
+  TAV::LuaSetField(mLua, "point", true, true);
+  Eval("type(point) .. ' ' .. getmetatable(point).__name .. ' ' .. getmetatable(actor).__name");
+  EXPECT_STREQ(lua_tostring(mLua, -1), "userdata Class__CPtr__Game__Point Class__StrongPtr__Game__Actor");
+  lua_settop(mLua, 0);
+
+  NodePtr ghost = AddNode(mGame, Kind::E_class, "Ghost", "Root.Abstract");  // never mirrored
+  StrongPtr<Actor> actor = NewActor();
+  String error = Protected([&](lua_State* state) {
+    TAV::LuaPushStrongPtr(state, actor, ghost);
+    return 1;
+  });
+  EXPECT_NE(error.find("Class__StrongPtr__Game__Ghost expected"), String::npos) << error;
+  lua_gc(mLua, LUA_GCCOLLECT, 0);
+  EXPECT_EQ(actor.Block()->UseCount(), 1);
+  EXPECT_EQ(Protected([&](lua_State* state) {
+              TAV::LuaPushStrongPtr(state, actor, NodePtr());
+              return 1;
+            }),
+            "Invalid pointer type to be pushed.");
+}
+
 using Pulls = LuaBind;
 
-enum class PullKind { Integer, Float, String, Point, Actor, AnyPointer };
+enum class PullKind { Integer, Float, String, Point, Actor, AnyPointer, Bool, Long, OptionalPoint };
 
-// A Lua value (an expression over the globals player, point, var5) pulled
+// Lua's true reads as 1 (and so as true) where a plain Lua conversion would
+// give 0: scripts and the values the runtime pushes agree on booleans.
+constexpr bool kTrueReadsAsOne = true;
+
+// A Lua value (an expression over the globals player, point, var5, nopoint) pulled
 // as one kind: the result as text, or the error raised.
 struct PullCase {
   const char* expression;
   PullKind kind;
   const char* result;
   const char* error;
+  bool trueReadsAsOne = false;
 };
 
 TEST_F(Pulls, GiveTheValueOrRaiseTheExactError) {
@@ -136,16 +195,43 @@ TEST_F(Pulls, GiveTheValueOrRaiseTheExactError) {
   TAV::LuaSetField(mLua, "point", true, true);
   TAV::LuaPushNewCPtr(mLua, new Variant(int64_t(5)), mVariantType);
   TAV::LuaSetField(mLua, "var5", true, true);
+  TAV::LuaPushCPtr(mLua, nullptr, mPoint);
+  TAV::LuaSetField(mLua, "nopoint", true, true);
   const PullCase cases[] = {
       {"2.5", PullKind::Integer, "0", nullptr},
       {"3.0", PullKind::Integer, "3", nullptr},
       {"'12'", PullKind::Integer, "12", nullptr},
-      {"true", PullKind::Integer, "1", nullptr},
+      {"true", PullKind::Integer, "1", nullptr, kTrueReadsAsOne},
       {"false", PullKind::Integer, "0", nullptr},
+      // Only integral floats in range convert; no rounding, no truncation.
+      {"3.5", PullKind::Integer, "0", nullptr},
+      {"1e20", PullKind::Integer, "0", nullptr},
+      {"0/0", PullKind::Integer, "0", nullptr},
+      {"'0x10'", PullKind::Integer, "16", nullptr},
+      {"' 7 '", PullKind::Integer, "7", nullptr},
+      {"'7.0'", PullKind::Integer, "7", nullptr},
+      {"'7.5'", PullKind::Integer, "0", nullptr},
+      {"'seven'", PullKind::Integer, "0", nullptr},
+      {"nil", PullKind::Integer, "0", nullptr},
+      {"{}", PullKind::Integer, "0", nullptr},
+      {"print", PullKind::Integer, "0", nullptr},
+      {"1 << 40", PullKind::Long, "1099511627776", nullptr},
+      {"2", PullKind::Bool, "true", nullptr},
+      {"0.5", PullKind::Bool, "false", nullptr},
+      {"1 << 32", PullKind::Bool, "true", nullptr},
+      {"0", PullKind::Bool, "false", nullptr},
+      {"true", PullKind::Bool, "true", nullptr, kTrueReadsAsOne},
+      {"3", PullKind::Float, "3", nullptr},
+      {"'2.5'", PullKind::Float, "2.5", nullptr},
+      {"nil", PullKind::Float, "0", nullptr},
+      {"false", PullKind::Float, "0", nullptr},
+      {"{}", PullKind::Float, "0", nullptr},
+      {"'x'", PullKind::Float, "0", nullptr},
+      {"var5", PullKind::Float, "5", nullptr},
       {"var5", PullKind::Integer, "5", nullptr},
       {"null", PullKind::Integer, nullptr, "Structure of type 'Root.Variant' is null."},
       {"player", PullKind::Integer, nullptr, "Integer value expected; found: Class__StrongPtr__Game__Player"},
-      {"true", PullKind::Float, "1", nullptr},
+      {"true", PullKind::Float, "1", nullptr, kTrueReadsAsOne},
       {"print", PullKind::Float, nullptr, "Value cannot be converted to a number."},
       {"io.stdout", PullKind::Float, nullptr, "Floating-point value expected; found: FILE*"},
       {"7", PullKind::String, "7", nullptr},
@@ -155,6 +241,7 @@ TEST_F(Pulls, GiveTheValueOrRaiseTheExactError) {
       {"print", PullKind::String, nullptr, "Value cannot be converted to a string."},
       {"null", PullKind::String, nullptr, "Structure of type 'Root.Variant' is null."},
       {"point", PullKind::Point, "1,2", nullptr},
+      {"nopoint", PullKind::Point, nullptr, "Structure of type 'Game.Point' is null."},
       {"null", PullKind::Point, nullptr, "Structure of type 'Game.Point' is null."},
       {"5", PullKind::Point, nullptr, "Value of type 'Game.Point' expected; found: void"},
       {"player", PullKind::Point, nullptr,
@@ -163,6 +250,10 @@ TEST_F(Pulls, GiveTheValueOrRaiseTheExactError) {
        "Value of type 'Game.Point' expected to be a pointer."},
       {"setmetatable({}, {__name = '%s%n%d'})", PullKind::Point, nullptr,
        "Value of type 'Game.Point' expected; found: %s%n%d"},
+      {"'text'", PullKind::Point, nullptr, "Value of type 'Game.Point' expected; found: "},
+      {"5", PullKind::OptionalPoint, "none", nullptr},
+      {"player", PullKind::OptionalPoint, "none", nullptr},
+      {"point", PullKind::OptionalPoint, "1,2", nullptr},
       {"player", PullKind::Actor, "Game.Player", nullptr},
       {"null", PullKind::Actor, "null", nullptr},
       {"5", PullKind::Actor, nullptr, "Value of type 'Game.Actor' expected; found: void"},
@@ -170,7 +261,7 @@ TEST_F(Pulls, GiveTheValueOrRaiseTheExactError) {
       {"5", PullKind::AnyPointer, nullptr, "Value expected to be a pointer."},
   };
   for (const PullCase& c : cases) {
-    SCOPED_TRACE(c.expression);
+    SCOPED_TRACE(String(c.expression) + (c.trueReadsAsOne ? " (true reads as 1)" : ""));
     Eval(c.expression);
     String result;
     String error = Protected(
@@ -185,9 +276,23 @@ TEST_F(Pulls, GiveTheValueOrRaiseTheExactError) {
             case PullKind::String:
               result = TAV::LuaPullString(state, 1);
               break;
-            case PullKind::Point: {
-              auto* point = static_cast<Point*>(TAV::LuaPullCPtr(state, 1, mPoint, true));
-              result = TAV::FormatFloat(point->X, 0, false) + "," + TAV::FormatFloat(point->Y, 0, false);
+            case PullKind::Long: {
+              int64_t value = 0;
+              TAV::LuaPullLong(state, 1, value);
+              result = std::to_string(value);
+              break;
+            }
+            case PullKind::Bool: {
+              bool value = false;
+              TAV::LuaPullBool(state, 1, value);
+              result = value ? "true" : "false";
+              break;
+            }
+            case PullKind::Point:
+            case PullKind::OptionalPoint: {
+              auto* point = static_cast<Point*>(TAV::LuaPullCPtr(state, 1, mPoint, c.kind == PullKind::Point));
+              result =
+                  point ? TAV::FormatFloat(point->X, 0, false) + "," + TAV::FormatFloat(point->Y, 0, false) : "none";
               break;
             }
             case PullKind::Actor:

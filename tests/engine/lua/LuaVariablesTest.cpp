@@ -5,6 +5,7 @@
 #include "engine/lua/MirrorFixture.h"
 #include "engine/lua/ScriptContext.h"
 #include "plugins/root/project/Project.h"
+#include "plugins/root/resource/InternalFormat.h"
 #include "plugins/root/resource/ObjectResource.h"
 #include "plugins/root/resource/Resource.h"
 
@@ -149,6 +150,32 @@ TEST_F(Unloaded, InTheHybridStateTheVariableTakesACopyOfTheObject) {
   ASSERT_TRUE(copy);
   EXPECT_NE(copy.Ptr(), mRobot.Ptr());
   EXPECT_EQ(copy->GetType().lock(), mRobotClass);
+}
+
+TEST_F(Unloaded, InTheRunningStateAReadStartsTheResourceAndWaits) {
+  AddNode(mRoot, Kind::E_class, "ResourceFormat", "Root.Abstract");
+  AddNode(mRoot, Kind::E_class, "RFInternal", "Root.ResourceFormat");
+  mAPI->ClearCaches();
+  mAPI->RegisterType<Root::RFInternal>("Root.RFInternal");
+  Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);
+  mResource->m_Name = "crate";
+  mResource->Set_Type(mRobotClass);
+  mResource->Func__Add_Formats(Root::RFInternal::Func__New());
+  mResource->m_Object = mRobot;
+
+  TAV::ScriptContext context(TAV::gEngine);
+  Execute(context, {"return crate"});
+  EXPECT_TRUE(context.mPaused);
+  EXPECT_EQ(context.mLine, 0);
+  // The start ran at once (nothing was loading): the variable holds the
+  // running copy, registered with the resource's class node.
+  const Root::Variant& variable = TAV::gEngine->mScopes["App"].mValues.at("crate");
+  TAV::StrongPtr<TAV::Abstract> copy = variable.Get_Pointer();
+  ASSERT_TRUE(copy && copy->mMeta);
+  EXPECT_NE(copy.Ptr(), mRobot.Ptr());
+  EXPECT_EQ(variable.Get_Type().lock(), mResource->Get_ClassNode());
+  EXPECT_EQ(copy->mMeta->mObjectResource.Ptr(), mResource.Ptr());
+  Root::RFInternal::sType.reset();
 }
 
 }  // namespace

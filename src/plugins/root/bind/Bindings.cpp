@@ -13,6 +13,7 @@
 #include "plugins/root/resource/Resource.h"
 #include "plugins/root/selftest/SelfTests.h"
 #include "plugins/root/structure/Structure.h"
+#include "plugins/root/stylesheet/Stylesheet.h"
 #include "plugins/root/system/Cursor.h"
 #include "plugins/root/system/SystemInfo.h"
 #include "plugins/root/timer/Timer.h"
@@ -43,6 +44,7 @@ const TAV::BindingEntry kBindingEntries[] = {
     TAV_BINDING_ENTRIES(Structure, "Root.Structure", ROOT_STRUCTURE_MEMBERS)
     TAV_BINDING_ENTRIES(Filesystem, "Root.Filesystem", ROOT_FILESYSTEM_MEMBERS)
     TAV_BINDING_ENTRIES(Filesystem, "Root.Filesystem", ROOT_FILESYSTEM_CONFIG_MEMBERS)
+    TAV_BINDING_ENTRIES(Stylesheet, "Root.Stylesheet", ROOT_STYLESHEET_MEMBERS)
     // clang-format on
 };
 

@@ -1,12 +1,170 @@
 #pragma once
-// Root.Image: an image resource. So far the object an API node holds as its
-// icon and the resource that image paths give; loading and drawing come with
-// the resources.
+// The media resources: Root.Font, Root.Image, Root.ImageList and
+// Root.Model. Each is a resource with a few descriptive members; the data
+// lives in the resource's formats, and the forms the renderers need (the
+// GUI's and OpenGL's formats) come from cached format getters, which name
+// their format class by its dotted name so that this plug-in depends on
+// neither. A getter resolves a placeholder to the real resource, converts,
+// and keeps the result weakly; while the format class is not registered it
+// gives an empty cache and converts nothing.
+// Root.FontParameters describes a font request and finds or makes the
+// shared "instant" font for it; Root.ImageParameters are the options of an
+// image manipulation.
+#include <cstdint>
+
 #include "base/Abstract.h"
+#include "base/Array.h"
+#include "base/Pointers.h"
+#include "base/TypeCallbacks.h"
+#include "bind/MemberTable.h"
+#include "plugins/root/enum/RootEnums.h"
 #include "plugins/root/resource/Resource.h"
+#include "plugins/root/value/Color.h"
+#include "plugins/root/value/Rect.h"
+#include "plugins/root/value/Vector.h"
 
 namespace Root {
 
-class Image : public TAV::ApiObject<Image, Resource> {};
+class Font;
+class Image;
+
+// The cached format getters, one row each: (class, cache, format class).
+#define ROOT_MEDIA_FORMAT_CACHES(X)                \
+  X(Font, RFFont, "GUI.RFFont")                    \
+  X(Font, RFOpenGLFont, "OpenGL.RFFont")           \
+  X(Font, RFFreeTypeFont, "OpenGL.RFFreeTypeFont") \
+  X(Image, RFImage, "GUI.RFImage")                 \
+  X(Image, RFTexture, "OpenGL.RFTexture")          \
+  X(ImageList, RFImageList, "GUI.RFImageList")     \
+  X(ImageList, RFImageAtlas, "GUI.RFImageAtlas")   \
+  X(Model, RFModel, "OpenGL.RFModel")
+
+// The cache's weak pointer, its getter and its setter, in a class body.
+#define ROOT_MEDIA_CACHE_MEMBERS(Name)                                                 \
+  const TAV::WeakPtr<ResourceFormat>& Get_##Name();                                    \
+  void Set_##Name(const TAV::StrongPtr<ResourceFormat>& format) { m_##Name = format; } \
+  TAV::WeakPtr<ResourceFormat> m_##Name;
+
+// What the four classes share: the slot after the change mark does
+// nothing (the resource's own Destructor still runs when the object goes),
+// a member-wise Overwrite, and the URI resolver of Root.Resource.
+template <class T> class MediaResource : public TAV::ApiObject<T, Resource> {
+ public:
+  void Destructor() override {}
+  void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(static_cast<T&>(*this), other); }
+  static TAV::StrongPtr<TAV::Abstract> Func_FindURI(const String& uri, TAV::StrongPtr<TAV::Abstract> domain,
+                                                    TAV::StrongPtr<APINode> type) {
+    return Resource::Func_FindURI(uri, domain, type);
+  }
+};
+
+#define ROOT_FONT_PARAMETERS_MEMBERS(X, C) X(C, ARRAY, ManagedFonts, TAV::StrongPtr<Font>, static, TAV::kUnlinked)
+
+struct FontParameters : TAV::RecordType<FontParameters> {
+  FontParameters() = default;
+  FontParameters(const String& family, int32_t size, float outline, bool bold, bool italics)
+      : m_Family(family), m_Size(size), m_Outline(outline), m_Bold(bold), m_Italics(italics) {}
+  // The font found last takes no part.
+  bool operator==(const FontParameters& other) const {
+    return m_Family == other.m_Family && m_Size == other.m_Size && m_Outline == other.m_Outline &&
+           m_Bold == other.m_Bold && m_Italics == other.m_Italics;
+  }
+  void Serialize(TAV::Serial* serial);
+  // The instant font of these parameters (an empty family counts as
+  // "Verdana", a size of 0 as 12): the one found last, else the first
+  // managed font of equal parameters, else a new one that joins them.
+  TAV::StrongPtr<Font> Get_Font();
+
+  TAV_DECLARE_MEMBERS(ROOT_FONT_PARAMETERS_MEMBERS)
+  // Every instant font, kept for the whole run.
+  static TAV::Array<TAV::StrongPtr<Font>> s_ManagedFonts;
+
+  String m_Family = "Verdana";
+  int32_t m_Size = 12;
+  float m_Outline = 0.f;
+  bool m_Bold = false;
+  bool m_Italics = false;
+  TAV::WeakPtr<Font> m_Font;
+};
+
+struct ImageParameters : TAV::RecordType<ImageParameters> {
+  ImageParameters() = default;
+  ImageParameters(const TAV::StrongPtr<Image>& blendingImage, Enum_BlendingMode blendingImageMode, const Rect& crop,
+                  const Color& tintColor, const Vector2& scale);
+  bool operator==(const ImageParameters& other) const;
+  void Serialize(TAV::Serial* serial);
+
+  TAV::StrongPtr<Image> m_BlendingImage;
+  Enum_BlendingMode m_BlendingImageMode = Enum_BlendingMode::E_Normal;
+  // The whole image, in coordinates relative to its size.
+  Rect m_Crop{0.f, 0.f, 1.f, 1.f};
+  Color m_TintColor{255, 255, 255, 255};
+  Vector2 m_Scale{1.f, 1.f};
+  // The blending image's format, kept by the drawing code.
+  TAV::WeakPtr<ResourceFormat> m_CachedBlendingResourceFormat;
+};
+
+class Font : public MediaResource<Font> {
+ public:
+  void Serialize(TAV::Serial* serial) override;
+  bool operator==(const Font& other) const;
+  // The size scaled to the display's DPI, truncated.
+  int32_t Get_SizeDpi() const;
+
+  FontParameters m_Parameters;
+  String m_Characters;
+  int32_t m_LineHeight = 0;
+  ROOT_MEDIA_CACHE_MEMBERS(RFFont)
+  ROOT_MEDIA_CACHE_MEMBERS(RFOpenGLFont)
+  ROOT_MEDIA_CACHE_MEMBERS(RFFreeTypeFont)
+};
+
+class Image : public MediaResource<Image> {
+ public:
+  void Serialize(TAV::Serial* serial) override;
+  bool operator==(const Image& other) const;
+  Vector2 Get_Size() const { return Vector2(static_cast<float>(m_Width), static_cast<float>(m_Height)); }
+  // The image the GUI's image format makes of this one for the parameters;
+  // empty while there is no such format or no manipulation for it.
+  TAV::StrongPtr<Image> Func_ManipulateImage(const ImageParameters& parameters);
+
+  int32_t m_Width = 0;
+  int32_t m_Height = 0;
+  ROOT_MEDIA_CACHE_MEMBERS(RFImage)
+  ROOT_MEDIA_CACHE_MEMBERS(RFTexture)
+};
+
+// The GUI plug-in's image manipulation, given the image's GUI format.
+using ImageManipulator = TAV::StrongPtr<Image> (*)(const TAV::StrongPtr<ResourceFormat>& format,
+                                                   const ImageParameters& parameters);
+// Installed by the GUI plug-in; none until then.
+void SetImageManipulator(ImageManipulator manipulator);
+
+class ImageList : public MediaResource<ImageList> {
+ public:
+  void Serialize(TAV::Serial* serial) override;
+  bool operator==(const ImageList& other) const;
+
+  int32_t m_Padding = 1;
+  int32_t m_MaximumDimension = 2048;
+  ROOT_MEDIA_CACHE_MEMBERS(RFImageList)
+  ROOT_MEDIA_CACHE_MEMBERS(RFImageAtlas)
+};
+
+#define ROOT_MODEL_MEMBERS(X, C)                        \
+  X(C, ARRAY, AuxPaths, String, member, TAV::kUnlinked) \
+  X(C, ARRAY, AuxImages, TAV::StrongPtr<Image>, member, TAV::kUnlinked)
+
+class Model : public MediaResource<Model> {
+ public:
+  void Serialize(TAV::Serial* serial) override;
+  bool operator==(const Model& other) const;
+
+  TAV_DECLARE_MEMBERS(ROOT_MODEL_MEMBERS)
+  TAV::StringArray m_AuxPaths;
+  // Not stored.
+  TAV::Array<TAV::StrongPtr<Image>> m_AuxImages;
+  ROOT_MEDIA_CACHE_MEMBERS(RFModel)
+};
 
 }  // namespace Root

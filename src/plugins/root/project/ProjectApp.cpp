@@ -9,6 +9,7 @@
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
 #include "plugins/root/api/APINode.h"
+#include "plugins/root/api/NodeBuilding.h"
 #include "plugins/root/project/Project.h"
 #include "plugins/root/resource/Resource.h"
 #include "plugins/root/script/Script.h"
@@ -19,21 +20,6 @@ namespace Root {
 namespace {
 
 using NodePtr = TAV::StrongPtr<APINode>;
-
-// The first child of that name (a direct scan: the lookup cache of a node
-// may still hold children removed since).
-NodePtr ChildNamed(const NodePtr& parent, const String& name) {
-  for (const NodePtr& child : parent->Get_Children())
-    if (child && child->m_Name == name) return child;
-  return {};
-}
-
-NodePtr NewNode(Enum_APINodeType kind, const String& name) {
-  NodePtr node = APINode::Func__New();
-  node->m_NodeType = kind;
-  node->m_Name = name;
-  return node;
-}
 
 void AppendClones(const NodePtr& target, const NodePtr& source) {
   for (const NodePtr& child : source->Get_Children())

@@ -26,6 +26,7 @@
 #include "plugins/root/resource/Audio.h"
 #include "plugins/root/resource/CacheFiles.h"
 #include "plugins/root/resource/Instance.h"
+#include "plugins/root/resource/InternalFormat.h"
 #include "plugins/root/resource/ObjectResource.h"
 #include "plugins/root/resource/Raw.h"
 #include "plugins/root/resource/TemporaryFiles.h"
@@ -39,6 +40,8 @@
 #include "plugins/root/stream/StreamMemory.h"
 #include "plugins/root/stream/StreamVariants.h"
 #include "plugins/root/structure/Structure.h"
+#include "plugins/root/stylesheet/Stylesheet.h"
+#include "plugins/root/stylesheet/StylesheetFormat.h"
 #include "plugins/root/system/Cursor.h"
 #include "plugins/root/system/SystemInfo.h"
 #include "plugins/root/text/Text.h"
@@ -124,19 +127,32 @@ constexpr TypeRow kTypeRows[] = {
     Type<Resource>("Root.Resource"),
     Type<ThemeInfo>("Root.ThemeInfo"),
     Type<SystemThemeSet>("Root.SystemThemeSet"),
+    Type<Stylesheet>("Root.Stylesheet"),
     Type<UnloadedResource>("Root.UnloadedResource"),
     Type<ObjectResource>("Root.ObjectResource"),
     Type<Module>("Root.Module"),
+    Struct<ImageParameters>("Root.ImageParameters"),
     Type<Image>("Root.Image"),
+    Type<ImageList>("Root.ImageList"),
+    Struct<FontParameters>("Root.FontParameters"),
+    Type<Font>("Root.Font"),
+    Type<Model>("Root.Model"),
     Type<Audio>("Root.Audio"),
     Type<RFPackageEntry>("Root.RFPackageEntry"),
     Type<Raw>("Root.Raw"),
     Type<RFCacheFiles>("Root.RFCacheFiles"),
+    Type<RFNull>("Root.RFNull"),
+    Type<RFInternal>("Root.RFInternal"),
     Struct<ResourceFilename>("Root.ResourceFilename"),
     Struct<ResourceMemoryFile>("Root.ResourceMemoryFile"),
     Type<RFFilenames>("Root.RFFilenames"),
     Type<RFTemporaryFiles>("Root.RFTemporaryFiles"),
     Type<RFMemoryFiles>("Root.RFMemoryFiles"),
+    Struct<ResourceStylesheetRuleSelector>("Root.ResourceStylesheetRuleSelector"),
+    Struct<ResourceStylesheetRuleSelectorSet>("Root.ResourceStylesheetRuleSelectorSet"),
+    Struct<ResourceStylesheetRuleDeclaration>("Root.ResourceStylesheetRuleDeclaration"),
+    Struct<ResourceStylesheetRule>("Root.ResourceStylesheetRule"),
+    Type<RFStylesheet>("Root.RFStylesheet"),
     Type<Plugin>("Root.Plugin"),
     Struct<EditorToolbarTool>("Root.EditorToolbarTool"),
     Type<Config>("Root.Config"),
@@ -160,9 +176,9 @@ template <class T> void RegisterURIOf(TAV::API& api) { api.RegisterURI<T>(); }
 // registration rows, before its class's FindURI row, when that section
 // comes (Root.APINode's stands there already).
 constexpr void (*kURIRows[])(TAV::API&) = {
-    &RegisterURIOf<Resource>, &RegisterURIOf<ObjectResource>, &RegisterURIOf<Module>,
-    &RegisterURIOf<Image>,    &RegisterURIOf<Audio>,          &RegisterURIOf<Raw>,
-    &RegisterURIOf<Plugin>,
+    &RegisterURIOf<Resource>, &RegisterURIOf<Stylesheet>, &RegisterURIOf<ObjectResource>, &RegisterURIOf<Module>,
+    &RegisterURIOf<Image>,    &RegisterURIOf<ImageList>,  &RegisterURIOf<Font>,           &RegisterURIOf<Model>,
+    &RegisterURIOf<Audio>,    &RegisterURIOf<Raw>,        &RegisterURIOf<Plugin>,
 };
 
 }  // namespace
@@ -173,6 +189,8 @@ void Preregister() {
   TAV::API& api = *TAV::gAPI;
   for (const TypeRow& row : kTypeRows) row.bind(api, row.name);
   for (auto registerURI : kURIRows) registerURI(api);
+  // The format that holds nothing, which every resource counts as present.
+  ResourceFormat::sNullFormat = RFNull::sType;
 }
 
 namespace {

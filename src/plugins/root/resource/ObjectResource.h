@@ -1,53 +1,152 @@
 #pragma once
-// Root.ObjectResource: a resource that holds an object (an application
-// class's defaults, a module's node tree) and lists its instances. So far
-// as far as cloning, projects and modules use it: the object and the list
-// of instances, to which a clone of an instance is added. The class node,
-// priming and the instance operations come with the object resources.
+// Root.ObjectResource: a resource whose content is one object, the root of
+// a tree of instances (a window with its controls, a scene with its
+// objects, a module). It keeps the object, its class, an optional
+// stylesheet and the editor's selection, and gives the object a class in
+// the API: the class node "_Res_<Name>" under the resource's App node, with
+// one property per named instance and the event-handler functions of the
+// instances' internal scripts. It lists, names, numbers and checks the
+// instances, loads the object from its internal format (priming) and
+// starts a registered copy of it.
+//
+// The base class walks no tree: the classes whose objects have instances
+// (windows, scenes) supply Func_GetNextInstance and Func_GetInstanceParent,
+// and everything here that lists instances goes through those two.
 #include "base/Abstract.h"
 #include "base/Array.h"
 #include "base/Pointers.h"
+#include "bind/MemberTable.h"
 #include "plugins/root/resource/Instance.h"
 #include "plugins/root/resource/Resource.h"
 
 namespace Root {
 
+class Stylesheet;
+
+#define ROOT_OBJECT_RESOURCE_MEMBERS(X, C)                              \
+  X(C, ARRAY, Selected, TAV::WeakPtr<Instance>, member, TAV::kUnlinked) \
+  X(C, ARRAY, IDTable, TAV::WeakPtr<Instance>, member, TAV::kUnlinked)
+
 class ObjectResource : public TAV::ApiObject<ObjectResource, Resource> {
  public:
-  void Serialize(TAV::Serial* serial) override;
-  // Records the object as one of the resource's instances and makes the
-  // resource the object's object resource. An object listed already is
-  // not listed twice.
-  void Func_RegisterInstances(const TAV::StrongPtr<TAV::Abstract>& object);
-  // Sets the object aside while the resource's data is being replaced, or
-  // restores it. The object is kept as it is so far: muting comes with the
-  // object's data handling.
-  virtual void Func_MuteObject(bool mute) {}
-  // The class node of the resource's object: the first child of the
-  // resource's API node (made when missing, named "App." + the folder path
-  // with "." for "/") marked primary, made when missing, named "_Res_" +
-  // the resource's name.
-  TAV::StrongPtr<APINode> Get_ClassNode();
-  bool operator==(const ObjectResource& other) const {
-    return m_Object.Ptr() == other.m_Object.Ptr() && Resource::operator==(other);
-  }
+  using InstancePtr = TAV::StrongPtr<Instance>;
+  using InstanceList = TAV::Array<InstancePtr>;
+  using WeakInstances = TAV::Array<TAV::WeakPtr<Instance>>;
 
-  // Creates or refreshes the resource's object (nothing yet).
-  virtual void Func_PrimeObject(bool refresh) {}
+  // The slot after the change mark: nothing. The resource's own Destructor
+  // still runs when the object goes.
+  void Destructor() override {}
+  // A copy holds a deep copy of the object and nothing muted.
+  void CopyConstructor(const ObjectResource& source);
+  void Serialize(TAV::Serial* serial) override;
+  void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override;
+  bool operator==(const ObjectResource& other) const;
+
+  // Rebuilds the class node's members: one property per named instance and
+  // the handler pair of each internal event script; then the resource's
+  // property, typed with the class node. Outside the editor only the
+  // members users made survive a rebuild.
+  void Func_UpdateAPI(const String& target, const String& description) override;
+  virtual void Func_ApplyDefault() {}
   // The instance after `current` in a walk of the tree under `root` (the
-  // first for an empty `current`); empty at the end. The classes with
-  // instance trees supply the walk.
-  virtual TAV::StrongPtr<Instance> Func_GetNextInstance(const TAV::StrongPtr<TAV::Abstract>& root,
-                                                        const TAV::StrongPtr<Instance>& current) {
+  // first for an empty `current`); empty at the end.
+  virtual InstancePtr Func_GetNextInstance(const TAV::StrongPtr<TAV::Abstract>& root, const InstancePtr& current) {
     return nullptr;
   }
+  virtual InstancePtr Func_GetInstanceParent(const TAV::StrongPtr<TAV::Abstract>& root, const InstancePtr& instance) {
+    return nullptr;
+  }
+  // The instances of the walk whose parent is `instance`, in walk order.
+  virtual InstanceList Func_GetInstanceChildren(const TAV::StrongPtr<TAV::Abstract>& root, const InstancePtr& instance);
+  // The plug-in's last step of a start (shows or places the copy).
+  virtual void Func_Finish(const TAV::StrongPtr<TAV::Abstract>& root) {}
+  // The first selected instance.
+  virtual InstancePtr Func_GetSpawnInstance();
+  virtual void Func_Select(const WeakInstances& instances) { m_Selected = instances; }
+  // Names the instance and its descendants uniquely and numbers them in
+  // the ID table; false (and an Error) without a parent.
+  virtual bool Func_AddInstance(const InstancePtr& parent, const InstancePtr& instance, bool rename);
+  virtual void Func_RemoveInstances() {}
+  virtual void Func_MoveInstances() {}
+  virtual void Func_PropertyChanged() {}
+  virtual void Func_ResourceChanged(const TAV::StrongPtr<Resource>& resource, bool remove);
 
-  // The object the resource describes, stored with its dynamic type.
+  const TAV::StrongPtr<TAV::Abstract>& Get_Object() const { return m_Object; }
+  // A resource is refused as the object (it stays stored, and nothing else
+  // changes); any other object empties the ID table and is numbered again
+  // by the internal format.
+  void Set_Object(const TAV::StrongPtr<TAV::Abstract>& object);
+  const TAV::StrongPtr<TAV::Abstract>& Get_MutedObject() const { return m_MutedObject; }
+  // The class, found again by its dotted name when it has gone.
+  const TAV::WeakPtr<APINode>& Get_Type();
+  void Set_Type(const TAV::WeakPtr<APINode>& type);
+  // The class node: the first child of the resource's API node (made when
+  // missing, named "App." + the folder with "." for "/") marked primary,
+  // made when missing, named "_Res_" + the resource's name.
+  TAV::StrongPtr<APINode> Get_ClassNode();
+  // Sets the object aside (true) or restores it (false). Muting twice, or
+  // unmuting over an object, is refused with an Error.
+  void Func_MuteObject(bool mute);
+  // Clears (remove) or sets again every member of the object that holds
+  // this resource.
+  void Func_ResourceRefreshObject(const TAV::StrongPtr<TAV::Abstract>& object, const TAV::StrongPtr<Resource>& resource,
+                                  bool remove);
+  void Func_RemoveOverrides() {}
+  static TAV::StrongPtr<TAV::Abstract> Func_FindURI(const String& uri, TAV::StrongPtr<TAV::Abstract> domain,
+                                                    TAV::StrongPtr<APINode> type) {
+    return Resource::Func_FindURI(uri, domain, type);
+  }
+
+  // The instance's children, then each child's descendants in turn.
+  InstanceList Func_GetInstanceAllChildren(const TAV::StrongPtr<TAV::Abstract>& root, const InstancePtr& instance);
+  bool Func_IsUniqueInstanceName(const InstancePtr& instance, const String& name);
+  // The first descendant of `instance` that is of the type, has the name
+  // and the ID (-1: any), each when given; failing that, the last named
+  // instance reached through the root's members that matches.
+  InstancePtr Func_FindInstance(const TAV::StrongPtr<TAV::Abstract>& root, const InstancePtr& instance,
+                                const TAV::StrongPtr<APINode>& type, const String& name, int32_t id = -1);
+  // The names of the instances with a null child or of a class that is no
+  // instance; ["root"] without an object.
+  TAV::Array<String> Func_ValidateInstances();
+  // Gives the root the class node as its type and its named instances as
+  // its variables, and puts it in the resource's scope variable in place of
+  // the unloaded placeholder.
+  void Func_RegisterInstances(const TAV::StrongPtr<TAV::Abstract>& root);
+  // Loads the object through the internal format when there is none yet
+  // (then always refreshes), else refreshes when asked.
+  virtual void Func_PrimeObject(bool refresh = false);
+  // Styles the instances and runs their property scripts.
+  void Func_RefreshProperties(const TAV::StrongPtr<TAV::Abstract>& root, bool applyStyles);
+  // Primes the object and, once the resource has finished loading, starts
+  // a registered copy of it unless one runs already.
+  void Func_Start();
+
+  TAV_DECLARE_MEMBERS(ROOT_OBJECT_RESOURCE_MEMBERS)
+
+  // The object resource whose object is being read; set only meanwhile.
+  static TAV::WeakPtr<ObjectResource> s_PrimingResource;
+
   TAV::StrongPtr<TAV::Abstract> m_Object;
-  // The instances, in the order registered; they are not owned.
-  TAV::Array<TAV::WeakPtr<TAV::Abstract>> mInstances;
-  // The instances by ID.
-  TAV::Array<TAV::WeakPtr<Instance>> m_IDTable;
+  TAV::StrongPtr<TAV::Abstract> m_MutedObject;
+  TAV::WeakPtr<APINode> m_Type;
+  // The dotted name of Type, kept so that Type can be found again.
+  String m_TypeURI;
+  TAV::WeakPtr<Stylesheet> m_Stylesheet;
+  WeakInstances m_Selected;
+  // Instances by ID: an instance's ID is its index here.
+  WeakInstances m_IDTable;
+  TAV::WeakPtr<TAV::Abstract> m_EditorWindow;
+  bool m_LastSelectManual = false;
+
+ private:
+  // Every instance of the walk under the root, in walk order.
+  InstanceList AllInstances(const TAV::StrongPtr<TAV::Abstract>& root);
+  // The handler pair for the instance's event, unless the class node holds it.
+  void AddEventHandlers(const TAV::StrongPtr<APINode>& classNode, const Instance& instance,
+                        const TAV::StrongPtr<APINode>& instanceType, const String& event);
+  // The resource's variable in its scope ("App", or its project's).
+  Variant* ScopeVariable();
+  void StartNow();
 };
 
 }  // namespace Root

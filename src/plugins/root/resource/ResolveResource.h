@@ -4,10 +4,20 @@
 // resource again by URI in the placeholder's domain, then asks it for a
 // format. Each resource class that holders keep instantiates these.
 #include "base/Pointers.h"
+#include "engine/API.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/resource/Resource.h"
 
 namespace TAV {
+
+// The class node of that dotted name once its class is registered (it can
+// make objects); empty before. Formats of other plug-ins are named this
+// way, so that holders depend on no plug-in's code.
+inline StrongPtr<Root::APINode> FindRegisteredClass(const String& name) {
+  StrongPtr<Root::APINode> node = gAPI ? gAPI->Find(name) : StrongPtr<Root::APINode>();
+  if (!node || !node->Is(Root::Enum_APINodeType::E_class) || !node->m_TypeNew) return {};
+  return node;
+}
 
 // The real resource for a placeholder, or empty while the URI still names
 // none (or names a resource of another class).

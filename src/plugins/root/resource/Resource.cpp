@@ -13,6 +13,7 @@
 #include "plugins/root/resource/Instance.h"
 #include "plugins/root/resource/ObjectResource.h"
 #include "plugins/root/resource/ResolveResource.h"
+#include "plugins/root/stylesheet/Stylesheet.h"
 #include "plugins/root/system/SystemInfo.h"
 
 namespace Root {
@@ -192,8 +193,13 @@ bool Resource::Func_Finished() const {
   // stylesheet, the editor's with its editor stylesheet.
   TAV::StrongPtr<APINode> type = GetType(false).lock();
   const bool application = SystemInfo::Get_AppProject() && type && type->Get_PluginIdentifier() != "Editor";
+  if (!StylesheetFinished(GUIBaseStylesheet(application))) return false;
+  return StylesheetFinished(static_cast<const ObjectResource*>(this)->m_Stylesheet.lock());
+}
+
+TAV::StrongPtr<Resource> GUIBaseStylesheet(bool application) {
   auto stylesheet = application ? gGUIStylesheets.defaultStylesheet : gGUIStylesheets.editorStylesheet;
-  return StylesheetFinished(stylesheet ? stylesheet() : nullptr);
+  return stylesheet ? stylesheet() : nullptr;
 }
 
 TAV::StrongPtr<ResourceFormat> Resource::Func_FindFormat(const TAV::StrongPtr<APINode>& type) const {

@@ -300,6 +300,9 @@ struct GUIStylesheets {
   TAV::StrongPtr<Resource> (*editorStylesheet)() = nullptr;
 };
 void SetGUIStylesheets(const GUIStylesheets& stylesheets);
+// The GUI's stylesheet for the application's object resources (true) or
+// the editor's; empty until the GUI plug-in installs its getters.
+TAV::StrongPtr<Resource> GUIBaseStylesheet(bool application);
 
 // Empties the process-wide resource state: the resource list, the
 // placeholders, the format prototypes and the null format, the last step's

@@ -94,6 +94,8 @@ TEST_F(Lifecycle, DelayPausesUntilTheFramesHaveUsedItUp) {
   Root::Time half;
   half.Set_TotalSeconds(0.5);
   context.mLine = 2;
+  // The delays grow to the line without a bad-index message.
+  tavtest::LogCapture log;
   for (bool pauses : {true, true, false}) {
     context.mPaused = false;
     Root::Func_Delay(half);
@@ -106,6 +108,7 @@ TEST_F(Lifecycle, DelayPausesUntilTheFramesHaveUsedItUp) {
   EXPECT_TRUE(context.mPaused);
   EXPECT_EQ(context.mLocals.mValues["_Delays"].Get_ValueArrayFloat(),
             (TAV::Array<float>{-1.0f, -1.0f, 0.0f, -1.0f, 0.5f}));
+  EXPECT_EQ(log.Count(), 0u);
   TAV::gEngine->mContext = nullptr;
 }
 

@@ -14,9 +14,9 @@
 #include "kit/LogCapture.h"
 #include "plugins/root/config/Config.h"
 #include "plugins/root/enum/RootEnums.h"
-#include "plugins/root/resource/ResourceStylesheetRuleSelector.h"
 #include "plugins/root/stream/StreamMemory.h"
 #include "plugins/root/structure/Structure.h"
+#include "plugins/root/stylesheet/StylesheetFormat.h"
 #include "plugins/root/text/Text.h"
 #include "project/RootAPIFixture.h"
 
@@ -89,7 +89,7 @@ const Table kTables[] = {
     Of<Text::Enum_Units>("Root.Text.Units", Text::EnumNames_Units, kEnum, 13),
     Of<Root::ResourceStylesheetRuleSelector::Enum_SelectorMode>(
         "Root.ResourceStylesheetRuleSelector.SelectorMode",
-        Root::ResourceStylesheetRuleSelector::EnumNames_SelectorMode, kEnum, 3, false),
+        Root::ResourceStylesheetRuleSelector::EnumNames_SelectorMode, kEnum, 3),
     Of<Root::EditorToolbarTool::Enum_WindowType>("Root.EditorToolbarTool.WindowType",
                                                  Root::EditorToolbarTool::EnumNames_WindowType, kEnum, 2),
 };

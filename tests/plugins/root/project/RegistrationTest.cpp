@@ -156,8 +156,9 @@ TEST_F(Registration, EveryRowFindsItsNodeAndOnlyTypesGetAFactory) {
 }
 
 TEST_F(Registration, ClassesFoundByURIHaveTheirResolverAndNode) {
-  for (const char* name : {"Root.APINode", "Root.Resource", "Root.ObjectResource", "Root.Module", "Root.Image",
-                           "Root.Plugin", "Root.Raw", "Root.Audio"}) {
+  for (const char* name : {"Root.APINode", "Root.Resource", "Root.Stylesheet", "Root.ObjectResource", "Root.Module",
+                           "Root.Image", "Root.ImageList", "Root.Font", "Root.Model", "Root.Plugin", "Root.Raw",
+                           "Root.Audio"}) {
     EXPECT_TRUE(Node(name)->m_TypeFindURI) << name;
     NodePtr find = mAPI->Find(String(name) + ".FindURI");
     ASSERT_TRUE(find) << name;

@@ -59,12 +59,14 @@ TEST_F(Resources, UrisAndAppIdentifiersFollowTheFolder) {
   StrongPtr<Image> described = NewImage("logo", "Images");
   described->Func_UpdateAPI("App", "The logo.");
   EXPECT_EQ(described->m_API->Func__GetAt_Children(0)->m_Description, "\"Images/logo\", The logo.");
-  // An object resource of a class without the flag "resource" adds nothing.
+  // An object resource of a class without the flag "resource" adds no
+  // resource property (its own class node and instance property instead).
   StrongPtr<Root::ObjectResource> level = Root::ObjectResource::Func__New();
   level->m_Name = "Level";
   level->Func_UpdateAPI("App", "");
   ASSERT_TRUE(level->m_API);
-  EXPECT_EQ(level->m_API->Func__Size_Children(), 0);
+  for (const NodePtr& child : level->m_API->Get_Children())
+    EXPECT_FALSE(child->Has(Root::Enum_APINodeGeneratedFlags::E_resource)) << child->m_Name;
 }
 
 TEST_F(Resources, UnknownUrisGiveOnePlaceholderOutsideTheResourceList) {

@@ -1,0 +1,55 @@
+#pragma once
+// Starting the window system with a backend, the GUI thread, and the
+// interface a backend implements: `headless` keeps windows in memory only,
+// `x11` shows each top-level window on an X display.
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/ui/Types.h"
+
+namespace platform::ui {
+
+enum class BackendKind { Automatic, Headless, X11 };
+
+// Starts (or restarts, after destroying every window) the layer on the
+// calling thread, which becomes the GUI thread. Automatic and X11 take the
+// display when one opens, else headless. Answers the backend started.
+BackendKind StartWindowSystem(BackendKind wanted);
+// Destroys every window, empties the queue and forgets the classes and
+// timers; the headless backend remains.
+void StopWindowSystem();
+BackendKind CurrentBackend();
+bool IsGuiThread();
+// The headless screen's size (1920 x 1080 unless set).
+void SetHeadlessScreenSize(Size size);
+
+// What a backend does for the layer. The layer calls it on the GUI thread.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual BackendKind Kind() const = 0;
+  virtual Size ScreenSize() const = 0;
+  // Takes in, without blocking, what arrived (server events become the
+  // layer's calls: MoveSizeFromOutside, the system close command ...).
+  virtual void Pump() {}
+  // Blocks until something may have arrived or `timeoutNanoseconds` passed
+  // (negative: no limit). False when nothing can ever arrive.
+  virtual bool Wait(std::int64_t timeoutNanoseconds) = 0;
+  // Shows what changed since the last time (after a pass of the queue).
+  virtual void Present() {}
+  // A top-level window was shown, hidden, moved, resized, re-titled or
+  // re-parented; or it is going away.
+  virtual void WindowChanged(WindowHandle) {}
+  virtual void WindowDestroyed(WindowHandle) {}
+};
+
+// For backends: what changed in a top-level window's picture since the last
+// call (picture coordinates; empty when nothing did), and whether the window
+// is shown on a screen (visible, top-level, not minimised, not message-only).
+Rect TakePictureChanges(WindowHandle window);
+bool IsShownTopLevel(WindowHandle window);
+// The picture's origin on the screen and its size.
+Rect PictureRect(WindowHandle window);
+
+}  // namespace platform::ui

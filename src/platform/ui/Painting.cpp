@@ -1,0 +1,196 @@
+#include "platform/ui/Painting.h"
+
+#include <algorithm>
+
+#include "platform/ui/Messages.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/SystemValues.h"
+#include "platform/ui/WindowState.h"
+
+namespace platform::ui {
+
+using detail::Find;
+using detail::RecordPtr;
+using detail::TheState;
+
+Surface::Surface(int w, int h, Pixel fill)
+    : width(std::max(0, w)), height(std::max(0, h)), pixels(static_cast<std::size_t>(width) * height, fill) {}
+
+namespace {
+
+// Copies `from` onto `to` with from's (0, 0) at `at`, inside `clip` (to's coordinates).
+void Blit(const Surface& from, Surface& to, Point at, const Rect& clip) {
+  Rect area = Rect{at.x, at.y, at.x + from.width, at.y + from.height}.Intersect(clip).Intersect(to.Bounds());
+  for (int y = area.top; y < area.bottom; ++y) {
+    const Pixel* source = &from.pixels[static_cast<std::size_t>(y - at.y) * from.width + (area.left - at.x)];
+    std::copy(source, source + area.Width(), &to.pixels[static_cast<std::size_t>(y) * to.width + area.left]);
+  }
+}
+
+// Draws the window's surface at `at` on the picture, then its visible
+// children bottom first, each inside its parent's client area.
+void Compose(const detail::WindowRecord& record, Surface& picture, Point at, const Rect& clip) {
+  if (!record.surface) return;
+  const Rect own = Rect{at.x, at.y, at.x + record.surface->width, at.y + record.surface->height}.Intersect(clip);
+  if (own.IsEmpty()) return;
+  Blit(*record.surface, picture, at, own);
+  for (WindowHandle child : record.children) {
+    RecordPtr c = Find(child);
+    if (!c || !(c->style & Style::Visible)) continue;
+    Compose(*c, picture, {at.x + c->rect.left, at.y + c->rect.top}, own);
+  }
+}
+
+// What changed on the surfaces of a tree since the last look, in picture coordinates.
+Rect TakeChanges(const detail::WindowRecord& record, Point at, const Rect& clip) {
+  if (!record.surface) return {};
+  const Rect own = Rect{at.x, at.y, at.x + record.surface->width, at.y + record.surface->height}.Intersect(clip);
+  Rect changed = record.surface->changed.Offset(at.x, at.y).Intersect(own);
+  record.surface->changed = {};
+  for (WindowHandle child : record.children) {
+    RecordPtr c = Find(child);
+    if (!c || !(c->style & Style::Visible)) continue;
+    changed = changed.Union(TakeChanges(*c, {at.x + c->rect.left, at.y + c->rect.top}, own));
+  }
+  return changed;
+}
+
+void AddUpdate(const RecordPtr& r, const Rect& area, bool erase) {
+  Rect client{0, 0, r->surface ? r->surface->width : 0, r->surface ? r->surface->height : 0};
+  Rect add = area.Intersect(client);
+  if (add.IsEmpty()) return;
+  r->update = r->update.Union(add);
+  r->eraseAsked = r->eraseAsked || erase;
+  TheState().toPaint.insert(static_cast<std::uintptr_t>(r->handle));
+}
+
+}  // namespace
+
+namespace detail {
+
+void ResizeSurface(const RecordPtr& record) {
+  Rect client = ClientRectInParent(*record);
+  const int width = client.Width();
+  const int height = client.Height();
+  std::shared_ptr<Surface> old = record->surface;
+  if (old && old->width == width && old->height == height) return;
+  auto fresh = std::make_shared<Surface>(width, height);
+  if (old) Blit(*old, *fresh, {0, 0}, fresh->Bounds());
+  fresh->changed = fresh->Bounds();
+  record->surface = fresh;
+  // The update rectangle cannot reach outside the new client area.
+  record->update = record->update.Intersect(fresh->Bounds());
+  const int oldWidth = old ? old->width : 0;
+  const int oldHeight = old ? old->height : 0;
+  if (record->classStyle & ClassStyle::RedrawOnResize) {
+    AddUpdate(record, fresh->Bounds(), true);
+  } else {
+    AddUpdate(record, {oldWidth, 0, width, height}, true);
+    AddUpdate(record, {0, oldHeight, width, height}, true);
+  }
+}
+
+void InvalidateTree(const RecordPtr& record) {
+  if (record->surface) AddUpdate(record, record->surface->Bounds(), true);
+  for (WindowHandle child : record->children) {
+    if (RecordPtr c = Find(child)) InvalidateTree(c);
+  }
+}
+
+}  // namespace detail
+
+void FillRectangle(DeviceContext* context, const Rect& rect, Pixel pixel) {
+  if (!context || !context->surface) return;
+  Surface& surface = *context->surface;
+  Rect area = rect.Offset(context->origin.x, context->origin.y).Intersect(context->clip).Intersect(surface.Bounds());
+  for (int y = area.top; y < area.bottom; ++y) {
+    std::fill_n(&surface.pixels[static_cast<std::size_t>(y) * surface.width + area.left], area.Width(), pixel);
+  }
+  surface.changed = surface.changed.Union(area);
+}
+
+std::shared_ptr<const Surface> GetWindowSurface(WindowHandle window) {
+  RecordPtr r = Find(window);
+  return r ? r->surface : nullptr;
+}
+
+bool InvalidateRect(WindowHandle window, const Rect* rect, bool erase) {
+  RecordPtr r = Find(window);
+  if (!r) return false;
+  AddUpdate(r, rect ? *rect : GetClientRect(window), erase);
+  return true;
+}
+
+Rect GetUpdateRect(WindowHandle window) {
+  RecordPtr r = Find(window);
+  return r ? r->update : Rect{};
+}
+
+bool UpdateWindow(WindowHandle window) {
+  RecordPtr r = Find(window);
+  if (!r) return false;
+  if (!r->update.IsEmpty()) SendMessage(window, Message::Paint, 0, 0);
+  return true;
+}
+
+DeviceContext* BeginPaint(WindowHandle window, PaintRecord& record) {
+  RecordPtr r = Find(window);
+  if (!r) return nullptr;
+  record.area = r->update;
+  record.context = {r->surface, {0, 0}, r->update};
+  const bool erase = r->eraseAsked;
+  r->update = {};
+  r->eraseAsked = false;
+  TheState().toPaint.erase(static_cast<std::uintptr_t>(window));
+  record.erase = false;
+  if (erase) {
+    record.erase = SendMessage(window, Message::EraseBackground, reinterpret_cast<WParam>(&record.context), 0) == 0;
+  }
+  return &record.context;
+}
+
+void EndPaint(WindowHandle, PaintRecord& record) { record.context.surface.reset(); }
+
+Surface TopLevelPicture(WindowHandle window) {
+  RecordPtr r = Find(window);
+  if (!r || !r->IsTopLevel() || !r->surface) return {};
+  Surface picture(r->surface->width, r->surface->height);
+  Compose(*r, picture, {0, 0}, picture.Bounds());
+  return picture;
+}
+
+Surface ScreenPicture() {
+  Size screen = TheState().backend->ScreenSize();
+  Rgb desktop = GetSystemColor(SystemColor::Desktop);
+  Surface picture(screen.width, screen.height, MakePixel(desktop.red, desktop.green, desktop.blue));
+  for (WindowHandle window : TheState().topLevels) {
+    if (!IsShownTopLevel(window)) continue;
+    RecordPtr r = Find(window);
+    Rect at = PictureRect(window);
+    Compose(*r, picture, at.Origin(), picture.Bounds());
+  }
+  return picture;
+}
+
+Rect TakePictureChanges(WindowHandle window) {
+  RecordPtr r = Find(window);
+  if (!r || !r->IsTopLevel() || !r->surface) return {};
+  Rect whole = r->surface->Bounds();
+  Rect changed = TakeChanges(*r, {0, 0}, whole);
+  if (r->pictureChanged) changed = whole;
+  r->pictureChanged = false;
+  return changed;
+}
+
+bool IsShownTopLevel(WindowHandle window) {
+  RecordPtr r = Find(window);
+  return r && r->IsTopLevel() && (r->style & Style::Visible) && !(r->style & Style::Minimized);
+}
+
+Rect PictureRect(WindowHandle window) {
+  RecordPtr r = Find(window);
+  if (!r) return {};
+  return detail::ClientRectInParent(*r);
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,64 @@
+#pragma once
+// The system's colours, metrics and settings, in one table: a plain classic
+// grey scheme at 96 dots per inch.
+#include <cstdint>
+
+namespace platform::ui {
+
+// Colour indices; the numbers are the ones the toolkit asks by.
+enum class SystemColor : int {
+  ScrollBar = 0,
+  Desktop = 1,
+  Window = 5,
+  WindowText = 8,
+  Highlight = 13,
+  HighlightText = 14,
+  ButtonFace = 15,
+  ButtonShadow = 16,
+  GrayText = 17,
+  ButtonText = 18,
+  ButtonHighlight = 20,
+  DarkShadow3D = 21,
+};
+
+struct Rgb {
+  std::uint8_t red = 0;
+  std::uint8_t green = 0;
+  std::uint8_t blue = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+// Black for an index the table does not hold.
+Rgb GetSystemColor(int index);
+inline Rgb GetSystemColor(SystemColor color) { return GetSystemColor(static_cast<int>(color)); }
+
+enum class Metric {
+  EdgeWidth,
+  EdgeHeight,
+  MenuCheckWidth,
+  MenuCheckHeight,
+  VerticalScrollWidth,
+  HorizontalScrollHeight,
+  VerticalThumbHeight,
+  HorizontalThumbWidth,
+  BorderWidth,       // thin border
+  DialogFrameWidth,  // the frame of a captioned window without sizing frame
+  SizingFrameWidth,
+  CaptionHeight,
+  SmallCaptionHeight,  // a tool window's caption
+  MenuBarHeight,
+  DoubleClickWidth,  // how far the second click may be from the first
+  DoubleClickHeight,
+  ScreenWidth,
+  ScreenHeight,
+};
+int GetMetric(Metric metric);
+
+int DoubleClickMilliseconds();
+int HoverMilliseconds();
+int WheelScrollLines();
+
+// Dots per inch of the screen; tests may set it (0 restores the default).
+int ScreenDpi();
+void SetScreenDpi(int dpi);
+
+}  // namespace platform::ui

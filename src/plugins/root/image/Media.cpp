@@ -1,0 +1,192 @@
+// The media resources' stored forms, equality and cached format getters;
+// instant fonts; image parameters.
+#include <cstdio>
+
+#include "base/Log.h"
+#include "base/SerialMembers.h"
+#include "bind/ArrayAccessors.h"
+#include "plugins/root/api/APINode.h"
+#include "plugins/root/image/Image.h"
+#include "plugins/root/resource/ResolveResource.h"
+#include "plugins/root/system/SystemInfo.h"
+
+namespace TAV {
+
+// The one resolution of the placeholders of each media class.
+template StrongPtr<Root::ResourceFormat> ResolveResourceFormat<Root::Font>(const StrongPtr<Root::APINode>&,
+                                                                           StrongPtr<Root::Font>&, bool);
+template StrongPtr<Root::ResourceFormat> ResolveResourceFormat<Root::Image>(const StrongPtr<Root::APINode>&,
+                                                                            StrongPtr<Root::Image>&, bool);
+template StrongPtr<Root::ResourceFormat> ResolveResourceFormat<Root::ImageList>(const StrongPtr<Root::APINode>&,
+                                                                                StrongPtr<Root::ImageList>&, bool);
+template StrongPtr<Root::ResourceFormat> ResolveResourceFormat<Root::Model>(const StrongPtr<Root::APINode>&,
+                                                                            StrongPtr<Root::Model>&, bool);
+
+}  // namespace TAV
+
+namespace Root {
+
+namespace {
+
+ImageManipulator gImageManipulator = nullptr;
+
+// The cache, converted again while it is empty, expired or not Success.
+// The resource is resolved through a copy of the pointer to it: the object
+// itself stays what it is, a placeholder included.
+template <class T>
+const TAV::WeakPtr<ResourceFormat>& CachedFormat(T& resource, TAV::WeakPtr<ResourceFormat>& cache,
+                                                 const char* formatClass) {
+  TAV::StrongPtr<ResourceFormat> cached = cache.lock();
+  if (cached && cached->m_Status == Enum_ResourceFormatStatus::E_Success) return cache;
+  TAV::StrongPtr<APINode> format = TAV::FindRegisteredClass(formatClass);
+  if (!format) {
+    cache.reset();
+    return cache;
+  }
+  TAV::StrongPtr<T> self = resource.GetThis();
+  cache = TAV::ResolveResourceFormat<T>(format, self, true);
+  return cache;
+}
+
+}  // namespace
+
+#define ROOT_MEDIA_CACHE_GETTER(Class, Name, FormatClass) \
+  const TAV::WeakPtr<ResourceFormat>& Class::Get_##Name() { return CachedFormat(*this, m_##Name, FormatClass); }
+ROOT_MEDIA_FORMAT_CACHES(ROOT_MEDIA_CACHE_GETTER)
+#undef ROOT_MEDIA_CACHE_GETTER
+
+void SetImageManipulator(ImageManipulator manipulator) { gImageManipulator = manipulator; }
+
+void FontParameters::Serialize(TAV::Serial* serial) {
+  serial->Serialize("Family", m_Family, String("Verdana"));
+  serial->Serialize("Size", m_Size, 12);
+  serial->Serialize("Outline", m_Outline, 0.f);
+  serial->Serialize("Bold", m_Bold, false);
+  serial->Serialize("Italics", m_Italics, false);
+}
+
+TAV::StrongPtr<Font> FontParameters::Get_Font() {
+  FontParameters wanted(m_Family.empty() ? String("Verdana") : m_Family, m_Size == 0 ? 12 : m_Size, m_Outline, m_Bold,
+                        m_Italics);
+  if (TAV::StrongPtr<Font> font = m_Font.lock(); font && font->m_Parameters == wanted) return font;
+  m_Font.reset();
+  for (const TAV::StrongPtr<Font>& font : s_ManagedFonts) {
+    if (font && font->m_Parameters == wanted) {
+      m_Font = font;
+      return font;
+    }
+  }
+  TAV::StrongPtr<Font> font = Font::Func__New();
+  String name = "_InstantFont_" + wanted.m_Family + std::to_string(wanted.m_Size);
+  if (wanted.m_Bold) name += "b";
+  if (wanted.m_Italics) name += "i";
+  if (wanted.m_Outline != 0.f) {
+    char outline[64];
+    std::snprintf(outline, sizeof outline, "%f", static_cast<double>(wanted.m_Outline));
+    name += "o";
+    name += outline;
+  }
+  font->m_Name = name;
+  font->m_Parameters = wanted;
+  s_ManagedFonts.push_back(font);
+  m_Font = font;
+  return font;
+}
+
+TAV_DEFINE_MEMBERS(FontParameters, ROOT_FONT_PARAMETERS_MEMBERS)
+
+ImageParameters::ImageParameters(const TAV::StrongPtr<Image>& blendingImage, Enum_BlendingMode blendingImageMode,
+                                 const Rect& crop, const Color& tintColor, const Vector2& scale)
+    : m_BlendingImage(blendingImage),
+      m_BlendingImageMode(blendingImageMode),
+      m_Crop(crop),
+      m_TintColor(tintColor),
+      m_Scale(scale) {}
+
+bool ImageParameters::operator==(const ImageParameters& other) const {
+  return m_BlendingImage.Ptr() == other.m_BlendingImage.Ptr() && m_BlendingImageMode == other.m_BlendingImageMode &&
+         m_Crop == other.m_Crop && m_TintColor == other.m_TintColor && m_Scale == other.m_Scale &&
+         m_CachedBlendingResourceFormat == other.m_CachedBlendingResourceFormat;
+}
+
+void ImageParameters::Serialize(TAV::Serial* serial) {
+  TAV::WeakPtr<Image> blending = m_BlendingImage;
+  serial->SerializeResource("BlendingImage", blending);
+  if (!serial->IsWriting()) m_BlendingImage = blending.lock();
+  int mode = static_cast<int>(m_BlendingImageMode);
+  serial->Serialize("BlendingImageMode", EnumNames_BlendingMode, mode, 0);
+  m_BlendingImageMode = static_cast<Enum_BlendingMode>(mode);
+  serial->Serialize("Crop", m_Crop, Rect(0.f, 0.f, 1.f, 1.f));
+  serial->Serialize("TintColor", m_TintColor, Color(255, 255, 255, 255));
+  serial->Serialize("Scale", m_Scale, Vector2(1.f, 1.f));
+}
+
+void Font::Serialize(TAV::Serial* serial) {
+  serial->SetThis(GetThisStrong());
+  serial->Serialize("Parameters", m_Parameters, FontParameters());
+  serial->Serialize("Characters", m_Characters, String());
+  serial->Serialize("LineHeight", m_LineHeight, 0);
+  Resource::Serialize(serial);
+}
+
+bool Font::operator==(const Font& other) const {
+  return m_Parameters == other.m_Parameters && m_Characters == other.m_Characters &&
+         m_LineHeight == other.m_LineHeight && m_RFFont == other.m_RFFont && m_RFOpenGLFont == other.m_RFOpenGLFont &&
+         m_RFFreeTypeFont == other.m_RFFreeTypeFont && Resource::operator==(other);
+}
+
+int32_t Font::Get_SizeDpi() const {
+  return static_cast<int32_t>(SystemInfo::Func_ScaleDpi(static_cast<float>(m_Parameters.m_Size)));
+}
+
+void Image::Serialize(TAV::Serial* serial) {
+  serial->SetThis(GetThisStrong());
+  serial->Serialize("Width", m_Width, 0);
+  serial->Serialize("Height", m_Height, 0);
+  Resource::Serialize(serial);
+}
+
+bool Image::operator==(const Image& other) const {
+  return m_Width == other.m_Width && m_Height == other.m_Height && m_RFImage == other.m_RFImage &&
+         m_RFTexture == other.m_RFTexture && Resource::operator==(other);
+}
+
+TAV::StrongPtr<Image> Image::Func_ManipulateImage(const ImageParameters& parameters) {
+  TAV::StrongPtr<Image> self = GetThis();
+  if (!self) return {};
+  TAV::StrongPtr<ResourceFormat> format;
+  if (!IsPlaceholder()) {
+    format = Get_RFImage().lock();
+  } else if (TAV::StrongPtr<APINode> formatClass = TAV::FindRegisteredClass("GUI.RFImage")) {
+    format = TAV::ResolveResourceFormat<Image>(formatClass, self, true);
+  }
+  if (!format || !gImageManipulator) return {};
+  return gImageManipulator(format, parameters);
+}
+
+void ImageList::Serialize(TAV::Serial* serial) {
+  serial->SetThis(GetThisStrong());
+  serial->Serialize("Padding", m_Padding, 1);
+  serial->Serialize("MaximumDimension", m_MaximumDimension, 2048);
+  Resource::Serialize(serial);
+}
+
+bool ImageList::operator==(const ImageList& other) const {
+  return m_Padding == other.m_Padding && m_MaximumDimension == other.m_MaximumDimension &&
+         m_RFImageList == other.m_RFImageList && m_RFImageAtlas == other.m_RFImageAtlas && Resource::operator==(other);
+}
+
+void Model::Serialize(TAV::Serial* serial) {
+  serial->SetThis(GetThisStrong());
+  serial->Serialize("AuxPaths", m_AuxPaths);
+  Resource::Serialize(serial);
+}
+
+bool Model::operator==(const Model& other) const {
+  return m_AuxPaths == other.m_AuxPaths && m_AuxImages == other.m_AuxImages && m_RFModel == other.m_RFModel &&
+         Resource::operator==(other);
+}
+
+TAV_DEFINE_MEMBERS(Model, ROOT_MODEL_MEMBERS)
+
+}  // namespace Root

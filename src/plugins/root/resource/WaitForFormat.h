@@ -1,0 +1,85 @@
+#pragma once
+// Work that needs a resource in a given format: it runs at once when the
+// resource has finished loading and has that format, in the first frame after
+// loading finishes while it is still loading, and never when the resource has
+// no formats or finishes without the format. One routine, two forms:
+// - the converting form (a strong resource, a reporting flag, a result) asks
+//   for the format first, so that a missing one is converted, and keeps the
+//   resource alive until it has finished;
+// - the waiting form (a weak resource, no result) starts no conversion and
+//   holds the resource weakly: a resource that is gone drops the work.
+// The action captures whatever it works on; it tests itself that its object
+// still exists when it runs.
+#include <functional>
+#include <utility>
+
+#include "base/Pointers.h"
+#include "engine/lua/Defer.h"
+#include "plugins/root/resource/ResolveResource.h"
+#include "plugins/root/resource/Resource.h"
+
+namespace TAV {
+
+namespace detail {
+
+template <class R> bool HasFormats(const R& resource) { return resource.m_Formats.size() > 0; }
+
+// The form's last step: the action now, or a wait callback. `hold` gives the
+// resource when the wait callback looks again (empty once it is gone).
+template <class R, class Hold>
+bool RunOrWait(const String& file, int line, const StrongPtr<Root::APINode>& type, StrongPtr<R> resource, Hold hold,
+               std::function<void()> action) {
+  if (resource->Func_Finished()) {
+    if (!resource->Func_FindFormat(type)) return false;
+    action();
+    return true;
+  }
+  WaitUntil(
+      file, line,
+      [hold]() mutable {
+        StrongPtr<R> now = hold();
+        return !now || now->Func_Finished();
+      },
+      [hold, type, action = std::move(action)]() mutable {
+        StrongPtr<R> now = hold();
+        if (now && now->Func_FindFormat(type)) action();
+      });
+  return true;
+}
+
+}  // namespace detail
+
+// The converting form. False when nothing ran or was queued: no resource, a
+// resource with no formats, or a finished one without the format.
+template <class F, class R>
+bool WaitForResourceFormat(const String& file, int line, StrongPtr<R> resource, bool report,
+                           std::function<void()> action) {
+  if (!resource) return false;
+  StrongPtr<Root::APINode> type = F::sType.lock();
+  ResolveResourceFormat(type, resource, report);
+  if (!detail::HasFormats(*resource)) return false;
+  auto hold = [resource, type, report]() mutable {
+    ResolveResource(resource);
+    ResolveResourceFormat(type, resource, report);
+    return resource;
+  };
+  return detail::RunOrWait(file, line, type, resource, std::move(hold), std::move(action));
+}
+
+// The waiting form.
+template <class F, class R>
+void WaitForResourceFormat(const String& file, int line, const WeakPtr<R>& weak, std::function<void()> action) {
+  StrongPtr<R> resource = weak.lock();
+  if (!resource) return;
+  ResolveResource(resource);
+  if (!detail::HasFormats(*resource)) return;
+  auto hold = [current = WeakPtr<R>(resource)]() mutable {
+    StrongPtr<R> now = current.lock();
+    ResolveResource(now);
+    if (now) current = now;
+    return now;
+  };
+  detail::RunOrWait(file, line, F::sType.lock(), resource, std::move(hold), std::move(action));
+}
+
+}  // namespace TAV
