@@ -47,7 +47,7 @@ struct Node : TAV::ApiObject<Node> {
 };
 
 // A tree of 1 + 10 + 100 + 1000 + 10000 nodes, of either kind of node.
-template <class Make> auto MakeTree(int depth, int& next, Make make) {
+template <class Make> auto MakeTree(int depth, int& next, Make make) -> decltype(make()) {
   auto node = make();
   node->mId = next++;
   node->mWeight = node->mId * 0.25;

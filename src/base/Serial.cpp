@@ -218,8 +218,8 @@ void Serial::SerializeStructMember(const char* name, void* structure, const Stro
 
 void Serial::SerializeMap(const char* name, std::unordered_map<PropertyPath, StrongPtr<Root::Script>>& scripts) {
   // A reader that drops scripts reads them into a map that is thrown away.
-  std::unordered_map<PropertyPath, StrongPtr<Root::Script>> dropped;
-  auto& map = mReading && DropsScripts() ? dropped : scripts;
+  std::optional<std::unordered_map<PropertyPath, StrongPtr<Root::Script>>> dropped;
+  auto& map = mReading && DropsScripts() ? dropped.emplace() : scripts;
   if (mOmitDefaults && map.empty()) return;
   // As in the array frame: the switch is made only for the entries and for
   // the message of too deep a nesting. Most objects have no property scripts.

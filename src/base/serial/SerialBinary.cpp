@@ -47,7 +47,11 @@ bool SerialBinaryRead::CanHold(int count, uint64_t leastBytes) {
 }
 
 bool SerialBinaryRead::Take(void* target, size_t width) {
-  if (!Holds(width)) return false;
+  // The bytes are there nearly always: that test first, the full one (with
+  // its message) only when it fails.
+  const bool inside = mBuffer && mPosition >= 0 && static_cast<size_t>(mPosition) <= mBuffer->size() &&
+                      width <= mBuffer->size() - static_cast<size_t>(mPosition);
+  if (!inside && !Holds(width)) return false;
   if (width > 0) std::memcpy(target, mBuffer->data() + mPosition, width);
   mPosition += static_cast<int>(width);
   return true;
