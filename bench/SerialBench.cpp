@@ -1,11 +1,24 @@
 // Serialisation costs beside their floor: loading an object tree from XML
 // text beside a plain tinyxml2 parse of the same text, and binary writing and
-// reading beside a copy of the same bytes. Each pair's ratio is printed.
+// reading beside the same tree as plain C++ structures written and read with
+// cereal's binary archive, and beside a copy of the same bytes. Each pair's
+// ratio is printed.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <tinyxml2.h>
+#include <cereal/archives/binary.hpp>
+#include <cereal/types/memory.hpp>
+#include <cereal/types/string.hpp>
+#include <cereal/types/vector.hpp>
 
+#include <cstdlib>
 #include <cstring>
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <streambuf>
 #include <string>
+#include <vector>
 
 #include "BenchTimes.h"
 #include "base/Abstract.h"
@@ -33,22 +46,22 @@ struct Node : TAV::ApiObject<Node> {
   }
 };
 
-// A tree of 1 + 10 + 100 + 1000 + 10000 nodes.
-TAV::StrongPtr<Node> MakeTree(int depth, int& next) {
-  TAV::StrongPtr<Node> node = Node::Func__New();
+// A tree of 1 + 10 + 100 + 1000 + 10000 nodes, of either kind of node.
+template <class Make> auto MakeTree(int depth, int& next, Make make) -> decltype(make()) {
+  auto node = make();
   node->mId = next++;
   node->mWeight = node->mId * 0.25;
   node->mLabel = "node " + std::to_string(node->mId);
   node->mTags = {node->mId, node->mId + 1, node->mId + 2};
   if (depth > 0)
-    for (int i = 0; i < 10; ++i) node->mChildren.push_back(MakeTree(depth - 1, next));
+    for (int i = 0; i < 10; ++i) node->mChildren.push_back(MakeTree(depth - 1, next, make));
   return node;
 }
 
 const TAV::StrongPtr<Node>& Tree() {
   static TAV::StrongPtr<Node> tree = [] {
     int next = 0;
-    return MakeTree(4, next);
+    return MakeTree(4, next, &Node::Func__New);
   }();
   return tree;
 }
@@ -73,6 +86,50 @@ const String& TreeBytes() {
   }();
   return bytes;
 }
+
+// The same tree as plain structures, for the peer library.
+struct PlainNode {
+  int mId = 0;
+  double mWeight = 0;
+  std::string mLabel;
+  std::vector<int> mTags;
+  std::vector<std::unique_ptr<PlainNode>> mChildren;
+
+  template <class Archive> void serialize(Archive& archive) { archive(mId, mWeight, mLabel, mTags, mChildren); }
+};
+
+const PlainNode& PlainTree() {
+  static std::unique_ptr<PlainNode> tree = [] {
+    int next = 0;
+    return MakeTree(4, next, [] { return std::make_unique<PlainNode>(); });
+  }();
+  return *tree;
+}
+
+// Stream buffers over a String, as our binary writer and reader work on one:
+// appending to it, and reading its bytes in place.
+class AppendBuffer : public std::streambuf {
+ public:
+  explicit AppendBuffer(std::string& bytes) : mBytes(bytes) {}
+
+ protected:
+  std::streamsize xsputn(const char* data, std::streamsize size) override {
+    mBytes.append(data, static_cast<size_t>(size));
+    return size;
+  }
+  int_type overflow(int_type c) override {
+    if (c != traits_type::eof()) mBytes.push_back(static_cast<char>(c));
+    return c;
+  }
+
+ private:
+  std::string& mBytes;
+};
+
+class ReadBuffer : public std::streambuf {
+ public:
+  explicit ReadBuffer(std::string& bytes) { setg(bytes.data(), bytes.data(), bytes.data() + bytes.size()); }
+};
 
 using tavbench::Measure;
 
@@ -106,6 +163,24 @@ void BinaryWriteRead(benchmark::State& state) {
   });
 }
 
+void CerealWriteRead(benchmark::State& state) {
+  Measure(state, "cereal write+read", [] {
+    std::string bytes;
+    {
+      AppendBuffer buffer(bytes);
+      std::ostream out(&buffer);
+      cereal::BinaryOutputArchive archive(out);
+      archive(PlainTree());
+    }
+    ReadBuffer buffer(bytes);
+    std::istream in(&buffer);
+    cereal::BinaryInputArchive archive(in);
+    PlainNode node;
+    archive(node);
+    benchmark::DoNotOptimize(&node);
+  });
+}
+
 void MemcpyBytes(benchmark::State& state) {
   Measure(state, "memcpy twice", [] {
     const String& source = TreeBytes();
@@ -117,18 +192,35 @@ void MemcpyBytes(benchmark::State& state) {
   });
 }
 
-BENCHMARK(XMLLoad)->Unit(benchmark::kMillisecond);
-BENCHMARK(XMLParseOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BinaryWriteRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(MemcpyBytes)->Unit(benchmark::kMicrosecond);
+// Five repetitions each; the ratios take the fastest (BenchTimes.h).
+#define TAV_SERIAL_BENCH(body, unit) BENCHMARK(body)->Unit(unit)->Repetitions(5)->DisplayAggregatesOnly(true)
+TAV_SERIAL_BENCH(XMLLoad, benchmark::kMillisecond);
+TAV_SERIAL_BENCH(XMLParseOnly, benchmark::kMillisecond);
+TAV_SERIAL_BENCH(BinaryWriteRead, benchmark::kMillisecond);
+TAV_SERIAL_BENCH(CerealWriteRead, benchmark::kMillisecond);
+TAV_SERIAL_BENCH(MemcpyBytes, benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Each run builds and frees trees of a few megabytes. By default glibc
+  // gives freed memory back to the system once the heap's free top passes a
+  // threshold that follows the largest block freed, and maps large blocks
+  // anew each time: whether a contender's footprint falls above or below
+  // that line then decides whether every run pays a page fault per 4 KiB
+  // again, which on a virtual machine outweighs the serialisation itself.
+  // Fixed thresholds keep the memory for the next run, for every contender
+  // alike. TAV_BENCH_MALLOC_DEFAULTS=1 keeps glibc's own behaviour.
+  const char* defaults = std::getenv("TAV_BENCH_MALLOC_DEFAULTS");
+  if (!defaults || std::strcmp(defaults, "1") != 0) {
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   tavbench::PrintRatio("XML load / tinyxml2 parse", "xml load", "tinyxml2 parse");
+  tavbench::PrintRatio("binary write+read / cereal binary write+read", "binary write+read", "cereal write+read");
   tavbench::PrintRatio("binary write+read / memcpy", "binary write+read", "memcpy twice");
   return 0;
 }

@@ -17,7 +17,8 @@ void PropertyPath::Serialize(Serial* serial) {
   serial->Serialize("Indices", Indices);
 }
 
-Serial::ParentSwitch::ParentSwitch(Serial& serial) : mSerial(serial), mParent(serial.mParent), mThis(serial.mThis) {
+Serial::ParentSwitch::ParentSwitch(Serial& serial)
+    : mSerial(serial), mParent(std::move(serial.mParent)), mThis(serial.mThis) {
   serial.mParent = serial.mThis;
 }
 
@@ -111,14 +112,9 @@ void Serial::SerializeResource(const char* name, WeakPtr<Abstract>& resource, St
 }
 
 void Serial::SerializeObjectBody(const char* name, Abstract& object) {
-  StrongPtr<Abstract> parent = mParent, self = mThis;
-  const char* memberName = mMemberName;
-  mParent = mThis;
-  mMemberName = name;
+  ParentSwitch parent(*this);
+  MemberNameSwitch member(*this, name);
   object.Serialize(this);
-  mParent = std::move(parent);
-  mThis = std::move(self);
-  mMemberName = memberName;
 }
 
 void Serial::SerializeStrongPointer(const char* name, StrongPtr<Abstract>& pointer, bool element) {
@@ -222,10 +218,13 @@ void Serial::SerializeStructMember(const char* name, void* structure, const Stro
 
 void Serial::SerializeMap(const char* name, std::unordered_map<PropertyPath, StrongPtr<Root::Script>>& scripts) {
   // A reader that drops scripts reads them into a map that is thrown away.
-  std::unordered_map<PropertyPath, StrongPtr<Root::Script>> dropped;
-  auto& map = mReading && DropsScripts() ? dropped : scripts;
+  std::optional<std::unordered_map<PropertyPath, StrongPtr<Root::Script>>> dropped;
+  auto& map = mReading && DropsScripts() ? dropped.emplace() : scripts;
   if (mOmitDefaults && map.empty()) return;
-  ParentSwitch parent(*this);
+  // As in the array frame: the switch is made only for the entries and for
+  // the message of too deep a nesting. Most objects have no property scripts.
+  std::optional<ParentSwitch> parent;
+  if (OpeningTooDeep()) parent.emplace(*this);
   int count = static_cast<int>(map.size());
   BeginMember(name, count, true, false);
   if (!mSkip) {
@@ -234,6 +233,7 @@ void Serial::SerializeMap(const char* name, std::unordered_map<PropertyPath, Str
       return;
     }
     if (count == 0) map.clear();
+    if (count > 0 && !parent) parent.emplace(*this);
     StrongPtr<Root::APINode> scriptType = Root::Script::sType.lock();
     for (auto& entry : map) {
       if (count <= 0 || Exhausted()) break;

@@ -139,6 +139,8 @@ class Serial {
   bool IsParenting() const { return mParenting; }
   bool IsProcessor() const { return mProcessor; }
   void SetThis(const StrongPtr<Abstract>& object) { mThis = object; }
+  // Takes the reference over (every object's Serialize hands a fresh one).
+  void SetThis(StrongPtr<Abstract>&& object) { mThis = std::move(object); }
   void SetDomain(const StrongPtr<Abstract>& domain) { mDomain = domain; }
   const StrongPtr<Abstract>& GetThis() const { return mThis; }
   // The parent object when it is of class T (or derived from it), else empty.
@@ -250,10 +252,16 @@ class Serial {
   // True when the member `name` of the current object's class declares a
   // default object (so a reader that finds none keeps the existing one).
   bool MemberHasDefaultObject(const char* name);
+  // True when the next member opened is one level too deep (BeginMember then
+  // reports the recursion, naming the parent and the current object).
+  bool OpeningTooDeep() const { return mDepth + 1 > kMaxSerialDepth; }
   // Links every connection pushed since the queue held `keep` entries, last first.
   void ResolvePendingLinks(size_t keep);
 
-  // Saves mParent/mThis, makes the current object the parent; restores on destruction.
+  // Saves mParent/mThis, makes the current object the parent; restores on
+  // destruction. The saved parent is moved out rather than copied: every
+  // object of a tree passes through a few of these, and each copied pointer
+  // costs an atomic count change on the way in and on the way out.
   class ParentSwitch {
    public:
     explicit ParentSwitch(Serial& serial);

@@ -70,8 +70,10 @@ void Serial::SerializeArrayFrame(const char* name, Array<E>& array, uint64_t ele
                                  Step&& step) {
   if (mOmitDefaults && array.empty()) return;
   const bool dynamic = frame.dynamic;
+  // Only the elements and the message of too deep a nesting see the parent
+  // switch, so it is made only where one of them comes.
   std::optional<ParentSwitch> outerSwitch;
-  if (frame.switchBeforeOpen) outerSwitch.emplace(*this);
+  if (frame.switchBeforeOpen && OpeningTooDeep()) outerSwitch.emplace(*this);
   int count = array.size();
   BeginMember(name, count, true, dynamic);
   if (!mSkip) {
@@ -80,9 +82,9 @@ void Serial::SerializeArrayFrame(const char* name, Array<E>& array, uint64_t ele
       return;
     }
     size_t keep = mPendingLinks.size();
-    {
+    if (count > 0 && !array.empty()) {
       std::optional<ParentSwitch> innerSwitch;
-      if (!frame.switchBeforeOpen) innerSwitch.emplace(*this);
+      if (!outerSwitch) innerSwitch.emplace(*this);
       for (int i = 0; i < count && i < array.size() && !Exhausted(); ++i) step(array[i], i);
     }
     if (frame.resolveLinks) ResolvePendingLinks(keep);

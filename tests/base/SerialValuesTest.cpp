@@ -3,6 +3,7 @@
 #include <tinyxml2.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "base/Log.h"
@@ -165,6 +166,31 @@ TEST(SerialBinary, WriterOverwritesInsideAndGrowsExactly) {
   int v = 0x01020304;
   writer.Serialize("v", v, 0);
   EXPECT_EQ(buffer, Bytes({9, 9, 9, 9, 4, 3, 2, 1}));
+}
+
+// The writer appends at the end of its buffer, overwrites inside it, and
+// fills a gap after a seek beyond the end with zeros.
+TEST(SerialBinary, WriterPositions) {
+  struct Case {
+    String start;
+    int seek;
+    String expected;
+  };
+  const Case cases[] = {
+      {String(), 0, Bytes({4, 3, 2, 1})},
+      {Bytes({9, 9}), 2, Bytes({9, 9, 4, 3, 2, 1})},
+      {Bytes({9, 9, 9, 9, 9, 9}), 1, Bytes({9, 4, 3, 2, 1, 9})},
+      {Bytes({9}), 3, Bytes({9, 0, 0, 4, 3, 2, 1})},
+  };
+  for (const Case& c : cases) {
+    String buffer = c.start;
+    TAV::SerialBinaryWrite writer(&buffer);
+    writer.SetSeek(c.seek);
+    int v = 0x01020304;
+    writer.Serialize("v", v, 0);
+    EXPECT_EQ(buffer, c.expected) << c.seek;
+    EXPECT_EQ(writer.Position(), c.seek + 4);
+  }
 }
 
 TEST(SerialBinary, OverrunsAndCountLimits) {
@@ -485,6 +511,110 @@ TEST(SerialXML, ReadingValues) {
   EXPECT_EQ(data, (Array<uint8_t>{'t', 'a', 'v', '!'}));
   EXPECT_EQ(junk.size(), 0);
   EXPECT_EQ(strings, (TAV::StringArray{"a", "b"}));
+}
+
+// Numbers in the writer's plain form are converted without tinyxml2's
+// sscanf; every text, plain or not, must read as tinyxml2's own query reads
+// it, and as the default where tinyxml2 refuses it.
+TEST(SerialXML, NumbersReadAsTinyxml2ReadsThem) {
+  const char* texts[] = {"0",
+                         "12",
+                         "-5",
+                         "007",
+                         "-0",
+                         "+3",
+                         " 4",
+                         "4 ",
+                         "0x1F",
+                         "12abc",
+                         "2147483647",
+                         "-2147483648",
+                         "999999999",
+                         "1000000000",
+                         "99999999999",
+                         "123456789012345678",
+                         "-",
+                         "",
+                         "1.5",
+                         "-0.25",
+                         "1e5",
+                         "2.5e-05",
+                         "1E+20",
+                         ".5",
+                         "5.",
+                         "1e",
+                         "inf",
+                         "nan",
+                         "1e400",
+                         "4.9e-324",
+                         "0.1000000000000000055511151231257827",
+                         "3.4028235e38",
+                         "true"};
+  for (const char* text : texts) {
+    tinyxml2::XMLDocument document;
+    tinyxml2::XMLElement* element = document.NewElement("Root");
+    document.InsertEndChild(element);
+    element->SetAttribute("N", text);
+    const tinyxml2::XMLAttribute* attribute = element->FindAttribute("N");
+    int wantInt = -7;
+    int64_t wantLong = -7;
+    double wantDouble = -7;
+    float wantFloat = -7;
+    if (attribute->QueryIntValue(&wantInt) != tinyxml2::XML_SUCCESS) wantInt = -7;
+    if (attribute->QueryInt64Value(&wantLong) != tinyxml2::XML_SUCCESS) wantLong = -7;
+    if (attribute->QueryDoubleValue(&wantDouble) != tinyxml2::XML_SUCCESS) wantDouble = -7;
+    if (attribute->QueryFloatValue(&wantFloat) != tinyxml2::XML_SUCCESS) wantFloat = -7;
+
+    TAV::SerialXMLRead reader;
+    reader.Parse(String("<Root N=\"") + text + "\" N0=\"" + text + "\"/>");
+    ASSERT_FALSE(reader.HasError()) << text;
+    int gotInt = 0;
+    int64_t gotLong = 0;
+    double gotDouble = 0;
+    float gotFloat = 0;
+    Array<int> gotInts;
+    reader.Serialize("N", gotInt, -7);
+    reader.Serialize("N", gotLong, int64_t(-7));
+    reader.Serialize("N", gotDouble, -7.0);
+    reader.Serialize("N", gotFloat, -7.0f);
+    reader.Serialize("N", gotInts);
+    EXPECT_EQ(gotInt, wantInt) << text;
+    EXPECT_EQ(gotLong, wantLong) << text;
+    // Compared bit for bit: a different rounding would be a different value.
+    EXPECT_EQ(std::memcmp(&gotDouble, &wantDouble, sizeof(double)), 0) << text << ": " << gotDouble;
+    EXPECT_EQ(std::memcmp(&gotFloat, &wantFloat, sizeof(float)), 0) << text << ": " << gotFloat;
+    EXPECT_EQ(gotInts, wantInt == -7 ? Array<int>{} : Array<int>{wantInt}) << text;
+  }
+}
+
+// Indexed arrays are read by index whatever order the attributes stand in;
+// the first missing index ends the array.
+TEST(SerialXML, IndexedArraysReadInAnyAttributeOrder) {
+  struct Case {
+    const char* attributes;
+    Array<int> ints;
+    TAV::StringArray texts;
+  };
+  const Case cases[] = {
+      {"T0=\"1\" T1=\"2\" T2=\"3\"", {1, 2, 3}, {"1", "2", "3"}},
+      {"T2=\"3\" T0=\"1\" T1=\"2\"", {1, 2, 3}, {"1", "2", "3"}},
+      {"T0=\"1\" X=\"0\" T1=\"2\"", {1, 2}, {"1", "2"}},
+      {"T0=\"1\" T2=\"3\"", {1}, {"1"}},
+      {"T1=\"2\"", {}, {}},
+      {"T0=\"1\" T01=\"2\" T10=\"3\"", {1}, {"1"}},
+      {"T0=\"1\" T1=\"x\" T2=\"3\"", {1}, {"1", "x", "3"}},
+      {"T0=\"1\" Tx=\"2\" T1=\"4\"", {1, 4}, {"1", "4"}},
+  };
+  for (const Case& c : cases) {
+    TAV::SerialXMLRead reader;
+    reader.Parse(String("<Root ") + c.attributes + "/>");
+    Array<int> ints = {9};
+    TAV::StringArray texts = {"9"};
+    reader.Serialize("T", ints);
+    reader.Serialize("T", texts);
+    EXPECT_EQ(ints, c.ints) << c.attributes;
+    EXPECT_EQ(texts, c.texts) << c.attributes;
+  }
 }
 
 TEST(SerialXML, ErrorsAndFiles) {

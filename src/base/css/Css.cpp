@@ -609,7 +609,7 @@ class Parser {
     i = SkipSpace(nodes, i + 1);
     if (i == nodes.size()) return true;
     if (IsDelim(nodes[i], '=')) {
-      simple.match = "=";
+      simple.match.assign(1, '=');
       ++i;
     } else if (nodes[i].token.type == Tok::Delim && i + 1 < nodes.size() && IsDelim(nodes[i + 1], '=') &&
                std::string_view("~|^$*").find(nodes[i].token.text[0]) != std::string_view::npos) {
@@ -778,11 +778,11 @@ class Parser {
           break;
         case Tok::Comma:
           value.kind = ValueKind::Operator;
-          value.raw = ",";
+          value.raw.assign(1, ',');
           break;
         case Tok::Colon:
           value.kind = ValueKind::Other;
-          value.raw = ":";
+          value.raw.assign(1, ':');
           break;
         case Tok::Delim:
           value.kind = token.text == "/" ? ValueKind::Operator : ValueKind::Other;

@@ -47,7 +47,11 @@ bool SerialBinaryRead::CanHold(int count, uint64_t leastBytes) {
 }
 
 bool SerialBinaryRead::Take(void* target, size_t width) {
-  if (!Holds(width)) return false;
+  // The bytes are there nearly always: that test first, the full one (with
+  // its message) only when it fails.
+  const bool inside = mBuffer && mPosition >= 0 && static_cast<size_t>(mPosition) <= mBuffer->size() &&
+                      width <= mBuffer->size() - static_cast<size_t>(mPosition);
+  if (!inside && !Holds(width)) return false;
   if (width > 0) std::memcpy(target, mBuffer->data() + mPosition, width);
   mPosition += static_cast<int>(width);
   return true;
@@ -148,9 +152,16 @@ void SerialBinaryRead::BeginMember(const char* name, int& count, bool array, boo
 
 void SerialBinaryWrite::Put(const void* source, size_t width) {
   if (!mBuffer || mPosition < 0) return;
-  size_t end = static_cast<size_t>(mPosition) + width;
-  if (mBuffer->size() < end) mBuffer->resize(end);
-  if (width > 0) std::memcpy(mBuffer->data() + mPosition, source, width);
+  const size_t at = static_cast<size_t>(mPosition);
+  const size_t end = at + width;
+  if (at == mBuffer->size()) {
+    // Writing at the end, as almost always: appended, so the buffer grows
+    // geometrically and is never filled with zeros first.
+    mBuffer->append(static_cast<const char*>(source), width);
+  } else {
+    if (mBuffer->size() < end) mBuffer->resize(end);
+    if (width > 0) std::memcpy(mBuffer->data() + at, source, width);
+  }
   mPosition = static_cast<int>(end);
 }
 

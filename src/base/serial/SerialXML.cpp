@@ -2,8 +2,10 @@
 
 #include <tinyxml2.h>
 
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 
 #include <mbedtls/base64.h>
 
@@ -206,12 +208,83 @@ void ReadAttribute(const XMLElement* current, const char* name, T& value, T defa
   if (!attribute || !query(attribute, value)) value = defaultValue;
 }
 
+// A number in the one plain form our writer gives it: an optional minus,
+// digits, for a floating kind an optional fraction and exponent, and nothing
+// else. tinyxml2 reads numbers with sscanf, which is slow; on this form the
+// correctly rounded conversion gives exactly what sscanf gives, so any other
+// text (spaces, a plus sign, hexadecimal, words, trailing characters, values
+// out of range) is left to tinyxml2. An integer takes at most 9 digits (18
+// for a 64-bit one), so it cannot overflow.
+template <class T> bool PlainNumber(const char* text, T& value) {
+  const char* p = text;
+  if (*p == '-') ++p;
+  const char* digits = p;
+  while (*p >= '0' && *p <= '9') ++p;
+  const ptrdiff_t count = p - digits;
+  if (count == 0) return false;
+  if constexpr (std::is_integral_v<T>) {
+    if (*p || count > (sizeof(T) > 4 ? 18 : 9)) return false;
+  } else {
+    if (*p == '.') {
+      const char* fraction = ++p;
+      while (*p >= '0' && *p <= '9') ++p;
+      if (p == fraction) return false;
+    }
+    if (*p == 'e' || *p == 'E') {
+      ++p;
+      if (*p == '-' || *p == '+') ++p;
+      const char* exponent = p;
+      while (*p >= '0' && *p <= '9') ++p;
+      if (p == exponent) return false;
+    }
+    if (*p) return false;
+  }
+  T read{};
+  // from_chars takes no plus sign: the exponent's is skipped above only.
+  auto [end, error] = std::from_chars(text, p, read);
+  if (error != std::errc() || end != p) return false;
+  value = read;
+  return true;
+}
+
+// tinyxml2's query with the plain form read first.
+bool QueryInt(const XMLAttribute* attribute, int& value) {
+  return PlainNumber(attribute->Value(), value) || attribute->QueryIntValue(&value) == tinyxml2::XML_SUCCESS;
+}
+
 template <class T> bool QueryCut(const XMLAttribute* attribute, T& value) {
   int number = 0;
-  if (attribute->QueryIntValue(&number) != tinyxml2::XML_SUCCESS) return false;
+  if (!QueryInt(attribute, number)) return false;
   value = static_cast<T>(number);
   return true;
 }
+
+// The attribute "<name><index>" of an indexed array. The writer prints the
+// indices in order, so the one after the previous index's attribute is
+// tried first; any other order is found by name as before.
+class IndexedAttributes {
+ public:
+  IndexedAttributes(const XMLElement* element, const char* name) : mElement(element), mKey(name) {
+    mNameLength = mKey.size();
+  }
+  const XMLAttribute* Next() {
+    char digits[16];
+    auto [end, error] = std::to_chars(digits, digits + sizeof(digits), mIndex++);
+    mKey.resize(mNameLength);
+    mKey.append(digits, end);
+    const XMLAttribute* next = mPrevious ? mPrevious->Next() : nullptr;
+    if (!next || std::strcmp(next->Name(), mKey.c_str()) != 0) next = mElement->FindAttribute(mKey.c_str());
+    mPrevious = next;
+    return next;
+  }
+
+ private:
+  const XMLElement* mElement;
+  String mKey;
+  size_t mNameLength = 0;
+  int mIndex = 0;
+  const XMLAttribute* mPrevious = nullptr;
+};
 }  // namespace
 
 void SerialXMLRead::Serialize(const char* name, bool& value, bool defaultValue) {
@@ -219,16 +292,19 @@ void SerialXMLRead::Serialize(const char* name, bool& value, bool defaultValue) 
                 [](const XMLAttribute* a, bool& v) { return a->QueryBoolValue(&v) == tinyxml2::XML_SUCCESS; });
 }
 void SerialXMLRead::Serialize(const char* name, double& value, double defaultValue) {
-  ReadAttribute(mCurrent, name, value, defaultValue,
-                [](const XMLAttribute* a, double& v) { return a->QueryDoubleValue(&v) == tinyxml2::XML_SUCCESS; });
+  ReadAttribute(mCurrent, name, value, defaultValue, [](const XMLAttribute* a, double& v) {
+    return PlainNumber(a->Value(), v) || a->QueryDoubleValue(&v) == tinyxml2::XML_SUCCESS;
+  });
 }
 void SerialXMLRead::Serialize(const char* name, float& value, float defaultValue) {
-  ReadAttribute(mCurrent, name, value, defaultValue,
-                [](const XMLAttribute* a, float& v) { return a->QueryFloatValue(&v) == tinyxml2::XML_SUCCESS; });
+  ReadAttribute(mCurrent, name, value, defaultValue, [](const XMLAttribute* a, float& v) {
+    return PlainNumber(a->Value(), v) || a->QueryFloatValue(&v) == tinyxml2::XML_SUCCESS;
+  });
 }
 void SerialXMLRead::Serialize(const char* name, int64_t& value, int64_t defaultValue) {
-  ReadAttribute(mCurrent, name, value, defaultValue,
-                [](const XMLAttribute* a, int64_t& v) { return a->QueryInt64Value(&v) == tinyxml2::XML_SUCCESS; });
+  ReadAttribute(mCurrent, name, value, defaultValue, [](const XMLAttribute* a, int64_t& v) {
+    return PlainNumber(a->Value(), v) || a->QueryInt64Value(&v) == tinyxml2::XML_SUCCESS;
+  });
 }
 void SerialXMLRead::Serialize(const char* name, int& value, int defaultValue) {
   ReadAttribute(mCurrent, name, value, defaultValue, QueryCut<int>);
@@ -305,9 +381,10 @@ void SerialXMLRead::Serialize(const char* name, Array<uint8_t>& value) {
 void SerialXMLRead::Serialize(const char* name, Array<int>& value) {
   value.clear();
   if (!mCurrent || !name) return;
-  for (int i = 0;; ++i) {
+  IndexedAttributes indices(mCurrent, name);
+  for (const XMLAttribute* attribute = indices.Next(); attribute; attribute = indices.Next()) {
     int number = 0;
-    if (mCurrent->QueryIntAttribute((name + std::to_string(i)).c_str(), &number) != tinyxml2::XML_SUCCESS) break;
+    if (!QueryInt(attribute, number)) break;
     value.push_back(number);
   }
 }
@@ -315,11 +392,9 @@ void SerialXMLRead::Serialize(const char* name, Array<int>& value) {
 void SerialXMLRead::Serialize(const char* name, Array<String>& value) {
   value.clear();
   if (!mCurrent || !name) return;
-  for (int i = 0;; ++i) {
-    const char* text = mCurrent->Attribute((name + std::to_string(i)).c_str());
-    if (!text) break;
-    value.push_back(text);
-  }
+  IndexedAttributes indices(mCurrent, name);
+  for (const XMLAttribute* attribute = indices.Next(); attribute; attribute = indices.Next())
+    value.push_back(attribute->Value());
 }
 
 void SerialXMLRead::BeginMember(const char* name, int& count, bool array, bool dynamic) {

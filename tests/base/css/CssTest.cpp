@@ -23,7 +23,10 @@ std::string Show(const css::Value& value) {
 
 std::string Show(const std::vector<css::Value>& values) {
   std::string text;
-  for (const css::Value& value : values) text += (text.empty() ? "" : " ") + Show(value);
+  for (const css::Value& value : values) {
+    if (!text.empty()) text += ' ';
+    text += Show(value);
+  }
   return text;
 }
 

@@ -155,8 +155,9 @@ TEST_F(Spelling, FlagsOf32And33ConstantsAreWrittenAsIntAndInt64) {
   NodePtr narrow = AddNode(mGame, Kind::E_flags, "Narrow");
   NodePtr wide = AddNode(mGame, Kind::E_flags, "Wide");
   for (int i = 0; i < 33; ++i) {
-    if (i < 32) AddNode(narrow, Kind::E_const, "N" + std::to_string(i));
-    AddNode(wide, Kind::E_const, "W" + std::to_string(i));
+    const std::string number = std::to_string(i);
+    if (i < 32) AddNode(narrow, Kind::E_const, std::string(1, 'N') + number);
+    AddNode(wide, Kind::E_const, std::string(1, 'W') + number);
   }
   EXPECT_EQ(TAV::GetStreamAccess(StreamDirection::Write, narrow, Flag{}, Network{}, "s", "v"),
             "s.Func_WriteInt((enum_int)(v))");
