@@ -38,11 +38,9 @@ struct Table {
   bool isFlags;
   bool expectFlags;
   int size;
-  bool described;  // false for a class the description does not hold yet
 };
-template <class E>
-Table Of(const char* node, const TAV::StringArray& names, bool flags, int size, bool described = true) {
-  return {node, &names, TAV::FlagsSet<E>, flags, size, described};
+template <class E> Table Of(const char* node, const TAV::StringArray& names, bool flags, int size) {
+  return {node, &names, TAV::FlagsSet<E>, flags, size};
 }
 constexpr bool kFlags = true, kEnum = false;
 
@@ -277,7 +275,6 @@ TEST_F(RootDescription, LoadsWithoutWarnings) {
 
 TEST_F(RootDescription, EveryTableMatchesItsEnumeration) {
   for (const Table& table : kTables) {
-    if (!table.described) continue;
     SCOPED_TRACE(table.node);
     NodePtr node = Node(table.node);
     ASSERT_TRUE(node);
@@ -289,7 +286,6 @@ TEST_F(RootDescription, EveryTableMatchesItsEnumeration) {
     EXPECT_EQ(constants, *table.names);
   }
   for (const Value& value : kValues) {
-    if (!FindTable(value.node)->described) continue;
     NodePtr constant = Node(String(value.node) + "." + value.name);
     ASSERT_TRUE(constant);
     EXPECT_EQ(static_cast<uint32_t>(constant->Get_ConstantValue()), value.expected) << value.node << "." << value.name;
