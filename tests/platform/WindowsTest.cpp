@@ -259,7 +259,10 @@ TEST_F(Windows, EnablingAndTheActiveWindow) {
   WindowHandle second = MakeWindow(0, {0, 0, 10, 10});
   ui::ShowWindow(second, ui::ShowCommand::ShowNoActivate);
   EXPECT_EQ(ui::GetActiveWindow(), window);
+  // Hiding the active window activates its owner, else none (not another window).
   ui::ShowWindow(window, ui::ShowCommand::Hide);
+  EXPECT_EQ(ui::GetActiveWindow(), ui::kNoWindow);
+  ui::ShowWindow(second, ui::ShowCommand::Show);
   EXPECT_EQ(ui::GetActiveWindow(), second);
   ui::DestroyWindow(second);
   EXPECT_EQ(ui::GetActiveWindow(), ui::kNoWindow);

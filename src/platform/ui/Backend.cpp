@@ -1,6 +1,7 @@
 #include "platform/ui/Backend.h"
 
 #include "platform/sys/Clock.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/WindowState.h"
 #include "platform/ui/x11/X11Backend.h"
 
@@ -45,6 +46,7 @@ BackendKind StartWindowSystem(BackendKind wanted) {
   StopWindowSystem();
   auto& state = TheState();
   state.guiThread = std::this_thread::get_id();
+  sys::SetForegroundTest(&IsApplicationActive);
   if (wanted != BackendKind::Headless) {
     if (std::unique_ptr<Backend> x11 = OpenX11Backend()) state.backend = std::move(x11);
   }
@@ -69,6 +71,7 @@ void StopWindowSystem() {
   state.toPaint.clear();
   state.classes.clear();
   state.active = kNoWindow;
+  state.input = {};
   state.backend = detail::MakeHeadlessBackend();
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/ui/Cursor.h"
 #include "platform/ui/Types.h"
 
 namespace platform::ui {
@@ -42,6 +43,14 @@ class Backend {
   // re-parented; or it is going away.
   virtual void WindowChanged(WindowHandle) {}
   virtual void WindowDestroyed(WindowHandle) {}
+  // Input: the active top-level window changed (none: the application is
+  // inactive); the cursor to show over the top-level window under the
+  // pointer; the server's pointer, false when the backend keeps none (the
+  // layer's own pointer then serves).
+  virtual void ActiveChanged(WindowHandle) {}
+  virtual void CursorChanged(WindowHandle, CursorKind) {}
+  virtual bool QueryPointer(Point&) { return false; }
+  virtual bool WarpPointer(Point) { return false; }
 };
 
 // For backends: what changed in a top-level window's picture since the last

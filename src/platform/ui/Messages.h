@@ -26,12 +26,40 @@ enum class Message : std::uint32_t {
   Quit,             // WM_QUIT, never given to a window; wParam: the exit code
   SetIcon,          // WM_SETICON; wParam: IconSize; lParam: IconHandle; answers the previous icon of that size
   Command,          // WM_COMMAND; wParam: notification code (high word), identifier (low word); lParam: control
+  // Input (platform/ui/Input.h). Mouse messages: wParam the MouseKey bits held, lParam the point in client
+  // coordinates (MakePointParam, signed), unless noted.
+  MouseMove,                // WM_MOUSEMOVE
+  LeftButtonDown,           // WM_LBUTTONDOWN
+  LeftButtonUp,             // WM_LBUTTONUP
+  LeftButtonDoubleClick,    // WM_LBUTTONDBLCLK, in place of the second press
+  MiddleButtonDown,         // WM_MBUTTONDOWN
+  MiddleButtonUp,           // WM_MBUTTONUP
+  MiddleButtonDoubleClick,  // WM_MBUTTONDBLCLK
+  RightButtonDown,          // WM_RBUTTONDOWN
+  RightButtonUp,            // WM_RBUTTONUP
+  RightButtonDoubleClick,   // WM_RBUTTONDBLCLK
+  MouseWheel,               // WM_MOUSEWHEEL; wParam: MakeWheelParam(keys, delta); lParam: the screen point
+  MouseHorizontalWheel,     // WM_MOUSEHWHEEL, likewise; a positive delta turns right
+  MouseLeave,               // WM_MOUSELEAVE, posted once after TrackMouseLeave; no parameters
+  HitTest,                  // WM_NCHITTEST; lParam: the screen point; answers a HitArea
+  SetCursor,      // WM_SETCURSOR; wParam: the window under the pointer; lParam: MakeWords(HitArea, mouse message)
+  MouseActivate,  // WM_MOUSEACTIVATE; wParam: the top-level window; lParam as SetCursor's; answers MouseActivation
+  Activate,       // WM_ACTIVATE; wParam: Activation; lParam: the other window
+  SetFocus,       // WM_SETFOCUS; wParam: the window that lost the focus
+  KillFocus,      // WM_KILLFOCUS; wParam: the window that gets the focus
+  KeyDown,        // WM_KEYDOWN; wParam: virtual key (Key.h); lParam: the KeyParam bits
+  KeyUp,          // WM_KEYUP
+  SystemKeyDown,  // WM_SYSKEYDOWN: a key with Alt held, or F10
+  SystemKeyUp,    // WM_SYSKEYUP
+  Char,           // WM_CHAR; wParam: the Unicode code point; lParam: the key's KeyParam bits
+  GetDialogCode,  // WM_GETDLGCODE; defined for the toolkit, never asked by the layer
 };
 
 // The Size message's kind of change.
 enum class SizeKind : WParam { Restored = 0, Minimized = 1, Maximized = 2 };
 
-enum class SystemCommand : WParam { Close = 0xF060 };
+// KeyMenu: menu-bar access from the keyboard; lParam the character of Alt+letter, 0 for Alt alone or F10.
+enum class SystemCommand : WParam { Close = 0xF060, KeyMenu = 0xF100 };
 
 enum class IconSize : WParam { Small = 0, Big = 1 };
 
@@ -58,6 +86,42 @@ constexpr WParam MakeCommandParam(std::uint16_t notificationCode, std::uint16_t 
   return MakeWords(identifier, notificationCode);
 }
 constexpr LParam MakeSizeParam(int width, int height) { return MakePointParam(width, height); }
+
+// The mouse messages' first parameter: buttons and modifier keys held.
+namespace MouseKey {
+inline constexpr WParam Left = 0x1;
+inline constexpr WParam Right = 0x2;
+inline constexpr WParam Shift = 0x4;
+inline constexpr WParam Control = 0x8;
+inline constexpr WParam Middle = 0x10;
+}  // namespace MouseKey
+// The wheel's first parameter: the MouseKey bits and the signed delta (120 a notch).
+constexpr WParam MakeWheelParam(WParam keys, int delta) {
+  return MakeWords(static_cast<std::uint16_t>(keys), static_cast<std::uint16_t>(delta));
+}
+
+// What a point of a window is (HitTest's answer). Transparent lets the point
+// through to the window below; the layer treats every other answer as client.
+enum class HitArea : LResult { Transparent = -1, Nowhere = 0, Client = 1 };
+// MouseActivate's answer: whether the top-level window becomes active, and
+// whether the press is then dropped ("eat").
+enum class MouseActivation : LResult { Activate = 1, ActivateAndEat = 2, NoActivate = 3, NoActivateAndEat = 4 };
+// Activate's first parameter.
+enum class Activation : WParam { Inactive = 0, Active = 1, ClickActive = 2 };
+
+// Key messages' second parameter.
+namespace KeyParam {
+inline constexpr LParam RepeatCount = 0xFFFF;        // always 1
+inline constexpr LParam Extended = 1 << 24;          // the right-hand Control or Alt
+inline constexpr LParam AltHeld = 1 << 29;           // context code
+inline constexpr LParam WasDown = 1 << 30;           // a repeat, or a release
+inline constexpr LParam Released = LParam{1} << 31;  // transition: the key goes up
+}  // namespace KeyParam
+
+// The dialog code answers (GetDialogCode).
+namespace DialogCode {
+inline constexpr LResult WantAllKeys = 4;
+}  // namespace DialogCode
 
 struct QueuedMessage {
   WindowHandle window;

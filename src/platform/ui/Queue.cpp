@@ -48,11 +48,15 @@ void PostQuitMessage(int exitCode) {
 bool PeekMessage(QueuedMessage& message) {
   auto& state = TheState();
   state.backend->Pump();
-  if (!state.posted.empty()) {
-    message = state.posted.front();
-    state.posted.pop_front();
-    return true;
-  }
+  // Routing a device event may post (a mouse leave), which then comes first.
+  do {
+    if (!state.posted.empty()) {
+      message = state.posted.front();
+      state.posted.pop_front();
+      return true;
+    }
+    if (detail::TakeInput(message)) return true;
+  } while (!state.posted.empty());
   if (detail::TimerRecord* timer = NextTimer()) {
     const std::int64_t now = sys::SteadyNanoseconds();
     if (timer->due <= now) {
@@ -73,7 +77,7 @@ bool PeekMessage(QueuedMessage& message) {
   return false;
 }
 
-bool TranslateMessage(const QueuedMessage&) { return false; }
+bool TranslateMessage(const QueuedMessage& message) { return detail::TranslateInput(message); }
 
 LResult DispatchMessage(const QueuedMessage& message) {
   if (message.message == Message::Quit) return 0;

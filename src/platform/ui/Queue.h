@@ -16,10 +16,12 @@ bool PostMessage(WindowHandle window, Message message, WParam wParam, LParam lPa
 void PostQuitMessage(int exitCode);
 // Takes the next message without ever blocking: first what the backend has
 // received, then the posted messages in posting order (the quit message among
-// them), then a due timer, then a Paint for a visible window with something
-// to repaint. False when there is nothing.
+// them), then the next device event routed to its window (platform/ui/Input.h),
+// then a due timer, then a Paint for a visible window with something to
+// repaint. False when there is nothing.
 bool PeekMessage(QueuedMessage& message);
-// Key messages into characters; nothing to translate yet.
+// Posts the Char messages of the key-down just taken from the queue (what the
+// layout types); a system key types nothing. True when it posted any.
 bool TranslateMessage(const QueuedMessage& message);
 // Calls the window's current procedure; a message for a destroyed window, for
 // no window, or the quit message goes nowhere and answers 0.

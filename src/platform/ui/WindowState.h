@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/ui/Backend.h"
+#include "platform/ui/InputState.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windows.h"
 
@@ -68,6 +69,7 @@ struct State {
   std::unique_ptr<Backend> backend;
   std::thread::id guiThread;
   Size headlessScreen{1920, 1080};
+  InputState input;
 };
 
 State& TheState();

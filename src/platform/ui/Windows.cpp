@@ -96,20 +96,7 @@ void PlaceInZOrder(const RecordPtr& record, WindowHandle insertAfter) {
 }
 
 void Activate(const RecordPtr& record) {
-  if (record->IsTopLevel() && !(record->exStyle & ExStyle::NoActivate)) TheState().active = record->handle;
-}
-
-// After the active window went away or was hidden: the highest visible window that may be active.
-void ActivateNext() {
-  auto& list = TheState().topLevels;
-  TheState().active = kNoWindow;
-  for (auto it = list.rbegin(); it != list.rend(); ++it) {
-    RecordPtr r = Find(*it);
-    if (r && (r->style & Style::Visible) && !(r->exStyle & ExStyle::NoActivate) && !(r->style & Style::Minimized)) {
-      TheState().active = *it;
-      return;
-    }
-  }
+  if (record->IsTopLevel()) detail::ActivateTopLevel(record->handle, Activation::Active);
 }
 
 void CollectSubtree(const RecordPtr& record, std::vector<RecordPtr>& out) {
@@ -266,6 +253,8 @@ bool DestroyWindow(WindowHandle window) {
   std::sort(owned.begin(), owned.end());
   for (WindowHandle o : owned) DestroyWindow(o);
 
+  // The focus, the capture and the activation leave while the windows can still hear of it.
+  detail::InputWindowGone(window);
   std::vector<RecordPtr> subtree;
   CollectSubtree(record, subtree);
   for (const RecordPtr& r : subtree) r->destroying = true;
@@ -290,7 +279,7 @@ bool DestroyWindow(WindowHandle window) {
       if (other->owner == r->handle) other->owner = kNoWindow;
     }
     if (state.backend) state.backend->WindowDestroyed(r->handle);
-    if (state.active == r->handle) ActivateNext();
+    detail::ForgetInput(r->handle);
   }
   return true;
 }
@@ -334,8 +323,11 @@ LResult DefaultWindowProcedure(WindowHandle window, Message message, WParam wPar
       EndPaint(window, paint);
       return 0;
     }
-    default:
-      return 0;
+    default: {
+      LResult result = 0;
+      detail::DefaultInputProcedure(window, message, wParam, lParam, result);
+      return result;
+    }
   }
 }
 
@@ -404,7 +396,7 @@ WindowHandle SetParent(WindowHandle window, WindowHandle parent) {
   if (wasTopLevel || r->IsTopLevel()) {
     if (TheState().backend) TheState().backend->WindowChanged(r->handle);
   }
-  if (!r->IsTopLevel() && TheState().active == r->handle) ActivateNext();
+  if (!r->IsTopLevel() && TheState().active == r->handle) detail::ActivateTopLevel(kNoWindow, Activation::Inactive);
   return previous;
 }
 
@@ -607,7 +599,7 @@ bool ShowWindow(WindowHandle window, ShowCommand command) {
     PlaceInZOrder(r, InsertAfter::Top);
     Activate(r);
   }
-  if ((!show || (r->style & Style::Minimized)) && TheState().active == window) ActivateNext();
+  if (!show || (r->style & Style::Minimized)) detail::InputWindowHidden(window);
   if (reposition) {
     SetWindowPosition(window, kNoWindow, target.left, target.top, target.Width(), target.Height(),
                       PositionFlag::NoZOrder | PositionFlag::NoActivate);
@@ -657,6 +649,7 @@ bool EnableWindow(WindowHandle window, bool enable) {
     r->style &= ~Style::Disabled;
   } else {
     r->style |= Style::Disabled;
+    detail::InputWindowDisabled(window);
   }
   return wasDisabled;
 }

@@ -93,9 +93,12 @@ LResult CallWindowProcedure(WindowProcedure procedure, WindowHandle window, Mess
                             LParam lParam);
 // The answers of a window that handles nothing itself: Close destroys the
 // window; SystemCommand Close sends Close unless the close command is greyed;
-// SetIcon keeps the icon and answers the previous one; Paint validates;
-// everything else answers 0 (MinMaxInfo keeps the layer's defaults, and there
-// is no class brush to erase with).
+// SetIcon keeps the icon and answers the previous one; Paint validates; the
+// input messages as platform/ui/Input.h says (HitTest answers client; SetCursor,
+// MouseActivate and the wheels ask the parent first; Activate focuses the
+// window; Alt+F4 closes the top-level window, Alt with a letter, Alt alone and
+// F10 ask for the menu bar); everything else answers 0 (MinMaxInfo keeps the
+// layer's defaults, and there is no class brush to erase with).
 LResult DefaultWindowProcedure(WindowHandle window, Message message, WParam wParam, LParam lParam);
 
 // Named pointers kept with a window. Setting fails on an unknown handle.
@@ -209,7 +212,8 @@ Placement GetPlacement(WindowHandle window);
 // Answers whether the window was disabled before.
 bool EnableWindow(WindowHandle window, bool enable);
 bool IsWindowEnabled(WindowHandle window);
-// The active top-level window (activation by input comes with the input services).
+// The active top-level window; none when no window of the application is
+// active. Activation and the focus: platform/ui/Input.h.
 WindowHandle GetActiveWindow();
 
 }  // namespace platform::ui

@@ -30,6 +30,31 @@ const char* NameOf(ui::Message message) {
     TAV_MESSAGE_NAME(Quit)
     TAV_MESSAGE_NAME(SetIcon)
     TAV_MESSAGE_NAME(Command)
+    TAV_MESSAGE_NAME(MouseMove)
+    TAV_MESSAGE_NAME(LeftButtonDown)
+    TAV_MESSAGE_NAME(LeftButtonUp)
+    TAV_MESSAGE_NAME(LeftButtonDoubleClick)
+    TAV_MESSAGE_NAME(MiddleButtonDown)
+    TAV_MESSAGE_NAME(MiddleButtonUp)
+    TAV_MESSAGE_NAME(MiddleButtonDoubleClick)
+    TAV_MESSAGE_NAME(RightButtonDown)
+    TAV_MESSAGE_NAME(RightButtonUp)
+    TAV_MESSAGE_NAME(RightButtonDoubleClick)
+    TAV_MESSAGE_NAME(MouseWheel)
+    TAV_MESSAGE_NAME(MouseHorizontalWheel)
+    TAV_MESSAGE_NAME(MouseLeave)
+    TAV_MESSAGE_NAME(HitTest)
+    TAV_MESSAGE_NAME(SetCursor)
+    TAV_MESSAGE_NAME(MouseActivate)
+    TAV_MESSAGE_NAME(Activate)
+    TAV_MESSAGE_NAME(SetFocus)
+    TAV_MESSAGE_NAME(KillFocus)
+    TAV_MESSAGE_NAME(KeyDown)
+    TAV_MESSAGE_NAME(KeyUp)
+    TAV_MESSAGE_NAME(SystemKeyDown)
+    TAV_MESSAGE_NAME(SystemKeyUp)
+    TAV_MESSAGE_NAME(Char)
+    TAV_MESSAGE_NAME(GetDialogCode)
 #undef TAV_MESSAGE_NAME
   }
   return "?";
@@ -124,10 +149,12 @@ int WindowFixture::Drain(int limit) {
   return count;
 }
 
-std::vector<LoggedMessage> WindowFixture::Only(ui::Message message) const {
+std::vector<LoggedMessage> WindowFixture::Only(ui::Message message) const { return Only(message, ui::kNoWindow); }
+
+std::vector<LoggedMessage> WindowFixture::Only(ui::Message message, ui::WindowHandle window) const {
   std::vector<LoggedMessage> only;
   for (const LoggedMessage& entry : Log()) {
-    if (entry.message == message) only.push_back(entry);
+    if (entry.message == message && (window == ui::kNoWindow || entry.window == window)) only.push_back(entry);
   }
   return only;
 }

@@ -57,8 +57,9 @@ class WindowFixture : public ::testing::Test {
                                         std::uint32_t exStyle = 0);
   // Dispatches until the queue is empty (at most `limit` messages); answers how many.
   int Drain(int limit = 1000);
-  // The logged messages of one kind.
+  // The logged messages of one kind (at one window).
   std::vector<LoggedMessage> Only(platform::ui::Message message) const;
+  std::vector<LoggedMessage> Only(platform::ui::Message message, platform::ui::WindowHandle window) const;
 
   std::int64_t mNow = 1000000000;
   std::vector<std::int64_t> mSlept;

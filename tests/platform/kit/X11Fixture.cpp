@@ -2,9 +2,12 @@
 
 #include <cstdlib>
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 
 namespace tavtest {
 
@@ -43,6 +46,13 @@ void X11Fixture::SetUp() {
 
 void X11Fixture::TearDown() {
   if (!mPeer) return;
+  Display* d = D(mPeer);
+  if (mSpareKeycode) {
+    KeySym nothing = NoSymbol;
+    XChangeKeyboardMapping(d, static_cast<int>(mSpareKeycode), 1, &nothing, 1);
+  }
+  if (mRepeatChanged) XkbSetAutoRepeatRate(d, XkbUseCoreKbd, mRepeatDelay, mRepeatInterval);
+  XSync(d, False);
   WindowFixture::TearDown();
   XCloseDisplay(D(mPeer));
   mPeer = nullptr;
@@ -125,6 +135,89 @@ void X11Fixture::SendDeleteWindow(std::uint64_t xwindow) {
   event.xclient.data.l[1] = CurrentTime;
   XSendEvent(d, xwindow, False, NoEventMask, &event);
   XSync(d, False);
+}
+
+void X11Fixture::FakeMotion(int x, int y) {
+  XTestFakeMotionEvent(D(mPeer), -1, x, y, CurrentTime);
+  XSync(D(mPeer), False);
+}
+
+void X11Fixture::FakeButton(unsigned int button, bool down) {
+  XTestFakeButtonEvent(D(mPeer), button, down ? True : False, CurrentTime);
+  XSync(D(mPeer), False);
+}
+
+void X11Fixture::FakeKey(std::uint64_t keysym, bool down) {
+  const KeyCode code = XKeysymToKeycode(D(mPeer), keysym);
+  ASSERT_NE(code, 0) << "no key for keysym " << keysym;
+  XTestFakeKeyEvent(D(mPeer), code, down ? True : False, CurrentTime);
+  XSync(D(mPeer), False);
+}
+
+unsigned int X11Fixture::MapSpareKeycode(std::uint64_t keysym) {
+  Display* d = D(mPeer);
+  int low = 0, high = 0, perCode = 0;
+  XDisplayKeycodes(d, &low, &high);
+  KeySym* map = XGetKeyboardMapping(d, static_cast<KeyCode>(low), high - low + 1, &perCode);
+  unsigned int spare = 0;
+  for (int code = high; code >= low && !spare; --code) {
+    bool empty = true;
+    for (int i = 0; i < perCode; ++i) empty = empty && map[(code - low) * perCode + i] == NoSymbol;
+    if (empty) spare = static_cast<unsigned int>(code);
+  }
+  XFree(map);
+  if (!spare) return 0;
+  KeySym symbols[2] = {static_cast<KeySym>(keysym), static_cast<KeySym>(keysym)};
+  XChangeKeyboardMapping(d, static_cast<int>(spare), 2, symbols, 1);
+  XSync(d, False);
+  mSpareKeycode = spare;
+  return spare;
+}
+
+void X11Fixture::SetAutoRepeat(unsigned int delay, unsigned int interval) {
+  Display* d = D(mPeer);
+  if (!mRepeatChanged) {
+    XkbGetAutoRepeatRate(d, XkbUseCoreKbd, &mRepeatDelay, &mRepeatInterval);
+    mRepeatChanged = true;
+  }
+  XkbSetAutoRepeatRate(d, XkbUseCoreKbd, delay, interval);
+  XSync(d, False);
+}
+
+std::uint64_t X11Fixture::FocusedXWindow() {
+  ::Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(D(mPeer), &focus, &revert);
+  return focus;
+}
+
+ui::Point X11Fixture::PointerPosition() {
+  Display* d = D(mPeer);
+  ::Window root = 0, child = 0;
+  int x = 0, y = 0, wx = 0, wy = 0;
+  unsigned int mask = 0;
+  XQueryPointer(d, DefaultRootWindow(d), &root, &child, &x, &y, &wx, &wy, &mask);
+  return {x, y};
+}
+
+std::uint64_t X11Fixture::CursorImageDigest() {
+  Display* d = D(mPeer);
+  int event = 0, error = 0;
+  if (!XFixesQueryExtension(d, &event, &error)) return 0;
+  int major = 4, minor = 0;
+  XFixesQueryVersion(d, &major, &minor);
+  XFixesCursorImage* image = XFixesGetCursorImage(d);
+  if (!image) return 0;
+  // FNV-1a over the size, the hot spot and the pixels.
+  std::uint64_t digest = 1469598103934665603ull;
+  auto mix = [&](std::uint64_t value) { digest = (digest ^ value) * 1099511628211ull; };
+  mix(image->width);
+  mix(image->height);
+  mix(image->xhot);
+  mix(image->yhot);
+  for (std::size_t i = 0; i < std::size_t{image->width} * image->height; ++i) mix(image->pixels[i]);
+  XFree(image);
+  return digest;
 }
 
 }  // namespace tavtest

@@ -35,8 +35,27 @@ class X11Fixture : public WindowFixture {
   void ResizeXWindow(std::uint64_t xwindow, int width, int height);
   void SendDeleteWindow(std::uint64_t xwindow);
 
+  // Input from the peer, as a device would give it (XTest). Keys are named by
+  // keysym; buttons by X number (4 to 7 are wheel turns).
+  void FakeMotion(int x, int y);
+  void FakeButton(unsigned int button, bool down);
+  void FakeKey(std::uint64_t keysym, bool down);
+  // Gives a keycode without symbols the keysym; answers it, or 0 when none is
+  // free. The mapping is taken back at TearDown.
+  unsigned int MapSpareKeycode(std::uint64_t keysym);
+  // Auto-repeat after that many milliseconds, at that interval; restored at TearDown.
+  void SetAutoRepeat(unsigned int delay, unsigned int interval);
+  std::uint64_t FocusedXWindow();
+  platform::ui::Point PointerPosition();
+  // A digest of the cursor image the server shows now (XFixes); 0 when it cannot tell.
+  std::uint64_t CursorImageDigest();
+
  private:
   void* mPeer = nullptr;
+  unsigned int mSpareKeycode = 0;
+  bool mRepeatChanged = false;
+  unsigned int mRepeatDelay = 0;
+  unsigned int mRepeatInterval = 0;
 };
 
 }  // namespace tavtest

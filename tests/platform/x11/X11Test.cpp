@@ -85,7 +85,8 @@ TEST_F(X11, TheDeleteWindowMessageBecomesTheSystemCloseCommandAndThenClose) {
   EXPECT_TRUE(RunUntil([&] { return !ui::IsWindow(window); }));
   std::vector<Message> got;
   for (const auto& m : Log()) {
-    if (m.window == window) got.push_back(m.message);
+    // The input messages (the focus and the activation leaving the window) are not the point here.
+    if (m.window == window && m.message < Message::MouseMove) got.push_back(m.message);
   }
   ASSERT_GE(got.size(), 3u);
   EXPECT_EQ(got[0], Message::SystemCommand);

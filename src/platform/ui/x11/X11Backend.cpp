@@ -3,26 +3,70 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
+#include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Windows.h"
+#include "platform/ui/x11/X11Keys.h"
 
 // Xlib last: it defines macros (None, Bool, Status ...) that our names would meet.
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/cursorfont.h>
 
 namespace platform::ui {
 
 namespace {
 
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
+// The nearest X font cursor of each cursor kind (CursorKind order; None first).
+constexpr std::array<unsigned int, kCursorKinds> kFontCursors = {
+    XC_left_ptr,
+    XC_left_ptr,
+    XC_xterm,
+    XC_watch,
+    XC_crosshair,
+    XC_sb_up_arrow,
+    XC_bottom_right_corner,
+    XC_bottom_left_corner,
+    XC_sb_h_double_arrow,
+    XC_sb_v_double_arrow,
+    XC_fleur,
+    XC_X_cursor,
+    XC_hand2,
+    XC_watch,
+    XC_question_arrow,
+};
+
+// UTF-8 as code points (the input method's text); a broken sequence ends it.
+std::u32string DecodeUtf8(const char* bytes, int length) {
+  std::u32string text;
+  for (int i = 0; i < length;) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    const int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+    if (extra < 0 || i + extra >= length) break;
+    char32_t c = extra == 0 ? lead : lead & (0x3Fu >> extra);
+    for (int k = 1; k <= extra; ++k) {
+      const auto next = static_cast<unsigned char>(bytes[i + k]);
+      if ((next & 0xC0) != 0x80) return text;
+      c = (c << 6) | (next & 0x3Fu);
+    }
+    text.push_back(c);
+    i += extra + 1;
+  }
+  return text;
+}
 
 class X11Backend final : public Backend {
  public:
@@ -34,9 +78,22 @@ class X11Backend final : public Backend {
     mDeleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     mNetWmName = XInternAtom(display, "_NET_WM_NAME", False);
     mUtf8String = XInternAtom(display, "UTF8_STRING", False);
+    // A held key repeats as presses without releases between them.
+    Bool detectable = False;
+    XkbSetDetectableAutoRepeat(display, True, &detectable);
+    // Typed text comes from the input method the environment names; without one, from the keysyms.
+    XSetLocaleModifiers("");
+    mInputMethod = XOpenIM(display, nullptr, nullptr, nullptr);
   }
   ~X11Backend() override {
-    for (auto& [id, shown] : mShown) XDestroyWindow(mDisplay, shown.xwindow);
+    for (auto& [id, shown] : mShown) {
+      if (shown.inputContext) XDestroyIC(shown.inputContext);
+      XDestroyWindow(mDisplay, shown.xwindow);
+    }
+    for (::Cursor cursor : mCursors) {
+      if (cursor) XFreeCursor(mDisplay, cursor);
+    }
+    if (mInputMethod) XCloseIM(mInputMethod);
     XCloseDisplay(mDisplay);
   }
 
@@ -113,7 +170,9 @@ class X11Backend final : public Backend {
     if (it == mShown.end()) {
       XSetWindowAttributes attributes{};
       attributes.override_redirect = overrideRedirect ? True : False;
-      attributes.event_mask = ExposureMask | StructureNotifyMask;
+      attributes.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                              ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask |
+                              FocusChangeMask;
       attributes.background_pixel = BlackPixel(mDisplay, mScreen);
       ::Window xwindow = XCreateWindow(mDisplay, mRoot, rect.left, rect.top, width, height, 0, 24, InputOutput, mVisual,
                                        CWOverrideRedirect | CWEventMask | CWBackPixel, &attributes);
@@ -122,6 +181,10 @@ class X11Backend final : public Backend {
       it->second.xwindow = xwindow;
       it->second.rect = rect;
       it->second.overrideRedirect = overrideRedirect;
+      if (mInputMethod) {
+        it->second.inputContext = XCreateIC(mInputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
+                                            XNClientWindow, xwindow, XNFocusWindow, xwindow, nullptr);
+      }
       mByXWindow[xwindow] = window;
     }
     Shown& shown = it->second;
@@ -151,6 +214,7 @@ class X11Backend final : public Backend {
       XMapRaised(mDisplay, shown.xwindow);
       shown.mapped = true;
       shown.exposed = {0, 0, width, height};
+      if (GetActiveWindow() == window) FocusXWindow(shown);
     }
     XFlush(mDisplay);
   }
@@ -159,9 +223,44 @@ class X11Backend final : public Backend {
     auto it = mShown.find(static_cast<std::uintptr_t>(window));
     if (it == mShown.end()) return;
     mByXWindow.erase(it->second.xwindow);
+    if (it->second.inputContext) XDestroyIC(it->second.inputContext);
     XDestroyWindow(mDisplay, it->second.xwindow);
     mShown.erase(it);
     XFlush(mDisplay);
+  }
+
+  // Keys arrive at the active window also with no window manager to give it the focus.
+  void ActiveChanged(WindowHandle window) override {
+    auto it = mShown.find(static_cast<std::uintptr_t>(window));
+    if (it != mShown.end() && it->second.mapped) FocusXWindow(it->second);
+  }
+
+  void CursorChanged(WindowHandle window, CursorKind kind) override {
+    auto it = mShown.find(static_cast<std::uintptr_t>(window));
+    if (it == mShown.end()) return;
+    const auto index = static_cast<std::size_t>(kind);
+    if (index == 0 || index >= mCursors.size()) {  // no cursor of ours: the X window's default
+      XUndefineCursor(mDisplay, it->second.xwindow);
+    } else {
+      if (!mCursors[index]) mCursors[index] = XCreateFontCursor(mDisplay, kFontCursors[index]);
+      XDefineCursor(mDisplay, it->second.xwindow, mCursors[index]);
+    }
+    XFlush(mDisplay);
+  }
+
+  bool QueryPointer(Point& point) override {
+    ::Window root = 0, child = 0;
+    int x = 0, y = 0, windowX = 0, windowY = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(mDisplay, mRoot, &root, &child, &x, &y, &windowX, &windowY, &mask)) return false;
+    point = {x, y};
+    return true;
+  }
+
+  bool WarpPointer(Point point) override {
+    XWarpPointer(mDisplay, 0, mRoot, 0, 0, 0, 0, point.x, point.y);
+    XFlush(mDisplay);
+    return true;
   }
 
  private:
@@ -175,12 +274,143 @@ class X11Backend final : public Backend {
     bool reparented = false;  // a window manager framed it: its event positions are the frame's
     bool titled = false;
     std::string title;
+    XIC inputContext = nullptr;
   };
 
+  void FocusXWindow(Shown& shown) {
+    XSetInputFocus(mDisplay, shown.xwindow, RevertToParent, CurrentTime);
+    if (shown.inputContext) XSetICFocus(shown.inputContext);
+  }
+
+  // Moves the layer's pointer to an event's screen point when it is not there yet.
+  void PointerAt(int x, int y) {
+    if (mPointer && mPointer->x == x && mPointer->y == y) return;
+    mPointer = Point{x, y};
+    InjectPointerMove({x, y});
+  }
+
+  void KeyEvent(XKeyEvent& key, bool down) {
+    // The keypad's keys depend on Num Lock; every other key is named by its unshifted keysym.
+    KeySym keysym = XkbKeycodeToKeysym(mDisplay, static_cast<KeyCode>(key.keycode), 0, 0);
+    if (IsKeypadKeysym(keysym)) {
+      unsigned int consumed = 0;
+      XkbLookupKeySym(mDisplay, static_cast<KeyCode>(key.keycode), key.state, &consumed, &keysym);
+    }
+    const int virtualKey = VirtualKeyOfKeysym(keysym);
+    if (!down) {
+      if (virtualKey) InjectKey(virtualKey, false);
+      return;
+    }
+    std::u32string text = TypedText(key);
+    if (virtualKey) {
+      InjectKey(virtualKey, true, std::move(text));
+    } else if (!text.empty()) {
+      InjectText(text);
+    }
+  }
+
+  std::u32string TypedText(XKeyEvent& key) {
+    char buffer[64];
+    KeySym keysym = 0;
+    auto byX = mByXWindow.find(key.window);
+    auto owner = byX == mByXWindow.end() ? mShown.end() : mShown.find(static_cast<std::uintptr_t>(byX->second));
+    XIC context = owner == mShown.end() ? nullptr : owner->second.inputContext;
+    if (context) {
+      Status status = 0;
+      const int length = Xutf8LookupString(context, &key, buffer, sizeof buffer, &keysym, &status);
+      if (status != XLookupChars && status != XLookupBoth) return {};
+      std::u32string text = DecodeUtf8(buffer, length);
+      // The Delete key types nothing, as on the keyboards the toolkit knows.
+      std::erase(text, U'\x7f');
+      return text;
+    }
+    const int length = XLookupString(&key, buffer, sizeof buffer, &keysym, nullptr);
+    if (const char32_t c = CodePointOfKeysym(keysym); c != 0 && !(key.state & ControlMask)) return std::u32string(1, c);
+    if (length == 1 && static_cast<unsigned char>(buffer[0]) < 0x20) return std::u32string(1, char32_t(buffer[0]));
+    return {};
+  }
+
+  // Input events of the application's X windows go through the layer's injection, as a device's would.
+  bool HandleInput(XEvent& event, WindowHandle window) {
+    switch (event.type) {
+      case KeyPress:
+      case KeyRelease:
+        KeyEvent(event.xkey, event.type == KeyPress);
+        return true;
+      case MotionNotify:
+        PointerAt(event.xmotion.x_root, event.xmotion.y_root);
+        return true;
+      case EnterNotify:
+        mPointer.reset();
+        PointerAt(event.xcrossing.x_root, event.xcrossing.y_root);
+        return true;
+      case LeaveNotify:
+        if (event.xcrossing.detail != NotifyInferior) {
+          mPointer.reset();
+          InjectPointerOutside();
+        }
+        return true;
+      case ButtonPress:
+      case ButtonRelease: {
+        const bool down = event.type == ButtonPress;
+        PointerAt(event.xbutton.x_root, event.xbutton.y_root);
+        switch (event.xbutton.button) {
+          case Button1:
+            InjectButton(MouseButton::Left, down);
+            break;
+          case Button2:
+            InjectButton(MouseButton::Middle, down);
+            break;
+          case Button3:
+            InjectButton(MouseButton::Right, down);
+            break;
+          case Button4:
+          case Button5:
+            if (down) InjectWheel(event.xbutton.button == Button4 ? 120 : -120, false);
+            break;
+          case 6:
+          case 7:
+            if (down) InjectWheel(event.xbutton.button == 7 ? 120 : -120, true);
+            break;
+          default:
+            break;
+        }
+        return true;
+      }
+      case FocusIn:
+      case FocusOut: {
+        if (event.xfocus.detail == NotifyInferior || event.xfocus.detail == NotifyPointer ||
+            event.xfocus.mode == NotifyGrab) {
+          return true;
+        }
+        // Focus events of our own earlier requests may still be on their way: the server's
+        // focus now decides. Out to a window not of the application deactivates.
+        ::Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(mDisplay, &focus, &revert);
+        auto focused = mByXWindow.find(focus);
+        if (focused == mByXWindow.end()) {
+          if (event.type == FocusOut) InjectActivation(kNoWindow);
+        } else if (event.type == FocusIn && focused->second == window) {
+          InjectActivation(window);
+        }
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+
   void Handle(XEvent& event) {
+    if (XFilterEvent(&event, 0)) return;  // the input method's own
+    if (event.type == MappingNotify) {
+      XRefreshKeyboardMapping(&event.xmapping);
+      return;
+    }
     auto owner = mByXWindow.find(event.xany.window);
     if (owner == mByXWindow.end()) return;
     const WindowHandle window = owner->second;
+    if (HandleInput(event, window)) return;
     Shown& shown = mShown.at(static_cast<std::uintptr_t>(window));
     switch (event.type) {
       case Expose:
@@ -229,6 +459,9 @@ class X11Backend final : public Backend {
   Atom mUtf8String = 0;
   std::unordered_map<std::uintptr_t, Shown> mShown;
   std::unordered_map<::Window, WindowHandle> mByXWindow;
+  XIM mInputMethod = nullptr;
+  std::array<::Cursor, kCursorKinds> mCursors{};
+  std::optional<Point> mPointer;  // where the layer's pointer was last moved to
 };
 
 }  // namespace
