@@ -55,13 +55,15 @@ bool IsScriptHost(const std::string& path) {
   return StartsWith(path, "engine/lua/") || StartsWith(path, "engine/compiler/");
 }
 
-// Headers of the operating system's file, process, thread and time services, and of the X display.
+// Headers of the operating system's file, process, thread and time services, of the X display, and of
+// the drawing and font libraries.
 bool IsSystemHeader(const std::string& name) {
   static const char* const kNames[] = {"unistd.h", "fcntl.h",   "dirent.h", "dlfcn.h", "execinfo.h", "signal.h",
                                        "csignal",  "pthread.h", "spawn.h",  "pwd.h",   "time.h",     "ctime",
                                        "chrono",   "thread",    "poll.h",   "netdb.h", "strings.h"};
   if (StartsWith(name, "sys/") || StartsWith(name, "arpa/") || StartsWith(name, "netinet/") ||
-      StartsWith(name, "X11/")) {
+      StartsWith(name, "X11/") || StartsWith(name, "cairo") || StartsWith(name, "fontconfig/") ||
+      StartsWith(name, "freetype/") || name == "ft2build.h") {
     return true;
   }
   return std::find_if(std::begin(kNames), std::end(kNames), [&](const char* n) { return name == n; }) !=
@@ -175,6 +177,8 @@ TEST(IncludeOrder, AnIncludeAgainstTheLayersIsFound) {
       {"engine/Files.cpp", "filesystem", true, true},
       {"platform/ui/x11/X11Backend.cpp", "X11/Xlib.h", true, true},
       {"plugins/gui/Window.cpp", "X11/Xlib.h", true, false},
+      {"platform/gdi/Drawing.cpp", "cairo.h", true, true},
+      {"plugins/gui/Painter.cpp", "cairo.h", true, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Violation(c.file, c.target, c.angled).empty(), c.allowed) << c.file << " -> " << c.target;

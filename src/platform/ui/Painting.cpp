@@ -137,7 +137,7 @@ DeviceContext* BeginPaint(WindowHandle window, PaintRecord& record) {
   RecordPtr r = Find(window);
   if (!r) return nullptr;
   record.area = r->update;
-  record.context = {r->surface, {0, 0}, r->update};
+  record.context = {r->surface, {0, 0}, r->update, nullptr};
   const bool erase = r->eraseAsked;
   r->update = {};
   r->eraseAsked = false;
@@ -149,7 +149,16 @@ DeviceContext* BeginPaint(WindowHandle window, PaintRecord& record) {
   return &record.context;
 }
 
-void EndPaint(WindowHandle, PaintRecord& record) { record.context.surface.reset(); }
+void EndPaint(WindowHandle, PaintRecord& record) {
+  record.context.surface.reset();
+  record.context.state.reset();
+}
+
+DeviceContext WindowContext(WindowHandle window) {
+  RecordPtr r = Find(window);
+  if (!r || !r->surface) return {};
+  return {r->surface, {0, 0}, r->surface->Bounds(), nullptr};
+}
 
 Surface TopLevelPicture(WindowHandle window) {
   RecordPtr r = Find(window);

@@ -8,6 +8,10 @@
 
 #include "platform/ui/Types.h"
 
+namespace platform::gdi {
+struct ContextState;
+}
+
 namespace platform::ui {
 
 // A pixel: 0xAARRGGBB in a 32-bit word, so its bytes in memory are blue,
@@ -32,13 +36,17 @@ struct Surface {
 };
 
 // Drawing on a surface: logical (0, 0) is `origin` on the surface, and
-// nothing reaches outside `clip` (surface coordinates).
+// nothing reaches outside `clip` (surface coordinates). The drawing layer
+// (platform/gdi) keeps what is selected into the context in `state`.
 struct DeviceContext {
   std::shared_ptr<Surface> surface;
   Point origin;
   Rect clip;
+  std::shared_ptr<gdi::ContextState> state;
 };
 void FillRectangle(DeviceContext* context, const Rect& rect, Pixel pixel);
+// A context on the window's whole surface; one without surface for an unknown window.
+DeviceContext WindowContext(WindowHandle window);
 
 // A window's surface (of its client size); none for an unknown window.
 std::shared_ptr<const Surface> GetWindowSurface(WindowHandle window);
