@@ -12,16 +12,7 @@
 
 namespace TAV::codegen {
 
-namespace {
-
 bool ParentIs(const NodeWork& work, Kind kind) { return work.parent && work.parent->Is(kind); }
-
-// "static ", "virtual " or nothing.
-String Qualifiers(const NodeWork& work) {
-  if (work.node->Has(Flag::E_static) && !ParentIs(work, Kind::E_namespace)) return "static ";
-  if (work.node->Has(Flag::E_virtual)) return "virtual ";
-  return "";
-}
 
 bool IsStatic(const NodeWork& work) { return work.node->Has(Flag::E_static) || ParentIs(work, Kind::E_namespace); }
 
@@ -29,14 +20,18 @@ String Comment(const NodeWork& work) {
   return work.node->m_Description.empty() ? String() : work.indent + "//" + work.node->m_Description + "\n";
 }
 
-// True when the class or one of its bases (along Type) has a child that
-// passes the test.
-template <class Test> bool ChainHasChild(const NodePtr& classNode, Test test) {
+NodePtr ChainOwner(const NodePtr& classNode, bool (*test)(const NodePtr& child)) {
   std::unordered_set<const APINode*> walked;
   for (NodePtr node = classNode; node && walked.insert(node.Ptr()).second; node = TypeOf(node))
     for (const NodePtr& child : node->Get_Children())
-      if (child && test(child)) return true;
-  return false;
+      if (child && test(child)) return node;
+  return {};
+}
+
+bool HasPlainConstructor(const ConstructorOverloads& overloads) {
+  for (int required : overloads.mLastRequired)
+    if (required == 0) return false;
+  return true;
 }
 
 bool HasPureVirtualChild(const NodePtr& classNode) {
@@ -45,10 +40,10 @@ bool HasPureVirtualChild(const NodePtr& classNode) {
   return false;
 }
 
-bool IsWideFlags(const NodePtr& node) { return node->Is(Kind::E_flags) && node->Get_Children().size() >= 33; }
+String EnumIntOf(const NodePtr& type) {
+  return type && type->Is(Kind::E_flags) && type->Get_Children().size() >= 33 ? "enum_int64" : "enum_int";
+}
 
-// A Default naming constants of the enumeration or flags type ("A.B.C|...")
-// as their identifier paths; empty when no part names one.
 String ConstantsOfDefault(const NodePtr& type, const String& text) {
   StringArray parts = Split(text, "|");
   bool matched = false;
@@ -63,6 +58,31 @@ String ConstantsOfDefault(const NodePtr& type, const String& text) {
   }
   return matched ? Join(parts, "|") : String();
 }
+
+bool IsResourceNodeLink(const NodePtr& node) {
+  NodePtr type = TypeOf(node);
+  return node->Has(Flag::E_resource) && type && type->Func_GetURI() == "Root.APINode";
+}
+
+String StubReturn(const NodeWork& work) {
+  const TypeForms& forms = work.forms;
+  if (forms.mVoid) return "";
+  if (work.node->Has(Flag::E_pointer | Flag::E_weak | Flag::E_cpointer)) return work.indent + "return nullptr;\n";
+  return work.indent + "return " + forms.mPlain + "();\n";
+}
+
+namespace {
+
+// "static ", "virtual " or nothing.
+String Qualifiers(const NodeWork& work) {
+  if (work.node->Has(Flag::E_static) && !ParentIs(work, Kind::E_namespace)) return "static ";
+  if (work.node->Has(Flag::E_virtual)) return "virtual ";
+  return "";
+}
+
+bool IsCopyMember(const NodePtr& child) { return IsSpecialMember(child, "_Copy"); }
+bool IsMoveMember(const NodePtr& child) { return IsSpecialMember(child, "_Move"); }
+bool IsEvent(const NodePtr& child) { return child->Is(Kind::E_event); }
 
 // An enumeration or flags Default spelled as C++, with the cast when it names
 // no constant.
@@ -102,40 +122,12 @@ String PropertyInitialiser(NodeWork& work) {
   return "";
 }
 
-// The body of a hand-written stub that gives back a value of the node's type.
-String StubReturn(const NodeWork& work) {
-  const TypeForms& forms = work.forms;
-  if (forms.mVoid) return "";
-  if (work.node->Has(Flag::E_pointer | Flag::E_weak | Flag::E_cpointer)) return work.indent + "return nullptr;\n";
-  return work.indent + "return " + forms.mPlain + "();\n";
-}
-
-// Getter stub of a property that is not stored.
-String PropertyStubReturn(const NodeWork& work) {
-  const NodePtr& node = work.node;
-  const String& b = work.forms.mB;
-  NodePtr type = TypeOf(node);
-  if (node->Has(Flag::E_pointer | Flag::E_weak | Flag::E_cpointer)) return work.indent + "return nullptr;\n";
-  if (node->Has(Flag::E_array)) return work.indent + "return TAV::Array<" + b + ">();\n";
-  if (type && type->Is(Kind::E_enum) && type->Get_Children().size() > 0 && type->Get_Children()[0])
-    return work.indent + "return " + b + "::E_" + type->Get_Children()[0]->m_Name + ";\n";
-  if (type && type->Is(Kind::E_flags)) return work.indent + "return (" + b + ")0;\n";
-  if (IsIntrinsicType(type) && work.forms.mPlain != "Variant") return work.indent + "return 0;\n";
-  return work.indent + "return " + b + "();\n";
-}
-
-bool IsResourceNodeLink(const NodeWork& work) {
-  NodePtr type = TypeOf(work.node);
-  return work.node->Has(Flag::E_resource) && type && type->Func_GetURI() == "Root.APINode";
-}
-
 void DeclareProperty(NodeWork& work) {
   const NodePtr& node = work.node;
   const String& name = node->m_Name;
   const TypeForms& forms = work.forms;
   const String& in = work.indent;
   GeneratorState& state = work.state;
-  const bool handWritten = node->Has(Flag::E_scripted | Flag::E_readonly | Flag::E_transparent);
   const bool stored = !node->Has(Flag::E_readonly | Flag::E_transparent);
   const bool spawned = node->Has(Generated::E_spawn);
   const bool isStatic = IsStatic(work);
@@ -162,7 +154,7 @@ void DeclareProperty(NodeWork& work) {
     const String member = MemberName(node);
     const String init = PropertyInitialiser(work);
     const bool style = node->Has(Flag::E_style);
-    const bool typeName = IsResourceNodeLink(work);
+    const bool typeName = IsResourceNodeLink(node);
     const String names = node->Has(Flag::E_array) ? "TAV::Array<String> " : "String ";
     if (isStatic) {
       String& target = ofNamespace ? state.mDeclarations : state.mProtected;
@@ -201,15 +193,6 @@ void DeclareProperty(NodeWork& work) {
     }
   }
   if (ofNamespace) state.mDeclarations += "}\n";
-
-  // The first version of the hand-written accessors of a computed property.
-  if (handWritten && !stored && !spawned) {
-    work.texts.mSource +=
-        "VOODOO " + getterType + " " + work.scopePrefix + "Get_" + name + "() {\n" + PropertyStubReturn(work) + "}\n\n";
-    if (!readonly)
-      work.texts.mSource +=
-          "VOODOO void " + work.scopePrefix + "Set_" + name + "(" + forms.mConstRef + " value) {\n" + "}\n\n";
-  }
 }
 
 void DeclareEvent(NodeWork& work) {
@@ -239,18 +222,6 @@ void DeclareArgument(NodeWork& work) {
     record.mDefault = value == "null" ? String("nullptr") : value;
   }
   work.state.mArguments.push_back(record);
-}
-
-// A generated function body belongs to the generated-function texts; only
-// the first versions of hand-written members are written here.
-bool IsHandWrittenFunction(const NodePtr& node) {
-  const Generated generatedKinds =
-      Generated::E_constructor | Generated::E_cloner | Generated::E_scripted | Generated::E_sender |
-      Generated::E_callbacker | Generated::E_spawn | Generated::E_arrayer_add | Generated::E_arrayer_insertat |
-      Generated::E_arrayer_insert | Generated::E_arrayer_removeat | Generated::E_arrayer_remove |
-      Generated::E_arrayer_getat | Generated::E_arrayer_getbackat | Generated::E_arrayer_setat |
-      Generated::E_arrayer_setbackat | Generated::E_arrayer_clear | Generated::E_arrayer_size;
-  return !node->Has(generatedKinds) || node->Has(Generated::E_user | Generated::E_branches);
 }
 
 void DeclareFunction(NodeWork& work) {
@@ -320,11 +291,11 @@ void DeclareFunction(NodeWork& work) {
     target += ofNamespace ? "}\n" : "\n";
   }
 
-  if (!node->Has(Generated::E_setter | Generated::E_getter) && !pureVirtual && IsHandWrittenFunction(node)) {
-    String body = node->Has(Generated::E_user | Generated::E_branches) ? String() : StubReturn(work);
-    work.texts.mSource += "VOODOO " + returnType + " " + work.scopePrefix + member + "(" + defList + ")" + constSuffix +
-                          " {\n" + body + "}\n";
-  }
+  work.memberName = member;
+  work.returnType = returnType;
+  work.constSuffix = constSuffix;
+  work.defParams = defList;
+  work.argNames = Join(argNames, ", ");
 }
 
 void DeclareEnumeration(NodeWork& work) {
@@ -332,7 +303,7 @@ void DeclareEnumeration(NodeWork& work) {
   const String& name = node->m_Name;
   const String& in = work.indent;
   const bool flags = node->Is(Kind::E_flags);
-  const bool wide = IsWideFlags(node);
+  const bool wide = EnumIntOf(node) == "enum_int64";
   const bool inClass = ParentIs(work, Kind::E_class);
   const String u = wide ? "enum_int64" : "enum_int";
   const Array<ConstantRecord>& constants = work.texts.mConstants;
@@ -425,27 +396,27 @@ void DeclareClassMembers(NodeWork& work) {
     header += in + (structure ? "~" : "virtual ~") + name + "();\n\n";
   if (structure) {
     const ConstructorOverloads& overloads = texts.mConstructorOverloads;
-    bool allRequire = true;
-    for (int required : overloads.mLastRequired) allRequire = allRequire && required > 0;
-    if (allRequire) header += in + name + "();\n\n";
+    if (HasPlainConstructor(overloads)) header += in + name + "();\n\n";
     for (const String& params : overloads.mDeclParams) header += in + name + "(" + params + ");\n\n";
-    if (ChainHasChild(node, [](const NodePtr& child) { return IsSpecialMember(child, "_Copy"); })) {
+    if (ChainOwner(node, &IsCopyMember)) {
       header += in + name + "(const " + qn + "& Other);\n\n";
       header += in + qn + "& operator=(const " + qn + "& Other);\n\n";
     }
-    if (ChainHasChild(node, [](const NodePtr& child) { return IsSpecialMember(child, "_Move"); })) {
+    if (ChainOwner(node, &IsMoveMember)) {
       header += in + name + "(" + qn + "&& Other);\n\n";
       header += in + qn + "& operator=(" + qn + "&& Other);\n\n";
     }
   } else {
     header += in + "template<typename T, class... Types> friend StrongPtr<T> TAV::NewPtr(Types&&... Args);\n";
     header += in + "template<typename T> friend void TAV::DeletePtr(T* ptr);\n\n";
-    texts.mProtected += in + "void* operator new(size_t) = delete;\n" + in +
-                        "void* operator new[](size_t) = delete;\n" + in + "void operator delete(void*) = delete;\n" +
-                        in + "void operator delete[](void*) = delete;\n\n";
+    // Only the friends above make objects. operator new is protected rather
+    // than deleted so that NewPtr can use it; the single-object operator
+    // delete keeps the global one, since a class with a virtual destructor
+    // cannot delete it.
+    texts.mProtected += in + "void* operator new(size_t size) { return ::operator new(size); }\n" + in +
+                        "void* operator new[](size_t) = delete;\n" + in + "void operator delete[](void*) = delete;\n\n";
     header += in + name + "();\n\n" + in + "void PostInit();\n\n";
-    if (ChainHasChild(node, [](const NodePtr& child) { return child->Is(Kind::E_event); }))
-      header += in + "virtual void CopyEvents();\n\n";
+    if (ChainOwner(node, &IsEvent)) header += in + "virtual void CopyEvents();\n\n";
     if (!HasPureVirtualChild(node)) header += "    virtual StrongPtr<Abstract> AbstractClone() const;\n\n";
     header += "    WeakPtr<" + qn + "> GetThis() const;\n\n";
   }
@@ -502,28 +473,39 @@ void DeclarePluginBlock(const String& name, GeneratorSections& texts) {
 }
 
 void DeclareNodeKind(NodeWork& work) {
+  // Each kind's declarations, then its definitions (which read what the
+  // declarations worked out).
   switch (work.node->m_NodeType) {
     case Kind::E_class:
       DeclareClassMembers(work);
+      if (work.node != work.state.mTopNode) DefineClass(work);
       break;
     case Kind::E_namespace:
       DeclarePluginBlock(work.node->m_Name, work.texts);
+      DefinePluginFunctions(work);
       break;
     case Kind::E_property:
       DeclareProperty(work);
+      DefineProperty(work);
+      DefineHandle(work);
+      RegisterGlobal(work);
       break;
     case Kind::E_event:
       DeclareEvent(work);
+      DefineEvent(work);
+      DefineHandle(work);
       break;
     case Kind::E_arg:
       DeclareArgument(work);
       break;
     case Kind::E_function:
       DeclareFunction(work);
+      DefineFunction(work);
       break;
     case Kind::E_enum:
     case Kind::E_flags:
       DeclareEnumeration(work);
+      DefineHandle(work);
       break;
     case Kind::E_const:
       DeclareConstant(work);

@@ -328,7 +328,10 @@ void API::GenerateNode(GeneratorState& state) {
     existing = EntryNames(work.ownFolder);
   }
   // 5. The class head.
-  if (node->Is(Kind::E_class) && !top) codegen::DeclareClassHead(work);
+  if (node->Is(Kind::E_class) && !top) {
+    codegen::DeclareClassHead(work);
+    codegen::DefineClassHead(work);
+  }
   // 6. Children.
   for (const NodePtr& child : node->Get_Children()) {
     if (!child) continue;

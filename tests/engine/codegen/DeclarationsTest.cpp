@@ -60,20 +60,19 @@ TEST_F(Declarations, ClassesOtherThanStructures) {
            <function Name="Draw" Flags="virtual,pure"/>
          </class>)");
   std::string button = Read("Gen/Button.h.gen");
-  EXPECT_THAT(
-      button,
-      HasSubstr("    void Constructor();\n\n"
-                "    template<typename T, class... Types> friend StrongPtr<T> TAV::NewPtr(Types&&... Args);\n"
-                "    template<typename T> friend void TAV::DeletePtr(T* ptr);\n\n"
-                "    Button();\n\n    void PostInit();\n\n    virtual void CopyEvents();\n\n"
-                "    virtual StrongPtr<Abstract> AbstractClone() const;\n\n"
-                "    WeakPtr<Gen::Button> GetThis() const;\n\n"
-                "    bool operator==(const Gen::Button& other) const;\n\n"
-                "    bool operator!=(const Gen::Button& other) const;\n\n"
-                "    virtual void Serialize(TAV::Serial* serial);\n\n"
-                "protected:\n    void* operator new(size_t) = delete;\n    void* operator new[](size_t) = delete;\n"
-                "    void operator delete(void*) = delete;\n    void operator delete[](void*) = delete;\n\n"
-                "public:\n    //Raised on a click.\n    StrongPtr<Root::Script> evt_Clicked;\n};\n}\n\n"));
+  EXPECT_THAT(button,
+              HasSubstr("    void Constructor();\n\n"
+                        "    template<typename T, class... Types> friend StrongPtr<T> TAV::NewPtr(Types&&... Args);\n"
+                        "    template<typename T> friend void TAV::DeletePtr(T* ptr);\n\n"
+                        "    Button();\n\n    void PostInit();\n\n    virtual void CopyEvents();\n\n"
+                        "    virtual StrongPtr<Abstract> AbstractClone() const;\n\n"
+                        "    WeakPtr<Gen::Button> GetThis() const;\n\n"
+                        "    bool operator==(const Gen::Button& other) const;\n\n"
+                        "    bool operator!=(const Gen::Button& other) const;\n\n"
+                        "    virtual void Serialize(TAV::Serial* serial);\n\n"
+                        "protected:\n    void* operator new(size_t size) { return ::operator new(size); }\n"
+                        "    void* operator new[](size_t) = delete;\n    void operator delete[](void*) = delete;\n\n"
+                        "public:\n    //Raised on a click.\n    StrongPtr<Root::Script> evt_Clicked;\n};\n}\n\n"));
   EXPECT_THAT(Read("Gen/Fancy.h.gen"), HasSubstr("class Fancy : public Gen::Button {\n"));
   EXPECT_THAT(Read("Gen/Fancy.h.gen"), HasSubstr("    virtual void CopyEvents();\n\n"));
   std::string shape = Read("Gen/Shape.h.gen");
@@ -143,7 +142,7 @@ TEST_F(Declarations, InstanceProperties) {
                                "    StrongPtr<Root::APINode> m_Target;\n    String m__TypeName_Target;\n"
                                "    TAV::Array<StrongPtr<Root::APINode>> m_Targets;\n"
                                "    TAV::Array<String> m__TypeName_Targets;\n"
-                               "    TAV::Array<int> m_Items;\n    void* operator new(size_t) = delete;\n"));
+                               "    TAV::Array<int> m_Items;\n    void* operator new(size_t size)"));
   EXPECT_EQ(Read("Gen/Props/Property_Text.cpp"), "VOODOO String Gen::Props::Get_Text() {\n    return String();\n}\n\n");
   EXPECT_EQ(Read("Gen/Props/Property_Shown.cpp"),
             "VOODOO Game::Point Gen::Props::Get_Shown() {\n    return Game::Point();\n}\n\n"
@@ -184,22 +183,38 @@ TEST_F(Declarations, StaticAndNamespaceMembersWithTheirInitialisers) {
   EXPECT_THAT(
       Read("Gen/Inits.cpp.gen"),
       HasSubstr("float Gen::Inits::s_Speed = 2.f;\n\n"
+                "StrongPtr<Root::APINode> Gen::g_property_Gen_Inits_Speed;\n"
                 "float Gen::Inits::s_Rate = 0.5f;\n\n"
+                "StrongPtr<Root::APINode> Gen::g_property_Gen_Inits_Rate;\n"
                 "Game::Enum_Mood Gen::Inits::s_Mood = Game::Enum_Mood::E_Angry;\n\n"
+                "StrongPtr<Root::APINode> Gen::g_property_Gen_Inits_Mood;\n"
                 "Game::Enum_Layers Gen::Inits::s_Layers = Game::Enum_Layers::E_Ground|Game::Enum_Layers::E_Air;\n\n"
+                "StrongPtr<Root::APINode> Gen::g_property_Gen_Inits_Layers;\n"
                 "Game::Enum_Layers Gen::Inits::s_Raw = (Game::Enum_Layers)5;\n\n"
+                "StrongPtr<Root::APINode> Gen::g_property_Gen_Inits_Raw;\n"
                 "Game::Enum_Mood Gen::Inits::s_First = Game::Enum_Mood::E_Calm;\n\n"
+                "StrongPtr<Root::APINode> Gen::g_property_Gen_Inits_First;\n"
                 "Game::Enum_Layers Gen::Inits::s_None = (Game::Enum_Layers)0;\n\n"
+                "StrongPtr<Root::APINode> Gen::g_property_Gen_Inits_None;\n"
                 "int Gen::Inits::s_Count = 0;\n\n"
+                "StrongPtr<Root::APINode> Gen::g_property_Gen_Inits_Count;\n"
                 "String Gen::Inits::s_Name;\n\n"
+                "StrongPtr<Root::APINode> Gen::g_property_Gen_Inits_Name;\n"
                 "String Gen::Inits::s_Text = \"hi\";\n\n"
+                "StrongPtr<Root::APINode> Gen::g_property_Gen_Inits_Text;\n"
                 "Game::Point* Gen::Inits::s_Where = nullptr;\n\n"
+                "StrongPtr<Root::APINode> Gen::g_property_Gen_Inits_Where;\n"
                 "StrongPtr<Gen::Thing> Gen::Inits::s_Child;\n\n"
+                "StrongPtr<Root::APINode> Gen::g_property_Gen_Inits_Child;\n"
                 "StrongPtr<Gen::Thing> Gen::Inits::s_Nothing = nullptr;\n\n"
+                "StrongPtr<Root::APINode> Gen::g_property_Gen_Inits_Nothing;\n"
                 "StrongPtr<Gen::Thing> Gen::Inits::s_Found = Gen::Thing::Func_FindURI(\"App.Thing\", "
                 "Gen::Thing::sType);\n\n"
+                "StrongPtr<Root::APINode> Gen::g_property_Gen_Inits_Found;\n"
                 "int Gen::Inits::s_Look = 0;\nbool Gen::Inits::m__Override_Look = false;\n\n"
-                "StrongPtr<Root::APINode> Gen::Inits::s_Node;\nString Gen::Inits::m__TypeName_Node;\n\n"));
+                "StrongPtr<Root::APINode> Gen::g_property_Gen_Inits_Look;\n"
+                "StrongPtr<Root::APINode> Gen::Inits::s_Node;\nString Gen::Inits::m__TypeName_Node;\n\n"
+                "StrongPtr<Root::APINode> Gen::g_property_Gen_Inits_Node;\n"));
   std::string inits = Read("Gen/Inits.h.gen");
   EXPECT_THAT(inits, HasSubstr("    static float& Get_Speed();\n\n    static void Set_Speed(float value);\n\n"));
   EXPECT_THAT(inits, HasSubstr("    static float s_Speed;\n"));

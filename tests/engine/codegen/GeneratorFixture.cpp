@@ -56,6 +56,10 @@ void Generator::Generate(const NodePtr& plugin, TAV::Array<String> includes) {
   mAPI->GenerateCode(plugin, mOut, includes);
 }
 
+void Generator::GenerateGen(const std::string& members) {
+  Generate(AddPlugin("<namespace Name=\"Gen\">\n" + members + "</namespace>\n"));
+}
+
 std::string Generator::Read(const std::string& relative) const {
   std::ifstream file(fs::path(mOut) / relative, std::ios::binary);
   std::stringstream text;

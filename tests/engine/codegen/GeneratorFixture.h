@@ -39,6 +39,8 @@ class Generator : public SmallAPI {
   NodePtr AddPlugin(const std::string& xml);
   // Generates the plug-in into the output folder.
   void Generate(const NodePtr& plugin, TAV::Array<String> includes = {});
+  // Adds and generates a plug-in "Gen" with these members.
+  void GenerateGen(const std::string& members);
   // A file's text below the output folder ("" when missing).
   std::string Read(const std::string& relative) const;
   void Write(const std::string& relative, const std::string& text) const;

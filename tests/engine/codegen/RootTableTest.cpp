@@ -1,0 +1,277 @@
+// The generator's registration of the Root plug-in against the Root
+// registration table as data: the rows of RootRows.inc and
+// RootRowsPending.inc (walked through their X-macros) and the URI resolvers
+// the registered table sets. The handles the generator declares, the native
+// invokers it writes and the URI resolvers it registers (and where) are
+// compared with the rows; every difference is listed in the output, and the
+// ones the description and the generator's rules explain are named below.
+// Nodes the rows do not name at all belong to sections not listed yet; they
+// are counted, not compared.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "RootAPIFixture.h"
+#include "Tool.h"
+
+namespace tavtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One line of the row lists: a row, or the URI resolver of a class.
+struct TableLine {
+  const char* code;
+  const char* kind;
+  const char* path;
+  const char* name;
+  const char* uriClass;
+};
+
+#define TAV_ROOT_ROW(code, kind, path, name) {#code, #kind, #path, name, nullptr},
+#define TAV_ROOT_URI(Class) {nullptr, nullptr, nullptr, nullptr, #Class},
+const TableLine kRows[] = {
+#include "plugins/root/registration/RootRows.inc"
+};
+const TableLine kPendingRows[] = {
+#include "plugins/root/registration/RootRowsPending.inc"
+};
+#undef TAV_ROOT_URI
+#undef TAV_ROOT_ROW
+
+bool Held(const TableLine& line) { return line.code && line.code[0] == 'h'; }
+bool Invoked(const TableLine& line) { return line.code && std::string(line.code).find('N') != std::string::npos; }
+std::string HandleOf(const TableLine& line) { return std::string("g_") + line.kind + "_" + line.path; }
+
+// The Register text of the generated Root plug-in, line by line as events.
+struct Generated {
+  std::vector<std::string> handles;                       // in Register order
+  std::map<std::string, std::string> dotted;              // handle -> dotted name
+  std::map<std::string, size_t> position;                 // handle -> index in handles
+  std::set<std::string> invoked;                          // handles given an invoker
+  std::vector<std::pair<std::string, std::string>> uris;  // class, the handle right after it
+};
+
+// The text between `before` and `after` in the line when it has that form.
+bool Between(const std::string& line, const std::string& before, const std::string& middle, const std::string& after,
+             std::string& first, std::string& second) {
+  if (!line.starts_with(before) || !line.ends_with(after)) return false;
+  const std::string inner = line.substr(before.size(), line.size() - before.size() - after.size());
+  const size_t at = middle.empty() ? inner.size() : inner.find(middle);
+  if (at == std::string::npos) return false;
+  first = inner.substr(0, at);
+  second = middle.empty() ? std::string() : inner.substr(at + middle.size());
+  return !first.empty();
+}
+
+Generated ReadRegister(const std::string& text) {
+  Generated result;
+  std::istringstream lines(text.substr(text.find("void Root::Register() {")));
+  std::string line, pendingURI, first, second;
+  while (std::getline(lines, line)) {
+    if (Between(line, "    ", " = gAPI->Find(\"", "\");", first, second)) {
+      result.position[first] = result.handles.size();
+      result.handles.push_back(first);
+      result.dotted[first] = second;
+      if (!pendingURI.empty()) result.uris.emplace_back(pendingURI, first);
+      pendingURI.clear();
+    } else if (Between(line, "    ", "->Set_ScripterCaller(&_Scripter_Caller_", ");", first, second)) {
+      result.invoked.insert(first);
+    } else if (Between(line, "    gAPI->RegisterURI<Root::", "", ">();", first, second)) {
+      pendingURI = first;
+    }
+  }
+  return result;
+}
+
+// Differences the rules explain, by handle: why the generator and the table
+// part there. A difference not named here fails the test.
+const std::map<std::string, const char*> kExplainedHandles = {};
+const std::map<std::string, const char*> kExplainedInvokers = {
+    // The log's start and end keep the invoker callbacks reach them through;
+    // the generator gives one only for the reasons it knows (tick, callback,
+    // tests, network, factories, "Plugin...").
+    {"g_function_Root_Log_Start", "the table keeps its native invoker for callbacks"},
+    {"g_function_Root_Log_End", "the table keeps its native invoker for callbacks"},
+    // The description on this branch does not flag it `tick` yet.
+    {"g_function_Root_Timer_Tick", "described without the tick flag that gives it an invoker"},
+};
+// URI resolvers the table registers although the generator's rule (a static
+// FindURI with a Root.Abstract pointer result and three arguments) does not
+// find them.
+const std::map<std::string, const char*> kExplainedURIs = {
+    {"APINode", "Root.APINode.FindURI is the node lookup, which answers an API node, not a resolver's Abstract"},
+};
+// URI resolvers whose FindURI has no handle to stand before.
+const std::map<std::string, const char*> kExplainedURIPlaces = {
+    {"Resource", "the description marks Root.Resource primary, whose members get no handles"},
+};
+
+// Nodes the description on this branch makes the generator leave out in its
+// check (each with its subtree): the rows of their subtrees are compared with
+// nothing. By dotted name, with the check's message.
+const std::map<std::string, const char*> kExplainedLeftOut = {
+    {"Root.Resource.UnresolvedDomain", "a weak pointer to Root.Abstract that is neither transient nor dynamic"},
+    {"Root.RFCacheFiles.Files", "an array of Root.Abstract values, which the check refuses"},
+    {"Root.Module.FindURI", "repeats Root.ObjectResource.FindURI without the override flag"},
+    {"Root.Stylesheet", "derives from Root.Resource, which the description marks primary"},
+    {"Root.ObjectResource", "derives from Root.Resource, which the description marks primary"},
+    {"Root.Image", "derives from Root.Resource, which the description marks primary"},
+    {"Root.ImageList", "derives from Root.Resource, which the description marks primary"},
+    {"Root.Font", "derives from Root.Resource, which the description marks primary"},
+    {"Root.Model", "derives from Root.Resource, which the description marks primary"},
+    {"Root.Raw", "derives from Root.Resource, which the description marks primary"},
+    {"Root.Audio", "derives from Root.Resource, which the description marks primary"},
+};
+
+class RootTable : public RootAPI {};
+
+TEST_F(RootTable, GeneratedRegistrationMatchesTheRows) {
+  const fs::path temp =
+      fs::temp_directory_path() / ("tavgen-root-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  fs::remove_all(temp);
+  fs::create_directories(temp);
+  tavgen::Options options;
+  options.mApiFolder = TAV_API_DIR;
+  options.mPlugin = "Root";
+  options.mOutput = (temp / "API" / "Root").string();
+  tavgen::ToolHost host(tavgen::AnswerPolicy::Accept, "", {}, nullptr, nullptr);
+  TAV::API* registered = TAV::gAPI;
+  // Step 1 leaves out a node only with an Error entry naming it.
+  std::vector<std::string> leftOut;
+  std::vector<std::string> problems;
+  {
+    LogCapture log;
+    tavgen::Run(options, host);
+    for (const Root::LogEntry& entry : log.Entries()) {
+      if (entry.Level < static_cast<int>(TAV::Level::Error)) continue;
+      const std::string node = entry.Message.substr(0, entry.Message.find(':'));
+      leftOut.push_back(node);
+      if (!kExplainedLeftOut.count(node)) problems.push_back("left out in the check: " + entry.Message);
+    }
+  }
+  TAV::gAPI = registered;
+  // A row of a left-out subtree is compared with nothing.
+  auto underLeftOut = [&leftOut](const std::string& dotted) {
+    for (const std::string& node : leftOut)
+      if (dotted == node || dotted.starts_with(node + ".")) return true;
+    return false;
+  };
+  std::ifstream file(temp / "API" / "Root" / "Root.globals.cpp.gen");
+  std::stringstream text;
+  text << file.rdbuf();
+  fs::remove_all(temp);
+  ASSERT_NE(text.str().find("void Root::Register() {"), std::string::npos);
+  const Generated generated = ReadRegister(text.str());
+
+  // Every node the rows name (held or plain): a generated handle or invoker
+  // of a node without any row belongs to a section the table does not list
+  // yet; one of a node with a row differs from that row.
+  std::set<std::string> rowNames, held, invokedRows;
+  std::map<std::string, std::string> heldNames, invokedNames;
+  for (const auto& lines : {std::span<const TableLine>(kRows), std::span<const TableLine>(kPendingRows)}) {
+    for (const TableLine& line : lines) {
+      if (!line.name) continue;
+      // A plain pending row stands in for binding only, until its section
+      // comes with the row's own code; it lists nothing about holding.
+      if (lines.data() == kRows || Held(line)) rowNames.insert(line.name);
+      if (Held(line)) heldNames[HandleOf(line)] = line.name;
+      if (Invoked(line)) invokedNames[HandleOf(line)] = line.name;
+    }
+  }
+  // Handles: every held row has one of the same name for the same node.
+  for (const auto& [handle, name] : heldNames) {
+    held.insert(handle);
+    auto found = generated.dotted.find(handle);
+    if (found == generated.dotted.end()) {
+      if (!kExplainedHandles.count(handle) && !underLeftOut(name))
+        problems.push_back("held row without a generated handle: " + handle);
+    } else if (found->second != name) {
+      problems.push_back("handle " + handle + " finds " + found->second + ", the row " + name);
+    }
+  }
+  std::vector<std::string> notListed;
+  for (const std::string& handle : generated.handles) {
+    if (held.count(handle) || kExplainedHandles.count(handle)) continue;
+    if (rowNames.count(generated.dotted.at(handle)))
+      problems.push_back("generated handle for a row that holds nothing: " + handle);
+    else
+      notListed.push_back(handle);
+  }
+
+  // Native invokers: exactly the rows with N.
+  for (const auto& [handle, name] : invokedNames) {
+    invokedRows.insert(handle);
+    if (!generated.invoked.count(handle) && !kExplainedInvokers.count(handle) && !underLeftOut(name))
+      problems.push_back("row with N without a generated invoker: " + handle);
+  }
+  std::vector<std::string> invokedNotListed;
+  for (const std::string& handle : generated.invoked) {
+    if (invokedRows.count(handle) || kExplainedInvokers.count(handle)) continue;
+    auto dotted = generated.dotted.find(handle);
+    if (dotted != generated.dotted.end() && !rowNames.count(dotted->second))
+      invokedNotListed.push_back(handle);
+    else
+      problems.push_back("generated invoker without a row with N: " + handle);
+  }
+
+  // URI resolvers: the generator's right before its class's FindURI handle,
+  // as each TAV_ROOT_URI line stands right before its FindURI row; the set
+  // is the set the registered table gives a resolver.
+  std::set<std::string> generatedURIs;
+  for (const auto& [uriClass, next] : generated.uris) {
+    generatedURIs.insert(uriClass);
+    if (next != "g_function_Root_" + uriClass + "_FindURI" && !kExplainedURIPlaces.count(uriClass))
+      problems.push_back("RegisterURI<Root::" + uriClass + "> stands before " + next);
+  }
+  for (size_t i = 0; i < std::size(kRows); ++i) {
+    if (!kRows[i].uriClass) continue;
+    const std::string expected = std::string("Root.") + kRows[i].uriClass + ".FindURI";
+    if (i + 1 >= std::size(kRows) || !kRows[i + 1].name || kRows[i + 1].name != expected)
+      problems.push_back(std::string("TAV_ROOT_URI(") + kRows[i].uriClass + ") is not right before " + expected);
+    if (!generatedURIs.count(kRows[i].uriClass) && !underLeftOut(expected) && !kExplainedURIs.count(kRows[i].uriClass))
+      problems.push_back(std::string("URI row without a generated RegisterURI: ") + kRows[i].uriClass);
+  }
+  std::set<std::string> registeredURIs;
+  std::vector<TAV::StrongPtr<Root::APINode>> walk = {mAPI->GetRootNode()};
+  while (!walk.empty()) {
+    TAV::StrongPtr<Root::APINode> node = walk.back();
+    walk.pop_back();
+    if (node->m_TypeFindURI && node->Is(Root::Enum_APINodeType::E_class)) registeredURIs.insert(node->m_Name);
+    for (const auto& child : node->Get_Children())
+      if (child) walk.push_back(child);
+  }
+  for (const std::string& uriClass : registeredURIs)
+    if (!generatedURIs.count(uriClass) && !underLeftOut("Root." + uriClass + ".FindURI") &&
+        !kExplainedURIs.count(uriClass))
+      problems.push_back("registered URI resolver not generated: " + uriClass);
+  for (const std::string& uriClass : generatedURIs)
+    if (!registeredURIs.count(uriClass)) problems.push_back("generated URI resolver not registered: " + uriClass);
+
+  // The report: what differs, what the table does not list yet.
+  std::cout << "Root table: " << held.size() << " held rows, " << invokedRows.size() << " rows with N; generated "
+            << generated.handles.size() << " handles, " << generated.invoked.size() << " invokers, "
+            << generatedURIs.size() << " URI resolvers (" << registeredURIs.size() << " registered)\n";
+  for (const std::string& node : leftOut)
+    std::cout << "  left out: " << node
+              << (kExplainedLeftOut.count(node) ? std::string(": ") + kExplainedLeftOut.at(node) : "") << "\n";
+  for (const auto& [handle, reason] : kExplainedHandles)
+    std::cout << "  explained handle " << handle << ": " << reason << "\n";
+  for (const auto& [handle, reason] : kExplainedInvokers)
+    std::cout << "  explained invoker " << handle << ": " << reason << "\n";
+  for (const auto& [uriClass, reason] : kExplainedURIPlaces)
+    std::cout << "  explained URI place " << uriClass << ": " << reason << "\n";
+  for (const auto& [uriClass, reason] : kExplainedURIs)
+    std::cout << "  explained URI " << uriClass << ": " << reason << "\n";
+  std::cout << "  generated handles of nodes without a row (not listed yet): " << notListed.size() << "\n";
+  std::cout << "  generated invokers of nodes without a row (not listed yet): " << invokedNotListed.size() << "\n";
+  EXPECT_THAT(problems, testing::IsEmpty());
+}
+
+}  // namespace
+}  // namespace tavtest
