@@ -29,6 +29,14 @@ using TypeDestroyFunction = void (*)(void* object);
 using TypeFindURIFunction = StrongPtr<Abstract> (*)(const String& uri, StrongPtr<Abstract> domain,
                                                     StrongPtr<Root::APINode> type);
 
+// A construction form beyond the default one (the `_New2` ... nodes): a new
+// K on the heap made by its constructor of that argument list, owned by the
+// caller; null when there is no memory for it. A class names each form as an
+// instance: `static constexpr auto Func__New2 = &TAV::NewWith<K, A...>;`.
+template <class K, class... A> K* NewWith(A... arguments) {
+  return new (std::nothrow) K(static_cast<A&&>(arguments)...);
+}
+
 // The class-node handle of a plain record (a value class without virtual
 // functions that the API knows): its sType and GetType, written once.
 template <class T> struct RecordType {

@@ -17,6 +17,7 @@
 #include "base/Array.h"
 #include "base/Enum.h"
 #include "base/Pointers.h"
+#include "base/TypeCallbacks.h"
 #include "base/Types.h"
 
 namespace TAV {
@@ -133,6 +134,33 @@ class Variant {
   // A raw pointer that the variant hands on but never owns, copies or frees:
   // the address of something whose owner lives elsewhere.
   static Variant Borrowed(void* address);
+  // The construction forms "_New10" ... "_New29" of the description: each a
+  // new variant on the heap, owned by the caller, made by one constructor
+  // above (form number, then the constructor's argument list).
+#define ROOT_VARIANT_FORMS(X)                                                      \
+  X(10, TAV::StrongPtr<TAV::Abstract>)                                             \
+  X(11, void*)                                                                     \
+  X(12, Enum_VariantType)                                                          \
+  X(13, const String&, TAV::StrongPtr<APINode>, int)                               \
+  X(14, TAV::StrongPtr<TAV::Abstract>, TAV::StrongPtr<APINode>)                    \
+  X(15, const TAV::Array<bool>&)                                                   \
+  X(16, const TAV::Array<uint8_t>&)                                                \
+  X(17, const TAV::Array<short>&)                                                  \
+  X(18, const TAV::Array<int>&)                                                    \
+  X(19, const TAV::Array<int64_t>&)                                                \
+  X(20, const TAV::Array<float>&)                                                  \
+  X(21, const TAV::Array<double>&)                                                 \
+  X(22, const TAV::Array<String>&)                                                 \
+  X(23, const TAV::Array<TAV::StrongPtr<TAV::Abstract>>&)                          \
+  X(24, const TAV::Array<void*>&)                                                  \
+  X(25, const TAV::Array<TAV::StrongPtr<TAV::Abstract>>&, TAV::StrongPtr<APINode>) \
+  X(26, void*, TAV::StrongPtr<APINode>)                                            \
+  X(27, const TAV::Array<void*>&, TAV::StrongPtr<APINode>)                         \
+  X(28, const MapStringVariant&)                                                   \
+  X(29, const TAV::Array<MapStringVariant>&)
+#define ROOT_VARIANT_FORM(N, ...) static constexpr auto Func__New##N = &TAV::NewWith<Variant, __VA_ARGS__>;
+  ROOT_VARIANT_FORMS(ROOT_VARIANT_FORM)
+#undef ROOT_VARIANT_FORM
 
   Variant& operator=(const Variant& other);
   Variant& operator=(Variant&& other) noexcept;

@@ -133,6 +133,12 @@ template <auto F, EntryKind Kind, auto... D> struct FunctionShape {
       kHasValue, Value()};
 };
 
+// An array of strong pointers: read as objects, then cast to its class.
+template <class T> struct IsPointerArray : std::false_type {};
+template <class E> struct IsPointerArray<Array<StrongPtr<E>>> : std::true_type {
+  using Element = E;
+};
+
 // Reads argument kind T from an argument record.
 template <class T> T ReadArgument(Root::Stream& stream) {
   using wrapper::IsArray;
@@ -144,10 +150,10 @@ template <class T> T ReadArgument(Root::Stream& stream) {
     return StaticCast<typename IsStrongPtr<T>::Element>(StreamArgumentReadPointer(stream));
   } else if constexpr (IsWeakPtr<T>::value) {
     return T(StaticCast<typename IsWeakPtr<T>::Element>(StreamArgumentReadPointer(stream)));
-  } else if constexpr (wrapper::kStructure<T>) {
-    T value;
-    StreamArgumentReadStructure(stream, &value, &TypeSerialize<T>);
-    return value;
+  } else if constexpr (wrapper::kStructure<T> || std::is_same_v<T, Array<Root::MapStringVariant>>) {
+    return StreamRead<T>(stream);
+  } else if constexpr (IsPointerArray<T>::value) {
+    return VectorCast<typename IsPointerArray<T>::Element>(StreamArgumentReadPointers(stream));
   } else {
     return StreamArgumentRead(stream, StreamTag<T>{});
   }

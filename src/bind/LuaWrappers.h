@@ -67,6 +67,11 @@ template <class T> using Bare = std::remove_cvref_t<T>;
 template <class T> struct IsArray : std::false_type {};
 template <class T> struct IsArray<Array<T>> : std::true_type {
   using Element = T;
+  using Policy = LuaValueTraits<T>;
+};
+template <class T, class P> struct IsArray<LuaArrayArgument<T, P>> : std::true_type {
+  using Element = T;
+  using Policy = P;
 };
 template <class T> struct IsStrongPtr : std::false_type {};
 template <class T> struct IsStrongPtr<StrongPtr<T>> : std::true_type {
@@ -99,24 +104,19 @@ using Stored = std::conditional_t<std::is_lvalue_reference_v<A> && !std::is_cons
                                       kStructure<Bare<A>>,
                                   Bare<A>*, Bare<A>>;
 
-template <class E> Array<E> PullArray(lua_State* state, int index);
-
-// Reads a value of kind T at the stack index.
+// Reads a value of kind T at the stack index: arrays by the array pull, the
+// rest by the traits of their kind (pointers by the full pointer pull:
+// objects also come in variants, and type nodes as class or enumeration
+// tables).
 template <class T> T Pull(lua_State* state, int index) {
-  if constexpr (std::is_enum_v<T>) {
-    return static_cast<T>(static_cast<uint32_t>(LuaPullInteger(state, index)));
-  } else if constexpr (kScalar<T>) {
-    return LuaValueTraits<T>::Pull(state, index);
-  } else if constexpr (IsArray<T>::value) {
-    return PullArray<typename IsArray<T>::Element>(state, index);
-  } else if constexpr (IsStrongPtr<T>::value || IsWeakPtr<T>::value) {
-    using E = typename std::conditional_t<IsStrongPtr<T>::value, IsStrongPtr<T>, IsWeakPtr<T>>::Element;
-    // The full pointer pull: objects also come in variants, and type nodes
-    // as class or enumeration tables.
-    return T(StaticCast<E>(LuaPullPointerOf(state, index, TypeOf<E>())));
+  if constexpr (IsArray<T>::value) {
+    T values;
+    LuaPullArray<typename IsArray<T>::Element, typename IsArray<T>::Policy>(state, index, values);
+    return values;
   } else {
-    static_assert(kStructure<T>, "no Lua conversion for this kind");
-    return *static_cast<T*>(LuaPullCPtr(state, index, TypeOf<T>(), true));
+    static_assert(std::is_enum_v<T> || kScalar<T> || IsStrongPtr<T>::value || IsWeakPtr<T>::value || kStructure<T>,
+                  "no Lua conversion for this kind");
+    return LuaValueTraits<T>::Pull(state, index);
   }
 }
 
@@ -126,21 +126,6 @@ template <class A> Stored<A> PullStored(lua_State* state, int index) {
   } else {
     return Pull<Bare<A>>(state, index);
   }
-}
-
-template <class E> Array<E> PullArray(lua_State* state, int index) {
-  index = lua_absindex(state, index);
-  LuaNodePtr structureType;
-  if constexpr (kStructure<E>) structureType = TypeOf<E>();
-  LuaPushArrayTable(state, index, structureType);
-  Array<E> values;
-  lua_pushnil(state);
-  while (lua_next(state, -2) != 0) {
-    values.push_back(Pull<E>(state, -1));
-    lua_pop(state, 1);
-  }
-  lua_pop(state, 1);
-  return values;
 }
 
 // Pushes a value computed by the body: structures as new copies the script
@@ -155,6 +140,9 @@ template <class T> void PushValue(lua_State* state, const T& value) {
     LuaPushObject(state, StrongPtr<Abstract>(value), TypeOf<typename IsStrongPtr<T>::Element>());
   } else if constexpr (IsWeakPtr<T>::value) {
     LuaPushObject(state, StrongPtr<Abstract>(value.lock()), TypeOf<typename IsWeakPtr<T>::Element>());
+  } else if constexpr (std::is_same_v<T, Array<Root::Variant>>) {
+    // A computed array of variants: each a copy the script owns.
+    LuaPushNewCPtr(state, new Array<Root::Variant>(value));
   } else if constexpr (IsArray<T>::value) {
     using E = typename IsArray<T>::Element;
     LuaNewArray(state);

@@ -1,6 +1,7 @@
 #include "bind/StreamArguments.h"
 
 #include "base/serial/SerialBinary.h"
+#include "plugins/root/map/MapStringVariant.h"
 #include "plugins/root/stream/Stream.h"
 
 namespace TAV {
@@ -39,8 +40,18 @@ void StreamArgumentWritePointer(Root::Stream& stream, const StrongPtr<Abstract>&
 
 void StreamArgumentReadStructure(Root::Stream& stream, void* value, TypeSerializeFunction serialize) {
   SerialStreamRead reader(&stream);
+  reader.SetDomain(stream.Domain.lock());
   serialize(value, &reader);
-  if (reader.HasError()) stream.Error = reader.GetError();
+  if (reader.HasError()) stream.Set_Error(reader.GetError());
+}
+
+Array<StrongPtr<Abstract>> StreamArgumentReadPointers(Root::Stream& stream) { return stream.Func_ReadArrayPointer(); }
+
+template <> Array<Root::MapStringVariant> StreamRead<Array<Root::MapStringVariant>>(Root::Stream& stream) {
+  const int count = stream.Func_ReadSize();
+  Array<Root::MapStringVariant> dictionaries;
+  for (int i = 0; i < count; ++i) dictionaries.push_back(StreamRead<Root::MapStringVariant>(stream));
+  return dictionaries;
 }
 
 void StreamArgumentWriteStructure(Root::Stream& stream, void* value, TypeSerializeFunction serialize) {

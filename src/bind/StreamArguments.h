@@ -11,8 +11,9 @@
 #include "base/Types.h"
 
 namespace Root {
+class MapStringVariant;
 class Stream;
-}
+}  // namespace Root
 
 namespace TAV {
 
@@ -33,9 +34,34 @@ TAV_STREAM_ARGUMENT_KINDS(TAV_STREAM_ARGUMENT_DECLARE)
 // An object: its index in the record's pointer table.
 StrongPtr<Abstract> StreamArgumentReadPointer(Root::Stream& stream);
 void StreamArgumentWritePointer(Root::Stream& stream, const StrongPtr<Abstract>& object);
-// A structure through its type's serialiser; a read error is kept as the
-// stream's error.
+// A structure through its type's serialiser, in the domain of the stream; a
+// read error is kept as the stream's error.
 void StreamArgumentReadStructure(Root::Stream& stream, void* value, TypeSerializeFunction serialize);
 void StreamArgumentWriteStructure(Root::Stream& stream, void* value, TypeSerializeFunction serialize);
+// The objects of a pointer array (a count and the objects' table indexes).
+Array<StrongPtr<Abstract>> StreamArgumentReadPointers(Root::Stream& stream);
+
+// A structure argument of a native call, read at the stream's position by
+// the value's own serialiser. It never fails visibly: a short or damaged
+// stream leaves fields at their defaults, and the serialiser's error becomes
+// the stream's error. (A structure whose serialiser reads nothing, such as a
+// callback, leaves the stream where it was.)
+template <class T> T StreamRead(Root::Stream& stream) {
+  T value{};
+  StreamArgumentReadStructure(stream, &value, &TypeSerialize<T>);
+  return value;
+}
+// A dictionary array: its count as the stream's sizes are read (a count
+// beyond the stream's limit is refused and gives the empty array), then each
+// dictionary.
+template <> Array<Root::MapStringVariant> StreamRead<Array<Root::MapStringVariant>>(Root::Stream& stream);
+
+// The same objects as strong pointers of class T, element by element (no
+// type test: the caller knows what the array holds).
+template <class T, class S> Array<StrongPtr<T>> VectorCast(const Array<StrongPtr<S>>& values) {
+  Array<StrongPtr<T>> cast;
+  for (int i = 0; i < values.size(); ++i) cast.push_back(StaticCast<T>(values[i]));
+  return cast;
+}
 
 }  // namespace TAV

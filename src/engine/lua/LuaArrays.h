@@ -9,6 +9,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "base/Abstract.h"
 #include "base/Array.h"
 #include "base/Pointers.h"
 #include "engine/lua/LuaValues.h"
@@ -23,9 +24,40 @@ inline float LuaNarrowToFloat(double value) {
   return static_cast<float>(value);
 }
 
-// Push(state, value, element type) and Pull(state, index) of one element kind.
-// Integers narrower than 64 bits keep the low bits of what is read.
-template <class T> struct LuaValueTraits;
+// Reads the structure userdata at the index as an object of the expected
+// class node: strict as LuaPullCPtr, and the structure must have been pushed
+// as an object class (not a plain structure), so that its address is an
+// object's. Raises "Value of type '<type>' expected; found: <name>".
+Abstract* LuaPullObjectCPtr(lua_State* state, int index, const LuaNodePtr& type);
+// Raises "Value of type '<type>' expected; found: " + the value's type name.
+[[noreturn]] void LuaRaiseExpected(lua_State* state, int index, const LuaNodePtr& type);
+
+// Structure elements: pulled strictly (each element a structure userdata of
+// the type or a derived one) and copied; pushed as copies Lua owns. A class
+// of objects kept by value may share its class node with others (a node of
+// its own is not required of it), so its elements are checked by their own
+// dynamic class as well: nothing of another class is ever copied as one.
+template <class T> struct LuaStructureTraits {
+  static LuaNodePtr Type() { return T::sType.lock(); }
+  static void Push(lua_State* state, const T& value, const LuaNodePtr& type) {
+    LuaPushNewCPtr(state, new T(value), type ? type : Type());
+  }
+  static T Pull(lua_State* state, int index) {
+    if constexpr (std::is_base_of_v<Abstract, T>) {
+      const LuaNodePtr type = Type();
+      auto* object = dynamic_cast<T*>(LuaPullObjectCPtr(state, index, type));
+      if (!object) LuaRaiseExpected(state, index, type);
+      return *object;
+    } else {
+      return *static_cast<T*>(LuaPullCPtr(state, index, Type(), true));
+    }
+  }
+};
+
+// Push(state, value, element type) and Pull(state, index) of one element kind;
+// every class type without a trait of its own is a structure. Integers
+// narrower than 64 bits keep the low bits of what is read.
+template <class T> struct LuaValueTraits : LuaStructureTraits<T> {};
 
 template <class T>
   requires std::is_integral_v<T>
@@ -62,33 +94,65 @@ template <> struct LuaValueTraits<String> {
   static String Pull(lua_State* state, int index) { return LuaPullString(state, index); }
 };
 
-// Pointer elements go to Lua with the array's element type, not the
-// objects' own types.
-template <> struct LuaValueTraits<StrongPtr<Abstract>> {
-  static void Push(lua_State* state, const StrongPtr<Abstract>& value, const LuaNodePtr& type) {
-    LuaPushStrongPtr(state, value, type);
-  }
-  static StrongPtr<Abstract> Pull(lua_State* state, int index);
-};
-
-template <> struct LuaValueTraits<WeakPtr<Abstract>> {
-  static void Push(lua_State* state, const WeakPtr<Abstract>& value, const LuaNodePtr& type) {
-    LuaPushWeakPtr(state, value, type);
-  }
-  static WeakPtr<Abstract> Pull(lua_State* state, int index);
-};
-
 // Structures held by raw pointers: pushed as copies that Lua owns (the array
 // may be gone before the script is done with them); pulled as the address a
-// structure userdata holds, without type test (null for other values).
+// structure userdata holds, without type test (null for every other value,
+// so nothing is read through a block that is not there).
 template <> struct LuaValueTraits<void*> {
   static void Push(lua_State* state, void* value, const LuaNodePtr& type);
   static void* Pull(lua_State* state, int index);
 };
 
+// Variants by the lenient rule: any Lua value becomes a variant of it.
 template <> struct LuaValueTraits<Root::Variant> {
   static void Push(lua_State* state, const Root::Variant& value, const LuaNodePtr&) { LuaPushVariant(state, value); }
   static Root::Variant Pull(lua_State* state, int index);
+};
+// Variants by the strict rule of a structure array: every element must be a
+// variant userdata ("Value of type 'Root.Variant' expected; found: ...").
+using LuaStrictVariants = LuaStructureTraits<Root::Variant>;
+
+// An array argument whose elements are pulled by a policy other than their
+// kind's own; in every other respect the array it derives from.
+template <class T, class Policy> struct LuaArrayArgument : Array<T> {};
+// The variant arrays of the members that take structure arrays of variants.
+using LuaStrictVariantArray = LuaArrayArgument<Root::Variant, LuaStrictVariants>;
+
+// Enumerations and flag sets: their 32-bit value.
+template <class T>
+  requires std::is_enum_v<T>
+struct LuaValueTraits<T> {
+  static void Push(lua_State* state, T value, const LuaNodePtr&) {
+    lua_pushinteger(state, static_cast<lua_Integer>(static_cast<uint32_t>(value)));
+  }
+  static T Pull(lua_State* state, int index) {
+    return static_cast<T>(static_cast<uint32_t>(LuaPullInteger(state, index)));
+  }
+};
+
+// Pointers of a class: the full pointer pull (objects of the class or a
+// derived one, type names for API nodes, variants holding such objects).
+// Pointer elements go to Lua with the array's element type (the class's
+// when none is given), not the objects' own types.
+template <class T> struct LuaValueTraits<StrongPtr<T>> {
+  static void Push(lua_State* state, const StrongPtr<T>& value, const LuaNodePtr& type) {
+    LuaPushStrongPtr(state, StrongPtr<Abstract>(value), type ? type : LuaTypeOf<T>());
+  }
+  static StrongPtr<T> Pull(lua_State* state, int index) {
+    StrongPtr<T> pointer;
+    LuaPullPointer(state, index, pointer);
+    return pointer;
+  }
+};
+template <class T> struct LuaValueTraits<WeakPtr<T>> {
+  static void Push(lua_State* state, const WeakPtr<T>& value, const LuaNodePtr& type) {
+    LuaPushStrongPtr(state, StrongPtr<Abstract>(value.lock()), type ? type : LuaTypeOf<T>());
+  }
+  static WeakPtr<T> Pull(lua_State* state, int index) {
+    WeakPtr<T> pointer;
+    LuaPullPointer(state, index, pointer);
+    return pointer;
+  }
 };
 
 // An array table of the elements, each pushed by its kind.
@@ -108,13 +172,18 @@ template <class T> void LuaPushArray(lua_State* state, const Array<T>& values, c
 // "Array of type '<type>' expected but non-array was provided.".
 void LuaPushArrayTable(lua_State* state, int index, const LuaNodePtr& structureType = {});
 
-// Appends the elements of the array at the index, in traversal order.
-template <class T> void LuaPullArray(lua_State* state, int index, Array<T>& values) {
+// Appends the elements of the array at the index, in traversal order, each
+// pulled by the element policy (by default the element kind's traits). A
+// failed element stops the pull with its error; the elements before it stay
+// appended. An array of structures names its type in the non-array message.
+template <class T, class Policy = LuaValueTraits<T>> void LuaPullArray(lua_State* state, int index, Array<T>& values) {
   index = lua_absindex(state, index);
-  LuaPushArrayTable(state, index);
+  LuaNodePtr structureType;
+  if constexpr (std::is_base_of_v<LuaStructureTraits<T>, Policy>) structureType = Policy::Type();
+  LuaPushArrayTable(state, index, structureType);
   lua_pushnil(state);
   while (lua_next(state, -2) != 0) {
-    values.push_back(LuaValueTraits<T>::Pull(state, -1));
+    values.push_back(Policy::Pull(state, -1));
     lua_pop(state, 1);
   }
   lua_pop(state, 1);

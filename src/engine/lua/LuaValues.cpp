@@ -1,5 +1,6 @@
 #include "engine/lua/LuaValues.h"
 
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -314,6 +315,17 @@ void LuaPushNewCPtr(lua_State* state, void* instance, const LuaNodePtr& type, Ty
   PushStructureBlock(state, kNewCPtrPrefix, type, std::move(block));
 }
 
+void LuaPushNewCPtr(lua_State* state, Array<Variant>* variants) {
+  std::unique_ptr<Array<Variant>> owned(variants);
+  LuaNewArray(state);
+  if (!owned) return;
+  const LuaNodePtr type = Variant::GetType().lock();
+  for (int i = 0; i < owned->size(); ++i) {
+    LuaPushNewCPtr(state, new Variant((*owned)[i]), type);
+    lua_rawseti(state, -2, i + 1);
+  }
+}
+
 void LuaPushStrongPtr(lua_State* state, ObjectPtr object, const LuaNodePtr& type) {
   if (!type) LuaRaiseError(state, "Invalid pointer type to be pushed.");
   LuaPushStrongPtr(state, std::move(object), LuaMetatableName(kStrongPtrPrefix, *type));
@@ -440,7 +452,8 @@ LuaStructureBlock::~LuaStructureBlock() {
 // expected), else of a variant userdata holding such a pointer.
 ObjectPtr LuaPullPointerOf(lua_State* state, int index, const LuaNodePtr& expected) {
   index = lua_absindex(state, index);
-  if (!expected) LuaRaiseError(state, "Value of type 'void' expected; found: " + LuaGetTypeName(state, index));
+  // An empty expected type stops in the type test: registration fills every
+  // handle before a script runs.
   String typeName;
   if (LuaIsType(typeName, state, index, expected, {kStrongPtrPrefix, kWeakPtrPrefix})) {
     if (lua_type(state, index) != LUA_TUSERDATA)
@@ -456,9 +469,10 @@ ObjectPtr LuaPullPointerOf(lua_State* state, int index, const LuaNodePtr& expect
     if (name.starts_with(kCPtrPrefix)) name = name.substr(String(kCPtrPrefix).size());
     if (name.starts_with("Enum__")) name = name.substr(6);
     name = ReplaceAll(name, "__", ".");
-    LuaNodePtr node = name.empty() || name == "void" || !gAPI ? LuaNodePtr() : gAPI->Find(name);
-    if (!node || node->Is(Root::Enum_APINodeType::E_unresolved))
-      LuaRaiseError(state, "Could not resolve to type: " + name);
+    // Any other name gives the node the registry finds for it, the
+    // unresolved placeholder of a name it lacks included.
+    LuaNodePtr node = Root::APINode::Func_FindURI(name, {}, {});
+    if (!node) LuaRaiseError(state, "Could not resolve to type: " + name);
     return node;
   }
   Variant* variant = lua_type(state, index) == LUA_TUSERDATA ? LuaPullVariantPointer(state, index, false) : nullptr;
@@ -474,28 +488,26 @@ ObjectPtr LuaPullPointerOf(lua_State* state, int index, const LuaNodePtr& expect
   return object;
 }
 
-template <> void LuaPullPointer(lua_State* state, int index, StrongPtr<Root::APINode>& pointer) {
-  pointer = StaticCast<Root::APINode>(LuaPullPointerOf(state, index, Root::APINode::sType.lock()));
-}
-template <> void LuaPullPointer(lua_State* state, int index, ObjectPtr& pointer) {
-  pointer = LuaPullPointerOf(state, index, gAPI ? gAPI->mTypeAbstract : LuaNodePtr());
-}
-template <> void LuaPullPointer(lua_State* state, int index, WeakObject& pointer) {
-  pointer = WeakObject(LuaPullPointerOf(state, index, gAPI ? gAPI->mTypeAbstract : LuaNodePtr()));
-}
+LuaNodePtr LuaAbstractType() { return gAPI ? gAPI->mTypeAbstract : Abstract::sType.lock(); }
 
 // The element traits that need the pulls above.
 
-ObjectPtr LuaValueTraits<ObjectPtr>::Pull(lua_State* state, int index) {
-  ObjectPtr pointer;
-  LuaPullPointer(state, index, pointer);
-  return pointer;
+void LuaRaiseExpected(lua_State* state, int index, const LuaNodePtr& type) {
+  LuaRaiseError(state, "Value of type '" + DottedName(type) + "' expected; found: " + LuaGetTypeName(state, index));
 }
 
-WeakObject LuaValueTraits<WeakObject>::Pull(lua_State* state, int index) {
-  WeakObject pointer;
-  LuaPullPointer(state, index, pointer);
-  return pointer;
+Abstract* LuaPullObjectCPtr(lua_State* state, int index, const LuaNodePtr& type) {
+  void* address = LuaPullCPtr(state, index, type, true);
+  // Only the value of an object class (the object base, a class whose
+  // objects the registry makes, an application class) has an object at its
+  // address: a plain structure passes the class test of the object base too.
+  LuaStructureBlock* block = LuaStructureBlockAt(state, index);
+  LuaNodePtr pushed = block ? block->mType.lock() : LuaNodePtr();
+  const bool object =
+      pushed && !pushed->Get_IsStructure() &&
+      (pushed == LuaAbstractType() || pushed->m_TypeNew || pushed->Has(Root::Enum_APINodeGeneratedFlags::E_user));
+  if (!object) LuaRaiseExpected(state, index, type);
+  return static_cast<Abstract*>(address);
 }
 
 void LuaValueTraits<void*>::Push(lua_State* state, void* value, const LuaNodePtr& type) {

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <type_traits>
 #include <utility>
 
 #include "base/Array.h"
@@ -130,18 +131,37 @@ Root::Variant* LuaPullVariantPointer(lua_State* state, int index, bool required)
 // '<type>' expected; found: <name>" or "Value expected to be a pointer.".
 StrongPtr<Abstract> LuaPullStrongPtr(lua_State* state, int index, const LuaNodePtr& type);
 WeakPtr<Abstract> LuaPullWeakPtr(lua_State* state, int index, const LuaNodePtr& type);
-// Fills the pointer from the value: a pointer userdata of the expected type
-// (Root.APINode for StrongPtr<Root::APINode>, the object base for the object
-// pointers); for an API node also a class or enumeration table, by the name
-// of its metatable; otherwise a variant userdata holding a pointer of the
-// type. Raises "Value of type '<type>' expected to be a pointer.", "Value of
-// type '<type>' expected; found: <name>" or "Could not resolve to type:
-// <name>". Instances for StrongPtr<Root::APINode>, StrongPtr<Abstract> and
-// WeakPtr<Abstract>.
-template <class P> void LuaPullPointer(lua_State* state, int index, P& pointer);
-// The same pull for a pointer of any class type: the object, or the node a
-// type name names when the type is Root.APINode or derives from it.
+// The pointer of the expected type the value stands for: a pointer userdata
+// of the type or a class derived from it (`null` is the empty pointer; a
+// weak value whose object is gone gives the empty pointer too); where the
+// type is Root.APINode or derives from it, the node a type name names: the
+// class of a class table or of a borrowed structure, the enumeration of an
+// enumeration table, else the node (or unresolved placeholder) the registry
+// gives for the value's type name with its kind prefix cut and "__" as ".";
+// otherwise a variant userdata holding an object of the type. Raises "Value
+// of type '<type>' expected to be a pointer.", "Value of type '<type>'
+// expected; found: <name>" (for a variant: the URI of what it holds) or
+// "Could not resolve to type: <name>" (an empty name or "void"). An empty
+// expected type stops the program ("Failed assertion: type").
 StrongPtr<Abstract> LuaPullPointerOf(lua_State* state, int index, const LuaNodePtr& type);
+// The type node the pulls test a class against: the class's type handle;
+// for the object base the registry's own type.
+LuaNodePtr LuaAbstractType();
+template <class T> LuaNodePtr LuaTypeOf() {
+  if constexpr (std::is_same_v<T, Abstract>) {
+    return LuaAbstractType();
+  } else {
+    return T::sType.lock();
+  }
+}
+// The pull above into a strong or weak pointer of class T. A weak pull
+// takes a weak reference only: the object's strong count is left as it was.
+template <class T> void LuaPullPointer(lua_State* state, int index, StrongPtr<T>& pointer) {
+  pointer = StaticCast<T>(LuaPullPointerOf(state, index, LuaTypeOf<T>()));
+}
+template <class T> void LuaPullPointer(lua_State* state, int index, WeakPtr<T>& pointer) {
+  pointer = WeakPtr<T>(StaticCast<T>(LuaPullPointerOf(state, index, LuaTypeOf<T>())));
+}
 // True for a table; a variant userdata holding an array is replaced in place
 // by its table (and true); anything else leaves the stack as it was (false).
 bool LuaCheckTable(lua_State* state, int index);
@@ -175,6 +195,9 @@ void LuaPushNewCPtr(lua_State* state, void* instance, const LuaNodePtr& type, Ty
 template <class T> void LuaPushNewCPtr(lua_State* state, T* instance, const LuaNodePtr& type) {
   LuaPushNewCPtr(state, static_cast<void*>(instance), type, &TypeDestroy<T>);
 }
+// An array table of the variants, each as a copy that Lua owns; the array
+// is the caller's heap array, freed here.
+void LuaPushNewCPtr(lua_State* state, Array<Root::Variant>* variants);
 // A pointer userdata holding a new strong reference, with the
 // metatable of the strong kind for the type. A null type raises "Invalid
 // pointer type to be pushed."; a metatable that is not registered raises

@@ -87,7 +87,8 @@ TEST_F(Globals, PointerAndArrayPullsReportWhatTheyFound) {
       {"{}", 0, "Could not resolve to type: void"},
       {"_TAV_ARRAY_MERGE()", 0, "Could not resolve to type: "},
       {"null", 0, "null"},
-      {"robot", 0, "Could not resolve to type: Class.StrongPtr.Game.Robot"},
+      // No node pointer: the node its type name names, here a placeholder.
+      {"robot", 0, "Class.StrongPtr.Game.Robot"},
       {"robot", 1, "Game.Robot"},
       {"node", 1, "Root.APINode"},
       {"box", 1, "Game.Robot"},  // a variant that holds a pointer

@@ -26,9 +26,11 @@ void NoSelfTest() {}
 
 namespace {
 
-// "Root.LogEntry._New2": an entry of a process, a level and a message.
-LogEntry* NewLogEntry(int process, int level, String message) {
-  return new LogEntry(process, level, std::move(message));
+// "Root.Structure.CallByName": the argument list is a structure array, so
+// each argument must be a variant userdata.
+Variant CallByName(const String& uri, const TAV::LuaStrictVariantArray& arguments,
+                   const TAV::StrongPtr<TAV::Abstract>& instance) {
+  return Structure::Func_CallByName(uri, arguments, instance);
 }
 
 const TAV::BindingEntry kBindingEntries[] = {

@@ -6,6 +6,7 @@
 #include "engine/API.h"
 #include "engine/lua/Engine.h"
 #include "plugins/root/api/APINode.h"
+#include "plugins/root/callback/CallbackBuilder.h"
 #include "plugins/root/registration/RootHandles.h"
 #include "plugins/root/system/SystemInfo.h"
 
@@ -18,6 +19,20 @@ const TAV::StrongPtr<APINode>& NativeCallNode(Callback::NativeCall call) {
                                                 : g_function_Root_CCallback_CallVoid;
 }
 }  // namespace
+
+Callback CCallback::Func__Callback_CallVoid(const TAV::StrongPtr<CCallback>& This) {
+  return BuildCallback<&CCallback::CallVoid>(g_function_Root_CCallback_CallVoid, This);
+}
+Callback CCallback::Func__Callback_CallVoidObject(const TAV::StrongPtr<CCallback>& This,
+                                                  const TAV::StrongPtr<TAV::Abstract>& object) {
+  return BuildCallback<&CCallback::CallVoidObject>(g_function_Root_CCallback_CallVoidObject, This, object);
+}
+Callback CCallback::Func__Callback_CallVoidString(const TAV::StrongPtr<CCallback>& This, const String& text) {
+  return BuildCallback<&CCallback::CallVoidString>(g_function_Root_CCallback_CallVoidString, This, text);
+}
+Callback CCallback::Func__Callback_CallBool(const TAV::StrongPtr<CCallback>& This) {
+  return BuildCallback<&CCallback::CallBool>(g_function_Root_CCallback_CallBool, This);
+}
 
 Callback::Callback(const TAV::StrongPtr<APINode>& function, const StreamMemory& parameters,
                    const TAV::StrongPtr<TAV::Abstract>& thisObject) {

@@ -10,6 +10,7 @@
 
 #include "base/Abstract.h"
 #include "base/Pointers.h"
+#include "base/TypeCallbacks.h"
 #include "base/Types.h"
 #include "plugins/root/registration/TypeRules.h"
 #include "plugins/root/stream/StreamMemory.h"
@@ -21,6 +22,7 @@ class Engine;
 namespace Root {
 
 class APINode;
+class Callback;
 
 class CCallback : public TAV::ApiObject<CCallback> {
  public:
@@ -29,6 +31,13 @@ class CCallback : public TAV::ApiObject<CCallback> {
   virtual void CallVoidObject(TAV::StrongPtr<TAV::Abstract> object) {}
   virtual void CallVoidString(const String& text) {}
   virtual bool CallBool() { return false; }
+
+  // Callbacks of the operations' nodes on the object, their arguments fixed.
+  static Callback Func__Callback_CallVoid(const TAV::StrongPtr<CCallback>& This);
+  static Callback Func__Callback_CallVoidObject(const TAV::StrongPtr<CCallback>& This,
+                                                const TAV::StrongPtr<TAV::Abstract>& object);
+  static Callback Func__Callback_CallVoidString(const TAV::StrongPtr<CCallback>& This, const String& text);
+  static Callback Func__Callback_CallBool(const TAV::StrongPtr<CCallback>& This);
 };
 
 class Callback : public TAV::RecordType<Callback> {
@@ -43,6 +52,8 @@ class Callback : public TAV::RecordType<Callback> {
   // callback is made all the same.
   Callback(const TAV::StrongPtr<APINode>& function, const StreamMemory& parameters,
            const TAV::StrongPtr<TAV::Abstract>& thisObject);
+  static constexpr auto Func__New2 = &TAV::NewWith<Callback, const TAV::StrongPtr<APINode>&, const StreamMemory&,
+                                                   const TAV::StrongPtr<TAV::Abstract>&>;
   // The CallVoid or CallBool operation of a native callback object, which
   // the callback keeps alive. Bound to the node "Root.CCallback.CallVoid" or
   // "...CallBool" when the registry holds it; the operation is called

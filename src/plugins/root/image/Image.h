@@ -64,6 +64,7 @@ struct FontParameters : TAV::RecordType<FontParameters> {
   FontParameters() = default;
   FontParameters(const String& family, int32_t size, float outline, bool bold, bool italics)
       : m_Family(family), m_Size(size), m_Outline(outline), m_Bold(bold), m_Italics(italics) {}
+  static constexpr auto Func__New2 = &TAV::NewWith<FontParameters, const String&, int32_t, float, bool, bool>;
   // The font found last takes no part.
   bool operator==(const FontParameters& other) const {
     return m_Family == other.m_Family && m_Size == other.m_Size && m_Outline == other.m_Outline &&
@@ -89,8 +90,11 @@ struct FontParameters : TAV::RecordType<FontParameters> {
 
 struct ImageParameters : TAV::RecordType<ImageParameters> {
   ImageParameters() = default;
-  ImageParameters(const TAV::StrongPtr<Image>& blendingImage, Enum_BlendingMode blendingImageMode, const Rect& crop,
-                  const Color& tintColor, const Vector2& scale);
+  // The construction form's order; the image is held from here on.
+  ImageParameters(const TAV::WeakPtr<Image>& blendingImage, Enum_BlendingMode blendingImageMode, const Rect& crop,
+                  const Vector2& scale, const Color& tintColor);
+  static constexpr auto Func__New2 = &TAV::NewWith<ImageParameters, const TAV::WeakPtr<Image>&, Enum_BlendingMode,
+                                                   const Rect&, const Vector2&, const Color&>;
   bool operator==(const ImageParameters& other) const;
   void Serialize(TAV::Serial* serial);
 

@@ -95,9 +95,9 @@ TAV::StrongPtr<Font> FontParameters::Get_Font() {
 
 TAV_DEFINE_MEMBERS(FontParameters, ROOT_FONT_PARAMETERS_MEMBERS)
 
-ImageParameters::ImageParameters(const TAV::StrongPtr<Image>& blendingImage, Enum_BlendingMode blendingImageMode,
-                                 const Rect& crop, const Color& tintColor, const Vector2& scale)
-    : m_BlendingImage(blendingImage),
+ImageParameters::ImageParameters(const TAV::WeakPtr<Image>& blendingImage, Enum_BlendingMode blendingImageMode,
+                                 const Rect& crop, const Vector2& scale, const Color& tintColor)
+    : m_BlendingImage(blendingImage.lock()),
       m_BlendingImageMode(blendingImageMode),
       m_Crop(crop),
       m_TintColor(tintColor),

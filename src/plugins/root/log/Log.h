@@ -20,7 +20,7 @@ namespace Root {
 
 // The constructor from a process, a level and a message (NewLogEntry, made
 // by the registration).
-#define ROOT_LOG_ENTRY_MEMBERS(X, C) X(C, BIND, _New2, TAV::Constructor<&NewLogEntry>)
+#define ROOT_LOG_ENTRY_MEMBERS(X, C) X(C, BIND, _New2, TAV::Constructor<LogEntry::Func__New2>)
 
 struct LogEntry : TAV::RecordType<LogEntry> {
   int32_t Process = 0;
@@ -31,6 +31,7 @@ struct LogEntry : TAV::RecordType<LogEntry> {
   LogEntry() = default;
   // Stamps the current local time as "%Y-%m-%d.%H-%M-%S".
   LogEntry(int process, int level, String message);
+  static constexpr auto Func__New2 = &TAV::NewWith<LogEntry, int, int, String>;
   bool operator==(const LogEntry& other) const = default;
   // Process and Level by constant name, then Message and Timestamp.
   void Serialize(TAV::Serial* serial);

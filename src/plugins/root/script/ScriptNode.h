@@ -11,6 +11,7 @@
 #include "base/Abstract.h"
 #include "base/Array.h"
 #include "base/Pointers.h"
+#include "base/TypeCallbacks.h"
 #include "base/Types.h"
 #include "bind/MemberTable.h"
 #include "plugins/root/value/Rect.h"
@@ -32,6 +33,8 @@ struct ScriptConnection {
   ScriptConnection() = default;
   ScriptConnection(TAV::WeakPtr<ScriptNode> parent, TAV::WeakPtr<ScriptNode> node)
       : m_Parent(std::move(parent)), m_Node(std::move(node)) {}
+  static constexpr auto Func__New2 =
+      &TAV::NewWith<ScriptConnection, const TAV::StrongPtr<ScriptNode>&, const TAV::StrongPtr<ScriptNode>&>;
   const TAV::WeakPtr<APINode>& GetType() const { return sType; }
 
   // "Node": the target's index among the owner's siblings, -1 for none.

@@ -10,6 +10,7 @@
 
 #include "base/Array.h"
 #include "base/Pointers.h"
+#include "base/TypeCallbacks.h"
 #include "base/Types.h"
 #include "base/Variant.h"
 #include "plugins/root/stream/Stream.h"
@@ -28,6 +29,7 @@ class StreamFile : public Stream {
   StreamFile() = default;
   // Opens the file as Func_Open does.
   StreamFile(const String& path, bool write);
+  static constexpr auto Func__New2 = &TAV::NewWith<StreamFile, const String&, bool>;
   // Takes over an already open file, which Func_Close and destruction close.
   explicit StreamFile(std::FILE* handle) : m_Handle(handle) {}
   // A copy has no file of its own: it takes the buffer and the error text.

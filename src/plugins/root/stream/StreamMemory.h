@@ -12,6 +12,7 @@
 #include "base/Array.h"
 #include "base/Enum.h"
 #include "base/Pointers.h"
+#include "base/TypeCallbacks.h"
 #include "base/Types.h"
 #include "base/serial/SerialBinary.h"
 #include "bind/MemberTable.h"
@@ -39,6 +40,7 @@ class StreamMemory : public Stream {
   StreamMemory();
   // The bytes of the text, at position 0.
   explicit StreamMemory(String data);
+  static constexpr auto Func__New2 = &TAV::NewWith<StreamMemory, String>;
   // Copies and moves take the bytes, the position, the pointer table, the
   // flags and the error text, not the links; the cursors always work on
   // the stream's own bytes. An assignment keeps the target's links.

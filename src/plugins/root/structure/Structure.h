@@ -45,7 +45,7 @@ class Variant;
   X(C, BIND, SetByName, TAV::Function<&Structure::Func_SetByName>)       \
   X(C, BIND, Interpolate, TAV::Function<&Structure::Func_Interpolate>)   \
   X(C, BIND, IsType, (TAV::Function<&Structure::Func_IsType, true>))     \
-  X(C, BIND, CallByName, TAV::Function<&Structure::Func_CallByName>)
+  X(C, BIND, CallByName, TAV::Function<&CallByName>)
 
 class Structure : public TAV::FieldlessType<Structure> {
  public:

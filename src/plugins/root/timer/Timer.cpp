@@ -11,7 +11,7 @@
 #include "engine/lua/ScriptContext.h"
 #include "platform/sys/Clock.h"
 #include "plugins/root/api/APINode.h"
-#include "plugins/root/callback/Callback.h"
+#include "plugins/root/callback/CallbackBuilder.h"
 #include "plugins/root/registration/RootHandles.h"
 #include "plugins/root/script/Script.h"
 #include "plugins/root/system/SystemInfo.h"
@@ -36,8 +36,11 @@ Timer::~Timer() {
 
 void Timer::PostInit() {
   TAV::Abstract::PostInit();
-  if (TAV::StrongPtr<APINode> node = TickNode())
-    SystemInfo::Func_RegisterTick(Callback(node, StreamMemory(), GetThis()));
+  if (TickNode()) SystemInfo::Func_RegisterTick(Func__Callback_Tick(GetThis()));
+}
+
+Callback Timer::Func__Callback_Tick(const TAV::StrongPtr<Timer>& This) {
+  return BuildCallback<&Timer::Func_Tick>(g_function_Root_Timer_Tick, This);
 }
 
 void Timer::Serialize(TAV::Serial* serial) {

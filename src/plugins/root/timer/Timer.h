@@ -9,12 +9,14 @@
 
 #include "base/Abstract.h"
 #include "base/Pointers.h"
+#include "base/TypeCallbacks.h"
 #include "plugins/root/value/Time.h"
 #include "plugins/root/value/ValueType.h"
 
 namespace Root {
 
 class APINode;
+class Callback;
 class Script;
 class Stream;
 class Variant;
@@ -32,6 +34,8 @@ class Timer : public TAV::ApiObject<Timer> {
   // Registers the timer's tick when the registry holds "Root.Timer.Tick"
   // (its cached handle is filled).
   void PostInit();
+  // A callback of "Root.Timer.Tick" on the timer, with no arguments.
+  static Callback Func__Callback_Tick(const TAV::StrongPtr<Timer>& This);
   void Serialize(TAV::Serial* serial) override;
   // The stored members and the running state, not the events.
   bool operator==(const Timer& other) const;
@@ -84,6 +88,7 @@ class Tween : public TAV::ValueType<Tween> {
 
   Tween() = default;
   Tween(float start, float end, float timeTotal) : m_Start(start), m_End(end), m_TimeTotal(timeTotal) {}
+  static constexpr auto Func__New2 = &TAV::NewWith<Tween, float, float, float>;
 
   // The value at TimeCurrent; exactly End once TimeCurrent reaches TimeTotal.
   float Get_Value() const;

@@ -2,6 +2,7 @@
 // Root.Color (8-bit channels, in memory red, green, blue, alpha, so one
 // little-endian word reads ABGR) and Root.ColorHDR (float channels, 1.0 full
 // intensity, not clamped). The default of both is opaque white.
+#include "base/TypeCallbacks.h"
 #include "bind/MemberTable.h"
 #include "plugins/root/value/ValueType.h"
 
@@ -44,6 +45,7 @@ class Color : public ColorChannels<Color> {
   Color() = default;
   Color(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha)
       : m_Red(red), m_Green(green), m_Blue(blue), m_Alpha(alpha) {}
+  static constexpr auto Func__New2 = &TAV::NewWith<Color, uint8_t, uint8_t, uint8_t, uint8_t>;
   Color(const Color& color, uint8_t alpha) : Color(color.m_Red, color.m_Green, color.m_Blue, alpha) {}
   // Each channel times 255, limited to 0..255 and truncated; not-a-number gives 0.
   explicit Color(const ColorHDR& color);
@@ -67,6 +69,7 @@ class ColorHDR : public ColorChannels<ColorHDR> {
   ColorHDR() = default;
   ColorHDR(float red, float green, float blue, float alpha)
       : m_Red(red), m_Green(green), m_Blue(blue), m_Alpha(alpha) {}
+  static constexpr auto Func__New2 = &TAV::NewWith<ColorHDR, float, float, float, float>;
   ColorHDR(const ColorHDR& color, float alpha) : ColorHDR(color.m_Red, color.m_Green, color.m_Blue, alpha) {}
   // Each channel divided by 255.
   explicit ColorHDR(const Color& color);

@@ -4,6 +4,7 @@
 // is Y + Height; for a box Front is the smaller z (Z) and Back is Z + Depth.
 // Extents may be negative: only the position-and-size constructors correct
 // their sign, and setters never do.
+#include "base/TypeCallbacks.h"
 #include "plugins/root/value/Vector.h"
 
 namespace Root {
@@ -45,6 +46,7 @@ class Rect : public RectEdges<Rect, float> {
 
   Rect() = default;
   Rect(float x, float y, float width, float height) : m_X(x), m_Y(y), m_Width(width), m_Height(height) {}
+  static constexpr auto Func__New2 = &TAV::NewWith<Rect, float, float, float, float>;
   // A negative (or not-a-number) size moves the position by it and is negated.
   Rect(const Vector2& position, const Vector2& size);
   // At (0, 0), size kept as given.
@@ -72,6 +74,7 @@ class RectInt : public RectEdges<RectInt, int32_t> {
 
   RectInt() = default;
   RectInt(int32_t x, int32_t y, int32_t width, int32_t height) : m_X(x), m_Y(y), m_Width(width), m_Height(height) {}
+  static constexpr auto Func__New2 = &TAV::NewWith<RectInt, int32_t, int32_t, int32_t, int32_t>;
 };
 
 #define ROOT_BOX_FIELDS(F) \
@@ -83,6 +86,7 @@ class Box : public TAV::ValueType<Box> {
   Box() = default;
   Box(float x, float y, float z, float width, float height, float depth)
       : m_X(x), m_Y(y), m_Z(z), m_Width(width), m_Height(height), m_Depth(depth) {}
+  static constexpr auto Func__New2 = &TAV::NewWith<Box, float, float, float, float, float, float>;
   // A negative (or not-a-number) size moves the position by it and is negated.
   Box(const Vector3& position, const Vector3& size);
   // At (0, 0, 0), size kept as given.

@@ -4,6 +4,7 @@
 // and a year 365.2425 days; month and year arithmetic is done in double and
 // truncated toward zero. Integer division and remainder truncate toward
 // zero, so a negative value has negative components.
+#include "base/TypeCallbacks.h"
 #include "plugins/root/value/ValueType.h"
 
 namespace Root {
@@ -29,6 +30,8 @@ class Time : public TAV::ValueType<Time> {
   Time() = default;
   Time(int64_t nanoseconds, int64_t microseconds, int64_t milliseconds, int64_t seconds, int64_t minutes, int64_t hours,
        int64_t days, int64_t months, int64_t years);
+  static constexpr auto Func__New2 =
+      &TAV::NewWith<Time, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t>;
   // Seconds, truncated toward zero to nanoseconds.
   explicit Time(double seconds);
 

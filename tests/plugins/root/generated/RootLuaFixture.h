@@ -1,0 +1,53 @@
+#pragma once
+// The registry read from the runtime's own Root description file, with the
+// Root registration run on it, and a live Lua state whose metatables are
+// those of every Root class; what the tests of Root values across Lua do
+// with it: set globals, evaluate expressions, run conversions in a
+// protected call and read the error they raised.
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include <functional>
+
+#include "engine/lua/Engine.h"
+#include "engine/lua/LuaNames.h"
+#include "engine/lua/LuaProtect.h"
+#include "engine/lua/LuaValues.h"
+#include "engine/lua/ScripterLua.h"
+#include "project/RootAPIFixture.h"
+
+namespace tavtest {
+
+class RootLua : public RootAPI {
+ protected:
+  void SetUp() override {
+    RootAPI::SetUp();
+    TAV::gEngine = new TAV::Engine();
+    mScripter = static_cast<TAV::ScripterLua*>(TAV::gEngine->GetScripter(3));
+    mLua = mScripter->mLuaState;
+    mScripter->RegisterType(mAPI->GetRootNode());
+  }
+
+  // Pops the value on top of the stack into the global of that name.
+  void SetGlobal(const char* name) { TAV::LuaSetField(mLua, name, true, true); }
+  // Puts the result of the Lua expression on top of the stack.
+  void Eval(const String& expression) {
+    ASSERT_EQ(luaL_dostring(mLua, ("return " + expression).c_str()), LUA_OK) << lua_tostring(mLua, -1);
+  }
+  // Runs body in a protected call over the top `arguments` values; the
+  // message of the error it raised, empty when none.
+  String Protected(const std::function<int(lua_State*)>& body, int arguments = 0) {
+    if (TAV::LuaProtectedCall(mLua, arguments, 0, body)) return String();
+    String message = lua_tostring(mLua, -1);
+    lua_pop(mLua, 1);
+    return message;
+  }
+  // The metatable name of the value on top of the stack (it stays there).
+  String TopTypeName() { return TAV::LuaGetTypeName(mLua, -1); }
+
+  TAV::ScripterLua* mScripter = nullptr;
+  lua_State* mLua = nullptr;
+};
+
+}  // namespace tavtest
