@@ -10,6 +10,7 @@
 #include <string>
 
 #include "BenchTimes.h"
+#include "base/SerialMembers.h"
 #include "base/serial/SerialXML.h"
 #include "engine/API.h"
 #include "engine/Files.h"
