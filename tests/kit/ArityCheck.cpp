@@ -13,8 +13,9 @@ using Flag = Root::Enum_APINodeFlags;
 using NodePtr = TAV::StrongPtr<Root::APINode>;
 
 // Whether the node's type and flags are the value kind.
-std::string KindProblem(const TAV::ValueShape& shape, const Root::APINode& node) {
-  NodePtr type = node.m_Type.lock();
+std::string KindProblem(const TAV::ValueShape& shape, Root::APINode& node) {
+  // A link to a node described further down the file resolves on first use.
+  NodePtr type = node.Get_Type().lock();
   const std::string typeName = type ? type->Func_GetURI() : node.m__TypeName_Type;
   // An enumeration travels as its 32-bit integer: a body may take it as int.
   const bool enumeration = type && (type->Is(Kind::E_enum) || type->Is(Kind::E_flags));
@@ -44,7 +45,7 @@ std::vector<NodePtr> Arguments(const Root::APINode& node) {
 }
 
 // Problems of one entry's shape on its node.
-void Check(const std::string& name, const TAV::EntryShape& shape, const Root::APINode& node,
+void Check(const std::string& name, const TAV::EntryShape& shape, Root::APINode& node,
            std::vector<std::string>& problems) {
   auto report = [&](const std::string& text) { problems.push_back(name + ": " + text); };
   const bool property = shape.kind == TAV::EntryKind::Getter || shape.kind == TAV::EntryKind::Setter;
@@ -78,7 +79,7 @@ void Check(const std::string& name, const TAV::EntryShape& shape, const Root::AP
     return;
   }
   for (int i = 0; i < total; ++i) {
-    const Root::APINode& argument = *arguments[i];
+    Root::APINode& argument = *arguments[i];
     if (std::string problem = KindProblem(shape.arguments[i], argument); !problem.empty())
       report("argument " + argument.m_Name + ": " + problem);
     if (i >= low && !shape.defaults[i - low](argument.m_Default))

@@ -63,9 +63,8 @@ struct ProjectResourceURIHistory : TAV::RecordType<ProjectResourceURIHistory> {
   X(C, BIND, HasPlugin, TAV::Function<&Project::Func_HasPlugin>)                       \
   X(C, BIND, GetPluginConfig, TAV::Function<&Project::Func_GetPluginConfig>)           \
   X(C, BIND, Unload, TAV::Function<&Project::Func_Unload>)                             \
-  X(C, BIND, Finished, TAV::Function<&Project::Func_Finished>)                         \
-  X(C, BIND, CreateAppNode, TAV::Function<&Project::Func_CreateAppNode>)               \
-  X(C, BIND, Register, TAV::Function<&Project::Func_Register>)
+  X(C, BIND, Finished, TAV::Getter<&Project::Func_Finished>)                           \
+  X(C, BIND, CreateAppNode, TAV::Function<&Project::Func_CreateAppNode>)
 
 class Project : public TAV::ApiObject<Project> {
  public:

@@ -169,18 +169,6 @@ constexpr TypeRow kTypeRows[] = {
     Type<TestSerialObject>("Root.TestSerialObject"),
 };
 
-template <class T> void RegisterURIOf(TAV::API& api) { api.RegisterURI<T>(); }
-
-// The classes whose class node has a static "FindURI" function, each given
-// its own resolver, in the order of those nodes; each moves into the
-// registration rows, before its class's FindURI row, when that section
-// comes (Root.APINode's stands there already).
-constexpr void (*kURIRows[])(TAV::API&) = {
-    &RegisterURIOf<Resource>, &RegisterURIOf<Stylesheet>, &RegisterURIOf<ObjectResource>, &RegisterURIOf<Module>,
-    &RegisterURIOf<Image>,    &RegisterURIOf<ImageList>,  &RegisterURIOf<Font>,           &RegisterURIOf<Model>,
-    &RegisterURIOf<Audio>,    &RegisterURIOf<Raw>,        &RegisterURIOf<Plugin>,
-};
-
 }  // namespace
 
 std::span<const TypeRow> TypeRows() { return kTypeRows; }
@@ -188,27 +176,27 @@ std::span<const TypeRow> TypeRows() { return kTypeRows; }
 void Preregister() {
   TAV::API& api = *TAV::gAPI;
   for (const TypeRow& row : kTypeRows) row.bind(api, row.name);
-  for (auto registerURI : kURIRows) registerURI(api);
   // The format that holds nothing, which every resource counts as present.
   ResourceFormat::sNullFormat = RFNull::sType;
 }
 
 namespace {
 
-// The rows of RootRows.inc and RootRowsPending.inc as data for the loop: a
-// held row with the address of its handle, a plain one without, a URI line
-// as the registration of its class's resolver.
+template <class T> void RegisterURIOf(TAV::API& api) { api.RegisterURI<T>(); }
+
+// The rows of RootRows.inc as data for the loop: a held row with the address
+// of its handle, a plain one without, a URI line as the registration of its
+// class's resolver, a callback line as a C row on its method's handle.
 #define TAV_ROOT_HANDLE_ADDRESS(kind, path, name) &g_##kind##_##path
 #define TAV_ROOT_NO_HANDLE(kind, path, name) nullptr
 #define TAV_ROOT_ROW(code, kind, path, name) \
   {#code, name, TAV_ROOT_HELD_##code(TAV_ROOT_HANDLE_ADDRESS, TAV_ROOT_NO_HANDLE, kind, path, name)},
 #define TAV_ROOT_URI(Class) {nullptr, nullptr, nullptr, &RegisterURIOf<Class>},
+#define TAV_ROOT_CALLBACK(path, name) {"C", name, &g_function_##path},
 constexpr TAV::RegistrationRow kRows[] = {
 #include "plugins/root/registration/RootRows.inc"
 };
-constexpr TAV::RegistrationRow kPendingRows[] = {
-#include "plugins/root/registration/RootRowsPending.inc"
-};
+#undef TAV_ROOT_CALLBACK
 #undef TAV_ROOT_URI
 #undef TAV_ROOT_ROW
 #undef TAV_ROOT_NO_HANDLE
@@ -217,12 +205,10 @@ constexpr TAV::RegistrationRow kPendingRows[] = {
 }  // namespace
 
 std::span<const TAV::RegistrationRow> RegistrationRows() { return kRows; }
-std::span<const TAV::RegistrationRow> PendingRegistrationRows() { return kPendingRows; }
 
 void Register() {
   const TAV::BindingTable bindings(BindingEntries());
   TAV::RunRegistrationRows(kRows, bindings);
-  TAV::RunRegistrationRows(kPendingRows, bindings);
 }
 
 }  // namespace Root

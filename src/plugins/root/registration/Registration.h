@@ -28,18 +28,17 @@ struct TypeRow {
 // The rows of the type registration, in the order Preregister runs them.
 std::span<const TypeRow> TypeRows();
 
-// Type registration of the Root classes built so far, then the URI
-// resolvers of the classes found by URI whose rows have not come yet.
+// Type registration of the Root classes.
 void Preregister();
-// The registration table: the rows of RootRows.inc, then those of
-// RootRowsPending.inc, run by the registration-row loop
-// (bind/RegistrationRows.h) with the binding entries of the Root member
-// tables. A row whose node the registry lacks stops start-up there.
+// The registration table: the rows of RootRows.inc (with the URI resolvers
+// and the callback re-bindings that stand among them), run by the
+// registration-row loop (bind/RegistrationRows.h) with the binding entries
+// of the Root member tables. A row whose node the registry lacks stops
+// start-up there.
 void Register();
 
 // The rows Register runs, in order, and the entries it binds them with.
 std::span<const TAV::RegistrationRow> RegistrationRows();
-std::span<const TAV::RegistrationRow> PendingRegistrationRows();
 std::span<const TAV::BindingEntry> BindingEntries();
 
 }  // namespace Root

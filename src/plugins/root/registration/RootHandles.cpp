@@ -7,8 +7,8 @@
 #define TAV_ROOT_ROW(code, kind, path, name) \
   TAV_ROOT_HELD_##code(TAV_ROOT_DEFINE_HANDLE, TAV_ROOT_NOTHING, kind, path, name)
 #define TAV_ROOT_URI(Class)
+#define TAV_ROOT_CALLBACK(path, name)
 #include "plugins/root/registration/RootRows.inc"
-#include "plugins/root/registration/RootRowsPending.inc"
 #undef TAV_ROOT_DEFINE_HANDLE
 
 namespace Root {
@@ -21,10 +21,10 @@ namespace {
 #define TAV_ROOT_HANDLE_ROW(kind, path, name) {&g_##kind##_##path, #kind, name, "g_" #kind "_" #path},
 constexpr HandleRow kHandleRows[] = {
 #include "plugins/root/registration/RootRows.inc"
-#include "plugins/root/registration/RootRowsPending.inc"
 };
 #undef TAV_ROOT_HANDLE_ROW
 #undef TAV_ROOT_ROW
+#undef TAV_ROOT_CALLBACK
 #undef TAV_ROOT_URI
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // The Root plug-in's kept API nodes: one process-wide strong handle for each
-// row of RootRows.inc and RootRowsPending.inc that keeps its node (codes h..), named
+// row of RootRows.inc that keeps its node (codes h..), named
 // g_<kind>_<identifier path>, e.g. Root::g_function_Root_Timer_Tick. Native
 // code reaches these nodes through their handles instead of by name. The
 // handles are empty until the registration rows fill them from the
@@ -29,8 +29,9 @@ class APINode;
 #define TAV_ROOT_ROW(code, kind, path, name) \
   TAV_ROOT_HELD_##code(TAV_ROOT_DECLARE_HANDLE, TAV_ROOT_NOTHING, kind, path, name)
 #define TAV_ROOT_URI(Class)
+#define TAV_ROOT_CALLBACK(path, name)
 #include "plugins/root/registration/RootRows.inc"
-#include "plugins/root/registration/RootRowsPending.inc"
+#undef TAV_ROOT_CALLBACK
 #undef TAV_ROOT_URI
 #undef TAV_ROOT_ROW
 #undef TAV_ROOT_DECLARE_HANDLE

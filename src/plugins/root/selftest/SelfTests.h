@@ -13,7 +13,8 @@ void Func_TestMatrix();
 // Raises the settings value "Test" of section "Config" by one and reads it back.
 void Func_TestConfig();
 
-// Their native invokers; the tests of colours and streams have no body yet.
+// Their native invokers; the tests of colours and streams have no body, those
+// of serialisation and scripts none yet.
 void NoSelfTest();
 #define ROOT_SELF_TEST_MEMBERS(X, C)                      \
   X(C, BIND, TestClasses, TAV::Native<&Func_TestClasses>) \
@@ -24,6 +25,8 @@ void NoSelfTest();
   X(C, BIND, TestMatrix, TAV::Native<&Func_TestMatrix>)   \
   X(C, BIND, TestColor, TAV::Native<&NoSelfTest>)         \
   X(C, BIND, TestStreams, TAV::Native<&NoSelfTest>)       \
+  X(C, BIND, TestSerial, TAV::Native<&NoSelfTest>)        \
+  X(C, BIND, TestScript, TAV::Native<&NoSelfTest>)        \
   X(C, BIND, TestConfig, TAV::Native<&Func_TestConfig>)
 
 }  // namespace Root

@@ -55,8 +55,7 @@ class Script;
   X(C, BIND, State, TAV::Getter<&SystemInfo::Get_State>)                 \
   X(C, BIND, TickInterval, TAV::Getter<&SystemInfo::Get_TickInterval>)   \
   X(C, BIND, AppName, TAV::Getter<&SystemInfo::Get_AppName>)             \
-  X(C, BIND, Version, TAV::Getter<&SystemInfo::Get_Version>)             \
-  X(C, BIND, AppProject, TAV::Getter<&SystemInfo::Get_AppProject>)
+  X(C, BIND, Version, TAV::Getter<&SystemInfo::Get_Version>)
 
 class SystemInfo : public TAV::FieldlessType<SystemInfo> {
  public:

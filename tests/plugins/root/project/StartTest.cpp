@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "bind/LuaFamilies.h"
 #include "engine/lua/Defer.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
@@ -90,6 +91,14 @@ TEST_F(Start, WithNothingToWaitForAppStartRunsAtOnce) {
 }
 
 TEST_F(Start, AScriptedStartReachesTheRootServices) {
+  // The application project is native state; this test lends it to the
+  // script through a property of its own.
+  NodePtr appProject =
+      AddNode(Node("Root.SystemInfo"), Kind::E_property, "AppProject", "Root.Project",
+              static_cast<Flag>(static_cast<uint32_t>(Flag::E_pointer) | static_cast<uint32_t>(Flag::E_static) |
+                                static_cast<uint32_t>(Flag::E_readonly)));
+  appProject->m_ScripterFunction =
+      TAV::BindingEntryOf<TAV::Getter<&Root::SystemInfo::Get_AppProject>>("Root.SystemInfo", "AppProject").function;
   NodePtr start = AddNode(mProject->m_API, Kind::E_function, "Start");
   start->m_Script = Root::Script::Func__New();
   start->m_Script->m_Language = Root::Enum_ScriptLanguage::E_Lua;

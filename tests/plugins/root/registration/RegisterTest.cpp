@@ -141,19 +141,41 @@ TEST_F(RegistrationLoop, AStepRunsAtItsPlaceAmongTheRows) {
   EXPECT_EQ(order, (std::vector<std::string>{"empty", "held"}));
 }
 
-// The Root resolver is set by its statement among the rows, right before the
-// row of the static FindURI function.
-TEST(RootRegistrationRows, TheAPINodeResolverStandsBeforeFindURI) {
+// Each class's URI resolver is set by its statement among the rows, right
+// before the row of the class's static FindURI function; the Module's stands
+// after its ResourceChanged row, the Plugin's right after the stylesheet
+// format's last row.
+TEST(RootRegistrationRows, EachResolverStandsBeforeItsFindURI) {
   const auto rows = Root::RegistrationRows();
-  size_t at = 0;
-  while (at < rows.size() && !(rows[at].name && std::string(rows[at].name) == "Root.APINode.FindURI")) ++at;
-  ASSERT_LT(at, rows.size());
-  ASSERT_GT(at, 0u);
-  EXPECT_NE(rows[at - 1].step, nullptr);
-  EXPECT_EQ(rows[at - 1].name, nullptr);
-  size_t steps = 0;
-  for (const TAV::RegistrationRow& row : rows) steps += row.step ? 1 : 0;
-  EXPECT_EQ(steps, 1u);
+  const struct {
+    const char* findURI;
+    const char* before;
+  } kResolvers[] = {
+      {"Root.APINode.FindURI", "Root.APINode.ScopeIndex"},
+      {"Root.Resource.FindURI", "Root.Resource._Copy"},
+      {"Root.Stylesheet.FindURI", "Root.Stylesheet._Clone"},
+      {"Root.ObjectResource.FindURI", "Root.ObjectResource._Clone"},
+      {"Root.Module.FindURI", "Root.Module.ResourceChanged"},
+      {"Root.Image.FindURI", "Root.Image._Clone"},
+      {"Root.ImageList.FindURI", "Root.ImageList._Clone"},
+      {"Root.Font.FindURI", "Root.Font._Clone"},
+      {"Root.Model.FindURI", "Root.Model._Clone"},
+      {"Root.Audio.FindURI", "Root.Audio._Clone"},
+      {"Root.Raw.FindURI", "Root.Raw._Clone"},
+      {"Root.Plugin.FindURI", "Root.RFStylesheet._Set_API"},
+  };
+  std::vector<size_t> steps;
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].step) steps.push_back(i);
+  ASSERT_EQ(steps.size(), std::size(kResolvers));
+  for (size_t k = 0; k < steps.size(); ++k) {
+    const size_t at = steps[k];
+    ASSERT_GT(at, 0u);
+    ASSERT_LT(at + 1, rows.size());
+    EXPECT_EQ(rows[at].name, nullptr);
+    EXPECT_STREQ(rows[at + 1].name, kResolvers[k].findURI);
+    EXPECT_STREQ(rows[at - 1].name, kResolvers[k].before);
+  }
 }
 
 using RegistrationLoopDeathTest = RegistrationLoop;
@@ -230,13 +252,12 @@ TEST_F(RootRegister, EveryRowFindsItsNodeAndHeldNodesAreOnlyMarked) {
     EXPECT_EQ(Root::EnumNames_APINodeType.at(static_cast<int>(node->m_NodeType)), row.kind) << row.name;
   }
   // The plain rows are neither held nor marked.
-  for (auto rows : {Root::RegistrationRows(), Root::PendingRegistrationRows()})
-    for (const TAV::RegistrationRow& row : rows) {
-      if (!row.name || row.code[0] == 'h') continue;
-      NodePtr node = mAPI->Find(row.name);
-      ASSERT_TRUE(node) << row.name;
-      EXPECT_FALSE(node->Has(Generated::E_registered)) << row.name;
-    }
+  for (const TAV::RegistrationRow& row : Root::RegistrationRows()) {
+    if (!row.name || row.code[0] == 'h' || row.code[0] == 'C') continue;
+    NodePtr node = mAPI->Find(row.name);
+    ASSERT_TRUE(node) << row.name;
+    EXPECT_FALSE(node->Has(Generated::E_registered)) << row.name;
+  }
 }
 
 // The bindings that were there before the table became data stay as they were.
@@ -246,16 +267,15 @@ TEST_F(RootRegister, TheBoundMembersKeepTheirSlots) {
   EXPECT_EQ(Root::g_function_Root_PluginInit->m_ScripterFunction, nullptr);
   EXPECT_NE(Root::g_function_Root_Timer_Tick->m_ScripterCaller, nullptr);
   EXPECT_NE(Root::g_function_Root_Timer_Tick->m_ScripterFunction, nullptr);
-  EXPECT_NE(Root::g_function_Root_Log_Start->m_ScripterCaller, nullptr);
+  EXPECT_NE(Root::g_function_Root_Log_Start->m_ScripterFunction, nullptr);
   EXPECT_NE(Root::g_function_Root_Structure_IsType->m_ScripterFunction, nullptr);
   EXPECT_NE(Root::g_function_Root_TestColor->m_ScripterCaller, nullptr);
   EXPECT_NE(Root::g_property_Root_SystemInfo_AppName->m_ScripterFunction, nullptr);
   EXPECT_EQ(Root::g_property_Root_SystemInfo_AppName->m_ScripterSetter, nullptr);
   // Every entry names a member that a row binds.
   std::map<std::string, bool> named;
-  for (auto rows : {Root::RegistrationRows(), Root::PendingRegistrationRows()})
-    for (const TAV::RegistrationRow& row : rows)
-      if (row.name) named[row.name] = true;
+  for (const TAV::RegistrationRow& row : Root::RegistrationRows())
+    if (row.name) named[row.name] = true;
   for (const TAV::BindingEntry& entry : Root::BindingEntries())
     EXPECT_TRUE(named.count(std::string(entry.scope) + "." + entry.member)) << entry.scope << "." << entry.member;
 }
@@ -284,19 +304,18 @@ TEST(RootRegistrationCoverage, PrintsTheSlotsNoEntryFills) {
   const TAV::BindingTable bindings(Root::BindingEntries());
   std::string report;
   size_t open = 0;
-  for (auto rows : {Root::RegistrationRows(), Root::PendingRegistrationRows()})
-    for (const TAV::RegistrationRow& row : rows) {
-      if (!row.name) continue;
-      const TAV::Binding binding = bindings.For(row.code, row.name);
-      const std::string code = row.code;
-      std::string missing;
-      if (code.find('N') != std::string::npos && !binding.invoker) missing += 'N';
-      if (code.find('S') != std::string::npos && !binding.function) missing += 'S';
-      if (code.find('W') != std::string::npos && !binding.setter) missing += 'W';
-      if (missing.empty()) continue;
-      ++open;
-      report += "  " + std::string(row.name) + " " + missing + "\n";
-    }
+  for (const TAV::RegistrationRow& row : Root::RegistrationRows()) {
+    if (!row.name || row.code[0] == 'C') continue;
+    const TAV::Binding binding = bindings.For(row.code, row.name);
+    const std::string code = row.code;
+    std::string missing;
+    if (code.find('N') != std::string::npos && !binding.invoker) missing += 'N';
+    if (code.find('S') != std::string::npos && !binding.function) missing += 'S';
+    if (code.find('W') != std::string::npos && !binding.setter) missing += 'W';
+    if (missing.empty()) continue;
+    ++open;
+    report += "  " + std::string(row.name) + " " + missing + "\n";
+  }
   std::cout << open << " rows with slots no entry fills yet:\n" << report;
 }
 

@@ -7,12 +7,12 @@
 #include <set>
 #include <vector>
 
-#include "kit/DescribedAPI.h"
 #include "base/SerialMembers.h"
 #include "base/Strings.h"
 #include "base/serial/SerialXML.h"
 #include "engine/API.h"
 #include "engine/Files.h"
+#include "kit/DescribedAPI.h"
 #include "kit/LogCapture.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/project/Plugin.h"
@@ -31,7 +31,9 @@ struct Row {
 const Row kRows[] = {
 #define TAV_ROOT_ROW(code, kind, path, name) {#code, #kind, name},
 #define TAV_ROOT_URI(Class)
+#define TAV_ROOT_CALLBACK(path, name)
 #include "plugins/root/registration/RootRows.inc"
+#undef TAV_ROOT_CALLBACK
 #undef TAV_ROOT_URI
 #undef TAV_ROOT_ROW
 };
@@ -112,26 +114,22 @@ TEST_F(RootRows, EveryRowFindsItsNodeOfItsKind) {
   }
 }
 
-TEST_F(RootRows, TheRowsClassesAndNamespaceNodesHoldExactlyTheRowsInOrder) {
-  std::vector<String> expected;
-  std::set<String> classes, namespaceRows;
-  for (const Row& row : kRows) {
-    expected.push_back(row.name);
-    TAV::StringArray parts = TAV::Split(row.name, ".");
-    if (parts.size() == 2) namespaceRows.insert(row.name);
-    if (parts.size() == 3) classes.insert(parts[1]);
+// The namespace walked depth first (a class's members where the class
+// stands) names exactly the rows, in their order.
+void Walk(const NodePtr& scope, std::vector<String>& walked) {
+  for (const NodePtr& child : scope->Get_Children()) {
+    if (Listed(child)) walked.push_back(child->Func_GetURI());
+    if (child->Is(Kind::E_class)) Walk(child, walked);
   }
+}
+
+TEST_F(RootRows, TheNamespaceWalkedDepthFirstIsTheRowsInOrder) {
+  std::vector<String> expected;
+  for (const Row& row : kRows) expected.push_back(row.name);
   std::vector<String> walked;
   NodePtr root = mAPI->Find("Root");
   ASSERT_TRUE(root);
-  for (const NodePtr& child : root->Get_Children()) {
-    if (child->Is(Kind::E_class) && classes.count(child->m_Name)) {
-      for (const NodePtr& member : child->Get_Children())
-        if (Listed(member)) walked.push_back(member->Func_GetURI());
-    } else if (namespaceRows.count(child->Func_GetURI())) {
-      walked.push_back(child->Func_GetURI());
-    }
-  }
+  Walk(root, walked);
   std::set<String> expectedSet(expected.begin(), expected.end()), walkedSet(walked.begin(), walked.end());
   for (const String& name : expected) EXPECT_TRUE(walkedSet.count(name)) << "missing " << name;
   for (const String& name : walked) EXPECT_TRUE(expectedSet.count(name)) << "extra " << name;
@@ -143,23 +141,43 @@ TEST_F(RootRows, TheRowsClassesAndNamespaceNodesHoldExactlyTheRowsInOrder) {
   }
 }
 
-TEST_F(RootRows, TheRowsNodesTheirArgumentsAndClassesPassTheCheck) {
-  std::set<String> classes;
+// What the table stores in all: the rows of each slot.
+TEST(RootRowList, HoldsAndStoresTheTablesCounts) {
+  std::map<String, size_t> codes;
+  size_t held = 0, functions = 0, setters = 0, invokers = 0;
   for (const Row& row : kRows) {
-    NodePtr node = mAPI->Find(row.name);
-    ASSERT_TRUE(node) << row.name;
-    std::vector<NodePtr> checked{node};
-    NodePtr parent = node->Get_Parent().lock();
-    if (parent && parent->Is(Kind::E_class) && classes.insert(parent->Func_GetURI()).second) checked.push_back(parent);
+    const String code = row.code;
+    ++codes[code];
+    held += code[0] == 'h';
+    functions += code.find('S') != String::npos;
+    setters += code.find('W') != String::npos;
+    invokers += code.find('N') != String::npos;
+  }
+  EXPECT_EQ(std::size(kRows), 3176u);
+  EXPECT_EQ(held, 1506u);
+  EXPECT_EQ(functions, 3058u);
+  EXPECT_EQ(setters, 460u);
+  EXPECT_EQ(invokers, 159u);
+  EXPECT_EQ(codes, (std::map<String, size_t>{{"h", 118}, {"hS", 769}, {"hSW", 460}, {"hNS", 159}, {"S", 1670}}));
+}
+
+// Every node of the namespace, the rows' nodes, their classes, arguments and
+// constants included, passes the node check.
+TEST_F(RootRows, EveryNodeOfTheNamespacePassesTheCheck) {
+  for (const Row& row : kRows) ASSERT_TRUE(mAPI->Find(row.name)) << row.name;
+  std::vector<NodePtr> pending{mAPI->Find("Root")};
+  while (!pending.empty()) {
+    NodePtr node = pending.back();
+    pending.pop_back();
+    for (const String& issue : node->Func_CheckErrors()) ADD_FAILURE() << node->Func_GetURI() << ": " << issue;
     for (const NodePtr& child : node->Get_Children())
-      if (child->Is(Kind::E_arg)) checked.push_back(child);
-    for (const NodePtr& each : checked)
-      for (const String& issue : each->Func_CheckErrors()) ADD_FAILURE() << each->Func_GetURI() << ": " << issue;
+      if (child) pending.push_back(child);
   }
 }
 
 // A spawned factory takes the arguments of its form: "name:type" per
-// argument (type "" for an untyped raw pointer), "=default" where it has one.
+// argument (type "" for an untyped raw pointer; a type node of the namespace
+// by its own name, "Abstract"), "=default" where it has one.
 const struct {
   const char* node;
   const char* arguments;
@@ -178,13 +196,13 @@ const struct {
      "Days:Long=0,Months:Long=0,Years:Long=0"},
     {"Root.Time._New3", "Seconds:double"},
     {"Root.Variant._New2", "Value:String"},
-    {"Root.Variant._New10", "Value:Root.Abstract"},
+    {"Root.Variant._New10", "Value:Abstract"},
     {"Root.Variant._New11", "Value:"},
     {"Root.Variant._New12", "Type:Root.VariantType"},
     {"Root.Variant._New13", "Text:String,Type:Root.APINode,Flags:Root.APINodeFlags"},
-    {"Root.Variant._New14", "Value:Root.Abstract,Type:Root.APINode"},
+    {"Root.Variant._New14", "Value:Abstract,Type:Root.APINode"},
     {"Root.Variant._New22", "Values:String"},
-    {"Root.Variant._New25", "Values:Root.Abstract,Type:Root.APINode"},
+    {"Root.Variant._New25", "Values:Abstract,Type:Root.APINode"},
     {"Root.Variant._New27", "Values:,Type:Root.APINode"},
     {"Root.Variant._New29", "Values:Root.MapStringVariant"},
     {"Root.StreamMemory._New2", "Data:String"},
