@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "platform/gdi/GdiState.h"
+#include "platform/gdi/FontData.h"
 #include "platform/ui/SystemValues.h"
 #include "platform/ui/Windows.h"
 
@@ -194,8 +194,11 @@ ObjectHandle GetStockObject(StockObject which) {
       object = std::make_shared<Object>();
       break;
     case StockObject::SystemFont:
-      object = std::make_shared<Object>();
-      object->kind = ObjectKind::Font;
+      object = detail::MakeFontObject(SystemFontDescription());
+      if (!object) {  // no face at all: a font that draws and measures nothing
+        object = std::make_shared<Object>();
+        object->kind = ObjectKind::Font;
+      }
       break;
   }
   const ObjectHandle handle = detail::MakeStock(object);

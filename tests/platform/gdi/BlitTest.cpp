@@ -6,11 +6,7 @@
 
 namespace {
 
-using tavtest::Canvas;
-namespace gdi = platform::gdi;
-namespace ui = platform::ui;
-
-constexpr ui::Pixel kWhite = ui::MakePixel(255, 255, 255);
+using namespace tavtest::gdi_test;
 
 // A 2 x 2 source: red, green / blue, black.
 void PaintQuarters(Canvas& canvas) {

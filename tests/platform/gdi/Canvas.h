@@ -57,4 +57,17 @@ struct Canvas {
   static void Replace(gdi::ObjectHandle old) { gdi::DeleteObject(old); }
 };
 
+// What the drawing tests write `using namespace tavtest::gdi_test;` for.
+namespace gdi_test {
+namespace gdi = platform::gdi;
+namespace ui = platform::ui;
+using tavtest::Canvas;
+inline constexpr gdi::ColorRef kBlack = gdi::MakeColorRef(0, 0, 0);
+inline constexpr gdi::ColorRef kRed = gdi::MakeColorRef(255, 0, 0);
+inline constexpr gdi::ColorRef kGreen = gdi::MakeColorRef(0, 160, 0);
+inline constexpr gdi::ColorRef kBlue = gdi::MakeColorRef(0, 0, 255);
+inline constexpr gdi::ColorRef kYellow = gdi::MakeColorRef(255, 255, 0);
+inline constexpr ui::Pixel kWhite = ui::MakePixel(255, 255, 255);
+}  // namespace gdi_test
+
 }  // namespace tavtest

@@ -10,14 +10,8 @@
 
 namespace {
 
-using tavtest::Canvas;
-namespace gdi = platform::gdi;
-namespace ui = platform::ui;
+using namespace tavtest::gdi_test;
 using Points = std::set<std::pair<int, int>>;
-
-constexpr gdi::ColorRef kRed = gdi::MakeColorRef(255, 0, 0);
-constexpr gdi::ColorRef kBlue = gdi::MakeColorRef(0, 0, 255);
-constexpr gdi::ColorRef kGreen = gdi::MakeColorRef(0, 160, 0);
 
 struct LineCase {
   const char* name;

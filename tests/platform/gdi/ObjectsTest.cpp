@@ -9,12 +9,7 @@
 
 namespace {
 
-using tavtest::Canvas;
-namespace gdi = platform::gdi;
-namespace ui = platform::ui;
-
-constexpr gdi::ColorRef kRed = gdi::MakeColorRef(255, 0, 0);
-constexpr gdi::ColorRef kBlue = gdi::MakeColorRef(0, 0, 255);
+using namespace tavtest::gdi_test;
 
 TEST(Objects, SelectingAnswersThePreviousObjectOfItsKind) {
   Canvas canvas(4, 4);
@@ -209,7 +204,8 @@ TEST(Contexts, TheDpiQueryAnswersTheScreensDpi) {
   gdi::ReleaseDC(ui::kNoWindow, screen);
 }
 
-using namespace tavtest::window_test;
+using ui::Rect;
+using ui::WindowHandle;
 class WindowContexts : public tavtest::WindowFixture {};
 
 TEST_F(WindowContexts, DrawingThroughBeginPaintStaysInTheUpdateRectangle) {

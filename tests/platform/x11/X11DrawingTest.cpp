@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/gdi/Label.h"
 #include "platform/gdi/ShapeTable.h"
 #include "platform/kit/Golden.h"
 #include "platform/kit/X11Fixture.h"
@@ -44,6 +45,16 @@ TEST_F(X11Drawing, APaintHandlerDrawingTheShapeTableShowsTheHeadlessGoldenPixels
       ShowDrawn("shapes", tavtest::kShapeTableWidth, tavtest::kShapeTableHeight, tavtest::DrawShapeTable,
                 [](const ui::Surface& s) { return s.At(2, 2) == ui::MakePixel(0, 0, 255); });
   EXPECT_TRUE(tavtest::MatchesGolden("gdi_shapes", read));
+}
+
+TEST_F(X11Drawing, APaintHandlerDrawingALabelShowsTheHeadlessGoldenPixels) {
+  for (int height : {12, 16}) {
+    const ui::Surface read = ShowDrawn(
+        "label " + std::to_string(height), tavtest::kLabelWidth, tavtest::LabelHeight(height),
+        [height](ui::DeviceContext* dc) { tavtest::DrawLabel(dc, height); },
+        [](const ui::Surface& s) { return s.At(0, 0) == ui::MakePixel(255, 255, 255); });
+    EXPECT_TRUE(tavtest::MatchesGolden("gdi_label_" + std::to_string(height), read)) << height;
+  }
 }
 
 }  // namespace
