@@ -128,7 +128,9 @@ TEST_F(RootPulls, GiveThePointerOrRaiseTheExactError) {
     String result;
     String error = Protected(
         [&](lua_State* state) {
+          const int top = lua_gettop(state);
           result = c.pull(state);
+          if (lua_gettop(state) != top) result += " (the stack changed)";
           return 0;
         },
         1);
@@ -200,7 +202,9 @@ class RootArrays : public RootLua {
     TAV::Array<T> values;
     String error = Protected(
         [&](lua_State* state) {
+          const int top = lua_gettop(state);
           TAV::LuaPullArray<T, Policy>(state, 1, values);
+          if (lua_gettop(state) != top) values.clear();
           return 0;
         },
         1);
