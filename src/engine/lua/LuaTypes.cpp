@@ -143,6 +143,11 @@ class Mirror {
       case Kind::E_class:
         RegisterClass(node, inTable);
         return;
+      case Kind::E_type:
+        // The object base is a type node, yet values of it are objects: a
+        // member typed Abstract pushes its objects with its metatables.
+        if (node == LuaAbstractType()) RegisterClass(node, inTable);
+        break;
       case Kind::E_function:
         if (node->m_Name.empty() || !inTable) break;
         SetClosure(state, LuaEscapeKeyword(node->m_Name).c_str(), &LuaCallFunction, node);

@@ -53,7 +53,18 @@ class GeneratedText : public testing::Test {
             ("tavgen-compile-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     fs::remove_all(mTemp);
     fs::create_directories(mTemp / "api");
-    fs::copy_file(fs::path(TAV_API_DIR) / "Root.xml", mTemp / "api" / "Root.xml");
+    // The description declares Abstract as a type, which the text spells as
+    // the runtime's object base; the copy here declares it a class, so the
+    // text spells Root::Abstract, the shim's object base (shim/Base/PCH.h)
+    // with the self pointer and meta record the generated members read.
+    std::ifstream source(fs::path(TAV_API_DIR) / "Root.xml");
+    std::stringstream description;
+    description << source.rdbuf();
+    std::string text = description.str();
+    const std::string type = "<type Name=\"Abstract\"/>";
+    if (const size_t at = text.find(type); at != std::string::npos)
+      text.replace(at, type.size(), "<class Name=\"Abstract\"/>");
+    std::ofstream(mTemp / "api" / "Root.xml") << text;
     std::ofstream(mTemp / "api" / "plugins.xml")
         << "<Root>\n<Plugin Name=\"Root\"/>\n<Plugin Name=\"Fix\"/>\n</Root>\n";
     std::ofstream(mTemp / "api" / "Fix.xml") << kFixture;

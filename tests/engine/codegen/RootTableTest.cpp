@@ -1,12 +1,11 @@
 // The generator's registration of the Root plug-in against the Root
-// registration table as data: the rows of RootRows.inc and
-// RootRowsPending.inc (walked through their X-macros) and the URI resolvers
+// registration table as data: the rows of RootRows.inc (walked through its
+// X-macros) and the URI resolvers
 // the registered table sets. The handles the generator declares, the native
 // invokers it writes and the URI resolvers it registers (and where) are
 // compared with the rows; every difference is listed in the output, and the
 // ones the description and the generator's rules explain are named below.
-// Nodes the rows do not name at all belong to sections not listed yet; they
-// are counted, not compared.
+// Nodes the rows do not name at all are counted, not compared.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -35,12 +34,12 @@ struct TableLine {
 
 #define TAV_ROOT_ROW(code, kind, path, name) {#code, #kind, #path, name, nullptr},
 #define TAV_ROOT_URI(Class) {nullptr, nullptr, nullptr, nullptr, #Class},
+// A callback re-binding names no node of its own.
+#define TAV_ROOT_CALLBACK(path, name) {nullptr, nullptr, nullptr, nullptr, nullptr},
 const TableLine kRows[] = {
 #include "plugins/root/registration/RootRows.inc"
 };
-const TableLine kPendingRows[] = {
-#include "plugins/root/registration/RootRowsPending.inc"
-};
+#undef TAV_ROOT_CALLBACK
 #undef TAV_ROOT_URI
 #undef TAV_ROOT_ROW
 
@@ -93,13 +92,10 @@ Generated ReadRegister(const std::string& text) {
 // part there. A difference not named here fails the test.
 const std::map<std::string, const char*> kExplainedHandles = {};
 const std::map<std::string, const char*> kExplainedInvokers = {
-    // The log's start and end keep the invoker callbacks reach them through;
-    // the generator gives one only for the reasons it knows (tick, callback,
-    // tests, network, factories, "Plugin...").
-    {"g_function_Root_Log_Start", "the table keeps its native invoker for callbacks"},
-    {"g_function_Root_Log_End", "the table keeps its native invoker for callbacks"},
-    // The description on this branch does not flag it `tick` yet.
-    {"g_function_Root_Timer_Tick", "described without the tick flag that gives it an invoker"},
+    // Root.Value stands for any value: the table holds its constructor with
+    // no function at all, while the generator gives every constructor an
+    // invoker.
+    {"g_function_Root_Value__New", "the table holds Root.Value._New with empty slots"},
 };
 // URI resolvers the table registers although the generator's rule (a static
 // FindURI with a Root.Abstract pointer result and three arguments) does not
@@ -108,26 +104,12 @@ const std::map<std::string, const char*> kExplainedURIs = {
     {"APINode", "Root.APINode.FindURI is the node lookup, which answers an API node, not a resolver's Abstract"},
 };
 // URI resolvers whose FindURI has no handle to stand before.
-const std::map<std::string, const char*> kExplainedURIPlaces = {
-    {"Resource", "the description marks Root.Resource primary, whose members get no handles"},
-};
+const std::map<std::string, const char*> kExplainedURIPlaces = {};
 
-// Nodes the description on this branch makes the generator leave out in its
-// check (each with its subtree): the rows of their subtrees are compared with
-// nothing. By dotted name, with the check's message.
-const std::map<std::string, const char*> kExplainedLeftOut = {
-    {"Root.Resource.UnresolvedDomain", "a weak pointer to Root.Abstract that is neither transient nor dynamic"},
-    {"Root.RFCacheFiles.Files", "an array of Root.Abstract values, which the check refuses"},
-    {"Root.Module.FindURI", "repeats Root.ObjectResource.FindURI without the override flag"},
-    {"Root.Stylesheet", "derives from Root.Resource, which the description marks primary"},
-    {"Root.ObjectResource", "derives from Root.Resource, which the description marks primary"},
-    {"Root.Image", "derives from Root.Resource, which the description marks primary"},
-    {"Root.ImageList", "derives from Root.Resource, which the description marks primary"},
-    {"Root.Font", "derives from Root.Resource, which the description marks primary"},
-    {"Root.Model", "derives from Root.Resource, which the description marks primary"},
-    {"Root.Raw", "derives from Root.Resource, which the description marks primary"},
-    {"Root.Audio", "derives from Root.Resource, which the description marks primary"},
-};
+// Nodes the description makes the generator leave out in its check (each
+// with its subtree): the rows of their subtrees are compared with nothing.
+// By dotted name, with the check's message. None at present.
+const std::map<std::string, const char*> kExplainedLeftOut = {};
 
 class RootTable : public RootAPI {};
 
@@ -174,15 +156,11 @@ TEST_F(RootTable, GeneratedRegistrationMatchesTheRows) {
   // yet; one of a node with a row differs from that row.
   std::set<std::string> rowNames, held, invokedRows;
   std::map<std::string, std::string> heldNames, invokedNames;
-  for (const auto& lines : {std::span<const TableLine>(kRows), std::span<const TableLine>(kPendingRows)}) {
-    for (const TableLine& line : lines) {
-      if (!line.name) continue;
-      // A plain pending row stands in for binding only, until its section
-      // comes with the row's own code; it lists nothing about holding.
-      if (lines.data() == kRows || Held(line)) rowNames.insert(line.name);
-      if (Held(line)) heldNames[HandleOf(line)] = line.name;
-      if (Invoked(line)) invokedNames[HandleOf(line)] = line.name;
-    }
+  for (const TableLine& line : kRows) {
+    if (!line.name) continue;
+    rowNames.insert(line.name);
+    if (Held(line)) heldNames[HandleOf(line)] = line.name;
+    if (Invoked(line)) invokedNames[HandleOf(line)] = line.name;
   }
   // Handles: every held row has one of the same name for the same node.
   for (const auto& [handle, name] : heldNames) {

@@ -340,11 +340,11 @@ TEST_F(RootArrays, ACacheEntryIsTakenOnlyFromACacheEntry) {
   SetGlobal("vector");
   EXPECT_EQ(PullText<Root::ResourceCacheFile>("{entry}"), "element");
   EXPECT_EQ(PullText<Root::ResourceCacheFile>("{timerAsBase}"),
-            "Value of type 'Root.Abstract' expected; found: Class__CPtr__Root__Abstract");
+            "Value of type 'Abstract' expected; found: Class__CPtr__Abstract");
   EXPECT_EQ(PullText<Root::ResourceCacheFile>("{timer}"),
-            "Value of type 'Root.Abstract' expected; found: Class__CPtr__Root__Timer");
+            "Value of type 'Abstract' expected; found: Class__CPtr__Root__Timer");
   EXPECT_EQ(PullText<Root::ResourceCacheFile>("{vector}"),
-            "Value of type 'Root.Abstract' expected; found: Class__CPtr__Root__Vector2");
+            "Value of type 'Abstract' expected; found: Class__CPtr__Root__Vector2");
   Eval("{entry}");
   TAV::Array<Root::ResourceCacheFile> entries;
   EXPECT_EQ(Protected(
