@@ -64,6 +64,8 @@ bool DeleteObject(ObjectHandle object);
 
 // A bitmap's pixels, top row first, as they are now; none for other objects.
 std::shared_ptr<const ui::Surface> GetBitmapSurface(ObjectHandle bitmap);
+// A bitmap's depth: 24 or 32 (compatible bitmaps); 0 for other objects.
+int GetBitmapBitsPerPixel(ObjectHandle bitmap);
 
 // Icons keep a copy of the colour bitmap's pixels; the mask is accepted and
 // not used. None when the colour bitmap is no bitmap.

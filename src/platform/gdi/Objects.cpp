@@ -278,6 +278,11 @@ std::shared_ptr<const ui::Surface> GetBitmapSurface(ObjectHandle handle) {
   return object->surface;
 }
 
+int GetBitmapBitsPerPixel(ObjectHandle handle) {
+  ObjectPtr object = FindObject(handle);
+  return object && object->kind == ObjectKind::Bitmap && object->surface ? object->bitsPerPixel : 0;
+}
+
 ui::IconHandle CreateIconFromBitmaps(ObjectHandle color, ObjectHandle) {
   std::shared_ptr<const ui::Surface> pixels = GetBitmapSurface(color);
   if (!pixels) return ui::IconHandle{};

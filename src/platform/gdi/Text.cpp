@@ -36,6 +36,7 @@ std::u32string Decode(std::string_view text) {
 struct Line {
   std::u32string codes;
   int width = 0;
+  std::size_t start = 0;  // where the line begins in the whole text's code points
 };
 
 int Width(const FontData& font, std::u32string_view codes) {
@@ -44,15 +45,16 @@ int Width(const FontData& font, std::u32string_view codes) {
   return width;
 }
 
-// Splits at CR LF, LF or CR.
-std::vector<std::u32string> SplitLines(const std::u32string& codes) {
-  std::vector<std::u32string> lines(1);
+// Splits at CR LF, LF or CR; each line with where it begins.
+std::vector<Line> SplitLines(const std::u32string& codes) {
+  std::vector<Line> lines(1);
   for (std::size_t i = 0; i < codes.size(); ++i) {
     if (codes[i] == U'\r' || codes[i] == U'\n') {
       if (codes[i] == U'\r' && i + 1 < codes.size() && codes[i + 1] == U'\n') ++i;
       lines.emplace_back();
+      lines.back().start = i + 1;
     } else {
-      lines.back() += codes[i];
+      lines.back().codes += codes[i];
     }
   }
   return lines;
@@ -60,7 +62,8 @@ std::vector<std::u32string> SplitLines(const std::u32string& codes) {
 
 // Wraps one line at spaces within the width; a word wider than the width
 // stays whole on its own line. The space a line breaks at is dropped.
-void Wrap(const FontData& font, const std::u32string& codes, int width, std::vector<Line>& out) {
+void Wrap(const FontData& font, const Line& whole, int width, std::vector<Line>& out) {
+  const std::u32string& codes = whole.codes;
   std::size_t start = 0;
   do {
     int x = 0;
@@ -91,7 +94,7 @@ void Wrap(const FontData& font, const std::u32string& codes, int width, std::vec
     }
     std::u32string piece = codes.substr(start, end - start);
     const int pieceWidth = Width(font, piece);
-    out.push_back({std::move(piece), pieceWidth});
+    out.push_back({std::move(piece), pieceWidth, whole.start + start});
     start = next;
   } while (start < codes.size());
 }
@@ -99,12 +102,12 @@ void Wrap(const FontData& font, const std::u32string& codes, int width, std::vec
 std::vector<Line> Layout(const FontData& font, const std::u32string& codes, int width, std::uint32_t format) {
   std::vector<Line> lines;
   if (codes.empty()) return lines;
-  for (std::u32string& line : SplitLines(codes)) {
+  for (Line& line : SplitLines(codes)) {
     if (format & TextFormat::WordBreak) {
       Wrap(font, line, width, lines);
     } else {
-      const int lineWidth = Width(font, line);
-      lines.push_back({std::move(line), lineWidth});
+      line.width = Width(font, line.codes);
+      lines.push_back(std::move(line));
     }
   }
   return lines;
@@ -206,6 +209,25 @@ int DrawText(DeviceContext* context, std::string_view text, Rect* rect, std::uin
     y += lineHeight;
   }
   return height;
+}
+
+bool GetTextCharacterBox(DeviceContext* context, std::string_view text, const Rect& rect, std::uint32_t format,
+                         std::size_t index, Rect* box) {
+  auto font = detail::StateOf(context) ? detail::FontOf(context) : nullptr;
+  if (!font || !box) return false;
+  const std::vector<Line> lines = Layout(*font, Decode(text), rect.Width(), format);
+  const int lineHeight = font->match.LineHeight();
+  int y = rect.top;
+  for (const Line& line : lines) {
+    if (index >= line.start && index < line.start + line.codes.size()) {
+      const std::size_t at = index - line.start;
+      const int left = rect.left + Width(*font, std::u32string_view(line.codes).substr(0, at));
+      *box = {left, y, left + font->GlyphOf(line.codes[at]).advance, y + lineHeight};
+      return true;
+    }
+    y += lineHeight;
+  }
+  return false;
 }
 
 bool GetTextExtentExPoint(DeviceContext* context, std::string_view text, int maxWidth, int* fit,

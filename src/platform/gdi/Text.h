@@ -111,6 +111,13 @@ inline constexpr std::string_view kEllipsis = "...";
 // context or rectangle.
 int DrawText(DeviceContext* context, std::string_view text, Rect* rect, std::uint32_t format);
 
+// Where the code point at `index` (counted in code points) lies when DrawText
+// lays the text out in the rectangle with the format: its advance box on its
+// line. False when no line holds it (a line end, a space a wrap dropped, or
+// beyond the text) or for no context.
+bool GetTextCharacterBox(DeviceContext* context, std::string_view text, const Rect& rect, std::uint32_t format,
+                         std::size_t index, Rect* box);
+
 // For the code points of the text: how many fit within maxWidth from the
 // start (`fit`), the extent after each of them (`extents`, one per code
 // point) and the size of the whole text (height: ascent plus descent). Any

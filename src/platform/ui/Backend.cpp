@@ -3,6 +3,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/WindowState.h"
+#include "platform/ui/controls/ControlBase.h"
 #include "platform/ui/x11/X11Backend.h"
 
 namespace platform::ui {
@@ -31,6 +32,7 @@ namespace detail {
 State& TheState() {
   static State state = [] {
     State s;
+    for (const WindowClass& standard : controls::StandardClasses()) s.classes.emplace(standard.name, standard);
     s.backend = MakeHeadlessBackend();
     s.guiThread = std::this_thread::get_id();
     return s;
@@ -70,6 +72,8 @@ void StopWindowSystem() {
   state.timers.clear();
   state.toPaint.clear();
   state.classes.clear();
+  // The standard controls' classes exist from the start.
+  for (const WindowClass& standard : controls::StandardClasses()) state.classes.emplace(standard.name, standard);
   state.active = kNoWindow;
   state.input = {};
   state.backend = detail::MakeHeadlessBackend();

@@ -12,6 +12,7 @@
 #include "platform/ui/SystemValues.h"
 #include "platform/ui/WindowState.h"
 #include "platform/ui/Windows.h"
+#include "platform/ui/controls/ControlBase.h"
 
 namespace platform::ui {
 
@@ -416,9 +417,14 @@ bool TakeInput(QueuedMessage& message) {
     const InputEvent event = std::move(events.front());
     events.pop_front();
     if (Route(event, message)) {
-      if (gObserver && IsDeviceMessage(message.message)) gObserver(message);
+      if (IsDeviceMessage(message.message)) {
+        controls::WatchInput(message);
+        if (gObserver) gObserver(message);
+      }
       return true;
     }
+    // The pointer left the application's windows: the controls' watchers see a move to no window.
+    if (event.kind == InputEvent::Kind::Outside) controls::WatchInput({kNoWindow, Message::MouseMove, 0, 0});
     if (!TheState().posted.empty()) return false;  // what routing posted goes before the next event
   }
   return false;

@@ -53,6 +53,28 @@ enum class Message : std::uint32_t {
   SystemKeyUp,    // WM_SYSKEYUP
   Char,           // WM_CHAR; wParam: the Unicode code point; lParam: the key's KeyParam bits
   GetDialogCode,  // WM_GETDLGCODE; defined for the toolkit, never asked by the layer
+  // The standard controls (platform/ui/controls/Controls.h).
+  SetFont,           // WM_SETFONT; wParam: the font (gdi::ObjectHandle, 0 the stock font); lParam: 1 repaint
+  SetRedraw,         // WM_SETREDRAW; wParam: 0 the control's changes stop repainting it, 1 they repaint again
+  HorizontalScroll,  // WM_HSCROLL; wParam: MakeWords(ScrollCode, 16-bit position for the thumb codes); lParam: the bar
+  VerticalScroll,    // WM_VSCROLL; likewise
+  ControlColorButton,  // WM_CTLCOLORBTN, to the parent before a button paints; wParam: DeviceContext*; lParam: the
+                       // control; answers a brush (gdi::ObjectHandle) or 0 for the control's own background
+  ControlColorStatic,  // WM_CTLCOLORSTATIC, likewise for statics
+  ControlColorEdit,    // WM_CTLCOLOREDIT, likewise for edit fields
+};
+
+// The scroll messages' codes (low word of wParam); the trackbar sends the same numbers.
+enum class ScrollCode : std::uint16_t {
+  LineUp = 0,
+  LineDown = 1,
+  PageUp = 2,
+  PageDown = 3,
+  ThumbPosition = 4,
+  ThumbTrack = 5,
+  Top = 6,
+  Bottom = 7,
+  EndScroll = 8,
 };
 
 // The Size message's kind of change.

@@ -14,12 +14,20 @@ struct ColorRow {
 
 // The classic grey scheme.
 constexpr ColorRow kColors[] = {
-    {SystemColor::ScrollBar, {192, 192, 192}},       {SystemColor::Desktop, {0, 128, 128}},
-    {SystemColor::Window, {255, 255, 255}},          {SystemColor::WindowText, {0, 0, 0}},
-    {SystemColor::Highlight, {0, 0, 128}},           {SystemColor::HighlightText, {255, 255, 255}},
-    {SystemColor::ButtonFace, {192, 192, 192}},      {SystemColor::ButtonShadow, {128, 128, 128}},
-    {SystemColor::GrayText, {128, 128, 128}},        {SystemColor::ButtonText, {0, 0, 0}},
-    {SystemColor::ButtonHighlight, {255, 255, 255}}, {SystemColor::DarkShadow3D, {0, 0, 0}},
+    {SystemColor::ScrollBar, {192, 192, 192}},
+    {SystemColor::Desktop, {0, 128, 128}},
+    {SystemColor::Window, {255, 255, 255}},
+    {SystemColor::WindowText, {0, 0, 0}},
+    {SystemColor::Highlight, {0, 0, 128}},
+    {SystemColor::HighlightText, {255, 255, 255}},
+    {SystemColor::ButtonFace, {192, 192, 192}},
+    {SystemColor::ButtonShadow, {128, 128, 128}},
+    {SystemColor::GrayText, {128, 128, 128}},
+    {SystemColor::ButtonText, {0, 0, 0}},
+    {SystemColor::ButtonHighlight, {255, 255, 255}},
+    {SystemColor::DarkShadow3D, {0, 0, 0}},
+    {SystemColor::InfoText, {0, 0, 0}},
+    {SystemColor::InfoBackground, {255, 255, 225}},
 };
 
 struct MetricRow {

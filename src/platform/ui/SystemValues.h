@@ -19,6 +19,8 @@ enum class SystemColor : int {
   ButtonText = 18,
   ButtonHighlight = 20,
   DarkShadow3D = 21,
+  InfoText = 23,  // tooltips
+  InfoBackground = 24,
 };
 
 struct Rgb {

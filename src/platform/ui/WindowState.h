@@ -16,6 +16,10 @@
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windows.h"
 
+namespace platform::ui::controls {
+struct ControlState;
+}
+
 namespace platform::ui::detail {
 
 struct WindowRecord {
@@ -43,7 +47,8 @@ struct WindowRecord {
   Rect update;  // client coordinates
   bool eraseAsked = false;
   std::shared_ptr<Surface> surface;
-  bool pictureChanged = true;  // for a top-level window: the whole picture is to be shown again
+  bool pictureChanged = true;                       // for a top-level window: the whole picture is to be shown again
+  std::shared_ptr<controls::ControlState> control;  // a standard control's own state (ui/controls)
 
   bool IsTopLevel() const { return !messageOnly && parent == kNoWindow; }
 };

@@ -7,6 +7,7 @@
 #include "platform/ui/Queue.h"
 #include "platform/ui/SystemValues.h"
 #include "platform/ui/WindowState.h"
+#include "platform/ui/controls/ControlBase.h"
 
 namespace platform::ui {
 
@@ -436,6 +437,8 @@ bool SetWindowText(WindowHandle window, std::string_view text) {
   if (!r) return false;
   r->text = text;
   detail::NotifyBackend(r);
+  // A standard control shows its text: it repaints.
+  if (r->control) controls::Repaint(window);
   return true;
 }
 
@@ -651,6 +654,8 @@ bool EnableWindow(WindowHandle window, bool enable) {
     r->style |= Style::Disabled;
     detail::InputWindowDisabled(window);
   }
+  // A standard control looks disabled.
+  if (r->control && wasDisabled == enable) controls::Repaint(window);
   return wasDisabled;
 }
 

@@ -178,6 +178,40 @@ TEST(Text, TheCalculatedRectangleHoldsTheLaidOutText) {
   EXPECT_GT(canvas.Calculate("Hello Wonderful", 20, gdi::TextFormat::WordBreak).right, 20);
 }
 
+TEST(Text, TheCharacterBoxFollowsTheLayout) {
+  TextCanvas canvas(4, 4, Font(16));
+  const int splitWidth = canvas.Width("Hello W");
+  const gdi::Rect area{5, 7, 5 + splitWidth, 100};
+  struct BoxCase {
+    const char* name;
+    const char* text;
+    std::uint32_t format;
+    std::size_t index;
+    const char* before;  // the text before it on its line
+    int line;            // -1: no box
+  };
+  const BoxCase cases[] = {
+      {"first", "Hello World", 0, 0, "", 0},
+      {"on one line", "Hello World", 0, 7, "Hello W", 0},
+      {"wrapped", "Hello World", gdi::TextFormat::WordBreak, 7, "W", 1},
+      {"the space a wrap drops", "Hello World", gdi::TextFormat::WordBreak, 5, "", -1},
+      {"after CR LF", "ab\r\ncd", 0, 5, "c", 1},
+      {"the line end", "ab\r\ncd", 0, 2, "", -1},
+      {"after a two-byte character", "\xC3\xA9x", 0, 1, "\xC3\xA9", 0},
+      {"beyond the text", "ab", 0, 2, "", -1},
+  };
+  for (const BoxCase& c : cases) {
+    gdi::Rect box;
+    const bool found = gdi::GetTextCharacterBox(canvas.context, c.text, area, c.format, c.index, &box);
+    ASSERT_EQ(found, c.line >= 0) << c.name;
+    if (!found) continue;
+    EXPECT_EQ(box.left, area.left + canvas.Width(c.before)) << c.name;
+    EXPECT_EQ(box.top, area.top + c.line * 19) << c.name;
+    EXPECT_EQ(box.Height(), 19) << c.name;
+    EXPECT_GT(box.Width(), 0) << c.name;
+  }
+}
+
 TEST(Text, ExtentsCountCodePointsAndAccumulate) {
   TextCanvas canvas(4, 4, Font(16));
   const std::string text = "Hello";

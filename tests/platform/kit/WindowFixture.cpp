@@ -1,5 +1,6 @@
 #include "platform/kit/WindowFixture.h"
 
+#include <map>
 #include <ostream>
 
 #include "platform/sys/Clock.h"
@@ -55,6 +56,13 @@ const char* NameOf(ui::Message message) {
     TAV_MESSAGE_NAME(SystemKeyUp)
     TAV_MESSAGE_NAME(Char)
     TAV_MESSAGE_NAME(GetDialogCode)
+    TAV_MESSAGE_NAME(SetFont)
+    TAV_MESSAGE_NAME(SetRedraw)
+    TAV_MESSAGE_NAME(HorizontalScroll)
+    TAV_MESSAGE_NAME(VerticalScroll)
+    TAV_MESSAGE_NAME(ControlColorButton)
+    TAV_MESSAGE_NAME(ControlColorStatic)
+    TAV_MESSAGE_NAME(ControlColorEdit)
 #undef TAV_MESSAGE_NAME
   }
   return "?";
@@ -75,6 +83,16 @@ ui::LResult FilledProcedure(ui::WindowHandle window, ui::Message message, ui::WP
     return 0;
   }
   return WindowFixture::RecordingProcedure(window, message, wParam, lParam);
+}
+
+std::map<ui::WindowHandle, ui::WindowProcedure>& Kept() {
+  static std::map<ui::WindowHandle, ui::WindowProcedure> kept;
+  return kept;
+}
+
+ui::LResult LoggingSubclass(ui::WindowHandle window, ui::Message message, ui::WParam wParam, ui::LParam lParam) {
+  WindowFixture::Log().push_back({window, message, wParam, lParam});
+  return ui::CallWindowProcedure(Kept()[window], window, message, wParam, lParam);
 }
 
 }  // namespace
@@ -136,6 +154,10 @@ ui::WindowHandle WindowFixture::MakeFilled(ui::Pixel fill, std::uint32_t style, 
   ui::WindowHandle window = MakeWindow(style, rect, parent, exStyle, "Filled");
   ui::SetWindowProperty(window, "fill", reinterpret_cast<void*>(static_cast<std::uintptr_t>(fill)));
   return window;
+}
+
+void WindowFixture::RecordAlso(ui::WindowHandle window) {
+  Kept()[window] = ui::SetWindowProcedure(window, &LoggingSubclass);
 }
 
 int WindowFixture::Drain(int limit) {

@@ -55,6 +55,9 @@ class WindowFixture : public ::testing::Test {
   platform::ui::WindowHandle MakeFilled(platform::ui::Pixel fill, std::uint32_t style, const platform::ui::Rect& rect,
                                         platform::ui::WindowHandle parent = platform::ui::kNoWindow,
                                         std::uint32_t exStyle = 0);
+  // Subclasses a window of another class (a standard control) so that its
+  // messages are logged too before its own procedure gets them.
+  void RecordAlso(platform::ui::WindowHandle window);
   // Dispatches until the queue is empty (at most `limit` messages); answers how many.
   int Drain(int limit = 1000);
   // The logged messages of one kind (at one window).
