@@ -136,6 +136,32 @@ TEST_F(Buttons, APressInsideReleasedOutsideSendsNothing) {
   EXPECT_EQ(Notifications(mParent), std::vector<LoggedMessage>{ClickedBy(push, mParent)});
 }
 
+TEST_F(Buttons, APressedButtonLooksPressedOnlyWhileThePointerIsInside) {
+  WindowHandle push = Button(PushButton, "OK");
+  ui::SetFocus(push);
+  const ui::Surface up = Picture(push);
+  Press(push, {5, 5});
+  const ui::Surface down = Picture(push);
+  EXPECT_NE(down.pixels, up.pixels);
+  MoveTo(mParent, {200, 150});
+  EXPECT_EQ(Picture(push).pixels, up.pixels);
+  MoveTo(push, {6, 6});
+  EXPECT_EQ(Picture(push).pixels, down.pixels);
+  Release();
+  EXPECT_EQ(Picture(push).pixels, up.pixels);
+}
+
+TEST_F(Buttons, ADisabledButtonTakesNoInput) {
+  WindowHandle check = Button(AutoCheckBox, "Check");
+  ui::EnableWindow(check, false);
+  Click(check, {5, 5});
+  ui::SetFocus(check);
+  Key(ui::Key::Space, true);
+  Key(ui::Key::Space, false);
+  EXPECT_EQ(ui::GetButtonCheck(check), ui::CheckState::Unchecked);
+  EXPECT_TRUE(Notifications(mParent).empty());
+}
+
 TEST_F(Buttons, SpaceOnAFocusedCheckBoxClicksItAndEnterDoesNothing) {
   WindowHandle check = Button(AutoCheckBox, "Check");
   ui::SetFocus(check);

@@ -181,13 +181,13 @@ void DrawMnemonicLabel(DeviceContext* context, std::string_view label, const Rec
 }
 
 Size MeasureMnemonicLabel(gdi::ObjectHandle font, std::string_view label, int wrapWidth) {
-  MnemonicLabel parsed = ParseMnemonics(label);
-  if (parsed.text.empty()) parsed.text = " ";
+  const MnemonicLabel parsed = ParseMnemonics(label);
+  const std::string_view shown = parsed.text.empty() ? std::string_view(" ") : std::string_view(parsed.text);
   DeviceContext* screen = gdi::GetDC(kNoWindow);
   const gdi::ObjectHandle old =
       gdi::SelectObject(screen, font != gdi::ObjectHandle{} ? font : gdi::GetStockObject(gdi::StockObject::SystemFont));
   Rect rect{0, 0, wrapWidth > 0 ? wrapWidth : 0, 0};
-  gdi::DrawText(screen, parsed.text, &rect,
+  gdi::DrawText(screen, shown, &rect,
                 gdi::TextFormat::CalculateRect | (wrapWidth > 0 ? gdi::TextFormat::WordBreak : 0));
   if (old != gdi::kSelectFailed) gdi::SelectObject(screen, old);
   gdi::ReleaseDC(kNoWindow, screen);
