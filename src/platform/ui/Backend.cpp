@@ -3,7 +3,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/WindowState.h"
-#include "platform/ui/controls/ControlBase.h"
+#include "platform/ui/controls/Hooks.h"
 #include "platform/ui/x11/X11Backend.h"
 
 namespace platform::ui {

@@ -7,7 +7,7 @@
 #include "platform/ui/Queue.h"
 #include "platform/ui/SystemValues.h"
 #include "platform/ui/WindowState.h"
-#include "platform/ui/controls/ControlBase.h"
+#include "platform/ui/controls/Hooks.h"
 
 namespace platform::ui {
 

@@ -3,9 +3,9 @@
 // table of their window classes, the state kept with a control's window, the
 // messages every control answers alike (set-font, set-redraw, erasing), the
 // control-colour query, labels with mnemonics, the focus mark, the disabled
-// look, the classic look of faces and boxes, the creation parent, and the
-// watcher that sees the input the layer routes. Not for code outside
-// src/platform/ui.
+// look, the classic look of faces and boxes and the creation parent (with
+// Hooks.h: the class table, the input watcher, the repaint). Not for code
+// outside src/platform/ui.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,17 +17,9 @@
 #include "platform/ui/Queue.h"
 #include "platform/ui/SystemValues.h"
 #include "platform/ui/Windows.h"
+#include "platform/ui/controls/Hooks.h"
 
 namespace platform::ui::controls {
-
-// The classes of the standard controls, registered whenever the window
-// system starts.
-std::vector<WindowClass> StandardClasses();
-
-// The layer's routing calls this with every key and mouse message it
-// delivers, and with a move to no window when the pointer leaves the
-// application's windows (the tooltips watch their tools through it).
-void WatchInput(const QueuedMessage& message);
 
 // A control's own state, kept with its window record (it goes with it), and
 // the control's answers to the messages its procedure gets.
@@ -67,9 +59,6 @@ template <class S> S* ControlOf(WindowHandle window) {
 // repaints when asked), SetRedraw, EraseBackground (the paint covers
 // everything, so nothing is erased first). True when it answered.
 bool HandleCommonMessage(WindowHandle window, Message message, WParam wParam, LParam lParam, LResult& result);
-// Repaints the control unless set-redraw turned that off.
-void Repaint(WindowHandle window);
-
 // A typed operation's change of a control's state, then the state's own
 // rules (S::Settle: clamping), and a repaint when asked; none for a window
 // that is no such control.
