@@ -158,6 +158,8 @@ TEST_F(PluginFunctions, CursorElementsWriteThroughToTheGlobalArray) {
   lua_pop(mLua, 1);
   EXPECT_EQ(Error("Root._Clear_Cursors()"), "");
   EXPECT_EQ(Root::g_Cursors.size(), 0);
+  EXPECT_EQ(Error("Root._Set_Cursors({Root.Cursor._New()})"), "");
+  EXPECT_EQ(Root::g_Cursors.size(), 1);
 }
 
 TEST_F(PluginFunctions, PluginsAreTheListOfLoadedPlugins) {
@@ -168,6 +170,9 @@ TEST_F(PluginFunctions, PluginsAreTheListOfLoadedPlugins) {
   EXPECT_EQ(Error("Root._RemoveAt_Plugins(0)"), "");
   ASSERT_EQ(Root::g_Plugins.size(), 1);
   EXPECT_EQ(Root::g_Plugins[0], game);
+  // The setter's function form replaces the whole list.
+  EXPECT_EQ(Error("Root._Set_Plugins({Root.Plugins[1], Root.Plugins[1]})"), "");
+  EXPECT_EQ(Root::g_Plugins, (TAV::Array<StrongPtr<Root::Plugin>>{game, game}));
   EXPECT_EQ(Error("Root._Clear_Plugins()"), "");
   EXPECT_EQ(Root::g_Plugins.size(), 0);
 }
