@@ -3,7 +3,9 @@
 // a bare lua_CFunction doing the same work reached the same ways, and a property read and write
 // through the metamethods beside a plain Lua table field, a call that takes
 // a default and a property write through the setter family, each beside a
-// bare lua_CFunction. Each pair's ratio is printed.
+// bare lua_CFunction, and a constructor of a value structure (Root.Vector3's
+// _New2, an owned copy pushed) beside a bare lua_CFunction making and pushing
+// the same owned copy. Each pair's ratio is printed.
 #include <benchmark/benchmark.h>
 
 #include <lua.hpp>
@@ -12,6 +14,7 @@
 
 #include "BenchTimes.h"
 #include "base/Abstract.h"
+#include "base/Serial.h"
 #include "bind/LuaWrappers.h"
 #include "engine/API.h"
 #include "engine/lua/LuaAPI.h"
@@ -20,6 +23,7 @@
 #include "engine/lua/NativeCallGuard.h"
 #include "engine/lua/ScripterLua.h"
 #include "plugins/root/api/APINode.h"
+#include "plugins/root/value/Vector.h"
 
 namespace {
 
@@ -62,6 +66,17 @@ int BareSet(lua_State* state) {
   return 0;
 }
 
+// Root.Vector3._New2 without the API: three floats, a new vector, pushed as
+// a value the script owns.
+NodePtr gVector3;
+int BareNewVector3(lua_State* state) {
+  auto* vector =
+      new Root::Vector3(static_cast<float>(lua_tonumber(state, 1)), static_cast<float>(lua_tonumber(state, 2)),
+                        static_cast<float>(lua_tonumber(state, 3)));
+  TAV::LuaPushNewCPtr(state, vector, gVector3);
+  return 1;
+}
+
 NodePtr AddNode(const NodePtr& parent, Kind kind, const String& name, const String& type = "") {
   NodePtr node = Root::APINode::Func__New();
   node->m_NodeType = kind;
@@ -97,6 +112,13 @@ struct World {
     AddNode(step, Kind::E_arg, "by", "int")->m_Default =
         String(1, '1');  // GCC 12 misreads a literal here as an overlapping copy
     step->m_ScripterFunction = &TAV::LuaWrapper<&Counter::Step, 1>;
+    gVector3 = AddNode(root, Kind::E_class, "Vector3");
+    gVector3->m_Flags = Root::Enum_APINodeFlags::E_struct;
+    mAPI.RegisterStruct<Root::Vector3>("Root.Vector3");
+    NodePtr newVector = AddNode(gVector3, Kind::E_function, "_New2", "Root.Vector3");
+    newVector->m_Flags = Root::Enum_APINodeFlags::E_static | Root::Enum_APINodeFlags::E_cpointer;
+    for (const char* name : {"X", "Y", "Z"}) AddNode(newVector, Kind::E_arg, name, "float");
+    newVector->m_ScripterFunction = &TAV::LuaFactory<&TAV::NewWith<Root::Vector3, float, float, float>>;
 
     mScripter.RegisterType(mAPI.GetRootNode());
     TAV::gSuppressNativeCalls = false;
@@ -109,6 +131,8 @@ struct World {
     TAV::LuaSetField(state, "bareStep", true, true);
     lua_pushcfunction(state, &BareSet);
     TAV::LuaSetField(state, "bareSet", true, true);
+    lua_pushcfunction(state, &BareNewVector3);
+    TAV::LuaSetField(state, "bareNewVector3", true, true);
     lua_newtable(state);
     TAV::LuaSetField(state, "plain", true, true);
     // The bare function as a member of the class, found as Add is: in the
@@ -170,6 +194,9 @@ constexpr const char* kBareRange = "local c, step = counter, bareStep for i = 1,
 constexpr const char* kSetter = "local c = counter for i = 1, 1000 do c.Value = i end";
 constexpr const char* kBareSetter = "local c, set = counter, bareSet for i = 1, 1000 do set(c, i) end";
 
+constexpr const char* kConstructor = "local new = Root.Vector3._New2 for i = 1, 1000 do new(i, 2, 3) end";
+constexpr const char* kBareConstructor = "local new = bareNewVector3 for i = 1, 1000 do new(i, 2, 3) end";
+
 void APICall(benchmark::State& state) { Loop(state, "api call", kAPICall); }
 void BareCall(benchmark::State& state) { Loop(state, "bare call", kBareCall); }
 void LocalAPICall(benchmark::State& state) { Loop(state, "local api call", kLocalAPI); }
@@ -179,6 +206,8 @@ void TableField(benchmark::State& state) { Loop(state, "table field", kTableFiel
 
 void RangeCall(benchmark::State& state) { Loop(state, "range call", kRangeCall); }
 void BareRange(benchmark::State& state) { Loop(state, "bare range", kBareRange); }
+void ConstructorCall(benchmark::State& state) { Loop(state, "constructor", kConstructor); }
+void BareConstructor(benchmark::State& state) { Loop(state, "bare constructor", kBareConstructor); }
 void SetterCall(benchmark::State& state) { Loop(state, "setter", kSetter); }
 void BareSetter(benchmark::State& state) { Loop(state, "bare setter", kBareSetter); }
 
@@ -190,6 +219,8 @@ BENCHMARK(PropertyReadWrite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TableField)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RangeCall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareRange)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ConstructorCall)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareConstructor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SetterCall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareSetter)->Unit(benchmark::kMicrosecond);
 
@@ -205,5 +236,6 @@ int main(int argc, char** argv) {
   tavbench::PrintRatio("property read+write / table field", "property", "table field");
   tavbench::PrintRatio("range call, default taken / bare lua_CFunction", "range call", "bare range");
   tavbench::PrintRatio("setter / bare lua_CFunction", "setter", "bare setter");
+  tavbench::PrintRatio("Root.Vector3._New2 / bare lua_CFunction, owned copy pushed", "constructor", "bare constructor");
   return 0;
 }

@@ -4,6 +4,8 @@
 //
 //   Function<&F, defaults...>     a method, a static or plug-in function
 //   Invoked<&F, defaults...>      the same, with a native invoker of F
+//   OwnedResult<&F, defaults...>  a function whose raw pointer result is a
+//                                 new value the script then owns
 //   Native<&F>                    a native invoker alone
 //   Constructor<&F, defaults...>  _New, _NewN: wrapper and invoker of factory F
 //   Clone<K>                      _Clone of object class K
@@ -169,6 +171,8 @@ template <class T> void WriteArgument(Root::Stream& stream, T& value) {
     StreamArgumentWritePointer(stream, StrongPtr<Abstract>(value));
   } else if constexpr (IsWeakPtr<T>::value) {
     StreamArgumentWritePointer(stream, StrongPtr<Abstract>(value.lock()));
+  } else if constexpr (std::is_same_v<T, Root::StreamMemory>) {
+    StreamArgumentWriteStream(stream, value);
   } else if constexpr (wrapper::kStructure<T>) {
     StreamArgumentWriteStructure(stream, &value, &TypeSerialize<T>);
   } else {
@@ -301,6 +305,12 @@ template <auto F, auto... Defaults> struct Function {
   static constexpr ScriptFunction kFunction = &LuaWrapper<F, Defaults...>;
   static constexpr const EntryShape* kFunctionShape =
       &family::FunctionShape<F, EntryKind::Function, Defaults...>::kShape;
+};
+
+// A function whose raw structure pointer is a new value the caller owns:
+// the script receives it as its own.
+template <auto F, auto... Defaults> struct OwnedResult : Function<F, Defaults...> {
+  static constexpr ScriptFunction kFunction = &LuaFactory<F, Defaults...>;
 };
 
 template <auto F, auto... Defaults> struct Invoked : Function<F, Defaults...> {

@@ -8,8 +8,17 @@ namespace TAV {
 namespace {
 
 // The identifier path of the node being called ("Root::Box::ContainsVector"),
-// made only when a message needs it.
-String CalledPath() { return gLuaCalledNode ? gLuaCalledNode->Func_GetIdentifierPath(true) : String(); }
+// made only when a message needs it. The node is named by its own name, also
+// when the spawn pass made it from another node (a construction form
+// "Root::Time::_New2", "Root::_Branches_BranchSwitch", an inherited
+// function's copy "Root::Module::FindURI").
+String CalledPath() {
+  if (!gLuaCalledNode) return String();
+  Root::APINode& node = *gLuaCalledNode;
+  TAV::StrongPtr<Root::APINode> parent = node.m_Parent.lock();
+  if (!parent || parent->Is(Root::Enum_APINodeType::E_root)) return node.Func_GetIdentifierPath(true);
+  return parent->Func_GetIdentifierPath(true) + "::" + node.m_Name;
+}
 
 // The path of the called node with its last name replaced.
 String CalledPathWithName(const String& name) {

@@ -3,6 +3,7 @@
 #include "base/serial/SerialBinary.h"
 #include "plugins/root/map/MapStringVariant.h"
 #include "plugins/root/stream/Stream.h"
+#include "plugins/root/stream/StreamMemory.h"
 
 namespace TAV {
 
@@ -53,6 +54,10 @@ template <> Array<Root::MapStringVariant> StreamRead<Array<Root::MapStringVarian
   for (int i = 0; i < count; ++i) dictionaries.push_back(StreamRead<Root::MapStringVariant>(stream));
   return dictionaries;
 }
+
+template <> Root::StreamMemory StreamRead<Root::StreamMemory>(Root::Stream& stream) { return stream.Func_ReadStream(); }
+
+void StreamArgumentWriteStream(Root::Stream& stream, Root::StreamMemory& nested) { stream.Func_WriteStream(nested); }
 
 void StreamArgumentWriteStructure(Root::Stream& stream, void* value, TypeSerializeFunction serialize) {
   SerialStreamWrite writer(&stream);

@@ -13,6 +13,7 @@
 namespace Root {
 class MapStringVariant;
 class Stream;
+class StreamMemory;
 }  // namespace Root
 
 namespace TAV {
@@ -55,6 +56,10 @@ template <class T> T StreamRead(Root::Stream& stream) {
 // beyond the stream's limit is refused and gives the empty array), then each
 // dictionary.
 template <> Array<Root::MapStringVariant> StreamRead<Array<Root::MapStringVariant>>(Root::Stream& stream);
+// A nested stream (an argument list inside the record): a new memory stream
+// whose data is the next text of the record, and its writing counterpart.
+template <> Root::StreamMemory StreamRead<Root::StreamMemory>(Root::Stream& stream);
+void StreamArgumentWriteStream(Root::Stream& stream, Root::StreamMemory& nested);
 
 // The same objects as strong pointers of class T, element by element (no
 // type test: the caller knows what the array holds).

@@ -10,6 +10,7 @@
 // handles are defined with the registration (registration/RootHandles.cpp).
 #include "plugins/root/filesystem/Filesystem.h"
 #include "plugins/root/image/Image.h"
+#include "plugins/root/lifecycle/Lifecycle.h"
 #include "plugins/root/log/Log.h"
 #include "plugins/root/log/SystemLogOptions.h"
 #include "plugins/root/package/Package.h"
@@ -17,6 +18,7 @@
 #include "plugins/root/project/Project.h"
 #include "plugins/root/resource/ObjectResource.h"
 #include "plugins/root/resource/Resource.h"
+#include "plugins/root/selftest/SelfTests.h"
 #include "plugins/root/stream/Stream.h"
 #include "plugins/root/system/Cursor.h"
 #include "plugins/root/system/SystemInfo.h"
@@ -51,6 +53,10 @@ TAV::Array<WaitCallback> SystemInfo::s_WaitCallbacks;
 // application quits) and the prototypes of the resource formats.
 TAV::Array<Cursor> g_Cursors;
 TAV::Array<TAV::StrongPtr<Plugin>> g_Plugins;
+// Root.null: no object until a script assigns one.
+TAV::StrongPtr<TAV::Abstract> g_null;
+// The round trips other plug-ins add to Root.TestSerial when they start.
+TAV::Array<SerialRoundTrip> gSerialRoundTrips;
 TAV::Array<TAV::StrongPtr<ResourceFormat>> ResourceFormat::s_ResourceFormats;
 // The conversion's state: the format class that holds nothing, and whether
 // the last step tested or run was an import.

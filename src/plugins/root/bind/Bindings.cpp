@@ -9,6 +9,7 @@
 #include "plugins/root/log/Log.h"
 #include "plugins/root/project/Plugin.h"
 #include "plugins/root/project/Project.h"
+#include "plugins/root/registration/ConstructorRows.h"
 #include "plugins/root/registration/Registration.h"
 #include "plugins/root/resource/Resource.h"
 #include "plugins/root/selftest/SelfTests.h"
@@ -47,6 +48,15 @@ const TAV::BindingEntry kBindingEntries[] = {
     TAV_BINDING_ENTRIES(Filesystem, "Root.Filesystem", ROOT_FILESYSTEM_MEMBERS)
     TAV_BINDING_ENTRIES(Filesystem, "Root.Filesystem", ROOT_FILESYSTEM_CONFIG_MEMBERS)
     TAV_BINDING_ENTRIES(Stylesheet, "Root.Stylesheet", ROOT_STYLESHEET_MEMBERS)
+    // The constructors, the namespace's arrays, the native callback
+    // operations and the serialisation test classes.
+    ROOT_CONSTRUCTOR_ENTRIES
+    TAV_ARRAY_BINDING_ENTRIES(Root, "Root", ROOT_NAMESPACE_MEMBERS)
+    TAV_BINDING_ENTRIES(CCallback, "Root.CCallback", ROOT_CCALLBACK_MEMBERS)
+    TAV_BINDING_ENTRIES(TestClassesParent, "Root.TestClassesParent", ROOT_TEST_CLASSES_PARENT_MEMBERS)
+    TAV_BINDING_ENTRIES(TestClassesChild, "Root.TestClassesChild", ROOT_TEST_CLASSES_CHILD_MEMBERS)
+    TAV_BINDING_ENTRIES(TestSerialObject, "Root.TestSerialObject", ROOT_TEST_SERIAL_OBJECT_MEMBERS)
+    TAV_ARRAY_BINDING_ENTRIES(TestSerialObject, "Root.TestSerialObject", ROOT_TEST_SERIAL_OBJECT_MEMBERS)
     // clang-format on
 };
 

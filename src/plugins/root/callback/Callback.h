@@ -24,6 +24,14 @@ namespace Root {
 class APINode;
 class Callback;
 
+// The operations as nodes: each called by its native invoker (the callbacks
+// of the operations are calls of these nodes) or by a script.
+#define ROOT_CCALLBACK_MEMBERS(X, C)                                   \
+  X(C, BIND, CallVoid, TAV::Invoked<&CCallback::CallVoid>)             \
+  X(C, BIND, CallVoidObject, TAV::Invoked<&CCallback::CallVoidObject>) \
+  X(C, BIND, CallVoidString, TAV::Invoked<&CCallback::CallVoidString>) \
+  X(C, BIND, CallBool, TAV::Invoked<&CCallback::CallBool>)
+
 class CCallback : public TAV::ApiObject<CCallback> {
  public:
   // The base operations do nothing; CallBool answers false.

@@ -7,6 +7,8 @@
 #include "base/SerialMembers.h"
 #include "base/Strings.h"
 #include "base/Variant.h"
+#include "base/serial/SerialBinary.h"
+#include "base/serial/SerialXML.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/filesystem/Filesystem.h"
 #include "plugins/root/selftest/TestClasses.h"
@@ -193,6 +195,87 @@ void Func_TestConfig() {
   ++v;
   Filesystem::Func_ConfigWriteInt("Test", v);
   TAV_SELF_CHECK(Filesystem::Func_ConfigReadInt("Test") == v, "Root::Filesystem::Func_ConfigReadInt(\"Test\") == v");
+}
+
+Variant* Func_TestScriptVariant(const Variant& value) { return new Variant(value); }
+
+void AddSerialRoundTrip(const SerialRoundTrip& trip) { gSerialRoundTrips.push_back(trip); }
+
+namespace {
+
+// Writes `written` through one serialiser and reads it into `read` through
+// the matching one.
+using SerialPass = void (*)(TAV::Abstract& written, TAV::Abstract& read);
+
+void ThroughXML(TAV::Abstract& written, TAV::Abstract& read) {
+  TAV::SerialXMLWrite writer;
+  written.Serialize(&writer);
+  TAV::SerialXMLRead reader;
+  reader.Parse(writer.GetText());
+  read.Serialize(&reader);
+}
+
+void ThroughBinary(TAV::Abstract& written, TAV::Abstract& read) {
+  String data;
+  TAV::SerialBinaryWrite writer(&data);
+  written.Serialize(&writer);
+  TAV::SerialBinaryRead reader(&data);
+  read.Serialize(&reader);
+}
+
+const struct {
+  const char* name;
+  SerialPass pass;
+} kSerialPasses[] = {{"XML", &ThroughXML}, {"binary", &ThroughBinary}};
+
+// An object of the class whose elements tell themselves apart by how many
+// elements they own: Prop owns one, the element at index i owns i.
+TAV::StrongPtr<TestSerialObject> NewSerialSample() {
+  TAV::StrongPtr<TestSerialObject> object = TestSerialObject::Func__New();
+  object->m_Prop = TestSerialObject::Func__New();
+  object->m_Prop->m_Array.push_back(TestSerialObject::Func__New());
+  for (int i = 0; i < 3; ++i) {
+    TAV::StrongPtr<TestSerialObject> element = TestSerialObject::Func__New();
+    for (int j = 0; j < i; ++j) element->m_Array.push_back(TestSerialObject::Func__New());
+    object->m_Array.push_back(element);
+  }
+  return object;
+}
+
+bool HasSampleShape(const TestSerialObject& read) {
+  const TAV::StrongPtr<APINode> type = TestSerialObject::sType.lock();
+  auto isElement = [&](const TAV::StrongPtr<TestSerialObject>& element, int size) {
+    return element && element->GetType(false).lock() == type && element->m_Array.size() == size;
+  };
+  if (!isElement(read.m_Prop, 1) || read.m_Array.size() != 3) return false;
+  for (int i = 0; i < 3; ++i)
+    if (!isElement(read.m_Array[i], i)) return false;
+  return true;
+}
+
+}  // namespace
+
+void Func_TestSerial() {
+  for (const auto& pass : kSerialPasses) {
+    TAV::StrongPtr<TestSerialObject> written = NewSerialSample();
+    // What was there before is replaced: an empty Prop is read as empty.
+    TAV::StrongPtr<TestSerialObject> read = TestSerialObject::Func__New();
+    pass.pass(*written, *read);
+    TAV_SELF_CHECK(HasSampleShape(*read), (String("TestSerialObject round trip through ") + pass.name).c_str());
+    TAV::StrongPtr<TestSerialObject> empty = TestSerialObject::Func__New();
+    read->m_Prop = TestSerialObject::Func__New();
+    pass.pass(*empty, *read);
+    TAV_SELF_CHECK(!read->m_Prop && read->m_Array.empty(),
+                   (String("empty TestSerialObject round trip through ") + pass.name).c_str());
+  }
+  for (const SerialRoundTrip& trip : gSerialRoundTrips) {
+    for (const auto& pass : kSerialPasses) {
+      TAV::StrongPtr<TAV::Abstract> written = trip.make();
+      TAV::StrongPtr<TAV::Abstract> read = trip.fresh();
+      const bool same = written && read && (pass.pass(*written, *read), trip.equal(*written, *read));
+      TAV_SELF_CHECK(same, (trip.name + " round trip through " + pass.name).c_str());
+    }
+  }
 }
 
 }  // namespace Root

@@ -13,6 +13,14 @@
 
 namespace Root {
 
+// The properties as scripts read and write them, and the clones.
+#define ROOT_TEST_CLASSES_PARENT_MEMBERS(X, C)                                                     \
+  X(C, BIND, PropA, (TAV::Property<&TestClassesParent::Get_PropA, &TestClassesParent::Set_PropA>)) \
+  X(C, BIND, _Clone, TAV::Clone<TestClassesParent>)
+#define ROOT_TEST_CLASSES_CHILD_MEMBERS(X, C)                                                    \
+  X(C, BIND, PropB, (TAV::Property<&TestClassesChild::Get_PropB, &TestClassesChild::Set_PropB>)) \
+  X(C, BIND, _Clone, TAV::Clone<TestClassesChild>)
+
 class TestClassesParent : public TAV::ApiObject<TestClassesParent> {
  public:
   TestClassesParent() = default;
@@ -51,8 +59,11 @@ class TestClassesChild : public TAV::ApiObject<TestClassesChild, TestClassesPare
   String m_PropB = "B";
 };
 
-#define ROOT_TEST_SERIAL_OBJECT_MEMBERS(X, C) \
-  X(C, ARRAY, Array, TAV::StrongPtr<TestSerialObject>, member, TAV::kUnlinked)
+#define ROOT_TEST_SERIAL_OBJECT_MEMBERS(X, C)                                                    \
+  X(C, ARRAY, Array, TAV::StrongPtr<TestSerialObject>, member, TAV::kUnlinked)                   \
+  X(C, BIND, Prop, (TAV::Property<&TestSerialObject::Get_Prop, &TestSerialObject::Set_Prop>))    \
+  X(C, BIND, Array, (TAV::Property<&TestSerialObject::Get_Array, &TestSerialObject::Set_Array>)) \
+  X(C, BIND, _Clone, TAV::Clone<TestSerialObject>)
 
 class TestSerialObject : public TAV::ApiObject<TestSerialObject> {
  public:

@@ -91,6 +91,8 @@ Vector2 Vector2::Func_Snap(const Vector2& v, const Vector2& grid) {
   });
 }
 
+Vector2::Vector2(const Vector3& xyz) : m_X(xyz.m_X), m_Y(xyz.m_Y) {}
+
 Vector3::Vector3(const Vector4& xyzw) : m_X(xyzw.m_X), m_Y(xyzw.m_Y), m_Z(xyzw.m_Z) {}
 
 Vector3 Vector3::Func_Cross(const Vector3& a, const Vector3& b) {

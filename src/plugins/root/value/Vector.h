@@ -11,6 +11,7 @@
 namespace Root {
 
 class Matrix4x4;
+class Vector3;
 class Vector4;
 
 // What every vector has: the length rule (squares summed in float in field
@@ -48,6 +49,8 @@ class Vector2 : public VectorArithmetic<Vector2> {
 
   Vector2() = default;
   Vector2(float x, float y) : m_X(x), m_Y(y) {}
+  // X and Y of the vector; Z is dropped.
+  explicit Vector2(const Vector3& xyz);
 
   // v fitted into bounds keeping its aspect ratio.
   static Vector2 Func_ScaleAspect(const Vector2& v, const Vector2& bounds);

@@ -14,6 +14,7 @@
 #include "engine/lua/LuaNames.h"
 #include "engine/lua/LuaProtect.h"
 #include "engine/lua/LuaValues.h"
+#include "engine/lua/NativeCallGuard.h"
 #include "engine/lua/ScripterLua.h"
 #include "project/RootAPIFixture.h"
 
@@ -48,6 +49,36 @@ class RootLua : public RootAPI {
 
   TAV::ScripterLua* mScripter = nullptr;
   lua_State* mLua = nullptr;
+};
+
+// RootLua with native calls enabled, as in a script run: wrappers call the
+// bodies they convert the arguments for.
+class RootCalls : public RootLua {
+ protected:
+  void SetUp() override {
+    RootLua::SetUp();
+    mSuppressed = TAV::gSuppressNativeCalls;
+    TAV::gSuppressNativeCalls = false;
+  }
+  void TearDown() override {
+    TAV::gSuppressNativeCalls = mSuppressed;
+    RootLua::TearDown();
+  }
+  // The message the chunk raised, empty when it ran.
+  String Error(const String& code) {
+    if (luaL_dostring(mLua, code.c_str()) == LUA_OK) return String();
+    String message = lua_tostring(mLua, -1);
+    lua_pop(mLua, 1);
+    return message;
+  }
+  // The address of the structure userdata on top of the stack (an array
+  // element's is resolved).
+  void* TopPointer() {
+    TAV::LuaStructureBlock* block = TAV::LuaStructureBlockAt(mLua, -1);
+    return block ? block->Address() : nullptr;
+  }
+
+  bool mSuppressed = false;
 };
 
 }  // namespace tavtest

@@ -264,7 +264,8 @@ TEST_F(RootRegister, EveryRowFindsItsNodeAndHeldNodesAreOnlyMarked) {
 TEST_F(RootRegister, TheBoundMembersKeepTheirSlots) {
   Root::Register();
   EXPECT_NE(Root::g_function_Root_PluginInit->m_ScripterCaller, nullptr);
-  EXPECT_EQ(Root::g_function_Root_PluginInit->m_ScripterFunction, nullptr);
+  // Scripts reach the entry point too.
+  EXPECT_NE(Root::g_function_Root_PluginInit->m_ScripterFunction, nullptr);
   EXPECT_NE(Root::g_function_Root_Timer_Tick->m_ScripterCaller, nullptr);
   EXPECT_NE(Root::g_function_Root_Timer_Tick->m_ScripterFunction, nullptr);
   EXPECT_NE(Root::g_function_Root_Log_Start->m_ScripterFunction, nullptr);

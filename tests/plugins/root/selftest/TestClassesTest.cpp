@@ -8,6 +8,7 @@
 #include "base/serial/SerialBinary.h"
 #include "base/serial/SerialXML.h"
 #include "kit/LogCapture.h"
+#include "plugins/root/selftest/SelfTests.h"
 #include "selftest/TestClassesFixture.h"
 
 namespace {
@@ -171,7 +172,49 @@ TEST_F(TestClasses, ACloneCopiesTheArrayAsSharedReferences) {
   EXPECT_EQ(deep[2]->m_Array.size(), 2);
 }
 
+// A round trip another plug-in adds: a child whose PropA was changed; what is
+// read equals it when the serialisers keep PropA.
+Root::SerialRoundTrip ChildRoundTrip(const String& name, bool (*equal)(const TAV::Abstract&, const TAV::Abstract&)) {
+  static int made = 0;
+  return {name,
+          [] {
+            StrongPtr<TestClassesChild> child = TestClassesChild::Func__New();
+            child->Set_PropA("changed " + std::to_string(++made));
+            return StrongPtr<TAV::Abstract>(child);
+          },
+          [] { return StrongPtr<TAV::Abstract>(TestClassesChild::Func__New()); }, equal};
+}
+
+bool SameChild(const TAV::Abstract& written, const TAV::Abstract& read) {
+  auto* a = dynamic_cast<const TestClassesChild*>(&written);
+  auto* b = dynamic_cast<const TestClassesChild*>(&read);
+  return a && b && *a == *b;
+}
+
+TEST_F(TestClasses, TestSerialRunsItsOwnRoundTripsAndEachAddedOne) {
+  static int compared = 0;
+  compared = 0;
+  Root::AddSerialRoundTrip(ChildRoundTrip("Root.TestClassesChild", [](const TAV::Abstract& a, const TAV::Abstract& b) {
+    ++compared;
+    return SameChild(a, b);
+  }));
+  Root::Func_TestSerial();
+  Root::gSerialRoundTrips.clear();
+  EXPECT_EQ(compared, 2);
+}
+
 using TestClassesDeathTest = TestClasses;
+
+TEST_F(TestClassesDeathTest, AnAddedRoundTripThatComesBackDifferentStops) {
+  EXPECT_DEATH(
+      {
+        Root::AddSerialRoundTrip(
+            ChildRoundTrip("Lossy", [](const TAV::Abstract&, const TAV::Abstract&) { return false; }));
+        Root::Func_TestSerial();
+      },
+      "Failed assertion: Lossy round trip through XML");
+}
+
 TEST_F(TestClassesDeathTest, MovingOutOfRangeStops) {
   Array<StrongPtr<TestSerialObject>> items{TestSerialObject::Func__New()};
   EXPECT_DEATH(TAV::MoveArrayElement(items, 0, 1), "Failed assertion: indexDestination < children.size\\(\\)");

@@ -1,0 +1,207 @@
+#pragma once
+// The factory of every constructor node of the Root classes ("_New" and the
+// construction forms "_New2" ...), one row per node in registration-table
+// order. Each row becomes the node's binding entry with the constructor
+// family (bind/LuaFamilies.h): its Lua wrapper and its native invoker, both
+// over the one factory. Expanded only by the Root binding source
+// (ROOT_CONSTRUCTOR_ENTRIES), where the templates are instantiated.
+//
+//   OBJECT(K)                  K._New of an object class: K::Func__New
+//   VALUE(K)                   K._New of a value structure: a new default
+//                              K on the heap (the class node's default)
+//   FORM(K, N, factory, D...)  K._NewN: the factory (a function pointer)
+//                              with the compiled defaults of its trailing
+//                              arguments; a plain constructor call is
+//                              &TAV::NewWith<K, A...>, named by the
+//                              constructor's argument types
+//
+// Root.LogEntry._New2 is bound with its class (log/Log.h).
+#include "base/TypeCallbacks.h"
+#include "base/Variant.h"
+#include "plugins/root/api/APINode.h"
+#include "plugins/root/array/RootArray.h"
+#include "plugins/root/callback/Callback.h"
+#include "plugins/root/callback/WaitCallback.h"
+#include "plugins/root/config/Config.h"
+#include "plugins/root/image/Image.h"
+#include "plugins/root/log/Log.h"
+#include "plugins/root/log/SystemLogOptions.h"
+#include "plugins/root/map/MapString.h"
+#include "plugins/root/map/MapStringVariant.h"
+#include "plugins/root/map/MapSymbol.h"
+#include "plugins/root/package/Package.h"
+#include "plugins/root/project/Plugin.h"
+#include "plugins/root/project/Project.h"
+#include "plugins/root/resource/Audio.h"
+#include "plugins/root/resource/CacheFiles.h"
+#include "plugins/root/resource/Instance.h"
+#include "plugins/root/resource/InternalFormat.h"
+#include "plugins/root/resource/ObjectResource.h"
+#include "plugins/root/resource/Raw.h"
+#include "plugins/root/resource/Resource.h"
+#include "plugins/root/resource/TemporaryFiles.h"
+#include "plugins/root/script/Script.h"
+#include "plugins/root/script/ScriptEvaluation.h"
+#include "plugins/root/script/ScriptNode.h"
+#include "plugins/root/selftest/TestClasses.h"
+#include "plugins/root/stream/StreamFile.h"
+#include "plugins/root/stream/StreamMemory.h"
+#include "plugins/root/stream/StreamVariants.h"
+#include "plugins/root/stylesheet/Stylesheet.h"
+#include "plugins/root/stylesheet/StylesheetFormat.h"
+#include "plugins/root/system/Cursor.h"
+#include "plugins/root/timer/Timer.h"
+#include "plugins/root/value/Color.h"
+#include "plugins/root/value/Matrix.h"
+#include "plugins/root/value/Rect.h"
+#include "plugins/root/value/Time.h"
+#include "plugins/root/value/Vector.h"
+
+// clang-format off
+#define ROOT_CONSTRUCTORS(OBJECT, VALUE, FORM)                                                       \
+  OBJECT(APINode)                                                                                    \
+  VALUE(Vector2)                                                                                     \
+  FORM(Vector2, 2, (&TAV::NewWith<Vector2, float, float>))                                           \
+  FORM(Vector2, 3, (&TAV::NewWith<Vector2, const Vector3&>))                                         \
+  VALUE(Vector3)                                                                                     \
+  FORM(Vector3, 2, (&TAV::NewWith<Vector3, float, float, float>))                                    \
+  FORM(Vector3, 3, (&TAV::NewWith<Vector3, const Vector2&, float>), 0.f)                             \
+  FORM(Vector3, 4, (&TAV::NewWith<Vector3, const Vector4&>))                                         \
+  VALUE(Vector4)                                                                                     \
+  FORM(Vector4, 2, (&TAV::NewWith<Vector4, float, float, float, float>), 1.f)                        \
+  VALUE(Matrix4x4)                                                                                   \
+  VALUE(Rect)                                                                                        \
+  FORM(Rect, 2, Rect::Func__New2)                                                                    \
+  FORM(Rect, 3, (&TAV::NewWith<Rect, const Vector2&, const Vector2&>))                               \
+  FORM(Rect, 4, (&TAV::NewWith<Rect, const Vector2&>))                                               \
+  VALUE(RectInt)                                                                                     \
+  FORM(RectInt, 2, RectInt::Func__New2)                                                              \
+  VALUE(MatrixProjectionInfo)                                                                        \
+  VALUE(Box)                                                                                         \
+  FORM(Box, 2, Box::Func__New2)                                                                      \
+  FORM(Box, 3, (&TAV::NewWith<Box, const Vector3&, const Vector3&>))                                 \
+  FORM(Box, 4, (&TAV::NewWith<Box, const Vector3&>))                                                 \
+  VALUE(Color)                                                                                       \
+  FORM(Color, 2, (&TAV::NewWith<Color, int, int, int, int>), 255)                                    \
+  FORM(Color, 3, (&TAV::NewWith<Color, const Color&, int>))                                          \
+  FORM(Color, 4, (&TAV::NewWith<Color, const ColorHDR&>))                                            \
+  FORM(Color, 5, (&TAV::NewWith<Color, int>))                                                        \
+  VALUE(ColorHDR)                                                                                    \
+  FORM(ColorHDR, 2, ColorHDR::Func__New2, 1.f)                                                       \
+  FORM(ColorHDR, 3, (&TAV::NewWith<ColorHDR, const ColorHDR&, float>))                               \
+  FORM(ColorHDR, 4, (&TAV::NewWith<ColorHDR, const Color&>))                                         \
+  VALUE(Time)                                                                                        \
+  FORM(Time, 2, Time::Func__New2, 0, 0, 0, 0, 0, 0, 0)                                               \
+  FORM(Time, 3, (&TAV::NewWith<Time, double>))                                                       \
+  VALUE(MapStringVariant)                                                                            \
+  VALUE(MapStringInt)                                                                                \
+  VALUE(MapStringFloat)                                                                              \
+  VALUE(MapStringString)                                                                             \
+  VALUE(MapStringPointer)                                                                            \
+  VALUE(MapStringWeak)                                                                               \
+  VALUE(MapSymbolVariant)                                                                            \
+  VALUE(MapSymbolInt)                                                                                \
+  VALUE(Variant)                                                                                     \
+  FORM(Variant, 2, (&TAV::NewWith<Variant, const String&>))                                          \
+  FORM(Variant, 3, (&TAV::NewWith<Variant, bool>))                                                   \
+  FORM(Variant, 4, (&TAV::NewWith<Variant, uint8_t>))                                                \
+  FORM(Variant, 5, (&TAV::NewWith<Variant, short>))                                                  \
+  FORM(Variant, 6, (&TAV::NewWith<Variant, int>))                                                    \
+  FORM(Variant, 7, (&TAV::NewWith<Variant, int64_t>))                                                \
+  FORM(Variant, 8, (&TAV::NewWith<Variant, float>))                                                  \
+  FORM(Variant, 9, (&TAV::NewWith<Variant, double>))                                                 \
+  FORM(Variant, 10, Variant::Func__New10)                                                            \
+  FORM(Variant, 12, Variant::Func__New12)                                                            \
+  FORM(Variant, 13, Variant::Func__New13)                                                            \
+  FORM(Variant, 14, Variant::Func__New14)                                                            \
+  FORM(Variant, 15, Variant::Func__New15)                                                            \
+  FORM(Variant, 16, Variant::Func__New16)                                                            \
+  FORM(Variant, 17, Variant::Func__New17)                                                            \
+  FORM(Variant, 18, Variant::Func__New18)                                                            \
+  FORM(Variant, 19, Variant::Func__New19)                                                            \
+  FORM(Variant, 20, Variant::Func__New20)                                                            \
+  FORM(Variant, 21, Variant::Func__New21)                                                            \
+  FORM(Variant, 22, Variant::Func__New22)                                                            \
+  FORM(Variant, 23, Variant::Func__New23)                                                            \
+  FORM(Variant, 25, Variant::Func__New25)                                                            \
+  FORM(Variant, 28, Variant::Func__New28)                                                            \
+  FORM(Variant, 29, Variant::Func__New29)                                                            \
+  OBJECT(Instance)                                                                                   \
+  VALUE(StreamMemory)                                                                                \
+  FORM(StreamMemory, 2, StreamMemory::Func__New2)                                                    \
+  VALUE(StreamFile)                                                                                  \
+  FORM(StreamFile, 2, StreamFile::Func__New2)                                                        \
+  VALUE(StreamVariants)                                                                              \
+  VALUE(ScriptConnection)                                                                            \
+  FORM(ScriptConnection, 2, ScriptConnection::Func__New2)                                            \
+  VALUE(ScriptNodeEntry)                                                                             \
+  OBJECT(ScriptNodeProxy)                                                                            \
+  OBJECT(ScriptNode)                                                                                 \
+  OBJECT(Script)                                                                                     \
+  VALUE(Callback)                                                                                    \
+  FORM(Callback, 2, Callback::Func__New2)                                                            \
+  OBJECT(CCallback)                                                                                  \
+  VALUE(Tween)                                                                                       \
+  FORM(Tween, 2, Tween::Func__New2)                                                                  \
+  VALUE(LogEntry)                                                                                    \
+  OBJECT(ArrayValue)                                                                                 \
+  OBJECT(Timer)                                                                                      \
+  VALUE(Cursor)                                                                                      \
+  OBJECT(ScriptEvaluation)                                                                           \
+  OBJECT(Resource)                                                                                   \
+  OBJECT(ThemeInfo)                                                                                  \
+  OBJECT(SystemThemeSet)                                                                             \
+  OBJECT(Stylesheet)                                                                                 \
+  OBJECT(UnloadedResource)                                                                           \
+  OBJECT(ObjectResource)                                                                             \
+  OBJECT(Module)                                                                                     \
+  VALUE(ImageParameters)                                                                             \
+  FORM(ImageParameters, 2, ImageParameters::Func__New2)                                              \
+  OBJECT(Image)                                                                                      \
+  OBJECT(ImageList)                                                                                  \
+  VALUE(FontParameters)                                                                              \
+  FORM(FontParameters, 2, FontParameters::Func__New2)                                                \
+  OBJECT(Font)                                                                                       \
+  OBJECT(Model)                                                                                      \
+  OBJECT(Audio)                                                                                      \
+  OBJECT(RFPackageEntry)                                                                             \
+  OBJECT(Raw)                                                                                        \
+  OBJECT(RFCacheFiles)                                                                               \
+  OBJECT(RFNull)                                                                                     \
+  OBJECT(RFInternal)                                                                                 \
+  VALUE(ResourceFilename)                                                                            \
+  VALUE(ResourceMemoryFile)                                                                          \
+  OBJECT(RFFilenames)                                                                                \
+  OBJECT(RFTemporaryFiles)                                                                           \
+  OBJECT(RFMemoryFiles)                                                                              \
+  VALUE(ResourceStylesheetRuleSelector)                                                              \
+  VALUE(ResourceStylesheetRuleSelectorSet)                                                           \
+  VALUE(ResourceStylesheetRuleDeclaration)                                                           \
+  VALUE(ResourceStylesheetRule)                                                                      \
+  OBJECT(RFStylesheet)                                                                               \
+  OBJECT(Plugin)                                                                                     \
+  VALUE(EditorToolbarTool)                                                                           \
+  OBJECT(Config)                                                                                     \
+  OBJECT(RootConfig)                                                                                 \
+  VALUE(ProjectPlugin)                                                                               \
+  VALUE(ProjectResourceFolder)                                                                       \
+  VALUE(ProjectResourceURIHistory)                                                                   \
+  OBJECT(Project)                                                                                    \
+  VALUE(WaitCallback)                                                                                \
+  FORM(WaitCallback, 2, (&TAV::NewWith<WaitCallback, const Callback&>))                              \
+  FORM(WaitCallback, 3, (&TAV::NewWith<WaitCallback, const Callback&, const Callback&>))             \
+  FORM(WaitCallback, 4, (&TAV::NewWith<WaitCallback, const Callback&, double>))                      \
+  VALUE(SystemLogOptions)                                                                            \
+  OBJECT(TestClassesParent)                                                                          \
+  OBJECT(TestClassesChild)                                                                           \
+  OBJECT(TestSerialObject)
+// clang-format on
+
+// The binding entries of the rows (inside namespace Root).
+#define ROOT_CONSTRUCTOR_OBJECT(K) TAV::BindingEntryOf<TAV::Constructor<&K::Func__New>>("Root." #K, "_New"),
+#define ROOT_CONSTRUCTOR_VALUE(K) \
+  TAV::BindingEntryOf<TAV::Constructor<&TAV::NewDefaultInstance<K>>>("Root." #K, "_New"),
+#define ROOT_CONSTRUCTOR_FORM(K, N, factory, ...) \
+  TAV::BindingEntryOf<TAV::Constructor<TAV_UNPAREN(factory) __VA_OPT__(, ) __VA_ARGS__>>("Root." #K, "_New" #N),
+#define ROOT_CONSTRUCTOR_ENTRIES \
+  ROOT_CONSTRUCTORS(ROOT_CONSTRUCTOR_OBJECT, ROOT_CONSTRUCTOR_VALUE, ROOT_CONSTRUCTOR_FORM)
