@@ -2,8 +2,9 @@
 // API function held in a local and one through the class metatables beside
 // a bare lua_CFunction doing the same work reached the same ways, and a property read and write
 // through the metamethods beside a plain Lua table field, a call that takes
-// a default and a property write through the setter family, each beside a
-// bare lua_CFunction. Each pair's ratio is printed.
+// a default and a property write through the setter family (an object's
+// field, a structure's field, a process-wide variable), each beside a bare
+// lua_CFunction. Each pair's ratio is printed.
 #include <benchmark/benchmark.h>
 
 #include <lua.hpp>
@@ -12,6 +13,7 @@
 
 #include "BenchTimes.h"
 #include "base/Abstract.h"
+#include "base/SerialMembers.h"
 #include "bind/LuaWrappers.h"
 #include "engine/API.h"
 #include "engine/lua/LuaAPI.h"
@@ -20,6 +22,7 @@
 #include "engine/lua/NativeCallGuard.h"
 #include "engine/lua/ScripterLua.h"
 #include "plugins/root/api/APINode.h"
+#include "plugins/root/value/Rect.h"
 
 namespace {
 
@@ -32,6 +35,8 @@ class Counter : public TAV::ApiObject<Counter> {
   // "by" defaults to 1.
   int Step(int steps, int by) { return m_Value += steps * by; }
   int m_Value = 0;
+  // A process-wide property.
+  static inline int s_Total = 0;
 };
 
 // The same work as Bench.Counter.Add without the API: the object straight
@@ -59,6 +64,20 @@ int BareStep(lua_State* state) {
 int BareSet(lua_State* state) {
   if (lua_gettop(state) != 2) return luaL_error(state, "%s", "count");
   CounterAt(state)->m_Value = static_cast<int>(lua_tointeger(state, 2));
+  return 0;
+}
+
+// A structure field written as the setter of Bench.Rect.Width writes it.
+int BareRectWidth(lua_State* state) {
+  if (lua_gettop(state) != 2) return luaL_error(state, "%s", "count");
+  static_cast<Root::Rect*>(*static_cast<void**>(lua_touserdata(state, 1)))->m_Width =
+      static_cast<float>(lua_tonumber(state, 2));
+  return 0;
+}
+// The process-wide Total without the API.
+int BareTotal(lua_State* state) {
+  if (lua_gettop(state) != 1) return luaL_error(state, "%s", "count");
+  Counter::s_Total = static_cast<int>(lua_tointeger(state, 1));
   return 0;
 }
 
@@ -97,6 +116,15 @@ struct World {
     AddNode(step, Kind::E_arg, "by", "int")->m_Default =
         String(1, '1');  // GCC 12 misreads a literal here as an overlapping copy
     step->m_ScripterFunction = &TAV::LuaWrapper<&Counter::Step, 1>;
+    NodePtr total = AddNode(mClass, Kind::E_property, "Total", "int");
+    total->m_Flags = Root::Enum_APINodeFlags::E_static;
+    total->m_ScripterFunction = &TAV::LuaGetter<&Counter::s_Total>;
+    total->m_ScripterSetter = &TAV::LuaSetter<&Counter::s_Total>;
+    mRectClass = AddNode(bench, Kind::E_class, "Rect");
+    mAPI.RegisterStruct<Root::Rect>("Bench.Rect");
+    NodePtr width = AddNode(mRectClass, Kind::E_property, "Width", "float");
+    width->m_ScripterFunction = &TAV::LuaGetter<&Root::Rect::m_Width>;
+    width->m_ScripterSetter = &TAV::LuaSetter<&Root::Rect::m_Width>;
 
     mScripter.RegisterType(mAPI.GetRootNode());
     TAV::gSuppressNativeCalls = false;
@@ -111,6 +139,12 @@ struct World {
     TAV::LuaSetField(state, "bareSet", true, true);
     lua_newtable(state);
     TAV::LuaSetField(state, "plain", true, true);
+    TAV::LuaPushCPtr(state, &mRect, mRectClass);
+    TAV::LuaSetField(state, "rect", true, true);
+    lua_pushcfunction(state, &BareRectWidth);
+    TAV::LuaSetField(state, "bareWidth", true, true);
+    lua_pushcfunction(state, &BareTotal);
+    TAV::LuaSetField(state, "bareTotal", true, true);
     // The bare function as a member of the class, found as Add is: in the
     // table of members of the counter's metatable, over a handle of a node.
     // A first access brings the table up to the registry's changes, which
@@ -143,6 +177,8 @@ struct World {
 
   TAV::API mAPI;
   NodePtr mClass;
+  NodePtr mRectClass;
+  Root::Rect mRect;
   TAV::StrongPtr<Counter> mCounter = Counter::Func__New();
   TAV::ScripterLua mScripter;
 };
@@ -169,6 +205,10 @@ constexpr const char* kRangeCall = "local c = counter for i = 1, 1000 do c:Step(
 constexpr const char* kBareRange = "local c, step = counter, bareStep for i = 1, 1000 do step(c, 1) end";
 constexpr const char* kSetter = "local c = counter for i = 1, 1000 do c.Value = i end";
 constexpr const char* kBareSetter = "local c, set = counter, bareSet for i = 1, 1000 do set(c, i) end";
+constexpr const char* kFieldSetter = "local r = rect for i = 1, 1000 do r.Width = i end";
+constexpr const char* kBareField = "local r, set = rect, bareWidth for i = 1, 1000 do set(r, i) end";
+constexpr const char* kStaticSetter = "local k = Bench.Counter for i = 1, 1000 do k.Total = i end";
+constexpr const char* kBareStatic = "local set = bareTotal for i = 1, 1000 do set(i) end";
 
 void APICall(benchmark::State& state) { Loop(state, "api call", kAPICall); }
 void BareCall(benchmark::State& state) { Loop(state, "bare call", kBareCall); }
@@ -181,6 +221,10 @@ void RangeCall(benchmark::State& state) { Loop(state, "range call", kRangeCall);
 void BareRange(benchmark::State& state) { Loop(state, "bare range", kBareRange); }
 void SetterCall(benchmark::State& state) { Loop(state, "setter", kSetter); }
 void BareSetter(benchmark::State& state) { Loop(state, "bare setter", kBareSetter); }
+void FieldSetter(benchmark::State& state) { Loop(state, "field setter", kFieldSetter); }
+void BareField(benchmark::State& state) { Loop(state, "bare field", kBareField); }
+void StaticSetter(benchmark::State& state) { Loop(state, "static setter", kStaticSetter); }
+void BareStatic(benchmark::State& state) { Loop(state, "bare static", kBareStatic); }
 
 BENCHMARK(APICall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareCall)->Unit(benchmark::kMicrosecond);
@@ -192,6 +236,10 @@ BENCHMARK(RangeCall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareRange)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SetterCall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareSetter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FieldSetter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareField)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StaticSetter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareStatic)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -205,5 +253,7 @@ int main(int argc, char** argv) {
   tavbench::PrintRatio("property read+write / table field", "property", "table field");
   tavbench::PrintRatio("range call, default taken / bare lua_CFunction", "range call", "bare range");
   tavbench::PrintRatio("setter / bare lua_CFunction", "setter", "bare setter");
+  tavbench::PrintRatio("rect.Width = w / bare lua_CFunction", "field setter", "bare field");
+  tavbench::PrintRatio("process-wide setter / bare lua_CFunction", "static setter", "bare static");
   return 0;
 }
