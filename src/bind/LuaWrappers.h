@@ -13,6 +13,7 @@
 //                                 variable or a Get_X function
 //   LuaSetter<S>                  a property write: a data member, a static
 //                                 variable or a Set_X function
+//   LuaSetterAs<S, K>             the same, the value converted as kind K
 //   LuaClone<K>                   _Clone of an object class
 //   LuaCallbackMaker<&F>          _Callback_M: a callback of method M
 //
