@@ -12,6 +12,8 @@
 //   Property<G, S>                getter G (and setter S, or nullptr): a data
 //                                 member, a static variable or Get_X / Set_X
 //   Field<&C::m_X>                a writable field; Getter<G> read-only
+//   PulledAs<G, S, K>             Property<G, S> whose setter converts as K
+//   DescribedAs<G, S, K>          Property<G, S> whose entry describes kind K
 //   CallbackMaker<&F>             _Callback_M, stored over method M's function
 //
 // Each family gives what the registration stores (kInvoker, kFunction,
@@ -51,6 +53,8 @@ template <class T> constexpr const char* kScalarName = nullptr;
 template <> constexpr const char* kScalarName<bool> = "bool";
 template <> constexpr const char* kScalarName<uint8_t> = "byte";
 template <> constexpr const char* kScalarName<short> = "short";
+// A 16-bit field the API calls short (NetworkFunctionID) keeps its low bits.
+template <> constexpr const char* kScalarName<uint16_t> = "short";
 template <> constexpr const char* kScalarName<int> = "int";
 template <> constexpr const char* kScalarName<int64_t> = "Long";
 template <> constexpr const char* kScalarName<float> = "float";
@@ -299,6 +303,16 @@ template <auto G> constexpr bool GetterIsMember() {
   }
 }
 
+// The kind a setter's entry describes: the kind it stores, except that the
+// setter of a weak link may take the strong pointer that the link then
+// observes (Set_Type of a node takes a StrongPtr).
+template <auto G, class V> constexpr ValueShape SetterValueShape() {
+  const ValueShape stored = ShapeOf<V>();
+  const ValueShape read = GetterValue<G>();
+  if (stored.flags == ValueShape::kPointer && read.flags == ValueShape::kWeak && stored.type == read.type) return read;
+  return stored;
+}
+
 }  // namespace family
 
 template <auto F, auto... Defaults> struct Function {
@@ -345,10 +359,33 @@ template <auto G, auto S>
   requires(!std::is_null_pointer_v<decltype(S)>)
 struct Property<G, S> : Property<G> {
   using V = typename wrapper::SetterValue<S>::Type;
-  static constexpr EntryShape kSetterShapeValue{
-      EntryKind::Setter, wrapper::SetterValue<S>::kMember, 1, 1, nullptr, nullptr, true, family::ShapeOf<V>()};
+  static constexpr EntryShape kSetterShapeValue{EntryKind::Setter,
+                                                wrapper::SetterValue<S>::kMember,
+                                                1,
+                                                1,
+                                                nullptr,
+                                                nullptr,
+                                                true,
+                                                family::SetterValueShape<G, V>()};
   static constexpr ScriptFunction kSetter = &LuaSetter<S>;
   static constexpr const EntryShape* kSetterShape = &kSetterShapeValue;
+};
+// A property whose setter converts the value as kind Pulled, narrower than
+// the property's own kind (a weak link that takes only objects of a derived
+// class); the entry's shape stays the property's.
+template <auto G, auto S, class Pulled> struct PulledAs : Property<G, S> {
+  static constexpr ScriptFunction kSetter = &LuaSetterAs<S, Pulled>;
+};
+// A property whose storage keeps strong pointers where the API describes
+// weak links (a list that also keeps its objects alive): it reads and writes
+// as Property<G, S>, and its entry describes kind Described.
+template <auto G, auto S, class Described> struct DescribedAs : Property<G, S> {
+  static constexpr EntryShape kDescribedGetter{
+      EntryKind::Getter, family::GetterIsMember<G>(), -1, -1, nullptr, nullptr, true, family::ShapeOf<Described>()};
+  static constexpr EntryShape kDescribedSetter{
+      EntryKind::Setter, wrapper::SetterValue<S>::kMember, 1, 1, nullptr, nullptr, true, family::ShapeOf<Described>()};
+  static constexpr const EntryShape* kFunctionShape = &kDescribedGetter;
+  static constexpr const EntryShape* kSetterShape = &kDescribedSetter;
 };
 template <auto P> using Field = Property<P, P>;
 template <auto G> using Getter = Property<G>;

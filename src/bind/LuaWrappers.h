@@ -13,6 +13,7 @@
 //                                 variable or a Get_X function
 //   LuaSetter<S>                  a property write: a data member, a static
 //                                 variable or a Set_X function
+//   LuaSetterAs<S, K>             the same, the value converted as kind K
 //   LuaClone<K>                   _Clone of an object class
 //   LuaCallbackMaker<&F>          _Callback_M: a callback of method M
 //
@@ -375,25 +376,52 @@ template <class E> struct SetterPull<WeakPtr<E>> {
   using Type = StrongPtr<E>;
 };
 
-template <auto S> int Set(lua_State* state, void* instance) {
+// The structure a value userdata holds, strictly of kind T or a class
+// derived from it: the store copies from it, no temporary copy is made.
+template <class T> const T& PullHeldStructure(lua_State* state, int index) {
+  const LuaNodePtr type = TypeOf<T>();
+  if constexpr (std::is_base_of_v<Abstract, T>) {
+    auto* object = dynamic_cast<T*>(LuaPullObjectCPtr(state, index, type));
+    if (!object) LuaRaiseExpected(state, index, type);
+    return *object;
+  } else {
+    return *static_cast<T*>(LuaPullCPtr(state, index, type, true));
+  }
+}
+
+// Hands the converted value to setter S on the instance.
+template <auto S, class Value> void Store(lua_State* state, void* instance, Value&& value) {
+  if constexpr (std::is_member_function_pointer_v<decltype(S)>) {
+    if (!instance) LuaRaiseError(state, "Function expected instance.");
+    (InstanceOf<typename Signature<decltype(S)>::Class>(instance)->*S)(std::forward<Value>(value));
+  } else if constexpr (std::is_function_v<std::remove_pointer_t<decltype(S)>>) {
+    S(std::forward<Value>(value));
+  } else {
+    if constexpr (Accessor<S>::kMember) {
+      if (!instance) LuaRaiseError(state, "Function expected instance.");
+    }
+    Accessor<S>::Held(instance) = std::forward<Value>(value);
+  }
+}
+
+// A property write. Pulled is the kind the value is converted as: by default
+// the setter's own (a weak field takes a strong pointer, which it then
+// observes); an entry may narrow it (a weak link that takes only objects of
+// a derived class). Structures are copied from the userdata's own value.
+template <auto S, class Pulled = typename SetterPull<typename SetterValue<S>::Type>::Type>
+int Set(lua_State* state, void* instance) {
   using V = typename SetterValue<S>::Type;
   constexpr bool kMember = SetterValue<S>::kMember;
   const int given = lua_gettop(state) - (kMember ? 1 : 0);
   if (given != 1) LuaRaiseSetterCount(state, given);
-  // A weak field observes the object the script gives.
-  using Pulled = typename SetterPull<V>::Type;
-  Pulled value = Pull<Pulled>(state, -1);
-  if (gSuppressNativeCalls) return 0;
-  if constexpr (std::is_member_function_pointer_v<decltype(S)>) {
-    if (!instance) LuaRaiseError(state, "Function expected instance.");
-    (InstanceOf<typename Signature<decltype(S)>::Class>(instance)->*S)(std::move(value));
-  } else if constexpr (std::is_function_v<std::remove_pointer_t<decltype(S)>>) {
-    S(std::move(value));
+  if constexpr (kStructure<V> && std::is_same_v<Pulled, V>) {
+    const V& value = PullHeldStructure<V>(state, -1);
+    if (gSuppressNativeCalls) return 0;
+    Store<S>(state, instance, value);
   } else {
-    if constexpr (kMember) {
-      if (!instance) LuaRaiseError(state, "Function expected instance.");
-    }
-    Accessor<S>::Held(instance) = std::move(value);
+    Pulled value = Pull<Pulled>(state, -1);
+    if (gSuppressNativeCalls) return 0;
+    Store<S>(state, instance, std::move(value));
   }
   return 0;
 }
@@ -414,6 +442,10 @@ template <auto F, auto... Defaults> int LuaFactory(lua_State* state, void* insta
 
 template <auto G> int LuaGetter(lua_State* state, void* instance) { return wrapper::Get<G>(state, instance); }
 template <auto S> int LuaSetter(lua_State* state, void* instance) { return wrapper::Set<S>(state, instance); }
+// A setter whose value is converted as kind Pulled before it is stored.
+template <auto S, class Pulled> int LuaSetterAs(lua_State* state, void* instance) {
+  return wrapper::Set<S, Pulled>(state, instance);
+}
 
 // _Clone of object class K: a copy, under the copy's own type.
 template <class K> int LuaClone(lua_State* state, void* instance) {

@@ -1,8 +1,11 @@
 // What native code binds to the Root nodes: the binding entries of the Root
 // member tables, each under the dotted name of its class or namespace, and
 // the small native bodies that some of their members are bound through.
+#include <vector>
 #include "bind/LuaFamilies.h"
+
 #include "plugins/root/api/APINode.h"
+#include "plugins/root/bind/PropertyBindings.h"
 #include "plugins/root/callback/Callback.h"
 #include "plugins/root/filesystem/Filesystem.h"
 #include "plugins/root/lifecycle/Lifecycle.h"
@@ -62,6 +65,15 @@ const TAV::BindingEntry kBindingEntries[] = {
 
 }  // namespace
 
-std::span<const TAV::BindingEntry> BindingEntries() { return kBindingEntries; }
+std::span<const TAV::BindingEntry> BindingEntries() {
+  // The member tables' entries, then the property entries of the classes.
+  static const std::vector<TAV::BindingEntry> sEntries = [] {
+    std::vector<TAV::BindingEntry> entries(std::begin(kBindingEntries), std::end(kBindingEntries));
+    const std::span<const TAV::BindingEntry> properties = PropertyBindingEntries();
+    entries.insert(entries.end(), properties.begin(), properties.end());
+    return entries;
+  }();
+  return sEntries;
+}
 
 }  // namespace Root

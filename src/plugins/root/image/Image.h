@@ -165,6 +165,8 @@ class Model : public MediaResource<Model> {
   bool operator==(const Model& other) const;
 
   TAV_DECLARE_MEMBERS(ROOT_MODEL_MEMBERS)
+  // Replaces the images; each then has this model as its parent resource.
+  void Set_AuxImages(const TAV::Array<TAV::StrongPtr<Image>>& images);
   TAV::StringArray m_AuxPaths;
   // Not stored.
   TAV::Array<TAV::StrongPtr<Image>> m_AuxImages;

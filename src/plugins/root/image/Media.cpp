@@ -189,4 +189,8 @@ bool Model::operator==(const Model& other) const {
 
 TAV_DEFINE_MEMBERS(Model, ROOT_MODEL_MEMBERS)
 
+void Model::Set_AuxImages(const TAV::Array<TAV::StrongPtr<Image>>& images) {
+  TAV::SetBackLinkedArray(m_AuxImages, images, [this](Image& image) { image.m_ParentResource = GetThis(); });
+}
+
 }  // namespace Root

@@ -115,6 +115,8 @@ class Project : public TAV::ApiObject<Project> {
   // when the node has gone.
   TAV::WeakPtr<APINode> Get_TemplateResourceDataType();
   void Set_TemplateResourceDataType(const TAV::WeakPtr<APINode>& type);
+  // Replaces the resources; each then belongs to this project.
+  void Set_Resources(const TAV::Array<TAV::StrongPtr<Resource>>& resources);
 
   TAV::Array<TAV::StrongPtr<Resource>> m_Resources;
   TAV::Array<ProjectPlugin> m_Plugins;

@@ -185,6 +185,13 @@ void Resource::Set_Intents(const TAV::Array<TAV::WeakPtr<APINode>>& intents) {
   TAV::SetTypeReferenceArray(m_Intents, m__TypeName_Intents, intents);
 }
 
+#define ROOT_RESOURCE_FORMAT_SETTER(Name)                                                                          \
+  void Resource::Set_##Name(const FormatList& formats) {                                                           \
+    TAV::SetBackLinkedArray(m_##Name, formats, [this](ResourceFormat& format) { format.m_Resource = GetThis(); }); \
+  }
+ROOT_RESOURCE_FORMAT_LISTS(ROOT_RESOURCE_FORMAT_SETTER)
+#undef ROOT_RESOURCE_FORMAT_SETTER
+
 bool Resource::Func_Finished() const {
   for (const TAV::StrongPtr<ResourceFormat>& format : m_Formats)
     if (format && format->m_Status == Enum_ResourceFormatStatus::E_Pending) return false;

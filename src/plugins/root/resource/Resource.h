@@ -259,6 +259,12 @@ class Resource : public TAV::ApiObject<Resource> {
   // Intents: nodes that have gone are found again by their kept names.
   TAV::Array<TAV::WeakPtr<APINode>> Get_Intents();
   void Set_Intents(const TAV::Array<TAV::WeakPtr<APINode>>& intents);
+  // Each format list replaced whole; every format in it then belongs to this
+  // resource (an empty entry is kept and links nothing).
+#define ROOT_RESOURCE_FORMAT_LISTS(X) X(Formats) X(MutedFormats) X(MutedLinkedFormats) X(LinkedFormats)
+#define ROOT_RESOURCE_FORMAT_SETTER(Name) void Set_##Name(const FormatList& formats);
+  ROOT_RESOURCE_FORMAT_LISTS(ROOT_RESOURCE_FORMAT_SETTER)
+#undef ROOT_RESOURCE_FORMAT_SETTER
 
   // A placeholder is a resource whose unresolved domain is alive.
   bool IsPlaceholder() const { return !m_UnresolvedDomain.expired(); }

@@ -202,6 +202,13 @@ void ScriptNode::Set_Script(const TAV::StrongPtr<Script>& script) {
 TAV_DEFINE_MEMBERS(ScriptNodeEntry, ROOT_SCRIPT_NODE_ENTRY_MEMBERS)
 TAV_DEFINE_MEMBERS(ScriptNode, ROOT_SCRIPT_NODE_MEMBERS)
 
+#define ROOT_SCRIPT_NODE_LIST_SETTER(T, Name)                                                          \
+  void ScriptNode::Set_##Name(const T& value) {                                                        \
+    TAV::SetBackLinkedArray(m_##Name, value, [this](auto& element) { element.m_Parent = GetThis(); }); \
+  }
+ROOT_SCRIPT_NODE_LISTS(ROOT_SCRIPT_NODE_LIST_SETTER)
+#undef ROOT_SCRIPT_NODE_LIST_SETTER
+
 void ScriptNode::Serialize(TAV::Serial* serial) {
   if (serial->mReading) m_Parent = serial->GetParentScriptNode();
   serial->SetThis(GetThisStrong());

@@ -129,6 +129,14 @@ class ScriptNode : public TAV::ApiObject<ScriptNode> {
   const TAV::WeakPtr<Script>& Get_Script() const { return m_Script; }
   // On this node and every descendant.
   void Set_Script(const TAV::StrongPtr<Script>& script);
+  // Each list replaced whole; every child node, entry or connection in it
+  // then has this node as its Parent (an empty child is kept, unlinked).
+#define ROOT_SCRIPT_NODE_LISTS(X)                  \
+  X(TAV::Array<TAV::StrongPtr<ScriptNode>>, Nodes) \
+  X(TAV::Array<ScriptNodeEntry>, Entries) X(TAV::Array<ScriptConnection>, Connections)
+#define ROOT_SCRIPT_NODE_LIST_SETTER(T, Name) void Set_##Name(const T& value);
+  ROOT_SCRIPT_NODE_LISTS(ROOT_SCRIPT_NODE_LIST_SETTER)
+#undef ROOT_SCRIPT_NODE_LIST_SETTER
   // Placing an element makes this node its Parent.
   TAV_DECLARE_MEMBERS(ROOT_SCRIPT_NODE_MEMBERS)
 

@@ -92,7 +92,7 @@ int64_t StreamFile::Get_Seek() {
 }
 
 void StreamFile::Set_Seek(int64_t position) {
-  if (!m_Handle) return;
+  if (!m_Handle) return LogError("Could not seek in file.");
   platform::sys::SeekFile(m_Handle, position);
   mDirection = Direction::None;
 }
@@ -108,12 +108,14 @@ int64_t StreamFile::Get_Size() {
 }
 
 void StreamFile::Set_Size(int64_t size) {
-  if (!m_Handle) return;
+  if (!m_Handle) return LogError("Could not resize file.");
   platform::sys::SetFileLength(m_Handle, size);
   mDirection = Direction::None;
 }
 
-void StreamFile::Func_Clear() { Set_Size(0); }
+void StreamFile::Func_Clear() {
+  if (m_Handle) Set_Size(0);
+}
 
 template <class T> T StreamFile::Read() {
   uint8_t bytes[sizeof(T)] = {};

@@ -58,9 +58,11 @@ class StreamFile : public Stream {
   // The file's length; the position is kept.
   int64_t Get_Size() override;
   // Truncates or extends with zero bytes to the full 64-bit length; the
-  // position is kept.
+  // position is kept. Without an open file: "Could not resize file." at
+  // Error, nothing else.
   void Set_Size(int64_t size) override;
   int64_t Get_Seek() override;
+  // Without an open file: "Could not seek in file." at Error, nothing else.
   void Set_Seek(int64_t position) override;
   // Declared by TAV_STREAM_OVERRIDES:
   // - Func_Clear empties the file; the position is kept.

@@ -39,7 +39,7 @@ class Script;
   X(String, LoadingText, {})                                                                               \
   /* Counts test launches; a script compiled under another count compiles again. */                       \
   X(int32_t, TestInstanceLaunchedCounter, 0) X(int32_t, TestInstanceStartedCounter, 0)                    \
-  X(TAV::Array<TAV::StrongPtr<APINode>>, UnresolvedNodes, {})                                              \
+  X(MapStringPointer, UnresolvedNodes, {})                                     \
   /* Placeholders of resources not found yet, by URI. */                                                  \
   X(MapStringPointer, UnresolvedResources, {}) X(bool, UnresolvedResource, false)                          \
   X(MapStringVariant, PerformanceCounters, {}) X(TAV::Array<TAV::WeakPtr<Resource>>, Resources, {})        \
@@ -47,14 +47,10 @@ class Script;
   X(TAV::StrongPtr<Project>, AppProject, {})
 // clang-format on
 
-// The properties bound so far are read by scripts; they change with the run,
-// not through scripts.
+// The version is read-only; the other properties are bound with the Root
+// property entries.
 #define ROOT_SYSTEM_INFO_MEMBERS(X, C)                                   \
   X(C, ARRAY, Resources, TAV::WeakPtr<Resource>, static, TAV::kUnlinked) \
-  X(C, BIND, LaunchMode, TAV::Getter<&SystemInfo::Get_LaunchMode>)       \
-  X(C, BIND, State, TAV::Getter<&SystemInfo::Get_State>)                 \
-  X(C, BIND, TickInterval, TAV::Getter<&SystemInfo::Get_TickInterval>)   \
-  X(C, BIND, AppName, TAV::Getter<&SystemInfo::Get_AppName>)             \
   X(C, BIND, Version, TAV::Getter<&SystemInfo::Get_Version>)
 
 class SystemInfo : public TAV::FieldlessType<SystemInfo> {

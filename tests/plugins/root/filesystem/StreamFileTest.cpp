@@ -141,9 +141,9 @@ TEST_F(Files, WithoutAFileEachOperationLogsAndGivesZero) {
   EXPECT_EQ(stream.Get_Seek(), 0);
   stream.Set_Size(10);
   stream.Func_Close();
-  EXPECT_EQ(log.Messages(),
-            (std::vector<std::string>{"Could not read from file.", "Could not write to file.",
-                                      "Could not read raw data from file.", "Could not write raw data to file."}));
+  EXPECT_EQ(log.Messages(), (std::vector<std::string>{"Could not read from file.", "Could not write to file.",
+                                                      "Could not read raw data from file.",
+                                                      "Could not write raw data to file.", "Could not resize file."}));
 }
 
 TEST_F(Files, RawBytesGoThroughTheBuffer) {

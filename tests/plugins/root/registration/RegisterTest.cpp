@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -272,7 +273,7 @@ TEST_F(RootRegister, TheBoundMembersKeepTheirSlots) {
   EXPECT_NE(Root::g_function_Root_Structure_IsType->m_ScripterFunction, nullptr);
   EXPECT_NE(Root::g_function_Root_TestColor->m_ScripterCaller, nullptr);
   EXPECT_NE(Root::g_property_Root_SystemInfo_AppName->m_ScripterFunction, nullptr);
-  EXPECT_EQ(Root::g_property_Root_SystemInfo_AppName->m_ScripterSetter, nullptr);
+  EXPECT_NE(Root::g_property_Root_SystemInfo_AppName->m_ScripterSetter, nullptr);
   // Every entry names a member that a row binds.
   std::map<std::string, bool> named;
   for (const TAV::RegistrationRow& row : Root::RegistrationRows())
@@ -318,6 +319,52 @@ TEST(RootRegistrationCoverage, PrintsTheSlotsNoEntryFills) {
     report += "  " + std::string(row.name) + " " + missing + "\n";
   }
   std::cout << open << " rows with slots no entry fills yet:\n" << report;
+}
+
+// Every writable property has its setter, its getter and, for an array, its
+// accessors; the members bound with the Root factories and self-test
+// classes are checked once their entries are there.
+TEST(RootRegistrationCoverage, EveryWritablePropertyIsBoundWhole) {
+  const TAV::BindingTable bindings(Root::BindingEntries());
+  const std::set<std::string> boundElsewhere = {"Root.null",
+                                                "Root.Cursors",
+                                                "Root.Plugins",
+                                                "Root.TestClassesParent.PropA",
+                                                "Root.TestClassesChild.PropB",
+                                                "Root.TestSerialObject.Prop",
+                                                "Root.TestSerialObject.Array"};
+  // Stored as strong pointers, described as weak links: their accessors
+  // would take and give another kind than their nodes say.
+  const std::set<std::string> accessorsOpen = {"Root.APINode.GeneratedFunctions", "Root.StreamMemory.StrongPointers"};
+  std::set<std::string> writable;
+  for (const TAV::RegistrationRow& row : Root::RegistrationRows())
+    if (row.name && std::string(row.code).find('W') != std::string::npos) writable.insert(row.name);
+  // The generated accessor rows name their property after the prefix.
+  auto propertyOf = [](const std::string& name) {
+    const size_t dot = name.rfind('.');
+    const std::string member = name.substr(dot + 1);
+    if (member.size() < 2 || member[0] != '_') return name;
+    const size_t end = member.find('_', 1);
+    return end == std::string::npos ? name : name.substr(0, dot + 1) + member.substr(end + 1);
+  };
+  std::vector<std::string> missing;
+  for (const TAV::RegistrationRow& row : Root::RegistrationRows()) {
+    if (!row.name || row.code[0] == 'C') continue;
+    const std::string name = row.name;
+    const std::string property = propertyOf(name);
+    if (!writable.count(property)) continue;
+    const TAV::Binding binding = bindings.For(row.code, row.name);
+    const std::string code = row.code;
+    const bool open = (code.find('S') != std::string::npos && !binding.function) ||
+                      (code.find('W') != std::string::npos && !binding.setter);
+    if (!open || (boundElsewhere.count(property) && !bindings.For("hSW", property).setter)) continue;
+    if (accessorsOpen.count(property) && name != property &&
+        !name.starts_with(property.substr(0, property.rfind('.')) + "._Set_") &&
+        !name.starts_with(property.substr(0, property.rfind('.')) + "._Get_"))
+      continue;
+    missing.push_back(name);
+  }
+  EXPECT_TRUE(missing.empty()) << testing::PrintToString(missing);
 }
 
 }  // namespace

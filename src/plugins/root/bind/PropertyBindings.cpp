@@ -1,0 +1,567 @@
+// The property entries of the Root classes: for every writable property its
+// getter and setter (bind/LuaFamilies.h, Property), one row each, and the
+// accessor sets of the array properties. A row names the store: the field
+// itself (a plain store: the value is converted by the field's C++ type and
+// assigned), or the class's Get_/Set_ pair where the setter does more than
+// assign (links, companion names, geometry, clocks). Value types bind their
+// field tables whole. Process-wide properties are static storage, so their
+// setters count the value alone.
+#include "plugins/root/bind/PropertyBindings.h"
+#include "bind/ArrayAccessors.h"
+#include "bind/LuaFamilies.h"
+#include "plugins/root/api/APINode.h"
+#include "plugins/root/callback/Callback.h"
+#include "plugins/root/callback/WaitCallback.h"
+#include "plugins/root/config/Config.h"
+#include "plugins/root/database/Database.h"
+#include "plugins/root/image/Image.h"
+#include "plugins/root/log/Log.h"
+#include "plugins/root/log/SystemLogOptions.h"
+#include "plugins/root/package/Package.h"
+#include "plugins/root/project/Plugin.h"
+#include "plugins/root/project/Project.h"
+#include "plugins/root/resource/Audio.h"
+#include "plugins/root/resource/CacheFiles.h"
+#include "plugins/root/resource/Instance.h"
+#include "plugins/root/resource/ObjectResource.h"
+#include "plugins/root/resource/Raw.h"
+#include "plugins/root/resource/Resource.h"
+#include "plugins/root/resource/TemporaryFiles.h"
+#include "plugins/root/script/Script.h"
+#include "plugins/root/script/ScriptNode.h"
+#include "plugins/root/stream/Stream.h"
+#include "plugins/root/stream/StreamFile.h"
+#include "plugins/root/stream/StreamMemory.h"
+#include "plugins/root/stream/StreamVariants.h"
+#include "plugins/root/stylesheet/Stylesheet.h"
+#include "plugins/root/stylesheet/StylesheetFormat.h"
+#include "plugins/root/system/Cursor.h"
+#include "plugins/root/system/SystemInfo.h"
+#include "plugins/root/timer/Timer.h"
+#include "plugins/root/value/Color.h"
+#include "plugins/root/value/Matrix.h"
+#include "plugins/root/value/Rect.h"
+#include "plugins/root/value/Time.h"
+#include "plugins/root/value/Vector.h"
+
+namespace Root {
+
+namespace {
+
+// The array members of a variant, edited as a whole through the variant's
+// own accessors: each is a copy of the variant's value, changed and stored
+// back. The accessors are members of a class that adds nothing to the
+// variant, so that they run on the variant a script holds.
+// clang-format off
+#define ROOT_VARIANT_ARRAY_MEMBERS(X, C)                                                     \
+  X(C, ARRAY, ValueArrayBool, bool, simplearray, TAV::kUnlinked)                             \
+  X(C, ARRAY, ValueArrayByte, uint8_t, simplearray, TAV::kUnlinked)                          \
+  X(C, ARRAY, ValueArrayShort, short, simplearray, TAV::kUnlinked)                           \
+  X(C, ARRAY, ValueArrayInt, int, simplearray, TAV::kUnlinked)                               \
+  X(C, ARRAY, ValueArrayLong, int64_t, simplearray, TAV::kUnlinked)                          \
+  X(C, ARRAY, ValueArrayFloat, float, simplearray, TAV::kUnlinked)                           \
+  X(C, ARRAY, ValueArrayDouble, double, simplearray, TAV::kUnlinked)                         \
+  X(C, ARRAY, ValueArrayString, String, simplearray, TAV::kUnlinked)                         \
+  X(C, ARRAY, ValueArrayPointer, TAV::StrongPtr<TAV::Abstract>, simplearray, TAV::kUnlinked) \
+  X(C, ARRAY, ValueArrayWeak, TAV::WeakPtr<TAV::Abstract>, simplearray, TAV::kUnlinked)      \
+  X(C, ARRAY, Array, Variant, simplearray, TAV::kUnlinked)
+// clang-format on
+class VariantArrays : public Variant {
+ public:
+  TAV_DECLARE_MEMBERS(ROOT_VARIANT_ARRAY_MEMBERS)
+};
+static_assert(sizeof(VariantArrays) == sizeof(Variant) && !std::is_polymorphic_v<Variant>);
+TAV_DEFINE_MEMBERS(VariantArrays, ROOT_VARIANT_ARRAY_MEMBERS)
+
+// clang-format off
+#define ROOT_BOUND(K, Name, Family) TAV::BindingEntryOf<TAV_UNPAREN(Family)>("Root." #K, #Name),
+#define ROOT_FIELD(K, Name) ROOT_BOUND(K, Name, TAV::Field<&K::m_##Name>)
+#define ROOT_STATIC(K, Name) ROOT_BOUND(K, Name, TAV::Field<&K::s_##Name>)
+#define ROOT_ACCESSORS(K, Name) ROOT_BOUND(K, Name, (TAV::Property<&K::Get_##Name, &K::Set_##Name>))
+#define ROOT_FIELD_SET(K, Name) ROOT_BOUND(K, Name, (TAV::Property<&K::m_##Name, &K::Set_##Name>))
+// The rows of a field table (value types) or an accessor list, for the class
+// ROOT_CLASS names; the extra step expands ROOT_CLASS before it is used.
+#define ROOT_CLASS_FIELD(Type, Name, Default) ROOT_CLASS_FIELD_(ROOT_CLASS, Name)
+#define ROOT_CLASS_FIELD_(K, Name) ROOT_FIELD(K, Name)
+#define ROOT_CLASS_ACCESSORS(Name) ROOT_CLASS_ACCESSORS_(ROOT_CLASS, Name)
+#define ROOT_CLASS_ACCESSORS_(K, Name) ROOT_ACCESSORS(K, Name)
+#define ROOT_TIME_UNIT_ROWS(Name) ROOT_ACCESSORS(Time, Name) ROOT_ACCESSORS(Time, Total##Name)
+#define ROOT_VARIANT_VALUE_ROWS(T, Name) ROOT_ACCESSORS(Variant, Value##Name)
+#define ROOT_VARIANT_SCALAR_ROWS(T, Name) ROOT_ACCESSORS(Variant, Name)
+#define ROOT_MEDIA_CACHE_ROWS(K, Name, format) ROOT_ACCESSORS(K, Name)
+// The accessor set of one array property, where its class's other arrays
+// are not bound with it.
+#define ROOT_ARRAY_ACCESSORS(K, Name)                                                                       \
+  TAV_ARRAY_BINDING(K, "Root." #K, GetAt, Name) TAV_ARRAY_BINDING(K, "Root." #K, GetBackAt, Name)         \
+  TAV_ARRAY_BINDING(K, "Root." #K, Size, Name) TAV_ARRAY_BINDING(K, "Root." #K, Add, Name)                \
+  TAV_ARRAY_BINDING(K, "Root." #K, InsertAt, Name) TAV_ARRAY_BINDING(K, "Root." #K, Insert, Name)         \
+  TAV_ARRAY_BINDING(K, "Root." #K, SetAt, Name) TAV_ARRAY_BINDING(K, "Root." #K, SetBackAt, Name)         \
+  TAV_ARRAY_BINDING(K, "Root." #K, RemoveAt, Name) TAV_ARRAY_BINDING(K, "Root." #K, Remove, Name)         \
+  TAV_ARRAY_BINDING(K, "Root." #K, Clear, Name)
+// The stream classes declare Error, Seek and Size of Root.Stream again; the
+// stream's own virtual accessors serve every class.
+#define ROOT_STREAM_ROWS(K)                                                  \
+  ROOT_BOUND(K, Error, (TAV::Property<&Stream::Get_Error, &Stream::Set_Error>)) \
+  ROOT_BOUND(K, Seek, (TAV::Property<&Stream::Get_Seek, &Stream::Set_Seek>))    \
+  ROOT_BOUND(K, Size, (TAV::Property<&Stream::Get_Size, &Stream::Set_Size>))
+
+const TAV::BindingEntry kPropertyEntries[] = {
+#define ROOT_CLASS Vector2
+    ROOT_VECTOR2_FIELDS(ROOT_CLASS_FIELD)
+#undef ROOT_CLASS
+#define ROOT_CLASS Vector3
+    ROOT_VECTOR3_FIELDS(ROOT_CLASS_FIELD)
+#undef ROOT_CLASS
+#define ROOT_CLASS Vector4
+    ROOT_VECTOR4_FIELDS(ROOT_CLASS_FIELD)
+#undef ROOT_CLASS
+#define ROOT_CLASS Matrix4x4
+    ROOT_MATRIX4X4_FIELDS(ROOT_CLASS_FIELD)
+#undef ROOT_CLASS
+#define ROOT_CLASS MatrixProjectionInfo
+    ROOT_MATRIXPROJECTIONINFO_FIELDS(ROOT_CLASS_FIELD)
+#undef ROOT_CLASS
+#define ROOT_CLASS Rect
+    ROOT_RECT_FIELDS(ROOT_CLASS_FIELD)
+#undef ROOT_CLASS
+#define ROOT_CLASS RectInt
+    ROOT_RECTINT_FIELDS(ROOT_CLASS_FIELD)
+#undef ROOT_CLASS
+#define ROOT_CLASS Box
+    ROOT_BOX_FIELDS(ROOT_CLASS_FIELD)
+#undef ROOT_CLASS
+#define ROOT_CLASS Color
+    ROOT_COLOR_FIELDS(ROOT_CLASS_FIELD)
+#undef ROOT_CLASS
+#define ROOT_CLASS ColorHDR
+    ROOT_COLORHDR_FIELDS(ROOT_CLASS_FIELD)
+#undef ROOT_CLASS
+#define ROOT_CLASS Tween
+    ROOT_TWEEN_FIELDS(ROOT_CLASS_FIELD)
+#undef ROOT_CLASS
+#define ROOT_CLASS SystemLogOptions
+    ROOT_SYSTEM_LOG_OPTIONS_FIELDS(ROOT_CLASS_FIELD)
+#undef ROOT_CLASS
+#define ROOT_CLASS Time
+    ROOT_TIME_FIELDS(ROOT_CLASS_FIELD)
+#undef ROOT_CLASS
+    ROOT_TIME_UNITS(ROOT_TIME_UNIT_ROWS)
+    ROOT_VARIANT_RAW_VALUES(ROOT_VARIANT_VALUE_ROWS)
+    ROOT_VARIANT_SCALARS(ROOT_VARIANT_SCALAR_ROWS)
+    ROOT_ACCESSORS(Variant, String)
+    ROOT_ACCESSORS(Variant, Pointer)
+    ROOT_ACCESSORS(Variant, Weak)
+    ROOT_MEDIA_FORMAT_CACHES(ROOT_MEDIA_CACHE_ROWS)
+    ROOT_STREAM_ROWS(StreamMemory)
+    ROOT_STREAM_ROWS(StreamFile)
+    ROOT_STREAM_ROWS(StreamVariants)
+    // Root.APINode
+    ROOT_FIELD(APINode, NodeType)
+    ROOT_FIELD(APINode, Name)
+    ROOT_FIELD(APINode, Flags)
+    ROOT_FIELD(APINode, NetworkFlags)
+    ROOT_FIELD(APINode, GeneratedFlags)
+    ROOT_FIELD(APINode, EditorFlags)
+    ROOT_ACCESSORS(APINode, Type)
+    ROOT_BOUND(APINode, ReturnType, (TAV::Property<&APINode::Get_Type, &APINode::Set_Type>))
+    ROOT_BOUND(APINode, BaseType, (TAV::Property<&APINode::Get_Type, &APINode::Set_Type>))
+    ROOT_FIELD(APINode, Parent)
+    ROOT_FIELD(APINode, Default)
+    ROOT_FIELD(APINode, DefaultObject)
+    ROOT_ACCESSORS(APINode, Children)
+    ROOT_FIELD(APINode, Alias)
+    ROOT_FIELD(APINode, MAlias)
+    ROOT_FIELD(APINode, Section)
+    ROOT_FIELD(APINode, Category)
+    ROOT_FIELD(APINode, Description)
+    ROOT_FIELD(APINode, MDescription)
+    ROOT_FIELD(APINode, TickCallInterval)
+    ROOT_FIELD(APINode, NetworkFunctionID)
+    ROOT_FIELD(APINode, Icon)
+    ROOT_FIELD(APINode, Visibility)
+    ROOT_FIELD(APINode, Difficulty)
+    ROOT_FIELD(APINode, CloneSource)
+    ROOT_FIELD(APINode, CloneDestination)
+    ROOT_FIELD(APINode, SpawnFunction)
+    ROOT_FIELD(APINode, BranchesScript)
+    ROOT_FIELD(APINode, GetterScript)
+    ROOT_FIELD(APINode, SetterScript)
+    ROOT_FIELD(APINode, EnumScript)
+    ROOT_FIELD(APINode, Script)
+    ROOT_BOUND(APINode, GeneratedFunctions, (TAV::DescribedAs<&APINode::Get_GeneratedFunctions, &APINode::Set_GeneratedFunctions, TAV::Array<TAV::WeakPtr<APINode>>>))
+    ROOT_FIELD(APINode, UnresolvedDomain)
+    ROOT_FIELD(APINode, Expanded)
+    ROOT_FIELD(APINode, ScopeIndex)
+    ROOT_FIELD(APINode, CachedConcreteAlias)
+    ROOT_FIELD(APINode, CachedConcreteAliasSource)
+    ROOT_FIELD(APINode, Spawned)
+    ROOT_ACCESSORS(Vector2, Length)
+    ROOT_ACCESSORS(Vector3, Length)
+    // Root.Rect
+    ROOT_ACCESSORS(Rect, Left)
+    ROOT_ACCESSORS(Rect, Top)
+    ROOT_ACCESSORS(Rect, Right)
+    ROOT_ACCESSORS(Rect, Bottom)
+    ROOT_ACCESSORS(Rect, TopLeft)
+    ROOT_ACCESSORS(Rect, TopRight)
+    ROOT_ACCESSORS(Rect, BottomLeft)
+    ROOT_ACCESSORS(Rect, BottomRight)
+    ROOT_ACCESSORS(Rect, Position)
+    ROOT_ACCESSORS(Rect, Center)
+    ROOT_ACCESSORS(Rect, Size)
+    // Root.RectInt
+    ROOT_ACCESSORS(RectInt, Left)
+    ROOT_ACCESSORS(RectInt, Top)
+    ROOT_ACCESSORS(RectInt, Right)
+    ROOT_ACCESSORS(RectInt, Bottom)
+    ROOT_ACCESSORS(RectInt, TopLeft)
+    ROOT_ACCESSORS(RectInt, TopRight)
+    ROOT_ACCESSORS(RectInt, BottomLeft)
+    ROOT_ACCESSORS(RectInt, BottomRight)
+    ROOT_ACCESSORS(RectInt, Center)
+    ROOT_ACCESSORS(RectInt, Size)
+    // Root.Box
+    ROOT_ACCESSORS(Box, Left)
+    ROOT_ACCESSORS(Box, Top)
+    ROOT_ACCESSORS(Box, Right)
+    ROOT_ACCESSORS(Box, Bottom)
+    ROOT_ACCESSORS(Box, Front)
+    ROOT_ACCESSORS(Box, Back)
+    ROOT_ACCESSORS(Box, Center)
+    ROOT_ACCESSORS(Box, Size)
+    ROOT_ACCESSORS(Variant, Type)
+    ROOT_ACCESSORS(Variant, Flags)
+    ROOT_ACCESSORS(Variant, Dictionary)
+    ROOT_ACCESSORS(Variant, Variant)
+    ROOT_ACCESSORS(Variant, Array)
+    ROOT_ACCESSORS(Variant, ConstructionError)
+    // Root.Instance
+    ROOT_FIELD(Instance, Name)
+    ROOT_FIELD(Instance, ID)
+    ROOT_FIELD(Instance, RemoteID)
+    ROOT_FIELD(Instance, Metadata)
+    ROOT_FIELD(Instance, Tags)
+    ROOT_FIELD(Instance, OwnerInstance)
+    // Root.DatabaseResult
+    ROOT_FIELD(DatabaseResult, Database)
+    // Root.Database
+    ROOT_FIELD(Database, Connected)
+    // Root.Stream
+    ROOT_ACCESSORS(Stream, Error)
+    ROOT_BOUND(Stream, LastResource, TAV::Field<&Stream::LastResource>)
+    ROOT_BOUND(Stream, Domain, TAV::Field<&Stream::Domain>)
+    ROOT_ACCESSORS(Stream, Size)
+    ROOT_ACCESSORS(Stream, Seek)
+    // Root.StreamMemory
+    ROOT_ACCESSORS(StreamMemory, Data)
+    ROOT_BOUND(StreamMemory, StrongPointers, (TAV::DescribedAs<&StreamMemory::Get_StrongPointers, &StreamMemory::Set_StrongPointers, TAV::Array<TAV::WeakPtr<TAV::Abstract>>>))
+    ROOT_ACCESSORS(StreamMemory, Flags)
+    // Root.StreamFile
+    ROOT_ACCESSORS(StreamFile, Buffer)
+    // Root.StreamVariants
+    ROOT_FIELD(StreamVariants, Variants)
+    ROOT_FIELD(StreamVariants, RawSeek)
+    // Root.ScriptConnection
+    ROOT_FIELD(ScriptConnection, Parent)
+    ROOT_FIELD(ScriptConnection, Node)
+    ROOT_FIELD(ScriptConnection, Stem)
+    ROOT_FIELD(ScriptConnection, PlugArea)
+    ROOT_FIELD(ScriptConnection, InsertArea)
+    ROOT_FIELD(ScriptConnection, InsertGlow)
+    ROOT_FIELD(ScriptConnection, InsertSelected)
+    // Root.ScriptNodeEntry
+    ROOT_FIELD(ScriptNodeEntry, Node)
+    ROOT_ACCESSORS(ScriptNodeEntry, NodeObject)
+    ROOT_ACCESSORS(ScriptNodeEntry, OverrideType)
+    ROOT_FIELD(ScriptNodeEntry, OverrideFlags)
+    ROOT_FIELD(ScriptNodeEntry, Arguments)
+    ROOT_FIELD(ScriptNodeEntry, Parent)
+    // Root.ScriptNodeProxy
+    ROOT_FIELD(ScriptNodeProxy, ScriptNode)
+    // Root.ScriptNode
+    ROOT_FIELD(ScriptNode, Parent)
+    ROOT_FIELD_SET(ScriptNode, Nodes)
+    ROOT_ACCESSORS(ScriptNode, Script)
+    ROOT_FIELD(ScriptNode, Position)
+    ROOT_FIELD_SET(ScriptNode, Entries)
+    ROOT_FIELD_SET(ScriptNode, Connections)
+    ROOT_FIELD(ScriptNode, Condensed)
+    ROOT_FIELD(ScriptNode, Wait)
+    ROOT_FIELD(ScriptNode, Comment)
+    ROOT_FIELD(ScriptNode, CloneDestination)
+    ROOT_FIELD(ScriptNode, Area)
+    ROOT_FIELD(ScriptNode, ContentArea)
+    ROOT_FIELD(ScriptNode, PlugInArea)
+    ROOT_FIELD(ScriptNode, StemIn)
+    ROOT_FIELD(ScriptNode, Glow)
+    ROOT_FIELD(ScriptNode, Selected)
+    ROOT_FIELD(ScriptNode, Marked)
+    ROOT_FIELD(ScriptNode, Visits)
+    ROOT_FIELD(ScriptNode, Goto)
+    // Root.Script
+    ROOT_FIELD(Script, Event)
+    ROOT_FIELD(Script, Language)
+    ROOT_FIELD(Script, Code)
+    ROOT_FIELD(Script, API)
+    ROOT_FIELD(Script, RootNode)
+    ROOT_FIELD(Script, LinkedScript)
+    ROOT_FIELD(Script, Project)
+    ROOT_FIELD(Script, CachedTestInstanceCounter)
+    // Root.Callback
+    ROOT_FIELD_SET(Callback, Function)
+    ROOT_FIELD(Callback, Parameters)
+    ROOT_FIELD(Callback, This)
+    ROOT_FIELD(Callback, ThisStrong)
+    ROOT_FIELD(Callback, TickCallTime)
+    ROOT_FIELD(Callback, TickCallInterval)
+    ROOT_FIELD(Callback, DebugHadThis)
+    ROOT_FIELD(Callback, DebugFunctionPath)
+    // Root.LogEntry
+    ROOT_BOUND(LogEntry, Process, TAV::Field<&LogEntry::Process>)
+    ROOT_BOUND(LogEntry, Level, TAV::Field<&LogEntry::Level>)
+    ROOT_BOUND(LogEntry, Message, TAV::Field<&LogEntry::Message>)
+    ROOT_BOUND(LogEntry, Timestamp, TAV::Field<&LogEntry::Timestamp>)
+    // Root.Log
+    ROOT_STATIC(Log, LogCallbacks)
+    ROOT_STATIC(Log, Entries)
+    ROOT_ACCESSORS(Log, Tag)
+    ROOT_BOUND(Log, Timestamp, TAV::Field<&Log::Timestamp>)
+    ROOT_BOUND(Log, LogFilename, TAV::Field<&Log::LogFilename>)
+    // Root.Timer
+    ROOT_ACCESSORS(Timer, Started)
+    ROOT_FIELD(Timer, Countdown)
+    ROOT_ACCESSORS(Timer, Time)
+    ROOT_FIELD(Timer, LastTime)
+    ROOT_FIELD(Timer, Limit)
+    ROOT_FIELD(Timer, Ticks)
+    ROOT_FIELD(Timer, Interval)
+    ROOT_FIELD(Timer, CatchUp)
+    ROOT_FIELD(Timer, Parent)
+    // Root.Cursor
+    ROOT_ACCESSORS(Cursor, Position)
+    ROOT_ACCESSORS(Cursor, Polled)
+    // Root.ResourceFormat
+    ROOT_FIELD(ResourceFormat, Resource)
+    ROOT_FIELD(ResourceFormat, Status)
+    ROOT_STATIC(ResourceFormat, ResourceFormats)
+    ROOT_FIELD(ResourceFormat, SubResources)
+    // Root.Resource
+    ROOT_FIELD(Resource, Name)
+    ROOT_FIELD(Resource, Description)
+    ROOT_FIELD(Resource, FolderPath)
+    ROOT_FIELD_SET(Resource, Formats)
+    ROOT_FIELD_SET(Resource, MutedFormats)
+    ROOT_FIELD_SET(Resource, MutedLinkedFormats)
+    ROOT_FIELD_SET(Resource, LinkedFormats)
+    ROOT_FIELD(Resource, LinkedEditor)
+    ROOT_FIELD(Resource, LinkedRuntime)
+    ROOT_FIELD(Resource, AutoLoad)
+    ROOT_FIELD(Resource, ParentProject)
+    ROOT_FIELD(Resource, ParentInstance)
+    ROOT_FIELD(Resource, ParentResource)
+    ROOT_FIELD(Resource, ID)
+    ROOT_ACCESSORS(Resource, Intents)
+    ROOT_FIELD(Resource, Metadata)
+    ROOT_FIELD(Resource, Tags)
+    ROOT_FIELD(Resource, API)
+    ROOT_FIELD(Resource, UnresolvedDomain)
+    ROOT_FIELD(Resource, CachedURI)
+    ROOT_FIELD(Resource, LastFailedFormat)
+    // Root.ThemeInfo
+    ROOT_FIELD(ThemeInfo, Name)
+    // Root.SystemThemeSet
+    ROOT_FIELD(SystemThemeSet, Themes)
+    // Root.UnloadedResource
+    // Only an object resource (or a class derived from it) is taken.
+    ROOT_BOUND(UnloadedResource, Resource,
+               (TAV::PulledAs<&UnloadedResource::m_Resource, &UnloadedResource::m_Resource,
+                              TAV::StrongPtr<ObjectResource>>))
+    // Root.ObjectResource
+    ROOT_ACCESSORS(ObjectResource, Object)
+    ROOT_FIELD(ObjectResource, MutedObject)
+    ROOT_ACCESSORS(ObjectResource, Type)
+    ROOT_FIELD(ObjectResource, Stylesheet)
+    ROOT_FIELD(ObjectResource, Selected)
+    ROOT_FIELD(ObjectResource, IDTable)
+    ROOT_FIELD(ObjectResource, EditorWindow)
+    ROOT_FIELD(ObjectResource, LastSelectManual)
+    ROOT_STATIC(ObjectResource, PrimingResource)
+    // Root.ImageParameters
+    ROOT_FIELD(ImageParameters, BlendingImage)
+    ROOT_FIELD(ImageParameters, BlendingImageMode)
+    ROOT_FIELD(ImageParameters, Crop)
+    ROOT_FIELD(ImageParameters, TintColor)
+    ROOT_FIELD(ImageParameters, Scale)
+    ROOT_FIELD(ImageParameters, CachedBlendingResourceFormat)
+    // Root.Image
+    ROOT_FIELD(Image, Width)
+    ROOT_FIELD(Image, Height)
+    // Root.ImageList
+    ROOT_FIELD(ImageList, Padding)
+    ROOT_FIELD(ImageList, MaximumDimension)
+    // Root.FontParameters
+    ROOT_FIELD(FontParameters, Family)
+    ROOT_FIELD(FontParameters, Size)
+    ROOT_FIELD(FontParameters, Outline)
+    ROOT_FIELD(FontParameters, Bold)
+    ROOT_FIELD(FontParameters, Italics)
+    ROOT_BOUND(FontParameters, CachedFont, TAV::Field<&FontParameters::m_Font>)
+    ROOT_STATIC(FontParameters, ManagedFonts)
+    // Root.Font
+    ROOT_FIELD(Font, Parameters)
+    ROOT_FIELD(Font, Characters)
+    ROOT_FIELD(Font, LineHeight)
+    // Root.Model
+    ROOT_FIELD(Model, AuxPaths)
+    ROOT_FIELD_SET(Model, AuxImages)
+    // Root.Audio
+    ROOT_FIELD(Audio, Overlapping)
+    ROOT_FIELD(Audio, Streaming)
+    // Root.RFPackageEntry
+    ROOT_FIELD(RFPackageEntry, Package)
+    // Root.Raw
+    ROOT_FIELD(Raw, Data)
+    // Root.RFCacheFiles
+    ROOT_FIELD(RFCacheFiles, Files)
+    // Root.ResourceFilename
+    ROOT_FIELD(ResourceFilename, Path)
+    ROOT_FIELD(ResourceFilename, ContentType)
+    ROOT_FIELD(ResourceFilename, Hash)
+    ROOT_FIELD(ResourceFilename, Stream)
+    // Root.ResourceMemoryFile
+    ROOT_FIELD(ResourceMemoryFile, Name)
+    ROOT_FIELD(ResourceMemoryFile, Path)
+    ROOT_FIELD(ResourceMemoryFile, ContentType)
+    ROOT_FIELD(ResourceMemoryFile, Stream)
+    // Root.RFFilenames
+    ROOT_FIELD(RFFilenames, Files)
+    // Root.RFTemporaryFiles
+    ROOT_FIELD(RFTemporaryFiles, Files)
+    // Root.RFMemoryFiles
+    ROOT_FIELD(RFMemoryFiles, Files)
+    // Root.ResourceStylesheetRuleSelector
+    ROOT_FIELD(ResourceStylesheetRuleSelector, Mode)
+    ROOT_FIELD(ResourceStylesheetRuleSelector, Type)
+    ROOT_FIELD(ResourceStylesheetRuleSelector, Text)
+    // Root.ResourceStylesheetRuleSelectorSet
+    ROOT_FIELD(ResourceStylesheetRuleSelectorSet, Selectors)
+    // Root.ResourceStylesheetRuleDeclaration
+    ROOT_FIELD(ResourceStylesheetRuleDeclaration, Property)
+    ROOT_FIELD(ResourceStylesheetRuleDeclaration, Value)
+    // Root.ResourceStylesheetRule
+    ROOT_FIELD(ResourceStylesheetRule, SelectorSets)
+    ROOT_FIELD(ResourceStylesheetRule, Declarations)
+    // Root.RFStylesheet
+    ROOT_FIELD(RFStylesheet, Rules)
+    ROOT_FIELD(RFStylesheet, API)
+    // Root.Plugin
+    ROOT_FIELD(Plugin, Name)
+    ROOT_FIELD(Plugin, Alias)
+    ROOT_FIELD(Plugin, References)
+    ROOT_FIELD(Plugin, Description)
+    ROOT_FIELD(Plugin, Author)
+    ROOT_FIELD(Plugin, Keywords)
+    ROOT_FIELD(Plugin, ProjectName)
+    ROOT_FIELD(Plugin, ProjectOwner)
+    ROOT_FIELD(Plugin, ProjectRequested)
+    ROOT_FIELD(Plugin, Project)
+    ROOT_FIELD(Plugin, Hash)
+    ROOT_FIELD(Plugin, Manual)
+    ROOT_FIELD(Plugin, Blocked)
+    // Root.EditorToolbarTool
+    ROOT_FIELD(EditorToolbarTool, TooltipText)
+    ROOT_FIELD(EditorToolbarTool, Window)
+    ROOT_ACCESSORS(EditorToolbarTool, ReferenceTypes)
+    ROOT_FIELD(EditorToolbarTool, ReferenceFolders)
+    ROOT_FIELD(EditorToolbarTool, SpecificObjects)
+    ROOT_FIELD(EditorToolbarTool, SpecificObjectArrayLabels)
+    ROOT_FIELD(EditorToolbarTool, Icon)
+    // Root.RootConfig
+    ROOT_FIELD(RootConfig, BuildOptimization)
+    ROOT_FIELD(RootConfig, BrandingType)
+    ROOT_FIELD(RootConfig, BrandingLabel)
+    ROOT_FIELD(RootConfig, BrandingAlignment)
+    // Root.ProjectPlugin
+    ROOT_FIELD(ProjectPlugin, Plugin)
+    ROOT_FIELD_SET(ProjectPlugin, Config)
+    // Root.ProjectResourceFolder
+    ROOT_FIELD(ProjectResourceFolder, Path)
+    ROOT_FIELD(ProjectResourceFolder, Expanded)
+    // Root.ProjectResourceURIHistory
+    ROOT_FIELD(ProjectResourceURIHistory, URIOld)
+    ROOT_FIELD(ProjectResourceURIHistory, URINew)
+    ROOT_FIELD(ProjectResourceURIHistory, Used)
+    ROOT_FIELD(ProjectResourceURIHistory, Checked)
+    // Root.Project
+    ROOT_FIELD_SET(Project, Resources)
+    ROOT_FIELD(Project, Plugins)
+    ROOT_FIELD(Project, API)
+    ROOT_FIELD(Project, ResourceURIHistory)
+    ROOT_FIELD(Project, ResourceFolders)
+    ROOT_ACCESSORS(Project, TemplateResourceDataType)
+    ROOT_FIELD(Project, ResourceIDCounter)
+    ROOT_FIELD(Project, UnresolvedNodes)
+    ROOT_FIELD(Project, UnresolvedResources)
+    ROOT_FIELD(Project, CachedAPINodes)
+    ROOT_FIELD(Project, AppNode)
+    // Root.WaitCallback
+    ROOT_FIELD(WaitCallback, Action)
+    ROOT_FIELD(WaitCallback, Condition)
+    ROOT_FIELD(WaitCallback, Delay)
+    ROOT_FIELD(WaitCallback, Info)
+    ROOT_FIELD(WaitCallback, ResetFile)
+    ROOT_FIELD(WaitCallback, ResetLine)
+    ROOT_FIELD(WaitCallback, ResetReference)
+    // Root.SystemInfo
+    ROOT_ACCESSORS(SystemInfo, LaunchMode)
+    ROOT_ACCESSORS(SystemInfo, LastEvent)
+    ROOT_ACCESSORS(SystemInfo, CancelEvent)
+    ROOT_ACCESSORS(SystemInfo, ResetEventTimer)
+    ROOT_ACCESSORS(SystemInfo, State)
+    ROOT_ACCESSORS(SystemInfo, TestInstanceLaunchedCounter)
+    ROOT_ACCESSORS(SystemInfo, TestInstanceStartedCounter)
+    ROOT_ACCESSORS(SystemInfo, Dpi)
+    ROOT_ACCESSORS(SystemInfo, TickInterval)
+    ROOT_ACCESSORS(SystemInfo, PerformanceCounters)
+    ROOT_ACCESSORS(SystemInfo, AppName)
+    ROOT_ACCESSORS(SystemInfo, LoadingText)
+    ROOT_ACCESSORS(SystemInfo, LoadingProgress)
+    ROOT_ACCESSORS(SystemInfo, Resources)
+    ROOT_ACCESSORS(SystemInfo, UnresolvedResource)
+    ROOT_ACCESSORS(SystemInfo, UnresolvedNodes)
+    ROOT_ACCESSORS(SystemInfo, UnresolvedResources)
+
+    // Accessor sets of the array properties.
+    ROOT_ARRAY_ACCESSORS(APINode, Children)
+    TAV_ARRAY_BINDING_ENTRIES(VariantArrays, "Root.Variant", ROOT_VARIANT_ARRAY_MEMBERS)
+    TAV_ARRAY_BINDING_ENTRIES(Instance, "Root.Instance", ROOT_INSTANCE_MEMBERS)
+    TAV_ARRAY_BINDING_ENTRIES(StreamVariants, "Root.StreamVariants", ROOT_STREAM_VARIANTS_MEMBERS)
+    TAV_ARRAY_BINDING_ENTRIES(ScriptNodeEntry, "Root.ScriptNodeEntry", ROOT_SCRIPT_NODE_ENTRY_MEMBERS)
+    TAV_ARRAY_BINDING_ENTRIES(ScriptNode, "Root.ScriptNode", ROOT_SCRIPT_NODE_MEMBERS)
+    TAV_ARRAY_BINDING_ENTRIES(Log, "Root.Log", ROOT_LOG_MEMBERS)
+    TAV_ARRAY_BINDING_ENTRIES(ResourceFormat, "Root.ResourceFormat", ROOT_RESOURCE_FORMAT_MEMBERS)
+    TAV_ARRAY_BINDING_ENTRIES(Resource, "Root.Resource", ROOT_RESOURCE_MEMBERS)
+    TAV_ARRAY_BINDING_ENTRIES(SystemThemeSet, "Root.SystemThemeSet", ROOT_SYSTEM_THEME_SET_MEMBERS)
+    TAV_ARRAY_BINDING_ENTRIES(ObjectResource, "Root.ObjectResource", ROOT_OBJECT_RESOURCE_MEMBERS)
+    TAV_ARRAY_BINDING_ENTRIES(FontParameters, "Root.FontParameters", ROOT_FONT_PARAMETERS_MEMBERS)
+    TAV_ARRAY_BINDING_ENTRIES(Model, "Root.Model", ROOT_MODEL_MEMBERS)
+    TAV_ARRAY_BINDING_ENTRIES(RFCacheFiles, "Root.RFCacheFiles", ROOT_RF_CACHE_FILES_MEMBERS)
+    TAV_ARRAY_BINDING_ENTRIES(RFFilenames, "Root.RFFilenames", ROOT_RF_FILENAMES_MEMBERS)
+    TAV_ARRAY_BINDING_ENTRIES(RFTemporaryFiles, "Root.RFTemporaryFiles", ROOT_RF_TEMPORARY_FILES_MEMBERS)
+    TAV_ARRAY_BINDING_ENTRIES(RFMemoryFiles, "Root.RFMemoryFiles", ROOT_RF_MEMORY_FILES_MEMBERS)
+    TAV_ARRAY_BINDING_ENTRIES(ResourceStylesheetRuleSelectorSet, "Root.ResourceStylesheetRuleSelectorSet", ROOT_STYLESHEET_SELECTOR_SET_MEMBERS)
+    TAV_ARRAY_BINDING_ENTRIES(ResourceStylesheetRuleDeclaration, "Root.ResourceStylesheetRuleDeclaration", ROOT_STYLESHEET_DECLARATION_MEMBERS)
+    TAV_ARRAY_BINDING_ENTRIES(ResourceStylesheetRule, "Root.ResourceStylesheetRule", ROOT_STYLESHEET_RULE_MEMBERS)
+    TAV_ARRAY_BINDING_ENTRIES(RFStylesheet, "Root.RFStylesheet", ROOT_RF_STYLESHEET_MEMBERS)
+    TAV_ARRAY_BINDING_ENTRIES(Plugin, "Root.Plugin", ROOT_PLUGIN_MEMBERS)
+    TAV_ARRAY_BINDING_ENTRIES(EditorToolbarTool, "Root.EditorToolbarTool", ROOT_EDITOR_TOOLBAR_TOOL_MEMBERS)
+    TAV_ARRAY_BINDING_ENTRIES(Project, "Root.Project", ROOT_PROJECT_MEMBERS)
+    TAV_ARRAY_BINDING_ENTRIES(SystemInfo, "Root.SystemInfo", ROOT_SYSTEM_INFO_MEMBERS)
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const TAV::BindingEntry> PropertyBindingEntries() { return kPropertyEntries; }
+
+}  // namespace Root

@@ -1,0 +1,12 @@
+#pragma once
+// The property entries of the Root classes (getters, setters and the
+// accessor sets of array properties), part of Root::BindingEntries.
+#include <span>
+
+#include "bind/RegistrationRows.h"
+
+namespace Root {
+
+std::span<const TAV::BindingEntry> PropertyBindingEntries();
+
+}  // namespace Root
