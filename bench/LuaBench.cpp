@@ -80,195 +80,197 @@ int BareNewVector3(lua_State* state) {
                         static_cast<float>(lua_tonumber(state, 3)));
   TAV::LuaPushNewCPtr(state, vector, gVector3);
   return 1;
-  // A structure field written as the setter of Bench.Rect.Width writes it.
-  int BareRectWidth(lua_State * state) {
-    if (lua_gettop(state) != 2) return luaL_error(state, "%s", "count");
-    static_cast<Root::Rect*>(*static_cast<void**>(lua_touserdata(state, 1)))->m_Width =
-        static_cast<float>(lua_tonumber(state, 2));
-    return 0;
+}
+
+// A structure field written as the setter of Bench.Rect.Width writes it.
+int BareRectWidth(lua_State* state) {
+  if (lua_gettop(state) != 2) return luaL_error(state, "%s", "count");
+  static_cast<Root::Rect*>(*static_cast<void**>(lua_touserdata(state, 1)))->m_Width =
+      static_cast<float>(lua_tonumber(state, 2));
+  return 0;
+}
+// The process-wide Total without the API.
+int BareTotal(lua_State* state) {
+  if (lua_gettop(state) != 1) return luaL_error(state, "%s", "count");
+  Counter::s_Total = static_cast<int>(lua_tointeger(state, 1));
+  return 0;
+}
+
+NodePtr AddNode(const NodePtr& parent, Kind kind, const String& name, const String& type = "") {
+  NodePtr node = Root::APINode::Func__New();
+  node->m_NodeType = kind;
+  node->m_Name = name;
+  parent->Func__Add_Children(node);
+  if (!type.empty()) node->Set_Type(Root::APINode::Func_FindURI(type, {}, {}));
+  return node;
+}
+
+// A registry with the intrinsic types and the class Bench.Counter, mirrored
+// into one Lua state with a counter object as the global "counter".
+struct World {
+  World() {
+    TAV::gAPI = &mAPI;
+    NodePtr root = AddNode(mAPI.GetRootNode(), Kind::E_namespace, "Root");
+    for (const char* name : {"byte", "short", "int", "Long", "float", "double", "bool"})
+      AddNode(root, Kind::E_type, name)->m_Flags = Root::Enum_APINodeFlags::E_intrinsic;
+    AddNode(root, Kind::E_type, "String");
+    AddNode(root, Kind::E_class, "Abstract");
+    mAPI.FindTypeNodes();
+    mAPI.RegisterType<TAV::Abstract>("Root.Abstract");
+    NodePtr bench = AddNode(mAPI.GetRootNode(), Kind::E_namespace, "Bench");
+    mClass = AddNode(bench, Kind::E_class, "Counter", "Root.Abstract");
+    mAPI.RegisterType<Counter>("Bench.Counter");
+    NodePtr add = AddNode(mClass, Kind::E_function, "Add", "int");
+    AddNode(add, Kind::E_arg, "amount", "int");
+    add->m_ScripterFunction = &TAV::LuaWrapper<&Counter::Add>;
+    NodePtr value = AddNode(mClass, Kind::E_property, "Value", "int");
+    value->m_ScripterFunction = &TAV::LuaGetter<&Counter::m_Value>;
+    value->m_ScripterSetter = &TAV::LuaSetter<&Counter::m_Value>;
+    NodePtr step = AddNode(mClass, Kind::E_function, "Step", "int");
+    AddNode(step, Kind::E_arg, "steps", "int");
+    AddNode(step, Kind::E_arg, "by", "int")->m_Default =
+        String(1, '1');  // GCC 12 misreads a literal here as an overlapping copy
+    step->m_ScripterFunction = &TAV::LuaWrapper<&Counter::Step, 1>;
+    gVector3 = AddNode(root, Kind::E_class, "Vector3");
+    gVector3->m_Flags = Root::Enum_APINodeFlags::E_struct;
+    mAPI.RegisterStruct<Root::Vector3>("Root.Vector3");
+    NodePtr newVector = AddNode(gVector3, Kind::E_function, "_New2", "Root.Vector3");
+    newVector->m_Flags = Root::Enum_APINodeFlags::E_static | Root::Enum_APINodeFlags::E_cpointer;
+    for (const char* name : {"X", "Y", "Z"}) AddNode(newVector, Kind::E_arg, name, "float");
+    newVector->m_ScripterFunction = &TAV::LuaFactory<&TAV::NewWith<Root::Vector3, float, float, float>>;
+    NodePtr total = AddNode(mClass, Kind::E_property, "Total", "int");
+    total->m_Flags = Root::Enum_APINodeFlags::E_static;
+    total->m_ScripterFunction = &TAV::LuaGetter<&Counter::s_Total>;
+    total->m_ScripterSetter = &TAV::LuaSetter<&Counter::s_Total>;
+    mRectClass = AddNode(bench, Kind::E_class, "Rect");
+    mAPI.RegisterStruct<Root::Rect>("Bench.Rect");
+    NodePtr width = AddNode(mRectClass, Kind::E_property, "Width", "float");
+    width->m_ScripterFunction = &TAV::LuaGetter<&Root::Rect::m_Width>;
+    width->m_ScripterSetter = &TAV::LuaSetter<&Root::Rect::m_Width>;
+
+    mScripter.RegisterType(mAPI.GetRootNode());
+    TAV::gSuppressNativeCalls = false;
+    lua_State* state = mScripter.mLuaState;
+    TAV::LuaPushStrongPtr(state, mCounter, mClass);
+    TAV::LuaSetField(state, "counter", true, true);
+    lua_pushcfunction(state, &BareAdd);
+    TAV::LuaSetField(state, "bareAdd", true, true);
+    lua_pushcfunction(state, &BareStep);
+    TAV::LuaSetField(state, "bareStep", true, true);
+    lua_pushcfunction(state, &BareSet);
+    TAV::LuaSetField(state, "bareSet", true, true);
+    lua_pushcfunction(state, &BareNewVector3);
+    TAV::LuaSetField(state, "bareNewVector3", true, true);
+    lua_newtable(state);
+    TAV::LuaSetField(state, "plain", true, true);
+    TAV::LuaPushCPtr(state, &mRect, mRectClass);
+    TAV::LuaSetField(state, "rect", true, true);
+    lua_pushcfunction(state, &BareRectWidth);
+    TAV::LuaSetField(state, "bareWidth", true, true);
+    lua_pushcfunction(state, &BareTotal);
+    TAV::LuaSetField(state, "bareTotal", true, true);
+    // The bare function as a member of the class, found as Add is: in the
+    // table of members of the counter's metatable, over a handle of a node.
+    // A first access brings the table up to the registry's changes, which
+    // would otherwise empty it at the first access of the run.
+    TAV::LuaPushStrongPtr(state, mCounter, mClass);
+    lua_getfield(state, -1, "Add");
+    lua_pop(state, 1);
+    lua_getmetatable(state, -1);
+    lua_pushstring(state, "__index");
+    lua_rawget(state, -2);
+    if (!lua_getupvalue(state, -1, 2)) std::abort();
+    TAV::LuaPushNodeHandle(state, add);
+    lua_pushcclosure(state, &BareAdd, 1);
+    lua_setfield(state, -2, "BareAdd");
+    lua_pop(state, 4);
   }
-  // The process-wide Total without the API.
-  int BareTotal(lua_State * state) {
-    if (lua_gettop(state) != 1) return luaL_error(state, "%s", "count");
-    Counter::s_Total = static_cast<int>(lua_tointeger(state, 1));
-    return 0;
+  ~World() { TAV::gAPI = nullptr; }
+
+  // A Lua function of the loop body, compiled once.
+  int Compile(const char* code) {
+    lua_State* state = mScripter.mLuaState;
+    if (luaL_loadstring(state, code) != LUA_OK) std::abort();
+    return luaL_ref(state, LUA_REGISTRYINDEX);
   }
-
-  NodePtr AddNode(const NodePtr& parent, Kind kind, const String& name, const String& type = "") {
-    NodePtr node = Root::APINode::Func__New();
-    node->m_NodeType = kind;
-    node->m_Name = name;
-    parent->Func__Add_Children(node);
-    if (!type.empty()) node->Set_Type(Root::APINode::Func_FindURI(type, {}, {}));
-    return node;
-  }
-
-  // A registry with the intrinsic types and the class Bench.Counter, mirrored
-  // into one Lua state with a counter object as the global "counter".
-  struct World {
-    World() {
-      TAV::gAPI = &mAPI;
-      NodePtr root = AddNode(mAPI.GetRootNode(), Kind::E_namespace, "Root");
-      for (const char* name : {"byte", "short", "int", "Long", "float", "double", "bool"})
-        AddNode(root, Kind::E_type, name)->m_Flags = Root::Enum_APINodeFlags::E_intrinsic;
-      AddNode(root, Kind::E_type, "String");
-      AddNode(root, Kind::E_class, "Abstract");
-      mAPI.FindTypeNodes();
-      mAPI.RegisterType<TAV::Abstract>("Root.Abstract");
-      NodePtr bench = AddNode(mAPI.GetRootNode(), Kind::E_namespace, "Bench");
-      mClass = AddNode(bench, Kind::E_class, "Counter", "Root.Abstract");
-      mAPI.RegisterType<Counter>("Bench.Counter");
-      NodePtr add = AddNode(mClass, Kind::E_function, "Add", "int");
-      AddNode(add, Kind::E_arg, "amount", "int");
-      add->m_ScripterFunction = &TAV::LuaWrapper<&Counter::Add>;
-      NodePtr value = AddNode(mClass, Kind::E_property, "Value", "int");
-      value->m_ScripterFunction = &TAV::LuaGetter<&Counter::m_Value>;
-      value->m_ScripterSetter = &TAV::LuaSetter<&Counter::m_Value>;
-      NodePtr step = AddNode(mClass, Kind::E_function, "Step", "int");
-      AddNode(step, Kind::E_arg, "steps", "int");
-      AddNode(step, Kind::E_arg, "by", "int")->m_Default =
-          String(1, '1');  // GCC 12 misreads a literal here as an overlapping copy
-      step->m_ScripterFunction = &TAV::LuaWrapper<&Counter::Step, 1>;
-      gVector3 = AddNode(root, Kind::E_class, "Vector3");
-      gVector3->m_Flags = Root::Enum_APINodeFlags::E_struct;
-      mAPI.RegisterStruct<Root::Vector3>("Root.Vector3");
-      NodePtr newVector = AddNode(gVector3, Kind::E_function, "_New2", "Root.Vector3");
-      newVector->m_Flags = Root::Enum_APINodeFlags::E_static | Root::Enum_APINodeFlags::E_cpointer;
-      for (const char* name : {"X", "Y", "Z"}) AddNode(newVector, Kind::E_arg, name, "float");
-      newVector->m_ScripterFunction = &TAV::LuaFactory<&TAV::NewWith<Root::Vector3, float, float, float>>;
-      NodePtr total = AddNode(mClass, Kind::E_property, "Total", "int");
-      total->m_Flags = Root::Enum_APINodeFlags::E_static;
-      total->m_ScripterFunction = &TAV::LuaGetter<&Counter::s_Total>;
-      total->m_ScripterSetter = &TAV::LuaSetter<&Counter::s_Total>;
-      mRectClass = AddNode(bench, Kind::E_class, "Rect");
-      mAPI.RegisterStruct<Root::Rect>("Bench.Rect");
-      NodePtr width = AddNode(mRectClass, Kind::E_property, "Width", "float");
-      width->m_ScripterFunction = &TAV::LuaGetter<&Root::Rect::m_Width>;
-      width->m_ScripterSetter = &TAV::LuaSetter<&Root::Rect::m_Width>;
-
-      mScripter.RegisterType(mAPI.GetRootNode());
-      TAV::gSuppressNativeCalls = false;
-      lua_State* state = mScripter.mLuaState;
-      TAV::LuaPushStrongPtr(state, mCounter, mClass);
-      TAV::LuaSetField(state, "counter", true, true);
-      lua_pushcfunction(state, &BareAdd);
-      TAV::LuaSetField(state, "bareAdd", true, true);
-      lua_pushcfunction(state, &BareStep);
-      TAV::LuaSetField(state, "bareStep", true, true);
-      lua_pushcfunction(state, &BareSet);
-      TAV::LuaSetField(state, "bareSet", true, true);
-      lua_pushcfunction(state, &BareNewVector3);
-      TAV::LuaSetField(state, "bareNewVector3", true, true);
-      lua_newtable(state);
-      TAV::LuaSetField(state, "plain", true, true);
-      TAV::LuaPushCPtr(state, &mRect, mRectClass);
-      TAV::LuaSetField(state, "rect", true, true);
-      lua_pushcfunction(state, &BareRectWidth);
-      TAV::LuaSetField(state, "bareWidth", true, true);
-      lua_pushcfunction(state, &BareTotal);
-      TAV::LuaSetField(state, "bareTotal", true, true);
-      // The bare function as a member of the class, found as Add is: in the
-      // table of members of the counter's metatable, over a handle of a node.
-      // A first access brings the table up to the registry's changes, which
-      // would otherwise empty it at the first access of the run.
-      TAV::LuaPushStrongPtr(state, mCounter, mClass);
-      lua_getfield(state, -1, "Add");
-      lua_pop(state, 1);
-      lua_getmetatable(state, -1);
-      lua_pushstring(state, "__index");
-      lua_rawget(state, -2);
-      if (!lua_getupvalue(state, -1, 2)) std::abort();
-      TAV::LuaPushNodeHandle(state, add);
-      lua_pushcclosure(state, &BareAdd, 1);
-      lua_setfield(state, -2, "BareAdd");
-      lua_pop(state, 4);
-    }
-    ~World() { TAV::gAPI = nullptr; }
-
-    // A Lua function of the loop body, compiled once.
-    int Compile(const char* code) {
-      lua_State* state = mScripter.mLuaState;
-      if (luaL_loadstring(state, code) != LUA_OK) std::abort();
-      return luaL_ref(state, LUA_REGISTRYINDEX);
-    }
-    void Run(int function) {
-      lua_State* state = mScripter.mLuaState;
-      lua_rawgeti(state, LUA_REGISTRYINDEX, function);
-      if (lua_pcall(state, 0, 0, 0) != LUA_OK) std::abort();
-    }
-
-    TAV::API mAPI;
-    NodePtr mClass;
-    NodePtr mRectClass;
-    Root::Rect mRect;
-    TAV::StrongPtr<Counter> mCounter = Counter::Func__New();
-    TAV::ScripterLua mScripter;
-  };
-
-  World& TheWorld() {
-    static World* world = new World();  // lives to the end of the process
-    return *world;
+  void Run(int function) {
+    lua_State* state = mScripter.mLuaState;
+    lua_rawgeti(state, LUA_REGISTRYINDEX, function);
+    if (lua_pcall(state, 0, 0, 0) != LUA_OK) std::abort();
   }
 
-  void Loop(benchmark::State & state, const char* name, const char* code) {
-    World& world = TheWorld();
-    int function = world.Compile(code);
-    tavbench::Measure(state, name, [&] { world.Run(function); });
-  }
+  TAV::API mAPI;
+  NodePtr mClass;
+  NodePtr mRectClass;
+  Root::Rect mRect;
+  TAV::StrongPtr<Counter> mCounter = Counter::Func__New();
+  TAV::ScripterLua mScripter;
+};
 
-  constexpr const char* kAPICall = "local c = counter for i = 1, 1000 do c:Add(1) end";
-  constexpr const char* kBareCall = "local c, add = counter, bareAdd for i = 1, 1000 do add(c, 1) end";
-  constexpr const char* kLocalAPI = "local c = counter local add = c.Add for i = 1, 1000 do add(c, 1) end";
-  constexpr const char* kMemberBare = "local c = counter for i = 1, 1000 do c:BareAdd(1) end";
-  constexpr const char* kProperty = "local c = counter for i = 1, 1000 do c.Value = c.Value + 1 end";
-  constexpr const char* kTableField = "local t = plain t.Value = 0 for i = 1, 1000 do t.Value = t.Value + 1 end";
+World& TheWorld() {
+  static World* world = new World();  // lives to the end of the process
+  return *world;
+}
 
-  constexpr const char* kRangeCall = "local c = counter for i = 1, 1000 do c:Step(1) end";
-  constexpr const char* kBareRange = "local c, step = counter, bareStep for i = 1, 1000 do step(c, 1) end";
-  constexpr const char* kSetter = "local c = counter for i = 1, 1000 do c.Value = i end";
-  constexpr const char* kBareSetter = "local c, set = counter, bareSet for i = 1, 1000 do set(c, i) end";
-  constexpr const char* kFieldSetter = "local r = rect for i = 1, 1000 do r.Width = i end";
-  constexpr const char* kBareField = "local r, set = rect, bareWidth for i = 1, 1000 do set(r, i) end";
-  constexpr const char* kStaticSetter = "local k = Bench.Counter for i = 1, 1000 do k.Total = i end";
-  constexpr const char* kBareStatic = "local set = bareTotal for i = 1, 1000 do set(i) end";
+void Loop(benchmark::State& state, const char* name, const char* code) {
+  World& world = TheWorld();
+  int function = world.Compile(code);
+  tavbench::Measure(state, name, [&] { world.Run(function); });
+}
 
-  constexpr const char* kConstructor = "local new = Root.Vector3._New2 for i = 1, 1000 do new(i, 2, 3) end";
-  constexpr const char* kBareConstructor = "local new = bareNewVector3 for i = 1, 1000 do new(i, 2, 3) end";
+constexpr const char* kAPICall = "local c = counter for i = 1, 1000 do c:Add(1) end";
+constexpr const char* kBareCall = "local c, add = counter, bareAdd for i = 1, 1000 do add(c, 1) end";
+constexpr const char* kLocalAPI = "local c = counter local add = c.Add for i = 1, 1000 do add(c, 1) end";
+constexpr const char* kMemberBare = "local c = counter for i = 1, 1000 do c:BareAdd(1) end";
+constexpr const char* kProperty = "local c = counter for i = 1, 1000 do c.Value = c.Value + 1 end";
+constexpr const char* kTableField = "local t = plain t.Value = 0 for i = 1, 1000 do t.Value = t.Value + 1 end";
 
-  void APICall(benchmark::State & state) { Loop(state, "api call", kAPICall); }
-  void BareCall(benchmark::State & state) { Loop(state, "bare call", kBareCall); }
-  void LocalAPICall(benchmark::State & state) { Loop(state, "local api call", kLocalAPI); }
-  void MemberBareCall(benchmark::State & state) { Loop(state, "member bare call", kMemberBare); }
-  void PropertyReadWrite(benchmark::State & state) { Loop(state, "property", kProperty); }
-  void TableField(benchmark::State & state) { Loop(state, "table field", kTableField); }
+constexpr const char* kRangeCall = "local c = counter for i = 1, 1000 do c:Step(1) end";
+constexpr const char* kBareRange = "local c, step = counter, bareStep for i = 1, 1000 do step(c, 1) end";
+constexpr const char* kSetter = "local c = counter for i = 1, 1000 do c.Value = i end";
+constexpr const char* kBareSetter = "local c, set = counter, bareSet for i = 1, 1000 do set(c, i) end";
+constexpr const char* kFieldSetter = "local r = rect for i = 1, 1000 do r.Width = i end";
+constexpr const char* kBareField = "local r, set = rect, bareWidth for i = 1, 1000 do set(r, i) end";
+constexpr const char* kStaticSetter = "local k = Bench.Counter for i = 1, 1000 do k.Total = i end";
+constexpr const char* kBareStatic = "local set = bareTotal for i = 1, 1000 do set(i) end";
 
-  void RangeCall(benchmark::State & state) { Loop(state, "range call", kRangeCall); }
-  void BareRange(benchmark::State & state) { Loop(state, "bare range", kBareRange); }
-  void ConstructorCall(benchmark::State & state) { Loop(state, "constructor", kConstructor); }
-  void BareConstructor(benchmark::State & state) { Loop(state, "bare constructor", kBareConstructor); }
-  void SetterCall(benchmark::State & state) { Loop(state, "setter", kSetter); }
-  void BareSetter(benchmark::State & state) { Loop(state, "bare setter", kBareSetter); }
-  void FieldSetter(benchmark::State & state) { Loop(state, "field setter", kFieldSetter); }
-  void BareField(benchmark::State & state) { Loop(state, "bare field", kBareField); }
-  void StaticSetter(benchmark::State & state) { Loop(state, "static setter", kStaticSetter); }
-  void BareStatic(benchmark::State & state) { Loop(state, "bare static", kBareStatic); }
+constexpr const char* kConstructor = "local new = Root.Vector3._New2 for i = 1, 1000 do new(i, 2, 3) end";
+constexpr const char* kBareConstructor = "local new = bareNewVector3 for i = 1, 1000 do new(i, 2, 3) end";
 
-  BENCHMARK(APICall)->Unit(benchmark::kMicrosecond);
-  BENCHMARK(BareCall)->Unit(benchmark::kMicrosecond);
-  BENCHMARK(LocalAPICall)->Unit(benchmark::kMicrosecond);
-  BENCHMARK(MemberBareCall)->Unit(benchmark::kMicrosecond);
-  BENCHMARK(PropertyReadWrite)->Unit(benchmark::kMicrosecond);
-  BENCHMARK(TableField)->Unit(benchmark::kMicrosecond);
-  BENCHMARK(RangeCall)->Unit(benchmark::kMicrosecond);
-  BENCHMARK(BareRange)->Unit(benchmark::kMicrosecond);
-  BENCHMARK(ConstructorCall)->Unit(benchmark::kMicrosecond);
-  BENCHMARK(BareConstructor)->Unit(benchmark::kMicrosecond);
-  BENCHMARK(SetterCall)->Unit(benchmark::kMicrosecond);
-  BENCHMARK(BareSetter)->Unit(benchmark::kMicrosecond);
-  BENCHMARK(FieldSetter)->Unit(benchmark::kMicrosecond);
-  BENCHMARK(BareField)->Unit(benchmark::kMicrosecond);
-  BENCHMARK(StaticSetter)->Unit(benchmark::kMicrosecond);
-  BENCHMARK(BareStatic)->Unit(benchmark::kMicrosecond);
+void APICall(benchmark::State& state) { Loop(state, "api call", kAPICall); }
+void BareCall(benchmark::State& state) { Loop(state, "bare call", kBareCall); }
+void LocalAPICall(benchmark::State& state) { Loop(state, "local api call", kLocalAPI); }
+void MemberBareCall(benchmark::State& state) { Loop(state, "member bare call", kMemberBare); }
+void PropertyReadWrite(benchmark::State& state) { Loop(state, "property", kProperty); }
+void TableField(benchmark::State& state) { Loop(state, "table field", kTableField); }
+
+void RangeCall(benchmark::State& state) { Loop(state, "range call", kRangeCall); }
+void BareRange(benchmark::State& state) { Loop(state, "bare range", kBareRange); }
+void ConstructorCall(benchmark::State& state) { Loop(state, "constructor", kConstructor); }
+void BareConstructor(benchmark::State& state) { Loop(state, "bare constructor", kBareConstructor); }
+void SetterCall(benchmark::State& state) { Loop(state, "setter", kSetter); }
+void BareSetter(benchmark::State& state) { Loop(state, "bare setter", kBareSetter); }
+void FieldSetter(benchmark::State& state) { Loop(state, "field setter", kFieldSetter); }
+void BareField(benchmark::State& state) { Loop(state, "bare field", kBareField); }
+void StaticSetter(benchmark::State& state) { Loop(state, "static setter", kStaticSetter); }
+void BareStatic(benchmark::State& state) { Loop(state, "bare static", kBareStatic); }
+
+BENCHMARK(APICall)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareCall)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LocalAPICall)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MemberBareCall)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PropertyReadWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TableField)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RangeCall)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareRange)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ConstructorCall)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareConstructor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SetterCall)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareSetter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FieldSetter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareField)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StaticSetter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareStatic)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
