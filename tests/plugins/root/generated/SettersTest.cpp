@@ -41,12 +41,10 @@ using TAV::WeakPtr;
 
 // Fresh objects for every run, as Lua globals: objects as strong pointers,
 // structures borrowed from the fixture.
-class RootSetters : public RootLua {
+class RootSetters : public RootCalls {
  protected:
   void SetUp() override {
-    RootLua::SetUp();
-    mGuard = TAV::gSuppressNativeCalls;
-    TAV::gSuppressNativeCalls = false;
+    RootCalls::SetUp();
     mTag = Root::Log::Get_Tag();
     mState = Root::SystemInfo::Get_State();
     mAppName = Root::SystemInfo::Get_AppName();
@@ -55,8 +53,7 @@ class RootSetters : public RootLua {
     Root::Log::Set_Tag(mTag);
     Root::SystemInfo::Set_AppName(mAppName);
     Root::SystemInfo::Set_State(mState);
-    TAV::gSuppressNativeCalls = mGuard;
-    RootLua::TearDown();
+    RootCalls::TearDown();
   }
 
   void PushObject(const StrongPtr<TAV::Abstract>& object, const char* type, const char* name) {
@@ -115,9 +112,7 @@ class RootSetters : public RootLua {
 
   // Runs the code; the error it raised, empty when none.
   String Try(const String& code) {
-    if (luaL_dostring(mLua, code.c_str()) == LUA_OK) return String();
-    String message = lua_tostring(mLua, -1);
-    lua_pop(mLua, 1);
+    const String message = Error(code);
     const size_t at = message.find(": ");
     return at == String::npos ? message : message.substr(at + 2);
   }
@@ -133,7 +128,6 @@ class RootSetters : public RootLua {
     return text;
   }
 
-  bool mGuard = true;
   String mTag;
   Root::Enum_SystemState mState{};
   String mAppName;
