@@ -6,7 +6,9 @@
 // field, a structure's field, a process-wide variable), each beside a bare
 // lua_CFunction, and a constructor of a value structure (Root.Vector3's
 // _New2, an owned copy pushed) beside a bare lua_CFunction making and pushing
-// the same owned copy. Each pair's ratio is printed.
+// the same owned copy, and a memory stream's WriteInt and ReadInt called as
+// members beside bare lua_CFunctions doing the same reached the same way.
+// Each pair's ratio is printed.
 #include <benchmark/benchmark.h>
 
 #include <lua.hpp>
@@ -25,6 +27,7 @@
 #include "engine/lua/NativeCallGuard.h"
 #include "engine/lua/ScripterLua.h"
 #include "plugins/root/api/APINode.h"
+#include "plugins/root/stream/StreamMemory.h"
 #include "plugins/root/value/Rect.h"
 #include "plugins/root/value/Vector.h"
 
@@ -96,6 +99,26 @@ int BareTotal(lua_State* state) {
   return 0;
 }
 
+// A memory stream's WriteInt and ReadInt without the API: the stream from
+// the userdata, the value, the virtual call, the result.
+Root::StreamMemory* StreamAt(lua_State* state) {
+  return static_cast<Root::StreamMemory*>(*static_cast<void**>(lua_touserdata(state, 1)));
+}
+int BareWriteInt(lua_State* state) {
+  if (lua_gettop(state) != 2) return luaL_error(state, "%s", "count");
+  StreamAt(state)->Func_WriteInt(static_cast<int>(lua_tointeger(state, 2)));
+  return 0;
+}
+int BareReadInt(lua_State* state) {
+  lua_pushinteger(state, StreamAt(state)->Func_ReadInt());
+  return 1;
+}
+// Both loops start at the stream's beginning, so it never grows.
+int RewindStream(lua_State* state) {
+  StreamAt(state)->Set_Seek(0);
+  return 0;
+}
+
 NodePtr AddNode(const NodePtr& parent, Kind kind, const String& name, const String& type = "") {
   NodePtr node = Root::APINode::Func__New();
   node->m_NodeType = kind;
@@ -144,6 +167,15 @@ struct World {
     total->m_ScripterSetter = &TAV::LuaSetter<&Counter::s_Total>;
     mRectClass = AddNode(bench, Kind::E_class, "Rect");
     mAPI.RegisterStruct<Root::Rect>("Bench.Rect");
+    mStreamClass = AddNode(bench, Kind::E_class, "StreamMemory");
+    mStreamClass->m_Flags = Root::Enum_APINodeFlags::E_struct;
+    mAPI.RegisterStruct<Root::StreamMemory>("Bench.StreamMemory");
+    NodePtr writeInt = AddNode(mStreamClass, Kind::E_function, "WriteInt");
+    AddNode(writeInt, Kind::E_arg, "Value", "int");
+    writeInt->m_ScripterFunction = &TAV::LuaWrapper<&Root::StreamMemory::Func_WriteInt>;
+    NodePtr readInt = AddNode(mStreamClass, Kind::E_function, "ReadInt", "int");
+    readInt->m_ScripterFunction = &TAV::LuaWrapper<&Root::StreamMemory::Func_ReadInt>;
+    for (int i = 0; i < 1000; ++i) mStream.Func_WriteInt(i);
     NodePtr width = AddNode(mRectClass, Kind::E_property, "Width", "float");
     width->m_ScripterFunction = &TAV::LuaGetter<&Root::Rect::m_Width>;
     width->m_ScripterSetter = &TAV::LuaSetter<&Root::Rect::m_Width>;
@@ -169,20 +201,33 @@ struct World {
     TAV::LuaSetField(state, "bareWidth", true, true);
     lua_pushcfunction(state, &BareTotal);
     TAV::LuaSetField(state, "bareTotal", true, true);
-    // The bare function as a member of the class, found as Add is: in the
-    // table of members of the counter's metatable, over a handle of a node.
-    // A first access brings the table up to the registry's changes, which
-    // would otherwise empty it at the first access of the run.
     TAV::LuaPushStrongPtr(state, mCounter, mClass);
-    lua_getfield(state, -1, "Add");
+    AddBareMember(state, "Add", add, "BareAdd", &BareAdd);
+    TAV::LuaPushCPtr(state, &mStream, mStreamClass);
+    lua_pushvalue(state, -1);
+    TAV::LuaSetField(state, "stream", true, true);
+    AddBareMember(state, "WriteInt", writeInt, "BareWriteInt", &BareWriteInt);
+    TAV::LuaPushCPtr(state, &mStream, mStreamClass);
+    AddBareMember(state, "ReadInt", readInt, "BareReadInt", &BareReadInt);
+    lua_pushcfunction(state, &RewindStream);
+    TAV::LuaSetField(state, "rewind", true, true);
+  }
+  // The bare function as a member of the class of the value on top of the
+  // stack (popped), found as its API member is: in the table of members of
+  // the value's metatable, over a handle of the member's node. A first
+  // access brings the table up to the registry's changes, which would
+  // otherwise empty it at the first access of the run.
+  static void AddBareMember(lua_State* state, const char* member, const NodePtr& node, const char* name,
+                            lua_CFunction bare) {
+    lua_getfield(state, -1, member);
     lua_pop(state, 1);
     lua_getmetatable(state, -1);
     lua_pushstring(state, "__index");
     lua_rawget(state, -2);
     if (!lua_getupvalue(state, -1, 2)) std::abort();
-    TAV::LuaPushNodeHandle(state, add);
-    lua_pushcclosure(state, &BareAdd, 1);
-    lua_setfield(state, -2, "BareAdd");
+    TAV::LuaPushNodeHandle(state, node);
+    lua_pushcclosure(state, bare, 1);
+    lua_setfield(state, -2, name);
     lua_pop(state, 4);
   }
   ~World() { TAV::gAPI = nullptr; }
@@ -202,7 +247,9 @@ struct World {
   TAV::API mAPI;
   NodePtr mClass;
   NodePtr mRectClass;
+  NodePtr mStreamClass;
   Root::Rect mRect;
+  Root::StreamMemory mStream;
   TAV::StrongPtr<Counter> mCounter = Counter::Func__New();
   TAV::ScripterLua mScripter;
 };
@@ -237,6 +284,11 @@ constexpr const char* kBareStatic = "local set = bareTotal for i = 1, 1000 do se
 constexpr const char* kConstructor = "local new = Root.Vector3._New2 for i = 1, 1000 do new(i, 2, 3) end";
 constexpr const char* kBareConstructor = "local new = bareNewVector3 for i = 1, 1000 do new(i, 2, 3) end";
 
+constexpr const char* kStreamWrite = "local s = stream rewind(s) for i = 1, 1000 do s:WriteInt(i) end";
+constexpr const char* kBareStreamWrite = "local s = stream rewind(s) for i = 1, 1000 do s:BareWriteInt(i) end";
+constexpr const char* kStreamRead = "local s = stream rewind(s) for i = 1, 1000 do s:ReadInt() end";
+constexpr const char* kBareStreamRead = "local s = stream rewind(s) for i = 1, 1000 do s:BareReadInt() end";
+
 void APICall(benchmark::State& state) { Loop(state, "api call", kAPICall); }
 void BareCall(benchmark::State& state) { Loop(state, "bare call", kBareCall); }
 void LocalAPICall(benchmark::State& state) { Loop(state, "local api call", kLocalAPI); }
@@ -255,6 +307,11 @@ void BareField(benchmark::State& state) { Loop(state, "bare field", kBareField);
 void StaticSetter(benchmark::State& state) { Loop(state, "static setter", kStaticSetter); }
 void BareStatic(benchmark::State& state) { Loop(state, "bare static", kBareStatic); }
 
+void StreamWrite(benchmark::State& state) { Loop(state, "stream write", kStreamWrite); }
+void BareStreamWrite(benchmark::State& state) { Loop(state, "bare stream write", kBareStreamWrite); }
+void StreamRead(benchmark::State& state) { Loop(state, "stream read", kStreamRead); }
+void BareStreamRead(benchmark::State& state) { Loop(state, "bare stream read", kBareStreamRead); }
+
 BENCHMARK(APICall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareCall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LocalAPICall)->Unit(benchmark::kMicrosecond);
@@ -271,6 +328,10 @@ BENCHMARK(FieldSetter)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareField)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StaticSetter)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareStatic)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StreamWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareStreamWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StreamRead)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareStreamRead)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -287,5 +348,7 @@ int main(int argc, char** argv) {
   tavbench::PrintRatio("Root.Vector3._New2 / bare lua_CFunction, owned copy pushed", "constructor", "bare constructor");
   tavbench::PrintRatio("rect.Width = w / bare lua_CFunction", "field setter", "bare field");
   tavbench::PrintRatio("process-wide setter / bare lua_CFunction", "static setter", "bare static");
+  tavbench::PrintRatio("stream:WriteInt(i) / bare lua_CFunction as a member", "stream write", "bare stream write");
+  tavbench::PrintRatio("stream:ReadInt() / bare lua_CFunction as a member", "stream read", "bare stream read");
   return 0;
 }

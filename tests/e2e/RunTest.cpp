@@ -110,11 +110,13 @@ TEST(Run, TheSampleStartsTicksWaitsWritesItsLogAndQuits) {
   // Beside it, the settings file in which the start-up self-test counts its runs.
   std::vector<std::string> dataFiles = run.dataFiles;
   std::sort(dataFiles.begin(), dataFiles.end());
-  EXPECT_EQ(dataFiles, (std::vector<std::string>{"App/logo.png 112", "App/settings.ini 18"}));
+  EXPECT_EQ(dataFiles, (std::vector<std::string>{"App/logo.png 112", "App/note.txt 23", "App/settings.ini 18"}));
   EXPECT_EQ(TAV::ReadFile(std::string(TAV_SAMPLE_DIR) + "/Images/logo.png").size(), 112u);
   // The stylesheet Styles/look, another payload entry, converts through
   // memory files to its rules, which style an object of an App class.
   EXPECT_EQ(at("App [Info] The stylesheet gave the badge the caption: styled by CSS."), hello + 2) << run.logs;
+  // A file written into the data root and read back.
+  EXPECT_EQ(at("App [Info] Read back from the data root: a line the sample wrote."), hello + 3) << run.logs;
   EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x0") << run.logs;
 }
 
@@ -130,6 +132,25 @@ TEST(Run, AScriptReadingAnUnloadedObjectResourceWaitsForItsStart) {
   EXPECT_GT(runs, reading) << run.logs;
   EXPECT_LT(runs, static_cast<long>(lines.size())) << run.logs;
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "App [Info] Reading the greeter."), 1) << run.logs;
+}
+
+// A script writes and reads a file under its data root, round-trips values
+// through a memory stream and adds its own log lines: a Relay entry writes
+// no line but, being a warning, makes the exit code 1.
+TEST(Run, AScriptUsesItsFilesStreamsAndLog) {
+  TavRun run = RunTav("scriptio");
+  EXPECT_EQ(run.status, 1) << run.output << run.logs;
+  std::vector<std::string> lines = LogLines(run.logs);
+  const std::vector<std::string> written(lines.begin(), lines.begin() + std::min<size_t>(lines.size(), 4));
+  EXPECT_EQ(written,
+            (std::vector<std::string>{"App [Info] File: written and read back", "App [Info] Stream: 42 text 0.5 255",
+                                      "App [Info] ", "Engine [Info] Quitting application."}))
+      << run.logs;
+  EXPECT_EQ(run.logs.find("relayed"), std::string::npos) << run.logs;
+  std::vector<std::string> dataFiles = run.dataFiles;
+  std::sort(dataFiles.begin(), dataFiles.end());
+  EXPECT_EQ(dataFiles, (std::vector<std::string>{"App/io/note.txt 21", "App/settings.ini 18"})) << run.logs;
+  EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x1") << run.logs;
 }
 
 TEST(Run, StartUpFailuresEndWithExitCodeOne) {

@@ -7,6 +7,7 @@
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/bind/PropertyBindings.h"
 #include "plugins/root/callback/Callback.h"
+#include "plugins/root/database/Database.h"
 #include "plugins/root/filesystem/Filesystem.h"
 #include "plugins/root/lifecycle/Lifecycle.h"
 #include "plugins/root/log/Log.h"
@@ -51,6 +52,8 @@ const TAV::BindingEntry kBindingEntries[] = {
     TAV_BINDING_ENTRIES(Filesystem, "Root.Filesystem", ROOT_FILESYSTEM_MEMBERS)
     TAV_BINDING_ENTRIES(Filesystem, "Root.Filesystem", ROOT_FILESYSTEM_CONFIG_MEMBERS)
     TAV_BINDING_ENTRIES(Stylesheet, "Root.Stylesheet", ROOT_STYLESHEET_MEMBERS)
+    TAV_BINDING_ENTRIES(Database, "Root.Database", ROOT_DATABASE_MEMBERS)
+    TAV_BINDING_ENTRIES(DatabaseResult, "Root.DatabaseResult", ROOT_DATABASE_RESULT_MEMBERS)
     // The constructors, the namespace's arrays, the native callback
     // operations and the serialisation test classes.
     ROOT_CONSTRUCTOR_ENTRIES
@@ -71,6 +74,8 @@ std::span<const TAV::BindingEntry> BindingEntries() {
     std::vector<TAV::BindingEntry> entries(std::begin(kBindingEntries), std::end(kBindingEntries));
     const std::span<const TAV::BindingEntry> properties = PropertyBindingEntries();
     entries.insert(entries.end(), properties.begin(), properties.end());
+    const std::span<const TAV::BindingEntry> streams = StreamBindingEntries();
+    entries.insert(entries.end(), streams.begin(), streams.end());
     return entries;
   }();
   return sEntries;

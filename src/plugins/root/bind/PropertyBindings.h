@@ -8,5 +8,7 @@
 namespace Root {
 
 std::span<const TAV::BindingEntry> PropertyBindingEntries();
+// The function entries of the stream classes (bind/StreamBindings.cpp).
+std::span<const TAV::BindingEntry> StreamBindingEntries();
 
 }  // namespace Root
