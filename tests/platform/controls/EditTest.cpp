@@ -2,6 +2,7 @@
 
 #include "ControlFixture.h"
 #include "platform/kit/Golden.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/Key.h"
 #include "platform/ui/SystemValues.h"
 
@@ -244,6 +245,23 @@ TEST_F(Edits, APasswordFieldKeepsItsTextOffTheClipboardButTakesPastes) {
   ControlKey(Key::Letter('A'));
   ControlKey(Key::Letter('C'));
   EXPECT_EQ(ui::GetClipboardTextSlot(), "kept") << "no longer a password field";
+}
+
+TEST_F(Edits, TheCaretBlinksWhileFocusedAndThePointerShowsTheTextBeam) {
+  WindowHandle edit = Edit(ui::EditStyle::AutoHorizontalScroll, "abc");
+  const ui::Surface shown = Picture(edit);
+  Advance(500);
+  const ui::Surface hidden = Picture(edit);
+  EXPECT_NE(hidden.pixels, shown.pixels);
+  Advance(500);
+  EXPECT_EQ(Picture(edit).pixels, shown.pixels);
+  ui::SetFocus(mParent);
+  const ui::Surface unfocused = Picture(edit);
+  EXPECT_EQ(unfocused.pixels, hidden.pixels) << "no caret without the focus";
+  Advance(500);
+  EXPECT_EQ(Picture(edit).pixels, unfocused.pixels);
+  MoveTo(edit, {5, 5});
+  EXPECT_EQ(ui::KindOfCursor(ui::GetCursor()), ui::CursorKind::TextBeam);
 }
 
 TEST_F(Edits, CallsOnOtherWindowsAnswerTheEmptyValue) {

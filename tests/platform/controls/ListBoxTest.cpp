@@ -246,8 +246,10 @@ TEST_F(ListBoxes, RedrawOffPaintsNothingAndOnPaintsOnce) {
 
 TEST_F(ListBoxes, OwnerDrawnItemsAreMeasuredInsideCreateAndDrawnByTheCreationParent) {
   OwnerDraws();
-  WindowHandle list = List(LBS::OwnerDrawFixed | LBS::HasStrings, {}, {10, 10, 110, 110});
+  WindowHandle list = MakeControl(ui::kListBoxClass, ui::Style::Border | LBS::OwnerDrawFixed | LBS::HasStrings, "",
+                                  {10, 10, 110, 110}, mParent);
   EXPECT_EQ(measured, std::vector<WindowHandle>{mParent}) << "before the create call returned";
+  Drain();
   ui::SetFocus(list);
   Drain();
   EXPECT_EQ(drawn, (std::vector<Drawn>{{-1, ui::DrawItemAction::DrawEntire, ui::DrawItemState::Focus, mParent}}))
