@@ -6,7 +6,9 @@
 // field, a structure's field, a process-wide variable), each beside a bare
 // lua_CFunction, and a constructor of a value structure (Root.Vector3's
 // _New2, an owned copy pushed) beside a bare lua_CFunction making and pushing
-// the same owned copy. Each pair's ratio is printed.
+// the same owned copy, and a variant made from an integer and read back
+// (Root.Variant._New6(i).Int) beside bare lua_CFunctions doing the same.
+// Each pair's ratio is printed.
 #include <benchmark/benchmark.h>
 
 #include <lua.hpp>
@@ -17,6 +19,7 @@
 #include "base/Abstract.h"
 #include "base/Serial.h"
 #include "base/SerialMembers.h"
+#include "base/Variant.h"
 #include "bind/LuaWrappers.h"
 #include "engine/API.h"
 #include "engine/lua/LuaAPI.h"
@@ -82,6 +85,19 @@ int BareNewVector3(lua_State* state) {
   return 1;
 }
 
+// Root.Variant._New6 and Root.Variant.Int without the API: an integer, a new
+// variant pushed as a value the script owns; the variant read back as an
+// integer.
+NodePtr gVariant;
+int BareNewVariant(lua_State* state) {
+  TAV::LuaPushNewCPtr(state, new Root::Variant(static_cast<int>(lua_tointeger(state, 1))), gVariant);
+  return 1;
+}
+int BareVariantInt(lua_State* state) {
+  lua_pushinteger(state, static_cast<Root::Variant*>(*static_cast<void**>(lua_touserdata(state, 1)))->Get_Int());
+  return 1;
+}
+
 // A structure field written as the setter of Bench.Rect.Width writes it.
 int BareRectWidth(lua_State* state) {
   if (lua_gettop(state) != 2) return luaL_error(state, "%s", "count");
@@ -142,6 +158,15 @@ struct World {
     total->m_Flags = Root::Enum_APINodeFlags::E_static;
     total->m_ScripterFunction = &TAV::LuaGetter<&Counter::s_Total>;
     total->m_ScripterSetter = &TAV::LuaSetter<&Counter::s_Total>;
+    // Root.Variant with its construction form from an int and its Int getter.
+    gVariant = AddNode(root, Kind::E_class, "Variant");
+    gVariant->m_Flags = Root::Enum_APINodeFlags::E_struct;
+    mAPI.RegisterStruct<Root::Variant>("Root.Variant");
+    NodePtr newVariant = AddNode(gVariant, Kind::E_function, "_New6", "Root.Variant");
+    newVariant->m_Flags = Root::Enum_APINodeFlags::E_static | Root::Enum_APINodeFlags::E_cpointer;
+    AddNode(newVariant, Kind::E_arg, "Value", "int");
+    newVariant->m_ScripterFunction = &TAV::LuaFactory<&TAV::NewWith<Root::Variant, int>>;
+    AddNode(gVariant, Kind::E_property, "Int", "int")->m_ScripterFunction = &TAV::LuaGetter<&Root::Variant::Get_Int>;
     mRectClass = AddNode(bench, Kind::E_class, "Rect");
     mAPI.RegisterStruct<Root::Rect>("Bench.Rect");
     NodePtr width = AddNode(mRectClass, Kind::E_property, "Width", "float");
@@ -169,6 +194,10 @@ struct World {
     TAV::LuaSetField(state, "bareWidth", true, true);
     lua_pushcfunction(state, &BareTotal);
     TAV::LuaSetField(state, "bareTotal", true, true);
+    lua_pushcfunction(state, &BareNewVariant);
+    TAV::LuaSetField(state, "bareNewVariant", true, true);
+    lua_pushcfunction(state, &BareVariantInt);
+    TAV::LuaSetField(state, "bareVariantInt", true, true);
     // The bare function as a member of the class, found as Add is: in the
     // table of members of the counter's metatable, over a handle of a node.
     // A first access brings the table up to the registry's changes, which
@@ -237,6 +266,11 @@ constexpr const char* kBareStatic = "local set = bareTotal for i = 1, 1000 do se
 constexpr const char* kConstructor = "local new = Root.Vector3._New2 for i = 1, 1000 do new(i, 2, 3) end";
 constexpr const char* kBareConstructor = "local new = bareNewVector3 for i = 1, 1000 do new(i, 2, 3) end";
 
+constexpr const char* kVariantRoundTrip =
+    "local new = Root.Variant._New6 for i = 1, 1000 do local v = new(i) local n = v.Int end";
+constexpr const char* kBareVariantRoundTrip =
+    "local new, int = bareNewVariant, bareVariantInt for i = 1, 1000 do local v = new(i) local n = int(v) end";
+
 void APICall(benchmark::State& state) { Loop(state, "api call", kAPICall); }
 void BareCall(benchmark::State& state) { Loop(state, "bare call", kBareCall); }
 void LocalAPICall(benchmark::State& state) { Loop(state, "local api call", kLocalAPI); }
@@ -254,6 +288,8 @@ void FieldSetter(benchmark::State& state) { Loop(state, "field setter", kFieldSe
 void BareField(benchmark::State& state) { Loop(state, "bare field", kBareField); }
 void StaticSetter(benchmark::State& state) { Loop(state, "static setter", kStaticSetter); }
 void BareStatic(benchmark::State& state) { Loop(state, "bare static", kBareStatic); }
+void VariantRoundTrip(benchmark::State& state) { Loop(state, "variant round trip", kVariantRoundTrip); }
+void BareVariantRoundTrip(benchmark::State& state) { Loop(state, "bare variant round trip", kBareVariantRoundTrip); }
 
 BENCHMARK(APICall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareCall)->Unit(benchmark::kMicrosecond);
@@ -271,6 +307,8 @@ BENCHMARK(FieldSetter)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareField)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StaticSetter)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareStatic)->Unit(benchmark::kMicrosecond);
+BENCHMARK(VariantRoundTrip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareVariantRoundTrip)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -287,5 +325,7 @@ int main(int argc, char** argv) {
   tavbench::PrintRatio("Root.Vector3._New2 / bare lua_CFunction, owned copy pushed", "constructor", "bare constructor");
   tavbench::PrintRatio("rect.Width = w / bare lua_CFunction", "field setter", "bare field");
   tavbench::PrintRatio("process-wide setter / bare lua_CFunction", "static setter", "bare static");
+  tavbench::PrintRatio("Root.Variant._New6(i).Int / bare lua_CFunctions", "variant round trip",
+                       "bare variant round trip");
   return 0;
 }
