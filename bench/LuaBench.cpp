@@ -6,8 +6,10 @@
 // field, a structure's field, a process-wide variable), each beside a bare
 // lua_CFunction, and a constructor of a value structure (Root.Vector3's
 // _New2, an owned copy pushed) beside a bare lua_CFunction making and pushing
-// the same owned copy, and a memory stream's WriteInt and ReadInt called as
-// members beside bare lua_CFunctions doing the same reached the same way.
+// the same owned copy, a memory stream's WriteInt and ReadInt called as
+// members beside bare lua_CFunctions doing the same reached the same way,
+// and a variant made from an integer and read back
+// (Root.Variant._New6(i).Int) beside bare lua_CFunctions doing the same.
 // Each pair's ratio is printed.
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,7 @@
 #include "base/Abstract.h"
 #include "base/Serial.h"
 #include "base/SerialMembers.h"
+#include "base/Variant.h"
 #include "bind/LuaWrappers.h"
 #include "engine/API.h"
 #include "engine/lua/LuaAPI.h"
@@ -82,6 +85,19 @@ int BareNewVector3(lua_State* state) {
       new Root::Vector3(static_cast<float>(lua_tonumber(state, 1)), static_cast<float>(lua_tonumber(state, 2)),
                         static_cast<float>(lua_tonumber(state, 3)));
   TAV::LuaPushNewCPtr(state, vector, gVector3);
+  return 1;
+}
+
+// Root.Variant._New6 and Root.Variant.Int without the API: an integer, a new
+// variant pushed as a value the script owns; the variant read back as an
+// integer.
+NodePtr gVariant;
+int BareNewVariant(lua_State* state) {
+  TAV::LuaPushNewCPtr(state, new Root::Variant(static_cast<int>(lua_tointeger(state, 1))), gVariant);
+  return 1;
+}
+int BareVariantInt(lua_State* state) {
+  lua_pushinteger(state, static_cast<Root::Variant*>(*static_cast<void**>(lua_touserdata(state, 1)))->Get_Int());
   return 1;
 }
 
@@ -165,6 +181,15 @@ struct World {
     total->m_Flags = Root::Enum_APINodeFlags::E_static;
     total->m_ScripterFunction = &TAV::LuaGetter<&Counter::s_Total>;
     total->m_ScripterSetter = &TAV::LuaSetter<&Counter::s_Total>;
+    // Root.Variant with its construction form from an int and its Int getter.
+    gVariant = AddNode(root, Kind::E_class, "Variant");
+    gVariant->m_Flags = Root::Enum_APINodeFlags::E_struct;
+    mAPI.RegisterStruct<Root::Variant>("Root.Variant");
+    NodePtr newVariant = AddNode(gVariant, Kind::E_function, "_New6", "Root.Variant");
+    newVariant->m_Flags = Root::Enum_APINodeFlags::E_static | Root::Enum_APINodeFlags::E_cpointer;
+    AddNode(newVariant, Kind::E_arg, "Value", "int");
+    newVariant->m_ScripterFunction = &TAV::LuaFactory<&TAV::NewWith<Root::Variant, int>>;
+    AddNode(gVariant, Kind::E_property, "Int", "int")->m_ScripterFunction = &TAV::LuaGetter<&Root::Variant::Get_Int>;
     mRectClass = AddNode(bench, Kind::E_class, "Rect");
     mAPI.RegisterStruct<Root::Rect>("Bench.Rect");
     mStreamClass = AddNode(bench, Kind::E_class, "StreamMemory");
@@ -201,6 +226,10 @@ struct World {
     TAV::LuaSetField(state, "bareWidth", true, true);
     lua_pushcfunction(state, &BareTotal);
     TAV::LuaSetField(state, "bareTotal", true, true);
+    lua_pushcfunction(state, &BareNewVariant);
+    TAV::LuaSetField(state, "bareNewVariant", true, true);
+    lua_pushcfunction(state, &BareVariantInt);
+    TAV::LuaSetField(state, "bareVariantInt", true, true);
     TAV::LuaPushStrongPtr(state, mCounter, mClass);
     AddBareMember(state, "Add", add, "BareAdd", &BareAdd);
     TAV::LuaPushCPtr(state, &mStream, mStreamClass);
@@ -288,6 +317,10 @@ constexpr const char* kStreamWrite = "local s = stream rewind(s) for i = 1, 1000
 constexpr const char* kBareStreamWrite = "local s = stream rewind(s) for i = 1, 1000 do s:BareWriteInt(i) end";
 constexpr const char* kStreamRead = "local s = stream rewind(s) for i = 1, 1000 do s:ReadInt() end";
 constexpr const char* kBareStreamRead = "local s = stream rewind(s) for i = 1, 1000 do s:BareReadInt() end";
+constexpr const char* kVariantRoundTrip =
+    "local new = Root.Variant._New6 for i = 1, 1000 do local v = new(i) local n = v.Int end";
+constexpr const char* kBareVariantRoundTrip =
+    "local new, int = bareNewVariant, bareVariantInt for i = 1, 1000 do local v = new(i) local n = int(v) end";
 
 void APICall(benchmark::State& state) { Loop(state, "api call", kAPICall); }
 void BareCall(benchmark::State& state) { Loop(state, "bare call", kBareCall); }
@@ -306,6 +339,8 @@ void FieldSetter(benchmark::State& state) { Loop(state, "field setter", kFieldSe
 void BareField(benchmark::State& state) { Loop(state, "bare field", kBareField); }
 void StaticSetter(benchmark::State& state) { Loop(state, "static setter", kStaticSetter); }
 void BareStatic(benchmark::State& state) { Loop(state, "bare static", kBareStatic); }
+void VariantRoundTrip(benchmark::State& state) { Loop(state, "variant round trip", kVariantRoundTrip); }
+void BareVariantRoundTrip(benchmark::State& state) { Loop(state, "bare variant round trip", kBareVariantRoundTrip); }
 
 void StreamWrite(benchmark::State& state) { Loop(state, "stream write", kStreamWrite); }
 void BareStreamWrite(benchmark::State& state) { Loop(state, "bare stream write", kBareStreamWrite); }
@@ -332,6 +367,8 @@ BENCHMARK(StreamWrite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareStreamWrite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StreamRead)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareStreamRead)->Unit(benchmark::kMicrosecond);
+BENCHMARK(VariantRoundTrip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareVariantRoundTrip)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -350,5 +387,7 @@ int main(int argc, char** argv) {
   tavbench::PrintRatio("process-wide setter / bare lua_CFunction", "static setter", "bare static");
   tavbench::PrintRatio("stream:WriteInt(i) / bare lua_CFunction as a member", "stream write", "bare stream write");
   tavbench::PrintRatio("stream:ReadInt() / bare lua_CFunction as a member", "stream read", "bare stream read");
+  tavbench::PrintRatio("Root.Variant._New6(i).Int / bare lua_CFunctions", "variant round trip",
+                       "bare variant round trip");
   return 0;
 }

@@ -4,13 +4,19 @@
 //
 //   Function<&F, defaults...>     a method, a static or plug-in function
 //   Invoked<&F, defaults...>      the same, with a native invoker of F
-//   OwnedResult<&F, defaults...>  a function whose raw pointer result is a
-//                                 new value the script then owns
+//   OwnedResult<&F, defaults...>  a function whose raw pointer result, or
+//                                 variant result, is a new value the script
+//                                 then owns
 //   Native<&F>                    a native invoker alone
 //   Constructor<&F, defaults...>  _New, _NewN: wrapper and invoker of factory F
+//   ScriptConstructor<&F, ...>    a construction form that only scripts call:
+//                                 its factory takes what only a script holds
+//                                 (TAV::LuaStructureCopy), so no invoker
 //   Clone<K>                      _Clone of object class K
 //   Property<G, S>                getter G (and setter S, or nullptr): a data
 //                                 member, a static variable or Get_X / Set_X
+//   OwnedProperty<G, S>           Property<G, S> whose computed variant goes
+//                                 to the script as a copy it owns
 //   Field<&C::m_X>                a writable field; Getter<G> read-only
 //   PulledAs<G, S, K>             Property<G, S> whose setter converts as K
 //   DescribedAs<G, S, K>          Property<G, S> whose entry describes kind K
@@ -76,6 +82,8 @@ template <class T> constexpr ValueShape ShapeOf() {
     return {nullptr, &IsWeakPtr<T>::Element::sType, false, ValueShape::kWeak};
   } else if constexpr (std::is_enum_v<T>) {
     return {nullptr, nullptr, true, 0};
+  } else if constexpr (std::is_same_v<T, LuaStructureCopy>) {
+    return {};  // a structure of any type
   } else if constexpr (kScalarName<T> != nullptr) {
     return {kScalarName<T>};
   } else {
@@ -335,11 +343,14 @@ template <auto F> struct Native {
   static constexpr NativeInvoker kInvoker = &family::NativeCall<F>;
 };
 
-template <auto F, auto... Defaults> struct Constructor {
-  static constexpr NativeInvoker kInvoker = &family::NativeCall<F>;
+template <auto F, auto... Defaults> struct ScriptConstructor {
   static constexpr ScriptFunction kFunction = &LuaFactory<F, Defaults...>;
   static constexpr const EntryShape* kFunctionShape =
       &family::FunctionShape<F, EntryKind::Constructor, Defaults...>::kShape;
+};
+
+template <auto F, auto... Defaults> struct Constructor : ScriptConstructor<F, Defaults...> {
+  static constexpr NativeInvoker kInvoker = &family::NativeCall<F>;
 };
 
 template <class K> struct Clone {
@@ -369,6 +380,11 @@ struct Property<G, S> : Property<G> {
                                                 family::SetterValueShape<G, V>()};
   static constexpr ScriptFunction kSetter = &LuaSetter<S>;
   static constexpr const EntryShape* kSetterShape = &kSetterShapeValue;
+};
+// A property whose getter computes a variant that the script is to own (a
+// copy in a userdata, where a variant otherwise goes by its content).
+template <auto G, auto S = nullptr> struct OwnedProperty : Property<G, S> {
+  static constexpr ScriptFunction kFunction = &LuaOwnedGetter<G>;
 };
 // A property whose setter converts the value as kind Pulled, narrower than
 // the property's own kind (a weak link that takes only objects of a derived

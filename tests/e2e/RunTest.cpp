@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Files.h"
 #include "platform/sys/Process.h"
@@ -117,6 +119,7 @@ TEST(Run, TheSampleStartsTicksWaitsWritesItsLogAndQuits) {
   EXPECT_EQ(at("App [Info] The stylesheet gave the badge the caption: styled by CSS."), hello + 2) << run.logs;
   // A file written into the data root and read back.
   EXPECT_EQ(at("App [Info] Read back from the data root: a line the sample wrote."), hello + 3) << run.logs;
+  EXPECT_EQ(at("App [Info] The text 123 as a variant, read as an integer, plus one: 124."), hello + 4) << run.logs;
   EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x0") << run.logs;
 }
 
@@ -151,6 +154,50 @@ TEST(Run, AScriptUsesItsFilesStreamsAndLog) {
   std::sort(dataFiles.begin(), dataFiles.end());
   EXPECT_EQ(dataFiles, (std::vector<std::string>{"App/io/note.txt 21", "App/settings.ini 18"})) << run.logs;
   EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x1") << run.logs;
+}
+
+// Every variant constructor, a map and a sorted array, read back by a script.
+TEST(Run, AScriptBuildsVariantsOfEveryKindAMapAndASortedArray) {
+  TavRun run = RunTav("values");
+  EXPECT_EQ(run.status, 0) << run.output << run.logs;
+  const std::pair<const char*, const char*> variants[] = {
+      {"String", "text"},
+      {"Bool", "1"},
+      {"Byte", "44"},
+      {"Short", "4464"},
+      {"Int", "-7"},
+      {"Long", "1099511627776"},
+      {"Float", "0.1"},
+      {"Double", "2.5"},
+      {"Pointer", "1"},
+      {"Structure", "1024"},
+      {"VariantType", "1"},
+      {"Text", "42"},
+      {"Typed pointer", "ArrayValue"},
+      {"Bool array", "<array(3)>"},
+      {"Byte array", "2"},
+      {"Short array", "4464"},
+      {"Int array", "3"},
+      {"Long array", "1099511627776"},
+      {"Float array", "0.5"},
+      {"Double array", "<array(2)>"},
+      {"String array", "b"},
+      {"Pointer array", "2304"},
+      {"Structure array", "2"},
+      {"Typed pointer array", "ArrayValue"},
+      {"Typed structure", "Vector2"},
+      {"Typed structure array", "1"},
+      {"Dictionary", "1"},
+      {"Dictionary array", "1"},
+  };
+  std::vector<std::string> expected;
+  for (const auto& [kind, value] : variants)
+    expected.push_back(std::string("App [Info] Variant ") + kind + ": " + value + ".");
+  expected.push_back("App [Info] Map: tav, 4, 2 entries, missing key empty: 1.");
+  expected.push_back("App [Info] Sorted: Apple, fig, pear.");
+  std::vector<std::string> lines = LogLines(run.logs);
+  lines.resize(std::min(lines.size(), expected.size()));
+  EXPECT_EQ(lines, expected) << run.logs;
 }
 
 TEST(Run, StartUpFailuresEndWithExitCodeOne) {

@@ -6,6 +6,7 @@
 
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/bind/PropertyBindings.h"
+#include "plugins/root/bind/ValueBindings.h"
 #include "plugins/root/callback/Callback.h"
 #include "plugins/root/database/Database.h"
 #include "plugins/root/filesystem/Filesystem.h"
@@ -69,13 +70,16 @@ const TAV::BindingEntry kBindingEntries[] = {
 }  // namespace
 
 std::span<const TAV::BindingEntry> BindingEntries() {
-  // The member tables' entries, then the property entries of the classes.
+  // The member tables' entries, then the property entries of the classes and
+  // the entries of the value classes.
   static const std::vector<TAV::BindingEntry> sEntries = [] {
     std::vector<TAV::BindingEntry> entries(std::begin(kBindingEntries), std::end(kBindingEntries));
     const std::span<const TAV::BindingEntry> properties = PropertyBindingEntries();
     entries.insert(entries.end(), properties.begin(), properties.end());
     const std::span<const TAV::BindingEntry> streams = StreamBindingEntries();
     entries.insert(entries.end(), streams.begin(), streams.end());
+    const std::span<const TAV::BindingEntry> values = ValueBindingEntries();
+    entries.insert(entries.end(), values.begin(), values.end());
     return entries;
   }();
   return sEntries;

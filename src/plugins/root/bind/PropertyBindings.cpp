@@ -48,10 +48,13 @@ namespace Root {
 
 namespace {
 
-// The array members of a variant, edited as a whole through the variant's
-// own accessors: each is a copy of the variant's value, changed and stored
-// back. The accessors are members of a class that adds nothing to the
-// variant, so that they run on the variant a script holds.
+// The raw array views of a variant, one accessor set per element kind,
+// edited as a whole through the variant's own raw accessors: each is a copy
+// of the variant's value (empty for a value of another kind), changed and
+// stored back (never into a value of another kind). The accessors are
+// members of a class that adds nothing to the variant, so that they run on
+// the variant a script holds. The computed Array has its own element
+// members (ValueBindings.cpp).
 // clang-format off
 #define ROOT_VARIANT_ARRAY_MEMBERS(X, C)                                                     \
   X(C, ARRAY, ValueArrayBool, bool, simplearray, TAV::kUnlinked)                             \
@@ -63,8 +66,7 @@ namespace {
   X(C, ARRAY, ValueArrayDouble, double, simplearray, TAV::kUnlinked)                         \
   X(C, ARRAY, ValueArrayString, String, simplearray, TAV::kUnlinked)                         \
   X(C, ARRAY, ValueArrayPointer, TAV::StrongPtr<TAV::Abstract>, simplearray, TAV::kUnlinked) \
-  X(C, ARRAY, ValueArrayWeak, TAV::WeakPtr<TAV::Abstract>, simplearray, TAV::kUnlinked)      \
-  X(C, ARRAY, Array, Variant, simplearray, TAV::kUnlinked)
+  X(C, ARRAY, ValueArrayWeak, TAV::WeakPtr<TAV::Abstract>, simplearray, TAV::kUnlinked)
 // clang-format on
 class VariantArrays : public Variant {
  public:
@@ -232,7 +234,7 @@ const TAV::BindingEntry kPropertyEntries[] = {
     ROOT_ACCESSORS(Variant, Type)
     ROOT_ACCESSORS(Variant, Flags)
     ROOT_ACCESSORS(Variant, Dictionary)
-    ROOT_ACCESSORS(Variant, Variant)
+    ROOT_BOUND(Variant, Variant, (TAV::OwnedProperty<&Variant::Get_Variant, &Variant::Set_Variant>))
     ROOT_ACCESSORS(Variant, Array)
     ROOT_ACCESSORS(Variant, ConstructionError)
     // Root.Instance

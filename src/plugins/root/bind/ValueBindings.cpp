@@ -1,0 +1,88 @@
+// The entries of the Root value classes that scripts build and take apart.
+// Every member is bound through its family over the class's own native
+// member; where a member gives a variant, the script gets a copy of its own
+// (TAV::OwnedResult), not the variant's content. The constructors are rows
+// of registration/ConstructorRows.h; the raw views, the conversions with
+// setters and the ValueArray accessors are property entries
+// (PropertyBindings.cpp).
+#include "plugins/root/bind/ValueBindings.h"
+
+#include "base/Variant.h"
+#include "bind/LuaFamilies.h"
+#include "plugins/root/array/RootArray.h"
+#include "plugins/root/map/MapString.h"
+#include "plugins/root/map/MapStringVariant.h"
+#include "plugins/root/map/MapSymbol.h"
+
+namespace Root {
+
+namespace {
+
+// clang-format off
+#define ROOT_VALUE_ENTRY(K, Name, Family) TAV::BindingEntryOf<TAV_UNPAREN(Family)>("Root." #K, #Name),
+
+// Root.Variant: the read-only conversions and kind tests (getter or branch,
+// as the rows name them).
+#define ROOT_VARIANT_READINGS(X)                                                                            \
+  X(IsEmpty) X(IsNumeric) X(IsString) X(IsPointer) X(IsDictionary) X(IsVariant) X(IsArray) X(SafeInt)      \
+  X(SafeLong) X(SafeFloat) X(SafeDouble) X(SafeString) X(SafeDictionary) X(SafeArray)
+#define ROOT_VARIANT_READING(Name) ROOT_VALUE_ENTRY(Variant, Name, TAV::Getter<&Variant::Get_##Name>)
+
+// The accessors of the computed arrays Array and SafeArray, over the
+// variant's own element members, which look at its kind: X(operation,
+// property, family). An element read is the script's own copy.
+#define ROOT_VARIANT_ELEMENT_READS(X, Name) \
+  X(GetAt, Name, OwnedResult) X(GetBackAt, Name, OwnedResult) X(Size, Name, Function)
+#define ROOT_VARIANT_ELEMENT_WRITES(X, Name)                                                              \
+  X(Add, Name, Function) X(InsertAt, Name, Function) X(Insert, Name, Function) X(SetAt, Name, Function)  \
+  X(SetBackAt, Name, Function) X(RemoveAt, Name, Function) X(Remove, Name, Function) X(Clear, Name, Function)
+#define ROOT_VARIANT_ELEMENT(Op, Name, Family) \
+  ROOT_VALUE_ENTRY(Variant, _##Op##_##Name, TAV::Family<&Variant::Func__##Op##_##Name>)
+
+// Root.ArrayValue: every member over its empty native one, so a call answers
+// the member's default once its arguments are converted.
+#define ROOT_ARRAY_VALUE_MEMBERS(X)                                                                       \
+  X(Set, Function) X(Add, Function) X(InsertAt, Function) X(Insert, Function) X(RemoveAt, Function)      \
+  X(Remove, Function) X(GetAt, OwnedResult) X(GetBackAt, OwnedResult) X(SetAt, Function)                 \
+  X(SetBackAt, Function) X(Clear, Function) X(Mid, OwnedResult) X(Contains, Function) X(Search, Function) \
+  X(Sort, Function)
+#define ROOT_ARRAY_VALUE_MEMBER(Name, Family) ROOT_VALUE_ENTRY(ArrayValue, Name, TAV::Family<&ArrayValue::Func_##Name>)
+
+// The member set of a map class: each class's Get answers its own value for
+// a missing key; a variant value is the script's own copy. The symbol-keyed
+// maps give scripts only Clear and Size.
+#define ROOT_MAP_COUNTING(K) \
+  ROOT_VALUE_ENTRY(K, Clear, TAV::Function<&K::Func_Clear>) ROOT_VALUE_ENTRY(K, Size, TAV::Getter<&K::Get_Size>)
+#define ROOT_MAP_KEYED(K)                                                                           \
+  ROOT_VALUE_ENTRY(K, Get, TAV::OwnedResult<&K::Func_Get>) ROOT_VALUE_ENTRY(K, Set, TAV::Function<&K::Func_Set>) \
+  ROOT_VALUE_ENTRY(K, Exists, TAV::Function<&K::Func_Exists>) ROOT_MAP_COUNTING(K)
+
+const TAV::BindingEntry kValueEntries[] = {
+    ROOT_VARIANT_READINGS(ROOT_VARIANT_READING)
+    ROOT_VALUE_ENTRY(Variant, Clone, TAV::OwnedResult<&Variant::Func_Clone>)
+    ROOT_VALUE_ENTRY(Variant, IsVariantType, TAV::Function<&Variant::Func_IsVariantType>)
+    ROOT_VARIANT_ELEMENT_READS(ROOT_VARIANT_ELEMENT, Array)
+    ROOT_VARIANT_ELEMENT_WRITES(ROOT_VARIANT_ELEMENT, Array)
+    ROOT_VARIANT_ELEMENT_READS(ROOT_VARIANT_ELEMENT, SafeArray)
+    ROOT_ARRAY_VALUE_MEMBERS(ROOT_ARRAY_VALUE_MEMBER)
+    ROOT_VALUE_ENTRY(ArrayValue, Size, TAV::Getter<&ArrayValue::Get_Size>)
+    ROOT_VALUE_ENTRY(ArrayValue, _Clone, TAV::Clone<ArrayValue>)
+    ROOT_VALUE_ENTRY(Array, Contains, TAV::Function<&Array::Func_Contains>)
+    ROOT_VALUE_ENTRY(Array, Search, TAV::Function<&Array::Func_Search>)
+    ROOT_VALUE_ENTRY(Array, Sort, TAV::Function<&Array::Func_Sort>)
+    ROOT_MAP_KEYED(MapStringVariant)
+    ROOT_MAP_KEYED(MapStringInt)
+    ROOT_MAP_KEYED(MapStringFloat)
+    ROOT_MAP_KEYED(MapStringString)
+    ROOT_MAP_KEYED(MapStringPointer)
+    ROOT_MAP_KEYED(MapStringWeak)
+    ROOT_MAP_COUNTING(MapSymbolVariant)
+    ROOT_MAP_COUNTING(MapSymbolInt)
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const TAV::BindingEntry> ValueBindingEntries() { return kValueEntries; }
+
+}  // namespace Root
