@@ -6,7 +6,9 @@
 // field, a structure's field, a process-wide variable), each beside a bare
 // lua_CFunction, and a constructor of a value structure (Root.Vector3's
 // _New2, an owned copy pushed) beside a bare lua_CFunction making and pushing
-// the same owned copy. Each pair's ratio is printed.
+// the same owned copy, and an API node's Name read and IsA call beside bare
+// functions doing the same reached the same ways. Each pair's ratio is
+// printed.
 #include <benchmark/benchmark.h>
 
 #include <lua.hpp>
@@ -68,6 +70,8 @@ int BareStep(lua_State* state) {
 int BareSet(lua_State* state) {
   if (lua_gettop(state) != 2) return luaL_error(state, "%s", "count");
   CounterAt(state)->m_Value = static_cast<int>(lua_tointeger(state, 2));
+  tavbench::PrintRatio("node.Name / bare getter", "node getter", "bare node getter");
+  tavbench::PrintRatio("node:IsA(other) / bare lua_CFunction as a member", "node method", "bare node method");
   return 0;
 }
 
@@ -94,6 +98,43 @@ int BareTotal(lua_State* state) {
   if (lua_gettop(state) != 1) return luaL_error(state, "%s", "count");
   Counter::s_Total = static_cast<int>(lua_tointeger(state, 1));
   return 0;
+}
+
+// Root.APINode.Name and Root.APINode.IsA without the API: the node from the
+// userdata, the name pushed; the other node pulled, the test, the answer.
+Root::APINode* NodeAt(lua_State* state, int index) {
+  return static_cast<Root::APINode*>(static_cast<TAV::StrongPtr<TAV::Abstract>*>(lua_touserdata(state, index))->Ptr());
+}
+int BareName(lua_State* state, void* instance) {
+  const String& name = static_cast<Root::APINode*>(static_cast<TAV::Abstract*>(instance))->m_Name;
+  lua_pushlstring(state, name.data(), name.size());
+  return 1;
+}
+int BareIsA(lua_State* state) {
+  if (lua_gettop(state) != 2) return luaL_error(state, "%s", "count");
+  Root::APINode* other = NodeAt(state, 2);
+  lua_pushinteger(state, NodeAt(state, 1)->Func_IsA(other ? other->GetThis() : NodePtr()) ? 1 : 0);
+  return 1;
+}
+
+// Puts the lua_CFunction into the member table of the object's metatable
+// under that name, over a handle of the node, where the class's own members
+// are found.
+void AddBareMember(lua_State* state, const TAV::StrongPtr<TAV::Abstract>& object, const NodePtr& type,
+                   const char* existing, const NodePtr& handle, const char* name, lua_CFunction function) {
+  // A first access brings the table up to the registry's changes, which
+  // would otherwise empty it at the first access of the run.
+  TAV::LuaPushStrongPtr(state, object, type);
+  lua_getfield(state, -1, existing);
+  lua_pop(state, 1);
+  lua_getmetatable(state, -1);
+  lua_pushstring(state, "__index");
+  lua_rawget(state, -2);
+  if (!lua_getupvalue(state, -1, 2)) std::abort();
+  TAV::LuaPushNodeHandle(state, handle);
+  lua_pushcclosure(state, function, 1);
+  lua_setfield(state, -2, name);
+  lua_pop(state, 4);
 }
 
 NodePtr AddNode(const NodePtr& parent, Kind kind, const String& name, const String& type = "") {
@@ -147,6 +188,18 @@ struct World {
     NodePtr width = AddNode(mRectClass, Kind::E_property, "Width", "float");
     width->m_ScripterFunction = &TAV::LuaGetter<&Root::Rect::m_Width>;
     width->m_ScripterSetter = &TAV::LuaSetter<&Root::Rect::m_Width>;
+    // Root.APINode with its Name getter and IsA method, and the getter's
+    // bare twin as a property of its own.
+    mNodeClass = AddNode(root, Kind::E_class, "APINode", "Root.Abstract");
+    mAPI.RegisterType<Root::APINode>("Root.APINode");
+    AddNode(mNodeClass, Kind::E_property, "Name", "String")->m_ScripterFunction =
+        &TAV::LuaGetter<&Root::APINode::m_Name>;
+    AddNode(mNodeClass, Kind::E_property, "BareName", "String")->m_ScripterFunction = &BareName;
+    NodePtr isA = AddNode(mNodeClass, Kind::E_function, "IsA", "bool");
+    AddNode(isA, Kind::E_arg, "Node", "Root.APINode");
+    isA->m_ScripterFunction = &TAV::LuaWrapper<&Root::APINode::Func_IsA>;
+    mNode->m_Name = "Node";
+    mOther->Set_Type(mNode);
 
     mScripter.RegisterType(mAPI.GetRootNode());
     TAV::gSuppressNativeCalls = false;
@@ -169,21 +222,14 @@ struct World {
     TAV::LuaSetField(state, "bareWidth", true, true);
     lua_pushcfunction(state, &BareTotal);
     TAV::LuaSetField(state, "bareTotal", true, true);
-    // The bare function as a member of the class, found as Add is: in the
-    // table of members of the counter's metatable, over a handle of a node.
-    // A first access brings the table up to the registry's changes, which
-    // would otherwise empty it at the first access of the run.
-    TAV::LuaPushStrongPtr(state, mCounter, mClass);
-    lua_getfield(state, -1, "Add");
-    lua_pop(state, 1);
-    lua_getmetatable(state, -1);
-    lua_pushstring(state, "__index");
-    lua_rawget(state, -2);
-    if (!lua_getupvalue(state, -1, 2)) std::abort();
-    TAV::LuaPushNodeHandle(state, add);
-    lua_pushcclosure(state, &BareAdd, 1);
-    lua_setfield(state, -2, "BareAdd");
-    lua_pop(state, 4);
+    // The bare functions as members of their classes, found as Add and IsA
+    // are.
+    AddBareMember(state, mCounter, mClass, "Add", add, "BareAdd", &BareAdd);
+    TAV::LuaPushStrongPtr(state, mNode, mNodeClass);
+    TAV::LuaSetField(state, "node", true, true);
+    TAV::LuaPushStrongPtr(state, mOther, mNodeClass);
+    TAV::LuaSetField(state, "other", true, true);
+    AddBareMember(state, mNode, mNodeClass, "IsA", isA, "BareIsA", &BareIsA);
   }
   ~World() { TAV::gAPI = nullptr; }
 
@@ -204,6 +250,9 @@ struct World {
   NodePtr mRectClass;
   Root::Rect mRect;
   TAV::StrongPtr<Counter> mCounter = Counter::Func__New();
+  NodePtr mNodeClass;
+  NodePtr mNode = Root::APINode::Func__New();
+  NodePtr mOther = Root::APINode::Func__New();
   TAV::ScripterLua mScripter;
 };
 
@@ -237,6 +286,11 @@ constexpr const char* kBareStatic = "local set = bareTotal for i = 1, 1000 do se
 constexpr const char* kConstructor = "local new = Root.Vector3._New2 for i = 1, 1000 do new(i, 2, 3) end";
 constexpr const char* kBareConstructor = "local new = bareNewVector3 for i = 1, 1000 do new(i, 2, 3) end";
 
+constexpr const char* kGetter = "local n, s = node for i = 1, 1000 do s = n.Name end";
+constexpr const char* kBareGetter = "local n, s = node for i = 1, 1000 do s = n.BareName end";
+constexpr const char* kMethod = "local n, o = node, other for i = 1, 1000 do o:IsA(n) end";
+constexpr const char* kBareMethod = "local n, o = node, other for i = 1, 1000 do o:BareIsA(n) end";
+
 void APICall(benchmark::State& state) { Loop(state, "api call", kAPICall); }
 void BareCall(benchmark::State& state) { Loop(state, "bare call", kBareCall); }
 void LocalAPICall(benchmark::State& state) { Loop(state, "local api call", kLocalAPI); }
@@ -255,6 +309,11 @@ void BareField(benchmark::State& state) { Loop(state, "bare field", kBareField);
 void StaticSetter(benchmark::State& state) { Loop(state, "static setter", kStaticSetter); }
 void BareStatic(benchmark::State& state) { Loop(state, "bare static", kBareStatic); }
 
+void NodeGetter(benchmark::State& state) { Loop(state, "node getter", kGetter); }
+void BareNodeGetter(benchmark::State& state) { Loop(state, "bare node getter", kBareGetter); }
+void NodeMethod(benchmark::State& state) { Loop(state, "node method", kMethod); }
+void BareNodeMethod(benchmark::State& state) { Loop(state, "bare node method", kBareMethod); }
+
 BENCHMARK(APICall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareCall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LocalAPICall)->Unit(benchmark::kMicrosecond);
@@ -271,6 +330,10 @@ BENCHMARK(FieldSetter)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareField)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StaticSetter)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareStatic)->Unit(benchmark::kMicrosecond);
+BENCHMARK(NodeGetter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareNodeGetter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(NodeMethod)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareNodeMethod)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

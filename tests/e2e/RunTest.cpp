@@ -115,6 +115,10 @@ TEST(Run, TheSampleStartsTicksWaitsWritesItsLogAndQuits) {
   // The stylesheet Styles/look, another payload entry, converts through
   // memory files to its rules, which style an object of an App class.
   EXPECT_EQ(at("App [Info] The stylesheet gave the badge the caption: styled by CSS."), hello + 2) << run.logs;
+  // The API node bindings: the class node found by its dotted name, its
+  // children counted.
+  ASSERT_LT(hello + 3, end) << run.logs;
+  EXPECT_EQ(lines[hello + 3].rfind("App [Info] The class node Root.Vector2 has ", 0), 0u) << run.logs;
   EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x0") << run.logs;
 }
 

@@ -335,7 +335,7 @@ TEST(RootRegistrationCoverage, EveryWritablePropertyIsBoundWhole) {
                                                 "Root.TestSerialObject.Array"};
   // Stored as strong pointers, described as weak links: their accessors
   // would take and give another kind than their nodes say.
-  const std::set<std::string> accessorsOpen = {"Root.APINode.GeneratedFunctions", "Root.StreamMemory.StrongPointers"};
+  const std::set<std::string> accessorsOpen = {"Root.StreamMemory.StrongPointers"};
   std::set<std::string> writable;
   for (const TAV::RegistrationRow& row : Root::RegistrationRows())
     if (row.name && std::string(row.code).find('W') != std::string::npos) writable.insert(row.name);
