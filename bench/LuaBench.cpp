@@ -8,8 +8,10 @@
 // _New2, an owned copy pushed) beside a bare lua_CFunction making and pushing
 // the same owned copy, a memory stream's WriteInt and ReadInt called as
 // members beside bare lua_CFunctions doing the same reached the same way,
-// and a variant made from an integer and read back
-// (Root.Variant._New6(i).Int) beside bare lua_CFunctions doing the same.
+// a variant made from an integer and read back
+// (Root.Variant._New6(i).Int) beside bare lua_CFunctions doing the same,
+// and an API node's Name read and IsA call beside bare functions doing the
+// same reached the same ways.
 // Each pair's ratio is printed.
 #include <benchmark/benchmark.h>
 
@@ -135,6 +137,23 @@ int RewindStream(lua_State* state) {
   return 0;
 }
 
+// Root.APINode.Name and Root.APINode.IsA without the API: the node from the
+// userdata, the name pushed; the other node pulled, the test, the answer.
+Root::APINode* NodeAt(lua_State* state, int index) {
+  return static_cast<Root::APINode*>(static_cast<TAV::StrongPtr<TAV::Abstract>*>(lua_touserdata(state, index))->Ptr());
+}
+int BareName(lua_State* state, void* instance) {
+  const String& name = static_cast<Root::APINode*>(static_cast<TAV::Abstract*>(instance))->m_Name;
+  lua_pushlstring(state, name.data(), name.size());
+  return 1;
+}
+int BareIsA(lua_State* state) {
+  if (lua_gettop(state) != 2) return luaL_error(state, "%s", "count");
+  Root::APINode* other = NodeAt(state, 2);
+  lua_pushinteger(state, NodeAt(state, 1)->Func_IsA(other ? other->GetThis() : NodePtr()) ? 1 : 0);
+  return 1;
+}
+
 NodePtr AddNode(const NodePtr& parent, Kind kind, const String& name, const String& type = "") {
   NodePtr node = Root::APINode::Func__New();
   node->m_NodeType = kind;
@@ -204,6 +223,18 @@ struct World {
     NodePtr width = AddNode(mRectClass, Kind::E_property, "Width", "float");
     width->m_ScripterFunction = &TAV::LuaGetter<&Root::Rect::m_Width>;
     width->m_ScripterSetter = &TAV::LuaSetter<&Root::Rect::m_Width>;
+    // Root.APINode with its Name getter and IsA method, and the getter's
+    // bare twin as a property of its own.
+    mNodeClass = AddNode(root, Kind::E_class, "APINode", "Root.Abstract");
+    mAPI.RegisterType<Root::APINode>("Root.APINode");
+    AddNode(mNodeClass, Kind::E_property, "Name", "String")->m_ScripterFunction =
+        &TAV::LuaGetter<&Root::APINode::m_Name>;
+    AddNode(mNodeClass, Kind::E_property, "BareName", "String")->m_ScripterFunction = &BareName;
+    NodePtr isA = AddNode(mNodeClass, Kind::E_function, "IsA", "bool");
+    AddNode(isA, Kind::E_arg, "Node", "Root.APINode");
+    isA->m_ScripterFunction = &TAV::LuaWrapper<&Root::APINode::Func_IsA>;
+    mNode->m_Name = "Node";
+    mOther->Set_Type(mNode);
 
     mScripter.RegisterType(mAPI.GetRootNode());
     TAV::gSuppressNativeCalls = false;
@@ -240,6 +271,12 @@ struct World {
     AddBareMember(state, "ReadInt", readInt, "BareReadInt", &BareReadInt);
     lua_pushcfunction(state, &RewindStream);
     TAV::LuaSetField(state, "rewind", true, true);
+    TAV::LuaPushStrongPtr(state, mNode, mNodeClass);
+    TAV::LuaSetField(state, "node", true, true);
+    TAV::LuaPushStrongPtr(state, mOther, mNodeClass);
+    TAV::LuaSetField(state, "other", true, true);
+    TAV::LuaPushStrongPtr(state, mNode, mNodeClass);
+    AddBareMember(state, "IsA", isA, "BareIsA", &BareIsA);
   }
   // The bare function as a member of the class of the value on top of the
   // stack (popped), found as its API member is: in the table of members of
@@ -280,6 +317,9 @@ struct World {
   Root::Rect mRect;
   Root::StreamMemory mStream;
   TAV::StrongPtr<Counter> mCounter = Counter::Func__New();
+  NodePtr mNodeClass;
+  NodePtr mNode = Root::APINode::Func__New();
+  NodePtr mOther = Root::APINode::Func__New();
   TAV::ScripterLua mScripter;
 };
 
@@ -321,6 +361,10 @@ constexpr const char* kVariantRoundTrip =
     "local new = Root.Variant._New6 for i = 1, 1000 do local v = new(i) local n = v.Int end";
 constexpr const char* kBareVariantRoundTrip =
     "local new, int = bareNewVariant, bareVariantInt for i = 1, 1000 do local v = new(i) local n = int(v) end";
+constexpr const char* kGetter = "local n, s = node for i = 1, 1000 do s = n.Name end";
+constexpr const char* kBareGetter = "local n, s = node for i = 1, 1000 do s = n.BareName end";
+constexpr const char* kMethod = "local n, o = node, other for i = 1, 1000 do o:IsA(n) end";
+constexpr const char* kBareMethod = "local n, o = node, other for i = 1, 1000 do o:BareIsA(n) end";
 
 void APICall(benchmark::State& state) { Loop(state, "api call", kAPICall); }
 void BareCall(benchmark::State& state) { Loop(state, "bare call", kBareCall); }
@@ -347,6 +391,11 @@ void BareStreamWrite(benchmark::State& state) { Loop(state, "bare stream write",
 void StreamRead(benchmark::State& state) { Loop(state, "stream read", kStreamRead); }
 void BareStreamRead(benchmark::State& state) { Loop(state, "bare stream read", kBareStreamRead); }
 
+void NodeGetter(benchmark::State& state) { Loop(state, "node getter", kGetter); }
+void BareNodeGetter(benchmark::State& state) { Loop(state, "bare node getter", kBareGetter); }
+void NodeMethod(benchmark::State& state) { Loop(state, "node method", kMethod); }
+void BareNodeMethod(benchmark::State& state) { Loop(state, "bare node method", kBareMethod); }
+
 BENCHMARK(APICall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareCall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LocalAPICall)->Unit(benchmark::kMicrosecond);
@@ -369,6 +418,10 @@ BENCHMARK(StreamRead)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareStreamRead)->Unit(benchmark::kMicrosecond);
 BENCHMARK(VariantRoundTrip)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareVariantRoundTrip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(NodeGetter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareNodeGetter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(NodeMethod)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareNodeMethod)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -389,5 +442,7 @@ int main(int argc, char** argv) {
   tavbench::PrintRatio("stream:ReadInt() / bare lua_CFunction as a member", "stream read", "bare stream read");
   tavbench::PrintRatio("Root.Variant._New6(i).Int / bare lua_CFunctions", "variant round trip",
                        "bare variant round trip");
+  tavbench::PrintRatio("node.Name / bare getter", "node getter", "bare node getter");
+  tavbench::PrintRatio("node:IsA(other) / bare lua_CFunction as a member", "node method", "bare node method");
   return 0;
 }

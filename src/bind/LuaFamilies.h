@@ -59,8 +59,6 @@ template <class T> constexpr const char* kScalarName = nullptr;
 template <> constexpr const char* kScalarName<bool> = "bool";
 template <> constexpr const char* kScalarName<uint8_t> = "byte";
 template <> constexpr const char* kScalarName<short> = "short";
-// A 16-bit field the API calls short (NetworkFunctionID) keeps its low bits.
-template <> constexpr const char* kScalarName<uint16_t> = "short";
 template <> constexpr const char* kScalarName<int> = "int";
 template <> constexpr const char* kScalarName<int64_t> = "Long";
 template <> constexpr const char* kScalarName<float> = "float";
@@ -94,7 +92,10 @@ template <class T> constexpr ValueShape ShapeOf() {
 // Whether the Default text reads, as kind T, as the compiled default D.
 template <class T, auto D> bool DefaultMatches(const std::string& text) {
   char* end = nullptr;
-  if constexpr (std::is_same_v<T, bool>) {
+  if constexpr (std::is_null_pointer_v<decltype(D)>) {
+    // An empty pointer, as the description writes it.
+    return text == "nullptr";
+  } else if constexpr (std::is_same_v<T, bool>) {
     if (text == "true" || text == "false") return (text == "true") == static_cast<bool>(D);
     const long long value = std::strtoll(text.c_str(), &end, 10);
     return !text.empty() && *end == 0 && (value != 0) == static_cast<bool>(D);

@@ -120,6 +120,10 @@ TEST(Run, TheSampleStartsTicksWaitsWritesItsLogAndQuits) {
   // A file written into the data root and read back.
   EXPECT_EQ(at("App [Info] Read back from the data root: a line the sample wrote."), hello + 3) << run.logs;
   EXPECT_EQ(at("App [Info] The text 123 as a variant, read as an integer, plus one: 124."), hello + 4) << run.logs;
+  // The API node bindings: the class node found by its dotted name, its
+  // children counted.
+  ASSERT_LT(hello + 5, end) << run.logs;
+  EXPECT_EQ(lines[hello + 5].rfind("App [Info] The class node Root.Vector2 has ", 0), 0u) << run.logs;
   EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x0") << run.logs;
 }
 

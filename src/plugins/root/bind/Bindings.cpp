@@ -17,6 +17,9 @@
 #include "plugins/root/registration/ConstructorRows.h"
 #include "plugins/root/registration/Registration.h"
 #include "plugins/root/resource/Resource.h"
+#include "plugins/root/script/Script.h"
+#include "plugins/root/script/ScriptEvaluation.h"
+#include "plugins/root/script/ScriptNode.h"
 #include "plugins/root/selftest/SelfTests.h"
 #include "plugins/root/structure/Structure.h"
 #include "plugins/root/stylesheet/Stylesheet.h"
@@ -64,6 +67,12 @@ const TAV::BindingEntry kBindingEntries[] = {
     TAV_BINDING_ENTRIES(TestClassesChild, "Root.TestClassesChild", ROOT_TEST_CLASSES_CHILD_MEMBERS)
     TAV_BINDING_ENTRIES(TestSerialObject, "Root.TestSerialObject", ROOT_TEST_SERIAL_OBJECT_MEMBERS)
     TAV_ARRAY_BINDING_ENTRIES(TestSerialObject, "Root.TestSerialObject", ROOT_TEST_SERIAL_OBJECT_MEMBERS)
+    // The API node's methods and the script graph classes' functions.
+    TAV_BINDING_ENTRIES(APINode, "Root.APINode", ROOT_APINODE_MEMBERS)
+    TAV_BINDING_ENTRIES(ScriptNode, "Root.ScriptNode", ROOT_SCRIPT_NODE_MEMBERS)
+    TAV_BINDING_ENTRIES(ScriptNodeProxy, "Root.ScriptNodeProxy", ROOT_SCRIPT_NODE_PROXY_MEMBERS)
+    TAV_BINDING_ENTRIES(Script, "Root.Script", ROOT_SCRIPT_MEMBERS)
+    TAV_BINDING_ENTRIES(ScriptEvaluation, "Root.ScriptEvaluation", ROOT_SCRIPT_EVALUATION_MEMBERS)
     // clang-format on
 };
 
