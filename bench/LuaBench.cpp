@@ -6,7 +6,8 @@
 // field, a structure's field, a process-wide variable), each beside a bare
 // lua_CFunction, and a constructor of a value structure (Root.Vector3's
 // _New2, an owned copy pushed) beside a bare lua_CFunction making and pushing
-// the same owned copy. Each pair's ratio is printed.
+// the same owned copy, and Root.Text.Replace (three texts pulled, one pushed)
+// beside a bare lua_CFunction doing the same. Each pair's ratio is printed.
 #include <benchmark/benchmark.h>
 
 #include <lua.hpp>
@@ -25,6 +26,7 @@
 #include "engine/lua/NativeCallGuard.h"
 #include "engine/lua/ScripterLua.h"
 #include "plugins/root/api/APINode.h"
+#include "plugins/root/text/Text.h"
 #include "plugins/root/value/Rect.h"
 #include "plugins/root/value/Vector.h"
 
@@ -96,6 +98,17 @@ int BareTotal(lua_State* state) {
   return 0;
 }
 
+// Root.Text.Replace without the API: three texts, the replacement, one text
+// pushed.
+int BareReplace(lua_State* state) {
+  size_t length = 0;
+  const char* text = lua_tolstring(state, 1, &length);
+  String from = lua_tostring(state, 2), to = lua_tostring(state, 3);
+  const String result = Root::Text::Func_Replace(String(text, length), from, to, true);
+  lua_pushlstring(state, result.data(), result.size());
+  return 1;
+}
+
 NodePtr AddNode(const NodePtr& parent, Kind kind, const String& name, const String& type = "") {
   NodePtr node = Root::APINode::Func__New();
   node->m_NodeType = kind;
@@ -148,6 +161,15 @@ struct World {
     width->m_ScripterFunction = &TAV::LuaGetter<&Root::Rect::m_Width>;
     width->m_ScripterSetter = &TAV::LuaSetter<&Root::Rect::m_Width>;
 
+    // Root.Text.Replace with its case flag's default.
+    NodePtr text = AddNode(root, Kind::E_class, "Text");
+    text->m_Flags = Root::Enum_APINodeFlags::E_struct;
+    NodePtr replace = AddNode(text, Kind::E_function, "Replace", "String");
+    replace->m_Flags = Root::Enum_APINodeFlags::E_static;
+    for (const char* name : {"Text", "From", "To"}) AddNode(replace, Kind::E_arg, name, "String");
+    AddNode(replace, Kind::E_arg, "CaseSensitive", "bool")->m_Default = String("true");
+    replace->m_ScripterFunction = &TAV::LuaWrapper<&Root::Text::Func_Replace, true>;
+
     mScripter.RegisterType(mAPI.GetRootNode());
     TAV::gSuppressNativeCalls = false;
     lua_State* state = mScripter.mLuaState;
@@ -169,6 +191,8 @@ struct World {
     TAV::LuaSetField(state, "bareWidth", true, true);
     lua_pushcfunction(state, &BareTotal);
     TAV::LuaSetField(state, "bareTotal", true, true);
+    lua_pushcfunction(state, &BareReplace);
+    TAV::LuaSetField(state, "bareReplace", true, true);
     // The bare function as a member of the class, found as Add is: in the
     // table of members of the counter's metatable, over a handle of a node.
     // A first access brings the table up to the registry's changes, which
@@ -237,6 +261,11 @@ constexpr const char* kBareStatic = "local set = bareTotal for i = 1, 1000 do se
 constexpr const char* kConstructor = "local new = Root.Vector3._New2 for i = 1, 1000 do new(i, 2, 3) end";
 constexpr const char* kBareConstructor = "local new = bareNewVector3 for i = 1, 1000 do new(i, 2, 3) end";
 
+constexpr const char* kReplace =
+    "local replace, s = Root.Text.Replace, 'banana' for i = 1, 1000 do replace(s, 'a', 'b') end";
+constexpr const char* kBareReplace =
+    "local replace, s = bareReplace, 'banana' for i = 1, 1000 do replace(s, 'a', 'b') end";
+
 void APICall(benchmark::State& state) { Loop(state, "api call", kAPICall); }
 void BareCall(benchmark::State& state) { Loop(state, "bare call", kBareCall); }
 void LocalAPICall(benchmark::State& state) { Loop(state, "local api call", kLocalAPI); }
@@ -254,6 +283,8 @@ void FieldSetter(benchmark::State& state) { Loop(state, "field setter", kFieldSe
 void BareField(benchmark::State& state) { Loop(state, "bare field", kBareField); }
 void StaticSetter(benchmark::State& state) { Loop(state, "static setter", kStaticSetter); }
 void BareStatic(benchmark::State& state) { Loop(state, "bare static", kBareStatic); }
+void TextReplace(benchmark::State& state) { Loop(state, "text replace", kReplace); }
+void BareTextReplace(benchmark::State& state) { Loop(state, "bare text replace", kBareReplace); }
 
 BENCHMARK(APICall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareCall)->Unit(benchmark::kMicrosecond);
@@ -271,6 +302,8 @@ BENCHMARK(FieldSetter)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareField)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StaticSetter)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareStatic)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TextReplace)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareTextReplace)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -287,5 +320,6 @@ int main(int argc, char** argv) {
   tavbench::PrintRatio("Root.Vector3._New2 / bare lua_CFunction, owned copy pushed", "constructor", "bare constructor");
   tavbench::PrintRatio("rect.Width = w / bare lua_CFunction", "field setter", "bare field");
   tavbench::PrintRatio("process-wide setter / bare lua_CFunction", "static setter", "bare static");
+  tavbench::PrintRatio("Root.Text.Replace(s, 'a', 'b') / bare lua_CFunction", "text replace", "bare text replace");
   return 0;
 }

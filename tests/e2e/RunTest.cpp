@@ -115,6 +115,11 @@ TEST(Run, TheSampleStartsTicksWaitsWritesItsLogAndQuits) {
   // The stylesheet Styles/look, another payload entry, converts through
   // memory files to its rules, which style an object of an App class.
   EXPECT_EQ(at("App [Info] The stylesheet gave the badge the caption: styled by CSS."), hello + 2) << run.logs;
+  // Text and time functions from the script (the tests run with TZ=UTC).
+  EXPECT_EQ(at("App [Info] Joined: one, two, three."), hello + 3) << run.logs;
+  EXPECT_EQ(at("App [Info] A fixed time: 2023-11-14 22:13."), hello + 4) << run.logs;
+  // A timer the start function made stops counting at its limit.
+  EXPECT_EQ(at("App [Info] A timer with a limit of 2 counted 2 ticks."), waited - 1) << run.logs;
   EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x0") << run.logs;
 }
 

@@ -20,6 +20,7 @@
 #include "plugins/root/stylesheet/Stylesheet.h"
 #include "plugins/root/system/Cursor.h"
 #include "plugins/root/system/SystemInfo.h"
+#include "plugins/root/text/Text.h"
 #include "plugins/root/timer/Timer.h"
 #include "plugins/root/value/Time.h"
 
@@ -60,6 +61,10 @@ const TAV::BindingEntry kBindingEntries[] = {
     TAV_BINDING_ENTRIES(TestClassesChild, "Root.TestClassesChild", ROOT_TEST_CLASSES_CHILD_MEMBERS)
     TAV_BINDING_ENTRIES(TestSerialObject, "Root.TestSerialObject", ROOT_TEST_SERIAL_OBJECT_MEMBERS)
     TAV_ARRAY_BINDING_ENTRIES(TestSerialObject, "Root.TestSerialObject", ROOT_TEST_SERIAL_OBJECT_MEMBERS)
+    // Text functions, callbacks and tweens.
+    TAV_BINDING_ENTRIES(Text, "Root.Text", ROOT_TEXT_MEMBERS)
+    TAV_BINDING_ENTRIES(Callback, "Root.Callback", ROOT_CALLBACK_MEMBERS)
+    TAV_BINDING_ENTRIES(Tween, "Root.Tween", ROOT_TWEEN_MEMBERS)
     // clang-format on
 };
 
