@@ -124,6 +124,11 @@ TEST(Run, TheSampleStartsTicksWaitsWritesItsLogAndQuits) {
   // children counted.
   ASSERT_LT(hello + 5, end) << run.logs;
   EXPECT_EQ(lines[hello + 5].rfind("App [Info] The class node Root.Vector2 has ", 0), 0u) << run.logs;
+  // Text and time functions from the script (the tests run with TZ=UTC).
+  EXPECT_EQ(at("App [Info] Joined: one, two, three."), hello + 6) << run.logs;
+  EXPECT_EQ(at("App [Info] A fixed time: 2023-11-14 22:13."), hello + 7) << run.logs;
+  // A timer the start function made stops counting at its limit.
+  EXPECT_EQ(at("App [Info] A timer with a limit of 2 counted 2 ticks."), waited - 1) << run.logs;
   EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x0") << run.logs;
 }
 
