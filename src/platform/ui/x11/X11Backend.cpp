@@ -259,7 +259,9 @@ class X11Backend final : public Backend {
 
   bool WarpPointer(Point point) override {
     XWarpPointer(mDisplay, 0, mRoot, 0, 0, 0, 0, point.x, point.y);
-    XFlush(mDisplay);
+    // Wait for the server to have moved it: a flush alone lets another
+    // client's query of the pointer overtake the warp.
+    XSync(mDisplay, False);
     return true;
   }
 
