@@ -84,16 +84,13 @@ const TAV::BindingEntry kBindingEntries[] = {
 }  // namespace
 
 std::span<const TAV::BindingEntry> BindingEntries() {
-  // The member tables' entries, then the property entries of the classes and
-  // the entries of the value classes.
+  // The member tables' entries, then the property entries of the classes, the
+  // stream classes' entries and the entries of the value classes.
   static const std::vector<TAV::BindingEntry> sEntries = [] {
     std::vector<TAV::BindingEntry> entries(std::begin(kBindingEntries), std::end(kBindingEntries));
-    const std::span<const TAV::BindingEntry> properties = PropertyBindingEntries();
-    entries.insert(entries.end(), properties.begin(), properties.end());
-    const std::span<const TAV::BindingEntry> streams = StreamBindingEntries();
-    entries.insert(entries.end(), streams.begin(), streams.end());
-    const std::span<const TAV::BindingEntry> values = ValueBindingEntries();
-    entries.insert(entries.end(), values.begin(), values.end());
+    for (const std::span<const TAV::BindingEntry> more :
+         {PropertyBindingEntries(), StreamBindingEntries(), ValueBindingEntries()})
+      entries.insert(entries.end(), more.begin(), more.end());
     return entries;
   }();
   return sEntries;
