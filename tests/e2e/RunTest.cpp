@@ -115,6 +115,12 @@ TEST(Run, TheSampleStartsTicksWaitsWritesItsLogAndQuits) {
   // The stylesheet Styles/look, another payload entry, converts through
   // memory files to its rules, which style an object of an App class.
   EXPECT_EQ(at("App [Info] The stylesheet gave the badge the caption: styled by CSS."), hello + 2) << run.logs;
+  // Root values through their script wrappers: a vector's length, a point
+  // moved by a translation matrix.
+  EXPECT_EQ(at("App [Info] The vector (3, 4, 12) is 13.0 long; (1, 2, 3) translated by (10, 20, 30) is at (11.0, "
+               "22.0, 33.0)."),
+            hello + 3)
+      << run.logs;
   EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x0") << run.logs;
 }
 

@@ -71,6 +71,8 @@ std::span<const TAV::BindingEntry> BindingEntries() {
     std::vector<TAV::BindingEntry> entries(std::begin(kBindingEntries), std::end(kBindingEntries));
     const std::span<const TAV::BindingEntry> properties = PropertyBindingEntries();
     entries.insert(entries.end(), properties.begin(), properties.end());
+    const std::span<const TAV::BindingEntry> values = ValueBindingEntries();
+    entries.insert(entries.end(), values.begin(), values.end());
     return entries;
   }();
   return sEntries;

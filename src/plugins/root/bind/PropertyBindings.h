@@ -8,5 +8,7 @@
 namespace Root {
 
 std::span<const TAV::BindingEntry> PropertyBindingEntries();
+// The entries of the value types' members and of Root.Math (ValueBindings.cpp).
+std::span<const TAV::BindingEntry> ValueBindingEntries();
 
 }  // namespace Root
