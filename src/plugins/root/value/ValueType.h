@@ -9,6 +9,7 @@
 // members m_X, m_Y with their Get_/Set_ accessors and ForEachField, which
 // hands (name, member pointer, default) to a visitor in field order. Field
 // equality and serialisation walk that one table.
+#include <cstring>
 #include <type_traits>
 
 #include "base/Array.h"
@@ -54,8 +55,11 @@ template <class T> class ValueType {
   // A computed property that only processors (the property changers, the
   // visitor) see, so stored forms keep the stored fields alone: written from
   // its getter; read into a copy of the current value, which goes to the
-  // setter only when it differs (IEEE, so a not-a-number always counts as a
-  // change). The default is the value type's zero.
+  // setter only when the processor stored something else into it. "Else" is
+  // bit for bit: a copy nobody touched keeps its bits even when it holds a
+  // not-a-number, so a processor that reads another member (or nothing)
+  // never runs a setter, whose arithmetic need not give the value back. The
+  // default is the value type's zero.
   template <class S, class Get, class Set> void SerializeComputed(S* serial, const char* name, Get get, Set set) {
     if (!serial->IsProcessor()) return;
     T& self = static_cast<T&>(*this);
@@ -63,7 +67,19 @@ template <class T> class ValueType {
     V value = (self.*get)();
     const V current = value;
     serial->Serialize(name, value, V());
-    if (!serial->IsWriting() && value != current) (self.*set)(value);
+    if (!serial->IsWriting() && !SameBits(value, current)) (self.*set)(value);
+  }
+
+ private:
+  // Equal representations: scalars byte for byte, value types field by field.
+  template <class V> static bool SameBits(const V& a, const V& b) {
+    if constexpr (std::is_arithmetic_v<V>) {
+      return std::memcmp(&a, &b, sizeof(V)) == 0;
+    } else {
+      bool same = true;
+      V::ForEachField([&](const char*, auto member, const auto&) { same = same && SameBits(a.*member, b.*member); });
+      return same;
+    }
   }
 };
 
