@@ -6,10 +6,15 @@
 // field, a structure's field, a process-wide variable), each beside a bare
 // lua_CFunction, and a constructor of a value structure (Root.Vector3's
 // _New2, an owned copy pushed) beside a bare lua_CFunction making and pushing
-// the same owned copy, and a static function over two value structures
+// the same owned copy, a static function over two value structures
 // (Root.Vector3.Add: two structure pulls, the body, an owned result pushed)
-// beside a bare lua_CFunction doing the same on the same userdata. Each
-// pair's ratio is printed.
+// beside a bare lua_CFunction doing the same on the same userdata, a memory
+// stream's WriteInt and ReadInt called as members beside bare
+// lua_CFunctions doing the same reached the same way, a variant made from an
+// integer and read back (Root.Variant._New6(i).Int) beside bare
+// lua_CFunctions doing the same, and an API node's Name read and IsA call
+// beside bare functions doing the same reached the same ways.
+// Each pair's ratio is printed.
 #include <benchmark/benchmark.h>
 
 #include <lua.hpp>
@@ -20,6 +25,7 @@
 #include "base/Abstract.h"
 #include "base/Serial.h"
 #include "base/SerialMembers.h"
+#include "base/Variant.h"
 #include "bind/LuaWrappers.h"
 #include "engine/API.h"
 #include "engine/lua/LuaAPI.h"
@@ -28,6 +34,7 @@
 #include "engine/lua/NativeCallGuard.h"
 #include "engine/lua/ScripterLua.h"
 #include "plugins/root/api/APINode.h"
+#include "plugins/root/stream/StreamMemory.h"
 #include "plugins/root/value/Rect.h"
 #include "plugins/root/value/Vector.h"
 
@@ -95,6 +102,19 @@ int BareAddVector3(lua_State* state) {
   return 1;
 }
 
+// Root.Variant._New6 and Root.Variant.Int without the API: an integer, a new
+// variant pushed as a value the script owns; the variant read back as an
+// integer.
+NodePtr gVariant;
+int BareNewVariant(lua_State* state) {
+  TAV::LuaPushNewCPtr(state, new Root::Variant(static_cast<int>(lua_tointeger(state, 1))), gVariant);
+  return 1;
+}
+int BareVariantInt(lua_State* state) {
+  lua_pushinteger(state, static_cast<Root::Variant*>(*static_cast<void**>(lua_touserdata(state, 1)))->Get_Int());
+  return 1;
+}
+
 // A structure field written as the setter of Bench.Rect.Width writes it.
 int BareRectWidth(lua_State* state) {
   if (lua_gettop(state) != 2) return luaL_error(state, "%s", "count");
@@ -107,6 +127,43 @@ int BareTotal(lua_State* state) {
   if (lua_gettop(state) != 1) return luaL_error(state, "%s", "count");
   Counter::s_Total = static_cast<int>(lua_tointeger(state, 1));
   return 0;
+}
+
+// A memory stream's WriteInt and ReadInt without the API: the stream from
+// the userdata, the value, the virtual call, the result.
+Root::StreamMemory* StreamAt(lua_State* state) {
+  return static_cast<Root::StreamMemory*>(*static_cast<void**>(lua_touserdata(state, 1)));
+}
+int BareWriteInt(lua_State* state) {
+  if (lua_gettop(state) != 2) return luaL_error(state, "%s", "count");
+  StreamAt(state)->Func_WriteInt(static_cast<int>(lua_tointeger(state, 2)));
+  return 0;
+}
+int BareReadInt(lua_State* state) {
+  lua_pushinteger(state, StreamAt(state)->Func_ReadInt());
+  return 1;
+}
+// Both loops start at the stream's beginning, so it never grows.
+int RewindStream(lua_State* state) {
+  StreamAt(state)->Set_Seek(0);
+  return 0;
+}
+
+// Root.APINode.Name and Root.APINode.IsA without the API: the node from the
+// userdata, the name pushed; the other node pulled, the test, the answer.
+Root::APINode* NodeAt(lua_State* state, int index) {
+  return static_cast<Root::APINode*>(static_cast<TAV::StrongPtr<TAV::Abstract>*>(lua_touserdata(state, index))->Ptr());
+}
+int BareName(lua_State* state, void* instance) {
+  const String& name = static_cast<Root::APINode*>(static_cast<TAV::Abstract*>(instance))->m_Name;
+  lua_pushlstring(state, name.data(), name.size());
+  return 1;
+}
+int BareIsA(lua_State* state) {
+  if (lua_gettop(state) != 2) return luaL_error(state, "%s", "count");
+  Root::APINode* other = NodeAt(state, 2);
+  lua_pushinteger(state, NodeAt(state, 1)->Func_IsA(other ? other->GetThis() : NodePtr()) ? 1 : 0);
+  return 1;
 }
 
 NodePtr AddNode(const NodePtr& parent, Kind kind, const String& name, const String& type = "") {
@@ -159,11 +216,41 @@ struct World {
     total->m_Flags = Root::Enum_APINodeFlags::E_static;
     total->m_ScripterFunction = &TAV::LuaGetter<&Counter::s_Total>;
     total->m_ScripterSetter = &TAV::LuaSetter<&Counter::s_Total>;
+    // Root.Variant with its construction form from an int and its Int getter.
+    gVariant = AddNode(root, Kind::E_class, "Variant");
+    gVariant->m_Flags = Root::Enum_APINodeFlags::E_struct;
+    mAPI.RegisterStruct<Root::Variant>("Root.Variant");
+    NodePtr newVariant = AddNode(gVariant, Kind::E_function, "_New6", "Root.Variant");
+    newVariant->m_Flags = Root::Enum_APINodeFlags::E_static | Root::Enum_APINodeFlags::E_cpointer;
+    AddNode(newVariant, Kind::E_arg, "Value", "int");
+    newVariant->m_ScripterFunction = &TAV::LuaFactory<&TAV::NewWith<Root::Variant, int>>;
+    AddNode(gVariant, Kind::E_property, "Int", "int")->m_ScripterFunction = &TAV::LuaGetter<&Root::Variant::Get_Int>;
     mRectClass = AddNode(bench, Kind::E_class, "Rect");
     mAPI.RegisterStruct<Root::Rect>("Bench.Rect");
+    mStreamClass = AddNode(bench, Kind::E_class, "StreamMemory");
+    mStreamClass->m_Flags = Root::Enum_APINodeFlags::E_struct;
+    mAPI.RegisterStruct<Root::StreamMemory>("Bench.StreamMemory");
+    NodePtr writeInt = AddNode(mStreamClass, Kind::E_function, "WriteInt");
+    AddNode(writeInt, Kind::E_arg, "Value", "int");
+    writeInt->m_ScripterFunction = &TAV::LuaWrapper<&Root::StreamMemory::Func_WriteInt>;
+    NodePtr readInt = AddNode(mStreamClass, Kind::E_function, "ReadInt", "int");
+    readInt->m_ScripterFunction = &TAV::LuaWrapper<&Root::StreamMemory::Func_ReadInt>;
+    for (int i = 0; i < 1000; ++i) mStream.Func_WriteInt(i);
     NodePtr width = AddNode(mRectClass, Kind::E_property, "Width", "float");
     width->m_ScripterFunction = &TAV::LuaGetter<&Root::Rect::m_Width>;
     width->m_ScripterSetter = &TAV::LuaSetter<&Root::Rect::m_Width>;
+    // Root.APINode with its Name getter and IsA method, and the getter's
+    // bare twin as a property of its own.
+    mNodeClass = AddNode(root, Kind::E_class, "APINode", "Root.Abstract");
+    mAPI.RegisterType<Root::APINode>("Root.APINode");
+    AddNode(mNodeClass, Kind::E_property, "Name", "String")->m_ScripterFunction =
+        &TAV::LuaGetter<&Root::APINode::m_Name>;
+    AddNode(mNodeClass, Kind::E_property, "BareName", "String")->m_ScripterFunction = &BareName;
+    NodePtr isA = AddNode(mNodeClass, Kind::E_function, "IsA", "bool");
+    AddNode(isA, Kind::E_arg, "Node", "Root.APINode");
+    isA->m_ScripterFunction = &TAV::LuaWrapper<&Root::APINode::Func_IsA>;
+    mNode->m_Name = "Node";
+    mOther->Set_Type(mNode);
 
     mScripter.RegisterType(mAPI.GetRootNode());
     TAV::gSuppressNativeCalls = false;
@@ -188,20 +275,43 @@ struct World {
     TAV::LuaSetField(state, "bareWidth", true, true);
     lua_pushcfunction(state, &BareTotal);
     TAV::LuaSetField(state, "bareTotal", true, true);
-    // The bare function as a member of the class, found as Add is: in the
-    // table of members of the counter's metatable, over a handle of a node.
-    // A first access brings the table up to the registry's changes, which
-    // would otherwise empty it at the first access of the run.
+    lua_pushcfunction(state, &BareNewVariant);
+    TAV::LuaSetField(state, "bareNewVariant", true, true);
+    lua_pushcfunction(state, &BareVariantInt);
+    TAV::LuaSetField(state, "bareVariantInt", true, true);
     TAV::LuaPushStrongPtr(state, mCounter, mClass);
-    lua_getfield(state, -1, "Add");
+    AddBareMember(state, "Add", add, "BareAdd", &BareAdd);
+    TAV::LuaPushCPtr(state, &mStream, mStreamClass);
+    lua_pushvalue(state, -1);
+    TAV::LuaSetField(state, "stream", true, true);
+    AddBareMember(state, "WriteInt", writeInt, "BareWriteInt", &BareWriteInt);
+    TAV::LuaPushCPtr(state, &mStream, mStreamClass);
+    AddBareMember(state, "ReadInt", readInt, "BareReadInt", &BareReadInt);
+    lua_pushcfunction(state, &RewindStream);
+    TAV::LuaSetField(state, "rewind", true, true);
+    TAV::LuaPushStrongPtr(state, mNode, mNodeClass);
+    TAV::LuaSetField(state, "node", true, true);
+    TAV::LuaPushStrongPtr(state, mOther, mNodeClass);
+    TAV::LuaSetField(state, "other", true, true);
+    TAV::LuaPushStrongPtr(state, mNode, mNodeClass);
+    AddBareMember(state, "IsA", isA, "BareIsA", &BareIsA);
+  }
+  // The bare function as a member of the class of the value on top of the
+  // stack (popped), found as its API member is: in the table of members of
+  // the value's metatable, over a handle of the member's node. A first
+  // access brings the table up to the registry's changes, which would
+  // otherwise empty it at the first access of the run.
+  static void AddBareMember(lua_State* state, const char* member, const NodePtr& node, const char* name,
+                            lua_CFunction bare) {
+    lua_getfield(state, -1, member);
     lua_pop(state, 1);
     lua_getmetatable(state, -1);
     lua_pushstring(state, "__index");
     lua_rawget(state, -2);
     if (!lua_getupvalue(state, -1, 2)) std::abort();
-    TAV::LuaPushNodeHandle(state, add);
-    lua_pushcclosure(state, &BareAdd, 1);
-    lua_setfield(state, -2, "BareAdd");
+    TAV::LuaPushNodeHandle(state, node);
+    lua_pushcclosure(state, bare, 1);
+    lua_setfield(state, -2, name);
     lua_pop(state, 4);
   }
   ~World() { TAV::gAPI = nullptr; }
@@ -221,8 +331,13 @@ struct World {
   TAV::API mAPI;
   NodePtr mClass;
   NodePtr mRectClass;
+  NodePtr mStreamClass;
   Root::Rect mRect;
+  Root::StreamMemory mStream;
   TAV::StrongPtr<Counter> mCounter = Counter::Func__New();
+  NodePtr mNodeClass;
+  NodePtr mNode = Root::APINode::Func__New();
+  NodePtr mOther = Root::APINode::Func__New();
   TAV::ScripterLua mScripter;
 };
 
@@ -262,6 +377,19 @@ constexpr const char* kBareVectorAdd =
     "local add, a, b = bareAddVector3, Root.Vector3._New2(1, 2, 3), Root.Vector3._New2(4, 5, 6)"
     " for i = 1, 1000 do add(a, b) end";
 
+constexpr const char* kStreamWrite = "local s = stream rewind(s) for i = 1, 1000 do s:WriteInt(i) end";
+constexpr const char* kBareStreamWrite = "local s = stream rewind(s) for i = 1, 1000 do s:BareWriteInt(i) end";
+constexpr const char* kStreamRead = "local s = stream rewind(s) for i = 1, 1000 do s:ReadInt() end";
+constexpr const char* kBareStreamRead = "local s = stream rewind(s) for i = 1, 1000 do s:BareReadInt() end";
+constexpr const char* kVariantRoundTrip =
+    "local new = Root.Variant._New6 for i = 1, 1000 do local v = new(i) local n = v.Int end";
+constexpr const char* kBareVariantRoundTrip =
+    "local new, int = bareNewVariant, bareVariantInt for i = 1, 1000 do local v = new(i) local n = int(v) end";
+constexpr const char* kGetter = "local n, s = node for i = 1, 1000 do s = n.Name end";
+constexpr const char* kBareGetter = "local n, s = node for i = 1, 1000 do s = n.BareName end";
+constexpr const char* kMethod = "local n, o = node, other for i = 1, 1000 do o:IsA(n) end";
+constexpr const char* kBareMethod = "local n, o = node, other for i = 1, 1000 do o:BareIsA(n) end";
+
 void APICall(benchmark::State& state) { Loop(state, "api call", kAPICall); }
 void BareCall(benchmark::State& state) { Loop(state, "bare call", kBareCall); }
 void LocalAPICall(benchmark::State& state) { Loop(state, "local api call", kLocalAPI); }
@@ -281,6 +409,18 @@ void FieldSetter(benchmark::State& state) { Loop(state, "field setter", kFieldSe
 void BareField(benchmark::State& state) { Loop(state, "bare field", kBareField); }
 void StaticSetter(benchmark::State& state) { Loop(state, "static setter", kStaticSetter); }
 void BareStatic(benchmark::State& state) { Loop(state, "bare static", kBareStatic); }
+void VariantRoundTrip(benchmark::State& state) { Loop(state, "variant round trip", kVariantRoundTrip); }
+void BareVariantRoundTrip(benchmark::State& state) { Loop(state, "bare variant round trip", kBareVariantRoundTrip); }
+
+void StreamWrite(benchmark::State& state) { Loop(state, "stream write", kStreamWrite); }
+void BareStreamWrite(benchmark::State& state) { Loop(state, "bare stream write", kBareStreamWrite); }
+void StreamRead(benchmark::State& state) { Loop(state, "stream read", kStreamRead); }
+void BareStreamRead(benchmark::State& state) { Loop(state, "bare stream read", kBareStreamRead); }
+
+void NodeGetter(benchmark::State& state) { Loop(state, "node getter", kGetter); }
+void BareNodeGetter(benchmark::State& state) { Loop(state, "bare node getter", kBareGetter); }
+void NodeMethod(benchmark::State& state) { Loop(state, "node method", kMethod); }
+void BareNodeMethod(benchmark::State& state) { Loop(state, "bare node method", kBareMethod); }
 
 BENCHMARK(APICall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareCall)->Unit(benchmark::kMicrosecond);
@@ -300,6 +440,16 @@ BENCHMARK(FieldSetter)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareField)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StaticSetter)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareStatic)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StreamWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareStreamWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StreamRead)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareStreamRead)->Unit(benchmark::kMicrosecond);
+BENCHMARK(VariantRoundTrip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareVariantRoundTrip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(NodeGetter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareNodeGetter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(NodeMethod)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareNodeMethod)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -318,5 +468,11 @@ int main(int argc, char** argv) {
   tavbench::PrintRatio("Root.Vector3.Add(a, b) / bare lua_CFunction, owned sum pushed", "vector add",
                        "bare vector add");
   tavbench::PrintRatio("process-wide setter / bare lua_CFunction", "static setter", "bare static");
+  tavbench::PrintRatio("stream:WriteInt(i) / bare lua_CFunction as a member", "stream write", "bare stream write");
+  tavbench::PrintRatio("stream:ReadInt() / bare lua_CFunction as a member", "stream read", "bare stream read");
+  tavbench::PrintRatio("Root.Variant._New6(i).Int / bare lua_CFunctions", "variant round trip",
+                       "bare variant round trip");
+  tavbench::PrintRatio("node.Name / bare getter", "node getter", "bare node getter");
+  tavbench::PrintRatio("node:IsA(other) / bare lua_CFunction as a member", "node method", "bare node method");
   return 0;
 }

@@ -252,7 +252,7 @@ template <class T> void ArrayAppend(Array<T>& destination, const Array<T>& sourc
 }
 
 // Moves one element by swapping it with its neighbour step by step.
-template <class T> void MoveArrayElement(Array<T>& children, int indexSource, int indexDestination) {
+template <class T> void MoveChild(Array<T>& children, int indexSource, int indexDestination) {
   if (!(static_cast<uint32_t>(indexSource) < static_cast<uint32_t>(children.size())))
     FailedArrayAssertion("indexSource < children.size()");
   if (!(static_cast<uint32_t>(indexDestination) < static_cast<uint32_t>(children.size())))

@@ -54,7 +54,7 @@ bool Serial::AdaptArray(const char* name, Array<E>& array, int& count, uint64_t 
     return true;
   }
   if (mMoveFrom != -1) {
-    MoveArrayElement(array, mMoveFrom, mMoveTo);
+    MoveChild(array, mMoveFrom, mMoveTo);
     mMoveFrom = -1;
     mMoveTo = -1;
     mChanged = true;

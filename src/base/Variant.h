@@ -136,10 +136,12 @@ class Variant {
   static Variant Borrowed(void* address);
   // The construction forms "_New10" ... "_New29" of the description: each a
   // new variant on the heap, owned by the caller, made by one constructor
-  // above (form number, then the constructor's argument list).
+  // above (form number, then the constructor's argument list). The forms
+  // "_New11", "_New24", "_New26" and "_New27" take structures a script
+  // holds, of which the variant gets copies of its own: they are made by
+  // the Root bindings (plugins/root/bind/VariantForms.h).
 #define ROOT_VARIANT_FORMS(X)                                                      \
   X(10, TAV::StrongPtr<TAV::Abstract>)                                             \
-  X(11, void*)                                                                     \
   X(12, Enum_VariantType)                                                          \
   X(13, const String&, TAV::StrongPtr<APINode>, int)                               \
   X(14, TAV::StrongPtr<TAV::Abstract>, TAV::StrongPtr<APINode>)                    \
@@ -152,10 +154,7 @@ class Variant {
   X(21, const TAV::Array<double>&)                                                 \
   X(22, const TAV::Array<String>&)                                                 \
   X(23, const TAV::Array<TAV::StrongPtr<TAV::Abstract>>&)                          \
-  X(24, const TAV::Array<void*>&)                                                  \
   X(25, const TAV::Array<TAV::StrongPtr<TAV::Abstract>>&, TAV::StrongPtr<APINode>) \
-  X(26, void*, TAV::StrongPtr<APINode>)                                            \
-  X(27, const TAV::Array<void*>&, TAV::StrongPtr<APINode>)                         \
   X(28, const MapStringVariant&)                                                   \
   X(29, const TAV::Array<MapStringVariant>&)
 #define ROOT_VARIANT_FORM(N, ...) static constexpr auto Func__New##N = &TAV::NewWith<Variant, __VA_ARGS__>;

@@ -4,13 +4,19 @@
 //
 //   Function<&F, defaults...>     a method, a static or plug-in function
 //   Invoked<&F, defaults...>      the same, with a native invoker of F
-//   OwnedResult<&F, defaults...>  a function whose raw pointer result is a
-//                                 new value the script then owns
+//   OwnedResult<&F, defaults...>  a function whose raw pointer result, or
+//                                 variant result, is a new value the script
+//                                 then owns
 //   Native<&F>                    a native invoker alone
 //   Constructor<&F, defaults...>  _New, _NewN: wrapper and invoker of factory F
+//   ScriptConstructor<&F, ...>    a construction form that only scripts call:
+//                                 its factory takes what only a script holds
+//                                 (TAV::LuaStructureCopy), so no invoker
 //   Clone<K>                      _Clone of object class K
 //   Property<G, S>                getter G (and setter S, or nullptr): a data
 //                                 member, a static variable or Get_X / Set_X
+//   OwnedProperty<G, S>           Property<G, S> whose computed variant goes
+//                                 to the script as a copy it owns
 //   Field<&C::m_X>                a writable field; Getter<G> read-only
 //   PulledAs<G, S, K>             Property<G, S> whose setter converts as K
 //   DescribedAs<G, S, K>          Property<G, S> whose entry describes kind K
@@ -53,8 +59,6 @@ template <class T> constexpr const char* kScalarName = nullptr;
 template <> constexpr const char* kScalarName<bool> = "bool";
 template <> constexpr const char* kScalarName<uint8_t> = "byte";
 template <> constexpr const char* kScalarName<short> = "short";
-// A 16-bit field the API calls short (NetworkFunctionID) keeps its low bits.
-template <> constexpr const char* kScalarName<uint16_t> = "short";
 template <> constexpr const char* kScalarName<int> = "int";
 template <> constexpr const char* kScalarName<int64_t> = "Long";
 template <> constexpr const char* kScalarName<float> = "float";
@@ -76,6 +80,8 @@ template <class T> constexpr ValueShape ShapeOf() {
     return {nullptr, &IsWeakPtr<T>::Element::sType, false, ValueShape::kWeak};
   } else if constexpr (std::is_enum_v<T>) {
     return {nullptr, nullptr, true, 0};
+  } else if constexpr (std::is_same_v<T, LuaStructureCopy>) {
+    return {};  // a structure of any type
   } else if constexpr (kScalarName<T> != nullptr) {
     return {kScalarName<T>};
   } else {
@@ -86,7 +92,10 @@ template <class T> constexpr ValueShape ShapeOf() {
 // Whether the Default text reads, as kind T, as the compiled default D.
 template <class T, auto D> bool DefaultMatches(const std::string& text) {
   char* end = nullptr;
-  if constexpr (std::is_same_v<T, bool>) {
+  if constexpr (std::is_null_pointer_v<decltype(D)>) {
+    // An empty pointer, as the description writes it.
+    return text == "nullptr";
+  } else if constexpr (std::is_same_v<T, bool>) {
     if (text == "true" || text == "false") return (text == "true") == static_cast<bool>(D);
     const long long value = std::strtoll(text.c_str(), &end, 10);
     return !text.empty() && *end == 0 && (value != 0) == static_cast<bool>(D);
@@ -350,11 +359,14 @@ template <auto F> struct Native {
   static constexpr NativeInvoker kInvoker = &family::NativeCall<F>;
 };
 
-template <auto F, auto... Defaults> struct Constructor {
-  static constexpr NativeInvoker kInvoker = &family::NativeCall<F>;
+template <auto F, auto... Defaults> struct ScriptConstructor {
   static constexpr ScriptFunction kFunction = &LuaFactory<F, Defaults...>;
   static constexpr const EntryShape* kFunctionShape =
       &family::FunctionShape<F, EntryKind::Constructor, Defaults...>::kShape;
+};
+
+template <auto F, auto... Defaults> struct Constructor : ScriptConstructor<F, Defaults...> {
+  static constexpr NativeInvoker kInvoker = &family::NativeCall<F>;
 };
 
 template <class K> struct Clone {
@@ -384,6 +396,11 @@ struct Property<G, S> : Property<G> {
                                                 family::SetterValueShape<G, V>()};
   static constexpr ScriptFunction kSetter = &LuaSetter<S>;
   static constexpr const EntryShape* kSetterShape = &kSetterShapeValue;
+};
+// A property whose getter computes a variant that the script is to own (a
+// copy in a userdata, where a variant otherwise goes by its content).
+template <auto G, auto S = nullptr> struct OwnedProperty : Property<G, S> {
+  static constexpr ScriptFunction kFunction = &LuaOwnedGetter<G>;
 };
 // A property whose setter converts the value as kind Pulled, narrower than
 // the property's own kind (a weak link that takes only objects of a derived

@@ -8,9 +8,12 @@
 // The forms:
 //   LuaWrapper<&F, defaults...>   a method, a static or plug-in function
 //   LuaFactory<&F, defaults...>   a constructor: a raw structure pointer
-//                                 result is a new value the script owns
+//                                 result is a new value the script owns, and
+//                                 so is a variant result
 //   LuaGetter<G>                  a property read: a data member, a static
 //                                 variable or a Get_X function
+//   LuaOwnedGetter<G>             the same, a computed variant pushed as a
+//                                 copy the script owns
 //   LuaSetter<S>                  a property write: a data member, a static
 //                                 variable or a Set_X function
 //   LuaSetterAs<S, K>             the same, the value converted as kind K
@@ -256,12 +259,16 @@ template <class A> decltype(auto) Pass(Stored<A>& stored) {
 }
 
 // Pushes a body's result: a raw pointer (only factories return one) is a new
-// heap structure the script then owns; a structure returned by reference is
-// borrowed from the instance it belongs to.
-template <class R, class C> void PushResult(lua_State* state, R&& result, void* instance) {
+// heap structure the script then owns, and so is a variant computed by a
+// factory or an owning getter (Owned), where every other variant goes by its
+// content; a structure returned by reference is borrowed from the instance
+// it belongs to.
+template <class R, class C, bool Owned = false> void PushResult(lua_State* state, R&& result, void* instance) {
   using B = Bare<R>;
   if constexpr (std::is_pointer_v<B>) {
     LuaPushNewCPtr(state, result, TypeOf<std::remove_pointer_t<B>>());
+  } else if constexpr (Owned && std::is_same_v<B, Root::Variant>) {
+    LuaPushNewCPtr(state, new Root::Variant(std::forward<R>(result)), TypeOf<Root::Variant>());
   } else if constexpr (std::is_lvalue_reference_v<R>) {
     PushHeld(state, result, HeldOwner<C>{instance});
   } else {
@@ -294,7 +301,7 @@ int Call(lua_State* state, void* instance, int given, std::index_sequence<I...>)
     invoke();
     return 0;
   } else {
-    PushResult<R, typename S::Class>(state, invoke(), instance);
+    PushResult<R, typename S::Class, Factory>(state, invoke(), instance);
     return 1;
   }
 }
@@ -333,7 +340,7 @@ template <class T, T* P> struct Accessor<P> {
   static T& Held(void*) { return *P; }
 };
 
-template <auto G> int Get(lua_State* state, void* instance) {
+template <auto G, bool Owned = false> int Get(lua_State* state, void* instance) {
   if constexpr (std::is_member_object_pointer_v<decltype(G)> ||
                 (std::is_pointer_v<decltype(G)> && !std::is_function_v<std::remove_pointer_t<decltype(G)>>)) {
     using A = Accessor<G>;
@@ -342,17 +349,11 @@ template <auto G> int Get(lua_State* state, void* instance) {
     using S = Signature<decltype(G)>;
     static_assert(S::kArguments == 0, "a getter takes no argument");
     using R = typename S::Result;
+    static_assert(!std::is_pointer_v<Bare<R>>, "a getter returns no raw pointer");
     if constexpr (S::kMember) {
-      using C = typename S::Class;
-      if constexpr (std::is_lvalue_reference_v<R>) {
-        PushHeld(state, (InstanceOf<C>(instance)->*G)(), HeldOwner<C>{instance});
-      } else {
-        PushValue<Bare<R>>(state, (InstanceOf<C>(instance)->*G)());
-      }
-    } else if constexpr (std::is_lvalue_reference_v<R>) {
-      PushHeld(state, G(), HeldOwner<void>{});
+      PushResult<R, typename S::Class, Owned>(state, (InstanceOf<typename S::Class>(instance)->*G)(), instance);
     } else {
-      PushValue<Bare<R>>(state, G());
+      PushResult<R, void, Owned>(state, G(), nullptr);
     }
   }
   return 1;
@@ -439,12 +440,16 @@ template <auto F, auto... Defaults> int LuaWrapper(lua_State* state, void* insta
 }
 
 // The wrapper of factory F: its object result as a strong pointer, its raw
-// structure pointer as a value the script owns.
+// structure pointer or its variant as a value the script owns.
 template <auto F, auto... Defaults> int LuaFactory(lua_State* state, void* instance) {
   return wrapper::Wrap<F, true, Defaults...>(state, instance);
 }
 
 template <auto G> int LuaGetter(lua_State* state, void* instance) { return wrapper::Get<G>(state, instance); }
+// A getter whose computed variant goes to the script as a copy it owns.
+template <auto G> int LuaOwnedGetter(lua_State* state, void* instance) {
+  return wrapper::Get<G, true>(state, instance);
+}
 template <auto S> int LuaSetter(lua_State* state, void* instance) { return wrapper::Set<S>(state, instance); }
 // A setter whose value is converted as kind Pulled before it is stored.
 template <auto S, class Pulled> int LuaSetterAs(lua_State* state, void* instance) {

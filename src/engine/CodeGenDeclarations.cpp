@@ -374,7 +374,7 @@ void DeclareConstant(NodeWork& work) {
 void RegisterClassType(NodeWork& work) {
   const NodePtr& node = work.node;
   const auto& generated = node->Get_GeneratedFunctions();
-  bool factory = generated.size() > 0 && generated[0];
+  bool factory = generated.size() > 0 && !generated[0].expired();
   const char* form = !node->Has(Flag::E_struct) && factory ? "RegisterType<" : "RegisterStruct<";
   String line = work.indent + "gAPI->" + form + work.qualified + ">(\"" + node->Func_GetURI() + "\");\n";
   (node->Has(Generated::E_primary) ? work.texts.mRegisterBody : work.texts.mPreregisterBody) += line;

@@ -144,13 +144,13 @@ TEST(Array, MoveElementShiftsTheOthers) {
   };
   for (const Case& c : cases) {
     Array<String> a = {"A", "B", "C", "D"};
-    TAV::MoveArrayElement(a, c.from, c.to);
+    TAV::MoveChild(a, c.from, c.to);
     EXPECT_EQ(a, c.expected) << c.from << "->" << c.to;
   }
   Array<String> a = {"A"};
-  EXPECT_EXIT(TAV::MoveArrayElement(a, 1, 0), testing::ExitedWithCode(1),
+  EXPECT_EXIT(TAV::MoveChild(a, 1, 0), testing::ExitedWithCode(1),
               "Failed assertion: indexSource < children.size\\(\\)");
-  EXPECT_EXIT(TAV::MoveArrayElement(a, 0, -1), testing::ExitedWithCode(1),
+  EXPECT_EXIT(TAV::MoveChild(a, 0, -1), testing::ExitedWithCode(1),
               "Failed assertion: indexDestination < children.size\\(\\)");
 }
 

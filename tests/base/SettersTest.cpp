@@ -45,10 +45,10 @@ TEST_F(Setters, TypeReferenceArraysNameEveryElement) {
   EXPECT_EQ(names, (Array<String>{"Game.Mood", "", "Game.Layers"}));
 
   NodePtr node = Root::APINode::Func__New();
-  Array<NodePtr> generated = node->Get_GeneratedFunctions();
+  Array<WeakPtr<Root::APINode>> generated = node->Get_GeneratedFunctions();
   generated.at(1) = mPlayer;
   node->Set_GeneratedFunctions(generated);
-  EXPECT_EQ(node->Func__GetAt_GeneratedFunctions(1), mPlayer);
+  EXPECT_EQ(node->Func__GetAt_GeneratedFunctions(1).lock(), mPlayer);
   ASSERT_EQ(node->m__TypeName_GeneratedFunctions.size(), generated.size());
   EXPECT_EQ(node->m__TypeName_GeneratedFunctions[1], "Game.Player");
   EXPECT_EQ(node->m__TypeName_GeneratedFunctions[0], "");

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Files.h"
 #include "platform/sys/Process.h"
@@ -110,16 +112,23 @@ TEST(Run, TheSampleStartsTicksWaitsWritesItsLogAndQuits) {
   // Beside it, the settings file in which the start-up self-test counts its runs.
   std::vector<std::string> dataFiles = run.dataFiles;
   std::sort(dataFiles.begin(), dataFiles.end());
-  EXPECT_EQ(dataFiles, (std::vector<std::string>{"App/logo.png 112", "App/settings.ini 18"}));
+  EXPECT_EQ(dataFiles, (std::vector<std::string>{"App/logo.png 112", "App/note.txt 23", "App/settings.ini 18"}));
   EXPECT_EQ(TAV::ReadFile(std::string(TAV_SAMPLE_DIR) + "/Images/logo.png").size(), 112u);
   // The stylesheet Styles/look, another payload entry, converts through
   // memory files to its rules, which style an object of an App class.
   EXPECT_EQ(at("App [Info] The stylesheet gave the badge the caption: styled by CSS."), hello + 2) << run.logs;
+  // A file written into the data root and read back.
+  EXPECT_EQ(at("App [Info] Read back from the data root: a line the sample wrote."), hello + 3) << run.logs;
+  EXPECT_EQ(at("App [Info] The text 123 as a variant, read as an integer, plus one: 124."), hello + 4) << run.logs;
+  // The API node bindings: the class node found by its dotted name, its
+  // children counted.
+  ASSERT_LT(hello + 5, end) << run.logs;
+  EXPECT_EQ(lines[hello + 5].rfind("App [Info] The class node Root.Vector2 has ", 0), 0u) << run.logs;
   // Root values through their script wrappers: a vector's length, a point
   // moved by a translation matrix.
   EXPECT_EQ(at("App [Info] The vector (3, 4, 12) is 13.0 long; (1, 2, 3) translated by (10, 20, 30) is at (11.0, "
                "22.0, 33.0)."),
-            hello + 3)
+            hello + 6)
       << run.logs;
   EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x0") << run.logs;
 }
@@ -136,6 +145,69 @@ TEST(Run, AScriptReadingAnUnloadedObjectResourceWaitsForItsStart) {
   EXPECT_GT(runs, reading) << run.logs;
   EXPECT_LT(runs, static_cast<long>(lines.size())) << run.logs;
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "App [Info] Reading the greeter."), 1) << run.logs;
+}
+
+// A script writes and reads a file under its data root, round-trips values
+// through a memory stream and adds its own log lines: a Relay entry writes
+// no line but, being a warning, makes the exit code 1.
+TEST(Run, AScriptUsesItsFilesStreamsAndLog) {
+  TavRun run = RunTav("scriptio");
+  EXPECT_EQ(run.status, 1) << run.output << run.logs;
+  std::vector<std::string> lines = LogLines(run.logs);
+  const std::vector<std::string> written(lines.begin(), lines.begin() + std::min<size_t>(lines.size(), 4));
+  EXPECT_EQ(written,
+            (std::vector<std::string>{"App [Info] File: written and read back", "App [Info] Stream: 42 text 0.5 255",
+                                      "App [Info] ", "Engine [Info] Quitting application."}))
+      << run.logs;
+  EXPECT_EQ(run.logs.find("relayed"), std::string::npos) << run.logs;
+  std::vector<std::string> dataFiles = run.dataFiles;
+  std::sort(dataFiles.begin(), dataFiles.end());
+  EXPECT_EQ(dataFiles, (std::vector<std::string>{"App/io/note.txt 21", "App/settings.ini 18"})) << run.logs;
+  EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x1") << run.logs;
+}
+
+// Every variant constructor, a map and a sorted array, read back by a script.
+TEST(Run, AScriptBuildsVariantsOfEveryKindAMapAndASortedArray) {
+  TavRun run = RunTav("values");
+  EXPECT_EQ(run.status, 0) << run.output << run.logs;
+  const std::pair<const char*, const char*> variants[] = {
+      {"String", "text"},
+      {"Bool", "1"},
+      {"Byte", "44"},
+      {"Short", "4464"},
+      {"Int", "-7"},
+      {"Long", "1099511627776"},
+      {"Float", "0.1"},
+      {"Double", "2.5"},
+      {"Pointer", "1"},
+      {"Structure", "1024"},
+      {"VariantType", "1"},
+      {"Text", "42"},
+      {"Typed pointer", "ArrayValue"},
+      {"Bool array", "<array(3)>"},
+      {"Byte array", "2"},
+      {"Short array", "4464"},
+      {"Int array", "3"},
+      {"Long array", "1099511627776"},
+      {"Float array", "0.5"},
+      {"Double array", "<array(2)>"},
+      {"String array", "b"},
+      {"Pointer array", "2304"},
+      {"Structure array", "2"},
+      {"Typed pointer array", "ArrayValue"},
+      {"Typed structure", "Vector2"},
+      {"Typed structure array", "1"},
+      {"Dictionary", "1"},
+      {"Dictionary array", "1"},
+  };
+  std::vector<std::string> expected;
+  for (const auto& [kind, value] : variants)
+    expected.push_back(std::string("App [Info] Variant ") + kind + ": " + value + ".");
+  expected.push_back("App [Info] Map: tav, 4, 2 entries, missing key empty: 1.");
+  expected.push_back("App [Info] Sorted: Apple, fig, pear.");
+  std::vector<std::string> lines = LogLines(run.logs);
+  lines.resize(std::min(lines.size(), expected.size()));
+  EXPECT_EQ(lines, expected) << run.logs;
 }
 
 TEST(Run, StartUpFailuresEndWithExitCodeOne) {

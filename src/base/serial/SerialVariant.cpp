@@ -223,7 +223,7 @@ template <class T> void SerialVariantRead::ReadArray(const char* name, Array<T>&
   } else if (mChangeFlags & kChangeRemove) {
     array.remove(mVariant.Get_Int());
   } else if (mChangeFlags & kChangeMove) {
-    if (ReadMove(name, array.size())) MoveArrayElement(array, mMoveFrom, mMoveTo);
+    if (ReadMove(name, array.size())) MoveChild(array, mMoveFrom, mMoveTo);
     mMoveFrom = mMoveTo = -1;
   } else if (mVariant.Get_IsNumeric()) {
     const int count = mVariant.Get_Int();

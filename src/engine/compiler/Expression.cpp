@@ -313,8 +313,8 @@ class ExpressionWalk {
     NodePtr parameter = function->m_Children[k];
     NodePtr type = parameter ? parameter->Get_Type().lock() : NodePtr();
     NodePtr constructor = type ? type->Func_GetDefaultConstructor(count) : NodePtr();
-    NodePtr generated = constructor ? ElementOrDefault(constructor->m_GeneratedFunctions, 0) : NodePtr();
-    if (!generated && type) generated = ElementOrDefault(type->m_GeneratedFunctions, 0);
+    NodePtr generated = constructor ? constructor->GeneratedFunction(0) : NodePtr();
+    if (!generated && type) generated = type->GeneratedFunction(0);
     callee = {type ? type->Func_GetURI() : String(), type, FlagsOf(parameter), generated};
     return true;
   }

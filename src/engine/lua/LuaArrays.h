@@ -103,6 +103,19 @@ template <> struct LuaValueTraits<void*> {
   static void* Pull(lua_State* state, int index);
 };
 
+// A structure that a script holds, taken as a copy of its own for native
+// code that keeps it: the value of a structure userdata copied by the type
+// it was pushed as, held by a variant that owns the copy (cpointer, that
+// type). Anything else raises the structure pull's error ("Value of type
+// 'void' expected; found: <name>"; a null structure "Structure of type
+// '<type>' is null.").
+struct LuaStructureCopy {
+  Root::Variant value;
+};
+template <> struct LuaValueTraits<LuaStructureCopy> {
+  static LuaStructureCopy Pull(lua_State* state, int index);
+};
+
 // Variants by the lenient rule: any Lua value becomes a variant of it.
 template <> struct LuaValueTraits<Root::Variant> {
   static void Push(lua_State* state, const Root::Variant& value, const LuaNodePtr&) { LuaPushVariant(state, value); }

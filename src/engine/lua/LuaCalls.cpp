@@ -237,8 +237,8 @@ int LuaConstruct(lua_State* state) {
   const int given = lua_gettop(state);
   NodePtr constructor = classNode->Func_GetDefaultConstructor(given);
   NodePtr factory;
-  if (constructor && !constructor->m_GeneratedFunctions.empty()) factory = constructor->m_GeneratedFunctions[0];
-  if (!factory && !classNode->m_GeneratedFunctions.empty()) factory = classNode->m_GeneratedFunctions[0];
+  if (constructor) factory = constructor->GeneratedFunction(0);
+  if (!factory) factory = classNode->GeneratedFunction(0);
   if (!factory) {
     Log(0, Level::Error, "Constructor has not been generated: " + classNode->Func_GetURI());
     return 0;

@@ -520,6 +520,15 @@ void* LuaValueTraits<void*>::Pull(lua_State* state, int index) {
   return block ? block->Address() : nullptr;
 }
 
+LuaStructureCopy LuaValueTraits<LuaStructureCopy>::Pull(lua_State* state, int index) {
+  LuaStructureBlock* block = LuaStructureBlockAt(state, index);
+  LuaNodePtr type = block ? block->mType.lock() : LuaNodePtr();
+  if (!type)
+    LuaRaiseError(state, "Value of type '" + DottedName(type) + "' expected; found: " + LuaGetTypeName(state, index));
+  void* address = LuaPullCPtr(state, index, type, true);
+  return {Variant(type->CopyStructure(address), type)};
+}
+
 Variant LuaValueTraits<Variant>::Pull(lua_State* state, int index) { return LuaPullVariantValue(state, index); }
 
 void LuaPushArrayTable(lua_State* state, int index, const LuaNodePtr& structureType) {

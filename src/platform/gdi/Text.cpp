@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/gdi/FontData.h"
+#include "platform/sys/Utf8.h"
 
 namespace platform::gdi {
 
@@ -15,20 +16,10 @@ using detail::FontData;
 std::u32string Decode(std::string_view text) {
   std::u32string codes;
   codes.reserve(text.size());
+  char32_t code = 0;
   for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
-    bool valid = length > 0 && i + length <= text.size();
-    for (int k = 1; valid && k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      valid = (next & 0xC0) == 0x80;
-      code = (code << 6) | (next & 0x3F);
-    }
-    static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    valid = valid && code >= kSmallest[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-    codes.push_back(valid ? code : U'\uFFFD');
-    i += valid ? length : 1;
+    i += sys::DecodeUtf8(text, i, &code);
+    codes.push_back(code);
   }
   return codes;
 }

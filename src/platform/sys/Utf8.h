@@ -1,8 +1,11 @@
 #pragma once
-// UTF-8 encoding of one code point, shared by the readers that decode
-// escapes or other encodings into UTF-8 text.
+// UTF-8 encoding and decoding of one code point, shared by the readers that
+// decode escapes or other encodings into UTF-8 text, the text drawing and the
+// edit field.
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace platform::sys {
 
@@ -23,6 +26,30 @@ inline void AppendUtf8(std::string& out, uint32_t code) {
     out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (code & 0x3F));
   }
+}
+
+// The code point that begins at `at` and how many bytes it takes; a byte that
+// begins no valid sequence (a stray or overlong byte, a surrogate, a cut
+// sequence) is one U+FFFD of one byte. 0 bytes at or after the end.
+inline std::size_t DecodeUtf8(std::string_view text, std::size_t at, char32_t* code = nullptr) {
+  if (at >= text.size()) return 0;
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const std::size_t length = lead < 0x80           ? 1
+                             : (lead >> 5) == 0x6  ? 2
+                             : (lead >> 4) == 0xE  ? 3
+                             : (lead >> 3) == 0x1E ? 4
+                                                   : 0;
+  char32_t value = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+  bool valid = length > 0 && at + length <= text.size();
+  for (std::size_t k = 1; valid && k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[at + k]);
+    valid = (next & 0xC0) == 0x80;
+    value = (value << 6) | (next & 0x3F);
+  }
+  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  valid = valid && value >= kSmallest[length] && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF);
+  if (code) *code = valid ? value : U'\uFFFD';
+  return valid ? length : 1;
 }
 
 }  // namespace platform::sys

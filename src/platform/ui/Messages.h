@@ -8,6 +8,8 @@
 
 namespace platform::ui {
 
+struct DeviceContext;
+
 // Each kind, the Windows message it stands for, and its parameters. Sent
 // messages run the window's procedure at once; posted ones wait in the queue.
 enum class Message : std::uint32_t {
@@ -62,6 +64,9 @@ enum class Message : std::uint32_t {
                        // control; answers a brush (gdi::ObjectHandle) or 0 for the control's own background
   ControlColorStatic,  // WM_CTLCOLORSTATIC, likewise for statics
   ControlColorEdit,    // WM_CTLCOLOREDIT, likewise for edit fields
+  // Owner drawing, sent to the window the control was created under.
+  MeasureItem,  // WM_MEASUREITEM; wParam: the control identifier; lParam: MeasureItemInfo* to fill; answer 1
+  DrawItem,     // WM_DRAWITEM; wParam: the control identifier; lParam: const DrawItemInfo*; answer 1
 };
 
 // The scroll messages' codes (low word of wParam); the trackbar sends the same numbers.
@@ -84,6 +89,37 @@ enum class SizeKind : WParam { Restored = 0, Minimized = 1, Maximized = 2 };
 enum class SystemCommand : WParam { Close = 0xF060, KeyMenu = 0xF100 };
 
 enum class IconSize : WParam { Small = 0, Big = 1 };
+
+// Owner drawing: what kind of control asks, what a draw is for, and the
+// item's state.
+enum class OwnerDrawKind : std::uint32_t { ListBox = 2 };
+namespace DrawItemAction {
+inline constexpr std::uint32_t DrawEntire = 0x1;  // the whole item, on a paint
+inline constexpr std::uint32_t Select = 0x2;      // only the item's selection changed
+}  // namespace DrawItemAction
+namespace DrawItemState {
+inline constexpr std::uint32_t Selected = 0x1;
+inline constexpr std::uint32_t Disabled = 0x4;
+inline constexpr std::uint32_t Focus = 0x10;         // the focus item of a control that has the focus
+inline constexpr std::uint32_t NoFocusRect = 0x200;  // never set by the layer's controls
+}  // namespace DrawItemState
+struct MeasureItemInfo {
+  OwnerDrawKind kind = OwnerDrawKind::ListBox;
+  std::uintptr_t controlId = 0;
+  int itemId = 0;
+  int itemWidth = 0;
+  int itemHeight = 0;  // filled in by the receiver; the control's font height when it is not
+};
+struct DrawItemInfo {
+  OwnerDrawKind kind = OwnerDrawKind::ListBox;
+  std::uintptr_t controlId = 0;
+  int itemId = 0;  // -1: no item (an empty control that has the focus)
+  std::uint32_t action = 0;
+  std::uint32_t state = 0;
+  WindowHandle control;
+  DeviceContext* context = nullptr;  // clipped to the item, with the control's font selected
+  Rect itemRect;                     // the control's client coordinates
+};
 
 // What the Create message points to.
 struct CreateInfo {

@@ -437,8 +437,8 @@ bool SetWindowText(WindowHandle window, std::string_view text) {
   if (!r) return false;
   r->text = text;
   detail::NotifyBackend(r);
-  // A standard control shows its text: it repaints.
-  if (r->control) controls::Repaint(window);
+  // A standard control shows its text: it repaints (an edit field takes it as its new text).
+  if (r->control) controls::TextSet(window);
   return true;
 }
 

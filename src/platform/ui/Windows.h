@@ -55,6 +55,9 @@ inline constexpr std::uint32_t SizingFrame = 1u << 10;
 inline constexpr std::uint32_t SystemMenu = 1u << 11;
 inline constexpr std::uint32_t MinimizeBox = 1u << 12;
 inline constexpr std::uint32_t MaximizeBox = 1u << 13;
+// A control's own vertical scroll bar, drawn inside its rectangle (edit
+// fields and list boxes).
+inline constexpr std::uint32_t VerticalScroll = 1u << 14;
 // The classic overlapped window, which the minimum-size arithmetic assumes.
 inline constexpr std::uint32_t OverlappedWindow = Caption | SystemMenu | SizingFrame | MinimizeBox | MaximizeBox;
 // Bits 16 to 31 belong to the window's class (the controls' own styles).

@@ -343,22 +343,22 @@ TEST_F(Tables, ServeGetAtAndInsertAtThroughTheDispatcher) {
 // Moving one element keeps the others in order.
 TEST(ElementMoves, ShiftTheElementsBetween) {
   Array<int> values = {10, 20, 30, 40};
-  TAV::MoveArrayElement(values, 0, 2);
+  TAV::MoveChild(values, 0, 2);
   EXPECT_EQ(values, (Array<int>{20, 30, 10, 40}));
   values = {10, 20, 30, 40};
-  TAV::MoveArrayElement(values, 3, 1);
+  TAV::MoveChild(values, 3, 1);
   EXPECT_EQ(values, (Array<int>{10, 40, 20, 30}));
 
   Array<bool> bits;
   for (int i = 0; i < 40; ++i) bits.push_back(i % 3 == 0);
   Array<bool> expected = bits;
-  TAV::MoveArrayElement(bits, 30, 33);  // across a 32-bit word boundary
+  TAV::MoveChild(bits, 30, 33);  // across a 32-bit word boundary
   bool moved = expected[30];
   expected.remove(30);
   expected.insertat(33, moved);
   EXPECT_EQ(bits, expected);
 
-  EXPECT_DEATH(TAV::MoveArrayElement(values, 0, 4), "Failed assertion: indexDestination < children.size\\(\\)");
+  EXPECT_DEATH(TAV::MoveChild(values, 0, 4), "Failed assertion: indexDestination < children.size\\(\\)");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "ControlFixture.h"
 
+#include "platform/ui/Key.h"
+
 namespace tavtest {
 
 namespace ui = platform::ui;
@@ -57,6 +59,38 @@ ui::Surface ControlFixture::Picture(ui::WindowHandle window) {
   Drain();
   auto surface = ui::GetWindowSurface(window);
   return surface ? *surface : ui::Surface{};
+}
+
+ui::Surface ControlFixture::Composed(ui::WindowHandle window) {
+  Drain();
+  ui::WindowHandle root = window;
+  while (ui::GetParent(root) != ui::kNoWindow) root = ui::GetParent(root);
+  const ui::Surface whole = ui::TopLevelPicture(root);
+  const ui::Point at = ui::ClientToScreen(window, {0, 0});
+  const ui::Point origin = ui::ClientToScreen(root, {0, 0});
+  const ui::Rect client = ui::GetClientRect(window);
+  ui::Surface cut(client.Width(), client.Height());
+  for (int y = 0; y < cut.height; ++y) {
+    for (int x = 0; x < cut.width; ++x) cut.At(x, y) = whole.At(at.x - origin.x + x, at.y - origin.y + y);
+  }
+  return cut;
+}
+
+void ControlFixture::ControlKey(int virtualKey) {
+  Key(ui::Key::Control, true);
+  Key(virtualKey, true);
+  Key(virtualKey, false);
+  Key(ui::Key::Control, false);
+}
+
+std::size_t ControlFixture::CommandsFrom(ui::WindowHandle control, std::uint16_t code) const {
+  std::size_t count = 0;
+  for (const LoggedMessage& entry : Notifications(mParent)) {
+    const auto id = static_cast<std::uint16_t>(ui::GetControlId(control) & 0xFFFF);
+    count += entry == LoggedMessage{mParent, ui::Message::Command, ui::MakeCommandParam(code, id),
+                                    static_cast<ui::LParam>(control)};
+  }
+  return count;
 }
 
 std::vector<LoggedMessage> ControlFixture::Notifications(ui::WindowHandle window) const {

@@ -33,6 +33,13 @@ class ControlFixture : public WindowFixture {
   void Advance(int milliseconds);
   // The control's surface after the queue ran (its paint included).
   platform::ui::Surface Picture(platform::ui::WindowHandle window);
+  // The control with its child windows over it, cut from its top-level
+  // window's picture after the queue ran.
+  platform::ui::Surface Composed(platform::ui::WindowHandle window);
+  // A key with Control held, as Control+C and the like are typed.
+  void ControlKey(int virtualKey);
+  // How many Command messages with the code the control sent the parent.
+  std::size_t CommandsFrom(platform::ui::WindowHandle control, std::uint16_t code) const;
   // The Command and scroll messages that reached a window.
   std::vector<LoggedMessage> Notifications(platform::ui::WindowHandle window) const;
 

@@ -63,6 +63,8 @@ const char* NameOf(ui::Message message) {
     TAV_MESSAGE_NAME(ControlColorButton)
     TAV_MESSAGE_NAME(ControlColorStatic)
     TAV_MESSAGE_NAME(ControlColorEdit)
+    TAV_MESSAGE_NAME(MeasureItem)
+    TAV_MESSAGE_NAME(DrawItem)
 #undef TAV_MESSAGE_NAME
   }
   return "?";

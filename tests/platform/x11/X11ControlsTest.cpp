@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "platform/gdi/Text.h"
 #include "platform/kit/Golden.h"
 #include "platform/kit/X11Fixture.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/SystemValues.h"
 #include "platform/ui/controls/Controls.h"
+
+// Xlib last: its macros (None, Bool ...) would meet our names.
+#include <X11/keysym.h>
 
 namespace {
 
@@ -74,6 +78,65 @@ TEST_F(X11Controls, HoveringOverAToolShowsTheTipAsAnOverrideRedirectWindow) {
   EXPECT_TRUE(IsOverrideRedirect(tip));
   EXPECT_GE(platform::sys::SteadyNanoseconds() - start, std::int64_t{ui::HoverMilliseconds()} * 1000000);
   EXPECT_EQ(ScreenPosition(tip), (ui::Point{310, 230}));
+}
+
+std::size_t CommandsWithCode(const std::vector<LoggedMessage>& commands, std::uint16_t code) {
+  std::size_t count = 0;
+  for (const LoggedMessage& entry : commands) count += ui::HighWord(entry.wParam) == code;
+  return count;
+}
+
+TEST_F(X11Controls, TypingIntoAFocusedEditGivesTheTextAndOneChangePerCharacter) {
+  WindowHandle parent;
+  const std::uint64_t xwindow = ShowAt("typing", {100, 300, 300, 330}, parent, "Recorded");
+  WindowHandle edit = ui::CreateWindow(0, ui::kEditClass, "",
+                                       ui::Style::Child | ui::Style::Visible | ui::EditStyle::AutoHorizontalScroll, 0,
+                                       0, 200, 30, parent, 7);
+  ui::SetFocus(edit);
+  ASSERT_TRUE(RunUntil([&] { return FocusedXWindow() == xwindow; }));
+  Log().clear();
+  struct Stroke {
+    bool shift;
+    unsigned long keysym;
+  };
+  const Stroke strokes[] = {{true, XK_h},  {false, XK_i}, {false, XK_space}, {false, XK_t},
+                            {false, XK_h}, {false, XK_e}, {false, XK_r},     {false, XK_e}};
+  for (const Stroke& stroke : strokes) {
+    if (stroke.shift) FakeKey(XK_Shift_L, true);
+    FakeKey(stroke.keysym, true);
+    FakeKey(stroke.keysym, false);
+    if (stroke.shift) FakeKey(XK_Shift_L, false);
+  }
+  ASSERT_TRUE(RunUntil([&] { return ui::GetWindowText(edit) == "Hi there"; })) << ui::GetWindowText(edit);
+  EXPECT_EQ(CommandsWithCode(Only(Message::Command, parent), ui::kEditChange), 8u);
+}
+
+TEST_F(X11Controls, AClickOnAListItemSelectsItAndNotifiesOnceAndTheListLooksAsItsGolden) {
+  WindowHandle parent;
+  const std::uint64_t xwindow = ShowAt("list", {400, 300, 500, 360}, parent, "Recorded");
+  WindowHandle list = ui::CreateWindow(
+      0, ui::kListBoxClass, "", ui::Style::Child | ui::Style::Visible | ui::Style::Border | ui::ListBoxStyle::Notify, 0,
+      0, 100, 60, parent, 7);
+  for (const char* item : {"zero", "one", "two"}) ui::AddListBoxItem(list, item);
+  ui::SetListBoxCurrentSelection(list, 1);
+  // Unfocused, the list looks as the headless golden image.
+  ui::Surface read;
+  ASSERT_TRUE(RunUntil([&] {
+    read = ReadPixels(xwindow);
+    return read.width == 100 && read.height == 60 && tavtest::MatchesGolden("control_listbox_selected", read);
+  }));
+  Log().clear();
+  // Item 2 lies below the frame and two items, each a line of the stock font.
+  ui::DeviceContext* screen = platform::gdi::GetDC(ui::kNoWindow);
+  platform::gdi::SelectObject(screen, platform::gdi::GetStockObject(platform::gdi::StockObject::SystemFont));
+  const int item = platform::gdi::GetTextMetrics(screen).height;
+  platform::gdi::ReleaseDC(ui::kNoWindow, screen);
+  FakeMotion(420, 300 + 1 + 2 * item + item / 2);
+  FakeButton(1, true);
+  FakeButton(1, false);
+  ASSERT_TRUE(RunUntil([&] { return ui::GetListBoxCurrentSelection(list) == 2; }));
+  ASSERT_TRUE(RunUntil([&] { return !Only(Message::Command, parent).empty(); }));
+  EXPECT_EQ(CommandsWithCode(Only(Message::Command, parent), ui::kListBoxSelectionChange), 1u);
 }
 
 }  // namespace

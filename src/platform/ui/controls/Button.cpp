@@ -21,7 +21,7 @@ struct ButtonState : ControlState {
   static constexpr const char* kClass = kButtonClass;
   void Paint(WindowHandle window) override;
   LResult Handle(WindowHandle window, Message message, WParam wParam, LParam lParam) override;
-  void FocusChanged() override {
+  void FocusChanged(WindowHandle) override {
     if (!focused) spaceDown = false;
   }
 

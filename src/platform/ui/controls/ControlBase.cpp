@@ -3,9 +3,12 @@
 // query, mnemonic labels, the focus mark and the disabled look.
 #include "platform/ui/controls/ControlBase.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "platform/gdi/Text.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/Key.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/WindowState.h"
@@ -19,17 +22,138 @@ bool InitCommonControls() { return true; }
 namespace controls {
 
 std::vector<WindowClass> StandardClasses() {
-  // Buttons take a double click as a press, so they ask for double clicks.
+  // Buttons and list boxes take a double click as a press, edit fields as a
+  // word selection, so they ask for double clicks.
+  constexpr std::uint32_t kClicks = ClassStyle::DoubleClicks | ClassStyle::RedrawOnResize;
   return {
-      {kButtonClass, ClassStyle::DoubleClicks | ClassStyle::RedrawOnResize, &ButtonProcedure},
+      {kButtonClass, kClicks, &ButtonProcedure},
       {kStaticClass, ClassStyle::RedrawOnResize, &StaticProcedure},
       {kScrollBarClass, ClassStyle::RedrawOnResize, &ScrollBarProcedure},
       {kTrackbarClass, ClassStyle::RedrawOnResize, &TrackbarProcedure},
       {kTooltipClass, ClassStyle::RedrawOnResize, &TooltipProcedure},
+      {kEditClass, kClicks, &EditProcedure, LoadCursor(CursorKind::TextBeam)},
+      {kListBoxClass, kClicks, &ListBoxProcedure},
   };
 }
 
 void ControlState::Paint(WindowHandle window) { ControlPaint paint(window); }
+
+void ControlState::TextSet(WindowHandle window) { Repaint(window); }
+
+void TextSet(WindowHandle window) {
+  if (ControlState* state = FindControlState(window)) state->TextSet(window);
+}
+
+void NotifyCreationParent(WindowHandle control, std::uint16_t code) {
+  const WindowHandle target = CreationParent(control);
+  if (target == kNoWindow) return;
+  SendMessage(target, Message::Command,
+              MakeCommandParam(code, static_cast<std::uint16_t>(GetControlId(control) & 0xFFFF)),
+              static_cast<LParam>(control));
+}
+
+void StoreWindowText(WindowHandle window, std::string text) {
+  if (detail::RecordPtr record = detail::Find(window)) record->text = std::move(text);
+}
+
+bool IsControlPart(WindowHandle window) {
+  const ControlState* host = FindControlState(GetParent(window));
+  return host && host->HostsParts();
+}
+
+void OwnScrollBar::Place(WindowHandle control, const Rect& area, bool shown, int maximum, int page, int position) {
+  if (!shown) {
+    if (IsWindow(mBar) && (GetWindowStyle(mBar) & Style::Visible)) ShowWindow(mBar, ShowCommand::Hide);
+    return;
+  }
+  const Rect want{area.right - ScrollBarWidth(), area.top, area.right, area.bottom};
+  if (!IsWindow(mBar)) {
+    mBar = CreateWindow(0, kScrollBarClass, "", Style::Child | ScrollBarStyle::Vertical, want.left, want.top,
+                        want.Width(), want.Height(), control, 0);
+  }
+  const Rect now = GetWindowRect(mBar);
+  const Point at = ClientToScreen(control, {want.left, want.top});
+  if (now.left != at.x || now.top != at.y || now.Width() != want.Width() || now.Height() != want.Height()) {
+    SetWindowPosition(mBar, kNoWindow, want.left, want.top, want.Width(), want.Height(),
+                      PositionFlag::NoZOrder | PositionFlag::NoActivate);
+  }
+  // The bar's own clamping, applied first, so that an unchanged bar is left alone.
+  maximum = std::max(0, maximum);
+  page = std::clamp(page, 0, maximum + 1);
+  const bool scrolls = maximum + 1 > page;
+  if (IsWindowEnabled(mBar) != scrolls) EnableWindow(mBar, scrolls);
+  ScrollInfo info{ScrollInfoMask::Range | ScrollInfoMask::Page | ScrollInfoMask::Position, 0, 0, 0, 0, 0};
+  GetScrollInfo(mBar, &info);
+  if (info.minimum != 0 || info.maximum != maximum || info.page != page || info.position != position) {
+    SetScrollInfo(
+        mBar, {ScrollInfoMask::Range | ScrollInfoMask::Page | ScrollInfoMask::Position, 0, maximum, page, position, 0},
+        true);
+  }
+  if (!(GetWindowStyle(mBar) & Style::Visible)) ShowWindow(mBar, ShowCommand::ShowNoActivate);
+}
+
+}  // namespace controls
+
+bool ShowVerticalScrollBar(WindowHandle control, bool show) {
+  const std::string kind = GetClassName(control);
+  if (kind != kEditClass && kind != kListBoxClass) return false;
+  const std::uint32_t style = GetWindowStyle(control);
+  SetWindowStyle(control, show ? style | Style::VerticalScroll : style & ~Style::VerticalScroll);
+  controls::Repaint(control);
+  return true;
+}
+
+namespace controls {
+
+int ScrolledTo(WParam scrollParam, int first, int page) {
+  switch (static_cast<ScrollCode>(LowWord(scrollParam))) {
+    case ScrollCode::LineUp:
+      return first - 1;
+    case ScrollCode::LineDown:
+      return first + 1;
+    case ScrollCode::PageUp:
+      return first - std::max(1, page);
+    case ScrollCode::PageDown:
+      return first + std::max(1, page);
+    case ScrollCode::ThumbTrack:
+    case ScrollCode::ThumbPosition:
+      return HighWord(scrollParam);
+    case ScrollCode::Top:
+      return 0;
+    case ScrollCode::Bottom:
+      return INT_MAX;
+    default:
+      return first;
+  }
+}
+
+int WheelLines(int& rest, WParam wheelParam) {
+  rest += static_cast<std::int16_t>(HighWord(wheelParam));
+  const int notches = rest / 120;
+  rest -= notches * 120;
+  return notches * WheelScrollLines();
+}
+
+gdi::ObjectHandle FontOf(WindowHandle control) {
+  const ControlState* state = FindControlState(control);
+  return state && state->font != gdi::ObjectHandle{} ? state->font : gdi::GetStockObject(gdi::StockObject::SystemFont);
+}
+
+gdi::ObjectHandle SelectControlFont(DeviceContext* context, WindowHandle control) {
+  const gdi::ObjectHandle old = gdi::SelectObject(context, FontOf(control));
+  if (old != gdi::kSelectFailed) return old;
+  // A font deleted under the control: the stock font serves.
+  return gdi::SelectObject(context, gdi::GetStockObject(gdi::StockObject::SystemFont));
+}
+
+FontContext::FontContext(WindowHandle control) : mContext(gdi::GetDC(kNoWindow)) {
+  mOld = SelectControlFont(mContext, control);
+}
+
+FontContext::~FontContext() {
+  if (mOld != gdi::kSelectFailed) gdi::SelectObject(mContext, mOld);
+  gdi::ReleaseDC(kNoWindow, mContext);
+}
 
 LResult ControlState::Handle(WindowHandle window, Message message, WParam wParam, LParam lParam) {
   return DefaultWindowProcedure(window, message, wParam, lParam);
@@ -79,7 +203,12 @@ bool HandleCommonMessage(WindowHandle window, Message message, WParam wParam, LP
       return true;
     }
     case Message::SetRedraw:
-      if (ControlState* state = FindControlState(window)) state->redraw = wParam != 0;
+      if (ControlState* state = FindControlState(window)) {
+        // Turned on again: one repaint shows what changed meanwhile.
+        const bool resumed = !state->redraw && wParam != 0;
+        state->redraw = wParam != 0;
+        if (resumed) Repaint(window);
+      }
       return true;
     case Message::EraseBackground:
       result = 1;
@@ -96,15 +225,7 @@ gdi::ColorRef SystemColorRef(SystemColor color) {
 
 ControlPaint::ControlPaint(WindowHandle window) : mWindow(window), mClient(GetClientRect(window)) {
   mContext = BeginPaint(window, mRecord);
-  if (!mContext) return;
-  ControlState* state = FindControlState(window);
-  const gdi::ObjectHandle font =
-      state && state->font != gdi::ObjectHandle{} ? state->font : gdi::GetStockObject(gdi::StockObject::SystemFont);
-  mOldFont = gdi::SelectObject(mContext, font);
-  if (mOldFont == gdi::kSelectFailed) {
-    // A font deleted under the control: the stock font serves.
-    mOldFont = gdi::SelectObject(mContext, gdi::GetStockObject(gdi::StockObject::SystemFont));
-  }
+  if (mContext) mOldFont = SelectControlFont(mContext, window);
 }
 
 ControlPaint::~ControlPaint() {

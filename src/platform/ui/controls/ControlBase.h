@@ -30,7 +30,12 @@ struct ControlState {
   // the default procedure's answer for what it does not handle.
   virtual LResult Handle(WindowHandle window, Message message, WParam wParam, LParam lParam);
   // After the focus came or went (`focused` tells which); the control repaints after.
-  virtual void FocusChanged() {}
+  virtual void FocusChanged(WindowHandle /*window*/) {}
+  // After SetWindowText changed the window text; the default repaints.
+  virtual void TextSet(WindowHandle window);
+  // Whether the control's child windows are its own parts (its scroll bar),
+  // which leave the focus with it.
+  virtual bool HostsParts() const { return false; }
   // A key of ScrollCodeOfKey went down or up; false leaves it to Handle.
   virtual bool ScrollKey(WindowHandle, ScrollCode, bool /*down*/) { return false; }
 
@@ -89,7 +94,7 @@ template <class S> LResult ControlProcedure(WindowHandle window, Message message
     case Message::SetFocus:
     case Message::KillFocus:
       state->focused = message == Message::SetFocus;
-      state->FocusChanged();
+      state->FocusChanged(window);
       Repaint(window);
       return 0;
     case Message::KeyDown:
@@ -109,6 +114,57 @@ template <class S> LResult ControlProcedure(WindowHandle window, Message message
 // The window the control was created under: the target of the trackbar's
 // and later controls' notifications, also after re-parenting.
 inline WindowHandle CreationParent(WindowHandle window) { return GetNotificationTarget(window); }
+
+// Sends Command (the code, the low word of the control's identifier, the
+// control) to the window the control was created under.
+void NotifyCreationParent(WindowHandle control, std::uint16_t code);
+// Keeps the text as the window text without the consequences of SetWindowText
+// (a control's own edits).
+void StoreWindowText(WindowHandle window, std::string text);
+// Whether a control's part (a child of a control that hosts parts) is pressed
+// without taking the focus.
+bool IsControlPart(WindowHandle window);
+
+// A control's own vertical scroll bar: a child scroll bar window along the
+// right edge of an area, which sends its scroll messages to the control.
+class OwnScrollBar {
+ public:
+  // Shows the bar at the area's right edge (range 0 .. maximum, the page, the
+  // position; disabled when nothing scrolls) or hides it; changes only what
+  // differs, so a paint may call it.
+  void Place(WindowHandle control, const Rect& area, bool shown, int maximum, int page, int position);
+  WindowHandle Window() const { return mBar; }
+
+ private:
+  WindowHandle mBar;
+};
+inline int ScrollBarWidth() { return GetMetric(Metric::VerticalScrollWidth); }
+// The lines a wheel message scrolls by (positive: towards the start), whole
+// notches of the turns gathered in `rest`.
+int WheelLines(int& rest, WParam wheelParam);
+// The first line a scroll code asks for from `first`, with `page` lines in
+// view (the thumb codes carry their position).
+int ScrolledTo(WParam scrollParam, int first, int page);
+
+// The screen context with the control's font selected (the stock font until
+// SetFont), for measuring outside a paint.
+class FontContext {
+ public:
+  explicit FontContext(WindowHandle control);
+  ~FontContext();
+  FontContext(const FontContext&) = delete;
+  FontContext& operator=(const FontContext&) = delete;
+  DeviceContext* Context() const { return mContext; }
+
+ private:
+  DeviceContext* mContext = nullptr;
+  gdi::ObjectHandle mOld{};
+};
+// The control's font, the stock one when it has none.
+gdi::ObjectHandle FontOf(WindowHandle control);
+// Selects the control's font into the context (the stock font when the
+// control's was deleted); answers the font it replaced.
+gdi::ObjectHandle SelectControlFont(DeviceContext* context, WindowHandle control);
 
 gdi::ColorRef SystemColorRef(SystemColor color);
 // The point of a mouse message (client coordinates, signed words).

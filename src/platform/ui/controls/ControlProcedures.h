@@ -10,6 +10,8 @@ TAV_CONTROL_PROCEDURE(StaticProcedure)
 TAV_CONTROL_PROCEDURE(ScrollBarProcedure)
 TAV_CONTROL_PROCEDURE(TrackbarProcedure)
 TAV_CONTROL_PROCEDURE(TooltipProcedure)
+TAV_CONTROL_PROCEDURE(EditProcedure)
+TAV_CONTROL_PROCEDURE(ListBoxProcedure)
 #undef TAV_CONTROL_PROCEDURE
 
 }  // namespace platform::ui::controls

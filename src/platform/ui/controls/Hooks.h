@@ -1,7 +1,8 @@
 #pragma once
 // What the window system's own sources call of the standard controls: the
-// class table it registers at every start, the watcher of routed input, and
-// the repaint a control's text or enabled state asks for. Not for code
+// class table it registers at every start, the watcher of routed input, the
+// repaint a control's enabled state asks for and the control's answer to a
+// new text. Not for code
 // outside src/platform/ui.
 #include <vector>
 
@@ -20,5 +21,7 @@ void WatchInput(const QueuedMessage& message);
 
 // Repaints the control unless set-redraw turned that off.
 void Repaint(WindowHandle window);
+// SetWindowText changed a control's text (an edit field takes it as set-text).
+void TextSet(WindowHandle window);
 
 }  // namespace platform::ui::controls

@@ -185,7 +185,8 @@ void EndPress(WindowHandle bar, ScrollBarState& s) {
 }
 
 void Press(WindowHandle bar, ScrollBarState& s, Point point) {
-  SetFocus(bar);
+  // A control's own bar leaves the focus with the control.
+  if (!IsControlPart(bar)) SetFocus(bar);
   const Geometry g = Measure(bar, s, s.position);
   const Part part = PartAt(g, point);
   if (part == Part::None) return;

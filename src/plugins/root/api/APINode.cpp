@@ -186,4 +186,8 @@ Variant APINode::Func_CallUserVariant(Stream& arguments, TAV::StrongPtr<TAV::Abs
   return context->mReturn;
 }
 
+Variant* APINode::CallUserVariantCopy(Stream& arguments, TAV::StrongPtr<TAV::Abstract> thisObject) {
+  return new Variant(Func_CallUserVariant(arguments, std::move(thisObject)));
+}
+
 }  // namespace Root

@@ -30,12 +30,42 @@ class Image;
 class Script;
 class Stream;
 
+// The computed properties scripts read, each through its Get_ getter (the
+// Bool ones also as branches).
 // clang-format off
+#define ROOT_APINODE_COMPUTED_PROPERTIES(G)                                                               \
+  G(Next) G(Previous) G(ConcreteVirtual) G(PluginNamespace) G(PluginIdentifier) G(ConcreteAlias)           \
+  G(ConcreteMAlias) G(ConcreteDescription) G(ConcreteMDescription) G(ConcreteMDescriptionVerbose)          \
+  G(ConcreteSection) G(ConcreteCategory) G(ConcreteDifficulty) G(ConcreteTypeChain) G(ConstantValue)       \
+  G(ConstantIndex) G(IsString) G(IsEnumInt) G(IsInteger) G(IsFloat) G(IsIntrinsic) G(IsClass)              \
+  G(IsStructure) G(IsPropertyObjectVariantTyped) G(IsDataMember) G(HasInstanceParameter) G(HasDataMember)
 #define ROOT_APINODE_MEMBERS(X, C)                                                                        \
   X(C, ARRAY, Children, TAV::StrongPtr<APINode>, member,                                                  \
     (TAV::AdmittedLink<&APINode::CanPlace, &APINode::m_Parent>{}))                                        \
-  X(C, ARRAY, GeneratedFunctions, TAV::StrongPtr<APINode>, member, TAV::kUnlinked)                        \
-  X(C, ARRAY, ConcreteTypeChain, TAV::StrongPtr<APINode>, computed, TAV::kUnlinked)
+  X(C, ARRAY, GeneratedFunctions, TAV::WeakPtr<APINode>, member, TAV::kUnlinked)                          \
+  X(C, ARRAY, ConcreteTypeChain, TAV::StrongPtr<APINode>, computed, TAV::kUnlinked)                       \
+  X(C, BIND, FindURI, (TAV::Function<&APINode::Func_FindURI, nullptr, nullptr>))                          \
+  X(C, BIND, GetURI, TAV::Function<&APINode::Func_GetURI>)                                                \
+  X(C, BIND, GetNamesPath, TAV::Function<&APINode::Func_GetNamesPath>)                                    \
+  X(C, BIND, GetIdentifierPath, (TAV::Function<&APINode::Func_GetIdentifierPath, true>))                  \
+  X(C, BIND, FindChild, (TAV::Function<&APINode::Func_FindChild, false>))                                 \
+  X(C, BIND, IsA, TAV::Function<&APINode::Func_IsA>)                                                      \
+  X(C, BIND, IsEither, TAV::Function<&APINode::Func_IsEither>)                                            \
+  X(C, BIND, New, TAV::Function<&APINode::Func_New>)                                                      \
+  X(C, BIND, CallFindURI, (TAV::Function<&APINode::Func_CallFindURI, nullptr, nullptr>))                  \
+  X(C, BIND, Call, TAV::Function<&APINode::Func_Call>)                                                    \
+  X(C, BIND, CallBool, TAV::Function<&APINode::Func_CallBool>)                                            \
+  X(C, BIND, CallArrayString, TAV::Function<&APINode::Func_CallArrayString>)                              \
+  X(C, BIND, CallUserVariant, TAV::OwnedResult<&APINode::CallUserVariantCopy>)                            \
+  X(C, BIND, GetPropertyPath, TAV::Function<&APINode::Func_GetPropertyPath>)                              \
+  X(C, BIND, CheckErrors, TAV::Function<&APINode::Func_CheckErrors>)                                      \
+  X(C, BIND, GetDefaultConstructor, (TAV::Function<&APINode::Func_GetDefaultConstructor, 0>))             \
+  X(C, BIND, GetLongestConstructor, TAV::Function<&APINode::Func_GetLongestConstructor>)                  \
+  X(C, BIND, GetConcreteIcon, (TAV::Function<&APINode::Func_GetConcreteIcon, true>))                      \
+  X(C, BIND, CanConvertConstantString, TAV::Function<&APINode::Func_CanConvertConstantString>)            \
+  X(C, BIND, ConvertConstantString, TAV::Function<&APINode::Func_ConvertConstantString>)                  \
+  X(C, BIND, GetEnumConstantsAliases, TAV::Function<&APINode::Func_GetEnumConstantsAliases>)              \
+  X(C, BIND, _Clone, TAV::Clone<APINode>)
 // clang-format on
 
 class APINode : public TAV::ApiObject<APINode> {
@@ -88,6 +118,9 @@ class APINode : public TAV::ApiObject<APINode> {
   // Scripts only: a paused run gives the raw address of its context, which
   // stays alive for resumption; a native invoker is refused.
   Variant Func_CallUserVariant(Stream& arguments, TAV::StrongPtr<TAV::Abstract> thisObject);
+  // The same result as a new variant of the caller's own (scripts receive
+  // it as theirs, also when it holds a paused run's context).
+  Variant* CallUserVariantCopy(Stream& arguments, TAV::StrongPtr<TAV::Abstract> thisObject);
 
   // Lookup and type links.
   // A node by dotted name; a name the registry lacks gives the same
@@ -175,7 +208,8 @@ class APINode : public TAV::ApiObject<APINode> {
   String m_Description;
   String m_MDescription;
   float m_TickCallInterval = 0.015f;
-  uint16_t m_NetworkFunctionID = 0;
+  // Signed, as the network layer numbers its functions (0xFFFF reads -1).
+  int16_t m_NetworkFunctionID = 0;
   TAV::StrongPtr<Image> m_Icon;
   Enum_APINodeVisibility m_Visibility = Enum_APINodeVisibility::E_normal;
   Enum_Difficulty m_Difficulty = Enum_Difficulty::E_beginner;
@@ -198,7 +232,9 @@ class APINode : public TAV::ApiObject<APINode> {
   ScripterCaller m_ScripterCaller = nullptr;
   ScripterFunction m_ScripterFunction = nullptr;
   ScripterFunction m_ScripterSetter = nullptr;
-  TAV::Array<TAV::StrongPtr<APINode>> m_GeneratedFunctions;
+  // The generated members by kind; the tree owns them, and a member that
+  // was made again is found again by its kept dotted name.
+  TAV::Array<TAV::WeakPtr<APINode>> m_GeneratedFunctions;
   TAV::Array<String> m__TypeName_GeneratedFunctions;
   TAV::WeakPtr<TAV::Abstract> m_UnresolvedDomain;
   MapStringWeak m_ChildMap;
@@ -211,7 +247,8 @@ class APINode : public TAV::ApiObject<APINode> {
   bool m_Spawned = false;
 
   // The properties whose accessors are plain: a getter giving the field and
-  // a setter assigning it.
+  // a setter assigning it. Scripts read and write the first list's (their
+  // entries are made from it); the second's are the node's own bookkeeping.
 // clang-format off
 #define TAV_APINODE_PLAIN_PROPERTIES(X)                                                                         \
   X(Enum_APINodeType, NodeType)                                                                               \
@@ -219,28 +256,39 @@ class APINode : public TAV::ApiObject<APINode> {
   X(Enum_APINodeGeneratedFlags, GeneratedFlags) X(Enum_APINodeEditorFlags, EditorFlags)                       \
   X(TAV::WeakPtr<APINode>, Parent) X(String, Default) X(Variant, DefaultObject) X(String, Alias)              \
   X(String, MAlias) X(String, Section) X(String, Category) X(String, Description) X(String, MDescription)     \
-  X(float, TickCallInterval) X(uint16_t, NetworkFunctionID) X(TAV::StrongPtr<Image>, Icon)                    \
+  X(float, TickCallInterval) X(int16_t, NetworkFunctionID) X(TAV::StrongPtr<Image>, Icon)                     \
   X(Enum_APINodeVisibility, Visibility) X(Enum_Difficulty, Difficulty) X(TAV::WeakPtr<APINode>, CloneSource) \
-  X(TAV::WeakPtr<APINode>, CloneDestination) X(TAV::StrongPtr<APINode>, SpawnFunction) X(String, Union)      \
+  X(TAV::WeakPtr<APINode>, CloneDestination) X(TAV::StrongPtr<APINode>, SpawnFunction)                       \
   X(TAV::StrongPtr<Script>, BranchesScript) X(TAV::StrongPtr<Script>, GetterScript)                         \
   X(TAV::StrongPtr<Script>, SetterScript) X(TAV::StrongPtr<Script>, EnumScript) X(TAV::StrongPtr<Script>, Script) \
-  X(ScripterCaller, ScripterCaller) X(ScripterFunction, ScripterFunction) X(ScripterFunction, ScripterSetter) \
   X(TAV::WeakPtr<TAV::Abstract>, UnresolvedDomain)                                                           \
-  X(int32_t, Expanded) X(int32_t, ErrorLevel) X(int32_t, ScopeIndex) X(String, CachedConcreteAlias)           \
+  X(int32_t, Expanded) X(int32_t, ScopeIndex) X(String, CachedConcreteAlias)                                  \
   X(String, CachedConcreteAliasSource) X(bool, Spawned)
+#define TAV_APINODE_NATIVE_PROPERTIES(X)                                                                        \
+  X(String, Union) X(ScripterCaller, ScripterCaller) X(ScripterFunction, ScripterFunction)                    \
+  X(ScripterFunction, ScripterSetter) X(int32_t, ErrorLevel)
 // clang-format on
 #define TAV_APINODE_ACCESSORS(T, Name)             \
   T& Get_##Name() { return m_##Name; }             \
   const T& Get_##Name() const { return m_##Name; } \
   void Set_##Name(const T& value) { TAV::SetMember(m_##Name, value); }
   TAV_APINODE_PLAIN_PROPERTIES(TAV_APINODE_ACCESSORS)
+  TAV_APINODE_NATIVE_PROPERTIES(TAV_APINODE_ACCESSORS)
 #undef TAV_APINODE_ACCESSORS
   // The children, read as a whole; Set_Children places them.
   const TAV::Array<TAV::StrongPtr<APINode>>& Get_Children() const { return m_Children; }
-  // The generated members by kind; the setter keeps their dotted names.
-  const TAV::Array<TAV::StrongPtr<APINode>>& Get_GeneratedFunctions() const { return m_GeneratedFunctions; }
-  void Set_GeneratedFunctions(const TAV::Array<TAV::StrongPtr<APINode>>& nodes) {
+  // The generated members by kind: a member that is gone is first looked up
+  // again by its kept dotted name. The setter keeps the names.
+  const TAV::Array<TAV::WeakPtr<APINode>>& Get_GeneratedFunctions() {
+    TAV::RefreshTypeReferenceArray(m_GeneratedFunctions, m__TypeName_GeneratedFunctions);
+    return m_GeneratedFunctions;
+  }
+  void Set_GeneratedFunctions(const TAV::Array<TAV::WeakPtr<APINode>>& nodes) {
     TAV::SetTypeReferenceArray(m_GeneratedFunctions, m__TypeName_GeneratedFunctions, nodes);
+  }
+  // The generated member of a kind index, empty when there is none.
+  TAV::StrongPtr<APINode> GeneratedFunction(int kind) const {
+    return kind < m_GeneratedFunctions.size() ? m_GeneratedFunctions[kind].lock() : TAV::StrongPtr<APINode>();
   }
 
   // Kind and flag tests used throughout.

@@ -161,9 +161,7 @@ void APINode::Serialize(TAV::Serial* serial) {
   serial->Serialize("Description", m_Description, String());
   serial->Serialize("MDescription", m_MDescription, String());
   serial->Serialize("TickCallInterval", m_TickCallInterval, 0.015f);
-  short functionID = static_cast<short>(m_NetworkFunctionID);
-  serial->Serialize("NetworkFunctionID", functionID, short(0));
-  m_NetworkFunctionID = static_cast<uint16_t>(functionID);
+  serial->Serialize("NetworkFunctionID", m_NetworkFunctionID, short(0));
   SerializeEnum(serial, "Visibility", EnumNames_APINodeVisibility, m_Visibility, Enum_APINodeVisibility::E_normal);
   SerializeEnum(serial, "Difficulty", EnumNames_Difficulty, m_Difficulty, Enum_Difficulty::E_beginner);
   serial->Serialize("Union", m_Union, String());

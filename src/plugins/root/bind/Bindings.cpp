@@ -6,7 +6,9 @@
 
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/bind/PropertyBindings.h"
+#include "plugins/root/bind/ValueBindings.h"
 #include "plugins/root/callback/Callback.h"
+#include "plugins/root/database/Database.h"
 #include "plugins/root/filesystem/Filesystem.h"
 #include "plugins/root/lifecycle/Lifecycle.h"
 #include "plugins/root/log/Log.h"
@@ -15,6 +17,9 @@
 #include "plugins/root/registration/ConstructorRows.h"
 #include "plugins/root/registration/Registration.h"
 #include "plugins/root/resource/Resource.h"
+#include "plugins/root/script/Script.h"
+#include "plugins/root/script/ScriptEvaluation.h"
+#include "plugins/root/script/ScriptNode.h"
 #include "plugins/root/selftest/SelfTests.h"
 #include "plugins/root/structure/Structure.h"
 #include "plugins/root/stylesheet/Stylesheet.h"
@@ -51,6 +56,8 @@ const TAV::BindingEntry kBindingEntries[] = {
     TAV_BINDING_ENTRIES(Filesystem, "Root.Filesystem", ROOT_FILESYSTEM_MEMBERS)
     TAV_BINDING_ENTRIES(Filesystem, "Root.Filesystem", ROOT_FILESYSTEM_CONFIG_MEMBERS)
     TAV_BINDING_ENTRIES(Stylesheet, "Root.Stylesheet", ROOT_STYLESHEET_MEMBERS)
+    TAV_BINDING_ENTRIES(Database, "Root.Database", ROOT_DATABASE_MEMBERS)
+    TAV_BINDING_ENTRIES(DatabaseResult, "Root.DatabaseResult", ROOT_DATABASE_RESULT_MEMBERS)
     // The constructors, the namespace's arrays, the native callback
     // operations and the serialisation test classes.
     ROOT_CONSTRUCTOR_ENTRIES
@@ -60,19 +67,30 @@ const TAV::BindingEntry kBindingEntries[] = {
     TAV_BINDING_ENTRIES(TestClassesChild, "Root.TestClassesChild", ROOT_TEST_CLASSES_CHILD_MEMBERS)
     TAV_BINDING_ENTRIES(TestSerialObject, "Root.TestSerialObject", ROOT_TEST_SERIAL_OBJECT_MEMBERS)
     TAV_ARRAY_BINDING_ENTRIES(TestSerialObject, "Root.TestSerialObject", ROOT_TEST_SERIAL_OBJECT_MEMBERS)
+    // The API node's methods and the script graph classes' functions.
+    TAV_BINDING_ENTRIES(APINode, "Root.APINode", ROOT_APINODE_MEMBERS)
+    TAV_BINDING_ENTRIES(ScriptNode, "Root.ScriptNode", ROOT_SCRIPT_NODE_MEMBERS)
+    TAV_BINDING_ENTRIES(ScriptNodeProxy, "Root.ScriptNodeProxy", ROOT_SCRIPT_NODE_PROXY_MEMBERS)
+    TAV_BINDING_ENTRIES(Script, "Root.Script", ROOT_SCRIPT_MEMBERS)
+    TAV_BINDING_ENTRIES(ScriptEvaluation, "Root.ScriptEvaluation", ROOT_SCRIPT_EVALUATION_MEMBERS)
     // clang-format on
 };
 
 }  // namespace
 
 std::span<const TAV::BindingEntry> BindingEntries() {
-  // The member tables' entries, then the property entries of the classes.
+  // The member tables' entries, then the property entries of the classes and
+  // the entries of the value classes.
   static const std::vector<TAV::BindingEntry> sEntries = [] {
     std::vector<TAV::BindingEntry> entries(std::begin(kBindingEntries), std::end(kBindingEntries));
     const std::span<const TAV::BindingEntry> properties = PropertyBindingEntries();
     entries.insert(entries.end(), properties.begin(), properties.end());
+    const std::span<const TAV::BindingEntry> streams = StreamBindingEntries();
+    entries.insert(entries.end(), streams.begin(), streams.end());
     const std::span<const TAV::BindingEntry> values = ValueBindingEntries();
     entries.insert(entries.end(), values.begin(), values.end());
+    const std::span<const TAV::BindingEntry> math = MathBindingEntries();
+    entries.insert(entries.end(), math.begin(), math.end());
     return entries;
   }();
   return sEntries;

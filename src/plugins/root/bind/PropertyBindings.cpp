@@ -28,6 +28,7 @@
 #include "plugins/root/resource/Resource.h"
 #include "plugins/root/resource/TemporaryFiles.h"
 #include "plugins/root/script/Script.h"
+#include "plugins/root/script/ScriptEvaluation.h"
 #include "plugins/root/script/ScriptNode.h"
 #include "plugins/root/stream/Stream.h"
 #include "plugins/root/stream/StreamFile.h"
@@ -48,10 +49,13 @@ namespace Root {
 
 namespace {
 
-// The array members of a variant, edited as a whole through the variant's
-// own accessors: each is a copy of the variant's value, changed and stored
-// back. The accessors are members of a class that adds nothing to the
-// variant, so that they run on the variant a script holds.
+// The raw array views of a variant, one accessor set per element kind,
+// edited as a whole through the variant's own raw accessors: each is a copy
+// of the variant's value (empty for a value of another kind), changed and
+// stored back (never into a value of another kind). The accessors are
+// members of a class that adds nothing to the variant, so that they run on
+// the variant a script holds. The computed Array has its own element
+// members (ValueBindings.cpp).
 // clang-format off
 #define ROOT_VARIANT_ARRAY_MEMBERS(X, C)                                                     \
   X(C, ARRAY, ValueArrayBool, bool, simplearray, TAV::kUnlinked)                             \
@@ -63,8 +67,7 @@ namespace {
   X(C, ARRAY, ValueArrayDouble, double, simplearray, TAV::kUnlinked)                         \
   X(C, ARRAY, ValueArrayString, String, simplearray, TAV::kUnlinked)                         \
   X(C, ARRAY, ValueArrayPointer, TAV::StrongPtr<TAV::Abstract>, simplearray, TAV::kUnlinked) \
-  X(C, ARRAY, ValueArrayWeak, TAV::WeakPtr<TAV::Abstract>, simplearray, TAV::kUnlinked)      \
-  X(C, ARRAY, Array, Variant, simplearray, TAV::kUnlinked)
+  X(C, ARRAY, ValueArrayWeak, TAV::WeakPtr<TAV::Abstract>, simplearray, TAV::kUnlinked)
 // clang-format on
 class VariantArrays : public Variant {
  public:
@@ -89,6 +92,9 @@ TAV_DEFINE_MEMBERS(VariantArrays, ROOT_VARIANT_ARRAY_MEMBERS)
 #define ROOT_VARIANT_VALUE_ROWS(T, Name) ROOT_ACCESSORS(Variant, Value##Name)
 #define ROOT_VARIANT_SCALAR_ROWS(T, Name) ROOT_ACCESSORS(Variant, Name)
 #define ROOT_MEDIA_CACHE_ROWS(K, Name, format) ROOT_ACCESSORS(K, Name)
+// The Root.APINode rows of its property lists.
+#define ROOT_APINODE_PLAIN_ROW(T, Name) ROOT_FIELD(APINode, Name)
+#define ROOT_APINODE_COMPUTED_ROW(Name) ROOT_BOUND(APINode, Name, TAV::Getter<&APINode::Get_##Name>)
 // The accessor set of one array property, where its class's other arrays
 // are not bound with it.
 #define ROOT_ARRAY_ACCESSORS(K, Name)                                                                       \
@@ -155,46 +161,16 @@ const TAV::BindingEntry kPropertyEntries[] = {
     ROOT_STREAM_ROWS(StreamMemory)
     ROOT_STREAM_ROWS(StreamFile)
     ROOT_STREAM_ROWS(StreamVariants)
-    // Root.APINode
-    ROOT_FIELD(APINode, NodeType)
-    ROOT_FIELD(APINode, Name)
-    ROOT_FIELD(APINode, Flags)
-    ROOT_FIELD(APINode, NetworkFlags)
-    ROOT_FIELD(APINode, GeneratedFlags)
-    ROOT_FIELD(APINode, EditorFlags)
+    // Root.APINode: the plain properties from their list; the type link
+    // (one link, three names), the children, the generated members and the
+    // computed properties through their getters.
+    TAV_APINODE_PLAIN_PROPERTIES(ROOT_APINODE_PLAIN_ROW)
     ROOT_ACCESSORS(APINode, Type)
     ROOT_BOUND(APINode, ReturnType, (TAV::Property<&APINode::Get_Type, &APINode::Set_Type>))
     ROOT_BOUND(APINode, BaseType, (TAV::Property<&APINode::Get_Type, &APINode::Set_Type>))
-    ROOT_FIELD(APINode, Parent)
-    ROOT_FIELD(APINode, Default)
-    ROOT_FIELD(APINode, DefaultObject)
     ROOT_ACCESSORS(APINode, Children)
-    ROOT_FIELD(APINode, Alias)
-    ROOT_FIELD(APINode, MAlias)
-    ROOT_FIELD(APINode, Section)
-    ROOT_FIELD(APINode, Category)
-    ROOT_FIELD(APINode, Description)
-    ROOT_FIELD(APINode, MDescription)
-    ROOT_FIELD(APINode, TickCallInterval)
-    ROOT_FIELD(APINode, NetworkFunctionID)
-    ROOT_FIELD(APINode, Icon)
-    ROOT_FIELD(APINode, Visibility)
-    ROOT_FIELD(APINode, Difficulty)
-    ROOT_FIELD(APINode, CloneSource)
-    ROOT_FIELD(APINode, CloneDestination)
-    ROOT_FIELD(APINode, SpawnFunction)
-    ROOT_FIELD(APINode, BranchesScript)
-    ROOT_FIELD(APINode, GetterScript)
-    ROOT_FIELD(APINode, SetterScript)
-    ROOT_FIELD(APINode, EnumScript)
-    ROOT_FIELD(APINode, Script)
-    ROOT_BOUND(APINode, GeneratedFunctions, (TAV::DescribedAs<&APINode::Get_GeneratedFunctions, &APINode::Set_GeneratedFunctions, TAV::Array<TAV::WeakPtr<APINode>>>))
-    ROOT_FIELD(APINode, UnresolvedDomain)
-    ROOT_FIELD(APINode, Expanded)
-    ROOT_FIELD(APINode, ScopeIndex)
-    ROOT_FIELD(APINode, CachedConcreteAlias)
-    ROOT_FIELD(APINode, CachedConcreteAliasSource)
-    ROOT_FIELD(APINode, Spawned)
+    ROOT_ACCESSORS(APINode, GeneratedFunctions)
+    ROOT_APINODE_COMPUTED_PROPERTIES(ROOT_APINODE_COMPUTED_ROW)
     ROOT_ACCESSORS(Vector2, Length)
     ROOT_ACCESSORS(Vector3, Length)
     // Root.Rect
@@ -232,7 +208,7 @@ const TAV::BindingEntry kPropertyEntries[] = {
     ROOT_ACCESSORS(Variant, Type)
     ROOT_ACCESSORS(Variant, Flags)
     ROOT_ACCESSORS(Variant, Dictionary)
-    ROOT_ACCESSORS(Variant, Variant)
+    ROOT_BOUND(Variant, Variant, (TAV::OwnedProperty<&Variant::Get_Variant, &Variant::Set_Variant>))
     ROOT_ACCESSORS(Variant, Array)
     ROOT_ACCESSORS(Variant, ConstructionError)
     // Root.Instance
@@ -298,6 +274,9 @@ const TAV::BindingEntry kPropertyEntries[] = {
     ROOT_FIELD(ScriptNode, Marked)
     ROOT_FIELD(ScriptNode, Visits)
     ROOT_FIELD(ScriptNode, Goto)
+    ROOT_BOUND(ScriptNode, Expanded, TAV::Getter<&ScriptNode::Func_Expanded>)
+    ROOT_BOUND(ScriptNode, ObjectVariantType, TAV::Getter<&ScriptNode::Get_ObjectVariantType>)
+    ROOT_BOUND(ScriptNode, ObjectVariantFlags, TAV::Getter<&ScriptNode::Get_ObjectVariantFlags>)
     // Root.Script
     ROOT_FIELD(Script, Event)
     ROOT_FIELD(Script, Language)
@@ -307,6 +286,9 @@ const TAV::BindingEntry kPropertyEntries[] = {
     ROOT_FIELD(Script, LinkedScript)
     ROOT_FIELD(Script, Project)
     ROOT_FIELD(Script, CachedTestInstanceCounter)
+    ROOT_BOUND(Script, Valid, TAV::Getter<&Script::Func_Valid>)
+    // Root.ScriptEvaluation
+    ROOT_BOUND(ScriptEvaluation, Return, TAV::Getter<&ScriptEvaluation::Get_Return>)
     // Root.Callback
     ROOT_FIELD_SET(Callback, Function)
     ROOT_FIELD(Callback, Parameters)
@@ -532,7 +514,7 @@ const TAV::BindingEntry kPropertyEntries[] = {
     ROOT_ACCESSORS(SystemInfo, UnresolvedResources)
 
     // Accessor sets of the array properties.
-    ROOT_ARRAY_ACCESSORS(APINode, Children)
+    TAV_ARRAY_BINDING_ENTRIES(APINode, "Root.APINode", ROOT_APINODE_MEMBERS)
     TAV_ARRAY_BINDING_ENTRIES(VariantArrays, "Root.Variant", ROOT_VARIANT_ARRAY_MEMBERS)
     TAV_ARRAY_BINDING_ENTRIES(Instance, "Root.Instance", ROOT_INSTANCE_MEMBERS)
     TAV_ARRAY_BINDING_ENTRIES(StreamVariants, "Root.StreamVariants", ROOT_STREAM_VARIANTS_MEMBERS)

@@ -8,7 +8,10 @@
 namespace Root {
 
 std::span<const TAV::BindingEntry> PropertyBindingEntries();
-// The entries of the value types' members and of Root.Math (ValueBindings.cpp).
-std::span<const TAV::BindingEntry> ValueBindingEntries();
+// The function entries of the stream classes (bind/StreamBindings.cpp).
+std::span<const TAV::BindingEntry> StreamBindingEntries();
+// The entries of the geometric value types' members (vectors, quaternions,
+// rectangles, boxes, matrices, colours) and of Root.Math (MathBindings.cpp).
+std::span<const TAV::BindingEntry> MathBindingEntries();
 
 }  // namespace Root

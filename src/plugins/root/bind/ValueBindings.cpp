@@ -1,92 +1,83 @@
-// The binding entries of the value types (vectors, quaternions, rectangles,
-// boxes, matrices, colours) and of Root.Math, part of Root::BindingEntries:
-// each class's member table, and the small bodies of the members whose
-// script form departs from the native one.
-#include "plugins/root/bind/PropertyBindings.h"
+// The entries of the Root value classes that scripts build and take apart.
+// Every member is bound through its family over the class's own native
+// member; where a member gives a variant, the script gets a copy of its own
+// (TAV::OwnedResult), not the variant's content. The constructors are rows
+// of registration/ConstructorRows.h; the raw views, the conversions with
+// setters and the ValueArray accessors are property entries
+// (PropertyBindings.cpp).
+#include "plugins/root/bind/ValueBindings.h"
 
-#include <type_traits>
-
+#include "base/Variant.h"
 #include "bind/LuaFamilies.h"
-#include "plugins/root/value/Color.h"
-#include "plugins/root/value/Math.h"
-#include "plugins/root/value/Matrix.h"
-#include "plugins/root/value/Rect.h"
-#include "plugins/root/value/Vector.h"
+#include "plugins/root/array/RootArray.h"
+#include "plugins/root/map/MapString.h"
+#include "plugins/root/map/MapStringVariant.h"
+#include "plugins/root/map/MapSymbol.h"
 
 namespace Root {
 
 namespace {
 
-// A colour's packed words as scripts read them: signed 32-bit integers, so a
-// word with its top bit set is negative. The getters are members of a class
-// that adds nothing to the colour, so that they run on the colour a script
-// holds.
-class ColorWords : public Color {
- public:
-  int32_t Get_ABGR() const { return static_cast<int32_t>(Color::Get_ABGR()); }
-  int32_t Get_ARGB() const { return static_cast<int32_t>(Color::Get_ARGB()); }
-  int32_t Get_Value() const { return static_cast<int32_t>(Color::Get_Value()); }
-};
-static_assert(sizeof(ColorWords) == sizeof(Color) && !std::is_polymorphic_v<Color>);
-
 // clang-format off
-#define ROOT_COLOR_MEMBERS(X, C)                                  \
-  ROOT_COLOR_CHANNEL_MEMBERS(X, C, Color)                         \
-  X(C, BIND, Brightness, TAV::Getter<&Color::Get_Brightness>)     \
-  X(C, BIND, Chroma, TAV::Getter<&Color::Get_Chroma>)             \
-  X(C, BIND, Saturation, TAV::Getter<&Color::Get_Saturation>)     \
-  X(C, BIND, ABGR, TAV::Getter<&ColorWords::Get_ABGR>)            \
-  X(C, BIND, ARGB, TAV::Getter<&ColorWords::Get_ARGB>)            \
-  X(C, BIND, Value, TAV::Getter<&ColorWords::Get_Value>)
-// clang-format on
+#define ROOT_VALUE_ENTRY(K, Name, Family) TAV::BindingEntryOf<TAV_UNPAREN(Family)>("Root." #K, #Name),
 
-// GCD and LCM take a third argument that changes nothing.
-double GCD(double a, double b, double) { return Math::Func_GCD(a, b); }
-double LCM(double a, double b, double) { return Math::Func_LCM(a, b); }
+// Root.Variant: the read-only conversions and kind tests (getter or branch,
+// as the rows name them).
+#define ROOT_VARIANT_READINGS(X)                                                                            \
+  X(IsEmpty) X(IsNumeric) X(IsString) X(IsPointer) X(IsDictionary) X(IsVariant) X(IsArray) X(SafeInt)      \
+  X(SafeLong) X(SafeFloat) X(SafeDouble) X(SafeString) X(SafeDictionary) X(SafeArray)
+#define ROOT_VARIANT_READING(Name) ROOT_VALUE_ENTRY(Variant, Name, TAV::Getter<&Variant::Get_##Name>)
 
-// Root.Math without its intrinsics (operators the script compiler writes
-// inline, which have no function). Of the integer rounding forms only those
-// of a double value and RoundIntInt step by 1 when no step is given.
-// clang-format off
-#define ROOT_MATH_MEMBERS(X, C)                                                    \
-  X(C, BIND, DeviateExp, TAV::Function<&Math::Func_DeviateExp>)                     \
-  X(C, BIND, GCD, TAV::Function<&GCD>)                                              \
-  X(C, BIND, LCM, TAV::Function<&LCM>)                                              \
-  X(C, BIND, IsInteger, TAV::Function<&Math::Func_IsInteger>)                       \
-  X(C, BIND, IsNumeric, TAV::Function<&Math::Func_IsNumeric>)                       \
-  X(C, BIND, Lerp, TAV::Function<&Math::Func_Lerp>)                                 \
-  X(C, BIND, LerpRange, TAV::Function<&Math::Func_LerpRange>)                       \
-  X(C, BIND, RandomDouble, TAV::Function<&Math::Func_RandomDouble>)                 \
-  X(C, BIND, RandomFloat, TAV::Function<&Math::Func_RandomFloat>)                   \
-  X(C, BIND, RandomInt, TAV::Function<&Math::Func_RandomInt>)                       \
-  X(C, BIND, RandomLong, TAV::Function<&Math::Func_RandomLong>)                     \
-  X(C, BIND, Round, (TAV::Function<&Math::Func_Round, 1.0>))                        \
-  X(C, BIND, RoundDown, (TAV::Function<&Math::Func_RoundDown, 1.0>))                \
-  X(C, BIND, RoundUp, (TAV::Function<&Math::Func_RoundUp, 1.0>))                    \
-  X(C, BIND, RoundInt, (TAV::Function<&Math::Func_RoundInt, 1>))                    \
-  X(C, BIND, RoundDownInt, (TAV::Function<&Math::Func_RoundDownInt, 1>))            \
-  X(C, BIND, RoundUpInt, (TAV::Function<&Math::Func_RoundUpInt, 1>))                \
-  X(C, BIND, RoundIntInt, (TAV::Function<&Math::Func_RoundIntInt, 1>))              \
-  X(C, BIND, RoundDownIntInt, TAV::Function<&Math::Func_RoundDownIntInt>)           \
-  X(C, BIND, RoundUpIntInt, TAV::Function<&Math::Func_RoundUpIntInt>)               \
-  X(C, BIND, RoundPower2, TAV::Function<&Math::Func_RoundPower2>)                   \
-  X(C, BIND, ToDegrees, TAV::Function<&Math::Func_ToDegrees>)                       \
-  X(C, BIND, ToRadians, TAV::Function<&Math::Func_ToRadians>)                       \
-  X(C, BIND, Pi, TAV::Getter<&Math::Get_Pi>)
+// The accessors of the computed arrays Array and SafeArray, over the
+// variant's own element members, which look at its kind: X(operation,
+// property, family). An element read is the script's own copy.
+#define ROOT_VARIANT_ELEMENT_READS(X, Name) \
+  X(GetAt, Name, OwnedResult) X(GetBackAt, Name, OwnedResult) X(Size, Name, Function)
+#define ROOT_VARIANT_ELEMENT_WRITES(X, Name)                                                              \
+  X(Add, Name, Function) X(InsertAt, Name, Function) X(Insert, Name, Function) X(SetAt, Name, Function)  \
+  X(SetBackAt, Name, Function) X(RemoveAt, Name, Function) X(Remove, Name, Function) X(Clear, Name, Function)
+#define ROOT_VARIANT_ELEMENT(Op, Name, Family) \
+  ROOT_VALUE_ENTRY(Variant, _##Op##_##Name, TAV::Family<&Variant::Func__##Op##_##Name>)
+
+// Root.ArrayValue: every member over its empty native one, so a call answers
+// the member's default once its arguments are converted.
+#define ROOT_ARRAY_VALUE_MEMBERS(X)                                                                       \
+  X(Set, Function) X(Add, Function) X(InsertAt, Function) X(Insert, Function) X(RemoveAt, Function)      \
+  X(Remove, Function) X(GetAt, OwnedResult) X(GetBackAt, OwnedResult) X(SetAt, Function)                 \
+  X(SetBackAt, Function) X(Clear, Function) X(Mid, OwnedResult) X(Contains, Function) X(Search, Function) \
+  X(Sort, Function)
+#define ROOT_ARRAY_VALUE_MEMBER(Name, Family) ROOT_VALUE_ENTRY(ArrayValue, Name, TAV::Family<&ArrayValue::Func_##Name>)
+
+// The member set of a map class: each class's Get answers its own value for
+// a missing key; a variant value is the script's own copy. The symbol-keyed
+// maps give scripts only Clear and Size.
+#define ROOT_MAP_COUNTING(K) \
+  ROOT_VALUE_ENTRY(K, Clear, TAV::Function<&K::Func_Clear>) ROOT_VALUE_ENTRY(K, Size, TAV::Getter<&K::Get_Size>)
+#define ROOT_MAP_KEYED(K)                                                                           \
+  ROOT_VALUE_ENTRY(K, Get, TAV::OwnedResult<&K::Func_Get>) ROOT_VALUE_ENTRY(K, Set, TAV::Function<&K::Func_Set>) \
+  ROOT_VALUE_ENTRY(K, Exists, TAV::Function<&K::Func_Exists>) ROOT_MAP_COUNTING(K)
 
 const TAV::BindingEntry kValueEntries[] = {
-    TAV_BINDING_ENTRIES(Vector2, "Root.Vector2", ROOT_VECTOR2_MEMBERS)
-    TAV_BINDING_ENTRIES(Vector3, "Root.Vector3", ROOT_VECTOR3_MEMBERS)
-    TAV_ARRAY_BINDING_ENTRIES(Vector3, "Root.Vector3", ROOT_VECTOR3_MEMBERS)
-    TAV_BINDING_ENTRIES(Vector4, "Root.Vector4", ROOT_VECTOR4_MEMBERS)
-    TAV_ARRAY_BINDING_ENTRIES(Vector4, "Root.Vector4", ROOT_VECTOR4_MEMBERS)
-    TAV_BINDING_ENTRIES(Matrix4x4, "Root.Matrix4x4", ROOT_MATRIX4X4_MEMBERS)
-    TAV_BINDING_ENTRIES(Rect, "Root.Rect", ROOT_RECT_MEMBERS)
-    TAV_BINDING_ENTRIES(Box, "Root.Box", ROOT_BOX_MEMBERS)
-    TAV_BINDING_ENTRIES(Color, "Root.Color", ROOT_COLOR_MEMBERS)
-    TAV_BINDING_ENTRIES(ColorHDR, "Root.ColorHDR", ROOT_COLORHDR_MEMBERS)
-    TAV_ARRAY_BINDING_ENTRIES(ColorHDR, "Root.ColorHDR", ROOT_COLORHDR_MEMBERS)
-    TAV_BINDING_ENTRIES(Math, "Root.Math", ROOT_MATH_MEMBERS)
+    ROOT_VARIANT_READINGS(ROOT_VARIANT_READING)
+    ROOT_VALUE_ENTRY(Variant, Clone, TAV::OwnedResult<&Variant::Func_Clone>)
+    ROOT_VALUE_ENTRY(Variant, IsVariantType, TAV::Function<&Variant::Func_IsVariantType>)
+    ROOT_VARIANT_ELEMENT_READS(ROOT_VARIANT_ELEMENT, Array)
+    ROOT_VARIANT_ELEMENT_WRITES(ROOT_VARIANT_ELEMENT, Array)
+    ROOT_VARIANT_ELEMENT_READS(ROOT_VARIANT_ELEMENT, SafeArray)
+    ROOT_ARRAY_VALUE_MEMBERS(ROOT_ARRAY_VALUE_MEMBER)
+    ROOT_VALUE_ENTRY(ArrayValue, Size, TAV::Getter<&ArrayValue::Get_Size>)
+    ROOT_VALUE_ENTRY(ArrayValue, _Clone, TAV::Clone<ArrayValue>)
+    ROOT_VALUE_ENTRY(Array, Contains, TAV::Function<&Array::Func_Contains>)
+    ROOT_VALUE_ENTRY(Array, Search, TAV::Function<&Array::Func_Search>)
+    ROOT_VALUE_ENTRY(Array, Sort, TAV::Function<&Array::Func_Sort>)
+    ROOT_MAP_KEYED(MapStringVariant)
+    ROOT_MAP_KEYED(MapStringInt)
+    ROOT_MAP_KEYED(MapStringFloat)
+    ROOT_MAP_KEYED(MapStringString)
+    ROOT_MAP_KEYED(MapStringPointer)
+    ROOT_MAP_KEYED(MapStringWeak)
+    ROOT_MAP_COUNTING(MapSymbolVariant)
+    ROOT_MAP_COUNTING(MapSymbolInt)
 };
 // clang-format on
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "base/Abstract.h"
+#include "bind/MemberTable.h"
 #include "plugins/root/map/MapStringVariant.h"
 #include "plugins/root/registration/TypeRules.h"
 
@@ -13,19 +14,40 @@ namespace Root {
 
 class DatabaseResult;
 
+// Every member calls the virtual operation, so the implementing class
+// answers. The hidden value goes to the implementation unchanged: it keeps
+// the value out of the logged SQL and puts it in place of the placeholder
+// "'********'".
+#define ROOT_DATABASE_MEMBERS(X, C)                                           \
+  X(C, BIND, Connect, TAV::Function<&Database::Func_Connect>)                 \
+  X(C, BIND, EscapeString, TAV::Function<&Database::Func_EscapeString>)       \
+  X(C, BIND, Query, (TAV::Function<&Database::Func_Query, TAV::Literal{""}>)) \
+  X(C, BIND, Close, TAV::Function<&Database::Func_Close>)                     \
+  X(C, BIND, Error, TAV::Getter<&Database::Get_Error>)                        \
+  X(C, BIND, AffectedRows, TAV::Getter<&Database::Get_AffectedRows>)
+
 class Database : public TAV::ApiObject<Database> {
  public:
-  virtual bool Connect(const String& a, const String& b, const String& c, const String& d) = 0;
+  // True when the connection is open.
+  virtual bool Func_Connect(const String& host, const String& user, const String& password, const String& database) = 0;
+  // The text of the connection's last error.
   virtual String Get_Error() { return String(); }
-  virtual String EscapeString(const String& text) = 0;
-  virtual TAV::StrongPtr<DatabaseResult> Query(const String& query) = 0;
-  virtual void Close() = 0;
+  // The text escaped for use inside a quoted SQL string.
+  virtual String Func_EscapeString(const String& text) = 0;
+  // The result of the SQL text, empty when the query failed.
+  virtual TAV::StrongPtr<DatabaseResult> Func_Query(const String& sql, const String& hidden) = 0;
+  virtual void Func_Close() = 0;
+  // Rows changed by the last statement.
   virtual int32_t Get_AffectedRows() { return 0; }
 
   void Serialize(TAV::Serial* serial) override;
 
   bool m_Connected = false;
 };
+
+#define ROOT_DATABASE_RESULT_MEMBERS(X, C)                            \
+  X(C, BIND, FetchRow, TAV::Function<&DatabaseResult::Func_FetchRow>) \
+  X(C, BIND, NumRows, TAV::Getter<&DatabaseResult::Get_NumRows>)
 
 class DatabaseResult : public TAV::ApiObject<DatabaseResult> {
  public:

@@ -285,7 +285,12 @@ bool Filesystem::Func_FileWriteResource(const TAV::StringArray& paths, const TAV
   const RFMemoryFiles& format = static_cast<const RFMemoryFiles&>(*found);
   int written = 0, failed = 0;
   for (int i = 0; i < format.m_Files.size(); ++i) {
-    const String absolute = Func_GetAbsolutePath(i < paths.size() ? paths[i] : String());
+    // A missing name would resolve to the bare root: stop there.
+    if (i >= paths.size()) {
+      TAV::Log(0, TAV::Level::Error, "No file name for memory file " + std::to_string(i) + ".");
+      return false;
+    }
+    const String absolute = Func_GetAbsolutePath(paths[i]);
     if (!IsRefused(absolute) && TAV::SaveFile(absolute, format.m_Files[i].m_Stream.Get_Data())) {
       ++written;
     } else {

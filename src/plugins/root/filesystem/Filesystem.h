@@ -32,11 +32,32 @@ class Time;
 // existed; each passes the safe-path rules as a whole (links resolved).
 extern TAV::StringArray gGrantedPaths;
 
-// The members scripts call so far; the binding sections take them over.
-#define ROOT_FILESYSTEM_MEMBERS(X, C)                             \
-  X(C, BIND, DataPath, TAV::Getter<&Filesystem::Get_DataPath>)    \
-  X(C, BIND, FileSize, TAV::Function<&Filesystem::Func_FileSize>) \
-  X(C, BIND, FileWriteResource, TAV::Function<&Filesystem::Func_FileWriteResource>)
+// The members scripts call: static functions with the defaults of their
+// trailing arguments, and the two roots.
+#define ROOT_FILESYSTEM_MEMBERS(X, C)                                                                         \
+  X(C, BIND, RootPath, TAV::Getter<&Filesystem::Get_RootPath>)                                                \
+  X(C, BIND, DataPath, TAV::Getter<&Filesystem::Get_DataPath>)                                                \
+  X(C, BIND, GetAbsolutePath, TAV::Function<&Filesystem::Func_GetAbsolutePath>)                               \
+  X(C, BIND, GetDirectory, TAV::Function<&Filesystem::Func_GetDirectory>)                                     \
+  X(C, BIND, GetFilename, TAV::Function<&Filesystem::Func_GetFilename>)                                       \
+  X(C, BIND, GetExtension, TAV::Function<&Filesystem::Func_GetExtension>)                                     \
+  X(C, BIND, GetFilenameAndExtension, TAV::Function<&Filesystem::Func_GetFilenameAndExtension>)               \
+  X(C, BIND, IsDirectory, TAV::Function<&Filesystem::Func_IsDirectory>)                                       \
+  X(C, BIND, GetDirectoryContents, (TAV::Function<&Filesystem::Func_GetDirectoryContents, true, true, true>)) \
+  X(C, BIND, CreateDirectory, TAV::Function<&Filesystem::Func_CreateDirectory>)                               \
+  X(C, BIND, TemporaryFilename, (TAV::Function<&Filesystem::Func_TemporaryFilename, TAV::Literal{".dat"}>))   \
+  X(C, BIND, FileExists, TAV::Function<&Filesystem::Func_FileExists>)                                         \
+  X(C, BIND, FileSize, TAV::Function<&Filesystem::Func_FileSize>)                                             \
+  X(C, BIND, FileDateModified, TAV::Function<&Filesystem::Func_FileDateModified>)                             \
+  X(C, BIND, FileCopy, (TAV::Function<&Filesystem::Func_FileCopy, false>))                                    \
+  X(C, BIND, FileRename, TAV::Function<&Filesystem::Func_FileRename>)                                         \
+  X(C, BIND, FileWriteString, TAV::Function<&Filesystem::Func_FileWriteString>)                               \
+  X(C, BIND, FileReadString, (TAV::Function<&Filesystem::Func_FileReadString, 0, INT_MAX>))                   \
+  X(C, BIND, FileWriteXMLObject, (TAV::Function<&Filesystem::Func_FileWriteXMLObject, false>))                \
+  X(C, BIND, FileReadXMLObject, (TAV::Function<&Filesystem::Func_FileReadXMLObject, false>))                  \
+  X(C, BIND, FileWriteResource, TAV::Function<&Filesystem::Func_FileWriteResource>)                           \
+  X(C, BIND, FileReadResource, TAV::Function<&Filesystem::Func_FileReadResource>)                             \
+  X(C, BIND, OpenURL, TAV::Function<&Filesystem::Func_OpenURL>)
 
 class Filesystem : public TAV::FieldlessType<Filesystem> {
  public:
@@ -111,7 +132,8 @@ class Filesystem : public TAV::FieldlessType<Filesystem> {
   static TAV::StrongPtr<TAV::Abstract> Func_FileReadXMLObject(const String& path, const TAV::StrongPtr<APINode>& type,
                                                               bool dynamic = false);
   // Each memory file of the resource to the path of the same index; true
-  // when at least one was written and none failed.
+  // when at least one was written and none failed. Fewer paths than memory
+  // files stop at the first file without one (logged) with false.
   static bool Func_FileWriteResource(const TAV::StringArray& paths, const TAV::StrongPtr<Resource>& resource);
   // A new resource of the type over the files; empty when one is missing.
   static TAV::StrongPtr<Resource> Func_FileReadResource(const TAV::StringArray& paths,

@@ -19,8 +19,9 @@ class Serial;
 namespace Root {
 
 // The constructor from a process, a level and a message (NewLogEntry, made
-// by the registration).
-#define ROOT_LOG_ENTRY_MEMBERS(X, C) X(C, BIND, _New2, TAV::Constructor<LogEntry::Func__New2>)
+// by the registration); an entry made without arguments is an Info entry of
+// the application.
+#define ROOT_LOG_ENTRY_MEMBERS(X, C) X(C, BIND, _New2, (TAV::Constructor<LogEntry::Func__New2, 2, 3, TAV::Literal{""}>))
 
 struct LogEntry : TAV::RecordType<LogEntry> {
   int32_t Process = 0;
@@ -42,7 +43,9 @@ struct LogEntry : TAV::RecordType<LogEntry> {
   X(C, ARRAY, LogCallbacks, Callback, static, TAV::kUnlinked) \
   X(C, BIND, Start, TAV::Invoked<&Log::Func_Start>)           \
   X(C, BIND, End, TAV::Invoked<&Log::Func_End>)               \
-  X(C, BIND, Add, TAV::Function<&Log::Func_Add>)
+  X(C, BIND, Add, TAV::Function<&Log::Func_Add>)              \
+  X(C, BIND, Report, TAV::Function<&Log::Func_Report>)        \
+  X(C, BIND, CrashFilename, TAV::Getter<&Log::Get_CrashFilename>)
 
 class Log : public TAV::FieldlessType<Log> {
  public:

@@ -14,12 +14,15 @@
 //                              arguments; a plain constructor call is
 //                              &TAV::NewWith<K, A...>, named by the
 //                              constructor's argument types
+//   SCRIPT(K, N, factory)      K._NewN whose factory takes what only a
+//                              script holds: a Lua wrapper, no invoker
 //
 // Root.LogEntry._New2 is bound with its class (log/Log.h).
 #include "base/TypeCallbacks.h"
 #include "base/Variant.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/array/RootArray.h"
+#include "plugins/root/bind/VariantForms.h"
 #include "plugins/root/callback/Callback.h"
 #include "plugins/root/callback/WaitCallback.h"
 #include "plugins/root/config/Config.h"
@@ -58,7 +61,7 @@
 #include "plugins/root/value/Vector.h"
 
 // clang-format off
-#define ROOT_CONSTRUCTORS(OBJECT, VALUE, FORM)                                                       \
+#define ROOT_CONSTRUCTORS(OBJECT, VALUE, FORM, SCRIPT)                                               \
   OBJECT(APINode)                                                                                    \
   VALUE(Vector2)                                                                                     \
   FORM(Vector2, 2, (&TAV::NewWith<Vector2, float, float>))                                           \
@@ -111,6 +114,7 @@
   FORM(Variant, 8, (&TAV::NewWith<Variant, float>))                                                  \
   FORM(Variant, 9, (&TAV::NewWith<Variant, double>))                                                 \
   FORM(Variant, 10, Variant::Func__New10)                                                            \
+  SCRIPT(Variant, 11, VariantForms::Func__New11)                                                     \
   FORM(Variant, 12, Variant::Func__New12)                                                            \
   FORM(Variant, 13, Variant::Func__New13)                                                            \
   FORM(Variant, 14, Variant::Func__New14)                                                            \
@@ -123,7 +127,10 @@
   FORM(Variant, 21, Variant::Func__New21)                                                            \
   FORM(Variant, 22, Variant::Func__New22)                                                            \
   FORM(Variant, 23, Variant::Func__New23)                                                            \
+  SCRIPT(Variant, 24, VariantForms::Func__New24)                                                     \
   FORM(Variant, 25, Variant::Func__New25)                                                            \
+  SCRIPT(Variant, 26, VariantForms::Func__New26)                                                     \
+  SCRIPT(Variant, 27, VariantForms::Func__New27)                                                     \
   FORM(Variant, 28, Variant::Func__New28)                                                            \
   FORM(Variant, 29, Variant::Func__New29)                                                            \
   OBJECT(Instance)                                                                                   \
@@ -203,5 +210,7 @@
   TAV::BindingEntryOf<TAV::Constructor<&TAV::NewDefaultInstance<K>>>("Root." #K, "_New"),
 #define ROOT_CONSTRUCTOR_FORM(K, N, factory, ...) \
   TAV::BindingEntryOf<TAV::Constructor<TAV_UNPAREN(factory) __VA_OPT__(, ) __VA_ARGS__>>("Root." #K, "_New" #N),
+#define ROOT_CONSTRUCTOR_SCRIPT(K, N, factory) \
+  TAV::BindingEntryOf<TAV::ScriptConstructor<factory>>("Root." #K, "_New" #N),
 #define ROOT_CONSTRUCTOR_ENTRIES \
-  ROOT_CONSTRUCTORS(ROOT_CONSTRUCTOR_OBJECT, ROOT_CONSTRUCTOR_VALUE, ROOT_CONSTRUCTOR_FORM)
+  ROOT_CONSTRUCTORS(ROOT_CONSTRUCTOR_OBJECT, ROOT_CONSTRUCTOR_VALUE, ROOT_CONSTRUCTOR_FORM, ROOT_CONSTRUCTOR_SCRIPT)

@@ -20,6 +20,10 @@ class APINode;
 class Project;
 class ScriptNode;
 
+#define ROOT_SCRIPT_MEMBERS(X, C)                       \
+  X(C, BIND, Clear, TAV::Function<&Script::Func_Clear>) \
+  X(C, BIND, _Clone, TAV::Clone<Script>)
+
 class Script : public TAV::ApiObject<Script> {
  public:
   // The handler of an Internal script: the object raising the event, then

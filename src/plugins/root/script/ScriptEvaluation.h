@@ -13,6 +13,10 @@ class ScriptContext;
 
 namespace Root {
 
+#define ROOT_SCRIPT_EVALUATION_MEMBERS(X, C)                              \
+  X(C, BIND, Terminate, TAV::Function<&ScriptEvaluation::Func_Terminate>) \
+  X(C, BIND, _Clone, TAV::Clone<ScriptEvaluation>)
+
 class ScriptEvaluation : public TAV::ApiObject<ScriptEvaluation> {
  public:
   // Marks the context and each nested child context terminated, stopping

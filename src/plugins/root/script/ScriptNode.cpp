@@ -77,7 +77,12 @@ TAV::WeakPtr<APINode>& ScriptNodeEntry::Get_NodeObject() {
   m_NodeObject = node;
   if (node && node->Is(Enum_APINodeType::E_unresolved)) {
     NodePtr parent = m_Parent.lock();
-    if (!parent) TAV::FailedAssertion("m_Parent");
+    if (!parent) {
+      // A script's own entry (made alone, or its node gone) has no script
+      // to search: it stays with the unresolved node.
+      TAV::Log(0, TAV::Level::Error, "Failed assertion: m_Parent");
+      return m_NodeObject;
+    }
     TAV::StrongPtr<Script> script = parent->m_Script.lock();
     if (script && script->m_API) {
       for (const TAV::StrongPtr<APINode>& child : script->m_API->m_Children) {

@@ -67,7 +67,8 @@ struct ScriptNodeEntry {
   // The named node, looked up again when it is not set or still
   // unresolved; a name the registry lacks is searched among the children of
   // the script's own API node. An entry without Parent cannot do that
-  // search: a fatal assertion.
+  // search: it logs "Failed assertion: m_Parent" at Error and keeps the
+  // unresolved node.
   TAV::WeakPtr<APINode>& Get_NodeObject();
   // The node, and its dotted name as Node ("" for none).
   void Set_NodeObject(const TAV::StrongPtr<APINode>& node);
@@ -91,10 +92,15 @@ struct ScriptNodeEntry {
   TAV::WeakPtr<ScriptNode> m_Parent;
 };
 
-#define ROOT_SCRIPT_NODE_MEMBERS(X, C)                                          \
-  X(C, ARRAY, Nodes, TAV::StrongPtr<ScriptNode>, member, &ScriptNode::m_Parent) \
-  X(C, ARRAY, Entries, ScriptNodeEntry, member, &ScriptNodeEntry::m_Parent)     \
-  X(C, ARRAY, Connections, ScriptConnection, member, &ScriptConnection::m_Parent)
+#define ROOT_SCRIPT_NODE_MEMBERS(X, C)                                            \
+  X(C, ARRAY, Nodes, TAV::StrongPtr<ScriptNode>, member, &ScriptNode::m_Parent)   \
+  X(C, ARRAY, Entries, ScriptNodeEntry, member, &ScriptNodeEntry::m_Parent)       \
+  X(C, ARRAY, Connections, ScriptConnection, member, &ScriptConnection::m_Parent) \
+  X(C, BIND, GetAllNodes, TAV::Function<&ScriptNode::Func_GetAllNodes>)           \
+  X(C, BIND, InitializeStart, TAV::Function<&ScriptNode::Func_InitializeStart>)   \
+  X(C, BIND, FindID, TAV::Function<&ScriptNode::Func_FindID>)                     \
+  X(C, BIND, GetID, TAV::Function<&ScriptNode::Func_GetID>)                       \
+  X(C, BIND, _Clone, TAV::Clone<ScriptNode>)
 
 class ScriptNode : public TAV::ApiObject<ScriptNode> {
  public:
@@ -173,6 +179,8 @@ class ScriptNode : public TAV::ApiObject<ScriptNode> {
   int32_t m_Visits = 0;
   int32_t m_Goto = 0;
 };
+
+#define ROOT_SCRIPT_NODE_PROXY_MEMBERS(X, C) X(C, BIND, _Clone, TAV::Clone<ScriptNodeProxy>)
 
 // A reference to a node, for scripts; stores nothing of its own.
 class ScriptNodeProxy : public TAV::ApiObject<ScriptNodeProxy> {

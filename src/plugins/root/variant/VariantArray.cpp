@@ -54,12 +54,19 @@ template <class Plain, class Structures> void WithElements(const Variant& v, Pla
 bool IsArray(const Variant& v) { return HasAny(v.m_Flags, kArrayFlag); }
 bool InRange(int index, int size) { return static_cast<unsigned>(index) < static_cast<unsigned>(size); }
 
-// The copy of a value that a structure array stores: the value must be empty
-// or of the array's type, else the program stops.
+// Whether a structure array takes the value: it must be empty or of the
+// array's type. Scripts hand values in, so another one is refused with the
+// check's text at Error and changes nothing.
+bool TakesStructure(const Variant& array, const Variant& value) {
+  if (value.Get_IsEmpty() || array.m_Type.lock() == value.Get_Type().lock()) return true;
+  TAV::Log(0, TAV::Level::Error, "Failed assertion: Value.Get_IsEmpty() || m_Type == Value.Get_Type()");
+  return false;
+}
+
+// The copy of a value that a structure array stores (the value taken by
+// TakesStructure).
 void* StructureCopy(const Variant& array, const Variant& value) {
   NodePtr type = array.m_Type.lock();
-  if (!(value.Get_IsEmpty() || type == value.Get_Type().lock()))
-    TAV::FailedAssertion("Value.Get_IsEmpty() || m_Type == Value.Get_Type()");
   if (!type) {
     TAV::Log(0, TAV::Level::Error, "Could not copy variant without type.");
     return nullptr;
@@ -105,6 +112,7 @@ void Variant::Func__Add_Array(const Variant& value) {
   WithElements(
       *this, [&](auto& array) { array.push_back(ElementFrom(array, value)); },
       [&](OwnedStructures& owned) {
+        if (!TakesStructure(*this, value)) return;
         if (void* copy = StructureCopy(*this, value)) owned.mInstances.push_back(copy);
       });
 }
@@ -117,6 +125,7 @@ void Variant::Func__InsertAt_Array(int index, const Variant& value) {
   WithElements(
       *this, [&](auto& array) { array.insertat(index, ElementFrom(array, value)); },
       [&](OwnedStructures& owned) {
+        if (!TakesStructure(*this, value)) return;
         if (void* copy = StructureCopy(*this, value)) owned.mInstances.insertat(index, copy);
       });
 }
@@ -155,6 +164,7 @@ void Variant::Func__SetAt_Array(int index, const Variant& value) {
           owned.mInstances.at(index);
           return;
         }
+        if (!TakesStructure(*this, value)) return;
         void* copy = StructureCopy(*this, value);
         owned.Release(owned.mInstances[index]);
         owned.mInstances[index] = copy;

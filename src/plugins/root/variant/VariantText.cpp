@@ -162,9 +162,7 @@ Variant SingleFromText(const String& text, const NodePtr& type, int flags) {
 }
 
 // The generated constructor node of a function or structure node.
-NodePtr GeneratedConstructor(const NodePtr& node) {
-  return node && !node->m_GeneratedFunctions.empty() ? node->m_GeneratedFunctions[0] : NodePtr();
-}
+NodePtr GeneratedConstructor(const NodePtr& node) { return node ? node->GeneratedFunction(0) : NodePtr(); }
 
 }  // namespace
 

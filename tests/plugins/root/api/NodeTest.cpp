@@ -47,7 +47,7 @@ TEST(NodeModel, ANewNodeHasTheInitialValues) {
   EXPECT_EQ(node->m_Name, "");
   EXPECT_FLOAT_EQ(node->m_TickCallInterval, 0.015f);
   ASSERT_EQ(node->m_GeneratedFunctions.size(), 20);
-  for (const NodePtr& entry : node->m_GeneratedFunctions) EXPECT_FALSE(entry);
+  for (const TAV::WeakPtr<Root::APINode>& entry : node->m_GeneratedFunctions) EXPECT_TRUE(entry.expired());
   EXPECT_EQ(node->m_Expanded, -1);
   EXPECT_EQ(node->m_ScopeIndex, -1);
   EXPECT_EQ(node->m_ErrorLevel, 0);
@@ -122,8 +122,8 @@ TEST(NodeModel, GeneratedFunctionEntriesAreIndexChecked) {
   NodePtr node = Root::APINode::Func__New();
   NodePtr factory = MakeNode(Kind::E_function, "_New");
   node->Func__SetAt_GeneratedFunctions(0, factory);
-  EXPECT_EQ(node->Func__GetAt_GeneratedFunctions(0), factory);
-  EXPECT_FALSE(node->Func__GetAt_GeneratedFunctions(20));
+  EXPECT_EQ(node->Func__GetAt_GeneratedFunctions(0).lock(), factory);
+  EXPECT_TRUE(node->Func__GetAt_GeneratedFunctions(20).expired());
   EXPECT_TRUE(log.Has(TAV::Level::Error, "Invalid 'Root::APINode' array index: 20, size: 20"));
 }
 

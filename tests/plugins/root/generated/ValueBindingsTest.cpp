@@ -1,397 +1,521 @@
-// The value types and Root.Math as scripts reach them: vectors and
-// quaternions, rectangles and boxes, matrices, colours and the math
-// functions, through their wrappers on the runtime's own description. Each
-// case is a chunk that returns numbers, compared with a tolerance (0: the
-// exact value, its sign included); then the count errors, the flags given
-// as Lua booleans, the new values results are, and the integer rounding at
-// the ends of the 32-bit range.
+// The Root value classes as scripts reach them: Root.Variant's constructors,
+// conversions, kind tests, raw views and array accessors, Root.ArrayValue,
+// Root.Array's functions and the eight maps, on the real description with
+// native calls enabled.
 #include <gtest/gtest.h>
 
 #include <lua.hpp>
 
-#include <cmath>
-#include <cstdint>
-#include <limits>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "RootLuaFixture.h"
-#include "plugins/root/system/SystemInfo.h"
-#include "plugins/root/value/RandomEngine.h"
+#include "bind/RegistrationRows.h"
+#include "kit/LogCapture.h"
+#include "plugins/root/registration/Registration.h"
+#include "plugins/root/selftest/TestClasses.h"
+#include "plugins/root/value/Color.h"
+#include "plugins/root/value/Vector.h"
 
 namespace tavtest {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kPi = 3.1415927410125732;  // the single-precision pi
-constexpr int kIntMax = std::numeric_limits<int32_t>::max();
-constexpr int kIntMin = std::numeric_limits<int32_t>::min();
-
-// Short names for the chunks: constructors and the fields of a result.
-const char* const kPrelude = R"(
-local V2, V3, V4 = Root.Vector2._New2, Root.Vector3._New2, Root.Vector4._New2
-local R, RI, B = Root.Rect._New2, Root.RectInt._New2, Root.Box._New2
-local C, H, M, Mat = Root.Color._New2, Root.ColorHDR._New2, Root.Math, Root.Matrix4x4
-local function xy(v) return {v.X, v.Y} end
-local function xyz(v) return {v.X, v.Y, v.Z} end
-local function xyzw(v) return {v.X, v.Y, v.Z, v.W} end
-local function rect(r) return {r.X, r.Y, r.Width, r.Height} end
-local function box(b) return {b.X, b.Y, b.Z, b.Width, b.Height, b.Depth} end
-local function rgba(c) return {c.Red, c.Green, c.Blue, c.Alpha} end
-local function cat(...)
-  local all = {}
-  for _, v in ipairs({...}) do
-    if type(v) == 'table' then for _, x in ipairs(v) do all[#all + 1] = x end else all[#all + 1] = v end
-  end
-  return table.unpack(all)
-end
-)";
-
-struct Case {
-  const char* code;
-  std::vector<double> expected;
-  double tolerance = 1e-5;
-};
+using Root::Variant;
+using TAV::StrongPtr;
+constexpr int kError = TAV::Level::Error;
 
 class ValueBindings : public RootCalls {
  protected:
-  void TearDown() override {
-    Root::SystemInfo::Set_Dpi(0);
-    RootCalls::TearDown();
-  }
-  // The numbers the chunk returns (flags come as 0 and 1), run after the
-  // prelude's short names.
-  std::vector<double> Numbers(const String& code) {
-    const int base = lua_gettop(mLua);
-    std::vector<double> numbers;
-    // What the chunk returns goes through cat, which flattens the fields.
-    String body = code;
-    const size_t last = body.rfind("return ");
-    if (last != String::npos) body = body.substr(0, last) + "return cat(" + body.substr(last + 7) + ")";
-    if (luaL_dostring(mLua, (kPrelude + mSetup + body).c_str()) != LUA_OK) {
-      ADD_FAILURE() << code << ": " << lua_tostring(mLua, -1);
-      lua_settop(mLua, base);
-      return numbers;
+  void SetUp() override {
+    RootCalls::SetUp();
+    for (const char* name : {"o1", "o2"}) {
+      StrongPtr<TAV::Abstract> object = Root::TestSerialObject::Func__New();
+      TAV::LuaPushObject(mLua, object, object->GetType(false).lock());
+      SetGlobal(name);
     }
-    for (int i = base + 1; i <= lua_gettop(mLua); ++i) numbers.push_back(lua_tonumber(mLua, i));
-    lua_settop(mLua, base);
-    return numbers;
-  }
-  void Expect(const Case& c) {
-    SCOPED_TRACE(c.code);
-    const std::vector<double> got = Numbers(c.code);
-    ASSERT_EQ(got.size(), c.expected.size());
-    for (size_t i = 0; i < got.size(); ++i) {
-      const double want = c.expected[i];
-      if (std::isnan(want)) {
-        EXPECT_TRUE(std::isnan(got[i])) << "value " << i << ": " << got[i];
-      } else if (c.tolerance == 0) {
-        EXPECT_EQ(got[i], want) << "value " << i;
-        EXPECT_EQ(std::signbit(got[i]), std::signbit(want)) << "sign of value " << i;
-      } else {
-        EXPECT_NEAR(got[i], want, c.tolerance) << "value " << i;
-      }
+    // The globals the scripts below assign, which the script host wants
+    // declared before they are set.
+    for (const char* name : {"a", "av",     "b", "d",     "e", "f",   "g",   "k",   "n",   "p",
+                             "s", "sorted", "t", "texts", "v", "v11", "v24", "v26", "v27", "w"}) {
+      lua_pushboolean(mLua, false);
+      SetGlobal(name);
     }
   }
-  void ExpectAll(const std::vector<Case>& cases) {
-    for (const Case& c : cases) Expect(c);
+  // What Lua's tostring makes of the value of the expression.
+  String Text(const String& expression) {
+    Eval("tostring(" + expression + ")");
+    String text = lua_tostring(mLua, -1);
+    lua_pop(mLua, 1);
+    return text;
   }
-  // Lines every chunk runs first.
-  String mSetup;
+  struct TextCase {
+    const char* expression;
+    const char* text;  // what tostring makes of its value
+  };
+  void ExpectTexts(std::initializer_list<TextCase> cases) {
+    for (const TextCase& c : cases) EXPECT_EQ(Text(c.expression), c.text) << c.expression;
+  }
+  struct RaisedCase {
+    const char* code;
+    const char* message;  // a part of the error it raises
+  };
+  void ExpectRaised(std::initializer_list<RaisedCase> cases) {
+    for (const RaisedCase& c : cases) EXPECT_NE(Error(c.code).find(c.message), String::npos) << c.code;
+  }
+  // The value of the expression, which must be a variant the script owns.
+  Variant Owned(const String& expression) {
+    Eval(expression);
+    EXPECT_EQ(TopTypeName(), "Class__NewCPtr__Root__Variant") << expression;
+    auto* value = static_cast<Variant*>(TopPointer());
+    Variant copy = value ? *value : Variant();
+    lua_pop(mLua, 1);
+    return copy;
+  }
 };
 
-TEST_F(ValueBindings, Vectors) {
-  ExpectAll({
-      {"return xyz(V3(0, 0, 0).Normalized)", {0, 0, 0}, 0},
-      {"return xyzw(V4(0, 0, 0, 0).Normalized)", {kNaN, kNaN, kNaN, kNaN}},
-      {"return xyzw(V4(0, 0, 0, 0).Inverted)", {0, 0, 0, 1}, 0},
-      {"return xyzw(V4(1, 2, 3, 4).Inverted)", {-1 / 30., -2 / 30., -3 / 30., 4 / 30.}},
-      {"return xy(V2(0, 1).Negated)", {-0.0, -1}, 0},
-      {"return xyz(V3(3, 0, 4).Normalized), V3(3, 0, 4).Length, V3(3, 0, 4).LengthSquared", {0.6, 0, 0.8, 5, 25}},
-      // Constructor defaults: Z of _New3, W of _New2.
-      {"return xyz(Root.Vector3._New3(V2(1, 2)))", {1, 2, 0}, 0},
-      {"return xyz(Root.Vector3._New3(V2(1, 2), 7))", {1, 2, 7}, 0},
-      {"return xyzw(V4(1, 2, 3))", {1, 2, 3, 1}, 0},
-      {"return xyzw(Root.Vector4._New())", {0, 0, 0, 1}, 0},
-      {"return xy(Root.Vector2._New3(V3(5, 6, 7)))", {5, 6}, 0},
-      {"return xyz(Root.Vector3._New4(V4(1, 2, 3, 4)))", {1, 2, 3}, 0},
-      {"return xyz(Root.Vector3.Cross(V3(1, 0, 0), V3(0, 1, 0)))", {0, 0, 1}, 0},
-      {"return Root.Vector3.Dot(V3(1, 2, 3), V3(4, 5, 6))", {32}, 0},
-      {"return xyz(Root.Vector3.Maximum(V3(1, 5, 3), V3(2, 4, 1)))", {2, 5, 3}, 0},
-      {"return xy(Root.Vector2.Add(V2(1, 2), V2(3, 4))), xy(Root.Vector2.Divide(V2(1, 2), 2))", {4, 6, 0.5, 1}, 0},
-      {"return xy(Root.Vector2.Lerp(V2(0, 0), V2(1, 3), 0.5)), Root.Vector2.Distance(V2(0, 0), V2(3, 4))",
-       {0.5, 1.5, 5}},
-      {"return xy(Root.Vector2.Snap(V2(7.5, -0.5), V2(2, 1)))", {6, -1}, 0},
-      {"return xy(V2(3, 4).OnlyX), xy(V2(3, 4).OnlyY)", {3, 0, 0, 4}, 0},
-      {"return xy(Root.Vector2.ScaleAspect(V2(200, 100), V2(100, 100)))", {100, 50}},
-      {"return xy(Root.Vector2.ScaleAspect(V2(100, 200), V2(100, 100)))", {50, 100}},
-      {"return V3(0, -0.0, 0).IsZero, V3(0, 1, 0).IsZero, V3(0, 0, 0):_Branch_IsZero()", {1, 0, 1}, 0},
-      // The computed arrays: built afresh, counted from the back.
-      {"local v = V4(1, 2, 3, 4) return v:_GetBackAt_Array(0), v:_GetAt_Array(1), v:_Size_Array()", {4, 2, 4}, 0},
-      {"local v = V3(1, 2, 3) return v:_Size_Array(), v:_GetBackAt_Array(2), #v.Array, v.Array[3]", {3, 1, 3, 3}, 0},
-      // Quaternions.
-      {"return xyzw(Root.Vector4.CreateLookAt(V3(1, 2, 3), V3(1, 2, 3), V3(0, 1, 0)))", {0, 0, 0, 1}, 0},
-      {"return xyzw(Root.Vector4.CreateStandardOrientation(0))", {0, 0, 0, 1}},
-      {"return xyzw(Root.Vector4.CreateStandardOrientation(6))", {0, 0, 0, 1}, 0},
-      {"return xyzw(Root.Vector4.CreateStandardOrientation(1))", {0, 0, 1, 0}},
-      {"local q = V4(0, 0, 0.7071068, 0.7071068) return xyzw(q:Flipped(0))", {0, 0, 0.7071068, 0.7071068}, 1e-7},
-      {"return xyz(Root.Vector4.CreateAnglesXYZDeg(V3(0, 0, 90)):TransformDirection(V3(1, 0, 0)))", {0, 1, 0}},
-      {"return xyz(V4(0, 0, 0, 1):OffsetPosition(V3(1, 2, 3), 5))", {6, 2, 3}},
-      {"return xyz(Root.Vector4.CreatePlaneNormal(V3(0, 0, 2), V3(0, 0, 1)):PlaneProject(V3(4, 5, 9)))", {4, 5, 2}},
-      {"return xyz(Root.Vector4.CreateAnglesXYZ(V3(0.5, 0, 0)).AnglesXYZ)", {0.5, 0, 0}},
-      {"return Root.Vector4.AngleDifferenceQuaternion(V4(0, 0, 0, 1), V4(1, 0, 0, 0), 1)", {kPi}},
-      {"return Root.Vector4.AngleDifferenceQuaternion(V4(0, 0, 0, 1), V4(1, 0, 0, 0))", {kPi}},
-      // Sixty degrees apart: (1 - d^2) pi approximately, the angle exactly;
-      // the flag reads a Lua boolean as 1 and 0 do.
-      {"local q, r = V4(0, 0, 0, 1), V4(0.5, 0, 0, 0.8660254)"
-       " return Root.Vector4.AngleDifferenceQuaternion(q, r, true), Root.Vector4.AngleDifferenceQuaternion(q, r, 1),"
-       " Root.Vector4.AngleDifferenceQuaternion(q, r, false), Root.Vector4.AngleDifferenceQuaternion(q, r, 0)",
-       {kPi / 4, kPi / 4, kPi / 3, kPi / 3}},
-      {"local q = V4(0.1, 0.2, 0.3, 0.9) return Root.Vector4.AngleDifferenceQuaternion(q, q),"
-       " Root.Vector4.AngleDifferenceQuaternion(q, q, 0)",
-       {0, 0},
-       1e-3},
-  });
-}
-
-// The mirrored rotation keeps forward and up mirrored on every axis by default.
-TEST_F(ValueBindings, FlippedMirrorsAllThreeAxesByDefault) {
-  const std::vector<double> all =
-      Numbers("local q = Root.Vector4.CreateAnglesXYZDeg(V3(10, 20, 30)) return xyzw(q:Flipped()), xyzw(q:Flipped(7))");
-  ASSERT_EQ(all.size(), 8u);
-  for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(all[i], all[i + 4]);
-}
-
-TEST_F(ValueBindings, DpiScalingOfVectorsAndRectangles) {
-  Root::SystemInfo::Set_Dpi(144);
-  ExpectAll({
-      {"return xy(V2(10, 20).ScaleDpi), xy(V2(15, 30).UnscaleDpi)", {15, 30, 10, 20}},
-      {"return rect(R(2, 4, 6, 8).ScaleDpi), rect(R(3, 6, 9, 12).UnscaleDpi)", {3, 6, 9, 12, 2, 4, 6, 8}},
-  });
-  // No display set a DPI: 96.
-  Root::SystemInfo::Set_Dpi(0);
-  Expect({"return xy(V2(10, 20).ScaleDpi), rect(R(2, 4, 6, 8).UnscaleDpi)", {10, 20, 2, 4, 6, 8}});
-}
-
-TEST_F(ValueBindings, RectanglesAndBoxes) {
-  ExpectAll({
-      {"local r = R(0, 0, 10, 10) return r:ContainsVector(V2(10, 5)), r:ContainsVector(V2(5, 10)),"
-       " r:ContainsVector(V2(5, 0)), r:ContainsVector(V2(5, 10), 1), r:ContainsVector(V2(5, 0), 1)",
-       {1, 0, 0, 1, 1},
-       0},
-      // A Lua boolean is a flag like 1 and 0.
-      {"local r = R(0, 0, 10, 10) return r:ContainsVector(V2(5, 10), true), r:ContainsVector(V2(5, 10), false)",
-       {1, 0},
-       0},
-      // The box tests Z as well.
-      {"local b = B(0, 0, 0, 10, 10, 10) return b:ContainsVector(V3(5, 5, 100)), b:ContainsVector(V3(5, 5, 5)),"
-       " b:ContainsVector(V3(5, 10, 5), true)",
-       {0, 1, 1},
-       0},
-      {"return R(0, 0, 10, 10):IntersectRect(R(10, 0, 5, 5)), R(0, 0, 10, 10):IntersectRect(R(9, 0, 5, 5))", {0, 1}, 0},
-      {"return B(0, 0, 0, 10, 10, 10):IntersectBox(B(10, 0, 0, 5, 5, 5))", {1}, 0},
-      {"return rect(Root.Rect._New3(V2(10, 10), V2(-4, 6))), rect(Root.Rect._New4(V2(-4, 6)))",
-       {6, 10, 4, 6, 0, 0, -4, 6},
-       0},
-      {"return box(Root.Box._New3(V3(1, 2, 3), V3(-1, 2, -3))), box(Root.Box._New4(V3(4, 5, 6)))",
-       {0, 2, 0, 1, 2, 3, 0, 0, 0, 4, 5, 6},
-       0},
-      {"local r = R(0, 0, 10, 10) local n = select('#', r:ExpandRect(R(20, -5, 5, 5))) return n, rect(r)",
-       {0, 0, -5, 25, 15},
-       0},
-      {"local b = B(0, 0, 0, 10, 10, 10) b:ExpandBox(B(1, 1, 1, 2, 2, 2), true) return box(b)", {1, 1, 1, 2, 2, 2}, 0},
-      {"local b = B(0, 0, 0, 10, 10, 10) b:ExpandBox(B(1, 1, 1, 2, 2, 2), 1) return box(b)", {1, 1, 1, 2, 2, 2}, 0},
-      {"local b = B(0, 0, 0, 1, 1, 1) b:ExpandBox(B(5, 5, 5, 1, 1, 1)) return box(b)", {0, 0, 0, 6, 6, 6}, 0},
-      {"return xy(R(100, 100, 200, 50):TransformPosition(V2(0.5, 0.5)))", {200, 125}, 0},
-      {"return xy(R(100, 100, 20, 40):TransformPosition(V2(5, 5), R(0, 0, 10, 10)))", {110, 120}, 0},
-      {"return rect(R(10, 20, 100, 50):Portioned(R(0.5, 0, 0.5, 1)))", {60, 20, 50, 50}, 0},
-      {"local r = RI(1, 2, 3, 4) return xy(r.Center), r.Right, xy(r.BottomRight), xy(r.Size)",
-       {2.5, 4, 4, 4, 6, 3, 4},
-       0},
-      {"local b = B(1, 2, 3, 4, 5, 6) return b.Front, b.Back, xyz(b.Center), xyz(b.Size)",
-       {3, 9, 3, 4.5, 6, 4, 5, 6},
-       0},
-  });
-}
-
-TEST_F(ValueBindings, Matrices) {
-  ExpectAll({
-      {"local m = Root.Matrix4x4._New() local n = Root.Matrix4x4._New() n.M44 = 1.0000001"
-       " return m.IsIdentity, n.IsIdentity, m:_Branch_IsIdentity()",
-       {1, 0, 1},
-       0},
-      {"local t = Mat.CreateTranslation(V3(10, 20, 30))"
-       " return xyz(t:TransformPosition(V3(1, 2, 3))), xyz(t:TransformDirection(V3(1, 2, 3)))",
-       {11, 22, 33, 1, 2, 3},
-       0},
-      {"local m = Mat.CreateIdentity() m.M44 = 0 return xyz(m:TransformPosition(V3(1, 2, 3)))", {0, 0, 0}, 0},
-      {"return xyz(Mat.CreateScaling(V3(1, 2, 3)).Inverted:TransformPosition(V3(1, 2, 3)))", {1, 1, 1}},
-      {"local m = Mat.CreateTranslation(V3(1, 2, 3)).Transposed return m.M14, m.M24, m.M34, m.M41", {1, 2, 3, 0}, 0},
-      {"return xyzw(Mat.CreateIdentity():TransformVector(V4(1, 2, 3, 4)))", {1, 2, 3, 4}, 0},
-      {"local m = Mat.Multiply(Mat.CreateTranslation(V3(1, 2, 3)), Mat.CreateScaling(V3(1, 2, 3)))"
-       " return m.M41, m.M42, m.M43",
-       {1, 4, 9},
-       0},
-      // Up (0, 0, 1) along the view: (0, -1, 0) takes its place.
-      {"local m = Mat.CreateLookAt(V3(0, 0, 0), V3(0, 0, 5), V3(0, 0, 1)) return m.M11, m.M21, m.M31, m.M33",
-       {-1, 0, 0, 1}},
-      // Up (0, 1, 0) along the view stays: x is the zero vector.
-      {"local m = Mat.CreateLookAt(V3(0, 0, 0), V3(0, 5, 0), V3(0, 1, 0)) return m.M11, m.M21, m.M31", {0, 0, 0}, 1e-9},
-      // Near = far = 0: the depth range of the box, front 2 and back 10.
-      {"local m = Mat.CreatePerspectiveOffCenter(B(-1, -1, 2, 2, 2, 8), 0, 0) return m.M33, m.M43, m.M11",
-       {10. / 8., -20. / 8., 2}},
-      {"local m = Mat.CreatePerspectiveOffCenter(B(-1, -1, 2, 2, 2, 8), 1, 3) return m.M33, m.M43", {1.5, -1.5}},
-  });
-}
-
-TEST_F(ValueBindings, ProjectionInfoAndUnprojectionOntoAPlane) {
-  // The matrix field is the instance's own: writing through it changes it.
-  Expect(
-      {"local info = Root.MatrixProjectionInfo._New() local m = info.Matrix m.M41 = 5"
-       " return info.Matrix.M41, info:_Get_Matrix().M41",
-       {5, 5},
-       0});
-  mSetup =
-      "local info = Root.MatrixProjectionInfo._New() info.Viewport = R(0, 0, 100, 100) info.ViewportMinZ = 0"
-      " info.ViewportMaxZ = 1 info.Matrix = Mat.CreateIdentity() local plane = V4(0, 0, 1, -0.5) ";
-  ExpectAll({
-      {"return xyz(Mat.VectorProject(info, V3(0, 0, 0.5)))", {50, 50, 0.5}},
-      {"return xyz(Mat.VectorUnproject(info, V3(50, 50, 0.5)))", {0, 0, 0.5}},
-      // Three arguments: no clamp; a maximum distance pulls the hit back.
-      {"return xyz(Mat.VectorUnprojectPlane(info, V2(100, 0), plane))", {1, 1, 0.5}},
-      {"return xyz(Mat.VectorUnprojectPlane(info, V2(100, 0), plane, 0))", {1, 1, 0.5}},
-  });
-}
-
-TEST_F(ValueBindings, Colours) {
-  ExpectAll({
-      {"return rgba(C(10, 20, 30)), rgba(C(256, 0, 0, 0))", {10, 20, 30, 255, 0, 0, 0, 0}, 0},
-      {"return rgba(H(0.5, 0.5, 0.5))", {0.5, 0.5, 0.5, 1}, 0},
-      {"local c = Root.Color._New() return c.ABGR, c.ARGB, c.Value", {-1, -1, -1}, 0},
-      {"local c = C(1, 2, 3, 4) return c.ABGR, c.ARGB, c.Value", {0x04030201, 0x04010203, 0x04010203}, 0},
-      {"local c = C(9, 200, 3, 4) return c.Brightness, c.Chroma, c.Saturation", {0, 0, 0}, 0},
-      {"return rgba(Root.Color.Add(C(200, 0, 0, 255), C(100, 0, 0, 255)))", {255, 0, 0, 255}, 0},
-      {"return rgba(Root.Color.Subtract(C(0, 0, 0, 0), C(1, 1, 1, 1)))", {0, 0, 0, 0}, 0},
-      {"return Root.Color.Average(C(1, 1, 1, 1), C(2, 2, 2, 2)).Red", {1}, 0},
-      {"return rgba(Root.Color.Blend(C(0, 0, 0, 255), C(255, 255, 255, 0)))", {0, 0, 0, 255}, 0},
-      {"return rgba(Root.Color.Blend(C(0, 0, 0, 255), C(255, 255, 255, 255)))", {255, 255, 255, 255}, 0},
-      {"return Root.Color.Lerp(C(0, 0, 0, 0), C(200, 0, 0, 0), 0.5).Red,"
-       " Root.Color.Lerp(C(0, 0, 0, 0), C(200, 0, 0, 0), 2).Red",
-       {100, 144},
-       0},
-      // LerpRange with only a value maps it onto itself; a zero source width
-      // gives the target low in that channel.
-      {"return rgba(Root.Color.LerpRange(C(1, 2, 3, 4))), rgba(Root.ColorHDR.LerpRange(H(0.1, 0.2, 0.3, 0.4)))",
-       {1, 2, 3, 4, 0.1, 0.2, 0.3, 0.4}},
-      {"return rgba(Root.Color.LerpRange(C(5, 5, 5, 5), C(7, 0, 0, 0), C(7, 255, 255, 255), C(9, 0, 0, 0)))",
-       {9, 5, 5, 5},
-       0},
-      {"return rgba(Root.Color._New4(H(2, -1, 0.5, 1)))", {255, 0, 127, 255}, 0},
-      {"return rgba(Root.Color._New5(-2130771968)), rgba(Root.Color._New3(C(1, 2, 3, 4), 300))",
-       {255, 0, 0, 128, 1, 2, 3, 44},
-       0},
-      {"local h = H(0.1, 0.2, 0.3, 0.4) return h:_Size_Array(), h:_GetBackAt_Array(0), h:_GetAt_Array(1), h.Array[3]",
-       {4, 0.4, 0.2, 0.3}},
-      {"return rgba(Root.ColorHDR._New4(C(255, 0, 51, 255))), rgba(Root.ColorHDR.Modulate(H(0.5, 1, 2, 1), H(2, 2, 2, "
-       "1)))",
-       {1, 0, 0.2, 1, 1, 2, 4, 1}},
-  });
-}
-
-TEST_F(ValueBindings, MathFunctions) {
-  ExpectAll({
-      {"return M.Round(7), M.RoundDown(7.9), M.RoundUp(7.1), M.Round(7, 5), M.Round(7.5, 5), M.Round(-2.5)",
-       {7, 7, 8, 5, 10, -3},
-       0},
-      {"return M.RoundInt(7.5), M.RoundDownInt(-0.5), M.RoundUpInt(10.1, 5), M.RoundUpInt(1.6, 1)", {8, -1, 15, 2}, 0},
-      {"return M.RoundIntInt(7), M.RoundIntInt(7, 2), M.RoundDownIntInt(7, 2), M.RoundUpIntInt(7, 2)", {7, 8, 6, 8}, 0},
-      {"return M.GCD(12, 18, 0), M.GCD(12, 18, 99), M.GCD(0, -5, 0), M.GCD(7.5, 5, 0)", {6, 6, 5, 2.5}, 0},
-      {"return M.LCM(4, 6, 0), M.LCM(-4, 6, 0), M.LCM(0, 0, 0)", {12, -12, kNaN}, 0},
-      {"return M.GCD(1/0, 5, 0), M.GCD(0/0, 5, 0), M.LCM(1/0, 5, 0), M.LCM(4, 0/0, 0)", {kNaN, kNaN, kNaN, kNaN}},
-      {"return M.LerpRange(5, 0, 10, 100, 200), M.LerpRange(20, 0, 10, 100, 200), M.Lerp(1, 3, 2)", {150, 300, 5}, 0},
-      {"return M.RoundPower2(1), M.RoundPower2(0), M.RoundPower2(5), M.RoundPower2(1000), M.RoundPower2(-8)",
-       {1, 0, 8, 1024, 0},
-       0},
-      {"return M.IsInteger('42'), M.IsInteger(' -7'), M.IsInteger(''), M.IsInteger('4.2'), M.IsInteger('42 '),"
-       " M.IsInteger('0x10')",
-       {1, 1, 1, 0, 0, 0},
-       0},
-      {"return M.IsNumeric('1e3'), M.IsNumeric('-.5'), M.IsNumeric(''), M.IsNumeric('1,5'), M.IsNumeric('abc')",
-       {1, 1, 1, 0, 0},
-       0},
-      {"return M.Pi, M._Get_Pi(1, 2), M.ToDegrees(M.Pi), M.ToRadians(180)", {kPi, kPi, 180, kPi}, 1e-4},
-      {"return M.RandomInt(3, 3), M.RandomLong(-4, -4), M.DeviateExp(2, 0)", {3, -4, 2}, 1e-9},
-  });
-}
-
-// Reversed bounds still give a value between the two.
-TEST_F(ValueBindings, RandomNumbersStayInsideTheirBounds) {
-  gRandomEngine.seed(5);
-  const std::vector<double> values = Numbers(
-      "local t = {} for i = 1, 200 do t[#t + 1] = M.RandomInt(1, 6) end"
-      " for i = 1, 50 do t[#t + 1] = M.RandomInt(6, 1) t[#t + 1] = M.RandomLong(6, 1) end"
-      " return table.unpack(t)");
-  ASSERT_EQ(values.size(), 300u);
-  bool seen[7] = {};
-  for (double v : values) {
-    ASSERT_TRUE(v >= 1 && v <= 6 && v == std::floor(v)) << v;
-    seen[static_cast<int>(v)] = true;
-  }
-  for (int face = 1; face <= 6; ++face) EXPECT_TRUE(seen[face]) << face;
-  for (double v : Numbers("local t = {} for i = 1, 50 do t[#t + 1] = M.RandomDouble(2, 2) end return table.unpack(t)"))
-    EXPECT_TRUE(v == 2 || v == std::nextafter(2.0, 3.0)) << v;
-}
-
-// The rounded quotient times the step saturates at the ends of the 32-bit
-// range, and a quotient that is no number gives 0.
-TEST_F(ValueBindings, IntegerRoundingSaturates) {
-  ExpectAll({
-      {"return M.RoundInt(3e9, 2), M.RoundDownInt(-3e9, 1), M.RoundUpInt(3e9, -1), M.RoundInt(1e300, 7)",
-       {kIntMax, kIntMin, kIntMax, kIntMax},
-       0},
-      {"return M.RoundInt(5, 0), M.RoundDownInt(0, 0), M.RoundUpInt(0/0), M.RoundIntInt(7, 0), M.RoundUpIntInt(0, 0)",
-       {0, 0, 0, 0, 0},
-       0},
-      {"return M.RoundIntInt(2147483647, 2), M.RoundUpIntInt(-2147483648, 2), M.RoundDownIntInt(2147483647, -2)",
-       {kIntMax, kIntMin, kIntMax},
-       0},
-  });
-}
-
-const struct {
-  const char* code;
-  const char* message;
-} kCountErrors[] = {
-    {"M.RoundDownIntInt(7)", "Function 'Root::Math::RoundDownIntInt' expected 2 argument(s), but 1 was provided."},
-    {"M.Round(1, 2, 3)", "Function 'Root::Math::Round' expected 1 to 2 arguments, but 3 was provided."},
-    {"M.GCD(1, 2)", "Function 'Root::Math::GCD' expected 3 argument(s), but 2 was provided."},
-    {"Root.Vector3.Add(V3(1, 2, 3))", "Function 'Root::Vector3::Add' expected 2 argument(s), but 1 was provided."},
-    {"V4(1, 2)", "Function 'Root::Vector4::_New2' expected 3 to 4 arguments, but 2 was provided."},
-    {"R(0, 0, 1, 1):ContainsVector()", "Function 'Root::Rect::ContainsVector' expected 1 to 2 arguments, but 0"},
-    {"Root.Color.LerpRange()", "Function 'Root::Color::LerpRange' expected 1 to 5 arguments, but 0 was provided."},
-    {"Mat.VectorUnprojectPlane(1, 2)", "Function 'Root::Matrix4x4::VectorUnprojectPlane' expected 3 to 4 arguments"},
-    {"Root.Vector3.Add(V2(1, 2), V3(1, 2, 3))",
-     "Value of type 'Root.Vector3' expected; found: Class__NewCPtr__Root__Vector2"},
-};
-
-TEST_F(ValueBindings, CountAndKindErrorsAreRaised) {
-  for (const auto& c : kCountErrors) {
-    const String message = Error(kPrelude + String(c.code));
-    EXPECT_NE(message.find(c.message), String::npos) << c.code << ": " << message;
+// The conversions and kind tests of the native members, as the getters and
+// branches give them to Lua.
+TEST_F(ValueBindings, ConversionsAnswerAsTheNativeMembers) {
+  const struct {
+    const char* expression;
+    const char* text;
+    const char* message;  // logged at Error, or null for nothing
+  } cases[] = {
+      {"Root.Variant._New8(0.1).String", "0.1", nullptr},
+      {"Root.Variant._New9(2.0).String", "2", nullptr},
+      {"Root.Variant._New3(1).String", "1", nullptr},
+      // A Lua boolean reads as 1.
+      {"Root.Variant._New3(true).Bool", "1", nullptr},
+      {"Root.Variant._New2('true').Bool", "0", nullptr},
+      {"Root.Variant._New2('1').Bool", "1", nullptr},
+      {"Root.Variant._New9(0/0):_Branch_Bool()", "1", nullptr},
+      {"Root.Variant._New2('12abc').Int", "12", nullptr},
+      {"Root.Variant._New2('12abc').IsNumeric", "0", nullptr},
+      {"Root.Variant._New2('12abc').SafeInt", "0", nullptr},
+      {"Root.Variant._New2('').IsNumeric", "1", nullptr},
+      {"Root.Variant._New2('0x10').Double", "16.0", nullptr},
+      {"Root.Variant._New6(300).Byte", "44", nullptr},
+      {"Root.Variant._New6(70000).Short", "4464", nullptr},
+      {"Root.Variant._New7(9007199254740993).Long", "9007199254740993", nullptr},
+      {"Root.Variant._New8(1.5):_Get_Float()", "1.5", nullptr},
+      {"Root.Variant._New18({1, 2, 3}).SafeString", "<array(3)>", nullptr},
+      {"Root.Variant._New().IsString", "1", nullptr},
+      {"Root.Variant._New().IsEmpty", "1", nullptr},
+      {"Root.Variant._New18({1}).IsString", "0", nullptr},
+      {"Root.Variant._New18({1}):_Branch_IsArray()", "1", nullptr},
+      {"Root.Variant._New23({o1}).Flags", "2304", nullptr},
+      {"Root.Variant._New10(o1).IsPointer", "1", nullptr},
+      {"Root.Variant._New28(Root.MapStringVariant._New()).IsDictionary", "1", nullptr},
+      {"Root.Variant._New28(Root.MapStringVariant._New()).SafeDictionary:Exists('a')", "0", nullptr},
+      {"Root.Variant._New6(4).SafeDouble", "4.0", nullptr},
+      {"Root.Variant._New2('x').SafeLong", "0", nullptr},
+      {"Root.Variant._New6(4).SafeFloat", "4.0", nullptr},
+      {"Root.Variant._New6(4).IsVariant", "0", nullptr},
+      {"#Root.Variant._New6(4).SafeArray", "0", nullptr},
+      {"Root.Variant._New18({1}).Int", "0", "Cannot convert variant array to numeric type."},
+      {"Root.Variant._New18({1}).String", "", "Cannot convert variant array to string."},
+      {"#Root.Variant._New6(1).Array", "0", "Cannot convert variant to array."},
+      {"Root.Variant._New6(1).Dictionary:Exists('a')", "0", "Cannot convert variant to dictionary."},
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    EXPECT_EQ(Text(c.expression), c.text) << c.expression;
+    if (c.message) {
+      EXPECT_TRUE(log.Has(kError, c.message)) << c.expression;
+    } else {
+      EXPECT_EQ(log.Count(), 0u) << c.expression;
+    }
   }
 }
 
-// Every result is a value of its own: changing it changes no argument.
-TEST_F(ValueBindings, ResultsAreNewValues) {
-  ExpectAll({
-      {"local a = V3(1, 2, 3) local b = V3(0, 0, 0) local s = Root.Vector3.Add(a, b) s.X = 99 return a.X, b.X",
-       {1, 0},
-       0},
-      {"local a = V2(1, 2) local n = a.OnlyX n.X = 99 local c = Root.Vector2.Scale(a, 1) c.Y = 99 return xy(a)",
-       {1, 2},
-       0},
-      {"local q = V4(0, 0, 0, 1) local f = q:Flipped(0) f.W = 5 return q.W", {1}, 0},
-      {"local r = R(1, 2, 3, 4) local s = r:Portioned(R(0, 0, 1, 1)) s.X = 99 return r.X", {1}, 0},
+// The variant's own conversion gives an array a dictionary without entries.
+TEST_F(ValueBindings, TheVariantOfAnArrayIsLoggedAndAnEmptyValueOfTheScriptsOwn) {
+  LogCapture log;
+  const Variant converted = Owned("Root.Variant._New18({1, 2}).Variant");
+  EXPECT_TRUE(log.Has(kError, "Cannot convert variant array to variant."));
+  EXPECT_TRUE(converted.Get_IsDictionary());
+  EXPECT_EQ(converted.Get_Dictionary().Get_Size(), 0);
+  // A nested variant gives a copy of what it holds.
+  EXPECT_EQ(Owned("Root.Variant._New11(Root.Variant._New6(7)).Variant"), Variant(7));
+}
+
+TEST_F(ValueBindings, ConstructionErrorFollowsTheLastConstructionFromText) {
+  // The class-wide flag is reached through its branch function: the class
+  // table of Root.Variant has no members of its own besides functions.
+  EXPECT_EQ(Text("Root.Variant._New13('nothing', Root.APINodeType, 0).IsEmpty"), "1");
+  EXPECT_EQ(Text("Root.Variant._Branch_ConstructionError()"), "1");
+  EXPECT_EQ(Text("Root.Variant._New13('Root.APINodeType.class', Root.APINodeType, 0).Int"), "4");
+  EXPECT_EQ(Text("Root.Variant._Branch_ConstructionError()"), "0");
+}
+
+TEST_F(ValueBindings, VariantTypeIndexesTheChildrenOfItsEnumeration) {
+  ASSERT_EQ(Error("v = Root.Variant._New12(1)"), "");
+  EXPECT_EQ(Text("v:IsVariantType(1)"), "1");
+  EXPECT_EQ(Text("v:IsVariantType(0)"), "0");
+  EXPECT_EQ(Text("Root.Variant._New12(0):IsVariantType(0)"), "1");
+  LogCapture log;
+  EXPECT_EQ(Text("v:IsVariantType(5)"), "0");
+  EXPECT_TRUE(log.Contains("array index: 5, size: 2"));
+}
+
+TEST_F(ValueBindings, CloneGivesTheScriptItsOwnCopy) {
+  EXPECT_EQ(Owned("Root.Variant._New6(3):Clone()"), Variant(3));
+  // An object is cloned, not shared.
+  EXPECT_EQ(Text("Root.Array.Contains({Root.Variant._New10(o1):Clone().Pointer}, o1)"), "0");
+  EXPECT_EQ(Text("Root.Variant._New10(o1):Clone().Pointer ~= nil"), "true");
+}
+
+TEST_F(ValueBindings, CountErrorsNameTheMember) {
+  ExpectRaised({
+      {"Root.Variant._New13('a', Root.APINodeType)",
+       "Function 'Root::Variant::_New13' expected 3 argument(s), but 2 was provided."},
+      {"Root.Variant._New6(1):_InsertAt_Array(1)",
+       "Function 'Root::Variant::_InsertAt_Array' expected 2 argument(s), but 1 was provided."},
+      {"Root.Variant._New6(1):IsVariantType()",
+       "Function 'Root::Variant::IsVariantType' expected 1 argument(s), but 0 was provided."},
+      {"Root.ArrayValue._New():Mid(1)", "Function 'Root::ArrayValue::Mid' expected 2 argument(s), but 1 was provided."},
+      {"Root.MapStringInt._New():Set('a')",
+       "Function 'Root::MapStringInt::Set' expected 2 argument(s), but 1 was provided."},
+      {"Root.Array.Sort({}, 0, 0)", "Function 'Root::Array::Sort' expected 4 argument(s), but 3 was provided."},
   });
+}
+
+// The accessors of the computed arrays go through the variant's own element
+// members, which look at its kind.
+TEST_F(ValueBindings, ArrayAccessorsWorkThroughTheVariantsElementMembers) {
+  ASSERT_EQ(Error("v = Root.Variant._New() v:_Add_Array(5)"), "");
+  EXPECT_EQ(Text("v:_Size_Array()"), "1");
+  EXPECT_EQ(Text("v:_GetAt_Array(0).Long"), "5");
+
+  LogCapture log;
+  ASSERT_EQ(Error("w = Root.Variant._New6(1) w:_InsertAt_Array(2, 'x')"), "");
+  EXPECT_TRUE(log.Has(kError, "Cannot insert non-0 element of variant that is not an array."));
+  EXPECT_EQ(Text("w:_Size_Array()"), "1");
+  EXPECT_EQ(Text("w:_GetBackAt_Array(0).String"), "x");
+
+  ASSERT_EQ(Error("s = Root.Variant._New2('text') s:_Clear_Array()"), "");
+  EXPECT_EQ(Text("s.IsEmpty"), "1");
+
+  log.Reset();
+  EXPECT_EQ(Text("Root.Variant._New2('text'):_Size_SafeArray()"), "0");
+  EXPECT_EQ(log.Count(), 0u);
+  EXPECT_EQ(Text("Root.Variant._New2('text'):_Size_Array()"), "0");
+  EXPECT_TRUE(log.Has(kError, "Cannot get number of elements of variant that is not an array."));
+  EXPECT_TRUE(Owned("Root.Variant._New2('text'):_GetAt_SafeArray(0)").Get_IsEmpty());
+  EXPECT_EQ(Owned("Root.Variant._New18({4, 5}):_GetBackAt_SafeArray(0)"), Variant(5));
+
+  // Insert before the first equal element, set from the back, remove the
+  // first equal one.
+  ASSERT_EQ(Error("a = Root.Variant._New18({1, 2, 1}) a:_Insert_Array(1, 9) a:_SetBackAt_Array(0, 7) "
+                  "a:_Remove_Array(2) a:_RemoveAt_Array(0) a:_SetAt_Array(0, '4')"),
+            "");
+  EXPECT_EQ(Owned("a").Get_ValueArrayInt(), (TAV::Array<int>{4, 7}));
+
+  // An element read is a copy: changing it leaves the array as it was.
+  ASSERT_EQ(Error("e = a:_GetAt_Array(0) e:_Add_Array(3)"), "");
+  EXPECT_EQ(Owned("a").Get_ValueArrayInt(), (TAV::Array<int>{4, 7}));
+
+  // Adding a value without type to a value that is not an array.
+  log.Reset();
+  ASSERT_EQ(Error("n = Root.Variant._New6(3) n:_Add_Array(nil)"), "");
+  EXPECT_TRUE(log.Has(kError, "Could not set variant array of type: void"));
+  EXPECT_EQ(Text("n:_Size_SafeArray()"), "0");
+}
+
+// A structure array takes only empty values and values of its type: the
+// check is logged and changes nothing, since a script hands the values in.
+TEST_F(ValueBindings, AStructureArrayRefusesAValueOfAnotherType) {
+  ASSERT_EQ(Error("d = Root.Variant._New29({Root.MapStringVariant._New()})"), "");
+  for (const char* write : {"d:_Add_Array(5)", "d:_InsertAt_Array(0, 'x')", "d:_SetAt_Array(0, 1.5)"}) {
+    LogCapture log;
+    ASSERT_EQ(Error(write), "") << write;
+    EXPECT_TRUE(log.Has(kError, "Failed assertion: Value.Get_IsEmpty() || m_Type == Value.Get_Type()")) << write;
+    EXPECT_EQ(Text("d:_Size_Array()"), "1") << write;
+    EXPECT_EQ(Text("d:_GetAt_Array(0).IsDictionary"), "1") << write;
+  }
+  ASSERT_EQ(Error("d:_Add_Array(Root.Variant._New28(Root.MapStringVariant._New()))"), "");
+  EXPECT_EQ(Text("d:_Size_Array()"), "2");
+}
+
+TEST_F(ValueBindings, ValueArrayAccessorsWorkOnTheStoreOfTheirKind) {
+  EXPECT_EQ(Text("Root.Variant._New18({1, 2, 3}):_GetBackAt_ValueArrayInt(0)"), "3");
+  ASSERT_EQ(Error("t = Root.Variant._New22({'a', 'b', 'a'}) t:_Remove_ValueArrayString('a')"), "");
+  EXPECT_EQ(Owned("t").Get_ValueArrayString(), (TAV::Array<String>{"b", "a"}));
+  ASSERT_EQ(Error("f = Root.Variant._New20({}) f:_Add_ValueArrayFloat(0.1) f:_InsertAt_ValueArrayFloat(0, 2)"), "");
+  EXPECT_EQ(Owned("f").Get_ValueArrayFloat(), (TAV::Array<float>{2.f, 0.1f}));
+  EXPECT_EQ(Text("Root.Variant._New15({1, 0, 1}):_Branch_ValueArrayBool()[2]"), "0");
+}
+
+// The raw views reach only the store of their own kind: a variant of another
+// kind reads as the view's default and is not written.
+TEST_F(ValueBindings, RawViewsOfAnotherKindReadTheDefaultAndWriteNothing) {
+  const struct {
+    const char* make;
+    Variant expected;
+  } kinds[] = {
+      {"Root.Variant._New6(5)", Variant(5)},
+      {"Root.Variant._New2('s')", Variant("s")},
+      {"Root.Variant._New9(2.5)", Variant(2.5)},
+      {"Root.Variant._New3(1)", Variant(true)},
+      {"Root.Variant._New18({1, 2})", Variant(TAV::Array<int>{1, 2})},
+      {"Root.Variant._New22({'x'})", Variant(TAV::Array<String>{"x"})},
+      {"Root.Variant._New()", Variant()},
+  };
+  const struct {
+    const char* view;      // read
+    const char* write;     // Lua code writing through the view into k
+    const char* expected;  // the read on a variant of another kind
+    const char* own;       // the make expression whose kind the view is
+  } views[] = {
+      {"k.ValueInt", "k.ValueInt = 9", "0", "Root.Variant._New6(5)"},
+      {"k.ValueString", "k.ValueString = 'w'", "", "Root.Variant._New2('s')"},
+      {"k.ValueDouble", "k.ValueDouble = 7.5", "0.0", "Root.Variant._New9(2.5)"},
+      {"k.ValueBool", "k.ValueBool = 1", "0", "Root.Variant._New3(1)"},
+      {"k.ValueLong", "k.ValueLong = 8", "0", ""},
+      {"#k.ValueArrayInt", "k:_Add_ValueArrayInt(9) k:_SetAt_ValueArrayInt(0, 9)", "0", "Root.Variant._New18({1, 2})"},
+      {"#k.ValueArrayString", "k:_Add_ValueArrayString('w') k:_Clear_ValueArrayString()", "0",
+       "Root.Variant._New22({'x'})"},
+      {"#k.ValueArrayDouble", "k:_InsertAt_ValueArrayDouble(0, 1) k:_RemoveAt_ValueArrayDouble(0)", "0", ""},
+  };
+  for (const auto& kind : kinds) {
+    for (const auto& view : views) {
+      if (String(view.own) == kind.make) continue;
+      SCOPED_TRACE(String(kind.make) + " / " + view.view);
+      ASSERT_EQ(Error(String("k = ") + kind.make), "");
+      EXPECT_EQ(Text(view.view), view.expected);
+      ASSERT_EQ(Error(view.write), "");
+      EXPECT_EQ(Owned("k"), kind.expected);
+      EXPECT_EQ(Text(view.view), view.expected);
+    }
+  }
+  // On their own kind the views read and write the value.
+  ASSERT_EQ(Error("k = Root.Variant._New6(5) k.ValueInt = 9"), "");
+  EXPECT_EQ(Owned("k"), Variant(9));
+  ASSERT_EQ(Error("k = Root.Variant._New18({1, 2}) k:_SetAt_ValueArrayInt(0, 9)"), "");
+  EXPECT_EQ(Owned("k").Get_ValueArrayInt(), (TAV::Array<int>{9, 2}));
+}
+
+// The forms that take structures a script holds give the variant copies of
+// its own: the structure may belong to another owner (here a field of a
+// value the script owns), which the variant must neither keep nor free.
+TEST_F(ValueBindings, StructureFormsHoldCopiesOfTheirOwn) {
+  ASSERT_EQ(Error("p = Root.ImageParameters._New() p.TintColor = Root.Color._New2(1, 2, 3, 4) "
+                  "a = Root.Vector2._New2(1, 2) b = Root.Vector2._New2(3, 4)"),
+            "");
+  ASSERT_EQ(Error("v11 = Root.Variant._New11(p.TintColor) v24 = Root.Variant._New24({a, b}) "
+                  "v26 = Root.Variant._New26(a, Root.Vector2) v27 = Root.Variant._New27({b, a}, Root.Vector2)"),
+            "");
+  // Changing the originals changes no copy.
+  ASSERT_EQ(Error("p.TintColor = Root.Color._New2(9, 9, 9, 9) a.X = 50 b.X = 60"), "");
+  const Variant v11 = Owned("v11");
+  EXPECT_EQ(v11.Get_Type().lock(), Node("Root.Color"));
+  EXPECT_EQ(v11.Get_Flags(), Root::Enum_APINodeFlags::E_cpointer);
+  EXPECT_EQ(static_cast<const Root::Color*>(v11.Get_VoidPointer())->m_Red, 1);
+  const Variant v26 = Owned("v26");
+  EXPECT_EQ(v26.Get_Type().lock(), Node("Root.Vector2"));
+  EXPECT_EQ(*static_cast<const Root::Vector2*>(v26.Get_VoidPointer()), Root::Vector2(1, 2));
+  for (const char* name : {"v24", "v27"}) {
+    Variant array = Owned(name);
+    EXPECT_EQ(array.Get_Type().lock(), Node("Root.Vector2")) << name;
+    EXPECT_EQ(array.Get_Flags(), Root::Enum_APINodeFlags::E_cpointer | Root::Enum_APINodeFlags::E_array) << name;
+    ASSERT_EQ(array.Func__Size_Array(), 2) << name;
+  }
+  EXPECT_EQ(*static_cast<const Root::Vector2*>(Owned("v24").Func__ElementAddress_Array(0)), Root::Vector2(1, 2));
+  EXPECT_EQ(*static_cast<const Root::Vector2*>(Owned("v27").Func__ElementAddress_Array(0)), Root::Vector2(3, 4));
+  // Everything is released once, by its own owner.
+  ASSERT_EQ(Error("p, a, b, v11, v24, v26, v27 = nil collectgarbage()"), "");
+}
+
+TEST_F(ValueBindings, StructureFormsRefuseWhatIsNoStructureOfTheirType) {
+  ExpectRaised({
+      {"Root.Variant._New11(5)", "Value of type 'void' expected; found: void"},
+      {"Root.Variant._New11(o1)", "Value of type 'void' expected; found: Class__StrongPtr__Root__TestSerialObject"},
+      {"Root.Variant._New11(Root.null)", "Value of type 'void' expected; found: Class__StrongPtr__Abstract"},
+      {"Root.Variant._New24({Root.Vector2._New(), 'x'})", "Value of type 'void' expected; found: "},
+      {"Root.Variant._New26({}, Root.Vector2)", "Value of type 'void' expected; found: "},
+  });
+  const struct {
+    const char* expression;
+    const char* message;
+  } refused[] = {
+      {"Root.Variant._New26(Root.Vector2._New(), Root.Color)",
+       "Could not construct variant of type 'Root.Color' from structure of type: Root.Vector2"},
+      {"Root.Variant._New26(Root.Vector2._New(), Root.null)",
+       "Could not construct variant of type 'void' from structure of type: Root.Vector2"},
+      {"Root.Variant._New27({Root.Vector2._New(), Root.Color._New()}, Root.Vector2)",
+       "Could not construct variant of type 'Root.Vector2' from structure of type: Root.Color"},
+      {"Root.Variant._New24({Root.Vector2._New(), Root.Color._New()})",
+       "Could not construct variant of type 'Root.Vector2' from structure of type: Root.Color"},
+  };
+  for (const auto& c : refused) {
+    LogCapture log;
+    EXPECT_TRUE(Owned(c.expression).Get_IsEmpty()) << c.expression;
+    EXPECT_TRUE(log.Has(kError, c.message)) << c.expression;
+  }
+  // No structure, no type: an empty structure array.
+  EXPECT_EQ(Text("Root.Variant._New24({}).Flags"), "3072");
+  EXPECT_EQ(Text("Root.Variant._New24({}):_Size_Array()"), "0");
+}
+
+// Root.ArrayValue's members do nothing, but their arguments are converted.
+TEST_F(ValueBindings, ArrayValueMembersAnswerTheirDefaultsAfterConvertingTheirArguments) {
+  ASSERT_EQ(Error("av = Root.ArrayValue._New()"), "");
+  Eval("av");
+  EXPECT_EQ(TopTypeName(), "Class__StrongPtr__Root__ArrayValue");
+  lua_pop(mLua, 1);
+  ASSERT_EQ(Error("av:Set({1, 2}) av:Add(1) av:InsertAt(0, 'x') av:Insert(1, 2) av:RemoveAt(0) av:Remove(1) "
+                  "av:SetAt(0, 1) av:SetBackAt(0, 1) av:Sort(0, 1, 2) av:Clear()"),
+            "");
+  ExpectTexts({
+      {"av.Size", "0"},
+      {"av:_Get_Size()", "0"},
+      {"av:Search(1)", "0"},
+      {"av:Contains(1)", "0"},
+      {"av:Mid(0, 1).IsEmpty", "1"},
+      {"av:GetAt(0).IsEmpty", "1"},
+      {"av:GetBackAt(0).IsEmpty", "1"},
+  });
+  EXPECT_TRUE(Owned("av:GetAt(0)").Get_IsEmpty());
+  ExpectRaised({
+      {"av:Set(5)", "Array expected but non-array was provided."},
+      {"av:InsertAt(o1, 1)", "Integer value expected; found: Class__StrongPtr__Root__TestSerialObject"},
+      {"av:Sort(0, 1, o1)", "Integer value expected; found: Class__StrongPtr__Root__TestSerialObject"},
+      {"av:Mid(1)", "Function 'Root::ArrayValue::Mid' expected 2 argument(s), but 1 was provided."},
+  });
+  Eval("av:_Clone()");
+  EXPECT_EQ(TopTypeName(), "Class__StrongPtr__Root__ArrayValue");
+  lua_pop(mLua, 1);
+}
+
+// Root.Array.Sort over the methods; each result a table of the script's own
+// element variants, read back as texts.
+TEST_F(ValueBindings, ArraySortOrdersByTheMethod) {
+  ASSERT_EQ(Error("function texts(t) local s = {} for i = 1, #t do s[i] = t[i].SafeString end "
+                  "return table.concat(s, ' ') end"),
+            "");
+  ExpectTexts({
+      {"texts(Root.Array.Sort({3, 1, 2}, 0, 0, Root.ArraySortMethod.Numerical))", "1 2 3"},
+      {"texts(Root.Array.Sort({2.5, -1, 10}, 0, 0, 1))", "-1 2.5 10"},
+      {"texts(Root.Array.Sort({'b', 'B', 'a'}, 0, 0, 2))", "B a b"},
+      // b and B compare equal and keep their order.
+      {"texts(Root.Array.Sort({'b', 'B', 'a'}, 0, 0, 3))", "a b B"},
+      {"texts(Root.Array.Sort({'B', 'b', 'a'}, 0, 0, 3))", "a B b"},
+      {"texts(Root.Array.Sort({3, 1, 2}, 0, 0, 7))", "3 1 2"},
+      {"texts(Root.Array.Sort({'10', '9'}, 0, 0, Root.ArraySortMethod.Default))", "9 10"},
+      {"texts(Root.Array.Sort({'b', 'a'}, 5, 1, 0))", "a b"},
+      {"texts(Root.Array.Sort({}, 0, 0, 1))", ""},
+  });
+  // A text that reads as no number counts as 0.
+  EXPECT_EQ(Text("texts(Root.Array.Sort({'10', 'b', '9'}, 0, 0, 1))"), "b 9 10");
+  // The variant passed in keeps its order.
+  ASSERT_EQ(Error("s = Root.Variant._New18({3, 1, 2}) sorted = Root.Array.Sort(s, 0, 0, 1)"), "");
+  EXPECT_EQ(Owned("s").Get_ValueArrayInt(), (TAV::Array<int>{3, 1, 2}));
+  EXPECT_EQ(Text("texts(sorted)"), "1 2 3");
+}
+
+TEST_F(ValueBindings, ArraySearchAndContainsCompareByVariantEquality) {
+  ExpectTexts({
+      {"Root.Array.Search({1, 2, 1}, 1)", "0"},
+      {"Root.Array.Search({1, 2, 1}, 2)", "1"},
+      {"Root.Array.Search({1, 2, 1}, 3)", "-1"},
+      {"Root.Array.Search({}, 3)", "-1"},
+      {"Root.Array.Search({'a', 'b'}, 'b')", "1"},
+      {"Root.Array.Search({o1, o2}, o2)", "1"},
+      {"Root.Array.Contains({1, 2, 3}, 2)", "1"},
+      {"Root.Array.Contains({1, 2, 3}, 2.0)", "1"},
+      {"Root.Array.Contains(Root.Variant._New18({1, 2}), 4)", "0"},
+  });
+  LogCapture log;
+  EXPECT_EQ(Text("Root.Array.Contains(5, 5)"), "0");
+  EXPECT_EQ(Text("Root.Array.Search(5, 5)"), "-1");
+  EXPECT_TRUE(log.Has(kError, "Cannot convert variant to array."));
+}
+
+// The map member set over each string-keyed class: the missing-key value,
+// keys that differ by case, a replaced value, Exists and Clear.
+TEST_F(ValueBindings, StringMapsKeepOneValuePerExactKey) {
+  const struct {
+    const char* map;
+    const char* first;
+    const char* second;
+    const char* read;     // a Lua function of the value a Get gives, to a text
+    const char* missing;  // its text for a missing key
+    const char* firstText;
+    const char* secondText;
+  } cases[] = {
+      {"MapStringInt", "-1", "7", "tostring", "-1", "-1", "7"},
+      {"MapStringFloat", "1.5", "-2", "tostring", "0.0", "1.5", "-2.0"},
+      {"MapStringString", "'x'", "'y'", "tostring", "", "x", "y"},
+      {"MapStringPointer", "o1", "o2", "function(v) return Root.Array.Search({o1, o2}, v) end", "-1", "0", "1"},
+      {"MapStringWeak", "o1", "o2", "function(v) return Root.Array.Search({o1, o2}, v) end", "-1", "0", "1"},
+      {"MapStringVariant", "1", "'y'", "function(v) return v.String end", "", "1", "y"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.map);
+    const String code = String("local m = Root.") + c.map + "._New() local r = " + c.read +
+                        " local out = {tostring(r(m:Get('a')))} "
+                        "m:Set('a', " +
+                        c.first + ") m:Set('A', " + c.second +
+                        ") "
+                        "out[2] = r(m:Get('a')) .. ',' .. r(m:Get('A')) .. ',' .. m.Size "
+                        "m:Set('a', " +
+                        c.second +
+                        ") "
+                        "out[3] = r(m:Get('a')) .. ',' .. m:_Get_Size() .. ',' .. m:Exists('a') .. m:Exists('b') "
+                        "m:Clear() out[4] = m.Size .. ',' .. m:Exists('a') "
+                        "return table.concat(out, ';')";
+    ASSERT_EQ(luaL_dostring(mLua, code.c_str()), LUA_OK) << lua_tostring(mLua, -1);
+    EXPECT_EQ(String(lua_tostring(mLua, -1)),
+              String(c.missing) + ";" + c.firstText + "," + c.secondText + ",2;" + c.secondText + ",2,10;0,0");
+    lua_pop(mLua, 1);
+  }
+}
+
+TEST_F(ValueBindings, MapEdgeCases) {
+  // A float value is the float nearest the number.
+  Eval("(function() local m = Root.MapStringFloat._New() m:Set('f', 0.1) return m:Get('f') end)()");
+  EXPECT_EQ(lua_tonumber(mLua, -1), static_cast<double>(0.1f));
+  lua_pop(mLua, 1);
+  // A weak entry whose object is gone: the key stays, its value is empty.
+  ASSERT_EQ(Error("w = Root.MapStringWeak._New() w:Set('k', Root.TestSerialObject._New()) collectgarbage()"), "");
+  EXPECT_EQ(Text("w:Exists('k')"), "1");
+  EXPECT_EQ(Text("Root.Array.Search({w:Get('k')}, Root.null)"), "0");
+  // A pointer entry keeps its object.
+  ASSERT_EQ(Error("p = Root.MapStringPointer._New() p:Set('k', Root.TestSerialObject._New()) collectgarbage()"), "");
+  EXPECT_EQ(Text("Root.Array.Search({p:Get('k')}, Root.null)"), "-1");
+  // A variant read is a copy: changing it leaves the entry as it was.
+  ASSERT_EQ(Error("v = Root.MapStringVariant._New() v:Set('k', 5) g = v:Get('k') g:_Add_Array(6)"), "");
+  EXPECT_EQ(Owned("v:Get('k')"), Variant(int64_t(5)));
+  EXPECT_EQ(Owned("g").Func__Size_Array(), 1);
+  EXPECT_TRUE(Owned("v:Get('missing')").Get_IsEmpty());
+  // The symbol-keyed maps: made, counted and cleared.
+  for (const char* map : {"MapSymbolInt", "MapSymbolVariant"}) {
+    EXPECT_EQ(Text(String("(function() local m = Root.") + map + "._New() m:Clear() return m.Size end)()"), "0") << map;
+    Eval(String("Root.") + map + "._New()");
+    EXPECT_EQ(TopTypeName(), String("Class__NewCPtr__Root__") + map);
+    lua_pop(mLua, 1);
+  }
+}
+
+// Every row of these classes is bound with each slot its code names.
+TEST(ValueClassCoverage, EveryRowOfTheValueClassesHasItsEntries) {
+  const TAV::BindingTable bindings(Root::BindingEntries());
+  std::vector<String> open;
+  for (const TAV::RegistrationRow& row : Root::RegistrationRows()) {
+    if (!row.name || row.code[0] == 'C') continue;
+    const String name = row.name;
+    bool ours = false;
+    for (const char* prefix : {"Root.Variant.", "Root.ArrayValue.", "Root.Array.", "Root.MapString", "Root.MapSymbol"})
+      ours = ours || name.starts_with(prefix);
+    if (!ours) continue;
+    const TAV::Binding binding = bindings.For(row.code, row.name);
+    const String code = row.code;
+    if ((code.find('N') != String::npos && !binding.invoker) || (code.find('S') != String::npos && !binding.function) ||
+        (code.find('W') != String::npos && !binding.setter))
+      open.push_back(name);
+  }
+  EXPECT_TRUE(open.empty()) << testing::PrintToString(open);
 }
 
 }  // namespace

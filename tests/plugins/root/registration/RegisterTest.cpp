@@ -333,9 +333,6 @@ TEST(RootRegistrationCoverage, EveryWritablePropertyIsBoundWhole) {
                                                 "Root.TestClassesChild.PropB",
                                                 "Root.TestSerialObject.Prop",
                                                 "Root.TestSerialObject.Array"};
-  // Stored as strong pointers, described as weak links: their accessors
-  // would take and give another kind than their nodes say.
-  const std::set<std::string> accessorsOpen = {"Root.APINode.GeneratedFunctions", "Root.StreamMemory.StrongPointers"};
   std::set<std::string> writable;
   for (const TAV::RegistrationRow& row : Root::RegistrationRows())
     if (row.name && std::string(row.code).find('W') != std::string::npos) writable.insert(row.name);
@@ -358,10 +355,6 @@ TEST(RootRegistrationCoverage, EveryWritablePropertyIsBoundWhole) {
     const bool open = (code.find('S') != std::string::npos && !binding.function) ||
                       (code.find('W') != std::string::npos && !binding.setter);
     if (!open || (boundElsewhere.count(property) && !bindings.For("hSW", property).setter)) continue;
-    if (accessorsOpen.count(property) && name != property &&
-        !name.starts_with(property.substr(0, property.rfind('.')) + "._Set_") &&
-        !name.starts_with(property.substr(0, property.rfind('.')) + "._Get_"))
-      continue;
     missing.push_back(name);
   }
   EXPECT_TRUE(missing.empty()) << testing::PrintToString(missing);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ScriptFixture.h"
+#include "base/Log.h"
 #include "base/Variant.h"
 #include "kit/LogCapture.h"
 
@@ -109,13 +110,22 @@ TEST_F(ScriptModel, AnEntryResolvesAMemberOfTheScriptsOwnAPINode) {
   EXPECT_EQ(node->m_Entries[0].Get_NodeObject().lock(), Node("Game.Actor.Health"));
 }
 
-TEST(ScriptModelDeathTest, AnEntryThatMustSearchTheScriptButHasNoParentStops) {
+// A script reaches this with an entry of its own: the failed check is
+// logged, and the entry keeps the unresolved node.
+TEST(ScriptModelNoParent, AnEntryThatMustSearchTheScriptButHasNoParentKeepsTheUnresolvedNode) {
   TAV::API api;
   TAV::API* previous = TAV::gAPI;
   TAV::gAPI = &api;
-  Root::ScriptNodeEntry entry;
-  entry.m_Node = "Nowhere.Thing";
-  EXPECT_DEATH(entry.Get_NodeObject(), "Failed assertion: m_Parent");
+  {
+    tavtest::LogCapture log;
+    Root::ScriptNodeEntry entry;
+    entry.m_Node = "Nowhere.Thing";
+    TAV::StrongPtr<Root::APINode> node = entry.Get_NodeObject().lock();
+    ASSERT_TRUE(node);
+    EXPECT_TRUE(node->Is(Root::Enum_APINodeType::E_unresolved));
+    EXPECT_EQ(node->m_Name, "Nowhere.Thing");
+    EXPECT_TRUE(log.Has(TAV::Level::Error, "Failed assertion: m_Parent"));
+  }
   TAV::gAPI = previous;
 }
 

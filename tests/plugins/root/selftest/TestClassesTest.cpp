@@ -154,10 +154,10 @@ TEST_F(TestClasses, MovingElementsShiftsTheOnesBetween) {
   StrongPtr<TestSerialObject> a = TestSerialObject::Func__New(), b = TestSerialObject::Func__New(),
                               c = TestSerialObject::Func__New();
   Array<StrongPtr<TestSerialObject>> items{a, b, c};
-  TAV::MoveArrayElement(items, 0, 2);
+  TAV::MoveChild(items, 0, 2);
   EXPECT_EQ(items, (Array<StrongPtr<TestSerialObject>>{b, c, a}));
   items = {a, b, c};
-  TAV::MoveArrayElement(items, 2, 0);
+  TAV::MoveChild(items, 2, 0);
   EXPECT_EQ(items, (Array<StrongPtr<TestSerialObject>>{c, a, b}));
 }
 
@@ -217,7 +217,7 @@ TEST_F(TestClassesDeathTest, AnAddedRoundTripThatComesBackDifferentStops) {
 
 TEST_F(TestClassesDeathTest, MovingOutOfRangeStops) {
   Array<StrongPtr<TestSerialObject>> items{TestSerialObject::Func__New()};
-  EXPECT_DEATH(TAV::MoveArrayElement(items, 0, 1), "Failed assertion: indexDestination < children.size\\(\\)");
+  EXPECT_DEATH(TAV::MoveChild(items, 0, 1), "Failed assertion: indexDestination < children.size\\(\\)");
 }
 
 }  // namespace

@@ -87,14 +87,27 @@ TEST_F(VariantTest, ElementsOfEachKind) {
   EXPECT_EQ(points.m_Type.lock(), mPoint);
 }
 
-TEST(VariantDeathTest, AStructureOfAnotherTypeIsAFatalStop) {
+// Scripts hand the values in, so the check is no fatal stop: the value is
+// refused with the check's text and nothing changes.
+TEST(VariantStructures, AStructureOfAnotherTypeIsRefused) {
   // Built by hand: the fixture's registry is not needed to reach the check.
   NodePtr point = MakeNode(Kind::E_class, "Point", Flag::E_struct);
   NodePtr other = MakeNode(Kind::E_class, "Other", Flag::E_struct);
-  Variant points(TAV::Array<void*>{}, point);
+  int* held = new int(7);
+  Variant points(TAV::Array<void*>{held}, point);
   Variant value(static_cast<void*>(new int(1)), other);
-  EXPECT_EXIT(points.Func__Add_Array(value), testing::ExitedWithCode(1),
-              "Failed assertion: Value.Get_IsEmpty\\(\\) \\|\\| m_Type == Value.Get_Type\\(\\)");
+  const std::function<void(Variant&)> writes[] = {
+      [&](Variant& v) { v.Func__Add_Array(value); },
+      [&](Variant& v) { v.Func__InsertAt_Array(0, value); },
+      [&](Variant& v) { v.Func__SetAt_Array(0, value); },
+  };
+  for (const auto& write : writes) {
+    LogCapture log;
+    write(points);
+    EXPECT_TRUE(log.Has(Error, "Failed assertion: Value.Get_IsEmpty() || m_Type == Value.Get_Type()"));
+    ASSERT_EQ(points.Func__Size_Array(), 1);
+    EXPECT_EQ(points.Func__ElementAddress_Array(0), held);
+  }
 }
 
 TEST_F(VariantTest, OperationsOnValuesThatAreNotArrays) {

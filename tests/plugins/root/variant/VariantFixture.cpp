@@ -42,7 +42,8 @@ void VariantTest::SetUp() {
   NodePtr constructor = AddNode(mPoint, Kind::E_function, "");
   AddNode(constructor, Kind::E_arg, "x", "float");
   AddNode(constructor, Kind::E_arg, "y", "float");
-  constructor->m_GeneratedFunctions.at(0) = GeneratedConstructor("_New2", "", "");
+  mPointForm = GeneratedConstructor("_New2", "", "");
+  constructor->m_GeneratedFunctions.at(0) = mPointForm;
   mPointDefault = GeneratedConstructor("_New", "0", "0");
   mPoint->m_GeneratedFunctions.at(0) = mPointDefault;
 }

@@ -42,6 +42,9 @@ class VariantTest : public SmallAPI {
   NodePtr mVariantType;
   // Game.Point's generated default constructor (entry 0 of its generated functions).
   NodePtr mPointDefault;
+  // The generated form of the two-argument constructor (the tree holds its
+  // generated members; here the fixture does).
+  NodePtr mPointForm;
 };
 
 }  // namespace tavtest

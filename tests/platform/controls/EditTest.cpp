@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include "ControlFixture.h"
+#include "platform/kit/Golden.h"
+#include "platform/ui/Cursor.h"
+#include "platform/ui/Key.h"
+#include "platform/ui/SystemValues.h"
+
+namespace {
+
+using namespace tavtest::window_test;
+namespace gdi = platform::gdi;
+namespace Key = ui::Key;
+
+class Edits : public tavtest::ControlFixture {
+ protected:
+  WindowHandle Edit(std::uint32_t style, const std::string& text = "", Rect rect = {10, 10, 170, 30}) {
+    WindowHandle edit = MakeControl(ui::kEditClass, ui::Style::Border | style, text, rect, mParent);
+    ui::SetFocus(edit);
+    Drain();
+    Log().clear();
+    return edit;
+  }
+  static std::pair<int, int> Selection(WindowHandle edit) {
+    int start = -2;
+    int end = -2;
+    ui::GetEditSelection(edit, &start, &end);
+    return {start, end};
+  }
+  std::size_t Changes(WindowHandle control) const { return CommandsFrom(control, ui::kEditChange); }
+
+  void Type(std::u32string_view text) {
+    ui::InjectText(text);
+    Drain();
+  }
+  void Tap(int key) {
+    Key(key, true);
+    Key(key, false);
+  }
+  void ShiftTap(int key) {
+    Key(Key::Shift, true);
+    Tap(key);
+    Key(Key::Shift, false);
+  }
+};
+
+TEST_F(Edits, PositionsCountBytesWithCrLfAsOneStop) {
+  WindowHandle edit = Edit(ui::EditStyle::MultiLine, "", {10, 10, 170, 60});
+  ui::SetWindowText(edit, "a\r\nb");
+  ControlKey(Key::End);
+  EXPECT_EQ(Selection(edit), std::make_pair(4, 4));
+  Tap(Key::Left);
+  EXPECT_EQ(Selection(edit), std::make_pair(3, 3)) << "before b";
+  Tap(Key::Left);
+  EXPECT_EQ(Selection(edit), std::make_pair(1, 1)) << "the line end is one step";
+  ASSERT_TRUE(ui::SetEditSelection(edit, 0, 4));
+  EXPECT_EQ(Selection(edit), std::make_pair(0, 4));
+  struct Case {
+    const char* text;
+    int set;
+    int expected;
+  };
+  const Case cases[] = {
+      {"a\r\nb", 2, 1},            // between CR and LF
+      {"a\xC3\xA9z", 2, 1},        // inside a two-byte character
+      {"\xE2\x82\xAC!", 2, 0},     // inside a three-byte character
+      {"\xF0\x9F\x98\x80", 3, 0},  // inside a four-byte character
+      {"a\x80z", 1, 1},            // a stray continuation byte is a character of its own
+      {"ab", 9, 2},                // beyond the end
+      {"ab", -1, 2},               // -1 as the end: the text's end
+      {"\xC3\xA9\xC3\xA9", 4, 4},  // at the end
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ui::SetWindowText(edit, c.text);
+    ui::SetEditSelection(edit, 0, c.set);
+    EXPECT_EQ(Selection(edit), std::make_pair(0, c.expected));
+  }
+}
+
+TEST_F(Edits, ATwoByteCharacterMovesTheCaretByTwoAndBackspaceRemovesBoth) {
+  WindowHandle edit = Edit(ui::EditStyle::AutoHorizontalScroll);
+  Type(U"x\u00e9");
+  EXPECT_EQ(ui::GetWindowText(edit), "x\xC3\xA9");
+  EXPECT_EQ(Selection(edit), std::make_pair(3, 3));
+  Tap(Key::Left);
+  EXPECT_EQ(Selection(edit), std::make_pair(1, 1));
+  Tap(Key::Right);
+  Tap(Key::Backspace);
+  EXPECT_EQ(ui::GetWindowText(edit), "x");
+  EXPECT_EQ(Selection(edit), std::make_pair(1, 1));
+  EXPECT_EQ(Changes(edit), 3u) << "two characters typed, one erased";
+}
+
+TEST_F(Edits, UndoTakesBackAReplacementAndASecondUndoRedoesIt) {
+  WindowHandle edit = Edit(ui::EditStyle::AutoHorizontalScroll, "hello world");
+  ui::SetEditSelection(edit, 0, 5);
+  ASSERT_TRUE(ui::ReplaceEditSelection(edit, "bye", true));
+  EXPECT_EQ(ui::GetWindowText(edit), "bye world");
+  EXPECT_EQ(Changes(edit), 1u) << "inside the call";
+  ControlKey(Key::Letter('Z'));
+  EXPECT_EQ(ui::GetWindowText(edit), "hello world");
+  ControlKey(Key::Letter('Z'));
+  EXPECT_EQ(ui::GetWindowText(edit), "bye world");
+  EXPECT_EQ(Changes(edit), 3u);
+  // Typing joins one undo step; a replacement without undo leaves the step as it was.
+  ui::SetEditSelection(edit, -1, -1);
+  ControlKey(Key::End);
+  Type(U"!!");
+  ControlKey(Key::Letter('Z'));
+  EXPECT_EQ(ui::GetWindowText(edit), "bye world");
+  ui::ReplaceEditSelection(edit, "?", false);
+  ControlKey(Key::Letter('Z'));
+  EXPECT_EQ(ui::GetWindowText(edit), "bye world!!");
+}
+
+TEST_F(Edits, SetTextNotifiesOnceInsideTheCallAndEveryEditOnce) {
+  WindowHandle edit = Edit(ui::EditStyle::AutoHorizontalScroll);
+  std::size_t during = 0;
+  ui::SetWindowText(edit, "abc");
+  during = Changes(edit);
+  EXPECT_EQ(during, 1u);
+  EXPECT_EQ(Selection(edit), std::make_pair(0, 0));
+  Log().clear();
+  Type(U"12");                   // two
+  Tap(Key::Delete);              // one
+  ControlKey(Key::Letter('A'));  // none: only the selection
+  ControlKey(Key::Letter('X'));  // one
+  ControlKey(Key::Letter('V'));  // one
+  ControlKey(Key::Letter('V'));  // one
+  Tap(Key::Return);              // none: a single-line field ignores Enter
+  Tap(Key::Left);                // none
+  EXPECT_EQ(ui::GetWindowText(edit), "12bc12bc");
+  EXPECT_EQ(Changes(edit), 6u);
+}
+
+TEST_F(Edits, ReadOnlySetLiveBlocksEveryChangeAtOnceButAllowsSelectionAndCopy) {
+  WindowHandle edit = Edit(ui::EditStyle::AutoHorizontalScroll, "text");
+  ui::SetWindowStyle(edit, ui::GetWindowStyle(edit) | ui::EditStyle::ReadOnly);
+  Type(U"x");
+  Tap(Key::Delete);
+  Tap(Key::Backspace);
+  ControlKey(Key::Letter('A'));
+  ControlKey(Key::Letter('X'));
+  ControlKey(Key::Letter('V'));
+  ControlKey(Key::Letter('C'));
+  EXPECT_EQ(ui::GetWindowText(edit), "text");
+  EXPECT_EQ(Selection(edit), std::make_pair(0, 4));
+  EXPECT_EQ(ui::GetClipboardTextSlot(), "text");
+  EXPECT_EQ(Changes(edit), 0u);
+  ASSERT_TRUE(ui::SetEditReadOnly(edit, false));
+  Type(U"x");
+  EXPECT_EQ(ui::GetWindowText(edit), "x");
+}
+
+TEST_F(Edits, MultiLineClearedLiveHidesTheScrollBarAndEnterInsertsCrLfOnlyWhenMultiLine) {
+  WindowHandle edit = Edit(ui::EditStyle::MultiLine | ui::Style::VerticalScroll, "", {10, 10, 170, 60});
+  Type(U"a\rb");
+  EXPECT_EQ(ui::GetWindowText(edit), "a\r\nb");
+  Drain();
+  const std::vector<WindowHandle> parts = ui::GetChildren(edit);
+  ASSERT_EQ(parts.size(), 1u);
+  EXPECT_TRUE(ui::IsWindowVisible(parts[0]));
+  EXPECT_FALSE(ui::IsWindowEnabled(parts[0])) << "nothing to scroll";
+  ui::SetWindowStyle(edit, ui::GetWindowStyle(edit) & ~ui::EditStyle::MultiLine);
+  ui::InvalidateRect(edit, nullptr, false);
+  Drain();
+  EXPECT_FALSE(ui::IsWindowVisible(parts[0]));
+  Type(U"\r");
+  EXPECT_EQ(ui::GetWindowText(edit), "a\r\nb");
+  ui::SetWindowStyle(edit, ui::GetWindowStyle(edit) | ui::EditStyle::MultiLine);
+  ASSERT_TRUE(ui::ShowVerticalScrollBar(edit, false));
+  Drain();
+  EXPECT_FALSE(ui::IsWindowVisible(parts[0]));
+  ASSERT_TRUE(ui::ShowVerticalScrollBar(edit, true));
+  Drain();
+  EXPECT_TRUE(ui::IsWindowVisible(parts[0]));
+}
+
+TEST_F(Edits, ASingleLineFieldWithoutHorizontalScrollingRefusesWhatDoesNotFit) {
+  WindowHandle edit = Edit(0, "", {10, 10, 50, 30});
+  Type(U"WWWWWWWWWWWW");
+  const std::string kept = ui::GetWindowText(edit);
+  EXPECT_GT(kept.size(), 0u);
+  EXPECT_LT(kept.size(), 12u);
+  EXPECT_EQ(Changes(edit), kept.size()) << "a refused character changes nothing";
+  // A paste takes what fits.
+  ui::SetWindowText(edit, "");
+  ui::SetClipboardTextSlot("WWWWWWWWWWWW");
+  ControlKey(Key::Letter('V'));
+  EXPECT_EQ(ui::GetWindowText(edit), kept);
+  // With horizontal scrolling it takes everything.
+  ui::SetWindowStyle(edit, ui::GetWindowStyle(edit) | ui::EditStyle::AutoHorizontalScroll);
+  Type(U"WWW");
+  EXPECT_EQ(ui::GetWindowText(edit), kept + "WWW");
+}
+
+TEST_F(Edits, PointerPlacesTheCaretDragsASelectionAndADoubleClickSelectsAWord) {
+  WindowHandle edit = Edit(ui::EditStyle::AutoHorizontalScroll, "one two three");
+  Click(edit, {3, 10});
+  EXPECT_EQ(Selection(edit), std::make_pair(0, 0));
+  Advance(ui::DoubleClickMilliseconds() + 1);
+  Press(edit, {3, 10});
+  MoveTo(edit, {300, 10});
+  Release();
+  EXPECT_EQ(Selection(edit), std::make_pair(0, 13));
+  Advance(ui::DoubleClickMilliseconds() + 1);
+  MoveTo(edit, {40, 10});
+  ui::InjectButton(ui::MouseButton::Left, true);
+  ui::InjectButton(ui::MouseButton::Left, false);
+  ui::InjectButton(ui::MouseButton::Left, true);
+  ui::InjectButton(ui::MouseButton::Left, false);
+  Drain();
+  EXPECT_EQ(Selection(edit), std::make_pair(4, 7)) << "two";
+  // Control with the arrows by words, Shift to select.
+  ui::SetEditSelection(edit, 0, 0);
+  Key(Key::Shift, true);
+  ControlKey(Key::Right);
+  Key(Key::Shift, false);
+  EXPECT_EQ(Selection(edit), std::make_pair(0, 4));
+}
+
+TEST_F(Edits, APasswordFieldKeepsItsTextOffTheClipboardButTakesPastes) {
+  WindowHandle edit = Edit(ui::EditStyle::Password | ui::EditStyle::AutoHorizontalScroll, "secret");
+  EXPECT_EQ(ui::GetEditPasswordChar(edit), U'*');
+  ui::SetClipboardTextSlot("kept");
+  ControlKey(Key::Letter('A'));
+  ControlKey(Key::Letter('C'));
+  ControlKey(Key::Letter('X'));
+  EXPECT_EQ(ui::GetClipboardTextSlot(), "kept");
+  EXPECT_EQ(ui::GetWindowText(edit), "secret");
+  ControlKey(Key::Letter('V'));
+  EXPECT_EQ(ui::GetWindowText(edit), "kept");
+  // Masked, the text does not show; the character 0 shows it.
+  ui::SetFocus(mParent);
+  const ui::Surface masked = Picture(edit);
+  ui::SetWindowText(edit, "****");
+  EXPECT_EQ(Picture(edit).pixels, masked.pixels) << "only password characters are drawn";
+  ui::SetWindowText(edit, "kept");
+  ASSERT_TRUE(ui::SetEditPasswordChar(edit, 0));
+  EXPECT_FALSE(ui::GetWindowStyle(edit) & ui::EditStyle::Password);
+  EXPECT_NE(Picture(edit).pixels, masked.pixels);
+  ui::SetFocus(edit);
+  ui::SetClipboardTextSlot("other");
+  ControlKey(Key::Letter('A'));
+  ControlKey(Key::Letter('C'));
+  EXPECT_EQ(ui::GetClipboardTextSlot(), "kept") << "no longer a password field";
+}
+
+TEST_F(Edits, TheCaretBlinksWhileFocusedAndThePointerShowsTheTextBeam) {
+  WindowHandle edit = Edit(ui::EditStyle::AutoHorizontalScroll, "abc");
+  const ui::Surface shown = Picture(edit);
+  Advance(500);
+  const ui::Surface hidden = Picture(edit);
+  EXPECT_NE(hidden.pixels, shown.pixels);
+  Advance(500);
+  EXPECT_EQ(Picture(edit).pixels, shown.pixels);
+  ui::SetFocus(mParent);
+  const ui::Surface unfocused = Picture(edit);
+  EXPECT_EQ(unfocused.pixels, hidden.pixels) << "no caret without the focus";
+  Advance(500);
+  EXPECT_EQ(Picture(edit).pixels, unfocused.pixels);
+  MoveTo(edit, {5, 5});
+  EXPECT_EQ(ui::KindOfCursor(ui::GetCursor()), ui::CursorKind::TextBeam);
+}
+
+TEST_F(Edits, CallsOnOtherWindowsAnswerTheEmptyValue) {
+  int start = 5;
+  EXPECT_FALSE(ui::GetEditSelection(mParent, &start, nullptr));
+  EXPECT_EQ(start, 5);
+  EXPECT_FALSE(ui::SetEditSelection(mParent, 0, 1));
+  EXPECT_FALSE(ui::ReplaceEditSelection(mParent, "x", true));
+  EXPECT_FALSE(ui::SetEditReadOnly(mParent, true));
+  EXPECT_EQ(ui::GetEditPasswordChar(mParent), U'\0');
+  EXPECT_FALSE(ui::ShowVerticalScrollBar(mParent, true));
+}
+
+TEST_F(Edits, LooksMatchTheirGoldenImages) {
+  // The parent answers the read-only field's query with the face colour.
+  TheHook() = [](WindowHandle, Message message, ui::WParam wParam, ui::LParam) -> std::optional<ui::LResult> {
+    if (message != Message::ControlColorStatic) return std::nullopt;
+    auto* dc = reinterpret_cast<ui::DeviceContext*>(wParam);
+    gdi::SetBackgroundColor(dc, gdi::MakeColorRef(192, 192, 192));
+    return static_cast<ui::LResult>(gdi::GetSystemColorBrush(static_cast<int>(ui::SystemColor::ButtonFace)));
+  };
+  WindowHandle selected = Edit(ui::EditStyle::AutoHorizontalScroll, "", {0, 0, 120, 20});
+  ui::SetWindowText(selected, "Edit me");
+  ui::SetEditSelection(selected, 5, 7);
+  Advance(500);  // the caret blinks off
+  EXPECT_TRUE(tavtest::MatchesGolden("control_edit_selection", Composed(selected)));
+  WindowHandle readOnly =
+      Edit(ui::EditStyle::ReadOnly | ui::EditStyle::AutoHorizontalScroll, "Read only", {0, 30, 120, 50});
+  ui::SetFocus(mParent);
+  EXPECT_TRUE(tavtest::MatchesGolden("control_edit_readonly", Composed(readOnly)));
+  WindowHandle password =
+      Edit(ui::EditStyle::Password | ui::EditStyle::AutoHorizontalScroll, "hunter2", {0, 60, 120, 80});
+  ui::SetFocus(mParent);
+  EXPECT_TRUE(tavtest::MatchesGolden("control_edit_password", Composed(password)));
+  WindowHandle multi = Edit(ui::EditStyle::MultiLine | ui::EditStyle::AutoVerticalScroll | ui::Style::VerticalScroll,
+                            "", {0, 90, 120, 150});
+  ui::SetWindowText(multi, "The first line wraps at words\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix");
+  ui::SetFocus(mParent);
+  EXPECT_TRUE(tavtest::MatchesGolden("control_edit_multiline", Composed(multi)));
+}
+
+}  // namespace
