@@ -12,8 +12,10 @@
 // stream's WriteInt and ReadInt called as members beside bare
 // lua_CFunctions doing the same reached the same way, a variant made from an
 // integer and read back (Root.Variant._New6(i).Int) beside bare
-// lua_CFunctions doing the same, and an API node's Name read and IsA call
-// beside bare functions doing the same reached the same ways.
+// lua_CFunctions doing the same, an API node's Name read and IsA call beside
+// bare functions doing the same reached the same ways, and Root.Text.Replace
+// (three texts pulled, one pushed) beside a bare lua_CFunction doing the
+// same.
 // Each pair's ratio is printed.
 #include <benchmark/benchmark.h>
 
@@ -35,6 +37,7 @@
 #include "engine/lua/ScripterLua.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/stream/StreamMemory.h"
+#include "plugins/root/text/Text.h"
 #include "plugins/root/value/Rect.h"
 #include "plugins/root/value/Vector.h"
 
@@ -166,6 +169,17 @@ int BareIsA(lua_State* state) {
   return 1;
 }
 
+// Root.Text.Replace without the API: three texts, the replacement, one text
+// pushed.
+int BareReplace(lua_State* state) {
+  size_t length = 0;
+  const char* text = lua_tolstring(state, 1, &length);
+  String from = lua_tostring(state, 2), to = lua_tostring(state, 3);
+  const String result = Root::Text::Func_Replace(String(text, length), from, to, true);
+  lua_pushlstring(state, result.data(), result.size());
+  return 1;
+}
+
 NodePtr AddNode(const NodePtr& parent, Kind kind, const String& name, const String& type = "") {
   NodePtr node = Root::APINode::Func__New();
   node->m_NodeType = kind;
@@ -252,6 +266,15 @@ struct World {
     mNode->m_Name = "Node";
     mOther->Set_Type(mNode);
 
+    // Root.Text.Replace with its case flag's default.
+    NodePtr text = AddNode(root, Kind::E_class, "Text");
+    text->m_Flags = Root::Enum_APINodeFlags::E_struct;
+    NodePtr replace = AddNode(text, Kind::E_function, "Replace", "String");
+    replace->m_Flags = Root::Enum_APINodeFlags::E_static;
+    for (const char* name : {"Text", "From", "To"}) AddNode(replace, Kind::E_arg, name, "String");
+    AddNode(replace, Kind::E_arg, "CaseSensitive", "bool")->m_Default = String("true");
+    replace->m_ScripterFunction = &TAV::LuaWrapper<&Root::Text::Func_Replace, true>;
+
     mScripter.RegisterType(mAPI.GetRootNode());
     TAV::gSuppressNativeCalls = false;
     lua_State* state = mScripter.mLuaState;
@@ -279,6 +302,8 @@ struct World {
     TAV::LuaSetField(state, "bareNewVariant", true, true);
     lua_pushcfunction(state, &BareVariantInt);
     TAV::LuaSetField(state, "bareVariantInt", true, true);
+    lua_pushcfunction(state, &BareReplace);
+    TAV::LuaSetField(state, "bareReplace", true, true);
     TAV::LuaPushStrongPtr(state, mCounter, mClass);
     AddBareMember(state, "Add", add, "BareAdd", &BareAdd);
     TAV::LuaPushCPtr(state, &mStream, mStreamClass);
@@ -389,6 +414,10 @@ constexpr const char* kGetter = "local n, s = node for i = 1, 1000 do s = n.Name
 constexpr const char* kBareGetter = "local n, s = node for i = 1, 1000 do s = n.BareName end";
 constexpr const char* kMethod = "local n, o = node, other for i = 1, 1000 do o:IsA(n) end";
 constexpr const char* kBareMethod = "local n, o = node, other for i = 1, 1000 do o:BareIsA(n) end";
+constexpr const char* kReplace =
+    "local replace, s = Root.Text.Replace, 'banana' for i = 1, 1000 do replace(s, 'a', 'b') end";
+constexpr const char* kBareReplace =
+    "local replace, s = bareReplace, 'banana' for i = 1, 1000 do replace(s, 'a', 'b') end";
 
 void APICall(benchmark::State& state) { Loop(state, "api call", kAPICall); }
 void BareCall(benchmark::State& state) { Loop(state, "bare call", kBareCall); }
@@ -421,6 +450,8 @@ void NodeGetter(benchmark::State& state) { Loop(state, "node getter", kGetter); 
 void BareNodeGetter(benchmark::State& state) { Loop(state, "bare node getter", kBareGetter); }
 void NodeMethod(benchmark::State& state) { Loop(state, "node method", kMethod); }
 void BareNodeMethod(benchmark::State& state) { Loop(state, "bare node method", kBareMethod); }
+void TextReplace(benchmark::State& state) { Loop(state, "text replace", kReplace); }
+void BareTextReplace(benchmark::State& state) { Loop(state, "bare text replace", kBareReplace); }
 
 BENCHMARK(APICall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareCall)->Unit(benchmark::kMicrosecond);
@@ -450,6 +481,8 @@ BENCHMARK(NodeGetter)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareNodeGetter)->Unit(benchmark::kMicrosecond);
 BENCHMARK(NodeMethod)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareNodeMethod)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TextReplace)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareTextReplace)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -474,5 +507,6 @@ int main(int argc, char** argv) {
                        "bare variant round trip");
   tavbench::PrintRatio("node.Name / bare getter", "node getter", "bare node getter");
   tavbench::PrintRatio("node:IsA(other) / bare lua_CFunction as a member", "node method", "bare node method");
+  tavbench::PrintRatio("Root.Text.Replace(s, 'a', 'b') / bare lua_CFunction", "text replace", "bare text replace");
   return 0;
 }

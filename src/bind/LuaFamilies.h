@@ -89,6 +89,11 @@ template <class T> constexpr ValueShape ShapeOf() {
   }
 }
 
+// The text a quoted default of the description stands for: the quotes
+// dropped and the escapes of string literals ("\\t", "\\n" ...) read; a
+// text that is not quoted stays as it is.
+std::string DefaultLiteralText(const std::string& text);
+
 // Whether the Default text reads, as kind T, as the compiled default D.
 template <class T, auto D> bool DefaultMatches(const std::string& text) {
   char* end = nullptr;
@@ -121,9 +126,9 @@ template <class T, auto D> bool DefaultMatches(const std::string& text) {
     });
     return matches && *next == '}';
   } else {
-    // The description writes a text default in double quotes.
+    // The description writes a text default as a quoted literal.
     const std::string value(D.value);
-    return text == value || text == "\"" + value + "\"";
+    return text == value || DefaultLiteralText(text) == value;
   }
 }
 

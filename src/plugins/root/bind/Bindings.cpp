@@ -25,6 +25,7 @@
 #include "plugins/root/stylesheet/Stylesheet.h"
 #include "plugins/root/system/Cursor.h"
 #include "plugins/root/system/SystemInfo.h"
+#include "plugins/root/text/Text.h"
 #include "plugins/root/timer/Timer.h"
 #include "plugins/root/value/Time.h"
 
@@ -73,6 +74,10 @@ const TAV::BindingEntry kBindingEntries[] = {
     TAV_BINDING_ENTRIES(ScriptNodeProxy, "Root.ScriptNodeProxy", ROOT_SCRIPT_NODE_PROXY_MEMBERS)
     TAV_BINDING_ENTRIES(Script, "Root.Script", ROOT_SCRIPT_MEMBERS)
     TAV_BINDING_ENTRIES(ScriptEvaluation, "Root.ScriptEvaluation", ROOT_SCRIPT_EVALUATION_MEMBERS)
+    // Text functions, callbacks and tweens.
+    TAV_BINDING_ENTRIES(Text, "Root.Text", ROOT_TEXT_MEMBERS)
+    TAV_BINDING_ENTRIES(Callback, "Root.Callback", ROOT_CALLBACK_MEMBERS)
+    TAV_BINDING_ENTRIES(Tween, "Root.Tween", ROOT_TWEEN_MEMBERS)
     // clang-format on
 };
 

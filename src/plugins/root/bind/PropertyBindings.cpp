@@ -290,7 +290,8 @@ const TAV::BindingEntry kPropertyEntries[] = {
     // Root.ScriptEvaluation
     ROOT_BOUND(ScriptEvaluation, Return, TAV::Getter<&ScriptEvaluation::Get_Return>)
     // Root.Callback
-    ROOT_FIELD_SET(Callback, Function)
+    // An expired function is looked up again by its URI when it is read.
+    ROOT_BOUND(Callback, Function, (TAV::DescribedAs<&Callback::Get_Function, &Callback::Set_Function, TAV::WeakPtr<APINode>>))
     ROOT_FIELD(Callback, Parameters)
     ROOT_FIELD(Callback, This)
     ROOT_FIELD(Callback, ThisStrong)

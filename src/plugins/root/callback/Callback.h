@@ -25,12 +25,26 @@ class APINode;
 class Callback;
 
 // The operations as nodes: each called by its native invoker (the callbacks
-// of the operations are calls of these nodes) or by a script.
-#define ROOT_CCALLBACK_MEMBERS(X, C)                                   \
-  X(C, BIND, CallVoid, TAV::Invoked<&CCallback::CallVoid>)             \
-  X(C, BIND, CallVoidObject, TAV::Invoked<&CCallback::CallVoidObject>) \
-  X(C, BIND, CallVoidString, TAV::Invoked<&CCallback::CallVoidString>) \
-  X(C, BIND, CallBool, TAV::Invoked<&CCallback::CallBool>)
+// of the operations are calls of these nodes). A script that calls one gets
+// its callback maker instead, stored over the method: a callback of the
+// operation on the object, its argument fixed.
+#define ROOT_CCALLBACK_MEMBERS(X, C)                                                   \
+  X(C, BIND, CallVoid, TAV::Invoked<&CCallback::CallVoid>)                             \
+  X(C, BIND, CallVoidObject, TAV::Invoked<&CCallback::CallVoidObject>)                 \
+  X(C, BIND, CallVoidString, TAV::Invoked<&CCallback::CallVoidString>)                 \
+  X(C, BIND, CallBool, TAV::Invoked<&CCallback::CallBool>)                             \
+  X(C, BIND, _Callback_CallVoid, TAV::CallbackMaker<&CCallback::CallVoid>)             \
+  X(C, BIND, _Callback_CallVoidObject, TAV::CallbackMaker<&CCallback::CallVoidObject>) \
+  X(C, BIND, _Callback_CallVoidString, TAV::CallbackMaker<&CCallback::CallVoidString>) \
+  X(C, BIND, _Callback_CallBool, TAV::CallbackMaker<&CCallback::CallBool>)             \
+  X(C, BIND, _Clone, TAV::Clone<CCallback>)
+
+// The calls of a callback and whether it can be made.
+#define ROOT_CALLBACK_MEMBERS(X, C)                                         \
+  X(C, BIND, CallVoid, TAV::Function<&Callback::Func_CallVoid>)             \
+  X(C, BIND, CallVoidObject, TAV::Function<&Callback::Func_CallVoidObject>) \
+  X(C, BIND, CallBool, TAV::Function<&Callback::Func_CallBool>)             \
+  X(C, BIND, Valid, TAV::Getter<&Callback::Func_Valid>)
 
 class CCallback : public TAV::ApiObject<CCallback> {
  public:

@@ -32,6 +32,53 @@ class APINode;
 class MapStringVariant;
 class Variant;
 
+// The script functions; a case flag defaults to case-sensitive, the trim set
+// to kTrimCharacters. Units, ExpressionWalkFlags and the intrinsic
+// Concatenate have no function of their own.
+// clang-format off
+#define ROOT_TEXT_TRIM TAV::Literal{" \t\n\r\f\v"}
+#define ROOT_TEXT_MEMBERS(X, C)                                                                   \
+  X(C, BIND, Length, TAV::Function<&Text::Func_Length>)                                           \
+  X(C, BIND, CaseUpper, TAV::Function<&Text::Func_CaseUpper>)                                     \
+  X(C, BIND, CaseLower, TAV::Function<&Text::Func_CaseLower>)                                     \
+  X(C, BIND, Left, TAV::Function<&Text::Func_Left>)                                               \
+  X(C, BIND, Right, TAV::Function<&Text::Func_Right>)                                             \
+  X(C, BIND, Middle, (TAV::Function<&Text::Func_Middle, 2147483647>))                             \
+  X(C, BIND, CutLeft, TAV::Function<&Text::Func_CutLeft>)                                         \
+  X(C, BIND, CutRight, TAV::Function<&Text::Func_CutRight>)                                       \
+  X(C, BIND, CutSides, TAV::Function<&Text::Func_CutSides>)                                       \
+  X(C, BIND, CutPortionLeft, (TAV::Function<&Text::Func_CutPortionLeft, true>))                   \
+  X(C, BIND, CutPortionRight, (TAV::Function<&Text::Func_CutPortionRight, true>))                 \
+  X(C, BIND, CutPortionSides, (TAV::Function<&Text::Func_CutPortionSides, true>))                 \
+  X(C, BIND, TrimLeft, (TAV::Function<&Text::Func_TrimLeft, ROOT_TEXT_TRIM>))         \
+  X(C, BIND, TrimRight, (TAV::Function<&Text::Func_TrimRight, ROOT_TEXT_TRIM>))       \
+  X(C, BIND, TrimSides, (TAV::Function<&Text::Func_TrimSides, ROOT_TEXT_TRIM>))       \
+  X(C, BIND, Equals, (TAV::Function<&Text::Func_Equals, true>))                                   \
+  X(C, BIND, Compare, (TAV::Function<&Text::Func_Compare, true>))                                 \
+  X(C, BIND, StartsWith, (TAV::Function<&Text::Func_StartsWith, true>))                           \
+  X(C, BIND, EndsWith, (TAV::Function<&Text::Func_EndsWith, true>))                               \
+  X(C, BIND, Surrounds, (TAV::Function<&Text::Func_Surrounds, true>))                             \
+  X(C, BIND, Contains, (TAV::Function<&Text::Func_Contains, true>))                               \
+  X(C, BIND, Find, (TAV::Function<&Text::Func_Find, 0, true, false>))                             \
+  X(C, BIND, Replace, (TAV::Function<&Text::Func_Replace, true>))                                 \
+  X(C, BIND, FormatUnits, (TAV::Function<&Text::Func_FormatUnits, true>))                         \
+  X(C, BIND, RegexReplace, TAV::Function<&Text::Func_RegexReplace>)                               \
+  X(C, BIND, RegexMatch, TAV::Function<&Text::Func_RegexMatch>)                                   \
+  X(C, BIND, RegexSearch, TAV::Function<&Text::Func_RegexSearch>)                                 \
+  X(C, BIND, Split, (TAV::Function<&Text::Func_Split, true, -1>))                                 \
+  X(C, BIND, Join, TAV::Function<&Text::Func_Join>)                                               \
+  X(C, BIND, LongestCommonPrefix, TAV::Function<&Text::Func_LongestCommonPrefix>)                 \
+  X(C, BIND, ValidateIdentifier, TAV::Function<&Text::Func_ValidateIdentifier>)                   \
+  X(C, BIND, CleanIdentifier, TAV::Function<&Text::Func_CleanIdentifier>)                         \
+  X(C, BIND, ValidateEmail, TAV::Function<&Text::Func_ValidateEmail>)                             \
+  X(C, BIND, ValidateFilename, TAV::Function<&Text::Func_ValidateFilename>)                       \
+  X(C, BIND, NextIdentifierName, TAV::Function<&Text::Func_NextIdentifierName>)                   \
+  X(C, BIND, WriteXMLObject, (TAV::Function<&Text::Func_WriteXMLObject, false>))                  \
+  X(C, BIND, ReadXMLObject, (TAV::Function<&Text::Func_ReadXMLObject, false>))                    \
+  X(C, BIND, WriteJSONDictionary, TAV::Function<&Text::Func_WriteJSONDictionary>)                 \
+  X(C, BIND, ReadJSONDictionary, TAV::Function<&Text::Func_ReadJSONDictionary>)
+// clang-format on
+
 class Text : public TAV::FieldlessType<Text> {
  public:
   // The unit of FormatUnits. The binary units are not supported.

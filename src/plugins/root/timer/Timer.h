@@ -21,9 +21,13 @@ class Script;
 class Stream;
 class Variant;
 
-#define ROOT_TIMER_MEMBERS(X, C)                    \
-  X(C, BIND, Tick, TAV::Invoked<&Timer::Func_Tick>) \
-  X(C, BIND, Reset, TAV::Function<&Timer::Func_Reset>)
+// Tick is called through its native invoker (the registered tick); a script
+// that calls it gets its callback maker, stored over the method.
+#define ROOT_TIMER_MEMBERS(X, C)                                    \
+  X(C, BIND, Tick, TAV::Invoked<&Timer::Func_Tick>)                 \
+  X(C, BIND, Reset, TAV::Function<&Timer::Func_Reset>)              \
+  X(C, BIND, _Callback_Tick, TAV::CallbackMaker<&Timer::Func_Tick>) \
+  X(C, BIND, _Clone, TAV::Clone<Timer>)
 
 class Timer : public TAV::ApiObject<Timer> {
  public:
@@ -81,6 +85,10 @@ class Timer : public TAV::ApiObject<Timer> {
   void Raise(const TAV::StrongPtr<APINode>& event, const TAV::StrongPtr<Script>& script);
 };
 
+#define ROOT_TWEEN_MEMBERS(X, C)                       \
+  X(C, BIND, Valid, TAV::Function<&Tween::Func_Valid>) \
+  X(C, BIND, Step, TAV::Function<&Tween::Func_Step>)   \
+  X(C, BIND, Value, TAV::Getter<&Tween::Get_Value>)
 #define ROOT_TWEEN_FIELDS(F) F(float, Start, 0.f) F(float, End, 0.f) F(float, TimeCurrent, 0.f) F(float, TimeTotal, 0.f)
 class Tween : public TAV::ValueType<Tween> {
  public:

@@ -14,7 +14,10 @@ namespace Root {
   U(Nanoseconds) U(Microseconds) U(Milliseconds) U(Seconds) U(Minutes) U(Hours) U(Days) U(Months) U(Years)
 
 #define ROOT_TIME_FIELDS(F) F(int64_t, Value, 0)
-#define ROOT_TIME_MEMBERS(X, C) X(C, BIND, CreateMilliseconds, TAV::Function<&Time::Func_CreateMilliseconds>)
+#define ROOT_TIME_MEMBERS(X, C)                                                 \
+  X(C, BIND, CreateMilliseconds, TAV::Function<&Time::Func_CreateMilliseconds>) \
+  X(C, BIND, Now, TAV::Function<&Time::Func_Now>)                               \
+  X(C, BIND, Format, (TAV::Function<&Time::Func_Format, TAV::Literal{"%Y-%m-%d %H:%M:%S"}>))
 
 class Time : public TAV::ValueType<Time> {
  public:
@@ -60,6 +63,31 @@ class Time : public TAV::ValueType<Time> {
   void Set_Total##Name(double total) { SetTotal(k##Name, total); }
   ROOT_TIME_UNITS(ROOT_TIME_UNIT_ACCESSORS)
 #undef ROOT_TIME_UNIT_ACCESSORS
+
+  // "Value"; for a processor (a property changer, the visitor) also every
+  // unit and then every total as a property of its own, each written from
+  // its getter and, when read, given to its setter only when it differs
+  // from what the getter says. Stored forms hold "Value" alone.
+  template <class S> void Serialize(S* serial) {
+    TAV::ValueType<Time>::Serialize(serial);
+#define ROOT_TIME_UNIT_PROPERTY(Name) SerializeComputed(serial, #Name, &Time::Get_##Name, &Time::Set_##Name);
+#define ROOT_TIME_TOTAL_PROPERTY(Name) \
+  SerializeComputed(serial, "Total" #Name, &Time::Get_Total##Name, &Time::Set_Total##Name);
+    ROOT_TIME_UNITS(ROOT_TIME_UNIT_PROPERTY)
+    ROOT_TIME_UNITS(ROOT_TIME_TOTAL_PROPERTY)
+#undef ROOT_TIME_TOTAL_PROPERTY
+#undef ROOT_TIME_UNIT_PROPERTY
+  }
+
+ private:
+  template <class S, class V>
+  void SerializeComputed(S* serial, const char* name, V (Time::*get)() const, void (Time::*set)(V)) {
+    if (!serial->IsProcessor()) return;
+    V value = (this->*get)();
+    const V shown = value;
+    serial->Serialize(name, value, V(0));
+    if (!serial->IsWriting() && value != shown) (this->*set)(value);
+  }
 };
 
 }  // namespace Root

@@ -71,6 +71,22 @@ class RootCalls : public RootLua {
     lua_pop(mLua, 1);
     return message;
   }
+  // What the chunk returned first, as Lua's tostring writes it (empty when
+  // it returned nothing), or "error: " and the message it raised (without
+  // the chunk's position that Lua puts in front).
+  String Outcome(const String& code) {
+    lua_settop(mLua, 0);
+    if (luaL_dostring(mLua, code.c_str()) != LUA_OK) {
+      String message = lua_tostring(mLua, -1);
+      lua_settop(mLua, 0);
+      const size_t position = message.starts_with("[string ") ? message.find("\"]:") : String::npos;
+      const size_t at = position == String::npos ? String::npos : message.find(": ", position);
+      return "error: " + (at == String::npos ? message : message.substr(at + 2));
+    }
+    String text = lua_gettop(mLua) ? luaL_tolstring(mLua, 1, nullptr) : "";
+    lua_settop(mLua, 0);
+    return text;
+  }
   // The address of the structure userdata on top of the stack (an array
   // element's is resolved).
   void* TopPointer() {

@@ -117,16 +117,7 @@ class RootSetters : public RootCalls {
     return at == String::npos ? message : message.substr(at + 2);
   }
   // tostring of the expression's value.
-  String Read(const String& expression) {
-    if (luaL_dostring(mLua, ("return tostring(" + expression + ")").c_str()) != LUA_OK) {
-      String message = lua_tostring(mLua, -1);
-      lua_pop(mLua, 1);
-      return "error: " + message;
-    }
-    String text = lua_tostring(mLua, -1);
-    lua_pop(mLua, 1);
-    return text;
-  }
+  String Read(const String& expression) { return Outcome("return tostring(" + expression + ")"); }
 
   String mTag;
   Root::Enum_SystemState mState{};

@@ -274,10 +274,15 @@ TEST_F(RootRegister, TheBoundMembersKeepTheirSlots) {
   EXPECT_NE(Root::g_function_Root_TestColor->m_ScripterCaller, nullptr);
   EXPECT_NE(Root::g_property_Root_SystemInfo_AppName->m_ScripterFunction, nullptr);
   EXPECT_NE(Root::g_property_Root_SystemInfo_AppName->m_ScripterSetter, nullptr);
-  // Every entry names a member that a row binds.
+  // Every entry names a member that a row binds; a callback maker the
+  // member whose callback row stores it.
   std::map<std::string, bool> named;
-  for (const TAV::RegistrationRow& row : Root::RegistrationRows())
-    if (row.name) named[row.name] = true;
+  for (const TAV::RegistrationRow& row : Root::RegistrationRows()) {
+    if (!row.name) continue;
+    std::string name = row.name;
+    if (row.code[0] == 'C') name.insert(name.rfind('.') + 1, "_Callback_");
+    named[name] = true;
+  }
   for (const TAV::BindingEntry& entry : Root::BindingEntries())
     EXPECT_TRUE(named.count(std::string(entry.scope) + "." + entry.member)) << entry.scope << "." << entry.member;
 }

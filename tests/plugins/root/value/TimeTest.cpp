@@ -3,6 +3,11 @@
 #include <ctime>
 #include <limits>
 
+#include "base/Variant.h"
+#include "base/serial/SerialBinary.h"
+#include "base/serial/SerialVariant.h"
+#include "base/serial/SerialXML.h"
+#include "kit/SmallAPI.h"
 #include "plugins/root/value/Time.h"
 
 namespace {
@@ -97,6 +102,50 @@ TEST(Time, FormatAndNow) {
   EXPECT_EQ(now.Get_Value() % 100, 0);
   EXPECT_GE(now.Get_Value() / 1000000000, before);
   EXPECT_LE(now.Get_Value() / 1000000000, before + 5);
+}
+
+// A property changer reads and writes the units and totals as properties of
+// their own; a setter runs only for a value that differs from the getter's.
+// The stored forms hold "Value" alone.
+using TimeProperties = tavtest::SmallAPI;
+
+TEST_F(TimeProperties, ChangersReachTheUnitsAndTotalsWhileStoredFormsHoldTheValue) {
+  Time t = Nanoseconds(90061001001001);  // a day, an hour, a minute, a second, a ms, a us and a ns
+  TAV::SerialVariantWrite seconds({"Seconds"}, {-1});
+  t.Serialize(&seconds);
+  EXPECT_EQ(seconds.mVariant.Get_Long(), 1);
+  TAV::SerialVariantWrite days({"TotalDays"}, {-1});
+  t.Serialize(&days);
+  EXPECT_DOUBLE_EQ(days.mVariant.Get_Double(), 90061001001001 / 8.64e13);
+
+  TAV::SerialVariantRead setSeconds({"Seconds"}, {-1}, Root::Variant(int64_t{30}));
+  t.Serialize(&setSeconds);
+  EXPECT_TRUE(setSeconds.mChanged);
+  EXPECT_EQ(t.Get_Value(), 90061001001001 + 29000000000);
+  // The same value again: the setter, which would drop the part of a day
+  // that Days does not express, is not called.
+  Time fraction = Nanoseconds(86400000000000 * 45 + 7);
+  TAV::SerialVariantRead sameDays({"Days"}, {-1}, Root::Variant(int64_t{14}));
+  fraction.Serialize(&sameDays);
+  EXPECT_EQ(fraction.Get_Value(), 86400000000000 * 45 + 7);
+  TAV::SerialVariantRead setDays({"TotalDays"}, {-1}, Root::Variant(1.5));
+  t.Serialize(&setDays);
+  EXPECT_EQ(t.Get_Value(), 129600000000000);
+
+  TAV::SerialXMLWrite xml;
+  t.Serialize(&xml);
+  const String text = xml.GetText();
+  EXPECT_NE(text.find("Value=\"129600000000000\""), String::npos) << text;
+  EXPECT_EQ(text.find("Seconds"), String::npos) << text;
+  EXPECT_EQ(text.find("Total"), String::npos) << text;
+  String bytes;
+  TAV::SerialBinaryWrite binary(&bytes);
+  t.Serialize(&binary);
+  EXPECT_EQ(bytes.size(), sizeof(int64_t));
+  Time back;
+  TAV::SerialBinaryRead reader(&bytes);
+  back.Serialize(&reader);
+  EXPECT_EQ(back, t);
 }
 
 }  // namespace
