@@ -6,13 +6,16 @@
 // field, a structure's field, a process-wide variable), each beside a bare
 // lua_CFunction, and a constructor of a value structure (Root.Vector3's
 // _New2, an owned copy pushed) beside a bare lua_CFunction making and pushing
-// the same owned copy, a memory stream's WriteInt and ReadInt called as
-// members beside bare lua_CFunctions doing the same reached the same way,
-// a variant made from an integer and read back
-// (Root.Variant._New6(i).Int) beside bare lua_CFunctions doing the same,
-// an API node's Name read and IsA call beside bare functions doing the
-// same reached the same ways, and Root.Text.Replace (three texts pulled,
-// one pushed) beside a bare lua_CFunction doing the same.
+// the same owned copy, a static function over two value structures
+// (Root.Vector3.Add: two structure pulls, the body, an owned result pushed)
+// beside a bare lua_CFunction doing the same on the same userdata, a memory
+// stream's WriteInt and ReadInt called as members beside bare
+// lua_CFunctions doing the same reached the same way, a variant made from an
+// integer and read back (Root.Variant._New6(i).Int) beside bare
+// lua_CFunctions doing the same, an API node's Name read and IsA call beside
+// bare functions doing the same reached the same ways, and Root.Text.Replace
+// (three texts pulled, one pushed) beside a bare lua_CFunction doing the
+// same.
 // Each pair's ratio is printed.
 #include <benchmark/benchmark.h>
 
@@ -89,6 +92,16 @@ int BareNewVector3(lua_State* state) {
       new Root::Vector3(static_cast<float>(lua_tonumber(state, 1)), static_cast<float>(lua_tonumber(state, 2)),
                         static_cast<float>(lua_tonumber(state, 3)));
   TAV::LuaPushNewCPtr(state, vector, gVector3);
+  return 1;
+}
+
+// Root.Vector3.Add without the API: the count, the two vectors straight from
+// their userdata, the sum as a new value the script owns.
+int BareAddVector3(lua_State* state) {
+  if (lua_gettop(state) != 2) return luaL_error(state, "%s", "count");
+  const auto* a = static_cast<Root::Vector3*>(*static_cast<void**>(lua_touserdata(state, 1)));
+  const auto* b = static_cast<Root::Vector3*>(*static_cast<void**>(lua_touserdata(state, 2)));
+  TAV::LuaPushNewCPtr(state, new Root::Vector3(Root::Vector3::Func_Add(*a, *b)), gVector3);
   return 1;
 }
 
@@ -209,6 +222,10 @@ struct World {
     newVector->m_Flags = Root::Enum_APINodeFlags::E_static | Root::Enum_APINodeFlags::E_cpointer;
     for (const char* name : {"X", "Y", "Z"}) AddNode(newVector, Kind::E_arg, name, "float");
     newVector->m_ScripterFunction = &TAV::LuaFactory<&TAV::NewWith<Root::Vector3, float, float, float>>;
+    NodePtr addVectors = AddNode(gVector3, Kind::E_function, "Add", "Root.Vector3");
+    addVectors->m_Flags = Root::Enum_APINodeFlags::E_static;
+    for (const char* name : {"A", "B"}) AddNode(addVectors, Kind::E_arg, name, "Root.Vector3");
+    addVectors->m_ScripterFunction = &TAV::LuaWrapper<&Root::Vector3::Func_Add>;
     NodePtr total = AddNode(mClass, Kind::E_property, "Total", "int");
     total->m_Flags = Root::Enum_APINodeFlags::E_static;
     total->m_ScripterFunction = &TAV::LuaGetter<&Counter::s_Total>;
@@ -269,6 +286,8 @@ struct World {
     TAV::LuaSetField(state, "bareStep", true, true);
     lua_pushcfunction(state, &BareSet);
     TAV::LuaSetField(state, "bareSet", true, true);
+    lua_pushcfunction(state, &BareAddVector3);
+    TAV::LuaSetField(state, "bareAddVector3", true, true);
     lua_pushcfunction(state, &BareNewVector3);
     TAV::LuaSetField(state, "bareNewVector3", true, true);
     lua_newtable(state);
@@ -376,6 +395,12 @@ constexpr const char* kBareStatic = "local set = bareTotal for i = 1, 1000 do se
 
 constexpr const char* kConstructor = "local new = Root.Vector3._New2 for i = 1, 1000 do new(i, 2, 3) end";
 constexpr const char* kBareConstructor = "local new = bareNewVector3 for i = 1, 1000 do new(i, 2, 3) end";
+constexpr const char* kVectorAdd =
+    "local add, a, b = Root.Vector3.Add, Root.Vector3._New2(1, 2, 3), Root.Vector3._New2(4, 5, 6)"
+    " for i = 1, 1000 do add(a, b) end";
+constexpr const char* kBareVectorAdd =
+    "local add, a, b = bareAddVector3, Root.Vector3._New2(1, 2, 3), Root.Vector3._New2(4, 5, 6)"
+    " for i = 1, 1000 do add(a, b) end";
 
 constexpr const char* kStreamWrite = "local s = stream rewind(s) for i = 1, 1000 do s:WriteInt(i) end";
 constexpr const char* kBareStreamWrite = "local s = stream rewind(s) for i = 1, 1000 do s:BareWriteInt(i) end";
@@ -405,6 +430,8 @@ void RangeCall(benchmark::State& state) { Loop(state, "range call", kRangeCall);
 void BareRange(benchmark::State& state) { Loop(state, "bare range", kBareRange); }
 void ConstructorCall(benchmark::State& state) { Loop(state, "constructor", kConstructor); }
 void BareConstructor(benchmark::State& state) { Loop(state, "bare constructor", kBareConstructor); }
+void VectorAdd(benchmark::State& state) { Loop(state, "vector add", kVectorAdd); }
+void BareVectorAdd(benchmark::State& state) { Loop(state, "bare vector add", kBareVectorAdd); }
 void SetterCall(benchmark::State& state) { Loop(state, "setter", kSetter); }
 void BareSetter(benchmark::State& state) { Loop(state, "bare setter", kBareSetter); }
 void FieldSetter(benchmark::State& state) { Loop(state, "field setter", kFieldSetter); }
@@ -436,6 +463,8 @@ BENCHMARK(RangeCall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareRange)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ConstructorCall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareConstructor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(VectorAdd)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareVectorAdd)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SetterCall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareSetter)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FieldSetter)->Unit(benchmark::kMicrosecond);
@@ -469,6 +498,8 @@ int main(int argc, char** argv) {
   tavbench::PrintRatio("setter / bare lua_CFunction", "setter", "bare setter");
   tavbench::PrintRatio("Root.Vector3._New2 / bare lua_CFunction, owned copy pushed", "constructor", "bare constructor");
   tavbench::PrintRatio("rect.Width = w / bare lua_CFunction", "field setter", "bare field");
+  tavbench::PrintRatio("Root.Vector3.Add(a, b) / bare lua_CFunction, owned sum pushed", "vector add",
+                       "bare vector add");
   tavbench::PrintRatio("process-wide setter / bare lua_CFunction", "static setter", "bare static");
   tavbench::PrintRatio("stream:WriteInt(i) / bare lua_CFunction as a member", "stream write", "bare stream write");
   tavbench::PrintRatio("stream:ReadInt() / bare lua_CFunction as a member", "stream read", "bare stream read");

@@ -110,6 +110,21 @@ template <class T, auto D> bool DefaultMatches(const std::string& text) {
   } else if constexpr (std::is_floating_point_v<T>) {
     const double value = std::strtod(text.c_str(), &end);
     return !text.empty() && *end == 0 && static_cast<T>(value) == static_cast<T>(D);
+  } else if constexpr (std::is_pointer_v<decltype(D)>) {
+    // A structure made by a function: the text lists its fields in order,
+    // "{0, 0, 1, 1}".
+    const T value = D();
+    if (text.size() < 2 || text.front() != '{' || text.back() != '}') return false;
+    const char* next = text.c_str() + 1;
+    bool matches = true;
+    T::ForEachField([&](const char*, auto member, const auto&) {
+      using F = std::remove_cvref_t<decltype(value.*member)>;
+      const double field = std::strtod(next, &end);
+      matches = matches && end != next && static_cast<F>(field) == value.*member;
+      next = end;
+      while (*next == ' ' || *next == ',') ++next;
+    });
+    return matches && *next == '}';
   } else {
     // The description writes a text default as a quoted literal.
     const std::string value(D.value);

@@ -57,6 +57,7 @@ namespace TAV {
 void LuaKeepInstanceAlive(lua_State* state);
 
 // A text constant as a template argument: the default of a String argument.
+// (A structure argument's default is a function that makes it.)
 template <size_t N> struct Literal {
   constexpr Literal(const char (&text)[N]) {
     for (size_t i = 0; i < N; ++i) value[i] = text[i];
@@ -227,9 +228,12 @@ template <class C> C* InstanceOf(void* instance) {
   }
 }
 
-// The compiled default of a parameter of type A.
+// The compiled default of a parameter of type A: a constant, a text, or a
+// function that makes a structure default.
 template <class A, auto D> Bare<A> DefaultOf() {
-  if constexpr (std::is_same_v<Bare<A>, String> && !std::is_arithmetic_v<decltype(D)>) {
+  if constexpr (std::is_pointer_v<decltype(D)>) {
+    return D();
+  } else if constexpr (std::is_same_v<Bare<A>, String> && !std::is_arithmetic_v<decltype(D)>) {
     return String(D.value);
   } else {
     return static_cast<Bare<A>>(D);

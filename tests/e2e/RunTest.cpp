@@ -127,6 +127,12 @@ TEST(Run, TheSampleStartsTicksWaitsWritesItsLogAndQuits) {
   // Text and time functions from the script (the tests run with TZ=UTC).
   EXPECT_EQ(at("App [Info] Joined: one, two, three."), hello + 6) << run.logs;
   EXPECT_EQ(at("App [Info] A fixed time: 2023-11-14 22:13."), hello + 7) << run.logs;
+  // Root values through their script wrappers: a vector's length, a point
+  // moved by a translation matrix.
+  EXPECT_EQ(at("App [Info] The vector (3, 4, 12) is 13.0 long; (1, 2, 3) translated by (10, 20, 30) is at (11.0, "
+               "22.0, 33.0)."),
+            hello + 8)
+      << run.logs;
   // A timer the start function made stops counting at its limit.
   EXPECT_EQ(at("App [Info] A timer with a limit of 2 counted 2 ticks."), waited - 1) << run.logs;
   EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x0") << run.logs;

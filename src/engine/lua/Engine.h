@@ -64,6 +64,12 @@ class Engine {
   // language without scripter (as stored, CSS, GLSL or CPP) logs the
   // language at Error and does nothing.
   void RunScript(StrongPtr<Root::Script> script, ScriptContext* context);
+  // The script host's self-check on this host: one-line scripts over
+  // numbers, a native function, enumeration constants, registered globals,
+  // a shared native array and a bound local, each compared with its
+  // expected value. A failed check is the fatal stop; the variables it
+  // registers are gone again when it returns.
+  void RunSelfTests();
   // Expires when the host is deleted; holders of a plain pointer to the host
   // (callbacks) test it before they use the host.
   std::weak_ptr<const int> Lifetime() const { return mLifetime; }
@@ -85,6 +91,7 @@ class Engine {
 
  private:
   void DeclareScriptLocals(Root::Script& script, ScriptContext& context);
+  void LendArray(const String& name, Root::Variant* variable);
   void Compile(const StrongPtr<Root::Script>& script, ScriptContext* context, int language);
   void QueueResume(ScriptContext* context);
 

@@ -85,11 +85,12 @@ const TAV::BindingEntry kBindingEntries[] = {
 
 std::span<const TAV::BindingEntry> BindingEntries() {
   // The member tables' entries, then the property entries of the classes, the
-  // stream classes' entries and the entries of the value classes.
+  // stream classes' entries, the entries of the value classes and those of the
+  // maths classes.
   static const std::vector<TAV::BindingEntry> sEntries = [] {
     std::vector<TAV::BindingEntry> entries(std::begin(kBindingEntries), std::end(kBindingEntries));
     for (const std::span<const TAV::BindingEntry> more :
-         {PropertyBindingEntries(), StreamBindingEntries(), ValueBindingEntries()})
+         {PropertyBindingEntries(), StreamBindingEntries(), ValueBindingEntries(), MathBindingEntries()})
       entries.insert(entries.end(), more.begin(), more.end());
     return entries;
   }();

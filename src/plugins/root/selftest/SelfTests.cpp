@@ -9,9 +9,12 @@
 #include "base/Variant.h"
 #include "base/serial/SerialBinary.h"
 #include "base/serial/SerialXML.h"
+#include "engine/API.h"
+#include "engine/lua/Engine.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/filesystem/Filesystem.h"
 #include "plugins/root/selftest/TestClasses.h"
+#include "plugins/root/system/SystemInfo.h"
 #include "plugins/root/text/Text.h"
 #include "plugins/root/value/Matrix.h"
 #include "plugins/root/value/Vector.h"
@@ -198,6 +201,17 @@ void Func_TestConfig() {
 }
 
 Variant* Func_TestScriptVariant(const Variant& value) { return new Variant(value); }
+
+void Func_TestScript() {
+  // Never the process's host: the test's globals and Lua state go with it.
+  TAV::Engine host;
+  host.RegisterTypeAll(TAV::gAPI->GetRootNode());
+  host.RunSelfTests();
+}
+
+void TestScriptInClient() {
+  if (SystemInfo::Get_LaunchMode() == Enum_SystemLaunchMode::E_Client) Func_TestScript();
+}
 
 void AddSerialRoundTrip(const SerialRoundTrip& trip) { gSerialRoundTrips.push_back(trip); }
 

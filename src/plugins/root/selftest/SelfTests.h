@@ -23,6 +23,13 @@ void Func_TestConfig();
 void Func_TestSerial();
 // The value a script gave, as a new variant the script owns.
 Variant* Func_TestScriptVariant(const Variant& value);
+// The script host's self-check (TAV::Engine::RunSelfTests) on a host of its
+// own, made for the test and destroyed after it; the host needs launch mode
+// Client and stops the program in any other.
+void Func_TestScript();
+// Root.TestScript as scripts and the self-test run reach it: the test in
+// launch mode Client, nothing in the others.
+void TestScriptInClient();
 
 // One round trip of Root.TestSerial that another plug-in adds when it starts
 // (its objects cannot be reached from here): `make` gives a filled object,
@@ -40,20 +47,20 @@ extern TAV::Array<SerialRoundTrip> gSerialRoundTrips;
 void AddSerialRoundTrip(const SerialRoundTrip& trip);
 
 // Their native invokers (and script functions); the tests of colours and
-// streams have no body, that of scripts none yet.
+// streams have no body.
 void NoSelfTest();
-#define ROOT_SELF_TEST_MEMBERS(X, C)                       \
-  X(C, BIND, TestClasses, TAV::Invoked<&Func_TestClasses>) \
-  X(C, BIND, TestGeneral, TAV::Invoked<&Func_TestGeneral>) \
-  X(C, BIND, TestText, TAV::Invoked<&Func_TestText>)       \
-  X(C, BIND, TestVariant, TAV::Invoked<&Func_TestVariant>) \
-  X(C, BIND, TestVector, TAV::Invoked<&Func_TestVector>)   \
-  X(C, BIND, TestMatrix, TAV::Invoked<&Func_TestMatrix>)   \
-  X(C, BIND, TestColor, TAV::Invoked<&NoSelfTest>)         \
-  X(C, BIND, TestStreams, TAV::Invoked<&NoSelfTest>)       \
-  X(C, BIND, TestSerial, TAV::Invoked<&Func_TestSerial>)   \
-  X(C, BIND, TestScript, TAV::Native<&NoSelfTest>)         \
-  X(C, BIND, TestConfig, TAV::Invoked<&Func_TestConfig>)   \
+#define ROOT_SELF_TEST_MEMBERS(X, C)                        \
+  X(C, BIND, TestClasses, TAV::Invoked<&Func_TestClasses>)  \
+  X(C, BIND, TestGeneral, TAV::Invoked<&Func_TestGeneral>)  \
+  X(C, BIND, TestText, TAV::Invoked<&Func_TestText>)        \
+  X(C, BIND, TestVariant, TAV::Invoked<&Func_TestVariant>)  \
+  X(C, BIND, TestVector, TAV::Invoked<&Func_TestVector>)    \
+  X(C, BIND, TestMatrix, TAV::Invoked<&Func_TestMatrix>)    \
+  X(C, BIND, TestColor, TAV::Invoked<&NoSelfTest>)          \
+  X(C, BIND, TestStreams, TAV::Invoked<&NoSelfTest>)        \
+  X(C, BIND, TestSerial, TAV::Invoked<&Func_TestSerial>)    \
+  X(C, BIND, TestScript, TAV::Invoked<&TestScriptInClient>) \
+  X(C, BIND, TestConfig, TAV::Invoked<&Func_TestConfig>)    \
   X(C, BIND, TestScriptVariant, TAV::OwnedResult<&Func_TestScriptVariant>)
 
 }  // namespace Root

@@ -8,7 +8,21 @@
 
 namespace Root {
 
-#define ROOT_COLORHDR_MEMBERS(X, C) X(C, ARRAY, Array, float, computed, TAV::kUnlinked)
+// What scripts call on both colour classes (the channels are property rows
+// of their own).
+#define ROOT_COLOR_CHANNEL_MEMBERS(X, C, K)              \
+  X(C, BIND, Add, TAV::Function<&K::Func_Add>)           \
+  X(C, BIND, Subtract, TAV::Function<&K::Func_Subtract>) \
+  X(C, BIND, Modulate, TAV::Function<&K::Func_Modulate>) \
+  X(C, BIND, Average, TAV::Function<&K::Func_Average>)   \
+  X(C, BIND, Lerp, TAV::Function<&K::Func_Lerp>)         \
+  X(C, BIND, Blend, TAV::Function<&K::Func_Blend>)       \
+  X(C, BIND, LerpRange,                                  \
+    (TAV::Function<&K::Func_LerpRange, &K::Func_RangeLow, &K::Func_RangeHigh, &K::Func_RangeLow, &K::Func_RangeHigh>))
+#define ROOT_COLORHDR_MEMBERS(X, C)                   \
+  X(C, ARRAY, Array, float, computed, TAV::kUnlinked) \
+  ROOT_COLOR_CHANNEL_MEMBERS(X, C, ColorHDR)          \
+  X(C, BIND, Array, TAV::Getter<&ColorHDR::Get_Array>)
 
 class ColorHDR;
 
@@ -32,6 +46,12 @@ template <class C> class ColorChannels : public TAV::ValueType<C> {
   static C Func_LerpRange(const C& value, const C& inMin, const C& inMax, const C& outMin, const C& outMax);
   // over drawn on base with over's alpha (Color: alpha / 255), alpha channel included.
   static C Func_Blend(const C& base, const C& over);
+
+  // The ranges LerpRange takes for the colours a script leaves out: every
+  // channel 0, and every channel 255 (also for ColorHDR), which together map
+  // a value onto itself.
+  static C Func_RangeLow() { return C(0, 0, 0, 0); }
+  static C Func_RangeHigh() { return C(255, 255, 255, 255); }
 
   // Stored channels compare with 0, not with the opaque white a new colour has.
   template <class F> static F SerialDefault(const F&) { return F(0); }

@@ -14,9 +14,11 @@ namespace Root {
 
 namespace {
 
-// The rounded quotient times step, in wrapping 32-bit arithmetic.
+// The rounded quotient times step, limited to the 32-bit range; not a
+// number (a step of 0 included) gives 0. A product inside the 32-bit range
+// is exact in double, so in range this is the truncated quotient times step.
 int32_t TimesStep(double roundedQuotient, int32_t step) {
-  return TAV::WrapMultiply(TAV::TruncateTo<int32_t>(roundedQuotient), step);
+  return TAV::TruncateTo<int32_t>(std::trunc(roundedQuotient) * static_cast<double>(step));
 }
 
 // value / step in float, as the integer forms divide.

@@ -17,6 +17,8 @@ class Math : public TAV::FieldlessType<Math> {
   static double Func_Round(double value, double step);
   static double Func_RoundDown(double value, double step);
   static double Func_RoundUp(double value, double step);
+  // The integer forms limit the result to the 32-bit range; a quotient that
+  // is not a number (a step of 0) gives 0.
   static int32_t Func_RoundInt(double value, int32_t step);
   static int32_t Func_RoundDownInt(double value, int32_t step);
   static int32_t Func_RoundUpInt(double value, int32_t step);

@@ -15,6 +15,31 @@ namespace Root {
   F(float, M41, 0.f) F(float, M42, 0.f) F(float, M43, 0.f) F(float, M44, 1.f)
 // clang-format on
 
+#define ROOT_MATRIX4X4_MEMBERS(X, C)                                                                 \
+  X(C, BIND, CreateIdentity, TAV::Function<&Matrix4x4::Func_CreateIdentity>)                         \
+  X(C, BIND, CreateOrtho, TAV::Function<&Matrix4x4::Func_CreateOrtho>)                               \
+  X(C, BIND, CreateOrthoRect, TAV::Function<&Matrix4x4::Func_CreateOrthoRect>)                       \
+  X(C, BIND, CreatePerspectiveFov, TAV::Function<&Matrix4x4::Func_CreatePerspectiveFov>)             \
+  X(C, BIND, CreatePerspectiveOffCenter, TAV::Function<&Matrix4x4::Func_CreatePerspectiveOffCenter>) \
+  X(C, BIND, CreateTranslation, TAV::Function<&Matrix4x4::Func_CreateTranslation>)                   \
+  X(C, BIND, CreateScaling, TAV::Function<&Matrix4x4::Func_CreateScaling>)                           \
+  X(C, BIND, CreateRotationQuaternion, TAV::Function<&Matrix4x4::Func_CreateRotationQuaternion>)     \
+  X(C, BIND, CreateRotationXYZ, TAV::Function<&Matrix4x4::Func_CreateRotationXYZ>)                   \
+  X(C, BIND, CreateRotationXYZDeg, TAV::Function<&Matrix4x4::Func_CreateRotationXYZDeg>)             \
+  X(C, BIND, CreateTransformation, TAV::Function<&Matrix4x4::Func_CreateTransformation>)             \
+  X(C, BIND, CreateLookAt, TAV::Function<&Matrix4x4::Func_CreateLookAt>)                             \
+  X(C, BIND, Transposed, TAV::Getter<&Matrix4x4::Get_Transposed>)                                    \
+  X(C, BIND, Inverted, TAV::Getter<&Matrix4x4::Get_Inverted>)                                        \
+  X(C, BIND, Multiply, TAV::Function<&Matrix4x4::Func_Multiply>)                                     \
+  X(C, BIND, TransformPosition, TAV::Function<&Matrix4x4::Func_TransformPosition>)                   \
+  X(C, BIND, TransformDirection, TAV::Function<&Matrix4x4::Func_TransformDirection>)                 \
+  X(C, BIND, TransformVector, TAV::Function<&Matrix4x4::Func_TransformVector>)                       \
+  X(C, BIND, TransformQuaternion, TAV::Function<&Matrix4x4::Func_TransformQuaternion>)               \
+  X(C, BIND, IsIdentity, TAV::Getter<&Matrix4x4::Get_IsIdentity>)                                    \
+  X(C, BIND, VectorProject, TAV::Function<&Matrix4x4::Func_VectorProject>)                           \
+  X(C, BIND, VectorUnproject, TAV::Function<&Matrix4x4::Func_VectorUnproject>)                       \
+  X(C, BIND, VectorUnprojectPlane, (TAV::Function<&Matrix4x4::Func_VectorUnprojectPlane, 0.f>))
+
 class MatrixProjectionInfo;
 
 class Matrix4x4 : public TAV::ValueType<Matrix4x4> {

@@ -2,6 +2,8 @@
 
 #include <type_traits>
 
+#include "plugins/root/system/SystemInfo.h"
+#include "plugins/root/value/FieldMath.h"
 #include "plugins/root/value/Numbers.h"
 
 namespace Root {
@@ -173,6 +175,9 @@ Rect Rect::Func_Portioned(const Rect& portion) const {
   return Rect(m_X + portion.m_X * m_Width, m_Y + portion.m_Y * m_Height, portion.m_Width * m_Width,
               portion.m_Height * m_Height);
 }
+
+Rect Rect::Get_ScaleDpi() const { return TAV::MapFields(*this, &SystemInfo::Func_ScaleDpi); }
+Rect Rect::Get_UnscaleDpi() const { return TAV::MapFields(*this, &SystemInfo::Func_UnscaleDpi); }
 
 Vector2 Rect::Func_TransformPosition(const Vector2& point, const Rect& source) const {
   return Vector2((point.m_X - source.m_X) / source.m_Width * m_Width + m_X,

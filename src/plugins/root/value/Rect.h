@@ -9,6 +9,12 @@
 
 namespace Root {
 
+// The computed properties a processor sees, in order.
+#define ROOT_RECT_CORNERS(P, K) \
+  P(K, Left) P(K, Top) P(K, Right) P(K, Bottom) P(K, TopLeft) P(K, TopRight) P(K, BottomLeft) P(K, BottomRight)
+#define ROOT_BOX_COMPUTED(P, K) \
+  P(K, Left) P(K, Top) P(K, Right) P(K, Bottom) P(K, Front) P(K, Back) P(K, Center) P(K, Size)
+
 // Edges, corners, centre and size of a rectangle whose coordinates are of
 // type S. Setters move the named edge or corner and keep the opposite ones;
 // an integer rectangle truncates every float coordinate toward zero first.
@@ -37,9 +43,28 @@ template <class R, class S> class RectEdges : public TAV::ValueType<R> {
   void Set_Center(const Vector2& center);
   Vector2 Get_Size() const;
   void Set_Size(const Vector2& size);
+
+  // The stored fields; for a processor also the edges, corners, position
+  // (Rect only), centre and size.
+  template <class Serial> void Serialize(Serial* serial) {
+    TAV::ValueType<R>::Serialize(serial);
+    ROOT_RECT_CORNERS(TAV_COMPUTED_PROPERTY, R)
+    if constexpr (requires { &R::Get_Position; }) TAV_COMPUTED_PROPERTY(R, Position)
+    TAV_COMPUTED_PROPERTY(R, Center)
+    TAV_COMPUTED_PROPERTY(R, Size)
+  }
 };
 
 #define ROOT_RECT_FIELDS(F) F(float, X, 0.f) F(float, Y, 0.f) F(float, Width, 0.f) F(float, Height, 0.f)
+// What scripts call beyond the property rows.
+#define ROOT_RECT_MEMBERS(X, C)                                                  \
+  X(C, BIND, ScaleDpi, TAV::Getter<&Rect::Get_ScaleDpi>)                         \
+  X(C, BIND, UnscaleDpi, TAV::Getter<&Rect::Get_UnscaleDpi>)                     \
+  X(C, BIND, ContainsVector, (TAV::Function<&Rect::Func_ContainsVector, false>)) \
+  X(C, BIND, IntersectRect, TAV::Function<&Rect::Func_IntersectRect>)            \
+  X(C, BIND, ExpandRect, TAV::Function<&Rect::Func_ExpandRect>)                  \
+  X(C, BIND, Portioned, TAV::Function<&Rect::Func_Portioned>)                    \
+  X(C, BIND, TransformPosition, (TAV::Function<&Rect::Func_TransformPosition, &Rect::Func_UnitSource>))
 class Rect : public RectEdges<Rect, float> {
  public:
   TAV_VALUE_FIELDS(ROOT_RECT_FIELDS)
@@ -65,6 +90,13 @@ class Rect : public RectEdges<Rect, float> {
   Rect Func_Portioned(const Rect& portion) const;
   // point mapped from the source rectangle into this one.
   Vector2 Func_TransformPosition(const Vector2& point, const Rect& source) const;
+  // The source a script's TransformPosition takes when it names none:
+  // (0, 0, 1, 1), so the point is in fractions of this rectangle.
+  static Rect Func_UnitSource() { return Rect(0.f, 0.f, 1.f, 1.f); }
+
+  // Each field through the DPI scaling of Root.SystemInfo (and back).
+  Rect Get_ScaleDpi() const;
+  Rect Get_UnscaleDpi() const;
 };
 
 #define ROOT_RECTINT_FIELDS(F) F(int32_t, X, 0) F(int32_t, Y, 0) F(int32_t, Width, 0) F(int32_t, Height, 0)
@@ -77,6 +109,10 @@ class RectInt : public RectEdges<RectInt, int32_t> {
   static constexpr auto Func__New2 = &TAV::NewWith<RectInt, int32_t, int32_t, int32_t, int32_t>;
 };
 
+#define ROOT_BOX_MEMBERS(X, C)                                                  \
+  X(C, BIND, ContainsVector, (TAV::Function<&Box::Func_ContainsVector, false>)) \
+  X(C, BIND, IntersectBox, TAV::Function<&Box::Func_IntersectBox>)              \
+  X(C, BIND, ExpandBox, (TAV::Function<&Box::Func_ExpandBox, false>))
 #define ROOT_BOX_FIELDS(F) \
   F(float, X, 0.f) F(float, Y, 0.f) F(float, Z, 0.f) F(float, Width, 0.f) F(float, Height, 0.f) F(float, Depth, 0.f)
 class Box : public TAV::ValueType<Box> {
@@ -115,6 +151,12 @@ class Box : public TAV::ValueType<Box> {
   bool Func_IntersectBox(const Box& other) const;
   // replace: becomes other; else grows to the smallest box holding both.
   void Func_ExpandBox(const Box& other, bool replace);
+
+  // The stored fields; for a processor also the edges, centre and size.
+  template <class Serial> void Serialize(Serial* serial) {
+    TAV::ValueType<Box>::Serialize(serial);
+    ROOT_BOX_COMPUTED(TAV_COMPUTED_PROPERTY, Box)
+  }
 };
 
 }  // namespace Root

@@ -9,6 +9,9 @@
 // members m_X, m_Y with their Get_/Set_ accessors and ForEachField, which
 // hands (name, member pointer, default) to a visitor in field order. Field
 // equality and serialisation walk that one table.
+#include <cstring>
+#include <type_traits>
+
 #include "base/Array.h"
 #include "base/Pointers.h"
 #include "base/Types.h"
@@ -47,6 +50,37 @@ template <class T> class ValueType {
 
   // Each construction form is also a Constructor member with the same effect.
   template <class... Args> void Constructor(const Args&... args) { static_cast<T&>(*this) = T(args...); }
+
+ protected:
+  // A computed property that only processors (the property changers, the
+  // visitor) see, so stored forms keep the stored fields alone: written from
+  // its getter; read into a copy of the current value, which goes to the
+  // setter only when the processor stored something else into it. "Else" is
+  // bit for bit: a copy nobody touched keeps its bits even when it holds a
+  // not-a-number, so a processor that reads another member (or nothing)
+  // never runs a setter, whose arithmetic need not give the value back. The
+  // default is the value type's zero.
+  template <class S, class Get, class Set> void SerializeComputed(S* serial, const char* name, Get get, Set set) {
+    if (!serial->IsProcessor()) return;
+    T& self = static_cast<T&>(*this);
+    using V = std::remove_cvref_t<decltype((self.*get)())>;
+    V value = (self.*get)();
+    const V current = value;
+    serial->Serialize(name, value, V());
+    if (!serial->IsWriting() && !SameBits(value, current)) (self.*set)(value);
+  }
+
+ private:
+  // Equal representations: scalars byte for byte, value types field by field.
+  template <class V> static bool SameBits(const V& a, const V& b) {
+    if constexpr (std::is_arithmetic_v<V>) {
+      return std::memcmp(&a, &b, sizeof(V)) == 0;
+    } else {
+      bool same = true;
+      V::ForEachField([&](const char*, auto member, const auto&) { same = same && SameBits(a.*member, b.*member); });
+      return same;
+    }
+  }
 };
 
 // An API class without fields (Root.Text, Root.Math): its objects are equal
@@ -66,6 +100,10 @@ template <class T> class FieldlessType {
   const Type& Get_##Name() const { return m_##Name; } \
   void Set_##Name(const Type& value) { m_##Name = value; }
 #define TAV_VALUE_FIELD_VISIT(Type, Name, Default) visit(#Name, &Self::m_##Name, Type(Default));
+
+// Computed property Name of value type K, inside K's Serialize (see
+// ValueType::SerializeComputed).
+#define TAV_COMPUTED_PROPERTY(K, Name) this->SerializeComputed(serial, #Name, &K::Get_##Name, &K::Set_##Name);
 
 #define TAV_VALUE_FIELDS(LIST)  \
   LIST(TAV_VALUE_FIELD_DECLARE) \

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "bind/ArrayAccessors.h"
+#include "plugins/root/system/SystemInfo.h"
 #include "plugins/root/value/FieldMath.h"
 
 namespace Root {
@@ -92,6 +93,9 @@ Vector2 Vector2::Func_Snap(const Vector2& v, const Vector2& grid) {
 }
 
 Vector2::Vector2(const Vector3& xyz) : m_X(xyz.m_X), m_Y(xyz.m_Y) {}
+
+Vector2 Vector2::Get_ScaleDpi() const { return TAV::MapFields(*this, &SystemInfo::Func_ScaleDpi); }
+Vector2 Vector2::Get_UnscaleDpi() const { return TAV::MapFields(*this, &SystemInfo::Func_UnscaleDpi); }
 
 Vector3::Vector3(const Vector4& xyzw) : m_X(xyzw.m_X), m_Y(xyzw.m_Y), m_Z(xyzw.m_Z) {}
 

@@ -40,9 +40,37 @@ template <class V> class VectorArithmetic : public VectorBase<V> {
   V Get_Normalized() const;
   // Every sign bit flipped (0 becomes -0).
   V Get_Negated() const;
+
+  // The stored components; for a processor also "Length".
+  template <class S> void Serialize(S* serial) {
+    TAV::ValueType<V>::Serialize(serial);
+    TAV_COMPUTED_PROPERTY(V, Length)
+  }
 };
 
+// What scripts call on Vector2 and Vector3 alike (the fields and Length are
+// property rows of their own).
+#define ROOT_VECTOR_ARITHMETIC_MEMBERS(X, C, V)           \
+  X(C, BIND, Add, TAV::Function<&V::Func_Add>)            \
+  X(C, BIND, Subtract, TAV::Function<&V::Func_Subtract>)  \
+  X(C, BIND, Multiply, TAV::Function<&V::Func_Multiply>)  \
+  X(C, BIND, Divide, TAV::Function<&V::Func_Divide>)      \
+  X(C, BIND, Scale, TAV::Function<&V::Func_Scale>)        \
+  X(C, BIND, Distance, TAV::Function<&V::Func_Distance>)  \
+  X(C, BIND, Lerp, TAV::Function<&V::Func_Lerp>)          \
+  X(C, BIND, Normalized, TAV::Getter<&V::Get_Normalized>) \
+  X(C, BIND, Negated, TAV::Getter<&V::Get_Negated>)       \
+  X(C, BIND, LengthSquared, TAV::Getter<&V::Get_LengthSquared>)
+
 #define ROOT_VECTOR2_FIELDS(F) F(float, X, 0.f) F(float, Y, 0.f)
+#define ROOT_VECTOR2_MEMBERS(X, C)                                   \
+  ROOT_VECTOR_ARITHMETIC_MEMBERS(X, C, Vector2)                      \
+  X(C, BIND, ScaleAspect, TAV::Function<&Vector2::Func_ScaleAspect>) \
+  X(C, BIND, Snap, TAV::Function<&Vector2::Func_Snap>)               \
+  X(C, BIND, OnlyX, TAV::Getter<&Vector2::Get_OnlyX>)                \
+  X(C, BIND, OnlyY, TAV::Getter<&Vector2::Get_OnlyY>)                \
+  X(C, BIND, ScaleDpi, TAV::Getter<&Vector2::Get_ScaleDpi>)          \
+  X(C, BIND, UnscaleDpi, TAV::Getter<&Vector2::Get_UnscaleDpi>)
 class Vector2 : public VectorArithmetic<Vector2> {
  public:
   TAV_VALUE_FIELDS(ROOT_VECTOR2_FIELDS)
@@ -59,10 +87,21 @@ class Vector2 : public VectorArithmetic<Vector2> {
 
   Vector2 Get_OnlyX() const { return Vector2(m_X, 0.f); }
   Vector2 Get_OnlyY() const { return Vector2(0.f, m_Y); }
+  // Each component through the DPI scaling of Root.SystemInfo (and back).
+  Vector2 Get_ScaleDpi() const;
+  Vector2 Get_UnscaleDpi() const;
 };
 
 #define ROOT_VECTOR3_FIELDS(F) F(float, X, 0.f) F(float, Y, 0.f) F(float, Z, 0.f)
-#define ROOT_VECTOR3_MEMBERS(X, C) X(C, ARRAY, Array, float, computed, TAV::kUnlinked)
+#define ROOT_VECTOR3_MEMBERS(X, C)                           \
+  X(C, ARRAY, Array, float, computed, TAV::kUnlinked)        \
+  ROOT_VECTOR_ARITHMETIC_MEMBERS(X, C, Vector3)              \
+  X(C, BIND, Cross, TAV::Function<&Vector3::Func_Cross>)     \
+  X(C, BIND, Dot, TAV::Function<&Vector3::Func_Dot>)         \
+  X(C, BIND, Minimum, TAV::Function<&Vector3::Func_Minimum>) \
+  X(C, BIND, Maximum, TAV::Function<&Vector3::Func_Maximum>) \
+  X(C, BIND, IsZero, TAV::Getter<&Vector3::Get_IsZero>)      \
+  X(C, BIND, Array, TAV::Getter<&Vector3::Get_Array>)
 
 class Vector3 : public VectorArithmetic<Vector3> {
  public:
@@ -88,7 +127,32 @@ class Vector3 : public VectorArithmetic<Vector3> {
 };
 
 #define ROOT_VECTOR4_FIELDS(F) F(float, X, 0.f) F(float, Y, 0.f) F(float, Z, 0.f) F(float, W, 1.f)
-#define ROOT_VECTOR4_MEMBERS(X, C) X(C, ARRAY, Array, float, computed, TAV::kUnlinked)
+#define ROOT_VECTOR4_MEMBERS(X, C)                                                                       \
+  X(C, ARRAY, Array, float, computed, TAV::kUnlinked)                                                    \
+  X(C, BIND, MultiplyQuaternion, TAV::Function<&Vector4::Func_MultiplyQuaternion>)                       \
+  X(C, BIND, AngleDifferenceQuaternion, (TAV::Function<&Vector4::Func_AngleDifferenceQuaternion, true>)) \
+  X(C, BIND, PlaneProject, TAV::Function<&Vector4::Func_PlaneProject>)                                   \
+  X(C, BIND, CreatePlaneNormal, TAV::Function<&Vector4::Func_CreatePlaneNormal>)                         \
+  X(C, BIND, CreateAnglesXYZ, TAV::Function<&Vector4::Func_CreateAnglesXYZ>)                             \
+  X(C, BIND, CreateAnglesXYZDeg, TAV::Function<&Vector4::Func_CreateAnglesXYZDeg>)                       \
+  X(C, BIND, CreateLookAt, TAV::Function<&Vector4::Func_CreateLookAt>)                                   \
+  X(C, BIND, CreateMatrix, TAV::Function<&Vector4::Func_CreateMatrix>)                                   \
+  X(C, BIND, CreateStandardOrientation, TAV::Function<&Vector4::Func_CreateStandardOrientation>)         \
+  X(C, BIND, Slerp, TAV::Function<&Vector4::Func_Slerp>)                                                 \
+  X(C, BIND, TransformPosition, TAV::Function<&Vector4::Func_TransformPosition>)                         \
+  X(C, BIND, TransformDirection, TAV::Function<&Vector4::Func_TransformDirection>)                       \
+  X(C, BIND, TransformQuaternion, TAV::Function<&Vector4::Func_TransformQuaternion>)                     \
+  X(C, BIND, OffsetPosition, TAV::Function<&Vector4::Func_OffsetPosition>)                               \
+  X(C, BIND, Flipped, (TAV::Function<&Vector4::Func_Flipped, 7>))                                        \
+  X(C, BIND, RotatedXYZ, TAV::Function<&Vector4::Func_RotatedXYZ>)                                       \
+  X(C, BIND, RotatedXYZDeg, TAV::Function<&Vector4::Func_RotatedXYZDeg>)                                 \
+  X(C, BIND, AnglesXYZ, TAV::Getter<&Vector4::Get_AnglesXYZ>)                                            \
+  X(C, BIND, AnglesXYZDeg, TAV::Getter<&Vector4::Get_AnglesXYZDeg>)                                      \
+  X(C, BIND, Normalized, TAV::Getter<&Vector4::Get_Normalized>)                                          \
+  X(C, BIND, Inverted, TAV::Getter<&Vector4::Get_Inverted>)                                              \
+  X(C, BIND, Length, TAV::Getter<&Vector4::Get_Length>)                                                  \
+  X(C, BIND, LengthSquared, TAV::Getter<&Vector4::Get_LengthSquared>)                                    \
+  X(C, BIND, Array, TAV::Getter<&Vector4::Get_Array>)
 
 class Vector4 : public VectorBase<Vector4> {
  public:
