@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <new>
+#include <string_view>
 #include <utility>
 
 #include "base/Abstract.h"
@@ -229,7 +230,32 @@ String LuaPullString(lua_State* state, int index) {
   }
 }
 
+namespace {
+
+// The common pull without building any name: a structure block of the type
+// or a subtype holding an address. Anything else (null, other kinds, errors)
+// takes the full test below.
+void* StructureAddressOf(lua_State* state, int index, const LuaNodePtr& type) {
+  if (lua_type(state, index) != LUA_TUSERDATA || lua_rawlen(state, index) != sizeof(LuaStructureBlock)) return nullptr;
+  if (!lua_getmetatable(state, index)) return nullptr;
+  lua_pushliteral(state, "__name");
+  lua_rawget(state, -2);
+  size_t length = 0;
+  const char* text = lua_type(state, -1) == LUA_TSTRING ? lua_tolstring(state, -1, &length) : nullptr;
+  // The metatable keeps the name alive after the pop.
+  const std::string_view name = text ? std::string_view(text, length) : std::string_view();
+  lua_pop(state, 2);
+  if (!name.starts_with(kCPtrPrefix) && !name.starts_with(kNewCPtrPrefix)) return nullptr;
+  auto* block = static_cast<LuaStructureBlock*>(lua_touserdata(state, index));
+  const LuaNodePtr found = block->mType.lock();
+  return found && found->Func_IsA(type) ? block->Address() : nullptr;
+}
+
+}  // namespace
+
 void* LuaPullCPtr(lua_State* state, int index, const LuaNodePtr& type, bool required) {
+  if (type)
+    if (void* address = StructureAddressOf(state, index, type)) return address;
   String typeName;
   if (!LuaIsType(typeName, state, index, type, {kCPtrPrefix, kNewCPtrPrefix})) {
     if (!required) return nullptr;
