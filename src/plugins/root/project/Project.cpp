@@ -101,10 +101,16 @@ int32_t Project::Func_NewResourceID() {
 }
 
 TAV::StrongPtr<Resource> Project::Func_CreateResource(const TAV::StrongPtr<APINode>& type) {
-  if (!type) return {};
+  if (!type) {
+    TAV::Log(0, TAV::Level::Error, "CreateResource: no class node given.");
+    return {};
+  }
   // A class that is not a resource class would be taken for one unchecked.
   TAV::StrongPtr<APINode> resourceClass = Resource::sType.lock();
-  if (!resourceClass || !type->Func_IsA(resourceClass)) return {};
+  if (!resourceClass || !type->Func_IsA(resourceClass)) {
+    TAV::Log(0, TAV::Level::Error, "CreateResource: " + type->Func_GetURI() + " is not a resource class.");
+    return {};
+  }
   TAV::StrongPtr<TAV::Abstract> object = type->Func_New();
   if (!dynamic_cast<Resource*>(object.Ptr())) return {};
   TAV::StrongPtr<Resource> resource = StaticCast<Resource>(object);
@@ -131,7 +137,11 @@ bool Project::Func_HasPlugin(const String& name) const {
 }
 
 TAV::StrongPtr<TAV::Abstract> Project::Func_GetPluginConfig(const TAV::StrongPtr<APINode>& type) {
-  if (!type) TAV::NullPointerOf<APINode>();
+  // A script can pass null here; nothing is made or stored for it.
+  if (!type) {
+    TAV::Log(0, TAV::Level::Error, "GetPluginConfig: no configuration class node given.");
+    return {};
+  }
   for (const ProjectPlugin& entry : m_Plugins)
     if (entry.m_Config && entry.m_Config->GetType(false).lock() == type) return entry.m_Config;
   TAV::StrongPtr<APINode> parent = type->m_Parent.lock();

@@ -145,9 +145,30 @@ TEST_F(ProjectRecord, CreateResourceRefusesClassesThatAreNoResources) {
   EXPECT_EQ(image->GetType(false).lock(), Node("Root.Image"));
   EXPECT_EQ(project->m_Resources.size(), 1);
   for (const char* name : {"Root.Plugin", "Root.RootConfig"}) {
+    tavtest::LogCapture log;
     EXPECT_FALSE(project->Func_CreateResource(Node(name))) << name;
     EXPECT_EQ(project->m_Resources.size(), 1) << name;
+    EXPECT_TRUE(log.Has(TAV::Level::Error, "CreateResource: " + std::string(name) + " is not a resource class."))
+        << name;
   }
+}
+
+// Null where a class node or a resource belongs: an Error and an empty
+// result, nothing made or stored; the name test compares in the empty folder.
+TEST_F(ProjectRecord, NullNodesAndResourcesAreRefusedWithoutAStop) {
+  StrongPtr<Project> project = ProjectWithPlugins({"Root"});
+  tavtest::LogCapture log;
+  EXPECT_FALSE(project->Func_CreateResource(nullptr));
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "CreateResource: no class node given."));
+  EXPECT_FALSE(project->Func_GetPluginConfig(nullptr));
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "GetPluginConfig: no configuration class node given."));
+  EXPECT_TRUE(project->m_Resources.empty());
+  EXPECT_FALSE(project->m_Plugins[0].m_Config);
+
+  AddImage(project, "logo", "");
+  AddImage(project, "icon", "Images");
+  EXPECT_FALSE(project->Func_IsUniqueResourceName(nullptr, "logo"));
+  EXPECT_TRUE(project->Func_IsUniqueResourceName(nullptr, "icon"));
 }
 
 TEST_F(ProjectRecord, ResourceNamesAreUniquePerFolder) {
