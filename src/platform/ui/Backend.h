@@ -51,6 +51,9 @@ class Backend {
   virtual void CursorChanged(WindowHandle, CursorKind) {}
   virtual bool QueryPointer(Point&) { return false; }
   virtual bool WarpPointer(Point) { return false; }
+  // A window of the application took the capture (true) or it ended: the
+  // pointer's presses outside the application reach it meanwhile.
+  virtual void CaptureChanged(bool) {}
 };
 
 // For backends: what changed in a top-level window's picture since the last

@@ -13,6 +13,7 @@
 #include "platform/ui/WindowState.h"
 #include "platform/ui/Windows.h"
 #include "platform/ui/controls/Hooks.h"
+#include "platform/ui/menus/MenuHooks.h"
 
 namespace platform::ui {
 
@@ -285,6 +286,10 @@ bool RouteButton(const InputEvent& event, QueuedMessage& out) {
   const bool captured = Find(in.capture) != nullptr;
   const WindowHandle target = captured ? in.capture : in.hover;
   if (target == kNoWindow) return false;
+  // A left press on a menu-bar row (no client area) goes to the menus.
+  if (!captured && event.down && event.button == MouseButton::Left && menus::PressOnBar(target, in.routed)) {
+    return false;
+  }
   if (!event.down) {
     if (!captured) SendSetCursor(target, messages.up);
     if (!Find(target)) return false;
@@ -338,7 +343,9 @@ bool RouteWheel(const InputEvent& event, QueuedMessage& out) {
 bool RouteKey(const InputEvent& event, QueuedMessage& out) {
   auto& in = In();
   if (event.value <= 0 || event.value >= Key::Count) return false;
-  const WindowHandle target = KeyTarget();
+  // While a menu is tracked its keys go to the menus.
+  const WindowHandle menuKeys = menus::KeyboardTarget();
+  const WindowHandle target = menuKeys != kNoWindow ? menuKeys : KeyTarget();
   // Keys pressed while no window of the application has the keyboard are not ours.
   if (target == kNoWindow) return false;
   const int sided = SidedKey(event.value);
@@ -368,7 +375,7 @@ bool RouteKey(const InputEvent& event, QueuedMessage& out) {
 bool RouteText(const InputEvent& event, QueuedMessage& out) {
   auto& in = In();
   const WindowHandle target = KeyTarget();
-  if (target == kNoWindow || event.text.empty()) return false;
+  if (target == kNoWindow || event.text.empty() || menus::KeyboardTarget() != kNoWindow) return false;
   // An Alt combination types nothing (AltGr is no Alt: it never reaches the key state).
   if (in.held[Key::Alt] && !in.held[Key::Control]) return false;
   const std::u32string& text = event.text;
@@ -608,13 +615,16 @@ void InjectActivation(WindowHandle window) { Queue(InputEvent::Kind::Activation)
 
 WindowHandle SetCapture(WindowHandle window) {
   if (!Find(window)) return kNoWindow;
-  return Alive(std::exchange(In().capture, window));
+  const WindowHandle previous = Alive(std::exchange(In().capture, window));
+  if (previous == kNoWindow) TheState().backend->CaptureChanged(true);
+  return previous;
 }
 
 bool ReleaseCapture() {
   auto& in = In();
   if (in.capture == kNoWindow) return true;
   in.capture = kNoWindow;
+  TheState().backend->CaptureChanged(false);
   // A window that held the pointer while it was elsewhere hears of the leave now.
   CheckLeaves();
   return true;

@@ -67,6 +67,8 @@ enum class Message : std::uint32_t {
   // Owner drawing, sent to the window the control was created under.
   MeasureItem,  // WM_MEASUREITEM; wParam: the control identifier; lParam: MeasureItemInfo* to fill; answer 1
   DrawItem,     // WM_DRAWITEM; wParam: the control identifier; lParam: const DrawItemInfo*; answer 1
+  // A control's notification with a record, sent to the window it was created under.
+  Notify,  // WM_NOTIFY; wParam: the control identifier; lParam: NotifyHeader* (first member of the code's record)
 };
 
 // The scroll messages' codes (low word of wParam); the trackbar sends the same numbers.
@@ -119,6 +121,31 @@ struct DrawItemInfo {
   WindowHandle control;
   DeviceContext* context = nullptr;  // clipped to the item, with the control's font selected
   Rect itemRect;                     // the control's client coordinates
+};
+
+// The Notify message's records. Each begins with the header; the code
+// tells which record it is.
+enum class NotifyCode : int {
+  Click = -2,                // NotifyMouse: a click on a toolbar
+  ToolbarGetInfoTip = -719,  // NotifyInfoTip: the toolbar asks for a button's tip text
+};
+struct NotifyHeader {
+  WindowHandle from;
+  std::uintptr_t controlId = 0;
+  NotifyCode code = NotifyCode::Click;
+};
+struct NotifyMouse {
+  NotifyHeader header;
+  std::uintptr_t itemSpec = 0;  // the button's command; -1 for none
+  std::uintptr_t itemData = 0;  // the button's data; -1 for none
+  Point point;                  // the control's client coordinates
+};
+struct NotifyInfoTip {
+  NotifyHeader header;
+  char* text = nullptr;  // the buffer the receiver writes the tip's UTF-8 text into, ended by a zero byte
+  int capacity = 0;      // its size in bytes
+  std::uintptr_t command = 0;
+  std::uintptr_t data = 0;
 };
 
 // What the Create message points to.

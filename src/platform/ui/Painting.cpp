@@ -6,6 +6,7 @@
 #include "platform/ui/Queue.h"
 #include "platform/ui/SystemValues.h"
 #include "platform/ui/WindowState.h"
+#include "platform/ui/menus/MenuHooks.h"
 
 namespace platform::ui {
 
@@ -160,11 +161,25 @@ DeviceContext WindowContext(WindowHandle window) {
   return {r->surface, {0, 0}, r->surface->Bounds(), nullptr};
 }
 
+namespace {
+
+// A top-level window's picture at `at` (its menu-bar row, then the client area below it).
+void ComposeTopLevel(const RecordPtr& r, Surface& picture, Point at) {
+  const int bar = detail::MenuBarRowOf(*r);
+  if (bar > 0) {
+    const Surface row = menus::BarPicture(r->handle, r->surface->width, bar);
+    Blit(row, picture, at, picture.Bounds());
+  }
+  Compose(*r, picture, {at.x, at.y + bar}, picture.Bounds());
+}
+
+}  // namespace
+
 Surface TopLevelPicture(WindowHandle window) {
   RecordPtr r = Find(window);
   if (!r || !r->IsTopLevel() || !r->surface) return {};
-  Surface picture(r->surface->width, r->surface->height);
-  Compose(*r, picture, {0, 0}, picture.Bounds());
+  Surface picture(r->surface->width, r->surface->height + detail::MenuBarRowOf(*r));
+  ComposeTopLevel(r, picture, {0, 0});
   return picture;
 }
 
@@ -175,8 +190,8 @@ Surface ScreenPicture() {
   for (WindowHandle window : TheState().topLevels) {
     if (!IsShownTopLevel(window)) continue;
     RecordPtr r = Find(window);
-    Rect at = PictureRect(window);
-    Compose(*r, picture, at.Origin(), picture.Bounds());
+    if (!r->surface) continue;
+    ComposeTopLevel(r, picture, PictureRect(window).Origin());
   }
   return picture;
 }
@@ -184,8 +199,9 @@ Surface ScreenPicture() {
 Rect TakePictureChanges(WindowHandle window) {
   RecordPtr r = Find(window);
   if (!r || !r->IsTopLevel() || !r->surface) return {};
-  Rect whole = r->surface->Bounds();
-  Rect changed = TakeChanges(*r, {0, 0}, whole);
+  const int bar = detail::MenuBarRowOf(*r);
+  Rect whole{0, 0, r->surface->width, r->surface->height + bar};
+  Rect changed = TakeChanges(*r, {0, bar}, whole);
   if (r->pictureChanged) changed = whole;
   r->pictureChanged = false;
   return changed;
@@ -199,7 +215,9 @@ bool IsShownTopLevel(WindowHandle window) {
 Rect PictureRect(WindowHandle window) {
   RecordPtr r = Find(window);
   if (!r) return {};
-  return detail::ClientRectInParent(*r);
+  Rect rect = detail::ClientRectInParent(*r);
+  rect.top -= detail::MenuBarRowOf(*r);
+  return rect;
 }
 
 }  // namespace platform::ui

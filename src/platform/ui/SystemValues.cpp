@@ -16,7 +16,9 @@ struct ColorRow {
 constexpr ColorRow kColors[] = {
     {SystemColor::ScrollBar, {192, 192, 192}},
     {SystemColor::Desktop, {0, 128, 128}},
+    {SystemColor::Menu, {192, 192, 192}},
     {SystemColor::Window, {255, 255, 255}},
+    {SystemColor::MenuText, {0, 0, 0}},
     {SystemColor::WindowText, {0, 0, 0}},
     {SystemColor::Highlight, {0, 0, 128}},
     {SystemColor::HighlightText, {255, 255, 255}},

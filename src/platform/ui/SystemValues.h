@@ -9,7 +9,9 @@ namespace platform::ui {
 enum class SystemColor : int {
   ScrollBar = 0,
   Desktop = 1,
+  Menu = 4,
   Window = 5,
+  MenuText = 7,
   WindowText = 8,
   Highlight = 13,
   HighlightText = 14,

@@ -44,7 +44,8 @@ struct WindowRecord {
   IconHandle bigIcon{};
   IconHandle smallIcon{};
   bool closeEnabled = true;
-  Rect update;  // client coordinates
+  std::uintptr_t menu = 0;  // a top-level window's menu bar (menus/Menus.h); its row is non-client
+  Rect update;              // client coordinates
   bool eraseAsked = false;
   std::shared_ptr<Surface> surface;
   bool pictureChanged = true;                       // for a top-level window: the whole picture is to be shown again
@@ -96,6 +97,12 @@ void ResizeSurface(const RecordPtr& record);
 // Invalidates the window and its descendants (a window just shown).
 void InvalidateTree(const RecordPtr& record);
 void ForgetTimers(WindowHandle window);
+// Applies a change of a window's frame (its menu bar came or went): the
+// window rectangle stays, the client area follows, with Move and Size sent
+// as SetWindowPosition sends them.
+void ChangeFrame(const RecordPtr& record, std::uintptr_t menu);
+// The height of the menu-bar row above a top-level window's client area (0 without a menu).
+int MenuBarRowOf(const WindowRecord& record);
 std::unique_ptr<Backend> MakeHeadlessBackend();
 
 }  // namespace platform::ui::detail

@@ -1,6 +1,7 @@
 #include "platform/ui/Windows.h"
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <utility>
 
@@ -8,6 +9,7 @@
 #include "platform/ui/SystemValues.h"
 #include "platform/ui/WindowState.h"
 #include "platform/ui/controls/Hooks.h"
+#include "platform/ui/menus/MenuHooks.h"
 
 namespace platform::ui {
 
@@ -152,7 +154,26 @@ RecordPtr RootOf(const RecordPtr& record) {
 
 FrameInsets InsetsOf(const WindowRecord& record) {
   if (!record.IsTopLevel()) return {};
-  return FrameOf(record.style, record.exStyle);
+  return FrameOf(record.style, record.exStyle, record.menu != 0);
+}
+
+int MenuBarRowOf(const WindowRecord& record) {
+  return record.IsTopLevel() && record.menu != 0 ? GetMetric(Metric::MenuBarHeight) : 0;
+}
+
+void ChangeFrame(const RecordPtr& record, std::uintptr_t menu) {
+  const Rect oldClient = ClientRectInParent(*record);
+  record->menu = menu;
+  const Rect newClient = ClientRectInParent(*record);
+  const bool sized = newClient.Width() != oldClient.Width() || newClient.Height() != oldClient.Height();
+  if (sized) ResizeSurface(record);
+  record->pictureChanged = true;
+  MarkPictureChanged(record);
+  NotifyBackend(record);
+  if (newClient.Origin() != oldClient.Origin()) {
+    SendMessage(record->handle, Message::Move, 0, MakePointParam(newClient.left, newClient.top));
+  }
+  if (sized && record->alive) SendSize(record);
 }
 
 Rect ClientRectInParent(const WindowRecord& record) {
@@ -310,6 +331,8 @@ LResult DefaultWindowProcedure(WindowHandle window, Message message, WParam wPar
     case Message::SystemCommand:
       if (wParam == static_cast<WParam>(SystemCommand::Close) && r->closeEnabled) {
         SendMessage(window, Message::Close, 0, 0);
+      } else if (wParam == static_cast<WParam>(SystemCommand::KeyMenu)) {
+        menus::KeyMenu(window, lParam);
       }
       return 0;
     case Message::SetIcon: {
@@ -427,7 +450,12 @@ WindowHandle FindChildOfClass(WindowHandle parent, std::string_view className) {
   if (!r) return kNoWindow;
   for (auto it = r->children.rbegin(); it != r->children.rend(); ++it) {
     RecordPtr c = Find(*it);
-    if (c && c->className == className) return *it;
+    if (c &&
+        std::equal(c->className.begin(), c->className.end(), className.begin(), className.end(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        })) {
+      return *it;
+    }
   }
   return kNoWindow;
 }
@@ -453,7 +481,7 @@ bool EnableCloseCommand(WindowHandle window, bool enable) {
 
 bool IsCloseCommandEnabled(WindowHandle window) { return Field(window, &WindowRecord::closeEnabled); }
 
-FrameInsets FrameOf(std::uint32_t style, std::uint32_t exStyle) {
+FrameInsets FrameOf(std::uint32_t style, std::uint32_t exStyle, bool menu) {
   if (style & Style::Child) return {};
   int edge = 0;
   if (style & Style::SizingFrame) {
@@ -467,11 +495,12 @@ FrameInsets FrameOf(std::uint32_t style, std::uint32_t exStyle) {
   if (style & Style::Caption) {
     caption = GetMetric((exStyle & ExStyle::ToolWindow) ? Metric::SmallCaptionHeight : Metric::CaptionHeight);
   }
-  return {edge, edge + caption, edge, edge};
+  const int bar = menu ? GetMetric(Metric::MenuBarHeight) : 0;
+  return {edge, edge + caption + bar, edge, edge};
 }
 
-Rect AdjustWindowRect(const Rect& client, std::uint32_t style, std::uint32_t exStyle) {
-  FrameInsets f = FrameOf(style, exStyle);
+Rect AdjustWindowRect(const Rect& client, std::uint32_t style, std::uint32_t exStyle, bool menu) {
+  FrameInsets f = FrameOf(style, exStyle, menu);
   return {client.left - f.left, client.top - f.top, client.right + f.right, client.bottom + f.bottom};
 }
 

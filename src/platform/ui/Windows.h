@@ -133,7 +133,8 @@ WindowHandle SetOwner(WindowHandle window, WindowHandle owner);
 std::vector<WindowHandle> GetChildren(WindowHandle window);
 // Top-level windows (shown or not), bottom of the z-order first.
 std::vector<WindowHandle> GetTopLevelWindows();
-// The first child (from the top of the z-order) of the class.
+// The first child (from the top of the z-order) of the class; class names
+// compare without regard to ASCII case.
 WindowHandle FindChildOfClass(WindowHandle parent, std::string_view className);
 
 // Text in UTF-8.
@@ -152,10 +153,11 @@ struct FrameInsets {
   int right = 0;
   int bottom = 0;
 };
-// The non-client area of a top-level window of those styles.
-FrameInsets FrameOf(std::uint32_t style, std::uint32_t exStyle);
+// The non-client area of a top-level window of those styles, with the row of
+// a menu bar on top when `menu` is set.
+FrameInsets FrameOf(std::uint32_t style, std::uint32_t exStyle, bool menu = false);
 // Grows a client rectangle to the window rectangle of those styles.
-Rect AdjustWindowRect(const Rect& client, std::uint32_t style, std::uint32_t exStyle);
+Rect AdjustWindowRect(const Rect& client, std::uint32_t style, std::uint32_t exStyle, bool menu = false);
 
 // Client rectangle at (0, 0); window rectangle in screen coordinates.
 Rect GetClientRect(WindowHandle window);

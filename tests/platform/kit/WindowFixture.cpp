@@ -65,6 +65,7 @@ const char* NameOf(ui::Message message) {
     TAV_MESSAGE_NAME(ControlColorEdit)
     TAV_MESSAGE_NAME(MeasureItem)
     TAV_MESSAGE_NAME(DrawItem)
+    TAV_MESSAGE_NAME(Notify)
 #undef TAV_MESSAGE_NAME
   }
   return "?";

@@ -83,6 +83,15 @@ bool X11Fixture::RunUntil(const std::function<bool()>& condition) {
   return false;
 }
 
+std::uint64_t X11Fixture::XWindowAt(ui::Point screen) {
+  Display* d = D(mPeer);
+  const ::Window root = DefaultRootWindow(d);
+  int x = 0, y = 0;
+  ::Window child = 0;
+  if (!XTranslateCoordinates(d, root, root, screen.x, screen.y, &x, &y, &child)) return 0;
+  return child;
+}
+
 bool X11Fixture::IsMapped(std::uint64_t xwindow) {
   XWindowAttributes attributes{};
   return XGetWindowAttributes(D(mPeer), xwindow, &attributes) && attributes.map_state == IsViewable;

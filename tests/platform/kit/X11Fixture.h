@@ -27,6 +27,8 @@ class X11Fixture : public WindowFixture {
   // false when it never did.
   bool RunUntil(const std::function<bool()>& condition);
   bool IsMapped(std::uint64_t xwindow);
+  // The top-level X window under the screen point (0: the root's own area).
+  std::uint64_t XWindowAt(platform::ui::Point screen);
   bool IsOverrideRedirect(std::uint64_t xwindow);
   platform::ui::Point ScreenPosition(std::uint64_t xwindow);
   platform::ui::Size XSize(std::uint64_t xwindow);

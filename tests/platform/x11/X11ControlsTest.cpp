@@ -139,4 +139,69 @@ TEST_F(X11Controls, AClickOnAListItemSelectsItAndNotifiesOnceAndTheListLooksAsIt
   EXPECT_EQ(CommandsWithCode(Only(Message::Command, parent), ui::kListBoxSelectionChange), 1u);
 }
 
+TEST_F(X11Controls, AClickOnAComboBoxArrowShowsTheDropDownBelowTheFieldAndAClickOnAnItemChoosesIt) {
+  WindowHandle parent;
+  ShowAt("combo", {200, 100, 400, 300}, parent, "Recorded");
+  WindowHandle combo =
+      ui::CreateWindow(0, ui::kComboBoxClass, "", ui::Style::Child | ui::Style::Visible, 10, 10, 150, 24, parent, 7);
+  for (const char* item : {"zero", "one", "two"}) ui::AddComboBoxItem(combo, item);
+  ASSERT_TRUE(RunUntil([&] { return ui::GetUpdateRect(combo).IsEmpty(); }));
+  Log().clear();
+  // The arrow lies at the combo box's right end.
+  FakeMotion(200 + 10 + 150 - 8, 100 + 10 + 12);
+  FakeButton(1, true);
+  FakeButton(1, false);
+  const WindowHandle list = ui::GetComboBoxParts(combo).list;
+  ASSERT_TRUE(RunUntil([&] { return ui::IsWindowVisible(list); }));
+  const Rect drop = ui::GetWindowRect(list);
+  EXPECT_EQ(drop.top, 100 + 10 + 24);
+  const Rect shown = ui::PictureRect(list);
+  std::uint64_t xdrop = 0;
+  ASSERT_TRUE(RunUntil([&] {
+    xdrop = XWindowAt({shown.left + 5, shown.top + 5});
+    return xdrop != 0 && IsMapped(xdrop) && ScreenPosition(xdrop) == ui::Point{shown.left, shown.top};
+  }));
+  EXPECT_TRUE(IsOverrideRedirect(xdrop));
+  // Item 1: the list's border and one item down.
+  ui::DeviceContext* screen = platform::gdi::GetDC(ui::kNoWindow);
+  platform::gdi::SelectObject(screen, platform::gdi::GetStockObject(platform::gdi::StockObject::SystemFont));
+  const int item = platform::gdi::GetTextMetrics(screen).height;
+  platform::gdi::ReleaseDC(ui::kNoWindow, screen);
+  FakeMotion(shown.left + 20, shown.top + 1 + item + item / 2);
+  FakeButton(1, true);
+  FakeButton(1, false);
+  ASSERT_TRUE(RunUntil([&] { return ui::GetComboBoxCurrentSelection(combo) == 1; }));
+  EXPECT_EQ(ui::GetWindowText(combo), "one");
+  ASSERT_TRUE(RunUntil([&] { return !ui::IsWindowVisible(list); }));
+  EXPECT_EQ(CommandsWithCode(Only(Message::Command, parent), ui::kComboBoxSelectionChange), 1u);
+}
+
+TEST_F(X11Controls, AClickOnAToolbarCheckButtonChecksItAndNotifies) {
+  WindowHandle parent;
+  ShowAt("toolbar", {500, 100, 700, 140}, parent, "Recorded");
+  WindowHandle toolbar =
+      ui::CreateWindow(0, ui::kToolbarClass, "",
+                       ui::Style::Child | ui::Style::Visible | ui::ToolbarStyle::List | ui::ToolbarStyle::Flat |
+                           ui::ToolbarStyle::NoDivider | ui::ToolbarStyle::NoParentAlign,
+                       0, 0, 200, 40, parent, 7);
+  ui::AddToolbarStrings(toolbar, {"Bold"});
+  const ui::ToolbarButton button{ui::kToolbarNoImage,
+                                 42,
+                                 ui::ToolbarButtonState::Enabled,
+                                 ui::ToolbarButtonStyle::Check | ui::ToolbarButtonStyle::AutoSize,
+                                 42,
+                                 0};
+  ui::AddToolbarButtons(toolbar, &button, 1);
+  Rect rect;
+  ASSERT_TRUE(ui::GetToolbarButtonRect(toolbar, 42, &rect));
+  ASSERT_TRUE(RunUntil([&] { return ui::GetUpdateRect(toolbar).IsEmpty(); }));
+  Log().clear();
+  FakeMotion(500 + (rect.left + rect.right) / 2, 100 + (rect.top + rect.bottom) / 2);
+  FakeButton(1, true);
+  FakeButton(1, false);
+  ASSERT_TRUE(RunUntil([&] { return !Only(Message::Notify, parent).empty(); }));
+  EXPECT_TRUE(ui::GetToolbarButtonState(toolbar, 42) & ui::ToolbarButtonState::Checked);
+  EXPECT_EQ(Only(Message::Notify, parent).size(), 1u);
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/ui/WindowState.h"
 #include "platform/ui/controls/ControlProcedures.h"
 #include "platform/ui/controls/Controls.h"
+#include "platform/ui/menus/MenuHooks.h"
 
 namespace platform::ui {
 
@@ -25,7 +26,7 @@ std::vector<WindowClass> StandardClasses() {
   // Buttons and list boxes take a double click as a press, edit fields as a
   // word selection, so they ask for double clicks.
   constexpr std::uint32_t kClicks = ClassStyle::DoubleClicks | ClassStyle::RedrawOnResize;
-  return {
+  std::vector<WindowClass> classes{
       {kButtonClass, kClicks, &ButtonProcedure},
       {kStaticClass, ClassStyle::RedrawOnResize, &StaticProcedure},
       {kScrollBarClass, ClassStyle::RedrawOnResize, &ScrollBarProcedure},
@@ -33,7 +34,12 @@ std::vector<WindowClass> StandardClasses() {
       {kTooltipClass, ClassStyle::RedrawOnResize, &TooltipProcedure},
       {kEditClass, kClicks, &EditProcedure, LoadCursor(CursorKind::TextBeam)},
       {kListBoxClass, kClicks, &ListBoxProcedure},
+      {kComboBoxClass, ClassStyle::RedrawOnResize, &ComboBoxProcedure},
+      {kToolbarClass, ClassStyle::RedrawOnResize, &ToolbarProcedure},
   };
+  // The menus' windows come with the controls.
+  for (WindowClass& menuClass : menus::MenuClasses()) classes.push_back(std::move(menuClass));
+  return classes;
 }
 
 void ControlState::Paint(WindowHandle window) { ControlPaint paint(window); }

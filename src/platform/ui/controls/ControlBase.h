@@ -111,6 +111,12 @@ template <class S> LResult ControlProcedure(WindowHandle window, Message message
   }
 }
 
+// A tooltip's window shows the text below the pointer now (until it is
+// hidden or the auto-pop time passes), for a control that finds its tips
+// itself (the toolbar's buttons).
+void ShowTooltipText(WindowHandle tooltip, const std::string& text);
+void HideTooltip(WindowHandle tooltip);
+
 // The window the control was created under: the target of the trackbar's
 // and later controls' notifications, also after re-parenting.
 inline WindowHandle CreationParent(WindowHandle window) { return GetNotificationTarget(window); }
@@ -231,6 +237,10 @@ void DrawPushFace(DeviceContext* context, const Rect& rect, FaceState state);
 // A 13 x 13 box at the rectangle's top left: check 0 clear, 1 checked, 2 mixed.
 void DrawCheckBox(DeviceContext* context, const Rect& box, int check, FaceState state);
 void DrawRadioBox(DeviceContext* context, const Rect& box, bool checked, FaceState state);
+// The check box's mark (7 x 7, its top left at the point) and the radio
+// button's dot filling the rectangle, in that colour (menus draw them bare).
+void DrawCheckMark(DeviceContext* context, Point at, SystemColor ink);
+void DrawDot(DeviceContext* context, const Rect& rect, SystemColor ink);
 inline constexpr int kCheckBoxSize = 13;
 // A solid triangle pointing that way, centred in the rectangle; grey and
 // embossed when disabled.

@@ -12,6 +12,8 @@ TAV_CONTROL_PROCEDURE(TrackbarProcedure)
 TAV_CONTROL_PROCEDURE(TooltipProcedure)
 TAV_CONTROL_PROCEDURE(EditProcedure)
 TAV_CONTROL_PROCEDURE(ListBoxProcedure)
+TAV_CONTROL_PROCEDURE(ComboBoxProcedure)
+TAV_CONTROL_PROCEDURE(ToolbarProcedure)
 #undef TAV_CONTROL_PROCEDURE
 
 }  // namespace platform::ui::controls

@@ -20,6 +20,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Types.h"
+#include "platform/ui/controls/Themes.h"
 
 namespace platform::ui {
 
@@ -30,6 +31,8 @@ inline constexpr const char* kTrackbarClass = "msctls_trackbar32";
 inline constexpr const char* kTooltipClass = "tooltips_class32";
 inline constexpr const char* kEditClass = "EDIT";
 inline constexpr const char* kListBoxClass = "LISTBOX";
+inline constexpr const char* kComboBoxClass = "COMBOBOX";
+inline constexpr const char* kToolbarClass = "ToolbarWindow32";
 
 // The common-controls initialisation: the classes exist from the layer's
 // start, so it only answers true.
@@ -85,6 +88,23 @@ inline constexpr std::uint32_t HasStrings = 1u << 20;        // the texts are ke
 inline constexpr std::uint32_t NoIntegralHeight = 1u << 21;  // the height is never made whole items (always so)
 inline constexpr std::uint32_t DisableNoScroll = 1u << 22;
 }  // namespace ListBoxStyle
+// The combo box's styles. The form is read at creation; DisableNoScroll is
+// read whenever the drop-down opens.
+namespace ComboBoxStyle {
+inline constexpr std::uint32_t DropDown = 0;                     // an editable field
+inline constexpr std::uint32_t DropDownList = 1u << 16;          // a read-only field showing the chosen item
+inline constexpr std::uint32_t AutoHorizontalScroll = 1u << 17;  // the field scrolls with its caret (always so)
+inline constexpr std::uint32_t DisableNoScroll = 1u << 18;       // the list's scroll bar always shows
+}  // namespace ComboBoxStyle
+// The toolbar's styles, read live.
+namespace ToolbarStyle {
+inline constexpr std::uint32_t List = 1u << 16;      // labels beside the images (else below)
+inline constexpr std::uint32_t Flat = 1u << 17;      // a button's edge shows only under the pointer
+inline constexpr std::uint32_t Wrapable = 1u << 18;  // the toolbar breaks its rows by its width itself
+inline constexpr std::uint32_t Tooltips = 1u << 19;  // tips from the creation parent's answers
+inline constexpr std::uint32_t NoDivider = 1u << 20;
+inline constexpr std::uint32_t NoParentAlign = 1u << 21;  // autosize keeps the position and the width
+}  // namespace ToolbarStyle
 
 // Buttons. Set the label with SetWindowText. A click (a left press and
 // release inside, a double click counting as a press, or Space pressed and
@@ -199,21 +219,30 @@ std::string GetClipboardTextSlot();
 // once, while it is created) and to draw each item (DrawItem).
 inline constexpr int kListBoxError = -1;
 inline constexpr std::uint16_t kListBoxSelectionChange = 1;
-// Index -1 inserts at the end; answers the item's index.
-int InsertListBoxItem(WindowHandle list, int index, std::string_view text);
-int AddListBoxItem(WindowHandle list, std::string_view text);
-// Answers the count left.
-int DeleteListBoxItem(WindowHandle list, int index);
-int GetListBoxTextLength(WindowHandle list, int index);
-// Answers the text's length.
-int GetListBoxText(WindowHandle list, int index, std::string* text);
-int GetListBoxCount(WindowHandle list);
-bool ResetListBox(WindowHandle list);
-// Storage for that many items is only accepted; answers true.
-bool ReserveListBoxStorage(WindowHandle list, int items, std::size_t bytes);
-// The first item after `after` (-1: from the start, wrapping round) whose
-// text equals the text byte for byte.
-int FindListBoxItemExact(WindowHandle list, int after, std::string_view text);
+// The item operations list boxes and combo boxes share, each declared for
+// both kinds (InsertListBoxItem, InsertComboBoxItem ...): the answer, the
+// name's parts, the parameters (the control first, always `target`), the
+// arguments, and whether the items change.
+//  - Insert: index -1 inserts at the end; answers the item's index.
+//  - Delete: answers the count left. GetText: answers the text's length.
+//  - Reserve: storage for that many items is only accepted; answers true.
+//  - FindItemExact: the first item after `after` (-1: from the start,
+//    wrapping round) whose text equals the text byte for byte.
+#define TAV_ITEM_OPERATIONS(X)                                                                                  \
+  X(int, Insert, Item, (WindowHandle target, int index, std::string_view text), (target, index, text), true)    \
+  X(int, Add, Item, (WindowHandle target, std::string_view text), (target, text), true)                         \
+  X(int, Delete, Item, (WindowHandle target, int index), (target, index), true)                                 \
+  X(int, Get, TextLength, (WindowHandle target, int index), (target, index), false)                             \
+  X(int, Get, Text, (WindowHandle target, int index, std::string* text), (target, index, text), false)          \
+  X(int, Get, Count, (WindowHandle target), (target), false)                                                    \
+  X(bool, Reset, , (WindowHandle target), (target), true)                                                       \
+  X(bool, Reserve, Storage, (WindowHandle target, int items, std::size_t bytes), (target, items, bytes), false) \
+  X(int, Find, ItemExact, (WindowHandle target, int after, std::string_view text), (target, after, text), false)
+#define TAV_DECLARE_ITEM_OPERATION(Result, Verb, Noun, Parameters, Arguments, ChangesItems) \
+  Result Verb##ListBox##Noun Parameters;                                                    \
+  Result Verb##ComboBox##Noun Parameters;
+TAV_ITEM_OPERATIONS(TAV_DECLARE_ITEM_OPERATION)
+#undef TAV_DECLARE_ITEM_OPERATION
 // The item nearest to the client point in the low word, and 1 in the high
 // word when the point lies outside the client area.
 std::uint32_t ListBoxItemFromPoint(WindowHandle list, Point client);
@@ -229,5 +258,97 @@ int GetListBoxSelected(WindowHandle list, int index);
 // Multiple selection only: the number of selected items, and their indexes in order.
 int GetListBoxSelectedCount(WindowHandle list);
 int GetListBoxSelectedItems(WindowHandle list, std::vector<int>* items);
+
+// Combo boxes: an editable field (a child edit field, class "EDIT", whose
+// parent and creation parent is the combo box; the focus given to the combo
+// box goes to it) or a read-only field, and a drop-down list (a never
+// activating top-level list box below the field, made with the combo box)
+// that holds the items. Index arguments run from 0; a bad index answers
+// kComboBoxError. The window text is the field's text; setting it on the
+// drop-down-list form changes nothing. Only the user's changes notify the
+// window the combo box was created under: Command with
+// kComboBoxSelectionChange when the user chooses or moves the selection, and
+// kComboBoxEditChange when the user edits the field.
+inline constexpr int kComboBoxError = -1;
+inline constexpr std::uint16_t kComboBoxSelectionChange = 1;
+inline constexpr std::uint16_t kComboBoxEditChange = 5;
+// The item operations are the list box's (TAV_ITEM_OPERATIONS above).
+// Selects the item and copies its text into the field (-1: none, the field
+// empties; answers kComboBoxError then too).
+int SetComboBoxCurrentSelection(WindowHandle combo, int index);
+int GetComboBoxCurrentSelection(WindowHandle combo);
+// The combo box's parts: its edit field (none for the drop-down-list form)
+// and its drop-down list.
+struct ComboBoxParts {
+  WindowHandle field;
+  WindowHandle list;
+};
+ComboBoxParts GetComboBoxParts(WindowHandle combo);
+
+// Toolbars: a row (or rows) of buttons drawn in the toolbar's own window.
+// Buttons are named by their command for the by-command calls.
+inline constexpr int kToolbarNoImage = -2;
+namespace ToolbarExtendedStyle {
+inline constexpr std::uint32_t MixedButtons = 0x8;   // labels only on buttons with ShowText
+inline constexpr std::uint32_t DoubleBuffer = 0x80;  // accepted: every paint is whole
+}  // namespace ToolbarExtendedStyle
+namespace ToolbarButtonState {
+inline constexpr std::uint8_t Checked = 0x1;
+inline constexpr std::uint8_t Pressed = 0x2;
+inline constexpr std::uint8_t Enabled = 0x4;
+inline constexpr std::uint8_t Wrap = 0x20;  // without the wrapable style: the row breaks after the button
+}  // namespace ToolbarButtonState
+namespace ToolbarButtonStyle {
+inline constexpr std::uint8_t Separator = 0x1;  // its image field is its width
+inline constexpr std::uint8_t Check = 0x2;
+inline constexpr std::uint8_t CheckGroup = 0x6;  // checks itself and unchecks its run of group buttons
+inline constexpr std::uint8_t DropDown = 0x8;
+inline constexpr std::uint8_t AutoSize = 0x10;
+inline constexpr std::uint8_t ShowText = 0x40;
+}  // namespace ToolbarButtonStyle
+struct ToolbarButton {
+  int image = kToolbarNoImage;  // the index in the image list, or the width of a separator
+  std::uintptr_t command = 0;
+  std::uint8_t state = 0;
+  std::uint8_t style = 0;
+  std::uintptr_t data = 0;
+  int text = -1;  // the index into the toolbar's strings; -1 none
+};
+namespace ToolbarInfoMask {
+inline constexpr std::uint32_t Style = 0x8;
+inline constexpr std::uint32_t Text = 0x2;
+}  // namespace ToolbarInfoMask
+struct ToolbarButtonInfo {
+  std::uint32_t mask = 0;
+  std::uint8_t style = 0;
+  std::string text;
+};
+// Answers the previous extended style.
+std::uint32_t SetToolbarExtendedStyle(WindowHandle toolbar, std::uint32_t extendedStyle);
+// The size of the caller's button record: accepted.
+bool SetToolbarButtonStructSize(WindowHandle toolbar, std::size_t size);
+// Answers the previous image list; the toolbar neither copies nor destroys it.
+ImageListHandle SetToolbarImageList(WindowHandle toolbar, ImageListHandle list);
+// Appends the texts to the toolbar's strings; answers the index of the
+// first, or -1 for no toolbar.
+int AddToolbarStrings(WindowHandle toolbar, const std::vector<std::string>& texts);
+// Appends the buttons and lays the toolbar out again (a count of 0 only lays out).
+bool AddToolbarButtons(WindowHandle toolbar, const ToolbarButton* buttons, int count);
+// Lays the buttons out in rows and makes the toolbar as high as its rows; with
+// NoParentAlign it keeps its position and width, else it spans its parent's top.
+bool AutosizeToolbar(WindowHandle toolbar);
+bool DeleteToolbarButton(WindowHandle toolbar, int index);
+int GetToolbarButtonCount(WindowHandle toolbar);
+// The widest button's width in the low word, the buttons' height in the high word.
+std::uint32_t GetToolbarButtonSize(WindowHandle toolbar);
+// By command; answer the button's index, or -1 for no such button.
+int GetToolbarButtonInfo(WindowHandle toolbar, std::uintptr_t command, ToolbarButtonInfo* info);
+bool SetToolbarButtonInfo(WindowHandle toolbar, std::uintptr_t command, const ToolbarButtonInfo& info);
+bool ChangeToolbarBitmap(WindowHandle toolbar, std::uintptr_t command, int image);
+// The state bits; -1 for an unknown command.
+int GetToolbarButtonState(WindowHandle toolbar, std::uintptr_t command);
+bool SetToolbarButtonState(WindowHandle toolbar, std::uintptr_t command, std::uint8_t state);
+// The button's rectangle in the toolbar's client coordinates.
+bool GetToolbarButtonRect(WindowHandle toolbar, std::uintptr_t command, Rect* rect);
 
 }  // namespace platform::ui

@@ -67,6 +67,13 @@ bool ImageListDraw(ImageListHandle handle, int index, DeviceContext* context, Po
   return true;
 }
 
+bool ImageListGetIconSize(ImageListHandle handle, Size* size) {
+  const ImageList* list = Find(handle);
+  if (!list || !size) return false;
+  *size = list->size;
+  return true;
+}
+
 int ImageListCount(ImageListHandle handle) {
   ImageList* list = Find(handle);
   return list ? static_cast<int>(list->images.size()) : 0;

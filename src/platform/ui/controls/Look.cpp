@@ -36,6 +36,16 @@ Edges SunkenWell(FaceState state) {
   return {SystemColor::ButtonShadow, SystemColor::ButtonHighlight, Darkest(state), SystemColor::ButtonFace};
 }
 
+void Circle(DeviceContext* context, const Rect& rect, SystemColor outline, SystemColor inside) {
+  const gdi::ObjectHandle pen = gdi::CreatePen(1, SystemColorRef(outline));
+  const gdi::ObjectHandle oldPen = gdi::SelectObject(context, pen);
+  const gdi::ObjectHandle oldBrush = gdi::SelectObject(context, gdi::GetSystemColorBrush(static_cast<int>(inside)));
+  gdi::Ellipse(context, rect);
+  gdi::SelectObject(context, oldBrush);
+  gdi::SelectObject(context, oldPen);
+  gdi::DeleteObject(pen);
+}
+
 }  // namespace
 
 void DrawFrame(DeviceContext* context, const Rect& rect, SystemColor topLeft, SystemColor bottomRight) {
@@ -70,34 +80,29 @@ void DrawCheckBox(DeviceContext* context, const Rect& box, int check, FaceState 
   Strip(context, {well.left + 2, well.top + 2, well.right - 2, well.bottom - 2},
         grey ? SystemColor::ButtonFace : SystemColor::Window);
   if (check != 1 && check != 2) return;
-  // The mark: a V of columns three pixels tall, in a 7 x 7 square.
-  const SystemColor ink =
-      check == 2 || state == FaceState::Disabled ? SystemColor::ButtonShadow : SystemColor::WindowText;
+  DrawCheckMark(context, {well.left + 3, well.top + 3},
+                check == 2 || state == FaceState::Disabled ? SystemColor::ButtonShadow : SystemColor::WindowText);
+}
+
+void DrawCheckMark(DeviceContext* context, Point at, SystemColor ink) {
+  // A V of columns three pixels tall, in a 7 x 7 square.
   for (int i = 0; i < 7; ++i) {
     const int top = i <= 2 ? i + 2 : 6 - i;
-    const int x = well.left + 3 + i;
-    Strip(context, {x, well.top + 3 + top, x + 1, well.top + 6 + top}, ink);
+    Strip(context, {at.x + i, at.y + top, at.x + i + 1, at.y + top + 3}, ink);
   }
 }
 
+void DrawDot(DeviceContext* context, const Rect& rect, SystemColor ink) { Circle(context, rect, ink, ink); }
+
 void DrawRadioBox(DeviceContext* context, const Rect& box, bool checked, FaceState state) {
   const bool grey = state == FaceState::Disabled || state == FaceState::Pressed;
-  auto circle = [context](const Rect& rect, SystemColor outline, SystemColor inside) {
-    const gdi::ObjectHandle pen = gdi::CreatePen(1, SystemColorRef(outline));
-    const gdi::ObjectHandle oldPen = gdi::SelectObject(context, pen);
-    const gdi::ObjectHandle oldBrush = gdi::SelectObject(context, gdi::GetSystemColorBrush(static_cast<int>(inside)));
-    gdi::Ellipse(context, rect);
-    gdi::SelectObject(context, oldBrush);
-    gdi::SelectObject(context, oldPen);
-    gdi::DeleteObject(pen);
-  };
   const Rect well{box.left, box.top, box.left + kCheckBoxSize - 1, box.top + kCheckBoxSize - 1};
-  circle(well, SystemColor::ButtonShadow, SystemColor::ButtonHighlight);
-  circle({well.left + 1, well.top + 1, well.right, well.bottom}, Darkest(state),
+  Circle(context, well, SystemColor::ButtonShadow, SystemColor::ButtonHighlight);
+  Circle(context, {well.left + 1, well.top + 1, well.right, well.bottom}, Darkest(state),
          grey ? SystemColor::ButtonFace : SystemColor::Window);
   if (!checked) return;
-  const SystemColor ink = state == FaceState::Disabled ? SystemColor::ButtonShadow : SystemColor::WindowText;
-  circle({well.left + 4, well.top + 4, well.left + 9, well.top + 9}, ink, ink);
+  DrawDot(context, {well.left + 4, well.top + 4, well.left + 9, well.top + 9},
+          state == FaceState::Disabled ? SystemColor::ButtonShadow : SystemColor::WindowText);
 }
 
 void DrawArrowGlyph(DeviceContext* context, const Rect& rect, Direction direction, bool disabled) {

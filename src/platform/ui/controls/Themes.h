@@ -45,6 +45,8 @@ int ImageListAdd(ImageListHandle list, gdi::ObjectHandle bitmap);
 // it (premultiplied alpha), a 24-bit list copies it.
 bool ImageListDraw(ImageListHandle list, int index, DeviceContext* context, Point at);
 int ImageListCount(ImageListHandle list);
+// The images' size; false for no list.
+bool ImageListGetIconSize(ImageListHandle list, Size* size);
 bool ImageListDestroy(ImageListHandle list);
 
 }  // namespace platform::ui

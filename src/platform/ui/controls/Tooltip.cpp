@@ -79,14 +79,9 @@ Size MeasureTip(WindowHandle tooltip, const std::string& text) {
   return {rect.Width() + 2 * (kPaddingX + 1), rect.Height() + 2 * (kPaddingY + 1)};
 }
 
-void Show(WindowHandle tooltip, TooltipState& s) {
-  const Tool* tool = FindTool(s, s.current);
-  if (!tool || !IsWindow(tool->window)) {
-    s.phase = Phase::Idle;
-    return;
-  }
-  SetWindowText(tooltip, tool->text);
-  const Size size = MeasureTip(tooltip, tool->text);
+void ShowText(WindowHandle tooltip, TooltipState& s, const std::string& text) {
+  SetWindowText(tooltip, text);
+  const Size size = MeasureTip(tooltip, text);
   const Point pointer = GetPointerPosition();
   const int x = std::clamp(pointer.x, 0, std::max(0, GetMetric(Metric::ScreenWidth) - size.width));
   const int y = std::clamp(pointer.y + kBelowPointer, 0, std::max(0, GetMetric(Metric::ScreenHeight) - size.height));
@@ -96,6 +91,15 @@ void Show(WindowHandle tooltip, TooltipState& s) {
   InvalidateRect(tooltip, nullptr, false);
   s.phase = Phase::Shown;
   StartTimer(tooltip, kPopTimer, s.autoPop);
+}
+
+void Show(WindowHandle tooltip, TooltipState& s) {
+  const Tool* tool = FindTool(s, s.current);
+  if (!tool || !IsWindow(tool->window)) {
+    s.phase = Phase::Idle;
+    return;
+  }
+  ShowText(tooltip, s, tool->text);
 }
 
 void Watch(WindowHandle tooltip, TooltipState& s, const QueuedMessage& message) {
@@ -139,6 +143,14 @@ void TooltipState::Paint(WindowHandle tooltip) {
 }
 
 }  // namespace
+
+void ShowTooltipText(WindowHandle tooltip, const std::string& text) {
+  if (TooltipState* s = TooltipOf(tooltip)) ShowText(tooltip, *s, text);
+}
+
+void HideTooltip(WindowHandle tooltip) {
+  if (TooltipState* s = TooltipOf(tooltip)) Hide(tooltip, *s, Phase::Idle);
+}
 
 void WatchInput(const QueuedMessage& message) {
   std::vector<WindowHandle>& tooltips = Tooltips();

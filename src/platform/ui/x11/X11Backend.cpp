@@ -257,6 +257,21 @@ class X11Backend final : public Backend {
     return true;
   }
 
+  // While the application holds the capture the pointer is grabbed on the
+  // root window with the owner's events kept: the application's windows get
+  // their events as before, presses elsewhere come to the root and reach the
+  // capture window through the layer.
+  void CaptureChanged(bool captured) override {
+    if (captured) {
+      mGrabbed = XGrabPointer(mDisplay, mRoot, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                              GrabModeAsync, GrabModeAsync, 0, 0, CurrentTime) == GrabSuccess;
+    } else if (mGrabbed) {
+      XUngrabPointer(mDisplay, CurrentTime);
+      mGrabbed = false;
+    }
+    XFlush(mDisplay);
+  }
+
   bool WarpPointer(Point point) override {
     XWarpPointer(mDisplay, 0, mRoot, 0, 0, 0, 0, point.x, point.y);
     // Wait for the server to have moved it: a flush alone lets another
@@ -343,10 +358,13 @@ class X11Backend final : public Backend {
         PointerAt(event.xmotion.x_root, event.xmotion.y_root);
         return true;
       case EnterNotify:
+        // The grab's own crossings: the pointer did not move.
+        if (event.xcrossing.mode == NotifyGrab) return true;
         mPointer.reset();
         PointerAt(event.xcrossing.x_root, event.xcrossing.y_root);
         return true;
       case LeaveNotify:
+        if (event.xcrossing.mode == NotifyGrab) return true;
         if (event.xcrossing.detail != NotifyInferior) {
           mPointer.reset();
           InjectPointerOutside();
@@ -410,7 +428,13 @@ class X11Backend final : public Backend {
       return;
     }
     auto owner = mByXWindow.find(event.xany.window);
-    if (owner == mByXWindow.end()) return;
+    if (owner == mByXWindow.end()) {
+      // The grab's pointer events outside the application's windows.
+      if (mGrabbed && event.xany.window == mRoot && event.type != KeyPress && event.type != KeyRelease) {
+        HandleInput(event, kNoWindow);
+      }
+      return;
+    }
     const WindowHandle window = owner->second;
     if (HandleInput(event, window)) return;
     Shown& shown = mShown.at(static_cast<std::uintptr_t>(window));
@@ -436,7 +460,10 @@ class X11Backend final : public Backend {
         const Rect current = PictureRect(window);
         if (reported == current) break;
         shown.rect = reported;
-        MoveSizeFromOutside(window, reported, positioned);
+        // The picture holds the menu-bar row above the client area.
+        Rect client = reported;
+        client.top += current.Height() - GetClientRect(window).Height();
+        MoveSizeFromOutside(window, client, positioned);
         // The layer may have clamped the size: the X window follows what it decided.
         WindowChanged(window);
         break;
@@ -464,6 +491,7 @@ class X11Backend final : public Backend {
   XIM mInputMethod = nullptr;
   std::array<::Cursor, kCursorKinds> mCursors{};
   std::optional<Point> mPointer;  // where the layer's pointer was last moved to
+  bool mGrabbed = false;
 };
 
 }  // namespace
