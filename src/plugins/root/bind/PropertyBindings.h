@@ -10,5 +10,8 @@ namespace Root {
 std::span<const TAV::BindingEntry> PropertyBindingEntries();
 // The function entries of the stream classes (bind/StreamBindings.cpp).
 std::span<const TAV::BindingEntry> StreamBindingEntries();
+// The virtual operations of Root.ObjectResource and Root.Module
+// (bind/ObjectResourceBindings.cpp).
+std::span<const TAV::BindingEntry> ObjectResourceBindingEntries();
 
 }  // namespace Root
