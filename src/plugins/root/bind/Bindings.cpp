@@ -6,6 +6,7 @@
 
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/bind/PropertyBindings.h"
+#include "plugins/root/bind/ResourceBindings.h"
 #include "plugins/root/bind/ValueBindings.h"
 #include "plugins/root/callback/Callback.h"
 #include "plugins/root/database/Database.h"
@@ -97,11 +98,14 @@ const TAV::BindingEntry kBindingEntries[] = {
 
 std::span<const TAV::BindingEntry> BindingEntries() {
   // The member tables' entries, then the property entries of the classes, the
-  // stream classes' entries and the entries of the value classes.
+  // stream classes' entries, the entries of the value classes, those of the
+  // resources and their formats, and the object resources' virtual
+  // operations.
   static const std::vector<TAV::BindingEntry> sEntries = [] {
     std::vector<TAV::BindingEntry> entries(std::begin(kBindingEntries), std::end(kBindingEntries));
     for (const std::span<const TAV::BindingEntry> more :
-         {PropertyBindingEntries(), StreamBindingEntries(), ValueBindingEntries(), ObjectResourceBindingEntries()})
+         {PropertyBindingEntries(), StreamBindingEntries(), ValueBindingEntries(), ResourceBindingEntries(),
+          ObjectResourceBindingEntries()})
       entries.insert(entries.end(), more.begin(), more.end());
     return entries;
   }();

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "RootExpressions.h"
 #include "RootLuaFixture.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
@@ -355,6 +356,70 @@ TEST_F(Instances, ACountErrorNamesTheNodeCalled) {
       {"r:Select()", "Function 'Root::ObjectResource::Select' expected 1 argument(s), but 0 was provided."},
   };
   for (const Case& c : cases) EXPECT_EQ(Outcome(String(c.call)), "error: " + String(c.message)) << c.call;
+}
+
+// The resource member set under the class nodes of the object resources and
+// the media resources: each class's lookup, URI, clone and count errors.
+class ResourceClasses : public RootExpressions {};
+
+TEST_F(ResourceClasses, EachClassCarriesTheResourceMemberSet) {
+  for (const char* k : {"Root.ObjectResource", "Root.Module", "Root.Font", "Root.Image", "Root.ImageList", "Root.Model",
+                        "Root.Audio", "Root.Raw"}) {
+    SCOPED_TRACE(k);
+    const String K = k;
+    String path = K;
+    path.replace(path.find('.'), 1, "::");
+    // A placeholder of the class, found again without the class.
+    StrongPtr<TAV::Abstract> placeholder = ObjectOf(K + ".FindURI('Set/" + path + "', Root.null, " + K + ")");
+    ASSERT_TRUE(placeholder);
+    EXPECT_EQ(placeholder->GetType(false).lock(), Node(K));
+    EXPECT_EQ(ObjectOf(K + ".FindURI('Set/" + path + "')"), placeholder);
+    // A copy typed by the class; the URI of the resource.
+    Run("original = " + K + "._New() original.Name = 'Copied' original.FolderPath = 'Here'");
+    Eval(K + "._Clone(original, 1)");
+    EXPECT_EQ(TopTypeName(), "Class__StrongPtr__" + path.replace(path.find("::"), 2, "__"));
+    lua_pop(mLua, 1);
+    EXPECT_EQ(Text(K + ".GetURI(original, 1) .. original:_Clone().Name"), "Here/CopiedCopied");
+    EXPECT_EQ(
+        Text("select(2, pcall(" + K + ".UpdateAPI, original, 'x'))"),
+        "Function '" + String(k).replace(4, 1, "::") + "::UpdateAPI' expected 2 argument(s), but 1 was provided.");
+  }
+}
+
+TEST_F(ResourceClasses, AModulesAPINodeIsItsObject) {
+  StrongPtr<Root::Module> module = Root::Module::Func__New();
+  module->m_Name = "Logic";
+  SetObject("module", module);
+  // Without an object nothing changes; with an API node as its object,
+  // that node becomes the module's API node.
+  Run("module:UpdateAPI('', '')");
+  EXPECT_FALSE(module->m_API);
+  const NodePtr before = Root::APINode::Func__New();
+  module->m_API = before;
+  Run("module:UpdateAPI('', 'ignored')");
+  EXPECT_EQ(module->m_API, before);
+  const NodePtr object = Root::APINode::Func__New();
+  module->m_Object = object;
+  Run("Root.Module.UpdateAPI(module, 'Editor', 'ignored')");
+  EXPECT_EQ(module->m_API, object);
+  // Through the object resource's node the override answers too.
+  module->m_API = before;
+  Run("Root.ObjectResource.UpdateAPI(module, '', '')");
+  EXPECT_EQ(module->m_API, object);
+}
+
+TEST_F(ResourceClasses, AnObjectResourcesUpdateNamesItsInstancesInItsClassNode) {
+  StrongPtr<Root::ObjectResource> resource = Root::ObjectResource::Func__New();
+  resource->m_Name = "Scene";
+  SetObject("scene", resource);
+  Run("scene:UpdateAPI('', 'the scene')");
+  const NodePtr classNode = resource->Get_ClassNode();
+  EXPECT_EQ(classNode->m_Name, "_Res_Scene");
+  // Without an object the class node is made and keeps its description.
+  EXPECT_EQ(classNode->m_Description, "");
+  resource->m_Object = Root::Instance::Func__New();
+  Run("scene:UpdateAPI('', 'the scene')");
+  EXPECT_EQ(classNode->m_Description, "\"Scene\", the scene");
 }
 
 }  // namespace
