@@ -15,13 +15,16 @@
 // lua_CFunctions doing the same, an API node's Name read and IsA call beside
 // bare functions doing the same reached the same ways, and Root.Text.Replace
 // (three texts pulled, one pushed) beside a bare lua_CFunction doing the
-// same.
+// same, and an object resource's FindInstance (four of its five arguments,
+// the ID defaulted) beside a bare lua_CFunction doing the same reached the
+// same way.
 // Each pair's ratio is printed.
 #include <benchmark/benchmark.h>
 
 #include <lua.hpp>
 
 #include <cstdlib>
+#include <vector>
 
 #include "BenchTimes.h"
 #include "base/Abstract.h"
@@ -36,6 +39,8 @@
 #include "engine/lua/NativeCallGuard.h"
 #include "engine/lua/ScripterLua.h"
 #include "plugins/root/api/APINode.h"
+#include "plugins/root/resource/Instance.h"
+#include "plugins/root/resource/ObjectResource.h"
 #include "plugins/root/stream/StreamMemory.h"
 #include "plugins/root/text/Text.h"
 #include "plugins/root/value/Rect.h"
@@ -180,6 +185,50 @@ int BareReplace(lua_State* state) {
   return 1;
 }
 
+// An object resource whose walk is a root instance and its three children.
+class Scene : public Root::ObjectResource {
+ public:
+  using Ptr = Root::ObjectResource::InstancePtr;
+  Scene() {
+    for (const char* name : {"Root", "Door", "Window", "Lamp"}) {
+      mInstances.push_back(Root::Instance::Func__New());
+      mInstances.back()->m_Name = name;
+    }
+  }
+  Ptr Func_GetNextInstance(const TAV::StrongPtr<TAV::Abstract>&, const Ptr& current) override {
+    if (!current) return mInstances[0];
+    for (size_t i = 0; i + 1 < mInstances.size(); ++i)
+      if (mInstances[i].Ptr() == current.Ptr()) return mInstances[i + 1];
+    return nullptr;
+  }
+  Ptr Func_GetInstanceParent(const TAV::StrongPtr<TAV::Abstract>&, const Ptr& instance) override {
+    return instance.Ptr() == mInstances[0].Ptr() ? Ptr() : mInstances[0];
+  }
+  std::vector<Ptr> mInstances;
+};
+
+// Root.ObjectResource.FindInstance without the API: the resource, the
+// object, the parent and the class straight from their userdata, the name,
+// the ID defaulted, the call, the instance found pushed.
+NodePtr gInstanceClass;
+TAV::StrongPtr<TAV::Abstract>& PointerAt(lua_State* state, int index) {
+  return *static_cast<TAV::StrongPtr<TAV::Abstract>*>(lua_touserdata(state, index));
+}
+int BareFindInstance(lua_State* state) {
+  const int given = lua_gettop(state) - 1;
+  if (static_cast<unsigned>(given - 4) > 1u) return luaL_error(state, "%s", "count");
+  size_t length = 0;
+  const char* name = lua_tolstring(state, 5, &length);
+  const int id = given == 5 ? static_cast<int>(lua_tointeger(state, 6)) : -1;
+  auto* resource = static_cast<Root::ObjectResource*>(PointerAt(state, 1).Ptr());
+  TAV::LuaPushStrongPtr(
+      state,
+      resource->Func_FindInstance(PointerAt(state, 2), TAV::StaticCast<Root::Instance>(PointerAt(state, 3)),
+                                  TAV::StaticCast<Root::APINode>(PointerAt(state, 4)), String(name, length), id),
+      gInstanceClass);
+  return 1;
+}
+
 NodePtr AddNode(const NodePtr& parent, Kind kind, const String& name, const String& type = "") {
   NodePtr node = Root::APINode::Func__New();
   node->m_NodeType = kind;
@@ -275,6 +324,7 @@ struct World {
     AddNode(replace, Kind::E_arg, "CaseSensitive", "bool")->m_Default = String("true");
     replace->m_ScripterFunction = &TAV::LuaWrapper<&Root::Text::Func_Replace, true>;
 
+    AddFindInstance(root);
     mScripter.RegisterType(mAPI.GetRootNode());
     TAV::gSuppressNativeCalls = false;
     lua_State* state = mScripter.mLuaState;
@@ -320,6 +370,34 @@ struct World {
     TAV::LuaSetField(state, "other", true, true);
     TAV::LuaPushStrongPtr(state, mNode, mNodeClass);
     AddBareMember(state, "IsA", isA, "BareIsA", &BareIsA);
+    PushScene(state);
+  }
+  // Root.Instance and Root.ObjectResource with FindInstance, its ID
+  // defaulted.
+  void AddFindInstance(const NodePtr& root) {
+    gInstanceClass = AddNode(root, Kind::E_class, "Instance", "Root.Abstract");
+    mAPI.RegisterType<Root::Instance>("Root.Instance");
+    mResourceClass = AddNode(root, Kind::E_class, "ObjectResource", "Root.Abstract");
+    mAPI.RegisterType<Root::ObjectResource>("Root.ObjectResource");
+    mFind = AddNode(mResourceClass, Kind::E_function, "FindInstance", "Root.Instance");
+    AddNode(mFind, Kind::E_arg, "Root", "Root.Abstract");
+    AddNode(mFind, Kind::E_arg, "Instance", "Root.Instance");
+    AddNode(mFind, Kind::E_arg, "Type", "Root.APINode");
+    AddNode(mFind, Kind::E_arg, "Name", "String");
+    AddNode(mFind, Kind::E_arg, "ID", "int")->m_Default = String("-1");
+    mFind->m_ScripterFunction = &TAV::LuaWrapper<&Root::ObjectResource::Func_FindInstance, -1>;
+  }
+  // The scene as "scene" with its bare FindInstance, its root instance as
+  // "sceneRoot", the class Root.Instance as "instanceClass".
+  void PushScene(lua_State* state) {
+    TAV::LuaPushStrongPtr(state, mScene->mInstances[0], gInstanceClass);
+    TAV::LuaSetField(state, "sceneRoot", true, true);
+    TAV::LuaPushStrongPtr(state, gInstanceClass, mNodeClass);
+    TAV::LuaSetField(state, "instanceClass", true, true);
+    TAV::LuaPushStrongPtr(state, mScene, mResourceClass);
+    lua_pushvalue(state, -1);
+    TAV::LuaSetField(state, "scene", true, true);
+    AddBareMember(state, "FindInstance", mFind, "BareFindInstance", &BareFindInstance);
   }
   // The bare function as a member of the class of the value on top of the
   // stack (popped), found as its API member is: in the table of members of
@@ -363,6 +441,9 @@ struct World {
   NodePtr mNodeClass;
   NodePtr mNode = Root::APINode::Func__New();
   NodePtr mOther = Root::APINode::Func__New();
+  NodePtr mResourceClass;
+  NodePtr mFind;
+  TAV::StrongPtr<Scene> mScene = TAV::NewObject<Scene>();
   TAV::ScripterLua mScripter;
 };
 
@@ -450,6 +531,14 @@ void NodeGetter(benchmark::State& state) { Loop(state, "node getter", kGetter); 
 void BareNodeGetter(benchmark::State& state) { Loop(state, "bare node getter", kBareGetter); }
 void NodeMethod(benchmark::State& state) { Loop(state, "node method", kMethod); }
 void BareNodeMethod(benchmark::State& state) { Loop(state, "bare node method", kBareMethod); }
+constexpr const char* kFindInstance =
+    "local r, root, class = scene, sceneRoot, instanceClass for i = 1, 1000 do r:FindInstance(root, root, class, "
+    "'Lamp') end";
+constexpr const char* kBareFindInstance =
+    "local r, root, class = scene, sceneRoot, instanceClass for i = 1, 1000 do r:BareFindInstance(root, root, class, "
+    "'Lamp') end";
+void FindInstanceCall(benchmark::State& state) { Loop(state, "find instance", kFindInstance); }
+void BareFindInstanceCall(benchmark::State& state) { Loop(state, "bare find instance", kBareFindInstance); }
 void TextReplace(benchmark::State& state) { Loop(state, "text replace", kReplace); }
 void BareTextReplace(benchmark::State& state) { Loop(state, "bare text replace", kBareReplace); }
 
@@ -483,6 +572,8 @@ BENCHMARK(NodeMethod)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareNodeMethod)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TextReplace)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareTextReplace)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FindInstanceCall)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareFindInstanceCall)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -508,5 +599,7 @@ int main(int argc, char** argv) {
   tavbench::PrintRatio("node.Name / bare getter", "node getter", "bare node getter");
   tavbench::PrintRatio("node:IsA(other) / bare lua_CFunction as a member", "node method", "bare node method");
   tavbench::PrintRatio("Root.Text.Replace(s, 'a', 'b') / bare lua_CFunction", "text replace", "bare text replace");
+  tavbench::PrintRatio("resource:FindInstance(o, p, c, n) / bare lua_CFunction as a member", "find instance",
+                       "bare find instance");
   return 0;
 }

@@ -4,6 +4,8 @@
 //
 //   Function<&F, defaults...>     a method, a static or plug-in function
 //   Invoked<&F, defaults...>      the same, with a native invoker of F
+//   Inherited<K, &F, defaults...> a base class's member F named again by
+//                                 class K: K's own wrapper
 //   OwnedResult<&F, defaults...>  a function whose raw pointer result, or
 //                                 variant result, is a new value the script
 //                                 then owns
@@ -348,6 +350,21 @@ template <auto F, auto... Defaults> struct Function {
   static constexpr ScriptFunction kFunction = &LuaWrapper<F, Defaults...>;
   static constexpr const EntryShape* kFunctionShape =
       &family::FunctionShape<F, EntryKind::Function, Defaults...>::kShape;
+};
+
+// Member F of a base class as the node of class K names it again: K's own
+// wrapper, which hands F's wrapper the instance's part of F's class.
+template <class K, auto F, auto... Defaults> int LuaInherited(lua_State* state, void* instance) {
+  using B = typename wrapper::Signature<decltype(F)>::Class;
+  B* base = instance ? wrapper::InstanceOf<K>(instance) : nullptr;
+  if constexpr (std::is_base_of_v<Abstract, B>) {
+    return LuaWrapper<F, Defaults...>(state, static_cast<Abstract*>(base));
+  } else {
+    return LuaWrapper<F, Defaults...>(state, base);
+  }
+}
+template <class K, auto F, auto... Defaults> struct Inherited : Function<F, Defaults...> {
+  static constexpr ScriptFunction kFunction = &LuaInherited<K, F, Defaults...>;
 };
 
 // A function whose raw structure pointer is a new value the caller owns:

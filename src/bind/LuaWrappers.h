@@ -228,13 +228,25 @@ template <class C> C* InstanceOf(void* instance) {
   }
 }
 
-// The compiled default of a parameter of type A: a constant, a text, or a
-// function that makes a structure default.
+// The structure a default text stands for ("{0, 0, 1, 1}"), read as a
+// variant of the structure's type reads it; the default structure when the
+// text makes none.
+template <class T> T StructureFromText(const char* text) {
+  const Root::Variant value(String(text), TypeOf<T>(), 0);
+  const void* structure = value.Get_VoidPointer();
+  return structure ? *static_cast<const T*>(structure) : T();
+}
+
+// The compiled default of a parameter of type A: a constant, a function that
+// makes a structure default, or for a text or a structure the description's
+// text of it (a Literal).
 template <class A, auto D> Bare<A> DefaultOf() {
   if constexpr (std::is_pointer_v<decltype(D)>) {
     return D();
   } else if constexpr (std::is_same_v<Bare<A>, String> && !std::is_arithmetic_v<decltype(D)>) {
     return String(D.value);
+  } else if constexpr (kStructure<Bare<A>>) {
+    return StructureFromText<Bare<A>>(D.value);
   } else {
     return static_cast<Bare<A>>(D);
   }

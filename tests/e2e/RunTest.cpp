@@ -133,6 +133,8 @@ TEST(Run, TheSampleStartsTicksWaitsWritesItsLogAndQuits) {
                "22.0, 33.0)."),
             hello + 8)
       << run.logs;
+  // The instant font that equal font requests share.
+  EXPECT_EQ(at("App [Info] The managed font for Verdana, 12, bold: _InstantFont_Verdana12b."), hello + 9) << run.logs;
   // A timer the start function made stops counting at its limit.
   EXPECT_EQ(at("App [Info] A timer with a limit of 2 counted 2 ticks."), waited - 1) << run.logs;
   EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x0") << run.logs;
@@ -213,6 +215,21 @@ TEST(Run, AScriptBuildsVariantsOfEveryKindAMapAndASortedArray) {
   std::vector<std::string> lines = LogLines(run.logs);
   lines.resize(std::min(lines.size(), expected.size()));
   EXPECT_EQ(lines, expected) << run.logs;
+}
+
+// A script adds instances to an object resource of its project, which numbers
+// them; it finds one by its ID and one by its name, and asks for a font.
+TEST(Run, AScriptAddsAndFindsInstancesAndAsksForAFont) {
+  TavRun run = RunTav("instances");
+  EXPECT_EQ(run.status, 0) << run.output << run.logs;
+  std::vector<std::string> lines = LogLines(run.logs);
+  lines.resize(std::min<size_t>(lines.size(), 5));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"App [Info] Added: Door 0, Window 1, Lamp 2.", "App [Info] Found by ID 2: Lamp.",
+                                      "App [Info] Found by name Window: 1.",
+                                      "App [Info] The managed font for Verdana, 12, bold: _InstantFont_Verdana12b.",
+                                      "Engine [Info] Quitting application."}))
+      << run.logs;
 }
 
 TEST(Run, StartUpFailuresEndWithExitCodeOne) {

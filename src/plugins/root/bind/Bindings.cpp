@@ -6,16 +6,21 @@
 
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/bind/PropertyBindings.h"
+#include "plugins/root/bind/ResourceBindings.h"
 #include "plugins/root/bind/ValueBindings.h"
 #include "plugins/root/callback/Callback.h"
 #include "plugins/root/database/Database.h"
 #include "plugins/root/filesystem/Filesystem.h"
+#include "plugins/root/image/Image.h"
 #include "plugins/root/lifecycle/Lifecycle.h"
 #include "plugins/root/log/Log.h"
 #include "plugins/root/project/Plugin.h"
 #include "plugins/root/project/Project.h"
 #include "plugins/root/registration/ConstructorRows.h"
 #include "plugins/root/registration/Registration.h"
+#include "plugins/root/resource/Audio.h"
+#include "plugins/root/resource/Instance.h"
+#include "plugins/root/resource/ObjectResource.h"
 #include "plugins/root/resource/Resource.h"
 #include "plugins/root/script/Script.h"
 #include "plugins/root/script/ScriptEvaluation.h"
@@ -78,6 +83,14 @@ const TAV::BindingEntry kBindingEntries[] = {
     TAV_BINDING_ENTRIES(Text, "Root.Text", ROOT_TEXT_MEMBERS)
     TAV_BINDING_ENTRIES(Callback, "Root.Callback", ROOT_CALLBACK_MEMBERS)
     TAV_BINDING_ENTRIES(Tween, "Root.Tween", ROOT_TWEEN_MEMBERS)
+    // Instances, object resources, and the media resources with their
+    // parameters.
+    TAV_BINDING_ENTRIES(Instance, "Root.Instance", ROOT_INSTANCE_MEMBERS)
+    TAV_BINDING_ENTRIES(ObjectResource, "Root.ObjectResource", ROOT_OBJECT_RESOURCE_MEMBERS)
+    TAV_BINDING_ENTRIES(Image, "Root.Image", ROOT_IMAGE_MEMBERS)
+    TAV_BINDING_ENTRIES(Font, "Root.Font", ROOT_FONT_MEMBERS)
+    TAV_BINDING_ENTRIES(FontParameters, "Root.FontParameters", ROOT_FONT_PARAMETERS_MEMBERS)
+    TAV_BINDING_ENTRIES(Audio, "Root.Audio", ROOT_AUDIO_MEMBERS)
     // clang-format on
 };
 
@@ -86,11 +99,13 @@ const TAV::BindingEntry kBindingEntries[] = {
 std::span<const TAV::BindingEntry> BindingEntries() {
   // The member tables' entries, then the property entries of the classes, the
   // stream classes' entries, the entries of the value classes and those of the
-  // maths classes.
+  // maths classes, those of the resources and their formats, and the object
+  // resources' virtual operations.
   static const std::vector<TAV::BindingEntry> sEntries = [] {
     std::vector<TAV::BindingEntry> entries(std::begin(kBindingEntries), std::end(kBindingEntries));
     for (const std::span<const TAV::BindingEntry> more :
-         {PropertyBindingEntries(), StreamBindingEntries(), ValueBindingEntries(), MathBindingEntries()})
+         {PropertyBindingEntries(), StreamBindingEntries(), ValueBindingEntries(), MathBindingEntries(),
+          ResourceBindingEntries(), ObjectResourceBindingEntries()})
       entries.insert(entries.end(), more.begin(), more.end());
     return entries;
   }();

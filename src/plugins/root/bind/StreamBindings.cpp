@@ -26,16 +26,6 @@ template <class K> Stream* StreamOf(void* instance) {
   return instance ? static_cast<Stream*>(static_cast<K*>(instance)) : nullptr;
 }
 
-// Stream member F as class K's node calls it: K's own wrapper, which hands
-// F's wrapper the instance's Stream part.
-template <class K, auto F> int LuaStreamMember(lua_State* state, void* instance) {
-  return TAV::LuaWrapper<F>(state, StreamOf<K>(instance));
-}
-template <class K, auto F> struct StreamMember {
-  static constexpr TAV::ScriptFunction kFunction = &LuaStreamMember<K, F>;
-  static constexpr const TAV::EntryShape* kFunctionShape = TAV::Function<F>::kFunctionShape;
-};
-
 // ReadVariant: the value as a variant the script owns, not unwrapped.
 template <class K> int LuaReadVariant(lua_State* state, void* instance) {
   Stream* stream = StreamOf<K>(instance);
@@ -48,8 +38,9 @@ template <class K> struct ReadVariantOwned {
   static constexpr const TAV::EntryShape* kFunctionShape = TAV::Function<&Stream::Func_ReadVariant>::kFunctionShape;
 };
 
+// Stream member F as class K's node calls it: K's own wrapper.
 template <class K, auto F> TAV::BindingEntry Member(const char* scope, const char* name) {
-  return TAV::BindingEntryOf<StreamMember<K, F>>(scope, name);
+  return TAV::BindingEntryOf<TAV::Inherited<K, F>>(scope, name);
 }
 
 // The member set of stream class K under the class node `scope`.

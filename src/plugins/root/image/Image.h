@@ -58,7 +58,9 @@ template <class T> class MediaResource : public TAV::ApiObject<T, Resource> {
   }
 };
 
-#define ROOT_FONT_PARAMETERS_MEMBERS(X, C) X(C, ARRAY, ManagedFonts, TAV::StrongPtr<Font>, static, TAV::kUnlinked)
+#define ROOT_FONT_PARAMETERS_MEMBERS(X, C)                                \
+  X(C, ARRAY, ManagedFonts, TAV::StrongPtr<Font>, static, TAV::kUnlinked) \
+  X(C, BIND, Font, TAV::Getter<&FontParameters::Get_Font>)
 
 struct FontParameters : TAV::RecordType<FontParameters> {
   FontParameters() = default;
@@ -108,6 +110,8 @@ struct ImageParameters : TAV::RecordType<ImageParameters> {
   TAV::WeakPtr<ResourceFormat> m_CachedBlendingResourceFormat;
 };
 
+#define ROOT_FONT_MEMBERS(X, C) X(C, BIND, SizeDpi, TAV::Getter<&Font::Get_SizeDpi>)
+
 class Font : public MediaResource<Font> {
  public:
   void Serialize(TAV::Serial* serial) override;
@@ -122,6 +126,11 @@ class Font : public MediaResource<Font> {
   ROOT_MEDIA_CACHE_MEMBERS(RFOpenGLFont)
   ROOT_MEDIA_CACHE_MEMBERS(RFFreeTypeFont)
 };
+
+// Size is a new vector; ManipulateImage takes the script's parameters.
+#define ROOT_IMAGE_MEMBERS(X, C)                  \
+  X(C, BIND, Size, TAV::Getter<&Image::Get_Size>) \
+  X(C, BIND, ManipulateImage, TAV::Function<&Image::Func_ManipulateImage>)
 
 class Image : public MediaResource<Image> {
  public:
@@ -155,9 +164,10 @@ class ImageList : public MediaResource<ImageList> {
   ROOT_MEDIA_CACHE_MEMBERS(RFImageAtlas)
 };
 
+// An image the accessors store gets the model as its parent resource.
 #define ROOT_MODEL_MEMBERS(X, C)                        \
   X(C, ARRAY, AuxPaths, String, member, TAV::kUnlinked) \
-  X(C, ARRAY, AuxImages, TAV::StrongPtr<Image>, member, TAV::kUnlinked)
+  X(C, ARRAY, AuxImages, TAV::StrongPtr<Image>, member, &Resource::m_ParentResource)
 
 class Model : public MediaResource<Model> {
  public:

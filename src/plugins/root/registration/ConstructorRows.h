@@ -11,7 +11,8 @@
 //                              K on the heap (the class node's default)
 //   FORM(K, N, factory, D...)  K._NewN: the factory (a function pointer)
 //                              with the compiled defaults of its trailing
-//                              arguments; a plain constructor call is
+//                              arguments (a structure's as the text of the
+//                              description); a plain constructor call is
 //                              &TAV::NewWith<K, A...>, named by the
 //                              constructor's argument types
 //   SCRIPT(K, N, factory)      K._NewN whose factory takes what only a
@@ -163,11 +164,12 @@
   OBJECT(ObjectResource)                                                                             \
   OBJECT(Module)                                                                                     \
   VALUE(ImageParameters)                                                                             \
-  FORM(ImageParameters, 2, ImageParameters::Func__New2)                                              \
+  FORM(ImageParameters, 2, ImageParameters::Func__New2, nullptr, Enum_BlendingMode::E_Normal,        \
+       TAV::Literal{"{0, 0, 1, 1}"}, TAV::Literal{"{1, 1}"}, TAV::Literal{"{255, 255, 255, 255}"})   \
   OBJECT(Image)                                                                                      \
   OBJECT(ImageList)                                                                                  \
   VALUE(FontParameters)                                                                              \
-  FORM(FontParameters, 2, FontParameters::Func__New2)                                                \
+  FORM(FontParameters, 2, FontParameters::Func__New2, 12, 0.f, false, false)                         \
   OBJECT(Font)                                                                                       \
   OBJECT(Model)                                                                                      \
   OBJECT(Audio)                                                                                      \

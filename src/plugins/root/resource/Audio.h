@@ -8,6 +8,9 @@
 
 namespace Root {
 
+// Length is a new time.
+#define ROOT_AUDIO_MEMBERS(X, C) X(C, BIND, Length, TAV::Getter<&Audio::Get_Length>)
+
 class Audio : public TAV::ApiObject<Audio, Resource> {
  public:
   // The length of the sound in a format of the Audio plug-in's class

@@ -21,7 +21,11 @@ namespace Root {
 
 class ObjectResource;
 
-#define ROOT_INSTANCE_MEMBERS(X, C) X(C, ARRAY, Tags, String, member, TAV::kUnlinked)
+// OwnerResource is the virtual getter, so the class of the instance answers.
+#define ROOT_INSTANCE_MEMBERS(X, C)                                    \
+  X(C, ARRAY, Tags, String, member, TAV::kUnlinked)                    \
+  X(C, BIND, OwnerResource, TAV::Getter<&Instance::Get_OwnerResource>) \
+  X(C, BIND, _Clone, TAV::Clone<Instance>)
 
 class Instance : public TAV::ApiObject<Instance> {
  public:

@@ -15,6 +15,7 @@
 #include "base/Abstract.h"
 #include "base/Array.h"
 #include "base/Pointers.h"
+#include "base/Variant.h"
 #include "bind/MemberTable.h"
 #include "plugins/root/resource/Instance.h"
 #include "plugins/root/resource/Resource.h"
@@ -23,9 +24,41 @@ namespace Root {
 
 class Stylesheet;
 
-#define ROOT_OBJECT_RESOURCE_MEMBERS(X, C)                              \
-  X(C, ARRAY, Selected, TAV::WeakPtr<Instance>, member, TAV::kUnlinked) \
-  X(C, ARRAY, IDTable, TAV::WeakPtr<Instance>, member, TAV::kUnlinked)
+// The members only Root.ObjectResource names; the virtual operations that
+// Root.Module names again are ROOT_OBJECT_RESOURCE_VIRTUALS.
+// clang-format off
+#define ROOT_OBJECT_RESOURCE_MEMBERS(X, C)                                                                  \
+  X(C, ARRAY, Selected, TAV::WeakPtr<Instance>, member, TAV::kUnlinked)                                     \
+  X(C, ARRAY, IDTable, TAV::WeakPtr<Instance>, member, TAV::kUnlinked)                                      \
+  X(C, BIND, ClassNode, TAV::Getter<&ObjectResource::Get_ClassNode>)                                        \
+  X(C, BIND, PrimeObject, (TAV::Function<&ObjectResource::Func_PrimeObject, false>))                        \
+  X(C, BIND, RefreshProperties, TAV::Function<&ObjectResource::Func_RefreshProperties>)                     \
+  X(C, BIND, RemoveOverrides, TAV::Function<&ObjectResource::Func_RemoveOverrides>)                         \
+  X(C, BIND, MuteObject, TAV::Function<&ObjectResource::Func_MuteObject>)                                   \
+  X(C, BIND, ResourceRefreshObject, (TAV::Function<&ObjectResource::Func_ResourceRefreshObject, false>))    \
+  X(C, BIND, RegisterInstances, TAV::Function<&ObjectResource::Func_RegisterInstances>)                     \
+  X(C, BIND, GetInstanceAllChildren, TAV::Function<&ObjectResource::Func_GetInstanceAllChildren>)           \
+  X(C, BIND, IsUniqueInstanceName, TAV::Function<&ObjectResource::Func_IsUniqueInstanceName>)               \
+  X(C, BIND, FindInstance, (TAV::Function<&ObjectResource::Func_FindInstance, -1>))                         \
+  X(C, BIND, ValidateInstances, TAV::Function<&ObjectResource::Func_ValidateInstances>)                     \
+  X(C, BIND, Start, TAV::Function<&ObjectResource::Func_Start>)
+
+// The virtual operations, which Root.ObjectResource and Root.Module each
+// name: (member, function, defaults of its trailing arguments).
+#define ROOT_OBJECT_RESOURCE_VIRTUALS(X)                                  \
+  X(ApplyDefault, &ObjectResource::Func_ApplyDefault)                     \
+  X(GetNextInstance, &ObjectResource::Func_GetNextInstance)               \
+  X(GetInstanceParent, &ObjectResource::Func_GetInstanceParent)           \
+  X(GetInstanceChildren, &ObjectResource::Func_GetInstanceChildren)       \
+  X(Finish, &ObjectResource::Func_Finish)                                 \
+  X(GetSpawnInstance, &ObjectResource::Func_GetSpawnInstance)             \
+  X(Select, &ObjectResource::Func_Select)                                 \
+  X(AddInstance, &ObjectResource::Func_AddInstance)                       \
+  X(RemoveInstances, &ObjectResource::Func_RemoveInstances)               \
+  X(MoveInstances, &ObjectResource::Func_MoveInstances)                   \
+  X(PropertyChanged, &ObjectResource::Func_PropertyChanged)               \
+  X(ResourceChanged, &ObjectResource::Func_ResourceChanged, false)
+// clang-format on
 
 class ObjectResource : public TAV::ApiObject<ObjectResource, Resource> {
  public:
@@ -66,9 +99,12 @@ class ObjectResource : public TAV::ApiObject<ObjectResource, Resource> {
   // Names the instance and its descendants uniquely and numbers them in
   // the ID table; false (and an Error) without a parent.
   virtual bool Func_AddInstance(const InstancePtr& parent, const InstancePtr& instance, bool rename);
-  virtual void Func_RemoveInstances() {}
-  virtual void Func_MoveInstances() {}
-  virtual void Func_PropertyChanged() {}
+  // The editing operations of the classes whose objects have instances,
+  // which give the arguments their meaning; nothing here.
+  virtual void Func_RemoveInstances(const InstanceList& instances) {}
+  virtual void Func_MoveInstances(const InstanceList& instances, int action) {}
+  virtual void Func_PropertyChanged(const TAV::Array<TAV::StrongPtr<APINode>>& nodes, const TAV::Array<int>& indices,
+                                    const Variant& value, int aspect, bool record, bool notify) {}
   virtual void Func_ResourceChanged(const TAV::StrongPtr<Resource>& resource, bool remove);
 
   const TAV::StrongPtr<TAV::Abstract>& Get_Object() const { return m_Object; }
@@ -91,7 +127,8 @@ class ObjectResource : public TAV::ApiObject<ObjectResource, Resource> {
   // this resource.
   void Func_ResourceRefreshObject(const TAV::StrongPtr<TAV::Abstract>& object, const TAV::StrongPtr<Resource>& resource,
                                   bool remove);
-  void Func_RemoveOverrides() {}
+  // The overrides a root's instances keep: none here.
+  void Func_RemoveOverrides(const TAV::StrongPtr<TAV::Abstract>& root) {}
   static TAV::StrongPtr<TAV::Abstract> Func_FindURI(const String& uri, TAV::StrongPtr<TAV::Abstract> domain,
                                                     TAV::StrongPtr<APINode> type) {
     return Resource::Func_FindURI(uri, domain, type);
