@@ -11,8 +11,10 @@
 // a variant made from an integer and read back
 // (Root.Variant._New6(i).Int) beside bare lua_CFunctions doing the same,
 // an API node's Name read and IsA call beside bare functions doing the
-// same reached the same ways, and Root.Text.Replace (three texts pulled,
-// one pushed) beside a bare lua_CFunction doing the same.
+// same reached the same ways, Root.Text.Replace (three texts pulled,
+// one pushed) beside a bare lua_CFunction doing the same, and a format's
+// virtual GetPriority called as a member beside a bare lua_CFunction making
+// the same virtual call reached the same way.
 // Each pair's ratio is printed.
 #include <benchmark/benchmark.h>
 
@@ -33,6 +35,7 @@
 #include "engine/lua/NativeCallGuard.h"
 #include "engine/lua/ScripterLua.h"
 #include "plugins/root/api/APINode.h"
+#include "plugins/root/resource/Resource.h"
 #include "plugins/root/stream/StreamMemory.h"
 #include "plugins/root/text/Text.h"
 #include "plugins/root/value/Rect.h"
@@ -156,6 +159,17 @@ int BareIsA(lua_State* state) {
   return 1;
 }
 
+// A format's GetPriority without the API: the format from the userdata, the
+// other format's class node, the flag, the virtual call, the answer.
+int BareGetPriority(lua_State* state) {
+  if (lua_gettop(state) != 3) return luaL_error(state, "%s", "count");
+  auto* format =
+      static_cast<Root::ResourceFormat*>(static_cast<TAV::StrongPtr<TAV::Abstract>*>(lua_touserdata(state, 1))->Ptr());
+  Root::APINode* other = NodeAt(state, 2);
+  lua_pushinteger(state, format->Func_GetPriority(other ? other->GetThis() : NodePtr(), lua_tointeger(state, 3) != 0));
+  return 1;
+}
+
 // Root.Text.Replace without the API: three texts, the replacement, one text
 // pushed.
 int BareReplace(lua_State* state) {
@@ -258,6 +272,14 @@ struct World {
     AddNode(replace, Kind::E_arg, "CaseSensitive", "bool")->m_Default = String("true");
     replace->m_ScripterFunction = &TAV::LuaWrapper<&Root::Text::Func_Replace, true>;
 
+    // A format class with its virtual GetPriority, as the format classes bind it.
+    mFormatClass = AddNode(bench, Kind::E_class, "Format", "Root.Abstract");
+    mAPI.RegisterType<Root::RFFilenames>("Bench.Format");
+    NodePtr getPriority = AddNode(mFormatClass, Kind::E_function, "GetPriority", "int");
+    AddNode(getPriority, Kind::E_arg, "Format", "Root.APINode");
+    AddNode(getPriority, Kind::E_arg, "Other", "bool");
+    getPriority->m_ScripterFunction = &TAV::LuaWrapper<&Root::RFFilenames::Func_GetPriority>;
+
     mScripter.RegisterType(mAPI.GetRootNode());
     TAV::gSuppressNativeCalls = false;
     lua_State* state = mScripter.mLuaState;
@@ -301,6 +323,10 @@ struct World {
     TAV::LuaSetField(state, "other", true, true);
     TAV::LuaPushStrongPtr(state, mNode, mNodeClass);
     AddBareMember(state, "IsA", isA, "BareIsA", &BareIsA);
+    TAV::LuaPushStrongPtr(state, mFormat, mFormatClass);
+    TAV::LuaSetField(state, "format", true, true);
+    TAV::LuaPushStrongPtr(state, mFormat, mFormatClass);
+    AddBareMember(state, "GetPriority", getPriority, "BareGetPriority", &BareGetPriority);
   }
   // The bare function as a member of the class of the value on top of the
   // stack (popped), found as its API member is: in the table of members of
@@ -344,6 +370,8 @@ struct World {
   NodePtr mNodeClass;
   NodePtr mNode = Root::APINode::Func__New();
   NodePtr mOther = Root::APINode::Func__New();
+  NodePtr mFormatClass;
+  TAV::StrongPtr<Root::RFFilenames> mFormat = Root::RFFilenames::Func__New();
   TAV::ScripterLua mScripter;
 };
 
@@ -393,6 +421,8 @@ constexpr const char* kReplace =
     "local replace, s = Root.Text.Replace, 'banana' for i = 1, 1000 do replace(s, 'a', 'b') end";
 constexpr const char* kBareReplace =
     "local replace, s = bareReplace, 'banana' for i = 1, 1000 do replace(s, 'a', 'b') end";
+constexpr const char* kFormatMember = "local f, n = format, node for i = 1, 1000 do f:GetPriority(n, 0) end";
+constexpr const char* kBareFormatMember = "local f, n = format, node for i = 1, 1000 do f:BareGetPriority(n, 0) end";
 
 void APICall(benchmark::State& state) { Loop(state, "api call", kAPICall); }
 void BareCall(benchmark::State& state) { Loop(state, "bare call", kBareCall); }
@@ -425,6 +455,8 @@ void NodeMethod(benchmark::State& state) { Loop(state, "node method", kMethod); 
 void BareNodeMethod(benchmark::State& state) { Loop(state, "bare node method", kBareMethod); }
 void TextReplace(benchmark::State& state) { Loop(state, "text replace", kReplace); }
 void BareTextReplace(benchmark::State& state) { Loop(state, "bare text replace", kBareReplace); }
+void FormatMember(benchmark::State& state) { Loop(state, "format member", kFormatMember); }
+void BareFormatMember(benchmark::State& state) { Loop(state, "bare format member", kBareFormatMember); }
 
 BENCHMARK(APICall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareCall)->Unit(benchmark::kMicrosecond);
@@ -454,6 +486,8 @@ BENCHMARK(NodeMethod)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareNodeMethod)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TextReplace)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareTextReplace)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FormatMember)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareFormatMember)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -477,5 +511,7 @@ int main(int argc, char** argv) {
   tavbench::PrintRatio("node.Name / bare getter", "node getter", "bare node getter");
   tavbench::PrintRatio("node:IsA(other) / bare lua_CFunction as a member", "node method", "bare node method");
   tavbench::PrintRatio("Root.Text.Replace(s, 'a', 'b') / bare lua_CFunction", "text replace", "bare text replace");
+  tavbench::PrintRatio("format:GetPriority(node, 0) / bare lua_CFunction as a member", "format member",
+                       "bare format member");
   return 0;
 }
