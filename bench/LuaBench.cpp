@@ -15,9 +15,10 @@
 // lua_CFunctions doing the same, an API node's Name read and IsA call beside
 // bare functions doing the same reached the same ways, and Root.Text.Replace
 // (three texts pulled, one pushed) beside a bare lua_CFunction doing the
-// same, and an object resource's FindInstance (four of its five arguments,
+// same, an object resource's FindInstance (four of its five arguments,
 // the ID defaulted) beside a bare lua_CFunction doing the same reached the
-// same way.
+// same way, and a format's virtual GetPriority called as a member beside a
+// bare lua_CFunction making the same virtual call reached the same way.
 // Each pair's ratio is printed.
 #include <benchmark/benchmark.h>
 
@@ -41,6 +42,7 @@
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/resource/Instance.h"
 #include "plugins/root/resource/ObjectResource.h"
+#include "plugins/root/resource/Resource.h"
 #include "plugins/root/stream/StreamMemory.h"
 #include "plugins/root/text/Text.h"
 #include "plugins/root/value/Rect.h"
@@ -171,6 +173,17 @@ int BareIsA(lua_State* state) {
   if (lua_gettop(state) != 2) return luaL_error(state, "%s", "count");
   Root::APINode* other = NodeAt(state, 2);
   lua_pushinteger(state, NodeAt(state, 1)->Func_IsA(other ? other->GetThis() : NodePtr()) ? 1 : 0);
+  return 1;
+}
+
+// A format's GetPriority without the API: the format from the userdata, the
+// other format's class node, the flag, the virtual call, the answer.
+int BareGetPriority(lua_State* state) {
+  if (lua_gettop(state) != 3) return luaL_error(state, "%s", "count");
+  auto* format =
+      static_cast<Root::ResourceFormat*>(static_cast<TAV::StrongPtr<TAV::Abstract>*>(lua_touserdata(state, 1))->Ptr());
+  Root::APINode* other = NodeAt(state, 2);
+  lua_pushinteger(state, format->Func_GetPriority(other ? other->GetThis() : NodePtr(), lua_tointeger(state, 3) != 0));
   return 1;
 }
 
@@ -325,6 +338,14 @@ struct World {
     replace->m_ScripterFunction = &TAV::LuaWrapper<&Root::Text::Func_Replace, true>;
 
     AddFindInstance(root);
+    // A format class with its virtual GetPriority, as the format classes bind it.
+    mFormatClass = AddNode(bench, Kind::E_class, "Format", "Root.Abstract");
+    mAPI.RegisterType<Root::RFFilenames>("Bench.Format");
+    NodePtr getPriority = AddNode(mFormatClass, Kind::E_function, "GetPriority", "int");
+    AddNode(getPriority, Kind::E_arg, "Format", "Root.APINode");
+    AddNode(getPriority, Kind::E_arg, "Other", "bool");
+    getPriority->m_ScripterFunction = &TAV::LuaWrapper<&Root::RFFilenames::Func_GetPriority>;
+
     mScripter.RegisterType(mAPI.GetRootNode());
     TAV::gSuppressNativeCalls = false;
     lua_State* state = mScripter.mLuaState;
@@ -370,6 +391,10 @@ struct World {
     TAV::LuaSetField(state, "other", true, true);
     TAV::LuaPushStrongPtr(state, mNode, mNodeClass);
     AddBareMember(state, "IsA", isA, "BareIsA", &BareIsA);
+    TAV::LuaPushStrongPtr(state, mFormat, mFormatClass);
+    TAV::LuaSetField(state, "format", true, true);
+    TAV::LuaPushStrongPtr(state, mFormat, mFormatClass);
+    AddBareMember(state, "GetPriority", getPriority, "BareGetPriority", &BareGetPriority);
     PushScene(state);
   }
   // Root.Instance and Root.ObjectResource with FindInstance, its ID
@@ -444,6 +469,8 @@ struct World {
   NodePtr mResourceClass;
   NodePtr mFind;
   TAV::StrongPtr<Scene> mScene = TAV::NewObject<Scene>();
+  NodePtr mFormatClass;
+  TAV::StrongPtr<Root::RFFilenames> mFormat = Root::RFFilenames::Func__New();
   TAV::ScripterLua mScripter;
 };
 
@@ -499,6 +526,8 @@ constexpr const char* kReplace =
     "local replace, s = Root.Text.Replace, 'banana' for i = 1, 1000 do replace(s, 'a', 'b') end";
 constexpr const char* kBareReplace =
     "local replace, s = bareReplace, 'banana' for i = 1, 1000 do replace(s, 'a', 'b') end";
+constexpr const char* kFormatMember = "local f, n = format, node for i = 1, 1000 do f:GetPriority(n, 0) end";
+constexpr const char* kBareFormatMember = "local f, n = format, node for i = 1, 1000 do f:BareGetPriority(n, 0) end";
 
 void APICall(benchmark::State& state) { Loop(state, "api call", kAPICall); }
 void BareCall(benchmark::State& state) { Loop(state, "bare call", kBareCall); }
@@ -541,6 +570,8 @@ void FindInstanceCall(benchmark::State& state) { Loop(state, "find instance", kF
 void BareFindInstanceCall(benchmark::State& state) { Loop(state, "bare find instance", kBareFindInstance); }
 void TextReplace(benchmark::State& state) { Loop(state, "text replace", kReplace); }
 void BareTextReplace(benchmark::State& state) { Loop(state, "bare text replace", kBareReplace); }
+void FormatMember(benchmark::State& state) { Loop(state, "format member", kFormatMember); }
+void BareFormatMember(benchmark::State& state) { Loop(state, "bare format member", kBareFormatMember); }
 
 BENCHMARK(APICall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareCall)->Unit(benchmark::kMicrosecond);
@@ -574,6 +605,8 @@ BENCHMARK(TextReplace)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareTextReplace)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FindInstanceCall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareFindInstanceCall)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FormatMember)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareFormatMember)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -601,5 +634,7 @@ int main(int argc, char** argv) {
   tavbench::PrintRatio("Root.Text.Replace(s, 'a', 'b') / bare lua_CFunction", "text replace", "bare text replace");
   tavbench::PrintRatio("resource:FindInstance(o, p, c, n) / bare lua_CFunction as a member", "find instance",
                        "bare find instance");
+  tavbench::PrintRatio("format:GetPriority(node, 0) / bare lua_CFunction as a member", "format member",
+                       "bare format member");
   return 0;
 }

@@ -23,6 +23,8 @@
 //   PulledAs<G, S, K>             Property<G, S> whose setter converts as K
 //   DescribedAs<G, S, K>          Property<G, S> whose entry describes kind K
 //   CallbackMaker<&F>             _Callback_M, stored over method M's function
+//   LentElement<&F, &C::m_X, b>   _GetAt_ / _GetBackAt_ lending the stored
+//                                 structure element (b: from the back)
 //
 // Each family gives what the registration stores (kInvoker, kFunction,
 // kSetter) and what the arity cross-check reads (kFunctionShape,
@@ -443,6 +445,12 @@ template <auto G, auto S, class Described> struct DescribedAs : Property<G, S> {
 };
 template <auto P> using Field = Property<P, P>;
 template <auto G> using Getter = Property<G>;
+
+// _GetAt_P (Back false) or _GetBackAt_P of array field A, reading accessor
+// F: its value-structure elements lent in place rather than copied.
+template <auto F, auto A, bool Back> struct LentElement : Function<F> {
+  static constexpr ScriptFunction kFunction = &LuaLentElement<F, A, Back>;
+};
 
 template <auto F> struct CallbackMaker {
   static constexpr ScriptFunction kFunction = &family::LuaCallbackMaker<F>;

@@ -18,6 +18,8 @@
 //                                 variable or a Set_X function
 //   LuaSetterAs<S, K>             the same, the value converted as kind K
 //   LuaClone<K>                   _Clone of an object class
+//   LuaLentElement<&F, &C::m_X, back>  _GetAt_ / _GetBackAt_ of an array
+//                                 field whose structure elements are lent
 //   LuaCallbackMaker<&F>          _Callback_M: a callback of method M
 //
 // Counting: a C++ member function is a member node, whose instance is stack
@@ -466,6 +468,33 @@ template <auto S> int LuaSetter(lua_State* state, void* instance) { return wrapp
 // A setter whose value is converted as kind Pulled before it is stored.
 template <auto S, class Pulled> int LuaSetterAs(lua_State* state, void* instance) {
   return wrapper::Set<S, Pulled>(state, instance);
+}
+
+// _GetAt_ (Back false) or _GetBackAt_ (Back true) of the array field A,
+// whose reading accessor is F: a value-structure element is lent, resolved
+// in the array at each access and its owner kept alive, so a change through
+// it changes the stored element; a bad index goes to F, which reports it and
+// gives its default element as a copy. Other elements go as F gives them.
+template <auto F, auto A, bool Back> int LuaLentElement(lua_State* state, void* instance) {
+  using Field = wrapper::Accessor<A>;
+  using E = typename wrapper::IsArray<typename Field::Value>::Element;
+  using C = typename Field::Class;
+  if constexpr (!wrapper::kStructure<E>) {
+    return LuaWrapper<F>(state, instance);
+  } else {
+    const int given = lua_gettop(state) - 1;
+    if (given != 1) LuaRaiseArgumentCount(state, 1, given);
+    const int64_t index = wrapper::Pull<int>(state, -1);
+    if (gSuppressNativeCalls) return 0;
+    if (!instance) LuaRaiseError(state, "Function expected instance.");
+    Array<E>& array = Field::Held(instance);
+    const int64_t at = Back ? array.size() - 1 - index : index;
+    if (at < 0 || at >= array.size()) return LuaWrapper<F>(state, instance);
+    LuaPushCPtrElement(state, wrapper::TypeOf<E>(), wrapper::HeldOwner<C>{instance}(), &LuaArrayElement<E>, &array,
+                       static_cast<int>(at));
+    if constexpr (wrapper::HeldOwner<C>::kKeepInstance) LuaKeepInstanceAlive(state);
+    return 1;
+  }
 }
 
 // _Clone of object class K: a copy, under the copy's own type.

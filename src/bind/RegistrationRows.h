@@ -75,8 +75,12 @@ struct BindingEntry {
 // parentheses in its row). TAV_ARRAY_BINDING_ENTRIES gives, for each ARRAY
 // row, the function entries of its accessors (the three reading ones of a
 // computed array); a class's arrays are bound once their nodes have rows.
+// TAV_LENT_ARRAY_BINDING_ENTRIES gives the same for a table whose arrays are
+// fields (member storage), except that _GetAt_ and _GetBackAt_ lend a
+// value-structure element in place instead of copying it (LentElement).
 #define TAV_BINDING_ENTRIES(Scope, scope, LIST) LIST(TAV_MEMBER_BINDING, (Scope, scope, BIND))
 #define TAV_ARRAY_BINDING_ENTRIES(Scope, scope, LIST) LIST(TAV_MEMBER_BINDING, (Scope, scope, ARRAY))
+#define TAV_LENT_ARRAY_BINDING_ENTRIES(Scope, scope, LIST) LIST(TAV_MEMBER_BINDING, (Scope, scope, LENT))
 #define TAV_MEMBER_BINDING(C, kind, ...) TAV_BIND_CALL(TAV_MEMBER_BINDING_, TAV_BIND_UNPACK C, kind, __VA_ARGS__)
 #define TAV_BIND_CALL(M, ...) M(__VA_ARGS__)
 // A second call macro: the row call happens inside TAV_BIND_CALL, which
@@ -88,10 +92,18 @@ struct BindingEntry {
   TAV_BIND_CALL_ROW(TAV_MEMBER_BINDING_##wanted##_##kind, Scope, scope, __VA_ARGS__)
 #define TAV_MEMBER_BINDING_BIND_ARRAY(...)
 #define TAV_MEMBER_BINDING_ARRAY_BIND(...)
+#define TAV_MEMBER_BINDING_LENT_BIND(...)
 #define TAV_MEMBER_BINDING_BIND_BIND(Scope, scope, Name, Entry) TAV::BindingEntryOf<TAV_UNPAREN(Entry)>(scope, #Name),
-#define TAV_MEMBER_BINDING_ARRAY_ARRAY(Scope, scope, Name, E, storage, ...)                                    \
-  TAV_ARRAY_BINDING(Scope, scope, GetAt, Name)                                                                 \
-  TAV_ARRAY_BINDING(Scope, scope, GetBackAt, Name)                                                             \
+#define TAV_MEMBER_BINDING_ARRAY_ARRAY(Scope, scope, Name, E, storage, ...) \
+  TAV_ARRAY_BINDING(Scope, scope, GetAt, Name)                              \
+  TAV_ARRAY_BINDING(Scope, scope, GetBackAt, Name)                          \
+  TAV_ARRAY_OTHER_BINDINGS(Scope, scope, Name, storage)
+#define TAV_MEMBER_BINDING_LENT_ARRAY(Scope, scope, Name, E, storage, ...)                                            \
+  TAV::BindingEntryOf<TAV::LentElement<&Scope::Func__GetAt_##Name, &Scope::m_##Name, false>>(scope, "_GetAt_" #Name), \
+      TAV::BindingEntryOf<TAV::LentElement<&Scope::Func__GetBackAt_##Name, &Scope::m_##Name, true>>(                  \
+          scope, "_GetBackAt_" #Name),                                                                                \
+      TAV_ARRAY_OTHER_BINDINGS(Scope, scope, Name, storage)
+#define TAV_ARRAY_OTHER_BINDINGS(Scope, scope, Name, storage)                                                  \
   TAV_ARRAY_BINDING(Scope, scope, Size, Name)                                                                  \
   TAV_ARRAY_WRITES_##storage(                                                                                  \
       TAV_ARRAY_BINDING(Scope, scope, Add, Name) TAV_ARRAY_BINDING(Scope, scope, InsertAt, Name)               \

@@ -238,6 +238,19 @@ TEST(Run, StartUpFailuresEndWithExitCodeOne) {
   EXPECT_EQ(RunTav("unreadable").status, 1);
 }
 
+// A script finds its project's image by URI, converts it into memory files
+// and styles an object with a stylesheet rule it builds.
+TEST(Run, AScriptFindsAResourceConvertsItAndAppliesARuleItBuilt) {
+  TavRun run = RunTav("resources");
+  EXPECT_EQ(run.status, 0) << run.output << run.logs;
+  std::vector<std::string> lines = LogLines(run.logs);
+  const std::vector<std::string> written(lines.begin(), lines.begin() + std::min<size_t>(lines.size(), 3));
+  EXPECT_EQ(written, (std::vector<std::string>{"App [Info] Found: Images/logo.",
+                                               "App [Info] Converted into 1 memory file of 112 bytes, status 1.",
+                                               "App [Info] The badge reads: styled by a rule built in Lua."}))
+      << run.logs;
+}
+
 // A node that a registration row names, missing from the description, stops
 // start-up at its row: the fatal line goes to the log in memory (the log file
 // opens only when the project starts), and the project never starts.

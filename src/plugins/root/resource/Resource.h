@@ -27,9 +27,11 @@ class Instance;
 class Project;
 class Resource;
 
-#define ROOT_RESOURCE_FORMAT_MEMBERS(X, C)                                    \
-  X(C, ARRAY, SubResources, TAV::StrongPtr<Resource>, member, TAV::kUnlinked) \
-  X(C, ARRAY, ResourceFormats, TAV::StrongPtr<ResourceFormat>, static, TAV::kUnlinked)
+#define ROOT_RESOURCE_FORMAT_MEMBERS(X, C)                                             \
+  X(C, ARRAY, SubResources, TAV::StrongPtr<Resource>, member, TAV::kUnlinked)          \
+  X(C, ARRAY, ResourceFormats, TAV::StrongPtr<ResourceFormat>, static, TAV::kUnlinked) \
+  X(C, BIND, Finish, TAV::Function<&ResourceFormat::Func_Finish>)                      \
+  X(C, BIND, FindFileFilters, TAV::Function<&ResourceFormat::Func_FindFileFilters>)
 
 // One stored form of a resource. A concrete format says from which classes
 // of format it can fill itself (import) and which it can fill (export), at
@@ -101,7 +103,14 @@ struct ResourceFilename : TAV::RecordType<ResourceFilename> {
   bool operator==(const ResourceFilename& other) const = default;
 };
 
-#define ROOT_RF_FILENAMES_MEMBERS(X, C) X(C, ARRAY, Files, ResourceFilename, member, TAV::kUnlinked)
+#define ROOT_RESOURCE_FILENAME_MEMBERS(X, C)                      \
+  X(C, BIND, Close, TAV::Function<&ResourceFilename::Func_Close>) \
+  X(C, BIND, Size, TAV::Getter<&ResourceFilename::Get_Size>)      \
+  X(C, BIND, AbsolutePath, TAV::Getter<&ResourceFilename::Get_AbsolutePath>)
+
+#define ROOT_RF_FILENAMES_MEMBERS(X, C)                        \
+  X(C, ARRAY, Files, ResourceFilename, member, TAV::kUnlinked) \
+  X(C, BIND, Exists, TAV::Getter<&RFFilenames::Func_Exists>)
 
 // A format that fills no other: the file-name and memory-file formats only
 // import.
@@ -167,7 +176,20 @@ class RFMemoryFiles : public RecordingFormat<RFMemoryFiles> {
   X(C, ARRAY, MutedLinkedFormats, TAV::StrongPtr<ResourceFormat>, member, &ResourceFormat::m_Resource) \
   X(C, ARRAY, LinkedFormats, TAV::StrongPtr<ResourceFormat>, member, &ResourceFormat::m_Resource)      \
   X(C, ARRAY, Intents, TAV::WeakPtr<APINode>, simplearray, TAV::kUnlinked)                             \
-  X(C, ARRAY, Tags, String, member, TAV::kUnlinked)
+  X(C, ARRAY, Tags, String, member, TAV::kUnlinked)                                                    \
+  X(C, BIND, AppNodeIdentifier, TAV::Getter<&Resource::Get_AppNodeIdentifier>)                         \
+  X(C, BIND, Finished, TAV::Getter<&Resource::Func_Finished>)                                          \
+  X(C, BIND, ConvertFormat, (TAV::Function<&Resource::Func_ConvertFormat, true>))                      \
+  X(C, BIND, CreateFormat, (TAV::Function<&Resource::Func_CreateFormat, false>))                       \
+  X(C, BIND, FindFormat, TAV::Function<&Resource::Func_FindFormat>)                                    \
+  X(C, BIND, RemoveFormat, TAV::Function<&Resource::Func_RemoveFormat>)                                \
+  X(C, BIND, ExpireFormats, TAV::Function<&Resource::Func_ExpireFormats>)                              \
+  X(C, BIND, UnexpireFormat, TAV::Function<&Resource::Func_UnexpireFormat>)                            \
+  X(C, BIND, MuteFormats, TAV::Function<&Resource::Func_MuteFormats>)                                  \
+  X(C, BIND, UnmuteFormats, TAV::Function<&Resource::Func_UnmuteFormats>)                              \
+  X(C, BIND, MuteLinkedFormats, TAV::Function<&Resource::Func_MuteLinkedFormats>)                      \
+  X(C, BIND, UnmuteLinkedFormats, TAV::Function<&Resource::Func_UnmuteLinkedFormats>)                  \
+  X(C, BIND, MuteDataObject, TAV::Function<&Resource::Func_MuteDataObject>)
 
 class Resource : public TAV::ApiObject<Resource> {
  public:
@@ -314,6 +336,8 @@ TAV::StrongPtr<Resource> GUIBaseStylesheet(bool application);
 // placeholders, the format prototypes and the null format, the last step's
 // kind and the placeholder flag (for tests).
 void ResetResourceState();
+
+#define ROOT_UNLOADED_RESOURCE_MEMBERS(X, C) X(C, BIND, _Clone, TAV::Clone<UnloadedResource>)
 
 // Stands in a scope variable for an object resource that is not loaded yet:
 // it names the resource without keeping it. Copies name the same resource.

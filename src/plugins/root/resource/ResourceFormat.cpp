@@ -7,6 +7,7 @@
 #include "engine/Files.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/filesystem/Filesystem.h"
+#include "plugins/root/resource/InternalFormat.h"
 #include "plugins/root/resource/Resource.h"
 #include "plugins/root/resource/TemporaryFiles.h"
 
@@ -85,7 +86,7 @@ bool RFFilenames::Func_CanImport(const TAV::StrongPtr<APINode>& format) {
 }
 
 int32_t RFFilenames::Func_GetPriority(const TAV::StrongPtr<APINode>& other, bool) {
-  return IsClass(other, RFMemoryFiles::sType) ? 1001 : 1;
+  return IsClass(other, RFMemoryFiles::sType) || IsClass(other, RFInternal::sType) ? 1001 : 1;
 }
 
 int RFFilenames::Func_Import(TAV::StrongPtr<ResourceFormat> source) {
@@ -134,7 +135,9 @@ bool RFMemoryFiles::Func_CanImport(const TAV::StrongPtr<APINode>& format) {
   return IsClass(format, RFFilenames::sType) || IsClass(format, RFTemporaryFiles::sType);
 }
 
-int32_t RFMemoryFiles::Func_GetPriority(const TAV::StrongPtr<APINode>&, bool) { return 1; }
+int32_t RFMemoryFiles::Func_GetPriority(const TAV::StrongPtr<APINode>& other, bool) {
+  return IsClass(other, RFInternal::sType) ? 1001 : 1;
+}
 
 int RFMemoryFiles::Func_Import(TAV::StrongPtr<ResourceFormat> source) {
   const TAV::Array<ResourceFilename>* list = nullptr;

@@ -14,7 +14,9 @@
 
 namespace Root {
 
-#define ROOT_RF_TEMPORARY_FILES_MEMBERS(X, C) X(C, ARRAY, Files, ResourceFilename, member, TAV::kUnlinked)
+#define ROOT_RF_TEMPORARY_FILES_MEMBERS(X, C)                  \
+  X(C, ARRAY, Files, ResourceFilename, member, TAV::kUnlinked) \
+  X(C, BIND, Clear, TAV::Function<&RFTemporaryFiles::Func_Clear>)
 
 class RFTemporaryFiles : public TAV::ApiObject<RFTemporaryFiles, ResourceFormat> {
  public:
