@@ -95,6 +95,20 @@ TEST_F(MessageBoxes, APostedMessageReachesItsWindowWhileTheBoxIsOpen) {
   EXPECT_TRUE(reached);
 }
 
+TEST_F(MessageBoxes, AQuitMessageEndsTheBoxWithNoAnswerAndGoesOnToTheOuterLoop) {
+  ui::SetDialogAnswerer({[&](const ui::MessageBoxRequest&) {
+    ui::PostQuitMessage(3);
+    return Answer::None;
+  }});
+  EXPECT_EQ(ui::MessageBox(mParent, "text", "caption", Type::OkCancel), Answer::None);
+  EXPECT_TRUE(ui::IsWindowEnabled(mParent));
+  ui::QueuedMessage message;
+  bool quit = false;
+  for (int i = 0; i < 100 && !quit && ui::PeekMessage(message); ++i) quit = message.message == Message::Quit;
+  ASSERT_TRUE(quit) << "the quit is posted again";
+  EXPECT_EQ(message.wParam, 3u);
+}
+
 TEST_F(MessageBoxes, WithNoAnswererTheHeadlessBoxAnswersItsDefaultButtonAtOnce) {
   EXPECT_EQ(ui::MessageBox(mParent, "a", "b", Type::OkCancel), Answer::Ok);
   EXPECT_EQ(ui::MessageBox(mParent, "a", "b", Type::YesNo | Type::IconQuestion), Answer::Yes);
