@@ -24,7 +24,7 @@ class MessageBoxes : public tavtest::ControlFixture {
   }
   // Answers each box by the keys given, leaving the answer to them.
   void AnswerWithKeys(std::vector<int> keys) {
-    ui::SetDialogAnswerer({[keys](const ui::MessageBoxRequest&) {
+    ui::SetDialogAnswerer({.messageBox = [keys](const ui::MessageBoxRequest&) {
       for (int key : keys) {
         ui::InjectKey(key, true);
         ui::InjectKey(key, false);
@@ -37,7 +37,7 @@ class MessageBoxes : public tavtest::ControlFixture {
 TEST_F(MessageBoxes, TheAnswererSeesWhatWasAskedWhileTheOwnerIsDisabled) {
   std::optional<ui::MessageBoxRequest> asked;
   bool ownerEnabled = true;
-  ui::SetDialogAnswerer({[&](const ui::MessageBoxRequest& request) {
+  ui::SetDialogAnswerer({.messageBox = [&](const ui::MessageBoxRequest& request) {
     asked = request;
     ownerEnabled = ui::IsWindowEnabled(mParent);
     EXPECT_TRUE(ui::IsWindowVisible(request.box));
@@ -62,7 +62,7 @@ TEST_F(MessageBoxes, ATaskModalBoxDisablesEveryTopLevelWindow) {
   const WindowHandle disabled = MakeWindow(ui::Style::Caption | ui::Style::Visible, {600, 300, 700, 400});
   ui::EnableWindow(disabled, false);
   std::vector<bool> enabled;
-  ui::SetDialogAnswerer({[&](const ui::MessageBoxRequest& request) {
+  ui::SetDialogAnswerer({.messageBox = [&](const ui::MessageBoxRequest& request) {
     EXPECT_TRUE(request.taskModal);
     EXPECT_EQ(request.owner, ui::kNoWindow);
     enabled = {ui::IsWindowEnabled(mParent), ui::IsWindowEnabled(other), ui::IsWindowEnabled(request.box)};
@@ -87,7 +87,7 @@ TEST_F(MessageBoxes, APostedMessageReachesItsWindowWhileTheBoxIsOpen) {
     }
     return std::nullopt;
   };
-  ui::SetDialogAnswerer({[&](const ui::MessageBoxRequest&) {
+  ui::SetDialogAnswerer({.messageBox = [&](const ui::MessageBoxRequest&) {
     ui::PostMessage(mParent, Message::Command, 99, 0);
     return Answer::None;
   }});
@@ -96,7 +96,7 @@ TEST_F(MessageBoxes, APostedMessageReachesItsWindowWhileTheBoxIsOpen) {
 }
 
 TEST_F(MessageBoxes, AQuitMessageEndsTheBoxWithNoAnswerAndGoesOnToTheOuterLoop) {
-  ui::SetDialogAnswerer({[&](const ui::MessageBoxRequest&) {
+  ui::SetDialogAnswerer({.messageBox = [&](const ui::MessageBoxRequest&) {
     ui::PostQuitMessage(3);
     return Answer::None;
   }});
@@ -154,7 +154,7 @@ TEST_F(MessageBoxes, EachIconKindLooksAsItsGoldenImage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.golden);
-    ui::SetDialogAnswerer({[&](const ui::MessageBoxRequest& request) {
+    ui::SetDialogAnswerer({.messageBox = [&](const ui::MessageBoxRequest& request) {
       Drain();
       EXPECT_TRUE(tavtest::MatchesGolden(c.golden, ui::TopLevelPicture(request.box)));
       return Answer::Ok;

@@ -5,8 +5,10 @@
 // test answerer answers each one as it opens, as a user would; without one
 // the headless backend answers at once (so runs with no display never wait)
 // and the X backend waits for the user.
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,11 +59,49 @@ struct MessageBoxRequest {
   bool taskModal = false;
 };
 
+// The colour dialog: basic swatches, the 16 custom colours (read from and,
+// when confirmed, written back into the caller's array), red, green and blue
+// fields (0-255), a preview, "Add to Custom Colors" (the next custom slot),
+// OK and Cancel, on the initial colour. Colours are packed red | green << 8 |
+// blue << 16. It has no owner.
+namespace ColorDialogFlag {
+inline constexpr std::uint32_t RgbInit = 0x1;   // start on the record's colour (else black)
+inline constexpr std::uint32_t FullOpen = 0x2;  // the custom part (fields, preview, add) shown
+inline constexpr std::uint32_t AnyColor = 0x100;
+}  // namespace ColorDialogFlag
+struct ColorDialogRecord {
+  std::uint32_t color = 0;                // the initial colour, and the chosen one when confirmed
+  std::uint32_t* customColors = nullptr;  // 16 colours
+  std::uint32_t flags = 0;
+};
+// True when confirmed. Otherwise CommonDialogError() tells a cancel (0) from
+// a failure (no custom colours, not the GUI thread).
+bool ChooseColor(ColorDialogRecord& record);
+namespace CommonDialogErrorCode {
+inline constexpr std::uint32_t None = 0;
+inline constexpr std::uint32_t Initialization = 0x2;
+}  // namespace CommonDialogErrorCode
+std::uint32_t CommonDialogError();
+
+struct ColorDialogRequest {
+  WindowHandle dialog;  // open and shown while the answerer runs
+  std::uint32_t color = 0;
+  std::array<std::uint32_t, 16> customColors{};
+  std::uint32_t flags = 0;
+};
+struct ColorDialogAnswer {
+  bool confirmed = false;
+  std::uint32_t color = 0;
+  std::array<std::uint32_t, 16> customColors{};
+};
+
 // For tests: answers every box as it opens. A message-box answerer answers a
 // button, or DialogAnswer::None to leave the box open to the input it gave
 // (injected keys), which the modal loop then delivers.
 struct DialogAnswerer {
-  std::function<int(const MessageBoxRequest&)> messageBox;
+  std::function<int(const MessageBoxRequest&)> messageBox = {};
+  // An answer, or none to leave the dialog to the input the answerer gave.
+  std::function<std::optional<ColorDialogAnswer>(const ColorDialogRequest&)> colorDialog = {};
 };
 // An empty answerer removes it.
 void SetDialogAnswerer(DialogAnswerer answerer);

@@ -16,7 +16,7 @@
 #include "platform/ui/Windows.h"
 #include "platform/ui/controls/ControlBase.h"
 #include "platform/ui/controls/Controls.h"
-#include "platform/ui/dialogs/Dialogs.h"
+#include "platform/ui/dialogs/DialogState.h"
 
 namespace platform::ui {
 
@@ -38,23 +38,6 @@ struct OpenBox {
   std::vector<WindowHandle> buttons;
   int answer = DialogAnswer::None;
 };
-
-// Boxes may open inside a box's loop (a posted message that shows another).
-std::vector<OpenBox*>& OpenBoxes() {
-  static std::vector<OpenBox*> boxes;
-  return boxes;
-}
-OpenBox* BoxOf(WindowHandle window) {
-  for (OpenBox* box : OpenBoxes()) {
-    if (box->window == window) return box;
-  }
-  return nullptr;
-}
-
-DialogAnswerer& TheAnswerer() {
-  static DialogAnswerer answerer;
-  return answerer;
-}
 
 WindowProcedure gButtonProcedure = nullptr;
 
@@ -90,16 +73,8 @@ void Answer(OpenBox& box, int answer) {
   if (box.answer == DialogAnswer::None) box.answer = answer;
 }
 
-void MoveFocus(const OpenBox& box, WindowHandle from, int step) {
-  auto at = std::find(box.buttons.begin(), box.buttons.end(), from);
-  if (at == box.buttons.end()) return;
-  const auto count = static_cast<std::ptrdiff_t>(box.buttons.size());
-  const std::ptrdiff_t next = ((at - box.buttons.begin()) + step + count) % count;
-  SetFocus(box.buttons[static_cast<std::size_t>(next)]);
-}
-
 LResult BoxButtonProcedure(WindowHandle button, Message message, WParam wParam, LParam lParam) {
-  OpenBox* box = message == Message::KeyDown ? BoxOf(GetParent(button)) : nullptr;
+  OpenBox* box = message == Message::KeyDown ? detail::OpenDialogOf<OpenBox>(GetParent(button)) : nullptr;
   if (box) {
     const bool shift = (GetKeyState(Key::Shift) & KeyHeld) != 0;
     switch (static_cast<int>(wParam)) {
@@ -110,15 +85,15 @@ LResult BoxButtonProcedure(WindowHandle button, Message message, WParam wParam, 
         if (const int answer = EscapeAnswer(box->type)) Answer(*box, answer);
         return 0;
       case Key::Tab:
-        MoveFocus(*box, button, shift ? -1 : 1);
+        detail::MoveFocusAmong(box->buttons, button, shift ? -1 : 1);
         return 0;
       case Key::Left:
       case Key::Up:
-        MoveFocus(*box, button, -1);
+        detail::MoveFocusAmong(box->buttons, button, -1);
         return 0;
       case Key::Right:
       case Key::Down:
-        MoveFocus(*box, button, 1);
+        detail::MoveFocusAmong(box->buttons, button, 1);
         return 0;
       default:
         break;
@@ -169,7 +144,7 @@ void DrawIcon(DeviceContext* dc, std::uint32_t icon, const Rect& box) {
 }
 
 LResult BoxProcedure(WindowHandle window, Message message, WParam wParam, LParam lParam) {
-  OpenBox* box = BoxOf(window);
+  OpenBox* box = detail::OpenDialogOf<OpenBox>(window);
   switch (message) {
     case Message::Command:
       if (box) Answer(*box, LowWord(wParam));
@@ -242,7 +217,26 @@ std::vector<WindowHandle> Disable(WindowHandle owner, bool taskModal) {
 
 }  // namespace
 
-void SetDialogAnswerer(DialogAnswerer answerer) { TheAnswerer() = std::move(answerer); }
+namespace detail {
+DialogAnswerer& TheDialogAnswerer() {
+  static DialogAnswerer answerer;
+  return answerer;
+}
+
+void MoveFocusAmong(const std::vector<WindowHandle>& controls, WindowHandle from, int step) {
+  auto at = std::find(controls.begin(), controls.end(), from);
+  if (at == controls.end()) return;
+  const auto count = static_cast<std::ptrdiff_t>(controls.size());
+  std::ptrdiff_t next = at - controls.begin();
+  for (std::ptrdiff_t tries = 0; tries < count; ++tries) {
+    next = (next + step + count) % count;
+    if (IsWindowVisible(controls[static_cast<std::size_t>(next)])) break;
+  }
+  SetFocus(controls[static_cast<std::size_t>(next)]);
+}
+}  // namespace detail
+
+void SetDialogAnswerer(DialogAnswerer answerer) { detail::TheDialogAnswerer() = std::move(answerer); }
 
 int MessageBox(WindowHandle owner, std::string_view text, std::string_view caption, std::uint32_t type) {
   if (!IsGuiThread() || (owner != kNoWindow && !IsWindow(owner))) {
@@ -266,7 +260,7 @@ int MessageBox(WindowHandle owner, std::string_view text, std::string_view capti
     gButtonProcedure = SetWindowProcedure(button, &BoxButtonProcedure);
     box.buttons.push_back(button);
   }
-  OpenBoxes().push_back(&box);
+  detail::OpenDialogs<OpenBox>().push_back(&box);
   if (box.window != kNoWindow && box.buttons.size() == rows.size()) {
     Layout(box, owner, rows.size());
     ShowWindow(box.window, ShowCommand::ShowNormal);
@@ -278,8 +272,8 @@ int MessageBox(WindowHandle owner, std::string_view text, std::string_view capti
                                     type & MessageBoxType::IconMask,
                                     type & MessageBoxType::ButtonsMask,
                                     taskModal};
-    if (TheAnswerer().messageBox) {
-      Answer(box, TheAnswerer().messageBox(request));
+    if (detail::TheDialogAnswerer().messageBox) {
+      Answer(box, detail::TheDialogAnswerer().messageBox(request));
     } else if (CurrentBackend() == BackendKind::Headless) {
       // No one can answer a box with no display: its default button answers at once.
       Answer(box, rows.front().answer);
@@ -288,7 +282,7 @@ int MessageBox(WindowHandle owner, std::string_view text, std::string_view capti
       RunModalLoop([&] { return box.answer != DialogAnswer::None || !IsWindow(box.window); });
     }
   }
-  OpenBoxes().erase(std::find(OpenBoxes().begin(), OpenBoxes().end(), &box));
+  std::erase(detail::OpenDialogs<OpenBox>(), &box);
   // Enabled before the box goes, so that its owner becomes active again.
   for (WindowHandle window : disabled) EnableWindow(window, true);
   DestroyWindow(box.window);
