@@ -76,7 +76,6 @@ void StopWindowSystem() {
   for (const WindowClass& standard : controls::StandardClasses()) state.classes.emplace(standard.name, standard);
   state.active = kNoWindow;
   state.input = {};
-  state.clipboardText.clear();
   state.backend = detail::MakeHeadlessBackend();
 }
 

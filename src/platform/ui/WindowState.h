@@ -76,7 +76,6 @@ struct State {
   std::thread::id guiThread;
   Size headlessScreen{1920, 1080};
   InputState input;
-  std::string clipboardText;  // the edit field's clipboard until the layer has one
 };
 
 State& TheState();

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "ControlFixture.h"
+#include "platform/kit/ClipboardText.h"
 #include "platform/kit/Golden.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Key.h"
 #include "platform/ui/SystemValues.h"
+#include "platform/ui/clipboard/Clipboard.h"
 
 namespace {
 
@@ -146,7 +148,7 @@ TEST_F(Edits, ReadOnlySetLiveBlocksEveryChangeAtOnceButAllowsSelectionAndCopy) {
   ControlKey(Key::Letter('C'));
   EXPECT_EQ(ui::GetWindowText(edit), "text");
   EXPECT_EQ(Selection(edit), std::make_pair(0, 4));
-  EXPECT_EQ(ui::GetClipboardTextSlot(), "text");
+  EXPECT_EQ(tavtest::ClipboardText(), "text");
   EXPECT_EQ(Changes(edit), 0u);
   ASSERT_TRUE(ui::SetEditReadOnly(edit, false));
   Type(U"x");
@@ -186,7 +188,7 @@ TEST_F(Edits, ASingleLineFieldWithoutHorizontalScrollingRefusesWhatDoesNotFit) {
   EXPECT_EQ(Changes(edit), kept.size()) << "a refused character changes nothing";
   // A paste takes what fits.
   ui::SetWindowText(edit, "");
-  ui::SetClipboardTextSlot("WWWWWWWWWWWW");
+  ASSERT_TRUE(tavtest::PutClipboardText("WWWWWWWWWWWW"));
   ControlKey(Key::Letter('V'));
   EXPECT_EQ(ui::GetWindowText(edit), kept);
   // With horizontal scrolling it takes everything.
@@ -220,14 +222,61 @@ TEST_F(Edits, PointerPlacesTheCaretDragsASelectionAndADoubleClickSelectsAWord) {
   EXPECT_EQ(Selection(edit), std::make_pair(0, 4));
 }
 
-TEST_F(Edits, APasswordFieldKeepsItsTextOffTheClipboardButTakesPastes) {
-  WindowHandle edit = Edit(ui::EditStyle::Password | ui::EditStyle::AutoHorizontalScroll, "secret");
-  EXPECT_EQ(ui::GetEditPasswordChar(edit), U'*');
-  ui::SetClipboardTextSlot("kept");
+TEST_F(Edits, TheClipboardKeysGoThroughTheStore) {
+  WindowHandle edit = Edit(ui::EditStyle::AutoHorizontalScroll, "caf\xC3\xA9 au lait");
+  // Control+C: the selection's bytes and one zero byte, under the text format
+  // only (the field empties the clipboard as the classic one does).
+  ASSERT_TRUE(ui::OpenClipboard(ui::kNoWindow));
+  const ui::MemoryHandle files = ui::GlobalAlloc(ui::MemoryFlags::Movable, 22);
+  ASSERT_EQ(ui::SetClipboardData(ui::ClipboardFormat::FileList, files), files);
+  ASSERT_TRUE(ui::CloseClipboard());
+  ASSERT_TRUE(ui::SetEditSelection(edit, 0, 5));
+  ControlKey(Key::Letter('C'));
+  ASSERT_TRUE(ui::OpenClipboard(ui::kNoWindow));
+  const ui::MemoryHandle block = ui::GetClipboardData(ui::ClipboardFormat::Text);
+  EXPECT_EQ(ui::GlobalSize(block), 6u);
+  const auto* bytes = static_cast<const char*>(ui::GlobalLock(block));
+  ASSERT_NE(bytes, nullptr);
+  EXPECT_EQ(std::string(bytes, 6), std::string("caf\xC3\xA9\0", 6));
+  ui::GlobalUnlock(block);
+  EXPECT_FALSE(ui::IsClipboardFormatAvailable(ui::ClipboardFormat::FileList));
+  ASSERT_TRUE(ui::CloseClipboard());
+  // Control+V: the text before the block's zero byte, whatever follows it.
+  ASSERT_TRUE(ui::OpenClipboard(ui::kNoWindow));
+  const ui::MemoryHandle padded = ui::GlobalAlloc(ui::MemoryFlags::Movable, 16);
+  std::copy_n("tea\0junk", 8, static_cast<char*>(ui::GlobalLock(padded)));
+  ui::GlobalUnlock(padded);
+  ASSERT_EQ(ui::SetClipboardData(ui::ClipboardFormat::Text, padded), padded);
+  ASSERT_TRUE(ui::CloseClipboard());
+  ControlKey(Key::Letter('V'));
+  EXPECT_EQ(ui::GetWindowText(edit), "tea au lait");
+  // A clipboard that cannot be opened copies, cuts and pastes nothing, and
+  // the selection stays.
+  ui::FailClipboardStep(ui::ClipboardStep::Open, 5);
   ControlKey(Key::Letter('A'));
   ControlKey(Key::Letter('C'));
   ControlKey(Key::Letter('X'));
-  EXPECT_EQ(ui::GetClipboardTextSlot(), "kept");
+  ControlKey(Key::Letter('V'));
+  ui::ClearClipboardFailures();
+  EXPECT_EQ(ui::GetWindowText(edit), "tea au lait");
+  EXPECT_EQ(tavtest::ClipboardText(), "tea");
+  // A block that cannot be locked leaves the clipboard closed and the field as it was.
+  ui::FailClipboardStep(ui::ClipboardStep::Lock, 8);
+  ControlKey(Key::Letter('V'));
+  ui::ClearClipboardFailures();
+  EXPECT_EQ(ui::GetWindowText(edit), "tea au lait");
+  EXPECT_TRUE(ui::OpenClipboard(ui::kNoWindow)) << "closed again";
+  EXPECT_TRUE(ui::CloseClipboard());
+}
+
+TEST_F(Edits, APasswordFieldKeepsItsTextOffTheClipboardButTakesPastes) {
+  WindowHandle edit = Edit(ui::EditStyle::Password | ui::EditStyle::AutoHorizontalScroll, "secret");
+  EXPECT_EQ(ui::GetEditPasswordChar(edit), U'*');
+  ASSERT_TRUE(tavtest::PutClipboardText("kept"));
+  ControlKey(Key::Letter('A'));
+  ControlKey(Key::Letter('C'));
+  ControlKey(Key::Letter('X'));
+  EXPECT_EQ(tavtest::ClipboardText(), "kept");
   EXPECT_EQ(ui::GetWindowText(edit), "secret");
   ControlKey(Key::Letter('V'));
   EXPECT_EQ(ui::GetWindowText(edit), "kept");
@@ -241,10 +290,10 @@ TEST_F(Edits, APasswordFieldKeepsItsTextOffTheClipboardButTakesPastes) {
   EXPECT_FALSE(ui::GetWindowStyle(edit) & ui::EditStyle::Password);
   EXPECT_NE(Picture(edit).pixels, masked.pixels);
   ui::SetFocus(edit);
-  ui::SetClipboardTextSlot("other");
+  ASSERT_TRUE(tavtest::PutClipboardText("other"));
   ControlKey(Key::Letter('A'));
   ControlKey(Key::Letter('C'));
-  EXPECT_EQ(ui::GetClipboardTextSlot(), "kept") << "no longer a password field";
+  EXPECT_EQ(tavtest::ClipboardText(), "kept") << "no longer a password field";
 }
 
 TEST_F(Edits, TheCaretBlinksWhileFocusedAndThePointerShowsTheTextBeam) {

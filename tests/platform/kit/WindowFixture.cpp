@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "platform/sys/Clock.h"
+#include "platform/ui/clipboard/Clipboard.h"
 
 namespace tavtest {
 
@@ -133,6 +134,7 @@ void WindowFixture::SetUp() {
     mNow += nanoseconds;
   });
   ui::StartWindowSystem(Backend());
+  ui::ResetClipboard();
   Log().clear();
   TheHook() = nullptr;
   ui::RegisterWindowClass({"Recorded", 0, &RecordingProcedure});
@@ -142,6 +144,7 @@ void WindowFixture::SetUp() {
 void WindowFixture::TearDown() {
   TheHook() = nullptr;
   ui::StopWindowSystem();
+  ui::ResetClipboard();
   Log().clear();
   platform::sys::SetSteadyClock(nullptr);
   platform::sys::SetSleeper(nullptr);

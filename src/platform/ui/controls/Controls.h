@@ -206,9 +206,6 @@ bool SetEditPasswordChar(WindowHandle edit, char32_t character);
 // Shows or hides a control's own vertical scroll bar (Style::VerticalScroll)
 // of an edit field or a list box.
 bool ShowVerticalScrollBar(WindowHandle control, bool show);
-// The clipboard's text as the edit field's keys use it (Control+C, +X, +V).
-void SetClipboardTextSlot(std::string_view text);
-std::string GetClipboardTextSlot();
 
 // List boxes: UTF-8 items with a selection. Index arguments run from 0; a
 // bad index, and a call on a window that is no list box, answers

@@ -6,14 +6,16 @@
 // horizontally). Every change of the text notifies the creation parent.
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/gdi/Text.h"
 #include "platform/sys/Utf8.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Key.h"
-#include "platform/ui/WindowState.h"
+#include "platform/ui/clipboard/Clipboard.h"
 #include "platform/ui/controls/ControlBase.h"
 #include "platform/ui/controls/ControlProcedures.h"
 #include "platform/ui/controls/Controls.h"
@@ -338,10 +340,47 @@ void SwapUndo(WindowHandle edit, EditState& s) {
   NotifyCreationParent(edit, kEditChange);
 }
 
-void Copy(WindowHandle edit, const EditState& s) {
+// The clipboard's text: its bytes and one zero byte. As the classic field
+// does, a copy empties the clipboard before it sets the text. A failing step
+// leaves the clipboard closed again and the block freed, and answers false
+// (a cut then keeps its text).
+bool PutOnClipboard(WindowHandle edit, std::string_view text) {
+  if (!OpenClipboard(edit)) return false;
+  bool done = false;
+  const MemoryHandle block = GlobalAlloc(MemoryFlags::Movable, text.size() + 1);
+  if (auto* bytes = static_cast<char*>(GlobalLock(block))) {
+    std::copy(text.begin(), text.end(), bytes);
+    bytes[text.size()] = '\0';
+    GlobalUnlock(block);
+    done = EmptyClipboard() && SetClipboardData(ClipboardFormat::Text, block) == block;
+  }
+  if (!done) GlobalFree(block);
+  CloseClipboard();
+  return done;
+}
+
+// The bytes of the clipboard's text up to its zero byte (or the block's
+// end); nothing when it holds no text or a step fails, so a failed paste
+// does not erase the selection.
+std::optional<std::string> ClipboardText(WindowHandle edit) {
+  std::optional<std::string> text;
+  if (!OpenClipboard(edit)) return text;
+  const MemoryHandle block = GetClipboardData(ClipboardFormat::Text);
+  if (block != kNoMemory) {
+    if (const auto* bytes = static_cast<const char*>(GlobalLock(block))) {
+      const std::string_view held(bytes, GlobalSize(block));
+      text = std::string(held.substr(0, held.find('\0')));
+      GlobalUnlock(block);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+bool Copy(WindowHandle edit, const EditState& s) {
   // A password field's text never reaches the clipboard.
-  if (IsMasked(edit, s) || s.Low() == s.High()) return;
-  detail::TheState().clipboardText = GetWindowText(edit).substr(s.Low(), s.High() - s.Low());
+  if (IsMasked(edit, s) || s.Low() == s.High()) return false;
+  return PutOnClipboard(edit, std::string_view(GetWindowText(edit)).substr(s.Low(), s.High() - s.Low()));
 }
 
 // Backspace and Delete: the selection, else the character before or after the caret.
@@ -373,11 +412,14 @@ void Typed(WindowHandle edit, EditState& s, char32_t code) {
       return;
     case 24:  // Control+X
       if (readOnly || IsMasked(edit, s)) return;
-      Copy(edit, s);
-      if (s.Low() != s.High()) ReplaceSelection(edit, s, {}, Undo::Remember);
+      // A cut that could not reach the clipboard keeps the text.
+      if (Copy(edit, s)) ReplaceSelection(edit, s, {}, Undo::Remember);
       return;
     case 22:  // Control+V
-      if (!readOnly) ReplaceSelection(edit, s, Pasted(edit, detail::TheState().clipboardText), Undo::Remember);
+      if (readOnly) return;
+      if (const std::optional<std::string> text = ClipboardText(edit)) {
+        ReplaceSelection(edit, s, Pasted(edit, *text), Undo::Remember);
+      }
       return;
     case 26:  // Control+Z
       SwapUndo(edit, s);
@@ -687,8 +729,5 @@ bool SetEditPasswordChar(WindowHandle edit, char32_t character) {
   controls::Repaint(edit);
   return true;
 }
-
-void SetClipboardTextSlot(std::string_view text) { detail::TheState().clipboardText = text; }
-std::string GetClipboardTextSlot() { return detail::TheState().clipboardText; }
 
 }  // namespace platform::ui

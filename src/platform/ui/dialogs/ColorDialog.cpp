@@ -1,0 +1,322 @@
+// The colour dialog: a captioned top-level window of the layer's own class
+// that draws the basic and custom swatches and the preview itself, with
+// edit fields for the channels and push buttons, run by the layer's modal
+// loop. Its controls are subclassed for the dialog's keys: Enter answers the
+// focused button (OK elsewhere), Escape cancels, Tab moves.
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/Text.h"
+#include "platform/ui/Backend.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Key.h"
+#include "platform/ui/Painting.h"
+#include "platform/ui/Queue.h"
+#include "platform/ui/SystemValues.h"
+#include "platform/ui/Windows.h"
+#include "platform/ui/controls/ControlBase.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/dialogs/DialogState.h"
+
+namespace platform::ui {
+
+namespace {
+
+constexpr const char* kColorClass = "TavColorDialog";
+constexpr int kMargin = 8;
+constexpr int kCellWidth = 24;
+constexpr int kCellHeight = 22;
+constexpr int kColumns = 8;
+constexpr int kBasicRows = 6;
+constexpr int kCustomTop = kMargin + kBasicRows * kCellHeight + 12;
+constexpr int kLeftWidth = 2 * kMargin + kColumns * kCellWidth;
+constexpr int kRightLeft = kLeftWidth + kMargin;
+constexpr int kButtonTop = kCustomTop + 2 * kCellHeight + 12;
+constexpr Rect kPreview{kRightLeft, kMargin, kRightLeft + 100, kMargin + 50};
+
+enum ControlId : std::uintptr_t { kOk = 1, kCancel = 2, kAdd = 3, kRed = 10, kGreen = 11, kBlue = 12 };
+
+constexpr std::uint32_t Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) { return r | (g << 8) | (b << 16); }
+
+// Six rows of eight: light tints, the pure hues, darker shades, and greys.
+constexpr std::array<std::uint32_t, kColumns* kBasicRows> kBasic = {
+    Rgb(255, 128, 128), Rgb(255, 255, 128), Rgb(128, 255, 128), Rgb(0, 255, 128),   Rgb(128, 255, 255),
+    Rgb(0, 128, 255),   Rgb(255, 128, 192), Rgb(255, 128, 255), Rgb(255, 0, 0),     Rgb(255, 255, 0),
+    Rgb(128, 255, 0),   Rgb(0, 255, 64),    Rgb(0, 255, 255),   Rgb(0, 128, 192),   Rgb(128, 128, 192),
+    Rgb(255, 0, 255),   Rgb(128, 64, 64),   Rgb(255, 128, 64),  Rgb(0, 255, 0),     Rgb(0, 128, 128),
+    Rgb(0, 64, 128),    Rgb(128, 128, 255), Rgb(128, 0, 64),    Rgb(255, 0, 128),   Rgb(128, 0, 0),
+    Rgb(255, 128, 0),   Rgb(0, 128, 0),     Rgb(0, 128, 64),    Rgb(0, 0, 255),     Rgb(0, 0, 160),
+    Rgb(128, 0, 128),   Rgb(128, 0, 255),   Rgb(64, 0, 0),      Rgb(128, 64, 0),    Rgb(0, 64, 0),
+    Rgb(0, 64, 64),     Rgb(0, 0, 128),     Rgb(0, 0, 64),      Rgb(64, 0, 64),     Rgb(64, 0, 128),
+    Rgb(0, 0, 0),       Rgb(128, 128, 0),   Rgb(128, 128, 64),  Rgb(128, 128, 128), Rgb(64, 128, 128),
+    Rgb(192, 192, 192), Rgb(64, 0, 64),     Rgb(255, 255, 255),
+};
+
+struct OpenDialog {
+  WindowHandle window;
+  bool full = false;
+  std::uint32_t color = 0;
+  std::array<std::uint32_t, 16> custom{};
+  std::size_t nextCustom = 0;
+  std::vector<WindowHandle> controls;    // in Tab order
+  std::array<WindowHandle, 3> fields{};  // red, green, blue
+  bool updating = false;                 // the fields are being set from the colour
+  bool done = false;
+  bool confirmed = false;
+};
+
+thread_local std::uint32_t tDialogError = CommonDialogErrorCode::None;
+WindowProcedure gEditProcedure = nullptr;
+WindowProcedure gButtonProcedure = nullptr;
+
+Rect BasicCell(std::size_t index) {
+  const int column = static_cast<int>(index) % kColumns;
+  const int row = static_cast<int>(index) / kColumns;
+  const int x = kMargin + column * kCellWidth;
+  const int y = kMargin + row * kCellHeight;
+  return {x, y, x + kCellWidth - 4, y + kCellHeight - 4};
+}
+Rect CustomCell(std::size_t index) { return BasicCell(index).Offset(0, kCustomTop - kMargin); }
+
+void Finish(OpenDialog& dialog, bool confirmed) {
+  dialog.done = true;
+  dialog.confirmed = confirmed;
+}
+
+// Shows the colour in the fields (without taking their changes back) and the preview.
+void ShowColor(OpenDialog& dialog) {
+  dialog.updating = true;
+  for (int channel = 0; channel < 3; ++channel) {
+    const std::uint32_t value = (dialog.color >> (8 * channel)) & 0xFF;
+    SetWindowText(dialog.fields[static_cast<std::size_t>(channel)], std::to_string(value));
+  }
+  dialog.updating = false;
+  InvalidateRect(dialog.window, nullptr, false);
+}
+
+// A field's text as its channel: the leading digits, at most 255; a field
+// without digits counts as 0.
+void TakeField(OpenDialog& dialog, std::uintptr_t id) {
+  if (dialog.updating) return;
+  const std::string text = GetWindowText(dialog.fields[id - kRed]);
+  unsigned value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  value = std::min(value, 255u);
+  const int shift = 8 * static_cast<int>(id - kRed);
+  dialog.color = (dialog.color & ~(0xFFu << shift)) | (value << shift);
+  InvalidateRect(dialog.window, nullptr, false);
+}
+
+// "Add to Custom Colors": the colour goes into the next custom slot, round.
+void AddCustom(OpenDialog& dialog) {
+  dialog.custom[dialog.nextCustom] = dialog.color;
+  dialog.nextCustom = (dialog.nextCustom + 1) % dialog.custom.size();
+  InvalidateRect(dialog.window, nullptr, false);
+}
+
+// The dialog's keys on its controls; the characters those keys type are eaten.
+LResult DialogKeysProcedure(WindowHandle control, Message message, WParam wParam, LParam lParam) {
+  const WindowProcedure own = GetClassName(control) == kEditClass ? gEditProcedure : gButtonProcedure;
+  OpenDialog* dialog = detail::OpenDialogOf<OpenDialog>(GetParent(control));
+  if (dialog && message == Message::Char && (wParam == '\r' || wParam == '\t' || wParam == 0x1B)) return 0;
+  if (dialog && message == Message::KeyDown) {
+    switch (static_cast<int>(wParam)) {
+      case Key::Return: {
+        const std::uintptr_t id = GetControlId(control);
+        if (id == kCancel) {
+          Finish(*dialog, false);
+        } else if (id == kAdd) {
+          AddCustom(*dialog);
+        } else {
+          Finish(*dialog, true);
+        }
+        return 0;
+      }
+      case Key::Escape:
+        Finish(*dialog, false);
+        return 0;
+      case Key::Tab:
+        detail::MoveFocusAmong(dialog->controls, control, (GetKeyState(Key::Shift) & KeyHeld) ? -1 : 1);
+        return 0;
+      default:
+        break;
+    }
+  }
+  return CallWindowProcedure(own, control, message, wParam, lParam);
+}
+
+void DrawSwatch(DeviceContext* dc, const Rect& cell, std::uint32_t color, bool chosen) {
+  const gdi::ObjectHandle brush = gdi::CreateSolidBrush(color);
+  const gdi::ObjectHandle old = gdi::SelectObject(dc, brush);
+  gdi::Rectangle(dc, cell);
+  gdi::SelectObject(dc, old);
+  gdi::DeleteObject(brush);
+  if (chosen) gdi::DrawFocusRect(dc, {cell.left - 2, cell.top - 2, cell.right + 2, cell.bottom + 2});
+}
+
+void Paint(WindowHandle window, OpenDialog& dialog) {
+  controls::ControlPaint paint(window);
+  DeviceContext* dc = paint.Context();
+  if (!dc) return;
+  gdi::FillRect(dc, paint.Client(), gdi::GetSystemColorBrush(static_cast<int>(SystemColor::ButtonFace)));
+  const gdi::ObjectHandle oldPen = gdi::SelectObject(dc, gdi::GetStockObject(gdi::StockObject::BlackPen));
+  for (std::size_t i = 0; i < kBasic.size(); ++i) DrawSwatch(dc, BasicCell(i), kBasic[i], kBasic[i] == dialog.color);
+  for (std::size_t i = 0; i < dialog.custom.size(); ++i) {
+    DrawSwatch(dc, CustomCell(i), dialog.custom[i], false);
+  }
+  if (dialog.full) DrawSwatch(dc, kPreview, dialog.color, false);
+  gdi::SelectObject(dc, oldPen);
+}
+
+LResult ColorProcedure(WindowHandle window, Message message, WParam wParam, LParam lParam) {
+  OpenDialog* dialog = detail::OpenDialogOf<OpenDialog>(window);
+  if (!dialog) return DefaultWindowProcedure(window, message, wParam, lParam);
+  switch (message) {
+    case Message::Command:
+      switch (LowWord(wParam)) {
+        case kOk:
+          Finish(*dialog, true);
+          break;
+        case kCancel:
+          Finish(*dialog, false);
+          break;
+        case kAdd:
+          AddCustom(*dialog);
+          break;
+        case kRed:
+        case kGreen:
+        case kBlue:
+          if (HighWord(wParam) == kEditChange) TakeField(*dialog, LowWord(wParam));
+          break;
+        default:
+          break;
+      }
+      return 0;
+    case Message::LeftButtonDown: {
+      const Point at = controls::PointOf(lParam);
+      for (std::size_t i = 0; i < kBasic.size(); ++i) {
+        if (controls::Contains(BasicCell(i), at)) dialog->color = kBasic[i];
+      }
+      for (std::size_t i = 0; i < dialog->custom.size(); ++i) {
+        if (controls::Contains(CustomCell(i), at)) dialog->color = dialog->custom[i];
+      }
+      ShowColor(*dialog);
+      return 0;
+    }
+    case Message::Close:
+      Finish(*dialog, false);
+      return 0;
+    case Message::EraseBackground:
+      return 1;
+    case Message::Paint:
+      Paint(window, *dialog);
+      return 0;
+    default:
+      return DefaultWindowProcedure(window, message, wParam, lParam);
+  }
+}
+
+WindowHandle AddControl(OpenDialog& dialog, const char* className, std::string_view text, std::uint32_t style,
+                        const Rect& rect, std::uintptr_t id) {
+  const WindowHandle control = CreateWindow(0, className, text, Style::Child | style, rect.left, rect.top, rect.Width(),
+                                            rect.Height(), dialog.window, id);
+  if (control == kNoWindow || className == std::string_view(kStaticClass)) return control;
+  WindowProcedure& own = className == std::string_view(kEditClass) ? gEditProcedure : gButtonProcedure;
+  own = SetWindowProcedure(control, &DialogKeysProcedure);
+  dialog.controls.push_back(control);
+  return control;
+}
+
+// Builds the dialog's controls; the custom part only when fully open.
+bool Build(OpenDialog& dialog) {
+  const std::uint32_t right = dialog.full ? Style::Visible : 0;
+  static constexpr const char* kLabels[] = {"Red:", "Green:", "Blue:"};
+  for (int channel = 0; channel < 3; ++channel) {
+    const int y = kPreview.bottom + 12 + channel * 28;
+    AddControl(dialog, kStaticClass, kLabels[channel], right, {kRightLeft, y + 3, kRightLeft + 44, y + 21}, 0);
+    const WindowHandle field =
+        AddControl(dialog, kEditClass, "", right | Style::Border, {kRightLeft + 48, y, kRightLeft + 98, y + 22},
+                   kRed + static_cast<std::uintptr_t>(channel));
+    if (field == kNoWindow) return false;
+    dialog.fields[static_cast<std::size_t>(channel)] = field;
+  }
+  const int buttonsTop = kButtonTop;
+  return AddControl(dialog, kButtonClass, "Add to Custom Colors", right,
+                    {kRightLeft, kCustomTop, kRightLeft + 150, kCustomTop + 23}, kAdd) != kNoWindow &&
+         AddControl(dialog, kButtonClass, "OK", Style::Visible, {kMargin, buttonsTop, kMargin + 75, buttonsTop + 23},
+                    kOk) != kNoWindow &&
+         AddControl(dialog, kButtonClass, "Cancel", Style::Visible,
+                    {kMargin + 83, buttonsTop, kMargin + 158, buttonsTop + 23}, kCancel) != kNoWindow;
+}
+
+}  // namespace
+
+std::uint32_t CommonDialogError() { return tDialogError; }
+
+bool ChooseColor(ColorDialogRecord& record) {
+  tDialogError = CommonDialogErrorCode::None;
+  if (!IsGuiThread() || record.customColors == nullptr) {
+    tDialogError = CommonDialogErrorCode::Initialization;
+    return false;
+  }
+  RegisterWindowClass({kColorClass, 0, &ColorProcedure});
+  OpenDialog dialog;
+  dialog.full = (record.flags & ColorDialogFlag::FullOpen) != 0;
+  dialog.color = (record.flags & ColorDialogFlag::RgbInit) ? record.color & 0xFFFFFF : 0;
+  std::copy_n(record.customColors, dialog.custom.size(), dialog.custom.begin());
+  const int width = dialog.full ? kRightLeft + 158 : kLeftWidth;
+  const Rect frame = AdjustWindowRect({0, 0, width, kButtonTop + 23 + kMargin}, Style::Caption | Style::SystemMenu, 0);
+  const Rect screen = GetWindowRect(GetDesktopWindow());
+  dialog.window = CreateWindow(
+      0, kColorClass, "Color", Style::Caption | Style::SystemMenu, screen.left + (screen.Width() - frame.Width()) / 2,
+      screen.top + (screen.Height() - frame.Height()) / 2, frame.Width(), frame.Height(), kNoWindow, 0);
+  detail::OpenDialogs<OpenDialog>().push_back(&dialog);
+  if (dialog.window != kNoWindow && Build(dialog)) {
+    ShowColor(dialog);
+    ShowWindow(dialog.window, ShowCommand::ShowNormal);
+    const auto first = std::find_if(dialog.controls.begin(), dialog.controls.end(), IsWindowVisible);
+    if (first != dialog.controls.end()) SetFocus(*first);
+    const auto& answerer = detail::TheDialogAnswerer().colorDialog;
+    if (answerer) {
+      if (const std::optional<ColorDialogAnswer> answer =
+              answerer({dialog.window, dialog.color, dialog.custom, record.flags})) {
+        Finish(dialog, answer->confirmed);
+        dialog.color = answer->color & 0xFFFFFF;
+        dialog.custom = answer->customColors;
+      }
+    } else if (CurrentBackend() == BackendKind::Headless) {
+      // No one can choose with no display: a cancel, at once.
+      Finish(dialog, false);
+    }
+    if (!dialog.done && CurrentBackend() == BackendKind::Headless) {
+      // Headless, the dialog takes the input it was given and then counts as
+      // cancelled: the focused field's caret timer would keep a modal loop
+      // waiting for ever.
+      QueuedMessage message;
+      while (!dialog.done && IsWindow(dialog.window) && PeekMessage(message)) {
+        if (message.message == Message::Quit) {
+          PostQuitMessage(static_cast<int>(message.wParam));
+          break;
+        }
+        TranslateMessage(message);
+        DispatchMessage(message);
+      }
+    } else if (!dialog.done) {
+      RunModalLoop([&] { return dialog.done || !IsWindow(dialog.window); });
+    }
+  } else {
+    tDialogError = CommonDialogErrorCode::Initialization;
+  }
+  std::erase(detail::OpenDialogs<OpenDialog>(), &dialog);
+  DestroyWindow(dialog.window);
+  if (!dialog.confirmed) return false;
+  record.color = dialog.color;
+  std::copy(dialog.custom.begin(), dialog.custom.end(), record.customColors);
+  return true;
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+
+#include "ControlFixture.h"
+#include "platform/kit/Golden.h"
+#include "platform/ui/Key.h"
+#include "platform/ui/dialogs/Dialogs.h"
+
+namespace {
+
+using namespace tavtest::window_test;
+namespace Key = ui::Key;
+namespace Flag = ui::ColorDialogFlag;
+using Customs = std::array<std::uint32_t, 16>;
+
+constexpr std::uint32_t kFlags = Flag::RgbInit | Flag::FullOpen | Flag::AnyColor;
+
+class ColorDialogs : public tavtest::ControlFixture {
+ protected:
+  void TearDown() override {
+    ui::SetDialogAnswerer({});
+    ControlFixture::TearDown();
+  }
+  // Leaves the dialog to the input given when it opens.
+  void AnswerWith(std::function<void(WindowHandle dialog)> input) {
+    ui::SetDialogAnswerer(
+        {.colorDialog = [input](const ui::ColorDialogRequest& request) -> std::optional<ui::ColorDialogAnswer> {
+          input(request.dialog);
+          return std::nullopt;
+        }});
+  }
+  static void Tap(int key) {
+    ui::InjectKey(key, true);
+    ui::InjectKey(key, false);
+  }
+
+  Customs mCustoms{1, 2, 3};
+  ui::ColorDialogRecord mRecord{0x123456, mCustoms.data(), kFlags};
+};
+
+TEST_F(ColorDialogs, TheAnswerersColourAndCustomColoursReachTheCaller) {
+  std::optional<ui::ColorDialogRequest> asked;
+  ui::SetDialogAnswerer(
+      {.colorDialog = [&](const ui::ColorDialogRequest& request) -> std::optional<ui::ColorDialogAnswer> {
+        asked = request;
+        Customs customs = request.customColors;
+        customs[15] = 0xABCDEF;
+        return ui::ColorDialogAnswer{true, 0x00FF00, customs};
+      }});
+  ASSERT_TRUE(ui::ChooseColor(mRecord));
+  ASSERT_TRUE(asked.has_value());
+  EXPECT_EQ(asked->color, 0x123456u);
+  EXPECT_EQ(asked->flags, kFlags);
+  EXPECT_EQ(asked->customColors, (Customs{1, 2, 3}));
+  EXPECT_EQ(mRecord.color, 0x00FF00u);
+  EXPECT_EQ(mCustoms, (Customs{1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xABCDEF}));
+}
+
+TEST_F(ColorDialogs, ACancelKeepsTheColourAndTheCustomColours) {
+  ui::SetDialogAnswerer({.colorDialog = [&](const ui::ColorDialogRequest&) -> std::optional<ui::ColorDialogAnswer> {
+    return ui::ColorDialogAnswer{false, 0xFF, Customs{9, 9, 9}};
+  }});
+  EXPECT_FALSE(ui::ChooseColor(mRecord));
+  EXPECT_EQ(ui::CommonDialogError(), 0u) << "a cancel";
+  EXPECT_EQ(mRecord.color, 0x123456u);
+  EXPECT_EQ(mCustoms, (Customs{1, 2, 3}));
+}
+
+TEST_F(ColorDialogs, WithNoAnswererTheHeadlessDialogCancelsAtOnceAndNoCustomColoursFail) {
+  EXPECT_FALSE(ui::ChooseColor(mRecord));
+  EXPECT_EQ(ui::CommonDialogError(), 0u);
+  ui::ColorDialogRecord none{0, nullptr, kFlags};
+  EXPECT_FALSE(ui::ChooseColor(none));
+  EXPECT_NE(ui::CommonDialogError(), 0u);
+}
+
+TEST_F(ColorDialogs, InputChoosesAsAUsersWould) {
+  struct Case {
+    const char* what;
+    std::function<void(WindowHandle)> input;
+    bool confirmed;
+    std::uint32_t color;
+    std::uint32_t firstCustom;
+  };
+  const Case cases[] = {
+      {"Enter confirms the initial colour", [](WindowHandle) { Tap(Key::Return); }, true, 0x123456, 1},
+      {"Escape cancels", [](WindowHandle) { Tap(Key::Escape); }, false, 0x123456, 1},
+      {"a typed channel",
+       [](WindowHandle) {
+         ui::InjectKey(Key::Control, true);
+         Tap(Key::Letter('A'));
+         ui::InjectKey(Key::Control, false);
+         ui::InjectText(U"300");  // cut to 255
+         Tap(Key::Return);
+       },
+       true, 0x1234FF, 1},
+      {"a basic swatch, added to the custom colours",
+       [](WindowHandle dialog) {
+         ui::InjectPointerMove(ui::ClientToScreen(dialog, {10, 10}));  // the first swatch
+         ui::InjectButton(ui::MouseButton::Left, true);
+         ui::InjectButton(ui::MouseButton::Left, false);
+         Tap(Key::Tab);  // green
+         Tap(Key::Tab);  // blue
+         Tap(Key::Tab);  // add
+         Tap(Key::Return);
+         Tap(Key::Escape);
+       },
+       false, 0x123456, 1},
+      {"added and confirmed",
+       [](WindowHandle dialog) {
+         ui::InjectPointerMove(ui::ClientToScreen(dialog, {10, 10}));
+         ui::InjectButton(ui::MouseButton::Left, true);
+         ui::InjectButton(ui::MouseButton::Left, false);
+         Tap(Key::Tab);
+         Tap(Key::Tab);
+         Tap(Key::Tab);
+         Tap(Key::Return);  // add
+         Tap(Key::Tab);     // OK
+         Tap(Key::Return);
+       },
+       true, 0x8080FF, 0x8080FF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    mCustoms = {1, 2, 3};
+    mRecord.color = 0x123456;
+    AnswerWith(c.input);
+    EXPECT_EQ(ui::ChooseColor(mRecord), c.confirmed);
+    EXPECT_EQ(mRecord.color, c.color);
+    EXPECT_EQ(mCustoms[0], c.firstCustom);
+  }
+}
+
+TEST_F(ColorDialogs, TheFullyOpenDialogLooksAsItsGoldenImage) {
+  ui::SetDialogAnswerer(
+      {.colorDialog = [&](const ui::ColorDialogRequest& request) -> std::optional<ui::ColorDialogAnswer> {
+        Drain();
+        EXPECT_TRUE(tavtest::MatchesGolden("dialog_color", ui::TopLevelPicture(request.dialog)));
+        return std::nullopt;
+      }});
+  mRecord.color = 0x0000FF;  // red, a basic colour: its swatch is marked
+  ui::ChooseColor(mRecord);
+}
+
+}  // namespace
