@@ -70,23 +70,13 @@ class Time : public TAV::ValueType<Time> {
   // from what the getter says. Stored forms hold "Value" alone.
   template <class S> void Serialize(S* serial) {
     TAV::ValueType<Time>::Serialize(serial);
-#define ROOT_TIME_UNIT_PROPERTY(Name) SerializeComputed(serial, #Name, &Time::Get_##Name, &Time::Set_##Name);
+#define ROOT_TIME_UNIT_PROPERTY(Name) this->SerializeComputed(serial, #Name, &Time::Get_##Name, &Time::Set_##Name);
 #define ROOT_TIME_TOTAL_PROPERTY(Name) \
-  SerializeComputed(serial, "Total" #Name, &Time::Get_Total##Name, &Time::Set_Total##Name);
+  this->SerializeComputed(serial, "Total" #Name, &Time::Get_Total##Name, &Time::Set_Total##Name);
     ROOT_TIME_UNITS(ROOT_TIME_UNIT_PROPERTY)
     ROOT_TIME_UNITS(ROOT_TIME_TOTAL_PROPERTY)
 #undef ROOT_TIME_TOTAL_PROPERTY
 #undef ROOT_TIME_UNIT_PROPERTY
-  }
-
- private:
-  template <class S, class V>
-  void SerializeComputed(S* serial, const char* name, V (Time::*get)() const, void (Time::*set)(V)) {
-    if (!serial->IsProcessor()) return;
-    V value = (this->*get)();
-    const V shown = value;
-    serial->Serialize(name, value, V(0));
-    if (!serial->IsWriting() && value != shown) (this->*set)(value);
   }
 };
 
