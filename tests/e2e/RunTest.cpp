@@ -9,6 +9,7 @@
 
 #include "engine/Files.h"
 #include "platform/sys/Process.h"
+#include "plugins/root/system/VersionTimestamp.h"
 
 namespace {
 
@@ -135,6 +136,9 @@ TEST(Run, TheSampleStartsTicksWaitsWritesItsLogAndQuits) {
       << run.logs;
   // The instant font that equal font requests share.
   EXPECT_EQ(at("App [Info] The managed font for Verdana, 12, bold: _InstantFont_Verdana12b."), hello + 9) << run.logs;
+  // The version with the build's time, as no debugger watches the run.
+  EXPECT_EQ(at("App [Info] Version: 1.0.0.1592 [" + std::string(Root::kVersionTimestamp) + "]."), hello + 10)
+      << run.logs;
   // A timer the start function made stops counting at its limit.
   EXPECT_EQ(at("App [Info] A timer with a limit of 2 counted 2 ticks."), waited - 1) << run.logs;
   EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x0") << run.logs;

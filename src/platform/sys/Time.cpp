@@ -5,9 +5,22 @@
 
 namespace platform::sys {
 
-int64_t WallSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
+namespace {
+std::function<int64_t()>& WallClock() {
+  static std::function<int64_t()> clock;
+  return clock;
+}
+}  // namespace
+
+void SetWallClock(std::function<int64_t()> clock) { WallClock() = std::move(clock); }
+
+int64_t WallSeconds() {
+  if (WallClock()) return WallClock()() / 1000000000;
+  return static_cast<int64_t>(std::time(nullptr));
+}
 
 int64_t WallNanoseconds() {
+  if (WallClock()) return WallClock()();
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;

@@ -1,6 +1,8 @@
 #pragma once
-// Wall-clock time and local-time formatting.
+// Wall-clock time and local-time formatting. The wall clock can be replaced
+// (tests measure on a fake one); an empty function restores the real one.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace platform::sys {
@@ -9,6 +11,8 @@ namespace platform::sys {
 int64_t WallSeconds();
 // Nanoseconds since 1970 (UTC), as fine as the system clock gives them.
 int64_t WallNanoseconds();
+// The clock both readings above take, in nanoseconds since 1970 (UTC).
+void SetWallClock(std::function<int64_t()> clock);
 
 // Local time formatted with strftime rules; the output is at most ten times
 // the format's length (an empty text when it does not fit).

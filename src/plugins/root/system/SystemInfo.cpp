@@ -18,6 +18,7 @@
 #include "plugins/root/log/SystemLogOptions.h"
 #include "plugins/root/resource/Resource.h"
 #include "plugins/root/script/Script.h"
+#include "plugins/root/system/VersionTimestamp.h"
 #include "plugins/root/text/Text.h"
 #include "plugins/root/value/Time.h"
 
@@ -43,7 +44,7 @@ void SystemInfo::Set_AppName(const String& name) {
 
 String SystemInfo::Get_ExecutionFile() { return platform::sys::OwnExecutablePath(); }
 
-String SystemInfo::Get_VersionTimestamp() { return "Monday, December 14, 2026 9:00:00 AM"; }
+String SystemInfo::Get_VersionTimestamp() { return kVersionTimestamp; }
 
 String SystemInfo::Get_Version() {
   String version = std::to_string(Get_VersionMajor()) + "." + std::to_string(Get_VersionMinor()) + "." +
@@ -55,16 +56,25 @@ TAV::StrongPtr<Script> SystemInfo::Func_GetObjectEventScript(const TAV::StrongPt
                                                              const TAV::Array<TAV::StrongPtr<APINode>>& path,
                                                              const TAV::Array<int>& indices, bool create) {
   if (!object) return nullptr;
-  TAV::Array<String> names = APINode::Func_GetPropertyPath(path);
-  TAV::SerialVariantWrite get(names, indices);
-  object->Serialize(&get);
-  TAV::StrongPtr<TAV::Abstract> held = get.mVariant.Get_Pointer();
-  TAV::StrongPtr<Script> script = dynamic_cast<Script*>(held.Ptr()) ? TAV::StaticCast<Script>(held) : nullptr;
-  if (!script && create) {
-    script = Script::Func__New();
-    TAV::SerialVariantRead set(names, indices, Variant(TAV::StrongPtr<TAV::Abstract>(script), Script::sType.lock()));
-    object->Serialize(&set);
-  }
+  const TAV::Array<String> names = APINode::Func_GetPropertyPath(path);
+  // An empty path (or one with an empty node) addresses no event, and a path
+  // that ends elsewhere holds no script: nothing is written over such a
+  // property.
+  if (names.size() == 0 || !path[path.size() - 1]->Is(Enum_APINodeType::E_event)) return nullptr;
+  auto held = [&]() -> TAV::StrongPtr<Script> {
+    TAV::SerialVariantWrite get(names, indices);
+    object->Serialize(&get);
+    TAV::StrongPtr<TAV::Abstract> pointer = get.mVariant.Get_IsPointer() ? get.mVariant.Get_Pointer() : nullptr;
+    return dynamic_cast<Script*>(pointer.Ptr()) ? TAV::StaticCast<Script>(pointer) : nullptr;
+  };
+  TAV::StrongPtr<Script> script = held();
+  if (script || !create) return script;
+  TAV::SerialVariantRead set(names, indices,
+                             Variant(TAV::StrongPtr<TAV::Abstract>(Script::Func__New()), Script::sType.lock()));
+  object->Serialize(&set);
+  // What the event holds now: nothing when the path led to no event.
+  script = held();
+  if (script && !script->Func_Valid()) script->Func_Clear();
   return script;
 }
 
