@@ -58,6 +58,20 @@ class FileDialogs : public tavtest::ControlFixture {
     ui::InjectText(text);
     Tap(Key::Return);
   }
+  // Where the list shows the item, on the screen.
+  static ui::Point ItemPoint(WindowHandle dialog, int item) {
+    const WindowHandle list = ui::FindChildOfClass(dialog, ui::kListBoxClass);
+    int y = 0;
+    while (y < 100 && ui::LowWord(ui::ListBoxItemFromPoint(list, {20, y})) != item) ++y;
+    return ui::ClientToScreen(list, {20, y + 2});
+  }
+  static void ClickAt(ui::Point screen, int times = 1) {
+    ui::InjectPointerMove(screen);
+    for (int i = 0; i < times; ++i) {
+      ui::InjectButton(ui::MouseButton::Left, true);
+      ui::InjectButton(ui::MouseButton::Left, false);
+    }
+  }
   static std::vector<std::string> Listed(WindowHandle dialog) {
     const WindowHandle list = ui::FindChildOfClass(dialog, ui::kListBoxClass);
     std::vector<std::string> items(static_cast<std::size_t>(std::max(0, ui::GetListBoxCount(list))));
@@ -248,16 +262,7 @@ TEST_F(FileDialogs, ACancelAnswersCodeZeroAndAnUnusableInitialFolderAFailure) {
 
 TEST_F(FileDialogs, InputChoosesAsAUsersWould) {
   // The list's first items: "../", "docs/", "pics/", then the files.
-  const auto doubleClick = [](WindowHandle dialog, int item) {
-    const WindowHandle list = ui::FindChildOfClass(dialog, ui::kListBoxClass);
-    int y = 0;
-    while (y < 100 && ui::LowWord(ui::ListBoxItemFromPoint(list, {20, y})) != item) ++y;
-    ui::InjectPointerMove(ui::ClientToScreen(list, {20, y + 2}));
-    for (int i = 0; i < 2; ++i) {
-      ui::InjectButton(ui::MouseButton::Left, true);
-      ui::InjectButton(ui::MouseButton::Left, false);
-    }
-  };
+  const auto doubleClick = [](WindowHandle dialog, int item) { ClickAt(ItemPoint(dialog, item), 2); };
   struct Case {
     const char* what;
     std::string initial;
@@ -308,6 +313,26 @@ TEST_F(FileDialogs, InputChoosesAsAUsersWould) {
     EXPECT_EQ(ui::GetOpenFileName(record), c.file.has_value());
     EXPECT_EQ(ui::CommonDialogError(), 0u);
     EXPECT_EQ(record.file, c.file.value_or(c.initial));
+  }
+}
+
+TEST_F(FileDialogs, SeveralFilesAreChosenInTheListOrTypedInQuotes) {
+  const std::function<void(WindowHandle)> inputs[] = {
+      [](WindowHandle dialog) {
+        ClickAt(ItemPoint(dialog, 3));  // a.png
+        ui::InjectKey(Key::Control, true);
+        ClickAt(ItemPoint(dialog, 4));  // b.svg
+        ui::InjectKey(Key::Control, false);
+        Tap(Key::Return);
+      },
+      [](WindowHandle) { Retype(U"\"a.png\" \"b.svg\""); },
+  };
+  for (const auto& input : inputs) {
+    Answer(std::nullopt, input);
+    ui::FileDialogRecord record{"", {}, 0, "", kMultiple, At("readme")};
+    ASSERT_TRUE(ui::GetOpenFileName(record));
+    EXPECT_EQ(record.file, mBase.string());
+    EXPECT_EQ(record.names, (Names{"a.png", "b.svg"}));
   }
 }
 

@@ -195,12 +195,7 @@ LResult ColorProcedure(WindowHandle window, Message message, WParam wParam, LPar
 
 WindowHandle AddControl(OpenDialog& dialog, const char* className, std::string_view text, std::uint32_t style,
                         const Rect& rect, std::uintptr_t id) {
-  const WindowHandle control = CreateWindow(0, className, text, Style::Child | style, rect.left, rect.top, rect.Width(),
-                                            rect.Height(), dialog.window, id);
-  if (control == kNoWindow || className == std::string_view(kStaticClass)) return control;
-  detail::HookDialogControl(control, &DialogKeys);
-  dialog.controls.push_back(control);
-  return control;
+  return detail::AddDialogControl(dialog, &DialogKeys, className, text, style, rect, id);
 }
 
 // Builds the dialog's controls; the custom part only when fully open.

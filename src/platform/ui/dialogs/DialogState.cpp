@@ -9,6 +9,7 @@
 #include "platform/ui/Key.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Windows.h"
+#include "platform/ui/controls/Controls.h"
 
 namespace platform::ui {
 
@@ -68,6 +69,16 @@ void MoveFocusAmong(const std::vector<WindowHandle>& controls, WindowHandle from
     if (IsWindowVisible(controls[static_cast<std::size_t>(next)])) break;
   }
   SetFocus(controls[static_cast<std::size_t>(next)]);
+}
+
+WindowHandle AddDialogControl(ControlDialog& dialog, DialogHook hook, const char* className, std::string_view text,
+                              std::uint32_t style, const Rect& rect, std::uintptr_t id) {
+  const WindowHandle control = CreateWindow(0, className, text, Style::Child | style, rect.left, rect.top, rect.Width(),
+                                            rect.Height(), dialog.window, id);
+  if (control == kNoWindow || className == std::string_view(kStaticClass)) return control;
+  HookDialogControl(control, hook);
+  dialog.controls.push_back(control);
+  return control;
 }
 
 bool TakeCommonKey(ControlDialog& dialog, WindowHandle control, int key) {

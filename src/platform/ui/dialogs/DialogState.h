@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/Messages.h"
@@ -52,6 +53,10 @@ struct ControlDialog {
     confirmed = confirm;
   }
 };
+// Makes a child control of the dialog. Every control but a static is hooked
+// and joins the Tab order.
+WindowHandle AddDialogControl(ControlDialog& dialog, DialogHook hook, const char* className, std::string_view text,
+                              std::uint32_t style, const Rect& rect, std::uintptr_t id);
 // The keys every such dialog takes alike on its controls: Escape cancels,
 // Tab and Shift+Tab move the focus. True when the key was one of them.
 bool TakeCommonKey(ControlDialog& dialog, WindowHandle control, int key);

@@ -388,12 +388,7 @@ LResult FileProcedure(WindowHandle window, Message message, WParam wParam, LPara
 
 WindowHandle AddControl(OpenFileDialog& dialog, const char* className, std::string_view text, std::uint32_t style,
                         const Rect& rect, std::uintptr_t id) {
-  const WindowHandle control = CreateWindow(0, className, text, Style::Child | Style::Visible | style, rect.left,
-                                            rect.top, rect.Width(), rect.Height(), dialog.window, id);
-  if (control == kNoWindow || className == std::string_view(kStaticClass)) return control;
-  detail::HookDialogControl(control, &DialogKeys);
-  dialog.controls.push_back(control);
-  return control;
+  return detail::AddDialogControl(dialog, &DialogKeys, className, text, Style::Visible | style, rect, id);
 }
 
 // A row: its label and its control beside it.
