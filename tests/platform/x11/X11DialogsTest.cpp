@@ -51,4 +51,11 @@ TEST_F(X11Dialogs, TheColourDialogConfirmedWithEnterAnswersItsInitialColour) {
   EXPECT_EQ(record.color, 0x336699u);
 }
 
+TEST_F(X11Dialogs, AnOpenDialogIsCancelledByEscape) {
+  ui::FileDialogRecord record{"Open a file", {{"All Files (*.*)", "*.*"}}, 0, "", 0, ""};
+  PressInLoop("Open a file", XK_Escape);
+  EXPECT_FALSE(ui::GetOpenFileName(record));
+  EXPECT_EQ(ui::CommonDialogError(), ui::CommonDialogErrorCode::None);
+}
+
 }  // namespace

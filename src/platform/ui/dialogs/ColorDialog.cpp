@@ -1,7 +1,7 @@
 // The colour dialog: a captioned top-level window of the layer's own class
 // that draws the basic and custom swatches and the preview itself, with
 // edit fields for the channels and push buttons, run by the layer's modal
-// loop. Its controls are subclassed for the dialog's keys: Enter answers the
+// loop. Its controls are hooked for the dialog's keys: Enter answers the
 // focused button (OK elsewhere), Escape cancels, Tab moves.
 #include <algorithm>
 #include <array>
@@ -56,22 +56,14 @@ constexpr std::array<std::uint32_t, kColumns* kBasicRows> kBasic = {
     Rgb(192, 192, 192), Rgb(64, 0, 64),     Rgb(255, 255, 255),
 };
 
-struct OpenDialog {
-  WindowHandle window;
+struct OpenDialog : detail::ControlDialog {
   bool full = false;
   std::uint32_t color = 0;
   std::array<std::uint32_t, 16> custom{};
   std::size_t nextCustom = 0;
-  std::vector<WindowHandle> controls;    // in Tab order
   std::array<WindowHandle, 3> fields{};  // red, green, blue
   bool updating = false;                 // the fields are being set from the colour
-  bool done = false;
-  bool confirmed = false;
 };
-
-thread_local std::uint32_t tDialogError = CommonDialogErrorCode::None;
-WindowProcedure gEditProcedure = nullptr;
-WindowProcedure gButtonProcedure = nullptr;
 
 Rect BasicCell(std::size_t index) {
   const int column = static_cast<int>(index) % kColumns;
@@ -81,11 +73,6 @@ Rect BasicCell(std::size_t index) {
   return {x, y, x + kCellWidth - 4, y + kCellHeight - 4};
 }
 Rect CustomCell(std::size_t index) { return BasicCell(index).Offset(0, kCustomTop - kMargin); }
-
-void Finish(OpenDialog& dialog, bool confirmed) {
-  dialog.done = true;
-  dialog.confirmed = confirmed;
-}
 
 // Shows the colour in the fields (without taking their changes back) and the preview.
 void ShowColor(OpenDialog& dialog) {
@@ -118,35 +105,25 @@ void AddCustom(OpenDialog& dialog) {
   InvalidateRect(dialog.window, nullptr, false);
 }
 
-// The dialog's keys on its controls; the characters those keys type are eaten.
-LResult DialogKeysProcedure(WindowHandle control, Message message, WParam wParam, LParam lParam) {
-  const WindowProcedure own = GetClassName(control) == kEditClass ? gEditProcedure : gButtonProcedure;
-  OpenDialog* dialog = detail::OpenDialogOf<OpenDialog>(GetParent(control));
-  if (dialog && message == Message::Char && (wParam == '\r' || wParam == '\t' || wParam == 0x1B)) return 0;
-  if (dialog && message == Message::KeyDown) {
-    switch (static_cast<int>(wParam)) {
-      case Key::Return: {
-        const std::uintptr_t id = GetControlId(control);
-        if (id == kCancel) {
-          Finish(*dialog, false);
-        } else if (id == kAdd) {
-          AddCustom(*dialog);
-        } else {
-          Finish(*dialog, true);
-        }
-        return 0;
+// The dialog's keys on its controls.
+bool DialogKeys(WindowHandle control, Message message, WParam wParam, LParam) {
+  OpenDialog* dialog = message == Message::KeyDown ? detail::OpenDialogOf<OpenDialog>(GetParent(control)) : nullptr;
+  if (!dialog) return false;
+  switch (static_cast<int>(wParam)) {
+    case Key::Return: {
+      const std::uintptr_t id = GetControlId(control);
+      if (id == kCancel) {
+        dialog->Finish(false);
+      } else if (id == kAdd) {
+        AddCustom(*dialog);
+      } else {
+        dialog->Finish(true);
       }
-      case Key::Escape:
-        Finish(*dialog, false);
-        return 0;
-      case Key::Tab:
-        detail::MoveFocusAmong(dialog->controls, control, (GetKeyState(Key::Shift) & KeyHeld) ? -1 : 1);
-        return 0;
-      default:
-        break;
+      return true;
     }
+    default:
+      return detail::TakeCommonKey(*dialog, control, static_cast<int>(wParam));
   }
-  return CallWindowProcedure(own, control, message, wParam, lParam);
 }
 
 void DrawSwatch(DeviceContext* dc, const Rect& cell, std::uint32_t color, bool chosen) {
@@ -179,10 +156,10 @@ LResult ColorProcedure(WindowHandle window, Message message, WParam wParam, LPar
     case Message::Command:
       switch (LowWord(wParam)) {
         case kOk:
-          Finish(*dialog, true);
+          dialog->Finish(true);
           break;
         case kCancel:
-          Finish(*dialog, false);
+          dialog->Finish(false);
           break;
         case kAdd:
           AddCustom(*dialog);
@@ -207,28 +184,18 @@ LResult ColorProcedure(WindowHandle window, Message message, WParam wParam, LPar
       ShowColor(*dialog);
       return 0;
     }
-    case Message::Close:
-      Finish(*dialog, false);
-      return 0;
-    case Message::EraseBackground:
-      return 1;
     case Message::Paint:
       Paint(window, *dialog);
       return 0;
     default:
+      if (const std::optional<LResult> taken = detail::TakeCommonMessage(*dialog, message)) return *taken;
       return DefaultWindowProcedure(window, message, wParam, lParam);
   }
 }
 
 WindowHandle AddControl(OpenDialog& dialog, const char* className, std::string_view text, std::uint32_t style,
                         const Rect& rect, std::uintptr_t id) {
-  const WindowHandle control = CreateWindow(0, className, text, Style::Child | style, rect.left, rect.top, rect.Width(),
-                                            rect.Height(), dialog.window, id);
-  if (control == kNoWindow || className == std::string_view(kStaticClass)) return control;
-  WindowProcedure& own = className == std::string_view(kEditClass) ? gEditProcedure : gButtonProcedure;
-  own = SetWindowProcedure(control, &DialogKeysProcedure);
-  dialog.controls.push_back(control);
-  return control;
+  return detail::AddDialogControl(dialog, &DialogKeys, className, text, style, rect, id);
 }
 
 // Builds the dialog's controls; the custom part only when fully open.
@@ -255,12 +222,10 @@ bool Build(OpenDialog& dialog) {
 
 }  // namespace
 
-std::uint32_t CommonDialogError() { return tDialogError; }
-
 bool ChooseColor(ColorDialogRecord& record) {
-  tDialogError = CommonDialogErrorCode::None;
+  detail::SetDialogError(CommonDialogErrorCode::None);
   if (!IsGuiThread() || record.customColors == nullptr) {
-    tDialogError = CommonDialogErrorCode::Initialization;
+    detail::SetDialogError(CommonDialogErrorCode::Initialization);
     return false;
   }
   RegisterWindowClass({kColorClass, 0, &ColorProcedure});
@@ -284,32 +249,17 @@ bool ChooseColor(ColorDialogRecord& record) {
     if (answerer) {
       if (const std::optional<ColorDialogAnswer> answer =
               answerer({dialog.window, dialog.color, dialog.custom, record.flags})) {
-        Finish(dialog, answer->confirmed);
+        dialog.Finish(answer->confirmed);
         dialog.color = answer->color & 0xFFFFFF;
         dialog.custom = answer->customColors;
       }
     } else if (CurrentBackend() == BackendKind::Headless) {
       // No one can choose with no display: a cancel, at once.
-      Finish(dialog, false);
+      dialog.Finish(false);
     }
-    if (!dialog.done && CurrentBackend() == BackendKind::Headless) {
-      // Headless, the dialog takes the input it was given and then counts as
-      // cancelled: the focused field's caret timer would keep a modal loop
-      // waiting for ever.
-      QueuedMessage message;
-      while (!dialog.done && IsWindow(dialog.window) && PeekMessage(message)) {
-        if (message.message == Message::Quit) {
-          PostQuitMessage(static_cast<int>(message.wParam));
-          break;
-        }
-        TranslateMessage(message);
-        DispatchMessage(message);
-      }
-    } else if (!dialog.done) {
-      RunModalLoop([&] { return dialog.done || !IsWindow(dialog.window); });
-    }
+    detail::RunDialog(dialog.window, [&] { return dialog.done; });
   } else {
-    tDialogError = CommonDialogErrorCode::Initialization;
+    detail::SetDialogError(CommonDialogErrorCode::Initialization);
   }
   std::erase(detail::OpenDialogs<OpenDialog>(), &dialog);
   DestroyWindow(dialog.window);

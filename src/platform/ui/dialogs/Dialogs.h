@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ui/Types.h"
 
@@ -80,8 +81,51 @@ bool ChooseColor(ColorDialogRecord& record);
 namespace CommonDialogErrorCode {
 inline constexpr std::uint32_t None = 0;
 inline constexpr std::uint32_t Initialization = 0x2;
+inline constexpr std::uint32_t InvalidFileName = 0x3002;  // the initial file's folder cannot be shown
 }  // namespace CommonDialogErrorCode
+// The error code of the last dialog that was not confirmed: 0 for a cancel.
 std::uint32_t CommonDialogError();
+
+// The open and save dialogs: the title; the shown folder as an editable
+// path (Enter goes to a typed folder); its entries, the folders first with
+// "..", then the files matching the chosen filter, by name, none starting
+// with "."; the filter list; the file name field; OK and Cancel. A double
+// click (or Enter) on a folder enters it, on a file chooses it. Paths are
+// POSIX paths; the process's working folder never changes.
+namespace FileDialogFlag {
+inline constexpr std::uint32_t OverwritePrompt = 0x2;  // the save dialog asks before replacing a file
+inline constexpr std::uint32_t HideReadOnly = 0x4;     // accepted: there is no read-only box
+inline constexpr std::uint32_t NoChangeDir = 0x8;      // accepted: the working folder never changes
+inline constexpr std::uint32_t AllowMultiSelect = 0x200;  // the open dialog chooses several files
+inline constexpr std::uint32_t PathMustExist = 0x800;     // a name's folder must exist
+inline constexpr std::uint32_t FileMustExist = 0x1000;    // the open dialog's files must exist
+inline constexpr std::uint32_t Explorer = 0x80000;        // accepted: the only look
+inline constexpr std::uint32_t LongNames = 0x200000;      // accepted: names are never shortened
+}  // namespace FileDialogFlag
+struct FileFilter {
+  std::string description;
+  std::string pattern;  // patterns with * and ?, several separated by ";"; case is ignored
+  friend bool operator==(const FileFilter&, const FileFilter&) = default;
+};
+struct FileDialogRecord {
+  std::string title;
+  std::vector<FileFilter> filters;  // none: every file shows
+  int filterIndex = 0;              // from 1; 0 (and one past the list) is the first
+  std::string defaultExtension;     // appended (after a ".") to a typed name without one
+  std::uint32_t flags = 0;          // FileDialogFlag
+  // In: the initial file (its folder is shown first; relative to the working
+  // folder; none: the working folder). Confirmed: the chosen file's absolute,
+  // lexically normal path; with several files chosen, their folder.
+  std::string file;
+  // Confirmed with several files: their names in the folder `file`, in the
+  // order chosen; else empty.
+  std::vector<std::string> names;
+};
+// True when confirmed. Otherwise the record stays and CommonDialogError()
+// tells a cancel (0) from a failure: not the GUI thread (Initialization) or
+// an initial folder that cannot be shown (InvalidFileName).
+bool GetOpenFileName(FileDialogRecord& record);
+bool GetSaveFileName(FileDialogRecord& record);
 
 struct ColorDialogRequest {
   WindowHandle dialog;  // open and shown while the answerer runs
@@ -95,6 +139,26 @@ struct ColorDialogAnswer {
   std::array<std::uint32_t, 16> customColors{};
 };
 
+struct FileDialogRequest {
+  WindowHandle dialog;  // open and shown while the answerer runs
+  bool save = false;
+  std::string title;
+  std::vector<FileFilter> filters;
+  int filterIndex = 0;
+  std::string initialFile;
+  std::string defaultExtension;
+  std::uint32_t flags = 0;
+};
+// Confirmed, as a user would: the folder typed into the path field first
+// (none: the shown one), then the names typed or chosen (several only where
+// multiple selection is on, else the first) and OK, which completes and
+// checks them as it does for a user; a check that fails keeps the dialog open.
+struct FileDialogAnswer {
+  bool confirmed = false;
+  std::string folder;
+  std::vector<std::string> names;
+};
+
 // For tests: answers every box as it opens. A message-box answerer answers a
 // button, or DialogAnswer::None to leave the box open to the input it gave
 // (injected keys), which the modal loop then delivers.
@@ -102,6 +166,7 @@ struct DialogAnswerer {
   std::function<int(const MessageBoxRequest&)> messageBox = {};
   // An answer, or none to leave the dialog to the input the answerer gave.
   std::function<std::optional<ColorDialogAnswer>(const ColorDialogRequest&)> colorDialog = {};
+  std::function<std::optional<FileDialogAnswer>(const FileDialogRequest&)> fileDialog = {};
 };
 // An empty answerer removes it.
 void SetDialogAnswerer(DialogAnswerer answerer);

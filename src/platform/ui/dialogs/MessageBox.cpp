@@ -1,6 +1,6 @@
 // The message box: a captioned top-level window of the layer's own class
 // with a picture of its icon kind, the wrapped text and push buttons, run by
-// the layer's modal loop. The buttons are subclassed for the box's keys
+// the layer's modal loop. The buttons are hooked for the box's keys
 // (Enter, Escape, Tab and the arrows), which the button class leaves alone.
 #include <algorithm>
 #include <vector>
@@ -39,8 +39,6 @@ struct OpenBox {
   int answer = DialogAnswer::None;
 };
 
-WindowProcedure gButtonProcedure = nullptr;
-
 struct ButtonRow {
   int answer;
   const char* label;
@@ -73,33 +71,31 @@ void Answer(OpenBox& box, int answer) {
   if (box.answer == DialogAnswer::None) box.answer = answer;
 }
 
-LResult BoxButtonProcedure(WindowHandle button, Message message, WParam wParam, LParam lParam) {
+// The box's keys on its buttons.
+bool BoxKeys(WindowHandle button, Message message, WParam wParam, LParam) {
   OpenBox* box = message == Message::KeyDown ? detail::OpenDialogOf<OpenBox>(GetParent(button)) : nullptr;
-  if (box) {
-    const bool shift = (GetKeyState(Key::Shift) & KeyHeld) != 0;
-    switch (static_cast<int>(wParam)) {
-      case Key::Return:
-        Answer(*box, static_cast<int>(GetControlId(button)));
-        return 0;
-      case Key::Escape:
-        if (const int answer = EscapeAnswer(box->type)) Answer(*box, answer);
-        return 0;
-      case Key::Tab:
-        detail::MoveFocusAmong(box->buttons, button, shift ? -1 : 1);
-        return 0;
-      case Key::Left:
-      case Key::Up:
-        detail::MoveFocusAmong(box->buttons, button, -1);
-        return 0;
-      case Key::Right:
-      case Key::Down:
-        detail::MoveFocusAmong(box->buttons, button, 1);
-        return 0;
-      default:
-        break;
-    }
+  if (!box) return false;
+  switch (static_cast<int>(wParam)) {
+    case Key::Return:
+      Answer(*box, static_cast<int>(GetControlId(button)));
+      return true;
+    case Key::Escape:
+      if (const int answer = EscapeAnswer(box->type)) Answer(*box, answer);
+      return true;
+    case Key::Tab:
+      detail::MoveFocusAmong(box->buttons, button, (GetKeyState(Key::Shift) & KeyHeld) ? -1 : 1);
+      return true;
+    case Key::Left:
+    case Key::Up:
+      detail::MoveFocusAmong(box->buttons, button, -1);
+      return true;
+    case Key::Right:
+    case Key::Down:
+      detail::MoveFocusAmong(box->buttons, button, 1);
+      return true;
+    default:
+      return false;
   }
-  return CallWindowProcedure(gButtonProcedure, button, message, wParam, lParam);
 }
 
 // The icon kinds as small pictures of our own: a disc or a triangle in the
@@ -217,27 +213,6 @@ std::vector<WindowHandle> Disable(WindowHandle owner, bool taskModal) {
 
 }  // namespace
 
-namespace detail {
-DialogAnswerer& TheDialogAnswerer() {
-  static DialogAnswerer answerer;
-  return answerer;
-}
-
-void MoveFocusAmong(const std::vector<WindowHandle>& controls, WindowHandle from, int step) {
-  auto at = std::find(controls.begin(), controls.end(), from);
-  if (at == controls.end()) return;
-  const auto count = static_cast<std::ptrdiff_t>(controls.size());
-  std::ptrdiff_t next = at - controls.begin();
-  for (std::ptrdiff_t tries = 0; tries < count; ++tries) {
-    next = (next + step + count) % count;
-    if (IsWindowVisible(controls[static_cast<std::size_t>(next)])) break;
-  }
-  SetFocus(controls[static_cast<std::size_t>(next)]);
-}
-}  // namespace detail
-
-void SetDialogAnswerer(DialogAnswerer answerer) { detail::TheDialogAnswerer() = std::move(answerer); }
-
 int MessageBox(WindowHandle owner, std::string_view text, std::string_view caption, std::uint32_t type) {
   if (!IsGuiThread() || (owner != kNoWindow && !IsWindow(owner))) {
     return DialogAnswer::None;
@@ -257,7 +232,7 @@ int MessageBox(WindowHandle owner, std::string_view text, std::string_view capti
         CreateWindow(0, kButtonClass, row.label, Style::Child | Style::Visible, 0, 0, kButtonWidth, kButtonHeight,
                      box.window, static_cast<std::uintptr_t>(row.answer));
     if (button == kNoWindow) continue;
-    gButtonProcedure = SetWindowProcedure(button, &BoxButtonProcedure);
+    detail::HookDialogControl(button, &BoxKeys);
     box.buttons.push_back(button);
   }
   detail::OpenDialogs<OpenBox>().push_back(&box);
