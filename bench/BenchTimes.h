@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <span>
 #include <string>
 
 namespace tavbench {
@@ -45,6 +46,26 @@ template <class F> void Measure(benchmark::State& state, const char* name, F&& b
 inline void PrintRatio(const char* what, const char* a, const char* b) {
   auto& t = Timings();
   if (t.count(a) && t.count(b) && t[b].seconds > 0) std::printf("%s: %.1fx\n", what, t[a].seconds / t[b].seconds);
+}
+
+// One line of a ratio table: the kind compared, what, and the two bodies.
+struct RatioRow {
+  const char* kind;
+  const char* what;
+  const char* a;
+  const char* b;
+};
+
+// Prints the rows measured as one table: kind, what, the two times per run
+// in microseconds and their ratio.
+inline void PrintRatioTable(const char* title, std::span<const RatioRow> rows) {
+  auto& t = Timings();
+  std::printf("%s\n%-19s %-56s %10s %10s %7s\n", title, "kind", "what", "entry us", "bare us", "ratio");
+  for (const RatioRow& row : rows) {
+    if (!t.count(row.a) || !t.count(row.b) || t[row.b].seconds <= 0) continue;
+    std::printf("%-19s %-56s %10.1f %10.1f %6.1fx\n", row.kind, row.what, t[row.a].seconds * 1e6,
+                t[row.b].seconds * 1e6, t[row.a].seconds / t[row.b].seconds);
+  }
 }
 
 }  // namespace tavbench

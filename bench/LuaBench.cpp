@@ -17,9 +17,12 @@
 // (three texts pulled, one pushed) beside a bare lua_CFunction doing the
 // same, an object resource's FindInstance (four of its five arguments,
 // the ID defaulted) beside a bare lua_CFunction doing the same reached the
-// same way, and a format's virtual GetPriority called as a member beside a
-// bare lua_CFunction making the same virtual call reached the same way.
-// Each pair's ratio is printed.
+// same way, a format's virtual GetPriority called as a member beside a
+// bare lua_CFunction making the same virtual call reached the same way, an
+// array accessor (an API node's _GetAt_Children) and a callback method whose
+// call makes a callback (the callback maker) beside bare lua_CFunctions
+// doing the same as members. The pairs are printed as one table of ratios,
+// each under the kind of entry it measures.
 #include <benchmark/benchmark.h>
 
 #include <lua.hpp>
@@ -39,7 +42,9 @@
 #include "engine/lua/LuaValues.h"
 #include "engine/lua/NativeCallGuard.h"
 #include "engine/lua/ScripterLua.h"
+#include "bind/LuaFamilies.h"
 #include "plugins/root/api/APINode.h"
+#include "plugins/root/callback/Callback.h"
 #include "plugins/root/resource/Instance.h"
 #include "plugins/root/resource/ObjectResource.h"
 #include "plugins/root/resource/Resource.h"
@@ -159,10 +164,15 @@ int RewindStream(lua_State* state) {
   return 0;
 }
 
+// An object straight from its userdata.
+TAV::StrongPtr<TAV::Abstract>& PointerAt(lua_State* state, int index) {
+  return *static_cast<TAV::StrongPtr<TAV::Abstract>*>(lua_touserdata(state, index));
+}
+
 // Root.APINode.Name and Root.APINode.IsA without the API: the node from the
 // userdata, the name pushed; the other node pulled, the test, the answer.
 Root::APINode* NodeAt(lua_State* state, int index) {
-  return static_cast<Root::APINode*>(static_cast<TAV::StrongPtr<TAV::Abstract>*>(lua_touserdata(state, index))->Ptr());
+  return static_cast<Root::APINode*>(PointerAt(state, index).Ptr());
 }
 int BareName(lua_State* state, void* instance) {
   const String& name = static_cast<Root::APINode*>(static_cast<TAV::Abstract*>(instance))->m_Name;
@@ -184,6 +194,32 @@ int BareGetPriority(lua_State* state) {
       static_cast<Root::ResourceFormat*>(static_cast<TAV::StrongPtr<TAV::Abstract>*>(lua_touserdata(state, 1))->Ptr());
   Root::APINode* other = NodeAt(state, 2);
   lua_pushinteger(state, format->Func_GetPriority(other ? other->GetThis() : NodePtr(), lua_tointeger(state, 3) != 0));
+  return 1;
+}
+
+// Root.APINode._GetAt_Children without the API: the node from the userdata,
+// the index checked, the child pushed.
+NodePtr gNodeClass;
+int BareGetAtChildren(lua_State* state) {
+  if (lua_gettop(state) != 2) return luaL_error(state, "%s", "count");
+  const Root::APINode* node = NodeAt(state, 1);
+  const lua_Integer index = lua_tointeger(state, 2);
+  if (index < 0 || index >= static_cast<lua_Integer>(node->m_Children.size())) return luaL_error(state, "%s", "index");
+  TAV::LuaPushStrongPtr(state, node->m_Children[static_cast<size_t>(index)], gNodeClass);
+  return 1;
+}
+
+// The callback method Bench.Counter.Later (Add, called later) without the
+// API: the counter and the amount pulled, the amount written into the
+// callback's parameters, the callback pushed as a value the script owns.
+NodePtr gLater;
+NodePtr gCallbackClass;
+int BareLater(lua_State* state) {
+  if (lua_gettop(state) != 2) return luaL_error(state, "%s", "count");
+  Root::StreamMemory parameters;
+  parameters.Func_WriteInt(static_cast<int>(lua_tointeger(state, 2)));
+  auto* callback = new Root::Callback(gLater, parameters, PointerAt(state, 1));
+  TAV::LuaPushNewCPtr(state, callback, gCallbackClass);
   return 1;
 }
 
@@ -224,9 +260,6 @@ class Scene : public Root::ObjectResource {
 // object, the parent and the class straight from their userdata, the name,
 // the ID defaulted, the call, the instance found pushed.
 NodePtr gInstanceClass;
-TAV::StrongPtr<TAV::Abstract>& PointerAt(lua_State* state, int index) {
-  return *static_cast<TAV::StrongPtr<TAV::Abstract>*>(lua_touserdata(state, index));
-}
 int BareFindInstance(lua_State* state) {
   const int given = lua_gettop(state) - 1;
   if (static_cast<unsigned>(given - 4) > 1u) return luaL_error(state, "%s", "count");
@@ -277,6 +310,16 @@ struct World {
     AddNode(step, Kind::E_arg, "by", "int")->m_Default =
         String(1, '1');  // GCC 12 misreads a literal here as an overlapping copy
     step->m_ScripterFunction = &TAV::LuaWrapper<&Counter::Step, 1>;
+    // A callback method: a script's call of it makes a callback of Add on
+    // the counter, as the callback re-binding of the registration stores it.
+    gCallbackClass = AddNode(root, Kind::E_class, "Callback");
+    gCallbackClass->m_Flags = Root::Enum_APINodeFlags::E_struct;
+    mAPI.RegisterStruct<Root::Callback>("Root.Callback");
+    gLater = AddNode(mClass, Kind::E_function, "Later");
+    gLater->m_Flags = Root::Enum_APINodeFlags::E_callback;
+    AddNode(gLater, Kind::E_arg, "amount", "int");
+    gLater->m_ScripterCaller = &TAV::family::NativeCall<&Counter::Add>;
+    gLater->m_ScripterFunction = &TAV::family::LuaCallbackMaker<&Counter::Add>;
     gVector3 = AddNode(root, Kind::E_class, "Vector3");
     gVector3->m_Flags = Root::Enum_APINodeFlags::E_struct;
     mAPI.RegisterStruct<Root::Vector3>("Root.Vector3");
@@ -327,6 +370,13 @@ struct World {
     isA->m_ScripterFunction = &TAV::LuaWrapper<&Root::APINode::Func_IsA>;
     mNode->m_Name = "Node";
     mOther->Set_Type(mNode);
+    // The array accessor _GetAt_Children, on a node with one child.
+    gNodeClass = mNodeClass;
+    mGetAtChildren = AddNode(mNodeClass, Kind::E_function, "_GetAt_Children", "Root.APINode");
+    mGetAtChildren->m_Flags = Root::Enum_APINodeFlags::E_pointer;
+    AddNode(mGetAtChildren, Kind::E_arg, "Index", "int");
+    mGetAtChildren->m_ScripterFunction = &TAV::LuaWrapper<&Root::APINode::Func__GetAt_Children>;
+    mNode->Func__Add_Children(Root::APINode::Func__New());
 
     // Root.Text.Replace with its case flag's default.
     NodePtr text = AddNode(root, Kind::E_class, "Text");
@@ -391,6 +441,10 @@ struct World {
     TAV::LuaSetField(state, "other", true, true);
     TAV::LuaPushStrongPtr(state, mNode, mNodeClass);
     AddBareMember(state, "IsA", isA, "BareIsA", &BareIsA);
+    TAV::LuaPushStrongPtr(state, mNode, mNodeClass);
+    AddBareMember(state, "_GetAt_Children", mGetAtChildren, "BareGetAtChildren", &BareGetAtChildren);
+    TAV::LuaPushStrongPtr(state, mCounter, mClass);
+    AddBareMember(state, "Later", gLater, "BareLater", &BareLater);
     TAV::LuaPushStrongPtr(state, mFormat, mFormatClass);
     TAV::LuaSetField(state, "format", true, true);
     TAV::LuaPushStrongPtr(state, mFormat, mFormatClass);
@@ -465,6 +519,7 @@ struct World {
   TAV::StrongPtr<Counter> mCounter = Counter::Func__New();
   NodePtr mNodeClass;
   NodePtr mNode = Root::APINode::Func__New();
+  NodePtr mGetAtChildren;
   NodePtr mOther = Root::APINode::Func__New();
   NodePtr mResourceClass;
   NodePtr mFind;
@@ -485,156 +540,93 @@ void Loop(benchmark::State& state, const char* name, const char* code) {
   tavbench::Measure(state, name, [&] { world.Run(function); });
 }
 
-constexpr const char* kAPICall = "local c = counter for i = 1, 1000 do c:Add(1) end";
-constexpr const char* kBareCall = "local c, add = counter, bareAdd for i = 1, 1000 do add(c, 1) end";
-constexpr const char* kLocalAPI = "local c = counter local add = c.Add for i = 1, 1000 do add(c, 1) end";
-constexpr const char* kMemberBare = "local c = counter for i = 1, 1000 do c:BareAdd(1) end";
-constexpr const char* kProperty = "local c = counter for i = 1, 1000 do c.Value = c.Value + 1 end";
-constexpr const char* kTableField = "local t = plain t.Value = 0 for i = 1, 1000 do t.Value = t.Value + 1 end";
-
-constexpr const char* kRangeCall = "local c = counter for i = 1, 1000 do c:Step(1) end";
-constexpr const char* kBareRange = "local c, step = counter, bareStep for i = 1, 1000 do step(c, 1) end";
-constexpr const char* kSetter = "local c = counter for i = 1, 1000 do c.Value = i end";
-constexpr const char* kBareSetter = "local c, set = counter, bareSet for i = 1, 1000 do set(c, i) end";
-constexpr const char* kFieldSetter = "local r = rect for i = 1, 1000 do r.Width = i end";
-constexpr const char* kBareField = "local r, set = rect, bareWidth for i = 1, 1000 do set(r, i) end";
-constexpr const char* kStaticSetter = "local k = Bench.Counter for i = 1, 1000 do k.Total = i end";
-constexpr const char* kBareStatic = "local set = bareTotal for i = 1, 1000 do set(i) end";
-
-constexpr const char* kConstructor = "local new = Root.Vector3._New2 for i = 1, 1000 do new(i, 2, 3) end";
-constexpr const char* kBareConstructor = "local new = bareNewVector3 for i = 1, 1000 do new(i, 2, 3) end";
-constexpr const char* kVectorAdd =
-    "local add, a, b = Root.Vector3.Add, Root.Vector3._New2(1, 2, 3), Root.Vector3._New2(4, 5, 6)"
-    " for i = 1, 1000 do add(a, b) end";
-constexpr const char* kBareVectorAdd =
-    "local add, a, b = bareAddVector3, Root.Vector3._New2(1, 2, 3), Root.Vector3._New2(4, 5, 6)"
-    " for i = 1, 1000 do add(a, b) end";
-
-constexpr const char* kStreamWrite = "local s = stream rewind(s) for i = 1, 1000 do s:WriteInt(i) end";
-constexpr const char* kBareStreamWrite = "local s = stream rewind(s) for i = 1, 1000 do s:BareWriteInt(i) end";
-constexpr const char* kStreamRead = "local s = stream rewind(s) for i = 1, 1000 do s:ReadInt() end";
-constexpr const char* kBareStreamRead = "local s = stream rewind(s) for i = 1, 1000 do s:BareReadInt() end";
-constexpr const char* kVariantRoundTrip =
-    "local new = Root.Variant._New6 for i = 1, 1000 do local v = new(i) local n = v.Int end";
-constexpr const char* kBareVariantRoundTrip =
-    "local new, int = bareNewVariant, bareVariantInt for i = 1, 1000 do local v = new(i) local n = int(v) end";
-constexpr const char* kGetter = "local n, s = node for i = 1, 1000 do s = n.Name end";
-constexpr const char* kBareGetter = "local n, s = node for i = 1, 1000 do s = n.BareName end";
-constexpr const char* kMethod = "local n, o = node, other for i = 1, 1000 do o:IsA(n) end";
-constexpr const char* kBareMethod = "local n, o = node, other for i = 1, 1000 do o:BareIsA(n) end";
-constexpr const char* kReplace =
-    "local replace, s = Root.Text.Replace, 'banana' for i = 1, 1000 do replace(s, 'a', 'b') end";
-constexpr const char* kBareReplace =
-    "local replace, s = bareReplace, 'banana' for i = 1, 1000 do replace(s, 'a', 'b') end";
-constexpr const char* kFormatMember = "local f, n = format, node for i = 1, 1000 do f:GetPriority(n, 0) end";
-constexpr const char* kBareFormatMember = "local f, n = format, node for i = 1, 1000 do f:BareGetPriority(n, 0) end";
-
-void APICall(benchmark::State& state) { Loop(state, "api call", kAPICall); }
-void BareCall(benchmark::State& state) { Loop(state, "bare call", kBareCall); }
-void LocalAPICall(benchmark::State& state) { Loop(state, "local api call", kLocalAPI); }
-void MemberBareCall(benchmark::State& state) { Loop(state, "member bare call", kMemberBare); }
-void PropertyReadWrite(benchmark::State& state) { Loop(state, "property", kProperty); }
-void TableField(benchmark::State& state) { Loop(state, "table field", kTableField); }
-
-void RangeCall(benchmark::State& state) { Loop(state, "range call", kRangeCall); }
-void BareRange(benchmark::State& state) { Loop(state, "bare range", kBareRange); }
-void ConstructorCall(benchmark::State& state) { Loop(state, "constructor", kConstructor); }
-void BareConstructor(benchmark::State& state) { Loop(state, "bare constructor", kBareConstructor); }
-void VectorAdd(benchmark::State& state) { Loop(state, "vector add", kVectorAdd); }
-void BareVectorAdd(benchmark::State& state) { Loop(state, "bare vector add", kBareVectorAdd); }
-void SetterCall(benchmark::State& state) { Loop(state, "setter", kSetter); }
-void BareSetter(benchmark::State& state) { Loop(state, "bare setter", kBareSetter); }
-void FieldSetter(benchmark::State& state) { Loop(state, "field setter", kFieldSetter); }
-void BareField(benchmark::State& state) { Loop(state, "bare field", kBareField); }
-void StaticSetter(benchmark::State& state) { Loop(state, "static setter", kStaticSetter); }
-void BareStatic(benchmark::State& state) { Loop(state, "bare static", kBareStatic); }
-void VariantRoundTrip(benchmark::State& state) { Loop(state, "variant round trip", kVariantRoundTrip); }
-void BareVariantRoundTrip(benchmark::State& state) { Loop(state, "bare variant round trip", kBareVariantRoundTrip); }
-
-void StreamWrite(benchmark::State& state) { Loop(state, "stream write", kStreamWrite); }
-void BareStreamWrite(benchmark::State& state) { Loop(state, "bare stream write", kBareStreamWrite); }
-void StreamRead(benchmark::State& state) { Loop(state, "stream read", kStreamRead); }
-void BareStreamRead(benchmark::State& state) { Loop(state, "bare stream read", kBareStreamRead); }
-
-void NodeGetter(benchmark::State& state) { Loop(state, "node getter", kGetter); }
-void BareNodeGetter(benchmark::State& state) { Loop(state, "bare node getter", kBareGetter); }
-void NodeMethod(benchmark::State& state) { Loop(state, "node method", kMethod); }
-void BareNodeMethod(benchmark::State& state) { Loop(state, "bare node method", kBareMethod); }
-constexpr const char* kFindInstance =
-    "local r, root, class = scene, sceneRoot, instanceClass for i = 1, 1000 do r:FindInstance(root, root, class, "
-    "'Lamp') end";
-constexpr const char* kBareFindInstance =
-    "local r, root, class = scene, sceneRoot, instanceClass for i = 1, 1000 do r:BareFindInstance(root, root, class, "
-    "'Lamp') end";
-void FindInstanceCall(benchmark::State& state) { Loop(state, "find instance", kFindInstance); }
-void BareFindInstanceCall(benchmark::State& state) { Loop(state, "bare find instance", kBareFindInstance); }
-void TextReplace(benchmark::State& state) { Loop(state, "text replace", kReplace); }
-void BareTextReplace(benchmark::State& state) { Loop(state, "bare text replace", kBareReplace); }
-void FormatMember(benchmark::State& state) { Loop(state, "format member", kFormatMember); }
-void BareFormatMember(benchmark::State& state) { Loop(state, "bare format member", kBareFormatMember); }
-
-BENCHMARK(APICall)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BareCall)->Unit(benchmark::kMicrosecond);
-BENCHMARK(LocalAPICall)->Unit(benchmark::kMicrosecond);
-BENCHMARK(MemberBareCall)->Unit(benchmark::kMicrosecond);
-BENCHMARK(PropertyReadWrite)->Unit(benchmark::kMicrosecond);
-BENCHMARK(TableField)->Unit(benchmark::kMicrosecond);
-BENCHMARK(RangeCall)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BareRange)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ConstructorCall)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BareConstructor)->Unit(benchmark::kMicrosecond);
-BENCHMARK(VectorAdd)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BareVectorAdd)->Unit(benchmark::kMicrosecond);
-BENCHMARK(SetterCall)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BareSetter)->Unit(benchmark::kMicrosecond);
-BENCHMARK(FieldSetter)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BareField)->Unit(benchmark::kMicrosecond);
-BENCHMARK(StaticSetter)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BareStatic)->Unit(benchmark::kMicrosecond);
-BENCHMARK(StreamWrite)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BareStreamWrite)->Unit(benchmark::kMicrosecond);
-BENCHMARK(StreamRead)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BareStreamRead)->Unit(benchmark::kMicrosecond);
-BENCHMARK(VariantRoundTrip)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BareVariantRoundTrip)->Unit(benchmark::kMicrosecond);
-BENCHMARK(NodeGetter)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BareNodeGetter)->Unit(benchmark::kMicrosecond);
-BENCHMARK(NodeMethod)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BareNodeMethod)->Unit(benchmark::kMicrosecond);
-BENCHMARK(TextReplace)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BareTextReplace)->Unit(benchmark::kMicrosecond);
-BENCHMARK(FindInstanceCall)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BareFindInstanceCall)->Unit(benchmark::kMicrosecond);
-BENCHMARK(FormatMember)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BareFormatMember)->Unit(benchmark::kMicrosecond);
+// The measured loops, in the order they run: the name a ratio refers to
+// and the Lua code, a loop of 1000 calls.
+const struct {
+  const char* name;
+  const char* code;
+} kLoops[] = {
+    {"api call", "local c = counter for i = 1, 1000 do c:Add(1) end"},
+    {"bare call", "local c, add = counter, bareAdd for i = 1, 1000 do add(c, 1) end"},
+    {"local api call", "local c = counter local add = c.Add for i = 1, 1000 do add(c, 1) end"},
+    {"member bare call", "local c = counter for i = 1, 1000 do c:BareAdd(1) end"},
+    {"property", "local c = counter for i = 1, 1000 do c.Value = c.Value + 1 end"},
+    {"table field", "local t = plain t.Value = 0 for i = 1, 1000 do t.Value = t.Value + 1 end"},
+    {"range call", "local c = counter for i = 1, 1000 do c:Step(1) end"},
+    {"bare range", "local c, step = counter, bareStep for i = 1, 1000 do step(c, 1) end"},
+    {"constructor", "local new = Root.Vector3._New2 for i = 1, 1000 do new(i, 2, 3) end"},
+    {"bare constructor", "local new = bareNewVector3 for i = 1, 1000 do new(i, 2, 3) end"},
+    {"vector add",
+     "local add, a, b = Root.Vector3.Add, Root.Vector3._New2(1, 2, 3), Root.Vector3._New2(4, 5, 6)"
+     " for i = 1, 1000 do add(a, b) end"},
+    {"bare vector add",
+     "local add, a, b = bareAddVector3, Root.Vector3._New2(1, 2, 3), Root.Vector3._New2(4, 5, 6)"
+     " for i = 1, 1000 do add(a, b) end"},
+    {"setter", "local c = counter for i = 1, 1000 do c.Value = i end"},
+    {"bare setter", "local c, set = counter, bareSet for i = 1, 1000 do set(c, i) end"},
+    {"field setter", "local r = rect for i = 1, 1000 do r.Width = i end"},
+    {"bare field", "local r, set = rect, bareWidth for i = 1, 1000 do set(r, i) end"},
+    {"static setter", "local k = Bench.Counter for i = 1, 1000 do k.Total = i end"},
+    {"bare static", "local set = bareTotal for i = 1, 1000 do set(i) end"},
+    {"stream write", "local s = stream rewind(s) for i = 1, 1000 do s:WriteInt(i) end"},
+    {"bare stream write", "local s = stream rewind(s) for i = 1, 1000 do s:BareWriteInt(i) end"},
+    {"stream read", "local s = stream rewind(s) for i = 1, 1000 do s:ReadInt() end"},
+    {"bare stream read", "local s = stream rewind(s) for i = 1, 1000 do s:BareReadInt() end"},
+    {"variant round trip", "local new = Root.Variant._New6 for i = 1, 1000 do local v = new(i) local n = v.Int end"},
+    {"bare variant round trip",
+     "local new, int = bareNewVariant, bareVariantInt for i = 1, 1000 do local v = new(i) local n = int(v) end"},
+    {"node getter", "local n, s = node for i = 1, 1000 do s = n.Name end"},
+    {"bare node getter", "local n, s = node for i = 1, 1000 do s = n.BareName end"},
+    {"node method", "local n, o = node, other for i = 1, 1000 do o:IsA(n) end"},
+    {"bare node method", "local n, o = node, other for i = 1, 1000 do o:BareIsA(n) end"},
+    {"text replace", "local replace, s = Root.Text.Replace, 'banana' for i = 1, 1000 do replace(s, 'a', 'b') end"},
+    {"bare text replace", "local replace, s = bareReplace, 'banana' for i = 1, 1000 do replace(s, 'a', 'b') end"},
+    {"find instance",
+     "local r, root, class = scene, sceneRoot, instanceClass for i = 1, 1000 do r:FindInstance(root, root, class, "
+     "'Lamp') end"},
+    {"bare find instance",
+     "local r, root, class = scene, sceneRoot, instanceClass for i = 1, 1000 do r:BareFindInstance(root, root, class, "
+     "'Lamp') end"},
+    {"format member", "local f, n = format, node for i = 1, 1000 do f:GetPriority(n, 0) end"},
+    {"bare format member", "local f, n = format, node for i = 1, 1000 do f:BareGetPriority(n, 0) end"},
+    {"accessor", "local n = node for i = 1, 1000 do n:_GetAt_Children(0) end"},
+    {"bare accessor", "local n = node for i = 1, 1000 do n:BareGetAtChildren(0) end"},
+    {"callback maker", "local c = counter for i = 1, 1000 do c:Later(1) end"},
+    {"bare callback maker", "local c = counter for i = 1, 1000 do c:BareLater(1) end"},
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (const auto& loop : kLoops)
+    benchmark::RegisterBenchmark(loop.name, [loop](benchmark::State& state) { Loop(state, loop.name, loop.code); })
+        ->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  tavbench::PrintRatio("API function in a local / bare lua_CFunction in a local", "local api call", "bare call");
-  tavbench::PrintRatio("c:Add(1) / bare lua_CFunction as a member", "api call", "member bare call");
-  tavbench::PrintRatio("c:Add(1) / bare lua_CFunction in a local", "api call", "bare call");
-  tavbench::PrintRatio("property read+write / table field", "property", "table field");
-  tavbench::PrintRatio("range call, default taken / bare lua_CFunction", "range call", "bare range");
-  tavbench::PrintRatio("setter / bare lua_CFunction", "setter", "bare setter");
-  tavbench::PrintRatio("Root.Vector3._New2 / bare lua_CFunction, owned copy pushed", "constructor", "bare constructor");
-  tavbench::PrintRatio("rect.Width = w / bare lua_CFunction", "field setter", "bare field");
-  tavbench::PrintRatio("Root.Vector3.Add(a, b) / bare lua_CFunction, owned sum pushed", "vector add",
-                       "bare vector add");
-  tavbench::PrintRatio("process-wide setter / bare lua_CFunction", "static setter", "bare static");
-  tavbench::PrintRatio("stream:WriteInt(i) / bare lua_CFunction as a member", "stream write", "bare stream write");
-  tavbench::PrintRatio("stream:ReadInt() / bare lua_CFunction as a member", "stream read", "bare stream read");
-  tavbench::PrintRatio("Root.Variant._New6(i).Int / bare lua_CFunctions", "variant round trip",
-                       "bare variant round trip");
-  tavbench::PrintRatio("node.Name / bare getter", "node getter", "bare node getter");
-  tavbench::PrintRatio("node:IsA(other) / bare lua_CFunction as a member", "node method", "bare node method");
-  tavbench::PrintRatio("Root.Text.Replace(s, 'a', 'b') / bare lua_CFunction", "text replace", "bare text replace");
-  tavbench::PrintRatio("resource:FindInstance(o, p, c, n) / bare lua_CFunction as a member", "find instance",
-                       "bare find instance");
-  tavbench::PrintRatio("format:GetPriority(node, 0) / bare lua_CFunction as a member", "format member",
-                       "bare format member");
+  // Every kind of entry beside its bare pair, one table.
+  const tavbench::RatioRow kRows[] = {
+      {"function", "API function in a local / bare lua_CFunction in a local", "local api call", "bare call"},
+      {"function", "c:Add(1) / bare lua_CFunction as a member", "api call", "member bare call"},
+      {"function", "c:Add(1) / bare lua_CFunction in a local", "api call", "bare call"},
+      {"function", "Root.Vector3.Add(a, b) / bare, owned sum pushed", "vector add", "bare vector add"},
+      {"function", "stream:WriteInt(i) / bare as a member", "stream write", "bare stream write"},
+      {"function", "stream:ReadInt() / bare as a member", "stream read", "bare stream read"},
+      {"function", "node:IsA(other) / bare as a member", "node method", "bare node method"},
+      {"function", "Root.Text.Replace(s, 'a', 'b') / bare", "text replace", "bare text replace"},
+      {"function", "format:GetPriority(node, 0) / bare as a member", "format member", "bare format member"},
+      {"range", "c:Step(1), default taken / bare", "range call", "bare range"},
+      {"range", "resource:FindInstance(o, p, c, n) / bare as a member", "find instance", "bare find instance"},
+      {"getter", "node.Name / bare getter", "node getter", "bare node getter"},
+      {"getter+setter", "c.Value = c.Value + 1 / table field", "property", "table field"},
+      {"setter", "c.Value = i / bare", "setter", "bare setter"},
+      {"setter", "rect.Width = w / bare", "field setter", "bare field"},
+      {"setter", "process-wide setter / bare", "static setter", "bare static"},
+      {"accessor", "node:_GetAt_Children(0) / bare as a member", "accessor", "bare accessor"},
+      {"constructor", "Root.Vector3._New2 / bare, owned copy pushed", "constructor", "bare constructor"},
+      {"constructor+getter", "Root.Variant._New6(i).Int / bare", "variant round trip", "bare variant round trip"},
+      {"callback maker", "c:Later(1) / bare as a member, callback pushed", "callback maker", "bare callback maker"},
+  };
+  tavbench::PrintRatioTable("Root call figures: an entry's call beside its bare pair", kRows);
   return 0;
 }

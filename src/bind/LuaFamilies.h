@@ -381,6 +381,7 @@ template <auto F, auto... Defaults> struct Invoked : Function<F, Defaults...> {
 
 template <auto F> struct Native {
   static constexpr NativeInvoker kInvoker = &family::NativeCall<F>;
+  static constexpr const EntryShape* kFunctionShape = &family::FunctionShape<F, EntryKind::Function>::kShape;
 };
 
 template <auto F, auto... Defaults> struct ScriptConstructor {

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/Files.h"
+#include "kit/BoundLater.h"
 #include "platform/sys/Process.h"
 #include "plugins/root/system/VersionTimestamp.h"
 
@@ -253,6 +256,37 @@ TEST(Run, AScriptFindsAResourceConvertsItAndAppliesARuleItBuilt) {
                                                "App [Info] Converted into 1 memory file of 112 bytes, status 1.",
                                                "App [Info] The badge reads: styled by a rule built in Lua."}))
       << run.logs;
+}
+
+// A script reaches every Root class of the description once (its script,
+// fixtures/rootclasses/start.lua, logs each class it reached) and the run
+// ends cleanly. The database classes need a database that a plug-in
+// provides; the classes bound later join when their bindings do.
+TEST(Run, AScriptReachesEveryRootClass) {
+  TavRun run = RunTav("rootclasses");
+  EXPECT_EQ(run.status, 0) << run.output << run.logs;
+  std::map<std::string, int> touched;
+  const std::string prefix = "App [Info] Touched ";
+  for (const std::string& line : LogLines(run.logs))
+    if (line.rfind(prefix, 0) == 0 && line.back() == '.')
+      ++touched[line.substr(prefix.size(), line.size() - prefix.size() - 1)];
+  // The class nodes of the description, all in the namespace Root.
+  std::set<std::string> expected;
+  const std::string description = TAV::ReadFile(std::string(TAV_API_DIR) + "/Root.xml");
+  const std::string classNode = "<class Name=\"";
+  for (size_t at = description.find(classNode); at != std::string::npos; at = description.find(classNode, at + 1)) {
+    const size_t name = at + classNode.size();
+    expected.insert("Root." + description.substr(name, description.find('"', name) - name));
+  }
+  ASSERT_GT(expected.size(), 50u);
+  for (const char* unreached : {"Root.Database", "Root.DatabaseResult"}) EXPECT_EQ(expected.erase(unreached), 1u);
+  for (const std::string& later : tavtest::RootClassesBoundLater()) EXPECT_EQ(expected.erase(later), 1u) << later;
+  std::set<std::string> reached;
+  for (const auto& [name, times] : touched) {
+    EXPECT_EQ(times, 1) << name;
+    reached.insert(name);
+  }
+  EXPECT_EQ(reached, expected) << run.logs;
 }
 
 // A node that a registration row names, missing from the description, stops

@@ -1,5 +1,7 @@
 #include "kit/ArityCheck.h"
 
+#include <unordered_map>
+
 #include "bind/EntryShape.h"
 #include "engine/API.h"
 #include "plugins/root/api/APINode.h"
@@ -104,8 +106,51 @@ std::vector<std::string> ArityProblems(std::span<const TAV::BindingEntry> entrie
       problems.push_back(name + ": no node");
       continue;
     }
+    // Every slot an entry fills is checked, so each comes with its shape.
+    if ((entry.function || entry.invoker) && !entry.functionShape) problems.push_back(name + ": no function shape");
+    if (entry.setter && !entry.setterShape) problems.push_back(name + ": no setter shape");
     if (entry.functionShape) Check(name, *entry.functionShape, *node, problems);
     if (entry.setterShape) Check(name, *entry.setterShape, *node, problems);
+  }
+  return problems;
+}
+
+std::vector<std::string> GeneratedNodeProblems(std::span<const TAV::RegistrationRow> rows,
+                                               std::span<const TAV::BindingEntry> entries) {
+  std::unordered_map<std::string, const TAV::BindingEntry*> byName;
+  for (const TAV::BindingEntry& entry : entries) byName[std::string(entry.scope) + "." + entry.member] = &entry;
+  std::vector<std::string> problems;
+  for (const TAV::RegistrationRow& row : rows) {
+    if (!row.name || std::string(row.code) == "C") continue;
+    const std::string name = row.name;
+    const size_t dot = name.rfind('.');
+    const std::string member = name.substr(dot + 1);
+    for (const std::string prefix : {"_Get_", "_Branch_", "_Set_"}) {
+      if (member.rfind(prefix, 0) != 0) continue;
+      const auto base = byName.find(name.substr(0, dot + 1) + member.substr(prefix.size()));
+      const bool setter = prefix == "_Set_";
+      const TAV::EntryShape* shape =
+          base == byName.end() ? nullptr : setter ? base->second->setterShape : base->second->functionShape;
+      if (!shape) break;
+      auto report = [&](const std::string& text) { problems.push_back(name + ": " + text); };
+      NodePtr node = TAV::gAPI->Find(name);
+      if (!node || !node->Is(Kind::E_function)) {
+        report("no function node");
+        break;
+      }
+      if (shape->member != node->Get_HasInstanceParameter())
+        report(shape->member ? "a member's row on a static node" : "a static member's row on an instance node");
+      const std::vector<NodePtr> arguments = Arguments(*node);
+      if (arguments.size() != (setter ? 1u : 0u)) {
+        report("takes " + std::to_string(arguments.size()) + " arguments");
+      } else if (setter) {
+        if (std::string problem = KindProblem(shape->value, *arguments[0]); !problem.empty())
+          report("argument " + arguments[0]->m_Name + ": " + problem);
+      } else if (prefix == "_Get_") {
+        if (std::string problem = KindProblem(shape->value, *node); !problem.empty()) report("result: " + problem);
+      }
+      break;
+    }
   }
   return problems;
 }

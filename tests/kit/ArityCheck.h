@@ -14,7 +14,15 @@ namespace tavtest {
 // another kind, a count or default that differs from the node's arguments,
 // a static entry on an instance node (or the reverse), a value kind that
 // differs from the node's type and flags, a callback maker off a callback
-// or tick method.
+// or tick method, a slot the entry fills without the shape that describes it.
 std::vector<std::string> ArityProblems(std::span<const TAV::BindingEntry> entries);
+
+// The nodes that generated rows bind with a property's entry (_Get_P and
+// _Branch_P take P's function, _Set_P its setter) against that entry's
+// shape: no argument for a getter or branch, one of the property's kind for
+// a setter, a getter's result of the property's kind, static as P is. Rows
+// whose property has no entry are left to the coverage check.
+std::vector<std::string> GeneratedNodeProblems(std::span<const TAV::RegistrationRow> rows,
+                                               std::span<const TAV::BindingEntry> entries);
 
 }  // namespace tavtest

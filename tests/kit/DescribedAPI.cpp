@@ -5,6 +5,7 @@
 #include "base/SerialMembers.h"
 #include "base/serial/SerialXML.h"
 #include "engine/Files.h"
+#include "plugins/root/api/APINode.h"
 #include "plugins/root/project/Plugin.h"
 
 namespace tavtest {
@@ -36,6 +37,21 @@ TAV::API* BuildDescribedAPI(std::initializer_list<std::string> furtherFiles) {
   for (const std::string& path : furtherFiles) ReadDescription(*api, path);
   api->Spawn(api->GetRootNode());
   return api;
+}
+
+size_t VisitNodesBelow(const TAV::StrongPtr<Root::APINode>& top,
+                       const std::function<void(const TAV::StrongPtr<Root::APINode>&)>& visit) {
+  size_t visited = 0;
+  std::vector<TAV::StrongPtr<Root::APINode>> pending{top};
+  while (!pending.empty()) {
+    TAV::StrongPtr<Root::APINode> node = pending.back();
+    pending.pop_back();
+    ++visited;
+    for (const TAV::StrongPtr<Root::APINode>& child : node->Get_Children())
+      if (child) pending.push_back(child);
+    visit(node);
+  }
+  return visited;
 }
 
 }  // namespace tavtest

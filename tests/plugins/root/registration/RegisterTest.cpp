@@ -12,6 +12,7 @@
 
 #include "bind/RegistrationRows.h"
 #include "kit/ArityCheck.h"
+#include "kit/BoundLater.h"
 #include "kit/DescribedAPI.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
@@ -287,10 +288,55 @@ TEST_F(RootRegister, TheBoundMembersKeepTheirSlots) {
     EXPECT_TRUE(named.count(std::string(entry.scope) + "." + entry.member)) << entry.scope << "." << entry.member;
 }
 
-// The arity cross-check over the runtime's own description.
+// The arity cross-check over the runtime's own description: every entry,
+// and every generated node bound with a property's entry.
 TEST_F(RootRegister, EveryBindingEntryAgreesWithItsNode) {
   std::vector<std::string> problems = ArityProblems(Root::BindingEntries());
   EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
+  problems = GeneratedNodeProblems(Root::RegistrationRows(), Root::BindingEntries());
+  EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
+}
+
+// After start-up's registration every Root node holds exactly what its rows
+// gave it (a later row's slot over an earlier one's: a callback re-binding's
+// maker over its method's wrapper), nothing else, and passes the node check.
+TEST_F(RootRegister, EveryNodeHoldsExactlyWhatItsRowsGaveIt) {
+  const TAV::BindingTable bindings(Root::BindingEntries());
+  std::map<std::string, TAV::Binding> given;
+  for (const TAV::RegistrationRow& row : Root::RegistrationRows()) {
+    if (!row.name) continue;
+    const TAV::Binding binding = bindings.For(row.code, row.name);
+    TAV::Binding& slots = given[row.name];
+    if (binding.invoker) slots.invoker = binding.invoker;
+    if (binding.function) slots.function = binding.function;
+    if (binding.setter) slots.setter = binding.setter;
+  }
+  Root::Register();
+  const size_t walked = VisitNodesBelow(mAPI->Find("Root"), [&](const NodePtr& node) {
+    const std::string name = node->Func_GetURI();
+    const auto found = given.find(name);
+    const TAV::Binding expected = found == given.end() ? TAV::Binding() : found->second;
+    EXPECT_EQ(node->m_ScripterCaller, expected.invoker) << name;
+    EXPECT_EQ(node->m_ScripterFunction, expected.function) << name;
+    EXPECT_EQ(node->m_ScripterSetter, expected.setter) << name;
+    for (const String& issue : node->Func_CheckErrors()) ADD_FAILURE() << name << ": " << issue;
+  });
+  EXPECT_GT(walked, given.size());
+}
+
+// The checks see a disagreement: a generated setter node with a second
+// argument, an entry that fills a slot without the shape describing it.
+TEST_F(RootRegister, TheCrossChecksReportADisagreement) {
+  NodePtr setter = mAPI->Find("Root.Timer._Set_CatchUp");
+  ASSERT_TRUE(setter);
+  NodePtr extra = Root::APINode::Func__New();
+  extra->m_NodeType = Root::Enum_APINodeType::E_arg;
+  extra->m_Name = "Extra";
+  setter->Func__Add_Children(extra);
+  EXPECT_EQ(GeneratedNodeProblems(Root::RegistrationRows(), Root::BindingEntries()),
+            std::vector<std::string>{"Root.Timer._Set_CatchUp: takes 2 arguments"});
+  const TAV::BindingEntry unshaped[] = {{"Root.Timer", "Tick", nullptr, &Script<1>, nullptr}};
+  EXPECT_EQ(ArityProblems(unshaped), std::vector<std::string>{"Root.Timer.Tick: no function shape"});
 }
 
 using RootRegisterDeathTest = RootRegister;
@@ -305,39 +351,51 @@ TEST_F(RootRegisterDeathTest, AMissingMemberStopsStartUp) {
               "\\[Fatal\\] Unexpected null pointer of type: Root\\.APINode");
 }
 
-// Information only: the rows whose code names a slot that no binding entry
-// fills yet (they come with the bindings of their classes).
-TEST(RootRegistrationCoverage, PrintsTheSlotsNoEntryFills) {
+// The class (or namespace) a row's dotted name is a member of.
+std::string ScopeOf(const std::string& name) { return name.substr(0, name.rfind('.')); }
+
+// Every row fills each slot its code names: an entry gives the invoker of
+// an N row, the script function of an S row, the setter of a W row, and a
+// callback re-binding (C) finds the callback maker of its method. Only the
+// classes bound later may leave slots open. The counts are the table's own.
+TEST(RootRegistrationCoverage, EveryRowFillsTheSlotsItsCodeNames) {
   const TAV::BindingTable bindings(Root::BindingEntries());
-  std::string report;
-  size_t open = 0;
+  struct Slot {
+    char letter;
+    size_t named = 0;   // rows whose code names the slot
+    size_t filled = 0;  // of which an entry fills it
+    size_t later = 0;   // of which belong to a class bound later
+  };
+  Slot slots[] = {{'N'}, {'S'}, {'W'}, {'C'}};
+  std::vector<std::string> open;
   for (const TAV::RegistrationRow& row : Root::RegistrationRows()) {
-    if (!row.name || row.code[0] == 'C') continue;
-    const TAV::Binding binding = bindings.For(row.code, row.name);
+    if (!row.name) continue;
     const std::string code = row.code;
-    std::string missing;
-    if (code.find('N') != std::string::npos && !binding.invoker) missing += 'N';
-    if (code.find('S') != std::string::npos && !binding.function) missing += 'S';
-    if (code.find('W') != std::string::npos && !binding.setter) missing += 'W';
-    if (missing.empty()) continue;
-    ++open;
-    report += "  " + std::string(row.name) + " " + missing + "\n";
+    const TAV::Binding binding = bindings.For(row.code, row.name);
+    const bool later = RootClassesBoundLater().count(ScopeOf(row.name)) > 0;
+    for (Slot& slot : slots) {
+      if (code.find(slot.letter) == std::string::npos) continue;
+      const bool filled = slot.letter == 'N' ? binding.invoker != nullptr
+                          : slot.letter == 'W' ? binding.setter != nullptr
+                                               : binding.function != nullptr;
+      ++slot.named;
+      slot.filled += filled;
+      slot.later += later && !filled;
+      if (!filled && !later) open.push_back(std::string(row.name) + " " + slot.letter);
+    }
   }
-  std::cout << open << " rows with slots no entry fills yet:\n" << report;
+  EXPECT_TRUE(open.empty()) << open.size() << " slots no entry fills: " << testing::PrintToString(open);
+  for (const Slot& slot : slots) {
+    EXPECT_EQ(slot.filled + slot.later, slot.named) << slot.letter;
+    std::cout << slot.letter << ": " << slot.named << " rows, " << slot.filled << " filled, " << slot.later
+              << " left to the classes bound later\n";
+  }
 }
 
 // Every writable property has its setter, its getter and, for an array, its
-// accessors; the members bound with the Root factories and self-test
-// classes are checked once their entries are there.
+// accessors.
 TEST(RootRegistrationCoverage, EveryWritablePropertyIsBoundWhole) {
   const TAV::BindingTable bindings(Root::BindingEntries());
-  const std::set<std::string> boundElsewhere = {"Root.null",
-                                                "Root.Cursors",
-                                                "Root.Plugins",
-                                                "Root.TestClassesParent.PropA",
-                                                "Root.TestClassesChild.PropB",
-                                                "Root.TestSerialObject.Prop",
-                                                "Root.TestSerialObject.Array"};
   std::set<std::string> writable;
   for (const TAV::RegistrationRow& row : Root::RegistrationRows())
     if (row.name && std::string(row.code).find('W') != std::string::npos) writable.insert(row.name);
@@ -359,7 +417,7 @@ TEST(RootRegistrationCoverage, EveryWritablePropertyIsBoundWhole) {
     const std::string code = row.code;
     const bool open = (code.find('S') != std::string::npos && !binding.function) ||
                       (code.find('W') != std::string::npos && !binding.setter);
-    if (!open || (boundElsewhere.count(property) && !bindings.For("hSW", property).setter)) continue;
+    if (!open || RootClassesBoundLater().count(ScopeOf(property))) continue;
     missing.push_back(name);
   }
   EXPECT_TRUE(missing.empty()) << testing::PrintToString(missing);

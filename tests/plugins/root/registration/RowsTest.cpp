@@ -165,14 +165,9 @@ TEST(RootRowList, HoldsAndStoresTheTablesCounts) {
 // constants included, passes the node check.
 TEST_F(RootRows, EveryNodeOfTheNamespacePassesTheCheck) {
   for (const Row& row : kRows) ASSERT_TRUE(mAPI->Find(row.name)) << row.name;
-  std::vector<NodePtr> pending{mAPI->Find("Root")};
-  while (!pending.empty()) {
-    NodePtr node = pending.back();
-    pending.pop_back();
+  tavtest::VisitNodesBelow(mAPI->Find("Root"), [](const NodePtr& node) {
     for (const String& issue : node->Func_CheckErrors()) ADD_FAILURE() << node->Func_GetURI() << ": " << issue;
-    for (const NodePtr& child : node->Get_Children())
-      if (child) pending.push_back(child);
-  }
+  });
 }
 
 // A spawned factory takes the arguments of its form: "name:type" per

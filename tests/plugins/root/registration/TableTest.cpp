@@ -149,14 +149,7 @@ TEST_F(RootTable, NoNodeHasASlotNoRowGaveIt) {
   std::map<std::string, std::string> letters;
   for (const TAV::RegistrationRow& row : Root::RegistrationRows())
     if (row.name) letters[row.name] += std::string(row.code) == "C" ? "S" : row.code;
-  size_t walked = 0;
-  std::vector<NodePtr> pending{Node("Root")};
-  while (!pending.empty()) {
-    NodePtr node = pending.back();
-    pending.pop_back();
-    ++walked;
-    for (const NodePtr& child : node->Get_Children())
-      if (child) pending.push_back(child);
+  const size_t walked = VisitNodesBelow(Node("Root"), [&](const NodePtr& node) {
     const std::string& code = letters[node->Func_GetURI()];
     if (node->m_ScripterCaller) {
       EXPECT_NE(code.find('N'), std::string::npos) << node->Func_GetURI();
@@ -167,7 +160,7 @@ TEST_F(RootTable, NoNodeHasASlotNoRowGaveIt) {
     if (node->m_ScripterSetter) {
       EXPECT_NE(code.find('W'), std::string::npos) << node->Func_GetURI();
     }
-  }
+  });
   EXPECT_GT(walked, Root::RegistrationRows().size());
 }
 
