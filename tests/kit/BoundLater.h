@@ -16,8 +16,6 @@ inline const std::set<std::string>& RootClassesBoundLater() {
       "Root.ProjectResourceURIHistory",
       // Toolbar tool, configuration and cursor bindings.
       "Root.EditorToolbarTool", "Root.Config", "Root.Cursor",
-      // System information, log options and theme bindings.
-      "Root.SystemInfo", "Root.SystemLogOptions", "Root.ThemeInfo", "Root.SystemThemeSet", "Root.RootConfig",
   };
   return classes;
 }
