@@ -69,6 +69,7 @@ inline constexpr std::uint32_t ToolWindow = 1u << 1;  // small caption, no taskb
 inline constexpr std::uint32_t WindowEdge = 1u << 2;
 inline constexpr std::uint32_t AppWindow = 1u << 3;   // taskbar entry
 inline constexpr std::uint32_t NoActivate = 1u << 4;  // never becomes the active window
+inline constexpr std::uint32_t Dialog = 1u << 5;      // a window manager shows it as a dialog
 }  // namespace ExStyle
 
 // Position or size left to the layer at creation.
