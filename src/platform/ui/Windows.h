@@ -166,6 +166,9 @@ Rect GetWindowRect(WindowHandle window);
 // A client point of the window in screen coordinates.
 Point ClientToScreen(WindowHandle window, Point point);
 WindowHandle GetDesktopWindow();
+// The part of the screen a maximised window fills (screen coordinates): what
+// the window manager leaves free of panels when it says so, else the screen.
+Rect GetWorkArea();
 
 // Where a window goes in the z-order: below that window, or one of these.
 namespace InsertAfter {
