@@ -236,6 +236,36 @@ TEST_F(X11WindowManager, WithNoWindowManagerTheLayerKeepsTheStatesItWasAsked) {
   EXPECT_TRUE(Longs(xwindow, "_NET_WM_STATE").empty());
 }
 
+TEST_F(X11WindowManager, StateChangesOfAWindowManagerBecomeTheLayersState) {
+  WindowHandle window = ShowFilled("managed", ui::Style::OverlappedWindow);
+  const std::uint64_t xwindow = Mapped("managed");
+  MakeFilled(kRed, kChild, {0, 0, 5, 5}, window);
+  EXPECT_EQ(ui::X11WindowOf(ui::GetChildren(window).front()), xwindow) << "a child shows in its top-level window";
+  EXPECT_NE(ui::X11Connection(), nullptr);
+  // What a window manager writes on the windows it manages, here written by the peer.
+  auto wmState = [&](long state) {
+    const long value[] = {state, 0};
+    XChangeProperty(D(), xwindow, A("WM_STATE"), A("WM_STATE"), 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(value), 2);
+  };
+  auto netState = [&](std::vector<Atom> atoms) {
+    XChangeProperty(D(), xwindow, A("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(atoms.data()), static_cast<int>(atoms.size()));
+  };
+  wmState(IconicState);
+  EXPECT_TRUE(RunUntil([&] { return ui::IsMinimized(window); }));
+  Log().clear();
+  netState({A("_NET_WM_STATE_MAXIMIZED_VERT"), A("_NET_WM_STATE_MAXIMIZED_HORZ"), A("_NET_WM_STATE_FOCUSED")});
+  wmState(NormalState);
+  EXPECT_TRUE(RunUntil([&] { return ui::IsMaximized(window) && !ui::IsMinimized(window); }));
+  const auto sizes = Only(Message::Size, window);
+  ASSERT_FALSE(sizes.empty());
+  EXPECT_EQ(sizes.back().wParam, static_cast<ui::WParam>(ui::SizeKind::Maximized));
+  netState({A("_NET_WM_STATE_FOCUSED")});
+  EXPECT_TRUE(RunUntil([&] { return !ui::IsMaximized(window); }));
+  EXPECT_EQ(ui::GetPlacement(window).state, ui::ShowState::Normal);
+}
+
 TEST_F(X11WindowManager, SharedMemoryAndPlainImagesShowTheSamePixels) {
   WindowHandle window = ShowFilled("presented", ui::Style::Caption);
   MakeFilled(kRed, kChild, {5, 5, 15, 15}, window);

@@ -206,6 +206,13 @@ class X11Backend final : public Backend {
 
   bool FramesOutsideThePicture() const override { return true; }
 
+  Display* Connection() const { return mDisplay; }
+  ::Window XWindowOf(WindowHandle window) const {
+    const detail::RecordPtr root = detail::RootOf(detail::Find(window));
+    const auto shown = root ? mShown.find(static_cast<std::uintptr_t>(root->handle)) : mShown.end();
+    return shown == mShown.end() ? 0 : shown->second.xwindow;
+  }
+
   void Pump() override {
     while (XPending(mDisplay) > 0) {
       XEvent event;
@@ -911,6 +918,20 @@ std::unique_ptr<Backend> OpenX11Backend() {
   const char* resources = XResourceManagerString(display);
   SetScreenDpi(x11::DpiOfResources(resources ? resources : ""));
   return std::make_unique<X11Backend>(display);
+}
+
+namespace {
+const X11Backend* Running() { return dynamic_cast<const X11Backend*>(detail::TheState().backend.get()); }
+}  // namespace
+
+void* X11Connection() {
+  const X11Backend* backend = Running();
+  return backend ? backend->Connection() : nullptr;
+}
+
+std::uint64_t X11WindowOf(WindowHandle window) {
+  const X11Backend* backend = Running();
+  return backend ? backend->XWindowOf(window) : 0;
 }
 
 void SetX11Presentation(X11Presentation wanted) { gPresentation = wanted; }

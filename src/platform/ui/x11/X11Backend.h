@@ -17,6 +17,13 @@ namespace platform::ui {
 // The screen DPI becomes the server's "Xft.dpi" resource (96 without one).
 std::unique_ptr<Backend> OpenX11Backend();
 
+// For the GL layer, which makes X child windows and feeds their events
+// through the injection path: the backend's connection (a Display*; none
+// while the x11 backend does not run) and the X window showing a window's
+// top-level window (0 while it has none).
+void* X11Connection();
+std::uint64_t X11WindowOf(WindowHandle window);
+
 // How pictures reach the server: through memory shared with it when the
 // server offers that on a local connection (the default), or always as plain
 // image requests. Tests force either and ask which one the last picture took.
