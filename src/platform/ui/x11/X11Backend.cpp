@@ -333,6 +333,7 @@ class X11Backend final : public Backend {
     mShown.erase(it);
     XFlush(mDisplay);
   }
+
   // Keys arrive at the active window also with no window manager to give it the focus.
   void ActiveChanged(WindowHandle window) override {
     auto it = mShown.find(static_cast<std::uintptr_t>(window));
