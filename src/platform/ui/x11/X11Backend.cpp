@@ -53,36 +53,34 @@ int IgnoreErrors(Display*, XErrorEvent* error) {
 X11Presentation gPresentation = X11Presentation::SharedMemory;
 X11Presentation gLastPresentation = X11Presentation::PlainImages;
 
-// The atoms the backend names, interned once (in this order).
+// The atoms the backend names, interned once.
+// clang-format off
+#define TAV_X11_ATOMS(X)                              \
+  X(Protocols, "WM_PROTOCOLS")                        \
+  X(DeleteWindow, "WM_DELETE_WINDOW")                 \
+  X(NetWmName, "_NET_WM_NAME")                        \
+  X(Utf8String, "UTF8_STRING")                        \
+  X(NetWmState, "_NET_WM_STATE")                      \
+  X(NetWmWindowType, "_NET_WM_WINDOW_TYPE")           \
+  X(NetWmIcon, "_NET_WM_ICON")                        \
+  X(NetWorkarea, "_NET_WORKAREA")                     \
+  X(NetSupportingWmCheck, "_NET_SUPPORTING_WM_CHECK") \
+  X(MotifWmHints, "_MOTIF_WM_HINTS")                  \
+  X(WmState, "WM_STATE")                              \
+  X(MaximizedVert, "_NET_WM_STATE_MAXIMIZED_VERT")    \
+  X(MaximizedHorz, "_NET_WM_STATE_MAXIMIZED_HORZ")
+// clang-format on
 enum AtomName : std::size_t {
-  kProtocols,
-  kDeleteWindow,
-  kNetWmName,
-  kUtf8String,
-  kNetWmState,
-  kNetWmWindowType,
-  kNetWmIcon,
-  kNetWorkarea,
-  kNetSupportingWmCheck,
-  kMotifWmHints,
-  kWmState,
-  kMaximizedVert,
-  kMaximizedHorz,
+#define TAV_ATOM_ID(id, text) k##id,
+  TAV_X11_ATOMS(TAV_ATOM_ID)
+#undef TAV_ATOM_ID
   kAtomNames
 };
-constexpr std::array<const char*, kAtomNames> kAtomTexts = {"WM_PROTOCOLS",
-                                                            "WM_DELETE_WINDOW",
-                                                            "_NET_WM_NAME",
-                                                            "UTF8_STRING",
-                                                            "_NET_WM_STATE",
-                                                            "_NET_WM_WINDOW_TYPE",
-                                                            "_NET_WM_ICON",
-                                                            "_NET_WORKAREA",
-                                                            "_NET_SUPPORTING_WM_CHECK",
-                                                            "_MOTIF_WM_HINTS",
-                                                            "WM_STATE",
-                                                            "_NET_WM_STATE_MAXIMIZED_VERT",
-                                                            "_NET_WM_STATE_MAXIMIZED_HORZ"};
+constexpr std::array<const char*, kAtomNames> kAtomTexts = {
+#define TAV_ATOM_TEXT(id, text) text,
+    TAV_X11_ATOMS(TAV_ATOM_TEXT)
+#undef TAV_ATOM_TEXT
+};
 
 // The connection is on this machine when its socket is a local one: shared
 // memory only works there.
