@@ -61,6 +61,20 @@ TEST(Run, TheSampleStartsAndQuitsCleanly) {
   }
 }
 
+// On a display (the x11 label runs it under Xvfb) the sample runs as it does
+// headless; a fixture run there logs nothing at Warning or above, which
+// would open a box that waits for a person.
+TEST(UnderX, TheSampleExitsCleanlyOnTheDisplay) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display";
+  TavRun run = RunTav("hello");
+  EXPECT_EQ(run.status, 0) << run.output << run.logs;
+  EXPECT_EQ(run.output, "");
+  for (const char* level : {" [Warning] ", " [Error] ", " [Fatal] "}) {
+    EXPECT_EQ(run.logs.find(level), std::string::npos) << run.logs;
+  }
+}
+
 // The lines of a log text without their timestamps ("<time> " before the
 // process name).
 std::vector<std::string> LogLines(const std::string& text) {

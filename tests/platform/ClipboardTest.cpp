@@ -4,7 +4,9 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/kit/ClipboardText.h"
 
@@ -198,6 +200,100 @@ TEST_F(Clipboard, CallsOutOfTurnFailWithTheirCodes) {
   EXPECT_EQ(ui::GetClipboardData(Text), mine);
   EXPECT_FALSE(ui::IsClipboardFormatAvailable(FileList));
   ASSERT_TRUE(ui::CloseClipboard());
+}
+
+// A system clipboard standing in for the X selection: it records what the
+// layer offered and answers fetches as the test sets them.
+class FakeMirror final : public ui::ClipboardMirror {
+ public:
+  void TextChanged(const std::optional<std::string>& text) override { offered.push_back(text); }
+  Foreign Fetch() override {
+    ++fetches;
+    if (onFetch) onFetch();
+    return answer;
+  }
+  std::vector<std::optional<std::string>> offered;
+  Foreign answer;
+  int fetches = 0;
+  std::function<void()> onFetch;
+};
+
+class MirroredClipboard : public Clipboard {
+ protected:
+  void SetUp() override {
+    Clipboard::SetUp();
+    ui::SetClipboardMirror(&mirror);
+  }
+  void TearDown() override {
+    ui::SetClipboardMirror(nullptr);
+    Clipboard::TearDown();
+  }
+  void OtherHolds(std::uint64_t owner, std::optional<std::string> text) {
+    mirror.answer = {ui::ClipboardMirror::Holder::Other, owner, std::move(text)};
+  }
+  FakeMirror mirror;
+};
+
+TEST_F(MirroredClipboard, TheLayersOwnTextIsOfferedAndWithdrawnWhenEmptied) {
+  ASSERT_TRUE(tavtest::PutClipboardText("caf\xC3\xA9"));
+  Put(FileList, "files");
+  ASSERT_TRUE(ui::OpenClipboard(ui::kNoWindow));
+  ASSERT_TRUE(ui::EmptyClipboard());
+  ASSERT_TRUE(ui::CloseClipboard());
+  EXPECT_EQ(mirror.offered, (std::vector<std::optional<std::string>>{"caf\xC3\xA9", std::nullopt}))
+      << "only the plain text goes out, up to its zero";
+}
+
+TEST_F(MirroredClipboard, AnotherProgramsTextIsANewHandleOnlyWhenItsOwnerOrTextChanges) {
+  OtherHolds(7, "one");
+  EXPECT_EQ(tavtest::ClipboardText(), "one");
+  const ui::MemoryHandle first = Held(Text);
+  EXPECT_EQ(Held(Text), first) << "the same owner and text keep the handle";
+  OtherHolds(7, "two");
+  const ui::MemoryHandle second = Held(Text);
+  EXPECT_NE(second, first);
+  OtherHolds(8, "two");
+  const ui::MemoryHandle third = Held(Text);
+  EXPECT_NE(third, second) << "a new owner with the same text is a change too";
+  EXPECT_EQ(tavtest::ClipboardText(), "two");
+  EXPECT_TRUE(mirror.offered.empty()) << "a pasted text is not offered back";
+
+  // An owner that gave nothing in time: no text, and the next answer is new.
+  OtherHolds(8, std::nullopt);
+  EXPECT_FALSE(ui::IsClipboardFormatAvailable(Text));
+  OtherHolds(8, "two");
+  EXPECT_NE(Held(Text), third);
+  // When the other program goes, its text goes too.
+  mirror.answer = {ui::ClipboardMirror::Holder::Nobody, 0, std::nullopt};
+  EXPECT_FALSE(ui::IsClipboardFormatAvailable(Text));
+}
+
+TEST_F(MirroredClipboard, OneFetchServesTheWholeTimeTheClipboardIsOpen) {
+  OtherHolds(7, "one");
+  ASSERT_TRUE(ui::OpenClipboard(ui::kNoWindow));
+  EXPECT_TRUE(ui::IsClipboardFormatAvailable(Text));
+  EXPECT_NE(ui::GetClipboardData(Text), ui::kNoMemory);
+  EXPECT_EQ(mirror.fetches, 1);
+  ASSERT_TRUE(ui::CloseClipboard());
+  EXPECT_TRUE(ui::IsClipboardFormatAvailable(Text));
+  EXPECT_EQ(mirror.fetches, 2);
+  EXPECT_FALSE(ui::IsClipboardFormatAvailable(FileList)) << "other formats ask nothing";
+  EXPECT_EQ(mirror.fetches, 2);
+}
+
+TEST_F(MirroredClipboard, LosingTheSelectionDropsOnlyTheLayersOwnText) {
+  const ui::MemoryHandle files = Put(FileList, "files");
+  ASSERT_TRUE(tavtest::PutClipboardText("mine"));
+  // Another program takes the selection while the layer looks at it.
+  mirror.answer = {ui::ClipboardMirror::Holder::Layer, 0, std::nullopt};
+  mirror.onFetch = [] { ui::DropOwnClipboardText(); };
+  EXPECT_FALSE(ui::IsClipboardFormatAvailable(Text));
+  EXPECT_EQ(Held(FileList), files) << "the file list stays in process";
+  // The layer's text stays while nobody else holds it.
+  mirror.onFetch = nullptr;
+  mirror.answer = {ui::ClipboardMirror::Holder::Nobody, 0, std::nullopt};
+  ASSERT_TRUE(tavtest::PutClipboardText("mine again"));
+  EXPECT_EQ(tavtest::ClipboardText(), "mine again");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/sys/Clock.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/SystemValues.h"
 #include "platform/ui/WindowState.h"
 #include "platform/ui/controls/Hooks.h"
 #include "platform/ui/x11/X11Backend.h"
@@ -57,6 +58,8 @@ BackendKind StartWindowSystem(BackendKind wanted) {
 
 void StopWindowSystem() {
   auto& state = TheState();
+  // The DPI the display gave goes with it.
+  if (state.backend && state.backend->Kind() == BackendKind::X11) SetScreenDpi(0);
   // Top-level and message-only windows take their children and owned windows with them.
   for (;;) {
     WindowHandle root = kNoWindow;

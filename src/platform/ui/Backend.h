@@ -31,6 +31,12 @@ class Backend {
   virtual ~Backend() = default;
   virtual BackendKind Kind() const = 0;
   virtual Size ScreenSize() const = 0;
+  // The screen less the window manager's panels (screen coordinates).
+  virtual Rect WorkArea() const { return {0, 0, ScreenSize().width, ScreenSize().height}; }
+  // True when the frame is not part of what the backend shows (a window
+  // manager draws its own around the picture): a maximised window's client
+  // area then fills the work area.
+  virtual bool FramesOutsideThePicture() const { return false; }
   // Takes in, without blocking, what arrived (server events become the
   // layer's calls: MoveSizeFromOutside, the system close command ...).
   virtual void Pump() {}

@@ -103,5 +103,9 @@ void ChangeFrame(const RecordPtr& record, std::uintptr_t menu);
 // The height of the menu-bar row above a top-level window's client area (0 without a menu).
 int MenuBarRowOf(const WindowRecord& record);
 std::unique_ptr<Backend> MakeHeadlessBackend();
+// The size limits of a top-level window: the layer's defaults (the frame at
+// least, the screen plus the frame at most) as the window's GetMinMaxInfo
+// answer leaves them. The window may be gone afterwards.
+MinMaxInfo AskMinMaxInfo(const RecordPtr& record);
 
 }  // namespace platform::ui::detail

@@ -139,6 +139,16 @@ LResult SendSize(const RecordPtr& record) {
 
 namespace detail {
 
+MinMaxInfo AskMinMaxInfo(const RecordPtr& record) {
+  FrameInsets f = InsetsOf(*record);
+  const int frameWidth = f.left + f.right;
+  const int frameHeight = f.top + f.bottom;
+  Size screen = TheState().backend->ScreenSize();
+  MinMaxInfo info{{frameWidth, frameHeight}, {screen.width + frameWidth, screen.height + frameHeight}};
+  SendMessage(record->handle, Message::GetMinMaxInfo, 0, reinterpret_cast<LParam>(&info));
+  return info;
+}
+
 RecordPtr Find(WindowHandle window) {
   if (window == kNoWindow) return nullptr;
   auto& windows = TheState().windows;
@@ -534,6 +544,8 @@ Point ClientToScreen(WindowHandle window, Point point) {
 
 WindowHandle GetDesktopWindow() { return kDesktopWindow; }
 
+Rect GetWorkArea() { return TheState().backend->WorkArea(); }
+
 bool SetWindowPosition(WindowHandle window, WindowHandle insertAfter, int x, int y, int width, int height,
                        std::uint32_t flags) {
   RecordPtr r = Find(window);
@@ -569,9 +581,7 @@ void MoveSizeFromOutside(WindowHandle window, const Rect& client, bool move) {
   FrameInsets f = detail::InsetsOf(*r);
   const int frameWidth = f.left + f.right;
   const int frameHeight = f.top + f.bottom;
-  Size screen = TheState().backend->ScreenSize();
-  MinMaxInfo info{{frameWidth, frameHeight}, {screen.width + frameWidth, screen.height + frameHeight}};
-  SendMessage(window, Message::GetMinMaxInfo, 0, reinterpret_cast<LParam>(&info));
+  const MinMaxInfo info = detail::AskMinMaxInfo(r);
   if (!r->alive) return;
   const int width = std::clamp(client.Width() + frameWidth, info.minTrackSize.width,
                                std::max(info.minTrackSize.width, info.maxTrackSize.width));
@@ -604,8 +614,13 @@ bool ShowWindow(WindowHandle window, ShowCommand command) {
     case ShowCommand::ShowMaximized: {
       if (!wasMinimized && !wasMaximized) r->normalRect = r->rect;
       r->style = (r->style & ~Style::Minimized) | Style::Maximized;
-      Size s = TheState().backend->ScreenSize();
-      target = r->IsTopLevel() ? Rect{0, 0, s.width, s.height} : GetClientRect(r->parent);
+      if (!r->IsTopLevel()) {
+        target = GetClientRect(r->parent);
+      } else if (TheState().backend->FramesOutsideThePicture()) {
+        target = AdjustWindowRect(GetWorkArea(), r->style, r->exStyle, r->menu != 0);
+      } else {
+        target = GetWorkArea();
+      }
       reposition = true;
       break;
     }

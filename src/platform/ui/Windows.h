@@ -69,6 +69,7 @@ inline constexpr std::uint32_t ToolWindow = 1u << 1;  // small caption, no taskb
 inline constexpr std::uint32_t WindowEdge = 1u << 2;
 inline constexpr std::uint32_t AppWindow = 1u << 3;   // taskbar entry
 inline constexpr std::uint32_t NoActivate = 1u << 4;  // never becomes the active window
+inline constexpr std::uint32_t Dialog = 1u << 5;      // a window manager shows it as a dialog
 }  // namespace ExStyle
 
 // Position or size left to the layer at creation.
@@ -165,6 +166,9 @@ Rect GetWindowRect(WindowHandle window);
 // A client point of the window in screen coordinates.
 Point ClientToScreen(WindowHandle window, Point point);
 WindowHandle GetDesktopWindow();
+// The part of the screen a maximised window fills (screen coordinates): what
+// the window manager leaves free of panels when it says so, else the screen.
+Rect GetWorkArea();
 
 // Where a window goes in the z-order: below that window, or one of these.
 namespace InsertAfter {

@@ -1,6 +1,8 @@
 #include "platform/kit/X11Fixture.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -35,10 +37,18 @@ std::string NameOf(Display* display, ::Window window) {
 
 }  // namespace
 
+void* OpenDisplay(const char* name) {
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    if (Display* display = XOpenDisplay(name)) return display;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return nullptr;
+}
+
 void X11Fixture::SetUp() {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no X display";
-  mPeer = XOpenDisplay(nullptr);
+  mPeer = OpenDisplay();
   if (!mPeer) GTEST_SKIP() << "cannot open the X display";
   WindowFixture::SetUp();
   ASSERT_EQ(ui::CurrentBackend(), ui::BackendKind::X11);
@@ -90,6 +100,12 @@ std::uint64_t X11Fixture::XWindowAt(ui::Point screen) {
   ::Window child = 0;
   if (!XTranslateCoordinates(d, root, root, screen.x, screen.y, &x, &y, &child)) return 0;
   return child;
+}
+
+std::uint64_t X11Fixture::MappedXWindow(const std::string& title) {
+  std::uint64_t xwindow = 0;
+  EXPECT_TRUE(RunUntil([&] { return (xwindow = FindXWindow(title)) != 0 && IsMapped(xwindow); })) << title;
+  return xwindow;
 }
 
 bool X11Fixture::IsMapped(std::uint64_t xwindow) {

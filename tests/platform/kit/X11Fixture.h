@@ -12,6 +12,10 @@
 
 namespace tavtest {
 
+// A connection to the display (a Display*), or none. A server busy with
+// other tests' connections refuses some for a moment: those are tried again.
+void* OpenDisplay(const char* name = nullptr);
+
 class X11Fixture : public WindowFixture {
  protected:
   platform::ui::BackendKind Backend() const override { return platform::ui::BackendKind::X11; }
@@ -27,6 +31,8 @@ class X11Fixture : public WindowFixture {
   // false when it never did.
   bool RunUntil(const std::function<bool()>& condition);
   bool IsMapped(std::uint64_t xwindow);
+  // The top-level X window of the title once it is mapped; 0 (and a failure) when it never is.
+  std::uint64_t MappedXWindow(const std::string& title);
   // The top-level X window under the screen point (0: the root's own area).
   std::uint64_t XWindowAt(platform::ui::Point screen);
   bool IsOverrideRedirect(std::uint64_t xwindow);

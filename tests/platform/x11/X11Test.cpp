@@ -18,11 +18,7 @@ class X11 : public tavtest::X11Fixture {
     ui::ShowWindow(window, ui::ShowCommand::Show);
     return window;
   }
-  std::uint64_t Shown(const char* title) {
-    std::uint64_t xwindow = 0;
-    EXPECT_TRUE(RunUntil([&] { return (xwindow = FindXWindow(title)) != 0 && IsMapped(xwindow); })) << title;
-    return xwindow;
-  }
+  std::uint64_t Shown(const char* title) { return MappedXWindow(title); }
 };
 
 TEST_F(X11, AShownWindowReadsBackEqualToTheHeadlessGolden) {

@@ -5,6 +5,7 @@
 // compares tokens sees every change.
 #include "platform/ui/clipboard/Clipboard.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <mutex>
@@ -13,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace platform::ui {
@@ -39,6 +41,11 @@ struct Store {
   std::map<std::uint32_t, MemoryHandle> formats;
   std::map<std::string, std::uint32_t, std::less<>> registered;
   std::array<std::optional<std::uint32_t>, kSteps> failures;
+  ClipboardMirror* mirror = nullptr;
+  // The plain text came from another program: which one and what it gave,
+  // so that the same owner with the same text keeps its block (and handle).
+  std::optional<std::pair<std::uint64_t, std::string>> foreign;
+  bool fetchedWhileOpen = false;  // one fetch serves everything done while it is open
 };
 
 Store& TheStore() {
@@ -64,6 +71,74 @@ Block* FindBlock(Store& store, MemoryHandle block) {
 void FreeFormat(Store& store, std::map<std::uint32_t, MemoryHandle>::iterator entry) {
   store.blocks.erase(static_cast<std::uintptr_t>(entry->second));
   store.formats.erase(entry);
+}
+
+void DropText(Store& store) {
+  if (auto held = store.formats.find(ClipboardFormat::Text); held != store.formats.end()) FreeFormat(store, held);
+  store.foreign.reset();
+}
+
+// The bytes of a plain-text block up to its zero.
+std::string TextOf(Store& store, MemoryHandle handle) {
+  const Block* block = FindBlock(store, handle);
+  if (block == nullptr) return {};
+  const auto* bytes = reinterpret_cast<const char*>(block->bytes.data());
+  const std::string_view held(bytes, block->size);
+  return std::string(held.substr(0, held.find('\0')));
+}
+
+// While another program holds the system clipboard, its text is the plain
+// text format: a new block when the owner or the text changed.
+void SyncForeignText() {
+  Store& store = TheStore();
+  ClipboardMirror* mirror = nullptr;
+  {
+    std::lock_guard lock(store.mutex);
+    if (store.mirror == nullptr || (store.open && store.fetchedWhileOpen)) return;
+    store.fetchedWhileOpen = store.open;
+    mirror = store.mirror;
+  }
+  // Fetching runs the mirror's events, which may drop the layer's own text: no lock meanwhile.
+  ClipboardMirror::Foreign got = mirror->Fetch();
+  std::lock_guard lock(store.mutex);
+  switch (got.holder) {
+    case ClipboardMirror::Holder::Layer:
+      return;
+    case ClipboardMirror::Holder::Nobody:
+      // Text another program gave goes with it; the layer's own stays.
+      if (store.foreign) DropText(store);
+      return;
+    case ClipboardMirror::Holder::Other:
+      break;
+  }
+  if (!got.text) {
+    DropText(store);
+    return;
+  }
+  if (store.foreign && store.foreign->first == got.owner && store.foreign->second == *got.text &&
+      store.formats.contains(ClipboardFormat::Text)) {
+    return;
+  }
+  Block block;
+  try {
+    block.bytes.resize(got.text->size() + 1);
+  } catch (const std::bad_alloc&) {
+    DropText(store);
+    return;
+  }
+  std::copy(got.text->begin(), got.text->end(), reinterpret_cast<char*>(block.bytes.data()));
+  block.size = block.bytes.size();
+  block.onClipboard = true;
+  DropText(store);
+  const std::uintptr_t token = ++store.lastToken;
+  store.blocks.emplace(token, std::move(block));
+  store.formats[ClipboardFormat::Text] = MemoryHandle{token};
+  store.foreign.emplace(got.owner, std::move(*got.text));
+}
+
+// Tells the mirror what became of the layer's own plain text.
+void Mirror(ClipboardMirror* mirror, const std::optional<std::string>& text) {
+  if (mirror) mirror->TextChanged(text);
 }
 
 }  // namespace
@@ -136,6 +211,7 @@ bool OpenClipboard(WindowHandle owner) {
   if (auto error = Injected(store, ClipboardStep::Open)) return Fail(*error, false);
   if (store.open) return Fail(ErrorCode::AccessDenied, false);
   store.open = true;
+  store.fetchedWhileOpen = false;
   store.owner = owner;
   return true;
 }
@@ -152,29 +228,46 @@ bool CloseClipboard() {
 
 bool EmptyClipboard() {
   Store& store = TheStore();
-  std::lock_guard lock(store.mutex);
-  if (auto error = Injected(store, ClipboardStep::Empty)) return Fail(*error, false);
-  if (!store.open) return Fail(ErrorCode::ClipboardNotOpen, false);
-  while (!store.formats.empty()) FreeFormat(store, store.formats.begin());
+  ClipboardMirror* mirror = nullptr;
+  {
+    std::lock_guard lock(store.mutex);
+    if (auto error = Injected(store, ClipboardStep::Empty)) return Fail(*error, false);
+    if (!store.open) return Fail(ErrorCode::ClipboardNotOpen, false);
+    if (store.formats.contains(ClipboardFormat::Text) && !store.foreign) mirror = store.mirror;
+    while (!store.formats.empty()) FreeFormat(store, store.formats.begin());
+    store.foreign.reset();
+  }
+  Mirror(mirror, std::nullopt);
   return true;
 }
 
 MemoryHandle SetClipboardData(std::uint32_t format, MemoryHandle handle) {
   Store& store = TheStore();
-  std::lock_guard lock(store.mutex);
-  if (auto error = Injected(store, ClipboardStep::Set)) return Fail(*error, kNoMemory);
-  if (!store.open) return Fail(ErrorCode::ClipboardNotOpen, kNoMemory);
-  if (format == 0) return Fail(ErrorCode::InvalidParameter, kNoMemory);
-  Block* block = FindBlock(store, handle);
-  // One block serves one format: two formats sharing it would free it twice.
-  if (block == nullptr || block->onClipboard) return Fail(ErrorCode::InvalidHandle, kNoMemory);
-  if (auto held = store.formats.find(format); held != store.formats.end()) FreeFormat(store, held);
-  block->onClipboard = true;
-  store.formats[format] = handle;
+  ClipboardMirror* mirror = nullptr;
+  std::string text;
+  {
+    std::lock_guard lock(store.mutex);
+    if (auto error = Injected(store, ClipboardStep::Set)) return Fail(*error, kNoMemory);
+    if (!store.open) return Fail(ErrorCode::ClipboardNotOpen, kNoMemory);
+    if (format == 0) return Fail(ErrorCode::InvalidParameter, kNoMemory);
+    Block* block = FindBlock(store, handle);
+    // One block serves one format: two formats sharing it would free it twice.
+    if (block == nullptr || block->onClipboard) return Fail(ErrorCode::InvalidHandle, kNoMemory);
+    if (auto held = store.formats.find(format); held != store.formats.end()) FreeFormat(store, held);
+    block->onClipboard = true;
+    store.formats[format] = handle;
+    if (format == ClipboardFormat::Text) {
+      store.foreign.reset();
+      mirror = store.mirror;
+      if (mirror) text = TextOf(store, handle);
+    }
+  }
+  Mirror(mirror, std::move(text));
   return handle;
 }
 
 MemoryHandle GetClipboardData(std::uint32_t format) {
+  if (format == ClipboardFormat::Text) SyncForeignText();
   Store& store = TheStore();
   std::lock_guard lock(store.mutex);
   if (!store.open) return Fail(ErrorCode::ClipboardNotOpen, kNoMemory);
@@ -184,6 +277,7 @@ MemoryHandle GetClipboardData(std::uint32_t format) {
 }
 
 bool IsClipboardFormatAvailable(std::uint32_t format) {
+  if (format == ClipboardFormat::Text) SyncForeignText();
   Store& store = TheStore();
   std::lock_guard lock(store.mutex);
   return store.formats.contains(format);
@@ -214,12 +308,30 @@ void ClearClipboardFailures() {
 
 void ResetClipboard() {
   Store& store = TheStore();
+  ClipboardMirror* mirror = nullptr;
+  {
+    std::lock_guard lock(store.mutex);
+    store.failures = {};
+    store.formats.clear();
+    store.blocks.clear();
+    store.foreign.reset();
+    store.open = false;
+    store.owner = kNoWindow;
+    mirror = store.mirror;
+  }
+  Mirror(mirror, std::nullopt);
+}
+
+void SetClipboardMirror(ClipboardMirror* mirror) {
+  Store& store = TheStore();
   std::lock_guard lock(store.mutex);
-  store.failures = {};
-  store.formats.clear();
-  store.blocks.clear();
-  store.open = false;
-  store.owner = kNoWindow;
+  store.mirror = mirror;
+}
+
+void DropOwnClipboardText() {
+  Store& store = TheStore();
+  std::lock_guard lock(store.mutex);
+  if (!store.foreign) DropText(store);
 }
 
 }  // namespace platform::ui

@@ -5,6 +5,8 @@
 // thread's last-error code. GUI thread only, as the callers use it.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/ui/Types.h"
@@ -70,6 +72,29 @@ bool IsClipboardFormatAvailable(std::uint32_t format);
 // The same name gives the same number; 0 for an empty name or when the
 // numbers run out.
 std::uint32_t RegisterClipboardFormat(std::string_view name);
+
+// The system clipboard that plain text (format 1) is mirrored to: the X
+// backend's CLIPBOARD selection. GUI thread only.
+class ClipboardMirror {
+ public:
+  virtual ~ClipboardMirror() = default;
+  // The layer's plain text was set (its bytes up to the zero) or went (none):
+  // the mirror offers it to other programs, or stops offering it.
+  virtual void TextChanged(const std::optional<std::string>& text) = 0;
+  enum class Holder { Layer, Nobody, Other };
+  struct Foreign {
+    Holder holder = Holder::Layer;
+    std::uint64_t owner = 0;          // which program holds it, while another does
+    std::optional<std::string> text;  // its text; none when it gave none in time and size
+  };
+  // Who holds the system clipboard, and another program's text when it does.
+  virtual Foreign Fetch() = 0;
+};
+// Installs the mirror (none: the clipboard stays in process).
+void SetClipboardMirror(ClipboardMirror* mirror);
+// Another program took the system clipboard: the layer's own plain text
+// goes; every other format stays in process.
+void DropOwnClipboardText();
 
 // For tests: a step made to fail answers failure with the chosen last-error
 // code until the failures are cleared.

@@ -236,9 +236,10 @@ bool ChooseColor(ColorDialogRecord& record) {
   const int width = dialog.full ? kRightLeft + 158 : kLeftWidth;
   const Rect frame = AdjustWindowRect({0, 0, width, kButtonTop + 23 + kMargin}, Style::Caption | Style::SystemMenu, 0);
   const Rect screen = GetWindowRect(GetDesktopWindow());
-  dialog.window = CreateWindow(
-      0, kColorClass, "Color", Style::Caption | Style::SystemMenu, screen.left + (screen.Width() - frame.Width()) / 2,
-      screen.top + (screen.Height() - frame.Height()) / 2, frame.Width(), frame.Height(), kNoWindow, 0);
+  dialog.window =
+      CreateWindow(ExStyle::Dialog, kColorClass, "Color", Style::Caption | Style::SystemMenu,
+                   screen.left + (screen.Width() - frame.Width()) / 2,
+                   screen.top + (screen.Height() - frame.Height()) / 2, frame.Width(), frame.Height(), kNoWindow, 0);
   detail::OpenDialogs<OpenDialog>().push_back(&dialog);
   if (dialog.window != kNoWindow && Build(dialog)) {
     ShowColor(dialog);

@@ -119,7 +119,7 @@ struct FileDialogRecord {
   std::string file;
   // Confirmed with several files: their names in the folder `file`, in the
   // order chosen; else empty.
-  std::vector<std::string> names;
+  std::vector<std::string> names = {};
 };
 // True when confirmed. Otherwise the record stays and CommonDialogError()
 // tells a cancel (0) from a failure: not the GUI thread (Initialization) or

@@ -469,7 +469,7 @@ bool RunFileDialog(FileDialogRecord& record, bool save) {
   dialog.filters = record.filters;
   const Rect frame = AdjustWindowRect({0, 0, kWidth, kHeight}, Style::Caption | Style::SystemMenu, 0);
   const Rect screen = GetWindowRect(GetDesktopWindow());
-  dialog.window = CreateWindow(0, kFileClass, dialog.title, Style::Caption | Style::SystemMenu,
+  dialog.window = CreateWindow(ExStyle::Dialog, kFileClass, dialog.title, Style::Caption | Style::SystemMenu,
                                screen.left + (screen.Width() - frame.Width()) / 2,
                                screen.top + (screen.Height() - frame.Height()) / 2, frame.Width(), frame.Height(),
                                kNoWindow, 0);

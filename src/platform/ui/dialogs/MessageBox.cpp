@@ -225,7 +225,8 @@ int MessageBox(WindowHandle owner, std::string_view text, std::string_view capti
   OpenBox box;
   box.type = type;
   box.text = std::string(text);
-  box.window = CreateWindow(0, kBoxClass, caption, Style::Caption | Style::SystemMenu, 0, 0, 100, 100, owner, 0);
+  box.window =
+      CreateWindow(ExStyle::Dialog, kBoxClass, caption, Style::Caption | Style::SystemMenu, 0, 0, 100, 100, owner, 0);
   const std::vector<ButtonRow> rows = ButtonsOf(type);
   for (const ButtonRow& row : rows) {
     const WindowHandle button =

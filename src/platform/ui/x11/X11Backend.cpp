@@ -1,21 +1,34 @@
 #include "platform/ui/x11/X11Backend.h"
 
 #include <poll.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
+#include "platform/gdi/Gdi.h"
+#include "platform/sys/Process.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Queue.h"
+#include "platform/ui/SystemValues.h"
+#include "platform/ui/WindowState.h"
 #include "platform/ui/Windows.h"
 #include "platform/ui/x11/X11Keys.h"
+#include "platform/ui/x11/X11Look.h"
+#include "platform/ui/x11/X11Selection.h"
 
 // Xlib last: it defines macros (None, Bool, Status ...) that our names would meet.
 #include <X11/XKBlib.h>
@@ -23,12 +36,84 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
+#include <X11/extensions/XShm.h>
 
 namespace platform::ui {
 
 namespace {
 
-int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+// Requests of ours that the server refuses (a window gone meanwhile) change
+// nothing; the last refusal is kept for the steps that need to know.
+int gLastXError = 0;
+int IgnoreErrors(Display*, XErrorEvent* error) {
+  gLastXError = error->error_code;
+  return 0;
+}
+
+X11Presentation gPresentation = X11Presentation::SharedMemory;
+X11Presentation gLastPresentation = X11Presentation::PlainImages;
+
+// The atoms the backend names, interned once.
+// clang-format off
+#define TAV_X11_ATOMS(X)                              \
+  X(Protocols, "WM_PROTOCOLS")                        \
+  X(DeleteWindow, "WM_DELETE_WINDOW")                 \
+  X(NetWmName, "_NET_WM_NAME")                        \
+  X(Utf8String, "UTF8_STRING")                        \
+  X(NetWmState, "_NET_WM_STATE")                      \
+  X(NetWmWindowType, "_NET_WM_WINDOW_TYPE")           \
+  X(NetWmIcon, "_NET_WM_ICON")                        \
+  X(NetWorkarea, "_NET_WORKAREA")                     \
+  X(NetSupportingWmCheck, "_NET_SUPPORTING_WM_CHECK") \
+  X(MotifWmHints, "_MOTIF_WM_HINTS")                  \
+  X(WmState, "WM_STATE")                              \
+  X(MaximizedVert, "_NET_WM_STATE_MAXIMIZED_VERT")    \
+  X(MaximizedHorz, "_NET_WM_STATE_MAXIMIZED_HORZ")
+// clang-format on
+enum AtomName : std::size_t {
+#define TAV_ATOM_ID(id, text) k##id,
+  TAV_X11_ATOMS(TAV_ATOM_ID)
+#undef TAV_ATOM_ID
+  kAtomNames
+};
+constexpr std::array<const char*, kAtomNames> kAtomTexts = {
+#define TAV_ATOM_TEXT(id, text) text,
+    TAV_X11_ATOMS(TAV_ATOM_TEXT)
+#undef TAV_ATOM_TEXT
+};
+
+// The connection is on this machine when its socket is a local one: shared
+// memory only works there.
+bool IsLocalConnection(Display* display) {
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  return getsockname(ConnectionNumber(display), reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
+         address.ss_family == AF_UNIX;
+}
+
+// A property of 32-bit items (longs on the client side), at most `limit` of them.
+std::vector<long> ReadLongs(Display* display, ::Window window, Atom property, Atom type, long limit) {
+  Atom actual = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<long> values;
+  if (XGetWindowProperty(display, window, property, 0, limit, False, type, &actual, &format, &count, &after, &data) ==
+          Success &&
+      data && format == 32) {
+    const auto* items = reinterpret_cast<const long*>(data);
+    values.assign(items, items + count);
+  }
+  if (data) XFree(data);
+  return values;
+}
+
+// The title as Latin-1 for the plain name: other characters become "?".
+std::string PlainTitle(const std::u32string& title) {
+  std::string plain;
+  for (char32_t c : title) plain.push_back(c <= 0xFF ? static_cast<char>(c) : '?');
+  return plain;
+}
 
 // The nearest X font cursor of each cursor kind (CursorKind order; None first).
 constexpr std::array<unsigned int, kCursorKinds> kFontCursors = {
@@ -74,19 +159,23 @@ class X11Backend final : public Backend {
     mScreen = DefaultScreen(display);
     mRoot = RootWindow(display, mScreen);
     mVisual = DefaultVisual(display, mScreen);
-    mProtocols = XInternAtom(display, "WM_PROTOCOLS", False);
-    mDeleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
-    mNetWmName = XInternAtom(display, "_NET_WM_NAME", False);
-    mUtf8String = XInternAtom(display, "UTF8_STRING", False);
+    XInternAtoms(display, const_cast<char**>(kAtomTexts.data()), kAtomNames, False, mAtoms.data());
     // A held key repeats as presses without releases between them.
     Bool detectable = False;
     XkbSetDetectableAutoRepeat(display, True, &detectable);
     // Typed text comes from the input method the environment names; without one, from the keysyms.
     XSetLocaleModifiers("");
     mInputMethod = XOpenIM(display, nullptr, nullptr, nullptr);
+    mSharedMemory = XShmQueryExtension(display) && IsLocalConnection(display);
+    mSelection = std::make_unique<x11::Selection>(display);
+    const std::string program = sys::OwnExecutablePath();
+    mProgramName = program.substr(program.find_last_of('/') + 1);
+    if (mProgramName.empty()) mProgramName = "tav";
   }
   ~X11Backend() override {
+    mSelection.reset();
     for (auto& [id, shown] : mShown) {
+      ReleaseSharedImage(shown);
       if (shown.inputContext) XDestroyIC(shown.inputContext);
       XDestroyWindow(mDisplay, shown.xwindow);
     }
@@ -100,6 +189,27 @@ class X11Backend final : public Backend {
   BackendKind Kind() const override { return BackendKind::X11; }
 
   Size ScreenSize() const override { return {DisplayWidth(mDisplay, mScreen), DisplayHeight(mDisplay, mScreen)}; }
+
+  // The window manager's work area of the first desktop, within the screen.
+  Rect WorkArea() const override {
+    const Size screen = ScreenSize();
+    const Rect whole{0, 0, screen.width, screen.height};
+    const std::vector<long> area = ReadLongs(mDisplay, mRoot, mAtoms[kNetWorkarea], XA_CARDINAL, 4);
+    if (area.size() < 4) return whole;
+    const Rect published = Rect{static_cast<int>(area[0]), static_cast<int>(area[1]),
+                                static_cast<int>(area[0] + area[2]), static_cast<int>(area[1] + area[3])}
+                               .Intersect(whole);
+    return published.IsEmpty() ? whole : published;
+  }
+
+  bool FramesOutsideThePicture() const override { return true; }
+
+  Display* Connection() const { return mDisplay; }
+  ::Window XWindowOf(WindowHandle window) const {
+    const detail::RecordPtr root = detail::RootOf(detail::Find(window));
+    const auto shown = root ? mShown.find(static_cast<std::uintptr_t>(root->handle)) : mShown.end();
+    return shown == mShown.end() ? 0 : shown->second.xwindow;
+  }
 
   void Pump() override {
     while (XPending(mDisplay) > 0) {
@@ -122,43 +232,50 @@ class X11Backend final : public Backend {
   }
 
   void Present() override {
+    // Asking for the limits runs the application's code, which may make or destroy windows.
+    std::vector<std::uintptr_t> limits;
+    for (const auto& [id, shown] : mShown) {
+      if (shown.limitsChanged && shown.mapped) limits.push_back(id);
+    }
+    for (std::uintptr_t id : limits) UpdateSizeLimits(WindowHandle{id});
+    bool waitForServer = false;
     for (auto& [id, shown] : mShown) {
       const WindowHandle window{id};
       Rect changed = TakePictureChanges(window).Union(shown.exposed);
       shown.exposed = {};
-      if (!shown.mapped || changed.IsEmpty()) continue;
+      if (!shown.mapped || shown.iconic || changed.IsEmpty()) continue;
       Surface picture = TopLevelPicture(window);
       changed = changed.Intersect(picture.Bounds());
       if (changed.IsEmpty()) continue;
-      XImage image{};
-      image.width = picture.width;
-      image.height = picture.height;
-      image.format = ZPixmap;
-      image.data = reinterpret_cast<char*>(picture.pixels.data());
-      image.byte_order = LSBFirst;
-      image.bitmap_unit = 32;
-      image.bitmap_bit_order = LSBFirst;
-      image.bitmap_pad = 32;
-      image.depth = 24;
-      image.bytes_per_line = picture.width * 4;
-      image.bits_per_pixel = 32;
-      image.red_mask = mVisual->red_mask;
-      image.green_mask = mVisual->green_mask;
-      image.blue_mask = mVisual->blue_mask;
-      if (!XInitImage(&image)) continue;
-      XPutImage(mDisplay, shown.xwindow, DefaultGC(mDisplay, mScreen), &image, changed.left, changed.top, changed.left,
-                changed.top, changed.Width(), changed.Height());
+      if (gPresentation == X11Presentation::SharedMemory && mSharedMemory && PutShared(shown, picture, changed)) {
+        gLastPresentation = X11Presentation::SharedMemory;
+        waitForServer = true;
+      } else {
+        PutPlain(shown, picture, changed);
+        gLastPresentation = X11Presentation::PlainImages;
+      }
     }
-    XFlush(mDisplay);
+    // The server reads shared memory when it gets to the request: the next
+    // picture may only be written into it after that.
+    if (waitForServer) {
+      XSync(mDisplay, False);
+    } else {
+      XFlush(mDisplay);
+    }
   }
 
   void WindowChanged(WindowHandle window) override {
     const auto id = static_cast<std::uintptr_t>(window);
     auto it = mShown.find(id);
-    if (!IsShownTopLevel(window)) {
+    const bool shown = IsShownTopLevel(window);
+    // Minimised with a window manager: the window stays with it, as an icon.
+    const bool iconic = !shown && IsMinimized(window) && IsWindowVisible(window) && GetParent(window) == kNoWindow &&
+                        HasWindowManager();
+    if (!shown && !iconic) {
       if (it != mShown.end() && it->second.mapped) {
         XUnmapWindow(mDisplay, it->second.xwindow);
         it->second.mapped = false;
+        it->second.iconic = false;
         XFlush(mDisplay);
       }
       return;
@@ -166,55 +283,40 @@ class X11Backend final : public Backend {
     const Rect rect = PictureRect(window);
     const int width = std::max(1, rect.Width());
     const int height = std::max(1, rect.Height());
-    const bool overrideRedirect = GetWindowExStyle(window) & ExStyle::NoActivate;
-    if (it == mShown.end()) {
+    const x11::WindowLook look = x11::LookOf(GetWindowStyle(window), GetWindowExStyle(window));
+    if (it == mShown.end()) it = Create(window, rect, look.overrideRedirect);
+    Shown& s = it->second;
+    if (s.overrideRedirect != look.overrideRedirect) {
+      if (s.mapped) XUnmapWindow(mDisplay, s.xwindow);
+      s.mapped = false;
       XSetWindowAttributes attributes{};
-      attributes.override_redirect = overrideRedirect ? True : False;
-      attributes.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
-                              ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask |
-                              FocusChangeMask;
-      attributes.background_pixel = BlackPixel(mDisplay, mScreen);
-      ::Window xwindow = XCreateWindow(mDisplay, mRoot, rect.left, rect.top, width, height, 0, 24, InputOutput, mVisual,
-                                       CWOverrideRedirect | CWEventMask | CWBackPixel, &attributes);
-      XSetWMProtocols(mDisplay, xwindow, &mDeleteWindow, 1);
-      it = mShown.emplace(id, Shown()).first;
-      it->second.xwindow = xwindow;
-      it->second.rect = rect;
-      it->second.overrideRedirect = overrideRedirect;
-      if (mInputMethod) {
-        it->second.inputContext = XCreateIC(mInputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
-                                            XNClientWindow, xwindow, XNFocusWindow, xwindow, nullptr);
+      attributes.override_redirect = look.overrideRedirect ? True : False;
+      XChangeWindowAttributes(mDisplay, s.xwindow, CWOverrideRedirect, &attributes);
+      s.overrideRedirect = look.overrideRedirect;
+    }
+    if (s.rect != rect) {
+      XMoveResizeWindow(mDisplay, s.xwindow, rect.left, rect.top, width, height);
+      s.expected.push_back(rect);
+      s.rect = rect;
+    }
+    UpdateProperties(window, s, look);
+    s.limitsChanged = true;
+    if (iconic && !s.iconic) {
+      s.iconic = true;
+      if (s.mapped) {
+        XIconifyWindow(mDisplay, s.xwindow, mScreen);
+      } else {
+        SetInitialState(s, IconicState);
+        XMapWindow(mDisplay, s.xwindow);
+        s.mapped = true;
       }
-      mByXWindow[xwindow] = window;
-    }
-    Shown& shown = it->second;
-    if (shown.overrideRedirect != overrideRedirect) {
-      if (shown.mapped) XUnmapWindow(mDisplay, shown.xwindow);
-      shown.mapped = false;
-      XSetWindowAttributes attributes{};
-      attributes.override_redirect = overrideRedirect ? True : False;
-      XChangeWindowAttributes(mDisplay, shown.xwindow, CWOverrideRedirect, &attributes);
-      shown.overrideRedirect = overrideRedirect;
-    }
-    if (shown.rect != rect) {
-      XMoveResizeWindow(mDisplay, shown.xwindow, rect.left, rect.top, width, height);
-      shown.expected.push_back(rect);
-      shown.rect = rect;
-    }
-    const std::string title = GetWindowText(window);
-    if (!shown.titled || shown.title != title) {
-      const auto* bytes = reinterpret_cast<const unsigned char*>(title.data());
-      const int length = static_cast<int>(title.size());
-      XChangeProperty(mDisplay, shown.xwindow, mNetWmName, mUtf8String, 8, PropModeReplace, bytes, length);
-      XChangeProperty(mDisplay, shown.xwindow, XA_WM_NAME, mUtf8String, 8, PropModeReplace, bytes, length);
-      shown.title = title;
-      shown.titled = true;
-    }
-    if (!shown.mapped) {
-      XMapRaised(mDisplay, shown.xwindow);
-      shown.mapped = true;
-      shown.exposed = {0, 0, width, height};
-      if (GetActiveWindow() == window) FocusXWindow(shown);
+    } else if (!iconic && (!s.mapped || s.iconic)) {
+      SetInitialState(s, NormalState);
+      XMapRaised(mDisplay, s.xwindow);
+      s.mapped = true;
+      s.iconic = false;
+      s.exposed = {0, 0, width, height};
+      if (GetActiveWindow() == window) FocusXWindow(s);
     }
     XFlush(mDisplay);
   }
@@ -223,6 +325,7 @@ class X11Backend final : public Backend {
     auto it = mShown.find(static_cast<std::uintptr_t>(window));
     if (it == mShown.end()) return;
     mByXWindow.erase(it->second.xwindow);
+    ReleaseSharedImage(it->second);
     if (it->second.inputContext) XDestroyIC(it->second.inputContext);
     XDestroyWindow(mDisplay, it->second.xwindow);
     mShown.erase(it);
@@ -286,13 +389,301 @@ class X11Backend final : public Backend {
     Rect rect;                  // what the X window was last told (screen position and size)
     std::deque<Rect> expected;  // geometry we asked for that the server has not confirmed yet
     Rect exposed;
-    bool mapped = false;
+    bool mapped = false;  // asked to be on the screen (shown or, with a window manager, iconic)
+    bool iconic = false;
     bool overrideRedirect = false;
     bool reparented = false;  // a window manager framed it: its event positions are the frame's
     bool titled = false;
     std::string title;
+    const char* type = nullptr;
+    std::optional<std::uint32_t> decorations;
+    std::vector<Atom> states;  // what _NET_WM_STATE holds, as far as we know
+    ::Window transientFor = 0;
+    std::optional<IconHandle> icon;
+    bool limitsChanged = true;
+    Size minimum;  // the size hint last given
     XIC inputContext = nullptr;
+    XImage* sharedImage = nullptr;
+    XShmSegmentInfo segment{};
   };
+
+  using ShownMap = std::unordered_map<std::uintptr_t, Shown>;
+
+  ShownMap::iterator Create(WindowHandle window, const Rect& rect, bool overrideRedirect) {
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = overrideRedirect ? True : False;
+    attributes.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                            ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask |
+                            FocusChangeMask | PropertyChangeMask;
+    attributes.background_pixel = BlackPixel(mDisplay, mScreen);
+    ::Window xwindow =
+        XCreateWindow(mDisplay, mRoot, rect.left, rect.top, std::max(1, rect.Width()), std::max(1, rect.Height()), 0,
+                      24, InputOutput, mVisual, CWOverrideRedirect | CWEventMask | CWBackPixel, &attributes);
+    XSetWMProtocols(mDisplay, xwindow, &mAtoms[kDeleteWindow], 1);
+    std::string className = mProgramName;
+    className[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(className[0])));
+    XClassHint hint{mProgramName.data(), className.data()};
+    XSetClassHint(mDisplay, xwindow, &hint);
+    auto it = mShown.emplace(static_cast<std::uintptr_t>(window), Shown()).first;
+    it->second.xwindow = xwindow;
+    it->second.rect = rect;
+    it->second.overrideRedirect = overrideRedirect;
+    if (mInputMethod) {
+      it->second.inputContext = XCreateIC(mInputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
+                                          XNClientWindow, xwindow, XNFocusWindow, xwindow, nullptr);
+    }
+    mByXWindow[xwindow] = window;
+    return it;
+  }
+
+  void SetInitialState(Shown& shown, int state) {
+    XWMHints hints{};
+    hints.flags = InputHint | StateHint;
+    hints.input = True;
+    hints.initial_state = state;
+    XSetWMHints(mDisplay, shown.xwindow, &hints);
+  }
+
+  // A window manager announces itself with a check window naming itself.
+  bool HasWindowManager() const {
+    const Atom check = mAtoms[kNetSupportingWmCheck];
+    const std::vector<long> root = ReadLongs(mDisplay, mRoot, check, XA_WINDOW, 1);
+    if (root.empty() || root[0] == 0) return false;
+    const std::vector<long> self = ReadLongs(mDisplay, static_cast<::Window>(root[0]), check, XA_WINDOW, 1);
+    return !self.empty() && self[0] == root[0];
+  }
+
+  Atom Intern(const char* name) {
+    auto found = mInterned.find(name);
+    if (found == mInterned.end()) found = mInterned.emplace(name, XInternAtom(mDisplay, name, False)).first;
+    return found->second;
+  }
+
+  void SetLongs(Shown& shown, Atom property, Atom type, const std::vector<long>& values) {
+    XChangeProperty(mDisplay, shown.xwindow, property, type, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(values.data()), static_cast<int>(values.size()));
+  }
+
+  // What a window manager reads of the window: its names, type, frame,
+  // states, owner and icon; each written when it changed.
+  void UpdateProperties(WindowHandle window, Shown& s, const x11::WindowLook& look) {
+    const std::string title = GetWindowText(window);
+    if (!s.titled || s.title != title) {
+      const auto* bytes = reinterpret_cast<const unsigned char*>(title.data());
+      XChangeProperty(mDisplay, s.xwindow, mAtoms[kNetWmName], mAtoms[kUtf8String], 8, PropModeReplace, bytes,
+                      static_cast<int>(title.size()));
+      const std::string plain = PlainTitle(DecodeUtf8(title.data(), static_cast<int>(title.size())));
+      XChangeProperty(mDisplay, s.xwindow, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(plain.data()), static_cast<int>(plain.size()));
+      s.title = title;
+      s.titled = true;
+    }
+    if (s.type != look.type) {
+      SetLongs(s, mAtoms[kNetWmWindowType], XA_ATOM, {static_cast<long>(Intern(look.type))});
+      s.type = look.type;
+    }
+    if (s.decorations != look.decorations) {
+      // flags (decorations given), functions, decorations, input mode, status
+      SetLongs(s, mAtoms[kMotifWmHints], mAtoms[kMotifWmHints], {2, 0, static_cast<long>(look.decorations), 0, 0});
+      s.decorations = look.decorations;
+    }
+    std::vector<Atom> states;
+    for (const char* name : look.states) states.push_back(Intern(name));
+    UpdateStates(s, states);
+    const auto owner = mShown.find(static_cast<std::uintptr_t>(GetOwner(window)));
+    const ::Window transientFor = owner == mShown.end() ? 0 : owner->second.xwindow;
+    if (s.transientFor != transientFor) {
+      if (transientFor) {
+        XSetTransientForHint(mDisplay, s.xwindow, transientFor);
+      } else {
+        XDeleteProperty(mDisplay, s.xwindow, XA_WM_TRANSIENT_FOR);
+      }
+      s.transientFor = transientFor;
+    }
+    const detail::RecordPtr record = detail::Find(window);
+    const IconHandle icon = record ? record->bigIcon : IconHandle{};
+    if (s.icon != icon) {
+      const std::shared_ptr<const Surface> picture = gdi::GetIconSurface(icon);
+      const std::vector<std::uint32_t> pixels = picture ? x11::IconProperty(*picture) : std::vector<std::uint32_t>{};
+      if (pixels.empty()) {
+        XDeleteProperty(mDisplay, s.xwindow, mAtoms[kNetWmIcon]);
+      } else {
+        SetLongs(s, mAtoms[kNetWmIcon], XA_CARDINAL, std::vector<long>(pixels.begin(), pixels.end()));
+      }
+      s.icon = icon;
+    }
+  }
+
+  // Before the window is managed the client writes its states; afterwards
+  // it asks the window manager, which writes them.
+  void UpdateStates(Shown& s, const std::vector<Atom>& states) {
+    if (states == s.states) return;
+    if (s.mapped && !s.overrideRedirect && HasWindowManager()) {
+      auto ask = [&](Atom state, long action) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = s.xwindow;
+        event.xclient.message_type = mAtoms[kNetWmState];
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = action;
+        event.xclient.data.l[1] = static_cast<long>(state);
+        event.xclient.data.l[3] = 1;  // from an application
+        XSendEvent(mDisplay, mRoot, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+      };
+      for (Atom state : s.states) {
+        if (std::find(states.begin(), states.end(), state) == states.end()) ask(state, 0);
+      }
+      for (Atom state : states) {
+        if (std::find(s.states.begin(), s.states.end(), state) == s.states.end()) ask(state, 1);
+      }
+    } else {
+      SetLongs(s, mAtoms[kNetWmState], XA_ATOM, std::vector<long>(states.begin(), states.end()));
+    }
+    s.states = states;
+  }
+
+  // The minimum size hint: the smallest window the GetMinMaxInfo answer
+  // allows, less the frame the window manager draws instead.
+  void UpdateSizeLimits(WindowHandle window) {
+    auto it = mShown.find(static_cast<std::uintptr_t>(window));
+    if (it == mShown.end()) return;
+    it->second.limitsChanged = false;
+    const detail::RecordPtr record = detail::Find(window);
+    if (!record || !record->IsTopLevel()) return;
+    const MinMaxInfo info = detail::AskMinMaxInfo(record);
+    it = mShown.find(static_cast<std::uintptr_t>(window));
+    if (!record->alive || it == mShown.end()) return;
+    Shown& s = it->second;
+    const FrameInsets frame = detail::InsetsOf(*record);
+    const Size minimum{
+        std::max(1, info.minTrackSize.width - frame.left - frame.right),
+        std::max(1, info.minTrackSize.height - frame.top - frame.bottom + detail::MenuBarRowOf(*record))};
+    if (minimum == s.minimum) return;
+    XSizeHints hints{};
+    hints.flags = PPosition | PSize | PMinSize;
+    hints.x = s.rect.left;
+    hints.y = s.rect.top;
+    hints.width = s.rect.Width();
+    hints.height = s.rect.Height();
+    hints.min_width = minimum.width;
+    hints.min_height = minimum.height;
+    XSetWMNormalHints(mDisplay, s.xwindow, &hints);
+    s.minimum = minimum;
+  }
+
+  void PutPlain(Shown& shown, Surface& picture, const Rect& changed) {
+    XImage image{};
+    image.width = picture.width;
+    image.height = picture.height;
+    image.format = ZPixmap;
+    image.data = reinterpret_cast<char*>(picture.pixels.data());
+    image.byte_order = LSBFirst;
+    image.bitmap_unit = 32;
+    image.bitmap_bit_order = LSBFirst;
+    image.bitmap_pad = 32;
+    image.depth = 24;
+    image.bytes_per_line = picture.width * 4;
+    image.bits_per_pixel = 32;
+    image.red_mask = mVisual->red_mask;
+    image.green_mask = mVisual->green_mask;
+    image.blue_mask = mVisual->blue_mask;
+    if (!XInitImage(&image)) return;
+    XPutImage(mDisplay, shown.xwindow, DefaultGC(mDisplay, mScreen), &image, changed.left, changed.top, changed.left,
+              changed.top, changed.Width(), changed.Height());
+  }
+
+  void ReleaseSharedImage(Shown& shown) {
+    if (!shown.sharedImage) return;
+    XShmDetach(mDisplay, &shown.segment);
+    XDestroyImage(shown.sharedImage);  // frees the XImage only: its data is the segment
+    shmdt(shown.segment.shmaddr);
+    shown.sharedImage = nullptr;
+    shown.segment = {};
+  }
+
+  // A segment of the picture's size shared with the server; false when the
+  // server or the system refuses one (shared memory is then left alone).
+  bool MakeSharedImage(Shown& shown, int width, int height) {
+    ReleaseSharedImage(shown);
+    XImage* image = XShmCreateImage(mDisplay, mVisual, 24, ZPixmap, nullptr, &shown.segment,
+                                    static_cast<unsigned int>(width), static_cast<unsigned int>(height));
+    if (!image) return false;
+    const std::size_t bytes = static_cast<std::size_t>(image->bytes_per_line) * image->height;
+    shown.segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (shown.segment.shmid < 0) {
+      XDestroyImage(image);
+      return false;
+    }
+    shown.segment.shmaddr = image->data = static_cast<char*>(shmat(shown.segment.shmid, nullptr, 0));
+    shown.segment.readOnly = False;
+    gLastXError = 0;
+    const bool attached = shown.segment.shmaddr != reinterpret_cast<char*>(-1) &&
+                          XShmAttach(mDisplay, &shown.segment) && (XSync(mDisplay, False), gLastXError == 0);
+    // Marked for removal now: it goes when the server and we have both let go.
+    shmctl(shown.segment.shmid, IPC_RMID, nullptr);
+    if (!attached) {
+      if (shown.segment.shmaddr != reinterpret_cast<char*>(-1)) shmdt(shown.segment.shmaddr);
+      image->data = nullptr;
+      XDestroyImage(image);
+      shown.segment = {};
+      return false;
+    }
+    shown.sharedImage = image;
+    return true;
+  }
+
+  bool PutShared(Shown& shown, const Surface& picture, const Rect& changed) {
+    XImage* image = shown.sharedImage;
+    if (!image || image->width != picture.width || image->height != picture.height) {
+      if (!MakeSharedImage(shown, picture.width, picture.height)) {
+        mSharedMemory = false;
+        return false;
+      }
+      image = shown.sharedImage;
+    }
+    for (int y = changed.top; y < changed.bottom; ++y) {
+      std::copy_n(
+          &picture.pixels[static_cast<std::size_t>(y) * picture.width + changed.left], changed.Width(),
+          reinterpret_cast<Pixel*>(image->data + static_cast<std::size_t>(y) * image->bytes_per_line) + changed.left);
+    }
+    XShmPutImage(mDisplay, shown.xwindow, DefaultGC(mDisplay, mScreen), image, changed.left, changed.top, changed.left,
+                 changed.top, static_cast<unsigned int>(changed.Width()), static_cast<unsigned int>(changed.Height()),
+                 False);
+    return true;
+  }
+
+  // The window manager changed the window's state: the layer follows, with
+  // its move and size messages. Our own view is updated first, so nothing
+  // goes back to the window manager.
+  void StateFromOutside(WindowHandle window, Shown& s, Atom property) {
+    // A window manager marks the windows it manages; without one the
+    // changes are our own writes coming back.
+    const std::vector<long> wmState = ReadLongs(mDisplay, s.xwindow, mAtoms[kWmState], mAtoms[kWmState], 2);
+    if (wmState.empty()) return;
+    if (property == mAtoms[kNetWmState]) {
+      // Only the states the layer sets are its business (not, say, the focus the window manager shows).
+      s.states.clear();
+      for (long held : ReadLongs(mDisplay, s.xwindow, property, XA_ATOM, 64)) {
+        const auto atom = static_cast<Atom>(held);
+        for (const char* name : x11::kLayerStates) {
+          if (atom == Intern(name)) s.states.push_back(atom);
+        }
+      }
+    }
+    const bool iconic = wmState[0] == IconicState;
+    auto has = [&](Atom atom) { return std::find(s.states.begin(), s.states.end(), atom) != s.states.end(); };
+    const bool maximized = has(mAtoms[kMaximizedVert]) && has(mAtoms[kMaximizedHorz]);
+    if (iconic != IsMinimized(window)) {
+      s.iconic = iconic;
+      if (iconic) {
+        ShowWindow(window, ShowCommand::ShowMinimized);
+        return;
+      }
+    } else if (iconic || maximized == IsMaximized(window)) {
+      return;
+    }
+    ShowWindow(window, maximized ? ShowCommand::ShowMaximized : ShowCommand::Restore);
+  }
 
   void FocusXWindow(Shown& shown) {
     XSetInputFocus(mDisplay, shown.xwindow, RevertToParent, CurrentTime);
@@ -427,6 +818,7 @@ class X11Backend final : public Backend {
       XRefreshKeyboardMapping(&event.xmapping);
       return;
     }
+    if (mSelection->Handle(event)) return;
     auto owner = mByXWindow.find(event.xany.window);
     if (owner == mByXWindow.end()) {
       // The grab's pointer events outside the application's windows.
@@ -468,8 +860,14 @@ class X11Backend final : public Backend {
         WindowChanged(window);
         break;
       }
+      case PropertyNotify:
+        if (event.xproperty.atom == mAtoms[kNetWmState] || event.xproperty.atom == mAtoms[kWmState]) {
+          StateFromOutside(window, shown, event.xproperty.atom);
+        }
+        break;
       case ClientMessage:
-        if (event.xclient.message_type == mProtocols && static_cast<Atom>(event.xclient.data.l[0]) == mDeleteWindow) {
+        if (event.xclient.message_type == mAtoms[kProtocols] &&
+            static_cast<Atom>(event.xclient.data.l[0]) == mAtoms[kDeleteWindow]) {
           PostMessage(window, Message::SystemCommand, static_cast<WParam>(SystemCommand::Close), 0);
         }
         break;
@@ -482,11 +880,12 @@ class X11Backend final : public Backend {
   int mScreen = 0;
   ::Window mRoot = 0;
   Visual* mVisual = nullptr;
-  Atom mProtocols = 0;
-  Atom mDeleteWindow = 0;
-  Atom mNetWmName = 0;
-  Atom mUtf8String = 0;
-  std::unordered_map<std::uintptr_t, Shown> mShown;
+  std::array<Atom, kAtomNames> mAtoms{};
+  std::unordered_map<std::string_view, Atom> mInterned;
+  std::string mProgramName;
+  bool mSharedMemory = false;  // the server offers it and the connection is local
+  std::unique_ptr<x11::Selection> mSelection;
+  ShownMap mShown;
   std::unordered_map<::Window, WindowHandle> mByXWindow;
   XIM mInputMethod = nullptr;
   std::array<::Cursor, kCursorKinds> mCursors{};
@@ -497,7 +896,15 @@ class X11Backend final : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> OpenX11Backend() {
-  Display* display = XOpenDisplay(nullptr);
+  Display* display = nullptr;
+  // A server busy accepting other clients refuses a connection for a moment
+  // (its queue is full): that is tried again, briefly; no server is not.
+  for (int attempt = 0; attempt < 25 && !display; ++attempt) {
+    errno = 0;
+    display = XOpenDisplay(nullptr);
+    if (!display && errno != EAGAIN && errno != ECONNRESET) break;
+    if (!display) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   if (!display) return nullptr;
   const int screen = DefaultScreen(display);
   const Visual* visual = DefaultVisual(display, screen);
@@ -507,7 +914,26 @@ std::unique_ptr<Backend> OpenX11Backend() {
     return nullptr;
   }
   XSetErrorHandler(IgnoreErrors);
+  const char* resources = XResourceManagerString(display);
+  SetScreenDpi(x11::DpiOfResources(resources ? resources : ""));
   return std::make_unique<X11Backend>(display);
 }
+
+namespace {
+const X11Backend* Running() { return dynamic_cast<const X11Backend*>(detail::TheState().backend.get()); }
+}  // namespace
+
+void* X11Connection() {
+  const X11Backend* backend = Running();
+  return backend ? backend->Connection() : nullptr;
+}
+
+std::uint64_t X11WindowOf(WindowHandle window) {
+  const X11Backend* backend = Running();
+  return backend ? backend->XWindowOf(window) : 0;
+}
+
+void SetX11Presentation(X11Presentation wanted) { gPresentation = wanted; }
+X11Presentation LastX11Presentation() { return gLastPresentation; }
 
 }  // namespace platform::ui
