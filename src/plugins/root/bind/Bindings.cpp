@@ -5,6 +5,7 @@
 #include "bind/LuaFamilies.h"
 
 #include "plugins/root/api/APINode.h"
+#include "plugins/root/bind/ProjectBindings.h"
 #include "plugins/root/bind/PropertyBindings.h"
 #include "plugins/root/bind/ResourceBindings.h"
 #include "plugins/root/bind/ValueBindings.h"
@@ -99,13 +100,13 @@ const TAV::BindingEntry kBindingEntries[] = {
 std::span<const TAV::BindingEntry> BindingEntries() {
   // The member tables' entries, then the property entries of the classes, the
   // stream classes' entries, the entries of the value classes and those of the
-  // maths classes, those of the resources and their formats, and the object
-  // resources' virtual operations.
+  // maths classes, those of the resources and their formats, the object
+  // resources' virtual operations, and those of the plug-in descriptions.
   static const std::vector<TAV::BindingEntry> sEntries = [] {
     std::vector<TAV::BindingEntry> entries(std::begin(kBindingEntries), std::end(kBindingEntries));
     for (const std::span<const TAV::BindingEntry> more :
          {PropertyBindingEntries(), StreamBindingEntries(), ValueBindingEntries(), MathBindingEntries(),
-          ResourceBindingEntries(), ObjectResourceBindingEntries()})
+          ResourceBindingEntries(), ObjectResourceBindingEntries(), ProjectBindingEntries()})
       entries.insert(entries.end(), more.begin(), more.end());
     return entries;
   }();
