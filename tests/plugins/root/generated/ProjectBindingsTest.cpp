@@ -321,10 +321,9 @@ TEST_F(ProjectBindings, ConfigurationsAndProjectsCloneToTheirOwnClass) {
 
 TEST_F(ProjectBindings, ANewToolbarToolHasItsDefaults) {
   Run("tool = Root.EditorToolbarTool._New()");
-  EXPECT_EQ(Integer("tool.Window"), 0);
-  EXPECT_EQ(Integer("tool.SpecificObjects"), 0);
-  EXPECT_EQ(Integer("tool:_Branch_SpecificObjects()"), 0);
-  EXPECT_EQ(Integer("#tool.ReferenceTypes"), 0);
+  for (const char* zero : {"tool.Window", "tool.SpecificObjects", "tool:_Branch_SpecificObjects()",
+                           "#tool.ReferenceTypes", "#tool.SpecificObjectArrayLabels"})
+    EXPECT_EQ(Integer(zero), 0) << zero;
   Run("tool.Window = 1 tool:_Add_ReferenceFolders('Sounds')");
   EXPECT_EQ(Integer("tool.Window"), 1);
   EXPECT_EQ(Text("tool.ReferenceFolders[1]"), "Sounds");
