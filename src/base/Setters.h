@@ -78,15 +78,10 @@ template <class P> void SetTypeReferenceArray(Array<P>& member, Array<String>& n
 }
 
 // The getter side of 4: each reference that is empty or gone is looked up
-// again by its kept name (through the node class's Func_FindURI). The
-// array's accessors store references without names, so a gone reference
-// past the end of the names is reported as a bad index (and stays empty).
+// again by its kept name (through the node class's Func_FindURI).
 template <class N> void RefreshTypeReferenceArray(Array<WeakPtr<N>>& member, const Array<String>& names) {
-  for (int i = 0; i < member.size(); ++i) {
-    if (!member[i].expired()) continue;
-    const String& name = names.at(i);
-    if (!name.empty()) member[i] = N::Func_FindURI(name, {}, {});
-  }
+  for (int i = 0; i < member.size() && i < names.size(); ++i)
+    if (member[i].expired() && !names[i].empty()) member[i] = N::Func_FindURI(names[i], {}, {});
 }
 
 // 5. The array (unless it is the member itself), then `link(element)` for
