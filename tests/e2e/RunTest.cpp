@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "engine/Files.h"
-#include "kit/BoundLater.h"
 #include "platform/sys/Process.h"
 #include "plugins/root/system/VersionTimestamp.h"
 
@@ -275,7 +274,7 @@ TEST(Run, AScriptFindsAResourceConvertsItAndAppliesARuleItBuilt) {
 // A script reaches every Root class of the description once (its script,
 // fixtures/rootclasses/start.lua, logs each class it reached) and the run
 // ends cleanly. The database classes need a database that a plug-in
-// provides; the classes bound later join when their bindings do.
+// provides.
 TEST(Run, AScriptReachesEveryRootClass) {
   TavRun run = RunTav("rootclasses");
   EXPECT_EQ(run.status, 0) << run.output << run.logs;
@@ -294,7 +293,6 @@ TEST(Run, AScriptReachesEveryRootClass) {
   }
   ASSERT_GT(expected.size(), 50u);
   for (const char* unreached : {"Root.Database", "Root.DatabaseResult"}) EXPECT_EQ(expected.erase(unreached), 1u);
-  for (const std::string& later : tavtest::RootClassesBoundLater()) EXPECT_EQ(expected.erase(later), 1u) << later;
   std::set<std::string> reached;
   for (const auto& [name, times] : touched) {
     EXPECT_EQ(times, 1) << name;

@@ -5,6 +5,7 @@
 #include "bind/LuaFamilies.h"
 
 #include "plugins/root/api/APINode.h"
+#include "plugins/root/bind/ProjectBindings.h"
 #include "plugins/root/bind/PropertyBindings.h"
 #include "plugins/root/bind/ResourceBindings.h"
 #include "plugins/root/bind/SystemBindings.h"
@@ -101,12 +102,14 @@ std::span<const TAV::BindingEntry> BindingEntries() {
   // The member tables' entries, then the property entries of the classes, the
   // stream classes' entries, the entries of the value classes and those of the
   // maths classes, those of the resources and their formats, the object
-  // resources' virtual operations, and the system information's.
+  // resources' virtual operations, the plug-in descriptions' and the
+  // system information's.
   static const std::vector<TAV::BindingEntry> sEntries = [] {
     std::vector<TAV::BindingEntry> entries(std::begin(kBindingEntries), std::end(kBindingEntries));
     for (const std::span<const TAV::BindingEntry> more :
          {PropertyBindingEntries(), StreamBindingEntries(), ValueBindingEntries(), MathBindingEntries(),
-          ResourceBindingEntries(), ObjectResourceBindingEntries(), SystemBindingEntries()})
+          ResourceBindingEntries(), ObjectResourceBindingEntries(), ProjectBindingEntries(),
+          SystemBindingEntries()})
       entries.insert(entries.end(), more.begin(), more.end());
     return entries;
   }();

@@ -71,6 +71,10 @@ bool SystemThemeSet::operator==(const SystemThemeSet& other) const {
 
 const TAV::Array<TAV::WeakPtr<APINode>>& EditorToolbarTool::Get_ReferenceTypes() {
   TAV::RefreshTypeReferenceArray(m_ReferenceTypes, m__TypeName_ReferenceTypes);
+  // The array's accessors store nodes without names: a gone one of those has
+  // no name to be found by, which the names' bounds check reports.
+  for (int i = m__TypeName_ReferenceTypes.size(); i < m_ReferenceTypes.size(); ++i)
+    if (m_ReferenceTypes[i].expired()) static_cast<void>(m__TypeName_ReferenceTypes.at(i));
   return m_ReferenceTypes;
 }
 

@@ -69,7 +69,7 @@ class SystemThemeSet : public TAV::ApiObject<SystemThemeSet> {
 };
 
 #define ROOT_EDITOR_TOOLBAR_TOOL_MEMBERS(X, C)                                    \
-  X(C, ARRAY, ReferenceTypes, TAV::WeakPtr<APINode>, simplearray, TAV::kUnlinked) \
+  X(C, ARRAY, ReferenceTypes, TAV::WeakPtr<APINode>, member, TAV::kUnlinked)      \
   X(C, ARRAY, ReferenceFolders, String, member, TAV::kUnlinked)                   \
   X(C, ARRAY, SpecificObjectArrayLabels, String, member, TAV::kUnlinked)
 
@@ -78,6 +78,8 @@ struct EditorToolbarTool : TAV::RecordType<EditorToolbarTool> {
   TAV_MEMBER_ENUM(WindowType, ROOT_TOOLBAR_WINDOW_TYPE_NAMES);
 
   // The class nodes, each looked up again by its kept name when it has gone.
+  // The array's accessors edit the nodes alone: a node stored through them
+  // has no kept name.
   const TAV::Array<TAV::WeakPtr<APINode>>& Get_ReferenceTypes();
   void Set_ReferenceTypes(const TAV::Array<TAV::WeakPtr<APINode>>& types);
   TAV_DECLARE_MEMBERS(ROOT_EDITOR_TOOLBAR_TOOL_MEMBERS)

@@ -12,9 +12,12 @@ namespace Root {
 class APINode;
 class Project;
 
-#define ROOT_PLUGIN_MEMBERS(X, C)                         \
-  X(C, ARRAY, References, String, member, TAV::kUnlinked) \
-  X(C, ARRAY, Keywords, String, member, TAV::kUnlinked)
+#define ROOT_PLUGIN_MEMBERS(X, C)                                                  \
+  X(C, ARRAY, References, String, member, TAV::kUnlinked)                          \
+  X(C, ARRAY, Keywords, String, member, TAV::kUnlinked)                            \
+  X(C, BIND, FindURI, (TAV::Function<&Plugin::Func_FindURI, nullptr, nullptr>))    \
+  X(C, BIND, GetURI, TAV::Function<&Plugin::Func_GetURI>)                          \
+  X(C, BIND, _Clone, TAV::Clone<Plugin>)
 
 class Plugin : public TAV::ApiObject<Plugin> {
  public:

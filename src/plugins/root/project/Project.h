@@ -64,7 +64,9 @@ struct ProjectResourceURIHistory : TAV::RecordType<ProjectResourceURIHistory> {
   X(C, BIND, GetPluginConfig, TAV::Function<&Project::Func_GetPluginConfig>)           \
   X(C, BIND, Unload, TAV::Function<&Project::Func_Unload>)                             \
   X(C, BIND, Finished, TAV::Getter<&Project::Func_Finished>)                           \
-  X(C, BIND, CreateAppNode, TAV::Function<&Project::Func_CreateAppNode>)
+  X(C, BIND, CreateAppNode, TAV::Function<&Project::Func_CreateAppNode>)              \
+  X(C, BIND, UpdateAppNode, (TAV::Function<&Project::Func_UpdateAppNode, nullptr, nullptr, nullptr, nullptr>)) \
+  X(C, BIND, _Clone, TAV::Clone<Project>)
 
 class Project : public TAV::ApiObject<Project> {
  public:
@@ -101,7 +103,9 @@ class Project : public TAV::ApiObject<Project> {
   // their folders, and, for a script run, the script's nodes, "this",
   // "owner" and the function's arguments.
   void Func_CreateAppNode(const String& name, bool first);
-  void Func_UpdateAppNode(TAV::WeakPtr<Script> script = {}, TAV::StrongPtr<APINode> function = {},
+  // Without an App node (a project a script made) it logs an Error and
+  // changes nothing.
+  void Func_UpdateAppNode(TAV::StrongPtr<Script> script = {}, TAV::StrongPtr<APINode> function = {},
                           TAV::StrongPtr<APINode> ownerType = {}, TAV::StrongPtr<TAV::Abstract> object = {});
 
   // The start (ProjectStart.cpp): the App scope's variables, the plug-ins'

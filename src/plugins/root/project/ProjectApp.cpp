@@ -98,12 +98,17 @@ void Project::Func_CreateAppNode(const String& name, bool first) {
   }
 }
 
-void Project::Func_UpdateAppNode(TAV::WeakPtr<Script> script, NodePtr function, NodePtr ownerType,
+void Project::Func_UpdateAppNode(TAV::StrongPtr<Script> script, NodePtr function, NodePtr ownerType,
                                  TAV::StrongPtr<TAV::Abstract> object) {
+  // A script can ask this of a project that never made its App node: the
+  // null dereference that would stop the program is reported instead.
+  if (!m_AppNode) {
+    TAV::Log(0, TAV::Level::Error, "Unexpected null pointer of type: Root.APINode");
+    return;
+  }
   if (TAV::gAPI) TAV::gAPI->ClearCaches();
   m_CachedAPINodes.Func_Clear();
   TAV::Log(0, TAV::Level::Debug, "Updated App node.");
-  // A project never given its App node stops here, as any null dereference.
   APINode& app = *m_AppNode;
   app.Func__Clear_Children();
 
@@ -119,8 +124,7 @@ void Project::Func_UpdateAppNode(TAV::WeakPtr<Script> script, NodePtr function, 
     AppendClones(FolderNamespace(m_AppNode, resource->m_FolderPath), resource->m_API);
   }
 
-  TAV::StrongPtr<Script> runScript = script.lock();
-  if (runScript && runScript->m_API) AppendClones(m_AppNode, runScript->m_API);
+  if (script && script->m_API) AppendClones(m_AppNode, script->m_API);
 
   const bool instanceFunction = function && function->Get_HasInstanceParameter();
   if (ownerType || object || instanceFunction) {
@@ -142,7 +146,7 @@ void Project::Func_UpdateAppNode(TAV::WeakPtr<Script> script, NodePtr function, 
 
   if (TAV::gAPI) TAV::gAPI->Spawn(m_AppNode);
 
-  if (!runScript && !function && !ownerType && !object && !gCurrentProject.expired()) RunEnumScripts(m_AppNode);
+  if (!script && !function && !ownerType && !object && !gCurrentProject.expired()) RunEnumScripts(m_AppNode);
 }
 
 }  // namespace Root

@@ -12,7 +12,6 @@
 
 #include "bind/RegistrationRows.h"
 #include "kit/ArityCheck.h"
-#include "kit/BoundLater.h"
 #include "kit/DescribedAPI.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
@@ -351,45 +350,35 @@ TEST_F(RootRegisterDeathTest, AMissingMemberStopsStartUp) {
               "\\[Fatal\\] Unexpected null pointer of type: Root\\.APINode");
 }
 
-// The class (or namespace) a row's dotted name is a member of.
-std::string ScopeOf(const std::string& name) { return name.substr(0, name.rfind('.')); }
-
 // Every row fills each slot its code names: an entry gives the invoker of
 // an N row, the script function of an S row, the setter of a W row, and a
-// callback re-binding (C) finds the callback maker of its method. Only the
-// classes bound later may leave slots open. The counts are the table's own.
+// callback re-binding (C) finds the callback maker of its method. The
+// figures are the finished table's: a row added or dropped changes them on
+// purpose.
 TEST(RootRegistrationCoverage, EveryRowFillsTheSlotsItsCodeNames) {
   const TAV::BindingTable bindings(Root::BindingEntries());
   struct Slot {
     char letter;
-    size_t named = 0;   // rows whose code names the slot
-    size_t filled = 0;  // of which an entry fills it
-    size_t later = 0;   // of which belong to a class bound later
+    size_t expected;    // rows whose code names the slot
+    size_t named = 0;
   };
-  Slot slots[] = {{'N'}, {'S'}, {'W'}, {'C'}};
+  Slot slots[] = {{'N', 159}, {'S', 3058}, {'W', 460}, {'C', 5}};
   std::vector<std::string> open;
   for (const TAV::RegistrationRow& row : Root::RegistrationRows()) {
     if (!row.name) continue;
     const std::string code = row.code;
     const TAV::Binding binding = bindings.For(row.code, row.name);
-    const bool later = RootClassesBoundLater().count(ScopeOf(row.name)) > 0;
     for (Slot& slot : slots) {
       if (code.find(slot.letter) == std::string::npos) continue;
       const bool filled = slot.letter == 'N' ? binding.invoker != nullptr
                           : slot.letter == 'W' ? binding.setter != nullptr
                                                : binding.function != nullptr;
       ++slot.named;
-      slot.filled += filled;
-      slot.later += later && !filled;
-      if (!filled && !later) open.push_back(std::string(row.name) + " " + slot.letter);
+      if (!filled) open.push_back(std::string(row.name) + " " + slot.letter);
     }
   }
   EXPECT_TRUE(open.empty()) << open.size() << " slots no entry fills: " << testing::PrintToString(open);
-  for (const Slot& slot : slots) {
-    EXPECT_EQ(slot.filled + slot.later, slot.named) << slot.letter;
-    std::cout << slot.letter << ": " << slot.named << " rows, " << slot.filled << " filled, " << slot.later
-              << " left to the classes bound later\n";
-  }
+  for (const Slot& slot : slots) EXPECT_EQ(slot.named, slot.expected) << slot.letter;
 }
 
 // Every writable property has its setter, its getter and, for an array, its
@@ -417,7 +406,7 @@ TEST(RootRegistrationCoverage, EveryWritablePropertyIsBoundWhole) {
     const std::string code = row.code;
     const bool open = (code.find('S') != std::string::npos && !binding.function) ||
                       (code.find('W') != std::string::npos && !binding.setter);
-    if (!open || RootClassesBoundLater().count(ScopeOf(property))) continue;
+    if (!open) continue;
     missing.push_back(name);
   }
   EXPECT_TRUE(missing.empty()) << testing::PrintToString(missing);
