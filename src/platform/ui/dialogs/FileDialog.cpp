@@ -259,7 +259,11 @@ bool Acceptable(const OpenFileDialog& dialog, const fs::path& file) {
     return false;
   }
   if (dialog.save && (dialog.flags & FileDialogFlag::OverwritePrompt) && exists) {
-    const std::string question = "\"" + file.string() + "\" already exists.\nDo you want to replace it?";
+    // Built by appending: g++ 12 wrongly warns of overlap on a one-quote
+    // literal put before a temporary string.
+    std::string question = "\"";
+    question += file.string();
+    question += "\" already exists.\nDo you want to replace it?";
     return Ask(dialog, question, MessageBoxType::YesNo) == DialogAnswer::Yes;
   }
   return true;
