@@ -5,12 +5,11 @@
 #include "bind/LuaFamilies.h"
 
 #include "plugins/root/api/APINode.h"
-#include "plugins/root/bind/ProjectBindings.h"
 #include "plugins/root/bind/PropertyBindings.h"
 #include "plugins/root/bind/ResourceBindings.h"
-#include "plugins/root/bind/SystemBindings.h"
 #include "plugins/root/bind/ValueBindings.h"
 #include "plugins/root/callback/Callback.h"
+#include "plugins/root/config/Config.h"
 #include "plugins/root/database/Database.h"
 #include "plugins/root/filesystem/Filesystem.h"
 #include "plugins/root/image/Image.h"
@@ -60,6 +59,12 @@ const TAV::BindingEntry kBindingEntries[] = {
     TAV_BINDING_ENTRIES(Timer, "Root.Timer", ROOT_TIMER_MEMBERS)
     TAV_BINDING_ENTRIES(SystemInfo, "Root.SystemInfo", ROOT_SYSTEM_INFO_MEMBERS)
     TAV_BINDING_ENTRIES(Project, "Root.Project", ROOT_PROJECT_MEMBERS)
+    TAV_BINDING_ENTRIES(Plugin, "Root.Plugin", ROOT_PLUGIN_MEMBERS)
+    TAV_BINDING_ENTRIES(SystemThemeSet, "Root.SystemThemeSet", ROOT_SYSTEM_THEME_SET_MEMBERS)
+    // The configurations and the theme have no member table of their own.
+    TAV::BindingEntryOf<TAV::Clone<Config>>("Root.Config", "_Clone"),
+    TAV::BindingEntryOf<TAV::Clone<RootConfig>>("Root.RootConfig", "_Clone"),
+    TAV::BindingEntryOf<TAV::Clone<ThemeInfo>>("Root.ThemeInfo", "_Clone"),
     TAV_BINDING_ENTRIES(Structure, "Root.Structure", ROOT_STRUCTURE_MEMBERS)
     TAV_BINDING_ENTRIES(Filesystem, "Root.Filesystem", ROOT_FILESYSTEM_MEMBERS)
     TAV_BINDING_ENTRIES(Filesystem, "Root.Filesystem", ROOT_FILESYSTEM_CONFIG_MEMBERS)
@@ -101,15 +106,13 @@ const TAV::BindingEntry kBindingEntries[] = {
 std::span<const TAV::BindingEntry> BindingEntries() {
   // The member tables' entries, then the property entries of the classes, the
   // stream classes' entries, the entries of the value classes and those of the
-  // maths classes, those of the resources and their formats, the object
-  // resources' virtual operations, the plug-in descriptions' and the
-  // system information's.
+  // maths classes, those of the resources and their formats, and the object
+  // resources' virtual operations.
   static const std::vector<TAV::BindingEntry> sEntries = [] {
     std::vector<TAV::BindingEntry> entries(std::begin(kBindingEntries), std::end(kBindingEntries));
     for (const std::span<const TAV::BindingEntry> more :
          {PropertyBindingEntries(), StreamBindingEntries(), ValueBindingEntries(), MathBindingEntries(),
-          ResourceBindingEntries(), ObjectResourceBindingEntries(), ProjectBindingEntries(),
-          SystemBindingEntries()})
+          ResourceBindingEntries(), ObjectResourceBindingEntries()})
       entries.insert(entries.end(), more.begin(), more.end());
     return entries;
   }();

@@ -55,7 +55,9 @@ class ThemeInfo : public TAV::ApiObject<ThemeInfo> {
   String m_Name;
 };
 
-#define ROOT_SYSTEM_THEME_SET_MEMBERS(X, C) X(C, ARRAY, Themes, TAV::StrongPtr<ThemeInfo>, member, TAV::kUnlinked)
+#define ROOT_SYSTEM_THEME_SET_MEMBERS(X, C)                                   \
+  X(C, ARRAY, Themes, TAV::StrongPtr<ThemeInfo>, member, TAV::kUnlinked) \
+  X(C, BIND, _Clone, TAV::Clone<SystemThemeSet>)
 
 class SystemThemeSet : public TAV::ApiObject<SystemThemeSet> {
  public:

@@ -47,11 +47,24 @@ class Script;
   X(TAV::StrongPtr<Project>, AppProject, {})
 // clang-format on
 
-// The version is read-only; the other properties are bound with the Root
-// property entries.
-#define ROOT_SYSTEM_INFO_MEMBERS(X, C)                                   \
-  X(C, ARRAY, Resources, TAV::WeakPtr<Resource>, static, TAV::kUnlinked) \
-  X(C, BIND, Version, TAV::Getter<&SystemInfo::Get_Version>)
+// The version, its parts, the build time and the program's file are
+// read-only, with the static functions; the other properties are bound with
+// the Root property entries. GetObjectEventScript creates nothing unless
+// asked.
+#define ROOT_SYSTEM_INFO_MEMBERS(X, C)                                                          \
+  X(C, ARRAY, Resources, TAV::WeakPtr<Resource>, static, TAV::kUnlinked)                        \
+  X(C, BIND, Version, TAV::Getter<&SystemInfo::Get_Version>)                                    \
+  X(C, BIND, VersionMajor, TAV::Getter<&SystemInfo::Get_VersionMajor>)                          \
+  X(C, BIND, VersionMinor, TAV::Getter<&SystemInfo::Get_VersionMinor>)                          \
+  X(C, BIND, VersionRevision, TAV::Getter<&SystemInfo::Get_VersionRevision>)                    \
+  X(C, BIND, VersionBuild, TAV::Getter<&SystemInfo::Get_VersionBuild>)                          \
+  X(C, BIND, VersionTimestamp, TAV::Getter<&SystemInfo::Get_VersionTimestamp>)                  \
+  X(C, BIND, ExecutionFile, TAV::Getter<&SystemInfo::Get_ExecutionFile>)                        \
+  X(C, BIND, ScaleDpi, TAV::Function<&SystemInfo::Func_ScaleDpi>)                               \
+  X(C, BIND, UnscaleDpi, TAV::Function<&SystemInfo::Func_UnscaleDpi>)                           \
+  X(C, BIND, PerformanceTick, TAV::Function<&SystemInfo::Func_PerformanceTick>)                 \
+  X(C, BIND, PerformanceTock, TAV::Function<&SystemInfo::Func_PerformanceTock>)                 \
+  X(C, BIND, GetObjectEventScript, (TAV::Function<&SystemInfo::Func_GetObjectEventScript, false>))
 
 class SystemInfo : public TAV::FieldlessType<SystemInfo> {
  public:
