@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "kit/Paths.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,5 @@
 #include "kit/DescribedAPI.h"
+#include "kit/Paths.h"
 
 #include <gtest/gtest.h>
 

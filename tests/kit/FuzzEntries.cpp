@@ -1,4 +1,5 @@
 #include "kit/FuzzEntries.h"
+#include "kit/Paths.h"
 
 #include <unistd.h>
 

@@ -3,6 +3,7 @@
 // check against the runtime's headers, through the shim folder for the
 // include paths the text names (tests/engine/codegen/shim).
 #include <gtest/gtest.h>
+#include "kit/Paths.h"
 
 #include <cstdlib>
 #include <filesystem>

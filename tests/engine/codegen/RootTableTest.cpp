@@ -7,6 +7,7 @@
 // ones the description and the generator's rules explain are named below.
 // Nodes the rows do not name at all are counted, not compared.
 #include <gmock/gmock.h>
+#include "kit/Paths.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,6 +1,7 @@
 // The developer tool tavgen: its options, its answers to the generator's
 // questions, the comparison program, and a run over description files.
 #include <gmock/gmock.h>
+#include "kit/Paths.h"
 #include <gtest/gtest.h>
 
 #include <cstdio>

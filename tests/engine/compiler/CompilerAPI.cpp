@@ -1,4 +1,5 @@
 #include "CompilerAPI.h"
+#include "kit/Paths.h"
 
 #include "base/Strings.h"
 #include "base/Variant.h"

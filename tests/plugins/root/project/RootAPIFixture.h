@@ -3,6 +3,7 @@
 // Root plug-in's type registration and registration table run on it, as
 // start-up does. The process-wide project state is reset around each test.
 #include <gtest/gtest.h>
+#include "kit/Paths.h"
 
 #include "base/Log.h"
 #include "base/serial/SerialXML.h"

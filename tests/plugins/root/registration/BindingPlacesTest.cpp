@@ -4,6 +4,7 @@
 // rest of the plug-in's sources are read as text and must hold none of the
 // forms a hand-written binding takes.
 #include <gtest/gtest.h>
+#include "kit/Paths.h"
 
 #include <cctype>
 #include <filesystem>

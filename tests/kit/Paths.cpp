@@ -1,0 +1,5 @@
+#include "kit/Paths.h"
+
+namespace tavtest {
+const char* ApiDir() { return TAV_API_DIR_PATH; }
+}  // namespace tavtest
