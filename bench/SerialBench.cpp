@@ -1,8 +1,9 @@
 // Serialisation costs beside their floor: loading an object tree from XML
 // text beside a plain tinyxml2 parse of the same text, and binary writing and
 // reading beside the same tree as plain C++ structures written and read with
-// cereal's binary archive, and beside a copy of the same bytes. Each pair's
-// ratio is printed.
+// cereal's binary archive, and beside a copy of the same bytes; an element
+// holding an int array of 100,000 entries read beside one of 10,000. Each
+// pair's ratio is printed.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <tinyxml2.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <istream>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <streambuf>
@@ -192,6 +194,30 @@ void MemcpyBytes(benchmark::State& state) {
   });
 }
 
+// One element holding an int array of `count` entries, an index attribute
+// each; read back whole. Linear reading gives about 10x between the two.
+const String& ArrayElement(int count) {
+  static std::map<int, String> texts;
+  String& text = texts[count];
+  if (text.empty()) {
+    text = "<Root";
+    for (int i = 0; i < count; ++i) text += " A" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+    text += "/>";
+  }
+  return text;
+}
+
+template <int kCount> void XMLArrayElement(benchmark::State& state) {
+  static const std::string name = "xml element of " + std::to_string(kCount) + " attributes";
+  Measure(state, name.c_str(), [] {
+    TAV::SerialXMLRead reader;
+    reader.Parse(ArrayElement(kCount));
+    TAV::Array<int> values;
+    reader.Serialize("A", values);
+    benchmark::DoNotOptimize(values.size());
+  });
+}
+
 // Five repetitions each; the ratios take the fastest (BenchTimes.h).
 #define TAV_SERIAL_BENCH(body, unit) BENCHMARK(body)->Unit(unit)->Repetitions(5)->DisplayAggregatesOnly(true)
 TAV_SERIAL_BENCH(XMLLoad, benchmark::kMillisecond);
@@ -199,6 +225,8 @@ TAV_SERIAL_BENCH(XMLParseOnly, benchmark::kMillisecond);
 TAV_SERIAL_BENCH(BinaryWriteRead, benchmark::kMillisecond);
 TAV_SERIAL_BENCH(CerealWriteRead, benchmark::kMillisecond);
 TAV_SERIAL_BENCH(MemcpyBytes, benchmark::kMicrosecond);
+TAV_SERIAL_BENCH(XMLArrayElement<10000>, benchmark::kMillisecond);
+TAV_SERIAL_BENCH(XMLArrayElement<100000>, benchmark::kMillisecond);
 
 }  // namespace
 
@@ -222,5 +250,7 @@ int main(int argc, char** argv) {
   tavbench::PrintRatio("XML load / tinyxml2 parse", "xml load", "tinyxml2 parse");
   tavbench::PrintRatio("binary write+read / cereal binary write+read", "binary write+read", "cereal write+read");
   tavbench::PrintRatio("binary write+read / memcpy", "binary write+read", "memcpy twice");
+  tavbench::PrintRatio("XML element of 100,000 attributes / of 10,000 (linear: 10x)",
+                       "xml element of 100000 attributes", "xml element of 10000 attributes");
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "base/Log.h"
 #include "engine/API.h"
 #include "plugins/root/api/APINode.h"
 
@@ -50,6 +51,12 @@ Binding BindingTable::For(std::string_view code, std::string_view name) const {
   return own;
 }
 
+namespace {
+// The stop at a node the description lacks says only the class of the empty
+// pointer; the node's own name, said first, tells what is missing.
+void SayMissing(const char* name) { Log(0, Level::Error, String("API node not described: ") + name); }
+}  // namespace
+
 void RunRegistrationRows(std::span<const RegistrationRow> rows, const BindingTable& bindings) {
   API& api = *gAPI;
   for (const RegistrationRow& row : rows) {
@@ -65,12 +72,14 @@ void RunRegistrationRows(std::span<const RegistrationRow> rows, const BindingTab
     }
     if (!Has(row.code, 'h')) {
       StrongPtr<Root::APINode> node = api.Find(row.name);
+      if (!node) SayMissing(row.name);
       Root::APINode& plain = *node;  // checked even when nothing is stored
       if (binding.function) plain.Set_ScripterFunction(binding.function);
       continue;
     }
     StrongPtr<Root::APINode>& held = *row.handle;
     held = api.Find(row.name);
+    if (!held) SayMissing(row.name);
     held->Set_GeneratedFlags(held->Get_GeneratedFlags() | Root::Enum_APINodeGeneratedFlags::E_registered);
     if (binding.invoker) held->Set_ScripterCaller(binding.invoker);
     if (binding.function) held->Set_ScripterFunction(binding.function);

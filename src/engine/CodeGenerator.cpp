@@ -28,6 +28,19 @@ GeneratorAnswer Ask(GeneratorQuestion question, const String& text) {
   return question == GeneratorQuestion::ModifyingFile ? GeneratorAnswer::Abort : GeneratorAnswer::Cancel;
 }
 
+// One argument of the launcher's argument text, quoted so that it splits
+// back to exactly itself: a double quote inside is escaped with a backslash,
+// the launcher's one escape. A backslash is taken literally except before a
+// double quote, so backslashes that end the path go after the closing quote,
+// where no quote follows them.
+String QuoteArgument(const String& argument) {
+  size_t end = argument.size();
+  while (end > 0 && argument[end - 1] == '\\') --end;
+  String quoted = "\"";
+  for (size_t i = 0; i < end; ++i) quoted += argument[i] == '"' ? String("\\\"") : String(1, argument[i]);
+  return quoted + "\"" + argument.substr(end);
+}
+
 bool EndsWith(const String& text, const String& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
@@ -386,7 +399,7 @@ void API::WriteGeneratedFile(const String& path, const String& text, bool merge)
     if (existing == content) return;
     const String fresh = path + ".new";
     WriteText(fresh, content);
-    if (!gGeneratorAcceptAll && gHost) gHost->StartComparison("/readOnly \"" + path + "\" \"" + fresh + "\"");
+    if (!gGeneratorAcceptAll && gHost) gHost->StartComparison("/readOnly " + QuoteArgument(path) + " " + QuoteArgument(fresh));
     const String message = "Modifying file: " + path;
     Log(0, Level::Info, message);
     if (!gGeneratorAcceptAll) {

@@ -617,6 +617,65 @@ TEST(SerialXML, IndexedArraysReadInAnyAttributeOrder) {
   }
 }
 
+// An element with many attributes reads as one with few. tinyxml2 compares
+// each attribute it reads with all before it on its element, so an int
+// array of 100,000 entries took time in the square of that; such elements
+// are read through a table by hash. The indexed cases above with a hundred
+// more attributes, the large array, values with entities, both quotes and
+// '>' inside, a child element, a name given twice (still an error) and the
+// marker's own name in the input (a plain attribute there).
+TEST(SerialXML, ElementsWithManyAttributesReadAsFewAndInLinearTime) {
+  String padding;
+  for (int i = 0; i < 100; ++i) padding += " Pad" + std::to_string(i) + "=\"p\"";
+  const std::pair<const char*, Array<int>> indexed[] = {
+      {"T0=\"1\" T1=\"2\" T2=\"3\"", {1, 2, 3}},  {"T2=\"3\" T0=\"1\" T1=\"2\"", {1, 2, 3}},
+      {"T0=\"1\" X=\"0\" T1=\"2\"", {1, 2}},      {"T0=\"1\" T2=\"3\"", {1}},
+      {"T1=\"2\"", {}},                            {"T0=\"1\" Tx=\"2\" T1=\"4\"", {1, 4}},
+  };
+  for (const auto& [attributes, ints] : indexed) {
+    TAV::SerialXMLRead reader;
+    reader.Parse(String("<Root ") + attributes + padding + "/>");
+    ASSERT_FALSE(reader.HasError()) << attributes;
+    Array<int> read = {9};
+    reader.Serialize("T", read);
+    EXPECT_EQ(read, ints) << attributes;
+  }
+
+  String big = "<Root\n E=\"a &amp; b &lt;c&gt; &#65;&#10;\" Q='say \"hi\" >' tav-side-attributes=\"0:0\"";
+  constexpr int kEntries = 100000;
+  for (int i = 0; i < kEntries; ++i) big += " A" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+  big += ">\n<Child V=\"3\"/>\n</Root>";
+  TAV::SerialXMLRead reader;
+  reader.Parse(big);
+  ASSERT_FALSE(reader.HasError()) << reader.GetError();
+  Array<int> values;
+  reader.Serialize("A", values);
+  ASSERT_EQ(values.size(), kEntries);
+  for (int i = 0; i < kEntries; ++i) ASSERT_EQ(values[i], i);
+  String e, q, marker, missing = "kept";
+  int single = 0;
+  reader.Serialize("E", e, String());
+  reader.Serialize("Q", q, String());
+  reader.Serialize("tav-side-attributes", marker, String());
+  reader.Serialize("None", missing, String("default"));
+  reader.Serialize("A99999", single, 0);
+  EXPECT_EQ(e, "a & b <c> A\n");
+  EXPECT_EQ(q, "say \"hi\" >");
+  EXPECT_EQ(marker, "0:0");
+  EXPECT_EQ(missing, "default");
+  EXPECT_EQ(single, 99999);
+  int count = 0, v = 0;
+  reader.BeginMember("Child", count, false, false);
+  ASSERT_EQ(count, 1);
+  reader.Serialize("V", v, 0);
+  EXPECT_EQ(v, 3);
+
+  TAV::SerialXMLRead twice;
+  twice.Parse("<Root D=\"1\"" + padding + " D=\"2\"/>");
+  EXPECT_TRUE(twice.HasError());
+  EXPECT_EQ(twice.GetError().rfind("XML_ERROR_PARSING_ATTRIBUTE", 0), 0u) << twice.GetError();
+}
+
 TEST(SerialXML, ErrorsAndFiles) {
   TAV::SerialXMLRead broken;
   broken.Parse("<Root><Open></Root>");

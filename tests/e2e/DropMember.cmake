@@ -1,6 +1,7 @@
 # Copies the API description files of folder IN into folder OUT without the
-# member MEMBER (a self-closing element) of class CLASS in Root.xml: a
-# description that lacks a node the registration rows name.
+# member MEMBER (a self-closing element) of class CLASS in Root.xml, or
+# without the whole class when MEMBER is not given (a class holding no other
+# class): a description that lacks a node the registration rows name.
 file(MAKE_DIRECTORY ${OUT})
 file(COPY ${IN}/plugins.xml DESTINATION ${OUT})
 file(READ ${IN}/Root.xml text)
@@ -10,6 +11,13 @@ if(class_at EQUAL -1)
 endif()
 string(SUBSTRING "${text}" 0 ${class_at} head)
 string(SUBSTRING "${text}" ${class_at} -1 tail)
+if(NOT MEMBER)
+  string(FIND "${tail}" "</class>" end_at)
+  math(EXPR after_at "${end_at} + 8")
+  string(SUBSTRING "${tail}" ${after_at} -1 after)
+  file(WRITE ${OUT}/Root.xml "${head}${after}")
+  return()
+endif()
 string(REGEX MATCH "\n[ \t]*<[a-z]+ Name=\"${MEMBER}\"[^>]*/>" member "${tail}")
 if(member STREQUAL "")
   message(FATAL_ERROR "No member ${MEMBER} in class ${CLASS}")

@@ -194,6 +194,19 @@ TEST(Run, AScriptUsesItsFilesStreamsAndLog) {
   EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x1") << run.logs;
 }
 
+// A crash report runs the same project again; the report process is marked
+// and never reports in turn, or one call made an endless chain of waiting
+// copies. The project counts its runs in a file and asks for a report in
+// each of its first five, so an unmarked chain ends as well (after six runs)
+// instead of running into the test's time limit.
+TEST(Run, AReportProcessNeverReportsAgain) {
+  TavRun run = RunTav("report");
+  EXPECT_NE(std::find(run.dataFiles.begin(), run.dataFiles.end(), "App/runs.txt 2"), run.dataFiles.end())
+      << run.logs << testing::PrintToString(run.dataFiles);
+  EXPECT_NE(run.logs.find(" [Error] A crash report process does not send another crash log."), std::string::npos)
+      << run.logs;
+}
+
 // Every variant constructor, a map and a sorted array, read back by a script.
 TEST(Run, AScriptBuildsVariantsOfEveryKindAMapAndASortedArray) {
   TavRun run = RunTav("values");
@@ -309,6 +322,16 @@ TEST(Run, AMissingRegisteredNodeStopsStartUp) {
   TavRun run = RunTav("missing-member");
   EXPECT_EQ(run.status, 1) << run.output << run.logs;
   EXPECT_EQ(run.logs.find("Hello from App.Start."), std::string::npos) << run.logs;
+}
+
+// A description without a whole class the rows name (Root.Math) stops
+// start-up too, and the stop names the node it did not find.
+TEST(Run, AMissingRegisteredClassIsNamed) {
+  TavRun run = RunTav("missing-math");
+  EXPECT_EQ(run.status, 1) << run.output << run.logs;
+  EXPECT_EQ(run.logs.find("Hello from App.Start."), std::string::npos) << run.logs;
+  EXPECT_NE((run.output + run.logs).find("API node not described: Root.Math."), std::string::npos)
+      << run.output << run.logs;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/sys/Debug.h"
@@ -18,6 +19,13 @@ TEST(Process, SpawnsFromAnArgumentVectorAndWaits) {
   EXPECT_EQ(sys::SpawnAndWait({"/bin/test", "a;b", "=", "a;b"}, false), 0);
   EXPECT_EQ(sys::SpawnAndWait({"/no/such/program"}, false), -1);
   EXPECT_EQ(sys::SpawnAndWait({}, false), -1);
+  // Added environment entries reach the child, over one of the same name.
+  setenv("TAV_SPAWN_TEST", "parent", 1);
+  EXPECT_EQ(sys::SpawnAndWait({"/bin/sh", "-c", "[ \"$TAV_SPAWN_TEST\" = child ] && exit 3; exit 4"}, false,
+                              {"TAV_SPAWN_TEST=child"}),
+            3);
+  EXPECT_EQ(sys::SpawnAndWait({"/bin/sh", "-c", "[ \"$TAV_SPAWN_TEST\" = parent ] && exit 3; exit 4"}, false), 3);
+  unsetenv("TAV_SPAWN_TEST");
 }
 
 TEST(Process, OwnPathMemoryAndKernel) {

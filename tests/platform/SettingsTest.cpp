@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <filesystem>
@@ -121,6 +124,37 @@ TEST_F(Settings, EntriesThatWouldReadBackOtherwiseAreRefused) {
   EXPECT_FALSE(WriteSetting(mPath, "A", "k", std::string("a\0b", 3)));
   EXPECT_EQ(Get(), "[A]\nk=1\n");
   EXPECT_FALSE(WriteSetting(mBase + "/no/such/folder.ini", "A", "k", "1"));
+}
+
+// A write that fails part-way keeps the old file whole. The failure is a
+// real one: a file-size limit below the file's size makes the write stop
+// short, as a full disk would.
+TEST_F(Settings, AWriteThatFailsPartWayKeepsTheOldFileWhole) {
+  std::string file = "[A]\r\n";
+  for (int i = 0; i < 200; ++i) file += "key" + std::to_string(i) + "=value " + std::to_string(i) + "\r\n";
+  Put(file);
+  fs::permissions(mPath, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = saved;
+  limited.rlim_cur = 1000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const bool written = WriteSetting(mPath, "A", "key7", "changed");
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(Get(), file);
+  for (int i = 0; i < 200; ++i)
+    EXPECT_EQ(ReadSetting(mPath, "A", "key" + std::to_string(i)), "value " + std::to_string(i)) << i;
+  // Nothing is left beside it; the next write goes through and keeps the
+  // file's permissions.
+  EXPECT_EQ(std::distance(fs::directory_iterator(mBase), fs::directory_iterator()), 1);
+  ASSERT_TRUE(WriteSetting(mPath, "A", "key7", "changed"));
+  EXPECT_EQ(ReadSetting(mPath, "A", "key7"), "changed");
+  EXPECT_EQ(ReadSetting(mPath, "A", "key199"), "value 199");
+  EXPECT_EQ(fs::status(mPath).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(std::distance(fs::directory_iterator(mBase), fs::directory_iterator()), 1);
 }
 
 TEST(SettingsText, EncodingsAndTheLatinOneTest) {

@@ -2,10 +2,19 @@
 
 #include <tinyxml2.h>
 
+#include <cctype>
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include <mbedtls/base64.h>
 
@@ -27,6 +36,208 @@ bool HasTag(const XMLElement* element) { return element->Name() && *element->Nam
 
 XMLElement* ParentElement(XMLElement* element) {
   return element && element->Parent() ? element->Parent()->ToElement() : nullptr;
+}
+
+// ---- elements with many attributes ----
+//
+// tinyxml2 checks each attribute it reads against every earlier one of its
+// element, so an element with n attributes (an int or text array of n
+// entries is n index attributes) takes time in the square of n. Before the
+// parse, the attributes of every element with more than kManyAttributes are
+// taken out of the text into a side table and the element keeps one marker
+// attribute naming its table; the reader finds attributes through the
+// table, by hash. The values are decoded by tinyxml2 itself, from one
+// scratch document holding each value as the one attribute of an element
+// of its own. A start tag the scan does not fully understand is left as it
+// is; a name given twice keeps tinyxml2's error (the marker is written
+// twice).
+
+constexpr size_t kManyAttributes = 64;
+constexpr char kSideMarker[] = "tav-side-attributes";
+
+struct SideTable {
+  std::vector<std::pair<String, String>> attributes;  // in document order
+  std::unordered_map<std::string_view, size_t> byName;
+};
+
+// The tables of one parsed document; the marker's value is "<nonce>:<index>",
+// the nonce drawn for each parse, so a marker in the input itself names no
+// table.
+struct SideTables {
+  uint64_t nonce = 0;
+  std::vector<std::unique_ptr<SideTable>> tables;
+};
+
+std::mutex gSideMutex;
+std::unordered_map<const XMLDocument*, std::shared_ptr<const SideTables>>& AllSideTables() {
+  static std::unordered_map<const XMLDocument*, std::shared_ptr<const SideTables>> sTables;
+  return sTables;
+}
+
+void SetSideTables(const XMLDocument* document, std::shared_ptr<const SideTables> tables) {
+  std::lock_guard<std::mutex> lock(gSideMutex);
+  if (tables)
+    AllSideTables()[document] = std::move(tables);
+  else
+    AllSideTables().erase(document);
+}
+
+// The side table of an element, null for an element without one.
+const SideTable* SideTableOf(const XMLElement* element) {
+  if (!element) return nullptr;
+  const XMLAttribute* first = element->FirstAttribute();
+  if (!first || std::strcmp(first->Name(), kSideMarker) != 0) return nullptr;
+  std::shared_ptr<const SideTables> tables;
+  {
+    std::lock_guard<std::mutex> lock(gSideMutex);
+    auto found = AllSideTables().find(element->GetDocument());
+    if (found == AllSideTables().end()) return nullptr;
+    tables = found->second;
+  }
+  uint64_t nonce = 0;
+  size_t index = 0;
+  const char* text = first->Value();
+  const char* end = text + std::strlen(text);
+  auto [colon, error] = std::from_chars(text, end, nonce);
+  if (error != std::errc() || colon == end || *colon != ':' || nonce != tables->nonce) return nullptr;
+  auto [last, indexError] = std::from_chars(colon + 1, end, index);
+  if (indexError != std::errc() || last != end || index >= tables->tables.size()) return nullptr;
+  // The tables live as long as the document's parse: the reader's own.
+  return tables->tables[index].get();
+}
+
+// The value of the element's attribute, through its side table when it has
+// one; null when there is none.
+const char* AttributeValue(const XMLElement* element, const char* name) {
+  if (!element || !name) return nullptr;
+  if (const SideTable* table = SideTableOf(element)) {
+    auto found = table->byName.find(name);
+    return found == table->byName.end() ? nullptr : table->attributes[found->second].second.c_str();
+  }
+  return element->Attribute(name);
+}
+
+bool IsNameStart(unsigned char c) { return std::isalpha(c) || c == '_' || c == ':' || c >= 0x80; }
+bool IsNameChar(unsigned char c) { return IsNameStart(c) || std::isdigit(c) || c == '-' || c == '.'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// One attribute of a start tag as written: name and raw value, its quote.
+struct RawAttribute {
+  std::string_view name, value;
+  char quote;
+};
+
+// Reads the start tag at `at` (just past '<'); false for anything but a
+// plain start tag of name="value" pairs. `end` becomes the index of its '>'
+// or "/>".
+bool ReadStartTag(std::string_view text, size_t at, std::string_view& name, std::vector<RawAttribute>& attributes,
+                  size_t& end) {
+  attributes.clear();
+  size_t p = at;
+  if (p >= text.size() || !IsNameStart(text[p])) return false;
+  while (p < text.size() && IsNameChar(text[p])) ++p;
+  name = text.substr(at, p - at);
+  for (;;) {
+    const size_t before = p;
+    while (p < text.size() && IsBlank(text[p])) ++p;
+    if (p >= text.size()) return false;
+    if (text[p] == '>' || (text[p] == '/' && p + 1 < text.size() && text[p + 1] == '>')) {
+      end = p;
+      return true;
+    }
+    if (p == before || !IsNameStart(text[p])) return false;
+    const size_t nameAt = p;
+    while (p < text.size() && IsNameChar(text[p])) ++p;
+    const std::string_view attributeName = text.substr(nameAt, p - nameAt);
+    while (p < text.size() && IsBlank(text[p])) ++p;
+    if (p >= text.size() || text[p] != '=') return false;
+    ++p;
+    while (p < text.size() && IsBlank(text[p])) ++p;
+    if (p >= text.size() || (text[p] != '"' && text[p] != '\'')) return false;
+    const char quote = text[p];
+    const size_t close = text.find(quote, p + 1);
+    if (close == std::string_view::npos) return false;
+    attributes.push_back({attributeName, text.substr(p + 1, close - p - 1), quote});
+    p = close + 1;
+  }
+}
+
+// The text with the attributes of every element that has many moved into
+// side tables; none when no element has many, or the values do not decode.
+std::optional<String> TakeManyAttributes(std::string_view text, SideTables& tables) {
+  String out;
+  String scratch;
+  std::vector<std::vector<RawAttribute>> taken;
+  std::vector<RawAttribute> attributes;
+  size_t copied = 0;
+  auto skipTo = [&](size_t from, std::string_view close) {
+    const size_t found = text.find(close, from);
+    return found == std::string_view::npos ? text.size() : found + close.size();
+  };
+  for (size_t at = text.find('<'); at != std::string_view::npos && at < text.size(); at = text.find('<', at)) {
+    const std::string_view rest = text.substr(at);
+    if (rest.starts_with("<!--")) {
+      at = skipTo(at + 4, "-->");
+    } else if (rest.starts_with("<![CDATA[")) {
+      at = skipTo(at + 9, "]]>");
+    } else if (rest.starts_with("<?")) {
+      at = skipTo(at + 2, "?>");
+    } else if (rest.starts_with("<!") || rest.starts_with("</")) {
+      at = skipTo(at + 2, ">");
+    } else {
+      std::string_view name;
+      size_t end = 0;
+      if (!ReadStartTag(text, at + 1, name, attributes, end)) {
+        ++at;
+        continue;
+      }
+      if (attributes.size() > kManyAttributes) {
+        std::unordered_set<std::string_view> names;
+        bool twice = false;
+        for (const RawAttribute& attribute : attributes) twice = !names.insert(attribute.name).second || twice;
+        const String marker =
+            String(kSideMarker) + "=\"" + std::to_string(tables.nonce) + ":" + std::to_string(taken.size()) + "\"";
+        out.append(text.substr(copied, at + 1 - copied));
+        out.append(name);
+        out += " " + marker;
+        if (twice) out += " " + marker;
+        // Line numbers after the tag stay as they were.
+        for (size_t c = at; c < end; ++c)
+          if (text[c] == '\n') out += '\n';
+        copied = end;
+        taken.push_back(attributes);
+      }
+      at = end;
+    }
+  }
+  if (taken.empty()) return std::nullopt;
+  out.append(text.substr(copied));
+  // Every value as the one attribute of a scratch element, in order.
+  scratch = "<s>";
+  for (const auto& element : taken)
+    for (const RawAttribute& attribute : element) {
+      scratch += attribute.quote == '"' ? "<a v=\"" : "<a v='";
+      scratch.append(attribute.value);
+      scratch += attribute.quote == '"' ? "\"/>" : "'/>";
+    }
+  scratch += "</s>";
+  XMLDocument values(true, tinyxml2::PRESERVE_WHITESPACE);
+  values.Parse(scratch.data(), scratch.size());
+  if (values.Error()) return std::nullopt;
+  const XMLElement* value = values.RootElement() ? values.RootElement()->FirstChildElement() : nullptr;
+  for (const auto& element : taken) {
+    auto table = std::make_unique<SideTable>();
+    table->attributes.reserve(element.size());
+    for (const RawAttribute& attribute : element) {
+      const char* decoded = value ? value->Attribute("v") : nullptr;
+      if (!decoded) return std::nullopt;
+      table->attributes.emplace_back(String(attribute.name), String(decoded));
+      value = value->NextSiblingElement();
+    }
+    for (size_t i = 0; i < table->attributes.size(); ++i) table->byName.emplace(table->attributes[i].first, i);
+    tables.tables.push_back(std::move(table));
+  }
+  return out;
 }
 
 }  // namespace
@@ -63,25 +274,37 @@ bool DecodeBase64(const String& text, Array<uint8_t>& bytes) {
 
 SerialXML::SerialXML() : mDocument(new XMLDocument(true, tinyxml2::PRESERVE_WHITESPACE)) { mTextBased = true; }
 
-SerialXML::~SerialXML() { delete mDocument; }
+SerialXML::~SerialXML() {
+  SetSideTables(mDocument, nullptr);
+  delete mDocument;
+}
 
 void SerialXML::LoadFile(const String& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) {
+    SetSideTables(mDocument, nullptr);
     mDocument->Clear();
     mFileError = tinyxml2::XML_ERROR_FILE_COULD_NOT_BE_OPENED;
     mCurrent = nullptr;
     return;
   }
-  mFileError = 0;
-  mDocument->LoadFile(file);
+  String text;
+  char buffer[65536];
+  for (size_t got = 0; (got = std::fread(buffer, 1, sizeof(buffer), file)) > 0;) text.append(buffer, got);
   std::fclose(file);
-  mCurrent = mDocument->FirstChildElement();
+  // A file parses as its text does.
+  Parse(text);
 }
 
 void SerialXML::Parse(const String& text) {
   mFileError = 0;
-  mDocument->Parse(text.data(), text.size());
+  auto tables = std::make_shared<SideTables>();
+  tables->nonce = std::random_device()();
+  tables->nonce = tables->nonce << 32 | std::random_device()();
+  std::optional<String> rewritten = TakeManyAttributes(text, *tables);
+  SetSideTables(mDocument, rewritten ? tables : nullptr);
+  const String& parsed = rewritten ? *rewritten : text;
+  mDocument->Parse(parsed.data(), parsed.size());
   mCurrent = mDocument->FirstChildElement();
 }
 
@@ -92,6 +315,11 @@ class SerialXML::Printer : public tinyxml2::XMLPrinter {
   bool VisitEnter(const XMLElement& element, const XMLAttribute* attribute) override {
     const XMLElement* parent = element.Parent() ? element.Parent()->ToElement() : nullptr;
     OpenElement(element.Name(), parent ? CompactMode(*parent) : false);
+    // A parsed element with many attributes prints those of its side table.
+    if (const SideTable* side = SideTableOf(&element)) {
+      for (const auto& [name, value] : side->attributes) PushAttribute(name.c_str(), value.c_str());
+      attribute = attribute->Next();
+    }
     for (; attribute; attribute = attribute->Next()) {
       PushAttribute(attribute->Name(), attribute->Value());
       auto run = mRuns.find(attribute);
@@ -198,14 +426,10 @@ SerialXMLRead::SerialXMLRead() {
 SerialXMLRead::SerialXMLRead(const String& path) : SerialXMLRead() { LoadFile(path); }
 
 namespace {
-const XMLAttribute* FindAttribute(const XMLElement* current, const char* name) {
-  return current && name ? current->FindAttribute(name) : nullptr;
-}
-
 template <class T, class Query>
 void ReadAttribute(const XMLElement* current, const char* name, T& value, T defaultValue, Query query) {
-  const XMLAttribute* attribute = FindAttribute(current, name);
-  if (!attribute || !query(attribute, value)) value = defaultValue;
+  const char* text = AttributeValue(current, name);
+  if (!text || !query(text, value)) value = defaultValue;
 }
 
 // A number in the one plain form our writer gives it: an optional minus,
@@ -247,39 +471,41 @@ template <class T> bool PlainNumber(const char* text, T& value) {
   return true;
 }
 
-// tinyxml2's query with the plain form read first.
-bool QueryInt(const XMLAttribute* attribute, int& value) {
-  return PlainNumber(attribute->Value(), value) || attribute->QueryIntValue(&value) == tinyxml2::XML_SUCCESS;
-}
+// tinyxml2's conversion with the plain form read first.
+bool QueryInt(const char* text, int& value) { return PlainNumber(text, value) || tinyxml2::XMLUtil::ToInt(text, &value); }
 
-template <class T> bool QueryCut(const XMLAttribute* attribute, T& value) {
+template <class T> bool QueryCut(const char* text, T& value) {
   int number = 0;
-  if (!QueryInt(attribute, number)) return false;
+  if (!QueryInt(text, number)) return false;
   value = static_cast<T>(number);
   return true;
 }
 
-// The attribute "<name><index>" of an indexed array. The writer prints the
-// indices in order, so the one after the previous index's attribute is
-// tried first; any other order is found by name as before.
+// The value of the attribute "<name><index>" of an indexed array, null
+// after the last. The writer prints the indices in order, so the one after
+// the previous index's attribute is tried first; any other order is found
+// by name as before. An element with many attributes finds each by hash.
 class IndexedAttributes {
  public:
-  IndexedAttributes(const XMLElement* element, const char* name) : mElement(element), mKey(name) {
+  IndexedAttributes(const XMLElement* element, const char* name)
+      : mElement(element), mSide(SideTableOf(element)), mKey(name) {
     mNameLength = mKey.size();
   }
-  const XMLAttribute* Next() {
+  const char* Next() {
     char digits[16];
     auto [end, error] = std::to_chars(digits, digits + sizeof(digits), mIndex++);
     mKey.resize(mNameLength);
     mKey.append(digits, end);
+    if (mSide) return AttributeValue(mElement, mKey.c_str());
     const XMLAttribute* next = mPrevious ? mPrevious->Next() : nullptr;
     if (!next || std::strcmp(next->Name(), mKey.c_str()) != 0) next = mElement->FindAttribute(mKey.c_str());
     mPrevious = next;
-    return next;
+    return next ? next->Value() : nullptr;
   }
 
  private:
   const XMLElement* mElement;
+  const SideTable* mSide;
   String mKey;
   size_t mNameLength = 0;
   int mIndex = 0;
@@ -289,21 +515,21 @@ class IndexedAttributes {
 
 void SerialXMLRead::Serialize(const char* name, bool& value, bool defaultValue) {
   ReadAttribute(mCurrent, name, value, defaultValue,
-                [](const XMLAttribute* a, bool& v) { return a->QueryBoolValue(&v) == tinyxml2::XML_SUCCESS; });
+                [](const char* text, bool& v) { return tinyxml2::XMLUtil::ToBool(text, &v); });
 }
 void SerialXMLRead::Serialize(const char* name, double& value, double defaultValue) {
-  ReadAttribute(mCurrent, name, value, defaultValue, [](const XMLAttribute* a, double& v) {
-    return PlainNumber(a->Value(), v) || a->QueryDoubleValue(&v) == tinyxml2::XML_SUCCESS;
+  ReadAttribute(mCurrent, name, value, defaultValue, [](const char* text, double& v) {
+    return PlainNumber(text, v) || tinyxml2::XMLUtil::ToDouble(text, &v);
   });
 }
 void SerialXMLRead::Serialize(const char* name, float& value, float defaultValue) {
-  ReadAttribute(mCurrent, name, value, defaultValue, [](const XMLAttribute* a, float& v) {
-    return PlainNumber(a->Value(), v) || a->QueryFloatValue(&v) == tinyxml2::XML_SUCCESS;
+  ReadAttribute(mCurrent, name, value, defaultValue, [](const char* text, float& v) {
+    return PlainNumber(text, v) || tinyxml2::XMLUtil::ToFloat(text, &v);
   });
 }
 void SerialXMLRead::Serialize(const char* name, int64_t& value, int64_t defaultValue) {
-  ReadAttribute(mCurrent, name, value, defaultValue, [](const XMLAttribute* a, int64_t& v) {
-    return PlainNumber(a->Value(), v) || a->QueryInt64Value(&v) == tinyxml2::XML_SUCCESS;
+  ReadAttribute(mCurrent, name, value, defaultValue, [](const char* text, int64_t& v) {
+    return PlainNumber(text, v) || tinyxml2::XMLUtil::ToInt64(text, &v);
   });
 }
 void SerialXMLRead::Serialize(const char* name, int& value, int defaultValue) {
@@ -321,12 +547,12 @@ void SerialXMLRead::Serialize(const char* name, String& value, const String& def
     value = mCurrent && mCurrent->Name() ? mCurrent->Name() : defaultValue;
     return;
   }
-  const XMLAttribute* attribute = FindAttribute(mCurrent, name);
-  value = attribute ? attribute->Value() : defaultValue;
+  const char* text = AttributeValue(mCurrent, name);
+  value = text ? String(text) : defaultValue;
 }
 
 void SerialXMLRead::Serialize(const char* name, const StringArray& names, int& value, int defaultValue) {
-  const char* text = name ? (mCurrent ? mCurrent->Attribute(name) : nullptr) : (mCurrent ? mCurrent->Name() : nullptr);
+  const char* text = name ? AttributeValue(mCurrent, name) : (mCurrent ? mCurrent->Name() : nullptr);
   value = defaultValue;
   if (!text || !*text) return;
   int index = ArrayIndexOf(names, text);
@@ -345,14 +571,14 @@ void SerialXMLRead::Serialize(const char* name, const StringArray& names, int& v
 
 template <class T> void SerialXMLRead::ReadFlags(const char* name, const StringArray& names, T& value, T defaultValue) {
   if (!name) FailedAssertion("attribute");
-  const XMLAttribute* attribute = FindAttribute(mCurrent, name);
-  if (!attribute) {
+  const char* text = AttributeValue(mCurrent, name);
+  if (!text) {
     value = defaultValue;
     return;
   }
   constexpr int kBits = sizeof(T) * 8;
   value = 0;
-  for (const String& token : Split(attribute->Value(), ",")) {
+  for (const String& token : Split(text, ",")) {
     int index = ArrayIndexOf(names, token);
     if (index < 0) {
       Log(0, Level::Verbose, String("Unknown XML flag constant for '") + name + "': " + token + ".");
@@ -370,21 +596,21 @@ void SerialXMLRead::SerializeFlags(const char* name, const StringArray& names, i
 }
 
 void SerialXMLRead::Serialize(const char* name, Array<uint8_t>& value) {
-  const XMLAttribute* attribute = FindAttribute(mCurrent, name);
-  if (!attribute || !*attribute->Value()) {
+  const char* text = AttributeValue(mCurrent, name);
+  if (!text || !*text) {
     value.clear();
     return;
   }
-  DecodeBase64(attribute->Value(), value);
+  DecodeBase64(text, value);
 }
 
 void SerialXMLRead::Serialize(const char* name, Array<int>& value) {
   value.clear();
   if (!mCurrent || !name) return;
   IndexedAttributes indices(mCurrent, name);
-  for (const XMLAttribute* attribute = indices.Next(); attribute; attribute = indices.Next()) {
+  for (const char* text = indices.Next(); text; text = indices.Next()) {
     int number = 0;
-    if (!QueryInt(attribute, number)) break;
+    if (!QueryInt(text, number)) break;
     value.push_back(number);
   }
 }
@@ -393,8 +619,7 @@ void SerialXMLRead::Serialize(const char* name, Array<String>& value) {
   value.clear();
   if (!mCurrent || !name) return;
   IndexedAttributes indices(mCurrent, name);
-  for (const XMLAttribute* attribute = indices.Next(); attribute; attribute = indices.Next())
-    value.push_back(attribute->Value());
+  for (const char* text = indices.Next(); text; text = indices.Next()) value.push_back(text);
 }
 
 void SerialXMLRead::BeginMember(const char* name, int& count, bool array, bool dynamic) {
@@ -453,7 +678,7 @@ void SerialXMLRead::AbandonMember(const char* name, bool dynamic) {
 }
 
 void SerialXMLRead::SerializeOverride(const char* name, bool& flag) {
-  flag = mCurrent && name && (mCurrent->Attribute(name) || mCurrent->FirstChildElement(name));
+  flag = mCurrent && name && (AttributeValue(mCurrent, name) || mCurrent->FirstChildElement(name));
 }
 
 // ---- writer ----

@@ -510,7 +510,13 @@ String TranscribeScript(ScriptContext* context, StrongPtr<Root::Script> script, 
   }
   Engine* engine = context && context->mEngine ? context->mEngine : gEngine;
   top.mScripter = engine && engine->mScripters.count(language) ? engine->mScripters[language] : nullptr;
-  Array<GraphPtr> nodes = script->m_RootNode->Func_GetAllNodes(true);
+  bool containsItself = false;
+  Array<GraphPtr> nodes = Root::AllNodes(*script->m_RootNode, true, containsItself);
+  // A node inside itself is no graph the walk can write.
+  if (containsItself) {
+    ReportTranscriptionError(top, "Script nodes contain themselves.");
+    return String();
+  }
   for (const GraphPtr& node : nodes) {
     if (!node) continue;
     node->m_Visits = 0;

@@ -1,8 +1,10 @@
 #include "engine/lua/LuaVariant.h"
 
+#include <algorithm>
 #include <memory>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "base/Abstract.h"
 #include "base/Log.h"
@@ -139,10 +141,15 @@ Variant PullStructureCopies(lua_State* state, int index, const LuaNodePtr& type)
   return copies;
 }
 
-// Tables inside tables are read up to this depth; a table that holds itself
-// would otherwise never end.
+// Tables inside tables are read up to this depth.
 constexpr int kMaxTableDepth = 32;
 thread_local int gTableDepth = 0;
+// The tables being read, outermost first. A table met again inside itself
+// makes the whole conversion nil: each level reads its table more than once,
+// so a table holding itself twice would otherwise take time exponential in
+// the depth bound.
+thread_local std::vector<const void*> gTablePath;
+thread_local bool gTableCycle = false;
 
 // The categories of table elements, in the order in which the first one
 // present chooses the array a table becomes.
@@ -168,16 +175,29 @@ template <class E> Variant TableAs(lua_State* state, int index) {
 }
 
 Variant PullTable(lua_State* state, int index) {
+  if (gTableCycle) return Variant();
   if (gTableDepth >= kMaxTableDepth) {
     Log(0, Level::Error, "Invalid Lua type to convert to Variant: table");
     return Variant();
   }
+  const void* table = lua_topointer(state, index);
+  if (std::find(gTablePath.begin(), gTablePath.end(), table) != gTablePath.end()) {
+    Log(0, Level::Error, "Lua table contains itself: cannot convert to Variant.");
+    gTableCycle = true;
+    return Variant();
+  }
   ++gTableDepth;
+  gTablePath.push_back(table);
   struct Leave {
-    ~Leave() { --gTableDepth; }
+    ~Leave() {
+      --gTableDepth;
+      gTablePath.pop_back();
+      if (gTablePath.empty()) gTableCycle = false;
+    }
   } leave;
   Array<Variant> elements;
   LuaPullArray(state, index, elements);
+  if (gTableCycle) return Variant();
   bool present[kCategories] = {};
   LuaNodePtr elementType;
   bool sameStructureType = true;

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
@@ -22,12 +23,25 @@ Spawner& CurrentSpawner() {
   return spawner;
 }
 
-int RealSpawnAndWait(const std::vector<std::string>& argv, bool belowNormalPriority) {
+int RealSpawnAndWait(const std::vector<std::string>& argv, bool belowNormalPriority,
+                     const std::vector<std::string>& extraEnvironment) {
   if (argv.empty() || argv[0].empty()) return -1;
   std::vector<char*> args;
   args.reserve(argv.size() + 1);
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  // Built before the fork: the child may only call what is safe after one.
+  std::vector<char*> environment;
+  for (char** entry = environ; *entry; ++entry) {
+    bool replaced = false;
+    for (const std::string& extra : extraEnvironment) {
+      const size_t name = extra.find('=');
+      replaced = replaced || std::string_view(*entry).substr(0, name + 1) == std::string_view(extra).substr(0, name + 1);
+    }
+    if (!replaced) environment.push_back(*entry);
+  }
+  for (const std::string& extra : extraEnvironment) environment.push_back(const_cast<char*>(extra.c_str()));
+  environment.push_back(nullptr);
   // fork so that the child can lower its priority before it executes.
   pid_t pid = fork();
   if (pid < 0) return -1;
@@ -36,7 +50,7 @@ int RealSpawnAndWait(const std::vector<std::string>& argv, bool belowNormalPrior
       int current = getpriority(PRIO_PROCESS, 0);
       if (current < kBelowNormalNice) setpriority(PRIO_PROCESS, 0, kBelowNormalNice);
     }
-    execv(args[0], args.data());
+    execve(args[0], args.data(), environment.data());
     _exit(127);
   }
   int status = 0;
@@ -71,9 +85,10 @@ int SpawnDetached(const std::vector<std::string>& argv) {
 
 void SetSpawner(Spawner spawner) { CurrentSpawner() = std::move(spawner); }
 
-int SpawnAndWait(const std::vector<std::string>& argv, bool belowNormalPriority) {
+int SpawnAndWait(const std::vector<std::string>& argv, bool belowNormalPriority,
+                 const std::vector<std::string>& extraEnvironment) {
   if (CurrentSpawner()) return CurrentSpawner()(argv, belowNormalPriority);
-  return RealSpawnAndWait(argv, belowNormalPriority);
+  return RealSpawnAndWait(argv, belowNormalPriority, extraEnvironment);
 }
 
 std::string OwnExecutablePath() {

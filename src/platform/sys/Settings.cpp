@@ -1,6 +1,13 @@
 #include "platform/sys/Settings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/sys/Utf8.h"
@@ -74,11 +81,42 @@ std::optional<std::string> ReadBytes(const std::string& path) {
   return bytes;
 }
 
+// Replaces the file as a whole: the bytes go to a new file beside it, are
+// flushed to the disk, and the new file is renamed over the old one. A write
+// that fails part-way (a full disk, a size limit) removes the new file and
+// leaves the old one as it was. A linked settings file is replaced where the
+// link leads, and the new file takes the old one's permissions.
 bool WriteBytes(const std::string& path, const std::string& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return std::fclose(file) == 0 && written;
+  std::string target = path;
+  if (char* resolved = realpath(path.c_str(), nullptr)) {
+    target = resolved;
+    std::free(resolved);
+  }
+  // A name of this process's own; one left by a process that died is passed by.
+  std::string temporary;
+  int descriptor = -1;
+  for (int attempt = 0; descriptor < 0 && attempt < 100; ++attempt) {
+    temporary = target + "." + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".new";
+    descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor < 0 && errno != EEXIST) return false;
+  }
+  if (descriptor < 0) return false;
+  struct stat old {};
+  if (stat(target.c_str(), &old) == 0) fchmod(descriptor, old.st_mode & 07777);
+  bool written = true;
+  for (size_t at = 0; written && at < bytes.size();) {
+    const ssize_t count = write(descriptor, bytes.data() + at, bytes.size() - at);
+    if (count < 0 && errno == EINTR) continue;
+    written = count > 0;
+    if (written) at += static_cast<size_t>(count);
+  }
+  written = written && fsync(descriptor) == 0;
+  written = close(descriptor) == 0 && written;
+  if (!written || std::rename(temporary.c_str(), target.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }

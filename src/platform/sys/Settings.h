@@ -11,7 +11,9 @@
 //   written with CR LF; LF or CR alone is accepted on reading.
 // - A write replaces the first matching key of the section, else appends the
 //   key to the first matching section, else appends the section; every other
-//   line keeps its text. The file is written at once, in its own encoding.
+//   line keeps its text. The file is replaced at once, in its own encoding:
+//   written beside it, flushed and renamed over it, so a failed write
+//   leaves the old file whole.
 #include <cstdint>
 #include <optional>
 #include <string>

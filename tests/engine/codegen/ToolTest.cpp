@@ -11,6 +11,7 @@
 #include "Tool.h"
 #include "engine/API.h"
 #include "kit/LogCapture.h"
+#include "plugins/root/filesystem/ProcessLauncher.h"
 
 namespace tavtest {
 namespace {
@@ -146,6 +147,21 @@ TEST_F(ToolRun, WritesThePluginAndStartsTheComparisonOnAChange) {
   EXPECT_EQ(started[0].first, "cmp");
   EXPECT_EQ(started[0].second, "/readOnly \"" + method.string() + "\" \"" + method.string() + ".new\"");
   EXPECT_EQ(TAV::gAPI, nullptr);
+}
+
+// The comparison program's arguments split back into the paths as they are,
+// whatever they hold: a double quote once ended the quoted path early.
+TEST_F(ToolRun, TheComparisonGetsPathsWithQuotesWhole) {
+  std::vector<std::pair<String, String>> started;
+  tavgen::ToolHost host(tavgen::AnswerPolicy::Accept, "cmp", Recorder(started), nullptr, nullptr);
+  mOptions.mOutput = (mTemp / "a \"q\" b\\\"" / "out").string();
+  ASSERT_EQ(tavgen::Run(mOptions, host), 0);
+  const fs::path method = fs::path(mOptions.mOutput) / "Gen" / "Actor" / "Method_Jump.cpp";
+  std::ofstream(method) << "VOODOO edited\n";
+  ASSERT_EQ(tavgen::Run(mOptions, host), 0);
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(Root::ProcessLauncher::SplitArguments(started[0].second),
+            (TAV::StringArray{"/readOnly", method.string(), method.string() + ".new"}));
 }
 
 TEST_F(ToolRun, AMissingPluginOrFolderFails) {

@@ -130,5 +130,34 @@ TEST_F(FlowRun, AReturnNodeEndsTheRun) {
   EXPECT_EQ(context.mReturn.Get_String(), "7");
 }
 
+// A script can place a node inside itself (here the loop's body holds the
+// script's own root): listing the nodes once recursed without end. The
+// listing ends, said at Error, and the compilation fails with its message
+// instead of writing code.
+TEST_F(FlowRun, ANodeInsideItselfFailsTheCompilation) {
+  TAV::StrongPtr<Root::Script> script = Root::Script::Func__New();
+  TAV::SerialXMLRead reader;
+  reader.Parse(kStoredScript);
+  script->Serialize(&reader);
+  const TAV::StrongPtr<Root::ScriptNode> root = script->m_RootNode;
+  const TAV::StrongPtr<Root::ScriptNode> loop = root->m_Nodes[1];
+  loop->m_Nodes.push_back(root);
+  {
+    LogCapture log;
+    EXPECT_EQ(root->Func_GetAllNodes(true).size(), 6);
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{"Script node contains itself."});
+  }
+  {
+    LogCapture log;
+    gSteps = gStops = 0;
+    TAV::ScriptContext context(TAV::gEngine, nullptr, nullptr, script, nullptr);
+    TAV::gEngine->RunScript(script, &context);
+    EXPECT_EQ(script->m_CompiledCode, "");
+    EXPECT_TRUE(log.Contains("Script nodes contain themselves.")) << testing::PrintToString(log.Messages());
+    EXPECT_EQ(gSteps + gStops, 0);
+  }
+  loop->m_Nodes.pop_back();  // the strong cycle, broken
+}
+
 }  // namespace
 }  // namespace tavtest

@@ -110,8 +110,30 @@ TEST_F(Variants, InferTheKindFromTheLuaValue) {
   }
 }
 
-TEST_F(Variants, ATableThatHoldsItselfEnds) {
-  Eval("(function() local t = {} t[1] = t return t end)()");
+// A table met again inside itself makes the whole value nil with one Error;
+// holding itself twice once took time exponential in the depth bound. A
+// conversion after it is not disturbed.
+TEST_F(Variants, ATableThatHoldsItselfIsNil) {
+  const char* const cycles[] = {
+      "(function() local t = {} t[1] = t return t end)()",
+      "(function() local t = {} t[1] = t t[2] = t return t end)()",
+      "(function() local t = {1} t[2] = {t, t} t[3] = t return t end)()",
+      "(function() local a, b = {}, {} a[1] = b b[1] = a return a end)()",
+      "(function() local t = {} t[1] = {{{t}}} return {t} end)()",
+  };
+  for (const char* cycle : cycles) {
+    SCOPED_TRACE(cycle);
+    Eval(cycle);
+    LogCapture log;
+    EXPECT_EQ(TAV::LuaPullVariantValue(mLua, -1), Variant());
+    EXPECT_EQ(Errors(log), std::vector<std::string>{"Lua table contains itself: cannot convert to Variant."});
+    lua_settop(mLua, 0);
+    Eval("{1, 2, 3}");
+    EXPECT_EQ(TAV::LuaPullVariantValue(mLua, -1), Variant(Array<int64_t>{1, 2, 3}));
+    lua_settop(mLua, 0);
+  }
+  // Nesting without a cycle is still bounded by depth.
+  Eval("(function() local t = {} for i = 1, 40 do t = {t} end return t end)()");
   LogCapture log;
   TAV::LuaPullVariantValue(mLua, -1);
   EXPECT_TRUE(log.Has(Error, "Invalid Lua type to convert to Variant: table"));

@@ -1,5 +1,6 @@
 #include "plugins/root/filesystem/Filesystem.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -209,10 +210,41 @@ Time Filesystem::Func_FileDateModified(const String& path) {
   return Time(static_cast<double>(seconds));
 }
 
+namespace {
+// Every entry under the folder, its links resolved, through the safe-path
+// rule, which says what it refuses: the copy follows links, so one entry
+// leading out of the allowed roots would bring an outside file in. Linked
+// folders are followed as the copy follows them; one that leads back into a
+// folder it is inside of would make the copy endless. `open` holds the real
+// paths of the folders being walked.
+bool EntriesPass(const String& folder, std::vector<String>& open) {
+  std::error_code error;
+  const String real = std::filesystem::canonical(folder, error).string();
+  if (error) return false;
+  if (std::find(open.begin(), open.end(), real) != open.end()) {
+    TAV::Log(0, TAV::Level::Error, "Could not copy a folder that contains itself: " + folder);
+    return false;
+  }
+  open.push_back(real);
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const String entry = it->path().string();
+    if (Filesystem::IsRefused(Filesystem::Func_GetAbsolutePath(entry))) return false;
+    std::error_code kindError;
+    if (it->is_directory(kindError) && !EntriesPass(entry, open)) return false;
+  }
+  open.pop_back();
+  return !error;
+}
+}  // namespace
+
 bool Filesystem::Func_FileCopy(const String& source, const String& target, bool overwrite) {
   const String from = Func_GetAbsolutePath(source);
   const String to = Func_GetAbsolutePath(target);
-  return !IsRefused(from) && !IsRefused(to) && TAV::CopyPath(from, to, overwrite);
+  if (IsRefused(from) || IsRefused(to)) return false;
+  // A folder is checked whole before anything is copied.
+  std::vector<String> open;
+  if (TAV::IsDirectory(from) && !EntriesPass(from, open)) return false;
+  return TAV::CopyPath(from, to, overwrite);
 }
 
 bool Filesystem::Func_FileRename(const String& from, const String& to) {

@@ -1,6 +1,7 @@
 #include "plugins/root/log/Log.h"
 
 #include <cctype>
+#include <cstdlib>
 
 #include "base/Log.h"
 #include "base/Serial.h"
@@ -135,14 +136,32 @@ void Log::Func_End() {
   Func__Clear_LogCallbacks();
 }
 
-bool Log::CrashReportingEnabled() { return s_CrashReporting && !platform::sys::IsBelowNormalPriority(); }
+namespace {
+// Set in the environment of every report process, and so of everything it
+// starts: the report runs the same project, whose scripts may report again,
+// and each report waits for its own, so an unmarked chain never ends.
+constexpr char kReportProcessVariable[] = "TAV_CRASH_REPORT_PROCESS";
+
+bool IsReportProcess() {
+  const char* mark = std::getenv(kReportProcessVariable);
+  return mark && *mark;
+}
+}  // namespace
+
+bool Log::CrashReportingEnabled() {
+  return s_CrashReporting && !platform::sys::IsBelowNormalPriority() && !IsReportProcess();
+}
 
 void Log::Func_Report(const String& timestamp) {
+  if (IsReportProcess()) {
+    TAV::Log(0, TAV::Level::Error, "A crash report process does not send another crash log.");
+    return;
+  }
   // Started from an argument vector, never through a shell; a text that is
   // not a timestamp is not passed on.
   std::vector<std::string> argv = {platform::sys::OwnExecutablePath(), "--crash"};
   if (IsLogTimestamp(timestamp)) argv.push_back(timestamp);
-  if (platform::sys::SpawnAndWait(argv, true) < 0)
+  if (platform::sys::SpawnAndWait(argv, true, {std::string(kReportProcessVariable) + "=1"}) < 0)
     TAV::Log(0, TAV::Level::Error, "Could not create process to send crash log.");
 }
 

@@ -1,5 +1,8 @@
 #include "plugins/root/script/ScriptNode.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "base/Log.h"
 #include "base/SerialMembers.h"
 #include "base/Variant.h"
@@ -129,15 +132,35 @@ bool ScriptNodeEntry::operator==(const ScriptNodeEntry& other) const {
 
 // ---- ScriptNode ----
 
-TAV::Array<NodePtr> ScriptNode::Func_GetAllNodes(bool all) {
-  TAV::Array<NodePtr> nodes;
-  for (const NodePtr& child : m_Nodes) {
-    if (child && (all || child->Func_Expanded())) {
-      for (const NodePtr& descendant : child->Func_GetAllNodes(all)) nodes.push_back(descendant);
+namespace {
+// `path` holds the nodes being walked, outermost first.
+void CollectNodes(ScriptNode& node, bool all, std::vector<const ScriptNode*>& path, TAV::Array<NodePtr>& nodes,
+                  bool& containsItself) {
+  path.push_back(&node);
+  for (const NodePtr& child : node.m_Nodes) {
+    if (child && std::find(path.begin(), path.end(), child.Ptr()) != path.end()) {
+      if (!containsItself) TAV::Log(0, TAV::Level::Error, "Script node contains itself.");
+      containsItself = true;
+      continue;
     }
+    if (child && (all || child->Func_Expanded())) CollectNodes(*child, all, path, nodes, containsItself);
     nodes.push_back(child);
   }
+  path.pop_back();
+}
+}  // namespace
+
+TAV::Array<NodePtr> AllNodes(ScriptNode& top, bool all, bool& containsItself) {
+  containsItself = false;
+  TAV::Array<NodePtr> nodes;
+  std::vector<const ScriptNode*> path;
+  CollectNodes(top, all, path, nodes, containsItself);
   return nodes;
+}
+
+TAV::Array<NodePtr> ScriptNode::Func_GetAllNodes(bool all) {
+  bool containsItself = false;
+  return AllNodes(*this, all, containsItself);
 }
 
 void ScriptNode::Func_InitializeStart() {

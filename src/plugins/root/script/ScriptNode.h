@@ -188,4 +188,10 @@ class ScriptNodeProxy : public TAV::ApiObject<ScriptNodeProxy> {
   TAV::WeakPtr<ScriptNode> m_ScriptNode;
 };
 
+// The descendants of `top` as Func_GetAllNodes lists them. A script can
+// place a node inside itself: a node met again below itself is not entered
+// again (the walk would never end), and `containsItself` is set, said once
+// at Error.
+TAV::Array<TAV::StrongPtr<ScriptNode>> AllNodes(ScriptNode& top, bool all, bool& containsItself);
+
 }  // namespace Root

@@ -155,7 +155,10 @@ class Stream {
   // Func_Decompress that stops before the output passes `maxOutput` bytes:
   // false then, unlogged, with `tooLarge` set, for callers whose input may
   // claim more memory than it may have.
+  // Either stops, logged at Error, before the output passes
+  // kMaxInflateRatio times the run's compressed size.
   bool DecompressBounded(Stream& output, int64_t amount, uint64_t maxOutput, bool& tooLarge);
+  static constexpr uint64_t kMaxInflateRatio = 1000;
 
   String Error;
   // The last resource, or object addressed by URI, read or written.

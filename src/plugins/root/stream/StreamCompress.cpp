@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "base/Log.h"
 #include "plugins/root/stream/Stream.h"
@@ -200,11 +201,23 @@ bool Stream::DecompressBounded(Stream& OutputStream, int64_t amount, uint64_t ma
   }
 
   int64_t totalIn = 0, totalOut = 0;
-  // One piece of output: refused before it passes the caller's bound.
+  // No run may inflate past kMaxInflateRatio times its compressed size: a
+  // few bytes of zlib stream can otherwise ask for gigabytes. Every caller
+  // gives the run's size (the cache record's and the package entry's
+  // recorded length, a script's amount or the rest of its stream).
+  const uint64_t ratioBound = static_cast<uint64_t>(amount) * kMaxInflateRatio;
+  // One piece of output: refused before it passes either bound.
   auto put = [&](uLong amountOut) {
     TAV_ASSERT(amountOut == zstream.total_out);
-    if (static_cast<uint64_t>(totalOut) + amountOut > maxOutput) {
+    const uint64_t after = static_cast<uint64_t>(totalOut) + amountOut;
+    if (after > maxOutput) {
       tooLarge = true;
+      return false;
+    }
+    if (after > ratioBound) {
+      Fail(TAV::Level::Error, ("Zlib: Inflated data passes " + std::to_string(kMaxInflateRatio) +
+                               " times its compressed size of " + std::to_string(amount) + " bytes.")
+                                  .c_str());
       return false;
     }
     return run.Put(sBuffer, static_cast<int64_t>(amountOut), totalOut);

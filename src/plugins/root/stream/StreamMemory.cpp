@@ -106,6 +106,13 @@ String StreamMemory::Get_Error() {
 }
 
 void StreamMemory::Set_Size(int64_t size) {
+  // Scripts set it: a size past the 32-bit positions (-1 among them, whose
+  // low bits ask for 4 GiB) is said and refused before anything is
+  // allocated, and the contents stay as they were.
+  if (!FitsPositions(0, size)) {
+    TAV::Log(0, TAV::Level::Error, "StreamMemory cannot access that much data.");
+    return;
+  }
   m_Data.resize(static_cast<uint32_t>(size));
   if (Get_Seek() > Get_Size()) Set_Seek(Get_Size());
 }

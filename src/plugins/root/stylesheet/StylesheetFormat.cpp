@@ -1,7 +1,10 @@
 #include "plugins/root/stylesheet/StylesheetFormat.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -97,8 +100,26 @@ struct ReadValue {
 
 double Number(const css::Value& value) { return std::strtod(value.raw.c_str(), nullptr); }
 
-// A channel from a CSS number: truncated, then its low byte.
-uint8_t Channel(double number) { return static_cast<uint8_t>(static_cast<int64_t>(number) & 0xFF); }
+// A channel from a CSS number: truncated, then its low byte. The remainder
+// is taken on the double, exact for every finite number, so a number past
+// the integer range wraps as a small one does instead of overflowing the
+// conversion; an infinity clamps to the end of the channel on its side and
+// NaN reads as 0.
+uint8_t Channel(double number) {
+  if (std::isnan(number)) return 0;
+  if (std::isinf(number)) return number > 0 ? 0xFF : 0;
+  double low = std::fmod(std::trunc(number), 256.0);
+  if (low < 0) low += 256.0;
+  return static_cast<uint8_t>(low);
+}
+
+// A font size from a CSS number: truncated, clamped to the 32-bit range
+// (NaN reads as 0).
+int32_t FontSize(double number) {
+  if (std::isnan(number)) return 0;
+  constexpr double kLow = std::numeric_limits<int32_t>::min(), kHigh = std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(std::clamp(std::trunc(number), kLow, kHigh));
+}
 
 String ChannelText(const Color& color, bool alpha) {
   String text =
@@ -152,7 +173,7 @@ void ReadFont(const css::Value& value, ReadValue& out) {
     } else if (argument.kind == css::ValueKind::Number ||
                (argument.kind == css::ValueKind::Dimension &&
                 Text::Func_CaseLower(argument.raw.substr(argument.raw.size() - 2)) == "px")) {
-      parameters.m_Size = static_cast<int32_t>(Number(argument));
+      parameters.m_Size = FontSize(Number(argument));
     }
   }
   out.value = Variant(TAV::StrongPtr<TAV::Abstract>(parameters.Get_Font()));

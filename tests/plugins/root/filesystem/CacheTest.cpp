@@ -1,5 +1,7 @@
 // Root.Filesystem's cache of contents by hash, the cache-file format and its
 // entries.
+#include <zlib.h>
+
 #include <cstdint>
 
 #include "FilesystemFixture.h"
@@ -105,6 +107,31 @@ TEST_F(Cache, AHeaderWithoutPayloadHoldsNoRecord) {
   String content;
   EXPECT_TRUE(Load(hash, content));
   EXPECT_EQ(content, "x");
+}
+
+// A record whose payload inflates past 1000 times its recorded length (a
+// decompression bomb: 1 MiB of zeros deflated at level 9, about 1:1009) is
+// refused before its output passes that bound; the destination holds no
+// more than the bound.
+TEST_F(Cache, ARecordInflatingPastTheRatioLimitIsRefused) {
+  const String plain(1 << 20, '\0');
+  const String hash = TAV::HashMD5(plain);
+  String packed(compressBound(plain.size()), '\0');
+  uLongf size = packed.size();
+  ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(plain.data()),
+                      plain.size(), 9),
+            Z_OK);
+  // The record's payload leaves out the two header bytes.
+  packed = packed.substr(2, size - 2);
+  Put(FileOf(hash), Header(hash, static_cast<int64_t>(packed.size())) + packed);
+  LogCapture log;
+  StreamMemory destination;
+  EXPECT_FALSE(Filesystem::CacheLoad(destination, hash));
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "Zlib: Inflated data passes 1000 times its compressed size of " +
+                                             std::to_string(packed.size()) + " bytes."));
+  EXPECT_TRUE(log.Has(TAV::Level::Warning,
+                      "Could not read cache file '" + Filesystem::CacheFilename(hash) + "' for: " + hash));
+  EXPECT_LE(destination.Get_Size(), static_cast<int64_t>(packed.size() * 1000));
 }
 
 TEST_F(Cache, OutsideClientSearchesFindNothingSilentlyAndStoresWrite) {

@@ -199,6 +199,45 @@ TEST_F(Files, CopyAndRename) {
   EXPECT_FALSE(Filesystem::Func_IsDirectory("d.txt"));
 }
 
+// A folder copy follows the links inside it, so each entry passes the
+// safe-path rule with its links resolved: one that leads out of the data
+// root, or back into a folder it is in, refuses the whole copy before
+// anything is copied. A link that stays inside is copied as what it leads to.
+TEST_F(Files, AFolderCopyRefusesLinksLeadingOut) {
+  WithEngine();
+  Put("outside.txt", "secret");
+  Put("config/App/inside.txt", "in");
+  struct Case {
+    const char* what;
+    String link, to;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a file outside", "leak", mRoots.base + "/outside.txt", "Unsafe file access outside of data root: "},
+      {"a folder outside", "nested/leak", mRoots.base, "Unsafe file access outside of data root: "},
+      {"a folder it is in", "nested/loop", mData + "/dir", "Could not copy a folder that contains itself: "},
+      {"a file inside", "near", mData + "/inside.txt", nullptr},
+  };
+  for (const Case& c : cases) {
+    Put("config/App/dir/a.txt", "a");
+    Put("config/App/dir/nested/b.txt", "b");
+    std::filesystem::create_symlink(c.to, mData + "/dir/" + c.link);
+    LogCapture log;
+    const bool copied = Filesystem::Func_FileCopy(mData + "/dir", mData + "/copy");
+    EXPECT_EQ(copied, c.message == nullptr) << c.what;
+    if (c.message) {
+      EXPECT_TRUE(log.Contains(c.message)) << c.what;
+      EXPECT_FALSE(std::filesystem::exists(mData + "/copy")) << c.what;
+    } else {
+      EXPECT_EQ(Get("config/App/copy/" + c.link), "in") << c.what;
+      EXPECT_EQ(Get("config/App/copy/nested/b.txt"), "b") << c.what;
+    }
+    EXPECT_EQ(Get("outside.txt"), "secret") << c.what;
+    std::filesystem::remove_all(mData + "/dir");
+    std::filesystem::remove_all(mData + "/copy");
+  }
+}
+
 TEST_F(Files, NamesComeFromTheTextAlone) {
   struct Case {
     String path, directory, filename, extension;

@@ -328,6 +328,28 @@ TEST(Package, PayloadStreamStopsAtItsRecordedSize) {
   }
 }
 
+// A payload that inflates past 1000 times its recorded size (1 MiB of zeros
+// deflates about 1:1009) is refused at Error, and the export fails.
+TEST(Package, PayloadsInflatingPastTheRatioLimitAreRefused) {
+  Root::PackageWriter writer;
+  writer.AddPayload("App.Bomb", {String(1 << 20, '\0')});
+  writer.AddPayload("App.Data", {String(1 << 20, '\0') + "end"});
+  StrongPtr<Root::Package> package = OpenAsPackage(writer.Finish());
+  ASSERT_EQ(package->m_Entries.size(), 2);
+  ASSERT_EQ(package->m_Entries[0].m_Path, "App.Bomb");
+  const int64_t size = package->m_Entries[0].m_Sizes[0];
+  tavtest::LogCapture log;
+  EXPECT_EQ(Export(package, "App.Bomb"), (std::vector<String>{"failed"}));
+  EXPECT_EQ(log.Messages(), std::vector<std::string>{"Zlib: Inflated data passes 1000 times its compressed size of " +
+                                                     std::to_string(size) + " bytes."});
+  // With no recorded size the run is the rest of the package file, which
+  // holds the next payload and the table.
+  package->m_Entries[0].m_Sizes = {};
+  log.Reset();
+  EXPECT_EQ(Export(package, "App.Bomb"), (std::vector<String>{String(1 << 20, '\0')}));
+  EXPECT_EQ(log.Count(), 0u);
+}
+
 // A package is outside input: a plain read of an entry that lists payload
 // streams is said and reads the entry's plain data, instead of stopping.
 TEST(Package, PlainReadsOfPayloadEntriesAreSaidNotStopped) {

@@ -232,5 +232,53 @@ TEST(StreamCompress, BoundedDecompressionStopsBeforeTheBound) {
   EXPECT_EQ(log.Count(), 0u);
 }
 
+// zlib's own compression of the bytes at the level, header included.
+String Deflated(const String& data, int level) {
+  String packed(compressBound(data.size()), '\0');
+  uLongf size = packed.size();
+  EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
+                      data.size(), level),
+            Z_OK);
+  packed.resize(size);
+  return packed;
+}
+
+// Decompression bombs: no run inflates past 1000 times its compressed size.
+// Runs of one byte at level 9 pass that ratio (about 1:1009 for 1 MiB,
+// 1:1028 for 16 MiB) and are refused before their output passes the bound;
+// ordinary and merely compressible data inflate whole, the same data at
+// level 1 (about 1:228) too.
+TEST(StreamCompress, RunsInflatingPastTheRatioLimitAreRefused) {
+  struct Case {
+    const char* what;
+    String data;
+    int level;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"1 MiB of zeros, level 9", String(1 << 20, '\0'), 9, true},
+      {"16 MiB of zeros, level 9", String(16 << 20, '\0'), 9, true},
+      {"random bytes, then 1 MiB of zeros", RandomBytes(4096, 7) + String(1 << 20, '\0'), 9, false},
+      {"1 MiB of zeros, level 1", String(1 << 20, '\0'), 1, false},
+      {"random bytes", RandomBytes(0x20000, 8), 6, false},
+  };
+  for (const Case& c : cases) {
+    const String packed = Deflated(c.data, c.level);
+    const uint64_t bound = packed.size() * Root::Stream::kMaxInflateRatio;
+    StreamMemory input(packed), output;
+    LogCapture log;
+    EXPECT_EQ(input.Func_Decompress(output), !c.refused) << c.what;
+    if (c.refused) {
+      EXPECT_EQ(log.Messages(), std::vector<std::string>{"Zlib: Inflated data passes 1000 times its compressed size of " +
+                                                         std::to_string(packed.size()) + " bytes."})
+          << c.what;
+      EXPECT_LE(static_cast<uint64_t>(output.Get_Size()), bound) << c.what;
+    } else {
+      EXPECT_EQ(log.Count(), 0u) << c.what;
+      EXPECT_TRUE(output.Get_Data() == c.data) << c.what;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tavtest

@@ -154,6 +154,20 @@ TEST(StreamMemory, PositionsBeyondTheEndAndResizing) {
   EXPECT_EQ(ten.Get_Seek(), 2);
 }
 
+// -1 once asked for 4 GiB through its low 32 bits: sizes past the positions
+// are said and leave the stream as it was, before anything is allocated.
+TEST(StreamMemory, SizesPastThePositionsAreRefused) {
+  for (const int64_t size : {int64_t{-1}, int64_t{1} << 32, (int64_t{1} << 32) + 3, INT64_MIN}) {
+    StreamMemory stream(String("abc"));
+    stream.Set_Seek(2);
+    LogCapture log;
+    stream.Set_Size(size);
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{"StreamMemory cannot access that much data."}) << size;
+    EXPECT_EQ(stream.Get_Data(), "abc") << size;
+    EXPECT_EQ(stream.Get_Seek(), 2) << size;
+  }
+}
+
 TEST(StreamMemory, CountsAboveTheBoundAreRefused) {
   {
     StreamMemory stream(Bytes({0x01, 0, 0, 0x04, 'a'}));

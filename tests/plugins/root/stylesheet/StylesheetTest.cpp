@@ -207,6 +207,13 @@ TEST_F(Stylesheets, ValuesByKind) {
       {"a { c: rgb(300, 0, 0) }", 0xFF2C0000, ""},
       {"a { c: rgb(1, 2) }", -1, ""},
       {"a { c: rgba(1, 2, 3, 1) }", 0xFF010203, ""},
+      // Numbers past any integer: truncated and reduced to the low byte as
+      // small ones are (1e300 and 2^64 + 258 have zero low bytes past 2^61),
+      // negative ones wrap, infinities clamp to their end of the channel.
+      {"a { c: rgb(-1, 1e300, 18446744073709551874) }", 0xFFFF0000, ""},
+      {"a { c: rgb(1e999, -1e999, 257.9) }", 0xFFFF0001, ""},
+      {"a { c: rgba(0, 0, 0, 1e30) }", 0x00000000, ""},
+      {"a { c: rgba(0, 0, 0, -1e999) }", 0x00000000, ""},
       {"a { c: #80ff0000 }", 0x80FF0000, ""},
       {"a { c: #ff0000 }", 0xFFFF0000, ""},
       {"a { c: #abc }", 0xFF000ABC, ""},
@@ -237,6 +244,13 @@ TEST_F(Stylesheets, FontsAreSharedInstantFonts) {
   EXPECT_EQ(font->m_Parameters.m_Size, 14);
   EXPECT_TRUE(font->m_Parameters.m_Bold);
   EXPECT_TRUE(LastValue("a { f: font(12) }").Get_IsEmpty());
+  // A size past the 32-bit range clamps to it.
+  for (const auto& [css, size] : {std::pair{"a { f: font(x, 1e300) }", INT32_MAX},
+                                  std::pair{"a { f: font(x, -1e999px) }", INT32_MIN}}) {
+    auto* big = dynamic_cast<Root::Font*>(LastValue(css).Get_Pointer().Ptr());
+    ASSERT_TRUE(big) << css;
+    EXPECT_EQ(big->m_Parameters.m_Size, size) << css;
+  }
 }
 
 TEST_F(Stylesheets, ImagesComeFromTheirOtherFormAndTheImageCache) {
