@@ -18,6 +18,12 @@ TEST(Process, SpawnsFromAnArgumentVectorAndWaits) {
   EXPECT_EQ(sys::SpawnAndWait({"/bin/test", "a;b", "=", "a;b"}, false), 0);
   EXPECT_EQ(sys::SpawnAndWait({"/no/such/program"}, false), -1);
   EXPECT_EQ(sys::SpawnAndWait({}, false), -1);
+  // A quiet child writes its output and errors to /dev/null; its exit
+  // status still comes back.
+  const char* bothNull =
+      "[ \"$(readlink /proc/$$/fd/1)\" = /dev/null ] && [ \"$(readlink /proc/$$/fd/2)\" = /dev/null ] && exit 3; exit "
+      "4";
+  EXPECT_EQ(sys::SpawnAndWait({"/bin/sh", "-c", bothNull}, true, true), 3);
 }
 
 TEST(Process, OwnPathMemoryAndKernel) {

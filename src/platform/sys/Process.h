@@ -13,8 +13,9 @@ std::string OwnExecutablePath();
 
 // Starts argv[0] with the given arguments (never through a shell), optionally
 // at below-normal priority, and waits for it to end. Returns its exit status,
-// or -1 when it could not be started.
-int SpawnAndWait(const std::vector<std::string>& argv, bool belowNormalPriority);
+// or -1 when it could not be started. A quiet child's standard output and
+// error go to /dev/null.
+int SpawnAndWait(const std::vector<std::string>& argv, bool belowNormalPriority, bool quiet = false);
 
 // Starts argv[0] with the given arguments (never through a shell) in the
 // caller's environment and working folder, and does not wait: the process
