@@ -1,5 +1,6 @@
 #include "engine/StartUp.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "base/Log.h"
@@ -7,11 +8,13 @@
 #include "base/serial/SerialXML.h"
 #include "engine/API.h"
 #include "engine/CommandLineOptions.h"
+#include "engine/Files.h"
 #include "engine/Main.h"
 #include "engine/lua/Engine.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/filesystem/Filesystem.h"
 #include "plugins/root/lifecycle/Lifecycle.h"
+#include "plugins/root/log/Log.h"
 #include "plugins/root/package/Package.h"
 #include "plugins/root/project/Plugin.h"
 #include "plugins/root/project/Project.h"
@@ -49,6 +52,27 @@ void DropRepeatedPlugins() {
   Root::g_Plugins = std::move(kept);
 }
 
+// Opens "app.tav" into the process-wide package, or stops with one line that
+// names the file: missing, unreadable, or damaged (its table did not read
+// without a complaint). The package's own complaints stay in the log, not on
+// the terminal: before a log file is open, the fatal line is all a person
+// starting the program sees, and it says which file to mend.
+void OpenPackage() {
+  const String path = "app.tav";
+  Root::gPackage = Root::Package::Func__New();
+  const int32_t terminalLevel = Root::Log::s_TerminalLevel;
+  Root::Log::s_TerminalLevel = std::max(terminalLevel, Level::Fatal);
+  const int first = Root::Log::s_Entries.size();
+  const bool opened = Root::gPackage->Open(path);
+  const String absolute = Root::Filesystem::Func_GetAbsolutePath(path);
+  Root::Log::s_TerminalLevel = terminalLevel;
+  bool damaged = false;
+  for (int i = first; i < Root::Log::s_Entries.size(); ++i) damaged |= Root::Log::s_Entries[i].Level >= Level::Warning;
+  if (opened && !damaged) return;
+  const char* what = !FileExists(absolute) ? "Missing" : !opened ? "Unreadable" : "Damaged";
+  FatalError(String("Could not read from external resource. ") + what + " package: " + absolute);
+}
+
 }  // namespace
 
 void ProcessResourceFormats() {
@@ -73,10 +97,7 @@ void BindPackageEntries(Root::Project& project) {
 }
 
 void StartUp(std::span<const PluginRegistration> plugins) {
-  if (IsClient()) {
-    Root::gPackage = Root::Package::Func__New();
-    if (!Root::gPackage->Open("app.tav")) FatalError("Could not read from external resource.");
-  }
+  if (IsClient()) OpenPackage();
 
   Log(0, Level::Verbose, "Loading plugins.");
   {

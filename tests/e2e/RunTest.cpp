@@ -12,12 +12,16 @@
 
 #include "engine/Files.h"
 #include "platform/sys/Process.h"
+#include "plugins/root/log/Log.h"
 #include "plugins/root/system/VersionTimestamp.h"
 
 namespace {
 
 struct TavRun {
   int status = -1;
+  // Standard output and standard error.
+  std::string out, err;
+  // Both, for the messages of failed checks.
   std::string output;
   // The log files the run wrote under "Logs/", concatenated.
   std::string logs;
@@ -26,21 +30,24 @@ struct TavRun {
   std::vector<std::string> dataFiles;
 };
 
-// Runs tav at lowered priority (a fatal stop then starts no crash report) in
-// a fresh folder holding the fixture's app.tav (none for an empty name).
-TavRun RunTav(const std::string& fixture, const std::vector<std::string>& extraArgs = {}) {
+std::string NewFolder() {
   char pattern[] = "/tmp/tav-e2e-XXXXXX";
-  std::string folder = mkdtemp(pattern);
-  if (!fixture.empty())
-    std::filesystem::copy_file(std::string(TAV_FIXTURES) + "/" + fixture + "/app.tav", folder + "/app.tav");
+  return mkdtemp(pattern);
+}
+
+// Runs tav in the folder and removes the folder. At lowered priority a fatal
+// stop starts no crash report; at normal priority it starts the real one.
+TavRun RunTavIn(const std::string& folder, const std::vector<std::string>& extraArgs = {}, bool lowered = true) {
   std::vector<std::string> argv = {
-      "/bin/sh", "-c",   "cd \"$1\" && shift && XDG_CONFIG_HOME=\"$PWD/config\" exec \"$@\" >out.txt 2>&1",
+      "/bin/sh", "-c",   "cd \"$1\" && shift && XDG_CONFIG_HOME=\"$PWD/config\" exec \"$@\" >out.txt 2>err.txt",
       "sh",      folder, TAV_BINARY};
   argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
   platform::sys::SetSpawner(nullptr);
   TavRun run;
-  run.status = platform::sys::SpawnAndWait(argv, true);
-  run.output = TAV::ReadFile(folder + "/out.txt");
+  run.status = platform::sys::SpawnAndWait(argv, lowered);
+  run.out = TAV::ReadFile(folder + "/out.txt");
+  run.err = TAV::ReadFile(folder + "/err.txt");
+  run.output = run.out + run.err;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder + "/Logs", error))
     if (entry.path().extension() == ".log") run.logs += TAV::ReadFile(entry.path().string());
@@ -53,11 +60,59 @@ TavRun RunTav(const std::string& fixture, const std::vector<std::string>& extraA
   return run;
 }
 
+// Runs tav at lowered priority in a fresh folder holding the fixture's
+// app.tav (none for an empty name).
+TavRun RunTav(const std::string& fixture, const std::vector<std::string>& extraArgs = {}) {
+  const std::string folder = NewFolder();
+  if (!fixture.empty())
+    std::filesystem::copy_file(std::string(TAV_FIXTURES) + "/" + fixture + "/app.tav", folder + "/app.tav");
+  return RunTavIn(folder, extraArgs);
+}
+
 TEST(Run, TheSampleStartsAndQuitsCleanly) {
   for (const auto& args : {std::vector<std::string>{}, std::vector<std::string>{"--crash", "2024-06-02.19-10-44"}}) {
     TavRun run = RunTav("hello", args);
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output, "");
+  }
+}
+
+// Before a script opens the log file, a start that fails tells the terminal
+// why in one line of the log's format, naming the package to mend. The first
+// case runs at normal priority, where the fatal stop starts the real crash
+// report: its own start fails the same way and adds nothing to the terminal.
+TEST(Run, AStartWithoutAUsablePackageSaysWhichOneInOneLine) {
+  std::string package = TAV::ReadFile(std::string(TAV_FIXTURES) + "/hello/app.tav");
+  ASSERT_GT(package.size(), 100u);
+  struct Case {
+    const char* what;
+    std::string file;  // app.tav's content
+    bool present;      // false: no app.tav
+    const char* kind;
+  };
+  const Case cases[] = {
+      {"an empty folder", "", false, "Missing"},
+      {"a text file", "not a package\n", true, "Damaged"},
+      {"an empty file", "", true, "Damaged"},
+      {"a package cut short", package.substr(0, package.size() - 8), true, "Damaged"},
+      {"a table that is not a zlib stream", package.substr(0, package.size() - 40) + std::string(40, 'x'), true,
+       "Damaged"},
+  };
+  for (const Case& c : cases) {
+    const std::string folder = NewFolder();
+    if (c.present) {
+      ASSERT_TRUE(TAV::SaveFile(folder + "/app.tav", c.file));
+    }
+    TavRun run = RunTavIn(folder, {}, &c != &cases[0]);
+    EXPECT_EQ(run.status, 1) << c.what << "\n" << run.output;
+    EXPECT_EQ(run.out, "") << c.what;
+    const std::string line = std::string(" Engine [Fatal] Could not read from external resource. ") + c.kind +
+                             " package: " + folder + "/app.tav\n";
+    // "<timestamp> Engine [Fatal] ...", nothing before or after.
+    ASSERT_GT(run.err.size(), line.size()) << c.what;
+    EXPECT_TRUE(Root::IsLogTimestamp(run.err.substr(0, run.err.size() - line.size()))) << c.what << "\n" << run.err;
+    EXPECT_EQ(run.err.substr(run.err.size() - line.size()), line) << c.what;
+    EXPECT_EQ(run.logs, "") << c.what;
   }
 }
 

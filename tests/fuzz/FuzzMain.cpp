@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Log.h"
 #include "kit/FuzzEntries.h"
 #include "plugins/root/log/Log.h"
 
@@ -46,6 +47,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   *argc = static_cast<int>(arguments.size());
   *argv = pointers.data();
   Root::Log::SetObserver(tavtest::AbortOnFatal);
+  // The inputs' complaints stay off the terminal, where they would cost more
+  // than the runs.
+  Root::Log::s_TerminalLevel = TAV::Level::Internal;
   return 0;
 }
 

@@ -1,11 +1,13 @@
 // Test main: no test binary ever starts a second copy of itself for a crash
-// report, and every log entry is echoed to stderr so death tests can match it.
+// report, and every log entry is echoed to stderr so death tests can match it
+// (in place of the log's own echo of early errors, which would repeat them).
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "base/Log.h"
 #include "platform/sys/Process.h"
 #include "plugins/root/log/Log.h"
 
@@ -28,6 +30,7 @@ int RecordCrashReport(const std::vector<std::string>& argv, bool belowNormal) {
 int main(int argc, char** argv) {
   platform::sys::SetSpawner(RecordCrashReport);
   Root::Log::SetObserver(EchoEntry);
+  Root::Log::s_TerminalLevel = TAV::Level::Internal;
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -21,11 +21,17 @@ TEST(Process, SpawnsFromAnArgumentVectorAndWaits) {
   EXPECT_EQ(sys::SpawnAndWait({}, false), -1);
   // Added environment entries reach the child, over one of the same name.
   setenv("TAV_SPAWN_TEST", "parent", 1);
-  EXPECT_EQ(sys::SpawnAndWait({"/bin/sh", "-c", "[ \"$TAV_SPAWN_TEST\" = child ] && exit 3; exit 4"}, false,
+  EXPECT_EQ(sys::SpawnAndWait({"/bin/sh", "-c", "[ \"$TAV_SPAWN_TEST\" = child ] && exit 3; exit 4"}, false, false,
                               {"TAV_SPAWN_TEST=child"}),
             3);
   EXPECT_EQ(sys::SpawnAndWait({"/bin/sh", "-c", "[ \"$TAV_SPAWN_TEST\" = parent ] && exit 3; exit 4"}, false), 3);
   unsetenv("TAV_SPAWN_TEST");
+  // A quiet child writes its output and errors to /dev/null; its exit
+  // status still comes back.
+  const char* bothNull =
+      "[ \"$(readlink /proc/$$/fd/1)\" = /dev/null ] && [ \"$(readlink /proc/$$/fd/2)\" = /dev/null ] && exit 3; exit "
+      "4";
+  EXPECT_EQ(sys::SpawnAndWait({"/bin/sh", "-c", bothNull}, true, true), 3);
 }
 
 TEST(Process, OwnPathMemoryAndKernel) {

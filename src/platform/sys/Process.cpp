@@ -1,5 +1,6 @@
 #include "platform/sys/Process.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
@@ -23,7 +24,7 @@ Spawner& CurrentSpawner() {
   return spawner;
 }
 
-int RealSpawnAndWait(const std::vector<std::string>& argv, bool belowNormalPriority,
+int RealSpawnAndWait(const std::vector<std::string>& argv, bool belowNormalPriority, bool quiet,
                      const std::vector<std::string>& extraEnvironment) {
   if (argv.empty() || argv[0].empty()) return -1;
   std::vector<char*> args;
@@ -49,6 +50,14 @@ int RealSpawnAndWait(const std::vector<std::string>& argv, bool belowNormalPrior
     if (belowNormalPriority) {
       int current = getpriority(PRIO_PROCESS, 0);
       if (current < kBelowNormalNice) setpriority(PRIO_PROCESS, 0, kBelowNormalNice);
+    }
+    if (quiet) {
+      const int null = open("/dev/null", O_WRONLY);
+      if (null >= 0) {
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        if (null > STDERR_FILENO) close(null);
+      }
     }
     execve(args[0], args.data(), environment.data());
     _exit(127);
@@ -85,10 +94,10 @@ int SpawnDetached(const std::vector<std::string>& argv) {
 
 void SetSpawner(Spawner spawner) { CurrentSpawner() = std::move(spawner); }
 
-int SpawnAndWait(const std::vector<std::string>& argv, bool belowNormalPriority,
+int SpawnAndWait(const std::vector<std::string>& argv, bool belowNormalPriority, bool quiet,
                  const std::vector<std::string>& extraEnvironment) {
   if (CurrentSpawner()) return CurrentSpawner()(argv, belowNormalPriority);
-  return RealSpawnAndWait(argv, belowNormalPriority, extraEnvironment);
+  return RealSpawnAndWait(argv, belowNormalPriority, quiet, extraEnvironment);
 }
 
 std::string OwnExecutablePath() {

@@ -13,9 +13,10 @@ std::string OwnExecutablePath();
 
 // Starts argv[0] with the given arguments (never through a shell), optionally
 // at below-normal priority, and waits for it to end. Returns its exit status,
-// or -1 when it could not be started. The child's environment is this
-// process's with the `extraEnvironment` entries ("NAME=value") added.
-int SpawnAndWait(const std::vector<std::string>& argv, bool belowNormalPriority,
+// or -1 when it could not be started. A quiet child's standard output and
+// error go to /dev/null. The child's environment is this process's with the
+// `extraEnvironment` entries ("NAME=value") added.
+int SpawnAndWait(const std::vector<std::string>& argv, bool belowNormalPriority, bool quiet = false,
                  const std::vector<std::string>& extraEnvironment = {});
 
 // Starts argv[0] with the given arguments (never through a shell) in the

@@ -22,6 +22,7 @@ std::FILE* Log::s_LogFile = nullptr;
 int32_t Log::s_LogCallbackDepth = 0;
 bool Log::s_CrashReporting = true;
 Log::Observer Log::s_Observer = nullptr;
+int32_t Log::s_TerminalLevel = TAV::Level::Error;
 
 TAV_DEFINE_MEMBERS(Log, ROOT_LOG_MEMBERS)
 
@@ -61,13 +62,15 @@ void Log::Func_Add(const LogEntry& entry) {
   if (entry.Process != static_cast<int32_t>(Enum_LogProcess::E_Relay)) {
     // Both names through the checked lookup: an unknown process or level is
     // reported and written with an empty name.
-    String line = EnumNames_LogProcess.at(entry.Process) + " [" + EnumNames_LogLevel.at(entry.Level) + "] " +
-                  entry.Message + "\n";
+    const String line = entry.Timestamp + " " + EnumNames_LogProcess.at(entry.Process) + " [" +
+                        EnumNames_LogLevel.at(entry.Level) + "] " + entry.Message + "\n";
     if (s_LogFile) {
-      line = entry.Timestamp + " " + line;
       std::fwrite(line.data(), 1, line.size(), s_LogFile);
       if (gSystemLogOptions.m_LogForceFlush || SystemInfo::Get_LaunchMode() != Enum_SystemLaunchMode::E_Client)
         std::fflush(s_LogFile);
+    } else if (entry.Level >= s_TerminalLevel && entry.Level <= TAV::Level::Fatal) {
+      std::fwrite(line.data(), 1, line.size(), stderr);
+      std::fflush(stderr);
     }
   }
   s_Entries.push_back(entry);
@@ -158,10 +161,12 @@ void Log::Func_Report(const String& timestamp) {
     return;
   }
   // Started from an argument vector, never through a shell; a text that is
-  // not a timestamp is not passed on.
+  // not a timestamp is not passed on. The report runs in the background: the
+  // terminal has had this process's own account of the failure, which the
+  // report's start would only repeat.
   std::vector<std::string> argv = {platform::sys::OwnExecutablePath(), "--crash"};
   if (IsLogTimestamp(timestamp)) argv.push_back(timestamp);
-  if (platform::sys::SpawnAndWait(argv, true, {std::string(kReportProcessVariable) + "=1"}) < 0)
+  if (platform::sys::SpawnAndWait(argv, true, true, {std::string(kReportProcessVariable) + "=1"}) < 0)
     TAV::Log(0, TAV::Level::Error, "Could not create process to send crash log.");
 }
 

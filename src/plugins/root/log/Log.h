@@ -93,6 +93,14 @@ class Log : public TAV::FieldlessType<Log> {
   using Observer = void (*)(const LogEntry& entry);
   static void SetObserver(Observer observer);
 
+  // While no log file is open, entries from this level up to Fatal also go
+  // to standard error, one line each as the log file writes them: before a
+  // script starts the log file, that is the only place a failed start shows.
+  // Error by default; start-up raises it while it opens the package (whose
+  // own complaints it sums up in one line), and the test kit, which echoes
+  // every entry itself, turns it off with a level above Fatal.
+  static int32_t s_TerminalLevel;
+
  private:
   static String s_Tag;
   static std::FILE* s_LogFile;

@@ -108,6 +108,48 @@ TEST_F(LogFile, NamedByTagAndTimestampWithOneLinePerEntryButNoRelayLines) {
   EXPECT_EQ(ReadFile(Log::LogFilename), first + " App [Info] two\nlines\n" + stamp + " Engine [Warning] careful\n");
 }
 
+// While no log file is open, Error and Fatal entries go to standard error
+// as the file would have them; nothing else does, and nothing once a file is
+// open. (The test kit turns the echo off for every other test.)
+TEST_F(LogFile, ErrorsBeforeTheFileOpensGoToStandardErrorAsFileLines) {
+  struct Case {
+    int process;
+    int level;
+    const char* message;
+    bool shown;
+  };
+  const Case cases[] = {
+      {0, TAV::Level::Info, "starting", false}, {0, TAV::Level::Warning, "odd", false},
+      {2, TAV::Level::Error, "broken", true},   {0, TAV::Level::Fatal, "stopping", true},
+      {3, TAV::Level::Error, "relayed", false}, {0, TAV::Level::Internal, "internal", false},
+  };
+  const int32_t saved = Log::s_TerminalLevel;
+  Log::s_TerminalLevel = TAV::Level::Error;
+  std::string expected;
+  testing::internal::CaptureStderr();
+  for (const Case& c : cases) {
+    Log::Func_Add(Root::LogEntry(c.process, c.level, c.message));
+    const Root::LogEntry& entry = Log::s_Entries[Log::s_Entries.size() - 1];
+    if (c.shown)
+      expected += entry.Timestamp + " " + Root::EnumNames_LogProcess[c.process] + " [" +
+                  Root::EnumNames_LogLevel[c.level] + "] " + c.message + "\n";
+  }
+  Log::Func_Start();
+  TAV::Log(0, TAV::Level::Error, "into the file");
+  // Without the test kit's own echo ("[Level] message").
+  std::istringstream captured(testing::internal::GetCapturedStderr());
+  Log::s_TerminalLevel = saved;
+  std::string shown;
+  for (std::string line; std::getline(captured, line);)
+    if (line.rfind('[', 0) != 0) shown += line + "\n";
+  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(expected.find(" App [Error] broken\n"), 19u) << expected;
+  Log::Func_End();
+  // The file has its entries only, as before.
+  EXPECT_EQ(ReadFile(Log::LogFilename).find("broken"), String::npos);
+  EXPECT_NE(ReadFile(Log::LogFilename).find("Engine [Error] into the file\n"), String::npos);
+}
+
 TEST_F(LogFile, ASecondStartClosesTheFirstFileWithItsLines) {
   Log::Func_Start();
   String firstFile = Log::LogFilename;
