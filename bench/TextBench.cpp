@@ -3,11 +3,13 @@
 // short one (linear cost means about 1x), the caret's blink in both, and the
 // shaped drawing of a Latin line beside the direct drawing of its glyphs
 // (the same line with an invisible left-to-right mark, which takes it
-// through shaping and ordering). Each pair's ratio is printed.
+// through shaping and ordering), repeated and each time another line. Each
+// pair's ratio is printed.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "BenchTimes.h"
 #include "platform/gdi/Text.h"
@@ -56,6 +58,7 @@ struct Field {
                             10, 10, 300, 24, parent, 1);
     ui::SetFocus(edit);
     ui::SetEditSelection(edit, static_cast<int>(text.size()), static_cast<int>(text.size()));
+    ui::ScrollEditCaret(edit);
     Drain();
   }
   ~Field() {
@@ -90,21 +93,36 @@ void Blink2MB(benchmark::State& state) { BlinkCaret<2'000'000>(state, "blink 2 M
 
 constexpr const char* kLatin = "The quick brown fox jumps over the lazy dog, 0123456789.";
 
-void DrawLine(benchmark::State& state, const char* name, const std::string& text) {
+// Draws the texts in turn.
+void DrawLines(benchmark::State& state, const char* name, const std::vector<std::string>& texts) {
   gdi::DeviceContext* dc = gdi::CreateCompatibleDC(nullptr);
   const gdi::ObjectHandle bitmap = gdi::CreateCompatibleBitmap(dc, 500, 30);
   const gdi::ObjectHandle old = gdi::SelectObject(dc, bitmap);
   gdi::SetBackgroundMode(dc, gdi::BackgroundMode::Transparent);
+  std::size_t next = 0;
   Measure(state, name, [&] {
     gdi::Rect rect{0, 0, 500, 30};
-    benchmark::DoNotOptimize(gdi::DrawText(dc, text, &rect, 0));
+    benchmark::DoNotOptimize(gdi::DrawText(dc, texts[next], &rect, 0));
+    next = (next + 1) % texts.size();
   });
   gdi::SelectObject(dc, old);
   gdi::DeleteObject(bitmap);
   gdi::DeleteDC(dc);
 }
-void DrawGlyphs(benchmark::State& state) { DrawLine(state, "draw glyphs", kLatin); }
-void DrawShaped(benchmark::State& state) { DrawLine(state, "draw shaped", std::string(kLatin) + "\xE2\x80\x8E"); }
+constexpr const char* kMark = "\xE2\x80\x8E";  // left-to-right mark
+void DrawGlyphs(benchmark::State& state) { DrawLines(state, "draw glyphs", {kLatin}); }
+void DrawShaped(benchmark::State& state) { DrawLines(state, "draw shaped", {std::string(kLatin) + kMark}); }
+// Lines the layer has not shaped before: the marks at other places each time.
+void DrawShapedAnew(benchmark::State& state) {
+  const std::string latin = kLatin;
+  std::vector<std::string> texts;
+  for (std::size_t a = 0; a < latin.size(); ++a) {
+    for (std::size_t b = a; b < latin.size(); b += 3) {
+      texts.push_back(latin.substr(0, a) + kMark + latin.substr(a, b - a) + kMark + latin.substr(b));
+    }
+  }
+  DrawLines(state, "draw shaped anew", texts);
+}
 
 }  // namespace
 
@@ -116,6 +134,7 @@ BENCHMARK(Blink20KB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Blink2MB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DrawGlyphs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DrawShaped)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DrawShapedAnew)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
@@ -126,6 +145,7 @@ int main(int argc, char** argv) {
       {"edit", "type a character at the end: 2 MB / 20 KB (at most 150x)", "type 2 MB", "type 20 KB"},
       {"edit", "caret blink: 2 MB / 20 KB", "blink 2 MB", "blink 20 KB"},
       {"text", "draw a Latin line: shaped / glyphs (at most 1.5x)", "draw shaped", "draw glyphs"},
+      {"text", "draw a Latin line: shaped anew (no kept shaping) / glyphs", "draw shaped anew", "draw glyphs"},
   };
   tavbench::PrintRatioTable("ratios", rows);
   return 0;

@@ -7,6 +7,7 @@
 #include <cairo.h>
 #include <hb.h>
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
@@ -28,6 +29,7 @@ struct FontData {
   FontMatch match;
   int faceIndex = 0;                      // within match.file
   int pixelHeight = 0;                    // the em size the face is scaled to
+  std::uint64_t serial = 0;               // unique among the fonts of the process
   cairo_scaled_font_t* scaled = nullptr;  // owned
   // Below the baseline positive, in pixels: the underline's top and the
   // strike-out's top, and their thicknesses.

@@ -121,7 +121,9 @@ void ReadLinePlaces(FontData& font, int height) {
 
 // The font of a matched pattern; none when cairo cannot make it.
 std::unique_ptr<FontData> MakeFontData(const FontDescription& description, FcPattern* match, int height) {
+  static std::uint64_t serials = 0;
   auto font = std::make_unique<FontData>();
+  font->serial = ++serials;
   font->description = description;
   font->pixelHeight = height;
   font->match.family = StringOf(match, FC_FAMILY);

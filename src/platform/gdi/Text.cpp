@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/gdi/FontData.h"
@@ -159,23 +161,43 @@ constexpr hb_feature_t kFeatures[] = {
 
 int Pixels(hb_position_t units) { return static_cast<int>(std::lround(units / 64.0)); }
 
-void ShapeComplex(const FontData& font, std::u32string_view codes, Direction direction, Shaped& out) {
+// The embedding level of every code point; the paragraph's direction in `paragraph`.
+std::vector<FriBidiLevel> Levels(std::u32string_view codes, Direction direction, FriBidiParType& paragraph) {
   const auto n = static_cast<FriBidiStrIndex>(codes.size());
   const auto* chars = reinterpret_cast<const FriBidiChar*>(codes.data());
   std::vector<FriBidiCharType> types(codes.size());
-  std::vector<FriBidiBracketType> brackets(codes.size());
-  std::vector<FriBidiLevel> levels(codes.size());
   fribidi_get_bidi_types(chars, n, types.data());
+  paragraph = direction == Direction::RightToLeft   ? FRIBIDI_PAR_RTL
+              : direction == Direction::LeftToRight ? FRIBIDI_PAR_LTR
+                                                    : FRIBIDI_PAR_ON;
+  // Without right-to-left characters or explicit directions a line that is
+  // not forced right to left is all at level 0.
+  const bool plain = direction != Direction::RightToLeft && std::none_of(types.begin(), types.end(), [](auto type) {
+                       return FRIBIDI_IS_RTL(type) || FRIBIDI_IS_ARABIC(type) || FRIBIDI_IS_EXPLICIT(type) ||
+                              FRIBIDI_IS_ISOLATE(type);
+                     });
+  std::vector<FriBidiLevel> levels(codes.size(), 0);
+  if (plain) {
+    paragraph = FRIBIDI_PAR_LTR;
+    return levels;
+  }
+  std::vector<FriBidiBracketType> brackets(codes.size());
   fribidi_get_bracket_types(chars, n, types.data(), brackets.data());
-  FriBidiParType paragraph = direction == Direction::RightToLeft   ? FRIBIDI_PAR_RTL
-                             : direction == Direction::LeftToRight ? FRIBIDI_PAR_LTR
-                                                                   : FRIBIDI_PAR_ON;
   if (!fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &paragraph, levels.data())) {
     std::fill(levels.begin(), levels.end(), FriBidiLevel(direction == Direction::RightToLeft ? 1 : 0));
   }
+  return levels;
+}
+
+void ShapeComplex(const FontData& font, std::u32string_view codes, Direction direction, Shaped& out) {
+  FriBidiParType paragraph = FRIBIDI_PAR_LTR;
+  const std::vector<FriBidiLevel> levels = Levels(codes, direction, paragraph);
   out.paragraphRightToLeft = FRIBIDI_IS_RTL(paragraph);
   const std::vector<Run> runs = Itemize(font, codes, levels);
-  hb_buffer_t* buffer = hb_buffer_create();
+  // One buffer for every shaping of the thread.
+  static thread_local std::unique_ptr<hb_buffer_t, void (*)(hb_buffer_t*)> held(hb_buffer_create(),
+                                                                                 hb_buffer_destroy);
+  hb_buffer_t* buffer = held.get();
   int x = 0;
   for (std::size_t r : VisualOrder(runs)) {
     const Run& run = runs[r];
@@ -237,7 +259,6 @@ void ShapeComplex(const FontData& font, std::u32string_view codes, Direction dir
       out.rightToLeft[i] = rtl;
     }
   }
-  hb_buffer_destroy(buffer);
   out.width = x;
 }
 
@@ -249,9 +270,34 @@ Shaped Shape(const FontData& font, std::u32string_view codes, Direction directio
   out.rightToLeft.resize(codes.size());
   if (direction != Direction::RightToLeft && IsPlain(font, codes)) {
     ShapePlain(font, codes, out);
-  } else {
-    ShapeComplex(font, codes, direction, out);
+    return out;
   }
+  // Repaints draw the same lines again: the shaped lines of the thread's
+  // last few hundred short texts are kept (by font, direction and text).
+  constexpr std::size_t kLongest = 1024;
+  constexpr std::size_t kKept = 512;
+  struct Key {
+    std::uint64_t font;
+    Direction direction;
+    std::u32string codes;
+    bool operator==(const Key&) const = default;
+  };
+  struct Hash {
+    std::size_t operator()(const Key& key) const {
+      return std::hash<std::u32string>()(key.codes) ^ (key.font * 0x9E3779B97F4A7C15ull) ^
+             static_cast<std::size_t>(key.direction);
+    }
+  };
+  static thread_local std::unordered_map<Key, Shaped, Hash> kept;
+  if (codes.size() > kLongest) {
+    ShapeComplex(font, codes, direction, out);
+    return out;
+  }
+  Key key{font.serial, direction, std::u32string(codes)};
+  if (auto found = kept.find(key); found != kept.end()) return found->second;
+  ShapeComplex(font, codes, direction, out);
+  if (kept.size() >= kKept) kept.clear();
+  kept.emplace(std::move(key), out);
   return out;
 }
 

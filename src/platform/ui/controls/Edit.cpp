@@ -122,18 +122,30 @@ struct Row {
     }
     return piece->x + (piece->line.rightToLeftRun[i] ? piece->line.right[i] : piece->line.left[i]);
   }
-  // Every caret place of the clusters of the pieces that reach [from, to) in x.
+  // The pieces that reach [from, to] in x, found by halving: the pieces lie
+  // in x order (reversed in a right-to-left paragraph).
+  template <typename Visit>
+  void PiecesIn(int from, int to, Visit visit) const {
+    if (!rightToLeft) {
+      auto at = std::partition_point(pieces.begin(), pieces.end(),
+                                     [&](const Piece& p) { return p.x + p.line.width < from; });
+      for (; at != pieces.end() && at->x <= to; ++at) visit(*at);
+    } else {
+      auto at = std::partition_point(pieces.begin(), pieces.end(), [&](const Piece& p) { return p.x > to; });
+      for (; at != pieces.end() && at->x + at->line.width >= from; ++at) visit(*at);
+    }
+  }
+  // Every caret place of the clusters of the pieces that reach [from, to] in x.
   template <typename Visit>
   void EdgesNear(int from, int to, Visit visit) const {
-    for (const Piece& piece : pieces) {
-      if (piece.x + piece.line.width < from || piece.x > to) continue;
+    PiecesIn(from, to, [&](const Piece& piece) {
       for (std::size_t i = 0; i < piece.Count(); i = piece.ClusterEnd(i)) {
         const std::size_t j = piece.ClusterEnd(i);
         const bool rtl = piece.line.rightToLeftRun[i];
         visit(Edge{piece.x + piece.line.left[i], piece.At(rtl ? j : i)});
         visit(Edge{piece.x + piece.line.right[i], piece.At(rtl ? i : j)});
       }
-    }
+    });
     if (pieces.empty() || pieces.front().Count() == 0) visit(Edge{0, start});
   }
   // The caret place nearest the x.
@@ -148,13 +160,13 @@ struct Row {
   // The boxes of the clusters of [from, to) that reach [left, right) in x, joined where they touch.
   std::vector<std::pair<int, int>> Spans(std::size_t from, std::size_t to, int left, int right) const {
     std::vector<std::pair<int, int>> spans;
-    for (const Piece& piece : pieces) {
-      if (piece.end <= from || piece.start >= to || piece.x + piece.line.width < left || piece.x > right) continue;
+    PiecesIn(left, right, [&](const Piece& piece) {
+      if (piece.end <= from || piece.start >= to) return;
       for (std::size_t i = piece.IndexOf(std::max(from, piece.start)); i < piece.Count() && piece.At(i) < to; ++i) {
         if (!piece.line.clusterStart[i]) continue;
         spans.emplace_back(piece.x + piece.line.left[i], piece.x + piece.line.right[i]);
       }
-    }
+    });
     std::sort(spans.begin(), spans.end());
     std::vector<std::pair<int, int>> joined;
     for (const auto& span : spans) {
@@ -734,17 +746,6 @@ bool VisualStep(const EditState& s, const Layout& layout, bool rightwards, std::
       found = true;
     }
   });
-  if (!found) {
-    // The pieces beyond: the row's nearest place that way.
-    row.EdgesNear(INT_MIN / 2, INT_MAX / 2, [&](Edge e) {
-      if (rightwards ? e.x <= from : e.x >= from) return;
-      if (!found || (rightwards ? e.x < best.x : e.x > best.x) ||
-          (e.x == best.x && distance(e.position) < distance(best.position))) {
-        best = e;
-        found = true;
-      }
-    });
-  }
   if (!found) return false;
   *position = best.position;
   *x = best.x;
@@ -885,11 +886,11 @@ Rect CaretRect(WindowHandle edit, EditState& s) {
 // Draws the row's pieces that reach [left, right) of the row in x, with the row's left at `x`.
 void DrawRow(DeviceContext* dc, const std::string& text, const Row& row, char32_t mask, int x, int top, int left,
              int right) {
-  for (const Piece& piece : row.pieces) {
-    if (piece.x + piece.line.width < left || piece.x > right) continue;
-    Rect line{x + piece.x, top, INT_MAX / 2, top + gdi::GetTextMetrics(dc).height};
+  const int height = gdi::GetTextMetrics(dc).height;
+  row.PiecesIn(left, right, [&](const Piece& piece) {
+    Rect line{x + piece.x, top, INT_MAX / 2, top + height};
     gdi::DrawText(dc, Shown(text, piece.start, piece.end, mask), &line, ReadingOf(row.rightToLeft));
-  }
+  });
 }
 
 void EditState::Paint(WindowHandle edit) {
