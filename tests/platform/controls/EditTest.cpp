@@ -386,6 +386,49 @@ TEST_F(Edits, TheCaretStepsOverAClusterBackspaceTakesOneCodePointAndDeleteTheClu
   EXPECT_EQ(ui::GetWindowText(edit), "x") << "the letter with its mark";
 }
 
+TEST_F(Edits, ALongLineEditedInPlaceLooksAsTheSameTextLaidOutAfresh) {
+  // Long enough for several pieces; Hebrew words keep a piece from breaking inside them.
+  std::string text;
+  for (int i = 0; text.size() < 3000; ++i) {
+    text += i % 7 == 3 ? "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D " : "word ";
+  }
+  WindowHandle edited = Edit(ui::EditStyle::AutoHorizontalScroll, text, {0, 0, 200, 20});
+  struct Step {
+    int at;
+    std::u32string typed;
+  };
+  const Step steps[] = {{1500, U"xyz "}, {1502, U"\u05d0"}, {0, U"ab"}, {-1, U"end"}};
+  for (const Step& step : steps) {
+    ui::SetEditSelection(edited, step.at, step.at);
+    Type(step.typed);
+  }
+  ui::SetEditSelection(edited, 1490, 1490);
+  Tap(Key::Backspace);
+  Tap(Key::Delete);
+  const std::string final = ui::GetWindowText(edited);
+  WindowHandle fresh = Edit(ui::EditStyle::AutoHorizontalScroll, final, {0, 30, 200, 50});
+  // The same places in view in both, each scrolled there from the start.
+  for (int place : {0, 1480, static_cast<int>(final.size())}) {
+    SCOPED_TRACE(place);
+    for (WindowHandle edit : {edited, fresh}) {
+      ui::SetEditSelection(edit, 0, 0);
+      ui::ScrollEditCaret(edit);
+      ui::SetEditSelection(edit, place, place);
+      ui::ScrollEditCaret(edit);
+    }
+    ui::SetFocus(mParent);
+    EXPECT_EQ(Picture(edited).pixels, Picture(fresh).pixels);
+    for (int x : {5, 100, 190}) {
+      ui::SetFocus(edited);
+      Click(edited, {x, 10});
+      const auto clicked = Selection(edited);
+      ui::SetFocus(fresh);
+      Click(fresh, {x, 10});
+      EXPECT_EQ(Selection(fresh), clicked) << x;
+    }
+  }
+}
+
 TEST_F(Edits, TheCaretBlinkPaintsOnlyTheCaret) {
   WindowHandle edit = Edit(ui::EditStyle::AutoHorizontalScroll, "blink", {0, 0, 120, 20});
   ControlKey(Key::Home);
