@@ -63,6 +63,24 @@ TEST_F(Queue, TimersFireOnTheClockAfterPostedMessagesAndBeforePaint) {
   EXPECT_FALSE(ui::StartTimer(window, 1, 10));
 }
 
+TEST_F(Queue, ATimerSlowerThanItsIntervalFiresOncePerPassSoTheQueueEmpties) {
+  WindowHandle window = MakeWindow(ui::Style::Visible, {0, 0, 10, 10});
+  Drain();
+  ASSERT_TRUE(ui::StartTimer(window, 3, 10));
+  ASSERT_TRUE(ui::StartTimer(window, 4, 0));
+  int fired = 0;
+  TheHook() = [&](WindowHandle, Message message, ui::WParam, ui::LParam) -> std::optional<ui::LResult> {
+    if (message != Message::Timer) return std::nullopt;
+    ++fired;
+    mNow += 50 * 1000000;  // each tick takes longer than the interval
+    return 0;
+  };
+  mNow += 10 * 1000000;
+  EXPECT_EQ(Drain(1000), 2) << "each timer once; the pass ends";
+  EXPECT_EQ(fired, 2);
+  EXPECT_EQ(Drain(1000), 2) << "the next pass takes them again";
+}
+
 TEST_F(Queue, PaintComesOnlyForVisibleWindows) {
   WindowHandle window = MakeWindow(0, {0, 0, 10, 10});
   ui::InvalidateRect(window, nullptr, true);

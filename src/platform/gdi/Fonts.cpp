@@ -1,6 +1,7 @@
 // Fonts: the lookup through fontconfig, the faces through cairo's FreeType
-// backend (full hinting, hinted whole-pixel metrics), the system fonts and
-// the family list.
+// backend (full hinting, hinted whole-pixel metrics) and HarfBuzz, the
+// fallback faces of characters a face lacks, the system fonts and the family
+// list.
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -10,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <map>
+#include <tuple>
 
 #include "platform/gdi/FontData.h"
 
@@ -37,8 +40,11 @@ std::string StringOf(FcPattern* pattern, const char* object) {
 }
 
 // The matched face with this layer's rendering settings in place of whatever
-// the configuration chose, so every machine renders alike.
-FcPattern* Match(const FontDescription& description, int height) {
+// the configuration chose, so every machine renders alike. With a character,
+// the best face that has it (fontconfig weighs coverage above the family),
+// a colour face first when asked.
+FcPattern* Match(const FontDescription& description, int height, const char32_t* character = nullptr,
+                 bool colour = false) {
   FcPattern* pattern = FcPatternCreate();
   // The system's usual face name stands for the default face explicitly.
   const std::string face = description.face == "Verdana" ? std::string(kDefaultFace) : description.face;
@@ -49,6 +55,13 @@ FcPattern* Match(const FontDescription& description, int height) {
   FcPatternAddInteger(pattern, FC_SLANT, description.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   FcPatternAddInteger(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
   FcPatternAddDouble(pattern, FC_PIXEL_SIZE, height);
+  if (character) {
+    FcCharSet* set = FcCharSetCreate();
+    FcCharSetAddChar(set, *character);
+    FcPatternAddCharSet(pattern, FC_CHARSET, set);
+    FcCharSetDestroy(set);
+  }
+  if (colour) FcPatternAddBool(pattern, FC_COLOR, FcTrue);
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
@@ -106,10 +119,104 @@ void ReadLinePlaces(FontData& font, int height) {
   cairo_ft_scaled_font_unlock_face(font.scaled);
 }
 
+// The font of a matched pattern; none when cairo cannot make it.
+std::unique_ptr<FontData> MakeFontData(const FontDescription& description, FcPattern* match, int height) {
+  static std::uint64_t serials = 0;
+  auto font = std::make_unique<FontData>();
+  font->serial = ++serials;
+  font->description = description;
+  font->pixelHeight = height;
+  font->match.family = StringOf(match, FC_FAMILY);
+  font->match.style = StringOf(match, FC_STYLE);
+  font->match.file = StringOf(match, FC_FILE);
+  FcPatternGetInteger(match, FC_INDEX, 0, &font->faceIndex);
+  font->scaled = ScaledFont(match, description, height);
+  if (!font->scaled) return nullptr;
+  cairo_font_extents_t extents;
+  cairo_scaled_font_extents(font->scaled, &extents);
+  font->match.ascent = static_cast<int>(std::lround(extents.ascent));
+  font->match.descent = static_cast<int>(std::lround(extents.descent));
+  ReadLinePlaces(*font, height);
+  return font;
+}
+
+// The fallback fonts made so far, shared by every font that falls back to
+// them and kept for the process (a handful: one per face, size and style).
+const FontData* FallbackFont(const FontData& base, char32_t code, bool colour) {
+  const FontDescription& d = base.description;
+  FcPattern* match = Match(d, base.pixelHeight, &code, colour);
+  if (!match) return nullptr;
+  FcCharSet* set = nullptr;
+  FcBool isColour = FcFalse;
+  FcPatternGetBool(match, FC_COLOR, 0, &isColour);
+  const bool has = FcPatternGetCharSet(match, FC_CHARSET, 0, &set) == FcResultMatch && FcCharSetHasChar(set, code) &&
+                   (!colour || isColour);
+  const std::string file = StringOf(match, FC_FILE);
+  int index = 0;
+  FcPatternGetInteger(match, FC_INDEX, 0, &index);
+  if (!has || (file == base.match.file && index == base.faceIndex)) {
+    FcPatternDestroy(match);
+    return nullptr;
+  }
+  using Key = std::tuple<std::string, int, int, int, bool, bool>;
+  static std::map<Key, std::unique_ptr<FontData>> fonts;
+  const Key key{file, index, base.pixelHeight, d.weight, d.italic, d.antialiased};
+  auto found = fonts.find(key);
+  if (found == fonts.end()) {
+    FontDescription plain = d;
+    plain.underline = plain.strikeOut = false;  // the base font draws the lines
+    found = fonts.emplace(key, MakeFontData(plain, match, base.pixelHeight)).first;
+  }
+  FcPatternDestroy(match);
+  return found->second.get();
+}
+
 }  // namespace
 
 FontData::~FontData() {
   if (scaled) cairo_scaled_font_destroy(scaled);
+  if (mShaper) hb_font_destroy(mShaper);
+}
+
+int FontData::AdvanceOfGlyph(unsigned long index) const {
+  auto found = mAdvances.find(index);
+  if (found != mAdvances.end()) return found->second;
+  cairo_glyph_t one{index, 0, 0};
+  cairo_text_extents_t extents;
+  cairo_scaled_font_glyph_extents(scaled, &one, 1, &extents);
+  const int advance = static_cast<int>(std::lround(extents.x_advance));
+  mAdvances.emplace(index, advance);
+  return advance;
+}
+
+namespace {
+// Pictographs show as emoji by default: from a colour face when there is one.
+bool PrefersColour(char32_t code) { return code >= 0x1F000 && code <= 0x1FAFF; }
+}  // namespace
+
+const FontData& FontData::FontFor(char32_t code) const {
+  const bool colour = PrefersColour(code);
+  if (IsControl(code) || (!colour && GlyphOf(code).index != 0)) return *this;
+  auto found = mFallbacks.find(code);
+  if (found == mFallbacks.end()) {
+    const FontData* fallback = colour ? FallbackFont(*this, code, true) : nullptr;
+    if (!fallback && GlyphOf(code).index == 0) fallback = FallbackFont(*this, code, false);
+    found = mFallbacks.emplace(code, fallback).first;
+  }
+  return found->second ? *found->second : *this;
+}
+
+hb_font_t* FontData::Shaper() const {
+  if (mShaperTried) return mShaper;
+  mShaperTried = true;
+  hb_blob_t* blob = hb_blob_create_from_file_or_fail(match.file.c_str());
+  if (!blob) return nullptr;
+  hb_face_t* face = hb_face_create(blob, static_cast<unsigned>(faceIndex));
+  hb_blob_destroy(blob);
+  mShaper = hb_font_create(face);
+  hb_face_destroy(face);
+  hb_font_set_scale(mShaper, pixelHeight * 64, pixelHeight * 64);
+  return mShaper;
 }
 
 Glyph FontData::GlyphOf(char32_t code) const {
@@ -121,10 +228,7 @@ Glyph FontData::GlyphOf(char32_t code) const {
       glyph.index = FT_Get_Char_Index(face, code);
       cairo_ft_scaled_font_unlock_face(scaled);
     }
-    cairo_glyph_t one{glyph.index, 0, 0};
-    cairo_text_extents_t extents;
-    cairo_scaled_font_glyph_extents(scaled, &one, 1, &extents);
-    glyph.advance = static_cast<int>(std::lround(extents.x_advance));
+    glyph.advance = AdvanceOfGlyph(glyph.index);
   }
   mGlyphs.emplace(code, glyph);
   return glyph;
@@ -135,19 +239,9 @@ ObjectPtr MakeFontObject(const FontDescription& description) {
   if (height < 0 || height > kLargestHeight) return nullptr;
   FcPattern* match = Match(description, height);
   if (!match) return nullptr;
-  auto font = std::make_shared<FontData>();
-  font->description = description;
-  font->match.family = StringOf(match, FC_FAMILY);
-  font->match.style = StringOf(match, FC_STYLE);
-  font->match.file = StringOf(match, FC_FILE);
-  font->scaled = ScaledFont(match, description, height);
+  std::shared_ptr<FontData> font = MakeFontData(description, match, height);
   FcPatternDestroy(match);
-  if (!font->scaled) return nullptr;
-  cairo_font_extents_t extents;
-  cairo_scaled_font_extents(font->scaled, &extents);
-  font->match.ascent = static_cast<int>(std::lround(extents.ascent));
-  font->match.descent = static_cast<int>(std::lround(extents.descent));
-  ReadLinePlaces(*font, height);
+  if (!font) return nullptr;
   auto object = std::make_shared<Object>();
   object->kind = ObjectKind::Font;
   object->font = std::move(font);

@@ -4,9 +4,13 @@
 // drawing in a rectangle with line ends, word break and end ellipsis, and
 // the extents the toolkit lays text out with.
 //
-// Text is UTF-8 and taken literally (no mnemonic prefixes). It is not
-// shaped: one glyph per code point, whole-pixel hinted advances, no kerning,
-// so what is measured is what is drawn. Control characters have no width.
+// Text is UTF-8 and taken literally (no mnemonic prefixes). It is shaped
+// (HarfBuzz) and laid out in visual order (the Unicode bidirectional
+// algorithm, the paragraph's direction from its first strong character);
+// a character the font's face lacks comes from the face fontconfig picks for
+// it. Advances are whole-pixel hinted, without kerning or standard
+// ligatures, so what is measured is what is drawn. Control characters have
+// no width.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -96,6 +100,11 @@ namespace TextFormat {
 inline constexpr std::uint32_t WordBreak = 0x10;
 inline constexpr std::uint32_t CalculateRect = 0x400;
 inline constexpr std::uint32_t EndEllipsis = 0x8000;
+// The paragraph reads right to left whatever its first strong character.
+inline constexpr std::uint32_t RightToLeftReading = 0x20000;
+// The layer's own: the paragraph reads left to right whatever its first
+// strong character (a piece of a longer paragraph).
+inline constexpr std::uint32_t LeftToRightReading = 0x40000000;
 }  // namespace TextFormat
 // What ends a line that the rectangle cuts.
 inline constexpr std::string_view kEllipsis = "...";
@@ -119,10 +128,35 @@ bool GetTextCharacterBox(DeviceContext* context, std::string_view text, const Re
                          std::size_t index, Rect* box);
 
 // For the code points of the text: how many fit within maxWidth from the
-// start (`fit`), the extent after each of them (`extents`, one per code
-// point) and the size of the whole text (height: ascent plus descent). Any
-// output may be null. False for no context.
+// start (`fit`), the extent after each of them in logical order (`extents`,
+// one per code point: every code point of a cluster, such as a letter with
+// its marks, ends where the cluster ends) and the size of the whole text
+// (height: ascent plus descent). Any output may be null. False for no context.
 bool GetTextExtentExPoint(DeviceContext* context, std::string_view text, int maxWidth, int* fit,
                           std::vector<int>* extents, ui::Size* size);
+
+// One line of text (no line ends, no wrapping) as DrawText lays it out with
+// the format's reading order, for carets and selections. Per code point, in
+// logical order: the box of its cluster on the line (every code point of a
+// cluster has the cluster's box), whether it begins its cluster (a caret
+// stands only at a cluster's edge) and whether it runs right to left.
+struct LineLayout {
+  int width = 0;
+  bool rightToLeft = false;  // the paragraph's direction
+  std::vector<int> left;
+  std::vector<int> right;
+  std::vector<bool> clusterStart;
+  std::vector<bool> rightToLeftRun;
+};
+bool LayOutLine(DeviceContext* context, std::string_view text, std::uint32_t format, LineLayout* layout);
+
+// Whether the text's first strong character reads right to left (none: left to right).
+bool ReadsRightToLeft(std::string_view text);
+// Whether the character is strong in that direction (left to right: a
+// letter of a left-to-right script; right to left: Hebrew or Arabic letters).
+bool IsStrongIn(char32_t code, bool rightToLeft);
+// Whether the character joins what it follows into one cluster: a mark, a
+// joiner or a variation selector.
+bool JoinsPrevious(char32_t code);
 
 }  // namespace platform::gdi

@@ -73,6 +73,7 @@ void StopWindowSystem() {
   state.topLevels.clear();
   state.posted.clear();
   state.timers.clear();
+  state.passStart = -1;
   state.toPaint.clear();
   state.classes.clear();
   // The standard controls' classes exist from the start.

@@ -45,9 +45,16 @@ void PostQuitMessage(int exitCode) {
   TheState().posted.push_back({kNoWindow, Message::Quit, static_cast<WParam>(exitCode), 0});
 }
 
+// The queue runs in passes that end when it is empty, where the frame runs.
+// A pass takes what the backend had received when it began and the timers
+// due then, each once: a handler slower than its timer's interval, or input
+// that keeps coming, never keeps the pass from ending.
 bool PeekMessage(QueuedMessage& message) {
   auto& state = TheState();
-  state.backend->Pump();
+  if (state.passStart < 0) {
+    state.passStart = sys::SteadyNanoseconds();
+    state.backend->Pump();
+  }
   // Routing a device event may post (a mouse leave), which then comes first.
   do {
     if (!state.posted.empty()) {
@@ -58,10 +65,9 @@ bool PeekMessage(QueuedMessage& message) {
     if (detail::TakeInput(message)) return true;
   } while (!state.posted.empty());
   if (detail::TimerRecord* timer = NextTimer()) {
-    const std::int64_t now = sys::SteadyNanoseconds();
-    if (timer->due <= now) {
+    if (timer->due <= state.passStart) {
       message = {timer->window, Message::Timer, timer->identifier, 0};
-      timer->due = now + timer->interval;
+      timer->due = std::max(sys::SteadyNanoseconds() + timer->interval, state.passStart + 1);
       timer->order = ++state.timerOrder;
       return true;
     }
@@ -74,6 +80,7 @@ bool PeekMessage(QueuedMessage& message) {
     }
   }
   state.backend->Present();
+  state.passStart = -1;
   return false;
 }
 

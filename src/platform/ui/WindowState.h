@@ -70,6 +70,9 @@ struct State {
   std::deque<QueuedMessage> posted;
   std::vector<TimerRecord> timers;
   std::uint64_t timerOrder = 0;
+  // When the queue's current pass began (the first peek after one that found
+  // nothing); -1 between passes.
+  std::int64_t passStart = -1;
   std::set<std::uintptr_t> toPaint;  // windows with an update rectangle, oldest first
   WindowHandle active;
   std::unique_ptr<Backend> backend;

@@ -2,6 +2,7 @@
 
 #include "ControlFixture.h"
 #include "platform/kit/ClipboardText.h"
+#include "platform/gdi/Text.h"
 #include "platform/kit/Golden.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Key.h"
@@ -322,6 +323,126 @@ TEST_F(Edits, CallsOnOtherWindowsAnswerTheEmptyValue) {
   EXPECT_FALSE(ui::SetEditReadOnly(mParent, true));
   EXPECT_EQ(ui::GetEditPasswordChar(mParent), U'\0');
   EXPECT_FALSE(ui::ShowVerticalScrollBar(mParent, true));
+}
+
+// "abc עברית def": in a left-to-right line the Hebrew word reads leftwards.
+constexpr const char* kMixed = "abc \xD7\xA2\xD7\x91\xD7\xA8\xD7\x99\xD7\xAA def";
+
+TEST_F(Edits, TheCaretWalksAMixedLineInVisualOrder) {
+  WindowHandle edit = Edit(ui::EditStyle::AutoHorizontalScroll, kMixed, {10, 10, 210, 30});
+  ControlKey(Key::Home);
+  std::vector<int> rightwards;
+  for (int i = 0; i < 14; ++i) {
+    Tap(Key::Right);
+    rightwards.push_back(Selection(edit).second);
+  }
+  // Into the Hebrew word at its left end (after its last letter, byte 12),
+  // across it leftwards in logical terms, out at its right end.
+  EXPECT_EQ(rightwards, (std::vector<int>{1, 2, 3, 4, 12, 10, 8, 6, 4, 15, 16, 17, 18, 18}));
+  std::vector<int> leftwards;
+  for (int i = 0; i < 14; ++i) {
+    Tap(Key::Left);
+    leftwards.push_back(Selection(edit).second);
+  }
+  EXPECT_EQ(leftwards, (std::vector<int>{17, 16, 15, 14, 6, 8, 10, 12, 14, 3, 2, 1, 0, 0}));
+}
+
+TEST_F(Edits, ASelectionAcrossTheDirectionChangeHighlightsItsVisualRuns) {
+  WindowHandle edit = Edit(ui::EditStyle::AutoHorizontalScroll, kMixed, {0, 0, 200, 20});
+  ui::SetEditSelection(edit, 2, 8);  // c, the space, and the first two Hebrew letters
+  Advance(500);                      // the caret blinks off
+  const ui::Surface picture = Picture(edit);
+  // Where the selected characters are, from the layer's own layout of the line in the field's font.
+  gdi::DeviceContext* screen = gdi::GetDC(ui::kNoWindow);
+  gdi::LineLayout line;
+  ASSERT_TRUE(gdi::LayOutLine(screen, kMixed, 0, &line));
+  gdi::ReleaseDC(ui::kNoWindow, screen);
+  constexpr int kTextLeft = 3;  // the border and the margin
+  std::vector<bool> expected(picture.width, false);
+  for (std::size_t i = 2; i < 6; ++i) {
+    for (int x = line.left[i]; x < line.right[i]; ++x) expected[kTextLeft + x] = true;
+  }
+  const ui::Rgb rgb = ui::GetSystemColor(ui::SystemColor::Highlight);
+  const ui::Pixel highlight = ui::MakePixel(rgb.red, rgb.green, rgb.blue);
+  std::vector<bool> highlighted(picture.width, false);
+  for (int x = 0; x < picture.width; ++x) {
+    for (int y = 0; y < picture.height; ++y) highlighted[x] = highlighted[x] || picture.At(x, y) == highlight;
+  }
+  EXPECT_EQ(highlighted, expected);
+  EXPECT_LT(line.right[3], line.left[5]) << "two runs apart";
+}
+
+TEST_F(Edits, TheCaretStepsOverAClusterBackspaceTakesOneCodePointAndDeleteTheCluster) {
+  // e with a combining acute accent, then x.
+  WindowHandle edit = Edit(ui::EditStyle::AutoHorizontalScroll, "e\xCC\x81x");
+  ControlKey(Key::Home);
+  Tap(Key::Right);
+  EXPECT_EQ(Selection(edit), std::make_pair(3, 3)) << "over the letter and its mark";
+  Tap(Key::Backspace);
+  EXPECT_EQ(ui::GetWindowText(edit), "ex") << "only the mark";
+  ui::SetWindowText(edit, "e\xCC\x81x");
+  ControlKey(Key::Home);
+  Tap(Key::Delete);
+  EXPECT_EQ(ui::GetWindowText(edit), "x") << "the letter with its mark";
+}
+
+TEST_F(Edits, ALongLineEditedInPlaceLooksAsTheSameTextLaidOutAfresh) {
+  // Long enough for several pieces; Hebrew words keep a piece from breaking inside them.
+  std::string text;
+  for (int i = 0; text.size() < 3000; ++i) {
+    text += i % 7 == 3 ? "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D " : "word ";
+  }
+  WindowHandle edited = Edit(ui::EditStyle::AutoHorizontalScroll, text, {0, 0, 200, 20});
+  struct Step {
+    int at;
+    std::u32string typed;
+  };
+  const Step steps[] = {{1500, U"xyz "}, {1502, U"\u05d0"}, {0, U"ab"}, {-1, U"end"}};
+  for (const Step& step : steps) {
+    ui::SetEditSelection(edited, step.at, step.at);
+    Type(step.typed);
+  }
+  ui::SetEditSelection(edited, 1490, 1490);
+  Tap(Key::Backspace);
+  Tap(Key::Delete);
+  const std::string final = ui::GetWindowText(edited);
+  WindowHandle fresh = Edit(ui::EditStyle::AutoHorizontalScroll, final, {0, 30, 200, 50});
+  // The same places in view in both, each scrolled there from the start.
+  for (int place : {0, 1480, static_cast<int>(final.size())}) {
+    SCOPED_TRACE(place);
+    for (WindowHandle edit : {edited, fresh}) {
+      ui::SetEditSelection(edit, 0, 0);
+      ui::ScrollEditCaret(edit);
+      ui::SetEditSelection(edit, place, place);
+      ui::ScrollEditCaret(edit);
+    }
+    ui::SetFocus(mParent);
+    EXPECT_EQ(Picture(edited).pixels, Picture(fresh).pixels);
+    for (int x : {5, 100, 190}) {
+      ui::SetFocus(edited);
+      Click(edited, {x, 10});
+      const auto clicked = Selection(edited);
+      ui::SetFocus(fresh);
+      Click(fresh, {x, 10});
+      EXPECT_EQ(Selection(fresh), clicked) << x;
+    }
+  }
+}
+
+TEST_F(Edits, TheCaretBlinkPaintsOnlyTheCaret) {
+  WindowHandle edit = Edit(ui::EditStyle::AutoHorizontalScroll, "blink", {0, 0, 120, 20});
+  ControlKey(Key::Home);
+  Drain();
+  mNow += 500 * 1000000;
+  ui::QueuedMessage message;
+  ASSERT_TRUE(ui::PeekMessage(message));
+  ASSERT_EQ(message.message, Message::Timer);
+  ui::DispatchMessage(message);
+  const Rect update = ui::GetUpdateRect(edit);
+  EXPECT_EQ(update.left, 3) << "the caret before the text";
+  EXPECT_EQ(update.Width(), 1);
+  EXPECT_LE(update.Height(), 18);
+  Drain();
 }
 
 TEST_F(Edits, LooksMatchTheirGoldenImages) {

@@ -80,6 +80,31 @@ TEST_F(Statics, TextAndBitmapLooksMatchTheirGoldenImages) {
   EXPECT_TRUE(gdi::DeleteObject(opaque));
 }
 
+// Text the default face lacks comes from the fallback faces, right-to-left
+// text reads right to left with Arabic letters joined, and Devanagari forms
+// its conjuncts, in every control that shows text.
+TEST_F(Statics, UnicodeTextMatchesItsGoldenImages) {
+  const char* const kMixed = "Gr\xC3\xBC\xC3\x9F" "e \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xF0\x9F\x98\x80";
+  const char* const kHebrew = "\xD7\xA2\xD7\x91\xD7\xA8\xD7\x99\xD7\xAA abc";
+  const char* const kArabic = "\xD8\xA7\xD9\x84\xD8\xB9\xD8\xB1\xD8\xA8\xD9\x8A\xD8\xA9 123";
+  const char* const kDevanagari = "\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7\xE0\xA4\xA4\xE0\xA5\x8D\xE0\xA4\xB0\xE0\xA4\xBF\xE0\xA4\xAF";
+  WindowHandle mixed = Static(ui::StaticStyle::Left, kMixed, {0, 0, 140, 20});
+  EXPECT_TRUE(tavtest::MatchesGolden("control_static_unicode", Picture(mixed)));
+  WindowHandle hebrew = Static(ui::StaticStyle::Left, kHebrew, {0, 20, 140, 40});
+  EXPECT_TRUE(tavtest::MatchesGolden("control_static_hebrew", Picture(hebrew)));
+  WindowHandle arabic = Static(ui::StaticStyle::Left, kArabic, {0, 40, 140, 60});
+  EXPECT_TRUE(tavtest::MatchesGolden("control_static_arabic", Picture(arabic)));
+  WindowHandle devanagari = Static(ui::StaticStyle::Left, kDevanagari, {0, 60, 140, 80});
+  EXPECT_TRUE(tavtest::MatchesGolden("control_static_devanagari", Picture(devanagari)));
+  WindowHandle edit = MakeControl(ui::kEditClass, ui::Style::Border | ui::EditStyle::AutoHorizontalScroll, kMixed,
+                                  {0, 80, 140, 100}, mParent);
+  EXPECT_TRUE(tavtest::MatchesGolden("control_edit_unicode", Picture(edit)));
+  WindowHandle list = MakeControl(ui::kListBoxClass, ui::Style::Border, "", {0, 100, 140, 140}, mParent);
+  ui::AddListBoxItem(list, kMixed);
+  ui::AddListBoxItem(list, kHebrew);
+  EXPECT_TRUE(tavtest::MatchesGolden("control_listbox_unicode", Picture(list)));
+}
+
 TEST_F(Statics, SetImageAnswersThePreviousBitmapEvenWhenItIsTheSame) {
   WindowHandle control = Static(ui::StaticStyle::Bitmap | ui::StaticStyle::RealSizeControl, "", {0, 0, 10, 10});
   const gdi::ObjectHandle first = Bitmap(1, 1, 32, {kRed});

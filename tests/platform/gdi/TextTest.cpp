@@ -6,6 +6,7 @@
 
 #include "Canvas.h"
 #include "Label.h"
+#include "TextCanvas.h"
 #include "platform/gdi/Text.h"
 #include "platform/kit/Golden.h"
 
@@ -20,40 +21,6 @@ gdi::FontDescription Font(int height, std::string face = "", gdi::FontFamily fam
   description.family = family;
   return description;
 }
-
-// A canvas with a font selected, the text black on a transparent background.
-struct TextCanvas : Canvas {
-  gdi::ObjectHandle font;
-  gdi::ObjectHandle before;
-  TextCanvas(int width, int height, const gdi::FontDescription& description) : Canvas(width, height) {
-    font = gdi::CreateFont(description);
-    EXPECT_NE(font, gdi::kNoObject);
-    before = gdi::SelectObject(context, font);
-    gdi::SetTextColor(context, kBlack);
-    gdi::SetBackgroundMode(context, gdi::BackgroundMode::Transparent);
-  }
-  ~TextCanvas() {
-    gdi::SelectObject(context, before);
-    gdi::DeleteObject(font);
-  }
-  int Width(const std::string& text) {
-    ui::Size size;
-    gdi::GetTextExtentExPoint(context, text, 0, nullptr, nullptr, &size);
-    return size.width;
-  }
-  // The rectangle the text takes from (0, 0) within the width.
-  gdi::Rect Calculate(const std::string& text, int width, std::uint32_t format) {
-    gdi::Rect rect{0, 0, width, 0};
-    gdi::DrawText(context, text, &rect, format | gdi::TextFormat::CalculateRect);
-    return rect;
-  }
-  // The smallest box holding every pixel that is not white.
-  gdi::Rect Inked() const {
-    gdi::Rect box;
-    for (const auto& [x, y] : Changed()) box = box.Union({x, y, x + 1, y + 1});
-    return box;
-  }
-};
 
 struct MatchCase {
   const char* name;

@@ -299,6 +299,17 @@ TEST_F(Menus, KeysMoveAndCascadeAndAltWithAMnemonicOpensItsMenu) {
   EXPECT_EQ(Commands(window), std::vector<std::uint16_t>{4});
 }
 
+TEST_F(Menus, ABarWithUnicodeTextMatchesItsGoldenImage) {
+  ui::SetHeadlessScreenSize({320, 200});
+  WindowHandle window = MakeFilled(kWhite, ui::Style::Popup | ui::Style::Visible, {10, 10, 250, 60});
+  MenuHandle bar = ui::CreateMenu();
+  Append(bar, Command(1, "Gr\xC3\xBC\xC3\x9F" "e \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xF0\x9F\x98\x80"));
+  Append(bar, Command(2, "\xD7\xA2\xD7\x91\xD7\xA8\xD7\x99\xD7\xAA"));
+  ui::SetMenu(window, bar);
+  Drain();
+  EXPECT_TRUE(tavtest::MatchesGolden("menu_bar_unicode", ui::ScreenPicture()));
+}
+
 TEST_F(Menus, Looks) {
   ui::SetHeadlessScreenSize({320, 200});
   WindowHandle window = MakeFilled(kWhite, ui::Style::Popup | ui::Style::Visible, {10, 10, 250, 150});

@@ -53,6 +53,21 @@ TEST_F(X11Controls, AClickOnACheckBoxTogglesItNotifiesOnceAndShowsTheCheckedGold
   EXPECT_EQ(Only(Message::Command, parent).size(), 1u);
 }
 
+TEST_F(X11Controls, AUnicodeLabelReadBackFromTheServerLooksAsItsHeadlessGolden) {
+  WindowHandle parent;
+  const std::uint64_t xwindow = ShowAt("unicode", {100, 50, 240, 70}, parent, "Recorded");
+  // Latin, CJK and an emoji: the last two from the fallback faces, no box glyph.
+  WindowHandle label = ui::CreateWindow(0, ui::kStaticClass,
+                                        "Gr\xC3\xBC\xC3\x9F" "e \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xF0\x9F\x98\x80",
+                                        ui::Style::Child | ui::Style::Visible, 0, 0, 140, 20, parent, 7);
+  ASSERT_TRUE(RunUntil([&] { return ui::GetUpdateRect(label).IsEmpty(); }));
+  ui::Surface read;
+  EXPECT_TRUE(RunUntil([&] {
+    read = ReadPixels(xwindow);
+    return read.width == 140 && read.height == 20 && tavtest::MatchesGolden("control_static_unicode", read);
+  }));
+}
+
 TEST_F(X11Controls, HoveringOverAToolShowsTheTipAsAnOverrideRedirectWindow) {
   // The tip waits for the hover time on the real clock.
   platform::sys::SetSteadyClock(nullptr);

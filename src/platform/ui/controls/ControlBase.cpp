@@ -62,6 +62,11 @@ void StoreWindowText(WindowHandle window, std::string text) {
   if (detail::RecordPtr record = detail::Find(window)) record->text = std::move(text);
 }
 
+std::string* WindowTextOf(WindowHandle window) {
+  detail::RecordPtr record = detail::Find(window);
+  return record ? &record->text : nullptr;
+}
+
 bool IsControlPart(WindowHandle window) {
   const ControlState* host = FindControlState(GetParent(window));
   return host && host->HostsParts();

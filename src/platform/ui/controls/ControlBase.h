@@ -127,6 +127,9 @@ void NotifyCreationParent(WindowHandle control, std::uint16_t code);
 // Keeps the text as the window text without the consequences of SetWindowText
 // (a control's own edits).
 void StoreWindowText(WindowHandle window, std::string text);
+// The window text itself, for a control that reads or edits its long text in
+// place; none for an unknown window.
+std::string* WindowTextOf(WindowHandle window);
 // Whether a control's part (a child of a control that hosts parts) is pressed
 // without taking the focus.
 bool IsControlPart(WindowHandle window);

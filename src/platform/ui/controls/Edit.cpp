@@ -63,25 +63,121 @@ std::size_t PreviousWord(const std::string& text, std::size_t p) {
   return p;
 }
 
-// One row of the layout: the text from `start` to `end` (no line end), the
-// character starts in it (`stops`, from start to end) and their x offsets.
+// A span of a row shaped on its own: the text from `start` to `end`
+// (bytes), the starts of its code points from `start` (`stops`, with the
+// span's length last), the boxes of its clusters, and where it begins on
+// the row (`x`).
+struct Piece {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  std::vector<std::size_t> stops;
+  gdi::LineLayout line;
+  int x = 0;
+  std::size_t Count() const { return stops.size() - 1; }
+  std::size_t At(std::size_t i) const { return start + stops[i]; }
+  // The code point index of a position within the span.
+  std::size_t IndexOf(std::size_t p) const {
+    return static_cast<std::size_t>(std::lower_bound(stops.begin(), stops.end(), p - start) - stops.begin());
+  }
+  std::size_t ClusterEnd(std::size_t i) const {
+    std::size_t j = i + 1;
+    while (j < Count() && !line.clusterStart[j]) ++j;
+    return j;
+  }
+};
+
+// A caret place on a row: its x and the position it stands for.
+struct Edge {
+  int x = 0;
+  std::size_t position = 0;
+};
+
+// One row of the layout: the text from `start` to `end` (no line end) in
+// pieces, left to right on the row for a left-to-right paragraph and right
+// to left for a right-to-left one.
 struct Row {
   std::size_t start = 0;
   std::size_t end = 0;
-  std::string shown;  // what is drawn: the text, or password characters
-  std::vector<std::size_t> stops;
-  std::vector<int> xs;
+  bool rightToLeft = false;
+  int width = 0;
+  std::vector<Piece> pieces;
+  int Width() const { return width; }
+
+  // The piece that holds the position (the last one for the row's end).
+  const Piece* PieceOf(std::size_t p) const {
+    if (pieces.empty()) return nullptr;
+    auto at = std::upper_bound(pieces.begin(), pieces.end(), p,
+                               [](std::size_t q, const Piece& piece) { return q < piece.end; });
+    return at == pieces.end() ? &pieces.back() : &*at;
+  }
+  // Where the caret at the position is drawn: the leading edge of the
+  // cluster it begins, or the trailing edge of the row's last character.
   int XOf(std::size_t p) const {
-    const auto at = std::lower_bound(stops.begin(), stops.end(), p);
-    return xs[std::min<std::size_t>(at - stops.begin(), xs.size() - 1)];
-  }
-  std::size_t StopAt(int x) const {
-    for (std::size_t i = 0; i + 1 < stops.size(); ++i) {
-      if (x < (xs[i] + xs[i + 1] + 1) / 2) return stops[i];
+    const Piece* piece = PieceOf(p);
+    if (!piece || piece->Count() == 0) return 0;
+    const std::size_t i = piece->IndexOf(p);
+    if (i >= piece->Count()) {
+      const std::size_t last = piece->Count() - 1;
+      return piece->x + (piece->line.rightToLeftRun[last] ? piece->line.left[last] : piece->line.right[last]);
     }
-    return stops.back();
+    return piece->x + (piece->line.rightToLeftRun[i] ? piece->line.right[i] : piece->line.left[i]);
   }
-  int Width() const { return xs.back(); }
+  // The pieces that reach [from, to] in x, found by halving: the pieces lie
+  // in x order (reversed in a right-to-left paragraph).
+  template <typename Visit>
+  void PiecesIn(int from, int to, Visit visit) const {
+    if (!rightToLeft) {
+      auto at = std::partition_point(pieces.begin(), pieces.end(),
+                                     [&](const Piece& p) { return p.x + p.line.width < from; });
+      for (; at != pieces.end() && at->x <= to; ++at) visit(*at);
+    } else {
+      auto at = std::partition_point(pieces.begin(), pieces.end(), [&](const Piece& p) { return p.x > to; });
+      for (; at != pieces.end() && at->x + at->line.width >= from; ++at) visit(*at);
+    }
+  }
+  // Every caret place of the clusters of the pieces that reach [from, to] in x.
+  template <typename Visit>
+  void EdgesNear(int from, int to, Visit visit) const {
+    PiecesIn(from, to, [&](const Piece& piece) {
+      for (std::size_t i = 0; i < piece.Count(); i = piece.ClusterEnd(i)) {
+        const std::size_t j = piece.ClusterEnd(i);
+        const bool rtl = piece.line.rightToLeftRun[i];
+        visit(Edge{piece.x + piece.line.left[i], piece.At(rtl ? j : i)});
+        visit(Edge{piece.x + piece.line.right[i], piece.At(rtl ? i : j)});
+      }
+    });
+    if (pieces.empty() || pieces.front().Count() == 0) visit(Edge{0, start});
+  }
+  // The caret place nearest the x.
+  Edge StopAt(int x) const {
+    const int reach = std::clamp(x, 0, width);
+    Edge best{INT_MAX / 2, start};
+    EdgesNear(reach, reach, [&](Edge e) {
+      if (std::abs(e.x - reach) < std::abs(best.x - reach)) best = e;
+    });
+    return best;
+  }
+  // The boxes of the clusters of [from, to) that reach [left, right) in x, joined where they touch.
+  std::vector<std::pair<int, int>> Spans(std::size_t from, std::size_t to, int left, int right) const {
+    std::vector<std::pair<int, int>> spans;
+    PiecesIn(left, right, [&](const Piece& piece) {
+      if (piece.end <= from || piece.start >= to) return;
+      for (std::size_t i = piece.IndexOf(std::max(from, piece.start)); i < piece.Count() && piece.At(i) < to; ++i) {
+        if (!piece.line.clusterStart[i]) continue;
+        spans.emplace_back(piece.x + piece.line.left[i], piece.x + piece.line.right[i]);
+      }
+    });
+    std::sort(spans.begin(), spans.end());
+    std::vector<std::pair<int, int>> joined;
+    for (const auto& span : spans) {
+      if (!joined.empty() && span.first <= joined.back().second) {
+        joined.back().second = std::max(joined.back().second, span.second);
+      } else {
+        joined.push_back(span);
+      }
+    }
+    return joined;
+  }
 };
 
 struct Layout {
@@ -89,10 +185,18 @@ struct Layout {
   int lineHeight = 1;
   // The row that shows the position: the later one where a wrap joins two.
   std::size_t RowOf(std::size_t p) const {
-    std::size_t found = 0;
-    for (std::size_t i = 0; i < rows.size() && rows[i].start <= p; ++i) found = i;
-    return found;
+    auto at = std::upper_bound(rows.begin(), rows.end(), p, [](std::size_t q, const Row& row) { return q < row.start; });
+    return at == rows.begin() ? 0 : static_cast<std::size_t>(at - rows.begin()) - 1;
   }
+};
+
+// What a layout was made for: another font, mask, style or width makes it anew.
+struct LayoutKey {
+  gdi::ObjectHandle font{};
+  char32_t mask = 0;
+  std::uint32_t style = 0;
+  int wrap = 0;
+  friend bool operator==(const LayoutKey&, const LayoutKey&) = default;
 };
 
 struct EditState : ControlState {
@@ -105,6 +209,9 @@ struct EditState : ControlState {
 
   std::size_t anchor = 0;
   std::size_t caret = 0;
+  // Where the caret is drawn when a move or a click put it at one of the two
+  // places a position has where directions change; -1: its usual place.
+  int caretX = -1;
   // One level of undo: the other text and its selection.
   bool canUndo = false;
   std::string undoText;
@@ -118,6 +225,9 @@ struct EditState : ControlState {
   bool dragging = false;
   int wheelRest = 0;
   OwnScrollBar bar;
+  // The layout of the text as it is, kept between changes.
+  std::optional<Layout> layout;
+  LayoutKey layoutKey;
 
   std::size_t Low() const { return std::min(anchor, caret); }
   std::size_t High() const { return std::max(anchor, caret); }
@@ -146,42 +256,125 @@ Rect TextArea(WindowHandle edit) {
           std::max(inner.top + 1, inner.bottom - 1)};
 }
 
+char32_t CodeAt(const std::string& text, std::size_t p) {
+  char32_t code = 0;
+  sys::DecodeUtf8(text, p, &code);
+  return code;
+}
+
+const std::string& WindowText(WindowHandle edit) {
+  static const std::string kNone;
+  const std::string* text = WindowTextOf(edit);
+  return text ? *text : kNone;
+}
+
+// What a span draws: its text, or the mask once per character.
+std::string Shown(const std::string& text, std::size_t from, std::size_t to, char32_t mask) {
+  if (!mask) return text.substr(from, to - from);
+  std::string shown;
+  for (std::size_t p = from; p < to; p += sys::DecodeUtf8(text, p)) sys::AppendUtf8(shown, mask);
+  return shown;
+}
+
+std::uint32_t ReadingOf(bool rightToLeft) {
+  return rightToLeft ? gdi::TextFormat::RightToLeftReading : gdi::TextFormat::LeftToRightReading;
+}
+
+Piece MakePiece(DeviceContext* dc, const std::string& text, std::size_t from, std::size_t to, char32_t mask,
+                bool rightToLeft) {
+  Piece piece;
+  piece.start = from;
+  piece.end = to;
+  for (std::size_t p = from; p < to; p += sys::DecodeUtf8(text, p)) piece.stops.push_back(p - from);
+  piece.stops.push_back(to - from);
+  gdi::LayOutLine(dc, Shown(text, from, to, mask), ReadingOf(rightToLeft), &piece.line);
+  // A line the context could not lay out keeps a box per character.
+  piece.line.left.resize(piece.Count(), 0);
+  piece.line.right.resize(piece.Count(), 0);
+  piece.line.clusterStart.resize(piece.Count(), true);
+  piece.line.rightToLeftRun.resize(piece.Count(), false);
+  return piece;
+}
+
+// Long lines are shaped in pieces of about this many characters, so that a
+// change shapes only its own piece again.
+constexpr std::size_t kPieceLength = 256;
+
+// Where a piece that begins at `from` ends: after a space between two
+// characters of the paragraph's direction (shaping and ordering never reach
+// across such a space) once the piece is long enough, at any character once
+// it is much longer, or at `to`.
+std::size_t PieceEnd(const std::string& text, std::size_t from, std::size_t to, bool masked, bool rightToLeft) {
+  std::size_t count = 0;
+  char32_t before = 0;
+  for (std::size_t p = from; p < to;) {
+    char32_t code = 0;
+    const std::size_t next = p + sys::DecodeUtf8(text, p, &code);
+    ++count;
+    if (next >= to) break;
+    char32_t after = 0;
+    sys::DecodeUtf8(text, next, &after);
+    if (count >= 4 * kPieceLength && !gdi::JoinsPrevious(after)) return next;
+    if (count >= kPieceLength && !masked && code == U' ' && gdi::IsStrongIn(before, rightToLeft) &&
+        gdi::IsStrongIn(after, rightToLeft)) {
+      return next;
+    }
+    before = code;
+    p = next;
+  }
+  return to;
+}
+
+// Places the pieces on the row, in the paragraph's order.
+void PlacePieces(Row& row) {
+  int x = 0;
+  for (Piece& piece : row.pieces) {
+    piece.x = x;
+    x += piece.line.width;
+  }
+  row.width = x;
+  if (row.rightToLeft) {
+    for (Piece& piece : row.pieces) piece.x = row.width - piece.x - piece.line.width;
+  }
+}
+
+void FillPieces(DeviceContext* dc, const std::string& text, std::size_t from, std::size_t to, char32_t mask,
+                bool rightToLeft, std::vector<Piece>& out) {
+  do {
+    const std::size_t end = PieceEnd(text, from, to, mask != 0, rightToLeft);
+    out.push_back(MakePiece(dc, text, from, end, mask, rightToLeft));
+    from = end;
+  } while (from < to);
+}
+
 // Lays one line (no line end) out into rows, wrapped within `wrap` pixels when above 0.
 void LayLine(DeviceContext* dc, const std::string& text, std::size_t from, std::size_t to, char32_t mask, int wrap,
              std::vector<Row>& rows) {
-  std::vector<std::size_t> stops{from};
-  std::string shown;
-  for (std::size_t p = from; p < to;) {
-    const std::size_t length = sys::DecodeUtf8(text, p);
-    if (mask) {
-      sys::AppendUtf8(shown, mask);
-    } else {
-      shown.append(text, p, length);
-    }
-    p += length;
-    stops.push_back(p);
+  const bool rightToLeft = !mask && gdi::ReadsRightToLeft(std::string_view(text).substr(from, to - from));
+  auto emit = [&](std::size_t a, std::size_t b) {
+    Row row;
+    row.start = a;
+    row.end = b;
+    row.rightToLeft = rightToLeft;
+    FillPieces(dc, text, a, b, mask, rightToLeft, row.pieces);
+    PlacePieces(row);
+    rows.push_back(std::move(row));
+  };
+  if (wrap <= 0) {
+    emit(from, to);
+    return;
   }
+  // The characters' starts and their extents in logical order, for wrapping.
+  std::vector<std::size_t> stops{from};
+  for (std::size_t p = from; p < to;) stops.push_back(p += sys::DecodeUtf8(text, p));
   std::vector<int> extents;
-  gdi::GetTextExtentExPoint(dc, shown, INT_MAX, nullptr, &extents, nullptr);
+  gdi::GetTextExtentExPoint(dc, Shown(text, from, to, mask), INT_MAX, nullptr, &extents, nullptr);
   extents.resize(stops.size() - 1, extents.empty() ? 0 : extents.back());
   std::vector<int> xs{0};
   xs.insert(xs.end(), extents.begin(), extents.end());
-  // Rows by character index into stops.
   std::size_t first = 0;
-  std::vector<std::size_t> shownAt{0};
-  for (std::size_t i = 0, p = 0; i + 1 < stops.size(); ++i) shownAt.push_back(p += sys::DecodeUtf8(shown, p));
-  auto emit = [&](std::size_t a, std::size_t b) {
-    Row row;
-    row.start = stops[a];
-    row.end = stops[b];
-    row.shown = shown.substr(shownAt[a], shownAt[b] - shownAt[a]);
-    row.stops.assign(stops.begin() + static_cast<std::ptrdiff_t>(a),
-                     stops.begin() + static_cast<std::ptrdiff_t>(b) + 1);
-    for (std::size_t i = a; i <= b; ++i) row.xs.push_back(xs[i] - xs[a]);
-    rows.push_back(std::move(row));
-  };
   const std::size_t last = stops.size() - 1;
-  while (wrap > 0 && first < last && xs[last] - xs[first] > wrap) {
+  while (first < last && xs[last] - xs[first] > wrap) {
     // The characters that fit, then back to just after the last space among them (and the one that overflows).
     std::size_t fit = first;
     while (fit < last && xs[fit + 1] - xs[first] <= wrap) ++fit;
@@ -193,34 +386,103 @@ void LayLine(DeviceContext* dc, const std::string& text, std::size_t from, std::
       }
     }
     cut = std::max(cut, first + 1);
-    emit(first, cut);
+    // Never inside a cluster: its characters end where it does.
+    while (cut < last && gdi::JoinsPrevious(CodeAt(text, stops[cut]))) ++cut;
+    emit(stops[first], stops[cut]);
     first = cut;
   }
-  emit(first, last);
+  emit(stops[first], stops[last]);
+}
+
+LayoutKey KeyOf(WindowHandle edit, const EditState& s) {
+  LayoutKey key;
+  key.font = s.font;
+  key.mask = IsMasked(edit, s) ? MaskOf(s) : 0;
+  key.style = GetWindowStyle(edit) & (EditStyle::MultiLine | EditStyle::AutoHorizontalScroll | Style::VerticalScroll |
+                                      Style::Border);
+  key.wrap = IsMultiLine(edit) && !Has(edit, EditStyle::AutoHorizontalScroll) ? std::max(1, TextArea(edit).Width()) : 0;
+  return key;
 }
 
 Layout MakeLayout(WindowHandle edit, const EditState& s, const std::string& text) {
   FontContext measure(edit);
   Layout layout;
   layout.lineHeight = std::max(1, gdi::GetTextMetrics(measure.Context()).height);
-  const char32_t mask = IsMasked(edit, s) ? MaskOf(s) : 0;
+  const LayoutKey key = KeyOf(edit, s);
   if (!IsMultiLine(edit)) {
-    LayLine(measure.Context(), text, 0, text.size(), mask, 0, layout.rows);
+    LayLine(measure.Context(), text, 0, text.size(), key.mask, 0, layout.rows);
     return layout;
   }
-  const int wrap = Has(edit, EditStyle::AutoHorizontalScroll) ? 0 : std::max(1, TextArea(edit).Width());
   std::size_t start = 0;
   for (std::size_t p = 0; p <= text.size(); ++p) {
     if (p < text.size() && text[p] != '\r' && text[p] != '\n') continue;
-    LayLine(measure.Context(), text, start, p, mask, wrap, layout.rows);
+    LayLine(measure.Context(), text, start, p, key.mask, key.wrap, layout.rows);
     if (p < text.size() && text[p] == '\r' && p + 1 < text.size() && text[p + 1] == '\n') ++p;
     start = p + 1;
   }
   return layout;
 }
 
+// The layout of the field's text, made again only when the text or what it
+// is laid out for changed.
+const Layout& LayoutOf(WindowHandle edit, EditState& s) {
+  const LayoutKey key = KeyOf(edit, s);
+  if (!s.layout || !(key == s.layoutKey)) {
+    s.layout = MakeLayout(edit, s, WindowText(edit));
+    s.layoutKey = key;
+  }
+  return *s.layout;
+}
+
+// After [from, to) of the old text became `length` bytes: a single-line
+// field shapes again only the pieces the change touched (and their
+// neighbours); a multi-line field lays its text out anew when next asked.
+void TextChanged(WindowHandle edit, EditState& s, std::size_t from, std::size_t to, std::size_t length) {
+  if (!s.layout || IsMultiLine(edit) || s.layout->rows.size() != 1 || !(KeyOf(edit, s) == s.layoutKey)) {
+    s.layout.reset();
+    return;
+  }
+  const std::string& text = WindowText(edit);
+  Row& row = s.layout->rows.front();
+  const bool rightToLeft = !s.layoutKey.mask && gdi::ReadsRightToLeft(text);
+  if (rightToLeft != row.rightToLeft || row.pieces.empty()) {
+    s.layout.reset();
+    return;
+  }
+  const std::ptrdiff_t delta = static_cast<std::ptrdiff_t>(length) - static_cast<std::ptrdiff_t>(to - from);
+  auto pieceIndex = [&](std::size_t p) { return static_cast<std::size_t>(row.PieceOf(p) - row.pieces.data()); };
+  const std::size_t first = pieceIndex(from) > 0 ? pieceIndex(from) - 1 : 0;
+  const std::size_t last = std::min(row.pieces.size() - 1, pieceIndex(to) + 1);
+  const std::size_t begin = row.pieces[first].start;
+  const auto finish = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(row.pieces[last].end) + delta);
+  std::vector<Piece> made;
+  FontContext measure(edit);
+  FillPieces(measure.Context(), text, begin, finish, s.layoutKey.mask, rightToLeft, made);
+  for (std::size_t i = last + 1; i < row.pieces.size(); ++i) {
+    row.pieces[i].start = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(row.pieces[i].start) + delta);
+    row.pieces[i].end = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(row.pieces[i].end) + delta);
+  }
+  row.pieces.erase(row.pieces.begin() + static_cast<std::ptrdiff_t>(first),
+                   row.pieces.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+  row.pieces.insert(row.pieces.begin() + static_cast<std::ptrdiff_t>(first), std::make_move_iterator(made.begin()),
+                    std::make_move_iterator(made.end()));
+  row.end = text.size();
+  PlacePieces(row);
+}
+
 int VisibleRows(WindowHandle edit, const Layout& layout) {
   return std::max(1, TextArea(edit).Height() / layout.lineHeight);
+}
+
+// Where the caret is drawn on its row: where a move or a click put it when
+// that is one of its position's places, else its usual place.
+int CaretX(const EditState& s, const Row& row) {
+  if (s.caretX >= 0) {
+    bool found = false;
+    row.EdgesNear(s.caretX, s.caretX, [&](Edge e) { found = found || (e.x == s.caretX && e.position == s.caret); });
+    if (found) return s.caretX;
+  }
+  return row.XOf(s.caret);
 }
 
 // Scrolls so that the caret's row and column are in view.
@@ -231,7 +493,7 @@ void ShowCaretPlace(WindowHandle edit, EditState& s, const Layout& layout) {
   if (row >= s.firstRow + visible) s.firstRow = row + 1 - visible;
   const int width = TextArea(edit).Width();
   const bool scrolls = !IsMultiLine(edit) || Has(edit, EditStyle::AutoHorizontalScroll);
-  const int x = layout.rows[row].XOf(s.caret);
+  const int x = CaretX(s, layout.rows[row]);
   if (!scrolls) {
     s.scrollX = 0;
   } else if (x < s.scrollX) {
@@ -255,7 +517,7 @@ void RestartCaret(WindowHandle edit, EditState& s) {
 
 // After the caret or the selection moved: scrolled to the caret, repainted.
 void Moved(WindowHandle edit, EditState& s) {
-  ShowCaretPlace(edit, s, MakeLayout(edit, s, GetWindowText(edit)));
+  ShowCaretPlace(edit, s, LayoutOf(edit, s));
   RestartCaret(edit, s);
   Repaint(edit);
 }
@@ -266,16 +528,24 @@ bool Fits(WindowHandle edit, const EditState& s, const std::string& text) {
   const Layout layout = MakeLayout(edit, s, text);
   return layout.rows.front().Width() <= TextArea(edit).Width();
 }
+// Whether the text with [from, to) replaced fits; the text is copied only
+// for a field that may refuse it.
+bool Fits(WindowHandle edit, const EditState& s, const std::string& text, std::size_t from, std::size_t to,
+          std::string_view with) {
+  if (IsMultiLine(edit) || Has(edit, EditStyle::AutoHorizontalScroll)) return true;
+  return Fits(edit, s, std::string(text).replace(from, to - from, with));
+}
 
 enum class Undo { None, Remember, Typing };
 
 // Replaces [from, to) by the text (cut to what fits), moves the caret after
 // it, and tells the creation parent. False when nothing of it fits.
 bool Replace(WindowHandle edit, EditState& s, std::size_t from, std::size_t to, std::string with, Undo undo) {
-  const std::string old = GetWindowText(edit);
+  std::string* held = WindowTextOf(edit);
+  if (!held) return false;
+  const std::string& old = *held;
   auto replaced = [&](std::size_t keep) { return std::string(old).replace(from, to - from, with, 0, keep); };
-  std::string text = replaced(with.size());
-  if (!Fits(edit, s, text)) {
+  if (!Fits(edit, s, old, from, to, with)) {
     // The longest start of the text that fits, found by halving.
     std::vector<std::size_t> starts{0};
     for (std::size_t p = 0; p < with.size();) starts.push_back(p = Next(with, p));
@@ -290,7 +560,6 @@ bool Replace(WindowHandle edit, EditState& s, std::size_t from, std::size_t to, 
       }
     }
     with.resize(starts[low]);
-    text = replaced(with.size());
   }
   if (with.empty() && from == to) return false;
   const bool joins = undo == Undo::Typing && s.typing && from == to && from == s.caret;
@@ -301,8 +570,11 @@ bool Replace(WindowHandle edit, EditState& s, std::size_t from, std::size_t to, 
     s.undoCaret = s.caret;
   }
   s.typing = undo == Undo::Typing;
-  StoreWindowText(edit, text);
+  // In place: typing into a long text moves only what follows the change.
+  held->replace(from, to - from, with);
+  TextChanged(edit, s, from, to, with.size());
   s.anchor = s.caret = from + with.size();
+  s.caretX = -1;
   Moved(edit, s);
   NotifyCreationParent(edit, kEditChange);
   return true;
@@ -335,7 +607,9 @@ void SwapUndo(WindowHandle edit, EditState& s) {
   std::swap(s.anchor, s.undoAnchor);
   std::swap(s.caret, s.undoCaret);
   s.typing = false;
+  s.caretX = -1;
   StoreWindowText(edit, text);
+  s.layout.reset();
   Moved(edit, s);
   NotifyCreationParent(edit, kEditChange);
 }
@@ -380,18 +654,31 @@ std::optional<std::string> ClipboardText(WindowHandle edit) {
 bool Copy(WindowHandle edit, const EditState& s) {
   // A password field's text never reaches the clipboard.
   if (IsMasked(edit, s) || s.Low() == s.High()) return false;
-  return PutOnClipboard(edit, std::string_view(GetWindowText(edit)).substr(s.Low(), s.High() - s.Low()));
+  return PutOnClipboard(edit, std::string_view(WindowText(edit)).substr(s.Low(), s.High() - s.Low()));
 }
 
-// Backspace and Delete: the selection, else the character before or after the caret.
+// The end of the cluster that begins at the position (a letter with its
+// marks, a syllable, an emoji sequence), or of the line end there.
+std::size_t NextCluster(WindowHandle edit, EditState& s, std::size_t p) {
+  const std::string& text = WindowText(edit);
+  if (p >= text.size() || text[p] == '\r' || text[p] == '\n') return Next(text, p);
+  const Layout& layout = LayoutOf(edit, s);
+  const Row& row = layout.rows[layout.RowOf(p)];
+  const Piece* piece = row.PieceOf(p);
+  if (!piece || p >= piece->end) return Next(text, p);
+  return piece->At(piece->ClusterEnd(piece->IndexOf(p)));
+}
+
+// Backspace and Delete: the selection, else one code point before the caret
+// (a mark typed last goes alone) or the whole cluster after it.
 void Erase(WindowHandle edit, EditState& s, bool forward) {
   if (IsReadOnly(edit)) return;
-  const std::string text = GetWindowText(edit);
+  const std::string& text = WindowText(edit);
   std::size_t from = s.Low();
   std::size_t to = s.High();
   if (from == to) {
     if (forward) {
-      to = Next(text, to);
+      to = NextCluster(edit, s, to);
     } else {
       from = Previous(text, from);
     }
@@ -404,7 +691,8 @@ void Typed(WindowHandle edit, EditState& s, char32_t code) {
   switch (code) {
     case 1:  // Control+A
       s.anchor = 0;
-      s.caret = GetWindowText(edit).size();
+      s.caret = WindowText(edit).size();
+      s.caretX = -1;
       Moved(edit, s);
       return;
     case 3:  // Control+C
@@ -439,23 +727,61 @@ void Typed(WindowHandle edit, EditState& s, char32_t code) {
   ReplaceSelection(edit, s, bytes, Undo::Typing);
 }
 
+// The caret's next place on its row in visual order (rightwards or
+// leftwards): the nearest cluster edge beyond where the caret is drawn; of
+// two positions at one place, the one nearer the caret's. Past the row's end
+// it goes on to the next or previous row (the line end between them).
+bool VisualStep(const EditState& s, const Layout& layout, bool rightwards, std::size_t* position, int* x) {
+  const Row& row = layout.rows[layout.RowOf(s.caret)];
+  const int from = CaretX(s, row);
+  bool found = false;
+  Edge best;
+  auto distance = [&](std::size_t p) { return p > s.caret ? p - s.caret : s.caret - p; };
+  const int reach = from + (rightwards ? 1 : -1);
+  row.EdgesNear(std::min(from, reach), std::max(from, reach), [&](Edge e) {
+    if (rightwards ? e.x <= from : e.x >= from) return;
+    if (!found || (rightwards ? e.x < best.x : e.x > best.x) ||
+        (e.x == best.x && distance(e.position) < distance(best.position))) {
+      best = e;
+      found = true;
+    }
+  });
+  if (!found) return false;
+  *position = best.position;
+  *x = best.x;
+  return true;
+}
+
 // Where a key moves the caret.
-std::size_t KeyTarget(WindowHandle edit, const EditState& s, int key, bool control) {
-  const std::string text = GetWindowText(edit);
-  const Layout layout = MakeLayout(edit, s, text);
+std::size_t KeyTarget(WindowHandle edit, EditState& s, int key, bool control, int* caretX) {
+  const std::string& text = WindowText(edit);
+  const Layout& layout = LayoutOf(edit, s);
   const Row& row = layout.rows[layout.RowOf(s.caret)];
   const bool multi = IsMultiLine(edit);
   auto vertical = [&](int delta) {
     const std::size_t index = layout.RowOf(s.caret);
     const auto target = static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(
         static_cast<std::ptrdiff_t>(index) + delta, 0, static_cast<std::ptrdiff_t>(layout.rows.size()) - 1));
-    return layout.rows[target].StopAt(row.XOf(s.caret));
+    return layout.rows[target].StopAt(CaretX(s, row)).position;
+  };
+  auto visual = [&](bool rightwards) {
+    std::size_t position = 0;
+    int x = 0;
+    if (VisualStep(s, layout, rightwards, &position, &x)) {
+      *caretX = x;
+      return position;
+    }
+    // At the row's end that way: over the line end to the next or previous row.
+    const bool forward = rightwards != row.rightToLeft;
+    if (forward && row.end < text.size()) return Next(text, row.end);
+    if (!forward && row.start > 0) return Previous(text, row.start);
+    return s.caret;
   };
   switch (key) {
     case Key::Left:
-      return control ? PreviousWord(text, s.caret) : Previous(text, s.caret);
+      return control ? PreviousWord(text, s.caret) : visual(false);
     case Key::Right:
-      return control ? NextWord(text, s.caret) : Next(text, s.caret);
+      return control ? NextWord(text, s.caret) : visual(true);
     case Key::Up:
       return multi ? vertical(-1) : Previous(text, s.caret);
     case Key::Down:
@@ -484,27 +810,33 @@ bool KeyDown(WindowHandle edit, EditState& s, int key) {
     case Key::PageUp:
     case Key::PageDown:
     case Key::Home:
-    case Key::End:
-      s.caret = KeyTarget(edit, s, key, HeldKey(Key::Control));
+    case Key::End: {
+      int x = -1;
+      s.caret = KeyTarget(edit, s, key, HeldKey(Key::Control), &x);
+      s.caretX = x;
       if (!HeldKey(Key::Shift)) s.anchor = s.caret;
       Moved(edit, s);
       return true;
+    }
     default:
       return false;
   }
 }
 
-std::size_t PositionAt(WindowHandle edit, const EditState& s, Point point) {
-  const Layout layout = MakeLayout(edit, s, GetWindowText(edit));
+// The caret place nearest the point; the caret is drawn there when it goes there.
+std::size_t PositionAt(WindowHandle edit, EditState& s, Point point, int* caretX) {
+  const Layout& layout = LayoutOf(edit, s);
   const Rect area = TextArea(edit);
   const int index =
       static_cast<int>(s.firstRow) + (point.y - area.top) / layout.lineHeight - (point.y < area.top ? 1 : 0);
   const auto row = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(layout.rows.size()) - 1));
-  return layout.rows[row].StopAt(point.x - area.left + s.scrollX);
+  const Edge edge = layout.rows[row].StopAt(point.x - area.left + s.scrollX);
+  if (caretX) *caretX = edge.x;
+  return edge.position;
 }
 
 void SelectWord(WindowHandle edit, EditState& s, std::size_t at) {
-  const std::string text = GetWindowText(edit);
+  const std::string& text = WindowText(edit);
   std::size_t from = at;
   std::size_t to = at;
   const bool space = at < text.size() && IsSpace(text[at]);
@@ -528,6 +860,8 @@ void EditState::FocusChanged(WindowHandle window) {
 
 void EditState::TextSet(WindowHandle window) {
   anchor = caret = 0;
+  caretX = -1;
+  layout.reset();
   canUndo = false;
   typing = false;
   firstRow = 0;
@@ -537,9 +871,31 @@ void EditState::TextSet(WindowHandle window) {
   NotifyCreationParent(window, kEditChange);
 }
 
+// The caret's rectangle in the client area (empty when its row is out of view).
+Rect CaretRect(WindowHandle edit, EditState& s) {
+  const Layout& layout = LayoutOf(edit, s);
+  const std::size_t row = layout.RowOf(s.caret);
+  const auto visible = static_cast<std::size_t>(VisibleRows(edit, layout));
+  if (row < s.firstRow || row >= s.firstRow + visible) return {};
+  const Rect area = TextArea(edit);
+  const int x = area.left - s.scrollX + CaretX(s, layout.rows[row]);
+  const int top = area.top + static_cast<int>(row - s.firstRow) * layout.lineHeight;
+  return Rect{x, top, x + 1, top + layout.lineHeight}.Intersect(area);
+}
+
+// Draws the row's pieces that reach [left, right) of the row in x, with the row's left at `x`.
+void DrawRow(DeviceContext* dc, const std::string& text, const Row& row, char32_t mask, int x, int top, int left,
+             int right) {
+  const int height = gdi::GetTextMetrics(dc).height;
+  row.PiecesIn(left, right, [&](const Piece& piece) {
+    Rect line{x + piece.x, top, INT_MAX / 2, top + height};
+    gdi::DrawText(dc, Shown(text, piece.start, piece.end, mask), &line, ReadingOf(row.rightToLeft));
+  });
+}
+
 void EditState::Paint(WindowHandle edit) {
-  const std::string text = GetWindowText(edit);
-  const Layout layout = MakeLayout(edit, *this, text);
+  const std::string& text = WindowText(edit);
+  const Layout& layout = LayoutOf(edit, *this);
   ClampScroll(edit, *this, layout);
   const int visible = VisibleRows(edit, layout);
   const Rect inner = Inner(edit);
@@ -558,41 +914,55 @@ void EditState::Paint(WindowHandle edit) {
   FillWithBrushOr(dc, client, brush, background);
   if (Has(edit, Style::Border)) DrawFrame(dc, client, SystemColor::DarkShadow3D, SystemColor::DarkShadow3D);
   const Rect area = TextArea(edit);
-  // Everything of the text is clipped to the text area.
+  // Everything of the text is clipped to the text area, and only what the
+  // clip reaches is drawn (a glyph may reach a line's height beyond its box).
   const Rect oldClip = dc->clip;
   dc->clip = dc->clip.Intersect(area.Offset(dc->origin.x, dc->origin.y));
+  const int origin = area.left - scrollX;
+  const int reachLeft = dc->clip.left - dc->origin.x - origin - layout.lineHeight;
+  const int reachRight = dc->clip.right - dc->origin.x - origin + layout.lineHeight;
+  const char32_t mask = layoutKey.mask;
   gdi::SetBackgroundMode(dc, gdi::BackgroundMode::Transparent);
   const bool selection = focused && Low() != High();
   for (std::size_t i = firstRow; i < layout.rows.size() && i < firstRow + static_cast<std::size_t>(visible) + 1; ++i) {
     const Row& row = layout.rows[i];
     const int top = area.top + static_cast<int>(i - firstRow) * layout.lineHeight;
-    Rect line{area.left - scrollX, top, area.right, top + layout.lineHeight};
+    if (top >= dc->clip.bottom - dc->origin.y || top + layout.lineHeight <= dc->clip.top - dc->origin.y) continue;
     gdi::SetTextColor(dc, ink);
-    gdi::DrawText(dc, row.shown, &line, 0);
+    DrawRow(dc, text, row, mask, origin, top, reachLeft, reachRight);
     const std::size_t from = std::max(Low(), row.start);
     const std::size_t to = std::min(High(), row.end);
     // A selected line end shows as a short mark after the row's text.
     const bool endsLine = i + 1 == layout.rows.size() || layout.rows[i + 1].start != row.end;
     const bool lineEnd = endsLine && Low() <= row.end && High() > row.end;
-    if (selection && (from < to || lineEnd)) {
-      const int left = area.left - scrollX;
-      const Rect mark{left + row.XOf(from), top, left + row.XOf(to) + (lineEnd ? 4 : 0), top + layout.lineHeight};
+    if (!selection || (from >= to && !lineEnd)) continue;
+    std::vector<std::pair<int, int>> spans = from < to ? row.Spans(from, to, reachLeft, reachRight)
+                                                       : std::vector<std::pair<int, int>>{};
+    if (lineEnd) {
+      const int end = row.rightToLeft ? 0 : row.Width();
+      if (!spans.empty() && spans.back().second == end) {
+        spans.back().second += 4;
+      } else {
+        spans.emplace_back(end, end + 4);
+      }
+    }
+    for (const auto& [left, right] : spans) {
+      const Rect mark{origin + left, top, origin + right, top + layout.lineHeight};
       gdi::FillRect(dc, mark, gdi::GetSystemColorBrush(static_cast<int>(SystemColor::Highlight)));
       const Rect rowClip = dc->clip;
       dc->clip = dc->clip.Intersect(mark.Offset(dc->origin.x, dc->origin.y));
       gdi::SetTextColor(dc, SystemColorRef(SystemColor::HighlightText));
-      Rect again = line;
-      gdi::DrawText(dc, row.shown, &again, 0);
+      DrawRow(dc, text, row, mask, origin, top, left - layout.lineHeight, right + layout.lineHeight);
       dc->clip = rowClip;
     }
   }
-  const std::size_t caretRow = layout.RowOf(caret);
-  if (focused && caretShown && caretRow >= firstRow && caretRow < firstRow + static_cast<std::size_t>(visible)) {
-    const int x = area.left - scrollX + layout.rows[caretRow].XOf(caret);
-    const int top = area.top + static_cast<int>(caretRow - firstRow) * layout.lineHeight;
-    const gdi::ObjectHandle caretBrush = gdi::CreateSolidBrush(ink);
-    gdi::FillRect(dc, {x, top, x + 1, top + layout.lineHeight}, caretBrush);
-    gdi::DeleteObject(caretBrush);
+  if (focused && caretShown) {
+    const Rect place = CaretRect(edit, *this);
+    if (!place.IsEmpty()) {
+      const gdi::ObjectHandle caretBrush = gdi::CreateSolidBrush(ink);
+      gdi::FillRect(dc, place, caretBrush);
+      gdi::DeleteObject(caretBrush);
+    }
   }
   dc->clip = oldClip;
 }
@@ -604,14 +974,15 @@ LResult EditState::Handle(WindowHandle window, Message message, WParam wParam, L
       SetFocus(window);
       SetCapture(window);
       dragging = true;
-      caret = PositionAt(window, *this, PointOf(lParam));
+      caret = PositionAt(window, *this, PointOf(lParam), &caretX);
       if (!(wParam & MouseKey::Shift)) anchor = caret;
       Moved(window, *this);
       return 0;
     case Message::LeftButtonDoubleClick:
       typing = false;
       SetFocus(window);
-      SelectWord(window, *this, PositionAt(window, *this, PointOf(lParam)));
+      SelectWord(window, *this, PositionAt(window, *this, PointOf(lParam), nullptr));
+      caretX = -1;
       Moved(window, *this);
       return 0;
     case Message::MouseMove:
@@ -620,7 +991,7 @@ LResult EditState::Handle(WindowHandle window, Message message, WParam wParam, L
         dragging = false;
         return 0;
       }
-      caret = PositionAt(window, *this, PointOf(lParam));
+      caret = PositionAt(window, *this, PointOf(lParam), &caretX);
       Moved(window, *this);
       return 0;
     case Message::LeftButtonUp:
@@ -635,8 +1006,12 @@ LResult EditState::Handle(WindowHandle window, Message message, WParam wParam, L
       return 0;
     case Message::Timer:
       if (wParam == kCaretTimer) {
+        // Only the caret's own rectangle is painted again.
         caretShown = !caretShown && focused;
-        Repaint(window);
+        if (redraw) {
+          const Rect place = CaretRect(window, *this);
+          InvalidateRect(window, &place, false);
+        }
       }
       return 0;
     case Message::MouseWheel: {
@@ -646,7 +1021,7 @@ LResult EditState::Handle(WindowHandle window, Message message, WParam wParam, L
       return 0;
     }
     case Message::VerticalScroll: {
-      const Layout layout = MakeLayout(window, *this, GetWindowText(window));
+      const Layout& layout = LayoutOf(window, *this);
       firstRow = static_cast<std::size_t>(
           std::max(0, ScrolledTo(wParam, static_cast<int>(firstRow), VisibleRows(window, layout))));
       Repaint(window);

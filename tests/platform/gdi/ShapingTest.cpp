@@ -1,0 +1,163 @@
+// Shaped text: fallback faces, clusters, right-to-left and mixed lines, and
+// measuring that agrees with drawing, with the tests' fonts (DejaVu, one CJK
+// face, one Devanagari face, the colour emoji face).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "TextCanvas.h"
+#include "platform/gdi/Text.h"
+#include "platform/kit/Golden.h"
+
+namespace {
+
+using namespace tavtest::gdi_test;
+
+// The default face at 16 px.
+gdi::FontDescription Default16() {
+  gdi::FontDescription description;
+  description.height = 16;
+  return description;
+}
+
+const char* const kSamples[] = {
+    "Hello, World!",
+    "Gr\xC3\xBC\xC3\x9F" "e \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xF0\x9F\x98\x80",    // Grüße 日本語 😀
+    "\xD7\xA2\xD7\x91\xD7\xA8\xD7\x99\xD7\xAA abc",                                     // עברית abc
+    "\xD8\xA7\xD9\x84\xD8\xB9\xD8\xB1\xD8\xA8\xD9\x8A\xD8\xA9 123",                     // العربية 123
+    "\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7\xE0\xA4\xA4\xE0\xA5\x8D\xE0\xA4\xB0\xE0\xA4\xBF\xE0\xA4\xAF",  // क्षत्रिय
+    "e\xCC\x81t\xC3\xA9",                                                                // e + U+0301, té
+};
+
+TEST(Shaping, WhatIsDrawnIsAsWideAsWhatIsMeasured) {
+  for (const char* sample : kSamples) {
+    SCOPED_TRACE(sample);
+    TextCanvas canvas(300, 30, Default16());
+    ui::Size size;
+    ASSERT_TRUE(gdi::GetTextExtentExPoint(canvas.context, sample, 0, nullptr, nullptr, &size));
+    gdi::Rect calculated{0, 0, 300, 0};
+    gdi::DrawText(canvas.context, sample, &calculated, gdi::TextFormat::CalculateRect);
+    EXPECT_EQ(calculated.Width(), size.width);
+    EXPECT_EQ(canvas.Line(sample).width, size.width);
+    // An opaque background fills exactly the drawn line's box.
+    gdi::SetBackgroundMode(canvas.context, gdi::BackgroundMode::Opaque);
+    gdi::SetBackgroundColor(canvas.context, kRed);
+    canvas.Draw(sample);
+    int filled = 0;
+    for (const auto& [x, y] : canvas.Changed()) {
+      if (canvas.At(x, y) == ui::MakePixel(255, 0, 0)) filled = std::max(filled, x + 1);
+    }
+    EXPECT_EQ(filled, size.width);
+  }
+}
+
+TEST(Shaping, CharactersTheFaceLacksComeFromAFaceThatHasThem) {
+  struct Case {
+    const char* text;
+    bool colour;
+  };
+  const Case cases[] = {
+      {"\xE6\x97\xA5", false},                          // 日
+      {"\xE0\xA4\x95", false},                          // क
+      {"\xF0\x9F\x98\x80", true},                       // 😀
+  };
+  TextCanvas missing(40, 30, Default16());
+  missing.Draw("\xEE\x80\x80");  // U+E000: no face has it, the missing glyph's box
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TextCanvas canvas(40, 30, Default16());
+    canvas.Draw(c.text);
+    EXPECT_FALSE(canvas.Changed().empty());
+    EXPECT_NE(canvas.Pixels().pixels, missing.Pixels().pixels) << "drawn as the missing glyph";
+    bool coloured = false;
+    for (const auto& [x, y] : canvas.Changed()) {
+      const ui::Pixel p = canvas.At(x, y);
+      const unsigned red = (p >> 16) & 0xFF;
+      const unsigned green = (p >> 8) & 0xFF;
+      const unsigned blue = p & 0xFF;
+      coloured = coloured || red != green || green != blue;
+    }
+    EXPECT_EQ(coloured, c.colour);
+  }
+}
+
+TEST(Shaping, ExtentsGiveEveryCodePointOfAClusterTheClustersEdge) {
+  TextCanvas canvas(200, 30, Default16());
+  std::vector<int> extents;
+  // e with a combining acute accent, then t: the mark adds nothing.
+  ASSERT_TRUE(gdi::GetTextExtentExPoint(canvas.context, "e\xCC\x81t", 1000, nullptr, &extents, nullptr));
+  ASSERT_EQ(extents.size(), 3u);
+  EXPECT_GT(extents[0], 0);
+  EXPECT_EQ(extents[1], extents[0]) << "the mark has no advance of its own";
+  EXPECT_GT(extents[2], extents[1]);
+  // क्ष: a conjunct of three code points is one cluster.
+  const gdi::LineLayout conjunct = canvas.Line("\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7");
+  ASSERT_EQ(conjunct.clusterStart.size(), 3u);
+  EXPECT_EQ(conjunct.clusterStart, (std::vector<bool>{true, false, false}));
+  EXPECT_EQ(conjunct.left[2], conjunct.left[0]);
+  EXPECT_EQ(conjunct.right[2], conjunct.right[0]);
+}
+
+TEST(Shaping, ArabicRunsRightToLeftWithCaretPlacesAtClusterEdges) {
+  TextCanvas canvas(200, 30, Default16());
+  const gdi::LineLayout line = canvas.Line("\xD8\xB9\xD8\xB1\xD8\xA8\xD9\x8A");  // عربي
+  ASSERT_EQ(line.left.size(), 4u);
+  EXPECT_TRUE(line.rightToLeft);
+  std::vector<int> edges;
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_TRUE(line.rightToLeftRun[i]);
+    EXPECT_TRUE(line.clusterStart[i]);
+    edges.push_back(line.left[i]);
+    edges.push_back(line.right[i]);
+  }
+  // Logical order runs leftwards: each letter's right edge is the previous one's left edge.
+  EXPECT_EQ(line.right[0], line.width);
+  for (std::size_t i = 1; i < 4; ++i) EXPECT_EQ(line.right[i], line.left[i - 1]) << i;
+  EXPECT_EQ(line.left[3], 0);
+  // Joined letters are narrower than the same letters apart.
+  int apart = 0;
+  for (const char* letter : {"\xD8\xB9", "\xD8\xB1", "\xD8\xA8", "\xD9\x8A"}) apart += canvas.Line(letter).width;
+  EXPECT_LT(line.width, apart);
+}
+
+TEST(Shaping, TheParagraphFollowsItsFirstStrongCharacterUnlessForced) {
+  struct Case {
+    const char* text;
+    std::uint32_t format;
+    bool rightToLeft;
+    std::size_t latin;   // the code point of the first Latin letter
+    std::size_t hebrew;  // and of the first Hebrew letter
+    bool latinLeftOfHebrew;
+  };
+  const Case cases[] = {
+      {"\xD7\xA2\xD7\x91\xD7\xA8\xD7\x99\xD7\xAA abc", 0, true, 6, 0, true},      // עברית abc
+      {"abc \xD7\xA2\xD7\x91\xD7\xA8\xD7\x99\xD7\xAA", 0, false, 0, 4, true},     // abc עברית
+      {"abc \xD7\xA2\xD7\x91\xD7\xA8\xD7\x99\xD7\xAA", gdi::TextFormat::RightToLeftReading, true, 0, 4, false},
+      {"123 \xD7\xA2\xD7\x91\xD7\xA8\xD7\x99\xD7\xAA abc", 0, true, 10, 4, true},  // digits are weak
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TextCanvas canvas(200, 30, Default16());
+    const gdi::LineLayout line = canvas.Line(c.text, c.format);
+    EXPECT_EQ(line.rightToLeft, c.rightToLeft);
+    EXPECT_EQ(line.left[c.latin] < line.left[c.hebrew], c.latinLeftOfHebrew);
+    EXPECT_TRUE(line.rightToLeftRun[c.hebrew]);
+    EXPECT_FALSE(line.rightToLeftRun[c.latin]);
+  }
+}
+
+TEST(Shaping, UnicodeLabelsMatchTheirGoldenImages) {
+  TextCanvas canvas(220, 4 * 20, Default16());
+  const char* const lines[] = {kSamples[1], kSamples[2], kSamples[3], kSamples[4]};
+  int y = 0;
+  for (const char* line : lines) {
+    gdi::Rect rect{2, y, 220, y + 20};
+    gdi::DrawText(canvas.context, line, &rect, 0);
+    y += 20;
+  }
+  EXPECT_TRUE(tavtest::MatchesGolden("gdi_unicode_labels", canvas.Pixels()));
+}
+
+}  // namespace
