@@ -93,7 +93,7 @@ BENCHMARK(Rules1M)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
 
 int main(int argc, char** argv) {
   LoadRegistry();
-  Text(10000);  // made before any measurement
+  Text(10000);  // both made before any measurement
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -92,6 +92,15 @@ bool WriteBytes(const std::string& path, const std::string& bytes) {
     target = resolved;
     std::free(resolved);
   }
+  // Only a regular file is replaced: anything else (the null device that a
+  // refused path leads to) is written in place, as it never holds entries.
+  struct stat existing {};
+  if (stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    std::FILE* file = std::fopen(target.c_str(), "wb");
+    if (!file) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+  }
   // A name of this process's own; one left by a process that died is passed by.
   std::string temporary;
   int descriptor = -1;
@@ -101,8 +110,7 @@ bool WriteBytes(const std::string& path, const std::string& bytes) {
     if (descriptor < 0 && errno != EEXIST) return false;
   }
   if (descriptor < 0) return false;
-  struct stat old {};
-  if (stat(target.c_str(), &old) == 0) fchmod(descriptor, old.st_mode & 07777);
+  if (stat(target.c_str(), &existing) == 0) fchmod(descriptor, existing.st_mode & 07777);
   bool written = true;
   for (size_t at = 0; written && at < bytes.size();) {
     const ssize_t count = write(descriptor, bytes.data() + at, bytes.size() - at);

@@ -160,7 +160,7 @@ TEST_F(ToolRun, TheComparisonGetsPathsWithQuotesWhole) {
   std::ofstream(method) << "VOODOO edited\n";
   ASSERT_EQ(tavgen::Run(mOptions, host), 0);
   ASSERT_EQ(started.size(), 1u);
-  EXPECT_EQ(Root::ProcessLauncher::SplitArguments(started[0].second),
+  EXPECT_EQ(TAV::ProcessLauncher::SplitArguments(started[0].second),
             (TAV::StringArray{"/readOnly", method.string(), method.string() + ".new"}));
 }
 

@@ -350,6 +350,20 @@ TEST_F(RootRegisterDeathTest, AMissingMemberStopsStartUp) {
               "\\[Fatal\\] Unexpected null pointer of type: Root\\.APINode");
 }
 
+// A description without a whole class the rows name (Root.Math): the stop's
+// own message names only the pointer's class, so the node the description
+// lacks is named at Error first.
+TEST_F(RootRegisterDeathTest, AMissingClassIsNamedBeforeTheStop) {
+  NodePtr math = mAPI->Find("Root.Math");
+  ASSERT_TRUE(math);
+  math->m_Parent.lock()->Func__Remove_Children(math);
+  math.reset();
+  ASSERT_FALSE(mAPI->Find("Root.Math.Add"));
+  EXPECT_EXIT(Root::Register(), testing::ExitedWithCode(1),
+              "\\[Error\\] API node not described: Root\\.Math\\..*"
+              "\\[Fatal\\] Unexpected null pointer of type: Root\\.APINode");
+}
+
 // Every row fills each slot its code names: an entry gives the invoker of
 // an N row, the script function of an S row, the setter of a W row, and a
 // callback re-binding (C) finds the callback maker of its method. The
