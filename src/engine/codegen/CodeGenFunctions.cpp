@@ -4,7 +4,7 @@
 // registration lines, and the plug-in's Serialize, Preregister and Register.
 #include "base/Strings.h"
 #include "engine/API.h"
-#include "engine/CodeGenWalk.h"
+#include "engine/codegen/CodeGenWalk.h"
 #include "plugins/root/api/APINode.h"
 
 namespace TAV::codegen {
