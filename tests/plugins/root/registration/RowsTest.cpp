@@ -16,6 +16,7 @@
 #include "kit/LogCapture.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/project/Plugin.h"
+#include "plugins/root/registration/Registration.h"
 
 namespace {
 
@@ -139,6 +140,16 @@ TEST_F(RootRows, TheNamespaceWalkedDepthFirstIsTheRowsInOrder) {
     ADD_FAILURE() << "order differs at " << i << ": " << walked[i] << " for " << expected[i];
     break;
   }
+}
+
+// The rows the rule derives from the description are the listed rows, with
+// the same codes, in the same order.
+TEST_F(RootRows, TheRuleDerivesTheListedRows) {
+  std::vector<std::string> derived, listed;
+  for (const TAV::RegistrationRow& row : Root::RegistrationRows())
+    if (row.name && std::string(row.code) != "C") derived.push_back(std::string(row.code) + " " + row.name);
+  for (const Row& row : kRows) listed.push_back(std::string(row.code) + " " + row.name);
+  EXPECT_EQ(derived, listed);
 }
 
 // What the table stores in all: the rows of each slot.
