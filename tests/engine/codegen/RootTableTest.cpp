@@ -107,20 +107,14 @@ Generated ReadRegister(const std::string& text) {
 }
 
 // Differences the rules explain, by handle: why the generator and the table
-// part there. A difference not named here fails the test.
+// part there. A difference not named here fails the test. None at present:
+// generating the Root plug-in, the generator takes the facts of its native
+// code (the binding entries' invokers, the type table's URI column) into the
+// rule, as the registration does.
 const std::map<std::string, const char*> kExplainedHandles = {};
-const std::map<std::string, const char*> kExplainedInvokers = {
-    // Root.Value stands for any value: the table holds its constructor with
-    // no function at all, while the generator gives every constructor an
-    // invoker.
-    {"g_function_Root_Value__New", "the table holds Root.Value._New with empty slots"},
-};
-// URI resolvers the table registers although the generator's rule (a static
-// FindURI with a Root.Abstract pointer result and three arguments) does not
-// find them.
-const std::map<std::string, const char*> kExplainedURIs = {
-    {"APINode", "Root.APINode.FindURI is the node lookup, which answers an API node, not a resolver's Abstract"},
-};
+const std::map<std::string, const char*> kExplainedInvokers = {};
+// URI resolvers the table registers although the generator does not.
+const std::map<std::string, const char*> kExplainedURIs = {};
 // URI resolvers whose FindURI has no handle to stand before.
 const std::map<std::string, const char*> kExplainedURIPlaces = {};
 
