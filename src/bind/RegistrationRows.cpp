@@ -167,7 +167,6 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
     return at->second;
   };
   auto hold = [&](const char* name, std::string_view kind) {
-    const auto [scope, member] = SplitName(name);
     std::string variable = "g_" + std::string(kind) + "_" + std::string(name);
     std::replace(variable.begin(), variable.end(), '.', '_');
     auto namedHandle = namedHandles.find(name);
