@@ -1,8 +1,9 @@
 #pragma once
-// The registration-row loop that every plug-in's Register runs: its rows
-// (from the plug-in's X-macro row list) are looked up in the registry one
-// after the other, and each receives what the plug-in's binding entries give
-// the member it names.
+// The registration-row loop that every plug-in's Register runs. Its rows are
+// derived from the plug-in's spawned description by the rule of
+// engine/RegistrationRule.h (RegistrationTable::Derive), each row is looked
+// up in the registry in turn, and each receives what the plug-in's binding
+// entries give the member it names.
 //
 // A row's code says what it does, letters in this order:
 //   h  held: the node is moved into the row's handle and marked registered
@@ -12,16 +13,18 @@
 //   C  a callback method, bound again: the node of the row's handle (held
 //      by an earlier row) takes the script function of its member's
 //      "_Callback_" entry, in place of the method wrapper
-// A row without h (the generated accessors, code S) is plain: its node is
+// A row without h (the spawned accessors, code S) is plain: its node is
 // found into a temporary and only its script function is stored.
 //
 // Every access to a row's node is the checked dereference of its pointer, so
 // a node the registry lacks stops start-up there ("Unexpected null pointer
 // of type: Root.APINode", Fatal, exit code 1) with the rows before it done.
+#include <deque>
 #include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "base/Abstract.h"
 #include "base/Pointers.h"
@@ -38,6 +41,7 @@ class Variant;
 namespace TAV {
 
 class API;
+struct RowFacts;
 
 // The slots of an API node (Root::APINode::ScripterCaller, ScripterFunction).
 using NativeInvoker = Root::Variant (*)(Root::Stream& arguments, StrongPtr<Abstract> thisObject);
@@ -138,14 +142,80 @@ class BindingTable {
   // (as the function); a C row takes the function of "_Callback_" + its
   // member. A member without an entry stores nothing.
   Binding For(std::string_view code, std::string_view name) const;
+  // What the entries offer the node of that dotted name, whatever a row's
+  // code: the slots of its own entry; a getter's (_Get_P, _Branch_P) the
+  // function of P, a setter's (_Set_P) the setter of P as its function; a
+  // callback maker's (_Callback_M) the function of its own entry.
+  Binding Offered(std::string_view name) const;
+  // The same as the rule's facts.
+  RowFacts Facts(std::string_view name) const;
+  // The entries in their order.
+  std::span<const BindingEntry> Entries() const { return mList; }
 
  private:
   const BindingEntry* Find(std::string_view scope, std::string_view member) const;
 
+  std::span<const BindingEntry> mList;
   std::unordered_map<std::string, const BindingEntry*> mEntries;
 };
 
 // Runs the rows in order on TAV::gAPI.
 void RunRegistrationRows(std::span<const RegistrationRow> rows, const BindingTable& bindings);
+
+// A class whose URI resolver is registered right before the row of its
+// static FindURI method: its dotted name and the registration (a column of
+// the plug-in's type table).
+struct URIStep {
+  const char* name;
+  void (*step)(API& api);
+};
+
+// A held node that native code reads through a handle of its own.
+struct NamedHandle {
+  StrongPtr<Root::APINode>* handle;
+  const char* name;
+};
+
+// One held row: its handle, the node type name of its node, its dotted name
+// and the name of its handle ("g_" + kind + "_" + the dotted name with "_"
+// for ".").
+struct HeldRow {
+  StrongPtr<Root::APINode>* handle;
+  const char* kind;
+  const char* name;
+  const char* variable;
+};
+
+// A plug-in's registration table, derived from its spawned description.
+class RegistrationTable {
+ public:
+  // Walks the plug-in's namespace node depth first (a class's members where
+  // the class stands, in the order of its children: the described members,
+  // then those the spawn pass added) and gives each node the row of its code
+  // by the rule, with the binding entries as the facts; a class's URI step
+  // stands right before its FindURI row. A held node takes its named handle
+  // or else a slot of the table's own array. What native code needs but the
+  // description lacks (a member an entry binds, a named handle's node) takes
+  // a row after the last row of its scope, whose lookup stops start-up.
+  void Derive(API& api, std::string_view plugin, const BindingTable& bindings, std::span<const URIStep> uriSteps,
+              std::span<const NamedHandle> named);
+  // Whether the rows were derived from this registry, as it is (its root node).
+  bool DerivedFrom(const API* api) const;
+
+  std::span<const RegistrationRow> Rows() const { return mRows; }
+  std::span<const HeldRow> Held() const { return mHeld; }
+  // Every slot of the array lets its node go (the rows keep their slots).
+  void ReleaseSlots();
+
+ private:
+  const char* Keep(std::string text);
+
+  const API* mAPI = nullptr;
+  WeakPtr<Root::APINode> mRoot;
+  std::deque<std::string> mTexts;
+  std::vector<RegistrationRow> mRows;
+  std::vector<HeldRow> mHeld;
+  std::vector<StrongPtr<Root::APINode>> mSlots;
+};
 
 }  // namespace TAV

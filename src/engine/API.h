@@ -64,7 +64,7 @@ class API {
   // adds the generated members (factories, clones, accessors ...).
   void Spawn(const NodePtr& node);
 
-  // The code generator (engine/CodeGenerator.h): writes the C++ source of
+  // The code generator (engine/codegen/CodeGenerator.h): writes the C++ source of
   // the plug-in node's tree into the folder, whose include paths read
   // "API/" + the plug-in's name; the header includes the named plug-ins'.
   void GenerateCode(const NodePtr& node, const String& path, const Array<String>& plugins);

@@ -6,6 +6,8 @@
 namespace tavtest {
 // The runtime's own description files (api/).
 const char* ApiDir();
+// The tests' own folder (tests/), for the data files beside them.
+const char* TestsDir();
 }  // namespace tavtest
 
 #define TAV_API_DIR ::tavtest::ApiDir()

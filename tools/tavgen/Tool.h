@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "engine/CodeGenerator.h"
+#include "engine/codegen/CodeGenerator.h"
 
 namespace tavgen {
 

@@ -6,7 +6,7 @@
 #include "GeneratorFixture.h"
 #include "base/Log.h"
 #include "base/Strings.h"
-#include "engine/CodeGenWalk.h"
+#include "engine/codegen/CodeGenWalk.h"
 #include "plugins/root/api/APINode.h"
 
 namespace tavtest {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/API.h"
-#include "engine/CodeGenerator.h"
+#include "engine/codegen/CodeGenerator.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
 

@@ -1,7 +1,8 @@
-// The generator's registration of the Root plug-in against the Root
-// registration table as data: the rows of RootRows.inc (walked through its
-// X-macros) and the URI resolvers
-// the registered table sets. The handles the generator declares, the native
+// The Root registration table derived by rule from the spawned description:
+// held against the expected table (RootRegistrationTable.txt of the
+// registration tests: every row's node, code and position, the URI resolvers
+// and the callback re-bindings among them), and against the generator's registration
+// of the Root plug-in. The handles the generator declares, the native
 // invokers it writes and the URI resolvers it registers (and where) are
 // compared with the rows; every difference is listed in the output, and the
 // ones the description and the generator's rules explain are named below.
@@ -18,35 +19,51 @@
 
 #include "RootAPIFixture.h"
 #include "Tool.h"
+#include "plugins/root/registration/Registration.h"
+#include "plugins/root/registration/RootHandles.h"
 
 namespace tavtest {
 namespace {
 
 namespace fs = std::filesystem;
 
-// One line of the row lists: a row, or the URI resolver of a class.
+// One line of the table: a row, or the URI resolver of a class (its name in
+// the Root namespace), or a callback re-binding (neither code nor kind).
 struct TableLine {
-  const char* code;
-  const char* kind;
-  const char* path;
-  const char* name;
-  const char* uriClass;
+  std::string code;
+  std::string name;
+  std::string handle;    // the held row's handle name
+  std::string uriClass;  // a URI step
 };
 
-#define TAV_ROOT_ROW(code, kind, path, name) {#code, #kind, #path, name, nullptr},
-#define TAV_ROOT_URI(Class) {nullptr, nullptr, nullptr, nullptr, #Class},
-// A callback re-binding names no node of its own.
-#define TAV_ROOT_CALLBACK(path, name) {nullptr, nullptr, nullptr, nullptr, nullptr},
-const TableLine kRows[] = {
-#include "plugins/root/registration/RootRows.inc"
-};
-#undef TAV_ROOT_CALLBACK
-#undef TAV_ROOT_URI
-#undef TAV_ROOT_ROW
+// The derived rows of the current registry as lines.
+std::vector<TableLine> DerivedLines() {
+  std::map<const TAV::StrongPtr<Root::APINode>*, std::string> handles;
+  for (const Root::HandleRow& row : Root::HandleRows()) handles[row.handle] = row.variable;
+  std::map<void (*)(TAV::API&), std::string> uris;
+  for (const Root::TypeRow& row : Root::TypeRows())
+    if (row.uri) uris[row.uri] = std::string(row.name).substr(std::string("Root.").size());
+  std::vector<TableLine> lines;
+  for (const TAV::RegistrationRow& row : Root::RegistrationRows()) {
+    if (row.step) {
+      lines.push_back({"", "", "", uris.count(row.step) ? uris.at(row.step) : "?"});
+    } else {
+      const bool held = row.code[0] == 'h';
+      lines.push_back({row.code, row.name, held && handles.count(row.handle) ? handles.at(row.handle) : "", ""});
+    }
+  }
+  return lines;
+}
 
-bool Held(const TableLine& line) { return line.code && line.code[0] == 'h'; }
-bool Invoked(const TableLine& line) { return line.code && std::string(line.code).find('N') != std::string::npos; }
-std::string HandleOf(const TableLine& line) { return std::string("g_") + line.kind + "_" + line.path; }
+// A line as the expected table writes it.
+std::string Spelled(const TableLine& line) {
+  if (!line.uriClass.empty()) return "URI Root." + line.uriClass;
+  return line.code + " " + line.name;
+}
+
+bool Held(const TableLine& line) { return !line.code.empty() && line.code[0] == 'h'; }
+bool Invoked(const TableLine& line) { return Held(line) && line.code.find('N') != std::string::npos; }
+const std::string& HandleOf(const TableLine& line) { return line.handle; }
 
 // The Register text of the generated Root plug-in, line by line as events.
 struct Generated {
@@ -90,20 +107,14 @@ Generated ReadRegister(const std::string& text) {
 }
 
 // Differences the rules explain, by handle: why the generator and the table
-// part there. A difference not named here fails the test.
+// part there. A difference not named here fails the test. None at present:
+// generating the Root plug-in, the generator takes the facts of its native
+// code (the binding entries' invokers, the type table's URI column) into the
+// rule, as the registration does.
 const std::map<std::string, const char*> kExplainedHandles = {};
-const std::map<std::string, const char*> kExplainedInvokers = {
-    // Root.Value stands for any value: the table holds its constructor with
-    // no function at all, while the generator gives every constructor an
-    // invoker.
-    {"g_function_Root_Value__New", "the table holds Root.Value._New with empty slots"},
-};
-// URI resolvers the table registers although the generator's rule (a static
-// FindURI with a Root.Abstract pointer result and three arguments) does not
-// find them.
-const std::map<std::string, const char*> kExplainedURIs = {
-    {"APINode", "Root.APINode.FindURI is the node lookup, which answers an API node, not a resolver's Abstract"},
-};
+const std::map<std::string, const char*> kExplainedInvokers = {};
+// URI resolvers the table registers although the generator does not.
+const std::map<std::string, const char*> kExplainedURIs = {};
 // URI resolvers whose FindURI has no handle to stand before.
 const std::map<std::string, const char*> kExplainedURIPlaces = {};
 
@@ -113,6 +124,34 @@ const std::map<std::string, const char*> kExplainedURIPlaces = {};
 const std::map<std::string, const char*> kExplainedLeftOut = {};
 
 class RootTable : public RootAPI {};
+
+TEST_F(RootTable, TheRowsByRuleAreTheExpectedTable) {
+  std::ifstream file(fs::path(TestsDir()) / "plugins" / "root" / "registration" / "RootRegistrationTable.txt");
+  ASSERT_TRUE(file) << "no expected table";
+  // Its rows without their node type, which the registration test checks.
+  std::vector<std::string> expected;
+  for (std::string line; std::getline(file, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    std::string code, kind, name;
+    words >> code >> kind >> name;
+    expected.push_back(name.empty() ? line : code + " " + name);
+  }
+  std::vector<std::string> derived;
+  size_t rows = 0;
+  for (const TableLine& line : DerivedLines()) {
+    derived.push_back(Spelled(line));
+    rows += line.uriClass.empty() && line.code != "C";
+  }
+  EXPECT_EQ(rows, 3176u);
+  EXPECT_EQ(derived.size(), expected.size());
+  size_t differences = 0;
+  for (size_t i = 0; i < std::min(derived.size(), expected.size()); ++i) {
+    if (derived[i] == expected[i]) continue;
+    if (++differences <= 5) ADD_FAILURE() << "line " << i << ": derived \"" << derived[i] << "\", expected \"" << expected[i] << "\"";
+  }
+  EXPECT_EQ(differences, 0u);
+}
 
 TEST_F(RootTable, GeneratedRegistrationMatchesTheRows) {
   const fs::path temp =
@@ -155,10 +194,11 @@ TEST_F(RootTable, GeneratedRegistrationMatchesTheRows) {
   // Every node the rows name (held or plain): a generated handle or invoker
   // of a node without any row belongs to a section the table does not list
   // yet; one of a node with a row differs from that row.
+  const std::vector<TableLine> kRows = DerivedLines();
   std::set<std::string> rowNames, held, invokedRows;
   std::map<std::string, std::string> heldNames, invokedNames;
   for (const TableLine& line : kRows) {
-    if (!line.name) continue;
+    if (line.name.empty()) continue;
     rowNames.insert(line.name);
     if (Held(line)) heldNames[HandleOf(line)] = line.name;
     if (Invoked(line)) invokedNames[HandleOf(line)] = line.name;
@@ -200,7 +240,7 @@ TEST_F(RootTable, GeneratedRegistrationMatchesTheRows) {
   }
 
   // URI resolvers: the generator's right before its class's FindURI handle,
-  // as each TAV_ROOT_URI line stands right before its FindURI row; the set
+  // as each URI step of the table stands right before its FindURI row; the set
   // is the set the registered table gives a resolver.
   std::set<std::string> generatedURIs;
   for (const auto& [uriClass, next] : generated.uris) {
@@ -209,10 +249,10 @@ TEST_F(RootTable, GeneratedRegistrationMatchesTheRows) {
       problems.push_back("RegisterURI<Root::" + uriClass + "> stands before " + next);
   }
   for (size_t i = 0; i < std::size(kRows); ++i) {
-    if (!kRows[i].uriClass) continue;
+    if (kRows[i].uriClass.empty()) continue;
     const std::string expected = std::string("Root.") + kRows[i].uriClass + ".FindURI";
-    if (i + 1 >= std::size(kRows) || !kRows[i + 1].name || kRows[i + 1].name != expected)
-      problems.push_back(std::string("TAV_ROOT_URI(") + kRows[i].uriClass + ") is not right before " + expected);
+    if (i + 1 >= std::size(kRows) || kRows[i + 1].name != expected)
+      problems.push_back("the URI step of " + kRows[i].uriClass + " is not right before " + expected);
     if (!generatedURIs.count(kRows[i].uriClass) && !underLeftOut(expected) && !kExplainedURIs.count(kRows[i].uriClass))
       problems.push_back(std::string("URI row without a generated RegisterURI: ") + kRows[i].uriClass);
   }

@@ -41,8 +41,8 @@ struct LogEntry : TAV::RecordType<LogEntry> {
 #define ROOT_LOG_MEMBERS(X, C)                                \
   X(C, ARRAY, Entries, LogEntry, static, TAV::kUnlinked)      \
   X(C, ARRAY, LogCallbacks, Callback, static, TAV::kUnlinked) \
-  X(C, BIND, Start, TAV::Invoked<&Log::Func_Start>)           \
-  X(C, BIND, End, TAV::Invoked<&Log::Func_End>)               \
+  X(C, BIND, Start, TAV::Function<&Log::Func_Start>)          \
+  X(C, BIND, End, TAV::Function<&Log::Func_End>)              \
   X(C, BIND, Add, TAV::Function<&Log::Func_Add>)              \
   X(C, BIND, Report, TAV::Function<&Log::Func_Report>)        \
   X(C, BIND, CrashFilename, TAV::Getter<&Log::Get_CrashFilename>)

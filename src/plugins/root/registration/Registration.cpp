@@ -1,10 +1,13 @@
 #include "plugins/root/registration/Registration.h"
 
+#include <vector>
+
 #include "base/Log.h"
 #include "base/SerialMembers.h"
 #include "base/Variant.h"
 #include "bind/RegistrationRows.h"
 #include "engine/API.h"
+#include "engine/RegistrationRule.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/array/RootArray.h"
 #include "plugins/root/callback/Callback.h"
@@ -64,8 +67,16 @@ template <class T, TypeKind Kind> void RegisterClass(TAV::API& api, const char* 
     api.RegisterStruct<T>(name);
   }
 }
-template <class T> constexpr TypeRow Type(const char* name) {
-  return {name, TypeKind::Type, &RegisterClass<T, TypeKind::Type>};
+template <class T> void RegisterURIOf(TAV::API& api) { api.RegisterURI<T>(); }
+
+// A class whose static FindURI resolves its URIs for the registry.
+constexpr bool kFindsURI = true;
+template <class T, bool FindsURI = false> constexpr TypeRow Type(const char* name) {
+  if constexpr (FindsURI) {
+    return {name, TypeKind::Type, &RegisterClass<T, TypeKind::Type>, &RegisterURIOf<T>};
+  } else {
+    return {name, TypeKind::Type, &RegisterClass<T, TypeKind::Type>};
+  }
 }
 template <class T> constexpr TypeRow Struct(const char* name) {
   return {name, TypeKind::Struct, &RegisterClass<T, TypeKind::Struct>};
@@ -74,9 +85,10 @@ template <class T> constexpr TypeRow Struct(const char* name) {
 // Every Root class with a class node: object classes (a factory and a clone)
 // as types, value structures, classes of static members and abstract bases
 // as structures. The order is the registration order; a class that is not
-// built yet takes its place in it when it comes.
+// built yet takes its place in it when it comes. A class marked kFindsURI
+// has its URI resolver registered right before its FindURI row.
 constexpr TypeRow kTypeRows[] = {
-    Type<APINode>("Root.APINode"),
+    Type<APINode, kFindsURI>("Root.APINode"),
     Struct<Vector2>("Root.Vector2"),
     Struct<Vector3>("Root.Vector3"),
     Struct<Vector4>("Root.Vector4"),
@@ -124,22 +136,22 @@ constexpr TypeRow kTypeRows[] = {
     Type<ScriptEvaluation>("Root.ScriptEvaluation"),
     Struct<Structure>("Root.Structure"),
     Struct<ResourceFormat>("Root.ResourceFormat"),
-    Type<Resource>("Root.Resource"),
+    Type<Resource, kFindsURI>("Root.Resource"),
     Type<ThemeInfo>("Root.ThemeInfo"),
     Type<SystemThemeSet>("Root.SystemThemeSet"),
-    Type<Stylesheet>("Root.Stylesheet"),
+    Type<Stylesheet, kFindsURI>("Root.Stylesheet"),
     Type<UnloadedResource>("Root.UnloadedResource"),
-    Type<ObjectResource>("Root.ObjectResource"),
-    Type<Module>("Root.Module"),
+    Type<ObjectResource, kFindsURI>("Root.ObjectResource"),
+    Type<Module, kFindsURI>("Root.Module"),
     Struct<ImageParameters>("Root.ImageParameters"),
-    Type<Image>("Root.Image"),
-    Type<ImageList>("Root.ImageList"),
+    Type<Image, kFindsURI>("Root.Image"),
+    Type<ImageList, kFindsURI>("Root.ImageList"),
     Struct<FontParameters>("Root.FontParameters"),
-    Type<Font>("Root.Font"),
-    Type<Model>("Root.Model"),
-    Type<Audio>("Root.Audio"),
+    Type<Font, kFindsURI>("Root.Font"),
+    Type<Model, kFindsURI>("Root.Model"),
+    Type<Audio, kFindsURI>("Root.Audio"),
     Type<RFPackageEntry>("Root.RFPackageEntry"),
-    Type<Raw>("Root.Raw"),
+    Type<Raw, kFindsURI>("Root.Raw"),
     Type<RFCacheFiles>("Root.RFCacheFiles"),
     Type<RFNull>("Root.RFNull"),
     Type<RFInternal>("Root.RFInternal"),
@@ -153,7 +165,7 @@ constexpr TypeRow kTypeRows[] = {
     Struct<ResourceStylesheetRuleDeclaration>("Root.ResourceStylesheetRuleDeclaration"),
     Struct<ResourceStylesheetRule>("Root.ResourceStylesheetRule"),
     Type<RFStylesheet>("Root.RFStylesheet"),
-    Type<Plugin>("Root.Plugin"),
+    Type<Plugin, kFindsURI>("Root.Plugin"),
     Struct<EditorToolbarTool>("Root.EditorToolbarTool"),
     Type<Config>("Root.Config"),
     Type<RootConfig>("Root.RootConfig"),
@@ -182,33 +194,54 @@ void Preregister() {
 
 namespace {
 
-template <class T> void RegisterURIOf(TAV::API& api) { api.RegisterURI<T>(); }
+const TAV::BindingTable& Bindings() {
+  static const TAV::BindingTable sBindings(BindingEntries());
+  return sBindings;
+}
 
-// The rows of RootRows.inc as data for the loop: a held row with the address
-// of its handle, a plain one without, a URI line as the registration of its
-// class's resolver, a callback line as a C row on its method's handle.
-#define TAV_ROOT_HANDLE_ADDRESS(kind, path, name) &g_##kind##_##path
-#define TAV_ROOT_NO_HANDLE(kind, path, name) nullptr
-#define TAV_ROOT_ROW(code, kind, path, name) \
-  {#code, name, TAV_ROOT_HELD_##code(TAV_ROOT_HANDLE_ADDRESS, TAV_ROOT_NO_HANDLE, kind, path, name)},
-#define TAV_ROOT_URI(Class) {nullptr, nullptr, nullptr, &RegisterURIOf<Class>},
-#define TAV_ROOT_CALLBACK(path, name) {"C", name, &g_function_##path},
-constexpr TAV::RegistrationRow kRows[] = {
-#include "plugins/root/registration/RootRows.inc"
-};
-#undef TAV_ROOT_CALLBACK
-#undef TAV_ROOT_URI
-#undef TAV_ROOT_ROW
-#undef TAV_ROOT_NO_HANDLE
-#undef TAV_ROOT_HANDLE_ADDRESS
+// The classes whose URI resolver the table registers, from the type rows.
+std::span<const TAV::URIStep> URISteps() {
+  static const std::vector<TAV::URIStep> sSteps = [] {
+    std::vector<TAV::URIStep> steps;
+    for (const TypeRow& row : kTypeRows)
+      if (row.uri) steps.push_back({row.name, row.uri});
+    return steps;
+  }();
+  return sSteps;
+}
 
 }  // namespace
 
-std::span<const TAV::RegistrationRow> RegistrationRows() { return kRows; }
+TAV::RegistrationTable& LastTable() {
+  static TAV::RegistrationTable sTable;
+  return sTable;
+}
+
+const TAV::RegistrationTable* CurrentTable() {
+  if (!TAV::gAPI) return nullptr;
+  TAV::RegistrationTable& table = LastTable();
+  if (!table.DerivedFrom(TAV::gAPI)) table.Derive(*TAV::gAPI, "Root", Bindings(), URISteps(), NamedHandles());
+  return &table;
+}
+
+const TAV::PluginFacts& NativeFacts() {
+  static const TAV::PluginFacts sFacts{
+      [](std::string_view name) { return Bindings().Facts(name); },
+      [](std::string_view className) {
+        for (const TypeRow& row : kTypeRows)
+          if (row.uri && className == row.name) return true;
+        return false;
+      }};
+  return sFacts;
+}
+
+std::span<const TAV::RegistrationRow> RegistrationRows() {
+  const TAV::RegistrationTable* table = CurrentTable();
+  return table ? table->Rows() : std::span<const TAV::RegistrationRow>();
+}
 
 void Register() {
-  const TAV::BindingTable bindings(BindingEntries());
-  TAV::RunRegistrationRows(kRows, bindings);
+  if (const TAV::RegistrationTable* table = CurrentTable()) TAV::RunRegistrationRows(table->Rows(), Bindings());
 }
 
 }  // namespace Root

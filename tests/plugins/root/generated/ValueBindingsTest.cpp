@@ -498,8 +498,10 @@ TEST_F(ValueBindings, MapEdgeCases) {
   }
 }
 
-// Every row of these classes is bound with each slot its code names.
-TEST(ValueClassCoverage, EveryRowOfTheValueClassesHasItsEntries) {
+// Every row of these classes is bound with each slot its code names (the
+// rows of the runtime's own registry).
+using ValueClassCoverage = RootAPI;
+TEST_F(ValueClassCoverage, EveryRowOfTheValueClassesHasItsEntries) {
   const TAV::BindingTable bindings(Root::BindingEntries());
   std::vector<String> open;
   for (const TAV::RegistrationRow& row : Root::RegistrationRows()) {

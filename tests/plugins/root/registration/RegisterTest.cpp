@@ -142,11 +142,27 @@ TEST_F(RegistrationLoop, AStepRunsAtItsPlaceAmongTheRows) {
   EXPECT_EQ(order, (std::vector<std::string>{"empty", "held"}));
 }
 
+// The rows are derived from a registry: the runtime's own description files,
+// read and spawned as start-up does.
+class DescribedRows : public testing::Test {
+ protected:
+  void SetUp() override { mAPI = BuildDescribedAPI(); }
+  void TearDown() override {
+    TAV::gAPI = nullptr;
+    delete mAPI;
+    Root::FillHandles();
+  }
+
+  TAV::API* mAPI = nullptr;
+};
+using RootRegistrationRows = DescribedRows;
+using RootRegistrationCoverage = DescribedRows;
+
 // Each class's URI resolver is set by its statement among the rows, right
 // before the row of the class's static FindURI function; the Module's stands
 // after its ResourceChanged row, the Plugin's right after the stylesheet
 // format's last row.
-TEST(RootRegistrationRows, EachResolverStandsBeforeItsFindURI) {
+TEST_F(RootRegistrationRows, EachResolverStandsBeforeItsFindURI) {
   const auto rows = Root::RegistrationRows();
   const struct {
     const char* findURI;
@@ -269,11 +285,11 @@ TEST_F(RootRegister, TheBoundMembersKeepTheirSlots) {
   EXPECT_NE(Root::g_function_Root_PluginInit->m_ScripterFunction, nullptr);
   EXPECT_NE(Root::g_function_Root_Timer_Tick->m_ScripterCaller, nullptr);
   EXPECT_NE(Root::g_function_Root_Timer_Tick->m_ScripterFunction, nullptr);
-  EXPECT_NE(Root::g_function_Root_Log_Start->m_ScripterFunction, nullptr);
-  EXPECT_NE(Root::g_function_Root_Structure_IsType->m_ScripterFunction, nullptr);
-  EXPECT_NE(Root::g_function_Root_TestColor->m_ScripterCaller, nullptr);
-  EXPECT_NE(Root::g_property_Root_SystemInfo_AppName->m_ScripterFunction, nullptr);
-  EXPECT_NE(Root::g_property_Root_SystemInfo_AppName->m_ScripterSetter, nullptr);
+  EXPECT_NE(Root::HeldHandle("Root.Log.Start")->m_ScripterFunction, nullptr);
+  EXPECT_NE(Root::HeldHandle("Root.Structure.IsType")->m_ScripterFunction, nullptr);
+  EXPECT_NE(Root::HeldHandle("Root.TestColor")->m_ScripterCaller, nullptr);
+  EXPECT_NE(Root::HeldHandle("Root.SystemInfo.AppName")->m_ScripterFunction, nullptr);
+  EXPECT_NE(Root::HeldHandle("Root.SystemInfo.AppName")->m_ScripterSetter, nullptr);
   // Every entry names a member that a row binds; a callback maker the
   // member whose callback row stores it.
   std::map<std::string, bool> named;
@@ -369,7 +385,7 @@ TEST_F(RootRegisterDeathTest, AMissingClassIsNamedBeforeTheStop) {
 // callback re-binding (C) finds the callback maker of its method. The
 // figures are the finished table's: a row added or dropped changes them on
 // purpose.
-TEST(RootRegistrationCoverage, EveryRowFillsTheSlotsItsCodeNames) {
+TEST_F(RootRegistrationCoverage, EveryRowFillsTheSlotsItsCodeNames) {
   const TAV::BindingTable bindings(Root::BindingEntries());
   struct Slot {
     char letter;
@@ -397,7 +413,7 @@ TEST(RootRegistrationCoverage, EveryRowFillsTheSlotsItsCodeNames) {
 
 // Every writable property has its setter, its getter and, for an array, its
 // accessors.
-TEST(RootRegistrationCoverage, EveryWritablePropertyIsBoundWhole) {
+TEST_F(RootRegistrationCoverage, EveryWritablePropertyIsBoundWhole) {
   const TAV::BindingTable bindings(Root::BindingEntries());
   std::set<std::string> writable;
   for (const TAV::RegistrationRow& row : Root::RegistrationRows())

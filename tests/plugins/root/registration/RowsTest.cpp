@@ -1,10 +1,13 @@
-// The registration rows against the runtime's own description files: read as
-// start-up reads them and spawned, the files hold every node a row names, of
-// the row's kind, and within the rows' classes exactly those nodes.
+// The registration rows of the expected table (RootRegistrationTable.txt)
+// against the runtime's own description files: read as start-up reads them
+// and spawned, the files hold every node a row names, of the row's kind, and
+// within the rows' classes exactly those nodes; the rule derives the rows.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <vector>
 
 #include "base/SerialMembers.h"
@@ -14,8 +17,10 @@
 #include "engine/Files.h"
 #include "kit/DescribedAPI.h"
 #include "kit/LogCapture.h"
+#include "kit/Paths.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/project/Plugin.h"
+#include "plugins/root/registration/Registration.h"
 
 namespace {
 
@@ -23,20 +28,28 @@ using NodePtr = TAV::StrongPtr<Root::APINode>;
 using Kind = Root::Enum_APINodeType;
 
 struct Row {
-  const char* code;
-  const char* kind;
-  const char* name;
+  std::string code;
+  std::string kind;
+  std::string name;
 };
 
-const Row kRows[] = {
-#define TAV_ROOT_ROW(code, kind, path, name) {#code, #kind, name},
-#define TAV_ROOT_URI(Class)
-#define TAV_ROOT_CALLBACK(path, name)
-#include "plugins/root/registration/RootRows.inc"
-#undef TAV_ROOT_CALLBACK
-#undef TAV_ROOT_URI
-#undef TAV_ROOT_ROW
-};
+// The expected table (RootRegistrationTable.txt beside this test): its rows,
+// without the URI resolvers and callback re-bindings among them.
+const std::vector<Row>& ExpectedRows() {
+  static const std::vector<Row> sRows = [] {
+    std::vector<Row> rows;
+    std::ifstream file(std::string(tavtest::TestsDir()) + "/plugins/root/registration/RootRegistrationTable.txt");
+    for (std::string line; std::getline(file, line);) {
+      if (line.empty() || line[0] == '#') continue;
+      std::istringstream words(line);
+      Row row;
+      words >> row.code >> row.kind >> row.name;
+      if (!row.name.empty()) rows.push_back(row);
+    }
+    return rows;
+  }();
+  return sRows;
+}
 
 // The enumerations and flag sets of these rows, with their constants in
 // value order.
@@ -106,10 +119,10 @@ TEST_F(RootRows, TheFilesLoadAndSpawnWithoutWarnings) {
 }
 
 TEST_F(RootRows, EveryRowFindsItsNodeOfItsKind) {
-  for (const Row& row : kRows) {
+  for (const Row& row : ExpectedRows()) {
     NodePtr node = mAPI->Find(row.name);
     ASSERT_TRUE(node) << row.name;
-    EXPECT_EQ(node->Func_GetURI(), String(row.name));
+    EXPECT_EQ(node->Func_GetURI(), row.name);
     EXPECT_EQ(KindName(node), String(row.kind)) << row.name;
   }
 }
@@ -125,7 +138,7 @@ void Walk(const NodePtr& scope, std::vector<String>& walked) {
 
 TEST_F(RootRows, TheNamespaceWalkedDepthFirstIsTheRowsInOrder) {
   std::vector<String> expected;
-  for (const Row& row : kRows) expected.push_back(row.name);
+  for (const Row& row : ExpectedRows()) expected.push_back(row.name);
   std::vector<String> walked;
   NodePtr root = mAPI->Find("Root");
   ASSERT_TRUE(root);
@@ -141,11 +154,21 @@ TEST_F(RootRows, TheNamespaceWalkedDepthFirstIsTheRowsInOrder) {
   }
 }
 
+// The rows the rule derives from the description are the expected rows,
+// with the same codes, in the same order.
+TEST_F(RootRows, TheRuleDerivesTheListedRows) {
+  std::vector<std::string> derived, listed;
+  for (const TAV::RegistrationRow& row : Root::RegistrationRows())
+    if (row.name && std::string(row.code) != "C") derived.push_back(std::string(row.code) + " " + row.name);
+  for (const Row& row : ExpectedRows()) listed.push_back(std::string(row.code) + " " + row.name);
+  EXPECT_EQ(derived, listed);
+}
+
 // What the table stores in all: the rows of each slot.
 TEST(RootRowList, HoldsAndStoresTheTablesCounts) {
   std::map<String, size_t> codes;
   size_t held = 0, functions = 0, setters = 0, invokers = 0;
-  for (const Row& row : kRows) {
+  for (const Row& row : ExpectedRows()) {
     const String code = row.code;
     ++codes[code];
     held += code[0] == 'h';
@@ -153,7 +176,7 @@ TEST(RootRowList, HoldsAndStoresTheTablesCounts) {
     setters += code.find('W') != String::npos;
     invokers += code.find('N') != String::npos;
   }
-  EXPECT_EQ(std::size(kRows), 3176u);
+  EXPECT_EQ(ExpectedRows().size(), 3176u);
   EXPECT_EQ(held, 1506u);
   EXPECT_EQ(functions, 3058u);
   EXPECT_EQ(setters, 460u);
@@ -164,7 +187,7 @@ TEST(RootRowList, HoldsAndStoresTheTablesCounts) {
 // Every node of the namespace, the rows' nodes, their classes, arguments and
 // constants included, passes the node check.
 TEST_F(RootRows, EveryNodeOfTheNamespacePassesTheCheck) {
-  for (const Row& row : kRows) ASSERT_TRUE(mAPI->Find(row.name)) << row.name;
+  for (const Row& row : ExpectedRows()) ASSERT_TRUE(mAPI->Find(row.name)) << row.name;
   tavtest::VisitNodesBelow(mAPI->Find("Root"), [](const NodePtr& node) {
     for (const String& issue : node->Func_CheckErrors()) ADD_FAILURE() << node->Func_GetURI() << ": " << issue;
   });

@@ -139,7 +139,7 @@ TEST_F(RootTable, EachNodeHoldsWhatItsRowsGaveIt) {
       EXPECT_EQ(node->m_ScripterSetter, c.setter);
     }
   }
-  EXPECT_EQ(Root::g_function_Root__Branches_BranchSwitch, Node("Root._Branches_BranchSwitch"));
+  EXPECT_EQ(Root::HeldHandle("Root._Branches_BranchSwitch"), Node("Root._Branches_BranchSwitch"));
   EXPECT_EQ(Root::g_function_Root_CCallback_CallBool, Node("Root.CCallback.CallBool"));
 }
 
@@ -197,7 +197,7 @@ TEST_F(RootTable, AResolverOfAnUnregisteredTypeIsLoggedAndTheTableGoesOn) {
   Run(Root::RegistrationRows());
   EXPECT_TRUE(log.Has(TAV::Level::Error, "Type is not registered."));
   EXPECT_EQ(Node("Root.Plugin")->m_TypeFindURI, nullptr);
-  EXPECT_EQ(Root::g_function_Root_Plugin_FindURI, Node("Root.Plugin.FindURI"));
+  EXPECT_EQ(Root::HeldHandle("Root.Plugin.FindURI"), Node("Root.Plugin.FindURI"));
   EXPECT_EQ(Node("Root._Clear_Plugins")->m_ScripterFunction, kFunction);
   Root::Preregister();
 }

@@ -5,7 +5,7 @@
 // equality, copy, move, serialisation and event lines.
 #include "base/Strings.h"
 #include "engine/API.h"
-#include "engine/CodeGenWalk.h"
+#include "engine/codegen/CodeGenWalk.h"
 #include "engine/Files.h"
 #include "plugins/root/api/APINode.h"
 

@@ -4,8 +4,10 @@
 // registration lines, and the plug-in's Serialize, Preregister and Register.
 #include "base/Strings.h"
 #include "engine/API.h"
-#include "engine/CodeGenWalk.h"
+#include "engine/RegistrationRule.h"
+#include "engine/codegen/CodeGenWalk.h"
 #include "plugins/root/api/APINode.h"
+#include "plugins/root/registration/Registration.h"
 
 namespace TAV::codegen {
 
@@ -242,12 +244,34 @@ void DefineInvoker(NodeWork& work, const String& handle) {
   work.state.mCallers += "#ifndef TAV_INCEPTION\n" + Guarded(work, text) + "#endif\n\n";
 }
 
+// The facts of the plug-in's own native code, where the runtime has it (its
+// binding entries and its type table): the rule takes them over this
+// generator's reading of the description.
+const PluginFacts* NativeFactsOf(const NodeWork& work) {
+  return work.plugin == "Root" ? &Root::NativeFacts() : nullptr;
+}
+
 bool IsURIResolver(const NodeWork& work) {
   const NodePtr& node = work.node;
+  if (work.secret) return false;
+  if (const PluginFacts* native = NativeFactsOf(work))
+    return TakesURIStep(*node, native->findsURI(DottedName(work.state.mScope)));
+  // A static FindURI that answers an object for a text, a domain and a type.
   NodePtr type = TypeOf(node);
-  return ParentIs(work, Kind::E_class) && node->Has(Flag::E_static) && node->Has(Flag::E_pointer | Flag::E_weak) &&
-         !node->Has(Flag::E_poly) && type && gAPI && type == gAPI->mTypeAbstract && work.texts.mArguments.size() == 3 &&
-         node->m_Name == "FindURI" && !work.secret;
+  const bool resolver = node->Has(Flag::E_static) && node->Has(Flag::E_pointer | Flag::E_weak) &&
+                        !node->Has(Flag::E_poly) && type && gAPI && type == gAPI->mTypeAbstract &&
+                        work.texts.mArguments.size() == 3;
+  return TakesURIStep(*node, resolver);
+}
+
+// The code of the node's registration row by the rule, with what this
+// generator writes (or the plug-in's native code gives) as the facts.
+std::string GeneratedRowCode(const NodeWork& work) {
+  RowFacts facts;
+  facts.invoker = WantsInvoker(work);
+  if (const PluginFacts* native = NativeFactsOf(work); native && facts.invoker)
+    facts.invoker = native->facts(DottedName(work.qualified)).invoker;
+  return RowCode(*work.node, facts);
 }
 
 // The registration lines that follow a function's definition.
@@ -285,23 +309,13 @@ void RegisterFunction(NodeWork& work, const String& handle) {
 
 bool HasHandle(const NodeWork& work) {
   const NodePtr& node = work.node;
-  const String& name = node->m_Name;
-  if (name.empty() || name == "~") return false;
-  if (node->Has(kArrayAccessors | Generated::E_resource | Generated::E_setter | Generated::E_getter)) return false;
+  // The rows the rule holds, but for destructors, resource globals and the
+  // members of a primary class that no script, callback or tick reaches.
+  if (!RowCode(*node, {}).starts_with('h') || node->m_Name == "~") return false;
+  if (node->Has(Generated::E_resource)) return false;
   const bool primaryParent = work.parent && work.parent->Has(Generated::E_primary);
-  if (primaryParent && !node->Has(Generated::E_scripted | Generated::E_callbacker) &&
-      !node->Has(Flag::E_tick | Flag::E_callback))
-    return false;
-  switch (node->m_NodeType) {
-    case Kind::E_function:
-    case Kind::E_property:
-    case Kind::E_flags:
-    case Kind::E_enum:
-    case Kind::E_event:
-      return true;
-    default:
-      return false;
-  }
+  return !primaryParent || node->Has(Generated::E_scripted | Generated::E_callbacker) ||
+         node->Has(Flag::E_tick | Flag::E_callback);
 }
 
 void DefineHandle(NodeWork& work) {
@@ -334,7 +348,7 @@ void DefineFunction(NodeWork& work) {
     else
       work.texts.mSource += "VOODOO " + def;
   }
-  if (WantsInvoker(work)) DefineInvoker(work, handle);
+  if (GeneratedRowCode(work).find('N') != std::string::npos) DefineInvoker(work, handle);
   RegisterFunction(work, handle);
 }
 

@@ -7,7 +7,7 @@
 #include "base/Log.h"
 #include "base/Strings.h"
 #include "engine/API.h"
-#include "engine/CodeGenWalk.h"
+#include "engine/codegen/CodeGenWalk.h"
 #include "plugins/root/api/APINode.h"
 
 namespace TAV::codegen {

@@ -1,7 +1,7 @@
 // The code generator's walk over a plug-in's nodes, the names and folders of
 // its files, the archive of files a run no longer makes, the writing of
 // files with the developer's consent, and the VOODOO merge.
-#include "engine/CodeGenerator.h"
+#include "engine/codegen/CodeGenerator.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include "base/Log.h"
 #include "base/Strings.h"
 #include "engine/API.h"
-#include "engine/CodeGenWalk.h"
+#include "engine/codegen/CodeGenWalk.h"
 #include "engine/Files.h"
 #include "engine/WallClock.h"
 #include "plugins/root/api/APINode.h"

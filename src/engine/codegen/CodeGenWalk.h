@@ -2,7 +2,7 @@
 // The code generator's view of the one node it is generating: names, folders
 // and the node's own text collections. Shared by the walk and the texts of
 // each node kind; tests read it for the texts that need no tree.
-#include "engine/CodeGenerator.h"
+#include "engine/codegen/CodeGenerator.h"
 
 namespace TAV::codegen {
 
