@@ -7,9 +7,12 @@
 namespace {
 
 // Every source with listeners, by address, to the first node of its list.
+// Never destroyed: objects that live until the process ends (the
+// application) keep their nodes to the end, and no destructor that runs at
+// exit may meet a destroyed table.
 std::map<const gui_object*, gui_listener_node*>& Table() {
-  static std::map<const gui_object*, gui_listener_node*> table;
-  return table;
+  static auto* const table = new std::map<const gui_object*, gui_listener_node*>();
+  return *table;
 }
 
 void Free(gui_listener_node* node) {
