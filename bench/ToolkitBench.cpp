@@ -18,7 +18,10 @@ namespace {
 namespace ui = platform::ui;
 using tavbench::Measure;
 
-ui::LResult Nothing(ui::WindowHandle, ui::Message, ui::WParam, ui::LParam) { return 0; }
+// Does nothing but take its paints, which the queue would otherwise make again.
+ui::LResult Nothing(ui::WindowHandle window, ui::Message message, ui::WParam wParam, ui::LParam lParam) {
+  return message == ui::Message::Paint ? ui::DefaultWindowProcedure(window, message, wParam, lParam) : 0;
+}
 
 // A widget over a top-level window of the class "Bench".
 class BenchWidget : public gui_widget {
@@ -87,9 +90,9 @@ void LayerRouting(benchmark::State& state, const char* name, int moves) {
   ui::StopWindowSystem();
 }
 
-void Toolkit10k(benchmark::State& state) { ToolkitRouting(state, "toolkit 10k", 10000); }
-void Layer10k(benchmark::State& state) { LayerRouting(state, "layer 10k", 10000); }
 void Toolkit100k(benchmark::State& state) { ToolkitRouting(state, "toolkit 100k", 100000); }
+void Layer100k(benchmark::State& state) { LayerRouting(state, "layer 100k", 100000); }
+void Toolkit1M(benchmark::State& state) { ToolkitRouting(state, "toolkit 1M", 1000000); }
 
 // One source's dispatch among many sources with listeners.
 void Dispatch(benchmark::State& state, const char* name, int sources) {
@@ -112,9 +115,9 @@ void Dispatch(benchmark::State& state, const char* name, int sources) {
 void Dispatch10k(benchmark::State& state) { Dispatch(state, "dispatch 10k", 10000); }
 void Dispatch1k(benchmark::State& state) { Dispatch(state, "dispatch 1k", 1000); }
 
-BENCHMARK(Toolkit10k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(Layer10k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(Toolkit100k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
+BENCHMARK(Toolkit100k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(Layer100k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(Toolkit1M)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
 BENCHMARK(Dispatch10k)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(Dispatch1k)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 
@@ -124,8 +127,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  tavbench::PrintRatio("toolkit routing against the layer's loop", "toolkit 10k", "layer 10k");
-  tavbench::PrintRatio("toolkit routing, ten times the input", "toolkit 100k", "toolkit 10k");
+  tavbench::PrintRatio("toolkit routing against the layer's loop", "toolkit 100k", "layer 100k");
+  tavbench::PrintRatio("toolkit routing, ten times the input", "toolkit 1M", "toolkit 100k");
   tavbench::PrintRatio("listener dispatch, ten times the sources", "dispatch 10k", "dispatch 1k");
   return 0;
 }
