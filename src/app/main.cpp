@@ -1,4 +1,5 @@
-#include "engine/Main.h"
 #include "app/Plugins.h"
+#include "app/ToolkitLoop.h"
+#include "engine/Main.h"
 
-int main(int argc, char** argv) { return TAV::Main(argc, argv, TAV::ProgramPlugins()); }
+int main(int argc, char** argv) { return TAV::Main(argc, argv, TAV::ProgramPlugins(), TAV::ProgramLoop()); }

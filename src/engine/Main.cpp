@@ -16,18 +16,36 @@
 namespace TAV {
 
 bool MainLoop::sQuit = false;
+MainLoopImplementation* MainLoop::sImplementation = nullptr;
+
+void MainLoop::Install(MainLoopImplementation* implementation) { sImplementation = implementation; }
+
+void MainLoop::Start() {
+  if (sImplementation) sImplementation->Start();
+}
 
 // A quit posted before the loop starts (a script's Root.Quit in App.Start)
 // stays posted: the loop ends at its first turn, as the toolkit's loop ends
 // on a quit message that waits in its queue. The loop that ends takes the
 // quit, as the toolkit's loop takes its message.
 void MainLoop::Run(const std::function<void()>& idle) {
+  if (sImplementation) {
+    sImplementation->Run(idle);
+    return;
+  }
   while (!sQuit) idle();
   sQuit = false;
 }
 
-void MainLoop::PostQuit() { sQuit = true; }
-bool MainLoop::QuitPosted() { return sQuit; }
+void MainLoop::PostQuit() {
+  if (sImplementation) {
+    sImplementation->PostQuit();
+  } else {
+    sQuit = true;
+  }
+}
+
+bool MainLoop::QuitPosted() { return sImplementation ? sImplementation->QuitPosted() : sQuit; }
 
 void EngineIdle() {
   Root::SystemInfo::Tick();
@@ -52,7 +70,8 @@ int ExitCodeFromLog() {
 }
 }  // namespace
 
-int Main(int argc, char** argv, std::span<const PluginRegistration> plugins) {
+int Main(int argc, char** argv, std::span<const PluginRegistration> plugins, MainLoopImplementation* loop) {
+  MainLoop::Install(loop);
   // No option is registered: the command line changes nothing.
   CommandLineOptions options(10, 10, 3);
   options.SetCommandLine(argc, argv);
@@ -75,6 +94,7 @@ int Main(int argc, char** argv, std::span<const PluginRegistration> plugins) {
   int exitCode = ExitCodeFromLog();
   Log(0, Level::Info, "Finishing application with exit code: 0x" + Hex(static_cast<uint64_t>(exitCode)));
   Root::Log::Func_End();
+  MainLoop::Install(nullptr);
   return exitCode;
 }
 

@@ -145,6 +145,7 @@ void StartUp(std::span<const PluginRegistration> plugins) {
 }
 
 void RunProject(CommandLineOptions& options) {
+  MainLoop::Start();
   Log(0, Level::Verbose, "Initializing plugins.");
   for (const Root::ProjectPlugin& entry : Root::gProject->m_Plugins) {
     // An entry naming a plug-in that plugins.xml lacks is skipped, as every

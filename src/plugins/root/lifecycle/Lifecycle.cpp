@@ -52,8 +52,8 @@ void Func_Quit() {
     node->Func_Call(arguments, {});
   }
   g_Plugins.clear();
-  // Until the widget toolkit runs the loop, quitting ends the stand-in loop,
-  // as the toolkit's own terminate step will end the real one.
+  // The GUI plug-in's terminate step will post the loop's quit; until it
+  // exists, quitting posts it here.
   TAV::MainLoop::PostQuit();
 }
 
