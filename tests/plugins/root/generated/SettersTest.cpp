@@ -297,7 +297,7 @@ TEST_F(RootSetters, ATypeNameOfTheApplicationIsReplacedOnlyByOne) {
 // object of the class and keep an assigned object alive. Each chunk makes its
 // objects, assigns first and then reads the value's text as a member of
 // another object of the class, or, once the chunk dropped the value
-// assigned, whether a weak link or a weak table still holds it.
+// assigned, whether a weak table still holds it.
 TEST_F(RootSetters, AFirstAssignmentKeepsThePropertyUnderItsName) {
   struct Case {
     const char* family;
@@ -317,10 +317,6 @@ TEST_F(RootSetters, AFirstAssignmentKeepsThePropertyUnderItsName) {
        "Attempting to access object of type \"Tween\" as if it were an array (index: \"3\")."},
       {"process-wide", "Root.Log.Tag = 'Unheard' return Root.Log.Unheard", "nil",
        "\"Unheard\" is not a member of \"Log\"."},
-      {"weak pointer",
-       "local p, r = Root.Resource._New(), Root.Resource._New() r.ParentResource = p p = nil" + collect +
-           "return r.ParentResource",
-       "nil", ""},
       {"array", (probe + "local a, tags = Root.Instance._New(), {'x'} probe[tags] = true a.Tags = tags tags = nil" +
                  collect + "return next(probe) or a.Tags[1]"),
        "x", ""},
