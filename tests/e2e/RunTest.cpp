@@ -223,7 +223,9 @@ TEST(Run, AScriptReadingAnUnloadedObjectResourceWaitsForItsStart) {
   auto at = [&lines](const std::string& line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
   // The line that read the variable ran again once the copy was there.
   const long reading = at("App [Info] Reading the greeter.");
-  const long runs = at("App [Info] The greeter runs: 1.");
+  // Only the started copy has the object's members: a placeholder is valid
+  // too, and has the resource's name.
+  const long runs = at("App [Info] The greeter runs: 1, named Started greeter.");
   EXPECT_EQ(reading, 0) << run.logs;
   EXPECT_GT(runs, reading) << run.logs;
   EXPECT_LT(runs, static_cast<long>(lines.size())) << run.logs;

@@ -93,7 +93,10 @@ void DefineObjectMembers(NodeWork& work) {
       source += in + "mWeakThis->CopyConstructor(static_cast<const " + TypePath(owner) + "&>(*this));\n";
     source += in + "mWeakThis->PostInit();\n" + in + "return mWeakThis;\n}\n\n";
   }
-  source += "WeakPtr<" + qn + "> " + qn + "::GetThis() const {\n" + in + "return mWeakThis;\n}\n\n";
+  // The object base's self pointer is typed as the base; the runtime's
+  // pointers convert only towards a base.
+  source += "WeakPtr<" + qn + "> " + qn + "::GetThis() const {\n" + in + "return StaticCast<" + qn +
+            ">(mWeakThis);\n}\n\n";
 }
 
 void DefineEquality(NodeWork& work) {
@@ -141,6 +144,25 @@ void DefineSerialize(NodeWork& work) {
   work.texts.mSource += text + "}\n";
 }
 
+// The default of a value member whose description gives none, which this
+// runtime's value operations take all the same: the value the member starts
+// with (an enumeration's first constant, zero, false, the empty text, a
+// value made by the type's own constructor). Empty for members that take no
+// default (pointers, arrays).
+String StartingDefault(const NodeWork& work, const NodePtr& type) {
+  if (!type || work.forms.mPointer || work.node->Has(Flag::E_array | Flag::E_cpointer)) return "";
+  if (type->Is(Kind::E_enum)) {
+    const auto& constants = type->Get_Children();
+    const bool named = constants.size() > 0 && constants[0];
+    return ", (" + EnumIntOf(type) + ")(" + (named ? constants[0]->Func_GetIdentifierPath(true) : String("0")) + ")";
+  }
+  if (type->Is(Kind::E_flags)) return ", (" + EnumIntOf(type) + ")0";
+  if (gAPI && type == gAPI->mTypeBool) return ", false";
+  if (type->Get_IsString()) return ", String()";
+  if (type->Get_IsInteger() || type->Get_IsFloat()) return ", 0";
+  return ", " + work.forms.mB + "()";
+}
+
 // The trailing arguments of a serialisation call: the accessor pair of a
 // member read through them, then the default value.
 String SerialExtra(const NodeWork& work, const NodePtr& type) {
@@ -150,7 +172,7 @@ String SerialExtra(const NodeWork& work, const NodePtr& type) {
   if (node->Has(Flag::E_scripted | Flag::E_transparent) || IsResourceNodeLink(node))
     extra = ", this, &" + work.scopePrefix + "Get_" + name + ", &" + work.scopePrefix + "Set_" + name;
   const String& value = node->m_Default;
-  if (value.empty()) return extra;
+  if (value.empty()) return extra.empty() ? StartingDefault(work, type) : extra;
   String constants = type && type->Get_IsEnumInt() ? ConstantsOfDefault(type, value) : String();
   if (!constants.empty()) return extra + ", (" + EnumIntOf(type) + ")(" + constants + ")";
   if (value == "new") return extra;
@@ -262,10 +284,12 @@ void DefineClassHead(NodeWork& work) {
   const bool structure = node->Has(Flag::E_struct);
   if (!work.secret) {
     String text = "const class WeakPtr<Root::APINode>& " + qn + "::GetType(bool baseType) const {\n";
+    // The runtime's weak pointers have no truth value: a live override type
+    // is one that has not expired.
     if (!structure)
       text +=
           "    #ifndef TAV_INCEPTION\n"
-          "        if (mMeta && mMeta->GetOverrideType() && !baseType) return mMeta->GetOverrideType();\n"
+          "        if (mMeta && !mMeta->GetOverrideType().expired() && !baseType) return mMeta->GetOverrideType();\n"
           "    #endif\n";
     text += "    return sType;\n}\n\n";
     if (node->Has(Flag::E_customtype))

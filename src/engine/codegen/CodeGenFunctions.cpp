@@ -294,7 +294,9 @@ void RegisterFunction(NodeWork& work, const String& handle) {
     if (IsStatic(work)) {
       work.texts.mRegisterBody += unlessInception + in + "    " + callback + "());\n" + in + "#endif\n";
     } else {
-      state.mPostInitBody += unlessInception + in + "    " + callback + "(mWeakThis));\n" + in + "#endif\n";
+      // The self pointer typed as the object's class, as the callback maker takes it.
+      const String self = "StaticCast<" + TypePath(work.parent) + ">(mWeakThis)";
+      state.mPostInitBody += unlessInception + in + "    " + callback + "(" + self + "));\n" + in + "#endif\n";
       state.mDestructorBody += unlessInception + in + "    if (TAV::gAPI) Root::SystemInfo::Func_UnregisterTick(" +
                                handle + ", this);\n" + in + "#endif\n";
     }

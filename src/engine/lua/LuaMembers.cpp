@@ -371,11 +371,12 @@ template <LuaInstanceKind K> int LuaNewIndex(lua_State* state) {
     Log(0, Level::Error, "Setter used on non-property.");
     return 0;
   }
+  // Kept while the key is still at index 2, before it leaves the stack.
+  if (child->m_ScripterSetter) KeepProperty(state, child);
   // The indexed value and the new value remain.
   lua_rotate(state, -2, 1);
   lua_settop(state, -2);
   if (child->m_ScripterSetter) {
-    KeepProperty(state, child);
     // A process-wide property's setter counts the value alone, as when it is
     // called through its "_Set_" function.
     if (!child->Get_HasInstanceParameter()) lua_remove(state, 1);

@@ -107,6 +107,22 @@ void ResetMembers(lua_State* state) {
   lua_pop(state, 1);
 }
 
+// Whether the metatable on top was set up for the node: its "__index"
+// stands for it. A node rebuilt under the same name (the App node's
+// children, after each update of the App node) has its metatable set up
+// anew.
+bool MirrorsNode(lua_State* state, const NodePtr& node) {
+  lua_pushstring(state, "__index");
+  lua_rawget(state, -2);
+  bool mirrors = false;
+  if (lua_tocfunction(state, -1) && lua_getupvalue(state, -1, 1)) {
+    mirrors = LuaHandleNode(lua_touserdata(state, -1)) == node.Ptr();
+    lua_pop(state, 1);
+  }
+  lua_pop(state, 1);
+  return mirrors;
+}
+
 // Makes the table on top its own metatable.
 void MakeOwnMetatable(lua_State* state) {
   lua_pushvalue(state, -1);
@@ -162,6 +178,8 @@ class Mirror {
         if (luaL_newmetatable(state, LuaEnumMetatableName(*node).c_str())) {
           SetClosure(state, "__index", &LuaIndex<LuaInstanceKind::Raw>, node);
           MakeOwnMetatable(state);
+        } else if (!MirrorsNode(state, node)) {
+          SetClosure(state, "__index", &LuaIndex<LuaInstanceKind::Raw>, node);
         }
         if (inTable) LuaSetField(state, LuaEscapeKeyword(node->m_Name), false, false);
         leftTable = true;
@@ -184,7 +202,8 @@ class Mirror {
     lua_State* state = mState;
     bool isVariant = node == Root::Variant::sType.lock();
     for (const ClassKind& kind : kClassKinds) {
-      if (!luaL_newmetatable(state, LuaMetatableName(kind.prefix, *node).c_str())) {
+      const bool fresh = luaL_newmetatable(state, LuaMetatableName(kind.prefix, *node).c_str());
+      if (!fresh && MirrorsNode(state, node)) {
         ResetMembers(state);
         lua_pop(state, 1);
         continue;
@@ -192,8 +211,9 @@ class Mirror {
       bool cptr = kind.prefix == kClassKinds[0].prefix;
       // The class table is its own metatable; it is made so before the
       // collector is set, since Lua would otherwise finalize the table
-      // itself as if it were a userdata.
-      if (cptr) MakeOwnMetatable(state);
+      // itself as if it were a userdata. (A metatable set up anew is its
+      // own already.)
+      if (cptr && fresh) MakeOwnMetatable(state);
       SetClosure(state, "__call", &LuaConstruct, node);
       SetMemberAccess(state, kind, node, !isVariant);
       SetClosure(state, "__eq", kind.equal, node);

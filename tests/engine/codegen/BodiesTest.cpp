@@ -25,7 +25,7 @@ TEST_F(Bodies, ClassMembersOfAPlainClass) {
 
 const class WeakPtr<Root::APINode>& Gen::Thing::GetType(bool baseType) const {
     #ifndef TAV_INCEPTION
-        if (mMeta && mMeta->GetOverrideType() && !baseType) return mMeta->GetOverrideType();
+        if (mMeta && !mMeta->GetOverrideType().expired() && !baseType) return mMeta->GetOverrideType();
     #endif
     return sType;
 }
@@ -55,7 +55,7 @@ StrongPtr<Abstract> Gen::Thing::AbstractClone() const {
 }
 
 WeakPtr<Gen::Thing> Gen::Thing::GetThis() const {
-    return mWeakThis;
+    return StaticCast<Gen::Thing>(mWeakThis);
 }
 
 bool Gen::Thing::operator==(const Gen::Thing& other) const {
@@ -70,7 +70,7 @@ bool Gen::Thing::operator!=(const Gen::Thing& other) const {
 
 void Gen::Thing::Serialize(Serial* serial) {
     serial->SetThis(StaticCast<Abstract>(GetThis()));
-    serial->Serialize("Count", m_Count);
+    serial->Serialize("Count", m_Count, 0);
     Root::Abstract::Serialize(serial);
 }
 )"));
@@ -87,7 +87,7 @@ TEST_F(Bodies, CustomTypeKeepsItsHandWrittenBody) {
   EXPECT_EQ(Read("Gen/Odd/CustomGetType.cpp"),
             "VOODOO const class WeakPtr<Root::APINode>& Gen::Odd::GetType(bool baseType) const {\n"
             "    #ifndef TAV_INCEPTION\n"
-            "        if (mMeta && mMeta->GetOverrideType() && !baseType) return mMeta->GetOverrideType();\n"
+            "        if (mMeta && !mMeta->GetOverrideType().expired() && !baseType) return mMeta->GetOverrideType();\n"
             "    #endif\n    return sType;\n}\n\n");
   std::string source = Read("Gen/Odd.cpp.gen");
   EXPECT_THAT(source, Not(HasSubstr("::GetType(")));
@@ -218,7 +218,7 @@ bool Gen::Span::operator==(const Gen::Span& other) const {
                         "    if (*static_cast<const Gen::Span*>(this) != static_cast<const Gen::Span&>(other)) "
                         "return false;\n    if (m_Depth != other.m_Depth) return false;\n    return true;\n}\n\n"));
   EXPECT_THAT(wide, HasSubstr("void Gen::Wide::Serialize(Serial* serial) {\n"
-                              "    serial->Serialize(\"Depth\", m_Depth);\n    Gen::Span::Serialize(serial);\n}\n"));
+                              "    serial->Serialize(\"Depth\", m_Depth, 0);\n    Gen::Span::Serialize(serial);\n}\n"));
 }
 
 TEST_F(Bodies, Equality) {
@@ -391,7 +391,7 @@ TEST_F(Bodies, SerialisationCallsByKind) {
   EXPECT_THAT(source, HasSubstr(R"(    serial->SetThis(StaticCast<Abstract>(GetThis()));
     serial->Serialize("Mood", Gen::EnumNames_Mood, (enum_int&)m_Mood, (enum_int)(Gen::Enum_Mood::E_Angry));
     serial->SerializeFlags("Side", Gen::EnumNames_Side, (enum_int&)m_Side, (enum_int)(Gen::Enum_Side::E_Top|Gen::Enum_Side::E_Bottom));
-    serial->SerializeObject("Body", m_Body);
+    serial->SerializeObject("Body", m_Body, Gen::Item());
     serial->Serialize("Speed", m_Speed, 2.f);
     serial->Serialize("Rate", m_Rate, 0.5f);
     serial->Serialize("Name", m_Name, String("x"));
@@ -406,7 +406,7 @@ TEST_F(Bodies, SerialisationCallsByKind) {
     serial->SerializeResource("File", m_File);
     serial->SerializePointer("Child", m_Child, nullptr);
     serial->SerializePointer("Made", m_Made);
-    serial->Serialize("Look", m_Look);
+    serial->Serialize("Look", m_Look, 0);
     serial->SerializeOverride("Look", m__Override_Look);
     if (serial->IsProcessor()) serial->SerializeObject("Calc", (Gen::Item&)byref<Gen::Item>(Gen::All::Get_Calc()), this, &Gen::All::Get_Calc, &Gen::All::Set_Calc);
     if (serial->IsProcessor()) serial->SerializePointer("Peer", (StrongPtr<Gen::Item>&)byref<StrongPtr<Gen::Item>>(Gen::All::Get_Peer()), this, &Gen::All::Get_Peer, &Gen::All::Set_Peer);

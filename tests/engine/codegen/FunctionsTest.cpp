@@ -314,7 +314,7 @@ TEST_F(Functions, CallbackBuildersTicksAndNetworkFunctions) {
   EXPECT_THAT(source, HasSubstr(R"(void Gen::Actor::PostInit() {
     Root::Abstract::PostInit();
     #if !defined(TAV_INCEPTION) && !defined(TAV_PROCESS)
-        Root::SystemInfo::Func_RegisterTick(Gen::Actor::Func__Callback_Tick(mWeakThis));
+        Root::SystemInfo::Func_RegisterTick(Gen::Actor::Func__Callback_Tick(StaticCast<Gen::Actor>(mWeakThis)));
     #endif
 }
 )"));

@@ -145,6 +145,11 @@ void Project::Func_UpdateAppNode(TAV::StrongPtr<Script> script, NodePtr function
   }
 
   if (TAV::gAPI) TAV::gAPI->Spawn(m_AppNode);
+  // A running script host mirrors the new children: what it mirrored before
+  // stands for the replaced nodes, so a script's next App.F would reach a
+  // node that has left the tree. (At start-up the host is made afterwards
+  // and mirrors the node then.)
+  if (TAV::gEngine) TAV::gEngine->RegisterTypeAll(m_AppNode);
 
   if (!script && !function && !ownerType && !object && !gCurrentProject.expired()) RunEnumScripts(m_AppNode);
 }

@@ -132,9 +132,10 @@ class Stream {
   // Objects addressed by URI, resolved through the type's resolver.
   TAV::StrongPtr<TAV::Abstract> Func_ReadURI(const TAV::StrongPtr<APINode>& type);
   void Func_WriteURI(const TAV::StrongPtr<TAV::Abstract>& object);
-  // A nested stream: laid out as a String.
+  // A nested stream: laid out as a String. A stream class that refuses
+  // other streams' raw bytes refuses the whole of it, size included.
   StreamMemory Func_ReadStream();
-  void Func_WriteStream(Stream& other);
+  virtual void Func_WriteStream(Stream& other);
 
   // The counted forms of the single-value operations above.
   TAV::Array<TAV::StrongPtr<TAV::Abstract>> Func_ReadArrayObject();

@@ -251,6 +251,7 @@ Variant StreamFile::Func_ReadVariant() {
 void StreamFile::Func_WriteVariant(const Variant&) { LogError("StreamFile does not support Variant access."); }
 
 void StreamFile::Func_WriteRawStream(Stream&) { LogError("StreamFile does not support this yet."); }
+void StreamFile::Func_WriteStream(Stream& other) { Func_WriteRawStream(other); }
 
 void StreamFile::WriteFromFile(std::FILE*, int64_t, int64_t) {
   TAV::FatalError("StreamFile does not support this yet.");

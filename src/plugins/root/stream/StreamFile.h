@@ -71,11 +71,14 @@ class StreamFile : public Stream {
   //   file.". Sizes of 2^32 or more stop the program. ReadRawAt reads at a
   //   position, the file position kept.
   // - What a file stream refuses, which scripts reach: the pointer and
-  //   variant operations and Func_WriteRawStream each log their text at
-  //   Error, reads give the empty value, and nothing is written.
+  //   variant operations, Func_WriteRawStream and Func_WriteStream each log
+  //   their text at Error, reads give the empty value, and nothing is
+  //   written.
   // - WriteFromFile is not supported: it stops the program (no script
   //   reaches it).
   TAV_STREAM_OVERRIDES
+  // Refused as Func_WriteRawStream is, before the size is written.
+  void Func_WriteStream(Stream& other) override;
 
   // The error text, the same file and equal buffers.
   bool operator==(const StreamFile& other) const;

@@ -1,5 +1,8 @@
 // Root.StreamFile: the byte layout in a file, positions and sizes, copies and
 // moves, and what a file stream refuses.
+#include <functional>
+#include <utility>
+
 #include "FilesystemFixture.h"
 #include "plugins/root/stream/StreamFile.h"
 #include "plugins/root/stream/StreamMemory.h"
@@ -127,6 +130,37 @@ TEST_F(Files, RefusedOperationsLogAndGiveTheEmptyValue) {
                             }));
   for (const Root::LogEntry& entry : log.Entries()) EXPECT_EQ(entry.Level, TAV::Level::Error);
   EXPECT_EQ(stream.Get_Size(), 0);
+}
+
+// A refused write leaves the file's bytes and the position as they were,
+// wherever the position stands: nothing of it is written, not even the size
+// in front of a nested stream.
+TEST_F(Files, ARefusedWriteLeavesTheFileAsItWas) {
+  Root::StreamMemory nested(String("abc"));
+  Root::StreamMemory empty;
+  const std::pair<const char*, std::function<void(StreamFile&)>> writes[] = {
+      {"WritePointer", [](StreamFile& stream) { stream.Func_WritePointer(Root::Timer::Func__New()); }},
+      {"WriteVariant", [](StreamFile& stream) { stream.Func_WriteVariant(Root::Variant(3)); }},
+      {"WriteRawStream", [&nested](StreamFile& stream) { stream.Func_WriteRawStream(nested); }},
+      {"WriteStream", [&nested](StreamFile& stream) { stream.Func_WriteStream(nested); }},
+      {"WriteStream of an empty stream", [&empty](StreamFile& stream) { stream.Func_WriteStream(empty); }},
+  };
+  const String bytes("\x01\x02\x03\x04\x05\x06\x07\x08", 8);
+  for (const auto& [name, write] : writes) {
+    for (int64_t position : {0, 3, 8}) {
+      SCOPED_TRACE(std::string(name) + " at " + std::to_string(position));
+      {
+        StreamFile stream("kept.bin", true);
+        stream.Func_WriteLong(0x0807060504030201);
+        stream.Set_Seek(position);
+        LogCapture log;
+        write(stream);
+        EXPECT_EQ(log.Entries().size(), 1u);
+        EXPECT_EQ(stream.Get_Seek(), position);
+      }
+      EXPECT_EQ(Get("app/kept.bin"), bytes);
+    }
+  }
 }
 
 TEST_F(Files, WithoutAFileEachOperationLogsAndGivesZero) {

@@ -156,32 +156,55 @@ TEST_F(ProjectBindings, UpdateAppNodeTakesNoneToFourArguments) {
   EXPECT_TRUE(log.Has(TAV::Level::Error, "Unexpected null pointer of type: Root.APINode"));
 }
 
-// Values a script keeps of the App node find their nodes gone once the
-// project rebuilds or replaces it (under AddressSanitizer a read of a freed
-// node would stop the run).
+// A rebuild of the App node replaces its children: a function value a
+// script kept of a replaced node finds it gone, while a fresh lookup reaches
+// the new node, for every rebuild of the run; the App node's classes and
+// enumerations are found anew as well (under AddressSanitizer a read of a
+// freed node would stop the run).
 TEST_F(ProjectBindings, WhatAScriptKeepsOfTheAppNodeFindsItGone) {
   mProject->m_API = Root::APINode::Func__New();
-  mProject->m_API->Func__Add_Children(NewNode(Kind::E_function, "Count"));
+  NodePtr count = NewNode(Kind::E_function, "Count");
+  count->Set_Type(Node("int"));
+  count->m_ScripterFunction = [](lua_State* state, void*) {
+    lua_pushinteger(state, 7);
+    return 1;
+  };
+  mProject->m_API->Func__Add_Children(count);
+  NodePtr thing = NewNode(Kind::E_class, "Thing");
+  thing->Set_Type(Node("Root.Abstract"));
+  thing->Func__Add_Children(NewNode(Kind::E_function, "Poke"));
+  mProject->m_API->Func__Add_Children(thing);
+  NodePtr mood = NewNode(Kind::E_enum, "Mood");
+  mood->Func__Add_Children(NewNode(Kind::E_const, "Calm"));
+  mood->Func__Add_Children(NewNode(Kind::E_const, "Angry"));
+  mProject->m_API->Func__Add_Children(mood);
   Run("p:CreateAppNode('App', 1) p:UpdateAppNode()");
   // As at a start, the scripts see the root's children.
   mScripter->RegisterType(mAPI->GetRootNode());
-  Run("count = App.Count app = App");
-  ASSERT_NE(Text("count"), "nil");
+  EXPECT_EQ(Outcome("return App.Count()"), "7");
+  Run("count = App.Count");
   const String gone = "The API member this script value stands for no longer exists.";
-  {
+  const char* const rebuilds[] = {"p:UpdateAppNode()", "p:UpdateAppNode()",
+                                  "p:CreateAppNode('App', 1) p:UpdateAppNode()"};
+  for (const char* rebuild : rebuilds) {
+    SCOPED_TRACE(rebuild);
+    Run(rebuild);
+    {
+      LogCapture log;
+      EXPECT_EQ(Outcome("return count()"), "");
+      EXPECT_TRUE(log.Has(TAV::Level::Error, gone)) << testing::PrintToString(log.Messages());
+    }
     LogCapture log;
-    Run("p:UpdateAppNode()");
-    EXPECT_EQ(Outcome("return count()"), "");
-    EXPECT_TRUE(log.Has(TAV::Level::Error, gone)) << testing::PrintToString(log.Messages());
-    EXPECT_NE(Text("App.Count"), "nil");
-  }
-  {
-    LogCapture log;
-    Run("p:CreateAppNode('App', 1) p:UpdateAppNode()");
-    EXPECT_EQ(Outcome("return app.Count()"), "");
-    EXPECT_TRUE(log.Has(TAV::Level::Error, gone)) << testing::PrintToString(log.Messages());
-    mScripter->RegisterType(mAPI->GetRootNode());
-    EXPECT_NE(Text("App.Count"), "nil");
+    EXPECT_EQ(Outcome("return App.Count()"), "7");
+    EXPECT_EQ(Outcome("return Count()"), "7");
+    EXPECT_EQ(Outcome("return App.Mood.Angry"), "1");
+    // A name the enumeration lacks is looked up on the new node.
+    EXPECT_EQ(Text("App.Mood.Sad"), "nil");
+    EXPECT_TRUE(log.Has(TAV::Level::Error, "\"Sad\" is not a member of \"Mood\"."))
+        << testing::PrintToString(log.Messages());
+    EXPECT_EQ(Text("App.Thing.Poke ~= nil"), "true");
+    EXPECT_FALSE(log.Has(TAV::Level::Error, gone)) << testing::PrintToString(log.Messages());
+    Run("count = App.Count");
   }
 }
 

@@ -291,6 +291,44 @@ TEST_F(RootSetters, ATypeNameOfTheApplicationIsReplacedOnlyByOne) {
   EXPECT_EQ(mNode->m__TypeName_Type, "");
 }
 
+// The first access of a property of a class may be an assignment: the
+// class's table of members keeps the property under its name, never under
+// the value assigned, which would make the value's text a member of every
+// object of the class and keep an assigned object alive. Each chunk makes its
+// objects, assigns first and then reads the value's text as a member of
+// another object of the class, or, once the chunk dropped the value
+// assigned, whether a weak table still holds it.
+TEST_F(RootSetters, AFirstAssignmentKeepsThePropertyUnderItsName) {
+  struct Case {
+    const char* family;
+    String chunk;
+    const char* expected;
+    const char* message;  // logged at Error; empty for none
+  };
+  // The weak table of values and the collection that drops what nothing holds.
+  const String probe = "local probe = setmetatable({}, {__mode = 'k'}) ";
+  const String collect = " collectgarbage() collectgarbage() ";
+  const Case cases[] = {
+      {"field, a member's name", "local a, b = Root.Instance._New(), Root.Instance._New() a.Name = 'RemoteID' "
+       "b.Name = 'b' return b.RemoteID", "-1", ""},
+      {"field", "local a, b = Root.Instance._New(), Root.Instance._New() a.Name = 'Unheard' return b.Unheard", "nil",
+       "\"Unheard\" is not a member of \"Instance\"."},
+      {"accessor pair", "local a, b = Root.Tween._New(), Root.Tween._New() a.Start = 3 return b[3]", "nil",
+       "Attempting to access object of type \"Tween\" as if it were an array (index: \"3\")."},
+      {"process-wide", "Root.Log.Tag = 'Unheard' return Root.Log.Unheard", "nil",
+       "\"Unheard\" is not a member of \"Log\"."},
+      {"array", (probe + "local a, tags = Root.Instance._New(), {'x'} probe[tags] = true a.Tags = tags tags = nil" +
+                 collect + "return next(probe) or a.Tags[1]"),
+       "x", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.family);
+    LogCapture log;
+    EXPECT_EQ(Outcome(c.chunk), c.expected);
+    if (*c.message) EXPECT_TRUE(log.Has(TAV::Level::Error, c.message)) << testing::PrintToString(log.Messages());
+  }
+}
+
 TEST_F(RootSetters, AnExpiredWeakPointerStoresAnEmptyLink) {
   MakeGlobals();
   mNode->m_CloneSource = Node("Root.Vector2");

@@ -22,6 +22,12 @@
 #include "plugins/root/stream/Stream.h"
 #include "plugins/root/stream/StreamMemory.h"
 #include "plugins/root/system/SystemInfo.h"
+// The Root structures a plug-in's member can hold by value.
+#include "plugins/root/value/Color.h"
+#include "plugins/root/value/Matrix.h"
+#include "plugins/root/value/Rect.h"
+#include "plugins/root/value/Time.h"
+#include "plugins/root/value/Vector.h"
 
 // Hand-written definitions begin with the marker; it means nothing to C++.
 #define VOODOO
@@ -49,70 +55,13 @@ template <auto Invoker> Root::Variant Invoke(Root::Stream& parameters, TAV::Stro
   }
 }
 
-// The object's weak self pointer as the object's own class, which the
-// generated GetThis, PostInit and tick registrations read it as; the
-// runtime's pointers convert only towards a base.
-class SelfPointer {
- public:
-  template <class T> SelfPointer& operator=(const TAV::StrongPtr<T>& object) {
-    mPointer = TAV::StaticCast<TAV::Abstract>(object);
-    return *this;
-  }
-  template <class T> operator TAV::WeakPtr<T>() const { return TAV::StaticCast<T>(mPointer); }
-  template <class T> operator TAV::StrongPtr<T>() const { return TAV::StaticCast<T>(mPointer); }
-
- private:
-  TAV::WeakPtr<TAV::Abstract> mPointer;
-};
-
-// The override type of the meta record, which the generated GetType tests
-// on its own before it hands it out.
-class TypeLink {
- public:
-  explicit TypeLink(const TAV::WeakPtr<Root::APINode>& type) : mType(type) {}
-  explicit operator bool() const { return !mType.expired(); }
-  operator const TAV::WeakPtr<Root::APINode>&() const { return mType; }
-
- private:
-  const TAV::WeakPtr<Root::APINode>& mType;
-};
-
-// The object's meta record as the generated GetType reads it.
-class MetaPointer {
- public:
-  explicit MetaPointer(TAV::AbstractMeta* const* meta) : mMeta(meta) {}
-  MetaPointer(const MetaPointer&) = delete;
-  MetaPointer& operator=(const MetaPointer&) { return *this; }
-  explicit operator bool() const { return *mMeta != nullptr; }
-  const MetaPointer* operator->() const { return this; }
-  TypeLink GetOverrideType() const { return TypeLink((*mMeta)->GetOverrideType()); }
-
- private:
-  TAV::AbstractMeta* const* mMeta;
-};
-
-// The object base that the generated classes name Root::Abstract: the
-// runtime's, with the self pointer and the meta record above.
-class ObjectBase : public TAV::Abstract {
- public:
-  ObjectBase() = default;
-  ObjectBase(const ObjectBase& other) : TAV::Abstract(other) {}
-  ObjectBase& operator=(const ObjectBase& other) = default;
-
-  SelfPointer mWeakThis;
-  MetaPointer mMeta{&(this->TAV::Abstract::mMeta)};
-};
-
 }  // namespace tavshim
 
-namespace Root {
-using Abstract = tavshim::ObjectBase;
-}
-
-// The registry's construct callback makes no generated object: those are
-// made only through TAV::NewPtr.
+// The registry's construct callback makes no generated object class: those
+// are made only through TAV::NewPtr, their friend (their operator new is
+// protected, which the runtime's own classes never make it).
 template <class T>
-  requires std::is_base_of_v<tavshim::ObjectBase, T>
+  requires(std::is_base_of_v<TAV::Abstract, T> && !requires { new T(); })
 inline constexpr TAV::TypeRule TAV::kTypeRule<T> = TAV::TypeRule::Abstract;
 
 #define SerializePointer(name, member) SerializePointer(name, member, ::tavshim::TypeOf(member))
