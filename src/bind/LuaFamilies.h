@@ -26,6 +26,11 @@
 //   LentElement<&F, &C::m_X, b>   _GetAt_ / _GetBackAt_ lending the stored
 //                                 structure element (b: from the back)
 //
+// A default is a constant of its parameter's kind, a function that makes a
+// structure, or a TAV::Literal text. Floating-point constants are not
+// template arguments every compiler takes: a whole-numbered default of a
+// float or double parameter is written as an integer.
+//
 // Each family gives what the registration stores (kInvoker, kFunction,
 // kSetter) and what the arity cross-check reads (kFunctionShape,
 // kSetterShape). A column that holds a comma is parenthesised in the row.
@@ -59,15 +64,15 @@ using wrapper::Bare;
 using wrapper::Signature;
 
 // The API's names of the scalar kinds.
-template <class T> constexpr const char* kScalarName = nullptr;
-template <> constexpr const char* kScalarName<bool> = "bool";
-template <> constexpr const char* kScalarName<uint8_t> = "byte";
-template <> constexpr const char* kScalarName<short> = "short";
-template <> constexpr const char* kScalarName<int> = "int";
-template <> constexpr const char* kScalarName<int64_t> = "Long";
-template <> constexpr const char* kScalarName<float> = "float";
-template <> constexpr const char* kScalarName<double> = "double";
-template <> constexpr const char* kScalarName<String> = "String";
+template <class T> inline constexpr const char* kScalarName = nullptr;
+template <> inline constexpr const char* kScalarName<bool> = "bool";
+template <> inline constexpr const char* kScalarName<uint8_t> = "byte";
+template <> inline constexpr const char* kScalarName<short> = "short";
+template <> inline constexpr const char* kScalarName<int> = "int";
+template <> inline constexpr const char* kScalarName<int64_t> = "Long";
+template <> inline constexpr const char* kScalarName<float> = "float";
+template <> inline constexpr const char* kScalarName<double> = "double";
+template <> inline constexpr const char* kScalarName<String> = "String";
 
 // The value shape of C++ kind T.
 template <class T> constexpr ValueShape ShapeOf() {

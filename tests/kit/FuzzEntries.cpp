@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "base/Abstract.h"
 #include "base/SerialMembers.h"
@@ -19,6 +20,7 @@
 #include "engine/compiler/Transcribe.h"
 #include "engine/lua/ScriptContext.h"
 #include "platform/sys/Settings.h"
+#include "platform/ui/x11/X11Look.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/filesystem/Filesystem.h"
 #include "plugins/root/image/PathResource.h"
@@ -27,9 +29,14 @@
 #include "plugins/root/project/Plugin.h"
 #include "plugins/root/project/Project.h"
 #include "plugins/root/registration/Registration.h"
+#include "plugins/root/resource/CacheFiles.h"
+#include "plugins/root/resource/InternalFormat.h"
+#include "plugins/root/resource/ObjectResource.h"
 #include "plugins/root/script/Script.h"
 #include "plugins/root/stream/StreamMemory.h"
 #include "plugins/root/structure/Structure.h"
+#include "plugins/root/stylesheet/Stylesheet.h"
+#include "plugins/root/stylesheet/StylesheetFormat.h"
 #include "plugins/root/system/SystemInfo.h"
 #include "plugins/root/text/Text.h"
 
@@ -117,6 +124,15 @@ size_t MutatePackage(uint8_t* data, size_t size, size_t capacity, unsigned seed,
   if (offset + packed.size() > capacity) return mutation(data, size, capacity);
   std::copy(packed.begin(), packed.end(), data + offset);
   return offset + packed.size();
+}
+
+// One memory file holding the input, as a resource's format reads it.
+TAV::StrongPtr<Root::RFMemoryFiles> MemoryFile(const uint8_t* data, size_t size) {
+  TAV::StrongPtr<Root::RFMemoryFiles> files = Root::RFMemoryFiles::Func__New();
+  Root::ResourceMemoryFile file;
+  file.m_Stream.Set_Data(Bytes(data, size));
+  files->m_Files.push_back(file);
+  return files;
 }
 
 // A script as the script host compiles it before a run, without running it:
@@ -280,6 +296,95 @@ void RunSettings(const uint8_t* data, size_t size) {
     platform::sys::ReadSetting(path, "Config", "Test");
 }
 
+// A stylesheet's CSS text turned into its rules, section values and
+// published properties, as a stylesheet resource imports it.
+void RunCssRules(const uint8_t* data, size_t size) {
+  TAV::StrongPtr<Root::Stylesheet> sheet = Root::Stylesheet::Func__New();
+  TAV::StrongPtr<Root::RFStylesheet> format = Root::RFStylesheet::Func__New();
+  sheet->Func__Add_Formats(format);
+  format->Func_Import(MemoryFile(data, size));
+  Root::ClearStylesheetImages();
+}
+
+// The cache of contents by hash as the runtime finds it on disk: the input
+// is the cache file that holds the hash of "hello" and its neighbour. The
+// resource format of cached files reads both into memory files; then a
+// store of "hello" walks the records to append after them, and reads back.
+const String kCachedHash = "5d41402abc4b2a76b9719d911017c592";
+const String kNeighbourHash = "1405d42abc4b2a76b9719d911017c592";
+
+void RunCacheFile(const uint8_t* data, size_t size) {
+  const std::filesystem::path file =
+      std::filesystem::path(Root::Filesystem::Get_RootPath()) / Root::Filesystem::CacheFilename(kCachedHash);
+  std::error_code error;
+  std::filesystem::create_directories(file.parent_path(), error);
+  if (!TAV::SaveFile(file.string(), Bytes(data, size))) return;
+  TAV::StrongPtr<Root::RFCacheFiles> format = Root::RFCacheFiles::Func__New();
+  for (const String& hash : {kCachedHash, kNeighbourHash}) {
+    Root::ResourceCacheFile entry;
+    entry.m_ContentType = "text/plain";
+    entry.m_Hash = hash;
+    format->m_Files.push_back(entry);
+  }
+  format->Func_Export(Root::RFMemoryFiles::Func__New());
+  Root::StreamMemory content(String("hello")), back;
+  Root::Filesystem::CacheSave(content, String());
+  Root::Filesystem::CacheLoad(back, kCachedHash);
+  std::filesystem::remove(file, error);
+}
+
+// An object resource reading its object from XML in a memory file through
+// its internal format, as a project's resource loads: an object of any
+// class the registry knows, its instances checked, then numbered.
+void RunObjectResource(const uint8_t* data, size_t size) {
+  TAV::StrongPtr<Root::ObjectResource> resource = Root::ObjectResource::Func__New();
+  TAV::StrongPtr<Root::RFInternal> format = Root::RFInternal::Func__New();
+  resource->Func__Add_Formats(format);
+  if (format->Func_Import(MemoryFile(data, size))) format->Func_Initialize();
+}
+
+// What the X backend reads from other programs, without a display: the
+// replies to a paste (the first, then chunks), taken as text both ways;
+// the window manager's work area; the server's resource string. The input
+// is a list of property values, each a kind byte (odd: the announcement of
+// chunks), a format byte, a 16-bit length and its bytes; the whole input is
+// also the resource string and, in 32-bit items, the work area.
+uint32_t Word(const uint8_t* data, size_t size, size_t at) {
+  uint32_t word = 0;
+  for (size_t i = 0; i < 4 && at + i < size; ++i) word |= static_cast<uint32_t>(data[at + i]) << (8 * i);
+  return word;
+}
+
+void RunX11Properties(const uint8_t* data, size_t size) {
+  namespace x11 = platform::ui::x11;
+  using State = x11::PasteReading::State;
+  x11::PasteReading reading(4096);
+  for (size_t at = 0; at + 4 <= size && (reading.Current() == State::Waiting || reading.Current() == State::Chunks);) {
+    const bool announces = data[at] & 1;
+    const int format = data[at + 1];
+    const size_t length = std::min<size_t>(data[at + 2] | data[at + 3] << 8, size - at - 4);
+    const std::string_view items(reinterpret_cast<const char*>(data + at + 4), length);
+    if (reading.Current() == State::Chunks)
+      reading.Chunk(format, items);
+    else if (announces)
+      reading.Announce(Word(data, size, at + 4));
+    else
+      reading.Reply(format, items);
+    at += 4 + length;
+  }
+  if (reading.Current() == State::Done) {
+    const std::string text = reading.Take();
+    x11::Latin1OfUtf8(x11::Utf8OfLatin1(text));
+    x11::Latin1OfUtf8(text);
+  }
+  const std::string_view whole(reinterpret_cast<const char*>(data), size);
+  x11::DpiOfResources(whole);
+  std::vector<long> area;
+  for (size_t at = 0; at + 4 <= size && area.size() < 4; at += 4)
+    area.push_back(static_cast<int32_t>(Word(data, size, at)));
+  x11::WorkAreaOf({1920, 1080}, area);
+}
+
 // Texts stay below 64 KiB and binary forms below 16 KiB: past that an input
 // only runs slower. The package inputs are kept small because their streams
 // inflate up to a thousandfold.
@@ -297,6 +402,10 @@ const FuzzEntry kEntries[] = {
     {"memory-stream", 16384, SetUpRootRegistry, RunMemoryStream, nullptr},
     {"css", 65536, NoSetUp, RunCss, nullptr},
     {"settings-file", 65536, SetUpSettings, RunSettings, nullptr},
+    {"css-rules", 65536, SetUpRootRegistry, RunCssRules, nullptr},
+    {"cache-file", 16384, SetUpRootRegistry, RunCacheFile, nullptr},
+    {"object-resource", 65536, SetUpRootRegistry, RunObjectResource, nullptr},
+    {"x11-properties", 16384, NoSetUp, RunX11Properties, nullptr},
 };
 
 // What an input may leave in process-wide lists.
@@ -319,6 +428,11 @@ const FuzzEntry* FindFuzzEntry(std::string_view name) {
 }
 
 void RunFuzzInput(const FuzzEntry& entry, const uint8_t* data, size_t size) {
+  // The application root is the working folder when it is first read: what
+  // the inputs make the runtime write (the cache files) stays in this
+  // process's folder.
+  static const bool sInScratch = chdir(std::filesystem::path(PackagePath()).parent_path().c_str()) == 0;
+  (void)sInScratch;
   static bool sSetUp[std::size(kEntries)] = {};
   bool& setUp = sSetUp[static_cast<size_t>(&entry - kEntries)];
   if (!setUp) {

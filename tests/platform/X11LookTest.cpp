@@ -1,10 +1,11 @@
 // What the X backend tells a window manager and reads from the server, with
-// no display: the tables behind the window properties, the DPI resource and
-// the icon pixels.
+// no display: the tables behind the window properties, the DPI resource, the
+// work area, the icon pixels and a paste's reading of the owner's replies.
 #include "platform/ui/x11/X11Look.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,89 @@ TEST(X11Look, IconPixelsBecomeStraightArgb) {
   plain.At(0, 0) = 0x00102030u;
   EXPECT_EQ(x11::IconProperty(plain), (std::vector<std::uint32_t>{2, 1, 0xFF102030u, 0xFF000000u}));
   EXPECT_TRUE(x11::IconProperty(ui::Surface()).empty());
+}
+
+TEST(X11Look, TheWorkAreaIsThePublishedOneWithinTheScreen) {
+  const ui::Size screen{1920, 1080};
+  const ui::Rect whole{0, 0, 1920, 1080};
+  struct Case {
+    std::vector<long> published;
+    ui::Rect area;
+  };
+  const Case cases[] = {
+      {{0, 30, 1920, 1050}, {0, 30, 1920, 1080}},
+      {{0, 30, 1920, 1050, 99, 99, 1, 1}, {0, 30, 1920, 1080}},  // the first desktop's
+      {{100, 0, 5000, 500}, {100, 0, 1920, 500}},
+      {{-50, -50, 100, 100}, {0, 0, 50, 50}},
+      {{0, 0, 1920}, whole},                              // too short
+      {{2000, 0, 100, 100}, whole},                       // off the screen
+      {{0, 0, -1, -1}, whole},                            // nothing
+      {{LONG_MAX, LONG_MAX, LONG_MAX, LONG_MAX}, whole},  // no overflow
+      {{LONG_MIN, LONG_MIN, LONG_MAX, LONG_MAX}, whole},
+      {{0xFFFFFFFFL, 0, 0xFFFFFFFFL, 1080}, whole},
+  };
+  for (const Case& c : cases) EXPECT_EQ(x11::WorkAreaOf(screen, c.published), c.area) << c.published.size();
+}
+
+// One reply, an announcement and chunks, step by step: the text only when
+// it is whole.
+TEST(X11Look, APasteTakesOnlyAWholeReply) {
+  using State = x11::PasteReading::State;
+  struct Step {
+    char kind;  // 'r' reply, 'a' announce, 'c' chunk
+    int format;
+    std::string items;  // the announcement: its size in digits
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    State state;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"a plain reply", {{'r', 8, "text"}}, State::Done, "text"},
+      {"an empty reply", {{'r', 8, ""}}, State::Done, ""},
+      {"a reply of 32-bit items is no text", {{'r', 32, "abcdefgh"}}, State::Failed, ""},
+      {"past the size bound", {{'r', 8, std::string(17, 'x')}}, State::Failed, ""},
+      {"chunks to their end", {{'a', 32, "6"}, {'c', 8, "abc"}, {'c', 8, "def"}, {'c', 8, ""}}, State::Done, "abcdef"},
+      {"more than announced", {{'a', 32, "2"}, {'c', 8, "abc"}, {'c', 8, ""}}, State::Done, "abc"},
+      {"ended short of the announced size", {{'a', 32, "6"}, {'c', 8, "abc"}, {'c', 8, ""}}, State::Failed, ""},
+      {"still coming", {{'a', 32, "6"}, {'c', 8, "abc"}}, State::Chunks, ""},
+      {"chunks past the size bound",
+       {{'a', 32, "0"}, {'c', 8, "0123456789"}, {'c', 8, "0123456789"}},
+       State::Failed,
+       ""},
+      {"an announcement past the size bound", {{'a', 32, "17"}}, State::Failed, ""},
+      {"a chunk of 16-bit items", {{'a', 32, "2"}, {'c', 16, "ab"}}, State::Failed, ""},
+      {"a second reply", {{'r', 8, "a"}, {'r', 8, "b"}}, State::Failed, ""},
+      {"a chunk after the end", {{'a', 32, "0"}, {'c', 8, ""}, {'c', 8, "late"}}, State::Failed, ""},
+      {"a chunk without an announcement", {{'c', 8, "abc"}}, State::Failed, ""},
+  };
+  for (const Case& c : cases) {
+    x11::PasteReading reading(16);
+    for (const Step& step : c.steps) {
+      if (step.kind == 'r') reading.Reply(step.format, step.items);
+      if (step.kind == 'a') reading.Announce(std::stoull(step.items));
+      if (step.kind == 'c') reading.Chunk(step.format, step.items);
+    }
+    EXPECT_EQ(reading.Current(), c.state) << c.name;
+    EXPECT_EQ(reading.Take(), c.text) << c.name;
+  }
+}
+
+TEST(X11Look, TextFormsOfTheSelection) {
+  const std::string kNonAscii =
+      "Gr\xC3\xBC\xC3\x9F"
+      "e \xE2\x9C\x93";  // "Grüße ✓"
+  EXPECT_EQ(x11::Latin1OfUtf8(kNonAscii),
+            "Gr\xFC\xDF"
+            "e ?");
+  EXPECT_EQ(x11::Latin1OfUtf8("a\xC3"), "a\xC3") << "a broken sequence as it is";
+  EXPECT_EQ(x11::Latin1OfUtf8("\xFF\x80z"), "\xFF\x80z");
+  EXPECT_EQ(x11::Utf8OfLatin1("Gr\xFC\xDF"
+                              "e"),
+            "Gr\xC3\xBC\xC3\x9F"
+            "e");
 }
 
 }  // namespace

@@ -222,6 +222,45 @@ TEST_F(ListBoxes, TheItemFromAPointAndTheWheel) {
   EXPECT_EQ(ui::ListBoxItemFromPoint(list, On(0)), static_cast<std::uint32_t>(ui::WheelScrollLines()));
 }
 
+// The scroll message carries 16 bits of the thumb's position: a list of a
+// million items follows the bar's whole track position while the thumb is
+// dragged, and comes to rest where it was let go. The items drawn tell
+// which one is at the top.
+TEST_F(ListBoxes, DraggingTheThumbOfAMillionItemsScrollsPastSixteenBits) {
+  OwnerDraws();
+  WindowHandle list = List(ui::Style::VerticalScroll | LBS::OwnerDrawFixed | LBS::HasStrings, {}, {10, 10, 110, 210});
+  ui::SendMessage(list, Message::SetRedraw, 0, 0);
+  for (int i = 0; i < 1'000'000; ++i) ui::AddListBoxItem(list, "item");
+  ui::SendMessage(list, Message::SetRedraw, 1, 0);
+  Drain();
+  const WindowHandle bar = ui::FindChildOfClass(list, ui::kScrollBarClass);
+  ASSERT_NE(bar, ui::kNoWindow);
+  // The bar's middle, within the border; its thumb starts under the up arrow.
+  const int x = ui::GetClientRect(list).right - 1 - ui::GetMetric(ui::Metric::VerticalScrollWidth) / 2;
+  auto top = [&] {
+    int first = INT_MAX;
+    for (const Drawn& d : drawn) first = std::min(first, d.item);
+    drawn.clear();
+    return first;
+  };
+  auto track = [&] {
+    ui::ScrollInfo info{ui::ScrollInfoMask::TrackPosition};
+    ui::GetScrollInfo(bar, &info);
+    return info.trackPosition;
+  };
+  Press(list, {x, 1 + ui::GetMetric(ui::Metric::VerticalScrollWidth) + 2});
+  drawn.clear();
+  for (int y : {60, 120, 150}) {
+    MoveTo(list, {x, y});
+    EXPECT_GT(track(), 65'535) << y;
+    EXPECT_EQ(top(), track()) << "while dragging, at " << y;
+  }
+  const int dropped = track();
+  Release();
+  EXPECT_EQ(top(), dropped) << "let go";
+  EXPECT_EQ(ui::GetScrollPosition(bar), dropped);
+}
+
 TEST_F(ListBoxes, FindingByTextIsByteExact) {
   WindowHandle list = List(0, {"apple", "Apple", "pear", "apple"});
   EXPECT_EQ(ui::FindListBoxItemExact(list, -1, "Apple"), 1);

@@ -1,7 +1,8 @@
 // The layer's clipboard against another X client: the layer's text read by a
 // second connection, another client's text pasted by the layer (from a
 // thread of its own that answers as a program would), large texts in
-// chunks both ways, an owner that never answers, and what stays in process.
+// chunks both ways, owners that never answer, answer late, end a transfer
+// short or flood it, and what stays in process.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/kit/ClipboardText.h"
@@ -39,11 +41,23 @@ std::string Large(std::size_t size) {
 }
 
 // Another program holding CLIPBOARD on a connection and thread of its own.
-// It offers UTF-8 text, in chunks when the text is larger than one request;
-// a silent owner takes the selection and never answers.
+// It offers UTF-8 text, in chunks when the text is larger than one request.
+enum class Owner {
+  Answers,
+  Silent,     // takes the selection and never answers
+  EndsShort,  // announces its whole text in chunks, then ends the transfer after half of it
+  // Only offers Latin-1 (refuses UTF-8 at once) and is slow with it: it
+  // answers a request when the next one comes, before that one.
+  Latin1Late,
+  // After announcing chunks it writes a burst of them without waiting for
+  // each to be taken, then a chunk for each one taken, and ends the
+  // transfer after twenty.
+  Floods,
+};
+
 class OtherOwner {
  public:
-  OtherOwner(std::string text, bool answers) : mText(std::move(text)) {
+  OtherOwner(std::string text, Owner behaviour) : mText(std::move(text)), mBehaviour(behaviour) {
     mDisplay = static_cast<Display*>(tavtest::OpenDisplay());
     if (!mDisplay) return;
     mWindow = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 1, 1, 0, 0, 0);
@@ -53,7 +67,7 @@ class OtherOwner {
     mIncr = XInternAtom(mDisplay, "INCR", False);
     XSetSelectionOwner(mDisplay, mClipboard, mWindow, CurrentTime);
     XSync(mDisplay, False);
-    if (answers) mThread = std::thread([this] { Serve(); });
+    if (behaviour != Owner::Silent) mThread = std::thread([this] { Serve(); });
   }
   ~OtherOwner() {
     mStop = true;
@@ -61,9 +75,13 @@ class OtherOwner {
     if (mDisplay) XCloseDisplay(mDisplay);
   }
   bool Ok() const { return mDisplay != nullptr; }
+  // Whether a flooding owner has begun its burst.
+  bool BurstSent() const { return mBurstSent; }
 
  private:
   static constexpr std::size_t kChunk = 64 * 1024;
+  static constexpr int kBurst = 500;
+  static constexpr std::size_t kFloodChunks = 20;
 
   void Serve() {
     while (!mStop) {
@@ -72,11 +90,20 @@ class OtherOwner {
       while (XPending(mDisplay) > 0) {
         XEvent event;
         XNextEvent(mDisplay, &event);
-        if (event.type == SelectionRequest) Answer(event.xselectionrequest);
+        if (event.type == SelectionRequest) Request(event.xselectionrequest);
         if (event.type == PropertyNotify && event.xproperty.state == PropertyDelete) {
           Continue(event.xproperty.window, event.xproperty.atom);
         }
       }
+    }
+  }
+  void Request(const XSelectionRequestEvent& request) {
+    if (mBehaviour != Owner::Latin1Late) return Answer(request);
+    if (mHeld) Answer(*std::exchange(mHeld, std::nullopt));
+    if (request.target == XA_STRING) {
+      mHeld = request;
+    } else {
+      Answer(request);
     }
   }
   void Answer(const XSelectionRequestEvent& request) {
@@ -84,13 +111,17 @@ class OtherOwner {
     reply.xselection = {
         SelectionNotify,  0,           True, mDisplay, request.requestor, request.selection, request.target,
         request.property, request.time};
+    const bool latin1 = mBehaviour == Owner::Latin1Late;
     if (request.target == mTargets) {
-      const Atom targets[] = {mTargets, mUtf8};
+      const Atom targets[] = {mTargets, latin1 ? XA_STRING : mUtf8};
       XChangeProperty(mDisplay, request.requestor, request.property, XA_ATOM, 32, PropModeReplace,
                       reinterpret_cast<const unsigned char*>(targets), 2);
-    } else if (request.target == mUtf8 && mText.size() <= kChunk) {
+    } else if (latin1 && request.target == XA_STRING) {
+      // The text is plain ASCII but for its Latin-1 letters.
+      Put(request.requestor, request.property, XA_STRING, mText.data(), mText.size());
+    } else if (request.target == mUtf8 && !latin1 && mText.size() <= kChunk && mBehaviour != Owner::Floods) {
       Put(request.requestor, request.property, mUtf8, mText.data(), mText.size());
-    } else if (request.target == mUtf8) {
+    } else if (request.target == mUtf8 && !latin1) {
       XSelectInput(mDisplay, request.requestor, PropertyChangeMask);
       mSent[{request.requestor, request.property}] = 0;
       const long size = static_cast<long>(mText.size());
@@ -105,7 +136,22 @@ class OtherOwner {
   void Continue(::Window requestor, Atom property) {
     auto sent = mSent.find({requestor, property});
     if (sent == mSent.end()) return;
-    const std::size_t length = sent->second >= mText.size() ? 0 : std::min(kChunk, mText.size() - sent->second);
+    if (mBehaviour == Owner::Floods && !mBurstSent) {
+      mBurstSent = true;
+      for (int i = 0; i < kBurst; ++i) Put(requestor, property, mUtf8, "x", 1);
+      XFlush(mDisplay);
+      return;
+    }
+    if (mBehaviour == Owner::Floods) {
+      // One more chunk for each taken, until the end after kFloodChunks.
+      const bool end = ++sent->second >= kFloodChunks;
+      Put(requestor, property, mUtf8, "x", end ? 0 : 1);
+      if (end) mSent.erase(sent);
+      XFlush(mDisplay);
+      return;
+    }
+    const std::size_t end = mBehaviour == Owner::EndsShort ? mText.size() / 2 : mText.size();
+    const std::size_t length = sent->second >= end ? 0 : std::min(kChunk, end - sent->second);
     Put(requestor, property, mUtf8, mText.data() + sent->second, length);
     if (length == 0)
       mSent.erase(sent);
@@ -119,10 +165,13 @@ class OtherOwner {
   }
 
   std::string mText;
+  Owner mBehaviour;
   Display* mDisplay = nullptr;
   ::Window mWindow = 0;
   Atom mClipboard = 0, mUtf8 = 0, mTargets = 0, mIncr = 0;
   std::map<std::pair<::Window, Atom>, std::size_t> mSent;
+  std::optional<XSelectionRequestEvent> mHeld;
+  std::atomic<bool> mBurstSent = false;
   std::atomic<bool> mStop = false;
   std::thread mThread;
 };
@@ -236,14 +285,14 @@ TEST_F(X11Clipboard, AMebibyteGoesOutInChunks) {
 }
 
 TEST_F(X11Clipboard, AnotherClientsTextIsPastedAndEachNewOwnerIsANewHandle) {
-  OtherOwner owner(kNonAscii, true);
+  OtherOwner owner(kNonAscii, Owner::Answers);
   ASSERT_TRUE(owner.Ok());
   EXPECT_EQ(tavtest::ClipboardText(), kNonAscii);
   const ui::MemoryHandle first = TextHandle();
   EXPECT_NE(first, ui::kNoMemory);
   EXPECT_EQ(TextHandle(), first) << "the same owner and text: the same handle";
   // A second program takes the selection from the first, with the same text.
-  OtherOwner next(kNonAscii, true);
+  OtherOwner next(kNonAscii, Owner::Answers);
   ASSERT_TRUE(next.Ok());
   const ui::MemoryHandle second = TextHandle();
   EXPECT_NE(second, ui::kNoMemory);
@@ -252,7 +301,7 @@ TEST_F(X11Clipboard, AnotherClientsTextIsPastedAndEachNewOwnerIsANewHandle) {
 
 TEST_F(X11Clipboard, AMebibyteComesInInChunks) {
   const std::string text = Large(1 << 20);
-  OtherOwner owner(text, true);
+  OtherOwner owner(text, Owner::Answers);
   ASSERT_TRUE(owner.Ok());
   const std::optional<std::string> got = tavtest::ClipboardText();
   ASSERT_TRUE(got);
@@ -265,12 +314,50 @@ TEST_F(X11Clipboard, AnOwnerThatNeverAnswersGivesAnEmptyPasteWithinTheBound) {
   // second passes after a few looks, not after a second.
   platform::sys::SetSteadyClock([this] { return mNow += 100'000'000; });
   ui::SetX11ClipboardLimits(1'000'000'000, 0);
-  OtherOwner silent("never", false);
+  OtherOwner silent("never", Owner::Silent);
   ASSERT_TRUE(silent.Ok());
   const std::int64_t start = mNow;
   EXPECT_FALSE(ui::IsClipboardFormatAvailable(ui::ClipboardFormat::Text));
   EXPECT_EQ(tavtest::ClipboardText(), std::nullopt) << "no text: the paste is empty";
   EXPECT_LT(mNow - start, 10'000'000'000) << "each paste gave up at the bound";
+}
+
+// Only a whole reply is a paste: a transfer that ends before the size it
+// announced was cut short, and is no text.
+TEST_F(X11Clipboard, ATransferEndedShortOfItsAnnouncedSizeIsNoPaste) {
+  OtherOwner owner(Large(1 << 20), Owner::EndsShort);
+  ASSERT_TRUE(owner.Ok());
+  const std::optional<std::string> got = tavtest::ClipboardText();
+  EXPECT_FALSE(got) << "a paste of " << got->size() << " bytes";
+}
+
+// A slow owner's answer to a paste that gave up arrives during the next
+// one: it is not that paste's answer (here it would be Latin-1 read as
+// UTF-8), and the next paste, unanswered in turn, is empty too.
+TEST_F(X11Clipboard, ALateAnswerToAnEarlierPasteIsNotTakenForTheNext) {
+  platform::sys::SetSteadyClock([this] { return mNow += 100'000'000; });
+  ui::SetX11ClipboardLimits(1'000'000'000, 0);
+  OtherOwner slow(
+      "Gr\xFC\xDF"
+      "e",
+      Owner::Latin1Late);
+  ASSERT_TRUE(slow.Ok());
+  EXPECT_EQ(tavtest::ClipboardText(), std::nullopt) << "the first paste gave up";
+  EXPECT_EQ(tavtest::ClipboardText(), std::nullopt) << "the second paste took an answer that was not its own";
+}
+
+// The bound of a paste is its whole time, however many chunks are waiting:
+// the clock stands until the owner begins its burst, then each look at it is
+// a tenth of a second later. The transfer ends after twenty chunks taken,
+// more than the bound leaves time for.
+TEST_F(X11Clipboard, APasteKeepsItsBoundWhileChunksKeepArriving) {
+  OtherOwner flood("x", Owner::Floods);
+  ASSERT_TRUE(flood.Ok());
+  platform::sys::SetSteadyClock([this, &flood] { return mNow += flood.BurstSent() ? 100'000'000 : 0; });
+  ui::SetX11ClipboardLimits(1'000'000'000, 0);
+  const std::optional<std::string> got = tavtest::ClipboardText();
+  platform::sys::SetSteadyClock([this] { return mNow; });
+  EXPECT_FALSE(got) << "the paste went on past its bound";
 }
 
 TEST_F(X11Clipboard, AFileListStaysInProcessWhenAnotherClientTakesTheSelection) {
@@ -281,7 +368,7 @@ TEST_F(X11Clipboard, AFileListStaysInProcessWhenAnotherClientTakesTheSelection) 
   ASSERT_TRUE(ui::CloseClipboard());
   ASSERT_TRUE(tavtest::PutClipboardText("mine"));
   EXPECT_EQ(PeerPaste("TARGETS"), "TARGETS TIMESTAMP UTF8_STRING STRING ") << "only the text is offered";
-  OtherOwner silent("theirs", false);
+  OtherOwner silent("theirs", Owner::Silent);
   ASSERT_TRUE(silent.Ok());
   Drain();
   EXPECT_FALSE(ui::IsClipboardFormatAvailable(ui::ClipboardFormat::Text)) << "the layer's own text went";

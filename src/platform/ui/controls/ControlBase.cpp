@@ -116,7 +116,7 @@ bool ShowVerticalScrollBar(WindowHandle control, bool show) {
 
 namespace controls {
 
-int ScrolledTo(WParam scrollParam, int first, int page) {
+int ScrolledTo(WParam scrollParam, LParam bar, int first, int page) {
   switch (static_cast<ScrollCode>(LowWord(scrollParam))) {
     case ScrollCode::LineUp:
       return first - 1;
@@ -127,8 +127,14 @@ int ScrolledTo(WParam scrollParam, int first, int page) {
     case ScrollCode::PageDown:
       return first + std::max(1, page);
     case ScrollCode::ThumbTrack:
-    case ScrollCode::ThumbPosition:
+    case ScrollCode::ThumbPosition: {
+      // The message carries 16 bits of the position; a bar that sent it
+      // has all 32 (a list of a million items scrolls past 65,535).
+      ScrollInfo info{};
+      info.mask = ScrollInfoMask::TrackPosition;
+      if (bar != 0 && GetScrollInfo(static_cast<WindowHandle>(bar), &info)) return info.trackPosition;
       return HighWord(scrollParam);
+    }
     case ScrollCode::Top:
       return 0;
     case ScrollCode::Bottom:

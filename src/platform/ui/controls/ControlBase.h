@@ -152,8 +152,9 @@ inline int ScrollBarWidth() { return GetMetric(Metric::VerticalScrollWidth); }
 // notches of the turns gathered in `rest`.
 int WheelLines(int& rest, WParam wheelParam);
 // The first line a scroll code asks for from `first`, with `page` lines in
-// view (the thumb codes carry their position).
-int ScrolledTo(WParam scrollParam, int first, int page);
+// view (the thumb codes: the track position of the bar that sent them, or the
+// 16 bits the message carries when no bar did).
+int ScrolledTo(WParam scrollParam, LParam bar, int first, int page);
 
 // The screen context with the control's font selected (the stock font until
 // SetFont), for measuring outside a paint.

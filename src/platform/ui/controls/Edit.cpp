@@ -1023,7 +1023,7 @@ LResult EditState::Handle(WindowHandle window, Message message, WParam wParam, L
     case Message::VerticalScroll: {
       const Layout& layout = LayoutOf(window, *this);
       firstRow = static_cast<std::size_t>(
-          std::max(0, ScrolledTo(wParam, static_cast<int>(firstRow), VisibleRows(window, layout))));
+          std::max(0, ScrolledTo(wParam, lParam, static_cast<int>(firstRow), VisibleRows(window, layout))));
       Repaint(window);
       return 0;
     }

@@ -335,7 +335,7 @@ LResult ListBoxState::Handle(WindowHandle window, Message message, WParam wParam
       return 0;
     }
     case Message::VerticalScroll:
-      top = ScrolledTo(wParam, top, PageOf(window, *this));
+      top = ScrolledTo(wParam, lParam, top, PageOf(window, *this));
       ClampTop(window, *this);
       Repaint(window);
       return 0;

@@ -74,7 +74,7 @@ enum AtomName : std::size_t {
 #define TAV_ATOM_ID(id, text) k##id,
   TAV_X11_ATOMS(TAV_ATOM_ID)
 #undef TAV_ATOM_ID
-  kAtomNames
+      kAtomNames
 };
 constexpr std::array<const char*, kAtomNames> kAtomTexts = {
 #define TAV_ATOM_TEXT(id, text) text,
@@ -192,14 +192,7 @@ class X11Backend final : public Backend {
 
   // The window manager's work area of the first desktop, within the screen.
   Rect WorkArea() const override {
-    const Size screen = ScreenSize();
-    const Rect whole{0, 0, screen.width, screen.height};
-    const std::vector<long> area = ReadLongs(mDisplay, mRoot, mAtoms[kNetWorkarea], XA_CARDINAL, 4);
-    if (area.size() < 4) return whole;
-    const Rect published = Rect{static_cast<int>(area[0]), static_cast<int>(area[1]),
-                                static_cast<int>(area[0] + area[2]), static_cast<int>(area[1] + area[3])}
-                               .Intersect(whole);
-    return published.IsEmpty() ? whole : published;
+    return x11::WorkAreaOf(ScreenSize(), ReadLongs(mDisplay, mRoot, mAtoms[kNetWorkarea], XA_CARDINAL, 4));
   }
 
   bool FramesOutsideThePicture() const override { return true; }

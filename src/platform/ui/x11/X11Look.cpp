@@ -69,6 +69,82 @@ int DpiOfResources(std::string_view resources) {
   return kDefaultDpi;
 }
 
+Rect WorkAreaOf(Size screen, const std::vector<long>& published) {
+  const Rect whole{0, 0, screen.width, screen.height};
+  if (published.size() < 4) return whole;
+  // The values come from another program: cut to 33 bits before adding,
+  // then to the screen.
+  auto bound = [](long value, long low) { return std::clamp<long>(value, low, 1L << 32); };
+  auto within = [](long value, int limit) { return static_cast<int>(std::clamp<long>(value, 0, limit)); };
+  const long x = bound(published[0], -(1L << 32)), y = bound(published[1], -(1L << 32));
+  const Rect area{within(x, screen.width), within(y, screen.height), within(x + bound(published[2], 0), screen.width),
+                  within(y + bound(published[3], 0), screen.height)};
+  return area.IsEmpty() ? whole : area;
+}
+
+std::string Latin1OfUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+    bool whole = extra >= 0 && i + extra < text.size();
+    char32_t c = whole ? (extra == 0 ? lead : lead & (0x3Fu >> extra)) : 0;
+    for (int k = 1; whole && k <= extra; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      whole = (next & 0xC0) == 0x80;
+      c = (c << 6) | (next & 0x3Fu);
+    }
+    if (!whole) {
+      out.push_back(text[i++]);
+      continue;
+    }
+    out.push_back(c <= 0xFF ? static_cast<char>(c) : '?');
+    i += extra + 1;
+  }
+  return out;
+}
+
+std::string Utf8OfLatin1(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char byte : text) {
+    const auto c = static_cast<unsigned char>(byte);
+    if (c < 0x80) {
+      out.push_back(byte);
+    } else {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+PasteReading::State PasteReading::Add(int format, std::string_view items) {
+  if (format != 8 || items.size() > mMaxBytes - mText.size()) return mState = State::Failed;
+  mText.append(items);
+  return mState;
+}
+
+PasteReading::State PasteReading::Reply(int format, std::string_view items) {
+  if (mState != State::Waiting) return mState = State::Failed;
+  mState = State::Done;
+  return Add(format, items);
+}
+
+PasteReading::State PasteReading::Announce(std::uint64_t lowerBound) {
+  if (mState != State::Waiting || lowerBound > mMaxBytes) return mState = State::Failed;
+  mAnnounced = lowerBound;
+  return mState = State::Chunks;
+}
+
+PasteReading::State PasteReading::Chunk(int format, std::string_view items) {
+  if (mState != State::Chunks) return mState = State::Failed;
+  if (!items.empty()) return Add(format, items);
+  // The end: a transfer that brought less than it announced was cut short.
+  return mState = mText.size() >= mAnnounced ? State::Done : State::Failed;
+}
+
 Pixel StraightPixel(Pixel premultiplied) {
   const std::uint32_t alpha = premultiplied >> 24;
   if (alpha == 0) return 0;

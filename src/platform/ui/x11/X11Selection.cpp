@@ -1,10 +1,12 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/sys/Clock.h"
 #include "platform/ui/x11/X11Backend.h"
+#include "platform/ui/x11/X11Look.h"
 // Xlib after the layer's headers: its macros (None ...) would meet their names.
 #include "platform/ui/x11/X11Selection.h"
 
@@ -24,58 +26,20 @@ struct Limits {
 };
 Limits gLimits;
 
-// UTF-8 as Latin-1 for programs that only take plain strings: characters
-// past Latin-1 become "?", a broken sequence gives its bytes as they are.
-std::string Latin1OfUtf8(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
-    bool whole = extra >= 0 && i + extra < text.size();
-    char32_t c = whole ? (extra == 0 ? lead : lead & (0x3Fu >> extra)) : 0;
-    for (int k = 1; whole && k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      whole = (next & 0xC0) == 0x80;
-      c = (c << 6) | (next & 0x3Fu);
-    }
-    if (!whole) {
-      out.push_back(text[i++]);
-      continue;
-    }
-    out.push_back(c <= 0xFF ? static_cast<char>(c) : '?');
-    i += extra + 1;
-  }
-  return out;
-}
-
-std::string Utf8OfLatin1(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char byte : text) {
-    const auto c = static_cast<unsigned char>(byte);
-    if (c < 0x80) {
-      out.push_back(byte);
-    } else {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-  return out;
-}
-
-// What the waits look for: our own window's events of a kind.
+// What the waits look for: events of a kind for one of our windows.
 struct Awaited {
   ::Window window;
   int type;
-  Atom atom;  // the selection or the property
+  Atom atom;    // the selection or the property
+  Atom target;  // of a selection's answer
 };
 thread_local Awaited tAwaited{};
 
 Bool Matches(Display*, XEvent* event, XPointer) {
   if (event->type != tAwaited.type) return False;
   if (event->type == SelectionNotify) {
-    return event->xselection.requestor == tAwaited.window && event->xselection.selection == tAwaited.atom;
+    return event->xselection.requestor == tAwaited.window && event->xselection.selection == tAwaited.atom &&
+           event->xselection.target == tAwaited.target;
   }
   return event->xproperty.window == tAwaited.window && event->xproperty.atom == tAwaited.atom &&
          event->xproperty.state == PropertyNewValue;
@@ -117,7 +81,7 @@ Selection::~Selection() {
 Time Selection::ServerTime() {
   // A zero-length append changes nothing but tells the time of the server.
   XChangeProperty(mDisplay, mWindow, mClock, XA_INTEGER, 8, PropModeAppend, nullptr, 0);
-  tAwaited = {mWindow, PropertyNotify, mClock};
+  tAwaited = {mWindow, PropertyNotify, mClock, 0};
   XEvent event;
   XIfEvent(mDisplay, &event, &Matches, nullptr);
   return event.xproperty.time;
@@ -150,7 +114,7 @@ bool Selection::PutAnswer(const XSelectionRequestEvent& request, Atom property) 
     return true;
   }
   if (request.target != mUtf8 && request.target != XA_STRING) return false;
-  std::string bytes = request.target == mUtf8 ? *mText : Latin1OfUtf8(*mText);
+  std::string bytes = request.target == mUtf8 ? *mText : x11::Latin1OfUtf8(*mText);
   if (bytes.size() <= mChunk) {
     XChangeProperty(mDisplay, request.requestor, property, request.target, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
@@ -245,59 +209,67 @@ bool Selection::Handle(const XEvent& event) {
 
 bool Selection::WaitFor(std::int64_t deadline, XEvent& event) {
   for (;;) {
-    if (XCheckIfEvent(mDisplay, &event, &Matches, nullptr)) return true;
+    // The bound is the paste's whole time: an owner that keeps sending
+    // chunks does not stretch it.
     const std::int64_t left = deadline - sys::SteadyNanoseconds();
     if (left <= 0) return false;
+    if (XCheckIfEvent(mDisplay, &event, &Matches, nullptr)) return true;
     pollfd fd{ConnectionNumber(mDisplay), POLLIN, 0};
     poll(&fd, 1, static_cast<int>((std::min(left, kSlice) + 999'999) / 1'000'000));
   }
 }
 
-std::optional<std::string> Selection::TakeProperty(Atom& type) {
-  Atom actual = 0;
-  int format = 0;
+Selection::Property Selection::TakeProperty(::Window requestor) {
+  Property property;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
   const long longs = static_cast<long>(gLimits.maxBytes / 4 + 1);
-  const bool read = XGetWindowProperty(mDisplay, mWindow, mProperty, 0, longs, True, AnyPropertyType, &actual, &format,
-                                       &count, &after, &data) == Success;
-  std::optional<std::string> bytes;
-  if (read && actual != 0 && after == 0) {
-    // Format 32 items come as longs; the text targets are format 8.
-    const std::size_t size = format == 8 ? count : format == 16 ? count * 2 : count * sizeof(long);
-    if (size <= gLimits.maxBytes) bytes.emplace(reinterpret_cast<const char*>(data), size);
+  const bool read = XGetWindowProperty(mDisplay, requestor, mProperty, 0, longs, True, AnyPropertyType, &property.type,
+                                       &property.format, &count, &after, &data) == Success;
+  if (read && property.type != 0 && after == 0) {
+    // Format 32 items come as longs, format 16 as shorts.
+    const std::size_t size = property.format == 8    ? count
+                             : property.format == 16 ? count * sizeof(short)
+                                                     : count * sizeof(long);
+    property.items.assign(reinterpret_cast<const char*>(data), size);
+    property.whole = true;
   }
   if (data) XFree(data);
-  if (read && after != 0) XDeleteProperty(mDisplay, mWindow, mProperty);
-  type = actual;
-  return bytes;
+  if (read && after != 0) XDeleteProperty(mDisplay, requestor, mProperty);
+  if (!read) property.type = 0;
+  return property;
 }
 
-Selection::Converted Selection::Convert(Atom target, std::int64_t deadline, std::string& text) {
-  XDeleteProperty(mDisplay, mWindow, mProperty);
-  XConvertSelection(mDisplay, mClipboard, target, mProperty, mWindow, CurrentTime);
-  tAwaited = {mWindow, SelectionNotify, mClipboard};
+Selection::Converted Selection::Convert(::Window requestor, Atom target, std::int64_t deadline, std::string& text) {
+  XConvertSelection(mDisplay, mClipboard, target, mProperty, requestor, CurrentTime);
+  tAwaited = {requestor, SelectionNotify, mClipboard, target};
   XEvent event;
   if (!WaitFor(deadline, event)) return Converted::Failed;
   if (event.xselection.property == 0) return Converted::Refused;
-  Atom type = 0;
-  std::optional<std::string> bytes = TakeProperty(type);
-  if (!bytes) return Converted::Failed;
-  if (type != mIncr) {
-    text = std::move(*bytes);
-    return Converted::Got;
+  const Property reply = TakeProperty(requestor);
+  if (!reply.whole) return Converted::Failed;
+  x11::PasteReading reading(gLimits.maxBytes);
+  if (reply.type != mIncr) {
+    reading.Reply(reply.format, reply.items);
+  } else if (reply.format == 32 && reply.items.size() >= sizeof(long)) {
+    // Reading deleted the announcement, which asks for the first chunk.
+    long size = 0;
+    std::memcpy(&size, reply.items.data(), sizeof size);
+    reading.Announce(static_cast<std::uint32_t>(size));
+  } else {
+    return Converted::Failed;
   }
-  // Reading deleted the INCR property, which asks for the first chunk.
-  text.clear();
-  tAwaited = {mWindow, PropertyNotify, mProperty};
-  for (;;) {
+  tAwaited = {requestor, PropertyNotify, mProperty, 0};
+  while (reading.Current() == x11::PasteReading::State::Chunks) {
     if (!WaitFor(deadline, event)) return Converted::Failed;
-    std::optional<std::string> chunk = TakeProperty(type);
-    if (type == 0) continue;  // the notice of a value already taken
-    if (!chunk || text.size() + chunk->size() > gLimits.maxBytes) return Converted::Failed;
-    if (chunk->empty()) return Converted::Got;
-    text += *chunk;
+    const Property chunk = TakeProperty(requestor);
+    if (chunk.type == 0) continue;  // the notice of a value already taken
+    if (!chunk.whole) return Converted::Failed;
+    reading.Chunk(chunk.format, chunk.items);
   }
+  if (reading.Current() != x11::PasteReading::State::Done) return Converted::Failed;
+  text = reading.Take();
+  return Converted::Got;
 }
 
 ClipboardMirror::Foreign Selection::Fetch() {
@@ -306,12 +278,21 @@ ClipboardMirror::Foreign Selection::Fetch() {
   if (owner == 0) return {Holder::Nobody, 0, std::nullopt};
   Foreign foreign{Holder::Other, owner, std::nullopt};
   const std::int64_t deadline = sys::SteadyNanoseconds() + gLimits.wait;
+  // Each paste asks through a window of its own, gone afterwards: whatever
+  // an owner sends late for an earlier paste (its answer, a chunk, the end
+  // of a transfer) never reaches a later one.
+  XSetWindowAttributes attributes{};
+  attributes.event_mask = PropertyChangeMask;
+  const ::Window requestor = XCreateWindow(mDisplay, DefaultRootWindow(mDisplay), -10, -10, 1, 1, 0, 0, InputOnly,
+                                           CopyFromParent, CWEventMask, &attributes);
   std::string text;
-  Converted got = Convert(mUtf8, deadline, text);
+  Converted got = Convert(requestor, mUtf8, deadline, text);
   if (got == Converted::Refused) {
-    got = Convert(XA_STRING, deadline, text);
-    text = Utf8OfLatin1(text);
+    got = Convert(requestor, XA_STRING, deadline, text);
+    text = x11::Utf8OfLatin1(text);
   }
+  XDestroyWindow(mDisplay, requestor);
+  XFlush(mDisplay);
   if (got == Converted::Got) foreign.text = std::move(text);
   return foreign;
 }

@@ -37,13 +37,22 @@ class Selection final : public ClipboardMirror {
     Atom type = 0;
     bool finished = false;  // the closing empty chunk was written
   };
+  // A property as read: its type (0: absent), format and items; `whole`
+  // when it was read entirely within the size bound.
+  struct Property {
+    Atom type = 0;
+    int format = 0;
+    std::string items;
+    bool whole = false;
+  };
 
   void Answer(const XSelectionRequestEvent& request);
   bool PutAnswer(const XSelectionRequestEvent& request, Atom property);
   void Continue(::Window requestor, Atom property);
-  Converted Convert(Atom target, std::int64_t deadline, std::string& text);
-  // Reads and deletes our property; none when it is absent or too large.
-  std::optional<std::string> TakeProperty(Atom& type);
+  // One request of a paste through its window, answered within the deadline.
+  Converted Convert(::Window requestor, Atom target, std::int64_t deadline, std::string& text);
+  // Reads and deletes the requestor's property.
+  Property TakeProperty(::Window requestor);
   // Waits for the event the caller set up (tAwaited), until the deadline of the steady clock.
   bool WaitFor(std::int64_t deadline, XEvent& event);
   Time ServerTime();

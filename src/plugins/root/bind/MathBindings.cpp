@@ -60,9 +60,9 @@ double LCM(double a, double b, double) { return Math::Func_LCM(a, b); }
   X(C, BIND, RandomFloat, TAV::Function<&Math::Func_RandomFloat>)                   \
   X(C, BIND, RandomInt, TAV::Function<&Math::Func_RandomInt>)                       \
   X(C, BIND, RandomLong, TAV::Function<&Math::Func_RandomLong>)                     \
-  X(C, BIND, Round, (TAV::Function<&Math::Func_Round, 1.0>))                        \
-  X(C, BIND, RoundDown, (TAV::Function<&Math::Func_RoundDown, 1.0>))                \
-  X(C, BIND, RoundUp, (TAV::Function<&Math::Func_RoundUp, 1.0>))                    \
+  X(C, BIND, Round, (TAV::Function<&Math::Func_Round, 1>))                          \
+  X(C, BIND, RoundDown, (TAV::Function<&Math::Func_RoundDown, 1>))                  \
+  X(C, BIND, RoundUp, (TAV::Function<&Math::Func_RoundUp, 1>))                      \
   X(C, BIND, RoundInt, (TAV::Function<&Math::Func_RoundInt, 1>))                    \
   X(C, BIND, RoundDownInt, (TAV::Function<&Math::Func_RoundDownInt, 1>))            \
   X(C, BIND, RoundUpInt, (TAV::Function<&Math::Func_RoundUpInt, 1>))                \

@@ -69,10 +69,10 @@
   FORM(Vector2, 3, (&TAV::NewWith<Vector2, const Vector3&>))                                         \
   VALUE(Vector3)                                                                                     \
   FORM(Vector3, 2, (&TAV::NewWith<Vector3, float, float, float>))                                    \
-  FORM(Vector3, 3, (&TAV::NewWith<Vector3, const Vector2&, float>), 0.f)                             \
+  FORM(Vector3, 3, (&TAV::NewWith<Vector3, const Vector2&, float>), 0)                               \
   FORM(Vector3, 4, (&TAV::NewWith<Vector3, const Vector4&>))                                         \
   VALUE(Vector4)                                                                                     \
-  FORM(Vector4, 2, (&TAV::NewWith<Vector4, float, float, float, float>), 1.f)                        \
+  FORM(Vector4, 2, (&TAV::NewWith<Vector4, float, float, float, float>), 1)                          \
   VALUE(Matrix4x4)                                                                                   \
   VALUE(Rect)                                                                                        \
   FORM(Rect, 2, Rect::Func__New2)                                                                    \
@@ -91,7 +91,7 @@
   FORM(Color, 4, (&TAV::NewWith<Color, const ColorHDR&>))                                            \
   FORM(Color, 5, (&TAV::NewWith<Color, int>))                                                        \
   VALUE(ColorHDR)                                                                                    \
-  FORM(ColorHDR, 2, ColorHDR::Func__New2, 1.f)                                                       \
+  FORM(ColorHDR, 2, ColorHDR::Func__New2, 1)                                                         \
   FORM(ColorHDR, 3, (&TAV::NewWith<ColorHDR, const ColorHDR&, float>))                               \
   FORM(ColorHDR, 4, (&TAV::NewWith<ColorHDR, const Color&>))                                         \
   VALUE(Time)                                                                                        \
@@ -169,7 +169,7 @@
   OBJECT(Image)                                                                                      \
   OBJECT(ImageList)                                                                                  \
   VALUE(FontParameters)                                                                              \
-  FORM(FontParameters, 2, FontParameters::Func__New2, 12, 0.f, false, false)                         \
+  FORM(FontParameters, 2, FontParameters::Func__New2, 12, 0, false, false)                           \
   OBJECT(Font)                                                                                       \
   OBJECT(Model)                                                                                      \
   OBJECT(Audio)                                                                                      \

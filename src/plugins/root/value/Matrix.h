@@ -38,7 +38,7 @@ namespace Root {
   X(C, BIND, IsIdentity, TAV::Getter<&Matrix4x4::Get_IsIdentity>)                                    \
   X(C, BIND, VectorProject, TAV::Function<&Matrix4x4::Func_VectorProject>)                           \
   X(C, BIND, VectorUnproject, TAV::Function<&Matrix4x4::Func_VectorUnproject>)                       \
-  X(C, BIND, VectorUnprojectPlane, (TAV::Function<&Matrix4x4::Func_VectorUnprojectPlane, 0.f>))
+  X(C, BIND, VectorUnprojectPlane, (TAV::Function<&Matrix4x4::Func_VectorUnprojectPlane, 0>))
 
 class MatrixProjectionInfo;
 
