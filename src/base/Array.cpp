@@ -1,21 +1,13 @@
 #include "base/Array.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
-
 #include "base/Log.h"
 #include "base/Strings.h"
+#include "platform/sys/Debug.h"
 
 namespace TAV {
 
 std::string DemangledTypeName(const std::type_info& type) {
-  int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                   &std::free);
-  std::string text = status == 0 && name ? name.get() : type.name();
-  return ReplaceAll(text, "TAV::", "");
+  return ReplaceAll(platform::sys::Demangle(type.name()), "TAV::", "");
 }
 
 void ReportArrayIndex(ArrayAccess access, const std::string& typeName, int index, int size) {

@@ -8,6 +8,7 @@
 #include "base/Abstract.h"
 #include "base/Log.h"
 #include "base/Serial.h"
+#include "base/TypeTraits.h"
 
 namespace TAV {
 
@@ -36,6 +37,15 @@ template <class T> void AssignMemberObject(WeakPtr<T>& pointer, const WeakPtr<Ab
   if (alive.Ptr() == static_cast<Abstract*>(typed.Ptr())) return;
   AssignMemberObject(typed, alive);
   pointer = typed;
+}
+
+// A stored field of a member table (TAV_SERIALIZE_FIELDS): an array whole,
+// any other value against the field's default.
+template <class T> void SerializeField(Serial* serial, const char* name, T& value, const T& fieldDefault) {
+  if constexpr (IsArray<T>::value)
+    serial->Serialize(name, value);
+  else
+    serial->Serialize(name, value, fieldDefault);
 }
 
 template <class T> StrongPtr<T> Serial::GetParent() {

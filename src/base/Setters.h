@@ -23,16 +23,10 @@
 
 #include "base/Array.h"
 #include "base/Pointers.h"
+#include "base/TypeTraits.h"
 #include "base/Types.h"
 
 namespace TAV {
-
-template <class T> struct IsStrongPtr : std::false_type {};
-template <class T> struct IsStrongPtr<StrongPtr<T>> : std::true_type {};
-template <class T> struct IsWeakPtr : std::false_type {};
-template <class T> struct IsWeakPtr<WeakPtr<T>> : std::true_type {};
-template <class T> struct IsArray : std::false_type {};
-template <class T> struct IsArray<Array<T>> : std::true_type {};
 
 // `apply(object)` on what an array element stands for: the object of a
 // pointer element (nothing for an empty or expired one), a value element in

@@ -152,6 +152,8 @@ template <class E> bool ArrayClear(Array<E>& array) {
 
 #define TAV_MEMBER_DEFINE(Q, kind, ...) TAV_MEMBER_DEFINE_##kind(Q, __VA_ARGS__)
 #define TAV_MEMBER_DEFINE_BIND(...)
+#define TAV_MEMBER_DEFINE_FIELD(...)
+#define TAV_MEMBER_DEFINE_PROPERTY(...)
 #define TAV_MEMBER_DEFINE_ARRAY(Q, Name, E, storage, link, ...) \
   TAV_ARRAY_DEFINE_READING(Q, Name, E, storage)                 \
   TAV_ARRAY_WRITES_##storage(TAV_ARRAY_DEFINE_WRITING(Q, Name, E, storage, link))

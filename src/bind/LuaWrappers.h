@@ -40,6 +40,7 @@
 #include "base/Abstract.h"
 #include "base/Array.h"
 #include "base/Pointers.h"
+#include "base/TypeTraits.h"
 #include "base/Types.h"
 #include "bind/EntryShape.h"
 #include "engine/lua/LuaArrays.h"
@@ -47,6 +48,11 @@
 #include "engine/lua/NativeCallGuard.h"
 
 namespace TAV {
+
+// A script array argument is an array of its elements.
+template <class T, class P> struct IsArray<LuaArrayArgument<T, P>> : std::true_type {
+  using Element = T;
+};
 
 // The count errors, raised with the called node's identifier path.
 [[noreturn]] void LuaRaiseArgumentCount(lua_State* state, int expected, int given);
@@ -71,22 +77,16 @@ namespace wrapper {
 
 template <class T> using Bare = std::remove_cvref_t<T>;
 
-template <class T> struct IsArray : std::false_type {};
-template <class T> struct IsArray<Array<T>> : std::true_type {
-  using Element = T;
-  using Policy = LuaValueTraits<T>;
+using TAV::IsArray;
+using TAV::IsStrongPtr;
+using TAV::IsWeakPtr;
+// How the elements of an array argument cross: their LuaValueTraits, or the
+// policy a LuaArrayArgument names.
+template <class T> struct ArrayPolicy {
+  using Type = LuaValueTraits<typename IsArray<T>::Element>;
 };
-template <class T, class P> struct IsArray<LuaArrayArgument<T, P>> : std::true_type {
-  using Element = T;
-  using Policy = P;
-};
-template <class T> struct IsStrongPtr : std::false_type {};
-template <class T> struct IsStrongPtr<StrongPtr<T>> : std::true_type {
-  using Element = T;
-};
-template <class T> struct IsWeakPtr : std::false_type {};
-template <class T> struct IsWeakPtr<WeakPtr<T>> : std::true_type {
-  using Element = T;
+template <class T, class P> struct ArrayPolicy<LuaArrayArgument<T, P>> {
+  using Type = P;
 };
 
 // Kinds that cross through their LuaValueTraits.
@@ -118,7 +118,7 @@ using Stored = std::conditional_t<std::is_lvalue_reference_v<A> && !std::is_cons
 template <class T> T Pull(lua_State* state, int index) {
   if constexpr (IsArray<T>::value) {
     T values;
-    LuaPullArray<typename IsArray<T>::Element, typename IsArray<T>::Policy>(state, index, values);
+    LuaPullArray<typename IsArray<T>::Element, typename ArrayPolicy<T>::Type>(state, index, values);
     return values;
   } else {
     static_assert(std::is_enum_v<T> || kScalar<T> || IsStrongPtr<T>::value || IsWeakPtr<T>::value || kStructure<T>,

@@ -14,18 +14,50 @@
 // not know, and the row kinds it does not use, so adding one changes no
 // consumer.
 //
-// BIND rows, what the registration binds to member Name (its rows of the
-// registration table find it by class and member name, bind/RegistrationRows.h):
-//   X(C, BIND, Name, invoker, function, setter)
-//   invoker   the native invoker, or nullptr
-//   function  the script function (TAV::LuaWrapper<&F>: a method's or a
-//             getter's wrapper, a constructor's), or nullptr
-//   setter    the script setter of a writable property, or nullptr
-// The generated rows of a property share its entry (_Get_P and _Branch_P
-// its function, _Set_P its setter) and need none of their own. The
-// registration source expands the tables with TAV_BINDING_ENTRIES; the
-// names in these columns resolve there.
+// FIELD rows (columns type, default, serial, family), a stored member m_Name:
+//   X(C, FIELD, Limit, int32_t, 0, kept, field)
+//   type     its C++ type (parenthesised when it holds a comma)
+//   default  its initialiser, written as the braces' contents (m_Name{default};
+//            empty for a value-initialised member, parenthesised when it holds
+//            a comma: (1.f, 1.f)); the serialisers store against the same value
+//   serial   how the object's stored forms and its equality treat it:
+//            kept      stored under Name, against the default; compared
+//            keptvia   the same, written from Get_Name() and read through
+//                      Set_Name() (a setter with effects: a clock started)
+//            state     not stored, compared (running state, caches)
+//            own       compared, stored by the class's own Serialize body
+//                      (a stored form the rule does not give)
+//            link      neither stored nor compared (a link to the owner)
+//   family   what a script binds to it (bind/LuaFamilies.h):
+//            field     the member read and written (Field<&K::m_Name>)
+//            readonly  the member read (Getter<&K::m_Name>)
+//            accessors Get_Name / Set_Name (Property<&K::Get_Name, &K::Set_Name>)
+//            fieldset  read from the member, written through Set_Name
+//            none      nothing: the member is native only, or a BIND row of the
+//                      same name binds it in another way
+// The rows are read in row order by every consumer: the declaration
+// (TAV_DECLARE_MEMBERS), the stored form (TAV_SERIALIZE_FIELDS, the XML and
+// the binary serialiser alike), the equality (TAV_FIELDS_EQUAL) and the
+// binding entry (TAV_BINDING_ENTRIES). A clone is the member-wise copy, so it
+// takes every field. Value types also get Get_/Set_ and ForEachField from the
+// same rows (TAV_VALUE_MEMBERS, plugins/root/value/ValueType.h).
 //
+// PROPERTY rows (column family), a computed property: no storage, bound
+// through the class's accessors by the family column
+//   X(C, PROPERTY, Center, accessors)
+//            accessors Get_Name / Set_Name
+//            getter    Get_Name alone (read-only)
+//
+// BIND rows, what native code binds to member Name:
+//   X(C, BIND, Name, Family)
+//   Family   the binding family (bind/LuaFamilies.h) that makes the member's
+//            entry: its native invoker, its script function and its script
+//            setter, each null where the family gives none. A family with a
+//            comma in it is parenthesised.
+// TAV_BINDING_ENTRIES (bind/RegistrationRows.h) expands a table's BIND and
+// FIELD rows into the entries the registration rows look up by class and
+// member name. The generated rows of a property share its entry (_Get_P and
+// _Branch_P its function, _Set_P its setter) and need none of their own.
 //
 // ARRAY rows (columns type, storage, link), the eleven accessors Func__Add_X ... Func__Size_X of array
 // property X with element type E:
@@ -54,6 +86,8 @@
 
 #define TAV_MEMBER_DECLARE(C, kind, ...) TAV_MEMBER_DECLARE_##kind(__VA_ARGS__)
 #define TAV_MEMBER_DECLARE_BIND(...)
+#define TAV_MEMBER_DECLARE_PROPERTY(...)
+#define TAV_MEMBER_DECLARE_FIELD(Name, Type, Default, ...) TAV_UNPAREN(Type) m_##Name{TAV_UNPAREN(Default)};
 #define TAV_MEMBER_DECLARE_ARRAY(Name, E, storage, ...)                                     \
   TAV_ARRAY_DECLARE_READING(TAV_ARRAY_STATIC_##storage, TAV_ARRAY_CONST_##storage, Name, E) \
   TAV_ARRAY_WRITES_##storage(TAV_ARRAY_DECLARE_WRITING(TAV_ARRAY_STATIC_##storage, Name, E))
@@ -88,3 +122,72 @@
 #define TAV_ARRAY_WRITES_global(...) __VA_ARGS__
 #define TAV_ARRAY_WRITES_computed(...)
 #define TAV_ARRAY_WRITES_simplearray(...) __VA_ARGS__
+
+// The stored form of the FIELD rows, in row order, inside the class's
+// Serialize (TAV::SerializeField, base/SerialMembers.h, takes each member).
+#define TAV_SERIALIZE_FIELDS(LIST) LIST(TAV_FIELD_SERIALIZE, )
+#define TAV_FIELD_SERIALIZE(C, kind, ...) TAV_FIELD_SERIALIZE_##kind(__VA_ARGS__)
+#define TAV_FIELD_SERIALIZE_BIND(...)
+#define TAV_FIELD_SERIALIZE_PROPERTY(...)
+#define TAV_FIELD_SERIALIZE_ARRAY(...)
+#define TAV_FIELD_SERIALIZE_FIELD(Name, Type, Default, serial, ...) TAV_FIELD_SERIAL_##serial(Name, Type, Default)
+#define TAV_FIELD_SERIAL_kept(Name, Type, Default) \
+  TAV::SerializeField(serial, #Name, m_##Name, TAV_UNPAREN(Type){TAV_UNPAREN(Default)});
+#define TAV_FIELD_SERIAL_keptvia(Name, Type, Default)                                    \
+  {                                                                                      \
+    TAV_UNPAREN(Type) value = serial->IsWriting() ? Get_##Name() : m_##Name;             \
+    TAV::SerializeField(serial, #Name, value, TAV_UNPAREN(Type){TAV_UNPAREN(Default)}); \
+    if (!serial->IsWriting()) Set_##Name(value);                                         \
+  }
+#define TAV_FIELD_SERIAL_state(...)
+#define TAV_FIELD_SERIAL_own(...)
+#define TAV_FIELD_SERIAL_link(...)
+// A Serialize of class K (in its source) that stores its fields alone.
+#define TAV_DEFINE_SERIALIZE_FIELDS(K, LIST) \
+  void K::Serialize(TAV::Serial* serial) { TAV_SERIALIZE_FIELDS(LIST) }
+
+// The equality of the FIELD rows that are compared (an expression, true for
+// none), inside an operator== whose parameter is `other`.
+#define TAV_FIELDS_EQUAL(LIST) (true LIST(TAV_FIELD_EQUAL, ))
+#define TAV_FIELD_EQUAL(C, kind, ...) TAV_FIELD_EQUAL_##kind(__VA_ARGS__)
+#define TAV_FIELD_EQUAL_BIND(...)
+#define TAV_FIELD_EQUAL_PROPERTY(...)
+#define TAV_FIELD_EQUAL_ARRAY(...)
+#define TAV_FIELD_EQUAL_FIELD(Name, Type, Default, serial, ...) TAV_FIELD_COMPARED_##serial(Name)
+#define TAV_FIELD_COMPARED_kept(Name) &&m_##Name == other.m_##Name
+#define TAV_FIELD_COMPARED_keptvia(Name) &&m_##Name == other.m_##Name
+#define TAV_FIELD_COMPARED_state(Name) &&m_##Name == other.m_##Name
+#define TAV_FIELD_COMPARED_own(Name) &&m_##Name == other.m_##Name
+#define TAV_FIELD_COMPARED_link(Name)
+
+// An operator== of class K (in its body) that compares the fields the table
+// compares, and nothing else.
+#define TAV_FIELD_EQUALITY(K, LIST) \
+  bool operator==(const K& other) const { return TAV_FIELDS_EQUAL(LIST); }
+
+// The binding entry of a FIELD row by its family column (the expansions of
+// TAV_BINDING_ENTRIES, bind/RegistrationRows.h, call these).
+#define TAV_MEMBER_BINDING_BIND_FIELD(Scope, scope, Name, Type, Default, serial, family) \
+  TAV_FIELD_FAMILY_##family(Scope, scope, Name)
+#define TAV_MEMBER_BINDING_ARRAY_FIELD(...)
+#define TAV_MEMBER_BINDING_LENT_FIELD(...)
+#define TAV_FIELD_FAMILY_field(Scope, scope, Name) TAV::BindingEntryOf<TAV::Field<&Scope::m_##Name>>(scope, #Name),
+#define TAV_FIELD_FAMILY_readonly(Scope, scope, Name) TAV::BindingEntryOf<TAV::Getter<&Scope::m_##Name>>(scope, #Name),
+#define TAV_FIELD_FAMILY_accessors(Scope, scope, Name) \
+  TAV::BindingEntryOf<TAV::Property<&Scope::Get_##Name, &Scope::Set_##Name>>(scope, #Name),
+#define TAV_FIELD_FAMILY_fieldset(Scope, scope, Name) \
+  TAV::BindingEntryOf<TAV::Property<&Scope::m_##Name, &Scope::Set_##Name>>(scope, #Name),
+#define TAV_FIELD_FAMILY_none(...)
+#define TAV_MEMBER_BINDING_BIND_PROPERTY(Scope, scope, Name, family) TAV_PROPERTY_FAMILY_##family(Scope, scope, Name)
+#define TAV_MEMBER_BINDING_ARRAY_PROPERTY(...)
+#define TAV_MEMBER_BINDING_LENT_PROPERTY(...)
+#define TAV_PROPERTY_FAMILY_accessors TAV_FIELD_FAMILY_accessors
+#define TAV_PROPERTY_FAMILY_getter(Scope, scope, Name) \
+  TAV::BindingEntryOf<TAV::Getter<&Scope::Get_##Name>>(scope, #Name),
+
+// The one parameter of a macro, without its parentheses when it has them.
+#define TAV_UNPAREN(x) TAV_UNPAREN_ESCAPE(TAV_UNPAREN_STRIP x)
+#define TAV_UNPAREN_STRIP(...) TAV_UNPAREN_STRIP __VA_ARGS__
+#define TAV_UNPAREN_ESCAPE(...) TAV_UNPAREN_ESCAPE_(__VA_ARGS__)
+#define TAV_UNPAREN_ESCAPE_(...) TAV_UNPAREN_DROP##__VA_ARGS__
+#define TAV_UNPAREN_DROPTAV_UNPAREN_STRIP

@@ -48,6 +48,13 @@ TEST(Debug, NoDebuggerAndAStackWithOurNames) {
   EXPECT_NE(trace.find("testing::Test::Run()"), std::string::npos) << trace;  // demangled
 }
 
+// One demangling serves the stack traces and the type names of messages.
+TEST(Debug, DemanglesANameOrLeavesTheTextAsItIs) {
+  EXPECT_EQ(sys::Demangle("_ZN4Root7Vector3E"), "Root::Vector3");
+  EXPECT_EQ(sys::Demangle("_ZN3TAV6SymbolE"), "TAV::Symbol");
+  for (const char* text : {"main", "", "_Z", "Root::Vector3"}) EXPECT_EQ(sys::Demangle(text), text);
+}
+
 TEST(Time, FormatsLocalTime) {
   setenv("TZ", "UTC", 1);
   tzset();

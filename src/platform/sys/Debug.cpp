@@ -21,6 +21,13 @@ bool IsDebuggerAttached() {
 
 void DebugBreak() { std::raise(SIGTRAP); }
 
+std::string Demangle(const char* mangled) {
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                   &std::free);
+  return status == 0 && name ? std::string(name.get()) : std::string(mangled);
+}
+
 namespace {
 // "binary(mangled+0x1a) [0x...]" -> "binary(demangled+0x1a) [0x...]"
 std::string DemangleFrame(const char* frame) {
@@ -28,12 +35,7 @@ std::string DemangleFrame(const char* frame) {
   size_t open = text.find('(');
   size_t plus = text.find('+', open == std::string::npos ? 0 : open);
   if (open == std::string::npos || plus == std::string::npos || plus == open + 1) return text;
-  std::string mangled = text.substr(open + 1, plus - open - 1);
-  int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status),
-                                                   &std::free);
-  if (status != 0 || !name) return text;
-  return text.substr(0, open + 1) + name.get() + text.substr(plus);
+  return text.substr(0, open + 1) + Demangle(text.substr(open + 1, plus - open - 1).c_str()) + text.substr(plus);
 }
 }  // namespace
 

@@ -11,6 +11,10 @@ bool IsDebuggerAttached();
 // Raises a breakpoint trap; only meaningful when a debugger is attached.
 void DebugBreak();
 
+// The readable form of a mangled C++ name ("_ZN4Root7Vector3E" ->
+// "Root::Vector3"); the text itself when it is not a mangled name.
+std::string Demangle(const char* mangled);
+
 // The current thread's call stack, one frame per line, names demangled.
 // `skipFrames` leaves out the innermost frames (this function is always left out).
 std::string CaptureStackTrace(int skipFrames = 0);

@@ -5,6 +5,7 @@
 #include "bind/LuaFamilies.h"
 
 #include "plugins/root/api/APINode.h"
+#include "plugins/root/bind/ClassBindings.h"
 #include "plugins/root/bind/PropertyBindings.h"
 #include "plugins/root/bind/ResourceBindings.h"
 #include "plugins/root/bind/ValueBindings.h"
@@ -15,6 +16,7 @@
 #include "plugins/root/image/Image.h"
 #include "plugins/root/lifecycle/Lifecycle.h"
 #include "plugins/root/log/Log.h"
+#include "plugins/root/log/SystemLogOptions.h"
 #include "plugins/root/project/Plugin.h"
 #include "plugins/root/project/Project.h"
 #include "plugins/root/registration/ConstructorRows.h"
@@ -32,7 +34,6 @@
 #include "plugins/root/system/Cursor.h"
 #include "plugins/root/system/SystemInfo.h"
 #include "plugins/root/text/Text.h"
-#include "plugins/root/timer/Timer.h"
 #include "plugins/root/value/Time.h"
 
 namespace Root {
@@ -55,8 +56,8 @@ const TAV::BindingEntry kBindingEntries[] = {
     TAV_BINDING_ENTRIES(Root, "Root", ROOT_SELF_TEST_MEMBERS)
     TAV_BINDING_ENTRIES(Log, "Root.Log", ROOT_LOG_MEMBERS)
     TAV_BINDING_ENTRIES(LogEntry, "Root.LogEntry", ROOT_LOG_ENTRY_MEMBERS)
+    TAV_BINDING_ENTRIES(SystemLogOptions, "Root.SystemLogOptions", ROOT_SYSTEM_LOG_OPTIONS_MEMBERS)
     TAV_BINDING_ENTRIES(Time, "Root.Time", ROOT_TIME_MEMBERS)
-    TAV_BINDING_ENTRIES(Timer, "Root.Timer", ROOT_TIMER_MEMBERS)
     TAV_BINDING_ENTRIES(SystemInfo, "Root.SystemInfo", ROOT_SYSTEM_INFO_MEMBERS)
     TAV_BINDING_ENTRIES(Project, "Root.Project", ROOT_PROJECT_MEMBERS)
     TAV_BINDING_ENTRIES(Plugin, "Root.Plugin", ROOT_PLUGIN_MEMBERS)
@@ -86,17 +87,13 @@ const TAV::BindingEntry kBindingEntries[] = {
     TAV_BINDING_ENTRIES(ScriptNodeProxy, "Root.ScriptNodeProxy", ROOT_SCRIPT_NODE_PROXY_MEMBERS)
     TAV_BINDING_ENTRIES(Script, "Root.Script", ROOT_SCRIPT_MEMBERS)
     TAV_BINDING_ENTRIES(ScriptEvaluation, "Root.ScriptEvaluation", ROOT_SCRIPT_EVALUATION_MEMBERS)
-    // Text functions, callbacks and tweens.
+    // Text functions and callbacks.
     TAV_BINDING_ENTRIES(Text, "Root.Text", ROOT_TEXT_MEMBERS)
     TAV_BINDING_ENTRIES(Callback, "Root.Callback", ROOT_CALLBACK_MEMBERS)
-    TAV_BINDING_ENTRIES(Tween, "Root.Tween", ROOT_TWEEN_MEMBERS)
     // Instances, object resources, and the media resources with their
     // parameters.
     TAV_BINDING_ENTRIES(Instance, "Root.Instance", ROOT_INSTANCE_MEMBERS)
     TAV_BINDING_ENTRIES(ObjectResource, "Root.ObjectResource", ROOT_OBJECT_RESOURCE_MEMBERS)
-    TAV_BINDING_ENTRIES(Image, "Root.Image", ROOT_IMAGE_MEMBERS)
-    TAV_BINDING_ENTRIES(Font, "Root.Font", ROOT_FONT_MEMBERS)
-    TAV_BINDING_ENTRIES(FontParameters, "Root.FontParameters", ROOT_FONT_PARAMETERS_MEMBERS)
     TAV_BINDING_ENTRIES(Audio, "Root.Audio", ROOT_AUDIO_MEMBERS)
     // clang-format on
 };
@@ -106,13 +103,15 @@ const TAV::BindingEntry kBindingEntries[] = {
 std::span<const TAV::BindingEntry> BindingEntries() {
   // The member tables' entries, then the property entries of the classes, the
   // stream classes' entries, the entries of the value classes and those of the
-  // maths classes, those of the resources and their formats, and the object
-  // resources' virtual operations.
+  // maths classes, those of the resources and their formats, the object
+  // resources' virtual operations, and the classes' own binding sources.
   static const std::vector<TAV::BindingEntry> sEntries = [] {
     std::vector<TAV::BindingEntry> entries(std::begin(kBindingEntries), std::end(kBindingEntries));
     for (const std::span<const TAV::BindingEntry> more :
          {PropertyBindingEntries(), StreamBindingEntries(), ValueBindingEntries(), MathBindingEntries(),
-          ResourceBindingEntries(), ObjectResourceBindingEntries()})
+          ResourceBindingEntries(), ObjectResourceBindingEntries(),
+          // One line per class source.
+          TimerBindingEntries(), ImageBindingEntries()})
       entries.insert(entries.end(), more.begin(), more.end());
     return entries;
   }();

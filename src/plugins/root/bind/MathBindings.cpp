@@ -29,16 +29,11 @@ class ColorWords : public Color {
 };
 static_assert(sizeof(ColorWords) == sizeof(Color) && !std::is_polymorphic_v<Color>);
 
-// clang-format off
-#define ROOT_COLOR_MEMBERS(X, C)                                  \
-  ROOT_COLOR_CHANNEL_MEMBERS(X, C, Color)                         \
-  X(C, BIND, Brightness, TAV::Getter<&Color::Get_Brightness>)     \
-  X(C, BIND, Chroma, TAV::Getter<&Color::Get_Chroma>)             \
-  X(C, BIND, Saturation, TAV::Getter<&Color::Get_Saturation>)     \
-  X(C, BIND, ABGR, TAV::Getter<&ColorWords::Get_ABGR>)            \
-  X(C, BIND, ARGB, TAV::Getter<&ColorWords::Get_ARGB>)            \
+// The packed words, beside the colour's own table.
+#define ROOT_COLOR_WORD_MEMBERS(X, C)                  \
+  X(C, BIND, ABGR, TAV::Getter<&ColorWords::Get_ABGR>) \
+  X(C, BIND, ARGB, TAV::Getter<&ColorWords::Get_ARGB>) \
   X(C, BIND, Value, TAV::Getter<&ColorWords::Get_Value>)
-// clang-format on
 
 // GCD and LCM take a third argument that changes nothing.
 double GCD(double a, double b, double) { return Math::Func_GCD(a, b); }
@@ -81,9 +76,12 @@ const TAV::BindingEntry kMathEntries[] = {
     TAV_BINDING_ENTRIES(Vector4, "Root.Vector4", ROOT_VECTOR4_MEMBERS)
     TAV_ARRAY_BINDING_ENTRIES(Vector4, "Root.Vector4", ROOT_VECTOR4_MEMBERS)
     TAV_BINDING_ENTRIES(Matrix4x4, "Root.Matrix4x4", ROOT_MATRIX4X4_MEMBERS)
+    TAV_BINDING_ENTRIES(MatrixProjectionInfo, "Root.MatrixProjectionInfo", ROOT_MATRIXPROJECTIONINFO_MEMBERS)
     TAV_BINDING_ENTRIES(Rect, "Root.Rect", ROOT_RECT_MEMBERS)
+    TAV_BINDING_ENTRIES(RectInt, "Root.RectInt", ROOT_RECTINT_MEMBERS)
     TAV_BINDING_ENTRIES(Box, "Root.Box", ROOT_BOX_MEMBERS)
     TAV_BINDING_ENTRIES(Color, "Root.Color", ROOT_COLOR_MEMBERS)
+    TAV_BINDING_ENTRIES(ColorWords, "Root.Color", ROOT_COLOR_WORD_MEMBERS)
     TAV_BINDING_ENTRIES(ColorHDR, "Root.ColorHDR", ROOT_COLORHDR_MEMBERS)
     TAV_ARRAY_BINDING_ENTRIES(ColorHDR, "Root.ColorHDR", ROOT_COLORHDR_MEMBERS)
     TAV_BINDING_ENTRIES(Math, "Root.Math", ROOT_MATH_MEMBERS)

@@ -38,7 +38,6 @@
 #include "plugins/root/stylesheet/StylesheetFormat.h"
 #include "plugins/root/system/Cursor.h"
 #include "plugins/root/system/SystemInfo.h"
-#include "plugins/root/timer/Timer.h"
 #include "plugins/root/value/Color.h"
 #include "plugins/root/value/Matrix.h"
 #include "plugins/root/value/Rect.h"
@@ -82,16 +81,9 @@ TAV_DEFINE_MEMBERS(VariantArrays, ROOT_VARIANT_ARRAY_MEMBERS)
 #define ROOT_STATIC(K, Name) ROOT_BOUND(K, Name, TAV::Field<&K::s_##Name>)
 #define ROOT_ACCESSORS(K, Name) ROOT_BOUND(K, Name, (TAV::Property<&K::Get_##Name, &K::Set_##Name>))
 #define ROOT_FIELD_SET(K, Name) ROOT_BOUND(K, Name, (TAV::Property<&K::m_##Name, &K::Set_##Name>))
-// The rows of a field table (value types) or an accessor list, for the class
-// ROOT_CLASS names; the extra step expands ROOT_CLASS before it is used.
-#define ROOT_CLASS_FIELD(Type, Name, Default) ROOT_CLASS_FIELD_(ROOT_CLASS, Name)
-#define ROOT_CLASS_FIELD_(K, Name) ROOT_FIELD(K, Name)
-#define ROOT_CLASS_ACCESSORS(Name) ROOT_CLASS_ACCESSORS_(ROOT_CLASS, Name)
-#define ROOT_CLASS_ACCESSORS_(K, Name) ROOT_ACCESSORS(K, Name)
 #define ROOT_TIME_UNIT_ROWS(Name) ROOT_ACCESSORS(Time, Name) ROOT_ACCESSORS(Time, Total##Name)
 #define ROOT_VARIANT_VALUE_ROWS(T, Name) ROOT_ACCESSORS(Variant, Value##Name)
 #define ROOT_VARIANT_SCALAR_ROWS(T, Name) ROOT_ACCESSORS(Variant, Name)
-#define ROOT_MEDIA_CACHE_ROWS(K, Name, format) ROOT_ACCESSORS(K, Name)
 // The Root.APINode rows of its property lists.
 #define ROOT_APINODE_PLAIN_ROW(T, Name) ROOT_FIELD(APINode, Name)
 #define ROOT_APINODE_COMPUTED_ROW(Name) ROOT_BOUND(APINode, Name, TAV::Getter<&APINode::Get_##Name>)
@@ -112,52 +104,12 @@ TAV_DEFINE_MEMBERS(VariantArrays, ROOT_VARIANT_ARRAY_MEMBERS)
   ROOT_BOUND(K, Size, (TAV::Property<&Stream::Get_Size, &Stream::Set_Size>))
 
 const TAV::BindingEntry kPropertyEntries[] = {
-#define ROOT_CLASS Vector2
-    ROOT_VECTOR2_FIELDS(ROOT_CLASS_FIELD)
-#undef ROOT_CLASS
-#define ROOT_CLASS Vector3
-    ROOT_VECTOR3_FIELDS(ROOT_CLASS_FIELD)
-#undef ROOT_CLASS
-#define ROOT_CLASS Vector4
-    ROOT_VECTOR4_FIELDS(ROOT_CLASS_FIELD)
-#undef ROOT_CLASS
-#define ROOT_CLASS Matrix4x4
-    ROOT_MATRIX4X4_FIELDS(ROOT_CLASS_FIELD)
-#undef ROOT_CLASS
-#define ROOT_CLASS MatrixProjectionInfo
-    ROOT_MATRIXPROJECTIONINFO_FIELDS(ROOT_CLASS_FIELD)
-#undef ROOT_CLASS
-#define ROOT_CLASS Rect
-    ROOT_RECT_FIELDS(ROOT_CLASS_FIELD)
-#undef ROOT_CLASS
-#define ROOT_CLASS RectInt
-    ROOT_RECTINT_FIELDS(ROOT_CLASS_FIELD)
-#undef ROOT_CLASS
-#define ROOT_CLASS Box
-    ROOT_BOX_FIELDS(ROOT_CLASS_FIELD)
-#undef ROOT_CLASS
-#define ROOT_CLASS Color
-    ROOT_COLOR_FIELDS(ROOT_CLASS_FIELD)
-#undef ROOT_CLASS
-#define ROOT_CLASS ColorHDR
-    ROOT_COLORHDR_FIELDS(ROOT_CLASS_FIELD)
-#undef ROOT_CLASS
-#define ROOT_CLASS Tween
-    ROOT_TWEEN_FIELDS(ROOT_CLASS_FIELD)
-#undef ROOT_CLASS
-#define ROOT_CLASS SystemLogOptions
-    ROOT_SYSTEM_LOG_OPTIONS_FIELDS(ROOT_CLASS_FIELD)
-#undef ROOT_CLASS
-#define ROOT_CLASS Time
-    ROOT_TIME_FIELDS(ROOT_CLASS_FIELD)
-#undef ROOT_CLASS
     ROOT_TIME_UNITS(ROOT_TIME_UNIT_ROWS)
     ROOT_VARIANT_RAW_VALUES(ROOT_VARIANT_VALUE_ROWS)
     ROOT_VARIANT_SCALARS(ROOT_VARIANT_SCALAR_ROWS)
     ROOT_ACCESSORS(Variant, String)
     ROOT_ACCESSORS(Variant, Pointer)
     ROOT_ACCESSORS(Variant, Weak)
-    ROOT_MEDIA_FORMAT_CACHES(ROOT_MEDIA_CACHE_ROWS)
     ROOT_STREAM_ROWS(StreamMemory)
     ROOT_STREAM_ROWS(StreamFile)
     ROOT_STREAM_ROWS(StreamVariants)
@@ -171,40 +123,6 @@ const TAV::BindingEntry kPropertyEntries[] = {
     ROOT_ACCESSORS(APINode, Children)
     ROOT_ACCESSORS(APINode, GeneratedFunctions)
     ROOT_APINODE_COMPUTED_PROPERTIES(ROOT_APINODE_COMPUTED_ROW)
-    ROOT_ACCESSORS(Vector2, Length)
-    ROOT_ACCESSORS(Vector3, Length)
-    // Root.Rect
-    ROOT_ACCESSORS(Rect, Left)
-    ROOT_ACCESSORS(Rect, Top)
-    ROOT_ACCESSORS(Rect, Right)
-    ROOT_ACCESSORS(Rect, Bottom)
-    ROOT_ACCESSORS(Rect, TopLeft)
-    ROOT_ACCESSORS(Rect, TopRight)
-    ROOT_ACCESSORS(Rect, BottomLeft)
-    ROOT_ACCESSORS(Rect, BottomRight)
-    ROOT_ACCESSORS(Rect, Position)
-    ROOT_ACCESSORS(Rect, Center)
-    ROOT_ACCESSORS(Rect, Size)
-    // Root.RectInt
-    ROOT_ACCESSORS(RectInt, Left)
-    ROOT_ACCESSORS(RectInt, Top)
-    ROOT_ACCESSORS(RectInt, Right)
-    ROOT_ACCESSORS(RectInt, Bottom)
-    ROOT_ACCESSORS(RectInt, TopLeft)
-    ROOT_ACCESSORS(RectInt, TopRight)
-    ROOT_ACCESSORS(RectInt, BottomLeft)
-    ROOT_ACCESSORS(RectInt, BottomRight)
-    ROOT_ACCESSORS(RectInt, Center)
-    ROOT_ACCESSORS(RectInt, Size)
-    // Root.Box
-    ROOT_ACCESSORS(Box, Left)
-    ROOT_ACCESSORS(Box, Top)
-    ROOT_ACCESSORS(Box, Right)
-    ROOT_ACCESSORS(Box, Bottom)
-    ROOT_ACCESSORS(Box, Front)
-    ROOT_ACCESSORS(Box, Back)
-    ROOT_ACCESSORS(Box, Center)
-    ROOT_ACCESSORS(Box, Size)
     ROOT_ACCESSORS(Variant, Type)
     ROOT_ACCESSORS(Variant, Flags)
     ROOT_ACCESSORS(Variant, Dictionary)
@@ -310,16 +228,6 @@ const TAV::BindingEntry kPropertyEntries[] = {
     ROOT_ACCESSORS(Log, Tag)
     ROOT_BOUND(Log, Timestamp, TAV::Field<&Log::Timestamp>)
     ROOT_BOUND(Log, LogFilename, TAV::Field<&Log::LogFilename>)
-    // Root.Timer
-    ROOT_ACCESSORS(Timer, Started)
-    ROOT_FIELD(Timer, Countdown)
-    ROOT_ACCESSORS(Timer, Time)
-    ROOT_FIELD(Timer, LastTime)
-    ROOT_FIELD(Timer, Limit)
-    ROOT_FIELD(Timer, Ticks)
-    ROOT_FIELD(Timer, Interval)
-    ROOT_FIELD(Timer, CatchUp)
-    ROOT_FIELD(Timer, Parent)
     // Root.Cursor
     ROOT_ACCESSORS(Cursor, Position)
     ROOT_ACCESSORS(Cursor, Polled)
@@ -369,34 +277,6 @@ const TAV::BindingEntry kPropertyEntries[] = {
     ROOT_FIELD(ObjectResource, EditorWindow)
     ROOT_FIELD(ObjectResource, LastSelectManual)
     ROOT_STATIC(ObjectResource, PrimingResource)
-    // Root.ImageParameters
-    ROOT_FIELD(ImageParameters, BlendingImage)
-    ROOT_FIELD(ImageParameters, BlendingImageMode)
-    ROOT_FIELD(ImageParameters, Crop)
-    ROOT_FIELD(ImageParameters, TintColor)
-    ROOT_FIELD(ImageParameters, Scale)
-    ROOT_FIELD(ImageParameters, CachedBlendingResourceFormat)
-    // Root.Image
-    ROOT_FIELD(Image, Width)
-    ROOT_FIELD(Image, Height)
-    // Root.ImageList
-    ROOT_FIELD(ImageList, Padding)
-    ROOT_FIELD(ImageList, MaximumDimension)
-    // Root.FontParameters
-    ROOT_FIELD(FontParameters, Family)
-    ROOT_FIELD(FontParameters, Size)
-    ROOT_FIELD(FontParameters, Outline)
-    ROOT_FIELD(FontParameters, Bold)
-    ROOT_FIELD(FontParameters, Italics)
-    ROOT_BOUND(FontParameters, CachedFont, TAV::Field<&FontParameters::m_Font>)
-    ROOT_STATIC(FontParameters, ManagedFonts)
-    // Root.Font
-    ROOT_FIELD(Font, Parameters)
-    ROOT_FIELD(Font, Characters)
-    ROOT_FIELD(Font, LineHeight)
-    // Root.Model
-    ROOT_FIELD(Model, AuxPaths)
-    ROOT_FIELD_SET(Model, AuxImages)
     // Root.Audio
     ROOT_FIELD(Audio, Overlapping)
     ROOT_FIELD(Audio, Streaming)
@@ -437,20 +317,6 @@ const TAV::BindingEntry kPropertyEntries[] = {
     // Root.RFStylesheet
     ROOT_FIELD(RFStylesheet, Rules)
     ROOT_FIELD(RFStylesheet, API)
-    // Root.Plugin
-    ROOT_FIELD(Plugin, Name)
-    ROOT_FIELD(Plugin, Alias)
-    ROOT_FIELD(Plugin, References)
-    ROOT_FIELD(Plugin, Description)
-    ROOT_FIELD(Plugin, Author)
-    ROOT_FIELD(Plugin, Keywords)
-    ROOT_FIELD(Plugin, ProjectName)
-    ROOT_FIELD(Plugin, ProjectOwner)
-    ROOT_FIELD(Plugin, ProjectRequested)
-    ROOT_FIELD(Plugin, Project)
-    ROOT_FIELD(Plugin, Hash)
-    ROOT_FIELD(Plugin, Manual)
-    ROOT_FIELD(Plugin, Blocked)
     // Root.EditorToolbarTool
     ROOT_FIELD(EditorToolbarTool, TooltipText)
     ROOT_FIELD(EditorToolbarTool, Window)
@@ -526,8 +392,6 @@ const TAV::BindingEntry kPropertyEntries[] = {
     TAV_ARRAY_BINDING_ENTRIES(Resource, "Root.Resource", ROOT_RESOURCE_MEMBERS)
     TAV_ARRAY_BINDING_ENTRIES(SystemThemeSet, "Root.SystemThemeSet", ROOT_SYSTEM_THEME_SET_MEMBERS)
     TAV_ARRAY_BINDING_ENTRIES(ObjectResource, "Root.ObjectResource", ROOT_OBJECT_RESOURCE_MEMBERS)
-    TAV_ARRAY_BINDING_ENTRIES(FontParameters, "Root.FontParameters", ROOT_FONT_PARAMETERS_MEMBERS)
-    TAV_ARRAY_BINDING_ENTRIES(Model, "Root.Model", ROOT_MODEL_MEMBERS)
     TAV_LENT_ARRAY_BINDING_ENTRIES(RFCacheFiles, "Root.RFCacheFiles", ROOT_RF_CACHE_FILES_MEMBERS)
     TAV_LENT_ARRAY_BINDING_ENTRIES(RFFilenames, "Root.RFFilenames", ROOT_RF_FILENAMES_MEMBERS)
     TAV_LENT_ARRAY_BINDING_ENTRIES(RFTemporaryFiles, "Root.RFTemporaryFiles", ROOT_RF_TEMPORARY_FILES_MEMBERS)

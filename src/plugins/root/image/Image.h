@@ -58,8 +58,19 @@ template <class T> class MediaResource : public TAV::ApiObject<T, Resource> {
   }
 };
 
-#define ROOT_FONT_PARAMETERS_MEMBERS(X, C)                                \
-  X(C, ARRAY, ManagedFonts, TAV::StrongPtr<Font>, static, TAV::kUnlinked) \
+// The font found last (bound as CachedFont) takes no part in the equality.
+#define ROOT_FONT_PARAMETERS_MEMBERS(X, C)                                                 \
+  X(C, BIND, _New, TAV::Constructor<&TAV::NewDefaultInstance<FontParameters>>)             \
+  X(C, BIND, _New2, (TAV::Constructor<FontParameters::Func__New2, 12, 0, false, false>)) \
+  X(C, FIELD, Family, String, "Verdana", kept, field)                                      \
+  X(C, FIELD, Size, int32_t, 12, kept, field)                                              \
+  X(C, FIELD, Outline, float, 0.f, kept, field)                                            \
+  X(C, FIELD, Bold, bool, false, kept, field)                                              \
+  X(C, FIELD, Italics, bool, false, kept, field)                                           \
+  X(C, FIELD, Font, TAV::WeakPtr<Font>, , link, none)                                      \
+  X(C, BIND, CachedFont, TAV::Field<&FontParameters::m_Font>)                              \
+  X(C, ARRAY, ManagedFonts, TAV::StrongPtr<Font>, static, TAV::kUnlinked)                  \
+  X(C, BIND, ManagedFonts, TAV::Field<&FontParameters::s_ManagedFonts>)                    \
   X(C, BIND, Font, TAV::Getter<&FontParameters::Get_Font>)
 
 struct FontParameters : TAV::RecordType<FontParameters> {
@@ -67,11 +78,7 @@ struct FontParameters : TAV::RecordType<FontParameters> {
   FontParameters(const String& family, int32_t size, float outline, bool bold, bool italics)
       : m_Family(family), m_Size(size), m_Outline(outline), m_Bold(bold), m_Italics(italics) {}
   static constexpr auto Func__New2 = &TAV::NewWith<FontParameters, const String&, int32_t, float, bool, bool>;
-  // The font found last takes no part.
-  bool operator==(const FontParameters& other) const {
-    return m_Family == other.m_Family && m_Size == other.m_Size && m_Outline == other.m_Outline &&
-           m_Bold == other.m_Bold && m_Italics == other.m_Italics;
-  }
+  TAV_FIELD_EQUALITY(FontParameters, ROOT_FONT_PARAMETERS_MEMBERS)
   void Serialize(TAV::Serial* serial);
   // The instant font of these parameters (an empty family counts as
   // "Verdana", a size of 0 as 12): the one found last, else the first
@@ -81,14 +88,24 @@ struct FontParameters : TAV::RecordType<FontParameters> {
   TAV_DECLARE_MEMBERS(ROOT_FONT_PARAMETERS_MEMBERS)
   // Every instant font, kept for the whole run.
   static TAV::Array<TAV::StrongPtr<Font>> s_ManagedFonts;
-
-  String m_Family = "Verdana";
-  int32_t m_Size = 12;
-  float m_Outline = 0.f;
-  bool m_Bold = false;
-  bool m_Italics = false;
-  TAV::WeakPtr<Font> m_Font;
 };
+
+// The blending image is stored as a resource reference and its mode by
+// name (the class's own Serialize). Crop is the whole image, in coordinates
+// relative to its size; the blending image's format is kept by the drawing
+// code.
+#define ROOT_IMAGE_PARAMETERS_MEMBERS(X, C)                                                  \
+  X(C, BIND, _New, TAV::Constructor<&TAV::NewDefaultInstance<ImageParameters>>)              \
+  X(C, BIND, _New2,                                                                          \
+    (TAV::Constructor<ImageParameters::Func__New2, nullptr, Enum_BlendingMode::E_Normal,     \
+                      TAV::Literal{"{0, 0, 1, 1}"}, TAV::Literal{"{1, 1}"},                  \
+                      TAV::Literal{"{255, 255, 255, 255}"}>))                                \
+  X(C, FIELD, BlendingImage, TAV::StrongPtr<Image>, , own, field)                            \
+  X(C, FIELD, BlendingImageMode, Enum_BlendingMode, Enum_BlendingMode::E_Normal, own, field) \
+  X(C, FIELD, Crop, Rect, (0.f, 0.f, 1.f, 1.f), kept, field)                                 \
+  X(C, FIELD, TintColor, Color, (255, 255, 255, 255), kept, field)                           \
+  X(C, FIELD, Scale, Vector2, (1.f, 1.f), kept, field)                                       \
+  X(C, FIELD, CachedBlendingResourceFormat, TAV::WeakPtr<ResourceFormat>, , state, field)
 
 struct ImageParameters : TAV::RecordType<ImageParameters> {
   ImageParameters() = default;
@@ -97,20 +114,18 @@ struct ImageParameters : TAV::RecordType<ImageParameters> {
                   const Vector2& scale, const Color& tintColor);
   static constexpr auto Func__New2 = &TAV::NewWith<ImageParameters, const TAV::WeakPtr<Image>&, Enum_BlendingMode,
                                                    const Rect&, const Vector2&, const Color&>;
-  bool operator==(const ImageParameters& other) const;
+  TAV_FIELD_EQUALITY(ImageParameters, ROOT_IMAGE_PARAMETERS_MEMBERS)
   void Serialize(TAV::Serial* serial);
 
-  TAV::StrongPtr<Image> m_BlendingImage;
-  Enum_BlendingMode m_BlendingImageMode = Enum_BlendingMode::E_Normal;
-  // The whole image, in coordinates relative to its size.
-  Rect m_Crop{0.f, 0.f, 1.f, 1.f};
-  Color m_TintColor{255, 255, 255, 255};
-  Vector2 m_Scale{1.f, 1.f};
-  // The blending image's format, kept by the drawing code.
-  TAV::WeakPtr<ResourceFormat> m_CachedBlendingResourceFormat;
+  TAV_DECLARE_MEMBERS(ROOT_IMAGE_PARAMETERS_MEMBERS)
 };
 
-#define ROOT_FONT_MEMBERS(X, C) X(C, BIND, SizeDpi, TAV::Getter<&Font::Get_SizeDpi>)
+#define ROOT_FONT_MEMBERS(X, C)                          \
+  X(C, BIND, _New, TAV::Constructor<&Font::Func__New>)   \
+  X(C, FIELD, Parameters, FontParameters, , kept, field) \
+  X(C, FIELD, Characters, String, , kept, field)         \
+  X(C, FIELD, LineHeight, int32_t, 0, kept, field)       \
+  X(C, BIND, SizeDpi, TAV::Getter<&Font::Get_SizeDpi>)
 
 class Font : public MediaResource<Font> {
  public:
@@ -119,17 +134,18 @@ class Font : public MediaResource<Font> {
   // The size scaled to the display's DPI, truncated.
   int32_t Get_SizeDpi() const;
 
-  FontParameters m_Parameters;
-  String m_Characters;
-  int32_t m_LineHeight = 0;
+  TAV_DECLARE_MEMBERS(ROOT_FONT_MEMBERS)
   ROOT_MEDIA_CACHE_MEMBERS(RFFont)
   ROOT_MEDIA_CACHE_MEMBERS(RFOpenGLFont)
   ROOT_MEDIA_CACHE_MEMBERS(RFFreeTypeFont)
 };
 
 // Size is a new vector; ManipulateImage takes the script's parameters.
-#define ROOT_IMAGE_MEMBERS(X, C)                  \
-  X(C, BIND, Size, TAV::Getter<&Image::Get_Size>) \
+#define ROOT_IMAGE_MEMBERS(X, C)                        \
+  X(C, BIND, _New, TAV::Constructor<&Image::Func__New>) \
+  X(C, FIELD, Width, int32_t, 0, kept, field)           \
+  X(C, FIELD, Height, int32_t, 0, kept, field)          \
+  X(C, BIND, Size, TAV::Getter<&Image::Get_Size>)       \
   X(C, BIND, ManipulateImage, TAV::Function<&Image::Func_ManipulateImage>)
 
 class Image : public MediaResource<Image> {
@@ -141,8 +157,7 @@ class Image : public MediaResource<Image> {
   // empty while there is no such format or no manipulation for it.
   TAV::StrongPtr<Image> Func_ManipulateImage(const ImageParameters& parameters);
 
-  int32_t m_Width = 0;
-  int32_t m_Height = 0;
+  TAV_DECLARE_MEMBERS(ROOT_IMAGE_MEMBERS)
   ROOT_MEDIA_CACHE_MEMBERS(RFImage)
   ROOT_MEDIA_CACHE_MEMBERS(RFTexture)
 };
@@ -153,20 +168,28 @@ using ImageManipulator = TAV::StrongPtr<Image> (*)(const TAV::StrongPtr<Resource
 // Installed by the GUI plug-in; none until then.
 void SetImageManipulator(ImageManipulator manipulator);
 
+#define ROOT_IMAGE_LIST_MEMBERS(X, C)                       \
+  X(C, BIND, _New, TAV::Constructor<&ImageList::Func__New>) \
+  X(C, FIELD, Padding, int32_t, 1, kept, field)             \
+  X(C, FIELD, MaximumDimension, int32_t, 2048, kept, field)
+
 class ImageList : public MediaResource<ImageList> {
  public:
   void Serialize(TAV::Serial* serial) override;
   bool operator==(const ImageList& other) const;
 
-  int32_t m_Padding = 1;
-  int32_t m_MaximumDimension = 2048;
+  TAV_DECLARE_MEMBERS(ROOT_IMAGE_LIST_MEMBERS)
   ROOT_MEDIA_CACHE_MEMBERS(RFImageList)
   ROOT_MEDIA_CACHE_MEMBERS(RFImageAtlas)
 };
 
-// An image the accessors store gets the model as its parent resource.
-#define ROOT_MODEL_MEMBERS(X, C)                        \
-  X(C, ARRAY, AuxPaths, String, member, TAV::kUnlinked) \
+// An image the accessors store gets the model as its parent resource. The
+// images are not stored.
+#define ROOT_MODEL_MEMBERS(X, C)                                               \
+  X(C, BIND, _New, TAV::Constructor<&Model::Func__New>)                        \
+  X(C, FIELD, AuxPaths, TAV::StringArray, , kept, field)                       \
+  X(C, FIELD, AuxImages, TAV::Array<TAV::StrongPtr<Image>>, , state, fieldset) \
+  X(C, ARRAY, AuxPaths, String, member, TAV::kUnlinked)                        \
   X(C, ARRAY, AuxImages, TAV::StrongPtr<Image>, member, &Resource::m_ParentResource)
 
 class Model : public MediaResource<Model> {
@@ -177,9 +200,6 @@ class Model : public MediaResource<Model> {
   TAV_DECLARE_MEMBERS(ROOT_MODEL_MEMBERS)
   // Replaces the images; each then has this model as its parent resource.
   void Set_AuxImages(const TAV::Array<TAV::StrongPtr<Image>>& images);
-  TAV::StringArray m_AuxPaths;
-  // Not stored.
-  TAV::Array<TAV::StrongPtr<Image>> m_AuxImages;
   ROOT_MEDIA_CACHE_MEMBERS(RFModel)
 };
 

@@ -1,6 +1,7 @@
 // The media resources' stored forms, equality and cached format getters;
 // instant fonts; image parameters.
 #include <cstdio>
+#include <type_traits>
 
 #include "base/Log.h"
 #include "base/SerialMembers.h"
@@ -57,13 +58,7 @@ ROOT_MEDIA_FORMAT_CACHES(ROOT_MEDIA_CACHE_GETTER)
 
 void SetImageManipulator(ImageManipulator manipulator) { gImageManipulator = manipulator; }
 
-void FontParameters::Serialize(TAV::Serial* serial) {
-  serial->Serialize("Family", m_Family, String("Verdana"));
-  serial->Serialize("Size", m_Size, 12);
-  serial->Serialize("Outline", m_Outline, 0.f);
-  serial->Serialize("Bold", m_Bold, false);
-  serial->Serialize("Italics", m_Italics, false);
-}
+TAV_DEFINE_SERIALIZE_FIELDS(FontParameters, ROOT_FONT_PARAMETERS_MEMBERS)
 
 TAV::StrongPtr<Font> FontParameters::Get_Font() {
   FontParameters wanted(m_Family.empty() ? String("Verdana") : m_Family, m_Size == 0 ? 12 : m_Size, m_Outline, m_Bold,
@@ -103,12 +98,8 @@ ImageParameters::ImageParameters(const TAV::WeakPtr<Image>& blendingImage, Enum_
       m_TintColor(tintColor),
       m_Scale(scale) {}
 
-bool ImageParameters::operator==(const ImageParameters& other) const {
-  return m_BlendingImage.Ptr() == other.m_BlendingImage.Ptr() && m_BlendingImageMode == other.m_BlendingImageMode &&
-         m_Crop == other.m_Crop && m_TintColor == other.m_TintColor && m_Scale == other.m_Scale &&
-         m_CachedBlendingResourceFormat == other.m_CachedBlendingResourceFormat;
-}
-
+// The blending image as a resource reference, its mode by name; then the
+// fields by the rule.
 void ImageParameters::Serialize(TAV::Serial* serial) {
   TAV::WeakPtr<Image> blending = m_BlendingImage;
   serial->SerializeResource("BlendingImage", blending);
@@ -116,40 +107,14 @@ void ImageParameters::Serialize(TAV::Serial* serial) {
   int mode = static_cast<int>(m_BlendingImageMode);
   serial->Serialize("BlendingImageMode", EnumNames_BlendingMode, mode, 0);
   m_BlendingImageMode = static_cast<Enum_BlendingMode>(mode);
-  serial->Serialize("Crop", m_Crop, Rect(0.f, 0.f, 1.f, 1.f));
-  serial->Serialize("TintColor", m_TintColor, Color(255, 255, 255, 255));
-  serial->Serialize("Scale", m_Scale, Vector2(1.f, 1.f));
+  TAV_SERIALIZE_FIELDS(ROOT_IMAGE_PARAMETERS_MEMBERS)
 }
 
-void Font::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
-  serial->Serialize("Parameters", m_Parameters, FontParameters());
-  serial->Serialize("Characters", m_Characters, String());
-  serial->Serialize("LineHeight", m_LineHeight, 0);
-  Resource::Serialize(serial);
-}
-
-bool Font::operator==(const Font& other) const {
-  return m_Parameters == other.m_Parameters && m_Characters == other.m_Characters &&
-         m_LineHeight == other.m_LineHeight && m_RFFont == other.m_RFFont && m_RFOpenGLFont == other.m_RFOpenGLFont &&
-         m_RFFreeTypeFont == other.m_RFFreeTypeFont && Resource::operator==(other);
-}
 
 int32_t Font::Get_SizeDpi() const {
   return static_cast<int32_t>(SystemInfo::Func_ScaleDpi(static_cast<float>(m_Parameters.m_Size)));
 }
 
-void Image::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
-  serial->Serialize("Width", m_Width, 0);
-  serial->Serialize("Height", m_Height, 0);
-  Resource::Serialize(serial);
-}
-
-bool Image::operator==(const Image& other) const {
-  return m_Width == other.m_Width && m_Height == other.m_Height && m_RFImage == other.m_RFImage &&
-         m_RFTexture == other.m_RFTexture && Resource::operator==(other);
-}
 
 TAV::StrongPtr<Image> Image::Func_ManipulateImage(const ImageParameters& parameters) {
   TAV::StrongPtr<Image> self = GetThis();
@@ -164,28 +129,30 @@ TAV::StrongPtr<Image> Image::Func_ManipulateImage(const ImageParameters& paramet
   return gImageManipulator(format, parameters);
 }
 
-void ImageList::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
-  serial->Serialize("Padding", m_Padding, 1);
-  serial->Serialize("MaximumDimension", m_MaximumDimension, 2048);
-  Resource::Serialize(serial);
+// The four media resources' stored forms and equality: their fields by the
+// rule, then the resource's own; the equality also over their cached formats.
+template <class T> bool CachesEqual(const T& a, const T& b) {
+  bool equal = true;
+#define ROOT_MEDIA_CACHE_EQUAL(Class, Name, FormatClass) \
+  if constexpr (std::is_same_v<T, Class>) equal = equal && a.m_##Name == b.m_##Name;
+  ROOT_MEDIA_FORMAT_CACHES(ROOT_MEDIA_CACHE_EQUAL)
+#undef ROOT_MEDIA_CACHE_EQUAL
+  return equal;
 }
-
-bool ImageList::operator==(const ImageList& other) const {
-  return m_Padding == other.m_Padding && m_MaximumDimension == other.m_MaximumDimension &&
-         m_RFImageList == other.m_RFImageList && m_RFImageAtlas == other.m_RFImageAtlas && Resource::operator==(other);
-}
-
-void Model::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
-  serial->Serialize("AuxPaths", m_AuxPaths);
-  Resource::Serialize(serial);
-}
-
-bool Model::operator==(const Model& other) const {
-  return m_AuxPaths == other.m_AuxPaths && m_AuxImages == other.m_AuxImages && m_RFModel == other.m_RFModel &&
-         Resource::operator==(other);
-}
+#define ROOT_MEDIA_OPERATIONS(K, LIST)                                                        \
+  void K::Serialize(TAV::Serial* serial) {                                                    \
+    serial->SetThis(GetThisStrong());                                                         \
+    TAV_SERIALIZE_FIELDS(LIST)                                                                \
+    Resource::Serialize(serial);                                                              \
+  }                                                                                           \
+  bool K::operator==(const K& other) const {                                                  \
+    return TAV_FIELDS_EQUAL(LIST) && CachesEqual(*this, other) && Resource::operator==(other); \
+  }
+ROOT_MEDIA_OPERATIONS(Font, ROOT_FONT_MEMBERS)
+ROOT_MEDIA_OPERATIONS(Image, ROOT_IMAGE_MEMBERS)
+ROOT_MEDIA_OPERATIONS(ImageList, ROOT_IMAGE_LIST_MEMBERS)
+ROOT_MEDIA_OPERATIONS(Model, ROOT_MODEL_MEMBERS)
+#undef ROOT_MEDIA_OPERATIONS
 
 TAV_DEFINE_MEMBERS(Model, ROOT_MODEL_MEMBERS)
 

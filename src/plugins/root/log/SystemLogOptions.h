@@ -6,19 +6,29 @@
 
 namespace Root {
 
-#define ROOT_SYSTEM_LOG_OPTIONS_FIELDS(F)                                                                     \
-  F(bool, LogEvents, true)                                                                                    \
-  F(bool, LogForceFlush, false)                                                                               \
-  F(bool, LogScriptExecution, false) F(bool, LogResourceConversions, false) F(float, LogMemoryInterval, 30.f) \
-      F(bool, DisableSleep, false) F(bool, LogNetworkingVerbose, false) F(bool, LogPhysicsVerbose, false)     \
-          F(bool, LogOpenGLVerbose, false) F(bool, DebugOpenGL, false) F(bool, DebugPixelClicks, false)       \
-              F(bool, DebugBoundingBoxes, false) F(bool, DebugVR, false) F(bool, DisplayFPS, false)           \
-                  F(bool, DisableFramerateLimits, false) F(bool, LogForceMessageBox, false)
+#define ROOT_SYSTEM_LOG_OPTIONS_MEMBERS(X, C)                   \
+  X(C, FIELD, LogEvents, bool, true, kept, field)               \
+  X(C, FIELD, LogForceFlush, bool, false, kept, field)          \
+  X(C, FIELD, LogScriptExecution, bool, false, kept, field)     \
+  X(C, FIELD, LogResourceConversions, bool, false, kept, field) \
+  X(C, FIELD, LogMemoryInterval, float, 30.f, kept, field)      \
+  X(C, FIELD, DisableSleep, bool, false, kept, field)           \
+  X(C, FIELD, LogNetworkingVerbose, bool, false, kept, field)   \
+  X(C, FIELD, LogPhysicsVerbose, bool, false, kept, field)      \
+  X(C, FIELD, LogOpenGLVerbose, bool, false, kept, field)       \
+  X(C, FIELD, DebugOpenGL, bool, false, kept, field)            \
+  X(C, FIELD, DebugPixelClicks, bool, false, kept, field)       \
+  X(C, FIELD, DebugBoundingBoxes, bool, false, kept, field)     \
+  X(C, FIELD, DebugVR, bool, false, kept, field)                \
+  X(C, FIELD, DisplayFPS, bool, false, kept, field)             \
+  X(C, FIELD, DisableFramerateLimits, bool, false, kept, field) \
+  X(C, FIELD, LogForceMessageBox, bool, false, kept, field)
 
 class SystemLogOptions : public TAV::ValueType<SystemLogOptions> {
  public:
-  TAV_VALUE_FIELDS(ROOT_SYSTEM_LOG_OPTIONS_FIELDS)
+  TAV_VALUE_MEMBERS(ROOT_SYSTEM_LOG_OPTIONS_MEMBERS)
 };
+TAV_VALUE_LAYOUT(SystemLogOptions, ROOT_SYSTEM_LOG_OPTIONS_MEMBERS);
 
 // Defined with the plug-in's other process-wide objects (RootStatics.cpp).
 extern SystemLogOptions gSystemLogOptions;

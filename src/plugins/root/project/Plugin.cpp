@@ -1,6 +1,7 @@
 #include "plugins/root/project/Plugin.h"
 
 #include "base/Serial.h"
+#include "base/SerialMembers.h"
 #include "bind/ArrayAccessors.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/project/Project.h"
@@ -11,14 +12,7 @@ TAV_DEFINE_MEMBERS(Plugin, ROOT_PLUGIN_MEMBERS)
 
 void Plugin::Serialize(TAV::Serial* serial) {
   serial->SetThis(GetThisStrong());
-  serial->Serialize("Name", m_Name, String());
-  serial->Serialize("Alias", m_Alias, String());
-  serial->Serialize("References", m_References);
-  serial->Serialize("Description", m_Description, String());
-  serial->Serialize("Author", m_Author, String());
-  serial->Serialize("Keywords", m_Keywords);
-  serial->Serialize("ProjectName", m_ProjectName, String());
-  serial->Serialize("ProjectOwner", m_ProjectOwner, String());
+  TAV_SERIALIZE_FIELDS(ROOT_PLUGIN_MEMBERS)
   TAV::Abstract::Serialize(serial);
 }
 
@@ -29,13 +23,7 @@ TAV::StrongPtr<TAV::Abstract> Plugin::Func_FindURI(const String& uri, TAV::Stron
   return {};
 }
 
-bool Plugin::operator==(const Plugin& other) const {
-  return m_Name == other.m_Name && m_Alias == other.m_Alias && m_References == other.m_References &&
-         m_Description == other.m_Description && m_Author == other.m_Author && m_Keywords == other.m_Keywords &&
-         m_ProjectName == other.m_ProjectName && m_ProjectOwner == other.m_ProjectOwner &&
-         m_ProjectRequested == other.m_ProjectRequested && m_Project.Ptr() == other.m_Project.Ptr() &&
-         m_Hash == other.m_Hash && m_Manual == other.m_Manual && m_Blocked == other.m_Blocked && Equality(other);
-}
+bool Plugin::operator==(const Plugin& other) const { return TAV_FIELDS_EQUAL(ROOT_PLUGIN_MEMBERS) && Equality(other); }
 
 void Module::Serialize(TAV::Serial* serial) {
   serial->SetThis(GetThisStrong());

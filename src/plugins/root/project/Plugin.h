@@ -12,7 +12,24 @@ namespace Root {
 class APINode;
 class Project;
 
+// ProjectName and ProjectOwner are set for a plug-in that belongs to a
+// project: it has no API file of its own. The fields after them are not
+// stored.
 #define ROOT_PLUGIN_MEMBERS(X, C)                                                  \
+  X(C, FIELD, Name, String, , kept, field)                                         \
+  X(C, FIELD, Alias, String, , kept, field)                                        \
+  X(C, FIELD, References, TAV::StringArray, , kept, field)                         \
+  X(C, FIELD, Description, String, , kept, field)                                  \
+  X(C, FIELD, Author, String, , kept, field)                                       \
+  X(C, FIELD, Keywords, TAV::StringArray, , kept, field)                           \
+  X(C, FIELD, ProjectName, String, , kept, field)                                  \
+  X(C, FIELD, ProjectOwner, String, , kept, field)                                 \
+  X(C, FIELD, ProjectRequested, bool, false, state, field)                         \
+  X(C, FIELD, Project, TAV::StrongPtr<Project>, , state, field)                    \
+  X(C, FIELD, Hash, String, , state, field)                                        \
+  X(C, FIELD, Manual, bool, false, state, field)                                   \
+  X(C, FIELD, Blocked, bool, false, state, field)                                  \
+  X(C, BIND, _New, TAV::Constructor<&Plugin::Func__New>)                           \
   X(C, ARRAY, References, String, member, TAV::kUnlinked)                          \
   X(C, ARRAY, Keywords, String, member, TAV::kUnlinked)                            \
   X(C, BIND, FindURI, (TAV::Function<&Plugin::Func_FindURI, nullptr, nullptr>))    \
@@ -28,22 +45,6 @@ class Plugin : public TAV::ApiObject<Plugin> {
   // The plug-in of that name in Root.Plugins; empty when none.
   static TAV::StrongPtr<TAV::Abstract> Func_FindURI(const String& uri, TAV::StrongPtr<TAV::Abstract> domain,
                                                     TAV::StrongPtr<APINode> type);
-
-  String m_Name;
-  String m_Alias;
-  TAV::StringArray m_References;
-  String m_Description;
-  String m_Author;
-  TAV::StringArray m_Keywords;
-  // Set for a plug-in that belongs to a project: it has no API file of its own.
-  String m_ProjectName;
-  String m_ProjectOwner;
-  // Not stored.
-  bool m_ProjectRequested = false;
-  TAV::StrongPtr<Project> m_Project;
-  String m_Hash;
-  bool m_Manual = false;
-  bool m_Blocked = false;
 
   bool operator==(const Plugin& other) const;
 };

@@ -18,7 +18,8 @@
 //   SCRIPT(K, N, factory)      K._NewN whose factory takes what only a
 //                              script holds: a Lua wrapper, no invoker
 //
-// Root.LogEntry._New2 is bound with its class (log/Log.h).
+// Root.LogEntry._New2 is bound with its class (log/Log.h), and the
+// constructors of the classes with a binding source of their own with them.
 #include "base/TypeCallbacks.h"
 #include "base/Variant.h"
 #include "plugins/root/api/APINode.h"
@@ -27,7 +28,6 @@
 #include "plugins/root/callback/Callback.h"
 #include "plugins/root/callback/WaitCallback.h"
 #include "plugins/root/config/Config.h"
-#include "plugins/root/image/Image.h"
 #include "plugins/root/log/Log.h"
 #include "plugins/root/log/SystemLogOptions.h"
 #include "plugins/root/map/MapString.h"
@@ -54,7 +54,6 @@
 #include "plugins/root/stylesheet/Stylesheet.h"
 #include "plugins/root/stylesheet/StylesheetFormat.h"
 #include "plugins/root/system/Cursor.h"
-#include "plugins/root/timer/Timer.h"
 #include "plugins/root/value/Color.h"
 #include "plugins/root/value/Matrix.h"
 #include "plugins/root/value/Rect.h"
@@ -149,11 +148,8 @@
   VALUE(Callback)                                                                                    \
   FORM(Callback, 2, Callback::Func__New2)                                                            \
   OBJECT(CCallback)                                                                                  \
-  VALUE(Tween)                                                                                       \
-  FORM(Tween, 2, Tween::Func__New2)                                                                  \
   VALUE(LogEntry)                                                                                    \
   OBJECT(ArrayValue)                                                                                 \
-  OBJECT(Timer)                                                                                      \
   VALUE(Cursor)                                                                                      \
   OBJECT(ScriptEvaluation)                                                                           \
   OBJECT(Resource)                                                                                   \
@@ -163,15 +159,6 @@
   OBJECT(UnloadedResource)                                                                           \
   OBJECT(ObjectResource)                                                                             \
   OBJECT(Module)                                                                                     \
-  VALUE(ImageParameters)                                                                             \
-  FORM(ImageParameters, 2, ImageParameters::Func__New2, nullptr, Enum_BlendingMode::E_Normal,        \
-       TAV::Literal{"{0, 0, 1, 1}"}, TAV::Literal{"{1, 1}"}, TAV::Literal{"{255, 255, 255, 255}"})   \
-  OBJECT(Image)                                                                                      \
-  OBJECT(ImageList)                                                                                  \
-  VALUE(FontParameters)                                                                              \
-  FORM(FontParameters, 2, FontParameters::Func__New2, 12, 0, false, false)                           \
-  OBJECT(Font)                                                                                       \
-  OBJECT(Model)                                                                                      \
   OBJECT(Audio)                                                                                      \
   OBJECT(RFPackageEntry)                                                                             \
   OBJECT(Raw)                                                                                        \
@@ -188,7 +175,6 @@
   VALUE(ResourceStylesheetRuleDeclaration)                                                           \
   VALUE(ResourceStylesheetRule)                                                                      \
   OBJECT(RFStylesheet)                                                                               \
-  OBJECT(Plugin)                                                                                     \
   VALUE(EditorToolbarTool)                                                                           \
   OBJECT(Config)                                                                                     \
   OBJECT(RootConfig)                                                                                 \

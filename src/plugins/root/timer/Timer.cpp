@@ -43,29 +43,15 @@ Callback Timer::Func__Callback_Tick(const TAV::StrongPtr<Timer>& This) {
   return BuildCallback<&Timer::Func_Tick>(g_function_Root_Timer_Tick, This);
 }
 
+// Beyond the fields: the parent is the object read into, and the events are
+// stored as the timer's event scripts.
 void Timer::Serialize(TAV::Serial* serial) {
-  const bool reading = !serial->IsWriting();
-  bool started = m_Started;
-  serial->Serialize("Started", started, false);
-  if (reading) Set_Started(started);
-  serial->Serialize("Countdown", m_Countdown, false);
-  Time time = reading ? m_Time : Get_Time();
-  serial->Serialize("Time", time, Time());
-  if (reading) Set_Time(time);
-  serial->Serialize("Limit", m_Limit, 0);
-  serial->Serialize("Interval", m_Interval, Time());
-  serial->Serialize("CatchUp", m_CatchUp, 1);
-  if (reading) m_Parent = serial->GetParent<TAV::Abstract>();
+  TAV_SERIALIZE_FIELDS(ROOT_TIMER_MEMBERS)
+  if (!serial->IsWriting()) m_Parent = serial->GetParent<TAV::Abstract>();
   TAV::StrongPtr<APINode> type = sType.lock();
   TAV::SerializeEvent(serial, "Event_Ticked", type, m_Event_Ticked);
   TAV::SerializeEvent(serial, "Event_Finished", type, m_Event_Finished);
   TAV::Abstract::Serialize(serial);
-}
-
-bool Timer::operator==(const Timer& other) const {
-  return m_Started == other.m_Started && m_Countdown == other.m_Countdown && m_Time == other.m_Time &&
-         m_LastTime == other.m_LastTime && m_Limit == other.m_Limit && m_Ticks == other.m_Ticks &&
-         m_Interval == other.m_Interval && m_CatchUp == other.m_CatchUp;
 }
 
 const Time& Timer::Get_Time() {

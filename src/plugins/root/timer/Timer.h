@@ -10,6 +10,7 @@
 #include "base/Abstract.h"
 #include "base/Pointers.h"
 #include "base/TypeCallbacks.h"
+#include "bind/MemberTable.h"
 #include "plugins/root/value/Time.h"
 #include "plugins/root/value/ValueType.h"
 
@@ -21,13 +22,25 @@ class Script;
 class Stream;
 class Variant;
 
-// Tick is called through its native invoker (the registered tick); a script
-// that calls it gets its callback maker, stored over the method.
+// Started and Time go through their accessors (the clock); LastTime and
+// Ticks are running state, compared but not stored. Tick is called through
+// its native invoker (the registered tick); a script that calls it gets its
+// callback maker, stored over the method.
 #define ROOT_TIMER_MEMBERS(X, C)                                    \
+  X(C, FIELD, Started, bool, false, keptvia, accessors)             \
+  X(C, FIELD, Countdown, bool, false, kept, field)                  \
+  X(C, FIELD, Time, Time, , keptvia, accessors)                     \
+  X(C, FIELD, LastTime, Time, , state, field)                       \
+  X(C, FIELD, Limit, int32_t, 0, kept, field)                       \
+  X(C, FIELD, Ticks, int32_t, 0, state, field)                      \
+  X(C, FIELD, Interval, Time, , kept, field)                        \
+  X(C, FIELD, CatchUp, int32_t, 1, kept, field)                     \
+  X(C, FIELD, Parent, TAV::WeakPtr<TAV::Abstract>, , link, field)   \
   X(C, BIND, Tick, TAV::Invoked<&Timer::Func_Tick>)                 \
   X(C, BIND, Reset, TAV::Function<&Timer::Func_Reset>)              \
   X(C, BIND, _Callback_Tick, TAV::CallbackMaker<&Timer::Func_Tick>) \
-  X(C, BIND, _Clone, TAV::Clone<Timer>)
+  X(C, BIND, _Clone, TAV::Clone<Timer>)                             \
+  X(C, BIND, _New, TAV::Constructor<&Timer::Func__New>)
 
 class Timer : public TAV::ApiObject<Timer> {
  public:
@@ -41,8 +54,8 @@ class Timer : public TAV::ApiObject<Timer> {
   // A callback of "Root.Timer.Tick" on the timer, with no arguments.
   static Callback Func__Callback_Tick(const TAV::StrongPtr<Timer>& This);
   void Serialize(TAV::Serial* serial) override;
-  // The stored members and the running state, not the events.
-  bool operator==(const Timer& other) const;
+  // The fields, not the events.
+  TAV_FIELD_EQUALITY(Timer, ROOT_TIMER_MEMBERS)
 
   // Brought up to date from the steady clock while started; a countdown
   // stops at exactly 0.
@@ -65,15 +78,7 @@ class Timer : public TAV::ApiObject<Timer> {
   // per timer.
   static constexpr uint64_t kMostTicksPerCall = 1000;
 
-  bool m_Started = false;
-  bool m_Countdown = false;
-  Time m_Time;
-  Time m_LastTime;
-  int32_t m_Limit = 0;
-  int32_t m_Ticks = 0;
-  Time m_Interval;
-  int32_t m_CatchUp = 1;
-  TAV::WeakPtr<TAV::Abstract> m_Parent;
+  TAV_DECLARE_MEMBERS(ROOT_TIMER_MEMBERS)
   TAV::StrongPtr<Script> m_Event_Ticked;
   TAV::StrongPtr<Script> m_Event_Finished;
 
@@ -85,14 +90,19 @@ class Timer : public TAV::ApiObject<Timer> {
   void Raise(const TAV::StrongPtr<APINode>& event, const TAV::StrongPtr<Script>& script);
 };
 
-#define ROOT_TWEEN_MEMBERS(X, C)                       \
-  X(C, BIND, Valid, TAV::Function<&Tween::Func_Valid>) \
-  X(C, BIND, Step, TAV::Function<&Tween::Func_Step>)   \
+#define ROOT_TWEEN_MEMBERS(X, C)                                      \
+  X(C, BIND, _New, TAV::Constructor<&TAV::NewDefaultInstance<Tween>>) \
+  X(C, BIND, _New2, TAV::Constructor<Tween::Func__New2>)              \
+  X(C, FIELD, Start, float, 0.f, kept, field)                         \
+  X(C, FIELD, End, float, 0.f, kept, field)                           \
+  X(C, FIELD, TimeCurrent, float, 0.f, kept, field)                   \
+  X(C, FIELD, TimeTotal, float, 0.f, kept, field)                     \
+  X(C, BIND, Valid, TAV::Function<&Tween::Func_Valid>)                \
+  X(C, BIND, Step, TAV::Function<&Tween::Func_Step>)                  \
   X(C, BIND, Value, TAV::Getter<&Tween::Get_Value>)
-#define ROOT_TWEEN_FIELDS(F) F(float, Start, 0.f) F(float, End, 0.f) F(float, TimeCurrent, 0.f) F(float, TimeTotal, 0.f)
 class Tween : public TAV::ValueType<Tween> {
  public:
-  TAV_VALUE_FIELDS(ROOT_TWEEN_FIELDS)
+  TAV_VALUE_MEMBERS(ROOT_TWEEN_MEMBERS)
 
   Tween() = default;
   Tween(float start, float end, float timeTotal) : m_Start(start), m_End(end), m_TimeTotal(timeTotal) {}
@@ -105,5 +115,6 @@ class Tween : public TAV::ValueType<Tween> {
   // True until the end is reached (never for a TimeTotal of 0).
   bool Func_Valid() const { return m_TimeTotal > m_TimeCurrent; }
 };
+TAV_VALUE_LAYOUT(Tween, ROOT_TWEEN_MEMBERS);
 
 }  // namespace Root

@@ -20,6 +20,10 @@ namespace Root {
   X(C, BIND, LerpRange,                                  \
     (TAV::Function<&K::Func_LerpRange, &K::Func_RangeLow, &K::Func_RangeHigh, &K::Func_RangeLow, &K::Func_RangeHigh>))
 #define ROOT_COLORHDR_MEMBERS(X, C)                   \
+  X(C, FIELD, Red, float, 1.f, kept, field)           \
+  X(C, FIELD, Green, float, 1.f, kept, field)         \
+  X(C, FIELD, Blue, float, 1.f, kept, field)          \
+  X(C, FIELD, Alpha, float, 1.f, kept, field)         \
   X(C, ARRAY, Array, float, computed, TAV::kUnlinked) \
   ROOT_COLOR_CHANNEL_MEMBERS(X, C, ColorHDR)          \
   X(C, BIND, Array, TAV::Getter<&ColorHDR::Get_Array>)
@@ -57,10 +61,18 @@ template <class C> class ColorChannels : public TAV::ValueType<C> {
   template <class F> static F SerialDefault(const F&) { return F(0); }
 };
 
-#define ROOT_COLOR_FIELDS(F) F(uint8_t, Red, 255) F(uint8_t, Green, 255) F(uint8_t, Blue, 255) F(uint8_t, Alpha, 255)
+#define ROOT_COLOR_MEMBERS(X, C)                              \
+  X(C, FIELD, Red, uint8_t, 255, kept, field)                 \
+  X(C, FIELD, Green, uint8_t, 255, kept, field)               \
+  X(C, FIELD, Blue, uint8_t, 255, kept, field)                \
+  X(C, FIELD, Alpha, uint8_t, 255, kept, field)               \
+  ROOT_COLOR_CHANNEL_MEMBERS(X, C, Color)                     \
+  X(C, BIND, Brightness, TAV::Getter<&Color::Get_Brightness>) \
+  X(C, BIND, Chroma, TAV::Getter<&Color::Get_Chroma>)         \
+  X(C, BIND, Saturation, TAV::Getter<&Color::Get_Saturation>)
 class Color : public ColorChannels<Color> {
  public:
-  TAV_VALUE_FIELDS(ROOT_COLOR_FIELDS)
+  TAV_VALUE_MEMBERS(ROOT_COLOR_MEMBERS)
 
   Color() = default;
   Color(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha)
@@ -80,11 +92,11 @@ class Color : public ColorChannels<Color> {
   uint8_t Get_Chroma() const { return 0; }
   uint8_t Get_Saturation() const { return 0; }
 };
+TAV_VALUE_LAYOUT(Color, ROOT_COLOR_MEMBERS);
 
-#define ROOT_COLORHDR_FIELDS(F) F(float, Red, 1.f) F(float, Green, 1.f) F(float, Blue, 1.f) F(float, Alpha, 1.f)
 class ColorHDR : public ColorChannels<ColorHDR> {
  public:
-  TAV_VALUE_FIELDS(ROOT_COLORHDR_FIELDS)
+  TAV_VALUE_MEMBERS(ROOT_COLORHDR_MEMBERS)
 
   ColorHDR() = default;
   ColorHDR(float red, float green, float blue, float alpha)
@@ -95,7 +107,7 @@ class ColorHDR : public ColorChannels<ColorHDR> {
   explicit ColorHDR(const Color& color);
 
   TAV::Array<float> Get_Array() const;
-  TAV_DECLARE_MEMBERS(ROOT_COLORHDR_MEMBERS)
 };
+TAV_VALUE_LAYOUT(ColorHDR, ROOT_COLORHDR_MEMBERS);
 
 }  // namespace Root

@@ -7,15 +7,23 @@
 
 namespace Root {
 
-// clang-format off
-#define ROOT_MATRIX4X4_FIELDS(F)                                                       \
-  F(float, M11, 1.f) F(float, M12, 0.f) F(float, M13, 0.f) F(float, M14, 0.f)          \
-  F(float, M21, 0.f) F(float, M22, 1.f) F(float, M23, 0.f) F(float, M24, 0.f)          \
-  F(float, M31, 0.f) F(float, M32, 0.f) F(float, M33, 1.f) F(float, M34, 0.f)          \
-  F(float, M41, 0.f) F(float, M42, 0.f) F(float, M43, 0.f) F(float, M44, 1.f)
-// clang-format on
-
 #define ROOT_MATRIX4X4_MEMBERS(X, C)                                                                 \
+  X(C, FIELD, M11, float, 1.f, kept, field)                                                          \
+  X(C, FIELD, M12, float, 0.f, kept, field)                                                          \
+  X(C, FIELD, M13, float, 0.f, kept, field)                                                          \
+  X(C, FIELD, M14, float, 0.f, kept, field)                                                          \
+  X(C, FIELD, M21, float, 0.f, kept, field)                                                          \
+  X(C, FIELD, M22, float, 1.f, kept, field)                                                          \
+  X(C, FIELD, M23, float, 0.f, kept, field)                                                          \
+  X(C, FIELD, M24, float, 0.f, kept, field)                                                          \
+  X(C, FIELD, M31, float, 0.f, kept, field)                                                          \
+  X(C, FIELD, M32, float, 0.f, kept, field)                                                          \
+  X(C, FIELD, M33, float, 1.f, kept, field)                                                          \
+  X(C, FIELD, M34, float, 0.f, kept, field)                                                          \
+  X(C, FIELD, M41, float, 0.f, kept, field)                                                          \
+  X(C, FIELD, M42, float, 0.f, kept, field)                                                          \
+  X(C, FIELD, M43, float, 0.f, kept, field)                                                          \
+  X(C, FIELD, M44, float, 1.f, kept, field)                                                          \
   X(C, BIND, CreateIdentity, TAV::Function<&Matrix4x4::Func_CreateIdentity>)                         \
   X(C, BIND, CreateOrtho, TAV::Function<&Matrix4x4::Func_CreateOrtho>)                               \
   X(C, BIND, CreateOrthoRect, TAV::Function<&Matrix4x4::Func_CreateOrthoRect>)                       \
@@ -45,7 +53,7 @@ class MatrixProjectionInfo;
 class Matrix4x4 : public TAV::ValueType<Matrix4x4> {
  public:
   // The default is the identity.
-  TAV_VALUE_FIELDS(ROOT_MATRIX4X4_FIELDS)
+  TAV_VALUE_MEMBERS(ROOT_MATRIX4X4_MEMBERS)
 
   static Matrix4x4 Func_CreateIdentity() { return Matrix4x4(); }
   static Matrix4x4 Func_CreateTranslation(const Vector3& translation);
@@ -90,12 +98,17 @@ class Matrix4x4 : public TAV::ValueType<Matrix4x4> {
   Matrix4x4 Get_Inverted() const;
   bool Get_IsIdentity() const { return *this == Matrix4x4(); }
 };
+TAV_VALUE_LAYOUT(Matrix4x4, ROOT_MATRIX4X4_MEMBERS);
 
-#define ROOT_MATRIXPROJECTIONINFO_FIELDS(F) \
-  F(Matrix4x4, Matrix, Matrix4x4()) F(Rect, Viewport, Rect()) F(float, ViewportMinZ, 0.f) F(float, ViewportMaxZ, 0.f)
+#define ROOT_MATRIXPROJECTIONINFO_MEMBERS(X, C)            \
+  X(C, FIELD, Matrix, Matrix4x4, Matrix4x4(), kept, field) \
+  X(C, FIELD, Viewport, Rect, Rect(), kept, field)         \
+  X(C, FIELD, ViewportMinZ, float, 0.f, kept, field)       \
+  X(C, FIELD, ViewportMaxZ, float, 0.f, kept, field)
 class MatrixProjectionInfo : public TAV::ValueType<MatrixProjectionInfo> {
  public:
-  TAV_VALUE_FIELDS(ROOT_MATRIXPROJECTIONINFO_FIELDS)
+  TAV_VALUE_MEMBERS(ROOT_MATRIXPROJECTIONINFO_MEMBERS)
 };
+TAV_VALUE_LAYOUT(MatrixProjectionInfo, ROOT_MATRIXPROJECTIONINFO_MEMBERS);
 
 }  // namespace Root

@@ -55,19 +55,33 @@ template <class R, class S> class RectEdges : public TAV::ValueType<R> {
   }
 };
 
-#define ROOT_RECT_FIELDS(F) F(float, X, 0.f) F(float, Y, 0.f) F(float, Width, 0.f) F(float, Height, 0.f)
 // What scripts call beyond the property rows.
-#define ROOT_RECT_MEMBERS(X, C)                                                  \
-  X(C, BIND, ScaleDpi, TAV::Getter<&Rect::Get_ScaleDpi>)                         \
-  X(C, BIND, UnscaleDpi, TAV::Getter<&Rect::Get_UnscaleDpi>)                     \
-  X(C, BIND, ContainsVector, (TAV::Function<&Rect::Func_ContainsVector, false>)) \
-  X(C, BIND, IntersectRect, TAV::Function<&Rect::Func_IntersectRect>)            \
-  X(C, BIND, ExpandRect, TAV::Function<&Rect::Func_ExpandRect>)                  \
-  X(C, BIND, Portioned, TAV::Function<&Rect::Func_Portioned>)                    \
-  X(C, BIND, TransformPosition, (TAV::Function<&Rect::Func_TransformPosition, &Rect::Func_UnitSource>))
+#define ROOT_RECT_MEMBERS(ROW, C)                                                  \
+  ROW(C, FIELD, X, float, 0.f, kept, field)                                        \
+  ROW(C, FIELD, Y, float, 0.f, kept, field)                                        \
+  ROW(C, FIELD, Width, float, 0.f, kept, field)                                    \
+  ROW(C, FIELD, Height, float, 0.f, kept, field)                                   \
+  ROW(C, PROPERTY, Left, accessors)                                                \
+  ROW(C, PROPERTY, Top, accessors)                                                 \
+  ROW(C, PROPERTY, Right, accessors)                                               \
+  ROW(C, PROPERTY, Bottom, accessors)                                              \
+  ROW(C, PROPERTY, TopLeft, accessors)                                             \
+  ROW(C, PROPERTY, TopRight, accessors)                                            \
+  ROW(C, PROPERTY, BottomLeft, accessors)                                          \
+  ROW(C, PROPERTY, BottomRight, accessors)                                         \
+  ROW(C, PROPERTY, Position, accessors)                                            \
+  ROW(C, PROPERTY, Center, accessors)                                              \
+  ROW(C, PROPERTY, Size, accessors)                                                \
+  ROW(C, BIND, ScaleDpi, TAV::Getter<&Rect::Get_ScaleDpi>)                         \
+  ROW(C, BIND, UnscaleDpi, TAV::Getter<&Rect::Get_UnscaleDpi>)                     \
+  ROW(C, BIND, ContainsVector, (TAV::Function<&Rect::Func_ContainsVector, false>)) \
+  ROW(C, BIND, IntersectRect, TAV::Function<&Rect::Func_IntersectRect>)            \
+  ROW(C, BIND, ExpandRect, TAV::Function<&Rect::Func_ExpandRect>)                  \
+  ROW(C, BIND, Portioned, TAV::Function<&Rect::Func_Portioned>)                    \
+  ROW(C, BIND, TransformPosition, (TAV::Function<&Rect::Func_TransformPosition, &Rect::Func_UnitSource>))
 class Rect : public RectEdges<Rect, float> {
  public:
-  TAV_VALUE_FIELDS(ROOT_RECT_FIELDS)
+  TAV_VALUE_MEMBERS(ROOT_RECT_MEMBERS)
 
   Rect() = default;
   Rect(float x, float y, float width, float height) : m_X(x), m_Y(y), m_Width(width), m_Height(height) {}
@@ -98,26 +112,54 @@ class Rect : public RectEdges<Rect, float> {
   Rect Get_ScaleDpi() const;
   Rect Get_UnscaleDpi() const;
 };
+TAV_VALUE_LAYOUT(Rect, ROOT_RECT_MEMBERS);
 
-#define ROOT_RECTINT_FIELDS(F) F(int32_t, X, 0) F(int32_t, Y, 0) F(int32_t, Width, 0) F(int32_t, Height, 0)
+#define ROOT_RECTINT_MEMBERS(ROW, C)             \
+  ROW(C, FIELD, X, int32_t, 0, kept, field)      \
+  ROW(C, FIELD, Y, int32_t, 0, kept, field)      \
+  ROW(C, FIELD, Width, int32_t, 0, kept, field)  \
+  ROW(C, FIELD, Height, int32_t, 0, kept, field) \
+  ROW(C, PROPERTY, Left, accessors)              \
+  ROW(C, PROPERTY, Top, accessors)               \
+  ROW(C, PROPERTY, Right, accessors)             \
+  ROW(C, PROPERTY, Bottom, accessors)            \
+  ROW(C, PROPERTY, TopLeft, accessors)           \
+  ROW(C, PROPERTY, TopRight, accessors)          \
+  ROW(C, PROPERTY, BottomLeft, accessors)        \
+  ROW(C, PROPERTY, BottomRight, accessors)       \
+  ROW(C, PROPERTY, Center, accessors)            \
+  ROW(C, PROPERTY, Size, accessors)
 class RectInt : public RectEdges<RectInt, int32_t> {
  public:
-  TAV_VALUE_FIELDS(ROOT_RECTINT_FIELDS)
+  TAV_VALUE_MEMBERS(ROOT_RECTINT_MEMBERS)
 
   RectInt() = default;
   RectInt(int32_t x, int32_t y, int32_t width, int32_t height) : m_X(x), m_Y(y), m_Width(width), m_Height(height) {}
   static constexpr auto Func__New2 = &TAV::NewWith<RectInt, int32_t, int32_t, int32_t, int32_t>;
 };
+TAV_VALUE_LAYOUT(RectInt, ROOT_RECTINT_MEMBERS);
 
-#define ROOT_BOX_MEMBERS(X, C)                                                  \
-  X(C, BIND, ContainsVector, (TAV::Function<&Box::Func_ContainsVector, false>)) \
-  X(C, BIND, IntersectBox, TAV::Function<&Box::Func_IntersectBox>)              \
-  X(C, BIND, ExpandBox, (TAV::Function<&Box::Func_ExpandBox, false>))
-#define ROOT_BOX_FIELDS(F) \
-  F(float, X, 0.f) F(float, Y, 0.f) F(float, Z, 0.f) F(float, Width, 0.f) F(float, Height, 0.f) F(float, Depth, 0.f)
+#define ROOT_BOX_MEMBERS(ROW, C)                                                  \
+  ROW(C, FIELD, X, float, 0.f, kept, field)                                       \
+  ROW(C, FIELD, Y, float, 0.f, kept, field)                                       \
+  ROW(C, FIELD, Z, float, 0.f, kept, field)                                       \
+  ROW(C, FIELD, Width, float, 0.f, kept, field)                                   \
+  ROW(C, FIELD, Height, float, 0.f, kept, field)                                  \
+  ROW(C, FIELD, Depth, float, 0.f, kept, field)                                   \
+  ROW(C, PROPERTY, Left, accessors)                                               \
+  ROW(C, PROPERTY, Top, accessors)                                                \
+  ROW(C, PROPERTY, Right, accessors)                                              \
+  ROW(C, PROPERTY, Bottom, accessors)                                             \
+  ROW(C, PROPERTY, Front, accessors)                                              \
+  ROW(C, PROPERTY, Back, accessors)                                               \
+  ROW(C, PROPERTY, Center, accessors)                                             \
+  ROW(C, PROPERTY, Size, accessors)                                               \
+  ROW(C, BIND, ContainsVector, (TAV::Function<&Box::Func_ContainsVector, false>)) \
+  ROW(C, BIND, IntersectBox, TAV::Function<&Box::Func_IntersectBox>)              \
+  ROW(C, BIND, ExpandBox, (TAV::Function<&Box::Func_ExpandBox, false>))
 class Box : public TAV::ValueType<Box> {
  public:
-  TAV_VALUE_FIELDS(ROOT_BOX_FIELDS)
+  TAV_VALUE_MEMBERS(ROOT_BOX_MEMBERS)
 
   Box() = default;
   Box(float x, float y, float z, float width, float height, float depth)
@@ -158,5 +200,6 @@ class Box : public TAV::ValueType<Box> {
     ROOT_BOX_COMPUTED(TAV_COMPUTED_PROPERTY, Box)
   }
 };
+TAV_VALUE_LAYOUT(Box, ROOT_BOX_MEMBERS);
 
 }  // namespace Root

@@ -13,15 +13,15 @@ namespace Root {
 #define ROOT_TIME_UNITS(U) \
   U(Nanoseconds) U(Microseconds) U(Milliseconds) U(Seconds) U(Minutes) U(Hours) U(Days) U(Months) U(Years)
 
-#define ROOT_TIME_FIELDS(F) F(int64_t, Value, 0)
 #define ROOT_TIME_MEMBERS(X, C)                                                 \
+  X(C, FIELD, Value, int64_t, 0, kept, field)                                   \
   X(C, BIND, CreateMilliseconds, TAV::Function<&Time::Func_CreateMilliseconds>) \
   X(C, BIND, Now, TAV::Function<&Time::Func_Now>)                               \
   X(C, BIND, Format, (TAV::Function<&Time::Func_Format, TAV::Literal{"%Y-%m-%d %H:%M:%S"}>))
 
 class Time : public TAV::ValueType<Time> {
  public:
-  TAV_VALUE_FIELDS(ROOT_TIME_FIELDS)
+  TAV_VALUE_MEMBERS(ROOT_TIME_MEMBERS)
 
   enum Unit : int {
 #define ROOT_TIME_UNIT_ENUM(Name) k##Name,
@@ -79,5 +79,6 @@ class Time : public TAV::ValueType<Time> {
 #undef ROOT_TIME_UNIT_PROPERTY
   }
 };
+TAV_VALUE_LAYOUT(Time, ROOT_TIME_MEMBERS);
 
 }  // namespace Root

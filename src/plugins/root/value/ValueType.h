@@ -1,20 +1,25 @@
 #pragma once
 // The common frame of the Root value types (vectors, rectangles, colours,
 // matrices, time): plain records copied by value, without virtual
-// functions. Each class lists its stored fields once, as a table macro
+// functions. Each class's stored fields are the FIELD rows of its member
+// table (bind/MemberTable.h)
 //
-//   #define ROOT_VECTOR2_FIELDS(F) F(float, X, 0.f) F(float, Y, 0.f)
+//   #define ROOT_VECTOR2_MEMBERS(X, C)
+//     X(C, FIELD, X, float, 0.f, kept, field) X(C, FIELD, Y, float, 0.f, kept, field)
 //
-// and TAV_VALUE_FIELDS(ROOT_VECTOR2_FIELDS) turns the table into the
-// members m_X, m_Y with their Get_/Set_ accessors and ForEachField, which
-// hands (name, member pointer, default) to a visitor in field order. Field
-// equality and serialisation walk that one table.
+// and TAV_VALUE_MEMBERS(ROOT_VECTOR2_MEMBERS) turns the table into the
+// members m_X, m_Y (and the table's other declarations) with their Get_/Set_
+// accessors and ForEachField, which hands (name, member pointer, default) to
+// a visitor in row order. Field equality and serialisation walk that one
+// table; the layout is the fields' alone (each class checks its size and its
+// standard layout).
 #include <cstring>
 #include <type_traits>
 
 #include "base/Array.h"
 #include "base/Pointers.h"
 #include "base/Types.h"
+#include "bind/MemberTable.h"
 
 namespace TAV {
 
@@ -95,16 +100,38 @@ template <class T> class FieldlessType {
 
 }  // namespace TAV
 
-#define TAV_VALUE_FIELD_DECLARE(Type, Name, Default)  \
-  Type m_##Name = Default;                            \
-  const Type& Get_##Name() const { return m_##Name; } \
-  void Set_##Name(const Type& value) { m_##Name = value; }
-#define TAV_VALUE_FIELD_VISIT(Type, Name, Default) visit(#Name, &Self::m_##Name, Type(Default));
-
 // Computed property Name of value type K, inside K's Serialize (see
 // ValueType::SerializeComputed).
 #define TAV_COMPUTED_PROPERTY(K, Name) this->SerializeComputed(serial, #Name, &K::Get_##Name, &K::Set_##Name);
 
-#define TAV_VALUE_FIELDS(LIST)  \
-  LIST(TAV_VALUE_FIELD_DECLARE) \
-  template <class Visit> static void ForEachField(Visit&& visit) { LIST(TAV_VALUE_FIELD_VISIT) }
+#define TAV_VALUE_MEMBERS(LIST)                                                          \
+  TAV_DECLARE_MEMBERS(LIST)                                                              \
+  LIST(TAV_VALUE_ACCESSORS, )                                                            \
+  template <class Visit> static void ForEachField(Visit&& visit) { LIST(TAV_VALUE_VISIT, ) }
+#define TAV_VALUE_ACCESSORS(C, kind, ...) TAV_VALUE_ACCESSORS_##kind(__VA_ARGS__)
+#define TAV_VALUE_ACCESSORS_BIND(...)
+#define TAV_VALUE_ACCESSORS_PROPERTY(...)
+#define TAV_VALUE_ACCESSORS_ARRAY(...)
+#define TAV_VALUE_ACCESSORS_FIELD(Name, Type, ...)                \
+  const TAV_UNPAREN(Type) & Get_##Name() const { return m_##Name; } \
+  void Set_##Name(const TAV_UNPAREN(Type) & value) { m_##Name = value; }
+#define TAV_VALUE_VISIT(C, kind, ...) TAV_VALUE_VISIT_##kind(__VA_ARGS__)
+#define TAV_VALUE_VISIT_BIND(...)
+#define TAV_VALUE_VISIT_PROPERTY(...)
+#define TAV_VALUE_VISIT_ARRAY(...)
+#define TAV_VALUE_VISIT_FIELD(Name, Type, Default, ...) \
+  visit(#Name, &Self::m_##Name, TAV_UNPAREN(Type){TAV_UNPAREN(Default)});
+
+// The zero-cost layout of value type K: the size of a plain record of its
+// fields alone, and standard layout (after the class, at namespace scope).
+#define TAV_VALUE_LAYOUT(K, LIST)                                                  \
+  struct K##StoredFields {                                                         \
+    LIST(TAV_VALUE_PLAIN_FIELD, )                                                  \
+  };                                                                               \
+  static_assert(sizeof(K) == sizeof(K##StoredFields) && std::is_standard_layout_v<K>, \
+                #K " holds its fields alone")
+#define TAV_VALUE_PLAIN_FIELD(C, kind, ...) TAV_VALUE_PLAIN_FIELD_##kind(__VA_ARGS__)
+#define TAV_VALUE_PLAIN_FIELD_BIND(...)
+#define TAV_VALUE_PLAIN_FIELD_PROPERTY(...)
+#define TAV_VALUE_PLAIN_FIELD_ARRAY(...)
+#define TAV_VALUE_PLAIN_FIELD_FIELD(Name, Type, ...) TAV_UNPAREN(Type) m_##Name;

@@ -62,18 +62,20 @@ template <class V> class VectorArithmetic : public VectorBase<V> {
   X(C, BIND, Negated, TAV::Getter<&V::Get_Negated>)       \
   X(C, BIND, LengthSquared, TAV::Getter<&V::Get_LengthSquared>)
 
-#define ROOT_VECTOR2_FIELDS(F) F(float, X, 0.f) F(float, Y, 0.f)
-#define ROOT_VECTOR2_MEMBERS(X, C)                                   \
-  ROOT_VECTOR_ARITHMETIC_MEMBERS(X, C, Vector2)                      \
-  X(C, BIND, ScaleAspect, TAV::Function<&Vector2::Func_ScaleAspect>) \
-  X(C, BIND, Snap, TAV::Function<&Vector2::Func_Snap>)               \
-  X(C, BIND, OnlyX, TAV::Getter<&Vector2::Get_OnlyX>)                \
-  X(C, BIND, OnlyY, TAV::Getter<&Vector2::Get_OnlyY>)                \
-  X(C, BIND, ScaleDpi, TAV::Getter<&Vector2::Get_ScaleDpi>)          \
-  X(C, BIND, UnscaleDpi, TAV::Getter<&Vector2::Get_UnscaleDpi>)
+#define ROOT_VECTOR2_MEMBERS(ROW, C)                                   \
+  ROW(C, FIELD, X, float, 0.f, kept, field)                            \
+  ROW(C, FIELD, Y, float, 0.f, kept, field)                            \
+  ROW(C, PROPERTY, Length, accessors)                                  \
+  ROOT_VECTOR_ARITHMETIC_MEMBERS(ROW, C, Vector2)                      \
+  ROW(C, BIND, ScaleAspect, TAV::Function<&Vector2::Func_ScaleAspect>) \
+  ROW(C, BIND, Snap, TAV::Function<&Vector2::Func_Snap>)               \
+  ROW(C, BIND, OnlyX, TAV::Getter<&Vector2::Get_OnlyX>)                \
+  ROW(C, BIND, OnlyY, TAV::Getter<&Vector2::Get_OnlyY>)                \
+  ROW(C, BIND, ScaleDpi, TAV::Getter<&Vector2::Get_ScaleDpi>)          \
+  ROW(C, BIND, UnscaleDpi, TAV::Getter<&Vector2::Get_UnscaleDpi>)
 class Vector2 : public VectorArithmetic<Vector2> {
  public:
-  TAV_VALUE_FIELDS(ROOT_VECTOR2_FIELDS)
+  TAV_VALUE_MEMBERS(ROOT_VECTOR2_MEMBERS)
 
   Vector2() = default;
   Vector2(float x, float y) : m_X(x), m_Y(y) {}
@@ -91,21 +93,25 @@ class Vector2 : public VectorArithmetic<Vector2> {
   Vector2 Get_ScaleDpi() const;
   Vector2 Get_UnscaleDpi() const;
 };
+TAV_VALUE_LAYOUT(Vector2, ROOT_VECTOR2_MEMBERS);
 
-#define ROOT_VECTOR3_FIELDS(F) F(float, X, 0.f) F(float, Y, 0.f) F(float, Z, 0.f)
-#define ROOT_VECTOR3_MEMBERS(X, C)                           \
-  X(C, ARRAY, Array, float, computed, TAV::kUnlinked)        \
-  ROOT_VECTOR_ARITHMETIC_MEMBERS(X, C, Vector3)              \
-  X(C, BIND, Cross, TAV::Function<&Vector3::Func_Cross>)     \
-  X(C, BIND, Dot, TAV::Function<&Vector3::Func_Dot>)         \
-  X(C, BIND, Minimum, TAV::Function<&Vector3::Func_Minimum>) \
-  X(C, BIND, Maximum, TAV::Function<&Vector3::Func_Maximum>) \
-  X(C, BIND, IsZero, TAV::Getter<&Vector3::Get_IsZero>)      \
-  X(C, BIND, Array, TAV::Getter<&Vector3::Get_Array>)
+#define ROOT_VECTOR3_MEMBERS(ROW, C)                           \
+  ROW(C, FIELD, X, float, 0.f, kept, field)                    \
+  ROW(C, FIELD, Y, float, 0.f, kept, field)                    \
+  ROW(C, FIELD, Z, float, 0.f, kept, field)                    \
+  ROW(C, PROPERTY, Length, accessors)                          \
+  ROW(C, ARRAY, Array, float, computed, TAV::kUnlinked)        \
+  ROOT_VECTOR_ARITHMETIC_MEMBERS(ROW, C, Vector3)              \
+  ROW(C, BIND, Cross, TAV::Function<&Vector3::Func_Cross>)     \
+  ROW(C, BIND, Dot, TAV::Function<&Vector3::Func_Dot>)         \
+  ROW(C, BIND, Minimum, TAV::Function<&Vector3::Func_Minimum>) \
+  ROW(C, BIND, Maximum, TAV::Function<&Vector3::Func_Maximum>) \
+  ROW(C, BIND, IsZero, TAV::Getter<&Vector3::Get_IsZero>)      \
+  ROW(C, BIND, Array, TAV::Getter<&Vector3::Get_Array>)
 
 class Vector3 : public VectorArithmetic<Vector3> {
  public:
-  TAV_VALUE_FIELDS(ROOT_VECTOR3_FIELDS)
+  TAV_VALUE_MEMBERS(ROOT_VECTOR3_MEMBERS)
 
   Vector3() = default;
   Vector3(float x, float y, float z) : m_X(x), m_Y(y), m_Z(z) {}
@@ -123,40 +129,43 @@ class Vector3 : public VectorArithmetic<Vector3> {
   // -0 counts as zero.
   bool Get_IsZero() const { return m_X == 0.f && m_Y == 0.f && m_Z == 0.f; }
   TAV::Array<float> Get_Array() const;
-  TAV_DECLARE_MEMBERS(ROOT_VECTOR3_MEMBERS)
 };
+TAV_VALUE_LAYOUT(Vector3, ROOT_VECTOR3_MEMBERS);
 
-#define ROOT_VECTOR4_FIELDS(F) F(float, X, 0.f) F(float, Y, 0.f) F(float, Z, 0.f) F(float, W, 1.f)
-#define ROOT_VECTOR4_MEMBERS(X, C)                                                                       \
-  X(C, ARRAY, Array, float, computed, TAV::kUnlinked)                                                    \
-  X(C, BIND, MultiplyQuaternion, TAV::Function<&Vector4::Func_MultiplyQuaternion>)                       \
-  X(C, BIND, AngleDifferenceQuaternion, (TAV::Function<&Vector4::Func_AngleDifferenceQuaternion, true>)) \
-  X(C, BIND, PlaneProject, TAV::Function<&Vector4::Func_PlaneProject>)                                   \
-  X(C, BIND, CreatePlaneNormal, TAV::Function<&Vector4::Func_CreatePlaneNormal>)                         \
-  X(C, BIND, CreateAnglesXYZ, TAV::Function<&Vector4::Func_CreateAnglesXYZ>)                             \
-  X(C, BIND, CreateAnglesXYZDeg, TAV::Function<&Vector4::Func_CreateAnglesXYZDeg>)                       \
-  X(C, BIND, CreateLookAt, TAV::Function<&Vector4::Func_CreateLookAt>)                                   \
-  X(C, BIND, CreateMatrix, TAV::Function<&Vector4::Func_CreateMatrix>)                                   \
-  X(C, BIND, CreateStandardOrientation, TAV::Function<&Vector4::Func_CreateStandardOrientation>)         \
-  X(C, BIND, Slerp, TAV::Function<&Vector4::Func_Slerp>)                                                 \
-  X(C, BIND, TransformPosition, TAV::Function<&Vector4::Func_TransformPosition>)                         \
-  X(C, BIND, TransformDirection, TAV::Function<&Vector4::Func_TransformDirection>)                       \
-  X(C, BIND, TransformQuaternion, TAV::Function<&Vector4::Func_TransformQuaternion>)                     \
-  X(C, BIND, OffsetPosition, TAV::Function<&Vector4::Func_OffsetPosition>)                               \
-  X(C, BIND, Flipped, (TAV::Function<&Vector4::Func_Flipped, 7>))                                        \
-  X(C, BIND, RotatedXYZ, TAV::Function<&Vector4::Func_RotatedXYZ>)                                       \
-  X(C, BIND, RotatedXYZDeg, TAV::Function<&Vector4::Func_RotatedXYZDeg>)                                 \
-  X(C, BIND, AnglesXYZ, TAV::Getter<&Vector4::Get_AnglesXYZ>)                                            \
-  X(C, BIND, AnglesXYZDeg, TAV::Getter<&Vector4::Get_AnglesXYZDeg>)                                      \
-  X(C, BIND, Normalized, TAV::Getter<&Vector4::Get_Normalized>)                                          \
-  X(C, BIND, Inverted, TAV::Getter<&Vector4::Get_Inverted>)                                              \
-  X(C, BIND, Length, TAV::Getter<&Vector4::Get_Length>)                                                  \
-  X(C, BIND, LengthSquared, TAV::Getter<&Vector4::Get_LengthSquared>)                                    \
-  X(C, BIND, Array, TAV::Getter<&Vector4::Get_Array>)
+#define ROOT_VECTOR4_MEMBERS(ROW, C)                                                                       \
+  ROW(C, FIELD, X, float, 0.f, kept, field)                                                                \
+  ROW(C, FIELD, Y, float, 0.f, kept, field)                                                                \
+  ROW(C, FIELD, Z, float, 0.f, kept, field)                                                                \
+  ROW(C, FIELD, W, float, 1.f, kept, field)                                                                \
+  ROW(C, ARRAY, Array, float, computed, TAV::kUnlinked)                                                    \
+  ROW(C, BIND, MultiplyQuaternion, TAV::Function<&Vector4::Func_MultiplyQuaternion>)                       \
+  ROW(C, BIND, AngleDifferenceQuaternion, (TAV::Function<&Vector4::Func_AngleDifferenceQuaternion, true>)) \
+  ROW(C, BIND, PlaneProject, TAV::Function<&Vector4::Func_PlaneProject>)                                   \
+  ROW(C, BIND, CreatePlaneNormal, TAV::Function<&Vector4::Func_CreatePlaneNormal>)                         \
+  ROW(C, BIND, CreateAnglesXYZ, TAV::Function<&Vector4::Func_CreateAnglesXYZ>)                             \
+  ROW(C, BIND, CreateAnglesXYZDeg, TAV::Function<&Vector4::Func_CreateAnglesXYZDeg>)                       \
+  ROW(C, BIND, CreateLookAt, TAV::Function<&Vector4::Func_CreateLookAt>)                                   \
+  ROW(C, BIND, CreateMatrix, TAV::Function<&Vector4::Func_CreateMatrix>)                                   \
+  ROW(C, BIND, CreateStandardOrientation, TAV::Function<&Vector4::Func_CreateStandardOrientation>)         \
+  ROW(C, BIND, Slerp, TAV::Function<&Vector4::Func_Slerp>)                                                 \
+  ROW(C, BIND, TransformPosition, TAV::Function<&Vector4::Func_TransformPosition>)                         \
+  ROW(C, BIND, TransformDirection, TAV::Function<&Vector4::Func_TransformDirection>)                       \
+  ROW(C, BIND, TransformQuaternion, TAV::Function<&Vector4::Func_TransformQuaternion>)                     \
+  ROW(C, BIND, OffsetPosition, TAV::Function<&Vector4::Func_OffsetPosition>)                               \
+  ROW(C, BIND, Flipped, (TAV::Function<&Vector4::Func_Flipped, 7>))                                        \
+  ROW(C, BIND, RotatedXYZ, TAV::Function<&Vector4::Func_RotatedXYZ>)                                       \
+  ROW(C, BIND, RotatedXYZDeg, TAV::Function<&Vector4::Func_RotatedXYZDeg>)                                 \
+  ROW(C, BIND, AnglesXYZ, TAV::Getter<&Vector4::Get_AnglesXYZ>)                                            \
+  ROW(C, BIND, AnglesXYZDeg, TAV::Getter<&Vector4::Get_AnglesXYZDeg>)                                      \
+  ROW(C, BIND, Normalized, TAV::Getter<&Vector4::Get_Normalized>)                                          \
+  ROW(C, BIND, Inverted, TAV::Getter<&Vector4::Get_Inverted>)                                              \
+  ROW(C, BIND, Length, TAV::Getter<&Vector4::Get_Length>)                                                  \
+  ROW(C, BIND, LengthSquared, TAV::Getter<&Vector4::Get_LengthSquared>)                                    \
+  ROW(C, BIND, Array, TAV::Getter<&Vector4::Get_Array>)
 
 class Vector4 : public VectorBase<Vector4> {
  public:
-  TAV_VALUE_FIELDS(ROOT_VECTOR4_FIELDS)
+  TAV_VALUE_MEMBERS(ROOT_VECTOR4_MEMBERS)
 
   // The default is the identity quaternion (0, 0, 0, 1).
   Vector4() = default;
@@ -165,7 +174,6 @@ class Vector4 : public VectorBase<Vector4> {
   // Divides by the length with no test for zero.
   Vector4 Get_Normalized() const;
   TAV::Array<float> Get_Array() const;
-  TAV_DECLARE_MEMBERS(ROOT_VECTOR4_MEMBERS)
 
   // Quaternions.
   // The normalised Hamilton product a * b.
@@ -203,6 +211,7 @@ class Vector4 : public VectorBase<Vector4> {
   Vector3 Get_AnglesXYZDeg() const;
   Vector4 Get_Inverted() const;
 };
+TAV_VALUE_LAYOUT(Vector4, ROOT_VECTOR4_MEMBERS);
 
 }  // namespace Root
 

@@ -1,0 +1,21 @@
+// The binding entries of Root.Timer and Root.Tween: their member tables.
+#include "bind/LuaFamilies.h"
+#include "plugins/root/bind/ClassBindings.h"
+#include "plugins/root/timer/Timer.h"
+
+namespace Root {
+
+namespace {
+
+const TAV::BindingEntry kEntries[] = {
+    // clang-format off
+    TAV_BINDING_ENTRIES(Timer, "Root.Timer", ROOT_TIMER_MEMBERS)
+    TAV_BINDING_ENTRIES(Tween, "Root.Tween", ROOT_TWEEN_MEMBERS)
+    // clang-format on
+};
+
+}  // namespace
+
+std::span<const TAV::BindingEntry> TimerBindingEntries() { return kEntries; }
+
+}  // namespace Root
