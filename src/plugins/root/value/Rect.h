@@ -15,6 +15,24 @@ namespace Root {
 #define ROOT_BOX_COMPUTED(P, K) \
   P(K, Left) P(K, Top) P(K, Right) P(K, Bottom) P(K, Front) P(K, Back) P(K, Center) P(K, Size)
 
+// The rows both rectangles share, their coordinates of type S: the stored
+// position and size, then the edges and corners (RectEdges below).
+// clang-format off
+#define ROOT_RECT_EDGE_ROWS(ROW, C, S, Zero)  \
+  ROW(C, FIELD, X, S, Zero, kept, field)      \
+  ROW(C, FIELD, Y, S, Zero, kept, field)      \
+  ROW(C, FIELD, Width, S, Zero, kept, field)  \
+  ROW(C, FIELD, Height, S, Zero, kept, field) \
+  ROW(C, PROPERTY, Left, accessors)           \
+  ROW(C, PROPERTY, Top, accessors)            \
+  ROW(C, PROPERTY, Right, accessors)          \
+  ROW(C, PROPERTY, Bottom, accessors)         \
+  ROW(C, PROPERTY, TopLeft, accessors)        \
+  ROW(C, PROPERTY, TopRight, accessors)       \
+  ROW(C, PROPERTY, BottomLeft, accessors)     \
+  ROW(C, PROPERTY, BottomRight, accessors)
+// clang-format on
+
 // Edges, corners, centre and size of a rectangle whose coordinates are of
 // type S. Setters move the named edge or corner and keep the opposite ones;
 // an integer rectangle truncates every float coordinate toward zero first.
@@ -57,18 +75,7 @@ template <class R, class S> class RectEdges : public TAV::ValueType<R> {
 
 // What scripts call beyond the property rows.
 #define ROOT_RECT_MEMBERS(ROW, C)                                                  \
-  ROW(C, FIELD, X, float, 0.f, kept, field)                                        \
-  ROW(C, FIELD, Y, float, 0.f, kept, field)                                        \
-  ROW(C, FIELD, Width, float, 0.f, kept, field)                                    \
-  ROW(C, FIELD, Height, float, 0.f, kept, field)                                   \
-  ROW(C, PROPERTY, Left, accessors)                                                \
-  ROW(C, PROPERTY, Top, accessors)                                                 \
-  ROW(C, PROPERTY, Right, accessors)                                               \
-  ROW(C, PROPERTY, Bottom, accessors)                                              \
-  ROW(C, PROPERTY, TopLeft, accessors)                                             \
-  ROW(C, PROPERTY, TopRight, accessors)                                            \
-  ROW(C, PROPERTY, BottomLeft, accessors)                                          \
-  ROW(C, PROPERTY, BottomRight, accessors)                                         \
+  ROOT_RECT_EDGE_ROWS(ROW, C, float, 0.f)                                          \
   ROW(C, PROPERTY, Position, accessors)                                            \
   ROW(C, PROPERTY, Center, accessors)                                              \
   ROW(C, PROPERTY, Size, accessors)                                                \
@@ -114,20 +121,9 @@ class Rect : public RectEdges<Rect, float> {
 };
 TAV_VALUE_LAYOUT(Rect, ROOT_RECT_MEMBERS);
 
-#define ROOT_RECTINT_MEMBERS(ROW, C)             \
-  ROW(C, FIELD, X, int32_t, 0, kept, field)      \
-  ROW(C, FIELD, Y, int32_t, 0, kept, field)      \
-  ROW(C, FIELD, Width, int32_t, 0, kept, field)  \
-  ROW(C, FIELD, Height, int32_t, 0, kept, field) \
-  ROW(C, PROPERTY, Left, accessors)              \
-  ROW(C, PROPERTY, Top, accessors)               \
-  ROW(C, PROPERTY, Right, accessors)             \
-  ROW(C, PROPERTY, Bottom, accessors)            \
-  ROW(C, PROPERTY, TopLeft, accessors)           \
-  ROW(C, PROPERTY, TopRight, accessors)          \
-  ROW(C, PROPERTY, BottomLeft, accessors)        \
-  ROW(C, PROPERTY, BottomRight, accessors)       \
-  ROW(C, PROPERTY, Center, accessors)            \
+#define ROOT_RECTINT_MEMBERS(ROW, C)      \
+  ROOT_RECT_EDGE_ROWS(ROW, C, int32_t, 0) \
+  ROW(C, PROPERTY, Center, accessors)     \
   ROW(C, PROPERTY, Size, accessors)
 class RectInt : public RectEdges<RectInt, int32_t> {
  public:
