@@ -320,6 +320,9 @@ TEST_F(RootSetters, AFirstAssignmentKeepsThePropertyUnderItsName) {
       {"array", (probe + "local a, tags = Root.Instance._New(), {'x'} probe[tags] = true a.Tags = tags tags = nil" +
                  collect + "return next(probe) or a.Tags[1]"),
        "x", ""},
+      {"weak pointer", (probe + "local r, p = Root.Resource._New(), Root.Resource._New() probe[p] = true "
+                        "r.ParentResource = p p = nil" + collect + "return next(probe) == nil"),
+       "true", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.family);
