@@ -17,7 +17,7 @@
 #include <set>
 #include <sstream>
 
-#include "RootAPIFixture.h"
+#include "kit/RootAPIFixture.h"
 #include "Tool.h"
 #include "plugins/root/registration/Registration.h"
 #include "plugins/root/registration/RootHandles.h"

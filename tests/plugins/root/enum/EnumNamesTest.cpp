@@ -18,7 +18,7 @@
 #include "plugins/root/structure/Structure.h"
 #include "plugins/root/stylesheet/StylesheetFormat.h"
 #include "plugins/root/text/Text.h"
-#include "project/RootAPIFixture.h"
+#include "kit/RootAPIFixture.h"
 
 namespace {
 

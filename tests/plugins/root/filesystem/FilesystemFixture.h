@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "RootAPIFixture.h"
+#include "kit/RootAPIFixture.h"
 #include "engine/lua/Engine.h"
 #include "plugins/root/filesystem/Filesystem.h"
 

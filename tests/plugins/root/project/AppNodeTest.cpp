@@ -5,7 +5,7 @@
 
 #include "plugins/root/image/Image.h"
 #include "plugins/root/script/Script.h"
-#include "project/RootAPIFixture.h"
+#include "kit/RootAPIFixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "plugins/root/image/Image.h"
 #include "plugins/root/resource/Resource.h"
 #include "plugins/root/text/Text.h"
-#include "project/RootAPIFixture.h"
+#include "kit/RootAPIFixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "plugins/root/image/Image.h"
 #include "plugins/root/resource/ObjectResource.h"
 #include "plugins/root/resource/Resource.h"
-#include "project/RootAPIFixture.h"
+#include "kit/RootAPIFixture.h"
 
 namespace {
 

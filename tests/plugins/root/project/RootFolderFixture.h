@@ -9,7 +9,7 @@
 #include "engine/Files.h"
 #include "plugins/root/filesystem/Filesystem.h"
 #include "plugins/root/package/Package.h"
-#include "project/RootAPIFixture.h"
+#include "kit/RootAPIFixture.h"
 
 namespace tavtest {
 

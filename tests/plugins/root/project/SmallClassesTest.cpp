@@ -9,7 +9,7 @@
 #include "plugins/root/script/ScriptEvaluation.h"
 #include "plugins/root/system/Cursor.h"
 #include "plugins/root/text/Text.h"
-#include "project/RootAPIFixture.h"
+#include "kit/RootAPIFixture.h"
 
 namespace {
 

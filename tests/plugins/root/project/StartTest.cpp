@@ -15,7 +15,7 @@
 #include "plugins/root/resource/ObjectResource.h"
 #include "plugins/root/script/Script.h"
 #include "plugins/root/stream/Stream.h"
-#include "project/RootAPIFixture.h"
+#include "kit/RootAPIFixture.h"
 
 namespace {
 

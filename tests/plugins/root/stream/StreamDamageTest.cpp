@@ -9,7 +9,7 @@
 #include "kit/LogCapture.h"
 #include "plugins/root/stream/StreamMemory.h"
 #include "plugins/root/timer/Timer.h"
-#include "project/RootAPIFixture.h"
+#include "kit/RootAPIFixture.h"
 
 namespace tavtest {
 namespace {

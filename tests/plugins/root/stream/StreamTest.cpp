@@ -18,7 +18,7 @@
 #include "plugins/root/script/Script.h"
 #include "plugins/root/stream/StreamMemory.h"
 #include "plugins/root/timer/Timer.h"
-#include "project/RootAPIFixture.h"
+#include "kit/RootAPIFixture.h"
 
 namespace tavtest {
 namespace {

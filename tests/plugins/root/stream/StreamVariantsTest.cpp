@@ -10,7 +10,7 @@
 #include "plugins/root/stream/StreamMemory.h"
 #include "plugins/root/stream/StreamVariants.h"
 #include "plugins/root/timer/Timer.h"
-#include "project/RootAPIFixture.h"
+#include "kit/RootAPIFixture.h"
 
 namespace tavtest {
 namespace {
