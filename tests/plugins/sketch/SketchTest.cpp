@@ -13,9 +13,14 @@
 #include "base/SerialMembers.h"
 #include "base/serial/SerialBinary.h"
 #include "kit/ArityCheck.h"
+#include "engine/Main.h"
+#include "engine/StartUp.h"
 #include "kit/LogCapture.h"
+#include "kit/PackedProject.h"
+#include "kit/Paths.h"
 #include "kit/PluginHost.h"
 #include "plugins/root/api/APINode.h"
+#include "plugins/root/registration/Registration.h"
 #include "plugins/root/script/Script.h"
 #include "plugins/root/text/Text.h"
 #include "plugins/sketch/Registration.h"
@@ -28,11 +33,14 @@ using Root::Vector3;
 using Sketch::Stroke;
 using TAV::StrongPtr;
 
+// The plug-in's description file.
+std::string SketchXML() { return std::string(TestsDir()) + "/plugins/sketch/Sketch.xml"; }
+
 // The Sketch plug-in registered after Root as start-up registers it, with a
 // Sketch.Stroke as the Lua global "stroke".
 class SketchPlugin : public PluginHost {
  protected:
-  SketchPlugin() : PluginHost(TAV_SKETCH_XML, {{"Sketch", Sketch::Preregister, Sketch::Register}}) {}
+  SketchPlugin() : PluginHost(SketchXML(), {{"Sketch", Sketch::Preregister, Sketch::Register}}) {}
   void SetUp() override {
     PluginHost::SetUp();
     mStroke = Stroke::Func__New();
@@ -176,6 +184,32 @@ TEST_F(SketchPlugin, AScriptRoundTripsAStrokeThroughXML) {
                 "assert(read.Width == 6) assert(#read.Points == 2) assert(read.Points[2].Z == 1) "
                 "assert(Root.Text.WriteXMLObject(read, true) == text)"),
             "");
+}
+
+// The runtime started in a packed project that lists and packs Sketch, with
+// Root's and Sketch's registration pairs; its exit code. The project's start
+// script uses the class and logs what it found.
+int RunSketchProject() {
+  EnterPackedProject(
+      "<Root><Object><Root.Project><Plugins Plugin=\"Root\"/><API Name=\"App\">"
+      "<Children NodeType=\"function\" Name=\"Start\"><Script Language=\"Lua\" Code=\""
+      "local s = Sketch.Stroke() s:Extend(Root.Vector3(0, 0, 0)) s:Extend(Root.Vector3(3, 4, 0), 2) "
+      "Root.Log.Add(Root.LogEntry(Root.LogProcess.App, Root.LogLevel.Info, 'Length: ' .. s:Length() .. "
+      "', points: ' .. #s.Points)) Root.Quit()\"/></Children></API></Root.Project></Object></Root>",
+      "<Root><Plugin Name=\"Root\"/><Plugin Name=\"Sketch\"/></Root>", {{"API/Sketch.xml", SketchXML()}});
+  const TAV::PluginRegistration plugins[] = {{"Root", Root::Preregister, Root::Register},
+                                             {"Sketch", Sketch::Preregister, Sketch::Register}};
+  char name[] = "tav";
+  char* argv[] = {name};
+  return TAV::Main(1, argv, plugins);
+}
+
+// Start-up reads the description of a listed plug-in and runs its
+// registration pair as it runs Root's. (A child process: the application
+// root is fixed at its first use.)
+TEST(SketchStartUpDeathTest, StartUpLoadsAListedPluginThatScriptsThenUse) {
+  EXPECT_EXIT(std::exit(RunSketchProject()), testing::ExitedWithCode(0),
+              "Length: 5(\\.0)?, points: 3(.|\n)*Finishing application with exit code: 0x0");
 }
 
 }  // namespace
