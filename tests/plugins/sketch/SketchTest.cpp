@@ -186,6 +186,27 @@ TEST_F(SketchPlugin, AScriptRoundTripsAStrokeThroughXML) {
             "");
 }
 
+// Sketch.xml read and only Root registered: Sketch's steps are the test's.
+class SketchUnregistered : public PluginHost {
+ protected:
+  SketchUnregistered() : PluginHost(SketchXML(), {}) {}
+};
+using SketchUnregisteredDeathTest = SketchUnregistered;
+
+// A member that the entries bind and the description lacks gets a row whose
+// lookup stops start-up, the missing node named first.
+TEST_F(SketchUnregisteredDeathTest, AMemberTheDescriptionLacksStopsStartUp) {
+  StrongPtr<Root::APINode> extend = mAPI->Find("Sketch.Stroke.Extend");
+  ASSERT_TRUE(extend);
+  extend->m_Parent.lock()->Func__Remove_Children(extend);
+  extend.reset();
+  ASSERT_FALSE(mAPI->Find("Sketch.Stroke.Extend"));
+  Sketch::Preregister();
+  EXPECT_EXIT(Sketch::Register(), testing::ExitedWithCode(1),
+              "\\[Error\\] API node not described: Sketch\\.Stroke\\.Extend"
+              "(.|\n)*\\[Fatal\\] Unexpected null pointer of type: Root\\.APINode");
+}
+
 // The runtime started in a packed project that lists and packs Sketch, with
 // Root's and Sketch's registration pairs; its exit code. The project's start
 // script uses the class and logs what it found.
