@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include "kit/Paths.h"
 
 #include <unistd.h>
 
@@ -12,8 +11,8 @@
 #include "engine/Files.h"
 #include "engine/Main.h"
 #include "kit/LogCapture.h"
+#include "kit/PackedProject.h"
 #include "plugins/root/log/Log.h"
-#include "plugins/root/package/Package.h"
 
 namespace {
 
@@ -25,19 +24,7 @@ int RunMain(std::vector<std::string> args) {
   return TAV::Main(static_cast<int>(argv.size()), argv.data(), TAV::ProgramPlugins());
 }
 
-// A packed project in a fresh working folder (the application root is the
-// working folder of its first use, so this runs before anything asks for it).
-// `plugins` replaces the plug-in list when given.
-void EnterPackedProject(const String& project, const String& plugins = String()) {
-  char pattern[] = "/tmp/tav-startup-XXXXXX";
-  String folder = mkdtemp(pattern);
-  Root::PackageWriter writer;
-  writer.AddPlain("API/plugins.xml", plugins.empty() ? TAV::ReadFile(String(TAV_API_DIR) + "/plugins.xml") : plugins);
-  writer.AddPlain("API/Root.xml", TAV::ReadFile(String(TAV_API_DIR) + "/Root.xml"));
-  writer.AddPlain("project.xml", project);
-  ASSERT_TRUE(TAV::SaveFile(folder + "/app.tav", writer.Finish()));
-  ASSERT_EQ(chdir(folder.c_str()), 0);
-}
+using tavtest::EnterPackedProject;
 
 const char kProject[] = "<Root><Object><Root.Project><Plugins Plugin=\"Root\"/></Root.Project></Object></Root>";
 

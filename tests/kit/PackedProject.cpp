@@ -1,0 +1,27 @@
+#include "kit/PackedProject.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "engine/Files.h"
+#include "kit/Paths.h"
+#include "plugins/root/package/Package.h"
+
+namespace tavtest {
+
+void EnterPackedProject(const String& project, const String& plugins,
+                        const std::vector<std::pair<String, std::string>>& files) {
+  char pattern[] = "/tmp/tav-startup-XXXXXX";
+  String folder = mkdtemp(pattern);
+  Root::PackageWriter writer;
+  writer.AddPlain("API/plugins.xml", plugins.empty() ? TAV::ReadFile(String(TAV_API_DIR) + "/plugins.xml") : plugins);
+  writer.AddPlain("API/Root.xml", TAV::ReadFile(String(TAV_API_DIR) + "/Root.xml"));
+  for (const auto& [path, file] : files) writer.AddPlain(path, TAV::ReadFile(file));
+  writer.AddPlain("project.xml", project);
+  ASSERT_TRUE(TAV::SaveFile(folder + "/app.tav", writer.Finish()));
+  ASSERT_EQ(chdir(folder.c_str()), 0);
+}
+
+}  // namespace tavtest

@@ -1,0 +1,21 @@
+#pragma once
+// A packed project to start the runtime in: "app.tav" with the plug-in list,
+// the runtime's own description file and the project, in a fresh working
+// folder that becomes the process's (the application root is the working
+// folder of its first use, so a test calls this before anything asks for it,
+// in a child process when the process has started before).
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/Types.h"
+
+namespace tavtest {
+
+// `plugins` replaces the runtime's plug-in list when given; `files` are
+// further entries of the package (its path, the file whose text it holds),
+// such as a test plug-in's "API/<Name>.xml".
+void EnterPackedProject(const String& project, const String& plugins = String(),
+                        const std::vector<std::pair<String, std::string>>& files = {});
+
+}  // namespace tavtest
