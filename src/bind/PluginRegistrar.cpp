@@ -34,6 +34,12 @@ const RegistrationTable* PluginRegistrar::CurrentTable() {
   return &mTable;
 }
 
+bool PluginRegistrar::FindsURI(std::string_view className) const {
+  for (const ClassRow& row : mClasses)
+    if (row.uri && className == row.name) return true;
+  return false;
+}
+
 void PluginRegistrar::Register() {
   if (const RegistrationTable* table = CurrentTable()) RunRegistrationRows(table->Rows(), Bindings());
 }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "bind/RegistrationRows.h"
@@ -85,6 +86,8 @@ class PluginRegistrar {
   std::span<const BindingEntry> Entries();
   const BindingTable& Bindings();
   std::span<const ClassRow> Classes() const { return mClasses; }
+  // Whether the class (by dotted name) has its URI resolver registered.
+  bool FindsURI(std::string_view className) const;
 
  private:
   const char* mPlugin;

@@ -19,6 +19,7 @@
 
 #include "kit/RootAPIFixture.h"
 #include "Tool.h"
+#include "bind/PluginRegistrar.h"
 #include "plugins/root/registration/Registration.h"
 #include "plugins/root/registration/RootHandles.h"
 
@@ -41,7 +42,7 @@ std::vector<TableLine> DerivedLines() {
   std::map<const TAV::StrongPtr<Root::APINode>*, std::string> handles;
   for (const Root::HandleRow& row : Root::HandleRows()) handles[row.handle] = row.variable;
   std::map<void (*)(TAV::API&), std::string> uris;
-  for (const Root::TypeRow& row : Root::TypeRows())
+  for (const TAV::ClassRow& row : Root::TypeRows())
     if (row.uri) uris[row.uri] = std::string(row.name).substr(std::string("Root.").size());
   std::vector<TableLine> lines;
   for (const TAV::RegistrationRow& row : Root::RegistrationRows()) {

@@ -5,8 +5,7 @@
 #include "base/Log.h"
 #include "base/SerialMembers.h"
 #include "base/Variant.h"
-#include "bind/RegistrationRows.h"
-#include "engine/API.h"
+#include "bind/PluginRegistrar.h"
 #include "engine/RegistrationRule.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/array/RootArray.h"
@@ -60,178 +59,132 @@ namespace Root {
 
 namespace {
 
-template <class T, TypeKind Kind> void RegisterClass(TAV::API& api, const char* name) {
-  if constexpr (Kind == TypeKind::Type) {
-    api.RegisterType<T>(name);
-  } else {
-    api.RegisterStruct<T>(name);
-  }
-}
-template <class T> void RegisterURIOf(TAV::API& api) { api.RegisterURI<T>(); }
-
-// A class whose static FindURI resolves its URIs for the registry.
-constexpr bool kFindsURI = true;
-template <class T, bool FindsURI = false> constexpr TypeRow Type(const char* name) {
-  if constexpr (FindsURI) {
-    return {name, TypeKind::Type, &RegisterClass<T, TypeKind::Type>, &RegisterURIOf<T>};
-  } else {
-    return {name, TypeKind::Type, &RegisterClass<T, TypeKind::Type>};
-  }
-}
-template <class T> constexpr TypeRow Struct(const char* name) {
-  return {name, TypeKind::Struct, &RegisterClass<T, TypeKind::Struct>};
-}
-
 // Every Root class with a class node: object classes (a factory and a clone)
 // as types, value structures, classes of static members and abstract bases
 // as structures. The order is the registration order; a class that is not
 // built yet takes its place in it when it comes. A class marked kFindsURI
 // has its URI resolver registered right before its FindURI row.
-constexpr TypeRow kTypeRows[] = {
-    Type<APINode, kFindsURI>("Root.APINode"),
-    Struct<Vector2>("Root.Vector2"),
-    Struct<Vector3>("Root.Vector3"),
-    Struct<Vector4>("Root.Vector4"),
-    Struct<Matrix4x4>("Root.Matrix4x4"),
-    Struct<Rect>("Root.Rect"),
-    Struct<RectInt>("Root.RectInt"),
-    Struct<MatrixProjectionInfo>("Root.MatrixProjectionInfo"),
-    Struct<Box>("Root.Box"),
-    Struct<Color>("Root.Color"),
-    Struct<ColorHDR>("Root.ColorHDR"),
-    Struct<Time>("Root.Time"),
-    Struct<MapStringVariant>("Root.MapStringVariant"),
-    Struct<MapStringInt>("Root.MapStringInt"),
-    Struct<MapStringFloat>("Root.MapStringFloat"),
-    Struct<MapStringString>("Root.MapStringString"),
-    Struct<MapStringPointer>("Root.MapStringPointer"),
-    Struct<MapStringWeak>("Root.MapStringWeak"),
-    Struct<MapSymbolVariant>("Root.MapSymbolVariant"),
-    Struct<MapSymbolInt>("Root.MapSymbolInt"),
-    Struct<Variant>("Root.Variant"),
-    Type<Instance>("Root.Instance"),
-    Struct<DatabaseResult>("Root.DatabaseResult"),
-    Struct<Database>("Root.Database"),
-    Struct<Stream>("Root.Stream"),
-    Struct<StreamMemory>("Root.StreamMemory"),
-    Struct<StreamFile>("Root.StreamFile"),
-    Struct<StreamVariants>("Root.StreamVariants"),
-    Struct<ScriptConnection>("Root.ScriptConnection"),
-    Struct<ScriptNodeEntry>("Root.ScriptNodeEntry"),
-    Type<ScriptNodeProxy>("Root.ScriptNodeProxy"),
-    Type<ScriptNode>("Root.ScriptNode"),
-    Type<Script>("Root.Script"),
-    Struct<Callback>("Root.Callback"),
-    Type<CCallback>("Root.CCallback"),
-    Struct<Tween>("Root.Tween"),
-    Struct<LogEntry>("Root.LogEntry"),
-    Struct<Log>("Root.Log"),
-    Type<ArrayValue>("Root.ArrayValue"),
-    Struct<Array>("Root.Array"),
-    Type<Timer>("Root.Timer"),
-    Struct<Filesystem>("Root.Filesystem"),
-    Struct<Text>("Root.Text"),
-    Struct<Math>("Root.Math"),
-    Struct<Cursor>("Root.Cursor"),
-    Type<ScriptEvaluation>("Root.ScriptEvaluation"),
-    Struct<Structure>("Root.Structure"),
-    Struct<ResourceFormat>("Root.ResourceFormat"),
-    Type<Resource, kFindsURI>("Root.Resource"),
-    Type<ThemeInfo>("Root.ThemeInfo"),
-    Type<SystemThemeSet>("Root.SystemThemeSet"),
-    Type<Stylesheet, kFindsURI>("Root.Stylesheet"),
-    Type<UnloadedResource>("Root.UnloadedResource"),
-    Type<ObjectResource, kFindsURI>("Root.ObjectResource"),
-    Type<Module, kFindsURI>("Root.Module"),
-    Struct<ImageParameters>("Root.ImageParameters"),
-    Type<Image, kFindsURI>("Root.Image"),
-    Type<ImageList, kFindsURI>("Root.ImageList"),
-    Struct<FontParameters>("Root.FontParameters"),
-    Type<Font, kFindsURI>("Root.Font"),
-    Type<Model, kFindsURI>("Root.Model"),
-    Type<Audio, kFindsURI>("Root.Audio"),
-    Type<RFPackageEntry>("Root.RFPackageEntry"),
-    Type<Raw, kFindsURI>("Root.Raw"),
-    Type<RFCacheFiles>("Root.RFCacheFiles"),
-    Type<RFNull>("Root.RFNull"),
-    Type<RFInternal>("Root.RFInternal"),
-    Struct<ResourceFilename>("Root.ResourceFilename"),
-    Struct<ResourceMemoryFile>("Root.ResourceMemoryFile"),
-    Type<RFFilenames>("Root.RFFilenames"),
-    Type<RFTemporaryFiles>("Root.RFTemporaryFiles"),
-    Type<RFMemoryFiles>("Root.RFMemoryFiles"),
-    Struct<ResourceStylesheetRuleSelector>("Root.ResourceStylesheetRuleSelector"),
-    Struct<ResourceStylesheetRuleSelectorSet>("Root.ResourceStylesheetRuleSelectorSet"),
-    Struct<ResourceStylesheetRuleDeclaration>("Root.ResourceStylesheetRuleDeclaration"),
-    Struct<ResourceStylesheetRule>("Root.ResourceStylesheetRule"),
-    Type<RFStylesheet>("Root.RFStylesheet"),
-    Type<Plugin, kFindsURI>("Root.Plugin"),
-    Struct<EditorToolbarTool>("Root.EditorToolbarTool"),
-    Type<Config>("Root.Config"),
-    Type<RootConfig>("Root.RootConfig"),
-    Struct<ProjectPlugin>("Root.ProjectPlugin"),
-    Struct<ProjectResourceFolder>("Root.ProjectResourceFolder"),
-    Struct<ProjectResourceURIHistory>("Root.ProjectResourceURIHistory"),
-    Type<Project>("Root.Project"),
-    Struct<WaitCallback>("Root.WaitCallback"),
-    Struct<SystemLogOptions>("Root.SystemLogOptions"),
-    Struct<SystemInfo>("Root.SystemInfo"),
-    Type<TestClassesParent>("Root.TestClassesParent"),
-    Type<TestClassesChild>("Root.TestClassesChild"),
-    Type<TestSerialObject>("Root.TestSerialObject"),
+constexpr TAV::ClassRow kClasses[] = {
+    TAV::ObjectClass<APINode, TAV::kFindsURI>("Root.APINode"),
+    TAV::StructClass<Vector2>("Root.Vector2"),
+    TAV::StructClass<Vector3>("Root.Vector3"),
+    TAV::StructClass<Vector4>("Root.Vector4"),
+    TAV::StructClass<Matrix4x4>("Root.Matrix4x4"),
+    TAV::StructClass<Rect>("Root.Rect"),
+    TAV::StructClass<RectInt>("Root.RectInt"),
+    TAV::StructClass<MatrixProjectionInfo>("Root.MatrixProjectionInfo"),
+    TAV::StructClass<Box>("Root.Box"),
+    TAV::StructClass<Color>("Root.Color"),
+    TAV::StructClass<ColorHDR>("Root.ColorHDR"),
+    TAV::StructClass<Time>("Root.Time"),
+    TAV::StructClass<MapStringVariant>("Root.MapStringVariant"),
+    TAV::StructClass<MapStringInt>("Root.MapStringInt"),
+    TAV::StructClass<MapStringFloat>("Root.MapStringFloat"),
+    TAV::StructClass<MapStringString>("Root.MapStringString"),
+    TAV::StructClass<MapStringPointer>("Root.MapStringPointer"),
+    TAV::StructClass<MapStringWeak>("Root.MapStringWeak"),
+    TAV::StructClass<MapSymbolVariant>("Root.MapSymbolVariant"),
+    TAV::StructClass<MapSymbolInt>("Root.MapSymbolInt"),
+    TAV::StructClass<Variant>("Root.Variant"),
+    TAV::ObjectClass<Instance>("Root.Instance"),
+    TAV::StructClass<DatabaseResult>("Root.DatabaseResult"),
+    TAV::StructClass<Database>("Root.Database"),
+    TAV::StructClass<Stream>("Root.Stream"),
+    TAV::StructClass<StreamMemory>("Root.StreamMemory"),
+    TAV::StructClass<StreamFile>("Root.StreamFile"),
+    TAV::StructClass<StreamVariants>("Root.StreamVariants"),
+    TAV::StructClass<ScriptConnection>("Root.ScriptConnection"),
+    TAV::StructClass<ScriptNodeEntry>("Root.ScriptNodeEntry"),
+    TAV::ObjectClass<ScriptNodeProxy>("Root.ScriptNodeProxy"),
+    TAV::ObjectClass<ScriptNode>("Root.ScriptNode"),
+    TAV::ObjectClass<Script>("Root.Script"),
+    TAV::StructClass<Callback>("Root.Callback"),
+    TAV::ObjectClass<CCallback>("Root.CCallback"),
+    TAV::StructClass<Tween>("Root.Tween"),
+    TAV::StructClass<LogEntry>("Root.LogEntry"),
+    TAV::StructClass<Log>("Root.Log"),
+    TAV::ObjectClass<ArrayValue>("Root.ArrayValue"),
+    TAV::StructClass<Array>("Root.Array"),
+    TAV::ObjectClass<Timer>("Root.Timer"),
+    TAV::StructClass<Filesystem>("Root.Filesystem"),
+    TAV::StructClass<Text>("Root.Text"),
+    TAV::StructClass<Math>("Root.Math"),
+    TAV::StructClass<Cursor>("Root.Cursor"),
+    TAV::ObjectClass<ScriptEvaluation>("Root.ScriptEvaluation"),
+    TAV::StructClass<Structure>("Root.Structure"),
+    TAV::StructClass<ResourceFormat>("Root.ResourceFormat"),
+    TAV::ObjectClass<Resource, TAV::kFindsURI>("Root.Resource"),
+    TAV::ObjectClass<ThemeInfo>("Root.ThemeInfo"),
+    TAV::ObjectClass<SystemThemeSet>("Root.SystemThemeSet"),
+    TAV::ObjectClass<Stylesheet, TAV::kFindsURI>("Root.Stylesheet"),
+    TAV::ObjectClass<UnloadedResource>("Root.UnloadedResource"),
+    TAV::ObjectClass<ObjectResource, TAV::kFindsURI>("Root.ObjectResource"),
+    TAV::ObjectClass<Module, TAV::kFindsURI>("Root.Module"),
+    TAV::StructClass<ImageParameters>("Root.ImageParameters"),
+    TAV::ObjectClass<Image, TAV::kFindsURI>("Root.Image"),
+    TAV::ObjectClass<ImageList, TAV::kFindsURI>("Root.ImageList"),
+    TAV::StructClass<FontParameters>("Root.FontParameters"),
+    TAV::ObjectClass<Font, TAV::kFindsURI>("Root.Font"),
+    TAV::ObjectClass<Model, TAV::kFindsURI>("Root.Model"),
+    TAV::ObjectClass<Audio, TAV::kFindsURI>("Root.Audio"),
+    TAV::ObjectClass<RFPackageEntry>("Root.RFPackageEntry"),
+    TAV::ObjectClass<Raw, TAV::kFindsURI>("Root.Raw"),
+    TAV::ObjectClass<RFCacheFiles>("Root.RFCacheFiles"),
+    TAV::ObjectClass<RFNull>("Root.RFNull"),
+    TAV::ObjectClass<RFInternal>("Root.RFInternal"),
+    TAV::StructClass<ResourceFilename>("Root.ResourceFilename"),
+    TAV::StructClass<ResourceMemoryFile>("Root.ResourceMemoryFile"),
+    TAV::ObjectClass<RFFilenames>("Root.RFFilenames"),
+    TAV::ObjectClass<RFTemporaryFiles>("Root.RFTemporaryFiles"),
+    TAV::ObjectClass<RFMemoryFiles>("Root.RFMemoryFiles"),
+    TAV::StructClass<ResourceStylesheetRuleSelector>("Root.ResourceStylesheetRuleSelector"),
+    TAV::StructClass<ResourceStylesheetRuleSelectorSet>("Root.ResourceStylesheetRuleSelectorSet"),
+    TAV::StructClass<ResourceStylesheetRuleDeclaration>("Root.ResourceStylesheetRuleDeclaration"),
+    TAV::StructClass<ResourceStylesheetRule>("Root.ResourceStylesheetRule"),
+    TAV::ObjectClass<RFStylesheet>("Root.RFStylesheet"),
+    TAV::ObjectClass<Plugin, TAV::kFindsURI>("Root.Plugin"),
+    TAV::StructClass<EditorToolbarTool>("Root.EditorToolbarTool"),
+    TAV::ObjectClass<Config>("Root.Config"),
+    TAV::ObjectClass<RootConfig>("Root.RootConfig"),
+    TAV::StructClass<ProjectPlugin>("Root.ProjectPlugin"),
+    TAV::StructClass<ProjectResourceFolder>("Root.ProjectResourceFolder"),
+    TAV::StructClass<ProjectResourceURIHistory>("Root.ProjectResourceURIHistory"),
+    TAV::ObjectClass<Project>("Root.Project"),
+    TAV::StructClass<WaitCallback>("Root.WaitCallback"),
+    TAV::StructClass<SystemLogOptions>("Root.SystemLogOptions"),
+    TAV::StructClass<SystemInfo>("Root.SystemInfo"),
+    TAV::ObjectClass<TestClassesParent>("Root.TestClassesParent"),
+    TAV::ObjectClass<TestClassesChild>("Root.TestClassesChild"),
+    TAV::ObjectClass<TestSerialObject>("Root.TestSerialObject"),
 };
+
+// The Root binding entries, gathered by Bindings.cpp from the classes' own
+// binding sources.
+constexpr TAV::EntryList kEntries[] = {&BindingEntries};
 
 }  // namespace
 
-std::span<const TypeRow> TypeRows() { return kTypeRows; }
+TAV::PluginRegistrar& Registrar() {
+  static TAV::PluginRegistrar sRegistrar("Root", kClasses, kEntries, NamedHandles());
+  return sRegistrar;
+}
+
+std::span<const TAV::ClassRow> TypeRows() { return kClasses; }
 
 void Preregister() {
-  TAV::API& api = *TAV::gAPI;
-  for (const TypeRow& row : kTypeRows) row.bind(api, row.name);
+  Registrar().Preregister();
   // The format that holds nothing, which every resource counts as present.
   ResourceFormat::sNullFormat = RFNull::sType;
 }
 
-namespace {
+const TAV::RegistrationTable* CurrentTable() { return Registrar().CurrentTable(); }
 
-const TAV::BindingTable& Bindings() {
-  static const TAV::BindingTable sBindings(BindingEntries());
-  return sBindings;
-}
-
-// The classes whose URI resolver the table registers, from the type rows.
-std::span<const TAV::URIStep> URISteps() {
-  static const std::vector<TAV::URIStep> sSteps = [] {
-    std::vector<TAV::URIStep> steps;
-    for (const TypeRow& row : kTypeRows)
-      if (row.uri) steps.push_back({row.name, row.uri});
-    return steps;
-  }();
-  return sSteps;
-}
-
-}  // namespace
-
-TAV::RegistrationTable& LastTable() {
-  static TAV::RegistrationTable sTable;
-  return sTable;
-}
-
-const TAV::RegistrationTable* CurrentTable() {
-  if (!TAV::gAPI) return nullptr;
-  TAV::RegistrationTable& table = LastTable();
-  if (!table.DerivedFrom(TAV::gAPI)) table.Derive(*TAV::gAPI, "Root", Bindings(), URISteps(), NamedHandles());
-  return &table;
-}
+TAV::RegistrationTable& LastTable() { return Registrar().LastTable(); }
 
 const TAV::PluginFacts& NativeFacts() {
   static const TAV::PluginFacts sFacts{
-      [](std::string_view name) { return Bindings().Facts(name); },
-      [](std::string_view className) {
-        for (const TypeRow& row : kTypeRows)
-          if (row.uri && className == row.name) return true;
-        return false;
-      }};
+      [](std::string_view name) { return Registrar().Bindings().Facts(name); },
+      [](std::string_view className) { return Registrar().FindsURI(className); }};
   return sFacts;
 }
 
@@ -240,8 +193,6 @@ std::span<const TAV::RegistrationRow> RegistrationRows() {
   return table ? table->Rows() : std::span<const TAV::RegistrationRow>();
 }
 
-void Register() {
-  if (const TAV::RegistrationTable* table = CurrentTable()) TAV::RunRegistrationRows(table->Rows(), Bindings());
-}
+void Register() { Registrar().Register(); }
 
 }  // namespace Root

@@ -1,36 +1,23 @@
 #pragma once
 // The Root plug-in's two registration steps: binding its classes to their
 // class nodes, and binding its nodes to native code.
-#include <cstdint>
 #include <span>
 
 #include "bind/RegistrationRows.h"
 
 namespace TAV {
-class API;
+class PluginRegistrar;
+struct ClassRow;
 struct PluginFacts;
 }
 
 namespace Root {
 
-// How a class is registered: TAV::API::RegisterType (an object class with a
-// factory and a clone) or TAV::API::RegisterStruct (a value structure, a
-// class of static members or an abstract base).
-enum class TypeKind : uint8_t { Type, Struct };
-
-// One row of the type registration: the class node's dotted name, the
-// registration of the class under it and, for a class whose static FindURI
-// resolves its URIs, the registration of that resolver, which the
-// registration table runs right before the FindURI row.
-struct TypeRow {
-  const char* name;
-  TypeKind kind;
-  void (*bind)(TAV::API& api, const char* name);
-  void (*uri)(TAV::API& api) = nullptr;
-};
-
 // The rows of the type registration, in the order Preregister runs them.
-std::span<const TypeRow> TypeRows();
+std::span<const TAV::ClassRow> TypeRows();
+
+// The Root plug-in's registrar: its class table and binding entries.
+TAV::PluginRegistrar& Registrar();
 
 // Type registration of the Root classes.
 void Preregister();

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "kit/RootAPIFixture.h"
+#include "bind/PluginRegistrar.h"
 #include "base/AbstractMeta.h"
 #include "base/Log.h"
 #include "kit/LogCapture.h"
@@ -19,15 +20,15 @@
 namespace tavtest {
 namespace {
 
-using Root::TypeKind;
-constexpr TypeKind T = TypeKind::Type;
-constexpr TypeKind S = TypeKind::Struct;
+using TAV::ClassKind;
+constexpr ClassKind T = ClassKind::Type;
+constexpr ClassKind S = ClassKind::Struct;
 
 // The registration order of every Root class with a class node, and how each
 // is registered. The table of the plug-in holds the classes built so far.
 const struct {
   const char* name;
-  TypeKind kind;
+  ClassKind kind;
 } kOrder[] = {
     {"Root.APINode", T},
     {"Root.Vector2", S},
@@ -126,7 +127,7 @@ const struct {
 TEST(TypeRows, FollowTheRegistrationOrderWithTheirKind) {
   static_assert(std::size(kOrder) == 92);
   size_t next = 0;
-  for (const Root::TypeRow& row : Root::TypeRows()) {
+  for (const TAV::ClassRow& row : Root::TypeRows()) {
     while (next < std::size(kOrder) && std::strcmp(kOrder[next].name, row.name) != 0) ++next;
     ASSERT_LT(next, std::size(kOrder)) << row.name << " is unknown or out of order";
     EXPECT_EQ(row.kind, kOrder[next].kind) << row.name;
@@ -142,12 +143,12 @@ TEST_F(Registration, EveryRowFindsItsNodeAndOnlyTypesGetAFactory) {
   EXPECT_FALSE(log.Has(TAV::Level::Error, "Could not register type."));
   EXPECT_FALSE(log.Has(TAV::Level::Error, "Type is not registered."));
   size_t types = 0;
-  for (const Root::TypeRow& row : Root::TypeRows()) {
+  for (const TAV::ClassRow& row : Root::TypeRows()) {
     NodePtr node = Node(row.name);
     ASSERT_TRUE(node);
     EXPECT_TRUE(node->m_TypeConstruct && node->m_TypeEqual && node->m_TypeSerialize) << row.name;
-    EXPECT_EQ(bool(node->m_TypeNew), row.kind == TypeKind::Type) << row.name;
-    types += row.kind == TypeKind::Type;
+    EXPECT_EQ(bool(node->m_TypeNew), row.kind == ClassKind::Type) << row.name;
+    types += row.kind == ClassKind::Type;
   }
   size_t withFactory = 0;
   for (NodePtr node = Node("Root"); node; node = mAPI->GetNextNode(node, Node("Root")))
