@@ -43,74 +43,78 @@ std::int32_t gui_layout_text(gdi::DeviceContext* dc, std::string_view text, std:
     lines.push_back(line);
     return rect.bottom;
   }
-  // The code points and where each begins in the text (one more: the end).
-  std::u32string codes;
-  std::vector<std::size_t> starts;
-  for (std::size_t at = 0; at < text.size();) {
-    char32_t code = 0;
-    starts.push_back(at);
-    at += platform::sys::DecodeUtf8(text, at, &code);
-    codes.push_back(code);
-  }
-  starts.push_back(text.size());
-  const std::size_t n = codes.size();
-
-  std::vector<int> extents;
-  std::int32_t total = 0;
   // How far a line is measured: the extents go up to the first character
   // past the width or the next line end, never over the whole rest, so a
-  // long text is laid out in linear time. The reach grows until one of the
+  // long text is laid out in linear time. The reach (code points decoded
+  // from the line's start, with where each begins) grows until one of the
   // two lies within it.
+  std::u32string codes;
+  std::vector<std::size_t> starts;
+  std::vector<int> extents;
+  std::int32_t total = 0;
   std::size_t guess = 64;
-  for (std::size_t p = 0; p < n;) {
-    const std::size_t remaining = n - p;
-    std::size_t reach = std::min(remaining, guess);
+  std::size_t first = 0;  // the line's start in code points
+  for (std::size_t byte = 0; byte < text.size();) {
+    codes.clear();
+    starts.clear();
+    std::size_t at = byte;
+    const auto extend = [&](std::size_t reach) {
+      while (codes.size() < reach && at < text.size()) {
+        char32_t code = 0;
+        starts.push_back(at);
+        at += platform::sys::DecodeUtf8(text, at, &code);
+        codes.push_back(code);
+      }
+    };
+    extend(guess);
     int fit = 0;
     ui::Size size{};
     for (;;) {
-      gdi::GetTextExtentExPoint(dc, text.substr(starts[p], starts[p + reach] - starts[p]), max_width, &fit, &extents,
-                                &size);
-      if (static_cast<std::size_t>(fit) < reach || reach == remaining) break;
-      if (std::any_of(codes.begin() + static_cast<std::ptrdiff_t>(p + 1),
-                      codes.begin() + static_cast<std::ptrdiff_t>(p + reach), is_line_end)) {
-        break;
-      }
-      reach = std::min(remaining, reach * 2);
+      gdi::GetTextExtentExPoint(dc, text.substr(byte, at - byte), max_width, &fit, &extents, &size);
+      if (static_cast<std::size_t>(fit) < codes.size() || at >= text.size()) break;
+      if (std::any_of(codes.begin() + 1, codes.end(), is_line_end)) break;
+      extend(codes.size() * 2);
     }
     if (fit <= 0) break;
     const auto fitted = static_cast<std::size_t>(fit);
+    const bool everything = fitted == codes.size() && at >= text.size();
     std::size_t space = 0, line_end = 0;  // 0: none (index 0 is never a break)
     for (std::size_t i = fitted - 1; fitted >= 2 && i >= 1; --i) {
-      const char32_t code = codes[p + i];
-      if (code == U' ' && space == 0) space = i;
-      if (is_line_end(code)) line_end = i;
+      if (codes[i] == U' ' && space == 0) space = i;
+      if (is_line_end(codes[i])) line_end = i;
     }
     std::size_t count = 0, next = 0;
     int width = 0;
     if (line_end != 0) {
       count = line_end;
       width = extents[line_end];
-      next = p + line_end + 1;
-    } else if (fitted == remaining || space == 0) {
+      next = line_end + 1;
+    } else if (everything || space == 0) {
       count = fitted;
       width = extents[fitted - 1];
-      next = p + fitted;
+      next = fitted;
     } else {
       count = space;
       width = extents[space];
-      next = p + space + 1;
+      next = space + 1;
     }
+    const auto byte_of = [&](std::size_t i) { return i < starts.size() ? starts[i] : at; };
     gui_text_line line;
-    line.first = p;
+    line.first = first;
     line.count = count;
-    line.byte_first = starts[p];
-    line.byte_count = starts[p + count] - starts[p];
+    line.byte_first = byte;
+    line.byte_count = byte_of(count) - byte;
     line.size = {width, size.height};
     lines.push_back(line);
-    p = next;
-    if (p < n && (is_line_end(codes[p]) || codes[p] == U' ')) ++p;
+    byte = byte_of(next);
+    first += next;
+    char32_t following = 0;
+    if (byte < text.size()) {
+      const std::size_t length = platform::sys::DecodeUtf8(text, byte, &following);
+      if (is_line_end(following) || following == U' ') byte += length, ++first;
+    }
     total = wrap_add(total, size.height);
-    guess = std::max<std::size_t>(64, fitted + fitted / 4 + 8);
+    guess = fitted + 16;
   }
   return total;
 }
