@@ -77,7 +77,6 @@ class gui_theme_painter_native : public gui_theme_painter_impl {
   }
 
   void draw_tab(const gui_rect& rect, std::int32_t state, std::int32_t side) override {
-    if (side < 0 || side > 3) return;
     const bool selected = state == 3;
     gui_rect r = rect;
     if (!selected) {
@@ -87,6 +86,7 @@ class gui_theme_painter_native : public gui_theme_painter_impl {
       if (side == 3) r.height -= 2;
     }
     fill_face(r);
+    if (side < 0 || side > 3) return;  // no lines for another side
     const gui_point corners[] = {r.get_position(), r.get_top_right(), r.get_bottom_left(), r.get_bottom_right()};
     const gui_color light = system(ui::SystemColor::ButtonHighlight);
     const gui_color dark = system(ui::SystemColor::ButtonShadow);
