@@ -1,8 +1,12 @@
-// The toolkit's routing of input against the window system's own loop, and
-// the listener table's dispatch as the number of sources grows.
+// The toolkit's routing of input against the window system's own loop, the
+// listener table's dispatch as the number of sources grows, the painter's
+// text layout against the layer's own, and the image reader against
+// libpng's own read.
 #include <benchmark/benchmark.h>
+#include <png.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "BenchTimes.h"
@@ -10,12 +14,17 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/Windows.h"
+#include "platform/gdi/Text.h"
 #include "toolkit/Application.h"
+#include "toolkit/Image.h"
+#include "toolkit/Painter.h"
+#include "toolkit/Stream.h"
 #include "toolkit/Widget.h"
 
 namespace {
 
 namespace ui = platform::ui;
+namespace gdi = platform::gdi;
 using tavbench::Measure;
 
 // Does nothing but take its paints, which the queue would otherwise make again.
@@ -115,11 +124,108 @@ void Dispatch(benchmark::State& state, const char* name, int sources) {
 void Dispatch10k(benchmark::State& state) { Dispatch(state, "dispatch 10k", 10000); }
 void Dispatch1k(benchmark::State& state) { Dispatch(state, "dispatch 1k", 1000); }
 
+// Words of one to eleven letters, with a line end now and then.
+std::string Words(std::size_t length) {
+  std::string text;
+  unsigned seed = 72;
+  while (text.size() < length) {
+    seed = seed * 1103515245u + 12345u;
+    text.append(1 + (seed >> 16) % 11, static_cast<char>('a' + (seed >> 8) % 26));
+    text += (seed >> 20) % 40 == 0 ? '\n' : ' ';
+  }
+  text.resize(length);
+  return text;
+}
+
+// A memory context with the default face at 12 pixels selected.
+struct TextContext {
+  gdi::DeviceContext* dc = gdi::CreateCompatibleDC(nullptr);
+  gdi::ObjectHandle font = gdi::CreateFont({gdi::kDefaultFace, 12});
+  TextContext() { gdi::SelectObject(dc, font); }
+  ~TextContext() {
+    gdi::DeleteDC(dc);
+    gdi::DeleteObject(font);
+  }
+};
+
+void Layout(benchmark::State& state, const char* name, std::size_t length) {
+  const std::string text = Words(length);
+  TextContext context;
+  Measure(state, name, [&] {
+    std::vector<gui_text_line> lines;
+    benchmark::DoNotOptimize(gui_layout_text(context.dc, text, 300, lines));
+  });
+}
+
+void LayerLayout(benchmark::State& state, const char* name, std::size_t length) {
+  const std::string text = Words(length);
+  TextContext context;
+  Measure(state, name, [&] {
+    ui::Rect rect{0, 0, 300, 0};
+    benchmark::DoNotOptimize(
+        gdi::DrawText(context.dc, text, &rect, gdi::TextFormat::CalculateRect | gdi::TextFormat::WordBreak));
+  });
+}
+
+void Layout100k(benchmark::State& state) { Layout(state, "layout 100k", 100000); }
+void LayerLayout100k(benchmark::State& state) { LayerLayout(state, "layer layout 100k", 100000); }
+void Layout1M(benchmark::State& state) { Layout(state, "layout 1M", 1000000); }
+
+// A 2048 x 2048 RGBA picture of gradients and noise, written by the toolkit.
+const std::vector<std::uint8_t>& PngBytes() {
+  static const std::vector<std::uint8_t> bytes = [] {
+    gui_image image(2048, 2048, gui_image_format::rgba);
+    std::uint8_t* p = image.get_data();
+    unsigned seed = 7;
+    for (int y = 0; y < 2048; ++y) {
+      for (int x = 0; x < 2048; ++x, p += 4) {
+        seed = seed * 1103515245u + 12345u;
+        p[0] = static_cast<std::uint8_t>(x / 8), p[1] = static_cast<std::uint8_t>(y / 8);
+        p[2] = static_cast<std::uint8_t>((seed >> 16) & 0x1F), p[3] = static_cast<std::uint8_t>(255 - (x ^ y) % 64);
+      }
+    }
+    std::vector<std::uint8_t> out(2048 * 2048 * 5);
+    gui_memory_stream stream(out.data(), static_cast<std::int64_t>(out.size()));
+    image.write_png(stream);
+    out.resize(static_cast<std::size_t>(stream.tell()));
+    return out;
+  }();
+  return bytes;
+}
+
+void PngLoad(benchmark::State& state) {
+  std::vector<std::uint8_t> bytes = PngBytes();
+  Measure(state, "png load", [&] {
+    gui_memory_stream stream(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    gui_image image(stream);
+    benchmark::DoNotOptimize(image.get_data());
+  });
+}
+
+// libpng's simplified read of the same bytes into one buffer.
+void LibpngLoad(benchmark::State& state) {
+  const std::vector<std::uint8_t>& bytes = PngBytes();
+  std::vector<std::uint8_t> pixels(2048 * 2048 * 4);
+  Measure(state, "libpng load", [&] {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    png_image_begin_read_from_memory(&image, bytes.data(), bytes.size());
+    image.format = PNG_FORMAT_RGBA;
+    png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
+    benchmark::DoNotOptimize(pixels.data());
+  });
+}
+
 BENCHMARK(Toolkit100k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(Layer100k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(Toolkit1M)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
 BENCHMARK(Dispatch10k)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(Dispatch1k)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(Layout100k)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(LayerLayout100k)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(Layout1M)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
+BENCHMARK(PngLoad)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(LibpngLoad)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
 }  // namespace
 
@@ -130,5 +236,8 @@ int main(int argc, char** argv) {
   tavbench::PrintRatio("toolkit routing against the layer's loop", "toolkit 100k", "layer 100k");
   tavbench::PrintRatio("toolkit routing, ten times the input", "toolkit 1M", "toolkit 100k");
   tavbench::PrintRatio("listener dispatch, ten times the sources", "dispatch 10k", "dispatch 1k");
+  tavbench::PrintRatio("text layout against the layer's layout", "layout 100k", "layer layout 100k");
+  tavbench::PrintRatio("text layout, ten times the text", "layout 1M", "layout 100k");
+  tavbench::PrintRatio("png load against libpng", "png load", "libpng load");
   return 0;
 }

@@ -19,6 +19,7 @@
 #include "engine/StartUp.h"
 #include "engine/compiler/Transcribe.h"
 #include "engine/lua/ScriptContext.h"
+#include "platform/gdi/Text.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/x11/X11Look.h"
 #include "plugins/root/api/APINode.h"
@@ -39,6 +40,8 @@
 #include "plugins/root/stylesheet/StylesheetFormat.h"
 #include "plugins/root/system/SystemInfo.h"
 #include "plugins/root/text/Text.h"
+#include "toolkit/Image.h"
+#include "toolkit/Stream.h"
 
 namespace tavtest {
 
@@ -385,6 +388,26 @@ void RunX11Properties(const uint8_t* data, size_t size) {
   x11::WorkAreaOf({1920, 1080}, area);
 }
 
+// The drawing layer's fonts from the tests' own configuration (the DejaVu
+// folder only), as every test of the layer has them.
+void SetUpImage() {
+  platform::gdi::SetFontConfigurationFile(std::string(TestsDir()) + "/platform/gdi/fonts.conf");
+}
+
+// An image file as the toolkit reads it (BMP or PNG) from memory; what
+// loaded is made a bitmap and written back as PNG into a buffer of its own.
+void RunImage(const uint8_t* data, size_t size) {
+  std::vector<uint8_t> bytes(data, data + size);
+  gui_image image;
+  gui_memory_stream in(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+  image.load(in);
+  if (!image.get_data()) return;
+  image.get_bitmap();
+  std::vector<uint8_t> out(size * 4 + 4096);
+  gui_memory_stream written(out.data(), static_cast<std::int64_t>(out.size()));
+  image.write_png(written);
+}
+
 // Texts stay below 64 KiB and binary forms below 16 KiB: past that an input
 // only runs slower. The package inputs are kept small because their streams
 // inflate up to a thousandfold.
@@ -406,6 +429,7 @@ const FuzzEntry kEntries[] = {
     {"cache-file", 16384, SetUpRootRegistry, RunCacheFile, nullptr},
     {"object-resource", 65536, SetUpRootRegistry, RunObjectResource, nullptr},
     {"x11-properties", 16384, NoSetUp, RunX11Properties, nullptr},
+    {"image", 16384, SetUpImage, RunImage, nullptr},
 };
 
 // What an input may leave in process-wide lists.

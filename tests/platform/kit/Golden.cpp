@@ -8,8 +8,9 @@
 
 namespace tavtest {
 
-::testing::AssertionResult MatchesGolden(const std::string& name, const platform::ui::Surface& surface) {
-  const std::string golden = std::string(TAV_PLATFORM_GOLDEN_DIR) + "/" + name + ".png";
+::testing::AssertionResult MatchesGoldenIn(const std::string& goldenFolder, const std::string& actualFolder,
+                                           const std::string& name, const platform::ui::Surface& surface) {
+  const std::string golden = goldenFolder + "/" + name + ".png";
   const char* update = std::getenv("TAV_UPDATE_GOLDEN");
   if (update && std::string_view(update) == "1") {
     if (!WritePng(golden, surface)) return ::testing::AssertionFailure() << "cannot write " << golden;
@@ -21,8 +22,8 @@ namespace tavtest {
       expected.pixels == surface.pixels) {
     return ::testing::AssertionSuccess();
   }
-  std::filesystem::create_directories(TAV_PLATFORM_ACTUAL_DIR);
-  const std::string actual = std::string(TAV_PLATFORM_ACTUAL_DIR) + "/" + name + ".png";
+  std::filesystem::create_directories(actualFolder);
+  const std::string actual = actualFolder + "/" + name + ".png";
   WritePng(actual, surface);
   auto failure = ::testing::AssertionFailure();
   if (!read) return failure << "no golden image " << golden << "; the actual one is " << actual;

@@ -1,16 +1,29 @@
 #pragma once
-// Compares a surface with its golden image tests/platform/golden/<name>.png,
-// pixel for pixel. On a mismatch the actual image is written to
-// <build>/tests/platform/actual/<name>.png. With TAV_UPDATE_GOLDEN=1 in the
-// environment the golden image is written instead (never in CI).
+// Compares a surface with its golden image <golden folder>/<name>.png, pixel
+// for pixel. The folder is the test executable's: TAV_GOLDEN_DIR when its
+// target defines it (with TAV_ACTUAL_DIR), else tests/platform/golden. On a
+// mismatch the actual image is written to the actual folder
+// (<build>/tests/platform/actual/<name>.png by default). With
+// TAV_UPDATE_GOLDEN=1 in the environment the golden image is written
+// instead (never in CI).
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/ui/Painting.h"
 
+#ifndef TAV_GOLDEN_DIR
+#define TAV_GOLDEN_DIR TAV_PLATFORM_GOLDEN_DIR
+#define TAV_ACTUAL_DIR TAV_PLATFORM_ACTUAL_DIR
+#endif
+
 namespace tavtest {
 
-::testing::AssertionResult MatchesGolden(const std::string& name, const platform::ui::Surface& surface);
+::testing::AssertionResult MatchesGoldenIn(const std::string& goldenFolder, const std::string& actualFolder,
+                                           const std::string& name, const platform::ui::Surface& surface);
+
+inline ::testing::AssertionResult MatchesGolden(const std::string& name, const platform::ui::Surface& surface) {
+  return MatchesGoldenIn(TAV_GOLDEN_DIR, TAV_ACTUAL_DIR, name, surface);
+}
 
 }  // namespace tavtest

@@ -1,0 +1,80 @@
+#include "ImageBytes.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+
+namespace tavtest {
+
+namespace {
+
+void Put(Bytes& out, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+void Append(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+
+// Writes into `out`; false on the library's error. No object with a
+// destructor lives in this frame.
+bool WritePng(const PngSpec& spec, const std::uint8_t* rows, std::size_t stride, Bytes* out) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, out, Append, nullptr);
+  png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color colors[256];
+  if (!spec.palette.empty()) {
+    const int count = static_cast<int>(spec.palette.size() / 3);
+    for (int i = 0; i < count; ++i) colors[i] = {spec.palette[3 * i], spec.palette[3 * i + 1], spec.palette[3 * i + 2]};
+    png_set_PLTE(png, info, colors, count);
+  }
+  if (!spec.transparency.empty()) {
+    png_set_tRNS(png, info, spec.transparency.data(), static_cast<int>(spec.transparency.size()), nullptr);
+  }
+  png_write_info(png, info);
+  for (std::uint32_t y = 0; y < spec.height; ++y) png_write_row(png, rows + y * stride);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
+Bytes MakeBmp(const BmpHeader& header, const Bytes& rows) {
+  Bytes out;
+  out.push_back('B');
+  out.push_back('M');
+  Put(out, static_cast<std::uint32_t>(54 + rows.size()), 4);
+  Put(out, 0, 4);
+  Put(out, header.pixelOffset, 4);
+  Put(out, 40, 4);
+  Put(out, static_cast<std::uint32_t>(header.width), 4);
+  Put(out, static_cast<std::uint32_t>(header.height), 4);
+  Put(out, 1, 2);
+  Put(out, header.bitCount, 2);
+  Put(out, 0, 4);
+  Put(out, static_cast<std::uint32_t>(rows.size()), 4);
+  Put(out, 2835, 4);
+  Put(out, 2835, 4);
+  Put(out, 0, 4);
+  Put(out, 0, 4);
+  out.insert(out.end(), rows.begin(), rows.end());
+  return out;
+}
+
+Bytes MakePng(const PngSpec& spec, const Bytes& rows) {
+  Bytes out;
+  const std::size_t stride = spec.height ? rows.size() / spec.height : 0;
+  if (!WritePng(spec, rows.data(), stride, &out)) out.clear();
+  return out;
+}
+
+}  // namespace tavtest
