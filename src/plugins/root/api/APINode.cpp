@@ -64,21 +64,6 @@ void APINode::Overwrite(TAV::StrongPtr<TAV::Abstract> other) {
   if (auto* node = dynamic_cast<APINode*>(other.Ptr())) *this = *node;
 }
 
-bool APINode::operator==(const APINode& other) const {
-  auto fields = [](const APINode& n) {
-    return std::tie(n.m_NodeType, n.m_Name, n.m_Flags, n.m_NetworkFlags, n.m_GeneratedFlags, n.m_EditorFlags, n.m_Type,
-                    n.m_Default, n.m_DefaultObject, n.m_Children, n.m_Alias, n.m_MAlias, n.m_Section, n.m_Category,
-                    n.m_Description, n.m_MDescription, n.m_TickCallInterval, n.m_NetworkFunctionID, n.m_Icon,
-                    n.m_Visibility, n.m_Difficulty, n.m_CloneSource, n.m_CloneDestination, n.m_SpawnFunction, n.m_Union,
-                    n.m_BranchesScript, n.m_GetterScript, n.m_SetterScript, n.m_EnumScript, n.m_Script, n.m_TypeNew,
-                    n.m_TypeConstruct, n.m_TypeDestroy, n.m_TypeEqual, n.m_TypeSerialize, n.m_TypeFindURI,
-                    n.m_ScripterCaller, n.m_ScripterFunction, n.m_ScripterSetter, n.m_GeneratedFunctions,
-                    n.m_UnresolvedDomain, n.m_ChildMap, n.m_Expanded, n.m_ErrorLevel, n.m_ScopeIndex,
-                    n.m_CachedConcreteAlias, n.m_CachedConcreteAliasSource, n.m_Spawned);
-  };
-  return fields(*this) == fields(other) && Equality(other);
-}
-
 // Child list.
 
 // A child must exist and must not be this node or one of its ancestors: the

@@ -30,16 +30,103 @@ class Image;
 class Script;
 class Stream;
 
-// The computed properties scripts read, each through its Get_ getter (the
-// Bool ones also as branches).
+// The node's fields, its computed properties, its arrays and its methods.
+// The stored fields are written by the node's own Serialize (its stored form
+// is not the rule's); the rest are running state, compared and not stored,
+// except the parent and the kept type names, neither stored nor compared.
+// Scripts read and write the fields of family `field`; those of family
+// `none` are the node's own bookkeeping, native only; Type (also under the
+// names ReturnType and BaseType), Children and GeneratedFunctions go through
+// accessors of their own. Every field of family `field` or `none` has a
+// plain Get_/Set_ pair (ROOT_APINODE_ACCESSORS). The computed properties are
+// read through their Get_ getters (the Bool ones also as branches).
+// The display-name caches are `mutable`: const reads keep them.
 // clang-format off
-#define ROOT_APINODE_COMPUTED_PROPERTIES(G)                                                               \
-  G(Next) G(Previous) G(ConcreteVirtual) G(PluginNamespace) G(PluginIdentifier) G(ConcreteAlias)           \
-  G(ConcreteMAlias) G(ConcreteDescription) G(ConcreteMDescription) G(ConcreteMDescriptionVerbose)          \
-  G(ConcreteSection) G(ConcreteCategory) G(ConcreteDifficulty) G(ConcreteTypeChain) G(ConstantValue)       \
-  G(ConstantIndex) G(IsString) G(IsEnumInt) G(IsInteger) G(IsFloat) G(IsIntrinsic) G(IsClass)              \
-  G(IsStructure) G(IsPropertyObjectVariantTyped) G(IsDataMember) G(HasInstanceParameter) G(HasDataMember)
 #define ROOT_APINODE_MEMBERS(X, C)                                                                        \
+  X(C, FIELD, NodeType, Enum_APINodeType, Enum_APINodeType::E_root, own, field)                           \
+  X(C, FIELD, Name, String, , own, field)                                                                 \
+  X(C, FIELD, Flags, Enum_APINodeFlags, , own, field)                                                     \
+  X(C, FIELD, NetworkFlags, Enum_APINodeNetworkFlags, , own, field)                                       \
+  X(C, FIELD, GeneratedFlags, Enum_APINodeGeneratedFlags, , own, field)                                   \
+  X(C, FIELD, EditorFlags, Enum_APINodeEditorFlags, , own, field)                                         \
+  X(C, FIELD, Type, TAV::WeakPtr<APINode>, , own, accessors)                                              \
+  X(C, FIELD, _TypeName_Type, String, , link, none)                                                       \
+  X(C, FIELD, Parent, TAV::WeakPtr<APINode>, , link, field)                                               \
+  X(C, FIELD, Default, String, , own, field)                                                              \
+  X(C, FIELD, DefaultObject, Variant, , own, field)                                                       \
+  X(C, FIELD, Children, TAV::Array<TAV::StrongPtr<APINode>>, , own, accessors)                            \
+  X(C, FIELD, Alias, String, , own, field)                                                                \
+  X(C, FIELD, MAlias, String, , own, field)                                                               \
+  X(C, FIELD, Section, String, , own, field)                                                              \
+  X(C, FIELD, Category, String, , own, field)                                                             \
+  X(C, FIELD, Description, String, , own, field)                                                          \
+  X(C, FIELD, MDescription, String, , own, field)                                                         \
+  X(C, FIELD, TickCallInterval, float, 0.015f, own, field)                                                \
+  /* Signed, as the network layer numbers its functions (0xFFFF reads -1). */                             \
+  X(C, FIELD, NetworkFunctionID, int16_t, 0, own, field)                                                  \
+  X(C, FIELD, Icon, TAV::StrongPtr<Image>, , state, field)                                                \
+  X(C, FIELD, Visibility, Enum_APINodeVisibility, Enum_APINodeVisibility::E_normal, own, field)           \
+  X(C, FIELD, Difficulty, Enum_Difficulty, Enum_Difficulty::E_beginner, own, field)                       \
+  X(C, FIELD, CloneSource, TAV::WeakPtr<APINode>, , state, field)                                         \
+  X(C, FIELD, CloneDestination, TAV::WeakPtr<APINode>, , state, field)                                    \
+  X(C, FIELD, SpawnFunction, TAV::StrongPtr<APINode>, , state, field)                                     \
+  X(C, FIELD, Union, String, , own, none)                                                                 \
+  X(C, FIELD, BranchesScript, TAV::StrongPtr<Script>, , own, field)                                       \
+  X(C, FIELD, GetterScript, TAV::StrongPtr<Script>, , own, field)                                         \
+  X(C, FIELD, SetterScript, TAV::StrongPtr<Script>, , own, field)                                         \
+  X(C, FIELD, EnumScript, TAV::StrongPtr<Script>, , own, field)                                           \
+  X(C, FIELD, Script, TAV::StrongPtr<Script>, , own, field)                                               \
+  X(C, FIELD, TypeNew, TAV::TypeNewFunction, nullptr, state, none)                                        \
+  X(C, FIELD, TypeConstruct, TAV::TypeConstructFunction, nullptr, state, none)                            \
+  /* Frees what TypeConstruct made; structure values have no common base. */                              \
+  X(C, FIELD, TypeDestroy, TAV::TypeDestroyFunction, nullptr, state, none)                                \
+  X(C, FIELD, TypeEqual, TAV::TypeEqualFunction, nullptr, state, none)                                    \
+  X(C, FIELD, TypeSerialize, TAV::TypeSerializeFunction, nullptr, state, none)                            \
+  X(C, FIELD, TypeFindURI, TAV::TypeFindURIFunction, nullptr, state, none)                                \
+  X(C, FIELD, ScripterCaller, ScripterCaller, nullptr, state, none)                                       \
+  X(C, FIELD, ScripterFunction, ScripterFunction, nullptr, state, none)                                   \
+  X(C, FIELD, ScripterSetter, ScripterFunction, nullptr, state, none)                                     \
+  /* The generated members by kind; the tree owns them, and a member that */                              \
+  /* was made again is found again by its kept dotted name. */                                            \
+  X(C, FIELD, GeneratedFunctions, TAV::Array<TAV::WeakPtr<APINode>>, , state, accessors)                  \
+  X(C, FIELD, _TypeName_GeneratedFunctions, TAV::Array<String>, , link, none)                             \
+  X(C, FIELD, UnresolvedDomain, TAV::WeakPtr<TAV::Abstract>, , state, field)                              \
+  X(C, FIELD, ChildMap, MapStringWeak, , state, none)                                                     \
+  X(C, FIELD, Expanded, int32_t, -1, state, field)                                                        \
+  X(C, FIELD, ErrorLevel, int32_t, 0, state, none)                                                        \
+  X(C, FIELD, ScopeIndex, int32_t, -1, state, field)                                                      \
+  X(C, FIELD, CachedConcreteAlias, (mutable String), , state, field)                                      \
+  X(C, FIELD, CachedConcreteAliasSource, (mutable String), , state, field)                                \
+  X(C, FIELD, Spawned, bool, false, state, field)                                                         \
+  X(C, BIND, ReturnType, (TAV::Property<&APINode::Get_Type, &APINode::Set_Type>))                         \
+  X(C, BIND, BaseType, (TAV::Property<&APINode::Get_Type, &APINode::Set_Type>))                           \
+  X(C, PROPERTY, Next, getter)                                                                            \
+  X(C, PROPERTY, Previous, getter)                                                                        \
+  X(C, PROPERTY, ConcreteVirtual, getter)                                                                 \
+  X(C, PROPERTY, PluginNamespace, getter)                                                                 \
+  X(C, PROPERTY, PluginIdentifier, getter)                                                                \
+  X(C, PROPERTY, ConcreteAlias, getter)                                                                   \
+  X(C, PROPERTY, ConcreteMAlias, getter)                                                                  \
+  X(C, PROPERTY, ConcreteDescription, getter)                                                             \
+  X(C, PROPERTY, ConcreteMDescription, getter)                                                            \
+  X(C, PROPERTY, ConcreteMDescriptionVerbose, getter)                                                     \
+  X(C, PROPERTY, ConcreteSection, getter)                                                                 \
+  X(C, PROPERTY, ConcreteCategory, getter)                                                                \
+  X(C, PROPERTY, ConcreteDifficulty, getter)                                                              \
+  X(C, PROPERTY, ConcreteTypeChain, getter)                                                               \
+  X(C, PROPERTY, ConstantValue, getter)                                                                   \
+  X(C, PROPERTY, ConstantIndex, getter)                                                                   \
+  X(C, PROPERTY, IsString, getter)                                                                        \
+  X(C, PROPERTY, IsEnumInt, getter)                                                                       \
+  X(C, PROPERTY, IsInteger, getter)                                                                       \
+  X(C, PROPERTY, IsFloat, getter)                                                                         \
+  X(C, PROPERTY, IsIntrinsic, getter)                                                                     \
+  X(C, PROPERTY, IsClass, getter)                                                                         \
+  X(C, PROPERTY, IsStructure, getter)                                                                     \
+  X(C, PROPERTY, IsPropertyObjectVariantTyped, getter)                                                    \
+  X(C, PROPERTY, IsDataMember, getter)                                                                    \
+  X(C, PROPERTY, HasInstanceParameter, getter)                                                            \
+  X(C, PROPERTY, HasDataMember, getter)                                                                   \
   X(C, ARRAY, Children, TAV::StrongPtr<APINode>, member,                                                  \
     (TAV::AdmittedLink<&APINode::CanPlace, &APINode::m_Parent>{}))                                        \
   X(C, ARRAY, GeneratedFunctions, TAV::WeakPtr<APINode>, member, TAV::kUnlinked)                          \
@@ -65,8 +152,23 @@ class Stream;
   X(C, BIND, CanConvertConstantString, TAV::Function<&APINode::Func_CanConvertConstantString>)            \
   X(C, BIND, ConvertConstantString, TAV::Function<&APINode::Func_ConvertConstantString>)                  \
   X(C, BIND, GetEnumConstantsAliases, TAV::Function<&APINode::Func_GetEnumConstantsAliases>)              \
-  X(C, BIND, _Clone, TAV::Clone<APINode>)
+  X(C, BIND, _Clone, TAV::Clone<APINode>)                                                                 \
+  X(C, BIND, _New, TAV::Constructor<&APINode::Func__New>)
 // clang-format on
+
+// The plain Get_/Set_ pair of a field of family `field` or `none`: the
+// getter gives the field, the setter assigns it.
+#define ROOT_APINODE_ACCESSORS(C, kind, ...) ROOT_APINODE_ACCESSORS_##kind(__VA_ARGS__)
+#define ROOT_APINODE_ACCESSORS_BIND(...)
+#define ROOT_APINODE_ACCESSORS_PROPERTY(...)
+#define ROOT_APINODE_ACCESSORS_ARRAY(...)
+#define ROOT_APINODE_ACCESSORS_FIELD(Name, Type, Default, serial, family) ROOT_APINODE_ACCESSORS_##family(Name)
+#define ROOT_APINODE_ACCESSORS_accessors(Name)
+#define ROOT_APINODE_ACCESSORS_none ROOT_APINODE_ACCESSORS_field
+#define ROOT_APINODE_ACCESSORS_field(Name)                                 \
+  decltype(m_##Name)& Get_##Name() { return m_##Name; }                    \
+  const decltype(m_##Name)& Get_##Name() const { return m_##Name; }        \
+  void Set_##Name(const decltype(m_##Name)& value) { TAV::SetMember(m_##Name, value); }
 
 class APINode : public TAV::ApiObject<APINode> {
  public:
@@ -96,13 +198,13 @@ class APINode : public TAV::ApiObject<APINode> {
   // the plug-in ("int").
   String Func_GetURI() const override;
   TAV::StrongPtr<APINode> Func__Clone();
-  // Every field but the parent and the kept type names, then the object's
-  // user values.
-  bool operator==(const APINode& other) const;
+  // The compared fields, then the object's user values.
+  bool operator==(const APINode& other) const { return TAV_FIELDS_EQUAL(ROOT_APINODE_MEMBERS) && Equality(other); }
 
   // Child list: placing a child sets its parent; removing leaves it set.
   // Empty children, and the node itself or its ancestors, are never placed.
   TAV_DECLARE_MEMBERS(ROOT_APINODE_MEMBERS)
+  ROOT_APINODE_MEMBERS(ROOT_APINODE_ACCESSORS, )
   void Set_Children(const TAV::Array<TAV::StrongPtr<APINode>>& children);
 
   // Calls of a function node: the native invoker when there is one, else the
@@ -189,92 +291,6 @@ class APINode : public TAV::ApiObject<APINode> {
   String Func_GetNamesPath() const;
   static TAV::Array<String> Func_GetPropertyPath(const TAV::Array<TAV::StrongPtr<APINode>>& nodes);
 
-  Enum_APINodeType m_NodeType = Enum_APINodeType::E_root;
-  String m_Name;
-  Enum_APINodeFlags m_Flags{};
-  Enum_APINodeNetworkFlags m_NetworkFlags{};
-  Enum_APINodeGeneratedFlags m_GeneratedFlags{};
-  Enum_APINodeEditorFlags m_EditorFlags{};
-  TAV::WeakPtr<APINode> m_Type;
-  String m__TypeName_Type;
-  TAV::WeakPtr<APINode> m_Parent;
-  String m_Default;
-  Variant m_DefaultObject;
-  TAV::Array<TAV::StrongPtr<APINode>> m_Children;
-  String m_Alias;
-  String m_MAlias;
-  String m_Section;
-  String m_Category;
-  String m_Description;
-  String m_MDescription;
-  float m_TickCallInterval = 0.015f;
-  // Signed, as the network layer numbers its functions (0xFFFF reads -1).
-  int16_t m_NetworkFunctionID = 0;
-  TAV::StrongPtr<Image> m_Icon;
-  Enum_APINodeVisibility m_Visibility = Enum_APINodeVisibility::E_normal;
-  Enum_Difficulty m_Difficulty = Enum_Difficulty::E_beginner;
-  TAV::WeakPtr<APINode> m_CloneSource;
-  TAV::WeakPtr<APINode> m_CloneDestination;
-  TAV::StrongPtr<APINode> m_SpawnFunction;
-  String m_Union;
-  TAV::StrongPtr<Script> m_BranchesScript;
-  TAV::StrongPtr<Script> m_GetterScript;
-  TAV::StrongPtr<Script> m_SetterScript;
-  TAV::StrongPtr<Script> m_EnumScript;
-  TAV::StrongPtr<Script> m_Script;
-  TAV::TypeNewFunction m_TypeNew = nullptr;
-  TAV::TypeConstructFunction m_TypeConstruct = nullptr;
-  // Frees what m_TypeConstruct made; structure values have no common base.
-  TAV::TypeDestroyFunction m_TypeDestroy = nullptr;
-  TAV::TypeEqualFunction m_TypeEqual = nullptr;
-  TAV::TypeSerializeFunction m_TypeSerialize = nullptr;
-  TAV::TypeFindURIFunction m_TypeFindURI = nullptr;
-  ScripterCaller m_ScripterCaller = nullptr;
-  ScripterFunction m_ScripterFunction = nullptr;
-  ScripterFunction m_ScripterSetter = nullptr;
-  // The generated members by kind; the tree owns them, and a member that
-  // was made again is found again by its kept dotted name.
-  TAV::Array<TAV::WeakPtr<APINode>> m_GeneratedFunctions;
-  TAV::Array<String> m__TypeName_GeneratedFunctions;
-  TAV::WeakPtr<TAV::Abstract> m_UnresolvedDomain;
-  MapStringWeak m_ChildMap;
-  int32_t m_Expanded = -1;
-  int32_t m_ErrorLevel = 0;
-  int32_t m_ScopeIndex = -1;
-  // A cache of the derived display name, kept by const reads.
-  mutable String m_CachedConcreteAlias;
-  mutable String m_CachedConcreteAliasSource;
-  bool m_Spawned = false;
-
-  // The properties whose accessors are plain: a getter giving the field and
-  // a setter assigning it. Scripts read and write the first list's (their
-  // entries are made from it); the second's are the node's own bookkeeping.
-// clang-format off
-#define TAV_APINODE_PLAIN_PROPERTIES(X)                                                                         \
-  X(Enum_APINodeType, NodeType)                                                                               \
-  X(String, Name) X(Enum_APINodeFlags, Flags) X(Enum_APINodeNetworkFlags, NetworkFlags)                       \
-  X(Enum_APINodeGeneratedFlags, GeneratedFlags) X(Enum_APINodeEditorFlags, EditorFlags)                       \
-  X(TAV::WeakPtr<APINode>, Parent) X(String, Default) X(Variant, DefaultObject) X(String, Alias)              \
-  X(String, MAlias) X(String, Section) X(String, Category) X(String, Description) X(String, MDescription)     \
-  X(float, TickCallInterval) X(int16_t, NetworkFunctionID) X(TAV::StrongPtr<Image>, Icon)                     \
-  X(Enum_APINodeVisibility, Visibility) X(Enum_Difficulty, Difficulty) X(TAV::WeakPtr<APINode>, CloneSource) \
-  X(TAV::WeakPtr<APINode>, CloneDestination) X(TAV::StrongPtr<APINode>, SpawnFunction)                       \
-  X(TAV::StrongPtr<Script>, BranchesScript) X(TAV::StrongPtr<Script>, GetterScript)                         \
-  X(TAV::StrongPtr<Script>, SetterScript) X(TAV::StrongPtr<Script>, EnumScript) X(TAV::StrongPtr<Script>, Script) \
-  X(TAV::WeakPtr<TAV::Abstract>, UnresolvedDomain)                                                           \
-  X(int32_t, Expanded) X(int32_t, ScopeIndex) X(String, CachedConcreteAlias)                                  \
-  X(String, CachedConcreteAliasSource) X(bool, Spawned)
-#define TAV_APINODE_NATIVE_PROPERTIES(X)                                                                        \
-  X(String, Union) X(ScripterCaller, ScripterCaller) X(ScripterFunction, ScripterFunction)                    \
-  X(ScripterFunction, ScripterSetter) X(int32_t, ErrorLevel)
-// clang-format on
-#define TAV_APINODE_ACCESSORS(T, Name)             \
-  T& Get_##Name() { return m_##Name; }             \
-  const T& Get_##Name() const { return m_##Name; } \
-  void Set_##Name(const T& value) { TAV::SetMember(m_##Name, value); }
-  TAV_APINODE_PLAIN_PROPERTIES(TAV_APINODE_ACCESSORS)
-  TAV_APINODE_NATIVE_PROPERTIES(TAV_APINODE_ACCESSORS)
-#undef TAV_APINODE_ACCESSORS
   // The children, read as a whole; Set_Children places them.
   const TAV::Array<TAV::StrongPtr<APINode>>& Get_Children() const { return m_Children; }
   // The generated members by kind: a member that is gone is first looked up

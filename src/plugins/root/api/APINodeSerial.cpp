@@ -130,6 +130,10 @@ class DefaultObjectWalk {
 
 }  // namespace
 
+// Not the rule: kinds and flags by their constant names, the type link
+// through its accessors, the parent from the enclosing object, the scripts
+// and children as owned objects, and the default objects in an order of
+// their own.
 void APINode::Serialize(TAV::Serial* serial) {
   serial->SetThis(GetThisStrong());
   SerializeEnum(serial, "NodeType", EnumNames_APINodeType, m_NodeType, Enum_APINodeType::E_root);

@@ -33,8 +33,6 @@
 #include "plugins/root/stylesheet/Stylesheet.h"
 #include "plugins/root/system/Cursor.h"
 #include "plugins/root/system/SystemInfo.h"
-#include "plugins/root/text/Text.h"
-#include "plugins/root/value/Time.h"
 
 namespace Root {
 
@@ -54,10 +52,6 @@ const TAV::BindingEntry kBindingEntries[] = {
     // clang-format off
     TAV_BINDING_ENTRIES(Root, "Root", ROOT_NAMESPACE_MEMBERS)
     TAV_BINDING_ENTRIES(Root, "Root", ROOT_SELF_TEST_MEMBERS)
-    TAV_BINDING_ENTRIES(Log, "Root.Log", ROOT_LOG_MEMBERS)
-    TAV_BINDING_ENTRIES(LogEntry, "Root.LogEntry", ROOT_LOG_ENTRY_MEMBERS)
-    TAV_BINDING_ENTRIES(SystemLogOptions, "Root.SystemLogOptions", ROOT_SYSTEM_LOG_OPTIONS_MEMBERS)
-    TAV_BINDING_ENTRIES(Time, "Root.Time", ROOT_TIME_MEMBERS)
     TAV_BINDING_ENTRIES(SystemInfo, "Root.SystemInfo", ROOT_SYSTEM_INFO_MEMBERS)
     TAV_BINDING_ENTRIES(Project, "Root.Project", ROOT_PROJECT_MEMBERS)
     TAV_BINDING_ENTRIES(Plugin, "Root.Plugin", ROOT_PLUGIN_MEMBERS)
@@ -72,24 +66,14 @@ const TAV::BindingEntry kBindingEntries[] = {
     TAV_BINDING_ENTRIES(Stylesheet, "Root.Stylesheet", ROOT_STYLESHEET_MEMBERS)
     TAV_BINDING_ENTRIES(Database, "Root.Database", ROOT_DATABASE_MEMBERS)
     TAV_BINDING_ENTRIES(DatabaseResult, "Root.DatabaseResult", ROOT_DATABASE_RESULT_MEMBERS)
-    // The constructors, the namespace's arrays, the native callback
-    // operations and the serialisation test classes.
+    // The constructors, the namespace's arrays and the serialisation test
+    // classes.
     ROOT_CONSTRUCTOR_ENTRIES
     TAV_ARRAY_BINDING_ENTRIES(Root, "Root", ROOT_NAMESPACE_MEMBERS)
-    TAV_BINDING_ENTRIES(CCallback, "Root.CCallback", ROOT_CCALLBACK_MEMBERS)
     TAV_BINDING_ENTRIES(TestClassesParent, "Root.TestClassesParent", ROOT_TEST_CLASSES_PARENT_MEMBERS)
     TAV_BINDING_ENTRIES(TestClassesChild, "Root.TestClassesChild", ROOT_TEST_CLASSES_CHILD_MEMBERS)
     TAV_BINDING_ENTRIES(TestSerialObject, "Root.TestSerialObject", ROOT_TEST_SERIAL_OBJECT_MEMBERS)
     TAV_ARRAY_BINDING_ENTRIES(TestSerialObject, "Root.TestSerialObject", ROOT_TEST_SERIAL_OBJECT_MEMBERS)
-    // The API node's methods and the script graph classes' functions.
-    TAV_BINDING_ENTRIES(APINode, "Root.APINode", ROOT_APINODE_MEMBERS)
-    TAV_BINDING_ENTRIES(ScriptNode, "Root.ScriptNode", ROOT_SCRIPT_NODE_MEMBERS)
-    TAV_BINDING_ENTRIES(ScriptNodeProxy, "Root.ScriptNodeProxy", ROOT_SCRIPT_NODE_PROXY_MEMBERS)
-    TAV_BINDING_ENTRIES(Script, "Root.Script", ROOT_SCRIPT_MEMBERS)
-    TAV_BINDING_ENTRIES(ScriptEvaluation, "Root.ScriptEvaluation", ROOT_SCRIPT_EVALUATION_MEMBERS)
-    // Text functions and callbacks.
-    TAV_BINDING_ENTRIES(Text, "Root.Text", ROOT_TEXT_MEMBERS)
-    TAV_BINDING_ENTRIES(Callback, "Root.Callback", ROOT_CALLBACK_MEMBERS)
     // Instances, object resources, and the media resources with their
     // parameters.
     TAV_BINDING_ENTRIES(Instance, "Root.Instance", ROOT_INSTANCE_MEMBERS)
@@ -101,17 +85,21 @@ const TAV::BindingEntry kBindingEntries[] = {
 }  // namespace
 
 std::span<const TAV::BindingEntry> BindingEntries() {
-  // The member tables' entries, then the property entries of the classes, the
-  // stream classes' entries, the entries of the value classes and those of the
-  // maths classes, those of the resources and their formats, the object
-  // resources' virtual operations, and the classes' own binding sources.
+  // The member tables' entries, then the property entries of the classes,
+  // the entries of the value classes and those of the maths classes, those
+  // of the resources and their formats, the object resources' virtual
+  // operations, and the classes' own binding sources.
   static const std::vector<TAV::BindingEntry> sEntries = [] {
     std::vector<TAV::BindingEntry> entries(std::begin(kBindingEntries), std::end(kBindingEntries));
     for (const std::span<const TAV::BindingEntry> more :
-         {PropertyBindingEntries(), StreamBindingEntries(), ValueBindingEntries(), MathBindingEntries(),
+         {PropertyBindingEntries(), ValueBindingEntries(), MathBindingEntries(),
           ResourceBindingEntries(), ObjectResourceBindingEntries(),
           // One line per class source.
-          TimerBindingEntries(), ImageBindingEntries()})
+          TimerBindingEntries(), ImageBindingEntries(),
+          TextBindingEntries(), LogBindingEntries(), CallbackBindingEntries(),
+          ScriptBindingEntries(), StreamBindingEntries(),
+          APINodeBindingEntries(), VariantBindingEntries(),
+          TimeBindingEntries()})
       entries.insert(entries.end(), more.begin(), more.end());
     return entries;
   }();

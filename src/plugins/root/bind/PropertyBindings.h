@@ -8,8 +8,6 @@
 namespace Root {
 
 std::span<const TAV::BindingEntry> PropertyBindingEntries();
-// The function entries of the stream classes (bind/StreamBindings.cpp).
-std::span<const TAV::BindingEntry> StreamBindingEntries();
 // The entries of the geometric value types' members (vectors, quaternions,
 // rectangles, boxes, matrices, colours) and of Root.Math (MathBindings.cpp).
 std::span<const TAV::BindingEntry> MathBindingEntries();

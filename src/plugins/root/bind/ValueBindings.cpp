@@ -1,13 +1,11 @@
-// The entries of the Root value classes that scripts build and take apart.
-// Every member is bound through its family over the class's own native
-// member; where a member gives a variant, the script gets a copy of its own
-// (TAV::OwnedResult), not the variant's content. The constructors are rows
-// of registration/ConstructorRows.h; the raw views, the conversions with
-// setters and the ValueArray accessors are property entries
-// (PropertyBindings.cpp).
+// The entries of the Root array and map classes that scripts build and
+// take apart. Every member is bound through its family over the class's own
+// native member; where a member gives a variant, the script gets a copy of
+// its own (TAV::OwnedResult), not the variant's content. The constructors
+// are rows of registration/ConstructorRows.h; Root.Variant has its own
+// binding source (variant/VariantBindings.cpp).
 #include "plugins/root/bind/ValueBindings.h"
 
-#include "base/Variant.h"
 #include "bind/LuaFamilies.h"
 #include "plugins/root/array/RootArray.h"
 #include "plugins/root/map/MapString.h"
@@ -20,24 +18,6 @@ namespace {
 
 // clang-format off
 #define ROOT_VALUE_ENTRY(K, Name, Family) TAV::BindingEntryOf<TAV_UNPAREN(Family)>("Root." #K, #Name),
-
-// Root.Variant: the read-only conversions and kind tests (getter or branch,
-// as the rows name them).
-#define ROOT_VARIANT_READINGS(X)                                                                            \
-  X(IsEmpty) X(IsNumeric) X(IsString) X(IsPointer) X(IsDictionary) X(IsVariant) X(IsArray) X(SafeInt)      \
-  X(SafeLong) X(SafeFloat) X(SafeDouble) X(SafeString) X(SafeDictionary) X(SafeArray)
-#define ROOT_VARIANT_READING(Name) ROOT_VALUE_ENTRY(Variant, Name, TAV::Getter<&Variant::Get_##Name>)
-
-// The accessors of the computed arrays Array and SafeArray, over the
-// variant's own element members, which look at its kind: X(operation,
-// property, family). An element read is the script's own copy.
-#define ROOT_VARIANT_ELEMENT_READS(X, Name) \
-  X(GetAt, Name, OwnedResult) X(GetBackAt, Name, OwnedResult) X(Size, Name, Function)
-#define ROOT_VARIANT_ELEMENT_WRITES(X, Name)                                                              \
-  X(Add, Name, Function) X(InsertAt, Name, Function) X(Insert, Name, Function) X(SetAt, Name, Function)  \
-  X(SetBackAt, Name, Function) X(RemoveAt, Name, Function) X(Remove, Name, Function) X(Clear, Name, Function)
-#define ROOT_VARIANT_ELEMENT(Op, Name, Family) \
-  ROOT_VALUE_ENTRY(Variant, _##Op##_##Name, TAV::Family<&Variant::Func__##Op##_##Name>)
 
 // Root.ArrayValue: every member over its empty native one, so a call answers
 // the member's default once its arguments are converted.
@@ -58,12 +38,6 @@ namespace {
   ROOT_VALUE_ENTRY(K, Exists, TAV::Function<&K::Func_Exists>) ROOT_MAP_COUNTING(K)
 
 const TAV::BindingEntry kValueEntries[] = {
-    ROOT_VARIANT_READINGS(ROOT_VARIANT_READING)
-    ROOT_VALUE_ENTRY(Variant, Clone, TAV::OwnedResult<&Variant::Func_Clone>)
-    ROOT_VALUE_ENTRY(Variant, IsVariantType, TAV::Function<&Variant::Func_IsVariantType>)
-    ROOT_VARIANT_ELEMENT_READS(ROOT_VARIANT_ELEMENT, Array)
-    ROOT_VARIANT_ELEMENT_WRITES(ROOT_VARIANT_ELEMENT, Array)
-    ROOT_VARIANT_ELEMENT_READS(ROOT_VARIANT_ELEMENT, SafeArray)
     ROOT_ARRAY_VALUE_MEMBERS(ROOT_ARRAY_VALUE_MEMBER)
     ROOT_VALUE_ENTRY(ArrayValue, Size, TAV::Getter<&ArrayValue::Get_Size>)
     ROOT_VALUE_ENTRY(ArrayValue, _Clone, TAV::Clone<ArrayValue>)

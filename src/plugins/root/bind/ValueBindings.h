@@ -1,7 +1,7 @@
 #pragma once
 // The entries of the Root value classes that scripts build and take apart
-// (Root.Variant's readings, functions and computed arrays, Root.ArrayValue,
-// Root.Array, the eight maps), part of Root::BindingEntries.
+// (Root.ArrayValue, Root.Array, the eight maps), part of
+// Root::BindingEntries.
 #include <span>
 
 #include "bind/RegistrationRows.h"

@@ -141,13 +141,4 @@ void Callback::Func_CallVoidObject(const TAV::StrongPtr<TAV::Abstract>& object) 
   Func_CallVoid();
 }
 
-bool Callback::operator==(const Callback& other) const {
-  return m_Function.lock().Ptr() == other.m_Function.lock().Ptr() && m_Parameters == other.m_Parameters &&
-         m_This.lock().Ptr() == other.m_This.lock().Ptr() && m_ThisStrong.Ptr() == other.m_ThisStrong.Ptr() &&
-         mThisAddress == other.mThisAddress && mOwnerEngine == other.mOwnerEngine &&
-         m_TickCallTime == other.m_TickCallTime && m_TickCallInterval == other.m_TickCallInterval &&
-         m_DebugHadThis == other.m_DebugHadThis && m_DebugFunctionPath == other.m_DebugFunctionPath &&
-         mNativeCall == other.mNativeCall;
-}
-
 }  // namespace Root

@@ -12,6 +12,7 @@
 #include "base/Pointers.h"
 #include "base/TypeCallbacks.h"
 #include "base/Types.h"
+#include "bind/MemberTable.h"
 #include "plugins/root/registration/TypeRules.h"
 #include "plugins/root/stream/StreamMemory.h"
 
@@ -29,6 +30,7 @@ class Callback;
 // its callback maker instead, stored over the method: a callback of the
 // operation on the object, its argument fixed.
 #define ROOT_CCALLBACK_MEMBERS(X, C)                                                   \
+  X(C, BIND, _New, TAV::Constructor<&CCallback::Func__New>)                            \
   X(C, BIND, CallVoid, TAV::Invoked<&CCallback::CallVoid>)                             \
   X(C, BIND, CallVoidObject, TAV::Invoked<&CCallback::CallVoidObject>)                 \
   X(C, BIND, CallVoidString, TAV::Invoked<&CCallback::CallVoidString>)                 \
@@ -39,12 +41,27 @@ class Callback;
   X(C, BIND, _Callback_CallBool, TAV::CallbackMaker<&CCallback::CallBool>)             \
   X(C, BIND, _Clone, TAV::Clone<CCallback>)
 
-// The calls of a callback and whether it can be made.
-#define ROOT_CALLBACK_MEMBERS(X, C)                                         \
-  X(C, BIND, CallVoid, TAV::Function<&Callback::Func_CallVoid>)             \
-  X(C, BIND, CallVoidObject, TAV::Function<&Callback::Func_CallVoidObject>) \
-  X(C, BIND, CallBool, TAV::Function<&Callback::Func_CallBool>)             \
-  X(C, BIND, Valid, TAV::Getter<&Callback::Func_Valid>)
+// The stored members (running state: compared, never stored), the calls of
+// a callback and whether it can be made, and the constructors. An expired
+// function is looked up again by its URI when a script reads it.
+// clang-format off
+#define ROOT_CALLBACK_MEMBERS(X, C)                                                                             \
+  X(C, FIELD, Function, TAV::WeakPtr<APINode>, , state, none)                                                  \
+  X(C, BIND, Function, (TAV::DescribedAs<&Callback::Get_Function, &Callback::Set_Function, TAV::WeakPtr<APINode>>)) \
+  X(C, FIELD, Parameters, StreamMemory, , state, field)                                                        \
+  X(C, FIELD, This, TAV::WeakPtr<TAV::Abstract>, , state, field)                                               \
+  X(C, FIELD, ThisStrong, TAV::StrongPtr<TAV::Abstract>, , state, field)                                       \
+  X(C, FIELD, TickCallTime, float, 0, state, field)                                                            \
+  X(C, FIELD, TickCallInterval, float, 0.015f, state, field)                                                   \
+  X(C, FIELD, DebugHadThis, bool, false, state, field)                                                         \
+  X(C, FIELD, DebugFunctionPath, String, , state, field)                                                       \
+  X(C, BIND, CallVoid, TAV::Function<&Callback::Func_CallVoid>)                                                \
+  X(C, BIND, CallVoidObject, TAV::Function<&Callback::Func_CallVoidObject>)                                    \
+  X(C, BIND, CallBool, TAV::Function<&Callback::Func_CallBool>)                                                \
+  X(C, BIND, Valid, TAV::Getter<&Callback::Func_Valid>)                                                        \
+  X(C, BIND, _New, TAV::Constructor<&TAV::NewDefaultInstance<Callback>>)                                       \
+  X(C, BIND, _New2, TAV::Constructor<Callback::Func__New2>)
+// clang-format on
 
 class CCallback : public TAV::ApiObject<CCallback> {
  public:
@@ -107,24 +124,21 @@ class Callback : public TAV::RecordType<Callback> {
   // or, once that host is gone (a temporary one), the current host.
   TAV::Engine* OwnerEngine() const;
 
-  // Every member but the kept function URI.
-  bool operator==(const Callback& other) const;
+  // The fields, and beside them the object's address, the owning host and
+  // the native operation (not the kept function URI).
+  bool operator==(const Callback& other) const {
+    return TAV_FIELDS_EQUAL(ROOT_CALLBACK_MEMBERS) && mThisAddress == other.mThisAddress &&
+           mOwnerEngine == other.mOwnerEngine && mNativeCall == other.mNativeCall;
+  }
   bool operator!=(const Callback& other) const { return !(*this == other); }
 
-  TAV::WeakPtr<APINode> m_Function;
+  // ThisStrong is set when This is a native callback object.
+  TAV_DECLARE_MEMBERS(ROOT_CALLBACK_MEMBERS)
   String mFunctionURI;
-  StreamMemory m_Parameters;
-  TAV::WeakPtr<TAV::Abstract> m_This;
-  // Set when This is a native callback object.
-  TAV::StrongPtr<TAV::Abstract> m_ThisStrong;
   // Identifies the object for unregistering even while it is destroyed.
   const void* mThisAddress = nullptr;
   TAV::Engine* mOwnerEngine = nullptr;
   std::weak_ptr<const int> mOwnerEngineLifetime;
-  float m_TickCallTime = 0;
-  float m_TickCallInterval = 0.015f;
-  bool m_DebugHadThis = false;
-  String m_DebugFunctionPath;
   NativeCall mNativeCall = NativeCall::None;
 
  private:

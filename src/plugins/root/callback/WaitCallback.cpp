@@ -1,5 +1,6 @@
 #include "plugins/root/callback/WaitCallback.h"
 
+#include "base/SerialMembers.h"
 #include "plugins/root/api/APINode.h"
 
 namespace Root {
@@ -39,12 +40,6 @@ void WaitCallback::Constructor(const Callback& action, double delay) {
   m_Delay = delay;
 }
 
-bool WaitCallback::operator==(const WaitCallback& other) const {
-  return m_Action == other.m_Action && m_Condition == other.m_Condition && m_Delay == other.m_Delay &&
-         m_Info == other.m_Info && m_ResetFile == other.m_ResetFile && m_ResetLine == other.m_ResetLine &&
-         m_ResetReference.lock().Ptr() == other.m_ResetReference.lock().Ptr() &&
-         mActionCCallback.Ptr() == other.mActionCCallback.Ptr() &&
-         mConditionCCallback.Ptr() == other.mConditionCCallback.Ptr();
-}
+TAV_DEFINE_SERIALIZE_FIELDS(WaitCallback, ROOT_WAIT_CALLBACK_MEMBERS)
 
 }  // namespace Root

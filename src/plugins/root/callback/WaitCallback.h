@@ -14,11 +14,29 @@ namespace Root {
 
 class APINode;
 
+// Only Info is stored; every other field is transient and keeps its value
+// when a record is read. The construction forms: _New (every field
+// default), _New2 (an action), _New3 (an action and a condition), _New4 (an
+// action and a delay).
+// clang-format off
+#define ROOT_WAIT_CALLBACK_MEMBERS(X, C)                                                                   \
+  X(C, FIELD, Action, Callback, , state, field)                                                          \
+  X(C, FIELD, Condition, Callback, , state, field)                                                       \
+  X(C, FIELD, Delay, double, 0, state, field)                                                            \
+  X(C, FIELD, Info, String, , kept, field)                                                               \
+  X(C, FIELD, ResetFile, String, , state, field)                                                         \
+  X(C, FIELD, ResetLine, int, 0, state, field)                                                           \
+  X(C, FIELD, ResetReference, TAV::WeakPtr<TAV::Abstract>, , state, field)                               \
+  X(C, BIND, _New, TAV::Constructor<&TAV::NewDefaultInstance<WaitCallback>>)                             \
+  X(C, BIND, _New2, (TAV::Constructor<&TAV::NewWith<WaitCallback, const Callback&>>))                    \
+  X(C, BIND, _New3, (TAV::Constructor<&TAV::NewWith<WaitCallback, const Callback&, const Callback&>>))   \
+  X(C, BIND, _New4, (TAV::Constructor<&TAV::NewWith<WaitCallback, const Callback&, double>>))
+// clang-format on
+
 class WaitCallback {
  public:
-  // The construction forms: _New (every field default), _New2 (an action),
-  // _New3 (an action and a condition), _New4 (an action and a delay). Each
-  // makes every field default, then runs the matching Constructor.
+  // Each construction form makes every field default, then runs the
+  // matching Constructor.
   WaitCallback() = default;
   explicit WaitCallback(const Callback& action) { Constructor(action); }
   WaitCallback(const Callback& action, const Callback& condition) { Constructor(action, condition); }
@@ -36,22 +54,17 @@ class WaitCallback {
   static inline TAV::WeakPtr<APINode> sType;
   TAV::WeakPtr<APINode> GetType() const { return sType; }
 
-  // Action, Condition, Delay (exact), Info, ResetFile, ResetLine,
-  // ResetReference (the same object, or both empty or gone) and the holders.
-  bool operator==(const WaitCallback& other) const;
+  // The fields (Delay exact, ResetReference the same object or both empty or
+  // gone), and beside them the holders.
+  bool operator==(const WaitCallback& other) const {
+    return TAV_FIELDS_EQUAL(ROOT_WAIT_CALLBACK_MEMBERS) && mActionCCallback == other.mActionCCallback &&
+           mConditionCCallback == other.mConditionCCallback;
+  }
   bool operator!=(const WaitCallback& other) const { return !(*this == other); }
 
-  // "Info" only; every other field is transient and keeps its value when a
-  // record is read.
-  template <class S> void Serialize(S* serial) { serial->Serialize("Info", m_Info, String()); }
+  void Serialize(TAV::Serial* serial);
 
-  Callback m_Action;
-  Callback m_Condition;
-  double m_Delay = 0;
-  String m_Info;
-  String m_ResetFile;
-  int m_ResetLine = 0;
-  TAV::WeakPtr<TAV::Abstract> m_ResetReference;
+  TAV_DECLARE_MEMBERS(ROOT_WAIT_CALLBACK_MEMBERS)
   TAV::StrongPtr<CCallback> mActionCCallback;
   TAV::StrongPtr<CCallback> mConditionCCallback;
 

@@ -6,13 +6,11 @@
 
 namespace Root {
 
-namespace {
-
 #define ROOT_MEDIA_CACHE_ENTRY(K, Name, FormatClass) \
   TAV::BindingEntryOf<TAV::Property<&K::Get_##Name, &K::Set_##Name>>("Root." #K, #Name),
 
-const TAV::BindingEntry kEntries[] = {
-    // clang-format off
+// clang-format off
+ROOT_CLASS_BINDINGS(ImageBindingEntries,
     TAV_BINDING_ENTRIES(FontParameters, "Root.FontParameters", ROOT_FONT_PARAMETERS_MEMBERS)
     TAV_ARRAY_BINDING_ENTRIES(FontParameters, "Root.FontParameters", ROOT_FONT_PARAMETERS_MEMBERS)
     TAV_BINDING_ENTRIES(ImageParameters, "Root.ImageParameters", ROOT_IMAGE_PARAMETERS_MEMBERS)
@@ -21,12 +19,7 @@ const TAV::BindingEntry kEntries[] = {
     TAV_BINDING_ENTRIES(ImageList, "Root.ImageList", ROOT_IMAGE_LIST_MEMBERS)
     TAV_BINDING_ENTRIES(Model, "Root.Model", ROOT_MODEL_MEMBERS)
     TAV_ARRAY_BINDING_ENTRIES(Model, "Root.Model", ROOT_MODEL_MEMBERS)
-    ROOT_MEDIA_FORMAT_CACHES(ROOT_MEDIA_CACHE_ENTRY)
-    // clang-format on
-};
-
-}  // namespace
-
-std::span<const TAV::BindingEntry> ImageBindingEntries() { return kEntries; }
+    ROOT_MEDIA_FORMAT_CACHES(ROOT_MEDIA_CACHE_ENTRY))
+// clang-format on
 
 }  // namespace Root

@@ -18,10 +18,18 @@ class Serial;
 
 namespace Root {
 
-// The constructor from a process, a level and a message (NewLogEntry, made
-// by the registration); an entry made without arguments is an Info entry of
-// the application.
-#define ROOT_LOG_ENTRY_MEMBERS(X, C) X(C, BIND, _New2, (TAV::Constructor<LogEntry::Func__New2, 2, 3, TAV::Literal{""}>))
+// The four members read and written as they are (the entry's members keep
+// the names scripts use), and the constructors: without arguments an Info
+// entry of the application, else from a process, a level and a message.
+// clang-format off
+#define ROOT_LOG_ENTRY_MEMBERS(X, C)                                                   \
+  X(C, BIND, Process, TAV::Field<&LogEntry::Process>)                                  \
+  X(C, BIND, Level, TAV::Field<&LogEntry::Level>)                                      \
+  X(C, BIND, Message, TAV::Field<&LogEntry::Message>)                                  \
+  X(C, BIND, Timestamp, TAV::Field<&LogEntry::Timestamp>)                              \
+  X(C, BIND, _New, TAV::Constructor<&TAV::NewDefaultInstance<LogEntry>>)               \
+  X(C, BIND, _New2, (TAV::Constructor<LogEntry::Func__New2, 2, 3, TAV::Literal{""}>))
+// clang-format on
 
 struct LogEntry : TAV::RecordType<LogEntry> {
   int32_t Process = 0;
@@ -38,9 +46,16 @@ struct LogEntry : TAV::RecordType<LogEntry> {
   void Serialize(TAV::Serial* serial);
 };
 
+// The process-wide members: the two lists whole and through their
+// accessors, the tag through its checked setter, the file's names as they are.
 #define ROOT_LOG_MEMBERS(X, C)                                \
   X(C, ARRAY, Entries, LogEntry, static, TAV::kUnlinked)      \
   X(C, ARRAY, LogCallbacks, Callback, static, TAV::kUnlinked) \
+  X(C, BIND, LogCallbacks, TAV::Field<&Log::s_LogCallbacks>)  \
+  X(C, BIND, Entries, TAV::Field<&Log::s_Entries>)            \
+  X(C, PROPERTY, Tag, accessors)                              \
+  X(C, BIND, Timestamp, TAV::Field<&Log::Timestamp>)          \
+  X(C, BIND, LogFilename, TAV::Field<&Log::LogFilename>)      \
   X(C, BIND, Start, TAV::Function<&Log::Func_Start>)          \
   X(C, BIND, End, TAV::Function<&Log::Func_End>)              \
   X(C, BIND, Add, TAV::Function<&Log::Func_Add>)              \

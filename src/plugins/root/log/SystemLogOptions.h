@@ -22,7 +22,8 @@ namespace Root {
   X(C, FIELD, DebugVR, bool, false, kept, field)                \
   X(C, FIELD, DisplayFPS, bool, false, kept, field)             \
   X(C, FIELD, DisableFramerateLimits, bool, false, kept, field) \
-  X(C, FIELD, LogForceMessageBox, bool, false, kept, field)
+  X(C, FIELD, LogForceMessageBox, bool, false, kept, field)     \
+  X(C, BIND, _New, TAV::Constructor<&TAV::NewDefaultInstance<SystemLogOptions>>)
 
 class SystemLogOptions : public TAV::ValueType<SystemLogOptions> {
  public:

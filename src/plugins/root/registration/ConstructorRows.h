@@ -18,13 +18,12 @@
 //   SCRIPT(K, N, factory)      K._NewN whose factory takes what only a
 //                              script holds: a Lua wrapper, no invoker
 //
-// Root.LogEntry._New2 is bound with its class (log/Log.h), and the
-// constructors of the classes with a binding source of their own with them.
+// The constructors of the classes with a binding source of their own are
+// rows of their member tables.
 #include "base/TypeCallbacks.h"
 #include "base/Variant.h"
 #include "plugins/root/api/APINode.h"
 #include "plugins/root/array/RootArray.h"
-#include "plugins/root/bind/VariantForms.h"
 #include "plugins/root/callback/Callback.h"
 #include "plugins/root/callback/WaitCallback.h"
 #include "plugins/root/config/Config.h"
@@ -62,7 +61,6 @@
 
 // clang-format off
 #define ROOT_CONSTRUCTORS(OBJECT, VALUE, FORM, SCRIPT)                                               \
-  OBJECT(APINode)                                                                                    \
   VALUE(Vector2)                                                                                     \
   FORM(Vector2, 2, (&TAV::NewWith<Vector2, float, float>))                                           \
   FORM(Vector2, 3, (&TAV::NewWith<Vector2, const Vector3&>))                                         \
@@ -93,9 +91,6 @@
   FORM(ColorHDR, 2, ColorHDR::Func__New2, 1)                                                         \
   FORM(ColorHDR, 3, (&TAV::NewWith<ColorHDR, const ColorHDR&, float>))                               \
   FORM(ColorHDR, 4, (&TAV::NewWith<ColorHDR, const Color&>))                                         \
-  VALUE(Time)                                                                                        \
-  FORM(Time, 2, Time::Func__New2, 0, 0, 0, 0, 0, 0, 0)                                               \
-  FORM(Time, 3, (&TAV::NewWith<Time, double>))                                                       \
   VALUE(MapStringVariant)                                                                            \
   VALUE(MapStringInt)                                                                                \
   VALUE(MapStringFloat)                                                                              \
@@ -104,54 +99,9 @@
   VALUE(MapStringWeak)                                                                               \
   VALUE(MapSymbolVariant)                                                                            \
   VALUE(MapSymbolInt)                                                                                \
-  VALUE(Variant)                                                                                     \
-  FORM(Variant, 2, (&TAV::NewWith<Variant, const String&>))                                          \
-  FORM(Variant, 3, (&TAV::NewWith<Variant, bool>))                                                   \
-  FORM(Variant, 4, (&TAV::NewWith<Variant, uint8_t>))                                                \
-  FORM(Variant, 5, (&TAV::NewWith<Variant, short>))                                                  \
-  FORM(Variant, 6, (&TAV::NewWith<Variant, int>))                                                    \
-  FORM(Variant, 7, (&TAV::NewWith<Variant, int64_t>))                                                \
-  FORM(Variant, 8, (&TAV::NewWith<Variant, float>))                                                  \
-  FORM(Variant, 9, (&TAV::NewWith<Variant, double>))                                                 \
-  FORM(Variant, 10, Variant::Func__New10)                                                            \
-  SCRIPT(Variant, 11, VariantForms::Func__New11)                                                     \
-  FORM(Variant, 12, Variant::Func__New12)                                                            \
-  FORM(Variant, 13, Variant::Func__New13)                                                            \
-  FORM(Variant, 14, Variant::Func__New14)                                                            \
-  FORM(Variant, 15, Variant::Func__New15)                                                            \
-  FORM(Variant, 16, Variant::Func__New16)                                                            \
-  FORM(Variant, 17, Variant::Func__New17)                                                            \
-  FORM(Variant, 18, Variant::Func__New18)                                                            \
-  FORM(Variant, 19, Variant::Func__New19)                                                            \
-  FORM(Variant, 20, Variant::Func__New20)                                                            \
-  FORM(Variant, 21, Variant::Func__New21)                                                            \
-  FORM(Variant, 22, Variant::Func__New22)                                                            \
-  FORM(Variant, 23, Variant::Func__New23)                                                            \
-  SCRIPT(Variant, 24, VariantForms::Func__New24)                                                     \
-  FORM(Variant, 25, Variant::Func__New25)                                                            \
-  SCRIPT(Variant, 26, VariantForms::Func__New26)                                                     \
-  SCRIPT(Variant, 27, VariantForms::Func__New27)                                                     \
-  FORM(Variant, 28, Variant::Func__New28)                                                            \
-  FORM(Variant, 29, Variant::Func__New29)                                                            \
   OBJECT(Instance)                                                                                   \
-  VALUE(StreamMemory)                                                                                \
-  FORM(StreamMemory, 2, StreamMemory::Func__New2)                                                    \
-  VALUE(StreamFile)                                                                                  \
-  FORM(StreamFile, 2, StreamFile::Func__New2)                                                        \
-  VALUE(StreamVariants)                                                                              \
-  VALUE(ScriptConnection)                                                                            \
-  FORM(ScriptConnection, 2, ScriptConnection::Func__New2)                                            \
-  VALUE(ScriptNodeEntry)                                                                             \
-  OBJECT(ScriptNodeProxy)                                                                            \
-  OBJECT(ScriptNode)                                                                                 \
-  OBJECT(Script)                                                                                     \
-  VALUE(Callback)                                                                                    \
-  FORM(Callback, 2, Callback::Func__New2)                                                            \
-  OBJECT(CCallback)                                                                                  \
-  VALUE(LogEntry)                                                                                    \
   OBJECT(ArrayValue)                                                                                 \
   VALUE(Cursor)                                                                                      \
-  OBJECT(ScriptEvaluation)                                                                           \
   OBJECT(Resource)                                                                                   \
   OBJECT(ThemeInfo)                                                                                  \
   OBJECT(SystemThemeSet)                                                                             \
@@ -182,11 +132,6 @@
   VALUE(ProjectResourceFolder)                                                                       \
   VALUE(ProjectResourceURIHistory)                                                                   \
   OBJECT(Project)                                                                                    \
-  VALUE(WaitCallback)                                                                                \
-  FORM(WaitCallback, 2, (&TAV::NewWith<WaitCallback, const Callback&>))                              \
-  FORM(WaitCallback, 3, (&TAV::NewWith<WaitCallback, const Callback&, const Callback&>))             \
-  FORM(WaitCallback, 4, (&TAV::NewWith<WaitCallback, const Callback&, double>))                      \
-  VALUE(SystemLogOptions)                                                                            \
   OBJECT(TestClassesParent)                                                                          \
   OBJECT(TestClassesChild)                                                                           \
   OBJECT(TestSerialObject)

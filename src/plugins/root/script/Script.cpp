@@ -33,6 +33,8 @@ void Script::Setup(Enum_ScriptLanguage language, InternalFunction function, cons
   m_Code = code;
 }
 
+// Not the rule: the language by its constant names, API and RootNode as
+// owned objects, and a reader then takes the project and links the tree.
 void Script::Serialize(TAV::Serial* serial) {
   serial->SetThis(GetThisStrong());
   int language = static_cast<int>(m_Language);
@@ -61,11 +63,5 @@ void Script::CopyConstructor(const Script& source) {
 }
 
 void Script::Overwrite(TAV::StrongPtr<TAV::Abstract> other) { TAV::OverwriteFrom(*this, other); }
-
-bool Script::operator==(const Script& other) const {
-  return m_Event == other.m_Event && m_Language == other.m_Language && m_Code == other.m_Code && m_API == other.m_API &&
-         m_RootNode == other.m_RootNode && m_InternalFunction == other.m_InternalFunction &&
-         m_LinkedScript == other.m_LinkedScript && m_Project == other.m_Project && Equality(other);
-}
 
 }  // namespace Root

@@ -11,6 +11,7 @@
 #include "base/AbstractMeta.h"
 #include "base/Array.h"
 #include "base/Types.h"
+#include "bind/MemberTable.h"
 #include "engine/lua/StepState.h"
 #include "plugins/root/enum/RootEnums.h"
 
@@ -20,9 +21,25 @@ class APINode;
 class Project;
 class ScriptNode;
 
-#define ROOT_SCRIPT_MEMBERS(X, C)                       \
-  X(C, BIND, Clear, TAV::Function<&Script::Func_Clear>) \
-  X(C, BIND, _Clone, TAV::Clone<Script>)
+// Language, Code, API and RootNode are stored by the script's own
+// Serialize; the event and the links are compared, the test-launch count
+// under which the script was last compiled is neither.
+// clang-format off
+#define ROOT_SCRIPT_MEMBERS(X, C)                                                   \
+  X(C, FIELD, Event, TAV::WeakPtr<APINode>, , state, field)                         \
+  X(C, FIELD, Language, Enum_ScriptLanguage, Enum_ScriptLanguage::E_None, own, field) \
+  X(C, FIELD, Code, String, , own, field)                                           \
+  X(C, FIELD, API, TAV::StrongPtr<APINode>, , own, field)                           \
+  X(C, FIELD, RootNode, TAV::StrongPtr<ScriptNode>, , own, field)                   \
+  X(C, FIELD, InternalFunction, InternalFunction, nullptr, state, none)             \
+  X(C, FIELD, LinkedScript, TAV::WeakPtr<Script>, , state, field)                   \
+  X(C, FIELD, Project, TAV::WeakPtr<Project>, , state, field)                       \
+  X(C, FIELD, CachedTestInstanceCounter, int32_t, 0, link, field)                   \
+  X(C, BIND, Valid, TAV::Getter<&Script::Func_Valid>)                               \
+  X(C, BIND, Clear, TAV::Function<&Script::Func_Clear>)                             \
+  X(C, BIND, _Clone, TAV::Clone<Script>)                                            \
+  X(C, BIND, _New, TAV::Constructor<&Script::Func__New>)
+// clang-format on
 
 class Script : public TAV::ApiObject<Script> {
  public:
@@ -49,21 +66,11 @@ class Script : public TAV::ApiObject<Script> {
   // The copy gets its own API node and node tree, and no linked script.
   void CopyConstructor(const Script& source);
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override;
-  // Event, Language, Code, API, RootNode, the internal function,
-  // LinkedScript and Project (pointers by identity), then the object base.
-  bool operator==(const Script& other) const;
+  // The compared fields (pointers by identity), then the object base.
+  bool operator==(const Script& other) const { return TAV_FIELDS_EQUAL(ROOT_SCRIPT_MEMBERS) && Equality(other); }
   bool operator!=(const Script& other) const { return !(*this == other); }
 
-  TAV::WeakPtr<APINode> m_Event;
-  Enum_ScriptLanguage m_Language = Enum_ScriptLanguage::E_None;
-  String m_Code;
-  TAV::StrongPtr<APINode> m_API;
-  TAV::StrongPtr<ScriptNode> m_RootNode;
-  InternalFunction m_InternalFunction = nullptr;
-  TAV::WeakPtr<Script> m_LinkedScript;
-  TAV::WeakPtr<Project> m_Project;
-  // The test-launch count under which the script was last compiled.
-  int32_t m_CachedTestInstanceCounter = 0;
+  TAV_DECLARE_MEMBERS(ROOT_SCRIPT_MEMBERS)
   TAV::Array<String> m_CompiledLines;
   String m_CompiledCode;
   TAV::AbstractMeta m_Variables;

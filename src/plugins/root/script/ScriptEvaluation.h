@@ -14,8 +14,10 @@ class ScriptContext;
 namespace Root {
 
 #define ROOT_SCRIPT_EVALUATION_MEMBERS(X, C)                              \
+  X(C, PROPERTY, Return, getter)                                          \
   X(C, BIND, Terminate, TAV::Function<&ScriptEvaluation::Func_Terminate>) \
-  X(C, BIND, _Clone, TAV::Clone<ScriptEvaluation>)
+  X(C, BIND, _Clone, TAV::Clone<ScriptEvaluation>)                        \
+  X(C, BIND, _New, TAV::Constructor<&ScriptEvaluation::Func__New>)
 
 class ScriptEvaluation : public TAV::ApiObject<ScriptEvaluation> {
  public:

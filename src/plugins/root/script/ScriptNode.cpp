@@ -60,15 +60,11 @@ void RedirectConnections(ScriptNode& copy, const ScriptNode& source) {
 
 // ---- ScriptConnection ----
 
+// Not the rule: the target as its index among the siblings, linked once they
+// are read.
 void ScriptConnection::Serialize(TAV::Serial* serial) {
   if (serial->mReading) m_Parent = serial->GetParentScriptNode();
   serial->SerializeConnection("Node", m_Node);
-}
-
-bool ScriptConnection::operator==(const ScriptConnection& other) const {
-  return m_Node == other.m_Node && m_Stem == other.m_Stem && m_PlugArea == other.m_PlugArea &&
-         m_InsertArea == other.m_InsertArea && m_InsertGlow == other.m_InsertGlow &&
-         m_InsertSelected == other.m_InsertSelected;
 }
 
 // ---- ScriptNodeEntry ----
@@ -115,6 +111,8 @@ void ScriptNodeEntry::Set_OverrideType(const TAV::StrongPtr<APINode>& node) {
   m__TypeName_OverrideType = URIOf(node);
 }
 
+// Not the rule: the override type by its dotted name through its accessors
+// and the flags by their names, and a reader then takes the owning node.
 void ScriptNodeEntry::Serialize(TAV::Serial* serial) {
   serial->Serialize("Node", m_Node, String());
   serial->SerializeAPINode(
@@ -123,11 +121,6 @@ void ScriptNodeEntry::Serialize(TAV::Serial* serial) {
   serial->SerializeFlags("OverrideFlags", EnumNames_APINodeFlags, m_OverrideFlags, 0);
   serial->Serialize("Arguments", m_Arguments);
   if (serial->mReading) m_Parent = serial->GetParentScriptNode();
-}
-
-bool ScriptNodeEntry::operator==(const ScriptNodeEntry& other) const {
-  return m_Node == other.m_Node && m_NodeObject == other.m_NodeObject && m_OverrideType == other.m_OverrideType &&
-         m_OverrideFlags == other.m_OverrideFlags && m_Arguments == other.m_Arguments;
 }
 
 // ---- ScriptNode ----
@@ -237,16 +230,13 @@ TAV_DEFINE_MEMBERS(ScriptNode, ROOT_SCRIPT_NODE_MEMBERS)
 ROOT_SCRIPT_NODE_LISTS(ROOT_SCRIPT_NODE_LIST_SETTER)
 #undef ROOT_SCRIPT_NODE_LIST_SETTER
 
+// Beyond the rule: a reader first takes the owning node as Parent, and the
+// children are owned objects made by the node's class.
 void ScriptNode::Serialize(TAV::Serial* serial) {
   if (serial->mReading) m_Parent = serial->GetParentScriptNode();
   serial->SetThis(GetThisStrong());
   serial->SerializeChildren("Nodes", m_Nodes, sType.lock(), &ScriptNode::Func__New);
-  serial->Serialize("Position", m_Position, Vector2());
-  serial->Serialize("Entries", m_Entries);
-  serial->Serialize("Connections", m_Connections);
-  serial->Serialize("Condensed", m_Condensed, false);
-  serial->Serialize("Wait", m_Wait, false);
-  serial->Serialize("Comment", m_Comment, String());
+  TAV_SERIALIZE_FIELDS(ROOT_SCRIPT_NODE_MEMBERS)
   TAV::Abstract::Serialize(serial);
 }
 
@@ -265,14 +255,5 @@ void ScriptNode::CopyConstructor(const ScriptNode& source) {
 }
 
 void ScriptNode::Overwrite(TAV::StrongPtr<TAV::Abstract> other) { TAV::OverwriteFrom(*this, other); }
-
-bool ScriptNode::operator==(const ScriptNode& other) const {
-  return m_Nodes == other.m_Nodes && m_Script == other.m_Script && m_Position == other.m_Position &&
-         m_Entries == other.m_Entries && m_Connections == other.m_Connections && m_Condensed == other.m_Condensed &&
-         m_Wait == other.m_Wait && m_Comment == other.m_Comment && m_CloneDestination == other.m_CloneDestination &&
-         m_Area == other.m_Area && m_ContentArea == other.m_ContentArea && m_PlugInArea == other.m_PlugInArea &&
-         m_StemIn == other.m_StemIn && m_Glow == other.m_Glow && m_Selected == other.m_Selected &&
-         m_Marked == other.m_Marked && m_Visits == other.m_Visits && m_Goto == other.m_Goto && Equality(other);
-}
 
 }  // namespace Root

@@ -23,6 +23,21 @@ class APINode;
 class Script;
 class ScriptNode;
 
+// The target is stored by the connection's own Serialize (as its index
+// among the owner's siblings); the drawing state is compared, not stored.
+// clang-format off
+#define ROOT_SCRIPT_CONNECTION_MEMBERS(X, C)                                        \
+  X(C, FIELD, Parent, TAV::WeakPtr<ScriptNode>, , link, field)                      \
+  X(C, FIELD, Node, TAV::WeakPtr<ScriptNode>, , own, field)                         \
+  X(C, FIELD, Stem, Vector2, , state, field)                                        \
+  X(C, FIELD, PlugArea, Rect, , state, field)                                       \
+  X(C, FIELD, InsertArea, Rect, , state, field)                                     \
+  X(C, FIELD, InsertGlow, float, 0.f, state, field)                                 \
+  X(C, FIELD, InsertSelected, bool, false, state, field)                            \
+  X(C, BIND, _New, TAV::Constructor<&TAV::NewDefaultInstance<ScriptConnection>>)    \
+  X(C, BIND, _New2, TAV::Constructor<ScriptConnection::Func__New2>)
+// clang-format on
+
 // One outgoing link of a node to a sibling (or to the node itself); an open
 // output has no target.
 struct ScriptConnection {
@@ -39,20 +54,29 @@ struct ScriptConnection {
 
   // "Node": the target's index among the owner's siblings, -1 for none.
   void Serialize(TAV::Serial* serial);
-  // Everything but Parent; the target by identity.
-  bool operator==(const ScriptConnection& other) const;
+  // The target by identity.
+  TAV_FIELD_EQUALITY(ScriptConnection, ROOT_SCRIPT_CONNECTION_MEMBERS)
   bool operator!=(const ScriptConnection& other) const { return !(*this == other); }
 
-  TAV::WeakPtr<ScriptNode> m_Parent;
-  TAV::WeakPtr<ScriptNode> m_Node;
-  Vector2 m_Stem;
-  Rect m_PlugArea;
-  Rect m_InsertArea;
-  float m_InsertGlow = 0.f;
-  bool m_InsertSelected = false;
+  TAV_DECLARE_MEMBERS(ROOT_SCRIPT_CONNECTION_MEMBERS)
 };
 
-#define ROOT_SCRIPT_NODE_ENTRY_MEMBERS(X, C) X(C, ARRAY, Arguments, String, member, TAV::kUnlinked)
+// Every field is stored by the entry's own Serialize: the override type by
+// its dotted name and the flags by their names, between Node and Arguments.
+// The node and the override type go through their accessors (looked up
+// again), the kept type name is neither stored nor compared.
+// clang-format off
+#define ROOT_SCRIPT_NODE_ENTRY_MEMBERS(X, C)                                          \
+  X(C, FIELD, Node, String, , own, field)                                             \
+  X(C, FIELD, NodeObject, TAV::WeakPtr<APINode>, , state, accessors)                  \
+  X(C, FIELD, OverrideType, TAV::WeakPtr<APINode>, , own, accessors)                  \
+  X(C, FIELD, _TypeName_OverrideType, String, , link, none)                           \
+  X(C, FIELD, OverrideFlags, int32_t, 0, own, field)                                  \
+  X(C, FIELD, Arguments, TAV::Array<String>, , own, field)                            \
+  X(C, FIELD, Parent, TAV::WeakPtr<ScriptNode>, , link, field)                        \
+  X(C, ARRAY, Arguments, String, member, TAV::kUnlinked)                              \
+  X(C, BIND, _New, TAV::Constructor<&TAV::NewDefaultInstance<ScriptNodeEntry>>)
+// clang-format on
 
 // One API reference of a node: the dotted name of the node it names (or a
 // member of the script's own API node) with its argument expressions.
@@ -79,20 +103,38 @@ struct ScriptNodeEntry {
   // "Node", "OverrideType", "OverrideFlags", "Arguments"; a reader then
   // takes the owning node as Parent.
   void Serialize(TAV::Serial* serial);
-  // Node, NodeObject, OverrideType (by identity), OverrideFlags, Arguments.
-  bool operator==(const ScriptNodeEntry& other) const;
+  // The override type by identity.
+  TAV_FIELD_EQUALITY(ScriptNodeEntry, ROOT_SCRIPT_NODE_ENTRY_MEMBERS)
   bool operator!=(const ScriptNodeEntry& other) const { return !(*this == other); }
-
-  String m_Node;
-  TAV::WeakPtr<APINode> m_NodeObject;
-  TAV::WeakPtr<APINode> m_OverrideType;
-  String m__TypeName_OverrideType;
-  int32_t m_OverrideFlags = 0;
-  TAV::Array<String> m_Arguments;
-  TAV::WeakPtr<ScriptNode> m_Parent;
 };
 
+// The children are stored by the node's own Serialize (as owned objects,
+// before the rule's fields); the layout and the compiler's marks are
+// compared, not stored. Each list is written whole through its setter.
+// clang-format off
 #define ROOT_SCRIPT_NODE_MEMBERS(X, C)                                            \
+  X(C, FIELD, Parent, TAV::WeakPtr<ScriptNode>, , link, field)                    \
+  X(C, FIELD, Nodes, TAV::Array<TAV::StrongPtr<ScriptNode>>, , own, fieldset)     \
+  X(C, FIELD, Script, TAV::WeakPtr<Script>, , state, accessors)                   \
+  X(C, FIELD, Position, Vector2, , kept, field)                                   \
+  X(C, FIELD, Entries, TAV::Array<ScriptNodeEntry>, , kept, fieldset)             \
+  X(C, FIELD, Connections, TAV::Array<ScriptConnection>, , kept, fieldset)        \
+  X(C, FIELD, Condensed, bool, false, kept, field)                                \
+  X(C, FIELD, Wait, bool, false, kept, field)                                     \
+  X(C, FIELD, Comment, String, , kept, field)                                     \
+  X(C, FIELD, CloneDestination, TAV::WeakPtr<ScriptNode>, , state, field)         \
+  X(C, FIELD, Area, Rect, , state, field)                                         \
+  X(C, FIELD, ContentArea, Rect, , state, field)                                  \
+  X(C, FIELD, PlugInArea, Rect, , state, field)                                   \
+  X(C, FIELD, StemIn, Vector2, , state, field)                                    \
+  X(C, FIELD, Glow, float, 0.f, state, field)                                     \
+  X(C, FIELD, Selected, bool, false, state, field)                                \
+  X(C, FIELD, Marked, bool, false, state, field)                                  \
+  X(C, FIELD, Visits, int32_t, 0, state, field)                                   \
+  X(C, FIELD, Goto, int32_t, 0, state, field)                                     \
+  X(C, BIND, Expanded, TAV::Getter<&ScriptNode::Func_Expanded>)                   \
+  X(C, PROPERTY, ObjectVariantType, getter)                                       \
+  X(C, PROPERTY, ObjectVariantFlags, getter)                                      \
   X(C, ARRAY, Nodes, TAV::StrongPtr<ScriptNode>, member, &ScriptNode::m_Parent)   \
   X(C, ARRAY, Entries, ScriptNodeEntry, member, &ScriptNodeEntry::m_Parent)       \
   X(C, ARRAY, Connections, ScriptConnection, member, &ScriptConnection::m_Parent) \
@@ -100,7 +142,9 @@ struct ScriptNodeEntry {
   X(C, BIND, InitializeStart, TAV::Function<&ScriptNode::Func_InitializeStart>)   \
   X(C, BIND, FindID, TAV::Function<&ScriptNode::Func_FindID>)                     \
   X(C, BIND, GetID, TAV::Function<&ScriptNode::Func_GetID>)                       \
-  X(C, BIND, _Clone, TAV::Clone<ScriptNode>)
+  X(C, BIND, _Clone, TAV::Clone<ScriptNode>)                                      \
+  X(C, BIND, _New, TAV::Constructor<&ScriptNode::Func__New>)
+// clang-format on
 
 class ScriptNode : public TAV::ApiObject<ScriptNode> {
  public:
@@ -152,40 +196,25 @@ class ScriptNode : public TAV::ApiObject<ScriptNode> {
   // the copy, and links between copied nodes redirected to the copies.
   void CopyConstructor(const ScriptNode& source);
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override;
-  // Every member but Parent (children, Script and CloneDestination by
-  // identity), then the object base.
-  bool operator==(const ScriptNode& other) const;
+  // The compared fields (children, Script and CloneDestination by
+  // identity), then the object base. Marked, Visits and Goto are written by
+  // the compiler: the node's text is out, the links into it, its label
+  // number.
+  bool operator==(const ScriptNode& other) const {
+    return TAV_FIELDS_EQUAL(ROOT_SCRIPT_NODE_MEMBERS) && Equality(other);
+  }
   bool operator!=(const ScriptNode& other) const { return !(*this == other); }
-
-  TAV::WeakPtr<ScriptNode> m_Parent;
-  TAV::Array<TAV::StrongPtr<ScriptNode>> m_Nodes;
-  TAV::WeakPtr<Script> m_Script;
-  Vector2 m_Position;
-  TAV::Array<ScriptNodeEntry> m_Entries;
-  TAV::Array<ScriptConnection> m_Connections;
-  bool m_Condensed = false;
-  bool m_Wait = false;
-  String m_Comment;
-  TAV::WeakPtr<ScriptNode> m_CloneDestination;
-  Rect m_Area;
-  Rect m_ContentArea;
-  Rect m_PlugInArea;
-  Vector2 m_StemIn;
-  float m_Glow = 0.f;
-  bool m_Selected = false;
-  // Written by the compiler: the node's text is out, the links into it,
-  // its label number.
-  bool m_Marked = false;
-  int32_t m_Visits = 0;
-  int32_t m_Goto = 0;
 };
 
-#define ROOT_SCRIPT_NODE_PROXY_MEMBERS(X, C) X(C, BIND, _Clone, TAV::Clone<ScriptNodeProxy>)
+#define ROOT_SCRIPT_NODE_PROXY_MEMBERS(X, C)                           \
+  X(C, FIELD, ScriptNode, TAV::WeakPtr<ScriptNode>, , link, field)     \
+  X(C, BIND, _Clone, TAV::Clone<ScriptNodeProxy>)                      \
+  X(C, BIND, _New, TAV::Constructor<&ScriptNodeProxy::Func__New>)
 
 // A reference to a node, for scripts; stores nothing of its own.
 class ScriptNodeProxy : public TAV::ApiObject<ScriptNodeProxy> {
  public:
-  TAV::WeakPtr<ScriptNode> m_ScriptNode;
+  TAV_DECLARE_MEMBERS(ROOT_SCRIPT_NODE_PROXY_MEMBERS)
 };
 
 // The descendants of `top` as Func_GetAllNodes lists them. A script can

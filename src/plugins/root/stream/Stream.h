@@ -56,6 +56,43 @@ class StreamMemory;
   Variant Func_ReadVariant() override;                                           \
   void Func_WriteVariant(const Variant& value) override;
 
+// The error text, the size and the position, through the stream's own
+// virtual accessors, under every stream class's node (each class node
+// declares them again).
+#define ROOT_STREAM_ACCESSOR_ROWS(X, C)                                        \
+  X(C, BIND, Error, (TAV::Property<&Stream::Get_Error, &Stream::Set_Error>)) \
+  X(C, BIND, Seek, (TAV::Property<&Stream::Get_Seek, &Stream::Set_Seek>))    \
+  X(C, BIND, Size, (TAV::Property<&Stream::Get_Size, &Stream::Set_Size>))
+
+// Root.Stream's own members beside the typed operations every stream class
+// carries (stream/StreamBindings.cpp): the links, and the object, resource,
+// URI, nested-stream and compression members.
+// clang-format off
+#define ROOT_STREAM_MEMBERS(X, C)                                                     \
+  ROOT_STREAM_ACCESSOR_ROWS(X, C)                                                     \
+  X(C, BIND, LastResource, TAV::Field<&Stream::LastResource>)                         \
+  X(C, BIND, Domain, TAV::Field<&Stream::Domain>)                                     \
+  X(C, BIND, ReadObject, TAV::Function<&Stream::Func_ReadObject>)                     \
+  X(C, BIND, WriteObject, TAV::Function<&Stream::Func_WriteObject>)                   \
+  X(C, BIND, ReadResource, TAV::Function<&Stream::Func_ReadResource>)                 \
+  X(C, BIND, WriteResource, TAV::Function<&Stream::Func_WriteResource>)               \
+  X(C, BIND, ReadURI, TAV::Function<&Stream::Func_ReadURI>)                           \
+  X(C, BIND, WriteURI, TAV::Function<&Stream::Func_WriteURI>)                         \
+  X(C, BIND, ReadSize, TAV::Function<&Stream::Func_ReadSize>)                         \
+  X(C, BIND, ReadStream, TAV::Function<&Stream::Func_ReadStream>)                     \
+  X(C, BIND, WriteStream, TAV::Function<&Stream::Func_WriteStream>)                   \
+  X(C, BIND, ReadArrayObject, TAV::Function<&Stream::Func_ReadArrayObject>)           \
+  X(C, BIND, ReadArrayPointer, TAV::Function<&Stream::Func_ReadArrayPointer>)         \
+  X(C, BIND, ReadArrayResource, TAV::Function<&Stream::Func_ReadArrayResource>)       \
+  X(C, BIND, ReadArrayURI, TAV::Function<&Stream::Func_ReadArrayURI>)                 \
+  X(C, BIND, WriteArrayObject, TAV::Function<&Stream::Func_WriteArrayObject>)         \
+  X(C, BIND, WriteArrayPointer, TAV::Function<&Stream::Func_WriteArrayPointer>)       \
+  X(C, BIND, WriteArrayResource, TAV::Function<&Stream::Func_WriteArrayResource>)     \
+  X(C, BIND, WriteArrayURI, TAV::Function<&Stream::Func_WriteArrayURI>)               \
+  X(C, BIND, Compress, (TAV::Function<&Stream::Func_Compress, int64_t{-1}, -1>))      \
+  X(C, BIND, Decompress, (TAV::Function<&Stream::Func_Decompress, int64_t{-1}>))
+// clang-format on
+
 class Stream {
  public:
   Stream() = default;

@@ -21,6 +21,14 @@ class Abstract;
 
 namespace Root {
 
+#define ROOT_STREAM_FILE_MEMBERS(X, C)                                      \
+  X(C, PROPERTY, Buffer, accessors)                                         \
+  ROOT_STREAM_ACCESSOR_ROWS(X, C)                                           \
+  X(C, BIND, Open, TAV::Function<&StreamFile::Func_Open>)                   \
+  X(C, BIND, Close, TAV::Function<&StreamFile::Func_Close>)                 \
+  X(C, BIND, _New, TAV::Constructor<&TAV::NewDefaultInstance<StreamFile>>)  \
+  X(C, BIND, _New2, TAV::Constructor<StreamFile::Func__New2>)
+
 class StreamFile : public Stream {
  public:
   static inline TAV::WeakPtr<APINode> sType;

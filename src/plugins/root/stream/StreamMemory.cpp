@@ -310,15 +310,12 @@ void StreamMemory::Func_WriteVariant(const Variant&) {
 // ---- value semantics ----
 
 bool StreamMemory::operator==(const StreamMemory& other) const {
-  if (!Stream::operator==(other) || m_Data != other.m_Data || m_PointerIndices != other.m_PointerIndices ||
-      m_StrongPointers.size() != other.m_StrongPointers.size() || m_Flags != other.m_Flags)
-    return false;
-  for (int i = 0; i < m_StrongPointers.size(); ++i) {
-    if (m_StrongPointers[i].Ptr() != other.m_StrongPointers[i].Ptr()) return false;
-  }
-  return true;
+  return Stream::operator==(other) && m_Data == other.m_Data && m_PointerIndices == other.m_PointerIndices &&
+         TAV_FIELDS_EQUAL(ROOT_STREAM_MEMORY_MEMBERS);
 }
 
+// Not the rule: "Data" through the accessors, replaced only when it differs,
+// and "Flags" by their names.
 void StreamMemory::Serialize(TAV::Serial* serial) {
   String data = Get_Data();
   serial->Serialize("Data", data, String());

@@ -27,9 +27,21 @@ namespace Root {
 #define ROOT_STREAM_MEMORY_FLAG_NAMES(X, T) X(T, PointerSwizzle)
 
 // The pointer table is edited as a whole, so that the index of each object
-// stays in step with it.
-#define ROOT_STREAM_MEMORY_MEMBERS(X, C) \
-  X(C, ARRAY, StrongPointers, TAV::StrongPtr<TAV::Abstract>, simplearray, TAV::kUnlinked)
+// stays in step with it; its node describes weak links (its accessors are
+// bound in stream/StreamBindings.cpp). The bytes and the flags are stored
+// by the stream's own Serialize.
+// clang-format off
+#define ROOT_STREAM_MEMORY_MEMBERS(X, C)                                                                    \
+  X(C, FIELD, StrongPointers, TAV::Array<TAV::StrongPtr<TAV::Abstract>>, , own, none)                        \
+  X(C, FIELD, Flags, Enum_StreamMemoryFlags, , own, accessors)                                              \
+  X(C, PROPERTY, Data, accessors)                                                                           \
+  X(C, BIND, StrongPointers, (TAV::DescribedAs<&StreamMemory::Get_StrongPointers, &StreamMemory::Set_StrongPointers, \
+                                               TAV::Array<TAV::WeakPtr<TAV::Abstract>>>))                   \
+  ROOT_STREAM_ACCESSOR_ROWS(X, C)                                                                           \
+  X(C, ARRAY, StrongPointers, TAV::StrongPtr<TAV::Abstract>, simplearray, TAV::kUnlinked)                   \
+  X(C, BIND, _New, TAV::Constructor<&TAV::NewDefaultInstance<StreamMemory>>)                                \
+  X(C, BIND, _New2, TAV::Constructor<StreamMemory::Func__New2>)
+// clang-format on
 
 class StreamMemory : public Stream {
  public:
@@ -69,8 +81,8 @@ class StreamMemory : public Stream {
   Enum_StreamMemoryFlags Get_Flags() const { return m_Flags; }
   void Set_Flags(Enum_StreamMemoryFlags flags) { m_Flags = flags; }
 
-  // The stream part, then the bytes, the pointer table (by object) and the
-  // flags; not the position.
+  // The stream part, then the bytes and the pointer indices, then the fields
+  // (the pointer table by object); not the position.
   bool operator==(const StreamMemory& other) const;
   bool operator!=(const StreamMemory& other) const { return !(*this == other); }
   // "Data" (replaced only when it differs) and "Flags".
@@ -80,9 +92,6 @@ class StreamMemory : public Stream {
   // Replaces the pointer table; an object listed twice keeps its first index.
   void Set_StrongPointers(const TAV::Array<TAV::StrongPtr<TAV::Abstract>>& pointers);
   TAV_DECLARE_MEMBERS(ROOT_STREAM_MEMORY_MEMBERS)
-
-  TAV::Array<TAV::StrongPtr<TAV::Abstract>> m_StrongPointers;
-  Enum_StreamMemoryFlags m_Flags{};
 
  private:
   template <class T> T Read();

@@ -44,7 +44,7 @@ void StreamVariants::Set_Size(int64_t size) {
   m_Variants.resize(static_cast<int>(count));
 }
 
-void StreamVariants::Serialize(TAV::Serial* serial) { serial->Serialize("Variants", m_Variants); }
+TAV_DEFINE_SERIALIZE_FIELDS(StreamVariants, ROOT_STREAM_VARIANTS_MEMBERS)
 
 Variant StreamVariants::Func_ReadVariant() {
   if (m_RawSeek < 0 || m_RawSeek >= m_Variants.size()) {

@@ -12,7 +12,15 @@
 
 namespace Root {
 
-#define ROOT_STREAM_VARIANTS_MEMBERS(X, C) X(C, ARRAY, Variants, Variant, member, TAV::kUnlinked)
+// The variants are stored element by element as variants (at most
+// kMaxVariants when read; removal and move requests of the property
+// changers); the position is compared, not stored.
+#define ROOT_STREAM_VARIANTS_MEMBERS(X, C)                                      \
+  X(C, FIELD, Variants, TAV::Array<Variant>, , kept, field)                     \
+  X(C, FIELD, RawSeek, int64_t, 0, state, field)                                \
+  ROOT_STREAM_ACCESSOR_ROWS(X, C)                                               \
+  X(C, ARRAY, Variants, Variant, member, TAV::kUnlinked)                        \
+  X(C, BIND, _New, TAV::Constructor<&TAV::NewDefaultInstance<StreamVariants>>)
 
 class StreamVariants : public Stream {
  public:
@@ -40,18 +48,12 @@ class StreamVariants : public Stream {
   TAV::StringArray Func_ReadArrayString() override;
   void Func_WriteArrayString(const TAV::StringArray& value) override;
 
-  // "Variants", element by element as variants (at most kMaxVariants when
-  // read; removal and move requests of the property changers); not the
-  // position.
   void Serialize(TAV::Serial* serial);
 
-  // The stream part, the variants element by element, the position.
+  // The stream part, then the fields.
   bool operator==(const StreamVariants& other) const {
-    return Stream::operator==(other) && m_Variants == other.m_Variants && m_RawSeek == other.m_RawSeek;
+    return Stream::operator==(other) && TAV_FIELDS_EQUAL(ROOT_STREAM_VARIANTS_MEMBERS);
   }
-
-  TAV::Array<Variant> m_Variants;
-  int64_t m_RawSeek = 0;
 };
 
 }  // namespace Root

@@ -9,22 +9,32 @@
 
 namespace Root {
 
-// The unit properties, in the order of the nine-count constructor.
-#define ROOT_TIME_UNITS(U) \
-  U(Nanoseconds) U(Microseconds) U(Milliseconds) U(Seconds) U(Minutes) U(Hours) U(Days) U(Months) U(Years)
+// The unit properties, in the order of the nine-count constructor: U is
+// called with each unit's name, then the list's further arguments.
+// clang-format off
+#define ROOT_TIME_UNITS(U, ...)                                                                               \
+  U(Nanoseconds, __VA_ARGS__) U(Microseconds, __VA_ARGS__) U(Milliseconds, __VA_ARGS__) U(Seconds, __VA_ARGS__) \
+  U(Minutes, __VA_ARGS__) U(Hours, __VA_ARGS__) U(Days, __VA_ARGS__) U(Months, __VA_ARGS__) U(Years, __VA_ARGS__)
+// clang-format on
+// Each unit and its total, through their accessors.
+#define ROOT_TIME_UNIT_ROWS(Name, X, C) X(C, PROPERTY, Name, accessors) X(C, PROPERTY, Total##Name, accessors)
 
 #define ROOT_TIME_MEMBERS(X, C)                                                 \
   X(C, FIELD, Value, int64_t, 0, kept, field)                                   \
+  ROOT_TIME_UNITS(ROOT_TIME_UNIT_ROWS, X, C)                                    \
   X(C, BIND, CreateMilliseconds, TAV::Function<&Time::Func_CreateMilliseconds>) \
   X(C, BIND, Now, TAV::Function<&Time::Func_Now>)                               \
-  X(C, BIND, Format, (TAV::Function<&Time::Func_Format, TAV::Literal{"%Y-%m-%d %H:%M:%S"}>))
+  X(C, BIND, Format, (TAV::Function<&Time::Func_Format, TAV::Literal{"%Y-%m-%d %H:%M:%S"}>)) \
+  X(C, BIND, _New, TAV::Constructor<&TAV::NewDefaultInstance<Time>>)                         \
+  X(C, BIND, _New2, (TAV::Constructor<Time::Func__New2, 0, 0, 0, 0, 0, 0, 0>))               \
+  X(C, BIND, _New3, (TAV::Constructor<&TAV::NewWith<Time, double>>))
 
 class Time : public TAV::ValueType<Time> {
  public:
   TAV_VALUE_MEMBERS(ROOT_TIME_MEMBERS)
 
   enum Unit : int {
-#define ROOT_TIME_UNIT_ENUM(Name) k##Name,
+#define ROOT_TIME_UNIT_ENUM(Name, ...) k##Name,
     ROOT_TIME_UNITS(ROOT_TIME_UNIT_ENUM)
 #undef ROOT_TIME_UNIT_ENUM
         kUnitCount
@@ -56,7 +66,7 @@ class Time : public TAV::ValueType<Time> {
   double GetTotal(Unit unit) const;
   void SetTotal(Unit unit, double total);
 
-#define ROOT_TIME_UNIT_ACCESSORS(Name)                         \
+#define ROOT_TIME_UNIT_ACCESSORS(Name, ...)                         \
   int64_t Get_##Name() const { return GetUnit(k##Name); }      \
   void Set_##Name(int64_t count) { SetUnit(k##Name, count); }  \
   double Get_Total##Name() const { return GetTotal(k##Name); } \
@@ -70,8 +80,8 @@ class Time : public TAV::ValueType<Time> {
   // from what the getter says. Stored forms hold "Value" alone.
   template <class S> void Serialize(S* serial) {
     TAV::ValueType<Time>::Serialize(serial);
-#define ROOT_TIME_UNIT_PROPERTY(Name) this->SerializeComputed(serial, #Name, &Time::Get_##Name, &Time::Set_##Name);
-#define ROOT_TIME_TOTAL_PROPERTY(Name) \
+#define ROOT_TIME_UNIT_PROPERTY(Name, ...) this->SerializeComputed(serial, #Name, &Time::Get_##Name, &Time::Set_##Name);
+#define ROOT_TIME_TOTAL_PROPERTY(Name, ...) \
   this->SerializeComputed(serial, "Total" #Name, &Time::Get_Total##Name, &Time::Set_Total##Name);
     ROOT_TIME_UNITS(ROOT_TIME_UNIT_PROPERTY)
     ROOT_TIME_UNITS(ROOT_TIME_TOTAL_PROPERTY)

@@ -299,8 +299,14 @@ TEST_F(RootRegister, TheBoundMembersKeepTheirSlots) {
     if (row.code[0] == 'C') name.insert(name.rfind('.') + 1, "_Callback_");
     named[name] = true;
   }
-  for (const TAV::BindingEntry& entry : Root::BindingEntries())
-    EXPECT_TRUE(named.count(std::string(entry.scope) + "." + entry.member)) << entry.scope << "." << entry.member;
+  // Each member has one entry, whichever binding source gives it: the table
+  // keeps the first, so a second would never be stored.
+  std::set<std::string> seen;
+  for (const TAV::BindingEntry& entry : Root::BindingEntries()) {
+    const std::string name = std::string(entry.scope) + "." + entry.member;
+    EXPECT_TRUE(named.count(name)) << name;
+    EXPECT_TRUE(seen.insert(name).second) << "bound twice: " << name;
+  }
 }
 
 // The arity cross-check over the runtime's own description: every entry,

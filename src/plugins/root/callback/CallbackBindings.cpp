@@ -1,0 +1,18 @@
+// The binding entries of Root.Callback, Root.CCallback and
+// Root.WaitCallback: their member tables.
+#include "bind/LuaFamilies.h"
+#include "plugins/root/api/APINode.h"
+#include "plugins/root/bind/ClassBindings.h"
+#include "plugins/root/callback/Callback.h"
+#include "plugins/root/callback/WaitCallback.h"
+
+namespace Root {
+
+// clang-format off
+ROOT_CLASS_BINDINGS(CallbackBindingEntries,
+    TAV_BINDING_ENTRIES(Callback, "Root.Callback", ROOT_CALLBACK_MEMBERS)
+    TAV_BINDING_ENTRIES(CCallback, "Root.CCallback", ROOT_CCALLBACK_MEMBERS)
+    TAV_BINDING_ENTRIES(WaitCallback, "Root.WaitCallback", ROOT_WAIT_CALLBACK_MEMBERS))
+// clang-format on
+
+}  // namespace Root

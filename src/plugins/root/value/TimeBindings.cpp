@@ -1,0 +1,11 @@
+// The binding entries of Root.Time: its member table.
+#include "bind/LuaFamilies.h"
+#include "plugins/root/api/APINode.h"
+#include "plugins/root/bind/ClassBindings.h"
+#include "plugins/root/value/Time.h"
+
+namespace Root {
+
+ROOT_CLASS_BINDINGS(TimeBindingEntries, TAV_BINDING_ENTRIES(Time, "Root.Time", ROOT_TIME_MEMBERS))
+
+}  // namespace Root
