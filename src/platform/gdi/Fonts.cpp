@@ -15,6 +15,7 @@
 #include <tuple>
 
 #include "platform/gdi/FontData.h"
+#include "platform/ui/SystemValues.h"
 
 namespace platform::gdi {
 
@@ -235,7 +236,7 @@ Glyph FontData::GlyphOf(char32_t code) const {
 }
 
 ObjectPtr MakeFontObject(const FontDescription& description) {
-  const int height = description.height == 0 ? kSystemFontHeight : description.height;
+  const int height = description.height == 0 ? ui::ScaleForDpi(kSystemFontHeight) : description.height;
   if (height < 0 || height > kLargestHeight) return nullptr;
   FcPattern* match = Match(description, height);
   if (!match) return nullptr;
@@ -285,7 +286,7 @@ bool GetFontDescription(ObjectHandle font, FontDescription* description) {
 FontDescription SystemFontDescription() {
   FontDescription description;
   description.face = kDefaultFace;
-  description.height = kSystemFontHeight;
+  description.height = ui::ScaleForDpi(kSystemFontHeight);
   return description;
 }
 

@@ -45,12 +45,13 @@ struct FontDescription {
 // The face used when neither a face nor a family preference is given, and
 // the one the system's usual face name "Verdana" stands for.
 inline constexpr const char* kDefaultFace = "DejaVu Sans";
-// The system fonts' character height.
+// The system fonts' character height at 96 DPI; they scale with the screen's DPI.
 inline constexpr int kSystemFontHeight = 12;
 
 // Looks the face up (the face name, then the family preference, then the
 // default face) and makes the font; none when it cannot be made (no face
-// found, a height below 0 or above 2048; 0 takes the system fonts' height).
+// found, a height below 0 or above 2048; 0 takes the system fonts' height
+// at the screen's DPI).
 ObjectHandle CreateFont(const FontDescription& description);
 
 // The face a font was matched to, and its line metrics in pixels.

@@ -19,9 +19,9 @@ namespace platform::ui {
 namespace controls {
 namespace {
 
-constexpr int kEdgeWidth = 2;   // the sunken frame
+constexpr Dip kEdgeWidth{2};    // the sunken frame
 constexpr int kDropItems = 8;   // the drop-down shows at most this many items at once
-constexpr int kTextMargin = 2;  // the read-only field's text from its edge
+constexpr Dip kTextMargin{2};   // the read-only field's text from its edge
 
 struct ComboBoxState : ControlState {
   static constexpr const char* kClass = kComboBoxClass;

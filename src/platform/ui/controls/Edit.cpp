@@ -27,7 +27,7 @@ namespace {
 
 constexpr std::uintptr_t kCaretTimer = 1;
 constexpr int kCaretBlink = 500;  // ms the caret is shown, then hidden
-constexpr int kMargin = 2;        // between the inner edge and the text, left and right
+constexpr Dip kMargin{2};         // between the inner edge and the text, left and right
 
 bool Has(WindowHandle edit, std::uint32_t style) { return (GetWindowStyle(edit) & style) != 0; }
 bool IsMultiLine(WindowHandle edit) { return Has(edit, EditStyle::MultiLine); }

@@ -19,7 +19,7 @@ namespace platform::ui {
 namespace controls {
 namespace {
 
-constexpr int kTextLeft = 2;  // the text's start within its item
+constexpr Dip kTextLeft{2};  // the text's start within its item
 
 enum class Mode { Single, Multiple, Extended };
 
