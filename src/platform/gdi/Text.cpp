@@ -312,6 +312,9 @@ struct Line {
   Direction direction = Direction::Auto;
   Shaped shaped;
   int Width() const { return shaped.width; }
+  // Where the line begins in the rectangle: a right-to-left paragraph's
+  // lines stand against its right edge.
+  int Left(const Rect& rect) const { return shaped.paragraphRightToLeft ? rect.right - Width() : rect.left; }
 };
 
 // Splits at CR LF, LF or CR; each line with where it begins.
@@ -488,7 +491,7 @@ int DrawText(DeviceContext* context, std::string_view text, Rect* rect, std::uin
   for (Line& line : lines) {
     if (y >= rect->bottom) break;
     if (format & TextFormat::EndEllipsis) Ellipsize(*font, line, rect->Width());
-    DrawLine(guard, *font, line, {rect->left, y}, *rect, *state);
+    DrawLine(guard, *font, line, {line.Left(*rect), y}, *rect, *state);
     y += lineHeight;
   }
   return height;
@@ -504,7 +507,8 @@ bool GetTextCharacterBox(DeviceContext* context, std::string_view text, const Re
   for (const Line& line : lines) {
     if (index >= line.start && index < line.start + line.codes.size()) {
       const std::size_t at = index - line.start;
-      *box = {rect.left + line.shaped.left[at], y, rect.left + line.shaped.right[at], y + lineHeight};
+      const int left = line.Left(rect);
+      *box = {left + line.shaped.left[at], y, left + line.shaped.right[at], y + lineHeight};
       return true;
     }
     y += lineHeight;

@@ -110,9 +110,11 @@ inline constexpr std::uint32_t LeftToRightReading = 0x40000000;
 // What ends a line that the rectangle cuts.
 inline constexpr std::string_view kEllipsis = "...";
 
-// Draws the text left and top aligned in the rectangle with the context's
-// font, text colour and background (an opaque background fills behind each
-// line), clipped to the rectangle. Lines end at CR LF, LF or CR; with
+// Draws the text top aligned in the rectangle with the context's font, text
+// colour and background (an opaque background fills behind each line),
+// clipped to the rectangle. A left-to-right paragraph's lines
+// stand at the rectangle's left edge, a right-to-left one's at its right
+// edge. Lines end at CR LF, LF or CR; with
 // WordBreak they wrap at spaces within the width (a longer word stays
 // whole); with EndEllipsis a line wider than the rectangle is cut to end in
 // kEllipsis within it. CalculateRect draws nothing and sets the rectangle's

@@ -429,6 +429,28 @@ TEST_F(Edits, ALongLineEditedInPlaceLooksAsTheSameTextLaidOutAfresh) {
   }
 }
 
+// A right-to-left line is drawn where its caret places are: from the text
+// area's left edge, in pieces as wide as they measure.
+TEST_F(Edits, ARightToLeftLineIsDrawnWhereItsCaretsStand) {
+  const std::string hebrew = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D abc";
+  WindowHandle edit = Edit(ui::EditStyle::AutoHorizontalScroll, hebrew, {0, 0, 200, 20});
+  ui::SetFocus(mParent);
+  const ui::Surface picture = Picture(edit);
+  int from = picture.width;
+  int to = 0;
+  for (int y = 2; y < picture.height - 2; ++y) {
+    for (int x = 2; x < picture.width - 2; ++x) {
+      if (picture.At(x, y) != ui::MakePixel(255, 255, 255)) {
+        from = std::min(from, x);
+        to = std::max(to, x + 1);
+      }
+    }
+  }
+  EXPECT_LE(from, 5);
+  EXPECT_GT(to, 40);
+  EXPECT_LT(to, 120);
+}
+
 TEST_F(Edits, TheCaretBlinkPaintsOnlyTheCaret) {
   WindowHandle edit = Edit(ui::EditStyle::AutoHorizontalScroll, "blink", {0, 0, 120, 20});
   ControlKey(Key::Home);

@@ -45,11 +45,15 @@ TEST(Shaping, WhatIsDrawnIsAsWideAsWhatIsMeasured) {
     gdi::SetBackgroundMode(canvas.context, gdi::BackgroundMode::Opaque);
     gdi::SetBackgroundColor(canvas.context, kRed);
     canvas.Draw(sample);
-    int filled = 0;
+    int from = 300;
+    int to = 0;
     for (const auto& [x, y] : canvas.Changed()) {
-      if (canvas.At(x, y) == ui::MakePixel(255, 0, 0)) filled = std::max(filled, x + 1);
+      if (canvas.At(x, y) == ui::MakePixel(255, 0, 0)) {
+        from = std::min(from, x);
+        to = std::max(to, x + 1);
+      }
     }
-    EXPECT_EQ(filled, size.width);
+    EXPECT_EQ(to - from, size.width);
   }
 }
 
@@ -145,6 +149,53 @@ TEST(Shaping, TheParagraphFollowsItsFirstStrongCharacterUnlessForced) {
     EXPECT_EQ(line.left[c.latin] < line.left[c.hebrew], c.latinLeftOfHebrew);
     EXPECT_TRUE(line.rightToLeftRun[c.hebrew]);
     EXPECT_FALSE(line.rightToLeftRun[c.latin]);
+  }
+}
+
+// A right-to-left paragraph's lines stand against the rectangle's right edge,
+// where its first character is; a left-to-right one's against the left edge.
+TEST(Shaping, ARightToLeftParagraphStandsAtTheRightEdge) {
+  const std::string hebrew = "\xD7\xA2\xD7\x91\xD7\xA8\xD7\x99\xD7\xAA";  // עברית
+  struct Case {
+    std::string text;
+    std::uint32_t format;
+    bool right;
+  };
+  const Case cases[] = {
+      {hebrew + " abc", 0, true},
+      {"abc " + hebrew, 0, false},
+      {"abc " + hebrew, gdi::TextFormat::RightToLeftReading, true},
+      {"123 " + hebrew, 0, true},
+      {hebrew + " " + hebrew + " " + hebrew + " " + hebrew, gdi::TextFormat::WordBreak, true},
+      {hebrew + " " + hebrew + " " + hebrew + " " + hebrew + " " + hebrew + " " + hebrew, gdi::TextFormat::EndEllipsis,
+       true},
+  };
+  const gdi::Rect area{10, 0, 150, 60};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TextCanvas canvas(160, 60, Default16());
+    gdi::Rect rect = area;
+    gdi::DrawText(canvas.context, c.text, &rect, c.format);
+    const gdi::Rect inked = canvas.Inked();
+    ASSERT_FALSE(inked.IsEmpty());
+    if (c.right) {
+      EXPECT_GE(inked.right, area.right - 3);
+      EXPECT_LE(inked.right, area.right);
+      if (!(c.format & (gdi::TextFormat::WordBreak | gdi::TextFormat::EndEllipsis))) {
+        EXPECT_GT(inked.left, area.left + 20);
+      }
+    } else {
+      EXPECT_LE(inked.left, area.left + 3);
+      EXPECT_LT(inked.right, area.right - 3);
+    }
+    // The first character's box agrees with what is drawn.
+    gdi::Rect first;
+    ASSERT_TRUE(gdi::GetTextCharacterBox(canvas.context, c.text, area, c.format, 0, &first));
+    if (c.right && c.text.starts_with(hebrew)) {
+      EXPECT_EQ(first.right, area.right);
+    } else if (!c.right) {
+      EXPECT_EQ(first.left, area.left);
+    }
   }
 }
 

@@ -888,7 +888,12 @@ void DrawRow(DeviceContext* dc, const std::string& text, const Row& row, char32_
              int right) {
   const int height = gdi::GetTextMetrics(dc).height;
   row.PiecesIn(left, right, [&](const Piece& piece) {
-    Rect line{x + piece.x, top, INT_MAX / 2, top + height};
+    // Open on the side the paragraph ends: a right-to-left piece stands at
+    // its rectangle's right edge.
+    const int start = x + piece.x;
+    const int end = start + piece.line.width;
+    Rect line = row.rightToLeft ? Rect{start - INT_MAX / 2, top, end, top + height}
+                                : Rect{start, top, INT_MAX / 2, top + height};
     gdi::DrawText(dc, Shown(text, piece.start, piece.end, mask), &line, ReadingOf(row.rightToLeft));
   });
 }

@@ -613,7 +613,7 @@ Surface BarPicture(WindowHandle window, int width, int height) {
       if (hot) gdi::FillRect(&dc, rects[i], gdi::GetSystemColorBrush(static_cast<int>(SystemColor::Highlight)));
       gdi::SetTextColor(&dc, controls::SystemColorRef(hot ? SystemColor::HighlightText : SystemColor::MenuText));
       const int top = (height - LineHeight()) / 2;
-      const Rect text{rects[i].left + kBarPadding, top, rects[i].right, height};
+      const Rect text{rects[i].left + kBarPadding, top, rects[i].right - kBarPadding, height};
       controls::DrawMnemonicLabel(&dc, item.text, text, 0, item.Greyed());
     }
     if (old != gdi::kSelectFailed) gdi::SelectObject(&dc, old);
