@@ -89,13 +89,23 @@ void ShowColor(OpenDialog& dialog) {
 }
 
 // A field's text as its channel: the leading digits, at most 255; a field
-// without digits counts as 0.
+// without digits counts as 0. A field that held more than 255 or more than
+// digits (a paste) shows the value taken.
 void TakeField(OpenDialog& dialog, std::uintptr_t id) {
   if (dialog.updating) return;
-  const std::string text = GetWindowText(dialog.fields[id - kRed]);
+  const WindowHandle field = dialog.fields[id - kRed];
+  const std::string text = GetWindowText(field);
   unsigned value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error == std::errc::result_out_of_range) value = 255;
   value = std::min(value, 255u);
+  if (value == 255 ? text != "255" : end != text.data() + text.size()) {
+    const std::string shown = std::to_string(value);
+    dialog.updating = true;
+    SetWindowText(field, shown);
+    SetEditSelection(field, static_cast<int>(shown.size()), static_cast<int>(shown.size()));
+    dialog.updating = false;
+  }
   const int shift = 8 * static_cast<int>(id - kRed);
   dialog.color = (dialog.color & ~(0xFFu << shift)) | (value << shift);
   InvalidateRect(dialog.window, nullptr, false);
@@ -108,10 +118,26 @@ void AddCustom(OpenDialog& dialog) {
   InvalidateRect(dialog.window, nullptr, false);
 }
 
+bool IsField(const OpenDialog& dialog, WindowHandle control) {
+  return std::find(dialog.fields.begin(), dialog.fields.end(), control) != dialog.fields.end();
+}
+
+// A channel field takes digits only, at most three of them.
+bool RefusedInField(const OpenDialog& dialog, WindowHandle control, WParam code) {
+  if (!IsField(dialog, control) || code < 0x20 || code == 0x7F) return false;
+  if (code < '0' || code > '9') return true;
+  int from = 0;
+  int to = 0;
+  GetEditSelection(control, &from, &to);
+  return GetWindowText(control).size() - static_cast<std::size_t>(to - from) >= 3;
+}
+
 // The dialog's keys on its controls.
 bool DialogKeys(WindowHandle control, Message message, WParam wParam, LParam) {
-  OpenDialog* dialog = message == Message::KeyDown ? detail::OpenDialogOf<OpenDialog>(GetParent(control)) : nullptr;
+  const bool key = message == Message::KeyDown;
+  OpenDialog* dialog = key || message == Message::Char ? detail::OpenDialogOf<OpenDialog>(GetParent(control)) : nullptr;
   if (!dialog) return false;
+  if (!key) return RefusedInField(*dialog, control, wParam);
   switch (static_cast<int>(wParam)) {
     case Key::Return: {
       const std::uintptr_t id = GetControlId(control);
@@ -124,8 +150,13 @@ bool DialogKeys(WindowHandle control, Message message, WParam wParam, LParam) {
       }
       return true;
     }
-    default:
-      return detail::TakeCommonKey(*dialog, control, static_cast<int>(wParam));
+    default: {
+      if (!detail::TakeCommonKey(*dialog, control, static_cast<int>(wParam))) return false;
+      // A field entered by Tab has its text selected, to be typed over.
+      const WindowHandle focus = GetFocus();
+      if (static_cast<int>(wParam) == Key::Tab && IsField(*dialog, focus)) SetEditSelection(focus, 0, -1);
+      return true;
+    }
   }
 }
 
