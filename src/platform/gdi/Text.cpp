@@ -53,7 +53,12 @@ struct Shaped {
   std::vector<unsigned char> starts;
   std::vector<unsigned char> rightToLeft;
   int width = 0;
+  // Above and below the baseline: the font's own, or more where a face that
+  // stands in for characters the font lacks reaches further.
+  int ascent = 0;
+  int descent = 0;
   bool paragraphRightToLeft = false;
+  int Height() const { return ascent + descent; }
   // The advance of the code point in logical order: its cluster's width on its first code point.
   int AdvanceAt(std::size_t i) const { return starts[i] ? right[i] - left[i] : 0; }
 };
@@ -67,6 +72,8 @@ bool IsPlain(const FontData& font, std::u32string_view codes) {
 }
 
 void ShapePlain(const FontData& font, std::u32string_view codes, Shaped& out) {
+  out.ascent = font.match.ascent;
+  out.descent = font.match.descent;
   int x = 0;
   for (std::size_t i = 0; i < codes.size(); ++i) {
     const detail::Glyph glyph = font.GlyphOf(codes[i]);
@@ -260,6 +267,14 @@ void ShapeComplex(const FontData& font, std::u32string_view codes, Direction dir
     }
   }
   out.width = x;
+  out.ascent = font.match.ascent;
+  out.descent = font.match.descent;
+  for (const FontData* face = nullptr; const Placed& glyph : out.glyphs) {
+    if (glyph.font == face || glyph.font == &font) continue;
+    face = glyph.font;
+    out.ascent = std::max(out.ascent, face->match.ascent);
+    out.descent = std::max(out.descent, face->match.descent);
+  }
 }
 
 Shaped Shape(const FontData& font, std::u32string_view codes, Direction direction) {
@@ -312,6 +327,14 @@ struct Line {
   Direction direction = Direction::Auto;
   Shaped shaped;
   int Width() const { return shaped.width; }
+  // Its height and its baseline below its top: the shaped line's, or the
+  // font's own for rows of one height.
+  int Height(std::uint32_t format, const FontData& font) const {
+    return format & TextFormat::FontLine ? font.match.LineHeight() : shaped.Height();
+  }
+  int Ascent(std::uint32_t format, const FontData& font) const {
+    return format & TextFormat::FontLine ? font.match.ascent : shaped.ascent;
+  }
   // Where the line begins in the rectangle: a right-to-left paragraph's
   // lines stand against its right edge.
   int Left(const Rect& rect) const { return shaped.paragraphRightToLeft ? rect.right - Width() : rect.left; }
@@ -412,8 +435,9 @@ void Ellipsize(const FontData& font, Line& line, int width) {
   line.shaped = Shape(font, line.codes, direction);
 }
 
-void DrawLine(const detail::DrawGuard& guard, const FontData& font, const Line& line, Point at, const Rect& clip,
-              const ContextState& state) {
+// Draws the line with its top left at `at`, its baseline `ascent` below and its background `height` tall.
+void DrawLine(const detail::DrawGuard& guard, const FontData& font, const Line& line, Point at, int ascent,
+              int height, const Rect& clip, const ContextState& state) {
   ui::Surface& surface = guard.Surface();
   const Rect area = clip.Offset(guard.Origin().x, guard.Origin().y).Intersect(guard.Clip());
   if (area.IsEmpty()) return;
@@ -428,7 +452,6 @@ void DrawLine(const detail::DrawGuard& guard, const FontData& font, const Line& 
   auto color = [cairo](ColorRef c) {
     cairo_set_source_rgb(cairo, RedOf(c) / 255.0, GreenOf(c) / 255.0, BlueOf(c) / 255.0);
   };
-  const int height = font.match.LineHeight();
   const int width = line.Width();
   if (state.backgroundMode == BackgroundMode::Opaque) {
     color(state.backgroundColor);
@@ -436,7 +459,7 @@ void DrawLine(const detail::DrawGuard& guard, const FontData& font, const Line& 
     cairo_fill(cairo);
   }
   color(state.textColor);
-  const int baseline = at.y + font.match.ascent;
+  const int baseline = at.y + ascent;
   // The glyphs in runs of one font, each run shown at once.
   std::vector<cairo_glyph_t> glyphs;
   glyphs.reserve(line.shaped.glyphs.size());
@@ -476,8 +499,8 @@ int DrawText(DeviceContext* context, std::string_view text, Rect* rect, std::uin
   auto font = state ? detail::FontOf(context) : nullptr;
   if (!font || !rect) return 0;
   std::vector<Line> lines = Layout(*font, Decode(text), rect->Width(), format);
-  const int lineHeight = font->match.LineHeight();
-  const int height = static_cast<int>(lines.size()) * lineHeight;
+  int height = 0;
+  for (const Line& line : lines) height += line.Height(format, *font);
   if (format & TextFormat::CalculateRect) {
     int widest = 0;
     for (const Line& line : lines) widest = std::max(widest, line.Width());
@@ -490,25 +513,29 @@ int DrawText(DeviceContext* context, std::string_view text, Rect* rect, std::uin
   int y = rect->top;
   for (Line& line : lines) {
     if (y >= rect->bottom) break;
+    // As measured: the line before the ellipsis cuts it.
+    const int lineHeight = line.Height(format, *font);
+    const int ascent = line.Ascent(format, *font);
     if (format & TextFormat::EndEllipsis) Ellipsize(*font, line, rect->Width());
-    DrawLine(guard, *font, line, {line.Left(*rect), y}, *rect, *state);
+    DrawLine(guard, *font, line, {line.Left(*rect), y}, ascent, lineHeight, *rect, *state);
     y += lineHeight;
   }
   return height;
 }
 
 bool GetTextCharacterBox(DeviceContext* context, std::string_view text, const Rect& rect, std::uint32_t format,
-                         std::size_t index, Rect* box) {
+                         std::size_t index, Rect* box, int* baseline) {
   auto font = detail::StateOf(context) ? detail::FontOf(context) : nullptr;
   if (!font || !box) return false;
   const std::vector<Line> lines = Layout(*font, Decode(text), rect.Width(), format);
-  const int lineHeight = font->match.LineHeight();
   int y = rect.top;
   for (const Line& line : lines) {
+    const int lineHeight = line.Height(format, *font);
     if (index >= line.start && index < line.start + line.codes.size()) {
       const std::size_t at = index - line.start;
       const int left = line.Left(rect);
       *box = {left + line.shaped.left[at], y, left + line.shaped.right[at], y + lineHeight};
+      if (baseline) *baseline = y + line.Ascent(format, *font);
       return true;
     }
     y += lineHeight;
@@ -539,7 +566,7 @@ bool GetTextExtentExPoint(DeviceContext* context, std::string_view text, int max
   }
   if (fit) *fit = fitting;
   if (extents) *extents = std::move(ends);
-  if (size) *size = {shaped.width, font->match.LineHeight()};
+  if (size) *size = {shaped.width, shaped.Height()};
   return true;
 }
 

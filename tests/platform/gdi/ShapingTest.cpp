@@ -199,6 +199,46 @@ TEST(Shaping, ARightToLeftParagraphStandsAtTheRightEdge) {
   }
 }
 
+// A line is as tall as the tallest face it draws with (DejaVu Sans at 16 px:
+// 15 + 4; the CJK face: 19 + 5; the Devanagari face: 16 + 6), its baseline
+// below the highest ascent; FontLine keeps the font's own line.
+TEST(Shaping, ALineIsAsTallAsTheFacesThatDrawIt) {
+  struct Case {
+    const char* text;
+    std::uint32_t format;
+    int height;          // of the whole text
+    std::size_t index;   // a code point
+    int top;             // its line's top
+    int baseline;        // and baseline
+  };
+  const char* const kCjk = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E";  // 日本語
+  const std::string mixed = std::string("Gr\xC3\xBC\xC3\x9F" "e ") + kCjk;
+  const std::string twoLines = std::string("abc\n") + kCjk;
+  const Case cases[] = {
+      {"Gr\xC3\xBC\xC3\x9F" "e", 0, 19, 0, 0, 15},
+      {kCjk, 0, 24, 0, 0, 19},
+      {mixed.c_str(), 0, 24, 0, 0, 19},
+      {kSamples[4], 0, 22, 0, 0, 16},
+      {twoLines.c_str(), 0, 19 + 24, 4, 19, 19 + 19},
+      {twoLines.c_str(), gdi::TextFormat::FontLine, 19 + 19, 4, 19, 19 + 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TextCanvas canvas(200, 60, Default16());
+    EXPECT_EQ(canvas.Calculate(c.text, 200, c.format).Height(), c.height);
+    gdi::Rect box;
+    int baseline = 0;
+    ASSERT_TRUE(gdi::GetTextCharacterBox(canvas.context, c.text, {0, 0, 200, 60}, c.format, c.index, &box, &baseline));
+    EXPECT_EQ(box.top, c.top);
+    EXPECT_EQ(baseline, c.baseline);
+    if (std::string_view(c.text).find('\n') == std::string_view::npos) {
+      ui::Size size;
+      ASSERT_TRUE(gdi::GetTextExtentExPoint(canvas.context, c.text, 0, nullptr, nullptr, &size));
+      EXPECT_EQ(size.height, c.height) << "measured as drawn";
+    }
+  }
+}
+
 TEST(Shaping, UnicodeLabelsMatchTheirGoldenImages) {
   TextCanvas canvas(220, 4 * 20, Default16());
   const char* const lines[] = {kSamples[1], kSamples[2], kSamples[3], kSamples[4]};

@@ -287,7 +287,7 @@ void ComboBoxState::Paint(WindowHandle combo) {
                                                      : SystemColor::WindowText));
   Rect text{box.left + kTextMargin, box.top + (box.Height() - ItemHeight(combo)) / 2, box.right - kTextMargin,
             box.bottom};
-  gdi::DrawText(dc, GetWindowText(combo), &text, gdi::TextFormat::EndEllipsis);
+  gdi::DrawText(dc, GetWindowText(combo), &text, gdi::TextFormat::EndEllipsis | gdi::TextFormat::FontLine);
   if (highlighted) DrawFocusMark(dc, mark);
 }
 

@@ -939,7 +939,8 @@ void DrawRow(DeviceContext* dc, const std::string& text, const Row& row, char32_
     const int end = start + piece.line.width;
     Rect line = row.rightToLeft ? Rect{start - INT_MAX / 2, top, end, top + height}
                                 : Rect{start, top, INT_MAX / 2, top + height};
-    gdi::DrawText(dc, Shown(text, piece.start, piece.end, mask), &line, ReadingOf(row.rightToLeft));
+    gdi::DrawText(dc, Shown(text, piece.start, piece.end, mask), &line,
+                  ReadingOf(row.rightToLeft) | gdi::TextFormat::FontLine);
   });
 }
 

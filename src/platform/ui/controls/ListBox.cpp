@@ -130,7 +130,7 @@ void DrawItem(WindowHandle list, const ListBoxState& s, DeviceContext* dc, int i
                                             : chosen ? SystemColor::HighlightText
                                                      : SystemColor::WindowText));
     Rect text{rect.left + kTextLeft, rect.top, rect.right, rect.bottom};
-    gdi::DrawText(&item, s.items[static_cast<std::size_t>(index)], &text, 0);
+    gdi::DrawText(&item, s.items[static_cast<std::size_t>(index)], &text, gdi::TextFormat::FontLine);
   }
   if (state & DrawItemState::Focus) DrawFocusMark(&item, rect);
 }

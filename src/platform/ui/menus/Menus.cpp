@@ -549,10 +549,10 @@ void DrawItem(DeviceContext* dc, const Item& item, const Rect& rect, bool hot) {
   }
   gdi::SetTextColor(dc, controls::SystemColorRef(ink));
   const Rect text{rect.left + kGutter, rect.top + Dip{2}, rect.right - kArrowGutter, rect.bottom};
-  controls::DrawMnemonicLabel(dc, item.text, text, 0, greyed && !hot);
+  controls::DrawMnemonicLabel(dc, item.text, text, gdi::TextFormat::FontLine, greyed && !hot);
   if (greyed && hot) {
     gdi::SetTextColor(dc, controls::SystemColorRef(SystemColor::GrayText));
-    controls::DrawMnemonicLabel(dc, item.text, text, 0, false);
+    controls::DrawMnemonicLabel(dc, item.text, text, gdi::TextFormat::FontLine, false);
   }
   if (item.sub != kNoMenu) {
     controls::DrawArrowGlyph(dc, {rect.right - kArrowGutter, rect.top, rect.right, rect.bottom},
@@ -614,7 +614,7 @@ Surface BarPicture(WindowHandle window, int width, int height) {
       gdi::SetTextColor(&dc, controls::SystemColorRef(hot ? SystemColor::HighlightText : SystemColor::MenuText));
       const int top = (height - LineHeight()) / 2;
       const Rect text{rects[i].left + kBarPadding, top, rects[i].right - kBarPadding, height};
-      controls::DrawMnemonicLabel(&dc, item.text, text, 0, item.Greyed());
+      controls::DrawMnemonicLabel(&dc, item.text, text, gdi::TextFormat::FontLine, item.Greyed());
     }
     if (old != gdi::kSelectFailed) gdi::SelectObject(&dc, old);
   }
