@@ -221,7 +221,9 @@ hb_font_t* FontData::Shaper() const {
 }
 
 Glyph FontData::GlyphOf(char32_t code) const {
-  auto found = mGlyphs.find(code);
+  const bool latin = code < mLatin.size();
+  if (latin && mLatinKnown[code]) return mLatin[code];
+  auto found = latin ? mGlyphs.end() : mGlyphs.find(code);
   if (found != mGlyphs.end()) return found->second;
   Glyph glyph;
   if (!IsControl(code)) {
@@ -231,7 +233,12 @@ Glyph FontData::GlyphOf(char32_t code) const {
     }
     glyph.advance = AdvanceOfGlyph(glyph.index);
   }
-  mGlyphs.emplace(code, glyph);
+  if (latin) {
+    mLatin[code] = glyph;
+    mLatinKnown[code] = true;
+  } else {
+    mGlyphs.emplace(code, glyph);
+  }
   return glyph;
 }
 

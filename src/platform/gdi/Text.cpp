@@ -3,8 +3,9 @@
 // its first strong character unless forced right to left), characters the
 // font lacks from fallback faces; our own line breaking, word break, ellipsis
 // and extents over the shaped clusters. Text that needs none of it (Latin
-// below the combining marks, all in the font's own face) takes the glyphs of
-// its code points directly: the same glyphs and advances shaping would give.
+// below the combining marks, all in the font's own face), and each left-to-
+// right run of such Latin in other text, takes the glyphs of its code points
+// directly: the same glyphs and advances shaping would give.
 #include <fribidi.h>
 
 #include <algorithm>
@@ -63,10 +64,14 @@ struct Shaped {
   int AdvanceAt(std::size_t i) const { return starts[i] ? right[i] - left[i] : 0; }
 };
 
-// Text that shapes as its code points map: below the combining marks, all in the font's face.
+// A character that shapes as it maps: below the combining marks, but the
+// soft hyphen, which shaping hides.
+bool MapsDirectly(char32_t code) { return code < 0x300 && code != 0xAD; }
+
+// Text that shapes as its code points map: such characters, all in the font's face.
 bool IsPlain(const FontData& font, std::u32string_view codes) {
   for (char32_t code : codes) {
-    if (code >= 0x300 || &font.FontFor(code) != &font) return false;
+    if (!MapsDirectly(code) || &font.FontFor(code) != &font) return false;
   }
   return true;
 }
@@ -206,33 +211,38 @@ void ShapeComplex(const FontData& font, std::u32string_view codes, Direction dir
                                                                                  hb_buffer_destroy);
   hb_buffer_t* buffer = held.get();
   int x = 0;
+  // Per run: the box of each cluster, by its first code point.
+  std::vector<int> boxLeft;
+  std::vector<int> boxRight;
+  std::vector<unsigned char> seen;
   for (std::size_t r : VisualOrder(runs)) {
     const Run& run = runs[r];
     const bool rtl = run.level % 2 != 0;
     hb_font_t* shaper = run.font->Shaper();
-    std::vector<std::size_t> clusterOf(run.end - run.start, run.start);
-    std::vector<int> boxLeft(run.end - run.start, x);
-    std::vector<int> boxRight(run.end - run.start, x);
-    std::vector<unsigned char> seen(run.end - run.start, 0);
+    boxLeft.assign(run.end - run.start, x);
+    boxRight.assign(run.end - run.start, x);
+    seen.assign(run.end - run.start, 0);
     auto add = [&](std::size_t cluster, int from, int to) {
       const std::size_t c = cluster - run.start;
       boxLeft[c] = seen[c] ? std::min(boxLeft[c], from) : from;
       boxRight[c] = seen[c] ? std::max(boxRight[c], to) : to;
       seen[c] = 1;
     };
-    if (!shaper) {
-      // No face to shape with: the code points' own glyphs.
-      for (std::size_t k = 0; k < run.end - run.start; ++k) {
-        const std::size_t i = rtl ? run.end - 1 - k : run.start + k;
+    // The code points' own glyphs for [from, to), in the run's order.
+    auto mapDirectly = [&](std::size_t from, std::size_t to) {
+      for (std::size_t k = 0; k < to - from; ++k) {
+        const std::size_t i = rtl ? to - 1 - k : from + k;
         const detail::Glyph glyph = run.font->GlyphOf(codes[i]);
         if (!detail::IsControl(codes[i])) out.glyphs.push_back({run.font, glyph.index, x, 0});
         add(i, x, x + glyph.advance);
         x += glyph.advance;
       }
-    } else {
+    };
+    // [from, to) shaped, the rest of the text its context.
+    auto shape = [&](std::size_t from, std::size_t to) {
       hb_buffer_clear_contents(buffer);
       hb_buffer_add_utf32(buffer, reinterpret_cast<const std::uint32_t*>(codes.data()), static_cast<int>(codes.size()),
-                          static_cast<unsigned>(run.start), static_cast<int>(run.end - run.start));
+                          static_cast<unsigned>(from), static_cast<int>(to - from));
       hb_buffer_set_direction(buffer, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
       hb_buffer_set_script(buffer, IsNeutralScript(run.script) ? HB_SCRIPT_LATIN : run.script);
       hb_shape(shaper, buffer, kFeatures, static_cast<unsigned>(std::size(kFeatures)));
@@ -254,6 +264,24 @@ void ShapeComplex(const FontData& font, std::u32string_view codes, Direction dir
         }
         add(cluster, x, x + advance);
         x += advance;
+      }
+    };
+    if (!shaper) {
+      mapDirectly(run.start, run.end);
+    } else if (rtl) {
+      shape(run.start, run.end);
+    } else {
+      // A left-to-right run takes the glyphs of its characters that map
+      // directly (but one a mark follows) and shapes the stretches between.
+      auto direct = [&](std::size_t i) {
+        return MapsDirectly(codes[i]) && !(i + 1 < run.end && JoinsPrevious(codes[i + 1]));
+      };
+      for (std::size_t i = run.start; i < run.end;) {
+        const bool plain = direct(i);
+        std::size_t j = i + 1;
+        while (j < run.end && direct(j) == plain) ++j;
+        plain ? mapDirectly(i, j) : shape(i, j);
+        i = j;
       }
     }
     // Each code point takes its cluster's box: the nearest cluster start at or before it.

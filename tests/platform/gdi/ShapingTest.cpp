@@ -10,6 +10,7 @@
 #include "TextCanvas.h"
 #include "platform/gdi/Text.h"
 #include "platform/kit/Golden.h"
+#include "platform/sys/Utf8.h"
 
 namespace {
 
@@ -235,6 +236,40 @@ TEST(Shaping, ALineIsAsTallAsTheFacesThatDrawIt) {
       ui::Size size;
       ASSERT_TRUE(gdi::GetTextExtentExPoint(canvas.context, c.text, 0, nullptr, nullptr, &size));
       EXPECT_EQ(size.height, c.height) << "measured as drawn";
+    }
+  }
+}
+
+// Latin below the combining marks takes its code points' glyphs directly,
+// alone or as a run of a longer line; shaping gives the same glyphs and
+// advances: here the run is shaped, a mark at its end keeping it whole.
+TEST(Shaping, LatinTakesTheGlyphsShapingWouldGive) {
+  std::string ascii;
+  for (char c = 0x20; c < 0x7F; ++c) ascii += c;
+  std::string latin;
+  for (char32_t code = 0xA0; code < 0x300; code += 3) platform::sys::AppendUtf8(latin, code);
+  gdi::FontDescription serif = Default16();
+  serif.face = "DejaVu Serif";
+  serif.height = 13;
+  serif.weight = gdi::FontWeight::Bold;
+  const std::string mark = "e\xCC\x81";  // e + U+0301
+  for (const gdi::FontDescription& font : {Default16(), serif}) {
+    for (std::size_t at = 0; at < ascii.size() + latin.size(); at += 40) {
+      const std::string text = (ascii + latin).substr(at, 40);
+      SCOPED_TRACE(font.face + ": " + text);
+      TextCanvas direct(800, 24, font);
+      TextCanvas shaped(800, 24, font);
+      const gdi::LineLayout alone = direct.Line(text);
+      const gdi::LineLayout withMark = shaped.Line(text + mark);
+      for (std::size_t i = 0; i < alone.left.size(); ++i) {
+        EXPECT_EQ(alone.left[i], withMark.left[i]) << i;
+        EXPECT_EQ(alone.right[i], withMark.right[i]) << i;
+      }
+      direct.Draw(text);
+      shaped.Draw(text + mark);
+      for (int y = 0; y < 24; ++y) {
+        for (int x = 0; x < alone.width; ++x) ASSERT_EQ(direct.At(x, y), shaped.At(x, y)) << x << "," << y;
+      }
     }
   }
 }
