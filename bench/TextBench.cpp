@@ -3,9 +3,9 @@
 // short one (linear cost means about 1x), the same in a multi-line field of
 // short lines, the caret's blink in both, and the
 // shaped drawing of a Latin line beside the direct drawing of its glyphs
-// (the same line with an invisible left-to-right mark, which takes it
-// through shaping and ordering), repeated and each time another line. Each
-// pair's ratio is printed.
+// (the same line with invisible left-to-right marks, which take it through
+// ordering, runs and the shaper for the marks), repeated and each time
+// another line. Each pair's ratio is printed.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
