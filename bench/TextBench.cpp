@@ -1,10 +1,11 @@
 // The platform layer's text: typing one character at the end of a
 // single-line edit field holding a long text beside the same field holding a
-// short one (linear cost means about 1x), the caret's blink in both, and the
+// short one (linear cost means about 1x), the same in a multi-line field of
+// short lines, the caret's blink in both, and the
 // shaped drawing of a Latin line beside the direct drawing of its glyphs
-// (the same line with an invisible left-to-right mark, which takes it
-// through shaping and ordering), repeated and each time another line. Each
-// pair's ratio is printed.
+// (the same line with invisible left-to-right marks, which take it through
+// ordering, runs and the shaper for the marks), repeated and each time
+// another line. Each pair's ratio is printed.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -40,22 +41,25 @@ void Drain() {
   }
 }
 
-// A focused single-line field holding `bytes` of words, its caret at the end.
+// A focused field holding `bytes` of words, its caret at the end: one line,
+// or lines of about sixty bytes in a multi-line field.
 struct Field {
   ui::WindowHandle parent;
   ui::WindowHandle edit;
-  explicit Field(std::size_t bytes) {
+  explicit Field(std::size_t bytes, bool lines = false) {
     platform::sys::SetSteadyClock([] { return gNow; });
     ui::StartWindowSystem(ui::BackendKind::Headless);
     ui::RegisterWindowClass({"BenchParent", 0, &PlainProcedure});
     parent = ui::CreateWindow(0, "BenchParent", "", ui::Style::Popup | ui::Style::Visible, 0, 0, 400, 100,
                               ui::kNoWindow, 0);
     std::string text;
-    while (text.size() < bytes) text += "lorem ipsum dolor sit amet ";
+    while (text.size() < bytes)
+      text += lines && text.size() % 60 > 30 ? "lorem ipsum\r\n" : "lorem ipsum dolor sit amet ";
     text.resize(bytes);
-    edit = ui::CreateWindow(0, ui::kEditClass, text,
-                            ui::Style::Child | ui::Style::Visible | ui::Style::Border | ui::EditStyle::AutoHorizontalScroll,
-                            10, 10, 300, 24, parent, 1);
+    const std::uint32_t style =
+        lines ? ui::EditStyle::MultiLine | ui::Style::VerticalScroll : ui::EditStyle::AutoHorizontalScroll;
+    edit = ui::CreateWindow(0, ui::kEditClass, text, ui::Style::Child | ui::Style::Visible | ui::Style::Border | style,
+                            10, 10, 300, lines ? 80 : 24, parent, 1);
     ui::SetFocus(edit);
     ui::SetEditSelection(edit, static_cast<int>(text.size()), static_cast<int>(text.size()));
     ui::ScrollEditCaret(edit);
@@ -75,8 +79,8 @@ struct Field {
   }
 };
 
-template <std::size_t kBytes> void TypeAtEnd(benchmark::State& state, const char* name) {
-  Field field(kBytes);
+template <std::size_t kBytes, bool kLines = false> void TypeAtEnd(benchmark::State& state, const char* name) {
+  Field field(kBytes, kLines);
   Measure(state, name, [&] { field.Type(); });
 }
 template <std::size_t kBytes> void BlinkCaret(benchmark::State& state, const char* name) {
@@ -88,6 +92,8 @@ void Type1KiB(benchmark::State& state) { TypeAtEnd<1024>(state, "type 1 KiB"); }
 void Type200KiB(benchmark::State& state) { TypeAtEnd<200 * 1024>(state, "type 200 KiB"); }
 void Type20KB(benchmark::State& state) { TypeAtEnd<20'000>(state, "type 20 KB"); }
 void Type2MB(benchmark::State& state) { TypeAtEnd<2'000'000>(state, "type 2 MB"); }
+void TypeLines1KiB(benchmark::State& state) { TypeAtEnd<1024, true>(state, "type lines 1 KiB"); }
+void TypeLines200KiB(benchmark::State& state) { TypeAtEnd<200 * 1024, true>(state, "type lines 200 KiB"); }
 void Blink20KB(benchmark::State& state) { BlinkCaret<20'000>(state, "blink 20 KB"); }
 void Blink2MB(benchmark::State& state) { BlinkCaret<2'000'000>(state, "blink 2 MB"); }
 
@@ -130,6 +136,8 @@ BENCHMARK(Type1KiB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Type200KiB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Type20KB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Type2MB)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TypeLines1KiB)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TypeLines200KiB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Blink20KB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Blink2MB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DrawGlyphs)->Unit(benchmark::kMicrosecond);
@@ -143,6 +151,8 @@ int main(int argc, char** argv) {
   const tavbench::RatioRow rows[] = {
       {"edit", "type a character at the end: 200 KiB / 1 KiB (at most 2x)", "type 200 KiB", "type 1 KiB"},
       {"edit", "type a character at the end: 2 MB / 20 KB (at most 150x)", "type 2 MB", "type 20 KB"},
+      {"edit", "type at the end of a multi-line field: 200 KiB / 1 KiB (at most 2x)", "type lines 200 KiB",
+       "type lines 1 KiB"},
       {"edit", "caret blink: 2 MB / 20 KB", "blink 2 MB", "blink 20 KB"},
       {"text", "draw a Latin line: shaped / glyphs (at most 1.5x)", "draw shaped", "draw glyphs"},
       {"text", "draw a Latin line: shaped anew (no kept shaping) / glyphs", "draw shaped anew", "draw glyphs"},

@@ -7,6 +7,7 @@
 #include <cairo.h>
 #include <hb.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -55,6 +56,10 @@ struct FontData {
  private:
   mutable hb_font_t* mShaper = nullptr;  // owned
   mutable bool mShaperTried = false;
+  // The glyphs of the code points below the combining marks, looked up
+  // first, and of the others.
+  mutable std::array<Glyph, 0x300> mLatin{};
+  mutable std::array<bool, 0x300> mLatinKnown{};
   mutable std::unordered_map<char32_t, Glyph> mGlyphs;
   mutable std::unordered_map<unsigned long, int> mAdvances;
   mutable std::unordered_map<char32_t, const FontData*> mFallbacks;

@@ -15,6 +15,7 @@
 #include <tuple>
 
 #include "platform/gdi/FontData.h"
+#include "platform/ui/SystemValues.h"
 
 namespace platform::gdi {
 
@@ -220,7 +221,9 @@ hb_font_t* FontData::Shaper() const {
 }
 
 Glyph FontData::GlyphOf(char32_t code) const {
-  auto found = mGlyphs.find(code);
+  const bool latin = code < mLatin.size();
+  if (latin && mLatinKnown[code]) return mLatin[code];
+  auto found = latin ? mGlyphs.end() : mGlyphs.find(code);
   if (found != mGlyphs.end()) return found->second;
   Glyph glyph;
   if (!IsControl(code)) {
@@ -230,12 +233,17 @@ Glyph FontData::GlyphOf(char32_t code) const {
     }
     glyph.advance = AdvanceOfGlyph(glyph.index);
   }
-  mGlyphs.emplace(code, glyph);
+  if (latin) {
+    mLatin[code] = glyph;
+    mLatinKnown[code] = true;
+  } else {
+    mGlyphs.emplace(code, glyph);
+  }
   return glyph;
 }
 
 ObjectPtr MakeFontObject(const FontDescription& description) {
-  const int height = description.height == 0 ? kSystemFontHeight : description.height;
+  const int height = description.height == 0 ? ui::ScaleForDpi(kSystemFontHeight) : description.height;
   if (height < 0 || height > kLargestHeight) return nullptr;
   FcPattern* match = Match(description, height);
   if (!match) return nullptr;
@@ -285,7 +293,7 @@ bool GetFontDescription(ObjectHandle font, FontDescription* description) {
 FontDescription SystemFontDescription() {
   FontDescription description;
   description.face = kDefaultFace;
-  description.height = kSystemFontHeight;
+  description.height = ui::ScaleForDpi(kSystemFontHeight);
   return description;
 }
 

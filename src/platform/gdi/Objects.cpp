@@ -178,10 +178,23 @@ ContextState::~ContextState() {
   }
 }
 
+namespace {
+void RefreshSystemFont(ObjectHandle handle) {
+  ObjectPtr object = FindObject(handle);
+  const FontDescription wanted = SystemFontDescription();
+  if (!object || !object->font || object->font->description == wanted) return;
+  if (ObjectPtr remade = detail::MakeFontObject(wanted)) object->font = remade->font;
+}
+}  // namespace
+
 ObjectHandle GetStockObject(StockObject which) {
   detail::Tables& tables = TheTables();
   auto found = tables.stock.find(which);
-  if (found != tables.stock.end()) return found->second;
+  if (found != tables.stock.end()) {
+    // The system font follows the screen's DPI; its handle stays the same.
+    if (which == StockObject::SystemFont) RefreshSystemFont(found->second);
+    return found->second;
+  }
   ObjectPtr object;
   switch (which) {
     case StockObject::WhiteBrush:

@@ -3,8 +3,9 @@
 // its first strong character unless forced right to left), characters the
 // font lacks from fallback faces; our own line breaking, word break, ellipsis
 // and extents over the shaped clusters. Text that needs none of it (Latin
-// below the combining marks, all in the font's own face) takes the glyphs of
-// its code points directly: the same glyphs and advances shaping would give.
+// below the combining marks, all in the font's own face), and each left-to-
+// right run of such Latin in other text, takes the glyphs of its code points
+// directly: the same glyphs and advances shaping would give.
 #include <fribidi.h>
 
 #include <algorithm>
@@ -53,20 +54,31 @@ struct Shaped {
   std::vector<unsigned char> starts;
   std::vector<unsigned char> rightToLeft;
   int width = 0;
+  // Above and below the baseline: the font's own, or more where a face that
+  // stands in for characters the font lacks reaches further.
+  int ascent = 0;
+  int descent = 0;
   bool paragraphRightToLeft = false;
+  int Height() const { return ascent + descent; }
   // The advance of the code point in logical order: its cluster's width on its first code point.
   int AdvanceAt(std::size_t i) const { return starts[i] ? right[i] - left[i] : 0; }
 };
 
-// Text that shapes as its code points map: below the combining marks, all in the font's face.
+// A character that shapes as it maps: below the combining marks, but the
+// soft hyphen, which shaping hides.
+bool MapsDirectly(char32_t code) { return code < 0x300 && code != 0xAD; }
+
+// Text that shapes as its code points map: such characters, all in the font's face.
 bool IsPlain(const FontData& font, std::u32string_view codes) {
   for (char32_t code : codes) {
-    if (code >= 0x300 || &font.FontFor(code) != &font) return false;
+    if (!MapsDirectly(code) || &font.FontFor(code) != &font) return false;
   }
   return true;
 }
 
 void ShapePlain(const FontData& font, std::u32string_view codes, Shaped& out) {
+  out.ascent = font.match.ascent;
+  out.descent = font.match.descent;
   int x = 0;
   for (std::size_t i = 0; i < codes.size(); ++i) {
     const detail::Glyph glyph = font.GlyphOf(codes[i]);
@@ -199,33 +211,38 @@ void ShapeComplex(const FontData& font, std::u32string_view codes, Direction dir
                                                                                  hb_buffer_destroy);
   hb_buffer_t* buffer = held.get();
   int x = 0;
+  // Per run: the box of each cluster, by its first code point.
+  std::vector<int> boxLeft;
+  std::vector<int> boxRight;
+  std::vector<unsigned char> seen;
   for (std::size_t r : VisualOrder(runs)) {
     const Run& run = runs[r];
     const bool rtl = run.level % 2 != 0;
     hb_font_t* shaper = run.font->Shaper();
-    std::vector<std::size_t> clusterOf(run.end - run.start, run.start);
-    std::vector<int> boxLeft(run.end - run.start, x);
-    std::vector<int> boxRight(run.end - run.start, x);
-    std::vector<unsigned char> seen(run.end - run.start, 0);
+    boxLeft.assign(run.end - run.start, x);
+    boxRight.assign(run.end - run.start, x);
+    seen.assign(run.end - run.start, 0);
     auto add = [&](std::size_t cluster, int from, int to) {
       const std::size_t c = cluster - run.start;
       boxLeft[c] = seen[c] ? std::min(boxLeft[c], from) : from;
       boxRight[c] = seen[c] ? std::max(boxRight[c], to) : to;
       seen[c] = 1;
     };
-    if (!shaper) {
-      // No face to shape with: the code points' own glyphs.
-      for (std::size_t k = 0; k < run.end - run.start; ++k) {
-        const std::size_t i = rtl ? run.end - 1 - k : run.start + k;
+    // The code points' own glyphs for [from, to), in the run's order.
+    auto mapDirectly = [&](std::size_t from, std::size_t to) {
+      for (std::size_t k = 0; k < to - from; ++k) {
+        const std::size_t i = rtl ? to - 1 - k : from + k;
         const detail::Glyph glyph = run.font->GlyphOf(codes[i]);
         if (!detail::IsControl(codes[i])) out.glyphs.push_back({run.font, glyph.index, x, 0});
         add(i, x, x + glyph.advance);
         x += glyph.advance;
       }
-    } else {
+    };
+    // [from, to) shaped, the rest of the text its context.
+    auto shape = [&](std::size_t from, std::size_t to) {
       hb_buffer_clear_contents(buffer);
       hb_buffer_add_utf32(buffer, reinterpret_cast<const std::uint32_t*>(codes.data()), static_cast<int>(codes.size()),
-                          static_cast<unsigned>(run.start), static_cast<int>(run.end - run.start));
+                          static_cast<unsigned>(from), static_cast<int>(to - from));
       hb_buffer_set_direction(buffer, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
       hb_buffer_set_script(buffer, IsNeutralScript(run.script) ? HB_SCRIPT_LATIN : run.script);
       hb_shape(shaper, buffer, kFeatures, static_cast<unsigned>(std::size(kFeatures)));
@@ -248,6 +265,24 @@ void ShapeComplex(const FontData& font, std::u32string_view codes, Direction dir
         add(cluster, x, x + advance);
         x += advance;
       }
+    };
+    if (!shaper) {
+      mapDirectly(run.start, run.end);
+    } else if (rtl) {
+      shape(run.start, run.end);
+    } else {
+      // A left-to-right run takes the glyphs of its characters that map
+      // directly (but one a mark follows) and shapes the stretches between.
+      auto direct = [&](std::size_t i) {
+        return MapsDirectly(codes[i]) && !(i + 1 < run.end && JoinsPrevious(codes[i + 1]));
+      };
+      for (std::size_t i = run.start; i < run.end;) {
+        const bool plain = direct(i);
+        std::size_t j = i + 1;
+        while (j < run.end && direct(j) == plain) ++j;
+        plain ? mapDirectly(i, j) : shape(i, j);
+        i = j;
+      }
     }
     // Each code point takes its cluster's box: the nearest cluster start at or before it.
     std::size_t cluster = run.start;
@@ -260,6 +295,14 @@ void ShapeComplex(const FontData& font, std::u32string_view codes, Direction dir
     }
   }
   out.width = x;
+  out.ascent = font.match.ascent;
+  out.descent = font.match.descent;
+  for (const FontData* face = nullptr; const Placed& glyph : out.glyphs) {
+    if (glyph.font == face || glyph.font == &font) continue;
+    face = glyph.font;
+    out.ascent = std::max(out.ascent, face->match.ascent);
+    out.descent = std::max(out.descent, face->match.descent);
+  }
 }
 
 Shaped Shape(const FontData& font, std::u32string_view codes, Direction direction) {
@@ -312,6 +355,17 @@ struct Line {
   Direction direction = Direction::Auto;
   Shaped shaped;
   int Width() const { return shaped.width; }
+  // Its height and its baseline below its top: the shaped line's, or the
+  // font's own for rows of one height.
+  int Height(std::uint32_t format, const FontData& font) const {
+    return format & TextFormat::FontLine ? font.match.LineHeight() : shaped.Height();
+  }
+  int Ascent(std::uint32_t format, const FontData& font) const {
+    return format & TextFormat::FontLine ? font.match.ascent : shaped.ascent;
+  }
+  // Where the line begins in the rectangle: a right-to-left paragraph's
+  // lines stand against its right edge.
+  int Left(const Rect& rect) const { return shaped.paragraphRightToLeft ? rect.right - Width() : rect.left; }
 };
 
 // Splits at CR LF, LF or CR; each line with where it begins.
@@ -409,8 +463,9 @@ void Ellipsize(const FontData& font, Line& line, int width) {
   line.shaped = Shape(font, line.codes, direction);
 }
 
-void DrawLine(const detail::DrawGuard& guard, const FontData& font, const Line& line, Point at, const Rect& clip,
-              const ContextState& state) {
+// Draws the line with its top left at `at`, its baseline `ascent` below and its background `height` tall.
+void DrawLine(const detail::DrawGuard& guard, const FontData& font, const Line& line, Point at, int ascent,
+              int height, const Rect& clip, const ContextState& state) {
   ui::Surface& surface = guard.Surface();
   const Rect area = clip.Offset(guard.Origin().x, guard.Origin().y).Intersect(guard.Clip());
   if (area.IsEmpty()) return;
@@ -425,7 +480,6 @@ void DrawLine(const detail::DrawGuard& guard, const FontData& font, const Line& 
   auto color = [cairo](ColorRef c) {
     cairo_set_source_rgb(cairo, RedOf(c) / 255.0, GreenOf(c) / 255.0, BlueOf(c) / 255.0);
   };
-  const int height = font.match.LineHeight();
   const int width = line.Width();
   if (state.backgroundMode == BackgroundMode::Opaque) {
     color(state.backgroundColor);
@@ -433,7 +487,7 @@ void DrawLine(const detail::DrawGuard& guard, const FontData& font, const Line& 
     cairo_fill(cairo);
   }
   color(state.textColor);
-  const int baseline = at.y + font.match.ascent;
+  const int baseline = at.y + ascent;
   // The glyphs in runs of one font, each run shown at once.
   std::vector<cairo_glyph_t> glyphs;
   glyphs.reserve(line.shaped.glyphs.size());
@@ -473,8 +527,8 @@ int DrawText(DeviceContext* context, std::string_view text, Rect* rect, std::uin
   auto font = state ? detail::FontOf(context) : nullptr;
   if (!font || !rect) return 0;
   std::vector<Line> lines = Layout(*font, Decode(text), rect->Width(), format);
-  const int lineHeight = font->match.LineHeight();
-  const int height = static_cast<int>(lines.size()) * lineHeight;
+  int height = 0;
+  for (const Line& line : lines) height += line.Height(format, *font);
   if (format & TextFormat::CalculateRect) {
     int widest = 0;
     for (const Line& line : lines) widest = std::max(widest, line.Width());
@@ -487,24 +541,29 @@ int DrawText(DeviceContext* context, std::string_view text, Rect* rect, std::uin
   int y = rect->top;
   for (Line& line : lines) {
     if (y >= rect->bottom) break;
+    // As measured: the line before the ellipsis cuts it.
+    const int lineHeight = line.Height(format, *font);
+    const int ascent = line.Ascent(format, *font);
     if (format & TextFormat::EndEllipsis) Ellipsize(*font, line, rect->Width());
-    DrawLine(guard, *font, line, {rect->left, y}, *rect, *state);
+    DrawLine(guard, *font, line, {line.Left(*rect), y}, ascent, lineHeight, *rect, *state);
     y += lineHeight;
   }
   return height;
 }
 
 bool GetTextCharacterBox(DeviceContext* context, std::string_view text, const Rect& rect, std::uint32_t format,
-                         std::size_t index, Rect* box) {
+                         std::size_t index, Rect* box, int* baseline) {
   auto font = detail::StateOf(context) ? detail::FontOf(context) : nullptr;
   if (!font || !box) return false;
   const std::vector<Line> lines = Layout(*font, Decode(text), rect.Width(), format);
-  const int lineHeight = font->match.LineHeight();
   int y = rect.top;
   for (const Line& line : lines) {
+    const int lineHeight = line.Height(format, *font);
     if (index >= line.start && index < line.start + line.codes.size()) {
       const std::size_t at = index - line.start;
-      *box = {rect.left + line.shaped.left[at], y, rect.left + line.shaped.right[at], y + lineHeight};
+      const int left = line.Left(rect);
+      *box = {left + line.shaped.left[at], y, left + line.shaped.right[at], y + lineHeight};
+      if (baseline) *baseline = y + line.Ascent(format, *font);
       return true;
     }
     y += lineHeight;
@@ -535,7 +594,7 @@ bool GetTextExtentExPoint(DeviceContext* context, std::string_view text, int max
   }
   if (fit) *fit = fitting;
   if (extents) *extents = std::move(ends);
-  if (size) *size = {shaped.width, font->match.LineHeight()};
+  if (size) *size = {shaped.width, shaped.Height()};
   return true;
 }
 

@@ -45,12 +45,13 @@ struct FontDescription {
 // The face used when neither a face nor a family preference is given, and
 // the one the system's usual face name "Verdana" stands for.
 inline constexpr const char* kDefaultFace = "DejaVu Sans";
-// The system fonts' character height.
+// The system fonts' character height at 96 DPI; they scale with the screen's DPI.
 inline constexpr int kSystemFontHeight = 12;
 
 // Looks the face up (the face name, then the family preference, then the
 // default face) and makes the font; none when it cannot be made (no face
-// found, a height below 0 or above 2048; 0 takes the system fonts' height).
+// found, a height below 0 or above 2048; 0 takes the system fonts' height
+// at the screen's DPI).
 ObjectHandle CreateFont(const FontDescription& description);
 
 // The face a font was matched to, and its line metrics in pixels.
@@ -105,13 +106,20 @@ inline constexpr std::uint32_t RightToLeftReading = 0x20000;
 // The layer's own: the paragraph reads left to right whatever its first
 // strong character (a piece of a longer paragraph).
 inline constexpr std::uint32_t LeftToRightReading = 0x40000000;
+// The layer's own: every line keeps the font's own height and baseline, as
+// rows of one height do, whatever faces stand in for characters.
+inline constexpr std::uint32_t FontLine = 0x20000000;
 }  // namespace TextFormat
 // What ends a line that the rectangle cuts.
 inline constexpr std::string_view kEllipsis = "...";
 
-// Draws the text left and top aligned in the rectangle with the context's
-// font, text colour and background (an opaque background fills behind each
-// line), clipped to the rectangle. Lines end at CR LF, LF or CR; with
+// Draws the text top aligned in the rectangle with the context's font, text
+// colour and background (an opaque background fills behind each line),
+// clipped to the rectangle. A left-to-right paragraph's lines stand at the
+// rectangle's left edge, a right-to-left one's at its right edge. A line is
+// as tall as the font's, or taller where a face standing in for characters
+// the font lacks reaches higher or lower (its baseline lower by as much);
+// unless FontLine. Lines end at CR LF, LF or CR; with
 // WordBreak they wrap at spaces within the width (a longer word stays
 // whole); with EndEllipsis a line wider than the rectangle is cut to end in
 // kEllipsis within it. CalculateRect draws nothing and sets the rectangle's
@@ -123,15 +131,17 @@ int DrawText(DeviceContext* context, std::string_view text, Rect* rect, std::uin
 // Where the code point at `index` (counted in code points) lies when DrawText
 // lays the text out in the rectangle with the format: its advance box on its
 // line. False when no line holds it (a line end, a space a wrap dropped, or
-// beyond the text) or for no context.
+// beyond the text) or for no context. `baseline`, when given, is set to the
+// line's baseline.
 bool GetTextCharacterBox(DeviceContext* context, std::string_view text, const Rect& rect, std::uint32_t format,
-                         std::size_t index, Rect* box);
+                         std::size_t index, Rect* box, int* baseline = nullptr);
 
 // For the code points of the text: how many fit within maxWidth from the
 // start (`fit`), the extent after each of them in logical order (`extents`,
 // one per code point: every code point of a cluster, such as a letter with
 // its marks, ends where the cluster ends) and the size of the whole text
-// (height: ascent plus descent). Any output may be null. False for no context.
+// (height: ascent plus descent, of the line as DrawText lays it out). Any
+// output may be null. False for no context.
 bool GetTextExtentExPoint(DeviceContext* context, std::string_view text, int maxWidth, int* fit,
                           std::vector<int>* extents, ui::Size* size);
 

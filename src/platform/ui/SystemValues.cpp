@@ -75,7 +75,7 @@ int GetMetric(Metric metric) {
     return metric == Metric::ScreenWidth ? screen.width : screen.height;
   }
   for (const MetricRow& row : kMetrics) {
-    if (row.metric == metric) return row.value;
+    if (row.metric == metric) return ScaleForDpi(row.value);
   }
   return 0;
 }
@@ -86,5 +86,12 @@ int WheelScrollLines() { return 3; }
 
 int ScreenDpi() { return gDpi; }
 void SetScreenDpi(int dpi) { gDpi = dpi > 0 ? dpi : kDefaultDpi; }
+
+int ScaleForDpi(int pixels) {
+  if (gDpi == kDefaultDpi) return pixels;
+  const long long scaled = 2LL * pixels * gDpi;
+  return static_cast<int>(scaled >= 0 ? (scaled + kDefaultDpi) / (2 * kDefaultDpi)
+                                      : -((-scaled + kDefaultDpi) / (2 * kDefaultDpi)));
+}
 
 }  // namespace platform::ui

@@ -1,6 +1,6 @@
 #pragma once
 // The system's colours, metrics and settings, in one table: a plain classic
-// grey scheme at 96 dots per inch.
+// grey scheme given at 96 dots per inch and scaled to the screen's DPI.
 #include <cstdint>
 
 namespace platform::ui {
@@ -64,5 +64,24 @@ int WheelScrollLines();
 // Dots per inch of the screen; tests may set it (0 restores the default).
 int ScreenDpi();
 void SetScreenDpi(int dpi);
+
+// A length given at 96 DPI in pixels at the screen's DPI, rounded to the
+// nearest pixel with halves away from zero, as the system scales its own
+// metrics (so 96 DPI keeps every length as it is).
+int ScaleForDpi(int pixels);
+
+// A length of the layer's own boxes, given at 96 DPI: read as a number it is
+// in pixels at the screen's DPI. Sums and multiples of such lengths are taken
+// before scaling, so that a place built of several lengths rounds once.
+struct Dip {
+  int at96 = 0;
+  constexpr explicit Dip(int pixels) : at96(pixels) {}
+  operator int() const { return ScaleForDpi(at96); }
+  friend constexpr Dip operator+(Dip a, Dip b) { return Dip(a.at96 + b.at96); }
+  friend constexpr Dip operator-(Dip a, Dip b) { return Dip(a.at96 - b.at96); }
+  friend constexpr Dip operator*(int n, Dip a) { return Dip(n * a.at96); }
+  friend constexpr Dip operator*(Dip a, int n) { return Dip(n * a.at96); }
+  friend constexpr Dip operator/(Dip a, int n) { return Dip(a.at96 / n); }
+};
 
 }  // namespace platform::ui

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "ControlFixture.h"
 #include "platform/kit/Golden.h"
 #include "platform/ui/Key.h"
@@ -124,6 +127,68 @@ TEST_F(ComboBoxes, APressOutsideClosesTheDropDownWithoutAChoice) {
   EXPECT_EQ(ui::GetComboBoxCurrentSelection(combo), 1);
   EXPECT_EQ(SelectionChanges(combo), 0u);
   EXPECT_EQ(ui::GetCapture(), ui::kNoWindow);
+}
+
+// The open list's scroll bar takes presses as a bar does (the combo box keeps
+// the capture), and the item under the pointer is highlighted without
+// becoming the current item until it is pressed.
+TEST_F(ComboBoxes, TheOpenListsScrollBarTakesPressesAndThePointerHighlights) {
+  std::vector<std::string> items;
+  for (int i = 0; i < 20; ++i) items.push_back("item " + std::to_string(i));
+  struct Case {
+    const char* what;
+    double along;  // where on the bar, as a fraction of its length from the top
+    int drag;      // then the pointer moves this far down, held
+    int position;  // the bar's position after the release
+  };
+  const Case cases[] = {
+      {"the lower arrow scrolls one item", 0.97, 0, 1},
+      {"the trough below the thumb scrolls a page", 0.8, 0, 8},
+      {"the thumb dragged to the bottom scrolls to the end", 0.2, 200, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WindowHandle combo = Combo(CBS::DropDownList, items);
+    ui::SetComboBoxCurrentSelection(combo, 0);
+    Click(combo, Arrow(combo));
+    const WindowHandle list = ListOf(combo);
+    ASSERT_TRUE(ui::IsWindowVisible(list));
+    const std::vector<WindowHandle> parts = ui::GetChildren(list);
+    ASSERT_EQ(parts.size(), 1u);
+    const WindowHandle bar = parts.front();
+    const Rect barRect = ui::GetWindowRect(bar);
+    const ui::Point origin = ui::ClientToScreen(list, {0, 0});
+    const ui::Point on{barRect.left - origin.x + barRect.Width() / 2,
+                       barRect.top - origin.y + static_cast<int>(c.along * barRect.Height())};
+    Press(list, on);
+    if (c.drag) MoveTo(list, {on.x, on.y + c.drag});
+    Release();
+    EXPECT_TRUE(ui::IsWindowVisible(list)) << "the list stays open";
+    EXPECT_EQ(ui::GetCapture(), combo);
+    EXPECT_EQ(ui::GetScrollPosition(bar), c.position);
+    EXPECT_EQ(ui::GetComboBoxCurrentSelection(combo), 0);
+    ui::DestroyWindow(combo);
+  }
+
+  WindowHandle combo = Combo(CBS::DropDownList, items);
+  ui::SetComboBoxCurrentSelection(combo, 0);
+  Click(combo, Arrow(combo));
+  const WindowHandle list = ListOf(combo);
+  MoveTo(list, Item(combo, 3));
+  EXPECT_EQ(ui::GetListBoxCurrentSelection(list), 3) << "highlighted under the pointer";
+  EXPECT_EQ(ui::GetComboBoxCurrentSelection(combo), 0) << "not chosen yet";
+  EXPECT_EQ(SelectionChanges(combo), 0u);
+  Key(Key::Escape, true);
+  Key(Key::Escape, false);
+  EXPECT_FALSE(ui::IsWindowVisible(list));
+  EXPECT_EQ(ui::GetListBoxCurrentSelection(list), 0) << "closed without a choice, the highlight goes back";
+  EXPECT_EQ(ui::GetWindowText(combo), "item 0");
+  Click(combo, Arrow(combo));
+  MoveTo(list, Item(combo, 4));
+  Click(list, Item(combo, 4));
+  EXPECT_EQ(ui::GetComboBoxCurrentSelection(combo), 4);
+  EXPECT_EQ(ui::GetWindowText(combo), "item 4");
+  EXPECT_EQ(SelectionChanges(combo), 1u);
 }
 
 TEST_F(ComboBoxes, KeysMoveTheSelectionOpenAndChoose) {

@@ -429,6 +429,90 @@ TEST_F(Edits, ALongLineEditedInPlaceLooksAsTheSameTextLaidOutAfresh) {
   }
 }
 
+// A multi-line field lays out again only the lines a change touches; what it
+// shows and answers is what the same text laid out afresh shows and answers,
+// also where a change adds or removes line ends or turns a line's direction.
+TEST_F(Edits, AMultiLineFieldEditedInPlaceLooksAsTheSameTextLaidOutAfresh) {
+  const std::string hebrew = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D";
+  std::string text;
+  for (int i = 0; i < 30; ++i) {
+    text += i % 5 == 2 ? hebrew + " word" : "words that wrap within the width";
+    text += i % 9 == 4 ? "\r\n\r\n" : "\r\n";
+  }
+  const std::uint32_t style = ui::EditStyle::MultiLine | ui::Style::VerticalScroll;
+  WindowHandle edited = Edit(style, text, {0, 0, 150, 80});
+  struct Step {
+    int from;
+    int to;
+    std::u32string typed;  // \r is Enter
+    int key;               // then this key, when not 0
+  };
+  const Step steps[] = {
+      {100, 100, U"xyz", 0},
+      {100, 100, U"\r", 0},
+      {0, 0, U"\u05d0 ", 0},
+      {40, 40, U"", Key::Backspace},
+      {60, 60, U"", Key::Delete},
+      {200, 260, U"q", 0},
+      {-1, -1, U"end", 0},
+      {34, 34, U"", Key::Delete},
+      {300, 300, U"a longer insertion that wraps over more than one row", 0},
+  };
+  for (const Step& step : steps) {
+    const int size = static_cast<int>(ui::GetWindowText(edited).size());  // -1: the end
+    ui::SetEditSelection(edited, step.from < 0 ? size : step.from, step.to < 0 ? size : step.to);
+    Type(step.typed);
+    if (step.key) Tap(step.key);
+  }
+  const std::string final = ui::GetWindowText(edited);
+  WindowHandle fresh = Edit(style, final, {0, 90, 150, 170});
+  for (int place : {0, 120, 400, static_cast<int>(final.size())}) {
+    SCOPED_TRACE(place);
+    for (WindowHandle edit : {edited, fresh}) {
+      ui::SetEditSelection(edit, place, place);
+      ui::ScrollEditCaret(edit);
+    }
+    ui::SetFocus(mParent);
+    EXPECT_EQ(Picture(edited).pixels, Picture(fresh).pixels);
+    for (WindowHandle edit : {edited, fresh}) {
+      ui::SetFocus(edit);
+      Tap(Key::Down);
+      Tap(Key::End);
+    }
+    EXPECT_EQ(Selection(edited), Selection(fresh));
+    for (const ui::Point point : {ui::Point{5, 5}, ui::Point{120, 40}, ui::Point{60, 70}}) {
+      ui::SetFocus(edited);
+      Click(edited, point);
+      const auto clicked = Selection(edited);
+      ui::SetFocus(fresh);
+      Click(fresh, point);
+      EXPECT_EQ(Selection(fresh), clicked) << point.x << "," << point.y;
+    }
+  }
+}
+
+// A right-to-left line is drawn where its caret places are: from the text
+// area's left edge, in pieces as wide as they measure.
+TEST_F(Edits, ARightToLeftLineIsDrawnWhereItsCaretsStand) {
+  const std::string hebrew = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D abc";
+  WindowHandle edit = Edit(ui::EditStyle::AutoHorizontalScroll, hebrew, {0, 0, 200, 20});
+  ui::SetFocus(mParent);
+  const ui::Surface picture = Picture(edit);
+  int from = picture.width;
+  int to = 0;
+  for (int y = 2; y < picture.height - 2; ++y) {
+    for (int x = 2; x < picture.width - 2; ++x) {
+      if (picture.At(x, y) != ui::MakePixel(255, 255, 255)) {
+        from = std::min(from, x);
+        to = std::max(to, x + 1);
+      }
+    }
+  }
+  EXPECT_LE(from, 5);
+  EXPECT_GT(to, 40);
+  EXPECT_LT(to, 120);
+}
+
 TEST_F(Edits, TheCaretBlinkPaintsOnlyTheCaret) {
   WindowHandle edit = Edit(ui::EditStyle::AutoHorizontalScroll, "blink", {0, 0, 120, 20});
   ControlKey(Key::Home);

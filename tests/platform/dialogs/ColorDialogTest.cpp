@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <optional>
+#include <string>
 
 #include "ControlFixture.h"
+#include "platform/kit/ClipboardText.h"
 #include "platform/kit/Golden.h"
 #include "platform/ui/Key.h"
+#include "platform/ui/SystemValues.h"
 #include "platform/ui/dialogs/Dialogs.h"
 
 namespace {
@@ -131,6 +135,117 @@ TEST_F(ColorDialogs, InputChoosesAsAUsersWould) {
     EXPECT_EQ(mRecord.color, c.color);
     EXPECT_EQ(mCustoms[0], c.firstCustom);
   }
+}
+
+// The red field has the focus when the dialog opens; the colour is 0x123456
+// (red 86, green 52, blue 18).
+TEST_F(ColorDialogs, TheChannelFieldsTakeThreeDigitsAndShowTheValueTaken) {
+  struct Case {
+    const char* what;
+    std::function<void()> input;
+    const char* shown;  // the focused field's text at the end
+    std::uint32_t color;
+  };
+  auto selectAll = [] {
+    ui::InjectKey(Key::Control, true);
+    Tap(Key::Letter('A'));
+    ui::InjectKey(Key::Control, false);
+  };
+  const Case cases[] = {
+      {"Tab selects the next field's text",
+       [] {
+         Tap(Key::Tab);
+         ui::InjectText(U"9");
+       },
+       "9", 0x120956},
+      {"Shift+Tab too",
+       [] {
+         Tap(Key::Tab);
+         ui::InjectKey(Key::Shift, true);
+         Tap(Key::Tab);
+         ui::InjectKey(Key::Shift, false);
+         ui::InjectText(U"7");
+       },
+       "7", 0x123407},
+      {"a fourth digit is refused",
+       [&] {
+         selectAll();
+         ui::InjectText(U"1234");
+       },
+       "123", 0x12347B},
+      {"typed after 86, the third digit makes it too large",
+       [] {
+         Tap(Key::End);
+         ui::InjectText(U"255");
+       },
+       "255", 0x1234FF},
+      {"more than 255 shows 255",
+       [&] {
+         selectAll();
+         ui::InjectText(U"300");
+       },
+       "255", 0x1234FF},
+      {"letters are refused",
+       [&] {
+         selectAll();
+         ui::InjectText(U"4x2");
+       },
+       "42", 0x12342A},
+      {"a pasted number too long for any integer shows 255",
+       [&] {
+         ASSERT_TRUE(tavtest::PutClipboardText("99999999999"));
+         selectAll();
+         ui::InjectKey(Key::Control, true);
+         Tap(Key::Letter('V'));
+         ui::InjectKey(Key::Control, false);
+       },
+       "255", 0x1234FF},
+      {"a pasted number with letters after it shows its number",
+       [&] {
+         ASSERT_TRUE(tavtest::PutClipboardText("12px"));
+         selectAll();
+         ui::InjectKey(Key::Control, true);
+         Tap(Key::Letter('V'));
+         ui::InjectKey(Key::Control, false);
+       },
+       "12", 0x12340C},
+      {"a typed digit over a selection",
+       [] {
+         Tap(Key::End);
+         ui::InjectKey(Key::Shift, true);
+         Tap(Key::Left);
+         ui::InjectKey(Key::Shift, false);
+         ui::InjectText(U"0");
+       },
+       "80", 0x123450},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    mRecord.color = 0x123456;
+    std::string shown;
+    AnswerWith([&](WindowHandle) {
+      c.input();
+      Drain();
+      shown = ui::GetWindowText(ui::GetFocus());
+      Tap(Key::Return);
+    });
+    EXPECT_TRUE(ui::ChooseColor(mRecord));
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(mRecord.color, c.color);
+  }
+}
+
+TEST_F(ColorDialogs, AtAHigherDpiTheDialogScales) {
+  ui::SetScreenDpi(144);
+  ui::SetDialogAnswerer(
+      {.colorDialog = [&](const ui::ColorDialogRequest& request) -> std::optional<ui::ColorDialogAnswer> {
+        Drain();
+        EXPECT_TRUE(tavtest::MatchesGolden("dpi144_dialog_color", ui::TopLevelPicture(request.dialog)));
+        return std::nullopt;
+      }});
+  mRecord.color = 0x0000FF;
+  ui::ChooseColor(mRecord);
+  ui::SetScreenDpi(0);
 }
 
 TEST_F(ColorDialogs, TheFullyOpenDialogLooksAsItsGoldenImage) {

@@ -7,6 +7,7 @@
 #include "ControlFixture.h"
 #include "platform/kit/Golden.h"
 #include "platform/ui/Key.h"
+#include "platform/ui/SystemValues.h"
 #include "platform/ui/dialogs/Dialogs.h"
 
 namespace {
@@ -139,6 +140,19 @@ TEST_F(MessageBoxes, InjectedKeysAnswerAsAUsersWould) {
     EXPECT_EQ(ui::MessageBox(mParent, "text", "caption", c.type), c.answer);
     EXPECT_TRUE(ui::IsWindowEnabled(mParent));
   }
+}
+
+// At 144 DPI the box's font, margins, icon and buttons are one and a half times as large.
+TEST_F(MessageBoxes, AtAHigherDpiTheBoxScalesWithItsFont) {
+  ui::SetScreenDpi(144);
+  ui::SetDialogAnswerer({.messageBox = [&](const ui::MessageBoxRequest& request) {
+    Drain();
+    EXPECT_TRUE(tavtest::MatchesGolden("dpi144_box_information", ui::TopLevelPicture(request.box)));
+    return Answer::Ok;
+  }});
+  ui::MessageBox(mParent, "A message of some length that wraps to a second line at the maximum width of the box.",
+                 "Caption", Type::IconInformation | Type::Ok);
+  ui::SetScreenDpi(0);
 }
 
 TEST_F(MessageBoxes, EachIconKindLooksAsItsGoldenImage) {

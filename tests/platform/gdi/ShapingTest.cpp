@@ -10,6 +10,7 @@
 #include "TextCanvas.h"
 #include "platform/gdi/Text.h"
 #include "platform/kit/Golden.h"
+#include "platform/sys/Utf8.h"
 
 namespace {
 
@@ -45,11 +46,15 @@ TEST(Shaping, WhatIsDrawnIsAsWideAsWhatIsMeasured) {
     gdi::SetBackgroundMode(canvas.context, gdi::BackgroundMode::Opaque);
     gdi::SetBackgroundColor(canvas.context, kRed);
     canvas.Draw(sample);
-    int filled = 0;
+    int from = 300;
+    int to = 0;
     for (const auto& [x, y] : canvas.Changed()) {
-      if (canvas.At(x, y) == ui::MakePixel(255, 0, 0)) filled = std::max(filled, x + 1);
+      if (canvas.At(x, y) == ui::MakePixel(255, 0, 0)) {
+        from = std::min(from, x);
+        to = std::max(to, x + 1);
+      }
     }
-    EXPECT_EQ(filled, size.width);
+    EXPECT_EQ(to - from, size.width);
   }
 }
 
@@ -145,6 +150,127 @@ TEST(Shaping, TheParagraphFollowsItsFirstStrongCharacterUnlessForced) {
     EXPECT_EQ(line.left[c.latin] < line.left[c.hebrew], c.latinLeftOfHebrew);
     EXPECT_TRUE(line.rightToLeftRun[c.hebrew]);
     EXPECT_FALSE(line.rightToLeftRun[c.latin]);
+  }
+}
+
+// A right-to-left paragraph's lines stand against the rectangle's right edge,
+// where its first character is; a left-to-right one's against the left edge.
+TEST(Shaping, ARightToLeftParagraphStandsAtTheRightEdge) {
+  const std::string hebrew = "\xD7\xA2\xD7\x91\xD7\xA8\xD7\x99\xD7\xAA";  // עברית
+  struct Case {
+    std::string text;
+    std::uint32_t format;
+    bool right;
+  };
+  const Case cases[] = {
+      {hebrew + " abc", 0, true},
+      {"abc " + hebrew, 0, false},
+      {"abc " + hebrew, gdi::TextFormat::RightToLeftReading, true},
+      {"123 " + hebrew, 0, true},
+      {hebrew + " " + hebrew + " " + hebrew + " " + hebrew, gdi::TextFormat::WordBreak, true},
+      {hebrew + " " + hebrew + " " + hebrew + " " + hebrew + " " + hebrew + " " + hebrew, gdi::TextFormat::EndEllipsis,
+       true},
+  };
+  const gdi::Rect area{10, 0, 150, 60};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TextCanvas canvas(160, 60, Default16());
+    gdi::Rect rect = area;
+    gdi::DrawText(canvas.context, c.text, &rect, c.format);
+    const gdi::Rect inked = canvas.Inked();
+    ASSERT_FALSE(inked.IsEmpty());
+    if (c.right) {
+      EXPECT_GE(inked.right, area.right - 3);
+      EXPECT_LE(inked.right, area.right);
+      if (!(c.format & (gdi::TextFormat::WordBreak | gdi::TextFormat::EndEllipsis))) {
+        EXPECT_GT(inked.left, area.left + 20);
+      }
+    } else {
+      EXPECT_LE(inked.left, area.left + 3);
+      EXPECT_LT(inked.right, area.right - 3);
+    }
+    // The first character's box agrees with what is drawn.
+    gdi::Rect first;
+    ASSERT_TRUE(gdi::GetTextCharacterBox(canvas.context, c.text, area, c.format, 0, &first));
+    if (c.right && c.text.starts_with(hebrew)) {
+      EXPECT_EQ(first.right, area.right);
+    } else if (!c.right) {
+      EXPECT_EQ(first.left, area.left);
+    }
+  }
+}
+
+// A line is as tall as the tallest face it draws with (DejaVu Sans at 16 px:
+// 15 + 4; the CJK face: 19 + 5; the Devanagari face: 16 + 6), its baseline
+// below the highest ascent; FontLine keeps the font's own line.
+TEST(Shaping, ALineIsAsTallAsTheFacesThatDrawIt) {
+  struct Case {
+    const char* text;
+    std::uint32_t format;
+    int height;          // of the whole text
+    std::size_t index;   // a code point
+    int top;             // its line's top
+    int baseline;        // and baseline
+  };
+  const char* const kCjk = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E";  // 日本語
+  const std::string mixed = std::string("Gr\xC3\xBC\xC3\x9F" "e ") + kCjk;
+  const std::string twoLines = std::string("abc\n") + kCjk;
+  const Case cases[] = {
+      {"Gr\xC3\xBC\xC3\x9F" "e", 0, 19, 0, 0, 15},
+      {kCjk, 0, 24, 0, 0, 19},
+      {mixed.c_str(), 0, 24, 0, 0, 19},
+      {kSamples[4], 0, 22, 0, 0, 16},
+      {twoLines.c_str(), 0, 19 + 24, 4, 19, 19 + 19},
+      {twoLines.c_str(), gdi::TextFormat::FontLine, 19 + 19, 4, 19, 19 + 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TextCanvas canvas(200, 60, Default16());
+    EXPECT_EQ(canvas.Calculate(c.text, 200, c.format).Height(), c.height);
+    gdi::Rect box;
+    int baseline = 0;
+    ASSERT_TRUE(gdi::GetTextCharacterBox(canvas.context, c.text, {0, 0, 200, 60}, c.format, c.index, &box, &baseline));
+    EXPECT_EQ(box.top, c.top);
+    EXPECT_EQ(baseline, c.baseline);
+    if (std::string_view(c.text).find('\n') == std::string_view::npos) {
+      ui::Size size;
+      ASSERT_TRUE(gdi::GetTextExtentExPoint(canvas.context, c.text, 0, nullptr, nullptr, &size));
+      EXPECT_EQ(size.height, c.height) << "measured as drawn";
+    }
+  }
+}
+
+// Latin below the combining marks takes its code points' glyphs directly,
+// alone or as a run of a longer line; shaping gives the same glyphs and
+// advances: here the run is shaped, a mark at its end keeping it whole.
+TEST(Shaping, LatinTakesTheGlyphsShapingWouldGive) {
+  std::string ascii;
+  for (char c = 0x20; c < 0x7F; ++c) ascii += c;
+  std::string latin;
+  for (char32_t code = 0xA0; code < 0x300; code += 3) platform::sys::AppendUtf8(latin, code);
+  gdi::FontDescription serif = Default16();
+  serif.face = "DejaVu Serif";
+  serif.height = 13;
+  serif.weight = gdi::FontWeight::Bold;
+  const std::string mark = "e\xCC\x81";  // e + U+0301
+  for (const gdi::FontDescription& font : {Default16(), serif}) {
+    for (std::size_t at = 0; at < ascii.size() + latin.size(); at += 40) {
+      const std::string text = (ascii + latin).substr(at, 40);
+      SCOPED_TRACE(font.face + ": " + text);
+      TextCanvas direct(800, 24, font);
+      TextCanvas shaped(800, 24, font);
+      const gdi::LineLayout alone = direct.Line(text);
+      const gdi::LineLayout withMark = shaped.Line(text + mark);
+      for (std::size_t i = 0; i < alone.left.size(); ++i) {
+        EXPECT_EQ(alone.left[i], withMark.left[i]) << i;
+        EXPECT_EQ(alone.right[i], withMark.right[i]) << i;
+      }
+      direct.Draw(text);
+      shaped.Draw(text + mark);
+      for (int y = 0; y < 24; ++y) {
+        for (int x = 0; x < alone.width; ++x) ASSERT_EQ(direct.At(x, y), shaped.At(x, y)) << x << "," << y;
+      }
+    }
   }
 }
 

@@ -15,7 +15,7 @@ namespace platform::ui {
 namespace controls {
 namespace {
 
-constexpr int kLabelGap = 4;  // between a box and its label
+constexpr Dip kLabelGap{4};  // between a box and its label
 
 struct ButtonState : ControlState {
   static constexpr const char* kClass = kButtonClass;
@@ -199,7 +199,8 @@ Size GetButtonIdealSize(WindowHandle button) {
   if (controls::IsPushLike(button)) {
     return {label.width + 6 * GetMetric(Metric::EdgeWidth), label.height + 4 * GetMetric(Metric::EdgeHeight)};
   }
-  return {controls::kCheckBoxSize + controls::kLabelGap + label.width, std::max(controls::kCheckBoxSize, label.height)};
+  return {controls::kCheckBoxSize + controls::kLabelGap + label.width,
+          std::max<int>(controls::kCheckBoxSize, label.height)};
 }
 
 }  // namespace platform::ui

@@ -19,9 +19,9 @@ namespace platform::ui {
 namespace controls {
 namespace {
 
-constexpr int kEdgeWidth = 2;   // the sunken frame
+constexpr Dip kEdgeWidth{2};    // the sunken frame
 constexpr int kDropItems = 8;   // the drop-down shows at most this many items at once
-constexpr int kTextMargin = 2;  // the read-only field's text from its edge
+constexpr Dip kTextMargin{2};   // the read-only field's text from its edge
 
 struct ComboBoxState : ControlState {
   static constexpr const char* kClass = kComboBoxClass;
@@ -33,6 +33,10 @@ struct ComboBoxState : ControlState {
   WindowHandle field;  // the editable form's edit field
   WindowHandle list;   // the drop-down
   bool dropped = false;
+  // While dropped: the current item (the list highlights the one under the
+  // pointer) and the list's scroll bar while a press on it lasts.
+  int chosen = -1;
+  WindowHandle pressedBar;
   bool programmatic = false;  // the combo box itself changes the field's text
 };
 
@@ -88,9 +92,15 @@ int ItemHeight(WindowHandle list) {
   return std::max(1, gdi::GetTextMetrics(measure.Context()).height);
 }
 
+// The current item: while the list is open, the one it had or was chosen since.
+int Current(const ComboBoxState& s) { return s.dropped ? s.chosen : GetListBoxCurrentSelection(s.list); }
+
 void Close(WindowHandle combo, ComboBoxState& s) {
   if (!s.dropped) return;
   s.dropped = false;
+  s.pressedBar = kNoWindow;
+  // The highlight the pointer moved goes back to the current item.
+  if (GetListBoxCurrentSelection(s.list) != s.chosen) SetListBoxCurrentSelection(s.list, s.chosen);
   ShowWindow(s.list, ShowCommand::Hide);
   if (GetCapture() == combo) ReleaseCapture();
   Repaint(combo);
@@ -118,14 +128,16 @@ void Open(WindowHandle combo, ComboBoxState& s) {
   if (current >= 0) SetListBoxCurrentSelection(s.list, current);  // scrolled into view
   ShowWindow(s.list, ShowCommand::ShowNoActivate);
   s.dropped = true;
+  s.chosen = current;
   SetCapture(combo);
   Repaint(combo);
 }
 
 // The user made the item current: the field shows it and the creation parent hears of it.
 void UserSelects(WindowHandle combo, ComboBoxState& s, int index) {
-  if (index < 0 || index >= GetListBoxCount(s.list) || index == GetListBoxCurrentSelection(s.list)) return;
+  if (index < 0 || index >= GetListBoxCount(s.list) || index == Current(s)) return;
   SetListBoxCurrentSelection(s.list, index);
+  s.chosen = index;
   ShowCurrent(combo, s);
   NotifyCreationParent(combo, kComboBoxSelectionChange);
 }
@@ -158,14 +170,35 @@ bool ComboKey(WindowHandle combo, ComboBoxState& s, int key, bool alt) {
   }
 }
 
-// A press while the drop-down is open: on an item it chooses it; anywhere
-// else it closes the list without a choice.
-void PressWhileOpen(WindowHandle combo, ComboBoxState& s, Point client) {
+// The drop-down's scroll bar under the point of the combo box's client area, if any.
+WindowHandle BarAt(const ComboBoxState& s, Point screen) {
+  for (WindowHandle part : GetChildren(s.list)) {
+    if (IsWindowVisible(part) && Contains(GetWindowRect(part), screen)) return part;
+  }
+  return kNoWindow;
+}
+
+// A pointer message of the combo box (which holds the capture) as the window would get it.
+void Forward(WindowHandle combo, WindowHandle to, Message message, WParam wParam, Point client) {
+  const Point screen = ClientToScreen(combo, client);
+  const Point origin = ClientToScreen(to, {0, 0});
+  SendMessage(to, message, wParam, MakePointParam(screen.x - origin.x, screen.y - origin.y));
+}
+
+// A press while the drop-down is open: on an item it chooses it; on the
+// list's scroll bar it scrolls as a press on the bar does; anywhere else it
+// closes the list without a choice.
+void PressWhileOpen(WindowHandle combo, ComboBoxState& s, Message message, WParam wParam, Point client) {
   const Point screen = ClientToScreen(combo, client);
   const Rect list = GetWindowRect(s.list);
   if (Contains(list, screen)) {
-    for (WindowHandle part : GetChildren(s.list)) {
-      if (IsWindowVisible(part) && Contains(GetWindowRect(part), screen)) return;  // its scroll bar
+    if (const WindowHandle bar = BarAt(s, screen); bar != kNoWindow) {
+      if (message != Message::LeftButtonDown && message != Message::LeftButtonDoubleClick) return;
+      // The bar takes the capture for its press; the combo box keeps it and passes the press on.
+      s.pressedBar = bar;
+      Forward(combo, bar, message, wParam, client);
+      SetCapture(combo);
+      return;
     }
     const Point inList = {screen.x - list.left, screen.y - list.top};
     const std::uint32_t hit = ListBoxItemFromPoint(s.list, inList);
@@ -174,6 +207,16 @@ void PressWhileOpen(WindowHandle combo, ComboBoxState& s, Point client) {
     return;
   }
   Close(combo, s);
+}
+
+// The pointer over the open list highlights the item under it, as in a list box.
+void Hover(ComboBoxState& s, Point screen) {
+  const Rect list = GetWindowRect(s.list);
+  if (!Contains(list, screen) || BarAt(s, screen) != kNoWindow) return;
+  const std::uint32_t hit = ListBoxItemFromPoint(s.list, {screen.x - list.left, screen.y - list.top});
+  if (HighWord(hit) == 0 && static_cast<int>(LowWord(hit)) != GetListBoxCurrentSelection(s.list)) {
+    SetListBoxCurrentSelection(s.list, LowWord(hit));
+  }
 }
 
 void Layout(WindowHandle combo, ComboBoxState& s) {
@@ -244,7 +287,7 @@ void ComboBoxState::Paint(WindowHandle combo) {
                                                      : SystemColor::WindowText));
   Rect text{box.left + kTextMargin, box.top + (box.Height() - ItemHeight(combo)) / 2, box.right - kTextMargin,
             box.bottom};
-  gdi::DrawText(dc, GetWindowText(combo), &text, gdi::TextFormat::EndEllipsis);
+  gdi::DrawText(dc, GetWindowText(combo), &text, gdi::TextFormat::EndEllipsis | gdi::TextFormat::FontLine);
   if (highlighted) DrawFocusMark(dc, mark);
 }
 
@@ -291,7 +334,7 @@ LResult ComboBoxState::Handle(WindowHandle combo, Message message, WParam wParam
     case Message::MiddleButtonDown: {
       const Point point = PointOf(lParam);
       if (dropped) {
-        PressWhileOpen(combo, *this, point);
+        PressWhileOpen(combo, *this, message, wParam, point);
         return 0;
       }
       if (message == Message::RightButtonDown || message == Message::MiddleButtonDown) return 0;
@@ -299,6 +342,21 @@ LResult ComboBoxState::Handle(WindowHandle combo, Message message, WParam wParam
       if (field == kNoWindow || Contains(ArrowRect(combo), point)) Open(combo, *this);
       return 0;
     }
+    case Message::MouseMove:
+      if (!dropped) return 0;
+      if (pressedBar != kNoWindow) {
+        Forward(combo, pressedBar, message, wParam, PointOf(lParam));
+      } else {
+        Hover(*this, ClientToScreen(combo, PointOf(lParam)));
+      }
+      return 0;
+    case Message::LeftButtonUp:
+      if (pressedBar != kNoWindow) {
+        const WindowHandle bar = pressedBar;
+        pressedBar = kNoWindow;
+        Forward(combo, bar, message, wParam, PointOf(lParam));
+      }
+      return 0;
     case Message::KeyDown:
     case Message::SystemKeyDown:
       if (ComboKey(combo, *this, static_cast<int>(wParam),
@@ -346,13 +404,16 @@ int SetComboBoxCurrentSelection(WindowHandle combo, int index) {
   Combo* s = controls::ComboOf(combo);
   if (!s) return kComboBoxError;
   const int answer = SetListBoxCurrentSelection(s->list, index);
-  if (answer != kComboBoxError || index == -1) controls::ShowCurrent(combo, *s);
+  if (answer != kComboBoxError || index == -1) {
+    s->chosen = GetListBoxCurrentSelection(s->list);
+    controls::ShowCurrent(combo, *s);
+  }
   return answer;
 }
 
 int GetComboBoxCurrentSelection(WindowHandle combo) {
   Combo* s = controls::ComboOf(combo);
-  return s ? GetListBoxCurrentSelection(s->list) : kComboBoxError;
+  return s ? controls::Current(*s) : kComboBoxError;
 }
 
 ComboBoxParts GetComboBoxParts(WindowHandle combo) {

@@ -291,11 +291,11 @@ void DrawLabelIn(DeviceContext* context, const MnemonicLabel& label, Rect rect, 
   gdi::SetTextColor(context, color);
   gdi::DrawText(context, label.text, &rect, format);
   Rect box;
+  int baseline = 0;
   if (label.underline == std::string::npos ||
-      !gdi::GetTextCharacterBox(context, label.text, rect, format, label.underline, &box)) {
+      !gdi::GetTextCharacterBox(context, label.text, rect, format, label.underline, &box, &baseline)) {
     return;
   }
-  const int baseline = box.top + gdi::GetTextMetrics(context).ascent;
   const gdi::ObjectHandle brush = gdi::CreateSolidBrush(color);
   gdi::FillRect(context, {box.left, baseline + 1, box.right, baseline + 2}, brush);
   gdi::DeleteObject(brush);

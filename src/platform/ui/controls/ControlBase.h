@@ -245,7 +245,7 @@ void DrawRadioBox(DeviceContext* context, const Rect& box, bool checked, FaceSta
 // button's dot filling the rectangle, in that colour (menus draw them bare).
 void DrawCheckMark(DeviceContext* context, Point at, SystemColor ink);
 void DrawDot(DeviceContext* context, const Rect& rect, SystemColor ink);
-inline constexpr int kCheckBoxSize = 13;
+inline constexpr Dip kCheckBoxSize{13};
 // A solid triangle pointing that way, centred in the rectangle; grey and
 // embossed when disabled.
 enum class Direction { Up, Down, Left, Right };

@@ -27,7 +27,7 @@ namespace {
 
 constexpr std::uintptr_t kCaretTimer = 1;
 constexpr int kCaretBlink = 500;  // ms the caret is shown, then hidden
-constexpr int kMargin = 2;        // between the inner edge and the text, left and right
+constexpr Dip kMargin{2};         // between the inner edge and the text, left and right
 
 bool Has(WindowHandle edit, std::uint32_t style) { return (GetWindowStyle(edit) & style) != 0; }
 bool IsMultiLine(WindowHandle edit) { return Has(edit, EditStyle::MultiLine); }
@@ -404,6 +404,18 @@ LayoutKey KeyOf(WindowHandle edit, const EditState& s) {
   return key;
 }
 
+// Lays out the lines of [from, to), which begins at a line's start and ends at a line's end.
+void LayLines(DeviceContext* dc, const std::string& text, std::size_t from, std::size_t to, const LayoutKey& key,
+              std::vector<Row>& rows) {
+  std::size_t start = from;
+  for (std::size_t p = from; p <= to; ++p) {
+    if (p < to && text[p] != '\r' && text[p] != '\n') continue;
+    LayLine(dc, text, start, p, key.mask, key.wrap, rows);
+    if (p < to && text[p] == '\r' && p + 1 < to && text[p + 1] == '\n') ++p;
+    start = p + 1;
+  }
+}
+
 Layout MakeLayout(WindowHandle edit, const EditState& s, const std::string& text) {
   FontContext measure(edit);
   Layout layout;
@@ -413,14 +425,39 @@ Layout MakeLayout(WindowHandle edit, const EditState& s, const std::string& text
     LayLine(measure.Context(), text, 0, text.size(), key.mask, 0, layout.rows);
     return layout;
   }
-  std::size_t start = 0;
-  for (std::size_t p = 0; p <= text.size(); ++p) {
-    if (p < text.size() && text[p] != '\r' && text[p] != '\n') continue;
-    LayLine(measure.Context(), text, start, p, key.mask, key.wrap, layout.rows);
-    if (p < text.size() && text[p] == '\r' && p + 1 < text.size() && text[p + 1] == '\n') ++p;
-    start = p + 1;
-  }
+  LayLines(measure.Context(), text, 0, text.size(), key, layout.rows);
   return layout;
+}
+
+void Shift(std::size_t& position, std::ptrdiff_t delta) {
+  position = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(position) + delta);
+}
+
+// A multi-line field lays out again only the lines the change of [from, to)
+// touched and moves the rows after them.
+void LinesChanged(WindowHandle edit, EditState& s, std::size_t from, std::size_t to, std::ptrdiff_t delta) {
+  std::vector<Row>& rows = s.layout->rows;
+  std::size_t first = s.layout->RowOf(from);
+  while (first > 0 && rows[first].start == rows[first - 1].end) --first;
+  std::size_t last = s.layout->RowOf(to);
+  while (last + 1 < rows.size() && rows[last + 1].start == rows[last].end) ++last;
+  const std::size_t begin = rows[first].start;
+  std::size_t end = rows[last].end;
+  Shift(end, delta);
+  std::vector<Row> made;
+  FontContext measure(edit);
+  LayLines(measure.Context(), WindowText(edit), begin, end, s.layoutKey, made);
+  for (std::size_t i = last + 1; i < rows.size(); ++i) {
+    Shift(rows[i].start, delta);
+    Shift(rows[i].end, delta);
+    for (Piece& piece : rows[i].pieces) {
+      Shift(piece.start, delta);
+      Shift(piece.end, delta);
+    }
+  }
+  rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(first), rows.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+  rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(first), std::make_move_iterator(made.begin()),
+              std::make_move_iterator(made.end()));
 }
 
 // The layout of the field's text, made again only when the text or what it
@@ -436,9 +473,17 @@ const Layout& LayoutOf(WindowHandle edit, EditState& s) {
 
 // After [from, to) of the old text became `length` bytes: a single-line
 // field shapes again only the pieces the change touched (and their
-// neighbours); a multi-line field lays its text out anew when next asked.
+// neighbours), a multi-line field only the lines it touched.
 void TextChanged(WindowHandle edit, EditState& s, std::size_t from, std::size_t to, std::size_t length) {
-  if (!s.layout || IsMultiLine(edit) || s.layout->rows.size() != 1 || !(KeyOf(edit, s) == s.layoutKey)) {
+  if (!s.layout || s.layout->rows.empty() || !(KeyOf(edit, s) == s.layoutKey)) {
+    s.layout.reset();
+    return;
+  }
+  if (IsMultiLine(edit)) {
+    LinesChanged(edit, s, from, to, static_cast<std::ptrdiff_t>(length) - static_cast<std::ptrdiff_t>(to - from));
+    return;
+  }
+  if (s.layout->rows.size() != 1) {
     s.layout.reset();
     return;
   }
@@ -888,8 +933,14 @@ void DrawRow(DeviceContext* dc, const std::string& text, const Row& row, char32_
              int right) {
   const int height = gdi::GetTextMetrics(dc).height;
   row.PiecesIn(left, right, [&](const Piece& piece) {
-    Rect line{x + piece.x, top, INT_MAX / 2, top + height};
-    gdi::DrawText(dc, Shown(text, piece.start, piece.end, mask), &line, ReadingOf(row.rightToLeft));
+    // Open on the side the paragraph ends: a right-to-left piece stands at
+    // its rectangle's right edge.
+    const int start = x + piece.x;
+    const int end = start + piece.line.width;
+    Rect line = row.rightToLeft ? Rect{start - INT_MAX / 2, top, end, top + height}
+                                : Rect{start, top, INT_MAX / 2, top + height};
+    gdi::DrawText(dc, Shown(text, piece.start, piece.end, mask), &line,
+                  ReadingOf(row.rightToLeft) | gdi::TextFormat::FontLine);
   });
 }
 

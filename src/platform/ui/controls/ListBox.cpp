@@ -19,7 +19,7 @@ namespace platform::ui {
 namespace controls {
 namespace {
 
-constexpr int kTextLeft = 2;  // the text's start within its item
+constexpr Dip kTextLeft{2};  // the text's start within its item
 
 enum class Mode { Single, Multiple, Extended };
 
@@ -130,7 +130,7 @@ void DrawItem(WindowHandle list, const ListBoxState& s, DeviceContext* dc, int i
                                             : chosen ? SystemColor::HighlightText
                                                      : SystemColor::WindowText));
     Rect text{rect.left + kTextLeft, rect.top, rect.right, rect.bottom};
-    gdi::DrawText(&item, s.items[static_cast<std::size_t>(index)], &text, 0);
+    gdi::DrawText(&item, s.items[static_cast<std::size_t>(index)], &text, gdi::TextFormat::FontLine);
   }
   if (state & DrawItemState::Focus) DrawFocusMark(&item, rect);
 }

@@ -80,15 +80,18 @@ void DrawCheckBox(DeviceContext* context, const Rect& box, int check, FaceState 
   Strip(context, {well.left + 2, well.top + 2, well.right - 2, well.bottom - 2},
         grey ? SystemColor::ButtonFace : SystemColor::Window);
   if (check != 1 && check != 2) return;
-  DrawCheckMark(context, {well.left + 3, well.top + 3},
+  const int mark = 7 * ScaleForDpi(1);
+  DrawCheckMark(context, {well.left + (well.Width() - mark) / 2, well.top + (well.Height() - mark) / 2},
                 check == 2 || state == FaceState::Disabled ? SystemColor::ButtonShadow : SystemColor::WindowText);
 }
 
 void DrawCheckMark(DeviceContext* context, Point at, SystemColor ink) {
-  // A V of columns three pixels tall, in a 7 x 7 square.
+  // A V of columns three units tall, in a square of 7 x 7 units (a unit is
+  // a pixel at 96 DPI).
+  const int unit = ScaleForDpi(1);
   for (int i = 0; i < 7; ++i) {
     const int top = i <= 2 ? i + 2 : 6 - i;
-    Strip(context, {at.x + i, at.y + top, at.x + i + 1, at.y + top + 3}, ink);
+    Strip(context, {at.x + i * unit, at.y + top * unit, at.x + (i + 1) * unit, at.y + (top + 3) * unit}, ink);
   }
 }
 
@@ -101,26 +104,28 @@ void DrawRadioBox(DeviceContext* context, const Rect& box, bool checked, FaceSta
   Circle(context, {well.left + 1, well.top + 1, well.right, well.bottom}, Darkest(state),
          grey ? SystemColor::ButtonFace : SystemColor::Window);
   if (!checked) return;
-  DrawDot(context, {well.left + 4, well.top + 4, well.left + 9, well.top + 9},
+  const int from = Dip{4};
+  const int to = Dip{9};
+  DrawDot(context, {well.left + from, well.top + from, well.left + to, well.top + to},
           state == FaceState::Disabled ? SystemColor::ButtonShadow : SystemColor::WindowText);
 }
 
 void DrawArrowGlyph(DeviceContext* context, const Rect& rect, Direction direction, bool disabled) {
-  // Rows of 7, 5, 3 and 1 pixels, the widest at the base.
-  constexpr int kRows = 4;
+  // Rows of 7, 5, 3 and 1 pixels at 96 DPI (more at a higher one), the widest at the base.
+  const int rows = Dip{4};
   const bool vertical = direction == Direction::Up || direction == Direction::Down;
-  const int baseX = rect.left + (rect.Width() - (vertical ? 2 * kRows - 1 : kRows)) / 2;
-  const int baseY = rect.top + (rect.Height() - (vertical ? kRows : 2 * kRows - 1)) / 2;
+  const int baseX = rect.left + (rect.Width() - (vertical ? 2 * rows - 1 : rows)) / 2;
+  const int baseY = rect.top + (rect.Height() - (vertical ? rows : 2 * rows - 1)) / 2;
   auto draw = [&](int dx, SystemColor ink) {
-    for (int row = 0; row < kRows; ++row) {
+    for (int row = 0; row < rows; ++row) {
       // Row 0 is the tip.
-      const int depth = direction == Direction::Up || direction == Direction::Left ? row : kRows - 1 - row;
+      const int depth = direction == Direction::Up || direction == Direction::Left ? row : rows - 1 - row;
       const int x = baseX + dx;
       const int y = baseY + dx;
       if (vertical) {
-        Strip(context, {x + kRows - 1 - row, y + depth, x + kRows + row, y + depth + 1}, ink);
+        Strip(context, {x + rows - 1 - row, y + depth, x + rows + row, y + depth + 1}, ink);
       } else {
-        Strip(context, {x + depth, y + kRows - 1 - row, x + depth + 1, y + kRows + row}, ink);
+        Strip(context, {x + depth, y + rows - 1 - row, x + depth + 1, y + rows + row}, ink);
       }
     }
   };

@@ -20,7 +20,7 @@ namespace {
 constexpr std::uintptr_t kRepeatTimer = 1;
 constexpr int kRepeatDelay = 400;     // ms from a press on an arrow or the trough to the first repeat
 constexpr int kRepeatInterval = 100;  // ms between repeats
-constexpr int kMinimumThumb = 8;
+constexpr Dip kMinimumThumb{8};
 
 enum class Part { None, LineUp, LineDown, PageUp, PageDown, Thumb };
 
@@ -93,7 +93,7 @@ Geometry Measure(WindowHandle bar, const ScrollBarState& s, int shown) {
   const std::int64_t range = std::int64_t{s.maximum} - s.minimum + 1;
   int length = s.page > 0 ? static_cast<int>(std::int64_t{g.Trough()} * s.page / range)
                           : GetMetric(g.vertical ? Metric::VerticalThumbHeight : Metric::HorizontalThumbWidth);
-  length = std::max(length, kMinimumThumb);
+  length = std::max<int>(length, kMinimumThumb);
   if (length > g.Trough()) return g;
   g.thumb = true;
   g.thumbLength = length;

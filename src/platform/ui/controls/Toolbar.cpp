@@ -23,11 +23,11 @@ namespace controls {
 namespace {
 
 constexpr std::uintptr_t kHoverTimer = 1;
-constexpr int kPaddingX = 4;      // left and right of a button's content
-constexpr int kPaddingY = 3;      // above and below
-constexpr int kImageTextGap = 4;  // between the image and a label beside it
-constexpr int kDropArrow = 12;    // the drop-down button's arrow part
-constexpr int kDivider = 2;       // the etched line along the top without NoDivider
+constexpr Dip kPaddingX{4};      // left and right of a button's content
+constexpr Dip kPaddingY{3};      // above and below
+constexpr Dip kImageTextGap{4};  // between the image and a label beside it
+constexpr Dip kDropArrow{12};    // the drop-down button's arrow part
+constexpr Dip kDivider{2};       // the etched line along the top without NoDivider
 constexpr int kTipCapacity = 1024;
 
 struct ToolbarState : ControlState {

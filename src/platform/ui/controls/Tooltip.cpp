@@ -19,9 +19,9 @@ namespace {
 
 constexpr std::uintptr_t kHoverTimer = 1;
 constexpr std::uintptr_t kPopTimer = 2;
-constexpr int kBelowPointer = 20;  // the tip's top below the pointer: clear of the arrow cursor
-constexpr int kPaddingX = 3;
-constexpr int kPaddingY = 1;
+constexpr Dip kBelowPointer{20};  // the tip's top below the pointer: clear of the arrow cursor
+constexpr Dip kPaddingX{3};
+constexpr Dip kPaddingY{1};
 
 struct Tool {
   WindowHandle window;

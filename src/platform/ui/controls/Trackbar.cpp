@@ -17,14 +17,14 @@ namespace {
 
 // Along the channel: the margin before its first and after its last position,
 // and the thumb's length; across it: the thumb and the channel, then the ticks.
-constexpr int kMargin = 8;
-constexpr int kThumbAlong = 11;
-constexpr int kThumbTop = 2;
-constexpr int kThumbAcross = 18;
-constexpr int kChannelTop = kThumbTop + kThumbAcross / 2 - 2;
-constexpr int kChannelAcross = 4;
-constexpr int kTickTop = kThumbTop + kThumbAcross + 2;
-constexpr int kTickLength = 3;
+constexpr Dip kMargin{8};
+constexpr Dip kThumbAlong{11};
+constexpr Dip kThumbTop{2};
+constexpr Dip kThumbAcross{18};
+constexpr Dip kChannelTop = kThumbTop + kThumbAcross / 2 - Dip{2};
+constexpr Dip kChannelAcross{4};
+constexpr Dip kTickTop = kThumbTop + kThumbAcross + Dip{2};
+constexpr Dip kTickLength{3};
 
 struct TrackbarState : ControlState {
   static constexpr const char* kClass = kTrackbarClass;

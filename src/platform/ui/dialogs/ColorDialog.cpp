@@ -27,16 +27,19 @@ namespace platform::ui {
 namespace {
 
 constexpr const char* kColorClass = "TavColorDialog";
-constexpr int kMargin = 8;
-constexpr int kCellWidth = 24;
-constexpr int kCellHeight = 22;
+constexpr Dip kMargin{8};
+constexpr Dip kCellWidth{24};
+constexpr Dip kCellHeight{22};
 constexpr int kColumns = 8;
 constexpr int kBasicRows = 6;
-constexpr int kCustomTop = kMargin + kBasicRows * kCellHeight + 12;
-constexpr int kLeftWidth = 2 * kMargin + kColumns * kCellWidth;
-constexpr int kRightLeft = kLeftWidth + kMargin;
-constexpr int kButtonTop = kCustomTop + 2 * kCellHeight + 12;
-constexpr Rect kPreview{kRightLeft, kMargin, kRightLeft + 100, kMargin + 50};
+constexpr Dip kCustomTop = kMargin + kBasicRows * kCellHeight + Dip{12};
+constexpr Dip kLeftWidth = 2 * kMargin + kColumns * kCellWidth;
+constexpr Dip kRightLeft = kLeftWidth + kMargin;
+constexpr Dip kButtonTop = kCustomTop + 2 * kCellHeight + Dip{12};
+constexpr Dip kPreviewBottom = kMargin + Dip{50};
+// A box of the dialog, its edges given at 96 DPI.
+Rect Box(Dip left, Dip top, Dip right, Dip bottom) { return {left, top, right, bottom}; }
+Rect Preview() { return Box(kRightLeft, kMargin, kRightLeft + Dip{100}, kPreviewBottom); }
 
 enum ControlId : std::uintptr_t { kOk = 1, kCancel = 2, kAdd = 3, kRed = 10, kGreen = 11, kBlue = 12 };
 
@@ -68,9 +71,9 @@ struct OpenDialog : detail::ControlDialog {
 Rect BasicCell(std::size_t index) {
   const int column = static_cast<int>(index) % kColumns;
   const int row = static_cast<int>(index) / kColumns;
-  const int x = kMargin + column * kCellWidth;
-  const int y = kMargin + row * kCellHeight;
-  return {x, y, x + kCellWidth - 4, y + kCellHeight - 4};
+  const Dip x = kMargin + column * kCellWidth;
+  const Dip y = kMargin + row * kCellHeight;
+  return Box(x, y, x + kCellWidth - Dip{4}, y + kCellHeight - Dip{4});
 }
 Rect CustomCell(std::size_t index) { return BasicCell(index).Offset(0, kCustomTop - kMargin); }
 
@@ -86,13 +89,23 @@ void ShowColor(OpenDialog& dialog) {
 }
 
 // A field's text as its channel: the leading digits, at most 255; a field
-// without digits counts as 0.
+// without digits counts as 0. A field that held more than 255 or more than
+// digits (a paste) shows the value taken.
 void TakeField(OpenDialog& dialog, std::uintptr_t id) {
   if (dialog.updating) return;
-  const std::string text = GetWindowText(dialog.fields[id - kRed]);
+  const WindowHandle field = dialog.fields[id - kRed];
+  const std::string text = GetWindowText(field);
   unsigned value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error == std::errc::result_out_of_range) value = 255;
   value = std::min(value, 255u);
+  if (value == 255 ? text != "255" : end != text.data() + text.size()) {
+    const std::string shown = std::to_string(value);
+    dialog.updating = true;
+    SetWindowText(field, shown);
+    SetEditSelection(field, static_cast<int>(shown.size()), static_cast<int>(shown.size()));
+    dialog.updating = false;
+  }
   const int shift = 8 * static_cast<int>(id - kRed);
   dialog.color = (dialog.color & ~(0xFFu << shift)) | (value << shift);
   InvalidateRect(dialog.window, nullptr, false);
@@ -105,10 +118,26 @@ void AddCustom(OpenDialog& dialog) {
   InvalidateRect(dialog.window, nullptr, false);
 }
 
+bool IsField(const OpenDialog& dialog, WindowHandle control) {
+  return std::find(dialog.fields.begin(), dialog.fields.end(), control) != dialog.fields.end();
+}
+
+// A channel field takes digits only, at most three of them.
+bool RefusedInField(const OpenDialog& dialog, WindowHandle control, WParam code) {
+  if (!IsField(dialog, control) || code < 0x20 || code == 0x7F) return false;
+  if (code < '0' || code > '9') return true;
+  int from = 0;
+  int to = 0;
+  GetEditSelection(control, &from, &to);
+  return GetWindowText(control).size() - static_cast<std::size_t>(to - from) >= 3;
+}
+
 // The dialog's keys on its controls.
 bool DialogKeys(WindowHandle control, Message message, WParam wParam, LParam) {
-  OpenDialog* dialog = message == Message::KeyDown ? detail::OpenDialogOf<OpenDialog>(GetParent(control)) : nullptr;
+  const bool key = message == Message::KeyDown;
+  OpenDialog* dialog = key || message == Message::Char ? detail::OpenDialogOf<OpenDialog>(GetParent(control)) : nullptr;
   if (!dialog) return false;
+  if (!key) return RefusedInField(*dialog, control, wParam);
   switch (static_cast<int>(wParam)) {
     case Key::Return: {
       const std::uintptr_t id = GetControlId(control);
@@ -121,8 +150,13 @@ bool DialogKeys(WindowHandle control, Message message, WParam wParam, LParam) {
       }
       return true;
     }
-    default:
-      return detail::TakeCommonKey(*dialog, control, static_cast<int>(wParam));
+    default: {
+      if (!detail::TakeCommonKey(*dialog, control, static_cast<int>(wParam))) return false;
+      // A field entered by Tab has its text selected, to be typed over.
+      const WindowHandle focus = GetFocus();
+      if (static_cast<int>(wParam) == Key::Tab && IsField(*dialog, focus)) SetEditSelection(focus, 0, -1);
+      return true;
+    }
   }
 }
 
@@ -132,7 +166,9 @@ void DrawSwatch(DeviceContext* dc, const Rect& cell, std::uint32_t color, bool c
   gdi::Rectangle(dc, cell);
   gdi::SelectObject(dc, old);
   gdi::DeleteObject(brush);
-  if (chosen) gdi::DrawFocusRect(dc, {cell.left - 2, cell.top - 2, cell.right + 2, cell.bottom + 2});
+  if (!chosen) return;
+  const int around = Dip{2};
+  gdi::DrawFocusRect(dc, {cell.left - around, cell.top - around, cell.right + around, cell.bottom + around});
 }
 
 void Paint(WindowHandle window, OpenDialog& dialog) {
@@ -145,7 +181,7 @@ void Paint(WindowHandle window, OpenDialog& dialog) {
   for (std::size_t i = 0; i < dialog.custom.size(); ++i) {
     DrawSwatch(dc, CustomCell(i), dialog.custom[i], false);
   }
-  if (dialog.full) DrawSwatch(dc, kPreview, dialog.color, false);
+  if (dialog.full) DrawSwatch(dc, Preview(), dialog.color, false);
   gdi::SelectObject(dc, oldPen);
 }
 
@@ -203,21 +239,24 @@ bool Build(OpenDialog& dialog) {
   const std::uint32_t right = dialog.full ? Style::Visible : 0;
   static constexpr const char* kLabels[] = {"Red:", "Green:", "Blue:"};
   for (int channel = 0; channel < 3; ++channel) {
-    const int y = kPreview.bottom + 12 + channel * 28;
-    AddControl(dialog, kStaticClass, kLabels[channel], right, {kRightLeft, y + 3, kRightLeft + 44, y + 21}, 0);
-    const WindowHandle field =
-        AddControl(dialog, kEditClass, "", right | Style::Border, {kRightLeft + 48, y, kRightLeft + 98, y + 22},
-                   kRed + static_cast<std::uintptr_t>(channel));
+    const Dip y = kPreviewBottom + Dip{12} + channel * Dip{28};
+    AddControl(dialog, kStaticClass, kLabels[channel], right,
+               Box(kRightLeft, y + Dip{3}, kRightLeft + Dip{44}, y + Dip{21}), 0);
+    const WindowHandle field = AddControl(dialog, kEditClass, "", right | Style::Border,
+                                          Box(kRightLeft + Dip{48}, y, kRightLeft + Dip{98}, y + Dip{22}),
+                                          kRed + static_cast<std::uintptr_t>(channel));
     if (field == kNoWindow) return false;
     dialog.fields[static_cast<std::size_t>(channel)] = field;
   }
-  const int buttonsTop = kButtonTop;
+  constexpr Dip kButtonHeight{23};
   return AddControl(dialog, kButtonClass, "Add to Custom Colors", right,
-                    {kRightLeft, kCustomTop, kRightLeft + 150, kCustomTop + 23}, kAdd) != kNoWindow &&
-         AddControl(dialog, kButtonClass, "OK", Style::Visible, {kMargin, buttonsTop, kMargin + 75, buttonsTop + 23},
-                    kOk) != kNoWindow &&
+                    Box(kRightLeft, kCustomTop, kRightLeft + Dip{150}, kCustomTop + kButtonHeight),
+                    kAdd) != kNoWindow &&
+         AddControl(dialog, kButtonClass, "OK", Style::Visible,
+                    Box(kMargin, kButtonTop, kMargin + Dip{75}, kButtonTop + kButtonHeight), kOk) != kNoWindow &&
          AddControl(dialog, kButtonClass, "Cancel", Style::Visible,
-                    {kMargin + 83, buttonsTop, kMargin + 158, buttonsTop + 23}, kCancel) != kNoWindow;
+                    Box(kMargin + Dip{83}, kButtonTop, kMargin + Dip{158}, kButtonTop + kButtonHeight),
+                    kCancel) != kNoWindow;
 }
 
 }  // namespace
@@ -233,8 +272,9 @@ bool ChooseColor(ColorDialogRecord& record) {
   dialog.full = (record.flags & ColorDialogFlag::FullOpen) != 0;
   dialog.color = (record.flags & ColorDialogFlag::RgbInit) ? record.color & 0xFFFFFF : 0;
   std::copy_n(record.customColors, dialog.custom.size(), dialog.custom.begin());
-  const int width = dialog.full ? kRightLeft + 158 : kLeftWidth;
-  const Rect frame = AdjustWindowRect({0, 0, width, kButtonTop + 23 + kMargin}, Style::Caption | Style::SystemMenu, 0);
+  const Rect frame = AdjustWindowRect(
+      Box(Dip{0}, Dip{0}, dialog.full ? kRightLeft + Dip{158} : kLeftWidth, kButtonTop + Dip{23} + kMargin),
+      Style::Caption | Style::SystemMenu, 0);
   const Rect screen = GetWindowRect(GetDesktopWindow());
   dialog.window =
       CreateWindow(ExStyle::Dialog, kColorClass, "Color", Style::Caption | Style::SystemMenu,

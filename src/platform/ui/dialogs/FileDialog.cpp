@@ -29,16 +29,16 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kFileClass = "TavFileDialog";
-constexpr int kMargin = 8;
-constexpr int kLabelWidth = 84;
-constexpr int kFieldLeft = kMargin + kLabelWidth + 4;
-constexpr int kWidth = 440;
-constexpr int kButtonLeft = kWidth - kMargin - 80;
-constexpr int kRowHeight = 22;
-constexpr int kListTop = kMargin + kRowHeight + 8;
-constexpr int kNameTop = kListTop + 170 + 8;
-constexpr int kFilterTop = kNameTop + kRowHeight + 8;
-constexpr int kHeight = kFilterTop + kRowHeight + kMargin;
+constexpr Dip kMargin{8};
+constexpr Dip kLabelWidth{84};
+constexpr Dip kFieldLeft = kMargin + kLabelWidth + Dip{4};
+constexpr Dip kWidth{440};
+constexpr Dip kButtonLeft = kWidth - kMargin - Dip{80};
+constexpr Dip kRowHeight{22};
+constexpr Dip kListTop = kMargin + kRowHeight + Dip{8};
+constexpr Dip kNameTop = kListTop + Dip{170} + Dip{8};
+constexpr Dip kFilterTop = kNameTop + kRowHeight + Dip{8};
+constexpr Dip kHeight = kFilterTop + kRowHeight + kMargin;
 
 enum ControlId : std::uintptr_t { kOk = 1, kCancel = 2, kPath = 10, kList = 11, kName = 12, kFilter = 13 };
 // Posted by the list's double click, so that the list takes its own press first.
@@ -396,26 +396,30 @@ WindowHandle AddControl(OpenFileDialog& dialog, const char* className, std::stri
 }
 
 // A row: its label and its control beside it.
-WindowHandle AddRow(OpenFileDialog& dialog, const char* label, int top, int right, const char* className,
+// A box of the dialog, its edges given at 96 DPI.
+Rect Box(Dip left, Dip top, Dip right, Dip bottom) { return {left, top, right, bottom}; }
+
+WindowHandle AddRow(OpenFileDialog& dialog, const char* label, Dip top, Dip right, const char* className,
                     std::uint32_t style, std::uintptr_t id) {
-  AddControl(dialog, kStaticClass, label, 0, {kMargin, top + 3, kMargin + kLabelWidth, top + kRowHeight}, 0);
-  return AddControl(dialog, className, "", style, {kFieldLeft, top, right, top + kRowHeight}, id);
+  AddControl(dialog, kStaticClass, label, 0, Box(kMargin, top + Dip{3}, kMargin + kLabelWidth, top + kRowHeight), 0);
+  return AddControl(dialog, className, "", style, Box(kFieldLeft, top, right, top + kRowHeight), id);
 }
 
 bool Build(OpenFileDialog& dialog) {
   dialog.path = AddRow(dialog, "Look in:", kMargin, kWidth - kMargin, kEditClass,
                        Style::Border | EditStyle::AutoHorizontalScroll, kPath);
   const std::uint32_t selection = dialog.multiple ? ListBoxStyle::ExtendedSelection : 0;
-  dialog.list = AddControl(dialog, kListBoxClass, "", Style::Border | Style::VerticalScroll | ListBoxStyle::Notify | selection,
-                           {kMargin, kListTop, kWidth - kMargin, kNameTop - 8}, kList);
+  dialog.list =
+      AddControl(dialog, kListBoxClass, "", Style::Border | Style::VerticalScroll | ListBoxStyle::Notify | selection,
+                 Box(kMargin, kListTop, kWidth - kMargin, kNameTop - Dip{8}), kList);
   dialog.name = AddRow(dialog, "File name:", kNameTop, kButtonLeft - kMargin, kEditClass,
                        Style::Border | EditStyle::AutoHorizontalScroll, kName);
   dialog.filter = AddRow(dialog, "Files of type:", kFilterTop, kButtonLeft - kMargin, kComboBoxClass,
                          ComboBoxStyle::DropDownList, kFilter);
   const WindowHandle ok = AddControl(dialog, kButtonClass, dialog.save ? "Save" : "Open", 0,
-                                     {kButtonLeft, kNameTop, kWidth - kMargin, kNameTop + 23}, kOk);
+                                     Box(kButtonLeft, kNameTop, kWidth - kMargin, kNameTop + Dip{23}), kOk);
   const WindowHandle cancel = AddControl(dialog, kButtonClass, "Cancel", 0,
-                                         {kButtonLeft, kFilterTop, kWidth - kMargin, kFilterTop + 23}, kCancel);
+                                         Box(kButtonLeft, kFilterTop, kWidth - kMargin, kFilterTop + Dip{23}), kCancel);
   if (dialog.path == kNoWindow || dialog.list == kNoWindow || dialog.name == kNoWindow ||
       dialog.filter == kNoWindow || ok == kNoWindow || cancel == kNoWindow) {
     return false;

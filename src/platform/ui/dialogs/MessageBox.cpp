@@ -23,12 +23,12 @@ namespace platform::ui {
 namespace {
 
 constexpr const char* kBoxClass = "TavMessageBox";
-constexpr int kMargin = 12;
-constexpr int kIconSize = 32;
-constexpr int kMaxTextWidth = 400;
-constexpr int kButtonWidth = 75;
-constexpr int kButtonHeight = 23;
-constexpr int kButtonGap = 6;
+constexpr Dip kMargin{12};
+constexpr Dip kIconSize{32};
+constexpr Dip kMaxTextWidth{400};
+constexpr Dip kButtonWidth{75};
+constexpr Dip kButtonHeight{23};
+constexpr Dip kButtonGap{6};
 
 struct OpenBox {
   WindowHandle window;

@@ -29,12 +29,12 @@ namespace {
 
 constexpr const char* kPopupClass = "MenuPopup";
 constexpr const char* kTrackerClass = "MenuTracker";
-constexpr int kEdge = 3;          // the pop-up's raised frame and its padding
-constexpr int kGutter = 21;       // left of an item's text: room for the check or radio mark
-constexpr int kArrowGutter = 16;  // right of the text: room for a sub-menu's arrow
-constexpr int kTextRight = 8;
-constexpr int kSeparatorHeight = 9;
-constexpr int kBarPadding = 6;  // left and right of a bar item's text
+constexpr Dip kEdge{3};          // the pop-up's raised frame and its padding
+constexpr Dip kGutter{21};       // left of an item's text: room for the check or radio mark
+constexpr Dip kArrowGutter{16};  // right of the text: room for a sub-menu's arrow
+constexpr Dip kTextRight{8};
+constexpr Dip kSeparatorHeight{9};
+constexpr Dip kBarPadding{6};  // left and right of a bar item's text
 
 struct Item {
   std::uint32_t id = 0;
@@ -120,7 +120,7 @@ Layout PopupLayout(const Menu& menu) {
   width += kGutter + kArrowGutter + kTextRight;
   int y = kEdge;
   for (const Item& item : menu.items) {
-    const int height = item.Separator() ? kSeparatorHeight : LineHeight() + 4;
+    const int height = item.Separator() ? kSeparatorHeight : LineHeight() + Dip{4};
     layout.items.push_back({kEdge, y, kEdge + width, y + height});
     y += height;
   }
@@ -538,21 +538,21 @@ void DrawItem(DeviceContext* dc, const Item& item, const Rect& rect, bool hot) {
   const bool greyed = item.Greyed();
   if (hot) gdi::FillRect(dc, rect, gdi::GetSystemColorBrush(static_cast<int>(SystemColor::Highlight)));
   const SystemColor ink = hot && !greyed ? SystemColor::HighlightText : SystemColor::MenuText;
-  const int markTop = rect.top + (rect.Height() - 7) / 2;
+  const int markTop = rect.top + (rect.Height() - Dip{7}) / 2;
   if (item.state & MenuItemState::Checked) {
     const SystemColor markInk = greyed ? SystemColor::GrayText : ink;
     if (item.type & MenuItemType::RadioCheck) {
-      controls::DrawDot(dc, {rect.left + 7, markTop + 1, rect.left + 13, markTop + 7}, markInk);
+      controls::DrawDot(dc, {rect.left + Dip{7}, markTop + Dip{1}, rect.left + Dip{13}, markTop + Dip{7}}, markInk);
     } else {
-      controls::DrawCheckMark(dc, {rect.left + 6, markTop}, markInk);
+      controls::DrawCheckMark(dc, {rect.left + Dip{6}, markTop}, markInk);
     }
   }
   gdi::SetTextColor(dc, controls::SystemColorRef(ink));
-  const Rect text{rect.left + kGutter, rect.top + 2, rect.right - kArrowGutter, rect.bottom};
-  controls::DrawMnemonicLabel(dc, item.text, text, 0, greyed && !hot);
+  const Rect text{rect.left + kGutter, rect.top + Dip{2}, rect.right - kArrowGutter, rect.bottom};
+  controls::DrawMnemonicLabel(dc, item.text, text, gdi::TextFormat::FontLine, greyed && !hot);
   if (greyed && hot) {
     gdi::SetTextColor(dc, controls::SystemColorRef(SystemColor::GrayText));
-    controls::DrawMnemonicLabel(dc, item.text, text, 0, false);
+    controls::DrawMnemonicLabel(dc, item.text, text, gdi::TextFormat::FontLine, false);
   }
   if (item.sub != kNoMenu) {
     controls::DrawArrowGlyph(dc, {rect.right - kArrowGutter, rect.top, rect.right, rect.bottom},
@@ -613,8 +613,8 @@ Surface BarPicture(WindowHandle window, int width, int height) {
       if (hot) gdi::FillRect(&dc, rects[i], gdi::GetSystemColorBrush(static_cast<int>(SystemColor::Highlight)));
       gdi::SetTextColor(&dc, controls::SystemColorRef(hot ? SystemColor::HighlightText : SystemColor::MenuText));
       const int top = (height - LineHeight()) / 2;
-      const Rect text{rects[i].left + kBarPadding, top, rects[i].right, height};
-      controls::DrawMnemonicLabel(&dc, item.text, text, 0, item.Greyed());
+      const Rect text{rects[i].left + kBarPadding, top, rects[i].right - kBarPadding, height};
+      controls::DrawMnemonicLabel(&dc, item.text, text, gdi::TextFormat::FontLine, item.Greyed());
     }
     if (old != gdi::kSelectFailed) gdi::SelectObject(&dc, old);
   }
