@@ -13,8 +13,5 @@ std::span<const TAV::BindingEntry> StreamBindingEntries();
 // The entries of the geometric value types' members (vectors, quaternions,
 // rectangles, boxes, matrices, colours) and of Root.Math (MathBindings.cpp).
 std::span<const TAV::BindingEntry> MathBindingEntries();
-// The virtual operations of Root.ObjectResource and Root.Module
-// (bind/ObjectResourceBindings.cpp).
-std::span<const TAV::BindingEntry> ObjectResourceBindingEntries();
 
 }  // namespace Root

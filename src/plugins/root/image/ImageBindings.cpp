@@ -1,18 +1,18 @@
 // The binding entries of the media resources and their parameters: their
-// member tables, and the getter and setter of each cached format.
+// member tables, the resource member set of each media resource, and the
+// getter and setter of each cached format.
 #include "bind/LuaFamilies.h"
 #include "plugins/root/bind/ClassBindings.h"
 #include "plugins/root/image/Image.h"
+#include "plugins/root/resource/ResourceMemberSet.h"
 
 namespace Root {
-
-namespace {
 
 #define ROOT_MEDIA_CACHE_ENTRY(K, Name, FormatClass) \
   TAV::BindingEntryOf<TAV::Property<&K::Get_##Name, &K::Set_##Name>>("Root." #K, #Name),
 
-const TAV::BindingEntry kEntries[] = {
-    // clang-format off
+// clang-format off
+ROOT_BINDING_SOURCE(Image,
     TAV_BINDING_ENTRIES(FontParameters, "Root.FontParameters", ROOT_FONT_PARAMETERS_MEMBERS)
     TAV_ARRAY_BINDING_ENTRIES(FontParameters, "Root.FontParameters", ROOT_FONT_PARAMETERS_MEMBERS)
     TAV_BINDING_ENTRIES(ImageParameters, "Root.ImageParameters", ROOT_IMAGE_PARAMETERS_MEMBERS)
@@ -22,11 +22,10 @@ const TAV::BindingEntry kEntries[] = {
     TAV_BINDING_ENTRIES(Model, "Root.Model", ROOT_MODEL_MEMBERS)
     TAV_ARRAY_BINDING_ENTRIES(Model, "Root.Model", ROOT_MODEL_MEMBERS)
     ROOT_MEDIA_FORMAT_CACHES(ROOT_MEDIA_CACHE_ENTRY)
-    // clang-format on
-};
-
-}  // namespace
-
-std::span<const TAV::BindingEntry> ImageBindingEntries() { return kEntries; }
+    ROOT_RESOURCE_MEMBER_SET(Font)
+    ROOT_RESOURCE_MEMBER_SET(Image)
+    ROOT_RESOURCE_MEMBER_SET(ImageList)
+    ROOT_RESOURCE_MEMBER_SET(Model))
+// clang-format on
 
 }  // namespace Root

@@ -19,7 +19,8 @@
 //                              script holds: a Lua wrapper, no invoker
 //
 // Root.LogEntry._New2 is bound with its class (log/Log.h), and the
-// constructors of the classes with a binding source of their own with them.
+// constructors of the classes with a binding source of their own are rows
+// of their member tables.
 #include "base/TypeCallbacks.h"
 #include "base/Variant.h"
 #include "plugins/root/api/APINode.h"
@@ -27,33 +28,17 @@
 #include "plugins/root/bind/VariantForms.h"
 #include "plugins/root/callback/Callback.h"
 #include "plugins/root/callback/WaitCallback.h"
-#include "plugins/root/config/Config.h"
 #include "plugins/root/log/Log.h"
 #include "plugins/root/log/SystemLogOptions.h"
 #include "plugins/root/map/MapString.h"
 #include "plugins/root/map/MapStringVariant.h"
 #include "plugins/root/map/MapSymbol.h"
-#include "plugins/root/package/Package.h"
-#include "plugins/root/project/Plugin.h"
-#include "plugins/root/project/Project.h"
-#include "plugins/root/resource/Audio.h"
-#include "plugins/root/resource/CacheFiles.h"
-#include "plugins/root/resource/Instance.h"
-#include "plugins/root/resource/InternalFormat.h"
-#include "plugins/root/resource/ObjectResource.h"
-#include "plugins/root/resource/Raw.h"
-#include "plugins/root/resource/Resource.h"
-#include "plugins/root/resource/TemporaryFiles.h"
 #include "plugins/root/script/Script.h"
 #include "plugins/root/script/ScriptEvaluation.h"
 #include "plugins/root/script/ScriptNode.h"
-#include "plugins/root/selftest/TestClasses.h"
 #include "plugins/root/stream/StreamFile.h"
 #include "plugins/root/stream/StreamMemory.h"
 #include "plugins/root/stream/StreamVariants.h"
-#include "plugins/root/stylesheet/Stylesheet.h"
-#include "plugins/root/stylesheet/StylesheetFormat.h"
-#include "plugins/root/system/Cursor.h"
 #include "plugins/root/value/Color.h"
 #include "plugins/root/value/Matrix.h"
 #include "plugins/root/value/Rect.h"
@@ -133,7 +118,6 @@
   SCRIPT(Variant, 27, VariantForms::Func__New27)                                                     \
   FORM(Variant, 28, Variant::Func__New28)                                                            \
   FORM(Variant, 29, Variant::Func__New29)                                                            \
-  OBJECT(Instance)                                                                                   \
   VALUE(StreamMemory)                                                                                \
   FORM(StreamMemory, 2, StreamMemory::Func__New2)                                                    \
   VALUE(StreamFile)                                                                                  \
@@ -150,46 +134,12 @@
   OBJECT(CCallback)                                                                                  \
   VALUE(LogEntry)                                                                                    \
   OBJECT(ArrayValue)                                                                                 \
-  VALUE(Cursor)                                                                                      \
   OBJECT(ScriptEvaluation)                                                                           \
-  OBJECT(Resource)                                                                                   \
-  OBJECT(ThemeInfo)                                                                                  \
-  OBJECT(SystemThemeSet)                                                                             \
-  OBJECT(Stylesheet)                                                                                 \
-  OBJECT(UnloadedResource)                                                                           \
-  OBJECT(ObjectResource)                                                                             \
-  OBJECT(Module)                                                                                     \
-  OBJECT(Audio)                                                                                      \
-  OBJECT(RFPackageEntry)                                                                             \
-  OBJECT(Raw)                                                                                        \
-  OBJECT(RFCacheFiles)                                                                               \
-  OBJECT(RFNull)                                                                                     \
-  OBJECT(RFInternal)                                                                                 \
-  VALUE(ResourceFilename)                                                                            \
-  VALUE(ResourceMemoryFile)                                                                          \
-  OBJECT(RFFilenames)                                                                                \
-  OBJECT(RFTemporaryFiles)                                                                           \
-  OBJECT(RFMemoryFiles)                                                                              \
-  VALUE(ResourceStylesheetRuleSelector)                                                              \
-  VALUE(ResourceStylesheetRuleSelectorSet)                                                           \
-  VALUE(ResourceStylesheetRuleDeclaration)                                                           \
-  VALUE(ResourceStylesheetRule)                                                                      \
-  OBJECT(RFStylesheet)                                                                               \
-  VALUE(EditorToolbarTool)                                                                           \
-  OBJECT(Config)                                                                                     \
-  OBJECT(RootConfig)                                                                                 \
-  VALUE(ProjectPlugin)                                                                               \
-  VALUE(ProjectResourceFolder)                                                                       \
-  VALUE(ProjectResourceURIHistory)                                                                   \
-  OBJECT(Project)                                                                                    \
   VALUE(WaitCallback)                                                                                \
   FORM(WaitCallback, 2, (&TAV::NewWith<WaitCallback, const Callback&>))                              \
   FORM(WaitCallback, 3, (&TAV::NewWith<WaitCallback, const Callback&, const Callback&>))             \
   FORM(WaitCallback, 4, (&TAV::NewWith<WaitCallback, const Callback&, double>))                      \
-  VALUE(SystemLogOptions)                                                                            \
-  OBJECT(TestClassesParent)                                                                          \
-  OBJECT(TestClassesChild)                                                                           \
-  OBJECT(TestSerialObject)
+  VALUE(SystemLogOptions)
 // clang-format on
 
 // The binding entries of the rows (inside namespace Root).

@@ -5,17 +5,10 @@
 
 namespace Root {
 
-namespace {
-
-const TAV::BindingEntry kEntries[] = {
-    // clang-format off
+// clang-format off
+ROOT_BINDING_SOURCE(Timer,
     TAV_BINDING_ENTRIES(Timer, "Root.Timer", ROOT_TIMER_MEMBERS)
-    TAV_BINDING_ENTRIES(Tween, "Root.Tween", ROOT_TWEEN_MEMBERS)
-    // clang-format on
-};
-
-}  // namespace
-
-std::span<const TAV::BindingEntry> TimerBindingEntries() { return kEntries; }
+    TAV_BINDING_ENTRIES(Tween, "Root.Tween", ROOT_TWEEN_MEMBERS))
+// clang-format on
 
 }  // namespace Root
