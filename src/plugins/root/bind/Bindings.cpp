@@ -56,7 +56,8 @@ std::span<const TAV::BindingEntry> BindingEntries() {
     for (const std::span<const TAV::BindingEntry> more :
          {PropertyBindingEntries(), StreamBindingEntries(), ValueBindingEntries(), MathBindingEntries(),
           // One line per class source.
-          TimerBindingEntries(), ImageBindingEntries(), ResourceBindingEntries(), StylesheetBindingEntries(),
+          TimerBindingEntries(), ImageBindingEntries(), ResourceBindingEntries(), ObjectResourceBindingEntries(),
+          StylesheetBindingEntries(),
           ProjectBindingEntries(), ConfigBindingEntries(), SystemBindingEntries(), DatabaseBindingEntries(),
           StructureBindingEntries(), FilesystemBindingEntries(), LifecycleBindingEntries(),
           SelfTestBindingEntries()})

@@ -27,9 +27,11 @@ std::span<const TAV::BindingEntry> TimerBindingEntries();
 // Root.ImageList, Root.ImageParameters, Root.Model.
 std::span<const TAV::BindingEntry> ImageBindingEntries();
 // resource/ResourceBindings.cpp: Root.Resource, Root.ResourceFormat and the
-// formats with their records, Root.UnloadedResource, Root.Instance,
-// Root.ObjectResource, Root.Audio, Root.Raw, Root.RFPackageEntry.
+// formats with their records, Root.UnloadedResource, Root.RFPackageEntry.
 std::span<const TAV::BindingEntry> ResourceBindingEntries();
+// resource/ObjectResourceBindings.cpp: Root.Instance, Root.ObjectResource,
+// Root.Audio, Root.Raw.
+std::span<const TAV::BindingEntry> ObjectResourceBindingEntries();
 // stylesheet/StylesheetBindings.cpp: Root.Stylesheet, Root.RFStylesheet and
 // the rule structures.
 std::span<const TAV::BindingEntry> StylesheetBindingEntries();

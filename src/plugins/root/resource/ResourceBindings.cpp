@@ -1,16 +1,14 @@
-// The binding entries of the resources, their formats, the instances and
-// the object resources: their member tables, and the member sets each class
-// carries under its own class node (resource/ResourceMemberSet.h).
+// The binding entries of the resources and their formats: their member
+// tables, and the member sets each class carries under its own class node
+// (resource/ResourceMemberSet.h). The instances and the resources with an
+// object or data of their own are in ObjectResourceBindings.cpp, so that
+// neither source takes long to build.
 #include "bind/LuaFamilies.h"
 #include "plugins/root/bind/ClassBindings.h"
 #include "plugins/root/package/Package.h"
 #include "plugins/root/project/Project.h"
-#include "plugins/root/resource/Audio.h"
 #include "plugins/root/resource/CacheFiles.h"
-#include "plugins/root/resource/Instance.h"
 #include "plugins/root/resource/InternalFormat.h"
-#include "plugins/root/resource/ObjectResource.h"
-#include "plugins/root/resource/Raw.h"
 #include "plugins/root/resource/Resource.h"
 #include "plugins/root/resource/ResourceMemberSet.h"
 #include "plugins/root/resource/TemporaryFiles.h"
@@ -46,17 +44,7 @@ ROOT_BINDING_SOURCE(Resource,
     TAV_BINDING_ENTRIES(RFMemoryFiles, "Root.RFMemoryFiles", ROOT_RF_MEMORY_FILES_MEMBERS)
     TAV_LENT_ARRAY_BINDING_ENTRIES(RFMemoryFiles, "Root.RFMemoryFiles", ROOT_RF_MEMORY_FILES_MEMBERS)
     TAV_BINDING_ENTRIES(ResourceFilename, "Root.ResourceFilename", ROOT_RESOURCE_FILENAME_MEMBERS)
-    TAV_BINDING_ENTRIES(ResourceMemoryFile, "Root.ResourceMemoryFile", ROOT_RESOURCE_MEMORY_FILE_MEMBERS)
-    TAV_BINDING_ENTRIES(Instance, "Root.Instance", ROOT_INSTANCE_MEMBERS)
-    TAV_ARRAY_BINDING_ENTRIES(Instance, "Root.Instance", ROOT_INSTANCE_MEMBERS)
-    ROOT_RESOURCE_MEMBER_SET(ObjectResource)
-    TAV_BINDING_ENTRIES(ObjectResource, "Root.ObjectResource", ROOT_OBJECT_RESOURCE_MEMBERS)
-    TAV_ARRAY_BINDING_ENTRIES(ObjectResource, "Root.ObjectResource", ROOT_OBJECT_RESOURCE_MEMBERS)
-    ROOT_OBJECT_RESOURCE_VIRTUAL_SET(ObjectResource)
-    ROOT_RESOURCE_MEMBER_SET(Audio)
-    TAV_BINDING_ENTRIES(Audio, "Root.Audio", ROOT_AUDIO_MEMBERS)
-    ROOT_RESOURCE_MEMBER_SET(Raw)
-    TAV_BINDING_ENTRIES(Raw, "Root.Raw", ROOT_RAW_MEMBERS))
+    TAV_BINDING_ENTRIES(ResourceMemoryFile, "Root.ResourceMemoryFile", ROOT_RESOURCE_MEMORY_FILE_MEMBERS))
 // clang-format on
 
 }  // namespace Root
