@@ -28,6 +28,10 @@
 //            own       compared, stored by the class's own Serialize body
 //                      (a stored form the rule does not give)
 //            link      neither stored nor compared (a link to the owner)
+//            static    a process-wide s_Name of the class, neither stored nor
+//                      compared, with the plain static accessors Get_Name,
+//                      Set_Name and Edit_Name (in place); defined, with its
+//                      default, where TAV_DEFINE_STATIC_FIELDS stands
 //   family   what a script binds to it (bind/LuaFamilies.h):
 //            field     the member read and written (Field<&K::m_Name>)
 //            readonly  the member read (Getter<&K::m_Name>)
@@ -87,7 +91,35 @@
 #define TAV_MEMBER_DECLARE(C, kind, ...) TAV_MEMBER_DECLARE_##kind(__VA_ARGS__)
 #define TAV_MEMBER_DECLARE_BIND(...)
 #define TAV_MEMBER_DECLARE_PROPERTY(...)
-#define TAV_MEMBER_DECLARE_FIELD(Name, Type, Default, ...) TAV_UNPAREN(Type) m_##Name{TAV_UNPAREN(Default)};
+#define TAV_MEMBER_DECLARE_FIELD(Name, Type, Default, serial, ...) TAV_FIELD_DECLARE_##serial(Name, Type, Default)
+#define TAV_FIELD_DECLARE_MEMBER(Name, Type, Default) TAV_UNPAREN(Type) m_##Name{TAV_UNPAREN(Default)};
+#define TAV_FIELD_DECLARE_kept TAV_FIELD_DECLARE_MEMBER
+#define TAV_FIELD_DECLARE_keptvia TAV_FIELD_DECLARE_MEMBER
+#define TAV_FIELD_DECLARE_state TAV_FIELD_DECLARE_MEMBER
+#define TAV_FIELD_DECLARE_own TAV_FIELD_DECLARE_MEMBER
+#define TAV_FIELD_DECLARE_link TAV_FIELD_DECLARE_MEMBER
+#define TAV_FIELD_DECLARE_static(Name, Type, Default)                                   \
+  static TAV_UNPAREN(Type) s_##Name;                                                    \
+  static const TAV_UNPAREN(Type) & Get_##Name() { return s_##Name; }                    \
+  static void Set_##Name(const TAV_UNPAREN(Type) & value) { s_##Name = value; }         \
+  static TAV_UNPAREN(Type) & Edit_##Name() { return s_##Name; }
+
+// The definitions of a table's static fields with their defaults, in row
+// order (their construction order), at namespace scope in one source.
+#define TAV_DEFINE_STATIC_FIELDS(K, LIST) LIST(TAV_FIELD_DEFINE_STATIC, K)
+#define TAV_FIELD_DEFINE_STATIC(K, kind, ...) TAV_FIELD_DEFINE_STATIC_##kind(K, __VA_ARGS__)
+#define TAV_FIELD_DEFINE_STATIC_BIND(...)
+#define TAV_FIELD_DEFINE_STATIC_PROPERTY(...)
+#define TAV_FIELD_DEFINE_STATIC_ARRAY(...)
+#define TAV_FIELD_DEFINE_STATIC_FIELD(K, Name, Type, Default, serial, ...) \
+  TAV_FIELD_STATIC_DEFINITION_##serial(K, Name, Type, Default)
+#define TAV_FIELD_STATIC_DEFINITION_kept(...)
+#define TAV_FIELD_STATIC_DEFINITION_keptvia(...)
+#define TAV_FIELD_STATIC_DEFINITION_state(...)
+#define TAV_FIELD_STATIC_DEFINITION_own(...)
+#define TAV_FIELD_STATIC_DEFINITION_link(...)
+#define TAV_FIELD_STATIC_DEFINITION_static(K, Name, Type, Default) \
+  TAV_UNPAREN(Type) K::s_##Name{TAV_UNPAREN(Default)};
 #define TAV_MEMBER_DECLARE_ARRAY(Name, E, storage, ...)                                     \
   TAV_ARRAY_DECLARE_READING(TAV_ARRAY_STATIC_##storage, TAV_ARRAY_CONST_##storage, Name, E) \
   TAV_ARRAY_WRITES_##storage(TAV_ARRAY_DECLARE_WRITING(TAV_ARRAY_STATIC_##storage, Name, E))
@@ -142,9 +174,18 @@
 #define TAV_FIELD_SERIAL_state(...)
 #define TAV_FIELD_SERIAL_own(...)
 #define TAV_FIELD_SERIAL_link(...)
+#define TAV_FIELD_SERIAL_static(...)
 // A Serialize of class K (in its source) that stores its fields alone.
 #define TAV_DEFINE_SERIALIZE_FIELDS(K, LIST) \
   void K::Serialize(TAV::Serial* serial) { TAV_SERIALIZE_FIELDS(LIST) }
+// The Serialize of an object class K: the serialiser's object, the fields,
+// then what its base class Base stores (TAV::Abstract for none).
+#define TAV_DEFINE_SERIALIZE_OBJECT(K, Base, LIST) \
+  void K::Serialize(TAV::Serial* serial) {         \
+    serial->SetThis(GetThisStrong());              \
+    TAV_SERIALIZE_FIELDS(LIST)                     \
+    Base::Serialize(serial);                       \
+  }
 
 // The equality of the FIELD rows that are compared (an expression, true for
 // none), inside an operator== whose parameter is `other`.
@@ -159,11 +200,18 @@
 #define TAV_FIELD_COMPARED_state(Name) &&m_##Name == other.m_##Name
 #define TAV_FIELD_COMPARED_own(Name) &&m_##Name == other.m_##Name
 #define TAV_FIELD_COMPARED_link(Name)
+#define TAV_FIELD_COMPARED_static(Name)
 
 // An operator== of class K (in its body) that compares the fields the table
 // compares, and nothing else.
 #define TAV_FIELD_EQUALITY(K, LIST) \
   bool operator==(const K& other) const { return TAV_FIELDS_EQUAL(LIST); }
+// The same for an object class, then the object base's equality (Equality),
+// or that of its base class Base.
+#define TAV_OBJECT_EQUALITY(K, LIST) \
+  bool operator==(const K& other) const { return TAV_FIELDS_EQUAL(LIST) && Equality(other); }
+#define TAV_DERIVED_EQUALITY(K, Base, LIST) \
+  bool operator==(const K& other) const { return TAV_FIELDS_EQUAL(LIST) && Base::operator==(other); }
 
 // The binding entry of a FIELD row by its family column (the expansions of
 // TAV_BINDING_ENTRIES, bind/RegistrationRows.h, call these).

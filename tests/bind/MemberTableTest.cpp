@@ -57,13 +57,33 @@ class Gauge : public TAV::ApiObject<Gauge> {
   int mSets = 0;
 };
 
+// A derived class: its own field stored before its base's, and process-wide
+// static rows, which are neither stored nor compared.
+// clang-format off
+#define TEST_METER_MEMBERS(X, C)                              \
+  X(C, FIELD, Scale, int32_t, 10, kept, field)                \
+  X(C, FIELD, Meters, int32_t, 2, static, accessors)          \
+  X(C, FIELD, Unit, String, "m", static, accessors)
+// clang-format on
+
+class Meter : public TAV::ApiObject<Meter, Gauge> {
+ public:
+  TAV_DECLARE_MEMBERS(TEST_METER_MEMBERS)
+  TAV_DERIVED_EQUALITY(Meter, Gauge, TEST_METER_MEMBERS)
+  void Serialize(TAV::Serial* serial) override;
+};
+TAV_DEFINE_SERIALIZE_OBJECT(Meter, Gauge, TEST_METER_MEMBERS)
+TAV_DEFINE_STATIC_FIELDS(Meter, TEST_METER_MEMBERS)
+
 class MemberTable : public tavtest::SmallAPI {
  protected:
   void SetUp() override {
     SmallAPI::SetUp();
     tavtest::NodePtr test = tavtest::AddNode(mAPI->GetRootNode(), Kind::E_namespace, "Test");
     tavtest::AddNode(test, Kind::E_class, "Gauge", "Root.Abstract");
+    tavtest::AddNode(test, Kind::E_class, "Meter", "Test.Gauge");
     mAPI->RegisterType<Gauge>("Test.Gauge");
+    mAPI->RegisterType<Meter>("Test.Meter");
   }
 
   static TAV::StrongPtr<Gauge> Changed() {
@@ -147,6 +167,41 @@ TEST_F(MemberTable, BindingEntriesFollowTheFamilyColumn) {
     // Where is read-only; the others are written.
     EXPECT_EQ(entries[i].setter != nullptr, i != 3) << names[i];
   }
+}
+
+TEST_F(MemberTable, ADerivedClassStoresItsFieldsBeforeItsBasesAndNotItsStatics) {
+  EXPECT_EQ(Meter::Get_Meters(), 2);
+  EXPECT_EQ(Meter::s_Unit, "m");
+  TAV::StrongPtr<Meter> meter = Meter::Func__New();
+  meter->m_Scale = 20;
+  meter->m_Level = 7;
+  Meter::Set_Unit("km");
+  Meter::Edit_Meters() += 1;
+  EXPECT_EQ(Meter::s_Meters, 3);
+  TAV::StrongPtr<TAV::Abstract> object = meter;
+  TAV::SerialXMLWrite writer;
+  writer.SerializeDynamic("Object", object);
+  const String text = writer.GetText();
+  EXPECT_NE(text.find("<Test.Meter Scale=\"20\" Level=\"7\""), String::npos) << text;
+  EXPECT_EQ(text.find("Unit"), String::npos) << text;
+  EXPECT_EQ(text.find("Meters"), String::npos) << text;
+
+  TAV::SerialXMLRead reader;
+  reader.Parse(text);
+  TAV::StrongPtr<TAV::Abstract> read;
+  reader.SerializeDynamic("Object", read);
+  ASSERT_TRUE(read);
+  Meter& copy = static_cast<Meter&>(*read);
+  EXPECT_EQ(copy, *meter);
+  copy.m_Level = 8;  // the base's fields take part in the equality
+  EXPECT_FALSE(copy == *meter);
+
+  const TAV::BindingEntry entries[] = {TAV_BINDING_ENTRIES(Meter, "Test.Meter", TEST_METER_MEMBERS)};
+  ASSERT_EQ(std::size(entries), 3u);
+  EXPECT_STREQ(entries[2].member, "Unit");
+  EXPECT_NE(entries[2].setter, nullptr);
+  Meter::Set_Unit("m");
+  Meter::Set_Meters(2);
 }
 
 // The value types stay their fields alone (their headers check it too).

@@ -40,9 +40,7 @@ SystemLogOptions gSystemLogOptions;
 // Root.SystemInfo's static properties (AppName, LoadingText, the
 // performance counters, the unresolved nodes and resources, LastEvent, the
 // resource list ...), each with its listed initial value.
-#define ROOT_SYSTEM_INFO_DEFINITION(T, Name, initial) T SystemInfo::s_##Name = initial;
-ROOT_SYSTEM_INFO_PROPERTIES(ROOT_SYSTEM_INFO_DEFINITION)
-#undef ROOT_SYSTEM_INFO_DEFINITION
+TAV_DEFINE_STATIC_FIELDS(SystemInfo, ROOT_SYSTEM_INFO_MEMBERS)
 String SystemInfo::s_AppName;
 
 // The tick functions and the wait callbacks of the per-frame step.

@@ -8,7 +8,7 @@
 namespace Root {
 
 // clang-format off
-ROOT_CLASS_BINDINGS(APINodeBindingEntries,
+ROOT_BINDING_SOURCE(APINode,
     TAV_BINDING_ENTRIES(APINode, "Root.APINode", ROOT_APINODE_MEMBERS)
     TAV_ARRAY_BINDING_ENTRIES(APINode, "Root.APINode", ROOT_APINODE_MEMBERS))
 // clang-format on

@@ -2,7 +2,7 @@
 // boxes, matrices, colours) and of Root.Math, part of Root::BindingEntries:
 // each class's member table, and the small bodies of the members whose
 // script form departs from the native one.
-#include "plugins/root/bind/PropertyBindings.h"
+#include "plugins/root/bind/ClassBindings.h"
 
 #include <type_traits>
 

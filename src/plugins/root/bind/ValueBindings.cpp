@@ -1,16 +1,18 @@
 // The entries of the Root array and map classes that scripts build and
 // take apart. Every member is bound through its family over the class's own
 // native member; where a member gives a variant, the script gets a copy of
-// its own (TAV::OwnedResult), not the variant's content. The constructors
-// are rows of registration/ConstructorRows.h; Root.Variant has its own
-// binding source (variant/VariantBindings.cpp).
-#include "plugins/root/bind/ValueBindings.h"
+// its own (TAV::OwnedResult), not the variant's content. With them, the
+// constructors of the value types, the maps and the array
+// (registration/ConstructorRows.h); Root.Variant has its own binding source
+// (variant/VariantBindings.cpp).
+#include "plugins/root/bind/ClassBindings.h"
 
 #include "bind/LuaFamilies.h"
 #include "plugins/root/array/RootArray.h"
 #include "plugins/root/map/MapString.h"
 #include "plugins/root/map/MapStringVariant.h"
 #include "plugins/root/map/MapSymbol.h"
+#include "plugins/root/registration/ConstructorRows.h"
 
 namespace Root {
 
@@ -52,6 +54,7 @@ const TAV::BindingEntry kValueEntries[] = {
     ROOT_MAP_KEYED(MapStringWeak)
     ROOT_MAP_COUNTING(MapSymbolVariant)
     ROOT_MAP_COUNTING(MapSymbolInt)
+    ROOT_CONSTRUCTOR_ENTRIES
 };
 // clang-format on
 

@@ -9,7 +9,7 @@
 namespace Root {
 
 // clang-format off
-ROOT_CLASS_BINDINGS(CallbackBindingEntries,
+ROOT_BINDING_SOURCE(Callback,
     TAV_BINDING_ENTRIES(Callback, "Root.Callback", ROOT_CALLBACK_MEMBERS)
     TAV_BINDING_ENTRIES(CCallback, "Root.CCallback", ROOT_CCALLBACK_MEMBERS)
     TAV_BINDING_ENTRIES(WaitCallback, "Root.WaitCallback", ROOT_WAIT_CALLBACK_MEMBERS))

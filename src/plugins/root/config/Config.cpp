@@ -20,13 +20,11 @@ void SerializeEnum(TAV::Serial* serial, const char* name, const TAV::StringArray
 
 }  // namespace
 
-void Config::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
-  TAV::Abstract::Serialize(serial);
-}
+TAV_DEFINE_SERIALIZE_OBJECT(Config, TAV::Abstract, ROOT_CONFIG_MEMBERS)
 
 void Config::Overwrite(TAV::StrongPtr<TAV::Abstract> other) { TAV::OverwriteFrom(*this, other); }
 
+// Its own body: each enumeration value by constant name.
 void RootConfig::Serialize(TAV::Serial* serial) {
   serial->SetThis(GetThisStrong());
   SerializeEnum(serial, "BuildOptimization", EnumNames_BuildOptimization, m_BuildOptimization);
@@ -42,11 +40,7 @@ String RootConfig::GetBrandingText() const {
   return m_BrandingLabel == static_cast<int32_t>(Enum_BrandingLabel::E_PoweredBy) ? "Powered By" : "Made With";
 }
 
-void ThemeInfo::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
-  serial->Serialize("Name", m_Name, String());
-  TAV::Abstract::Serialize(serial);
-}
+TAV_DEFINE_SERIALIZE_OBJECT(ThemeInfo, TAV::Abstract, ROOT_THEME_INFO_MEMBERS)
 
 void SystemThemeSet::Serialize(TAV::Serial* serial) {
   serial->SetThis(GetThisStrong());
@@ -59,6 +53,7 @@ void SystemThemeSet::CopyConstructor(const SystemThemeSet& source) {
   m_Themes = TAV::CloneArray(source.m_Themes);
 }
 
+// Its own equality: the themes compare by value, not by identity.
 bool SystemThemeSet::operator==(const SystemThemeSet& other) const {
   if (m_Themes.size() != other.m_Themes.size()) return false;
   for (int i = 0; i < m_Themes.size(); ++i) {
@@ -82,6 +77,7 @@ void EditorToolbarTool::Set_ReferenceTypes(const TAV::Array<TAV::WeakPtr<APINode
   TAV::SetTypeReferenceArray(m_ReferenceTypes, m__TypeName_ReferenceTypes, types);
 }
 
+// Its own body: Window by constant name, the reference types by name.
 void EditorToolbarTool::Serialize(TAV::Serial* serial) {
   serial->Serialize("TooltipText", m_TooltipText, String());
   serial->Serialize("Window", EnumNames_WindowType, m_Window, 0);
@@ -92,13 +88,6 @@ void EditorToolbarTool::Serialize(TAV::Serial* serial) {
   serial->Serialize("SpecificObjects", m_SpecificObjects, false);
   serial->Serialize("SpecificObjectArrayLabels", m_SpecificObjectArrayLabels);
   serial->Serialize("Icon", m_Icon, String());
-}
-
-bool EditorToolbarTool::operator==(const EditorToolbarTool& other) const {
-  return m_TooltipText == other.m_TooltipText && m_Window == other.m_Window &&
-         m_ReferenceTypes == other.m_ReferenceTypes && m_ReferenceFolders == other.m_ReferenceFolders &&
-         m_SpecificObjects == other.m_SpecificObjects &&
-         m_SpecificObjectArrayLabels == other.m_SpecificObjectArrayLabels && m_Icon == other.m_Icon;
 }
 
 }  // namespace Root

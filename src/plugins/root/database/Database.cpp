@@ -1,13 +1,9 @@
 #include "plugins/root/database/Database.h"
 
-#include "base/Serial.h"
+#include "base/SerialMembers.h"
 
 namespace Root {
 
-void Database::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
-  serial->Serialize("Connected", m_Connected, false);
-  TAV::Abstract::Serialize(serial);
-}
+TAV_DEFINE_SERIALIZE_OBJECT(Database, TAV::Abstract, ROOT_DATABASE_MEMBERS)
 
 }  // namespace Root

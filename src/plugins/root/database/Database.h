@@ -17,8 +17,9 @@ class DatabaseResult;
 // Every member calls the virtual operation, so the implementing class
 // answers. The hidden value goes to the implementation unchanged: it keeps
 // the value out of the logged SQL and puts it in place of the placeholder
-// "'********'".
+// "'********'". Connected is stored.
 #define ROOT_DATABASE_MEMBERS(X, C)                                           \
+  X(C, FIELD, Connected, bool, false, kept, field)                            \
   X(C, BIND, Connect, TAV::Function<&Database::Func_Connect>)                 \
   X(C, BIND, EscapeString, TAV::Function<&Database::Func_EscapeString>)       \
   X(C, BIND, Query, (TAV::Function<&Database::Func_Query, TAV::Literal{""}>)) \
@@ -42,10 +43,12 @@ class Database : public TAV::ApiObject<Database> {
 
   void Serialize(TAV::Serial* serial) override;
 
-  bool m_Connected = false;
+  TAV_DECLARE_MEMBERS(ROOT_DATABASE_MEMBERS)
 };
 
+// Database is the database the result came from: compared, not stored.
 #define ROOT_DATABASE_RESULT_MEMBERS(X, C)                            \
+  X(C, FIELD, Database, TAV::WeakPtr<Database>, , state, field)       \
   X(C, BIND, FetchRow, TAV::Function<&DatabaseResult::Func_FetchRow>) \
   X(C, BIND, NumRows, TAV::Getter<&DatabaseResult::Get_NumRows>)
 
@@ -55,12 +58,9 @@ class DatabaseResult : public TAV::ApiObject<DatabaseResult> {
   virtual MapStringVariant Func_FetchRow() = 0;
   virtual int32_t Get_NumRows() { return 0; }
 
-  // The databases the two reach, then the object part.
-  bool operator==(const DatabaseResult& other) const {
-    return m_Database.lock().Ptr() == other.m_Database.lock().Ptr() && Equality(other);
-  }
+  TAV_OBJECT_EQUALITY(DatabaseResult, ROOT_DATABASE_RESULT_MEMBERS)
 
-  TAV::WeakPtr<Database> m_Database;
+  TAV_DECLARE_MEMBERS(ROOT_DATABASE_RESULT_MEMBERS)
 };
 
 }  // namespace Root

@@ -9,7 +9,7 @@
 namespace Root {
 
 // clang-format off
-ROOT_CLASS_BINDINGS(LogBindingEntries,
+ROOT_BINDING_SOURCE(Log,
     TAV_BINDING_ENTRIES(Log, "Root.Log", ROOT_LOG_MEMBERS)
     TAV_ARRAY_BINDING_ENTRIES(Log, "Root.Log", ROOT_LOG_MEMBERS)
     TAV_BINDING_ENTRIES(LogEntry, "Root.LogEntry", ROOT_LOG_ENTRY_MEMBERS)

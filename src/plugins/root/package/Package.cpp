@@ -128,10 +128,7 @@ bool WritePayload(Stream& package, const String& path, TAV::Array<ResourceMemory
   return true;
 }
 
-void RFPackageEntry::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
-  ResourceFormat::Serialize(serial);
-}
+TAV_DEFINE_SERIALIZE_OBJECT(RFPackageEntry, ResourceFormat, ROOT_RF_PACKAGE_ENTRY_MEMBERS)
 
 void RFPackageEntry::Overwrite(TAV::StrongPtr<TAV::Abstract> other) { TAV::OverwriteFrom(*this, other); }
 

@@ -68,14 +68,17 @@ class Package : public TAV::ApiObject<Package, Resource> {
 
 // The form of a resource whose files are payloads of the package: inflated
 // into memory files, or appended to the package file from memory files.
+// Only the format base is stored: the package is set at start-up or by
+// scripts.
+#define ROOT_RF_PACKAGE_ENTRY_MEMBERS(X, C)                          \
+  X(C, BIND, _New, TAV::Constructor<&RFPackageEntry::Func__New>)     \
+  X(C, FIELD, Package, TAV::WeakPtr<Resource>, , state, field)
+
 class RFPackageEntry : public TAV::ApiObject<RFPackageEntry, ResourceFormat> {
  public:
-  // Only the format base: the package is set at start-up or by scripts.
   void Serialize(TAV::Serial* serial) override;
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override;
-  bool operator==(const RFPackageEntry& other) const {
-    return m_Package.lock().Ptr() == other.m_Package.lock().Ptr() && ResourceFormat::operator==(other);
-  }
+  TAV_DERIVED_EQUALITY(RFPackageEntry, ResourceFormat, ROOT_RF_PACKAGE_ENTRY_MEMBERS)
 
   bool Func_CanImport(const TAV::StrongPtr<APINode>& format) override;
   bool Func_CanExport(const TAV::StrongPtr<APINode>& format) override;
@@ -89,7 +92,7 @@ class RFPackageEntry : public TAV::ApiObject<RFPackageEntry, ResourceFormat> {
   // range or does not match, a stream cannot be reached or is damaged.
   int Func_Export(TAV::StrongPtr<ResourceFormat> destination) override;
 
-  TAV::WeakPtr<Resource> m_Package;
+  TAV_DECLARE_MEMBERS(ROOT_RF_PACKAGE_ENTRY_MEMBERS)
 
  private:
   // The package: this format's own, or that of the package-entry format of

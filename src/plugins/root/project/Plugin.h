@@ -49,6 +49,8 @@ class Plugin : public TAV::ApiObject<Plugin> {
   bool operator==(const Plugin& other) const;
 };
 
+#define ROOT_MODULE_MEMBERS(X, C) X(C, BIND, _New, TAV::Constructor<&Module::Func__New>)
+
 class Module : public TAV::ApiObject<Module, ObjectResource> {
  public:
   void Serialize(TAV::Serial* serial) override;

@@ -21,22 +21,17 @@ void Project::Set_Resources(const TAV::Array<TAV::StrongPtr<Resource>>& resource
   TAV::SetBackLinkedArray(m_Resources, resources, [this](Resource& resource) { resource.m_ParentProject = GetThis(); });
 }
 
+// Its own body: the plug-in by URI, the configuration typed.
 void ProjectPlugin::Serialize(TAV::Serial* serial) {
   serial->SerializeResource("Plugin", m_Plugin);
   serial->SerializeDynamic("Config", m_Config);
 }
 
-void ProjectResourceFolder::Serialize(TAV::Serial* serial) {
-  serial->Serialize("Path", m_Path, String());
-  serial->Serialize("Expanded", m_Expanded, false);
-}
+TAV_DEFINE_SERIALIZE_FIELDS(ProjectResourceFolder, ROOT_PROJECT_RESOURCE_FOLDER_MEMBERS)
+TAV_DEFINE_SERIALIZE_FIELDS(ProjectResourceURIHistory, ROOT_PROJECT_RESOURCE_URI_HISTORY_MEMBERS)
 
-void ProjectResourceURIHistory::Serialize(TAV::Serial* serial) {
-  serial->Serialize("URIOld", m_URIOld, String());
-  serial->Serialize("URINew", m_URINew, String());
-  serial->Serialize("Used", m_Used, false);
-}
-
+// Its own body: the project is the domain of what it reads, the resources
+// are typed, the API node is an object and the template type goes by name.
 void Project::Serialize(TAV::Serial* serial) {
   serial->SetDomain(GetThisStrong());
   serial->SetThis(GetThisStrong());
@@ -52,16 +47,6 @@ void Project::Serialize(TAV::Serial* serial) {
 }
 
 void Project::Overwrite(TAV::StrongPtr<TAV::Abstract> other) { TAV::OverwriteFrom(*this, other); }
-
-bool Project::operator==(const Project& other) const {
-  // Pointers compare by identity.
-  return m_Resources == other.m_Resources && m_Plugins == other.m_Plugins && m_API == other.m_API &&
-         m_ResourceURIHistory == other.m_ResourceURIHistory && m_ResourceFolders == other.m_ResourceFolders &&
-         m__TypeName_TemplateResourceDataType == other.m__TypeName_TemplateResourceDataType &&
-         m_ResourceIDCounter == other.m_ResourceIDCounter && m_UnresolvedNodes == other.m_UnresolvedNodes &&
-         m_UnresolvedResources == other.m_UnresolvedResources && m_CachedAPINodes == other.m_CachedAPINodes &&
-         m_AppNode == other.m_AppNode && Equality(other);
-}
 
 TAV::WeakPtr<APINode> Project::Get_TemplateResourceDataType() {
   if (m_TemplateResourceDataType.expired() && !m__TypeName_TemplateResourceDataType.empty())

@@ -22,36 +22,66 @@ class Resource;
 class Script;
 
 // One plug-in the project uses, referred to by the plug-in's name, with its
-// configuration object.
+// configuration object (the class's own stored form: the plug-in by URI, the
+// configuration typed).
+#define ROOT_PROJECT_PLUGIN_MEMBERS(X, C)                                           \
+  X(C, BIND, _New, TAV::Constructor<&TAV::NewDefaultInstance<ProjectPlugin>>)     \
+  X(C, FIELD, Plugin, TAV::WeakPtr<Plugin>, , own, field)                           \
+  X(C, FIELD, Config, TAV::StrongPtr<Config>, , own, fieldset)
+
 struct ProjectPlugin : TAV::RecordType<ProjectPlugin> {
-  TAV::WeakPtr<Plugin> m_Plugin;
-  TAV::StrongPtr<Config> m_Config;
+  TAV_DECLARE_MEMBERS(ROOT_PROJECT_PLUGIN_MEMBERS)
   void Set_Config(const TAV::StrongPtr<Config>& config) { m_Config = config; }
   void Serialize(TAV::Serial* serial);
-  bool operator==(const ProjectPlugin& other) const {
-    return m_Plugin == other.m_Plugin && m_Config.Ptr() == other.m_Config.Ptr();
-  }
+  TAV_FIELD_EQUALITY(ProjectPlugin, ROOT_PROJECT_PLUGIN_MEMBERS)
 };
 
 // One folder of the editor's resource tree.
+#define ROOT_PROJECT_RESOURCE_FOLDER_MEMBERS(X, C)                                       \
+  X(C, BIND, _New, TAV::Constructor<&TAV::NewDefaultInstance<ProjectResourceFolder>>)  \
+  X(C, FIELD, Path, String, , kept, field)                                               \
+  X(C, FIELD, Expanded, bool, false, kept, field)
+
 struct ProjectResourceFolder : TAV::RecordType<ProjectResourceFolder> {
-  String m_Path;
-  bool m_Expanded = false;
+  TAV_DECLARE_MEMBERS(ROOT_PROJECT_RESOURCE_FOLDER_MEMBERS)
   void Serialize(TAV::Serial* serial);
   bool operator==(const ProjectResourceFolder& other) const = default;
 };
 
 // One renaming of a resource URI. Checked is never stored.
+#define ROOT_PROJECT_RESOURCE_URI_HISTORY_MEMBERS(X, C)                                      \
+  X(C, BIND, _New, TAV::Constructor<&TAV::NewDefaultInstance<ProjectResourceURIHistory>>)  \
+  X(C, FIELD, URIOld, String, , kept, field)                                                 \
+  X(C, FIELD, URINew, String, , kept, field)                                                 \
+  X(C, FIELD, Used, bool, false, kept, field)                                                \
+  X(C, FIELD, Checked, bool, false, state, field)
+
 struct ProjectResourceURIHistory : TAV::RecordType<ProjectResourceURIHistory> {
-  String m_URIOld;
-  String m_URINew;
-  bool m_Used = false;
-  bool m_Checked = false;
+  TAV_DECLARE_MEMBERS(ROOT_PROJECT_RESOURCE_URI_HISTORY_MEMBERS)
   void Serialize(TAV::Serial* serial);
   bool operator==(const ProjectResourceURIHistory& other) const = default;
 };
 
+// The stored form is the class's own (the resources typed and linked to the
+// project, the API node as an object, the template type by name between the
+// record arrays and the counter). TemplateResourceDataType, the type
+// reference of new template resources, compares by its kept name
+// (_TypeName_TemplateResourceDataType) alone; pointers compare by identity.
+// clang-format off
 #define ROOT_PROJECT_MEMBERS(X, C)                                                     \
+  X(C, BIND, _New, TAV::Constructor<&Project::Func__New>)                              \
+  X(C, FIELD, Resources, TAV::Array<TAV::StrongPtr<Resource>>, , own, fieldset)        \
+  X(C, FIELD, Plugins, TAV::Array<ProjectPlugin>, , own, field)                        \
+  X(C, FIELD, API, TAV::StrongPtr<APINode>, , own, field)                              \
+  X(C, FIELD, ResourceURIHistory, TAV::Array<ProjectResourceURIHistory>, , own, field) \
+  X(C, FIELD, ResourceFolders, TAV::Array<ProjectResourceFolder>, , own, field)        \
+  X(C, FIELD, TemplateResourceDataType, TAV::WeakPtr<APINode>, , link, accessors)      \
+  X(C, FIELD, _TypeName_TemplateResourceDataType, String, , state, none)               \
+  X(C, FIELD, ResourceIDCounter, int32_t, 0, own, field)                               \
+  X(C, FIELD, UnresolvedNodes, MapStringPointer, , state, field)                       \
+  X(C, FIELD, UnresolvedResources, MapStringPointer, , state, field)                   \
+  X(C, FIELD, CachedAPINodes, MapStringWeak, , state, field)                           \
+  X(C, FIELD, AppNode, TAV::StrongPtr<APINode>, , state, field)                        \
   X(C, ARRAY, Resources, TAV::StrongPtr<Resource>, member, &Resource::m_ParentProject) \
   X(C, ARRAY, Plugins, ProjectPlugin, member, TAV::kUnlinked)                          \
   X(C, ARRAY, ResourceURIHistory, ProjectResourceURIHistory, member, TAV::kUnlinked)   \
@@ -67,13 +97,14 @@ struct ProjectResourceURIHistory : TAV::RecordType<ProjectResourceURIHistory> {
   X(C, BIND, CreateAppNode, TAV::Function<&Project::Func_CreateAppNode>)              \
   X(C, BIND, UpdateAppNode, (TAV::Function<&Project::Func_UpdateAppNode, nullptr, nullptr, nullptr, nullptr>)) \
   X(C, BIND, _Clone, TAV::Clone<Project>)
+// clang-format on
 
 class Project : public TAV::ApiObject<Project> {
  public:
   TAV_DECLARE_MEMBERS(ROOT_PROJECT_MEMBERS)
   void Serialize(TAV::Serial* serial) override;
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override;
-  bool operator==(const Project& other) const;
+  TAV_OBJECT_EQUALITY(Project, ROOT_PROJECT_MEMBERS)
 
   // Prepares a freshly read project: an API node named "App", and an ID and
   // cached URI for every resource. False at the first empty resource entry.
@@ -121,19 +152,6 @@ class Project : public TAV::ApiObject<Project> {
   void Set_TemplateResourceDataType(const TAV::WeakPtr<APINode>& type);
   // Replaces the resources; each then belongs to this project.
   void Set_Resources(const TAV::Array<TAV::StrongPtr<Resource>>& resources);
-
-  TAV::Array<TAV::StrongPtr<Resource>> m_Resources;
-  TAV::Array<ProjectPlugin> m_Plugins;
-  TAV::StrongPtr<APINode> m_API;
-  TAV::Array<ProjectResourceURIHistory> m_ResourceURIHistory;
-  TAV::Array<ProjectResourceFolder> m_ResourceFolders;
-  TAV::WeakPtr<APINode> m_TemplateResourceDataType;
-  String m__TypeName_TemplateResourceDataType;
-  int32_t m_ResourceIDCounter = 0;
-  MapStringPointer m_UnresolvedNodes;
-  MapStringPointer m_UnresolvedResources;
-  MapStringWeak m_CachedAPINodes;
-  TAV::StrongPtr<APINode> m_AppNode;
 
  private:
   // Calls `each(node)` for the node `Name + suffix` of every live plug-in

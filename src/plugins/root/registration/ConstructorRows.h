@@ -26,33 +26,17 @@
 #include "plugins/root/array/RootArray.h"
 #include "plugins/root/callback/Callback.h"
 #include "plugins/root/callback/WaitCallback.h"
-#include "plugins/root/config/Config.h"
 #include "plugins/root/log/Log.h"
 #include "plugins/root/log/SystemLogOptions.h"
 #include "plugins/root/map/MapString.h"
 #include "plugins/root/map/MapStringVariant.h"
 #include "plugins/root/map/MapSymbol.h"
-#include "plugins/root/package/Package.h"
-#include "plugins/root/project/Plugin.h"
-#include "plugins/root/project/Project.h"
-#include "plugins/root/resource/Audio.h"
-#include "plugins/root/resource/CacheFiles.h"
-#include "plugins/root/resource/Instance.h"
-#include "plugins/root/resource/InternalFormat.h"
-#include "plugins/root/resource/ObjectResource.h"
-#include "plugins/root/resource/Raw.h"
-#include "plugins/root/resource/Resource.h"
-#include "plugins/root/resource/TemporaryFiles.h"
 #include "plugins/root/script/Script.h"
 #include "plugins/root/script/ScriptEvaluation.h"
 #include "plugins/root/script/ScriptNode.h"
-#include "plugins/root/selftest/TestClasses.h"
 #include "plugins/root/stream/StreamFile.h"
 #include "plugins/root/stream/StreamMemory.h"
 #include "plugins/root/stream/StreamVariants.h"
-#include "plugins/root/stylesheet/Stylesheet.h"
-#include "plugins/root/stylesheet/StylesheetFormat.h"
-#include "plugins/root/system/Cursor.h"
 #include "plugins/root/value/Color.h"
 #include "plugins/root/value/Matrix.h"
 #include "plugins/root/value/Rect.h"
@@ -99,42 +83,8 @@
   VALUE(MapStringWeak)                                                                               \
   VALUE(MapSymbolVariant)                                                                            \
   VALUE(MapSymbolInt)                                                                                \
-  OBJECT(Instance)                                                                                   \
   OBJECT(ArrayValue)                                                                                 \
-  VALUE(Cursor)                                                                                      \
-  OBJECT(Resource)                                                                                   \
-  OBJECT(ThemeInfo)                                                                                  \
-  OBJECT(SystemThemeSet)                                                                             \
-  OBJECT(Stylesheet)                                                                                 \
-  OBJECT(UnloadedResource)                                                                           \
-  OBJECT(ObjectResource)                                                                             \
-  OBJECT(Module)                                                                                     \
-  OBJECT(Audio)                                                                                      \
-  OBJECT(RFPackageEntry)                                                                             \
-  OBJECT(Raw)                                                                                        \
-  OBJECT(RFCacheFiles)                                                                               \
-  OBJECT(RFNull)                                                                                     \
-  OBJECT(RFInternal)                                                                                 \
-  VALUE(ResourceFilename)                                                                            \
-  VALUE(ResourceMemoryFile)                                                                          \
-  OBJECT(RFFilenames)                                                                                \
-  OBJECT(RFTemporaryFiles)                                                                           \
-  OBJECT(RFMemoryFiles)                                                                              \
-  VALUE(ResourceStylesheetRuleSelector)                                                              \
-  VALUE(ResourceStylesheetRuleSelectorSet)                                                           \
-  VALUE(ResourceStylesheetRuleDeclaration)                                                           \
-  VALUE(ResourceStylesheetRule)                                                                      \
-  OBJECT(RFStylesheet)                                                                               \
-  VALUE(EditorToolbarTool)                                                                           \
-  OBJECT(Config)                                                                                     \
-  OBJECT(RootConfig)                                                                                 \
-  VALUE(ProjectPlugin)                                                                               \
-  VALUE(ProjectResourceFolder)                                                                       \
-  VALUE(ProjectResourceURIHistory)                                                                   \
-  OBJECT(Project)                                                                                    \
-  OBJECT(TestClassesParent)                                                                          \
-  OBJECT(TestClassesChild)                                                                           \
-  OBJECT(TestSerialObject)
+  VALUE(SystemLogOptions)
 // clang-format on
 
 // The binding entries of the rows (inside namespace Root).

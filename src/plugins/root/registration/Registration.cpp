@@ -8,6 +8,7 @@
 #include "bind/PluginRegistrar.h"
 #include "engine/RegistrationRule.h"
 #include "plugins/root/api/APINode.h"
+#include "plugins/root/bind/ClassBindings.h"
 #include "plugins/root/array/RootArray.h"
 #include "plugins/root/callback/Callback.h"
 #include "plugins/root/callback/WaitCallback.h"
@@ -158,9 +159,10 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<TestSerialObject>("Root.TestSerialObject"),
 };
 
-// The Root binding entries, gathered by Bindings.cpp from the classes' own
-// binding sources.
-constexpr TAV::EntryList kEntries[] = {&BindingEntries};
+// The Root binding sources, one line each (bind/ClassBindings.h).
+#define ROOT_ENTRY_LIST(Name) &Name##BindingEntries,
+constexpr TAV::EntryList kEntries[] = {ROOT_BINDING_SOURCES(ROOT_ENTRY_LIST)};
+#undef ROOT_ENTRY_LIST
 
 }  // namespace
 
@@ -194,5 +196,7 @@ std::span<const TAV::RegistrationRow> RegistrationRows() {
 }
 
 void Register() { Registrar().Register(); }
+
+std::span<const TAV::BindingEntry> BindingEntries() { return Registrar().Entries(); }
 
 }  // namespace Root

@@ -8,8 +8,12 @@
 
 namespace Root {
 
-// Length is a new time.
-#define ROOT_AUDIO_MEMBERS(X, C) X(C, BIND, Length, TAV::Getter<&Audio::Get_Length>)
+// Stored before the resource's members. Length is a new time.
+#define ROOT_AUDIO_MEMBERS(X, C)                            \
+  X(C, BIND, _New, TAV::Constructor<&Audio::Func__New>)     \
+  X(C, FIELD, Overlapping, bool, false, kept, field)        \
+  X(C, FIELD, Streaming, bool, false, kept, field)          \
+  X(C, BIND, Length, TAV::Getter<&Audio::Get_Length>)
 
 class Audio : public TAV::ApiObject<Audio, Resource> {
  public:
@@ -19,19 +23,15 @@ class Audio : public TAV::ApiObject<Audio, Resource> {
   using LengthOfFormat = Time (*)(ResourceFormat& format);
   static void SetLengthOfFormat(LengthOfFormat reader) { sLengthOfFormat = reader; }
 
-  // "Overlapping" and "Streaming", then the resource's members.
   void Serialize(TAV::Serial* serial) override;
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override;
-  bool operator==(const Audio& other) const {
-    return m_Overlapping == other.m_Overlapping && m_Streaming == other.m_Streaming && Resource::operator==(other);
-  }
+  TAV_DERIVED_EQUALITY(Audio, Resource, ROOT_AUDIO_MEMBERS)
 
   // The loaded sound's duration; zero without an "Audio.RFAudio" format (or
   // without the Audio plug-in).
   Time Get_Length() const;
 
-  bool m_Overlapping = false;
-  bool m_Streaming = false;
+  TAV_DECLARE_MEMBERS(ROOT_AUDIO_MEMBERS)
 
  private:
   static inline LengthOfFormat sLengthOfFormat = nullptr;

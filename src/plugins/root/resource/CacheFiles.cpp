@@ -11,17 +11,13 @@ namespace Root {
 
 TAV_DEFINE_MEMBERS(RFCacheFiles, ROOT_RF_CACHE_FILES_MEMBERS)
 
+// Its own body only in that an entry does not become the serialiser's object.
 void ResourceCacheFile::Serialize(TAV::Serial* serial) {
-  serial->Serialize("ContentType", m_ContentType, String());
-  serial->Serialize("Hash", m_Hash, String());
+  TAV_SERIALIZE_FIELDS(ROOT_RESOURCE_CACHE_FILE_MEMBERS)
   TAV::Abstract::Serialize(serial);
 }
 
-void RFCacheFiles::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
-  serial->Serialize("Files", m_Files);
-  ResourceFormat::Serialize(serial);
-}
+TAV_DEFINE_SERIALIZE_OBJECT(RFCacheFiles, ResourceFormat, ROOT_RF_CACHE_FILES_MEMBERS)
 
 bool RFCacheFiles::Func_CanExport(const TAV::StrongPtr<APINode>& format) {
   const TAV::StrongPtr<APINode> memory = RFMemoryFiles::sType.lock();

@@ -13,6 +13,10 @@ namespace Root {
 
 // One file of the format: its content type and the hash it is cached under.
 // Scripts never see it: its type is that of the object base.
+#define ROOT_RESOURCE_CACHE_FILE_MEMBERS(X, C)        \
+  X(C, FIELD, ContentType, String, , kept, none)      \
+  X(C, FIELD, Hash, String, , kept, none)
+
 class ResourceCacheFile : public TAV::ApiObject<ResourceCacheFile> {
  public:
   // The stored bounds count an entry as 64 bytes, whatever its layout.
@@ -25,15 +29,15 @@ class ResourceCacheFile : public TAV::ApiObject<ResourceCacheFile> {
   }
   void Serialize(TAV::Serial* serial) override;
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
-  bool operator==(const ResourceCacheFile& other) const {
-    return m_ContentType == other.m_ContentType && m_Hash == other.m_Hash && Equality(other);
-  }
+  TAV_OBJECT_EQUALITY(ResourceCacheFile, ROOT_RESOURCE_CACHE_FILE_MEMBERS)
 
-  String m_ContentType;
-  String m_Hash;
+  TAV_DECLARE_MEMBERS(ROOT_RESOURCE_CACHE_FILE_MEMBERS)
 };
 
-#define ROOT_RF_CACHE_FILES_MEMBERS(X, C) X(C, ARRAY, Files, ResourceCacheFile, member, TAV::kUnlinked)
+#define ROOT_RF_CACHE_FILES_MEMBERS(X, C)                              \
+  X(C, BIND, _New, TAV::Constructor<&RFCacheFiles::Func__New>)         \
+  X(C, FIELD, Files, TAV::Array<ResourceCacheFile>, , kept, field)     \
+  X(C, ARRAY, Files, ResourceCacheFile, member, TAV::kUnlinked)
 
 class RFCacheFiles : public TAV::ApiObject<RFCacheFiles, ResourceFormat> {
  public:
@@ -48,11 +52,7 @@ class RFCacheFiles : public TAV::ApiObject<RFCacheFiles, ResourceFormat> {
   // "Could not stream cache for: " + hash (Warning) stops at an entry that
   // cannot be loaded, keeping the files made so far.
   int Func_Export(TAV::StrongPtr<ResourceFormat> destination) override;
-  bool operator==(const RFCacheFiles& other) const {
-    return m_Files == other.m_Files && ResourceFormat::operator==(other);
-  }
-
-  TAV::Array<ResourceCacheFile> m_Files;
+  TAV_DERIVED_EQUALITY(RFCacheFiles, ResourceFormat, ROOT_RF_CACHE_FILES_MEMBERS)
 };
 
 }  // namespace Root

@@ -21,18 +21,26 @@ namespace Root {
 
 class ObjectResource;
 
-// OwnerResource is the virtual getter, so the class of the instance answers.
+// Only the name and the tags are stored. ID is the index in the object
+// resource's ID table, -1 when none. OwnerResource is the virtual getter, so
+// the class of the instance answers.
 #define ROOT_INSTANCE_MEMBERS(X, C)                                    \
+  X(C, BIND, _New, TAV::Constructor<&Instance::Func__New>)             \
+  X(C, FIELD, Name, String, , kept, field)                             \
+  X(C, FIELD, ID, int32_t, -1, state, field)                           \
+  X(C, FIELD, RemoteID, int32_t, -1, state, field)                     \
+  X(C, FIELD, Metadata, TAV::StrongPtr<TAV::Abstract>, , state, field) \
+  X(C, FIELD, Tags, TAV::Array<String>, , kept, field)                 \
+  X(C, FIELD, OwnerInstance, TAV::WeakPtr<Instance>, , state, field)   \
   X(C, ARRAY, Tags, String, member, TAV::kUnlinked)                    \
   X(C, BIND, OwnerResource, TAV::Getter<&Instance::Get_OwnerResource>) \
   X(C, BIND, _Clone, TAV::Clone<Instance>)
 
 class Instance : public TAV::ApiObject<Instance> {
  public:
-  // Only the name and the tags are stored.
   void Serialize(TAV::Serial* serial) override;
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override;
-  bool operator==(const Instance& other) const;
+  TAV_OBJECT_EQUALITY(Instance, ROOT_INSTANCE_MEMBERS)
 
   // The object resource that owns the instance; none for a plain instance.
   virtual TAV::StrongPtr<ObjectResource> Get_OwnerResource() const { return {}; }
@@ -42,14 +50,6 @@ class Instance : public TAV::ApiObject<Instance> {
   virtual bool IsFrozen() const { return true; }
 
   TAV_DECLARE_MEMBERS(ROOT_INSTANCE_MEMBERS)
-
-  String m_Name;
-  // The index in the object resource's ID table; -1 when none.
-  int32_t m_ID = -1;
-  int32_t m_RemoteID = -1;
-  TAV::StrongPtr<TAV::Abstract> m_Metadata;
-  TAV::Array<String> m_Tags;
-  TAV::WeakPtr<Instance> m_OwnerInstance;
 };
 
 }  // namespace Root

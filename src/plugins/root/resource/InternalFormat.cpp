@@ -44,10 +44,7 @@ TAV::StrongPtr<ObjectResource> RFInternal::Owner() const {
   return TAV::StaticCast<ObjectResource>(resource);
 }
 
-void RFInternal::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
-  ResourceFormat::Serialize(serial);
-}
+TAV_DEFINE_SERIALIZE_OBJECT(RFInternal, ResourceFormat, ROOT_RF_INTERNAL_MEMBERS)
 
 bool RFInternal::Func_CanImport(const NodePtr& format) {
   if (!Owner()) return false;
@@ -213,9 +210,6 @@ void RFInternal::Func_Initialize() {
   }
 }
 
-void RFNull::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
-  ResourceFormat::Serialize(serial);
-}
+TAV_DEFINE_SERIALIZE_OBJECT(RFNull, ResourceFormat, ROOT_RF_NULL_MEMBERS)
 
 }  // namespace Root

@@ -16,10 +16,13 @@ namespace Root {
 
 class ObjectResource;
 
+#define ROOT_RF_INTERNAL_MEMBERS(X, C) X(C, BIND, _New, TAV::Constructor<&RFInternal::Func__New>)
+#define ROOT_RF_NULL_MEMBERS(X, C) X(C, BIND, _New, TAV::Constructor<&RFNull::Func__New>)
+
 class RFInternal : public TAV::ApiObject<RFInternal, ResourceFormat> {
  public:
   void Serialize(TAV::Serial* serial) override;
-  bool operator==(const RFInternal& other) const { return ResourceFormat::operator==(other); }
+  TAV_DERIVED_EQUALITY(RFInternal, ResourceFormat, ROOT_RF_INTERNAL_MEMBERS)
 
   // File names, memory files and temporary files, for object resources.
   bool Func_CanImport(const TAV::StrongPtr<APINode>& format) override;
@@ -42,7 +45,7 @@ class RFInternal : public TAV::ApiObject<RFInternal, ResourceFormat> {
 class RFNull : public RecordingFormat<RFNull> {
  public:
   void Serialize(TAV::Serial* serial) override;
-  bool operator==(const RFNull& other) const { return ResourceFormat::operator==(other); }
+  TAV_DERIVED_EQUALITY(RFNull, ResourceFormat, ROOT_RF_NULL_MEMBERS)
   int32_t Func_GetPriority(const TAV::StrongPtr<APINode>& other, bool otherRuns) override { return 100001; }
 };
 

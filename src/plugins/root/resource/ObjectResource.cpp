@@ -67,6 +67,8 @@ void ObjectResource::CopyConstructor(const ObjectResource& source) {
   if (m_Object) m_Object = m_Object->AbstractClone();
 }
 
+// Its own body: the object is stored typed, the class by its dotted name
+// and the stylesheet by URI.
 void ObjectResource::Serialize(TAV::Serial* serial) {
   serial->SetThis(GetThisStrong());
   serial->SerializeDynamic("Object", m_Object);
@@ -76,13 +78,6 @@ void ObjectResource::Serialize(TAV::Serial* serial) {
 }
 
 void ObjectResource::Overwrite(TAV::StrongPtr<TAV::Abstract> other) { TAV::OverwriteFrom(*this, other); }
-
-bool ObjectResource::operator==(const ObjectResource& other) const {
-  return m_Object.Ptr() == other.m_Object.Ptr() && m_MutedObject.Ptr() == other.m_MutedObject.Ptr() &&
-         m_Type == other.m_Type && m_Stylesheet == other.m_Stylesheet && m_Selected == other.m_Selected &&
-         m_IDTable == other.m_IDTable && m_EditorWindow == other.m_EditorWindow &&
-         m_LastSelectManual == other.m_LastSelectManual && Resource::operator==(other);
-}
 
 const TAV::WeakPtr<APINode>& ObjectResource::Get_Type() {
   if (m_Type.expired() && !m_TypeURI.empty()) m_Type = APINode::Func_FindURI(m_TypeURI, {}, {});

@@ -25,9 +25,26 @@ namespace Root {
 class Stylesheet;
 
 // The members only Root.ObjectResource names; the virtual operations that
-// Root.Module names again are ROOT_OBJECT_RESOURCE_VIRTUALS.
+// Root.Module names again are ROOT_OBJECT_RESOURCE_VIRTUALS. The object, its
+// class and the stylesheet have a stored form of the class's own body (the
+// object typed, the class by its dotted name, the stylesheet by URI); the
+// other fields are not stored. TypeURI keeps the dotted name of Type, so
+// that Type can be found again; IDTable holds the instances by ID (an
+// instance's ID is its index here). PrimingResource is the object resource
+// whose object is being read, set only meanwhile.
 // clang-format off
 #define ROOT_OBJECT_RESOURCE_MEMBERS(X, C)                                                                  \
+  X(C, BIND, _New, TAV::Constructor<&ObjectResource::Func__New>)                                            \
+  X(C, FIELD, Object, TAV::StrongPtr<TAV::Abstract>, , own, accessors)                                      \
+  X(C, FIELD, MutedObject, TAV::StrongPtr<TAV::Abstract>, , state, field)                                   \
+  X(C, FIELD, Type, TAV::WeakPtr<APINode>, , own, accessors)                                                \
+  X(C, FIELD, TypeURI, String, , link, none)                                                                \
+  X(C, FIELD, Stylesheet, TAV::WeakPtr<Stylesheet>, , own, field)                                           \
+  X(C, FIELD, Selected, WeakInstances, , state, field)                                                      \
+  X(C, FIELD, IDTable, WeakInstances, , state, field)                                                       \
+  X(C, FIELD, EditorWindow, TAV::WeakPtr<TAV::Abstract>, , state, field)                                    \
+  X(C, FIELD, LastSelectManual, bool, false, state, field)                                                  \
+  X(C, BIND, PrimingResource, TAV::Field<&ObjectResource::s_PrimingResource>)                               \
   X(C, ARRAY, Selected, TAV::WeakPtr<Instance>, member, TAV::kUnlinked)                                     \
   X(C, ARRAY, IDTable, TAV::WeakPtr<Instance>, member, TAV::kUnlinked)                                      \
   X(C, BIND, ClassNode, TAV::Getter<&ObjectResource::Get_ClassNode>)                                        \
@@ -44,20 +61,20 @@ class Stylesheet;
   X(C, BIND, Start, TAV::Function<&ObjectResource::Func_Start>)
 
 // The virtual operations, which Root.ObjectResource and Root.Module each
-// name: (member, function, defaults of its trailing arguments).
-#define ROOT_OBJECT_RESOURCE_VIRTUALS(X)                                  \
-  X(ApplyDefault, &ObjectResource::Func_ApplyDefault)                     \
-  X(GetNextInstance, &ObjectResource::Func_GetNextInstance)               \
-  X(GetInstanceParent, &ObjectResource::Func_GetInstanceParent)           \
-  X(GetInstanceChildren, &ObjectResource::Func_GetInstanceChildren)       \
-  X(Finish, &ObjectResource::Func_Finish)                                 \
-  X(GetSpawnInstance, &ObjectResource::Func_GetSpawnInstance)             \
-  X(Select, &ObjectResource::Func_Select)                                 \
-  X(AddInstance, &ObjectResource::Func_AddInstance)                       \
-  X(RemoveInstances, &ObjectResource::Func_RemoveInstances)               \
-  X(MoveInstances, &ObjectResource::Func_MoveInstances)                   \
-  X(PropertyChanged, &ObjectResource::Func_PropertyChanged)               \
-  X(ResourceChanged, &ObjectResource::Func_ResourceChanged, false)
+// name: (class, member, function, defaults of its trailing arguments).
+#define ROOT_OBJECT_RESOURCE_VIRTUALS(X, K)                            \
+  X(K, ApplyDefault, &ObjectResource::Func_ApplyDefault)               \
+  X(K, GetNextInstance, &ObjectResource::Func_GetNextInstance)         \
+  X(K, GetInstanceParent, &ObjectResource::Func_GetInstanceParent)     \
+  X(K, GetInstanceChildren, &ObjectResource::Func_GetInstanceChildren) \
+  X(K, Finish, &ObjectResource::Func_Finish)                           \
+  X(K, GetSpawnInstance, &ObjectResource::Func_GetSpawnInstance)       \
+  X(K, Select, &ObjectResource::Func_Select)                           \
+  X(K, AddInstance, &ObjectResource::Func_AddInstance)                 \
+  X(K, RemoveInstances, &ObjectResource::Func_RemoveInstances)         \
+  X(K, MoveInstances, &ObjectResource::Func_MoveInstances)             \
+  X(K, PropertyChanged, &ObjectResource::Func_PropertyChanged)         \
+  X(K, ResourceChanged, &ObjectResource::Func_ResourceChanged, false)
 // clang-format on
 
 class ObjectResource : public TAV::ApiObject<ObjectResource, Resource> {
@@ -73,7 +90,7 @@ class ObjectResource : public TAV::ApiObject<ObjectResource, Resource> {
   void CopyConstructor(const ObjectResource& source);
   void Serialize(TAV::Serial* serial) override;
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override;
-  bool operator==(const ObjectResource& other) const;
+  TAV_DERIVED_EQUALITY(ObjectResource, Resource, ROOT_OBJECT_RESOURCE_MEMBERS)
 
   // Rebuilds the class node's members: one property per named instance and
   // the handler pair of each internal event script; then the resource's
@@ -159,21 +176,7 @@ class ObjectResource : public TAV::ApiObject<ObjectResource, Resource> {
   void Func_Start();
 
   TAV_DECLARE_MEMBERS(ROOT_OBJECT_RESOURCE_MEMBERS)
-
-  // The object resource whose object is being read; set only meanwhile.
   static TAV::WeakPtr<ObjectResource> s_PrimingResource;
-
-  TAV::StrongPtr<TAV::Abstract> m_Object;
-  TAV::StrongPtr<TAV::Abstract> m_MutedObject;
-  TAV::WeakPtr<APINode> m_Type;
-  // The dotted name of Type, kept so that Type can be found again.
-  String m_TypeURI;
-  TAV::WeakPtr<Stylesheet> m_Stylesheet;
-  WeakInstances m_Selected;
-  // Instances by ID: an instance's ID is its index here.
-  WeakInstances m_IDTable;
-  TAV::WeakPtr<TAV::Abstract> m_EditorWindow;
-  bool m_LastSelectManual = false;
 
  private:
   // Every instance of the walk under the root, in walk order.

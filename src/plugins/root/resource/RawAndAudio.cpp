@@ -6,20 +6,11 @@
 
 namespace Root {
 
-void Raw::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
-  serial->Serialize("Data", m_Data, StreamMemory());
-  Resource::Serialize(serial);
-}
+TAV_DEFINE_SERIALIZE_OBJECT(Raw, Resource, ROOT_RAW_MEMBERS)
 
 void Raw::Overwrite(TAV::StrongPtr<TAV::Abstract> other) { TAV::OverwriteFrom(*this, other); }
 
-void Audio::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
-  serial->Serialize("Overlapping", m_Overlapping, false);
-  serial->Serialize("Streaming", m_Streaming, false);
-  Resource::Serialize(serial);
-}
+TAV_DEFINE_SERIALIZE_OBJECT(Audio, Resource, ROOT_AUDIO_MEMBERS)
 
 void Audio::Overwrite(TAV::StrongPtr<TAV::Abstract> other) { TAV::OverwriteFrom(*this, other); }
 

@@ -121,6 +121,8 @@ void Resource::CopyConstructor(const Resource& source) {
   Resource::Constructor();
 }
 
+// Its own body: the formats read are linked to the resource, the parent
+// links come from the domain, and the intents are stored by name.
 void Resource::Serialize(TAV::Serial* serial) {
   serial->SetThis(GetThisStrong());
   serial->Serialize("Name", m_Name, String());
@@ -163,18 +165,6 @@ void Resource::SerializeCustom(TAV::Serial* serial) {
 }
 
 void Resource::Overwrite(TAV::StrongPtr<TAV::Abstract> other) { TAV::OverwriteFrom(*this, other); }
-
-bool Resource::operator==(const Resource& other) const {
-  // Pointers compare by identity; the parent links take no part.
-  return m_Name == other.m_Name && m_Description == other.m_Description && m_FolderPath == other.m_FolderPath &&
-         m_Formats == other.m_Formats && m_MutedFormats == other.m_MutedFormats &&
-         m_MutedLinkedFormats == other.m_MutedLinkedFormats && m_LinkedFormats == other.m_LinkedFormats &&
-         m_LinkedEditor == other.m_LinkedEditor && m_LinkedRuntime == other.m_LinkedRuntime &&
-         m_AutoLoad == other.m_AutoLoad && m_ID == other.m_ID && m_Intents == other.m_Intents &&
-         m_Metadata.Ptr() == other.m_Metadata.Ptr() && m_Tags == other.m_Tags && m_API.Ptr() == other.m_API.Ptr() &&
-         m_UnresolvedDomain == other.m_UnresolvedDomain && m_CachedURI == other.m_CachedURI &&
-         m_LastFailedFormat == other.m_LastFailedFormat && Equality(other);
-}
 
 TAV::Array<TAV::WeakPtr<APINode>> Resource::Get_Intents() {
   TAV::RefreshTypeReferenceArray(m_Intents, m__TypeName_Intents);

@@ -27,10 +27,16 @@ class Instance;
 class Project;
 class Resource;
 
-#define ROOT_RESOURCE_FORMAT_MEMBERS(X, C)                                             \
-  X(C, ARRAY, SubResources, TAV::StrongPtr<Resource>, member, TAV::kUnlinked)          \
-  X(C, ARRAY, ResourceFormats, TAV::StrongPtr<ResourceFormat>, static, TAV::kUnlinked) \
-  X(C, BIND, Finish, TAV::Function<&ResourceFormat::Func_Finish>)                      \
+// Resource is the resource the form belongs to; Status and SubResources are
+// not stored: a form read back is Success and has been initialised.
+#define ROOT_RESOURCE_FORMAT_MEMBERS(X, C)                                                                 \
+  X(C, FIELD, Resource, TAV::WeakPtr<Resource>, , link, field)                                             \
+  X(C, FIELD, Status, Enum_ResourceFormatStatus, Enum_ResourceFormatStatus::E_Failed, state, field)        \
+  X(C, FIELD, SubResources, TAV::Array<TAV::StrongPtr<Resource>>, , state, field)                          \
+  X(C, ARRAY, SubResources, TAV::StrongPtr<Resource>, member, TAV::kUnlinked)                              \
+  X(C, ARRAY, ResourceFormats, TAV::StrongPtr<ResourceFormat>, static, TAV::kUnlinked)                     \
+  X(C, BIND, ResourceFormats, TAV::Field<&ResourceFormat::s_ResourceFormats>)                              \
+  X(C, BIND, Finish, TAV::Function<&ResourceFormat::Func_Finish>)                                          \
   X(C, BIND, FindFileFilters, TAV::Function<&ResourceFormat::Func_FindFileFilters>)
 
 // One stored form of a resource. A concrete format says from which classes
@@ -40,11 +46,11 @@ class Resource;
 class ResourceFormat : public TAV::ApiObject<ResourceFormat> {
  public:
   void Constructor() { m_Status = Enum_ResourceFormatStatus::E_Success; }
-  // Neither the status nor the sub-resources are stored: a form read back
-  // is Success and has been initialised.
+  // Its own body: no field is stored, but a form read in links itself to
+  // the resource it is read into and is initialised.
   void Serialize(TAV::Serial* serial) override;
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override;
-  bool operator==(const ResourceFormat& other) const;
+  TAV_OBJECT_EQUALITY(ResourceFormat, ROOT_RESOURCE_FORMAT_MEMBERS)
 
   // The cost this format adds to a step between itself and a format of the
   // class `other`; `otherRuns` is true when the other format runs the step.
@@ -79,22 +85,24 @@ class ResourceFormat : public TAV::ApiObject<ResourceFormat> {
   // counts it as present, so a route may start from it. Empty until that
   // class registers.
   static TAV::WeakPtr<APINode> sNullFormat;
-
-  TAV::WeakPtr<Resource> m_Resource;
-  Enum_ResourceFormatStatus m_Status = Enum_ResourceFormatStatus::E_Failed;
-  TAV::Array<TAV::StrongPtr<Resource>> m_SubResources;
 };
 
-// One file of a file-name format.
+// One file of a file-name format. Hash is a hash text of the contents; the
+// file formats neither compute nor read it. Stream is a stream the owner may
+// open on the file (the package, temporary files), not stored; a copy of the
+// record has no file of its own: the stream's copy has none.
+#define ROOT_RESOURCE_FILENAME_MEMBERS(X, C)                                 \
+  X(C, BIND, _New, TAV::Constructor<&TAV::NewDefaultInstance<ResourceFilename>>) \
+  X(C, FIELD, Path, String, , kept, field)                                   \
+  X(C, FIELD, ContentType, String, , kept, field)                            \
+  X(C, FIELD, Hash, String, , kept, field)                                   \
+  X(C, FIELD, Stream, StreamFile, , state, field)                            \
+  X(C, BIND, Close, TAV::Function<&ResourceFilename::Func_Close>)            \
+  X(C, BIND, Size, TAV::Getter<&ResourceFilename::Get_Size>)                 \
+  X(C, BIND, AbsolutePath, TAV::Getter<&ResourceFilename::Get_AbsolutePath>)
+
 struct ResourceFilename : TAV::RecordType<ResourceFilename> {
-  String m_Path;
-  String m_ContentType;
-  // A hash text of the contents; the file formats neither compute nor read
-  // it.
-  String m_Hash;
-  // A stream the owner may open on the file (the package, temporary files).
-  // A copy of the record has no file of its own: the stream's copy has none.
-  StreamFile m_Stream;
+  TAV_DECLARE_MEMBERS(ROOT_RESOURCE_FILENAME_MEMBERS)
   // The path under the application root, through the safe-path rules.
   String Get_AbsolutePath() const;
   int64_t Get_Size() const;
@@ -103,13 +111,10 @@ struct ResourceFilename : TAV::RecordType<ResourceFilename> {
   bool operator==(const ResourceFilename& other) const = default;
 };
 
-#define ROOT_RESOURCE_FILENAME_MEMBERS(X, C)                      \
-  X(C, BIND, Close, TAV::Function<&ResourceFilename::Func_Close>) \
-  X(C, BIND, Size, TAV::Getter<&ResourceFilename::Get_Size>)      \
-  X(C, BIND, AbsolutePath, TAV::Getter<&ResourceFilename::Get_AbsolutePath>)
-
-#define ROOT_RF_FILENAMES_MEMBERS(X, C)                        \
-  X(C, ARRAY, Files, ResourceFilename, member, TAV::kUnlinked) \
+#define ROOT_RF_FILENAMES_MEMBERS(X, C)                                \
+  X(C, BIND, _New, TAV::Constructor<&RFFilenames::Func__New>)          \
+  X(C, FIELD, Files, TAV::Array<ResourceFilename>, , kept, field)      \
+  X(C, ARRAY, Files, ResourceFilename, member, TAV::kUnlinked)         \
   X(C, BIND, Exists, TAV::Getter<&RFFilenames::Func_Exists>)
 
 // A format that fills no other: the file-name and memory-file formats only
@@ -135,24 +140,28 @@ class RFFilenames : public RecordingFormat<RFFilenames> {
   // True when every entry names an existing file that is no directory (an
   // empty list too).
   bool Func_Exists() const;
-  bool operator==(const RFFilenames& other) const {
-    return m_Files == other.m_Files && ResourceFormat::operator==(other);
-  }
-
-  TAV::Array<ResourceFilename> m_Files;
+  TAV_DERIVED_EQUALITY(RFFilenames, ResourceFormat, ROOT_RF_FILENAMES_MEMBERS)
 };
 
-// One file held in memory.
+// One file held in memory. Stream is a nested member: the memory stream
+// writes its own bytes.
+#define ROOT_RESOURCE_MEMORY_FILE_MEMBERS(X, C)                                      \
+  X(C, BIND, _New, TAV::Constructor<&TAV::NewDefaultInstance<ResourceMemoryFile>>) \
+  X(C, FIELD, Name, String, , kept, field)                                         \
+  X(C, FIELD, Path, String, , kept, field)                                         \
+  X(C, FIELD, ContentType, String, , kept, field)                                  \
+  X(C, FIELD, Stream, StreamMemory, , kept, field)
+
 struct ResourceMemoryFile : TAV::RecordType<ResourceMemoryFile> {
-  String m_Name;
-  String m_Path;
-  String m_ContentType;
-  StreamMemory m_Stream;
+  TAV_DECLARE_MEMBERS(ROOT_RESOURCE_MEMORY_FILE_MEMBERS)
   void Serialize(TAV::Serial* serial);
   bool operator==(const ResourceMemoryFile& other) const = default;
 };
 
-#define ROOT_RF_MEMORY_FILES_MEMBERS(X, C) X(C, ARRAY, Files, ResourceMemoryFile, member, TAV::kUnlinked)
+#define ROOT_RF_MEMORY_FILES_MEMBERS(X, C)                              \
+  X(C, BIND, _New, TAV::Constructor<&RFMemoryFiles::Func__New>)         \
+  X(C, FIELD, Files, TAV::Array<ResourceMemoryFile>, , kept, field)     \
+  X(C, ARRAY, Files, ResourceMemoryFile, member, TAV::kUnlinked)
 
 // The resource's data lies in memory files.
 class RFMemoryFiles : public RecordingFormat<RFMemoryFiles> {
@@ -163,14 +172,40 @@ class RFMemoryFiles : public RecordingFormat<RFMemoryFiles> {
   bool Func_CanImport(const TAV::StrongPtr<APINode>& format) override;
   int Func_Import(TAV::StrongPtr<ResourceFormat> source) override;
   int32_t Func_GetPriority(const TAV::StrongPtr<APINode>& other, bool otherRuns) override;
-  bool operator==(const RFMemoryFiles& other) const {
-    return m_Files == other.m_Files && ResourceFormat::operator==(other);
-  }
-
-  TAV::Array<ResourceMemoryFile> m_Files;
+  TAV_DERIVED_EQUALITY(RFMemoryFiles, ResourceFormat, ROOT_RF_MEMORY_FILES_MEMBERS)
 };
 
+// The fields' stored form is the class's own (the formats are linked to the
+// resource, the parent links come from the domain, the intents are stored
+// by name); the parent links take no part in the equality, and pointers
+// compare by identity. UnresolvedDomain is set only on placeholders: the
+// project in which the URI was not found. _TypeName_Intents keeps the names
+// of the intents, to find nodes that have gone again.
+// clang-format off
 #define ROOT_RESOURCE_MEMBERS(X, C)                                                                    \
+  X(C, BIND, _New, TAV::Constructor<&Resource::Func__New>)                                             \
+  X(C, FIELD, Name, String, , own, field)                                                              \
+  X(C, FIELD, Description, String, , own, field)                                                       \
+  X(C, FIELD, FolderPath, String, , own, field)                                                        \
+  X(C, FIELD, Formats, FormatList, , own, fieldset)                                                    \
+  X(C, FIELD, MutedFormats, FormatList, , state, fieldset)                                             \
+  X(C, FIELD, MutedLinkedFormats, FormatList, , state, fieldset)                                       \
+  X(C, FIELD, LinkedFormats, FormatList, , own, fieldset)                                              \
+  X(C, FIELD, LinkedEditor, bool, false, own, field)                                                   \
+  X(C, FIELD, LinkedRuntime, bool, false, own, field)                                                  \
+  X(C, FIELD, AutoLoad, bool, false, own, field)                                                       \
+  X(C, FIELD, ParentProject, TAV::WeakPtr<Project>, , link, field)                                     \
+  X(C, FIELD, ParentInstance, TAV::WeakPtr<Instance>, , link, field)                                   \
+  X(C, FIELD, ParentResource, TAV::WeakPtr<Resource>, , link, field)                                   \
+  X(C, FIELD, ID, int32_t, 0, own, field)                                                              \
+  X(C, FIELD, Intents, TAV::Array<TAV::WeakPtr<APINode>>, , own, accessors)                            \
+  X(C, FIELD, _TypeName_Intents, TAV::Array<String>, , link, none)                                     \
+  X(C, FIELD, Metadata, TAV::StrongPtr<TAV::Abstract>, , state, field)                                 \
+  X(C, FIELD, Tags, TAV::Array<String>, , own, field)                                                  \
+  X(C, FIELD, API, TAV::StrongPtr<APINode>, , own, field)                                              \
+  X(C, FIELD, UnresolvedDomain, TAV::WeakPtr<TAV::Abstract>, , state, field)                           \
+  X(C, FIELD, CachedURI, String, , state, field)                                                       \
+  X(C, FIELD, LastFailedFormat, TAV::WeakPtr<APINode>, , state, field)                                 \
   X(C, ARRAY, Formats, TAV::StrongPtr<ResourceFormat>, member, &ResourceFormat::m_Resource)            \
   X(C, ARRAY, MutedFormats, TAV::StrongPtr<ResourceFormat>, member, &ResourceFormat::m_Resource)       \
   X(C, ARRAY, MutedLinkedFormats, TAV::StrongPtr<ResourceFormat>, member, &ResourceFormat::m_Resource) \
@@ -190,6 +225,7 @@ class RFMemoryFiles : public RecordingFormat<RFMemoryFiles> {
   X(C, BIND, MuteLinkedFormats, TAV::Function<&Resource::Func_MuteLinkedFormats>)                      \
   X(C, BIND, UnmuteLinkedFormats, TAV::Function<&Resource::Func_UnmuteLinkedFormats>)                  \
   X(C, BIND, MuteDataObject, TAV::Function<&Resource::Func_MuteDataObject>)
+// clang-format on
 
 class Resource : public TAV::ApiObject<Resource> {
  public:
@@ -213,7 +249,7 @@ class Resource : public TAV::ApiObject<Resource> {
   void CopyConstructor(const Resource& source);
   void Serialize(TAV::Serial* serial) override;
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override;
-  bool operator==(const Resource& other) const;
+  TAV_OBJECT_EQUALITY(Resource, ROOT_RESOURCE_MEMBERS)
 
   // FolderPath + "/" + Name (Name at the top level), prefixed by the holding
   // instance's name (and its owning resource's URI) or the holding
@@ -291,30 +327,6 @@ class Resource : public TAV::ApiObject<Resource> {
   // A placeholder is a resource whose unresolved domain is alive.
   bool IsPlaceholder() const { return !m_UnresolvedDomain.expired(); }
 
-  String m_Name;
-  String m_Description;
-  String m_FolderPath;
-  FormatList m_Formats;
-  FormatList m_MutedFormats;
-  FormatList m_MutedLinkedFormats;
-  FormatList m_LinkedFormats;
-  bool m_LinkedEditor = false;
-  bool m_LinkedRuntime = false;
-  bool m_AutoLoad = false;
-  TAV::WeakPtr<Project> m_ParentProject;
-  TAV::WeakPtr<Instance> m_ParentInstance;
-  TAV::WeakPtr<Resource> m_ParentResource;
-  int32_t m_ID = 0;
-  TAV::Array<TAV::WeakPtr<APINode>> m_Intents;
-  TAV::Array<String> m__TypeName_Intents;
-  TAV::StrongPtr<TAV::Abstract> m_Metadata;
-  TAV::Array<String> m_Tags;
-  TAV::StrongPtr<APINode> m_API;
-  // Set only on placeholders: the project in which the URI was not found.
-  TAV::WeakPtr<TAV::Abstract> m_UnresolvedDomain;
-  String m_CachedURI;
-  TAV::WeakPtr<APINode> m_LastFailedFormat;
-
  private:
   void SerializeCustom(TAV::Serial* serial);
 };
@@ -337,7 +349,15 @@ TAV::StrongPtr<Resource> GUIBaseStylesheet(bool application);
 // kind and the placeholder flag (for tests).
 void ResetResourceState();
 
-#define ROOT_UNLOADED_RESOURCE_MEMBERS(X, C) X(C, BIND, _Clone, TAV::Clone<UnloadedResource>)
+// Resource is stored by the class's own body, as a weak pointer member, and
+// bound as an object resource (or a class derived from it) alone.
+#define ROOT_UNLOADED_RESOURCE_MEMBERS(X, C)                                                        \
+  X(C, BIND, _New, TAV::Constructor<&UnloadedResource::Func__New>)                                  \
+  X(C, FIELD, Resource, TAV::WeakPtr<Resource>, , own, none)                                        \
+  X(C, BIND, Resource,                                                                              \
+    (TAV::PulledAs<&UnloadedResource::m_Resource, &UnloadedResource::m_Resource,                    \
+                   TAV::StrongPtr<ObjectResource>>))                                                \
+  X(C, BIND, _Clone, TAV::Clone<UnloadedResource>)
 
 // Stands in a scope variable for an object resource that is not loaded yet:
 // it names the resource without keeping it. Copies name the same resource.
@@ -347,9 +367,9 @@ class UnloadedResource : public TAV::ApiObject<UnloadedResource> {
   void Serialize(TAV::Serial* serial) override;
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
   // The same resource (an expired one counts as none) and equal object parts.
-  bool operator==(const UnloadedResource& other) const { return m_Resource == other.m_Resource && Equality(other); }
+  TAV_OBJECT_EQUALITY(UnloadedResource, ROOT_UNLOADED_RESOURCE_MEMBERS)
 
-  TAV::WeakPtr<Resource> m_Resource;
+  TAV_DECLARE_MEMBERS(ROOT_UNLOADED_RESOURCE_MEMBERS)
 };
 
 }  // namespace Root

@@ -31,10 +31,6 @@ void ResourceFormat::Serialize(TAV::Serial* serial) {
 
 void ResourceFormat::Overwrite(TAV::StrongPtr<TAV::Abstract> other) { TAV::OverwriteFrom(*this, other); }
 
-bool ResourceFormat::operator==(const ResourceFormat& other) const {
-  return m_Status == other.m_Status && m_SubResources == other.m_SubResources && Equality(other);
-}
-
 void ResourceFormat::Func_Finish() {
   m_Status = Enum_ResourceFormatStatus::E_Success;
   Func_Initialize();
@@ -62,11 +58,7 @@ String ResourceFormat::Func_FindFileFilters(const TAV::StrongPtr<APINode>& resou
   return filters;
 }
 
-void ResourceFilename::Serialize(TAV::Serial* serial) {
-  serial->Serialize("Path", m_Path, String());
-  serial->Serialize("ContentType", m_ContentType, String());
-  serial->Serialize("Hash", m_Hash, String());
-}
+TAV_DEFINE_SERIALIZE_FIELDS(ResourceFilename, ROOT_RESOURCE_FILENAME_MEMBERS)
 
 String ResourceFilename::Get_AbsolutePath() const { return Filesystem::Func_GetAbsolutePath(m_Path); }
 
@@ -111,11 +103,7 @@ int RFFilenames::Func_Import(TAV::StrongPtr<ResourceFormat> source) {
   return saved ? 1 : 0;
 }
 
-void RFFilenames::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
-  serial->Serialize("Files", m_Files);
-  ResourceFormat::Serialize(serial);
-}
+TAV_DEFINE_SERIALIZE_OBJECT(RFFilenames, ResourceFormat, ROOT_RF_FILENAMES_MEMBERS)
 
 bool RFFilenames::Func_Exists() const {
   for (const ResourceFilename& file : m_Files)
@@ -123,13 +111,7 @@ bool RFFilenames::Func_Exists() const {
   return true;
 }
 
-void ResourceMemoryFile::Serialize(TAV::Serial* serial) {
-  serial->Serialize("Name", m_Name, String());
-  serial->Serialize("Path", m_Path, String());
-  serial->Serialize("ContentType", m_ContentType, String());
-  // A nested member: the memory stream writes its own bytes.
-  serial->Serialize("Stream", m_Stream, StreamMemory());
-}
+TAV_DEFINE_SERIALIZE_FIELDS(ResourceMemoryFile, ROOT_RESOURCE_MEMORY_FILE_MEMBERS)
 
 bool RFMemoryFiles::Func_CanImport(const TAV::StrongPtr<APINode>& format) {
   return IsClass(format, RFFilenames::sType) || IsClass(format, RFTemporaryFiles::sType);
@@ -164,11 +146,7 @@ int RFMemoryFiles::Func_Import(TAV::StrongPtr<ResourceFormat> source) {
   return 1;
 }
 
-void RFMemoryFiles::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
-  serial->Serialize("Files", m_Files);
-  ResourceFormat::Serialize(serial);
-}
+TAV_DEFINE_SERIALIZE_OBJECT(RFMemoryFiles, ResourceFormat, ROOT_RF_MEMORY_FILES_MEMBERS)
 
 TAV_DEFINE_MEMBERS(ResourceFormat, ROOT_RESOURCE_FORMAT_MEMBERS)
 TAV_DEFINE_MEMBERS(RFFilenames, ROOT_RF_FILENAMES_MEMBERS)

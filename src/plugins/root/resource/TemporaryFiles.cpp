@@ -43,10 +43,7 @@ void RemoveOneFormat(const ResourceFormat& format, const TAV::WeakPtr<APINode>& 
 
 RFTemporaryFiles::~RFTemporaryFiles() { Func_Clear(); }
 
-void RFTemporaryFiles::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
-  ResourceFormat::Serialize(serial);
-}
+TAV_DEFINE_SERIALIZE_OBJECT(RFTemporaryFiles, ResourceFormat, ROOT_RF_TEMPORARY_FILES_MEMBERS)
 
 void RFTemporaryFiles::Overwrite(TAV::StrongPtr<TAV::Abstract> other) { TAV::OverwriteFrom(*this, other); }
 

@@ -14,8 +14,11 @@
 
 namespace Root {
 
-#define ROOT_RF_TEMPORARY_FILES_MEMBERS(X, C)                  \
-  X(C, ARRAY, Files, ResourceFilename, member, TAV::kUnlinked) \
+// The files are not stored: only the format base is.
+#define ROOT_RF_TEMPORARY_FILES_MEMBERS(X, C)                           \
+  X(C, BIND, _New, TAV::Constructor<&RFTemporaryFiles::Func__New>)      \
+  X(C, FIELD, Files, TAV::Array<ResourceFilename>, , state, field)      \
+  X(C, ARRAY, Files, ResourceFilename, member, TAV::kUnlinked)          \
   X(C, BIND, Clear, TAV::Function<&RFTemporaryFiles::Func_Clear>)
 
 class RFTemporaryFiles : public TAV::ApiObject<RFTemporaryFiles, ResourceFormat> {
@@ -28,12 +31,9 @@ class RFTemporaryFiles : public TAV::ApiObject<RFTemporaryFiles, ResourceFormat>
   ~RFTemporaryFiles() override;
 
   TAV_DECLARE_MEMBERS(ROOT_RF_TEMPORARY_FILES_MEMBERS)
-  // Only the format base: the files are not stored.
   void Serialize(TAV::Serial* serial) override;
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override;
-  bool operator==(const RFTemporaryFiles& other) const {
-    return m_Files == other.m_Files && ResourceFormat::operator==(other);
-  }
+  TAV_DERIVED_EQUALITY(RFTemporaryFiles, ResourceFormat, ROOT_RF_TEMPORARY_FILES_MEMBERS)
 
   // The base's cost + 1000 against file names, + 2000 against any other.
   int32_t Func_GetPriority(const TAV::StrongPtr<APINode>& other, bool otherRuns) override;
@@ -59,8 +59,6 @@ class RFTemporaryFiles : public TAV::ApiObject<RFTemporaryFiles, ResourceFormat>
   // outside the temporary folder (a script may set Files) is refused with
   // "Illegal temporary path: " at Error and its file left alone.
   void Func_Clear();
-
-  TAV::Array<ResourceFilename> m_Files;
 };
 
 }  // namespace Root

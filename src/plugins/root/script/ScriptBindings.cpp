@@ -11,7 +11,7 @@
 namespace Root {
 
 // clang-format off
-ROOT_CLASS_BINDINGS(ScriptBindingEntries,
+ROOT_BINDING_SOURCE(Script,
     TAV_BINDING_ENTRIES(Script, "Root.Script", ROOT_SCRIPT_MEMBERS)
     TAV_BINDING_ENTRIES(ScriptNode, "Root.ScriptNode", ROOT_SCRIPT_NODE_MEMBERS)
     TAV_ARRAY_BINDING_ENTRIES(ScriptNode, "Root.ScriptNode", ROOT_SCRIPT_NODE_MEMBERS)

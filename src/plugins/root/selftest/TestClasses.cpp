@@ -21,15 +21,7 @@ TestClassesParent& TestClassesParent::operator=(const TestClassesParent& other) 
   return *this;
 }
 
-bool TestClassesParent::operator==(const TestClassesParent& other) const {
-  return m_PropA == other.m_PropA && Equality(other);
-}
-
-void TestClassesParent::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
-  serial->Serialize("PropA", m_PropA, String("A"));
-  TAV::Abstract::Serialize(serial);
-}
+TAV_DEFINE_SERIALIZE_OBJECT(TestClassesParent, TAV::Abstract, ROOT_TEST_CLASSES_PARENT_MEMBERS)
 
 void TestClassesParent::Overwrite(TAV::StrongPtr<TAV::Abstract> other) { OverwriteAs(*this, other); }
 
@@ -39,15 +31,7 @@ TestClassesChild& TestClassesChild::operator=(const TestClassesChild& other) {
   return *this;
 }
 
-bool TestClassesChild::operator==(const TestClassesChild& other) const {
-  return m_PropB == other.m_PropB && TestClassesParent::operator==(other);
-}
-
-void TestClassesChild::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
-  serial->Serialize("PropB", m_PropB, String("B"));
-  TestClassesParent::Serialize(serial);
-}
+TAV_DEFINE_SERIALIZE_OBJECT(TestClassesChild, TestClassesParent, ROOT_TEST_CLASSES_CHILD_MEMBERS)
 
 void TestClassesChild::Overwrite(TAV::StrongPtr<TAV::Abstract> other) { OverwriteAs(*this, other); }
 
@@ -58,10 +42,7 @@ TestSerialObject& TestSerialObject::operator=(const TestSerialObject& other) {
   return *this;
 }
 
-bool TestSerialObject::operator==(const TestSerialObject& other) const {
-  return m_Prop == other.m_Prop && TAV::ArrayEquals(m_Array, other.m_Array) && Equality(other);
-}
-
+// Its own body: Prop and Array are owned objects of the class.
 void TestSerialObject::Serialize(TAV::Serial* serial) {
   serial->SetThis(GetThisStrong());
   TAV::StrongPtr<APINode> type = sType.lock();

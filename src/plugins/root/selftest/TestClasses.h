@@ -13,12 +13,15 @@
 
 namespace Root {
 
-// The properties as scripts read and write them, and the clones.
-#define ROOT_TEST_CLASSES_PARENT_MEMBERS(X, C)                                                     \
-  X(C, BIND, PropA, (TAV::Property<&TestClassesParent::Get_PropA, &TestClassesParent::Set_PropA>)) \
+// The properties as scripts read and write them, and the clones. The child
+// stores PropB before the parent's members, so PropB comes before PropA.
+#define ROOT_TEST_CLASSES_PARENT_MEMBERS(X, C)                      \
+  X(C, BIND, _New, TAV::Constructor<&TestClassesParent::Func__New>) \
+  X(C, FIELD, PropA, String, "A", kept, accessors)                  \
   X(C, BIND, _Clone, TAV::Clone<TestClassesParent>)
-#define ROOT_TEST_CLASSES_CHILD_MEMBERS(X, C)                                                    \
-  X(C, BIND, PropB, (TAV::Property<&TestClassesChild::Get_PropB, &TestClassesChild::Set_PropB>)) \
+#define ROOT_TEST_CLASSES_CHILD_MEMBERS(X, C)                      \
+  X(C, BIND, _New, TAV::Constructor<&TestClassesChild::Func__New>) \
+  X(C, FIELD, PropB, String, "B", kept, accessors)                 \
   X(C, BIND, _Clone, TAV::Clone<TestClassesChild>)
 
 class TestClassesParent : public TAV::ApiObject<TestClassesParent> {
@@ -27,8 +30,7 @@ class TestClassesParent : public TAV::ApiObject<TestClassesParent> {
   TestClassesParent(const TestClassesParent& other) = default;
   // The meta record, then PropA.
   TestClassesParent& operator=(const TestClassesParent& other);
-  // PropA, then the user values of the object base.
-  bool operator==(const TestClassesParent& other) const;
+  TAV_OBJECT_EQUALITY(TestClassesParent, ROOT_TEST_CLASSES_PARENT_MEMBERS)
   bool operator!=(const TestClassesParent& other) const { return !(*this == other); }
 
   void Serialize(TAV::Serial* serial) override;
@@ -37,7 +39,7 @@ class TestClassesParent : public TAV::ApiObject<TestClassesParent> {
   const String& Get_PropA() const { return m_PropA; }
   void Set_PropA(const String& value) { m_PropA = value; }
 
-  String m_PropA = "A";
+  TAV_DECLARE_MEMBERS(ROOT_TEST_CLASSES_PARENT_MEMBERS)
 };
 
 class TestClassesChild : public TAV::ApiObject<TestClassesChild, TestClassesParent> {
@@ -45,24 +47,25 @@ class TestClassesChild : public TAV::ApiObject<TestClassesChild, TestClassesPare
   TestClassesChild() = default;
   TestClassesChild(const TestClassesChild& other) = default;
   TestClassesChild& operator=(const TestClassesChild& other);
-  // PropB, then the parent part.
-  bool operator==(const TestClassesChild& other) const;
+  TAV_DERIVED_EQUALITY(TestClassesChild, TestClassesParent, ROOT_TEST_CLASSES_CHILD_MEMBERS)
   bool operator!=(const TestClassesChild& other) const { return !(*this == other); }
 
-  // PropB, then the parent's members (so PropB comes before PropA).
   void Serialize(TAV::Serial* serial) override;
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override;
 
   const String& Get_PropB() const { return m_PropB; }
   void Set_PropB(const String& value) { m_PropB = value; }
 
-  String m_PropB = "B";
+  TAV_DECLARE_MEMBERS(ROOT_TEST_CLASSES_CHILD_MEMBERS)
 };
 
-#define ROOT_TEST_SERIAL_OBJECT_MEMBERS(X, C)                                                    \
-  X(C, ARRAY, Array, TAV::StrongPtr<TestSerialObject>, member, TAV::kUnlinked)                   \
-  X(C, BIND, Prop, (TAV::Property<&TestSerialObject::Get_Prop, &TestSerialObject::Set_Prop>))    \
-  X(C, BIND, Array, (TAV::Property<&TestSerialObject::Get_Array, &TestSerialObject::Set_Array>)) \
+// Prop and Array are owned objects of the class, stored by the class's own
+// body and compared by object identity.
+#define ROOT_TEST_SERIAL_OBJECT_MEMBERS(X, C)                                      \
+  X(C, BIND, _New, TAV::Constructor<&TestSerialObject::Func__New>)                 \
+  X(C, FIELD, Prop, TAV::StrongPtr<TestSerialObject>, , own, accessors)            \
+  X(C, FIELD, Array, TAV::Array<TAV::StrongPtr<TestSerialObject>>, , own, accessors) \
+  X(C, ARRAY, Array, TAV::StrongPtr<TestSerialObject>, member, TAV::kUnlinked)     \
   X(C, BIND, _Clone, TAV::Clone<TestSerialObject>)
 
 class TestSerialObject : public TAV::ApiObject<TestSerialObject> {
@@ -72,8 +75,7 @@ class TestSerialObject : public TAV::ApiObject<TestSerialObject> {
   TestSerialObject(const TestSerialObject& other) = default;
   // Prop as a shared reference; Array element by element.
   TestSerialObject& operator=(const TestSerialObject& other);
-  // Prop and the elements of Array by object identity, then the base part.
-  bool operator==(const TestSerialObject& other) const;
+  TAV_OBJECT_EQUALITY(TestSerialObject, ROOT_TEST_SERIAL_OBJECT_MEMBERS)
   bool operator!=(const TestSerialObject& other) const { return !(*this == other); }
 
   void Serialize(TAV::Serial* serial) override;
@@ -83,9 +85,6 @@ class TestSerialObject : public TAV::ApiObject<TestSerialObject> {
   void Set_Prop(TAV::StrongPtr<TestSerialObject> value);
   const TAV::Array<TAV::StrongPtr<TestSerialObject>>& Get_Array() const { return m_Array; }
   void Set_Array(const TAV::Array<TAV::StrongPtr<TestSerialObject>>& value);
-
-  TAV::StrongPtr<TestSerialObject> m_Prop;
-  TAV::Array<TAV::StrongPtr<TestSerialObject>> m_Array;
 };
 
 }  // namespace Root

@@ -13,7 +13,9 @@ namespace Root {
 class Script;
 class Stylesheet;
 
-#define ROOT_STYLESHEET_MEMBERS(X, C) X(C, BIND, Apply, TAV::Function<&Stylesheet::Func_Apply>)
+#define ROOT_STYLESHEET_MEMBERS(X, C)                        \
+  X(C, BIND, _New, TAV::Constructor<&Stylesheet::Func__New>) \
+  X(C, BIND, Apply, TAV::Function<&Stylesheet::Func_Apply>)
 
 class Stylesheet : public TAV::ApiObject<Stylesheet, Resource> {
  public:
@@ -25,7 +27,7 @@ class Stylesheet : public TAV::ApiObject<Stylesheet, Resource> {
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override;
   // Copies get their own script.
   void CopyEvents() override;
-  bool operator==(const Stylesheet& other) const { return Resource::operator==(other); }
+  TAV_DERIVED_EQUALITY(Stylesheet, Resource, ROOT_STYLESHEET_MEMBERS)
 
   static TAV::StrongPtr<TAV::Abstract> Func_FindURI(const String& uri, TAV::StrongPtr<TAV::Abstract> domain,
                                                     TAV::StrongPtr<APINode> type) {

@@ -31,31 +31,21 @@ namespace Root {
 
 TAV_MEMBER_ENUM_NAMES(ResourceStylesheetRuleSelector, SelectorMode, ROOT_STYLESHEET_SELECTOR_MODE_NAMES);
 
+// Its own body: the mode by its name, the class as an object.
 void ResourceStylesheetRuleSelector::Serialize(TAV::Serial* serial) {
   serial->Serialize("Mode", EnumNames_SelectorMode, m_Mode, 0);
   serial->SerializePointer("Type", m_Type, APINode::sType.lock(), &APINode::Func__New);
   serial->Serialize("Text", m_Text, String());
 }
 
-void ResourceStylesheetRuleSelectorSet::Serialize(TAV::Serial* serial) { serial->Serialize("Selectors", m_Selectors); }
+TAV_DEFINE_SERIALIZE_FIELDS(ResourceStylesheetRuleSelectorSet, ROOT_STYLESHEET_SELECTOR_SET_MEMBERS)
+TAV_DEFINE_SERIALIZE_FIELDS(ResourceStylesheetRuleDeclaration, ROOT_STYLESHEET_DECLARATION_MEMBERS)
+TAV_DEFINE_SERIALIZE_FIELDS(ResourceStylesheetRule, ROOT_STYLESHEET_RULE_MEMBERS)
 
-void ResourceStylesheetRuleDeclaration::Serialize(TAV::Serial* serial) {
-  serial->Serialize("Property", m_Property);
-  serial->Serialize("Value", m_Value, Variant());
-}
-
-bool ResourceStylesheetRuleDeclaration::operator==(const ResourceStylesheetRuleDeclaration& other) const {
-  return m_Property == other.m_Property && m_Value == other.m_Value;
-}
-
-void ResourceStylesheetRule::Serialize(TAV::Serial* serial) {
-  serial->Serialize("SelectorSets", m_SelectorSets);
-  serial->Serialize("Declarations", m_Declarations);
-}
-
+// The rules by the rule, then the API node stored as an object.
 void RFStylesheet::Serialize(TAV::Serial* serial) {
   serial->SetThis(GetThisStrong());
-  serial->Serialize("Rules", m_Rules);
+  TAV_SERIALIZE_FIELDS(ROOT_RF_STYLESHEET_MEMBERS)
   serial->SerializePointer("API", m_API, APINode::sType.lock(), &APINode::Func__New);
   ResourceFormat::Serialize(serial);
 }

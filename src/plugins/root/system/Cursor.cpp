@@ -1,6 +1,6 @@
 #include "plugins/root/system/Cursor.h"
 
-#include "base/Serial.h"
+#include "base/SerialMembers.h"
 #include "platform/ui/Cursor.h"
 #include "plugins/root/value/Numbers.h"
 
@@ -21,6 +21,6 @@ void Cursor::Set_Position(const Vector3& position) {
   platform::ui::SetCursorPosition(TAV::TruncateTo<int>(position.m_X), TAV::TruncateTo<int>(position.m_Y));
 }
 
-void Cursor::Serialize(TAV::Serial* serial) { serial->Serialize("Polled", m_Polled, 0); }
+TAV_DEFINE_SERIALIZE_FIELDS(Cursor, ROOT_CURSOR_MEMBERS)
 
 }  // namespace Root

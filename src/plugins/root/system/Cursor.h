@@ -7,9 +7,16 @@
 
 #include "base/Array.h"
 #include "base/TypeCallbacks.h"
+#include "bind/MemberTable.h"
 #include "plugins/root/value/Vector.h"
 
 namespace Root {
+
+// Only Polled is stored.
+#define ROOT_CURSOR_MEMBERS(X, C)                                   \
+  X(C, BIND, _New, TAV::Constructor<&TAV::NewDefaultInstance<Cursor>>) \
+  X(C, FIELD, Position, Vector3, , state, accessors)                 \
+  X(C, FIELD, Polled, int32_t, 0, kept, accessors)
 
 class Cursor : public TAV::RecordType<Cursor> {
  public:
@@ -20,12 +27,10 @@ class Cursor : public TAV::RecordType<Cursor> {
   int32_t Get_Polled() const { return m_Polled; }
   void Set_Polled(int32_t polled) { m_Polled = polled; }
 
-  // Only Polled is stored.
   void Serialize(TAV::Serial* serial);
-  bool operator==(const Cursor& other) const { return m_Position == other.m_Position && m_Polled == other.m_Polled; }
+  TAV_FIELD_EQUALITY(Cursor, ROOT_CURSOR_MEMBERS)
 
-  Vector3 m_Position;
-  int32_t m_Polled = 0;
+  TAV_DECLARE_MEMBERS(ROOT_CURSOR_MEMBERS)
 };
 
 extern TAV::Array<Cursor> g_Cursors;

@@ -28,54 +28,54 @@ class Project;
 class Resource;
 class Script;
 
-// The static properties whose accessors are plain: X(type, name, initial).
+// The static properties are static FIELD rows, defined in that order with
+// their initial values (RootStatics.cpp): TickInterval is the seconds of
+// the last frame, the delta time of everything that moves; the two test
+// counters count test launches (a script compiled under another count
+// compiles again); UnresolvedResources holds the placeholders of resources
+// not found yet, by URI; AppProject is the application's own project (code
+// of any other project runs as a plug-in project's). AppName has a setter of
+// its own. The version, its parts, the build time and the program's file
+// are read-only, with the static functions. GetObjectEventScript creates
+// nothing unless asked.
 // clang-format off
-#define ROOT_SYSTEM_INFO_PROPERTIES(X)                                                                     \
-  X(Enum_SystemLaunchMode, LaunchMode, Enum_SystemLaunchMode::E_Client)                                    \
-  X(Enum_SystemState, State, Enum_SystemState::E_Editing)                                                  \
-  /* Seconds of the last frame, the delta time of everything that moves. */                              \
-  X(double, TickInterval, 0) X(int32_t, Dpi, 0) X(bool, CancelEvent, false)                               \
-  X(TAV::WeakPtr<APINode>, LastEvent, {}) X(bool, ResetEventTimer, false) X(float, LoadingProgress, 0)     \
-  X(String, LoadingText, {})                                                                               \
-  /* Counts test launches; a script compiled under another count compiles again. */                       \
-  X(int32_t, TestInstanceLaunchedCounter, 0) X(int32_t, TestInstanceStartedCounter, 0)                    \
-  X(MapStringPointer, UnresolvedNodes, {})                                     \
-  /* Placeholders of resources not found yet, by URI. */                                                  \
-  X(MapStringPointer, UnresolvedResources, {}) X(bool, UnresolvedResource, false)                          \
-  X(MapStringVariant, PerformanceCounters, {}) X(TAV::Array<TAV::WeakPtr<Resource>>, Resources, {})        \
-  /* The application's own project; code of any other project runs as a plug-in project's. */            \
-  X(TAV::StrongPtr<Project>, AppProject, {})
-// clang-format on
-
-// The version, its parts, the build time and the program's file are
-// read-only, with the static functions; the other properties are bound with
-// the Root property entries. GetObjectEventScript creates nothing unless
-// asked.
-#define ROOT_SYSTEM_INFO_MEMBERS(X, C)                                                          \
-  X(C, ARRAY, Resources, TAV::WeakPtr<Resource>, static, TAV::kUnlinked)                        \
-  X(C, BIND, Version, TAV::Getter<&SystemInfo::Get_Version>)                                    \
-  X(C, BIND, VersionMajor, TAV::Getter<&SystemInfo::Get_VersionMajor>)                          \
-  X(C, BIND, VersionMinor, TAV::Getter<&SystemInfo::Get_VersionMinor>)                          \
-  X(C, BIND, VersionRevision, TAV::Getter<&SystemInfo::Get_VersionRevision>)                    \
-  X(C, BIND, VersionBuild, TAV::Getter<&SystemInfo::Get_VersionBuild>)                          \
-  X(C, BIND, VersionTimestamp, TAV::Getter<&SystemInfo::Get_VersionTimestamp>)                  \
-  X(C, BIND, ExecutionFile, TAV::Getter<&SystemInfo::Get_ExecutionFile>)                        \
-  X(C, BIND, ScaleDpi, TAV::Function<&SystemInfo::Func_ScaleDpi>)                               \
-  X(C, BIND, UnscaleDpi, TAV::Function<&SystemInfo::Func_UnscaleDpi>)                           \
-  X(C, BIND, PerformanceTick, TAV::Function<&SystemInfo::Func_PerformanceTick>)                 \
-  X(C, BIND, PerformanceTock, TAV::Function<&SystemInfo::Func_PerformanceTock>)                 \
+#define ROOT_SYSTEM_INFO_MEMBERS(X, C)                                                                          \
+  X(C, FIELD, LaunchMode, Enum_SystemLaunchMode, Enum_SystemLaunchMode::E_Client, static, accessors)             \
+  X(C, FIELD, State, Enum_SystemState, Enum_SystemState::E_Editing, static, accessors)                           \
+  X(C, FIELD, TickInterval, double, 0, static, accessors)                                                        \
+  X(C, FIELD, Dpi, int32_t, 0, static, accessors)                                                                \
+  X(C, FIELD, CancelEvent, bool, false, static, accessors)                                                       \
+  X(C, FIELD, LastEvent, TAV::WeakPtr<APINode>, , static, accessors)                                             \
+  X(C, FIELD, ResetEventTimer, bool, false, static, accessors)                                                   \
+  X(C, FIELD, LoadingProgress, float, 0, static, accessors)                                                      \
+  X(C, FIELD, LoadingText, String, , static, accessors)                                                          \
+  X(C, FIELD, TestInstanceLaunchedCounter, int32_t, 0, static, accessors)                                        \
+  X(C, FIELD, TestInstanceStartedCounter, int32_t, 0, static, accessors)                                         \
+  X(C, FIELD, UnresolvedNodes, MapStringPointer, , static, accessors)                                            \
+  X(C, FIELD, UnresolvedResources, MapStringPointer, , static, accessors)                                        \
+  X(C, FIELD, UnresolvedResource, bool, false, static, accessors)                                                \
+  X(C, FIELD, PerformanceCounters, MapStringVariant, , static, accessors)                                        \
+  X(C, FIELD, Resources, TAV::Array<TAV::WeakPtr<Resource>>, , static, accessors)                                \
+  X(C, FIELD, AppProject, TAV::StrongPtr<Project>, , static, none)                                               \
+  X(C, PROPERTY, AppName, accessors)                                                                             \
+  X(C, ARRAY, Resources, TAV::WeakPtr<Resource>, static, TAV::kUnlinked)                                         \
+  X(C, BIND, Version, TAV::Getter<&SystemInfo::Get_Version>)                                                     \
+  X(C, BIND, VersionMajor, TAV::Getter<&SystemInfo::Get_VersionMajor>)                                           \
+  X(C, BIND, VersionMinor, TAV::Getter<&SystemInfo::Get_VersionMinor>)                                           \
+  X(C, BIND, VersionRevision, TAV::Getter<&SystemInfo::Get_VersionRevision>)                                     \
+  X(C, BIND, VersionBuild, TAV::Getter<&SystemInfo::Get_VersionBuild>)                                           \
+  X(C, BIND, VersionTimestamp, TAV::Getter<&SystemInfo::Get_VersionTimestamp>)                                   \
+  X(C, BIND, ExecutionFile, TAV::Getter<&SystemInfo::Get_ExecutionFile>)                                         \
+  X(C, BIND, ScaleDpi, TAV::Function<&SystemInfo::Func_ScaleDpi>)                                                \
+  X(C, BIND, UnscaleDpi, TAV::Function<&SystemInfo::Func_UnscaleDpi>)                                            \
+  X(C, BIND, PerformanceTick, TAV::Function<&SystemInfo::Func_PerformanceTick>)                                  \
+  X(C, BIND, PerformanceTock, TAV::Function<&SystemInfo::Func_PerformanceTock>)                                  \
   X(C, BIND, GetObjectEventScript, (TAV::Function<&SystemInfo::Func_GetObjectEventScript, false>))
+// clang-format on
 
 class SystemInfo : public TAV::FieldlessType<SystemInfo> {
  public:
   TAV_DECLARE_MEMBERS(ROOT_SYSTEM_INFO_MEMBERS)
-#define ROOT_SYSTEM_INFO_ACCESSORS(T, Name, initial)                   \
-  static const T& Get_##Name() { return s_##Name; }                    \
-  static void Set_##Name(const T& value) { s_##Name = value; }         \
-  /* In place, for the lists that are changed an element at a time. */ \
-  static T& Edit_##Name() { return s_##Name; }
-  ROOT_SYSTEM_INFO_PROPERTIES(ROOT_SYSTEM_INFO_ACCESSORS)
-#undef ROOT_SYSTEM_INFO_ACCESSORS
 
   // The level of a message whose weight depends on the launch mode: as given
   // in the Client and Process modes, Verbose in the others (servers and
@@ -139,9 +139,6 @@ class SystemInfo : public TAV::FieldlessType<SystemInfo> {
   static inline double s_GarbageSecond = 0;
 
  private:
-#define ROOT_SYSTEM_INFO_STORAGE(T, Name, initial) static T s_##Name;
-  ROOT_SYSTEM_INFO_PROPERTIES(ROOT_SYSTEM_INFO_STORAGE)
-#undef ROOT_SYSTEM_INFO_STORAGE
   static String s_AppName;
 
   static void RunTicks();

@@ -7,6 +7,6 @@
 
 namespace Root {
 
-ROOT_CLASS_BINDINGS(TextBindingEntries, TAV_BINDING_ENTRIES(Text, "Root.Text", ROOT_TEXT_MEMBERS))
+ROOT_BINDING_SOURCE(Text, TAV_BINDING_ENTRIES(Text, "Root.Text", ROOT_TEXT_MEMBERS))
 
 }  // namespace Root

@@ -6,7 +6,7 @@
 namespace Root {
 
 // clang-format off
-ROOT_CLASS_BINDINGS(TimerBindingEntries,
+ROOT_BINDING_SOURCE(Timer,
     TAV_BINDING_ENTRIES(Timer, "Root.Timer", ROOT_TIMER_MEMBERS)
     TAV_BINDING_ENTRIES(Tween, "Root.Tween", ROOT_TWEEN_MEMBERS))
 // clang-format on

@@ -6,6 +6,6 @@
 
 namespace Root {
 
-ROOT_CLASS_BINDINGS(TimeBindingEntries, TAV_BINDING_ENTRIES(Time, "Root.Time", ROOT_TIME_MEMBERS))
+ROOT_BINDING_SOURCE(Time, TAV_BINDING_ENTRIES(Time, "Root.Time", ROOT_TIME_MEMBERS))
 
 }  // namespace Root

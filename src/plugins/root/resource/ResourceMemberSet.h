@@ -1,0 +1,66 @@
+#pragma once
+// The member sets that several resource and format classes carry under
+// their own class nodes, each taken by a class's binding source with one
+// line for the class node "Root." #K. Included only by binding sources: they
+// instantiate the wrappers.
+//
+// ROOT_RESOURCE_MEMBER_SET(K): FindURI, GetURI, UpdateAPI and _Clone, which
+// Root.Resource and every resource class carry (the set's fifth member, _New,
+// is a row of K's member table). GetURI and UpdateAPI call the virtual
+// operations, so the instance's own class answers; FindURI is K's static
+// lookup (the resource lookup unless K has its own), its domain and class
+// optional; _Clone copies through the virtual clone and gives the copy typed
+// K. Errors name the called node ("Root::K::UpdateAPI").
+//
+// ROOT_FORMAT_MEMBER_SET(K): the format base's virtual operations under a
+// format class node, so the instance's own class answers. Import and Export
+// give the status and leave the format's Status as it was.
+// ROOT_FORMAT_CLASS(K): a format class, the set and its clone.
+//
+// ROOT_OBJECT_RESOURCE_VIRTUAL_SET(K): the virtual operations of the object
+// resources (ROOT_OBJECT_RESOURCE_VIRTUALS) under K's class node, with
+// wrappers of K's own that call the virtual operation on the instance.
+#include <type_traits>
+
+#include "bind/LuaFamilies.h"
+#include "plugins/root/api/APINode.h"
+#include "plugins/root/resource/ObjectResource.h"
+#include "plugins/root/resource/Resource.h"
+
+namespace Root {
+
+template <class K> struct ResourceMemberSet {
+  static_assert(std::is_base_of_v<Resource, K>, "the resource member set is for resource classes");
+  using FindURI = TAV::Function<&K::Func_FindURI, nullptr, nullptr>;
+  using GetURI = TAV::Function<&K::Func_GetURI>;
+  using UpdateAPI = TAV::Function<&K::Func_UpdateAPI>;
+  using Clone = TAV::Clone<K>;
+};
+
+}  // namespace Root
+
+// Each entry followed by a comma (for a BindingEntry list inside namespace
+// Root).
+#define ROOT_RESOURCE_MEMBER_SET(K)                                                        \
+  TAV::BindingEntryOf<Root::ResourceMemberSet<K>::FindURI>("Root." #K, "FindURI"),         \
+      TAV::BindingEntryOf<Root::ResourceMemberSet<K>::GetURI>("Root." #K, "GetURI"),       \
+      TAV::BindingEntryOf<Root::ResourceMemberSet<K>::UpdateAPI>("Root." #K, "UpdateAPI"), \
+      TAV::BindingEntryOf<Root::ResourceMemberSet<K>::Clone>("Root." #K, "_Clone"),
+
+// clang-format off
+#define ROOT_FORMAT_MEMBER(K, Name, Family) TAV::BindingEntryOf<Family<&K::Func_##Name>>("Root." #K, #Name),
+#define ROOT_FORMAT_MEMBER_SET(K)                  \
+  ROOT_FORMAT_MEMBER(K, GetPriority, TAV::Function) \
+  ROOT_FORMAT_MEMBER(K, FileFilters, TAV::Getter)   \
+  ROOT_FORMAT_MEMBER(K, CanImport, TAV::Function)   \
+  ROOT_FORMAT_MEMBER(K, CanExport, TAV::Function)   \
+  ROOT_FORMAT_MEMBER(K, Import, TAV::Function)      \
+  ROOT_FORMAT_MEMBER(K, Export, TAV::Function)      \
+  ROOT_FORMAT_MEMBER(K, Initialize, TAV::Function)  \
+  ROOT_FORMAT_MEMBER(K, Terminate, TAV::Function)
+#define ROOT_FORMAT_CLASS(K) ROOT_FORMAT_MEMBER_SET(K) TAV::BindingEntryOf<TAV::Clone<K>>("Root." #K, "_Clone"),
+
+#define ROOT_OBJECT_RESOURCE_VIRTUAL(K, Name, ...) \
+  TAV::BindingEntryOf<TAV::Inherited<K, __VA_ARGS__>>("Root." #K, #Name),
+#define ROOT_OBJECT_RESOURCE_VIRTUAL_SET(K) ROOT_OBJECT_RESOURCE_VIRTUALS(ROOT_OBJECT_RESOURCE_VIRTUAL, K)
+// clang-format on
