@@ -56,6 +56,7 @@ TAV::Array<Variant> Array::Func_Sort(const Variant& array, int start, bool rever
   return elements;
 }
 
+// By hand: no stored field of its own; the object is the serialiser's own.
 void ArrayValue::Serialize(TAV::Serial* serial) {
   serial->SetThis(GetThisStrong());
   TAV::Abstract::Serialize(serial);

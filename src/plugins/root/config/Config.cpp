@@ -42,6 +42,7 @@ String RootConfig::GetBrandingText() const {
 
 TAV_DEFINE_SERIALIZE_OBJECT(ThemeInfo, TAV::Abstract, ROOT_THEME_INFO_MEMBERS)
 
+// By hand: the themes are stored as typed children, each made by its factory.
 void SystemThemeSet::Serialize(TAV::Serial* serial) {
   serial->SetThis(GetThisStrong());
   serial->SerializeChildren("Themes", m_Themes, ThemeInfo::sType.lock(), &ThemeInfo::Func__New);

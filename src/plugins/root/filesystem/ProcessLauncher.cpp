@@ -20,6 +20,7 @@ ProcessLauncher& ProcessLauncher::operator=(const ProcessLauncher& other) {
   return *this;
 }
 
+// By hand: an internal class that no description names, so it has no member table.
 void ProcessLauncher::Serialize(Serial* serial) {
   serial->SetThis(GetThisStrong());
   serial->Serialize("Path", m_Path, String());

@@ -29,6 +29,8 @@ TAV_DEFINE_MEMBERS(Log, ROOT_LOG_MEMBERS)
 LogEntry::LogEntry(int process, int level, String message)
     : Process(process), Level(level), Message(std::move(message)), Timestamp(TAV::FormatTimestamp(TAV::Now())) {}
 
+// By hand: the process and the level are stored by their names; the fields
+// keep the names the log code uses (no m_ prefix, so no FIELD rows).
 void LogEntry::Serialize(TAV::Serial* serial) {
   serial->Serialize("Process", EnumNames_LogProcess, Process, 0);
   serial->Serialize("Level", EnumNames_LogLevel, Level, 0);

@@ -15,6 +15,7 @@
 
 namespace Root {
 
+// By hand: the package's own entry table, which no description names.
 void PackageEntry::Serialize(TAV::Serial* serial) {
   serial->Serialize("Path", m_Path, String());
   serial->Serialize("Offsets", m_Offsets);
@@ -54,6 +55,7 @@ template <class F> F* LastFormat(const Resource& resource) {
 
 }  // namespace
 
+// By hand: an internal resource that no description names, so it has no member table.
 void Package::Serialize(TAV::Serial* serial) {
   serial->SetThis(GetThisStrong());
   serial->Serialize("Entries", m_Entries);

@@ -25,6 +25,7 @@ TAV::StrongPtr<TAV::Abstract> Plugin::Func_FindURI(const String& uri, TAV::Stron
 
 bool Plugin::operator==(const Plugin& other) const { return TAV_FIELDS_EQUAL(ROOT_PLUGIN_MEMBERS) && Equality(other); }
 
+// By hand: no stored field of its own; the object is the serialiser's own.
 void Module::Serialize(TAV::Serial* serial) {
   serial->SetThis(GetThisStrong());
   ObjectResource::Serialize(serial);

@@ -20,27 +20,16 @@
 //
 // The constructors of the classes with a binding source of their own are
 // rows of their member tables.
+#include "base/Serial.h"
 #include "base/TypeCallbacks.h"
 #include "base/Variant.h"
-#include "plugins/root/api/APINode.h"
 #include "plugins/root/array/RootArray.h"
-#include "plugins/root/callback/Callback.h"
-#include "plugins/root/callback/WaitCallback.h"
-#include "plugins/root/log/Log.h"
-#include "plugins/root/log/SystemLogOptions.h"
 #include "plugins/root/map/MapString.h"
 #include "plugins/root/map/MapStringVariant.h"
 #include "plugins/root/map/MapSymbol.h"
-#include "plugins/root/script/Script.h"
-#include "plugins/root/script/ScriptEvaluation.h"
-#include "plugins/root/script/ScriptNode.h"
-#include "plugins/root/stream/StreamFile.h"
-#include "plugins/root/stream/StreamMemory.h"
-#include "plugins/root/stream/StreamVariants.h"
 #include "plugins/root/value/Color.h"
 #include "plugins/root/value/Matrix.h"
 #include "plugins/root/value/Rect.h"
-#include "plugins/root/value/Time.h"
 #include "plugins/root/value/Vector.h"
 
 // clang-format off
@@ -83,8 +72,7 @@
   VALUE(MapStringWeak)                                                                               \
   VALUE(MapSymbolVariant)                                                                            \
   VALUE(MapSymbolInt)                                                                                \
-  OBJECT(ArrayValue)                                                                                 \
-  VALUE(SystemLogOptions)
+  OBJECT(ArrayValue)
 // clang-format on
 
 // The binding entries of the rows (inside namespace Root).

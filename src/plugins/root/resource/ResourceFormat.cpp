@@ -13,6 +13,7 @@
 
 namespace Root {
 
+// By hand: a format read while parenting attaches itself to its resource.
 void ResourceFormat::Serialize(TAV::Serial* serial) {
   serial->SetThis(GetThisStrong());
   if (serial->IsParenting()) {

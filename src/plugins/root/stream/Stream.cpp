@@ -49,6 +49,8 @@ template <class E, class Write> void WriteCounted(Stream& stream, const TAV::Arr
 
 }  // namespace
 
+// By hand: the members keep the names the stream code and its bound rows use
+// (no m_ prefix, so no FIELD rows), and a link compares by what it points to.
 bool Stream::operator==(const Stream& other) const {
   return Error == other.Error && Linked(LastResource) == Linked(other.LastResource) &&
          Linked(Domain) == Linked(other.Domain);

@@ -257,6 +257,7 @@ void StreamFile::WriteFromFile(std::FILE*, int64_t, int64_t) {
   TAV::FatalError("StreamFile does not support this yet.");
 }
 
+// By hand: the open file (m_Handle) is native state that no row describes.
 bool StreamFile::operator==(const StreamFile& other) const {
   return Error == other.Error && m_Handle == other.m_Handle && Buffer == other.Buffer;
 }
