@@ -20,7 +20,7 @@ void Append(png_structp png, png_bytep data, png_size_t length) {
 
 // Writes into `out`; false on the library's error. No object with a
 // destructor lives in this frame.
-bool WritePng(const PngSpec& spec, const std::uint8_t* rows, std::size_t stride, Bytes* out) {
+bool WritePng(const PngShape& shape, const std::uint8_t* rows, std::size_t stride, Bytes* out) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   if (setjmp(png_jmpbuf(png))) {
@@ -28,19 +28,19 @@ bool WritePng(const PngSpec& spec, const std::uint8_t* rows, std::size_t stride,
     return false;
   }
   png_set_write_fn(png, out, Append, nullptr);
-  png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, shape.width, shape.height, shape.bitDepth, shape.colorType, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color colors[256];
-  if (!spec.palette.empty()) {
-    const int count = static_cast<int>(spec.palette.size() / 3);
-    for (int i = 0; i < count; ++i) colors[i] = {spec.palette[3 * i], spec.palette[3 * i + 1], spec.palette[3 * i + 2]};
+  if (!shape.palette.empty()) {
+    const int count = static_cast<int>(shape.palette.size() / 3);
+    for (int i = 0; i < count; ++i) colors[i] = {shape.palette[3 * i], shape.palette[3 * i + 1], shape.palette[3 * i + 2]};
     png_set_PLTE(png, info, colors, count);
   }
-  if (!spec.transparency.empty()) {
-    png_set_tRNS(png, info, spec.transparency.data(), static_cast<int>(spec.transparency.size()), nullptr);
+  if (!shape.transparency.empty()) {
+    png_set_tRNS(png, info, shape.transparency.data(), static_cast<int>(shape.transparency.size()), nullptr);
   }
   png_write_info(png, info);
-  for (std::uint32_t y = 0; y < spec.height; ++y) png_write_row(png, rows + y * stride);
+  for (std::uint32_t y = 0; y < shape.height; ++y) png_write_row(png, rows + y * stride);
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
@@ -70,10 +70,10 @@ Bytes MakeBmp(const BmpHeader& header, const Bytes& rows) {
   return out;
 }
 
-Bytes MakePng(const PngSpec& spec, const Bytes& rows) {
+Bytes MakePng(const PngShape& shape, const Bytes& rows) {
   Bytes out;
-  const std::size_t stride = spec.height ? rows.size() / spec.height : 0;
-  if (!WritePng(spec, rows.data(), stride, &out)) out.clear();
+  const std::size_t stride = shape.height ? rows.size() / shape.height : 0;
+  if (!WritePng(shape, rows.data(), stride, &out)) out.clear();
   return out;
 }
 

@@ -23,8 +23,8 @@ Bytes MakeBmp(const BmpHeader& header, const Bytes& rows);
 // A PNG file of the libpng colour type and bit depth from rows of packed
 // samples (top row first). A palette (RGB triples) and tRNS entries are
 // written when given.
-struct PngSpec {
-  PngSpec(std::uint32_t w, std::uint32_t h, int type, int depth, Bytes colors = {}, Bytes alphas = {})
+struct PngShape {
+  PngShape(std::uint32_t w, std::uint32_t h, int type, int depth, Bytes colors = {}, Bytes alphas = {})
       : width(w), height(h), colorType(type), bitDepth(depth), palette(std::move(colors)),
         transparency(std::move(alphas)) {}
   std::uint32_t width = 0;
@@ -34,6 +34,6 @@ struct PngSpec {
   Bytes palette;
   Bytes transparency;
 };
-Bytes MakePng(const PngSpec& spec, const Bytes& rows);
+Bytes MakePng(const PngShape& shape, const Bytes& rows);
 
 }  // namespace tavtest

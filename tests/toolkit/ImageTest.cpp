@@ -115,7 +115,7 @@ TEST_F(Images, LoadRecognisesXpmAndRefusesUnknownBytes) {
 TEST_F(Images, PngColourTypesBecomeEightBitRgbOrRgba) {
   const struct {
     const char* name;
-    tavtest::PngSpec spec;
+    tavtest::PngShape shape;
     Bytes rows;
     int format;
     Bytes pixels;
@@ -129,9 +129,9 @@ TEST_F(Images, PngColourTypesBecomeEightBitRgbOrRgba) {
   };
   for (const auto& c : cases) {
     gui_image image;
-    EXPECT_EQ(Load(image, tavtest::MakePng(c.spec, c.rows)), "") << c.name;
+    EXPECT_EQ(Load(image, tavtest::MakePng(c.shape, c.rows)), "") << c.name;
     EXPECT_EQ(image.get_format(), c.format) << c.name;
-    EXPECT_EQ(image.get_size(), gui_size(static_cast<int>(c.spec.width), static_cast<int>(c.spec.height)));
+    EXPECT_EQ(image.get_size(), gui_size(static_cast<int>(c.shape.width), static_cast<int>(c.shape.height)));
     EXPECT_EQ(Pixels(image), c.pixels) << c.name;
   }
 }
