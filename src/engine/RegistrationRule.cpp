@@ -1,5 +1,7 @@
 #include "engine/RegistrationRule.h"
 
+#include <vector>
+
 #include "plugins/root/api/APINode.h"
 
 namespace TAV {
@@ -44,6 +46,33 @@ std::string RowCode(const Root::APINode& node, const RowFacts& facts) {
   if (facts.function) code += 'S';
   if (facts.setter) code += 'W';
   return code;
+}
+
+namespace {
+struct NativeFactsEntry {
+  std::string_view plugin;
+  const PluginFacts& (*facts)();
+};
+std::vector<NativeFactsEntry>& NativeFactsTable() {
+  static std::vector<NativeFactsEntry> sTable;
+  return sTable;
+}
+}  // namespace
+
+void SetNativeFacts(std::string_view plugin, const PluginFacts& (*facts)()) {
+  for (NativeFactsEntry& entry : NativeFactsTable()) {
+    if (entry.plugin == plugin) {
+      entry.facts = facts;
+      return;
+    }
+  }
+  NativeFactsTable().push_back({plugin, facts});
+}
+
+const PluginFacts* NativeFactsOf(std::string_view plugin) {
+  for (const NativeFactsEntry& entry : NativeFactsTable())
+    if (entry.plugin == plugin) return &entry.facts();
+  return nullptr;
 }
 
 bool TakesURIStep(const Root::APINode& node, bool classFindsURI) {

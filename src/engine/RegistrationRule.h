@@ -58,4 +58,12 @@ struct PluginFacts {
   bool (*findsURI)(std::string_view className);
 };
 
+// The plug-ins whose native code the code generator can consult: each
+// installs how to reach its facts (under its name, a text that lives as long
+// as the process) while its static objects are made (they
+// are asked for only when the generator writes that plug-in).
+void SetNativeFacts(std::string_view plugin, const PluginFacts& (*facts)());
+// The facts of the plug-in's native code, or null when none were installed.
+const PluginFacts* NativeFactsOf(std::string_view plugin);
+
 }  // namespace TAV

@@ -1,16 +1,21 @@
-// The include order of the sources: every folder of src/ belongs to a layer,
-// and an include may not reach a layer above the file's own (see
-// docs/ARCHITECTURE.md, "Layers"). Headers obey the order strictly. Sources
-// of the kernel (base, engine, bind and the Root plug-in, one library) may
-// also reach the Root plug-in and the registry, because every object's type
-// is an API node and the log is a Root class; the object model still never
-// runs scripts and nothing below the binding kit uses it. Only the platform
-// layer includes the operating system's headers.
+// The include order of the sources (docs/ARCHITECTURE.md, "Layers"): every
+// folder of src/ has its place in one stated order, bottom to top, that runs
+// through the layers and through the folders inside each layer and each
+// plug-in. A file includes only files of its own folder and of folders below
+// it, headers and sources alike; the folders of src/ never include one
+// another in a cycle. Only the platform layer includes the operating
+// system's headers.
+//
+// UpwardIncludes.txt lists the includes that still run against the order:
+// an include against it that is not listed fails, and so does a listed one
+// that is gone, so the list only shrinks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +38,34 @@ const Folder kFolders[] = {
     {"plugins/root/", kRootPlugin}, {"toolkit/", kToolkit}, {"plugins/", kPlugin}, {"app/", kApp},
 };
 
+// Every folder of src/, bottom to top: the layers in their order, and inside
+// each layer its folders in theirs (the Root plug-in's concern folders, then
+// its top with the process-wide objects). A folder includes only its own and
+// those below it. Another plug-in states the order of its folders here when
+// it has any.
+const std::vector<std::string> kFolderOrder = {
+    // platform
+    "platform/sys", "platform/ui", "platform/ui/clipboard", "platform/gdi", "platform/ui/menus",
+    "platform/ui/controls", "platform/ui/dialogs", "platform/ui/x11",
+    // base
+    "base", "base/css", "base/serial",
+    // engine
+    "engine", "engine/lua", "engine/compiler", "engine/codegen",
+    // bind
+    "bind",
+    // plugins/root
+    "plugins/root/enum", "plugins/root/geometry", "plugins/root/map", "plugins/root/api", "plugins/root/value",
+    "plugins/root/bind", "plugins/root/script", "plugins/root/config", "plugins/root/text", "plugins/root/stream",
+    "plugins/root/callback", "plugins/root/database", "plugins/root/array", "plugins/root/log",
+    "plugins/root/system", "plugins/root/project", "plugins/root/timer", "plugins/root/structure",
+    "plugins/root/filesystem", "plugins/root/selftest", "plugins/root/resource", "plugins/root/package",
+    "plugins/root/image", "plugins/root/lifecycle", "plugins/root/stylesheet", "plugins/root/registration",
+    "plugins/root/variant", "plugins/root",
+    // toolkit
+    "toolkit", "toolkit/native",
+    // app
+    "app"};
+
 Layer LayerOf(const std::string& path) {
   size_t best = 0;
   Layer layer = kUnknown;
@@ -48,11 +81,15 @@ Layer LayerOf(const std::string& path) {
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
-bool IsKernel(Layer layer) { return layer == kBase || layer == kEngine || layer == kBind || layer == kRootPlugin; }
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
 
-// The script host: the Lua side of the engine and the compiler.
-bool IsScriptHost(const std::string& path) {
-  return StartsWith(path, "engine/lua/") || StartsWith(path, "engine/compiler/");
+// The folder's place in the order, or -1 where the order does not name it.
+int RankOf(const std::string& folder) {
+  const auto found = std::find(kFolderOrder.begin(), kFolderOrder.end(), folder);
+  return found == kFolderOrder.end() ? -1 : static_cast<int>(found - kFolderOrder.begin());
 }
 
 // Headers of the operating system's file, process, thread and time services, of the X display, and of
@@ -71,7 +108,8 @@ bool IsSystemHeader(const std::string& name) {
 }
 
 // Why the include breaks the order, or an empty text when it does not.
-// `file` and a quoted `target` are paths below src/.
+// `file` and a quoted `target` are paths below src/. Between folders that
+// the order names, their places decide; otherwise their layers.
 std::string Violation(const std::string& file, const std::string& target, bool angled) {
   const Layer from = LayerOf(file);
   if (angled) {
@@ -79,14 +117,16 @@ std::string Violation(const std::string& file, const std::string& target, bool a
     return {};
   }
   const Layer to = LayerOf(target);
-  if (to == kUnknown || to <= from) return {};
+  if (to == kUnknown) return {};
   const bool header = file.size() > 2 && file.compare(file.size() - 2, 2, ".h") == 0;
-  if (!header && IsKernel(from)) {
-    const bool registry = to == kEngine && !IsScriptHost(target);
-    if (from == kBase && (to == kRootPlugin || registry)) return {};
-    if (from != kBase && to == kRootPlugin) return {};
-  }
-  return std::string(header ? "header" : "source") + " of " + kLayerNames[from] + " includes " + kLayerNames[to];
+  if (to > from)
+    return std::string(header ? "header" : "source") + " of " + kLayerNames[from] + " includes " + kLayerNames[to];
+  const std::string fromFolder = FolderOf(file);
+  const std::string toFolder = FolderOf(target);
+  const int fromRank = RankOf(fromFolder);
+  const int toRank = RankOf(toFolder);
+  if (fromRank >= 0 && toRank > fromRank) return "folder " + fromFolder + " includes folder " + toFolder + " above it";
+  return {};
 }
 
 struct Include {
@@ -119,22 +159,117 @@ std::vector<Include> IncludesOf(const fs::path& root, const fs::path& path) {
   return found;
 }
 
-TEST(IncludeOrder, TheSourcesFollowTheLayers) {
-  const fs::path root = TAV_SOURCE_DIR;
-  ASSERT_TRUE(fs::is_directory(root / "base")) << root;
-  std::vector<std::string> problems;
+std::vector<Include> IncludesOfSources(const fs::path& root) {
+  std::vector<Include> all;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
     const std::string extension = entry.path().extension().string();
     if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp")) continue;
-    for (const Include& include : IncludesOf(root, entry.path())) {
-      const std::string why = Violation(include.file, include.target, include.angled);
-      if (!why.empty()) problems.push_back(include.file + " -> " + include.target + ": " + why);
+    for (Include& include : IncludesOf(root, entry.path())) all.push_back(std::move(include));
+  }
+  return all;
+}
+
+using FolderGraph = std::map<std::string, std::set<std::string>>;
+
+// A cycle of folders ("a -> b -> a"), or an empty text when there is none.
+std::string FindCycle(const FolderGraph& graph) {
+  enum Mark { kNew, kOnPath, kDone };
+  std::map<std::string, Mark> marks;
+  std::vector<std::string> path;
+  std::string cycle;
+  auto visit = [&](auto& self, const std::string& folder) -> bool {
+    marks[folder] = kOnPath;
+    path.push_back(folder);
+    const auto edges = graph.find(folder);
+    if (edges != graph.end()) {
+      for (const std::string& next : edges->second) {
+        const Mark mark = marks.count(next) ? marks[next] : kNew;
+        if (mark == kOnPath) {
+          for (auto at = std::find(path.begin(), path.end(), next); at != path.end(); ++at) cycle += *at + " -> ";
+          cycle += next;
+          return true;
+        }
+        if (mark == kNew && self(self, next)) return true;
+      }
     }
+    path.pop_back();
+    marks[folder] = kDone;
+    return false;
+  };
+  for (const auto& [folder, edges] : graph)
+    if (!marks.count(folder) && visit(visit, folder)) return cycle;
+  return {};
+}
+
+// The listed includes against the order, "file -> target" a line.
+std::set<std::string> ListedUpwardIncludes() {
+  std::set<std::string> listed;
+  std::ifstream in(TAV_LAYERS_DIR "/UpwardIncludes.txt");
+  std::string line;
+  while (std::getline(in, line))
+    if (!line.empty() && line[0] != '#') listed.insert(line);
+  return listed;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+TEST(IncludeOrder, TheSourcesFollowTheLayers) {
+  const fs::path root = TAV_SOURCE_DIR;
+  ASSERT_TRUE(fs::is_directory(root / "base")) << root;
+  const std::set<std::string> listed = ListedUpwardIncludes();
+  std::set<std::string> seen;
+  std::vector<std::string> problems;
+  for (const Include& include : IncludesOfSources(root)) {
+    const std::string why = Violation(include.file, include.target, include.angled);
+    if (why.empty()) continue;
+    const std::string line = include.file + " -> " + include.target;
+    seen.insert(line);
+    if (!listed.count(line)) problems.push_back(line + ": " + why);
   }
   std::sort(problems.begin(), problems.end());
-  std::string report;
-  for (const std::string& problem : problems) report += problem + "\n";
-  EXPECT_TRUE(problems.empty()) << report;
+  EXPECT_TRUE(problems.empty()) << Lines(problems);
+  std::vector<std::string> gone;
+  std::set_difference(listed.begin(), listed.end(), seen.begin(), seen.end(), std::back_inserter(gone));
+  EXPECT_TRUE(gone.empty()) << "Now in order; remove from UpwardIncludes.txt:\n" << Lines(gone);
+}
+
+TEST(IncludeOrder, EveryFolderHasItsPlace) {
+  const fs::path root = TAV_SOURCE_DIR;
+  std::set<std::string> unplaced;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+    const std::string extension = entry.path().extension().string();
+    if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp")) continue;
+    const std::string folder = FolderOf(fs::relative(entry.path(), root).generic_string());
+    if (RankOf(folder) < 0) unplaced.insert(folder);
+  }
+  EXPECT_TRUE(unplaced.empty()) << "Folders without a place in kFolderOrder:\n"
+                                << Lines(std::vector<std::string>(unplaced.begin(), unplaced.end()));
+}
+
+TEST(IncludeOrder, TheFoldersIncludeEachOtherWithoutACycle) {
+  const fs::path root = TAV_SOURCE_DIR;
+  const std::set<std::string> listed = ListedUpwardIncludes();
+  FolderGraph graph;
+  for (const Include& include : IncludesOfSources(root)) {
+    if (include.angled || !fs::exists(root / include.target)) continue;
+    if (listed.count(include.file + " -> " + include.target)) continue;
+    const std::string from = FolderOf(include.file);
+    const std::string to = FolderOf(include.target);
+    if (from != to) graph[from].insert(to);
+  }
+  EXPECT_EQ(FindCycle(graph), "");
+}
+
+TEST(IncludeOrder, ACycleOfFoldersIsFound) {
+  const FolderGraph chain = {{"a", {"b"}}, {"b", {"c"}}, {"d", {"a", "c"}}};
+  EXPECT_EQ(FindCycle(chain), "");
+  FolderGraph cycle = chain;
+  cycle["c"].insert("a");
+  EXPECT_EQ(FindCycle(cycle), "a -> b -> c -> a");
 }
 
 TEST(IncludeOrder, AnIncludeAgainstTheLayersIsFound) {
@@ -145,7 +280,7 @@ TEST(IncludeOrder, AnIncludeAgainstTheLayersIsFound) {
     bool allowed;
   };
   const Case cases[] = {
-      // Headers: strictly downwards.
+      // Headers and sources alike: downwards only, the kernel too.
       {"base/Abstract.h", "base/Pointers.h", false, true},
       {"base/AbstractMeta.h", "plugins/root/variant/Variant.h", false, false},
       {"base/SerialMembers.h", "engine/API.h", false, false},
@@ -157,18 +292,24 @@ TEST(IncludeOrder, AnIncludeAgainstTheLayersIsFound) {
       {"plugins/root/api/APINode.h", "plugins/gui/Widget.h", false, false},
       {"plugins/gui/Widget.h", "app/Plugins.h", false, false},
       {"platform/sys/Files.h", "base/Types.h", false, false},
-      // Kernel sources: the Root plug-in and the registry, but no script host
-      // in the object model and no binding kit below it.
-      {"base/Abstract.cpp", "plugins/root/api/APINode.h", false, true},
-      {"base/UserMembers.cpp", "engine/API.h", false, true},
-      {"base/UserMembers.cpp", "engine/lua/ScriptContext.h", false, false},
-      {"base/Serial.cpp", "engine/compiler/Transcribe.h", false, false},
+      {"base/Abstract.cpp", "plugins/root/api/APINode.h", false, false},
+      {"base/UserMembers.cpp", "engine/API.h", false, false},
       {"base/Serial.cpp", "bind/LuaWrappers.h", false, false},
-      {"engine/lua/LuaCalls.cpp", "plugins/root/script/Script.h", false, true},
+      {"engine/lua/LuaCalls.cpp", "plugins/root/script/Script.h", false, false},
       {"engine/lua/LuaCalls.cpp", "bind/LuaWrappers.h", false, false},
       {"engine/StartUp.cpp", "plugins/gui/Widget.h", false, false},
+      {"plugins/root/timer/Timer.cpp", "engine/lua/Engine.h", false, true},
       {"plugins/root/timer/Timer.cpp", "app/Plugins.h", false, false},
       {"app/main.cpp", "plugins/gui/Widget.h", false, true},
+      // Folders inside a layer and inside a plug-in: downwards in the order;
+      // the Root plug-in's top above its folders.
+      {"engine/lua/Engine.cpp", "engine/API.h", false, true},
+      {"engine/API.cpp", "engine/lua/Engine.h", false, false},
+      {"plugins/root/log/Log.cpp", "plugins/root/enum/RootEnums.h", false, true},
+      {"plugins/root/enum/RootEnums.h", "plugins/root/log/Log.h", false, false},
+      {"plugins/root/log/Log.cpp", "plugins/root/log/SystemLogOptions.h", false, true},
+      {"plugins/root/RootStatics.cpp", "plugins/root/variant/Variant.h", false, true},
+      {"plugins/root/variant/Variant.cpp", "plugins/root/RootStatics.h", false, false},
       // The operating system's headers.
       {"platform/sys/Files.cpp", "sys/stat.h", true, true},
       {"engine/Files.cpp", "sys/stat.h", true, false},

@@ -7,7 +7,6 @@
 #include "engine/RegistrationRule.h"
 #include "engine/codegen/CodeGenWalk.h"
 #include "plugins/root/api/APINode.h"
-#include "plugins/root/registration/Registration.h"
 
 namespace TAV::codegen {
 
@@ -247,9 +246,7 @@ void DefineInvoker(NodeWork& work, const String& handle) {
 // The facts of the plug-in's own native code, where the runtime has it (its
 // binding entries and its type table): the rule takes them over this
 // generator's reading of the description.
-const PluginFacts* NativeFactsOf(const NodeWork& work) {
-  return work.plugin == "Root" ? &Root::NativeFacts() : nullptr;
-}
+const PluginFacts* NativeFactsOf(const NodeWork& work) { return TAV::NativeFactsOf(work.plugin); }
 
 bool IsURIResolver(const NodeWork& work) {
   const NodePtr& node = work.node;

@@ -2,12 +2,17 @@
 // one place. Their initialisers only construct (the strings, arrays, maps and
 // the log options record) and register the destruction at exit: none reads
 // the registry, a file or the environment, and none depends on another
-// static. Whatever fills them does so at start-up or later.
+// static. Whatever fills them does so at start-up or later; the log alone
+// also installs itself as the object model's log sink, and the registrar
+// its facts for the code generator.
 //
 // Objects are destroyed at exit in the reverse order of this list, so those
 // whose destruction may still reach another (a project releasing its
 // resources, anything that logs) stand after it. The cached API-node
 // handles are defined with the registration (registration/RootHandles.cpp).
+#include "base/LogSink.h"
+#include "engine/Crash.h"
+#include "engine/RegistrationRule.h"
 #include "plugins/root/filesystem/Filesystem.h"
 #include "plugins/root/image/Image.h"
 #include "plugins/root/lifecycle/Lifecycle.h"
@@ -16,6 +21,7 @@
 #include "plugins/root/package/Package.h"
 #include "plugins/root/project/Plugin.h"
 #include "plugins/root/project/Project.h"
+#include "plugins/root/registration/Registration.h"
 #include "plugins/root/resource/ObjectResource.h"
 #include "plugins/root/resource/Resource.h"
 #include "plugins/root/selftest/SelfTests.h"
@@ -32,6 +38,16 @@ String Log::Timestamp;
 String Log::LogFilename;
 TAV::Array<LogEntry> Log::s_Entries;
 TAV::Array<Callback> Log::s_LogCallbacks;
+// From here on TAV::Log's entries come to this log, and TAV::FatalError
+// ends in Root.Crash's stop.
+[[maybe_unused]] const bool kLogSinkInstalled = [] {
+  TAV::SetLogSink(
+      [](int process, int level, const String& message) { Log::Func_Add(LogEntry(process, level, message)); });
+  TAV::SetFatalStop(&Func_Crash);
+  return true;
+}();
+// The code generator writing Root takes over what the registrar knows.
+[[maybe_unused]] const bool kNativeFactsInstalled = (TAV::SetNativeFacts("Root", &NativeFacts), true);
 
 // The logging and debugging switches: LogEvents on, LogMemoryInterval 30
 // seconds, every other option off (the record's field defaults).
