@@ -235,6 +235,10 @@ TEST_F(Windows, TheSystemCloseCommandIsSwallowedWithoutTheCloseBox) {
   EXPECT_EQ(ui::SendMessage(boxless->get_handle(), Message::SystemCommand, close, 0), 0);
   EXPECT_TRUE(ui::IsWindow(boxless->get_handle()));
   EXPECT_TRUE(WindowRows(listener.Names()).empty());
+  // Also where the system menu's Close is not greyed (a pop-up's window).
+  ui::EnableCloseCommand(boxless->get_handle(), true);
+  EXPECT_EQ(ui::SendMessage(boxless->get_handle(), Message::SystemCommand, close, 0), 0);
+  EXPECT_TRUE(ui::IsWindow(boxless->get_handle()));
   // The program's own close message still closes it.
   ui::SendMessage(boxless->get_handle(), Message::Close, 0, 0);
   EXPECT_FALSE(ui::IsWindow(boxless->get_handle()));
