@@ -358,4 +358,18 @@ TEST_F(Windows, SetPositionMovesInScreenCoordinatesWithoutBorders) {
   EXPECT_EQ(window->get_client_size(), gui_size(200, 150));
 }
 
+TEST_F(Windows, AWindowThatCouldNotBeMadeHasNoHandleAndKeepsNoSizes) {
+  ui::StartWindowSystem(ui::BackendKind::Headless);  // the toolkit's classes are gone
+  const std::string errors = ErrorsOf([&] {
+    gui_window window("Lost", 10, 20, 200, 150, kDialogLike, nullptr);
+    EXPECT_FALSE(window.has_handle());
+    EXPECT_EQ(window.get_client_size(), gui_size(0, 0));
+    EXPECT_EQ(window.get_position(), gui_point(0, 0));
+    window.show(true, nullptr);
+    window.set_focus();
+    EXPECT_EQ(window.get_text(), "");
+  });
+  EXPECT_EQ(errors, "");
+}
+
 }  // namespace
