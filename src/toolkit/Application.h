@@ -11,6 +11,7 @@
 #include "toolkit/Object.h"
 
 class gui_font;
+class gui_widget;
 
 // The record the custom-drawn implementations draw with; it has no members
 // until they exist.
@@ -51,6 +52,9 @@ class gui_application : public gui_object {
 extern bool gui_quit_flag;
 // The message-only window made by initialize.
 extern platform::ui::WindowHandle gui_message_window;
+// The check list box whose window is being created: its item height is
+// measured before the widget knows its window.
+extern gui_widget* gui_check_listbox_creating;
 
 // The window class procedure of the toolkit's own windows.
 platform::ui::LResult gui_class_window_proc(platform::ui::WindowHandle window, platform::ui::Message message,

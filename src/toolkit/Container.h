@@ -17,7 +17,7 @@ class gui_container : public gui_widget {
   ~gui_container() override;
 
   void set_inner_size(gui_size size) override { gui_widget::set_inner_size(size); }
-  gui_size get_size() const override { return gui_add_borders(get_client_size(), get_border(), get_border_sides()); }
+  gui_size get_size() const override { return with_borders(get_client_size()); }
   gui_size get_min_size() const override { return best_of(mContentMinimum); }
   bool is_container() const override { return true; }
   std::string get_type_name() const override { return "gui_container"; }
@@ -45,6 +45,7 @@ class gui_container : public gui_widget {
 
  protected:
   std::vector<gui_widget*>& children() { return mChildren; }
+  void store_content_minimum(gui_size size) { mContentMinimum = size; }
 
  private:
   static void check_subtree(const gui_container* container, std::vector<const gui_widget*> visited);
