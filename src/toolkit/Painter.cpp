@@ -10,7 +10,7 @@
 #include "toolkit/Font.h"
 #include "toolkit/Image.h"
 #include "toolkit/Widget.h"
-#include "toolkit/native/Text.h"
+#include "toolkit/Text.h"
 
 namespace gdi = platform::gdi;
 namespace ui = platform::ui;

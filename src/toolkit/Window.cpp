@@ -5,7 +5,7 @@
 #include "platform/ui/Queue.h"
 #include "platform/ui/Windows.h"
 #include "toolkit/Image.h"
-#include "toolkit/native/Text.h"
+#include "toolkit/Text.h"
 
 namespace ui = platform::ui;
 namespace gdi = platform::gdi;

@@ -9,7 +9,7 @@
 #include "platform/sys/Utf8.h"
 #include "toolkit/Image.h"
 #include "toolkit/Painter.h"
-#include "toolkit/native/Text.h"
+#include "toolkit/Text.h"
 
 namespace {
 

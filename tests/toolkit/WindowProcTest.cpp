@@ -12,7 +12,7 @@
 #include "platform/ui/Queue.h"
 #include "platform/ui/SystemValues.h"
 #include "platform/ui/controls/Controls.h"
-#include "toolkit/native/Text.h"
+#include "toolkit/Text.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "toolkit/Application.h"
 #include "toolkit/Font.h"
 #include "toolkit/Window.h"
-#include "toolkit/native/Text.h"
+#include "toolkit/Text.h"
 
 namespace ui = platform::ui;
 namespace gdi = platform::gdi;

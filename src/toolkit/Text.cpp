@@ -1,4 +1,4 @@
-#include "toolkit/native/Text.h"
+#include "toolkit/Text.h"
 
 #include "base/Strings.h"
 #include "platform/ui/Windows.h"
