@@ -8,8 +8,8 @@
 
 class gui_widget;
 
-// Listens to its widget's resizes: every one releases the buffer and makes
-// one of the new size, then refreshes the widget. A size of 0 in either
+// Listens to its widget's resizes: every change of size releases the buffer
+// and makes one of the new size; every notice refreshes the widget. A size of 0 in either
 // component keeps no buffer (the layer makes no bitmap of it) and says
 // nothing.
 class gui_back_buffer : public gui_event_handler {
@@ -40,4 +40,5 @@ class gui_back_buffer : public gui_event_handler {
   platform::gdi::DeviceContext* mDc = nullptr;
   platform::gdi::ObjectHandle mBitmap{};
   platform::gdi::ObjectHandle mReplaced{};
+  gui_size mSize;
 };

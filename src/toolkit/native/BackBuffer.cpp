@@ -34,6 +34,9 @@ void gui_back_buffer::release(const char* bitmap_failure) {
 }
 
 void gui_back_buffer::rebuild(gui_size size) {
+  // A resize is told twice (the window's size message, then the widget's
+  // own notice): the second finds the buffer made already.
+  if (mReplaced != gdi::kNoObject && size == mSize) return;
   release("Could not delete old bitmap.");
   if (size.x <= 0 || size.y <= 0) return;
   gdi::DeviceContext* screen = gdi::GetDC(ui::kNoWindow);
@@ -45,5 +48,6 @@ void gui_back_buffer::rebuild(gui_size size) {
     gui_application::report_error("Could not select bitmap.");
   } else {
     mReplaced = replaced;
+    mSize = size;
   }
 }

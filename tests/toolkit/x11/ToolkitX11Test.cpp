@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "platform/kit/X11Fixture.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Windows.h"
+#include "toolkit/Application.h"
+#include "toolkit/Popup.h"
+
+namespace {
+
+using namespace tavtest::window_test;
+
+// The toolkit on the x11 backend, initialised anew for each test.
+class ToolkitX11 : public tavtest::X11Fixture {
+ protected:
+  void SetUp() override {
+    X11Fixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    gui_quit_flag = false;
+    gui_application::instance()->initialize(0, nullptr);
+  }
+  void TearDown() override {
+    gui_application::instance()->remove_all_listeners();
+    X11Fixture::TearDown();
+  }
+};
+
+// Counts the presses that reach a widget.
+class Presses : public gui_event_handler {
+ public:
+  void on_mouse_down(gui_mouse_event&, std::intptr_t) override { ++count; }
+  int count = 0;
+};
+
+TEST_F(ToolkitX11, AShownPopupIsOverrideRedirectAndNeverTakesTheFocus) {
+  const WindowHandle owner = MakeWindow(ui::Style::Popup, {100, 100, 300, 250});
+  ui::SetWindowText(owner, "popup owner");
+  ui::ShowWindow(owner, ui::ShowCommand::Show);
+  ui::SetFocus(owner);
+  std::uint64_t xowner = 0;
+  ASSERT_TRUE(RunUntil([&] { return (xowner = FindXWindow("popup owner")) != 0 && FocusedXWindow() == xowner; }));
+
+  gui_popup popup(0, 0, 0, 0, 0);
+  Presses presses;
+  popup.add_listener(&presses, 0, false, false);
+  ui::SetWindowText(popup.get_handle(), "toolkit popup");
+  popup.move({400, 300});
+  popup.set_inner_size({80, 40});
+  popup.show(true, nullptr);
+  const std::uint64_t xpopup = MappedXWindow("toolkit popup");
+  ASSERT_NE(xpopup, 0u);
+  EXPECT_TRUE(IsOverrideRedirect(xpopup));
+  EXPECT_EQ(ScreenPosition(xpopup), (ui::Point{400, 300}));
+  EXPECT_EQ(XSize(xpopup), (ui::Size{80, 40}));
+  FakeMotion(420, 310);
+  FakeButton(1, true);
+  FakeButton(1, false);
+  ASSERT_TRUE(RunUntil([&] { return presses.count > 0; }));
+  EXPECT_EQ(FocusedXWindow(), xowner);
+  EXPECT_NE(ui::GetActiveWindow(), popup.get_handle());
+  popup.show(false, nullptr);
+  EXPECT_TRUE(RunUntil([&] { return !IsMapped(xpopup); }));
+}
+
+}  // namespace
