@@ -291,6 +291,8 @@ void gui_sizer::init_events(bool) {
 
 gui_size gui_sizer::get_best_size() const { return gui_add_borders(get_min_size(), get_border(), get_border_sides()); }
 
+gui_size gui_sizer::get_size() const { return gui_add_borders(get_client_size(), get_border(), get_border_sides()); }
+
 std::uint8_t gui_sizer::get_border_sides() const {
   const gui_widget* parent = get_parent();
   return parent && parent->get_type_id() == gui_type::window ? 1 : gui_container::get_border_sides();

@@ -146,6 +146,7 @@ class gui_sizer : public gui_container {
 
   void init_events(bool show) override;
   gui_size get_best_size() const override;
+  gui_size get_size() const override;
   // No side under a window.
   std::uint8_t get_border_sides() const override;
   void set_style(std::int32_t style) override;

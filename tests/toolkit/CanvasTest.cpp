@@ -115,6 +115,18 @@ TEST_F(Canvases, PaintingGoesToTheBufferAndTheEndCopiesItOut) {
   EXPECT_EQ(scribble.dc, nullptr);
 }
 
+TEST_F(Canvases, ABufferTheLayerCannotMakeIsReportedAndTheNextResizeGoesOn) {
+  tavtest::BareWidget owner(gui_type::canvas);
+  gui_back_buffer buffer(&owner);
+  // More pixels than the layer makes a bitmap of.
+  EXPECT_EQ(ErrorsOf([&] { buffer.rebuild({30000, 30000}); }), "Could not select bitmap.\n");
+  EXPECT_EQ(buffer.get_bitmap(), gdi::kNoObject);
+  EXPECT_EQ(ErrorsOf([&] { buffer.rebuild({30, 20}); }), "");
+  EXPECT_NE(buffer.get_bitmap(), gdi::kNoObject);
+  EXPECT_EQ(ErrorsOf([&] { buffer.release("Could not delete bitmap."); }), "");
+  EXPECT_EQ(buffer.get_dc(), nullptr);
+}
+
 class Popups : public tavtest::ToolkitFixture {};
 
 TEST_F(Popups, APopupIsAHiddenNeverActivatingWindow) {
