@@ -1,5 +1,6 @@
 #include "toolkit/Application.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdarg>
 #include <cstdio>
@@ -16,12 +17,14 @@
 #include "platform/ui/controls/Controls.h"
 #include "toolkit/Container.h"
 #include "toolkit/Font.h"
+#include "toolkit/Window.h"
 
 namespace ui = platform::ui;
 namespace gdi = platform::gdi;
 
 bool gui_quit_flag = false;
 ui::WindowHandle gui_message_window{};
+gui_widget* gui_check_listbox_creating = nullptr;
 
 namespace {
 
@@ -206,9 +209,189 @@ std::int32_t gui_modifier_bits() {
   return bits;
 }
 
+namespace {
+
+// The rows of a window that carries its widget (a top-level window): each
+// raises one handler on the widget's listeners; `answered` says whether the
+// row decided the result.
+ui::LResult WindowRow(gui_widget* w, ui::WindowHandle window, ui::Message message, ui::WParam wParam,
+                      ui::LParam lParam, bool& answered) {
+  using M = ui::Message;
+  answered = true;
+  const auto raise = [w](void (gui_event_handler::*slot)(gui_event&, std::intptr_t)) {
+    gui_event event(w);
+    return gui_dispatch(event, slot);
+  };
+  switch (message) {
+    case M::Create:
+      if (raise(&gui_event_handler::on_create)) return 0;
+      break;
+    case M::Destroy:
+      raise(&gui_event_handler::on_destroy);
+      break;
+    case M::Move:
+      if (raise(&gui_event_handler::on_move)) return 0;
+      break;
+    case M::Close:
+      if (!raise(&gui_event_handler::on_close)) ui::DestroyWindow(window);
+      return 0;
+    case M::ShowWindow:
+      // Only an explicit show or hide (not one that follows the owner).
+      if (lParam == 0 && raise(wParam != 0 ? &gui_event_handler::on_show : &gui_event_handler::on_hide)) return 0;
+      break;
+    case M::GetMinMaxInfo: {
+      const gui_size minimum = w->native().size_hint;
+      if (minimum.x > 0 && minimum.y > 0 && lParam != 0) {
+        const ui::Rect outer = ui::AdjustWindowRect({0, 0, minimum.x, minimum.y},
+                                                    ui::Style::OverlappedWindow | ui::Style::ClipChildren,
+                                                    ui::ExStyle::WindowEdge);
+        reinterpret_cast<ui::MinMaxInfo*>(lParam)->minTrackSize = {outer.Width(), outer.Height()};
+      }
+      return 0;
+    }
+    case M::SystemCommand:
+      if (wParam == static_cast<ui::WParam>(ui::SystemCommand::Close) && !(w->get_style() & GUI_WINDOW_CLOSEBOX)) {
+        return 0;
+      }
+      break;
+    default:
+      break;
+  }
+  answered = false;
+  return 0;
+}
+
+// Copies the text into a buffer of `capacity` bytes with its zero byte,
+// cut before the first character that would not fit whole.
+void CopyCutAtCharacter(const std::string& text, char* buffer, int capacity) {
+  if (!buffer || capacity <= 0) return;
+  std::size_t length = std::min(text.size(), static_cast<std::size_t>(capacity) - 1);
+  // Back off over continuation bytes to the start of the character that was cut.
+  if (length < text.size()) {
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+  }
+  text.copy(buffer, length);
+  buffer[length] = '\0';
+}
+
+// Owner drawing reaches check list boxes only; answers whether it did.
+bool OwnerDraw(gui_widget* list, ui::MeasureItemInfo* measure, ui::DrawItemInfo* draw) {
+  if (!list || list->get_type_id() != gui_type::check_listbox) return false;
+  gui_owner_draw_event event(list, measure, draw);
+  gui_dispatch(event, &gui_event_handler::on_owner_draw);
+  return true;
+}
+
+// The notification rows of windows without a widget (the message window
+// that native controls are created under): each reaches the control's
+// widget. `answered` says whether a row decided the result.
+ui::LResult RoutingRow(ui::Message message, ui::WParam wParam, ui::LParam lParam, bool& answered) {
+  using M = ui::Message;
+  answered = false;
+  const auto raise = [](gui_widget* w, void (gui_event_handler::*slot)(gui_event&, std::intptr_t)) {
+    gui_event event(w);
+    return gui_dispatch(event, slot);
+  };
+  const auto type_of = [](const gui_widget* w) { return w ? w->get_type_id() : -1; };
+  switch (message) {
+    case M::DrawItem: {
+      auto* info = reinterpret_cast<ui::DrawItemInfo*>(lParam);
+      if (info && info->kind == ui::OwnerDrawKind::ListBox &&
+          OwnerDraw(gui_widget::from_handle(info->control), nullptr, info)) {
+        answered = true;
+        return 1;
+      }
+      break;
+    }
+    case M::MeasureItem: {
+      auto* info = reinterpret_cast<ui::MeasureItemInfo*>(lParam);
+      if (info && info->kind == ui::OwnerDrawKind::ListBox && OwnerDraw(gui_check_listbox_creating, info, nullptr)) {
+        answered = true;
+        return 1;
+      }
+      break;
+    }
+    case M::Notify: {
+      auto* header = reinterpret_cast<ui::NotifyHeader*>(lParam);
+      if (!header) break;
+      gui_widget* toolbar = gui_widget::from_handle(header->from);
+      if (type_of(toolbar) != gui_type::toolbar) break;
+      if (header->code == ui::NotifyCode::ToolbarGetInfoTip) {
+        auto* tip = reinterpret_cast<ui::NotifyInfoTip*>(lParam);
+        // The toolbar keeps each tool's address as its button's data.
+        if (auto* tool = reinterpret_cast<gui_widget*>(tip->data)) {
+          CopyCutAtCharacter(tool->get_tooltip(), tip->text, tip->capacity);
+        }
+        break;
+      }
+      if (header->code != ui::NotifyCode::Click) break;
+      auto* click = reinterpret_cast<ui::NotifyMouse*>(lParam);
+      if (!(toolbar->native().flags & gui_native_flag::pressed) || click->itemData == ~std::uintptr_t{0}) break;
+      auto* tool = reinterpret_cast<gui_widget*>(click->itemData);
+      if (!tool) break;
+      ui::Rect button;
+      ui::GetToolbarButtonRect(header->from, click->itemData, &button);
+      gui_mouse_event event(tool, {click->point.x - button.left, click->point.y - button.top}, 1);
+      bool handled = gui_dispatch(event, &gui_event_handler::on_click);
+      // A tool is a widget of its own class alone, so its address is the
+      // tool's; the toolbar's entry list gives the identifier once toolbars
+      // keep one.
+      gui_tool_event tool_event(toolbar, reinterpret_cast<gui_tool*>(tool), 0);
+      handled |= gui_dispatch(tool_event, &gui_event_handler::on_tool_click);
+      if (handled) {
+        answered = true;
+        return 0;
+      }
+      break;
+    }
+    case M::Command: {
+      gui_widget* control = gui_widget::from_handle(static_cast<ui::WindowHandle>(lParam));
+      if (!control) break;
+      const std::uint16_t code = ui::HighWord(wParam);
+      bool handled = false;
+      if (code == ui::kListBoxSelectionChange && control->get_type_id() == gui_type::listbox) {
+        handled = raise(control, &gui_event_handler::on_select);
+      } else if (code == ui::kListBoxSelectionChange && control->get_type_id() == gui_type::check_listbox) {
+        handled = raise(control, &gui_event_handler::on_check_select);
+      } else if ((code == ui::kComboBoxSelectionChange || code == ui::kComboBoxEditChange) &&
+                 control->get_type_id() == gui_type::combobox) {
+        handled = raise(control, &gui_event_handler::on_change);
+      } else if (code == ui::kEditChange) {
+        handled = raise(control, &gui_event_handler::on_change);
+      }
+      if (handled) {
+        answered = true;
+        return 0;
+      }
+      break;
+    }
+    case M::HorizontalScroll:
+    case M::VerticalScroll: {
+      gui_widget* control = gui_widget::from_handle(static_cast<ui::WindowHandle>(lParam));
+      if (type_of(control) == gui_type::slider && raise(control, &gui_event_handler::on_change)) {
+        answered = true;
+        return 0;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return 0;
+}
+
+}  // namespace
+
 ui::LResult gui_class_window_proc(ui::WindowHandle window, ui::Message message, ui::WParam wParam,
                                   ui::LParam lParam) {
-  return ui::DefaultWindowProcedure(window, message, wParam, lParam);
+  bool answered = false;
+  ui::LResult answer = 0;
+  if (gui_widget* w = gui_widget::from_handle(window)) {
+    answer = WindowRow(w, window, message, wParam, lParam, answered);
+  } else {
+    answer = RoutingRow(message, wParam, lParam, answered);
+  }
+  return answered ? answer : ui::DefaultWindowProcedure(window, message, wParam, lParam);
 }
 
 gui_application* gui_application::instance() {

@@ -51,6 +51,10 @@ class gui_application : public gui_object {
 extern bool gui_quit_flag;
 // The message-only window made by initialize.
 extern platform::ui::WindowHandle gui_message_window;
+// The check list box whose window is being created: its item height is
+// measured before the widget knows its window.
+class gui_widget;
+extern gui_widget* gui_check_listbox_creating;
 
 // The window class procedure of the toolkit's own windows.
 platform::ui::LResult gui_class_window_proc(platform::ui::WindowHandle window, platform::ui::Message message,

@@ -17,7 +17,7 @@ class gui_container : public gui_widget {
   ~gui_container() override;
 
   void set_inner_size(gui_size size) override { gui_widget::set_inner_size(size); }
-  gui_size get_size() const override { return gui_add_borders(get_client_size(), get_border(), get_border_sides()); }
+  gui_size get_size() const override { return with_borders(get_client_size()); }
   gui_size get_min_size() const override { return best_of(mContentMinimum); }
   bool is_container() const override { return true; }
   std::string get_type_name() const override { return "gui_container"; }

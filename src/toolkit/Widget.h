@@ -167,6 +167,8 @@ class gui_widget : public gui_object {
   void set_handle(platform::ui::WindowHandle window) { mHandle = window; }
   void set_current_size(gui_size size) { mCurrentSize = size; }
   void set_requested_size(gui_size size) { mRequestedSize = size; }
+  // Keeps a position the window already has, without moving it.
+  void set_stored_position(gui_point position) { mPosition = position; }
   bool is_window() const { return get_type_id() == gui_type::window; }
   // The outer size of an inner one: the border once per side bit.
   gui_size with_borders(gui_size size) const;

@@ -13,6 +13,7 @@
 #include "toolkit/Application.h"
 #include "toolkit/BackBuffer.h"
 #include "toolkit/Font.h"
+#include "toolkit/Window.h"
 #include "toolkit/native/Text.h"
 
 namespace ui = platform::ui;
@@ -199,6 +200,7 @@ struct gui_native {
                             ui::HighWord(static_cast<ui::WParam>(lParam))};
         if (w->mNative.flags & gui_native_flag::in_size) gui_application::report_error("Recursive WM_SIZE.");
         w->mNative.flags |= gui_native_flag::in_size;
+        if (auto* top = dynamic_cast<gui_window*>(w)) top->on_system_resize(size);
         w->mCurrentSize = size;
         gui_size_event event(w, size);
         handled |= gui_dispatch(event, &gui_event_handler::on_resize);

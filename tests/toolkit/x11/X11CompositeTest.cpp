@@ -11,7 +11,7 @@ namespace {
 using namespace tavtest::window_test;
 
 // The toolkit on the x11 backend, initialised anew for each test.
-class ToolkitX11 : public tavtest::X11Fixture {
+class ToolkitX11Composites : public tavtest::X11Fixture {
  protected:
   void SetUp() override {
     X11Fixture::SetUp();
@@ -32,7 +32,7 @@ class Presses : public gui_event_handler {
   int count = 0;
 };
 
-TEST_F(ToolkitX11, AShownPopupIsOverrideRedirectAndNeverTakesTheFocus) {
+TEST_F(ToolkitX11Composites, AShownPopupIsOverrideRedirectAndNeverTakesTheFocus) {
   const WindowHandle owner = MakeWindow(ui::Style::Popup, {100, 100, 300, 250});
   ui::SetWindowText(owner, "popup owner");
   ui::ShowWindow(owner, ui::ShowCommand::Show);
