@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "CompositeScene.h"
 #include "ToolkitFixture.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windows.h"
-#include "toolkit/Painter.h"
 #include "toolkit/Sizer.h"
 
 namespace {
@@ -346,21 +346,6 @@ TEST_F(Sizers, ASpacerTakesItsSizeAndItsBorders) {
   Empty(sizer);
 }
 
-// Clears its widget to a colour on every paint.
-class ClearTo : public gui_event_handler {
- public:
-  explicit ClearTo(gui_color color) : mColor(color) {}
-  void on_paint(gui_paint_event& event, std::intptr_t) override {
-    ++paints;
-    gui_painter painter(event);
-    painter.clear(mColor);
-  }
-  int paints = 0;
-
- private:
-  gui_color mColor;
-};
-
 TEST_F(Sizers, ABufferedSizerRebuildsItsBufferOnEveryResizeAndPaintsThroughIt) {
   const WindowHandle parent = MakeParent({100, 100, 300, 300});
   gui_sizer sizer(GUI_SIZER_VERTICAL | GUI_SIZER_BUFFERED, 1);
@@ -375,7 +360,7 @@ TEST_F(Sizers, ABufferedSizerRebuildsItsBufferOnEveryResizeAndPaintsThroughIt) {
   EXPECT_NE(second, first);
   EXPECT_EQ(gdi::GetBitmapSurface(first), nullptr);
   EXPECT_EQ(gdi::GetBitmapSurface(second)->height, 50);
-  ClearTo clear(gui_color(0, 0, 255));
+  tavtest::ClearPainter clear(gui_color(0, 0, 255));
   sizer.add_listener(&clear, 0, false, false);
   sizer.refresh(0, nullptr);
   EXPECT_GE(clear.paints, 1);
@@ -388,7 +373,7 @@ TEST_F(Sizers, ABufferedSizerRebuildsItsBufferOnEveryResizeAndPaintsThroughIt) {
   gui_sizer plain(GUI_SIZER_VERTICAL, 1);
   ui::SetParent(plain.get_handle(), parent);
   plain.apply_size({20, 20}, true);
-  ClearTo red(gui_color(255, 0, 0));
+  tavtest::ClearPainter red(gui_color(255, 0, 0));
   plain.add_listener(&red, 0, false, false);
   plain.refresh(0, nullptr);
   EXPECT_GE(red.paints, 1);
