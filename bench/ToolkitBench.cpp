@@ -385,6 +385,8 @@ int main(int argc, char** argv) {
   tavbench::PrintRatio("png load against libpng", "png load", "libpng load");
   tavbench::PrintRatio("sizer layout against bare placement", "sizer layout 10k", "bare placement 10k");
   tavbench::PrintRatio("sizer layout, ten times the children", "sizer layout 10k", "sizer layout 1k");
+  // The layer's own placement, as the reference for the line above: its
+  // tables and window surfaces outgrow the caches between 1k and 10k windows.
   tavbench::PrintRatio("bare placement, ten times the windows", "bare placement 10k", "bare placement 1k");
   tavbench::PrintRatio("nested sizer fit, ten times the widgets", "nested fit 10k", "nested fit 1k");
   return 0;
