@@ -11,6 +11,7 @@
 #include "toolkit/Object.h"
 
 class gui_font;
+class gui_widget;
 
 // The record the custom-drawn implementations draw with; it has no members
 // until they exist.
@@ -53,7 +54,6 @@ extern bool gui_quit_flag;
 extern platform::ui::WindowHandle gui_message_window;
 // The check list box whose window is being created: its item height is
 // measured before the widget knows its window.
-class gui_widget;
 extern gui_widget* gui_check_listbox_creating;
 
 // The window class procedure of the toolkit's own windows.

@@ -4,6 +4,7 @@
 // beneath a test widget of the row's type id.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "ToolkitFixture.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/controls/Controls.h"
+#include "toolkit/Window.h"
 
 namespace {
 
@@ -98,6 +100,44 @@ TEST_F(ClassProc, AnEditFieldsOwnChangeReachesItsWidget) {
   edit.add_listener(&listener, 3, false, false);
   ui::SetWindowText(edit.get_handle(), "typed");
   EXPECT_EQ(listener.Names(&edit), (Names{"on_change"}));
+}
+
+TEST_F(ClassProc, ListsInsideAWindowNotifyTheirWidgetsThroughTheMessageWindow) {
+  gui_window window("Lists", 600, 100, 300, 200, GUI_WINDOW_CAPTION, nullptr);
+  window.show(true, nullptr);
+  TestWidget list(gui_type::listbox, ui::kListBoxClass, ui::ListBoxStyle::Notify);
+  ui::AddListBoxItem(list.get_handle(), "one");
+  ui::AddListBoxItem(list.get_handle(), "two");
+  window.add_child(&list, 0, 0, false);
+  list.add_listener(&listener, 3, false, false);
+  Drain();
+  Click(list.get_handle(), {5, 5});
+  EXPECT_EQ(ui::GetListBoxCurrentSelection(list.get_handle()), 0);
+  const Names names = listener.Names(&list);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "on_select"), 1);
+  window.remove_child(&list);
+  list.remove_listener(&listener, 3);
+
+  // An owner-drawn list is measured while it is made and drawn when painted.
+  BareWidget creating(gui_type::check_listbox);
+  creating.add_listener(&listener, 4, false, false);
+  gui_check_listbox_creating = &creating;
+  TestWidget checks(gui_type::check_listbox, ui::kListBoxClass,
+                    ui::ListBoxStyle::Notify | ui::ListBoxStyle::MultipleSelection | ui::ListBoxStyle::OwnerDrawFixed);
+  gui_check_listbox_creating = nullptr;
+  ASSERT_EQ(listener.draws.size(), 1u);
+  EXPECT_EQ(listener.draws[0].sender, &creating);
+  EXPECT_NE(listener.draws[0].measure, nullptr);
+  ui::AddListBoxItem(checks.get_handle(), "checked");
+  checks.add_listener(&listener, 3, false, false);
+  window.add_child(&checks, 0, 0, false);
+  Drain();
+  ASSERT_GE(listener.draws.size(), 2u);
+  EXPECT_EQ(listener.draws[1].sender, &checks);
+  ASSERT_NE(listener.draws[1].draw, nullptr);
+  window.remove_child(&checks);
+  checks.remove_listener(&listener, 3);
+  creating.remove_listener(&listener, 4);
 }
 
 TEST_F(ClassProc, OwnerDrawingReachesACheckListBoxOnlyAndAnswersOne) {
