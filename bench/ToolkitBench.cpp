@@ -1,7 +1,7 @@
 // The toolkit's routing of input against the window system's own loop, the
 // listener table's dispatch as the number of sources grows, the painter's
-// text layout against the layer's own, and the image reader against
-// libpng's own read.
+// text layout against the layer's own, the image reader against libpng's own
+// read, and a sizer's layout of canvases against placing bare windows.
 #include <benchmark/benchmark.h>
 #include <png.h>
 
@@ -16,8 +16,10 @@
 #include "platform/ui/Windows.h"
 #include "platform/gdi/Text.h"
 #include "toolkit/Application.h"
+#include "toolkit/Canvas.h"
 #include "toolkit/Image.h"
 #include "toolkit/Painter.h"
+#include "toolkit/Sizer.h"
 #include "toolkit/Stream.h"
 #include "toolkit/Widget.h"
 
@@ -216,6 +218,142 @@ void LibpngLoad(benchmark::State& state) {
   });
 }
 
+// A vertical sizer of canvases without borders, every other one stretching
+// (the others 2 pixels high), 4 pixels of height per canvas. Laying it out at
+// another width (40 pixels more or less) resizes every canvas, and so
+// rebuilds every back buffer.
+class CanvasColumn {
+ public:
+  explicit CanvasColumn(int count) : mSizer(GUI_SIZER_VERTICAL, 1), mCanvases(static_cast<std::size_t>(count)) {
+    for (std::size_t i = 0; i < mCanvases.size(); ++i) {
+      auto& canvas = mCanvases[i];
+      canvas = std::make_unique<gui_canvas>();
+      canvas->set_border(0);
+      if (i % 2) canvas->set_inner_size({1, 2});
+      mSizer.add_child(canvas.get(), i % 2 ? gui_align::fill_x : gui_align::fill_x | gui_align::fill_y,
+                       i % 2 ? 0 : 1, false);
+    }
+  }
+  ~CanvasColumn() {
+    for (auto& canvas : mCanvases) mSizer.remove_child(canvas.get());
+  }
+  // The sizer's own window keeps its size: what is measured is the layout.
+  void Layout(int width) { mSizer.apply_size({width, 4 * static_cast<int>(mCanvases.size())}, false); }
+  std::vector<ui::Rect> Rectangles() const {
+    std::vector<ui::Rect> rects;
+    for (const auto& canvas : mCanvases) {
+      const gui_point at = canvas->get_position();
+      const gui_size size = canvas->get_client_size();
+      rects.push_back({at.x, at.y, at.x + size.x, at.y + size.y});
+    }
+    return rects;
+  }
+
+ private:
+  gui_sizer mSizer;
+  std::vector<std::unique_ptr<gui_canvas>> mCanvases;
+};
+
+// Two widths, taken in turn.
+constexpr int kWidths[2] = {200, 240};
+
+void StartToolkit() {
+  Start();
+  gui_application::instance()->initialize(0, nullptr);
+}
+
+void SizerLayout(benchmark::State& state, const char* name, int count) {
+  StartToolkit();
+  {
+    CanvasColumn column(count);
+    column.Layout(kWidths[1]);
+    int turn = 0;
+    Measure(state, name, [&] { column.Layout(kWidths[turn++ % 2]); });
+  }
+  ui::StopWindowSystem();
+}
+
+// The rectangles the sizer gives at both widths, set with SetWindowPosition
+// on as many plain windows under one parent.
+void BarePlacement(benchmark::State& state, const char* name, int count) {
+  StartToolkit();
+  std::vector<ui::Rect> rects[2];
+  {
+    CanvasColumn column(count);
+    for (int i = 0; i < 2; ++i) {
+      column.Layout(kWidths[i]);
+      rects[i] = column.Rectangles();
+    }
+  }
+  const ui::WindowHandle parent =
+      ui::CreateWindow(0, "Bench", "", ui::Style::Child, 0, 0, kWidths[1], 4 * count, gui_message_window, 0);
+  std::vector<ui::WindowHandle> windows;
+  for (int i = 0; i < count; ++i) {
+    windows.push_back(ui::CreateWindow(0, "Bench", "", ui::Style::Child | ui::Style::Visible, 0, 0, 1, 1, parent, 0));
+  }
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    const ui::Rect& at = rects[1][i];
+    ui::SetWindowPosition(windows[i], ui::kNoWindow, at.left, at.top, at.Width(), at.Height(),
+                          ui::PositionFlag::NoZOrder | ui::PositionFlag::NoActivate);
+  }
+  int turn = 0;
+  Measure(state, name, [&] {
+    const std::vector<ui::Rect>& at = rects[turn++ % 2];
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+      ui::SetWindowPosition(windows[i], ui::kNoWindow, at[i].left, at[i].top, at[i].Width(), at[i].Height(),
+                            ui::PositionFlag::NoZOrder | ui::PositionFlag::NoActivate);
+    }
+  });
+  ui::DestroyWindow(parent);
+  ui::StopWindowSystem();
+}
+
+void SizerLayout10k(benchmark::State& state) { SizerLayout(state, "sizer layout 10k", 10000); }
+void SizerLayout1k(benchmark::State& state) { SizerLayout(state, "sizer layout 1k", 1000); }
+void BarePlacement10k(benchmark::State& state) { BarePlacement(state, "bare placement 10k", 10000); }
+void BarePlacement1k(benchmark::State& state) { BarePlacement(state, "bare placement 1k", 1000); }
+
+// A vertical sizer of ten horizontal sizers of ten vertical sizers, these
+// holding the canvases; every innermost sizer fits (each fit goes on up the
+// tree), then the top one fits and lays out its rows.
+void NestedFit(benchmark::State& state, const char* name, int count) {
+  StartToolkit();
+  {
+    std::vector<std::unique_ptr<gui_sizer>> sizers;
+    std::vector<gui_sizer*> leaves;
+    std::vector<std::unique_ptr<gui_canvas>> canvases;
+    auto top = std::make_unique<gui_sizer>(GUI_SIZER_VERTICAL, 1);
+    for (int i = 0; i < 10; ++i) {
+      sizers.push_back(std::make_unique<gui_sizer>(GUI_SIZER_HORIZONTAL, 1));
+      gui_sizer* row = sizers.back().get();
+      top->add_child(row, gui_align::fill_x | gui_align::fill_y, 1, false);
+      for (int j = 0; j < 10; ++j) {
+        sizers.push_back(std::make_unique<gui_sizer>(GUI_SIZER_VERTICAL, 1));
+        row->add_child(sizers.back().get(), gui_align::fill_x | gui_align::fill_y, 1, false);
+        leaves.push_back(sizers.back().get());
+      }
+    }
+    for (int i = 0; i < count; ++i) {
+      canvases.push_back(std::make_unique<gui_canvas>());
+      canvases.back()->set_inner_size({4 + i % 7, 3});
+      leaves[static_cast<std::size_t>(i) % leaves.size()]->add_child(canvases.back().get(), gui_align::fill_x, 0,
+                                                                     false);
+    }
+    Measure(state, name, [&] {
+      for (gui_sizer* leaf : leaves) leaf->fit(false);
+      top->fit(true);
+    });
+    for (auto& sizer : sizers) {
+      while (!sizer->get_children().empty()) sizer->remove_child(sizer->get_children().back());
+    }
+    while (!top->get_children().empty()) top->remove_child(top->get_children().back());
+  }
+  ui::StopWindowSystem();
+}
+
+void NestedFit10k(benchmark::State& state) { NestedFit(state, "nested fit 10k", 10000); }
+void NestedFit1k(benchmark::State& state) { NestedFit(state, "nested fit 1k", 1000); }
+
 BENCHMARK(Toolkit100k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(Layer100k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(Toolkit1M)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
@@ -226,6 +364,12 @@ BENCHMARK(LayerLayout100k)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(Layout1M)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
 BENCHMARK(PngLoad)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(LibpngLoad)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(SizerLayout10k)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BarePlacement10k)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(SizerLayout1k)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BarePlacement1k)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(NestedFit10k)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(NestedFit1k)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
 }  // namespace
 
@@ -239,5 +383,11 @@ int main(int argc, char** argv) {
   tavbench::PrintRatio("text layout against the layer's layout", "layout 100k", "layer layout 100k");
   tavbench::PrintRatio("text layout, ten times the text", "layout 1M", "layout 100k");
   tavbench::PrintRatio("png load against libpng", "png load", "libpng load");
+  tavbench::PrintRatio("sizer layout against bare placement", "sizer layout 10k", "bare placement 10k");
+  tavbench::PrintRatio("sizer layout, ten times the children", "sizer layout 10k", "sizer layout 1k");
+  // The layer's own placement, as the reference for the line above: its
+  // tables and window surfaces outgrow the caches between 1k and 10k windows.
+  tavbench::PrintRatio("bare placement, ten times the windows", "bare placement 10k", "bare placement 1k");
+  tavbench::PrintRatio("nested sizer fit, ten times the widgets", "nested fit 10k", "nested fit 1k");
   return 0;
 }

@@ -45,6 +45,7 @@ class gui_container : public gui_widget {
 
  protected:
   std::vector<gui_widget*>& children() { return mChildren; }
+  // Stores the content minimum as it is, without sizing anything.
   void store_content_minimum(gui_size size) { mContentMinimum = size; }
 
  private:

@@ -122,7 +122,9 @@ std::int32_t gui_layout_text(gdi::DeviceContext* dc, std::string_view text, std:
 gui_painter::gui_painter(gui_paint_event& event) : mEvent(&event) { set_font(get_widget()->get_font()); }
 
 gui_painter::~gui_painter() {
-  gdi::DeviceContext* context = mEvent->dc;
+  // The context drawn on: a canvas's or sizer's back buffer once painting
+  // began (painting is not begun here for nothing).
+  gdi::DeviceContext* context = mEvent->dc ? dc() : nullptr;
   if (!context) return;
   if (mInitialPen != gdi::kNoObject) gdi::SelectObject(context, mInitialPen);
   if (mPen != gdi::kNoObject) gdi::DeleteObject(mPen);

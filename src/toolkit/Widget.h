@@ -15,6 +15,7 @@
 #include "toolkit/Geometry.h"
 #include "toolkit/Object.h"
 
+class gui_back_buffer;
 class gui_font;
 
 // A style property: two free 32-bit alternatives, a flag, a colour, a text.
@@ -64,6 +65,8 @@ struct gui_native_data {
   std::int32_t flags = 0;
   platform::gdi::ObjectHandle brush{};
   std::unique_ptr<platform::ui::PaintRecord> paint_record;
+  // Canvases and buffered sizers paint into this first (not owned).
+  gui_back_buffer* back_buffer = nullptr;
 };
 namespace gui_native_flag {
 inline constexpr std::int32_t pointer_inside = 0x1;

@@ -115,13 +115,7 @@ class TabWalk : public Loop {
     tree.reset();
     Loop::TearDown();
   }
-  void Tab(bool shift = false) {
-    if (shift) ui::InjectKey(ui::Key::Shift, true);
-    ui::InjectKey(ui::Key::Tab, true);
-    ui::InjectKey(ui::Key::Tab, false);
-    if (shift) ui::InjectKey(ui::Key::Shift, false);
-    Pump();
-  }
+  void Tab(bool shift = false) { TypeTab(shift); }
 
   std::unique_ptr<Tree> tree;
   RecordingListener keys;

@@ -2,6 +2,9 @@
 
 #include <ostream>
 
+#include "platform/ui/Input.h"
+#include "platform/ui/Key.h"
+
 namespace tavtest {
 
 namespace ui = platform::ui;
@@ -65,6 +68,14 @@ void ToolkitFixture::SetUp() {
 void ToolkitFixture::TearDown() {
   gui_application::instance()->remove_all_listeners();
   ControlFixture::TearDown();
+}
+
+void ToolkitFixture::TypeTab(bool shift) {
+  if (shift) ui::InjectKey(ui::Key::Shift, true);
+  ui::InjectKey(ui::Key::Tab, true);
+  ui::InjectKey(ui::Key::Tab, false);
+  if (shift) ui::InjectKey(ui::Key::Shift, false);
+  Pump();
 }
 
 std::string ToolkitFixture::ErrorsOf(const std::function<void()>& run) {

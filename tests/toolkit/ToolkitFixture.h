@@ -107,6 +107,8 @@ class ToolkitFixture : public ControlFixture {
   void TearDown() override;
   // One pass of the toolkit's pump.
   void Pump() { gui_application::instance()->do_events(); }
+  // A Tab key typed (with Shift held when `shift`), then one pass.
+  void TypeTab(bool shift = false);
   // What the toolkit wrote to standard error while `run` ran.
   static std::string ErrorsOf(const std::function<void()>& run);
 };

@@ -11,6 +11,7 @@
 #include "platform/ui/SystemValues.h"
 #include "platform/ui/controls/Controls.h"
 #include "toolkit/Application.h"
+#include "toolkit/BackBuffer.h"
 #include "toolkit/Font.h"
 #include "toolkit/Window.h"
 #include "toolkit/Text.h"
@@ -507,9 +508,20 @@ gui_point gui_widget::get_screen_position() const {
   return {point.x, point.y};
 }
 
+namespace {
+
+// A canvas or a sizer paints into its back buffer; one without a buffer (an
+// unbuffered sizer, a canvas without a size yet) has no context to hand out.
+bool PaintsBuffered(const gui_widget* widget) {
+  const std::int32_t type = widget->get_type_id();
+  return type == gui_type::canvas || type == gui_type::sizer;
+}
+
+}  // namespace
+
 ui::DeviceContext* gui_paint_event::get_dc() {
+  auto* widget = static_cast<gui_widget*>(sender);
   if (!dc) {
-    auto* widget = static_cast<gui_widget*>(sender);
     auto& record = widget->native().paint_record;
     if (!record) record = std::make_unique<ui::PaintRecord>();
     dc = ui::BeginPaint(widget->get_handle(), *record);
@@ -519,12 +531,22 @@ ui::DeviceContext* gui_paint_event::get_dc() {
       gui_application::report_error("Could not begin painting.");
     }
   }
+  if (PaintsBuffered(widget)) {
+    const gui_back_buffer* buffer = widget->native().back_buffer;
+    return buffer ? buffer->get_dc() : nullptr;
+  }
   return dc;
 }
 
 void gui_paint_event::finish() {
-  if (!dc || !began) return;
+  if (!dc) return;
   auto* widget = static_cast<gui_widget*>(sender);
+  const gui_back_buffer* buffer = PaintsBuffered(widget) ? widget->native().back_buffer : nullptr;
+  if (buffer && buffer->get_dc()) {
+    const gui_size size = widget->get_client_size();
+    gdi::BitBlt(dc, {0, 0, size.x, size.y}, buffer->get_dc(), {0, 0});
+  }
+  if (!began) return;
   if (widget->native().paint_record) ui::EndPaint(widget->get_handle(), *widget->native().paint_record);
   began = false;
 }
