@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "CompositeScene.h"
+#include "ControlsScene.h"
 #include "ToolkitFixture.h"
 #include "platform/kit/Golden.h"
 #include "platform/ui/Painting.h"
@@ -85,6 +86,35 @@ TEST_F(CompositeTab, TabAndShiftTabWalkTheCanvasesOfNestedSizersSkippingTheHidde
     TypeTab(true);
     EXPECT_EQ(ui::GetFocus(), expected->get_handle()) << "backward";
   }
+}
+
+}  // namespace
+
+namespace {
+
+class ControlComposites : public tavtest::ToolkitFixture {};
+
+TEST_F(ControlComposites, AWindowOfEachSimpleControlAndAPanelLooksAsTheLayerDrawsIt) {
+  tavtest::ControlsScene scene("controls", {100, 80});
+  scene.one.set_checked(true);
+  scene.toggle.set_checked(true);
+  scene.window->show(true, nullptr);
+  Drain();
+  // In the sizer's order, one below the other; the panel takes the rest.
+  std::int32_t bottom = 0;
+  for (gui_widget* w : scene.parts()) {
+    EXPECT_GE(w->get_position().y, bottom) << w->get_type_name();
+    bottom = w->get_position().y + w->get_client_size().y;
+  }
+  EXPECT_GE(scene.panel.get_position().y, bottom);
+  EXPECT_TRUE(scene.panel.is_vertical_shown());
+  EXPECT_TRUE(scene.panel.is_horizontal_shown());
+  EXPECT_TRUE(scene.panel.get_horizontal_bar()->is_visible());
+  // The panel's holder clips the content beside and above the two bars.
+  EXPECT_EQ(scene.panel.get_holder()->get_client_size(), scene.panel.get_client_size() - gui_size(17, 17));
+  EXPECT_EQ(scene.content.get_position(), gui_point(0, 0));
+  const ui::Surface picture = ui::TopLevelPicture(scene.window->get_handle());
+  EXPECT_TRUE(tavtest::MatchesGolden("composite-controls", picture));
 }
 
 }  // namespace
