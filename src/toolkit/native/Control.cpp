@@ -5,7 +5,7 @@
 #include "platform/ui/controls/Controls.h"
 #include "toolkit/Application.h"
 #include "toolkit/Widget.h"
-#include "toolkit/native/Text.h"
+#include "toolkit/Text.h"
 
 namespace ui = platform::ui;
 
