@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <fstream>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -77,15 +78,28 @@ void gui_ini::load(const std::string& path) {
   if (!in) return;
   std::string line;
   while (std::getline(in, line)) {
-    line = trim(line);
-    if (line.empty() || line[0] == '#') continue;
-    if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-      if (line.size() > 2) current = &get_section(line.substr(1, line.size() - 2));
+    // Trimmed as a view: a line is copied only into what it adds.
+    std::size_t begin = 0;
+    std::size_t end = line.size();
+    while (begin < end && IsSpace(line[begin])) ++begin;
+    while (end > begin && IsSpace(line[end - 1])) --end;
+    const std::string_view text(line.data() + begin, end - begin);
+    if (text.empty() || text[0] == '#') continue;
+    if (text.size() >= 2 && text.front() == '[' && text.back() == ']') {
+      if (text.size() > 2) {
+        const std::string_view name = text.substr(1, text.size() - 2);
+        auto found = m_sections.lower_bound(name);
+        if (found == m_sections.end() || found->first != name) found = m_sections.emplace_hint(found, name, section());
+        current = &found->second;
+      }
       continue;
     }
-    const std::size_t equals = line.find('=');
-    if (equals == std::string::npos) continue;
-    current->emplace(line.substr(0, equals), line.substr(equals + 1));
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos) continue;
+    const std::string_view key = text.substr(0, equals);
+    const auto found = current->lower_bound(key);
+    if (found != current->end() && found->first == key) continue;  // the first value wins
+    current->emplace_hint(found, key, text.substr(equals + 1));
   }
 }
 

@@ -3,6 +3,7 @@
 // skins' descriptions), answering typed look-ups by section and key. Names
 // and values are byte strings compared case-sensitively; nothing is written
 // back and nothing throws: a value that cannot be read gives the default.
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -13,7 +14,9 @@
 
 class gui_ini {
  public:
-  using section = std::map<std::string, std::string>;
+  // Ordered maps that are also searched by a view of the name.
+  using section = std::map<std::string, std::string, std::less<>>;
+  using sections = std::map<std::string, section, std::less<>>;
 
   gui_ini() = default;
   explicit gui_ini(const std::string& path) { load(path); }
@@ -24,7 +27,7 @@ class gui_ini {
 
   // The section of that name, made empty when missing.
   section& get_section(const std::string& name) { return m_sections[name]; }
-  const std::map<std::string, section>& get_sections() const { return m_sections; }
+  const sections& get_sections() const { return m_sections; }
 
   // The value and true when section and key exist; empty and false otherwise
   // (a missing section is not made).
@@ -45,5 +48,5 @@ class gui_ini {
   static std::string trim(const std::string& text);
 
  private:
-  std::map<std::string, section> m_sections;
+  sections m_sections;
 };

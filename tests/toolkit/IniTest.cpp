@@ -13,7 +13,7 @@ namespace {
 // The reader's fixtures are the seeds of its fuzz entry.
 std::string Fixture(const char* name) { return std::string(tavtest::TestsDir()) + "/fuzz/corpus/skin-settings/" + name; }
 
-using Sections = std::map<std::string, gui_ini::section>;
+using Sections = gui_ini::sections;
 
 TEST(SkinSettings, SixLinesKeepTheFirstValueAndDropLinesWithoutEquals) {
   for (const char* name : {"six-lines.ini", "six-lines-crlf.ini"}) {

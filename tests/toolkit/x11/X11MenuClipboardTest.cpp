@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "ToolkitX11Fixture.h"
 #include "platform/kit/X11Fixture.h"
 #include "platform/ui/SystemValues.h"
 #include "platform/ui/Windows.h"
@@ -30,17 +31,11 @@ class Clicks : public gui_event_handler {
   void on_click(gui_mouse_event&, std::intptr_t) override { ++clicks; }
 };
 
-class ToolkitX11Menus : public tavtest::X11Fixture {
+class ToolkitX11Menus : public tavtest::ToolkitX11Fixture {
  protected:
-  void SetUp() override {
-    X11Fixture::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    gui_quit_flag = false;
-    gui_application::instance()->initialize(0, nullptr);
-  }
   void TearDown() override {
     ui::ResetClipboard();
-    X11Fixture::TearDown();
+    ToolkitX11Fixture::TearDown();
   }
   Display* D() const { return static_cast<Display*>(Peer()); }
 };
