@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ToolkitFixture.h"
+#include "platform/kit/Golden.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/controls/Controls.h"
 #include "platform/ui/controls/Themes.h"
@@ -105,6 +106,28 @@ TEST_F(Toolbars, EveryIconIsAppendedAndALabelSetLaterShowsText) {
   EXPECT_GT(Button(bar, first).Width(), narrow);
   first.set_text("");
   EXPECT_EQ(Info(bar, first).style & ui::ToolbarButtonStyle::ShowText, 0);
+}
+
+TEST_F(Toolbars, ALabelSetLaterIsShownBesideTheIcon) {
+  gui_image icon(16, 16, 3);
+  for (int i = 0; i < 16 * 16; ++i) {
+    // Opaque green (red, green, blue, alpha bytes).
+    icon.get_data()[4 * i] = 0;
+    icon.get_data()[4 * i + 1] = 160;
+    icon.get_data()[4 * i + 2] = 0;
+    icon.get_data()[4 * i + 3] = 255;
+  }
+  gui_window window("Tools", 30, 40, 160, 60, kDialogLike, nullptr);
+  gui_toolbar bar(0);
+  gui_tool tool(GUI_TOOL_BUTTON, "", &icon, 0);
+  bar.add_tool(&tool, 1, 0);
+  window.add_child(&bar, 0, 0, false);
+  window.show(true);
+  Drain();
+  tool.set_text("Go");
+  Drain();
+  EXPECT_TRUE(tavtest::MatchesGolden("toolbar-label-later", Picture(bar.get_handle())));
+  window.remove_child(&bar);
 }
 
 TEST_F(Toolbars, TheEntryListKeepsItsOrderWhileButtonsAreAppended) {

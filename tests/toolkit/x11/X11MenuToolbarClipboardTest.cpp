@@ -1,20 +1,24 @@
-// Menus chosen with the display's own input, and clipboard text read by
-// another program through the CLIPBOARD selection.
+// Menus and toolbar buttons chosen with the display's own input, and
+// clipboard text read by another program through the CLIPBOARD selection.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ToolkitX11Fixture.h"
 #include "platform/kit/X11Fixture.h"
 #include "platform/ui/SystemValues.h"
 #include "platform/ui/Windows.h"
 #include "platform/ui/clipboard/Clipboard.h"
+#include "platform/ui/controls/Controls.h"
 #include "toolkit/Application.h"
 #include "toolkit/Clipboard.h"
 #include "toolkit/Menu.h"
 #include "toolkit/MenuBar.h"
+#include "toolkit/Tool.h"
+#include "toolkit/Toolbar.h"
 #include "toolkit/Window.h"
 
 // Xlib last: its macros would rename the layer's names.
@@ -28,10 +32,12 @@ using namespace tavtest::window_test;
 class Clicks : public gui_event_handler {
  public:
   int clicks = 0;
+  std::vector<std::int32_t> tools;
   void on_click(gui_mouse_event&, std::intptr_t) override { ++clicks; }
+  void on_tool_click(gui_tool_event& e, std::intptr_t) override { tools.push_back(e.identifier); }
 };
 
-class ToolkitX11Menus : public tavtest::ToolkitX11Fixture {
+class ToolkitX11Commands : public tavtest::ToolkitX11Fixture {
  protected:
   void TearDown() override {
     ui::ResetClipboard();
@@ -48,7 +54,7 @@ WindowHandle OpenPopup() {
   return ui::kNoWindow;
 }
 
-TEST_F(ToolkitX11Menus, AMenuBarEntryChosenWithClicksRaisesOnClickOnce) {
+TEST_F(ToolkitX11Commands, AMenuBarEntryChosenWithClicksRaisesOnClickOnce) {
   gui_window window("toolkit menus", 100, 60, 240, 120,
                     GUI_WINDOW_SYSMENU | GUI_WINDOW_CLOSEBOX | GUI_WINDOW_CAPTION, nullptr);
   gui_menubar bar(0);
@@ -79,7 +85,30 @@ TEST_F(ToolkitX11Menus, AMenuBarEntryChosenWithClicksRaisesOnClickOnce) {
   entry.remove_all_listeners();
 }
 
-TEST_F(ToolkitX11Menus, CopiedTextIsReadByAnotherProgramAsUtf8) {
+TEST_F(ToolkitX11Commands, AToolbarButtonClickedOnTheDisplayRaisesOnToolClick) {
+  gui_window window("toolkit tools", 100, 60, 240, 80,
+                    GUI_WINDOW_SYSMENU | GUI_WINDOW_CLOSEBOX | GUI_WINDOW_CAPTION, nullptr);
+  gui_toolbar bar(0);
+  gui_tool tool(GUI_TOOL_BUTTON, "Go", nullptr, 0);
+  bar.add_tool(&tool, 7, 0);
+  window.add_child(&bar, 0, 0, false);
+  Clicks clicks;
+  bar.add_listener(&clicks, 1, false, false);
+  window.show(true, nullptr);
+  ASSERT_NE(MappedXWindow("toolkit tools"), 0u);
+  ui::Rect button{};
+  ASSERT_TRUE(ui::GetToolbarButtonRect(bar.get_handle(), reinterpret_cast<std::uintptr_t>(&tool), &button));
+  const ui::Point at = ui::ClientToScreen(bar.get_handle(), {button.left + 4, button.top + 4});
+  FakeMotion(at.x, at.y);
+  FakeButton(1, true);
+  FakeButton(1, false);
+  EXPECT_TRUE(RunUntil([&] { return !clicks.tools.empty(); }));
+  EXPECT_EQ(clicks.tools, std::vector<std::int32_t>{7});
+  bar.remove_all_listeners();
+  window.remove_child(&bar);
+}
+
+TEST_F(ToolkitX11Commands, CopiedTextIsReadByAnotherProgramAsUtf8) {
   const std::string text = "caf\xC3\xA9";
   gui_clipboard_copy(text);
   XSetWindowAttributes attributes{};
