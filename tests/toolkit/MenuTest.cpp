@@ -243,15 +243,24 @@ TEST_F(Menus, EntriesOutlivingTheirBarOrParentTouchNothingFreed) {
   auto file = Entry(GUI_MENU_SUBMENU, "File");
   auto check = Entry(GUI_MENU_CHECK);
   auto radio = Entry(GUI_MENU_RADIO);
+  auto hidden = Entry(GUI_MENU_SUBMENU, "Hidden");
+  ui::MenuHandle fileMenu{}, hiddenMenu{};
   {
     gui_menubar bar(0);
     window->add_child(&bar, 0, 0, false);
     bar.insert(file.get(), nullptr);
     bar.insert(check.get(), file.get());
     bar.insert(radio.get(), nullptr);
+    bar.insert(hidden.get(), nullptr);
+    fileMenu = Item(bar.get_menu(), 0).subMenu;
+    hiddenMenu = Item(bar.get_menu(), 2).subMenu;
+    hidden->set_visible(false);
     window->remove_child(&bar);
   }
-  for (gui_menu* e : {file.get(), check.get(), radio.get()}) {
+  // Every native menu went with the bar, a hidden entry's sub-menu too.
+  EXPECT_FALSE(ui::IsMenu(fileMenu));
+  EXPECT_FALSE(ui::IsMenu(hiddenMenu));
+  for (gui_menu* e : {file.get(), check.get(), radio.get(), hidden.get()}) {
     e->set_visible(false);
     e->set_visible(true);
     e->set_checked(true);
@@ -279,6 +288,7 @@ TEST_F(Menus, EntriesOutlivingTheirBarOrParentTouchNothingFreed) {
   check.reset();
   file.reset();
   radio.reset();
+  hidden.reset();
   listener.Clear();
   for (std::uint32_t id = 1; id < 8; ++id) {
     if (id != Ids(popup.get_menu()).at(0)) Command(id);

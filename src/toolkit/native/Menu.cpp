@@ -64,6 +64,8 @@ void gui_menu_list::detach_all() {
 }
 
 void gui_menu_native::forget_native(bool leave) {
+  // A hidden entry's sub-menu is out of every menu, so nothing else destroys it.
+  if (!mVisible && mChildren.menu != ui::kNoMenu) ui::DestroyMenu(mChildren.menu);
   if (leave) mContainer = nullptr;
   mContaining = ui::kNoMenu;
   mOwnerWindow = nullptr;
