@@ -11,6 +11,7 @@
 #include "toolkit/Menu.h"
 #include "toolkit/MenuBar.h"
 #include "toolkit/PopupMenu.h"
+#include "toolkit/Sizer.h"
 #include "toolkit/Window.h"
 
 namespace {
@@ -184,15 +185,18 @@ TEST_F(Menus, ANativeBarRefusesACustomDrawnEntry) {
 }
 
 TEST_F(Menus, ABarBecomesTheMenuOfTheWindowItIsPlacedIn) {
-  // Through a container that reaches the window only later.
+  // Through a sizer, nested in a container, that reaches the window only later.
   tavtest::TestBox box;
-  gui_menubar inBox(0);
-  box.add(&inBox);
+  gui_sizer sizer(GUI_SIZER_VERTICAL, 1);
+  gui_menubar inSizer(0);
+  sizer.add_child(&inSizer, 0, 0, false);
+  box.add(&sizer);
   EXPECT_EQ(ui::GetMenu(window->get_handle()), ui::kNoMenu);
   window->add_child(&box, 0, 0, false);
-  EXPECT_EQ(ui::GetMenu(window->get_handle()), inBox.get_menu());
+  EXPECT_EQ(ui::GetMenu(window->get_handle()), inSizer.get_menu());
   window->remove_child(&box);
-  box.remove_child(&inBox);
+  box.remove_child(&sizer);
+  sizer.remove_child(&inSizer);
   // Directly under a window.
   gui_window other("Other", 0, 0, 100, 100, kDialogLike, nullptr);
   gui_menubar direct(0);
