@@ -1,10 +1,14 @@
 // The toolkit's routing of input against the window system's own loop, the
 // listener table's dispatch as the number of sources grows, the painter's
 // text layout against the layer's own, the image reader against libpng's own
-// read, and a sizer's layout of canvases against placing bare windows.
+// read, a sizer's layout of canvases against placing bare windows, the skin
+// settings reader against a bare line read, and menu entries as they grow.
 #include <benchmark/benchmark.h>
 #include <png.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +22,10 @@
 #include "toolkit/Application.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/Image.h"
+#include "toolkit/Ini.h"
+#include "toolkit/Menu.h"
 #include "toolkit/Painter.h"
+#include "toolkit/PopupMenu.h"
 #include "toolkit/Sizer.h"
 #include "toolkit/Stream.h"
 #include "toolkit/Widget.h"
@@ -354,6 +361,69 @@ void NestedFit(benchmark::State& state, const char* name, int count) {
 void NestedFit10k(benchmark::State& state) { NestedFit(state, "nested fit 10k", 10000); }
 void NestedFit1k(benchmark::State& state) { NestedFit(state, "nested fit 1k", 1000); }
 
+// A skin file of `lines` "key=value" lines, a hundred to a section.
+std::string SkinFile(int lines) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("tav-bench-skin-" + std::to_string(lines) + ".ini")).string();
+  std::ofstream out(path, std::ios::trunc);
+  for (int i = 0; i < lines; ++i) {
+    if (i % 100 == 0) out << "[Section " << i / 100 << "]\n";
+    out << "key" << i % 100 << "=value " << i << ", 12, 34\n";
+  }
+  return path;
+}
+
+void SkinRead(benchmark::State& state, const char* name, int lines) {
+  const std::string path = SkinFile(lines);
+  Measure(state, name, [&] {
+    gui_ini ini(path);
+    benchmark::DoNotOptimize(ini.get_sections().size());
+  });
+  std::remove(path.c_str());
+}
+
+void LineRead(benchmark::State& state, const char* name, int lines) {
+  const std::string path = SkinFile(lines);
+  Measure(state, name, [&] {
+    std::ifstream in(path);
+    std::string line;
+    std::size_t total = 0;
+    while (std::getline(in, line)) total += line.size();
+    benchmark::DoNotOptimize(total);
+  });
+  std::remove(path.c_str());
+}
+
+void SkinRead100k(benchmark::State& state) { SkinRead(state, "skin read 100k", 100000); }
+void LineRead100k(benchmark::State& state) { LineRead(state, "line read 100k", 100000); }
+void SkinRead1M(benchmark::State& state) { SkinRead(state, "skin read 1M", 1000000); }
+
+// Entries inserted into a pop-up menu, a command routed to each, then the
+// pop-up and its entries destroyed.
+void MenuEntries(benchmark::State& state, const char* name, int count) {
+  StartToolkit();
+  Measure(state, name, [&] {
+    std::vector<std::unique_ptr<gui_menu>> entries;
+    auto popup = std::make_unique<gui_popupmenu>(0, 0, 0, 0, 0);
+    for (int i = 0; i < count; ++i) {
+      entries.push_back(std::make_unique<gui_menu>(GUI_MENU_NORMAL, "Entry", nullptr, 0));
+      popup->insert(entries.back().get(), nullptr);
+    }
+    bool handled = false;
+    for (int i = 0; i < count; ++i) {
+      ui::MenuItemInfo info;
+      info.mask = ui::MenuItemMask::Id;
+      ui::GetMenuItemInfo(popup->get_menu(), i, ui::MenuBy::Position, &info);
+      gui_menu_route_command(info.id, handled);
+    }
+    popup.reset();
+  });
+  ui::StopWindowSystem();
+}
+
+void MenuEntries10k(benchmark::State& state) { MenuEntries(state, "menu entries 10k", 10000); }
+void MenuEntries1k(benchmark::State& state) { MenuEntries(state, "menu entries 1k", 1000); }
+
 BENCHMARK(Toolkit100k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(Layer100k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(Toolkit1M)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
@@ -370,6 +440,11 @@ BENCHMARK(SizerLayout1k)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(BarePlacement1k)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(NestedFit10k)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(NestedFit1k)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(SkinRead100k)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(LineRead100k)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(SkinRead1M)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
+BENCHMARK(MenuEntries10k)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(MenuEntries1k)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
 }  // namespace
 
@@ -389,5 +464,8 @@ int main(int argc, char** argv) {
   // tables and window surfaces outgrow the caches between 1k and 10k windows.
   tavbench::PrintRatio("bare placement, ten times the windows", "bare placement 10k", "bare placement 1k");
   tavbench::PrintRatio("nested sizer fit, ten times the widgets", "nested fit 10k", "nested fit 1k");
+  tavbench::PrintRatio("skin file read against a line read", "skin read 100k", "line read 100k");
+  tavbench::PrintRatio("skin file read, ten times the lines", "skin read 1M", "skin read 100k");
+  tavbench::PrintRatio("menu entries, ten times the entries", "menu entries 10k", "menu entries 1k");
   return 0;
 }

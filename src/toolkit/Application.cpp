@@ -17,6 +17,8 @@
 #include "platform/ui/controls/Controls.h"
 #include "toolkit/Container.h"
 #include "toolkit/Font.h"
+#include "toolkit/Tool.h"
+#include "toolkit/Toolbar.h"
 #include "toolkit/Window.h"
 
 namespace ui = platform::ui;
@@ -334,9 +336,10 @@ ui::LResult RoutingRow(ui::Message message, ui::WParam wParam, ui::LParam lParam
       gui_mouse_event event(tool, {click->point.x - button.left, click->point.y - button.top}, 1);
       bool handled = gui_dispatch(event, &gui_event_handler::on_click);
       // A tool is a widget of its own class alone, so its address is the
-      // tool's; the toolbar's entry list gives the identifier once toolbars
-      // keep one.
-      gui_tool_event tool_event(toolbar, reinterpret_cast<gui_tool*>(tool), 0);
+      // tool's; the toolbar's entry list gives the identifier.
+      auto* the_tool = reinterpret_cast<gui_tool*>(tool);
+      const auto* bar = dynamic_cast<const gui_toolbar*>(toolbar);
+      gui_tool_event tool_event(toolbar, the_tool, bar ? bar->get_tool_id(the_tool) : 0);
       handled |= gui_dispatch(tool_event, &gui_event_handler::on_tool_click);
       if (handled) {
         answered = true;

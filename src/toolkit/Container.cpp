@@ -1,9 +1,11 @@
 #include "toolkit/Container.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "platform/ui/Windows.h"
 #include "toolkit/Application.h"
+#include "toolkit/MenuBar.h"
 
 namespace ui = platform::ui;
 
@@ -22,10 +24,44 @@ gui_container::~gui_container() {
   }
 }
 
+namespace {
+
+bool IsNativeMenuBar(const gui_widget* widget) {
+  return widget->get_type_id() == gui_type::menubar && static_cast<const gui_menubar*>(widget)->is_native();
+}
+
+void PlaceMenuBar(gui_widget* bar, ui::WindowHandle window) {
+  auto* menubar = static_cast<gui_menubar*>(bar);
+  menubar->set_owner_window(window);
+  if (window != ui::kNoWindow) ui::SetMenu(window, menubar->get_menu());
+}
+
+}  // namespace
+
 void gui_container::attach_native_child(gui_widget* child) {
-  // Menu bars join the enclosing window's menu once they exist; until then
-  // every child's window is re-parented.
+  const bool bar = IsNativeMenuBar(child);
+  if (!bar && !child->is_container()) {
+    ui::SetParent(child->get_handle(), get_handle());
+    return;
+  }
+  gui_widget* window = this;
+  while (window && window->get_type_id() != gui_type::window) window = window->get_parent();
+  if (bar) {
+    // A menu bar has no window of its own: it becomes the window's menu.
+    PlaceMenuBar(child, window ? window->get_handle() : ui::kNoWindow);
+    return;
+  }
   ui::SetParent(child->get_handle(), get_handle());
+  if (!window) return;
+  // Menu bars placed in containers before those reached a window join it now.
+  std::deque<const std::vector<gui_widget*>*> lists{&static_cast<gui_container*>(child)->get_children()};
+  while (!lists.empty()) {
+    for (gui_widget* descendant : *lists.front()) {
+      if (IsNativeMenuBar(descendant)) PlaceMenuBar(descendant, window->get_handle());
+      else if (descendant->is_container()) lists.push_back(&static_cast<gui_container*>(descendant)->get_children());
+    }
+    lists.pop_front();
+  }
 }
 
 void gui_container::add_child(gui_widget* child, std::uint8_t alignment, std::int32_t proportion, bool relayout) {

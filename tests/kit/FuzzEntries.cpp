@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Abstract.h"
@@ -41,6 +44,7 @@
 #include "plugins/root/system/SystemInfo.h"
 #include "plugins/root/text/Text.h"
 #include "toolkit/Image.h"
+#include "toolkit/Ini.h"
 #include "toolkit/Stream.h"
 
 namespace tavtest {
@@ -408,6 +412,33 @@ void RunImage(const uint8_t* data, size_t size) {
   image.write_png(written);
 }
 
+// A skin's settings file as the custom-drawn controls read it, then every
+// kind of look-up on each section and key found (and on a missing key).
+void RunSkinSettings(const uint8_t* data, size_t size) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("tav-fuzz-skin-settings-" + std::to_string(getpid()) + ".ini");
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!out) return;
+  }
+  gui_ini ini(path.string());
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+  std::vector<std::pair<std::string, std::string>> keys;
+  for (const auto& [name, section] : ini.get_sections()) {
+    keys.emplace_back(name, "missing");
+    for (const auto& entry : section) keys.emplace_back(name, entry.first);
+  }
+  for (const auto& [section, key] : keys) {
+    ini.get_string(section, key, "");
+    ini.get_color(section, key, gui_color());
+    ini.get_rect(section, key, gui_rect());
+    ini.get_size(section, key, gui_size());
+    gui_ini::split(ini.lookup(section, key).first);
+  }
+}
+
 // Texts stay below 64 KiB and binary forms below 16 KiB: past that an input
 // only runs slower. The package inputs are kept small because their streams
 // inflate up to a thousandfold.
@@ -430,6 +461,7 @@ const FuzzEntry kEntries[] = {
     {"object-resource", 65536, SetUpRootRegistry, RunObjectResource, nullptr},
     {"x11-properties", 16384, NoSetUp, RunX11Properties, nullptr},
     {"image", 16384, SetUpImage, RunImage, nullptr},
+    {"skin-settings", 65536, NoSetUp, RunSkinSettings, nullptr},
 };
 
 // What an input may leave in process-wide lists.

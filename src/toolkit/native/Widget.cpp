@@ -13,6 +13,7 @@
 #include "toolkit/Application.h"
 #include "toolkit/BackBuffer.h"
 #include "toolkit/Font.h"
+#include "toolkit/Menu.h"
 #include "toolkit/Window.h"
 #include "toolkit/Text.h"
 
@@ -281,9 +282,11 @@ struct gui_native {
         handled |= bubble<gui_char_event>(w, &gui_event_handler::on_char, static_cast<std::int32_t>(wParam));
         break;
       case M::Command:
-        // Menu commands (no control) go to the menu registry, which holds
-        // nothing until menus exist.
-        if (ui::HighWord(wParam) == 0 && lParam != 0) {
+        // Menu commands (no control) go to the entry of their identifier;
+        // one that names no live entry goes on to the default processing.
+        if (ui::HighWord(wParam) == 0 && lParam == 0) {
+          gui_menu_route_command(ui::LowWord(wParam), handled);
+        } else if (ui::HighWord(wParam) == 0) {
           gui_widget* control = gui_widget::from_handle(static_cast<ui::WindowHandle>(lParam));
           if (control && (control->get_type_id() == gui_type::checkbox ||
                           control->get_type_id() == gui_type::togglebutton)) {

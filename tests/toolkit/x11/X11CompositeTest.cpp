@@ -4,6 +4,7 @@
 
 #include "../CompositeScene.h"
 #include "platform/kit/Golden.h"
+#include "ToolkitX11Fixture.h"
 #include "platform/kit/X11Fixture.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Windows.h"
@@ -14,20 +15,7 @@ namespace {
 
 using namespace tavtest::window_test;
 
-// The toolkit on the x11 backend, initialised anew for each test.
-class ToolkitX11Composites : public tavtest::X11Fixture {
- protected:
-  void SetUp() override {
-    X11Fixture::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    gui_quit_flag = false;
-    gui_application::instance()->initialize(0, nullptr);
-  }
-  void TearDown() override {
-    gui_application::instance()->remove_all_listeners();
-    X11Fixture::TearDown();
-  }
-};
+using ToolkitX11Composites = tavtest::ToolkitX11Fixture;
 
 // Counts the presses that reach a widget.
 class Presses : public gui_event_handler {

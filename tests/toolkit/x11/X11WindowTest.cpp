@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ToolkitX11Fixture.h"
 #include "platform/kit/X11Fixture.h"
 #include "toolkit/Application.h"
 #include "toolkit/Window.h"
@@ -47,18 +48,8 @@ class Listener : public gui_event_handler {
 constexpr std::int32_t kFramed =
     GUI_WINDOW_SYSMENU | GUI_WINDOW_CLOSEBOX | GUI_WINDOW_CAPTION | GUI_WINDOW_RESIZABLE | GUI_WINDOW_APPWINDOW;
 
-class ToolkitX11 : public tavtest::X11Fixture {
+class ToolkitX11 : public tavtest::ToolkitX11Fixture {
  protected:
-  void SetUp() override {
-    X11Fixture::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    gui_quit_flag = false;
-    gui_application::instance()->initialize(0, nullptr);
-  }
-  void TearDown() override {
-    gui_application::instance()->remove_all_listeners();
-    X11Fixture::TearDown();
-  }
   std::unique_ptr<gui_window> Show(const char* title, gui_size client = {120, 80}) {
     auto window = std::make_unique<gui_window>(title, 100, 60, client.x, client.y, kFramed, nullptr);
     window->add_listener(&listener, 1, false, false);

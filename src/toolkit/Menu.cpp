@@ -1,0 +1,15 @@
+#include "toolkit/Menu.h"
+
+#include "toolkit/native/MenuNative.h"
+
+gui_menu::gui_menu(std::int32_t kind, const std::string& label, gui_image* icon, std::int32_t)
+    : gui_menu(std::make_unique<gui_menu_native>(), kind, label, icon) {}
+
+gui_menu::gui_menu(std::unique_ptr<gui_menu_impl> implementation, std::int32_t kind, const std::string& label,
+                   gui_image* icon)
+    : mImpl(std::move(implementation)), mKind(kind) {
+  set_handle(mImpl->create(this, kind, label, icon));
+  if (mImpl->is_native()) init_events(true);
+}
+
+gui_menu::~gui_menu() = default;

@@ -1,0 +1,84 @@
+#include "toolkit/Toolbar.h"
+
+#include <algorithm>
+
+#include "toolkit/Tool.h"
+#include "toolkit/native/ToolNative.h"
+
+gui_toolbar::gui_toolbar(std::int32_t) : gui_toolbar(std::make_unique<gui_toolbar_native>()) {}
+
+gui_toolbar::gui_toolbar(std::unique_ptr<gui_toolbar_impl> implementation) : mImpl(std::move(implementation)) {
+  set_handle(mImpl->create(this));
+  if (mImpl->is_native()) init_events(true);
+}
+
+gui_toolbar::~gui_toolbar() {
+  for (const auto& [tool, id] : mImpl->entries) {
+    if (tool->get_parent() == this) tool->attach_toolbar(nullptr);
+  }
+  mImpl->entries.clear();
+}
+
+void gui_toolbar::add_tool(gui_tool* tool, std::int32_t id, std::int32_t before_id) {
+  if (!tool) return;
+  gui_tool* before = find_tool(before_id);
+  // The entry stays only when the tool was taken: a refused one would
+  // shift the button positions that removal goes by.
+  mImpl->entries.emplace_back(tool, id);
+  if (!mImpl->add(tool, before)) mImpl->entries.pop_back();
+}
+
+void gui_toolbar::remove_tool(gui_tool* tool) {
+  if (!tool) return;
+  auto& entries = mImpl->entries;
+  const auto found = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == tool; });
+  if (found == entries.end()) return;
+  mImpl->remove(tool);
+  entries.erase(found);
+  if (tool->get_parent() == this) tool->attach_toolbar(nullptr);
+}
+
+gui_tool* gui_toolbar::find_tool(std::int32_t id) const {
+  if (id == 0) return nullptr;
+  for (const auto& [tool, entry_id] : mImpl->entries) {
+    if (entry_id == id) return tool;
+  }
+  return nullptr;
+}
+
+gui_tool* gui_toolbar::get_tool_at(std::int32_t index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= mImpl->entries.size()) return nullptr;
+  return mImpl->entries[index].first;
+}
+
+std::int32_t gui_toolbar::get_tool_id(const gui_tool* tool) const {
+  for (const auto& [entry_tool, id] : mImpl->entries) {
+    if (entry_tool == tool) return id;
+  }
+  return 0;
+}
+
+std::int32_t gui_toolbar::get_tool_id_at(std::int32_t index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= mImpl->entries.size()) return 0;
+  return mImpl->entries[index].second;
+}
+
+std::int32_t gui_toolbar::get_tool_index(const gui_tool* tool) const {
+  const auto& entries = mImpl->entries;
+  std::size_t i = 0;
+  while (i < entries.size() && entries[i].first != tool) ++i;
+  return static_cast<std::int32_t>(i);
+}
+
+std::int32_t gui_toolbar::get_id_index(std::int32_t id) const {
+  const auto& entries = mImpl->entries;
+  std::size_t i = 0;
+  while (i < entries.size() && entries[i].second != id) ++i;
+  return static_cast<std::int32_t>(i);
+}
+
+std::vector<gui_tool*> gui_toolbar::get_tools() const {
+  std::vector<gui_tool*> tools;
+  for (const auto& entry : mImpl->entries) tools.push_back(entry.first);
+  return tools;
+}
