@@ -1,6 +1,6 @@
 #include "toolkit/Menu.h"
 
-#include "toolkit/native/MenuNative.h"
+#include "toolkit/MenuNative.h"
 
 gui_menu::gui_menu(std::int32_t kind, const std::string& label, gui_image* icon, std::int32_t)
     : gui_menu(std::make_unique<gui_menu_native>(), kind, label, icon) {}

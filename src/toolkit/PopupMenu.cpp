@@ -1,6 +1,6 @@
 #include "toolkit/PopupMenu.h"
 
-#include "toolkit/native/MenuNative.h"
+#include "toolkit/MenuNative.h"
 
 gui_popupmenu::gui_popupmenu(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                              std::int32_t style)

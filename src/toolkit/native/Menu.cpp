@@ -3,7 +3,7 @@
 
 #include "toolkit/Application.h"
 #include "toolkit/Object.h"
-#include "toolkit/native/MenuNative.h"
+#include "toolkit/MenuNative.h"
 #include "toolkit/Text.h"
 
 namespace ui = platform::ui;

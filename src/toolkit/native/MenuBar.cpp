@@ -1,4 +1,4 @@
-#include "toolkit/native/MenuNative.h"
+#include "toolkit/MenuNative.h"
 
 namespace ui = platform::ui;
 

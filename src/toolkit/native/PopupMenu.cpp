@@ -1,5 +1,5 @@
 #include "platform/ui/Windows.h"
-#include "toolkit/native/MenuNative.h"
+#include "toolkit/MenuNative.h"
 
 namespace ui = platform::ui;
 
