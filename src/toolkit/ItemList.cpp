@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
 namespace {
 
@@ -10,18 +9,16 @@ unsigned char Upper(unsigned char c) { return static_cast<unsigned char>(std::to
 bool Space(unsigned char c) { return std::isspace(c) != 0; }
 bool Digit(unsigned char c) { return c >= '0' && c <= '9'; }
 
-// The text up to its first zero byte, upper-cased byte by byte when asked.
-std::string Prepared(const std::string& text, bool nocase) {
-  std::string out(text.c_str());
-  if (nocase) {
-    for (char& c : out) c = static_cast<char>(Upper(static_cast<unsigned char>(c)));
-  }
-  return out;
-}
+// The texts are read up to their first zero byte, upper-cased byte by byte
+// on the way in the no-case forms (no copies: lists compare a lot).
+const unsigned char* Bytes(const std::string& text) { return reinterpret_cast<const unsigned char*>(text.c_str()); }
 
-int Plain(const std::string& a, const std::string& b) {
-  const int r = std::strcmp(a.c_str(), b.c_str());
-  return r < 0 ? -1 : (r > 0 ? 1 : 0);
+int Plain(const unsigned char* a, const unsigned char* b, bool nocase) {
+  for (;; ++a, ++b) {
+    const unsigned char ca = nocase ? Upper(*a) : *a, cb = nocase ? Upper(*b) : *b;
+    if (ca != cb) return ca < cb ? -1 : 1;
+    if (ca == 0) return 0;
+  }
 }
 
 // Digit runs with a leading zero: digit by digit from the left, the run that
@@ -50,9 +47,8 @@ int CompareInteger(const unsigned char* a, const unsigned char* b) {
 }
 
 int Natural(const std::string& first, const std::string& second, bool nocase) {
-  const std::string a = Prepared(first, nocase), b = Prepared(second, nocase);
-  const auto* pa = reinterpret_cast<const unsigned char*>(a.c_str());
-  const auto* pb = reinterpret_cast<const unsigned char*>(b.c_str());
+  const unsigned char* pa = Bytes(first);
+  const unsigned char* pb = Bytes(second);
   for (;;) {
     while (Space(*pa)) ++pa;
     while (Space(*pb)) ++pb;
@@ -61,18 +57,21 @@ int Natural(const std::string& first, const std::string& second, bool nocase) {
       if (r != 0) return r;
     }
     if (!*pa && !*pb) break;
-    if (*pa != *pb) return *pa < *pb ? -1 : 1;
+    const unsigned char ca = nocase ? Upper(*pa) : *pa, cb = nocase ? Upper(*pb) : *pb;
+    if (ca != cb) return ca < cb ? -1 : 1;
     ++pa;
     ++pb;
   }
-  return Plain(a, b);
+  return Plain(Bytes(first), Bytes(second), nocase);
 }
 
 }  // namespace
 
-int gui_item_list::compare_text(const std::string& a, const std::string& b) { return Plain(a, b); }
+int gui_item_list::compare_text(const std::string& a, const std::string& b) {
+  return Plain(Bytes(a), Bytes(b), false);
+}
 int gui_item_list::compare_text_nocase(const std::string& a, const std::string& b) {
-  return Plain(Prepared(a, true), Prepared(b, true));
+  return Plain(Bytes(a), Bytes(b), true);
 }
 int gui_item_list::compare_natural(const std::string& a, const std::string& b) { return Natural(a, b, false); }
 int gui_item_list::compare_natural_nocase(const std::string& a, const std::string& b) { return Natural(a, b, true); }

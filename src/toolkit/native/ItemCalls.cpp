@@ -34,7 +34,8 @@ void Redraw(ui::WindowHandle control, bool on) { ui::SendMessage(control, ui::Me
 void gui_native_mark(gui_item_list* list) { list->native().flags |= gui_native_flag::size_hint_stale; }
 
 std::string gui_native_item_text(const gui_native_items& calls, ui::WindowHandle control, std::int32_t index) {
-  if (calls.text_length(control, index) <= 0) return {};
+  // The text call answers the length the length call would (or the error),
+  // so one call serves: a bad index or an empty item gives "".
   std::string text;
   if (calls.text(control, index, &text) <= 0) return {};
   return text;
