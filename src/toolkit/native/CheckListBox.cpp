@@ -19,8 +19,10 @@ constexpr gui_style_row kCheckListRows[] = {
 
 gui_color System(ui::SystemColor which) { return gui_color::from_system(static_cast<int>(which)); }
 
-// The theme's check box size, asked on the first drawing of the process.
+// The theme's check box size, asked on the first drawing of the process
+// (unset, and nothing drawn, when the theme has none).
 gui_size gCheckSize = gui_unset_size;
+bool gCheckSizeAsked = false;
 
 // Measures the fixed item height while the list is made and draws every item:
 // the window colour, the check box (checked exactly when selected), the
@@ -51,7 +53,10 @@ class gui_check_list_painter : public gui_event_handler {
     paint.set_dc(info.context);
     {
       gui_theme_painter painter(paint, mWidget, 0);
-      if (gCheckSize == gui_unset_size) gCheckSize = painter.get_check_size();
+      if (!gCheckSizeAsked) {
+        gCheckSize = painter.get_check_size();
+        gCheckSizeAsked = true;
+      }
       const gui_size box = gCheckSize;
       const ui::Rect& item = info.itemRect;
       const gui_rect check(item.left + 1,
