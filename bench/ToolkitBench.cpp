@@ -2,7 +2,8 @@
 // listener table's dispatch as the number of sources grows, the painter's
 // text layout against the layer's own, the image reader against libpng's own
 // read, a sizer's layout of canvases against placing bare windows, the skin
-// settings reader against a bare line read, and menu entries as they grow.
+// settings reader against a bare line read, menu entries as they grow, list
+// boxes filled item by item (in order and sorted) and text box positions.
 #include <benchmark/benchmark.h>
 #include <png.h>
 
@@ -20,7 +21,10 @@
 #include "platform/ui/Windows.h"
 #include "platform/gdi/Text.h"
 #include "toolkit/Application.h"
+#include "platform/ui/controls/Controls.h"
 #include "toolkit/Canvas.h"
+#include "toolkit/ListBox.h"
+#include "toolkit/TextBox.h"
 #include "toolkit/Image.h"
 #include "toolkit/Ini.h"
 #include "toolkit/Menu.h"
@@ -446,6 +450,96 @@ BENCHMARK(SkinRead1M)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions
 BENCHMARK(MenuEntries10k)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(MenuEntries1k)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
+// Texts of the form "item<n> <m>" in a fixed random order.
+std::vector<std::string> ListTexts(int count) {
+  std::vector<std::string> texts;
+  unsigned state = 7;
+  for (int i = 0; i < count; ++i) {
+    state = state * 1103515245u + 12345u;
+    texts.push_back("item" + std::to_string((state >> 8) % 100000) + " " + std::to_string(i));
+  }
+  return texts;
+}
+
+void ListFill(benchmark::State& state, const char* name, int count) {
+  StartToolkit();
+  const std::vector<std::string> texts = ListTexts(count);
+  {
+    gui_listbox list(0);
+    Measure(state, name, [&] {
+      list.clear_items();
+      for (const std::string& text : texts) list.append_item(text);
+    });
+  }
+  ui::StopWindowSystem();
+}
+
+void LayerListFill(benchmark::State& state, const char* name, int count) {
+  StartToolkit();
+  const std::vector<std::string> texts = ListTexts(count);
+  const ui::WindowHandle list =
+      ui::CreateWindow(0, ui::kListBoxClass, "", ui::Style::Child, 0, 0, 1, 1, gui_message_window, 0);
+  Measure(state, name, [&] {
+    ui::ResetListBox(list);
+    for (const std::string& text : texts) ui::AddListBoxItem(list, text);
+  });
+  ui::DestroyWindow(list);
+  ui::StopWindowSystem();
+}
+
+// Appended one by one under a sort function, or set at once and sorted first.
+void SortedFill(benchmark::State& state, const char* name, int count, bool at_once) {
+  StartToolkit();
+  const std::vector<std::string> texts = ListTexts(count);
+  {
+    gui_listbox list(0);
+    list.set_sort_function(&gui_item_list::compare_natural);
+    Measure(state, name, [&] {
+      list.clear_items();
+      if (at_once) {
+        list.set_items_sorted(texts);
+      } else {
+        for (const std::string& text : texts) list.append_item(text);
+      }
+    });
+  }
+  ui::StopWindowSystem();
+}
+
+void ListFill100k(benchmark::State& state) { ListFill(state, "list fill 100k", 100000); }
+void LayerListFill100k(benchmark::State& state) { LayerListFill(state, "layer list fill 100k", 100000); }
+void SortedFill100k(benchmark::State& state) { SortedFill(state, "sorted fill 100k", 100000, false); }
+void SortedFill10k(benchmark::State& state) { SortedFill(state, "sorted fill 10k", 10000, false); }
+void SortedSet100k(benchmark::State& state) { SortedFill(state, "sorted set 100k", 100000, true); }
+
+BENCHMARK(ListFill100k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(LayerListFill100k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(SortedFill100k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
+BENCHMARK(SortedFill10k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(SortedSet100k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+// The caret put at the end of a text of lines of 20 bytes and read back.
+void TextPositions(benchmark::State& state, const char* name, int lines) {
+  StartToolkit();
+  {
+    std::string text;
+    for (int i = 0; i < lines; ++i) text += "nineteen bytes long\n";
+    gui_textbox box(text, GUI_TEXTBOX_MULTILINE);
+    const auto end = static_cast<std::int32_t>(text.size());
+    Measure(state, name, [&] {
+      box.set_selection(end, end);
+      benchmark::DoNotOptimize(box.get_selection_start());
+    });
+  }
+  ui::StopWindowSystem();
+}
+
+void TextPositions50k(benchmark::State& state) { TextPositions(state, "text positions 1M", 50000); }
+void TextPositions5k(benchmark::State& state) { TextPositions(state, "text positions 100k", 5000); }
+
+BENCHMARK(TextPositions50k)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(TextPositions5k)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -467,5 +561,9 @@ int main(int argc, char** argv) {
   tavbench::PrintRatio("skin file read against a line read", "skin read 100k", "line read 100k");
   tavbench::PrintRatio("skin file read, ten times the lines", "skin read 1M", "skin read 100k");
   tavbench::PrintRatio("menu entries, ten times the entries", "menu entries 10k", "menu entries 1k");
+  tavbench::PrintRatio("list box fill against the layer's adds", "list fill 100k", "layer list fill 100k");
+  tavbench::PrintRatio("list box sorted fill against a sorted set", "sorted fill 100k", "sorted set 100k");
+  tavbench::PrintRatio("list box sorted fill, ten times the items", "sorted fill 100k", "sorted fill 10k");
+  tavbench::PrintRatio("text box positions, ten times the text", "text positions 1M", "text positions 100k");
   return 0;
 }

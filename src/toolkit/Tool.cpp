@@ -2,7 +2,7 @@
 
 #include "toolkit/Application.h"
 #include "toolkit/Toolbar.h"
-#include "toolkit/native/ToolNative.h"
+#include "toolkit/ToolNative.h"
 
 gui_tool::gui_tool(std::int32_t kind, const std::string& label, gui_image* icon, std::int32_t)
     : gui_tool(std::make_unique<gui_tool_native>(), kind, label, icon) {}

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "toolkit/Tool.h"
-#include "toolkit/native/ToolNative.h"
+#include "toolkit/ToolNative.h"
 
 gui_toolbar::gui_toolbar(std::int32_t) : gui_toolbar(std::make_unique<gui_toolbar_native>()) {}
 

@@ -2,7 +2,7 @@
 #include "toolkit/Application.h"
 #include "toolkit/Image.h"
 #include "toolkit/Text.h"
-#include "toolkit/native/ToolNative.h"
+#include "toolkit/ToolNative.h"
 
 namespace ui = platform::ui;
 

@@ -63,8 +63,11 @@ struct gui_native {
     return gui_dispatch(event, slot);
   }
 
-  static bool should_capture(const gui_widget* w) {
-    if (gMouseButtons != 0) return false;
+  static bool should_capture(const gui_widget* w) { return gMouseButtons == 0 && takes_capture(w); }
+
+  // The controls that handle the pointer's capture themselves (a combo box
+  // holds it while its drop-down is open) never have it taken or released.
+  static bool takes_capture(const gui_widget* w) {
     switch (w->get_type_id()) {
       case gui_type::checkbox:
       case gui_type::togglebutton:
@@ -320,7 +323,7 @@ struct gui_native {
         if (button == 0) {
           w->mNative.flags &= ~gui_native_flag::pressed;
           gMouseButtons = 0;
-          ui::ReleaseCapture();
+          if (takes_capture(w)) ui::ReleaseCapture();
         }
         handled |= dispatch_mouse(w, MouseKind::Move, kAllHandlers, position, button);
         break;

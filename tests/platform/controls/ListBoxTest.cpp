@@ -334,4 +334,56 @@ TEST_F(ListBoxes, LooksMatchTheirGoldenImages) {
   EXPECT_TRUE(tavtest::MatchesGolden("control_listbox_owner_drawn", Composed(owner)));
 }
 
+// Many items span several storage chunks: inserting and deleting in the
+// middle, at the ends and at chunk edges answers as a plain sequence does,
+// the selection moving with its items.
+TEST_F(ListBoxes, ManyItemsInsertedAndDeletedAnywhereAnswerAsAPlainSequence) {
+  WindowHandle list = List(LBS::MultipleSelection, {});
+  std::vector<std::string> model;
+  std::vector<char> chosen;
+  unsigned state = 12345;
+  const auto next = [&state](unsigned bound) {
+    state = state * 1103515245u + 12345u;
+    return static_cast<int>((state >> 8) % bound);
+  };
+  for (int step = 0; step < 3000; ++step) {
+    const int count = static_cast<int>(model.size());
+    const int kind = next(10);
+    if (kind < 6 || count == 0) {
+      const int index = kind == 0 ? -1 : next(static_cast<unsigned>(count) + 1);
+      const std::string text = "item" + std::to_string(step);
+      ASSERT_EQ(ui::InsertListBoxItem(list, index, text), index == -1 ? count : index);
+      const auto at = static_cast<std::size_t>(index == -1 ? count : index);
+      model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), text);
+      chosen.insert(chosen.begin() + static_cast<std::ptrdiff_t>(at), 0);
+    } else if (kind < 8) {
+      const int index = next(static_cast<unsigned>(count));
+      ASSERT_EQ(ui::DeleteListBoxItem(list, index), count - 1);
+      model.erase(model.begin() + index);
+      chosen.erase(chosen.begin() + index);
+    } else {
+      const int index = next(static_cast<unsigned>(count));
+      ui::SelectListBoxRange(list, true, index, index);
+      chosen[static_cast<std::size_t>(index)] = 1;
+    }
+  }
+  ASSERT_EQ(ui::GetListBoxCount(list), static_cast<int>(model.size()));
+  std::vector<int> expected;
+  for (std::size_t i = 0; i < model.size(); ++i) {
+    std::string text;
+    ASSERT_EQ(ui::GetListBoxText(list, static_cast<int>(i), &text), static_cast<int>(model[i].size()));
+    ASSERT_EQ(text, model[i]) << i;
+    ASSERT_EQ(ui::GetListBoxSelected(list, static_cast<int>(i)), chosen[i]) << i;
+    if (chosen[i]) expected.push_back(static_cast<int>(i));
+  }
+  std::vector<int> selected;
+  EXPECT_EQ(ui::GetListBoxSelectedItems(list, &selected), static_cast<int>(expected.size()));
+  EXPECT_EQ(selected, expected);
+  EXPECT_EQ(ui::GetListBoxSelectedCount(list), static_cast<int>(expected.size()));
+  EXPECT_EQ(ui::FindListBoxItemExact(list, -1, model[model.size() / 2]), static_cast<int>(model.size() / 2));
+  EXPECT_EQ(ui::GetListBoxText(list, static_cast<int>(model.size()), nullptr), ui::kListBoxError);
+  EXPECT_TRUE(ui::ResetListBox(list));
+  EXPECT_EQ(ui::GetListBoxCount(list), 0);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/gdi/Text.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Key.h"
+#include "platform/ui/controls/ChunkedSequence.h"
 #include "platform/ui/controls/ControlBase.h"
 #include "platform/ui/controls/ControlProcedures.h"
 #include "platform/ui/controls/Controls.h"
@@ -32,8 +33,9 @@ struct ListBoxState : ControlState {
   int Count() const { return static_cast<int>(items.size()); }
   bool Valid(int index) const { return index >= 0 && index < Count(); }
 
-  std::vector<std::string> items;
-  std::vector<char> selected;  // one per item
+  // Chunked: a sorted fill inserts in the middle item by item.
+  ChunkedSequence<std::string> items;
+  ChunkedSequence<char> selected;  // one per item
   int focusItem = 0;
   int anchor = 0;
   int top = 0;
@@ -205,7 +207,7 @@ std::vector<char> Range(const ListBoxState& s, std::vector<char> selected, int f
 }
 
 std::vector<char> Toggled(const ListBoxState& s, int index) {
-  std::vector<char> selected = s.selected;
+  std::vector<char> selected = s.selected.ToVector();
   if (s.Valid(index)) selected[static_cast<std::size_t>(index)] ^= 1;
   return selected;
 }
@@ -239,7 +241,8 @@ void Pointer(WindowHandle list, ListBoxState& s, Point point, WParam keys, bool 
         s.anchor = index;
         UserChange(list, s, Only(s, index), index);
       } else {
-        UserChange(list, s, Range(s, (keys & MouseKey::Control) ? s.selected : Only(s, -1), s.anchor, index), index);
+        const std::vector<char> from = (keys & MouseKey::Control) ? s.selected.ToVector() : Only(s, -1);
+        UserChange(list, s, Range(s, from, s.anchor, index), index);
       }
       return;
   }
@@ -285,7 +288,7 @@ bool KeyDown(WindowHandle list, ListBoxState& s, int key) {
     UserChange(list, s, Range(s, Only(s, -1), s.anchor, index), index);
   } else {
     if (mode == Mode::Extended) s.anchor = index;
-    UserChange(list, s, s.selected, index);
+    UserChange(list, s, s.selected.ToVector(), index);
   }
   return true;
 }
@@ -385,8 +388,8 @@ int InsertListBoxItem(WindowHandle list, int index, std::string_view text) {
     if (index == -1) index = s.Count();
     if (index < 0 || index > s.Count()) return kListBoxError;
     const auto at = static_cast<std::ptrdiff_t>(index);
-    s.items.insert(s.items.begin() + at, std::string(text));
-    s.selected.insert(s.selected.begin() + at, 0);
+    s.items.insert(static_cast<std::size_t>(at), std::string(text));
+    s.selected.insert(static_cast<std::size_t>(at), 0);
     if (index <= s.focusItem && s.Count() > 1) ++s.focusItem;
     return index;
   });
@@ -398,8 +401,8 @@ int DeleteListBoxItem(WindowHandle list, int index) {
   return ChangeItems(list, [&](List& s) {
     if (!s.Valid(index)) return kListBoxError;
     const auto at = static_cast<std::ptrdiff_t>(index);
-    s.items.erase(s.items.begin() + at);
-    s.selected.erase(s.selected.begin() + at);
+    s.items.erase(static_cast<std::size_t>(at));
+    s.selected.erase(static_cast<std::size_t>(at));
     if (index < s.focusItem) --s.focusItem;
     return s.Count();
   });
@@ -469,8 +472,8 @@ int SetListBoxCurrentSelection(WindowHandle list, int index) {
 
 int GetListBoxCurrentSelection(WindowHandle list) {
   return InMode(list, true, [](List& s) {
-    const auto at = std::find(s.selected.begin(), s.selected.end(), 1);
-    return at == s.selected.end() ? kListBoxError : static_cast<int>(at - s.selected.begin());
+    const std::size_t at = s.selected.Find(1);
+    return at == s.selected.size() ? kListBoxError : static_cast<int>(at);
   });
 }
 
@@ -490,7 +493,7 @@ int GetListBoxSelected(WindowHandle list, int index) {
 
 int GetListBoxSelectedCount(WindowHandle list) {
   return InMode(list, false,
-                [](List& s) { return static_cast<int>(std::count(s.selected.begin(), s.selected.end(), 1)); });
+                [](List& s) { return static_cast<int>(s.selected.Count(1)); });
 }
 
 int GetListBoxSelectedItems(WindowHandle list, std::vector<int>* items) {

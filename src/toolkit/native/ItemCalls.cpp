@@ -1,0 +1,96 @@
+#include "toolkit/native/ItemCalls.h"
+
+#include "platform/ui/Queue.h"
+#include "platform/ui/Windows.h"
+#include "platform/ui/controls/Controls.h"
+#include "toolkit/ItemList.h"
+
+namespace ui = platform::ui;
+
+#define TAV_ITEM_CALL(kind, Verb, Noun) &ui::Verb##kind##Noun
+const gui_native_items gui_listbox_items = {
+    TAV_ITEM_CALL(ListBox, Insert, Item),     TAV_ITEM_CALL(ListBox, Add, Item),
+    TAV_ITEM_CALL(ListBox, Delete, Item),     TAV_ITEM_CALL(ListBox, Get, TextLength),
+    TAV_ITEM_CALL(ListBox, Get, Text),        TAV_ITEM_CALL(ListBox, Get, Count),
+    TAV_ITEM_CALL(ListBox, Reset, ),          TAV_ITEM_CALL(ListBox, Reserve, Storage),
+    TAV_ITEM_CALL(ListBox, Find, ItemExact),
+};
+const gui_native_items gui_combobox_items = {
+    TAV_ITEM_CALL(ComboBox, Insert, Item),     TAV_ITEM_CALL(ComboBox, Add, Item),
+    TAV_ITEM_CALL(ComboBox, Delete, Item),     TAV_ITEM_CALL(ComboBox, Get, TextLength),
+    TAV_ITEM_CALL(ComboBox, Get, Text),        TAV_ITEM_CALL(ComboBox, Get, Count),
+    TAV_ITEM_CALL(ComboBox, Reset, ),          TAV_ITEM_CALL(ComboBox, Reserve, Storage),
+    TAV_ITEM_CALL(ComboBox, Find, ItemExact),
+};
+#undef TAV_ITEM_CALL
+
+namespace {
+
+// Repainting stops while the items are rebuilt and starts again after.
+void Redraw(ui::WindowHandle control, bool on) { ui::SendMessage(control, ui::Message::SetRedraw, on ? 1 : 0, 0); }
+
+}  // namespace
+
+void gui_native_mark(gui_item_list* list) { list->native().flags |= gui_native_flag::size_hint_stale; }
+
+std::string gui_native_item_text(const gui_native_items& calls, ui::WindowHandle control, std::int32_t index) {
+  // The text call answers the length the length call would (or the error),
+  // so one call serves: a bad index or an empty item gives "".
+  std::string text;
+  if (calls.text(control, index, &text) <= 0) return {};
+  return text;
+}
+
+void gui_native_insert_item(const gui_native_items& calls, ui::WindowHandle control, gui_item_list* list,
+                            const std::string& text, std::int32_t index) {
+  if (list->get_sort_function()) index = list->sorted_position(text);
+  calls.insert(control, index, text);
+  gui_native_mark(list);
+}
+
+void gui_native_set_item_text(const gui_native_items& calls, ui::WindowHandle control, gui_item_list* list,
+                              const std::string& text, std::int32_t index) {
+  Redraw(control, false);
+  calls.remove(control, index);
+  if (list->get_sort_function()) index = list->sorted_position(text);
+  calls.insert(control, index, text);
+  Redraw(control, true);
+  gui_native_mark(list);
+}
+
+void gui_native_remove_item(const gui_native_items& calls, ui::WindowHandle control, gui_item_list* list,
+                            std::int32_t index) {
+  calls.remove(control, index);
+  gui_native_mark(list);
+}
+
+void gui_native_set_items(const gui_native_items& calls, ui::WindowHandle control, gui_item_list* list,
+                          const std::vector<std::string>& items) {
+  Redraw(control, false);
+  calls.reset(control);
+  std::size_t bytes = 0;
+  for (const std::string& item : items) bytes += item.size();
+  calls.reserve(control, static_cast<int>(items.size()), bytes);
+  for (const std::string& item : items) calls.add(control, item);
+  Redraw(control, true);
+  gui_native_mark(list);
+}
+
+void gui_native_clear_items(const gui_native_items& calls, ui::WindowHandle control, gui_item_list* list) {
+  calls.reset(control);
+  gui_native_mark(list);
+}
+
+std::uint32_t gui_apply_style_rows(std::uint32_t w, const gui_style_row* rows, std::size_t count, std::int32_t style) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const gui_style_row& row = rows[i];
+    w = (style & row.bit) ? ((w | row.set) & ~row.clear) : (row.clear | (w & ~row.set));
+  }
+  return w;
+}
+
+void gui_native_update_style(ui::WindowHandle control, gui_item_list* list, const gui_style_row* rows,
+                             std::size_t count, std::int32_t style) {
+  ui::SetWindowStyle(control, gui_apply_style_rows(ui::GetWindowStyle(control), rows, count, style));
+  list->gui_widget::set_style(style);
+}
