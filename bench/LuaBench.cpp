@@ -1,10 +1,12 @@
 // The cost of reaching the API from Lua beside its floor: a call of a native
 // API function held in a local and one through the class metatables beside
 // a bare lua_CFunction doing the same work reached the same ways, and a property read and write
-// through the metamethods beside a plain Lua table field, a call that takes
-// a default and a property write through the setter family (an object's
-// field, a structure's field, a process-wide variable), each beside a bare
-// lua_CFunction, and a constructor of a value structure (Root.Vector3's
+// through the metamethods beside a plain Lua table field and beside bare
+// entries of a property of its own, a call that takes a default and a
+// property write through the setter family (an object's field, a
+// structure's field, a process-wide variable), each beside a bare
+// lua_CFunction reached the same way (as a member; as a property's entry)
+// and in a local, and a constructor of a value structure (Root.Vector3's
 // _New2, an owned copy pushed) beside a bare lua_CFunction making and pushing
 // the same owned copy, a static function over two value structures
 // (Root.Vector3.Add: two structure pulls, the body, an owned result pushed)
@@ -143,6 +145,24 @@ int BareTotal(lua_State* state) {
   Counter::s_Total = static_cast<int>(lua_tointeger(state, 1));
   return 0;
 }
+
+// The same setters, and the Value getter, as the dispatcher reaches a
+// property's entries: through the member access, the instance handed in.
+int BareGetValue(lua_State* state, void* instance) {
+  lua_pushinteger(state, static_cast<Counter*>(static_cast<TAV::Abstract*>(instance))->m_Value);
+  return 1;
+}
+int BareSetValue(lua_State* state, void* instance) {
+  if (lua_gettop(state) != 2) return luaL_error(state, "%s", "count");
+  static_cast<Counter*>(static_cast<TAV::Abstract*>(instance))->m_Value = static_cast<int>(lua_tointeger(state, 2));
+  return 0;
+}
+int BareSetWidth(lua_State* state, void* instance) {
+  if (lua_gettop(state) != 2) return luaL_error(state, "%s", "count");
+  static_cast<Root::Rect*>(instance)->m_Width = static_cast<float>(lua_tonumber(state, 2));
+  return 0;
+}
+int BareSetTotal(lua_State* state, void*) { return BareTotal(state); }
 
 // A memory stream's WriteInt and ReadInt without the API: the stream from
 // the userdata, the value, the virtual call, the result.
@@ -335,6 +355,13 @@ struct World {
     total->m_Flags = Root::Enum_APINodeFlags::E_static;
     total->m_ScripterFunction = &TAV::LuaGetter<&Counter::s_Total>;
     total->m_ScripterSetter = &TAV::LuaSetter<&Counter::s_Total>;
+    // The bare twins of Value and Total as properties of their own.
+    NodePtr bareValue = AddNode(mClass, Kind::E_property, "BareValue", "int");
+    bareValue->m_ScripterFunction = &BareGetValue;
+    bareValue->m_ScripterSetter = &BareSetValue;
+    NodePtr bareTotal = AddNode(mClass, Kind::E_property, "BareTotal", "int");
+    bareTotal->m_Flags = Root::Enum_APINodeFlags::E_static;
+    bareTotal->m_ScripterSetter = &BareSetTotal;
     // Root.Variant with its construction form from an int and its Int getter.
     gVariant = AddNode(root, Kind::E_class, "Variant");
     gVariant->m_Flags = Root::Enum_APINodeFlags::E_struct;
@@ -358,6 +385,7 @@ struct World {
     NodePtr width = AddNode(mRectClass, Kind::E_property, "Width", "float");
     width->m_ScripterFunction = &TAV::LuaGetter<&Root::Rect::m_Width>;
     width->m_ScripterSetter = &TAV::LuaSetter<&Root::Rect::m_Width>;
+    AddNode(mRectClass, Kind::E_property, "BareWidth", "float")->m_ScripterSetter = &BareSetWidth;
     // Root.APINode with its Name getter and IsA method, and the getter's
     // bare twin as a property of its own.
     mNodeClass = AddNode(root, Kind::E_class, "APINode", "Root.Abstract");
@@ -427,6 +455,8 @@ struct World {
     TAV::LuaSetField(state, "bareReplace", true, true);
     TAV::LuaPushStrongPtr(state, mCounter, mClass);
     AddBareMember(state, "Add", add, "BareAdd", &BareAdd);
+    TAV::LuaPushStrongPtr(state, mCounter, mClass);
+    AddBareMember(state, "Step", step, "BareStep", &BareStep);
     TAV::LuaPushCPtr(state, &mStream, mStreamClass);
     lua_pushvalue(state, -1);
     TAV::LuaSetField(state, "stream", true, true);
@@ -554,6 +584,11 @@ const struct {
     {"table field", "local t = plain t.Value = 0 for i = 1, 1000 do t.Value = t.Value + 1 end"},
     {"range call", "local c = counter for i = 1, 1000 do c:Step(1) end"},
     {"bare range", "local c, step = counter, bareStep for i = 1, 1000 do step(c, 1) end"},
+    {"member bare range", "local c = counter for i = 1, 1000 do c:BareStep(1) end"},
+    {"bare property", "local c = counter for i = 1, 1000 do c.BareValue = c.BareValue + 1 end"},
+    {"bare property setter", "local c = counter for i = 1, 1000 do c.BareValue = i end"},
+    {"bare property field", "local r = rect for i = 1, 1000 do r.BareWidth = i end"},
+    {"bare property static", "local k = Bench.Counter for i = 1, 1000 do k.BareTotal = i end"},
     {"constructor", "local new = Root.Vector3._New2 for i = 1, 1000 do new(i, 2, 3) end"},
     {"bare constructor", "local new = bareNewVector3 for i = 1, 1000 do new(i, 2, 3) end"},
     {"vector add",
@@ -615,13 +650,19 @@ int main(int argc, char** argv) {
       {"function", "node:IsA(other) / bare as a member", "node method", "bare node method"},
       {"function", "Root.Text.Replace(s, 'a', 'b') / bare", "text replace", "bare text replace"},
       {"function", "format:GetPriority(node, 0) / bare as a member", "format member", "bare format member"},
-      {"range", "c:Step(1), default taken / bare", "range call", "bare range"},
+      {"range", "c:Step(1), default taken / bare as a member", "range call", "member bare range"},
+      {"range", "c:Step(1), default taken / bare in a local", "range call", "bare range"},
       {"range", "resource:FindInstance(o, p, c, n) / bare as a member", "find instance", "bare find instance"},
       {"getter", "node.Name / bare getter", "node getter", "bare node getter"},
       {"getter+setter", "c.Value = c.Value + 1 / table field", "property", "table field"},
-      {"setter", "c.Value = i / bare", "setter", "bare setter"},
-      {"setter", "rect.Width = w / bare", "field setter", "bare field"},
-      {"setter", "process-wide setter / bare", "static setter", "bare static"},
+      {"getter+setter", "c.Value = c.Value + 1 / bare property entries", "property", "bare property"},
+      {"getter+setter", "bare property entries / table field", "bare property", "table field"},
+      {"setter", "c.Value = i / bare property setter", "setter", "bare property setter"},
+      {"setter", "c.Value = i / bare in a local", "setter", "bare setter"},
+      {"setter", "rect.Width = w / bare property setter", "field setter", "bare property field"},
+      {"setter", "rect.Width = w / bare in a local", "field setter", "bare field"},
+      {"setter", "process-wide setter / bare property setter", "static setter", "bare property static"},
+      {"setter", "process-wide setter / bare in a local", "static setter", "bare static"},
       {"accessor", "node:_GetAt_Children(0) / bare as a member", "accessor", "bare accessor"},
       {"constructor", "Root.Vector3._New2 / bare, owned copy pushed", "constructor", "bare constructor"},
       {"constructor+getter", "Root.Variant._New6(i).Int / bare", "variant round trip", "bare variant round trip"},

@@ -66,7 +66,7 @@ struct LuaValueTraits<T> {
     lua_pushinteger(state, static_cast<lua_Integer>(value));
   }
   static T Pull(lua_State* state, int index) {
-    int64_t value = LuaPullInteger(state, index);
+    int64_t value = LuaPullIntegerAtOnce(state, index);
     if constexpr (std::is_same_v<T, bool>) {
       return value != 0;
     } else {

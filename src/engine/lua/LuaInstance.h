@@ -17,7 +17,8 @@ namespace TAV {
 // The member access of a class metatable ("__index" and "__newindex") keeps
 // the members it found in a table, its upvalue kMembersUpvalue: the key
 // gives the member's function value, or, for a property with wrappers that
-// needs an instance, a handle of its node (LuaPushNodeHandle). Upvalue
+// needs an instance or is process-wide, a handle of its node
+// (LuaPushNodeHandle). Upvalue
 // kOwnMetatableUpvalue is the metatable itself. The table holds while the
 // registry has not changed since it was filled (TAV::gAPIChanges against
 // the LuaMembersStamp of upvalue kMembersStampUpvalue); then it is emptied.

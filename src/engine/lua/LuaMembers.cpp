@@ -227,10 +227,11 @@ bool KnownMembersHold(lua_State* state) {
 }
 
 // An access through the members kept before (the key at index 2): gives
-// the function value of a function, or runs the getter (`reading`) or the
+// the function value of a function, runs the getter (`reading`) or the
 // setter of a property on the object in slot 1 when the object's metatable
-// is this one. -1, with the stack as it came, when the access takes the
-// full road.
+// is this one, or those of a process-wide property with no instance, as the
+// full road runs them. -1, with the stack as it came, when the access takes
+// the full road.
 template <LuaInstanceKind K> int AccessKnownMember(lua_State* state, bool reading) {
   auto* stamp = static_cast<LuaMembersStamp*>(lua_touserdata(state, lua_upvalueindex(kMembersStampUpvalue)));
   if (!stamp) return -1;
@@ -244,6 +245,14 @@ template <LuaInstanceKind K> int AccessKnownMember(lua_State* state, bool readin
   Root::APINode* node = kept == LUA_TUSERDATA ? LuaHandleNode(lua_touserdata(state, -1)) : nullptr;
   if (node && (reading || lua_gettop(state) == 4)) {
     const Root::APINode::ScripterFunction entry = reading ? node->m_ScripterFunction : node->m_ScripterSetter;
+    if (entry && node->Has(Root::Enum_APINodeFlags::E_static)) {
+      // A process-wide property: the getter keeps the indexed value in slot
+      // 1, the setter counts the value alone.
+      if (!reading) lua_copy(state, 3, 1);
+      lua_settop(state, 1);
+      gLuaCalledNode = node;
+      return entry(state, nullptr);
+    }
     StrongPtr<Abstract> locked;
     void* instance = entry ? OwnInstance<K>(state, lua_upvalueindex(kOwnMetatableUpvalue), locked) : nullptr;
     if (instance) {
@@ -269,20 +278,25 @@ void KeepMember(lua_State* state) {
 }
 
 // Keeps a property with the wrapper that the access uses, when it needs an
-// instance: later accesses run the wrapper at once.
-void KeepProperty(lua_State* state, const NodePtr& property) {
-  if (!property->Get_HasInstanceParameter() || lua_type(state, lua_upvalueindex(kMembersStampUpvalue)) == LUA_TNONE)
+// instance or is process-wide: later accesses run the wrapper at once. Not
+// a process-wide one of Root.Variant, whose full road reads the indexed
+// value as a variant first, and stops there for its class table.
+void KeepProperty(lua_State* state, const NodePtr& owner, const NodePtr& property) {
+  const bool processWide =
+      property->Has(Root::Enum_APINodeFlags::E_static) && owner != Root::Variant::sType.lock();
+  if (!(processWide || property->Get_HasInstanceParameter()) ||
+      lua_type(state, lua_upvalueindex(kMembersStampUpvalue)) == LUA_TNONE)
     return;
   LuaPushNodeHandle(state, property);
   KeepMember(state);
   lua_pop(state, 1);
 }
 
-// Pushes the function value of the member and keeps it for the key at
-// index 2. A function needing an instance that has a wrapper also holds the
-// metatable it was found through: a call on an object with that metatable
-// takes the object as it stands (LuaCallMember).
-template <LuaInstanceKind K> void PushMemberFunction(lua_State* state, const NodePtr& child) {
+// Pushes the function value of the member and, when `keep`, keeps it for
+// the key at index 2. A function needing an instance that has a wrapper
+// also holds the metatable it was found through: a call on an object with
+// that metatable takes the object as it stands (LuaCallMember).
+template <LuaInstanceKind K> void PushMemberFunction(lua_State* state, const NodePtr& child, bool keep) {
   LuaPushNodeHandle(state, child);
   if (lua_type(state, lua_upvalueindex(kOwnMetatableUpvalue)) == LUA_TTABLE && child->m_ScripterFunction &&
       child->Get_HasInstanceParameter()) {
@@ -291,7 +305,7 @@ template <LuaInstanceKind K> void PushMemberFunction(lua_State* state, const Nod
   } else {
     lua_pushcclosure(state, &LuaCallFunction, 1);
   }
-  KeepMember(state);
+  if (keep) KeepMember(state);
 }
 
 }  // namespace
@@ -311,7 +325,10 @@ template <LuaInstanceKind K> int LuaIndex(lua_State* state) {
   if (!node) return 0;
   if (lua_gettop(state) != 2) FailedAssertion("lua_gettop(L) == 2");
   bool redirected = false;
-  if (node == Root::Variant::sType.lock()) {
+  // A kept function is given without a look at the indexed value, which a
+  // variant's members need: they are found afresh.
+  const bool variant = node == Root::Variant::sType.lock();
+  if (variant) {
     int results = IndexVariant(state, node, redirected);
     if (results >= 0) return results;
   }
@@ -319,7 +336,7 @@ template <LuaInstanceKind K> int LuaIndex(lua_State* state) {
   LuaInstance instance;
   if (!FindMember(state, node, K, true, !redirected, child, instance)) return 0;
   if (child->Is(Kind::E_property) && child->m_ScripterFunction) {
-    if (!redirected) KeepProperty(state, child);
+    if (!redirected) KeepProperty(state, node, child);
     // A getter runs as the dispatcher runs a wrapper: the indexed value stays
     // in slot 1, so a borrowed field can keep the value it belongs to alive.
     lua_pop(state, 1);
@@ -333,7 +350,7 @@ template <LuaInstanceKind K> int LuaIndex(lua_State* state) {
       lua_pop(state, 2);
       LuaPushNodeClosure(state, &LuaCallFunction, child);
     } else {
-      PushMemberFunction<K>(state, child);
+      PushMemberFunction<K>(state, child, !variant);
     }
     return 1;
   }
@@ -371,8 +388,9 @@ template <LuaInstanceKind K> int LuaNewIndex(lua_State* state) {
     Log(0, Level::Error, "Setter used on non-property.");
     return 0;
   }
-  // Kept while the key is still at index 2, before it leaves the stack.
-  if (child->m_ScripterSetter) KeepProperty(state, child);
+  // Kept while the key is still at index 2, before it leaves the stack; not
+  // for a variant, whose reading road may take the key to Root.Array.
+  if (child->m_ScripterSetter && node != Root::Variant::sType.lock()) KeepProperty(state, node, child);
   // The indexed value and the new value remain.
   lua_rotate(state, -2, 1);
   lua_settop(state, -2);

@@ -71,27 +71,23 @@ void SetClosure(lua_State* state, const char* name, lua_CFunction function, cons
 constexpr const char* kNodeHandle = "TAV_NodeHandle";
 
 // The member access of the class metatable on top: "__index" and
-// "__newindex" over the node and, unless members are looked up afresh on
-// each access, over the metatable's table of members found through it, the
-// metatable itself and the stamp of that table (LuaInstance.h).
-void SetMemberAccess(lua_State* state, const ClassKind& kind, const NodePtr& node, bool keepMembers) {
-  if (keepMembers) {
-    lua_newtable(state);
-    new (lua_newuserdata(state, sizeof(LuaMembersStamp))) LuaMembersStamp{gAPIChanges};
-  }
+// "__newindex" over the node, the metatable's table of members found
+// through it, the metatable itself and the stamp of that table
+// (LuaInstance.h).
+void SetMemberAccess(lua_State* state, const ClassKind& kind, const NodePtr& node) {
+  lua_newtable(state);
+  new (lua_newuserdata(state, sizeof(LuaMembersStamp))) LuaMembersStamp{gAPIChanges};
   for (auto [name, function] : {std::pair{"__index", kind.index}, std::pair{"__newindex", kind.newIndex}}) {
     LuaPushNodeHandle(state, node);
-    if (keepMembers) {
-      lua_pushvalue(state, -3);  // the members
-      lua_pushvalue(state, -5);  // the metatable
-      lua_pushvalue(state, -4);  // the stamp
-    }
-    lua_pushcclosure(state, function, keepMembers ? kMembersStampUpvalue : 1);
+    lua_pushvalue(state, -3);  // the members
+    lua_pushvalue(state, -5);  // the metatable
+    lua_pushvalue(state, -4);  // the stamp
+    lua_pushcclosure(state, function, kMembersStampUpvalue);
     lua_pushstring(state, name);
     lua_insert(state, -2);
-    lua_rawset(state, keepMembers ? -5 : -3);
+    lua_rawset(state, -5);
   }
-  if (keepMembers) lua_pop(state, 2);
+  lua_pop(state, 2);
 }
 
 // On a second registration of a class the members found so far are
@@ -215,7 +211,7 @@ class Mirror {
       // own already.)
       if (cptr && fresh) MakeOwnMetatable(state);
       SetClosure(state, "__call", &LuaConstruct, node);
-      SetMemberAccess(state, kind, node, !isVariant);
+      SetMemberAccess(state, kind, node);
       SetClosure(state, "__eq", kind.equal, node);
       if (isVariant && kind.structure) {
         SetClosure(state, "__len", &LuaLength, node);

@@ -1,5 +1,6 @@
 #include "engine/lua/LuaValues.h"
 
+#include <array>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "base/NumberText.h"
 #include "base/Strings.h"
 #include "engine/API.h"
+#include "engine/APIChanges.h"
 #include "engine/lua/LuaArrays.h"
 #include "engine/lua/LuaVariant.h"
 #include "plugins/root/api/APINode.h"
@@ -57,6 +59,68 @@ ObjectPtr ReadPointerBlock(lua_State* state, int index, const String& name, bool
   return *static_cast<ObjectPtr*>(block);
 }
 
+// The "__name" of the value's metatable as it stands in the metatable (which
+// keeps the text alive after the pop), no copy made; empty without one.
+std::string_view MetatableName(lua_State* state, int index) {
+  const int type = luaL_getmetafield(state, index, "__name");
+  if (type == LUA_TNIL) return {};
+  size_t length = 0;
+  const char* text = type == LUA_TSTRING ? lua_tolstring(state, -1, &length) : nullptr;
+  lua_pop(state, 1);
+  return text ? std::string_view(text, length) : std::string_view();
+}
+
+// What LuaTypeFromName found for a metatable name, kept so that a pull
+// matches a name by its text alone. A registry that keeps its lookups
+// keeps a name it found until it forgets every lookup (which moves
+// gAPIChanges), so while the count stands, and the registry is the one the
+// name was found in, the kept node is the one a new lookup gives. Only
+// found nodes of a registry that keeps its lookups are kept; anything else
+// takes the lookup. The slot is chosen by the address of the name's text,
+// which Lua keeps for as long as the name lives.
+struct KnownTypeName {
+  std::string name;
+  WeakPtr<Root::APINode> node;
+  WeakPtr<Root::APINode> registry;  // the root node of the registry
+  uint64_t changes = 0;
+};
+constexpr size_t kKnownTypeNames = 64;
+thread_local std::array<KnownTypeName, kKnownTypeNames> tKnownTypeNames;
+
+// The registry's dotted name of a metatable name: the kind prefix cut, "__"
+// as ".".
+String DottedTypeName(const String& name) {
+  String rest = name;
+  for (const char* kind : {kNewCPtrPrefix, kCPtrPrefix, kStrongPtrPrefix, kWeakPtrPrefix}) {
+    if (rest.starts_with(kind)) {
+      rest = rest.substr(String(kind).size());
+      break;
+    }
+  }
+  return ReplaceAll(rest, "__", ".");
+}
+
+// The node LuaTypeFromName gives for the name, from the kept names when it
+// is there; null where LuaTypeFromName gives none.
+Root::APINode* TypeOfName(std::string_view name) {
+  KnownTypeName& slot = tKnownTypeNames[(reinterpret_cast<uintptr_t>(name.data()) >> 4) % kKnownTypeNames];
+  if (gAPI && slot.changes == gAPIChanges && slot.name == name && !slot.node.expired() && !slot.registry.expired() &&
+      slot.registry.RawPtr() == gAPI->mRootNode.Ptr()) {
+    Root::APINode* node = slot.node.RawPtr();
+    if (!node->Is(Root::Enum_APINodeType::E_unresolved)) return node;
+  }
+  const String text(name);
+  LuaNodePtr node = LuaTypeFromName(text);
+  // Kept only where the registry keeps the lookup too.
+  if (node && gAPI->mURICache.count(DottedTypeName(text))) {
+    slot.name = text;
+    slot.node = node;
+    slot.registry = gAPI->mRootNode;
+    slot.changes = gAPIChanges;
+  }
+  return node.Ptr();
+}
+
 // The value `null`: a pointer block of the object base's type holding no
 // object. It passes every type test.
 bool IsNull(lua_State* state, int index, const String& name) {
@@ -80,6 +144,34 @@ TypeDestroyFunction DestroyerOf(const LuaNodePtr& type) {
   return &FreeBlock;
 }
 
+// The metatable name of kind (one of the kind prefixes) and type, made once
+// per kind and type node: what is found for a node holds, as the member
+// tables' findings do, until the registry's change count moves on, or the
+// node is renamed.
+struct KnownMetatableName {
+  const char* kind = nullptr;
+  WeakPtr<Root::APINode> type;
+  uint64_t changes = 0;
+  String ownName;  // the node's name when it was made
+  String name;
+};
+constexpr size_t kKnownMetatableNames = 128;
+thread_local std::array<KnownMetatableName, kKnownMetatableNames> tKnownMetatableNames;
+
+const String& MetatableNameOf(const char* kind, const Root::APINode& type) {
+  const uintptr_t key = reinterpret_cast<uintptr_t>(&type) ^ (reinterpret_cast<uintptr_t>(kind) << 3);
+  KnownMetatableName& slot = tKnownMetatableNames[(key >> 4) % kKnownMetatableNames];
+  if (slot.kind != kind || slot.changes != gAPIChanges || slot.type.expired() || slot.type.RawPtr() != &type ||
+      slot.ownName != type.m_Name) {
+    slot.name = LuaMetatableName(kind, type);
+    slot.ownName = type.m_Name;
+    slot.kind = kind;
+    slot.type = type.GetThis();
+    slot.changes = gAPIChanges;
+  }
+  return slot.name;
+}
+
 // Pushes a structure block: the metatable is looked up first, so a refused
 // push raises before anything is made.
 void PushStructureBlock(lua_State* state, const char* kind, const LuaNodePtr& type, LuaStructureBlock block) {
@@ -88,7 +180,7 @@ void PushStructureBlock(lua_State* state, const char* kind, const LuaNodePtr& ty
   // A name with no registered metatable leaves the userdata without one:
   // it is then no block of any kind, and nothing collects it, so it holds
   // nothing that needs releasing.
-  bool hasMetatable = luaL_getmetatable(state, LuaMetatableName(kind, *type).c_str()) != LUA_TNIL;
+  bool hasMetatable = luaL_getmetatable(state, MetatableNameOf(kind, *type).c_str()) != LUA_TNIL;
   if (!hasMetatable) {
     lua_pop(state, 1);
     new (lua_newuserdata(state, sizeof(LuaStructureBlock))) LuaStructureBlock();
@@ -132,14 +224,7 @@ bool LuaHasTypeName(lua_State* state, int index) {
 }
 
 LuaNodePtr LuaTypeFromName(const String& name) {
-  String rest = name;
-  for (const char* kind : {kNewCPtrPrefix, kCPtrPrefix, kStrongPtrPrefix, kWeakPtrPrefix}) {
-    if (rest.starts_with(kind)) {
-      rest = rest.substr(String(kind).size());
-      break;
-    }
-  }
-  rest = ReplaceAll(rest, "__", ".");
+  const String rest = DottedTypeName(name);
   // The registry's own lookup: a name a script made up adds no placeholder.
   if (rest.empty() || !gAPI) return {};
   LuaNodePtr node = gAPI->Find(rest);
@@ -176,11 +261,9 @@ bool LuaIsType(String& typeName, lua_State* state, int index, const LuaNodePtr& 
   return found && found->Func_IsA(type);
 }
 
-int64_t LuaPullInteger(lua_State* state, int index) {
-  // What Lua converts comes first: it is what the wrappers meet most.
-  int converted = 0;
-  const lua_Integer value = lua_tointegerx(state, index, &converted);
-  if (converted) return static_cast<int64_t>(value);
+int64_t LuaPullInteger(lua_State* state, int index) { return LuaPullIntegerAtOnce(state, index); }
+
+int64_t LuaPullOtherInteger(lua_State* state, int index) {
   switch (lua_type(state, index)) {
     case LUA_TBOOLEAN:
       return lua_toboolean(state, index) ? 1 : 0;
@@ -237,16 +320,11 @@ namespace {
 // takes the full test below.
 void* StructureAddressOf(lua_State* state, int index, const LuaNodePtr& type) {
   if (lua_type(state, index) != LUA_TUSERDATA || lua_rawlen(state, index) != sizeof(LuaStructureBlock)) return nullptr;
-  if (!lua_getmetatable(state, index)) return nullptr;
-  lua_pushliteral(state, "__name");
-  lua_rawget(state, -2);
-  size_t length = 0;
-  const char* text = lua_type(state, -1) == LUA_TSTRING ? lua_tolstring(state, -1, &length) : nullptr;
-  // The metatable keeps the name alive after the pop.
-  const std::string_view name = text ? std::string_view(text, length) : std::string_view();
-  lua_pop(state, 2);
+  const std::string_view name = MetatableName(state, index);
   if (!name.starts_with(kCPtrPrefix) && !name.starts_with(kNewCPtrPrefix)) return nullptr;
   auto* block = static_cast<LuaStructureBlock*>(lua_touserdata(state, index));
+  // A structure of the type itself needs no hold on its type's node.
+  if (block->mType.RawPtr() == type.Ptr() && !block->mType.expired()) return block->Address();
   const LuaNodePtr found = block->mType.lock();
   return found && found->Func_IsA(type) ? block->Address() : nullptr;
 }
@@ -354,7 +432,7 @@ void LuaPushNewCPtr(lua_State* state, Array<Variant>* variants) {
 
 void LuaPushStrongPtr(lua_State* state, ObjectPtr object, const LuaNodePtr& type) {
   if (!type) LuaRaiseError(state, "Invalid pointer type to be pushed.");
-  LuaPushStrongPtr(state, std::move(object), LuaMetatableName(kStrongPtrPrefix, *type));
+  LuaPushStrongPtr(state, std::move(object), MetatableNameOf(kStrongPtrPrefix, *type));
 }
 
 void LuaPushStrongPtr(lua_State* state, ObjectPtr object, const String& metatableName) {
@@ -473,11 +551,44 @@ LuaStructureBlock::~LuaStructureBlock() {
   if (mDestroy && mAddress) mDestroy(mAddress);
 }
 
+namespace {
+
+// The common pointer pull without building any name: the object of a
+// pointer block holding one, and the node its metatable's name gives
+// (LuaTypeFromName). Null for anything else (null, an expired weak value,
+// the other kinds), which takes the full test.
+const Root::APINode* KnownPointerOf(lua_State* state, int index, ObjectPtr& object) {
+  if (lua_type(state, index) != LUA_TUSERDATA || lua_rawlen(state, index) != sizeof(ObjectPtr)) return nullptr;
+  const std::string_view name = MetatableName(state, index);
+  const bool strong = name.starts_with(kStrongPtrPrefix);
+  if (!strong && !name.starts_with(kWeakPtrPrefix)) return nullptr;
+  void* block = lua_touserdata(state, index);
+  object = strong ? *static_cast<ObjectPtr*>(block) : static_cast<WeakObject*>(block)->lock();
+  return object ? TypeOfName(name) : nullptr;
+}
+
+}  // namespace
+
+ObjectPtr LuaPullPointerOf(lua_State* state, int index, const WeakPtr<Root::APINode>& expected) {
+  index = lua_absindex(state, index);
+  ObjectPtr object;
+  // A value of the class itself needs no hold on the class's node.
+  const Root::APINode* type = expected.expired() ? nullptr : KnownPointerOf(state, index, object);
+  if (type && type == expected.RawPtr()) return object;
+  const LuaNodePtr held = expected.lock();
+  if (type && held && type->Func_IsA(held)) return object;
+  return LuaPullPointerOf(state, index, held);
+}
+
 // The object of the value when it is a pointer of the expected type, else
 // of a class or enumeration table naming an API node (when nodes are
 // expected), else of a variant userdata holding such a pointer.
 ObjectPtr LuaPullPointerOf(lua_State* state, int index, const LuaNodePtr& expected) {
   index = lua_absindex(state, index);
+  if (ObjectPtr object; expected) {
+    const Root::APINode* type = KnownPointerOf(state, index, object);
+    if (type && type->Func_IsA(expected)) return object;
+  }
   // An empty expected type stops in the type test: registration fills every
   // handle before a script runs.
   String typeName;

@@ -108,6 +108,15 @@ LuaStructureBlock* LuaStructureBlockAt(lua_State* state, int index);
 // 1 and 0, a variant userdata through the variant; other userdata raise
 // "Integer value expected; found: " + type name.
 int64_t LuaPullInteger(lua_State* state, int index);
+// What LuaPullInteger gives for a value Lua does not convert itself.
+int64_t LuaPullOtherInteger(lua_State* state, int index);
+// The integer pull with Lua's own conversion tried in place: what the
+// wrappers meet most costs no further call.
+inline int64_t LuaPullIntegerAtOnce(lua_State* state, int index) {
+  int converted = 0;
+  const lua_Integer value = lua_tointegerx(state, index, &converted);
+  return converted ? static_cast<int64_t>(value) : LuaPullOtherInteger(state, index);
+}
 // The integer pull in the forms that hand the value out: a 64-bit integer,
 // and a bool that is true when any of the 64 bits is set.
 inline void LuaPullLong(lua_State* state, int index, int64_t& value) { value = LuaPullInteger(state, index); }
@@ -144,6 +153,9 @@ WeakPtr<Abstract> LuaPullWeakPtr(lua_State* state, int index, const LuaNodePtr& 
 // "Could not resolve to type: <name>" (an empty name or "void"). An empty
 // expected type stops the program ("Failed assertion: type").
 StrongPtr<Abstract> LuaPullPointerOf(lua_State* state, int index, const LuaNodePtr& type);
+// The same for the type a class's handle names (T::sType): a value of that
+// very type is taken without holding the type's node.
+StrongPtr<Abstract> LuaPullPointerOf(lua_State* state, int index, const WeakPtr<Root::APINode>& type);
 // The type node the pulls test a class against: the class's type handle;
 // for the object base the registry's own type.
 LuaNodePtr LuaAbstractType();
@@ -156,11 +168,18 @@ template <class T> LuaNodePtr LuaTypeOf() {
 }
 // The pull above into a strong or weak pointer of class T. A weak pull
 // takes a weak reference only: the object's strong count is left as it was.
+template <class T> StrongPtr<Abstract> LuaPullPointerOfClass(lua_State* state, int index) {
+  if constexpr (std::is_same_v<T, Abstract>) {
+    return LuaPullPointerOf(state, index, LuaAbstractType());
+  } else {
+    return LuaPullPointerOf(state, index, T::sType);
+  }
+}
 template <class T> void LuaPullPointer(lua_State* state, int index, StrongPtr<T>& pointer) {
-  pointer = StaticCast<T>(LuaPullPointerOf(state, index, LuaTypeOf<T>()));
+  pointer = StaticCast<T>(LuaPullPointerOfClass<T>(state, index));
 }
 template <class T> void LuaPullPointer(lua_State* state, int index, WeakPtr<T>& pointer) {
-  pointer = WeakPtr<T>(StaticCast<T>(LuaPullPointerOf(state, index, LuaTypeOf<T>())));
+  pointer = WeakPtr<T>(StaticCast<T>(LuaPullPointerOfClass<T>(state, index)));
 }
 // True for a table; a variant userdata holding an array is replaced in place
 // by its table (and true); anything else leaves the stack as it was (false).

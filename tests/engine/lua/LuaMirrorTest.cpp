@@ -179,6 +179,23 @@ TEST_F(Mirror, MembersChangedAfterTheyWereFoundAreFoundAnew) {
   EXPECT_EQ(mRobot->m_Power, 8);
 }
 
+int gRobotCount = 0;
+
+// A process-wide property is kept like the others: read and written through
+// the class table and through an object, the first access and the later
+// ones alike, with no instance.
+TEST_F(Mirror, AProcessWidePropertyIsKeptAndTakesNoInstance) {
+  NodePtr count = AddNode(mRobotClass, Kind::E_property, "Count", "int", Flag::E_static);
+  count->m_ScripterFunction = &TAV::LuaGetter<&gRobotCount>;
+  count->m_ScripterSetter = &TAV::LuaSetter<&gRobotCount>;
+  LogCapture log;
+  EXPECT_EQ(TryLua("for i = 1, 3 do Game.Robot.Count = i assert(Game.Robot.Count == i) "
+                   "robot.Count = i + 10 assert(robot.Count == i + 10) end"),
+            "");
+  EXPECT_EQ(gRobotCount, 13);
+  EXPECT_EQ(log.Count(), 0u);
+}
+
 TEST_F(Mirror, PointersCompareByTheirObject) {
   TAV::LuaPushStrongPtr(mLua, mRobot, mRobotClass);
   TAV::LuaSetField(mLua, "same", true, true);

@@ -358,6 +358,33 @@ TEST_F(Pulls, ARenamedMetatableDoesNotMakeABlockOfAnotherKind) {
   EXPECT_TRUE(log.Has(Error, "Unknown Lua type: Class__StrongPtr__Game__Actor"));
 }
 
+// What a pointer pull found for a metatable name holds only while a new
+// lookup gives the same: after the registry forgot its lookups, or the
+// metatable was renamed, the name is looked up again.
+TEST_F(Pulls, APointerPullLooksItsTypeUpAgainWhenTheNameMayMeanAnother) {
+  TAV::LuaPushStrongPtr(mLua, NewPlayer(), mPlayer);
+  TAV::LuaSetField(mLua, "player", true, true);
+  auto pullAsActor = [&] {
+    Eval("player");
+    return Protected(
+        [](lua_State* state) {
+          StrongPtr<Actor> actor;
+          TAV::LuaPullPointer(state, 1, actor);
+          return actor ? 0 : luaL_error(state, "%s", "empty");
+        },
+        1);
+  };
+  EXPECT_EQ(pullAsActor(), "");
+  EXPECT_EQ(pullAsActor(), "");
+  // Game.Player now names a class of its own.
+  mPlayer->m_Name = "Former";
+  AddNode(mGame, Kind::E_class, "Player", "Root.Abstract");
+  mAPI->ClearCaches();
+  EXPECT_EQ(pullAsActor(), "Value of type 'Game.Actor' expected; found: Class__StrongPtr__Game__Player");
+  Run("getmetatable(player).__name = 'Class__StrongPtr__Game__Former'");
+  EXPECT_EQ(pullAsActor(), "");
+}
+
 TEST_F(Pulls, TypeTestsFollowTheClassChain) {
   StrongPtr<Player> player = NewPlayer();
   TAV::LuaPushStrongPtr(mLua, player, mPlayer);
