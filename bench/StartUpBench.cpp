@@ -114,7 +114,7 @@ void RegistrationRows(benchmark::State& state) {
   TAV::RegistrationTable table;
   Measure(state, RowsName(classes).c_str(), [&] {
     table.Derive(*api, "Bench", bindings, {}, {});
-    TAV::RunRegistrationRows(table.Rows(), bindings);
+    table.Run();
   });
   state.counters["rows"] = static_cast<double>(table.Rows().size());
   state.SetComplexityN(static_cast<int64_t>(table.Rows().size()));

@@ -41,7 +41,7 @@ bool PluginRegistrar::FindsURI(std::string_view className) const {
 }
 
 void PluginRegistrar::Register() {
-  if (const RegistrationTable* table = CurrentTable()) RunRegistrationRows(table->Rows(), Bindings());
+  if (const RegistrationTable* table = CurrentTable()) table->Run();
 }
 
 }  // namespace TAV

@@ -1,6 +1,8 @@
 #include "bind/RegistrationRows.h"
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 #include <type_traits>
 #include <unordered_set>
 
@@ -41,38 +43,77 @@ bool NamesAnAccessor(std::string_view member) {
 }  // namespace
 
 BindingTable::BindingTable(std::span<const BindingEntry> entries) : mList(entries) {
-  for (const BindingEntry& entry : entries) mEntries.emplace(std::string(entry.scope) + "." + entry.member, &entry);
+  size_t size = 0;
+  for (const BindingEntry& entry : entries) size += std::strlen(entry.scope) + std::strlen(entry.member) + 2;
+  mNames.reserve(size);  // never grows again: the maps point into it
+  mEntryKeys.reserve(entries.size());
+  for (const BindingEntry& entry : entries) {
+    const size_t at = mNames.size();
+    mNames.insert(mNames.end(), entry.scope, entry.scope + std::strlen(entry.scope));
+    mNames.push_back('.');
+    mNames.insert(mNames.end(), entry.member, entry.member + std::strlen(entry.member));
+    const std::string_view name(mNames.data() + at, mNames.size() - at);
+    mNames.push_back('\0');
+    const auto [scope, member] = SplitName(name);
+    auto [key, added] = mScopes[scope].members.emplace(member, static_cast<uint32_t>(mFirst.size()));
+    if (added) mFirst.push_back(&entry);
+    for (std::string_view prefix : kSharingPrefixes) mAccessorNamedEntries |= member.starts_with(prefix);
+    mEntryKeys.push_back(key->second);
+  }
 }
 
-const BindingEntry* BindingTable::Find(std::string_view scope, std::string_view member) const {
-  std::string key;
-  key.reserve(scope.size() + 1 + member.size());
-  key.append(scope).append(".").append(member);
-  auto found = mEntries.find(key);
-  return found == mEntries.end() ? nullptr : found->second;
+const BindingTable::Scope* BindingTable::ScopeOf(std::string_view scope) const {
+  auto found = mScopes.find(scope);
+  return found == mScopes.end() ? nullptr : &found->second;
+}
+
+uint32_t BindingTable::KeyOf(const Scope* scope, std::string_view member) const {
+  if (!scope) return kNoKey;
+  auto found = scope->members.find(member);
+  return found == scope->members.end() ? kNoKey : found->second;
+}
+
+uint32_t BindingTable::KeyOf(std::string_view name) const {
+  const auto [scope, member] = SplitName(name);
+  return KeyOf(ScopeOf(scope), member);
+}
+
+const BindingEntry* BindingTable::Find(const Scope* scope, std::string_view member) const {
+  const uint32_t key = KeyOf(scope, member);
+  return key == kNoKey ? nullptr : mFirst[key];
+}
+
+Binding BindingTable::Offered(const Scope* scope, std::string_view member, uint32_t* exactKey) const {
+  Binding own;
+  uint32_t ignored;
+  uint32_t& key = exactKey ? *exactKey : ignored;
+  key = kNoKey;
+  if (!scope) return own;
+  // A getter row (or the branching getter of a boolean) calls the very
+  // function of its property; a setter row's only slot takes its setter.
+  if (member.starts_with('_')) {
+    for (std::string_view prefix : kSharingPrefixes) {
+      if (!member.starts_with(prefix)) continue;
+      if (const BindingEntry* base = Find(scope, member.substr(prefix.size())))
+        own.function = prefix == "_Set_" ? base->setter : base->function;
+      if (exactKey && mAccessorNamedEntries) key = KeyOf(scope, member);
+      return own;
+    }
+  }
+  key = KeyOf(scope, member);
+  if (key == kNoKey) return own;
+  const BindingEntry& entry = *mFirst[key];
+  own.function = entry.function;
+  // A callback maker offers only its function.
+  if (member.starts_with(kCallbackPrefix)) return own;
+  own.invoker = entry.invoker;
+  own.setter = entry.setter;
+  return own;
 }
 
 Binding BindingTable::Offered(std::string_view name) const {
   const auto [scope, member] = SplitName(name);
-  Binding own;
-  if (member.starts_with(kCallbackPrefix)) {
-    if (const BindingEntry* maker = Find(scope, member)) own.function = maker->function;
-    return own;
-  }
-  // A getter row (or the branching getter of a boolean) calls the very
-  // function of its property; a setter row's only slot takes its setter.
-  for (std::string_view prefix : kSharingPrefixes) {
-    if (!member.starts_with(prefix)) continue;
-    if (const BindingEntry* base = Find(scope, member.substr(prefix.size())))
-      own.function = prefix == "_Set_" ? base->setter : base->function;
-    return own;
-  }
-  if (const BindingEntry* entry = Find(scope, member)) {
-    own.invoker = entry->invoker;
-    own.function = entry->function;
-    own.setter = entry->setter;
-  }
-  return own;
+  return Offered(ScopeOf(scope), member);
 }
 
 RowFacts BindingTable::Facts(std::string_view name) const {
@@ -80,14 +121,10 @@ RowFacts BindingTable::Facts(std::string_view name) const {
   return {offered.invoker != nullptr, offered.function != nullptr, offered.setter != nullptr};
 }
 
-Binding BindingTable::For(std::string_view code, std::string_view name) const {
-  if (Has(code, 'C')) {
-    const auto [scope, member] = SplitName(name);
-    std::string maker(scope);
-    maker.append(".").append(kCallbackPrefix).append(member);
-    return {nullptr, Offered(maker).function, nullptr};
-  }
-  const Binding offered = Offered(name);
+namespace {
+
+// The slots a row of that code stores of what the entries offer its node.
+Binding Stored(std::string_view code, const Binding& offered) {
   Binding own;
   if (Has(code, 'N')) own.invoker = offered.invoker;
   if (Has(code, 'S')) own.function = offered.function;
@@ -95,56 +132,94 @@ Binding BindingTable::For(std::string_view code, std::string_view name) const {
   return own;
 }
 
+}  // namespace
+
+Binding BindingTable::For(std::string_view code, std::string_view name) const {
+  if (Has(code, 'C')) {
+    const auto [scope, member] = SplitName(name);
+    std::string maker(kCallbackPrefix);
+    maker.append(member);
+    return {nullptr, Offered(ScopeOf(scope), maker).function, nullptr};
+  }
+  return Stored(code, Offered(name));
+}
+
 namespace {
+
 // The stop at a node the description lacks says only the class of the empty
 // pointer; the node's own name, said first, tells what is missing.
 void SayMissing(const char* name) { Log(0, Level::Error, String("API node not described: ") + name); }
+
+void RunRow(API& api, const RegistrationRow& row, const Binding& binding) {
+  if (row.step) {
+    row.step(api);
+    return;
+  }
+  if (Has(row.code, 'C')) {
+    // The method's node was held by its own row.
+    if (binding.function) (*row.handle)->Set_ScripterFunction(binding.function);
+    return;
+  }
+  if (!Has(row.code, 'h')) {
+    StrongPtr<Root::APINode> node = api.Find(row.name);
+    if (!node) SayMissing(row.name);
+    Root::APINode& plain = *node;  // checked even when nothing is stored
+    if (binding.function) plain.Set_ScripterFunction(binding.function);
+    return;
+  }
+  StrongPtr<Root::APINode>& held = *row.handle;
+  held = api.Find(row.name);
+  if (!held) SayMissing(row.name);
+  held->Set_GeneratedFlags(held->Get_GeneratedFlags() | Root::Enum_APINodeGeneratedFlags::E_registered);
+  if (binding.invoker) held->Set_ScripterCaller(binding.invoker);
+  if (binding.function) held->Set_ScripterFunction(binding.function);
+  if (binding.setter) held->Set_ScripterSetter(binding.setter);
+}
+
 }  // namespace
 
 void RunRegistrationRows(std::span<const RegistrationRow> rows, const BindingTable& bindings) {
   API& api = *gAPI;
-  for (const RegistrationRow& row : rows) {
-    if (row.step) {
-      row.step(api);
-      continue;
-    }
-    const Binding binding = bindings.For(row.code, row.name);
-    if (Has(row.code, 'C')) {
-      // The method's node was held by its own row.
-      if (binding.function) (*row.handle)->Set_ScripterFunction(binding.function);
-      continue;
-    }
-    if (!Has(row.code, 'h')) {
-      StrongPtr<Root::APINode> node = api.Find(row.name);
-      if (!node) SayMissing(row.name);
-      Root::APINode& plain = *node;  // checked even when nothing is stored
-      if (binding.function) plain.Set_ScripterFunction(binding.function);
-      continue;
-    }
-    StrongPtr<Root::APINode>& held = *row.handle;
-    held = api.Find(row.name);
-    if (!held) SayMissing(row.name);
-    held->Set_GeneratedFlags(held->Get_GeneratedFlags() | Root::Enum_APINodeGeneratedFlags::E_registered);
-    if (binding.invoker) held->Set_ScripterCaller(binding.invoker);
-    if (binding.function) held->Set_ScripterFunction(binding.function);
-    if (binding.setter) held->Set_ScripterSetter(binding.setter);
-  }
+  for (const RegistrationRow& row : rows) RunRow(api, row, row.step ? Binding() : bindings.For(row.code, row.name));
+}
+
+void RegistrationTable::Run() const {
+  API& api = *gAPI;
+  for (size_t i = 0; i < mRows.size(); ++i) RunRow(api, mRows[i], mBindings[i]);
 }
 
 namespace {
 
 // A row while the table is derived: its held row (an index into the held
-// rows) instead of the handle, which the array's slots give only at the end.
+// rows) instead of the handle, which the array's slots give only at the end,
+// and what it stores.
 struct Draft {
   const char* code = nullptr;
   const char* name = nullptr;
   long held = -1;
   void (*step)(API& api) = nullptr;
+  Binding binding;
 };
+
+constexpr size_t kTextBlock = size_t(1) << 16;
+
+bool HasDot(std::string_view name) { return name.find('.') != std::string_view::npos; }
 
 }  // namespace
 
-const char* RegistrationTable::Keep(std::string text) { return mTexts.emplace_back(std::move(text)).c_str(); }
+const char* RegistrationTable::Keep(std::string_view text) {
+  const size_t size = text.size() + 1;
+  if (mTextUsed + size > mTextCapacity) {
+    mTextCapacity = std::max(size, kTextBlock);
+    mTextBlocks.push_back(std::make_unique<char[]>(mTextCapacity));
+    mTextUsed = 0;
+  }
+  char* kept = mTextBlocks.back().get() + mTextUsed;
+  std::memcpy(kept, text.data(), text.size());
+  kept[text.size()] = '\0';
+  mTextUsed += size;
+  return kept;
+}
 
 bool RegistrationTable::DerivedFrom(const API* api) const {
   return api && api == mAPI && !mRoot.expired() && mRoot.lock() == api->GetRootNode();
@@ -156,65 +231,133 @@ void RegistrationTable::ReleaseSlots() {
 
 void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingTable& bindings,
                                std::span<const URIStep> uriSteps, std::span<const NamedHandle> named) {
+  // A table derived again is about as large as before.
+  const size_t rowsBefore = mRows.size(), heldBefore = mHeld.size();
   mAPI = &api;
   mRoot = api.GetRootNode();
-  mTexts.clear();
+  mTextBlocks.clear();
+  mTextUsed = mTextCapacity = 0;
   mRows.clear();
+  mBindings.clear();
   mHeld.clear();
   mSlots.clear();
   std::vector<Draft> drafts;
+  drafts.reserve(rowsBefore);
+  mHeld.reserve(heldBefore);
   std::vector<long> slotOf;  // per held row: its slot in the array, -1 for a named handle
-  std::unordered_map<std::string_view, StrongPtr<Root::APINode>*> namedHandles;
-  for (const NamedHandle& handle : named) namedHandles.emplace(handle.name, handle.handle);
-  std::unordered_map<std::string_view, long> heldOf;  // dotted name -> held row
-  std::unordered_set<std::string_view> bound;          // dotted names that took a row (a C row: its maker's)
-  const char* const callbackCode = Keep("C");
-  std::unordered_map<std::string, const char*> codes;
-  auto codeText = [&](const std::string& code) {
-    auto [at, added] = codes.emplace(code, nullptr);
-    if (added) at->second = Keep(code);
-    return at->second;
+  slotOf.reserve(heldBefore);
+  // The named handles by dotted name (the first of a name), and whether a
+  // held row holds each.
+  std::unordered_map<std::string_view, size_t> namedOf;
+  std::unordered_set<std::string_view> namedScopes;  // the scopes of their names
+  for (size_t i = 0; i < named.size(); ++i) {
+    namedOf.emplace(named[i].name, i);
+    namedScopes.insert(SplitName(named[i].name).first);
+  }
+  std::vector<char> namedHeld(named.size());
+  // The binding keys that took a row: the node of that dotted name has a
+  // row (a C row: its maker has).
+  std::vector<char> bound(bindings.Keys());
+  auto bind = [&](uint32_t key) {
+    if (key != BindingTable::kNoKey) bound[key] = 1;
   };
-  auto hold = [&](const char* name, std::string_view kind) {
-    std::string variable = "g_" + std::string(kind) + "_" + std::string(name);
+  // The held rows by dotted name (the first of a name), made only for what
+  // the description lacks.
+  std::optional<std::unordered_map<std::string_view, long>> heldOf;
+  auto heldIndex = [&]() -> std::unordered_map<std::string_view, long>& {
+    if (!heldOf) {
+      heldOf.emplace(mHeld.size());
+      for (size_t i = 0; i < mHeld.size(); ++i) heldOf->emplace(mHeld[i].name, static_cast<long>(i));
+    }
+    return *heldOf;
+  };
+  // The node type names, each kept once.
+  std::vector<const char*> kinds(Root::EnumNames_APINodeType.size());
+  auto kindOf = [&](Root::Enum_APINodeType type) {
+    const auto value = static_cast<size_t>(type);
+    if (value >= kinds.size()) return Keep(Root::EnumName(Root::EnumNames_APINodeType, static_cast<int>(value)));
+    if (!kinds[value]) kinds[value] = Keep(Root::EnumName(Root::EnumNames_APINodeType, static_cast<int>(value)));
+    return kinds[value];
+  };
+  std::string variable;
+  // `mayBeNamed` is false where the name's scope has no named handle.
+  auto hold = [&](const char* name, const char* kind, bool mayBeNamed) {
+    variable.assign("g_").append(kind).append("_").append(name);
     std::replace(variable.begin(), variable.end(), '.', '_');
-    auto namedHandle = namedHandles.find(name);
-    const bool isNamed = namedHandle != namedHandles.end();
-    mHeld.push_back({isNamed ? namedHandle->second : nullptr, Keep(std::string(kind)), name, Keep(variable)});
+    auto namedHandle = mayBeNamed ? namedOf.find(name) : namedOf.end();
+    const bool isNamed = namedHandle != namedOf.end();
+    if (isNamed) namedHeld[namedHandle->second] = 1;
+    mHeld.push_back({isNamed ? named[namedHandle->second].handle : nullptr, kind, name, Keep(variable)});
     slotOf.push_back(isNamed ? -1 : static_cast<long>(mSlots.size()));
     if (!isNamed) mSlots.emplace_back();
-    heldOf.emplace(name, static_cast<long>(mHeld.size()) - 1);
-    return static_cast<long>(mHeld.size()) - 1;
+    const long index = static_cast<long>(mHeld.size()) - 1;
+    if (heldOf) heldOf->emplace(name, index);
+    return index;
   };
 
-  auto walk = [&](auto& self, const StrongPtr<Root::APINode>& scope, const std::string& scopeName) -> void {
-    for (const StrongPtr<Root::APINode>& child : scope->Get_Children()) {
+  // While every scope's dotted name is its own (no two classes of one name
+  // in one scope, no name with a dot in it), a held row of a scope's member
+  // comes after the scope's first held row; otherwise the search starts at
+  // the first row of all.
+  bool ownNames = true;
+  std::unordered_set<std::string_view> classPaths;
+  // The dotted name of the scope walked and of the node at hand.
+  std::string path(plugin), dotted;
+  auto walk = [&](auto& self, const Root::APINode& scopeNode) -> void {
+    const BindingTable::Scope* scope = bindings.ScopeOf(path);
+    const bool scopeHasNamed = namedScopes.count(path) != 0;
+    const size_t heldStart = mHeld.size();
+    std::vector<const URIStep*> steps;  // the resolvers of this class
+    for (const URIStep& uri : uriSteps)
+      if (path == uri.name) steps.push_back(&uri);
+    for (const StrongPtr<Root::APINode>& child : scopeNode.Get_Children()) {
       if (!child) continue;
-      if (IsBindable(*child)) {
-        std::string dotted = scopeName + "." + child->m_Name;
-        const std::string code = RowCode(*child, bindings.Facts(dotted));
-        if (code == "C") {
+      const bool isClass = child->Is(Root::Enum_APINodeType::E_class);
+      const bool bindable = IsBindable(*child);
+      if (!bindable && !isClass) continue;
+      const std::string_view member = child->m_Name;
+      const bool plainMember = !HasDot(member);
+      if (!plainMember) ownNames = false;
+      if (bindable) {
+        dotted.assign(path).append(".").append(member);
+        // A member with a dot in its name is found as its dotted name is split.
+        uint32_t key = BindingTable::kNoKey;
+        const Binding offered = plainMember ? bindings.Offered(scope, member, &key) : bindings.Offered(dotted);
+        if (!plainMember) key = bindings.KeyOf(dotted);
+        const char* code =
+            RowCodeText(*child, {offered.invoker != nullptr, offered.function != nullptr, offered.setter != nullptr});
+        if (code[0] == 'C') {
           // The method stands before its maker and holds its node.
-          const auto [maker, member] = SplitName(dotted);
-          const std::string method = std::string(maker) + "." + std::string(member.substr(kCallbackPrefix.size()));
-          auto held = heldOf.find(method);
-          if (held != heldOf.end()) {
-            bound.insert(Keep(std::move(dotted)));
-            drafts.push_back({callbackCode, mHeld[held->second].name, held->second});
+          const auto [maker, callback] = SplitName(dotted);
+          std::string method(maker);
+          method.append(".").append(callback.substr(kCallbackPrefix.size()));
+          long held = -1;
+          for (size_t i = ownNames ? heldStart : 0; i < mHeld.size() && held < 0; ++i)
+            if (method == mHeld[i].name) held = static_cast<long>(i);
+          if (held >= 0) {
+            bind(key);
+            drafts.push_back({"C", mHeld[static_cast<size_t>(held)].name, held, nullptr,
+                              {nullptr, offered.function, nullptr}});
           }
-        } else if (!code.empty()) {
-          const char* name = Keep(std::move(dotted));
-          bound.insert(name);
-          for (const URIStep& uri : uriSteps)
-            if (scopeName == uri.name && TakesURIStep(*child, true)) drafts.push_back({nullptr, nullptr, -1, uri.step});
-          const long held =
-              code[0] == 'h'
-                  ? hold(name, Root::EnumName(Root::EnumNames_APINodeType, static_cast<int>(child->m_NodeType)))
-                  : -1;
-          drafts.push_back({codeText(code), name, held});
+        } else if (code[0] != '\0') {
+          const char* name = Keep(dotted);
+          bind(key);
+          for (const URIStep* uri : steps)
+            if (TakesURIStep(*child, true)) drafts.push_back({nullptr, nullptr, -1, uri->step, {}});
+          // A held row stores every slot offered (its code names each); a
+          // plain one only the function.
+          const bool isHeld = code[0] == 'h';
+          const long held = isHeld ? hold(name, kindOf(child->m_NodeType), scopeHasNamed || !plainMember) : -1;
+          drafts.push_back({code, name, held, nullptr, isHeld ? offered : Binding{nullptr, offered.function, nullptr}});
         }
       }
-      if (child->Is(Root::Enum_APINodeType::E_class)) self(self, child, scopeName + "." + child->m_Name);
+      if (isClass) {
+        const size_t length = path.size();
+        path.append(".").append(member);
+        if (ownNames && !classPaths.insert(Keep(path)).second) ownNames = false;
+        self(self, *child);
+        path.resize(length);
+      }
     }
   };
   StrongPtr<Root::APINode> top;
@@ -222,26 +365,29 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
     for (const StrongPtr<Root::APINode>& child : root->Get_Children())
       if (child && child->m_Name == plugin) top = child;
   }
-  if (top) walk(walk, top, std::string(plugin));
+  if (top) walk(walk, *top);
 
   // What native code needs that the description lacks: a row after the last
   // row of its scope, whose lookup finds nothing.
   auto addMissing = [&](std::string_view dotted) {
+    std::unordered_map<std::string_view, long>& heldRows = heldIndex();
     const auto [scope, member] = SplitName(dotted);
     std::string_view method;
     if (member.starts_with(kCallbackPrefix)) method = member.substr(kCallbackPrefix.size());
     const std::string rowName = method.empty() ? std::string(dotted) : std::string(scope) + "." + std::string(method);
     Draft draft;
-    if (!method.empty() && heldOf.count(rowName)) {
-      draft = {callbackCode, mHeld[heldOf.at(rowName)].name, heldOf.at(rowName)};
-    } else if (heldOf.count(rowName)) {
+    auto held = heldRows.find(rowName);
+    if (!method.empty() && held != heldRows.end()) {
+      draft = {"C", mHeld[static_cast<size_t>(held->second)].name, held->second, nullptr, {}};
+    } else if (held != heldRows.end()) {
       return;
     } else {
       const char* name = Keep(rowName);
       const bool plain = method.empty() && NamesAnAccessor(member);
-      draft = {codeText(plain ? "S" : "h"), name, plain ? -1 : hold(name, "")};
+      draft = {plain ? "S" : "h", name, plain ? -1 : hold(name, "", true), nullptr, {}};
     }
-    bound.insert(Keep(std::string(dotted)));
+    draft.binding = bindings.For(draft.code, draft.name);
+    bind(bindings.KeyOf(dotted));
     const std::string prefix = std::string(scope) + ".";
     size_t at = drafts.size();
     for (size_t i = drafts.size(); i-- > 0;) {
@@ -252,20 +398,21 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
     }
     drafts.insert(drafts.begin() + static_cast<long>(at), draft);
   };
-  for (const BindingEntry& entry : bindings.Entries()) {
-    const std::string dotted = std::string(entry.scope) + "." + entry.member;
-    if (!bound.count(dotted)) addMissing(dotted);
-  }
-  for (const NamedHandle& handle : named)
-    if (!heldOf.count(handle.name)) addMissing(handle.name);
+  const std::span<const BindingEntry> entries = bindings.Entries();
+  for (size_t i = 0; i < entries.size(); ++i)
+    if (!bound[bindings.KeyOfEntry(i)]) addMissing(std::string(entries[i].scope) + "." + entries[i].member);
+  for (size_t i = 0; i < named.size(); ++i)
+    if (!namedHeld[namedOf.at(named[i].name)]) addMissing(named[i].name);
 
   for (size_t i = 0; i < mHeld.size(); ++i)
     if (slotOf[i] >= 0) mHeld[i].handle = &mSlots[static_cast<size_t>(slotOf[i])];
   mRows.reserve(drafts.size());
-  for (const Draft& draft : drafts)
-    mRows.push_back({draft.code, draft.name, draft.held >= 0 ? mHeld[static_cast<size_t>(draft.held)].handle : nullptr,
-                     draft.step});
+  mBindings.reserve(drafts.size());
+  for (const Draft& draft : drafts) {
+    mRows.push_back({draft.code, draft.name,
+                     draft.held >= 0 ? mHeld[static_cast<size_t>(draft.held)].handle : nullptr, draft.step});
+    mBindings.push_back(draft.binding);
+  }
 }
 
 }  // namespace TAV
-

@@ -19,7 +19,8 @@
 // Every access to a row's node is the checked dereference of its pointer, so
 // a node the registry lacks stops start-up there ("Unexpected null pointer
 // of type: Root.APINode", Fatal, exit code 1) with the rows before it done.
-#include <deque>
+#include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -131,10 +132,20 @@ struct Binding {
   ScriptFunction setter = nullptr;
 };
 
-// A plug-in's binding entries by "scope.member".
+// A plug-in's binding entries by "scope.member". The entries (and the texts
+// they point at) must outlive the table.
 class BindingTable {
  public:
+  // The members of one scope (the dotted name of a class or namespace) that
+  // entries bind: member name -> key, each distinct "scope.member" one key.
+  struct Scope {
+    std::unordered_map<std::string_view, uint32_t> members;
+  };
+  static constexpr uint32_t kNoKey = UINT32_MAX;
+
   explicit BindingTable(std::span<const BindingEntry> entries);
+  BindingTable(const BindingTable&) = delete;
+  BindingTable& operator=(const BindingTable&) = delete;
 
   // What the row of that code and dotted name stores: the slots its code
   // names, from the entry of its member. Generated rows share their base
@@ -152,11 +163,32 @@ class BindingTable {
   // The entries in their order.
   std::span<const BindingEntry> Entries() const { return mList; }
 
+  // For a walk that asks about many members of one scope: the scope found
+  // once (null when no entry names it), then Offered(scope + "." + member)
+  // for a member name without a dot, and the key of the entry of exactly
+  // that name (kNoKey for none) where `exactKey` is given.
+  const Scope* ScopeOf(std::string_view scope) const;
+  Binding Offered(const Scope* scope, std::string_view member, uint32_t* exactKey = nullptr) const;
+  // The key of the entry named exactly scope + "." + member (a member name
+  // without a dot), of the dotted name, of the i-th entry; kNoKey for none.
+  uint32_t KeyOf(const Scope* scope, std::string_view member) const;
+  uint32_t KeyOf(std::string_view name) const;
+  uint32_t KeyOfEntry(size_t i) const { return mEntryKeys[i]; }
+  size_t Keys() const { return mFirst.size(); }
+
  private:
-  const BindingEntry* Find(std::string_view scope, std::string_view member) const;
+  const BindingEntry* Find(const Scope* scope, std::string_view member) const;
 
   std::span<const BindingEntry> mList;
-  std::unordered_map<std::string, const BindingEntry*> mEntries;
+  // Each entry's "scope.member", one after another; the scopes' maps point
+  // into it (split at its last dot, as a dotted name is).
+  std::vector<char> mNames;
+  std::unordered_map<std::string_view, Scope> mScopes;
+  std::vector<uint32_t> mEntryKeys;         // per entry
+  std::vector<const BindingEntry*> mFirst;  // per key: its first entry
+  // Whether an entry is named like a getter or setter (its own key then
+  // differs from the key of what the row is offered).
+  bool mAccessorNamedEntries = false;
 };
 
 // Runs the rows in order on TAV::gAPI.
@@ -201,6 +233,9 @@ class RegistrationTable {
               std::span<const NamedHandle> named);
   // Whether the rows were derived from this registry, as it is (its root node).
   bool DerivedFrom(const API* api) const;
+  // Runs the rows on TAV::gAPI with what the entries they were derived with
+  // gave each row (as RunRegistrationRows with those entries does).
+  void Run() const;
 
   std::span<const RegistrationRow> Rows() const { return mRows; }
   std::span<const HeldRow> Held() const { return mHeld; }
@@ -208,12 +243,16 @@ class RegistrationTable {
   void ReleaseSlots();
 
  private:
-  const char* Keep(std::string text);
+  const char* Keep(std::string_view text);
 
   const API* mAPI = nullptr;
   WeakPtr<Root::APINode> mRoot;
-  std::deque<std::string> mTexts;
+  // The texts the rows point at, in blocks that never move.
+  std::vector<std::unique_ptr<char[]>> mTextBlocks;
+  size_t mTextUsed = 0;
+  size_t mTextCapacity = 0;
   std::vector<RegistrationRow> mRows;
+  std::vector<Binding> mBindings;  // per row
   std::vector<HeldRow> mHeld;
   std::vector<StrongPtr<Root::APINode>> mSlots;
 };

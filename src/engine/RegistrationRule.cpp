@@ -37,16 +37,16 @@ bool IsSpawnedAccessor(const Root::APINode& node) { return node.Has(kAccessors);
 
 bool IsCallbackMaker(const Root::APINode& node) { return node.m_Name.starts_with("_Callback_"); }
 
-std::string RowCode(const Root::APINode& node, const RowFacts& facts) {
-  if (!IsBindable(node)) return {};
+const char* RowCodeText(const Root::APINode& node, const RowFacts& facts) {
+  if (!IsBindable(node)) return "";
   if (IsCallbackMaker(node)) return facts.function ? "C" : "";
   if (IsSpawnedAccessor(node)) return facts.function ? "S" : "";
-  std::string code = "h";
-  if (facts.invoker) code += 'N';
-  if (facts.function) code += 'S';
-  if (facts.setter) code += 'W';
-  return code;
+  // "h", then N, S, W in that order where the facts give them.
+  static constexpr const char* kHeld[] = {"h", "hN", "hS", "hNS", "hW", "hNW", "hSW", "hNSW"};
+  return kHeld[(facts.invoker ? 1 : 0) | (facts.function ? 2 : 0) | (facts.setter ? 4 : 0)];
 }
+
+std::string RowCode(const Root::APINode& node, const RowFacts& facts) { return RowCodeText(node, facts); }
 
 namespace {
 struct NativeFactsEntry {

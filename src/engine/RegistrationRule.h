@@ -43,6 +43,9 @@ bool IsCallbackMaker(const Root::APINode& node);
 //         that function in place of its method wrapper (the row names M).
 // Classes, types, arguments and constants take no row.
 std::string RowCode(const Root::APINode& node, const RowFacts& facts);
+// The same code as a constant text (the registration walk keeps it in
+// every row without copying it).
+const char* RowCodeText(const Root::APINode& node, const RowFacts& facts);
 
 // Whether a class's URI step stands right before this node's row: the node
 // is the class's FindURI and the class's resolver is registered (a column of
