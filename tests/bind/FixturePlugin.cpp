@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <deque>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,6 @@ namespace Fixture {
 float Spot::Length() const { return std::sqrt(X * X + Y * Y); }
 
 TAV_DEFINE_MEMBERS(Thing, FIXTURE_THING_MEMBERS)
-TAV_DEFINE_MEMBERS(Shelf, FIXTURE_SHELF_MEMBERS)
 
 namespace {
 
@@ -49,7 +49,6 @@ Spot* NewSpot() { return new Spot(); }
 #define FIXTURE_GADGET_BINDINGS(X, C)                                 \
   X(C, BIND, _New, TAV::Constructor<&Gadget::Func__New>)              \
   X(C, BIND, _Clone, TAV::Clone<Gadget>)
-#define FIXTURE_SHELF_BINDINGS(X, C) X(C, BIND, _New, TAV::Constructor<&Shelf::Func__New>)
 // clang-format on
 
 const TAV::BindingEntry kBindingEntries[] = {
@@ -58,8 +57,6 @@ const TAV::BindingEntry kBindingEntries[] = {
     TAV_BINDING_ENTRIES(Thing, "Fixture.Thing", FIXTURE_THING_BINDINGS)
     TAV_ARRAY_BINDING_ENTRIES(Thing, "Fixture.Thing", FIXTURE_THING_MEMBERS)
     TAV_BINDING_ENTRIES(Gadget, "Fixture.Gadget", FIXTURE_GADGET_BINDINGS)
-    TAV_BINDING_ENTRIES(Shelf, "Fixture.Shelf", FIXTURE_SHELF_BINDINGS)
-    TAV_ARRAY_BINDING_ENTRIES(Shelf, "Fixture.Shelf", FIXTURE_SHELF_MEMBERS)
     // clang-format on
 };
 
@@ -113,9 +110,18 @@ void Register() {
     for (const TAV::StrongPtr<Root::APINode>& child : TAV::gAPI->Find(type)->m_Children)
       if (child->Has(kAccessors)) rows.push_back({"S", names.emplace_back(child->Func_GetURI()).c_str()});
   rows.push_back({"C", "Fixture.Thing.Ping", ping});
-  TAV::RunRegistrationRows(rows, TAV::BindingTable(kBindingEntries));
+  TAV::RunRegistrationRows(rows, TAV::BindingTable(BindingEntries()));
 }
 
-std::span<const TAV::BindingEntry> BindingEntries() { return kBindingEntries; }
+// This source's entries, then the shelf's.
+std::span<const TAV::BindingEntry> BindingEntries() {
+  static const std::vector<TAV::BindingEntry> sEntries = [] {
+    std::vector<TAV::BindingEntry> entries(std::begin(kBindingEntries), std::end(kBindingEntries));
+    for (std::span<const TAV::BindingEntry> shelf : {ShelfPointerEntries(), ShelfValueEntries()})
+      entries.insert(entries.end(), shelf.begin(), shelf.end());
+    return entries;
+  }();
+  return sEntries;
+}
 
 }  // namespace Fixture

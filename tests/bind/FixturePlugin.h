@@ -83,38 +83,39 @@ class Piece : public TAV::ApiObject<Piece, Root::Instance> {
 
 // One array of each element type that the Root classes keep in arrays,
 // reached through the array entries of its member table. The last column is
-// the name the element type shows in the array's messages.
+// the name the element type shows in the array's messages. The arrays of
+// pointers and those of values are bound from two sources (their accessors
+// are most of the plug-in's build).
 // clang-format off
-#define FIXTURE_SHELF_MEMBERS(X, C)                                                                           \
-  X(C, ARRAY, Nodes, TAV::StrongPtr<Root::APINode>, member, TAV::kUnlinked, "Root::APINode")                  \
-  X(C, ARRAY, Images, TAV::StrongPtr<Root::Image>, member, TAV::kUnlinked, "Root::Image")                     \
-  X(C, ARRAY, Plugins, TAV::StrongPtr<Root::Plugin>, member, TAV::kUnlinked, "Root::Plugin")                  \
-  X(C, ARRAY, Resources, TAV::StrongPtr<Root::Resource>, member, TAV::kUnlinked, "Root::Resource")            \
-  X(C, ARRAY, Formats, TAV::StrongPtr<Root::ResourceFormat>, member, TAV::kUnlinked, "Root::ResourceFormat")  \
-  X(C, ARRAY, ScriptNodes, TAV::StrongPtr<Root::ScriptNode>, member, TAV::kUnlinked, "Root::ScriptNode")      \
-  X(C, ARRAY, Objects, TAV::StrongPtr<Root::TestSerialObject>, member, TAV::kUnlinked, "Root::TestSerialObject") \
-  X(C, ARRAY, Themes, TAV::StrongPtr<Root::ThemeInfo>, member, TAV::kUnlinked, "Root::ThemeInfo")             \
-  X(C, ARRAY, WeakNodes, TAV::WeakPtr<Root::APINode>, member, TAV::kUnlinked, "Root::APINode")                \
-  X(C, ARRAY, Instances, TAV::WeakPtr<Root::Instance>, member, TAV::kUnlinked, "Root::Instance")              \
-  X(C, ARRAY, Callbacks, Root::Callback, member, TAV::kUnlinked, "Root::Callback")                            \
-  X(C, ARRAY, Cursors, Root::Cursor, member, TAV::kUnlinked, "Root::Cursor")                                  \
-  X(C, ARRAY, Entries, Root::LogEntry, member, TAV::kUnlinked, "Root::LogEntry")                              \
-  X(C, ARRAY, ProjectPlugins, Root::ProjectPlugin, member, TAV::kUnlinked, "Root::ProjectPlugin")             \
-  X(C, ARRAY, Folders, Root::ProjectResourceFolder, member, TAV::kUnlinked, "Root::ProjectResourceFolder")    \
-  X(C, ARRAY, History, Root::ProjectResourceURIHistory, member, TAV::kUnlinked, "Root::ProjectResourceURIHistory") \
-  X(C, ARRAY, Filenames, Root::ResourceFilename, member, TAV::kUnlinked, "Root::ResourceFilename")            \
-  X(C, ARRAY, MemoryFiles, Root::ResourceMemoryFile, member, TAV::kUnlinked, "Root::ResourceMemoryFile")      \
-  X(C, ARRAY, Connections, Root::ScriptConnection, member, TAV::kUnlinked, "Root::ScriptConnection")          \
-  X(C, ARRAY, NodeEntries, Root::ScriptNodeEntry, member, TAV::kUnlinked, "Root::ScriptNodeEntry")            \
-  X(C, ARRAY, Variants, Root::Variant, member, TAV::kUnlinked, "Root::Variant")                               \
-  X(C, ARRAY, Fonts, TAV::StrongPtr<Root::Font>, member, TAV::kUnlinked, "Root::Font")                        \
-  X(C, ARRAY, Rules, Root::ResourceStylesheetRule, member, TAV::kUnlinked, "Root::ResourceStylesheetRule")    \
-  X(C, ARRAY, Declarations, Root::ResourceStylesheetRuleDeclaration, member, TAV::kUnlinked,                  \
-    "Root::ResourceStylesheetRuleDeclaration")                                                                \
-  X(C, ARRAY, SelectorSets, Root::ResourceStylesheetRuleSelectorSet, member, TAV::kUnlinked,                  \
-    "Root::ResourceStylesheetRuleSelectorSet")                                                                \
-  X(C, ARRAY, Selectors, Root::ResourceStylesheetRuleSelector, member, TAV::kUnlinked,                        \
-    "Root::ResourceStylesheetRuleSelector")
+#define FIXTURE_SHELF_POINTER_MEMBERS(X, C)                                                                                             \
+  X(C, ARRAY, Nodes, TAV::StrongPtr<Root::APINode>, member, TAV::kUnlinked, "Root::APINode")                                            \
+  X(C, ARRAY, Images, TAV::StrongPtr<Root::Image>, member, TAV::kUnlinked, "Root::Image")                                               \
+  X(C, ARRAY, Plugins, TAV::StrongPtr<Root::Plugin>, member, TAV::kUnlinked, "Root::Plugin")                                            \
+  X(C, ARRAY, Resources, TAV::StrongPtr<Root::Resource>, member, TAV::kUnlinked, "Root::Resource")                                      \
+  X(C, ARRAY, Formats, TAV::StrongPtr<Root::ResourceFormat>, member, TAV::kUnlinked, "Root::ResourceFormat")                            \
+  X(C, ARRAY, ScriptNodes, TAV::StrongPtr<Root::ScriptNode>, member, TAV::kUnlinked, "Root::ScriptNode")                                \
+  X(C, ARRAY, Objects, TAV::StrongPtr<Root::TestSerialObject>, member, TAV::kUnlinked, "Root::TestSerialObject")                        \
+  X(C, ARRAY, Themes, TAV::StrongPtr<Root::ThemeInfo>, member, TAV::kUnlinked, "Root::ThemeInfo")                                       \
+  X(C, ARRAY, WeakNodes, TAV::WeakPtr<Root::APINode>, member, TAV::kUnlinked, "Root::APINode")                                          \
+  X(C, ARRAY, Instances, TAV::WeakPtr<Root::Instance>, member, TAV::kUnlinked, "Root::Instance")                                        \
+  X(C, ARRAY, Fonts, TAV::StrongPtr<Root::Font>, member, TAV::kUnlinked, "Root::Font")
+#define FIXTURE_SHELF_VALUE_MEMBERS(X, C)                                                                                               \
+  X(C, ARRAY, Callbacks, Root::Callback, member, TAV::kUnlinked, "Root::Callback")                                                      \
+  X(C, ARRAY, Cursors, Root::Cursor, member, TAV::kUnlinked, "Root::Cursor")                                                            \
+  X(C, ARRAY, Entries, Root::LogEntry, member, TAV::kUnlinked, "Root::LogEntry")                                                        \
+  X(C, ARRAY, ProjectPlugins, Root::ProjectPlugin, member, TAV::kUnlinked, "Root::ProjectPlugin")                                       \
+  X(C, ARRAY, Folders, Root::ProjectResourceFolder, member, TAV::kUnlinked, "Root::ProjectResourceFolder")                              \
+  X(C, ARRAY, History, Root::ProjectResourceURIHistory, member, TAV::kUnlinked, "Root::ProjectResourceURIHistory")                      \
+  X(C, ARRAY, Filenames, Root::ResourceFilename, member, TAV::kUnlinked, "Root::ResourceFilename")                                      \
+  X(C, ARRAY, MemoryFiles, Root::ResourceMemoryFile, member, TAV::kUnlinked, "Root::ResourceMemoryFile")                                \
+  X(C, ARRAY, Connections, Root::ScriptConnection, member, TAV::kUnlinked, "Root::ScriptConnection")                                    \
+  X(C, ARRAY, NodeEntries, Root::ScriptNodeEntry, member, TAV::kUnlinked, "Root::ScriptNodeEntry")                                      \
+  X(C, ARRAY, Variants, Root::Variant, member, TAV::kUnlinked, "Root::Variant")                                                         \
+  X(C, ARRAY, Rules, Root::ResourceStylesheetRule, member, TAV::kUnlinked, "Root::ResourceStylesheetRule")                              \
+  X(C, ARRAY, Declarations, Root::ResourceStylesheetRuleDeclaration, member, TAV::kUnlinked, "Root::ResourceStylesheetRuleDeclaration") \
+  X(C, ARRAY, SelectorSets, Root::ResourceStylesheetRuleSelectorSet, member, TAV::kUnlinked, "Root::ResourceStylesheetRuleSelectorSet") \
+  X(C, ARRAY, Selectors, Root::ResourceStylesheetRuleSelector, member, TAV::kUnlinked, "Root::ResourceStylesheetRuleSelector")
+#define FIXTURE_SHELF_MEMBERS(X, C) FIXTURE_SHELF_POINTER_MEMBERS(X, C) FIXTURE_SHELF_VALUE_MEMBERS(X, C)
 // clang-format on
 #define FIXTURE_SHELF_FIELD(C, kind, Name, E, ...) TAV::Array<E> m_##Name;
 
@@ -126,6 +127,10 @@ class Shelf : public TAV::ApiObject<Shelf> {
 
 void Preregister();
 void Register();
+// Every binding entry of the plug-in; the shelf's come from their own
+// sources (FixtureShelf.cpp, FixtureShelfValues.cpp).
 std::span<const TAV::BindingEntry> BindingEntries();
+std::span<const TAV::BindingEntry> ShelfPointerEntries();
+std::span<const TAV::BindingEntry> ShelfValueEntries();
 
 }  // namespace Fixture

@@ -1,0 +1,20 @@
+// Fixture.Shelf's arrays of values (structures, callbacks, variants).
+#include "FixturePlugin.h"
+
+#include "bind/ArrayAccessors.h"
+#include "bind/LuaFamilies.h"
+
+namespace Fixture {
+
+TAV_DEFINE_MEMBERS(Shelf, FIXTURE_SHELF_VALUE_MEMBERS)
+
+namespace {
+
+const TAV::BindingEntry kEntries[] = {
+    TAV_ARRAY_BINDING_ENTRIES(Shelf, "Fixture.Shelf", FIXTURE_SHELF_VALUE_MEMBERS)};
+
+}  // namespace
+
+std::span<const TAV::BindingEntry> ShelfValueEntries() { return kEntries; }
+
+}  // namespace Fixture
