@@ -1,28 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "../ControlsScene.h"
-#include "platform/kit/X11Fixture.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windows.h"
+#include "ToolkitX11Fixture.h"
 #include "toolkit/Application.h"
 
 namespace {
 
 using namespace tavtest::window_test;
 
-// The toolkit on the x11 backend, initialised anew for each test.
-class ToolkitX11Controls : public tavtest::X11Fixture {
+class ToolkitX11Controls : public tavtest::ToolkitX11Fixture {
  protected:
-  void SetUp() override {
-    X11Fixture::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    gui_quit_flag = false;
-    gui_application::instance()->initialize(0, nullptr);
-  }
-  void TearDown() override {
-    gui_application::instance()->remove_all_listeners();
-    X11Fixture::TearDown();
-  }
   // A click of the first button at a client point of the widget's window.
   void ClickOn(const gui_widget& widget, ui::Point client) {
     const ui::Point at = ui::ClientToScreen(widget.get_handle(), client);

@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "platform/kit/X11Fixture.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Windows.h"
 #include "platform/ui/controls/Controls.h"
+#include "ToolkitX11Fixture.h"
 #include "toolkit/Application.h"
 #include "toolkit/CheckListBox.h"
 #include "toolkit/ComboBox.h"
@@ -31,19 +31,16 @@ class Counts : public gui_event_handler {
   void on_change(gui_event&, std::intptr_t) override { ++changes; }
 };
 
-class ToolkitX11Lists : public tavtest::X11Fixture {
+class ToolkitX11Lists : public tavtest::ToolkitX11Fixture {
  protected:
   void SetUp() override {
-    X11Fixture::SetUp();
+    ToolkitX11Fixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    gui_quit_flag = false;
-    gui_application::instance()->initialize(0, nullptr);
     font = std::make_unique<gui_font>("DejaVu Sans", 12, 0);
   }
   void TearDown() override {
     font.reset();
-    gui_application::instance()->remove_all_listeners();
-    X11Fixture::TearDown();
+    ToolkitX11Fixture::TearDown();
   }
   // A shown top-level window at the screen rectangle holding the widget at
   // (10, 10) with the size; answers its X window.
