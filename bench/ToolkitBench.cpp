@@ -522,7 +522,8 @@ BENCHMARK(SortedFill100k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetit
 BENCHMARK(SortedFill10k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(SortedSet100k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
-// Custom-drawn lists shown in a top-level window: items appended, then the
+// Custom-drawn lists shown in a top-level window: the items cleared and
+// appended again (one list, so its storage is kept between runs), then the
 // one layout of the next idle step and its paint; and one paint scrolled to
 // the last row, whose cost must not grow with the rows above the view.
 template <class List>
@@ -594,8 +595,8 @@ void CustomCheckListPaint1k(benchmark::State& state) {
   CustomListPaint<gui_check_listbox>(state, "custom check list paint 1k", 1000);
 }
 
-BENCHMARK(CustomListAppend100k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(CustomListAppend10k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(CustomListAppend100k)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(CustomListAppend10k)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(CustomListPaint100k)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(CustomListPaint1k)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(CustomCheckListPaint100k)->Unit(benchmark::kMicrosecond)->Repetitions(3);
