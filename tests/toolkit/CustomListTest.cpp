@@ -353,6 +353,17 @@ TEST_F(CustomLists, ACutRowHasItsWholeTextAsTooltipWhenHovered) {
   gui_canvas& canvas = *view.get_canvas();
   MoveTo(canvas.get_handle(), RowPoint(view, 0));
   EXPECT_EQ(canvas.get_tooltip(), wide);
+  // The layer's tooltip shows it once the pointer, moving on over the row,
+  // rested for the hover time.
+  MoveTo(canvas.get_handle(), RowPoint(view, 0, 6));
+  Advance(ui::HoverMilliseconds());
+  ui::WindowHandle tip = ui::kNoWindow;
+  for (ui::WindowHandle window : ui::GetTopLevelWindows()) {
+    if (ui::GetClassName(window) == ui::kTooltipClass) tip = window;
+  }
+  ASSERT_NE(tip, ui::kNoWindow);
+  EXPECT_TRUE(ui::IsWindowVisible(tip));
+  EXPECT_EQ(ui::GetWindowText(tip), wide);
   MoveTo(canvas.get_handle(), RowPoint(view, 1));
   EXPECT_EQ(canvas.get_tooltip(), "");
   MoveTo(canvas.get_handle(), RowPoint(view, 0));
