@@ -188,6 +188,10 @@ TEST_F(CustomLists, ANegativeStyleBuildsTheCustomDrawnListsOverAContainerWithout
             (std::vector<gui_widget*>{view.get_canvas(), view.get_scrollbar()}));
   EXPECT_EQ(view.get_item_height(), LetterHeight());
   EXPECT_EQ(list->get_min_size(), gui_application::instance()->measure_text(font.get(), "M", 0));
+  // Each paint of the rows reaches the front widget's paint listeners after them.
+  list->add_listener(&listener, 0, false, true);
+  list->select_item(0);
+  EXPECT_EQ(listener.Names(list.get()), (Texts{"on_select", "on_paint"}));
   auto checks = MakeCheckList(0, {"a"});
   EXPECT_FALSE(View(*checks).is_native());
   EXPECT_EQ(checks->get_font(), font.get());
@@ -250,6 +254,12 @@ TEST_F(CustomLists, UpAndDownMoveTheSelectionOnlyInSingleSelection) {
     }
     EXPECT_EQ(Selected(*list), c.selected) << c.style << " " << c.keys.size();
   }
+  // A click gives the list the focus and the row to move from.
+  auto list = MakeList(0, Numbered(4));
+  ClickRow(View(*list), 1);
+  Key(ui::Key::Down, true);
+  Key(ui::Key::Down, false);
+  EXPECT_EQ(Selected(*list), (Indexes{2}));
 }
 
 TEST_F(CustomLists, RemovingRenumbersTheSelectionAndInsertingKeepsItsNumbers) {
