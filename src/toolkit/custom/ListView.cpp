@@ -97,7 +97,7 @@ std::int32_t gui_custom_list_view::find_text(const std::string& text) const {
   return found == mItems.end() ? -1 : static_cast<std::int32_t>(found - mItems.begin());
 }
 
-std::int32_t gui_custom_list_view::first_row() const { return mScrollbar->is_visible() ? mScrollbar->get_scroll_pos() : 0; }
+std::int32_t gui_custom_list_view::first_row() const { return mBarShown ? mScrollbar->get_scroll_pos() : 0; }
 
 std::int32_t gui_custom_list_view::row_at(std::int32_t y) const {
   return gui_list_row_at(y, mItemHeight, first_row(), count());
@@ -129,6 +129,7 @@ void gui_custom_list_view::update_layout() {
     mScrollbar->set_scroll_range(0, layout.range);
     mScrollbar->set_page(gui_application::get_wheel_lines(), layout.page);
   }
+  mBarShown = layout.bar_shown;
   mScrollbar->show(layout.bar_shown);
   if (layout.bar_shown) {
     mScrollbar->move(layout.bar.get_position());

@@ -100,7 +100,8 @@ class gui_custom_list_view {
   gui_index_set mMarks;
 
  private:
-  // The scroll bar's value while it shows, else 0.
+  // The scroll bar's value while the layout shows the bar (whether or not
+  // the list itself is on screen), else 0.
   std::int32_t first_row() const;
 
   gui_item_list* mFront = nullptr;
@@ -110,6 +111,7 @@ class gui_custom_list_view {
   std::vector<std::string> mItems;
   std::int32_t mItemHeight = 0;
   bool mLayoutDirty = false;
+  bool mBarShown = false;
   bool mTooltipPending = true;
   std::int32_t mLayoutCount = 0;
 };
