@@ -3,7 +3,8 @@
 // text layout against the layer's own, the image reader against libpng's own
 // read, a sizer's layout of canvases against placing bare windows, the skin
 // settings reader against a bare line read, menu entries as they grow, list
-// boxes filled item by item (in order and sorted) and text box positions.
+// boxes filled item by item (in order and sorted), text box positions, and
+// the custom-drawn lists' appends and paints as the items grow.
 #include <benchmark/benchmark.h>
 #include <png.h>
 
@@ -23,6 +24,7 @@
 #include "toolkit/Application.h"
 #include "platform/ui/controls/Controls.h"
 #include "toolkit/Canvas.h"
+#include "toolkit/CheckListBox.h"
 #include "toolkit/ListBox.h"
 #include "toolkit/TextBox.h"
 #include "toolkit/Image.h"
@@ -30,9 +32,11 @@
 #include "toolkit/Menu.h"
 #include "toolkit/Painter.h"
 #include "toolkit/PopupMenu.h"
+#include "toolkit/ScrollBar.h"
 #include "toolkit/Sizer.h"
 #include "toolkit/Stream.h"
 #include "toolkit/Widget.h"
+#include "toolkit/custom/ListView.h"
 
 namespace {
 
@@ -518,6 +522,86 @@ BENCHMARK(SortedFill100k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetit
 BENCHMARK(SortedFill10k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(SortedSet100k)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
+// Custom-drawn lists shown in a top-level window: the items cleared and
+// appended again (one list, so its storage is kept between runs), then the
+// one layout of the next idle step and its paint; and one paint scrolled to
+// the last row, whose cost must not grow with the rows above the view.
+template <class List>
+std::unique_ptr<List> MakeCustomList();
+template <>
+std::unique_ptr<gui_listbox> MakeCustomList<gui_listbox>() {
+  return std::make_unique<gui_listbox>(gui_style::custom);
+}
+template <>
+std::unique_ptr<gui_check_listbox> MakeCustomList<gui_check_listbox>() {
+  return std::make_unique<gui_check_listbox>(gui_style::custom, nullptr);
+}
+
+template <class List>
+void ShowCustomList(List& list, ui::WindowHandle top) {
+  ui::SetParent(list.get_handle(), top);
+  ui::SetWindowPosition(list.get_handle(), ui::kNoWindow, 0, 0, 200, 200, ui::PositionFlag::NoZOrder);
+  ui::ShowWindow(list.get_handle(), ui::ShowCommand::Show);
+}
+
+void CustomListAppend(benchmark::State& state, const char* name, int count) {
+  StartToolkit();
+  const std::vector<std::string> texts = ListTexts(count);
+  const ui::WindowHandle top =
+      ui::CreateWindow(0, "Bench", "", ui::Style::Popup | ui::Style::Visible, 100, 100, 200, 200, ui::kNoWindow, 0);
+  {
+    auto list = MakeCustomList<gui_listbox>();
+    ShowCustomList(*list, top);
+    gui_application::instance()->do_events();
+    Measure(state, name, [&] {
+      list->clear_items();
+      for (const std::string& text : texts) list->append_item(text);
+      gui_application::instance()->do_events();
+    });
+  }
+  ui::DestroyWindow(top);
+  ui::StopWindowSystem();
+}
+
+template <class List>
+void CustomListPaint(benchmark::State& state, const char* name, int count) {
+  StartToolkit();
+  const ui::WindowHandle top =
+      ui::CreateWindow(0, "Bench", "", ui::Style::Popup | ui::Style::Visible, 100, 100, 200, 200, ui::kNoWindow, 0);
+  {
+    auto list = MakeCustomList<List>();
+    list->set_items(ListTexts(count));
+    ShowCustomList(*list, top);
+    gui_application::instance()->do_events();
+    gui_application::instance()->do_events();
+    auto& view = dynamic_cast<gui_custom_list_view&>(list->get_impl());
+    view.get_scrollbar()->set_scroll_pos(count);
+    Measure(state, name, [&] { view.repaint(); });
+  }
+  ui::DestroyWindow(top);
+  ui::StopWindowSystem();
+}
+
+void CustomListAppend100k(benchmark::State& state) { CustomListAppend(state, "custom list append 100k", 100000); }
+void CustomListAppend10k(benchmark::State& state) { CustomListAppend(state, "custom list append 10k", 10000); }
+void CustomListPaint100k(benchmark::State& state) {
+  CustomListPaint<gui_listbox>(state, "custom list paint 100k", 100000);
+}
+void CustomListPaint1k(benchmark::State& state) { CustomListPaint<gui_listbox>(state, "custom list paint 1k", 1000); }
+void CustomCheckListPaint100k(benchmark::State& state) {
+  CustomListPaint<gui_check_listbox>(state, "custom check list paint 100k", 100000);
+}
+void CustomCheckListPaint1k(benchmark::State& state) {
+  CustomListPaint<gui_check_listbox>(state, "custom check list paint 1k", 1000);
+}
+
+BENCHMARK(CustomListAppend100k)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(CustomListAppend10k)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(CustomListPaint100k)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(CustomListPaint1k)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(CustomCheckListPaint100k)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(CustomCheckListPaint1k)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+
 // The caret put at the end of a text of lines of 20 bytes and read back.
 void TextPositions(benchmark::State& state, const char* name, int lines) {
   StartToolkit();
@@ -565,5 +649,10 @@ int main(int argc, char** argv) {
   tavbench::PrintRatio("list box sorted fill against a sorted set", "sorted fill 100k", "sorted set 100k");
   tavbench::PrintRatio("list box sorted fill, ten times the items", "sorted fill 100k", "sorted fill 10k");
   tavbench::PrintRatio("text box positions, ten times the text", "text positions 1M", "text positions 100k");
+  tavbench::PrintRatio("custom list box, 100,000 / 10,000 appended items", "custom list append 100k",
+                       "custom list append 10k");
+  tavbench::PrintRatio("custom list box paint, 100,000 / 1,000 rows", "custom list paint 100k", "custom list paint 1k");
+  tavbench::PrintRatio("custom check list box paint, 100,000 / 1,000 items", "custom check list paint 100k",
+                       "custom check list paint 1k");
   return 0;
 }

@@ -24,6 +24,7 @@ class gui_check_listbox : public gui_forwarding_item_list {
 
   std::string get_type_name() const override { return "gui_check_listbox"; }
   std::int32_t get_type_id() const override { return gui_type::check_listbox; }
+  gui_check_listbox_impl& get_impl() const { return *mImpl; }
 
  private:
   std::unique_ptr<gui_check_listbox_impl> mImpl;
@@ -31,3 +32,5 @@ class gui_check_listbox : public gui_forwarding_item_list {
 
 // The window system's owner-drawn list box with the theme's check boxes.
 std::unique_ptr<gui_check_listbox_impl> gui_make_check_listbox_native();
+// The custom-drawn check list box (custom/CheckListBox.h).
+std::unique_ptr<gui_check_listbox_impl> gui_make_check_listbox_custom();

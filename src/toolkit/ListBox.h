@@ -83,7 +83,7 @@ class gui_listbox_impl : public gui_list_impl {
 
 // Style bits: 1 multiple selection (extended: a click selects one, Control
 // toggles, Shift extends), 4 the scroll bar always shown; a negative style
-// asks for the custom-drawn implementation (the native one until it exists).
+// asks for the custom-drawn implementation.
 namespace gui_list_style {
 inline constexpr std::int32_t multiple = 1;
 inline constexpr std::int32_t always_scroll = 4;
@@ -97,6 +97,7 @@ class gui_listbox : public gui_forwarding_item_list {
   bool has_focus() const override;
   std::string get_type_name() const override { return "gui_listbox"; }
   std::int32_t get_type_id() const override { return gui_type::listbox; }
+  gui_listbox_impl& get_impl() const { return *mImpl; }
 
  private:
   std::unique_ptr<gui_listbox_impl> mImpl;
@@ -104,3 +105,5 @@ class gui_listbox : public gui_forwarding_item_list {
 
 // The window system's list box.
 std::unique_ptr<gui_listbox_impl> gui_make_listbox_native();
+// The custom-drawn list box (custom/ListBox.h).
+std::unique_ptr<gui_listbox_impl> gui_make_listbox_custom();

@@ -37,6 +37,7 @@ class gui_slider : public gui_widget {
   gui_size get_min_size() const override { return mImpl->get_best_size(); }
   std::string get_type_name() const override { return "gui_slider"; }
   std::int32_t get_type_id() const override { return gui_type::slider; }
+  gui_slider_impl& get_impl() const { return *mImpl; }
 
   virtual void set_range(std::int32_t minimum, std::int32_t maximum) { mImpl->set_range(minimum, maximum); }
   virtual void set_value(std::int32_t value) { mImpl->set_value(value); }
@@ -49,3 +50,5 @@ class gui_slider : public gui_widget {
 };
 
 std::unique_ptr<gui_slider_impl> gui_make_slider_native();
+// The custom-drawn slider (custom/Slider.h).
+std::unique_ptr<gui_slider_impl> gui_make_slider_custom();
