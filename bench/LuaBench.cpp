@@ -1,8 +1,10 @@
 // The cost of reaching the API from Lua beside its floor: a call of a native
 // API function held in a local and one through the class metatables beside
 // a bare lua_CFunction doing the same work reached the same ways, and a property read and write
-// through the metamethods beside a plain Lua table field and beside bare
-// entries of a property of its own, a call that takes a default and a
+// through the metamethods beside a plain Lua table field, beside bare
+// entries of a property of its own and beside the floor of the mechanism
+// (a userdata whose metamethods are trivial lua_CFunctions, or are a
+// table), a call that takes a default and a
 // property write through the setter family (an object's field, a
 // structure's field, a process-wide variable), each beside a bare
 // lua_CFunction reached the same way (as a member; as a property's entry)
@@ -163,6 +165,39 @@ int BareSetWidth(lua_State* state, void* instance) {
   return 0;
 }
 int BareSetTotal(lua_State* state, void*) { return BareTotal(state); }
+
+// The floor of the member access itself: a userdata holding the counter's
+// address, whose "__index" and "__newindex" are trivial lua_CFunctions that
+// read and write the counter's value whatever the key; and, beside it, a
+// userdata whose "__index" and "__newindex" are one plain table.
+int TrivialIndex(lua_State* state) {
+  lua_pushinteger(state, (*static_cast<Counter**>(lua_touserdata(state, 1)))->m_Value);
+  return 1;
+}
+int TrivialNewIndex(lua_State* state) {
+  (*static_cast<Counter**>(lua_touserdata(state, 1)))->m_Value = static_cast<int>(lua_tointeger(state, 3));
+  return 0;
+}
+void PushTrivialAccess(lua_State* state, Counter* counter) {
+  *static_cast<Counter**>(lua_newuserdata(state, sizeof(Counter*))) = counter;
+  lua_newtable(state);
+  lua_pushcfunction(state, &TrivialIndex);
+  lua_setfield(state, -2, "__index");
+  lua_pushcfunction(state, &TrivialNewIndex);
+  lua_setfield(state, -2, "__newindex");
+  lua_setmetatable(state, -2);
+}
+void PushTableAccess(lua_State* state) {
+  lua_newuserdata(state, sizeof(void*));
+  lua_newtable(state);
+  lua_newtable(state);
+  lua_pushinteger(state, 0);
+  lua_setfield(state, -2, "Value");
+  lua_pushvalue(state, -1);
+  lua_setfield(state, -3, "__index");
+  lua_setfield(state, -2, "__newindex");
+  lua_setmetatable(state, -2);
+}
 
 // A memory stream's WriteInt and ReadInt without the API: the stream from
 // the userdata, the value, the virtual call, the result.
@@ -441,6 +476,10 @@ struct World {
     TAV::LuaSetField(state, "bareNewVector3", true, true);
     lua_newtable(state);
     TAV::LuaSetField(state, "plain", true, true);
+    PushTrivialAccess(state, mCounter.Ptr());
+    TAV::LuaSetField(state, "trivial", true, true);
+    PushTableAccess(state);
+    TAV::LuaSetField(state, "tabled", true, true);
     TAV::LuaPushCPtr(state, &mRect, mRectClass);
     TAV::LuaSetField(state, "rect", true, true);
     lua_pushcfunction(state, &BareRectWidth);
@@ -582,6 +621,8 @@ const struct {
     {"member bare call", "local c = counter for i = 1, 1000 do c:BareAdd(1) end"},
     {"property", "local c = counter for i = 1, 1000 do c.Value = c.Value + 1 end"},
     {"table field", "local t = plain t.Value = 0 for i = 1, 1000 do t.Value = t.Value + 1 end"},
+    {"trivial access", "local u = trivial for i = 1, 1000 do u.Value = u.Value + 1 end"},
+    {"table access", "local u = tabled for i = 1, 1000 do u.Value = u.Value + 1 end"},
     {"range call", "local c = counter for i = 1, 1000 do c:Step(1) end"},
     {"bare range", "local c, step = counter, bareStep for i = 1, 1000 do step(c, 1) end"},
     {"member bare range", "local c = counter for i = 1, 1000 do c:BareStep(1) end"},
@@ -657,6 +698,9 @@ int main(int argc, char** argv) {
       {"getter+setter", "c.Value = c.Value + 1 / table field", "property", "table field"},
       {"getter+setter", "c.Value = c.Value + 1 / bare property entries", "property", "bare property"},
       {"getter+setter", "bare property entries / table field", "bare property", "table field"},
+      {"getter+setter", "trivial C __index/__newindex / table field", "trivial access", "table field"},
+      {"getter+setter", "c.Value = c.Value + 1 / trivial C __index/__newindex", "property", "trivial access"},
+      {"getter+setter", "__index/__newindex a table / table field", "table access", "table field"},
       {"setter", "c.Value = i / bare property setter", "setter", "bare property setter"},
       {"setter", "c.Value = i / bare in a local", "setter", "bare setter"},
       {"setter", "rect.Width = w / bare property setter", "field setter", "bare property field"},
