@@ -183,11 +183,14 @@ constexpr size_t kBlockSize = K == LuaInstanceKind::Raw ? sizeof(LuaStructureBlo
 // The instance of the userdata in slot 1 when its metatable is the one at
 // `metatable`: the structure's address, or the object's TAV::Abstract
 // address borrowed from the userdata (which slot 1 keeps alive); a weak
-// pointer is locked into `locked`. Null for any other value.
-template <LuaInstanceKind K> void* OwnInstance(lua_State* state, int metatable, StrongPtr<Abstract>& locked) {
-  if (!lua_getmetatable(state, 1)) return nullptr;
+// pointer is locked into `locked`. Null for any other value. Slot 1's
+// metatable, when it has one, is left on top (`pushed`) for the caller to
+// drop with what it drops anyway.
+template <LuaInstanceKind K>
+void* OwnInstance(lua_State* state, int metatable, StrongPtr<Abstract>& locked, int& pushed) {
+  pushed = lua_getmetatable(state, 1);
+  if (!pushed) return nullptr;
   const bool own = lua_rawequal(state, -1, metatable);
-  lua_settop(state, -2);
   // The size too: a script with the debug library can lend the metatable to
   // a userdata of its own.
   void* block = own ? lua_touserdata(state, 1) : nullptr;
@@ -254,7 +257,9 @@ template <LuaInstanceKind K> int AccessKnownMember(lua_State* state, bool readin
       return entry(state, nullptr);
     }
     StrongPtr<Abstract> locked;
-    void* instance = entry ? OwnInstance<K>(state, lua_upvalueindex(kOwnMetatableUpvalue), locked) : nullptr;
+    int pushed = 0;
+    void* instance =
+        entry ? OwnInstance<K>(state, lua_upvalueindex(kOwnMetatableUpvalue), locked, pushed) : nullptr;
     if (instance) {
       // As the dispatcher runs a wrapper: the indexed value in slot 1 (a
       // borrowed field keeps it alive), then the value to store.
@@ -263,6 +268,8 @@ template <LuaInstanceKind K> int AccessKnownMember(lua_State* state, bool readin
       gLuaCalledNode = node;
       return entry(state, instance);
     }
+    lua_settop(state, -2 - pushed);
+    return -1;
   }
   lua_settop(state, -2);
   return -1;
@@ -312,7 +319,9 @@ template <LuaInstanceKind K> void PushMemberFunction(lua_State* state, const Nod
 
 template <LuaInstanceKind K> int LuaCallMember(lua_State* state) {
   StrongPtr<Abstract> locked;
-  void* instance = OwnInstance<K>(state, lua_upvalueindex(2), locked);
+  int pushed = 0;
+  void* instance = OwnInstance<K>(state, lua_upvalueindex(2), locked, pushed);
+  if (pushed) lua_settop(state, -2);
   Root::APINode* node = instance ? LuaHandleNode(lua_touserdata(state, lua_upvalueindex(1))) : nullptr;
   if (!node || !node->m_ScripterFunction) return LuaCallFunction(state);
   gLuaCalledNode = node;

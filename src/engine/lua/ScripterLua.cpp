@@ -120,6 +120,13 @@ ScripterLua::ScripterLua() {
   TAV_ASSERT(mLuaState);
   lua_State* state = mLuaState;
   luaL_openlibs(state);
+  // Every object and structure the API hands a script is a userdata with a
+  // finalizer, and Lua frees such a value only in the cycle after the one
+  // that finalized it. Were each cycle to wait for the heap to double (the
+  // default pause), a loop that makes and drops such values would grow the
+  // heap without bound, each cycle's finalized values raising the next
+  // cycle's threshold; a new cycle starts as soon as one ends instead.
+  lua_gc(state, LUA_GCSETPAUSE, 100);
   MakeLoadersTextOnly(state);
   lua_atpanic(state, &LuaPanic);
   luaL_newmetatable(state, kAbstractStrongPtrMetatable);

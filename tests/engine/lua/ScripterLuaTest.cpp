@@ -2,6 +2,8 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
+
 #include "base/Log.h"
 #include "engine/lua/LuaValues.h"
 #include "engine/lua/NativeCallGuard.h"
@@ -206,6 +208,27 @@ TEST_F(Scripter, ObjectsCrossOnceTheirClassIsRegistered) {
   context.mLocals.mValues.clear();
   lua_gc(mLua, LUA_GCCOLLECT, 0);
   EXPECT_EQ(object.use_count(), 1);  // Lua let go of its references
+}
+
+TEST_F(Scripter, ObjectsMadeAndDroppedInALoopLeaveTheHeapBounded) {
+  TAV::gEngine->RegisterTypeAll(mAPI->GetRootNode());  // the object metatables' collectors
+  TAV::StrongPtr<TAV::Abstract> object = TAV::Abstract::Func__New();
+  lua_gc(mLua, LUA_GCCOLLECT, 0);
+  const int before = lua_gc(mLua, LUA_GCCOUNT, 0);
+  int peak = before;
+  constexpr int kValues = 100000;
+  for (int i = 0; i < kValues; ++i) {
+    TAV::LuaPushObject(mLua, object, nullptr);
+    lua_pop(mLua, 1);
+    peak = std::max(peak, lua_gc(mLua, LUA_GCCOUNT, 0));
+  }
+  // Never a quarter of the values held at once (each takes at least its
+  // 16 bytes and Lua's header); the collector's default pace keeps most of
+  // them, over 4 MB here.
+  const size_t valueSize = sizeof(TAV::StrongPtr<TAV::Abstract>) + 40;
+  EXPECT_LT(static_cast<size_t>(peak - before) * 1024, kValues * valueSize / 4) << "before: " << before << " KB";
+  lua_gc(mLua, LUA_GCCOLLECT, 0);
+  EXPECT_EQ(object.use_count(), 1);
 }
 
 using ScripterDeathTest = Scripter;
