@@ -9,13 +9,11 @@
 #include "platform/ui/Types.h"
 #include "toolkit/Geometry.h"
 #include "toolkit/Object.h"
+#include "toolkit/Theme.h"
 
 class gui_font;
 class gui_widget;
 
-// The record the custom-drawn implementations draw with; it has no members
-// until they exist.
-struct gui_theme {};
 
 class gui_application : public gui_object {
  public:
@@ -40,8 +38,9 @@ class gui_application : public gui_object {
   static void report_error(const std::string& message);
   static void report_error_format(const char* format, ...) __attribute__((format(printf, 1, 2)));
   static std::int32_t get_wheel_lines();
+  // A copy of the process's one theme, built with the application object
+  // and never replaced.
   gui_theme get_theme() const { return mTheme; }
-  void set_theme(const gui_theme& theme) { mTheme = theme; }
 
  private:
   gui_application() = default;

@@ -1,7 +1,5 @@
 #include "toolkit/TextBox.h"
 
-#include "toolkit/custom/TextBox.h"
-
 gui_textbox::gui_textbox(const std::string& text, std::int32_t style)
     : mImpl(style < 0 ? gui_make_textbox_custom() : gui_make_textbox_native()) {
   set_handle(mImpl->create(this, text, style));

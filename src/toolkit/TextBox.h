@@ -62,6 +62,8 @@ class gui_textbox : public gui_widget {
 };
 
 std::unique_ptr<gui_textbox_impl> gui_make_textbox_native();
+// The custom-drawn one (custom/TextBox.cpp).
+std::unique_ptr<gui_textbox_impl> gui_make_textbox_custom();
 
 // Positions in a field's text (CR LF line ends) and in the toolkit's form of
 // it (LF): a line end is two bytes in one and one in the other. Negative

@@ -62,7 +62,7 @@ const std::vector<std::string> kFolderOrder = {
     "plugins/root/image", "plugins/root/lifecycle", "plugins/root/stylesheet", "plugins/root/registration",
     "plugins/root/variant", "plugins/root",
     // toolkit
-    "toolkit", "toolkit/native",
+    "toolkit", "toolkit/native", "toolkit/custom",
     // app
     "app"};
 

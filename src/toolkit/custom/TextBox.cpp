@@ -10,8 +10,10 @@
 #include "toolkit/Canvas.h"
 #include "toolkit/Clipboard.h"
 #include "toolkit/Painter.h"
+#include "toolkit/ThemePainter.h"
 #include "toolkit/ScrollBar.h"
 #include "toolkit/Sizer.h"
+#include "toolkit/custom/EventForwarder.h"
 
 namespace gdi = platform::gdi;
 
@@ -60,6 +62,7 @@ class IdleListener : public gui_event_handler {
   void on_idle(gui_event&, std::intptr_t key) override { Box(key)->blink(); }
 };
 
+gui_event_forwarder gForwarder;
 CanvasListener gCanvasListener;
 SizerListener gSizerListener;
 ScrollBarListener gScrollBarListener;
@@ -119,7 +122,9 @@ platform::ui::WindowHandle gui_custom_textbox::create(gui_textbox* owner, const 
   canvas = new gui_canvas();
   canvas->set_border(0);
   set_options(style);
-  canvas->add_listener(&gCanvasListener, self, false, false);
+  gForwarder.listen(*canvas, owner, &gCanvasListener, this);
+  // The canvas is the sizer's child here, beside the scroll bar.
+  canvas->set_parent(nullptr);
   caret_column = 0;
   first_column = 0;
   focused = false;
@@ -879,8 +884,7 @@ void gui_custom_textbox::keep_caret_visible(const line_layout& layout, std::int3
 }
 
 void gui_custom_textbox::paint(gui_paint_event& event) {
-  gui_painter painter(event);
-  if (front && front->get_font()) painter.use_font(front->get_font());
+  gui_theme_painter painter(event, front, gui_style::custom);
   const gui_color text_color = gui_color::from_system(18);
   const gui_color selected_text_color = gui_color::from_system(14);
   const gui_color black(0, 0, 0, 255);
@@ -946,7 +950,7 @@ void gui_custom_textbox::paint(gui_paint_event& event) {
         const std::int32_t lo = std::max(selected.first, first), hi = std::min(selected.end, end);
         if (!selected.empty() && hi > lo) {
           const gui_rect box{2 + layout.x[lo] - offset, y, layout.x[hi] - layout.x[lo], line_height};
-          painter.draw_rectangle(box, {gui_color::from_system(13), gui_color::from_system(13), true, 1});
+          painter.fill_selection(box);
           painter.draw_text({box.x, y, box.width, line_height}, shown_part(lo, hi),
                             {selected_text_color, gui_color(), false, 1}, gui_text_align::simple, false);
         }

@@ -162,5 +162,3 @@ class gui_custom_textbox : public gui_textbox_impl {
   bool scroll_pending = false;
   std::int64_t last_blink = 0;
 };
-
-std::unique_ptr<gui_textbox_impl> gui_make_textbox_custom();
