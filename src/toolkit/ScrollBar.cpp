@@ -1,9 +1,13 @@
 #include "toolkit/ScrollBar.h"
 
-// Until the custom-drawn implementation exists a negative style builds the
-// native one too.
-gui_scrollbar::gui_scrollbar(std::int32_t style) : mImpl(std::make_unique<gui_scrollbar_native>()) {
+gui_scrollbar::gui_scrollbar(std::int32_t style)
+    : mImpl(style < 0 ? gui_make_scrollbar_custom() : std::make_unique<gui_scrollbar_native>()) {
   adopt_window(mImpl->create(this, style), mImpl->is_native());
 }
 
-gui_scrollbar::~gui_scrollbar() { mImpl.reset(); }
+gui_scrollbar::~gui_scrollbar() {
+  const bool native = mImpl->is_native();
+  mImpl.reset();
+  // The custom-drawn bar destroyed its canvas, whose window this was.
+  if (!native) set_handle({});
+}

@@ -46,8 +46,13 @@ class gui_scrollbar_native : public gui_scrollbar_impl {
   gui_widget* mOwner = nullptr;
 };
 
+// The custom-drawn bar (custom/ScrollBar.cpp): its own range and value on a
+// canvas, with arrows, a thumb and a trough.
+std::unique_ptr<gui_scrollbar_impl> gui_make_scrollbar_custom();
+
 class gui_scrollbar : public gui_widget {
  public:
+  // A negative style builds the custom-drawn bar, any other the layer's.
   explicit gui_scrollbar(std::int32_t style);
   ~gui_scrollbar() override;
 

@@ -30,8 +30,8 @@ class gui_theme_painter_impl {
 
 class gui_theme_painter : public gui_painter {
  public:
-  // A negative style asks for the custom-drawn implementation; until it
-  // exists the native one serves every style. A given widget's font is used.
+  // A negative style draws the custom-drawn look, any other the native one.
+  // A given widget's font is used.
   gui_theme_painter(gui_paint_event& event, gui_widget* widget, std::int32_t style);
   ~gui_theme_painter();
 
@@ -53,5 +53,29 @@ class gui_theme_painter : public gui_painter {
   std::unique_ptr<gui_theme_painter_impl> mImpl;
 };
 
+// A tab's rectangle: an unselected one (any state but 3) is 2 pixels shorter
+// on the side away from its open edge (side 0: from the left, 1: from the
+// top, 2: at the right, 3: at the bottom).
+gui_rect gui_tab_rect(const gui_rect& rect, std::int32_t state, std::int32_t side);
+
 // The window system's theme of the class "BUTTON" and lines in system colours.
 std::unique_ptr<gui_theme_painter_impl> gui_make_theme_painter_native();
+// The custom-drawn look (custom/Painter.cpp): lines, rectangles and circles in
+// the theme's colours and skins and the widget's style colours.
+std::unique_ptr<gui_theme_painter_impl> gui_make_theme_painter_custom();
+
+// The colours a notebook (type id 22) gives the custom look's tabs: the face
+// of an unselected and of the selected tab, and the light and dark edges.
+struct gui_tab_colors {
+  gui_color tab;
+  gui_color selected_tab;
+  gui_color light_edge;
+  gui_color dark_edge;
+};
+class gui_tab_colors_source {
+ public:
+  virtual gui_tab_colors get_tab_colors() const = 0;
+
+ protected:
+  ~gui_tab_colors_source() = default;
+};

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "PlacedWidgets.h"
 #include "platform/ui/Key.h"
@@ -109,12 +110,16 @@ TEST_F(Forwarder, KeysReachTheFrontAndAHandledOneIsHandledOnTheCanvas) {
   ASSERT_FALSE(listener.keys.empty());
   EXPECT_EQ(listener.keys.back().virtual_key, 'A');
   EXPECT_EQ(listener.keys.back().code, 1);
-  listener.Clear();
-  Key(ui::Key::Shift, true);
-  Key(ui::Key::Shift, false);
-  EXPECT_EQ(Count(listener.Names(&front), "on_modifier_key"), Count(listener.Names(), "on_modifier_key"));
-  EXPECT_GE(Count(listener.Names(&front), "on_modifier_key"), 2u);
-  EXPECT_EQ(listener.keys.back().code, 75);
+  for (const auto& [key, code] : {std::pair{ui::Key::Shift, 75}, std::pair{ui::Key::Control, 78}}) {
+    listener.Clear();
+    Key(key, true);
+    Key(key, false);
+    EXPECT_EQ(Count(listener.Names(&front), "on_modifier_key"), Count(listener.Names(), "on_modifier_key")) << key;
+    EXPECT_GE(Count(listener.Names(&front), "on_modifier_key"), 2u) << key;
+    EXPECT_FALSE(Has(listener.Names(&front), "on_key_down")) << key;
+    ASSERT_FALSE(listener.keys.empty()) << key;
+    EXPECT_EQ(listener.keys.back().code, code) << key;
+  }
   // Handled by the front's listener: the canvas's listeners after the
   // forwarder and the parents never see it.
   RecordingListener after;

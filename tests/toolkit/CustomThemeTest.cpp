@@ -15,7 +15,11 @@ namespace {
 namespace ui = platform::ui;
 namespace fs = std::filesystem;
 
-gui_color System(ui::SystemColor which) { return gui_color::from_system(static_cast<int>(which)); }
+// The layer's table, opaque.
+gui_color System(ui::SystemColor which) {
+  const ui::Rgb rgb = ui::GetSystemColor(which);
+  return gui_color(rgb.red, rgb.green, rgb.blue, 255);
+}
 
 // The fields of a skin as one comparable record.
 struct SkinShape {

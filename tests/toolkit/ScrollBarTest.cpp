@@ -37,8 +37,7 @@ TEST_F(ScrollBars, TheOrientationGivesTheWindowStyleAndTheNaturalSize) {
   };
   const Case cases[] = {{GUI_SCROLLBAR_VERTICAL, true, {17, 34}},
                         {GUI_SCROLLBAR_HORIZONTAL, false, {34, 17}},
-                        {GUI_SCROLLBAR_HORIZONTAL | GUI_SCROLLBAR_VERTICAL, false, {34, 17}},
-                        {gui_style::custom | GUI_SCROLLBAR_VERTICAL, true, {17, 34}}};
+                        {GUI_SCROLLBAR_HORIZONTAL | GUI_SCROLLBAR_VERTICAL, false, {34, 17}}};
   for (const Case& c : cases) {
     gui_scrollbar bar(c.style);
     ASSERT_TRUE(bar.has_handle()) << c.style;

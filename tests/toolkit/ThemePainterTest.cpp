@@ -119,14 +119,15 @@ TEST_F(ThemePainter, TabLinesMatchTheirGoldenImage) {
   EXPECT_TRUE(tavtest::MatchesGolden("theme-tabs", canvas.Pixels()));
 }
 
-TEST_F(ThemePainter, TheCheckBoxIsThirteenPixelsSquareAndNegativeStylesDrawNatively) {
+TEST_F(ThemePainter, TheCheckBoxIsThirteenPixelsSquareAndOnlyNegativeStylesDrawTheCustomLook) {
   PaintCanvas canvas(4, 4);
   auto event = EventOn(canvas);
   gui_theme_painter painter(*event, widget.get(), 0);
   EXPECT_EQ(painter.get_check_size(), gui_size(13, 13));
   const gui_rect box{2, 2, 13, 13};
-  EXPECT_EQ(Painted([&](gui_theme_painter& p) { p.draw_check(box, 0, 1); }, gui_style::custom).pixels,
-            Part(3, 5).pixels);
+  const auto check = [&](gui_theme_painter& p) { p.draw_check(box, 0, 1); };
+  EXPECT_EQ(Painted(check, 5).pixels, Part(3, 5).pixels);
+  EXPECT_NE(Painted(check, gui_style::custom).pixels, Part(3, 5).pixels);
 }
 
 }  // namespace

@@ -10,6 +10,11 @@ namespace {
 
 gui_custom_tool* Tool(std::intptr_t key) { return reinterpret_cast<gui_custom_tool*>(key); }
 
+class IdleListener : public gui_event_handler {
+ public:
+  void on_idle(gui_event&, std::intptr_t key) override { Tool(key)->idle(); }
+};
+
 class ToolListener : public gui_event_handler {
  public:
   void on_mouse_down(gui_mouse_event& e, std::intptr_t key) override { Tool(key)->press(e.button); }
@@ -23,6 +28,7 @@ class ToolListener : public gui_event_handler {
 
 gui_event_forwarder gForwarder;
 ToolListener gToolListener;
+IdleListener gIdleListener;
 
 constexpr std::int32_t kPressed = 3, kHover = 2, kNormal = 0;
 
@@ -30,6 +36,7 @@ constexpr std::int32_t kPressed = 3, kHover = 2, kNormal = 0;
 
 gui_custom_tool::~gui_custom_tool() {
   if (!canvas) return;
+  gui_application::instance()->remove_listener(&gIdleListener, reinterpret_cast<std::intptr_t>(this));
   canvas->set_parent(nullptr);
   delete canvas;
 }
@@ -45,11 +52,18 @@ platform::ui::WindowHandle gui_custom_tool::create(gui_tool* owner, std::int32_t
   set_icon(image);
   enabled = true;
   gForwarder.listen(*canvas, owner, &gToolListener, this);
+  gui_application::instance()->add_listener(&gIdleListener, reinterpret_cast<std::intptr_t>(this), false, false);
   window = canvas->get_handle();
   return window;
 }
 
 void gui_custom_tool::refresh() { canvas->refresh(0, nullptr); }
+
+void gui_custom_tool::idle() {
+  if (!resize_pending) return;
+  resize_pending = false;
+  refresh();
+}
 
 void gui_custom_tool::set_label(const std::string& text) {
   label = text;
@@ -126,13 +140,18 @@ void gui_custom_tool::paint(gui_paint_event& event) {
   const gui_size text = label_size();
   // The width is settled before painting begins: a resize remakes the
   // canvas's buffer, which must not happen under a painter drawing into it.
+  // A paint within the window's own resize leaves it to the next idle step.
   const std::int32_t width = width_for(text);
-  const gui_size current = front->get_client_size();
+  const gui_size current = canvas->get_client_size();
   if (current.x != width) {
-    const gui_size size{width, current.y};
-    front->apply_size(size, true);
-    gui_size_event resized(front, size);
-    gui_dispatch(resized, &gui_event_handler::on_resize);
+    if (canvas->native().flags & gui_native_flag::in_size) {
+      resize_pending = true;
+    } else {
+      const gui_size size{width, current.y};
+      front->apply_size(size, true);
+      gui_size_event resized(front, size);
+      gui_dispatch(resized, &gui_event_handler::on_resize);
+    }
   }
   gui_theme_painter painter(event, front, gui_style::custom);
   const gui_size area = painter.get_size();

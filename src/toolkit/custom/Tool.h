@@ -41,6 +41,7 @@ class gui_custom_tool : public gui_tool_impl {
   void hover(bool inside);
   void clicked(bool twice);
   void paint(gui_paint_event& event);
+  void idle();
 
  private:
   // The label's size in the front widget's font; (0, 0) for none.
@@ -59,4 +60,6 @@ class gui_custom_tool : public gui_tool_impl {
   std::int32_t look = 0;
   bool checked = false;
   bool enabled = false;
+  // A paint found the width to change while the window was being resized.
+  bool resize_pending = false;
 };

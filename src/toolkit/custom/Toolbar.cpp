@@ -39,6 +39,10 @@ class RowToolListener : public gui_event_handler {
 
 class GroupToolListener : public gui_event_handler {
  public:
+  // Keys typed on a group tool reach the toolbar, not the pop-up: Escape closes it here.
+  void on_key_down(gui_key_event& e, std::intptr_t key) override {
+    if (e.code == kEscape) Panel(key)->popup->show(false);
+  }
   void on_click(gui_mouse_event&, std::intptr_t key) override { Panel(key)->popup->show(false); }
   void on_resize(gui_size_event&, std::intptr_t key) override { Panel(key)->layout(); }
   void on_toggle(gui_event& e, std::intptr_t key) override {
@@ -170,6 +174,9 @@ bool gui_custom_toolbar::add(gui_tool* tool, gui_tool* parent) {
     }
     gui_tool_group_panel* panel = PanelOf(popup);
     panel->add_child(tool, 2, 1, true);
+    // As a row tool, it names the toolbar as its parent, so that a tool
+    // destroyed while grouped leaves the toolbar (and its panel) first.
+    tool->set_parent(front);
     tool->add_listener(&gGroupToolListener, reinterpret_cast<std::intptr_t>(panel), false, true);
     if (parent->get_kind() == GUI_TOOL_DROPDOWN) dropdown_members.insert(tool);
   }

@@ -78,13 +78,7 @@ class gui_theme_painter_native : public gui_theme_painter_impl {
 
   void draw_tab(const gui_rect& rect, std::int32_t state, std::int32_t side) override {
     const bool selected = state == 3;
-    gui_rect r = rect;
-    if (!selected) {
-      if (side == 0) r.x += 2, r.width -= 2;
-      if (side == 1) r.y += 2, r.height -= 2;
-      if (side == 2) r.width -= 2;
-      if (side == 3) r.height -= 2;
-    }
+    const gui_rect r = gui_tab_rect(rect, state, side);
     fill_face(r);
     if (side < 0 || side > 3) return;  // no lines for another side
     const gui_point corners[] = {r.get_position(), r.get_top_right(), r.get_bottom_left(), r.get_bottom_right()};
