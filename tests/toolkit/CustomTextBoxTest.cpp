@@ -425,4 +425,23 @@ TEST_F(CustomTextBoxes, WrappedRowsAreTheBreaksDrawingMakes) {
   }
 }
 
+// Pictures of the three looks: many lines with a selection, the caret and the
+// scroll bar; word-wrapped rows; a password's stars.
+TEST_F(CustomTextBoxes, PicturesOfTheBoxes) {
+  std::string many;
+  for (int i = 1; i <= 12; ++i) many += "line " + std::to_string(i) + " of text\n";
+  auto lines = Make(many, GUI_TEXTBOX_MULTILINE, {10, 10, 170, 90});
+  Press(ui::Key::Down);
+  Press(ui::Key::End);
+  With(ui::Key::Shift, ui::Key::Left);
+  With(ui::Key::Shift, ui::Key::Left);
+  EXPECT_TRUE(tavtest::MatchesGolden("custom_textbox_lines", Composed(lines->get_handle())));
+  auto wrapped = Make("a wrapped line of several words, and a second line\nshort", GUI_TEXTBOX_MULTILINE | GUI_TEXTBOX_WORDWRAP,
+                      {10, 100, 130, 180});
+  EXPECT_TRUE(tavtest::MatchesGolden("custom_textbox_wrapped", Composed(wrapped->get_handle())));
+  auto password = Make("", GUI_TEXTBOX_PASSWORD, {10, 190, 130, 210});
+  Type(U"s\u00e9cret");
+  EXPECT_TRUE(tavtest::MatchesGolden("custom_textbox_password", Composed(password->get_handle())));
+}
+
 }  // namespace

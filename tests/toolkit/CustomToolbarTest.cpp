@@ -166,6 +166,37 @@ TEST_F(CustomTools, ToggleAndRadioToolsToggleByClicksOnly) {
   EXPECT_TRUE(radio->get_state());
 }
 
+// Each kind hovered and pressed, the button kinds with an icon.
+TEST_F(CustomTools, PicturesOfEachKindHoveredAndPressed) {
+  gui_image icon(16, 16, gui_image_format::rgba);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      std::uint8_t* p = icon.get_data() + (y * 16 + x) * 4;
+      p[0] = static_cast<std::uint8_t>(x * 16), p[1] = static_cast<std::uint8_t>(y * 16), p[2] = 128, p[3] = 255;
+    }
+  }
+  const struct {
+    std::int32_t kind;
+    const char* name;
+  } kinds[] = {{GUI_TOOL_BUTTON, "button"},
+               {GUI_TOOL_TOGGLEBUTTON, "toggle"},
+               {GUI_TOOL_RADIOBUTTON, "radio"},
+               {GUI_TOOL_DROPDOWN, "dropdown"},
+               {GUI_TOOL_SEPARATOR, "separator"}};
+  int left = 10;
+  for (const auto& k : kinds) {
+    auto tool = PlaceTool(k.kind, "Tool", &icon, left);
+    left += 80;
+    const ui::WindowHandle canvas = Impl(*tool).get_canvas()->get_handle();
+    MoveTo(canvas, {2, 2});
+    MoveTo(canvas, {3, 3});
+    EXPECT_TRUE(tavtest::MatchesGolden(std::string("custom_tool_") + k.name + "_hover", Picture(canvas))) << k.name;
+    Press(canvas, {3, 3});
+    EXPECT_TRUE(tavtest::MatchesGolden(std::string("custom_tool_") + k.name + "_pressed", Picture(canvas))) << k.name;
+    Release();
+  }
+}
+
 class CustomToolbars : public CustomTools {
  protected:
   std::unique_ptr<gui_toolbar> MakeBar(int width) {
@@ -266,6 +297,38 @@ TEST_F(CustomToolbars, TheLastRadioToolToggledIsUncheckedByTheNextToggle) {
   Advance(1000);
   Click(Impl(*b).get_canvas()->get_handle(), {3, 3});
   EXPECT_FALSE(b->get_state());
+}
+
+// The screen with a toolbar whose last tool is hidden and whose group is open.
+TEST_F(CustomToolbars, PictureOfAToolbarWithAnOpenGroup) {
+  auto bar = MakeBar(200);
+  std::vector<std::unique_ptr<gui_tool>> tools;
+  for (const char* label : {"Open", "Save"}) {
+    tools.push_back(MakeTool(GUI_TOOL_BUTTON, label));
+    bar->add_tool(tools.back().get(), 0, 0);
+  }
+  tools.push_back(MakeTool(GUI_TOOL_DROPDOWN, "More"));
+  bar->add_tool(tools.back().get(), 9, 0);
+  gui_tool* drop = tools.back().get();
+  tools.push_back(MakeTool(GUI_TOOL_BUTTON, "Hidden"));
+  bar->add_tool(tools.back().get(), 0, 0);
+  for (const char* label : {"First", "Second"}) {
+    tools.push_back(MakeTool(GUI_TOOL_RADIOBUTTON, label));
+    bar->add_tool(tools.back().get(), 0, 9);
+  }
+  Idle();
+  Click(Impl(*drop).get_canvas()->get_handle(), {3, 3});
+  Idle();
+  ASSERT_TRUE(ui::IsWindowVisible(drop->get_handle()));
+  EXPECT_FALSE(ui::IsWindowVisible(tools[3]->get_handle()));
+  // The pop-up is a window of its own: the screen's picture, cut to the toolbar's corner.
+  const ui::Surface screen = ui::ScreenPicture();
+  const ui::Point corner = ui::ClientToScreen(bar->get_handle(), {0, 0});
+  ui::Surface cut(240, 160);
+  for (int y = 0; y < cut.height; ++y) {
+    for (int x = 0; x < cut.width; ++x) cut.At(x, y) = screen.At(corner.x + x, corner.y + y);
+  }
+  EXPECT_TRUE(tavtest::MatchesGolden("custom_toolbar_group", cut));
 }
 
 TEST_F(CustomToolbars, ARemovedGroupToolLeavesItsPanel) {
