@@ -70,22 +70,23 @@ IdleListener gIdleListener;
 
 // Splits as successive line reads do: a final LF makes no empty last piece
 // and an empty text no piece at all; every CR (and, with `drop_nul`, every
-// NUL) is removed.
-std::vector<std::string> Pieces(const std::string& text, bool drop_nul) {
-  std::vector<std::string> pieces;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
+// NUL) is removed. Each piece goes to `take` as it is made.
+template <class Take>
+void ForEachPiece(const std::string& text, bool drop_nul, Take&& take) {
+  auto removed = [drop_nul](char c) { return c == '\r' || (drop_nul && c == '\0'); };
+  auto at = text.begin();
+  while (at != text.end()) {
+    const auto end = std::find(at, text.end(), '\n');
     std::string piece;
-    piece.reserve(end - at);
-    for (std::size_t i = at; i < end; ++i) {
-      if (text[i] != '\r' && !(drop_nul && text[i] == '\0')) piece += text[i];
+    // Whole runs between removed characters at a time, looking no further than the line.
+    for (auto from = at; from != end;) {
+      const auto stop = std::find_if(from, end, removed);
+      piece.append(from, stop);
+      from = stop == end ? end : stop + 1;
     }
-    pieces.push_back(std::move(piece));
-    at = end + 1;
+    take(std::move(piece));
+    at = end == text.end() ? end : end + 1;
   }
-  return pieces;
 }
 
 std::size_t CharacterCount(std::string_view text) {
@@ -164,14 +165,15 @@ void gui_custom_textbox::set_text(const std::string& text) {
   char_count = 0;
   first_line = 0;
   std::string joined;
-  for (std::string& piece : Pieces(text, false)) {
+  if (multi_line) lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  ForEachPiece(text, false, [&](std::string&& piece) {
     char_count += static_cast<std::int64_t>(piece.size());
     if (multi_line) {
       lines.push_back({std::move(piece)});
     } else {
       joined += piece;
     }
-  }
+  });
   if (lines.empty()) lines.push_back({std::move(joined)});
   sync_mask();
   caret_line = 0;
@@ -194,7 +196,8 @@ std::string gui_custom_textbox::get_text() {
 
 void gui_custom_textbox::replace_selection(const std::string& text) {
   delete_selection();
-  std::vector<std::string> pieces = Pieces(text, true);
+  std::vector<std::string> pieces;
+  ForEachPiece(text, true, [&](std::string&& piece) { pieces.push_back(std::move(piece)); });
   if (!multi_line || pieces.size() < 2) {
     std::string joined;
     for (const std::string& piece : pieces) joined += piece;
