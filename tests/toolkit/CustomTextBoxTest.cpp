@@ -395,7 +395,7 @@ TEST_F(CustomTextBoxes, WrappedRowsAreTheBreaksDrawingMakes) {
       "the quick brown fox jumps over the lazy dog",
       "averyveryverylongwordthatdoesnotfit at all",
       "a    run     of     spaces     between     words",
-      "\xC3\xA9t\xC3\xA9 \xC3\xA0 la plage, \xC3\xA7a va tr\xC3\xA8s bien \xC3\xA9t\xC3\xA9",
+      "\xC3\xA9t\xC3\xA9 \xC3\xA0 la plage, \xC3\xA7" "a va tr\xC3\xA8s bien \xC3\xA9t\xC3\xA9",
       "short",
   };
   for (const char* text : texts) {
@@ -421,7 +421,9 @@ TEST_F(CustomTextBoxes, WrappedRowsAreTheBreaksDrawingMakes) {
     gdi::SelectObject(dc, previous);
     gdi::ReleaseDC(impl.get_canvas()->get_handle(), dc);
     EXPECT_EQ(rows, drawn) << text;
-    if (std::string(text) != "short") EXPECT_GT(rows.size(), 1u) << text;
+    if (std::string(text) != "short") {
+      EXPECT_GT(rows.size(), 1u) << text;
+    }
   }
 }
 
