@@ -1,9 +1,8 @@
 #include "toolkit/Button.h"
 
-// Until the custom-drawn implementation exists a negative style builds the
-// native one too.
+// A negative style builds the custom-drawn implementation.
 gui_button::gui_button(const std::string& text, std::int32_t style)
-    : mImpl(std::make_unique<gui_button_native>()) {
+    : mImpl(style < 0 ? gui_make_button_custom() : std::make_unique<gui_button_native>()) {
   adopt_window(mImpl->create(this, text), mImpl->is_native());
 }
 

@@ -35,6 +35,9 @@ class gui_button_native : public gui_button_impl {
   gui_widget* mOwner = nullptr;
 };
 
+// The custom-drawn push button (custom/Button.cpp).
+std::unique_ptr<gui_button_impl> gui_make_button_custom();
+
 class gui_button : public gui_widget {
  public:
   gui_button(const std::string& text, std::int32_t style);

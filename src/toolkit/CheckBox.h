@@ -9,6 +9,9 @@ class gui_checkbox_native : public gui_check_native {
   gui_checkbox_native();
 };
 
+// The custom-drawn check box (custom/Button.cpp).
+std::unique_ptr<gui_check_impl> gui_make_checkbox_custom();
+
 class gui_checkbox : public gui_check_widget {
  public:
   gui_checkbox(const std::string& text, std::int32_t style);

@@ -180,4 +180,8 @@ gui_frame::gui_frame(std::unique_ptr<gui_frame_impl> implementation, std::int32_
   adopt_window(mImpl->create(this, std::string()), mImpl->is_native());
 }
 
+gui_frame::gui_frame(const std::string& caption, std::int32_t) : mImpl(gui_make_frame_custom()) {
+  adopt_window(mImpl->create(this, caption), mImpl->is_native());
+}
+
 gui_frame::~gui_frame() { mImpl.reset(); }

@@ -69,8 +69,14 @@ class gui_frame_impl {
   virtual bool is_native() const = 0;
 };
 
+// The custom-drawn frame (custom/Frame.cpp), the only kind there is.
+std::unique_ptr<gui_frame_impl> gui_make_frame_custom();
+
 class gui_frame : public gui_container {
  public:
+  // Always the custom-drawn implementation, with the caption; the second
+  // argument is not used.
+  gui_frame(const std::string& caption, std::int32_t unused);
   // The implementation (the custom-drawn one is the only kind) makes the
   // window with the frame as owner; the window is not subclassed.
   gui_frame(std::unique_ptr<gui_frame_impl> implementation, std::int32_t style);

@@ -1,8 +1,8 @@
 #include "toolkit/Label.h"
 
-// Until the custom-drawn implementation exists a negative style builds the
-// native one too.
-gui_label::gui_label(const std::string& text, std::int32_t style) : mImpl(std::make_unique<gui_label_native>()) {
+// A negative style builds the custom-drawn implementation.
+gui_label::gui_label(const std::string& text, std::int32_t style)
+    : mImpl(style < 0 ? gui_make_label_custom() : std::make_unique<gui_label_native>()) {
   adopt_window(mImpl->create(this, text), mImpl->is_native());
 }
 

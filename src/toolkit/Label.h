@@ -36,6 +36,9 @@ class gui_label_native : public gui_label_impl {
   std::int32_t mStyle = 0;
 };
 
+// The custom-drawn label (custom/Label.cpp).
+std::unique_ptr<gui_label_impl> gui_make_label_custom();
+
 class gui_label : public gui_widget {
  public:
   gui_label(const std::string& text, std::int32_t style);

@@ -2,8 +2,8 @@
 
 #include "toolkit/MenuNative.h"
 
-gui_menu::gui_menu(std::int32_t kind, const std::string& label, gui_image* icon, std::int32_t)
-    : gui_menu(std::make_unique<gui_menu_native>(), kind, label, icon) {}
+gui_menu::gui_menu(std::int32_t kind, const std::string& label, gui_image* icon, std::int32_t style)
+    : gui_menu(style < 0 ? gui_make_menu_custom() : std::make_unique<gui_menu_native>(), kind, label, icon) {}
 
 gui_menu::gui_menu(std::unique_ptr<gui_menu_impl> implementation, std::int32_t kind, const std::string& label,
                    gui_image* icon)

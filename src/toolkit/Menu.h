@@ -34,10 +34,12 @@ class gui_menu_impl {
   virtual bool is_native() const { return true; }
 };
 
+// The custom-drawn entry (custom/Menu.cpp).
+std::unique_ptr<gui_menu_impl> gui_make_menu_custom();
+
 class gui_menu : public gui_widget {
  public:
-  // A negative style asks for the custom-drawn entry; until it exists the
-  // native one is made for every style.
+  // A negative style builds the custom-drawn entry.
   gui_menu(std::int32_t kind, const std::string& label, gui_image* icon, std::int32_t style);
   // An entry over an implementation its maker chose.
   gui_menu(std::unique_ptr<gui_menu_impl> implementation, std::int32_t kind, const std::string& label,

@@ -23,6 +23,9 @@ class gui_menubar_impl {
   virtual platform::ui::MenuHandle get_menu() const = 0;
 };
 
+// The custom-drawn menu bar (custom/Menu.cpp).
+std::unique_ptr<gui_menubar_impl> gui_make_menubar_custom();
+
 class gui_menubar : public gui_widget {
  public:
   explicit gui_menubar(std::int32_t style);

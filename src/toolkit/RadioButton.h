@@ -10,6 +10,9 @@ class gui_radiobutton_native : public gui_check_native {
   gui_radiobutton_native();
 };
 
+// The custom-drawn radio button (custom/RadioButton.cpp).
+std::unique_ptr<gui_check_impl> gui_make_radiobutton_custom();
+
 class gui_radiobutton : public gui_check_widget {
  public:
   gui_radiobutton(const std::string& text, std::int32_t style);

@@ -1,8 +1,8 @@
 #include "toolkit/Separator.h"
 
-// Until the custom-drawn implementation exists a negative style builds the
-// native one too.
-gui_separator::gui_separator(std::int32_t style) : mImpl(std::make_unique<gui_separator_native>()) {
+// A negative style builds the custom-drawn implementation.
+gui_separator::gui_separator(std::int32_t style)
+    : mImpl(style < 0 ? gui_make_separator_custom() : std::make_unique<gui_separator_native>()) {
   adopt_window(mImpl->create(this), mImpl->is_native());
 }
 

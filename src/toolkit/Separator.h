@@ -25,6 +25,9 @@ class gui_separator_native : public gui_separator_impl {
   gui_widget* mOwner = nullptr;
 };
 
+// The custom-drawn separator (custom/Separator.cpp).
+std::unique_ptr<gui_separator_impl> gui_make_separator_custom();
+
 class gui_separator : public gui_widget {
  public:
   explicit gui_separator(std::int32_t style);

@@ -40,6 +40,9 @@ class gui_staticimage_native : public gui_staticimage_impl {
   platform::gdi::ObjectHandle mLastBitmap{};
 };
 
+// The custom-drawn static image (custom/StaticImage.cpp).
+std::unique_ptr<gui_staticimage_impl> gui_make_staticimage_custom();
+
 class gui_staticimage : public gui_widget {
  public:
   // The value goes to the implementation's create; the native one ignores it.

@@ -1,6 +1,6 @@
 #include "toolkit/ToggleButton.h"
 
-// Until the custom-drawn implementation exists a negative style builds the
-// native one too.
+// A negative style builds the custom-drawn implementation.
 gui_togglebutton::gui_togglebutton(const std::string& text, std::int32_t style)
-    : gui_check_widget(std::make_unique<gui_togglebutton_native>(), text) {}
+    : gui_check_widget(style < 0 ? gui_make_togglebutton_custom() : std::make_unique<gui_togglebutton_native>(),
+                       text) {}

@@ -9,6 +9,9 @@ class gui_togglebutton_native : public gui_check_native {
   gui_togglebutton_native();
 };
 
+// The custom-drawn toggle button (custom/ToggleButton.cpp).
+std::unique_ptr<gui_check_impl> gui_make_togglebutton_custom();
+
 class gui_togglebutton : public gui_check_widget {
  public:
   gui_togglebutton(const std::string& text, std::int32_t style);

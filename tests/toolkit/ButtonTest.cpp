@@ -27,7 +27,7 @@ TEST_F(Buttons, EachClassMakesItsButtonStyleUnderTheMessageWindow) {
   gui_button button("b", 0);
   gui_checkbox check("c", 0);
   gui_radiobutton radio("r", 0);
-  gui_togglebutton toggle("t", gui_style::custom);
+  gui_togglebutton toggle("t", 0);
   struct Case {
     gui_widget* widget;
     std::uint32_t style;

@@ -102,11 +102,17 @@ TEST_F(Forwarder, KeysReachTheFrontAndAHandledOneIsHandledOnTheCanvas) {
   FrontWidget& front = Front();
   front.set_focus();
   Drain();
+  RecordingListener parent;
+  root->add_listener(&parent, 3, false, false);
   listener.Clear();
   Key('A', true);
   Key('A', false);
-  EXPECT_TRUE(Has(listener.Names(&front), "on_key_down"));
-  EXPECT_TRUE(Has(listener.Names(&front), "on_key_up"));
+  // Once each: the forwarder raises it on the front, and the canvas's
+  // bubbling passes over the front, which shares the canvas's window.
+  EXPECT_EQ(Count(listener.Names(&front), "on_key_down"), 1u);
+  EXPECT_EQ(Count(listener.Names(&front), "on_key_up"), 1u);
+  EXPECT_EQ(Count(parent.Names(root.get()), "on_key_down"), 1u);  // and bubbles on past it
+  root->remove_listener(&parent, 3);
   ASSERT_FALSE(listener.keys.empty());
   EXPECT_EQ(listener.keys.back().virtual_key, 'A');
   EXPECT_EQ(listener.keys.back().code, 1);
@@ -115,7 +121,7 @@ TEST_F(Forwarder, KeysReachTheFrontAndAHandledOneIsHandledOnTheCanvas) {
     Key(key, true);
     Key(key, false);
     EXPECT_EQ(Count(listener.Names(&front), "on_modifier_key"), Count(listener.Names(), "on_modifier_key")) << key;
-    EXPECT_GE(Count(listener.Names(&front), "on_modifier_key"), 2u) << key;
+    EXPECT_EQ(Count(listener.Names(&front), "on_modifier_key"), 2u) << key;
     EXPECT_FALSE(Has(listener.Names(&front), "on_key_down")) << key;
     ASSERT_FALSE(listener.keys.empty()) << key;
     EXPECT_EQ(listener.keys.back().code, code) << key;

@@ -54,13 +54,11 @@ TEST_F(Labels, AnUnderscoreMarksTheAccessKeyAndReadsBack) {
 }
 
 TEST_F(Labels, ANativeSeparatorHasNoWindowAndNeedsNoSpace) {
-  for (std::int32_t style : {0, gui_style::custom}) {
-    gui_separator separator(style);
-    EXPECT_FALSE(separator.has_handle());
-    EXPECT_EQ(separator.get_min_size(), gui_size(0, 0));
-    EXPECT_EQ(separator.get_type_id(), 6);
-    EXPECT_EQ(separator.get_type_name(), "gui_separator");
-  }
+  gui_separator separator(0);
+  EXPECT_FALSE(separator.has_handle());
+  EXPECT_EQ(separator.get_min_size(), gui_size(0, 0));
+  EXPECT_EQ(separator.get_type_id(), 6);
+  EXPECT_EQ(separator.get_type_name(), "gui_separator");
 }
 
 // A 2 x 2 picture: red, green / blue, white.

@@ -112,11 +112,23 @@ struct gui_native {
     return false;
   }
 
+  // Keys bubble like other events, except that a parent sharing the widget's
+  // window is passed over: that is a custom-drawn front widget over its
+  // canvas, whose event forwarder already raised the key on it, and a key
+  // pressed once must be heard once.
   static bool bubble_key(gui_widget* w, ui::WParam vk, void (gui_event_handler::*slot)(gui_key_event&, std::intptr_t)) {
     const std::int32_t key = static_cast<std::int32_t>(vk);
     const std::int32_t code = gui_key_from_vk(key);
     if (code == 75 || code == 78) slot = &gui_event_handler::on_modifier_key;
-    return bubble<gui_key_event>(w, slot, key, code, gui_modifier_bits());
+    const std::int32_t modifiers = gui_modifier_bits();
+    for (gui_widget* at = w; at;) {
+      gui_key_event event(at, key, code, modifiers);
+      if (gui_dispatch(event, slot)) return true;
+      const ui::WindowHandle window = at->get_handle();
+      at = at->get_parent();
+      while (at && window != ui::WindowHandle{} && at->get_handle() == window) at = at->get_parent();
+    }
+    return false;
   }
 
   static ui::LResult mouse_button(gui_widget* w, ui::WindowHandle window, ui::Message message, ui::LParam lParam,
