@@ -4,7 +4,8 @@
 // read, a sizer's layout of canvases against placing bare windows, the skin
 // settings reader against a bare line read, menu entries as they grow, list
 // boxes filled item by item (in order and sorted), text box positions, and
-// the custom-drawn lists' appends and paints as the items grow.
+// the custom-drawn lists' appends and paints and the custom-drawn text box's
+// layout as their items and text grow.
 #include <benchmark/benchmark.h>
 #include <png.h>
 
@@ -37,6 +38,8 @@
 #include "toolkit/Stream.h"
 #include "toolkit/Widget.h"
 #include "toolkit/custom/ListView.h"
+#include "toolkit/ScrollBar.h"
+#include "toolkit/custom/TextBox.h"
 
 namespace {
 
@@ -624,6 +627,82 @@ void TextPositions5k(benchmark::State& state) { TextPositions(state, "text posit
 BENCHMARK(TextPositions50k)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(TextPositions5k)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
+// A custom-drawn text box shown 300 x 200 in a top-level window, with the
+// tests' font, whose painting every change brings about.
+class ShownCustomBox {
+ public:
+  ShownCustomBox(const std::string& text, std::int32_t flags) : box(text, gui_style::custom | flags) {
+    window = ui::CreateWindow(0, "Bench", "", ui::Style::Popup | ui::Style::Visible, 0, 0, 320, 220, ui::kNoWindow, 0);
+    ui::SetParent(box.get_handle(), window);
+    ui::SetWindowPosition(box.get_handle(), ui::kNoWindow, 10, 10, 300, 200,
+                          ui::PositionFlag::NoZOrder | ui::PositionFlag::NoActivate);
+    ui::ShowWindow(box.get_handle(), ui::ShowCommand::Show);
+    impl().get_canvas()->refresh(0, nullptr);
+  }
+  ~ShownCustomBox() { ui::DestroyWindow(window); }
+  gui_custom_textbox& impl() { return *static_cast<gui_custom_textbox*>(box.get_impl()); }
+
+  gui_textbox box;
+  ui::WindowHandle window{};
+};
+
+std::string Lines(int count, int length) {
+  std::string line(static_cast<std::size_t>(length), 'x');
+  for (int i = 4; i < length; i += 6) line[static_cast<std::size_t>(i)] = ' ';
+  std::string text;
+  for (int i = 0; i < count; ++i) text += line + '\n';
+  return text;
+}
+
+// The whole text replaced, and the paint that follows.
+void CustomSetText(benchmark::State& state, const char* name, int lines) {
+  StartToolkit();
+  {
+    const std::string text = Lines(lines, 20);
+    ShownCustomBox shown("", GUI_TEXTBOX_MULTILINE);
+    Measure(state, name, [&] { shown.box.set_text(text); });
+  }
+  ui::StopWindowSystem();
+}
+
+// One long unwrapped line painted again.
+void CustomLongLine(benchmark::State& state, const char* name, int length) {
+  StartToolkit();
+  {
+    ShownCustomBox shown(Lines(1, length), 0);
+    Measure(state, name, [&] { shown.impl().get_canvas()->refresh(0, nullptr); });
+  }
+  ui::StopWindowSystem();
+}
+
+// A character typed into a middle line of an unwrapped multi-line box, and the paint that follows.
+void CustomKeystroke(benchmark::State& state, const char* name, int lines) {
+  StartToolkit();
+  {
+    ShownCustomBox shown(Lines(lines, 20), GUI_TEXTBOX_MULTILINE);
+    gui_custom_textbox& impl = shown.impl();
+    impl.get_scroll_bar()->set_scroll_pos(lines / 2);
+    impl.scrolled();
+    impl.mouse_down({20, 5});
+    Measure(state, name, [&] { impl.typed('k'); });
+  }
+  ui::StopWindowSystem();
+}
+
+void CustomSetText100k(benchmark::State& state) { CustomSetText(state, "custom set text 100k", 100000); }
+void CustomSetText10k(benchmark::State& state) { CustomSetText(state, "custom set text 10k", 10000); }
+void CustomLongLine5000(benchmark::State& state) { CustomLongLine(state, "custom long line 5000", 5000); }
+void CustomLongLine500(benchmark::State& state) { CustomLongLine(state, "custom long line 500", 500); }
+void CustomKeystroke100k(benchmark::State& state) { CustomKeystroke(state, "custom keystroke 100k", 100000); }
+void CustomKeystroke1k(benchmark::State& state) { CustomKeystroke(state, "custom keystroke 1k", 1000); }
+
+BENCHMARK(CustomSetText100k)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+BENCHMARK(CustomSetText10k)->Unit(benchmark::kMillisecond)->Iterations(30)->Repetitions(3);
+BENCHMARK(CustomLongLine5000)->Unit(benchmark::kMillisecond)->Iterations(30)->Repetitions(3);
+BENCHMARK(CustomLongLine500)->Unit(benchmark::kMillisecond)->Iterations(300)->Repetitions(3);
+BENCHMARK(CustomKeystroke100k)->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitions(3);
+BENCHMARK(CustomKeystroke1k)->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitions(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -654,5 +733,11 @@ int main(int argc, char** argv) {
   tavbench::PrintRatio("custom list box paint, 100,000 / 1,000 rows", "custom list paint 100k", "custom list paint 1k");
   tavbench::PrintRatio("custom check list box paint, 100,000 / 1,000 items", "custom check list paint 100k",
                        "custom check list paint 1k");
+  tavbench::PrintRatio("custom text box set_text and paint, 100,000 / 10,000 lines", "custom set text 100k",
+                       "custom set text 10k");
+  tavbench::PrintRatio("custom text box paint, one 5,000 / 500-character line", "custom long line 5000",
+                       "custom long line 500");
+  tavbench::PrintRatio("custom text box keystroke, 100,000 / 1,000 lines", "custom keystroke 100k",
+                       "custom keystroke 1k");
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "toolkit/TextBox.h"
 
-gui_textbox::gui_textbox(const std::string& text, std::int32_t style) : mImpl(gui_make_textbox_native()) {
+gui_textbox::gui_textbox(const std::string& text, std::int32_t style)
+    : mImpl(style < 0 ? gui_make_textbox_custom() : gui_make_textbox_native()) {
   set_handle(mImpl->create(this, text, style));
   if (mImpl->is_native()) init_events(true);
 }

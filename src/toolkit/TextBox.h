@@ -50,6 +50,8 @@ class gui_textbox : public gui_widget {
   virtual std::int32_t get_selection_start() const { return mImpl->get_selection_start(); }
   virtual std::int32_t get_selection_end() const { return mImpl->get_selection_end(); }
 
+  gui_textbox_impl* get_impl() const { return mImpl.get(); }
+
   gui_size get_min_size() const override { return mImpl->get_min_size(); }
   void set_style(std::int32_t style) override { mImpl->set_options(style); }
   std::string get_type_name() const override { return "gui_textbox"; }
@@ -60,6 +62,8 @@ class gui_textbox : public gui_widget {
 };
 
 std::unique_ptr<gui_textbox_impl> gui_make_textbox_native();
+// The custom-drawn one (custom/TextBox.cpp).
+std::unique_ptr<gui_textbox_impl> gui_make_textbox_custom();
 
 // Positions in a field's text (CR LF line ends) and in the toolkit's form of
 // it (LF): a line end is two bytes in one and one in the other. Negative

@@ -4,8 +4,8 @@
 #include "toolkit/Toolbar.h"
 #include "toolkit/ToolNative.h"
 
-gui_tool::gui_tool(std::int32_t kind, const std::string& label, gui_image* icon, std::int32_t)
-    : gui_tool(std::make_unique<gui_tool_native>(), kind, label, icon) {}
+gui_tool::gui_tool(std::int32_t kind, const std::string& label, gui_image* icon, std::int32_t style)
+    : gui_tool(style < 0 ? gui_make_tool_custom() : std::make_unique<gui_tool_native>(), kind, label, icon) {}
 
 gui_tool::gui_tool(std::unique_ptr<gui_tool_impl> implementation, std::int32_t kind, const std::string& label,
                    gui_image* icon)
@@ -18,12 +18,12 @@ gui_tool::~gui_tool() {
   if (gui_widget* parent = get_parent(); parent && parent->get_type_id() == gui_type::toolbar) {
     static_cast<gui_toolbar*>(parent)->remove_tool(this);
   }
-  // The handle is the toolbar's window, which a tool never destroys.
+  // A native tool's handle is the toolbar's window, which a tool never destroys.
   attach_toolbar(nullptr);
 }
 
 void gui_tool::attach_toolbar(gui_widget* toolbar) {
-  set_handle(toolbar ? toolbar->get_handle() : platform::ui::kNoWindow);
+  if (mImpl->is_native()) set_handle(toolbar ? toolbar->get_handle() : platform::ui::kNoWindow);
   set_parent(toolbar);
 }
 

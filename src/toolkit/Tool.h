@@ -40,8 +40,7 @@ class gui_tool_impl {
 
 class gui_tool : public gui_widget {
  public:
-  // A negative style asks for the custom-drawn tool; until it exists the
-  // native one is made for every style.
+  // A negative style makes the custom-drawn tool, any other the native one.
   gui_tool(std::int32_t kind, const std::string& label, gui_image* icon, std::int32_t style);
   gui_tool(std::unique_ptr<gui_tool_impl> implementation, std::int32_t kind, const std::string& label,
            gui_image* icon);
@@ -54,7 +53,8 @@ class gui_tool : public gui_widget {
   gui_image* get_icon() const;
   void set_icon(gui_image* icon);
   gui_tool_impl* get_impl() const { return mImpl.get(); }
-  // Joins the toolbar (its window becomes the tool's handle) or, with none, leaves it.
+  // Joins the toolbar (a native tool's handle becomes the toolbar's window)
+  // or, with none, leaves it (a custom-drawn tool keeps its own window).
   void attach_toolbar(gui_widget* toolbar);
 
   void set_text(const std::string& text) override;
@@ -73,3 +73,6 @@ class gui_tool : public gui_widget {
 
   std::unique_ptr<gui_tool_impl> mImpl;
 };
+
+// The custom-drawn tool (custom/Tool.cpp).
+std::unique_ptr<gui_tool_impl> gui_make_tool_custom();

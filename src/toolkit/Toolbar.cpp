@@ -5,7 +5,8 @@
 #include "toolkit/Tool.h"
 #include "toolkit/ToolNative.h"
 
-gui_toolbar::gui_toolbar(std::int32_t) : gui_toolbar(std::make_unique<gui_toolbar_native>()) {}
+gui_toolbar::gui_toolbar(std::int32_t style)
+    : gui_toolbar(style < 0 ? gui_make_toolbar_custom() : std::make_unique<gui_toolbar_native>()) {}
 
 gui_toolbar::gui_toolbar(std::unique_ptr<gui_toolbar_impl> implementation) : mImpl(std::move(implementation)) {
   set_handle(mImpl->create(this));

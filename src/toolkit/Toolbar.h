@@ -27,6 +27,7 @@ class gui_toolbar_impl {
 
 class gui_toolbar : public gui_widget {
  public:
+  // A negative style makes the custom-drawn toolbar, any other the native one.
   explicit gui_toolbar(std::int32_t style);
   gui_toolbar(std::unique_ptr<gui_toolbar_impl> implementation);
   // Its tools are left without toolbar and without handle.
@@ -56,3 +57,6 @@ class gui_toolbar : public gui_widget {
  private:
   std::unique_ptr<gui_toolbar_impl> mImpl;
 };
+
+// The custom-drawn toolbar (custom/Toolbar.cpp).
+std::unique_ptr<gui_toolbar_impl> gui_make_toolbar_custom();
