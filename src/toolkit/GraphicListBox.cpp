@@ -180,6 +180,10 @@ gui_graphic_listbox::gui_graphic_listbox(const gui_graphic_listbox_style& style)
   };
   mInput = std::make_unique<input_handler>(this);
   add_listener(mInput.get(), reinterpret_cast<std::intptr_t>(this), false, true);
+  // The horizontal bar starts hidden; a paint shows it while a tile is wider
+  // than the view.
+  mShowHorizontal = false;
+  if (gui_scrollbar* bar = get_horizontal_bar()) bar->show(false);
 }
 
 gui_graphic_listbox::~gui_graphic_listbox() { remove_listener(mInput.get(), reinterpret_cast<std::intptr_t>(this)); }
@@ -323,6 +327,9 @@ bool gui_graphic_listbox::layout_pass(gui_painter& painter, const gui_rect& area
     cursor.y += lineHeight;
     const gui_rect fill(start.x, start.y, view.x - start.x, cursor.y - start.y);
     if (fill.intersects(area)) paint_background(painter, fill);
+    // The indent left of the run would otherwise keep what the buffer held.
+    const gui_rect indentFill(0, start.y, start.x, cursor.y - start.y);
+    if (indentFill.width > 0 && indentFill.intersects(area)) paint_background(painter, indentFill);
     for (item_t* t : run) {
       if (t->rect.width > 0 && t->rect.height > 0 && t->rect.intersects(area)) {
         gui_item_draw_event draw(get_canvas(), &painter, t);
@@ -363,9 +370,12 @@ void gui_graphic_listbox::draw_content(gui_paint_event& event, std::int32_t x_of
       vertical->set_page(gui_application::get_wheel_lines() * lowest, painter.get_size().y);
     }
   }
-  // The bar is shown or hidden once the painter is gone: the canvas's new
-  // size makes its back buffer again, and the next paint lays out in it.
+  // The bar is shown or hidden once this paint is over: the canvas's new size
+  // makes its back buffer again, and its refresh must outlive the end of
+  // this paint so that the next one lays out in the new view.
   if (get_horizontal_bar() && mWantHorizontal != mShowHorizontal) {
+    event.finish();
+    event.dc = nullptr;
     mShowHorizontal = mWantHorizontal;
     get_horizontal_bar()->show(mShowHorizontal);
     gui_size_event resized(this, get_client_size());
