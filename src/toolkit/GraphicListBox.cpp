@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <unordered_map>
+#include <string_view>
+#include <type_traits>
 
 #include "platform/ui/Input.h"
 #include "platform/ui/Key.h"
@@ -39,6 +40,44 @@ void MergeSort(std::vector<item_t*>& v, const Before& before) {
   }
 }
 
+// One open-addressed table from an item's key (a view of its own text) or
+// data to the item: one block for all items, no text copied. A later item
+// with the same key replaces an earlier one.
+template <class Key>
+class ItemTable {
+ public:
+  explicit ItemTable(std::size_t n) {
+    std::size_t size = 16;
+    while (size < 2 * n) size *= 2;
+    mSlots.assign(size, nullptr);
+  }
+  void put(Key key, item_t* item) {
+    for (std::size_t i = slot(key);; i = (i + 1) & (mSlots.size() - 1)) {
+      if (!mSlots[i] || of(mSlots[i]) == key) {
+        mSlots[i] = item;
+        return;
+      }
+    }
+  }
+  item_t* get(Key key) const {
+    for (std::size_t i = slot(key); mSlots[i]; i = (i + 1) & (mSlots.size() - 1)) {
+      if (of(mSlots[i]) == key) return mSlots[i];
+    }
+    return nullptr;
+  }
+
+ private:
+  static Key of(const item_t* item) {
+    if constexpr (std::is_pointer_v<Key>) {
+      return item->data;
+    } else {
+      return item->key;
+    }
+  }
+  std::size_t slot(Key key) const { return std::hash<Key>()(key) * 0x9E3779B97F4A7C15ull & (mSlots.size() - 1); }
+  std::vector<item_t*> mSlots;
+};
+
 }  // namespace
 
 gui_graphic_listbox_style::gui_graphic_listbox_style()
@@ -53,18 +92,16 @@ gui_graphic_listbox_style::gui_graphic_listbox_style()
 std::vector<item_t*> gui_graphic_listbox_order(const std::vector<std::unique_ptr<item_t>>& items,
                                                const gui_item_compare& compare, bool reverse) {
   const std::size_t n = items.size();
-  std::unordered_map<std::string, item_t*> byKey;
-  std::unordered_map<void*, item_t*> byData;
-  byKey.reserve(n);
-  byData.reserve(n);
+  ItemTable<std::string_view> byKey(n);
+  ItemTable<void*> byData(n);
   for (std::size_t i = 0; i < n; ++i) {
     item_t* it = items[i].get();
     it->position = i;
     it->parent = nullptr;
     it->children.clear();
     if (it->index_slot) *it->index_slot = static_cast<std::int32_t>(i);
-    byKey[it->key] = it;
-    byData[it->data] = it;
+    byKey.put(it->key, it);
+    if (it->data) byData.put(it->data, it);
   }
   auto linkMessage = [](const item_t* it) {
     return it->parent_key.empty() ? "Invalid parent_data" : "Invalid parent_key";
@@ -72,11 +109,9 @@ std::vector<item_t*> gui_graphic_listbox_order(const std::vector<std::unique_ptr
   for (const auto& owned : items) {
     item_t* it = owned.get();
     if (!it->parent_key.empty()) {
-      auto found = byKey.find(it->parent_key);
-      if (found != byKey.end()) it->parent = found->second;
+      it->parent = byKey.get(it->parent_key);
     } else if (it->parent_data) {
-      auto found = byData.find(it->parent_data);
-      if (found != byData.end()) it->parent = found->second;
+      it->parent = byData.get(it->parent_data);
     } else {
       continue;
     }
