@@ -659,7 +659,9 @@ void gui_graphic_listbox::mouse_down(const gui_mouse_event& e) {
   for (std::size_t i = 0; i < mItems.size(); ++i) {
     item_t* it = mItems[i].get();
     const bool isClicked = it == clicked;
-    const bool now = toggle ? (isClicked ? !it->selected : it->selected) : keep ? (it->selected || isClicked) : isClicked;
+    const bool now = toggle ? (isClicked ? !it->selected : it->selected)
+                            : keep ? (it->selected || isClicked)
+                                   : isClicked;
     if (now == it->selected) continue;
     considered = true;
     if (!(toggle && now && !may_select(static_cast<std::int32_t>(i)))) it->selected = now;
@@ -709,7 +711,9 @@ void gui_graphic_listbox::wheel(const gui_wheel_event& e) {
   gui_scrollbar* horizontal = get_horizontal_bar();
   if (vertical) {
     vertical->set_scroll_pos(vertical->get_scroll_pos() - static_cast<std::int32_t>(e.vertical * step));
-    if (horizontal) horizontal->set_scroll_pos(horizontal->get_scroll_pos() + static_cast<std::int32_t>(e.horizontal * step));
+    if (horizontal) {
+      horizontal->set_scroll_pos(horizontal->get_scroll_pos() + static_cast<std::int32_t>(e.horizontal * step));
+    }
   } else if (horizontal) {
     horizontal->set_scroll_pos(horizontal->get_scroll_pos() +
                                static_cast<std::int32_t>((e.horizontal - e.vertical) * step));

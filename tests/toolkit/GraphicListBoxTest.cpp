@@ -28,7 +28,9 @@ class TileDrawer : public gui_event_handler {
     drawn.push_back(draw.item->key);
     if (resize) resize(*draw.item);
     const item_t& it = *draw.item;
-    const gui_color fill = it.selected ? gui_color(40, 80, 200) : it.hovered ? gui_color(200, 220, 255) : gui_color(250, 250, 250);
+    const gui_color fill = it.selected  ? gui_color(40, 80, 200)
+                           : it.hovered ? gui_color(200, 220, 255)
+                                        : gui_color(250, 250, 250);
     draw.painter->draw_rectangle(it.rect, {gui_color(0, 0, 0), fill, true, 1});
   }
   int draws = 0;
