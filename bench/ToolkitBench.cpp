@@ -3,9 +3,9 @@
 // text layout against the layer's own, the image reader against libpng's own
 // read, a sizer's layout of canvases against placing bare windows, the skin
 // settings reader against a bare line read, menu entries as they grow, list
-// boxes filled item by item (in order and sorted), text box positions, and
-// the custom-drawn lists' appends and paints and the custom-drawn text box's
-// layout as their items and text grow.
+// boxes filled item by item (in order and sorted), text box positions, the
+// drawn lists' fill and paint, and the custom-drawn lists' appends and paints
+// and the custom-drawn text box's layout as their items and text grow.
 #include <benchmark/benchmark.h>
 #include <png.h>
 
@@ -28,6 +28,8 @@
 #include "toolkit/CheckListBox.h"
 #include "toolkit/ListBox.h"
 #include "toolkit/TextBox.h"
+#include "toolkit/DatalessListBox.h"
+#include "toolkit/GraphicListBox.h"
 #include "toolkit/Image.h"
 #include "toolkit/Ini.h"
 #include "toolkit/Menu.h"
@@ -38,7 +40,6 @@
 #include "toolkit/Stream.h"
 #include "toolkit/Widget.h"
 #include "toolkit/custom/ListView.h"
-#include "toolkit/ScrollBar.h"
 #include "toolkit/custom/TextBox.h"
 
 namespace {
@@ -703,6 +704,60 @@ BENCHMARK(CustomLongLine500)->Unit(benchmark::kMillisecond)->Iterations(300)->Re
 BENCHMARK(CustomKeystroke100k)->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitions(3);
 BENCHMARK(CustomKeystroke1k)->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitions(3);
 
+// The drawn lists: a graphic list box filled, linked (a tree three levels
+// deep), sorted, laid out and painted once; a dataless list box painted once
+// scrolled to the same row, whatever its length.
+void PaintOnce(gui_scrolled_canvas& view, std::int32_t x, std::int32_t y) {
+  gui_paint_event event(view.get_canvas(), {0, 0, 400, 300});
+  view.draw_content(event, x, y);
+  event.finish();
+}
+
+void GraphicList(benchmark::State& state, const char* name, int count) {
+  StartToolkit();
+  {
+    gui_graphic_listbox list{gui_graphic_listbox_style()};
+    list.apply_size({420, 320}, true);
+    std::vector<std::string> keys;
+    for (int i = 0; i < count; ++i) keys.push_back("k" + std::to_string((i * 7919) % count));
+    Measure(state, name, [&] {
+      list.clear_items();
+      for (int i = 0; i < count; ++i) {
+        const int parent = i % 100 == 0 ? -1 : i % 10 == 0 ? i / 100 * 100 : i / 10 * 10;
+        list.add_item(nullptr, keys[static_cast<std::size_t>(i)], nullptr, {40, 30},
+                      parent < 0 ? std::string() : keys[static_cast<std::size_t>(parent)], nullptr, true, false, false);
+      }
+      PaintOnce(list, 0, 0);
+    });
+  }
+  ui::StopWindowSystem();
+}
+
+void DatalessPaint(benchmark::State& state, const char* name, int count) {
+  StartToolkit();
+  {
+    gui_dataless_listbox_style style;
+    style.item_height = 20;
+    gui_dataless_listbox list(style);
+    list.apply_size({420, 320}, true);
+    list.set_item_count(count);
+    PaintOnce(list, 0, 0);
+    list.get_vertical_bar()->set_scroll_pos(500 * 20);
+    Measure(state, name, [&] { PaintOnce(list, 0, -list.get_vertical_bar()->get_scroll_pos()); });
+  }
+  ui::StopWindowSystem();
+}
+
+void GraphicList100k(benchmark::State& state) { GraphicList(state, "graphic list 100k", 100000); }
+void GraphicList10k(benchmark::State& state) { GraphicList(state, "graphic list 10k", 10000); }
+void DatalessPaint10M(benchmark::State& state) { DatalessPaint(state, "dataless paint 10M", 10000000); }
+void DatalessPaint1k(benchmark::State& state) { DatalessPaint(state, "dataless paint 1k", 1000); }
+
+BENCHMARK(GraphicList100k)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(GraphicList10k)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(DatalessPaint10M)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(DatalessPaint1k)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -739,5 +794,7 @@ int main(int argc, char** argv) {
                        "custom long line 500");
   tavbench::PrintRatio("custom text box keystroke, 100,000 / 1,000 lines", "custom keystroke 100k",
                        "custom keystroke 1k");
+  tavbench::PrintRatio("graphic list box, 100,000 / 10,000 items", "graphic list 100k", "graphic list 10k");
+  tavbench::PrintRatio("dataless list box paint, 10,000,000 / 1,000 rows", "dataless paint 10M", "dataless paint 1k");
   return 0;
 }
