@@ -9,7 +9,7 @@
 //   TAV_DEFINE_OBJECT_SERIALIZE(K, LIST)
 // A class whose stored form departs from the rule writes its own Serialize
 // (TAV_SERIALIZE_FIELDS in it) with a comment saying how.
-#include "bind/MemberTable.h"
+#include "model/MemberTable.h"
 
 #define TAV_OBJECT_FIELD_RULE(K, Base, LIST)    \
   using FieldRuleBase = Base;                   \

@@ -29,7 +29,7 @@
 
 #include "base/Abstract.h"
 #include "base/Pointers.h"
-#include "bind/MemberTable.h"
+#include "model/MemberTable.h"
 
 struct lua_State;
 

@@ -9,9 +9,9 @@
 #include "engine/APIChanges.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/project/Project.h"
-#include "plugins/root/system/SystemInfo.h"
+#include "model/api/APINode.h"
+#include "model/project/Project.h"
+#include "model/system/SystemInfo.h"
 
 namespace TAV {
 

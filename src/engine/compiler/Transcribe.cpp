@@ -15,12 +15,12 @@
 #include "engine/compiler/Symbols.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/array/RootArray.h"
-#include "plugins/root/registration/RootHandles.h"
-#include "plugins/root/script/Script.h"
-#include "plugins/root/script/ScriptNode.h"
-#include "plugins/root/text/Text.h"
+#include "model/api/APINode.h"
+#include "model/array/RootArray.h"
+#include "model/registration/RootHandles.h"
+#include "model/script/Script.h"
+#include "model/script/ScriptNode.h"
+#include "model/text/Text.h"
 
 namespace TAV {
 

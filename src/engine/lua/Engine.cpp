@@ -8,11 +8,11 @@
 #include "engine/lua/Defer.h"
 #include "engine/lua/ScriptContext.h"
 #include "engine/lua/ScripterLua.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/log/SystemLogOptions.h"
-#include "plugins/root/script/Script.h"
-#include "plugins/root/system/SystemInfo.h"
-#include "plugins/root/text/Text.h"
+#include "model/api/APINode.h"
+#include "model/log/SystemLogOptions.h"
+#include "model/script/Script.h"
+#include "model/system/SystemInfo.h"
+#include "model/text/Text.h"
 
 namespace TAV {
 
