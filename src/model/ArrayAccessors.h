@@ -1,7 +1,7 @@
 #pragma once
 // The eleven accessors of an array property, written once: the templates
 // below do the work on a TAV::Array, and TAV_DEFINE_MEMBERS turns the ARRAY
-// rows of a class's member table (bind/MemberTable.h) into the members
+// rows of a class's member table (model/MemberTable.h) into the members
 // Func__Add_X ... Func__Size_X that forward to them. Included by the sources
 // that define members, not by class headers.
 //

@@ -44,7 +44,7 @@
 // the binary serialiser alike), the equality (TAV_FIELDS_EQUAL) and the
 // binding entry (TAV_BINDING_ENTRIES). A clone is the member-wise copy, so it
 // takes every field. Value types also get Get_/Set_ and ForEachField from the
-// same rows (TAV_VALUE_MEMBERS, plugins/root/value/ValueType.h).
+// same rows (TAV_VALUE_MEMBERS, model/value/ValueType.h).
 //
 // PROPERTY rows (column family), a computed property: no storage, bound
 // through the class's accessors by the family column
@@ -81,7 +81,7 @@
 //            owner also decides whether a value may be stored at all.
 //
 // In the class body: TAV_DECLARE_MEMBERS(ROOT_PROJECT_MEMBERS). In the source,
-// after including bind/ArrayAccessors.h:
+// after including model/ArrayAccessors.h:
 // TAV_DEFINE_MEMBERS(Project, ROOT_PROJECT_MEMBERS), or
 // TAV_DEFINE_NAMESPACE_MEMBERS(LIST) inside the namespace for a namespace's
 // own table.

@@ -20,6 +20,7 @@
 #include "model/registration/RootHandles.h"
 #include "model/script/Script.h"
 #include "model/script/ScriptNode.h"
+#include "model/system/SystemInfo.h"
 #include "model/text/Text.h"
 
 namespace TAV {
@@ -538,6 +539,20 @@ String TranscribeScript(ScriptContext* context, StrongPtr<Root::Script> script, 
   String text = TranscribeNodes(script->m_RootNode->m_Nodes.at(0), top, "");
   if (top.mCompileFailed && !keepOnError) return String();
   return text;
+}
+
+// The script host compiles through the transcription, which sits above it.
+void Engine::Compile(const StrongPtr<Root::Script>& script, ScriptContext* context, int language) {
+  script->m_CachedTestInstanceCounter = Root::SystemInfo::Get_TestInstanceLaunchedCounter();
+  if (script->m_Language == Root::Enum_ScriptLanguage::E_Expression) {
+    TranscriptionContext transcription(language, context);
+    script->m_CompiledCode = TranscribeExpression(transcription, script->m_Code, true);
+  } else {
+    script->m_CompiledCode = TranscribeScript(context, script, language, false);
+  }
+  // Empty lines stay, so that line indices match the lines of the text.
+  script->m_CompiledLines = Root::Text::Func_Split(script->m_CompiledCode, "\n", true);
+  script->m_StepState = StepState();
 }
 
 }  // namespace TAV

@@ -5,7 +5,6 @@
 #include "base/APINodeEnums.h"
 #include "base/Abstract.h"
 #include "base/Pointers.h"
-#include "engine/Crash.h"
 #include "model/MemberTable.h"
 #include "model/script/Branches.h"
 
@@ -14,6 +13,9 @@ namespace Root {
 class Cursor;
 class Plugin;
 class Time;
+
+// The fatal stop, bound as Root.Crash (the engine defines it: engine/Crash.h).
+[[noreturn]] void Func_Crash();
 
 // The arrays of the Root namespace itself: Root.Plugins (Plugin.h) and
 // Root.Cursors (Cursor.h), read and written whole or through their

@@ -10,7 +10,11 @@
 #include <span>
 
 #include "base/Pointers.h"
-#include "bind/RegistrationRows.h"
+
+namespace TAV {
+struct HeldRow;
+struct NamedHandle;
+}  // namespace TAV
 
 namespace Root {
 

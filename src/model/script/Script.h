@@ -1,7 +1,7 @@
 #pragma once
 // Root.Script: one script of any language. Text languages keep their source
 // in Code; a Flow script is a tree of script nodes under RootNode
-// (plugins/root/script/ScriptNode.h). Beside what is stored, the script
+// (model/script/ScriptNode.h). Beside what is stored, the script
 // keeps what the script host makes of it between runs: the compiled text
 // and lines, the variables handed to later runs and the line stepper's
 // state.

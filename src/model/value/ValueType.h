@@ -2,7 +2,7 @@
 // The common frame of the Root value types (vectors, rectangles, colours,
 // matrices, time): plain records copied by value, without virtual
 // functions. Each class's stored fields are the FIELD rows of its member
-// table (bind/MemberTable.h)
+// table (model/MemberTable.h)
 //
 //   #define ROOT_VECTOR2_MEMBERS(X, C)
 //     X(C, FIELD, X, float, 0.f, kept, field) X(C, FIELD, Y, float, 0.f, kept, field)

@@ -5,7 +5,6 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/SystemValues.h"
 #include "platform/ui/WindowState.h"
-#include "platform/ui/x11/X11Backend.h"
 
 namespace platform::ui {
 
