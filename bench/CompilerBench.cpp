@@ -16,9 +16,9 @@
 #include "engine/API.h"
 #include "engine/Files.h"
 #include "engine/compiler/Transcribe.h"
+#include "model/script/Script.h"
+#include "model/script/ScriptNode.h"
 #include "plugins/root/registration/Registration.h"
-#include "plugins/root/script/Script.h"
-#include "plugins/root/script/ScriptNode.h"
 
 namespace {
 

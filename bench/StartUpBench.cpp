@@ -20,7 +20,7 @@
 #include "base/serial/SerialXML.h"
 #include "engine/API.h"
 #include "engine/Files.h"
-#include "plugins/root/project/Plugin.h"
+#include "model/project/Plugin.h"
 #include "plugins/root/registration/Registration.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "BenchTimes.h"
-#include "plugins/root/stream/StreamMemory.h"
+#include "model/stream/StreamMemory.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "base/serial/SerialXML.h"
 #include "engine/API.h"
 #include "engine/Files.h"
-#include "plugins/root/project/Plugin.h"
+#include "model/project/Plugin.h"
+#include "model/resource/Resource.h"
+#include "model/stylesheet/Stylesheet.h"
 #include "plugins/root/registration/Registration.h"
-#include "plugins/root/resource/Resource.h"
-#include "plugins/root/stylesheet/Stylesheet.h"
 #include "plugins/root/stylesheet/StylesheetFormat.h"
 #include "plugins/root/timer/Timer.h"
 

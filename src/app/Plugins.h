@@ -3,7 +3,7 @@
 // the registrations must run.
 #include <span>
 
-#include "engine/StartUp.h"
+#include "engine/start/StartUp.h"
 
 namespace TAV {
 

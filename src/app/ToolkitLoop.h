@@ -1,7 +1,7 @@
 #pragma once
 // The program's main loop: the widget toolkit's message loop, whose idle
 // event runs the engine's frame.
-#include "engine/Main.h"
+#include "engine/start/Main.h"
 #include "toolkit/Object.h"
 
 namespace TAV {

@@ -48,7 +48,7 @@ template <class T> struct RecordType {
 // How the construct, equality and serialise callbacks of a class work. Most
 // classes follow Members; the classes that differ get their row in the one
 // table of exceptions, kTypeRule<T> specialised beside the class's plug-in
-// registration (Root: plugins/root/registration/TypeRules.h).
+// registration (Root: model/TypeRules.h).
 enum class TypeRule : uint8_t {
   // Default or copy constructor, operator==, the class's Serialize.
   Members,

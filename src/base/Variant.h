@@ -33,7 +33,7 @@ class MapStringVariant;
 #define ROOT_VARIANT_TYPE_NAMES(X, T) X(T, CPointer) X(T, Various)
 TAV_ENUM(VariantType, ROOT_VARIANT_TYPE_NAMES);
 // The enumeration node "Root.VariantType": one of the Root plug-in's cached
-// node handles (plugins/root/registration/RootHandles.h), declared here too
+// node handles (model/registration/RootHandles.h), declared here too
 // since the variant's declaration lies below the plug-in.
 extern TAV::StrongPtr<APINode> g_enum_Root_VariantType;
 

@@ -3,9 +3,9 @@
 // makers hand to scripts; and the reading of a described text default.
 #include "bind/LuaFamilies.h"
 
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/callback/Callback.h"
-#include "plugins/root/stream/StreamMemory.h"
+#include "model/api/APINode.h"
+#include "model/callback/Callback.h"
+#include "model/stream/StreamMemory.h"
 
 namespace TAV {
 

@@ -1,7 +1,7 @@
 #include "bind/LuaWrappers.h"
 
 #include "engine/lua/LuaAPI.h"
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
 
 namespace TAV {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The stored form and the equality of an object class by the rule of its
-// member table (bind/MemberTable.h): its FIELD rows in row order, then the
+// member table (model/MemberTable.h): its FIELD rows in row order, then the
 // part of its base class (for TAV::Abstract the script-added user values and
 // the property scripts), so that no object loses what scripts gave it. In
 // the body of K, derived from TAV::ApiObject<K, Base>:
@@ -9,7 +9,7 @@
 //   TAV_DEFINE_OBJECT_SERIALIZE(K, LIST)
 // A class whose stored form departs from the rule writes its own Serialize
 // (TAV_SERIALIZE_FIELDS in it) with a comment saying how.
-#include "bind/MemberTable.h"
+#include "model/MemberTable.h"
 
 #define TAV_OBJECT_FIELD_RULE(K, Base, LIST)    \
   using FieldRuleBase = Base;                   \

@@ -9,7 +9,7 @@
 #include "base/Log.h"
 #include "engine/API.h"
 #include "engine/RegistrationRule.h"
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
 
 namespace TAV {
 

@@ -29,7 +29,7 @@
 
 #include "base/Abstract.h"
 #include "base/Pointers.h"
-#include "bind/MemberTable.h"
+#include "model/MemberTable.h"
 
 struct lua_State;
 
@@ -61,7 +61,7 @@ struct RegistrationRow {
 struct EntryShape;
 
 // What native code binds to one member: the BIND rows of a class's member
-// table (bind/MemberTable.h) expanded with TAV_BINDING_ENTRIES, each made by
+// table (model/MemberTable.h) expanded with TAV_BINDING_ENTRIES, each made by
 // its family (bind/LuaFamilies.h). Null where the member has none. The
 // shapes are what the arity cross-check compares with the member's node.
 struct BindingEntry {

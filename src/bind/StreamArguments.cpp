@@ -1,9 +1,9 @@
 #include "bind/StreamArguments.h"
 
 #include "base/serial/SerialBinary.h"
-#include "plugins/root/map/MapStringVariant.h"
-#include "plugins/root/stream/Stream.h"
-#include "plugins/root/stream/StreamMemory.h"
+#include "model/map/MapStringVariant.h"
+#include "model/stream/Stream.h"
+#include "model/stream/StreamMemory.h"
 
 namespace TAV {
 

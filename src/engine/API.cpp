@@ -7,16 +7,19 @@
 #include "base/Log.h"
 #include "base/Strings.h"
 #include "engine/APIChanges.h"
-#include "engine/lua/Engine.h"
-#include "engine/lua/ScriptContext.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/project/Project.h"
-#include "plugins/root/system/SystemInfo.h"
+#include "model/api/APINode.h"
+#include "model/system/SystemInfo.h"
 
 namespace TAV {
 
 API* gAPI = nullptr;
 bool gLoadingAPI = false;
+
+namespace {
+RunningAppHook gRunningApp = nullptr;
+}  // namespace
+
+void SetRunningAppHook(RunningAppHook hook) { gRunningApp = hook; }
 
 namespace {
 constexpr size_t kURICacheBuckets = 8;
@@ -79,13 +82,7 @@ API::NodePtr API::Find(const String& name) {
   StringArray components = Split(name, ".");
   // While a plug-in project's code runs, "App" is that project's application.
   String appName = "App";
-  if (gEngine && gEngine->mContext) {
-    StrongPtr<Root::Project> project = gEngine->mContext->mPluginProject.lock();
-    if (project && project->m_AppNode) {
-      appName = project->m_AppNode->m_Name;
-      if (components[0] == "App") components[0] = appName;
-    }
-  }
+  if (gRunningApp && gRunningApp(appName) && components[0] == "App") components[0] = appName;
   NodePtr node = FindComponents(components);
   if (!node) {
     components.insertat(0, appName);

@@ -20,6 +20,13 @@ namespace TAV {
 class Serial;
 struct GeneratorState;
 
+// What a leading "App" of a dotted name stands for while code runs: the
+// script host installs it (engine/lua/Engine.cpp); it answers with the name
+// of the running plug-in project's application, or false while none runs.
+// Uninstalled, "App" is the application itself.
+using RunningAppHook = bool (*)(String& name);
+void SetRunningAppHook(RunningAppHook hook);
+
 // FNV-1a over the bytes of a name.
 struct NameHash {
   size_t operator()(std::string_view name) const {

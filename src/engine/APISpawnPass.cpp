@@ -6,8 +6,8 @@
 
 #include "base/Log.h"
 #include "engine/API.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/script/Script.h"
+#include "model/api/APINode.h"
+#include "model/script/Script.h"
 
 namespace TAV {
 

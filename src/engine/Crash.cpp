@@ -4,11 +4,11 @@
 #include "base/Pointers.h"
 #include "base/Strings.h"
 #include "engine/Files.h"
+#include "model/api/APINode.h"
+#include "model/log/Log.h"
+#include "model/text/Text.h"
 #include "platform/sys/Debug.h"
 #include "platform/sys/Process.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/log/Log.h"
-#include "plugins/root/text/Text.h"
 
 #ifndef TAV_SOURCE_PREFIX
 #define TAV_SOURCE_PREFIX ""

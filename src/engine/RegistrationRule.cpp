@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
 
 namespace TAV {
 

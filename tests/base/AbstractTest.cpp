@@ -7,7 +7,7 @@
 #include "base/TypeCallbacks.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
 
 namespace {
 

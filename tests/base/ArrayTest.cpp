@@ -4,7 +4,7 @@
 #include "base/Log.h"
 #include "base/Pointers.h"
 #include "kit/LogCapture.h"
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
 
 namespace {
 

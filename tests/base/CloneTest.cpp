@@ -9,8 +9,8 @@
 #include "engine/API.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
-#include "plugins/root/resource/ObjectResource.h"
-#include "plugins/root/script/Script.h"
+#include "model/resource/ObjectResource.h"
+#include "model/script/Script.h"
 
 namespace {
 

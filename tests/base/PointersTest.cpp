@@ -5,7 +5,7 @@
 #include "base/Abstract.h"
 #include "base/Pointers.h"
 #include "kit/LogCapture.h"
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
 
 namespace {
 

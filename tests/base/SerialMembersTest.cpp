@@ -14,7 +14,7 @@
 #include "kit/Iterations.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
-#include "plugins/root/value/Vector.h"
+#include "model/value/Vector.h"
 
 namespace {
 
@@ -464,7 +464,7 @@ TEST_F(SerialMembers, MutatedBinaryNeverCrashes) {
 
 }  // namespace
 
-#include "plugins/root/value/Color.h"
+#include "model/value/Color.h"
 #include "plugins/root/value/Matrix.h"
 #include "plugins/root/value/Time.h"
 

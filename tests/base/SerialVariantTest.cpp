@@ -9,8 +9,8 @@
 #include "engine/API.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
-#include "plugins/root/script/Script.h"
-#include "plugins/root/value/Vector.h"
+#include "model/script/Script.h"
+#include "model/value/Vector.h"
 
 namespace {
 

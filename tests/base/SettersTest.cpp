@@ -5,7 +5,7 @@
 #include "base/Setters.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "engine/lua/Engine.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
-#include "plugins/root/project/Project.h"
-#include "plugins/root/script/Script.h"
-#include "plugins/root/system/SystemInfo.h"
+#include "model/project/Project.h"
+#include "model/script/Script.h"
+#include "model/system/SystemInfo.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "engine/lua/NativeCallGuard.h"
 #include "engine/lua/ScripterLua.h"
 #include "kit/PluginHost.h"
+#include "model/registration/RootHandles.h"
 #include "plugins/root/registration/Registration.h"
-#include "plugins/root/registration/RootHandles.h"
 
 namespace tavtest {
 

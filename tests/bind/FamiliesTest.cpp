@@ -22,15 +22,15 @@
 #include "kit/ArityCheck.h"
 #include "kit/DescribedAPI.h"
 #include "kit/LogCapture.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/callback/Callback.h"
+#include "model/api/APINode.h"
+#include "model/callback/Callback.h"
+#include "model/registration/RootHandles.h"
+#include "model/resource/Instance.h"
+#include "model/resource/ObjectResource.h"
+#include "model/script/Script.h"
+#include "model/stream/StreamMemory.h"
+#include "model/system/SystemInfo.h"
 #include "plugins/root/registration/Registration.h"
-#include "plugins/root/registration/RootHandles.h"
-#include "plugins/root/resource/Instance.h"
-#include "plugins/root/resource/ObjectResource.h"
-#include "plugins/root/script/Script.h"
-#include "plugins/root/stream/StreamMemory.h"
-#include "plugins/root/system/SystemInfo.h"
 
 namespace tavtest {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "bind/ArrayAccessors.h"
 #include "bind/LuaFamilies.h"
 #include "engine/API.h"
-#include "plugins/root/api/APINode.h"
+#include "model/ArrayAccessors.h"
+#include "model/api/APINode.h"
 
 namespace Fixture {
 

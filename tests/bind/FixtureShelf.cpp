@@ -3,8 +3,8 @@
 // bound from a source of their own (FixtureShelfValues.cpp).
 #include "FixturePlugin.h"
 
-#include "bind/ArrayAccessors.h"
 #include "bind/LuaFamilies.h"
+#include "model/ArrayAccessors.h"
 
 namespace Fixture {
 

@@ -1,8 +1,8 @@
 // Fixture.Shelf's arrays of values (structures, callbacks, variants).
 #include "FixturePlugin.h"
 
-#include "bind/ArrayAccessors.h"
 #include "bind/LuaFamilies.h"
+#include "model/ArrayAccessors.h"
 
 namespace Fixture {
 

@@ -12,10 +12,10 @@
 #include "base/serial/SerialXML.h"
 #include "bind/LuaFamilies.h"
 #include "bind/LuaWrappers.h"
-#include "bind/MemberTable.h"
 #include "kit/SmallAPI.h"
-#include "plugins/root/value/Color.h"
-#include "plugins/root/value/Vector.h"
+#include "model/MemberTable.h"
+#include "model/value/Color.h"
+#include "model/value/Vector.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/Files.h"
+#include "model/log/Log.h"
 #include "platform/sys/Process.h"
-#include "plugins/root/log/Log.h"
 #include "plugins/root/system/VersionTimestamp.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include "base/Log.h"
 #include "engine/Crash.h"
+#include "model/log/Log.h"
 #include "platform/sys/Debug.h"
 #include "platform/sys/Process.h"
-#include "plugins/root/log/Log.h"
 
 namespace {
 

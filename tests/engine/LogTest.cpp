@@ -4,8 +4,8 @@
 
 #include "base/Log.h"
 #include "kit/LogCapture.h"
+#include "model/log/Log.h"
 #include "platform/sys/Process.h"
-#include "plugins/root/log/Log.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "app/Plugins.h"
 #include "base/Log.h"
 #include "engine/Files.h"
-#include "engine/Main.h"
+#include "engine/start/Main.h"
 #include "kit/LogCapture.h"
 #include "kit/PackedProject.h"
-#include "plugins/root/log/Log.h"
+#include "model/log/Log.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "base/Log.h"
 #include "kit/FuzzEntries.h"
-#include "plugins/root/log/Log.h"
+#include "model/log/Log.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "kit/FuzzEntries.h"
-#include "plugins/root/log/Log.h"
+#include "model/log/Log.h"
 
 namespace tavtest {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "bind/EntryShape.h"
 #include "engine/API.h"
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
 
 namespace tavtest {
 

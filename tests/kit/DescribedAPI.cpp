@@ -6,8 +6,8 @@
 #include "base/SerialMembers.h"
 #include "base/serial/SerialXML.h"
 #include "engine/Files.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/project/Plugin.h"
+#include "model/api/APINode.h"
+#include "model/project/Plugin.h"
 
 namespace tavtest {
 

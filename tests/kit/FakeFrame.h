@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "kit/SmallAPI.h"
+#include "model/log/SystemLogOptions.h"
+#include "model/system/SystemInfo.h"
 #include "platform/sys/Clock.h"
-#include "plugins/root/log/SystemLogOptions.h"
-#include "plugins/root/system/SystemInfo.h"
 
 namespace tavtest {
 

@@ -10,7 +10,7 @@
 #include "base/Variant.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
-#include "plugins/root/system/SystemInfo.h"
+#include "model/system/SystemInfo.h"
 
 namespace tavtest {
 

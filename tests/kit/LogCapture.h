@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "plugins/root/log/Log.h"
+#include "model/log/Log.h"
 
 namespace tavtest {
 

@@ -13,9 +13,9 @@
 #include "engine/lua/ScriptContext.h"
 #include "engine/lua/ScripterLua.h"
 #include "kit/SmallAPI.h"
-#include "plugins/root/log/SystemLogOptions.h"
-#include "plugins/root/script/Script.h"
-#include "plugins/root/system/SystemInfo.h"
+#include "model/log/SystemLogOptions.h"
+#include "model/script/Script.h"
+#include "model/system/SystemInfo.h"
 
 namespace tavtest {
 

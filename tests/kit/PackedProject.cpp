@@ -7,7 +7,7 @@
 
 #include "engine/Files.h"
 #include "kit/Paths.h"
-#include "plugins/root/package/Package.h"
+#include "model/package/Package.h"
 
 namespace tavtest {
 

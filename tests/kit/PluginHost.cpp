@@ -6,9 +6,9 @@
 #include "engine/lua/NativeCallGuard.h"
 #include "engine/lua/ScripterLua.h"
 #include "kit/DescribedAPI.h"
+#include "model/registration/RootHandles.h"
+#include "model/system/SystemInfo.h"
 #include "plugins/root/registration/Registration.h"
-#include "plugins/root/registration/RootHandles.h"
-#include "plugins/root/system/SystemInfo.h"
 
 namespace tavtest {
 

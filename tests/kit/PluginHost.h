@@ -13,7 +13,7 @@
 
 #include "base/Pointers.h"
 #include "engine/API.h"
-#include "engine/StartUp.h"
+#include "engine/start/StartUp.h"
 
 namespace tavtest {
 

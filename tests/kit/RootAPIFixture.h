@@ -12,13 +12,13 @@
 #include "engine/lua/Engine.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
+#include "model/project/Plugin.h"
+#include "model/project/Project.h"
+#include "model/registration/RootHandles.h"
+#include "model/system/SystemInfo.h"
 #include "plugins/root/image/PathResource.h"
-#include "plugins/root/project/Plugin.h"
-#include "plugins/root/project/Project.h"
 #include "plugins/root/registration/Registration.h"
-#include "plugins/root/registration/RootHandles.h"
-#include "plugins/root/system/SystemInfo.h"
 
 namespace tavtest {
 

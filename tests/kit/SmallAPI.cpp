@@ -2,8 +2,8 @@
 
 #include "base/Variant.h"
 #include "engine/lua/Engine.h"
-#include "plugins/root/script/Script.h"
-#include "plugins/root/script/ScriptNode.h"
+#include "model/script/Script.h"
+#include "model/script/ScriptNode.h"
 
 namespace tavtest {
 

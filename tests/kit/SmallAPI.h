@@ -10,9 +10,9 @@
 
 #include "base/Abstract.h"
 #include "engine/API.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/registration/RootHandles.h"
-#include "plugins/root/system/SystemInfo.h"
+#include "model/api/APINode.h"
+#include "model/registration/RootHandles.h"
+#include "model/system/SystemInfo.h"
 
 namespace tavtest {
 

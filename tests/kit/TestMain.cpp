@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
+#include "model/log/Log.h"
 #include "platform/sys/Process.h"
-#include "plugins/root/log/Log.h"
 
 namespace {
 void EchoEntry(const Root::LogEntry& entry) {

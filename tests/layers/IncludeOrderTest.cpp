@@ -2,13 +2,9 @@
 // folder of src/ has its place in one stated order, bottom to top, that runs
 // through the layers and through the folders inside each layer and each
 // plug-in. A file includes only files of its own folder and of folders below
-// it, headers and sources alike; the folders of src/ never include one
-// another in a cycle. Only the platform layer includes the operating
-// system's headers.
-//
-// UpwardIncludes.txt lists the includes that still run against the order:
-// an include against it that is not listed fails, and so does a listed one
-// that is gone, so the list only shrinks.
+// it, headers and sources alike, with no exception; the folders of src/
+// never include one another in a cycle. Only the platform layer includes the
+// operating system's headers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,10 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum Layer { kPlatform, kBase, kEngine, kBind, kRootPlugin, kToolkit, kPlugin, kApp, kUnknown };
+enum Layer { kPlatform, kBase, kModel, kEngine, kBind, kRootPlugin, kToolkit, kPlugin, kApp, kUnknown };
 
-const char* const kLayerNames[] = {"platform", "base",    "engine", "bind",   "plugins/root",
-                                   "toolkit",  "plugins", "app",    "unknown"};
+const char* const kLayerNames[] = {"platform",     "base",    "model",   "engine", "bind",
+                                   "plugins/root", "toolkit", "plugins", "app",    "unknown"};
 
 // Folder prefixes (below src/) and their layer; the longest match wins.
 struct Folder {
@@ -34,32 +30,38 @@ struct Folder {
   Layer layer;
 };
 const Folder kFolders[] = {
-    {"platform/", kPlatform},       {"base/", kBase},       {"engine/", kEngine},  {"bind/", kBind},
-    {"plugins/root/", kRootPlugin}, {"toolkit/", kToolkit}, {"plugins/", kPlugin}, {"app/", kApp},
+    {"platform/", kPlatform}, {"base/", kBase},   {"model/", kModel},         {"engine/", kEngine},
+    {"bind/", kBind},         {"plugins/root/", kRootPlugin}, {"toolkit/", kToolkit}, {"plugins/", kPlugin},
+    {"app/", kApp},
 };
 
 // Every folder of src/, bottom to top: the layers in their order, and inside
-// each layer its folders in theirs (the Root plug-in's concern folders, then
-// its top with the process-wide objects). A folder includes only its own and
-// those below it. Another plug-in states the order of its folders here when
-// it has any.
+// each layer its folders in theirs (the model's core below its concern
+// folders; the Root plug-in's concern folders, then its top with the
+// process-wide objects). A folder includes only its own and those below it.
+// Another plug-in states the order of its folders here when it has any.
 const std::vector<std::string> kFolderOrder = {
     // platform
-    "platform/sys", "platform/ui", "platform/ui/clipboard", "platform/gdi", "platform/ui/menus",
-    "platform/ui/controls", "platform/ui/dialogs", "platform/ui/x11",
+    "platform/sys", "platform/ui", "platform/ui/clipboard", "platform/gdi", "platform/ui/controls",
+    "platform/ui/menus", "platform/ui/dialogs", "platform/ui/x11",
     // base
     "base", "base/css", "base/serial",
+    // model
+    "model", "model/enum", "model/map", "model/value", "model/stream", "model/callback", "model/system", "model/log",
+    "model/text", "model/array", "model/script", "model/api", "model/resource", "model/image", "model/stylesheet",
+    "model/project", "model/package", "model/filesystem", "model/lifecycle", "model/registration", "model/object",
+    "model/serial",
     // engine
-    "engine", "engine/lua", "engine/compiler", "engine/codegen",
+    "engine", "engine/lua", "engine/compiler", "engine/codegen", "engine/start",
     // bind
     "bind",
     // plugins/root
-    "plugins/root/enum", "plugins/root/geometry", "plugins/root/map", "plugins/root/api", "plugins/root/value",
-    "plugins/root/bind", "plugins/root/script", "plugins/root/config", "plugins/root/text", "plugins/root/stream",
+    "plugins/root/enum", "plugins/root/geometry", "plugins/root/map", "plugins/root/bind", "plugins/root/api",
+    "plugins/root/value", "plugins/root/script", "plugins/root/config", "plugins/root/text", "plugins/root/stream",
     "plugins/root/callback", "plugins/root/database", "plugins/root/array", "plugins/root/log",
-    "plugins/root/system", "plugins/root/project", "plugins/root/timer", "plugins/root/structure",
-    "plugins/root/filesystem", "plugins/root/selftest", "plugins/root/resource", "plugins/root/package",
-    "plugins/root/image", "plugins/root/lifecycle", "plugins/root/stylesheet", "plugins/root/registration",
+    "plugins/root/system", "plugins/root/timer", "plugins/root/structure", "plugins/root/selftest",
+    "plugins/root/resource", "plugins/root/project", "plugins/root/package", "plugins/root/image",
+    "plugins/root/filesystem", "plugins/root/lifecycle", "plugins/root/stylesheet", "plugins/root/registration",
     "plugins/root/variant", "plugins/root",
     // toolkit
     "toolkit", "toolkit/native", "toolkit/custom",
@@ -201,16 +203,6 @@ std::string FindCycle(const FolderGraph& graph) {
   return {};
 }
 
-// The listed includes against the order, "file -> target" a line.
-std::set<std::string> ListedUpwardIncludes() {
-  std::set<std::string> listed;
-  std::ifstream in(TAV_LAYERS_DIR "/UpwardIncludes.txt");
-  std::string line;
-  while (std::getline(in, line))
-    if (!line.empty() && line[0] != '#') listed.insert(line);
-  return listed;
-}
-
 std::string Lines(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
@@ -220,21 +212,13 @@ std::string Lines(const std::vector<std::string>& lines) {
 TEST(IncludeOrder, TheSourcesFollowTheLayers) {
   const fs::path root = TAV_SOURCE_DIR;
   ASSERT_TRUE(fs::is_directory(root / "base")) << root;
-  const std::set<std::string> listed = ListedUpwardIncludes();
-  std::set<std::string> seen;
   std::vector<std::string> problems;
   for (const Include& include : IncludesOfSources(root)) {
     const std::string why = Violation(include.file, include.target, include.angled);
-    if (why.empty()) continue;
-    const std::string line = include.file + " -> " + include.target;
-    seen.insert(line);
-    if (!listed.count(line)) problems.push_back(line + ": " + why);
+    if (!why.empty()) problems.push_back(include.file + " -> " + include.target + ": " + why);
   }
   std::sort(problems.begin(), problems.end());
   EXPECT_TRUE(problems.empty()) << Lines(problems);
-  std::vector<std::string> gone;
-  std::set_difference(listed.begin(), listed.end(), seen.begin(), seen.end(), std::back_inserter(gone));
-  EXPECT_TRUE(gone.empty()) << "Now in order; remove from UpwardIncludes.txt:\n" << Lines(gone);
 }
 
 TEST(IncludeOrder, EveryFolderHasItsPlace) {
@@ -252,11 +236,9 @@ TEST(IncludeOrder, EveryFolderHasItsPlace) {
 
 TEST(IncludeOrder, TheFoldersIncludeEachOtherWithoutACycle) {
   const fs::path root = TAV_SOURCE_DIR;
-  const std::set<std::string> listed = ListedUpwardIncludes();
   FolderGraph graph;
   for (const Include& include : IncludesOfSources(root)) {
     if (include.angled || !fs::exists(root / include.target)) continue;
-    if (listed.count(include.file + " -> " + include.target)) continue;
     const std::string from = FolderOf(include.file);
     const std::string to = FolderOf(include.target);
     if (from != to) graph[from].insert(to);
@@ -285,10 +267,21 @@ TEST(IncludeOrder, AnIncludeAgainstTheLayersIsFound) {
       {"base/AbstractMeta.h", "plugins/root/variant/Variant.h", false, false},
       {"base/SerialMembers.h", "engine/API.h", false, false},
       {"engine/lua/Defer.h", "plugins/root/callback/Callback.h", false, false},
+      {"engine/lua/Defer.cpp", "model/callback/Callback.h", false, true},
       {"engine/lua/ScriptContext.h", "base/Variant.h", false, true},
       {"bind/LuaWrappers.h", "engine/lua/LuaValues.h", false, true},
-      {"plugins/root/api/APINode.h", "bind/LuaWrappers.h", false, true},
+      {"bind/LuaFamilies.cpp", "model/api/APINode.h", false, true},
+      {"plugins/root/api/NodeBuilding.h", "bind/LuaWrappers.h", false, true},
+      {"plugins/root/api/APINode.cpp", "model/api/APINode.h", false, true},
       {"plugins/gui/Widget.h", "plugins/root/api/APINode.h", false, true},
+      {"plugins/gui/Widget.h", "model/api/APINode.h", false, true},
+      // The model: below the engine and the binding kit, above base.
+      {"model/api/APINode.h", "base/Abstract.h", false, true},
+      {"model/api/APINode.h", "bind/LuaWrappers.h", false, false},
+      {"model/api/APINode.h", "engine/API.h", false, false},
+      {"model/script/Script.h", "engine/lua/StepState.h", false, false},
+      {"model/object/Abstract.cpp", "plugins/root/api/ParentWalk.h", false, false},
+      {"base/Abstract.cpp", "model/api/APINode.h", false, false},
       {"plugins/root/api/APINode.h", "plugins/gui/Widget.h", false, false},
       {"plugins/gui/Widget.h", "app/Plugins.h", false, false},
       {"platform/sys/Files.h", "base/Types.h", false, false},
@@ -297,7 +290,7 @@ TEST(IncludeOrder, AnIncludeAgainstTheLayersIsFound) {
       {"base/Serial.cpp", "bind/LuaWrappers.h", false, false},
       {"engine/lua/LuaCalls.cpp", "plugins/root/script/Script.h", false, false},
       {"engine/lua/LuaCalls.cpp", "bind/LuaWrappers.h", false, false},
-      {"engine/StartUp.cpp", "plugins/gui/Widget.h", false, false},
+      {"engine/start/StartUp.cpp", "plugins/gui/Widget.h", false, false},
       {"plugins/root/timer/Timer.cpp", "engine/lua/Engine.h", false, true},
       {"plugins/root/timer/Timer.cpp", "app/Plugins.h", false, false},
       {"app/main.cpp", "plugins/gui/Widget.h", false, true},
@@ -305,6 +298,12 @@ TEST(IncludeOrder, AnIncludeAgainstTheLayersIsFound) {
       // the Root plug-in's top above its folders.
       {"engine/lua/Engine.cpp", "engine/API.h", false, true},
       {"engine/API.cpp", "engine/lua/Engine.h", false, false},
+      {"engine/lua/Engine.cpp", "engine/compiler/Transcribe.h", false, false},
+      {"engine/start/StartUp.cpp", "engine/lua/Engine.h", false, true},
+      {"model/object/Abstract.cpp", "model/api/APINode.h", false, true},
+      {"model/text/Text.h", "model/api/APINode.h", false, false},
+      {"platform/ui/Backend.cpp", "platform/ui/x11/X11Backend.h", false, false},
+      {"platform/ui/menus/Menus.cpp", "platform/ui/controls/ControlBase.h", false, true},
       {"plugins/root/log/Log.cpp", "plugins/root/enum/RootEnums.h", false, true},
       {"plugins/root/enum/RootEnums.h", "plugins/root/log/Log.h", false, false},
       {"plugins/root/log/Log.cpp", "plugins/root/log/SystemLogOptions.h", false, true},

@@ -5,8 +5,8 @@
 
 #include "ToolkitFixture.h"
 #include "app/ToolkitLoop.h"
+#include "model/lifecycle/Lifecycle.h"
 #include "platform/ui/Queue.h"
-#include "plugins/root/lifecycle/Lifecycle.h"
 
 namespace {
 

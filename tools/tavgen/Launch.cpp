@@ -2,7 +2,7 @@
 // launcher, from an argument vector split from the text, never through a
 // shell, and not waited for.
 #include "Tool.h"
-#include "plugins/root/filesystem/Filesystem.h"
+#include "model/filesystem/Filesystem.h"
 #include "plugins/root/filesystem/ProcessLauncher.h"
 
 namespace tavgen {

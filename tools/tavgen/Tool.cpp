@@ -7,9 +7,9 @@
 #include "base/serial/SerialXML.h"
 #include "engine/API.h"
 #include "engine/Files.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/log/Log.h"
-#include "plugins/root/project/Plugin.h"
+#include "model/api/APINode.h"
+#include "model/log/Log.h"
+#include "model/project/Plugin.h"
 
 namespace tavgen {
 

@@ -2,8 +2,8 @@
 #include <cstdio>
 
 #include "Tool.h"
+#include "model/log/Log.h"
 #include "platform/sys/Files.h"
-#include "plugins/root/log/Log.h"
 
 namespace {
 // The developer reads every log entry on the terminal.

@@ -14,7 +14,7 @@
 #include "base/SerialMembers.h"
 #include "base/serial/SerialXML.h"
 #include "engine/Files.h"
-#include "plugins/root/package/Package.h"
+#include "model/package/Package.h"
 
 namespace {
 

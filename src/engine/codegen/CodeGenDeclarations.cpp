@@ -8,7 +8,7 @@
 #include "base/Strings.h"
 #include "engine/API.h"
 #include "engine/codegen/CodeGenWalk.h"
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
 
 namespace TAV::codegen {
 

@@ -7,7 +7,7 @@
 #include "engine/API.h"
 #include "engine/codegen/CodeGenWalk.h"
 #include "engine/Files.h"
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
 
 namespace TAV::codegen {
 

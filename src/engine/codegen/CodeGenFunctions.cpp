@@ -6,7 +6,7 @@
 #include "engine/API.h"
 #include "engine/RegistrationRule.h"
 #include "engine/codegen/CodeGenWalk.h"
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
 
 namespace TAV::codegen {
 

@@ -12,8 +12,8 @@
 #include "engine/codegen/CodeGenWalk.h"
 #include "engine/Files.h"
 #include "engine/WallClock.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/text/Text.h"
+#include "model/api/APINode.h"
+#include "model/text/Text.h"
 
 namespace TAV {
 

@@ -12,11 +12,11 @@
 #include "engine/compiler/Symbols.h"
 #include "engine/compiler/Transcribe.h"
 #include "engine/lua/ScriptContext.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/array/RootArray.h"
-#include "plugins/root/project/Project.h"
-#include "plugins/root/registration/RootHandles.h"
-#include "plugins/root/text/Text.h"
+#include "model/api/APINode.h"
+#include "model/array/RootArray.h"
+#include "model/project/Project.h"
+#include "model/registration/RootHandles.h"
+#include "model/text/Text.h"
 
 namespace TAV {
 

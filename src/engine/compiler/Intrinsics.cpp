@@ -3,8 +3,8 @@
 #include <iterator>
 
 #include "engine/compiler/Symbols.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/registration/RootHandles.h"
+#include "model/api/APINode.h"
+#include "model/registration/RootHandles.h"
 
 namespace TAV {
 

@@ -6,8 +6,8 @@
 #include "base/Strings.h"
 #include "base/Variant.h"
 #include "engine/lua/ScriptContext.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/script/Script.h"
+#include "model/api/APINode.h"
+#include "model/script/Script.h"
 
 namespace TAV {
 

@@ -15,12 +15,13 @@
 #include "engine/compiler/Symbols.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/array/RootArray.h"
-#include "plugins/root/registration/RootHandles.h"
-#include "plugins/root/script/Script.h"
-#include "plugins/root/script/ScriptNode.h"
-#include "plugins/root/text/Text.h"
+#include "model/api/APINode.h"
+#include "model/array/RootArray.h"
+#include "model/registration/RootHandles.h"
+#include "model/script/Script.h"
+#include "model/script/ScriptNode.h"
+#include "model/system/SystemInfo.h"
+#include "model/text/Text.h"
 
 namespace TAV {
 
@@ -538,6 +539,20 @@ String TranscribeScript(ScriptContext* context, StrongPtr<Root::Script> script, 
   String text = TranscribeNodes(script->m_RootNode->m_Nodes.at(0), top, "");
   if (top.mCompileFailed && !keepOnError) return String();
   return text;
+}
+
+// The script host compiles through the transcription, which sits above it.
+void Engine::Compile(const StrongPtr<Root::Script>& script, ScriptContext* context, int language) {
+  script->m_CachedTestInstanceCounter = Root::SystemInfo::Get_TestInstanceLaunchedCounter();
+  if (script->m_Language == Root::Enum_ScriptLanguage::E_Expression) {
+    TranscriptionContext transcription(language, context);
+    script->m_CompiledCode = TranscribeExpression(transcription, script->m_Code, true);
+  } else {
+    script->m_CompiledCode = TranscribeScript(context, script, language, false);
+  }
+  // Empty lines stay, so that line indices match the lines of the text.
+  script->m_CompiledLines = Root::Text::Func_Split(script->m_CompiledCode, "\n", true);
+  script->m_StepState = StepState();
 }
 
 }  // namespace TAV

@@ -1,9 +1,9 @@
 #include "engine/lua/Defer.h"
 
 #include "base/Log.h"
-#include "plugins/root/callback/Callback.h"
-#include "plugins/root/callback/WaitCallback.h"
-#include "plugins/root/system/SystemInfo.h"
+#include "model/callback/Callback.h"
+#include "model/callback/WaitCallback.h"
+#include "model/system/SystemInfo.h"
 
 namespace TAV {
 

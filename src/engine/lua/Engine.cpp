@@ -4,15 +4,15 @@
 
 #include "base/Abstract.h"
 #include "base/Log.h"
-#include "engine/compiler/Transcribe.h"
+#include "engine/API.h"
 #include "engine/lua/Defer.h"
 #include "engine/lua/ScriptContext.h"
 #include "engine/lua/ScripterLua.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/log/SystemLogOptions.h"
-#include "plugins/root/script/Script.h"
-#include "plugins/root/system/SystemInfo.h"
-#include "plugins/root/text/Text.h"
+#include "model/api/APINode.h"
+#include "model/log/SystemLogOptions.h"
+#include "model/project/Project.h"
+#include "model/script/Script.h"
+#include "model/system/SystemInfo.h"
 
 namespace TAV {
 
@@ -39,9 +39,19 @@ template <class Map> void ShapeMap(Map& map) {
   map.rehash(8);
 }
 
+// While a plug-in project's code runs, "App" is that project's application.
+bool RunningPluginApp(String& name) {
+  if (!gEngine || !gEngine->mContext) return false;
+  StrongPtr<Root::Project> project = gEngine->mContext->mPluginProject.lock();
+  if (!project || !project->m_AppNode) return false;
+  name = project->m_AppNode->m_Name;
+  return true;
+}
+
 }  // namespace
 
 Engine::Engine() {
+  SetRunningAppHook(&RunningPluginApp);
   ShapeMap(mScopes);
   ShapeMap(mScripters);
   TAV_ASSERT(Root::SystemInfo::Get_LaunchMode() == Root::Enum_SystemLaunchMode::E_Client);
@@ -138,19 +148,6 @@ void Engine::DeclareScriptLocals(Root::Script& script, ScriptContext& context) {
     local.Set_Type(type);
     context.mLocals.mValues[declaration->m_Name] = local;
   }
-}
-
-void Engine::Compile(const StrongPtr<Root::Script>& script, ScriptContext* context, int language) {
-  script->m_CachedTestInstanceCounter = Root::SystemInfo::Get_TestInstanceLaunchedCounter();
-  if (script->m_Language == Root::Enum_ScriptLanguage::E_Expression) {
-    TranscriptionContext transcription(language, context);
-    script->m_CompiledCode = TranscribeExpression(transcription, script->m_Code, true);
-  } else {
-    script->m_CompiledCode = TranscribeScript(context, script, language, false);
-  }
-  // Empty lines stay, so that line indices match the lines of the text.
-  script->m_CompiledLines = Root::Text::Func_Split(script->m_CompiledCode, "\n", true);
-  script->m_StepState = StepState();
 }
 
 // The innermost context of a paused run queues the resume of a copy of its

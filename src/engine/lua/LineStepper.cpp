@@ -12,9 +12,9 @@
 #include "engine/lua/LuaProtect.h"
 #include "engine/lua/LuaValues.h"
 #include "engine/lua/ScriptContext.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/log/SystemLogOptions.h"
-#include "plugins/root/script/Script.h"
+#include "model/api/APINode.h"
+#include "model/log/SystemLogOptions.h"
+#include "model/script/Script.h"
 
 namespace TAV {
 

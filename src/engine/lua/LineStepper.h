@@ -11,7 +11,7 @@
 // "elseif ", "end" any line that begins with those letters).
 #include "base/Array.h"
 #include "base/Types.h"
-#include "engine/lua/StepState.h"
+#include "model/script/StepState.h"
 
 struct lua_State;
 

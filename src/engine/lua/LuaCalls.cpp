@@ -17,11 +17,11 @@
 #include "engine/lua/NativeCallGuard.h"
 #include "engine/lua/ScriptContext.h"
 #include "engine/lua/ScripterLua.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/resource/Instance.h"
-#include "plugins/root/resource/ObjectResource.h"
-#include "plugins/root/script/Script.h"
-#include "plugins/root/system/SystemInfo.h"
+#include "model/api/APINode.h"
+#include "model/resource/Instance.h"
+#include "model/resource/ObjectResource.h"
+#include "model/script/Script.h"
+#include "model/system/SystemInfo.h"
 
 namespace TAV {
 

@@ -14,7 +14,7 @@
 #include "engine/lua/LuaValues.h"
 #include "engine/lua/LuaVariant.h"
 #include "engine/lua/NativeCallGuard.h"
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
 
 namespace TAV {
 

@@ -17,7 +17,7 @@
 #include "engine/lua/LuaNames.h"
 #include "engine/lua/LuaValues.h"
 #include "engine/lua/ScripterLua.h"
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
 
 namespace TAV {
 

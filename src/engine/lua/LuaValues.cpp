@@ -14,7 +14,7 @@
 #include "engine/APIChanges.h"
 #include "engine/lua/LuaArrays.h"
 #include "engine/lua/LuaVariant.h"
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
 
 namespace TAV {
 

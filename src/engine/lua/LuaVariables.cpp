@@ -17,11 +17,11 @@
 #include "engine/lua/LuaVariant.h"
 #include "engine/lua/ScriptContext.h"
 #include "engine/lua/ScripterLua.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/project/Project.h"
-#include "plugins/root/resource/ObjectResource.h"
-#include "plugins/root/resource/Resource.h"
-#include "plugins/root/system/SystemInfo.h"
+#include "model/api/APINode.h"
+#include "model/project/Project.h"
+#include "model/resource/ObjectResource.h"
+#include "model/resource/Resource.h"
+#include "model/system/SystemInfo.h"
 
 namespace TAV {
 

@@ -11,7 +11,7 @@
 #include "engine/API.h"
 #include "engine/lua/LuaAPI.h"
 #include "engine/lua/LuaArrays.h"
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
 
 namespace TAV {
 

@@ -2,11 +2,11 @@
 
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/script/Script.h"
-#include "plugins/root/value/Color.h"
-#include "plugins/root/value/Math.h"
-#include "plugins/root/value/Vector.h"
+#include "model/api/APINode.h"
+#include "model/script/Script.h"
+#include "model/value/Color.h"
+#include "model/value/Math.h"
+#include "model/value/Vector.h"
 
 namespace TAV {
 

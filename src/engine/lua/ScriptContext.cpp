@@ -5,12 +5,12 @@
 #include "base/Strings.h"
 #include "base/UserMembers.h"
 #include "engine/lua/Engine.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/log/SystemLogOptions.h"
-#include "plugins/root/project/Project.h"
-#include "plugins/root/resource/ObjectResource.h"
-#include "plugins/root/script/Script.h"
-#include "plugins/root/system/SystemInfo.h"
+#include "model/api/APINode.h"
+#include "model/log/SystemLogOptions.h"
+#include "model/project/Project.h"
+#include "model/resource/ObjectResource.h"
+#include "model/script/Script.h"
+#include "model/system/SystemInfo.h"
 
 namespace TAV {
 

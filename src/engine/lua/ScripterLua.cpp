@@ -13,9 +13,9 @@
 #include "engine/lua/LuaVariant.h"
 #include "engine/lua/NativeCallGuard.h"
 #include "engine/lua/ScriptContext.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/script/Script.h"
-#include "plugins/root/system/SystemInfo.h"
+#include "model/api/APINode.h"
+#include "model/script/Script.h"
+#include "model/system/SystemInfo.h"
 
 namespace TAV {
 

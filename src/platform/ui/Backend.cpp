@@ -1,11 +1,10 @@
 #include "platform/ui/Backend.h"
 
 #include "platform/sys/Clock.h"
+#include "platform/ui/ControlHooks.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/SystemValues.h"
 #include "platform/ui/WindowState.h"
-#include "platform/ui/controls/Hooks.h"
-#include "platform/ui/x11/X11Backend.h"
 
 namespace platform::ui {
 

@@ -70,4 +70,10 @@ bool IsShownTopLevel(WindowHandle window);
 // The picture's origin on the screen and its size.
 Rect PictureRect(WindowHandle window);
 
+// The X backend (x11/, which defines it): opens the display the environment
+// names (XOpenDisplay with no name); none when that fails or the screen's
+// default visual is not 24-bit true colour. The screen DPI becomes the
+// server's "Xft.dpi" resource (96 without one).
+std::unique_ptr<Backend> OpenX11Backend();
+
 }  // namespace platform::ui

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "platform/sys/Clock.h"
+#include "platform/ui/ControlHooks.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Key.h"
+#include "platform/ui/MenuHooks.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/SystemValues.h"
 #include "platform/ui/WindowState.h"
 #include "platform/ui/Windows.h"
-#include "platform/ui/controls/Hooks.h"
-#include "platform/ui/menus/MenuHooks.h"
 
 namespace platform::ui {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/ui/MenuHooks.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/SystemValues.h"
 #include "platform/ui/WindowState.h"
-#include "platform/ui/menus/MenuHooks.h"
 
 namespace platform::ui {
 

@@ -5,11 +5,11 @@
 #include <functional>
 #include <utility>
 
+#include "platform/ui/ControlHooks.h"
+#include "platform/ui/MenuHooks.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/SystemValues.h"
 #include "platform/ui/WindowState.h"
-#include "platform/ui/controls/Hooks.h"
-#include "platform/ui/menus/MenuHooks.h"
 
 namespace platform::ui {
 

@@ -7,7 +7,7 @@
 #include "base/Log.h"
 #include "base/Strings.h"
 #include "engine/codegen/CodeGenWalk.h"
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
 
 namespace tavtest {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "GeneratorFixture.h"
 #include "base/Log.h"
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
 
 namespace tavtest {
 namespace {

@@ -21,7 +21,7 @@
 #include "Tool.h"
 #include "bind/PluginRegistrar.h"
 #include "plugins/root/registration/Registration.h"
-#include "plugins/root/registration/RootHandles.h"
+#include "model/registration/RootHandles.h"
 
 namespace tavtest {
 namespace {

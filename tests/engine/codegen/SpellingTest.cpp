@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GeneratorFixture.h"
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
 
 namespace tavtest {
 namespace {

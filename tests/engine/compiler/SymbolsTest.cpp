@@ -8,7 +8,7 @@
 #include "engine/compiler/Symbols.h"
 #include "engine/lua/ScriptContext.h"
 #include "kit/LogCapture.h"
-#include "plugins/root/script/Script.h"
+#include "model/script/Script.h"
 
 namespace tavtest {
 namespace {

@@ -8,9 +8,9 @@
 #include "engine/compiler/Transcribe.h"
 #include "engine/lua/ScriptContext.h"
 #include "kit/LogCapture.h"
-#include "plugins/root/array/RootArray.h"
-#include "plugins/root/script/Script.h"
-#include "plugins/root/script/ScriptNode.h"
+#include "model/array/RootArray.h"
+#include "model/script/Script.h"
+#include "model/script/ScriptNode.h"
 
 namespace tavtest {
 namespace {

@@ -5,8 +5,8 @@
 #include "kit/FakeScripter.h"
 #include "kit/LogCapture.h"
 #include "kit/LuaHost.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/project/Project.h"
+#include "model/api/APINode.h"
+#include "model/project/Project.h"
 
 namespace tavtest {
 namespace {

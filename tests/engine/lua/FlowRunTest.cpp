@@ -10,7 +10,7 @@
 #include "engine/lua/NativeCallGuard.h"
 #include "kit/LogCapture.h"
 #include "kit/LuaHost.h"
-#include "plugins/root/script/ScriptNode.h"
+#include "model/script/ScriptNode.h"
 
 namespace tavtest {
 namespace {

@@ -4,7 +4,7 @@
 #include "engine/lua/MirrorFixture.h"
 #include "engine/lua/ScriptContext.h"
 #include "engine/lua/ScriptNatives.h"
-#include "plugins/root/system/SystemInfo.h"
+#include "model/system/SystemInfo.h"
 
 namespace tavtest {
 namespace {

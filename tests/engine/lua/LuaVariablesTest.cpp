@@ -4,10 +4,10 @@
 #include "base/Log.h"
 #include "engine/lua/MirrorFixture.h"
 #include "engine/lua/ScriptContext.h"
-#include "plugins/root/project/Project.h"
+#include "model/project/Project.h"
+#include "model/resource/ObjectResource.h"
+#include "model/resource/Resource.h"
 #include "plugins/root/resource/InternalFormat.h"
-#include "plugins/root/resource/ObjectResource.h"
-#include "plugins/root/resource/Resource.h"
 
 namespace tavtest {
 namespace {

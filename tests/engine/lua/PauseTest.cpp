@@ -11,8 +11,8 @@
 #include "engine/lua/LuaValues.h"
 #include "kit/LogCapture.h"
 #include "kit/LuaHost.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/lifecycle/Lifecycle.h"
+#include "model/api/APINode.h"
+#include "model/lifecycle/Lifecycle.h"
 #include "plugins/root/value/Time.h"
 
 namespace tavtest {

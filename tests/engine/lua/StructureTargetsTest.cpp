@@ -6,8 +6,8 @@
 #include "bind/LuaWrappers.h"
 #include "engine/lua/MirrorFixture.h"
 #include "engine/lua/ScriptContext.h"
+#include "model/system/SystemInfo.h"
 #include "plugins/root/structure/Structure.h"
-#include "plugins/root/system/SystemInfo.h"
 #include "plugins/root/value/Time.h"
 
 namespace tavtest {

@@ -1,7 +1,7 @@
 #include "plugins/sketch/Stroke.h"
 
 #include "base/SerialMembers.h"
-#include "bind/ArrayAccessors.h"
+#include "model/ArrayAccessors.h"
 
 namespace Sketch {
 

@@ -6,7 +6,7 @@
 #include "base/Abstract.h"
 #include "base/Array.h"
 #include "bind/ObjectFieldRule.h"
-#include "plugins/root/value/Vector.h"
+#include "model/value/Vector.h"
 
 namespace Sketch {
 

@@ -10,11 +10,11 @@
 #include "platform/gdi/Text.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Key.h"
+#include "platform/ui/MenuHooks.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/WindowState.h"
 #include "platform/ui/controls/ControlProcedures.h"
 #include "platform/ui/controls/Controls.h"
-#include "platform/ui/menus/MenuHooks.h"
 
 namespace platform::ui {
 

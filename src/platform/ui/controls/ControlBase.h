@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/ui/ControlHooks.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/SystemValues.h"
 #include "platform/ui/Windows.h"
-#include "platform/ui/controls/Hooks.h"
 
 namespace platform::ui::controls {
 

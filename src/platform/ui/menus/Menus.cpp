@@ -17,10 +17,10 @@
 #include "platform/ui/Backend.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Key.h"
+#include "platform/ui/MenuHooks.h"
 #include "platform/ui/Queue.h"
 #include "platform/ui/WindowState.h"
 #include "platform/ui/controls/ControlBase.h"
-#include "platform/ui/menus/MenuHooks.h"
 
 namespace platform::ui {
 

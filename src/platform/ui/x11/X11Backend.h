@@ -12,11 +12,6 @@
 
 namespace platform::ui {
 
-// Opens the display the environment names (XOpenDisplay with no name); none
-// when that fails or the screen's default visual is not 24-bit true colour.
-// The screen DPI becomes the server's "Xft.dpi" resource (96 without one).
-std::unique_ptr<Backend> OpenX11Backend();
-
 // For the GL layer, which makes X child windows and feeds their events
 // through the injection path: the backend's connection (a Display*; none
 // while the x11 backend does not run) and the X window showing a window's

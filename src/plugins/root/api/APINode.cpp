@@ -1,19 +1,19 @@
 // The node itself: construction, cloning, assignment, equality, the child
 // list and the calls of function nodes.
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
 
 #include <memory>
 #include <tuple>
 
 #include "base/AbstractMeta.h"
 #include "base/Log.h"
-#include "bind/ArrayAccessors.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
+#include "model/ArrayAccessors.h"
+#include "model/image/Image.h"
+#include "model/script/Script.h"
+#include "model/stream/StreamVariants.h"
 #include "plugins/root/api/ParentWalk.h"
-#include "plugins/root/image/Image.h"
-#include "plugins/root/script/Script.h"
-#include "plugins/root/stream/StreamVariants.h"
 
 namespace Root {
 

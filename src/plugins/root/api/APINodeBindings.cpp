@@ -1,9 +1,9 @@
 // The binding entries of Root.APINode: its member table.
 #include "bind/LuaFamilies.h"
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
+#include "model/image/Image.h"
+#include "model/script/Script.h"
 #include "plugins/root/bind/ClassBindings.h"
-#include "plugins/root/image/Image.h"
-#include "plugins/root/script/Script.h"
 
 namespace Root {
 

@@ -7,7 +7,7 @@
 #include "base/Log.h"
 #include "base/Strings.h"
 #include "engine/API.h"
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
 #include "plugins/root/api/ParentWalk.h"
 
 namespace Root {

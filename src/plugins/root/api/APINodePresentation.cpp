@@ -6,11 +6,11 @@
 
 #include "base/Log.h"
 #include "base/Strings.h"
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
+#include "model/image/Image.h"
+#include "model/registration/RootHandles.h"
+#include "model/text/Text.h"
 #include "plugins/root/api/ParentWalk.h"
-#include "plugins/root/image/Image.h"
-#include "plugins/root/registration/RootHandles.h"
-#include "plugins/root/text/Text.h"
 
 namespace Root {
 

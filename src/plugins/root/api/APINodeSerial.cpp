@@ -7,8 +7,8 @@
 #include "base/Log.h"
 #include "base/SerialMembers.h"
 #include "engine/API.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/script/Script.h"
+#include "model/api/APINode.h"
+#include "model/script/Script.h"
 
 namespace Root {
 

@@ -2,9 +2,9 @@
 #include <unordered_set>
 
 #include "engine/API.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/script/Script.h"
-#include "plugins/root/text/Text.h"
+#include "model/api/APINode.h"
+#include "model/script/Script.h"
+#include "model/text/Text.h"
 
 namespace Root {
 

@@ -3,7 +3,7 @@
 // object resources' class nodes): a new node of a kind and name, and the
 // first child of a name found by a direct scan (a node's lookup cache may
 // still hold children removed since).
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
 
 namespace Root {
 

@@ -9,7 +9,7 @@
 // after that many nodes.
 #include <cstddef>
 
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
 
 namespace Root {
 

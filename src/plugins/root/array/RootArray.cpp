@@ -1,12 +1,12 @@
-#include "plugins/root/array/RootArray.h"
+#include "model/array/RootArray.h"
 
 #include <algorithm>
 #include <functional>
 
 #include "base/Serial.h"
 #include "engine/API.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/text/Text.h"
+#include "model/api/APINode.h"
+#include "model/text/Text.h"
 
 namespace Root {
 

@@ -4,7 +4,7 @@
 // memory stream's pointer table is bound with the shapes its node describes
 // (stream/StreamBindings.cpp expands them).
 #include "bind/LuaFamilies.h"
-#include "plugins/root/stream/Stream.h"
+#include "model/stream/Stream.h"
 
 namespace Root {
 

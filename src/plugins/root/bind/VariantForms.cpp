@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "base/Log.h"
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
 
 namespace Root {
 

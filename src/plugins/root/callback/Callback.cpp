@@ -1,14 +1,14 @@
-#include "plugins/root/callback/Callback.h"
+#include "model/callback/Callback.h"
 
 #include <utility>
 
 #include "base/Log.h"
 #include "engine/API.h"
 #include "engine/lua/Engine.h"
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
+#include "model/registration/RootHandles.h"
+#include "model/system/SystemInfo.h"
 #include "plugins/root/callback/CallbackBuilder.h"
-#include "plugins/root/registration/RootHandles.h"
-#include "plugins/root/system/SystemInfo.h"
 
 namespace Root {
 

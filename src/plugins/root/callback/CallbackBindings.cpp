@@ -1,10 +1,10 @@
 // The binding entries of Root.Callback, Root.CCallback and
 // Root.WaitCallback: their member tables.
 #include "bind/LuaFamilies.h"
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
+#include "model/callback/Callback.h"
+#include "model/callback/WaitCallback.h"
 #include "plugins/root/bind/ClassBindings.h"
-#include "plugins/root/callback/Callback.h"
-#include "plugins/root/callback/WaitCallback.h"
 
 namespace Root {
 

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "bind/LuaFamilies.h"
-#include "plugins/root/callback/Callback.h"
+#include "model/callback/Callback.h"
 
 namespace Root {
 

@@ -1,7 +1,7 @@
-#include "plugins/root/callback/WaitCallback.h"
+#include "model/callback/WaitCallback.h"
 
 #include "base/SerialMembers.h"
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
 
 namespace Root {
 

@@ -1,8 +1,8 @@
 #include "plugins/root/config/Config.h"
 
 #include "base/SerialMembers.h"
-#include "bind/ArrayAccessors.h"
-#include "plugins/root/api/APINode.h"
+#include "model/ArrayAccessors.h"
+#include "model/api/APINode.h"
 
 namespace Root {
 

@@ -9,8 +9,8 @@
 #include "base/Enum.h"
 #include "base/Pointers.h"
 #include "base/TypeCallbacks.h"
-#include "bind/MemberTable.h"
-#include "plugins/root/enum/RootEnums.h"
+#include "model/MemberTable.h"
+#include "model/enum/RootEnums.h"
 
 namespace Root {
 

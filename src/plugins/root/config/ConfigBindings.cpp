@@ -2,7 +2,7 @@
 // toolbar tools: their member tables.
 #include "bind/LuaFamilies.h"
 #include "plugins/root/bind/ClassBindings.h"
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
 #include "plugins/root/config/Config.h"
 
 namespace Root {

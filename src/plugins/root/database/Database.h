@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "base/Abstract.h"
-#include "bind/MemberTable.h"
-#include "plugins/root/map/MapStringVariant.h"
-#include "plugins/root/registration/TypeRules.h"
+#include "model/MemberTable.h"
+#include "model/TypeRules.h"
+#include "model/map/MapStringVariant.h"
 
 namespace Root {
 

@@ -1,7 +1,7 @@
 // The name tables of the Root plug-in's namespace-level enumerations and
 // flags sets, in alphabetical order. They are made while the process starts
 // and only read afterwards.
-#include "plugins/root/enum/RootEnums.h"
+#include "model/enum/RootEnums.h"
 
 #include "base/APINodeEnums.h"
 #include "base/Array.h"

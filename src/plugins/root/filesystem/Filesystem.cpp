@@ -1,4 +1,4 @@
-#include "plugins/root/filesystem/Filesystem.h"
+#include "model/filesystem/Filesystem.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -7,19 +7,19 @@
 #include "base/Abstract.h"
 #include "base/Log.h"
 #include "base/serial/SerialXML.h"
-#include "bind/ArrayAccessors.h"
 #include "engine/Files.h"
 #include "engine/lua/Engine.h"
+#include "model/ArrayAccessors.h"
+#include "model/api/APINode.h"
+#include "model/log/Log.h"
+#include "model/resource/Resource.h"
+#include "model/system/SystemInfo.h"
+#include "model/text/Text.h"
+#include "model/value/Math.h"
 #include "platform/sys/Files.h"
-#include "plugins/root/api/APINode.h"
 #include "plugins/root/image/PathResource.h"
-#include "plugins/root/log/Log.h"
 #include "plugins/root/resource/ResolveResource.h"
-#include "plugins/root/resource/Resource.h"
-#include "plugins/root/system/SystemInfo.h"
-#include "plugins/root/text/Text.h"
 #include "plugins/root/text/XMLObject.h"
-#include "plugins/root/value/Math.h"
 #include "plugins/root/value/Time.h"
 
 namespace Root {

@@ -1,9 +1,9 @@
 // The binding entries of Root.Filesystem: its member tables.
 #include "bind/LuaFamilies.h"
 #include "plugins/root/bind/ClassBindings.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/filesystem/Filesystem.h"
-#include "plugins/root/resource/Resource.h"
+#include "model/api/APINode.h"
+#include "model/filesystem/Filesystem.h"
+#include "model/resource/Resource.h"
 #include "plugins/root/value/Time.h"
 
 namespace Root {

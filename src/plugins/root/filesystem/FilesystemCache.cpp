@@ -8,12 +8,12 @@
 #include "base/Hash.h"
 #include "base/Log.h"
 #include "engine/Files.h"
+#include "model/filesystem/Filesystem.h"
+#include "model/stream/StreamFile.h"
+#include "model/stream/StreamMemory.h"
+#include "model/system/SystemInfo.h"
+#include "model/text/Text.h"
 #include "platform/sys/Files.h"
-#include "plugins/root/filesystem/Filesystem.h"
-#include "plugins/root/stream/StreamFile.h"
-#include "plugins/root/stream/StreamMemory.h"
-#include "plugins/root/system/SystemInfo.h"
-#include "plugins/root/text/Text.h"
 
 namespace Root {
 

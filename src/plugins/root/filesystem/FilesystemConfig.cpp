@@ -2,8 +2,8 @@
 #include <climits>
 
 #include "base/Log.h"
+#include "model/filesystem/Filesystem.h"
 #include "platform/sys/Settings.h"
-#include "plugins/root/filesystem/Filesystem.h"
 
 namespace Root {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "base/SerialMembers.h"
+#include "model/filesystem/Filesystem.h"
 #include "platform/sys/Process.h"
-#include "plugins/root/filesystem/Filesystem.h"
 
 namespace TAV {
 

@@ -2,8 +2,8 @@
 // member tables, the resource member set of each media resource, and the
 // getter and setter of each cached format.
 #include "bind/LuaFamilies.h"
+#include "model/image/Image.h"
 #include "plugins/root/bind/ClassBindings.h"
-#include "plugins/root/image/Image.h"
 #include "plugins/root/resource/ResourceMemberSet.h"
 
 namespace Root {

@@ -5,11 +5,11 @@
 
 #include "base/Log.h"
 #include "base/SerialMembers.h"
-#include "bind/ArrayAccessors.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/image/Image.h"
+#include "model/ArrayAccessors.h"
+#include "model/api/APINode.h"
+#include "model/image/Image.h"
+#include "model/system/SystemInfo.h"
 #include "plugins/root/resource/ResolveResource.h"
-#include "plugins/root/system/SystemInfo.h"
 
 namespace TAV {
 

@@ -5,12 +5,12 @@
 
 #include "base/Log.h"
 #include "base/Strings.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/filesystem/Filesystem.h"
-#include "plugins/root/image/Image.h"
-#include "plugins/root/package/Package.h"
-#include "plugins/root/resource/Resource.h"
-#include "plugins/root/text/Text.h"
+#include "model/api/APINode.h"
+#include "model/filesystem/Filesystem.h"
+#include "model/image/Image.h"
+#include "model/package/Package.h"
+#include "model/resource/Resource.h"
+#include "model/text/Text.h"
 
 namespace TAV {
 

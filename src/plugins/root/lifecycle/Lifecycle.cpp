@@ -1,19 +1,19 @@
-#include "plugins/root/lifecycle/Lifecycle.h"
+#include "model/lifecycle/Lifecycle.h"
 
 #include <random>
 
 #include "base/Log.h"
 #include "base/Variant.h"
-#include "bind/ArrayAccessors.h"
 #include "engine/API.h"
-#include "engine/Main.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/project/Plugin.h"
-#include "plugins/root/stream/StreamVariants.h"
+#include "engine/start/Main.h"
+#include "model/ArrayAccessors.h"
+#include "model/api/APINode.h"
+#include "model/project/Plugin.h"
+#include "model/stream/StreamVariants.h"
+#include "model/system/SystemInfo.h"
 #include "plugins/root/system/Cursor.h"
-#include "plugins/root/system/SystemInfo.h"
 #include "plugins/root/value/RandomEngine.h"
 #include "plugins/root/value/Time.h"
 

@@ -2,9 +2,9 @@
 // Lifecycle.h): its arrays, Root.null, the entry point, the functions of the
 // run and the branch labels.
 #include "bind/LuaFamilies.h"
+#include "model/lifecycle/Lifecycle.h"
+#include "model/project/Plugin.h"
 #include "plugins/root/bind/ClassBindings.h"
-#include "plugins/root/lifecycle/Lifecycle.h"
-#include "plugins/root/project/Plugin.h"
 #include "plugins/root/system/Cursor.h"
 #include "plugins/root/value/Time.h"
 

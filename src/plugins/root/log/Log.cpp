@@ -1,4 +1,4 @@
-#include "plugins/root/log/Log.h"
+#include "model/log/Log.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -6,15 +6,15 @@
 #include "base/Log.h"
 #include "base/Serial.h"
 #include "base/serial/SerialBinary.h"
-#include "bind/ArrayAccessors.h"
 #include "engine/Files.h"
-#include "engine/Main.h"
 #include "engine/WallClock.h"
 #include "engine/lua/Engine.h"
+#include "engine/start/Main.h"
+#include "model/ArrayAccessors.h"
+#include "model/filesystem/Filesystem.h"
+#include "model/log/SystemLogOptions.h"
+#include "model/system/SystemInfo.h"
 #include "platform/sys/Process.h"
-#include "plugins/root/filesystem/Filesystem.h"
-#include "plugins/root/log/SystemLogOptions.h"
-#include "plugins/root/system/SystemInfo.h"
 
 namespace Root {
 

@@ -1,10 +1,10 @@
 // The binding entries of Root.Log, Root.LogEntry and Root.SystemLogOptions:
 // their member tables.
 #include "bind/LuaFamilies.h"
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
+#include "model/log/Log.h"
+#include "model/log/SystemLogOptions.h"
 #include "plugins/root/bind/ClassBindings.h"
-#include "plugins/root/log/Log.h"
-#include "plugins/root/log/SystemLogOptions.h"
 
 namespace Root {
 

@@ -6,7 +6,7 @@
 // stored.
 #include "base/Symbol.h"
 #include "base/Variant.h"
-#include "plugins/root/map/MapString.h"
+#include "model/map/MapString.h"
 
 namespace Root {
 

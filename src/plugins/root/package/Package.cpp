@@ -1,4 +1,4 @@
-#include "plugins/root/package/Package.h"
+#include "model/package/Package.h"
 
 #include <typeinfo>
 
@@ -6,12 +6,12 @@
 #include "base/SerialMembers.h"
 #include "base/serial/SerialBinary.h"
 #include "engine/Files.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/filesystem/Filesystem.h"
-#include "plugins/root/resource/Instance.h"
-#include "plugins/root/resource/ObjectResource.h"
-#include "plugins/root/stream/StreamFile.h"
-#include "plugins/root/stream/StreamMemory.h"
+#include "model/api/APINode.h"
+#include "model/filesystem/Filesystem.h"
+#include "model/resource/Instance.h"
+#include "model/resource/ObjectResource.h"
+#include "model/stream/StreamFile.h"
+#include "model/stream/StreamMemory.h"
 
 namespace Root {
 

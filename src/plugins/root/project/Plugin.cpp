@@ -1,10 +1,10 @@
-#include "plugins/root/project/Plugin.h"
+#include "model/project/Plugin.h"
 
 #include "base/Serial.h"
 #include "base/SerialMembers.h"
-#include "bind/ArrayAccessors.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/project/Project.h"
+#include "model/ArrayAccessors.h"
+#include "model/api/APINode.h"
+#include "model/project/Project.h"
 
 namespace Root {
 

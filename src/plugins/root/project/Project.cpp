@@ -1,17 +1,17 @@
-#include "plugins/root/project/Project.h"
+#include "model/project/Project.h"
 
 #include <algorithm>
 #include <limits>
 
 #include "base/Log.h"
 #include "base/SerialMembers.h"
-#include "bind/ArrayAccessors.h"
 #include "engine/API.h"
-#include "plugins/root/api/APINode.h"
+#include "model/ArrayAccessors.h"
+#include "model/api/APINode.h"
+#include "model/project/Plugin.h"
+#include "model/resource/Resource.h"
+#include "model/system/SystemInfo.h"
 #include "plugins/root/config/Config.h"
-#include "plugins/root/project/Plugin.h"
-#include "plugins/root/resource/Resource.h"
-#include "plugins/root/system/SystemInfo.h"
 
 namespace Root {
 

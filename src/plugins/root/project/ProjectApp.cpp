@@ -8,12 +8,12 @@
 #include "engine/API.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
+#include "model/project/Project.h"
+#include "model/resource/Resource.h"
+#include "model/script/Script.h"
+#include "model/text/Text.h"
 #include "plugins/root/api/NodeBuilding.h"
-#include "plugins/root/project/Project.h"
-#include "plugins/root/resource/Resource.h"
-#include "plugins/root/script/Script.h"
-#include "plugins/root/text/Text.h"
 
 namespace Root {
 

@@ -2,12 +2,12 @@
 // Root.Module: their member tables, and the resource member set and object
 // resource operations that Root.Module carries under its own class node.
 #include "bind/LuaFamilies.h"
+#include "model/project/Plugin.h"
+#include "model/project/Project.h"
+#include "model/script/Script.h"
 #include "plugins/root/bind/ClassBindings.h"
 #include "plugins/root/config/Config.h"
-#include "plugins/root/project/Plugin.h"
-#include "plugins/root/project/Project.h"
 #include "plugins/root/resource/ResourceMemberSet.h"
-#include "plugins/root/script/Script.h"
 
 namespace Root {
 

@@ -9,14 +9,14 @@
 #include "engine/API.h"
 #include "engine/lua/Defer.h"
 #include "engine/lua/Engine.h"
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
+#include "model/project/Plugin.h"
+#include "model/project/Project.h"
+#include "model/resource/ObjectResource.h"
+#include "model/resource/Resource.h"
+#include "model/stream/StreamMemory.h"
+#include "model/system/SystemInfo.h"
 #include "plugins/root/config/Config.h"
-#include "plugins/root/project/Plugin.h"
-#include "plugins/root/project/Project.h"
-#include "plugins/root/resource/ObjectResource.h"
-#include "plugins/root/resource/Resource.h"
-#include "plugins/root/stream/StreamMemory.h"
-#include "plugins/root/system/SystemInfo.h"
 
 namespace Root {
 

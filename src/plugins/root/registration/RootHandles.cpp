@@ -1,9 +1,9 @@
-#include "plugins/root/registration/RootHandles.h"
+#include "model/registration/RootHandles.h"
 
 #include <cstring>
 
 #include "engine/API.h"
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
 #include "plugins/root/registration/Registration.h"
 
 #define TAV_ROOT_DEFINE_HANDLE(kind, path, name) TAV::StrongPtr<Root::APINode> Root::g_##kind##_##path;

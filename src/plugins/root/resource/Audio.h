@@ -3,7 +3,7 @@
 // attaches the sound data through its format "Audio.RFAudio" and reads the
 // two flags.
 #include "base/Abstract.h"
-#include "plugins/root/resource/Resource.h"
+#include "model/resource/Resource.h"
 #include "plugins/root/value/Time.h"
 
 namespace Root {

@@ -1,7 +1,7 @@
-#include "plugins/root/resource/Instance.h"
+#include "model/resource/Instance.h"
 
 #include "base/SerialMembers.h"
-#include "bind/ArrayAccessors.h"
+#include "model/ArrayAccessors.h"
 
 namespace Root {
 

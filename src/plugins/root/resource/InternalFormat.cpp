@@ -6,14 +6,14 @@
 #include "base/SerialMembers.h"
 #include "base/Strings.h"
 #include "base/serial/SerialXML.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/filesystem/Filesystem.h"
-#include "plugins/root/project/Plugin.h"
-#include "plugins/root/project/Project.h"
-#include "plugins/root/resource/ObjectResource.h"
+#include "model/api/APINode.h"
+#include "model/filesystem/Filesystem.h"
+#include "model/project/Plugin.h"
+#include "model/project/Project.h"
+#include "model/resource/ObjectResource.h"
+#include "model/system/SystemInfo.h"
 #include "plugins/root/resource/ResolveResource.h"
 #include "plugins/root/resource/TemporaryFiles.h"
-#include "plugins/root/system/SystemInfo.h"
 
 namespace Root {
 

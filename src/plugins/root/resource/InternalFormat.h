@@ -10,7 +10,7 @@
 
 #include "base/Abstract.h"
 #include "base/Pointers.h"
-#include "plugins/root/resource/Resource.h"
+#include "model/resource/Resource.h"
 
 namespace Root {
 

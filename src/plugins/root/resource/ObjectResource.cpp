@@ -1,7 +1,7 @@
 // The object resource: its object, class node and generated members; the
 // listing, naming, finding and checking of its instances; registration,
 // priming, refreshing and the start of a running copy.
-#include "plugins/root/resource/ObjectResource.h"
+#include "model/resource/ObjectResource.h"
 
 #include <memory>
 
@@ -10,19 +10,19 @@
 #include "base/SerialMembers.h"
 #include "base/Strings.h"
 #include "base/serial/SerialVisitor.h"
-#include "bind/ArrayAccessors.h"
 #include "engine/lua/Defer.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
-#include "plugins/root/api/APINode.h"
+#include "model/ArrayAccessors.h"
+#include "model/api/APINode.h"
+#include "model/project/Project.h"
+#include "model/script/Script.h"
+#include "model/stylesheet/Stylesheet.h"
+#include "model/system/SystemInfo.h"
+#include "model/text/Text.h"
 #include "plugins/root/api/NodeBuilding.h"
-#include "plugins/root/project/Project.h"
 #include "plugins/root/resource/InternalFormat.h"
 #include "plugins/root/resource/ResolveResource.h"
-#include "plugins/root/script/Script.h"
-#include "plugins/root/stylesheet/Stylesheet.h"
-#include "plugins/root/system/SystemInfo.h"
-#include "plugins/root/text/Text.h"
 
 namespace Root {
 

@@ -3,14 +3,14 @@
 // resource class and the object resources' virtual operations
 // (resource/ResourceMemberSet.h).
 #include "bind/LuaFamilies.h"
+#include "model/project/Project.h"
+#include "model/resource/Instance.h"
+#include "model/resource/ObjectResource.h"
+#include "model/stylesheet/Stylesheet.h"
 #include "plugins/root/bind/ClassBindings.h"
-#include "plugins/root/project/Project.h"
 #include "plugins/root/resource/Audio.h"
-#include "plugins/root/resource/Instance.h"
-#include "plugins/root/resource/ObjectResource.h"
 #include "plugins/root/resource/Raw.h"
 #include "plugins/root/resource/ResourceMemberSet.h"
-#include "plugins/root/stylesheet/Stylesheet.h"
 
 namespace Root {
 

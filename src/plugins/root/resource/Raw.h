@@ -1,8 +1,8 @@
 #pragma once
 // Root.Raw: a resource of plain bytes.
 #include "base/Abstract.h"
-#include "plugins/root/resource/Resource.h"
-#include "plugins/root/stream/StreamMemory.h"
+#include "model/resource/Resource.h"
+#include "model/stream/StreamMemory.h"
 
 namespace Root {
 

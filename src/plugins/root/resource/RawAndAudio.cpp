@@ -1,6 +1,6 @@
 // The resources of plain bytes and of sounds.
 #include "base/SerialMembers.h"
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
 #include "plugins/root/resource/Audio.h"
 #include "plugins/root/resource/Raw.h"
 

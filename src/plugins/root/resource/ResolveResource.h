@@ -5,8 +5,8 @@
 // format. Each resource class that holders keep instantiates these.
 #include "base/Pointers.h"
 #include "engine/API.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/resource/Resource.h"
+#include "model/api/APINode.h"
+#include "model/resource/Resource.h"
 
 namespace TAV {
 

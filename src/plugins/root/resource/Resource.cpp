@@ -1,20 +1,20 @@
 // The resource's life cycle, serialisation, readiness and format lists.
-#include "plugins/root/resource/Resource.h"
+#include "model/resource/Resource.h"
 
 #include <cstdlib>
 
 #include "base/Log.h"
 #include "base/SerialMembers.h"
 #include "base/Setters.h"
-#include "bind/ArrayAccessors.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/log/SystemLogOptions.h"
-#include "plugins/root/project/Project.h"
-#include "plugins/root/resource/Instance.h"
-#include "plugins/root/resource/ObjectResource.h"
+#include "model/ArrayAccessors.h"
+#include "model/api/APINode.h"
+#include "model/log/SystemLogOptions.h"
+#include "model/project/Project.h"
+#include "model/resource/Instance.h"
+#include "model/resource/ObjectResource.h"
+#include "model/stylesheet/Stylesheet.h"
+#include "model/system/SystemInfo.h"
 #include "plugins/root/resource/ResolveResource.h"
-#include "plugins/root/stylesheet/Stylesheet.h"
-#include "plugins/root/system/SystemInfo.h"
 
 namespace Root {
 

@@ -4,15 +4,15 @@
 // object or data of their own are in ObjectResourceBindings.cpp, so that
 // neither source takes long to build.
 #include "bind/LuaFamilies.h"
+#include "model/package/Package.h"
+#include "model/project/Project.h"
+#include "model/resource/Resource.h"
+#include "model/stylesheet/Stylesheet.h"
 #include "plugins/root/bind/ClassBindings.h"
-#include "plugins/root/package/Package.h"
-#include "plugins/root/project/Project.h"
 #include "plugins/root/resource/CacheFiles.h"
 #include "plugins/root/resource/InternalFormat.h"
-#include "plugins/root/resource/Resource.h"
 #include "plugins/root/resource/ResourceMemberSet.h"
 #include "plugins/root/resource/TemporaryFiles.h"
-#include "plugins/root/stylesheet/Stylesheet.h"
 
 namespace Root {
 

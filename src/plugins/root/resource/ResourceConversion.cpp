@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "base/Log.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/log/SystemLogOptions.h"
-#include "plugins/root/resource/Resource.h"
-#include "plugins/root/system/SystemInfo.h"
+#include "model/api/APINode.h"
+#include "model/log/SystemLogOptions.h"
+#include "model/resource/Resource.h"
+#include "model/system/SystemInfo.h"
 
 namespace Root {
 

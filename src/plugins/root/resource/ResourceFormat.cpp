@@ -3,12 +3,12 @@
 // between the two formats.
 #include "base/Log.h"
 #include "base/SerialMembers.h"
-#include "bind/ArrayAccessors.h"
 #include "engine/Files.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/filesystem/Filesystem.h"
+#include "model/ArrayAccessors.h"
+#include "model/api/APINode.h"
+#include "model/filesystem/Filesystem.h"
+#include "model/resource/Resource.h"
 #include "plugins/root/resource/InternalFormat.h"
-#include "plugins/root/resource/Resource.h"
 #include "plugins/root/resource/TemporaryFiles.h"
 
 namespace Root {

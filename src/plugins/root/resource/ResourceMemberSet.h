@@ -23,9 +23,9 @@
 #include <type_traits>
 
 #include "bind/LuaFamilies.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/resource/ObjectResource.h"
-#include "plugins/root/resource/Resource.h"
+#include "model/api/APINode.h"
+#include "model/resource/ObjectResource.h"
+#include "model/resource/Resource.h"
 
 namespace Root {
 

@@ -4,12 +4,12 @@
 #include "base/SerialMembers.h"
 #include "base/Strings.h"
 #include "engine/API.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/project/Project.h"
-#include "plugins/root/resource/Instance.h"
-#include "plugins/root/resource/ObjectResource.h"
-#include "plugins/root/resource/Resource.h"
-#include "plugins/root/system/SystemInfo.h"
+#include "model/api/APINode.h"
+#include "model/project/Project.h"
+#include "model/resource/Instance.h"
+#include "model/resource/ObjectResource.h"
+#include "model/resource/Resource.h"
+#include "model/system/SystemInfo.h"
 
 namespace Root {
 

@@ -7,9 +7,9 @@
 
 #include "base/Log.h"
 #include "base/SerialMembers.h"
-#include "bind/ArrayAccessors.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/filesystem/Filesystem.h"
+#include "model/ArrayAccessors.h"
+#include "model/api/APINode.h"
+#include "model/filesystem/Filesystem.h"
 
 namespace Root {
 

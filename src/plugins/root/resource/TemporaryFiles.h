@@ -9,8 +9,8 @@
 
 #include "base/Abstract.h"
 #include "base/Array.h"
-#include "bind/MemberTable.h"
-#include "plugins/root/resource/Resource.h"
+#include "model/MemberTable.h"
+#include "model/resource/Resource.h"
 
 namespace Root {
 

@@ -1,5 +1,5 @@
 #include "base/SerialMembers.h"
-#include "plugins/root/resource/Resource.h"
+#include "model/resource/Resource.h"
 
 namespace Root {
 

@@ -15,8 +15,8 @@
 
 #include "base/Pointers.h"
 #include "engine/lua/Defer.h"
+#include "model/resource/Resource.h"
 #include "plugins/root/resource/ResolveResource.h"
-#include "plugins/root/resource/Resource.h"
 
 namespace TAV {
 

@@ -1,4 +1,4 @@
-#include "plugins/root/script/Branches.h"
+#include "model/script/Branches.h"
 
 namespace Root {
 

@@ -1,9 +1,9 @@
-#include "plugins/root/script/Script.h"
+#include "model/script/Script.h"
 
 #include "base/SerialMembers.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/project/Project.h"
-#include "plugins/root/script/ScriptNode.h"
+#include "model/api/APINode.h"
+#include "model/project/Project.h"
+#include "model/script/ScriptNode.h"
 
 namespace Root {
 

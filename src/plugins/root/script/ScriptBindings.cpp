@@ -1,12 +1,12 @@
 // The binding entries of Root.Script, the script graph's classes and
 // Root.ScriptEvaluation: their member tables.
 #include "bind/LuaFamilies.h"
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
+#include "model/project/Project.h"
+#include "model/script/Script.h"
+#include "model/script/ScriptNode.h"
 #include "plugins/root/bind/ClassBindings.h"
-#include "plugins/root/project/Project.h"
-#include "plugins/root/script/Script.h"
 #include "plugins/root/script/ScriptEvaluation.h"
-#include "plugins/root/script/ScriptNode.h"
 
 namespace Root {
 

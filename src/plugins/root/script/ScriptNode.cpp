@@ -1,4 +1,4 @@
-#include "plugins/root/script/ScriptNode.h"
+#include "model/script/ScriptNode.h"
 
 #include <algorithm>
 #include <vector>
@@ -6,10 +6,10 @@
 #include "base/Log.h"
 #include "base/SerialMembers.h"
 #include "base/Variant.h"
-#include "bind/ArrayAccessors.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/registration/RootHandles.h"
-#include "plugins/root/script/Script.h"
+#include "model/ArrayAccessors.h"
+#include "model/api/APINode.h"
+#include "model/registration/RootHandles.h"
+#include "model/script/Script.h"
 
 namespace Root {
 

@@ -11,13 +11,13 @@
 #include "base/serial/SerialXML.h"
 #include "engine/API.h"
 #include "engine/lua/Engine.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/filesystem/Filesystem.h"
+#include "model/api/APINode.h"
+#include "model/filesystem/Filesystem.h"
+#include "model/system/SystemInfo.h"
+#include "model/text/Text.h"
+#include "model/value/Vector.h"
 #include "plugins/root/selftest/TestClasses.h"
-#include "plugins/root/system/SystemInfo.h"
-#include "plugins/root/text/Text.h"
 #include "plugins/root/value/Matrix.h"
-#include "plugins/root/value/Vector.h"
 
 // The text is the check as the log names it.
 #define TAV_SELF_CHECK(condition, text)             \

@@ -2,7 +2,7 @@
 
 #include "base/SerialMembers.h"
 #include "base/Setters.h"
-#include "bind/ArrayAccessors.h"
+#include "model/ArrayAccessors.h"
 
 namespace Root {
 

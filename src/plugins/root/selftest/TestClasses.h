@@ -9,7 +9,7 @@
 #include "base/Array.h"
 #include "base/Pointers.h"
 #include "base/Types.h"
-#include "bind/MemberTable.h"
+#include "model/MemberTable.h"
 
 namespace Root {
 

@@ -1,8 +1,8 @@
 #include "plugins/root/stream/MemberTexts.h"
 
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/stream/Stream.h"
-#include "plugins/root/text/Text.h"
+#include "model/api/APINode.h"
+#include "model/stream/Stream.h"
+#include "model/text/Text.h"
 
 namespace TAV {
 

@@ -1,13 +1,13 @@
-#include "plugins/root/stream/Stream.h"
+#include "model/stream/Stream.h"
 
 #include "base/Abstract.h"
 #include "base/Log.h"
 #include "base/SerialMembers.h"
 #include "base/serial/SerialBinary.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/project/Project.h"
-#include "plugins/root/resource/Resource.h"
-#include "plugins/root/stream/StreamMemory.h"
+#include "model/api/APINode.h"
+#include "model/project/Project.h"
+#include "model/resource/Resource.h"
+#include "model/stream/StreamMemory.h"
 
 namespace Root {
 

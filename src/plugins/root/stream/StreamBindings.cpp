@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "bind/LuaFamilies.h"
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
+#include "model/resource/Resource.h"
+#include "model/stream/Stream.h"
+#include "model/stream/StreamFile.h"
+#include "model/stream/StreamMemory.h"
+#include "model/stream/StreamVariants.h"
 #include "plugins/root/bind/ClassBindings.h"
 #include "plugins/root/bind/StreamFamilies.h"
-#include "plugins/root/resource/Resource.h"
-#include "plugins/root/stream/Stream.h"
-#include "plugins/root/stream/StreamFile.h"
-#include "plugins/root/stream/StreamMemory.h"
-#include "plugins/root/stream/StreamVariants.h"
 
 namespace Root {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "base/Log.h"
-#include "plugins/root/stream/Stream.h"
-#include "plugins/root/stream/StreamMemory.h"
+#include "model/stream/Stream.h"
+#include "model/stream/StreamMemory.h"
 
 namespace Root {
 

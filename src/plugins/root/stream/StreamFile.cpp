@@ -1,4 +1,4 @@
-#include "plugins/root/stream/StreamFile.h"
+#include "model/stream/StreamFile.h"
 
 #include <bit>
 #include <cstring>
@@ -7,8 +7,8 @@
 
 #include "base/Abstract.h"
 #include "base/Log.h"
+#include "model/filesystem/Filesystem.h"
 #include "platform/sys/Files.h"
-#include "plugins/root/filesystem/Filesystem.h"
 
 namespace Root {
 

@@ -1,4 +1,4 @@
-#include "plugins/root/stream/StreamMemory.h"
+#include "model/stream/StreamMemory.h"
 
 #include <cstring>
 #include <type_traits>
@@ -6,8 +6,8 @@
 #include "base/Abstract.h"
 #include "base/Log.h"
 #include "base/SerialMembers.h"
-#include "bind/ArrayAccessors.h"
-#include "plugins/root/resource/ObjectResource.h"
+#include "model/ArrayAccessors.h"
+#include "model/resource/ObjectResource.h"
 
 namespace Root {
 

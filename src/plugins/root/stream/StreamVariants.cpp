@@ -1,8 +1,8 @@
-#include "plugins/root/stream/StreamVariants.h"
+#include "model/stream/StreamVariants.h"
 
 #include "base/Log.h"
 #include "base/SerialMembers.h"
-#include "bind/ArrayAccessors.h"
+#include "model/ArrayAccessors.h"
 
 namespace Root {
 

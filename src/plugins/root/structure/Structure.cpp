@@ -8,10 +8,10 @@
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
 #include "engine/lua/ScripterLua.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/script/Script.h"
-#include "plugins/root/system/SystemInfo.h"
-#include "plugins/root/text/Text.h"
+#include "model/api/APINode.h"
+#include "model/script/Script.h"
+#include "model/system/SystemInfo.h"
+#include "model/text/Text.h"
 #include "plugins/root/value/Time.h"
 
 namespace Root {

@@ -13,9 +13,9 @@
 #include "base/Enum.h"
 #include "base/Pointers.h"
 #include "base/Types.h"
-#include "plugins/root/registration/TypeRules.h"
+#include "model/TypeRules.h"
+#include "model/value/ValueType.h"
 #include "plugins/root/script/ScriptEvaluation.h"
-#include "plugins/root/value/ValueType.h"
 
 namespace TAV {
 class ScriptContext;

@@ -2,7 +2,7 @@
 // CallByName is bound through.
 #include "bind/LuaFamilies.h"
 #include "plugins/root/bind/ClassBindings.h"
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
 #include "plugins/root/script/ScriptEvaluation.h"
 #include "plugins/root/structure/Structure.h"
 #include "plugins/root/value/Time.h"

@@ -1,16 +1,16 @@
-#include "plugins/root/stylesheet/Stylesheet.h"
+#include "model/stylesheet/Stylesheet.h"
 
 #include "base/Serial.h"
 #include "base/serial/SerialVariant.h"
-#include "bind/ArrayAccessors.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/image/Image.h"
-#include "plugins/root/project/Project.h"
-#include "plugins/root/resource/Instance.h"
+#include "model/ArrayAccessors.h"
+#include "model/api/APINode.h"
+#include "model/image/Image.h"
+#include "model/project/Project.h"
+#include "model/resource/Instance.h"
+#include "model/script/Script.h"
+#include "model/value/Color.h"
 #include "plugins/root/resource/WaitForFormat.h"
-#include "plugins/root/script/Script.h"
 #include "plugins/root/stylesheet/StylesheetFormat.h"
-#include "plugins/root/value/Color.h"
 
 namespace Root {
 

@@ -2,9 +2,9 @@
 // the rule structures: their member tables, and the resource and format
 // member sets of the two classes.
 #include "bind/LuaFamilies.h"
+#include "model/stylesheet/Stylesheet.h"
 #include "plugins/root/bind/ClassBindings.h"
 #include "plugins/root/resource/ResourceMemberSet.h"
-#include "plugins/root/stylesheet/Stylesheet.h"
 #include "plugins/root/stylesheet/StylesheetFormat.h"
 
 namespace Root {

@@ -10,8 +10,8 @@
 #include "base/Enum.h"
 #include "base/Pointers.h"
 #include "base/Variant.h"
-#include "bind/MemberTable.h"
-#include "plugins/root/resource/Resource.h"
+#include "model/MemberTable.h"
+#include "model/resource/Resource.h"
 
 namespace Root {
 

@@ -7,8 +7,8 @@
 
 #include "base/Array.h"
 #include "base/TypeCallbacks.h"
-#include "bind/MemberTable.h"
-#include "plugins/root/value/Vector.h"
+#include "model/MemberTable.h"
+#include "model/value/Vector.h"
 
 namespace Root {
 

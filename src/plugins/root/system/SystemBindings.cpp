@@ -2,12 +2,12 @@
 // tables.
 #include "bind/LuaFamilies.h"
 #include "plugins/root/bind/ClassBindings.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/project/Project.h"
-#include "plugins/root/resource/Resource.h"
-#include "plugins/root/script/Script.h"
+#include "model/api/APINode.h"
+#include "model/project/Project.h"
+#include "model/resource/Resource.h"
+#include "model/script/Script.h"
 #include "plugins/root/system/Cursor.h"
-#include "plugins/root/system/SystemInfo.h"
+#include "model/system/SystemInfo.h"
 
 namespace Root {
 

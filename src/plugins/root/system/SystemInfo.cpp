@@ -1,4 +1,4 @@
-#include "plugins/root/system/SystemInfo.h"
+#include "model/system/SystemInfo.h"
 #include "plugins/root/system/Cursor.h"
 
 #include <lua.hpp>
@@ -8,18 +8,18 @@
 #include "base/Abstract.h"
 #include "base/Log.h"
 #include "base/serial/SerialVariant.h"
-#include "bind/ArrayAccessors.h"
 #include "engine/Crash.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScripterLua.h"
+#include "model/ArrayAccessors.h"
+#include "model/api/APINode.h"
+#include "model/log/SystemLogOptions.h"
+#include "model/resource/Resource.h"
+#include "model/script/Script.h"
+#include "model/text/Text.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Process.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/log/SystemLogOptions.h"
-#include "plugins/root/resource/Resource.h"
-#include "plugins/root/script/Script.h"
 #include "plugins/root/system/VersionTimestamp.h"
-#include "plugins/root/text/Text.h"
 #include "plugins/root/value/Time.h"
 
 namespace Root {

@@ -1,4 +1,4 @@
-#include "plugins/root/system/TickList.h"
+#include "model/system/TickList.h"
 
 #include <iterator>
 

@@ -6,9 +6,9 @@
 #include "base/Log.h"
 #include "base/Variant.h"
 #include "engine/API.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/map/MapStringVariant.h"
-#include "plugins/root/text/Text.h"
+#include "model/api/APINode.h"
+#include "model/map/MapStringVariant.h"
+#include "model/text/Text.h"
 
 namespace Root {
 

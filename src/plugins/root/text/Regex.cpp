@@ -11,8 +11,8 @@
 #include <regex>
 #pragma GCC diagnostic pop
 
+#include "model/text/Text.h"
 #include "platform/sys/Thread.h"
-#include "plugins/root/text/Text.h"
 
 namespace Root {
 

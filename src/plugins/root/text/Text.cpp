@@ -1,4 +1,4 @@
-#include "plugins/root/text/Text.h"
+#include "model/text/Text.h"
 
 #include <algorithm>
 #include <cstdlib>

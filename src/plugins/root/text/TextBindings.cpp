@@ -1,9 +1,9 @@
 // The binding entries of Root.Text: its member table.
 #include "bind/LuaFamilies.h"
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
+#include "model/map/MapStringVariant.h"
+#include "model/text/Text.h"
 #include "plugins/root/bind/ClassBindings.h"
-#include "plugins/root/map/MapStringVariant.h"
-#include "plugins/root/text/Text.h"
 
 namespace Root {
 

@@ -6,8 +6,8 @@
 #include "base/Log.h"
 #include "base/SerialMembers.h"
 #include "base/serial/SerialXML.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/text/Text.h"
+#include "model/api/APINode.h"
+#include "model/text/Text.h"
 
 namespace Root {
 

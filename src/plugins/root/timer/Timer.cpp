@@ -9,12 +9,12 @@
 #include "engine/API.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
+#include "model/api/APINode.h"
+#include "model/registration/RootHandles.h"
+#include "model/script/Script.h"
+#include "model/system/SystemInfo.h"
 #include "platform/sys/Clock.h"
-#include "plugins/root/api/APINode.h"
 #include "plugins/root/callback/CallbackBuilder.h"
-#include "plugins/root/registration/RootHandles.h"
-#include "plugins/root/script/Script.h"
-#include "plugins/root/system/SystemInfo.h"
 #include "plugins/root/value/Numbers.h"
 
 namespace Root {

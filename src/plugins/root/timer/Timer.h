@@ -10,9 +10,9 @@
 #include "base/Abstract.h"
 #include "base/Pointers.h"
 #include "base/TypeCallbacks.h"
-#include "bind/MemberTable.h"
+#include "model/MemberTable.h"
+#include "model/value/ValueType.h"
 #include "plugins/root/value/Time.h"
-#include "plugins/root/value/ValueType.h"
 
 namespace Root {
 

@@ -1,8 +1,8 @@
-#include "plugins/root/value/Color.h"
+#include "model/value/Color.h"
 
 #include <algorithm>
 
-#include "bind/ArrayAccessors.h"
+#include "model/ArrayAccessors.h"
 #include "plugins/root/value/FieldMath.h"
 #include "plugins/root/value/Numbers.h"
 

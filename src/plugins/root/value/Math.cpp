@@ -1,4 +1,4 @@
-#include "plugins/root/value/Math.h"
+#include "model/value/Math.h"
 
 #include <cfloat>
 #include <cmath>

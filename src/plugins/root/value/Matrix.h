@@ -3,7 +3,7 @@
 // row (M11, M12 ... M44) and multiply row vectors on the left (v' = v * M),
 // so the translation sits in M41..M43 and A * B applies A first, then B.
 // View and projection matrices are left-handed and map depth to 0..1.
-#include "plugins/root/value/Rect.h"
+#include "model/value/Rect.h"
 
 namespace Root {
 

@@ -2,9 +2,9 @@
 // object looks along its local +X axis with its local +Z axis up.
 #include <cmath>
 
+#include "model/value/Math.h"
 #include "plugins/root/geometry/Geometry.h"
 #include "plugins/root/value/FieldMath.h"
-#include "plugins/root/value/Math.h"
 #include "plugins/root/value/Matrix.h"
 
 namespace Root {

@@ -1,8 +1,8 @@
-#include "plugins/root/value/Rect.h"
+#include "model/value/Rect.h"
 
 #include <type_traits>
 
-#include "plugins/root/system/SystemInfo.h"
+#include "model/system/SystemInfo.h"
 #include "plugins/root/value/FieldMath.h"
 #include "plugins/root/value/Numbers.h"
 

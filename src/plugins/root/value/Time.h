@@ -5,7 +5,7 @@
 // truncated toward zero. Integer division and remainder truncate toward
 // zero, so a negative value has negative components.
 #include "base/TypeCallbacks.h"
-#include "plugins/root/value/ValueType.h"
+#include "model/value/ValueType.h"
 
 namespace Root {
 

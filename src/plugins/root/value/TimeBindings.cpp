@@ -1,6 +1,6 @@
 // The binding entries of Root.Time: its member table.
 #include "bind/LuaFamilies.h"
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
 #include "plugins/root/bind/ClassBindings.h"
 #include "plugins/root/value/Time.h"
 

@@ -1,9 +1,9 @@
-#include "plugins/root/value/Vector.h"
+#include "model/value/Vector.h"
 
 #include <cmath>
 
-#include "bind/ArrayAccessors.h"
-#include "plugins/root/system/SystemInfo.h"
+#include "model/ArrayAccessors.h"
+#include "model/system/SystemInfo.h"
 #include "plugins/root/value/FieldMath.h"
 
 namespace Root {

@@ -2,7 +2,7 @@
 // link, raw views and deep cloning.
 #include "base/Variant.h"
 
-#include "plugins/root/map/MapStringVariant.h"
+#include "model/map/MapStringVariant.h"
 #include "plugins/root/variant/VariantStore.h"
 
 namespace Root {

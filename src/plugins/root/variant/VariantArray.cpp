@@ -3,7 +3,7 @@
 #include <type_traits>
 
 #include "base/Variant.h"
-#include "bind/ArrayAccessors.h"
+#include "model/ArrayAccessors.h"
 #include "plugins/root/variant/VariantStore.h"
 
 namespace Root {

@@ -3,12 +3,12 @@
 #include <type_traits>
 
 #include "base/Variant.h"
-#include "bind/ArrayAccessors.h"
 #include "bind/LuaFamilies.h"
-#include "plugins/root/api/APINode.h"
+#include "model/ArrayAccessors.h"
+#include "model/api/APINode.h"
+#include "model/map/MapStringVariant.h"
 #include "plugins/root/bind/ClassBindings.h"
 #include "plugins/root/bind/VariantForms.h"
-#include "plugins/root/map/MapStringVariant.h"
 
 namespace Root {
 

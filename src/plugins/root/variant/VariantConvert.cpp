@@ -3,7 +3,7 @@
 // value of the target; the tests never log.
 #include "base/NumberText.h"
 #include "base/Variant.h"
-#include "plugins/root/map/MapStringVariant.h"
+#include "model/map/MapStringVariant.h"
 #include "plugins/root/variant/VariantStore.h"
 
 namespace Root {

@@ -17,8 +17,8 @@
 #include "base/Log.h"
 #include "base/Variant.h"
 #include "engine/API.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/system/SystemInfo.h"
+#include "model/api/APINode.h"
+#include "model/system/SystemInfo.h"
 #include "plugins/root/value/Numbers.h"
 
 namespace Root {

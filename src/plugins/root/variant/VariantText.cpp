@@ -4,9 +4,9 @@
 // static ConstructionError tells the caller whether the text gave the
 // requested value.
 #include "base/Variant.h"
+#include "model/stream/StreamVariants.h"
+#include "model/text/Text.h"
 #include "plugins/root/stream/MemberTexts.h"
-#include "plugins/root/stream/StreamVariants.h"
-#include "plugins/root/text/Text.h"
 #include "plugins/root/variant/VariantStore.h"
 
 namespace Root {

@@ -9,9 +9,9 @@
 #include "kit/RootExpressions.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
-#include "plugins/root/script/Script.h"
-#include "plugins/root/stream/StreamMemory.h"
-#include "plugins/root/stream/StreamVariants.h"
+#include "model/script/Script.h"
+#include "model/stream/StreamMemory.h"
+#include "model/stream/StreamVariants.h"
 
 namespace tavtest {
 namespace {

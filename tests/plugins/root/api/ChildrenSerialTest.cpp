@@ -14,7 +14,7 @@
 #include "base/serial/SerialXML.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
-#include "plugins/root/script/Script.h"
+#include "model/script/Script.h"
 
 namespace tavtest {
 namespace {

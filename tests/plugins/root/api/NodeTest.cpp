@@ -10,8 +10,8 @@
 #include "kit/FakeScripter.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
-#include "plugins/root/script/Script.h"
-#include "plugins/root/stream/StreamVariants.h"
+#include "model/script/Script.h"
+#include "model/stream/StreamVariants.h"
 
 namespace tavtest {
 namespace {

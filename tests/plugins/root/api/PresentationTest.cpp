@@ -3,7 +3,7 @@
 #include "base/Log.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
-#include "plugins/root/image/Image.h"
+#include "model/image/Image.h"
 
 namespace tavtest {
 namespace {

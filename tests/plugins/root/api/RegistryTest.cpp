@@ -7,7 +7,7 @@
 #include "engine/lua/ScriptContext.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
-#include "plugins/root/project/Project.h"
+#include "model/project/Project.h"
 
 namespace tavtest {
 namespace {

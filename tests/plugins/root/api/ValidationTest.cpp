@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "kit/SmallAPI.h"
-#include "plugins/root/script/Script.h"
+#include "model/script/Script.h"
 
 namespace tavtest {
 namespace {

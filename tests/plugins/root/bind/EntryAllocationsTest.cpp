@@ -8,8 +8,8 @@
 
 #include "kit/AllocationCount.h"
 #include "kit/RootLuaFixture.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/system/SystemInfo.h"
+#include "model/api/APINode.h"
+#include "model/system/SystemInfo.h"
 
 namespace tavtest {
 namespace {

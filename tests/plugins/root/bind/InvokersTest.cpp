@@ -13,14 +13,14 @@
 #include "base/Strings.h"
 #include "bind/LuaFamilies.h"
 #include "kit/LogCapture.h"
-#include "plugins/root/callback/Callback.h"
-#include "plugins/root/map/MapStringVariant.h"
+#include "model/callback/Callback.h"
+#include "model/map/MapStringVariant.h"
 #include "plugins/root/registration/Registration.h"
 #include "plugins/root/selftest/TestClasses.h"
-#include "plugins/root/stream/StreamMemory.h"
+#include "model/stream/StreamMemory.h"
 #include "plugins/root/timer/Timer.h"
-#include "plugins/root/value/Rect.h"
-#include "plugins/root/value/Vector.h"
+#include "model/value/Rect.h"
+#include "model/value/Vector.h"
 
 namespace tavtest {
 namespace {

@@ -11,15 +11,15 @@
 #include "bind/LuaWrappers.h"
 #include "engine/lua/LuaArrays.h"
 #include "kit/RootLuaFixture.h"
-#include "plugins/root/callback/Callback.h"
-#include "plugins/root/image/Image.h"
+#include "model/callback/Callback.h"
+#include "model/image/Image.h"
+#include "model/resource/Instance.h"
+#include "model/resource/Resource.h"
+#include "model/stream/StreamMemory.h"
+#include "model/value/Rect.h"
+#include "model/value/Vector.h"
 #include "plugins/root/resource/CacheFiles.h"
-#include "plugins/root/resource/Instance.h"
-#include "plugins/root/resource/Resource.h"
-#include "plugins/root/stream/StreamMemory.h"
 #include "plugins/root/timer/Timer.h"
-#include "plugins/root/value/Rect.h"
-#include "plugins/root/value/Vector.h"
 
 namespace tavtest {
 namespace {

@@ -8,8 +8,8 @@
 #include "engine/lua/Engine.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
-#include "plugins/root/callback/Callback.h"
-#include "plugins/root/script/Script.h"
+#include "model/callback/Callback.h"
+#include "model/script/Script.h"
 
 namespace tavtest {
 namespace {

@@ -10,9 +10,9 @@
 #include "kit/RootLuaFixture.h"
 #include "kit/FakeFrame.h"
 #include "kit/LogCapture.h"
-#include "plugins/root/callback/Callback.h"
-#include "plugins/root/callback/WaitCallback.h"
-#include "plugins/root/script/Script.h"
+#include "model/callback/Callback.h"
+#include "model/callback/WaitCallback.h"
+#include "model/script/Script.h"
 #include "plugins/root/timer/Timer.h"
 
 namespace tavtest {

@@ -4,7 +4,7 @@
 #include "base/SerialMembers.h"
 #include "base/serial/SerialBinary.h"
 #include "kit/SmallAPI.h"
-#include "plugins/root/callback/WaitCallback.h"
+#include "model/callback/WaitCallback.h"
 
 namespace {
 

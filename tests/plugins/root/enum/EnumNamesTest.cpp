@@ -13,11 +13,11 @@
 #include "base/serial/SerialXML.h"
 #include "kit/LogCapture.h"
 #include "plugins/root/config/Config.h"
-#include "plugins/root/enum/RootEnums.h"
-#include "plugins/root/stream/StreamMemory.h"
+#include "model/enum/RootEnums.h"
+#include "model/stream/StreamMemory.h"
 #include "plugins/root/structure/Structure.h"
 #include "plugins/root/stylesheet/StylesheetFormat.h"
-#include "plugins/root/text/Text.h"
+#include "model/text/Text.h"
 #include "kit/RootAPIFixture.h"
 
 namespace {

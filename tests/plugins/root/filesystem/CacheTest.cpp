@@ -9,8 +9,8 @@
 #include "base/SerialMembers.h"
 #include "base/serial/SerialVariant.h"
 #include "base/serial/SerialXML.h"
+#include "model/stream/StreamMemory.h"
 #include "plugins/root/resource/CacheFiles.h"
-#include "plugins/root/stream/StreamMemory.h"
 
 namespace tavtest {
 namespace {

@@ -2,7 +2,7 @@
 // UTF-16 with its earlier entries, refused paths and refused entries, and
 // the self-test that counts runs.
 #include "FilesystemFixture.h"
-#include "plugins/root/lifecycle/Lifecycle.h"
+#include "model/lifecycle/Lifecycle.h"
 #include "plugins/root/selftest/SelfTests.h"
 
 namespace tavtest {

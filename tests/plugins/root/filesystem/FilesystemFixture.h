@@ -14,7 +14,7 @@
 
 #include "kit/RootAPIFixture.h"
 #include "engine/lua/Engine.h"
-#include "plugins/root/filesystem/Filesystem.h"
+#include "model/filesystem/Filesystem.h"
 
 namespace tavtest {
 

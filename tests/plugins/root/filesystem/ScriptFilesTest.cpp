@@ -16,11 +16,11 @@
 #include "engine/lua/NativeCallGuard.h"
 #include "engine/lua/ScripterLua.h"
 #include "kit/LogCapture.h"
+#include "model/log/Log.h"
+#include "model/resource/Resource.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Process.h"
-#include "plugins/root/log/Log.h"
 #include "plugins/root/resource/Raw.h"
-#include "plugins/root/resource/Resource.h"
 
 namespace tavtest {
 namespace {

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "FilesystemFixture.h"
-#include "plugins/root/stream/StreamFile.h"
-#include "plugins/root/stream/StreamMemory.h"
+#include "model/stream/StreamFile.h"
+#include "model/stream/StreamMemory.h"
 #include "plugins/root/timer/Timer.h"
 
 namespace tavtest {

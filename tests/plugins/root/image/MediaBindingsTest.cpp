@@ -8,10 +8,10 @@
 #include <lua.hpp>
 
 #include "kit/RootLuaFixture.h"
-#include "engine/StartUp.h"
+#include "engine/start/StartUp.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
-#include "plugins/root/image/Image.h"
+#include "model/image/Image.h"
 #include "plugins/root/resource/Raw.h"
 
 namespace tavtest {

@@ -6,11 +6,11 @@
 #include "base/Log.h"
 #include "base/SerialMembers.h"
 #include "base/serial/SerialXML.h"
-#include "engine/StartUp.h"
+#include "engine/start/StartUp.h"
 #include "kit/LogCapture.h"
-#include "plugins/root/image/Image.h"
-#include "plugins/root/text/Text.h"
-#include "plugins/root/value/Rect.h"
+#include "model/image/Image.h"
+#include "model/text/Text.h"
+#include "model/value/Rect.h"
 #include "kit/RootAPIFixture.h"
 
 namespace {

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "base/Log.h"
-#include "engine/Main.h"
 #include "engine/lua/Engine.h"
+#include "engine/start/Main.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
+#include "model/filesystem/Filesystem.h"
+#include "model/log/Log.h"
 #include "platform/sys/Process.h"
-#include "plugins/root/filesystem/Filesystem.h"
-#include "plugins/root/log/Log.h"
 
 namespace tavtest {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "base/serial/SerialBinary.h"
-#include "plugins/root/log/SystemLogOptions.h"
+#include "model/log/SystemLogOptions.h"
 
 namespace {
 

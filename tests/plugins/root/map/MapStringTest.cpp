@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "base/Abstract.h"
-#include "plugins/root/map/MapString.h"
+#include "model/map/MapString.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "base/serial/SerialBinary.h"
 #include "engine/Files.h"
 #include "kit/LogCapture.h"
+#include "model/filesystem/Filesystem.h"
+#include "model/package/Package.h"
+#include "model/stream/StreamFile.h"
 #include "platform/sys/Process.h"
-#include "plugins/root/filesystem/Filesystem.h"
-#include "plugins/root/package/Package.h"
-#include "plugins/root/stream/StreamFile.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // enumeration constants computed by scripts.
 #include <gtest/gtest.h>
 
-#include "plugins/root/image/Image.h"
-#include "plugins/root/script/Script.h"
+#include "model/image/Image.h"
+#include "model/script/Script.h"
 #include "kit/RootAPIFixture.h"
 
 namespace {

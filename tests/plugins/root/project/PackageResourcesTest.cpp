@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "base/serial/SerialBinary.h"
-#include "engine/StartUp.h"
+#include "engine/start/StartUp.h"
 #include "kit/LogCapture.h"
-#include "plugins/root/image/Image.h"
-#include "plugins/root/package/Package.h"
+#include "model/image/Image.h"
+#include "model/package/Package.h"
+#include "model/text/Text.h"
 #include "plugins/root/resource/Audio.h"
 #include "plugins/root/resource/Raw.h"
-#include "plugins/root/text/Text.h"
 #include "project/RootFolderFixture.h"
 
 namespace {

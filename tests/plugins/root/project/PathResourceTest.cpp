@@ -4,9 +4,9 @@
 
 #include "base/Strings.h"
 #include "kit/LogCapture.h"
-#include "plugins/root/filesystem/Filesystem.h"
-#include "plugins/root/image/Image.h"
-#include "plugins/root/package/Package.h"
+#include "model/filesystem/Filesystem.h"
+#include "model/image/Image.h"
+#include "model/package/Package.h"
 #include "project/RootFolderFixture.h"
 
 namespace {

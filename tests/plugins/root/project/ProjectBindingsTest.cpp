@@ -13,13 +13,13 @@
 #include "kit/RootExpressions.h"
 #include "kit/LogCapture.h"
 #include "platform/ui/Cursor.h"
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
 #include "plugins/root/api/NodeBuilding.h"
 #include "plugins/root/config/Config.h"
-#include "plugins/root/project/Plugin.h"
-#include "plugins/root/project/Project.h"
+#include "model/project/Plugin.h"
+#include "model/project/Project.h"
 #include "plugins/root/resource/Raw.h"
-#include "plugins/root/script/Script.h"
+#include "model/script/Script.h"
 
 namespace tavtest {
 namespace {

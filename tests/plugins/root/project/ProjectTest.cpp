@@ -7,9 +7,9 @@
 #include "base/Log.h"
 #include "kit/LogCapture.h"
 #include "plugins/root/config/Config.h"
-#include "plugins/root/image/Image.h"
-#include "plugins/root/resource/Resource.h"
-#include "plugins/root/text/Text.h"
+#include "model/image/Image.h"
+#include "model/resource/Resource.h"
+#include "model/text/Text.h"
 #include "kit/RootAPIFixture.h"
 
 namespace {

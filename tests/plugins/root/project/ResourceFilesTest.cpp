@@ -4,9 +4,9 @@
 
 #include "engine/Files.h"
 #include "kit/LogCapture.h"
-#include "plugins/root/filesystem/Filesystem.h"
-#include "plugins/root/resource/Resource.h"
-#include "plugins/root/text/Text.h"
+#include "model/filesystem/Filesystem.h"
+#include "model/resource/Resource.h"
+#include "model/text/Text.h"
 #include "project/RootFolderFixture.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
-#include "plugins/root/filesystem/Filesystem.h"
-#include "plugins/root/image/Image.h"
-#include "plugins/root/resource/ObjectResource.h"
-#include "plugins/root/resource/Resource.h"
+#include "model/filesystem/Filesystem.h"
+#include "model/image/Image.h"
+#include "model/resource/ObjectResource.h"
+#include "model/resource/Resource.h"
 #include "kit/RootAPIFixture.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/Files.h"
-#include "plugins/root/filesystem/Filesystem.h"
-#include "plugins/root/package/Package.h"
+#include "model/filesystem/Filesystem.h"
+#include "model/package/Package.h"
 #include "kit/RootAPIFixture.h"
 
 namespace tavtest {

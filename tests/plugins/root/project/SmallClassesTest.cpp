@@ -5,10 +5,10 @@
 #include "engine/lua/ScriptContext.h"
 #include "platform/ui/Cursor.h"
 #include "plugins/root/config/Config.h"
-#include "plugins/root/map/MapStringVariant.h"
+#include "model/map/MapStringVariant.h"
 #include "plugins/root/script/ScriptEvaluation.h"
 #include "plugins/root/system/Cursor.h"
-#include "plugins/root/text/Text.h"
+#include "model/text/Text.h"
 #include "kit/RootAPIFixture.h"
 
 namespace {

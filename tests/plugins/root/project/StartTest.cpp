@@ -11,10 +11,10 @@
 #include "engine/lua/ScriptContext.h"
 #include "kit/LogCapture.h"
 #include "plugins/root/config/Config.h"
-#include "plugins/root/image/Image.h"
-#include "plugins/root/resource/ObjectResource.h"
-#include "plugins/root/script/Script.h"
-#include "plugins/root/stream/Stream.h"
+#include "model/image/Image.h"
+#include "model/resource/ObjectResource.h"
+#include "model/script/Script.h"
+#include "model/stream/Stream.h"
 #include "kit/RootAPIFixture.h"
 
 namespace {

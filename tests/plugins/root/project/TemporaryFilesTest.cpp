@@ -7,7 +7,7 @@
 
 #include "engine/Files.h"
 #include "kit/LogCapture.h"
-#include "plugins/root/filesystem/Filesystem.h"
+#include "model/filesystem/Filesystem.h"
 #include "plugins/root/resource/TemporaryFiles.h"
 #include "project/RootFolderFixture.h"
 

@@ -13,10 +13,10 @@
 #include "kit/FakeScripter.h"
 #include "kit/SmallAPI.h"
 #include "platform/sys/Clock.h"
-#include "plugins/root/project/Plugin.h"
+#include "model/project/Plugin.h"
 #include "plugins/root/registration/Registration.h"
-#include "plugins/root/script/Script.h"
-#include "plugins/root/system/SystemInfo.h"
+#include "model/script/Script.h"
+#include "model/system/SystemInfo.h"
 #include "plugins/root/timer/Timer.h"
 
 namespace tavtest {

@@ -15,9 +15,9 @@
 #include "kit/DescribedAPI.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
-#include "plugins/root/api/APINode.h"
+#include "model/api/APINode.h"
+#include "model/registration/RootHandles.h"
 #include "plugins/root/registration/Registration.h"
-#include "plugins/root/registration/RootHandles.h"
 
 namespace tavtest {
 namespace {

@@ -10,12 +10,12 @@
 #include "kit/LogCapture.h"
 #include "plugins/root/config/Config.h"
 #include "plugins/root/database/Database.h"
-#include "plugins/root/log/Log.h"
-#include "plugins/root/resource/Resource.h"
-#include "plugins/root/stream/Stream.h"
-#include "plugins/root/text/Text.h"
+#include "model/log/Log.h"
+#include "model/resource/Resource.h"
+#include "model/stream/Stream.h"
+#include "model/text/Text.h"
 #include "plugins/root/timer/Timer.h"
-#include "plugins/root/value/Vector.h"
+#include "model/value/Vector.h"
 
 namespace tavtest {
 namespace {

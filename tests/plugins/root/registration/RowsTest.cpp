@@ -18,8 +18,8 @@
 #include "kit/DescribedAPI.h"
 #include "kit/LogCapture.h"
 #include "kit/Paths.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/project/Plugin.h"
+#include "model/api/APINode.h"
+#include "model/project/Plugin.h"
 #include "plugins/root/registration/Registration.h"
 
 namespace {

@@ -15,11 +15,11 @@
 #include "engine/API.h"
 #include "kit/DescribedAPI.h"
 #include "kit/LogCapture.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/project/Plugin.h"
-#include "plugins/root/project/Project.h"
+#include "model/api/APINode.h"
+#include "model/project/Plugin.h"
+#include "model/project/Project.h"
+#include "model/registration/RootHandles.h"
 #include "plugins/root/registration/Registration.h"
-#include "plugins/root/registration/RootHandles.h"
 
 namespace tavtest {
 namespace {

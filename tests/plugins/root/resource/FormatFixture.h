@@ -15,11 +15,11 @@
 
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
-#include "plugins/root/log/SystemLogOptions.h"
-#include "plugins/root/project/Project.h"
-#include "plugins/root/resource/Instance.h"
-#include "plugins/root/resource/ObjectResource.h"
-#include "plugins/root/resource/Resource.h"
+#include "model/log/SystemLogOptions.h"
+#include "model/project/Project.h"
+#include "model/resource/Instance.h"
+#include "model/resource/ObjectResource.h"
+#include "model/resource/Resource.h"
 
 namespace tavtest {
 

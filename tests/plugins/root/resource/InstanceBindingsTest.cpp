@@ -14,11 +14,11 @@
 #include "kit/RootLuaFixture.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
-#include "plugins/root/project/Plugin.h"
-#include "plugins/root/project/Project.h"
-#include "plugins/root/resource/Instance.h"
+#include "model/project/Plugin.h"
+#include "model/project/Project.h"
+#include "model/resource/Instance.h"
 #include "plugins/root/resource/InternalFormat.h"
-#include "plugins/root/resource/ObjectResource.h"
+#include "model/resource/ObjectResource.h"
 
 namespace tavtest {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/Files.h"
 #include "kit/LogCapture.h"
 #include "resource/TreeFixture.h"
-#include "plugins/root/filesystem/Filesystem.h"
+#include "model/filesystem/Filesystem.h"
 #include "plugins/root/resource/TemporaryFiles.h"
 
 namespace {

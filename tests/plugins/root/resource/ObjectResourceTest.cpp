@@ -7,8 +7,8 @@
 #include "base/Log.h"
 #include "kit/LogCapture.h"
 #include "resource/TreeFixture.h"
-#include "plugins/root/image/Image.h"
-#include "plugins/root/script/Script.h"
+#include "model/image/Image.h"
+#include "model/script/Script.h"
 
 namespace {
 

@@ -12,16 +12,16 @@
 
 #include "kit/RootExpressions.h"
 #include "base/SerialMembers.h"
-#include "engine/StartUp.h"
+#include "engine/start/StartUp.h"
 #include "kit/FakeFrame.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/image/Image.h"
-#include "plugins/root/project/Project.h"
-#include "plugins/root/resource/ObjectResource.h"
-#include "plugins/root/resource/Resource.h"
-#include "plugins/root/stylesheet/Stylesheet.h"
+#include "model/api/APINode.h"
+#include "model/image/Image.h"
+#include "model/project/Project.h"
+#include "model/resource/ObjectResource.h"
+#include "model/resource/Resource.h"
+#include "model/stylesheet/Stylesheet.h"
 
 namespace ResourceBindingsTest {
 

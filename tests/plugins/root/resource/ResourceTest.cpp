@@ -5,9 +5,9 @@
 #include "FormatFixture.h"
 #include "base/Log.h"
 #include "base/serial/SerialXML.h"
+#include "model/system/SystemInfo.h"
+#include "model/text/Text.h"
 #include "plugins/root/resource/ResolveResource.h"
-#include "plugins/root/system/SystemInfo.h"
-#include "plugins/root/text/Text.h"
 
 namespace {
 

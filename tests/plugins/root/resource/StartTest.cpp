@@ -9,7 +9,7 @@
 #include "kit/FakeScripter.h"
 #include "kit/LogCapture.h"
 #include "resource/TreeFixture.h"
-#include "plugins/root/stream/StreamMemory.h"
+#include "model/stream/StreamMemory.h"
 
 namespace {
 

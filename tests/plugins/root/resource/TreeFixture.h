@@ -10,15 +10,15 @@
 
 #include "base/AbstractMeta.h"
 #include "base/SerialMembers.h"
-#include "engine/StartUp.h"
+#include "engine/start/StartUp.h"
 #include "kit/LogCapture.h"
+#include "model/log/SystemLogOptions.h"
+#include "model/project/Plugin.h"
+#include "model/resource/ObjectResource.h"
+#include "model/script/Script.h"
+#include "model/system/SystemInfo.h"
 #include "platform/sys/Clock.h"
-#include "plugins/root/log/SystemLogOptions.h"
-#include "plugins/root/project/Plugin.h"
 #include "plugins/root/resource/InternalFormat.h"
-#include "plugins/root/resource/ObjectResource.h"
-#include "plugins/root/script/Script.h"
-#include "plugins/root/system/SystemInfo.h"
 #include "project/RootFolderFixture.h"
 
 namespace tavtest {

@@ -8,8 +8,8 @@
 #include "base/Log.h"
 #include "base/serial/SerialXML.h"
 #include "engine/API.h"
-#include "plugins/root/system/SystemInfo.h"
-#include "plugins/root/text/Text.h"
+#include "model/system/SystemInfo.h"
+#include "model/text/Text.h"
 
 namespace {
 

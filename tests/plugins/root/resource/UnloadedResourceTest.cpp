@@ -2,7 +2,7 @@
 // names, stored empty once that resource is gone.
 #include "base/SerialMembers.h"
 #include "base/serial/SerialXML.h"
-#include "plugins/root/resource/ObjectResource.h"
+#include "model/resource/ObjectResource.h"
 #include "kit/RootAPIFixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "plugins/root/script/Branches.h"
+#include "model/script/Branches.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // The small registry with the script classes registered, Root.Start, and a
 // function of the Game plug-in flagged container; helpers that build graphs.
 #include "kit/SmallAPI.h"
-#include "plugins/root/script/Script.h"
-#include "plugins/root/script/ScriptNode.h"
+#include "model/script/Script.h"
+#include "model/script/ScriptNode.h"
 
 namespace tavtest {
 

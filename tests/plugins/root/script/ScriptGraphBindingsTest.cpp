@@ -8,7 +8,7 @@
 
 #include "kit/RootExpressions.h"
 #include "kit/LogCapture.h"
-#include "plugins/root/script/ScriptNode.h"
+#include "model/script/ScriptNode.h"
 
 namespace tavtest {
 namespace {

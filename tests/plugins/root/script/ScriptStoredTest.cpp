@@ -7,7 +7,7 @@
 #include "base/serial/SerialBinary.h"
 #include "base/serial/SerialXML.h"
 #include "kit/LogCapture.h"
-#include "plugins/root/project/Project.h"
+#include "model/project/Project.h"
 
 namespace tavtest {
 namespace {

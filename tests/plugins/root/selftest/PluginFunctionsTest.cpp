@@ -11,10 +11,10 @@
 
 #include "kit/RootLuaFixture.h"
 #include "kit/LogCapture.h"
-#include "plugins/root/lifecycle/Lifecycle.h"
-#include "plugins/root/project/Plugin.h"
+#include "model/lifecycle/Lifecycle.h"
+#include "model/project/Plugin.h"
 #include "plugins/root/selftest/TestClasses.h"
-#include "plugins/root/stream/StreamMemory.h"
+#include "model/stream/StreamMemory.h"
 #include "plugins/root/system/Cursor.h"
 
 namespace tavtest {

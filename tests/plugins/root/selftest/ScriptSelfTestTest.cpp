@@ -9,8 +9,8 @@
 #include "kit/RootLuaFixture.h"
 #include "kit/LogCapture.h"
 #include "plugins/root/selftest/SelfTests.h"
-#include "plugins/root/stream/StreamMemory.h"
-#include "plugins/root/system/SystemInfo.h"
+#include "model/stream/StreamMemory.h"
+#include "model/system/SystemInfo.h"
 
 namespace tavtest {
 namespace {

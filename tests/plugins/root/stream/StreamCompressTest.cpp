@@ -12,8 +12,8 @@
 
 #include "base/Log.h"
 #include "kit/LogCapture.h"
-#include "plugins/root/stream/StreamMemory.h"
-#include "plugins/root/stream/StreamVariants.h"
+#include "model/stream/StreamMemory.h"
+#include "model/stream/StreamVariants.h"
 
 namespace tavtest {
 namespace {

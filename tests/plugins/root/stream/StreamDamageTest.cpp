@@ -7,7 +7,7 @@
 
 #include "kit/Iterations.h"
 #include "kit/LogCapture.h"
-#include "plugins/root/stream/StreamMemory.h"
+#include "model/stream/StreamMemory.h"
 #include "plugins/root/timer/Timer.h"
 #include "kit/RootAPIFixture.h"
 

@@ -7,8 +7,8 @@
 #include "base/serial/SerialVariant.h"
 #include "base/serial/SerialXML.h"
 #include "kit/LogCapture.h"
-#include "plugins/root/stream/StreamMemory.h"
-#include "plugins/root/stream/StreamVariants.h"
+#include "model/stream/StreamMemory.h"
+#include "model/stream/StreamVariants.h"
 #include "plugins/root/timer/Timer.h"
 #include "kit/RootAPIFixture.h"
 

@@ -11,7 +11,7 @@
 #include "kit/RootLuaFixture.h"
 #include "kit/LogCapture.h"
 #include "plugins/root/database/Database.h"
-#include "plugins/root/stream/StreamMemory.h"
+#include "model/stream/StreamMemory.h"
 
 namespace tavtest {
 namespace {

@@ -16,7 +16,7 @@
 #include "kit/FakeFrame.h"
 #include "kit/FakeScripter.h"
 #include "kit/LogCapture.h"
-#include "plugins/root/script/Script.h"
+#include "model/script/Script.h"
 
 namespace tavtest {
 namespace {

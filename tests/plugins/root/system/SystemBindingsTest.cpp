@@ -11,7 +11,7 @@
 #include "platform/sys/Process.h"
 #include "platform/sys/Time.h"
 #include "plugins/root/resource/Raw.h"
-#include "plugins/root/system/SystemInfo.h"
+#include "model/system/SystemInfo.h"
 #include "plugins/root/system/VersionTimestamp.h"
 
 namespace tavtest {

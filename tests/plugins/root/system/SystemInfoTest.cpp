@@ -4,7 +4,7 @@
 
 #include "engine/Crash.h"
 #include "kit/SmallAPI.h"
-#include "plugins/root/system/SystemInfo.h"
+#include "model/system/SystemInfo.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "plugins/root/system/TickList.h"
+#include "model/system/TickList.h"
 
 namespace {
 

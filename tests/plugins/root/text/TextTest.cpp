@@ -3,7 +3,7 @@
 #include "base/Log.h"
 #include "base/NumberText.h"
 #include "kit/LogCapture.h"
-#include "plugins/root/text/Text.h"
+#include "model/text/Text.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "kit/FakeFrame.h"
 #include "kit/FakeScripter.h"
 #include "kit/LogCapture.h"
-#include "plugins/root/script/Script.h"
+#include "model/script/Script.h"
 #include "plugins/root/timer/Timer.h"
 
 namespace tavtest {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <limits>
 
-#include "plugins/root/value/Color.h"
+#include "model/value/Color.h"
 #include "value/ValueTestKit.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "base/serial/SerialVariant.h"
 #include "base/serial/SerialXML.h"
 #include "kit/SmallAPI.h"
-#include "plugins/root/value/Rect.h"
-#include "plugins/root/value/Vector.h"
+#include "model/value/Rect.h"
+#include "model/value/Vector.h"
 
 namespace tavtest {
 namespace {

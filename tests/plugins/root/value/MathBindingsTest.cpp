@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "kit/RootLuaFixture.h"
-#include "plugins/root/system/SystemInfo.h"
+#include "model/system/SystemInfo.h"
 #include "plugins/root/value/RandomEngine.h"
 
 namespace tavtest {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "plugins/root/value/Math.h"
+#include "model/value/Math.h"
 #include "plugins/root/value/RandomEngine.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "plugins/root/value/Math.h"
+#include "model/value/Math.h"
 #include "plugins/root/value/Matrix.h"
 #include "value/ValueTestKit.h"
 

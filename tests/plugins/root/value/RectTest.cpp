@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "plugins/root/value/Rect.h"
+#include "model/value/Rect.h"
 #include "value/ValueTestKit.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <type_traits>
 
-#include "plugins/root/value/ValueType.h"
+#include "model/value/ValueType.h"
 
 namespace Root {
 

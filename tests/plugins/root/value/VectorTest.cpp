@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "plugins/root/value/Vector.h"
+#include "model/value/Vector.h"
 #include "value/ValueTestKit.h"
 
 namespace {

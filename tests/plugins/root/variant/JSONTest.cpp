@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "VariantFixture.h"
-#include "plugins/root/text/Text.h"
+#include "model/text/Text.h"
 
 namespace tavtest {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "VariantFixture.h"
 #include "base/Abstract.h"
-#include "plugins/root/array/RootArray.h"
+#include "model/array/RootArray.h"
 
 namespace tavtest {
 namespace {

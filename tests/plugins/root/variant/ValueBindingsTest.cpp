@@ -15,8 +15,8 @@
 #include "kit/LogCapture.h"
 #include "plugins/root/registration/Registration.h"
 #include "plugins/root/selftest/TestClasses.h"
-#include "plugins/root/value/Color.h"
-#include "plugins/root/value/Vector.h"
+#include "model/value/Color.h"
+#include "model/value/Vector.h"
 
 namespace tavtest {
 namespace {

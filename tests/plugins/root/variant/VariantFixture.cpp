@@ -1,6 +1,6 @@
 #include "VariantFixture.h"
 
-#include "plugins/root/stream/Stream.h"
+#include "model/stream/Stream.h"
 
 namespace tavtest {
 

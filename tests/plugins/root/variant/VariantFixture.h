@@ -7,7 +7,7 @@
 #include "base/Variant.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
-#include "plugins/root/map/MapStringVariant.h"
+#include "model/map/MapStringVariant.h"
 
 namespace tavtest {
 

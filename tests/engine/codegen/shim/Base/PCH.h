@@ -16,18 +16,18 @@
 #include "base/TypeCallbacks.h"
 #include "base/Variant.h"
 #include "engine/API.h"
-#include "plugins/root/api/APINode.h"
-#include "plugins/root/callback/Callback.h"
-#include "plugins/root/script/Script.h"
-#include "plugins/root/stream/Stream.h"
-#include "plugins/root/stream/StreamMemory.h"
-#include "plugins/root/system/SystemInfo.h"
+#include "model/api/APINode.h"
+#include "model/callback/Callback.h"
+#include "model/script/Script.h"
+#include "model/stream/Stream.h"
+#include "model/stream/StreamMemory.h"
+#include "model/system/SystemInfo.h"
 // The Root structures a plug-in's member can hold by value.
-#include "plugins/root/value/Color.h"
+#include "model/value/Color.h"
+#include "model/value/Rect.h"
+#include "model/value/Vector.h"
 #include "plugins/root/value/Matrix.h"
-#include "plugins/root/value/Rect.h"
 #include "plugins/root/value/Time.h"
-#include "plugins/root/value/Vector.h"
 
 // Hand-written definitions begin with the marker; it means nothing to C++.
 #define VOODOO

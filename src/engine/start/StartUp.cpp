@@ -1,0 +1,182 @@
+#include "engine/start/StartUp.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "base/Log.h"
+#include "base/SerialMembers.h"
+#include "base/serial/SerialXML.h"
+#include "engine/API.h"
+#include "engine/CommandLineOptions.h"
+#include "engine/Files.h"
+#include "engine/lua/Engine.h"
+#include "engine/start/Main.h"
+#include "model/api/APINode.h"
+#include "model/filesystem/Filesystem.h"
+#include "model/lifecycle/Lifecycle.h"
+#include "model/log/Log.h"
+#include "model/package/Package.h"
+#include "model/project/Plugin.h"
+#include "model/project/Project.h"
+#include "model/registration/RootHandles.h"
+#include "model/resource/Resource.h"
+#include "model/stream/StreamVariants.h"
+#include "model/system/SystemInfo.h"
+#include "model/text/Text.h"
+
+namespace TAV {
+
+namespace {
+
+bool IsClient() { return Root::SystemInfo::Get_LaunchMode() == Root::Enum_SystemLaunchMode::E_Client; }
+
+// An XML reader over a start-up file; a text it cannot parse is a fatal stop
+// naming the file.
+void ParseOrStop(SerialXMLRead& reader, const String& path, const String& label) {
+  reader.Parse(ReadPlainFile(path));
+  if (reader.HasError()) FatalError(label + " - " + reader.GetError());
+}
+
+// Keeps the first entry of each plug-in name: a plug-in listed twice would
+// have its API description loaded, and its nodes made, twice.
+void DropRepeatedPlugins() {
+  Array<StrongPtr<Root::Plugin>> kept;
+  std::unordered_set<String> names;
+  for (StrongPtr<Root::Plugin>& plugin : Root::g_Plugins) {
+    if (plugin && !names.insert(plugin->m_Name).second) {
+      Log(0, Level::Warning, "Plugin listed twice: " + plugin->m_Name);
+      continue;
+    }
+    kept.push_back(std::move(plugin));
+  }
+  Root::g_Plugins = std::move(kept);
+}
+
+// Opens "app.tav" into the process-wide package, or stops with one line that
+// names the file: missing, unreadable, or damaged (its table did not read
+// without a complaint). The package's own complaints stay in the log, not on
+// the terminal: before a log file is open, the fatal line is all a person
+// starting the program sees, and it says which file to mend.
+void OpenPackage() {
+  const String path = "app.tav";
+  Root::gPackage = Root::Package::Func__New();
+  const int32_t terminalLevel = Root::Log::s_TerminalLevel;
+  Root::Log::s_TerminalLevel = std::max(terminalLevel, Level::Fatal);
+  const int first = Root::Log::s_Entries.size();
+  const bool opened = Root::gPackage->Open(path);
+  const String absolute = Root::Filesystem::Func_GetAbsolutePath(path);
+  Root::Log::s_TerminalLevel = terminalLevel;
+  bool damaged = false;
+  for (int i = first; i < Root::Log::s_Entries.size(); ++i) damaged |= Root::Log::s_Entries[i].Level >= Level::Warning;
+  if (opened && !damaged) return;
+  const char* what = !FileExists(absolute) ? "Missing" : !opened ? "Unreadable" : "Damaged";
+  FatalError(String("Could not read from external resource. ") + what + " package: " + absolute);
+}
+
+}  // namespace
+
+void ProcessResourceFormats() {
+  Root::ResourceFormat::s_ResourceFormats.clear();
+  for (const StrongPtr<Root::APINode>& node : gAPI->FindDerivedClasses(Root::ResourceFormat::sType.lock())) {
+    if (!node->m_TypeNew) {
+      Log(0, Level::Error, "Resource format not registered.");
+      continue;
+    }
+    Root::ResourceFormat::Func__Add_ResourceFormats(StaticCast<Root::ResourceFormat>(node->Func_New()));
+  }
+}
+
+void BindPackageEntries(Root::Project& project) {
+  if (!IsClient()) return;
+  const StrongPtr<Root::APINode> type = Root::RFPackageEntry::sType.lock();
+  for (const StrongPtr<Root::Resource>& resource : project.m_Resources) {
+    if (!resource) continue;
+    if (StrongPtr<Root::ResourceFormat> format = resource->Func_FindFormat(type))
+      static_cast<Root::RFPackageEntry&>(*format).m_Package = Root::gPackage;
+  }
+}
+
+void StartUp(std::span<const PluginRegistration> plugins) {
+  if (IsClient()) OpenPackage();
+
+  Log(0, Level::Verbose, "Loading plugins.");
+  {
+    SerialXMLRead reader;
+    ParseOrStop(reader, "API/plugins.xml", "plugins.xml");
+    reader.SerializeChildren("Plugin", Root::g_Plugins, Root::Plugin::sType.lock(), &Root::Plugin::Func__New);
+  }
+  DropRepeatedPlugins();
+
+  Log(0, Level::Verbose, "Building API.");
+  gAPI = new API();
+  for (const StrongPtr<Root::Plugin>& plugin : Root::g_Plugins) {
+    if (!plugin || !plugin->m_ProjectName.empty()) continue;
+    SerialXMLRead reader;
+    ParseOrStop(reader, "API/" + plugin->m_Name + ".xml", plugin->m_Name + ".xml");
+    gAPI->AddDescription(&reader);
+  }
+  gAPI->Spawn(gAPI->GetRootNode());
+
+  Log(0, Level::Verbose, "Registering classes.");
+  for (const PluginRegistration& registration : plugins) {
+    if (registration.preregister) registration.preregister();
+    if (registration.registerNodes) registration.registerNodes();
+  }
+
+  Log(0, Level::Verbose, "Initializing root plugin.");
+  Root::Func_PluginInit();
+
+  Log(0, Level::Verbose, "Processing resource formats.");
+  ProcessResourceFormats();
+
+  Log(0, Level::Verbose, "Serializing project info and resources.");
+  // The reader says why a project could not be read (a text that does not
+  // parse, an object of another class) before the stop at its first use.
+  AssignMemberObject(Root::gProject,
+                     Root::Text::Func_ReadXMLObject(ReadPlainFile("project.xml"), Root::Project::sType.lock(), true));
+  Root::gProject->Func_Load();
+  Root::gProject->Func_CreateAppNode("App", true);
+  Root::gCurrentProject = Root::gProject;
+  Root::SystemInfo::Set_AppProject(Root::gProject);
+  BindPackageEntries(*Root::gProject);
+
+  Log(0, Level::Verbose, "Spawning API.");
+  gAPI->Spawn(gAPI->GetRootNode());
+}
+
+void RunProject(CommandLineOptions& options) {
+  MainLoop::Start();
+  Log(0, Level::Verbose, "Initializing plugins.");
+  for (const Root::ProjectPlugin& entry : Root::gProject->m_Plugins) {
+    // An entry naming a plug-in that plugins.xml lacks is skipped, as every
+    // other walk over the project's plug-ins does.
+    StrongPtr<Root::Plugin> plugin = entry.m_Plugin.lock();
+    if (!plugin) continue;
+    const String& name = plugin->m_Name;
+    Log(0, Level::Verbose, "Initializing " + name + " plugin.");
+    StrongPtr<Root::APINode> node = gAPI->Find(name + ".PluginInit");
+    // The Root plug-in was initialised during start-up.
+    if (!node || node->Is(Root::Enum_APINodeType::E_unresolved) || Root::Holds(Root::g_function_Root_PluginInit, node))
+      continue;
+    Root::StreamVariants arguments;
+    node->Func_Call(arguments, {});
+  }
+  if (Root::SystemInfo::Get_LaunchMode() != Root::Enum_SystemLaunchMode::E_Server) {
+    Log(0, Level::Verbose, "Running standard self-tests.");
+    Root::RunTests(Root::Enum_APINodeVisibility::E_test);
+  }
+  Root::gProject->Func_UpdateAppNode();
+  Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);
+  gEngine = new Engine();
+  Root::gProject->Func_Register(true);
+  Log(0, Level::Verbose, "Displaying user interface.");
+  MainLoop::Run(EngineIdle);
+}
+
+void ShutDown() {
+  Log(0, Level::Verbose, "Terminating API.");
+  delete gAPI;
+  gAPI = nullptr;
+}
+
+}  // namespace TAV
