@@ -35,33 +35,35 @@ int IndexIn(const TAV::Array<NodePtr>& nodes, const APINode* node) {
   return -1;
 }
 
+// How far down its node's children a child is found by comparing names
+// before the children without an entry take theirs all at once.
+constexpr int kScannedBeforeFill = 8;
+
 // The child of that name: the child map's entry while its node lives, else
-// the first child of the name. A miss that may be for a child without an
-// entry gives every such child its entry at once (the first child of each
-// name, as a search for that name would), so finding each of a node's n
-// children once takes n steps, not n * n / 2.
+// the first child of the name. A child found far down the list gives every
+// child without an entry its entry at once (the first child of each name,
+// as a search for that name would), so that finding each of a node's n
+// children once takes about n steps, not n * n / 2; a name no child has
+// costs one pass over the names, as it always did.
 NodePtr ChildNamed(APINode& node, const String& name) {
   auto& entries = node.m_ChildMap.mMap;
   if (auto entry = entries.find(name); entry != entries.end()) {
     if (NodePtr child = TAV::StaticCast<APINode>(entry->second)) return child;
   }
-  NodePtr found;
-  if (entries.size() < static_cast<size_t>(node.m_Children.size())) {
-    for (const NodePtr& child : node.m_Children) {
+  const TAV::Array<NodePtr>& children = node.m_Children;
+  int at = 0;
+  while (at < children.size() && !(children[at] && children[at]->m_Name == name)) ++at;
+  if (at == children.size()) return {};
+  NodePtr found = children[at];
+  node.m_ChildMap.Func_Set(name, found);
+  if (at >= kScannedBeforeFill && entries.size() < static_cast<size_t>(children.size())) {
+    for (const NodePtr& child : children) {
       if (!child) continue;
       auto [entry, added] = entries.try_emplace(child->m_Name, child);
       if (!added && entry->second.expired()) entry->second = child;
-      if (!found && child->m_Name == name) found = child;
-    }
-    return found;
-  }
-  for (const NodePtr& child : node.m_Children) {
-    if (child && child->m_Name == name) {
-      node.m_ChildMap.Func_Set(name, child);
-      return child;
     }
   }
-  return {};
+  return found;
 }
 
 // The node the components name one below the other from `scope` (the scope

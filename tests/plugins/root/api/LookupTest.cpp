@@ -104,9 +104,12 @@ TEST_F(Lookup, FindChildGivesTheFirstLiveChildOfTheNameWhateverWasFoundBefore) {
   NodePtr first = AddNode(scope, Kind::E_property, "Twin");
   NodePtr other = AddNode(scope, Kind::E_property, "Other");
   AddNode(scope, Kind::E_property, "Twin");
+  for (int i = 0; i < 10; ++i) AddNode(scope, Kind::E_property, "Filler" + std::to_string(i));
   NodePtr last = AddNode(scope, Kind::E_property, "Last");
-  // Found in any order, each name gives its first child.
+  // Found in any order (the last one first: far enough down for every
+  // child to be entered at once), each name gives its first child.
   EXPECT_EQ(scope->Func_FindChild({"Last"}, false), last);
+  EXPECT_EQ(scope->m_ChildMap.Func_Get("Filler0").lock(), scope->m_Children[3]);
   EXPECT_EQ(scope->Func_FindChild({"Twin"}, false), first);
   EXPECT_EQ(scope->Func_FindChild({"Other"}, false), other);
   EXPECT_FALSE(scope->Func_FindChild({"Absent"}, false));
