@@ -25,6 +25,24 @@ inline std::map<std::string, Timing>& Timings() {
   return timings;
 }
 
+// The processor time the process has used.
+inline double ProcessSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Keeps `runs` runs of `seconds` in all as the time of `name`. The library
+// first calls with growing run counts to size the measured runs; only calls
+// of the largest count count, the fastest among them.
+inline void Keep(const char* name, int64_t runs, double seconds) {
+  if (runs == 0) return;
+  const double perRun = seconds / static_cast<double>(runs);
+  auto [kept, added] = Timings().try_emplace(name, Timing{runs, perRun});
+  if (!added && (runs > kept->second.runs || (runs == kept->second.runs && perRun < kept->second.seconds)))
+    kept->second = Timing{runs, perRun};
+}
+
 template <class F> void Measure(benchmark::State& state, const char* name, F&& body) {
   const std::clock_t start = std::clock();
   int64_t runs = 0;
@@ -32,14 +50,29 @@ template <class F> void Measure(benchmark::State& state, const char* name, F&& b
     body();
     ++runs;
   }
-  const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-  if (runs == 0) return;
-  // The library first calls with growing run counts to size the measured
-  // runs; only calls of the largest count count, the fastest among them.
-  const double perRun = seconds / static_cast<double>(runs);
-  auto [kept, added] = Timings().try_emplace(name, Timing{runs, perRun});
-  if (!added && (runs > kept->second.runs || (runs == kept->second.runs && perRun < kept->second.seconds)))
-    kept->second = Timing{runs, perRun};
+  Keep(name, runs, static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC);
+}
+
+// The same for a body that needs a fresh state each run: `prepare` makes it
+// and `finish` drops it, neither of them measured (the library's own figures
+// leave them out too).
+template <class P, class F, class D>
+void MeasureEach(benchmark::State& state, const char* name, P&& prepare, F&& body, D&& finish) {
+  double seconds = 0;
+  int64_t runs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    prepare();
+    state.ResumeTiming();
+    const double start = ProcessSeconds();
+    body();
+    seconds += ProcessSeconds() - start;
+    ++runs;
+    state.PauseTiming();
+    finish();
+    state.ResumeTiming();
+  }
+  Keep(name, runs, seconds);
 }
 
 // Prints "<what>: <a / b>x" when both were measured.

@@ -4,8 +4,10 @@
 // tinyxml2 parse of the same two texts. The files are read into memory once;
 // each run starts from the texts and ends with the registry deleted. The
 // ratio is printed. Beside them, the registration rows of synthetic
-// plug-ins of growing size, derived by rule and run: their time per row
-// stays the same as the rows grow.
+// plug-ins of growing size, derived by rule and run on a registry just
+// described and spawned (made anew for each run, outside the measured time):
+// their time per row stays about the same as the rows grow; what is left of
+// the growth is the larger tree's memory traffic.
 #include <benchmark/benchmark.h>
 #include <tinyxml2.h>
 
@@ -26,6 +28,7 @@
 namespace {
 
 using tavbench::Measure;
+using tavbench::MeasureEach;
 
 struct Texts {
   String plugins = TAV::ReadFile(String(TAV_API_DIR) + "/plugins.xml");
@@ -89,18 +92,23 @@ Root::Variant NoInvoker(Root::Stream&, TAV::StrongPtr<TAV::Abstract>) { return R
 
 const int kSizes[] = {64, 256, 1024};
 
+// Writes over more memory than a core's own caches hold, so that each run
+// finds the tree it registers in the shared cache or memory whatever its
+// size, as a plug-in's registration does once every description is spawned,
+// instead of the smallest tree alone staying in the core's caches.
+void SweepCaches() {
+  static std::vector<char> memory(size_t(16) << 20);
+  static char round = 0;
+  ++round;
+  for (size_t i = 0; i < memory.size(); i += 64) memory[i] = round;
+  benchmark::DoNotOptimize(memory.data());
+}
+
 std::string RowsName(int classes) { return "registration rows of " + std::to_string(classes * 16); }
 
 void RegistrationRows(benchmark::State& state) {
   const int classes = static_cast<int>(state.range(0));
-  TAV::API* api = new TAV::API();
-  TAV::gAPI = api;
-  for (const String& text : {Data().root, SyntheticPlugin(classes)}) {
-    TAV::SerialXMLRead reader;
-    reader.Parse(text);
-    api->AddDescription(&reader);
-  }
-  api->Spawn(api->GetRootNode());
+  const String plugin = SyntheticPlugin(classes);
   std::deque<std::string> scopes;
   std::vector<TAV::BindingEntry> entries;
   for (int i = 0; i < classes; ++i) {
@@ -112,14 +120,33 @@ void RegistrationRows(benchmark::State& state) {
   }
   const TAV::BindingTable bindings(entries);
   TAV::RegistrationTable table;
-  Measure(state, RowsName(classes).c_str(), [&] {
-    table.Derive(*api, "Bench", bindings, {}, {});
-    table.Run();
-  });
+  // Each run registers a registry just described and spawned, as start-up
+  // does: no lookup has been made in it yet.
+  TAV::API* api = nullptr;
+  MeasureEach(
+      state, RowsName(classes).c_str(),
+      [&] {
+        api = new TAV::API();
+        TAV::gAPI = api;
+        for (const String* text : {&Data().root, &plugin}) {
+          TAV::SerialXMLRead reader;
+          reader.Parse(*text);
+          api->AddDescription(&reader);
+        }
+        api->Spawn(api->GetRootNode());
+        SweepCaches();
+      },
+      [&] {
+        table.Derive(*api, "Bench", bindings, {}, {});
+        table.Run();
+      },
+      [&] {
+        table.ReleaseSlots();
+        TAV::gAPI = nullptr;
+        delete api;
+      });
   state.counters["rows"] = static_cast<double>(table.Rows().size());
   state.SetComplexityN(static_cast<int64_t>(table.Rows().size()));
-  TAV::gAPI = nullptr;
-  delete api;
 }
 
 BENCHMARK(RootStartUp)->Unit(benchmark::kMillisecond);

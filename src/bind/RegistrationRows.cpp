@@ -185,6 +185,7 @@ void RunRegistrationRows(std::span<const RegistrationRow> rows, const BindingTab
 
 void RegistrationTable::Run() const {
   API& api = *gAPI;
+  api.ExpectLookups(mRows.size());
   for (size_t i = 0; i < mRows.size(); ++i) RunRow(api, mRows[i], mBindings[i]);
 }
 

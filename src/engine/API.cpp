@@ -68,14 +68,22 @@ void API::EmptyURICache() {
   mURICache.max_load_factor(1.0f);
 }
 
-API::NodePtr API::Find(const String& name) {
-  if (name.empty()) return {};
+bool API::Caching() {
   if (!mCachingDecided) {
     Root::Enum_SystemLaunchMode mode = Root::SystemInfo::Get_LaunchMode();
     mCaching = mode != Root::Enum_SystemLaunchMode::E_Server && mode != Root::Enum_SystemLaunchMode::E_Master;
     mCachingDecided = true;
   }
-  if (mCaching) {
+  return mCaching;
+}
+
+void API::ExpectLookups(size_t count) {
+  if (Caching()) mURICache.reserve(mURICache.size() + count);
+}
+
+API::NodePtr API::Find(const String& name) {
+  if (name.empty()) return {};
+  if (Caching()) {
     auto cached = mURICache.find(name);
     if (cached != mURICache.end()) return cached->second.lock();
   }

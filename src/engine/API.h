@@ -51,6 +51,9 @@ class API {
   // unless the launch mode is Server or Master.
   NodePtr Find(const String& name);
   NodePtr FindComponents(const Array<String>& components);
+  // Makes room in the lookup cache for `count` more names, so that a run of
+  // that many lookups (the registration rows) does not grow it step by step.
+  void ExpectLookups(size_t count);
   NodePtr GetRootNode() const { return mRootNode; }
   // The pre-order successor of the node inside the subtree of `stop` (the
   // whole tree when `stop` is empty); empty at the end.
@@ -123,6 +126,8 @@ class API {
   static void SetNewCallback(const NodePtr& node, TypeNewFunction make);
   static void SetFindURICallback(const NodePtr& node, TypeFindURIFunction find);
   void EmptyURICache();
+  // Whether found names are cached (decided at the first call).
+  bool Caching();
 
   // Whether lookups are cached, decided at the first lookup.
   bool mCachingDecided = false;

@@ -35,6 +35,50 @@ int IndexIn(const TAV::Array<NodePtr>& nodes, const APINode* node) {
   return -1;
 }
 
+// How far down its node's children a child is found by comparing names
+// before the children without an entry take theirs all at once.
+constexpr int kScannedBeforeFill = 8;
+
+// The child of that name: the child map's entry while its node lives, else
+// the first child of the name. A child found far down the list gives every
+// child without an entry its entry at once (the first child of each name,
+// as a search for that name would), so that finding each of a node's n
+// children once takes about n steps, not n * n / 2; a name no child has
+// costs one pass over the names, as it always did.
+NodePtr ChildNamed(APINode& node, const String& name) {
+  auto& entries = node.m_ChildMap.mMap;
+  if (auto entry = entries.find(name); entry != entries.end()) {
+    if (NodePtr child = TAV::StaticCast<APINode>(entry->second)) return child;
+  }
+  const TAV::Array<NodePtr>& children = node.m_Children;
+  int at = 0;
+  while (at < children.size() && !(children[at] && children[at]->m_Name == name)) ++at;
+  if (at == children.size()) return {};
+  NodePtr found = children[at];
+  node.m_ChildMap.Func_Set(name, found);
+  if (at >= kScannedBeforeFill && entries.size() < static_cast<size_t>(children.size())) {
+    for (const NodePtr& child : children) {
+      if (!child) continue;
+      auto [entry, added] = entries.try_emplace(child->m_Name, child);
+      if (!added && entry->second.expired()) entry->second = child;
+    }
+  }
+  return found;
+}
+
+// The node the components name one below the other from `scope` (the scope
+// itself for none).
+NodePtr FindPath(APINode& scope, const TAV::Array<String>& components) {
+  APINode* current = &scope;
+  NodePtr next;
+  for (const String& component : components) {
+    next = ChildNamed(*current, component);
+    if (!next) return {};
+    current = next.Ptr();
+  }
+  return current->GetThis();
+}
+
 // The sibling `offset` places away in the parent's children; a node without
 // parent, or not among its parent's children, has none.
 NodePtr Sibling(const APINode& node, int offset) {
@@ -97,32 +141,11 @@ NodePtr APINode::Func_FindURI(const String& name, TAV::StrongPtr<TAV::Abstract> 
 }
 
 NodePtr APINode::Func_FindChild(const TAV::Array<String>& components, bool searchBase) {
+  if (NodePtr found = FindPath(*this, components); found || !searchBase) return found;
   // A base chain that loops back ends the search instead of running forever.
-  std::unordered_set<const APINode*> searched;
-  for (APINode* scope = this; scope && searched.insert(scope).second;) {
-    APINode* current = scope;
-    bool found = true;
-    for (const String& component : components) {
-      NodePtr next = TAV::StaticCast<APINode>(current->m_ChildMap.Func_Get(component).lock());
-      if (!next) {
-        for (const NodePtr& child : current->m_Children) {
-          if (child && child->m_Name == component) {
-            next = child;
-            current->m_ChildMap.Func_Set(component, child);
-            break;
-          }
-        }
-      }
-      if (!next) {
-        found = false;
-        break;
-      }
-      current = next.Ptr();
-    }
-    if (found) return current->GetThis();
-    if (!searchBase) return {};
-    scope = scope->m_Type.lock().Ptr();
-  }
+  std::unordered_set<const APINode*> searched{this};
+  for (APINode* scope = m_Type.lock().Ptr(); scope && searched.insert(scope).second; scope = scope->m_Type.lock().Ptr())
+    if (NodePtr found = FindPath(*scope, components)) return found;
   return {};
 }
 

@@ -99,6 +99,29 @@ TEST_F(Lookup, FindChildSearchesTheBaseOnlyWhenAsked) {
   EXPECT_FALSE(a->Func_FindChild({"Nothing"}, true));
 }
 
+TEST_F(Lookup, FindChildGivesTheFirstLiveChildOfTheNameWhateverWasFoundBefore) {
+  NodePtr scope = AddNode(mGame, Kind::E_class, "Many");
+  NodePtr first = AddNode(scope, Kind::E_property, "Twin");
+  NodePtr other = AddNode(scope, Kind::E_property, "Other");
+  AddNode(scope, Kind::E_property, "Twin");
+  for (int i = 0; i < 10; ++i) AddNode(scope, Kind::E_property, "Filler" + std::to_string(i));
+  NodePtr last = AddNode(scope, Kind::E_property, "Last");
+  // Found in any order (the last one first: far enough down for every
+  // child to be entered at once), each name gives its first child.
+  EXPECT_EQ(scope->Func_FindChild({"Last"}, false), last);
+  EXPECT_EQ(scope->m_ChildMap.Func_Get("Filler0").lock(), scope->m_Children[3]);
+  EXPECT_EQ(scope->Func_FindChild({"Twin"}, false), first);
+  EXPECT_EQ(scope->Func_FindChild({"Other"}, false), other);
+  EXPECT_FALSE(scope->Func_FindChild({"Absent"}, false));
+  // A child added after the first lookups is found too.
+  NodePtr later = AddNode(scope, Kind::E_property, "Later");
+  EXPECT_EQ(scope->Func_FindChild({"Later"}, false), later);
+  // A child that is gone gives way to the next of its name.
+  scope->Func__Remove_Children(first);
+  first.reset();
+  EXPECT_EQ(scope->Func_FindChild({"Twin"}, false), scope->m_Children[1]);
+}
+
 TEST_F(Lookup, NeighboursPluginAndConcreteNodes) {
   NodePtr health = Node("Game.Actor.Health");
   NodePtr name = Node("Game.Actor.Name");
