@@ -27,8 +27,11 @@ class AbstractMeta {
     bool mBusy = false;
   };
 
-  AbstractMeta() = default;
-  AbstractMeta(const AbstractMeta& other) { *this = other; }
+  // Made, copied and destroyed in Abstract.cpp: the maps' code is long, and
+  // every unit that makes an object would compile it again.
+  AbstractMeta();
+  AbstractMeta(const AbstractMeta& other);
+  ~AbstractMeta();
   // Copies values, property scripts, object resource, flag and override type;
   // keeps its own guards and override URI, so a copy cannot find an expired
   // override type again by name.

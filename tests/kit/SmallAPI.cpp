@@ -24,6 +24,9 @@ NodePtr AddNode(const NodePtr& parent, Kind kind, const String& name, const Stri
   return node;
 }
 
+SmallAPI::SmallAPI() = default;
+SmallAPI::~SmallAPI() = default;
+
 void SmallAPI::SetUp() {
   Root::SystemInfo::Set_LaunchMode(mLaunchMode);
   Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);

@@ -34,6 +34,10 @@ void AddScriptClasses(TAV::API& api, const NodePtr& root);
 
 class SmallAPI : public testing::Test {
  protected:
+  // Out of line, so that the many fixtures of this class do not compile the
+  // members' code again.
+  SmallAPI();
+  ~SmallAPI() override;
   void SetUp() override;
   void TearDown() override;
 

@@ -183,11 +183,13 @@ class APINode : public TAV::ApiObject<APINode> {
   // Number of generated-member kinds, the size of m_GeneratedFunctions.
   static constexpr int kGeneratedKinds = 20;
 
-  APINode() = default;
-  APINode(const APINode& other) = default;
+  // Made, copied and destroyed in its source: the member-wise code is long,
+  // and every unit that makes one would compile it again.
+  APINode();
+  APINode(const APINode& other);
   // Copies every field, the parent and the shared children included.
   APINode& operator=(const APINode& other) = default;
-  ~APINode() override = default;
+  ~APINode() override;
 
   // Object operations.
   void Constructor();

@@ -110,6 +110,10 @@ bool Abstract::Equality(const Abstract& other) const {
   return true;
 }
 
+AbstractMeta::AbstractMeta() = default;
+AbstractMeta::AbstractMeta(const AbstractMeta& other) { *this = other; }
+AbstractMeta::~AbstractMeta() = default;
+
 AbstractMeta& AbstractMeta::operator=(const AbstractMeta& other) {
   if (this == &other) return *this;
   mValues = other.mValues;

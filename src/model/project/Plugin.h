@@ -38,6 +38,13 @@ class Project;
 
 class Plugin : public TAV::ApiObject<Plugin> {
  public:
+  // Made, copied and destroyed in its source: the member-wise code is long,
+  // and every unit that makes one would compile it again.
+  Plugin();
+  Plugin(const Plugin& other);
+  Plugin& operator=(const Plugin& other) = default;
+  ~Plugin() override;
+
   TAV_DECLARE_MEMBERS(ROOT_PLUGIN_MEMBERS)
   void Serialize(TAV::Serial* serial) override;
   // The plug-in's name is its URI.

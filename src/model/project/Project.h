@@ -101,6 +101,13 @@ struct ProjectResourceURIHistory : TAV::RecordType<ProjectResourceURIHistory> {
 
 class Project : public TAV::ApiObject<Project> {
  public:
+  // Made, copied and destroyed in its source: the member-wise code is long,
+  // and every unit that makes one would compile it again.
+  Project();
+  Project(const Project& other);
+  Project& operator=(const Project& other) = default;
+  ~Project() override;
+
   TAV_DECLARE_MEMBERS(ROOT_PROJECT_MEMBERS)
   void Serialize(TAV::Serial* serial) override;
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override;

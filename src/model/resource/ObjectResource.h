@@ -83,6 +83,13 @@ class ObjectResource : public TAV::ApiObject<ObjectResource, Resource> {
   using InstanceList = TAV::Array<InstancePtr>;
   using WeakInstances = TAV::Array<TAV::WeakPtr<Instance>>;
 
+  // Made, copied and destroyed in its source: the member-wise code is long,
+  // and every unit that makes one would compile it again.
+  ObjectResource();
+  ObjectResource(const ObjectResource& other);
+  ObjectResource& operator=(const ObjectResource& other) = default;
+  ~ObjectResource() override;
+
   // The slot after the change mark: nothing. The resource's own Destructor
   // still runs when the object goes.
   void Destructor() override {}

@@ -232,8 +232,10 @@ class Resource : public TAV::ApiObject<Resource> {
   using FormatList = TAV::Array<TAV::StrongPtr<ResourceFormat>>;
   using ClassList = TAV::Array<TAV::StrongPtr<APINode>>;
 
-  Resource() = default;
-  Resource(const Resource& other) = default;
+  // Made, copied and destroyed in its source: the member-wise code is long,
+  // and every unit that makes one would compile it again.
+  Resource();
+  Resource(const Resource& other);
   Resource& operator=(const Resource& other) = default;
   // Runs the resource's own Destructor steps, whatever a class puts in the slot.
   ~Resource() override;

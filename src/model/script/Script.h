@@ -47,9 +47,12 @@ class Script : public TAV::ApiObject<Script> {
   // that object's owner instance. Code raising the event calls it directly.
   using InternalFunction = void (*)(TAV::StrongPtr<TAV::Abstract> object, TAV::StrongPtr<TAV::Abstract> owner);
 
-  Script() = default;
-  Script(const Script& other) = default;
+  // Made, copied and destroyed in its source: the member-wise code is long,
+  // and every unit that makes one would compile it again.
+  Script();
+  Script(const Script& other);
   Script& operator=(const Script& other) = default;
+  ~Script() override;
 
   // None never; Internal always; Flow when the root holds more than the
   // start node; any other language when it has code.

@@ -150,10 +150,13 @@ class ScriptNode : public TAV::ApiObject<ScriptNode> {
  public:
   static constexpr uint64_t kSerialElementSize = 184;
 
-  ScriptNode() = default;
+  // Made, copied and destroyed in its source: the member-wise code is long,
+  // and every unit that makes one would compile it again.
+  ScriptNode();
   // Every member; the children are shared, entries and connections copied.
-  ScriptNode(const ScriptNode& other) = default;
+  ScriptNode(const ScriptNode& other);
   ScriptNode& operator=(const ScriptNode& other) = default;
+  ~ScriptNode() override;
 
   // The descendants in post-order (a node's descendants before it), the
   // node itself not included; with `all` false, nodes that are not

@@ -17,6 +17,10 @@
 
 namespace Root {
 
+APINode::APINode() = default;
+APINode::APINode(const APINode& other) = default;
+APINode::~APINode() = default;
+
 void APINode::Constructor() { m_GeneratedFunctions.resize(kGeneratedKinds); }
 
 TAV::StrongPtr<APINode> APINode::Func__Clone() { return TAV::StaticCast<APINode>(AbstractClone()); }

@@ -25,9 +25,12 @@ struct BindingEntry;
   X(Stream)         /* stream/: Root.Stream, Root.StreamMemory, Root.StreamFile, Root.StreamVariants */ \
   X(APINode)        /* api/: Root.APINode */                                                           \
   X(Variant)        /* variant/: Root.Variant */                                                       \
+  X(VariantArrays)  /* variant/: the accessor sets of Root.Variant's raw arrays */                    \
   X(Time)           /* value/TimeBindings.cpp: Root.Time */                                            \
-  X(Resource)       /* resource/: Root.Resource, Root.ResourceFormat and the formats with their        \
-                       records, Root.UnloadedResource, Root.RFPackageEntry */                           \
+  X(Resource)       /* resource/: Root.Resource, Root.ResourceFormat, Root.UnloadedResource,           \
+                       Root.RFPackageEntry */                                                           \
+  X(ResourceFormats) /* resource/: the file-name, memory-file, temporary-file, cache-file, internal  \
+                        and null formats, Root.ResourceFilename, Root.ResourceMemoryFile */            \
   X(ObjectResource) /* resource/: Root.Instance, Root.ObjectResource, Root.Audio, Root.Raw */         \
   X(Stylesheet)     /* stylesheet/: Root.Stylesheet, Root.RFStylesheet and the rule structures */      \
   X(Project)        /* project/: Root.Project and its records, Root.Plugin, Root.Module */             \

@@ -10,6 +10,10 @@ namespace Root {
 
 TAV_DEFINE_MEMBERS(Plugin, ROOT_PLUGIN_MEMBERS)
 
+Plugin::Plugin() = default;
+Plugin::Plugin(const Plugin& other) = default;
+Plugin::~Plugin() = default;
+
 void Plugin::Serialize(TAV::Serial* serial) {
   serial->SetThis(GetThisStrong());
   TAV_SERIALIZE_FIELDS(ROOT_PLUGIN_MEMBERS)

@@ -17,6 +17,10 @@ namespace Root {
 
 TAV_DEFINE_MEMBERS(Project, ROOT_PROJECT_MEMBERS)
 
+Project::Project() = default;
+Project::Project(const Project& other) = default;
+Project::~Project() = default;
+
 void Project::Set_Resources(const TAV::Array<TAV::StrongPtr<Resource>>& resources) {
   TAV::SetBackLinkedArray(m_Resources, resources, [this](Resource& resource) { resource.m_ParentProject = GetThis(); });
 }

@@ -61,6 +61,10 @@ constexpr int kStartLine = 6;
 
 }  // namespace
 
+ObjectResource::ObjectResource() = default;
+ObjectResource::ObjectResource(const ObjectResource& other) = default;
+ObjectResource::~ObjectResource() = default;
+
 void ObjectResource::CopyConstructor(const ObjectResource& source) {
   Resource::CopyConstructor(source);
   m_MutedObject.reset();

@@ -80,6 +80,8 @@ void MoveAllFormats(Resource::FormatList& from, Resource::FormatList& to, const 
 
 void SetGUIStylesheets(const GUIStylesheets& stylesheets) { gGUIStylesheets = stylesheets; }
 
+Resource::Resource() = default;
+Resource::Resource(const Resource& other) = default;
 Resource::~Resource() { Resource::Destructor(); }
 
 void Resource::Constructor() {

@@ -1,18 +1,20 @@
-// The binding entries of the resources and their formats: their member
+// The binding entries of the resources and their format base: their member
 // tables, and the member sets each class carries under its own class node
-// (resource/ResourceMemberSet.h). The instances and the resources with an
-// object or data of their own are in ObjectResourceBindings.cpp, so that
-// neither source takes long to build.
+// (resource/ResourceMemberSet.h). The file and memory formats are in
+// ResourceFormatBindings.cpp, the instances and the resources with an object
+// or data of their own in ObjectResourceBindings.cpp, so that no source
+// takes long to build.
 #include "bind/LuaFamilies.h"
 #include "model/package/Package.h"
+#include "model/package/Package.h"
+#include "model/project/Project.h"
 #include "model/project/Project.h"
 #include "model/resource/Resource.h"
+#include "model/resource/Resource.h"
+#include "model/stylesheet/Stylesheet.h"
 #include "model/stylesheet/Stylesheet.h"
 #include "plugins/root/bind/ClassBindings.h"
-#include "plugins/root/resource/CacheFiles.h"
-#include "plugins/root/resource/InternalFormat.h"
 #include "plugins/root/resource/ResourceMemberSet.h"
-#include "plugins/root/resource/TemporaryFiles.h"
 
 namespace Root {
 
@@ -26,25 +28,7 @@ ROOT_BINDING_SOURCE(Resource,
     TAV_BINDING_ENTRIES(ResourceFormat, "Root.ResourceFormat", ROOT_RESOURCE_FORMAT_MEMBERS)
     TAV_ARRAY_BINDING_ENTRIES(ResourceFormat, "Root.ResourceFormat", ROOT_RESOURCE_FORMAT_MEMBERS)
     ROOT_FORMAT_CLASS(RFPackageEntry)
-    TAV_BINDING_ENTRIES(RFPackageEntry, "Root.RFPackageEntry", ROOT_RF_PACKAGE_ENTRY_MEMBERS)
-    ROOT_FORMAT_CLASS(RFCacheFiles)
-    TAV_BINDING_ENTRIES(RFCacheFiles, "Root.RFCacheFiles", ROOT_RF_CACHE_FILES_MEMBERS)
-    TAV_LENT_ARRAY_BINDING_ENTRIES(RFCacheFiles, "Root.RFCacheFiles", ROOT_RF_CACHE_FILES_MEMBERS)
-    ROOT_FORMAT_CLASS(RFNull)
-    TAV_BINDING_ENTRIES(RFNull, "Root.RFNull", ROOT_RF_NULL_MEMBERS)
-    ROOT_FORMAT_CLASS(RFInternal)
-    TAV_BINDING_ENTRIES(RFInternal, "Root.RFInternal", ROOT_RF_INTERNAL_MEMBERS)
-    ROOT_FORMAT_CLASS(RFFilenames)
-    TAV_BINDING_ENTRIES(RFFilenames, "Root.RFFilenames", ROOT_RF_FILENAMES_MEMBERS)
-    TAV_LENT_ARRAY_BINDING_ENTRIES(RFFilenames, "Root.RFFilenames", ROOT_RF_FILENAMES_MEMBERS)
-    ROOT_FORMAT_CLASS(RFTemporaryFiles)
-    TAV_BINDING_ENTRIES(RFTemporaryFiles, "Root.RFTemporaryFiles", ROOT_RF_TEMPORARY_FILES_MEMBERS)
-    TAV_LENT_ARRAY_BINDING_ENTRIES(RFTemporaryFiles, "Root.RFTemporaryFiles", ROOT_RF_TEMPORARY_FILES_MEMBERS)
-    ROOT_FORMAT_CLASS(RFMemoryFiles)
-    TAV_BINDING_ENTRIES(RFMemoryFiles, "Root.RFMemoryFiles", ROOT_RF_MEMORY_FILES_MEMBERS)
-    TAV_LENT_ARRAY_BINDING_ENTRIES(RFMemoryFiles, "Root.RFMemoryFiles", ROOT_RF_MEMORY_FILES_MEMBERS)
-    TAV_BINDING_ENTRIES(ResourceFilename, "Root.ResourceFilename", ROOT_RESOURCE_FILENAME_MEMBERS)
-    TAV_BINDING_ENTRIES(ResourceMemoryFile, "Root.ResourceMemoryFile", ROOT_RESOURCE_MEMORY_FILE_MEMBERS))
+    TAV_BINDING_ENTRIES(RFPackageEntry, "Root.RFPackageEntry", ROOT_RF_PACKAGE_ENTRY_MEMBERS))
 // clang-format on
 
 }  // namespace Root

@@ -7,6 +7,10 @@
 
 namespace Root {
 
+Script::Script() = default;
+Script::Script(const Script& other) = default;
+Script::~Script() = default;
+
 bool Script::Func_Valid() const {
   switch (m_Language) {
     case Enum_ScriptLanguage::E_None:

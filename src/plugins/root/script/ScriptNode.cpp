@@ -125,6 +125,10 @@ void ScriptNodeEntry::Serialize(TAV::Serial* serial) {
 
 // ---- ScriptNode ----
 
+ScriptNode::ScriptNode() = default;
+ScriptNode::ScriptNode(const ScriptNode& other) = default;
+ScriptNode::~ScriptNode() = default;
+
 namespace {
 // `path` holds the nodes being walked, outermost first.
 void CollectNodes(ScriptNode& node, bool all, std::vector<const ScriptNode*>& path, TAV::Array<NodePtr>& nodes,

@@ -1,7 +1,7 @@
 // The binding entries of Root.Variant: its member table, the raw views and
-// scalar conversions of its kinds, and the accessor sets of its arrays.
-#include <type_traits>
-
+// scalar conversions of its kinds, and the accessors of its computed arrays.
+// The accessor sets of its raw arrays are in VariantArrayBindings.cpp, so
+// that neither source takes long to build.
 #include "base/Variant.h"
 #include "bind/LuaFamilies.h"
 #include "model/ArrayAccessors.h"
@@ -77,30 +77,6 @@ namespace {
   X(C, BIND, _New28, TAV::Constructor<Variant::Func__New28>)                                 \
   X(C, BIND, _New29, TAV::Constructor<Variant::Func__New29>)
 
-// The raw array views of a variant, one accessor set per element kind,
-// edited as a whole through the variant's own raw accessors: each is a copy
-// of the variant's value (empty for a value of another kind), changed and
-// stored back (never into a value of another kind). The accessors are
-// members of a class that adds nothing to the variant, so that they run on
-// the variant a script holds.
-#define ROOT_VARIANT_ARRAY_MEMBERS(X, C)                                                     \
-  X(C, ARRAY, ValueArrayBool, bool, simplearray, TAV::kUnlinked)                             \
-  X(C, ARRAY, ValueArrayByte, uint8_t, simplearray, TAV::kUnlinked)                          \
-  X(C, ARRAY, ValueArrayShort, short, simplearray, TAV::kUnlinked)                           \
-  X(C, ARRAY, ValueArrayInt, int, simplearray, TAV::kUnlinked)                               \
-  X(C, ARRAY, ValueArrayLong, int64_t, simplearray, TAV::kUnlinked)                          \
-  X(C, ARRAY, ValueArrayFloat, float, simplearray, TAV::kUnlinked)                           \
-  X(C, ARRAY, ValueArrayDouble, double, simplearray, TAV::kUnlinked)                         \
-  X(C, ARRAY, ValueArrayString, String, simplearray, TAV::kUnlinked)                         \
-  X(C, ARRAY, ValueArrayPointer, TAV::StrongPtr<TAV::Abstract>, simplearray, TAV::kUnlinked) \
-  X(C, ARRAY, ValueArrayWeak, TAV::WeakPtr<TAV::Abstract>, simplearray, TAV::kUnlinked)
-// clang-format on
-class VariantArrays : public Variant {
- public:
-  TAV_DECLARE_MEMBERS(ROOT_VARIANT_ARRAY_MEMBERS)
-};
-static_assert(sizeof(VariantArrays) == sizeof(Variant) && !std::is_polymorphic_v<Variant>);
-TAV_DEFINE_MEMBERS(VariantArrays, ROOT_VARIANT_ARRAY_MEMBERS)
 
 // clang-format off
 // The raw views (Value + representation) and the scalar conversions, one
@@ -129,8 +105,7 @@ ROOT_BINDING_SOURCE(Variant,
     ROOT_VARIANT_SCALARS(ROOT_VARIANT_SCALAR_ENTRY)
     ROOT_VARIANT_ELEMENT_READS(ROOT_VARIANT_ELEMENT, Array)
     ROOT_VARIANT_ELEMENT_WRITES(ROOT_VARIANT_ELEMENT, Array)
-    ROOT_VARIANT_ELEMENT_READS(ROOT_VARIANT_ELEMENT, SafeArray)
-    TAV_ARRAY_BINDING_ENTRIES(VariantArrays, "Root.Variant", ROOT_VARIANT_ARRAY_MEMBERS))
+    ROOT_VARIANT_ELEMENT_READS(ROOT_VARIANT_ELEMENT, SafeArray))
 // clang-format on
 
 }  // namespace Root
