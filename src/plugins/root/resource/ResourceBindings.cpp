@@ -6,12 +6,8 @@
 // takes long to build.
 #include "bind/LuaFamilies.h"
 #include "model/package/Package.h"
-#include "model/package/Package.h"
-#include "model/project/Project.h"
 #include "model/project/Project.h"
 #include "model/resource/Resource.h"
-#include "model/resource/Resource.h"
-#include "model/stylesheet/Stylesheet.h"
 #include "model/stylesheet/Stylesheet.h"
 #include "plugins/root/bind/ClassBindings.h"
 #include "plugins/root/resource/ResourceMemberSet.h"
