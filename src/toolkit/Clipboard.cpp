@@ -53,23 +53,23 @@ std::string gui_clipboard_paste() {
   return result;
 }
 
-void gui_clipboard_copy(const std::string& text) {
+bool gui_clipboard_copy(const std::string& text) {
   if (!ui::OpenClipboard(ui::GetActiveWindow())) {
     ReportStep("Clipboard copy OpenClipboard() failed: ");
-    return;
+    return false;
   }
   const ui::MemoryHandle block = ui::GlobalAlloc(ui::MemoryFlags::Movable, text.size() + 1);
   if (block == ui::kNoMemory) {
     ReportStep("Clipboard copy GlobalAlloc() failed: ");
     ui::CloseClipboard();
-    return;
+    return false;
   }
   void* bytes = ui::GlobalLock(block);
   if (bytes == nullptr) {
     ReportStep("Clipboard copy GlobalLock() failed: ");
     ui::GlobalFree(block);
     ui::CloseClipboard();
-    return;
+    return false;
   }
   std::memcpy(bytes, text.c_str(), text.size() + 1);
   if (ui::GlobalUnlock(block) == 0 && ui::GetLastError() != ui::ErrorCode::None)
@@ -77,6 +77,9 @@ void gui_clipboard_copy(const std::string& text) {
   if (ui::SetClipboardData(ui::ClipboardFormat::Text, block) == ui::kNoMemory) {
     ReportStep("Clipboard copy SetClipboardData() failed: ");
     ui::GlobalFree(block);
+    CloseReporting("Clipboard copy CloseClipboard() failed: ");
+    return false;
   }
   CloseReporting("Clipboard copy CloseClipboard() failed: ");
+  return true;
 }
