@@ -474,6 +474,7 @@ TEST_F(CustomComboBoxes, Pictures) {
   Pump();
   auto& rows = dynamic_cast<gui_custom_listbox&>(impl.get_list()->get_impl());
   MoveTo(rows.get_canvas()->get_handle(), {5, LetterHeight() + LetterHeight() / 2});
+  MoveTo(rows.get_canvas()->get_handle(), {6, LetterHeight() + LetterHeight() / 2});
   Pump();
   EXPECT_TRUE(tavtest::MatchesGolden("custom_combobox_read_only_open", Picture(rows.get_canvas()->get_handle())));
   ErrorsOf([&] { ClickAt(*closed, kText); });
