@@ -16,6 +16,10 @@
 #include "toolkit/Window.h"
 #include "toolkit/custom/ComboBox.h"
 
+// Xlib last: its macros would rename the layer's names.
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
 namespace {
 
 namespace ui = platform::ui;
@@ -67,6 +71,53 @@ TEST_F(ToolkitX11Combo, TheDropDownMapsBelowTheFieldAndAClickOnAnItemChoosesIt) 
   EXPECT_EQ(heard.changes, 1);
   EXPECT_EQ(heard.selects, 0);
   box.remove_listener(&heard, 0);
+  window.remove_child(&box);
+}
+
+TEST_F(ToolkitX11Combo, ControlCPutsTheSelectedFieldTextOnTheClipboardSelection) {
+  Display* display = static_cast<Display*>(Peer());
+  gui_window window("toolkit combo copy", 100, 60, 240, 160, GUI_WINDOW_CAPTION, nullptr);
+  gui_combobox box(gui_style::custom);
+  box.set_size({150, 24});
+  window.add_child(&box, 0, 0, true);
+  window.show(true, nullptr);
+  ASSERT_NE(MappedXWindow("toolkit combo copy"), 0u);
+  box.set_text("caf\xC3\xA9 au lait");
+  const ui::Point field = ui::ClientToScreen(box.get_handle(), {4, 4});
+  FakeMotion(field.x, field.y);
+  FakeButton(1, true);
+  FakeButton(1, false);
+  auto& impl = dynamic_cast<gui_custom_combobox&>(box.get_impl());
+  FakeKey(XK_Control_L, true);
+  FakeKey(XK_a, true);
+  FakeKey(XK_a, false);
+  FakeKey(XK_c, true);
+  FakeKey(XK_c, false);
+  FakeKey(XK_Control_L, false);
+  ASSERT_TRUE(RunUntil([&] { return impl.has_text_selection(); }));
+  XSetWindowAttributes attributes{};
+  const Window peer = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, InputOnly, CopyFromParent,
+                                    0, &attributes);
+  const Atom property = XInternAtom(display, "PEER_PASTE", False);
+  std::string got;
+  ASSERT_TRUE(RunUntil([&] {
+    XConvertSelection(display, XInternAtom(display, "CLIPBOARD", False), XInternAtom(display, "UTF8_STRING", False),
+                      property, peer, CurrentTime);
+    XEvent event;
+    if (!RunUntil([&] { return XCheckTypedWindowEvent(display, peer, SelectionNotify, &event); })) return false;
+    if (event.xselection.property != property) return false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(display, peer, property, 0, 1024, True, AnyPropertyType, &type, &format, &count, &after,
+                       &data);
+    got = data ? std::string(reinterpret_cast<char*>(data), count) : std::string();
+    if (data) XFree(data);
+    return got == "caf\xC3\xA9 au lait";
+  }));
+  EXPECT_EQ(got, "caf\xC3\xA9 au lait");
+  XDestroyWindow(display, peer);
   window.remove_child(&box);
 }
 
