@@ -26,6 +26,7 @@
 #include "platform/ui/controls/Controls.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/CheckListBox.h"
+#include "toolkit/ComboBox.h"
 #include "toolkit/ListBox.h"
 #include "toolkit/TextBox.h"
 #include "toolkit/DatalessListBox.h"
@@ -39,6 +40,7 @@
 #include "toolkit/Sizer.h"
 #include "toolkit/Stream.h"
 #include "toolkit/Widget.h"
+#include "toolkit/custom/ComboBox.h"
 #include "toolkit/custom/ListView.h"
 #include "toolkit/custom/TextBox.h"
 
@@ -606,6 +608,34 @@ BENCHMARK(CustomListPaint1k)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(CustomCheckListPaint100k)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(CustomCheckListPaint1k)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 
+// One paint of a custom combo box field holding a long text, the caret at
+// its end: the glyph edges are built in one pass over the characters.
+void ComboFieldPaint(benchmark::State& state, const char* name, int length) {
+  StartToolkit();
+  const ui::WindowHandle top =
+      ui::CreateWindow(0, "Bench", "", ui::Style::Popup | ui::Style::Visible, 100, 100, 200, 200, ui::kNoWindow, 0);
+  {
+    gui_combobox box(gui_style::custom);
+    ui::SetParent(box.get_handle(), top);
+    ui::SetWindowPosition(box.get_handle(), ui::kNoWindow, 0, 0, 200, 24, ui::PositionFlag::NoZOrder);
+    ui::ShowWindow(box.get_handle(), ui::ShowCommand::Show);
+    // Choosing the item puts the caret at the end of its text.
+    box.append_item(std::string(static_cast<std::size_t>(length), 'w'));
+    box.select_item(0);
+    gui_application::instance()->do_events();
+    auto& impl = dynamic_cast<gui_custom_combobox&>(box.get_impl());
+    Measure(state, name, [&] { impl.get_canvas()->refresh(0, nullptr); });
+  }
+  ui::DestroyWindow(top);
+  ui::StopWindowSystem();
+}
+
+void ComboFieldPaint10k(benchmark::State& state) { ComboFieldPaint(state, "combo field paint 10k", 10000); }
+void ComboFieldPaint1k(benchmark::State& state) { ComboFieldPaint(state, "combo field paint 1k", 1000); }
+
+BENCHMARK(ComboFieldPaint10k)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(ComboFieldPaint1k)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
 // The caret put at the end of a text of lines of 20 bytes and read back.
 void TextPositions(benchmark::State& state, const char* name, int lines) {
   StartToolkit();
@@ -772,6 +802,8 @@ int main(int argc, char** argv) {
   tavbench::PrintRatio("png load against libpng", "png load", "libpng load");
   tavbench::PrintRatio("sizer layout against bare placement", "sizer layout 10k", "bare placement 10k");
   tavbench::PrintRatio("sizer layout, ten times the children", "sizer layout 10k", "sizer layout 1k");
+  tavbench::PrintRatio("custom combo box field paint, 10,000 / 1,000 characters", "combo field paint 10k",
+                      "combo field paint 1k");
   // The layer's own placement, as the reference for the line above: its
   // tables and window surfaces outgrow the caches between 1k and 10k windows.
   tavbench::PrintRatio("bare placement, ten times the windows", "bare placement 10k", "bare placement 1k");

@@ -78,7 +78,9 @@ bool gui_clipboard_copy(const std::string& text) {
   if (!set) {
     ReportStep("Clipboard copy SetClipboardData() failed: ");
     ui::GlobalFree(block);
+    CloseReporting("Clipboard copy CloseClipboard() failed: ");
+    return false;
   }
   CloseReporting("Clipboard copy CloseClipboard() failed: ");
-  return set;
+  return true;
 }

@@ -8,5 +8,5 @@
 // The clipboard's text, up to its first zero byte; empty when there is none or a step fails.
 std::string gui_clipboard_paste();
 // Puts the text beside whatever other formats the clipboard holds; answers
-// whether it got there.
+// whether the text reached the clipboard.
 bool gui_clipboard_copy(const std::string& text);

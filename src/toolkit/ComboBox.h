@@ -37,9 +37,12 @@ class gui_combobox : public gui_forwarding_item_list {
   std::string get_text() const override { return mImpl->get_text(); }
   std::string get_type_name() const override { return "gui_combobox"; }
   std::int32_t get_type_id() const override { return gui_type::combobox; }
+  gui_combobox_impl& get_impl() const { return *mImpl; }
 
  private:
   std::unique_ptr<gui_combobox_impl> mImpl;
 };
 
 std::unique_ptr<gui_combobox_impl> gui_make_combobox_native();
+// The custom-drawn combo box (custom/ComboBox.h).
+std::unique_ptr<gui_combobox_impl> gui_make_combobox_custom();
