@@ -102,33 +102,29 @@ struct gui_native {
     return handled;
   }
 
-  // Raises the event on the widget and then on each parent until one handles it.
+  // Raises the event on the widget and then on each parent until one handles
+  // it. With passShared, a parent sharing the widget's window is passed over:
+  // that is a custom-drawn front widget over its canvas, whose event
+  // forwarder already raised a key on it, and a key pressed once must be
+  // heard once.
   template <class Event, class... Args>
-  static bool bubble(gui_widget* w, void (gui_event_handler::*slot)(Event&, std::intptr_t), Args... args) {
-    for (gui_widget* at = w; at; at = at->get_parent()) {
+  static bool bubble(gui_widget* w, bool passShared, void (gui_event_handler::*slot)(Event&, std::intptr_t),
+                     Args... args) {
+    for (gui_widget* at = w; at;) {
       Event event(at, args...);
       if (gui_dispatch(event, slot)) return true;
+      const ui::WindowHandle window = at->get_handle();
+      at = at->get_parent();
+      while (passShared && at && window != ui::WindowHandle{} && at->get_handle() == window) at = at->get_parent();
     }
     return false;
   }
 
-  // Keys bubble like other events, except that a parent sharing the widget's
-  // window is passed over: that is a custom-drawn front widget over its
-  // canvas, whose event forwarder already raised the key on it, and a key
-  // pressed once must be heard once.
   static bool bubble_key(gui_widget* w, ui::WParam vk, void (gui_event_handler::*slot)(gui_key_event&, std::intptr_t)) {
     const std::int32_t key = static_cast<std::int32_t>(vk);
     const std::int32_t code = gui_key_from_vk(key);
     if (code == 75 || code == 78) slot = &gui_event_handler::on_modifier_key;
-    const std::int32_t modifiers = gui_modifier_bits();
-    for (gui_widget* at = w; at;) {
-      gui_key_event event(at, key, code, modifiers);
-      if (gui_dispatch(event, slot)) return true;
-      const ui::WindowHandle window = at->get_handle();
-      at = at->get_parent();
-      while (at && window != ui::WindowHandle{} && at->get_handle() == window) at = at->get_parent();
-    }
-    return false;
+    return bubble<gui_key_event>(w, true, slot, key, code, gui_modifier_bits());
   }
 
   static ui::LResult mouse_button(gui_widget* w, ui::WindowHandle window, ui::Message message, ui::LParam lParam,
@@ -294,7 +290,7 @@ struct gui_native {
         handled |= bubble_key(w, wParam, &gui_event_handler::on_key_up);
         break;
       case M::Char:
-        handled |= bubble<gui_char_event>(w, &gui_event_handler::on_char, static_cast<std::int32_t>(wParam));
+        handled |= bubble<gui_char_event>(w, false, &gui_event_handler::on_char, static_cast<std::int32_t>(wParam));
         break;
       case M::Command:
         // Menu commands (no control) go to the entry of their identifier;
