@@ -335,6 +335,23 @@ TEST_F(CustomComboBoxes, CharactersAreStoredAsUtf8AndStepsGoOverWholeCharacters)
   }
 }
 
+TEST_F(CustomComboBoxes, AStrayByteOfTextThatIsNotUtf8IsOneCharacter) {
+  // Text set by a script need not be UTF-8: a lone continuation byte (the
+  // Latin-1 degree sign) is stepped over as one character, never stuck on.
+  auto box = Field("", 0);
+  auto& impl = Impl(*box);
+  box->set_text("25\xB0" "C");
+  Tap(Key::Home);
+  for (int expected : {1, 2, 3, 4}) {
+    Tap(Key::Right);
+    EXPECT_EQ(impl.get_caret(), expected);
+  }
+  for (int expected : {3, 2}) {
+    Tap(Key::Left);
+    EXPECT_EQ(impl.get_caret(), expected);
+  }
+}
+
 TEST_F(CustomComboBoxes, AShorterTextBringsTheCaretBackWithinIt) {
   auto box = Field("a long text here", 16);
   auto& impl = Impl(*box);

@@ -2,6 +2,7 @@
 // UTF-8 encoding and decoding of one code point, shared by the readers that
 // decode escapes or other encodings into UTF-8 text, the text drawing and the
 // edit field.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -50,6 +51,28 @@ inline std::size_t DecodeUtf8(std::string_view text, std::size_t at, char32_t* c
   valid = valid && value >= kSmallest[length] && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF);
   if (code) *code = valid ? value : U'\uFFFD';
   return valid ? length : 1;
+}
+
+// Positions in UTF-8 text, never inside a character of several bytes; a byte
+// that DecodeUtf8 reads as a character of its own (a stray continuation
+// byte) is one. The start of the character holding byte `at` (the end for
+// `at` at or past it):
+inline std::size_t Utf8Floor(std::string_view text, std::size_t at) {
+  if (at >= text.size()) return text.size();
+  for (std::size_t back = 1; back <= 3 && back <= at; ++back) {
+    const std::size_t start = at - back;
+    if (DecodeUtf8(text, start) > back) return start;
+    if ((static_cast<unsigned char>(text[start]) & 0xC0) != 0x80) break;
+  }
+  return at;
+}
+
+// The start of the next character, and of the previous one.
+inline std::size_t Utf8Next(std::string_view text, std::size_t at) {
+  return at >= text.size() ? text.size() : at + DecodeUtf8(text, at);
+}
+inline std::size_t Utf8Previous(std::string_view text, std::size_t at) {
+  return at == 0 ? 0 : Utf8Floor(text, std::min(at, text.size()) - 1);
 }
 
 }  // namespace platform::sys

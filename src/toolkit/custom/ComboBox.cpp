@@ -79,8 +79,6 @@ gui_custom_combobox_popup_handler gPopupHandler;
 // One point list for every paint of every box.
 std::vector<gui_point> gArrow;
 
-bool IsContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
-
 }  // namespace
 
 gui_custom_combobox::gui_custom_combobox() = default;
@@ -201,27 +199,20 @@ void gui_custom_combobox::raise_change() {
 }
 
 std::int32_t gui_custom_combobox::back(std::int32_t at, std::int32_t chars) const {
-  at = std::clamp(at, 0, length());
-  for (; chars > 0 && at > 0; --chars) {
-    --at;
-    while (at > 0 && IsContinuation(mText[at])) --at;
-  }
-  return at;
+  auto to = static_cast<std::size_t>(std::clamp(at, 0, length()));
+  for (; chars > 0 && to > 0; --chars) to = platform::sys::Utf8Previous(mText, to);
+  return static_cast<std::int32_t>(to);
 }
 
 std::int32_t gui_custom_combobox::forward(std::int32_t at, std::int32_t chars) const {
-  at = std::clamp(at, 0, length());
-  for (; chars > 0 && at < length(); --chars) {
-    at += static_cast<std::int32_t>(std::max<std::size_t>(platform::sys::DecodeUtf8(mText, at), 1));
-  }
-  return std::min(at, length());
+  auto to = static_cast<std::size_t>(std::clamp(at, 0, length()));
+  for (; chars > 0 && to < mText.size(); --chars) to = platform::sys::Utf8Next(mText, to);
+  return static_cast<std::int32_t>(to);
 }
 
 void gui_custom_combobox::clamp_positions() {
   const auto onBoundary = [this](std::int32_t at) {
-    at = std::clamp(at, 0, length());
-    while (at > 0 && at < length() && IsContinuation(mText[at])) --at;
-    return at;
+    return static_cast<std::int32_t>(platform::sys::Utf8Floor(mText, static_cast<std::size_t>(std::clamp(at, 0, length()))));
   };
   mCaret = onBoundary(mCaret);
   mFirstVisible = onBoundary(mFirstVisible);

@@ -242,16 +242,7 @@ void gui_custom_textbox::set_selection(std::int32_t start, std::int32_t end) {
 
 std::int32_t gui_custom_textbox::floor_boundary(std::int32_t column) const {
   const std::string& text = lines[caret_line].text;
-  const auto length = static_cast<std::int32_t>(text.size());
-  column = std::clamp(column, 0, length);
-  // A column inside a character of several bytes moves to where it begins.
-  for (std::int32_t back = 1; back <= 3 && column - back >= 0 && column < length; ++back) {
-    const std::int32_t at = column - back;
-    const auto size = static_cast<std::int32_t>(platform::sys::DecodeUtf8(text, static_cast<std::size_t>(at)));
-    if (size > back) return at;
-    if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) break;
-  }
-  return column;
+  return static_cast<std::int32_t>(platform::sys::Utf8Floor(text, static_cast<std::size_t>(std::max(column, 0))));
 }
 
 std::int32_t gui_custom_textbox::ceil_boundary(std::int32_t column) const {
@@ -261,10 +252,7 @@ std::int32_t gui_custom_textbox::ceil_boundary(std::int32_t column) const {
 
 std::int32_t gui_custom_textbox::next_boundary(std::int32_t column) const {
   const std::string& text = lines[caret_line].text;
-  const auto length = static_cast<std::int32_t>(text.size());
-  if (column >= length) return length;
-  if (column < 0) return 0;
-  return column + static_cast<std::int32_t>(platform::sys::DecodeUtf8(text, static_cast<std::size_t>(column)));
+  return static_cast<std::int32_t>(platform::sys::Utf8Next(text, static_cast<std::size_t>(std::max(column, 0))));
 }
 
 std::int32_t gui_custom_textbox::previous_boundary(std::int32_t column) const {

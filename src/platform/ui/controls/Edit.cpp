@@ -37,17 +37,13 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // Positions: a character's start, never inside a UTF-8 sequence or between CR and LF.
 std::size_t Snap(const std::string& text, std::size_t p) {
-  p = std::min(p, text.size());
-  std::size_t start = p;
-  while (start > 0 && p - start < 3 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
-  if (start != p && start + sys::DecodeUtf8(text, start) > p) p = start;
+  p = sys::Utf8Floor(text, p);
   if (p > 0 && p < text.size() && text[p] == '\n' && text[p - 1] == '\r') --p;
   return p;
 }
 std::size_t Next(const std::string& text, std::size_t p) {
-  if (p >= text.size()) return text.size();
-  if (text[p] == '\r' && p + 1 < text.size() && text[p + 1] == '\n') return p + 2;
-  return p + sys::DecodeUtf8(text, p);
+  if (p < text.size() && text[p] == '\r' && p + 1 < text.size() && text[p + 1] == '\n') return p + 2;
+  return sys::Utf8Next(text, p);
 }
 std::size_t Previous(const std::string& text, std::size_t p) { return p == 0 ? 0 : Snap(text, p - 1); }
 
