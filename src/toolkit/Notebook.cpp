@@ -232,12 +232,24 @@ void gui_notebook::click(const gui_mouse_event& e) {
   for (std::int32_t i = 0; i < get_tab_count(); ++i) {
     const gui_notebook_tab& tab = mTabs[static_cast<std::size_t>(i)];
     if (tab.close_button && (tab.close_rect.contains(p) || (e.button == 2 && tab.tab_rect.contains(p)))) {
-      if (tab.page) tab.page->show(false);
+      gui_widget* const page = tab.page;
+      const std::int32_t count = get_tab_count();
+      if (page) page->show(false);
       gui_value_event closing(get_canvas(), i);
       gui_dispatch(closing, &gui_event_handler::on_tab_close);
-      // Closing cannot be vetoed; a listener that already removed tabs
-      // leaves this index to the bounds check.
-      remove_tab(i);
+      // Closing cannot be vetoed. A listener that removed tabs itself has
+      // moved the others down: the closed tab is then found by its page
+      // (gone if the listener closed it), never by its old index.
+      if (get_tab_count() == count) {
+        remove_tab(i);
+      } else if (page) {
+        for (std::int32_t j = 0; j < get_tab_count(); ++j) {
+          if (mTabs[static_cast<std::size_t>(j)].page == page) {
+            remove_tab(j);
+            break;
+          }
+        }
+      }
       return;
     }
     if (tab.tab_rect.contains(p)) {

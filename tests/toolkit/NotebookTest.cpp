@@ -168,6 +168,24 @@ TEST_F(Notebook, CloseBoxesAndTheMiddleButton) {
   EXPECT_EQ(Count(listener.Names(), "on_tab_close"), 2u);
 }
 
+TEST_F(Notebook, AListenerThatClosesTheTabItselfClosesOnlyThatTab) {
+  // The handler a script-facing caller would write: remove the tab it is
+  // told about. The notebook must not then remove the next tab as well.
+  struct Closer : gui_event_handler {
+    gui_notebook* book = nullptr;
+    void on_tab_close(gui_value_event& e, std::intptr_t) override { book->remove_tab(e.value); }
+  } closer;
+  Book(1);
+  Tabs({"a", "b", "c"}, true);
+  closer.book = book;
+  book->get_canvas()->add_listener(&closer, 9, false, false);
+  Click(Surface(), Centre(book->get_tab(0).close_rect));
+  ASSERT_EQ(book->get_tab_count(), 2);
+  EXPECT_EQ(book->get_tab(0).text, "b");
+  EXPECT_EQ(book->get_tab(1).text, "c");
+  book->get_canvas()->remove_listener(&closer, 9);
+}
+
 TEST_F(Notebook, TheWheelMovesTheSelectionWithOptionTwoAndStopsAtTheEnds) {
   Book(1, gui_notebook_option::wheel_selects);
   Tabs({"a", "b", "c"});
