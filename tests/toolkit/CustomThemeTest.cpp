@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -213,6 +215,19 @@ TEST_F(CustomTheme, WidgetSkinsTakeAnyCountAndAreFoundByTheExactWidget) {
   gui_theme::clear_widget_skin(&b);  // none recorded: nothing happens
   EXPECT_EQ(theme.get_check_skin(nullptr).min_size, gui_size(12, 12));
   EXPECT_EQ(theme.get_radio_skin(&a).min_size, gui_size(14, 14));
+}
+
+TEST_F(CustomTheme, AWidgetsSkinGoesWithTheWidget) {
+  const gui_theme theme;
+  gui_skin odd;
+  odd.min_size = {40, 41};
+  auto widget = std::make_unique<tavtest::BareWidget>();
+  const gui_widget* const address = widget.get();
+  gui_theme::set_widget_skin(address, odd);
+  EXPECT_EQ(theme.get_check_skin(address).min_size, gui_size(40, 41));
+  widget.reset();
+  // Only the address is looked up: a widget made there later gets the default.
+  EXPECT_EQ(theme.get_check_skin(address).min_size, gui_size(12, 12));
 }
 
 TEST_F(CustomTheme, StyleColoursAnswerTheDefaultForAbsentNamesAndOtherKindsOfValue) {

@@ -16,6 +16,7 @@
 #include "toolkit/Menu.h"
 #include "toolkit/Window.h"
 #include "toolkit/Text.h"
+#include "toolkit/Theme.h"
 
 namespace ui = platform::ui;
 namespace gdi = platform::gdi;
@@ -385,6 +386,9 @@ ui::LResult gui_widget::window_proc(ui::WindowHandle window, ui::Message message
 gui_widget::~gui_widget() {
   destroy_native();
   remove_all_listeners();
+  // Per-widget skins are kept by address: a later widget made at this one's
+  // address must not inherit its skin.
+  gui_theme::clear_widget_skin(this);
 }
 
 void gui_widget::destroy_native() {
