@@ -76,11 +76,6 @@ class gui_theme {
   static void set_widget_skin(const gui_widget* widget, gui_skin skin);
   static void clear_widget_skin(const gui_widget* widget);
 
-  // One section of a skin file into the skin of that kind.
-  void load_radio_skin(const gui_ini& ini) { load_kind(radio, ini); }
-  void load_check_skin(const gui_ini& ini) { load_kind(check, ini); }
-  void load_button_skin(const gui_ini& ini) { load_kind(button, ini); }
-  void load_label_skin(const gui_ini& ini) { load_kind(label, ini); }
   // The five common keys of the section, with the defaults of this moment's colours.
   void load_skin(const std::string& section, const gui_ini& ini, gui_skin& skin) const;
   // The images of "state_normal_", "state_disabled_" and "state_hot_" and the state name, in that order.

@@ -148,7 +148,9 @@ TEST_F(GraphicListBox, AComparisonThatAlwaysAnswersTrueStillEndsWithParentsFirst
   std::vector<std::size_t> at(items.size());
   for (std::size_t i = 0; i < order.size(); ++i) at[order[i]->position] = i;
   for (const auto& it : items) {
-    if (it->parent) EXPECT_LT(at[it->parent->position], at[it->position]) << it->key;
+    if (it->parent) {
+      EXPECT_LT(at[it->parent->position], at[it->position]) << it->key;
+    }
   }
 }
 

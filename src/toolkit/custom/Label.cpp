@@ -18,8 +18,7 @@ platform::ui::WindowHandle gui_custom_label::create(gui_widget* owner, const std
   mFront = owner;
   mState = state_normal;
   mText = text;
-  mWindow = mCanvas.make(owner, &gForwarder, &gHandler, this);
-  return mWindow;
+  return mCanvas.make(owner, &gForwarder, &gHandler, this);
 }
 
 void gui_custom_label::set_text(const std::string& text) {

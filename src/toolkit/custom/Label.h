@@ -28,7 +28,6 @@ class gui_custom_label : public gui_label_impl {
   void set_state(std::int32_t state) { mState = state; }
 
  private:
-  platform::ui::WindowHandle mWindow{};
   gui_widget* mFront = nullptr;
   std::int32_t mFlags = 0;
   gui_custom_canvas mCanvas;

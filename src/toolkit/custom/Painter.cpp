@@ -26,9 +26,8 @@ std::int32_t Low16(std::int32_t value) { return value & 0xFFFF; }
 
 class gui_custom_painter : public gui_theme_painter_impl {
  public:
-  void init(gui_theme_painter* painter, gui_paint_event* event, gui_widget* widget) override {
+  void init(gui_theme_painter* painter, gui_paint_event*, gui_widget* widget) override {
     mPainter = painter;
-    mEvent = event;
     mWidget = widget;
   }
 
@@ -202,7 +201,6 @@ class gui_custom_painter : public gui_theme_painter_impl {
 
   gui_theme_painter* mPainter = nullptr;
   gui_widget* mWidget = nullptr;
-  gui_paint_event* mEvent = nullptr;
 };
 
 std::unique_ptr<gui_theme_painter_impl> gui_make_theme_painter_custom() {

@@ -103,7 +103,6 @@ class gui_custom_scrollbar : public gui_scrollbar_impl {
   gui_canvas* mCanvas = nullptr;
   gui_custom_state mState = state_normal;
   bool mHorizontal = false;
-  gui_point mPressPoint;
   std::int32_t mMinimum = 0, mMaximum = 0, mValue = 0;
   std::int32_t mWheelStep = 0;
   std::int32_t mPage = 0;
@@ -249,7 +248,6 @@ void gui_custom_scrollbar::place_thumb() {
 
 void gui_custom_scrollbar::press(const gui_mouse_event& event) {
   if (mState == state_disabled || event.button != 1) return;
-  mPressPoint = event.position;
   // Hidden arrows keep their last boxes but take no presses: nothing is drawn there.
   if (mArrowsShown && mDecrementBox.contains(event.position)) {
     mDecrementPressed = true;

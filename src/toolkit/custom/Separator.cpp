@@ -10,9 +10,7 @@ gui_custom_paint_listener<gui_custom_separator> gHandler;
 }  // namespace
 
 platform::ui::WindowHandle gui_custom_separator::create(gui_widget* owner) {
-  mFront = owner;
-  mWindow = mCanvas.make(owner, nullptr, &gHandler, this);
-  return mWindow;
+  return mCanvas.make(owner, nullptr, &gHandler, this);
 }
 
 // Nothing is drawn: the canvas shows only its own background.

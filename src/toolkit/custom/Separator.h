@@ -15,7 +15,5 @@ class gui_custom_separator : public gui_separator_impl {
   gui_canvas* get_canvas() const { return mCanvas.get(); }
 
  private:
-  platform::ui::WindowHandle mWindow{};
-  gui_widget* mFront = nullptr;
   gui_custom_canvas mCanvas;
 };

@@ -15,9 +15,9 @@ gui_custom_paint_listener<gui_custom_staticimage> gHandler;
 
 platform::ui::WindowHandle gui_custom_staticimage::create(gui_widget* owner, std::int32_t) {
   mFront = owner;
-  mWindow = mCanvas.make(owner, &gForwarder, &gHandler, this);
+  const platform::ui::WindowHandle window = mCanvas.make(owner, &gForwarder, &gHandler, this);
   set_image(nullptr);
-  return mWindow;
+  return window;
 }
 
 void gui_custom_staticimage::clear_image() {

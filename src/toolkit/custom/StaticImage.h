@@ -22,7 +22,6 @@ class gui_custom_staticimage : public gui_staticimage_impl {
   gui_canvas* get_canvas() const { return mCanvas.get(); }
 
  private:
-  platform::ui::WindowHandle mWindow{};
   gui_widget* mFront = nullptr;
   gui_image* mImage = nullptr;
   gui_custom_canvas mCanvas;
