@@ -436,11 +436,19 @@ void LuaPushStrongPtr(lua_State* state, ObjectPtr object, const LuaNodePtr& type
 }
 
 void LuaPushStrongPtr(lua_State* state, ObjectPtr object, const String& metatableName) {
+  // The metatable is fetched before the block is made: making it may run
+  // finalizers that push other kinds and reuse the storage holding the name.
   // The block holds nothing until its metatable (and with it the collector
   // that releases the reference) is known to be there.
+  if (luaL_getmetatable(state, metatableName.c_str()) == LUA_TNIL) {
+    lua_pop(state, 1);
+    new (lua_newuserdata(state, sizeof(ObjectPtr))) ObjectPtr();
+    luaL_checkudata(state, -1, metatableName.c_str());  // raises: no such kind
+    return;
+  }
   auto* block = new (lua_newuserdata(state, sizeof(ObjectPtr))) ObjectPtr();
-  luaL_setmetatable(state, metatableName.c_str());
-  luaL_checkudata(state, -1, metatableName.c_str());
+  lua_insert(state, -2);
+  lua_setmetatable(state, -2);
   *block = std::move(object);
 }
 
