@@ -19,7 +19,9 @@ namespace tavtest {
 
 class PluginHost : public testing::Test {
  protected:
-  // The description file and the registration pairs after Root's.
+  // The description file (none for a plug-in that api/plugins.xml lists:
+  // its file is read with the runtime's) and the registration pairs after
+  // Root's.
   PluginHost(std::string description, std::vector<TAV::PluginRegistration> plugins);
 
   void SetUp() override;
