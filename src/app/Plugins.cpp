@@ -2,6 +2,9 @@
 
 #include "plugins/root/registration/Registration.h"
 
+#include "plugins/mysql/Registration.h"
+#include "plugins/totp/Registration.h"
+
 namespace TAV {
 
 namespace {
@@ -19,8 +22,8 @@ const PluginRegistration kPlugins[] = {
     {"Game", nullptr, nullptr},
     {"PhysicsBox2D", nullptr, nullptr},
     {"PhysicsJolt", nullptr, nullptr},
-    {"DatabaseMySQL", nullptr, nullptr},
-    {"TOTP", nullptr, nullptr},
+    {"DatabaseMySQL", DatabaseMySQL::Preregister, DatabaseMySQL::Register},
+    {"TOTP", TOTP::Preregister, TOTP::Register},
     {"OpenAI", nullptr, nullptr},
 };
 

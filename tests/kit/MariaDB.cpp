@@ -1,0 +1,170 @@
+#include "kit/MariaDB.h"
+
+#include <mysql.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace tavtest {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string gFailure;
+
+// Starts the program with its output in `log`; the process id, or -1.
+int Spawn(const std::vector<std::string>& arguments, const std::string& log) {
+  std::vector<char*> argv;
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  pid_t pid = -1;
+  const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return failed ? -1 : pid;
+}
+
+// The exit status, or -1 when the process was not reaped within the bound.
+int WaitFor(int pid, std::chrono::seconds bound) {
+  const auto until = std::chrono::steady_clock::now() + bound;
+  while (std::chrono::steady_clock::now() < until) {
+    int status = 0;
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    if (done < 0) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return -1;
+}
+
+bool Found(const char* program) {
+  for (const char* dir : {"/usr/sbin", "/usr/bin", "/sbin", "/bin"})
+    if (fs::exists(fs::path(dir) / program)) return true;
+  return false;
+}
+
+// A literal for the init file: the text between apostrophes, escaped.
+std::string Quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) {
+    if (c == '\'' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "'";
+}
+
+bool CanLogIn() {
+  MYSQL* handle = mysql_init(nullptr);
+  if (!handle) return false;
+  const bool ok = mysql_real_connect(handle, MariaDB::kHost, MariaDB::kUser, MariaDB::kPassword, MariaDB::kDatabase,
+                                     0, nullptr, 0) != nullptr;
+  mysql_close(handle);
+  return ok;
+}
+
+}  // namespace
+
+MariaDB* MariaDB::Get() {
+  static std::unique_ptr<MariaDB> server = [] {
+    std::unique_ptr<MariaDB> made(new MariaDB());
+    if (!made->Start(gFailure)) made.reset();
+    return made;
+  }();
+  return server.get();
+}
+
+const std::string& MariaDB::Failure() { return gFailure; }
+
+bool MariaDB::Start(std::string& failure) {
+  if (!Found("mariadbd") || !Found("mariadb-install-db")) {
+    failure = "mariadbd is not installed";
+    return false;
+  }
+  std::string pattern = (fs::temp_directory_path() / "tav-mariadb-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) {
+    failure = "no temporary folder";
+    return false;
+  }
+  mFolder = pattern;
+  const std::string data = mFolder + "/data", log = mFolder + "/server.log", init = mFolder + "/init.sql";
+  mSocket = mFolder + "/server.sock";
+  const bool root = geteuid() == 0;
+  std::vector<std::string> install = {"mariadb-install-db", "--no-defaults", "--auth-root-authentication-method=socket",
+                                      "--skip-test-db", "--datadir=" + data};
+  if (root) install.push_back("--user=root");
+  const int installer = Spawn(install, log);
+  if (installer < 0 || WaitFor(installer, std::chrono::seconds(120)) != 0) {
+    failure = "mariadb-install-db failed (" + log + ")";
+    return false;
+  }
+  {
+    std::ofstream file(init);
+    file << "CREATE DATABASE IF NOT EXISTS " << kDatabase << ";\n"
+         << "CREATE USER IF NOT EXISTS " << Quoted(kUser) << "@'localhost' IDENTIFIED BY " << Quoted(kPassword)
+         << ";\n"
+         << "GRANT ALL PRIVILEGES ON " << kDatabase << ".* TO " << Quoted(kUser) << "@'localhost';\n"
+         // Account statements (the hidden value's spliced form) need this.
+         << "GRANT CREATE USER ON *.* TO " << Quoted(kUser) << "@'localhost';\n";
+  }
+  std::vector<std::string> server = {"mariadbd",
+                                     "--no-defaults",
+                                     "--datadir=" + data,
+                                     "--socket=" + mSocket,
+                                     "--skip-networking",
+                                     "--pid-file=" + mFolder + "/server.pid",
+                                     "--init-file=" + init,
+                                     "--innodb-buffer-pool-size=16M",
+                                     "--skip-log-bin"};
+  if (root) server.push_back("--user=root");
+  mPid = Spawn(server, log);
+  if (mPid < 0) {
+    failure = "mariadbd did not start";
+    return false;
+  }
+  setenv("MYSQL_UNIX_PORT", mSocket.c_str(), 1);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!CanLogIn()) {
+    int status = 0;
+    if (waitpid(mPid, &status, WNOHANG) == mPid) {
+      mPid = -1;
+      failure = "mariadbd ended at start (" + log + ")";
+      return false;
+    }
+    if (std::chrono::steady_clock::now() > until) {
+      failure = "mariadbd was not ready within 60 s (" + log + ")";
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return true;
+}
+
+MariaDB::~MariaDB() {
+  if (mPid > 0) {
+    kill(mPid, SIGTERM);
+    if (WaitFor(mPid, std::chrono::seconds(30)) < 0) {
+      kill(mPid, SIGKILL);
+      WaitFor(mPid, std::chrono::seconds(10));
+    }
+  }
+  std::error_code ignored;
+  if (!mFolder.empty()) fs::remove_all(mFolder, ignored);
+}
+
+}  // namespace tavtest

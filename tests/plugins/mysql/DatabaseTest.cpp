@@ -1,0 +1,292 @@
+// DatabaseMySQL.Database and DatabaseMySQL.DatabaseResult against a real
+// MariaDB server: connecting, the hidden value as a bound parameter (and
+// its escaped splice where the server will not prepare it), typed rows,
+// buffered and unbuffered results, and the handles shared by copies.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/API.h"
+#include "plugins/mysql/MySQLFixture.h"
+
+namespace tavtest {
+namespace {
+
+using DatabaseMySQL::Database;
+using DatabaseMySQL::DatabaseResult;
+using TAV::StrongPtr;
+
+constexpr int kVerbose = 2, kWarning = 4;
+
+using MySQL = MySQLHost;
+
+StrongPtr<DatabaseResult> Query(Database& database, const std::string& query, const std::string& hidden = "") {
+  return TAV::StaticCast<DatabaseResult>(database.Func_Query(query, hidden));
+}
+
+// The one column "n" of the statement's first row, as a number.
+int64_t Number(Database& database, const std::string& query) {
+  StrongPtr<DatabaseResult> result = Query(database, query);
+  if (!result) return -1;
+  return result->Func_FetchRow().Func_Get("n").Get_SafeLong();
+}
+
+TEST_F(MySQL, AWrongPasswordFailsWithTheServersText) {
+  StrongPtr<Database> other = Database::Func__New();
+  ASSERT_TRUE(Connect(*other));
+  EXPECT_TRUE(other->m_Connected);
+  EXPECT_FALSE(Connect(*other, "wrong"));
+  EXPECT_FALSE(other->m_Connected);
+  const std::string error = other->Get_Error();
+  EXPECT_NE(error.find("Access denied"), std::string::npos) << error;
+  EXPECT_TRUE(mLog.Has(kWarning, "Could not connect to MySQL database: " + error));
+}
+
+TEST_F(MySQL, TheHiddenValueReachesTheServerIntactAtEveryPlaceholder) {
+  for (bool unbuffered : {false, true}) {
+    SCOPED_TRACE(unbuffered);
+    mDatabase->m_Unbuffered = unbuffered;
+    StrongPtr<DatabaseResult> result = Query(*mDatabase, "SELECT '********' AS a, '********' AS b", MariaDB::kPassword);
+    ASSERT_TRUE(result);
+    const Root::MapStringVariant row = result->Func_FetchRow();
+    EXPECT_EQ(row.Func_Get("a").Get_SafeString(), MariaDB::kPassword);
+    EXPECT_EQ(row.Func_Get("b").Get_SafeString(), MariaDB::kPassword);
+    EXPECT_EQ(result->Func_FetchRow().Get_Size(), 0);
+  }
+  mDatabase->m_Unbuffered = false;
+  // No placeholder, or no value: the text goes as it is.
+  EXPECT_EQ(Query(*mDatabase, "SELECT 'x' AS a", MariaDB::kPassword)->Func_FetchRow().Func_Get("a").Get_SafeString(),
+            "x");
+  EXPECT_EQ(Query(*mDatabase, "SELECT '********' AS a")->Func_FetchRow().Func_Get("a").Get_SafeString(), "********");
+  EXPECT_EQ(mLog.Count(), 0u);
+}
+
+TEST_F(MySQL, AnAccountStatementTakesTheEscapedSplice) {
+  Query(*mDatabase, "DROP USER IF EXISTS 'tav_other'@'localhost'");
+  // The server will not prepare IDENTIFIED BY with a marker.
+  ASSERT_TRUE(Query(*mDatabase, "CREATE USER 'tav_other'@'localhost' IDENTIFIED BY '********'", MariaDB::kPassword));
+  StrongPtr<Database> other = Database::Func__New();
+  EXPECT_TRUE(other->Func_Connect(MariaDB::kHost, "tav_other", MariaDB::kPassword, ""));
+  other.reset();
+  Query(*mDatabase, "DROP USER 'tav_other'@'localhost'");
+  EXPECT_EQ(mLog.Count(), 0u);
+}
+
+TEST_F(MySQL, AFailingStatementLogsThePlaceholderNeverTheValue) {
+  const std::string prepared = "SELECT '********' AS a FROM no_such_table";
+  EXPECT_FALSE(Query(*mDatabase, prepared, MariaDB::kPassword));
+  EXPECT_TRUE(mLog.Has(kVerbose, "SQL: " + prepared));
+  EXPECT_TRUE(mLog.Contains("Could not execute MySQL query: Table 'tav_test.no_such_table' doesn't exist"));
+  // Spliced: the server's text quotes the statement from the error on.
+  const std::string spliced = "CREATE USER 'tav_x'@'localhost' IDENTIFIED BY '********' then garbage";
+  EXPECT_FALSE(Query(*mDatabase, spliced, MariaDB::kPassword));
+  EXPECT_TRUE(mLog.Has(kVerbose, "SQL: " + spliced));
+  EXPECT_TRUE(mLog.Contains("Could not execute MySQL query: You have an error in your SQL syntax"));
+  const std::string error = mDatabase->Get_Error();
+  EXPECT_NE(error.find("syntax"), std::string::npos);
+  EXPECT_EQ(error.find("wo\\"), std::string::npos) << error;
+  // The splice at the statement's start: what the server quotes reaches
+  // into the value at once.
+  EXPECT_FALSE(Query(*mDatabase, "'********' garbage", MariaDB::kPassword));
+  EXPECT_EQ(mDatabase->Get_Error().find("wo\\"), std::string::npos) << mDatabase->Get_Error();
+  // A plain statement that fails.
+  EXPECT_FALSE(Query(*mDatabase, "SELEC 1"));
+  EXPECT_TRUE(mLog.Has(kVerbose, "SQL: SELEC 1"));
+}
+
+TEST_F(MySQL, AStatementWithoutRowsGivesAnEmptyResult) {
+  ASSERT_TRUE(Query(*mDatabase, "CREATE TEMPORARY TABLE t (a INT)"));
+  StrongPtr<DatabaseResult> insert = Query(*mDatabase, "INSERT INTO t VALUES (1), (2)");
+  ASSERT_TRUE(insert);
+  EXPECT_EQ(mDatabase->Get_AffectedRows(), 2);
+  EXPECT_EQ(insert->Func_FetchRow().Get_Size(), 0);
+  EXPECT_TRUE(mLog.Has(kWarning, "Could not fetch row from empty MySQL result: "));
+  EXPECT_EQ(insert->Get_NumRows(), 0);
+  EXPECT_TRUE(mLog.Has(kWarning, "Could not fetch row from empty MySQL result."));
+  // Through a prepared statement too.
+  ASSERT_TRUE(Query(*mDatabase, "INSERT INTO t VALUES (LENGTH('********'))", MariaDB::kPassword));
+  EXPECT_EQ(mDatabase->Get_AffectedRows(), 1);
+  EXPECT_EQ(Number(*mDatabase, "SELECT a AS n FROM t WHERE a > 2"), 11);
+
+  mLog.Reset();
+  StrongPtr<DatabaseResult> one = Query(*mDatabase, "SELECT 1 AS a, 'later' AS a");
+  EXPECT_EQ(one->Get_NumRows(), 1);
+  const Root::MapStringVariant row = one->Func_FetchRow();
+  EXPECT_EQ(row.Get_Size(), 1);
+  EXPECT_EQ(row.Func_Get("a").Get_SafeString(), "later");
+  EXPECT_EQ(one->Func_FetchRow().Get_Size(), 0);
+  EXPECT_EQ(mLog.Count(), 0u);
+}
+
+TEST_F(MySQL, NumericColumnsAreTypedByTheirColumnType) {
+  ASSERT_TRUE(Query(*mDatabase,
+                  "CREATE TEMPORARY TABLE types (t TINYINT, s SMALLINT, f FLOAT, b BIGINT, d DECIMAL(10,2), i INT, "
+                  "v VARCHAR(10), n INT NULL, nv VARCHAR(3) NULL, bin VARBINARY(4))"));
+  ASSERT_TRUE(Query(*mDatabase,
+                  "INSERT INTO types VALUES (7, 300, 1.5, 9000000000, 12.25, 70000, '42', NULL, NULL, 'a\\0b')"));
+  const TAV::API& api = *TAV::gAPI;
+  struct Column {
+    const char* name;
+    const StrongPtr<Root::APINode>& type;
+    const char* text;
+  };
+  const Column columns[] = {
+      {"t", api.mTypeByte, "7"},        {"s", api.mTypeShort, "300"},  {"f", api.mTypeFloat, "1.5"},
+      {"b", api.mTypeLong, "9000000000"}, {"d", api.mTypeDouble, "12.25"}, {"i", api.mTypeInt, "70000"},
+      {"v", api.mTypeString, "42"},       {"n", api.mTypeInt, "0"},       {"nv", api.mTypeString, ""},
+  };
+  // Plain, then prepared (the hidden value makes it one), stored and read
+  // row by row.
+  for (const char* hidden : {"", "x"}) {
+    for (bool unbuffered : {false, true}) {
+      SCOPED_TRACE(std::string(hidden) + (unbuffered ? " unbuffered" : " stored"));
+      mDatabase->m_Unbuffered = unbuffered;
+      StrongPtr<DatabaseResult> result = Query(*mDatabase, "SELECT *, '********' AS h FROM types", hidden);
+      ASSERT_TRUE(result);
+      const Root::MapStringVariant row = result->Func_FetchRow();
+      for (const Column& column : columns) {
+        SCOPED_TRACE(column.name);
+        const Root::Variant value = row.Func_Get(column.name);
+        EXPECT_EQ(value.Get_Type().lock(), column.type);
+        EXPECT_EQ(value.Get_SafeString(), column.text);
+      }
+      EXPECT_EQ(row.Func_Get("bin").Get_SafeString(), std::string("a\0b", 3));
+      EXPECT_EQ(result->Func_FetchRow().Get_Size(), 0);
+    }
+  }
+  EXPECT_EQ(mLog.Count(), 0u);
+}
+
+TEST_F(MySQL, UnbufferedResultsReadRowByRow) {
+  ASSERT_TRUE(Query(*mDatabase, "CREATE TEMPORARY TABLE t (a INT, s MEDIUMTEXT)"));
+  ASSERT_TRUE(Query(*mDatabase, "INSERT INTO t VALUES (1, REPEAT('x', 1000)), (2, 'y'), (3, REPEAT('z', 70000))"));
+  for (const char* hidden : {"", "x"}) {
+    SCOPED_TRACE(hidden);
+    mDatabase->m_Unbuffered = true;
+    StrongPtr<DatabaseResult> result = Query(*mDatabase, "SELECT a, s FROM t WHERE '********' <> '' ORDER BY a", hidden);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->Func_FetchRow().Func_Get("s").Get_SafeString(), std::string(1000, 'x'));
+    EXPECT_EQ(result->Func_FetchRow().Func_Get("a").Get_SafeInt(), 2);
+    EXPECT_EQ(result->Func_FetchRow().Func_Get("s").Get_SafeString(), std::string(70000, 'z'));
+    EXPECT_EQ(result->Func_FetchRow().Get_Size(), 0);
+    EXPECT_EQ(result->Get_NumRows(), 3);
+  }
+  EXPECT_EQ(mLog.Count(), 0u);
+}
+
+TEST_F(MySQL, ResultsOfAGoneOrClosedDatabaseWarn) {
+  for (bool unbuffered : {false, true}) {
+    SCOPED_TRACE(unbuffered);
+    for (bool destroy : {true, false}) {
+      mLog.Reset();
+      StrongPtr<Database> database = Database::Func__New();
+      database->m_Unbuffered = unbuffered;
+      ASSERT_TRUE(Connect(*database));
+      StrongPtr<DatabaseResult> result = Query(*database, "SELECT 1 AS a UNION SELECT 2");
+      ASSERT_TRUE(result);
+      if (destroy)
+        database.reset();
+      else
+        database->Func_Close();
+      EXPECT_EQ(result->Func_FetchRow().Get_Size(), 0);
+      EXPECT_TRUE(mLog.Has(kWarning, "No database connection to fetch a row from."));
+      EXPECT_EQ(result->Get_NumRows(), -1);
+      EXPECT_TRUE(mLog.Has(kWarning, "No database connection to row count from."));
+    }
+  }
+  // A result made by its factory has no database.
+  mLog.Reset();
+  StrongPtr<DatabaseResult> made = DatabaseResult::Func__New();
+  EXPECT_EQ(made->Func_FetchRow().Get_Size(), 0);
+  EXPECT_EQ(made->Get_NumRows(), -1);
+  EXPECT_EQ(mLog.Count(), 2u);
+}
+
+TEST_F(MySQL, ConnectTwiceClosesTheFirstConnection) {
+  const char* count = "SELECT COUNT(*) AS n FROM information_schema.PROCESSLIST WHERE USER = 'tav_tester'";
+  const int64_t before = Number(*mDatabase, count);
+  StrongPtr<Database> other = Database::Func__New();
+  ASSERT_TRUE(Connect(*other));
+  EXPECT_EQ(Number(*mDatabase, count), before + 1);
+  ASSERT_TRUE(Connect(*other));
+  EXPECT_EQ(Number(*mDatabase, count), before + 1);
+  other->Func_Close();
+  EXPECT_FALSE(other->m_Connected);
+  EXPECT_EQ(Number(*mDatabase, count), before);
+}
+
+TEST_F(MySQL, WithoutAConnectionEveryCallAnswersSafely) {
+  StrongPtr<Database> fresh = Database::Func__New();
+  StrongPtr<Database> closed = Database::Func__New();
+  ASSERT_TRUE(Connect(*closed));
+  closed->Func_Close();
+  for (Database* database : {fresh.Ptr(), closed.Ptr()}) {
+    mLog.Reset();
+    EXPECT_EQ(database->Get_Error(), "");
+    EXPECT_EQ(database->Func_EscapeString("it's \"x\"\\"), "it\\'s \\\"x\\\"\\\\");
+    EXPECT_FALSE(database->Func_Query("SELECT 1", ""));
+    EXPECT_TRUE(mLog.Has(kWarning, "Could not execute MySQL query: "));
+    EXPECT_EQ(database->Get_AffectedRows(), -1);
+    EXPECT_FALSE(database->m_Connected);
+  }
+}
+
+TEST_F(MySQL, StoredRowsOutliveALaterFailure) {
+  StrongPtr<DatabaseResult> stored = Query(*mDatabase, "SELECT 1 AS a UNION SELECT 2");
+  ASSERT_TRUE(stored);
+  EXPECT_FALSE(Query(*mDatabase, "SELEC 1"));
+  mLog.Reset();
+  EXPECT_EQ(stored->Func_FetchRow().Func_Get("a").Get_SafeInt(), 1);
+  EXPECT_EQ(stored->Func_FetchRow().Func_Get("a").Get_SafeInt(), 2);
+  EXPECT_EQ(mLog.Count(), 0u);
+  // A result read row by row reads from the connection: its error counts.
+  mDatabase->m_Unbuffered = true;
+  StrongPtr<DatabaseResult> streamed = Query(*mDatabase, "SELECT 1 AS a UNION SELECT 2");
+  ASSERT_TRUE(streamed);
+  EXPECT_FALSE(Query(*mDatabase, "SELECT 3"));
+  const std::string error = mDatabase->Get_Error();
+  EXPECT_NE(error, "");
+  EXPECT_EQ(streamed->Func_FetchRow().Get_Size(), 0);
+  EXPECT_TRUE(mLog.Has(kWarning, "Could not fetch row from MySQL result: " + error));
+}
+
+TEST_F(MySQL, CopiesShareTheirHandles) {
+  StrongPtr<Database> copy = mDatabase->Func__Clone();
+  EXPECT_TRUE(*copy == *mDatabase);
+  EXPECT_TRUE(copy->m_Connected);
+  StrongPtr<DatabaseResult> result = Query(*copy, "SELECT 1 AS a UNION SELECT 2");
+  StrongPtr<DatabaseResult> twin = result->Func__Clone();
+  EXPECT_TRUE(*twin == *result);
+  // One cursor: the twin reads the row after the result's.
+  EXPECT_EQ(result->Func_FetchRow().Func_Get("a").Get_SafeInt(), 1);
+  EXPECT_EQ(twin->Func_FetchRow().Func_Get("a").Get_SafeInt(), 2);
+  // Closing the original lets its share go; the copy keeps the connection.
+  mDatabase->Func_Close();
+  EXPECT_FALSE(*copy == *mDatabase);
+  EXPECT_EQ(Number(*copy, "SELECT 7 AS n"), 7);
+  result.reset();
+  copy.reset();
+  EXPECT_EQ(twin->Func_FetchRow().Get_Size(), 0);
+}
+
+// The escape self-test, in a process of its own (no server needed): the
+// first escape of the process runs it once through the virtual operation.
+class CountingDatabase : public Database {
+ public:
+  String Func_EscapeString(const String& text) override {
+    ++mCalls;
+    return Database::Func_EscapeString(text);
+  }
+  int mCalls = 0;
+};
+
+TEST(MySQLEscape, TheSelfTestRunsOnceBeforeTheFirstEscape) {
+  StrongPtr<CountingDatabase> database = TAV::NewPtr<CountingDatabase>();
+  EXPECT_EQ(database->Func_EscapeString("a'b"), "a\\'b");
+  EXPECT_EQ(database->mCalls, 2);
+  EXPECT_EQ(database->Func_EscapeString("\"\n"), "\\\"\\n");
+  EXPECT_EQ(database->mCalls, 3);
+}
+
+}  // namespace
+}  // namespace tavtest
