@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Files.h"
+#include "kit/MariaDB.h"
 #include "model/log/Log.h"
 #include "platform/sys/Process.h"
 #include "plugins/root/system/VersionTimestamp.h"
@@ -375,6 +376,33 @@ TEST(Run, AScriptReachesEveryRootClass) {
 // A node that a registration row names, missing from the description, stops
 // start-up at its row: the fatal line goes to the log in memory (the log file
 // opens only when the project starts), and the project never starts.
+// A project listing the TOTP and DatabaseMySQL plug-ins: its script checks
+// a code it made, catches a bad key's error and keeps a row on the kit's
+// server, whose account reaches it through the environment. The password
+// is in no line of the log. (A 30-second step may end between making and
+// checking the code: the script then checks a second pair, which cannot
+// straddle another step.)
+TEST(Run, AScriptUsesOneTimeCodesAndAMySQLServer) {
+  const tavtest::MariaDB* server = tavtest::MariaDB::Get();
+  ASSERT_TRUE(server) << tavtest::MariaDB::Failure();
+  setenv("TAV_TEST_MYSQL_USER", tavtest::MariaDB::kUser, 1);
+  setenv("TAV_TEST_MYSQL_PASSWORD", tavtest::MariaDB::kPassword, 1);
+  setenv("TAV_TEST_MYSQL_DATABASE", tavtest::MariaDB::kDatabase, 1);
+  TavRun run = RunTav("totpmysql");
+  EXPECT_EQ(run.status, 0) << run.output << run.logs;
+  std::vector<std::string> app;
+  for (const std::string& line : LogLines(run.logs))
+    if (line.rfind("App ", 0) == 0) app.push_back(line);
+  EXPECT_EQ(app, (std::vector<std::string>{
+                     "App [Info] TOTP: key of 64 characters", "App [Info] TOTP: own code valid 1",
+                     "App [Info] TOTP: lower-case key caught true, not a base32 character: a",
+                     "App [Info] MySQL: connected 1", "App [Info] MySQL: inserted 1",
+                     "App [Info] MySQL: read 1, secret intact true", "App [Info] MySQL: connected after close 0"}))
+      << run.logs;
+  EXPECT_EQ(run.logs.find(tavtest::MariaDB::kPassword), std::string::npos);
+  EXPECT_EQ(run.logs.find("wo\\rd"), std::string::npos);
+}
+
 TEST(Run, AMissingRegisteredNodeStopsStartUp) {
   TavRun run = RunTav("missing-member");
   EXPECT_EQ(run.status, 1) << run.output << run.logs;

@@ -65,6 +65,8 @@ const std::vector<std::string> kFolderOrder = {
     "plugins/root/variant", "plugins/root",
     // toolkit
     "toolkit", "toolkit/native", "toolkit/custom",
+    // plugins
+    "plugins/mysql", "plugins/totp",
     // app
     "app"};
 

@@ -66,6 +66,8 @@ class Database : public TAV::ApiObject<Database, Root::Database> {
   // for the same connection.
   void Serialize(TAV::Serial* serial) override;
   bool operator==(const Database& other) const;
+  // The member-wise copy: the connection is shared.
+  void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
 
   TAV_DECLARE_MEMBERS(DATABASEMYSQL_DATABASE_MEMBERS)
 
@@ -91,6 +93,8 @@ class DatabaseResult : public TAV::ApiObject<DatabaseResult, Root::DatabaseResul
   int32_t Get_NumRows() override;
 
   bool operator==(const DatabaseResult& other) const;
+  // The member-wise copy: the result set is shared.
+  void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
 
   TAV_DECLARE_MEMBERS(DATABASEMYSQL_RESULT_MEMBERS)
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/API.h"
+#include "model/text/Text.h"
 #include "plugins/mysql/MySQLFixture.h"
 
 namespace tavtest {
@@ -202,17 +203,28 @@ TEST_F(MySQL, ResultsOfAGoneOrClosedDatabaseWarn) {
   EXPECT_EQ(mLog.Count(), 2u);
 }
 
-TEST_F(MySQL, ConnectTwiceClosesTheFirstConnection) {
+// The connections of the test user the server still lists: the server ends
+// a connection shortly after the client's quit, so the count is read again
+// (a bounded number of times) until it falls to `expected`.
+int64_t ConnectionsFallTo(Database& database, int64_t expected) {
   const char* count = "SELECT COUNT(*) AS n FROM information_schema.PROCESSLIST WHERE USER = 'tav_tester'";
-  const int64_t before = Number(*mDatabase, count);
+  int64_t n = Number(database, count);
+  for (int read = 0; read < 10000 && n > expected; ++read) n = Number(database, count);
+  return n;
+}
+
+TEST_F(MySQL, ConnectTwiceClosesTheFirstConnection) {
+  const int64_t before = ConnectionsFallTo(*mDatabase, 1);
   StrongPtr<Database> other = Database::Func__New();
   ASSERT_TRUE(Connect(*other));
-  EXPECT_EQ(Number(*mDatabase, count), before + 1);
+  EXPECT_EQ(ConnectionsFallTo(*mDatabase, before + 1), before + 1);
+  const int64_t first = Number(*other, "SELECT CONNECTION_ID() AS n");
   ASSERT_TRUE(Connect(*other));
-  EXPECT_EQ(Number(*mDatabase, count), before + 1);
+  EXPECT_NE(Number(*other, "SELECT CONNECTION_ID() AS n"), first);
+  EXPECT_EQ(ConnectionsFallTo(*mDatabase, before + 1), before + 1);
   other->Func_Close();
   EXPECT_FALSE(other->m_Connected);
-  EXPECT_EQ(Number(*mDatabase, count), before);
+  EXPECT_EQ(ConnectionsFallTo(*mDatabase, before), before);
 }
 
 TEST_F(MySQL, WithoutAConnectionEveryCallAnswersSafely) {
@@ -255,7 +267,8 @@ TEST_F(MySQL, CopiesShareTheirHandles) {
   EXPECT_TRUE(*copy == *mDatabase);
   EXPECT_TRUE(copy->m_Connected);
   StrongPtr<DatabaseResult> result = Query(*copy, "SELECT 1 AS a UNION SELECT 2");
-  StrongPtr<DatabaseResult> twin = result->Func__Clone();
+  StrongPtr<DatabaseResult> twin = DatabaseResult::Func__New();
+  twin->Overwrite(result);
   EXPECT_TRUE(*twin == *result);
   // One cursor: the twin reads the row after the result's.
   EXPECT_EQ(result->Func_FetchRow().Func_Get("a").Get_SafeInt(), 1);
@@ -267,6 +280,22 @@ TEST_F(MySQL, CopiesShareTheirHandles) {
   result.reset();
   copy.reset();
   EXPECT_EQ(twin->Func_FetchRow().Get_Size(), 0);
+}
+
+// Stored: Unbuffered and Connected, never a handle; the copy read back has
+// no connection.
+TEST_F(MySQL, ADatabaseStoresUnbufferedAndItsRootPart) {
+  mDatabase->m_Unbuffered = true;
+  const String text = Root::Text::Func_WriteXMLObject(mDatabase, true);
+  EXPECT_NE(text.find("Unbuffered"), std::string::npos) << text;
+  const StrongPtr<TAV::Abstract> read = Root::Text::Func_ReadXMLObject(text, Database::sType.lock(), true);
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->GetType().lock(), Database::sType.lock());
+  const Database& copy = static_cast<const Database&>(*read);
+  EXPECT_TRUE(copy.m_Unbuffered);
+  EXPECT_TRUE(copy.m_Connected);
+  EXPECT_FALSE(copy == *mDatabase);  // no shared connection
+  EXPECT_EQ(mLog.Count(), 0u);
 }
 
 // The escape self-test, in a process of its own (no server needed): the
