@@ -5,7 +5,6 @@
 // holding an int array of 100,000 entries read beside one of 10,000. Each
 // pair's ratio is printed.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <tinyxml2.h>
 #include <cereal/archives/binary.hpp>
 #include <cereal/types/memory.hpp>
@@ -231,19 +230,8 @@ TAV_SERIAL_BENCH(XMLArrayElement<100000>, benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Each run builds and frees trees of a few megabytes. By default glibc
-  // gives freed memory back to the system once the heap's free top passes a
-  // threshold that follows the largest block freed, and maps large blocks
-  // anew each time: whether a contender's footprint falls above or below
-  // that line then decides whether every run pays a page fault per 4 KiB
-  // again, which on a virtual machine outweighs the serialisation itself.
-  // Fixed thresholds keep the memory for the next run, for every contender
-  // alike. TAV_BENCH_MALLOC_DEFAULTS=1 keeps glibc's own behaviour.
-  const char* defaults = std::getenv("TAV_BENCH_MALLOC_DEFAULTS");
-  if (!defaults || std::strcmp(defaults, "1") != 0) {
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  }
+  // Each run builds and frees trees of a few megabytes.
+  tavbench::KeepFreedMemory();
   ArrayElement(10000);  // made before any measurement
   ArrayElement(100000);
   benchmark::Initialize(&argc, argv);

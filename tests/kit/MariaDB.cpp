@@ -3,7 +3,7 @@
 #include <mysql.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,8 +15,6 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace tavtest {
 
 namespace {
@@ -25,19 +23,27 @@ namespace fs = std::filesystem;
 
 std::string gFailure;
 
-// Starts the program with its output in `log`; the process id, or -1.
+// Starts the program (a full path) with its output in `log`; the process
+// id, or -1. The child gets SIGTERM when this process ends without stopping
+// it (a crash), so no server outlives its tests.
 int Spawn(const std::vector<std::string>& arguments, const std::string& log) {
   std::vector<char*> argv;
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t pid = -1;
-  const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  return failed ? -1 : pid;
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  // The child: only calls that are safe between fork and exec.
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (getppid() != parent) _exit(127);
+  const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+  if (out >= 0) {
+    dup2(out, 1);
+    dup2(out, 2);
+    close(out);
+  }
+  execv(argv[0], argv.data());
+  _exit(127);
 }
 
 // The exit status, or -1 when the process was not reaped within the bound.
@@ -53,10 +59,11 @@ int WaitFor(int pid, std::chrono::seconds bound) {
   return -1;
 }
 
-bool Found(const char* program) {
+// The program's path in the system folders, or "".
+std::string Found(const char* program) {
   for (const char* dir : {"/usr/sbin", "/usr/bin", "/sbin", "/bin"})
-    if (fs::exists(fs::path(dir) / program)) return true;
-  return false;
+    if (fs::exists(fs::path(dir) / program)) return (fs::path(dir) / program).string();
+  return "";
 }
 
 // A literal for the init file: the text between apostrophes, escaped.
@@ -92,7 +99,8 @@ MariaDB* MariaDB::Get() {
 const std::string& MariaDB::Failure() { return gFailure; }
 
 bool MariaDB::Start(std::string& failure) {
-  if (!Found("mariadbd") || !Found("mariadb-install-db")) {
+  const std::string serverProgram = Found("mariadbd"), installProgram = Found("mariadb-install-db");
+  if (serverProgram.empty() || installProgram.empty()) {
     failure = "mariadbd is not installed";
     return false;
   }
@@ -105,7 +113,7 @@ bool MariaDB::Start(std::string& failure) {
   const std::string data = mFolder + "/data", log = mFolder + "/server.log", init = mFolder + "/init.sql";
   mSocket = mFolder + "/server.sock";
   const bool root = geteuid() == 0;
-  std::vector<std::string> install = {"mariadb-install-db", "--no-defaults", "--auth-root-authentication-method=socket",
+  std::vector<std::string> install = {installProgram, "--no-defaults", "--auth-root-authentication-method=socket",
                                       "--skip-test-db", "--datadir=" + data};
   if (root) install.push_back("--user=root");
   const int installer = Spawn(install, log);
@@ -122,7 +130,7 @@ bool MariaDB::Start(std::string& failure) {
          // Account statements (the hidden value's spliced form) need this.
          << "GRANT CREATE USER ON *.* TO " << Quoted(kUser) << "@'localhost';\n";
   }
-  std::vector<std::string> server = {"mariadbd",
+  std::vector<std::string> server = {serverProgram,
                                      "--no-defaults",
                                      "--datadir=" + data,
                                      "--socket=" + mSocket,

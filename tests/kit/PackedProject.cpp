@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
 
 #include "engine/Files.h"
 #include "kit/Paths.h"
@@ -18,6 +21,17 @@ void EnterPackedProject(const String& project, const String& plugins,
   Root::PackageWriter writer;
   writer.AddPlain("API/plugins.xml", plugins.empty() ? TAV::ReadFile(String(TAV_API_DIR) + "/plugins.xml") : plugins);
   writer.AddPlain("API/Root.xml", TAV::ReadFile(String(TAV_API_DIR) + "/Root.xml"));
+  // The runtime's own list names the other described plug-ins too: every
+  // description file of the API folder goes in.
+  if (plugins.empty()) {
+    std::set<std::string> others;
+    for (const auto& entry : std::filesystem::directory_iterator(TAV_API_DIR)) {
+      const std::string name = entry.path().filename().string();
+      if (entry.path().extension() == ".xml" && name != "plugins.xml" && name != "Root.xml") others.insert(name);
+    }
+    for (const std::string& name : others)
+      writer.AddPlain("API/" + name, TAV::ReadFile(String(TAV_API_DIR) + "/" + name));
+  }
   for (const auto& [path, file] : files) writer.AddPlain(path, TAV::ReadFile(file));
   writer.AddPlain("project.xml", project);
   ASSERT_TRUE(TAV::SaveFile(folder + "/app.tav", writer.Finish()));

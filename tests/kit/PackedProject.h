@@ -12,7 +12,8 @@
 
 namespace tavtest {
 
-// `plugins` replaces the runtime's plug-in list when given; `files` are
+// `plugins` replaces the runtime's plug-in list when given (without it, the
+// package holds every description file of api/); `files` are
 // further entries of the package (its path, the file whose text it holds),
 // such as a test plug-in's "API/<Name>.xml".
 void EnterPackedProject(const String& project, const String& plugins = String(),

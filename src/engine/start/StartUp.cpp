@@ -96,6 +96,17 @@ void BindPackageEntries(Root::Project& project) {
   }
 }
 
+namespace {
+
+// Whether plugins.xml lists the plug-in (as one whose description is read).
+bool IsListed(const char* name) {
+  for (const StrongPtr<Root::Plugin>& plugin : Root::g_Plugins)
+    if (plugin && plugin->m_ProjectName.empty() && plugin->m_Name == name) return true;
+  return false;
+}
+
+}  // namespace
+
 void StartUp(std::span<const PluginRegistration> plugins) {
   if (IsClient()) OpenPackage();
 
@@ -119,6 +130,9 @@ void StartUp(std::span<const PluginRegistration> plugins) {
 
   Log(0, Level::Verbose, "Registering classes.");
   for (const PluginRegistration& registration : plugins) {
+    // A plug-in that plugins.xml does not list has no description read, so
+    // no nodes to bind: it is not part of this application.
+    if (!IsListed(registration.name)) continue;
     if (registration.preregister) registration.preregister();
     if (registration.registerNodes) registration.registerNodes();
   }

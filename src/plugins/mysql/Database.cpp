@@ -219,12 +219,18 @@ Root::MapStringVariant DatabaseResult::Func_FetchRow() {
     return row;
   }
   if (fetched == Rows::Fetched::End) return row;
-  for (size_t i = 0; i < mRows->Columns(); ++i) {
+  if (mColumns.empty()) {
+    // Each column's name and value type (empty for text), once per result.
+    for (size_t i = 0; i < mRows->Columns(); ++i)
+      mColumns.emplace_back(mRows->Name(i),
+                            mRows->Flags(i) & kNumericFlag ? NumericType(mRows->Type(i)) : TAV::StrongPtr<Root::APINode>());
+  }
+  for (size_t i = 0; i < mColumns.size(); ++i) {
     const String text(mRows->Value(i));
-    if (mRows->Flags(i) & kNumericFlag)
-      row.Func_Set(mRows->Name(i), Root::Variant(text, NumericType(mRows->Type(i)), 0));
+    if (mColumns[i].second)
+      row.Func_Set(mColumns[i].first, Root::Variant(text, mColumns[i].second, 0));
     else
-      row.Func_Set(mRows->Name(i), Root::Variant(text));
+      row.Func_Set(mColumns[i].first, Root::Variant(text));
   }
   return row;
 }

@@ -4,6 +4,8 @@
 // Every call is synchronous on the GUI thread.
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "bind/ObjectFieldRule.h"
 #include "plugins/mysql/Connection.h"
@@ -101,6 +103,8 @@ class DatabaseResult : public TAV::ApiObject<DatabaseResult, Root::DatabaseResul
  private:
   friend class Database;
   std::shared_ptr<Rows> mRows;
+  // The columns' names and numeric value types, read at the first row.
+  std::vector<std::pair<String, TAV::StrongPtr<Root::APINode>>> mColumns;
 };
 
 }  // namespace DatabaseMySQL
