@@ -66,7 +66,8 @@ template <int kRows> void FetchBare(benchmark::State& state) {
   });
 }
 
-#define TAV_MYSQL_BENCH(body) BENCHMARK(body)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true)
+#define TAV_MYSQL_BENCH(body) \
+  BENCHMARK(body)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true)
 TAV_MYSQL_BENCH(FetchRows<10000>);
 TAV_MYSQL_BENCH(FetchBare<10000>);
 TAV_MYSQL_BENCH(FetchRows<100000>);

@@ -393,14 +393,14 @@ TEST(Run, AScriptUsesOneTimeCodesAndAMySQLServer) {
   std::vector<std::string> app;
   for (const std::string& line : LogLines(run.logs))
     if (line.rfind("App ", 0) == 0) app.push_back(line);
-  EXPECT_EQ(app, (std::vector<std::string>{
-                     "App [Info] TOTP: key of 64 characters", "App [Info] TOTP: own code valid 1",
-                     "App [Info] TOTP: lower-case key caught true, not a base32 character: a",
-                     "App [Info] MySQL: connected 1", "App [Info] MySQL: inserted 1",
-                     "App [Info] MySQL: read 1, secret intact true", "App [Info] MySQL: connected after close 0"}))
+  EXPECT_EQ(app, (std::vector<std::string>{"App [Info] TOTP: key of 64 characters", "App [Info] TOTP: own code valid 1",
+                                           "App [Info] TOTP: lower-case key caught true, not a base32 character: a",
+                                           "App [Info] MySQL: connected 1", "App [Info] MySQL: inserted 1",
+                                           "App [Info] MySQL: read 1, secret intact true",
+                                           "App [Info] MySQL: connected after close 0"}))
       << run.logs;
   EXPECT_EQ(run.logs.find(tavtest::MariaDB::kPassword), std::string::npos);
-  EXPECT_EQ(run.logs.find("wo\\rd"), std::string::npos);
+  EXPECT_EQ(run.logs.find("wo\\\\rd"), std::string::npos);  // the escaped form
 }
 
 TEST(Run, AMissingRegisteredNodeStopsStartUp) {

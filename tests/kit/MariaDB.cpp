@@ -1,7 +1,7 @@
 #include "kit/MariaDB.h"
 
-#include <mysql.h>
 #include <fcntl.h>
+#include <mysql.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -79,8 +79,8 @@ std::string Quoted(const std::string& text) {
 bool CanLogIn() {
   MYSQL* handle = mysql_init(nullptr);
   if (!handle) return false;
-  const bool ok = mysql_real_connect(handle, MariaDB::kHost, MariaDB::kUser, MariaDB::kPassword, MariaDB::kDatabase,
-                                     0, nullptr, 0) != nullptr;
+  const bool ok = mysql_real_connect(handle, MariaDB::kHost, MariaDB::kUser, MariaDB::kPassword, MariaDB::kDatabase, 0,
+                                     nullptr, 0) != nullptr;
   mysql_close(handle);
   return ok;
 }
@@ -124,20 +124,16 @@ bool MariaDB::Start(std::string& failure) {
   {
     std::ofstream file(init);
     file << "CREATE DATABASE IF NOT EXISTS " << kDatabase << ";\n"
-         << "CREATE USER IF NOT EXISTS " << Quoted(kUser) << "@'localhost' IDENTIFIED BY " << Quoted(kPassword)
-         << ";\n"
-         << "GRANT ALL PRIVILEGES ON " << kDatabase << ".* TO " << Quoted(kUser) << "@'localhost';\n"
+         << "CREATE USER IF NOT EXISTS " << Quoted(kUser) << "@'localhost' IDENTIFIED BY " << Quoted(kPassword) << ";\n"
+         << "GRANT ALL PRIVILEGES ON " << kDatabase << ".* TO " << Quoted(kUser)
+         << "@'localhost';\n"
          // Account statements (the hidden value's spliced form) need this.
          << "GRANT CREATE USER ON *.* TO " << Quoted(kUser) << "@'localhost';\n";
   }
-  std::vector<std::string> server = {serverProgram,
-                                     "--no-defaults",
-                                     "--datadir=" + data,
-                                     "--socket=" + mSocket,
-                                     "--skip-networking",
-                                     "--pid-file=" + mFolder + "/server.pid",
-                                     "--init-file=" + init,
-                                     "--innodb-buffer-pool-size=16M",
+  std::vector<std::string> server = {serverProgram,         "--no-defaults",
+                                     "--datadir=" + data,   "--socket=" + mSocket,
+                                     "--skip-networking",   "--pid-file=" + mFolder + "/server.pid",
+                                     "--init-file=" + init, "--innodb-buffer-pool-size=16M",
                                      "--skip-log-bin"};
   if (root) server.push_back("--user=root");
   mPid = Spawn(server, log);

@@ -66,14 +66,20 @@ String WithoutValue(String error, const String& value, const String& escaped, co
 
 const TAV::StrongPtr<Root::APINode>& NumericType(int code) {
   switch (code) {
-    case 1: return TAV::gAPI->mTypeByte;
-    case 2: return TAV::gAPI->mTypeShort;
-    case 4: return TAV::gAPI->mTypeFloat;
-    case 8: return TAV::gAPI->mTypeLong;
+    case 1:
+      return TAV::gAPI->mTypeByte;
+    case 2:
+      return TAV::gAPI->mTypeShort;
+    case 4:
+      return TAV::gAPI->mTypeFloat;
+    case 8:
+      return TAV::gAPI->mTypeLong;
     case 0:
     case 5:
-    case 246: return TAV::gAPI->mTypeDouble;
-    default: return TAV::gAPI->mTypeInt;
+    case 246:
+      return TAV::gAPI->mTypeDouble;
+    default:
+      return TAV::gAPI->mTypeInt;
   }
 }
 
@@ -156,11 +162,13 @@ TAV::StrongPtr<Root::DatabaseResult> Database::Func_Query(const String& query, c
       std::shared_ptr<Rows> rows;
       String error;
       switch (mConnection->RunPrepared(statement, markers, hidden, m_Unbuffered, rows, error)) {
-        case Connection::Prepared::Done: return ResultOf(std::move(rows));
+        case Connection::Prepared::Done:
+          return ResultOf(std::move(rows));
         case Connection::Prepared::Failed:
           mStatementError = error;
           return Failed(query, "Could not execute MySQL query: ", error);
-        case Connection::Prepared::Unprepared: return RunSpliced(query, hidden);
+        case Connection::Prepared::Unprepared:
+          return RunSpliced(query, hidden);
       }
     }
   }
@@ -222,8 +230,8 @@ Root::MapStringVariant DatabaseResult::Func_FetchRow() {
   if (mColumns.empty()) {
     // Each column's name and value type (empty for text), once per result.
     for (size_t i = 0; i < mRows->Columns(); ++i)
-      mColumns.emplace_back(mRows->Name(i),
-                            mRows->Flags(i) & kNumericFlag ? NumericType(mRows->Type(i)) : TAV::StrongPtr<Root::APINode>());
+      mColumns.emplace_back(mRows->Name(i), mRows->Flags(i) & kNumericFlag ? NumericType(mRows->Type(i))
+                                                                           : TAV::StrongPtr<Root::APINode>());
   }
   for (size_t i = 0; i < mColumns.size(); ++i) {
     const String text(mRows->Value(i));

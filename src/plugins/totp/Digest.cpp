@@ -125,9 +125,8 @@ uint32_t HotpValue(const OctetString& key, uint64_t counter, uint32_t digits, Ma
   const size_t offset = value.back() & 0x0F;
   OctetString slice(value.begin() + offset, value.begin() + offset + 4);
   WipeOnExit wipeSlice{slice};
-  const uint32_t truncated = (uint32_t(slice[0]) << 24 | uint32_t(slice[1]) << 16 | uint32_t(slice[2]) << 8 |
-                              uint32_t(slice[3])) &
-                             0x7FFFFFFF;
+  const uint32_t truncated =
+      (uint32_t(slice[0]) << 24 | uint32_t(slice[1]) << 16 | uint32_t(slice[2]) << 8 | uint32_t(slice[3])) & 0x7FFFFFFF;
   uint32_t modulus = 1;
   for (uint32_t i = 0; i < digits; ++i) modulus *= 10;
   return modulus == 0 ? truncated : truncated % modulus;

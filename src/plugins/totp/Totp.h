@@ -26,10 +26,10 @@ bool Func_ValidateTOTP(const String& key, const String& code);
 
 // KeyChecked<&F> (TotpBindings.cpp): the function family whose wrapper
 // turns a key-decoding failure into a Lua error with the decoder's message.
-#define TOTP_NAMESPACE_MEMBERS(X, C)                                       \
-  X(C, BIND, GenerateRandomKey, TAV::Function<&Func_GenerateRandomKey>)   \
-  X(C, BIND, GenerateURL, TAV::Function<&Func_GenerateURL>)               \
-  X(C, BIND, GenerateTOTP, KeyChecked<&Func_GenerateTOTP>)                \
+#define TOTP_NAMESPACE_MEMBERS(X, C)                                    \
+  X(C, BIND, GenerateRandomKey, TAV::Function<&Func_GenerateRandomKey>) \
+  X(C, BIND, GenerateURL, TAV::Function<&Func_GenerateURL>)             \
+  X(C, BIND, GenerateTOTP, KeyChecked<&Func_GenerateTOTP>)              \
   X(C, BIND, ValidateTOTP, KeyChecked<&Func_ValidateTOTP>)
 
 }  // namespace TOTP

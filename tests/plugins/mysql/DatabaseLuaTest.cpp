@@ -21,9 +21,9 @@ class MySQLLua : public MySQLHost {
   void SetUp() override {
     MySQLHost::SetUp();
     SetGlobal("db", mDatabase, DatabaseMySQL::Database::sType.lock());
-    for (const auto& [name, value] : {std::pair{"host", MariaDB::kHost}, std::pair{"user", MariaDB::kUser},
-                                      std::pair{"password", MariaDB::kPassword},
-                                      std::pair{"database", MariaDB::kDatabase}}) {
+    for (const auto& [name, value] :
+         {std::pair{"host", MariaDB::kHost}, std::pair{"user", MariaDB::kUser},
+          std::pair{"password", MariaDB::kPassword}, std::pair{"database", MariaDB::kDatabase}}) {
       lua_pushstring(mLua, value);
       TAV::LuaSetField(mLua, name, true, true);
     }

@@ -121,10 +121,10 @@ TEST_F(MySQL, AStatementWithoutRowsGivesAnEmptyResult) {
 
 TEST_F(MySQL, NumericColumnsAreTypedByTheirColumnType) {
   ASSERT_TRUE(Query(*mDatabase,
-                  "CREATE TEMPORARY TABLE types (t TINYINT, s SMALLINT, f FLOAT, b BIGINT, d DECIMAL(10,2), i INT, "
-                  "v VARCHAR(10), n INT NULL, nv VARCHAR(3) NULL, bin VARBINARY(4))"));
-  ASSERT_TRUE(Query(*mDatabase,
-                  "INSERT INTO types VALUES (7, 300, 1.5, 9000000000, 12.25, 70000, '42', NULL, NULL, 'a\\0b')"));
+                    "CREATE TEMPORARY TABLE types (t TINYINT, s SMALLINT, f FLOAT, b BIGINT, d DECIMAL(10,2), i INT, "
+                    "v VARCHAR(10), n INT NULL, nv VARCHAR(3) NULL, bin VARBINARY(4))"));
+  ASSERT_TRUE(
+      Query(*mDatabase, "INSERT INTO types VALUES (7, 300, 1.5, 9000000000, 12.25, 70000, '42', NULL, NULL, 'a\\0b')"));
   const TAV::API& api = *TAV::gAPI;
   struct Column {
     const char* name;
@@ -132,9 +132,9 @@ TEST_F(MySQL, NumericColumnsAreTypedByTheirColumnType) {
     const char* text;
   };
   const Column columns[] = {
-      {"t", api.mTypeByte, "7"},        {"s", api.mTypeShort, "300"},  {"f", api.mTypeFloat, "1.5"},
+      {"t", api.mTypeByte, "7"},          {"s", api.mTypeShort, "300"},    {"f", api.mTypeFloat, "1.5"},
       {"b", api.mTypeLong, "9000000000"}, {"d", api.mTypeDouble, "12.25"}, {"i", api.mTypeInt, "70000"},
-      {"v", api.mTypeString, "42"},       {"n", api.mTypeInt, "0"},       {"nv", api.mTypeString, ""},
+      {"v", api.mTypeString, "42"},       {"n", api.mTypeInt, "0"},        {"nv", api.mTypeString, ""},
   };
   // Plain, then prepared (the hidden value makes it one), stored and read
   // row by row.
@@ -164,7 +164,8 @@ TEST_F(MySQL, UnbufferedResultsReadRowByRow) {
   for (const char* hidden : {"", "x"}) {
     SCOPED_TRACE(hidden);
     mDatabase->m_Unbuffered = true;
-    StrongPtr<DatabaseResult> result = Query(*mDatabase, "SELECT a, s FROM t WHERE '********' <> '' ORDER BY a", hidden);
+    StrongPtr<DatabaseResult> result =
+        Query(*mDatabase, "SELECT a, s FROM t WHERE '********' <> '' ORDER BY a", hidden);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->Func_FetchRow().Func_Get("s").Get_SafeString(), std::string(1000, 'x'));
     EXPECT_EQ(result->Func_FetchRow().Func_Get("a").Get_SafeInt(), 2);

@@ -53,8 +53,13 @@ const std::string kRfcKey = "GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ";
 
 TEST(TotpCodecs, Rfc4648VectorsBothWays) {
   const std::pair<const char*, const char*> vectors[] = {
-      {"", ""},           {"f", "MY======"},     {"fo", "MZXQ===="},         {"foo", "MZXW6==="},
-      {"foob", "MZXW6YQ="}, {"fooba", "MZXW6YTB"}, {"foobar", "MZXW6YTBOI======"},
+      {"", ""},
+      {"f", "MY======"},
+      {"fo", "MZXQ===="},
+      {"foo", "MZXW6==="},
+      {"foob", "MZXW6YQ="},
+      {"fooba", "MZXW6YTB"},
+      {"foobar", "MZXW6YTBOI======"},
   };
   for (const auto& [plain, encoded] : vectors) {
     SCOPED_TRACE(plain);
@@ -111,8 +116,7 @@ TEST(TotpCodecs, EachFailureHasItsExactMessage) {
     EXPECT_EQ(Thrown([&] { c.call(c.input); }), c.message);
   }
   EXPECT_EQ(Thrown([] { TOTP::EncodeBase32Block({}); }), "need a chunk of at least 1 and at most 5 bytes");
-  EXPECT_EQ(Thrown([] { TOTP::EncodeBase32Block(OctetString(6)); }),
-            "need a chunk of at least 1 and at most 5 bytes");
+  EXPECT_EQ(Thrown([] { TOTP::EncodeBase32Block(OctetString(6)); }), "need a chunk of at least 1 and at most 5 bytes");
 }
 
 TEST(TotpCodecs, HexPackingAndWiping) {
@@ -138,8 +142,7 @@ TEST(TotpDigest, Sha1AndHmacVectors) {
   // 56 bytes: the length no longer fits the first block.
   EXPECT_EQ(TOTP::EncodeHex(TOTP::Sha1Digest(Bytes("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"))),
             "84983e441c3bd26ebaae4aa1f95129e5e54670f1");
-  EXPECT_EQ(TOTP::EncodeHex(TOTP::Sha1Digest(OctetString(1000000, 'a'))),
-            "34aa973cd4c4daa4f61eeb2bdbad27316534016f");
+  EXPECT_EQ(TOTP::EncodeHex(TOTP::Sha1Digest(OctetString(1000000, 'a'))), "34aa973cd4c4daa4f61eeb2bdbad27316534016f");
   // RFC 2202: a short key, and a key longer than the block (hashed first).
   EXPECT_EQ(TOTP::EncodeHex(TOTP::HmacSha1Digest(Bytes("Jefe"), Bytes("what do ya want for nothing?"), 64)),
             "effcdf6ae5eb2fa2d27416d5f184df9c259a7c79");
@@ -182,8 +185,8 @@ TEST(TotpCodes, OneCodePerStep) {
   clock.Set(1234567890 / 30 * 30 + 30);
   EXPECT_NE(TOTP::Func_GenerateTOTP(kRfcKey), first);
   EXPECT_EQ(TOTP::Func_GenerateTOTP(kRfcKey),
-            static_cast<int32_t>(TOTP::TotpValueAt(TOTP::DecodeBase32(kRfcKey), 1234567890 / 30 * 30 + 30, 0, 30, 6,
-                                                   &TOTP::HmacSha1)));
+            static_cast<int32_t>(
+                TOTP::TotpValueAt(TOTP::DecodeBase32(kRfcKey), 1234567890 / 30 * 30 + 30, 0, 30, 6, &TOTP::HmacSha1)));
 }
 
 TEST(TotpCodes, ValidateTakesOnlyTheCurrentCodeAsDigits) {
@@ -194,9 +197,9 @@ TEST(TotpCodes, ValidateTakesOnlyTheCurrentCodeAsDigits) {
     bool accepted;
   };
   const Case cases[] = {
-      {"005924", true},   {"5924", true},     {"005 924", true},  {" 5 9 2 4 ", true}, {"0005924", false},
-      {"", false},        {"   ", false},     {"abc", false},     {"12ab", false},     {"5924ab", false},
-      {"1234567", false}, {"+5924", false},   {"-5924", false},   {"5924.0", false},   {"\t5924", false},
+      {"005924", true},   {"5924", true},   {"005 924", true}, {" 5 9 2 4 ", true}, {"0005924", false},
+      {"", false},        {"   ", false},   {"abc", false},    {"12ab", false},     {"5924ab", false},
+      {"1234567", false}, {"+5924", false}, {"-5924", false},  {"5924.0", false},   {"\t5924", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
@@ -229,7 +232,8 @@ TEST(TotpKeys, TheUrlEncodesIssuerAndAccount) {
   EXPECT_EQ(TOTP::Func_GenerateURL("My Co&secret=EVIL", "ann@example.org", "GEZDGNBV"),
             "otpauth://totp/My%20Co%26secret%3DEVIL:ann%40example.org?secret=GEZDGNBV"
             "&issuer=My%20Co%26secret%3DEVIL");
-  EXPECT_EQ(TOTP::Func_GenerateURL("Plain-Co_1.~", "ann", "K"), "otpauth://totp/Plain-Co_1.~:ann?secret=K&issuer=Plain-Co_1.~");
+  EXPECT_EQ(TOTP::Func_GenerateURL("Plain-Co_1.~", "ann", "K"),
+            "otpauth://totp/Plain-Co_1.~:ann?secret=K&issuer=Plain-Co_1.~");
 }
 
 // The plug-in registered after Root, from its description in api/.
@@ -243,8 +247,8 @@ TEST_F(TotpLua, TheFourFunctionsAreRegistered) {
   ASSERT_TRUE(table);
   std::vector<std::string> rows;
   for (const TAV::RegistrationRow& row : table->Rows()) rows.push_back(std::string(row.code) + " " + row.name);
-  EXPECT_EQ(rows, (std::vector<std::string>{"hS TOTP.GenerateRandomKey", "hS TOTP.GenerateURL",
-                                            "hS TOTP.GenerateTOTP", "hS TOTP.ValidateTOTP"}));
+  EXPECT_EQ(rows, (std::vector<std::string>{"hS TOTP.GenerateRandomKey", "hS TOTP.GenerateURL", "hS TOTP.GenerateTOTP",
+                                            "hS TOTP.ValidateTOTP"}));
   for (const TAV::HeldRow& held : table->Held()) {
     ASSERT_TRUE(*held.handle) << held.name;
     EXPECT_TRUE((*held.handle)->Has(Root::Enum_APINodeGeneratedFlags::E_registered)) << held.name;
@@ -263,7 +267,10 @@ TEST_F(TotpLua, WrappersCheckCountsAndReadTexts) {
       {"TOTP.GenerateTOTP('A', 'B')", "Function 'TOTP::GenerateTOTP' expected 1 argument(s), but 2 was provided."},
       {"TOTP.ValidateTOTP('A')", "Function 'TOTP::ValidateTOTP' expected 2 argument(s), but 1 was provided."},
       {"TOTP.GenerateURL('a', 'b')", "Function 'TOTP::GenerateURL' expected 3 argument(s), but 2 was provided."},
-      {"assert(TOTP.GenerateTOTP('" "GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ" "') == 5924)", ""},
+      {"assert(TOTP.GenerateTOTP('"
+       "GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ"
+       "') == 5924)",
+       ""},
       // A code given as a number reads as its digits; 0 is a true value.
       {"assert(TOTP.ValidateTOTP('GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ', 5924) == 1)", ""},
       {"assert(TOTP.ValidateTOTP('GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ', '005 924') == 1)", ""},
