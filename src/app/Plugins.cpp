@@ -2,6 +2,7 @@
 
 #include "plugins/root/registration/Registration.h"
 
+#include "plugins/networking/registration/Registration.h"
 #include "plugins/mysql/Registration.h"
 #include "plugins/totp/Registration.h"
 
@@ -17,7 +18,7 @@ const PluginRegistration kPlugins[] = {
     {"OpenGL", nullptr, nullptr},
     {"QRCode", nullptr, nullptr},
     {"Console", nullptr, nullptr},
-    {"Networking", nullptr, nullptr},
+    {"Networking", Networking::Preregister, Networking::Register},
     {"Audio", nullptr, nullptr},
     {"Game", nullptr, nullptr},
     {"PhysicsBox2D", nullptr, nullptr},

@@ -3,9 +3,9 @@
 # without the whole class when MEMBER is not given (a class holding no other
 # class): a description that lacks a node the registration rows name.
 file(MAKE_DIRECTORY ${OUT})
-# plugins.xml and the other plug-ins' description files as they are.
+# The plug-in list and every other plug-in's description as they are.
 file(GLOB descriptions ${IN}/*.xml)
-list(REMOVE_ITEM descriptions ${IN}/Root.xml)
+list(FILTER descriptions EXCLUDE REGEX "/Root\\.xml$")
 file(COPY ${descriptions} DESTINATION ${OUT})
 file(READ ${IN}/Root.xml text)
 string(FIND "${text}" "<class Name=\"${CLASS}\"" class_at)
