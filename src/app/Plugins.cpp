@@ -2,6 +2,8 @@
 
 #include "plugins/root/registration/Registration.h"
 
+#include "plugins/networking/registration/Registration.h"
+
 namespace TAV {
 
 namespace {
@@ -14,7 +16,7 @@ const PluginRegistration kPlugins[] = {
     {"OpenGL", nullptr, nullptr},
     {"QRCode", nullptr, nullptr},
     {"Console", nullptr, nullptr},
-    {"Networking", nullptr, nullptr},
+    {"Networking", Networking::Preregister, Networking::Register},
     {"Audio", nullptr, nullptr},
     {"Game", nullptr, nullptr},
     {"PhysicsBox2D", nullptr, nullptr},

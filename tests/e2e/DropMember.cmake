@@ -3,7 +3,10 @@
 # without the whole class when MEMBER is not given (a class holding no other
 # class): a description that lacks a node the registration rows name.
 file(MAKE_DIRECTORY ${OUT})
-file(COPY ${IN}/plugins.xml DESTINATION ${OUT})
+# The plug-in list and every other plug-in's description as they are.
+file(GLOB descriptions ${IN}/*.xml)
+list(FILTER descriptions EXCLUDE REGEX "/Root\\.xml$")
+file(COPY ${descriptions} DESTINATION ${OUT})
 file(READ ${IN}/Root.xml text)
 string(FIND "${text}" "<class Name=\"${CLASS}\"" class_at)
 if(class_at EQUAL -1)

@@ -139,7 +139,8 @@ TEST(StartUpDeathTest, AnUnreadableProjectSaysWhyBeforeItStops) {
 TEST(StartUpDeathTest, APluginListedTwiceIsLoadedOnce) {
   EXPECT_EXIT(
       {
-        EnterPackedProject(kProject, "<Root><Plugin Name=\"Root\"/><Plugin Name=\"Root\"/></Root>");
+        EnterPackedProject(kProject,
+                           "<Root><Plugin Name=\"Root\"/><Plugin Name=\"Root\"/><Plugin Name=\"Networking\"/></Root>");
         tavtest::LogCapture log;
         const int code = RunMain({"tav"});
         // The description is loaded once: the warning is the only complaint.
@@ -160,7 +161,8 @@ TEST(StartUpDeathTest, AProjectPluginWithoutAnInitNodeIsSkipped) {
         EnterPackedProject(
             "<Root><Object><Root.Project><Plugins Plugin=\"Root\"/><Plugins Plugin=\"Extra\"/></Root.Project>"
             "</Object></Root>",
-            "<Root><Plugin Name=\"Root\"/><Plugin Name=\"Extra\" ProjectName=\"Game\"/></Root>");
+            "<Root><Plugin Name=\"Root\"/><Plugin Name=\"Networking\"/><Plugin Name=\"Extra\" "
+            "ProjectName=\"Game\"/></Root>");
         std::exit(RunMain({"tav"}));
       },
       testing::ExitedWithCode(0), "Initializing Extra plugin\\.(.|\n)*Finishing application with exit code: 0x0");

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <set>
 
 #include "engine/Files.h"
 #include "kit/Paths.h"
@@ -16,8 +18,21 @@ void EnterPackedProject(const String& project, const String& plugins,
   char pattern[] = "/tmp/tav-startup-XXXXXX";
   String folder = mkdtemp(pattern);
   Root::PackageWriter writer;
-  writer.AddPlain("API/plugins.xml", plugins.empty() ? TAV::ReadFile(String(TAV_API_DIR) + "/plugins.xml") : plugins);
+  const String list = plugins.empty() ? TAV::ReadFile(String(TAV_API_DIR) + "/plugins.xml") : plugins;
+  writer.AddPlain("API/plugins.xml", list);
   writer.AddPlain("API/Root.xml", TAV::ReadFile(String(TAV_API_DIR) + "/Root.xml"));
+  // The description of every other plug-in the list names that the
+  // runtime's API folder has (the program registers its plug-ins whatever
+  // the list says).
+  const String named = "<Plugin Name=\"";
+  std::set<String> packed = {"Root"};
+  for (size_t at = list.find(named); at != String::npos; at = list.find(named, at + 1)) {
+    const size_t name = at + named.size();
+    const String plugin = list.substr(name, list.find('"', name) - name);
+    const String file = String(TAV_API_DIR) + "/" + plugin + ".xml";
+    if (packed.insert(plugin).second && std::filesystem::exists(file))
+      writer.AddPlain("API/" + plugin + ".xml", TAV::ReadFile(file));
+  }
   for (const auto& [path, file] : files) writer.AddPlain(path, TAV::ReadFile(file));
   writer.AddPlain("project.xml", project);
   ASSERT_TRUE(TAV::SaveFile(folder + "/app.tav", writer.Finish()));

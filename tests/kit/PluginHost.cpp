@@ -19,7 +19,8 @@ PluginHost::PluginHost(std::string description, std::vector<TAV::PluginRegistrat
 
 void PluginHost::SetUp() {
   Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);
-  mAPI = BuildDescribedAPI({mDescription});
+  // A plug-in that plugins.xml lists is read with the runtime's own files.
+  mAPI = mDescription.empty() ? BuildDescribedAPI() : BuildDescribedAPI({mDescription});
   for (const TAV::PluginRegistration& plugin : mPlugins) {
     plugin.preregister();
     plugin.registerNodes();

@@ -65,6 +65,9 @@ const std::vector<std::string> kFolderOrder = {
     "plugins/root",
     // toolkit
     "toolkit", "toolkit/native", "toolkit/custom",
+    // plugins/networking
+    "plugins/networking/bind", "plugins/networking/connection", "plugins/networking/transfer",
+    "plugins/networking/rpc", "plugins/networking/http", "plugins/networking/registration", "plugins/networking",
     // app
     "app"};
 

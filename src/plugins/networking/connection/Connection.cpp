@@ -1,0 +1,64 @@
+#include "plugins/networking/connection/Connection.h"
+
+#include "base/Log.h"
+#include "base/Serial.h"
+#include "engine/API.h"
+#include "model/ArrayAccessors.h"
+#include "model/callback/Callback.h"
+#include "model/system/SystemInfo.h"
+#include "plugins/networking/connection/ConnectionList.h"
+#include "plugins/root/callback/CallbackBuilder.h"
+
+namespace Networking {
+
+namespace {
+// The tick's node while a registry runs.
+TAV::StrongPtr<Root::APINode> TickNode() {
+  return TAV::gAPI ? g_function_Networking_Connection_Tick : TAV::StrongPtr<Root::APINode>();
+}
+}  // namespace
+
+TAV_DEFINE_MEMBERS(Connection, NETWORKING_CONNECTION_MEMBERS)
+
+Connection::Connection(const Connection& other) : ApiObject(other), m_Owner(other.m_Owner.lock()) {}
+
+Connection& Connection::operator=(const Connection& other) {
+  TAV::Abstract::operator=(other);
+  m_Owner = other.m_Owner.lock();
+  return *this;
+}
+
+Connection::~Connection() {
+  s_List.Leave(*this);
+  if (TAV::StrongPtr<Root::APINode> node = TickNode()) Root::SystemInfo::Func_UnregisterTick(node, this);
+}
+
+void Connection::Constructor() { s_List.Join(*this); }
+
+void Connection::PostInit() {
+  TAV::Abstract::PostInit();
+  if (TickNode()) Root::SystemInfo::Func_RegisterTick(Func__Callback_Tick(GetThis()));
+}
+
+Root::Callback Connection::Func__Callback_Tick(const TAV::StrongPtr<Connection>& This) {
+  return Root::BuildCallback<&Connection::Func_Tick>(g_function_Networking_Connection_Tick, This);
+}
+
+void Connection::Serialize(TAV::Serial* serial) {
+  serial->SetThis(GetThisStrong());
+  TAV::Abstract::Serialize(serial);
+}
+
+void Connection::Overwrite(TAV::StrongPtr<TAV::Abstract> other) { TAV::OverwriteFrom(*this, other); }
+
+bool Connection::operator==(const Connection& other) const {
+  return m_Owner == other.m_Owner && Equality(other);
+}
+
+const TAV::Array<TAV::WeakPtr<Connection>>& Connection::Get_Connections() { return s_List.View(); }
+
+void Connection::Set_Connections(const TAV::Array<TAV::WeakPtr<Connection>>& connections) {
+  s_List.Assign(connections);
+}
+
+}  // namespace Networking

@@ -1,0 +1,42 @@
+#include "plugins/networking/registration/Registration.h"
+
+#include "bind/PluginRegistrar.h"
+#include "plugins/networking/bind/BindingSources.h"
+#include "plugins/networking/connection/Connection.h"
+#include "plugins/networking/connection/ConnectionRaw.h"
+#include "plugins/networking/connection/SendingChunk.h"
+
+namespace Networking {
+
+namespace {
+
+// Every class with its class node, in registration order: the concrete
+// object classes as types, the abstract base and the records as structures.
+constexpr TAV::ClassRow kClasses[] = {
+    TAV::StructClass<Connection>("Networking.Connection"),
+    TAV::StructClass<SendingChunk>("Networking.SendingChunk"),
+    TAV::ObjectClass<ConnectionRaw>("Networking.ConnectionRaw"),
+};
+
+#define NETWORKING_ENTRY_LIST(Name) &Name##BindingEntries,
+constexpr TAV::EntryList kEntries[] = {NETWORKING_BINDING_SOURCES(NETWORKING_ENTRY_LIST)};
+#undef NETWORKING_ENTRY_LIST
+
+// The nodes that native code reads through handles of their own.
+const TAV::NamedHandle kNamed[] = {
+    {&g_function_Networking_Connection_Tick, "Networking.Connection.Tick"},
+};
+
+}  // namespace
+
+TAV::PluginRegistrar& Registrar() {
+  static TAV::PluginRegistrar sRegistrar("Networking", kClasses, kEntries, kNamed);
+  return sRegistrar;
+}
+
+std::span<const TAV::ClassRow> Classes() { return kClasses; }
+
+void Preregister() { Registrar().Preregister(); }
+void Register() { Registrar().Register(); }
+
+}  // namespace Networking
