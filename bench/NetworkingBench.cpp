@@ -1,133 +1,141 @@
-// Raw framing over TCP on 127.0.0.1: 10,000 and 100,000 messages of 64 bytes
-// queued at once on a raw connection and ticked until the peer has taken
-// them all, beside a bare loop of send and recv over two sockets moving the
-// same bytes in the same run. The cost per message must not grow with the
-// number queued: sent pieces leave the send buffer's list, and nothing is
-// moved once per message.
-#include <arpa/inet.h>
-#include <poll.h>
+// The cost of making and releasing connections as the number of live ones
+// grows: 1,000 and 10,000 raw connections made by their factory (each joins
+// the list of live connections and the tick list) and released, in creation
+// order and in reverse, beside the same counts of a plain object class made
+// and released the same way, and of the same raw connections made without
+// their factory (the object alone: its members and their memory, neither
+// list). Printed: each count's ratio to the plain objects, the time per
+// connection of 10,000 over that of 1,000 (1.0 for a cost that grows with
+// the number alone), and the same for the share of joining and leaving the
+// two lists (the factory's connections less the unlisted ones). A raw
+// connection's own memory is a few kilobytes in a score of blocks (its
+// three streams, the tick's callback), so 10,000 of them outgrow the caches
+// where 1,000 do not: that part of the growth is the memory's.
+#include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "BenchTimes.h"
-#include "platform/net/Sockets.h"
+#include "base/Abstract.h"
+#include "base/serial/SerialXML.h"
+#include "engine/API.h"
+#include "engine/Files.h"
+#include "model/system/SystemInfo.h"
 #include "plugins/networking/connection/ConnectionRaw.h"
+#include "plugins/networking/registration/Registration.h"
+#include "plugins/root/registration/Registration.h"
 
 namespace {
 
-using platform::net::Address;
-using platform::net::Socket;
+using tavbench::MeasureEach;
 
-constexpr int kPayload = 64;
-constexpr int kFrame = kPayload + 9;
+// An object class with nothing of its own: the floor of making and
+// releasing an object through its factory.
+class Plain : public TAV::ApiObject<Plain> {};
 
-// A listener on 127.0.0.1 and its port.
-Socket Listener(Address& address) {
-  int error = 0;
-  Socket listener = Socket::Open(platform::net::Transport::Stream, error);
-  listener.Bind(Address{htonl(INADDR_LOOPBACK), 0});
-  listener.Listen();
-  listener.LocalAddress(address);
-  return listener;
+constexpr int kCounts[] = {1000, 10000};
+
+std::string Name(const char* what, int count, bool reverse) {
+  return std::string(what) + " " + std::to_string(count) + (reverse ? " reverse" : " in order");
 }
 
-Socket AcceptOne(Socket& listener) {
-  Socket accepted;
-  Address peer;
-  for (int round = 0; round < 10000 && !accepted.IsOpen(); ++round) {
-    pollfd entry{listener.Descriptor(), POLLIN, 0};
-    poll(&entry, 1, 10);
-    listener.Accept(accepted, peer);
+// Makes `count` objects with `make` (not measured), then releases them.
+template <class T, class Make> void MakeAndRelease(benchmark::State& state, const char* what, Make make) {
+  const int count = static_cast<int>(state.range(0));
+  const bool reverse = state.range(1) != 0;
+  std::vector<TAV::StrongPtr<T>> objects;
+  objects.reserve(count);
+  const std::string name = Name(what, count, reverse);
+  MeasureEach(
+      state, name.c_str(), [] {},
+      [&] {
+        for (int i = 0; i < count; ++i) objects.push_back(make());
+        if (reverse) {
+          while (!objects.empty()) objects.pop_back();
+        } else {
+          for (TAV::StrongPtr<T>& object : objects) object.reset();
+          objects.clear();
+        }
+      },
+      [] {});
+}
+
+void Connections(benchmark::State& state) {
+  MakeAndRelease<Networking::ConnectionRaw>(state, "connections", [] { return Networking::ConnectionRaw::Func__New(); });
+}
+
+// The same objects without the factory: no list, no tick.
+void UnlistedConnections(benchmark::State& state) {
+  MakeAndRelease<Networking::ConnectionRaw>(state, "unlisted connections", [] {
+    return TAV::StrongPtr<Networking::ConnectionRaw>(TAV::NewPtr<Networking::ConnectionRaw>());
+  });
+}
+
+void PlainObjects(benchmark::State& state) {
+  MakeAndRelease<Plain>(state, "plain objects", [] { return Plain::Func__New(); });
+}
+
+void Arguments(benchmark::internal::Benchmark* bench) {
+  for (int count : kCounts)
+    for (int reverse : {0, 1}) bench->Args({count, reverse});
+}
+
+// Repeated: the fastest repetition counts (BenchTimes.h), so that the heap
+// left by building the registry weighs on none.
+BENCHMARK(Connections)->Apply(Arguments)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(UnlistedConnections)->Apply(Arguments)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainObjects)->Apply(Arguments)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
+// The registry of both plug-ins' descriptions, registered as start-up does,
+// so that each connection registers its tick.
+TAV::API* Registry() {
+  TAV::API* api = new TAV::API();
+  TAV::gAPI = api;
+  for (const char* file : {"/Root.xml", "/Networking.xml"}) {
+    TAV::SerialXMLRead reader;
+    reader.Parse(TAV::ReadFile(String(TAV_API_DIR) + file));
+    api->AddDescription(&reader);
   }
-  return accepted;
+  api->Spawn(api->GetRootNode());
+  Root::Preregister();
+  Root::Register();
+  Networking::Preregister();
+  Networking::Register();
+  return api;
 }
-
-// Reads what is there; the bytes taken.
-int64_t Drain(Socket& socket, std::vector<char>& buffer) {
-  int64_t taken = 0;
-  for (;;) {
-    const platform::net::Result read = socket.Receive(buffer.data(), buffer.size());
-    if (!read.ok() || read.count == 0) return taken;
-    taken += read.count;
-  }
-}
-
-void RawFraming(benchmark::State& state, const char* name) {
-  const int messages = static_cast<int>(state.range(0));
-  Address address;
-  Socket listener = Listener(address);
-  Networking::ConnectionRaw client;
-  client.Func_Connect("127.0.0.1", address.port, Networking::ConnectionRaw::Enum_ConnectionProtocol::E_TCP, "", "");
-  Socket peer = AcceptOne(listener);
-  std::vector<char> buffer(1 << 20);
-  const std::string payload(kPayload, 'm');
-  Root::StreamMemory metadata;
-  const auto run = [&] {
-    for (int i = 0; i < messages; ++i) {
-      Root::StreamMemory data(payload);
-      client.Func_SendMessage(5, data, metadata);
-    }
-    int64_t received = 0;
-    const int64_t total = int64_t{messages} * kFrame;
-    for (int round = 0; round < 1000000 && received < total; ++round) {
-      client.Func_Tick();
-      received += Drain(peer, buffer);
-    }
-    if (received != total) state.SkipWithError("the peer did not take every message");
-  };
-  // Once unmeasured: what is measured is the framing, not the first touch of fresh memory.
-  run();
-  tavbench::Measure(state, name, run);
-}
-
-void BareSockets(benchmark::State& state, const char* name) {
-  const int64_t total = state.range(0) * kFrame;
-  Address address;
-  Socket listener = Listener(address);
-  int error = 0;
-  Socket sender = Socket::Open(platform::net::Transport::Stream, error);
-  sender.Connect(address);
-  Socket peer = AcceptOne(listener);
-  const std::string bytes(static_cast<size_t>(total), 'm');
-  std::vector<char> buffer(1 << 20);
-  const auto run = [&] {
-    int64_t sent = 0, received = 0;
-    for (int round = 0; round < 1000000 && received < total; ++round) {
-      if (sent < total) {
-        const platform::net::Result wrote = sender.Send(bytes.data() + sent, static_cast<size_t>(total - sent));
-        if (wrote.ok()) sent += wrote.count;
-      }
-      received += Drain(peer, buffer);
-    }
-    if (received != total) state.SkipWithError("the peer did not take every byte");
-  };
-  run();
-  tavbench::Measure(state, name, run);
-}
-
-void RawFraming10k(benchmark::State& state) { RawFraming(state, "raw 10k"); }
-void RawFraming100k(benchmark::State& state) { RawFraming(state, "raw 100k"); }
-void Bare10k(benchmark::State& state) { BareSockets(state, "bare 10k"); }
-void Bare100k(benchmark::State& state) { BareSockets(state, "bare 100k"); }
-
-BENCHMARK(RawFraming10k)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(Bare10k)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(RawFraming100k)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(Bare100k)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  TAV::API* api = Registry();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  tavbench::PrintRatio("Raw framing, 10,000 messages of 64 bytes / bare send and recv", "raw 10k", "bare 10k");
-  tavbench::PrintRatio("Raw framing, 100,000 messages of 64 bytes / bare send and recv", "raw 100k", "bare 100k");
-  auto& t = tavbench::Timings();
-  if (t.count("raw 10k") && t.count("raw 100k") && t["raw 10k"].seconds > 0)
-    std::printf("Raw framing, 100,000 messages against 10,000, per message: %.2fx\n",
-                (t["raw 100k"].seconds / 100000) / (t["raw 10k"].seconds / 10000));
+  auto& timings = tavbench::Timings();
+  for (bool reverse : {false, true}) {
+    const char* order = reverse ? "reverse" : "creation order";
+    for (int count : kCounts) {
+      const std::string what = "Networking connections / plain objects, " + std::to_string(count) + ", " + order;
+      tavbench::PrintRatio(what.c_str(), Name("connections", count, reverse).c_str(),
+                           Name("plain objects", count, reverse).c_str());
+    }
+    auto perRun = [&](const char* what, int count) {
+      const std::string name = Name(what, count, reverse);
+      return timings.count(name) ? timings[name].seconds : 0.0;
+    };
+    const double large = perRun("connections", kCounts[1]), small = perRun("connections", kCounts[0]);
+    if (large > 0 && small > 0)
+      std::printf("Networking connections, 10,000 against 1,000, per connection, %s: %.2fx\n", order,
+                  large / small * kCounts[0] / kCounts[1]);
+    const double joinLarge = large - perRun("unlisted connections", kCounts[1]);
+    const double joinSmall = small - perRun("unlisted connections", kCounts[0]);
+    if (joinLarge > 0 && joinSmall > 0)
+      std::printf("Joining and leaving the lists, 10,000 against 1,000, per connection, %s: %.2fx\n", order,
+                  joinLarge / joinSmall * kCounts[0] / kCounts[1]);
+  }
+  TAV::gAPI = nullptr;
+  delete api;
   return 0;
 }
