@@ -11,7 +11,10 @@ namespace Networking {
 
 TAV::StrongPtr<Root::APINode> g_function_Networking_Connection_Tick;
 
-ConnectionList Connection::s_List;
+ConnectionList& Connection::List() {
+  static ConnectionList* const sList = new ConnectionList();
+  return *sList;
+}
 
 // The call being dispatched (ReceivedMessageConnection, ReceivedMessageFunction).
 TAV_DEFINE_STATIC_FIELDS(ConnectionRPC, NETWORKING_CONNECTION_RPC_MEMBERS)
