@@ -251,6 +251,23 @@ TEST(Run, AScriptUsesItsFilesStreamsAndLog) {
   EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x1") << run.logs;
 }
 
+// A project that lists the Networking plug-in makes, clones and releases
+// connections from its script: each made connection is listed, a clone is
+// not, and each release takes its entry out. Start-up logs nothing at
+// Warning or above.
+TEST(Run, AScriptListsTheConnectionsItMakes) {
+  TavRun run = RunTav("networking");
+  EXPECT_EQ(run.status, 0) << run.output << run.logs;
+  std::vector<std::string> sizes;
+  for (const std::string& line : LogLines(run.logs))
+    if (line.rfind("App [Info] ", 0) == 0) sizes.push_back(line.substr(11));
+  EXPECT_EQ(sizes, (std::vector<std::string>{"Start: 0", "Raw made: 1", "RPC and HTTP made: 3", "Raw cloned: 3",
+                                             "Raw released: 2", "RPC and HTTP released: 0", "Clone released: 0"}))
+      << run.logs;
+  for (const char* level : {"[Warning]", "[Error]", "[Fatal]"})
+    EXPECT_EQ(run.logs.find(level), std::string::npos) << run.logs;
+}
+
 // A crash report runs the same project again; the report process is marked
 // and never reports in turn, or one call made an endless chain of waiting
 // copies. The project counts its runs in a file and asks for a report in

@@ -1,13 +1,22 @@
 // The Networking plug-in's process-wide objects, with their initial values:
-// the list of live connections and the node handles its native code reads.
+// the list of live connections, the node handles its native code reads, and
+// the remote-call statics (the call being dispatched, the network-function
+// table with its counter, the resource-version counter).
 #include "model/api/APINode.h"
 #include "plugins/networking/connection/Connection.h"
 #include "plugins/networking/connection/ConnectionList.h"
+#include "plugins/networking/rpc/ConnectionRPC.h"
 
 namespace Networking {
 
 TAV::StrongPtr<Root::APINode> g_function_Networking_Connection_Tick;
 
 ConnectionList Connection::s_List;
+
+// The call being dispatched (ReceivedMessageConnection, ReceivedMessageFunction).
+TAV_DEFINE_STATIC_FIELDS(ConnectionRPC, NETWORKING_CONNECTION_RPC_MEMBERS)
+TAV::Array<TAV::WeakPtr<Root::APINode>> ConnectionRPC::sNetworkFunctions;
+int32_t ConnectionRPC::sLastNetworkFunctionID = 0;
+int32_t ConnectionRPC::sLastResourceVersion = 0;
 
 }  // namespace Networking

@@ -9,6 +9,7 @@
 #include "model/callback/Callback.h"
 #include "model/system/SystemInfo.h"
 #include "plugins/networking/connection/ConnectionRaw.h"
+#include "plugins/networking/rpc/ConnectionRPC.h"
 #include "NetworkingHost.h"
 
 namespace tavtest {
@@ -16,6 +17,7 @@ namespace {
 
 using Networking::Connection;
 using Networking::ConnectionRaw;
+using Networking::ConnectionRPC;
 using TAV::StrongPtr;
 
 using ConnectionLifecycle = NetworkingHost;
@@ -31,27 +33,40 @@ int TicksOf(const void* object) {
 
 TEST_F(ConnectionLifecycle, AFactoryMadeConnectionIsListedOnceAndTicks) {
   StrongPtr<ConnectionRaw> first = ConnectionRaw::Func__New();
-  StrongPtr<ConnectionRaw> raw = ConnectionRaw::Func__New();
+  StrongPtr<ConnectionRPC> rpc = ConnectionRPC::Func__New();
   ASSERT_EQ(Listed(), 2);
-  EXPECT_EQ(Connection::Get_Connections()[1].lock().Ptr(), raw.Ptr());
-  EXPECT_EQ(TicksOf(raw.Ptr()), 1);
-  // Its defaults.
-  EXPECT_EQ(raw->m_Protocol, ConnectionRaw::Enum_ConnectionProtocol::E_TCP);
-  EXPECT_EQ(raw->m_Port, 0);
-  EXPECT_TRUE(raw->m_AddressName.empty() && raw->m_AddressIP.empty());
-  EXPECT_EQ(raw->m_BufferSend.Get_Size(), 0);
-  EXPECT_FALSE(raw->mNative);
-  StrongPtr<ConnectionRaw> clone = raw->Func__Clone();
+  EXPECT_EQ(Connection::Get_Connections()[1].lock().Ptr(), rpc.Ptr());
+  EXPECT_EQ(TicksOf(rpc.Ptr()), 1);
+  EXPECT_EQ(Root::SystemInfo::s_Ticks.begin()->Get_Function(), Networking::g_function_Networking_Connection_Tick);
+  // Every member at its default.
+  EXPECT_TRUE(*rpc == ConnectionRPC());
+  EXPECT_FALSE(rpc->m_Hosting || rpc->m_Connected || rpc->m_CanUDP);
+  EXPECT_FALSE(rpc->m_ConnectionTCP || rpc->m_ConnectionUDP || rpc->m_AcceptedConnection || rpc->m_Domain);
+  EXPECT_EQ(rpc->m_TimeLastSent, 0);
+  EXPECT_EQ(rpc->m_Clients.size() + rpc->m_PendingResourcesSend.size() + rpc->m_PendingResourcesReceive.size() +
+                rpc->m_ManagedResources.size(),
+            0);
+  EXPECT_TRUE(rpc->mSendCounters.empty() && rpc->mReceiveCounters.empty());
+  EXPECT_FALSE(rpc->m_Owner.lock());
+  EXPECT_EQ(first->m_Protocol, ConnectionRaw::Enum_ConnectionProtocol::E_TCP);
+  EXPECT_EQ(first->m_Port, 0);
+  EXPECT_TRUE(first->m_AddressName.empty() && first->m_AddressIP.empty());
+  EXPECT_EQ(first->m_BufferSend.Get_Size() + first->m_BufferReceive.Get_Size() + first->m_ReceivedMessageData.Get_Size(),
+            0);
+  EXPECT_FALSE(first->mNative);
+  // A clone ticks and is not listed.
+  StrongPtr<ConnectionRPC> clone = rpc->Func__Clone();
   EXPECT_EQ(Listed(), 2);
   EXPECT_EQ(TicksOf(clone.Ptr()), 1);
-  const void* address = raw.Ptr();
-  raw.reset();
-  EXPECT_EQ(Listed(), 2 - 1);
+  const void* address = rpc.Ptr();
+  rpc.reset();
+  EXPECT_EQ(Listed(), 1);
   EXPECT_EQ(TicksOf(address), 0);
   // The clone's release removes no live connection's entry.
   clone.reset();
   ASSERT_EQ(Listed(), 1);
   EXPECT_EQ(Connection::Get_Connections()[0].lock().Ptr(), first.Ptr());
+  EXPECT_EQ(Root::SystemInfo::s_Ticks.size(), 1);
 }
 
 TEST_F(ConnectionLifecycle, ReleasesInAnyOrderLeaveNoDeadEntry) {

@@ -11,6 +11,7 @@
 #include "kit/ArityCheck.h"
 #include "model/api/APINode.h"
 #include "plugins/networking/connection/ConnectionRaw.h"
+#include "plugins/networking/rpc/ConnectionRPC.h"
 #include "NetworkingHost.h"
 
 namespace tavtest {
@@ -18,7 +19,15 @@ namespace {
 
 using NetworkingRegistration = NetworkingHost;
 
+// The nine classes in their order of registration.
 TEST_F(NetworkingRegistration, EveryClassHasItsNodeAndEveryMemberItsEntry) {
+  std::vector<std::string> classes;
+  for (const TAV::ClassRow& row : Networking::Classes()) classes.push_back(row.name);
+  EXPECT_EQ(classes, (std::vector<std::string>{"Networking.Connection", "Networking.SendingChunk",
+                                               "Networking.ConnectionRaw", "Networking.PendingResource",
+                                               "Networking.ConnectionRPC", "Networking.RequestResult",
+                                               "Networking.ConnectionHTTP", "Networking.ResourceNetworkFile",
+                                               "Networking.RFNetworkFiles"}));
   for (const TAV::ClassRow& row : Networking::Classes()) {
     TAV::StrongPtr<Root::APINode> node = mAPI->Find(row.name);
     ASSERT_TRUE(node) << row.name;
@@ -47,6 +56,8 @@ TEST_F(NetworkingRegistration, EnumerationsAgreeWithTheirNodes) {
   const Table tables[] = {
       {"Networking.ConnectionRaw.ConnectionProtocol", &Networking::ConnectionRaw::EnumNames_ConnectionProtocol,
        {"TCP", "UDP", "TLS"}},
+      {"Networking.ConnectionRPC.Message", &Networking::ConnectionRPC::EnumNames_Message,
+       {"Null", "Client_UDP", "Server_UDP", "Client_UDP_Received", "Server_UDP_Received", "RPC_Plain", "RPC_Counter"}},
   };
   for (const Table& table : tables) {
     SCOPED_TRACE(table.node);
@@ -58,6 +69,7 @@ TEST_F(NetworkingRegistration, EnumerationsAgreeWithTheirNodes) {
     EXPECT_EQ(std::vector<std::string>(table.names->begin(), table.names->end()), table.expected);
   }
   EXPECT_EQ(static_cast<int>(Networking::ConnectionRaw::Enum_ConnectionProtocol::E_TLS), 2);
+  EXPECT_EQ(static_cast<int>(Networking::ConnectionRPC::Enum_Message::E_RPC_Counter), 6);
 }
 
 }  // namespace

@@ -8,10 +8,16 @@
 
 // X(Name) stands for Networking::NameBindingEntries(), defined in the file named.
 // clang-format off
-#define NETWORKING_BINDING_SOURCES(X)                 \
-  X(Connection)     /* connection/ConnectionBindings.cpp */     \
-  X(SendingChunk)   /* connection/SendingChunkBindings.cpp */   \
-  X(ConnectionRaw)  /* connection/ConnectionRawBindings.cpp */
+#define NETWORKING_BINDING_SOURCES(X)                              \
+  X(Connection)          /* connection/ConnectionBindings.cpp */     \
+  X(SendingChunk)        /* connection/SendingChunkBindings.cpp */   \
+  X(ConnectionRaw)       /* connection/ConnectionRawBindings.cpp */  \
+  X(PendingResource)     /* transfer/PendingResourceBindings.cpp */  \
+  X(ConnectionRPC)       /* rpc/ConnectionRPCBindings.cpp */         \
+  X(RequestResult)       /* http/RequestResultBindings.cpp */        \
+  X(ConnectionHTTP)      /* http/ConnectionHTTPBindings.cpp */       \
+  X(ResourceNetworkFile) /* transfer/ResourceNetworkFileBindings.cpp */ \
+  X(RFNetworkFiles)      /* rpc/RFNetworkFilesBindings.cpp (beside the class it binds) */
 // clang-format on
 
 // A binding source defines its list with one macro over its rows, the Root

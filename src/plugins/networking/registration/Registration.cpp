@@ -5,6 +5,12 @@
 #include "plugins/networking/connection/Connection.h"
 #include "plugins/networking/connection/ConnectionRaw.h"
 #include "plugins/networking/connection/SendingChunk.h"
+#include "plugins/networking/http/ConnectionHTTP.h"
+#include "plugins/networking/http/RequestResult.h"
+#include "plugins/networking/rpc/ConnectionRPC.h"
+#include "plugins/networking/transfer/PendingResource.h"
+#include "plugins/networking/transfer/RFNetworkFiles.h"
+#include "plugins/networking/transfer/ResourceNetworkFile.h"
 
 namespace Networking {
 
@@ -16,6 +22,12 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::StructClass<Connection>("Networking.Connection"),
     TAV::StructClass<SendingChunk>("Networking.SendingChunk"),
     TAV::ObjectClass<ConnectionRaw>("Networking.ConnectionRaw"),
+    TAV::StructClass<PendingResource>("Networking.PendingResource"),
+    TAV::ObjectClass<ConnectionRPC>("Networking.ConnectionRPC"),
+    TAV::ObjectClass<RequestResult>("Networking.RequestResult"),
+    TAV::ObjectClass<ConnectionHTTP>("Networking.ConnectionHTTP"),
+    TAV::StructClass<ResourceNetworkFile>("Networking.ResourceNetworkFile"),
+    TAV::ObjectClass<RFNetworkFiles>("Networking.RFNetworkFiles"),
 };
 
 #define NETWORKING_ENTRY_LIST(Name) &Name##BindingEntries,

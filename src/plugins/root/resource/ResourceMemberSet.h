@@ -48,16 +48,19 @@ template <class K> struct ResourceMemberSet {
       TAV::BindingEntryOf<Root::ResourceMemberSet<K>::Clone>("Root." #K, "_Clone"),
 
 // clang-format off
-#define ROOT_FORMAT_MEMBER(K, Name, Family) TAV::BindingEntryOf<Family<&K::Func_##Name>>("Root." #K, #Name),
-#define ROOT_FORMAT_MEMBER_SET(K)                  \
-  ROOT_FORMAT_MEMBER(K, GetPriority, TAV::Function) \
-  ROOT_FORMAT_MEMBER(K, FileFilters, TAV::Getter)   \
-  ROOT_FORMAT_MEMBER(K, CanImport, TAV::Function)   \
-  ROOT_FORMAT_MEMBER(K, CanExport, TAV::Function)   \
-  ROOT_FORMAT_MEMBER(K, Import, TAV::Function)      \
-  ROOT_FORMAT_MEMBER(K, Export, TAV::Function)      \
-  ROOT_FORMAT_MEMBER(K, Initialize, TAV::Function)  \
-  ROOT_FORMAT_MEMBER(K, Terminate, TAV::Function)
+#define ROOT_FORMAT_MEMBER(K, scope, Name, Family) TAV::BindingEntryOf<Family<&K::Func_##Name>>(scope, #Name),
+// The set under the class node of another plug-in's format class K, of
+// dotted name `scope`.
+#define ROOT_FORMAT_MEMBER_SET_OF(K, scope)                \
+  ROOT_FORMAT_MEMBER(K, scope, GetPriority, TAV::Function) \
+  ROOT_FORMAT_MEMBER(K, scope, FileFilters, TAV::Getter)   \
+  ROOT_FORMAT_MEMBER(K, scope, CanImport, TAV::Function)   \
+  ROOT_FORMAT_MEMBER(K, scope, CanExport, TAV::Function)   \
+  ROOT_FORMAT_MEMBER(K, scope, Import, TAV::Function)      \
+  ROOT_FORMAT_MEMBER(K, scope, Export, TAV::Function)      \
+  ROOT_FORMAT_MEMBER(K, scope, Initialize, TAV::Function)  \
+  ROOT_FORMAT_MEMBER(K, scope, Terminate, TAV::Function)
+#define ROOT_FORMAT_MEMBER_SET(K) ROOT_FORMAT_MEMBER_SET_OF(K, "Root." #K)
 #define ROOT_FORMAT_CLASS(K) ROOT_FORMAT_MEMBER_SET(K) TAV::BindingEntryOf<TAV::Clone<K>>("Root." #K, "_Clone"),
 
 #define ROOT_OBJECT_RESOURCE_VIRTUAL(K, Name, ...) \

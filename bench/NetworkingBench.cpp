@@ -1,0 +1,117 @@
+// The cost of making and releasing connections as the number of live ones
+// grows: 1,000 and 10,000 raw connections made by their factory (each joins
+// the list of live connections and the tick list) and released, in creation
+// order and in reverse, beside the same counts of a plain object class made
+// and released the same way. Printed: each count's ratio to the plain
+// objects, and the time per connection of 10,000 over that of 1,000 (1.0 for
+// a cost that grows with the number alone).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "BenchTimes.h"
+#include "base/Abstract.h"
+#include "base/serial/SerialXML.h"
+#include "engine/API.h"
+#include "engine/Files.h"
+#include "model/system/SystemInfo.h"
+#include "plugins/networking/connection/ConnectionRaw.h"
+#include "plugins/networking/registration/Registration.h"
+#include "plugins/root/registration/Registration.h"
+
+namespace {
+
+using tavbench::MeasureEach;
+
+// An object class with nothing of its own: the floor of making and
+// releasing an object through its factory.
+class Plain : public TAV::ApiObject<Plain> {};
+
+constexpr int kCounts[] = {1000, 10000};
+
+std::string Name(const char* what, int count, bool reverse) {
+  return std::string(what) + " " + std::to_string(count) + (reverse ? " reverse" : " in order");
+}
+
+// Makes `count` objects with `make` (not measured), then releases them.
+template <class T, class Make> void MakeAndRelease(benchmark::State& state, const char* what, Make make) {
+  const int count = static_cast<int>(state.range(0));
+  const bool reverse = state.range(1) != 0;
+  std::vector<TAV::StrongPtr<T>> objects;
+  objects.reserve(count);
+  const std::string name = Name(what, count, reverse);
+  MeasureEach(
+      state, name.c_str(), [] {},
+      [&] {
+        for (int i = 0; i < count; ++i) objects.push_back(make());
+        if (reverse) {
+          while (!objects.empty()) objects.pop_back();
+        } else {
+          for (TAV::StrongPtr<T>& object : objects) object.reset();
+          objects.clear();
+        }
+      },
+      [] {});
+}
+
+void Connections(benchmark::State& state) {
+  MakeAndRelease<Networking::ConnectionRaw>(state, "connections", [] { return Networking::ConnectionRaw::Func__New(); });
+}
+
+void PlainObjects(benchmark::State& state) {
+  MakeAndRelease<Plain>(state, "plain objects", [] { return Plain::Func__New(); });
+}
+
+void Arguments(benchmark::internal::Benchmark* bench) {
+  for (int count : kCounts)
+    for (int reverse : {0, 1}) bench->Args({count, reverse});
+}
+
+BENCHMARK(Connections)->Apply(Arguments)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainObjects)->Apply(Arguments)->Unit(benchmark::kMillisecond);
+
+// The registry of both plug-ins' descriptions, registered as start-up does,
+// so that each connection registers its tick.
+TAV::API* Registry() {
+  TAV::API* api = new TAV::API();
+  TAV::gAPI = api;
+  for (const char* file : {"/Root.xml", "/Networking.xml"}) {
+    TAV::SerialXMLRead reader;
+    reader.Parse(TAV::ReadFile(String(TAV_API_DIR) + file));
+    api->AddDescription(&reader);
+  }
+  api->Spawn(api->GetRootNode());
+  Root::Preregister();
+  Root::Register();
+  Networking::Preregister();
+  Networking::Register();
+  return api;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TAV::API* api = Registry();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  auto& timings = tavbench::Timings();
+  for (bool reverse : {false, true}) {
+    const char* order = reverse ? "reverse" : "creation order";
+    for (int count : kCounts) {
+      const std::string what = "Networking connections / plain objects, " + std::to_string(count) + ", " + order;
+      tavbench::PrintRatio(what.c_str(), Name("connections", count, reverse).c_str(),
+                           Name("plain objects", count, reverse).c_str());
+    }
+    const std::string large = Name("connections", kCounts[1], reverse);
+    const std::string small = Name("connections", kCounts[0], reverse);
+    if (timings.count(large) && timings.count(small) && timings[small].seconds > 0)
+      std::printf("Networking connections, 10,000 against 1,000, per connection, %s: %.2fx\n", order,
+                  timings[large].seconds / timings[small].seconds * kCounts[0] / kCounts[1]);
+  }
+  TAV::gAPI = nullptr;
+  delete api;
+  return 0;
+}

@@ -1,0 +1,79 @@
+#include "plugins/networking/http/RequestResult.h"
+
+#include <cctype>
+#include <string_view>
+
+#include "base/Serial.h"
+#include "base/SerialMembers.h"
+#include "model/ArrayAccessors.h"
+
+namespace Networking {
+
+namespace {
+
+bool SameNameInAnyCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+// Whether the header line's name (before its colon, blanks around it
+// ignored) carries credentials.
+bool IsCredentialLine(std::string_view line) {
+  const size_t colon = line.find(':');
+  if (colon == std::string_view::npos) return false;
+  std::string_view name = line.substr(0, colon);
+  while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
+  while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+  return SameNameInAnyCase(name, "Authorization") || SameNameInAnyCase(name, "Proxy-Authorization");
+}
+
+}  // namespace
+
+String StoredRequestText(const String& request) {
+  String stored;
+  stored.reserve(request.size());
+  size_t start = 0;
+  bool headers = true;
+  bool first = true;
+  while (start < request.size()) {
+    size_t end = request.find('\n', start);
+    const size_t next = end == String::npos ? request.size() : end + 1;
+    if (end == String::npos) end = request.size();
+    // The line without its end ("\r\n" or "\n").
+    size_t lineEnd = end;
+    if (lineEnd > start && request[lineEnd - 1] == '\r') --lineEnd;
+    const std::string_view line(request.data() + start, lineEnd - start);
+    if (headers && !first && line.empty()) headers = false;
+    if (headers && !first && IsCredentialLine(line)) {
+      stored.append(line.substr(0, line.find(':') + 1));
+      stored.append(request, lineEnd, next - lineEnd);
+    } else {
+      stored.append(request, start, next - start);
+    }
+    first = false;
+    start = next;
+  }
+  return stored;
+}
+
+TAV_DEFINE_MEMBERS(RequestResult, NETWORKING_REQUEST_RESULT_MEMBERS)
+
+// The rule's form, but the request text is written without the values of
+// its credential headers: a stored project or a script's text would
+// otherwise keep a key in the clear.
+void RequestResult::Serialize(TAV::Serial* serial) {
+  serial->SetThis(GetThisStrong());
+  if (serial->IsWriting()) {
+    String stored = StoredRequestText(m_RequestText);
+    serial->Serialize("RequestText", stored, String());
+  } else {
+    serial->Serialize("RequestText", m_RequestText, String());
+  }
+  TAV::Abstract::Serialize(serial);
+}
+
+void RequestResult::Overwrite(TAV::StrongPtr<TAV::Abstract> other) { TAV::OverwriteFrom(*this, other); }
+
+}  // namespace Networking
