@@ -2,9 +2,15 @@
 // grows: 1,000 and 10,000 raw connections made by their factory (each joins
 // the list of live connections and the tick list) and released, in creation
 // order and in reverse, beside the same counts of a plain object class made
-// and released the same way. Printed: each count's ratio to the plain
-// objects, and the time per connection of 10,000 over that of 1,000 (1.0 for
-// a cost that grows with the number alone).
+// and released the same way, and of the same raw connections made without
+// their factory (the object alone: its members and their memory, neither
+// list). Printed: each count's ratio to the plain objects, the time per
+// connection of 10,000 over that of 1,000 (1.0 for a cost that grows with
+// the number alone), and the same for the share of joining and leaving the
+// two lists (the factory's connections less the unlisted ones). A raw
+// connection's own memory is a few kilobytes in a score of blocks (its
+// three streams, the tick's callback), so 10,000 of them outgrow the caches
+// where 1,000 do not: that part of the growth is the memory's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -60,6 +66,13 @@ void Connections(benchmark::State& state) {
   MakeAndRelease<Networking::ConnectionRaw>(state, "connections", [] { return Networking::ConnectionRaw::Func__New(); });
 }
 
+// The same objects without the factory: no list, no tick.
+void UnlistedConnections(benchmark::State& state) {
+  MakeAndRelease<Networking::ConnectionRaw>(state, "unlisted connections", [] {
+    return TAV::StrongPtr<Networking::ConnectionRaw>(TAV::NewPtr<Networking::ConnectionRaw>());
+  });
+}
+
 void PlainObjects(benchmark::State& state) {
   MakeAndRelease<Plain>(state, "plain objects", [] { return Plain::Func__New(); });
 }
@@ -69,8 +82,11 @@ void Arguments(benchmark::internal::Benchmark* bench) {
     for (int reverse : {0, 1}) bench->Args({count, reverse});
 }
 
-BENCHMARK(Connections)->Apply(Arguments)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlainObjects)->Apply(Arguments)->Unit(benchmark::kMillisecond);
+// Repeated: the fastest repetition counts (BenchTimes.h), so that the heap
+// left by building the registry weighs on none.
+BENCHMARK(Connections)->Apply(Arguments)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(UnlistedConnections)->Apply(Arguments)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainObjects)->Apply(Arguments)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
 // The registry of both plug-ins' descriptions, registered as start-up does,
 // so that each connection registers its tick.
@@ -105,11 +121,19 @@ int main(int argc, char** argv) {
       tavbench::PrintRatio(what.c_str(), Name("connections", count, reverse).c_str(),
                            Name("plain objects", count, reverse).c_str());
     }
-    const std::string large = Name("connections", kCounts[1], reverse);
-    const std::string small = Name("connections", kCounts[0], reverse);
-    if (timings.count(large) && timings.count(small) && timings[small].seconds > 0)
+    auto perRun = [&](const char* what, int count) {
+      const std::string name = Name(what, count, reverse);
+      return timings.count(name) ? timings[name].seconds : 0.0;
+    };
+    const double large = perRun("connections", kCounts[1]), small = perRun("connections", kCounts[0]);
+    if (large > 0 && small > 0)
       std::printf("Networking connections, 10,000 against 1,000, per connection, %s: %.2fx\n", order,
-                  timings[large].seconds / timings[small].seconds * kCounts[0] / kCounts[1]);
+                  large / small * kCounts[0] / kCounts[1]);
+    const double joinLarge = large - perRun("unlisted connections", kCounts[1]);
+    const double joinSmall = small - perRun("unlisted connections", kCounts[0]);
+    if (joinLarge > 0 && joinSmall > 0)
+      std::printf("Joining and leaving the lists, 10,000 against 1,000, per connection, %s: %.2fx\n", order,
+                  joinLarge / joinSmall * kCounts[0] / kCounts[1]);
   }
   TAV::gAPI = nullptr;
   delete api;
