@@ -52,6 +52,18 @@ TEST_F(RpcLinks, AcceptsOneClientPerTickAndCompletesTheHandshake) {
   EXPECT_FALSE(host->m_AcceptedConnection);
 }
 
+// Hosting answers whether the stream listener is up: a port another host
+// listens on is refused, with the raw layer's bind Warning.
+TEST_F(RpcLinks, HostingFailsWhenTheListenerCannotBind) {
+  const Link first = Host();
+  const Link second = NewLink();
+  LogCapture log;
+  EXPECT_FALSE(second->Func_Host("127.0.0.1", first->m_ConnectionTCP->m_Port, "", ""));
+  EXPECT_TRUE(log.Has(TAV::Level::Warning,
+                      "Socket bind on port " + std::to_string(first->m_ConnectionTCP->m_Port) + " error: 98"));
+  EXPECT_TRUE(second->m_Hosting);
+}
+
 // A client over TLS never offers UDP.
 TEST_F(RpcLinks, ATlsClientNeverSendsClientUdp) {
   const TestCertificates& certificates = TestCertificates::Get();

@@ -6,6 +6,7 @@ namespace Networking {
 
 uint32_t ObjectArguments(const TAV::StrongPtr<Root::APINode>& function) {
   uint32_t objects = 0, bit = 1;
+  if (!function) return objects;
   for (const TAV::StrongPtr<Root::APINode>& child : function->Get_Children()) {
     if (!child || !child->Is(Root::Enum_APINodeType::E_arg)) continue;
     if (child->Has(Root::Enum_APINodeNetworkFlags::E_object)) objects |= bit;
