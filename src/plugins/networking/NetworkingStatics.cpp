@@ -14,7 +14,10 @@ TAV::StrongPtr<Root::APINode> g_function_Networking_Connection_Tick;
 NETWORKING_RPC_NETWORK_FUNCTIONS(NETWORKING_DEFINE_NETWORK_FUNCTION_HANDLE)
 #undef NETWORKING_DEFINE_NETWORK_FUNCTION_HANDLE
 
-ConnectionList Connection::s_List;
+ConnectionList& Connection::List() {
+  static ConnectionList* const sList = new ConnectionList();
+  return *sList;
+}
 
 // The call being dispatched (ReceivedMessageConnection, ReceivedMessageFunction).
 TAV_DEFINE_STATIC_FIELDS(ConnectionRPC, NETWORKING_CONNECTION_RPC_MEMBERS)

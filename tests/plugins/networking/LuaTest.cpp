@@ -67,7 +67,8 @@ TEST_F(NetworkingLua, AnArraySetterWithOneWrongElementChangesNothing) {
             "Value of type 'Networking.ConnectionRPC' expected; found: Class__StrongPtr__Networking__ConnectionRaw");
   ASSERT_EQ(mRPC->m_Clients.size(), 1);
   EXPECT_EQ(mRPC->m_Clients[0], client);
-  EXPECT_EQ(Try("raw.BufferSendChunks = {Networking.SendingChunk(), 5}"), Try("raw.BufferSendChunks = {5}"));
+  EXPECT_EQ(Try("raw.BufferSendChunks = {Networking.SendingChunk(), raw}"),
+            "Value of type 'Networking.SendingChunk' expected; found: Class__StrongPtr__Networking__ConnectionRaw");
   EXPECT_EQ(mRaw->m_BufferSendChunks.size(), 0);
   EXPECT_EQ(Try("rpc.Clients = {Networking.ConnectionRPC(), Networking.ConnectionRPC()} assert(#rpc.Clients == 2)"),
             "");

@@ -29,11 +29,11 @@ Connection& Connection::operator=(const Connection& other) {
 }
 
 Connection::~Connection() {
-  s_List.Leave(*this);
+  List().Leave(*this);
   if (TAV::StrongPtr<Root::APINode> node = TickNode()) Root::SystemInfo::Func_UnregisterTick(node, this);
 }
 
-void Connection::Constructor() { s_List.Join(*this); }
+void Connection::Constructor() { List().Join(*this); }
 
 void Connection::PostInit() {
   TAV::Abstract::PostInit();
@@ -55,10 +55,10 @@ bool Connection::operator==(const Connection& other) const {
   return m_Owner == other.m_Owner && Equality(other);
 }
 
-const TAV::Array<TAV::WeakPtr<Connection>>& Connection::Get_Connections() { return s_List.View(); }
+const TAV::Array<TAV::WeakPtr<Connection>>& Connection::Get_Connections() { return List().View(); }
 
 void Connection::Set_Connections(const TAV::Array<TAV::WeakPtr<Connection>>& connections) {
-  s_List.Assign(connections);
+  List().Assign(connections);
 }
 
 }  // namespace Networking

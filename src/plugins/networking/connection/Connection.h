@@ -85,8 +85,10 @@ class Connection : public TAV::ApiObject<Connection> {
   // listed); the list's own bookkeeping.
   uint64_t mListNumber = 0;
 
-  // The process-wide list (NetworkingStatics.cpp).
-  static ConnectionList s_List;
+  // The process-wide list (NetworkingStatics.cpp), never destroyed: a
+  // connection that another process-wide object releases at exit still
+  // leaves it.
+  static ConnectionList& List();
 };
 
 }  // namespace Networking

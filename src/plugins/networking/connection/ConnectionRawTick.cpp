@@ -2,7 +2,9 @@
 // messages, the receive buffer, and the per-frame tick that finishes a TLS
 // handshake, polls the socket without waiting, sends what is queued and
 // appends what arrived (routing a UDP server's datagrams to its relayed peers).
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <vector>
 
 #include "base/Log.h"
@@ -254,11 +256,14 @@ int64_t ConnectionRaw::SendEnd() {
   }
   // Suppressed pieces where the send position stands are skipped; one right after it ends the range.
   int skipped = 0;
+  // Wide: scripts can set the pieces' sizes.
+  int64_t offset = m_BufferSendOffset;
   while (skipped < m_BufferSendChunks.size() && m_BufferSendChunks[skipped].m_Suppress &&
-         m_BufferSendChunks[skipped].m_Offset == m_BufferSendOffset) {
-    m_BufferSendOffset += m_BufferSendChunks[skipped].m_Size;
+         m_BufferSendChunks[skipped].m_Offset == offset) {
+    offset += m_BufferSendChunks[skipped].m_Size;
     ++skipped;
   }
+  m_BufferSendOffset = static_cast<int32_t>(std::clamp<int64_t>(offset, INT32_MIN, INT32_MAX));
   DropChunks(skipped);
   if (m_BufferSendChunks.size() >= 2 && m_BufferSendChunks[1].m_Suppress &&
       m_BufferSendOffset < m_BufferSendChunks[1].m_Offset)
