@@ -7,6 +7,10 @@
 
 #include "bind/PluginRegistrar.h"
 
+namespace TAV {
+struct PluginFacts;
+}
+
 namespace GUI {
 
 void Preregister();
@@ -21,6 +25,11 @@ std::span<const TAV::BindingEntry> NamespaceBindingEntries();
 std::span<const TAV::BindingEntry> ConfigBindingEntries();
 std::span<const TAV::BindingEntry> WindowResourceBindingEntries();
 std::span<const TAV::BindingEntry> WindowBindingEntries();
+
+// What the plug-in's native code tells the registration rule (its binding
+// entries' facts, its type table's URI column), for the code generator
+// writing the GUI plug-in.
+const TAV::PluginFacts& NativeFacts();
 
 // The step after "GUI.Tick": the tick callback of "GUI.Tick" into the tick
 // list (defined with the lifecycle).
