@@ -2,6 +2,7 @@
 
 #include "plugins/root/registration/Registration.h"
 
+#include "plugins/gui/registration/Registration.h"
 #include "plugins/networking/registration/Registration.h"
 #include "plugins/mysql/Registration.h"
 #include "plugins/totp/Registration.h"
@@ -14,7 +15,7 @@ namespace {
 // steps.
 const PluginRegistration kPlugins[] = {
     {"Root", Root::Preregister, Root::Register},
-    {"GUI", nullptr, nullptr},
+    {"GUI", GUI::Preregister, GUI::Register},
     {"OpenGL", nullptr, nullptr},
     {"QRCode", nullptr, nullptr},
     {"Console", nullptr, nullptr},

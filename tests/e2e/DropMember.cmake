@@ -1,4 +1,5 @@
-# Copies the API description files of folder IN into folder OUT without the
+# Copies the API description files of folder IN into folder OUT (the other
+# plug-ins' as they are), Root.xml without the
 # member MEMBER (a self-closing element) of class CLASS in Root.xml, or
 # without the whole class when MEMBER is not given (a class holding no other
 # class): a description that lacks a node the registration rows name.

@@ -65,6 +65,8 @@ const std::vector<std::string> kFolderOrder = {
     "plugins/root",
     // toolkit
     "toolkit", "toolkit/native", "toolkit/custom",
+    // plugins/gui
+    "plugins/gui/config", "plugins/gui/registration", "plugins/gui/lifecycle", "plugins/gui/bind", "plugins/gui",
     // plugins/networking
     "plugins/networking/bind", "plugins/networking/connection", "plugins/networking/transfer",
     "plugins/networking/rpc", "plugins/networking/http", "plugins/networking/registration", "plugins/networking",
