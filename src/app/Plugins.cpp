@@ -2,6 +2,8 @@
 
 #include "plugins/root/registration/Registration.h"
 
+#include "plugins/gui/registration/Registration.h"
+
 namespace TAV {
 
 namespace {
@@ -10,7 +12,7 @@ namespace {
 // steps.
 const PluginRegistration kPlugins[] = {
     {"Root", Root::Preregister, Root::Register},
-    {"GUI", nullptr, nullptr},
+    {"GUI", GUI::Preregister, GUI::Register},
     {"OpenGL", nullptr, nullptr},
     {"QRCode", nullptr, nullptr},
     {"Console", nullptr, nullptr},

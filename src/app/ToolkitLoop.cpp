@@ -1,6 +1,7 @@
 #include "app/ToolkitLoop.h"
 
 #include "platform/ui/Backend.h"
+#include "platform/ui/Queue.h"
 #include "toolkit/Application.h"
 
 namespace TAV {
@@ -15,16 +16,13 @@ void ToolkitLoop::Run(const std::function<void()>&) {
   application->add_listener(&frame, 0, false, false);
   application->run();
   application->remove_listener(&frame, 0);
-  mPosted = false;
 }
 
-void ToolkitLoop::PostQuit() {
-  mPosted = true;
-  gui_application::instance()->post_quit();
-}
+void ToolkitLoop::PostQuit() { gui_application::instance()->post_quit(); }
 
-// The quit message, once posted, is taken by the pass that sets the quit flag.
-bool ToolkitLoop::QuitPosted() const { return mPosted && !gui_quit_flag; }
+// Whoever posted it: the engine's quit or a plug-in's terminate step (the
+// GUI plug-in's), which posts the toolkit's quit message itself.
+bool ToolkitLoop::QuitPosted() const { return platform::ui::QuitPending(); }
 
 MainLoopImplementation* ProgramLoop() {
   static ToolkitLoop loop;

@@ -21,10 +21,8 @@ class ToolkitLoop : public MainLoopImplementation {
   void Start() override;
   void Run(const std::function<void()>& idle) override;
   void PostQuit() override;
+  // A quit message waits in the window system's queue.
   bool QuitPosted() const override;
-
- private:
-  bool mPosted = false;
 };
 
 // The process's one toolkit loop.

@@ -1,7 +1,9 @@
 #pragma once
 // A plug-in's two registration steps, written once for every plug-in: the
 // plug-in gives its class table (one row per class node, in registration
-// order) and the binding entries of its classes' sources, and takes its
+// order), the binding entries of its classes' sources, the named handles
+// its native code reads and the steps that run right after a row (such as
+// a tick registration that copies the row's handle), and takes its
 // Preregister and Register from here. Included by a plug-in's registration
 // source only (it includes the registry's templates):
 //
@@ -68,7 +70,7 @@ class PluginRegistrar {
   // native code reads nodes through (none for most plug-ins). The spans
   // must outlive the registrar (constant tables).
   PluginRegistrar(const char* plugin, std::span<const ClassRow> classes, std::span<const EntryList> entries,
-                  std::span<const NamedHandle> named = {});
+                  std::span<const NamedHandle> named = {}, std::span<const StepAfter> stepsAfter = {});
 
   // Binds every class of the table to its node, in row order.
   void Preregister() const;
@@ -89,6 +91,22 @@ class PluginRegistrar {
   // Whether the class (by dotted name) has its URI resolver registered.
   bool FindsURI(std::string_view className) const;
 
+  // The plug-in's handles: the named ones and the slots of the held rows.
+  // FillHandles points every handle at the node the current registry holds
+  // under its dotted name (a name the registry lacks, or no registry, leaves
+  // it empty), for registries that Register does not run on (tests), so that
+  // no handle keeps a node of an earlier registry; every handle lets go
+  // first, since the registry's lookup cache would still give a node that
+  // only a handle keeps alive.
+  void FillHandles();
+  // The dotted name of a handle's node ("" for anything that is no handle).
+  const char* HandleName(const StrongPtr<Root::APINode>& handle);
+  // The handle of the held row of that dotted name in the current
+  // registry's table; an empty one (shared) when no row holds it.
+  const StrongPtr<Root::APINode>& HeldHandle(std::string_view name);
+  // The held rows of the current registry's table, in table order.
+  std::span<const HeldRow> HandleRows();
+
  private:
   const char* mPlugin;
   std::span<const ClassRow> mClasses;
@@ -99,6 +117,7 @@ class PluginRegistrar {
   std::vector<BindingEntry> mEntries;
   std::optional<BindingTable> mBindings;
   std::vector<URIStep> mURISteps;
+  std::span<const StepAfter> mStepsAfter;
   RegistrationTable mTable;
 };
 

@@ -231,7 +231,8 @@ void RegistrationTable::ReleaseSlots() {
 }
 
 void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingTable& bindings,
-                               std::span<const URIStep> uriSteps, std::span<const NamedHandle> named) {
+                               std::span<const URIStep> uriSteps, std::span<const NamedHandle> named,
+                               std::span<const StepAfter> stepsAfter) {
   // A table derived again is about as large as before.
   const size_t rowsBefore = mRows.size(), heldBefore = mHeld.size();
   mAPI = &api;
@@ -350,6 +351,8 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
           const bool isHeld = code[0] == 'h';
           const long held = isHeld ? hold(name, kindOf(child->m_NodeType), scopeHasNamed || !plainMember) : -1;
           drafts.push_back({code, name, held, nullptr, isHeld ? offered : Binding{nullptr, offered.function, nullptr}});
+          for (const StepAfter& after : stepsAfter)
+            if (dotted == after.name) drafts.push_back({nullptr, nullptr, -1, after.step, {}});
         }
       }
       if (isClass) {

@@ -202,6 +202,13 @@ struct URIStep {
   void (*step)(API& api);
 };
 
+// A statement that runs right after the row of a dotted name (the tick
+// registration of a plug-in, which copies that row's handle).
+struct StepAfter {
+  const char* name;
+  void (*step)(API& api);
+};
+
 // A held node that native code reads through a handle of its own.
 struct NamedHandle {
   StrongPtr<Root::APINode>* handle;
@@ -228,9 +235,11 @@ class RegistrationTable {
   // stands right before its FindURI row. A held node takes its named handle
   // or else a slot of the table's own array. What native code needs but the
   // description lacks (a member an entry binds, a named handle's node) takes
-  // a row after the last row of its scope, whose lookup stops start-up.
+  // a row after the last row of its scope, whose lookup stops start-up. A
+  // step after a row stands right after the row of its name (nowhere when
+  // no row has that name).
   void Derive(API& api, std::string_view plugin, const BindingTable& bindings, std::span<const URIStep> uriSteps,
-              std::span<const NamedHandle> named);
+              std::span<const NamedHandle> named, std::span<const StepAfter> stepsAfter = {});
   // Whether the rows were derived from this registry, as it is (its root node).
   bool DerivedFrom(const API* api) const;
   // Runs the rows on TAV::gAPI with what the entries they were derived with

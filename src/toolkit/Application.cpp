@@ -413,6 +413,11 @@ void gui_application::initialize(int, char**) {
 }
 
 void gui_application::do_events() {
+  dispatch_pending();
+  if (!gui_quit_flag) idle();
+}
+
+void gui_application::dispatch_pending() {
   ui::QueuedMessage message;
   while (ui::PeekMessage(message)) {
     if (message.message == ui::Message::KeyDown && message.wParam == ui::Key::Tab) {
@@ -423,7 +428,6 @@ void gui_application::do_events() {
     ui::DispatchMessage(message);
     if (message.message == ui::Message::Quit) gui_quit_flag = true;
   }
-  if (!gui_quit_flag) idle();
 }
 
 void gui_application::run() {

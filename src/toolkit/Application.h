@@ -27,6 +27,8 @@ class gui_application : public gui_object {
   // Drains the queue (Tab walks the focus instead of reaching a widget), then
   // raises one on_idle unless the quit message was taken.
   void do_events();
+  // Drains the queue as do_events does, without the idle event.
+  void dispatch_pending();
   // do_events until the quit message was taken.
   void run();
   void post_quit();

@@ -1,9 +1,12 @@
-# Copies the API description files of folder IN into folder OUT without the
+# Copies the API description files of folder IN into folder OUT (the other
+# plug-ins' as they are), Root.xml without the
 # member MEMBER (a self-closing element) of class CLASS in Root.xml, or
 # without the whole class when MEMBER is not given (a class holding no other
 # class): a description that lacks a node the registration rows name.
 file(MAKE_DIRECTORY ${OUT})
-file(COPY ${IN}/plugins.xml DESTINATION ${OUT})
+file(GLOB descriptions ${IN}/*.xml)
+list(FILTER descriptions EXCLUDE REGEX "/Root\\.xml$")
+file(COPY ${descriptions} DESTINATION ${OUT})
 file(READ ${IN}/Root.xml text)
 string(FIND "${text}" "<class Name=\"${CLASS}\"" class_at)
 if(class_at EQUAL -1)

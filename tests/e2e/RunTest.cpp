@@ -81,6 +81,18 @@ TEST(Run, TheSampleStartsAndQuitsCleanly) {
 // why in one line of the log's format, naming the package to mend. The first
 // case runs at normal priority, where the fatal stop starts the real crash
 // report: its own start fails the same way and adds nothing to the terminal.
+// A package whose plug-in list names Root alone: no plug-in's terminate
+// step posts the quit, so quitting posts it itself and the run ends.
+TEST(Run, APackageListingRootAloneEndsOnRootQuit) {
+  TavRun run = RunTav("rootonly");
+  EXPECT_EQ(run.status, 0) << run.output << run.logs;
+  EXPECT_EQ(run.output, "");
+  std::vector<std::string> lines = LogLines(run.logs);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "App [Info] Only Root is listed."), lines.end()) << run.logs;
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x0") << run.logs;
+}
+
 TEST(Run, AStartWithoutAUsablePackageSaysWhichOneInOneLine) {
   std::string package = TAV::ReadFile(std::string(TAV_FIXTURES) + "/hello/app.tav");
   ASSERT_GT(package.size(), 100u);
@@ -211,6 +223,11 @@ TEST(Run, TheSampleStartsTicksWaitsWritesItsLogAndQuits) {
   // The version with the build's time, as no debugger watches the run.
   EXPECT_EQ(at("App [Info] Version: 1.0.0.1592 [" + std::string(Root::kVersionTimestamp) + "]."), hello + 10)
       << run.logs;
+  // The GUI plug-in, listed by the sample, measured the screen at its start
+  // (96 without a display).
+  ASSERT_LT(hello + 11, end) << run.logs;
+  EXPECT_EQ(lines[hello + 11].rfind("App [Info] The GUI plug-in measured ", 0), 0u) << run.logs;
+  if (!std::getenv("DISPLAY")) EXPECT_EQ(lines[hello + 11], "App [Info] The GUI plug-in measured 96 DPI.") << run.logs;
   // A timer the start function made stops counting at its limit.
   EXPECT_EQ(at("App [Info] A timer with a limit of 2 counted 2 ticks."), waited - 1) << run.logs;
   EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x0") << run.logs;

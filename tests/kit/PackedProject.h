@@ -1,6 +1,6 @@
 #pragma once
 // A packed project to start the runtime in: "app.tav" with the plug-in list,
-// the runtime's own description file and the project, in a fresh working
+// the runtime's own description files and the project, in a fresh working
 // folder that becomes the process's (the application root is the working
 // folder of its first use, so a test calls this before anything asks for it,
 // in a child process when the process has started before).

@@ -19,7 +19,7 @@ PluginHost::PluginHost(std::string description, std::vector<TAV::PluginRegistrat
 
 void PluginHost::SetUp() {
   Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);
-  mAPI = BuildDescribedAPI({mDescription});
+  mAPI = mDescription.empty() ? BuildDescribedAPI() : BuildDescribedAPI({mDescription});
   for (const TAV::PluginRegistration& plugin : mPlugins) {
     plugin.preregister();
     plugin.registerNodes();

@@ -19,7 +19,8 @@ namespace tavtest {
 
 class PluginHost : public testing::Test {
  protected:
-  // The description file and the registration pairs after Root's.
+  // The description file (none: the runtime's listed ones alone) and the
+  // registration pairs after Root's.
   PluginHost(std::string description, std::vector<TAV::PluginRegistration> plugins);
 
   void SetUp() override;

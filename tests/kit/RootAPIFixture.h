@@ -3,6 +3,9 @@
 // Root plug-in's type registration and registration table run on it, as
 // start-up does. The process-wide project state is reset around each test.
 #include <gtest/gtest.h>
+
+#include <vector>
+
 #include "kit/Paths.h"
 
 #include "base/Log.h"
@@ -35,9 +38,16 @@ class RootAPI : public testing::Test {
     reader.Parse(TAV::ReadFile(String(TAV_API_DIR) + "/Root.xml"));
     ASSERT_FALSE(reader.HasError()) << reader.GetError();
     mAPI->AddDescription(&reader);
+    for (const char* file : FurtherDescriptions()) {
+      TAV::SerialXMLRead further;
+      further.Parse(TAV::ReadFile(String(TAV_API_DIR) + "/" + file));
+      ASSERT_FALSE(further.HasError()) << file << ": " << further.GetError();
+      mAPI->AddDescription(&further);
+    }
     mAPI->Spawn(mAPI->GetRootNode());
     Root::Preregister();
     Root::Register();
+    RegisterFurther();
     for (const Root::LogEntry& entry : log.Entries()) EXPECT_LT(entry.Level, TAV::Level::Warning) << entry.Message;
     for (const char* name : {"Root", "Game"}) {
       TAV::StrongPtr<Root::Plugin> plugin = Root::Plugin::Func__New();
@@ -60,9 +70,17 @@ class RootAPI : public testing::Test {
     Root::g_Plugins.clear();
     TAV::gAPI = nullptr;
     Root::FillHandles();
+    ReleaseFurther();
     delete mAPI;
     Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Editing);
   }
+
+  // A fixture of a further plug-in: its description files (in the API
+  // folder), read after Root's; its registration pair, run after Root's;
+  // and the letting go of its handles once the registry is gone.
+  virtual std::vector<const char*> FurtherDescriptions() const { return {}; }
+  virtual void RegisterFurther() {}
+  virtual void ReleaseFurther() {}
 
   NodePtr Node(const String& name) {
     NodePtr node = mAPI->Find(name);

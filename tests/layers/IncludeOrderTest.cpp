@@ -65,6 +65,8 @@ const std::vector<std::string> kFolderOrder = {
     "plugins/root/variant", "plugins/root",
     // toolkit
     "toolkit", "toolkit/native", "toolkit/custom",
+    // plugins/gui
+    "plugins/gui/config", "plugins/gui/registration", "plugins/gui/lifecycle", "plugins/gui/bind", "plugins/gui",
     // app
     "app"};
 

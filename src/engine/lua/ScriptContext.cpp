@@ -72,8 +72,10 @@ ScriptContext::ScriptContext(ScriptContext& source)
       mLineWaiting(source.mLineWaiting),
       mTerminated(source.mTerminated),
       mReportCompileErrors(source.mReportCompileErrors),
-      mCompileErrorsAsError(source.mCompileErrorsAsError) {
+      mCompileErrorsAsError(source.mCompileErrorsAsError),
+      mWait(source.mWait) {
   source.mContinuation = this;
+  if (mWait) mWait->current = this;
   if (source.mParentContext) {
     mParentContext = new ScriptContext(*source.mParentContext);
     mParentContext->mChildContext = this;
@@ -81,6 +83,12 @@ ScriptContext::ScriptContext(ScriptContext& source)
 }
 
 ScriptContext::~ScriptContext() {
+  // The copy a wait is on goes: the run has ended (a copy that paused again
+  // has handed the wait on to its own copy).
+  if (mWait && mWait->current == this) {
+    mWait->done = true;
+    mWait->result = mReturn;
+  }
   // A chain being released unlinks the child first; only a child still
   // linked to this context is its own.
   if (mOwnsChild && mChildContext && mChildContext->mParentContext == this) delete mChildContext;
@@ -136,7 +144,28 @@ void ScriptContext::DeleteChain(ScriptContext* innermost) {
   }
 }
 
-void WaitForScript(ScriptContext& context) {}
+namespace {
+ScriptWaitPump gScriptWaitPump = nullptr;
+}  // namespace
+
+void SetScriptWaitPump(ScriptWaitPump pump) { gScriptWaitPump = pump; }
+
+void WaitForScript(ScriptContext& context) {
+  if (!context.mPaused || !context.mContinuation || !gScriptWaitPump) return;
+  ScriptWait wait;
+  wait.current = context.mContinuation;
+  wait.current->mWait = &wait;
+  Engine* const engine = gEngine;
+  gEngine = nullptr;
+  while (!wait.done && gScriptWaitPump()) {
+  }
+  gEngine = engine;
+  if (wait.done) {
+    context.mReturn = wait.result;
+  } else {
+    wait.current->mWait = nullptr;
+  }
+}
 
 namespace {
 

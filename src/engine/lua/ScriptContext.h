@@ -23,6 +23,17 @@ namespace TAV {
 
 class Abstract;
 class Engine;
+class ScriptContext;
+
+// The wait of WaitForScript on a paused run: the copy that goes on with the
+// run (each copy made of it takes its place), and, once the run has ended,
+// what it returned. A copy that goes without having run (its host gone)
+// ends the wait too.
+struct ScriptWait {
+  ScriptContext* current = nullptr;
+  bool done = false;
+  Root::Variant result;
+};
 
 class ScriptContext {
  public:
@@ -110,13 +121,23 @@ class ScriptContext {
   String mFailedLine;
   bool mReportCompileErrors = true;
   bool mCompileErrorsAsError = true;
+  // Set on the copy a WaitForScript waits for.
+  ScriptWait* mWait = nullptr;
 };
 
 // Waits until a paused getter, setter or property script has finished, by
-// pumping the message loop. The widget toolkit's loop does not exist yet:
-// until it does, a paused run is not waited for and its context's return
-// value is taken as it stands.
+// calling the pump that the widget toolkit's plug-in installs (its message
+// pump, whose idle step runs the frames that resume the script), with no
+// current engine while it pumps; the context then holds what the run
+// returned. Without a pump, or once the pump answers that the loop has
+// ended, the run is not waited for and the context's return value is taken
+// as it stands.
 void WaitForScript(ScriptContext& context);
+
+// The pump WaitForScript calls: one turn of the message loop; false when the
+// loop can take no more turns. Null (the default) waits for nothing.
+using ScriptWaitPump = bool (*)();
+void SetScriptWaitPump(ScriptWaitPump pump);
 
 // Continues the run that paused in the copy `paused` (the innermost context
 // of its chain), then releases the chain.

@@ -60,6 +60,9 @@ void EngineIdle() {
 void RunApplication(CommandLineOptions& options) { RunProject(options); }
 
 namespace {
+int gArgumentCount = 0;
+char** gArgumentVector = nullptr;
+
 void OnFatalSignal(uint32_t exceptionCode) { ExceptionFilter(exceptionCode); }
 
 int ExitCodeFromLog() {
@@ -70,7 +73,12 @@ int ExitCodeFromLog() {
 }
 }  // namespace
 
+int ProgramArgumentCount() { return gArgumentCount; }
+char** ProgramArgumentVector() { return gArgumentVector; }
+
 int Main(int argc, char** argv, std::span<const PluginRegistration> plugins, MainLoopImplementation* loop) {
+  gArgumentCount = argc;
+  gArgumentVector = argv;
   MainLoop::Install(loop);
   // No option is registered: the command line changes nothing.
   CommandLineOptions options(10, 10, 3);

@@ -47,6 +47,11 @@ void EngineIdle();
 // The run: returns when the loop ends.
 void RunApplication(CommandLineOptions& options);
 
+// The command line TAV::Main was given, for the plug-ins that hand it on (the
+// widget toolkit's initialisation): 0 and null before Main runs.
+int ProgramArgumentCount();
+char** ProgramArgumentVector();
+
 // The whole program with the plug-ins given (in registration order) and the
 // loop (none: the stand-in); returns the exit code (1 when anything of level
 // Warning or above was logged).

@@ -96,6 +96,16 @@ void BindPackageEntries(Root::Project& project) {
   }
 }
 
+namespace {
+// Whether the plug-in's description file was read: the list gives it, for
+// no project.
+bool DescriptionRead(const char* name) {
+  for (const StrongPtr<Root::Plugin>& plugin : Root::g_Plugins)
+    if (plugin && plugin->m_ProjectName.empty() && plugin->m_Name == name) return true;
+  return false;
+}
+}  // namespace
+
 void StartUp(std::span<const PluginRegistration> plugins) {
   if (IsClient()) OpenPackage();
 
@@ -119,6 +129,9 @@ void StartUp(std::span<const PluginRegistration> plugins) {
 
   Log(0, Level::Verbose, "Registering classes.");
   for (const PluginRegistration& registration : plugins) {
+    // A plug-in the list does not give has no nodes to bind (a package that
+    // lists Root alone runs without the others).
+    if (!DescriptionRead(registration.name)) continue;
     if (registration.preregister) registration.preregister();
     if (registration.registerNodes) registration.registerNodes();
   }

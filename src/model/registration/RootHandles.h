@@ -10,6 +10,7 @@
 #include <span>
 
 #include "base/Pointers.h"
+#include "model/registration/NamedHandles.h"
 
 namespace TAV {
 struct HeldRow;
@@ -97,9 +98,7 @@ class APINode;
   X(function, Root_Structure_GetByName, "Root.Structure.GetByName")          
 // clang-format on
 
-#define TAV_ROOT_DECLARE_HANDLE(kind, path, name) extern TAV::StrongPtr<Root::APINode> g_##kind##_##path;
-TAV_ROOT_NAMED_HANDLES(TAV_ROOT_DECLARE_HANDLE)
-#undef TAV_ROOT_DECLARE_HANDLE
+TAV_DECLARE_NAMED_HANDLES(TAV_ROOT_NAMED_HANDLES)
 
 // The named handles with their dotted names.
 std::span<const TAV::NamedHandle> NamedHandles();

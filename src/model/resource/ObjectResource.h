@@ -61,20 +61,21 @@ class Stylesheet;
   X(C, BIND, Start, TAV::Function<&ObjectResource::Func_Start>)
 
 // The virtual operations, which Root.ObjectResource and Root.Module each
-// name: (class, member, function, defaults of its trailing arguments).
-#define ROOT_OBJECT_RESOURCE_VIRTUALS(X, K)                            \
-  X(K, ApplyDefault, &ObjectResource::Func_ApplyDefault)               \
-  X(K, GetNextInstance, &ObjectResource::Func_GetNextInstance)         \
-  X(K, GetInstanceParent, &ObjectResource::Func_GetInstanceParent)     \
-  X(K, GetInstanceChildren, &ObjectResource::Func_GetInstanceChildren) \
-  X(K, Finish, &ObjectResource::Func_Finish)                           \
-  X(K, GetSpawnInstance, &ObjectResource::Func_GetSpawnInstance)       \
-  X(K, Select, &ObjectResource::Func_Select)                           \
-  X(K, AddInstance, &ObjectResource::Func_AddInstance)                 \
-  X(K, RemoveInstances, &ObjectResource::Func_RemoveInstances)         \
-  X(K, MoveInstances, &ObjectResource::Func_MoveInstances)             \
-  X(K, PropertyChanged, &ObjectResource::Func_PropertyChanged)         \
-  X(K, ResourceChanged, &ObjectResource::Func_ResourceChanged, false)
+// name: (class, member, function, defaults of its trailing arguments). Qualified,
+// so that another plug-in's object resources can name them too.
+#define ROOT_OBJECT_RESOURCE_VIRTUALS(X, K)                                  \
+  X(K, ApplyDefault, &Root::ObjectResource::Func_ApplyDefault)               \
+  X(K, GetNextInstance, &Root::ObjectResource::Func_GetNextInstance)         \
+  X(K, GetInstanceParent, &Root::ObjectResource::Func_GetInstanceParent)     \
+  X(K, GetInstanceChildren, &Root::ObjectResource::Func_GetInstanceChildren) \
+  X(K, Finish, &Root::ObjectResource::Func_Finish)                           \
+  X(K, GetSpawnInstance, &Root::ObjectResource::Func_GetSpawnInstance)       \
+  X(K, Select, &Root::ObjectResource::Func_Select)                           \
+  X(K, AddInstance, &Root::ObjectResource::Func_AddInstance)                 \
+  X(K, RemoveInstances, &Root::ObjectResource::Func_RemoveInstances)         \
+  X(K, MoveInstances, &Root::ObjectResource::Func_MoveInstances)             \
+  X(K, PropertyChanged, &Root::ObjectResource::Func_PropertyChanged)         \
+  X(K, ResourceChanged, &Root::ObjectResource::Func_ResourceChanged, false)
 // clang-format on
 
 class ObjectResource : public TAV::ApiObject<ObjectResource, Resource> {

@@ -45,6 +45,11 @@ void PostQuitMessage(int exitCode) {
   TheState().posted.push_back({kNoWindow, Message::Quit, static_cast<WParam>(exitCode), 0});
 }
 
+bool QuitPending() {
+  const auto& posted = TheState().posted;
+  return std::any_of(posted.begin(), posted.end(), [](const auto& m) { return m.message == Message::Quit; });
+}
+
 // The queue runs in passes that end when it is empty, where the frame runs.
 // A pass takes what the backend had received when it began and the timers
 // due then, each once: a handler slower than its timer's interval, or input

@@ -14,6 +14,8 @@ namespace platform::ui {
 bool PostMessage(WindowHandle window, Message message, WParam wParam, LParam lParam);
 // Queues the quit message with its exit code behind what is queued.
 void PostQuitMessage(int exitCode);
+// Whether a quit message waits in the queue (posted and not yet taken).
+bool QuitPending();
 // Takes the next message without ever blocking: first what the backend has
 // received, then the posted messages in posting order (the quit message among
 // them), then the next device event routed to its window (platform/ui/Input.h),

@@ -52,9 +52,10 @@ void Func_Quit() {
     node->Func_Call(arguments, {});
   }
   g_Plugins.clear();
-  // The GUI plug-in's terminate step will post the loop's quit; until it
-  // exists, quitting posts it here.
-  TAV::MainLoop::PostQuit();
+  // A plug-in whose terminate step posts the loop's quit (the GUI plug-in
+  // ends the toolkit's loop) makes the one post; without one (a package
+  // that lists Root alone) quitting posts it here.
+  if (!TAV::MainLoop::QuitPosted()) TAV::MainLoop::PostQuit();
 }
 
 void Func_Delay(const Time& delay) {

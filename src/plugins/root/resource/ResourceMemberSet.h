@@ -1,7 +1,7 @@
 #pragma once
 // The member sets that several resource and format classes carry under
 // their own class nodes, each taken by a class's binding source with one
-// line for the class node "Root." #K. Included only by binding sources: they
+// line for its class node. Included only by binding sources: they
 // instantiate the wrappers.
 //
 // ROOT_RESOURCE_MEMBER_SET(K): FindURI, GetURI, UpdateAPI and _Clone, which
@@ -20,6 +20,10 @@
 // ROOT_OBJECT_RESOURCE_VIRTUAL_SET(K): the virtual operations of the object
 // resources (ROOT_OBJECT_RESOURCE_VIRTUALS) under K's class node, with
 // wrappers of K's own that call the virtual operation on the instance.
+//
+// ROOT_RESOURCE_MEMBER_SET_AT(K, scope) and
+// ROOT_OBJECT_RESOURCE_VIRTUAL_SET_AT(K, scope): the same sets under the
+// class node of that dotted name, for any plug-in's resource classes.
 #include <type_traits>
 
 #include "bind/LuaFamilies.h"
@@ -39,13 +43,15 @@ template <class K> struct ResourceMemberSet {
 
 }  // namespace Root
 
-// Each entry followed by a comma (for a BindingEntry list inside namespace
-// Root).
-#define ROOT_RESOURCE_MEMBER_SET(K)                                                        \
-  TAV::BindingEntryOf<Root::ResourceMemberSet<K>::FindURI>("Root." #K, "FindURI"),         \
-      TAV::BindingEntryOf<Root::ResourceMemberSet<K>::GetURI>("Root." #K, "GetURI"),       \
-      TAV::BindingEntryOf<Root::ResourceMemberSet<K>::UpdateAPI>("Root." #K, "UpdateAPI"), \
-      TAV::BindingEntryOf<Root::ResourceMemberSet<K>::Clone>("Root." #K, "_Clone"),
+// Each entry followed by a comma. The _AT forms take the class node's
+// dotted name (another plug-in's class: K qualified with its namespace);
+// the plain forms are for a BindingEntry list inside namespace Root.
+#define ROOT_RESOURCE_MEMBER_SET_AT(K, scope)                                          \
+  TAV::BindingEntryOf<Root::ResourceMemberSet<K>::FindURI>(scope, "FindURI"),          \
+      TAV::BindingEntryOf<Root::ResourceMemberSet<K>::GetURI>(scope, "GetURI"),        \
+      TAV::BindingEntryOf<Root::ResourceMemberSet<K>::UpdateAPI>(scope, "UpdateAPI"),  \
+      TAV::BindingEntryOf<Root::ResourceMemberSet<K>::Clone>(scope, "_Clone"),
+#define ROOT_RESOURCE_MEMBER_SET(K) ROOT_RESOURCE_MEMBER_SET_AT(K, "Root." #K)
 
 // clang-format off
 #define ROOT_FORMAT_MEMBER(K, Name, Family) TAV::BindingEntryOf<Family<&K::Func_##Name>>("Root." #K, #Name),
@@ -60,7 +66,13 @@ template <class K> struct ResourceMemberSet {
   ROOT_FORMAT_MEMBER(K, Terminate, TAV::Function)
 #define ROOT_FORMAT_CLASS(K) ROOT_FORMAT_MEMBER_SET(K) TAV::BindingEntryOf<TAV::Clone<K>>("Root." #K, "_Clone"),
 
-#define ROOT_OBJECT_RESOURCE_VIRTUAL(K, Name, ...) \
-  TAV::BindingEntryOf<TAV::Inherited<K, __VA_ARGS__>>("Root." #K, #Name),
-#define ROOT_OBJECT_RESOURCE_VIRTUAL_SET(K) ROOT_OBJECT_RESOURCE_VIRTUALS(ROOT_OBJECT_RESOURCE_VIRTUAL, K)
+#define ROOT_OBJECT_RESOURCE_VIRTUAL(KS, Name, ...) \
+  ROOT_RESOURCE_CALL(ROOT_OBJECT_RESOURCE_VIRTUAL_, ROOT_RESOURCE_UNPACK KS, Name, __VA_ARGS__)
+#define ROOT_OBJECT_RESOURCE_VIRTUAL_(K, scope, Name, ...) \
+  TAV::BindingEntryOf<TAV::Inherited<K, __VA_ARGS__>>(scope, #Name),
+#define ROOT_RESOURCE_CALL(M, ...) M(__VA_ARGS__)
+#define ROOT_RESOURCE_UNPACK(...) __VA_ARGS__
+#define ROOT_OBJECT_RESOURCE_VIRTUAL_SET_AT(K, scope) \
+  ROOT_OBJECT_RESOURCE_VIRTUALS(ROOT_OBJECT_RESOURCE_VIRTUAL, (K, scope))
+#define ROOT_OBJECT_RESOURCE_VIRTUAL_SET(K) ROOT_OBJECT_RESOURCE_VIRTUAL_SET_AT(K, "Root." #K)
 // clang-format on

@@ -1,0 +1,12 @@
+// The GUI plug-in's process-wide objects with their initial values.
+#include "plugins/gui/lifecycle/Lifecycle.h"
+#include "toolkit/Widget.h"
+
+namespace GUI {
+
+TAV::Array<TAV::StrongPtr<Window>> g_Windows;
+std::vector<gui_widget*> s_ReleasedWidgets;
+TAV::Array<String> s_DialogFilePaths;
+platform::ui::MemoryHandle s_ClipboardCacheKey = platform::ui::kNoMemory;
+
+}  // namespace GUI

@@ -1,0 +1,20 @@
+// The binding entries of the GUI namespace's own members (lifecycle/
+// Lifecycle.h): the lifecycle nodes, the pump, the log callback, the tick,
+// their callback makers and the windows.
+#include "bind/LuaFamilies.h"
+#include "plugins/gui/lifecycle/Lifecycle.h"
+#include "plugins/gui/registration/Registration.h"
+
+namespace GUI {
+
+std::span<const TAV::BindingEntry> NamespaceBindingEntries() {
+  static const TAV::BindingEntry kEntries[] = {
+      // clang-format off
+      TAV_BINDING_ENTRIES(GUI, "GUI", GUI_NAMESPACE_MEMBERS)
+      TAV_ARRAY_BINDING_ENTRIES(GUI, "GUI", GUI_NAMESPACE_MEMBERS)
+      // clang-format on
+  };
+  return kEntries;
+}
+
+}  // namespace GUI

@@ -1,0 +1,13 @@
+// The binding source of GUI.Window: its member table.
+#include "bind/LuaFamilies.h"
+#include "plugins/gui/config/Config.h"
+#include "plugins/gui/registration/Registration.h"
+
+namespace GUI {
+
+std::span<const TAV::BindingEntry> WindowBindingEntries() {
+  static const TAV::BindingEntry kEntries[] = {TAV_BINDING_ENTRIES(Window, "GUI.Window", GUI_WINDOW_MEMBERS)};
+  return kEntries;
+}
+
+}  // namespace GUI

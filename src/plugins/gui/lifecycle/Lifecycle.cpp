@@ -1,0 +1,163 @@
+#include "plugins/gui/lifecycle/Lifecycle.h"
+
+#include "base/Log.h"
+#include "bind/PluginRegistrar.h"
+#include "engine/lua/Engine.h"
+#include "engine/lua/ScriptContext.h"
+#include "engine/start/Main.h"
+#include "model/ArrayAccessors.h"
+#include "model/api/APINode.h"
+#include "model/resource/Resource.h"
+#include "model/system/SystemInfo.h"
+#include "platform/gdi/Gdi.h"
+#include "plugins/gui/registration/GUIHandles.h"
+#include "plugins/gui/registration/Registration.h"
+#include "plugins/root/callback/CallbackBuilder.h"
+#include "toolkit/Application.h"
+#include "toolkit/Widget.h"
+
+namespace GUI {
+
+TAV_DEFINE_NAMESPACE_MEMBERS(GUI_NAMESPACE_MEMBERS)
+
+namespace {
+
+// The checked use of a configuration a script may pass empty: reported as
+// the checked dereference reports it, at Error, so the call goes on.
+bool HasConfig(const TAV::StrongPtr<Config>& config) {
+  if (config) return true;
+  const TAV::StrongPtr<Root::APINode> type = Config::sType.lock();
+  TAV::Log(0, TAV::Level::Error,
+           type ? "Unexpected null pointer of type: " + type->Func_GetURI()
+                : String("Unexpected null pointer of unknown type."));
+  return false;
+}
+
+// The resource's class is GUI.WindowResource or derives from it.
+bool IsWindowResource(const Root::Resource& resource) {
+  const TAV::StrongPtr<Root::APINode> type = resource.GetType(false).lock();
+  const TAV::StrongPtr<Root::APINode> windowResource = WindowResource::sType.lock();
+  return type && windowResource && type->Func_IsA(windowResource);
+}
+
+// A paused accessor script is waited for by pumping; the wait ends when the
+// toolkit's loop has taken its quit message.
+bool PumpForScript() {
+  Func_DoEvents();
+  return !gui_quit_flag;
+}
+
+// The calls of Func_DoEvents under way.
+int gDoEventsDepth = 0;
+constexpr int kIdleDepth = 4;
+
+}  // namespace
+
+void Func_PluginInit() {
+  TAV::Log(0, TAV::Level::Verbose, "Initializing VELK.");
+  gui_application::instance()->initialize(TAV::ProgramArgumentCount(), TAV::ProgramArgumentVector());
+  TAV::Log(0, TAV::Level::Verbose, "Determining DPI.");
+  platform::gdi::DeviceContext* screen = platform::gdi::GetDC(platform::ui::kNoWindow);
+  Root::SystemInfo::Set_Dpi(platform::gdi::GetPixelsPerInchY(screen));
+  platform::gdi::ReleaseDC(platform::ui::kNoWindow, screen);
+  // The log puts each real entry in place of this one when it calls back.
+  Root::Log::Func__Add_LogCallbacks(Func__Callback_LogCallback(
+      Root::LogEntry(static_cast<int>(Root::Enum_LogProcess::E_App), TAV::Level::Info, String())));
+  TAV::SetScriptWaitPump(&PumpForScript);
+}
+
+bool Func_PluginValidate(const TAV::StrongPtr<Config>& config) {
+  if (!HasConfig(config)) return false;
+  const TAV::StrongPtr<WindowResource> starting = config->m_StartingWindow.lock();
+  if (!starting) {
+    const TAV::StrongPtr<Root::APINode> start = Root::APINode::Func_FindURI("App.Start", {}, {});
+    if (start && !start->Is(Root::Enum_APINodeType::E_unresolved)) return true;
+    TAV::Log(0, TAV::Level::Warning, "No starting window has been set in \"Project Options\".");
+    return false;
+  }
+  if (starting->m_UnresolvedDomain.expired()) return true;
+  TAV::Log(0, TAV::Level::Error, "Starting window in \"Project Options\" is not valid: " + starting->Func_GetURI());
+  return false;
+}
+
+void Func_PluginStart(const TAV::StrongPtr<Config>& config) {
+  s_DialogFilePaths.clear();
+  bool checked = false;
+  bool hasConfig = false;
+  // A copy: the resources started on the way may change the list.
+  const TAV::Array<TAV::WeakPtr<Root::Resource>> resources = Root::SystemInfo::Get_Resources();
+  for (const TAV::WeakPtr<Root::Resource>& weak : resources) {
+    const TAV::StrongPtr<Root::Resource> resource = weak.lock();
+    if (!resource || !IsWindowResource(*resource)) continue;
+    bool start = resource->m_AutoLoad;
+    if (!start) {
+      if (!checked) {
+        hasConfig = HasConfig(config);
+        checked = true;
+      }
+      start = hasConfig && config->m_StartingWindow.lock().Ptr() == resource.Ptr();
+    }
+    if (start) TAV::StaticCast<Root::ObjectResource>(resource)->Func_Start();
+  }
+}
+
+void Func_PluginStop() {}
+
+bool Func_PluginDone() {
+  for (const TAV::WeakPtr<Root::Resource>& weak : Root::SystemInfo::Get_Resources()) {
+    const TAV::StrongPtr<Root::Resource> resource = weak.lock();
+    if (resource && IsWindowResource(*resource) && !resource->Func_Finished()) return false;
+  }
+  for (const TAV::StrongPtr<Window>& entry : g_Windows) {
+    const TAV::WeakPtr<Window> weak = entry;
+    const TAV::StrongPtr<Window> window = weak.lock();
+    if (window && window->GetEngine() == TAV::gEngine && window->Get_Visible()) return false;
+  }
+  return true;
+}
+
+void Func_PluginTerminate() { gui_application::instance()->post_quit(); }
+
+void Func_DoEvents() {
+  gui_application* application = gui_application::instance();
+  ++gDoEventsDepth;
+  if (gDoEventsDepth < kIdleDepth) {
+    application->do_events();
+  } else {
+    application->dispatch_pending();
+  }
+  --gDoEventsDepth;
+}
+
+bool Func_LogCallback(const Root::LogEntry&) { return true; }
+
+void Func_Tick() {
+  // The whole queue is taken first: a widget whose deletion releases
+  // another queues it for the next tick, and the batch is deleted whole.
+  std::vector<gui_widget*> batch;
+  batch.swap(s_ReleasedWidgets);
+  for (gui_widget* widget : batch) delete widget;
+  s_ClipboardCacheKey = platform::ui::kNoMemory;
+}
+
+void ReleaseWidget(gui_widget* widget) {
+  if (widget) s_ReleasedWidgets.push_back(widget);
+}
+
+Root::Callback Func__Callback_PluginValidate(const TAV::StrongPtr<Config>& config) {
+  return Root::BuildCallback<&Func_PluginValidate>(g_function_GUI_PluginValidate, {}, config);
+}
+
+Root::Callback Func__Callback_PluginStart(const TAV::StrongPtr<Config>& config) {
+  return Root::BuildCallback<&Func_PluginStart>(g_function_GUI_PluginStart, {}, config);
+}
+
+Root::Callback Func__Callback_LogCallback(const Root::LogEntry& entry) {
+  return Root::BuildCallback<&Func_LogCallback>(g_function_GUI_LogCallback, {}, entry);
+}
+
+Root::Callback Func__Callback_Tick() { return Root::BuildCallback<&Func_Tick>(g_function_GUI_Tick, {}); }
+
+void RegisterTick(TAV::API&) { Root::SystemInfo::Func_RegisterTick(Func__Callback_Tick()); }
+
+}  // namespace GUI

@@ -1,0 +1,108 @@
+#pragma once
+// The GUI namespace's own members: the plug-in's lifecycle nodes
+// ("GUI.PluginInit" to "GUI.PluginTerminate"), the message pump
+// ("GUI.DoEvents"), the log callback, the per-frame tick with the queue of
+// released toolkit widgets, the callback makers of the callback and tick
+// functions, and the array "GUI.Windows".
+#include <vector>
+
+#include "base/Array.h"
+#include "base/Pointers.h"
+#include "model/MemberTable.h"
+#include "model/callback/Callback.h"
+#include "model/log/Log.h"
+#include "platform/ui/clipboard/Clipboard.h"
+#include "plugins/gui/config/Config.h"
+
+class gui_widget;
+
+namespace GUI {
+
+bool Func_PluginValidate(const TAV::StrongPtr<Config>& config);
+void Func_PluginStart(const TAV::StrongPtr<Config>& config);
+bool Func_LogCallback(const Root::LogEntry& entry);
+void Func_Tick();
+
+// The namespace's member table: the (n) and (c) nodes with their native
+// invokers, the callback makers stored over their functions for scripts,
+// and the windows.
+// clang-format off
+#define GUI_NAMESPACE_MEMBERS(X, C)                                                \
+  X(C, BIND, PluginInit, TAV::Invoked<&Func_PluginInit>)                           \
+  X(C, BIND, PluginValidate, TAV::Invoked<&Func_PluginValidate>)                   \
+  X(C, BIND, PluginStart, TAV::Invoked<&Func_PluginStart>)                         \
+  X(C, BIND, PluginStop, TAV::Invoked<&Func_PluginStop>)                           \
+  X(C, BIND, PluginDone, TAV::Invoked<&Func_PluginDone>)                           \
+  X(C, BIND, PluginTerminate, TAV::Invoked<&Func_PluginTerminate>)                 \
+  X(C, BIND, DoEvents, TAV::Function<&Func_DoEvents>)                              \
+  X(C, BIND, LogCallback, TAV::Invoked<&Func_LogCallback>)                         \
+  X(C, BIND, Tick, TAV::Invoked<&Func_Tick>)                                       \
+  X(C, BIND, _Callback_PluginValidate, TAV::CallbackMaker<&Func_PluginValidate>)   \
+  X(C, BIND, _Callback_PluginStart, TAV::CallbackMaker<&Func_PluginStart>)         \
+  X(C, BIND, _Callback_LogCallback, TAV::CallbackMaker<&Func_LogCallback>)         \
+  X(C, BIND, _Callback_Tick, TAV::CallbackMaker<&Func_Tick>)                       \
+  X(C, ARRAY, Windows, TAV::StrongPtr<Window>, global, TAV::kUnlinked)             \
+  X(C, BIND, Windows, TAV::Field<&g_Windows>)
+// clang-format on
+
+// Every window of the run; a window is entered when it is made and leaves
+// when it is destroyed.
+extern TAV::Array<TAV::StrongPtr<Window>> g_Windows;
+TAV_DECLARE_MEMBERS(GUI_NAMESPACE_MEMBERS)
+
+// The toolkit widgets that controls have let go of, in the order they came:
+// each stays alive, detached from its control, until the next tick deletes
+// it (also when the control went from inside one of the widget's own
+// events). The queue owns them.
+extern std::vector<gui_widget*> s_ReleasedWidgets;
+// The paths chosen in file dialogs, which the file system accepts outside
+// its roots until the next PluginStart.
+extern TAV::Array<String> s_DialogFilePaths;
+// The clipboard data the clipboard's getters decoded last (their result is
+// reused while it is the same); the tick forgets it.
+extern platform::ui::MemoryHandle s_ClipboardCacheKey;
+
+// Starts the toolkit with the program's command line, stores the screen's
+// DPI in Root.SystemInfo.Dpi, appends one log callback on "GUI.LogCallback"
+// to the log's callbacks (each call one more) and makes the message pump the
+// one that paused accessor scripts are waited for with.
+void Func_PluginInit();
+// Whether the application has a way to start: a starting window that was
+// resolved, or none and a function "App.Start". An empty configuration is
+// reported ("Unexpected null pointer of type: GUI.Config", Error) and
+// answers false.
+bool Func_PluginValidate(const TAV::StrongPtr<Config>& config);
+// Empties the dialog paths and starts every window resource of the
+// project's resources (a copy of the list, walked in order) that loads
+// automatically or is the configuration's starting window. An empty
+// configuration, met at a resource that does not load automatically, is
+// reported once per call and starts nothing but the automatic ones.
+void Func_PluginStart(const TAV::StrongPtr<Config>& config);
+void Func_PluginStop();
+// False while a window resource has not finished or a visible window of the
+// current script host exists.
+bool Func_PluginDone();
+// Posts the quit message that ends the toolkit's loop.
+void Func_PluginTerminate();
+// One turn of the toolkit's pump: every pending message; then the idle
+// listeners, unless four or more calls of this function are active (a tick
+// that pumps would otherwise run itself again without end).
+void Func_DoEvents();
+// The log's callback: true (the application goes on).
+bool Func_LogCallback(const Root::LogEntry& entry);
+// Deletes the widgets queued until now (those queued meanwhile wait for the
+// next tick) and forgets the clipboard's cached data.
+void Func_Tick();
+
+// Queues a toolkit widget for the next tick (null is ignored).
+void ReleaseWidget(gui_widget* widget);
+
+// The callback makers: a callback of the function's node (its handle; an
+// empty node before the registration table has filled it) with the
+// arguments written into its parameter stream, and no object.
+Root::Callback Func__Callback_PluginValidate(const TAV::StrongPtr<Config>& config);
+Root::Callback Func__Callback_PluginStart(const TAV::StrongPtr<Config>& config);
+Root::Callback Func__Callback_LogCallback(const Root::LogEntry& entry);
+Root::Callback Func__Callback_Tick();
+
+}  // namespace GUI

@@ -1,0 +1,42 @@
+#include "plugins/gui/registration/Registration.h"
+
+#include "plugins/gui/config/Config.h"
+#include "plugins/gui/registration/GUIHandles.h"
+
+namespace GUI {
+
+namespace {
+
+// Every GUI class with a class node, in the order of the description; each
+// class issue inserts its row at its place.
+constexpr TAV::ClassRow kClasses[] = {
+    TAV::ObjectClass<Config>("GUI.Config"),
+    TAV::ObjectClass<WindowResource, TAV::kFindsURI>("GUI.WindowResource"),
+    TAV::ObjectClass<Window>("GUI.Window"),
+};
+
+// The binding sources, one line each.
+constexpr TAV::EntryList kEntries[] = {&NamespaceBindingEntries, &ConfigBindingEntries, &WindowResourceBindingEntries,
+                                       &WindowBindingEntries};
+
+const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GUI_NAMED_HANDLES)};
+
+// The tick callback copies the handle of "GUI.Tick": it follows that row.
+constexpr TAV::StepAfter kStepsAfter[] = {{"GUI.Tick", &RegisterTick}};
+
+}  // namespace
+
+TAV_DEFINE_NAMED_HANDLES(GUI_NAMED_HANDLES)
+
+TAV::PluginRegistrar& Registrar() {
+  static TAV::PluginRegistrar sRegistrar("GUI", kClasses, kEntries, kNamedHandles, kStepsAfter);
+  return sRegistrar;
+}
+
+std::span<const TAV::ClassRow> TypeRows() { return kClasses; }
+
+void Preregister() { Registrar().Preregister(); }
+
+void Register() { Registrar().Register(); }
+
+}  // namespace GUI

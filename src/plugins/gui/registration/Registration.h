@@ -1,0 +1,29 @@
+#pragma once
+// The GUI plug-in's two registration steps (bind/PluginRegistrar.h): its
+// class table bound to the class nodes, then the rows derived from its
+// spawned namespace by rule, run with the binding entries of its sources;
+// the tick registration stands right after the row of "GUI.Tick".
+#include <span>
+
+#include "bind/PluginRegistrar.h"
+
+namespace GUI {
+
+void Preregister();
+void Register();
+// The class table, the binding entries, the derived rows and the handles.
+TAV::PluginRegistrar& Registrar();
+// The rows of the type registration, in the order Preregister runs them.
+std::span<const TAV::ClassRow> TypeRows();
+
+// The binding sources (bind/), one per class and one for the namespace.
+std::span<const TAV::BindingEntry> NamespaceBindingEntries();
+std::span<const TAV::BindingEntry> ConfigBindingEntries();
+std::span<const TAV::BindingEntry> WindowResourceBindingEntries();
+std::span<const TAV::BindingEntry> WindowBindingEntries();
+
+// The step after "GUI.Tick": the tick callback of "GUI.Tick" into the tick
+// list (defined with the lifecycle).
+void RegisterTick(TAV::API& api);
+
+}  // namespace GUI
