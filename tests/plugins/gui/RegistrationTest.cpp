@@ -8,7 +8,7 @@
 #include "GUIAPIFixture.h"
 #include "kit/ArityCheck.h"
 #include "kit/PluginHost.h"
-#include "plugins/gui/registration/GUIHandles.h"
+#include "plugins/gui/handles/GUIHandles.h"
 
 namespace tavtest {
 namespace {
@@ -29,8 +29,11 @@ using GUIUnregisteredDeathTest = GUIUnregistered;
 // The table follows the description: the lifecycle nodes invoked (the two
 // callbacks' makers bound at the namespace's end), the configuration's
 // properties with getter and setter, the window resource with Root.Module's
-// set and its URI resolver before FindURI, the pump, the log callback and
-// the tick, the window's spawned factory and clone, the windows array.
+// set and its URI resolver before FindURI, the pump, the dialogs' flags,
+// the log callback and the tick, the renderer with its invoked tick (its
+// maker bound at the class's end), the active renderer, the canvas
+// clearing, the window's display state, spawned factory and clone, the
+// windows array, the image parameters metadata with its parameters.
 TEST_F(GUIRegistration, TheRowsFollowFromTheDescriptionByRule) {
   const TAV::RegistrationTable* table = GUI::Registrar().CurrentTable();
   ASSERT_TRUE(table);
@@ -72,16 +75,32 @@ TEST_F(GUIRegistration, TheRowsFollowFromTheDescriptionByRule) {
       "hS GUI.WindowResource.GetURI",
       "hS GUI.WindowResource.UpdateAPI",
       "hS GUI.DoEvents",
+      "h GUI.FileDialogFlags",
+      "h GUI.ColorDialogFlags",
       "hNS GUI.LogCallback",
       "hNS GUI.Tick",
       "tick step",
+      "hNS GUI.Renderer.Tick",
+      "hNS GUI.Renderer._New",
+      "hS GUI.Renderer._Clone",
+      "C GUI.Renderer.Tick",
+      "hSW GUI.ActiveRenderer",
+      "h GUI.CanvasClearing",
+      "h GUI.Window.DisplayState",
       "hNS GUI.Window._New",
       "hS GUI.Window._Clone",
       "hSW GUI.Windows",
+      "hSW GUI.ResourceImageParametersMetadata.Parameters",
+      "hNS GUI.ResourceImageParametersMetadata._New",
+      "hS GUI.ResourceImageParametersMetadata._Clone",
+      "S GUI.ResourceImageParametersMetadata._Get_Parameters",
+      "S GUI.ResourceImageParametersMetadata._Set_Parameters",
       "C GUI.PluginValidate",
       "C GUI.PluginStart",
       "C GUI.LogCallback",
       "C GUI.Tick",
+      "S GUI._Get_ActiveRenderer",
+      "S GUI._Set_ActiveRenderer",
       "S GUI._Get_Windows",
       "S GUI._Set_Windows",
       "S GUI._GetAt_Windows",

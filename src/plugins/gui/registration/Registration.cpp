@@ -1,7 +1,9 @@
 #include "plugins/gui/registration/Registration.h"
 
 #include "plugins/gui/config/Config.h"
-#include "plugins/gui/registration/GUIHandles.h"
+#include "plugins/gui/image/ResourceImageParametersMetadata.h"
+#include "plugins/gui/render/Renderer.h"
+#include "plugins/gui/handles/GUIHandles.h"
 
 namespace GUI {
 
@@ -12,12 +14,15 @@ namespace {
 constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Config>("GUI.Config"),
     TAV::ObjectClass<WindowResource, TAV::kFindsURI>("GUI.WindowResource"),
+    TAV::ObjectClass<Renderer>("GUI.Renderer"),
     TAV::ObjectClass<Window>("GUI.Window"),
+    TAV::ObjectClass<ResourceImageParametersMetadata>("GUI.ResourceImageParametersMetadata"),
 };
 
 // The binding sources, one line each.
 constexpr TAV::EntryList kEntries[] = {&NamespaceBindingEntries, &ConfigBindingEntries, &WindowResourceBindingEntries,
-                                       &WindowBindingEntries};
+                                       &RendererBindingEntries, &WindowBindingEntries,
+                                       &ResourceImageParametersMetadataBindingEntries};
 
 const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GUI_NAMED_HANDLES)};
 

@@ -20,7 +20,9 @@ std::span<const TAV::ClassRow> TypeRows();
 std::span<const TAV::BindingEntry> NamespaceBindingEntries();
 std::span<const TAV::BindingEntry> ConfigBindingEntries();
 std::span<const TAV::BindingEntry> WindowResourceBindingEntries();
+std::span<const TAV::BindingEntry> RendererBindingEntries();
 std::span<const TAV::BindingEntry> WindowBindingEntries();
+std::span<const TAV::BindingEntry> ResourceImageParametersMetadataBindingEntries();
 
 // The step after "GUI.Tick": the tick callback of "GUI.Tick" into the tick
 // list (defined with the lifecycle).

@@ -317,6 +317,8 @@ TEST_F(Scheme, ARefusedChildCountReadsEmptyAndTheNextMembersStillRead) {
 TEST_F(Scheme, ACloneSharesNoEventScriptWhileCopiesDo) {
   WidgetPtr widget = Changed();
   widget->evt_Clicked = NewScript("x = 1");
+  // No meta record: the class's own events are copied all the same.
+  ASSERT_EQ(widget->mMeta, nullptr);
   WidgetPtr clone = widget->Func__Clone();
   ASSERT_TRUE(clone && clone->evt_Clicked);
   EXPECT_NE(clone->evt_Clicked, widget->evt_Clicked);
