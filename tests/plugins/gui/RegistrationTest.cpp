@@ -2,11 +2,13 @@
 // registration of the classes and the table derived from the description.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "GUIAPIFixture.h"
 #include "kit/ArityCheck.h"
+#include "kit/Paths.h"
 #include "kit/PluginHost.h"
 #include "plugins/gui/handles/GUIHandles.h"
 
@@ -26,95 +28,34 @@ class GUIUnregistered : public PluginHost {
 };
 using GUIUnregisteredDeathTest = GUIUnregistered;
 
-// The table follows the description: the lifecycle nodes invoked (the two
-// callbacks' makers bound at the namespace's end), the configuration's
-// properties with getter and setter, the window resource with Root.Module's
-// set and its URI resolver before FindURI, the pump, the dialogs' flags,
-// the log callback and the tick, the renderer with its invoked tick (its
-// maker bound at the class's end), the active renderer, the canvas
-// clearing, the window's display state, spawned factory and clone, the
-// windows array, the image parameters metadata with its parameters.
+// The table follows the description (GUIRegistrationTable.txt): the
+// lifecycle nodes invoked (the callbacks' makers bound at the namespace's
+// end), the configuration's properties with getter and setter, the window
+// resource with Root.Module's set and its URI resolver before FindURI, the
+// pump, the dialogs' flags, the log callback and the tick with its
+// registration right after it, the renderer with its invoked tick (its maker
+// bound at the class's end), the active renderer, the canvas clearing, the
+// window's display state, spawned factory and clone, the windows array, the
+// image parameters metadata with its parameters.
 TEST_F(GUIRegistration, TheRowsFollowFromTheDescriptionByRule) {
   const TAV::RegistrationTable* table = GUI::Registrar().CurrentTable();
   ASSERT_TRUE(table);
   std::vector<std::string> rows;
-  for (const TAV::RegistrationRow& row : table->Rows())
-    rows.push_back(row.step ? (row.step == &GUI::RegisterTick ? "tick step" : "URI step")
-                            : std::string(row.code) + " " + row.name);
-  const std::vector<std::string> expected = {
-      "hNS GUI.PluginInit",
-      "hNS GUI.PluginValidate",
-      "hNS GUI.PluginStart",
-      "hNS GUI.PluginStop",
-      "hNS GUI.PluginDone",
-      "hNS GUI.PluginTerminate",
-      "hSW GUI.Config.StartingWindow",
-      "hSW GUI.Config.GlobalStylesheet",
-      "hNS GUI.Config._New",
-      "hS GUI.Config._Clone",
-      "S GUI.Config._Get_StartingWindow",
-      "S GUI.Config._Set_StartingWindow",
-      "S GUI.Config._Get_GlobalStylesheet",
-      "S GUI.Config._Set_GlobalStylesheet",
-      "hNS GUI.WindowResource._New",
-      "hS GUI.WindowResource._Clone",
-      "hS GUI.WindowResource.ApplyDefault",
-      "hS GUI.WindowResource.GetNextInstance",
-      "hS GUI.WindowResource.GetInstanceParent",
-      "hS GUI.WindowResource.GetInstanceChildren",
-      "hS GUI.WindowResource.Finish",
-      "hS GUI.WindowResource.GetSpawnInstance",
-      "hS GUI.WindowResource.Select",
-      "hS GUI.WindowResource.AddInstance",
-      "hS GUI.WindowResource.RemoveInstances",
-      "hS GUI.WindowResource.MoveInstances",
-      "hS GUI.WindowResource.PropertyChanged",
-      "hS GUI.WindowResource.ResourceChanged",
-      "URI step",
-      "hS GUI.WindowResource.FindURI",
-      "hS GUI.WindowResource.GetURI",
-      "hS GUI.WindowResource.UpdateAPI",
-      "hS GUI.DoEvents",
-      "h GUI.FileDialogFlags",
-      "h GUI.ColorDialogFlags",
-      "hNS GUI.LogCallback",
-      "hNS GUI.Tick",
-      "tick step",
-      "hNS GUI.Renderer.Tick",
-      "hNS GUI.Renderer._New",
-      "hS GUI.Renderer._Clone",
-      "C GUI.Renderer.Tick",
-      "hSW GUI.ActiveRenderer",
-      "h GUI.CanvasClearing",
-      "h GUI.Window.DisplayState",
-      "hNS GUI.Window._New",
-      "hS GUI.Window._Clone",
-      "hSW GUI.Windows",
-      "hSW GUI.ResourceImageParametersMetadata.Parameters",
-      "hNS GUI.ResourceImageParametersMetadata._New",
-      "hS GUI.ResourceImageParametersMetadata._Clone",
-      "S GUI.ResourceImageParametersMetadata._Get_Parameters",
-      "S GUI.ResourceImageParametersMetadata._Set_Parameters",
-      "C GUI.PluginValidate",
-      "C GUI.PluginStart",
-      "C GUI.LogCallback",
-      "C GUI.Tick",
-      "S GUI._Get_ActiveRenderer",
-      "S GUI._Set_ActiveRenderer",
-      "S GUI._Get_Windows",
-      "S GUI._Set_Windows",
-      "S GUI._GetAt_Windows",
-      "S GUI._GetBackAt_Windows",
-      "S GUI._Size_Windows",
-      "S GUI._Add_Windows",
-      "S GUI._InsertAt_Windows",
-      "S GUI._Insert_Windows",
-      "S GUI._RemoveAt_Windows",
-      "S GUI._Remove_Windows",
-      "S GUI._SetAt_Windows",
-      "S GUI._SetBackAt_Windows",
-      "S GUI._Clear_Windows",
-  };
+  for (const TAV::RegistrationRow& row : table->Rows()) {
+    if (row.step) {
+      rows.push_back(row.step == &GUI::RegisterTick ? "TICK GUI.Tick" : "URI GUI.WindowResource");
+    } else if (row.handle && row.code[0] == 'h') {
+      rows.push_back(std::string(row.code) + " " + (*row.handle ? Root::EnumName(Root::EnumNames_APINodeType,
+                     static_cast<int>((*row.handle)->m_NodeType)) : String("?")) + " " + row.name);
+    } else {
+      const NodePtr node = row.code[0] == 'C' ? NodePtr() : mAPI->Find(row.name);
+      rows.push_back(std::string(row.code) + (node ? " function " : " ") + row.name);
+    }
+  }
+  std::vector<std::string> expected;
+  std::ifstream file(std::string(TestsDir()) + "/plugins/gui/GUIRegistrationTable.txt");
+  for (std::string line; std::getline(file, line);)
+    if (!line.empty() && line[0] != '#') expected.push_back(line);
   EXPECT_EQ(rows, expected);
   for (const TAV::HeldRow& held : table->Held()) {
     ASSERT_TRUE(*held.handle) << held.name;
