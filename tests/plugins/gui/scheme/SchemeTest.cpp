@@ -386,6 +386,18 @@ TEST_F(Scheme, AStructureReadFromAStreamStartsFromTheRegistryDefault) {
   EXPECT_EQ(made->Level, 3);
 }
 
+TEST_F(Scheme, AnAPINodeReferenceIsStoredByItsDottedName) {
+  WidgetPtr widget = Widget::Func__New();
+  widget->m_Kind = mAPI->Find("Root.Vector2");
+  ASSERT_FALSE(widget->m_Kind.expired());
+  const String text = WriteXML(widget);
+  EXPECT_NE(text.find("Kind=\"Root.Vector2\""), String::npos) << text;
+  WidgetPtr read = ReadXML(text);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->m_Kind.lock(), widget->m_Kind.lock());
+  EXPECT_EQ(*read, *widget);
+}
+
 // The replaced array: the kit's members go through the class's own bodies.
 TEST_F(Scheme, ReplacedArrayMembersGoThroughTheClassBodies) {
   TAV::StrongPtr<Holder> holder = Holder::Func__New();
