@@ -43,23 +43,32 @@ template <int Count> struct FlagBits {
   };                                                              \
   enum class Enum_##Type : FlagPositions_##Type::Underlying { LIST(TAV_FLAG_CONSTANT, Type) }
 
-#define TAV_ENUM(Type, LIST) \
-  TAV_ENUM_TYPE(Type, LIST); \
+// TavEnumNames(value), found by argument-dependent lookup, is the name table
+// of a value's type: what the member tables store a value of it by
+// (TAV::SerializeField).
+#define TAV_ENUM(Type, LIST)                                    \
+  TAV_ENUM_TYPE(Type, LIST);                                    \
+  const TAV::StringArray& TavEnumNames(Enum_##Type);            \
   extern const TAV::StringArray EnumNames_##Type
 #define TAV_FLAGS(Type, LIST)                              \
   TAV_FLAGS_TYPE(Type, LIST);                              \
   constexpr bool TavFlagsSet(Enum_##Type) { return true; } \
+  const TAV::StringArray& TavEnumNames(Enum_##Type);       \
   extern const TAV::StringArray EnumNames_##Type
-#define TAV_MEMBER_ENUM(Type, LIST) \
-  TAV_ENUM_TYPE(Type, LIST);        \
+#define TAV_MEMBER_ENUM(Type, LIST)                                                      \
+  TAV_ENUM_TYPE(Type, LIST);                                                             \
+  friend const TAV::StringArray& TavEnumNames(Enum_##Type) { return EnumNames_##Type; } \
   static const TAV::StringArray EnumNames_##Type
-#define TAV_MEMBER_FLAGS(Type, LIST)                              \
-  TAV_FLAGS_TYPE(Type, LIST);                                     \
-  friend constexpr bool TavFlagsSet(Enum_##Type) { return true; } \
+#define TAV_MEMBER_FLAGS(Type, LIST)                                                     \
+  TAV_FLAGS_TYPE(Type, LIST);                                                            \
+  friend constexpr bool TavFlagsSet(Enum_##Type) { return true; }                        \
+  friend const TAV::StringArray& TavEnumNames(Enum_##Type) { return EnumNames_##Type; } \
   static const TAV::StringArray EnumNames_##Type
 
 // The name tables, one entry per name in list order.
-#define TAV_ENUM_NAMES(Type, LIST) const TAV::StringArray EnumNames_##Type = {LIST(TAV_ENUM_NAME, Type)}
+#define TAV_ENUM_NAMES(Type, LIST)                                                \
+  const TAV::StringArray& TavEnumNames(Enum_##Type) { return EnumNames_##Type; } \
+  const TAV::StringArray EnumNames_##Type = {LIST(TAV_ENUM_NAME, Type)}
 #define TAV_MEMBER_ENUM_NAMES(Class, Type, LIST) \
   const TAV::StringArray Class::EnumNames_##Type = {LIST(TAV_ENUM_NAME, Type)}
 

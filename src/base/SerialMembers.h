@@ -4,8 +4,10 @@
 // the classes that serialise their members.
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 #include "base/Abstract.h"
+#include "base/Enum.h"
 #include "base/Log.h"
 #include "base/Serial.h"
 #include "base/TypeTraits.h"
@@ -39,13 +41,52 @@ template <class T> void AssignMemberObject(WeakPtr<T>& pointer, const WeakPtr<Ab
   pointer = typed;
 }
 
-// A stored field of a member table (TAV_SERIALIZE_FIELDS): an array whole,
-// any other value against the field's default.
+// A stored field of a member table (TAV_SERIALIZE_FIELDS): an array whole;
+// an enumeration or a flags set by the names of its table (the bits as one
+// 32-bit value, or 64-bit for a wider set); any other value against the
+// field's default.
 template <class T> void SerializeField(Serial* serial, const char* name, T& value, const T& fieldDefault) {
-  if constexpr (IsArray<T>::value)
+  if constexpr (IsArray<T>::value) {
     serial->Serialize(name, value);
-  else
+  } else if constexpr (std::is_enum_v<T> && requires { TavEnumNames(value); }) {
+    using Bits = std::conditional_t<(sizeof(T) > 4), int64_t, int>;
+    Bits bits = static_cast<Bits>(value);
+    if constexpr (FlagsSet<T>)
+      serial->SerializeFlags(name, TavEnumNames(value), bits, static_cast<Bits>(fieldDefault));
+    else
+      serial->Serialize(name, TavEnumNames(value), bits, static_cast<Bits>(fieldDefault));
+    value = static_cast<T>(static_cast<std::underlying_type_t<T>>(bits));
+  } else {
     serial->Serialize(name, value, fieldDefault);
+  }
+}
+
+// A field stored through its accessors: a writer takes the getter's value; a
+// reader reads into a copy of the member and hands it to the setter only when
+// it differs from the member.
+template <class T, class Get, class Set>
+void SerializeThrough(Serial* serial, const char* name, const T& member, const T& fieldDefault, Get get, Set set) {
+  if (serial->IsWriting()) {
+    T value = get();
+    SerializeField(serial, name, value, fieldDefault);
+    return;
+  }
+  T value = member;
+  SerializeField(serial, name, value, fieldDefault);
+  if (!(value == member)) set(value);
+}
+
+// The parent link of a tree class: the serialiser's parent object when it is
+// of the link's class, else empty.
+template <class T> void ReadParentLink(Serial* serial, WeakPtr<T>& link) { link = serial->GetParent<T>(); }
+template <class T> void ReadParentLink(Serial* serial, StrongPtr<T>& link) { link = serial->GetParent<T>(); }
+
+// An API-node reference field, by its dotted name (an array by each name).
+inline void SerializeNodeField(Serial* serial, const char* name, WeakPtr<Root::APINode>& node) {
+  serial->SerializeAPINode(name, node, String(), false);
+}
+inline void SerializeNodeField(Serial* serial, const char* name, Array<WeakPtr<Root::APINode>>& nodes) {
+  serial->SerializeAPINode(name, nodes);
 }
 
 template <class T> StrongPtr<T> Serial::GetParent() {

@@ -65,10 +65,13 @@ enum class TypeRule : uint8_t {
 };
 template <class T> inline constexpr TypeRule kTypeRule = TypeRule::Members;
 
-// The default instance the construct callback makes for a null source; a
-// class whose registry default differs from its default constructor
-// specialises it.
-template <class T> T* NewDefaultInstance() { return new (std::nothrow) T(); }
+// The value a class's instances start from wherever the registry makes a
+// default one: the construct callback's for a null source, a structure
+// argument read from a stream (StreamRead). A class whose registry default
+// differs from its default constructor specialises it.
+template <class T> T DefaultInstance() { return T(); }
+// A new heap instance holding the default.
+template <class T> T* NewDefaultInstance() { return new (std::nothrow) T(DefaultInstance<T>()); }
 
 template <class T> StrongPtr<Abstract> TypeNew() { return StaticCast<Abstract>(T::Func__New()); }
 

@@ -21,3 +21,28 @@
     TAV_SERIALIZE_FIELDS(LIST)               \
     FieldRuleBase::Serialize(serial);        \
   }
+
+// The full scheme of a class whose table also holds events, style flags,
+// parent links and child arrays (model/MemberTable.h): in the body, after
+// TAV_DECLARE_MEMBERS(LIST),
+//   TAV_OBJECT_SCHEME(K, Base, LIST)
+// and in its source, after including base/SerialMembers.h,
+//   TAV_DEFINE_OBJECT_SCHEME(K, Base, LIST)
+// Serialize: the serialiser's object, the FIELD and EVENT rows in row order,
+// then the base's part. Equality: the base's part, then the compared rows in
+// row order (each style flag right after its value; events and parent links
+// left out). CopyEvents: the base's, then each set event replaced by a clone
+// of its script. The copy constructor and assignment stay the compiler's:
+// strong pointers (the events too) shared, weak ones copied, arrays element
+// by element.
+#define TAV_OBJECT_SCHEME(K, Base, LIST)        \
+  void Serialize(TAV::Serial* serial) override; \
+  void CopyEvents() override;                   \
+  bool operator==(const K& other) const { return Base::operator==(other) && TAV_FIELDS_EQUAL(LIST); }
+
+#define TAV_DEFINE_OBJECT_SCHEME(K, Base, LIST) \
+  TAV_DEFINE_SERIALIZE_OBJECT(K, Base, LIST)    \
+  void K::CopyEvents() {                        \
+    Base::CopyEvents();                         \
+    TAV_COPY_EVENTS(LIST)                       \
+  }

@@ -44,11 +44,12 @@ Array<StrongPtr<Abstract>> StreamArgumentReadPointers(Root::Stream& stream);
 
 // A structure argument of a native call, read at the stream's position by
 // the value's own serialiser. It never fails visibly: a short or damaged
-// stream leaves fields at their defaults, and the serialiser's error becomes
-// the stream's error. (A structure whose serialiser reads nothing, such as a
-// callback, leaves the stream where it was.)
+// stream leaves fields at the class's registry default (DefaultInstance: a
+// log entry is an Info entry of the application), and the serialiser's error
+// becomes the stream's error. (A structure whose serialiser reads nothing,
+// such as a callback, leaves the stream where it was.)
 template <class T> T StreamRead(Root::Stream& stream) {
-  T value{};
+  T value = DefaultInstance<T>();
   StreamArgumentReadStructure(stream, &value, &TypeSerialize<T>);
   return value;
 }

@@ -154,9 +154,32 @@ template <class E> bool ArrayClear(Array<E>& array) {
 #define TAV_MEMBER_DEFINE_BIND(...)
 #define TAV_MEMBER_DEFINE_FIELD(...)
 #define TAV_MEMBER_DEFINE_PROPERTY(...)
-#define TAV_MEMBER_DEFINE_ARRAY(Q, Name, E, storage, link, ...) \
-  TAV_ARRAY_DEFINE_READING(Q, Name, E, storage)                 \
+#define TAV_MEMBER_DEFINE_EVENT(...)
+#define TAV_MEMBER_DEFINE_ARRAY(Q, Name, E, storage, link, ...) TAV_ARRAY_DEFINE_##storage(Q, Name, E, storage, link)
+#define TAV_ARRAY_DEFINE_ALL(Q, Name, E, storage, link) \
+  TAV_ARRAY_DEFINE_READING(Q, Name, E, storage)        \
   TAV_ARRAY_WRITES_##storage(TAV_ARRAY_DEFINE_WRITING(Q, Name, E, storage, link))
+#define TAV_ARRAY_DEFINE_member TAV_ARRAY_DEFINE_ALL
+#define TAV_ARRAY_DEFINE_static TAV_ARRAY_DEFINE_ALL
+#define TAV_ARRAY_DEFINE_global TAV_ARRAY_DEFINE_ALL
+#define TAV_ARRAY_DEFINE_computed TAV_ARRAY_DEFINE_ALL
+#define TAV_ARRAY_DEFINE_simplearray TAV_ARRAY_DEFINE_ALL
+// The class wrote _GetAt_, _Add_, _InsertAt_, _SetAt_, _RemoveAt_ and _Clear_;
+// the rest goes through them.
+#define TAV_ARRAY_DEFINE_replaced(Q, Name, E, storage, link)                                                  \
+  int Q Func__Size_##Name() const { return m_##Name.size(); }                                                 \
+  E Q Func__GetBackAt_##Name(int index) const { return Func__GetAt_##Name(TAV::ArrayBackIndex(m_##Name, index)); } \
+  void Q Func__SetBackAt_##Name(int index, const E& value) {                                                  \
+    Func__SetAt_##Name(TAV::ArrayBackIndex(m_##Name, index), value);                                          \
+  }                                                                                                           \
+  void Q Func__Insert_##Name(const E& before, const E& value) {                                               \
+    const int at = TAV::ArrayFind(m_##Name, before);                                                          \
+    if (at >= 0) Func__InsertAt_##Name(at, value);                                                            \
+  }                                                                                                           \
+  void Q Func__Remove_##Name(const E& value) {                                                                \
+    const int at = TAV::ArrayFind(m_##Name, value);                                                           \
+    if (at >= 0) Func__RemoveAt_##Name(at);                                                                   \
+  }
 
 #define TAV_ARRAY_DEFINE_READING(Q, Name, E, storage)                  \
   E Q Func__GetAt_##Name(int index) TAV_ARRAY_CONST_##storage {        \

@@ -32,6 +32,28 @@
 //                      compared, with the plain static accessors Get_Name,
 //                      Set_Name and Edit_Name (in place); defined, with its
 //                      default, where TAV_DEFINE_STATIC_FIELDS stands
+//            via       stored and compared; written from Get_Name(), read into
+//                      a copy of the member that goes to Set_Name() only when
+//                      it differs from the member (no setter traffic for an
+//                      unchanged value)
+//            style     kept, followed by its override flag m__Override_Name
+//                      (bool, false): stored right after the value
+//                      (SerializeOverride) and compared right after it
+//            stylevia  the same through the accessors, as via
+//            parent    the link to the tree parent: while a reader parents,
+//                      the parent object when it is of the link's class
+//                      (Serial::GetParent), else empty; not compared
+//            children  an array of owned objects of the element's declared
+//                      class, each stored with its dynamic type, this object
+//                      their parent while they are stored; compared by object
+//            resource  a resource reference (a weak pointer or an array of
+//                      them), stored by URI; compared by object
+//            node      an API-node reference, stored by its dotted name
+//            uncompared  stored as kept, left out of the equality
+//          An enumeration or flags set (TAV_ENUM, TAV_FLAGS, TAV_MEMBER_ENUM,
+//          TAV_MEMBER_FLAGS; base/Enum.h) is stored by the names of its
+//          table, a nested structure by its own Serialize, both by their
+//          type (TAV::SerializeField, base/SerialMembers.h), whatever the kind.
 //   family   what a script binds to it (bind/LuaFamilies.h):
 //            field     the member read and written (Field<&K::m_Name>)
 //            readonly  the member read (Getter<&K::m_Name>)
@@ -63,6 +85,13 @@
 // member name. The generated rows of a property share its entry (_Get_P and
 // _Branch_P its function, _Set_P its setter) and need none of their own.
 //
+// EVENT rows (column handle), an event of the class:
+//   X(C, EVENT, Clicked, g_event_GUI_Control_Clicked)
+//   declares evt_Name (TAV::StrongPtr<Root::Script>, empty); stored in row
+//   order as "Event_" + Name (TAV::SerializeEvent with the event node's
+//   handle); never compared; a clone replaces each set one by a clone of its
+//   script (TAV_COPY_EVENTS, in row order, after the base's).
+//
 // ARRAY rows (columns type, storage, link), the eleven accessors Func__Add_X ... Func__Size_X of array
 // property X with element type E:
 //   storage  member       m_X of each object (the accessors are members)
@@ -73,6 +102,10 @@
 //                         reading accessors GetAt, GetBackAt and Size
 //            simplearray  edited as a whole: a copy from Get_X(), changed,
 //                         stored back with Set_X (reading goes through Get_X)
+//            replaced     m_X, whose class writes _GetAt_, _Add_, _InsertAt_,
+//                         _SetAt_, _RemoveAt_ and _Clear_ itself; the kit
+//                         makes _Size_ and, on the class's bodies,
+//                         _GetBackAt_, _SetBackAt_, _Insert_ and _Remove_
 //   link     TAV::kUnlinked, or what makes an element point back at the
 //            owning object after it is stored (member storage only): the
 //            element's data member or setter (&Resource::m_ParentProject,
@@ -86,6 +119,15 @@
 // TAV_DEFINE_NAMESPACE_MEMBERS(LIST) inside the namespace for a namespace's
 // own table.
 
+namespace Root {
+class Script;
+}  // namespace Root
+namespace TAV {
+template <class T> class StrongPtr;
+// A clone of the event's script in place of the shared one (none stays none).
+void CloneEventScript(StrongPtr<Root::Script>& script);
+}  // namespace TAV
+
 #define TAV_DECLARE_MEMBERS(LIST) LIST(TAV_MEMBER_DECLARE, )
 
 #define TAV_MEMBER_DECLARE(C, kind, ...) TAV_MEMBER_DECLARE_##kind(__VA_ARGS__)
@@ -98,6 +140,16 @@
 #define TAV_FIELD_DECLARE_state TAV_FIELD_DECLARE_MEMBER
 #define TAV_FIELD_DECLARE_own TAV_FIELD_DECLARE_MEMBER
 #define TAV_FIELD_DECLARE_link TAV_FIELD_DECLARE_MEMBER
+#define TAV_FIELD_DECLARE_via TAV_FIELD_DECLARE_MEMBER
+#define TAV_FIELD_DECLARE_style(Name, Type, Default) \
+  TAV_FIELD_DECLARE_MEMBER(Name, Type, Default) bool m__Override_##Name{false};
+#define TAV_FIELD_DECLARE_stylevia TAV_FIELD_DECLARE_style
+#define TAV_FIELD_DECLARE_parent TAV_FIELD_DECLARE_MEMBER
+#define TAV_FIELD_DECLARE_children TAV_FIELD_DECLARE_MEMBER
+#define TAV_FIELD_DECLARE_resource TAV_FIELD_DECLARE_MEMBER
+#define TAV_FIELD_DECLARE_node TAV_FIELD_DECLARE_MEMBER
+#define TAV_FIELD_DECLARE_uncompared TAV_FIELD_DECLARE_MEMBER
+#define TAV_MEMBER_DECLARE_EVENT(Name, ...) TAV::StrongPtr<::Root::Script> evt_##Name;
 #define TAV_FIELD_DECLARE_static(Name, Type, Default)                                   \
   static TAV_UNPAREN(Type) s_##Name;                                                    \
   static const TAV_UNPAREN(Type) & Get_##Name() { return s_##Name; }                    \
@@ -118,6 +170,15 @@
 #define TAV_FIELD_STATIC_DEFINITION_state(...)
 #define TAV_FIELD_STATIC_DEFINITION_own(...)
 #define TAV_FIELD_STATIC_DEFINITION_link(...)
+#define TAV_FIELD_STATIC_DEFINITION_via(...)
+#define TAV_FIELD_STATIC_DEFINITION_style(...)
+#define TAV_FIELD_STATIC_DEFINITION_stylevia(...)
+#define TAV_FIELD_STATIC_DEFINITION_parent(...)
+#define TAV_FIELD_STATIC_DEFINITION_children(...)
+#define TAV_FIELD_STATIC_DEFINITION_resource(...)
+#define TAV_FIELD_STATIC_DEFINITION_node(...)
+#define TAV_FIELD_STATIC_DEFINITION_uncompared(...)
+#define TAV_FIELD_DEFINE_STATIC_EVENT(...)
 #define TAV_FIELD_STATIC_DEFINITION_static(K, Name, Type, Default) \
   TAV_UNPAREN(Type) K::s_##Name{TAV_UNPAREN(Default)};
 #define TAV_MEMBER_DECLARE_ARRAY(Name, E, storage, ...)                                     \
@@ -144,19 +205,23 @@
 #define TAV_ARRAY_STATIC_global
 #define TAV_ARRAY_STATIC_computed
 #define TAV_ARRAY_STATIC_simplearray
+#define TAV_ARRAY_STATIC_replaced
 #define TAV_ARRAY_CONST_member const
 #define TAV_ARRAY_CONST_static
 #define TAV_ARRAY_CONST_global
 #define TAV_ARRAY_CONST_computed
 #define TAV_ARRAY_CONST_simplearray
+#define TAV_ARRAY_CONST_replaced const
 #define TAV_ARRAY_WRITES_member(...) __VA_ARGS__
 #define TAV_ARRAY_WRITES_static(...) __VA_ARGS__
 #define TAV_ARRAY_WRITES_global(...) __VA_ARGS__
 #define TAV_ARRAY_WRITES_computed(...)
 #define TAV_ARRAY_WRITES_simplearray(...) __VA_ARGS__
+#define TAV_ARRAY_WRITES_replaced(...) __VA_ARGS__
 
-// The stored form of the FIELD rows, in row order, inside the class's
-// Serialize (TAV::SerializeField, base/SerialMembers.h, takes each member).
+// The stored form of the FIELD and EVENT rows, in row order, inside the
+// class's Serialize (TAV::SerializeField, base/SerialMembers.h, takes each
+// member; TAV::SerializeEvent each event).
 #define TAV_SERIALIZE_FIELDS(LIST) LIST(TAV_FIELD_SERIALIZE, )
 #define TAV_FIELD_SERIALIZE(C, kind, ...) TAV_FIELD_SERIALIZE_##kind(__VA_ARGS__)
 #define TAV_FIELD_SERIALIZE_BIND(...)
@@ -171,6 +236,21 @@
     TAV::SerializeField(serial, #Name, value, TAV_UNPAREN(Type){TAV_UNPAREN(Default)}); \
     if (!serial->IsWriting()) Set_##Name(value);                                         \
   }
+#define TAV_FIELD_SERIAL_via(Name, Type, Default)                                                         \
+  TAV::SerializeThrough(                                                                                  \
+      serial, #Name, m_##Name, TAV_UNPAREN(Type){TAV_UNPAREN(Default)}, [&] { return Get_##Name(); },     \
+      [&](const TAV_UNPAREN(Type) & value) { Set_##Name(value); });
+#define TAV_FIELD_SERIAL_style(Name, Type, Default) \
+  TAV_FIELD_SERIAL_kept(Name, Type, Default) serial->SerializeOverride(#Name, m__Override_##Name);
+#define TAV_FIELD_SERIAL_stylevia(Name, Type, Default) \
+  TAV_FIELD_SERIAL_via(Name, Type, Default) serial->SerializeOverride(#Name, m__Override_##Name);
+#define TAV_FIELD_SERIAL_parent(Name, Type, Default) \
+  if (serial->IsParenting()) TAV::ReadParentLink(serial, m_##Name);
+#define TAV_FIELD_SERIAL_children(Name, Type, Default) serial->SerializeDynamicChildren(#Name, m_##Name);
+#define TAV_FIELD_SERIAL_resource(Name, Type, Default) serial->SerializeResource(#Name, m_##Name);
+#define TAV_FIELD_SERIAL_node(Name, Type, Default) TAV::SerializeNodeField(serial, #Name, m_##Name);
+#define TAV_FIELD_SERIAL_uncompared TAV_FIELD_SERIAL_kept
+#define TAV_FIELD_SERIALIZE_EVENT(Name, Handle, ...) TAV::SerializeEvent(serial, "Event_" #Name, Handle, evt_##Name);
 #define TAV_FIELD_SERIAL_state(...)
 #define TAV_FIELD_SERIAL_own(...)
 #define TAV_FIELD_SERIAL_link(...)
@@ -201,6 +281,74 @@
 #define TAV_FIELD_COMPARED_own(Name) &&m_##Name == other.m_##Name
 #define TAV_FIELD_COMPARED_link(Name)
 #define TAV_FIELD_COMPARED_static(Name)
+#define TAV_FIELD_COMPARED_via(Name) &&m_##Name == other.m_##Name
+#define TAV_FIELD_COMPARED_style(Name) &&m_##Name == other.m_##Name && m__Override_##Name == other.m__Override_##Name
+#define TAV_FIELD_COMPARED_stylevia TAV_FIELD_COMPARED_style
+#define TAV_FIELD_COMPARED_parent(Name)
+#define TAV_FIELD_COMPARED_children(Name) &&m_##Name == other.m_##Name
+#define TAV_FIELD_COMPARED_resource(Name) &&m_##Name == other.m_##Name
+#define TAV_FIELD_COMPARED_node(Name) &&m_##Name == other.m_##Name
+#define TAV_FIELD_COMPARED_uncompared(Name)
+#define TAV_FIELD_EQUAL_EVENT(...)
+
+// What a table stores and compares, by name, in row order, as string
+// literals (for checks against the class's description): a stored row's
+// name, a style flag's "_Override_" + name, an event's "Event_" + name, a
+// parent link as "<parent>" + name where the driver sets it; the compared
+// rows' names with each style flag's right after its value.
+#define TAV_STORED_NAMES(LIST) LIST(TAV_STORED_NAME, )
+#define TAV_STORED_NAME(C, kind, ...) TAV_STORED_NAME_##kind(__VA_ARGS__)
+#define TAV_STORED_NAME_BIND(...)
+#define TAV_STORED_NAME_PROPERTY(...)
+#define TAV_STORED_NAME_ARRAY(...)
+#define TAV_STORED_NAME_EVENT(Name, ...) "Event_" #Name,
+#define TAV_STORED_NAME_FIELD(Name, Type, Default, serial, ...) TAV_STORED_AS_##serial(Name)
+#define TAV_STORED_AS_kept(Name) #Name,
+#define TAV_STORED_AS_keptvia(Name) #Name,
+#define TAV_STORED_AS_via(Name) #Name,
+#define TAV_STORED_AS_style(Name) #Name, "_Override_" #Name,
+#define TAV_STORED_AS_stylevia TAV_STORED_AS_style
+#define TAV_STORED_AS_parent(Name) "<parent>" #Name,
+#define TAV_STORED_AS_children(Name) #Name,
+#define TAV_STORED_AS_resource(Name) #Name,
+#define TAV_STORED_AS_node(Name) #Name,
+#define TAV_STORED_AS_uncompared(Name) #Name,
+#define TAV_STORED_AS_state(Name)
+#define TAV_STORED_AS_own(Name)
+#define TAV_STORED_AS_link(Name)
+#define TAV_STORED_AS_static(Name)
+#define TAV_COMPARED_NAMES(LIST) LIST(TAV_COMPARED_NAME, )
+#define TAV_COMPARED_NAME(C, kind, ...) TAV_COMPARED_NAME_##kind(__VA_ARGS__)
+#define TAV_COMPARED_NAME_BIND(...)
+#define TAV_COMPARED_NAME_PROPERTY(...)
+#define TAV_COMPARED_NAME_ARRAY(...)
+#define TAV_COMPARED_NAME_EVENT(...)
+#define TAV_COMPARED_NAME_FIELD(Name, Type, Default, serial, ...) TAV_COMPARED_AS_##serial(Name)
+#define TAV_COMPARED_AS_kept(Name) #Name,
+#define TAV_COMPARED_AS_keptvia(Name) #Name,
+#define TAV_COMPARED_AS_via(Name) #Name,
+#define TAV_COMPARED_AS_style(Name) #Name, "_Override_" #Name,
+#define TAV_COMPARED_AS_stylevia TAV_COMPARED_AS_style
+#define TAV_COMPARED_AS_parent(Name)
+#define TAV_COMPARED_AS_children(Name) #Name,
+#define TAV_COMPARED_AS_resource(Name) #Name,
+#define TAV_COMPARED_AS_node(Name) #Name,
+#define TAV_COMPARED_AS_uncompared(Name)
+#define TAV_COMPARED_AS_state(Name) #Name,
+#define TAV_COMPARED_AS_own(Name) #Name,
+#define TAV_COMPARED_AS_link(Name)
+#define TAV_COMPARED_AS_static(Name)
+
+// The CopyEvents step of a class's events (EVENT rows), in row order: each
+// set event replaced by a clone of its script, so that a clone shares no
+// script with its source. Inside a CopyEvents, after the base's.
+#define TAV_COPY_EVENTS(LIST) LIST(TAV_EVENT_COPY, )
+#define TAV_EVENT_COPY(C, kind, ...) TAV_EVENT_COPY_##kind(__VA_ARGS__)
+#define TAV_EVENT_COPY_BIND(...)
+#define TAV_EVENT_COPY_PROPERTY(...)
+#define TAV_EVENT_COPY_ARRAY(...)
+#define TAV_EVENT_COPY_FIELD(...)
+#define TAV_EVENT_COPY_EVENT(Name, ...) TAV::CloneEventScript(evt_##Name);
 
 // An operator== of class K (in its body) that compares the fields the table
 // compares, and nothing else.
@@ -219,6 +367,9 @@
   TAV_FIELD_FAMILY_##family(Scope, scope, Name)
 #define TAV_MEMBER_BINDING_ARRAY_FIELD(...)
 #define TAV_MEMBER_BINDING_LENT_FIELD(...)
+#define TAV_MEMBER_BINDING_BIND_EVENT(...)
+#define TAV_MEMBER_BINDING_ARRAY_EVENT(...)
+#define TAV_MEMBER_BINDING_LENT_EVENT(...)
 #define TAV_FIELD_FAMILY_field(Scope, scope, Name) TAV::BindingEntryOf<TAV::Field<&Scope::m_##Name>>(scope, #Name),
 #define TAV_FIELD_FAMILY_readonly(Scope, scope, Name) TAV::BindingEntryOf<TAV::Getter<&Scope::m_##Name>>(scope, #Name),
 #define TAV_FIELD_FAMILY_accessors(Scope, scope, Name) \

@@ -55,6 +55,6 @@ template <> inline constexpr TypeRule kTypeRule<Root::MapStringVariant> = TypeRu
 template <> inline constexpr TypeRule kTypeRule<Root::MapStringWeak> = TypeRule::Unserialized;
 
 // A default log entry is an Info entry (level 3) of the application (process 2).
-template <> Root::LogEntry* NewDefaultInstance<Root::LogEntry>();
+template <> Root::LogEntry DefaultInstance<Root::LogEntry>();
 
 }  // namespace TAV

@@ -104,8 +104,10 @@ class SerialStreamRead : public SerialStream {
   void BeginMember(const char* name, int& count, bool array, bool dynamic) override;
 
  private:
-  // Reads one value and notes a read that did not move the position.
-  template <class Read> auto Next(Read read);
+  // Stores the next value into `value`; a read that does not move the
+  // position (the stream's end) leaves `value` as it was and marks the
+  // reader exhausted, so a field the stream lacks keeps what it held.
+  template <class V, class Read> void Next(V& value, Read read);
   bool mExhausted = false;
   bool mDropScripts = false;
 };

@@ -9,6 +9,7 @@
 #include "base/UserMembers.h"
 #include "model/api/APINode.h"
 #include "model/resource/ObjectResource.h"
+#include "model/script/Script.h"
 
 namespace TAV {
 
@@ -83,8 +84,10 @@ void Abstract::CopyConstructor(const Abstract& source) {
         "Recursive pointer detected during cloning: " + (type ? type->Func_GetURI() : String("void")));
     return;
   }
-  if (!mMeta) return;
+  // The class's events are its own members: a clone without a meta record
+  // must not share their scripts with its source either.
   CopyEvents();
+  if (!mMeta) return;
   if (source.mMeta) {
     for (const auto& [key, value] : source.mMeta->mValues) {
       if (HasAny(value.m_Flags, Flag::E_weak | Flag::E_cpointer)) continue;
@@ -93,6 +96,10 @@ void Abstract::CopyConstructor(const Abstract& source) {
   }
   if (type) RelinkParents(*this, type);
   if (mMeta->mObjectResource) mMeta->mObjectResource->Func_RegisterInstances(GetThisStrong());
+}
+
+void CloneEventScript(StrongPtr<Root::Script>& script) {
+  if (script) script = script->Func__Clone();
 }
 
 }  // namespace TAV

@@ -229,19 +229,22 @@ SerialStreamRead::SerialStreamRead() {
 
 SerialStreamRead::SerialStreamRead(Root::Stream* stream) : SerialStreamRead() { mStream = stream; }
 
-template <class Read> auto SerialStreamRead::Next(Read read) {
+template <class V, class Read> void SerialStreamRead::Next(V& value, Read read) {
   const int64_t before = mStream->Get_Seek();
-  auto value = read();
-  if (mStream->Get_Seek() == before) mExhausted = true;
-  return value;
+  auto next = read();
+  if (mStream->Get_Seek() == before) {
+    mExhausted = true;
+    return;
+  }
+  value = std::move(next);
 }
 
 #define TAV_STREAM_SERIAL(T, Name)                                              \
   void SerialStreamRead::Serialize(const char*, T& value, T) {                  \
-    if (mStream) value = Next([&] { return mStream->Func_Read##Name(); });      \
+    if (mStream) Next(value, [&] { return mStream->Func_Read##Name(); });      \
   }                                                                             \
   void SerialStreamRead::Serialize(const char*, Array<T>& value) {              \
-    if (mStream) value = Next([&] { return mStream->Func_ReadArray##Name(); }); \
+    if (mStream) Next(value, [&] { return mStream->Func_ReadArray##Name(); }); \
   }                                                                             \
   void SerialStreamWrite::Serialize(const char*, T& value, T) {                 \
     if (mStream) mStream->Func_Write##Name(value);                              \
@@ -253,10 +256,10 @@ TAV_STREAM_KINDS(TAV_STREAM_SERIAL)
 #undef TAV_STREAM_SERIAL
 
 void SerialStreamRead::Serialize(const char*, String& value, const String&) {
-  if (mStream) value = Next([&] { return mStream->Func_ReadString(); });
+  if (mStream) Next(value, [&] { return mStream->Func_ReadString(); });
 }
 void SerialStreamRead::Serialize(const char*, Array<String>& value) {
-  if (mStream) value = Next([&] { return mStream->Func_ReadArrayString(); });
+  if (mStream) Next(value, [&] { return mStream->Func_ReadArrayString(); });
 }
 void SerialStreamRead::Serialize(const char* name, const StringArray&, int& value, int defaultValue) {
   Serialize(name, value, defaultValue);
@@ -269,7 +272,9 @@ void SerialStreamRead::SerializeFlags(const char* name, const StringArray&, int&
 }
 void SerialStreamRead::BeginMember(const char* name, int& count, bool array, bool dynamic) {
   Serial::BeginMember(name, count, array, dynamic);
-  count = mStream ? Next([&] { return mStream->Func_ReadInt(); }) : 0;
+  int stored = 0;
+  if (mStream) Next(stored, [&] { return mStream->Func_ReadInt(); });
+  count = stored;
   if (!CheckStoredCount(name, count, array)) count = 0;
 }
 

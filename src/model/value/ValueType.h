@@ -112,6 +112,7 @@ template <class T> class FieldlessType {
 #define TAV_VALUE_ACCESSORS_BIND(...)
 #define TAV_VALUE_ACCESSORS_PROPERTY(...)
 #define TAV_VALUE_ACCESSORS_ARRAY(...)
+#define TAV_VALUE_ACCESSORS_EVENT(...)
 #define TAV_VALUE_ACCESSORS_FIELD(Name, Type, ...)                \
   const TAV_UNPAREN(Type) & Get_##Name() const { return m_##Name; } \
   void Set_##Name(const TAV_UNPAREN(Type) & value) { m_##Name = value; }
@@ -119,6 +120,7 @@ template <class T> class FieldlessType {
 #define TAV_VALUE_VISIT_BIND(...)
 #define TAV_VALUE_VISIT_PROPERTY(...)
 #define TAV_VALUE_VISIT_ARRAY(...)
+#define TAV_VALUE_VISIT_EVENT(...)
 #define TAV_VALUE_VISIT_FIELD(Name, Type, Default, ...) \
   visit(#Name, &Self::m_##Name, TAV_UNPAREN(Type){TAV_UNPAREN(Default)});
 
@@ -134,4 +136,5 @@ template <class T> class FieldlessType {
 #define TAV_VALUE_PLAIN_FIELD_BIND(...)
 #define TAV_VALUE_PLAIN_FIELD_PROPERTY(...)
 #define TAV_VALUE_PLAIN_FIELD_ARRAY(...)
+#define TAV_VALUE_PLAIN_FIELD_EVENT(...)
 #define TAV_VALUE_PLAIN_FIELD_FIELD(Name, Type, ...) TAV_UNPAREN(Type) m_##Name;

@@ -2,7 +2,9 @@
 
 #include "engine/RegistrationRule.h"
 #include "plugins/gui/config/Config.h"
-#include "plugins/gui/registration/GUIHandles.h"
+#include "plugins/gui/image/ResourceImageParametersMetadata.h"
+#include "plugins/gui/render/Renderer.h"
+#include "plugins/gui/handles/GUIHandles.h"
 
 namespace GUI {
 
@@ -13,12 +15,15 @@ namespace {
 constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Config>("GUI.Config"),
     TAV::ObjectClass<WindowResource, TAV::kFindsURI>("GUI.WindowResource"),
+    TAV::ObjectClass<Renderer>("GUI.Renderer"),
     TAV::ObjectClass<Window>("GUI.Window"),
+    TAV::ObjectClass<ResourceImageParametersMetadata>("GUI.ResourceImageParametersMetadata"),
 };
 
 // The binding sources, one line each.
 constexpr TAV::EntryList kEntries[] = {&NamespaceBindingEntries, &ConfigBindingEntries, &WindowResourceBindingEntries,
-                                       &WindowBindingEntries};
+                                       &RendererBindingEntries, &WindowBindingEntries,
+                                       &ResourceImageParametersMetadataBindingEntries};
 
 const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GUI_NAMED_HANDLES)};
 

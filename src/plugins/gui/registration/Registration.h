@@ -24,7 +24,9 @@ std::span<const TAV::ClassRow> TypeRows();
 std::span<const TAV::BindingEntry> NamespaceBindingEntries();
 std::span<const TAV::BindingEntry> ConfigBindingEntries();
 std::span<const TAV::BindingEntry> WindowResourceBindingEntries();
+std::span<const TAV::BindingEntry> RendererBindingEntries();
 std::span<const TAV::BindingEntry> WindowBindingEntries();
+std::span<const TAV::BindingEntry> ResourceImageParametersMetadataBindingEntries();
 
 // What the plug-in's native code tells the registration rule (its binding
 // entries' facts, its type table's URI column), for the code generator

@@ -187,6 +187,4 @@ bool IsLogTimestamp(const String& text) {
 }  // namespace Root
 
 // The registry's default log entry: an Info entry (level 3) of the application (process 2).
-template <> Root::LogEntry* TAV::NewDefaultInstance<Root::LogEntry>() {
-  return new (std::nothrow) Root::LogEntry(2, 3, String());
-}
+template <> Root::LogEntry TAV::DefaultInstance<Root::LogEntry>() { return Root::LogEntry(2, 3, String()); }

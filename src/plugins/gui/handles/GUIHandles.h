@@ -12,7 +12,8 @@ namespace GUI {
   X(function, GUI_PluginValidate, "GUI.PluginValidate")           \
   X(function, GUI_PluginStart, "GUI.PluginStart")                 \
   X(function, GUI_LogCallback, "GUI.LogCallback")                 \
-  X(function, GUI_Tick, "GUI.Tick")
+  X(function, GUI_Tick, "GUI.Tick")                               \
+  X(function, GUI_Renderer_Tick, "GUI.Renderer.Tick")
 // clang-format on
 
 TAV_DECLARE_NAMED_HANDLES(GUI_NAMED_HANDLES)
