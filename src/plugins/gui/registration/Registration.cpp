@@ -1,6 +1,7 @@
 #include "plugins/gui/registration/Registration.h"
 
 #include "plugins/gui/config/Config.h"
+#include "plugins/gui/font/RFFont.h"
 #include "plugins/gui/registration/GUIHandles.h"
 
 namespace GUI {
@@ -13,11 +14,12 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Config>("GUI.Config"),
     TAV::ObjectClass<WindowResource, TAV::kFindsURI>("GUI.WindowResource"),
     TAV::ObjectClass<Window>("GUI.Window"),
+    TAV::ObjectClass<RFFont>("GUI.RFFont"),
 };
 
 // The binding sources, one line each.
 constexpr TAV::EntryList kEntries[] = {&NamespaceBindingEntries, &ConfigBindingEntries, &WindowResourceBindingEntries,
-                                       &WindowBindingEntries};
+                                       &WindowBindingEntries, &RFFontBindingEntries};
 
 const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GUI_NAMED_HANDLES)};
 

@@ -21,6 +21,7 @@ std::span<const TAV::BindingEntry> NamespaceBindingEntries();
 std::span<const TAV::BindingEntry> ConfigBindingEntries();
 std::span<const TAV::BindingEntry> WindowResourceBindingEntries();
 std::span<const TAV::BindingEntry> WindowBindingEntries();
+std::span<const TAV::BindingEntry> RFFontBindingEntries();
 
 // The step after "GUI.Tick": the tick callback of "GUI.Tick" into the tick
 // list (defined with the lifecycle).

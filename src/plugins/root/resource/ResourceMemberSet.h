@@ -16,6 +16,8 @@
 // format class node, so the instance's own class answers. Import and Export
 // give the status and leave the format's Status as it was.
 // ROOT_FORMAT_CLASS(K): a format class, the set and its clone.
+// ROOT_FORMAT_MEMBER_SET_AT(K, scope) and ROOT_FORMAT_CLASS_AT(K, scope):
+// the same under the class node of that dotted name (another plug-in's).
 //
 // ROOT_OBJECT_RESOURCE_VIRTUAL_SET(K): the virtual operations of the object
 // resources (ROOT_OBJECT_RESOURCE_VIRTUALS) under K's class node, with
@@ -54,17 +56,20 @@ template <class K> struct ResourceMemberSet {
 #define ROOT_RESOURCE_MEMBER_SET(K) ROOT_RESOURCE_MEMBER_SET_AT(K, "Root." #K)
 
 // clang-format off
-#define ROOT_FORMAT_MEMBER(K, Name, Family) TAV::BindingEntryOf<Family<&K::Func_##Name>>("Root." #K, #Name),
-#define ROOT_FORMAT_MEMBER_SET(K)                  \
-  ROOT_FORMAT_MEMBER(K, GetPriority, TAV::Function) \
-  ROOT_FORMAT_MEMBER(K, FileFilters, TAV::Getter)   \
-  ROOT_FORMAT_MEMBER(K, CanImport, TAV::Function)   \
-  ROOT_FORMAT_MEMBER(K, CanExport, TAV::Function)   \
-  ROOT_FORMAT_MEMBER(K, Import, TAV::Function)      \
-  ROOT_FORMAT_MEMBER(K, Export, TAV::Function)      \
-  ROOT_FORMAT_MEMBER(K, Initialize, TAV::Function)  \
-  ROOT_FORMAT_MEMBER(K, Terminate, TAV::Function)
-#define ROOT_FORMAT_CLASS(K) ROOT_FORMAT_MEMBER_SET(K) TAV::BindingEntryOf<TAV::Clone<K>>("Root." #K, "_Clone"),
+#define ROOT_FORMAT_MEMBER(K, scope, Name, Family) TAV::BindingEntryOf<Family<&K::Func_##Name>>(scope, #Name),
+#define ROOT_FORMAT_MEMBER_SET_AT(K, scope)                  \
+  ROOT_FORMAT_MEMBER(K, scope, GetPriority, TAV::Function) \
+  ROOT_FORMAT_MEMBER(K, scope, FileFilters, TAV::Getter)   \
+  ROOT_FORMAT_MEMBER(K, scope, CanImport, TAV::Function)   \
+  ROOT_FORMAT_MEMBER(K, scope, CanExport, TAV::Function)   \
+  ROOT_FORMAT_MEMBER(K, scope, Import, TAV::Function)      \
+  ROOT_FORMAT_MEMBER(K, scope, Export, TAV::Function)      \
+  ROOT_FORMAT_MEMBER(K, scope, Initialize, TAV::Function)  \
+  ROOT_FORMAT_MEMBER(K, scope, Terminate, TAV::Function)
+#define ROOT_FORMAT_MEMBER_SET(K) ROOT_FORMAT_MEMBER_SET_AT(K, "Root." #K)
+#define ROOT_FORMAT_CLASS_AT(K, scope) \
+  ROOT_FORMAT_MEMBER_SET_AT(K, scope) TAV::BindingEntryOf<TAV::Clone<K>>(scope, "_Clone"),
+#define ROOT_FORMAT_CLASS(K) ROOT_FORMAT_CLASS_AT(K, "Root." #K)
 
 #define ROOT_OBJECT_RESOURCE_VIRTUAL(KS, Name, ...) \
   ROOT_RESOURCE_CALL(ROOT_OBJECT_RESOURCE_VIRTUAL_, ROOT_RESOURCE_UNPACK KS, Name, __VA_ARGS__)
