@@ -6,7 +6,7 @@
 
 #include "GUIAPIFixture.h"
 #include "bind/StreamArguments.h"
-#include "plugins/gui/registration/GUIHandles.h"
+#include "plugins/gui/handles/GUIHandles.h"
 #include "plugins/root/callback/CallbackBuilder.h"
 
 namespace tavtest {

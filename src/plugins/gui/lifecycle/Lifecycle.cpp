@@ -10,7 +10,7 @@
 #include "model/resource/Resource.h"
 #include "model/system/SystemInfo.h"
 #include "platform/gdi/Gdi.h"
-#include "plugins/gui/registration/GUIHandles.h"
+#include "plugins/gui/handles/GUIHandles.h"
 #include "plugins/gui/registration/Registration.h"
 #include "plugins/root/callback/CallbackBuilder.h"
 #include "toolkit/Application.h"

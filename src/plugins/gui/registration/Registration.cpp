@@ -1,8 +1,9 @@
 #include "plugins/gui/registration/Registration.h"
 
 #include "plugins/gui/config/Config.h"
+#include "plugins/gui/controls/Label.h"
 #include "plugins/gui/font/RFFont.h"
-#include "plugins/gui/registration/GUIHandles.h"
+#include "plugins/gui/handles/GUIHandles.h"
 
 namespace GUI {
 
@@ -13,13 +14,16 @@ namespace {
 constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Config>("GUI.Config"),
     TAV::ObjectClass<WindowResource, TAV::kFindsURI>("GUI.WindowResource"),
+    TAV::ObjectClass<Control>("GUI.Control"),
+    TAV::ObjectClass<Label>("GUI.Label"),
     TAV::ObjectClass<Window>("GUI.Window"),
     TAV::ObjectClass<RFFont>("GUI.RFFont"),
 };
 
 // The binding sources, one line each.
 constexpr TAV::EntryList kEntries[] = {&NamespaceBindingEntries, &ConfigBindingEntries, &WindowResourceBindingEntries,
-                                       &WindowBindingEntries, &RFFontBindingEntries};
+                                       &WindowBindingEntries, &RFFontBindingEntries,
+                                       &ControlBindingEntries, &LabelBindingEntries};
 
 const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GUI_NAMED_HANDLES)};
 

@@ -22,6 +22,8 @@ std::span<const TAV::BindingEntry> ConfigBindingEntries();
 std::span<const TAV::BindingEntry> WindowResourceBindingEntries();
 std::span<const TAV::BindingEntry> WindowBindingEntries();
 std::span<const TAV::BindingEntry> RFFontBindingEntries();
+std::span<const TAV::BindingEntry> ControlBindingEntries();
+std::span<const TAV::BindingEntry> LabelBindingEntries();
 
 // The step after "GUI.Tick": the tick callback of "GUI.Tick" into the tick
 // list (defined with the lifecycle).
