@@ -1,7 +1,10 @@
 // The Root plug-in's share of start-up beside its floor: reading the plug-in
 // list and the Root description, the spawn pass and both Root registration
 // steps (the type registration and the 3,176-row table), beside a plain
-// tinyxml2 parse of the same two texts. The files are read into memory once;
+// tinyxml2 parse of the same two texts; and the same with the GUI
+// description read and the GUI plug-in's two steps run after Root's, beside
+// the plain parse of the three texts (the GUI table should cost no more per
+// row than Root's). The files are read into memory once;
 // each run starts from the texts and ends with the registry deleted. The
 // ratio is printed. Beside them, the registration rows of synthetic
 // plug-ins of growing size, derived by rule and run on a registry just
@@ -23,6 +26,8 @@
 #include "engine/API.h"
 #include "engine/Files.h"
 #include "model/project/Plugin.h"
+#include "model/system/SystemInfo.h"
+#include "plugins/gui/registration/Registration.h"
 #include "plugins/root/registration/Registration.h"
 
 namespace {
@@ -33,6 +38,7 @@ using tavbench::MeasureEach;
 struct Texts {
   String plugins = TAV::ReadFile(String(TAV_API_DIR) + "/plugins.xml");
   String root = TAV::ReadFile(String(TAV_API_DIR) + "/Root.xml");
+  String gui = TAV::ReadFile(String(TAV_API_DIR) + "/GUI.xml");
 };
 
 const Texts& Data() {
@@ -40,38 +46,60 @@ const Texts& Data() {
   return texts;
 }
 
+// The plug-in list and the descriptions read, spawned and registered as
+// start-up does: Root's, and with `gui` GUI's after it.
+void StartUp(bool gui) {
+  TAV::API* api = new TAV::API();
+  TAV::gAPI = api;
+  TAV::Array<TAV::StrongPtr<Root::Plugin>> plugins;
+  {
+    TAV::SerialXMLRead reader;
+    reader.Parse(Data().plugins);
+    reader.SerializeChildren("Plugin", plugins, Root::Plugin::sType.lock(), &Root::Plugin::Func__New);
+  }
+  for (const String* text : {&Data().root, &Data().gui}) {
+    if (text == &Data().gui && !gui) continue;
+    TAV::SerialXMLRead reader;
+    reader.Parse(*text);
+    api->AddDescription(&reader);
+  }
+  api->Spawn(api->GetRootNode());
+  Root::Preregister();
+  Root::Register();
+  if (gui) {
+    GUI::Preregister();
+    GUI::Register();
+  }
+  benchmark::DoNotOptimize(plugins.size());
+  // The GUI table's tick registration, made anew by each run.
+  Root::SystemInfo::s_Ticks.clear();
+  TAV::gAPI = nullptr;
+  delete api;
+}
+
+void ParseTexts(bool gui) {
+  for (const String* text : {&Data().plugins, &Data().root, &Data().gui}) {
+    if (text == &Data().gui && !gui) continue;
+    tinyxml2::XMLDocument document;
+    document.Parse(text->data(), text->size());
+    benchmark::DoNotOptimize(document.RootElement());
+  }
+}
+
 void RootStartUp(benchmark::State& state) {
-  Measure(state, "root start-up", [] {
-    TAV::API* api = new TAV::API();
-    TAV::gAPI = api;
-    TAV::Array<TAV::StrongPtr<Root::Plugin>> plugins;
-    {
-      TAV::SerialXMLRead reader;
-      reader.Parse(Data().plugins);
-      reader.SerializeChildren("Plugin", plugins, Root::Plugin::sType.lock(), &Root::Plugin::Func__New);
-    }
-    {
-      TAV::SerialXMLRead reader;
-      reader.Parse(Data().root);
-      api->AddDescription(&reader);
-    }
-    api->Spawn(api->GetRootNode());
-    Root::Preregister();
-    Root::Register();
-    benchmark::DoNotOptimize(plugins.size());
-    TAV::gAPI = nullptr;
-    delete api;
-  });
+  Measure(state, "root start-up", [] { StartUp(false); });
 }
 
 void PlainParse(benchmark::State& state) {
-  Measure(state, "plain parse", [] {
-    for (const String* text : {&Data().plugins, &Data().root}) {
-      tinyxml2::XMLDocument document;
-      document.Parse(text->data(), text->size());
-      benchmark::DoNotOptimize(document.RootElement());
-    }
-  });
+  Measure(state, "plain parse", [] { ParseTexts(false); });
+}
+
+void RootAndGUIStartUp(benchmark::State& state) {
+  Measure(state, "root and gui start-up", [] { StartUp(true); });
+}
+
+void PlainParseWithGUI(benchmark::State& state) {
+  Measure(state, "plain parse with gui", [] { ParseTexts(true); });
 }
 
 // A plug-in of `classes` classes, each with four properties, two methods,
@@ -151,6 +179,8 @@ void RegistrationRows(benchmark::State& state) {
 
 BENCHMARK(RootStartUp)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(RootAndGUIStartUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainParseWithGUI)->Unit(benchmark::kMillisecond);
 BENCHMARK(RegistrationRows)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Complexity(benchmark::oN)->Unit(
     benchmark::kMicrosecond);
 
@@ -163,6 +193,8 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   tavbench::PrintRatio("Root description, spawn pass and registration / plain tinyxml2 parse", "root start-up",
                        "plain parse");
+  tavbench::PrintRatio("Root and GUI descriptions, spawn pass and registration / plain tinyxml2 parse",
+                       "root and gui start-up", "plain parse with gui");
   // Linear: the time per row of the largest plug-in over that of the
   // smallest (1.0 for a cost that grows with the rows alone).
   auto& timings = tavbench::Timings();

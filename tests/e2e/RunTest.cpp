@@ -81,18 +81,6 @@ TEST(Run, TheSampleStartsAndQuitsCleanly) {
 // why in one line of the log's format, naming the package to mend. The first
 // case runs at normal priority, where the fatal stop starts the real crash
 // report: its own start fails the same way and adds nothing to the terminal.
-// A package whose plug-in list names Root alone: no plug-in's terminate
-// step posts the quit, so quitting posts it itself and the run ends.
-TEST(Run, APackageListingRootAloneEndsOnRootQuit) {
-  TavRun run = RunTav("rootonly");
-  EXPECT_EQ(run.status, 0) << run.output << run.logs;
-  EXPECT_EQ(run.output, "");
-  std::vector<std::string> lines = LogLines(run.logs);
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "App [Info] Only Root is listed."), lines.end()) << run.logs;
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x0") << run.logs;
-}
-
 TEST(Run, AStartWithoutAUsablePackageSaysWhichOneInOneLine) {
   std::string package = TAV::ReadFile(std::string(TAV_FIXTURES) + "/hello/app.tav");
   ASSERT_GT(package.size(), 100u);
@@ -156,6 +144,18 @@ std::vector<std::string> LogLines(const std::string& text) {
     begin = end + 1;
   }
   return lines;
+}
+
+// A package whose plug-in list names Root alone: no plug-in's terminate
+// step posts the quit, so quitting posts it itself and the run ends.
+TEST(Run, APackageListingRootAloneEndsOnRootQuit) {
+  TavRun run = RunTav("rootonly");
+  EXPECT_EQ(run.status, 0) << run.output << run.logs;
+  EXPECT_EQ(run.output, "");
+  std::vector<std::string> lines = LogLines(run.logs);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "App [Info] Only Root is listed."), lines.end()) << run.logs;
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x0") << run.logs;
 }
 
 TEST(Run, TheSampleStartsTicksWaitsWritesItsLogAndQuits) {

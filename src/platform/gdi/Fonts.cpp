@@ -17,6 +17,14 @@
 #include "platform/gdi/FontData.h"
 #include "platform/ui/SystemValues.h"
 
+// Fontconfig loses blocks of its own while it parses the system's font
+// configuration (the first lookup loads it); they are not the program's to
+// free, so the sanitised build's leak check is told to pass them over.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
+
 namespace platform::gdi {
 
 namespace detail {

@@ -1,5 +1,7 @@
 // The GUI plug-in's process-wide objects with their initial values.
+#include "engine/RegistrationRule.h"
 #include "plugins/gui/lifecycle/Lifecycle.h"
+#include "plugins/gui/registration/Registration.h"
 #include "toolkit/Widget.h"
 
 namespace GUI {
@@ -8,5 +10,7 @@ TAV::Array<TAV::StrongPtr<Window>> g_Windows;
 std::vector<gui_widget*> s_ReleasedWidgets;
 TAV::Array<String> s_DialogFilePaths;
 platform::ui::MemoryHandle s_ClipboardCacheKey = platform::ui::kNoMemory;
+// The code generator writing GUI takes over what the registrar knows.
+[[maybe_unused]] const bool kNativeFactsInstalled = (TAV::SetNativeFacts("GUI", &NativeFacts), true);
 
 }  // namespace GUI

@@ -1,4 +1,5 @@
-// The Root registration table derived by rule from the spawned description:
+// The Root registration table derived by rule from the spawned description
+// (and the GUI plug-in's, against the generator's registration of GUI):
 // held against the expected table (RootRegistrationTable.txt of the
 // registration tests: every row's node, code and position, the URI resolvers
 // and the callback re-bindings among them), and against the generator's registration
@@ -18,6 +19,8 @@
 #include <sstream>
 
 #include "kit/RootAPIFixture.h"
+#include "plugins/gui/GUIAPIFixture.h"
+#include "plugins/gui/registration/Registration.h"
 #include "Tool.h"
 #include "bind/PluginRegistrar.h"
 #include "plugins/root/registration/Registration.h"
@@ -37,17 +40,29 @@ struct TableLine {
   std::string uriClass;  // a URI step
 };
 
-// The derived rows of the current registry as lines.
-std::vector<TableLine> DerivedLines() {
+// A plug-in whose table is compared: its name and its registrar's rows.
+struct PluginUnderTest {
+  const char* name;
+  TAV::PluginRegistrar& (*registrar)();
+};
+const PluginUnderTest kRoot = {"Root", &Root::Registrar};
+const PluginUnderTest kGUI = {"GUI", &GUI::Registrar};
+
+// The derived rows of the current registry as lines (a step other than a
+// URI resolver, the GUI plug-in's tick registration, is left out).
+std::vector<TableLine> DerivedLines(const PluginUnderTest& plugin = kRoot) {
+  TAV::PluginRegistrar& registrar = plugin.registrar();
   std::map<const TAV::StrongPtr<Root::APINode>*, std::string> handles;
-  for (const Root::HandleRow& row : Root::HandleRows()) handles[row.handle] = row.variable;
+  for (const TAV::HeldRow& row : registrar.HandleRows()) handles[row.handle] = row.variable;
   std::map<void (*)(TAV::API&), std::string> uris;
-  for (const TAV::ClassRow& row : Root::TypeRows())
-    if (row.uri) uris[row.uri] = std::string(row.name).substr(std::string("Root.").size());
+  for (const TAV::ClassRow& row : registrar.Classes())
+    if (row.uri) uris[row.uri] = std::string(row.name).substr(std::string(plugin.name).size() + 1);
   std::vector<TableLine> lines;
-  for (const TAV::RegistrationRow& row : Root::RegistrationRows()) {
+  const TAV::RegistrationTable* table = registrar.CurrentTable();
+  for (const TAV::RegistrationRow& row : table ? table->Rows() : std::span<const TAV::RegistrationRow>()) {
     if (row.step) {
-      lines.push_back({"", "", "", uris.count(row.step) ? uris.at(row.step) : "?"});
+      if (!uris.count(row.step)) continue;
+      lines.push_back({"", "", "", uris.at(row.step)});
     } else {
       const bool held = row.code[0] == 'h';
       lines.push_back({row.code, row.name, held && handles.count(row.handle) ? handles.at(row.handle) : "", ""});
@@ -87,9 +102,9 @@ bool Between(const std::string& line, const std::string& before, const std::stri
   return !first.empty();
 }
 
-Generated ReadRegister(const std::string& text) {
+Generated ReadRegister(const std::string& text, const std::string& plugin) {
   Generated result;
-  std::istringstream lines(text.substr(text.find("void Root::Register() {")));
+  std::istringstream lines(text.substr(text.find("void " + plugin + "::Register() {")));
   std::string line, pendingURI, first, second;
   while (std::getline(lines, line)) {
     if (Between(line, "    ", " = gAPI->Find(\"", "\");", first, second)) {
@@ -100,7 +115,7 @@ Generated ReadRegister(const std::string& text) {
       pendingURI.clear();
     } else if (Between(line, "    ", "->Set_ScripterCaller(&_Scripter_Caller_", ");", first, second)) {
       result.invoked.insert(first);
-    } else if (Between(line, "    gAPI->RegisterURI<Root::", "", ">();", first, second)) {
+    } else if (Between(line, "    gAPI->RegisterURI<" + plugin + "::", "", ">();", first, second)) {
       pendingURI = first;
     }
   }
@@ -125,6 +140,7 @@ const std::map<std::string, const char*> kExplainedURIPlaces = {};
 const std::map<std::string, const char*> kExplainedLeftOut = {};
 
 class RootTable : public RootAPI {};
+class GUITable : public GUIAPI {};
 
 TEST_F(RootTable, TheRowsByRuleAreTheExpectedTable) {
   std::ifstream file(fs::path(TestsDir()) / "plugins" / "root" / "registration" / "RootRegistrationTable.txt");
@@ -154,15 +170,18 @@ TEST_F(RootTable, TheRowsByRuleAreTheExpectedTable) {
   EXPECT_EQ(differences, 0u);
 }
 
-TEST_F(RootTable, GeneratedRegistrationMatchesTheRows) {
+// The generator's registration of the plug-in against the derived rows:
+// the handles, the invokers and the URI resolvers with their places.
+void ExpectGeneratedRegistrationMatchesTheRows(TAV::API* api, const PluginUnderTest& plugin) {
+  const std::string name = plugin.name;
   const fs::path temp =
-      fs::temp_directory_path() / ("tavgen-root-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+      fs::temp_directory_path() / ("tavgen-" + name + "-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   fs::remove_all(temp);
   fs::create_directories(temp);
   tavgen::Options options;
   options.mApiFolder = TAV_API_DIR;
-  options.mPlugin = "Root";
-  options.mOutput = (temp / "API" / "Root").string();
+  options.mPlugin = name;
+  options.mOutput = (temp / "API" / name).string();
   tavgen::ToolHost host(tavgen::AnswerPolicy::Accept, "", {}, nullptr, nullptr);
   TAV::API* registered = TAV::gAPI;
   // Step 1 leaves out a node only with an Error entry naming it.
@@ -185,17 +204,17 @@ TEST_F(RootTable, GeneratedRegistrationMatchesTheRows) {
       if (dotted == node || dotted.starts_with(node + ".")) return true;
     return false;
   };
-  std::ifstream file(temp / "API" / "Root" / "Root.globals.cpp.gen");
+  std::ifstream file(temp / "API" / name / (name + ".globals.cpp.gen"));
   std::stringstream text;
   text << file.rdbuf();
   fs::remove_all(temp);
-  ASSERT_NE(text.str().find("void Root::Register() {"), std::string::npos);
-  const Generated generated = ReadRegister(text.str());
+  ASSERT_NE(text.str().find("void " + name + "::Register() {"), std::string::npos);
+  const Generated generated = ReadRegister(text.str(), name);
 
   // Every node the rows name (held or plain): a generated handle or invoker
   // of a node without any row belongs to a section the table does not list
   // yet; one of a node with a row differs from that row.
-  const std::vector<TableLine> kRows = DerivedLines();
+  const std::vector<TableLine> kRows = DerivedLines(plugin);
   std::set<std::string> rowNames, held, invokedRows;
   std::map<std::string, std::string> heldNames, invokedNames;
   for (const TableLine& line : kRows) {
@@ -246,19 +265,19 @@ TEST_F(RootTable, GeneratedRegistrationMatchesTheRows) {
   std::set<std::string> generatedURIs;
   for (const auto& [uriClass, next] : generated.uris) {
     generatedURIs.insert(uriClass);
-    if (next != "g_function_Root_" + uriClass + "_FindURI" && !kExplainedURIPlaces.count(uriClass))
-      problems.push_back("RegisterURI<Root::" + uriClass + "> stands before " + next);
+    if (next != "g_function_" + name + "_" + uriClass + "_FindURI" && !kExplainedURIPlaces.count(uriClass))
+      problems.push_back("RegisterURI<" + name + "::" + uriClass + "> stands before " + next);
   }
   for (size_t i = 0; i < std::size(kRows); ++i) {
     if (kRows[i].uriClass.empty()) continue;
-    const std::string expected = std::string("Root.") + kRows[i].uriClass + ".FindURI";
+    const std::string expected = name + "." + kRows[i].uriClass + ".FindURI";
     if (i + 1 >= std::size(kRows) || kRows[i + 1].name != expected)
       problems.push_back("the URI step of " + kRows[i].uriClass + " is not right before " + expected);
     if (!generatedURIs.count(kRows[i].uriClass) && !underLeftOut(expected) && !kExplainedURIs.count(kRows[i].uriClass))
       problems.push_back(std::string("URI row without a generated RegisterURI: ") + kRows[i].uriClass);
   }
   std::set<std::string> registeredURIs;
-  std::vector<TAV::StrongPtr<Root::APINode>> walk = {mAPI->GetRootNode()};
+  std::vector<TAV::StrongPtr<Root::APINode>> walk = {api->Find(name)};
   while (!walk.empty()) {
     TAV::StrongPtr<Root::APINode> node = walk.back();
     walk.pop_back();
@@ -267,14 +286,14 @@ TEST_F(RootTable, GeneratedRegistrationMatchesTheRows) {
       if (child) walk.push_back(child);
   }
   for (const std::string& uriClass : registeredURIs)
-    if (!generatedURIs.count(uriClass) && !underLeftOut("Root." + uriClass + ".FindURI") &&
+    if (!generatedURIs.count(uriClass) && !underLeftOut(name + "." + uriClass + ".FindURI") &&
         !kExplainedURIs.count(uriClass))
       problems.push_back("registered URI resolver not generated: " + uriClass);
   for (const std::string& uriClass : generatedURIs)
     if (!registeredURIs.count(uriClass)) problems.push_back("generated URI resolver not registered: " + uriClass);
 
   // The report: what differs, what the table does not list yet.
-  std::cout << "Root table: " << held.size() << " held rows, " << invokedRows.size() << " rows with N; generated "
+  std::cout << name << " table: " << held.size() << " held rows, " << invokedRows.size() << " rows with N; generated "
             << generated.handles.size() << " handles, " << generated.invoked.size() << " invokers, "
             << generatedURIs.size() << " URI resolvers (" << registeredURIs.size() << " registered)\n";
   for (const std::string& node : leftOut)
@@ -292,6 +311,10 @@ TEST_F(RootTable, GeneratedRegistrationMatchesTheRows) {
   std::cout << "  generated invokers of nodes without a row (not listed yet): " << invokedNotListed.size() << "\n";
   EXPECT_THAT(problems, testing::IsEmpty());
 }
+
+TEST_F(RootTable, GeneratedRegistrationMatchesTheRows) { ExpectGeneratedRegistrationMatchesTheRows(mAPI, kRoot); }
+
+TEST_F(GUITable, GeneratedRegistrationMatchesTheRows) { ExpectGeneratedRegistrationMatchesTheRows(mAPI, kGUI); }
 
 }  // namespace
 }  // namespace tavtest

@@ -2,11 +2,13 @@
 // registration of the classes and the table derived from the description.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "GUIAPIFixture.h"
 #include "kit/ArityCheck.h"
+#include "kit/Paths.h"
 #include "kit/PluginHost.h"
 #include "plugins/gui/handles/GUIHandles.h"
 
@@ -26,230 +28,31 @@ class GUIUnregistered : public PluginHost {
 };
 using GUIUnregisteredDeathTest = GUIUnregistered;
 
-// The table follows the description: the lifecycle nodes invoked (the two
-// callbacks' makers bound at the namespace's end), the configuration's
-// properties with getter and setter, the window resource with Root.Module's
-// set and its URI resolver before FindURI, the pump, the log callback and
-// the tick, the window's spawned factory and clone, the windows array.
+// The table follows the description (GUIRegistrationTable.txt): the
+// lifecycle nodes invoked (the callbacks' makers bound at the namespace's
+// end), the configuration's properties with getter and setter, the window
+// resource with Root.Module's set and its URI resolver before FindURI, the
+// pump, the log callback and the tick with its registration right after it,
+// the window's spawned factory and clone, the windows array.
 TEST_F(GUIRegistration, TheRowsFollowFromTheDescriptionByRule) {
   const TAV::RegistrationTable* table = GUI::Registrar().CurrentTable();
   ASSERT_TRUE(table);
   std::vector<std::string> rows;
-  for (const TAV::RegistrationRow& row : table->Rows())
-    rows.push_back(row.step ? (row.step == &GUI::RegisterTick ? "tick step" : "URI step")
-                            : std::string(row.code) + " " + row.name);
-  const std::vector<std::string> expected = {
-      "hNS GUI.PluginInit",
-      "hNS GUI.PluginValidate",
-      "hNS GUI.PluginStart",
-      "hNS GUI.PluginStop",
-      "hNS GUI.PluginDone",
-      "hNS GUI.PluginTerminate",
-      "hSW GUI.Config.StartingWindow",
-      "hSW GUI.Config.GlobalStylesheet",
-      "hNS GUI.Config._New",
-      "hS GUI.Config._Clone",
-      "S GUI.Config._Get_StartingWindow",
-      "S GUI.Config._Set_StartingWindow",
-      "S GUI.Config._Get_GlobalStylesheet",
-      "S GUI.Config._Set_GlobalStylesheet",
-      "hNS GUI.WindowResource._New",
-      "hS GUI.WindowResource._Clone",
-      "hS GUI.WindowResource.ApplyDefault",
-      "hS GUI.WindowResource.GetNextInstance",
-      "hS GUI.WindowResource.GetInstanceParent",
-      "hS GUI.WindowResource.GetInstanceChildren",
-      "hS GUI.WindowResource.Finish",
-      "hS GUI.WindowResource.GetSpawnInstance",
-      "hS GUI.WindowResource.Select",
-      "hS GUI.WindowResource.AddInstance",
-      "hS GUI.WindowResource.RemoveInstances",
-      "hS GUI.WindowResource.MoveInstances",
-      "hS GUI.WindowResource.PropertyChanged",
-      "hS GUI.WindowResource.ResourceChanged",
-      "URI step",
-      "hS GUI.WindowResource.FindURI",
-      "hS GUI.WindowResource.GetURI",
-      "hS GUI.WindowResource.UpdateAPI",
-      "hS GUI.DoEvents",
-      "hNS GUI.LogCallback",
-      "hNS GUI.Tick",
-      "tick step",
-      "h GUI.Control.ControlAlignment",
-      "h GUI.Control.ControlTheme",
-      "h GUI.Control._Copy",
-      "hS GUI.Control.OwnerResource",
-      "hSW GUI.Control.Index",
-      "hSW GUI.Control.Parent",
-      "hSW GUI.Control.Children",
-      "hS GUI.Control.Next",
-      "hS GUI.Control.Previous",
-      "hSW GUI.Control.CloneSource",
-      "hSW GUI.Control.CloneVisual",
-      "hSW GUI.Control.RefreshChildren",
-      "hS GUI.Control.DestroyChildren",
-      "hS GUI.Control.ChangeParent",
-      "hS GUI.Control.GetAllChildren",
-      "hS GUI.Control.Find",
-      "hSW GUI.Control.Visible",
-      "hSW GUI.Control.Enabled",
-      "hSW GUI.Control.Focused",
-      "hSW GUI.Control.TooltipText",
-      "hSW GUI.Control.Cached",
-      "hSW GUI.Control.Position",
-      "hSW GUI.Control.CachedPosition",
-      "hSW GUI.Control.Size",
-      "hSW GUI.Control.CachedSize",
-      "hS GUI.Control.TotalSize",
-      "hSW GUI.Control.Border",
-      "hS GUI.Control.EditorBorder",
-      "hSW GUI.Control.Alignment",
-      "hSW GUI.Control.Weight",
-      "hSW GUI.Control.Theme",
-      "hSW GUI.Control.CurrentTheme",
-      "hS GUI.Control.ConcreteTheme",
-      "hSW GUI.Control.Font",
-      "hSW GUI.Control.BackgroundColor",
-      "hSW GUI.Control.TextColor",
-      "hSW GUI.Control.Frozen",
-      "hS GUI.Control.Create",
-      "hS GUI.Control.Destroy",
-      "hS GUI.Control.Recreate",
-      "hS GUI.Control.Refresh",
-      "hS GUI.Control.UpdateSize",
-      "hS GUI.Control.GetAbsolutePosition",
-      "hS GUI.Control.UnprojectCursor",
-      "h GUI.Control.Clicked",
-      "h GUI.Control.Resized",
-      "h GUI.Control.DoubleClicked",
-      "h GUI.Control.GotFocus",
-      "h GUI.Control.LostFocus",
-      "h GUI.Control.MousePressed",
-      "h GUI.Control.MouseEntered",
-      "h GUI.Control.MouseMoved",
-      "h GUI.Control.MouseLeft",
-      "h GUI.Control.MouseReleased",
-      "h GUI.Control.MouseScrolled",
-      "h GUI.Control.Gestured",
-      "h GUI.Control.KeyPressed",
-      "h GUI.Control.CharacterTyped",
-      "h GUI.Control.KeyReleased",
-      "h GUI.Control.EditorMousePressed",
-      "h GUI.Control.EditorMouseMoved",
-      "h GUI.Control.EditorMouseReleased",
-      "h GUI.Control.EditorKeyPressed",
-      "h GUI.Control.EditorKeyReleased",
-      "h GUI.Control.EditorCharacterTyped",
-      "h GUI.Control.EditorDoubleClicked",
-      "hNS GUI.Control._New",
-      "hS GUI.Control._Clone",
-      "S GUI.Control._Get_OwnerResource",
-      "S GUI.Control._Get_Index",
-      "S GUI.Control._Set_Index",
-      "S GUI.Control._Get_Parent",
-      "S GUI.Control._Set_Parent",
-      "S GUI.Control._Get_Children",
-      "S GUI.Control._Set_Children",
-      "S GUI.Control._GetAt_Children",
-      "S GUI.Control._GetBackAt_Children",
-      "S GUI.Control._Size_Children",
-      "S GUI.Control._Add_Children",
-      "S GUI.Control._InsertAt_Children",
-      "S GUI.Control._Insert_Children",
-      "S GUI.Control._RemoveAt_Children",
-      "S GUI.Control._Remove_Children",
-      "S GUI.Control._SetAt_Children",
-      "S GUI.Control._SetBackAt_Children",
-      "S GUI.Control._Clear_Children",
-      "S GUI.Control._Get_Next",
-      "S GUI.Control._Get_Previous",
-      "S GUI.Control._Get_CloneSource",
-      "S GUI.Control._Set_CloneSource",
-      "S GUI.Control._Get_CloneVisual",
-      "S GUI.Control._Set_CloneVisual",
-      "S GUI.Control._Branch_RefreshChildren",
-      "S GUI.Control._Set_RefreshChildren",
-      "S GUI.Control._Branch_Visible",
-      "S GUI.Control._Set_Visible",
-      "S GUI.Control._Branch_Enabled",
-      "S GUI.Control._Set_Enabled",
-      "S GUI.Control._Branch_Focused",
-      "S GUI.Control._Set_Focused",
-      "S GUI.Control._Get_TooltipText",
-      "S GUI.Control._Set_TooltipText",
-      "S GUI.Control._Branch_Cached",
-      "S GUI.Control._Set_Cached",
-      "S GUI.Control._Get_Position",
-      "S GUI.Control._Set_Position",
-      "S GUI.Control._Get_CachedPosition",
-      "S GUI.Control._Set_CachedPosition",
-      "S GUI.Control._Get_Size",
-      "S GUI.Control._Set_Size",
-      "S GUI.Control._Get_CachedSize",
-      "S GUI.Control._Set_CachedSize",
-      "S GUI.Control._Get_TotalSize",
-      "S GUI.Control._Get_Border",
-      "S GUI.Control._Set_Border",
-      "S GUI.Control._Get_EditorBorder",
-      "S GUI.Control._Get_Alignment",
-      "S GUI.Control._Set_Alignment",
-      "S GUI.Control._Get_Weight",
-      "S GUI.Control._Set_Weight",
-      "S GUI.Control._Get_Theme",
-      "S GUI.Control._Set_Theme",
-      "S GUI.Control._Get_CurrentTheme",
-      "S GUI.Control._Set_CurrentTheme",
-      "S GUI.Control._Get_ConcreteTheme",
-      "S GUI.Control._Get_Font",
-      "S GUI.Control._Set_Font",
-      "S GUI.Control._Get_BackgroundColor",
-      "S GUI.Control._Set_BackgroundColor",
-      "S GUI.Control._Get_TextColor",
-      "S GUI.Control._Set_TextColor",
-      "S GUI.Control._Branch_Frozen",
-      "S GUI.Control._Set_Frozen",
-      "S GUI.Control._Get_UnprojectCursor",
-      "hSW GUI.Label.Text",
-      "hNS GUI.Label._New",
-      "hS GUI.Label._Clone",
-      "hS GUI.Label.ConcreteTheme",
-      "hS GUI.Label.Create",
-      "hS GUI.Label.Destroy",
-      "S GUI.Label._Get_Text",
-      "S GUI.Label._Set_Text",
-      "hNS GUI.Window._New",
-      "hS GUI.Window._Clone",
-      "hSW GUI.Windows",
-      "hNS GUI.RFFont._New",
-      "hS GUI.RFFont._Clone",
-      "hS GUI.RFFont.GetPriority",
-      "hS GUI.RFFont.FileFilters",
-      "hS GUI.RFFont.CanImport",
-      "hS GUI.RFFont.CanExport",
-      "hS GUI.RFFont.Import",
-      "hS GUI.RFFont.Export",
-      "hS GUI.RFFont.Initialize",
-      "hS GUI.RFFont.Terminate",
-      "C GUI.PluginValidate",
-      "C GUI.PluginStart",
-      "C GUI.LogCallback",
-      "C GUI.Tick",
-      "S GUI._Get_Windows",
-      "S GUI._Set_Windows",
-      "S GUI._GetAt_Windows",
-      "S GUI._GetBackAt_Windows",
-      "S GUI._Size_Windows",
-      "S GUI._Add_Windows",
-      "S GUI._InsertAt_Windows",
-      "S GUI._Insert_Windows",
-      "S GUI._RemoveAt_Windows",
-      "S GUI._Remove_Windows",
-      "S GUI._SetAt_Windows",
-      "S GUI._SetBackAt_Windows",
-      "S GUI._Clear_Windows",
-      "h GUI.Window",
-      "h GUI.RFFont",
-  };
+  for (const TAV::RegistrationRow& row : table->Rows()) {
+    if (row.step) {
+      rows.push_back(row.step == &GUI::RegisterTick ? "TICK GUI.Tick" : "URI GUI.WindowResource");
+    } else if (row.handle && row.code[0] == 'h') {
+      rows.push_back(std::string(row.code) + " " + (*row.handle ? Root::EnumName(Root::EnumNames_APINodeType,
+                     static_cast<int>((*row.handle)->m_NodeType)) : String("?")) + " " + row.name);
+    } else {
+      const NodePtr node = row.code[0] == 'C' ? NodePtr() : mAPI->Find(row.name);
+      rows.push_back(std::string(row.code) + (node ? " function " : " ") + row.name);
+    }
+  }
+  std::vector<std::string> expected;
+  std::ifstream file(std::string(TestsDir()) + "/plugins/gui/GUIRegistrationTable.txt");
+  for (std::string line; std::getline(file, line);)
+    if (!line.empty() && line[0] != '#') expected.push_back(line);
   EXPECT_EQ(rows, expected);
   for (const TAV::HeldRow& held : table->Held()) {
     ASSERT_TRUE(*held.handle) << held.name;

@@ -1,5 +1,6 @@
 #include "plugins/gui/registration/Registration.h"
 
+#include "engine/RegistrationRule.h"
 #include "plugins/gui/config/Config.h"
 #include "plugins/gui/controls/Label.h"
 #include "plugins/gui/font/RFFont.h"
@@ -44,5 +45,12 @@ std::span<const TAV::ClassRow> TypeRows() { return kClasses; }
 void Preregister() { Registrar().Preregister(); }
 
 void Register() { Registrar().Register(); }
+
+const TAV::PluginFacts& NativeFacts() {
+  static const TAV::PluginFacts sFacts{
+      [](std::string_view name) { return Registrar().Bindings().Facts(name); },
+      [](std::string_view className) { return Registrar().FindsURI(className); }};
+  return sFacts;
+}
 
 }  // namespace GUI

@@ -7,6 +7,10 @@
 
 #include "bind/PluginRegistrar.h"
 
+namespace TAV {
+struct PluginFacts;
+}
+
 namespace GUI {
 
 void Preregister();
@@ -24,6 +28,11 @@ std::span<const TAV::BindingEntry> WindowBindingEntries();
 std::span<const TAV::BindingEntry> RFFontBindingEntries();
 std::span<const TAV::BindingEntry> ControlBindingEntries();
 std::span<const TAV::BindingEntry> LabelBindingEntries();
+
+// What the plug-in's native code tells the registration rule (its binding
+// entries' facts, its type table's URI column), for the code generator
+// writing the GUI plug-in.
+const TAV::PluginFacts& NativeFacts();
 
 // The step after "GUI.Tick": the tick callback of "GUI.Tick" into the tick
 // list (defined with the lifecycle).

@@ -1,8 +1,9 @@
-// Where the Root plug-in's script wrappers, setters and invokers may come
-// from: the families of src/bind/, instantiated by the binding tables of
-// src/plugins/root/bind/, and stored only by the registration rows. The
-// rest of the plug-in's sources are read as text and must hold none of the
-// forms a hand-written binding takes.
+// Where a plug-in's script wrappers, setters and invokers may come from (the
+// Root plug-in's and the GUI plug-in's): the families of src/bind/,
+// instantiated by the binding tables of the plug-in's bind/ folder, and
+// stored only by the registration rows. The rest of the plug-in's sources
+// are read as text and must hold none of the forms a hand-written binding
+// takes.
 #include <gtest/gtest.h>
 #include "kit/Paths.h"
 
@@ -76,8 +77,10 @@ const struct {
     {&InstantiatesAWrapper, "a wrapper instantiated"},
 };
 
-TEST(RootBindingPlaces, NoWrapperSetterOrInvokerIsWrittenOutsideTheBindingTables) {
-  const fs::path root = fs::path(TAV_API_DIR) / ".." / "src" / "plugins" / "root";
+// Every source of the plug-in's folder outside its bind/ folder holds none
+// of the forms; at least `least` sources are read.
+void ExpectNoBindingOutsideTheTables(const char* plugin, size_t least) {
+  const fs::path root = fs::path(TAV_API_DIR) / ".." / "src" / "plugins" / plugin;
   const fs::path tables = root / "bind";
   ASSERT_TRUE(fs::is_directory(tables)) << tables;
   size_t read = 0;
@@ -96,7 +99,15 @@ TEST(RootBindingPlaces, NoWrapperSetterOrInvokerIsWrittenOutsideTheBindingTables
                         << line;
     }
   }
-  EXPECT_GT(read, 50u);
+  EXPECT_GT(read, least);
+}
+
+TEST(RootBindingPlaces, NoWrapperSetterOrInvokerIsWrittenOutsideTheBindingTables) {
+  ExpectNoBindingOutsideTheTables("root", 50);
+}
+
+TEST(GUIBindingPlaces, NoWrapperSetterOrInvokerIsWrittenOutsideTheBindingTables) {
+  ExpectNoBindingOutsideTheTables("gui", 5);
 }
 
 // The forms above are found where they stand.

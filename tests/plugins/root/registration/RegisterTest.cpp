@@ -1,9 +1,12 @@
 // The registration-row loop: on small registries with binding entries made
 // here, what each form of row stores and marks; on the runtime's own
-// description files, Root::Register as start-up runs it.
+// description files, Root::Register (and GUI::Register after it) as
+// start-up runs it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
+#include <span>
 #include <iostream>
 #include <map>
 #include <set>
@@ -17,6 +20,8 @@
 #include "kit/SmallAPI.h"
 #include "model/api/APINode.h"
 #include "model/registration/RootHandles.h"
+#include "model/system/SystemInfo.h"
+#include "plugins/gui/registration/Registration.h"
 #include "plugins/root/registration/Registration.h"
 
 namespace tavtest {
@@ -157,6 +162,14 @@ class DescribedRows : public testing::Test {
 };
 using RootRegistrationRows = DescribedRows;
 using RootRegistrationCoverage = DescribedRows;
+// The GUI plug-in's rows on the same registry (the plug-in list gives GUI).
+class GUIRegistrationCoverage : public DescribedRows {
+ protected:
+  void TearDown() override {
+    DescribedRows::TearDown();
+    GUI::Registrar().FillHandles();
+  }
+};
 
 // Each class's URI resolver is set by its statement among the rows, right
 // before the row of the class's static FindURI function; the Module's stands
@@ -318,13 +331,32 @@ TEST_F(RootRegister, EveryBindingEntryAgreesWithItsNode) {
   EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
 }
 
-// After start-up's registration every Root node holds exactly what its rows
-// gave it (a later row's slot over an earlier one's: a callback re-binding's
-// maker over its method's wrapper), nothing else, and passes the node check.
-TEST_F(RootRegister, EveryNodeHoldsExactlyWhatItsRowsGaveIt) {
-  const TAV::BindingTable bindings(Root::BindingEntries());
+// A plug-in's registration under test: its namespace, its derived rows,
+// its binding entries and its table step.
+struct PluginTable {
+  const char* name;
+  std::span<const TAV::RegistrationRow> (*rows)();
+  std::span<const TAV::BindingEntry> (*entries)();
+  void (*registerNodes)();
+};
+
+const PluginTable kRootTable = {"Root", &Root::RegistrationRows, &Root::BindingEntries, &Root::Register};
+const PluginTable kGUITable = {
+    "GUI",
+    [] {
+      const TAV::RegistrationTable* table = GUI::Registrar().CurrentTable();
+      return table ? table->Rows() : std::span<const TAV::RegistrationRow>();
+    },
+    [] { return GUI::Registrar().Entries(); }, &GUI::Register};
+
+// After start-up's registration every node of the plug-in holds exactly
+// what its rows gave it (a later row's slot over an earlier one's: a
+// callback re-binding's maker over its method's wrapper), nothing else, and
+// passes the node check.
+void ExpectEveryNodeHoldsExactlyWhatItsRowsGaveIt(TAV::API* api, const PluginTable& plugin) {
+  const TAV::BindingTable bindings(plugin.entries());
   std::map<std::string, TAV::Binding> given;
-  for (const TAV::RegistrationRow& row : Root::RegistrationRows()) {
+  for (const TAV::RegistrationRow& row : plugin.rows()) {
     if (!row.name) continue;
     const TAV::Binding binding = bindings.For(row.code, row.name);
     TAV::Binding& slots = given[row.name];
@@ -332,8 +364,8 @@ TEST_F(RootRegister, EveryNodeHoldsExactlyWhatItsRowsGaveIt) {
     if (binding.function) slots.function = binding.function;
     if (binding.setter) slots.setter = binding.setter;
   }
-  Root::Register();
-  const size_t walked = VisitNodesBelow(mAPI->Find("Root"), [&](const NodePtr& node) {
+  plugin.registerNodes();
+  const size_t walked = VisitNodesBelow(api->Find(plugin.name), [&](const NodePtr& node) {
     const std::string name = node->Func_GetURI();
     const auto found = given.find(name);
     const TAV::Binding expected = found == given.end() ? TAV::Binding() : found->second;
@@ -343,6 +375,29 @@ TEST_F(RootRegister, EveryNodeHoldsExactlyWhatItsRowsGaveIt) {
     for (const String& issue : node->Func_CheckErrors()) ADD_FAILURE() << name << ": " << issue;
   });
   EXPECT_GT(walked, given.size());
+}
+
+TEST_F(RootRegister, EveryNodeHoldsExactlyWhatItsRowsGaveIt) {
+  ExpectEveryNodeHoldsExactlyWhatItsRowsGaveIt(mAPI, kRootTable);
+}
+
+// The GUI plug-in registered after Root, as start-up registers it.
+class GUIRegister : public RootRegister {
+ protected:
+  void SetUp() override {
+    RootRegister::SetUp();
+    Root::Register();
+    GUI::Preregister();
+  }
+  void TearDown() override {
+    RootRegister::TearDown();
+    GUI::Registrar().FillHandles();
+    Root::SystemInfo::s_Ticks.clear();
+  }
+};
+
+TEST_F(GUIRegister, EveryNodeHoldsExactlyWhatItsRowsGaveIt) {
+  ExpectEveryNodeHoldsExactlyWhatItsRowsGaveIt(mAPI, kGUITable);
 }
 
 // The checks see a disagreement: a generated setter node with a second
@@ -389,18 +444,18 @@ TEST_F(RootRegisterDeathTest, AMissingClassIsNamedBeforeTheStop) {
 // Every row fills each slot its code names: an entry gives the invoker of
 // an N row, the script function of an S row, the setter of a W row, and a
 // callback re-binding (C) finds the callback maker of its method. The
-// figures are the finished table's: a row added or dropped changes them on
-// purpose.
-TEST_F(RootRegistrationCoverage, EveryRowFillsTheSlotsItsCodeNames) {
-  const TAV::BindingTable bindings(Root::BindingEntries());
+// figures are the finished table's (N, S, W, C): a row added or dropped
+// changes them on purpose.
+void ExpectEveryRowFillsTheSlotsItsCodeNames(const PluginTable& plugin, std::array<size_t, 4> expected) {
+  const TAV::BindingTable bindings(plugin.entries());
   struct Slot {
     char letter;
     size_t expected;    // rows whose code names the slot
     size_t named = 0;
   };
-  Slot slots[] = {{'N', 159}, {'S', 3058}, {'W', 460}, {'C', 5}};
+  Slot slots[] = {{'N', expected[0]}, {'S', expected[1]}, {'W', expected[2]}, {'C', expected[3]}};
   std::vector<std::string> open;
-  for (const TAV::RegistrationRow& row : Root::RegistrationRows()) {
+  for (const TAV::RegistrationRow& row : plugin.rows()) {
     if (!row.name) continue;
     const std::string code = row.code;
     const TAV::Binding binding = bindings.For(row.code, row.name);
@@ -415,6 +470,14 @@ TEST_F(RootRegistrationCoverage, EveryRowFillsTheSlotsItsCodeNames) {
   }
   EXPECT_TRUE(open.empty()) << open.size() << " slots no entry fills: " << testing::PrintToString(open);
   for (const Slot& slot : slots) EXPECT_EQ(slot.named, slot.expected) << slot.letter;
+}
+
+TEST_F(RootRegistrationCoverage, EveryRowFillsTheSlotsItsCodeNames) {
+  ExpectEveryRowFillsTheSlotsItsCodeNames(kRootTable, {159, 3058, 460, 5});
+}
+
+TEST_F(GUIRegistrationCoverage, EveryRowFillsTheSlotsItsCodeNames) {
+  ExpectEveryRowFillsTheSlotsItsCodeNames(kGUITable, {11, 50, 3, 4});
 }
 
 // Every writable property has its setter, its getter and, for an array, its

@@ -1,4 +1,5 @@
-// The registration rows of the expected table (RootRegistrationTable.txt)
+// The registration rows of the expected tables (RootRegistrationTable.txt;
+// the GUI plug-in's, tests/plugins/gui/GUIRegistrationTable.txt)
 // against the runtime's own description files: read as start-up reads them
 // and spawned, the files hold every node a row names, of the row's kind, and
 // within the rows' classes exactly those nodes; the rule derives the rows.
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <span>
 #include <sstream>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "kit/Paths.h"
 #include "model/api/APINode.h"
 #include "model/project/Plugin.h"
+#include "plugins/gui/registration/Registration.h"
 #include "plugins/root/registration/Registration.h"
 
 namespace {
@@ -33,23 +36,26 @@ struct Row {
   std::string name;
 };
 
-// The expected table (RootRegistrationTable.txt beside this test): its rows,
-// without the URI resolvers and callback re-bindings among them.
-const std::vector<Row>& ExpectedRows() {
-  static const std::vector<Row> sRows = [] {
-    std::vector<Row> rows;
-    std::ifstream file(std::string(tavtest::TestsDir()) + "/plugins/root/registration/RootRegistrationTable.txt");
-    for (std::string line; std::getline(file, line);) {
-      if (line.empty() || line[0] == '#') continue;
-      std::istringstream words(line);
-      Row row;
-      words >> row.code >> row.kind >> row.name;
-      if (!row.name.empty()) rows.push_back(row);
-    }
-    return rows;
-  }();
-  return sRows;
+// An expected table (RootRegistrationTable.txt beside this test, or a
+// plug-in's own, below tests/): its rows, without the URI resolvers, the
+// steps and the callback re-bindings among them.
+const std::vector<Row>& ExpectedRows(const std::string& file = "plugins/root/registration/RootRegistrationTable.txt") {
+  static std::map<std::string, std::vector<Row>> sTables;
+  auto [found, added] = sTables.try_emplace(file);
+  if (!added) return found->second;
+  std::vector<Row>& rows = found->second;
+  std::ifstream table(std::string(tavtest::TestsDir()) + "/" + file);
+  for (std::string line; std::getline(table, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    Row row;
+    words >> row.code >> row.kind >> row.name;
+    if (!row.name.empty()) rows.push_back(row);
+  }
+  return rows;
 }
+
+const char* const kGUITable = "plugins/gui/GUIRegistrationTable.txt";
 
 // The enumerations and flag sets of these rows, with their constants in
 // value order.
@@ -112,20 +118,35 @@ class RootRows : public testing::Test {
   TAV::API* mPrevious = nullptr;
   tavtest::LogCapture mLog;
 };
+// The same checks over the GUI plug-in's table on the same registry.
+class GUIRows : public RootRows {
+ protected:
+  void TearDown() override {
+    RootRows::TearDown();
+    TAV::API* const current = TAV::gAPI;
+    TAV::gAPI = nullptr;
+    GUI::Registrar().FillHandles();
+    TAV::gAPI = current;
+  }
+};
 
 TEST_F(RootRows, TheFilesLoadAndSpawnWithoutWarnings) {
   for (const Root::LogEntry& entry : mLog.Entries())
     EXPECT_LT(entry.Level, static_cast<int>(Root::Enum_LogLevel::E_Warning)) << entry.Message;
 }
 
-TEST_F(RootRows, EveryRowFindsItsNodeOfItsKind) {
-  for (const Row& row : ExpectedRows()) {
-    NodePtr node = mAPI->Find(row.name);
+void ExpectEveryRowFindsItsNodeOfItsKind(TAV::API* api, const std::vector<Row>& rows) {
+  ASSERT_FALSE(rows.empty());
+  for (const Row& row : rows) {
+    NodePtr node = api->Find(row.name);
     ASSERT_TRUE(node) << row.name;
     EXPECT_EQ(node->Func_GetURI(), row.name);
     EXPECT_EQ(KindName(node), String(row.kind)) << row.name;
   }
 }
+
+TEST_F(RootRows, EveryRowFindsItsNodeOfItsKind) { ExpectEveryRowFindsItsNodeOfItsKind(mAPI, ExpectedRows()); }
+TEST_F(GUIRows, EveryRowFindsItsNodeOfItsKind) { ExpectEveryRowFindsItsNodeOfItsKind(mAPI, ExpectedRows(kGUITable)); }
 
 // The namespace walked depth first (a class's members where the class
 // stands) names exactly the rows, in their order.
@@ -136,13 +157,13 @@ void Walk(const NodePtr& scope, std::vector<String>& walked) {
   }
 }
 
-TEST_F(RootRows, TheNamespaceWalkedDepthFirstIsTheRowsInOrder) {
+void ExpectTheNamespaceWalkedDepthFirstIsTheRows(TAV::API* api, const char* plugin, const std::vector<Row>& rows) {
   std::vector<String> expected;
-  for (const Row& row : ExpectedRows()) expected.push_back(row.name);
+  for (const Row& row : rows) expected.push_back(row.name);
   std::vector<String> walked;
-  NodePtr root = mAPI->Find("Root");
-  ASSERT_TRUE(root);
-  Walk(root, walked);
+  NodePtr top = api->Find(plugin);
+  ASSERT_TRUE(top);
+  Walk(top, walked);
   std::set<String> expectedSet(expected.begin(), expected.end()), walkedSet(walked.begin(), walked.end());
   for (const String& name : expected) EXPECT_TRUE(walkedSet.count(name)) << "missing " << name;
   for (const String& name : walked) EXPECT_TRUE(expectedSet.count(name)) << "extra " << name;
@@ -154,14 +175,28 @@ TEST_F(RootRows, TheNamespaceWalkedDepthFirstIsTheRowsInOrder) {
   }
 }
 
+TEST_F(RootRows, TheNamespaceWalkedDepthFirstIsTheRowsInOrder) {
+  ExpectTheNamespaceWalkedDepthFirstIsTheRows(mAPI, "Root", ExpectedRows());
+}
+TEST_F(GUIRows, TheNamespaceWalkedDepthFirstIsTheRowsInOrder) {
+  ExpectTheNamespaceWalkedDepthFirstIsTheRows(mAPI, "GUI", ExpectedRows(kGUITable));
+}
+
 // The rows the rule derives from the description are the expected rows,
 // with the same codes, in the same order.
-TEST_F(RootRows, TheRuleDerivesTheListedRows) {
+void ExpectTheRowsListed(std::span<const TAV::RegistrationRow> rows, const std::vector<Row>& expected) {
   std::vector<std::string> derived, listed;
-  for (const TAV::RegistrationRow& row : Root::RegistrationRows())
+  for (const TAV::RegistrationRow& row : rows)
     if (row.name && std::string(row.code) != "C") derived.push_back(std::string(row.code) + " " + row.name);
-  for (const Row& row : ExpectedRows()) listed.push_back(std::string(row.code) + " " + row.name);
+  for (const Row& row : expected) listed.push_back(std::string(row.code) + " " + row.name);
   EXPECT_EQ(derived, listed);
+}
+
+TEST_F(RootRows, TheRuleDerivesTheListedRows) { ExpectTheRowsListed(Root::RegistrationRows(), ExpectedRows()); }
+TEST_F(GUIRows, TheRuleDerivesTheListedRows) {
+  const TAV::RegistrationTable* table = GUI::Registrar().CurrentTable();
+  ASSERT_TRUE(table);
+  ExpectTheRowsListed(table->Rows(), ExpectedRows(kGUITable));
 }
 
 // What the table stores in all: the rows of each slot.
@@ -186,11 +221,18 @@ TEST(RootRowList, HoldsAndStoresTheTablesCounts) {
 
 // Every node of the namespace, the rows' nodes, their classes, arguments and
 // constants included, passes the node check.
-TEST_F(RootRows, EveryNodeOfTheNamespacePassesTheCheck) {
-  for (const Row& row : ExpectedRows()) ASSERT_TRUE(mAPI->Find(row.name)) << row.name;
-  tavtest::VisitNodesBelow(mAPI->Find("Root"), [](const NodePtr& node) {
+void ExpectEveryNodeOfTheNamespacePassesTheCheck(TAV::API* api, const char* plugin, const std::vector<Row>& rows) {
+  for (const Row& row : rows) ASSERT_TRUE(api->Find(row.name)) << row.name;
+  tavtest::VisitNodesBelow(api->Find(plugin), [](const NodePtr& node) {
     for (const String& issue : node->Func_CheckErrors()) ADD_FAILURE() << node->Func_GetURI() << ": " << issue;
   });
+}
+
+TEST_F(RootRows, EveryNodeOfTheNamespacePassesTheCheck) {
+  ExpectEveryNodeOfTheNamespacePassesTheCheck(mAPI, "Root", ExpectedRows());
+}
+TEST_F(GUIRows, EveryNodeOfTheNamespacePassesTheCheck) {
+  ExpectEveryNodeOfTheNamespacePassesTheCheck(mAPI, "GUI", ExpectedRows(kGUITable));
 }
 
 // A spawned factory takes the arguments of its form: "name:type" per
