@@ -65,7 +65,7 @@ class Controls : public tavtest::GUIAPI {
   }
   // The node "GUI.Window" as the control's type: a window until the window
   // class exists.
-  static void MakeWindow(Control& control) { control.GetMeta().SetOverrideType(GUI::g_class_GUI_Window); }
+  static void MakeWindow(Control& control) { control.GetMeta().SetOverrideType(GUI::Window::sType.lock()); }
   // The widget's own shown flag (its parents here are never shown).
   static bool Shown(const gui_widget& widget) {
     return (platform::ui::GetWindowStyle(widget.get_handle()) & platform::ui::Style::Visible) != 0;

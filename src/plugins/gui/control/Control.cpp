@@ -110,9 +110,9 @@ void Control::Func_Create() {
     m_CachedSize = m_Size;
     m_Cached = true;
   }
-  if (!IsA(g_class_GUI_Window) && (m_Size.m_X > 0.f || m_Size.m_Y > 0.f)) widget->set_size(ToPixelSize(m_Size));
+  if (!IsA(Window::sType.lock()) && (m_Size.m_X > 0.f || m_Size.m_Y > 0.f)) widget->set_size(ToPixelSize(m_Size));
   TAV::StrongPtr<Control> parent = LiveParent();
-  if ((!parent || !parent->IsA(g_class_GUI_Window)) && (m_Position.m_X != 0.f || m_Position.m_Y != 0.f))
+  if ((!parent || !parent->IsA(Window::sType.lock())) && (m_Position.m_X != 0.f || m_Position.m_Y != 0.f))
     widget->set_position(ToPixelPoint(m_Position));
   if (IsFrozen()) widget->set_cursor(1);
   if (!m_Visible && !IsFrozen()) widget->show(false);
@@ -123,7 +123,7 @@ void Control::Func_Destroy() {
   if (m_Widget) m_Widget->show(false);
   Func_DestroyChildren();
   TAV::StrongPtr<Control> self = GetThis();
-  if (TAV::StrongPtr<Control> parent = LiveParent(); parent && TAV::gAPI && !IsA(g_class_GUI_Window) && self)
+  if (TAV::StrongPtr<Control> parent = LiveParent(); parent && TAV::gAPI && !IsA(Window::sType.lock()) && self)
     parent->Func__Remove_Children(self);
   for (const TAV::StrongPtr<Control>& child : m_Children)
     if (child) child->m_Parent = self;
@@ -232,7 +232,7 @@ void Control::Set_Position(const Root::Vector2& position) {
   if (m_Widget) {
     TAV::StrongPtr<Control> parent = LiveParent();
     // A window lays out its direct children itself.
-    if (!parent || !parent->IsA(g_class_GUI_Window)) {
+    if (!parent || !parent->IsA(Window::sType.lock())) {
       m_Widget->set_position(ToPixelPoint(position));
       if (IsFrozen() && m_Widget->is_container() && parent) parent->Func_Refresh({});
     }
@@ -338,7 +338,7 @@ void Control::Set_Font(const Root::FontParameters& font) {
   TAV::StrongPtr<Root::Font> resource = m_Font.Get_Font();
   TAV::StrongPtr<Root::ResourceFormat> format;
   if (resource && resource->IsPlaceholder())
-    format = TAV::ResolveResourceFormat<Root::Font>(g_class_GUI_RFFont, resource, true);
+    format = TAV::ResolveResourceFormat<Root::Font>(RFFont::sType.lock(), resource, true);
   else if (resource)
     format = resource->Get_RFFont().lock();
   const auto* rfFont = dynamic_cast<const RFFont*>(format.Ptr());

@@ -25,6 +25,7 @@
 #include "model/value/Color.h"
 #include "model/value/Rect.h"
 #include "model/value/Vector.h"
+#include "plugins/gui/config/Config.h"
 #include "plugins/gui/control/WidgetHandle.h"
 #include "plugins/gui/enum/GUIEnums.h"
 #include "plugins/gui/handles/GUIHandles.h"
@@ -33,8 +34,6 @@
 class gui_widget;
 
 namespace GUI {
-
-class Window;
 
 // Queues a toolkit widget for deletion at the next "GUI.Tick" (defined with
 // the lifecycle).
@@ -102,7 +101,6 @@ extern ControlListener gControlListener;
   X(C, FIELD, Widget, WidgetHandle, , state, none)                                                  \
   X(C, FIELD, Frozen, bool, false, state, field)                                                    \
   GUI_CONTROL_EVENTS(X, C)                                                                          \
-  X(C, BIND, OwnerResource, TAV::Getter<&Control::Get_OwnerResource>)                               \
   X(C, BIND, Next, TAV::Getter<&Control::Get_Next>)                                                 \
   X(C, BIND, Previous, TAV::Getter<&Control::Get_Previous>)                                         \
   X(C, BIND, DestroyChildren, TAV::Function<&Control::Func_DestroyChildren>)                        \

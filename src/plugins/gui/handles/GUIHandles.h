@@ -13,8 +13,6 @@ namespace GUI {
   X(function, GUI_PluginStart, "GUI.PluginStart")                 \
   X(function, GUI_LogCallback, "GUI.LogCallback")                 \
   X(function, GUI_Tick, "GUI.Tick")                               \
-  X(class, GUI_Window, "GUI.Window")                              \
-  X(class, GUI_RFFont, "GUI.RFFont")                              \
   GUI_CONTROL_EVENT_HANDLES(X)
 
 // The control's events, in the order of their nodes: the fifteen a script

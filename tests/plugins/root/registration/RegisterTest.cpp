@@ -477,7 +477,7 @@ TEST_F(RootRegistrationCoverage, EveryRowFillsTheSlotsItsCodeNames) {
 }
 
 TEST_F(GUIRegistrationCoverage, EveryRowFillsTheSlotsItsCodeNames) {
-  ExpectEveryRowFillsTheSlotsItsCodeNames(kGUITable, {11, 50, 3, 4});
+  ExpectEveryRowFillsTheSlotsItsCodeNames(kGUITable, {14, 175, 28, 4});
 }
 
 // Every writable property has its setter, its getter and, for an array, its
