@@ -7,6 +7,7 @@
 namespace GUI {
 
 TAV::Array<TAV::StrongPtr<Window>> g_Windows;
+TAV::StrongPtr<Renderer> g_ActiveRenderer;
 std::vector<gui_widget*> s_ReleasedWidgets;
 TAV::Array<String> s_DialogFilePaths;
 platform::ui::MemoryHandle s_ClipboardCacheKey = platform::ui::kNoMemory;

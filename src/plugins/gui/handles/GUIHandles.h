@@ -13,6 +13,7 @@ namespace GUI {
   X(function, GUI_PluginStart, "GUI.PluginStart")                 \
   X(function, GUI_LogCallback, "GUI.LogCallback")                 \
   X(function, GUI_Tick, "GUI.Tick")                               \
+  X(function, GUI_Renderer_Tick, "GUI.Renderer.Tick")              \
   GUI_CONTROL_EVENT_HANDLES(X)
 
 // The control's events, in the order of their nodes: the fifteen a script

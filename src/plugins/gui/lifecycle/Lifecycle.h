@@ -13,6 +13,7 @@
 #include "model/log/Log.h"
 #include "platform/ui/clipboard/Clipboard.h"
 #include "plugins/gui/config/Config.h"
+#include "plugins/gui/render/Renderer.h"
 
 class gui_widget;
 
@@ -42,7 +43,8 @@ void Func_Tick();
   X(C, BIND, _Callback_LogCallback, TAV::CallbackMaker<&Func_LogCallback>)         \
   X(C, BIND, _Callback_Tick, TAV::CallbackMaker<&Func_Tick>)                       \
   X(C, ARRAY, Windows, TAV::StrongPtr<Window>, global, TAV::kUnlinked)             \
-  X(C, BIND, Windows, TAV::Field<&g_Windows>)
+  X(C, BIND, Windows, TAV::Field<&g_Windows>)                                      \
+  X(C, BIND, ActiveRenderer, TAV::Field<&g_ActiveRenderer>)
 // clang-format on
 
 // Every window of the run; a window is entered when it is made and leaves

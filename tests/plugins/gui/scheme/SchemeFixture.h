@@ -29,6 +29,7 @@ extern TAV::StrongPtr<Root::APINode> gClickedNode;
 // Count plain; Text through accessors whose setter counts its calls; an
 // enumeration and a flags set; a style colour with its override flag; an
 // event; the parent link and the children of a tree; a resource reference;
+// an API-node reference;
 // a nested structure; Cache compared but not stored; Note stored but not
 // compared; Tail after the children.
 #define SCHEME_WIDGET_MEMBERS(X, C)                                                   \
@@ -41,6 +42,7 @@ extern TAV::StrongPtr<Root::APINode> gClickedNode;
   X(C, FIELD, Parent, TAV::WeakPtr<Widget>, , parent, field)                          \
   X(C, FIELD, Children, TAV::Array<TAV::StrongPtr<Widget>>, , children, field)        \
   X(C, FIELD, Picture, TAV::WeakPtr<Root::Resource>, , resource, field)               \
+  X(C, FIELD, Kind, TAV::WeakPtr<Root::APINode>, , node, field)                        \
   X(C, FIELD, Area, Root::Rect, (0.f, 0.f, 1.f, 1.f), kept, field)                    \
   X(C, FIELD, Cache, int32_t, 0, state, field)                                        \
   X(C, FIELD, Note, String, , uncompared, field)                                      \

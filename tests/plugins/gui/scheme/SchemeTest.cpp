@@ -317,6 +317,8 @@ TEST_F(Scheme, ARefusedChildCountReadsEmptyAndTheNextMembersStillRead) {
 TEST_F(Scheme, ACloneSharesNoEventScriptWhileCopiesDo) {
   WidgetPtr widget = Changed();
   widget->evt_Clicked = NewScript("x = 1");
+  // No meta record: the class's own events are copied all the same.
+  ASSERT_EQ(widget->mMeta, nullptr);
   WidgetPtr clone = widget->Func__Clone();
   ASSERT_TRUE(clone && clone->evt_Clicked);
   EXPECT_NE(clone->evt_Clicked, widget->evt_Clicked);
@@ -382,6 +384,18 @@ TEST_F(Scheme, AStructureReadFromAStreamStartsFromTheRegistryDefault) {
   ASSERT_TRUE(made);
   EXPECT_EQ(made->Process, 2);
   EXPECT_EQ(made->Level, 3);
+}
+
+TEST_F(Scheme, AnAPINodeReferenceIsStoredByItsDottedName) {
+  WidgetPtr widget = Widget::Func__New();
+  widget->m_Kind = mAPI->Find("Root.Vector2");
+  ASSERT_FALSE(widget->m_Kind.expired());
+  const String text = WriteXML(widget);
+  EXPECT_NE(text.find("Kind=\"Root.Vector2\""), String::npos) << text;
+  WidgetPtr read = ReadXML(text);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->m_Kind.lock(), widget->m_Kind.lock());
+  EXPECT_EQ(*read, *widget);
 }
 
 // The replaced array: the kit's members go through the class's own bodies.

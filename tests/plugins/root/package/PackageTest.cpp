@@ -111,8 +111,8 @@ TEST(Package, TavpackWritesPlainAndPayloadEntriesTheFormatsRead) {
 
   std::vector<String> paths;
   for (const Root::PackageEntry& entry : Root::gPackage->m_Entries) paths.push_back(entry.m_Path);
-  EXPECT_EQ(paths, (std::vector<String>{"API/plugins.xml", "API/Root.xml", "project.xml", "App.Sound", "App.Text",
-                                        "App.Empty"}));
+  EXPECT_EQ(paths, (std::vector<String>{"API/plugins.xml", "API/Root.xml", "API/GUI.xml", "project.xml", "App.Sound",
+                                        "App.Text", "App.Empty"}));
   EXPECT_EQ(TAV::ReadPlainFile("project.xml"), "<Root/>");
   EXPECT_EQ(TAV::ReadPlainFile("API/Root.xml"), TAV::ReadFile(String(TAV_API_DIR) + "/Root.xml"));
 
