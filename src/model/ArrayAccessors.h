@@ -164,6 +164,7 @@ template <class E> bool ArrayClear(Array<E>& array) {
 #define TAV_ARRAY_DEFINE_global TAV_ARRAY_DEFINE_ALL
 #define TAV_ARRAY_DEFINE_computed TAV_ARRAY_DEFINE_ALL
 #define TAV_ARRAY_DEFINE_simplearray TAV_ARRAY_DEFINE_ALL
+#define TAV_ARRAY_DEFINE_simplestatic TAV_ARRAY_DEFINE_ALL
 // The class wrote _GetAt_, _Add_, _InsertAt_, _SetAt_, _RemoveAt_ and _Clear_;
 // the rest goes through them.
 #define TAV_ARRAY_DEFINE_replaced(Q, Name, E, storage, link)                                                  \
@@ -217,10 +218,12 @@ template <class E> bool ArrayClear(Array<E>& array) {
 #define TAV_ARRAY_READ_global(Name) g_##Name
 #define TAV_ARRAY_READ_computed(Name) Get_##Name()
 #define TAV_ARRAY_READ_simplearray(Name) Get_##Name()
+#define TAV_ARRAY_READ_simplestatic(Name) Get_##Name()
 #define TAV_ARRAY_OWNER_member this
 #define TAV_ARRAY_OWNER_static nullptr
 #define TAV_ARRAY_OWNER_global nullptr
 #define TAV_ARRAY_OWNER_simplearray nullptr
+#define TAV_ARRAY_OWNER_simplestatic nullptr
 #define TAV_ARRAY_EDIT_IN_PLACE(storage, call) \
   {                                            \
     auto& array = storage;                     \
@@ -234,3 +237,4 @@ template <class E> bool ArrayClear(Array<E>& array) {
     auto array = Get_##Name();                 \
     if (call) Set_##Name(array);               \
   }
+#define TAV_ARRAY_EDIT_simplestatic TAV_ARRAY_EDIT_simplearray

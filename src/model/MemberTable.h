@@ -102,6 +102,8 @@
 //                         reading accessors GetAt, GetBackAt and Size
 //            simplearray  edited as a whole: a copy from Get_X(), changed,
 //                         stored back with Set_X (reading goes through Get_X)
+//            simplestatic simplearray over static Get_X/Set_X: a process-wide
+//                         array that the class keeps in a form of its own
 //            replaced     m_X, whose class writes _GetAt_, _Add_, _InsertAt_,
 //                         _SetAt_, _RemoveAt_ and _Clear_ itself; the kit
 //                         makes _Size_ and, on the class's bodies,
@@ -205,18 +207,21 @@ void CloneEventScript(StrongPtr<Root::Script>& script);
 #define TAV_ARRAY_STATIC_global
 #define TAV_ARRAY_STATIC_computed
 #define TAV_ARRAY_STATIC_simplearray
+#define TAV_ARRAY_STATIC_simplestatic static
 #define TAV_ARRAY_STATIC_replaced
 #define TAV_ARRAY_CONST_member const
 #define TAV_ARRAY_CONST_static
 #define TAV_ARRAY_CONST_global
 #define TAV_ARRAY_CONST_computed
 #define TAV_ARRAY_CONST_simplearray
+#define TAV_ARRAY_CONST_simplestatic
 #define TAV_ARRAY_CONST_replaced const
 #define TAV_ARRAY_WRITES_member(...) __VA_ARGS__
 #define TAV_ARRAY_WRITES_static(...) __VA_ARGS__
 #define TAV_ARRAY_WRITES_global(...) __VA_ARGS__
 #define TAV_ARRAY_WRITES_computed(...)
 #define TAV_ARRAY_WRITES_simplearray(...) __VA_ARGS__
+#define TAV_ARRAY_WRITES_simplestatic(...) __VA_ARGS__
 #define TAV_ARRAY_WRITES_replaced(...) __VA_ARGS__
 
 // The stored form of the FIELD and EVENT rows, in row order, inside the

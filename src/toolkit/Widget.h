@@ -119,6 +119,11 @@ class gui_widget : public gui_object {
   virtual std::int32_t get_type_id() const { return gui_type::widget; }
   virtual void set_background(gui_color color);
   virtual void set_foreground(gui_color color);
+  // Back to the widget's own colours: the background brush is deleted and
+  // the colour-set style bit cleared (in the base's style word, as the
+  // setters set it).
+  void clear_background();
+  void clear_foreground() { mStyle &= ~gui_style::foreground_set; }
   virtual gui_color get_background() const { return mBackground; }
   virtual gui_color get_foreground() const { return mForeground; }
   virtual void set_text(const std::string&) {}

@@ -487,3 +487,30 @@ TEST(Run, AMissingRegisteredClassStopsStartUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// The GUI plug-in's control and label through scripts: a class-level
+// enumeration, a control tree read from XML and written back with its
+// children in order, the flags kept by name and the label's default text
+// left out.
+TEST(Run, AControlTreeReadFromXMLIsWrittenBackAsItWasGiven) {
+  TavRun run = RunTav("guicontrols");
+  EXPECT_EQ(run.status, 0) << run.output << run.logs;
+  const std::vector<std::string> lines = LogLines(run.logs);
+  auto has = [&lines](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+  EXPECT_TRUE(has("App [Info] Top is 64.")) << run.logs;
+  EXPECT_TRUE(has("App [Info] Read a control with 2 children.")) << run.logs;
+  const std::size_t first = run.logs.find("<GUI.Label Text=\"Hello\" Name=\"first\"/>");
+  const std::size_t second = run.logs.find("<GUI.Label Alignment=\"ExpandH,CenterV\" Name=\"second\"/>");
+  EXPECT_NE(first, std::string::npos) << run.logs;
+  EXPECT_NE(second, std::string::npos) << run.logs;
+  EXPECT_LT(first, second);
+  EXPECT_EQ(run.logs.find("Text=\"Label\""), std::string::npos) << run.logs;
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.find("[Warning]"), std::string::npos) << line;
+    EXPECT_EQ(line.find("[Error]"), std::string::npos) << line;
+  }
+}
+
+}  // namespace

@@ -480,6 +480,15 @@ void gui_widget::set_background(gui_color color) {
   mStyle |= gui_style::background_set;
 }
 
+void gui_widget::clear_background() {
+  if (mNative.brush != gdi::kNoObject) {
+    if (!gdi::DeleteObject(mNative.brush)) gui_application::report_error("Could not delete old background brush.");
+    mNative.brush = gdi::kNoObject;
+  }
+  mBackground = gui_color();
+  mStyle &= ~gui_style::background_set;
+}
+
 void gui_widget::set_foreground(gui_color color) {
   mForeground = color;
   mStyle |= gui_style::foreground_set;

@@ -243,7 +243,10 @@ TEST_F(GUITypeRegistration, AMissingClassIsReportedOnceAndTheOthersRegister) {
   Build(R"(<namespace Name="GUI">
              <class Name="Config" Type="Root.Config"/>
              <class Name="WindowResource" Type="Root.ObjectResource"/>
+             <class Name="Control" Type="Root.Instance"/>
+             <class Name="Label" Type="GUI.Control"/>
              <class Name="Window" Type="Root.Abstract"/>
+             <class Name="RFFont" Type="Root.ResourceFormat"/>
              <class Name="ResourceImageParametersMetadata" Type="Root.Abstract"/>
            </namespace>)");
   LogCapture log;

@@ -13,7 +13,34 @@ namespace GUI {
   X(function, GUI_PluginStart, "GUI.PluginStart")                 \
   X(function, GUI_LogCallback, "GUI.LogCallback")                 \
   X(function, GUI_Tick, "GUI.Tick")                               \
-  X(function, GUI_Renderer_Tick, "GUI.Renderer.Tick")
+  X(function, GUI_Renderer_Tick, "GUI.Renderer.Tick")              \
+  GUI_CONTROL_EVENT_HANDLES(X)
+
+// The control's events, in the order of their nodes: the fifteen a script
+// gives and a control stores, then the seven the editor gives.
+#define GUI_CONTROL_EVENT_HANDLES(X)                                      \
+  X(event, GUI_Control_Clicked, "GUI.Control.Clicked")                    \
+  X(event, GUI_Control_Resized, "GUI.Control.Resized")                    \
+  X(event, GUI_Control_DoubleClicked, "GUI.Control.DoubleClicked")        \
+  X(event, GUI_Control_GotFocus, "GUI.Control.GotFocus")                  \
+  X(event, GUI_Control_LostFocus, "GUI.Control.LostFocus")                \
+  X(event, GUI_Control_MousePressed, "GUI.Control.MousePressed")          \
+  X(event, GUI_Control_MouseEntered, "GUI.Control.MouseEntered")          \
+  X(event, GUI_Control_MouseMoved, "GUI.Control.MouseMoved")              \
+  X(event, GUI_Control_MouseLeft, "GUI.Control.MouseLeft")                \
+  X(event, GUI_Control_MouseReleased, "GUI.Control.MouseReleased")        \
+  X(event, GUI_Control_MouseScrolled, "GUI.Control.MouseScrolled")        \
+  X(event, GUI_Control_Gestured, "GUI.Control.Gestured")                  \
+  X(event, GUI_Control_KeyPressed, "GUI.Control.KeyPressed")              \
+  X(event, GUI_Control_CharacterTyped, "GUI.Control.CharacterTyped")      \
+  X(event, GUI_Control_KeyReleased, "GUI.Control.KeyReleased")            \
+  X(event, GUI_Control_EditorMousePressed, "GUI.Control.EditorMousePressed")     \
+  X(event, GUI_Control_EditorMouseMoved, "GUI.Control.EditorMouseMoved")         \
+  X(event, GUI_Control_EditorMouseReleased, "GUI.Control.EditorMouseReleased")   \
+  X(event, GUI_Control_EditorKeyPressed, "GUI.Control.EditorKeyPressed")         \
+  X(event, GUI_Control_EditorKeyReleased, "GUI.Control.EditorKeyReleased")       \
+  X(event, GUI_Control_EditorCharacterTyped, "GUI.Control.EditorCharacterTyped") \
+  X(event, GUI_Control_EditorDoubleClicked, "GUI.Control.EditorDoubleClicked")
 // clang-format on
 
 TAV_DECLARE_NAMED_HANDLES(GUI_NAMED_HANDLES)

@@ -2,6 +2,8 @@
 
 #include "engine/RegistrationRule.h"
 #include "plugins/gui/config/Config.h"
+#include "plugins/gui/controls/Label.h"
+#include "plugins/gui/font/RFFont.h"
 #include "plugins/gui/image/ResourceImageParametersMetadata.h"
 #include "plugins/gui/render/Renderer.h"
 #include "plugins/gui/handles/GUIHandles.h"
@@ -16,14 +18,18 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Config>("GUI.Config"),
     TAV::ObjectClass<WindowResource, TAV::kFindsURI>("GUI.WindowResource"),
     TAV::ObjectClass<Renderer>("GUI.Renderer"),
+    TAV::ObjectClass<Control>("GUI.Control"),
+    TAV::ObjectClass<Label>("GUI.Label"),
     TAV::ObjectClass<Window>("GUI.Window"),
+    TAV::ObjectClass<RFFont>("GUI.RFFont"),
     TAV::ObjectClass<ResourceImageParametersMetadata>("GUI.ResourceImageParametersMetadata"),
 };
 
 // The binding sources, one line each.
 constexpr TAV::EntryList kEntries[] = {&NamespaceBindingEntries, &ConfigBindingEntries, &WindowResourceBindingEntries,
                                        &RendererBindingEntries, &WindowBindingEntries,
-                                       &ResourceImageParametersMetadataBindingEntries};
+                                       &ResourceImageParametersMetadataBindingEntries, &RFFontBindingEntries,
+                                       &ControlBindingEntries, &LabelBindingEntries};
 
 const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GUI_NAMED_HANDLES)};
 

@@ -13,7 +13,6 @@
 #include "base/TypeCallbacks.h"
 #include "bind/ObjectFieldRule.h"
 #include "model/MemberTable.h"
-#include "model/SimpleStaticArray.h"
 
 namespace Root {
 class APINode;

@@ -12,7 +12,7 @@ namespace Networking {
 
 // clang-format off
 NETWORKING_BINDING_SOURCE(RFNetworkFiles,
-    ROOT_FORMAT_MEMBER_SET_OF(RFNetworkFiles, "Networking.RFNetworkFiles")
+    ROOT_FORMAT_MEMBER_SET_AT(RFNetworkFiles, "Networking.RFNetworkFiles")
     TAV_BINDING_ENTRIES(RFNetworkFiles, "Networking.RFNetworkFiles", NETWORKING_RF_NETWORK_FILES_MEMBERS)
     TAV_LENT_ARRAY_BINDING_ENTRIES(RFNetworkFiles, "Networking.RFNetworkFiles", NETWORKING_RF_NETWORK_FILES_MEMBERS))
 // clang-format on

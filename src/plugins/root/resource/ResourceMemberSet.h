@@ -16,6 +16,8 @@
 // format class node, so the instance's own class answers. Import and Export
 // give the status and leave the format's Status as it was.
 // ROOT_FORMAT_CLASS(K): a format class, the set and its clone.
+// ROOT_FORMAT_MEMBER_SET_AT(K, scope) and ROOT_FORMAT_CLASS_AT(K, scope):
+// the same under the class node of that dotted name (another plug-in's).
 //
 // ROOT_OBJECT_RESOURCE_VIRTUAL_SET(K): the virtual operations of the object
 // resources (ROOT_OBJECT_RESOURCE_VIRTUALS) under K's class node, with
@@ -57,7 +59,7 @@ template <class K> struct ResourceMemberSet {
 #define ROOT_FORMAT_MEMBER(K, scope, Name, Family) TAV::BindingEntryOf<Family<&K::Func_##Name>>(scope, #Name),
 // The set under the class node of another plug-in's format class K, of
 // dotted name `scope`.
-#define ROOT_FORMAT_MEMBER_SET_OF(K, scope)                \
+#define ROOT_FORMAT_MEMBER_SET_AT(K, scope)                  \
   ROOT_FORMAT_MEMBER(K, scope, GetPriority, TAV::Function) \
   ROOT_FORMAT_MEMBER(K, scope, FileFilters, TAV::Getter)   \
   ROOT_FORMAT_MEMBER(K, scope, CanImport, TAV::Function)   \
@@ -66,8 +68,10 @@ template <class K> struct ResourceMemberSet {
   ROOT_FORMAT_MEMBER(K, scope, Export, TAV::Function)      \
   ROOT_FORMAT_MEMBER(K, scope, Initialize, TAV::Function)  \
   ROOT_FORMAT_MEMBER(K, scope, Terminate, TAV::Function)
-#define ROOT_FORMAT_MEMBER_SET(K) ROOT_FORMAT_MEMBER_SET_OF(K, "Root." #K)
-#define ROOT_FORMAT_CLASS(K) ROOT_FORMAT_MEMBER_SET(K) TAV::BindingEntryOf<TAV::Clone<K>>("Root." #K, "_Clone"),
+#define ROOT_FORMAT_MEMBER_SET(K) ROOT_FORMAT_MEMBER_SET_AT(K, "Root." #K)
+#define ROOT_FORMAT_CLASS_AT(K, scope) \
+  ROOT_FORMAT_MEMBER_SET_AT(K, scope) TAV::BindingEntryOf<TAV::Clone<K>>(scope, "_Clone"),
+#define ROOT_FORMAT_CLASS(K) ROOT_FORMAT_CLASS_AT(K, "Root." #K)
 
 #define ROOT_OBJECT_RESOURCE_VIRTUAL(KS, Name, ...) \
   ROOT_RESOURCE_CALL(ROOT_OBJECT_RESOURCE_VIRTUAL_, ROOT_RESOURCE_UNPACK KS, Name, __VA_ARGS__)

@@ -1,0 +1,412 @@
+#include "plugins/gui/control/Control.h"
+
+#include "base/Log.h"
+#include "base/SerialMembers.h"
+#include "engine/API.h"
+#include "model/ArrayAccessors.h"
+#include "model/api/APINode.h"
+#include "model/resource/ObjectResource.h"
+#include "model/script/Script.h"
+#include "plugins/gui/config/Config.h"
+#include "plugins/gui/control/Alignment.h"
+#include "plugins/gui/control/Geometry.h"
+#include "plugins/gui/font/RFFont.h"
+#include "plugins/root/resource/ResolveResource.h"
+#include "plugins/root/system/Cursor.h"
+#include "toolkit/Container.h"
+#include "toolkit/Panel.h"
+#include "toolkit/Widget.h"
+
+namespace GUI {
+
+ControlListener gControlListener;
+
+TAV_MEMBER_ENUM_NAMES(Control, ControlAlignment, GUI_CONTROL_ALIGNMENT_NAMES);
+TAV_MEMBER_ENUM_NAMES(Control, ControlTheme, GUI_CONTROL_THEME_NAMES);
+
+TAV_DEFINE_SERIALIZE_OBJECT(Control, Root::Instance, GUI_CONTROL_MEMBERS)
+TAV_DEFINE_MEMBERS(Control, GUI_CONTROL_MEMBERS)
+
+// The fifteen script events by the rule; the seven editor events are held
+// but never stored, and cloned alike.
+void Control::CopyEvents() {
+  Root::Instance::CopyEvents();
+  TAV_COPY_EVENTS(GUI_CONTROL_MEMBERS)
+  for (TAV::StrongPtr<Root::Script>* script : {&m_EditorMousePressed, &m_EditorMouseMoved, &m_EditorMouseReleased,
+                                               &m_EditorKeyPressed, &m_EditorKeyReleased, &m_EditorCharacterTyped,
+                                               &m_EditorDoubleClicked})
+    TAV::CloneEventScript(*script);
+}
+
+namespace {
+
+gui_color ToToolkit(const Root::Color& color) { return gui_color::from_packed(color.Get_ABGR()); }
+
+Root::Color FromToolkit(const gui_color& color) {
+  return Root::Color(color.get_red(), color.get_green(), color.get_blue(), color.get_alpha());
+}
+
+bool IsContainer(const gui_widget* widget) { return widget && widget->is_container(); }
+
+gui_container* ParentContainer(const gui_widget* widget) {
+  gui_widget* parent = widget ? widget->get_parent() : nullptr;
+  return IsContainer(parent) ? static_cast<gui_container*>(parent) : nullptr;
+}
+
+}  // namespace
+
+Control::~Control() {
+  if (m_Widget) Func_Destroy();
+}
+
+bool Control::IsA(const TAV::StrongPtr<Root::APINode>& type) const {
+  TAV::StrongPtr<Root::APINode> own = GetType(false).lock();
+  return own && type && own->Func_IsA(type);
+}
+
+namespace {
+
+// The owner instance when it is a live window: a plain instance (or any
+// other class) set as owner counts as none.
+const Window* OwnerWindow(const Root::Instance& instance) {
+  TAV::StrongPtr<Root::Instance> owner = instance.m_OwnerInstance.lock();
+  return owner ? dynamic_cast<const Window*>(owner.Ptr()) : nullptr;
+}
+
+}  // namespace
+
+TAV::StrongPtr<Root::ObjectResource> Control::Get_OwnerResource() const {
+  // The least window keeps no resource yet: a window owner gives none.
+  return {};
+}
+
+TAV::Engine* Control::GetEngine() const {
+  const Window* window = OwnerWindow(*this);
+  return window ? window->GetEngine() : nullptr;
+}
+
+Control::Enum_ControlTheme Control::Get_ConcreteTheme() const {
+  return m_Theme == Enum_ControlTheme::E_Default ? Enum_ControlTheme::E_System : m_Theme;
+}
+
+void Control::Func_Create() {
+  gui_widget* widget = m_Widget.get();
+  if (!widget) return;
+  TAV::StrongPtr<Root::ObjectResource> resource = Get_OwnerResource();
+  widget->set_name((resource ? resource->Func_GetURI() : String()) + ":" + m_Name);
+  Set_Font(m_Font);
+  Set_Border(m_Border);
+  widget->set_alignment(ToolkitAlignment(static_cast<std::uint32_t>(m_Alignment)));
+  widget->set_proportion(m_Weight);
+  widget->enable(IsFrozen() || m_Enabled);
+  widget->set_tooltip(m_TooltipText);
+  if (m_BackgroundColor.m_Alpha != 0) widget->set_background(ToToolkit(m_BackgroundColor));
+  if (m_TextColor.m_Alpha != 0) widget->set_foreground(ToToolkit(m_TextColor));
+  if (m_Cached) {
+    m_Position = m_CachedPosition;
+    m_Size = m_CachedSize;
+  } else {
+    m_CachedPosition = m_Position;
+    m_CachedSize = m_Size;
+    m_Cached = true;
+  }
+  if (!IsA(Window::sType.lock()) && (m_Size.m_X > 0.f || m_Size.m_Y > 0.f)) widget->set_size(ToPixelSize(m_Size));
+  TAV::StrongPtr<Control> parent = LiveParent();
+  if ((!parent || !parent->IsA(Window::sType.lock())) && (m_Position.m_X != 0.f || m_Position.m_Y != 0.f))
+    widget->set_position(ToPixelPoint(m_Position));
+  if (IsFrozen()) widget->set_cursor(1);
+  if (!m_Visible && !IsFrozen()) widget->show(false);
+  widget->add_listener(&gControlListener, ListenerKey(), false, false);
+}
+
+void Control::Func_Destroy() {
+  if (m_Widget) m_Widget->show(false);
+  Func_DestroyChildren();
+  TAV::StrongPtr<Control> self = GetThis();
+  if (TAV::StrongPtr<Control> parent = LiveParent(); parent && TAV::gAPI && !IsA(Window::sType.lock()) && self)
+    parent->Func__Remove_Children(self);
+  for (const TAV::StrongPtr<Control>& child : m_Children)
+    if (child) child->m_Parent = self;
+  if (gui_widget* widget = m_Widget.release()) {
+    widget->remove_listener(nullptr, ListenerKey());
+    // A widget still in a layout (its control was replaced in or taken out
+    // of its parent's children without its widget) leaves it before it is
+    // released: the container would otherwise keep it after its deletion.
+    if (gui_container* container = ParentContainer(widget)) container->remove_child(widget);
+    ReleaseWidget(widget);
+  }
+}
+
+void Control::Func_Recreate() {
+  if (!m_Widget) return;
+  TAV::Array<TAV::StrongPtr<Control>> later;
+  TAV::StrongPtr<Control> parent = LiveParent();
+  if (parent) {
+    bool reached = false;
+    for (int i = 0; i < parent->m_Children.size();) {
+      const TAV::StrongPtr<Control> child = parent->m_Children.at(i);
+      if (child.Ptr() == this) reached = true;
+      if (!reached) {
+        ++i;
+        continue;
+      }
+      // A later sibling has no widget under a parent that makes none.
+      if (child && child->m_Widget) child->m_Widget->show(false);
+      later.push_back(child);
+      parent->Func__RemoveAt_Children(i);
+    }
+  }
+  Func_Destroy();
+  if (!parent) return;
+  for (const TAV::StrongPtr<Control>& control : later) {
+    if (!control) continue;
+    control->m_Cached = false;
+    parent->Func__Add_Children(control);
+    if (control->m_Widget) control->m_Widget->show(true);
+  }
+}
+
+void Control::Func_Refresh(const Root::Rect& area) {
+  if (!m_Widget) return;
+  if (area.m_Width != 0.f && area.m_Height != 0.f) {
+    const gui_rect pixels = ToPixelRect(area);
+    m_Widget->refresh(0, &pixels);
+  } else {
+    m_Widget->refresh(0, nullptr);
+  }
+}
+
+void Control::Func_UpdateSize() {
+  if (gui_container* parent = ParentContainer(m_Widget.get())) parent->fit(false);
+}
+
+bool Control::Get_Visible() {
+  if (m_Widget && !IsFrozen()) m_Visible = m_Widget->is_visible();
+  return m_Visible;
+}
+
+void Control::Set_Visible(const bool& visible) {
+  m_Visible = visible;
+  if (m_Widget) m_Widget->show(IsFrozen() || visible);
+}
+
+bool Control::Get_Enabled() {
+  if (m_Widget && !IsFrozen()) m_Enabled = m_Widget->is_enabled();
+  return m_Enabled;
+}
+
+void Control::Set_Enabled(const bool& enabled) {
+  m_Enabled = enabled;
+  if (m_Widget) m_Widget->enable(IsFrozen() || enabled);
+  for (const TAV::StrongPtr<Control>& child : TAV::Array<TAV::StrongPtr<Control>>(m_Children))
+    if (child) child->Set_Enabled(enabled);
+}
+
+bool Control::Get_Focused() {
+  m_Focused = m_Widget && m_Widget->has_focus();
+  return m_Focused;
+}
+
+void Control::Set_Focused(const bool& focused) {
+  m_Focused = focused;
+  if (m_Widget && focused) m_Widget->set_focus();
+}
+
+String Control::Get_TooltipText() {
+  if (m_Widget) m_TooltipText = m_Widget->get_tooltip();
+  return m_TooltipText;
+}
+
+void Control::Set_TooltipText(const String& text) {
+  m_TooltipText = text;
+  if (m_Widget) m_Widget->set_tooltip(text);
+}
+
+Root::Vector2 Control::Get_Position() {
+  if (m_Widget) m_Position = FromPixels(m_Widget->get_position());
+  return m_Position;
+}
+
+void Control::Set_Position(const Root::Vector2& position) {
+  m_Position = position;
+  if (m_Widget) {
+    TAV::StrongPtr<Control> parent = LiveParent();
+    // A window lays out its direct children itself.
+    if (!parent || !parent->IsA(Window::sType.lock())) {
+      m_Widget->set_position(ToPixelPoint(position));
+      if (IsFrozen() && m_Widget->is_container() && parent) parent->Func_Refresh({});
+    }
+  }
+  m_CachedPosition = m_Position;
+}
+
+Root::Vector2 Control::Get_Size() {
+  if (m_Widget) m_Size = FromPixels(m_Widget->get_size());
+  return m_Size;
+}
+
+void Control::Set_Size(const Root::Vector2& size) {
+  m_Size = size;
+  if (m_Widget) m_Widget->resize(ToPixelSize(size), true);
+  bool relaid = false;
+  const auto follow = [&](float before, float after, Enum_ControlAlignment flag) {
+    Enum_ControlAlignment alignment = Get_Alignment();
+    const bool set = (alignment & flag) == flag;
+    if (before == 0.f && after != 0.f && set) {
+      Set_Alignment(alignment & ~flag);
+      relaid = true;
+    } else if (before != 0.f && after == 0.f && !set) {
+      Set_Alignment(alignment | flag);
+      relaid = true;
+    }
+  };
+  follow(m_CachedSize.m_X, size.m_X, Enum_ControlAlignment::E_ExpandH);
+  follow(m_CachedSize.m_Y, size.m_Y, Enum_ControlAlignment::E_ExpandV);
+  if (m_Widget) {
+    if (!relaid) Func_UpdateSize();
+    if (TAV::StrongPtr<Control> parent = LiveParent(); IsFrozen() && parent) parent->Func_Refresh({});
+  }
+  m_CachedSize = m_Size;
+}
+
+namespace {
+
+// The frozen container's designer frame.
+constexpr int32_t kDesignerFrame = 4;
+
+}  // namespace
+
+int32_t Control::Get_Border() {
+  if (m_Widget) {
+    int32_t border = WholePixels(FromPixels(m_Widget->get_border()));
+    if (IsFrozen() && IsA(TAV::FindRegisteredClass("GUI.Container"))) border -= kDesignerFrame;
+    m_Border = border;
+  }
+  return m_Border;
+}
+
+void Control::Set_Border(const int32_t& border) {
+  m_Border = border;
+  if (m_Widget) {
+    float value = static_cast<float>(border);
+    if (IsFrozen() && IsA(TAV::FindRegisteredClass("GUI.Container"))) value += kDesignerFrame;
+    m_Widget->set_border(ToPixels(value));
+  }
+  if (m_Cached) Func_UpdateSize();
+}
+
+Control::Enum_ControlAlignment Control::Get_Alignment() {
+  if (m_Widget) m_Alignment = static_cast<Enum_ControlAlignment>(AlignmentFlags(m_Widget->get_alignment()));
+  return m_Alignment;
+}
+
+void Control::Set_Alignment(const Enum_ControlAlignment& alignment) {
+  m_Alignment = alignment;
+  if (m_Widget) {
+    m_Widget->set_alignment(ToolkitAlignment(static_cast<std::uint32_t>(alignment)));
+    Func_UpdateSize();
+  }
+}
+
+int32_t Control::Get_Weight() {
+  if (m_Widget) m_Weight = m_Widget->get_proportion();
+  return m_Weight;
+}
+
+void Control::Set_Weight(const int32_t& weight) {
+  m_Weight = weight;
+  if (!m_Widget) return;
+  m_Widget->set_proportion(weight);
+  if (gui_container* parent = ParentContainer(m_Widget.get())) parent->layout();
+}
+
+void Control::Set_Theme(const Enum_ControlTheme& theme) {
+  m_Theme = theme;
+  const Enum_ControlTheme concrete = Get_ConcreteTheme();
+  TAV_ASSERT(concrete != Enum_ControlTheme::E_Default);
+  if (concrete != m_CurrentTheme) {
+    m_CurrentTheme = concrete;
+    if (m_Widget) Func_Recreate();
+  } else if (m_Widget) {
+    m_Widget->refresh(0, nullptr);
+  }
+}
+
+void Control::Set_Font(const Root::FontParameters& font) {
+  m_Font = font;
+  if (!m_Widget) return;
+  TAV::StrongPtr<Root::Font> resource = m_Font.Get_Font();
+  TAV::StrongPtr<Root::ResourceFormat> format;
+  if (resource && resource->IsPlaceholder())
+    format = TAV::ResolveResourceFormat<Root::Font>(RFFont::sType.lock(), resource, true);
+  else if (resource)
+    format = resource->Get_RFFont().lock();
+  const auto* rfFont = dynamic_cast<const RFFont*>(format.Ptr());
+  m_Widget->set_font(rfFont ? rfFont->GetFont() : nullptr);
+  if (!m_Cached) return;
+  if (m_Widget->get_type_id() == gui_type::check_listbox && Get_ConcreteTheme() == Enum_ControlTheme::E_System)
+    Func_Recreate();
+  else if (m_CurrentTheme == Enum_ControlTheme::E_Custom)
+    Func_Refresh({});
+}
+
+namespace {
+
+// A colour getter: the widget's colour while its style says it has one set.
+Root::Color ReadColor(gui_widget* widget, Root::Color& stored, std::int32_t setBit,
+                      gui_color (gui_widget::*read)() const) {
+  if (widget && (widget->get_style() & setBit)) stored = FromToolkit((widget->*read)());
+  return stored;
+}
+
+// A colour setter's push: the colour when it is set (alpha not 0), else the
+// widget's own again.
+void PushColor(gui_widget* widget, const Root::Color& color, void (gui_widget::*set)(gui_color),
+               void (gui_widget::*clear)()) {
+  if (!widget) return;
+  if (color.m_Alpha != 0)
+    (widget->*set)(ToToolkit(color));
+  else
+    (widget->*clear)();
+}
+
+}  // namespace
+
+Root::Color Control::Get_BackgroundColor() {
+  return ReadColor(m_Widget.get(), m_BackgroundColor, gui_style::background_set, &gui_widget::get_background);
+}
+
+void Control::Set_BackgroundColor(const Root::Color& color) {
+  m_BackgroundColor = color;
+  PushColor(m_Widget.get(), color, &gui_widget::set_background, &gui_widget::clear_background);
+  if (m_Widget) {
+    if (IsA(TAV::FindRegisteredClass("GUI.Canvas")))
+      m_Widget->refresh(2, nullptr);
+    else
+      Func_Refresh({});
+  }
+  Set_Theme(m_Theme);
+}
+
+Root::Color Control::Get_TextColor() {
+  return ReadColor(m_Widget.get(), m_TextColor, gui_style::foreground_set, &gui_widget::get_foreground);
+}
+
+void Control::Set_TextColor(const Root::Color& color) {
+  m_TextColor = color;
+  PushColor(m_Widget.get(), color, &gui_widget::set_foreground, &gui_widget::clear_foreground);
+  Set_Theme(m_Theme);
+}
+
+void Control::CopyConstructor(const Control& source) {
+  m_Children.clear();
+  m_Parent.reset();
+  m_Widget.reset();
+  m_Cached = false;
+  m_CloneSource = source.GetThis();
+  for (const TAV::StrongPtr<Control>& child : source.m_Children)
+    if (child) Func__Add_Children(child->Func__Clone());
+  TAV::Abstract::CopyConstructor(source);
+}
+
+}  // namespace GUI

@@ -1,0 +1,238 @@
+#pragma once
+// GUI.Control: the base of every control and window. It keeps what scripts
+// see of a control (its place in the tree, geometry, look, state, events)
+// and mirrors it onto one toolkit widget for as long as the widget exists:
+// without one every property is only stored; a derived class's Func_Create
+// makes the widget (native, or custom-drawn for CurrentTheme Custom) and the
+// base's pushes the stored values to it; while it exists setters push and
+// most getters read back. Func_Destroy hands the widget to the released-
+// widget queue, which "GUI.Tick" empties, so no widget goes while one of its
+// own notifications is being delivered.
+//
+// The tree: Children own their controls, Parent is weak. A child added to a
+// control that has a widget (and RefreshChildren) gets one at once; removing
+// a child only takes its widget out of the layout. No control is ever added
+// below itself: every walk of the tree would then never end.
+#include <cstdint>
+
+#include "base/Abstract.h"
+#include "base/Array.h"
+#include "base/Pointers.h"
+#include "bind/ObjectFieldRule.h"
+#include "model/MemberTable.h"
+#include "model/image/Image.h"
+#include "model/resource/Instance.h"
+#include "model/value/Color.h"
+#include "model/value/Rect.h"
+#include "model/value/Vector.h"
+#include "plugins/gui/config/Config.h"
+#include "plugins/gui/control/WidgetHandle.h"
+#include "plugins/gui/enum/GUIEnums.h"
+#include "plugins/gui/handles/GUIHandles.h"
+#include "toolkit/Object.h"
+
+class gui_widget;
+
+namespace GUI {
+
+// Queues a toolkit widget for deletion at the next "GUI.Tick" (defined with
+// the lifecycle).
+void ReleaseWidget(gui_widget* widget);
+
+// The one listener that every control's widget carries, with the control's
+// weak self pointer as its key; its handlers come with the control's events.
+class ControlListener : public gui_event_handler {};
+extern ControlListener gControlListener;
+
+// clang-format off
+#define GUI_CONTROL_EVENTS(X, C)                                                 \
+  X(C, EVENT, Clicked, g_event_GUI_Control_Clicked)                              \
+  X(C, EVENT, Resized, g_event_GUI_Control_Resized)                              \
+  X(C, EVENT, DoubleClicked, g_event_GUI_Control_DoubleClicked)                  \
+  X(C, EVENT, GotFocus, g_event_GUI_Control_GotFocus)                            \
+  X(C, EVENT, LostFocus, g_event_GUI_Control_LostFocus)                          \
+  X(C, EVENT, MousePressed, g_event_GUI_Control_MousePressed)                    \
+  X(C, EVENT, MouseEntered, g_event_GUI_Control_MouseEntered)                    \
+  X(C, EVENT, MouseMoved, g_event_GUI_Control_MouseMoved)                        \
+  X(C, EVENT, MouseLeft, g_event_GUI_Control_MouseLeft)                          \
+  X(C, EVENT, MouseReleased, g_event_GUI_Control_MouseReleased)                  \
+  X(C, EVENT, MouseScrolled, g_event_GUI_Control_MouseScrolled)                  \
+  X(C, EVENT, Gestured, g_event_GUI_Control_Gestured)                            \
+  X(C, EVENT, KeyPressed, g_event_GUI_Control_KeyPressed)                        \
+  X(C, EVENT, CharacterTyped, g_event_GUI_Control_CharacterTyped)                \
+  X(C, EVENT, KeyReleased, g_event_GUI_Control_KeyReleased)                      \
+  X(C, FIELD, EditorMousePressed, TAV::StrongPtr<Root::Script>, , state, none)   \
+  X(C, FIELD, EditorMouseMoved, TAV::StrongPtr<Root::Script>, , state, none)     \
+  X(C, FIELD, EditorMouseReleased, TAV::StrongPtr<Root::Script>, , state, none)  \
+  X(C, FIELD, EditorKeyPressed, TAV::StrongPtr<Root::Script>, , state, none)     \
+  X(C, FIELD, EditorKeyReleased, TAV::StrongPtr<Root::Script>, , state, none)    \
+  X(C, FIELD, EditorCharacterTyped, TAV::StrongPtr<Root::Script>, , state, none) \
+  X(C, FIELD, EditorDoubleClicked, TAV::StrongPtr<Root::Script>, , state, none)
+
+// The members in their declared order. The children are the class's own
+// array bodies (replaced); Visible ... TextColor are stored through their
+// accessors, which push to a live widget; the theme, font and colours are
+// style properties with override flags.
+#define GUI_CONTROL_MEMBERS(X, C)                                                                   \
+  X(C, FIELD, Index, int32_t, 0, kept, field)                                                       \
+  X(C, FIELD, Parent, TAV::WeakPtr<Control>, , parent, field)                                       \
+  X(C, FIELD, Children, TAV::Array<TAV::StrongPtr<Control>>, , children, fieldset)                  \
+  X(C, ARRAY, Children, TAV::StrongPtr<Control>, replaced, TAV::kUnlinked)                          \
+  X(C, FIELD, CloneSource, TAV::WeakPtr<Control>, , state, field)                                   \
+  X(C, FIELD, CloneVisual, TAV::WeakPtr<Control>, , state, field)                                   \
+  X(C, FIELD, RefreshChildren, bool, true, state, fieldset)                                         \
+  X(C, FIELD, Visible, bool, true, via, accessors)                                                  \
+  X(C, FIELD, Enabled, bool, true, via, accessors)                                                  \
+  X(C, FIELD, Focused, bool, false, state, accessors)                                               \
+  X(C, FIELD, TooltipText, String, , via, accessors)                                                \
+  X(C, FIELD, Cached, bool, false, state, field)                                                    \
+  X(C, FIELD, Position, Root::Vector2, , via, accessors)                                            \
+  X(C, FIELD, CachedPosition, Root::Vector2, , state, field)                                        \
+  X(C, FIELD, Size, Root::Vector2, , via, accessors)                                                \
+  X(C, FIELD, CachedSize, Root::Vector2, , state, field)                                            \
+  X(C, FIELD, Border, int32_t, 0, via, accessors)                                                   \
+  X(C, FIELD, Alignment, Enum_ControlAlignment, , via, accessors)                                   \
+  X(C, FIELD, Weight, int32_t, 1, via, accessors)                                                   \
+  X(C, FIELD, Theme, Enum_ControlTheme, Enum_ControlTheme::E_Default, stylevia, fieldset)           \
+  X(C, FIELD, CurrentTheme, Enum_ControlTheme, Enum_ControlTheme::E_System, state, field)           \
+  X(C, FIELD, Font, Root::FontParameters, , stylevia, fieldset)                                     \
+  X(C, FIELD, BackgroundColor, Root::Color, (0, 0, 0, 0), stylevia, accessors)                      \
+  X(C, FIELD, TextColor, Root::Color, (0, 0, 0, 0), stylevia, accessors)                            \
+  X(C, FIELD, Widget, WidgetHandle, , state, none)                                                  \
+  X(C, FIELD, Frozen, bool, false, state, field)                                                    \
+  GUI_CONTROL_EVENTS(X, C)                                                                          \
+  X(C, BIND, Next, TAV::Getter<&Control::Get_Next>)                                                 \
+  X(C, BIND, Previous, TAV::Getter<&Control::Get_Previous>)                                         \
+  X(C, BIND, DestroyChildren, TAV::Function<&Control::Func_DestroyChildren>)                        \
+  X(C, BIND, ChangeParent, TAV::Function<&Control::Func_ChangeParent>)                              \
+  X(C, BIND, GetAllChildren, TAV::Function<&Control::Func_GetAllChildren>)                          \
+  X(C, BIND, Find, (TAV::Function<&Control::Func_Find, -1>))                                        \
+  X(C, BIND, TotalSize, TAV::Getter<&Control::Get_TotalSize>)                                       \
+  X(C, BIND, EditorBorder, TAV::Getter<&Control::Get_EditorBorder>)                                 \
+  X(C, BIND, ConcreteTheme, TAV::Getter<&Control::Get_ConcreteTheme>)                               \
+  X(C, BIND, Create, TAV::Function<&Control::Func_Create>)                                          \
+  X(C, BIND, Destroy, TAV::Function<&Control::Func_Destroy>)                                        \
+  X(C, BIND, Recreate, TAV::Function<&Control::Func_Recreate>)                                      \
+  X(C, BIND, Refresh, (TAV::Function<&Control::Func_Refresh, &Control::NoArea>))                     \
+  X(C, BIND, UpdateSize, TAV::Function<&Control::Func_UpdateSize>)                                  \
+  X(C, BIND, GetAbsolutePosition, (TAV::Function<&Control::Func_GetAbsolutePosition, nullptr, false>)) \
+  X(C, BIND, UnprojectCursor, TAV::Getter<&Control::Get_UnprojectCursor>)                           \
+  X(C, BIND, _New, TAV::Constructor<&Control::Func__New>)                                           \
+  X(C, BIND, _Clone, TAV::Clone<Control>)
+// clang-format on
+
+class Control : public TAV::ApiObject<Control, Root::Instance> {
+ public:
+  TAV_MEMBER_FLAGS(ControlAlignment, GUI_CONTROL_ALIGNMENT_NAMES);
+  TAV_MEMBER_ENUM(ControlTheme, GUI_CONTROL_THEME_NAMES);
+
+  Control() = default;
+  // Member by member: strong pointers (the children, the events) shared,
+  // weak ones copied (one whose object has gone reads empty), the widget
+  // reference not copied (WidgetHandle).
+  Control(const Control&) = default;
+  Control& operator=(const Control&) = default;
+  // Takes the widget down first when there is one.
+  ~Control() override;
+
+  TAV_DECLARE_MEMBERS(GUI_CONTROL_MEMBERS)
+  TAV_OBJECT_SCHEME(Control, Root::Instance, GUI_CONTROL_MEMBERS)
+  // Member-wise; the target keeps its own widget (or none).
+  void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
+  // The clone's step after the member-wise copy: no children of the
+  // source, no parent, no widget, not cached, the source as CloneSource,
+  // clones of the source's children added, then the object's own step.
+  void CopyConstructor(const Control& source);
+
+  // The owner window's resource and script host; none while the owner
+  // instance is not a live window.
+  TAV::StrongPtr<Root::ObjectResource> Get_OwnerResource() const override;
+  TAV::Engine* GetEngine() const override;
+  bool IsFrozen() const override { return m_Frozen; }
+  // The theme, System for Default. An override never answers Default.
+  virtual Enum_ControlTheme Get_ConcreteTheme() const;
+  // Configures the widget a derived class has just made; a plain control
+  // makes none, and then nothing happens.
+  virtual void Func_Create();
+  // Hides the widget, takes the children's down, leaves the parent (windows
+  // excepted) and hands the widget to the released-widget queue.
+  virtual void Func_Destroy();
+  // The widget made again in its place among the siblings.
+  void Func_Recreate();
+  // Repaints the rectangle (API units), the whole widget when it is empty.
+  void Func_Refresh(const Root::Rect& area);
+  // Refresh's default: the whole widget.
+  static Root::Rect NoArea() { return {}; }
+  // Asks the parent container for a layout pass.
+  void Func_UpdateSize();
+
+  bool Get_Visible();
+  void Set_Visible(const bool& visible);
+  bool Get_Enabled();
+  // Also on every descendant.
+  void Set_Enabled(const bool& enabled);
+  bool Get_Focused();
+  void Set_Focused(const bool& focused);
+  String Get_TooltipText();
+  void Set_TooltipText(const String& text);
+  Root::Vector2 Get_Position();
+  void Set_Position(const Root::Vector2& position);
+  Root::Vector2 Get_Size();
+  // A width or height that becomes 0 sets the expansion flag of its axis,
+  // one that stops being 0 clears it.
+  void Set_Size(const Root::Vector2& size);
+  int32_t Get_Border();
+  void Set_Border(const int32_t& border);
+  Enum_ControlAlignment Get_Alignment();
+  void Set_Alignment(const Enum_ControlAlignment& alignment);
+  int32_t Get_Weight();
+  void Set_Weight(const int32_t& weight);
+  const Enum_ControlTheme& Get_Theme() const { return m_Theme; }
+  void Set_Theme(const Enum_ControlTheme& theme);
+  const Root::FontParameters& Get_Font() const { return m_Font; }
+  void Set_Font(const Root::FontParameters& font);
+  Root::Color Get_BackgroundColor();
+  void Set_BackgroundColor(const Root::Color& color);
+  Root::Color Get_TextColor();
+  void Set_TextColor(const Root::Color& color);
+
+  // The tree (the children's array members are declared by the table).
+  void Set_Children(const TAV::Array<TAV::StrongPtr<Control>>& children);
+  void Set_RefreshChildren(const bool& refresh);
+  TAV::StrongPtr<Control> Get_Next() const;
+  TAV::StrongPtr<Control> Get_Previous() const;
+  void Func_DestroyChildren();
+  void Func_ChangeParent(const TAV::StrongPtr<Control>& parent, int index);
+  TAV::Array<TAV::StrongPtr<Control>> Func_GetAllChildren() const;
+  TAV::StrongPtr<Control> Func_Find(const TAV::StrongPtr<Root::APINode>& type, const String& name, int index) const;
+  Root::Vector2 Func_GetAbsolutePosition(const TAV::StrongPtr<Control>& reference, bool withoutBorder);
+  Root::Vector2 Get_UnprojectCursor();
+  Root::Vector2 Get_TotalSize();
+  int32_t Get_EditorBorder();
+
+  gui_widget* GetWidget() const { return m_Widget.get(); }
+
+  // Whether the control's class is, or derives from, the class node.
+  bool IsA(const TAV::StrongPtr<Root::APINode>& type) const;
+
+ protected:
+  // The live parent; empty when it has gone.
+  TAV::StrongPtr<Control> LiveParent() const { return m_Parent.lock(); }
+
+ private:
+  // Whether the control is the candidate or one of its ancestors (adding
+  // the candidate below this control would close a loop).
+  bool IsSelfOrAncestor(const Control* candidate) const;
+  // Whether the control may become a child here: not empty, not this
+  // control or one of its ancestors. A refusal is logged.
+  bool Admits(const TAV::StrongPtr<Control>& child) const;
+  // The key of this control's registrations on its widget.
+  std::intptr_t ListenerKey() const { return reinterpret_cast<std::intptr_t>(&mWeakThis); }
+  // Adds the child's widget to this control's container widget, or takes
+  // it out (true when this control's widget is a container and the child
+  // has a widget).
+  void JoinLayout(Control& child, bool relayout);
+  bool LeaveLayout(Control& child);
+};
+
+}  // namespace GUI
