@@ -37,6 +37,7 @@
 #include "platform/gdi/Text.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/x11/X11Look.h"
+#include "plugins/networking/connection/ConnectionRaw.h"
 #include "plugins/root/image/PathResource.h"
 #include "plugins/root/registration/Registration.h"
 #include "plugins/root/resource/CacheFiles.h"
@@ -288,6 +289,14 @@ void RunCss(const uint8_t* data, size_t size) {
 
 void NoSetUp() {}
 
+// Bytes a peer sent to a raw connection, taken as messages until none is left.
+void RunRawFrames(const uint8_t* data, size_t size) {
+  Networking::ConnectionRaw raw;
+  raw.m_BufferReceive.WriteRaw(data, static_cast<int64_t>(size));
+  while (raw.Func_ReceiveMessage()) {
+  }
+}
+
 // A settings file as the runtime finds it on disk: entries read, one
 // written (also into a wide file), and read back.
 void SetUpSettings() { PackagePath(); }
@@ -394,9 +403,7 @@ void RunX11Properties(const uint8_t* data, size_t size) {
 
 // The drawing layer's fonts from the tests' own configuration (the DejaVu
 // folder only), as every test of the layer has them.
-void SetUpImage() {
-  platform::gdi::SetFontConfigurationFile(std::string(TestsDir()) + "/platform/gdi/fonts.conf");
-}
+void SetUpImage() { platform::gdi::SetFontConfigurationFile(std::string(TestsDir()) + "/platform/gdi/fonts.conf"); }
 
 // An image file as the toolkit reads it (BMP or PNG) from memory; what
 // loaded is made a bitmap and written back as PNG into a buffer of its own.
@@ -462,6 +469,7 @@ const FuzzEntry kEntries[] = {
     {"x11-properties", 16384, NoSetUp, RunX11Properties, nullptr},
     {"image", 16384, SetUpImage, RunImage, nullptr},
     {"skin-settings", 65536, NoSetUp, RunSkinSettings, nullptr},
+    {"raw-frames", 65536, NoSetUp, RunRawFrames, nullptr},
 };
 
 // What an input may leave in process-wide lists.

@@ -30,9 +30,9 @@ struct Folder {
   Layer layer;
 };
 const Folder kFolders[] = {
-    {"platform/", kPlatform}, {"base/", kBase},   {"model/", kModel},         {"engine/", kEngine},
-    {"bind/", kBind},         {"plugins/root/", kRootPlugin}, {"toolkit/", kToolkit}, {"plugins/", kPlugin},
-    {"app/", kApp},
+    {"platform/", kPlatform}, {"base/", kBase},      {"model/", kModel},
+    {"engine/", kEngine},     {"bind/", kBind},      {"plugins/root/", kRootPlugin},
+    {"toolkit/", kToolkit},   {"plugins/", kPlugin}, {"app/", kApp},
 };
 
 // Every folder of src/, bottom to top: the layers in their order, and inside
@@ -42,7 +42,7 @@ const Folder kFolders[] = {
 // Another plug-in states the order of its folders here when it has any.
 const std::vector<std::string> kFolderOrder = {
     // platform
-    "platform/sys", "platform/ui", "platform/ui/clipboard", "platform/gdi", "platform/ui/controls",
+    "platform/sys", "platform/net", "platform/ui", "platform/ui/clipboard", "platform/gdi", "platform/ui/controls",
     "platform/ui/menus", "platform/ui/dialogs", "platform/ui/x11",
     // base
     "base", "base/css", "base/serial",
@@ -58,11 +58,11 @@ const std::vector<std::string> kFolderOrder = {
     // plugins/root
     "plugins/root/enum", "plugins/root/geometry", "plugins/root/map", "plugins/root/bind", "plugins/root/api",
     "plugins/root/value", "plugins/root/script", "plugins/root/config", "plugins/root/text", "plugins/root/stream",
-    "plugins/root/callback", "plugins/root/database", "plugins/root/array", "plugins/root/log",
-    "plugins/root/system", "plugins/root/timer", "plugins/root/structure", "plugins/root/selftest",
-    "plugins/root/resource", "plugins/root/project", "plugins/root/package", "plugins/root/image",
-    "plugins/root/filesystem", "plugins/root/lifecycle", "plugins/root/stylesheet", "plugins/root/registration",
-    "plugins/root/variant", "plugins/root",
+    "plugins/root/callback", "plugins/root/database", "plugins/root/array", "plugins/root/log", "plugins/root/system",
+    "plugins/root/timer", "plugins/root/structure", "plugins/root/selftest", "plugins/root/resource",
+    "plugins/root/project", "plugins/root/package", "plugins/root/image", "plugins/root/filesystem",
+    "plugins/root/lifecycle", "plugins/root/stylesheet", "plugins/root/registration", "plugins/root/variant",
+    "plugins/root",
     // toolkit
     "toolkit", "toolkit/native", "toolkit/custom",
     // plugins/networking
@@ -99,8 +99,14 @@ int RankOf(const std::string& folder) {
   return found == kFolderOrder.end() ? -1 : static_cast<int>(found - kFolderOrder.begin());
 }
 
-// Headers of the operating system's file, process, thread and time services, of the X display, and of
-// the drawing and font libraries.
+// The TLS library's headers of sessions, certificates, keys and randomness: only the platform's
+// network folder includes them (its digest and Base64 headers serve the kernel).
+bool IsTlsHeader(const std::string& name) {
+  return StartsWith(name, "mbedtls/") && name != "mbedtls/md5.h" && name != "mbedtls/base64.h";
+}
+
+// Headers of the operating system's file, process, thread, time and network services, of the X
+// display, and of the drawing and font libraries.
 bool IsSystemHeader(const std::string& name) {
   static const char* const kNames[] = {"unistd.h", "fcntl.h",   "dirent.h", "dlfcn.h", "execinfo.h", "signal.h",
                                        "csignal",  "pthread.h", "spawn.h",  "pwd.h",   "time.h",     "ctime",
@@ -120,6 +126,7 @@ bool IsSystemHeader(const std::string& name) {
 std::string Violation(const std::string& file, const std::string& target, bool angled) {
   const Layer from = LayerOf(file);
   if (angled) {
+    if (IsTlsHeader(target) && FolderOf(file) != "platform/net") return "only platform/net includes <" + target + ">";
     if (from != kPlatform && IsSystemHeader(target)) return "only the platform layer includes <" + target + ">";
     return {};
   }
@@ -324,6 +331,11 @@ TEST(IncludeOrder, AnIncludeAgainstTheLayersIsFound) {
       {"plugins/gui/Window.cpp", "X11/Xlib.h", true, false},
       {"platform/gdi/Drawing.cpp", "cairo.h", true, true},
       {"plugins/gui/Painter.cpp", "cairo.h", true, false},
+      {"platform/net/Tls.cpp", "mbedtls/ssl.h", true, true},
+      {"platform/sys/Files.cpp", "mbedtls/x509_crt.h", true, false},
+      {"plugins/networking/connection/ConnectionRaw.cpp", "mbedtls/pk.h", true, false},
+      {"plugins/networking/connection/ConnectionRaw.cpp", "netdb.h", true, false},
+      {"base/Hash.cpp", "mbedtls/md5.h", true, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Violation(c.file, c.target, c.angled).empty(), c.allowed) << c.file << " -> " << c.target;

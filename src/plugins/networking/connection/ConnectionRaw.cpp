@@ -20,6 +20,4 @@ bool ConnectionRaw::operator==(const ConnectionRaw& other) const {
          mNative == other.mNative && TAV_FIELDS_EQUAL(NETWORKING_CONNECTION_RAW_MORE_MEMBERS);
 }
 
-void ConnectionRaw::Func_Tick() {}
-
 }  // namespace Networking

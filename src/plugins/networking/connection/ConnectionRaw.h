@@ -47,6 +47,18 @@ namespace Networking {
   X(C, FIELD, ReceivedMessageData, Root::StreamMemory, , state, field)                                   \
   X(C, FIELD, TotalBytesSent, int64_t, 0, state, field)                                                  \
   X(C, FIELD, TotalBytesReceived, int64_t, 0, state, field)                                              \
+  X(C, BIND, Create, TAV::Function<&ConnectionRaw::Func_Create>)                                         \
+  X(C, BIND, ImportAddress, TAV::Function<&ConnectionRaw::Func_ImportAddress>)                           \
+  X(C, BIND, ImportCertificate, TAV::Function<&ConnectionRaw::Func_ImportCertificate>)                   \
+  X(C, BIND, ImportKey, TAV::Function<&ConnectionRaw::Func_ImportKey>)                                   \
+  X(C, BIND, Connect, (TAV::Function<&ConnectionRaw::Func_Connect, TAV::Literal{""}, TAV::Literal{""}>)) \
+  X(C, BIND, Host, (TAV::Function<&ConnectionRaw::Func_Host, TAV::Literal{""}, TAV::Literal{""}>))       \
+  X(C, BIND, Accept, TAV::Function<&ConnectionRaw::Func_Accept>)                                         \
+  X(C, BIND, Close, TAV::Function<&ConnectionRaw::Func_Close>)                                           \
+  X(C, BIND, SendStream, TAV::Function<&ConnectionRaw::Func_SendStream>)                                 \
+  X(C, BIND, SendString, TAV::Function<&ConnectionRaw::Func_SendString>)                                 \
+  X(C, BIND, SendMessage, TAV::Function<&ConnectionRaw::Func_SendMessage>)                               \
+  X(C, BIND, ReceiveMessage, TAV::Function<&ConnectionRaw::Func_ReceiveMessage>)                         \
   NETWORKING_CONNECTION_VIRTUAL_ROWS(X, C, ConnectionRaw)                                                \
   X(C, BIND, _New, TAV::Constructor<&ConnectionRaw::Func__New>)                                          \
   X(C, BIND, _Clone, TAV::Clone<ConnectionRaw>)
@@ -76,15 +88,76 @@ class ConnectionRaw : public TAV::ApiObject<ConnectionRaw, Connection> {
   // native state as the same object or none.
   bool operator==(const ConnectionRaw& other) const;
 
+  // Closes what is open, drops what was received (what is queued stays) and
+  // makes the socket, or the TLS endpoint with its seeded generator.
+  bool Func_Create(Enum_ConnectionProtocol protocol);
+  // Resolves the name (IPv4) and keeps it with the address; an unresolved
+  // name changes nothing.
+  void Func_ImportAddress(const String& name, int32_t port);
+  // The PEM text as the certificate chain (a client's trusted authority, a
+  // host's own chain) or the private key; a text that does not parse leaves none.
+  bool Func_ImportCertificate(const String& text);
+  bool Func_ImportKey(const String& text);
+  // Starts a client connection; a TLS client verifies the server against the
+  // certificate, else the system's authorities, by the host name (else the
+  // address's name); the certificate "insecure" verifies nothing.
+  bool Func_Connect(const String& address, int32_t port, Enum_ConnectionProtocol protocol, const String& certificate,
+                    const String& hostname);
+  // Binds (port 0: the system chooses, and Port says which) and listens; a
+  // UDP host stays bound and receives, but answers false.
+  bool Func_Host(const String& address, int32_t port, Enum_ConnectionProtocol protocol, const String& certificate,
+                 const String& key);
+  // The next client waiting on a listening connection, empty when none.
+  TAV::StrongPtr<ConnectionRaw> Func_Accept();
+  // Releases the socket and TLS objects; buffers, counters, address,
+  // certificate and key stay.
+  void Func_Close();
+  // Queue bytes to send as one chunk each: the stream's whole content, the
+  // text's bytes, or one framed message (Framing.h).
+  void Func_SendStream(Root::Stream& data, Root::StreamMemory& metadata);
+  void Func_SendString(const String& text, Root::StreamMemory& metadata);
+  void Func_SendMessage(int32_t id, Root::Stream& data, Root::StreamMemory& metadata);
+  // Takes the next complete message of the receive buffer into
+  // ReceivedMessageID and ReceivedMessageData; false (ID -1) when there is
+  // none. A frame no peer of ours sends closes the connection.
+  bool Func_ReceiveMessage();
+
   void Func_Tick() override;
   // A raw connection has nothing to reset.
   void Func_Reset() override {}
+
+  // The address as the peer's (AddressIP, Port and, for TCP and UDP, the
+  // address connects, binds and relayed sends use).
+  void SetAddress(const platform::net::Address& address);
+  // Binds the socket to the address and listens (TCP).
+  bool Bind();
+  // Connects the socket to the address (for UDP: fixes the peer).
+  bool ConnectSocket();
+  // Makes this connection a UDP peer that sends through the relay's socket
+  // to the address and receives what the relay routes to it.
+  bool SetRelay(const TAV::StrongPtr<ConnectionRaw>& relay, const platform::net::Address& address);
 
   TAV::WeakPtr<ConnectionRaw> GetWeakThis() const { return GetThis(); }
 
   TAV_DECLARE_MEMBERS(NETWORKING_CONNECTION_RAW_MEMBERS)
   NativeSlot mNative;
   TAV_DECLARE_MEMBERS(NETWORKING_CONNECTION_RAW_MORE_MEMBERS)
+
+ private:
+  // The native state, made when first needed.
+  NativeConnection& Native();
+  void QueueChunk(int64_t size, const Root::StreamMemory& metadata);
+  // The tick's steps; false when the tick ends there.
+  bool StepHandshake(NativeConnection& native);
+  void HandshakeFailed(NativeConnection& native, int code);
+  bool PollSocket(NativeConnection& native);
+  bool SendPending(NativeConnection& native);
+  // The end of the range to send now; skips suppressed pieces at the send position.
+  int64_t SendEnd();
+  // Removes the first pieces of the send buffer's list at once.
+  void DropChunks(int count);
+  void ReceivePending(NativeConnection& native);
+  void ReceiveTls(NativeConnection& native);
 };
 
 }  // namespace Networking

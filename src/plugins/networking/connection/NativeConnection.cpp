@@ -1,5 +1,8 @@
 #include "plugins/networking/connection/NativeConnection.h"
 
+#include "base/NumberText.h"
+#include "model/log/SystemLogOptions.h"
+
 namespace Networking {
 
 namespace {
@@ -9,5 +12,9 @@ int gLive = 0;
 NativeConnection::NativeConnection() { ++gLive; }
 NativeConnection::~NativeConnection() { --gLive; }
 int NativeConnection::Live() { return gLive; }
+
+bool NetworkingVerbose() { return Root::gSystemLogOptions.m_LogNetworkingVerbose; }
+
+String TlsCodeText(int code) { return "-0x" + TAV::Hex(static_cast<uint64_t>(-static_cast<int64_t>(code))); }
 
 }  // namespace Networking

@@ -4,7 +4,13 @@
 // A copy of a connection (copy construction, clone, the class node's
 // construct callback, assignment, Overwrite) never copies or shares it: the
 // copy starts without one, like a new connection.
+#include <cstdint>
 #include <memory>
+#include <optional>
+
+#include "base/Types.h"
+#include "platform/net/Sockets.h"
+#include "platform/net/Tls.h"
 
 namespace Networking {
 
@@ -16,7 +22,31 @@ struct NativeConnection {
 
   // How many exist now.
   static int Live();
+
+  // The TCP or UDP socket (closed when there is none).
+  platform::net::Socket socket;
+  // The peer's address (a client, an accepted or relayed connection) or the
+  // bound one (a host); TCP and UDP only.
+  std::optional<platform::net::Address> address;
+  // The TLS endpoint: its socket, session and configuration.
+  std::unique_ptr<platform::net::TlsConnection> tls;
+  // What was imported; both outlive a close.
+  std::shared_ptr<platform::net::TlsCertificates> certificate;
+  std::shared_ptr<platform::net::TlsKey> key;
+  // Frame-clock times (steady nanoseconds) by which a TCP connect must have
+  // completed and a TLS handshake ended; 0 when none runs.
+  int64_t connectDeadline = 0;
+  int64_t handshakeDeadline = 0;
 };
+
+// How long a TCP connect and a TLS handshake may take, in nanoseconds.
+inline constexpr int64_t kConnectTimeout = 5'000'000'000;
+inline constexpr int64_t kHandshakeTimeout = 10'000'000'000;
+
+// Whether the networking Debug lines (and "Remote socket disconnected.") are written.
+bool NetworkingVerbose();
+// "-0x" and the negated TLS result in lowercase hexadecimal.
+String TlsCodeText(int code);
 
 // A connection's slot for its native state: copying gives an empty slot,
 // assigning empties the target's (a self-assignment keeps it).

@@ -1,0 +1,415 @@
+// A raw connection's traffic: the send buffer with its chunks, the framing of
+// messages, the receive buffer, and the per-frame tick that finishes a TLS
+// handshake, polls the socket without waiting, sends what is queued and
+// appends what arrived (routing a UDP server's datagrams to its relayed peers).
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <vector>
+
+#include "base/Log.h"
+#include "model/log/SystemLogOptions.h"
+#include "model/system/SystemInfo.h"
+#include "platform/net/Sockets.h"
+#include "platform/net/Tls.h"
+#include "platform/sys/Clock.h"
+#include "plugins/networking/connection/ConnectionRaw.h"
+#include "plugins/networking/connection/Framing.h"
+
+namespace Networking {
+
+namespace net = platform::net;
+
+namespace {
+
+// Bytes read from a socket before they join a receive buffer; kept between ticks.
+std::vector<uint8_t>& Scratch(size_t size) {
+  static std::vector<uint8_t> scratch;
+  if (scratch.size() < size) scratch.resize(size);
+  return scratch;
+}
+
+// Appends bytes at the stream's position, which then marks its end.
+void Append(Root::StreamMemory& buffer, const uint8_t* bytes, int64_t size) {
+  buffer.WriteRaw(bytes, size);
+  buffer.Set_Size(buffer.Get_Seek());
+}
+
+// The consumed front of a receive buffer is dropped once it is as large as
+// what remains (and not small): each byte moves a bounded number of times,
+// and a link that never drains completely does not grow without end.
+void DropConsumed(Root::StreamMemory& buffer, int32_t& offset) {
+  const int64_t size = buffer.Get_Size();
+  if (offset < 64 * 1024 || offset < size - offset) return;
+  const String rest = buffer.Get_Data().substr(static_cast<size_t>(offset));
+  buffer.Func_Clear();
+  buffer.WriteRaw(rest.data(), static_cast<int64_t>(rest.size()));
+  offset = 0;
+}
+
+}  // namespace
+
+// ---- queueing ----
+
+void ConnectionRaw::QueueChunk(int64_t size, const Root::StreamMemory& metadata) {
+  // Made in place: a chunk's metadata stream is not cheap to make or move.
+  m_BufferSendChunks.resize(m_BufferSendChunks.size() + 1);
+  SendingChunk& chunk = m_BufferSendChunks.back();
+  chunk.m_Offset = static_cast<int32_t>(m_BufferSend.Get_Seek());
+  chunk.m_Size = static_cast<int32_t>(size);
+  chunk.m_Metadata = metadata;
+  m_TotalBytesSent += size;
+}
+
+void ConnectionRaw::Func_SendStream(Root::Stream& data, Root::StreamMemory& metadata) {
+  const int64_t size = data.Get_Size();
+  QueueChunk(size, metadata);
+  m_BufferSend.Func_WriteRawStream(data);
+  if (NetworkingVerbose() && m_BufferSend.Get_Size() > size)
+    TAV::Log(0, TAV::Level::Debug, "Appending to send buffer: " + std::to_string(m_BufferSend.Get_Size()));
+}
+
+void ConnectionRaw::Func_SendString(const String& text, Root::StreamMemory& metadata) {
+  QueueChunk(static_cast<int64_t>(text.size()), metadata);
+  m_BufferSend.WriteRaw(text.data(), static_cast<int64_t>(text.size()));
+}
+
+void ConnectionRaw::Func_SendMessage(int32_t id, Root::Stream& data, Root::StreamMemory& metadata) {
+  const int64_t payload = data.Get_Size();
+  uint8_t header[kFrameHeader];
+  WriteFrameHeader(header, static_cast<uint8_t>(id), static_cast<int32_t>(payload));
+  QueueChunk(payload + kFrameHeader, metadata);
+  m_BufferSend.WriteRaw(header, kFrameHeader);
+  m_BufferSend.Func_WriteRawStream(data);
+  if (NetworkingVerbose() && m_BufferSend.Get_Size() > payload + kFrameHeader)
+    TAV::Log(0, TAV::Level::Debug, "Appending to send buffer: " + std::to_string(m_BufferSend.Get_Size()));
+}
+
+// ---- framing ----
+
+bool ConnectionRaw::Func_ReceiveMessage() {
+  const int64_t size = m_BufferReceive.Get_Size();
+  const int64_t offset = m_BufferReceiveOffset;
+  const int64_t available = offset >= 0 && offset <= size ? size - offset : 0;
+  if (available >= 4) {
+    const Frame frame = ReadFrame(m_BufferReceive.ReadRawAt(offset, available), available);
+    if (frame.status == Frame::Invalid) {
+      // The stream cannot be followed past a frame like this: its bytes go, and so does the link.
+      TAV::Log(0, TAV::Level::Warning, "Received invalid message length: " + std::to_string(frame.length) + ".");
+      m_BufferReceive.Func_Clear();
+      m_BufferReceiveOffset = 0;
+      Func_Close();
+    } else if (frame.status == Frame::Complete) {
+      m_ReceivedMessageID = frame.kind;
+      m_ReceivedMessageData.Func_Clear();
+      m_ReceivedMessageData.WriteRaw(frame.payload, frame.payloadLength);
+      m_ReceivedMessageData.Set_Seek(0);
+      m_BufferReceiveOffset = static_cast<int32_t>(offset + frame.length);
+      if (m_BufferReceiveOffset == size) {
+        m_BufferReceiveOffset = 0;
+        m_BufferReceive.Func_Clear();
+      } else {
+        if (NetworkingVerbose())
+          TAV::Log(0, TAV::Level::Debug,
+                   "Failed to offload receive buffer: " + std::to_string(size - m_BufferReceiveOffset));
+        DropConsumed(m_BufferReceive, m_BufferReceiveOffset);
+      }
+      m_BufferReceive.Set_Seek(m_BufferReceive.Get_Size());
+      return true;
+    } else if (available >= kFrameHeader) {
+      if (NetworkingVerbose())
+        TAV::Log(0, TAV::Level::Debug,
+                 "Received partial message: " + std::to_string(available) + " of " + std::to_string(frame.length));
+      m_BufferReceive.Set_Seek(size);
+    }
+  }
+  m_ReceivedMessageID = -1;
+  m_ReceivedMessageData.Func_Clear();
+  return false;
+}
+
+// ---- the tick ----
+
+void ConnectionRaw::Func_Tick() {
+  if (m_Listening) return;
+  NativeConnection* native = mNative.get();
+  if (!native) return;
+  if (m_Protocol == Enum_ConnectionProtocol::E_TLS) {
+    if (!native->tls) return;
+    if (!m_StatusReceive && !StepHandshake(*native)) return;
+  } else if (!native->socket.IsOpen() || !PollSocket(*native)) {
+    return;
+  }
+  if (m_StatusSend && m_BufferSend.Get_Size() > 0 && !SendPending(*native)) return;
+  if (m_StatusReceive) ReceivePending(*native);
+}
+
+bool ConnectionRaw::StepHandshake(NativeConnection& native) {
+  const int64_t now = platform::sys::SteadyNanoseconds();
+  if (native.handshakeDeadline == 0) {
+    native.handshakeDeadline = now + kHandshakeTimeout;
+  } else if (now >= native.handshakeDeadline) {
+    HandshakeFailed(native, net::kTlsTimeout);
+    return false;
+  }
+  const net::PollState state = native.tls->GetSocket().Wait(100);
+  if (state.failed) TAV::Log(0, TAV::Level::Warning, "Socket select error: " + std::to_string(state.error));
+  if (state.failed || state.errorReported || state.hangUp) {
+    TAV::Log(0, TAV::Level::Warning, "Socket status error on port " + std::to_string(m_Port) + ".");
+    Func_Close();
+    return false;
+  }
+  net::Address peer;
+  // Still connecting: no peer yet.
+  if (!state.writable || !native.tls->GetSocket().PeerAddress(peer)) return false;
+  const int code = native.tls->Handshake();
+  if (code == 0) {
+    m_StatusReceive = true;
+    m_StatusSend = true;
+    native.handshakeDeadline = 0;
+    return true;
+  }
+  if (code != net::kTlsWantRead && code != net::kTlsWantWrite) HandshakeFailed(native, code);
+  return false;
+}
+
+void ConnectionRaw::HandshakeFailed(NativeConnection& native, int code) {
+  const uint32_t flags = native.tls->VerificationFlags();
+  if (flags & net::kTlsCertificateExpired) {
+    TAV::Log(0, TAV::Level::Error, "Certificate expired.");
+  } else if (flags & net::kTlsCertificateRevoked) {
+    TAV::Log(0, TAV::Level::Error, "Certificate revoked.");
+  } else if (flags & net::kTlsCertificateNameMismatch) {
+    TAV::Log(0, TAV::Level::Error, "Certificate does not match host name.");
+  } else if (flags & net::kTlsCertificateFuture) {
+    TAV::Log(0, TAV::Level::Error, "Certificate has future start date.");
+  } else {
+    const int level = Root::SystemInfo::LaunchModeLevel(TAV::Level::Error);
+    switch (code) {
+      case -0x7280:
+        TAV::Log(0, level, "Connection abruptly blocked during TLS handshake.");
+        break;
+      case -0x7780:
+        TAV::Log(0, level, "Connection announced failure during TLS handshake.");
+        break;
+      case -0x7700:
+        TAV::Log(0, level, "Connection sent unexpected message during TLS handshake.");
+        break;
+      default:
+        TAV::Log(0, level, "TLS handshake error: " + TlsCodeText(code));
+        break;
+    }
+  }
+  Func_Close();
+}
+
+bool ConnectionRaw::PollSocket(NativeConnection& native) {
+  const net::PollState state = native.socket.Poll();
+  if (state.failed) {
+    m_StatusReceive = m_StatusSend = false;
+    m_StatusError = true;
+    TAV::Log(0, TAV::Level::Warning, "Socket poll error: " + std::to_string(state.error));
+    Func_Close();
+    return false;
+  }
+  m_StatusSend = state.writable;
+  m_StatusReceive = state.readable;
+  m_StatusError = state.errorReported || state.hangUp;
+  if (m_StatusError) {
+    if (!state.errorReported) {
+      if (NetworkingVerbose()) TAV::Log(0, TAV::Level::Verbose, "Remote socket disconnected.");
+    } else {
+      TAV::Log(0, TAV::Level::Warning, "Socket status error on port " + std::to_string(m_Port) + ".");
+    }
+    Func_Close();
+    return false;
+  }
+  if (native.connectDeadline != 0) {
+    if (state.writable) {
+      native.connectDeadline = 0;
+    } else if (platform::sys::SteadyNanoseconds() >= native.connectDeadline) {
+      TAV::Log(0, TAV::Level::Warning, "Socket TCP connect error: " + std::to_string(ETIMEDOUT));
+      Func_Close();
+      return false;
+    }
+  }
+  return true;
+}
+
+int64_t ConnectionRaw::SendEnd() {
+  const int64_t size = m_BufferSend.Get_Size();
+  if (m_BufferSendLastSize != 0) {
+    if (m_BufferSendLastSize <= size) {
+      const int64_t end = m_BufferSendLastSize;
+      m_BufferSendLastSize = 0;
+      return end;
+    }
+    // Scripts can set it: said, not a stop, and the whole buffer is offered.
+    TAV::Log(0, TAV::Level::Error, "Failed assertion: m_BufferSendLastSize <= (int)m_BufferSend.Get_Size()");
+    m_BufferSendLastSize = 0;
+  }
+  // Suppressed pieces where the send position stands are skipped; one right after it ends the range.
+  int skipped = 0;
+  // Wide: scripts can set the pieces' sizes.
+  int64_t offset = m_BufferSendOffset;
+  while (skipped < m_BufferSendChunks.size() && m_BufferSendChunks[skipped].m_Suppress &&
+         m_BufferSendChunks[skipped].m_Offset == offset) {
+    offset += m_BufferSendChunks[skipped].m_Size;
+    ++skipped;
+  }
+  m_BufferSendOffset = static_cast<int32_t>(std::clamp<int64_t>(offset, INT32_MIN, INT32_MAX));
+  DropChunks(skipped);
+  if (m_BufferSendChunks.size() >= 2 && m_BufferSendChunks[1].m_Suppress &&
+      m_BufferSendOffset < m_BufferSendChunks[1].m_Offset)
+    return std::min<int64_t>(m_BufferSendChunks[1].m_Offset, size);
+  return size;
+}
+
+void ConnectionRaw::DropChunks(int count) {
+  if (count <= 0) return;
+  // Once for all sent pieces, not once per piece.
+  std::move(m_BufferSendChunks.begin() + count, m_BufferSendChunks.end(), m_BufferSendChunks.begin());
+  m_BufferSendChunks.resize(m_BufferSendChunks.size() - count);
+}
+
+bool ConnectionRaw::SendPending(NativeConnection& native) {
+  const int64_t size = m_BufferSend.Get_Size();
+  const int64_t end = SendEnd();
+  const int64_t start = m_BufferSendOffset;
+  const int64_t length = end - start;
+  if (length > 0 && start >= 0) {
+    const uint8_t* bytes = m_BufferSend.ReadRawAt(start, length);
+    int64_t written = 0;
+    if (m_Protocol == Enum_ConnectionProtocol::E_TLS) {
+      const int code = native.tls->Write(bytes, static_cast<size_t>(length));
+      if (code < 0 && code != net::kTlsWantRead && code != net::kTlsWantWrite) {
+        TAV::Log(0, TAV::Level::Warning, "TLS write error: " + TlsCodeText(code));
+        Func_Close();
+        return false;
+      }
+      written = code > 0 ? code : 0;
+      // The library takes the same bytes again until it has sent them.
+      if (written < length) m_BufferSendLastSize = static_cast<int32_t>(end);
+    } else {
+      net::Result sent;
+      if (m_RelaySend) {
+        // A relayed peer sends through its relay's socket, to its own address.
+        NativeConnection* relay = m_RelaySend->mNative.get();
+        sent = relay ? relay->socket.SendTo(bytes, static_cast<size_t>(length), native.address.value_or(net::Address{}))
+                     : net::Result{net::Result::Failed, 0, EBADF};
+      } else {
+        sent = native.socket.Send(bytes, static_cast<size_t>(length));
+      }
+      if (sent.kind == net::Result::Failed) {
+        TAV::Log(0, TAV::Level::Warning, "Socket send error: " + std::to_string(sent.error));
+        Func_Close();
+        return false;
+      }
+      // A socket that would block took nothing: the same bytes go in a later tick.
+      written = sent.count;
+    }
+    m_BufferSendOffset = static_cast<int32_t>(start + written);
+  }
+  int sent = 0;
+  while (sent < m_BufferSendChunks.size() &&
+         int64_t{m_BufferSendChunks[sent].m_Offset} + m_BufferSendChunks[sent].m_Size <= m_BufferSendOffset)
+    ++sent;
+  DropChunks(sent);
+  if (m_BufferSendOffset == size) {
+    m_BufferSendOffset = 0;
+    m_BufferSend.Func_Clear();
+    m_BufferSendChunks.clear();
+  } else if (m_BufferSendOffset > size) {
+    TAV::Log(0, TAV::Level::Error, "Offloaded too much send buffer.");
+  } else if (NetworkingVerbose()) {
+    TAV::Log(0, TAV::Level::Debug, "Failed to offload send buffer: " + std::to_string(size - m_BufferSendOffset));
+  }
+  return true;
+}
+
+void ConnectionRaw::ReceivePending(NativeConnection& native) {
+  if (m_Protocol == Enum_ConnectionProtocol::E_TLS) {
+    ReceiveTls(native);
+    return;
+  }
+  ConnectionRaw* target = this;
+  // Datagrams have senders to route by; a stream has its one peer.
+  if (!m_RelayReceive.empty() && m_Protocol == Enum_ConnectionProtocol::E_UDP) {
+    net::Address sender;
+    if (native.socket.PeekSender(sender).ok()) {
+      target = nullptr;
+      for (const TAV::StrongPtr<ConnectionRaw>& peer : m_RelayReceive) {
+        const NativeConnection* state = peer ? peer->mNative.get() : nullptr;
+        if (state && state->address && *state->address == sender) {
+          target = peer.get();
+          break;
+        }
+      }
+      if (!target) {
+        if (NetworkingVerbose())
+          TAV::Log(
+              0, TAV::Level::Debug,
+              "Dropped datagram from unknown peer: " + net::DottedText(sender.ip) + ":" + std::to_string(sender.port));
+        native.socket.Receive(Scratch(1).data(), 0);
+        return;
+      }
+    }
+  }
+  const net::Result pending = native.socket.Pending();
+  if (pending.ok() && pending.count == 0 && m_Protocol == Enum_ConnectionProtocol::E_UDP) {
+    // An empty datagram: read away, and the socket stays open.
+    native.socket.Receive(Scratch(1).data(), 0);
+    return;
+  }
+  if (!pending.ok() || pending.count == 0) {
+    TAV::Log(0, TAV::Level::Warning, "Socket ioctl error: " + std::to_string(pending.error));
+    Func_Close();
+    return;
+  }
+  std::vector<uint8_t>& bytes = Scratch(static_cast<size_t>(pending.count));
+  const net::Result received = native.socket.Receive(bytes.data(), static_cast<size_t>(pending.count));
+  if (!received.ok()) {
+    TAV::Log(0, TAV::Level::Warning, "Socket receive error: " + std::to_string(received.error));
+    Func_Close();
+    return;
+  }
+  Append(target->m_BufferReceive, bytes.data(), received.count);
+  m_TotalBytesReceived += received.count;
+}
+
+void ConnectionRaw::ReceiveTls(NativeConnection& native) {
+  uint8_t first = 0;
+  int code = native.tls->Read(&first, 1);
+  if (code == net::kTlsWantRead || code == net::kTlsWantWrite) return;
+  if (code == 0 || code == net::kTlsConnectionReset || code == net::kTlsPeerClosed) {
+    if (NetworkingVerbose()) TAV::Log(0, TAV::Level::Verbose, "Remote TLS connection disconnected.");
+    Func_Close();
+    return;
+  }
+  if (code < 0) {
+    TAV::Log(0, Root::SystemInfo::LaunchModeLevel(TAV::Level::Warning),
+             "Remote TLS connection disconnected with code: " + TlsCodeText(code));
+    Func_Close();
+    return;
+  }
+  const int64_t decoded = native.tls->BytesAvailable();
+  std::vector<uint8_t>& bytes = Scratch(static_cast<size_t>(decoded) + 1);
+  bytes[0] = first;
+  if (decoded > 0) {
+    code = native.tls->Read(bytes.data() + 1, static_cast<size_t>(decoded));
+    if (code < 0) {
+      TAV::Log(0, TAV::Level::Warning, "TLS read error: " + TlsCodeText(code));
+      Func_Close();
+      return;
+    }
+    if (code < decoded) {
+      TAV::Log(0, TAV::Level::Warning, "TLS failed to read expected data.");
+      Func_Close();
+      return;
+    }
+  }
+  Append(m_BufferReceive, bytes.data(), decoded + 1);
+  m_TotalBytesReceived += decoded + 1;
+}
+
+}  // namespace Networking

@@ -1,0 +1,151 @@
+// The raw connection's framing without sockets: messages queued into the send
+// buffer as their bytes, messages taken from the receive buffer in order,
+// partial ones waited for, and frames whose lengths a peer made up refused
+// (the link closes) before anything waits for or grows towards them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "RawPeers.h"
+#include "plugins/networking/connection/Framing.h"
+
+namespace tavtest {
+namespace {
+
+using Networking::ConnectionRaw;
+
+std::string Frame(int kind, const std::string& payload) {
+  std::string bytes(Networking::kFrameHeader, '\0');
+  Networking::WriteFrameHeader(reinterpret_cast<uint8_t*>(bytes.data()), static_cast<uint8_t>(kind),
+                               static_cast<int32_t>(payload.size()));
+  return bytes + payload;
+}
+
+std::string Le32(uint32_t value) {
+  std::string bytes(4, '\0');
+  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>(value >> (8 * i));
+  return bytes;
+}
+
+void Receive(ConnectionRaw& raw, const std::string& bytes) {
+  raw.m_BufferReceive.WriteRaw(bytes.data(), static_cast<int64_t>(bytes.size()));
+}
+
+using RawFraming = RawPeers;
+
+TEST_F(RawFraming, MessagesQueueAsTheirFramesInOneChunkEach) {
+  ConnectionRaw raw;
+  Root::StreamMemory empty;
+  Root::StreamMemory metadata(String("m"));
+  raw.Func_SendMessage(300, empty, metadata);
+  EXPECT_EQ(raw.m_BufferSend.Get_Data(), std::string("\x09\0\0\0\x2c\0\0\0\0", 9));
+  Root::StreamMemory data(String("abc"));
+  raw.Func_SendMessage(5, data, empty);
+  raw.Func_SendString("xy", empty);
+  EXPECT_EQ(raw.m_BufferSend.Get_Data().substr(9), Frame(5, "abc") + "xy");
+  ASSERT_EQ(raw.m_BufferSendChunks.size(), 3);
+  const int offsets[] = {0, 9, 21};
+  const int sizes[] = {9, 12, 2};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(raw.m_BufferSendChunks[i].m_Offset, offsets[i]);
+    EXPECT_EQ(raw.m_BufferSendChunks[i].m_Size, sizes[i]);
+  }
+  EXPECT_EQ(raw.m_BufferSendChunks[0].m_Metadata, metadata);
+  EXPECT_EQ(raw.m_TotalBytesSent, 23);
+}
+
+TEST_F(RawFraming, MessagesComeOutInOrderAndTheBufferEmpties) {
+  ConnectionRaw raw;
+  Receive(raw, Frame(5, "first") + Frame(6, ""));
+  ASSERT_TRUE(raw.Func_ReceiveMessage());
+  EXPECT_EQ(raw.m_ReceivedMessageID, 5);
+  EXPECT_EQ(raw.m_ReceivedMessageData.Get_Data(), "first");
+  EXPECT_EQ(raw.m_BufferReceiveOffset, 14);
+  ASSERT_TRUE(raw.Func_ReceiveMessage());
+  EXPECT_EQ(raw.m_ReceivedMessageID, 6);
+  EXPECT_EQ(raw.m_ReceivedMessageData.Get_Size(), 0);
+  EXPECT_EQ(raw.m_BufferReceive.Get_Size(), 0);
+  EXPECT_EQ(raw.m_BufferReceiveOffset, 0);
+  EXPECT_FALSE(raw.Func_ReceiveMessage());
+  EXPECT_EQ(raw.m_ReceivedMessageID, -1);
+}
+
+TEST_F(RawFraming, APartialMessageWaitsForTheRest) {
+  ConnectionRaw raw;
+  Verbose(true);
+  LogCapture log;
+  const std::string frame = Frame(7, std::string(11, 'p'));
+  ASSERT_EQ(frame.size(), 20u);
+  Receive(raw, frame.substr(0, 15));
+  EXPECT_FALSE(raw.Func_ReceiveMessage());
+  EXPECT_EQ(raw.m_ReceivedMessageID, -1);
+  EXPECT_EQ(raw.m_ReceivedMessageData.Get_Size(), 0);
+  EXPECT_TRUE(log.Has(TAV::Level::Debug, "Received partial message: 15 of 20"));
+  Receive(raw, frame.substr(15));
+  ASSERT_TRUE(raw.Func_ReceiveMessage());
+  EXPECT_EQ(raw.m_ReceivedMessageData.Get_Data(), std::string(11, 'p'));
+}
+
+TEST_F(RawFraming, LengthsAPeerMadeUpCloseTheLinkAtOnce) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"length 0", Le32(0), "Received invalid message length: 0."},
+      {"length 5", Le32(5) + "\x05" + Le32(0), "Received invalid message length: 5."},
+      {"length 8", Le32(8) + "\x05" + Le32(0) + "zz", "Received invalid message length: 8."},
+      {"length 2^31", Le32(0x80000000u), "Received invalid message length: 2147483648."},
+      {"length 1 GiB", Le32(1u << 30) + "\x05" + Le32((1u << 30) - 9), "Received invalid message length: 1073741824."},
+      {"nested length disagrees", Le32(20) + "\x05" + Le32(12) + std::string(11, 'q'),
+       "Received invalid message length: 20."},
+      {"nested length beyond", Le32(12) + "\x05" + Le32(0xfffffff0u) + "abc", "Received invalid message length: 12."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Raw raw = New();
+    ASSERT_TRUE(raw->Func_Connect("127.0.0.1", 9, Protocol::E_UDP, "", ""));
+    ASSERT_TRUE(raw->mNative.get()->socket.IsOpen());
+    Receive(*raw, c.bytes);
+    LogCapture log;
+    EXPECT_FALSE(raw->Func_ReceiveMessage());
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{c.message});
+    EXPECT_TRUE(log.Has(TAV::Level::Warning, c.message));
+    EXPECT_EQ(raw->m_ReceivedMessageID, -1);
+    EXPECT_FALSE(raw->mNative.get()->socket.IsOpen());
+    // Nothing of it is kept to be read again.
+    EXPECT_EQ(raw->m_BufferReceive.Get_Size(), 0);
+    EXPECT_FALSE(raw->Func_ReceiveMessage());
+    EXPECT_EQ(log.Count(), 1u);
+  }
+  // A frame's length is refused as soon as its four bytes are there.
+  ConnectionRaw early;
+  Receive(early, Le32(64u << 20 | 1));
+  LogCapture log;
+  EXPECT_FALSE(early.Func_ReceiveMessage());
+  EXPECT_TRUE(log.Has(TAV::Level::Warning, "Received invalid message length: 67108865."));
+}
+
+TEST_F(RawFraming, TheLargestFrameIsAcceptedOnceWhole) {
+  const Networking::Frame header = Networking::ReadFrame(
+      reinterpret_cast<const uint8_t*>((Le32(64u << 20) + "\x01" + Le32((64u << 20) - 9)).data()), 9);
+  EXPECT_EQ(header.status, Networking::Frame::Incomplete);
+  EXPECT_EQ(header.length, 64 << 20);
+}
+
+TEST_F(RawFraming, ACreateKeepsWhatIsQueuedAndDropsWhatArrived) {
+  Raw raw = New();
+  SendText(raw, 5, "queued");
+  Receive(*raw, Frame(5, "arrived"));
+  raw->m_BufferReceiveOffset = 3;
+  ASSERT_TRUE(raw->Func_Create(Protocol::E_UDP));
+  EXPECT_EQ(raw->m_BufferSend.Get_Data(), Frame(5, "queued"));
+  EXPECT_EQ(raw->m_BufferSendChunks.size(), 1);
+  EXPECT_EQ(raw->m_BufferReceive.Get_Size(), 0);
+  EXPECT_EQ(raw->m_BufferReceiveOffset, 0);
+}
+
+}  // namespace
+}  // namespace tavtest

@@ -1,0 +1,296 @@
+// Raw TCP and UDP connections on 127.0.0.1, ticked in bounded rounds: echoes,
+// hosting and accepting, closing, peers that go away, the suppressed pieces
+// of the send buffer, sends that meet a full socket, the UDP relay, and the
+// connect time-out on the frame clock.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+
+#include <cerrno>
+#include <string>
+
+#include "RawPeers.h"
+
+namespace tavtest {
+namespace {
+
+using Networking::ConnectionRaw;
+using platform::net::Address;
+
+using RawLoopback = RawPeers;
+
+TEST_F(RawLoopback, TcpEcho) {
+  Raw host = Host(Protocol::E_TCP);
+  ASSERT_TRUE(host->m_Listening);
+  ASSERT_NE(host->m_Port, 0);
+  Raw client = Client(host, Protocol::E_TCP);
+  Raw server = Accept(host, {client});
+  ASSERT_TRUE(server);
+  EXPECT_EQ(server->m_AddressName, "");
+  EXPECT_EQ(server->m_AddressIP, "127.0.0.1");
+  EXPECT_EQ(server->m_Port, LocalOf(client).port);
+  SendText(client, 5, "ping");
+  int kind = 0;
+  EXPECT_EQ(NextMessage(server, {client, server}, &kind), "ping");
+  EXPECT_EQ(kind, 5);
+  SendText(server, 6, server->m_ReceivedMessageData.Get_Data() + "!");
+  EXPECT_EQ(NextMessage(client, {client, server}), "ping!");
+  EXPECT_TRUE(client->m_StatusSend);
+  EXPECT_EQ(client->m_TotalBytesSent, 13);
+  EXPECT_EQ(client->m_TotalBytesReceived, 14);
+  EXPECT_EQ(client->m_BufferSend.Get_Size(), 0);
+  EXPECT_EQ(client->m_BufferSendChunks.size(), 0);
+}
+
+TEST_F(RawLoopback, UdpEchoThreeMessagesOfOneTickLeaveAsOneDatagram) {
+  LogCapture log;
+  Raw host = Host(Protocol::E_UDP);
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "Invalid protocol to bind on."));
+  EXPECT_FALSE(host->m_Listening);
+  Raw client = Client(host, Protocol::E_UDP);
+  for (const char* text : {"one", "two", "three"}) SendText(client, 5, text);
+  client->Func_Tick();
+  EXPECT_EQ(client->m_BufferSend.Get_Size(), 0);
+  // One tick of the host reads one datagram: all three are in it.
+  ASSERT_TRUE(TickUntil({}, [&] {
+    host->Func_Tick();
+    return host->m_TotalBytesReceived > 0;
+  }));
+  for (const char* text : {"one", "two", "three"}) {
+    ASSERT_TRUE(host->Func_ReceiveMessage());
+    EXPECT_EQ(host->m_ReceivedMessageData.Get_Data(), text);
+  }
+  // The echo goes out through a relayed peer of the host.
+  Raw peer = New();
+  ASSERT_TRUE(peer->Func_Create(Protocol::E_UDP));
+  ASSERT_TRUE(peer->SetRelay(host, LocalOf(client)));
+  SendText(peer, 6, "back");
+  EXPECT_EQ(NextMessage(client, {peer, client}), "back");
+  EXPECT_EQ(peer->m_TotalBytesSent, 13);
+  peer->Func_Close();
+  host->Func_Close();
+}
+
+TEST_F(RawLoopback, AnUnresolvableNameConnectsNothing) {
+  std::vector<std::string> asked;
+  platform::net::SetResolver([&](const std::string& name, std::vector<uint32_t>&) {
+    asked.push_back(name);
+    return false;
+  });
+  Verbose(true);
+  LogCapture log;
+  Raw raw = New();
+  EXPECT_FALSE(raw->Func_Connect("nowhere.test", 80, Protocol::E_TCP, "", ""));
+  EXPECT_EQ(asked, std::vector<std::string>{"nowhere.test"});
+  EXPECT_EQ(log.Messages(), std::vector<std::string>{"DNS could not resolve hostname."});
+  EXPECT_EQ(raw->m_AddressIP, "");
+  raw->Func_Tick();
+  EXPECT_FALSE(raw->m_StatusSend);
+  // An object that resolved before keeps its old address.
+  Raw known = New();
+  ASSERT_TRUE(known->Func_Connect("127.0.0.1", 9, Protocol::E_UDP, "", ""));
+  EXPECT_TRUE(known->Func_Connect("nowhere.test", 80, Protocol::E_UDP, "", ""));
+  EXPECT_EQ(known->m_AddressIP, "127.0.0.1");
+  EXPECT_EQ(known->m_Port, 9);
+}
+
+TEST_F(RawLoopback, AcceptWithNothingPendingGivesNothingAndSaysNothing) {
+  Raw host = Host(Protocol::E_TCP);
+  LogCapture log;
+  EXPECT_FALSE(host->Func_Accept());
+  host->Func_Tick();
+  EXPECT_EQ(log.Count(), 0u);
+}
+
+TEST_F(RawLoopback, ClosingTwiceLogsOnce) {
+  Verbose(true);
+  Raw host = Host(Protocol::E_TCP);
+  LogCapture log;
+  host->Func_Close();
+  host->Func_Close();
+  EXPECT_EQ(log.Messages(), std::vector<std::string>{"Closing connection: 127.0.0.1:" + std::to_string(host->m_Port)});
+  // Reusable afterwards.
+  EXPECT_TRUE(host->Func_Host("127.0.0.1", 0, Protocol::E_TCP, "", ""));
+}
+
+TEST_F(RawLoopback, APeerThatClosesIsADisconnectSaidOnlyWhenVerbose) {
+  for (bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose);
+    Verbose(verbose);
+    Raw host = Host(Protocol::E_TCP);
+    Raw client = Client(host, Protocol::E_TCP);
+    Raw server = Accept(host, {client});
+    ASSERT_TRUE(server);
+    SendText(client, 5, "last");
+    ASSERT_TRUE(TickUntil({client}, [&] { return client->m_BufferSend.Get_Size() == 0; }));
+    client->Func_Close();
+    LogCapture log;
+    ASSERT_TRUE(TickUntil({server}, [&] { return !server->mNative.get()->socket.IsOpen(); }));
+    // What came before the close was read first.
+    ASSERT_TRUE(server->Func_ReceiveMessage());
+    EXPECT_EQ(server->m_ReceivedMessageData.Get_Data(), "last");
+    EXPECT_TRUE(server->m_StatusError);
+    std::vector<std::string> expected;
+    if (verbose)
+      expected = {"Remote socket disconnected.", "Closing connection: 127.0.0.1:" + std::to_string(server->m_Port)};
+    EXPECT_EQ(log.Messages(), expected);
+  }
+}
+
+TEST_F(RawLoopback, SuppressedPiecesAfterThePiecesBeingSentAreSkipped) {
+  Raw host = Host(Protocol::E_TCP);
+  Raw client = Client(host, Protocol::E_TCP);
+  Raw server = Accept(host, {client});
+  ASSERT_TRUE(server);
+  ASSERT_TRUE(TickUntil({client}, [&] { return client->m_StatusSend; }));
+  // Right after the piece being sent: never sent.
+  SendText(client, 1, "a");
+  SendText(client, 2, "b");
+  SendText(client, 3, "c");
+  client->m_BufferSendChunks[1].m_Suppress = true;
+  client->Func_Tick();
+  client->Func_Tick();
+  // Further back: sent with the range before it.
+  SendText(client, 4, "d");
+  SendText(client, 5, "e");
+  SendText(client, 6, "f");
+  client->m_BufferSendChunks[2].m_Suppress = true;
+  std::string kinds;
+  ASSERT_TRUE(TickUntil({client, server}, [&] {
+    while (server->Func_ReceiveMessage()) kinds += std::to_string(server->m_ReceivedMessageID);
+    return kinds.size() >= 5;
+  }));
+  EXPECT_EQ(kinds, "13456");
+}
+
+TEST_F(RawLoopback, ALastSizeAScriptSetBeyondTheBufferIsSaidAndTheBytesStillGo) {
+  Raw host = Host(Protocol::E_TCP);
+  Raw client = Client(host, Protocol::E_TCP);
+  Raw server = Accept(host, {client});
+  ASSERT_TRUE(server);
+  SendText(client, 5, "whole");
+  client->m_BufferSendLastSize = 1000;
+  LogCapture log;
+  EXPECT_EQ(NextMessage(server, {client, server}), "whole");
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "Failed assertion: m_BufferSendLastSize <= (int)m_BufferSend.Get_Size()"));
+  EXPECT_EQ(client->m_BufferSendLastSize, 0);
+}
+
+TEST_F(RawLoopback, ALargeSendThatMeetsAFullSocketArrivesWhole) {
+  Raw host = Host(Protocol::E_TCP);
+  Raw client = Client(host, Protocol::E_TCP);
+  std::string large(16 << 20, '\0');
+  for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7 + i / 4093);
+  SendText(client, 9, large);
+  LogCapture log;
+  // The peer has not accepted yet: the socket takes what it can, then would block.
+  for (int round = 0; round < 20; ++round) client->Func_Tick();
+  EXPECT_TRUE(client->mNative.get()->socket.IsOpen());
+  EXPECT_GT(client->m_BufferSend.Get_Size(), 0);
+  Raw server = Accept(host, {client});
+  ASSERT_TRUE(server);
+  EXPECT_TRUE(NextMessage(server, {client, server}) == large);
+  EXPECT_EQ(log.Count(), 0u);
+}
+
+TEST_F(RawLoopback, RelayedPeersOnOneAddressGetTheirOwnDatagrams) {
+  Raw host = Host(Protocol::E_UDP);
+  Raw first = Client(host, Protocol::E_UDP);
+  Raw second = Client(host, Protocol::E_UDP);
+  Raw stranger = Client(host, Protocol::E_UDP);
+  Raw toFirst = New(), toSecond = New();
+  for (const Raw& peer : {toFirst, toSecond}) ASSERT_TRUE(peer->Func_Create(Protocol::E_UDP));
+  toFirst->SetRelay(host, LocalOf(first));
+  toSecond->SetRelay(host, LocalOf(second));
+  ASSERT_EQ(host->m_RelayReceive.size(), 2);
+  Verbose(true);
+  LogCapture log;
+  SendText(second, 2, "from second");
+  SendText(stranger, 3, "from stranger");
+  SendText(first, 1, "from first");
+  EXPECT_EQ(NextMessage(toSecond, {second, stranger, first, host}), "from second");
+  EXPECT_EQ(NextMessage(toFirst, {host}), "from first");
+  EXPECT_EQ(host->m_BufferReceive.Get_Size(), 0);
+  const Address strangerAddress = LocalOf(stranger);
+  EXPECT_TRUE(log.Has(TAV::Level::Debug,
+                      "Dropped datagram from unknown peer: 127.0.0.1:" + std::to_string(strangerAddress.port)));
+  // Each answers through the host's socket.
+  SendText(toSecond, 4, "to second");
+  EXPECT_EQ(NextMessage(second, {toSecond, second}), "to second");
+  // A relay and its peers hold each other until closed.
+  host->Func_Close();
+  toFirst->Func_Close();
+  toSecond->Func_Close();
+}
+
+TEST_F(RawLoopback, AnEmptyDatagramLeavesTheHostOpen) {
+  Raw host = Host(Protocol::E_UDP);
+  int error = 0;
+  platform::net::Socket sender = platform::net::Socket::Open(platform::net::Transport::Datagram, error);
+  const Address to{htonl(INADDR_LOOPBACK), static_cast<uint16_t>(host->m_Port)};
+  ASSERT_EQ(sender.SendTo("", 0, to).count, 0);
+  LogCapture log;
+  ASSERT_TRUE(TickUntil({host}, [&] { return host->m_StatusReceive; }));
+  host->Func_Tick();
+  EXPECT_TRUE(host->mNative.get()->socket.IsOpen());
+  EXPECT_FALSE(host->m_StatusError);
+  EXPECT_EQ(log.Count(), 0u);
+  const std::string frame = std::string("\x0d\0\0\0\x05\x04\0\0\0", 9) + "next";
+  ASSERT_EQ(sender.SendTo(frame.data(), frame.size(), to).count, 13);
+  EXPECT_EQ(NextMessage(host, {host}), "next");
+}
+
+TEST_F(RawLoopback, AConnectThatHangsTimesOutOnTheFrameClock) {
+  // A listener whose queue is full leaves further connects waiting.
+  int error = 0;
+  platform::net::Socket listener = platform::net::Socket::Open(platform::net::Transport::Stream, error);
+  ASSERT_TRUE(listener.Bind(Address{htonl(INADDR_LOOPBACK), 0}).ok());
+  ASSERT_TRUE(listener.Listen(1).ok());
+  Address address;
+  ASSERT_TRUE(listener.LocalAddress(address));
+  std::vector<Raw> queued;
+  Raw waiting;
+  for (int i = 0; i < 8 && !waiting; ++i) {
+    Raw client = New();
+    ASSERT_TRUE(client->Func_Connect("127.0.0.1", address.port, Protocol::E_TCP, "", ""));
+    TickUntil(
+        {client}, [&] { return client->m_StatusSend; }, 20);
+    if (client->m_StatusSend) {
+      queued.push_back(client);
+    } else {
+      waiting = client;
+    }
+  }
+  ASSERT_TRUE(waiting) << "every connect completed";
+  LogCapture log;
+  mNow += 4'900'000'000;
+  waiting->Func_Tick();
+  EXPECT_TRUE(waiting->mNative.get()->socket.IsOpen());
+  mNow += 200'000'000;
+  waiting->Func_Tick();
+  EXPECT_FALSE(waiting->mNative.get()->socket.IsOpen());
+  EXPECT_TRUE(log.Has(TAV::Level::Warning, "Socket TCP connect error: " + std::to_string(ETIMEDOUT)));
+}
+
+TEST_F(RawLoopback, ScriptsReachTheMembers) {
+  platform::net::SetResolver([](const std::string&, std::vector<uint32_t>&) { return false; });
+  EXPECT_EQ(Try("local raw = Networking.ConnectionRaw._New()\n"
+                "assert(raw:Connect('nowhere.test', 80, 0) == 0, '1')\n"
+                "assert(raw:Host('127.0.0.1', 0, 0) == 1 and raw.Listening == 1 and raw.Port > 0, '2')\n"
+                "raw:Accept()\n"
+                "raw:Close()\n"
+                "assert(raw:Create(1) == 1, '4')\n"
+                "raw:ImportAddress('127.0.0.1', 7)\n"
+                "assert(raw.AddressIP == '127.0.0.1' and raw.Port == 7, '5')\n"
+                "assert(raw:ImportCertificate('no') == 0 and raw:ImportKey('no') == 0, '6')\n"
+                "local data = Root.StreamMemory._New()\n"
+                "raw:SendStream(data, Root.StreamMemory._New())\n"
+                "raw:SendString('ab', Root.StreamMemory._New())\n"
+                "raw:SendMessage(5, data, Root.StreamMemory._New())\n"
+                "assert(raw.BufferSend.Size == 11, '7')\n"
+                "assert(raw:ReceiveMessage() == 0 and raw.ReceivedMessageID == -1, '8')\n"),
+            "");
+}
+
+}  // namespace
+}  // namespace tavtest
