@@ -23,6 +23,8 @@
 //   PulledAs<G, S, K>             Property<G, S> whose setter converts as K
 //   DescribedAs<G, S, K>          Property<G, S> whose entry describes kind K
 //   CallbackMaker<&F>             _Callback_M, stored over method M's function
+//   Sender<&F>                    _Send_M, stored over network function M's
+//                                 function (F: the static sender)
 //   LentElement<&F, &C::m_X, b>   _GetAt_ / _GetBackAt_ lending the stored
 //                                 structure element (b: from the back)
 //
@@ -461,6 +463,13 @@ template <auto F, auto A, bool Back> struct LentElement : Function<F> {
 template <auto F> struct CallbackMaker {
   static constexpr ScriptFunction kFunction = &family::LuaCallbackMaker<F>;
   static constexpr const EntryShape* kFunctionShape = &family::CallbackMakerShape<F>::kShape;
+};
+
+// A network function's sender: a static function of a fixed count whose
+// count errors name its "_Send_" node.
+template <auto F> struct Sender {
+  static constexpr ScriptFunction kFunction = &LuaSender<F>;
+  static constexpr const EntryShape* kFunctionShape = &family::FunctionShape<F, EntryKind::Function>::kShape;
 };
 
 // The binding entry of a member from its family.

@@ -50,6 +50,12 @@ void LuaRaiseCallbackCount(lua_State* state, int expected, int given) {
   LuaRaiseError(state, LuaArgumentCountMessage(CalledPathWithName("_Callback_" + name), expected, given));
 }
 
+void LuaRaiseSenderCount(lua_State* state, int expected, int given) {
+  String name = gLuaCalledNode ? gLuaCalledNode->m_Name : String();
+  if (!name.starts_with("_Send_")) name = "_Send_" + name;
+  LuaRaiseError(state, LuaArgumentCountMessage(CalledPathWithName(name), expected, given));
+}
+
 void LuaKeepInstanceAlive(lua_State* state) {
   if (lua_type(state, 1) != LUA_TUSERDATA) return;
   lua_pushvalue(state, 1);

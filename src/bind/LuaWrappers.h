@@ -21,6 +21,7 @@
 //   LuaLentElement<&F, &C::m_X, back>  _GetAt_ / _GetBackAt_ of an array
 //                                 field whose structure elements are lent
 //   LuaCallbackMaker<&F>          _Callback_M: a callback of method M
+//   LuaSender<&F>                 _Send_M: the sender of network function M
 //
 // Counting: a C++ member function is a member node, whose instance is stack
 // slot 1 (n = height - 1); anything else counts the whole height. A wrapper
@@ -60,6 +61,9 @@ template <class T, class P> struct IsArray<LuaArrayArgument<T, P>> : std::true_t
 [[noreturn]] void LuaRaiseSetterCount(lua_State* state, int given);
 // A callback maker is named "_Callback_" + the method it is stored on.
 [[noreturn]] void LuaRaiseCallbackCount(lua_State* state, int expected, int given);
+// A network function's sender is named "_Send_" + the function it is
+// stored on (or its own "_Send_" node's name, when called through that).
+[[noreturn]] void LuaRaiseSenderCount(lua_State* state, int expected, int given);
 // Keeps the value in slot 1 (the instance a borrowed field was read from)
 // alive for as long as the value on top of the stack lives.
 void LuaKeepInstanceAlive(lua_State* state);
@@ -495,6 +499,16 @@ template <auto F, auto A, bool Back> int LuaLentElement(lua_State* state, void* 
     if constexpr (wrapper::HeldOwner<C>::kKeepInstance) LuaKeepInstanceAlive(state);
     return 1;
   }
+}
+
+// The sender of a network function, static F: a fixed count, named after
+// its "_Send_" node.
+template <auto F> int LuaSender(lua_State* state, void* instance) {
+  using S = wrapper::Signature<decltype(F)>;
+  static_assert(!S::kMember, "a sender is static");
+  const int given = lua_gettop(state);
+  if (given != S::kArguments) LuaRaiseSenderCount(state, S::kArguments, given);
+  return wrapper::Call<F, false>(state, instance, given, std::make_index_sequence<S::kArguments>{});
 }
 
 // _Clone of object class K: a copy, under the copy's own type.

@@ -28,6 +28,25 @@ std::pair<std::string_view, std::string_view> SplitName(std::string_view name) {
 }
 
 constexpr std::string_view kCallbackPrefix = "_Callback_";
+constexpr std::string_view kSendPrefix = "_Send_";
+// The entries bound again on another member's node: a callback maker (row
+// code C) and a network function's sender (R), each under its member's name
+// after the prefix.
+struct Rebinding {
+  char code;
+  std::string_view prefix;
+};
+constexpr Rebinding kRebindings[] = {{'C', kCallbackPrefix}, {'R', kSendPrefix}};
+const Rebinding* RebindingOf(std::string_view member) {
+  for (const Rebinding& rebinding : kRebindings)
+    if (member.starts_with(rebinding.prefix)) return &rebinding;
+  return nullptr;
+}
+const Rebinding* RebindingOfCode(std::string_view code) {
+  for (const Rebinding& rebinding : kRebindings)
+    if (Has(code, rebinding.code)) return &rebinding;
+  return nullptr;
+}
 // The getters and the setter share their property's entry.
 constexpr std::string_view kSharingPrefixes[] = {"_Get_", "_Branch_", "_Set_"};
 // Every accessor the spawn pass makes, by the start of its name.
@@ -104,8 +123,8 @@ Binding BindingTable::Offered(const Scope* scope, std::string_view member, uint3
   if (key == kNoKey) return own;
   const BindingEntry& entry = *mFirst[key];
   own.function = entry.function;
-  // A callback maker offers only its function.
-  if (member.starts_with(kCallbackPrefix)) return own;
+  // A callback maker or a sender offers only its function.
+  if (RebindingOf(member)) return own;
   own.invoker = entry.invoker;
   own.setter = entry.setter;
   return own;
@@ -135,9 +154,9 @@ Binding Stored(std::string_view code, const Binding& offered) {
 }  // namespace
 
 Binding BindingTable::For(std::string_view code, std::string_view name) const {
-  if (Has(code, 'C')) {
+  if (const Rebinding* rebinding = RebindingOfCode(code)) {
     const auto [scope, member] = SplitName(name);
-    std::string maker(kCallbackPrefix);
+    std::string maker(rebinding->prefix);
     maker.append(member);
     return {nullptr, Offered(ScopeOf(scope), maker).function, nullptr};
   }
@@ -155,7 +174,7 @@ void RunRow(API& api, const RegistrationRow& row, const Binding& binding) {
     row.step(api);
     return;
   }
-  if (Has(row.code, 'C')) {
+  if (RebindingOfCode(row.code)) {
     // The method's node was held by its own row.
     if (binding.function) (*row.handle)->Set_ScripterFunction(binding.function);
     return;
@@ -327,17 +346,17 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
         if (!plainMember) key = bindings.KeyOf(dotted);
         const char* code =
             RowCodeText(*child, {offered.invoker != nullptr, offered.function != nullptr, offered.setter != nullptr});
-        if (code[0] == 'C') {
+        if (const Rebinding* rebinding = RebindingOfCode(code)) {
           // The method stands before its maker and holds its node.
           const auto [maker, callback] = SplitName(dotted);
           std::string method(maker);
-          method.append(".").append(callback.substr(kCallbackPrefix.size()));
+          method.append(".").append(callback.substr(rebinding->prefix.size()));
           long held = -1;
           for (size_t i = ownNames ? heldStart : 0; i < mHeld.size() && held < 0; ++i)
             if (method == mHeld[i].name) held = static_cast<long>(i);
           if (held >= 0) {
             bind(key);
-            drafts.push_back({"C", mHeld[static_cast<size_t>(held)].name, held, nullptr,
+            drafts.push_back({code, mHeld[static_cast<size_t>(held)].name, held, nullptr,
                               {nullptr, offered.function, nullptr}});
           }
         } else if (code[0] != '\0') {
@@ -374,12 +393,14 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
     std::unordered_map<std::string_view, long>& heldRows = heldIndex();
     const auto [scope, member] = SplitName(dotted);
     std::string_view method;
-    if (member.starts_with(kCallbackPrefix)) method = member.substr(kCallbackPrefix.size());
+    const Rebinding* rebinding = RebindingOf(member);
+    if (rebinding) method = member.substr(rebinding->prefix.size());
     const std::string rowName = method.empty() ? std::string(dotted) : std::string(scope) + "." + std::string(method);
     Draft draft;
     auto held = heldRows.find(rowName);
     if (!method.empty() && held != heldRows.end()) {
-      draft = {"C", mHeld[static_cast<size_t>(held->second)].name, held->second, nullptr, {}};
+      draft = {rebinding->code == 'C' ? "C" : "R", mHeld[static_cast<size_t>(held->second)].name, held->second,
+               nullptr, {}};
     } else if (held != heldRows.end()) {
       return;
     } else {

@@ -13,6 +13,8 @@
 //   C  a callback method, bound again: the node of the row's handle (held
 //      by an earlier row) takes the script function of its member's
 //      "_Callback_" entry, in place of the method wrapper
+//   R  a network function, bound again: the same with its member's
+//      "_Send_" entry, so a script that calls the function sends it
 // A row without h (the spawned accessors, code S) is plain: its node is
 // found into a temporary and only its script function is stored.
 //

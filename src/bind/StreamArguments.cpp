@@ -42,6 +42,7 @@ void StreamArgumentWritePointer(Root::Stream& stream, const StrongPtr<Abstract>&
 void StreamArgumentReadStructure(Root::Stream& stream, void* value, TypeSerializeFunction serialize) {
   SerialStreamRead reader(&stream);
   reader.SetDomain(stream.Domain.lock());
+  reader.SetDropScripts(stream.DropsScripts());
   serialize(value, &reader);
   if (reader.HasError()) stream.Set_Error(reader.GetError());
 }

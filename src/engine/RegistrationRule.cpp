@@ -37,9 +37,12 @@ bool IsSpawnedAccessor(const Root::APINode& node) { return node.Has(kAccessors);
 
 bool IsCallbackMaker(const Root::APINode& node) { return node.m_Name.starts_with("_Callback_"); }
 
+bool IsSender(const Root::APINode& node) { return node.m_Name.starts_with("_Send_"); }
+
 const char* RowCodeText(const Root::APINode& node, const RowFacts& facts) {
   if (!IsBindable(node)) return "";
   if (IsCallbackMaker(node)) return facts.function ? "C" : "";
+  if (IsSender(node)) return facts.function ? "R" : "";
   if (IsSpawnedAccessor(node)) return facts.function ? "S" : "";
   // "h", then N, S, W in that order where the facts give them.
   static constexpr const char* kHeld[] = {"h", "hN", "hS", "hNS", "hW", "hNW", "hSW", "hNSW"};

@@ -29,6 +29,8 @@ bool IsBindable(const Root::APINode& node);
 bool IsSpawnedAccessor(const Root::APINode& node);
 // A callback maker "_Callback_M", the callback entry of its method M.
 bool IsCallbackMaker(const Root::APINode& node);
+// A network function's sender "_Send_M": what a script that calls M runs.
+bool IsSender(const Root::APINode& node);
 
 // The code of the node's row, letters in this order; "" when the node takes
 // no row:
@@ -40,7 +42,9 @@ bool IsCallbackMaker(const Root::APINode& node);
 //   S     a spawned accessor with a script function (the plain form); one
 //         without takes no row;
 //   C     a callback maker with a script function: its method's node takes
-//         that function in place of its method wrapper (the row names M).
+//         that function in place of its method wrapper (the row names M);
+//   R     a network function's sender with a script function: the same for
+//         the function M, whose native invoker stays its receiving side.
 // Classes, types, arguments and constants take no row.
 std::string RowCode(const Root::APINode& node, const RowFacts& facts);
 // The same code as a constant text (the registration walk keeps it in

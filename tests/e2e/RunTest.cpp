@@ -269,6 +269,21 @@ TEST(Run, AScriptListsTheConnectionsItMakes) {
     EXPECT_EQ(run.logs.find(level), std::string::npos) << run.logs;
 }
 
+// A script hosts an RPC link on 127.0.0.1, connects two clients, waits in
+// bounded steps until both handshakes set CanUDP on both sides, and sends
+// NetNoOp from each; hosting logs no Error, so the run ends with 0.
+TEST(Run, AScriptHostsAndCallsOverRpc) {
+  TavRun run = RunTav("rpc");
+  EXPECT_EQ(run.status, 0) << run.output << run.logs;
+  std::vector<std::string> lines;
+  for (const std::string& line : LogLines(run.logs))
+    if (line.rfind("App [Info] ", 0) == 0) lines.push_back(line.substr(11));
+  EXPECT_EQ(lines, (std::vector<std::string>{"Hosting: 1", "Connecting: 11", "All four CanUDP: 1",
+                                             "NetNoOp from the first client: 1",
+                                             "NetNoOp from the second client: 1"}))
+      << run.logs;
+}
+
 // A crash report runs the same project again; the report process is marked
 // and never reports in turn, or one call made an endless chain of waiting
 // copies. The project counts its runs in a file and asks for a report in

@@ -121,7 +121,7 @@ std::vector<std::string> GeneratedNodeProblems(std::span<const TAV::Registration
   for (const TAV::BindingEntry& entry : entries) byName[std::string(entry.scope) + "." + entry.member] = &entry;
   std::vector<std::string> problems;
   for (const TAV::RegistrationRow& row : rows) {
-    if (!row.name || std::string(row.code) == "C") continue;
+    if (!row.name || std::string(row.code) == "C" || std::string(row.code) == "R") continue;
     const std::string name = row.name;
     const size_t dot = name.rfind('.');
     const std::string member = name.substr(dot + 1);

@@ -38,6 +38,8 @@
 #include "platform/sys/Settings.h"
 #include "platform/ui/x11/X11Look.h"
 #include "plugins/networking/connection/ConnectionRaw.h"
+#include "plugins/networking/registration/Registration.h"
+#include "plugins/networking/rpc/ConnectionRPC.h"
 #include "plugins/root/image/PathResource.h"
 #include "plugins/root/registration/Registration.h"
 #include "plugins/root/resource/CacheFiles.h"
@@ -297,6 +299,39 @@ void RunRawFrames(const uint8_t* data, size_t size) {
   }
 }
 
+// The Root registry with the Networking plug-in's description added and
+// registered, its network functions in their table.
+void SetUpRpcRegistry() {
+  SetUpRootRegistry();
+  if (TAV::gAPI->Find("Networking.ConnectionRPC")) return;
+  TAV::SerialXMLRead reader;
+  reader.Parse(TAV::ReadFile(String(TAV_API_DIR) + "/Networking.xml"));
+  if (reader.HasError()) TAV::FatalError("Networking.xml - " + reader.GetError());
+  TAV::gAPI->AddDescription(&reader);
+  TAV::gAPI->Spawn(TAV::gAPI->Find("Networking"));
+  Networking::Preregister();
+  Networking::Register();
+}
+
+// The body of a call message as a peer sends it, dispatched on a connected
+// link: the first byte picks the side (bit 0: the link hosts) and the kind
+// (bit 1: RPC_Counter, else RPC_Plain); the rest is the body.
+void RunRpcCalls(const uint8_t* data, size_t size) {
+  if (size == 0) return;
+  static const TAV::StrongPtr<Networking::ConnectionRPC> link = Networking::ConnectionRPC::Func__New();
+  link->m_Connected = true;
+  link->m_Hosting = (data[0] & 1) != 0;
+  link->mReceiveCounters.clear();
+  TAV::StrongPtr<Networking::ConnectionRaw> raw = Networking::ConnectionRaw::Func__New();
+  Root::StreamMemory& buffer = raw->m_BufferReceive;
+  const auto body = static_cast<int32_t>(size - 1);
+  buffer.Func_WriteInt(body + 9);
+  buffer.Func_WriteByte((data[0] & 2) ? 6 : 5);
+  buffer.Func_WriteInt(body);
+  buffer.WriteRaw(data + 1, body);
+  Networking::ConnectionRPC::Func_ProcessConnection(link, raw);
+}
+
 // A settings file as the runtime finds it on disk: entries read, one
 // written (also into a wide file), and read back.
 void SetUpSettings() { PackagePath(); }
@@ -470,6 +505,7 @@ const FuzzEntry kEntries[] = {
     {"image", 16384, SetUpImage, RunImage, nullptr},
     {"skin-settings", 65536, NoSetUp, RunSkinSettings, nullptr},
     {"raw-frames", 65536, NoSetUp, RunRawFrames, nullptr},
+    {"rpc-calls", 16384, SetUpRpcRegistry, RunRpcCalls, nullptr},
 };
 
 // What an input may leave in process-wide lists.

@@ -6,8 +6,9 @@
 // import into a stylesheet's rules, the settings file, cache files, an
 // object resource's XML, what the X backend reads from other programs
 // (a paste's replies, the window manager's work area, resources) and the
-// toolkit's image files (BMP and PNG) and skin settings, and the bytes peers send
-// to a raw network connection. Each entry is a
+// toolkit's image files (BMP and PNG) and skin settings, the bytes peers send
+// to a raw network connection, and the calls they send over an RPC link.
+// Each entry is a
 // function over a byte buffer with a setup that builds, once per process,
 // what the reader needs (the registry of the Root plug-in read from
 // api/Root.xml, as start-up builds it).

@@ -166,6 +166,10 @@ class Stream {
   // False when the type names no class that makes objects: its members
   // cannot be skipped, so the stream is out of step (the error text says so).
   bool ReadObjectInStep(TAV::StrongPtr<TAV::Abstract>& result);
+  // Whether objects read from the stream come without their event and
+  // property scripts (a stream made from a peer's bytes); the object and
+  // structure readers hand it to their serialiser.
+  virtual bool DropsScripts() const { return false; }
   // Objects addressed by URI, resolved through the type's resolver.
   TAV::StrongPtr<TAV::Abstract> Func_ReadURI(const TAV::StrongPtr<APINode>& type);
   void Func_WriteURI(const TAV::StrongPtr<TAV::Abstract>& object);

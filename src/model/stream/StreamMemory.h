@@ -80,6 +80,11 @@ class StreamMemory : public Stream {
   const TAV::SerialBinaryWrite& Get_SerialWrite() const { return m_SerialWrite; }
   Enum_StreamMemoryFlags Get_Flags() const { return m_Flags; }
   void Set_Flags(Enum_StreamMemoryFlags flags) { m_Flags = flags; }
+  // The peer mark: objects read from this stream drop their scripts. A
+  // run-time mark of this object only: not stored, not copied, kept by an
+  // assignment.
+  bool DropsScripts() const override { return mDropScripts; }
+  void SetDropScripts(bool drop) { mDropScripts = drop; }
 
   // The stream part, then the bytes and the pointer indices, then the fields
   // (the pointer table by object); not the position.
@@ -110,6 +115,7 @@ class StreamMemory : public Stream {
   TAV::SerialBinaryRead m_SerialRead{&m_Data};
   TAV::SerialBinaryWrite m_SerialWrite{&m_Data};
   std::unordered_map<const void*, int> m_PointerIndices;
+  bool mDropScripts = false;
 };
 
 }  // namespace Root

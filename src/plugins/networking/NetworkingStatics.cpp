@@ -10,6 +10,9 @@
 namespace Networking {
 
 TAV::StrongPtr<Root::APINode> g_function_Networking_Connection_Tick;
+#define NETWORKING_DEFINE_NETWORK_FUNCTION_HANDLE(Name) TAV::StrongPtr<Root::APINode> g_function_Networking_ConnectionRPC_##Name;
+NETWORKING_RPC_NETWORK_FUNCTIONS(NETWORKING_DEFINE_NETWORK_FUNCTION_HANDLE)
+#undef NETWORKING_DEFINE_NETWORK_FUNCTION_HANDLE
 
 ConnectionList& Connection::List() {
   static ConnectionList* const sList = new ConnectionList();

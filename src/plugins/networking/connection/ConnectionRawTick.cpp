@@ -137,7 +137,13 @@ void ConnectionRaw::Func_Tick() {
   if (m_Protocol == Enum_ConnectionProtocol::E_TLS) {
     if (!native->tls) return;
     if (!m_StatusReceive && !StepHandshake(*native)) return;
-  } else if (!native->socket.IsOpen() || !PollSocket(*native)) {
+  } else if (!native->socket.IsOpen()) {
+    // A relayed UDP peer has no socket of its own: it sends through its
+    // relay's while that is open, and receives what the relay routes to it.
+    const NativeConnection* relay = m_RelaySend ? m_RelaySend->mNative.get() : nullptr;
+    if (!relay || !relay->socket.IsOpen()) return;
+    m_StatusSend = true;
+  } else if (!PollSocket(*native)) {
     return;
   }
   if (m_StatusSend && m_BufferSend.Get_Size() > 0 && !SendPending(*native)) return;

@@ -37,7 +37,28 @@ constexpr TAV::EntryList kEntries[] = {NETWORKING_BINDING_SOURCES(NETWORKING_ENT
 // The nodes that native code reads through handles of their own.
 const TAV::NamedHandle kNamed[] = {
     {&g_function_Networking_Connection_Tick, "Networking.Connection.Tick"},
+#define NETWORKING_NAMED_NETWORK_FUNCTION(Name) \
+  {&g_function_Networking_ConnectionRPC_##Name, "Networking.ConnectionRPC." #Name},
+    NETWORKING_RPC_NETWORK_FUNCTIONS(NETWORKING_NAMED_NETWORK_FUNCTION)
+#undef NETWORKING_NAMED_NETWORK_FUNCTION
 };
+
+// The link's network functions enter the table in their order. A registry
+// whose table holds no live node any more (the last one's was destroyed)
+// numbers its functions from 1 again.
+void RegisterNetworkFunctions() {
+  bool live = false;
+  for (const TAV::WeakPtr<Root::APINode>& node : ConnectionRPC::sNetworkFunctions) live = live || !node.expired();
+  if (!live) {
+    ConnectionRPC::sNetworkFunctions.clear();
+    ConnectionRPC::sLastNetworkFunctionID = 0;
+  }
+#define NETWORKING_REGISTER_NETWORK_FUNCTION(Name) \
+  if (g_function_Networking_ConnectionRPC_##Name)  \
+    ConnectionRPC::Func_RegisterNetworkFunction(g_function_Networking_ConnectionRPC_##Name);
+  NETWORKING_RPC_NETWORK_FUNCTIONS(NETWORKING_REGISTER_NETWORK_FUNCTION)
+#undef NETWORKING_REGISTER_NETWORK_FUNCTION
+}
 
 }  // namespace
 
@@ -49,6 +70,9 @@ TAV::PluginRegistrar& Registrar() {
 std::span<const TAV::ClassRow> Classes() { return kClasses; }
 
 void Preregister() { Registrar().Preregister(); }
-void Register() { Registrar().Register(); }
+void Register() {
+  Registrar().Register();
+  RegisterNetworkFunctions();
+}
 
 }  // namespace Networking

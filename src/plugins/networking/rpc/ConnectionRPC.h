@@ -22,6 +22,14 @@ class Resource;
 
 namespace Networking {
 
+// The link's own network functions, in the order they are registered.
+#define NETWORKING_RPC_NETWORK_FUNCTIONS(X) X(NetNoOp) X(NetResourceRequest) X(NetResourceSize) X(NetResourceChunk)
+// A network function's two entries: the node's receive stub and its
+// "_Send_" node's sender (NETWORKING_NETWORK_FUNCTION, rpc/NetworkFunction.h).
+#define NETWORKING_RPC_NETWORK_FUNCTION_ROWS(X, C, Name)            \
+  X(C, BIND, Name, (NETWORKING_NETWORK_FUNCTION(Name)))             \
+  X(C, BIND, _Send_##Name, (NETWORKING_NETWORK_FUNCTION(Name)::Sender))
+
 #define NETWORKING_RPC_MESSAGE_NAMES(X, T) \
   X(T, Null) X(T, Client_UDP) X(T, Server_UDP) X(T, Client_UDP_Received) X(T, Server_UDP_Received) X(T, RPC_Plain) \
   X(T, RPC_Counter)
@@ -52,10 +60,35 @@ namespace Networking {
   X(C, PROPERTY, AddressIP, getter)                                                                           \
   X(C, PROPERTY, TotalBytesSent, getter)                                                                      \
   X(C, PROPERTY, TotalBytesReceived, getter)                                                                  \
+  X(C, BIND, Host, (TAV::Function<&ConnectionRPC::Func_Host, TAV::Literal{""}, TAV::Literal{""}>))            \
+  X(C, BIND, Connect, (TAV::Function<&ConnectionRPC::Func_Connect, TAV::Literal{""}, TAV::Literal{""}>))      \
+  X(C, BIND, Close, TAV::Function<&ConnectionRPC::Func_Close>)                                                \
+  X(C, BIND, SendRPC, TAV::Function<&ConnectionRPC::Func_SendRPC>)                                            \
+  X(C, BIND, ProcessConnection, TAV::Function<&ConnectionRPC::Func_ProcessConnection>)                        \
+  NETWORKING_RPC_NETWORK_FUNCTION_ROWS(X, C, NetNoOp)                                                         \
+  NETWORKING_RPC_NETWORK_FUNCTION_ROWS(X, C, NetResourceRequest)                                              \
+  NETWORKING_RPC_NETWORK_FUNCTION_ROWS(X, C, NetResourceSize)                                                 \
+  NETWORKING_RPC_NETWORK_FUNCTION_ROWS(X, C, NetResourceChunk)                                                \
   NETWORKING_CONNECTION_VIRTUAL_ROWS(X, C, ConnectionRPC)                                                     \
   X(C, BIND, _New, TAV::Constructor<&ConnectionRPC::Func__New>)                                               \
   X(C, BIND, _Clone, TAV::Clone<ConnectionRPC>)
 // clang-format on
+
+class ConnectionRPC;
+
+// The node of each of the link's network functions, while a registry that
+// holds it runs: what its sender hands to Func_SendRPC.
+#define NETWORKING_DECLARE_NETWORK_FUNCTION_HANDLE(Name) \
+  extern TAV::StrongPtr<Root::APINode> g_function_Networking_ConnectionRPC_##Name;
+NETWORKING_RPC_NETWORK_FUNCTIONS(NETWORKING_DECLARE_NETWORK_FUNCTION_HANDLE)
+#undef NETWORKING_DECLARE_NETWORK_FUNCTION_HANDLE
+
+// The sender of a network function over `Body`: the link, then the body's
+// arguments; true when the call was handed to a raw connection.
+template <auto Body> struct SenderType;
+template <class... A, void (*Body)(A...)> struct SenderType<Body> {
+  using Type = bool (*)(TAV::StrongPtr<ConnectionRPC>, A...);
+};
 
 class ConnectionRPC : public TAV::ApiObject<ConnectionRPC, Connection> {
  public:
@@ -69,8 +102,42 @@ class ConnectionRPC : public TAV::ApiObject<ConnectionRPC, Connection> {
   // The Connection part, every compared member, the two counter maps.
   bool operator==(const ConnectionRPC& other) const;
 
-  void Func_Tick() override {}
-  void Func_Reset() override {}
+  // The link (Link.cpp). Host listens on the address and port (over TLS
+  // with a certificate, else over TCP beside a UDP endpoint on the same
+  // port); false when the stream listener could not be set up. Connect
+  // starts a client; Connected follows in a tick. Close ends the link and
+  // leaves its host's Clients; the object may host or connect again.
+  bool Func_Host(const String& address, int32_t port, const String& certificate, const String& key);
+  bool Func_Connect(const String& address, int32_t port, const String& certificate, const String& hostname);
+  void Func_Close();
+  // Accepts (a host), processes, keeps alive, and completes a client's
+  // connection with the UDP handshake.
+  void Func_Tick() override;
+  // Resets the raw connections and forgets the link's resources and Domain.
+  void Func_Reset() override;
+  // Dispatches at most one message received on `raw` for `connection`,
+  // with ReceivedMessageConnection set meanwhile (and restored after: a
+  // nested dispatch gives the outer one its link back).
+  static void Func_ProcessConnection(TAV::StrongPtr<ConnectionRPC> connection, TAV::StrongPtr<ConnectionRaw> raw);
+
+  // Remote calls (RemoteCalls.cpp). Gives the node an ID when it has none
+  // and enters it in the table; an ID held by another live node stops the
+  // program naming both.
+  static void Func_RegisterNetworkFunction(TAV::StrongPtr<Root::APINode> function);
+  // Sends one call of the function on this link; false, logged, when the
+  // link, the flags or the arguments do not allow it.
+  bool Func_SendRPC(TAV::StrongPtr<Root::APINode> function, Root::Stream& arguments, Root::StreamMemory& metadata);
+
+  // The network functions' bodies (NetworkFunctions.cpp) and their senders.
+  static void Func_NetNoOp();
+  static void Func_NetResourceRequest(int32_t ID);
+  static void Func_NetResourceSize(int32_t ID, const TAV::Array<int64_t>& sizes);
+  static void Func_NetResourceChunk(int32_t ID, int32_t version, int32_t file, int64_t offset,
+                                    const TAV::Array<uint8_t>& data);
+  template <auto Body> using SenderOf = typename SenderType<Body>::Type;
+#define NETWORKING_DECLARE_SENDER(Name) static const SenderOf<&Func_##Name> Func__Send_##Name;
+  NETWORKING_RPC_NETWORK_FUNCTIONS(NETWORKING_DECLARE_SENDER)
+#undef NETWORKING_DECLARE_SENDER
 
   // ConnectionTCP's address; empty without one.
   String Get_AddressIP() const;
@@ -89,6 +156,10 @@ class ConnectionRPC : public TAV::ApiObject<ConnectionRPC, Connection> {
   static TAV::Array<TAV::WeakPtr<Root::APINode>> sNetworkFunctions;
   static int32_t sLastNetworkFunctionID;
   static int32_t sLastResourceVersion;
+
+ private:
+  // Runs a received call (message kind RPC_Plain or RPC_Counter).
+  static void ReceiveCall(const TAV::StrongPtr<ConnectionRPC>& connection, int kind, Root::StreamMemory& data);
 };
 
 }  // namespace Networking

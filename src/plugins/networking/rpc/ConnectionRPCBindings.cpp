@@ -4,6 +4,7 @@
 #include "model/api/APINode.h"
 #include "model/resource/Resource.h"
 #include "plugins/networking/rpc/ConnectionRPC.h"
+#include "plugins/networking/rpc/NetworkFunction.h"
 
 namespace Networking {
 

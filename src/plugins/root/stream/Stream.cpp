@@ -119,6 +119,7 @@ bool Stream::ReadObjectInStep(TAV::StrongPtr<TAV::Abstract>& result) {
   }
   TAV::SerialStreamRead reader(this);
   reader.SetDomain(domain);
+  reader.SetDropScripts(DropsScripts());
   object->Serialize(&reader);
   result = object;
   return true;

@@ -448,6 +448,35 @@ TEST_F(StreamAPI, TheReaderCanDropEventScripts) {
   }
 }
 
+// A memory stream marked as a peer's drops the scripts of the objects read
+// from it, and stays in step; the mark is the object's own: a copy is
+// unmarked, an assignment keeps the target's mark.
+TEST_F(StreamAPI, APeerStreamReadsObjectsWithoutScripts) {
+  TAV::StrongPtr<Root::Timer> timer = Root::Timer::Func__New();
+  timer->m_Event_Ticked = Root::Script::Func__New();
+  timer->m_Event_Ticked->m_Code = "print('peer code')";
+  StreamMemory written;
+  written.Func_WriteObject(timer);
+  written.Func_WriteInt(77);
+  for (bool drop : {false, true}) {
+    StreamMemory stream(written.Get_Data());
+    stream.SetDropScripts(drop);
+    TAV::StrongPtr<TAV::Abstract> read = stream.Func_ReadObject();
+    ASSERT_TRUE(read && TAV::IsOfClass(*read, Root::Timer::sType));
+    EXPECT_EQ(bool(TAV::StaticCast<Root::Timer>(read)->m_Event_Ticked), !drop);
+    EXPECT_EQ(stream.Func_ReadInt(), 77);
+  }
+  StreamMemory marked;
+  marked.SetDropScripts(true);
+  EXPECT_FALSE(StreamMemory(marked).DropsScripts());
+  StreamMemory target;
+  target.SetDropScripts(true);
+  target = StreamMemory(written.Get_Data());
+  EXPECT_TRUE(target.DropsScripts());
+  marked = written;
+  EXPECT_TRUE(marked.DropsScripts());
+}
+
 TEST_F(StreamAPI, ResourcesAreFoundByIdentifierInTheDomain) {
   TAV::StrongPtr<Root::Project> project = Root::Project::Func__New();
   TAV::StrongPtr<Root::ObjectResource> resource = Root::ObjectResource::Func__New();

@@ -1,0 +1,195 @@
+// Remote calls over loopback against a raw TCP echo. Both ends of an RPC
+// link live in this process on 127.0.0.1: a client calls a network function
+// with one byte array (ordered and guaranteed, so over TCP) and the host
+// runs it; every connection is ticked in turn until the host has run every
+// call. The floor, in the same run: two connected loopback sockets that
+// echo the same framed payloads, one message per round (send, receive,
+// send back, receive). Printed: each size's ratio to the echo, and the time
+// per call of 100,000 calls over that of 10,000 (1.0 for a cost linear in
+// the number of calls).
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "BenchTimes.h"
+#include "base/serial/SerialXML.h"
+#include "engine/API.h"
+#include "engine/Files.h"
+#include "model/api/APINode.h"
+#include "model/system/SystemInfo.h"
+#include "platform/net/Sockets.h"
+#include "plugins/networking/connection/ConnectionRaw.h"
+#include "plugins/networking/registration/Registration.h"
+#include "plugins/networking/rpc/NetworkFunction.h"
+#include "plugins/root/registration/Registration.h"
+
+namespace {
+
+using tavbench::MeasureEach;
+namespace net = platform::net;
+using Link = TAV::StrongPtr<Networking::ConnectionRPC>;
+
+int64_t gTaken = 0;
+void Take(const TAV::Array<uint8_t>&) { ++gTaken; }
+TAV::StrongPtr<Root::APINode> gTake;
+using TakeFunction = Networking::NetworkFunction<&Take, &gTake, TAV::Literal{"Take"}>;
+
+// Every live connection ticks once, in the order they were made.
+void TickAll() {
+  const TAV::Array<TAV::WeakPtr<Networking::Connection>> connections = Networking::Connection::Get_Connections();
+  for (const TAV::WeakPtr<Networking::Connection>& weak : connections)
+    if (const TAV::StrongPtr<Networking::Connection> connection = weak.lock()) connection->Func_Tick();
+}
+
+// A host and a connected client (the handshake done), kept for the run.
+struct Pair {
+  Link host, client, server;
+  bool Ready() const { return server && client->m_CanUDP && server->m_CanUDP; }
+};
+Pair& Links() {
+  static Pair pair = [] {
+    Pair made;
+    made.host = Networking::ConnectionRPC::Func__New();
+    made.host->Func_Host("127.0.0.1", 0, "", "");
+    made.client = Networking::ConnectionRPC::Func__New();
+    made.client->Func_Connect("127.0.0.1", made.host->m_ConnectionTCP->m_Port, "", "");
+    for (int round = 0; round < 100000 && !made.Ready(); ++round) {
+      TickAll();
+      if (made.host->m_Clients.size() > 0) made.server = made.host->m_Clients[0];
+    }
+    return made;
+  }();
+  return pair;
+}
+
+// `count` calls of `size` bytes, all queued, then ticks until the host ran
+// every one.
+void Calls(benchmark::State& state, const std::string& name) {
+  const int count = static_cast<int>(state.range(0));
+  const int size = static_cast<int>(state.range(1));
+  Pair& links = Links();
+  TAV::Array<uint8_t> payload;
+  for (int i = 0; i < size; ++i) payload.push_back(static_cast<uint8_t>(i));
+  MeasureEach(
+      state, name.c_str(), [] { gTaken = 0; },
+      [&] {
+        for (int i = 0; i < count; ++i) TakeFunction::Send(links.client, payload);
+        while (gTaken < count) TickAll();
+      },
+      [] {});
+}
+
+// Two connected loopback sockets.
+struct Sockets {
+  net::Socket a, b;
+  Sockets() {
+    int error = 0;
+    net::Socket listener = net::Socket::Open(net::Transport::Stream, error);
+    std::vector<uint32_t> loopback;
+    net::Resolve("127.0.0.1", loopback);
+    listener.Bind({loopback.at(0), 0});
+    listener.Listen();
+    net::Address address;
+    listener.LocalAddress(address);
+    a = net::Socket::Open(net::Transport::Stream, error);
+    a.Connect(address);
+    net::Address peer;
+    while (!listener.Accept(b, peer).ok()) {
+    }
+  }
+};
+
+void SendAll(net::Socket& socket, const char* data, size_t size) {
+  for (size_t sent = 0; sent < size;) {
+    const net::Result result = socket.Send(data + sent, size - sent);
+    if (result.ok()) sent += static_cast<size_t>(result.count);
+  }
+}
+void ReceiveAll(net::Socket& socket, char* data, size_t size) {
+  for (size_t got = 0; got < size;) {
+    const net::Result result = socket.Receive(data + got, size - got);
+    if (result.ok()) got += static_cast<size_t>(result.count);
+  }
+}
+
+void Echo(benchmark::State& state, const std::string& name) {
+  const int count = static_cast<int>(state.range(0));
+  const int size = static_cast<int>(state.range(1));
+  static Sockets sockets;
+  // The frame a call of that size is: header, ID, argument length, count, bytes.
+  std::string frame(9 + 2 + 4 + 4 + static_cast<size_t>(size), 'x');
+  std::string back(frame.size(), 0);
+  MeasureEach(
+      state, name.c_str(), [] {},
+      [&] {
+        for (int i = 0; i < count; ++i) {
+          SendAll(sockets.a, frame.data(), frame.size());
+          ReceiveAll(sockets.b, back.data(), back.size());
+          SendAll(sockets.b, back.data(), back.size());
+          ReceiveAll(sockets.a, back.data(), back.size());
+        }
+      },
+      [] {});
+}
+
+std::string Name(const char* what, int64_t count, int64_t size) {
+  return std::string(what) + " " + std::to_string(count) + " x " + std::to_string(size);
+}
+
+void RpcCalls(benchmark::State& state) { Calls(state, Name("rpc", state.range(0), state.range(1))); }
+void RawEcho(benchmark::State& state) { Echo(state, Name("echo", state.range(0), state.range(1))); }
+
+void Sizes(benchmark::internal::Benchmark* bench) {
+  bench->Args({10000, 64});
+  bench->Args({1000, 16384});
+  bench->Args({100000, 64});
+}
+
+BENCHMARK(RpcCalls)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(RawEcho)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+// The registry of Root, Networking and the benchmark's network function,
+// registered as start-up does.
+TAV::API* Registry() {
+  TAV::API* api = new TAV::API();
+  TAV::gAPI = api;
+  for (const std::string file :
+       {std::string(TAV_API_DIR) + "/Root.xml", std::string(TAV_API_DIR) + "/Networking.xml", std::string(TAV_BENCH_XML)}) {
+    TAV::SerialXMLRead reader;
+    reader.Parse(TAV::ReadFile(file));
+    api->AddDescription(&reader);
+  }
+  api->Spawn(api->GetRootNode());
+  Root::Preregister();
+  Root::Register();
+  Networking::Preregister();
+  Networking::Register();
+  gTake = api->Find("RpcBench.Sink.Take");
+  gTake->Set_ScripterCaller(TakeFunction::kInvoker);
+  Networking::ConnectionRPC::Func_RegisterNetworkFunction(gTake);
+  return api;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TAV::API* api = Registry();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  tavbench::PrintRatio("RPC loopback, 64-byte calls against a raw TCP echo", Name("rpc", 10000, 64).c_str(),
+                       Name("echo", 10000, 64).c_str());
+  tavbench::PrintRatio("RPC loopback, 16-KiB calls against a raw TCP echo", Name("rpc", 1000, 16384).c_str(),
+                       Name("echo", 1000, 16384).c_str());
+  auto& timings = tavbench::Timings();
+  const std::string large = Name("rpc", 100000, 64), small = Name("rpc", 10000, 64);
+  if (timings.count(large) && timings.count(small) && timings[small].seconds > 0)
+    std::printf("RPC loopback, 100,000 calls against 10,000, per call: %.2fx\n",
+                timings[large].seconds / timings[small].seconds / 10);
+  Links() = Pair();
+  TAV::gAPI = nullptr;
+  delete api;
+  return 0;
+}

@@ -1,0 +1,243 @@
+// The RPC link: hosting and connecting over the raw connections, accepting
+// clients, the UDP handshake, the keep-alive and the dispatch of one
+// received message per raw connection and tick.
+#include <utility>
+
+#include "base/Log.h"
+#include "model/system/SystemInfo.h"
+#include "plugins/networking/connection/NativeConnection.h"
+#include "plugins/networking/rpc/ConnectionRPC.h"
+
+namespace Networking {
+
+namespace {
+
+using Message = ConnectionRPC::Enum_Message;
+using Protocol = ConnectionRaw::Enum_ConnectionProtocol;
+
+constexpr float kKeepAliveSeconds = 15.0f;
+
+// The raw connection's native state, when it has one.
+NativeConnection* NativeOf(const TAV::StrongPtr<ConnectionRaw>& raw) { return raw ? raw->mNative.get() : nullptr; }
+
+// Whether the raw connection still has its socket or TLS endpoint.
+bool IsOpen(const TAV::StrongPtr<ConnectionRaw>& raw) {
+  const NativeConnection* native = NativeOf(raw);
+  return native && (native->socket.IsOpen() || native->tls);
+}
+
+void Send(const TAV::StrongPtr<ConnectionRaw>& raw, Message kind, Root::StreamMemory& data) {
+  Root::StreamMemory metadata;
+  raw->Func_SendMessage(static_cast<int32_t>(kind), data, metadata);
+}
+
+void Send(const TAV::StrongPtr<ConnectionRaw>& raw, Message kind) {
+  Root::StreamMemory data;
+  Send(raw, kind, data);
+}
+
+// The UDP endpoint of an RPC host: bound and receiving on the port the
+// stream listener took. Hosting UDP is what the link needs here, so the raw
+// host's complaint about a UDP host does not apply.
+void HostDatagrams(ConnectionRaw& udp, const String& address, int32_t port) {
+  udp.Func_Create(Protocol::E_UDP);
+  udp.m_Hosting = true;
+  udp.Func_ImportAddress(address, port);
+  NativeConnection* native = udp.mNative.get();
+  const platform::net::Result bound =
+      native && native->address ? native->socket.Bind(*native->address)
+                                : platform::net::Result{platform::net::Result::Failed, 0, 0};
+  if (!bound.ok())
+    TAV::Log(0, TAV::Level::Warning,
+             "Socket bind on port " + std::to_string(port) + " error: " + std::to_string(bound.error));
+}
+
+}  // namespace
+
+bool ConnectionRPC::Func_Host(const String& address, int32_t port, const String& certificate, const String& key) {
+  m_Hosting = true;
+  m_ConnectionTCP = ConnectionRaw::Func__New();
+  if (!certificate.empty()) {
+    m_ConnectionUDP = TAV::StrongPtr<ConnectionRaw>();
+    return m_ConnectionTCP->Func_Host(address, port, Protocol::E_TLS, certificate, key);
+  }
+  const bool listening = m_ConnectionTCP->Func_Host(address, port, Protocol::E_TCP, String(), String());
+  m_ConnectionUDP = ConnectionRaw::Func__New();
+  HostDatagrams(*m_ConnectionUDP, address, m_ConnectionTCP->m_Port);
+  return listening;
+}
+
+bool ConnectionRPC::Func_Connect(const String& address, int32_t port, const String& certificate,
+                                 const String& hostname) {
+  m_Hosting = false;
+  m_ConnectionTCP = ConnectionRaw::Func__New();
+  if (!certificate.empty())
+    return m_ConnectionTCP->Func_Connect(address, port, Protocol::E_TLS, certificate, hostname);
+  return m_ConnectionTCP->Func_Connect(address, port, Protocol::E_TCP, String(), String());
+}
+
+void ConnectionRPC::Func_Close() {
+  Func_Reset();
+  if (m_ConnectionTCP) {
+    m_ConnectionTCP->Func_Close();
+    m_ConnectionTCP = TAV::StrongPtr<ConnectionRaw>();
+  }
+  if (m_ConnectionUDP) {
+    // A client's relayed UDP peer leaves its host's UDP endpoint, which
+    // would otherwise keep it, and route to it, for as long as it hosts.
+    if (const TAV::StrongPtr<ConnectionRaw> relay = m_ConnectionUDP->m_RelaySend) {
+      for (int i = 0; i < relay->m_RelayReceive.size(); ++i) {
+        if (relay->m_RelayReceive[i] == m_ConnectionUDP) {
+          relay->m_RelayReceive.remove(i);
+          break;
+        }
+      }
+    }
+    m_ConnectionUDP->Func_Close();
+  }
+  m_Hosting = false;
+  m_Connected = false;
+  if (const TAV::StrongPtr<Connection> owner = m_Owner.lock()) {
+    if (auto* host = dynamic_cast<ConnectionRPC*>(owner.Ptr()); host && host->m_Hosting) {
+      for (int i = 0; i < host->m_Clients.size(); ++i) {
+        if (host->m_Clients[i].Ptr() == this) {
+          host->m_Clients.remove(i);
+          break;
+        }
+      }
+    }
+  }
+  m_Owner = TAV::WeakPtr<Connection>();
+}
+
+void ConnectionRPC::Func_Reset() {
+  if (m_ConnectionTCP) m_ConnectionTCP->Func_Reset();
+  if (m_ConnectionUDP) m_ConnectionUDP->Func_Reset();
+  m_ManagedResources.clear();
+  m_PendingResourcesReceive.clear();
+  m_PendingResourcesSend.clear();
+  m_Domain = TAV::StrongPtr<TAV::Abstract>();
+}
+
+void ConnectionRPC::Func_Tick() {
+  // What the tick calls may release the last other reference to this link.
+  const TAV::StrongPtr<ConnectionRPC> self = GetThis();
+  if (m_Connected) {
+    if (!IsOpen(m_ConnectionTCP)) {
+      Func_Close();
+      return;
+    }
+    Func_ProcessConnection(self, m_ConnectionTCP);
+    Func_ProcessConnection(self, m_ConnectionUDP);
+    m_TimeLastSent += static_cast<float>(Root::SystemInfo::s_TickInterval);
+    if (m_TimeLastSent > kKeepAliveSeconds) Func__Send_NetNoOp(self);
+    return;
+  }
+  if (m_Hosting) {
+    TAV::StrongPtr<ConnectionRaw> accepted;
+    if (m_ConnectionTCP) accepted = m_ConnectionTCP->Func_Accept();
+    if (accepted) {
+      TAV::StrongPtr<ConnectionRPC> client = Func__New();
+      m_AcceptedConnection = client;
+      accepted->m_Owner = TAV::StaticCast<Connection>(client);
+      client->m_Hosting = true;
+      client->m_Owner = TAV::StaticCast<Connection>(self);
+      client->m_Connected = true;
+      client->m_ConnectionTCP = accepted;
+      m_Clients.push_back(client);
+    } else {
+      m_AcceptedConnection = TAV::StrongPtr<ConnectionRPC>();
+    }
+    // A client removed while it is processed leaves the index where it is.
+    for (int i = 0; i < m_Clients.size();) {
+      const TAV::StrongPtr<ConnectionRPC> client = m_Clients[i];
+      const int size = m_Clients.size();
+      if (client) {
+        Func_ProcessConnection(client, client->m_ConnectionTCP);
+        Func_ProcessConnection(client, client->m_ConnectionUDP);
+      }
+      if (m_Clients.size() == size) ++i;
+    }
+    return;
+  }
+  if (!m_ConnectionTCP || !m_ConnectionTCP->m_StatusSend) return;
+  m_Connected = true;
+  if (m_ConnectionTCP->m_Protocol == Protocol::E_TLS) return;
+  // The UDP handshake: a datagram socket towards the server's address and
+  // port, whose own port the server learns over the stream.
+  const NativeConnection* tcp = NativeOf(m_ConnectionTCP);
+  if (!tcp || !tcp->address) return;
+  m_ConnectionUDP = ConnectionRaw::Func__New();
+  m_ConnectionUDP->Func_Create(Protocol::E_UDP);
+  m_ConnectionUDP->SetAddress(*tcp->address);
+  m_ConnectionUDP->ConnectSocket();
+  platform::net::Address local;
+  const NativeConnection* udp = NativeOf(m_ConnectionUDP);
+  if (!udp || !udp->socket.LocalAddress(local)) return;
+  Root::StreamMemory data;
+  data.Func_WriteInt(local.port);
+  Send(m_ConnectionTCP, Message::E_Client_UDP, data);
+}
+
+void ConnectionRPC::Func_ProcessConnection(TAV::StrongPtr<ConnectionRPC> connection,
+                                           TAV::StrongPtr<ConnectionRaw> raw) {
+  if (!raw || !connection || !connection->m_Connected) return;
+  // A body run by the dispatch may process a connection itself: the outer
+  // dispatch gets its link back when the nested one returns.
+  const TAV::StrongPtr<ConnectionRPC> outer = s_ReceivedMessageConnection;
+  s_ReceivedMessageConnection = connection;
+  ConnectionRPC& link = *connection;
+  if (raw->Func_ReceiveMessage()) {
+    const int kind = raw->m_ReceivedMessageID;
+    switch (static_cast<Message>(kind)) {
+      case Message::E_Client_UDP: {
+        if (!link.m_Hosting) {
+          TAV::Log(0, TAV::Level::Error, "Received client UDP message as a client.");
+        } else if (link.m_ConnectionUDP) {
+          TAV::Log(0, TAV::Level::Warning, "Received client UDP message multiple times.");
+        } else {
+          Root::StreamMemory& data = raw->m_ReceivedMessageData;
+          data.Set_Seek(0);
+          const int32_t port = data.Func_ReadInt();
+          const TAV::StrongPtr<Connection> owner = link.m_Owner.lock();
+          auto* host = dynamic_cast<ConnectionRPC*>(owner.Ptr());
+          const NativeConnection* peer = NativeOf(raw);
+          if (host && host->m_ConnectionUDP && peer && peer->address && port > 0 && port <= 0xffff) {
+            link.m_ConnectionUDP = ConnectionRaw::Func__New();
+            link.m_ConnectionUDP->m_Protocol = Protocol::E_UDP;
+            link.m_ConnectionUDP->SetRelay(host->m_ConnectionUDP,
+                                           platform::net::Address{peer->address->ip, static_cast<uint16_t>(port)});
+            Send(link.m_ConnectionUDP, Message::E_Server_UDP);
+          }
+        }
+        break;
+      }
+      case Message::E_Server_UDP:
+        if (link.m_Hosting) {
+          TAV::Log(0, TAV::Level::Error, "Received server UDP message as a server.");
+        } else if (raw->m_Protocol != Protocol::E_UDP) {
+          TAV::Log(0, TAV::Level::Error, "Expected to receive server UDP message via UDP.");
+        } else {
+          Send(raw, Message::E_Server_UDP_Received);
+        }
+        break;
+      case Message::E_Client_UDP_Received:
+        link.m_CanUDP = true;
+        break;
+      case Message::E_Server_UDP_Received:
+        link.m_CanUDP = true;
+        Send(raw, Message::E_Client_UDP_Received);
+        break;
+      case Message::E_RPC_Plain:
+      case Message::E_RPC_Counter:
+        ReceiveCall(connection, kind, raw->m_ReceivedMessageData);
+        break;
+      default:
+        TAV::Log(0, TAV::Level::Error, "Unknown RPC message received: " + std::to_string(kind) + ".");
+        break;
+    }
+  }
+  s_ReceivedMessageConnection = outer;
+}
+
+}  // namespace Networking

@@ -1,0 +1,39 @@
+#include "plugins/networking/rpc/NetworkFunction.h"
+
+#include "base/SerialMembers.h"
+
+namespace Networking {
+
+uint32_t ObjectArguments(const TAV::StrongPtr<Root::APINode>& function) {
+  uint32_t objects = 0, bit = 1;
+  if (!function) return objects;
+  for (const TAV::StrongPtr<Root::APINode>& child : function->Get_Children()) {
+    if (!child || !child->Is(Root::Enum_APINodeType::E_arg)) continue;
+    if (child->Has(Root::Enum_APINodeNetworkFlags::E_object)) objects |= bit;
+    bit <<= 1;
+  }
+  return objects;
+}
+
+TAV::StrongPtr<TAV::Abstract> OfClass(TAV::StrongPtr<TAV::Abstract> object, const TAV::WeakPtr<Root::APINode>& type) {
+  if (!object || TAV::IsOfClass(*object, type)) return object;
+  const TAV::StrongPtr<Root::APINode> node = type.lock();
+  TAV::Log(0, TAV::Level::Error,
+           "Received an object argument that is no '" + (node ? node->Func_GetURI() : String()) + "'.");
+  return {};
+}
+
+TAV::StrongPtr<ConnectionRPC> ReceivingLink() {
+  const TAV::StrongPtr<ConnectionRPC>& link = ConnectionRPC::s_ReceivedMessageConnection;
+  if (!link) {
+    TAV::LogMissingThis(ConnectionRPC::sType.lock());
+    return {};
+  }
+  return link->m_Connected ? link : TAV::StrongPtr<ConnectionRPC>();
+}
+
+void LogNoConnection(const char* name) {
+  TAV::Log(0, TAV::Level::Warning, String("No connection to send 'Func__Send_") + name + "'.");
+}
+
+}  // namespace Networking

@@ -1,0 +1,112 @@
+#pragma once
+// A network function as one family over its body's argument list, for the
+// rpc sources only (it instantiates the binding kit):
+//   Send     the sender: writes the arguments into a stream flagged
+//            PointerSwizzle and hands it, with the function's node and an
+//            empty metadata stream, to the link's Func_SendRPC;
+//   Receive  the receive stub, the node's native invoker: reads the
+//            arguments back in order and runs the body only while the link
+//            being dispatched (ConnectionRPC::ReceivedMessageConnection) is
+//            connected.
+// An argument whose node carries the network flag `object` travels as the
+// whole object (its class and members); any other object argument as a
+// pointer, resolved in the receiving link's Domain. Objects read from a
+// peer are taken only when they are of the argument's class.
+#include <cstdint>
+#include <tuple>
+#include <utility>
+
+#include "base/Log.h"
+#include "bind/LuaFamilies.h"
+#include "model/api/APINode.h"
+#include "model/stream/StreamMemory.h"
+#include "plugins/networking/rpc/ConnectionRPC.h"
+
+namespace Networking {
+
+// Bit i set: the function's argument i travels as a whole object.
+uint32_t ObjectArguments(const TAV::StrongPtr<Root::APINode>& function);
+// The object read from a peer when it is of class `type`, else empty.
+TAV::StrongPtr<TAV::Abstract> OfClass(TAV::StrongPtr<TAV::Abstract> object, const TAV::WeakPtr<Root::APINode>& type);
+// The link a receive stub runs for: ReceivedMessageConnection when it is
+// connected; empty otherwise, and with no link at all (a script that calls
+// the node's invoker outside a dispatch) Error "Unexpected null pointer of
+// type: Networking.ConnectionRPC".
+TAV::StrongPtr<ConnectionRPC> ReceivingLink();
+// "No connection to send 'Func__Send_<name>'." at Warning.
+void LogNoConnection(const char* name);
+
+namespace network {
+
+template <class T> void Write(Root::StreamMemory& stream, const T& value, bool object) {
+  using B = TAV::wrapper::Bare<T>;
+  if constexpr (TAV::wrapper::IsStrongPtr<B>::value) {
+    if (object) {
+      stream.Func_WriteObject(TAV::StrongPtr<TAV::Abstract>(value));
+      return;
+    }
+  }
+  TAV::family::WriteArgument(stream, const_cast<B&>(value));
+}
+
+template <class T> T Read(Root::Stream& stream, bool object) {
+  if constexpr (TAV::wrapper::IsStrongPtr<T>::value) {
+    using E = typename TAV::wrapper::IsStrongPtr<T>::Element;
+    TAV::StrongPtr<TAV::Abstract> read = object ? stream.Func_ReadObject() : stream.Func_ReadPointer();
+    return TAV::StaticCast<E>(OfClass(std::move(read), E::sType));
+  } else {
+    return TAV::family::ReadArgument<T>(stream);
+  }
+}
+
+}  // namespace network
+
+template <auto Body, TAV::StrongPtr<Root::APINode>* Node, TAV::Literal Name> struct NetworkFunction;
+
+// The family over one of the link's own network functions (ConnectionRPC.h).
+#define NETWORKING_NETWORK_FUNCTION(Name)                                                                   \
+  ::Networking::NetworkFunction<&::Networking::ConnectionRPC::Func_##Name,                                 \
+                                &::Networking::g_function_Networking_ConnectionRPC_##Name, TAV::Literal{#Name}>
+
+template <class... A, void (*Body)(A...), TAV::StrongPtr<Root::APINode>* Node, TAV::Literal Name>
+struct NetworkFunction<Body, Node, Name> {
+  // The sender: Func__Send_ + the function's name.
+  static bool Send(TAV::StrongPtr<ConnectionRPC> Connection, A... arguments) {
+    if (!Connection) {
+      LogNoConnection(Name.value);
+      return false;
+    }
+    Root::StreamMemory stream;
+    stream.Set_Flags(Root::StreamMemory::Enum_StreamMemoryFlags::E_PointerSwizzle);
+    const uint32_t objects = ObjectArguments(*Node);
+    uint32_t bit = 1;
+    ((network::Write<A>(stream, arguments, (objects & bit) != 0), bit <<= 1), ...);
+    Root::StreamMemory metadata;
+    return Connection->Func_SendRPC(*Node, stream, metadata);
+  }
+
+  // The receive stub.
+  static Root::Variant Receive(Root::Stream& stream, TAV::StrongPtr<TAV::Abstract> self) {
+    self.reset();
+    return ReadAndRun(stream, std::index_sequence_for<A...>{});
+  }
+
+  template <size_t... I> static Root::Variant ReadAndRun(Root::Stream& stream, std::index_sequence<I...>) {
+    const uint32_t objects = ObjectArguments(*Node);
+    // Braces read the arguments in order; all are read before the body is
+    // considered, so the stream is consumed alike whether it runs or not.
+    std::tuple<TAV::wrapper::Bare<A>...> values{
+        network::Read<TAV::wrapper::Bare<A>>(stream, (objects >> I & 1u) != 0)...};
+    if (ReceivingLink()) Body(std::get<I>(values)...);
+    return {};
+  }
+
+  // The binding entry of the function's node: the receive stub.
+  static constexpr TAV::NativeInvoker kInvoker = &Receive;
+  static constexpr const TAV::EntryShape* kFunctionShape =
+      &TAV::family::FunctionShape<Body, TAV::EntryKind::Function>::kShape;
+  // The binding entry of its "_Send_" node: the sender.
+  using Sender = TAV::Sender<&Send>;
+};
+
+}  // namespace Networking

@@ -1,0 +1,165 @@
+// Network functions on an RPC link: the table of network functions by ID,
+// sending a call, and receiving one. A received call is a peer's input: it
+// is read by its own length fields, never past its message, and runs only
+// when the function's flags let the sending side call it.
+#include "base/Log.h"
+#include "model/api/APINode.h"
+#include "model/log/SystemLogOptions.h"
+#include "model/script/Script.h"
+#include "plugins/networking/rpc/ConnectionRPC.h"
+
+namespace Networking {
+
+namespace {
+
+using Flags = Root::Enum_APINodeNetworkFlags;
+using Message = ConnectionRPC::Enum_Message;
+
+bool Verbose() { return Root::gSystemLogOptions.m_LogNetworkingVerbose; }
+
+bool HasFlag(const Root::APINode& node, Flags flag) { return node.Has(flag); }
+
+// What a call message of its kind needs before the argument bytes: the ID,
+// the counter of kind RPC_Counter, the arguments' length.
+int64_t HeaderSize(int kind) { return 2 + (kind == static_cast<int>(Message::E_RPC_Counter) ? 4 : 0) + 4; }
+
+}  // namespace
+
+void ConnectionRPC::Func_RegisterNetworkFunction(TAV::StrongPtr<Root::APINode> function) {
+  if (!function) return;
+  if (function->m_NetworkFunctionID == 0) {
+    ++sLastNetworkFunctionID;
+    function->m_NetworkFunctionID = static_cast<int16_t>(sLastNetworkFunctionID & 0xffff);
+  }
+  const int id = static_cast<uint16_t>(function->m_NetworkFunctionID);
+  if (sNetworkFunctions.size() < id + 1) {
+    while (sNetworkFunctions.size() < id + 1) sNetworkFunctions.push_back({});
+  }
+  if (const TAV::StrongPtr<Root::APINode> held = sNetworkFunctions[id].lock()) {
+    TAV::FatalError("Network function ID conflict: " + std::to_string(id) + " with: '" + function->Func_GetURI() +
+                    "' and '" + held->Func_GetURI() + "'");
+  }
+  sNetworkFunctions[id] = function;
+}
+
+bool ConnectionRPC::Func_SendRPC(TAV::StrongPtr<Root::APINode> function, Root::Stream& arguments,
+                                 Root::StreamMemory& metadata) {
+  if (!function) {
+    TAV::Log(0, TAV::Level::Error, "Unexpected null pointer of type: Root.APINode");
+    return false;
+  }
+  const String uri = function->Func_GetURI();
+  const String error = arguments.Get_Error();
+  if (!error.empty()) {
+    TAV::Log(0, TAV::Level::Error, "Could not send '" + uri + "' due to stream error: " + error);
+    return false;
+  }
+  const Root::APINode& node = *function;
+  bool ordered = HasFlag(node, Flags::E_ordered), guaranteed = HasFlag(node, Flags::E_guaranteed);
+  bool redundant = HasFlag(node, Flags::E_redundant);
+  if (Verbose())
+    TAV::Log(0, TAV::Level::Debug, "Sending: " + uri + "[" + std::to_string(arguments.Get_Size()) + "]");
+  if (!m_Connected) {
+    TAV::Log(0, TAV::Level::Error, "Network function requiring connection could not be sent: " + uri);
+    return false;
+  }
+  if (m_Hosting && !HasFlag(node, Flags::E_server)) {
+    TAV::Log(0, TAV::Level::Error, "Network function is not intended to be sent by the server: " + uri);
+    return false;
+  }
+  if (!m_Hosting && !HasFlag(node, Flags::E_client)) {
+    TAV::Log(0, TAV::Level::Error, "Network function is not intended to be sent by a client: " + uri);
+    return false;
+  }
+  // Without UDP everything travels ordered and guaranteed, and nothing is
+  // redundant any more.
+  if (!m_CanUDP && !(ordered && guaranteed)) ordered = guaranteed = true, redundant = false;
+  // An ID of 0 was never registered; a script can name any node, so this
+  // is refused rather than stopped on.
+  if (node.m_NetworkFunctionID == 0) {
+    TAV::Log(0, TAV::Level::Error, "Failed assertion: Function->Get_NetworkFunctionID() != 0");
+    return false;
+  }
+  Root::StreamMemory message;
+  message.Func_WriteShort(node.m_NetworkFunctionID);
+  // Only ordered calls that may be lost carry a counter; a guaranteed call
+  // goes over the stream connection, which keeps the order itself.
+  const bool counted = ordered && !guaranteed;
+  if (counted) {
+    int32_t& counter = mSendCounters[function.Ptr()];
+    message.Func_WriteInt(++counter);
+  }
+  message.Func_WriteStream(arguments);
+  const TAV::StrongPtr<ConnectionRaw>& channel = guaranteed ? m_ConnectionTCP : m_ConnectionUDP;
+  if (!channel) {
+    TAV::Log(0, TAV::Level::Error,
+             guaranteed ? "Guaranteed network function requiring TCP could not be sent: " + uri
+                        : "Non-guaranteed network function requiring UDP could not be sent: " + uri);
+    return false;
+  }
+  if (redundant && channel->m_BufferSendChunks.size() > 0) {
+    if (metadata.Get_Size() == 0) {
+      TAV::Log(0, TAV::Level::Error, "Failed assertion: Metadata.Get_Size()");
+      return false;
+    }
+    SendingChunk& last = channel->m_BufferSendChunks[channel->m_BufferSendChunks.size() - 1];
+    if (last.m_Metadata == metadata) last.m_Suppress = true;
+  }
+  channel->Func_SendMessage(static_cast<int32_t>(counted ? Message::E_RPC_Counter : Message::E_RPC_Plain), message,
+                            metadata);
+  m_TimeLastSent = 0.f;
+  return true;
+}
+
+void ConnectionRPC::ReceiveCall(const TAV::StrongPtr<ConnectionRPC>& connection, int kind, Root::StreamMemory& data) {
+  // The fields are checked against the bytes the message holds before any
+  // is read.
+  const int64_t size = data.Get_Size();
+  const int64_t header = HeaderSize(kind);
+  auto invalid = [] { TAV::Log(0, TAV::Level::Error, "Received invalid network function."); };
+  if (size < header) return invalid();
+  data.Set_Seek(0);
+  const int id = data.Func_ReadShort();
+  TAV::StrongPtr<Root::APINode> function =
+      id > 0 && id < sNetworkFunctions.size() ? sNetworkFunctions[id].lock() : TAV::StrongPtr<Root::APINode>();
+  if (!function || function->Is(Root::Enum_APINodeType::E_unresolved)) return invalid();
+  const int32_t counter = kind == static_cast<int>(Message::E_RPC_Counter) ? data.Func_ReadInt() : 0;
+  const int32_t length = data.Func_ReadInt();
+  if (length < 0 || length > size - header) return invalid();
+  ConnectionRPC& link = *connection;
+  // The sending side must be one the function lets call it: a host runs
+  // what clients may send, a client what the server may.
+  if (link.m_Hosting && !function->Has(Flags::E_client)) {
+    TAV::Log(0, TAV::Level::Error, "Network function is not intended to be received by a client.");
+    return;
+  }
+  if (!link.m_Hosting && !function->Has(Flags::E_server)) {
+    TAV::Log(0, TAV::Level::Error, "Network function is not intended to be received by the server.");
+    return;
+  }
+  if (kind == static_cast<int>(Message::E_RPC_Counter)) {
+    int32_t& last = link.mReceiveCounters[function.Ptr()];
+    if (counter <= last) {
+      if (Verbose()) TAV::Log(0, TAV::Level::Debug, "Scrapped unordered message.");
+      return;
+    }
+    last = counter;
+  }
+  if (!function->m_ScripterCaller && !(function->m_Script && function->m_Script->Func_Valid())) {
+    TAV::Log(0, TAV::Level::Error, "Received network function that has no script.");
+    return;
+  }
+  const TAV::StrongPtr<Root::APINode> outer = s_ReceivedMessageFunction;
+  s_ReceivedMessageFunction = function;
+  Root::StreamMemory arguments(data.Get_Data().substr(static_cast<size_t>(header), static_cast<size_t>(length)));
+  arguments.Set_Flags(Root::StreamMemory::Enum_StreamMemoryFlags::E_PointerSwizzle);
+  arguments.Domain = link.m_Domain;
+  arguments.SetDropScripts(true);
+  if (Verbose())
+    TAV::Log(0, TAV::Level::Debug,
+             "Received: " + function->Func_GetURI() + "[" + std::to_string(arguments.Get_Size()) + "]");
+  function->Func_Call(arguments, TAV::StrongPtr<TAV::Abstract>());
+  s_ReceivedMessageFunction = outer;
+}
+
+}  // namespace Networking

@@ -1,0 +1,338 @@
+// Network functions over an RPC link: the senders and Func_SendRPC (the
+// channel, the kind and the counter by the function's flags), and receiving
+// a call as a peer's input (its own length fields, its flags, its counter,
+// its arguments read with the peer's scripts dropped).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "RpcLinks.h"
+#include "base/Log.h"
+#include "kit/LogCapture.h"
+#include "model/script/Script.h"
+#include "plugins/root/timer/Timer.h"
+
+namespace tavtest {
+namespace {
+
+using Message = Networking::ConnectionRPC::Enum_Message;
+using Networking::ConnectionRPC;
+
+struct Frame {
+  int kind;
+  std::string payload;
+};
+
+// The messages queued in a raw connection's send buffer, in order.
+std::vector<Frame> Queued(const Raw& raw) {
+  const std::string& bytes = raw->m_BufferSend.Get_Data();
+  std::vector<Frame> frames;
+  for (size_t at = static_cast<size_t>(raw->m_BufferSendOffset); at + 9 <= bytes.size();) {
+    int32_t length = 0, payload = 0;
+    std::memcpy(&length, bytes.data() + at, 4);
+    std::memcpy(&payload, bytes.data() + at + 5, 4);
+    frames.push_back({static_cast<uint8_t>(bytes[at + 4]), bytes.substr(at + 9, static_cast<size_t>(payload))});
+    at += static_cast<size_t>(length);
+  }
+  return frames;
+}
+
+// A call's body: the ID, the counter of kind RPC_Counter, the arguments.
+std::string CallBody(int id, std::optional<int32_t> counter, const std::string& arguments,
+                     std::optional<int32_t> claimed = std::nullopt) {
+  Root::StreamMemory body;
+  body.Func_WriteShort(static_cast<short>(id));
+  if (counter) body.Func_WriteInt(*counter);
+  body.Func_WriteInt(claimed ? *claimed : static_cast<int32_t>(arguments.size()));
+  body.WriteRaw(arguments.data(), static_cast<int64_t>(arguments.size()));
+  return body.Get_Data();
+}
+
+std::string IntArgument(int32_t value) {
+  Root::StreamMemory stream;
+  stream.Func_WriteInt(value);
+  return stream.Get_Data();
+}
+
+int IdOf(const char* name) { return probe::Node(name)->m_NetworkFunctionID; }
+
+class RemoteCalls : public RpcLinks {
+ protected:
+  // A connected link without sockets, and a raw connection whose received
+  // bytes the test writes: the dispatch as a peer's bytes reach it.
+  Link Loose(bool hosting) {
+    Link link = NewLink();
+    link->m_Connected = true;
+    link->m_Hosting = hosting;
+    return link;
+  }
+  static void Deliver(const Link& link, int kind, const std::string& body) {
+    Raw raw = Networking::ConnectionRaw::Func__New();
+    Root::StreamMemory& buffer = raw->m_BufferReceive;
+    buffer.Func_WriteInt(static_cast<int32_t>(body.size() + 9));
+    buffer.Func_WriteByte(static_cast<uint8_t>(kind));
+    buffer.Func_WriteInt(static_cast<int32_t>(body.size()));
+    buffer.WriteRaw(body.data(), static_cast<int64_t>(body.size()));
+    ConnectionRPC::Func_ProcessConnection(link, raw);
+  }
+
+  // A host and a client through the handshake, and the host's link for it.
+  void Connect() {
+    mHost = Host();
+    mClient = Client(mHost);
+    ASSERT_TRUE(Handshake(mHost, {mClient}));
+    mServer = Accepted(mHost, mClient);
+    probe::Calls().clear();
+  }
+
+  Link mHost, mClient, mServer;
+};
+
+// The node's flags pick the channel and the kind, and only ordered calls
+// that may be lost carry a counter. Without UDP everything goes ordered and
+// guaranteed over TCP; a guaranteed call goes over TCP also where UDP is up.
+TEST_F(RemoteCalls, FlagsPickChannelKindAndCounter) {
+  Connect();
+  const struct {
+    const char* function;
+    bool canUDP;
+    bool overUDP;
+    Message kind;
+  } cases[] = {
+      {"Plain", false, false, Message::E_RPC_Plain},      {"Plain", true, true, Message::E_RPC_Plain},
+      {"Ordered", false, false, Message::E_RPC_Plain},    {"Ordered", true, true, Message::E_RPC_Counter},
+      {"Guaranteed", true, false, Message::E_RPC_Plain},  {"Echo", true, false, Message::E_RPC_Plain},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.function) + (c.canUDP ? " with UDP" : " without UDP"));
+    mClient->m_CanUDP = c.canUDP;
+    const Raw channel = c.overUDP ? mClient->m_ConnectionUDP : mClient->m_ConnectionTCP;
+    const size_t before = Queued(channel).size();
+    mClient->m_TimeLastSent = 3.f;
+    if (std::string(c.function) == "Echo") {
+      ASSERT_TRUE(probe::SendEcho(mClient, 1, "a", {}, nullptr));
+    } else {
+      ASSERT_TRUE(probe::Send(c.function, mClient, 7));
+    }
+    EXPECT_EQ(mClient->m_TimeLastSent, 0.f);
+    const std::vector<Frame> frames = Queued(channel);
+    ASSERT_EQ(frames.size(), before + 1);
+    EXPECT_EQ(frames.back().kind, static_cast<int>(c.kind));
+    EXPECT_EQ(frames.back().payload.substr(0, 2), CallBody(IdOf(c.function), std::nullopt, "").substr(0, 2));
+  }
+  // The counters of an ordered function go 1, 2 on the link.
+  const std::vector<Frame> udp = Queued(mClient->m_ConnectionUDP);
+  mClient->m_CanUDP = true;
+  ASSERT_TRUE(probe::Send("Ordered", mClient, 8));
+  const Frame second = Queued(mClient->m_ConnectionUDP).back();
+  EXPECT_EQ(udp.back().payload, CallBody(IdOf("Ordered"), 1, IntArgument(7)));
+  EXPECT_EQ(second.payload, CallBody(IdOf("Ordered"), 2, IntArgument(8)));
+  // Everything queued reaches the host's side and runs there.
+  ASSERT_TRUE(Frames([] { return probe::Calls().size() == 7; }));
+  for (const probe::Call& call : probe::Calls()) EXPECT_EQ(call.link, mServer) << call.function;
+}
+
+// Refused sends: each logged with the function's name, false, nothing queued.
+TEST_F(RemoteCalls, RefusedSends) {
+  Connect();
+  const Link idle = NewLink();
+  const size_t queued = Queued(mServer->m_ConnectionTCP).size();
+  LogCapture log;
+  EXPECT_FALSE(probe::Send("ClientOnly", mServer, 1));
+  EXPECT_TRUE(log.Has(TAV::Level::Error,
+                      "Network function is not intended to be sent by the server: RpcProbe.Probe.ClientOnly"));
+  EXPECT_FALSE(probe::Send("ServerOnly", mClient, 1));
+  EXPECT_TRUE(
+      log.Has(TAV::Level::Error, "Network function is not intended to be sent by a client: RpcProbe.Probe.ServerOnly"));
+  EXPECT_FALSE(ConnectionRPC::Func__Send_NetNoOp(idle));
+  EXPECT_TRUE(log.Has(TAV::Level::Error,
+                      "Network function requiring connection could not be sent: Networking.ConnectionRPC.NetNoOp"));
+  EXPECT_FALSE(ConnectionRPC::Func__Send_NetNoOp(Link()));
+  EXPECT_TRUE(log.Has(TAV::Level::Warning, "No connection to send 'Func__Send_NetNoOp'."));
+  EXPECT_EQ(Queued(mServer->m_ConnectionTCP).size(), queued);
+}
+
+// NetNoOp's call is its ID and an empty argument stream; NetResourceChunk
+// with no data is still sent; the four functions have the IDs 1 to 4.
+TEST_F(RemoteCalls, TheLinksOwnSenders) {
+  Connect();
+  EXPECT_EQ(Networking::g_function_Networking_ConnectionRPC_NetNoOp->m_NetworkFunctionID, 1);
+  EXPECT_EQ(Networking::g_function_Networking_ConnectionRPC_NetResourceChunk->m_NetworkFunctionID, 4);
+  ASSERT_TRUE(ConnectionRPC::Func__Send_NetNoOp(mClient));
+  const Frame noop = Queued(mClient->m_ConnectionTCP).back();
+  EXPECT_EQ(noop.kind, static_cast<int>(Message::E_RPC_Plain));
+  EXPECT_EQ(noop.payload, std::string("\x01\x00\x00\x00\x00\x00", 6));
+  ASSERT_TRUE(ConnectionRPC::Func__Send_NetResourceChunk(mClient, 1, 2, 3, 4, {}));
+  Root::StreamMemory arguments;
+  for (int32_t value : {1, 2, 3}) arguments.Func_WriteInt(value);
+  arguments.Func_WriteLong(4);
+  arguments.Func_WriteArrayByte({});
+  EXPECT_EQ(Queued(mClient->m_ConnectionTCP).back().payload, CallBody(4, std::nullopt, arguments.Get_Data()));
+}
+
+// A script that calls a network function's node sends the call over the
+// link it names; the count errors name the sender's node.
+TEST_F(RemoteCalls, AScriptCallSends) {
+  Connect();
+  SetGlobal("link", mClient, ConnectionRPC::sType.lock());
+  const size_t queued = Queued(mClient->m_ConnectionTCP).size();
+  EXPECT_EQ(Try("assert(Networking.ConnectionRPC.NetNoOp(link) == 1)"), "");
+  EXPECT_EQ(Queued(mClient->m_ConnectionTCP).size(), queued + 1);
+  EXPECT_EQ(Try("Networking.ConnectionRPC.NetNoOp()"),
+            "Function 'Networking::ConnectionRPC::_Send_NetNoOp' expected 1 argument(s), but 0 was provided.");
+  EXPECT_EQ(Try("Networking.ConnectionRPC.NetResourceRequest(link)"),
+            "Function 'Networking::ConnectionRPC::_Send_NetResourceRequest' expected 2 argument(s), but 1 was "
+            "provided.");
+}
+
+// A call with every kind of argument runs on the host with equal values and
+// its link; the object comes without the event script it was sent with.
+TEST_F(RemoteCalls, ArgumentsArriveWithoutThePeersScripts) {
+  Connect();
+  TAV::StrongPtr<Root::Timer> timer = Root::Timer::Func__New();
+  timer->m_Limit = 25;
+  timer->m_Event_Ticked = Root::Script::Func__New();
+  timer->m_Event_Ticked->m_Code = "print('peer code')";
+  ASSERT_TRUE(probe::SendEcho(mClient, -12, "Grüße", {1, -2, int64_t(1) << 40}, timer));
+  ASSERT_TRUE(Frames([] { return probe::Calls().size() == 1; }));
+  const probe::Call& call = probe::Calls()[0];
+  EXPECT_EQ(call.number, -12);
+  EXPECT_EQ(call.text, "Grüße");
+  EXPECT_EQ(std::vector<int64_t>(call.longs.begin(), call.longs.end()), (std::vector<int64_t>{1, -2, int64_t(1) << 40}));
+  ASSERT_TRUE(call.timer);
+  EXPECT_NE(call.timer, timer);
+  EXPECT_EQ(call.timer->m_Limit, 25);
+  EXPECT_FALSE(call.timer->m_Event_Ticked);
+  EXPECT_EQ(call.link, mServer);
+  EXPECT_FALSE(ConnectionRPC::s_ReceivedMessageConnection);
+}
+
+// A received call is read by its own length fields; a call whose fields
+// claim what the message does not hold, or name no live network function,
+// is dropped with the Error. Flags that do not let the sending side call
+// the function drop the call too.
+TEST_F(RemoteCalls, ReceivedCallsThatAreRefused) {
+  const struct {
+    const char* label;
+    bool hosting;
+    int kind;
+    std::string body;
+    const char* message;
+  } cases[] = {
+      {"ID 0", true, 5, CallBody(0, std::nullopt, ""), "Received invalid network function."},
+      {"ID 40000", true, 5, CallBody(40000, std::nullopt, ""), "Received invalid network function."},
+      {"ID beyond the table", true, 5, CallBody(3000, std::nullopt, ""), "Received invalid network function."},
+      {"no room for the ID", true, 5, std::string("\x01", 1), "Received invalid network function."},
+      {"no room for the counter", true, 6, CallBody(IdOf("Plain"), std::nullopt, ""),
+       "Received invalid network function."},
+      {"arguments longer than the message", true, 5, CallBody(IdOf("Plain"), std::nullopt, IntArgument(1), 5),
+       "Received invalid network function."},
+      {"a negative argument length", true, 5, CallBody(IdOf("Plain"), std::nullopt, "", -1),
+       "Received invalid network function."},
+      {"server-only on a host", true, 5, CallBody(IdOf("ServerOnly"), std::nullopt, IntArgument(1)),
+       "Network function is not intended to be received by a client."},
+      {"client-only on a client", false, 5, CallBody(IdOf("ClientOnly"), std::nullopt, IntArgument(1)),
+       "Network function is not intended to be received by the server."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    LogCapture log;
+    Deliver(Loose(c.hosting), c.kind, c.body);
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{c.message});
+    EXPECT_TRUE(probe::Calls().empty());
+  }
+}
+
+// Counted calls run only with a counter above the last one taken.
+TEST_F(RemoteCalls, AnOlderOrRepeatedCounterIsDropped) {
+  const Link link = Loose(true);
+  for (int32_t counter : {1, 2, 2, 1, 5, 3}) Deliver(link, 6, CallBody(IdOf("Ordered"), counter, IntArgument(counter)));
+  std::vector<int32_t> ran;
+  for (const probe::Call& call : probe::Calls()) ran.push_back(call.number);
+  EXPECT_EQ(ran, (std::vector<int32_t>{1, 2, 5}));
+}
+
+// A byte array that claims 2^31 elements is refused by the stream's reader:
+// the body gets no bytes, and nothing is allocated for the claim.
+TEST_F(RemoteCalls, AHugeArrayCountIsRefused) {
+  Root::StreamMemory arguments;
+  arguments.Func_WriteInt(INT32_MIN);
+  arguments.Func_WriteByte(7);
+  LogCapture log;
+  Deliver(Loose(true), 5, CallBody(IdOf("Bytes"), std::nullopt, arguments.Get_Data()));
+  ASSERT_EQ(probe::Calls().size(), 1u);
+  EXPECT_EQ(probe::Calls()[0].bytes.size(), 0);
+}
+
+// The receive stub runs the body only for a connected link being
+// dispatched: after its reads on a link that closed, and never outside a
+// dispatch (a script calling the node's invoker), which names the class.
+TEST_F(RemoteCalls, TheBodyRunsOnlyForAConnectedLink) {
+  const TAV::StrongPtr<Root::APINode> node = probe::Node("Plain");
+  Root::StreamMemory arguments(IntArgument(3));
+  LogCapture log;
+  node->Func_Call(arguments, TAV::StrongPtr<TAV::Abstract>());
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "Unexpected null pointer of type: Networking.ConnectionRPC"));
+  const Link closed = NewLink();
+  ConnectionRPC::s_ReceivedMessageConnection = closed;
+  arguments.Set_Seek(0);
+  node->Func_Call(arguments, TAV::StrongPtr<TAV::Abstract>());
+  EXPECT_EQ(arguments.Get_Seek(), 4);
+  ConnectionRPC::s_ReceivedMessageConnection = Link();
+  EXPECT_TRUE(probe::Calls().empty());
+}
+
+// A body that dispatches another link's message gets its own link back.
+TEST_F(RemoteCalls, ANestedDispatchRestoresTheOuterLink) {
+  static Link sInner;
+  static Link sSeenAfter;
+  sInner = Loose(true);
+  probe::DuringNextCall([] {
+    Deliver(sInner, 5, CallBody(IdOf("Plain"), std::nullopt, IntArgument(2)));
+    sSeenAfter = ConnectionRPC::s_ReceivedMessageConnection;
+  });
+  const Link outer = Loose(true);
+  Deliver(outer, 5, CallBody(IdOf("Plain"), std::nullopt, IntArgument(1)));
+  ASSERT_EQ(probe::Calls().size(), 2u);
+  EXPECT_EQ(probe::Calls()[1].link, sInner);
+  EXPECT_EQ(sSeenAfter, outer);
+  EXPECT_FALSE(ConnectionRPC::s_ReceivedMessageConnection);
+  sInner = sSeenAfter = Link();
+}
+
+// Two redundant calls with equal metadata while the first still waits: only
+// the second goes out. Without UDP the flag is dropped and both go.
+TEST_F(RemoteCalls, RedundantCallsReplaceTheQueuedOne) {
+  Connect();
+  const TAV::StrongPtr<Root::APINode> node = probe::Node("Redundant");
+  auto send = [&](int32_t number) {
+    Root::StreamMemory arguments(IntArgument(number)), metadata("key");
+    return mClient->Func_SendRPC(node, arguments, metadata);
+  };
+  mClient->m_CanUDP = false;
+  ASSERT_TRUE(send(1) && send(2));
+  for (const Networking::SendingChunk& chunk : mClient->m_ConnectionTCP->m_BufferSendChunks)
+    EXPECT_FALSE(chunk.m_Suppress);
+  ASSERT_TRUE(Frames([] { return probe::Calls().size() == 2; }));
+  probe::Calls().clear();
+  mClient->m_CanUDP = true;
+  ASSERT_TRUE(send(3) && send(4));
+  ASSERT_TRUE(Frames([] { return !probe::Calls().empty(); }));
+  Frames([] { return false; }, 20);
+  ASSERT_EQ(probe::Calls().size(), 1u);
+  EXPECT_EQ(probe::Calls()[0].number, 4);
+}
+
+// Two nodes with one fixed ID stop the program naming both.
+TEST_F(RemoteCalls, AnIdConflictStops) {
+  const TAV::StrongPtr<Root::APINode> twin = probe::Node("Plain")->Func__Clone();
+  twin->m_Name = "Twin";
+  EXPECT_DEATH(ConnectionRPC::Func_RegisterNetworkFunction(twin),
+               "Network function ID conflict: [0-9]+ with: '.*Twin' and 'RpcProbe.Probe.Plain'");
+}
+
+}  // namespace
+}  // namespace tavtest

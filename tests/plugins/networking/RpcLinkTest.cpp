@@ -1,0 +1,185 @@
+// The RPC link over 127.0.0.1: hosting, accepting one client per tick, the
+// UDP handshake, the handshake's refusals, closing, and the keep-alive.
+#include <gtest/gtest.h>
+
+#include "RpcLinks.h"
+#include "base/Log.h"
+#include "kit/LogCapture.h"
+#include "kit/TestCertificates.h"
+
+namespace tavtest {
+namespace {
+
+using Message = Networking::ConnectionRPC::Enum_Message;
+
+void SendKind(const Raw& raw, Message kind, int32_t port = -1) {
+  Root::StreamMemory data, metadata;
+  if (port >= 0) data.Func_WriteInt(port);
+  raw->Func_SendMessage(static_cast<int32_t>(kind), data, metadata);
+}
+
+// Two clients connecting in one frame: the host accepts one per tick and
+// names it in AcceptedConnection, which is empty when none waited; both
+// complete the four-message handshake, and hosting logs nothing (the RPC
+// host's UDP endpoint is no Error).
+TEST_F(RpcLinks, AcceptsOneClientPerTickAndCompletesTheHandshake) {
+  LogCapture log;
+  const Link host = Host();
+  Round(0.001);
+  EXPECT_FALSE(host->m_AcceptedConnection);
+  const Link first = Client(host), second = Client(host);
+  // Each round ticks the host once.
+  int accepted = 0, before = 0;
+  ASSERT_TRUE(Frames([&] {
+    EXPECT_LE(host->m_Clients.size() - before, 1);
+    before = host->m_Clients.size();
+    if (host->m_AcceptedConnection) {
+      EXPECT_EQ(host->m_AcceptedConnection, host->m_Clients[host->m_Clients.size() - 1]);
+      ++accepted;
+    }
+    return host->m_Clients.size() == 2;
+  }));
+  EXPECT_EQ(accepted, 2);
+  ASSERT_TRUE(Handshake(host, {first, second}));
+  for (const Link& client : {first, second}) {
+    const Link link = Accepted(host, client);
+    EXPECT_TRUE(link->m_Hosting && link->m_Connected && link->m_ConnectionUDP);
+    EXPECT_EQ(link->m_Owner.lock(), TAV::StaticCast<Networking::Connection>(host));
+    EXPECT_FALSE(client->m_Hosting);
+  }
+  EXPECT_EQ(log.Messages(), std::vector<std::string>());
+  Round(0.001);
+  EXPECT_FALSE(host->m_AcceptedConnection);
+}
+
+// Hosting answers whether the stream listener is up: a port another host
+// listens on is refused, with the raw layer's bind Warning.
+TEST_F(RpcLinks, HostingFailsWhenTheListenerCannotBind) {
+  const Link first = Host();
+  const Link second = NewLink();
+  LogCapture log;
+  EXPECT_FALSE(second->Func_Host("127.0.0.1", first->m_ConnectionTCP->m_Port, "", ""));
+  EXPECT_TRUE(log.Has(TAV::Level::Warning,
+                      "Socket bind on port " + std::to_string(first->m_ConnectionTCP->m_Port) + " error: 98"));
+  EXPECT_TRUE(second->m_Hosting);
+}
+
+// A client over TLS never offers UDP.
+TEST_F(RpcLinks, ATlsClientNeverSendsClientUdp) {
+  const TestCertificates& certificates = TestCertificates::Get();
+  ASSERT_EQ(certificates.error, "");
+  const Link host = NewLink();
+  ASSERT_TRUE(host->Func_Host("127.0.0.1", 0, certificates.serverCertificate, certificates.serverKey));
+  EXPECT_FALSE(host->m_ConnectionUDP);
+  const Link client = NewLink();
+  ASSERT_TRUE(client->Func_Connect("127.0.0.1", host->m_ConnectionTCP->m_Port, certificates.authority, "localhost"));
+  ASSERT_TRUE(Frames([&] { return client->m_Connected && host->m_Clients.size() == 1; }));
+  Frames([] { return false; }, 20);
+  EXPECT_FALSE(client->m_ConnectionUDP);
+  EXPECT_FALSE(client->m_CanUDP);
+  EXPECT_FALSE(host->m_Clients[0]->m_ConnectionUDP);
+}
+
+// Messages a peer may send out of turn: each logged and dropped, the link up.
+TEST_F(RpcLinks, RefusedHandshakeMessagesAndUnknownKinds) {
+  const Link host = Host();
+  const Link client = Client(host);
+  ASSERT_TRUE(Handshake(host, {client}));
+  const Link link = Accepted(host, client);
+  const struct {
+    Message kind;
+    int32_t port;
+    int level;
+    const char* message;
+  } cases[] = {
+      {Message::E_Client_UDP, 9, TAV::Level::Warning, "Received client UDP message multiple times."},
+      {Message::E_Null, -1, TAV::Level::Error, "Unknown RPC message received: 0."},
+      {static_cast<Message>(7), -1, TAV::Level::Error, "Unknown RPC message received: 7."},
+      {Message::E_Server_UDP, -1, TAV::Level::Error, "Received server UDP message as a server."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    LogCapture log;
+    SendKind(client->m_ConnectionTCP, c.kind, c.port);
+    EXPECT_TRUE(Frames([&] { return log.Has(c.level, c.message); }));
+    EXPECT_TRUE(link->m_Connected);
+  }
+  const Raw udp = link->m_ConnectionUDP;
+  LogCapture log;
+  SendKind(link->m_ConnectionTCP, Message::E_Server_UDP);
+  EXPECT_TRUE(Frames([&] { return log.Has(TAV::Level::Error, "Expected to receive server UDP message via UDP."); }));
+  SendKind(link->m_ConnectionTCP, Message::E_Client_UDP, 9);
+  EXPECT_TRUE(Frames([&] { return log.Has(TAV::Level::Error, "Received client UDP message as a client."); }));
+  EXPECT_EQ(link->m_ConnectionUDP, udp);
+}
+
+// A client whose socket vanished is closed on both sides and leaves the
+// host's Clients; the other client stays.
+TEST_F(RpcLinks, AVanishedSocketClosesTheLink) {
+  const Link host = Host();
+  const Link first = Client(host), second = Client(host);
+  ASSERT_TRUE(Handshake(host, {first, second}));
+  const Link gone = Accepted(host, first);
+  first->m_ConnectionTCP->Func_Close();
+  ASSERT_TRUE(Frames([&] { return host->m_Clients.size() == 1 && !first->m_Connected; }));
+  EXPECT_EQ(host->m_Clients[0], Accepted(host, second));
+  // The host's UDP endpoint routes only to the client still there.
+  ASSERT_EQ(host->m_ConnectionUDP->m_RelayReceive.size(), 1);
+  EXPECT_EQ(host->m_ConnectionUDP->m_RelayReceive[0], host->m_Clients[0]->m_ConnectionUDP);
+  EXPECT_FALSE(gone->m_Connected);
+  EXPECT_FALSE(gone->m_ConnectionTCP);
+  EXPECT_TRUE(gone->m_Owner.expired());
+  EXPECT_FALSE(first->m_ConnectionTCP);
+}
+
+// A client removed from Clients while the host processes it (its call's
+// body closes its link) does not make the host skip the next client.
+TEST_F(RpcLinks, AClientRemovedDuringProcessingSkipsNoOther) {
+  const Link host = Host();
+  const Link first = Client(host), second = Client(host);
+  ASSERT_TRUE(Handshake(host, {first, second}));
+  const Link one = Accepted(host, first), two = Accepted(host, second);
+  probe::Calls().clear();
+  ASSERT_TRUE(probe::Send("ClientOnly", first, 1));
+  ASSERT_TRUE(probe::Send("ClientOnly", second, 2));
+  first->m_ConnectionTCP->Func_Tick();
+  second->m_ConnectionTCP->Func_Tick();
+  // Only the host's own tick processes: the accepted links' raw connections
+  // are ticked by hand until both calls wait in their buffers.
+  bool waiting = false;
+  for (int round = 0; round < 1000 && !waiting; ++round) {
+    WaitForBytes();
+    one->m_ConnectionTCP->Func_Tick();
+    two->m_ConnectionTCP->Func_Tick();
+    waiting = one->m_ConnectionTCP->m_BufferReceive.Get_Size() > 0 &&
+              two->m_ConnectionTCP->m_BufferReceive.Get_Size() > 0;
+  }
+  ASSERT_TRUE(waiting);
+  probe::DuringNextCall([] { Networking::ConnectionRPC::s_ReceivedMessageConnection->Func_Close(); });
+  host->Func_Tick();
+  ASSERT_EQ(probe::Calls().size(), 2u);
+  EXPECT_EQ(probe::Calls()[0].number + probe::Calls()[1].number, 3);
+  EXPECT_EQ(host->m_Clients.size(), 1);
+}
+
+// A quiet link sends one NetNoOp after 15 s and starts counting again.
+TEST_F(RpcLinks, KeepAliveAfterFifteenQuietSeconds) {
+  const Link host = Host();
+  const Link client = Client(host);
+  ASSERT_TRUE(Handshake(host, {client}));
+  Round(0.001);
+  const int64_t sent = client->m_ConnectionTCP->m_TotalBytesSent;
+  client->m_TimeLastSent = 0;
+  Round(14.0);
+  EXPECT_EQ(client->m_ConnectionTCP->m_TotalBytesSent, sent);
+  EXPECT_FLOAT_EQ(client->m_TimeLastSent, 14.0f);
+  Round(1.5);
+  // One message: the frame (9), the ID (2) and an empty argument stream (4).
+  EXPECT_EQ(client->m_ConnectionTCP->m_TotalBytesSent, sent + 15);
+  EXPECT_EQ(client->m_TimeLastSent, 0.f);
+  Round(0.5);
+  EXPECT_EQ(client->m_ConnectionTCP->m_TotalBytesSent, sent + 15);
+}
+
+}  // namespace
+}  // namespace tavtest

@@ -1,0 +1,117 @@
+#pragma once
+// RPC links on 127.0.0.1 for the tests: the Networking plug-in and the
+// probe's network functions (RpcProbe.xml) registered, frames on a fake
+// clock in which every connection ticks in turn, a host on a port the
+// system chose and its clients, and rounds bounded in number with a short
+// wait for bytes between them.
+#include <poll.h>
+
+#include <functional>
+#include <vector>
+
+#include "NetworkingHost.h"
+#include "RpcProbe.h"
+#include "kit/FakeFrame.h"
+#include "plugins/networking/connection/ConnectionRaw.h"
+#include "plugins/networking/connection/NativeConnection.h"
+#include "plugins/networking/rpc/ConnectionRPC.h"
+
+namespace tavtest {
+
+using Link = TAV::StrongPtr<Networking::ConnectionRPC>;
+using Raw = TAV::StrongPtr<Networking::ConnectionRaw>;
+
+class ProbeHost : public PluginHost {
+ protected:
+  ProbeHost()
+      : PluginHost(TAV_RPC_PROBE_XML, {{"Networking", Networking::Preregister, Networking::Register},
+                                       {"RpcProbe", probe::Preregister, probe::Register}}) {}
+  void TearDown() override {
+    // A UDP relay and its peers hold each other until one is closed.
+    for (const TAV::WeakPtr<Networking::Connection>& weak : Networking::Connection::Get_Connections()) {
+      const TAV::StrongPtr<Networking::Connection> connection = weak.lock();
+      if (auto* raw = dynamic_cast<Networking::ConnectionRaw*>(connection.Ptr())) raw->Func_Close();
+    }
+    probe::Calls().clear();
+    probe::Release();
+    Networking::ConnectionRPC::s_ReceivedMessageConnection = Link();
+    Networking::ConnectionRPC::s_ReceivedMessageFunction = TAV::StrongPtr<Root::APINode>();
+    Networking::Connection::Set_Connections({});
+    Root::SystemInfo::s_Ticks.clear();
+    PluginHost::TearDown();
+  }
+};
+
+class RpcLinks : public FakeFrameOver<ProbeHost> {
+ protected:
+
+  static Link NewLink() { return Networking::ConnectionRPC::Func__New(); }
+  static Link Host() {
+    Link host = NewLink();
+    EXPECT_TRUE(host->Func_Host("127.0.0.1", 0, "", ""));
+    return host;
+  }
+  static Link Client(const Link& host) {
+    Link client = NewLink();
+    EXPECT_TRUE(client->Func_Connect("127.0.0.1", host->m_ConnectionTCP->m_Port, "", ""));
+    return client;
+  }
+
+  // One frame of `seconds` on the fake clock: every live connection ticks
+  // once, in the order they were made.
+  void Round(double seconds) {
+    mNow += static_cast<int64_t>(seconds * 1e9);
+    Root::SystemInfo::Set_TickInterval(seconds);
+    const TAV::Array<TAV::WeakPtr<Networking::Connection>> live = Networking::Connection::Get_Connections();
+    for (const TAV::WeakPtr<Networking::Connection>& weak : live)
+      if (const TAV::StrongPtr<Networking::Connection> connection = weak.lock()) connection->Func_Tick();
+  }
+
+  // Frames of 1 ms until the test holds, at most `rounds`.
+  bool Frames(const std::function<bool()>& done, int rounds = 2000) {
+    for (int round = 0; round < rounds; ++round) {
+      if (done()) return true;
+      Round(0.001);
+      WaitForBytes();
+    }
+    return done();
+  }
+
+  // Waits at most 1 ms for any live raw connection to become readable.
+  static void WaitForBytes() {
+    std::vector<pollfd> waits;
+    for (const TAV::WeakPtr<Networking::Connection>& weak : Networking::Connection::Get_Connections()) {
+      const TAV::StrongPtr<Networking::Connection> connection = weak.lock();
+      auto* raw = dynamic_cast<Networking::ConnectionRaw*>(connection.Ptr());
+      const Networking::NativeConnection* native = raw ? raw->mNative.get() : nullptr;
+      if (!native) continue;
+      const int descriptor = native->tls ? native->tls->GetSocket().Descriptor() : native->socket.Descriptor();
+      if (descriptor >= 0) waits.push_back({descriptor, POLLIN, 0});
+    }
+    poll(waits.data(), waits.size(), 1);
+  }
+
+  // The host's link for the client (matched by the client's TCP port).
+  static Link Accepted(const Link& host, const Link& client) {
+    platform::net::Address local;
+    const Networking::NativeConnection* native = client->m_ConnectionTCP->mNative.get();
+    if (!native || !native->socket.LocalAddress(local)) return Link();
+    for (const Link& accepted : host->m_Clients)
+      if (accepted && accepted->m_ConnectionTCP && accepted->m_ConnectionTCP->m_Port == local.port) return accepted;
+    return Link();
+  }
+
+  // A host and clients through the UDP handshake on both sides.
+  bool Handshake(const Link& host, std::initializer_list<Link> clients) {
+    return Frames([&] {
+      if (host->m_Clients.size() != static_cast<int>(clients.size())) return false;
+      for (const Link& client : clients) {
+        const Link accepted = Accepted(host, client);
+        if (!client->m_CanUDP || !accepted || !accepted->m_CanUDP) return false;
+      }
+      return true;
+    });
+  }
+};
+
+}  // namespace tavtest
