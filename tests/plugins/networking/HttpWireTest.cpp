@@ -68,6 +68,44 @@ TEST(HttpWire, ChunkedBodyArrivingByteByByteIsReadOnce) {
   EXPECT_EQ(body.substr(decoder.Consumed()), "NEXT");
 }
 
+TEST(HttpWire, ResponseFramings) {
+  using Networking::ResponseReader;
+  const std::string big(Networking::kMaxHttpHeaderBlock, 'h');
+  const struct {
+    std::string response;
+    bool closed;
+    ResponseReader::Status status;
+    const char* body;
+    bool keepAlive;
+  } cases[] = {
+      {"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nHelloNEXT", false, ResponseReader::Complete, "Hello", true},
+      {"HTTP/1.1 200 OK\r\ncontent-length:5\r\n\r\nHello", false, ResponseReader::Complete, "Hello", true},
+      {"HTTP/1.1 204 OK\r\nContent-Length: 0\r\n\r\n", false, ResponseReader::Complete, "", true},
+      {"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nHel", false, ResponseReader::NeedMore, "", true},
+      {"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nHel", true, ResponseReader::Invalid, "", true},
+      {"HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\n", false, ResponseReader::Invalid, "", true},
+      {"HTTP/1.1 200 OK\r\nContent-Length: 268435457\r\n\r\n", false, ResponseReader::Invalid, "", true},
+      {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nContent-Length: 99\r\n\r\n2;a=b\r\nHi\r\n0\r\n\r\n",
+       false, ResponseReader::Complete, "Hi", true},
+      {"HTTP/1.1 200 OK\r\nConnection: Close\r\nContent-Length: 2\r\n\r\nHi", false, ResponseReader::Complete, "Hi",
+       false},
+      {"HTTP/1.1 200 OK\r\n\r\nuntil the end", false, ResponseReader::NeedMore, "", true},
+      {"HTTP/1.1 200 OK\r\n\r\nuntil the end", true, ResponseReader::Complete, "until the end", false},
+      {"HTTP/1.1 200 OK\r\nX: " + big, false, ResponseReader::Invalid, "", true},
+      {"HTTP/1.1 200 OK\r\nX: 1", true, ResponseReader::Invalid, "", true},
+  };
+  for (const auto& c : cases) {
+    ResponseReader reader;
+    std::string body;
+    const std::string shown = c.response.substr(0, 60);
+    EXPECT_EQ(reader.Feed(c.response, c.closed, body), c.status) << shown;
+    EXPECT_EQ(body, c.body) << shown;
+    EXPECT_EQ(reader.KeepAlive(), c.keepAlive) << shown;
+    if (c.status == ResponseReader::Complete)
+      EXPECT_EQ(c.response.substr(reader.Consumed()), c.response.find("NEXT") != std::string::npos ? "NEXT" : "");
+  }
+}
+
 TEST(HttpWire, RequestTextEscaping) {
   for (const char* bad : {"a\rb", "a\nb", "\r\nX-Injected: 1"}) EXPECT_TRUE(Networking::BreaksRequestLine(bad)) << bad;
   EXPECT_TRUE(Networking::BreaksRequestLine(std::string("a\0b", 3)));

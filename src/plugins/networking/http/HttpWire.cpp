@@ -107,6 +107,64 @@ ChunkedDecoder::Status ChunkedDecoder::Feed(std::string_view data, std::string& 
   return NeedMore;
 }
 
+ResponseReader::Status ResponseReader::Feed(std::string_view data, bool closed, std::string& body) {
+  if (mFraming == Unknown) {
+    const size_t end = data.substr(0, kMaxHttpHeaderBlock + 4).find("\r\n\r\n");
+    if (end == std::string_view::npos) return data.size() > kMaxHttpHeaderBlock || closed ? Invalid : NeedMore;
+    const std::string_view block = data.substr(0, end + 2);
+    mBodyStart = end + 4;
+    const auto connection = FindHeader(block, "Connection");
+    mKeepAlive = !(connection && HeaderHasToken(*connection, "close"));
+    const auto coding = FindHeader(block, "Transfer-Encoding");
+    const auto length = FindHeader(block, "Content-Length");
+    if (coding && HeaderHasToken(*coding, "chunked")) {
+      mFraming = Chunked;
+      body.clear();
+    } else if (length) {
+      if (length->empty() || length->size() > 12) return Invalid;
+      for (char c : *length) {
+        if (c < '0' || c > '9') return Invalid;
+        mLength = mLength * 10 + (c - '0');
+      }
+      if (mLength > kMaxHttpBody) return Invalid;
+      mFraming = Length;
+    } else {
+      mFraming = UntilClose;
+    }
+  }
+  const std::string_view rest = data.substr(mBodyStart);
+  switch (mFraming) {
+    case Chunked:
+      switch (mChunks.Feed(rest, body)) {
+        case ChunkedDecoder::Done:
+          mConsumed = mBodyStart + mChunks.Consumed();
+          return Complete;
+        case ChunkedDecoder::Invalid:
+          return Invalid;
+        case ChunkedDecoder::NeedMore:
+          return mChunks.Decoded() > kMaxHttpBody || closed ? Invalid : NeedMore;
+      }
+      break;
+    case Length:
+      if (rest.size() >= static_cast<uint64_t>(mLength)) {
+        body.assign(rest.data(), static_cast<size_t>(mLength));
+        mConsumed = mBodyStart + static_cast<size_t>(mLength);
+        return Complete;
+      }
+      return closed ? Invalid : NeedMore;
+    case UntilClose:
+      if (rest.size() > static_cast<uint64_t>(kMaxHttpBody)) return Invalid;
+      if (!closed) return NeedMore;
+      body.assign(rest.data(), rest.size());
+      mConsumed = data.size();
+      mKeepAlive = false;
+      return Complete;
+    case Unknown:
+      break;
+  }
+  return Invalid;
+}
+
 bool BreaksRequestLine(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) != text.npos; }
 
 std::string FormUrlEncode(std::string_view text) {

@@ -54,6 +54,36 @@ class ChunkedDecoder {
   int64_t mDecoded = 0;
 };
 
+// Reads one response as its bytes arrive: the header block (at most
+// kMaxHttpHeaderBlock bytes), then a body framed by chunked coding, by
+// Content-Length, or else by the server closing the connection; a body over
+// kMaxHttpBody is refused. The header block is parsed once, and a chunked
+// body decoded once, however many calls the bytes take; a body with a length
+// is copied once, when it is complete.
+class ResponseReader {
+ public:
+  enum Status { NeedMore, Complete, Invalid };
+
+  // `data`: the response's bytes so far, from its first byte; `closed`: the
+  // server has closed the connection, so no more will come. On Complete the
+  // body is in `body` (chunked data is appended to it as it arrives).
+  Status Feed(std::string_view data, bool closed, std::string& body);
+  // The bytes the complete response took, so that the next one follows.
+  size_t Consumed() const { return mConsumed; }
+  // The header block did not say "Connection: close" (and the body was not
+  // ended by the server closing).
+  bool KeepAlive() const { return mKeepAlive; }
+
+ private:
+  enum Framing { Unknown, Chunked, Length, UntilClose };
+  Framing mFraming = Unknown;
+  size_t mBodyStart = 0;
+  int64_t mLength = 0;
+  size_t mConsumed = 0;
+  bool mKeepAlive = true;
+  ChunkedDecoder mChunks;
+};
+
 // CR, LF or NUL: a text holding one would end a request line or header early.
 bool BreaksRequestLine(std::string_view text);
 
