@@ -104,6 +104,16 @@ TEST_F(RpcLinks, RefusedHandshakeMessagesAndUnknownKinds) {
     EXPECT_TRUE(Frames([&] { return log.Has(c.level, c.message); }));
     EXPECT_TRUE(link->m_Connected);
   }
+  // An offer without a usable port (to a link whose UDP peer is gone).
+  const Link plain = Client(host);
+  ASSERT_TRUE(Handshake(host, {client, plain}));
+  const Link offered = Accepted(host, plain);
+  offered->m_ConnectionUDP = Raw();
+  {
+    LogCapture log;
+    SendKind(plain->m_ConnectionTCP, Message::E_Client_UDP, 70000);
+    EXPECT_TRUE(Frames([&] { return log.Has(TAV::Level::Error, "Received client UDP message with invalid port: 70000."); }));
+  }
   const Raw udp = link->m_ConnectionUDP;
   LogCapture log;
   SendKind(link->m_ConnectionTCP, Message::E_Server_UDP);

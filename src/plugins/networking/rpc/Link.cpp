@@ -202,7 +202,9 @@ void ConnectionRPC::Func_ProcessConnection(TAV::StrongPtr<ConnectionRPC> connect
           const TAV::StrongPtr<Connection> owner = link.m_Owner.lock();
           auto* host = dynamic_cast<ConnectionRPC*>(owner.Ptr());
           const NativeConnection* peer = NativeOf(raw);
-          if (host && host->m_ConnectionUDP && peer && peer->address && port > 0 && port <= 0xffff) {
+          if (port <= 0 || port > 0xffff) {
+            TAV::Log(0, TAV::Level::Error, "Received client UDP message with invalid port: " + std::to_string(port) + ".");
+          } else if (host && host->m_ConnectionUDP && peer && peer->address) {
             link.m_ConnectionUDP = ConnectionRaw::Func__New();
             link.m_ConnectionUDP->m_Protocol = Protocol::E_UDP;
             link.m_ConnectionUDP->SetRelay(host->m_ConnectionUDP,
