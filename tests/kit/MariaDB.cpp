@@ -1,9 +1,8 @@
 #include "kit/MariaDB.h"
 
-#include <fcntl.h>
+#include "kit/ChildProcess.h"
+
 #include <mysql.h>
-#include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,49 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string gFailure;
-
-// Starts the program (a full path) with its output in `log`; the process
-// id, or -1. The child gets SIGTERM when this process ends without stopping
-// it (a crash), so no server outlives its tests.
-int Spawn(const std::vector<std::string>& arguments, const std::string& log) {
-  std::vector<char*> argv;
-  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  const pid_t parent = getpid();
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  // The child: only calls that are safe between fork and exec.
-  prctl(PR_SET_PDEATHSIG, SIGTERM);
-  if (getppid() != parent) _exit(127);
-  const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-  if (out >= 0) {
-    dup2(out, 1);
-    dup2(out, 2);
-    close(out);
-  }
-  execv(argv[0], argv.data());
-  _exit(127);
-}
-
-// The exit status, or -1 when the process was not reaped within the bound.
-int WaitFor(int pid, std::chrono::seconds bound) {
-  const auto until = std::chrono::steady_clock::now() + bound;
-  while (std::chrono::steady_clock::now() < until) {
-    int status = 0;
-    const pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-    if (done < 0) return -1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return -1;
-}
-
-// The program's path in the system folders, or "".
-std::string Found(const char* program) {
-  for (const char* dir : {"/usr/sbin", "/usr/bin", "/sbin", "/bin"})
-    if (fs::exists(fs::path(dir) / program)) return (fs::path(dir) / program).string();
-  return "";
-}
 
 // A literal for the init file: the text between apostrophes, escaped.
 std::string Quoted(const std::string& text) {
@@ -88,36 +44,30 @@ bool CanLogIn() {
 }  // namespace
 
 MariaDB* MariaDB::Get() {
-  static std::unique_ptr<MariaDB> server = [] {
-    std::unique_ptr<MariaDB> made(new MariaDB());
-    if (!made->Start(gFailure)) made.reset();
-    return made;
-  }();
-  return server.get();
+  return StartedOnce<MariaDB>(gFailure);
 }
 
 const std::string& MariaDB::Failure() { return gFailure; }
 
 bool MariaDB::Start(std::string& failure) {
-  const std::string serverProgram = Found("mariadbd"), installProgram = Found("mariadb-install-db");
+  const std::string serverProgram = FoundProgram("mariadbd"), installProgram = FoundProgram("mariadb-install-db");
   if (serverProgram.empty() || installProgram.empty()) {
     failure = "mariadbd is not installed";
     return false;
   }
-  std::string pattern = (fs::temp_directory_path() / "tav-mariadb-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) {
+  mFolder = MakeTemporaryFolder("tav-mariadb");
+  if (mFolder.empty()) {
     failure = "no temporary folder";
     return false;
   }
-  mFolder = pattern;
   const std::string data = mFolder + "/data", log = mFolder + "/server.log", init = mFolder + "/init.sql";
   mSocket = mFolder + "/server.sock";
   const bool root = geteuid() == 0;
   std::vector<std::string> install = {installProgram, "--no-defaults", "--auth-root-authentication-method=socket",
                                       "--skip-test-db", "--datadir=" + data};
   if (root) install.push_back("--user=root");
-  const int installer = Spawn(install, log);
-  if (installer < 0 || WaitFor(installer, std::chrono::seconds(120)) != 0) {
+  const int installer = SpawnChild(install, log);
+  if (installer < 0 || WaitForChild(installer, std::chrono::seconds(120)) != 0) {
     failure = "mariadb-install-db failed (" + log + ")";
     return false;
   }
@@ -136,37 +86,17 @@ bool MariaDB::Start(std::string& failure) {
                                      "--init-file=" + init, "--innodb-buffer-pool-size=16M",
                                      "--skip-log-bin"};
   if (root) server.push_back("--user=root");
-  mPid = Spawn(server, log);
+  mPid = SpawnChild(server, log);
   if (mPid < 0) {
     failure = "mariadbd did not start";
     return false;
   }
   setenv("MYSQL_UNIX_PORT", mSocket.c_str(), 1);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!CanLogIn()) {
-    int status = 0;
-    if (waitpid(mPid, &status, WNOHANG) == mPid) {
-      mPid = -1;
-      failure = "mariadbd ended at start (" + log + ")";
-      return false;
-    }
-    if (std::chrono::steady_clock::now() > until) {
-      failure = "mariadbd was not ready within 60 s (" + log + ")";
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return true;
+  return AwaitChild(mPid, CanLogIn, std::chrono::seconds(60), std::chrono::milliseconds(100), "mariadbd", log, failure);
 }
 
 MariaDB::~MariaDB() {
-  if (mPid > 0) {
-    kill(mPid, SIGTERM);
-    if (WaitFor(mPid, std::chrono::seconds(30)) < 0) {
-      kill(mPid, SIGKILL);
-      WaitFor(mPid, std::chrono::seconds(10));
-    }
-  }
+  StopChild(mPid);
   std::error_code ignored;
   if (!mFolder.empty()) fs::remove_all(mFolder, ignored);
 }

@@ -33,6 +33,8 @@ class MariaDB {
  private:
   MariaDB() = default;
   bool Start(std::string& failure);
+  template <class Server>
+  friend Server* StartedOnce(std::string& failure);
 
   std::string mFolder;
   std::string mSocket;

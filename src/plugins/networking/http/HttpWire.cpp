@@ -1,0 +1,205 @@
+#include "plugins/networking/http/HttpWire.h"
+
+#include <algorithm>
+
+namespace Networking {
+
+namespace {
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  return true;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+}  // namespace
+
+std::optional<std::string_view> FindHeader(std::string_view block, std::string_view name) {
+  size_t line = block.find("\r\n");
+  while (line != std::string_view::npos) {
+    line += 2;
+    const size_t end = block.find("\r\n", line);
+    const std::string_view text = block.substr(line, end == std::string_view::npos ? block.npos : end - line);
+    const size_t colon = text.find(':');
+    if (colon == name.size() && SameIgnoringCase(text.substr(0, colon), name)) return Trimmed(text.substr(colon + 1));
+    line = end;
+  }
+  return std::nullopt;
+}
+
+bool HeaderHasToken(std::string_view value, std::string_view token) {
+  while (true) {
+    const size_t comma = value.find(',');
+    if (SameIgnoringCase(Trimmed(value.substr(0, comma)), token)) return true;
+    if (comma == std::string_view::npos) return false;
+    value.remove_prefix(comma + 1);
+  }
+}
+
+ChunkedDecoder::Status ChunkedDecoder::Feed(std::string_view data, std::string& out) {
+  while (mConsumed < data.size()) {
+    const std::string_view rest = data.substr(mConsumed);
+    switch (mStage) {
+      case SizeLine: {
+        const size_t end = rest.find("\r\n");
+        if (end == std::string_view::npos) {
+          // A size line longer than any sensible one cannot be waited for.
+          return rest.size() > 4096 ? Invalid : NeedMore;
+        }
+        std::string_view line = rest.substr(0, end);
+        const size_t extension = line.find(';');
+        if (extension != std::string_view::npos) line = line.substr(0, extension);
+        line = Trimmed(line);
+        if (line.empty() || line.size() > 15) return Invalid;
+        uint64_t size = 0;
+        for (char c : line) {
+          const int digit = HexDigit(c);
+          if (digit < 0) return Invalid;
+          size = size * 16 + static_cast<uint64_t>(digit);
+        }
+        mConsumed += end + 2;
+        mLeft = size;
+        mStage = size == 0 ? Trailer : Data;
+        break;
+      }
+      case Data: {
+        const size_t take = static_cast<size_t>(std::min<uint64_t>(mLeft, rest.size()));
+        out.append(rest.data(), take);
+        mConsumed += take;
+        mDecoded += static_cast<int64_t>(take);
+        mLeft -= take;
+        if (mLeft == 0) mStage = DataEnd;
+        break;
+      }
+      case DataEnd:
+        if (rest.size() < 2) return NeedMore;
+        if (rest.substr(0, 2) != "\r\n") return Invalid;
+        mConsumed += 2;
+        mStage = SizeLine;
+        break;
+      case Trailer: {
+        const size_t end = rest.find("\r\n");
+        if (end == std::string_view::npos) return rest.size() > 4096 ? Invalid : NeedMore;
+        mConsumed += end + 2;
+        if (end == 0) return Done;
+        break;
+      }
+    }
+  }
+  return NeedMore;
+}
+
+ResponseReader::Status ResponseReader::Feed(std::string_view data, bool closed, std::string& body) {
+  if (mFraming == Unknown) {
+    const size_t end = data.substr(0, kMaxHttpHeaderBlock + 4).find("\r\n\r\n");
+    if (end == std::string_view::npos) return data.size() > kMaxHttpHeaderBlock || closed ? Invalid : NeedMore;
+    const std::string_view block = data.substr(0, end + 2);
+    mBodyStart = end + 4;
+    const auto connection = FindHeader(block, "Connection");
+    mKeepAlive = !(connection && HeaderHasToken(*connection, "close"));
+    const auto coding = FindHeader(block, "Transfer-Encoding");
+    const auto length = FindHeader(block, "Content-Length");
+    if (coding && HeaderHasToken(*coding, "chunked")) {
+      mFraming = Chunked;
+      body.clear();
+    } else if (length) {
+      if (length->empty() || length->size() > 12) return Invalid;
+      for (char c : *length) {
+        if (c < '0' || c > '9') return Invalid;
+        mLength = mLength * 10 + (c - '0');
+      }
+      if (mLength > kMaxHttpBody) return Invalid;
+      mFraming = Length;
+    } else {
+      mFraming = UntilClose;
+    }
+  }
+  const std::string_view rest = data.substr(mBodyStart);
+  switch (mFraming) {
+    case Chunked:
+      switch (mChunks.Feed(rest, body)) {
+        case ChunkedDecoder::Done:
+          mConsumed = mBodyStart + mChunks.Consumed();
+          return Complete;
+        case ChunkedDecoder::Invalid:
+          return Invalid;
+        case ChunkedDecoder::NeedMore:
+          return mChunks.Decoded() > kMaxHttpBody || closed ? Invalid : NeedMore;
+      }
+      break;
+    case Length:
+      if (rest.size() >= static_cast<uint64_t>(mLength)) {
+        body.assign(rest.data(), static_cast<size_t>(mLength));
+        mConsumed = mBodyStart + static_cast<size_t>(mLength);
+        return Complete;
+      }
+      return closed ? Invalid : NeedMore;
+    case UntilClose:
+      if (rest.size() > static_cast<uint64_t>(kMaxHttpBody)) return Invalid;
+      if (!closed) return NeedMore;
+      body.assign(rest.data(), rest.size());
+      mConsumed = data.size();
+      mKeepAlive = false;
+      return Complete;
+    case Unknown:
+      break;
+  }
+  return Invalid;
+}
+
+bool BreaksRequestLine(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) != text.npos; }
+
+std::string FormUrlEncode(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '*' || c == '-' ||
+        c == '.' || c == '_') {
+      out += c;
+    } else if (c == ' ') {
+      out += '+';
+    } else {
+      out += '%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+    }
+  }
+  return out;
+}
+
+std::string MultipartQuoted(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '"')
+      out += "%22";
+    else if (c == '\r')
+      out += "%0D";
+    else if (c == '\n')
+      out += "%0A";
+    else
+      out += c;
+  }
+  return out;
+}
+
+}  // namespace Networking

@@ -1,0 +1,98 @@
+#pragma once
+// The pieces of HTTP/1.1 that the client reads and writes, as plain functions
+// over bytes: header lookup in a response's header block, the incremental
+// decoder of chunked bodies, and the escaping of what a request carries.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Networking {
+
+// Bounds on what one response may make the client hold.
+inline constexpr size_t kMaxHttpHeaderBlock = size_t{64} << 10;
+inline constexpr int64_t kMaxHttpBody = int64_t{256} << 20;
+
+// The value of the header `name` in a header block (the status line and the
+// header lines, each ending with CR LF): matched in any letter case at the
+// start of a header line, never on the status line; spaces and tabs after
+// the colon and before the line's end are skipped. The first such line wins.
+std::optional<std::string_view> FindHeader(std::string_view block, std::string_view name);
+
+// Whether a header's value lists `token` among its comma-separated items, in
+// any letter case ("Transfer-Encoding: gzip, chunked", "Connection: close").
+bool HeaderHasToken(std::string_view value, std::string_view token);
+
+// Decodes a chunked body as its bytes arrive, across any number of calls: each
+// call reads on from where the last one stopped, so a body that arrives over
+// many ticks is decoded once. Chunk extensions (";name=value") are skipped,
+// and so are trailer lines after the last chunk.
+class ChunkedDecoder {
+ public:
+  enum Status {
+    NeedMore,
+    Done,
+    // A size line that is not hexadecimal digits (with an optional extension),
+    // or a chunk whose data does not end with CR LF.
+    Invalid,
+  };
+
+  // Reads the body's bytes from `data` (the whole body so far, from its
+  // first byte) on from Consumed(), appending chunk data to `out`.
+  Status Feed(std::string_view data, std::string& out);
+  // How many of the body's bytes have been read.
+  size_t Consumed() const { return mConsumed; }
+  // The body's decoded length so far.
+  int64_t Decoded() const { return mDecoded; }
+
+ private:
+  enum Stage { SizeLine, Data, DataEnd, Trailer };
+  Stage mStage = SizeLine;
+  size_t mConsumed = 0;
+  uint64_t mLeft = 0;
+  int64_t mDecoded = 0;
+};
+
+// Reads one response as its bytes arrive: the header block (at most
+// kMaxHttpHeaderBlock bytes), then a body framed by chunked coding, by
+// Content-Length, or else by the server closing the connection; a body over
+// kMaxHttpBody is refused. The header block is parsed once, and a chunked
+// body decoded once, however many calls the bytes take; a body with a length
+// is copied once, when it is complete.
+class ResponseReader {
+ public:
+  enum Status { NeedMore, Complete, Invalid };
+
+  // `data`: the response's bytes so far, from its first byte; `closed`: the
+  // server has closed the connection, so no more will come. On Complete the
+  // body is in `body` (chunked data is appended to it as it arrives).
+  Status Feed(std::string_view data, bool closed, std::string& body);
+  // The bytes the complete response took, so that the next one follows.
+  size_t Consumed() const { return mConsumed; }
+  // The header block did not say "Connection: close" (and the body was not
+  // ended by the server closing).
+  bool KeepAlive() const { return mKeepAlive; }
+
+ private:
+  enum Framing { Unknown, Chunked, Length, UntilClose };
+  Framing mFraming = Unknown;
+  size_t mBodyStart = 0;
+  int64_t mLength = 0;
+  size_t mConsumed = 0;
+  bool mKeepAlive = true;
+  ChunkedDecoder mChunks;
+};
+
+// CR, LF or NUL: a text holding one would end a request line or header early.
+bool BreaksRequestLine(std::string_view text);
+
+// application/x-www-form-urlencoded: letters, digits and "*-._" stay, a space
+// becomes "+", every other byte "%" and two upper-case hexadecimal digits.
+std::string FormUrlEncode(std::string_view text);
+
+// A name or file name between the double quotes of a multipart part's
+// Content-Disposition: '"' becomes "%22", CR "%0D" and LF "%0A".
+std::string MultipartQuoted(std::string_view text);
+
+}  // namespace Networking
