@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -76,6 +77,21 @@ std::string Quoted(const std::string& text) {
   return out + "'";
 }
 
+// The log's last lines, for a failure text: the folder holding the log is
+// removed when the start fails.
+std::string Tail(const std::string& log) {
+  constexpr size_t kLines = 20;
+  std::ifstream file(log);
+  std::deque<std::string> lines;
+  for (std::string line; std::getline(file, line);) {
+    lines.push_back(line);
+    if (lines.size() > kLines) lines.pop_front();
+  }
+  std::string out = "; the end of its log:";
+  for (const std::string& line : lines) out += "\n  " + line;
+  return out;
+}
+
 bool CanLogIn() {
   MYSQL* handle = mysql_init(nullptr);
   if (!handle) return false;
@@ -117,8 +133,14 @@ bool MariaDB::Start(std::string& failure) {
                                       "--skip-test-db", "--datadir=" + data};
   if (root) install.push_back("--user=root");
   const int installer = Spawn(install, log);
-  if (installer < 0 || WaitFor(installer, std::chrono::seconds(120)) != 0) {
-    failure = "mariadb-install-db failed (" + log + ")";
+  const int installed = installer < 0 ? -1 : WaitFor(installer, std::chrono::seconds(120));
+  if (installed != 0) {
+    if (installer > 0 && installed < 0) {
+      // Timed out: it must not run on.
+      kill(installer, SIGKILL);
+      WaitFor(installer, std::chrono::seconds(10));
+    }
+    failure = "mariadb-install-db failed" + Tail(log);
     return false;
   }
   {
@@ -147,11 +169,11 @@ bool MariaDB::Start(std::string& failure) {
     int status = 0;
     if (waitpid(mPid, &status, WNOHANG) == mPid) {
       mPid = -1;
-      failure = "mariadbd ended at start (" + log + ")";
+      failure = "mariadbd ended at start" + Tail(log);
       return false;
     }
     if (std::chrono::steady_clock::now() > until) {
-      failure = "mariadbd was not ready within 60 s (" + log + ")";
+      failure = "mariadbd was not ready within 60 s" + Tail(log);
       return false;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
