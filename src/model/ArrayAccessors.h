@@ -194,10 +194,12 @@ template <class E> bool ArrayClear(Array<E>& array) {
 #define TAV_ARRAY_READ_global(Name) g_##Name
 #define TAV_ARRAY_READ_computed(Name) Get_##Name()
 #define TAV_ARRAY_READ_simplearray(Name) Get_##Name()
+#define TAV_ARRAY_READ_simplestatic(Name) Get_##Name()
 #define TAV_ARRAY_OWNER_member this
 #define TAV_ARRAY_OWNER_static nullptr
 #define TAV_ARRAY_OWNER_global nullptr
 #define TAV_ARRAY_OWNER_simplearray nullptr
+#define TAV_ARRAY_OWNER_simplestatic nullptr
 #define TAV_ARRAY_EDIT_IN_PLACE(storage, call) \
   {                                            \
     auto& array = storage;                     \
@@ -211,3 +213,4 @@ template <class E> bool ArrayClear(Array<E>& array) {
     auto array = Get_##Name();                 \
     if (call) Set_##Name(array);               \
   }
+#define TAV_ARRAY_EDIT_simplestatic TAV_ARRAY_EDIT_simplearray

@@ -73,6 +73,10 @@
 //                         reading accessors GetAt, GetBackAt and Size
 //            simplearray  edited as a whole: a copy from Get_X(), changed,
 //                         stored back with Set_X (reading goes through Get_X)
+//            simplestatic the simplearray form of a process-wide array of the
+//                         class over static Get_X/Set_X (static accessors),
+//                         for a class that keeps the array in a form of its
+//                         own
 //   link     TAV::kUnlinked, or what makes an element point back at the
 //            owning object after it is stored (member storage only): the
 //            element's data member or setter (&Resource::m_ParentProject,
@@ -144,16 +148,19 @@
 #define TAV_ARRAY_STATIC_global
 #define TAV_ARRAY_STATIC_computed
 #define TAV_ARRAY_STATIC_simplearray
+#define TAV_ARRAY_STATIC_simplestatic static
 #define TAV_ARRAY_CONST_member const
 #define TAV_ARRAY_CONST_static
 #define TAV_ARRAY_CONST_global
 #define TAV_ARRAY_CONST_computed
 #define TAV_ARRAY_CONST_simplearray
+#define TAV_ARRAY_CONST_simplestatic
 #define TAV_ARRAY_WRITES_member(...) __VA_ARGS__
 #define TAV_ARRAY_WRITES_static(...) __VA_ARGS__
 #define TAV_ARRAY_WRITES_global(...) __VA_ARGS__
 #define TAV_ARRAY_WRITES_computed(...)
 #define TAV_ARRAY_WRITES_simplearray(...) __VA_ARGS__
+#define TAV_ARRAY_WRITES_simplestatic(...) __VA_ARGS__
 
 // The stored form of the FIELD rows, in row order, inside the class's
 // Serialize (TAV::SerializeField, base/SerialMembers.h, takes each member).
