@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <deque>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace tavtest {
@@ -60,16 +62,29 @@ bool AwaitChild(int& pid, const std::function<bool()>& ready, std::chrono::secon
     int status = 0;
     if (waitpid(pid, &status, WNOHANG) == pid) {
       pid = -1;
-      failure = what + " ended at start (" + log + ")";
+      failure = what + " ended at start" + LogTail(log);
       return false;
     }
     if (std::chrono::steady_clock::now() > until) {
-      failure = what + " was not ready within " + std::to_string(bound.count()) + " s (" + log + ")";
+      failure = what + " was not ready within " + std::to_string(bound.count()) + " s" + LogTail(log);
       return false;
     }
     std::this_thread::sleep_for(interval);
   }
   return true;
+}
+
+std::string LogTail(const std::string& log) {
+  constexpr size_t kLines = 20;
+  std::ifstream file(log);
+  std::deque<std::string> lines;
+  for (std::string line; std::getline(file, line);) {
+    lines.push_back(line);
+    if (lines.size() > kLines) lines.pop_front();
+  }
+  std::string out = "; the end of its log:";
+  for (const std::string& line : lines) out += "\n  " + line;
+  return out;
 }
 
 std::string MakeTemporaryFolder(const std::string& prefix) {

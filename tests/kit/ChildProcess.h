@@ -42,6 +42,10 @@ Server* StartedOnce(std::string& failure) {
 
 // A new folder in the temporary folder, named from `prefix`; "" when none
 // could be made.
+// The log's last lines, for a failure text: the folder holding the log is
+// often removed when a start fails.
+std::string LogTail(const std::string& log);
+
 std::string MakeTemporaryFolder(const std::string& prefix);
 
 // The program's path in the system folders, or "".

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -67,8 +68,11 @@ bool MariaDB::Start(std::string& failure) {
                                       "--skip-test-db", "--datadir=" + data};
   if (root) install.push_back("--user=root");
   const int installer = SpawnChild(install, log);
-  if (installer < 0 || WaitForChild(installer, std::chrono::seconds(120)) != 0) {
-    failure = "mariadb-install-db failed (" + log + ")";
+  const int installed = installer < 0 ? -1 : WaitForChild(installer, std::chrono::seconds(120));
+  if (installed != 0) {
+    // One that timed out must not run on.
+    if (installer > 0 && installed < 0) StopChild(installer);
+    failure = "mariadb-install-db failed" + LogTail(log);
     return false;
   }
   {

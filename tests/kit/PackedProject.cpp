@@ -22,8 +22,9 @@ void EnterPackedProject(const String& project, const String& plugins,
   writer.AddPlain("API/plugins.xml", list);
   writer.AddPlain("API/Root.xml", TAV::ReadFile(String(TAV_API_DIR) + "/Root.xml"));
   // The description of every other plug-in the list names that the
-  // runtime's API folder has (the program registers its plug-ins whatever
-  // the list says).
+  // runtime's API folder has: start-up parses the description of every
+  // listed plug-in (and stops when one is missing) and registers only the
+  // listed plug-ins.
   const String named = "<Plugin Name=\"";
   std::set<String> packed = {"Root"};
   for (size_t at = list.find(named); at != String::npos; at = list.find(named, at + 1)) {

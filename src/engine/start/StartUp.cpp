@@ -96,17 +96,6 @@ void BindPackageEntries(Root::Project& project) {
   }
 }
 
-namespace {
-
-// Whether plugins.xml lists the plug-in (as one whose description is read).
-bool IsListed(const char* name) {
-  for (const StrongPtr<Root::Plugin>& plugin : Root::g_Plugins)
-    if (plugin && plugin->m_ProjectName.empty() && plugin->m_Name == name) return true;
-  return false;
-}
-
-}  // namespace
-
 void StartUp(std::span<const PluginRegistration> plugins) {
   if (IsClient()) OpenPackage();
 
@@ -120,11 +109,14 @@ void StartUp(std::span<const PluginRegistration> plugins) {
 
   Log(0, Level::Verbose, "Building API.");
   gAPI = new API();
+  // The plug-ins whose description was read.
+  std::unordered_set<String> described;
   for (const StrongPtr<Root::Plugin>& plugin : Root::g_Plugins) {
     if (!plugin || !plugin->m_ProjectName.empty()) continue;
     SerialXMLRead reader;
     ParseOrStop(reader, "API/" + plugin->m_Name + ".xml", plugin->m_Name + ".xml");
     gAPI->AddDescription(&reader);
+    described.insert(plugin->m_Name);
   }
   gAPI->Spawn(gAPI->GetRootNode());
 
@@ -132,7 +124,7 @@ void StartUp(std::span<const PluginRegistration> plugins) {
   for (const PluginRegistration& registration : plugins) {
     // A plug-in that plugins.xml does not list has no description read, so
     // no nodes to bind: it is not part of this application.
-    if (!IsListed(registration.name)) continue;
+    if (!described.contains(registration.name)) continue;
     if (registration.preregister) registration.preregister();
     if (registration.registerNodes) registration.registerNodes();
   }

@@ -57,7 +57,9 @@ bool Connection::Connect(const std::string& host, const std::string& user, const
                             nullptr, 0) != nullptr;
 }
 
-std::string Connection::Error() const { return mysql_error(HandleOf(mHandle)); }
+std::string Connection::Error() const {
+  return mStatementError.empty() ? mysql_error(HandleOf(mHandle)) : mStatementError;
+}
 
 std::string Connection::Escape(const std::string& text) const {
   std::string out(2 * text.size() + 1, '\0');
@@ -68,6 +70,7 @@ std::string Connection::Escape(const std::string& text) const {
 
 bool Connection::Send(const std::string& statement) {
   mPreparedAffected.reset();
+  mStatementError.clear();
   return mysql_real_query(HandleOf(mHandle), statement.data(), statement.size()) == 0;
 }
 
@@ -85,6 +88,7 @@ int32_t Connection::AffectedRows() const {
 Connection::Prepared Connection::RunPrepared(const std::string& statement, size_t markers, const std::string& value,
                                              bool unbuffered, std::shared_ptr<Rows>& rows, std::string& error) {
   mPreparedAffected.reset();
+  mStatementError.clear();
   MYSQL_STMT* stmt = mysql_stmt_init(HandleOf(mHandle));
   if (!stmt) return Prepared::Unprepared;
   if (mysql_stmt_prepare(stmt, statement.data(), statement.size()) != 0 || mysql_stmt_param_count(stmt) != markers) {

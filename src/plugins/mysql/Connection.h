@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace DatabaseMySQL {
@@ -32,8 +33,12 @@ class Connection {
 
   bool Connect(const std::string& host, const std::string& user, const std::string& password,
                const std::string& database);
-  // The library's text of the last error, empty when the last call succeeded.
+  // The text of the last error, empty when the last call succeeded: the
+  // masked error of a failed prepared or spliced statement when one was set
+  // (every copy of a database reads it here), else the library's text.
   std::string Error() const;
+  // Kept until the next statement is sent.
+  void SetStatementError(std::string error) { mStatementError = std::move(error); }
   std::string Escape(const std::string& text) const;
   // Sends a statement (its exact bytes); false when it failed.
   bool Send(const std::string& statement);
@@ -59,6 +64,7 @@ class Connection {
   std::vector<Rows*> mLive;
   // The affected rows of the last statement when it was a prepared one.
   std::optional<uint64_t> mPreparedAffected;
+  std::string mStatementError;
 };
 
 class Rows {

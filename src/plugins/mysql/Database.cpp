@@ -1,5 +1,7 @@
 #include "plugins/mysql/Database.h"
 
+#include <algorithm>
+
 #include "base/Log.h"
 #include "base/SerialMembers.h"
 #include "engine/API.h"
@@ -35,10 +37,20 @@ String Replaced(const String& query, const String& by, size_t& count) {
   return out;
 }
 
+// The length of the longest start of `text` from `at` that is also a start
+// of `secret`.
+size_t CommonStart(const String& text, size_t at, const String& secret) {
+  size_t n = 0;
+  while (at + n < text.size() && n < secret.size() && text[at + n] == secret[n]) ++n;
+  return n;
+}
+
 // The server's error about a spliced statement may quote the statement from
 // the error on ("... near '<text>' at line 1"), cut short, the value
 // included: the quoted text stops where a value begins. Then every whole
-// occurrence of the value becomes the placeholder's stars.
+// occurrence of the value becomes the placeholder's stars, and so does a
+// quoted run that is only the value's start (the server cuts long quoted
+// values short: "Duplicate entry '<start of value>...'").
 String WithoutValue(String error, const String& value, const String& escaped, const String& statement) {
   const size_t near = error.find("near '");
   if (near != String::npos) {
@@ -60,6 +72,16 @@ String WithoutValue(String error, const String& value, const String& escaped, co
   for (const String* secret : {&escaped, &value}) {
     for (size_t at; !secret->empty() && (at = error.find(*secret)) != String::npos;)
       error.replace(at, secret->size(), "********");
+  }
+  for (size_t quote = 0; (quote = error.find('\'', quote)) != String::npos; ++quote) {
+    const size_t from = quote + 1;
+    const size_t run = std::max(CommonStart(error, from, value), CommonStart(error, from, escaped));
+    // The server may mark the cut with "...".
+    const size_t end = error.compare(from + run, 3, "...") == 0 ? from + run + 3 : from + run;
+    if (run > 0 && (end == error.size() || error[end] == '\'')) {
+      error.replace(from, run, "********");
+      quote = from + 8;
+    }
   }
   return error;
 }
@@ -93,7 +115,7 @@ TAV_DEFINE_SERIALIZE_OBJECT(Database, Root::Database, DATABASEMYSQL_DATABASE_MEM
 
 bool Database::operator==(const Database& other) const {
   return TAV_FIELDS_EQUAL(DATABASEMYSQL_DATABASE_MEMBERS) && mConnection == other.mConnection &&
-         m_Connected == other.m_Connected && Equality(other);
+         Root::Database::operator==(other);
 }
 
 bool DatabaseResult::operator==(const DatabaseResult& other) const {
@@ -118,10 +140,7 @@ bool Database::Func_Connect(const String& host, const String& user, const String
   return true;
 }
 
-String Database::Get_Error() {
-  if (!mStatementError.empty()) return mStatementError;
-  return mConnection ? mConnection->Error() : String();
-}
+String Database::Get_Error() { return mConnection ? mConnection->Error() : String(); }
 
 String Database::Func_EscapeString(const String& text) {
   if (!gEscapeTested) {
@@ -133,7 +152,6 @@ String Database::Func_EscapeString(const String& text) {
 
 void Database::Func_Close() {
   mConnection.reset();
-  mStatementError.clear();
   m_Connected = false;
 }
 
@@ -153,7 +171,6 @@ TAV::StrongPtr<Root::DatabaseResult> Database::ResultOf(std::shared_ptr<Rows> ro
 }
 
 TAV::StrongPtr<Root::DatabaseResult> Database::Func_Query(const String& query, const String& hidden) {
-  mStatementError.clear();
   if (!mConnection) return Failed(query, "Could not execute MySQL query: ", Get_Error());
   if (!hidden.empty()) {
     size_t markers = 0;
@@ -165,8 +182,10 @@ TAV::StrongPtr<Root::DatabaseResult> Database::Func_Query(const String& query, c
         case Connection::Prepared::Done:
           return ResultOf(std::move(rows));
         case Connection::Prepared::Failed:
-          mStatementError = error;
-          return Failed(query, "Could not execute MySQL query: ", error);
+          // An error at execution can quote the bound value ("Incorrect
+          // integer value: '<value>'", "Duplicate entry '<value>'").
+          mConnection->SetStatementError(WithoutValue(error, hidden, Func_EscapeString(hidden), statement));
+          return Failed(query, "Could not execute MySQL query: ", mConnection->Error());
         case Connection::Prepared::Unprepared:
           return RunSpliced(query, hidden);
       }
@@ -187,8 +206,8 @@ TAV::StrongPtr<Root::DatabaseResult> Database::RunSpliced(const String& query, c
   size_t count = 0;
   const String statement = Replaced(query, "'" + escaped + "'", count);
   const auto fail = [&](const char* what) {
-    mStatementError = WithoutValue(mConnection->Error(), hidden, escaped, statement);
-    return Failed(query, what, mStatementError);
+    mConnection->SetStatementError(WithoutValue(mConnection->Error(), hidden, escaped, statement));
+    return Failed(query, what, mConnection->Error());
   };
   if (!mConnection->Send(statement)) return fail("Could not execute MySQL query: ");
   std::shared_ptr<Rows> rows = mConnection->TakeRows(m_Unbuffered);

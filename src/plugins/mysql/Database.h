@@ -79,10 +79,6 @@ class Database : public TAV::ApiObject<Database, Root::Database> {
   TAV::StrongPtr<Root::DatabaseResult> RunSpliced(const String& query, const String& hidden);
 
   std::shared_ptr<Connection> mConnection;
-  // The error of the last prepared or spliced statement that failed, as the
-  // logs show it (the hidden value kept out); Error gives it until the next
-  // statement.
-  String mStatementError;
 };
 
 // The outcome of one statement. Copies share its result set; it reads

@@ -95,6 +95,30 @@ TEST_F(MySQL, AFailingStatementLogsThePlaceholderNeverTheValue) {
   EXPECT_TRUE(mLog.Has(kVerbose, "SQL: SELEC 1"));
 }
 
+// Errors at execution quote the bound value (whole, or its start when the
+// server cuts it short); every copy of the database reads the masked text,
+// since the error lives on the shared connection.
+TEST_F(MySQL, AnErrorQuotingTheBoundValueShowsStarsOnEveryCopy) {
+  StrongPtr<Database> copy = mDatabase->Func__Clone();
+  ASSERT_TRUE(Query(*mDatabase, "SET SESSION sql_mode = 'STRICT_ALL_TABLES'"));
+  ASSERT_TRUE(Query(*mDatabase, "CREATE TEMPORARY TABLE n (a INT)"));
+  const std::string longValue = std::string(300, 'k') + MariaDB::kPassword;
+  for (const std::string& value : {std::string(MariaDB::kPassword), longValue}) {
+    SCOPED_TRACE(value.size());
+    EXPECT_FALSE(Query(*mDatabase, "INSERT INTO n VALUES ('********')", value));
+    for (Database* database : {mDatabase.Ptr(), copy.Ptr()}) {
+      const std::string error = database->Get_Error();
+      EXPECT_NE(error.find("Incorrect integer value: '********"), std::string::npos) << error;
+      EXPECT_EQ(error.find("pa'ss"), std::string::npos) << error;
+      EXPECT_EQ(error.find("kkkk"), std::string::npos) << error;
+      EXPECT_TRUE(mLog.Has(kWarning, "Could not execute MySQL query: " + error));
+    }
+  }
+  // The next statement clears it.
+  EXPECT_EQ(Number(*mDatabase, "SELECT 1 AS n"), 1);
+  EXPECT_EQ(copy->Get_Error(), "");
+}
+
 TEST_F(MySQL, AStatementWithoutRowsGivesAnEmptyResult) {
   ASSERT_TRUE(Query(*mDatabase, "CREATE TEMPORARY TABLE t (a INT)"));
   StrongPtr<DatabaseResult> insert = Query(*mDatabase, "INSERT INTO t VALUES (1), (2)");

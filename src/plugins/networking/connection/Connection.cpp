@@ -44,16 +44,7 @@ Root::Callback Connection::Func__Callback_Tick(const TAV::StrongPtr<Connection>&
   return Root::BuildCallback<&Connection::Func_Tick>(g_function_Networking_Connection_Tick, This);
 }
 
-void Connection::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
-  TAV::Abstract::Serialize(serial);
-}
-
-void Connection::Overwrite(TAV::StrongPtr<TAV::Abstract> other) { TAV::OverwriteFrom(*this, other); }
-
-bool Connection::operator==(const Connection& other) const {
-  return m_Owner == other.m_Owner && Equality(other);
-}
+TAV_DEFINE_SERIALIZE_OBJECT(Connection, TAV::Abstract, NETWORKING_CONNECTION_MEMBERS)
 
 const TAV::Array<TAV::WeakPtr<Connection>>& Connection::Get_Connections() { return List().View(); }
 

@@ -64,11 +64,8 @@ class Connection : public TAV::ApiObject<Connection> {
 
   // The serialiser's object, then the object base's part: nothing of its own.
   void Serialize(TAV::Serial* serial) override;
-  // Only another connection: its Connection part (empty pointers and other
-  // objects change nothing).
-  void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override;
   // Unequal when the Owners (locked) differ; else the object base's equality.
-  bool operator==(const Connection& other) const;
+  TAV_OBJECT_EQUALITY(Connection, NETWORKING_CONNECTION_MEMBERS)
 
   virtual void Func_Tick() = 0;
   virtual void Func_Reset() = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // The live connections (Networking.Connection.Connections), kept so that a
-// connection joins and leaves in constant time however many others live,
+// connection joins and leaves in constant time at either end of the list,
 // with the list's order and its rule for dead entries: a connection made by
 // its factory is appended; a dying connection removes the first entry that
 // no longer refers to a live connection, which is its own or one left by a

@@ -5,19 +5,17 @@
 namespace Networking {
 
 TAV_MEMBER_ENUM_NAMES(ConnectionRaw, ConnectionProtocol, NETWORKING_CONNECTION_PROTOCOL_NAMES);
-TAV_DEFINE_MEMBERS(ConnectionRaw, NETWORKING_CONNECTION_RAW_ALL_MEMBERS)
+TAV_DEFINE_MEMBERS(ConnectionRaw, NETWORKING_CONNECTION_RAW_MEMBERS)
 
 ConnectionRaw::~ConnectionRaw() { Destructor(); }
 
 void ConnectionRaw::Destructor() { mNative.reset(); }
 
-void ConnectionRaw::Serialize(TAV::Serial* serial) { Connection::Serialize(serial); }
-
 void ConnectionRaw::Overwrite(TAV::StrongPtr<TAV::Abstract> other) { TAV::OverwriteFrom(*this, other); }
 
 bool ConnectionRaw::operator==(const ConnectionRaw& other) const {
   return Connection::operator==(other) && TAV_FIELDS_EQUAL(NETWORKING_CONNECTION_RAW_MEMBERS) &&
-         mNative == other.mNative && TAV_FIELDS_EQUAL(NETWORKING_CONNECTION_RAW_MORE_MEMBERS);
+         mNative == other.mNative;
 }
 
 }  // namespace Networking

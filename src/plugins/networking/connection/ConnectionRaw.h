@@ -19,8 +19,8 @@ namespace Networking {
 
 #define NETWORKING_CONNECTION_PROTOCOL_NAMES(X, T) X(T, TCP) X(T, UDP) X(T, TLS)
 
-// Nothing is stored; everything is compared. The native state sits between
-// BufferSendChunks and RelaySend, outside the table.
+// Nothing is stored; everything is compared. The native state sits after
+// the table, outside it.
 // clang-format off
 #define NETWORKING_CONNECTION_RAW_MEMBERS(X, C)                                                          \
   X(C, FIELD, Hosting, bool, false, state, field)                                                        \
@@ -35,8 +35,7 @@ namespace Networking {
   X(C, FIELD, BufferSendLastSize, int32_t, 0, state, field)                                              \
   X(C, FIELD, BufferReceiveOffset, int32_t, 0, state, field)                                             \
   X(C, FIELD, BufferSendChunks, TAV::Array<SendingChunk>, , state, field)                                \
-  X(C, ARRAY, BufferSendChunks, SendingChunk, member, TAV::kUnlinked)
-#define NETWORKING_CONNECTION_RAW_MORE_MEMBERS(X, C)                                                     \
+  X(C, ARRAY, BufferSendChunks, SendingChunk, member, TAV::kUnlinked)                                    \
   X(C, FIELD, RelaySend, TAV::StrongPtr<ConnectionRaw>, , state, field)                                  \
   X(C, FIELD, RelayReceive, TAV::Array<TAV::StrongPtr<ConnectionRaw>>, , state, field)                   \
   X(C, ARRAY, RelayReceive, TAV::StrongPtr<ConnectionRaw>, member, TAV::kUnlinked)                       \
@@ -63,8 +62,6 @@ namespace Networking {
   X(C, BIND, _New, TAV::Constructor<&ConnectionRaw::Func__New>)                                          \
   X(C, BIND, _Clone, TAV::Clone<ConnectionRaw>)
 // clang-format on
-#define NETWORKING_CONNECTION_RAW_ALL_MEMBERS(X, C) \
-  NETWORKING_CONNECTION_RAW_MEMBERS(X, C) NETWORKING_CONNECTION_RAW_MORE_MEMBERS(X, C)
 
 class ConnectionRaw : public TAV::ApiObject<ConnectionRaw, Connection> {
  public:
@@ -80,11 +77,9 @@ class ConnectionRaw : public TAV::ApiObject<ConnectionRaw, Connection> {
 
   // Releases the native state.
   void Destructor();
-  // Nothing of its own is stored: the Connection part.
-  void Serialize(TAV::Serial* serial) override;
   // Only another raw connection: every property (not the native state).
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override;
-  // The Connection part first (Owner), then every member in order, the
+  // The Connection part first (Owner), then every member in order, then the
   // native state as the same object or none.
   bool operator==(const ConnectionRaw& other) const;
 
@@ -137,11 +132,8 @@ class ConnectionRaw : public TAV::ApiObject<ConnectionRaw, Connection> {
   // to the address and receives what the relay routes to it.
   bool SetRelay(const TAV::StrongPtr<ConnectionRaw>& relay, const platform::net::Address& address);
 
-  TAV::WeakPtr<ConnectionRaw> GetWeakThis() const { return GetThis(); }
-
   TAV_DECLARE_MEMBERS(NETWORKING_CONNECTION_RAW_MEMBERS)
   NativeSlot mNative;
-  TAV_DECLARE_MEMBERS(NETWORKING_CONNECTION_RAW_MORE_MEMBERS)
 
  private:
   // The native state, made when first needed.

@@ -7,8 +7,8 @@ namespace Networking {
 
 // clang-format off
 NETWORKING_BINDING_SOURCE(ConnectionRaw,
-    TAV_BINDING_ENTRIES(ConnectionRaw, "Networking.ConnectionRaw", NETWORKING_CONNECTION_RAW_ALL_MEMBERS)
-    TAV_LENT_ARRAY_BINDING_ENTRIES(ConnectionRaw, "Networking.ConnectionRaw", NETWORKING_CONNECTION_RAW_ALL_MEMBERS))
+    TAV_BINDING_ENTRIES(ConnectionRaw, "Networking.ConnectionRaw", NETWORKING_CONNECTION_RAW_MEMBERS)
+    TAV_LENT_ARRAY_BINDING_ENTRIES(ConnectionRaw, "Networking.ConnectionRaw", NETWORKING_CONNECTION_RAW_MEMBERS))
 // clang-format on
 
 }  // namespace Networking

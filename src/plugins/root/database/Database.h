@@ -42,6 +42,7 @@ class Database : public TAV::ApiObject<Database> {
   virtual int32_t Get_AffectedRows() { return 0; }
 
   void Serialize(TAV::Serial* serial) override;
+  TAV_OBJECT_EQUALITY(Database, ROOT_DATABASE_MEMBERS)
 
   TAV_DECLARE_MEMBERS(ROOT_DATABASE_MEMBERS)
 };
