@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -90,12 +91,15 @@ TestCertificates Make() {
                                            "-extfile", "openssl.cnf", "-extensions", "server"});
   if (!ok) {
     made.error = "openssl failed: " + ReadText(made.folder + "/openssl.log");
-    return made;
+  } else {
+    made.authority = ReadText(made.folder + "/authority.pem");
+    made.serverCertificate = ReadText(made.folder + "/server.pem");
+    made.serverKey = ReadText(made.folder + "/server.key");
+    made.otherAuthority = ReadText(made.folder + "/other.pem");
   }
-  made.authority = ReadText(made.folder + "/authority.pem");
-  made.serverCertificate = ReadText(made.folder + "/server.pem");
-  made.serverKey = ReadText(made.folder + "/server.key");
-  made.otherAuthority = ReadText(made.folder + "/other.pem");
+  // The private keys do not outlive the reading: the texts are all tests use.
+  std::error_code ignored;
+  std::filesystem::remove_all(made.folder, ignored);
   return made;
 }
 
