@@ -97,16 +97,24 @@ TestCertificates Make() {
     made.serverKey = ReadText(made.folder + "/server.key");
     made.otherAuthority = ReadText(made.folder + "/other.pem");
   }
-  // The private keys do not outlive the reading: the texts are all tests use.
-  std::error_code ignored;
-  std::filesystem::remove_all(made.folder, ignored);
   return made;
 }
+
+// Removes the folder, private keys included, when the process exits: helper
+// servers read the files by path while tests run.
+struct FolderRemoval {
+  std::string folder;
+  ~FolderRemoval() {
+    std::error_code ignored;
+    if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+  }
+};
 
 }  // namespace
 
 const TestCertificates& TestCertificates::Get() {
   static const TestCertificates certificates = Make();
+  static const FolderRemoval removal{certificates.folder};
   return certificates;
 }
 
