@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -90,19 +91,30 @@ TestCertificates Make() {
                                            "-extfile", "openssl.cnf", "-extensions", "server"});
   if (!ok) {
     made.error = "openssl failed: " + ReadText(made.folder + "/openssl.log");
-    return made;
+  } else {
+    made.authority = ReadText(made.folder + "/authority.pem");
+    made.serverCertificate = ReadText(made.folder + "/server.pem");
+    made.serverKey = ReadText(made.folder + "/server.key");
+    made.otherAuthority = ReadText(made.folder + "/other.pem");
   }
-  made.authority = ReadText(made.folder + "/authority.pem");
-  made.serverCertificate = ReadText(made.folder + "/server.pem");
-  made.serverKey = ReadText(made.folder + "/server.key");
-  made.otherAuthority = ReadText(made.folder + "/other.pem");
   return made;
 }
+
+// Removes the folder, private keys included, when the process exits: helper
+// servers read the files by path while tests run.
+struct FolderRemoval {
+  std::string folder;
+  ~FolderRemoval() {
+    std::error_code ignored;
+    if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+  }
+};
 
 }  // namespace
 
 const TestCertificates& TestCertificates::Get() {
   static const TestCertificates certificates = Make();
+  static const FolderRemoval removal{certificates.folder};
   return certificates;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "RawPeers.h"
+#include "plugins/networking/connection/Framing.h"
 
 namespace tavtest {
 namespace {
@@ -191,6 +192,106 @@ TEST_F(RawLoopback, ALargeSendThatMeetsAFullSocketArrivesWhole) {
   ASSERT_TRUE(server);
   EXPECT_TRUE(NextMessage(server, {client, server}) == large);
   EXPECT_EQ(log.Count(), 0u);
+}
+
+// The unread part of a receive buffer stops at one frame of the largest
+// size: a stream leaves the rest with the system until messages are taken,
+// a datagram that does not fit is dropped.
+TEST_F(RawLoopback, UnreadBytesStopAtOneLargestFrame) {
+  const int64_t limit = Networking::kMaxFrameLength + Networking::kFrameHeader;
+  const std::string filler(static_cast<size_t>(limit - 100), 'f');
+  auto fill = [&](const Raw& connection) {
+    connection->m_BufferReceive.Func_Clear();
+    connection->m_BufferReceive.WriteRaw(filler.data(), static_cast<int64_t>(filler.size()));
+    connection->m_BufferReceiveOffset = 0;
+  };
+  auto unread = [](const Raw& connection) {
+    return connection->m_BufferReceive.Get_Size() - connection->m_BufferReceiveOffset;
+  };
+  {
+    SCOPED_TRACE("TCP");
+    Raw host = Host(Protocol::E_TCP);
+    Raw client = Client(host, Protocol::E_TCP);
+    Raw server = Accept(host, {client});
+    ASSERT_TRUE(server);
+    fill(server);
+    SendText(client, 5, std::string(991, 'x'));
+    ASSERT_TRUE(TickUntil({client, server}, [&] { return server->m_TotalBytesReceived >= 100; }));
+    for (int round = 0; round < 20; ++round) server->Func_Tick();
+    EXPECT_EQ(unread(server), limit);
+    EXPECT_EQ(server->m_TotalBytesReceived, 100);
+    EXPECT_TRUE(server->mNative.get()->socket.IsOpen());
+    // Once the messages are taken the rest comes.
+    server->m_BufferReceive.Func_Clear();
+    EXPECT_TRUE(TickUntil({server}, [&] { return server->m_TotalBytesReceived == 1000; }));
+  }
+  {
+    SCOPED_TRACE("UDP");
+    Raw host = Host(Protocol::E_UDP);
+    Raw client = Client(host, Protocol::E_UDP);
+    fill(host);
+    Verbose(true);
+    LogCapture log;
+    // 200 bytes where 100 fit.
+    SendText(client, 5, std::string(191, 'x'));
+    ASSERT_TRUE(TickUntil({client, host}, [&] { return log.Has(TAV::Level::Debug, "Dropped datagram: receive buffer full."); }));
+    EXPECT_EQ(unread(host), limit - 100);
+    EXPECT_EQ(host->m_TotalBytesReceived, 0);
+    host->m_BufferReceive.Func_Clear();
+    SendText(client, 5, "after");
+    EXPECT_EQ(NextMessage(host, {client, host}), "after");
+  }
+}
+
+// Sent bytes leave the send buffer while the rest still waits: it never
+// holds much more than twice what is unsent, and every message arrives.
+TEST_F(RawLoopback, TheSentFrontOfTheSendBufferIsDropped) {
+  Raw host = Host(Protocol::E_TCP);
+  Raw client = Client(host, Protocol::E_TCP);
+  Raw server = Accept(host, {client});
+  ASSERT_TRUE(server);
+  const int count = 48;
+  for (int i = 0; i < count; ++i) SendText(client, 5, std::string(256 * 1024 - 9, static_cast<char>('a' + i % 26)));
+  int received = 0;
+  bool bounded = true, dropped = false;
+  ASSERT_TRUE(TickUntil({client, server}, [&] {
+    const int64_t size = client->m_BufferSend.Get_Size();
+    const int64_t unsent = size - client->m_BufferSendOffset;
+    if (size > 2 * unsent + 64 * 1024 + 256 * 1024) bounded = false;
+    if (size > 0 && size < int64_t{count} * 256 * 1024) dropped = true;
+    if (client->m_BufferSendChunks.size() > 0) {
+      const Networking::SendingChunk& last = client->m_BufferSendChunks[client->m_BufferSendChunks.size() - 1];
+      EXPECT_EQ(int64_t{last.m_Offset} + last.m_Size, size);
+    }
+    while (server->Func_ReceiveMessage()) {
+      EXPECT_EQ(server->m_ReceivedMessageData.Get_Data(),
+                std::string(256 * 1024 - 9, static_cast<char>('a' + received % 26)));
+      ++received;
+    }
+    return received == count;
+  }, 20000));
+  EXPECT_TRUE(bounded);
+  EXPECT_TRUE(dropped);
+  EXPECT_EQ(client->m_BufferSend.Get_Size(), 0);
+}
+
+// A UDP range ends at the last whole message within one datagram, and a
+// message larger than a frame may be is refused before it is queued.
+TEST_F(RawLoopback, DatagramsAndFramesKeepTheirLimits) {
+  Raw host = Host(Protocol::E_UDP);
+  Raw client = Client(host, Protocol::E_UDP);
+  LogCapture log;
+  for (char c : {'a', 'b', 'c'}) SendText(client, 5, std::string(30000, c));
+  client->Func_Tick();
+  EXPECT_TRUE(client->mNative.get()->socket.IsOpen());
+  EXPECT_TRUE(TickUntil({client}, [&] { return client->m_BufferSend.Get_Size() == 0; }));
+  for (char c : {'a', 'b', 'c'}) EXPECT_EQ(NextMessage(host, {client, host}), std::string(30000, c));
+  EXPECT_EQ(log.Count(), 0u);
+  SendText(client, 5, std::string(static_cast<size_t>(Networking::kMaxFrameLength - 8), 'x'));
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "Message too large to send: " +
+                                             std::to_string(Networking::kMaxFrameLength - 8) + " bytes."));
+  EXPECT_EQ(client->m_BufferSend.Get_Size(), 0);
+  EXPECT_EQ(client->m_BufferSendChunks.size(), 0);
 }
 
 TEST_F(RawLoopback, RelayedPeersOnOneAddressGetTheirOwnDatagrams) {

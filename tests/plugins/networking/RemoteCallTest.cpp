@@ -13,6 +13,7 @@
 #include "base/Log.h"
 #include "kit/LogCapture.h"
 #include "model/script/Script.h"
+#include "plugins/networking/rpc/NetworkFunction.h"
 #include "plugins/root/timer/Timer.h"
 
 namespace tavtest {
@@ -136,6 +137,27 @@ TEST_F(RemoteCalls, FlagsPickChannelKindAndCounter) {
 }
 
 // Refused sends: each logged with the function's name, false, nothing queued.
+// A relayed UDP peer that the raw layer closes leaves its relay's routing,
+// and the link then sends what would go over UDP over the stream instead of
+// piling it into a send buffer that nothing drains.
+TEST_F(RemoteCalls, AClosedUdpSideLeavesTheRelayAndCallsGoOverTheStream) {
+  Connect();
+  const Raw peer = mServer->m_ConnectionUDP;
+  const Raw relay = peer->m_RelaySend;
+  ASSERT_TRUE(relay);
+  ASSERT_EQ(relay->m_RelayReceive.size(), 1);
+  peer->Func_Close();
+  EXPECT_EQ(relay->m_RelayReceive.size(), 0);
+  ASSERT_TRUE(mServer->m_CanUDP);
+  const size_t before = Queued(mServer->m_ConnectionTCP).size();
+  ASSERT_TRUE(probe::Send("Plain", mServer, 7));
+  ASSERT_EQ(Queued(mServer->m_ConnectionTCP).size(), before + 1);
+  EXPECT_EQ(Queued(mServer->m_ConnectionTCP).back().kind, static_cast<int>(Message::E_RPC_Plain));
+  EXPECT_EQ(peer->m_BufferSend.Get_Size(), 0);
+  ASSERT_TRUE(Frames([] { return probe::Calls().size() == 1; }));
+  EXPECT_EQ(probe::Calls()[0].link, mClient);
+}
+
 TEST_F(RemoteCalls, RefusedSends) {
   Connect();
   const Link idle = NewLink();
@@ -208,6 +230,33 @@ TEST_F(RemoteCalls, ArgumentsArriveWithoutThePeersScripts) {
   EXPECT_FALSE(call.timer->m_Event_Ticked);
   EXPECT_EQ(call.link, mServer);
   EXPECT_FALSE(ConnectionRPC::s_ReceivedMessageConnection);
+}
+
+// An object argument names its class: one that is not the argument's is
+// refused before anything of it is made (a connection would join the live
+// list), and the call is dropped.
+TEST_F(RemoteCalls, AnObjectArgumentOfAnotherClassIsNeverMade) {
+  const Link link = Loose(true);
+  Root::StreamMemory arguments;
+  Networking::network::Write<int32_t>(arguments, 1, false);
+  Networking::network::Write<String>(arguments, String("x"), false);
+  Networking::network::Write<TAV::Array<int64_t>>(arguments, TAV::Array<int64_t>(), false);
+  arguments.Func_WriteObject(Networking::ConnectionRaw::Func__New());
+  auto live = [] {
+    int count = 0;
+    for (const TAV::WeakPtr<Networking::Connection>& weak : Networking::Connection::Get_Connections())
+      if (weak.lock()) ++count;
+    return count;
+  };
+  const int before = live();
+  probe::Calls().clear();
+  LogCapture log;
+  Deliver(link, 5, CallBody(IdOf("Echo"), std::nullopt, arguments.Get_Data()));
+  EXPECT_TRUE(log.Has(TAV::Level::Error,
+                      "Received an object argument that is no 'Root.Timer': Networking.ConnectionRaw."))
+      << ::testing::PrintToString(log.Messages());
+  EXPECT_EQ(probe::Calls().size(), 0u);
+  EXPECT_EQ(live(), before);
 }
 
 // A received call is read by its own length fields; a call whose fields

@@ -2,10 +2,15 @@
 // UDP handshake, the handshake's refusals, closing, and the keep-alive.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+
+#include <algorithm>
+
 #include "RpcLinks.h"
 #include "base/Log.h"
 #include "kit/LogCapture.h"
 #include "kit/TestCertificates.h"
+#include "model/log/SystemLogOptions.h"
 
 namespace tavtest {
 namespace {
@@ -121,6 +126,65 @@ TEST_F(RpcLinks, RefusedHandshakeMessagesAndUnknownKinds) {
   SendKind(link->m_ConnectionTCP, Message::E_Client_UDP, 9);
   EXPECT_TRUE(Frames([&] { return log.Has(TAV::Level::Error, "Received client UDP message as a client."); }));
   EXPECT_EQ(link->m_ConnectionUDP, udp);
+}
+
+// The handshake's replies count only through the link's own UDP side: sent
+// over the stream, on either side, they set nothing.
+TEST_F(RpcLinks, HandshakeRepliesOverTheStreamAreRefused) {
+  const Link host = Host();
+  const Link client = Client(host);
+  ASSERT_TRUE(Handshake(host, {client}));
+  const Link link = Accepted(host, client);
+  const struct {
+    Link receiver;
+    Link sender;
+    Message kind;
+  } cases[] = {
+      {link, client, Message::E_Client_UDP_Received},
+      {link, client, Message::E_Server_UDP_Received},
+      {client, link, Message::E_Client_UDP_Received},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    c.receiver->m_CanUDP = false;
+    LogCapture log;
+    SendKind(c.sender->m_ConnectionTCP, c.kind);
+    EXPECT_TRUE(Frames([&] { return log.Has(TAV::Level::Error, "Expected to receive UDP handshake reply via UDP."); }));
+    Frames([] { return false; }, 5);
+    EXPECT_FALSE(c.receiver->m_CanUDP);
+  }
+}
+
+// The host's own UDP endpoint only routes to its clients: datagrams from
+// anyone else are dropped, before and after a client has UDP, never kept.
+TEST_F(RpcLinks, TheHostsUdpEndpointDropsStrangersDatagrams) {
+  const Link host = Host();
+  const Raw udp = host->m_ConnectionUDP;
+  ASSERT_TRUE(udp);
+  int error = 0;
+  platform::net::Socket stranger = platform::net::Socket::Open(platform::net::Transport::Datagram, error);
+  const platform::net::Address to{htonl(INADDR_LOOPBACK), static_cast<uint16_t>(udp->m_Port)};
+  const std::string frame = std::string("\x0d\0\0\0\x05\x04\0\0\0", 9) + "junk";
+  Root::gSystemLogOptions.m_LogNetworkingVerbose = true;
+  for (bool withClient : {false, true}) {
+    SCOPED_TRACE(withClient);
+    if (withClient) ASSERT_TRUE(Handshake(host, {Client(host)}));
+    // The handshake's datagrams count where they arrive; a stranger's do not.
+    const int64_t counted = udp->m_TotalBytesReceived;
+    LogCapture log;
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(stranger.SendTo(frame.data(), frame.size(), to).count, 13);
+    platform::net::Address from;
+    ASSERT_TRUE(stranger.LocalAddress(from));
+    const std::string line = "Dropped datagram from unknown peer: 127.0.0.1:" + std::to_string(from.port);
+    EXPECT_TRUE(Frames([&] {
+      const std::vector<std::string> messages = log.Messages();
+      return std::count(messages.begin(), messages.end(), line) == 3;
+    }));
+    EXPECT_EQ(udp->m_BufferReceive.Get_Size(), 0);
+    EXPECT_EQ(udp->m_TotalBytesReceived, counted);
+    EXPECT_TRUE(udp->mNative.get()->socket.IsOpen());
+  }
+  Root::gSystemLogOptions.m_LogNetworkingVerbose = false;
 }
 
 // A client whose socket vanished is closed on both sides and leaves the

@@ -124,8 +124,9 @@ class ConnectionRaw : public TAV::ApiObject<ConnectionRaw, Connection> {
   // The address as the peer's (AddressIP, Port and, for TCP and UDP, the
   // address connects, binds and relayed sends use).
   void SetAddress(const platform::net::Address& address);
-  // Binds the socket to the address and listens (TCP).
-  bool Bind();
+  // Binds the socket to the address and listens (TCP). A datagram host binds
+  // only, without the raw host's complaint, when the caller asks for that.
+  bool Bind(bool datagramHost = false);
   // Connects the socket to the address (for UDP: fixes the peer).
   bool ConnectSocket();
   // Makes this connection a UDP peer that sends through the relay's socket
@@ -148,6 +149,10 @@ class ConnectionRaw : public TAV::ApiObject<ConnectionRaw, Connection> {
   int64_t SendEnd();
   // Removes the first pieces of the send buffer's list at once.
   void DropChunks(int count);
+  // Where a UDP range from start must end to fit one datagram.
+  int64_t DatagramEnd(int64_t start, int64_t end) const;
+  // Drops the sent front of the send buffer, shifting the pieces' offsets.
+  void DropSent();
   void ReceivePending(NativeConnection& native);
   void ReceiveTls(NativeConnection& native);
 };

@@ -44,6 +44,7 @@ bool ConnectionRaw::Func_Create(Enum_ConnectionProtocol protocol) {
   m_BufferReceiveOffset = 0;
   m_Protocol = protocol;
   NativeConnection& native = Native();
+  native.routeOnly = false;
   if (protocol == Enum_ConnectionProtocol::E_TLS) {
     int code = 0;
     native.tls = net::TlsConnection::Create(code);
@@ -175,7 +176,7 @@ bool ConnectionRaw::Func_Host(const String& address, int32_t port, Enum_Connecti
   return true;
 }
 
-bool ConnectionRaw::Bind() {
+bool ConnectionRaw::Bind(bool datagramHost) {
   NativeConnection& native = Native();
   const String port = std::to_string(m_Port);
   // A host whose address did not resolve has nothing to bind to (not every interface).
@@ -192,6 +193,7 @@ bool ConnectionRaw::Bind() {
     m_Port = local.port;
   }
   if (m_Protocol != Enum_ConnectionProtocol::E_TCP) {
+    if (datagramHost && m_Protocol == Enum_ConnectionProtocol::E_UDP) return true;
     TAV::Log(0, TAV::Level::Error, "Invalid protocol to bind on.");
     return false;
   }
@@ -240,6 +242,19 @@ TAV::StrongPtr<ConnectionRaw> ConnectionRaw::Func_Accept() {
 }
 
 void ConnectionRaw::Func_Close() {
+  // A relayed peer leaves its relay's routing, which may hold the last
+  // reference to it: that goes only when this function returns.
+  TAV::StrongPtr<ConnectionRaw> routed;
+  if (m_RelaySend) {
+    TAV::Array<TAV::StrongPtr<ConnectionRaw>>& peers = m_RelaySend->m_RelayReceive;
+    for (int i = 0; i < peers.size(); ++i) {
+      if (peers[i].get() == this) {
+        routed = peers[i];
+        peers.remove(i);
+        break;
+      }
+    }
+  }
   if (NativeConnection* native = mNative.get()) {
     if ((native->socket.IsOpen() || native->tls) && NetworkingVerbose())
       TAV::Log(0, TAV::Level::Debug, "Closing connection: " + m_AddressIP + ":" + std::to_string(m_Port));

@@ -37,14 +37,25 @@ void Append(Root::StreamMemory& buffer, const uint8_t* bytes, int64_t size) {
 
 // The consumed front of a receive buffer is dropped once it is as large as
 // what remains (and not small): each byte moves a bounded number of times,
-// and a link that never drains completely does not grow without end.
-void DropConsumed(Root::StreamMemory& buffer, int32_t& offset) {
+// and a link that never drains completely does not grow without end. The
+// send buffer's sent front goes by the same rule. True when it dropped.
+bool DropConsumed(Root::StreamMemory& buffer, int32_t& offset) {
   const int64_t size = buffer.Get_Size();
-  if (offset < 64 * 1024 || offset < size - offset) return;
+  if (offset < 64 * 1024 || offset < size - offset) return false;
   const String rest = buffer.Get_Data().substr(static_cast<size_t>(offset));
   buffer.Func_Clear();
   buffer.WriteRaw(rest.data(), static_cast<int64_t>(rest.size()));
   offset = 0;
+  return true;
+}
+
+// How many more bytes the connection's receive buffer takes before its
+// unread part holds one frame of the largest size.
+int64_t ReceiveRoom(ConnectionRaw& connection) {
+  const int64_t size = connection.m_BufferReceive.Get_Size();
+  const int64_t offset = connection.m_BufferReceiveOffset;
+  const int64_t unread = offset >= 0 && offset <= size ? size - offset : size;
+  return kMaxFrameLength + kFrameHeader - unread;
 }
 
 }  // namespace
@@ -76,6 +87,11 @@ void ConnectionRaw::Func_SendString(const String& text, Root::StreamMemory& meta
 
 void ConnectionRaw::Func_SendMessage(int32_t id, Root::Stream& data, Root::StreamMemory& metadata) {
   const int64_t payload = data.Get_Size();
+  // A receiver refuses such a frame and closes; it is not queued at all.
+  if (payload < 0 || payload > kMaxFrameLength - kFrameHeader) {
+    TAV::Log(0, TAV::Level::Error, "Message too large to send: " + std::to_string(payload) + " bytes.");
+    return;
+  }
   uint8_t header[kFrameHeader];
   WriteFrameHeader(header, static_cast<uint8_t>(id), static_cast<int32_t>(payload));
   QueueChunk(payload + kFrameHeader, metadata);
@@ -280,8 +296,9 @@ void ConnectionRaw::DropChunks(int count) {
 
 bool ConnectionRaw::SendPending(NativeConnection& native) {
   const int64_t size = m_BufferSend.Get_Size();
-  const int64_t end = SendEnd();
+  int64_t end = SendEnd();
   const int64_t start = m_BufferSendOffset;
+  if (m_Protocol == Enum_ConnectionProtocol::E_UDP) end = DatagramEnd(start, end);
   const int64_t length = end - start;
   if (length > 0 && start >= 0) {
     const uint8_t* bytes = m_BufferSend.ReadRawAt(start, length);
@@ -327,10 +344,39 @@ bool ConnectionRaw::SendPending(NativeConnection& native) {
     m_BufferSendChunks.clear();
   } else if (m_BufferSendOffset > size) {
     TAV::Log(0, TAV::Level::Error, "Offloaded too much send buffer.");
-  } else if (NetworkingVerbose()) {
-    TAV::Log(0, TAV::Level::Debug, "Failed to offload send buffer: " + std::to_string(size - m_BufferSendOffset));
+  } else {
+    if (NetworkingVerbose())
+      TAV::Log(0, TAV::Level::Debug, "Failed to offload send buffer: " + std::to_string(size - m_BufferSendOffset));
+    DropSent();
   }
   return true;
+}
+
+int64_t ConnectionRaw::DatagramEnd(int64_t start, int64_t end) const {
+  if (end - start <= kMaxDatagram) return end;
+  // The last piece that ends within one datagram; a single larger piece goes alone.
+  int64_t cut = 0;
+  for (const SendingChunk& chunk : m_BufferSendChunks) {
+    const int64_t chunkEnd = int64_t{chunk.m_Offset} + chunk.m_Size;
+    if (chunkEnd <= start) continue;
+    if (chunkEnd > start + kMaxDatagram || chunkEnd > end) break;
+    cut = chunkEnd;
+  }
+  if (cut > start) return cut;
+  for (const SendingChunk& chunk : m_BufferSendChunks) {
+    const int64_t chunkEnd = int64_t{chunk.m_Offset} + chunk.m_Size;
+    if (chunkEnd > start) return std::min(chunkEnd, end);
+  }
+  return end;
+}
+
+void ConnectionRaw::DropSent() {
+  const int32_t offset = m_BufferSendOffset;
+  if (!DropConsumed(m_BufferSend, m_BufferSendOffset)) return;
+  for (SendingChunk& chunk : m_BufferSendChunks) chunk.m_Offset = static_cast<int32_t>(chunk.m_Offset - offset);
+  // The end a partial TLS write must offer again moves with the bytes.
+  if (m_BufferSendLastSize > offset) m_BufferSendLastSize = static_cast<int32_t>(m_BufferSendLastSize - offset);
+  else m_BufferSendLastSize = 0;
 }
 
 void ConnectionRaw::ReceivePending(NativeConnection& native) {
@@ -339,8 +385,9 @@ void ConnectionRaw::ReceivePending(NativeConnection& native) {
     return;
   }
   ConnectionRaw* target = this;
-  // Datagrams have senders to route by; a stream has its one peer.
-  if (!m_RelayReceive.empty() && m_Protocol == Enum_ConnectionProtocol::E_UDP) {
+  // Datagrams have senders to route by; a stream has its one peer. A
+  // route-only endpoint keeps nothing for itself, relayed peers or not.
+  if ((!m_RelayReceive.empty() || native.routeOnly) && m_Protocol == Enum_ConnectionProtocol::E_UDP) {
     net::Address sender;
     if (native.socket.PeekSender(sender).ok()) {
       target = nullptr;
@@ -372,8 +419,22 @@ void ConnectionRaw::ReceivePending(NativeConnection& native) {
     Func_Close();
     return;
   }
-  std::vector<uint8_t>& bytes = Scratch(static_cast<size_t>(pending.count));
-  const net::Result received = native.socket.Receive(bytes.data(), static_cast<size_t>(pending.count));
+  // Unread bytes stop at one whole frame: a stream leaves the rest with the
+  // system until messages are taken, a datagram that does not fit goes.
+  const int64_t room = ReceiveRoom(*target);
+  int64_t want = static_cast<int64_t>(pending.count);
+  if (m_Protocol == Enum_ConnectionProtocol::E_UDP) {
+    if (want > room) {
+      if (NetworkingVerbose()) TAV::Log(0, TAV::Level::Debug, "Dropped datagram: receive buffer full.");
+      native.socket.Receive(Scratch(1).data(), 0);
+      return;
+    }
+  } else {
+    want = std::min(want, room);
+    if (want <= 0) return;
+  }
+  std::vector<uint8_t>& bytes = Scratch(static_cast<size_t>(want));
+  const net::Result received = native.socket.Receive(bytes.data(), static_cast<size_t>(want));
   if (!received.ok()) {
     TAV::Log(0, TAV::Level::Warning, "Socket receive error: " + std::to_string(received.error));
     Func_Close();
@@ -384,6 +445,8 @@ void ConnectionRaw::ReceivePending(NativeConnection& native) {
 }
 
 void ConnectionRaw::ReceiveTls(NativeConnection& native) {
+  const int64_t room = ReceiveRoom(*this);
+  if (room <= 0) return;
   uint8_t first = 0;
   int code = native.tls->Read(&first, 1);
   if (code == net::kTlsWantRead || code == net::kTlsWantWrite) return;
@@ -398,7 +461,7 @@ void ConnectionRaw::ReceiveTls(NativeConnection& native) {
     Func_Close();
     return;
   }
-  const int64_t decoded = native.tls->BytesAvailable();
+  const int64_t decoded = std::min(native.tls->BytesAvailable(), room - 1);
   std::vector<uint8_t>& bytes = Scratch(static_cast<size_t>(decoded) + 1);
   bytes[0] = first;
   if (decoded > 0) {

@@ -25,6 +25,8 @@ struct Frame {
 
 inline constexpr int kFrameHeader = 9;
 inline constexpr int64_t kMaxFrameLength = int64_t{64} << 20;
+// The largest UDP payload over IPv4.
+inline constexpr int64_t kMaxDatagram = 65507;
 
 // The frame at the start of `available` bytes.
 Frame ReadFrame(const uint8_t* data, int64_t available);

@@ -37,6 +37,9 @@ struct NativeConnection {
   // completed and a TLS handshake ended; 0 when none runs.
   int64_t connectDeadline = 0;
   int64_t handshakeDeadline = 0;
+  // A UDP endpoint that only routes datagrams to its relayed peers and drops
+  // those of any other sender (an RPC host's), instead of keeping them.
+  bool routeOnly = false;
 };
 
 // How long a TCP connect and a TLS handshake may take, in nanoseconds.

@@ -36,20 +36,16 @@ void Send(const TAV::StrongPtr<ConnectionRaw>& raw, Message kind) {
   Send(raw, kind, data);
 }
 
-// The UDP endpoint of an RPC host: bound and receiving on the port the
-// stream listener took. Hosting UDP is what the link needs here, so the raw
-// host's complaint about a UDP host does not apply.
+// The UDP endpoint of an RPC host: bound on the port the stream listener
+// took, and routing each datagram to the client it came from. Hosting UDP is
+// what the link needs here, so the raw host's complaint about a UDP host does
+// not apply; a datagram from anyone else is dropped, not kept unread.
 void HostDatagrams(ConnectionRaw& udp, const String& address, int32_t port) {
-  udp.Func_Create(Protocol::E_UDP);
+  if (!udp.Func_Create(Protocol::E_UDP)) return;
   udp.m_Hosting = true;
+  udp.mNative.get()->routeOnly = true;
   udp.Func_ImportAddress(address, port);
-  NativeConnection* native = udp.mNative.get();
-  const platform::net::Result bound =
-      native && native->address ? native->socket.Bind(*native->address)
-                                : platform::net::Result{platform::net::Result::Failed, 0, 0};
-  if (!bound.ok())
-    TAV::Log(0, TAV::Level::Warning,
-             "Socket bind on port " + std::to_string(port) + " error: " + std::to_string(bound.error));
+  udp.Bind(true);
 }
 
 }  // namespace
@@ -82,19 +78,8 @@ void ConnectionRPC::Func_Close() {
     m_ConnectionTCP->Func_Close();
     m_ConnectionTCP = TAV::StrongPtr<ConnectionRaw>();
   }
-  if (m_ConnectionUDP) {
-    // A client's relayed UDP peer leaves its host's UDP endpoint, which
-    // would otherwise keep it, and route to it, for as long as it hosts.
-    if (const TAV::StrongPtr<ConnectionRaw> relay = m_ConnectionUDP->m_RelaySend) {
-      for (int i = 0; i < relay->m_RelayReceive.size(); ++i) {
-        if (relay->m_RelayReceive[i] == m_ConnectionUDP) {
-          relay->m_RelayReceive.remove(i);
-          break;
-        }
-      }
-    }
-    m_ConnectionUDP->Func_Close();
-  }
+  // A client's relayed UDP peer leaves its host's UDP endpoint as it closes.
+  if (m_ConnectionUDP) m_ConnectionUDP->Func_Close();
   m_Hosting = false;
   m_Connected = false;
   if (const TAV::StrongPtr<Connection> owner = m_Owner.lock()) {
@@ -224,11 +209,15 @@ void ConnectionRPC::Func_ProcessConnection(TAV::StrongPtr<ConnectionRPC> connect
         }
         break;
       case Message::E_Client_UDP_Received:
-        link.m_CanUDP = true;
-        break;
       case Message::E_Server_UDP_Received:
+        // Only a datagram that came through the link's own UDP side proves
+        // that datagrams get through.
+        if (!link.m_ConnectionUDP || raw != link.m_ConnectionUDP) {
+          TAV::Log(0, TAV::Level::Error, "Expected to receive UDP handshake reply via UDP.");
+          break;
+        }
         link.m_CanUDP = true;
-        Send(raw, Message::E_Client_UDP_Received);
+        if (kind == static_cast<int>(Message::E_Server_UDP_Received)) Send(raw, Message::E_Client_UDP_Received);
         break;
       case Message::E_RPC_Plain:
       case Message::E_RPC_Counter:

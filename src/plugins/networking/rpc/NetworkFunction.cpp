@@ -23,6 +23,21 @@ TAV::StrongPtr<TAV::Abstract> OfClass(TAV::StrongPtr<TAV::Abstract> object, cons
   return {};
 }
 
+bool NextObjectIs(Root::Stream& stream, const TAV::WeakPtr<Root::APINode>& type) {
+  const int64_t start = stream.Get_Seek();
+  const String uri = stream.Func_ReadString();
+  stream.Set_Seek(start);
+  if (uri.empty()) return true;
+  const TAV::StrongPtr<Root::APINode> named =
+      Root::APINode::Func_FindURI(uri, stream.Domain.lock(), TAV::StrongPtr<Root::APINode>());
+  const TAV::StrongPtr<Root::APINode> wanted = type.lock();
+  if (named && wanted && (named == wanted || named->Func_IsA(wanted))) return true;
+  TAV::Log(0, TAV::Level::Error,
+           "Received an object argument that is no '" + (wanted ? wanted->Func_GetURI() : String()) + "': " + uri +
+               ".");
+  return false;
+}
+
 TAV::StrongPtr<ConnectionRPC> ReceivingLink() {
   const TAV::StrongPtr<ConnectionRPC>& link = ConnectionRPC::s_ReceivedMessageConnection;
   if (!link) {

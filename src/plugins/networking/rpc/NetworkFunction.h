@@ -28,6 +28,11 @@ namespace Networking {
 uint32_t ObjectArguments(const TAV::StrongPtr<Root::APINode>& function);
 // The object read from a peer when it is of class `type`, else empty.
 TAV::StrongPtr<TAV::Abstract> OfClass(TAV::StrongPtr<TAV::Abstract> object, const TAV::WeakPtr<Root::APINode>& type);
+// Whether the object that comes next in a peer's stream is of class `type`
+// (or names none), looked at before anything is made: a peer's class name
+// must not create, and start, an object of any class it likes. The stream
+// stays where it was; otherwise the Error is said.
+bool NextObjectIs(Root::Stream& stream, const TAV::WeakPtr<Root::APINode>& type);
 // The link a receive stub runs for: ReceivedMessageConnection when it is
 // connected; empty otherwise, and with no link at all (a script that calls
 // the node's invoker outside a dispatch) Error "Unexpected null pointer of
@@ -49,9 +54,16 @@ template <class T> void Write(Root::StreamMemory& stream, const T& value, bool o
   TAV::family::WriteArgument(stream, const_cast<B&>(value));
 }
 
-template <class T> T Read(Root::Stream& stream, bool object) {
+// One argument; nothing more is read once an object of another class than
+// the argument's was refused (`refused`), as the stream is then out of step.
+template <class T> T Read(Root::Stream& stream, bool object, bool& refused) {
+  if (refused) return T{};
   if constexpr (TAV::wrapper::IsStrongPtr<T>::value) {
     using E = typename TAV::wrapper::IsStrongPtr<T>::Element;
+    if (object && !NextObjectIs(stream, E::sType)) {
+      refused = true;
+      return T{};
+    }
     TAV::StrongPtr<TAV::Abstract> read = object ? stream.Func_ReadObject() : stream.Func_ReadPointer();
     return TAV::StaticCast<E>(OfClass(std::move(read), E::sType));
   } else {
@@ -95,9 +107,11 @@ struct NetworkFunction<Body, Node, Name> {
     const uint32_t objects = ObjectArguments(*Node);
     // Braces read the arguments in order; all are read before the body is
     // considered, so the stream is consumed alike whether it runs or not.
+    // An object argument of the wrong class drops the call.
+    bool refused = false;
     std::tuple<TAV::wrapper::Bare<A>...> values{
-        network::Read<TAV::wrapper::Bare<A>>(stream, (objects >> I & 1u) != 0)...};
-    if (ReceivingLink()) Body(std::get<I>(values)...);
+        network::Read<TAV::wrapper::Bare<A>>(stream, (objects >> I & 1u) != 0, refused)...};
+    if (!refused && ReceivingLink()) Body(std::get<I>(values)...);
     return {};
   }
 

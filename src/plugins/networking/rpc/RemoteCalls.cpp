@@ -6,6 +6,7 @@
 #include "model/api/APINode.h"
 #include "model/log/SystemLogOptions.h"
 #include "model/script/Script.h"
+#include "plugins/networking/connection/NativeConnection.h"
 #include "plugins/networking/rpc/ConnectionRPC.h"
 
 namespace Networking {
@@ -21,6 +22,13 @@ bool HasFlag(const Root::APINode& node, Flags flag) { return node.Has(flag); }
 
 // What a call message of its kind needs before the argument bytes: the ID,
 // the counter of kind RPC_Counter, the arguments' length.
+// Whether a link's datagram side can still send: its own socket (a client)
+// or its relay (a host's client); the raw layer may have closed it.
+bool CanSendDatagrams(const TAV::StrongPtr<ConnectionRaw>& udp) {
+  const NativeConnection* native = udp ? udp->mNative.get() : nullptr;
+  return native && (native->socket.IsOpen() || udp->m_RelaySend);
+}
+
 int64_t HeaderSize(int kind) { return 2 + (kind == static_cast<int>(Message::E_RPC_Counter) ? 4 : 0) + 4; }
 
 }  // namespace
@@ -72,8 +80,8 @@ bool ConnectionRPC::Func_SendRPC(TAV::StrongPtr<Root::APINode> function, Root::S
     return false;
   }
   // Without UDP everything travels ordered and guaranteed, and nothing is
-  // redundant any more.
-  if (!m_CanUDP && !(ordered && guaranteed)) ordered = guaranteed = true, redundant = false;
+  // redundant any more; nor does it once the datagram side has closed.
+  if (!(m_CanUDP && CanSendDatagrams(m_ConnectionUDP)) && !(ordered && guaranteed)) ordered = guaranteed = true, redundant = false;
   // An ID of 0 was never registered; a script can name any node, so this
   // is refused rather than stopped on.
   if (node.m_NetworkFunctionID == 0) {
