@@ -174,11 +174,11 @@ TEST_F(StoredForms, ANewNetworkFilesFormatHasNoIDs) {
 }
 
 // The object keeps the whole request; its stored form has the credential
-// headers' values emptied, whatever their letter case.
+// headers' values emptied, whatever their letter case, folded lines too.
 TEST_F(StoredForms, TheRequestTextIsStoredWithoutCredentials) {
   const String request =
       "POST /v1/chat HTTP/1.1\r\nHost: example.org\r\nauthorization: Bearer sk-secret\r\n"
-      "Proxy-Authorization: Basic cHJveHk=\r\nAccept: */*\r\n\r\nAuthorization: in the body stays";
+      "Proxy-Authorization: Basic\r\n\tcHJveHk=\r\nAccept: */*\r\n\r\nAuthorization: in the body stays";
   StrongPtr<RequestResult> result = RequestResult::Func__New();
   result->m_RequestText = request;
   const std::string text = ObjectText(result);
@@ -187,7 +187,7 @@ TEST_F(StoredForms, TheRequestTextIsStoredWithoutCredentials) {
   EXPECT_EQ(result->m_RequestText, request);
   StrongPtr<TAV::Abstract> read = Root::Text::Func_ReadXMLObject(text, RequestResult::sType.lock(), true);
   ASSERT_TRUE(read);
-  EXPECT_NE(static_cast<RequestResult&>(*read).m_RequestText.find("\nauthorization:\nProxy-Authorization:\nAccept"),
+  EXPECT_NE(static_cast<RequestResult&>(*read).m_RequestText.find("\nauthorization:\nProxy-Authorization:\n\t\nAccept"),
             String::npos);
   // The binary form, exactly: the two values gone, every other byte kept.
   String data;
@@ -195,7 +195,7 @@ TEST_F(StoredForms, TheRequestTextIsStoredWithoutCredentials) {
   EXPECT_EQ(data.find("sk-secret"), String::npos);
   ASSERT_TRUE(binary);
   EXPECT_EQ(binary->m_RequestText,
-            "POST /v1/chat HTTP/1.1\r\nHost: example.org\r\nauthorization:\r\nProxy-Authorization:\r\n"
+            "POST /v1/chat HTTP/1.1\r\nHost: example.org\r\nauthorization:\r\nProxy-Authorization:\r\n\t\r\n"
             "Accept: */*\r\n\r\nAuthorization: in the body stays");
 }
 

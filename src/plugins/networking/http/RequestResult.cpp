@@ -1,9 +1,9 @@
 #include "plugins/networking/http/RequestResult.h"
 
-#include <cctype>
 #include <string_view>
 
 #include "base/Serial.h"
+#include "base/Strings.h"
 #include "base/SerialMembers.h"
 #include "model/ArrayAccessors.h"
 
@@ -11,23 +11,17 @@ namespace Networking {
 
 namespace {
 
-bool SameNameInAnyCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-
 // Whether the header line's name (before its colon, blanks around it
 // ignored) carries credentials.
 bool IsCredentialLine(std::string_view line) {
   const size_t colon = line.find(':');
   if (colon == std::string_view::npos) return false;
-  std::string_view name = line.substr(0, colon);
-  while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
-  while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
-  return SameNameInAnyCase(name, "Authorization") || SameNameInAnyCase(name, "Proxy-Authorization");
+  const String name = TAV::Trim(String(line.substr(0, colon)), " \t");
+  return TAV::EqualsNoCase(name, "Authorization") || TAV::EqualsNoCase(name, "Proxy-Authorization");
 }
+
+// A folded header line goes on the line before it.
+bool IsContinuation(std::string_view line) { return !line.empty() && (line.front() == ' ' || line.front() == '\t'); }
 
 }  // namespace
 
@@ -37,6 +31,8 @@ String StoredRequestText(const String& request) {
   size_t start = 0;
   bool headers = true;
   bool first = true;
+  // Inside a credential header, its folded lines included.
+  bool credential = false;
   while (start < request.size()) {
     size_t end = request.find('\n', start);
     const size_t next = end == String::npos ? request.size() : end + 1;
@@ -46,10 +42,16 @@ String StoredRequestText(const String& request) {
     if (lineEnd > start && request[lineEnd - 1] == '\r') --lineEnd;
     const std::string_view line(request.data() + start, lineEnd - start);
     if (headers && !first && line.empty()) headers = false;
-    if (headers && !first && IsCredentialLine(line)) {
+    if (headers && !first && credential && IsContinuation(line)) {
+      // Its blank stays, so that the line is no end of the headers.
+      stored.append(1, line.front());
+      stored.append(request, lineEnd, next - lineEnd);
+    } else if (headers && !first && IsCredentialLine(line)) {
+      credential = true;
       stored.append(line.substr(0, line.find(':') + 1));
       stored.append(request, lineEnd, next - lineEnd);
     } else {
+      credential = false;
       stored.append(request, start, next - start);
     }
     first = false;
