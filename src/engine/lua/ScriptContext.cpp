@@ -1,5 +1,7 @@
 #include "engine/lua/ScriptContext.h"
 
+#include <utility>
+
 #include "base/Abstract.h"
 #include "base/Log.h"
 #include "base/Strings.h"
@@ -73,7 +75,9 @@ ScriptContext::ScriptContext(ScriptContext& source)
       mTerminated(source.mTerminated),
       mReportCompileErrors(source.mReportCompileErrors),
       mCompileErrorsAsError(source.mCompileErrorsAsError),
-      mWait(source.mWait) {
+      // Only the copy that goes on holds the wait: an older copy kept alive
+      // (a held chain) must not reach the waiter's frame once it has returned.
+      mWait(std::exchange(source.mWait, nullptr)) {
   source.mContinuation = this;
   if (mWait) mWait->current = this;
   if (source.mParentContext) {
@@ -150,6 +154,8 @@ ScriptWaitPump gScriptWaitPump = nullptr;
 
 void SetScriptWaitPump(ScriptWaitPump pump) { gScriptWaitPump = pump; }
 
+ScriptWaitPump GetScriptWaitPump() { return gScriptWaitPump; }
+
 void WaitForScript(ScriptContext& context) {
   if (!context.mPaused || !context.mContinuation || !gScriptWaitPump) return;
   ScriptWait wait;
@@ -157,7 +163,8 @@ void WaitForScript(ScriptContext& context) {
   wait.current->mWait = &wait;
   Engine* const engine = gEngine;
   gEngine = nullptr;
-  while (!wait.done && gScriptWaitPump()) {
+  // The pump may be removed while it runs (the plug-in terminating).
+  while (!wait.done && gScriptWaitPump && gScriptWaitPump()) {
   }
   gEngine = engine;
   if (wait.done) {

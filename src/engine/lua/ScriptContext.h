@@ -138,6 +138,7 @@ void WaitForScript(ScriptContext& context);
 // loop can take no more turns. Null (the default) waits for nothing.
 using ScriptWaitPump = bool (*)();
 void SetScriptWaitPump(ScriptWaitPump pump);
+ScriptWaitPump GetScriptWaitPump();
 
 // Continues the run that paused in the copy `paused` (the innermost context
 // of its chain), then releases the chain.

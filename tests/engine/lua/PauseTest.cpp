@@ -234,6 +234,26 @@ TEST_F(Pause, ACopyTakesTheWholeChainWithItsRunFlagsClear) {
   ScriptContext::DeleteChain(copy);
 }
 
+// Only the copy that goes on holds the wait: an older copy that is kept
+// past the wait's end (a held chain) leaves the waiter's frame alone.
+TEST_F(Pause, ACopyTakesTheWaitFromItsSource) {
+  auto* older = new ScriptContext(TAV::gEngine);
+  {
+    TAV::ScriptWait wait;
+    wait.current = older;
+    older->mWait = &wait;
+    auto* later = new ScriptContext(*older);
+    EXPECT_EQ(older->mWait, nullptr);
+    EXPECT_EQ(later->mWait, &wait);
+    EXPECT_EQ(wait.current, later);
+    later->mReturn = Variant(7);
+    delete later;  // the run ended
+    EXPECT_TRUE(wait.done);
+    EXPECT_EQ(wait.result, Variant(7));
+  }
+  delete older;
+}
+
 // A chain of that many new contexts linked parent to child; the outermost
 // first.
 std::vector<ScriptContext*> MakeChain(int length) {

@@ -170,6 +170,22 @@ TEST_F(GUILifecycle, DoneWaitsForUnfinishedResourcesAndVisibleWindowsOfTheCurren
   EXPECT_TRUE(GUI::Func_PluginDone());
 }
 
+// Overwrite copies the other window's state (its host too) and keeps the
+// window's own self reference.
+TEST_F(GUILifecycle, AWindowIsOverwrittenFromAnotherWindow) {
+  TAV::Engine host;
+  StrongPtr<Window> source = Window::Func__New();
+  source->SetEngine(&host);
+  source->Set_Visible(true);
+  StrongPtr<Window> target = Window::Func__New();
+  LogCapture log;
+  target->Overwrite(source);
+  EXPECT_EQ(log.Count(), 0u);
+  EXPECT_TRUE(target->Get_Visible());
+  EXPECT_EQ(target->GetEngine(), &host);
+  EXPECT_EQ(target->mWeakThis.lock().Ptr(), static_cast<TAV::Abstract*>(target.Ptr()));
+}
+
 TEST_F(GUILifecycle, StopDoesNothing) {
   LogCapture log;
   const int ticks = Root::SystemInfo::s_Ticks.size();
@@ -230,10 +246,14 @@ TEST_F(GUILifecycle, DoEventsFromItsOwnIdleStepEnds) {
   EXPECT_EQ(listener.idles, 3);
 }
 
-// The terminate step posts the toolkit's quit message.
-TEST_F(GUILifecycle, TerminatePostsTheQuitMessage) {
+// The terminate step posts the toolkit's quit message and takes back the
+// script wait pump that the init step installed.
+TEST_F(GUILifecycle, TerminatePostsTheQuitMessageAndRemovesTheScriptWaitPump) {
+  GUI::Func_PluginInit();
+  EXPECT_NE(TAV::GetScriptWaitPump(), nullptr);
   EXPECT_FALSE(platform::ui::QuitPending());
   GUI::Func_PluginTerminate();
+  EXPECT_EQ(TAV::GetScriptWaitPump(), nullptr);
   EXPECT_TRUE(platform::ui::QuitPending());
   gui_application::instance()->dispatch_pending();
   EXPECT_FALSE(platform::ui::QuitPending());

@@ -5,11 +5,6 @@
 
 namespace GUI {
 
-void WindowResource::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
-  ObjectResource::Serialize(serial);
-}
-
 // By hand: each member as a resource reference typed with its class node.
 void Config::Serialize(TAV::Serial* serial) {
   serial->SetThis(GetThisStrong());

@@ -22,11 +22,8 @@ namespace GUI {
 // resolved as the object resources' are.
 #define GUI_WINDOW_RESOURCE_MEMBERS(X, C) X(C, BIND, _New, TAV::Constructor<&WindowResource::Func__New>)
 
-class WindowResource : public TAV::ApiObject<WindowResource, Root::ObjectResource> {
- public:
-  // No stored field of its own: the object resource's form.
-  void Serialize(TAV::Serial* serial) override;
-};
+// No stored field of its own: the object resource's form.
+class WindowResource : public TAV::ApiObject<WindowResource, Root::ObjectResource> {};
 
 // Both members are weak references to project resources (the configuration
 // never keeps a resource alive), stored as resource references typed with
@@ -54,6 +51,7 @@ class Window : public TAV::ApiObject<Window> {
   // Records the current script host (TAV::gEngine).
   Window();
   TAV_OBJECT_FIELD_RULE(Window, TAV::Abstract, GUI_WINDOW_MEMBERS)
+  void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
 
   bool Get_Visible() const { return mVisible; }
   void Set_Visible(bool visible) { mVisible = visible; }

@@ -108,15 +108,16 @@ bool Func_PluginDone() {
     const TAV::StrongPtr<Root::Resource> resource = weak.lock();
     if (resource && IsWindowResource(*resource) && !resource->Func_Finished()) return false;
   }
-  for (const TAV::StrongPtr<Window>& entry : g_Windows) {
-    const TAV::WeakPtr<Window> weak = entry;
-    const TAV::StrongPtr<Window> window = weak.lock();
+  for (const TAV::StrongPtr<Window>& window : g_Windows) {
     if (window && window->GetEngine() == TAV::gEngine && window->Get_Visible()) return false;
   }
   return true;
 }
 
-void Func_PluginTerminate() { gui_application::instance()->post_quit(); }
+void Func_PluginTerminate() {
+  gui_application::instance()->post_quit();
+  TAV::SetScriptWaitPump(nullptr);
+}
 
 void Func_DoEvents() {
   gui_application* application = gui_application::instance();

@@ -19,11 +19,6 @@ class gui_widget;
 
 namespace GUI {
 
-bool Func_PluginValidate(const TAV::StrongPtr<Config>& config);
-void Func_PluginStart(const TAV::StrongPtr<Config>& config);
-bool Func_LogCallback(const Root::LogEntry& entry);
-void Func_Tick();
-
 // The namespace's member table: the (n) and (c) nodes with their native
 // invokers, the callback makers stored over their functions for scripts,
 // and the windows.
@@ -84,7 +79,8 @@ void Func_PluginStop();
 // False while a window resource has not finished or a visible window of the
 // current script host exists.
 bool Func_PluginDone();
-// Posts the quit message that ends the toolkit's loop.
+// Posts the quit message that ends the toolkit's loop and removes the pump
+// that paused accessor scripts are waited for with.
 void Func_PluginTerminate();
 // One turn of the toolkit's pump: every pending message; then the idle
 // listeners, unless four or more calls of this function are active (a tick
