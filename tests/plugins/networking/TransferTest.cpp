@@ -304,6 +304,9 @@ TEST_F(Transfers, OutdatedChunksGoAndASecondRequestRestarts) {
   ASSERT_TRUE(Frames([&] { return Progressed(); }));
   EXPECT_TRUE(log.Has(TAV::Level::Verbose, "Ditching outdated data for resource: " + uri + " [0:4096]"));
   const int32_t first = Receiving()->m_CurrentVersion;
+  EXPECT_EQ(Receiving()->Get_ProgressMax(), 1000000.f);
+  EXPECT_EQ(Receiving()->Get_ProgressValue(), static_cast<float>(Receiving()->m_CurrentOffset));
+  EXPECT_EQ(Receiving()->Get_ProgressURI(), uri);
   ASSERT_TRUE(ConnectionRPC::Func__Send_NetResourceRequest(mClient, id));
   int32_t last = first;
   ASSERT_TRUE(Frames([&] {
@@ -589,8 +592,17 @@ TEST_F(NetworkFiles, InitializeBindsToTheLink) {
   EXPECT_EQ(loose->m_LocalID, -1);
 }
 
+// The format's operations, under its class node as the format base's
+// virtual set (the spawn pass copies it), run the format's own.
 TEST_F(NetworkFiles, MemoryFilesArePreferred) {
+  for (const char* name : {"GetPriority", "CanImport", "CanExport", "Import", "Export", "Initialize", "Terminate"}) {
+    const TAV::StrongPtr<Root::APINode> node = mAPI->Find(std::string("Networking.RFNetworkFiles.") + name);
+    ASSERT_TRUE(node) << name;
+    EXPECT_TRUE(node->Has(Root::Enum_APINodeGeneratedFlags::E_registered)) << name;
+  }
   const TAV::StrongPtr<RFNetworkFiles> format = RFNetworkFiles::Func__New();
+  SetGlobal("format", format, RFNetworkFiles::sType.lock());
+  EXPECT_EQ(Try("assert(format:GetPriority(Root.RFMemoryFiles, 0) == 1001)"), "");
   EXPECT_EQ(format->Func_GetPriority(Root::RFMemoryFiles::sType.lock(), false), 1001);
   EXPECT_EQ(format->Func_GetPriority(Root::RFTemporaryFiles::sType.lock(), true), 1);
   EXPECT_TRUE(format->Func_CanExport(Root::RFTemporaryFiles::sType.lock()));
