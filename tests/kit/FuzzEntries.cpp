@@ -38,7 +38,7 @@
 #include "platform/sys/Settings.h"
 #include "platform/ui/x11/X11Look.h"
 #include "plugins/networking/connection/ConnectionRaw.h"
-#include "plugins/networking/http/HttpWire.h"
+#include "plugins/networking/http/ConnectionHTTP.h"
 #include "plugins/networking/registration/Registration.h"
 #include "plugins/networking/rpc/ConnectionRPC.h"
 #include "plugins/root/image/PathResource.h"
@@ -300,18 +300,28 @@ void RunRawFrames(const uint8_t* data, size_t size) {
   }
 }
 
-// Bytes a server sent as its answer to one request, read as they would
-// arrive: the first byte splits them into two deliveries, and after the
-// second the server closes the connection.
+// Bytes a server sent as its answer to one request (or two pipelined ones),
+// read by an HTTP client with two requests in flight as they would arrive: the first byte splits them into two deliveries, and after
+// the second the server closes the connection.
 void RunHttpResponse(const uint8_t* data, size_t size) {
   if (size == 0) return;
   const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
   const size_t split = std::min<size_t>(data[0] * 16u, bytes.size());
-  Networking::ResponseReader reader;
-  std::string body;
-  if (reader.Feed(bytes.substr(0, split), false, body) != Networking::ResponseReader::NeedMore) return;
-  if (reader.Feed(bytes, false, body) != Networking::ResponseReader::NeedMore) return;
-  reader.Feed(bytes, true, body);
+  const TAV::StrongPtr<Networking::ConnectionHTTP> client = Networking::ConnectionHTTP::Func__New();
+  client->m_ConnectionTCP = Networking::ConnectionRaw::Func__New();
+  client->m_Connected = true;
+  for (int i = 0; i < 2; ++i) {
+    TAV::StrongPtr<Networking::RequestResult> request = Networking::RequestResult::Func__New();
+    request->m_Sent = true;
+    client->m_Requests.push_back(request);
+  }
+  Root::StreamMemory& buffer = client->m_ConnectionTCP->m_BufferReceive;
+  buffer.WriteRaw(bytes.data(), static_cast<int64_t>(split));
+  client->ReadResponses(false);
+  buffer.Set_Seek(buffer.Get_Size());
+  buffer.WriteRaw(bytes.data() + split, static_cast<int64_t>(bytes.size() - split));
+  client->ReadResponses(false);
+  client->ReadResponses(true);
 }
 
 // The Root registry with the Networking plug-in's description added and
@@ -521,7 +531,7 @@ const FuzzEntry kEntries[] = {
     {"skin-settings", 65536, NoSetUp, RunSkinSettings, nullptr},
     {"raw-frames", 65536, NoSetUp, RunRawFrames, nullptr},
     {"rpc-calls", 16384, SetUpRpcRegistry, RunRpcCalls, nullptr},
-    {"http-response", 65536, NoSetUp, RunHttpResponse, nullptr},
+    {"http-response", 65536, SetUpRpcRegistry, RunHttpResponse, nullptr},
 };
 
 // What an input may leave in process-wide lists.

@@ -2,7 +2,10 @@
 // on bytes as a server or a script would give them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "plugins/networking/http/HttpWire.h"
@@ -28,7 +31,8 @@ TEST(HttpWire, HeadersMatchInAnyCaseAtTheStartOfALine) {
 std::string DecodeWhole(const std::string& body, ChunkedDecoder::Status& status) {
   ChunkedDecoder decoder;
   std::string out;
-  status = decoder.Feed(body, out);
+  size_t taken = 0;
+  status = decoder.Feed(body, out, taken);
   return out;
 }
 
@@ -60,12 +64,18 @@ TEST(HttpWire, ChunkedBodyArrivingByteByByteIsReadOnce) {
   ChunkedDecoder decoder;
   std::string out;
   ChunkedDecoder::Status status = ChunkedDecoder::NeedMore;
-  size_t arrived = 0;
-  while (status == ChunkedDecoder::NeedMore && arrived < body.size()) status = decoder.Feed(body.substr(0, ++arrived), out);
+  // Bytes arrive one at a time; what the decoder took is not offered again.
+  size_t taken = 0, arrived = 0;
+  while (status == ChunkedDecoder::NeedMore && arrived < body.size()) {
+    ++arrived;
+    size_t used = 0;
+    status = decoder.Feed(std::string_view(body).substr(taken, arrived - taken), out, used);
+    taken += used;
+  }
   EXPECT_EQ(status, ChunkedDecoder::Done);
   EXPECT_EQ(out, "Helloabcdefghijklmnopqrstuvwxyz");
-  // Consumed stops at the end of the body: the next response follows.
-  EXPECT_EQ(body.substr(decoder.Consumed()), "NEXT");
+  // The decoder stops at the end of the body: the next response follows.
+  EXPECT_EQ(body.substr(taken), "NEXT");
 }
 
 TEST(HttpWire, ResponseFramings) {
@@ -97,13 +107,58 @@ TEST(HttpWire, ResponseFramings) {
   for (const auto& c : cases) {
     ResponseReader reader;
     std::string body;
+    size_t taken = 0;
     const std::string shown = c.response.substr(0, 60);
-    EXPECT_EQ(reader.Feed(c.response, c.closed, body), c.status) << shown;
-    EXPECT_EQ(body, c.body) << shown;
+    EXPECT_EQ(reader.Feed(c.response, c.closed, body, taken), c.status) << shown;
+    if (c.status == ResponseReader::Complete) {
+      EXPECT_EQ(body, c.body) << shown;
+      EXPECT_EQ(c.response.substr(taken), c.response.find("NEXT") != std::string::npos ? "NEXT" : "");
+    }
     EXPECT_EQ(reader.KeepAlive(), c.keepAlive) << shown;
-    if (c.status == ResponseReader::Complete)
-      EXPECT_EQ(c.response.substr(reader.Consumed()), c.response.find("NEXT") != std::string::npos ? "NEXT" : "");
   }
+}
+
+// A response that arrives a few bytes at a time, each call given only what
+// follows the bytes taken before: the same body, each byte taken once, and
+// the next response left where it begins.
+TEST(HttpWire, ResponsesArrivingInPiecesAreTakenOnce) {
+  using Networking::ResponseReader;
+  const char* responses[] = {
+      "HTTP/1.1 200 OK\r\nContent-Length: 26\r\n\r\nabcdefghijklmnopqrstuvwxyzNEXT",
+      "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3;x\r\nabc\r\n17\r\ndefghijklmnopqrstuvwxyz\r\n0\r\n\r\nNEXT",
+  };
+  for (const std::string response : responses) {
+    for (size_t step : {1, 3, 7}) {
+      ResponseReader reader;
+      std::string body;
+      size_t taken = 0, arrived = 0, total = 0;
+      ResponseReader::Status status = ResponseReader::NeedMore;
+      while (status == ResponseReader::NeedMore && arrived < response.size()) {
+        arrived = std::min(response.size(), arrived + step);
+        status = reader.Feed(std::string_view(response).substr(taken, arrived - taken), false, body, total);
+        taken += total;
+      }
+      EXPECT_EQ(status, ResponseReader::Complete) << response << " by " << step;
+      EXPECT_EQ(body, "abcdefghijklmnopqrstuvwxyz") << response << " by " << step;
+      EXPECT_EQ(response.substr(taken, 4), "NEXT") << response << " by " << step;
+    }
+  }
+  // A body that ends with the connection, within and beyond a lowered bound.
+  for (const auto& [limit, status] : {std::pair{8, ResponseReader::Complete}, std::pair{7, ResponseReader::Invalid}}) {
+    ResponseReader reader(limit);
+    std::string body;
+    size_t taken = 0;
+    const std::string head = "HTTP/1.1 200 OK\r\n\r\n";
+    EXPECT_EQ(reader.Feed(head + "1234", false, body, taken), ResponseReader::NeedMore);
+    EXPECT_EQ(taken, head.size() + 4);
+    EXPECT_EQ(reader.Feed("5678", true, body, taken), status) << limit;
+  }
+  // A server that closed before answering at all: not answered, not invalid.
+  ResponseReader silent;
+  std::string body;
+  size_t taken = 0;
+  EXPECT_EQ(silent.Feed("", true, body, taken), ResponseReader::NeedMore);
+  EXPECT_FALSE(silent.HasHeaders());
 }
 
 TEST(HttpWire, RequestTextEscaping) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "LiveConnections.h"
 #include "NetworkingHost.h"
 #include "RpcProbe.h"
 #include "kit/FakeFrame.h"
@@ -62,9 +63,7 @@ class RpcLinks : public FakeFrameOver<ProbeHost> {
   void Round(double seconds) {
     mNow += static_cast<int64_t>(seconds * 1e9);
     Root::SystemInfo::Set_TickInterval(seconds);
-    const TAV::Array<TAV::WeakPtr<Networking::Connection>> live = Networking::Connection::Get_Connections();
-    for (const TAV::WeakPtr<Networking::Connection>& weak : live)
-      if (const TAV::StrongPtr<Networking::Connection> connection = weak.lock()) connection->Func_Tick();
+    TickLiveConnections();
   }
 
   // Frames of 1 ms until the test holds, at most `rounds`.
@@ -77,19 +76,7 @@ class RpcLinks : public FakeFrameOver<ProbeHost> {
     return done();
   }
 
-  // Waits at most 1 ms for any live raw connection to become readable.
-  static void WaitForBytes() {
-    std::vector<pollfd> waits;
-    for (const TAV::WeakPtr<Networking::Connection>& weak : Networking::Connection::Get_Connections()) {
-      const TAV::StrongPtr<Networking::Connection> connection = weak.lock();
-      auto* raw = dynamic_cast<Networking::ConnectionRaw*>(connection.Ptr());
-      const Networking::NativeConnection* native = raw ? raw->mNative.get() : nullptr;
-      if (!native) continue;
-      const int descriptor = native->tls ? native->tls->GetSocket().Descriptor() : native->socket.Descriptor();
-      if (descriptor >= 0) waits.push_back({descriptor, POLLIN, 0});
-    }
-    poll(waits.data(), waits.size(), 1);
-  }
+  static void WaitForBytes() { WaitForLiveBytes(); }
 
   // The host's link for the client (matched by the client's TCP port).
   static Link Accepted(const Link& host, const Link& client) {

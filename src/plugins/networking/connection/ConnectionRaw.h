@@ -5,6 +5,7 @@
 // native state (socket and TLS objects) is its own: a copy starts without
 // one (NativeConnection.h).
 #include <cstdint>
+#include <string_view>
 
 #include "base/Array.h"
 #include "base/Enum.h"
@@ -116,6 +117,13 @@ class ConnectionRaw : public TAV::ApiObject<ConnectionRaw, Connection> {
   // ReceivedMessageID and ReceivedMessageData; false (ID -1) when there is
   // none. A frame no peer of ours sends closes the connection.
   bool Func_ReceiveMessage();
+  // The unread bytes of the receive buffer (from BufferReceiveOffset; none
+  // when a script set the offset outside the buffer), and their release once
+  // a reader of its own (the HTTP client) has taken `count` of them: the
+  // buffer empties when all is read, else its consumed front goes by the
+  // rule that bounds it.
+  std::string_view UnreadReceived();
+  void TakeReceived(int64_t count);
 
   void Func_Tick() override;
   // A raw connection has nothing to reset.

@@ -120,17 +120,7 @@ bool ConnectionRaw::Func_ReceiveMessage() {
       m_ReceivedMessageData.Func_Clear();
       m_ReceivedMessageData.WriteRaw(frame.payload, frame.payloadLength);
       m_ReceivedMessageData.Set_Seek(0);
-      m_BufferReceiveOffset = static_cast<int32_t>(offset + frame.length);
-      if (m_BufferReceiveOffset == size) {
-        m_BufferReceiveOffset = 0;
-        m_BufferReceive.Func_Clear();
-      } else {
-        if (NetworkingVerbose())
-          TAV::Log(0, TAV::Level::Debug,
-                   "Failed to offload receive buffer: " + std::to_string(size - m_BufferReceiveOffset));
-        DropConsumed(m_BufferReceive, m_BufferReceiveOffset);
-      }
-      m_BufferReceive.Set_Seek(m_BufferReceive.Get_Size());
+      TakeReceived(frame.length);
       return true;
     } else if (available >= kFrameHeader) {
       if (NetworkingVerbose())
@@ -142,6 +132,31 @@ bool ConnectionRaw::Func_ReceiveMessage() {
   m_ReceivedMessageID = -1;
   m_ReceivedMessageData.Func_Clear();
   return false;
+}
+
+std::string_view ConnectionRaw::UnreadReceived() {
+  const int64_t size = m_BufferReceive.Get_Size();
+  const int64_t offset = m_BufferReceiveOffset;
+  if (offset < 0 || offset >= size) return {};
+  return {reinterpret_cast<const char*>(m_BufferReceive.ReadRawAt(offset, size - offset)),
+          static_cast<size_t>(size - offset)};
+}
+
+void ConnectionRaw::TakeReceived(int64_t count) {
+  const int64_t size = m_BufferReceive.Get_Size();
+  const int64_t offset = m_BufferReceiveOffset;
+  if (count <= 0 || offset < 0 || offset > size) return;
+  m_BufferReceiveOffset = static_cast<int32_t>(std::min(offset + count, size));
+  if (m_BufferReceiveOffset == size) {
+    m_BufferReceiveOffset = 0;
+    m_BufferReceive.Func_Clear();
+  } else {
+    if (NetworkingVerbose())
+      TAV::Log(0, TAV::Level::Debug,
+               "Failed to offload receive buffer: " + std::to_string(size - m_BufferReceiveOffset));
+    DropConsumed(m_BufferReceive, m_BufferReceiveOffset);
+  }
+  m_BufferReceive.Set_Seek(m_BufferReceive.Get_Size());
 }
 
 // ---- the tick ----

@@ -1,6 +1,8 @@
 // The binding source of Networking.ConnectionHTTP: its member table.
 #include "bind/LuaFamilies.h"
 #include "plugins/networking/bind/BindingSources.h"
+#include "model/map/MapStringVariant.h"
+#include "model/stream/Stream.h"
 #include "plugins/networking/http/ConnectionHTTP.h"
 
 namespace Networking {

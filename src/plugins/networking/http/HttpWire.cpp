@@ -54,9 +54,10 @@ bool HeaderHasToken(std::string_view value, std::string_view token) {
   }
 }
 
-ChunkedDecoder::Status ChunkedDecoder::Feed(std::string_view data, std::string& out) {
-  while (mConsumed < data.size()) {
-    const std::string_view rest = data.substr(mConsumed);
+ChunkedDecoder::Status ChunkedDecoder::Feed(std::string_view data, std::string& out, size_t& taken) {
+  taken = 0;
+  while (taken < data.size()) {
+    const std::string_view rest = data.substr(taken);
     switch (mStage) {
       case SizeLine: {
         const size_t end = rest.find("\r\n");
@@ -75,7 +76,7 @@ ChunkedDecoder::Status ChunkedDecoder::Feed(std::string_view data, std::string& 
           if (digit < 0) return Invalid;
           size = size * 16 + static_cast<uint64_t>(digit);
         }
-        mConsumed += end + 2;
+        taken += end + 2;
         mLeft = size;
         mStage = size == 0 ? Trailer : Data;
         break;
@@ -83,7 +84,7 @@ ChunkedDecoder::Status ChunkedDecoder::Feed(std::string_view data, std::string& 
       case Data: {
         const size_t take = static_cast<size_t>(std::min<uint64_t>(mLeft, rest.size()));
         out.append(rest.data(), take);
-        mConsumed += take;
+        taken += take;
         mDecoded += static_cast<int64_t>(take);
         mLeft -= take;
         if (mLeft == 0) mStage = DataEnd;
@@ -92,13 +93,13 @@ ChunkedDecoder::Status ChunkedDecoder::Feed(std::string_view data, std::string& 
       case DataEnd:
         if (rest.size() < 2) return NeedMore;
         if (rest.substr(0, 2) != "\r\n") return Invalid;
-        mConsumed += 2;
+        taken += 2;
         mStage = SizeLine;
         break;
       case Trailer: {
         const size_t end = rest.find("\r\n");
         if (end == std::string_view::npos) return rest.size() > 4096 ? Invalid : NeedMore;
-        mConsumed += end + 2;
+        taken += end + 2;
         if (end == 0) return Done;
         break;
       }
@@ -107,56 +108,69 @@ ChunkedDecoder::Status ChunkedDecoder::Feed(std::string_view data, std::string& 
   return NeedMore;
 }
 
-ResponseReader::Status ResponseReader::Feed(std::string_view data, bool closed, std::string& body) {
-  if (mFraming == Unknown) {
-    const size_t end = data.substr(0, kMaxHttpHeaderBlock + 4).find("\r\n\r\n");
-    if (end == std::string_view::npos) return data.size() > kMaxHttpHeaderBlock || closed ? Invalid : NeedMore;
-    const std::string_view block = data.substr(0, end + 2);
-    mBodyStart = end + 4;
-    const auto connection = FindHeader(block, "Connection");
-    mKeepAlive = !(connection && HeaderHasToken(*connection, "close"));
-    const auto coding = FindHeader(block, "Transfer-Encoding");
-    const auto length = FindHeader(block, "Content-Length");
-    if (coding && HeaderHasToken(*coding, "chunked")) {
-      mFraming = Chunked;
-      body.clear();
-    } else if (length) {
-      if (length->empty() || length->size() > 12) return Invalid;
-      for (char c : *length) {
-        if (c < '0' || c > '9') return Invalid;
-        mLength = mLength * 10 + (c - '0');
-      }
-      if (mLength > kMaxHttpBody) return Invalid;
-      mFraming = Length;
-    } else {
-      mFraming = UntilClose;
-    }
+ResponseReader::Status ResponseReader::ReadHeaders(std::string_view data, bool closed, std::string& body,
+                                                   size_t& taken) {
+  // The search goes on where the last one stopped (its last three bytes
+  // again, a CR LF CR LF may straddle them).
+  const std::string_view searched = data.substr(0, kMaxHttpHeaderBlock + 4);
+  const size_t end = searched.find("\r\n\r\n", mScanned);
+  if (end == std::string_view::npos) {
+    mScanned = searched.size() > 3 ? searched.size() - 3 : 0;
+    if (data.empty() && closed) return NeedMore;
+    return data.size() > kMaxHttpHeaderBlock || closed ? Invalid : NeedMore;
   }
-  const std::string_view rest = data.substr(mBodyStart);
+  const std::string_view block = data.substr(0, end + 2);
+  const auto connection = FindHeader(block, "Connection");
+  mKeepAlive = !(connection && HeaderHasToken(*connection, "close"));
+  const auto coding = FindHeader(block, "Transfer-Encoding");
+  const auto length = FindHeader(block, "Content-Length");
+  if (coding && HeaderHasToken(*coding, "chunked")) {
+    mFraming = Chunked;
+  } else if (length) {
+    if (length->empty() || length->size() > 12) return Invalid;
+    for (char c : *length) {
+      if (c < '0' || c > '9') return Invalid;
+      mLeft = mLeft * 10 + (c - '0');
+    }
+    if (mLeft > mMaxBody) return Invalid;
+    mFraming = Length;
+  } else {
+    mFraming = UntilClose;
+  }
+  body.clear();
+  taken = end + 4;
+  return NeedMore;
+}
+
+ResponseReader::Status ResponseReader::Feed(std::string_view data, bool closed, std::string& body, size_t& taken) {
+  taken = 0;
+  if (mFraming == Unknown) {
+    const Status status = ReadHeaders(data, closed, body, taken);
+    if (mFraming == Unknown) return status;
+  }
+  const std::string_view rest = data.substr(taken);
   switch (mFraming) {
-    case Chunked:
-      switch (mChunks.Feed(rest, body)) {
-        case ChunkedDecoder::Done:
-          mConsumed = mBodyStart + mChunks.Consumed();
-          return Complete;
-        case ChunkedDecoder::Invalid:
-          return Invalid;
-        case ChunkedDecoder::NeedMore:
-          return mChunks.Decoded() > kMaxHttpBody || closed ? Invalid : NeedMore;
-      }
-      break;
-    case Length:
-      if (rest.size() >= static_cast<uint64_t>(mLength)) {
-        body.assign(rest.data(), static_cast<size_t>(mLength));
-        mConsumed = mBodyStart + static_cast<size_t>(mLength);
-        return Complete;
-      }
+    case Chunked: {
+      size_t used = 0;
+      const ChunkedDecoder::Status status = mChunks.Feed(rest, body, used);
+      taken += used;
+      if (status == ChunkedDecoder::Done) return Complete;
+      if (status == ChunkedDecoder::Invalid || mChunks.Decoded() > mMaxBody || closed) return Invalid;
+      return NeedMore;
+    }
+    case Length: {
+      const size_t take = static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(mLeft), rest.size()));
+      body.append(rest.data(), take);
+      taken += take;
+      mLeft -= static_cast<int64_t>(take);
+      if (mLeft == 0) return Complete;
       return closed ? Invalid : NeedMore;
+    }
     case UntilClose:
-      if (rest.size() > static_cast<uint64_t>(kMaxHttpBody)) return Invalid;
+      if (static_cast<int64_t>(body.size() + rest.size()) > mMaxBody) return Invalid;
+      body.append(rest.data(), rest.size());
+      taken += rest.size();
       if (!closed) return NeedMore;
-      body.assign(rest.data(), rest.size());
-      mConsumed = data.size();
       mKeepAlive = false;
       return Complete;
     case Unknown:

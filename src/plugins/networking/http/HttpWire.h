@@ -25,9 +25,10 @@ std::optional<std::string_view> FindHeader(std::string_view block, std::string_v
 bool HeaderHasToken(std::string_view value, std::string_view token);
 
 // Decodes a chunked body as its bytes arrive, across any number of calls: each
-// call reads on from where the last one stopped, so a body that arrives over
-// many ticks is decoded once. Chunk extensions (";name=value") are skipped,
-// and so are trailer lines after the last chunk.
+// call is given the bytes that follow those taken before, so a body that
+// arrives over many ticks is read once and its bytes can be let go as they
+// are taken. Chunk extensions (";name=value") are skipped, and so are
+// trailer lines after the last chunk.
 class ChunkedDecoder {
  public:
   enum Status {
@@ -38,18 +39,16 @@ class ChunkedDecoder {
     Invalid,
   };
 
-  // Reads the body's bytes from `data` (the whole body so far, from its
-  // first byte) on from Consumed(), appending chunk data to `out`.
-  Status Feed(std::string_view data, std::string& out);
-  // How many of the body's bytes have been read.
-  size_t Consumed() const { return mConsumed; }
+  // Reads `data` (the body's bytes after those taken before), appending
+  // chunk data to `out`; `taken` is how many bytes of `data` it took. A line
+  // that has not arrived whole is not taken: it comes again with more.
+  Status Feed(std::string_view data, std::string& out, size_t& taken);
   // The body's decoded length so far.
   int64_t Decoded() const { return mDecoded; }
 
  private:
   enum Stage { SizeLine, Data, DataEnd, Trailer };
   Stage mStage = SizeLine;
-  size_t mConsumed = 0;
   uint64_t mLeft = 0;
   int64_t mDecoded = 0;
 };
@@ -57,29 +56,39 @@ class ChunkedDecoder {
 // Reads one response as its bytes arrive: the header block (at most
 // kMaxHttpHeaderBlock bytes), then a body framed by chunked coding, by
 // Content-Length, or else by the server closing the connection; a body over
-// kMaxHttpBody is refused. The header block is parsed once, and a chunked
-// body decoded once, however many calls the bytes take; a body with a length
-// is copied once, when it is complete.
+// the bound (kMaxHttpBody unless given) is refused. Each call is given the
+// bytes that follow those taken before and takes what it has read: the
+// header block once it is whole, body bytes as they come (appended to the
+// body once each), so nothing is read twice and the bytes can be let go.
 class ResponseReader {
  public:
   enum Status { NeedMore, Complete, Invalid };
 
-  // `data`: the response's bytes so far, from its first byte; `closed`: the
-  // server has closed the connection, so no more will come. On Complete the
-  // body is in `body` (chunked data is appended to it as it arrives).
-  Status Feed(std::string_view data, bool closed, std::string& body);
-  // The bytes the complete response took, so that the next one follows.
-  size_t Consumed() const { return mConsumed; }
+  explicit ResponseReader(int64_t maxBody = kMaxHttpBody) : mMaxBody(maxBody) {}
+
+  // `data`: the response's bytes after those taken before; `closed`: the
+  // server has closed the connection, so no more will come. `taken`: how
+  // many bytes of `data` this call took. On Complete the whole body is in
+  // `body` and the next response begins after the bytes taken. A server
+  // that closed before any byte of the response came gives NeedMore: the
+  // request was not answered and may go again.
+  Status Feed(std::string_view data, bool closed, std::string& body, size_t& taken);
+  // The header block has been read.
+  bool HasHeaders() const { return mFraming != Unknown; }
   // The header block did not say "Connection: close" (and the body was not
   // ended by the server closing).
   bool KeepAlive() const { return mKeepAlive; }
 
  private:
+  Status ReadHeaders(std::string_view data, bool closed, std::string& body, size_t& taken);
+
   enum Framing { Unknown, Chunked, Length, UntilClose };
   Framing mFraming = Unknown;
-  size_t mBodyStart = 0;
-  int64_t mLength = 0;
-  size_t mConsumed = 0;
+  int64_t mMaxBody;
+  // Bytes of the header block searched for its end without finding it.
+  size_t mScanned = 0;
+  // Body bytes still to come (Length).
+  int64_t mLeft = 0;
   bool mKeepAlive = true;
   ChunkedDecoder mChunks;
 };
