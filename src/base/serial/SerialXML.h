@@ -96,7 +96,14 @@ class SerialXMLRead : public SerialXML {
   TAV_SERIAL_XML_OVERRIDES
   void AbandonMember(const char* name, bool dynamic) override;
 
+  // With the switch on, event and property scripts are read and dropped: no
+  // script is attached. For documents from peers, whose scripts must not
+  // run here.
+  void SetDropScripts(bool drop) { mDropScripts = drop; }
+  bool DropsScripts() const override { return mDropScripts; }
+
  private:
+  bool mDropScripts = false;
   template <class T> void ReadFlags(const char* name, const StringArray& names, T& value, T defaultValue);
 };
 

@@ -65,6 +65,7 @@ namespace Networking {
   X(C, BIND, Close, TAV::Function<&ConnectionRPC::Func_Close>)                                                \
   X(C, BIND, SendRPC, TAV::Function<&ConnectionRPC::Func_SendRPC>)                                            \
   X(C, BIND, ProcessConnection, TAV::Function<&ConnectionRPC::Func_ProcessConnection>)                        \
+  X(C, BIND, PrepareResource, TAV::Function<&ConnectionRPC::Func_PrepareResource>)                            \
   NETWORKING_RPC_NETWORK_FUNCTION_ROWS(X, C, NetNoOp)                                                         \
   NETWORKING_RPC_NETWORK_FUNCTION_ROWS(X, C, NetResourceRequest)                                              \
   NETWORKING_RPC_NETWORK_FUNCTION_ROWS(X, C, NetResourceSize)                                                 \
@@ -128,7 +129,18 @@ class ConnectionRPC : public TAV::ApiObject<ConnectionRPC, Connection> {
   // link, the flags or the arguments do not allow it.
   bool Func_SendRPC(TAV::StrongPtr<Root::APINode> function, Root::Stream& arguments, Root::StreamMemory& metadata);
 
-  // The network functions' bodies (NetworkFunctions.cpp) and their senders.
+  // Resource transfer (Transfer.cpp). Shares the resource on this link
+  // (its network format made, bound here as the creator's and listing its
+  // files; every other format and the data object muted, so that what is
+  // written of it is its description), or with `prepare` false restores
+  // what was muted.
+  void Func_PrepareResource(TAV::StrongPtr<Root::Resource> resource, bool prepare);
+  // Sends the next chunk of the first sending entry while the TCP send
+  // buffer is empty; entries whose format has gone or expired are dropped.
+  void PumpResources();
+
+  // The network functions' bodies (NetworkFunctions.cpp, the resource
+  // transfer's in Transfer.cpp) and their senders.
   static void Func_NetNoOp();
   static void Func_NetResourceRequest(int32_t ID);
   static void Func_NetResourceSize(int32_t ID, const TAV::Array<int64_t>& sizes);

@@ -228,6 +228,8 @@ void ConnectionRPC::Func_ProcessConnection(TAV::StrongPtr<ConnectionRPC> connect
         break;
     }
   }
+  // A body may have closed the link.
+  if (raw == link.m_ConnectionTCP && link.m_Connected) link.PumpResources();
   s_ReceivedMessageConnection = outer;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // Networking.RFNetworkFiles: the form of a resource whose files come over a
 // remote-call connection (Connection), under the number the sending side
-// manages it by (ManagedID) or the number this side gave it (LocalID). Its
-// eight format operations answer as a format that fills no other until the
-// transfer is built on them.
+// manages it by (ManagedID) or the number this side gave it (LocalID). It
+// lists the files of memory or temporary files (Import) and fills memory or
+// temporary files from the cache or over its link (Export, rpc/Transfer.cpp).
 #include <cstdint>
 
 #include "base/Array.h"
@@ -29,7 +29,7 @@ class ConnectionRPC;
   X(C, FIELD, LocalID, int32_t, -1, state, field)                              \
   X(C, FIELD, Creator, bool, false, state, field)
 
-class RFNetworkFiles : public Root::RecordingFormat<RFNetworkFiles> {
+class RFNetworkFiles : public TAV::ApiObject<RFNetworkFiles, Root::ResourceFormat> {
  public:
   TAV_DECLARE_MEMBERS(NETWORKING_RF_NETWORK_FILES_MEMBERS)
   // The stored members (when the custom step lets them be), then the
@@ -44,6 +44,26 @@ class RFNetworkFiles : public Root::RecordingFormat<RFNetworkFiles> {
   // are skipped while the serialiser goes on. Reading text in the Client
   // launch mode is allowed.
   bool SerializeCustom(TAV::Serial* serial);
+
+  // The base's cost, + 1000 against memory files.
+  int32_t Func_GetPriority(const TAV::StrongPtr<Root::APINode>& other, bool otherRuns) override;
+  // Memory files and temporary files (and formats derived from them), both ways.
+  bool Func_CanImport(const TAV::StrongPtr<Root::APINode>& format) override;
+  bool Func_CanExport(const TAV::StrongPtr<Root::APINode>& format) override;
+  // Lists the files of memory files (path without folders, content type,
+  // MD5 of the bytes, size) or of temporary files (their own hash, the size
+  // on disk); 0 for any other source, Files unchanged.
+  int Func_Import(TAV::StrongPtr<Root::ResourceFormat> source) override;
+
+  // rpc/Transfer.cpp: they need the link's class.
+  // Fills memory or temporary files from the cache (launch mode Client) or
+  // requests them from the creator: Success, Pending or Failed.
+  int Func_Export(TAV::StrongPtr<Root::ResourceFormat> destination) override;
+  // Binds the format to the link being dispatched (or the one of the object
+  // resource being primed) and registers its resource there once.
+  void Func_Initialize() override;
+  // Cancels the format's receiving and sending entries on its link.
+  void Func_Terminate() override;
 };
 
 }  // namespace Networking

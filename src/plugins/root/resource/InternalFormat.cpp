@@ -140,6 +140,10 @@ int RFInternal::Func_Import(TAV::StrongPtr<ResourceFormat> source) {
     names = &static_cast<RFFilenames&>(*source).m_Files;
   else if (IsTemporaryFiles(type))
     names = &static_cast<RFTemporaryFiles&>(*source).m_Files;
+  // Files a peer sent (the network format marks the files it fills) give
+  // an object without the peer's scripts.
+  bool fromPeer = false;
+  if (IsTemporaryFiles(type)) fromPeer = static_cast<RFTemporaryFiles&>(*source).FromPeer();
   if (names) {
     if (names->size() != 1) return 0;
     sourceName = (*names)[0].Get_AbsolutePath();
@@ -147,11 +151,13 @@ int RFInternal::Func_Import(TAV::StrongPtr<ResourceFormat> source) {
   } else if (IsA(type, RFMemoryFiles::sType)) {
     const TAV::Array<ResourceMemoryFile>& files = static_cast<RFMemoryFiles&>(*source).m_Files;
     if (files.size() != 1) return 0;
+    fromPeer = files[0].m_Stream.DropsScripts();
     sourceName = "memory";
     reader.Parse(files[0].m_Stream.Get_Data());
   } else {
     return 0;
   }
+  reader.SetDropScripts(fromPeer);
   if (reader.HasError()) {
     TAV::Log(0, TAV::Level::Error, "XML Error - " + reader.GetError());
     return 0;

@@ -59,6 +59,15 @@ class RFTemporaryFiles : public TAV::ApiObject<RFTemporaryFiles, ResourceFormat>
   // outside the temporary folder (a script may set Files) is refused with
   // "Illegal temporary path: " at Error and its file left alone.
   void Func_Clear();
+
+  // The peer mark: the files came from a peer (a network format filled
+  // them), so an object read from them drops its scripts. A run-time mark:
+  // not stored, taken by copies and clones.
+  bool FromPeer() const { return mFromPeer; }
+  void SetFromPeer(bool fromPeer) { mFromPeer = fromPeer; }
+
+ private:
+  bool mFromPeer = false;
 };
 
 }  // namespace Root
