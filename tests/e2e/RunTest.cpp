@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "engine/Files.h"
+#include "kit/HttpServer.h"
 #include "kit/MariaDB.h"
+#include "kit/TestCertificates.h"
 #include "model/log/Log.h"
 #include "platform/sys/Process.h"
 #include "plugins/root/system/VersionTimestamp.h"
@@ -318,6 +320,31 @@ TEST(Run, AScriptHostsAndCallsOverRpc) {
   EXPECT_EQ(lines, (std::vector<std::string>{"Hosting: 1", "Connecting: 11", "All four CanUDP: 1",
                                              "NetNoOp from the first client: 1",
                                              "NetNoOp from the second client: 1"}))
+      << run.logs;
+}
+
+// One link of the process to itself: the handshake, the link's own
+// NetNoOp, the project's network function run by its script on the host's
+// side, and an HTTPS request to the kit's server trusting the test
+// authority; nothing at Warning or above.
+TEST(Run, AProjectCallsItsOwnNetworkFunctionAndFetchesOverHttps) {
+  tavtest::HttpServer* server = tavtest::HttpServer::Get();
+  ASSERT_NE(server, nullptr) << tavtest::HttpServer::Failure();
+  const tavtest::TestCertificates& certificates = tavtest::TestCertificates::Get();
+  ASSERT_EQ(certificates.error, "");
+  setenv("TAV_E2E_HTTPS_PORT", std::to_string(server->TlsPort()).c_str(), 1);
+  setenv("TAV_E2E_CA", certificates.authority.c_str(), 1);
+  TavRun run = RunTav("netproject");
+  unsetenv("TAV_E2E_HTTPS_PORT");
+  unsetenv("TAV_E2E_CA");
+  EXPECT_EQ(run.status, 0) << run.output << run.logs;
+  std::vector<std::string> lines;
+  for (const std::string& line : LogLines(run.logs))
+    if (line.rfind("App [Info] ", 0) == 0) lines.push_back(line.substr(11));
+  EXPECT_EQ(lines, (std::vector<std::string>{"Hosting and connecting: 11", "One client, both ends with CanUDP: 1",
+                                             "NetNoOp from the client: 1", "Shout from the client: 1",
+                                             "The server heard: Hello over the link",
+                                             "HTTPS body: Hello from the test server."}))
       << run.logs;
 }
 

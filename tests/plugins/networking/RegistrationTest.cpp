@@ -99,16 +99,11 @@ TEST_F(NetworkingRegistration, TheTableBindsTheDescribedNodes) {
     EXPECT_EQ(node->Has(Root::Enum_APINodeGeneratedFlags::E_registered), code.find('h') != std::string::npos)
         << row.name;
   }
-  // The members that the HTTP client and the resource transfer add are
-  // not described yet: each a held function with a script function.
-  const std::vector<std::string> awaited = {"Networking.ConnectionHTTP.Connect", "Networking.ConnectionHTTP.SendRequest",
-                                            "Networking.ConnectionRPC.PrepareResource"};
-  for (const std::string& name : awaited) EXPECT_FALSE(mAPI->Find(name)) << name;
-  EXPECT_EQ(lookedUp.size(), 382u - awaited.size());
-  EXPECT_EQ(table->Held().size(), 135u - awaited.size());
+  EXPECT_EQ(lookedUp.size(), 382u);
+  EXPECT_EQ(table->Held().size(), 135u);
   EXPECT_EQ(accessors.size(), 247u);
   EXPECT_EQ(invokers, 19);
-  EXPECT_EQ(functions.size(), 380u - awaited.size());
+  EXPECT_EQ(functions.size(), 380u);
   EXPECT_EQ(setters, 71);
   // The spawned senders and callback makers are no rows of their own and
   // stay unbound: their functions went to the nodes they stand for.
