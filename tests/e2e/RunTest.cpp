@@ -505,6 +505,20 @@ TEST(Run, AMissingRegisteredNodeStopsStartUp) {
   EXPECT_EQ(run.logs.find("Hello from App.Start."), std::string::npos) << run.logs;
 }
 
+// The same for a Networking node: one the description declares
+// ("Networking.ConnectionRPC.SendRPC") and one the spawn pass would make
+// ("Networking.ConnectionRPC._Clear_Clients", its property dropped); the
+// stop says so on standard error.
+TEST(Run, AMissingNetworkingNodeStopsStartUp) {
+  for (const char* fixture : {"missing-sendrpc", "missing-clients"}) {
+    TavRun run = RunTav(fixture);
+    EXPECT_EQ(run.status, 1) << fixture << run.output << run.logs;
+    EXPECT_NE(run.output.find("[Fatal] Unexpected null pointer of type: Root.APINode"), std::string::npos)
+        << fixture << run.output;
+    EXPECT_EQ(run.logs.find("Hello from App.Start."), std::string::npos) << fixture << run.logs;
+  }
+}
+
 // A description without a whole class the rows name (Root.Math) stops
 // start-up the same way (the registration tests see the node named).
 TEST(Run, AMissingRegisteredClassStopsStartUp) {
