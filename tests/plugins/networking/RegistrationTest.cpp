@@ -4,6 +4,7 @@
 // its enumerations agreeing with their nodes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -78,7 +79,8 @@ TEST_F(NetworkingRegistration, EnumerationsAgreeWithTheirNodes) {
 }
 
 // What the registration table of the description does, counted: the nodes
-// it looks up, those it holds and marks, and the slots it fills.
+// it looks up, those it holds and marks, and the slots it fills; and no
+// slot filled that no row gave.
 TEST_F(NetworkingRegistration, TheTableBindsTheDescribedNodes) {
   const TAV::RegistrationTable* table = Networking::Registrar().CurrentTable();
   ASSERT_TRUE(table);
@@ -113,6 +115,18 @@ TEST_F(NetworkingRegistration, TheTableBindsTheDescribedNodes) {
     EXPECT_FALSE(node->m_ScripterFunction) << name;
     EXPECT_FALSE(lookedUp.contains(name)) << name;
   }
+  // No node of the plug-in holds a slot that no row gave it.
+  std::vector<std::string> unrowed;
+  std::function<void(const TAV::StrongPtr<Root::APINode>&, const std::string&)> walk =
+      [&](const TAV::StrongPtr<Root::APINode>& node, const std::string& name) {
+        if (!lookedUp.contains(name) &&
+            (node->m_ScripterCaller || node->m_ScripterFunction || node->m_ScripterSetter))
+          unrowed.push_back(name);
+        for (const TAV::StrongPtr<Root::APINode>& child : node->Get_Children())
+          if (child) walk(child, name + "." + child->m_Name);
+      };
+  walk(mAPI->Find("Networking"), "Networking");
+  EXPECT_EQ(unrowed, std::vector<std::string>());
   int id = 0;
   for (const char* name : {"NetNoOp", "NetResourceRequest", "NetResourceSize", "NetResourceChunk"}) {
     TAV::StrongPtr<Root::APINode> node = mAPI->Find(std::string("Networking.ConnectionRPC.") + name);
