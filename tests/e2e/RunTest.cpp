@@ -348,6 +348,27 @@ TEST(Run, AProjectCallsItsOwnNetworkFunctionAndFetchesOverHttps) {
       << run.logs;
 }
 
+// A script fetches the kit's server's text route over HTTP and over HTTPS,
+// trusting the test authority; ports and authority reach it through the
+// environment. Nothing is logged above Info, so the run ends with 0.
+TEST(Run, AScriptFetchesOverHttpAndHttps) {
+  const tavtest::HttpServer* server = tavtest::HttpServer::Get();
+  ASSERT_TRUE(server) << tavtest::HttpServer::Failure();
+  const tavtest::TestCertificates& certificates = tavtest::TestCertificates::Get();
+  ASSERT_EQ(certificates.error, "");
+  setenv("TAV_TEST_HTTP_PORT", std::to_string(server->PlainPort()).c_str(), 1);
+  setenv("TAV_TEST_HTTPS_PORT", std::to_string(server->TlsPort()).c_str(), 1);
+  setenv("TAV_TEST_HTTPS_AUTHORITY", certificates.authority.c_str(), 1);
+  TavRun run = RunTav("http");
+  EXPECT_EQ(run.status, 0) << run.output << run.logs;
+  std::vector<std::string> lines;
+  for (const std::string& line : LogLines(run.logs))
+    if (line.rfind("App [Info] ", 0) == 0) lines.push_back(line.substr(11));
+  EXPECT_EQ(lines, (std::vector<std::string>{"HTTP connecting 1, received 1, body: Hello from the test server.",
+                                             "HTTPS connecting 1, received 1, body: Hello from the test server."}))
+      << run.logs;
+}
+
 // A crash report runs the same project again; the report process is marked
 // and never reports in turn, or one call made an endless chain of waiting
 // copies. The project counts its runs in a file and asks for a report in

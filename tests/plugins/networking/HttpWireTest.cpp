@@ -91,6 +91,8 @@ TEST(HttpWire, ResponseFramings) {
       {"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nHelloNEXT", false, ResponseReader::Complete, "Hello", true},
       {"HTTP/1.1 200 OK\r\ncontent-length:5\r\n\r\nHello", false, ResponseReader::Complete, "Hello", true},
       {"HTTP/1.1 204 OK\r\nContent-Length: 0\r\n\r\n", false, ResponseReader::Complete, "", true},
+      {"HTTP/1.1 204 No Content\r\n\r\nNEXT", false, ResponseReader::Complete, "", true},
+      {"HTTP/1.1 304 Not Modified\r\nContent-Length: 99\r\n\r\nNEXT", false, ResponseReader::Complete, "", true},
       {"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nHel", false, ResponseReader::NeedMore, "", true},
       {"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nHel", true, ResponseReader::Invalid, "", true},
       {"HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\n", false, ResponseReader::Invalid, "", true},

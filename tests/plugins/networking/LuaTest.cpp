@@ -90,6 +90,31 @@ TEST_F(NetworkingLua, ARequestTakesAnHTTPConnectionOnly) {
   EXPECT_EQ(mRequest->m_Connection.lock(), mHTTP);
 }
 
+// Connect takes 1 to 5 arguments (port 0, secure, no certificate, the
+// address as host name); SendRequest takes its five and queues the request.
+TEST_F(NetworkingLua, AnHTTPConnectionConnectsWithDefaultsAndQueuesRequests) {
+  EXPECT_EQ(Try("http:Connect('127.0.0.1')"), "");
+  ASSERT_TRUE(mHTTP->m_ConnectionTCP);
+  EXPECT_EQ(mHTTP->m_ConnectionTCP->m_Port, 443);
+  EXPECT_EQ(mHTTP->m_ConnectionTCP->m_Protocol, ConnectionRaw::Enum_ConnectionProtocol::E_TLS);
+  EXPECT_TRUE(mHTTP->m_Secure);
+  EXPECT_EQ(mHTTP->m_Hostname, "127.0.0.1");
+  EXPECT_EQ(Try("http:Connect('127.0.0.1', 8080, 0, '', 'example.test')"), "");
+  EXPECT_EQ(mHTTP->m_ConnectionTCP->m_Port, 8080);
+  EXPECT_FALSE(mHTTP->m_Secure);
+  EXPECT_EQ(mHTTP->m_Hostname, "example.test");
+  EXPECT_EQ(Try("local headers = Root.MapStringVariant._New()\n"
+                "headers:Set('Accept', 'text/plain')\n"
+                "local body = Root.StreamMemory._New()\n"
+                "body:WriteByte(65)\n"
+                "local r = http:SendRequest('PUT', '/x', headers, Root.MapStringVariant._New(), body)\n"
+                "assert(r.Sent == 0 and r.Received == 0)"),
+            "");
+  ASSERT_EQ(mHTTP->m_Requests.size(), 1);
+  EXPECT_EQ(mHTTP->m_Requests[0]->m_RequestText,
+            "PUT /x HTTP/1.1\r\nHost: example.test\r\nAccept: text/plain\r\nContent-Length: 1\r\n\r\nA");
+}
+
 // The Tick node of each class gives a callback of itself on the object and
 // ticks nothing. A variant holding a raw connection passes where a
 // connection is expected (the pull of Connection's callback maker, Owner).

@@ -121,11 +121,13 @@ bool Multipart(const Entries& fields, String& headers, String& body) {
   return true;
 }
 
-// The whole of the stream's bytes.
+// The whole of the stream's bytes; none from a stream that has no raw bytes
+// to give (it says why).
 String Bytes(Root::Stream& stream) {
   const int64_t size = stream.Get_Size();
-  if (size <= 0) return String();
-  return String(reinterpret_cast<const char*>(stream.ReadRawAt(0, size)), static_cast<size_t>(size));
+  const uint8_t* bytes = size > 0 ? stream.ReadRawAt(0, size) : nullptr;
+  if (!bytes) return String();
+  return String(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size));
 }
 
 }  // namespace
