@@ -4,6 +4,7 @@
 
 #include "engine/API.h"
 #include "model/api/APINode.h"
+#include "model/resource/Resource.h"
 #include "plugins/networking/rpc/NetworkFunction.h"
 #include "plugins/root/timer/Timer.h"
 
@@ -26,6 +27,11 @@ void Echo(int32_t number, const String& text, const TAV::Array<int64_t>& longs, 
   Record({"Echo", number, text, longs, std::move(timer)});
 }
 void Bytes(const TAV::Array<uint8_t>& bytes) { Record({"Bytes", 0, {}, {}, {}, bytes}); }
+void Share(TAV::StrongPtr<Root::Resource> resource) {
+  Call call{"Share"};
+  call.resource = std::move(resource);
+  Record(std::move(call));
+}
 
 // clang-format off
 #define PROBE_INT_FUNCTIONS(X) X(Ordered) X(Plain) X(Guaranteed) X(Redundant) X(ClientOnly) X(ServerOnly)
@@ -35,7 +41,7 @@ void Bytes(const TAV::Array<uint8_t>& bytes) { Record({"Bytes", 0, {}, {}, {}, b
 PROBE_INT_FUNCTIONS(PROBE_INT_BODY)
 #undef PROBE_INT_BODY
 
-#define PROBE_FUNCTIONS(X) X(Echo) X(Bytes) PROBE_INT_FUNCTIONS(X)
+#define PROBE_FUNCTIONS(X) X(Echo) X(Bytes) X(Share) PROBE_INT_FUNCTIONS(X)
 #define PROBE_HANDLE(Name) TAV::StrongPtr<Root::APINode> g##Name;
 PROBE_FUNCTIONS(PROBE_HANDLE)
 #undef PROBE_HANDLE
@@ -86,5 +92,9 @@ bool SendEcho(const Link& link, int32_t number, const String& text, const TAV::A
 }
 
 bool SendBytes(const Link& link, const TAV::Array<uint8_t>& bytes) { return PROBE_FAMILY(Bytes)::Send(link, bytes); }
+
+bool SendShare(const Link& link, const TAV::StrongPtr<Root::Resource>& resource) {
+  return PROBE_FAMILY(Share)::Send(link, resource);
+}
 
 }  // namespace tavtest::probe

@@ -11,6 +11,7 @@
 
 namespace Root {
 class APINode;
+class Resource;
 class Timer;
 }  // namespace Root
 
@@ -31,6 +32,7 @@ struct Call {
   TAV::StrongPtr<Root::Timer> timer;
   TAV::Array<uint8_t> bytes;
   Link link;
+  TAV::StrongPtr<Root::Resource> resource;
 };
 std::vector<Call>& Calls();
 // Runs inside the next body, once (a body that closes its link, say).
@@ -50,5 +52,7 @@ bool Send(const char* name, const Link& link, int32_t number);
 bool SendEcho(const Link& link, int32_t number, const String& text, const TAV::Array<int64_t>& longs,
               const TAV::StrongPtr<Root::Timer>& timer);
 bool SendBytes(const Link& link, const TAV::Array<uint8_t>& bytes);
+// A resource as a whole object: its description, with the formats it has.
+bool SendShare(const Link& link, const TAV::StrongPtr<Root::Resource>& resource);
 
 }  // namespace tavtest::probe

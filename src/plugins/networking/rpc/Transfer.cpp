@@ -25,6 +25,7 @@
 #include "plugins/networking/transfer/RFNetworkFiles.h"
 #include "plugins/root/resource/InternalFormat.h"
 #include "plugins/root/resource/TemporaryFiles.h"
+#include "platform/sys/Files.h"
 
 namespace Networking {
 
@@ -179,6 +180,16 @@ int FillMemoryFiles(RFNetworkFiles& format, Root::RFMemoryFiles& target, const C
   return kSuccess;
 }
 
+// Opens a fresh temporary file for writing. Its name is the runtime's own
+// (Func_TemporaryFilename), in the runtime's own folder, so it is opened in
+// place, as the cache opens its files: the scripts' path rules refuse the
+// application root while the script engine exists.
+bool OpenTemporary(Root::ResourceFilename& entry) {
+  if (entry.m_Stream.Get_IsOpen() || !Root::Filesystem::IsTemporaryPath(entry.m_Path)) return false;
+  entry.m_Stream.m_Handle = platform::sys::OpenFile(Root::Filesystem::Get_RootPath() + "/" + entry.m_Path, "w+b");
+  return entry.m_Stream.Get_IsOpen();
+}
+
 int FillTemporaryFiles(RFNetworkFiles& format, Root::RFTemporaryFiles& target, bool fromCache, bool& open,
                        bool& restart) {
   target.Func_Clear();
@@ -191,7 +202,7 @@ int FillTemporaryFiles(RFNetworkFiles& format, Root::RFTemporaryFiles& target, b
     made.m_Hash = file.m_Hash;
     target.m_Files.push_back(made);
     Root::ResourceFilename& entry = target.m_Files[target.m_Files.size() - 1];
-    if (!entry.m_Stream.Func_Open(entry.m_Path, true)) {
+    if (!OpenTemporary(entry)) {
       TAV::Log(0, TAV::Level::Error, "Could not open for write the created temporary file.");
       return kFailed;
     }

@@ -74,7 +74,9 @@ String Filesystem::CacheSave(Stream& stream, const String& hash) {
     TAV::Log(0, TAV::Level::Error, "Could not establish cache for: " + hash);
     return String();
   }
-  Func_CreateDirectory(kCacheFolder);
+  // The folder is the runtime's own, made without the scripts' path rules
+  // (which, while the script engine exists, refuse the application root).
+  TAV::CreateFolders(Get_RootPath() + "/" + kCacheFolder);
   const String path = CacheFilename(computed);
   StreamFile file;
   if (!OpenCacheFile(file, path, TAV::FileExists(Get_RootPath() + "/" + path) ? "r+b" : "w+b")) {

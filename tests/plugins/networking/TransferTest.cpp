@@ -1,0 +1,613 @@
+// Resource transfer over an RPC pair in one process (a host and a client on
+// 127.0.0.1, ticked alternately, in a temporary application root): the
+// host shares a resource through the probe's Share call, the client fetches
+// its files in chunks, from the cache, or not at all; what a peer sends is
+// held to the memory bounds, a lying hash plants nothing in the cache, and
+// an object comes without the peer's scripts. Then the network format on
+// its own: listing files, binding to a link, its priority.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "RpcLinks.h"
+#include "base/Hash.h"
+#include "base/Log.h"
+#include "engine/start/StartUp.h"
+#include "kit/LogCapture.h"
+#include "model/filesystem/Filesystem.h"
+#include "model/log/SystemLogOptions.h"
+#include "model/resource/ObjectResource.h"
+#include "model/script/Script.h"
+#include "model/text/Text.h"
+#include "plugins/networking/transfer/RFNetworkFiles.h"
+#include "plugins/root/resource/InternalFormat.h"
+#include "plugins/root/resource/TemporaryFiles.h"
+#include "plugins/root/timer/Timer.h"
+
+namespace tavtest {
+namespace {
+
+using Networking::ConnectionRPC;
+using Networking::RFNetworkFiles;
+using ResourcePtr = TAV::StrongPtr<Root::Resource>;
+using Mode = Root::Enum_SystemLaunchMode;
+
+// The application root of this executable: a temporary folder entered
+// before the first test (the root is fixed by its first read), removed
+// after the last.
+const std::string& AppRoot() {
+  static const std::string sRoot = [] {
+    char pattern[] = "/tmp/tav-transfer-XXXXXX";
+    const std::string folder = std::filesystem::canonical(mkdtemp(pattern)).string();
+    if (chdir(folder.c_str()) != 0) ADD_FAILURE() << "cannot enter " << folder;
+    return folder;
+  }();
+  return sRoot;
+}
+
+class RootEnvironment : public testing::Environment {
+ public:
+  void SetUp() override { AppRoot(); }
+  void TearDown() override {
+    std::error_code error;
+    std::filesystem::remove_all(AppRoot(), error);
+  }
+};
+const testing::Environment* const gRootEnvironment = testing::AddGlobalTestEnvironment(new RootEnvironment);
+
+// Bytes that differ from file to file.
+std::string Pattern(size_t size, int seed) {
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 31 + seed * 7 + i / 251) & 0xff);
+  return bytes;
+}
+
+// A file under the application root, read in place (the scripts' path
+// rules refuse it while the script engine exists).
+std::string ReadDisk(const String& path) {
+  std::ifstream file(AppRoot() + "/" + path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+template <class F> TAV::StrongPtr<F> FindFormat(const ResourcePtr& resource) {
+  const TAV::StrongPtr<Root::ResourceFormat> found = resource->Func_FindFormat(F::sType.lock());
+  return dynamic_cast<F*>(found.Ptr()) ? TAV::StaticCast<F>(found) : TAV::StrongPtr<F>();
+}
+
+struct File {
+  std::string path;
+  std::string bytes;
+};
+
+ResourcePtr MemoryResource(const std::vector<File>& files, const char* name = "shared") {
+  ResourcePtr resource = Root::Resource::Func__New();
+  resource->m_Name = name;
+  TAV::StrongPtr<Root::RFMemoryFiles> memory = Root::RFMemoryFiles::Func__New();
+  for (const File& file : files) {
+    Root::ResourceMemoryFile made;
+    made.m_Path = file.path;
+    made.m_ContentType = "application/octet-stream";
+    made.m_Stream.Set_Data(file.bytes);
+    memory->m_Files.push_back(made);
+  }
+  resource->Func__Add_Formats(TAV::StaticCast<Root::ResourceFormat>(memory));
+  return resource;
+}
+
+// The files' contents by their size and hash (a mismatch prints short).
+std::string Digest(const std::string& bytes) { return std::to_string(bytes.size()) + ":" + TAV::HashMD5(bytes); }
+
+std::vector<std::string> Contents(const Root::RFMemoryFiles& memory) {
+  std::vector<std::string> contents;
+  for (const Root::ResourceMemoryFile& file : memory.m_Files) contents.push_back(Digest(file.m_Stream.Get_Data()));
+  return contents;
+}
+
+std::vector<std::string> Contents(const std::vector<File>& files) {
+  std::vector<std::string> contents;
+  for (const File& file : files) contents.push_back(Digest(file.bytes));
+  return contents;
+}
+
+bool Cached(const std::string& bytes) { return Root::Filesystem::CacheExists(TAV::HashMD5(bytes)); }
+
+void Cache(const std::string& bytes) {
+  Root::StreamMemory stream(bytes);
+  ASSERT_EQ(Root::Filesystem::CacheSave(stream, TAV::HashMD5(bytes)), TAV::HashMD5(bytes));
+}
+
+class Transfers : public RpcLinks {
+ protected:
+  void SetUp() override {
+    RpcLinks::SetUp();
+    ASSERT_EQ(Root::Filesystem::Get_RootPath(), AppRoot());
+    TAV::ProcessResourceFormats();
+    Root::SystemInfo::Set_LaunchMode(Mode::E_Client);
+    mHost = Host();
+    mClient = Client(mHost);
+    ASSERT_TRUE(Handshake(mHost, {mClient}));
+    mServer = Accepted(mHost, mClient);
+    probe::Calls().clear();
+  }
+  void TearDown() override {
+    probe::Calls().clear();
+    mHost = mClient = mServer = Link();
+    Root::SystemInfo::Set_LaunchMode(Mode::E_Client);
+    Root::ResetResourceState();
+    std::error_code error;
+    std::filesystem::remove_all(AppRoot() + "/Editor", error);
+    RpcLinks::TearDown();
+  }
+
+  // The host shares the resource (`edit` may change its description
+  // first); the client's copy as the Share call brought it.
+  ResourcePtr Share(const ResourcePtr& resource, const std::function<void(RFNetworkFiles&)>& edit = {}) {
+    mServer->Func_PrepareResource(resource, true);
+    const TAV::StrongPtr<RFNetworkFiles> format = FindFormat<RFNetworkFiles>(resource);
+    EXPECT_TRUE(format);
+    if (format && edit) edit(*format);
+    EXPECT_TRUE(probe::SendShare(mServer, resource));
+    mServer->Func_PrepareResource(resource, false);
+    EXPECT_TRUE(Frames([] { return !probe::Calls().empty(); }));
+    if (probe::Calls().empty()) return {};
+    ResourcePtr received = probe::Calls().back().resource;
+    probe::Calls().clear();
+    return received;
+  }
+
+  // Asks the resource for the format and runs frames until it is done.
+  template <class F> TAV::StrongPtr<F> Fetch(const ResourcePtr& resource) {
+    resource->Func_ConvertFormat(F::sType.lock(), true);
+    EXPECT_TRUE(Frames([&] { return resource->Func_Finished(); }));
+    const TAV::StrongPtr<F> format = FindFormat<F>(resource);
+    EXPECT_TRUE(format && format->m_Status == Root::Enum_ResourceFormatStatus::E_Success);
+    return format;
+  }
+
+  // The client's receiving entry (the first), or null.
+  Networking::PendingResource* Receiving() {
+    return mClient->m_PendingResourcesReceive.empty() ? nullptr : &mClient->m_PendingResourcesReceive[0];
+  }
+  bool Progressed() { return Receiving() && Receiving()->m_CurrentOffset > 0; }
+
+  Link mHost, mClient, mServer;
+};
+
+// What goes out of the host: chunks of at most 131072 bytes, an empty
+// file as one empty chunk, into memory or temporary files alike.
+TEST_F(Transfers, FilesGoOutInChunks) {
+  Root::SystemInfo::Set_LaunchMode(Mode::E_Server);
+  Root::gSystemLogOptions.m_LogNetworkingVerbose = true;
+  const struct {
+    const char* label;
+    std::vector<File> files;
+    bool temporary;
+    std::vector<std::string> chunks;
+  } cases[] = {
+      {"300000 bytes",
+       {{"data/big.bin", Pattern(300000, 1)}},
+       false,
+       {"0-131072 of 300000 from data/big.bin", "131072-262144 of 300000 from data/big.bin",
+        "262144-300000 of 300000 from data/big.bin"}},
+      {"an empty file",
+       {{"empty.txt", ""}, {"b.txt", Pattern(10, 2)}},
+       false,
+       {"0-0 of 0 from empty.txt", "0-10 of 10 from b.txt"}},
+      {"into temporary files",
+       {{"one.bin", Pattern(140000, 3)}, {"two.bin", Pattern(5, 4)}},
+       true,
+       {"0-131072 of 140000 from one.bin", "131072-140000 of 140000 from one.bin", "0-5 of 5 from two.bin"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const ResourcePtr resource = MemoryResource(c.files);
+    const ResourcePtr received = Share(resource);
+    ASSERT_TRUE(received);
+    LogCapture log;
+    std::vector<std::string> contents;
+    if (c.temporary) {
+      const TAV::StrongPtr<Root::RFTemporaryFiles> files = Fetch<Root::RFTemporaryFiles>(received);
+      ASSERT_TRUE(files);
+      for (const Root::ResourceFilename& file : files->m_Files) {
+        EXPECT_FALSE(file.m_Stream.Get_IsOpen());
+        contents.push_back(Digest(ReadDisk(file.m_Path)));
+      }
+      EXPECT_TRUE(files->FromPeer());
+    } else {
+      const TAV::StrongPtr<Root::RFMemoryFiles> files = Fetch<Root::RFMemoryFiles>(received);
+      ASSERT_TRUE(files);
+      contents = Contents(*files);
+      ASSERT_EQ(files->m_Files.size(), static_cast<int>(c.files.size()));
+      EXPECT_EQ(files->m_Files[0].m_Path, Root::Filesystem::Func_GetFilenameAndExtension(c.files[0].path));
+      EXPECT_TRUE(files->m_Files[0].m_Stream.DropsScripts());
+    }
+    EXPECT_EQ(contents, Contents(c.files));
+    std::vector<std::string> chunks;
+    for (const std::string& message : log.Messages()) {
+      if (message.rfind("Sending chunk ", 0) != 0) continue;
+      const std::string chunk = message.substr(14);
+      chunks.push_back(chunk.substr(0, chunk.rfind(':')));
+    }
+    EXPECT_EQ(chunks, c.chunks);
+    EXPECT_EQ(log.Has(TAV::Level::Warning, "Resource has no data to send: " + resource->Func_GetURI()),
+              c.files[0].bytes.empty());
+    EXPECT_TRUE(mClient->m_PendingResourcesReceive.empty());
+    EXPECT_TRUE(mServer->m_PendingResourcesSend.empty());
+  }
+}
+
+// In the Client launch mode: with every hash in the cache the files come
+// from it at once, with no message (but the one the options ask for) and
+// no request; with one missing everything is requested, and what arrives
+// is cached.
+TEST_F(Transfers, TheCacheServesWhatItHoldsWhole) {
+  const std::vector<File> files = {{"a.bin", Pattern(1000, 5)}, {"b.bin", Pattern(2000, 6)}};
+  Cache(files[0].bytes);
+  Cache(files[1].bytes);
+  for (const bool options : {false, true}) {
+    SCOPED_TRACE(options ? "with the options" : "without the options");
+    Root::gSystemLogOptions.m_LogResourceConversions = options;
+    const ResourcePtr shared = MemoryResource(files);
+    const ResourcePtr received = Share(shared);
+    ASSERT_TRUE(received);
+    LogCapture log;
+    const TAV::StrongPtr<Root::ResourceFormat> memory = received->Func_ConvertFormat(Root::RFMemoryFiles::sType.lock());
+    ASSERT_TRUE(memory);
+    EXPECT_EQ(Contents(static_cast<Root::RFMemoryFiles&>(*memory)), Contents(files));
+    EXPECT_TRUE(mClient->m_PendingResourcesReceive.empty());
+    if (options) {
+      EXPECT_TRUE(log.Has(TAV::Level::Debug, "Retrieving resource from cache: " + received->Func_GetURI()));
+    } else {
+      EXPECT_EQ(log.Messages(), std::vector<std::string>());
+    }
+  }
+  Root::gSystemLogOptions.m_LogResourceConversions = false;
+  std::error_code error;
+  std::filesystem::remove_all(AppRoot() + "/Editor", error);
+  Cache(files[0].bytes);
+  const ResourcePtr shared = MemoryResource(files);
+  const ResourcePtr received = Share(shared);
+  received->Func_ConvertFormat(Root::RFMemoryFiles::sType.lock());
+  ASSERT_EQ(mClient->m_PendingResourcesReceive.size(), 1);
+  const TAV::StrongPtr<Root::RFMemoryFiles> memory = Fetch<Root::RFMemoryFiles>(received);
+  ASSERT_TRUE(memory);
+  EXPECT_EQ(Contents(*memory), Contents(files));
+  EXPECT_TRUE(Cached(files[1].bytes));
+}
+
+// An older transmission's chunk that arrives before the new one began is
+// ditched; a second request restarts the transfer with a new version.
+TEST_F(Transfers, OutdatedChunksGoAndASecondRequestRestarts) {
+  Root::gSystemLogOptions.m_LogResourceConversions = true;
+  const std::vector<File> files = {{"big.bin", Pattern(1000000, 7)}};
+  const ResourcePtr shared = MemoryResource(files);
+  const ResourcePtr received = Share(shared);
+  ASSERT_TRUE(received);
+  const String uri = received->Func_GetURI();
+  const int32_t id = FindFormat<RFNetworkFiles>(received)->m_ManagedID;
+  LogCapture log;
+  received->Func_ConvertFormat(Root::RFMemoryFiles::sType.lock());
+  TAV::Array<uint8_t> stale;
+  stale.resize(16);
+  ASSERT_TRUE(ConnectionRPC::Func__Send_NetResourceChunk(mServer, id, 100000, 0, 4096, stale));
+  ASSERT_TRUE(Frames([&] { return Progressed(); }));
+  EXPECT_TRUE(log.Has(TAV::Level::Verbose, "Ditching outdated data for resource: " + uri + " [0:4096]"));
+  const int32_t first = Receiving()->m_CurrentVersion;
+  EXPECT_EQ(Receiving()->Get_ProgressMax(), 1000000.f);
+  EXPECT_EQ(Receiving()->Get_ProgressValue(), static_cast<float>(Receiving()->m_CurrentOffset));
+  EXPECT_EQ(Receiving()->Get_ProgressURI(), uri);
+  ASSERT_TRUE(ConnectionRPC::Func__Send_NetResourceRequest(mClient, id));
+  int32_t last = first;
+  ASSERT_TRUE(Frames([&] {
+    if (Receiving()) last = Receiving()->m_CurrentVersion;
+    return received->Func_Finished();
+  }));
+  EXPECT_GT(last, first);
+  EXPECT_TRUE(log.Contains("Cancelling sending resource: "));
+  EXPECT_EQ(Contents(*FindFormat<Root::RFMemoryFiles>(received)), Contents(files));
+}
+
+// Sizes that a description declares are held to 256 MiB a file, and to
+// 256 MiB for all the memory files a link is receiving; nothing is sized
+// to a refused one.
+TEST_F(Transfers, MemoryTargetsAreBounded) {
+  // A description as a peer would send it, bound to the client's link.
+  auto described = [&](std::vector<int64_t> sizes) {
+    ResourcePtr resource = Root::Resource::Func__New();
+    resource->m_Name = "described";
+    TAV::StrongPtr<RFNetworkFiles> format = RFNetworkFiles::Func__New();
+    for (int64_t size : sizes) {
+      Networking::ResourceNetworkFile file;
+      file.m_Path = "f.bin";
+      file.m_Size = size;
+      file.m_Hash = TAV::HashMD5(std::to_string(size));
+      format->m_Files.push_back(file);
+    }
+    format->m_Managed = true;
+    format->m_ManagedID = 40;
+    resource->Func__Add_Formats(TAV::StaticCast<Root::ResourceFormat>(format));
+    format->m_Resource = resource;
+    ConnectionRPC::s_ReceivedMessageConnection = mClient;
+    format->Func_Initialize();
+    ConnectionRPC::s_ReceivedMessageConnection = Link();
+    return resource;
+  };
+  auto units = [](int64_t bytes) {
+    return Root::Text::Func_FormatUnits(bytes, Root::Text::Enum_Units::E_Memory_Auto1000);
+  };
+  const struct {
+    const char* label;
+    std::vector<std::vector<int64_t>> resources;  // each but the last is taken
+    int64_t refused;
+  } cases[] = {
+      {"one file over the limit", {{300000000}}, 300000000},
+      {"two files of one resource", {{150000000, 150000000}}, 300000000},
+      {"two resources on the link", {{150000000}, {150000000}}, 300000000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::vector<ResourcePtr> taken;
+    for (size_t i = 0; i + 1 < c.resources.size(); ++i) {
+      taken.push_back(described(c.resources[i]));
+      EXPECT_FALSE(taken.back()->Func_ConvertFormat(Root::RFMemoryFiles::sType.lock()));
+      EXPECT_EQ(mClient->m_PendingResourcesReceive.size(), static_cast<int>(i + 1));
+    }
+    const ResourcePtr refused = described(c.resources.back());
+    LogCapture log;
+    EXPECT_FALSE(refused->Func_ConvertFormat(Root::RFMemoryFiles::sType.lock(), false));
+    EXPECT_TRUE(log.Has(TAV::Level::Error, "File too large to store into memory (" + units(c.refused) +
+                                               "): " + refused->Func_GetURI()));
+    EXPECT_EQ(mClient->m_PendingResourcesReceive.size(), static_cast<int>(taken.size()));
+    mClient->m_PendingResourcesReceive.clear();
+  }
+}
+
+// A peer that names another content's hash: the transfer completes, the
+// cache takes the file under neither hash.
+TEST_F(Transfers, ALyingHashPlantsNothing) {
+  const std::vector<File> files = {{"a.bin", Pattern(5000, 8)}};
+  const String lie = TAV::HashMD5(std::string("something else"));
+  const ResourcePtr shared = MemoryResource(files);
+  const ResourcePtr received = Share(shared, [&](RFNetworkFiles& format) {
+    format.m_Files[0].m_Hash = lie;
+  });
+  ASSERT_TRUE(received);
+  LogCapture log;
+  const TAV::StrongPtr<Root::RFMemoryFiles> memory = Fetch<Root::RFMemoryFiles>(received);
+  ASSERT_TRUE(memory);
+  EXPECT_EQ(Contents(*memory), Contents(files));
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "Could not establish cache for: " + lie));
+  EXPECT_FALSE(Root::Filesystem::CacheExists(lie));
+  EXPECT_FALSE(Cached(files[0].bytes));
+}
+
+// Sizes in the middle of a transmission are logged and dropped, the link
+// goes on; a refused size leaves the file's Size, and a chunk that only the
+// refused size would hold is refused.
+TEST_F(Transfers, SizesFromAPeerAreChecked) {
+  const std::vector<File> files = {{"big.bin", Pattern(1000000, 9)}};
+  const ResourcePtr shared = MemoryResource(files);
+  ResourcePtr received = Share(shared);
+  ASSERT_TRUE(received);
+  int32_t id = FindFormat<RFNetworkFiles>(received)->m_ManagedID;
+  received->Func_ConvertFormat(Root::RFMemoryFiles::sType.lock());
+  ASSERT_TRUE(Frames([&] { return Progressed(); }));
+  LogCapture log;
+  ASSERT_TRUE(ConnectionRPC::Func__Send_NetResourceSize(mServer, id, {1000000}));
+  ASSERT_TRUE(Frames([&] { return received->Func_Finished(); }));
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "Failed assertion: pending.Get_CurrentOffset() == 0"));
+  EXPECT_TRUE(mClient->m_Connected);
+  EXPECT_EQ(Contents(*FindFormat<Root::RFMemoryFiles>(received)), Contents(files));
+
+  const std::vector<File> small = {{"small.bin", Pattern(1000, 10)}};
+  const ResourcePtr sharedSmall = MemoryResource(small, "small");
+  received = Share(sharedSmall);
+  ASSERT_TRUE(received);
+  const TAV::StrongPtr<RFNetworkFiles> format = FindFormat<RFNetworkFiles>(received);
+  id = format->m_ManagedID;
+  log.Reset();
+  received->Func_ConvertFormat(Root::RFMemoryFiles::sType.lock());
+  TAV::Array<uint8_t> more;
+  more.resize(2000);
+  // Both reach the client before the request reaches the host.
+  ASSERT_TRUE(ConnectionRPC::Func__Send_NetResourceSize(mServer, id, {300000000}));
+  ASSERT_TRUE(ConnectionRPC::Func__Send_NetResourceChunk(mServer, id, 100000, 0, 0, more));
+  ASSERT_TRUE(Frames([&] { return received->Func_Finished(); }));
+  const String uri = received->Func_GetURI();
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "Size too large to store into memory (" +
+                                             Root::Text::Func_FormatUnits(300000000, Root::Text::Enum_Units::E_Memory_Auto1000) +
+                                             "): " + uri));
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "Received too much data for resource: " + uri + " [2000, expected: 1000]"));
+  EXPECT_EQ(format->m_Files[0].m_Size, 1000);
+  EXPECT_FALSE(format->m_Files[0].m_Rebuilt);
+  EXPECT_EQ(Contents(*FindFormat<Root::RFMemoryFiles>(received)), Contents(small));
+}
+
+// An object resource whose object carries an event script: the file that
+// travels holds the script, the object read from it on the other side
+// does not.
+TEST_F(Transfers, AnObjectArrivesWithoutItsScript) {
+  TAV::StrongPtr<Root::Timer> timer = Root::Timer::Func__New();
+  timer->m_Limit = 25;
+  timer->m_Event_Ticked = Root::Script::Func__New();
+  timer->m_Event_Ticked->m_Code = "print('peer code')";
+  TAV::StrongPtr<Root::ObjectResource> resource = Root::ObjectResource::Func__New();
+  resource->m_Name = "scripted";
+  resource->m_Object = timer;
+  resource->Set_Type(Root::Timer::sType);
+  resource->Func__Add_Formats(TAV::StaticCast<Root::ResourceFormat>(Root::RFInternal::Func__New()));
+  const ResourcePtr received = Share(resource);
+  ASSERT_TRUE(received);
+  auto* object = dynamic_cast<Root::ObjectResource*>(received.Ptr());
+  ASSERT_TRUE(object);
+  EXPECT_FALSE(object->m_Object);
+  const TAV::StrongPtr<Root::RFMemoryFiles> memory = Fetch<Root::RFMemoryFiles>(received);
+  ASSERT_TRUE(memory);
+  ASSERT_EQ(memory->m_Files.size(), 1);
+  EXPECT_NE(memory->m_Files[0].m_Stream.Get_Data().find("peer code"), std::string::npos);
+  ASSERT_TRUE(received->Func_ConvertFormat(Root::RFInternal::sType.lock()));
+  auto* arrived = dynamic_cast<Root::Timer*>(object->m_Object.Ptr());
+  ASSERT_TRUE(arrived);
+  EXPECT_EQ(arrived->m_Limit, 25);
+  EXPECT_FALSE(arrived->m_Event_Ticked);
+  // The host's object is its own again, with its script.
+  EXPECT_EQ(resource->m_Object, timer);
+  EXPECT_TRUE(timer->m_Event_Ticked);
+}
+
+// A transfer cancelled by terminating the network format, on the receiving
+// or the sending side, while the host is sending: the entry goes, and what
+// is still in flight changes nothing.
+TEST_F(Transfers, TerminatingCancels) {
+  Root::gSystemLogOptions.m_LogNetworkingVerbose = true;
+  for (const bool receiver : {true, false}) {
+    SCOPED_TRACE(receiver ? "the receiver" : "the sender");
+    const ResourcePtr resource = MemoryResource({{"big.bin", Pattern(1000000, 11)}});
+    const ResourcePtr received = Share(resource);
+    ASSERT_TRUE(received);
+    received->Func_ConvertFormat(Root::RFMemoryFiles::sType.lock());
+    ASSERT_TRUE(Frames([&] {
+      return !mServer->m_PendingResourcesSend.empty() && mServer->m_PendingResourcesSend[0].m_CurrentOffset > 0;
+    }));
+    LogCapture log;
+    if (receiver) {
+      FindFormat<RFNetworkFiles>(received)->Func_Terminate();
+      EXPECT_TRUE(mClient->m_PendingResourcesReceive.empty());
+      EXPECT_TRUE(log.Has(TAV::Level::Debug, "Cancelling receiving resource: " + received->Func_GetURI()));
+    } else {
+      FindFormat<RFNetworkFiles>(resource)->Func_Terminate();
+      EXPECT_TRUE(mServer->m_PendingResourcesSend.empty());
+      EXPECT_TRUE(log.Has(TAV::Level::Debug, "Cancelling sending resource: " + resource->Func_GetURI()));
+    }
+    Frames([] { return false; }, 30);
+    EXPECT_FALSE(received->Func_Finished());
+    EXPECT_EQ(mClient->m_PendingResourcesReceive.empty(), receiver);
+    mClient->m_PendingResourcesReceive.clear();
+    mServer->m_PendingResourcesSend.clear();
+  }
+}
+
+// A hash that is no file name, set on the host's description (a script
+// can set Files), is refused when the resource is requested: logged, and no
+// sending entry is made.
+TEST_F(Transfers, AHashThatIsNoFileNameIsRefused) {
+  const ResourcePtr resource = MemoryResource({{"a.bin", Pattern(100, 12)}});
+  const ResourcePtr received = Share(resource);
+  ASSERT_TRUE(received);
+  FindFormat<RFNetworkFiles>(resource)->m_Files[0].m_Hash = "a/b";
+  LogCapture log;
+  received->Func_ConvertFormat(Root::RFMemoryFiles::sType.lock());
+  const std::string refused = "Failed assertion: Root::Text::Func_ValidateFilename(file.Get_Hash())";
+  ASSERT_TRUE(Frames([&] { return log.Has(TAV::Level::Error, refused); }));
+  EXPECT_TRUE(mServer->m_PendingResourcesSend.empty());
+  EXPECT_TRUE(mServer->m_Connected);
+}
+
+// The network format alone, on links without sockets.
+class NetworkFiles : public RpcLinks {
+ protected:
+  void SetUp() override {
+    RpcLinks::SetUp();
+    TAV::ProcessResourceFormats();
+  }
+  void TearDown() override {
+    ConnectionRPC::s_ReceivedMessageConnection = Link();
+    Root::ResetResourceState();
+    RpcLinks::TearDown();
+  }
+};
+
+// Memory files are listed by file name and extension, with the MD5 of
+// their bytes as 32 lower-case hexadecimal digits; another source lists
+// nothing and leaves the list.
+TEST_F(NetworkFiles, ImportListsMemoryFiles) {
+  const ResourcePtr resource = MemoryResource({{"art/icons/a.png", "abc"}, {"b.txt", ""}});
+  const TAV::StrongPtr<RFNetworkFiles> format = RFNetworkFiles::Func__New();
+  format->m_Resource = resource;
+  EXPECT_EQ(format->Func_Import(FindFormat<Root::RFMemoryFiles>(resource)), 1);
+  ASSERT_EQ(format->m_Files.size(), 2);
+  EXPECT_EQ(format->m_Files[0].m_Path, "a.png");
+  EXPECT_EQ(format->m_Files[0].m_Hash, "900150983cd24fb0d6963f7d28e17f72");
+  EXPECT_EQ(format->m_Files[0].m_Size, 3);
+  EXPECT_EQ(format->m_Files[0].m_ContentType, "application/octet-stream");
+  EXPECT_EQ(format->m_Files[1].m_Path, "b.txt");
+  EXPECT_EQ(format->m_Files[1].m_Hash, "d41d8cd98f00b204e9800998ecf8427e");
+  EXPECT_EQ(format->m_Files[1].m_Size, 0);
+  EXPECT_EQ(format->Func_Import(TAV::StaticCast<Root::ResourceFormat>(Root::RFInternal::Func__New())), 0);
+  EXPECT_EQ(format->m_Files.size(), 2);
+}
+
+// Binding: a received format takes the next place on the link and keeps
+// the creator's ID; one made while the link prepares the resource is the
+// creator's, at 0 on an empty link; without a link nothing is bound.
+TEST_F(NetworkFiles, InitializeBindsToTheLink) {
+  const Link link = NewLink();
+  link->m_ManagedResources.push_back(Root::Resource::Func__New());
+  link->m_ManagedResources.push_back(Root::Resource::Func__New());
+  const ResourcePtr resource = Root::Resource::Func__New();
+  TAV::StrongPtr<RFNetworkFiles> received = RFNetworkFiles::Func__New();
+  received->m_Resource = resource;
+  received->m_Managed = true;
+  received->m_ManagedID = 5;
+  ConnectionRPC::s_ReceivedMessageConnection = link;
+  received->Func_Initialize();
+  ConnectionRPC::s_ReceivedMessageConnection = Link();
+  EXPECT_EQ(received->m_LocalID, 2);
+  EXPECT_EQ(received->m_ManagedID, 5);
+  EXPECT_FALSE(received->m_Creator);
+  EXPECT_EQ(received->m_Connection, link);
+  // Initialised again, it keeps its place.
+  received->Func_Initialize();
+  EXPECT_EQ(link->m_ManagedResources.size(), 3);
+
+  const Link empty = NewLink();
+  const ResourcePtr shared = MemoryResource({{"a.bin", "abc"}});
+  empty->Func_PrepareResource(shared, true);
+  const TAV::StrongPtr<RFNetworkFiles> made = FindFormat<RFNetworkFiles>(shared);
+  ASSERT_TRUE(made);
+  EXPECT_TRUE(made->m_Creator);
+  EXPECT_EQ(made->m_ManagedID, 0);
+  EXPECT_EQ(made->m_LocalID, 0);
+  EXPECT_EQ(made->m_Connection, empty);
+  EXPECT_EQ(shared->m_Formats.size(), 1);
+  empty->Func_PrepareResource(shared, false);
+  EXPECT_TRUE(FindFormat<Root::RFMemoryFiles>(shared));
+
+  const TAV::StrongPtr<RFNetworkFiles> loose = RFNetworkFiles::Func__New();
+  loose->m_Resource = resource;
+  LogCapture log;
+  loose->Func_Initialize();
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "Failed assertion: m_Connection"));
+  EXPECT_EQ(loose->m_LocalID, -1);
+}
+
+// The format's operations, under its class node as the format base's
+// virtual set (the spawn pass copies it), run the format's own.
+TEST_F(NetworkFiles, MemoryFilesArePreferred) {
+  for (const char* name : {"GetPriority", "CanImport", "CanExport", "Import", "Export", "Initialize", "Terminate"}) {
+    const TAV::StrongPtr<Root::APINode> node = mAPI->Find(std::string("Networking.RFNetworkFiles.") + name);
+    ASSERT_TRUE(node) << name;
+    EXPECT_TRUE(node->Has(Root::Enum_APINodeGeneratedFlags::E_registered)) << name;
+  }
+  const TAV::StrongPtr<RFNetworkFiles> format = RFNetworkFiles::Func__New();
+  SetGlobal("format", format, RFNetworkFiles::sType.lock());
+  EXPECT_EQ(Try("assert(format:GetPriority(Root.RFMemoryFiles, 0) == 1001)"), "");
+  EXPECT_EQ(format->Func_GetPriority(Root::RFMemoryFiles::sType.lock(), false), 1001);
+  EXPECT_EQ(format->Func_GetPriority(Root::RFTemporaryFiles::sType.lock(), true), 1);
+  EXPECT_TRUE(format->Func_CanExport(Root::RFTemporaryFiles::sType.lock()));
+  EXPECT_FALSE(format->Func_CanImport(Root::RFInternal::sType.lock()));
+}
+
+}  // namespace
+}  // namespace tavtest
