@@ -323,6 +323,31 @@ TEST(Run, AScriptHostsAndCallsOverRpc) {
       << run.logs;
 }
 
+// One link of the process to itself: the handshake, the link's own
+// NetNoOp, the project's network function run by its script on the host's
+// side, and an HTTPS request to the kit's server trusting the test
+// authority; nothing at Warning or above.
+TEST(Run, AProjectCallsItsOwnNetworkFunctionAndFetchesOverHttps) {
+  tavtest::HttpServer* server = tavtest::HttpServer::Get();
+  ASSERT_NE(server, nullptr) << tavtest::HttpServer::Failure();
+  const tavtest::TestCertificates& certificates = tavtest::TestCertificates::Get();
+  ASSERT_EQ(certificates.error, "");
+  setenv("TAV_E2E_HTTPS_PORT", std::to_string(server->TlsPort()).c_str(), 1);
+  setenv("TAV_E2E_CA", certificates.authority.c_str(), 1);
+  TavRun run = RunTav("netproject");
+  unsetenv("TAV_E2E_HTTPS_PORT");
+  unsetenv("TAV_E2E_CA");
+  EXPECT_EQ(run.status, 0) << run.output << run.logs;
+  std::vector<std::string> lines;
+  for (const std::string& line : LogLines(run.logs))
+    if (line.rfind("App [Info] ", 0) == 0) lines.push_back(line.substr(11));
+  EXPECT_EQ(lines, (std::vector<std::string>{"Hosting and connecting: 11", "One client, both ends with CanUDP: 1",
+                                             "NetNoOp from the client: 1", "Shout from the client: 1",
+                                             "The server heard: Hello over the link",
+                                             "HTTPS body: Hello from the test server."}))
+      << run.logs;
+}
+
 // A script fetches the kit's server's text route over HTTP and over HTTPS,
 // trusting the test authority; ports and authority reach it through the
 // environment. Nothing is logged above Info, so the run ends with 0.
@@ -499,6 +524,20 @@ TEST(Run, AMissingRegisteredNodeStopsStartUp) {
   TavRun run = RunTav("missing-member");
   EXPECT_EQ(run.status, 1) << run.output << run.logs;
   EXPECT_EQ(run.logs.find("Hello from App.Start."), std::string::npos) << run.logs;
+}
+
+// The same for a Networking node: one the description declares
+// ("Networking.ConnectionRPC.SendRPC") and one the spawn pass would make
+// ("Networking.ConnectionRPC._Clear_Clients", its property dropped); the
+// stop says so on standard error.
+TEST(Run, AMissingNetworkingNodeStopsStartUp) {
+  for (const char* fixture : {"missing-sendrpc", "missing-clients"}) {
+    TavRun run = RunTav(fixture);
+    EXPECT_EQ(run.status, 1) << fixture << run.output << run.logs;
+    EXPECT_NE(run.output.find("[Fatal] Unexpected null pointer of type: Root.APINode"), std::string::npos)
+        << fixture << run.output;
+    EXPECT_EQ(run.logs.find("Hello from App.Start."), std::string::npos) << fixture << run.logs;
+  }
 }
 
 // A description without a whole class the rows name (Root.Math) stops

@@ -145,6 +145,12 @@ class Project : public TAV::ApiObject<Project> {
   // changes nothing.
   void Func_UpdateAppNode(TAV::StrongPtr<Script> script = {}, TAV::StrongPtr<APINode> function = {},
                           TAV::StrongPtr<APINode> ownerType = {}, TAV::StrongPtr<TAV::Abstract> object = {});
+  // What runs after each update of an App node, once the spawn pass has
+  // given it its generated members: a plug-in above this one installs it
+  // (the Networking plug-in numbers the App node's network functions). One
+  // at a time; null removes it.
+  using AppNodeUpdated = void (*)(Project& project);
+  static void SetAppNodeUpdated(AppNodeUpdated hook);
 
   // The start (ProjectStart.cpp): the App scope's variables, the plug-ins'
   // ".PluginStart" nodes, and, with `start`, the application's ticks and

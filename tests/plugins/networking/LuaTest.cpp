@@ -6,6 +6,7 @@
 
 #include "engine/lua/LuaNames.h"
 #include "engine/lua/LuaValues.h"
+#include "engine/lua/NativeCallGuard.h"
 #include "kit/LogCapture.h"
 #include "model/resource/Resource.h"
 #include "plugins/networking/connection/ConnectionRaw.h"
@@ -190,6 +191,120 @@ TEST_F(NetworkingLua, ScriptsMakeCloneAndListConnections) {
                 "local p = Networking.PendingResource() assert(p.ProgressMax == 0) assert(p.ProgressURI == '') "
                 "local f = Networking.RFNetworkFiles() assert(f.ManagedID == -1) assert(f.LocalID == -1)"),
             "");
+}
+
+// The script surface's edge cases, one row each on fresh objects (the
+// fixture's globals where a row names them): optional arguments and their
+// counts, callbacks instead of ticks, senders, arrays, setters, records
+// that must be given, and the native-call guard. `error` is the Lua error
+// the row raises, or its beginning; empty when it raises none.
+TEST_F(NetworkingLua, EdgeCasesOfTheScriptSurface) {
+  StrongPtr<Root::Resource> resource = Root::Resource::Func__New();
+  SetGlobal("res", resource, Root::Resource::sType.lock());
+  struct Row {
+    const char* code;
+    const char* error;
+  };
+  const Row rows[] = {
+      // HTTP Connect: the host alone connects over TLS to the protocol's port, named by the host.
+      {"local h = Networking.ConnectionHTTP() assert(h:Connect('127.0.0.1') == 1) "
+       "assert(h.Secure == 1 and h.Hostname == '127.0.0.1' and h.ConnectionTCP.Protocol == 2)",
+       ""},
+      {"local h = Networking.ConnectionHTTP() h:Connect('127.0.0.1', 8080, 0) "
+       "assert(h.Secure == 0 and h.ConnectionTCP.Protocol == 0)",
+       ""},
+      {"local h = Networking.ConnectionHTTP() h:Connect('127.0.0.1', 8080, true) "
+       "assert(h.Secure == 1 and h.ConnectionTCP.Protocol == 2)",
+       ""},
+      {"http:Connect()", "Function 'Networking::ConnectionHTTP::Connect' expected 1 to 5 arguments, but 0 was provided."},
+      {"http:Connect('a', 1, 0, '', '', '')",
+       "Function 'Networking::ConnectionHTTP::Connect' expected 1 to 5 arguments, but 6 was provided."},
+      {"assert(Root.Structure.PointerValid(http.ConnectionTCP) == 0 and http.Hostname == '')", ""},
+      // RPC Connect and Host.
+      {"rpc:Connect('127.0.0.1')", "Function 'Networking::ConnectionRPC::Connect' expected 2 to 4 arguments, but 1 was provided."},
+      {"rpc:Host('127.0.0.1', 0, '', '', '')",
+       "Function 'Networking::ConnectionRPC::Host' expected 2 to 4 arguments, but 5 was provided."},
+      {"local r = Networking.ConnectionRPC() r:Connect('127.0.0.1', 9) assert(r.ConnectionTCP.Protocol == 0)", ""},
+      {"local r = Networking.ConnectionRPC() r:Connect('127.0.0.1', 9, 'insecure') assert(r.ConnectionTCP.Protocol == 2)",
+       ""},
+      // Tick gives a callback and ticks nothing.
+      {"local r = Networking.ConnectionRPC() local cb = r:Tick() "
+       "assert(Root.Callback._Get_DebugFunctionPath(cb) == 'Networking.ConnectionRPC.Tick' and r.TimeLastSent == 0)",
+       ""},
+      {"Networking.ConnectionRPC.Tick(rpc, 1)",
+       "Function 'Networking::ConnectionRPC::_Callback_Tick' expected 1 argument(s), but 2 was provided."},
+      {"Networking.ConnectionHTTP.Tick(http, 1)",
+       "Function 'Networking::ConnectionHTTP::_Callback_Tick' expected 1 argument(s), but 2 was provided."},
+      // A network function sends over the link it is given and runs nothing here.
+      {"assert(Networking.ConnectionRPC.NetResourceChunk(null, 1, 2, 3, 4, {}) == 0)", ""},
+      {"local r = Networking.ConnectionRPC() r.Connected = 1 r.ConnectionTCP = Networking.ConnectionRaw() "
+       "assert(Networking.ConnectionRPC.NetResourceChunk(r, 1, 2, 3, 4, {5, 6}) == 1) "
+       "assert(#r.ConnectionTCP.BufferSendChunks == 1)",
+       ""},
+      // Raw connections: optional texts, counts, nobody to accept.
+      {"local c = Networking.ConnectionRaw() c:Connect('127.0.0.1', 9, 0) c:Connect('127.0.0.1', 9, 0, '') "
+       "assert(c.Port == 9)",
+       ""},
+      {"local c = Networking.ConnectionRaw() assert(c:Host('127.0.0.1', 0, 0) == 1) "
+       "assert(Root.Structure.PointerValid(c:Accept()) == 0) "
+       "local d = Networking.ConnectionRaw() assert(d:Host('127.0.0.1', 0, 0, '') == 1) d:Close() c:Close()",
+       ""},
+      {"raw:Connect('127.0.0.1', 9)", "Function 'Networking::ConnectionRaw::Connect' expected 3 to 5 arguments, but 2 was provided."},
+      {"raw:Host('127.0.0.1', 9, 0, '', '', '')",
+       "Function 'Networking::ConnectionRaw::Host' expected 3 to 5 arguments, but 6 was provided."},
+      {"raw:Create()", "Function 'Networking::ConnectionRaw::Create' expected 1 argument(s), but 0 was provided."},
+      // Arrays.
+      {"local h = Networking.ConnectionHTTP() local last = Networking.RequestResult() last.RequestText = 'last' "
+       "h.Requests = {Networking.RequestResult(), last} assert(h:_GetBackAt_Requests(0).RequestText == 'last')",
+       ""},
+      {"local r = Networking.ConnectionRPC() r:_Add_Clients(Networking.ConnectionRPC()) "
+       "r:_Insert_Clients(Networking.ConnectionRPC(), Networking.ConnectionRPC()) assert(#r.Clients == 1)",
+       ""},
+      {"local r = Networking.ConnectionRPC() r:_Add_ManagedResources(res) r:_Add_ManagedResources(res) "
+       "r:_Remove_ManagedResources(res) assert(#r.ManagedResources == 1)",
+       ""},
+      // Setters.
+      {"local c = Networking.ConnectionRaw() c.TotalBytesSent = 8589934593 assert(c.TotalBytesSent == 8589934593) "
+       "c.Listening = 2 assert(c.Listening == 1) c.StatusError = true assert(c.StatusError == 1)",
+       ""},
+      {"local c = Networking.ConnectionRaw() c.BufferSend:WriteInt(7) assert(c.BufferSend.Size == 4) "
+       "local s = Root.StreamMemory._New() s:WriteInt(1) c.BufferSend = s s:WriteInt(2) "
+       "assert(c.BufferSend.Size == 4 and s.Size == 8)",
+       ""},
+      {"local c = Networking.ConnectionRPC() assert(#rpc.Connections > 0) c:_Clear_Connections() "
+       "assert(#rpc.Connections == 0 and #http.Connections == 0)",
+       ""},
+      {"raw:_Set_Port()", "Setter function 'Networking::ConnectionRaw::Port' expected 1 argument, but 0 was provided."},
+      {"raw:_Set_Port(1, 2)", "Setter function 'Networking::ConnectionRaw::Port' expected 1 argument, but 2 was provided."},
+      // Records must be given.
+      {"http:SendRequest('GET', '/', null, Root.MapStringVariant(), Root.StreamMemory._New())",
+       "Structure of type 'Root.MapStringVariant' is null."},
+      {"rpc:SendRPC(Root.APINode(), null, Root.StreamMemory._New())", "Structure of type 'Root.Stream' is null."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.code);
+    const std::string error = Try(row.code);
+    EXPECT_EQ(error.substr(0, std::string(row.error).size()), row.error) << error;
+    if (*row.error == 0) {
+      EXPECT_EQ(error, "");
+    }
+  }
+}
+
+// While native calls are held, the direct calls run and ignore extra
+// values; the functions with arguments read them and do nothing.
+TEST_F(NetworkingLua, TheGuardHoldsOnlyFunctionsWithArguments) {
+  mRPC->Func__Add_Clients(ConnectionRPC::Func__New());
+  TAV::gSuppressNativeCalls = true;
+  EXPECT_EQ(Try("raw:Reset(1) raw:Close(2) rpc:Reset(3) rpc:Close(4) http:Reset(5) rpc:_Clear_Clients(6) "
+                "assert(#rpc.Clients == 0, 'clear') assert(raw:_Clone(7).Port == 0, 'clone') "
+                "assert(Networking.ConnectionRaw._New(8) ~= nil, 'new nil') assert(Networking.ConnectionRaw._New(8).Port == 0, 'new') "
+                "assert(raw:Create(0) == nil, 'create') assert(rpc:Connect('127.0.0.1', 9) == nil, 'connect') "
+                "assert(http:Connect('127.0.0.1') == nil, 'http') raw.Port = 5 assert(raw.Port == 0, 'port')"),
+            "");
+  TAV::gSuppressNativeCalls = false;
+  EXPECT_FALSE(mRPC->m_ConnectionTCP);
+  EXPECT_FALSE(mHTTP->m_ConnectionTCP);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 // X(Name) stands for Networking::NameBindingEntries(), defined in the file named.
 // clang-format off
 #define NETWORKING_BINDING_SOURCES(X)                              \
+  X(Plugin)              /* connection/PluginEntries.cpp */          \
   X(Connection)          /* connection/ConnectionBindings.cpp */     \
   X(SendingChunk)        /* connection/SendingChunkBindings.cpp */   \
   X(ConnectionRaw)       /* connection/ConnectionRawBindings.cpp */  \

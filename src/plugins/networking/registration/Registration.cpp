@@ -8,6 +8,7 @@
 #include "plugins/networking/http/ConnectionHTTP.h"
 #include "plugins/networking/http/RequestResult.h"
 #include "plugins/networking/rpc/ConnectionRPC.h"
+#include "plugins/networking/rpc/ProjectFunctions.h"
 #include "plugins/networking/transfer/PendingResource.h"
 #include "plugins/networking/transfer/RFNetworkFiles.h"
 #include "plugins/networking/transfer/ResourceNetworkFile.h"
@@ -73,6 +74,7 @@ void Preregister() { Registrar().Preregister(); }
 void Register() {
   Registrar().Register();
   RegisterNetworkFunctions();
+  InstallProjectFunctions();
 }
 
 }  // namespace Networking

@@ -6,8 +6,11 @@
 #include "model/api/APINode.h"
 #include "model/log/SystemLogOptions.h"
 #include "model/script/Script.h"
+#include "model/stream/StreamVariants.h"
 #include "plugins/networking/connection/NativeConnection.h"
 #include "plugins/networking/rpc/ConnectionRPC.h"
+#include "plugins/networking/rpc/NetworkFunction.h"
+#include "plugins/networking/rpc/ProjectFunctions.h"
 
 namespace Networking {
 
@@ -166,7 +169,16 @@ void ConnectionRPC::ReceiveCall(const TAV::StrongPtr<ConnectionRPC>& connection,
   if (Verbose())
     TAV::Log(0, TAV::Level::Debug,
              "Received: " + function->Func_GetURI() + "[" + std::to_string(arguments.Get_Size()) + "]");
-  function->Func_Call(arguments, TAV::StrongPtr<TAV::Abstract>());
+  if (function->m_ScripterCaller) {
+    function->Func_Call(arguments, TAV::StrongPtr<TAV::Abstract>());
+  } else {
+    // A script binds its arguments from variants: they are read by the
+    // function's argument types, and the script runs, as a receive stub's
+    // body does, only while the link is connected.
+    Root::StreamVariants values;
+    if (ReadScriptArguments(*function, arguments, values) && ReceivingLink())
+      function->Func_Call(values, TAV::StrongPtr<TAV::Abstract>());
+  }
   s_ReceivedMessageFunction = outer;
 }
 

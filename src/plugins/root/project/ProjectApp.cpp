@@ -82,7 +82,11 @@ void RunEnumScripts(const NodePtr& app) {
   if (!engineExisted) context.Finish();
 }
 
+Project::AppNodeUpdated gAppNodeUpdated = nullptr;
+
 }  // namespace
+
+void Project::SetAppNodeUpdated(AppNodeUpdated hook) { gAppNodeUpdated = hook; }
 
 void Project::Func_CreateAppNode(const String& name, bool first) {
   NodePtr root = TAV::gAPI ? TAV::gAPI->GetRootNode() : NodePtr();
@@ -145,6 +149,7 @@ void Project::Func_UpdateAppNode(TAV::StrongPtr<Script> script, NodePtr function
   }
 
   if (TAV::gAPI) TAV::gAPI->Spawn(m_AppNode);
+  if (gAppNodeUpdated) gAppNodeUpdated(*this);
   // A running script host mirrors the new children: what it mirrored before
   // stands for the replaced nodes, so a script's next App.F would reach a
   // node that has left the tree. (At start-up the host is made afterwards
