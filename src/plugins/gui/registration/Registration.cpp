@@ -18,6 +18,7 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Config>("GUI.Config"),
     TAV::ObjectClass<WindowResource, TAV::kFindsURI>("GUI.WindowResource"),
     TAV::ObjectClass<Renderer>("GUI.Renderer"),
+    TAV::StructClass<ControlEditorData>("GUI.ControlEditorData"),
     TAV::ObjectClass<Control>("GUI.Control"),
     TAV::ObjectClass<Label>("GUI.Label"),
     TAV::ObjectClass<Window>("GUI.Window"),
@@ -29,7 +30,8 @@ constexpr TAV::ClassRow kClasses[] = {
 constexpr TAV::EntryList kEntries[] = {&NamespaceBindingEntries, &ConfigBindingEntries, &WindowResourceBindingEntries,
                                        &RendererBindingEntries, &WindowBindingEntries,
                                        &ResourceImageParametersMetadataBindingEntries, &RFFontBindingEntries,
-                                       &ControlBindingEntries, &LabelBindingEntries};
+                                       &ControlEditorDataBindingEntries, &ControlBindingEntries,
+                                       &LabelBindingEntries};
 
 const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GUI_NAMED_HANDLES)};
 
