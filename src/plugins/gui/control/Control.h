@@ -40,8 +40,33 @@ namespace GUI {
 void ReleaseWidget(gui_widget* widget);
 
 // The one listener that every control's widget carries, with the control's
-// weak self pointer as its key; its handlers come with the control's events.
-class ControlListener : public gui_event_handler {};
+// weak self pointer as its key: each notification raises the control's
+// event with its named arguments (ControlEvents.cpp). Stateless.
+class ControlListener : public gui_event_handler {
+ public:
+  void on_mouse_down(gui_mouse_event& event, std::intptr_t key) override { Mouse(2, event, key); }
+  void on_mouse_up(gui_mouse_event& event, std::intptr_t key) override { Mouse(3, event, key); }
+  void on_mouse_drag(gui_mouse_event& event, std::intptr_t key) override { Mouse(4, event, key); }
+  void on_mouse_move(gui_mouse_event& event, std::intptr_t key) override { Mouse(5, event, key); }
+  void on_mouse_enter(gui_mouse_event& event, std::intptr_t key) override { Mouse(6, event, key); }
+  void on_mouse_leave(gui_mouse_event& event, std::intptr_t key) override { Mouse(7, event, key); }
+  void on_click(gui_mouse_event& event, std::intptr_t key) override { Mouse(0, event, key); }
+  void on_double_click(gui_mouse_event& event, std::intptr_t key) override { Mouse(1, event, key); }
+  void on_resize(gui_size_event& event, std::intptr_t key) override;
+  void on_key_down(gui_key_event& event, std::intptr_t key) override { Key(8, event, key); }
+  void on_char(gui_char_event& event, std::intptr_t key) override;
+  void on_key_up(gui_key_event& event, std::intptr_t key) override { Key(9, event, key); }
+  void on_wheel(gui_wheel_event& event, std::intptr_t key) override;
+  void on_focus(gui_event& event, std::intptr_t key) override;
+  void on_blur(gui_event& event, std::intptr_t key) override;
+
+ private:
+  // The mouse events by kind: 0 Clicked, 1 DoubleClicked, 2 MousePressed,
+  // 3 MouseReleased, 4 and 5 MouseMoved, 6 MouseEntered, 7 MouseLeft.
+  static void Mouse(int kind, gui_mouse_event& event, std::intptr_t key);
+  // 8 KeyPressed, 9 KeyReleased.
+  static void Key(int kind, gui_key_event& event, std::intptr_t key);
+};
 extern ControlListener gControlListener;
 
 // clang-format off
@@ -211,6 +236,10 @@ class Control : public TAV::ApiObject<Control, Root::Instance> {
   int32_t Get_EditorBorder();
 
   gui_widget* GetWidget() const { return m_Widget.get(); }
+
+  // The control a listener key names (the weak self pointer it was
+  // registered with); empty once the control has gone.
+  static TAV::StrongPtr<Control> FromListenerKey(std::intptr_t key);
 
   // Whether the control's class is, or derives from, the class node.
   bool IsA(const TAV::StrongPtr<Root::APINode>& type) const;
