@@ -180,6 +180,23 @@ void Control::Func_UpdateSize() {
   if (gui_container* parent = ParentContainer(m_Widget.get())) parent->fit(false);
 }
 
+std::int32_t Control::ImplementationStyle() const {
+  return m_CurrentTheme == Enum_ControlTheme::E_Custom ? gui_style::custom : 0;
+}
+
+String Control::ReadText(String& stored) {
+  if (m_Widget) stored = m_Widget->get_text();
+  return stored;
+}
+
+void Control::WriteText(String& stored, const String& text) {
+  if (text == stored) return;
+  stored = text;
+  if (!m_Widget) return;
+  m_Widget->set_text(text);
+  Func_UpdateSize();
+}
+
 bool Control::Get_Visible() {
   if (m_Widget && !IsFrozen()) m_Visible = m_Widget->is_visible();
   return m_Visible;

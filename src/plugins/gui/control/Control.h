@@ -247,6 +247,14 @@ class Control : public TAV::ApiObject<Control, Root::Instance> {
  protected:
   // The live parent; empty when it has gone.
   TAV::StrongPtr<Control> LiveParent() const { return m_Parent.lock(); }
+  // A caption kept in `stored` and shown by the widget: read back from a
+  // live widget; a new one goes to the widget and its layout, an unchanged
+  // one calls nothing.
+  String ReadText(String& stored);
+  void WriteText(String& stored, const String& text);
+  // The toolkit style of the widget a derived class makes: the custom-drawn
+  // implementation for CurrentTheme Custom, else the native one.
+  std::int32_t ImplementationStyle() const;
 
  private:
   // Whether the control is the candidate or one of its ancestors (adding

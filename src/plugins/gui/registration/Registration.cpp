@@ -2,6 +2,7 @@
 
 #include "engine/RegistrationRule.h"
 #include "plugins/gui/config/Config.h"
+#include "plugins/gui/controls/Button.h"
 #include "plugins/gui/controls/Label.h"
 #include "plugins/gui/font/RFFont.h"
 #include "plugins/gui/image/ResourceImageParametersMetadata.h"
@@ -19,6 +20,7 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<WindowResource, TAV::kFindsURI>("GUI.WindowResource"),
     TAV::ObjectClass<Renderer>("GUI.Renderer"),
     TAV::ObjectClass<Control>("GUI.Control"),
+    TAV::ObjectClass<Button>("GUI.Button"),
     TAV::ObjectClass<Label>("GUI.Label"),
     TAV::ObjectClass<Window>("GUI.Window"),
     TAV::ObjectClass<RFFont>("GUI.RFFont"),
@@ -29,7 +31,7 @@ constexpr TAV::ClassRow kClasses[] = {
 constexpr TAV::EntryList kEntries[] = {&NamespaceBindingEntries, &ConfigBindingEntries, &WindowResourceBindingEntries,
                                        &RendererBindingEntries, &WindowBindingEntries,
                                        &ResourceImageParametersMetadataBindingEntries, &RFFontBindingEntries,
-                                       &ControlBindingEntries, &LabelBindingEntries};
+                                       &ControlBindingEntries, &ButtonBindingEntries, &LabelBindingEntries};
 
 const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GUI_NAMED_HANDLES)};
 
