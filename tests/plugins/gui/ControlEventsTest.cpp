@@ -102,7 +102,16 @@ TEST_F(ControlEvents, ACancelStopsTheChainedHandlerAndMarksTheEvent) {
     EXPECT_EQ(Click(*button), cancel);
     EXPECT_EQ(Runs().size(), cancel ? 1u : 2u);
   }
+  // A Lua handler cancels alike.
+  StartHost();
+  Runs().clear();
+  button->evt_Clicked = Lua("Root.SystemInfo.CancelEvent = true");
+  button->evt_Clicked->m_LinkedScript = chained;
+  EXPECT_TRUE(Click(*button));
+  EXPECT_TRUE(Runs().empty());
   // A chained script that has gone is skipped.
+  button->evt_Clicked = Internal();
+  button->evt_Clicked->m_LinkedScript = chained;
   Runs().clear();
   chained.reset();
   EXPECT_FALSE(Click(*button));
@@ -306,14 +315,14 @@ TEST_F(ControlEvents, ALuaHandlerGetsTheNamedArgumentsAsLocals) {
   StartHost();
   ButtonPtr button = Place("B", {10, 10, 90, 40});
   button->evt_MousePressed = Lua("this.Name = tostring(Button) .. ':' .. tostring(Position.X)");
-  button->evt_CharacterTyped = Lua("this.TooltipText = Character");
+  button->evt_CharacterTyped = Lua("this.Name = Character");
   MoveTo(*button->GetWidget(), {8, 5});
   Button(ui::MouseButton::Right, true);
   Button(ui::MouseButton::Right, false);
   EXPECT_EQ(button->m_Name, "2:8.0");
   gui_char_event typed(button->GetWidget(), 0x20AC);
   GUI::gControlListener.on_char(typed, KeyOf(*button));
-  EXPECT_EQ(button->Get_TooltipText(), "\u20ac");
+  EXPECT_EQ(button->m_Name, "\u20ac");
 }
 
 TEST_F(ControlEvents, CharacterTextAndButtonNumbers) {
