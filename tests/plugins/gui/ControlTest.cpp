@@ -10,11 +10,13 @@
 
 #include "GUIAPIFixture.h"
 #include "base/AbstractMeta.h"
+#include "base/Variant.h"
+#include "base/serial/SerialXML.h"
+#include "engine/API.h"
 #include "engine/start/StartUp.h"
 #include "kit/LogCapture.h"
 #include "model/script/Script.h"
 #include "model/text/Text.h"
-#include "base/serial/SerialXML.h"
 #include "plugins/gui/control/Control.h"
 #include "plugins/gui/controls/Label.h"
 #include "platform/ui/controls/Controls.h"
@@ -515,6 +517,61 @@ TEST_F(Controls, TheWindowIsTheNearestOfTheControlAndItsAncestorsThatIsOne) {
   leaf->m_OwnerInstance = outer;
   MakeWindow(*outer);
   EXPECT_EQ(leaf->Get_Window().Ptr(), window.Ptr());
+}
+
+// A control standing in for a window whose Destroyed event is an Internal
+// handler that records what it sees of the control.
+class DestroyedWindow : public TAV::ApiObject<DestroyedWindow, Box> {
+ public:
+  WindowEvent DestroyedEvent() const override { return {TAV::gAPI->Find("GUI.Control.Clicked"), mScript}; }
+  TAV::StrongPtr<Root::Script> mScript;
+
+  struct Seen {
+    int runs = 0;
+    TAV::Abstract* object = nullptr;
+    bool childHadWidget = true;
+    bool childsParentSet = false;
+  };
+  static Seen& Saw() {
+    static Seen seen;
+    return seen;
+  }
+  static void Record(TAV::StrongPtr<TAV::Abstract> object, TAV::StrongPtr<TAV::Abstract>,
+                     const TAV::Array<Root::Variant>& arguments) {
+    Seen& seen = Saw();
+    ++seen.runs;
+    seen.object = object.Ptr();
+    auto& window = static_cast<DestroyedWindow&>(*object);
+    const ControlPtr child = window.m_Children.at(0);
+    seen.childHadWidget = child->GetWidget() != nullptr;
+    seen.childsParentSet = child->m_Parent.lock().Ptr() == &window;
+    EXPECT_EQ(arguments.size(), 0);
+  }
+};
+
+TEST_F(Controls, DestroyRaisesAWindowsDestroyedEventAfterTheChildrenWentDown) {
+  for (const bool window : {true, false}) {
+    DestroyedWindow::Saw() = {};
+    TAV::StrongPtr<Box> parent = NewBox();
+    TAV::StrongPtr<DestroyedWindow> destroyed = DestroyedWindow::Func__New();
+    if (window) MakeWindow(*destroyed);
+    // Frozen: the event call's frozen test does not apply here.
+    destroyed->m_Frozen = true;
+    destroyed->mScript = Root::Script::Func__New();
+    destroyed->mScript->Setup(Root::Enum_ScriptLanguage::E_Internal, &DestroyedWindow::Record, "");
+    parent->Func__Add_Children(destroyed);
+    destroyed->Func__Add_Children(NewLabel());
+    destroyed->Func_Destroy();
+    const DestroyedWindow::Seen& seen = DestroyedWindow::Saw();
+    EXPECT_EQ(seen.runs, window ? 1 : 0);
+    if (window) {
+      EXPECT_EQ(seen.object, destroyed.Ptr());
+      EXPECT_FALSE(seen.childHadWidget);
+      EXPECT_TRUE(seen.childsParentSet);
+    }
+    // A window stays its parent's child.
+    EXPECT_EQ(parent->m_Children.size(), window ? 1 : 0);
+  }
 }
 
 TEST_F(Controls, TheEditorDataIsComparedButNeverStored) {

@@ -245,6 +245,7 @@ TEST_F(GUITypeRegistration, AMissingClassIsReportedOnceAndTheOthersRegister) {
              <class Name="WindowResource" Type="Root.ObjectResource"/>
              <class Name="ControlEditorData" Flags="struct"/>
              <class Name="Control" Type="Root.Instance"/>
+             <class Name="Button" Type="GUI.Control"/>
              <class Name="Label" Type="GUI.Control"/>
              <class Name="Window" Type="Root.Abstract"/>
              <class Name="RFFont" Type="Root.ResourceFormat"/>

@@ -6,6 +6,7 @@
 #include "model/ArrayAccessors.h"
 #include "model/api/APINode.h"
 #include "model/resource/ObjectResource.h"
+#include "model/script/EventCall.h"
 #include "model/script/Script.h"
 #include "plugins/gui/config/Config.h"
 #include "plugins/gui/control/Alignment.h"
@@ -144,6 +145,12 @@ void Control::Func_Destroy() {
     parent->Func__Remove_Children(self);
   for (const TAV::StrongPtr<Control>& child : m_Children)
     if (child) child->m_Parent = self;
+  // A window tells its scripts, frozen or not (the event call without the
+  // frozen test); nothing runs for an empty or invalid script.
+  if (TAV::gAPI && IsA(Window::sType.lock())) {
+    const WindowEvent destroyed = DestroyedEvent();
+    Root::CallEvent(Root::EventSourceOf(*this), destroyed.node, destroyed.script, {}, {});
+  }
   if (gui_widget* widget = m_Widget.release()) {
     widget->remove_listener(nullptr, ListenerKey());
     // A widget still in a layout (its control was replaced in or taken out
@@ -195,6 +202,23 @@ void Control::Func_Refresh(const Root::Rect& area) {
 
 void Control::Func_UpdateSize() {
   if (gui_container* parent = ParentContainer(m_Widget.get())) parent->fit(false);
+}
+
+std::int32_t Control::ImplementationStyle() const {
+  return m_CurrentTheme == Enum_ControlTheme::E_Custom ? gui_style::custom : 0;
+}
+
+String Control::ReadText(String& stored) {
+  if (m_Widget) stored = m_Widget->get_text();
+  return stored;
+}
+
+void Control::WriteText(String& stored, const String& text) {
+  if (text == stored) return;
+  stored = text;
+  if (!m_Widget) return;
+  m_Widget->set_text(text);
+  Func_UpdateSize();
 }
 
 bool Control::Get_Visible() {

@@ -41,8 +41,33 @@ namespace GUI {
 void ReleaseWidget(gui_widget* widget);
 
 // The one listener that every control's widget carries, with the control's
-// weak self pointer as its key; its handlers come with the control's events.
-class ControlListener : public gui_event_handler {};
+// weak self pointer as its key: each notification raises the control's
+// event with its named arguments (ControlEvents.cpp). Stateless.
+class ControlListener : public gui_event_handler {
+ public:
+  void on_mouse_down(gui_mouse_event& event, std::intptr_t key) override { Mouse(2, event, key); }
+  void on_mouse_up(gui_mouse_event& event, std::intptr_t key) override { Mouse(3, event, key); }
+  void on_mouse_drag(gui_mouse_event& event, std::intptr_t key) override { Mouse(4, event, key); }
+  void on_mouse_move(gui_mouse_event& event, std::intptr_t key) override { Mouse(5, event, key); }
+  void on_mouse_enter(gui_mouse_event& event, std::intptr_t key) override { Mouse(6, event, key); }
+  void on_mouse_leave(gui_mouse_event& event, std::intptr_t key) override { Mouse(7, event, key); }
+  void on_click(gui_mouse_event& event, std::intptr_t key) override { Mouse(0, event, key); }
+  void on_double_click(gui_mouse_event& event, std::intptr_t key) override { Mouse(1, event, key); }
+  void on_resize(gui_size_event& event, std::intptr_t key) override;
+  void on_key_down(gui_key_event& event, std::intptr_t key) override { Key(8, event, key); }
+  void on_char(gui_char_event& event, std::intptr_t key) override;
+  void on_key_up(gui_key_event& event, std::intptr_t key) override { Key(9, event, key); }
+  void on_wheel(gui_wheel_event& event, std::intptr_t key) override;
+  void on_focus(gui_event& event, std::intptr_t key) override;
+  void on_blur(gui_event& event, std::intptr_t key) override;
+
+ private:
+  // The mouse events by kind: 0 Clicked, 1 DoubleClicked, 2 MousePressed,
+  // 3 MouseReleased, 4 and 5 MouseMoved, 6 MouseEntered, 7 MouseLeft.
+  static void Mouse(int kind, gui_mouse_event& event, std::intptr_t key);
+  // 8 KeyPressed, 9 KeyReleased.
+  static void Key(int kind, gui_key_event& event, std::intptr_t key);
+};
 extern ControlListener gControlListener;
 
 // clang-format off
@@ -233,12 +258,32 @@ class Control : public TAV::ApiObject<Control, Root::Instance> {
 
   gui_widget* GetWidget() const { return m_Widget.get(); }
 
+  // The control a listener key names (the weak self pointer it was
+  // registered with); empty once the control has gone.
+  static TAV::StrongPtr<Control> FromListenerKey(std::intptr_t key);
+
   // Whether the control's class is, or derives from, the class node.
   bool IsA(const TAV::StrongPtr<Root::APINode>& type) const;
 
  protected:
   // The live parent; empty when it has gone.
   TAV::StrongPtr<Control> LiveParent() const { return m_Parent.lock(); }
+  // A caption kept in `stored` and shown by the widget: read back from a
+  // live widget; a new one goes to the widget and its layout, an unchanged
+  // one calls nothing.
+  String ReadText(String& stored);
+  void WriteText(String& stored, const String& text);
+  // The toolkit style of the widget a derived class makes: the custom-drawn
+  // implementation for CurrentTheme Custom, else the native one.
+  std::int32_t ImplementationStyle() const;
+  // The window's Destroyed event (its node and its script), which
+  // Func_Destroy raises for a control that is a window. None here: the
+  // window class answers its own.
+  struct WindowEvent {
+    TAV::StrongPtr<Root::APINode> node;
+    TAV::StrongPtr<Root::Script> script;
+  };
+  virtual WindowEvent DestroyedEvent() const { return {}; }
 
  private:
   // Whether the control is the candidate or one of its ancestors (adding

@@ -2,6 +2,7 @@
 
 #include "engine/RegistrationRule.h"
 #include "plugins/gui/config/Config.h"
+#include "plugins/gui/controls/Button.h"
 #include "plugins/gui/controls/Label.h"
 #include "plugins/gui/font/RFFont.h"
 #include "plugins/gui/image/ResourceImageParametersMetadata.h"
@@ -20,6 +21,7 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Renderer>("GUI.Renderer"),
     TAV::StructClass<ControlEditorData>("GUI.ControlEditorData"),
     TAV::ObjectClass<Control>("GUI.Control"),
+    TAV::ObjectClass<Button>("GUI.Button"),
     TAV::ObjectClass<Label>("GUI.Label"),
     TAV::ObjectClass<Window>("GUI.Window"),
     TAV::ObjectClass<RFFont>("GUI.RFFont"),
@@ -31,7 +33,7 @@ constexpr TAV::EntryList kEntries[] = {&NamespaceBindingEntries, &ConfigBindingE
                                        &RendererBindingEntries, &WindowBindingEntries,
                                        &ResourceImageParametersMetadataBindingEntries, &RFFontBindingEntries,
                                        &ControlEditorDataBindingEntries, &ControlBindingEntries,
-                                       &LabelBindingEntries};
+                                       &ButtonBindingEntries, &LabelBindingEntries};
 
 const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GUI_NAMED_HANDLES)};
 

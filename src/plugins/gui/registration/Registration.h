@@ -30,6 +30,7 @@ std::span<const TAV::BindingEntry> ResourceImageParametersMetadataBindingEntries
 std::span<const TAV::BindingEntry> RFFontBindingEntries();
 std::span<const TAV::BindingEntry> ControlEditorDataBindingEntries();
 std::span<const TAV::BindingEntry> ControlBindingEntries();
+std::span<const TAV::BindingEntry> ButtonBindingEntries();
 std::span<const TAV::BindingEntry> LabelBindingEntries();
 
 // What the plug-in's native code tells the registration rule (its binding
