@@ -20,6 +20,7 @@ namespace Root {
 class APINode;
 class Project;
 class ScriptNode;
+class Variant;
 
 // Language, Code, API and RootNode are stored by the script's own
 // Serialize; the event and the links are compared, the test-launch count
@@ -44,8 +45,11 @@ class ScriptNode;
 class Script : public TAV::ApiObject<Script> {
  public:
   // The handler of an Internal script: the object raising the event, then
-  // that object's owner instance. Code raising the event calls it directly.
-  using InternalFunction = void (*)(TAV::StrongPtr<TAV::Abstract> object, TAV::StrongPtr<TAV::Abstract> owner);
+  // that object's owner instance, then the event's named arguments in the
+  // event's order (empty for an event without any). Code raising the event
+  // calls it directly.
+  using InternalFunction = void (*)(TAV::StrongPtr<TAV::Abstract> object, TAV::StrongPtr<TAV::Abstract> owner,
+                                    const TAV::Array<Variant>& arguments);
 
   // Made, copied and destroyed in its source: the member-wise code is long,
   // and every unit that makes one would compile it again.

@@ -26,6 +26,7 @@
 #include "model/value/Rect.h"
 #include "model/value/Vector.h"
 #include "plugins/gui/config/Config.h"
+#include "plugins/gui/control/ControlEditorData.h"
 #include "plugins/gui/control/WidgetHandle.h"
 #include "plugins/gui/enum/GUIEnums.h"
 #include "plugins/gui/handles/GUIHandles.h"
@@ -40,8 +41,33 @@ namespace GUI {
 void ReleaseWidget(gui_widget* widget);
 
 // The one listener that every control's widget carries, with the control's
-// weak self pointer as its key; its handlers come with the control's events.
-class ControlListener : public gui_event_handler {};
+// weak self pointer as its key: each notification raises the control's
+// event with its named arguments (ControlEvents.cpp). Stateless.
+class ControlListener : public gui_event_handler {
+ public:
+  void on_mouse_down(gui_mouse_event& event, std::intptr_t key) override { Mouse(2, event, key); }
+  void on_mouse_up(gui_mouse_event& event, std::intptr_t key) override { Mouse(3, event, key); }
+  void on_mouse_drag(gui_mouse_event& event, std::intptr_t key) override { Mouse(4, event, key); }
+  void on_mouse_move(gui_mouse_event& event, std::intptr_t key) override { Mouse(5, event, key); }
+  void on_mouse_enter(gui_mouse_event& event, std::intptr_t key) override { Mouse(6, event, key); }
+  void on_mouse_leave(gui_mouse_event& event, std::intptr_t key) override { Mouse(7, event, key); }
+  void on_click(gui_mouse_event& event, std::intptr_t key) override { Mouse(0, event, key); }
+  void on_double_click(gui_mouse_event& event, std::intptr_t key) override { Mouse(1, event, key); }
+  void on_resize(gui_size_event& event, std::intptr_t key) override;
+  void on_key_down(gui_key_event& event, std::intptr_t key) override { Key(8, event, key); }
+  void on_char(gui_char_event& event, std::intptr_t key) override;
+  void on_key_up(gui_key_event& event, std::intptr_t key) override { Key(9, event, key); }
+  void on_wheel(gui_wheel_event& event, std::intptr_t key) override;
+  void on_focus(gui_event& event, std::intptr_t key) override;
+  void on_blur(gui_event& event, std::intptr_t key) override;
+
+ private:
+  // The mouse events by kind: 0 Clicked, 1 DoubleClicked, 2 MousePressed,
+  // 3 MouseReleased, 4 and 5 MouseMoved, 6 MouseEntered, 7 MouseLeft.
+  static void Mouse(int kind, gui_mouse_event& event, std::intptr_t key);
+  // 8 KeyPressed, 9 KeyReleased.
+  static void Key(int kind, gui_key_event& event, std::intptr_t key);
+};
 extern ControlListener gControlListener;
 
 // clang-format off
@@ -99,10 +125,12 @@ extern ControlListener gControlListener;
   X(C, FIELD, BackgroundColor, Root::Color, (0, 0, 0, 0), stylevia, accessors)                      \
   X(C, FIELD, TextColor, Root::Color, (0, 0, 0, 0), stylevia, accessors)                            \
   X(C, FIELD, Widget, WidgetHandle, , state, none)                                                  \
+  X(C, FIELD, EditorData, ControlEditorData, , state, field)                                        \
   X(C, FIELD, Frozen, bool, false, state, field)                                                    \
   GUI_CONTROL_EVENTS(X, C)                                                                          \
   X(C, BIND, Next, TAV::Getter<&Control::Get_Next>)                                                 \
   X(C, BIND, Previous, TAV::Getter<&Control::Get_Previous>)                                         \
+  X(C, BIND, Window, TAV::Getter<&Control::Get_Window>)                                             \
   X(C, BIND, DestroyChildren, TAV::Function<&Control::Func_DestroyChildren>)                        \
   X(C, BIND, ChangeParent, TAV::Function<&Control::Func_ChangeParent>)                              \
   X(C, BIND, GetAllChildren, TAV::Function<&Control::Func_GetAllChildren>)                          \
@@ -119,6 +147,18 @@ extern ControlListener gControlListener;
   X(C, BIND, UnprojectCursor, TAV::Getter<&Control::Get_UnprojectCursor>)                           \
   X(C, BIND, _New, TAV::Constructor<&Control::Func__New>)                                           \
   X(C, BIND, _Clone, TAV::Clone<Control>)
+// clang-format on
+
+// The rows every class derived from the control binds for itself, after its
+// own: its concrete theme, the making and taking down of its widget, its
+// factory and its clone.
+// clang-format off
+#define GUI_CONTROL_CLASS_ROWS(X, C, K)                          \
+  X(C, BIND, ConcreteTheme, TAV::Getter<&K::Get_ConcreteTheme>)  \
+  X(C, BIND, Create, TAV::Function<&K::Func_Create>)             \
+  X(C, BIND, Destroy, TAV::Function<&K::Func_Destroy>)           \
+  X(C, BIND, _New, TAV::Constructor<&K::Func__New>)              \
+  X(C, BIND, _Clone, TAV::Clone<K>)
 // clang-format on
 
 class Control : public TAV::ApiObject<Control, Root::Instance> {
@@ -157,6 +197,9 @@ class Control : public TAV::ApiObject<Control, Root::Instance> {
   // Hides the widget, takes the children's down, leaves the parent (windows
   // excepted) and hands the widget to the released-widget queue.
   virtual void Func_Destroy();
+  // The border units a design tool's frame adds around the control's widget
+  // (a frozen container's); none for other controls.
+  virtual int32_t DesignerFrame() const { return 0; }
   // The widget made again in its place among the siblings.
   void Func_Recreate();
   // Repaints the rectangle (API units), the whole widget when it is empty.
@@ -201,6 +244,9 @@ class Control : public TAV::ApiObject<Control, Root::Instance> {
   void Set_RefreshChildren(const bool& refresh);
   TAV::StrongPtr<Control> Get_Next() const;
   TAV::StrongPtr<Control> Get_Previous() const;
+  // The nearest of the control and its ancestors that is a window; a control
+  // made without a weak self pointer answers its owner when that is one.
+  TAV::StrongPtr<Control> Get_Window() const;
   void Func_DestroyChildren();
   void Func_ChangeParent(const TAV::StrongPtr<Control>& parent, int index);
   TAV::Array<TAV::StrongPtr<Control>> Func_GetAllChildren() const;
@@ -212,12 +258,32 @@ class Control : public TAV::ApiObject<Control, Root::Instance> {
 
   gui_widget* GetWidget() const { return m_Widget.get(); }
 
+  // The control a listener key names (the weak self pointer it was
+  // registered with); empty once the control has gone.
+  static TAV::StrongPtr<Control> FromListenerKey(std::intptr_t key);
+
   // Whether the control's class is, or derives from, the class node.
   bool IsA(const TAV::StrongPtr<Root::APINode>& type) const;
 
  protected:
   // The live parent; empty when it has gone.
   TAV::StrongPtr<Control> LiveParent() const { return m_Parent.lock(); }
+  // A caption kept in `stored` and shown by the widget: read back from a
+  // live widget; a new one goes to the widget and its layout, an unchanged
+  // one calls nothing.
+  String ReadText(String& stored);
+  void WriteText(String& stored, const String& text);
+  // The toolkit style of the widget a derived class makes: the custom-drawn
+  // implementation for CurrentTheme Custom, else the native one.
+  std::int32_t ImplementationStyle() const;
+  // The window's Destroyed event (its node and its script), which
+  // Func_Destroy raises for a control that is a window. None here: the
+  // window class answers its own.
+  struct WindowEvent {
+    TAV::StrongPtr<Root::APINode> node;
+    TAV::StrongPtr<Root::Script> script;
+  };
+  virtual WindowEvent DestroyedEvent() const { return {}; }
 
  private:
   // Whether the control is the candidate or one of its ancestors (adding

@@ -2,7 +2,10 @@
 
 #include "engine/RegistrationRule.h"
 #include "plugins/gui/config/Config.h"
+#include "plugins/gui/controls/Button.h"
+#include "plugins/gui/controls/Container.h"
 #include "plugins/gui/controls/Label.h"
+#include "plugins/gui/controls/Spacer.h"
 #include "plugins/gui/font/RFFont.h"
 #include "plugins/gui/image/ResourceImageParametersMetadata.h"
 #include "plugins/gui/render/Renderer.h"
@@ -18,8 +21,12 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Config>("GUI.Config"),
     TAV::ObjectClass<WindowResource, TAV::kFindsURI>("GUI.WindowResource"),
     TAV::ObjectClass<Renderer>("GUI.Renderer"),
+    TAV::StructClass<ControlEditorData>("GUI.ControlEditorData"),
     TAV::ObjectClass<Control>("GUI.Control"),
+    TAV::ObjectClass<Button>("GUI.Button"),
     TAV::ObjectClass<Label>("GUI.Label"),
+    TAV::ObjectClass<Spacer>("GUI.Spacer"),
+    TAV::ObjectClass<Container>("GUI.Container"),
     TAV::ObjectClass<Window>("GUI.Window"),
     TAV::ObjectClass<RFFont>("GUI.RFFont"),
     TAV::ObjectClass<ResourceImageParametersMetadata>("GUI.ResourceImageParametersMetadata"),
@@ -29,7 +36,9 @@ constexpr TAV::ClassRow kClasses[] = {
 constexpr TAV::EntryList kEntries[] = {&NamespaceBindingEntries, &ConfigBindingEntries, &WindowResourceBindingEntries,
                                        &RendererBindingEntries, &WindowBindingEntries,
                                        &ResourceImageParametersMetadataBindingEntries, &RFFontBindingEntries,
-                                       &ControlBindingEntries, &LabelBindingEntries};
+                                       &ControlEditorDataBindingEntries, &ControlBindingEntries,
+                                       &ButtonBindingEntries, &LabelBindingEntries,
+                                       &SpacerBindingEntries, &ContainerBindingEntries};
 
 const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GUI_NAMED_HANDLES)};
 
