@@ -52,24 +52,22 @@ TAV_DECLARE_MEMBERS(GUI_NAMESPACE_MEMBERS)
 // it (also when the control went from inside one of the widget's own
 // events). The queue owns them.
 extern std::vector<gui_widget*> s_ReleasedWidgets;
-// The paths chosen in file dialogs, which the file system accepts outside
-// its roots until the next PluginStart.
-extern TAV::Array<String> s_DialogFilePaths;
 // The clipboard data the clipboard's getters decoded last (their result is
 // reused while it is the same); the tick forgets it.
 extern platform::ui::MemoryHandle s_ClipboardCacheKey;
 
 // Starts the toolkit with the program's command line, stores the screen's
 // DPI in Root.SystemInfo.Dpi, appends one log callback on "GUI.LogCallback"
-// to the log's callbacks (each call one more) and makes the message pump the
-// one that paused accessor scripts are waited for with.
+// to the log's callbacks (each call one more), makes the message pump the
+// one that paused accessor scripts are waited for with and hands Root's
+// object resources the GUI's stylesheets to wait for.
 void Func_PluginInit();
 // Whether the application has a way to start: a starting window that was
 // resolved, or none and a function "App.Start". An empty configuration is
 // reported ("Unexpected null pointer of type: GUI.Config", Error) and
 // answers false.
 bool Func_PluginValidate(const TAV::StrongPtr<Config>& config);
-// Empties the dialog paths and starts every window resource of the
+// Withdraws the paths granted by file dialogs and starts every window resource of the
 // project's resources (a copy of the list, walked in order) that loads
 // automatically or is the configuration's starting window. An empty
 // configuration, met at a resource that does not load automatically, is
