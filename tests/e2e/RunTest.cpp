@@ -254,6 +254,17 @@ TEST(Run, TheGUIClassesOfTheSchemeAreMadeThroughTheirClassNodes) {
   EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x0") << run.logs;
 }
 
+// The standard self-tests run "GUI.TestColor" silently, and so does a call
+// of its node from App.Start: visibility 10 is "test".
+TEST(Run, TheGUIsColourSelfTestPassesSilently) {
+  TavRun run = RunTav("guiutilities");
+  EXPECT_EQ(run.status, 0) << run.output << run.logs;
+  std::vector<std::string> lines = LogLines(run.logs);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "App [Info] GUI.TestColor passed; its visibility is 10."), lines.end())
+      << run.logs;
+  for (const char* level : {" [Warning] ", " [Error] ", " [Fatal] "}) EXPECT_EQ(run.logs.find(level), std::string::npos) << run.logs;
+}
+
 TEST(Run, AScriptReadingAnUnloadedObjectResourceWaitsForItsStart) {
   TavRun run = RunTav("ondemand");
   EXPECT_EQ(run.status, 0) << run.output << run.logs;
