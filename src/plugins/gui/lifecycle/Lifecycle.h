@@ -1,9 +1,10 @@
 #pragma once
 // The GUI namespace's own members: the plug-in's lifecycle nodes
 // ("GUI.PluginInit" to "GUI.PluginTerminate"), the message pump
-// ("GUI.DoEvents"), the log callback, the per-frame tick with the queue of
-// released toolkit widgets, the callback makers of the callback and tick
-// functions, and the array "GUI.Windows".
+// ("GUI.DoEvents"), the image factory ("GUI.CreateImage", image/), the log
+// callback, the per-frame tick with the queue of released toolkit widgets,
+// the callback makers of the callback and tick functions, and the array
+// "GUI.Windows".
 #include <vector>
 
 #include "base/Array.h"
@@ -13,6 +14,7 @@
 #include "model/log/Log.h"
 #include "platform/ui/clipboard/Clipboard.h"
 #include "plugins/gui/config/Config.h"
+#include "plugins/gui/image/CreateImage.h"
 #include "plugins/gui/render/Renderer.h"
 
 class gui_widget;
@@ -31,6 +33,7 @@ namespace GUI {
   X(C, BIND, PluginDone, TAV::Invoked<&Func_PluginDone>)                           \
   X(C, BIND, PluginTerminate, TAV::Invoked<&Func_PluginTerminate>)                 \
   X(C, BIND, DoEvents, TAV::Function<&Func_DoEvents>)                              \
+  X(C, BIND, CreateImage, TAV::Function<&Func_CreateImage>)                        \
   X(C, BIND, LogCallback, TAV::Invoked<&Func_LogCallback>)                         \
   X(C, BIND, Tick, TAV::Invoked<&Func_Tick>)                                       \
   X(C, BIND, _Callback_PluginValidate, TAV::CallbackMaker<&Func_PluginValidate>)   \

@@ -4,6 +4,7 @@
 #include "plugins/gui/config/Config.h"
 #include "plugins/gui/controls/Label.h"
 #include "plugins/gui/font/RFFont.h"
+#include "plugins/gui/image/RFImage.h"
 #include "plugins/gui/image/ResourceImageParametersMetadata.h"
 #include "plugins/gui/render/Renderer.h"
 #include "plugins/gui/handles/GUIHandles.h"
@@ -23,13 +24,14 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Window>("GUI.Window"),
     TAV::ObjectClass<RFFont>("GUI.RFFont"),
     TAV::ObjectClass<ResourceImageParametersMetadata>("GUI.ResourceImageParametersMetadata"),
+    TAV::ObjectClass<RFImage>("GUI.RFImage"),
 };
 
 // The binding sources, one line each.
 constexpr TAV::EntryList kEntries[] = {&NamespaceBindingEntries, &ConfigBindingEntries, &WindowResourceBindingEntries,
                                        &RendererBindingEntries, &WindowBindingEntries,
                                        &ResourceImageParametersMetadataBindingEntries, &RFFontBindingEntries,
-                                       &ControlBindingEntries, &LabelBindingEntries};
+                                       &RFImageBindingEntries, &ControlBindingEntries, &LabelBindingEntries};
 
 const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GUI_NAMED_HANDLES)};
 
@@ -49,7 +51,10 @@ std::span<const TAV::ClassRow> TypeRows() { return kClasses; }
 
 void Preregister() { Registrar().Preregister(); }
 
-void Register() { Registrar().Register(); }
+void Register() {
+  Registrar().Register();
+  Root::SetImageManipulator(&RFImage::ManipulateFormat);
+}
 
 const TAV::PluginFacts& NativeFacts() {
   static const TAV::PluginFacts sFacts{
