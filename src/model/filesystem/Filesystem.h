@@ -31,6 +31,11 @@ class Time;
 // Absolute paths the user picked in the file dialogs while the script engine
 // existed; each passes the safe-path rules as a whole (links resolved).
 extern TAV::StringArray gGrantedPaths;
+// Grants a path the user picked: appended in the form it resolves to now
+// (made absolute, normalised, links followed), so that a link retargeted
+// later leads elsewhere than to what was granted. An invalid path grants
+// nothing.
+void GrantPath(const String& path);
 
 // The members scripts call: static functions with the defaults of their
 // trailing arguments, and the two roots.

@@ -66,6 +66,10 @@ class Script : public TAV::ApiObject<Script> {
   // Language, internal function and code in one call (handler and shader
   // scripts that plug-ins build).
   void Setup(Enum_ScriptLanguage language, InternalFunction function, const String& code);
+  // A new script of the language with the internal function (may be none)
+  // and the code, set in place of the construction step (so no Flow tree),
+  // then the script's PostInit.
+  static TAV::StrongPtr<Script> NewScript(Enum_ScriptLanguage language, InternalFunction function, const String& code);
 
   // Language, Code, API and RootNode, then the object base; a reader then
   // takes the serialiser's project and links the tree to this script.

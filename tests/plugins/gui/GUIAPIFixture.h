@@ -5,6 +5,8 @@
 // test.
 #include "kit/RootAPIFixture.h"
 #include "engine/lua/ScriptContext.h"
+#include "model/filesystem/Filesystem.h"
+#include "model/resource/Resource.h"
 #include "plugins/gui/lifecycle/Lifecycle.h"
 #include "plugins/gui/registration/Registration.h"
 #include "toolkit/Widget.h"
@@ -23,7 +25,8 @@ class GUIAPI : public RootAPI {
   void TearDown() override {
     GUI::g_Windows.clear();
     GUI::Func_Tick();
-    GUI::s_DialogFilePaths.clear();
+    Root::gGrantedPaths.clear();
+    Root::SetGUIStylesheets({});
     Root::Log::s_LogCallbacks.clear();
     Root::SystemInfo::Set_Dpi(0);
     Root::SystemInfo::Edit_Resources().clear();

@@ -102,20 +102,20 @@ TEST_F(GUILifecycle, ValidateAsksForAStartingWindowOrAnAppStart) {
 }
 
 // The automatic resources and the starting one start, the others do not;
-// the dialog paths are emptied.
+// the paths granted by file dialogs are withdrawn.
 TEST_F(GUILifecycle, StartStartsTheAutomaticAndTheStartingWindowResources) {
   StrongPtr<CountingResource> automatic = ProjectWindowResource("Automatic", true);
   StrongPtr<CountingResource> starting = ProjectWindowResource("Starting", false);
   StrongPtr<CountingResource> other = ProjectWindowResource("Other", false);
   StrongPtr<Config> config = Config::Func__New();
   config->m_StartingWindow = starting;
-  GUI::s_DialogFilePaths.push_back("/chosen/file.txt");
+  Root::gGrantedPaths.push_back("/chosen/file.txt");
   LogCapture log;
   GUI::Func_PluginStart(config);
   EXPECT_EQ(automatic->finished, 1);
   EXPECT_EQ(starting->finished, 1);
   EXPECT_EQ(other->finished, 0);
-  EXPECT_EQ(GUI::s_DialogFilePaths.size(), 0);
+  EXPECT_EQ(Root::gGrantedPaths.size(), 0);
   EXPECT_EQ(log.Count(), 0u);
 }
 

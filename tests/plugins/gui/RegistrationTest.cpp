@@ -32,11 +32,12 @@ using GUIUnregisteredDeathTest = GUIUnregistered;
 // lifecycle nodes invoked (the callbacks' makers bound at the namespace's
 // end), the configuration's properties with getter and setter, the window
 // resource with Root.Module's set and its URI resolver before FindURI, the
-// pump, the dialogs' flags, the log callback and the tick with its
+// pump, the dialogs' flags, the image factory, the log callback and the tick with its
 // registration right after it, the renderer with its invoked tick (its maker
 // bound at the class's end), the active renderer, the canvas clearing, the
 // window's display state, spawned factory and clone, the windows array, the
-// image parameters metadata with its parameters.
+// image parameters metadata with its parameters, the image format with its
+// format operations, pixels and manipulation.
 TEST_F(GUIRegistration, TheRowsFollowFromTheDescriptionByRule) {
   const TAV::RegistrationTable* table = GUI::Registrar().CurrentTable();
   ASSERT_TRUE(table);

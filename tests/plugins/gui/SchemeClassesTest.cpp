@@ -252,6 +252,7 @@ TEST_F(GUITypeRegistration, AMissingClassIsReportedOnceAndTheOthersRegister) {
              <class Name="Window" Type="Root.Abstract"/>
              <class Name="RFFont" Type="Root.ResourceFormat"/>
              <class Name="ResourceImageParametersMetadata" Type="Root.Abstract"/>
+             <class Name="RFImage" Type="Root.ResourceFormat"/>
            </namespace>)");
   LogCapture log;
   GUI::Preregister();

@@ -6,11 +6,13 @@
 #include "engine/lua/ScriptContext.h"
 #include "engine/start/Main.h"
 #include "model/ArrayAccessors.h"
+#include "model/filesystem/Filesystem.h"
 #include "model/api/APINode.h"
 #include "model/resource/Resource.h"
 #include "model/system/SystemInfo.h"
 #include "platform/gdi/Gdi.h"
 #include "plugins/gui/handles/GUIHandles.h"
+#include "plugins/gui/namespace/Namespace.h"
 #include "plugins/gui/registration/Registration.h"
 #include "plugins/root/callback/CallbackBuilder.h"
 #include "toolkit/Application.h"
@@ -64,6 +66,7 @@ void Func_PluginInit() {
   Root::Log::Func__Add_LogCallbacks(Func__Callback_LogCallback(
       Root::LogEntry(static_cast<int>(Root::Enum_LogProcess::E_App), TAV::Level::Info, String())));
   TAV::SetScriptWaitPump(&PumpForScript);
+  InstallStylesheetHooks();
 }
 
 bool Func_PluginValidate(const TAV::StrongPtr<Config>& config) {
@@ -81,7 +84,7 @@ bool Func_PluginValidate(const TAV::StrongPtr<Config>& config) {
 }
 
 void Func_PluginStart(const TAV::StrongPtr<Config>& config) {
-  s_DialogFilePaths.clear();
+  Root::gGrantedPaths.clear();
   bool checked = false;
   bool hasConfig = false;
   // A copy: the resources started on the way may change the list.

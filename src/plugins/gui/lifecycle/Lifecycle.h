@@ -1,9 +1,10 @@
 #pragma once
 // The GUI namespace's own members: the plug-in's lifecycle nodes
 // ("GUI.PluginInit" to "GUI.PluginTerminate"), the message pump
-// ("GUI.DoEvents"), the log callback, the per-frame tick with the queue of
-// released toolkit widgets, the callback makers of the callback and tick
-// functions, and the array "GUI.Windows".
+// ("GUI.DoEvents"), the image factory ("GUI.CreateImage", image/), the log
+// callback, the per-frame tick with the queue of released toolkit widgets,
+// the callback makers of the callback and tick functions, and the array
+// "GUI.Windows".
 #include <vector>
 
 #include "base/Array.h"
@@ -13,6 +14,7 @@
 #include "model/log/Log.h"
 #include "platform/ui/clipboard/Clipboard.h"
 #include "plugins/gui/config/Config.h"
+#include "plugins/gui/image/CreateImage.h"
 #include "plugins/gui/render/Renderer.h"
 
 class gui_widget;
@@ -31,6 +33,7 @@ namespace GUI {
   X(C, BIND, PluginDone, TAV::Invoked<&Func_PluginDone>)                           \
   X(C, BIND, PluginTerminate, TAV::Invoked<&Func_PluginTerminate>)                 \
   X(C, BIND, DoEvents, TAV::Function<&Func_DoEvents>)                              \
+  X(C, BIND, CreateImage, TAV::Function<&Func_CreateImage>)                        \
   X(C, BIND, LogCallback, TAV::Invoked<&Func_LogCallback>)                         \
   X(C, BIND, Tick, TAV::Invoked<&Func_Tick>)                                       \
   X(C, BIND, _Callback_PluginValidate, TAV::CallbackMaker<&Func_PluginValidate>)   \
@@ -52,24 +55,22 @@ TAV_DECLARE_MEMBERS(GUI_NAMESPACE_MEMBERS)
 // it (also when the control went from inside one of the widget's own
 // events). The queue owns them.
 extern std::vector<gui_widget*> s_ReleasedWidgets;
-// The paths chosen in file dialogs, which the file system accepts outside
-// its roots until the next PluginStart.
-extern TAV::Array<String> s_DialogFilePaths;
 // The clipboard data the clipboard's getters decoded last (their result is
 // reused while it is the same); the tick forgets it.
 extern platform::ui::MemoryHandle s_ClipboardCacheKey;
 
 // Starts the toolkit with the program's command line, stores the screen's
 // DPI in Root.SystemInfo.Dpi, appends one log callback on "GUI.LogCallback"
-// to the log's callbacks (each call one more) and makes the message pump the
-// one that paused accessor scripts are waited for with.
+// to the log's callbacks (each call one more), makes the message pump the
+// one that paused accessor scripts are waited for with and hands Root's
+// object resources the GUI's stylesheets to wait for.
 void Func_PluginInit();
 // Whether the application has a way to start: a starting window that was
 // resolved, or none and a function "App.Start". An empty configuration is
 // reported ("Unexpected null pointer of type: GUI.Config", Error) and
 // answers false.
 bool Func_PluginValidate(const TAV::StrongPtr<Config>& config);
-// Empties the dialog paths and starts every window resource of the
+// Withdraws the paths granted by file dialogs and starts every window resource of the
 // project's resources (a copy of the list, walked in order) that loads
 // automatically or is the configuration's starting window. An empty
 // configuration, met at a resource that does not load automatically, is

@@ -7,6 +7,7 @@
 #include "plugins/gui/controls/Label.h"
 #include "plugins/gui/controls/Spacer.h"
 #include "plugins/gui/font/RFFont.h"
+#include "plugins/gui/image/RFImage.h"
 #include "plugins/gui/image/ResourceImageParametersMetadata.h"
 #include "plugins/gui/render/Renderer.h"
 #include "plugins/gui/handles/GUIHandles.h"
@@ -30,13 +31,14 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Window>("GUI.Window"),
     TAV::ObjectClass<RFFont>("GUI.RFFont"),
     TAV::ObjectClass<ResourceImageParametersMetadata>("GUI.ResourceImageParametersMetadata"),
+    TAV::ObjectClass<RFImage>("GUI.RFImage"),
 };
 
 // The binding sources, one line each.
 constexpr TAV::EntryList kEntries[] = {&NamespaceBindingEntries, &ConfigBindingEntries, &WindowResourceBindingEntries,
                                        &RendererBindingEntries, &WindowBindingEntries,
                                        &ResourceImageParametersMetadataBindingEntries, &RFFontBindingEntries,
-                                       &ControlEditorDataBindingEntries, &ControlBindingEntries,
+                                       &RFImageBindingEntries, &ControlEditorDataBindingEntries, &ControlBindingEntries,
                                        &ButtonBindingEntries, &LabelBindingEntries,
                                        &SpacerBindingEntries, &ContainerBindingEntries};
 
@@ -58,7 +60,10 @@ std::span<const TAV::ClassRow> TypeRows() { return kClasses; }
 
 void Preregister() { Registrar().Preregister(); }
 
-void Register() { Registrar().Register(); }
+void Register() {
+  Registrar().Register();
+  Root::SetImageManipulator(&RFImage::ManipulateFormat);
+}
 
 const TAV::PluginFacts& NativeFacts() {
   static const TAV::PluginFacts sFacts{

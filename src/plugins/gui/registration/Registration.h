@@ -14,6 +14,7 @@ struct PluginFacts;
 namespace GUI {
 
 void Preregister();
+// Also installs the image format's manipulation for Root.Image.ManipulateImage.
 void Register();
 // The class table, the binding entries, the derived rows and the handles.
 TAV::PluginRegistrar& Registrar();
@@ -29,6 +30,7 @@ std::span<const TAV::BindingEntry> WindowBindingEntries();
 std::span<const TAV::BindingEntry> ResourceImageParametersMetadataBindingEntries();
 std::span<const TAV::BindingEntry> RFFontBindingEntries();
 std::span<const TAV::BindingEntry> ControlEditorDataBindingEntries();
+std::span<const TAV::BindingEntry> RFImageBindingEntries();
 std::span<const TAV::BindingEntry> ControlBindingEntries();
 std::span<const TAV::BindingEntry> ButtonBindingEntries();
 std::span<const TAV::BindingEntry> LabelBindingEntries();

@@ -117,6 +117,11 @@ String Filesystem::Get_DataPath() {
   return folder;
 }
 
+void GrantPath(const String& path) {
+  const String canonical = Canonical(!path.empty() && path[0] == '/' ? path : Filesystem::Get_RootPath() + "/" + path);
+  if (!canonical.empty()) gGrantedPaths.push_back(canonical);
+}
+
 String Filesystem::Func_GetAbsolutePath(const String& path) { return Resolve(path, TAV::gEngine != nullptr); }
 
 String Filesystem::GetLogFilePath(const String& path) { return Resolve(path, false); }

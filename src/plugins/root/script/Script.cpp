@@ -37,6 +37,14 @@ void Script::Setup(Enum_ScriptLanguage language, InternalFunction function, cons
   m_Code = code;
 }
 
+TAV::StrongPtr<Script> Script::NewScript(Enum_ScriptLanguage language, InternalFunction function,
+                                         const String& code) {
+  TAV::StrongPtr<Script> script = TAV::NewPtr<Script>();
+  script->Setup(language, function, code);
+  script->PostInit();
+  return script;
+}
+
 // Not the rule: the language by its constant names, API and RootNode as
 // owned objects, and a reader then takes the project and links the tree.
 void Script::Serialize(TAV::Serial* serial) {

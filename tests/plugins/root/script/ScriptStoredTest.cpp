@@ -153,5 +153,30 @@ TEST_F(ScriptStored, ConnectionsUpToTheBoundAreRead) {
   EXPECT_TRUE(log.Messages().empty());
 }
 
+// The factory of plug-ins' scripts: language, function and code set in
+// place of the construction step, so neither form has a Flow tree.
+void Handler(TAV::StrongPtr<TAV::Abstract>, TAV::StrongPtr<TAV::Abstract>) {}
+
+TEST_F(ScriptStored, NewScriptTakesTheLanguageTheFunctionAndTheCode) {
+  const struct {
+    Root::Enum_ScriptLanguage language;
+    Root::Script::InternalFunction function;
+    const char* code;
+  } cases[] = {
+      {Root::Enum_ScriptLanguage::E_GLSL, nullptr, "void main() {}"},
+      {Root::Enum_ScriptLanguage::E_Internal, &Handler, ""},
+  };
+  for (const auto& c : cases) {
+    const ScriptPtr script = Root::Script::NewScript(c.language, c.function, c.code);
+    ASSERT_TRUE(script);
+    EXPECT_EQ(script->GetThis(), script);
+    EXPECT_EQ(script->m_Language, c.language);
+    EXPECT_EQ(script->m_InternalFunction, c.function);
+    EXPECT_EQ(script->m_Code, c.code);
+    EXPECT_FALSE(script->m_RootNode);
+    EXPECT_TRUE(script->Func_Valid());
+  }
+}
+
 }  // namespace
 }  // namespace tavtest
