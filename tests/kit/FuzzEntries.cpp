@@ -99,7 +99,7 @@ const String& PackagePath() {
     static const std::filesystem::path made = folder;
     std::atexit([] { std::filesystem::remove_all(made); });
     // The package opens through the safe-path rules: the file is granted.
-    Root::gGrantedPaths.push_back(String(folder) + "/app.tav");
+    Root::GrantPath(String(folder) + "/app.tav");
     return String(folder) + "/app.tav";
   }();
   return path;

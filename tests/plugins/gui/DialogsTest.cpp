@@ -288,6 +288,20 @@ TEST_F(GUIGrants, OnlyTheChosenPathsPassUntilTheNextStart) {
   EXPECT_FALSE(Accepted(chosen));
 }
 
+// A saved file's path is granted before the file exists; a link put in its
+// place afterwards does not carry the grant to where it points.
+TEST_F(GUIGrants, ALinkMadeAtAGrantedPathLaterIsRefused) {
+  const std::string elsewhere = mScratch.File("real2/secret.txt");
+  mScratch.File("real1/keep.txt");
+  mAnswers.file = ui::FileDialogAnswer{true, mScratch.Path("real1"), {"new.txt"}};
+  EXPECT_EQ(Try("assert(GUI.ShowSaveFileDialog('Save') == 1, 'cancelled')"), "");
+  ASSERT_EQ(Root::gGrantedPaths.size(), 1);
+  EXPECT_TRUE(Accepted(mScratch.Path("real1/new.txt")));
+  fs::create_symlink(elsewhere, mScratch.Path("real1/new.txt"));
+  EXPECT_FALSE(Accepted(mScratch.Path("real1/new.txt")));
+  EXPECT_FALSE(Accepted(elsewhere));
+}
+
 TEST_F(GUIGrants, APathChosenWithoutAScriptHostIsNotGranted) {
   const std::string chosen = mScratch.File("a.txt");
   mAnswers.file = ui::FileDialogAnswer{true, mScratch.Path(), {"a.txt"}};

@@ -50,12 +50,13 @@ bool ShowFileDialog(bool save, const String& title, Enum_FileDialogFlags flags, 
     ui::CommonDialogError();
     return false;
   }
-  g_FileDialogSelection = ReadFileDialogSelection(flags, record);
+  auto paths = ReadFileDialogSelection(flags, record);
   // Granted from the dialog's own answer, never from the selection that
   // scripts may write, and only for scripts' sake.
   if (TAV::gEngine) {
-    for (const String& path : g_FileDialogSelection) Root::GrantPath(path);
+    for (const String& path : paths) Root::GrantPath(path);
   }
+  g_FileDialogSelection = std::move(paths);
   return true;
 }
 

@@ -66,9 +66,12 @@ String Canonical(const String& absolute) {
   return resolved.size() >= platform::sys::kPathMax ? String() : resolved;
 }
 
+// Granted paths are stored in the form they resolved to when granted, and
+// compared as they stand: resolving them again would let a link made later
+// inside a granted path carry the grant to wherever it points.
 bool IsGranted(const String& canonical) {
   for (const String& granted : gGrantedPaths) {
-    if (Canonical(granted) == canonical) return true;
+    if (granted == canonical) return true;
   }
   return false;
 }
@@ -118,7 +121,7 @@ String Filesystem::Get_DataPath() {
 }
 
 void GrantPath(const String& path) {
-  const String canonical = Canonical(!path.empty() && path[0] == '/' ? path : Filesystem::Get_RootPath() + "/" + path);
+  const String canonical = Canonical(path);
   if (!canonical.empty()) gGrantedPaths.push_back(canonical);
 }
 

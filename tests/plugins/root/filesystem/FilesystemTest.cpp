@@ -54,7 +54,7 @@ TEST_F(Files, WithAnEngineOnlyTheDataRootAndGrantedPathsPass) {
   EXPECT_TRUE(log.Has(TAV::Level::Error, "Unsafe file access outside of data root: picked.txt"));
   EXPECT_EQ(Filesystem::Func_GetAbsolutePath(mData + "/save.txt"), mData + "/save.txt");
 
-  Root::gGrantedPaths.push_back(mRoots.app + "/picked.txt");
+  Root::GrantPath(mRoots.app + "/picked.txt");
   EXPECT_EQ(Filesystem::Func_GetAbsolutePath("picked.txt"), mRoots.app + "/picked.txt");
   // Granted is the one path, not what lies below it.
   EXPECT_EQ(Filesystem::Func_GetAbsolutePath("picked.txt/more"), "/dev/null");

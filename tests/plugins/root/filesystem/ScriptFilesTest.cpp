@@ -81,7 +81,7 @@ TEST_F(ScriptFiles, ThePathRulesThroughTheWrappers) {
   fs::create_directories(mData + "/real");
   fs::create_directories(mRoots.base + "/outside");
   fs::create_directory_symlink(mRoots.base + "/outside", mData + "/out");
-  Root::gGrantedPaths.push_back(mRoots.app + "/picked.txt");
+  Root::GrantPath(mRoots.app + "/picked.txt");
   struct Case {
     bool host;
     String path;

@@ -33,7 +33,7 @@ int RunTavpack(std::vector<std::string> args) {
 // A package file outside the application root opens only as a path the
 // user picked.
 String Granted(const String& path) {
-  Root::gGrantedPaths.push_back(path);
+  Root::GrantPath(path);
   return path;
 }
 
