@@ -181,6 +181,29 @@ class Transfers : public RpcLinks {
   }
   bool Progressed() { return Receiving() && Receiving()->m_CurrentOffset > 0; }
 
+  // A description with files of these sizes as a peer would send it, bound
+  // to the client's link under the creator's ID 40.
+  ResourcePtr Described(const std::vector<int64_t>& sizes) {
+    ResourcePtr resource = Root::Resource::Func__New();
+    resource->m_Name = "described";
+    TAV::StrongPtr<RFNetworkFiles> format = RFNetworkFiles::Func__New();
+    for (int64_t size : sizes) {
+      Networking::ResourceNetworkFile file;
+      file.m_Path = "f.bin";
+      file.m_Size = size;
+      file.m_Hash = TAV::HashMD5(std::to_string(size));
+      format->m_Files.push_back(file);
+    }
+    format->m_Managed = true;
+    format->m_ManagedID = 40;
+    resource->Func__Add_Formats(TAV::StaticCast<Root::ResourceFormat>(format));
+    format->m_Resource = resource;
+    ConnectionRPC::s_ReceivedMessageConnection = mClient;
+    format->Func_Initialize();
+    ConnectionRPC::s_ReceivedMessageConnection = Link();
+    return resource;
+  }
+
   Link mHost, mClient, mServer;
 };
 
@@ -290,7 +313,7 @@ TEST_F(Transfers, TheCacheServesWhatItHoldsWhole) {
 // ditched; a second request restarts the transfer with a new version.
 TEST_F(Transfers, OutdatedChunksGoAndASecondRequestRestarts) {
   Root::gSystemLogOptions.m_LogResourceConversions = true;
-  const std::vector<File> files = {{"big.bin", Pattern(1000000, 7)}};
+  const std::vector<File> files = {{"big.bin", Pattern(3000000, 7)}};
   const ResourcePtr shared = MemoryResource(files);
   const ResourcePtr received = Share(shared);
   ASSERT_TRUE(received);
@@ -304,7 +327,7 @@ TEST_F(Transfers, OutdatedChunksGoAndASecondRequestRestarts) {
   ASSERT_TRUE(Frames([&] { return Progressed(); }));
   EXPECT_TRUE(log.Has(TAV::Level::Verbose, "Ditching outdated data for resource: " + uri + " [0:4096]"));
   const int32_t first = Receiving()->m_CurrentVersion;
-  EXPECT_EQ(Receiving()->Get_ProgressMax(), 1000000.f);
+  EXPECT_EQ(Receiving()->Get_ProgressMax(), 3000000.f);
   EXPECT_EQ(Receiving()->Get_ProgressValue(), static_cast<float>(Receiving()->m_CurrentOffset));
   EXPECT_EQ(Receiving()->Get_ProgressURI(), uri);
   ASSERT_TRUE(ConnectionRPC::Func__Send_NetResourceRequest(mClient, id));
@@ -322,27 +345,6 @@ TEST_F(Transfers, OutdatedChunksGoAndASecondRequestRestarts) {
 // 256 MiB for all the memory files a link is receiving; nothing is sized
 // to a refused one.
 TEST_F(Transfers, MemoryTargetsAreBounded) {
-  // A description as a peer would send it, bound to the client's link.
-  auto described = [&](std::vector<int64_t> sizes) {
-    ResourcePtr resource = Root::Resource::Func__New();
-    resource->m_Name = "described";
-    TAV::StrongPtr<RFNetworkFiles> format = RFNetworkFiles::Func__New();
-    for (int64_t size : sizes) {
-      Networking::ResourceNetworkFile file;
-      file.m_Path = "f.bin";
-      file.m_Size = size;
-      file.m_Hash = TAV::HashMD5(std::to_string(size));
-      format->m_Files.push_back(file);
-    }
-    format->m_Managed = true;
-    format->m_ManagedID = 40;
-    resource->Func__Add_Formats(TAV::StaticCast<Root::ResourceFormat>(format));
-    format->m_Resource = resource;
-    ConnectionRPC::s_ReceivedMessageConnection = mClient;
-    format->Func_Initialize();
-    ConnectionRPC::s_ReceivedMessageConnection = Link();
-    return resource;
-  };
   auto units = [](int64_t bytes) {
     return Root::Text::Func_FormatUnits(bytes, Root::Text::Enum_Units::E_Memory_Auto1000);
   };
@@ -359,11 +361,11 @@ TEST_F(Transfers, MemoryTargetsAreBounded) {
     SCOPED_TRACE(c.label);
     std::vector<ResourcePtr> taken;
     for (size_t i = 0; i + 1 < c.resources.size(); ++i) {
-      taken.push_back(described(c.resources[i]));
+      taken.push_back(Described(c.resources[i]));
       EXPECT_FALSE(taken.back()->Func_ConvertFormat(Root::RFMemoryFiles::sType.lock()));
       EXPECT_EQ(mClient->m_PendingResourcesReceive.size(), static_cast<int>(i + 1));
     }
-    const ResourcePtr refused = described(c.resources.back());
+    const ResourcePtr refused = Described(c.resources.back());
     LogCapture log;
     EXPECT_FALSE(refused->Func_ConvertFormat(Root::RFMemoryFiles::sType.lock(), false));
     EXPECT_TRUE(log.Has(TAV::Level::Error, "File too large to store into memory (" + units(c.refused) +
@@ -371,6 +373,20 @@ TEST_F(Transfers, MemoryTargetsAreBounded) {
     EXPECT_EQ(mClient->m_PendingResourcesReceive.size(), static_cast<int>(taken.size()));
     mClient->m_PendingResourcesReceive.clear();
   }
+}
+
+// A description whose sizes are open (-1) is entered and waits: nothing is
+// sized, nothing asked for.
+TEST_F(Transfers, OpenSizesWait) {
+  const ResourcePtr resource = Described({-1});
+  const int64_t queued = mClient->m_ConnectionTCP->m_BufferSend.Get_Size();
+  EXPECT_FALSE(resource->Func_ConvertFormat(Root::RFMemoryFiles::sType.lock()));
+  ASSERT_EQ(mClient->m_PendingResourcesReceive.size(), 1);
+  EXPECT_EQ(mClient->m_ConnectionTCP->m_BufferSend.Get_Size(), queued);
+  const TAV::StrongPtr<Root::RFMemoryFiles> memory = FindFormat<Root::RFMemoryFiles>(resource);
+  ASSERT_TRUE(memory);
+  ASSERT_EQ(memory->m_Files.size(), 1);
+  EXPECT_EQ(memory->m_Files[0].m_Stream.Get_Size(), 0);
 }
 
 // A peer that names another content's hash: the transfer completes, the
@@ -396,7 +412,7 @@ TEST_F(Transfers, ALyingHashPlantsNothing) {
 // goes on; a refused size leaves the file's Size, and a chunk that only the
 // refused size would hold is refused.
 TEST_F(Transfers, SizesFromAPeerAreChecked) {
-  const std::vector<File> files = {{"big.bin", Pattern(1000000, 9)}};
+  const std::vector<File> files = {{"big.bin", Pattern(3000000, 9)}};
   const ResourcePtr shared = MemoryResource(files);
   ResourcePtr received = Share(shared);
   ASSERT_TRUE(received);
@@ -404,7 +420,7 @@ TEST_F(Transfers, SizesFromAPeerAreChecked) {
   received->Func_ConvertFormat(Root::RFMemoryFiles::sType.lock());
   ASSERT_TRUE(Frames([&] { return Progressed(); }));
   LogCapture log;
-  ASSERT_TRUE(ConnectionRPC::Func__Send_NetResourceSize(mServer, id, {1000000}));
+  ASSERT_TRUE(ConnectionRPC::Func__Send_NetResourceSize(mServer, id, {3000000}));
   ASSERT_TRUE(Frames([&] { return received->Func_Finished(); }));
   EXPECT_TRUE(log.Has(TAV::Level::Error, "Failed assertion: pending.Get_CurrentOffset() == 0"));
   EXPECT_TRUE(mClient->m_Connected);
