@@ -10,6 +10,9 @@
 
 #include "GUIAPIFixture.h"
 #include "base/AbstractMeta.h"
+#include "base/Variant.h"
+#include "base/serial/SerialXML.h"
+#include "engine/API.h"
 #include "engine/start/StartUp.h"
 #include "kit/LogCapture.h"
 #include "model/script/Script.h"
@@ -482,6 +485,120 @@ TEST_F(Controls, AnOwnerThatIsNoWindowIsNoOwner) {
   TAV::StrongPtr<Label> child = NewLabel();
   label->Func__Add_Children(child);
   EXPECT_EQ(child->m_OwnerInstance.lock().Ptr(), plain.Ptr());
+  // A control made without its weak self pointer answers its owner as its
+  // window only while that owner is one.
+  TAV::StrongPtr<Box> window = Box::Func__New();
+  const struct {
+    TAV::StrongPtr<Root::Instance> owner;
+    bool isWindow;
+  } owners[] = {{plain, false}, {window, false}, {window, true}, {nullptr, false}};
+  for (const auto& o : owners) {
+    if (o.isWindow) MakeWindow(*window);
+    Label bare;
+    bare.m_OwnerInstance = o.owner;
+    EXPECT_EQ(bare.Get_Window().Ptr(), o.isWindow ? window.Ptr() : nullptr) << o.isWindow;
+    EXPECT_EQ(bare.GetEngine(), nullptr);
+    EXPECT_FALSE(bare.Get_OwnerResource());
+  }
+}
+
+TEST_F(Controls, TheWindowIsTheNearestOfTheControlAndItsAncestorsThatIsOne) {
+  TAV::StrongPtr<Box> outer = Box::Func__New(), window = Box::Func__New(), inner = Box::Func__New();
+  TAV::StrongPtr<Label> leaf = NewLabel();
+  outer->Func__Add_Children(window);
+  window->Func__Add_Children(inner);
+  inner->Func__Add_Children(leaf);
+  EXPECT_FALSE(leaf->Get_Window());
+  MakeWindow(*window);
+  EXPECT_EQ(leaf->Get_Window().Ptr(), window.Ptr());
+  EXPECT_EQ(window->Get_Window().Ptr(), window.Ptr());
+  EXPECT_FALSE(outer->Get_Window());
+  // An owner window does not count for a control in a tree.
+  leaf->m_OwnerInstance = outer;
+  MakeWindow(*outer);
+  EXPECT_EQ(leaf->Get_Window().Ptr(), window.Ptr());
+}
+
+// A control standing in for a window whose Destroyed event is an Internal
+// handler that records what it sees of the control.
+class DestroyedWindow : public TAV::ApiObject<DestroyedWindow, Box> {
+ public:
+  WindowEvent DestroyedEvent() const override { return {TAV::gAPI->Find("GUI.Control.Clicked"), mScript}; }
+  TAV::StrongPtr<Root::Script> mScript;
+
+  struct Seen {
+    int runs = 0;
+    TAV::Abstract* object = nullptr;
+    bool childHadWidget = true;
+    bool childsParentSet = false;
+  };
+  static Seen& Saw() {
+    static Seen seen;
+    return seen;
+  }
+  static void Record(TAV::StrongPtr<TAV::Abstract> object, TAV::StrongPtr<TAV::Abstract>,
+                     const TAV::Array<Root::Variant>& arguments) {
+    Seen& seen = Saw();
+    ++seen.runs;
+    seen.object = object.Ptr();
+    auto& window = static_cast<DestroyedWindow&>(*object);
+    const ControlPtr child = window.m_Children.at(0);
+    seen.childHadWidget = child->GetWidget() != nullptr;
+    seen.childsParentSet = child->m_Parent.lock().Ptr() == &window;
+    EXPECT_EQ(arguments.size(), 0);
+  }
+};
+
+TEST_F(Controls, DestroyRaisesAWindowsDestroyedEventAfterTheChildrenWentDown) {
+  for (const bool window : {true, false}) {
+    DestroyedWindow::Saw() = {};
+    TAV::StrongPtr<Box> parent = NewBox();
+    TAV::StrongPtr<DestroyedWindow> destroyed = DestroyedWindow::Func__New();
+    if (window) MakeWindow(*destroyed);
+    // Frozen: the event call's frozen test does not apply here.
+    destroyed->m_Frozen = true;
+    destroyed->mScript = Root::Script::Func__New();
+    destroyed->mScript->Setup(Root::Enum_ScriptLanguage::E_Internal, &DestroyedWindow::Record, "");
+    parent->Func__Add_Children(destroyed);
+    destroyed->Func__Add_Children(NewLabel());
+    destroyed->Func_Destroy();
+    const DestroyedWindow::Seen& seen = DestroyedWindow::Saw();
+    EXPECT_EQ(seen.runs, window ? 1 : 0);
+    if (window) {
+      EXPECT_EQ(seen.object, destroyed.Ptr());
+      EXPECT_FALSE(seen.childHadWidget);
+      EXPECT_TRUE(seen.childsParentSet);
+    }
+    // A window stays its parent's child.
+    EXPECT_EQ(parent->m_Children.size(), window ? 1 : 0);
+  }
+}
+
+TEST_F(Controls, TheEditorDataIsComparedButNeverStored) {
+  TAV::StrongPtr<Label> label = NewLabel(), other = NewLabel();
+  using Style = GUI::ControlEditorData::Enum_ControlEditorStyle;
+  EXPECT_EQ(label->m_EditorData.m_Style, Style::E_User);
+  EXPECT_FALSE(label->m_EditorData.m_Selected);
+  EXPECT_TRUE(*label == *other);
+  other->m_EditorData.m_Style = Style::E_Shadow;
+  other->m_EditorData.m_Selected = true;
+  EXPECT_FALSE(*label == *other);
+  EXPECT_EQ(Root::Text::Func_WriteXMLObject(label, false), Root::Text::Func_WriteXMLObject(other, false));
+  // The class node makes a bare default record, copies and compares it, and
+  // its serialise callback writes nothing.
+  TAV::StrongPtr<Root::APINode> node = GUI::ControlEditorData::sType.lock();
+  ASSERT_TRUE(node);
+  EXPECT_EQ(node->Func_GetURI(), "GUI.ControlEditorData");
+  EXPECT_EQ(GUI::ControlEditorData::EnumNames_ControlEditorStyle.at(2), "Shadow");
+  std::unique_ptr<GUI::ControlEditorData> made(TAV::NewDefaultInstance<GUI::ControlEditorData>());
+  EXPECT_TRUE(*made == label->m_EditorData);
+  void* copy = node->m_TypeConstruct(&other->m_EditorData);
+  EXPECT_TRUE(node->m_TypeEqual(copy, &other->m_EditorData));
+  EXPECT_FALSE(node->m_TypeEqual(copy, made.get()));
+  TAV::SerialXMLWrite writer;
+  node->m_TypeSerialize(copy, &writer);
+  EXPECT_EQ(writer.GetText().find("Shadow"), String::npos);
+  node->m_TypeDestroy(copy);
 }
 
 TEST_F(Controls, ALabelShowsItsTextNativeOrCustomDrawn) {

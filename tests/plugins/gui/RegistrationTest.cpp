@@ -99,13 +99,13 @@ TEST_F(GUIRegistration, AccessorNodesShareTheirPropertysFunctions) {
   EXPECT_FALSE(setter->Has(registered));
 }
 
-// Each class row binds its node: a factory for the object classes, the
-// type names that the checked dereferences report.
+// Each class row binds its node: a factory for the object classes (none for
+// a structure), the type names that the checked dereferences report.
 TEST_F(GUIRegistration, EveryClassIsBoundToItsNode) {
   for (const TAV::ClassRow& row : GUI::TypeRows()) {
     SCOPED_TRACE(row.name);
     NodePtr node = Node(row.name);
-    EXPECT_TRUE(node->m_TypeNew);
+    EXPECT_EQ(static_cast<bool>(node->m_TypeNew), row.kind == TAV::ClassKind::Type);
     EXPECT_TRUE(node->m_TypeConstruct);
     EXPECT_TRUE(node->m_TypeEqual);
     EXPECT_TRUE(node->m_TypeSerialize);

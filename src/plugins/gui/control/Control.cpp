@@ -6,6 +6,7 @@
 #include "model/ArrayAccessors.h"
 #include "model/api/APINode.h"
 #include "model/resource/ObjectResource.h"
+#include "model/script/EventCall.h"
 #include "model/script/Script.h"
 #include "plugins/gui/config/Config.h"
 #include "plugins/gui/control/Alignment.h"
@@ -66,23 +67,40 @@ bool Control::IsA(const TAV::StrongPtr<Root::APINode>& type) const {
 
 namespace {
 
-// The owner instance when it is a live window: a plain instance (or any
-// other class) set as owner counts as none.
-const Window* OwnerWindow(const Root::Instance& instance) {
+// The owner instance when it is a live window: its class is, or derives
+// from, "GUI.Window". A plain instance (or any other class) set as owner
+// counts as none (OwnerInstance is a writable property).
+TAV::StrongPtr<Root::Instance> OwnerWindow(const Root::Instance& instance) {
   TAV::StrongPtr<Root::Instance> owner = instance.m_OwnerInstance.lock();
-  return owner ? dynamic_cast<const Window*>(owner.Ptr()) : nullptr;
+  if (!owner) return {};
+  const TAV::StrongPtr<Root::APINode> type = owner->GetType(false).lock();
+  const TAV::StrongPtr<Root::APINode> window = Window::sType.lock();
+  return type && window && type->Func_IsA(window) ? owner : TAV::StrongPtr<Root::Instance>();
 }
 
 }  // namespace
 
 TAV::StrongPtr<Root::ObjectResource> Control::Get_OwnerResource() const {
-  // The least window keeps no resource yet: a window owner gives none.
+  // The least window keeps no resource yet: a window owner gives none either.
   return {};
 }
 
 TAV::Engine* Control::GetEngine() const {
-  const Window* window = OwnerWindow(*this);
+  const TAV::StrongPtr<Root::Instance> owner = OwnerWindow(*this);
+  const auto* window = dynamic_cast<const Window*>(owner.Ptr());
   return window ? window->GetEngine() : nullptr;
+}
+
+TAV::StrongPtr<Control> Control::Get_Window() const {
+  const TAV::StrongPtr<Root::APINode> window = Window::sType.lock();
+  TAV::StrongPtr<Control> self = GetThis();
+  if (!self) {
+    TAV::StrongPtr<Root::Instance> owner = OwnerWindow(*this);
+    return dynamic_cast<Control*>(owner.Ptr()) ? TAV::StaticCast<Control>(owner) : TAV::StrongPtr<Control>();
+  }
+  for (TAV::StrongPtr<Control> at = self; at; at = at->LiveParent())
+    if (at->IsA(window)) return at;
+  return {};
 }
 
 Control::Enum_ControlTheme Control::Get_ConcreteTheme() const {
@@ -127,6 +145,12 @@ void Control::Func_Destroy() {
     parent->Func__Remove_Children(self);
   for (const TAV::StrongPtr<Control>& child : m_Children)
     if (child) child->m_Parent = self;
+  // A window tells its scripts, frozen or not (the event call without the
+  // frozen test); nothing runs for an empty or invalid script.
+  if (TAV::gAPI && IsA(Window::sType.lock())) {
+    const WindowEvent destroyed = DestroyedEvent();
+    Root::CallEvent(Root::EventSourceOf(*this), destroyed.node, destroyed.script, {}, {});
+  }
   if (gui_widget* widget = m_Widget.release()) {
     widget->remove_listener(nullptr, ListenerKey());
     // A widget still in a layout (its control was replaced in or taken out
@@ -286,18 +310,11 @@ void Control::Set_Size(const Root::Vector2& size) {
   m_CachedSize = m_Size;
 }
 
-namespace {
-
-// The frozen container's designer frame.
-constexpr int32_t kDesignerFrame = 4;
-
-}  // namespace
-
 int32_t Control::Get_Border() {
   if (m_Widget) {
-    int32_t border = WholePixels(FromPixels(m_Widget->get_border()));
-    if (IsFrozen() && IsA(TAV::FindRegisteredClass("GUI.Container"))) border -= kDesignerFrame;
-    m_Border = border;
+    // Held to the 32-bit range: the border is a script's number.
+    const int32_t pixels = WholePixels(FromPixels(m_Widget->get_border()));
+    m_Border = WholePixels(static_cast<double>(pixels) - DesignerFrame());
   }
   return m_Border;
 }
@@ -305,9 +322,7 @@ int32_t Control::Get_Border() {
 void Control::Set_Border(const int32_t& border) {
   m_Border = border;
   if (m_Widget) {
-    float value = static_cast<float>(border);
-    if (IsFrozen() && IsA(TAV::FindRegisteredClass("GUI.Container"))) value += kDesignerFrame;
-    m_Widget->set_border(ToPixels(value));
+    m_Widget->set_border(ToPixels(static_cast<float>(border) + static_cast<float>(DesignerFrame())));
   }
   if (m_Cached) Func_UpdateSize();
 }

@@ -26,6 +26,7 @@
 #include "model/value/Rect.h"
 #include "model/value/Vector.h"
 #include "plugins/gui/config/Config.h"
+#include "plugins/gui/control/ControlEditorData.h"
 #include "plugins/gui/control/WidgetHandle.h"
 #include "plugins/gui/enum/GUIEnums.h"
 #include "plugins/gui/handles/GUIHandles.h"
@@ -124,10 +125,12 @@ extern ControlListener gControlListener;
   X(C, FIELD, BackgroundColor, Root::Color, (0, 0, 0, 0), stylevia, accessors)                      \
   X(C, FIELD, TextColor, Root::Color, (0, 0, 0, 0), stylevia, accessors)                            \
   X(C, FIELD, Widget, WidgetHandle, , state, none)                                                  \
+  X(C, FIELD, EditorData, ControlEditorData, , state, field)                                        \
   X(C, FIELD, Frozen, bool, false, state, field)                                                    \
   GUI_CONTROL_EVENTS(X, C)                                                                          \
   X(C, BIND, Next, TAV::Getter<&Control::Get_Next>)                                                 \
   X(C, BIND, Previous, TAV::Getter<&Control::Get_Previous>)                                         \
+  X(C, BIND, Window, TAV::Getter<&Control::Get_Window>)                                             \
   X(C, BIND, DestroyChildren, TAV::Function<&Control::Func_DestroyChildren>)                        \
   X(C, BIND, ChangeParent, TAV::Function<&Control::Func_ChangeParent>)                              \
   X(C, BIND, GetAllChildren, TAV::Function<&Control::Func_GetAllChildren>)                          \
@@ -144,6 +147,18 @@ extern ControlListener gControlListener;
   X(C, BIND, UnprojectCursor, TAV::Getter<&Control::Get_UnprojectCursor>)                           \
   X(C, BIND, _New, TAV::Constructor<&Control::Func__New>)                                           \
   X(C, BIND, _Clone, TAV::Clone<Control>)
+// clang-format on
+
+// The rows every class derived from the control binds for itself, after its
+// own: its concrete theme, the making and taking down of its widget, its
+// factory and its clone.
+// clang-format off
+#define GUI_CONTROL_CLASS_ROWS(X, C, K)                          \
+  X(C, BIND, ConcreteTheme, TAV::Getter<&K::Get_ConcreteTheme>)  \
+  X(C, BIND, Create, TAV::Function<&K::Func_Create>)             \
+  X(C, BIND, Destroy, TAV::Function<&K::Func_Destroy>)           \
+  X(C, BIND, _New, TAV::Constructor<&K::Func__New>)              \
+  X(C, BIND, _Clone, TAV::Clone<K>)
 // clang-format on
 
 class Control : public TAV::ApiObject<Control, Root::Instance> {
@@ -182,6 +197,9 @@ class Control : public TAV::ApiObject<Control, Root::Instance> {
   // Hides the widget, takes the children's down, leaves the parent (windows
   // excepted) and hands the widget to the released-widget queue.
   virtual void Func_Destroy();
+  // The border units a design tool's frame adds around the control's widget
+  // (a frozen container's); none for other controls.
+  virtual int32_t DesignerFrame() const { return 0; }
   // The widget made again in its place among the siblings.
   void Func_Recreate();
   // Repaints the rectangle (API units), the whole widget when it is empty.
@@ -226,6 +244,9 @@ class Control : public TAV::ApiObject<Control, Root::Instance> {
   void Set_RefreshChildren(const bool& refresh);
   TAV::StrongPtr<Control> Get_Next() const;
   TAV::StrongPtr<Control> Get_Previous() const;
+  // The nearest of the control and its ancestors that is a window; a control
+  // made without a weak self pointer answers its owner when that is one.
+  TAV::StrongPtr<Control> Get_Window() const;
   void Func_DestroyChildren();
   void Func_ChangeParent(const TAV::StrongPtr<Control>& parent, int index);
   TAV::Array<TAV::StrongPtr<Control>> Func_GetAllChildren() const;
@@ -255,6 +276,14 @@ class Control : public TAV::ApiObject<Control, Root::Instance> {
   // The toolkit style of the widget a derived class makes: the custom-drawn
   // implementation for CurrentTheme Custom, else the native one.
   std::int32_t ImplementationStyle() const;
+  // The window's Destroyed event (its node and its script), which
+  // Func_Destroy raises for a control that is a window. None here: the
+  // window class answers its own.
+  struct WindowEvent {
+    TAV::StrongPtr<Root::APINode> node;
+    TAV::StrongPtr<Root::Script> script;
+  };
+  virtual WindowEvent DestroyedEvent() const { return {}; }
 
  private:
   // Whether the control is the candidate or one of its ancestors (adding

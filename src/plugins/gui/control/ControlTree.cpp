@@ -215,18 +215,24 @@ namespace {
 // The descendants depth first in pre-order (a child, then its subtree, then
 // the next child), with a stack of our own so that a chain thousands deep
 // does not grow the call stack; stops at the first one `stop` answers true
-// for, and gives it (empty when none).
+// for, and gives it (empty when none). The stack holds the unvisited rest of
+// each open children array; a control without children opens none, so most
+// controls of a tree cost one look at their array and nothing more.
 template <class Stop> ControlPtr WalkDescendants(const Control& root, Stop stop) {
-  std::vector<std::pair<const Control*, int>> stack{{&root, 0}};
+  struct Rest {
+    const ControlPtr* next;
+    const ControlPtr* end;
+  };
+  std::vector<Rest> stack;
+  stack.reserve(32);
+  if (!root.m_Children.empty()) stack.push_back({root.m_Children.begin(), root.m_Children.end()});
   while (!stack.empty()) {
-    auto& [control, next] = stack.back();
-    if (next >= control->m_Children.size()) {
-      stack.pop_back();
-      continue;
-    }
-    const ControlPtr& child = control->m_Children.at(next++);
+    Rest& rest = stack.back();
+    const ControlPtr& child = *rest.next;
+    if (++rest.next == rest.end) stack.pop_back();
     if (stop(child)) return child;
-    if (child) stack.emplace_back(child.Ptr(), 0);
+    if (child && !child->m_Children.empty())
+      stack.push_back({child->m_Children.begin(), child->m_Children.end()});
   }
   return {};
 }

@@ -6,13 +6,9 @@
 
 namespace GUI {
 
-#define GUI_LABEL_MEMBERS(X, C)                            \
-  X(C, FIELD, Text, String, "Label", via, accessors)       \
-  X(C, BIND, ConcreteTheme, TAV::Getter<&Label::Get_ConcreteTheme>) \
-  X(C, BIND, Create, TAV::Function<&Label::Func_Create>)   \
-  X(C, BIND, Destroy, TAV::Function<&Label::Func_Destroy>) \
-  X(C, BIND, _New, TAV::Constructor<&Label::Func__New>)    \
-  X(C, BIND, _Clone, TAV::Clone<Label>)
+#define GUI_LABEL_MEMBERS(X, C)                      \
+  X(C, FIELD, Text, String, "Label", via, accessors) \
+  GUI_CONTROL_CLASS_ROWS(X, C, Label)
 
 class Label : public TAV::ApiObject<Label, Control> {
  public:

@@ -19,6 +19,7 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Config>("GUI.Config"),
     TAV::ObjectClass<WindowResource, TAV::kFindsURI>("GUI.WindowResource"),
     TAV::ObjectClass<Renderer>("GUI.Renderer"),
+    TAV::StructClass<ControlEditorData>("GUI.ControlEditorData"),
     TAV::ObjectClass<Control>("GUI.Control"),
     TAV::ObjectClass<Button>("GUI.Button"),
     TAV::ObjectClass<Label>("GUI.Label"),
@@ -31,7 +32,8 @@ constexpr TAV::ClassRow kClasses[] = {
 constexpr TAV::EntryList kEntries[] = {&NamespaceBindingEntries, &ConfigBindingEntries, &WindowResourceBindingEntries,
                                        &RendererBindingEntries, &WindowBindingEntries,
                                        &ResourceImageParametersMetadataBindingEntries, &RFFontBindingEntries,
-                                       &ControlBindingEntries, &ButtonBindingEntries, &LabelBindingEntries};
+                                       &ControlEditorDataBindingEntries, &ControlBindingEntries,
+                                       &ButtonBindingEntries, &LabelBindingEntries};
 
 const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GUI_NAMED_HANDLES)};
 

@@ -28,6 +28,7 @@ std::span<const TAV::BindingEntry> RendererBindingEntries();
 std::span<const TAV::BindingEntry> WindowBindingEntries();
 std::span<const TAV::BindingEntry> ResourceImageParametersMetadataBindingEntries();
 std::span<const TAV::BindingEntry> RFFontBindingEntries();
+std::span<const TAV::BindingEntry> ControlEditorDataBindingEntries();
 std::span<const TAV::BindingEntry> ControlBindingEntries();
 std::span<const TAV::BindingEntry> ButtonBindingEntries();
 std::span<const TAV::BindingEntry> LabelBindingEntries();

@@ -1,0 +1,107 @@
+// Created controls in a shown toolkit window on the headless window system,
+// against golden images (golden/): labels native and custom-drawn in DejaVu
+// Sans 12 at 96 and 144 DPI, with a transparent and an opaque background.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "GUIAPIFixture.h"
+#include "engine/start/StartUp.h"
+#include "platform/kit/Golden.h"
+#include "platform/ui/Painting.h"
+#include "platform/ui/Queue.h"
+#include "plugins/gui/control/Control.h"
+#include "plugins/gui/controls/Label.h"
+#include "toolkit/Application.h"
+#include "toolkit/Font.h"
+#include "toolkit/Window.h"
+
+namespace {
+
+using GUI::Control;
+using GUI::Label;
+using Theme = Control::Enum_ControlTheme;
+namespace ui = platform::ui;
+
+// A control whose widget is a toolkit top-level window of a fixed client
+// size; its one child fills it.
+class Frame : public TAV::ApiObject<Frame, Control> {
+ public:
+  void Func_Create() override {
+    m_Widget.reset(new gui_window("", 40, 40, mClient.x, mClient.y, GUI_WINDOW_CAPTION, nullptr));
+    Control::Func_Create();
+  }
+  gui_size mClient{120, 40};
+};
+
+class ControlPictures : public tavtest::GUIAPI {
+ protected:
+  void SetUp() override {
+    GUIAPI::SetUp();
+    gui_application::instance()->initialize(0, nullptr);
+    TAV::ProcessResourceFormats();
+  }
+  void TearDown() override {
+    Root::ResourceFormat::s_ResourceFormats.clear();
+    Root::FontParameters::s_ManagedFonts.clear();
+    GUIAPI::TearDown();
+  }
+
+  // The frame shown with the control in it, once every message is handled.
+  static ui::Surface Shown(Frame& frame, const TAV::StrongPtr<Control>& control) {
+    frame.Func_Create();
+    frame.Func__Add_Children(control);
+    static_cast<gui_window*>(frame.GetWidget())->show(true, nullptr);
+    ui::QueuedMessage message;
+    for (int i = 0; i < 1000 && ui::PeekMessage(message); ++i) {
+      ui::TranslateMessage(message);
+      ui::DispatchMessage(message);
+    }
+    return ui::TopLevelPicture(frame.GetWidget()->get_handle());
+  }
+};
+
+TEST_F(ControlPictures, ALabelNativeOrCustomDrawnAtTwoDpisAndWithItsBackground) {
+  const Root::Color kNone(0, 0, 0, 0);
+  const struct {
+    const char* golden;
+    int dpi;
+    Theme theme;
+    Root::Color background;
+    std::int32_t pixels;
+  } cases[] = {
+      {"label_native_96", 96, Theme::E_System, kNone, 12},
+      {"label_custom_96", 96, Theme::E_Custom, kNone, 12},
+      {"label_native_144", 144, Theme::E_System, kNone, 18},
+      {"label_custom_144", 144, Theme::E_Custom, kNone, 18},
+      // Alpha 0: the widget's own background, as with none set.
+      {"label_background_clear", 96, Theme::E_System, {255, 0, 0, 0}, 12},
+      {"label_background_opaque", 96, Theme::E_System, {255, 220, 0, 255}, 12},
+  };
+  std::map<std::string, ui::Surface> pictures;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.golden);
+    Root::SystemInfo::Set_Dpi(c.dpi);
+    // The font's toolkit form is made for the DPI of its first use.
+    Root::FontParameters::s_ManagedFonts.clear();
+    TAV::StrongPtr<Frame> frame = Frame::Func__New();
+    TAV::StrongPtr<Label> label = Label::Func__New();
+    label->Set_Text("Label Ag");
+    label->Set_Theme(c.theme);
+    label->Set_Font({"DejaVu Sans", 12, 0.f, false, false});
+    label->Set_BackgroundColor(c.background);
+    const ui::Surface picture = Shown(*frame, label);
+    ASSERT_NE(label->GetWidget()->get_font(), nullptr);
+    EXPECT_EQ(label->GetWidget()->get_font()->get_size(), c.pixels);
+    EXPECT_TRUE(tavtest::MatchesGolden(c.golden, picture));
+    pictures[c.golden] = picture;
+    frame->Func_Destroy();
+    GUI::Func_Tick();
+  }
+  // A transparent background draws as none does.
+  EXPECT_EQ(pictures["label_background_clear"].pixels, pictures["label_native_96"].pixels);
+  EXPECT_NE(pictures["label_background_opaque"].pixels, pictures["label_native_96"].pixels);
+}
+
+}  // namespace
