@@ -3,10 +3,12 @@
 // a button whose MouseMoved is an Internal handler, beside the same moves to
 // the same widget without a handler (goal: at most 1.5x); and 10,000 clicks
 // delivered by the toolkit to a button whose Clicked is a Lua script that
-// counts in the button's Index, beside the same compiled script run 10,000 times through the
-// script host in one context made once that holds the same locals (goal: at
-// most 2x): what a click adds is the event call and a context of its own. The ratios are
-// printed.
+// counts in the button's Index, beside the same compiled script run 10,000
+// times through the script host in one context made once that holds the
+// same locals (goal: at most 2x): what a click adds is the event call and a
+// context of its own. And a vertical container's Func_Create with 1,000,
+// 10,000 and 100,000 spacers: the time per child at 100,000 beside that at
+// 1,000 (goal: at most 1.5x, linear). The ratios are printed.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -29,6 +31,9 @@
 #include "platform/ui/Queue.h"
 #include "platform/ui/Windows.h"
 #include "plugins/gui/controls/Button.h"
+#include "plugins/gui/controls/Container.h"
+#include "plugins/gui/controls/Spacer.h"
+#include "plugins/gui/lifecycle/Lifecycle.h"
 #include "plugins/gui/registration/Registration.h"
 #include "plugins/root/registration/Registration.h"
 #include "toolkit/Application.h"
@@ -162,10 +167,35 @@ void RunScriptOnce(benchmark::State& state) {
   });
 }
 
+// A vertical container of `count` spacers made with its sizer and the
+// spacers' widgets; building the tree and releasing the widgets are not
+// measured.
+template <int count> void ContainerCreate(benchmark::State& state) {
+  Shared();
+  TAV::StrongPtr<GUI::Container> container;
+  tavbench::MeasureEach(
+      state, count == 1000 ? "container create, 1,000" : count == 10000 ? "container create, 10,000"
+                                                                        : "container create, 100,000",
+      [&] {
+        container = GUI::Container::Func__New();
+        container->m_ContainerStyle = GUI::Container::Enum_Style::E_Vertical;
+        for (int i = 0; i < count; ++i) container->Func__Add_Children(GUI::Spacer::Func__New());
+      },
+      [&] { container->Func_Create(); },
+      [&] {
+        container->Func_Destroy();
+        container.reset();
+        GUI::Func_Tick();
+      });
+}
+
 BENCHMARK(MovesInternal)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(MovesBare)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(ClicksLua)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(RunScriptOnce)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(ContainerCreate<1000>)->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(3);
+BENCHMARK(ContainerCreate<10000>)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
+BENCHMARK(ContainerCreate<100000>)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 }  // namespace
 
@@ -178,5 +208,10 @@ int main(int argc, char** argv) {
   PrintRatio("GUI event call, Lua handler per click", "clicks, Lua handler", "script runs, one context");
   // Every click and every run counted.
   std::printf("Counted: %d\n", Shared().button->m_Index);
+  // Per child: the 100,000 run is a hundred times the children of the 1,000 one.
+  auto& times = tavbench::Timings();
+  if (times.count("container create, 100,000") && times.count("container create, 1,000"))
+    std::printf("GUI container, create per child 100,000 vs 1,000: %.1fx\n",
+                times["container create, 100,000"].seconds / 100.0 / times["container create, 1,000"].seconds);
   return 0;
 }

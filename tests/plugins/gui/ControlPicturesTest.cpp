@@ -1,9 +1,11 @@
 // Created controls in a shown toolkit window on the headless window system,
 // against golden images (golden/): labels native and custom-drawn in DejaVu
-// Sans 12 at 96 and 144 DPI, with a transparent and an opaque background.
+// Sans 12 at 96 and 144 DPI, with a transparent and an opaque background;
+// containers laying labels out.
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 #include <string>
 
 #include "GUIAPIFixture.h"
@@ -12,6 +14,7 @@
 #include "platform/ui/Painting.h"
 #include "platform/ui/Queue.h"
 #include "plugins/gui/control/Control.h"
+#include "plugins/gui/controls/Container.h"
 #include "plugins/gui/controls/Label.h"
 #include "toolkit/Application.h"
 #include "toolkit/Font.h"
@@ -102,6 +105,36 @@ TEST_F(ControlPictures, ALabelNativeOrCustomDrawnAtTwoDpisAndWithItsBackground) 
   // A transparent background draws as none does.
   EXPECT_EQ(pictures["label_background_clear"].pixels, pictures["label_native_96"].pixels);
   EXPECT_NE(pictures["label_background_opaque"].pixels, pictures["label_native_96"].pixels);
+}
+
+TEST_F(ControlPictures, AVerticalContainerOfThreeLabelsAndAGridOfFour) {
+  Root::SystemInfo::Set_Dpi(96);
+  using Style = GUI::Container::Enum_Style;
+  const struct {
+    const char* golden;
+    Style style;
+    std::vector<const char*> texts;
+  } cases[] = {
+      {"container_vertical", Style::E_Vertical, {"One", "Two", "Three"}},
+      {"container_grid", Style::E_Grid, {"One", "Two", "Three", "Four"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.golden);
+    TAV::StrongPtr<Frame> frame = Frame::Func__New();
+    frame->mClient = {160, 80};
+    TAV::StrongPtr<GUI::Container> container = GUI::Container::Func__New();
+    container->m_ContainerStyle = c.style;
+    container->m_ColumnCount = 2;
+    for (const char* text : c.texts) {
+      TAV::StrongPtr<Label> label = Label::Func__New();
+      label->Set_Text(text);
+      label->Set_Font({"DejaVu Sans", 12, 0.f, false, false});
+      container->Func__Add_Children(label);
+    }
+    EXPECT_TRUE(tavtest::MatchesGolden(c.golden, Shown(*frame, container)));
+    frame->Func_Destroy();
+    GUI::Func_Tick();
+  }
 }
 
 }  // namespace

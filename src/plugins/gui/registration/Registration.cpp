@@ -3,7 +3,9 @@
 #include "engine/RegistrationRule.h"
 #include "plugins/gui/config/Config.h"
 #include "plugins/gui/controls/Button.h"
+#include "plugins/gui/controls/Container.h"
 #include "plugins/gui/controls/Label.h"
+#include "plugins/gui/controls/Spacer.h"
 #include "plugins/gui/font/RFFont.h"
 #include "plugins/gui/image/ResourceImageParametersMetadata.h"
 #include "plugins/gui/render/Renderer.h"
@@ -23,6 +25,8 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Control>("GUI.Control"),
     TAV::ObjectClass<Button>("GUI.Button"),
     TAV::ObjectClass<Label>("GUI.Label"),
+    TAV::ObjectClass<Spacer>("GUI.Spacer"),
+    TAV::ObjectClass<Container>("GUI.Container"),
     TAV::ObjectClass<Window>("GUI.Window"),
     TAV::ObjectClass<RFFont>("GUI.RFFont"),
     TAV::ObjectClass<ResourceImageParametersMetadata>("GUI.ResourceImageParametersMetadata"),
@@ -33,7 +37,8 @@ constexpr TAV::EntryList kEntries[] = {&NamespaceBindingEntries, &ConfigBindingE
                                        &RendererBindingEntries, &WindowBindingEntries,
                                        &ResourceImageParametersMetadataBindingEntries, &RFFontBindingEntries,
                                        &ControlEditorDataBindingEntries, &ControlBindingEntries,
-                                       &ButtonBindingEntries, &LabelBindingEntries};
+                                       &ButtonBindingEntries, &LabelBindingEntries,
+                                       &SpacerBindingEntries, &ContainerBindingEntries};
 
 const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GUI_NAMED_HANDLES)};
 

@@ -32,6 +32,8 @@ std::span<const TAV::BindingEntry> ControlEditorDataBindingEntries();
 std::span<const TAV::BindingEntry> ControlBindingEntries();
 std::span<const TAV::BindingEntry> ButtonBindingEntries();
 std::span<const TAV::BindingEntry> LabelBindingEntries();
+std::span<const TAV::BindingEntry> SpacerBindingEntries();
+std::span<const TAV::BindingEntry> ContainerBindingEntries();
 
 // What the plug-in's native code tells the registration rule (its binding
 // entries' facts, its type table's URI column), for the code generator

@@ -477,7 +477,7 @@ TEST_F(RootRegistrationCoverage, EveryRowFillsTheSlotsItsCodeNames) {
 }
 
 TEST_F(GUIRegistrationCoverage, EveryRowFillsTheSlotsItsCodeNames) {
-  ExpectEveryRowFillsTheSlotsItsCodeNames(kGUITable, {19, 212, 36, 5});
+  ExpectEveryRowFillsTheSlotsItsCodeNames(kGUITable, {21, 237, 41, 5});
 }
 
 // Every writable property has its setter, its getter and, for an array, its
