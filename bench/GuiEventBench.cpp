@@ -3,11 +3,12 @@
 // a button whose MouseMoved is an Internal handler, beside the same moves to
 // the same widget without a handler (goal: at most 1.5x); and 10,000 clicks
 // delivered by the toolkit to a button whose Clicked is a Lua script that
-// counts, beside the same compiled script run 10,000 times through the
-// script host in one context made once (goal: at most 2x). And a vertical
-// container's Func_Create with 1,000, 10,000 and 100,000 spacers: the time
-// per child at 100,000 beside that at 1,000 (goal: at most 1.5x, linear).
-// The ratios are printed.
+// counts in the button's Index, beside the same compiled script run 10,000
+// times through the script host in one context made once that holds the
+// same locals (goal: at most 2x): what a click adds is the event call and a
+// context of its own. And a vertical container's Func_Create with 1,000,
+// 10,000 and 100,000 spacers: the time per child at 100,000 beside that at
+// 1,000 (goal: at most 1.5x, linear). The ratios are printed.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -118,7 +119,7 @@ Scene& Shared() {
 
 TAV::StrongPtr<Root::Script> CountingScript() {
   TAV::StrongPtr<Root::Script> script = Root::Script::Func__New();
-  script->Setup(Root::Enum_ScriptLanguage::E_Lua, nullptr, "Count = (Count or 0) + 1");
+  script->Setup(Root::Enum_ScriptLanguage::E_Lua, nullptr, "this.Index = this.Index + 1");
   return script;
 }
 
@@ -155,6 +156,9 @@ void RunScriptOnce(benchmark::State& state) {
   TAV::StrongPtr<Root::Script> script = CountingScript();
   TAV::ScriptContext context(TAV::gEngine, TAV::StrongPtr<Root::APINode>(), nullptr, TAV::StrongPtr<TAV::Abstract>(),
                              scene.button, TAV::StrongPtr<Root::APINode>(), script);
+  // The locals a click's run has too.
+  context.mLocals.mValues["Position"] = Root::Variant(new Root::Vector2(5.f, 5.f), Root::Vector2::sType.lock());
+  context.mLocals.mValues["Button"] = Root::Variant(1);
   Measure(state, "script runs, one context", [&] {
     for (int i = 0; i < kClicks; ++i) {
       context.mLine = 0;
@@ -202,6 +206,8 @@ int main(int argc, char** argv) {
   using tavbench::PrintRatio;
   PrintRatio("GUI event call, Internal handler per move", "moves, Internal handler", "moves, no handler");
   PrintRatio("GUI event call, Lua handler per click", "clicks, Lua handler", "script runs, one context");
+  // Every click and every run counted.
+  std::printf("Counted: %d\n", Shared().button->m_Index);
   // Per child: the 100,000 run is a hundred times the children of the 1,000 one.
   auto& times = tavbench::Timings();
   if (times.count("container create, 100,000") && times.count("container create, 1,000"))

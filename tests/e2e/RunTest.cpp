@@ -621,3 +621,42 @@ TEST(Run, AControlTreeReadFromXMLIsWrittenBackAsItWasGiven) {
 }
 
 }  // namespace
+
+namespace {
+
+// A container with two buttons and a spacer read from XML and written back:
+// the style by its name, the dark border colour the first button was given
+// kept, the one the second was not given left out; nothing at Warning or
+// above.
+TEST(Run, AContainerOfButtonsAndASpacerIsWrittenBackAsItWasGiven) {
+  TavRun run = RunTav("guievents");
+  EXPECT_EQ(run.status, 0) << run.output << run.logs;
+  const std::vector<std::string> lines = LogLines(run.logs);
+  auto has = [&lines](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+  EXPECT_TRUE(has("App [Info] FlexGrid is 4.")) << run.logs;
+  EXPECT_TRUE(has("App [Info] Read a container of style 4 with 3 children.")) << run.logs;
+  // The written document spans lines of its own.
+  const std::size_t start = run.logs.find("App [Info] Written: ");
+  ASSERT_NE(start, std::string::npos) << run.logs;
+  const std::string written = run.logs.substr(start, run.logs.find("</Root>", start) - start);
+  EXPECT_NE(written.find("<Root ContainerStyle=\"FlexGrid\">"), std::string::npos) << written;
+  const std::size_t framed = written.find("Name=\"framed\"");
+  const std::size_t plain = written.find("Name=\"plain\"");
+  const std::size_t colour = written.find("<BorderDarkColor Red=\"10\" Green=\"20\" Blue=\"30\" Alpha=\"255\"/>");
+  ASSERT_NE(framed, std::string::npos) << written;
+  ASSERT_NE(plain, std::string::npos) << written;
+  ASSERT_NE(colour, std::string::npos) << written;
+  EXPECT_NE(written.find("<GUI.Spacer Name=\"gap\"/>"), std::string::npos) << written;
+  // The one colour belongs to the first button: it comes between the two.
+  EXPECT_LT(framed, colour) << written;
+  EXPECT_LT(colour, plain) << written;
+  EXPECT_EQ(written.find("<BorderDarkColor", colour + 1), std::string::npos) << written;
+  EXPECT_EQ(written.find("BorderLightColor"), std::string::npos) << written;
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.find("[Warning]"), std::string::npos) << line;
+    EXPECT_EQ(line.find("[Error]"), std::string::npos) << line;
+    EXPECT_EQ(line.find("[Fatal]"), std::string::npos) << line;
+  }
+}
+
+}  // namespace
