@@ -6,6 +6,7 @@
 #include "plugins/gui/font/RFFont.h"
 #include "plugins/gui/image/RFImage.h"
 #include "plugins/gui/image/ResourceImageParametersMetadata.h"
+#include "plugins/gui/render/RenderContext.h"
 #include "plugins/gui/render/Renderer.h"
 #include "plugins/gui/handles/GUIHandles.h"
 
@@ -18,6 +19,7 @@ namespace {
 constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Config>("GUI.Config"),
     TAV::ObjectClass<WindowResource, TAV::kFindsURI>("GUI.WindowResource"),
+    TAV::ObjectClass<RenderContext>("GUI.RenderContext"),
     TAV::ObjectClass<Renderer>("GUI.Renderer"),
     TAV::ObjectClass<Control>("GUI.Control"),
     TAV::ObjectClass<Label>("GUI.Label"),
@@ -29,7 +31,7 @@ constexpr TAV::ClassRow kClasses[] = {
 
 // The binding sources, one line each.
 constexpr TAV::EntryList kEntries[] = {&NamespaceBindingEntries, &ConfigBindingEntries, &WindowResourceBindingEntries,
-                                       &RendererBindingEntries, &WindowBindingEntries,
+                                       &RenderContextBindingEntries, &RendererBindingEntries, &WindowBindingEntries,
                                        &ResourceImageParametersMetadataBindingEntries, &RFFontBindingEntries,
                                        &RFImageBindingEntries, &ControlBindingEntries, &LabelBindingEntries};
 
