@@ -254,6 +254,40 @@ TEST(Run, TheGUIClassesOfTheSchemeAreMadeThroughTheirClassNodes) {
   EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x0") << run.logs;
 }
 
+// A GUI project's two payload images (a 4 × 2 PNG and an SVG of 10.5 × 3.2
+// px) through the GUI's image format: their sizes, the PNG's right half
+// (the same image when asked again), the SVG scaled by (2, 3), and the half
+// written to a file that begins with the PNG signature; nothing at Warning
+// or above.
+TEST(Run, AScriptReadsDerivesAndWritesGUIImages) {
+  TavRun run = RunTav("guiimages");
+  EXPECT_EQ(run.status, 0) << run.output << run.logs;
+  const std::vector<std::string> lines = LogLines(run.logs);
+  const std::vector<std::string> written(lines.begin(), lines.begin() + std::min<size_t>(lines.size(), 6));
+  EXPECT_EQ(written, (std::vector<std::string>{"App [Info] Images/picture: 4 x 2, RFImage true.",
+                                               "App [Info] Images/vector: 11 x 4, RFImage true.",
+                                               "App [Info] The right half: 2 x 2, found again: true.",
+                                               "App [Info] The vector image scaled: 21 x 10.",
+                                               "App [Info] Written: 1.",
+                                               "App [Info] The file begins with the PNG signature: true."}))
+      << run.logs;
+  for (const char* level : {" [Warning] ", " [Error] ", " [Fatal] "})
+    EXPECT_EQ(run.logs.find(level), std::string::npos) << run.logs;
+}
+
+// A scale of (1e9, 1e9) is refused with the sizes named: the script gets
+// an empty result, and the Error makes the exit code 1.
+TEST(Run, AnImageScaleBeyondReasonIsRefused) {
+  TavRun run = RunTav("guiimagesize");
+  EXPECT_EQ(run.status, 1) << run.output << run.logs;
+  const std::vector<std::string> lines = LogLines(run.logs);
+  const auto has = [&lines](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+  EXPECT_TRUE(has("Engine [Error] Invalid image size: 4000000000 x 2000000000.")) << run.logs;
+  EXPECT_TRUE(has("App [Info] The result is empty: true.")) << run.logs;
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x1") << run.logs;
+}
+
 TEST(Run, AScriptReadingAnUnloadedObjectResourceWaitsForItsStart) {
   TavRun run = RunTav("ondemand");
   EXPECT_EQ(run.status, 0) << run.output << run.logs;

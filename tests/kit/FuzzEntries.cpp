@@ -37,6 +37,8 @@
 #include "platform/gdi/Text.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/x11/X11Look.h"
+#include "plugins/gui/image/RFImage.h"
+#include "plugins/gui/registration/Registration.h"
 #include "plugins/networking/connection/ConnectionRaw.h"
 #include "plugins/networking/http/HttpWire.h"
 #include "plugins/networking/registration/Registration.h"
@@ -469,6 +471,44 @@ void RunImage(const uint8_t* data, size_t size) {
   image.write_png(written);
 }
 
+// The Root registry with the GUI plug-in's description added and
+// registered: the image format's class node and its manipulation.
+void SetUpGUIImage() {
+  SetUpImage();
+  SetUpRootRegistry();
+  if (TAV::gAPI->Find("GUI.RFImage")) return;
+  TAV::SerialXMLRead reader;
+  reader.Parse(TAV::ReadFile(String(TAV_API_DIR) + "/GUI.xml"));
+  if (reader.HasError()) TAV::FatalError("GUI.xml - " + reader.GetError());
+  TAV::gAPI->AddDescription(&reader);
+  TAV::gAPI->Spawn(TAV::gAPI->Find("GUI"));
+  GUI::Preregister();
+  GUI::Register();
+}
+
+// An image file as the GUI's image format imports it from one memory file
+// (the toolkit's decoders, FreeImage, the SVG adapter); what it holds is
+// read at a corner, drawn once at its own size and exported as PNG.
+void RunGUIImage(const uint8_t* data, size_t size) {
+  TAV::StrongPtr<Root::Image> image = Root::Image::Func__New();
+  TAV::StrongPtr<GUI::RFImage> format = GUI::RFImage::Func__New();
+  image->Func__Add_Formats(format);
+  TAV::StrongPtr<Root::RFMemoryFiles> source = Root::RFMemoryFiles::Func__New();
+  Root::ResourceMemoryFile file;
+  file.m_Stream.Set_Data(Bytes(data, size));
+  source->m_Files.push_back(file);
+  if (!format->Func_Import(source)) return;
+  format->Func_GetPixel(0, 0);
+  // A document the size of a large picture is drawn smaller: the point is
+  // the parse and the drawing, not the memory.
+  const float side = std::max(image->m_Width, image->m_Height);
+  const float scale = side > 256.f ? 256.f / side : 1.f;
+  format->Func_ManipulateImage(Root::ImageParameters(nullptr, Root::Enum_BlendingMode::E_Normal,
+                                                     Root::Rect(0.f, 0.f, 1.f, 1.f), Root::Vector2(scale, scale),
+                                                     Root::Color(255, 255, 255, 255)));
+  format->Func_Export(Root::RFMemoryFiles::Func__New());
+}
+
 // A skin's settings file as the custom-drawn controls read it, then every
 // kind of look-up on each section and key found (and on a missing key).
 void RunSkinSettings(const uint8_t* data, size_t size) {
@@ -518,6 +558,7 @@ const FuzzEntry kEntries[] = {
     {"object-resource", 65536, SetUpRootRegistry, RunObjectResource, nullptr},
     {"x11-properties", 16384, NoSetUp, RunX11Properties, nullptr},
     {"image", 16384, SetUpImage, RunImage, nullptr},
+    {"gui-image", 16384, SetUpGUIImage, RunGUIImage, nullptr},
     {"skin-settings", 65536, NoSetUp, RunSkinSettings, nullptr},
     {"raw-frames", 65536, NoSetUp, RunRawFrames, nullptr},
     {"rpc-calls", 16384, SetUpRpcRegistry, RunRpcCalls, nullptr},

@@ -1,13 +1,18 @@
 #pragma once
-// The SVG adapter: a parsed SVG document (librsvg) that the image format
-// holds instead of a raster and rasterises at the size asked for. It parses
-// bytes only, with no base file, so a document reads no other file (an
-// <image href>, an external style sheet): whatever it names stays unread.
+// The SVG adapter: a parsed SVG document (the drawing layer's, librsvg) that
+// the image format holds instead of a raster and rasterises at the size
+// asked for. It parses bytes only, with no base file, so a document reads no
+// other file (an <image href>, an external style sheet): whatever it names
+// stays unread.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 class gui_image;
+
+namespace platform::gdi {
+class SvgImage;
+}
 
 namespace GUI {
 
@@ -29,9 +34,9 @@ class SvgDocument {
   bool Rasterise(gui_image& target, float scale) const;
 
  private:
-  explicit SvgDocument(void* handle) : mHandle(handle) {}
+  explicit SvgDocument(std::unique_ptr<platform::gdi::SvgImage> image);
 
-  void* mHandle = nullptr;  // the library's handle, released with the document
+  std::unique_ptr<platform::gdi::SvgImage> mImage;
   float mWidth = 0.f;
   float mHeight = 0.f;
 };
