@@ -199,6 +199,21 @@ TEST_F(ImageFormat, AnSvgBecomesADocumentWithItsSizeRoundedUp) {
   }
 }
 
+// A document larger than any image stops at the largest side; drawing it
+// at its own size is refused by size.
+TEST_F(ImageFormat, AHugeDocumentsSizeStopsAtTheLargestSide) {
+  tavtest::ImageAndFormat made = tavtest::NewImageFormat();
+  ASSERT_EQ(made.format->Func_Import(tavtest::MemorySource(
+                {R"(<svg xmlns="http://www.w3.org/2000/svg" width="1e20" height="2"><rect width="1" height="1"/></svg>)"})),
+            1);
+  EXPECT_EQ(made.image->m_Width, INT32_MAX);
+  EXPECT_EQ(made.image->m_Height, 2);
+  LogCapture log;
+  EXPECT_FALSE(made.format->Func_ManipulateImage(Root::ImageParameters()));
+  EXPECT_EQ(log.Messages(), std::vector<std::string>{"Invalid image size: 100000002004087734272 x 2."});
+  EXPECT_EQ(made.format->Func_Export(Root::RFMemoryFiles::Func__New()), 0);
+}
+
 TEST_F(ImageFormat, TheEmptyFormatGivesAnOpaqueWhiteSquare) {
   tavtest::ImageAndFormat made = tavtest::NewImageFormat();
   ASSERT_EQ(made.format->Func_Import(Root::RFNull::Func__New()), 1);

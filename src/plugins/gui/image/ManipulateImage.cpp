@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 
 #include "base/Log.h"
 #include "plugins/gui/image/FreeImageCodec.h"
@@ -94,28 +95,49 @@ std::size_t DerivedImageCache::Hash::operator()(const Root::ImageParameters& p) 
   return seed;
 }
 
+DerivedImageCache& DerivedImageCache::operator=(const DerivedImageCache& other) {
+  if (this == &other) return *this;
+  Clear();
+  for (const Entry& entry : other.mOrder) {
+    mOrder.push_back(entry);
+    mEntries.emplace(entry.parameters, std::prev(mOrder.end()));
+  }
+  return *this;
+}
+
+void DerivedImageCache::Clear() {
+  mEntries.clear();
+  mOrder.clear();
+}
+
 TAV::StrongPtr<Root::Image> DerivedImageCache::Find(const Root::ImageParameters& parameters) {
   auto found = mEntries.find(parameters);
   if (found == mEntries.end()) return {};
-  TAV::StrongPtr<Root::Image> image = found->second.image.lock();
+  TAV::StrongPtr<Root::Image> image = found->second->image.lock();
   if (!image) {
+    mOrder.erase(found->second);
     mEntries.erase(found);
     return {};
   }
-  found->second.lastUse = ++mClock;
+  mOrder.splice(mOrder.end(), mOrder, found->second);
   return image;
 }
 
 TAV::StrongPtr<Root::Image> DerivedImageCache::Add(const Root::ImageParameters& parameters,
                                                    const TAV::StrongPtr<Root::Image>& image) {
-  TAV::StrongPtr<Root::Image> leaving;
-  if (mEntries.size() >= kCapacity && !mEntries.count(parameters)) {
-    auto oldest = std::min_element(mEntries.begin(), mEntries.end(),
-                                   [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
-    leaving = oldest->second.image.lock();
-    mEntries.erase(oldest);
+  if (auto found = mEntries.find(parameters); found != mEntries.end()) {
+    found->second->image = image;
+    mOrder.splice(mOrder.end(), mOrder, found->second);
+    return {};
   }
-  mEntries[parameters] = Entry{image, ++mClock};
+  TAV::StrongPtr<Root::Image> leaving;
+  if (mEntries.size() >= kCapacity) {
+    leaving = mOrder.front().image.lock();
+    mEntries.erase(mOrder.front().parameters);
+    mOrder.pop_front();
+  }
+  mOrder.push_back(Entry{parameters, image});
+  mEntries.emplace(parameters, std::prev(mOrder.end()));
   return leaving;
 }
 

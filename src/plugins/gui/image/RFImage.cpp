@@ -1,5 +1,6 @@
 #include "plugins/gui/image/RFImage.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +30,14 @@ bool IsA(const NodePtr& type, const TAV::WeakPtr<Root::APINode>& base) {
 NodePtr ClassOf(const TAV::Abstract& object) { return object.GetType(false).lock(); }
 
 const char kPNGContentType[] = "image/png";
+
+// A document's side as the image's: rounded up in double precision,
+// narrowed to a float, truncated; a side beyond the integers stops at the
+// largest one.
+int32_t DocumentSide(float side) {
+  const float up = static_cast<float>(std::ceil(static_cast<double>(side)));
+  return up >= 2147483648.f ? INT32_MAX : static_cast<int32_t>(up);
+}
 
 // A size for the log: whole numbers as they are, "nan" for no number.
 std::string SizeText(double value) {
@@ -253,8 +262,8 @@ int RFImage::Func_Import(TAV::StrongPtr<Root::ResourceFormat> source) {
   std::shared_ptr<SvgDocument> document = SvgDocument::Parse(bytes);
   if (!document) return 0;
   m_SvgImage = std::move(document);
-  owner->m_Width = static_cast<int32_t>(static_cast<float>(std::ceil(static_cast<double>(m_SvgImage->Width()))));
-  owner->m_Height = static_cast<int32_t>(static_cast<float>(std::ceil(static_cast<double>(m_SvgImage->Height()))));
+  owner->m_Width = DocumentSide(m_SvgImage->Width());
+  owner->m_Height = DocumentSide(m_SvgImage->Height());
   return 1;
 }
 

@@ -10,6 +10,7 @@
 // Overwrite share the document (and, apart from a clone, the raster); each
 // is released once, with its last holder.
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <unordered_map>
 
@@ -34,13 +35,18 @@ class DerivedImageCache {
  public:
   static constexpr std::size_t kCapacity = 1024;
 
+  DerivedImageCache() = default;
+  // A copy knows the same images in the same order of use.
+  DerivedImageCache(const DerivedImageCache& other) { *this = other; }
+  DerivedImageCache& operator=(const DerivedImageCache& other);
+
   // The image made for these parameters, if it is still alive; a hit counts
   // as a use.
   TAV::StrongPtr<Root::Image> Find(const Root::ImageParameters& parameters);
   // Enters an image; answers the image that has to leave (the least
   // recently used) when the cache was full, else empty.
   TAV::StrongPtr<Root::Image> Add(const Root::ImageParameters& parameters, const TAV::StrongPtr<Root::Image>& image);
-  void Clear() { mEntries.clear(); }
+  void Clear();
   std::size_t Size() const { return mEntries.size(); }
 
  private:
@@ -48,11 +54,12 @@ class DerivedImageCache {
     std::size_t operator()(const Root::ImageParameters& parameters) const;
   };
   struct Entry {
+    Root::ImageParameters parameters;
     TAV::WeakPtr<Root::Image> image;
-    std::uint64_t lastUse = 0;
   };
-  std::unordered_map<Root::ImageParameters, Entry, Hash> mEntries;
-  std::uint64_t mClock = 0;
+  // Least recently used first; the index points into it.
+  std::list<Entry> mOrder;
+  std::unordered_map<Root::ImageParameters, std::list<Entry>::iterator, Hash> mEntries;
 };
 
 // The raster and the document are shared by copies and compared by object;
