@@ -477,7 +477,7 @@ TEST_F(RootRegistrationCoverage, EveryRowFillsTheSlotsItsCodeNames) {
 }
 
 TEST_F(GUIRegistrationCoverage, EveryRowFillsTheSlotsItsCodeNames) {
-  ExpectEveryRowFillsTheSlotsItsCodeNames(kGUITable, {18, 200, 30, 5});
+  ExpectEveryRowFillsTheSlotsItsCodeNames(kGUITable, {20, 250, 36, 5});
 }
 
 // Every writable property has its setter, its getter and, for an array, its
