@@ -42,6 +42,27 @@ TEST_F(GUIHost, ScriptsGetCallbacksAndAnEmptyConfigurationIsReported) {
   EXPECT_TRUE(log.Has(TAV::Level::Error, "Unexpected null pointer of type: GUI.Config"));
 }
 
+// A script makes a control's render context and reaches its operations; an
+// idle one warns and draws nothing, and a wrong argument count is reported
+// with the range of the description's defaults.
+TEST_F(GUIHost, ScriptsMakeARenderContextOfAControl) {
+  LogCapture log;
+  EXPECT_EQ(Try("local c = GUI.Control._New() "
+                "local r = GUI.RenderContext._New2(c) "
+                "assert(r.Parent == c, 'parent') "
+                "c.RenderContext = r "
+                "assert(c.RenderContext == r, 'member') "
+                "assert(r.Scaling.X == 1 and r.Rotation.W == 1, 'defaults') "
+                "r:Clear() "
+                "local size = r:GetTextDimensions('abc') "
+                "assert(size.X == 0 and size.Y == 0, 'idle size')"),
+            "");
+  EXPECT_EQ(log.Messages(),
+            std::vector<std::string>(2, "Cannot perform render context functions outside of Draw event."));
+  EXPECT_EQ(Try("GUI.RenderContext._New():DrawText('a')"),
+            "Function 'GUI::RenderContext::DrawText' expected 3 to 5 arguments, but 1 was provided.");
+}
+
 // Frames on the fake clock, each 0.1 s, run by the toolkit's idle event as
 // the program's loop runs them.
 class GUIPump : public FakeFrameOver<GUIAPI> {

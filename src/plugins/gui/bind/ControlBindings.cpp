@@ -5,6 +5,7 @@
 #include "model/resource/ObjectResource.h"
 #include "plugins/gui/control/Control.h"
 #include "plugins/gui/registration/Registration.h"
+#include "plugins/gui/render/RenderContext.h"
 
 namespace GUI {
 

@@ -36,6 +36,8 @@ class gui_widget;
 
 namespace GUI {
 
+class RenderContext;
+
 // Queues a toolkit widget for deletion at the next "GUI.Tick" (defined with
 // the lifecycle).
 void ReleaseWidget(gui_widget* widget);
@@ -98,7 +100,9 @@ extern ControlListener gControlListener;
 // The members in their declared order. The children are the class's own
 // array bodies (replaced); Visible ... TextColor are stored through their
 // accessors, which push to a live widget; the theme, font and colours are
-// style properties with override flags.
+// style properties with override flags. The render context (the one a
+// custom-drawn control draws its items or its content with) is compared by
+// object and never stored.
 #define GUI_CONTROL_MEMBERS(X, C)                                                                   \
   X(C, FIELD, Index, int32_t, 0, kept, field)                                                       \
   X(C, FIELD, Parent, TAV::WeakPtr<Control>, , parent, field)                                       \
@@ -125,6 +129,7 @@ extern ControlListener gControlListener;
   X(C, FIELD, BackgroundColor, Root::Color, (0, 0, 0, 0), stylevia, accessors)                      \
   X(C, FIELD, TextColor, Root::Color, (0, 0, 0, 0), stylevia, accessors)                            \
   X(C, FIELD, Widget, WidgetHandle, , state, none)                                                  \
+  X(C, FIELD, RenderContext, TAV::StrongPtr<RenderContext>, , state, field)                         \
   X(C, FIELD, EditorData, ControlEditorData, , state, field)                                        \
   X(C, FIELD, Frozen, bool, false, state, field)                                                    \
   GUI_CONTROL_EVENTS(X, C)                                                                          \

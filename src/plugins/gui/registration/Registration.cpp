@@ -9,6 +9,7 @@
 #include "plugins/gui/font/RFFont.h"
 #include "plugins/gui/image/RFImage.h"
 #include "plugins/gui/image/ResourceImageParametersMetadata.h"
+#include "plugins/gui/render/RenderContext.h"
 #include "plugins/gui/render/Renderer.h"
 #include "plugins/gui/handles/GUIHandles.h"
 
@@ -21,6 +22,7 @@ namespace {
 constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Config>("GUI.Config"),
     TAV::ObjectClass<WindowResource, TAV::kFindsURI>("GUI.WindowResource"),
+    TAV::ObjectClass<RenderContext>("GUI.RenderContext"),
     TAV::ObjectClass<Renderer>("GUI.Renderer"),
     TAV::StructClass<ControlEditorData>("GUI.ControlEditorData"),
     TAV::ObjectClass<Control>("GUI.Control"),
@@ -36,7 +38,7 @@ constexpr TAV::ClassRow kClasses[] = {
 
 // The binding sources, one line each.
 constexpr TAV::EntryList kEntries[] = {&NamespaceBindingEntries, &ConfigBindingEntries, &WindowResourceBindingEntries,
-                                       &RendererBindingEntries, &WindowBindingEntries,
+                                       &RenderContextBindingEntries, &RendererBindingEntries, &WindowBindingEntries,
                                        &ResourceImageParametersMetadataBindingEntries, &RFFontBindingEntries,
                                        &RFImageBindingEntries, &ControlEditorDataBindingEntries, &ControlBindingEntries,
                                        &ButtonBindingEntries, &LabelBindingEntries,
