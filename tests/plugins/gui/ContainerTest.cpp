@@ -15,6 +15,7 @@
 #include "plugins/gui/controls/Container.h"
 #include "plugins/gui/controls/Label.h"
 #include "plugins/gui/controls/Spacer.h"
+#include "plugins/gui/render/RenderContext.h"
 #include "toolkit/Application.h"
 #include "toolkit/Label.h"
 #include "toolkit/Sizer.h"
@@ -172,6 +173,22 @@ TEST_F(Containers, TheStyleFollowsTheSizerAndTheSameStyleDoesNothing) {
   container->m_Margin = 25;
   probes[0]->Func_UpdateSize();
   EXPECT_EQ(Positions(probes), at);
+}
+
+// A container given a render context lets it go when it is destroyed; the
+// context a script still holds lives on, unbound.
+TEST_F(Containers, DestroyReleasesAHeldRenderContext) {
+  std::vector<TAV::StrongPtr<Probe>> probes;
+  TAV::StrongPtr<Container> container = WithProbes(Style::E_Vertical, 1, probes);
+  container->Func_Create();
+  TAV::StrongPtr<RenderContext> context = RenderContext::Func__New2(container);
+  container->m_RenderContext = context;
+  container->Func_Destroy();
+  EXPECT_FALSE(container->m_RenderContext);
+  EXPECT_TRUE(context);
+  container->Func_Create();
+  container->Func_Destroy();
+  EXPECT_FALSE(container->m_RenderContext);
 }
 
 TEST_F(Containers, AFrozenContainerThatLaysOutKeepsItsBorderAcrossStyles) {

@@ -4,6 +4,7 @@
 #include "model/ArrayAccessors.h"
 #include "model/script/Script.h"
 #include "plugins/gui/control/Alignment.h"
+#include "plugins/gui/render/RenderContext.h"
 #include "toolkit/Sizer.h"
 
 namespace GUI {
@@ -32,6 +33,14 @@ std::int32_t LayoutBit(Container::Enum_Style style) {
 gui_sizer* SizerOf(gui_widget* widget) { return static_cast<gui_sizer*>(widget); }
 
 }  // namespace
+
+void Container::Func_Destroy() {
+  if (m_RenderContext) {
+    if (m_Widget) m_RenderContext->Func_Destroy();
+    m_RenderContext = {};
+  }
+  Control::Func_Destroy();
+}
 
 void Container::Func_Create() {
   auto* sizer = new gui_sizer(LayoutBit(m_ContainerStyle), m_ColumnCount, 1);

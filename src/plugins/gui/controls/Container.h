@@ -36,6 +36,9 @@ class Container : public TAV::ApiObject<Container, Control> {
   // in the children's order, one layout pass when there are children, then
   // the control's own set-up.
   void Func_Create() override;
+  // A render context given to the container lets go of its drawing before
+  // the container's own tear-down, and is released.
+  void Func_Destroy() override;
   // A frozen container that lays its children out shows a design tool's
   // frame of four units inside its border.
   int32_t DesignerFrame() const override;
