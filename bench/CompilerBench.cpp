@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "BenchRegistry.h"
 #include "BenchTimes.h"
 #include "base/SerialMembers.h"
 #include "base/serial/SerialXML.h"
@@ -31,12 +32,7 @@ constexpr int kSizes[] = {1000, 10000, 100000};
 // The Root description loaded and registered once, as a project's start
 // leaves it.
 void LoadRoot() {
-  TAV::API* api = new TAV::API();
-  TAV::gAPI = api;
-  TAV::SerialXMLRead reader;
-  reader.Parse(TAV::ReadFile(String(TAV_API_DIR) + "/Root.xml"));
-  api->AddDescription(&reader);
-  api->Spawn(api->GetRootNode());
+  TAV::API* api = tavbench::ReadDescriptions({TAV_API_DIR "/Root.xml"});
   Root::Preregister();
   Root::Register();
 }

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <string>
 
+#include "BenchRegistry.h"
 #include "BenchTimes.h"
 #include "base/serial/SerialXML.h"
 #include "engine/API.h"
@@ -42,13 +43,7 @@ using tavbench::Measure;
 // The Root and GUI descriptions read, spawned and registered, once.
 void Registry() {
   static const bool built = [] {
-    TAV::gAPI = new TAV::API();
-    for (const char* file : {"/Root.xml", "/GUI.xml"}) {
-      TAV::SerialXMLRead reader;
-      reader.Parse(TAV::ReadFile(String(TAV_API_DIR) + file));
-      TAV::gAPI->AddDescription(&reader);
-    }
-    TAV::gAPI->Spawn(TAV::gAPI->GetRootNode());
+    tavbench::ReadDescriptions({TAV_API_DIR "/Root.xml", TAV_API_DIR "/GUI.xml"});
     Root::Preregister();
     Root::Register();
     GUI::Preregister();

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "BenchRegistry.h"
 #include "BenchTimes.h"
 #include "base/Variant.h"
 #include "base/serial/SerialXML.h"
@@ -59,14 +60,7 @@ struct Scene {
     Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);
     // No trace lines: the log is not what is measured.
     Root::gSystemLogOptions.m_LogEvents = false;
-    api = new TAV::API();
-    TAV::gAPI = api;
-    for (const char* file : {"/Root.xml", "/GUI.xml"}) {
-      TAV::SerialXMLRead reader;
-      reader.Parse(TAV::ReadFile(String(TAV_API_DIR) + file));
-      api->AddDescription(&reader);
-    }
-    api->Spawn(api->GetRootNode());
+    api = tavbench::ReadDescriptions({TAV_API_DIR "/Root.xml", TAV_API_DIR "/GUI.xml"});
     Root::Preregister();
     Root::Register();
     GUI::Preregister();

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRegistry.h"
 #include "BenchTimes.h"
 #include "base/Abstract.h"
 #include "base/serial/SerialXML.h"
@@ -91,14 +92,7 @@ BENCHMARK(PlainObjects)->Apply(Arguments)->Repetitions(3)->Unit(benchmark::kMill
 // The registry of both plug-ins' descriptions, registered as start-up does,
 // so that each connection registers its tick.
 TAV::API* Registry() {
-  TAV::API* api = new TAV::API();
-  TAV::gAPI = api;
-  for (const char* file : {"/Root.xml", "/Networking.xml"}) {
-    TAV::SerialXMLRead reader;
-    reader.Parse(TAV::ReadFile(String(TAV_API_DIR) + file));
-    api->AddDescription(&reader);
-  }
-  api->Spawn(api->GetRootNode());
+  TAV::API* api = tavbench::ReadDescriptions({TAV_API_DIR "/Root.xml", TAV_API_DIR "/Networking.xml"});
   Root::Preregister();
   Root::Register();
   Networking::Preregister();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRegistry.h"
 #include "BenchTimes.h"
 #include "base/serial/SerialXML.h"
 #include "engine/API.h"
@@ -153,15 +154,7 @@ BENCHMARK(RawEcho)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(1)->
 // The registry of Root, Networking and the benchmark's network function,
 // registered as start-up does.
 TAV::API* Registry() {
-  TAV::API* api = new TAV::API();
-  TAV::gAPI = api;
-  for (const std::string file :
-       {std::string(TAV_API_DIR) + "/Root.xml", std::string(TAV_API_DIR) + "/Networking.xml", std::string(TAV_BENCH_XML)}) {
-    TAV::SerialXMLRead reader;
-    reader.Parse(TAV::ReadFile(file));
-    api->AddDescription(&reader);
-  }
-  api->Spawn(api->GetRootNode());
+  TAV::API* api = tavbench::ReadDescriptions({TAV_API_DIR "/Root.xml", TAV_API_DIR "/Networking.xml", TAV_BENCH_XML});
   Root::Preregister();
   Root::Register();
   Networking::Preregister();

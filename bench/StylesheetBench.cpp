@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "BenchRegistry.h"
 #include "BenchTimes.h"
 #include "base/SerialMembers.h"
 #include "base/serial/SerialXML.h"
@@ -26,11 +27,7 @@ namespace {
 using tavbench::Measure;
 
 void LoadRegistry() {
-  TAV::gAPI = new TAV::API();
-  TAV::SerialXMLRead reader;
-  reader.Parse(TAV::ReadFile(String(TAV_API_DIR) + "/Root.xml"));
-  TAV::gAPI->AddDescription(&reader);
-  TAV::gAPI->Spawn(TAV::gAPI->GetRootNode());
+  tavbench::ReadDescriptions({TAV_API_DIR "/Root.xml"});
   Root::Preregister();
   Root::Register();
 }

@@ -155,7 +155,7 @@ TEST_F(ScriptStored, ConnectionsUpToTheBoundAreRead) {
 
 // The factory of plug-ins' scripts: language, function and code set in
 // place of the construction step, so neither form has a Flow tree.
-void Handler(TAV::StrongPtr<TAV::Abstract>, TAV::StrongPtr<TAV::Abstract>) {}
+void Handler(TAV::StrongPtr<TAV::Abstract>, TAV::StrongPtr<TAV::Abstract>, const TAV::Array<Root::Variant>&) {}
 
 TEST_F(ScriptStored, NewScriptTakesTheLanguageTheFunctionAndTheCode) {
   const struct {
