@@ -181,7 +181,7 @@ TEST_F(Containers, DestroyReleasesAHeldRenderContext) {
   std::vector<TAV::StrongPtr<Probe>> probes;
   TAV::StrongPtr<Container> container = WithProbes(Style::E_Vertical, 1, probes);
   container->Func_Create();
-  TAV::StrongPtr<RenderContext> context = RenderContext::Func__New2(container);
+  TAV::StrongPtr<GUI::RenderContext> context = GUI::RenderContext::Func__New2(container);
   container->m_RenderContext = context;
   container->Func_Destroy();
   EXPECT_FALSE(container->m_RenderContext);
