@@ -28,7 +28,8 @@ Routes (the path before any "?"):
   /recorder/count   how many requests were recorded (the recorder's own
                     routes are not recorded)
   /recorder/last    the exact bytes of the last recorded request
-Any other path answers 404 with a short body. A request that carries
+A HEAD request, on any path, is answered with the headers /text has and
+no body. Any other path answers 404 with a short body. A request that carries
 "Connection: close" has the connection closed after its answer.
 """
 
@@ -149,7 +150,9 @@ class Handler(socketserver.BaseRequestHandler):
             sock.sendall(with_length(last))
             return True
         record(raw)
-        if path == b"/echo":
+        if target[0] == b"HEAD":
+            sock.sendall(with_length(TEXT)[: -len(TEXT)])
+        elif path == b"/echo":
             sock.sendall(with_length(raw))
         elif path == b"/text":
             sock.sendall(with_length(TEXT))

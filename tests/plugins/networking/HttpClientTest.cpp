@@ -53,6 +53,14 @@ TAV::StrongPtr<Root::Resource> FileResource(const std::vector<std::string>& cont
   return resource;
 }
 
+// One file of that content type (a peer can name it).
+TAV::StrongPtr<Root::Resource> Typed(const std::string& contentType) {
+  TAV::StrongPtr<Root::Resource> resource = FileResource({"x"});
+  TAV::StrongPtr<Root::ResourceFormat> format = resource->Func_FindFormat(Root::RFMemoryFiles::sType.lock());
+  static_cast<Root::RFMemoryFiles&>(*format).m_Files[0].m_ContentType = contentType;
+  return resource;
+}
+
 Root::Variant Object(const TAV::StrongPtr<Root::Resource>& resource) {
   return Root::Variant(TAV::StaticCast<TAV::Abstract>(resource));
 }
@@ -190,6 +198,9 @@ TEST_F(HttpClient, RefusesWhatItCannotSendAndQueuesNothing) {
       {std::string("GET\0", 4), "/text", {}, {}, "", "Invalid character in request."},
       {"POST", "/echo", {}, {{"file", Object(FileResource({"x"}))}}, "body", "Cannot send files with body data."},
       {"POST", "/echo", {}, {{"file", Object(FileResource({"x", "y"}))}}, "", "Error with attachment."},
+      {"POST", "/echo", {}, {{"file", Object(Typed("text/plain\r\nX-Injected: 1"))}}, "", "Error with attachment."},
+      {"POST", "/echo", {}, {{"file", Object(Typed("text/plain\nX: 1"))}}, "", "Error with attachment."},
+      {"POST", "/echo", {}, {{"file", Object(Typed(std::string("text/plain\0", 11)))}}, "", "Error with attachment."},
   };
   for (const auto& c : cases) {
     LogCapture log;
@@ -231,6 +242,19 @@ TEST_F(HttpClient, ReadsEveryResponseFraming) {
     EXPECT_EQ(client->m_KeepAlive, c.keepAlive) << c.path;
     EXPECT_TRUE(client->m_Requests.empty()) << c.path;
   }
+}
+
+// The answer to HEAD carries the Content-Length of the text, and no body:
+// the response after it on the same connection is read whole.
+TEST_F(HttpClient, AnAnswerToHeadHasNoBody) {
+  Client client = Connected();
+  const Request head = Send(client, "HEAD", "/text");
+  const Request text = Send(client, "GET", "/text");
+  ASSERT_TRUE(Answered(head));
+  ASSERT_TRUE(Answered(text));
+  EXPECT_EQ(head->m_ResponseText, "");
+  EXPECT_EQ(text->m_ResponseText, kText);
+  EXPECT_TRUE(client->m_KeepAlive);
 }
 
 TEST_F(HttpClient, PipelinesOverKeepAliveAndReconnectsAfterTheServerCloses) {

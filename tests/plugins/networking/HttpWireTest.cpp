@@ -118,6 +118,16 @@ TEST(HttpWire, ResponseFramings) {
     }
     EXPECT_EQ(reader.KeepAlive(), c.keepAlive) << shown;
   }
+  // The answer to HEAD announces the length a GET would have and ends with
+  // its header block.
+  ResponseReader head;
+  head.SetNoBody(true);
+  std::string body;
+  size_t taken = 0;
+  const std::string response = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nNEXT";
+  EXPECT_EQ(head.Feed(response, false, body, taken), ResponseReader::Complete);
+  EXPECT_EQ(body, "");
+  EXPECT_EQ(response.substr(taken), "NEXT");
 }
 
 // A response that arrives a few bytes at a time, each call given only what

@@ -37,7 +37,7 @@ constexpr uint32_t kServer = 1, kClient = 2, kOrdered = 4, kGuaranteed = 8;
 // side may send it) and, in a class, "Tally" (a number and a list of
 // numbers, sent by clients); with or without the Networking plug-in listed.
 struct NetProject {
-  explicit NetProject(bool listsNetworking) {
+  explicit NetProject(bool listsNetworking, const char* textType = "String") {
     plugin->m_Name = "Networking";
     project = Root::Project::Func__New();
     if (listsNetworking) {
@@ -50,7 +50,7 @@ struct NetProject {
     NodePtr shout = NetworkFunction(project->m_API, "Shout", kServer | kClient | kOrdered | kGuaranteed,
                                     "Root.Log.Add(Root.LogEntry(Root.LogProcess.App, Root.LogLevel.Info, "
                                     "'Heard: ' .. Text))");
-    AddNode(shout, Kind::E_arg, "Text", "String");
+    AddNode(shout, Kind::E_arg, "Text", textType);
     NodePtr scores = AddNode(project->m_API, Kind::E_class, "Scores", "Root.Abstract");
     NodePtr tally = NetworkFunction(scores, "Tally", kClient,
                                     "Root.Log.Add(Root.LogEntry(Root.LogProcess.App, Root.LogLevel.Info, "
@@ -151,6 +151,19 @@ TEST_F(ProjectFunctionCalls, AScriptSendsAndThePeersScriptRuns) {
   SetGlobal("server", server, ConnectionRPC::sType.lock());
   EXPECT_EQ(Try("assert(App.Scores._Send_Tally(server, 1, {}) == 0)"), "");
   EXPECT_TRUE(log.Has(TAV::Level::Error, "Network function is not intended to be sent by the server: App.Scores.Tally"));
+}
+
+// Every string type travels as a string: a localized text arrives as its
+// text.
+TEST_F(ProjectFunctionCalls, ALocalizedStringTravelsAsText) {
+  mNet = std::make_unique<NetProject>(true, "LocalizedString");
+  const Link host = Host(), client = Client(host);
+  ASSERT_TRUE(Handshake(host, {client}));
+  SetGlobal("link", client, ConnectionRPC::sType.lock());
+  LogCapture log;
+  EXPECT_EQ(Try("assert(App._Send_Shout(link, 'hello there') == 1)"), "");
+  ASSERT_TRUE(Frames([&] { return log.Contains("Heard: "); })) << testing::PrintToString(log.Messages());
+  EXPECT_TRUE(log.Has(TAV::Level::Info, "Heard: hello there"));
 }
 
 TEST_F(ProjectFunctionCalls, TheSendersCountsTypesAndMissingLink) {

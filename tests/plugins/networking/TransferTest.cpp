@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,7 +24,9 @@
 #include "base/Log.h"
 #include "engine/start/StartUp.h"
 #include "kit/LogCapture.h"
+#include "model/api/APINode.h"
 #include "model/filesystem/Filesystem.h"
+#include "model/log/Log.h"
 #include "model/log/SystemLogOptions.h"
 #include "model/resource/ObjectResource.h"
 #include "model/script/Script.h"
@@ -126,6 +129,34 @@ void Cache(const std::string& bytes) {
   Root::StreamMemory stream(bytes);
   ASSERT_EQ(Root::Filesystem::CacheSave(stream, TAV::HashMD5(bytes)), TAV::HashMD5(bytes));
 }
+
+// A log callback, as a script adds one, that hands each message to
+// `react`; removed again when the reaction goes.
+class LogReaction {
+ public:
+  explicit LogReaction(std::function<void(const std::string&)> react) {
+    sReact = std::move(react);
+    mNode->m_NodeType = Root::Enum_APINodeType::E_function;
+    mNode->m_Name = "OnLog";
+    mNode->m_ScripterCaller = &Call;
+    Root::Log::s_LogCallbacks.push_back(Root::Callback(mNode, Root::StreamMemory(), nullptr));
+  }
+  ~LogReaction() {
+    Root::Log::s_LogCallbacks.clear();
+    sReact = nullptr;
+  }
+
+ private:
+  static Root::Variant Call(Root::Stream& arguments, TAV::StrongPtr<TAV::Abstract>) {
+    arguments.Func_ReadInt();
+    arguments.Func_ReadInt();
+    const std::string message = arguments.Func_ReadString();
+    if (sReact) sReact(message);
+    return Root::Variant(true);
+  }
+  static inline std::function<void(const std::string&)> sReact;
+  TAV::StrongPtr<Root::APINode> mNode = Root::APINode::Func__New();
+};
 
 class Transfers : public RpcLinks {
  protected:
@@ -408,6 +439,131 @@ TEST_F(Transfers, ALyingHashPlantsNothing) {
   EXPECT_FALSE(Cached(files[0].bytes));
 }
 
+// The lying hash's Error runs a log callback that changes the receiving
+// list: the completed entry has left it already, and what the callback did
+// stays.
+TEST_F(Transfers, ALogCallbackOnCompletionKeepsItsChangeToTheList) {
+  const String lie = TAV::HashMD5(std::string("another content"));
+  const struct {
+    const char* label;
+    bool clears;
+  } cases[] = {{"an entry put in front", false}, {"the list cleared", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::vector<File> files = {{"a.bin", Pattern(3000, 13)}};
+    const ResourcePtr shared = MemoryResource(files);
+    const ResourcePtr received = Share(shared, [&](RFNetworkFiles& format) {
+      format.m_Files[0].m_Hash = lie;
+    });
+    ASSERT_TRUE(received);
+    bool reacted = false;
+    LogReaction reaction([&](const std::string& message) {
+      if (reacted || message != "Could not establish cache for: " + lie) return;
+      reacted = true;
+      if (c.clears)
+        mClient->m_PendingResourcesReceive.clear();
+      else
+        mClient->m_PendingResourcesReceive.insertat(0, Networking::PendingResource());
+    });
+    LogCapture log;
+    const TAV::StrongPtr<Root::RFMemoryFiles> memory = Fetch<Root::RFMemoryFiles>(received);
+    ASSERT_TRUE(memory);
+    EXPECT_TRUE(reacted);
+    EXPECT_EQ(Contents(*memory), Contents(files));
+    // The one left is the callback's own, without a format.
+    ASSERT_EQ(mClient->m_PendingResourcesReceive.size(), c.clears ? 0 : 1);
+    if (!c.clears) EXPECT_FALSE(Receiving()->m_RFNetworkFiles.lock());
+    EXPECT_FALSE(log.Contains("array remove index"));
+    mClient->m_PendingResourcesReceive.clear();
+  }
+}
+
+// A sending entry that cannot be sent is logged once and leaves the list:
+// the transfer behind it goes on.
+TEST_F(Transfers, AnEntryThatCannotBeSentMakesWay) {
+  const ResourcePtr other = MemoryResource({{"other.bin", Pattern(100, 14)}}, "other");
+  mServer->Func_PrepareResource(other, true);
+  const TAV::StrongPtr<RFNetworkFiles> otherFormat = FindFormat<RFNetworkFiles>(other);
+  ASSERT_TRUE(otherFormat);
+  mServer->Func_PrepareResource(other, false);
+  const TAV::StrongPtr<Root::RFMemoryFiles> otherMemory = FindFormat<Root::RFMemoryFiles>(other);
+  const TAV::StrongPtr<Root::RFTemporaryFiles> closed = Root::RFTemporaryFiles::Func__New();
+  closed->m_Files.push_back(Root::ResourceFilename());
+  closed->m_Files[0].m_Path = "closed.dat";
+  const struct {
+    const char* label;
+    bool memory;
+    bool temporary;
+    int64_t offset;
+    std::string message;
+  } cases[] = {
+      {"no target", false, false, 0, "Invalid pending entry."},
+      {"a closed temporary file", false, true, 0, "Missing file handle."},
+      {"an offset past the end", true, false, 5000,
+       "Sent too much data for resource: " + other->Func_GetURI() + " [5000, expected: 100]"},
+  };
+  int seed = 15;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    // Files of their own: the cache would serve the last case's at once.
+    const std::vector<File> files = {{"a.bin", Pattern(2000, ++seed)}};
+    const ResourcePtr shared = MemoryResource(files);
+    const ResourcePtr received = Share(shared);
+    ASSERT_TRUE(received);
+    Networking::PendingResource stuck;
+    stuck.m_RFNetworkFiles = otherFormat;
+    if (c.memory) stuck.m_RFMemoryFiles = otherMemory;
+    if (c.temporary) stuck.m_RFTemporaryFiles = closed;
+    stuck.m_CurrentOffset = c.offset;
+    mServer->m_PendingResourcesSend.push_back(stuck);
+    LogCapture log;
+    const TAV::StrongPtr<Root::RFMemoryFiles> memory = Fetch<Root::RFMemoryFiles>(received);
+    ASSERT_TRUE(memory);
+    EXPECT_EQ(Contents(*memory), Contents(files));
+    const std::vector<std::string> messages = log.Messages();
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), c.message), 1);
+    EXPECT_TRUE(mServer->m_PendingResourcesSend.empty());
+  }
+}
+
+// A log callback that sets the host's files while a chunk is being sent
+// (at its Debug line): the chunk is read from the files as they are then,
+// and an entry whose file no longer holds the chunk goes.
+TEST_F(Transfers, FilesSetWhileAChunkIsSentAreReadAsTheyAreThen) {
+  Root::gSystemLogOptions.m_LogNetworkingVerbose = true;
+  const struct {
+    const char* label;
+    size_t size;
+    bool arrives;
+  } cases[] = {{"as long", 1000, true}, {"shorter", 10, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const ResourcePtr shared = MemoryResource({{"a.bin", Pattern(1000, 20)}});
+    const ResourcePtr received = Share(shared);
+    ASSERT_TRUE(received);
+    const std::vector<File> replaced = {{"b.bin", Pattern(c.size, 21)}};
+    const TAV::StrongPtr<Root::RFMemoryFiles> host = FindFormat<Root::RFMemoryFiles>(shared);
+    ASSERT_TRUE(host);
+    bool reacted = false;
+    LogReaction reaction([&](const std::string& message) {
+      if (reacted || message.rfind("Sending chunk ", 0) != 0) return;
+      reacted = true;
+      host->m_Files = FindFormat<Root::RFMemoryFiles>(MemoryResource(replaced))->m_Files;
+    });
+    LogCapture log;
+    received->Func_ConvertFormat(Root::RFMemoryFiles::sType.lock(), true);
+    Frames([&] { return received->Func_Finished() || (reacted && mServer->m_PendingResourcesSend.empty()); });
+    Frames([] { return false; }, 5);
+    EXPECT_TRUE(reacted);
+    EXPECT_TRUE(mServer->m_PendingResourcesSend.empty());
+    EXPECT_EQ(received->Func_Finished(), c.arrives);
+    EXPECT_EQ(log.Has(TAV::Level::Error, "Invalid pending entry."), !c.arrives);
+    if (c.arrives) EXPECT_EQ(Contents(*FindFormat<Root::RFMemoryFiles>(received)), Contents(replaced));
+    mClient->m_PendingResourcesReceive.clear();
+  }
+  Root::gSystemLogOptions.m_LogNetworkingVerbose = false;
+}
+
 // Sizes in the middle of a transmission are logged and dropped, the link
 // goes on; a refused size leaves the file's Size, and a chunk that only the
 // refused size would hold is refused.
@@ -606,6 +762,25 @@ TEST_F(NetworkFiles, InitializeBindsToTheLink) {
   loose->Func_Initialize();
   EXPECT_TRUE(log.Has(TAV::Level::Error, "Failed assertion: m_Connection"));
   EXPECT_EQ(loose->m_LocalID, -1);
+}
+
+// The creator asked for its own files is refused before the target is
+// touched: the files it holds stay as they are.
+TEST_F(NetworkFiles, TheCreatorsOwnFilesAreNotRequested) {
+  const Link link = NewLink();
+  const std::vector<File> files = {{"a.bin", Pattern(500, 22)}};
+  const ResourcePtr shared = MemoryResource(files);
+  link->Func_PrepareResource(shared, true);
+  const TAV::StrongPtr<RFNetworkFiles> made = FindFormat<RFNetworkFiles>(shared);
+  link->Func_PrepareResource(shared, false);
+  ASSERT_TRUE(made && made->m_Creator);
+  const TAV::StrongPtr<Root::RFMemoryFiles> memory = FindFormat<Root::RFMemoryFiles>(shared);
+  LogCapture log;
+  EXPECT_EQ(made->Func_Export(TAV::StaticCast<Root::ResourceFormat>(memory)), static_cast<int>(Root::Enum_ResourceFormatStatus::E_Failed));
+  EXPECT_TRUE(log.Has(TAV::Level::Error,
+                      "Incorrectly requesting resource that we ourselves created: " + shared->Func_GetURI()));
+  EXPECT_EQ(Contents(*memory), Contents(files));
+  EXPECT_TRUE(link->m_PendingResourcesReceive.empty());
 }
 
 // The format's operations, under its class node as the format base's

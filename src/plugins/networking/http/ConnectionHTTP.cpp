@@ -74,6 +74,12 @@ bool Attachment(const Root::Variant& value, TAV::StrongPtr<Root::ResourceFormat>
     TAV::Log(0, TAV::Level::Error, "Error with attachment.");
     return false;
   }
+  // The type may come from a peer: a line break in it would add lines of
+  // its own to the part's header.
+  if (BreaksRequestLine(files->m_Files[0].m_ContentType)) {
+    TAV::Log(0, TAV::Level::Error, "Error with attachment.");
+    return false;
+  }
   file = &files->m_Files[0];
   return true;
 }
@@ -288,6 +294,9 @@ void ConnectionHTTP::ReadResponses(bool closed) {
     const TAV::StrongPtr<RequestResult> request = m_Requests[i];
     if (!request || request->m_Received) continue;
     if (!request->m_Sent) return;
+    // What answers HEAD has no body: its Content-Length is the one a GET
+    // would have had.
+    if (!mReader.HasHeaders()) mReader.SetNoBody(request->m_RequestText.starts_with("HEAD "));
     size_t taken = 0;
     const ResponseReader::Status status = mReader.Feed(raw.UnreadReceived(), closed, mBody, taken);
     raw.TakeReceived(static_cast<int64_t>(taken));

@@ -124,11 +124,12 @@ ResponseReader::Status ResponseReader::ReadHeaders(std::string_view data, bool c
   mKeepAlive = !(connection && HeaderHasToken(*connection, "close"));
   const auto coding = FindHeader(block, "Transfer-Encoding");
   const auto length = FindHeader(block, "Content-Length");
-  // "204 No Content" and "304 Not Modified" have no body, whatever their
-  // headers say: waiting for one would hold the connection.
+  // "204 No Content", "304 Not Modified" and the answer to HEAD have no
+  // body, whatever their headers say: waiting for one would hold the
+  // connection.
   const std::string_view status = block.substr(0, block.find("\r\n"));
   const std::string_view code = status.substr(std::min(status.find(' '), status.size())).substr(0, 5);
-  if (code == " 204" || code == " 304" || code == " 204 " || code == " 304 ") {
+  if (mNoBody || code == " 204" || code == " 304" || code == " 204 " || code == " 304 ") {
     mFraming = Length;
   } else if (coding && HeaderHasToken(*coding, "chunked")) {
     mFraming = Chunked;

@@ -78,6 +78,9 @@ class ResponseReader {
   // The header block did not say "Connection: close" (and the body was not
   // ended by the server closing).
   bool KeepAlive() const { return mKeepAlive; }
+  // The response answers a request that has none (HEAD): it ends with its
+  // header block, whatever the headers announce. Set before the first Feed.
+  void SetNoBody(bool noBody) { mNoBody = noBody; }
 
  private:
   Status ReadHeaders(std::string_view data, bool closed, std::string& body, size_t& taken);
@@ -90,6 +93,7 @@ class ResponseReader {
   // Body bytes still to come (Length).
   int64_t mLeft = 0;
   bool mKeepAlive = true;
+  bool mNoBody = false;
   ChunkedDecoder mChunks;
 };
 

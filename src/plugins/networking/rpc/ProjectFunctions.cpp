@@ -81,8 +81,10 @@ Travel TravelOf(APINode& argument) {
   const NodePtr type = argument.Get_Type().lock();
   if (!type || !TAV::gAPI) return travel;
   travel.array = argument.Has(NodeFlags::E_array);
+  // Every string type (LocalizedString too) travels as a string.
   for (const KindRow& row : kKinds)
-    if (TAV::gAPI->*row.type == type) travel.kind = &row;
+    if (TAV::gAPI->*row.type == type || (row.type == &TAV::API::mTypeString && type->Get_IsString()))
+      travel.kind = &row;
   if (!travel.kind && (type->Is(Kind::E_enum) || type->Is(Kind::E_flags))) travel.kind = &kEnumeration;
   if (!travel.kind && !travel.array && (argument.Has(NodeFlags::E_pointer) || argument.Has(NodeFlags::E_weak))) {
     travel.objectType = type;

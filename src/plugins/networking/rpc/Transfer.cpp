@@ -124,6 +124,33 @@ void LogInvalidSize(const String& uri, int64_t size) {
   TAV::Log(0, TAV::Level::Error, "Received invalid size for resource: " + uri + " [" + std::to_string(size) + "]");
 }
 
+// A size a peer declared for a memory file: -1 (still open) or more, and
+// within the bound on its own and together with the rest (`after`: what
+// the link's memory files would then hold). A refused one is logged, as
+// `what` ("File", "Size") too large.
+bool MemorySizeFits(const String& uri, int64_t size, int64_t after, const char* what) {
+  if (size < -1) {
+    LogInvalidSize(uri, size);
+    return false;
+  }
+  if (size > kMemoryBytes || after > kMemoryBytes) {
+    TAV::Log(0, TAV::Level::Error, String(what) + " too large to store into memory (" +
+                                       Readable(size > kMemoryBytes ? size : after) + "): " + uri);
+    return false;
+  }
+  return true;
+}
+
+// A received chunk of `length` bytes at `offset` into a file of `size`;
+// one the file has no room for is refused, logged.
+bool ChunkFits(const String& uri, int64_t offset, int64_t length, int64_t size) {
+  if (length <= size - offset) return true;
+  TAV::Log(0, TAV::Level::Error,
+           "Received too much data for resource: " + uri + " [" + std::to_string(offset + length) +
+               ", expected: " + std::to_string(size) + "]");
+  return false;
+}
+
 // Fills the target's files for the export: from the cache, or sized for
 // the chunks to come (`open` when a size is still unknown). Kept in
 // `restart` is whether a cached file could not be read, and the export must
@@ -141,23 +168,11 @@ int FillMemoryFiles(RFNetworkFiles& format, Root::RFMemoryFiles& target, const C
   }
   // Sizes a peer declared are checked, each and together with what the
   // link already holds, before anything is sized to them.
-  int64_t wanted = 0;
   if (!fromCache) {
+    int64_t held = HeldInMemory(link);
     for (const ResourceNetworkFile& file : format.m_Files) {
-      if (file.m_Size < -1) {
-        LogInvalidSize(uri, file.m_Size);
-        return kFailed;
-      }
-      if (file.m_Size > kMemoryBytes) {
-        TAV::Log(0, TAV::Level::Error, "File too large to store into memory (" + Readable(file.m_Size) + "): " + uri);
-        return kFailed;
-      }
-      wanted += std::max<int64_t>(file.m_Size, 0);
-    }
-    const int64_t held = HeldInMemory(link);
-    if (held + wanted > kMemoryBytes) {
-      TAV::Log(0, TAV::Level::Error, "File too large to store into memory (" + Readable(held + wanted) + "): " + uri);
-      return kFailed;
+      held += std::max<int64_t>(file.m_Size, 0);
+      if (!MemorySizeFits(uri, file.m_Size, held, "File")) return kFailed;
     }
   }
   for (int i = 0; i < format.m_Files.size(); ++i) {
@@ -217,11 +232,15 @@ int FillTemporaryFiles(RFNetworkFiles& format, Root::RFTemporaryFiles& target, b
   return kSuccess;
 }
 
-// The transfer of the entry at `index` is complete: the files go to the
-// cache under their hashes (launch mode Client), the temporary files are
-// closed, the entry leaves the list and the target is finished.
+// The transfer of the entry at `index` is complete: the entry leaves the
+// list, the files go to the cache under their hashes (launch mode Client),
+// the temporary files are closed and the target is finished.
 void Complete(ConnectionRPC& link, int index) {
   const PendingResource entry = link.m_PendingResourcesReceive[index];
+  // The entry goes first, while `index` still names it: a refused hash logs
+  // an Error, and a log callback may change the list; finishing may convert
+  // again, and a conversion that finds the entry would wait for it.
+  link.m_PendingResourcesReceive.remove(index);
   const TAV::StrongPtr<RFNetworkFiles> format = entry.m_RFNetworkFiles.lock();
   const TAV::StrongPtr<Root::RFMemoryFiles> memory = entry.m_RFMemoryFiles.lock();
   const TAV::StrongPtr<Root::RFTemporaryFiles> temporary = entry.m_RFTemporaryFiles.lock();
@@ -231,23 +250,21 @@ void Complete(ConnectionRPC& link, int index) {
   auto cache = [&](Root::Stream& stream, int i) {
     if (!InClient() || !format || i >= format->m_Files.size()) return;
     stream.Set_Seek(0);
-    const String& hash = format->m_Files[i].m_Hash;
+    const String hash = format->m_Files[i].m_Hash;
     if (hash.empty()) return;
     if (Root::Filesystem::CacheSave(stream, hash).empty())
       TAV::Log(0, TAV::Level::Debug, "Could not write cache for resource: " + uri);
   };
+  // The lists are looked up by index each time: what the cache logs may
+  // run scripts that change them.
   if (temporary) {
     for (int i = 0; i < temporary->m_Files.size(); ++i) {
-      Root::StreamFile& file = temporary->m_Files[i].m_Stream;
-      if (file.Get_IsOpen()) cache(file, i);
-      file.Func_Close();
+      if (temporary->m_Files[i].m_Stream.Get_IsOpen()) cache(temporary->m_Files[i].m_Stream, i);
+      if (i < temporary->m_Files.size()) temporary->m_Files[i].m_Stream.Func_Close();
     }
   }
   if (memory)
     for (int i = 0; i < memory->m_Files.size(); ++i) cache(memory->m_Files[i].m_Stream, i);
-  // The entry goes first: finishing may convert again, and a conversion
-  // that finds the entry would wait for it.
-  link.m_PendingResourcesReceive.remove(index);
   if (memory)
     memory->Func_Finish();
   else if (temporary)
@@ -323,12 +340,17 @@ int RFNetworkFiles::Func_Export(TAV::StrongPtr<Root::ResourceFormat> destination
     TAV::Log(0, TAV::Level::Error, "Unexpected null pointer of type: Networking.ConnectionRPC");
     return kFailed;
   }
+  const String uri = URIOf(resource);
+  // Before anything is done to the target: the creator holds the files.
+  if (m_Creator) {
+    TAV::Log(0, TAV::Level::Error, "Incorrectly requesting resource that we ourselves created: " + uri);
+    return kFailed;
+  }
   const LinkPtr link = m_Connection;
   for (const PendingResource& entry : link->m_PendingResourcesReceive) {
     const TAV::StrongPtr<RFNetworkFiles> format = entry.m_RFNetworkFiles.lock();
     if (format && format->m_Resource.lock() == resource) return kPending;
   }
-  const String uri = URIOf(resource);
   bool fromCache = false;
   if (InClient()) {
     fromCache = true;
@@ -362,10 +384,6 @@ int RFNetworkFiles::Func_Export(TAV::StrongPtr<Root::ResourceFormat> destination
   int64_t total = 0;
   for (const ResourceNetworkFile& file : m_Files) total += std::max<int64_t>(file.m_Size, 0);
   if ((total == 0 && !open) || fromCache) return kSuccess;
-  if (m_Creator) {
-    TAV::Log(0, TAV::Level::Error, "Incorrectly requesting resource that we ourselves created: " + uri);
-    return kFailed;
-  }
   link->m_PendingResourcesReceive.push_back(entry);
   // A transfer whose sizes are still open waits for them; nothing asks
   // for it yet.
@@ -508,27 +526,43 @@ void ConnectionRPC::PumpResources() {
     const String uri = URIOf(*format);
     const TAV::StrongPtr<Root::RFMemoryFiles> memory = entry.m_RFMemoryFiles.lock();
     const TAV::StrongPtr<Root::RFTemporaryFiles> temporary = entry.m_RFTemporaryFiles.lock();
+    // Copied: a log callback may run scripts that change the list, and
+    // `entry` with it.
     const int index = entry.m_CurrentFile;
     const int64_t offset = entry.m_CurrentOffset;
-    Root::Stream* source = nullptr;
+    const int32_t version = entry.m_CurrentVersion;
+    // An entry that cannot be sent goes, so that the link's other sends go
+    // on; unless a log callback already took it from the front.
+    auto drop = [&] {
+      if (m_PendingResourcesSend.size() > 0 && m_PendingResourcesSend[0].m_RFNetworkFiles.lock() == format)
+        m_PendingResourcesSend.remove(0);
+    };
+    // The file's stream, looked up again after each log (scripts can set
+    // the target's Files); null, with the error logged, when there is none.
     String path;
-    if (memory && index < memory->m_Files.size()) {
-      source = &memory->m_Files[index].m_Stream;
-      path = memory->m_Files[index].m_Path;
-    } else if (!memory && temporary && index < temporary->m_Files.size()) {
-      Root::ResourceFilename& file = temporary->m_Files[index];
-      path = file.m_Path;
-      // Without its file the bytes cannot be read: nothing is sent.
-      if (!file.m_Stream.Get_IsOpen()) {
-        TAV::Log(0, TAV::Level::Error, "Missing file handle.");
-        return;
+    auto locate = [&]() -> Root::Stream* {
+      if (memory && index < memory->m_Files.size()) {
+        path = memory->m_Files[index].m_Path;
+        return &memory->m_Files[index].m_Stream;
       }
-      source = &file.m_Stream;
-    } else {
+      if (!memory && temporary && index < temporary->m_Files.size()) {
+        Root::ResourceFilename& file = temporary->m_Files[index];
+        path = file.m_Path;
+        if (file.m_Stream.Get_IsOpen()) return &file.m_Stream;
+        // Without its file the bytes cannot be read: nothing is sent.
+        TAV::Log(0, TAV::Level::Error, "Missing file handle.");
+        return nullptr;
+      }
       TAV::Log(0, TAV::Level::Error, "Invalid pending entry.");
-      return;
+      return nullptr;
+    };
+    Root::Stream* source = locate();
+    if (!source) {
+      drop();
+      continue;
     }
     const int64_t size = source->Get_Size();
+    const uintptr_t address = reinterpret_cast<uintptr_t>(source);
     int64_t length = 0;
     if (size != 0) {
       length = std::min(size - offset, kChunkBytes);
@@ -536,21 +570,34 @@ void ConnectionRPC::PumpResources() {
         TAV::Log(0, TAV::Level::Error,
                  "Sent too much data for resource: " + uri + " [" + std::to_string(offset) +
                      ", expected: " + std::to_string(size) + "]");
-        return;
+        drop();
+        continue;
       }
     } else {
       TAV::Log(0, TAV::Level::Warning, "Resource has no data to send: " + uri);
     }
     Debug(Verbose() || Conversions(),
           "Sending chunk " + std::to_string(offset) + "-" + std::to_string(offset + length) + " of " +
-              std::to_string(size) + " from " + path + ":" +
-              std::to_string(reinterpret_cast<uintptr_t>(source)));
-    const uint8_t* bytes = length > 0 ? source->ReadRawAt(offset, length) : nullptr;
-    if (length > 0 && !bytes) return;
+              std::to_string(size) + " from " + path + ":" + std::to_string(address));
+    const uint8_t* bytes = nullptr;
+    if (length > 0) {
+      // A file that scripts replaced meanwhile is read only where it
+      // still has the bytes.
+      source = locate();
+      if (source && source->Get_Size() < offset + length) {
+        TAV::Log(0, TAV::Level::Error, "Invalid pending entry.");
+        source = nullptr;
+      }
+      bytes = source ? source->ReadRawAt(offset, length) : nullptr;
+      if (!bytes) {
+        drop();
+        continue;
+      }
+    }
     Root::StreamMemory arguments;
     arguments.Set_Flags(Root::StreamMemory::Enum_StreamMemoryFlags::E_PointerSwizzle);
     arguments.Func_WriteInt(format->m_ManagedID);
-    arguments.Func_WriteInt(entry.m_CurrentVersion);
+    arguments.Func_WriteInt(version);
     arguments.Func_WriteInt(index);
     arguments.Func_WriteLong(offset);
     // The byte array: its count, then the bytes.
@@ -602,19 +649,13 @@ void ConnectionRPC::Func_NetResourceSize(int32_t ID, const TAV::Array<int64_t>& 
       Root::StreamMemory& stream = memory->m_Files[i].m_Stream;
       const int64_t size = sizes[i];
       const int64_t after = held - stream.Get_Size() + std::max<int64_t>(size, 0);
-      if (size < -1) {
-        LogInvalidSize(uri, size);
-      } else if (size > kMemoryBytes || after > kMemoryBytes) {
-        TAV::Log(0, TAV::Level::Error,
-                 "Size too large to store into memory (" + Readable(size > kMemoryBytes ? size : after) + "): " + uri);
-      } else {
-        stream.Set_Size(0);
-        stream.Set_Size(std::max<int64_t>(size, 0));
-        held = after;
-        continue;
+      if (!MemorySizeFits(uri, size, after, "Size")) {
+        taken = i;
+        break;
       }
-      taken = i;
-      break;
+      stream.Set_Size(0);
+      stream.Set_Size(std::max<int64_t>(size, 0));
+      held = after;
     }
   } else if (temporary) {
     if (sizes.size() != temporary->m_Files.size()) {
@@ -671,23 +712,12 @@ void ConnectionRPC::Func_NetResourceChunk(int32_t ID, int32_t version, int32_t f
   if (entry.m_CurrentFile >= format->m_Files.size()) return;
   const int64_t size = format->m_Files[entry.m_CurrentFile].m_Size;
   const int64_t length = data.size();
-  if (length > size - entry.m_CurrentOffset) {
-    TAV::Log(0, TAV::Level::Error,
-             "Received too much data for resource: " + uri + " [" + std::to_string(entry.m_CurrentOffset + length) +
-                 ", expected: " + std::to_string(size) + "]");
-    return;
-  }
+  if (!ChunkFits(uri, entry.m_CurrentOffset, length, size)) return;
   if (memory) {
     if (entry.m_CurrentFile >= memory->m_Files.size()) return;
     Root::StreamMemory& stream = memory->m_Files[entry.m_CurrentFile].m_Stream;
     // The file was sized to its Size; one a script changed takes no more.
-    if (entry.m_CurrentOffset + length > stream.Get_Size()) {
-      TAV::Log(0, TAV::Level::Error,
-               "Received too much data for resource: " + uri + " [" +
-                   std::to_string(entry.m_CurrentOffset + length) + ", expected: " + std::to_string(stream.Get_Size()) +
-                   "]");
-      return;
-    }
+    if (!ChunkFits(uri, entry.m_CurrentOffset, length, stream.Get_Size())) return;
     if (length > 0) {
       stream.Set_Seek(entry.m_CurrentOffset);
       stream.WriteRaw(data.data(), length);
