@@ -52,6 +52,18 @@ inline TAV::StrongPtr<Root::RFMemoryFiles> MemorySource(const std::vector<std::s
 
 inline std::string Text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
+// The bytes FreeImage writes for the bitmap.
+inline std::string SavedBytes(FREE_IMAGE_FORMAT type, FIBITMAP* bitmap, int flags) {
+  FIMEMORY* memory = FreeImage_OpenMemory();
+  FreeImage_SaveToMemory(type, bitmap, memory, flags);
+  BYTE* data = nullptr;
+  DWORD size = 0;
+  FreeImage_AcquireMemory(memory, &data, &size);
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  FreeImage_CloseMemory(memory);
+  return bytes;
+}
+
 // The bytes of an image FreeImage writes from format-4 pixels (for the
 // JPEG fixture, which no other writer here makes).
 inline std::string FreeImageBytes(FREE_IMAGE_FORMAT type, int width, int height, const std::vector<uint8_t>& bgra,
@@ -59,14 +71,17 @@ inline std::string FreeImageBytes(FREE_IMAGE_FORMAT type, int width, int height,
   FIBITMAP* bitmap = FreeImage_ConvertFromRawBits(const_cast<BYTE*>(bgra.data()), width, height, width * 4, 32,
                                                   0xFF0000, 0x00FF00, 0x0000FF, TRUE);
   FIBITMAP* saved = type == FIF_JPEG ? FreeImage_ConvertTo24Bits(bitmap) : FreeImage_Clone(bitmap);
-  FIMEMORY* memory = FreeImage_OpenMemory();
-  FreeImage_SaveToMemory(type, saved, memory, flags);
-  BYTE* data = nullptr;
-  DWORD size = 0;
-  FreeImage_AcquireMemory(memory, &data, &size);
-  std::string bytes(reinterpret_cast<const char*>(data), size);
-  FreeImage_CloseMemory(memory);
+  std::string bytes = SavedBytes(type, saved, flags);
   FreeImage_Unload(saved);
+  FreeImage_Unload(bitmap);
+  return bytes;
+}
+
+// A one-row TIFF of 16 bits a channel: no 8-bit raster of FreeImage's own.
+inline std::string Rgb16TiffBytes(const std::vector<FIRGB16>& row) {
+  FIBITMAP* bitmap = FreeImage_AllocateT(FIT_RGB16, static_cast<int>(row.size()), 1);
+  std::memcpy(FreeImage_GetScanLine(bitmap, 0), row.data(), row.size() * sizeof(FIRGB16));
+  std::string bytes = SavedBytes(FIF_TIFF, bitmap, TIFF_NONE);
   FreeImage_Unload(bitmap);
   return bytes;
 }
@@ -157,6 +172,9 @@ TEST_F(ImageFormat, RastersComeFromTheToolkitThenFreeImage) {
       {"xpm", kXpm, 4, 2, 1, std::string("\x00\x00\xff\xff\xff\x00\x00\xff", 8)},
       {"tga", tavtest::TgaBytes(2, 2, bgra), 4, 2, 2, std::string(bgra.begin(), bgra.end())},
       {"jpg", tavtest::FreeImageBytes(FIF_JPEG, 2, 2, std::vector<uint8_t>(16, 200), JPEG_QUALITYSUPERB), 4, 2, 2, ""},
+      // 16-bit channels keep their high byte, every pixel written.
+      {"tif", tavtest::Rgb16TiffBytes({{0xFFFF, 0x8000, 0x0000}, {0x0000, 0x0000, 0x1234}}), 4, 2, 1,
+       std::string("\x00\x80\xff\xff\x12\x00\x00\xff", 8)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -180,6 +198,24 @@ TEST_F(ImageFormat, RastersComeFromTheToolkitThenFreeImage) {
         EXPECT_EQ(pixel.m_Alpha, 255);
       }
     }
+  }
+}
+
+// A header claiming 65535 × 65535 pixels (16 GiB) is refused from its
+// header alone, before FreeImage decodes (and allocates) anything.
+TEST_F(ImageFormat, AHeaderClaimingAHugeSizeIsRefusedBeforeDecoding) {
+  std::string tga = tavtest::TgaBytes(1, 1, {1, 2, 3, 4});
+  for (int i = 12; i < 16; ++i) tga[i] = '\xff';
+  for (bool fromFile : {false, true}) {
+    SCOPED_TRACE(fromFile);
+    tavtest::ImageAndFormat made = tavtest::NewImageFormat();
+    TAV::StrongPtr<Root::ResourceFormat> source =
+        fromFile ? TAV::StrongPtr<Root::ResourceFormat>(FileSource({WriteFile("huge.tga", tga)}))
+                 : TAV::StrongPtr<Root::ResourceFormat>(tavtest::MemorySource({tga}));
+    LogCapture log;
+    EXPECT_EQ(made.format->Func_Import(source), 0);
+    EXPECT_TRUE(log.Has(TAV::Level::Error, "Invalid image size: 65535 x 65535."));
+    EXPECT_EQ(made.format->GetImage(), nullptr);
   }
 }
 
@@ -423,6 +459,10 @@ TEST_F(ImageFormat, CreateImageOfABadSizeGivesAnEmptyImage) {
   }
   // Exactly 2^30 bytes is allowed (not made here: the check alone).
   EXPECT_TRUE(GUI::CheckRasterSize(16384, 16384, 4));
+  // Each side fits a 32-bit integer, even when the other side is 0.
+  EXPECT_TRUE(GUI::CheckRasterSize(2147483647.0, 0, 4));
+  EXPECT_FALSE(GUI::CheckRasterSize(2147483648.0, 0, 4));
+  EXPECT_FALSE(GUI::CheckRasterSize(0, 1e12, 4));
   // A side of 0 makes an image without pixels, and says nothing.
   LogCapture log;
   TAV::StrongPtr<Root::Image> empty = GUI::Func_CreateImage(0, 3, Root::Color(1, 2, 3, 4), true);

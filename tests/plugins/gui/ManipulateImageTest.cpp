@@ -204,6 +204,31 @@ TEST_F(ManipulateImage, ABlendOfDifferentSizesIsRefused) {
   EXPECT_EQ(FormatOf(image).m_SubResources.size(), 0);
 }
 
+// The same blend answers its first image; a blend that is only a step
+// (here before a crop) is made again and replaces its earlier image, so
+// the sub-resources stay bounded.
+TEST_F(ManipulateImage, ABlendIsFoundAgainAndARepeatedBlendStepReplacesItsImage) {
+  TAV::StrongPtr<Root::Image> image = Image(2, 2, std::vector<Root::Color>(4, kWhite));
+  TAV::StrongPtr<Root::Image> mask = Image(2, 2, std::vector<Root::Color>(4, {10, 20, 30, 255}));
+  GUI::RFImage& format = FormatOf(image);
+  const auto blend = [&](float cropWidth) {
+    return format.Func_ManipulateImage(
+        Parameters({0.f, 0.f, cropWidth, 1.f}, {1.f, 1.f}, kWhite, mask, Mode::E_Multiplicative));
+  };
+  TAV::StrongPtr<Root::Image> first = blend(1.f);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(blend(1.f), first);
+  EXPECT_EQ(format.m_SubResources.size(), 1);
+  TAV::StrongPtr<Root::Image> cropped = blend(0.5f);
+  ASSERT_TRUE(cropped);
+  EXPECT_EQ(blend(0.5f), cropped);
+  EXPECT_EQ(format.m_SubResources.size(), 2);
+  for (const TAV::StrongPtr<Root::Resource>& resource : format.m_SubResources) EXPECT_NE(resource, first);
+  EXPECT_TRUE(blend(0.25f));
+  EXPECT_EQ(format.m_SubResources.size(), 3);
+  EXPECT_EQ(format.Derived().Size(), 3u);
+}
+
 // Sizes from scripts: a size that is no number, negative or beyond 2^30
 // bytes is refused with the sizes named, and nothing is derived.
 TEST_F(ManipulateImage, SizesBeyondReasonAreRefusedAndNothingIsCached) {
@@ -223,6 +248,8 @@ TEST_F(ManipulateImage, SizesBeyondReasonAreRefusedAndNothingIsCached) {
       {"crop NaN", image, Parameters({0.f, 0.f, nan, 1.f}), "Invalid image size: nan x 2."},
       {"crop negative", image, Parameters({0.f, 0.f, -1.f, 1.f}), "Invalid image size: -4 x 2."},
       {"crop huge", image, Parameters({0.f, 0.f, 1e9f, 1e9f}), "Invalid image size: 4000000000 x 2000000000."},
+      {"scale 1e12 by 0", image, Parameters({0.f, 0.f, 1.f, 1.f}, {1e12f, 0.f}),
+       "Invalid image size: 3999999983616 x 0."},
       {"svg scale 1e9", svg, Parameters({0.f, 0.f, 1.f, 1.f}, {1e9f, 1e9f}),
        "Invalid image size: 10499999744 x 3200000000."},
   };

@@ -179,6 +179,12 @@ TEST_F(RenderContextDrawing, OutsideADrawEventEveryCallWarnsOnceAndDrawsNothing)
     EXPECT_EQ(log.Messages(), std::vector<std::string>{kIdle}) << name;
     EXPECT_TRUE(log.Has(TAV::Level::Warning, kIdle)) << name;
   }
+  // A curve of 2^31 - 1 points fills no buffer without a painter.
+  {
+    LogCapture log;
+    context->Func_Draw3DBezier({0, 0, 0}, {9, 0, 0}, {9, 9, 0}, {0, 9, 0}, INT32_MAX, kRed);
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{kIdle});
+  }
   EXPECT_EQ(painter.calls, std::vector<std::string>());
   EXPECT_EQ(context->Func_GetTextDimensions("text", nullptr, 0), Vector2(0, 0));
   // Inside the event each of them draws.

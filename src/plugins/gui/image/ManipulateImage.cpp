@@ -126,9 +126,12 @@ TAV::StrongPtr<Root::Image> DerivedImageCache::Find(const Root::ImageParameters&
 TAV::StrongPtr<Root::Image> DerivedImageCache::Add(const Root::ImageParameters& parameters,
                                                    const TAV::StrongPtr<Root::Image>& image) {
   if (auto found = mEntries.find(parameters); found != mEntries.end()) {
+    // The image it replaces leaves too, or it would stay a sub-resource.
+    TAV::StrongPtr<Root::Image> replaced = found->second->image.lock();
     found->second->image = image;
     mOrder.splice(mOrder.end(), mOrder, found->second);
-    return {};
+    if (replaced.Ptr() == image.Ptr()) return {};
+    return replaced;
   }
   TAV::StrongPtr<Root::Image> leaving;
   if (mEntries.size() >= kCapacity) {
@@ -243,6 +246,7 @@ TAV::StrongPtr<Root::Image> RFImage::Func_ManipulateImage(const Root::ImageParam
   if (blending) {
     record.m_BlendingImage = parameters.m_BlendingImage;
     record.m_BlendingImageMode = parameters.m_BlendingImageMode;
+    record.m_CachedBlendingResourceFormat = blending;
     const Raster& mask = blending->m_Image;
     if (!HasPixels(raster) || !HasPixels(mask)) {
       TAV::Log(0, TAV::Level::Error, "Image is not available.");

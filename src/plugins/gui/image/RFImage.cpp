@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "base/Log.h"
@@ -185,8 +186,9 @@ bool WriteFile(Root::ResourceFilename& file, const std::shared_ptr<gui_image>& r
 }  // namespace
 
 bool CheckRasterSize(double width, double height, int bytesPerPixel) {
-  if (!std::isnan(width) && !std::isnan(height) && width >= 0 && height >= 0 &&
-      width * height * bytesPerPixel <= static_cast<double>(kMaxRasterBytes)) {
+  constexpr double kMaxSide = std::numeric_limits<int32_t>::max();
+  if (!std::isnan(width) && !std::isnan(height) && width >= 0 && height >= 0 && width <= kMaxSide &&
+      height <= kMaxSide && width * height * bytesPerPixel <= static_cast<double>(kMaxRasterBytes)) {
     return true;
   }
   TAV::Log(0, TAV::Level::Error, "Invalid image size: " + SizeText(width) + " x " + SizeText(height) + ".");
