@@ -13,7 +13,10 @@
 #include "model/system/SystemInfo.h"
 #include "platform/sys/Utf8.h"
 #include "platform/ui/Key.h"
+#include "model/stream/StreamMemory.h"
 #include "plugins/gui/control/ControlEvents.h"
+#include "plugins/gui/controls/Container.h"
+#include "plugins/gui/controls/Label.h"
 
 namespace tavtest {
 namespace {
@@ -346,6 +349,40 @@ TEST_F(ControlEvents, AControlWithoutAWidgetRaisesNothing) {
   EXPECT_EQ(widget->first_listener() == nullptr || widget->first_listener()->removed, true);
   GUI::Func_Tick();
   EXPECT_TRUE(Runs().empty());
+}
+
+// Create called again by a script on a live control (its class's node and
+// the control's) keeps the one widget: a second would leak the first and
+// leave it on screen with the control's listener. Input still reaches the
+// control through the widget it kept.
+TEST_F(ControlEvents, CreateOnALiveControlKeepsItsWidgetAndItsEvents) {
+  StartHost();
+  const TAV::StrongPtr<GUI::Control> controls[] = {GUI::Label::Func__New(), GUI::Container::Func__New()};
+  for (const TAV::StrongPtr<GUI::Control>& control : controls) {
+    Runs().clear();
+    control->m_Name = "C";
+    control->Func_Create();
+    gui_widget* widget = control->GetWidget();
+    ASSERT_NE(widget, nullptr);
+    control->evt_Clicked = Lua("this:Create() GUI.Control.Create(this) this.Name = 'created'");
+    Click(*control);
+    EXPECT_EQ(control->m_Name, "created");
+    EXPECT_EQ(control->GetWidget(), widget);
+    control->evt_Clicked = {};
+    control->evt_MousePressed = Internal();
+    mRoot->add(widget);
+    widget->set_border(0);
+    widget->move({10, 10});
+    widget->set_inner_size({80, 40});
+    Drain();
+    MoveTo(*widget, {5, 5});
+    Button(ui::MouseButton::Left, true);
+    Button(ui::MouseButton::Left, false);
+    ASSERT_EQ(Runs().size(), 1u);
+    EXPECT_EQ(Runs()[0].object, control.Ptr());
+    control->Func_Destroy();
+    GUI::Func_Tick();
+  }
 }
 
 }  // namespace

@@ -574,6 +574,32 @@ TEST_F(Controls, DestroyRaisesAWindowsDestroyedEventAfterTheChildrenWentDown) {
   }
 }
 
+// A Destroyed handler that destroys its window again: the event runs once,
+// and the tear-down still finishes (the widget released, the children down).
+void DestroyAgain(TAV::StrongPtr<TAV::Abstract> object, TAV::StrongPtr<TAV::Abstract>, const TAV::Array<Root::Variant>&) {
+  ++DestroyedWindow::Saw().runs;
+  static_cast<DestroyedWindow&>(*object).Func_Destroy();
+}
+
+TEST_F(Controls, ADestroyedHandlerThatDestroysItsWindowRunsOnce) {
+  DestroyedWindow::Saw() = {};
+  TAV::StrongPtr<DestroyedWindow> window = DestroyedWindow::Func__New();
+  MakeWindow(*window);
+  window->m_Frozen = true;
+  window->mScript = Root::Script::Func__New();
+  window->mScript->Setup(Root::Enum_ScriptLanguage::E_Internal, &DestroyAgain, "");
+  window->Func_Create();
+  window->Func__Add_Children(NewLabel());
+  window->Func_Destroy();
+  EXPECT_EQ(DestroyedWindow::Saw().runs, 1);
+  EXPECT_EQ(window->GetWidget(), nullptr);
+  EXPECT_EQ(window->m_Children.at(0)->GetWidget(), nullptr);
+  // A later destroy raises it again, once.
+  window->Func_Create();
+  window->Func_Destroy();
+  EXPECT_EQ(DestroyedWindow::Saw().runs, 2);
+}
+
 TEST_F(Controls, TheEditorDataIsComparedButNeverStored) {
   TAV::StrongPtr<Label> label = NewLabel(), other = NewLabel();
   using Style = GUI::ControlEditorData::Enum_ControlEditorStyle;

@@ -137,6 +137,10 @@ void Control::Func_Create() {
   widget->add_listener(&gControlListener, ListenerKey(), false, false);
 }
 
+void Control::CreateWidget() {
+  if (!m_Widget) Func_Create();
+}
+
 void Control::Func_Destroy() {
   if (m_Widget) m_Widget->show(false);
   Func_DestroyChildren();
@@ -146,10 +150,14 @@ void Control::Func_Destroy() {
   for (const TAV::StrongPtr<Control>& child : m_Children)
     if (child) child->m_Parent = self;
   // A window tells its scripts, frozen or not (the event call without the
-  // frozen test); nothing runs for an empty or invalid script.
-  if (TAV::gAPI && IsA(Window::sType.lock())) {
+  // frozen test); nothing runs for an empty or invalid script. Once per
+  // destroy: a handler that destroys the window again finishes the tear-down
+  // without raising it again.
+  if (TAV::gAPI && !mRaisingDestroyed.on && IsA(Window::sType.lock())) {
     const WindowEvent destroyed = DestroyedEvent();
+    mRaisingDestroyed.on = true;
     Root::CallEvent(Root::EventSourceOf(*this), destroyed.node, destroyed.script, {}, {});
+    mRaisingDestroyed.on = false;
   }
   if (gui_widget* widget = m_Widget.release()) {
     widget->remove_listener(nullptr, ListenerKey());

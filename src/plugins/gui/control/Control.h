@@ -143,7 +143,7 @@ extern ControlListener gControlListener;
   X(C, BIND, TotalSize, TAV::Getter<&Control::Get_TotalSize>)                                       \
   X(C, BIND, EditorBorder, TAV::Getter<&Control::Get_EditorBorder>)                                 \
   X(C, BIND, ConcreteTheme, TAV::Getter<&Control::Get_ConcreteTheme>)                               \
-  X(C, BIND, Create, TAV::Function<&Control::Func_Create>)                                          \
+  X(C, BIND, Create, TAV::Function<&Control::CreateWidget>)                                         \
   X(C, BIND, Destroy, TAV::Function<&Control::Func_Destroy>)                                        \
   X(C, BIND, Recreate, TAV::Function<&Control::Func_Recreate>)                                      \
   X(C, BIND, Refresh, (TAV::Function<&Control::Func_Refresh, &Control::NoArea>))                     \
@@ -156,11 +156,11 @@ extern ControlListener gControlListener;
 
 // The rows every class derived from the control binds for itself, after its
 // own: its concrete theme, the making and taking down of its widget, its
-// factory and its clone.
+// factory and its clone. Create is the control's one entry for every class.
 // clang-format off
 #define GUI_CONTROL_CLASS_ROWS(X, C, K)                          \
   X(C, BIND, ConcreteTheme, TAV::Getter<&K::Get_ConcreteTheme>)  \
-  X(C, BIND, Create, TAV::Function<&K::Func_Create>)             \
+  X(C, BIND, Create, TAV::Function<&Control::CreateWidget>)      \
   X(C, BIND, Destroy, TAV::Function<&K::Func_Destroy>)           \
   X(C, BIND, _New, TAV::Constructor<&K::Func__New>)              \
   X(C, BIND, _Clone, TAV::Clone<K>)
@@ -199,6 +199,10 @@ class Control : public TAV::ApiObject<Control, Root::Instance> {
   // Configures the widget a derived class has just made; a plain control
   // makes none, and then nothing happens.
   virtual void Func_Create();
+  // What scripts call as Create: Func_Create for a control without a
+  // widget, nothing for one that has one (a second widget would leak the
+  // first and leave it on screen carrying this control's listener).
+  void CreateWidget();
   // Hides the widget, takes the children's down, leaves the parent (windows
   // excepted) and hands the widget to the released-widget queue.
   virtual void Func_Destroy();
@@ -289,8 +293,23 @@ class Control : public TAV::ApiObject<Control, Root::Instance> {
     TAV::StrongPtr<Root::Script> script;
   };
   virtual WindowEvent DestroyedEvent() const { return {}; }
+  // Adds the child's widget to this control's container widget, or takes
+  // it out (true when this control's widget is a container and the child
+  // has a widget).
+  void JoinLayout(Control& child, bool relayout);
+  bool LeaveLayout(Control& child);
 
  private:
+  // Set while the window's Destroyed event runs: a handler that destroys
+  // the window again does not raise it again. Never copied.
+  struct ReentryFlag {
+    bool on = false;
+    ReentryFlag() = default;
+    ReentryFlag(const ReentryFlag&) {}
+    ReentryFlag& operator=(const ReentryFlag&) { return *this; }
+  };
+  ReentryFlag mRaisingDestroyed;
+
   // Whether the control is the candidate or one of its ancestors (adding
   // the candidate below this control would close a loop).
   bool IsSelfOrAncestor(const Control* candidate) const;
@@ -299,11 +318,6 @@ class Control : public TAV::ApiObject<Control, Root::Instance> {
   bool Admits(const TAV::StrongPtr<Control>& child) const;
   // The key of this control's registrations on its widget.
   std::intptr_t ListenerKey() const { return reinterpret_cast<std::intptr_t>(&mWeakThis); }
-  // Adds the child's widget to this control's container widget, or takes
-  // it out (true when this control's widget is a container and the child
-  // has a widget).
-  void JoinLayout(Control& child, bool relayout);
-  bool LeaveLayout(Control& child);
 };
 
 }  // namespace GUI

@@ -12,11 +12,7 @@ namespace GUI {
   X(C, FIELD, Text, String, , via, accessors)                                          \
   X(C, FIELD, BorderLightColor, Root::Color, (0, 0, 0, 0), stylevia, accessors)         \
   X(C, FIELD, BorderDarkColor, Root::Color, (0, 0, 0, 0), stylevia, accessors)          \
-  X(C, BIND, ConcreteTheme, TAV::Getter<&Button::Get_ConcreteTheme>)                   \
-  X(C, BIND, Create, TAV::Function<&Button::Func_Create>)                              \
-  X(C, BIND, Destroy, TAV::Function<&Button::Func_Destroy>)                            \
-  X(C, BIND, _New, TAV::Constructor<&Button::Func__New>)                               \
-  X(C, BIND, _Clone, TAV::Clone<Button>)
+  GUI_CONTROL_CLASS_ROWS(X, C, Button)
 // clang-format on
 
 class Button : public TAV::ApiObject<Button, Control> {

@@ -3,7 +3,6 @@
 #include "base/SerialMembers.h"
 #include "model/ArrayAccessors.h"
 #include "model/script/Script.h"
-#include "plugins/gui/control/Alignment.h"
 #include "plugins/gui/render/RenderContext.h"
 #include "toolkit/Sizer.h"
 
@@ -51,9 +50,7 @@ void Container::Func_Create() {
     // A child that has a widget already keeps it (a second one would leak
     // the first).
     if (!child->GetWidget()) child->Func_Create();
-    if (gui_widget* widget = child->GetWidget())
-      sizer->add_child(widget, ToolkitAlignment(static_cast<std::uint32_t>(child->Get_Alignment())),
-                       child->Get_Weight(), false);
+    JoinLayout(*child, false);
   }
   if (!m_Children.empty()) sizer->fit(false);
   Control::Func_Create();
