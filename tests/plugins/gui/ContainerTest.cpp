@@ -57,18 +57,11 @@ class Probe : public TAV::ApiObject<Probe, Control> {
   int earlierPlacements = 0;
 };
 
-class Containers : public tavtest::GUIAPI {
+class Containers : public tavtest::GUIWidgets {
  protected:
   void SetUp() override {
-    GUIAPI::SetUp();
-    gui_application::instance()->initialize(0, nullptr);
-    TAV::ProcessResourceFormats();
+    GUIWidgets::SetUp();
     Root::SystemInfo::Set_Dpi(96);
-  }
-  void TearDown() override {
-    Root::ResourceFormat::s_ResourceFormats.clear();
-    Root::FontParameters::s_ManagedFonts.clear();
-    GUIAPI::TearDown();
   }
 
   // A container of the style holding `count` probes, not yet created.

@@ -38,18 +38,8 @@ class Frame : public TAV::ApiObject<Frame, Control> {
   gui_size mClient{120, 40};
 };
 
-class ControlPictures : public tavtest::GUIAPI {
+class ControlPictures : public tavtest::GUIWidgets {
  protected:
-  void SetUp() override {
-    GUIAPI::SetUp();
-    gui_application::instance()->initialize(0, nullptr);
-    TAV::ProcessResourceFormats();
-  }
-  void TearDown() override {
-    Root::ResourceFormat::s_ResourceFormats.clear();
-    Root::FontParameters::s_ManagedFonts.clear();
-    GUIAPI::TearDown();
-  }
 
   // The frame shown with the control in it, once every message is handled.
   static ui::Surface Shown(Frame& frame, const TAV::StrongPtr<Control>& control) {

@@ -43,18 +43,8 @@ class Box : public TAV::ApiObject<Box, Control> {
   std::int32_t mStyle = GUI_SIZER_NONE;
 };
 
-class Controls : public tavtest::GUIAPI {
+class Controls : public tavtest::GUIWidgets {
  protected:
-  void SetUp() override {
-    GUIAPI::SetUp();
-    gui_application::instance()->initialize(0, nullptr);
-    TAV::ProcessResourceFormats();
-  }
-  void TearDown() override {
-    Root::ResourceFormat::s_ResourceFormats.clear();
-    Root::FontParameters::s_ManagedFonts.clear();
-    GUIAPI::TearDown();
-  }
 
   static TAV::StrongPtr<Label> NewLabel(const String& name = "") {
     TAV::StrongPtr<Label> label = Label::Func__New();

@@ -5,10 +5,13 @@
 // test.
 #include "kit/RootAPIFixture.h"
 #include "engine/lua/ScriptContext.h"
+#include "engine/start/StartUp.h"
 #include "model/filesystem/Filesystem.h"
+#include "model/image/Image.h"
 #include "model/resource/Resource.h"
 #include "plugins/gui/lifecycle/Lifecycle.h"
 #include "plugins/gui/registration/Registration.h"
+#include "toolkit/Application.h"
 #include "toolkit/Widget.h"
 
 namespace tavtest {
@@ -32,6 +35,22 @@ class GUIAPI : public RootAPI {
     Root::SystemInfo::Edit_Resources().clear();
     TAV::SetScriptWaitPump(nullptr);
     RootAPI::TearDown();
+  }
+};
+
+// The same with the toolkit started and the resource formats listed, for
+// tests that make widgets and fonts.
+class GUIWidgets : public GUIAPI {
+ protected:
+  void SetUp() override {
+    GUIAPI::SetUp();
+    gui_application::instance()->initialize(0, nullptr);
+    TAV::ProcessResourceFormats();
+  }
+  void TearDown() override {
+    Root::ResourceFormat::s_ResourceFormats.clear();
+    Root::FontParameters::s_ManagedFonts.clear();
+    GUIAPI::TearDown();
   }
 };
 
