@@ -478,6 +478,26 @@ TEST_F(Transfers, ALogCallbackOnCompletionKeepsItsChangeToTheList) {
   }
 }
 
+// The cache says it stores a received file once it has read it: a log
+// callback that then empties the files leaves nothing half read.
+TEST_F(Transfers, ACallbackOnTheCachesLineFindsTheFileStored) {
+  const std::vector<File> files = {{"a.bin", Pattern(3000, 17)}};
+  const ResourcePtr shared = MemoryResource(files);
+  const ResourcePtr received = Share(shared);
+  ASSERT_TRUE(received);
+  bool reacted = false;
+  LogReaction reaction([&](const std::string& message) {
+    if (reacted || message.rfind("Creating cache file '", 0) != 0) return;
+    reacted = true;
+    const TAV::StrongPtr<Root::RFMemoryFiles> memory = FindFormat<Root::RFMemoryFiles>(received);
+    if (memory) memory->m_Files.clear();
+  });
+  Fetch<Root::RFMemoryFiles>(received);
+  EXPECT_TRUE(reacted);
+  Root::StreamMemory cached;
+  EXPECT_TRUE(Root::Filesystem::CacheSearch(cached, TAV::HashMD5(files[0].bytes), true));
+}
+
 // A sending entry that cannot be sent is logged once and leaves the list:
 // the transfer behind it goes on.
 TEST_F(Transfers, AnEntryThatCannotBeSentMakesWay) {

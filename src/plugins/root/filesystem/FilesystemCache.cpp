@@ -93,8 +93,8 @@ String Filesystem::CacheSave(Stream& stream, const String& hash) {
     position += kRecordHeader + length;
   }
   file.Set_Seek(position);
-  TAV::Log(0, TAV::Level::Debug,
-           (position > 0 ? "Continuing cache file '" : "Creating cache file '") + path + "' for: " + computed);
+  const String opening =
+      (position > 0 ? "Continuing cache file '" : "Creating cache file '") + path + "' for: " + computed;
   file.Func_WriteLong(HashWord(computed, 0));
   file.Func_WriteLong(HashWord(computed, 16));
   file.Func_WriteLong(-1);
@@ -104,6 +104,9 @@ String Filesystem::CacheSave(Stream& stream, const String& hash) {
     Headerless headerless;
     compressed = stream.Func_Compress(file, -1, 1);
   }
+  // Said once the stream is read: a log line may run a script, and the
+  // caller's stream may belong to files that script replaces.
+  TAV::Log(0, TAV::Level::Debug, opening);
   if (!compressed) {
     TAV::Log(0, TAV::Level::Warning, "Could not write cache file '" + path + "' for: " + hash);
     return String();
