@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <FreeImage.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -115,7 +116,9 @@ class ImageFormat : public tavtest::GUIAPI {
  protected:
   void SetUp() override {
     GUIAPI::SetUp();
-    mFolder = Root::Filesystem::Get_DataPath() + "/image-format-test";
+    // One folder per process: the shards of this executable run at once
+    // over one data root, and each removes its folder when a test ends.
+    mFolder = Root::Filesystem::Get_DataPath() + "/image-format-test-" + std::to_string(getpid());
     std::filesystem::create_directories(mFolder);
   }
   void TearDown() override {
