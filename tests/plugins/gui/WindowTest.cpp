@@ -12,6 +12,7 @@
 #include "platform/ui/Key.h"
 #include "platform/ui/Windows.h"
 #include "plugins/gui/controls/Container.h"
+#include "plugins/gui/image/RFImage.h"
 #include "plugins/gui/controls/Label.h"
 #include "plugins/gui/window/Window.h"
 #include "plugins/root/config/Config.h"
@@ -349,6 +350,34 @@ TEST_F(Windows, TabMovesTheFocusBetweenTheWindowsButtons) {
   ASSERT_EQ(Runs().size(), 2u);
   EXPECT_EQ(Runs()[0].object, second.Ptr());
   EXPECT_EQ(Runs()[1].object, first.Ptr());
+}
+
+// The icon waits for its image: set while the image loads, it appears in
+// the frame in the step in which loading ends.
+TEST_F(Windows, AnIconSetWhileItsImageLoadsAppearsWhenLoadingEnds) {
+  TAV::StrongPtr<Root::Image> image = Root::Image::Func__New();
+  TAV::StrongPtr<GUI::RFImage> format = GUI::RFImage::Func__New();
+  format->SetImage(GUI::NewRaster(16, 16, 4));
+  format->m_Resource = image;
+  format->m_Status = Root::Enum_ResourceFormatStatus::E_Pending;
+  image->Func__Add_Formats(format);
+  image->Set_RFImage(format);
+  WindowPtr window = NewWindow();
+  window->Func_Show(nullptr, false);
+  window->Set_Icon(image);
+  // The frame's icon, read by replacing it with itself.
+  const auto icon = [&] {
+    const ui::LResult current = ui::SendMessage(Handle(*window), ui::Message::SetIcon,
+                                                static_cast<ui::WParam>(ui::IconSize::Big), 0);
+    ui::SendMessage(Handle(*window), ui::Message::SetIcon, static_cast<ui::WParam>(ui::IconSize::Big), current);
+    return current;
+  };
+  Root::SystemInfo::Tick();
+  EXPECT_EQ(icon(), 0);
+  format->m_Status = Root::Enum_ResourceFormatStatus::E_Success;
+  Root::SystemInfo::Tick();
+  EXPECT_NE(icon(), 0);
+  EXPECT_EQ(window->Get_Icon().lock().Ptr(), image.Ptr());
 }
 
 // Equality and clones: the control part and the window's members, not the
