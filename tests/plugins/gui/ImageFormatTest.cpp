@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "GUIAPIFixture.h"
@@ -115,7 +116,8 @@ class ImageFormat : public tavtest::GUIAPI {
  protected:
   void SetUp() override {
     GUIAPI::SetUp();
-    mFolder = Root::Filesystem::Get_DataPath() + "/image-format-test";
+    // One folder per process: the shards of this program run side by side.
+    mFolder = Root::Filesystem::Get_DataPath() + "/image-format-test-" + std::to_string(getpid());
     std::filesystem::create_directories(mFolder);
   }
   void TearDown() override {

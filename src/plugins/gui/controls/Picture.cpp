@@ -34,9 +34,7 @@ void PictureListener::on_resize(gui_size_event&, std::intptr_t key) {
 void Picture::Func_Create() {
   m_Widget.reset(new gui_staticimage(0, 0));
   Control::Func_Create();
-  // The key the control's listener has too: the address of the weak self pointer.
-  const auto key = reinterpret_cast<std::intptr_t>(&mWeakThis);
-  m_Widget->add_listener(&gPictureListener, key, false, true);
+  m_Widget->add_listener(&gPictureListener, ListenerKey(), false, true);
   Set_Image(m_Image);
 }
 

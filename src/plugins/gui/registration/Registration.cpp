@@ -2,6 +2,7 @@
 
 #include "engine/RegistrationRule.h"
 #include "plugins/gui/window/Config.h"
+#include "plugins/gui/window/Popup.h"
 #include "plugins/gui/window/Window.h"
 #include "plugins/gui/controls/Button.h"
 #include "plugins/gui/controls/Container.h"
@@ -32,6 +33,7 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Label>("GUI.Label"),
     TAV::ObjectClass<Picture>("GUI.Picture"),
     TAV::ObjectClass<Spacer>("GUI.Spacer"),
+    TAV::ObjectClass<Popup>("GUI.Popup"),
     TAV::ObjectClass<Container>("GUI.Container"),
     TAV::ObjectClass<Window>("GUI.Window"),
     TAV::ObjectClass<RFFont>("GUI.RFFont"),
@@ -45,7 +47,7 @@ constexpr TAV::EntryList kEntries[] = {&NamespaceBindingEntries, &ConfigBindingE
                                        &ResourceImageParametersMetadataBindingEntries, &RFFontBindingEntries,
                                        &RFImageBindingEntries, &ControlEditorDataBindingEntries, &ControlBindingEntries,
                                        &ButtonBindingEntries, &LabelBindingEntries, &PictureBindingEntries,
-                                       &SpacerBindingEntries, &ContainerBindingEntries};
+                                       &SpacerBindingEntries, &PopupBindingEntries, &ContainerBindingEntries};
 
 const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GUI_NAMED_HANDLES)};
 
