@@ -248,7 +248,9 @@ TEST_F(GUITypeRegistration, AMissingClassIsReportedOnceAndTheOthersRegister) {
              <class Name="Control" Type="Root.Instance"/>
              <class Name="Button" Type="GUI.Control"/>
              <class Name="Label" Type="GUI.Control"/>
+             <class Name="Picture" Type="GUI.Control"/>
              <class Name="Spacer" Type="GUI.Control"/>
+             <class Name="Popup" Type="GUI.Control"/>
              <class Name="Container" Type="GUI.Control"/>
              <class Name="Window" Type="GUI.Control"/>
              <class Name="RFFont" Type="Root.ResourceFormat"/>

@@ -306,6 +306,10 @@ class Control : public TAV::ApiObject<Control, Root::Instance> {
   // it out (true when this control's widget is a container and the child
   // has a widget).
   void JoinLayout(Control& child, bool relayout);
+  // Every child's widget joined in the children's order, without a layout
+  // pass: made when the child has none, kept when it has one (a second
+  // would leak the first).
+  void JoinChildren();
   // The key of this control's registrations on its widget.
   std::intptr_t ListenerKey() const { return reinterpret_cast<std::intptr_t>(&mWeakThis); }
   bool LeaveLayout(Control& child);

@@ -58,6 +58,15 @@ void Control::JoinLayout(Control& child, bool relayout) {
   static_cast<gui_container*>(widget)->add_child(child.m_Widget.get(), alignment, child.Get_Weight(), relayout);
 }
 
+void Control::JoinChildren() {
+  for (int i = 0; i < m_Children.size(); ++i) {
+    const ControlPtr child = m_Children.at(i);
+    if (!child) continue;
+    if (!child->GetWidget()) child->Func_Create();
+    JoinLayout(*child, false);
+  }
+}
+
 ControlPtr Control::Func__GetAt_Children(int index) const { return m_Children.at(index); }
 
 void Control::Func__Add_Children(const ControlPtr& child) {

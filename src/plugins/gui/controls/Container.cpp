@@ -44,14 +44,7 @@ void Container::Func_Destroy() {
 void Container::Func_Create() {
   auto* sizer = new gui_sizer(LayoutBit(m_ContainerStyle), m_ColumnCount, 1);
   m_Widget.reset(sizer);
-  for (int i = 0; i < m_Children.size(); ++i) {
-    const TAV::StrongPtr<Control> child = m_Children.at(i);
-    if (!child) continue;
-    // A child that has a widget already keeps it (a second one would leak
-    // the first).
-    if (!child->GetWidget()) child->Func_Create();
-    JoinLayout(*child, false);
-  }
+  JoinChildren();
   if (!m_Children.empty()) sizer->fit(false);
   Control::Func_Create();
 }

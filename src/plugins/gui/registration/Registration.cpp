@@ -2,10 +2,12 @@
 
 #include "engine/RegistrationRule.h"
 #include "plugins/gui/window/Config.h"
+#include "plugins/gui/window/Popup.h"
 #include "plugins/gui/window/Window.h"
 #include "plugins/gui/controls/Button.h"
 #include "plugins/gui/controls/Container.h"
 #include "plugins/gui/controls/Label.h"
+#include "plugins/gui/controls/Picture.h"
 #include "plugins/gui/controls/Spacer.h"
 #include "plugins/gui/font/RFFont.h"
 #include "plugins/gui/image/RFImage.h"
@@ -29,7 +31,9 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Control>("GUI.Control"),
     TAV::ObjectClass<Button>("GUI.Button"),
     TAV::ObjectClass<Label>("GUI.Label"),
+    TAV::ObjectClass<Picture>("GUI.Picture"),
     TAV::ObjectClass<Spacer>("GUI.Spacer"),
+    TAV::ObjectClass<Popup>("GUI.Popup"),
     TAV::ObjectClass<Container>("GUI.Container"),
     TAV::ObjectClass<Window>("GUI.Window"),
     TAV::ObjectClass<RFFont>("GUI.RFFont"),
@@ -42,8 +46,8 @@ constexpr TAV::EntryList kEntries[] = {&NamespaceBindingEntries, &ConfigBindingE
                                        &RenderContextBindingEntries, &RendererBindingEntries, &WindowBindingEntries,
                                        &ResourceImageParametersMetadataBindingEntries, &RFFontBindingEntries,
                                        &RFImageBindingEntries, &ControlEditorDataBindingEntries, &ControlBindingEntries,
-                                       &ButtonBindingEntries, &LabelBindingEntries,
-                                       &SpacerBindingEntries, &ContainerBindingEntries};
+                                       &ButtonBindingEntries, &LabelBindingEntries, &PictureBindingEntries,
+                                       &SpacerBindingEntries, &PopupBindingEntries, &ContainerBindingEntries};
 
 const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GUI_NAMED_HANDLES)};
 

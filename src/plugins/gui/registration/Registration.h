@@ -35,7 +35,9 @@ std::span<const TAV::BindingEntry> RFImageBindingEntries();
 std::span<const TAV::BindingEntry> ControlBindingEntries();
 std::span<const TAV::BindingEntry> ButtonBindingEntries();
 std::span<const TAV::BindingEntry> LabelBindingEntries();
+std::span<const TAV::BindingEntry> PictureBindingEntries();
 std::span<const TAV::BindingEntry> SpacerBindingEntries();
+std::span<const TAV::BindingEntry> PopupBindingEntries();
 std::span<const TAV::BindingEntry> ContainerBindingEntries();
 
 // What the plug-in's native code tells the registration rule (its binding

@@ -1,0 +1,14 @@
+// The binding source of GUI.Popup: its member table.
+#include "bind/LuaFamilies.h"
+#include "plugins/gui/registration/Registration.h"
+#include "plugins/gui/window/Popup.h"
+#include "plugins/gui/window/Window.h"
+
+namespace GUI {
+
+std::span<const TAV::BindingEntry> PopupBindingEntries() {
+  static const TAV::BindingEntry kEntries[] = {TAV_BINDING_ENTRIES(Popup, "GUI.Popup", GUI_POPUP_MEMBERS)};
+  return kEntries;
+}
+
+}  // namespace GUI
