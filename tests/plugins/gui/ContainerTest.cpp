@@ -9,7 +9,6 @@
 
 #include "GUIAPIFixture.h"
 #include "engine/start/StartUp.h"
-#include "kit/PluginHost.h"
 #include "model/script/Script.h"
 #include "model/text/Text.h"
 #include "plugins/gui/controls/Container.h"
@@ -311,21 +310,7 @@ TEST_F(Containers, AFrozenSpacerIsASizerAndAnyOtherASpacerWidget) {
   }
 }
 
-// Root and GUI registered as start-up registers them, mirrored into Lua.
-class SpacerNodes : public tavtest::PluginHost {
- protected:
-  SpacerNodes() : PluginHost("", {{"GUI", GUI::Preregister, GUI::Register}}) {}
-  void SetUp() override {
-    PluginHost::SetUp();
-    gui_application::instance()->initialize(0, nullptr);
-  }
-  void TearDown() override {
-    GUI::Func_Tick();
-    Root::SystemInfo::s_Ticks.clear();
-    PluginHost::TearDown();
-    GUI::Registrar().FillHandles();
-  }
-};
+using SpacerNodes = tavtest::GUINodes;
 
 TEST_F(SpacerNodes, TheSpacersOwnTextColorStoresOnlyAndTheControlsGoesThroughItsSetter) {
   TAV::StrongPtr<Spacer> spacer = Spacer::Func__New();

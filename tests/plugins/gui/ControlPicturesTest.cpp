@@ -1,7 +1,7 @@
 // Created controls in a shown toolkit window on the headless window system,
 // against golden images (golden/): labels native and custom-drawn in DejaVu
 // Sans 12 at 96 and 144 DPI, with a transparent and an opaque background;
-// containers laying labels out.
+// containers laying labels out; a picture of an SVG at 96 and 144 DPI.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -16,6 +16,7 @@
 #include "plugins/gui/control/Control.h"
 #include "plugins/gui/controls/Container.h"
 #include "plugins/gui/controls/Label.h"
+#include "plugins/gui/controls/Picture.h"
 #include "toolkit/Application.h"
 #include "toolkit/Font.h"
 #include "toolkit/Window.h"
@@ -122,6 +123,31 @@ TEST_F(ControlPictures, AVerticalContainerOfThreeLabelsAndAGridOfFour) {
       container->Func__Add_Children(label);
     }
     EXPECT_TRUE(tavtest::MatchesGolden(c.golden, Shown(*frame, container)));
+    frame->Func_Destroy();
+    GUI::Func_Tick();
+  }
+}
+
+TEST_F(ControlPictures, APictureOfAnSvgAtTwoDpis) {
+  // 50 x 25: a blue field, a yellow disc and a red triangle.
+  const std::string svg =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="50" height="25">)"
+      R"(<rect width="50" height="25" fill="#3060c0"/><circle cx="12.5" cy="12.5" r="10" fill="#f0c000"/>)"
+      R"(<path d="M28 20 L38 5 L48 20 Z" fill="#c03030"/></svg>)";
+  for (int dpi : {96, 144}) {
+    SCOPED_TRACE(dpi);
+    Root::SystemInfo::Set_Dpi(dpi);
+    TAV::StrongPtr<Root::Image> image = tavtest::ImportedImage(svg);
+    TAV::StrongPtr<Frame> frame = Frame::Func__New();
+    frame->mClient = {170, 90};
+    // A fixed container places the picture at its own position and size.
+    TAV::StrongPtr<GUI::Container> container = GUI::Container::Func__New();
+    TAV::StrongPtr<GUI::Picture> picture = GUI::Picture::Func__New();
+    picture->Set_Position({5.f, 5.f});
+    picture->Set_Size({100.f, 50.f});
+    picture->Set_Image(image);
+    container->Func__Add_Children(picture);
+    EXPECT_TRUE(tavtest::MatchesGolden(dpi == 96 ? "picture_svg_96" : "picture_svg_144", Shown(*frame, container)));
     frame->Func_Destroy();
     GUI::Func_Tick();
   }

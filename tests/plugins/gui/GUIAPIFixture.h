@@ -3,12 +3,16 @@
 // both plug-ins' type registrations and registration tables run on it, as
 // start-up does. The GUI plug-in's process-wide state is reset around each
 // test.
+#include <string>
+
+#include "kit/PluginHost.h"
 #include "kit/RootAPIFixture.h"
 #include "engine/lua/ScriptContext.h"
 #include "engine/start/StartUp.h"
 #include "model/filesystem/Filesystem.h"
 #include "model/image/Image.h"
 #include "model/resource/Resource.h"
+#include "plugins/gui/image/RFImage.h"
 #include "plugins/gui/lifecycle/Lifecycle.h"
 #include "plugins/gui/registration/Registration.h"
 #include "toolkit/Application.h"
@@ -53,5 +57,36 @@ class GUIWidgets : public GUIAPI {
     GUIAPI::TearDown();
   }
 };
+
+// Root and GUI registered as start-up registers them, mirrored into Lua,
+// with the toolkit started.
+class GUINodes : public PluginHost {
+ protected:
+  GUINodes() : PluginHost("", {{"GUI", GUI::Preregister, GUI::Register}}) {}
+  void SetUp() override {
+    PluginHost::SetUp();
+    gui_application::instance()->initialize(0, nullptr);
+  }
+  void TearDown() override {
+    GUI::Func_Tick();
+    Root::SystemInfo::s_Ticks.clear();
+    PluginHost::TearDown();
+    GUI::Registrar().FillHandles();
+  }
+};
+
+// An image with a GUI format imported from one memory file of these bytes
+// (an SVG document, say).
+inline TAV::StrongPtr<Root::Image> ImportedImage(const std::string& bytes) {
+  TAV::StrongPtr<Root::Image> image = Root::Image::Func__New();
+  TAV::StrongPtr<GUI::RFImage> format = GUI::RFImage::Func__New();
+  image->Func__Add_Formats(format);
+  TAV::StrongPtr<Root::RFMemoryFiles> source = Root::RFMemoryFiles::Func__New();
+  Root::ResourceMemoryFile file;
+  file.m_Stream.Set_Data(bytes);
+  source->m_Files.push_back(file);
+  format->Func_Import(source);
+  return image;
+}
 
 }  // namespace tavtest

@@ -43,14 +43,8 @@ class ManipulateImage : public tavtest::GUIAPI {
     return image;
   }
   static TAV::StrongPtr<Root::Image> Svg(const std::string& text) {
-    TAV::StrongPtr<Root::Image> image = Root::Image::Func__New();
-    TAV::StrongPtr<GUI::RFImage> format = GUI::RFImage::Func__New();
-    image->Func__Add_Formats(format);
-    TAV::StrongPtr<Root::RFMemoryFiles> source = Root::RFMemoryFiles::Func__New();
-    Root::ResourceMemoryFile file;
-    file.m_Stream.Set_Data(text);
-    source->m_Files.push_back(file);
-    EXPECT_EQ(format->Func_Import(source), 1);
+    TAV::StrongPtr<Root::Image> image = tavtest::ImportedImage(text);
+    EXPECT_TRUE(FormatOf(image).GetDocument());
     return image;
   }
   static std::vector<Root::Color> Read(const TAV::StrongPtr<Root::Image>& image) {

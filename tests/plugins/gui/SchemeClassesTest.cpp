@@ -248,6 +248,7 @@ TEST_F(GUITypeRegistration, AMissingClassIsReportedOnceAndTheOthersRegister) {
              <class Name="Control" Type="Root.Instance"/>
              <class Name="Button" Type="GUI.Control"/>
              <class Name="Label" Type="GUI.Control"/>
+             <class Name="Picture" Type="GUI.Control"/>
              <class Name="Spacer" Type="GUI.Control"/>
              <class Name="Container" Type="GUI.Control"/>
              <class Name="Window" Type="Root.Abstract"/>

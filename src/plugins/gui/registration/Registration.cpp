@@ -5,6 +5,7 @@
 #include "plugins/gui/controls/Button.h"
 #include "plugins/gui/controls/Container.h"
 #include "plugins/gui/controls/Label.h"
+#include "plugins/gui/controls/Picture.h"
 #include "plugins/gui/controls/Spacer.h"
 #include "plugins/gui/font/RFFont.h"
 #include "plugins/gui/image/RFImage.h"
@@ -28,6 +29,7 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Control>("GUI.Control"),
     TAV::ObjectClass<Button>("GUI.Button"),
     TAV::ObjectClass<Label>("GUI.Label"),
+    TAV::ObjectClass<Picture>("GUI.Picture"),
     TAV::ObjectClass<Spacer>("GUI.Spacer"),
     TAV::ObjectClass<Container>("GUI.Container"),
     TAV::ObjectClass<Window>("GUI.Window"),
@@ -41,7 +43,7 @@ constexpr TAV::EntryList kEntries[] = {&NamespaceBindingEntries, &ConfigBindingE
                                        &RenderContextBindingEntries, &RendererBindingEntries, &WindowBindingEntries,
                                        &ResourceImageParametersMetadataBindingEntries, &RFFontBindingEntries,
                                        &RFImageBindingEntries, &ControlEditorDataBindingEntries, &ControlBindingEntries,
-                                       &ButtonBindingEntries, &LabelBindingEntries,
+                                       &ButtonBindingEntries, &LabelBindingEntries, &PictureBindingEntries,
                                        &SpacerBindingEntries, &ContainerBindingEntries};
 
 const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GUI_NAMED_HANDLES)};

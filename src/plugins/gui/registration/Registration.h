@@ -35,6 +35,7 @@ std::span<const TAV::BindingEntry> RFImageBindingEntries();
 std::span<const TAV::BindingEntry> ControlBindingEntries();
 std::span<const TAV::BindingEntry> ButtonBindingEntries();
 std::span<const TAV::BindingEntry> LabelBindingEntries();
+std::span<const TAV::BindingEntry> PictureBindingEntries();
 std::span<const TAV::BindingEntry> SpacerBindingEntries();
 std::span<const TAV::BindingEntry> ContainerBindingEntries();
 

@@ -1,0 +1,88 @@
+#include "plugins/gui/controls/Picture.h"
+
+#include "base/SerialMembers.h"
+#include "model/ArrayAccessors.h"
+#include "plugins/gui/image/RFImage.h"
+#include "plugins/root/resource/ResolveResource.h"
+#include "plugins/root/resource/WaitForFormat.h"
+#include "toolkit/Image.h"
+#include "toolkit/StaticImage.h"
+
+namespace GUI {
+
+PictureListener gPictureListener;
+
+TAV_DEFINE_OBJECT_SCHEME(Picture, Control, GUI_PICTURE_MEMBERS)
+
+namespace {
+
+// The image's GUI format (a placeholder resolved, a missing format
+// converted); empty when it has none.
+TAV::StrongPtr<RFImage> GUIFormatOf(Root::Image& image) {
+  TAV::StrongPtr<Root::ResourceFormat> format = image.Get_RFImage().lock();
+  if (!dynamic_cast<RFImage*>(format.Ptr())) return {};
+  return TAV::StaticCast<RFImage>(format);
+}
+
+}  // namespace
+
+void PictureListener::on_resize(gui_size_event&, std::intptr_t key) {
+  TAV::StrongPtr<Control> control = Control::FromListenerKey(key);
+  if (auto* picture = dynamic_cast<Picture*>(control.Ptr())) picture->Set_Image(picture->Get_Image());
+}
+
+void Picture::Func_Create() {
+  m_Widget.reset(new gui_staticimage(0, 0));
+  Control::Func_Create();
+  // The key the control's listener has too: the address of the weak self pointer.
+  const auto key = reinterpret_cast<std::intptr_t>(&mWeakThis);
+  m_Widget->add_listener(&gPictureListener, key, false, true);
+  Set_Image(m_Image);
+}
+
+void Picture::Set_Image(const TAV::WeakPtr<Root::Image>& image) {
+  m_Image = image;
+  if (StaticImage()) ShowRaster(nullptr);
+  const TAV::WeakPtr<Picture> self = GetThis();
+  TAV::WaitForResourceFormat<RFImage>("code/api/gui/gui/picture/property_image", 15, m_Image, [self] {
+    if (TAV::StrongPtr<Picture> picture = self.lock()) picture->Show();
+  });
+}
+
+gui_staticimage* Picture::StaticImage() const { return dynamic_cast<gui_staticimage*>(m_Widget.get()); }
+
+void Picture::ShowRaster(std::shared_ptr<gui_image> raster) {
+  gui_staticimage* widget = StaticImage();
+  if (!widget) return;
+  // The new raster goes in before the old one may go.
+  widget->set_image(raster && raster->get_data() ? raster.get() : nullptr);
+  mShown.raster = std::move(raster);
+}
+
+void Picture::Show() {
+  if (!StaticImage()) return;
+  TAV::StrongPtr<Root::Image> image = m_Image.lock();
+  TAV::ResolveResource(image);
+  TAV::StrongPtr<RFImage> format = image ? GUIFormatOf(*image) : TAV::StrongPtr<RFImage>();
+  if (!format) {
+    ShowRaster(nullptr);
+    return;
+  }
+  Root::ImageParameters parameters;
+  if (format->GetDocument()) {
+    const Root::Vector2 own = image->Get_Size();
+    // A side of 0 (a script may set one) would make the scale unbounded:
+    // there is nothing to show at any size.
+    if (!(own.m_X > 0.f) || !(own.m_Y > 0.f)) {
+      ShowRaster(nullptr);
+      return;
+    }
+    const Root::Vector2 device = Get_Size().Get_ScaleDpi();
+    parameters.m_Scale = Root::Vector2(device.m_X / own.m_X, device.m_Y / own.m_Y);
+  }
+  TAV::StrongPtr<Root::Image> shown = format->Func_ManipulateImage(parameters);
+  TAV::StrongPtr<RFImage> shownFormat = shown ? GUIFormatOf(*shown) : TAV::StrongPtr<RFImage>();
+  ShowRaster(shownFormat ? shownFormat->m_Image : nullptr);
+}
+
+}  // namespace GUI
