@@ -66,8 +66,9 @@ const std::vector<std::string> kFolderOrder = {
     // toolkit
     "toolkit", "toolkit/native", "toolkit/custom",
     // plugins/gui
-    "plugins/gui/handles", "plugins/gui/enum", "plugins/gui/config", "plugins/gui/image", "plugins/gui/font",
-    "plugins/gui/control", "plugins/gui/render", "plugins/gui/controls", "plugins/gui/namespace", "plugins/gui/dialogs",
+    "plugins/gui/handles", "plugins/gui/enum", "plugins/gui/image", "plugins/gui/font",
+    "plugins/gui/control", "plugins/gui/render", "plugins/gui/controls", "plugins/gui/window", "plugins/gui/namespace",
+    "plugins/gui/dialogs",
     "plugins/gui/registration",
     "plugins/gui/lifecycle", "plugins/gui/bind", "plugins/gui",
     // plugins/networking

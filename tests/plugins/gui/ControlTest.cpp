@@ -19,6 +19,7 @@
 #include "model/text/Text.h"
 #include "plugins/gui/control/Control.h"
 #include "plugins/gui/controls/Label.h"
+#include "plugins/gui/window/Window.h"
 #include "platform/ui/controls/Controls.h"
 #include "toolkit/Application.h"
 #include "toolkit/Label.h"
@@ -476,37 +477,43 @@ TEST_F(Controls, AnOwnerThatIsNoWindowIsNoOwner) {
   label->Func__Add_Children(child);
   EXPECT_EQ(child->m_OwnerInstance.lock().Ptr(), plain.Ptr());
   // A control made without its weak self pointer answers its owner as its
-  // window only while that owner is one.
-  TAV::StrongPtr<Box> window = Box::Func__New();
+  // window only while that owner is one (a window object for "Window").
+  TAV::StrongPtr<Box> box = Box::Func__New();
+  TAV::StrongPtr<GUI::Window> window = GUI::Window::Func__New();
   const struct {
     TAV::StrongPtr<Root::Instance> owner;
     bool isWindow;
-  } owners[] = {{plain, false}, {window, false}, {window, true}, {nullptr, false}};
+  } owners[] = {{plain, false}, {box, false}, {window, true}, {nullptr, false}};
   for (const auto& o : owners) {
-    if (o.isWindow) MakeWindow(*window);
     Label bare;
     bare.m_OwnerInstance = o.owner;
     EXPECT_EQ(bare.Get_Window().Ptr(), o.isWindow ? window.Ptr() : nullptr) << o.isWindow;
+    EXPECT_EQ(bare.WindowControl().Ptr(), o.isWindow ? static_cast<Control*>(window.Ptr()) : nullptr);
     EXPECT_EQ(bare.GetEngine(), nullptr);
     EXPECT_FALSE(bare.Get_OwnerResource());
   }
 }
 
 TEST_F(Controls, TheWindowIsTheNearestOfTheControlAndItsAncestorsThatIsOne) {
-  TAV::StrongPtr<Box> outer = Box::Func__New(), window = Box::Func__New(), inner = Box::Func__New();
+  TAV::StrongPtr<Box> outer = Box::Func__New(), standIn = Box::Func__New(), inner = Box::Func__New();
+  TAV::StrongPtr<GUI::Window> window = GUI::Window::Func__New();
   TAV::StrongPtr<Label> leaf = NewLabel();
   outer->Func__Add_Children(window);
-  window->Func__Add_Children(inner);
+  window->Func__Add_Children(standIn);
+  standIn->Func__Add_Children(inner);
   inner->Func__Add_Children(leaf);
-  EXPECT_FALSE(leaf->Get_Window());
-  MakeWindow(*window);
   EXPECT_EQ(leaf->Get_Window().Ptr(), window.Ptr());
   EXPECT_EQ(window->Get_Window().Ptr(), window.Ptr());
   EXPECT_FALSE(outer->Get_Window());
+  // A control that only stands in for a window by its type is the nearest
+  // window control, but no window object.
+  MakeWindow(*standIn);
+  EXPECT_EQ(leaf->WindowControl().Ptr(), static_cast<Control*>(standIn.Ptr()));
+  EXPECT_FALSE(leaf->Get_Window());
   // An owner window does not count for a control in a tree.
-  leaf->m_OwnerInstance = outer;
-  MakeWindow(*outer);
-  EXPECT_EQ(leaf->Get_Window().Ptr(), window.Ptr());
+  const TAV::StrongPtr<GUI::Window> owner = GUI::Window::Func__New();
+  leaf->m_OwnerInstance = owner;
+  EXPECT_FALSE(leaf->Get_Window());
 }
 
 // A control standing in for a window whose Destroyed event is an Internal

@@ -151,7 +151,8 @@ TEST_F(GUILifecycle, DoneWaitsForUnfinishedResourcesAndVisibleWindowsOfTheCurren
   TAV::gEngine = new TAV::Engine();
   EXPECT_TRUE(GUI::Func_PluginDone());
   StrongPtr<Window> window = Window::Func__New();
-  ASSERT_EQ(window->GetEngine(), TAV::gEngine);
+  window->SetEngine(TAV::gEngine);
+  window->Set_Visible(false);
   GUI::g_Windows.push_back(window);
   EXPECT_TRUE(GUI::Func_PluginDone());
   window->Set_Visible(true);
@@ -176,13 +177,13 @@ TEST_F(GUILifecycle, AWindowIsOverwrittenFromAnotherWindow) {
   TAV::Engine host;
   StrongPtr<Window> source = Window::Func__New();
   source->SetEngine(&host);
-  source->Set_Visible(true);
+  source->Set_Visible(false);
   StrongPtr<Window> target = Window::Func__New();
   LogCapture log;
   target->Overwrite(source);
   EXPECT_EQ(log.Count(), 0u);
-  EXPECT_TRUE(target->Get_Visible());
-  EXPECT_EQ(target->GetEngine(), &host);
+  EXPECT_FALSE(target->Get_Visible());
+  EXPECT_EQ(target->GetHostEngine(), &host);
   EXPECT_EQ(target->mWeakThis.lock().Ptr(), static_cast<TAV::Abstract*>(target.Ptr()));
 }
 

@@ -251,7 +251,7 @@ TEST_F(GUITypeRegistration, AMissingClassIsReportedOnceAndTheOthersRegister) {
              <class Name="Picture" Type="GUI.Control"/>
              <class Name="Spacer" Type="GUI.Control"/>
              <class Name="Container" Type="GUI.Control"/>
-             <class Name="Window" Type="Root.Abstract"/>
+             <class Name="Window" Type="GUI.Control"/>
              <class Name="RFFont" Type="Root.ResourceFormat"/>
              <class Name="ResourceImageParametersMetadata" Type="Root.Abstract"/>
              <class Name="RFImage" Type="Root.ResourceFormat"/>

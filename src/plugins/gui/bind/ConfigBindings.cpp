@@ -1,6 +1,6 @@
 // The binding source of GUI.Config: its member table.
 #include "bind/LuaFamilies.h"
-#include "plugins/gui/config/Config.h"
+#include "plugins/gui/window/Config.h"
 #include "plugins/gui/registration/Registration.h"
 
 namespace GUI {

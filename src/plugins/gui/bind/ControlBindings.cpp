@@ -4,6 +4,7 @@
 #include "model/api/APINode.h"
 #include "model/resource/ObjectResource.h"
 #include "plugins/gui/control/Control.h"
+#include "plugins/gui/window/Window.h"
 #include "plugins/gui/registration/Registration.h"
 #include "plugins/gui/render/RenderContext.h"
 

@@ -1,6 +1,8 @@
 // The binding source of GUI.Window: its member table.
 #include "bind/LuaFamilies.h"
-#include "plugins/gui/config/Config.h"
+#include "model/api/APINode.h"
+#include "model/resource/ObjectResource.h"
+#include "plugins/gui/window/Window.h"
 #include "plugins/gui/registration/Registration.h"
 
 namespace GUI {

@@ -2,7 +2,7 @@
 // resource member set and the object resources' virtual operations under
 // its class node (as Root.Module carries them).
 #include "bind/LuaFamilies.h"
-#include "plugins/gui/config/Config.h"
+#include "plugins/gui/window/Config.h"
 #include "plugins/gui/registration/Registration.h"
 #include "plugins/root/resource/ResourceMemberSet.h"
 

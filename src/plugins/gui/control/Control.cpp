@@ -8,7 +8,6 @@
 #include "model/resource/ObjectResource.h"
 #include "model/script/EventCall.h"
 #include "model/script/Script.h"
-#include "plugins/gui/config/Config.h"
 #include "plugins/gui/control/Alignment.h"
 #include "plugins/gui/control/Geometry.h"
 #include "plugins/gui/font/RFFont.h"
@@ -60,6 +59,12 @@ Control::~Control() {
   if (m_Widget) Func_Destroy();
 }
 
+// The window class's node, read through its class handle: the window's own
+// code lies above the control's, so the class is only declared here.
+namespace {
+TAV::StrongPtr<Root::APINode> WindowClass() { return TAV::ApiObject<Window, Control>::sType.lock(); }
+}  // namespace
+
 bool Control::IsA(const TAV::StrongPtr<Root::APINode>& type) const {
   TAV::StrongPtr<Root::APINode> own = GetType(false).lock();
   return own && type && own->Func_IsA(type);
@@ -74,25 +79,26 @@ TAV::StrongPtr<Root::Instance> OwnerWindow(const Root::Instance& instance) {
   TAV::StrongPtr<Root::Instance> owner = instance.m_OwnerInstance.lock();
   if (!owner) return {};
   const TAV::StrongPtr<Root::APINode> type = owner->GetType(false).lock();
-  const TAV::StrongPtr<Root::APINode> window = Window::sType.lock();
+  const TAV::StrongPtr<Root::APINode> window = WindowClass();
   return type && window && type->Func_IsA(window) ? owner : TAV::StrongPtr<Root::Instance>();
 }
 
 }  // namespace
 
 TAV::StrongPtr<Root::ObjectResource> Control::Get_OwnerResource() const {
-  // The least window keeps no resource yet: a window owner gives none either.
-  return {};
+  const TAV::StrongPtr<Root::Instance> owner = OwnerWindow(*this);
+  const auto* window = dynamic_cast<const Control*>(owner.Ptr());
+  return window ? window->HostResource() : TAV::StrongPtr<Root::ObjectResource>();
 }
 
 TAV::Engine* Control::GetEngine() const {
   const TAV::StrongPtr<Root::Instance> owner = OwnerWindow(*this);
-  const auto* window = dynamic_cast<const Window*>(owner.Ptr());
-  return window ? window->GetEngine() : nullptr;
+  const auto* window = dynamic_cast<const Control*>(owner.Ptr());
+  return window ? window->HostEngine() : nullptr;
 }
 
-TAV::StrongPtr<Control> Control::Get_Window() const {
-  const TAV::StrongPtr<Root::APINode> window = Window::sType.lock();
+TAV::StrongPtr<Control> Control::WindowControl() const {
+  const TAV::StrongPtr<Root::APINode> window = WindowClass();
   TAV::StrongPtr<Control> self = GetThis();
   if (!self) {
     TAV::StrongPtr<Root::Instance> owner = OwnerWindow(*this);
@@ -128,9 +134,9 @@ void Control::Func_Create() {
     m_CachedSize = m_Size;
     m_Cached = true;
   }
-  if (!IsA(Window::sType.lock()) && (m_Size.m_X > 0.f || m_Size.m_Y > 0.f)) widget->set_size(ToPixelSize(m_Size));
+  if (!IsA(WindowClass()) && (m_Size.m_X > 0.f || m_Size.m_Y > 0.f)) widget->set_size(ToPixelSize(m_Size));
   TAV::StrongPtr<Control> parent = LiveParent();
-  if ((!parent || !parent->IsA(Window::sType.lock())) && (m_Position.m_X != 0.f || m_Position.m_Y != 0.f))
+  if ((!parent || !parent->IsA(WindowClass())) && (m_Position.m_X != 0.f || m_Position.m_Y != 0.f))
     widget->set_position(ToPixelPoint(m_Position));
   if (IsFrozen()) widget->set_cursor(1);
   if (!m_Visible && !IsFrozen()) widget->show(false);
@@ -145,7 +151,7 @@ void Control::Func_Destroy() {
   if (m_Widget) m_Widget->show(false);
   Func_DestroyChildren();
   TAV::StrongPtr<Control> self = GetThis();
-  if (TAV::StrongPtr<Control> parent = LiveParent(); parent && TAV::gAPI && !IsA(Window::sType.lock()) && self)
+  if (TAV::StrongPtr<Control> parent = LiveParent(); parent && TAV::gAPI && !IsA(WindowClass()) && self)
     parent->Func__Remove_Children(self);
   for (const TAV::StrongPtr<Control>& child : m_Children)
     if (child) child->m_Parent = self;
@@ -153,7 +159,7 @@ void Control::Func_Destroy() {
   // frozen test); nothing runs for an empty or invalid script. Once per
   // destroy: a handler that destroys the window again finishes the tear-down
   // without raising it again.
-  if (TAV::gAPI && !mRaisingDestroyed.on && IsA(Window::sType.lock())) {
+  if (TAV::gAPI && !mRaisingDestroyed.on && IsA(WindowClass())) {
     const WindowEvent destroyed = DestroyedEvent();
     mRaisingDestroyed.on = true;
     Root::CallEvent(Root::EventSourceOf(*this), destroyed.node, destroyed.script, {}, {});
@@ -281,7 +287,7 @@ void Control::Set_Position(const Root::Vector2& position) {
   if (m_Widget) {
     TAV::StrongPtr<Control> parent = LiveParent();
     // A window lays out its direct children itself.
-    if (!parent || !parent->IsA(Window::sType.lock())) {
+    if (!parent || !parent->IsA(WindowClass())) {
       m_Widget->set_position(ToPixelPoint(position));
       if (IsFrozen() && m_Widget->is_container() && parent) parent->Func_Refresh({});
     }

@@ -25,7 +25,6 @@
 #include "model/value/Color.h"
 #include "model/value/Rect.h"
 #include "model/value/Vector.h"
-#include "plugins/gui/config/Config.h"
 #include "plugins/gui/control/ControlEditorData.h"
 #include "plugins/gui/control/WidgetHandle.h"
 #include "plugins/gui/enum/GUIEnums.h"
@@ -37,6 +36,7 @@ class gui_widget;
 namespace GUI {
 
 class RenderContext;
+class Window;
 
 // Queues a toolkit widget for deletion at the next "GUI.Tick" (defined with
 // the lifecycle).
@@ -255,7 +255,12 @@ class Control : public TAV::ApiObject<Control, Root::Instance> {
   TAV::StrongPtr<Control> Get_Previous() const;
   // The nearest of the control and its ancestors that is a window; a control
   // made without a weak self pointer answers its owner when that is one.
-  TAV::StrongPtr<Control> Get_Window() const;
+  // Windows are the controls whose class is, or derives from, "GUI.Window".
+  // The window object (window/Window.cpp): the nearest window that is a
+  // GUI::Window; a control standing in for one by its type answers none.
+  TAV::StrongPtr<Window> Get_Window() const;
+  // The nearest window as a control, stand-ins included.
+  TAV::StrongPtr<Control> WindowControl() const;
   void Func_DestroyChildren();
   void Func_ChangeParent(const TAV::StrongPtr<Control>& parent, int index);
   TAV::Array<TAV::StrongPtr<Control>> Func_GetAllChildren() const;
@@ -293,21 +298,29 @@ class Control : public TAV::ApiObject<Control, Root::Instance> {
     TAV::StrongPtr<Root::Script> script;
   };
   virtual WindowEvent DestroyedEvent() const { return {}; }
+  // What a window gives the controls it owns: its script host and its
+  // object resource. None for other controls.
+  virtual TAV::Engine* HostEngine() const { return nullptr; }
+  virtual TAV::StrongPtr<Root::ObjectResource> HostResource() const { return {}; }
   // Adds the child's widget to this control's container widget, or takes
   // it out (true when this control's widget is a container and the child
   // has a widget).
   void JoinLayout(Control& child, bool relayout);
+  // The key of this control's registrations on its widget.
+  std::intptr_t ListenerKey() const { return reinterpret_cast<std::intptr_t>(&mWeakThis); }
   bool LeaveLayout(Control& child);
 
- private:
-  // Set while the window's Destroyed event runs: a handler that destroys
-  // the window again does not raise it again. Never copied.
+  // A flag of the running object that copies never take.
   struct ReentryFlag {
     bool on = false;
     ReentryFlag() = default;
     ReentryFlag(const ReentryFlag&) {}
     ReentryFlag& operator=(const ReentryFlag&) { return *this; }
   };
+
+ private:
+  // Set while the window's Destroyed event runs: a handler that destroys
+  // the window again does not raise it again.
   ReentryFlag mRaisingDestroyed;
 
   // Whether the control is the candidate or one of its ancestors (adding
@@ -316,8 +329,6 @@ class Control : public TAV::ApiObject<Control, Root::Instance> {
   // Whether the control may become a child here: not empty, not this
   // control or one of its ancestors. A refusal is logged.
   bool Admits(const TAV::StrongPtr<Control>& child) const;
-  // The key of this control's registrations on its widget.
-  std::intptr_t ListenerKey() const { return reinterpret_cast<std::intptr_t>(&mWeakThis); }
 };
 
 }  // namespace GUI

@@ -14,7 +14,8 @@ namespace GUI {
   X(function, GUI_LogCallback, "GUI.LogCallback")                 \
   X(function, GUI_Tick, "GUI.Tick")                               \
   X(function, GUI_Renderer_Tick, "GUI.Renderer.Tick")              \
-  GUI_CONTROL_EVENT_HANDLES(X)
+  GUI_CONTROL_EVENT_HANDLES(X)                                    \
+  GUI_WINDOW_EVENT_HANDLES(X)
 
 // The control's events, in the order of their nodes: the fifteen a script
 // gives and a control stores, then the seven the editor gives.
@@ -41,6 +42,13 @@ namespace GUI {
   X(event, GUI_Control_EditorKeyReleased, "GUI.Control.EditorKeyReleased")       \
   X(event, GUI_Control_EditorCharacterTyped, "GUI.Control.EditorCharacterTyped") \
   X(event, GUI_Control_EditorDoubleClicked, "GUI.Control.EditorDoubleClicked")
+
+// The window's own events, in the order of their nodes.
+#define GUI_WINDOW_EVENT_HANDLES(X)                              \
+  X(event, GUI_Window_Created, "GUI.Window.Created")             \
+  X(event, GUI_Window_Opened, "GUI.Window.Opened")               \
+  X(event, GUI_Window_Closed, "GUI.Window.Closed")               \
+  X(event, GUI_Window_Destroyed, "GUI.Window.Destroyed")
 // clang-format on
 
 TAV_DECLARE_NAMED_HANDLES(GUI_NAMED_HANDLES)

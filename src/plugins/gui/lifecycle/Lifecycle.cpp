@@ -112,7 +112,7 @@ bool Func_PluginDone() {
     if (resource && IsWindowResource(*resource) && !resource->Func_Finished()) return false;
   }
   for (const TAV::StrongPtr<Window>& window : g_Windows) {
-    if (window && window->GetEngine() == TAV::gEngine && window->Get_Visible()) return false;
+    if (window && window->GetHostEngine() == TAV::gEngine && window->Get_Visible()) return false;
   }
   return true;
 }

@@ -13,7 +13,8 @@
 #include "model/callback/Callback.h"
 #include "model/log/Log.h"
 #include "platform/ui/clipboard/Clipboard.h"
-#include "plugins/gui/config/Config.h"
+#include "plugins/gui/window/Config.h"
+#include "plugins/gui/window/Window.h"
 #include "plugins/gui/image/CreateImage.h"
 #include "plugins/gui/render/Renderer.h"
 
@@ -45,9 +46,6 @@ namespace GUI {
   X(C, BIND, ActiveRenderer, TAV::Field<&g_ActiveRenderer>)
 // clang-format on
 
-// Every window of the run; a window is entered when it is made and leaves
-// when it is destroyed.
-extern TAV::Array<TAV::StrongPtr<Window>> g_Windows;
 TAV_DECLARE_MEMBERS(GUI_NAMESPACE_MEMBERS)
 
 // The toolkit widgets that controls have let go of, in the order they came:

@@ -11,7 +11,7 @@
 #include "model/value/Color.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Text.h"
-#include "plugins/gui/config/Config.h"
+#include "plugins/gui/window/Config.h"
 #include "plugins/gui/font/RFFont.h"
 #include "plugins/root/resource/ResolveResource.h"
 #include "toolkit/Application.h"

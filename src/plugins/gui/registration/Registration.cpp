@@ -1,7 +1,8 @@
 #include "plugins/gui/registration/Registration.h"
 
 #include "engine/RegistrationRule.h"
-#include "plugins/gui/config/Config.h"
+#include "plugins/gui/window/Config.h"
+#include "plugins/gui/window/Window.h"
 #include "plugins/gui/controls/Button.h"
 #include "plugins/gui/controls/Container.h"
 #include "plugins/gui/controls/Label.h"

@@ -477,7 +477,7 @@ TEST_F(RootRegistrationCoverage, EveryRowFillsTheSlotsItsCodeNames) {
 }
 
 TEST_F(GUIRegistrationCoverage, EveryRowFillsTheSlotsItsCodeNames) {
-  ExpectEveryRowFillsTheSlotsItsCodeNames(kGUITable, {26, 351, 54, 5});
+  ExpectEveryRowFillsTheSlotsItsCodeNames(kGUITable, {26, 398, 68, 5});
 }
 
 // Every writable property has its setter, its getter and, for an array, its

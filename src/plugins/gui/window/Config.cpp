@@ -1,7 +1,6 @@
-#include "plugins/gui/config/Config.h"
+#include "plugins/gui/window/Config.h"
 
 #include "base/SerialMembers.h"
-#include "engine/lua/Engine.h"
 
 namespace GUI {
 
@@ -14,9 +13,5 @@ void Config::Serialize(TAV::Serial* serial) {
 }
 
 void Config::Overwrite(TAV::StrongPtr<TAV::Abstract> other) { TAV::OverwriteFrom(*this, other); }
-
-Window::Window() : mEngine(TAV::gEngine) {}
-
-TAV_DEFINE_OBJECT_SERIALIZE(Window, GUI_WINDOW_MEMBERS)
 
 }  // namespace GUI
