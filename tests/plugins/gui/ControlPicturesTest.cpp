@@ -20,6 +20,9 @@
 #include "toolkit/Application.h"
 #include "toolkit/Font.h"
 #include "toolkit/Window.h"
+#include "model/project/Project.h"
+#include "plugins/gui/window/Window.h"
+#include "plugins/root/config/Config.h"
 
 namespace {
 
@@ -151,6 +154,36 @@ TEST_F(ControlPictures, APictureOfAnSvgAtTwoDpis) {
     frame->Func_Destroy();
     GUI::Func_Tick();
   }
+}
+
+// The label branding: the window's content (a label) above the grey footer
+// naming the product, in the frame the window makes.
+TEST_F(ControlPictures, AWindowWithTheBrandingFooter) {
+  Root::SystemInfo::Set_Dpi(96);
+  TAV::StrongPtr<Root::Project> project = Root::Project::Func__New();
+  Root::ProjectPlugin entry;
+  TAV::StrongPtr<Root::RootConfig> branding = Root::RootConfig::Func__New();
+  branding->m_BrandingType = static_cast<int32_t>(Root::Enum_BrandingType::E_WindowLabels);
+  entry.Set_Config(branding);
+  project->m_Plugins.push_back(entry);
+  Root::SystemInfo::Set_AppProject(project);
+  TAV::StrongPtr<GUI::Window> window = GUI::Window::Func__New();
+  window->m_Caption = "Labels";
+  window->m_Position = {40, 40};
+  window->m_Size = {160, 80};
+  TAV::StrongPtr<Label> label = Label::Func__New();
+  label->Set_Text("Content");
+  label->Set_Font({"DejaVu Sans", 12, 0.f, false, false});
+  window->Func__Add_Children(label);
+  window->Func_Show(nullptr, false);
+  ui::QueuedMessage message;
+  for (int i = 0; i < 1000 && ui::PeekMessage(message); ++i) {
+    ui::TranslateMessage(message);
+    ui::DispatchMessage(message);
+  }
+  EXPECT_TRUE(tavtest::MatchesGolden("window_labels", ui::TopLevelPicture(window->GetWidget()->get_handle())));
+  window->Func_Destroy();
+  GUI::Func_Tick();
 }
 
 }  // namespace

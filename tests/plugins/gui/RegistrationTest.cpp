@@ -35,7 +35,8 @@ using GUIUnregisteredDeathTest = GUIUnregistered;
 // pump, the dialogs' flags, the image factory, the log callback and the tick with its
 // registration right after it, the renderer with its invoked tick (its maker
 // bound at the class's end), the active renderer, the canvas clearing, the
-// window's display state, spawned factory and clone, the windows array, the
+// window's members, display state, events and re-declared control members, its
+// factory, clone and control rows, the windows array, the
 // image parameters metadata with its parameters, the image format with its
 // format operations, pixels and manipulation.
 TEST_F(GUIRegistration, TheRowsFollowFromTheDescriptionByRule) {

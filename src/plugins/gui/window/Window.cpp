@@ -117,6 +117,7 @@ void Window::Func_Create() {
     footed = new gui_sizer(GUI_SIZER_VERTICAL, 1);
     footed->set_background(kFooterBackground);
     frame->add_child(footed, gui_align::left, 1, true);
+    mFooter.reset(footed);
   }
   for (int i = 0; i < m_Children.size(); ++i) {
     const TAV::StrongPtr<Control> child = m_Children.at(i);
@@ -158,6 +159,17 @@ void Window::Func_Destroy() {
   // "GUI.Windows" may hold the last reference.
   const TAV::StrongPtr<Control> self = GetThis();
   Control::Func_Destroy();
+  // The children have left the footer's box: the footer and the box go the
+  // way the control's widgets go.
+  if (gui_sizer* box = mFooter.release()) {
+    for (gui_widget* rest : std::vector<gui_widget*>(box->get_children())) {
+      box->remove_child(rest);
+      ReleaseWidget(rest);
+    }
+    if (gui_widget* frame = box->get_parent(); frame && frame->is_container())
+      static_cast<gui_container*>(frame)->remove_child(box);
+    ReleaseWidget(box);
+  }
   for (int i = 0; i < g_Windows.size(); ++i) {
     if (g_Windows.at(i).Ptr() == this) {
       g_Windows.remove(i);

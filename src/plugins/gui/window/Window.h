@@ -13,7 +13,10 @@
 // naming the product.
 #include "model/image/Image.h"
 #include "plugins/gui/control/Control.h"
+#include "plugins/gui/control/UncopiedPointer.h"
 #include "plugins/gui/handles/GUIHandles.h"
+
+class gui_sizer;
 
 namespace TAV {
 class Engine;
@@ -129,6 +132,9 @@ class Window : public TAV::ApiObject<Window, Control> {
   // Set while the frame's end has raised Destroyed itself: the tear-down
   // that follows does not raise it again.
   ReentryFlag mDestroyedRaised;
+  // The box that holds the content above the branding footer (and the
+  // footer, its last child), which no control owns.
+  UncopiedPointer<gui_sizer> mFooter;
 };
 
 }  // namespace GUI

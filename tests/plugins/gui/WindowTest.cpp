@@ -1,0 +1,405 @@
+// GUI.Window on the headless window system: its frame's decorations and
+// title, branding, display state, showing (modal too), closing, the Opened
+// and Destroyed events, "GUI.Windows", its DPI geometry and the Tab order of
+// its controls.
+#include <gtest/gtest.h>
+
+#include "EventFixture.h"
+#include "base/serial/SerialXML.h"
+#include "engine/lua/Defer.h"
+#include "model/callback/WaitCallback.h"
+#include "model/project/Project.h"
+#include "platform/ui/Key.h"
+#include "platform/ui/Windows.h"
+#include "plugins/gui/controls/Container.h"
+#include "plugins/gui/image/RFImage.h"
+#include "plugins/gui/controls/Label.h"
+#include "plugins/gui/window/Window.h"
+#include "plugins/root/config/Config.h"
+#include "toolkit/Label.h"
+#include "toolkit/Window.h"
+
+namespace tavtest {
+namespace {
+
+using GUI::Window;
+using WindowPtr = TAV::StrongPtr<Window>;
+using Display = Window::Enum_DisplayState;
+namespace ui = platform::ui;
+
+class Windows : public GUIEvents {
+ protected:
+  // The per-frame step measures its frames on this test's clock.
+  void SetUp() override {
+    GUIEvents::SetUp();
+    Root::SystemInfo::s_Ticked = false;
+  }
+  void TearDown() override {
+    Root::SystemInfo::s_WaitCallbacks.clear();
+    delete TAV::gEngine;
+    TAV::gEngine = nullptr;
+    GUIEvents::TearDown();
+  }
+  static WindowPtr NewWindow(const String& caption = "Main") {
+    WindowPtr window = Window::Func__New();
+    window->m_Name = "W";
+    window->m_Caption = caption;
+    window->m_Size = {240, 120};
+    return window;
+  }
+  // The application project with the Root plug-in's branding.
+  static void Brand(Root::Enum_BrandingType type, int label) {
+    TAV::StrongPtr<Root::Project> project = Root::Project::Func__New();
+    Root::ProjectPlugin entry;
+    TAV::StrongPtr<Root::RootConfig> config = Root::RootConfig::Func__New();
+    config->m_BrandingType = static_cast<int32_t>(type);
+    config->m_BrandingLabel = label;
+    entry.Set_Config(config);
+    project->m_Plugins.push_back(entry);
+    Root::SystemInfo::Set_AppProject(project);
+  }
+  static ui::WindowHandle Handle(const Window& window) { return window.GetWidget()->get_handle(); }
+  static bool Listed(const Window& window) {
+    for (const WindowPtr& listed : GUI::g_Windows)
+      if (listed.Ptr() == &window) return true;
+    return false;
+  }
+  // Asks the frame to close, as its close box does.
+  void Close(const Window& window) {
+    ui::SendMessage(Handle(window), ui::Message::Close, 0, 0);
+    Drain();
+  }
+  static void Cancel(TAV::StrongPtr<TAV::Abstract> object, TAV::StrongPtr<TAV::Abstract> owner,
+                     const TAV::Array<Root::Variant>& arguments) {
+    Record(std::move(object), std::move(owner), arguments);
+    Root::SystemInfo::Set_CancelEvent(true);
+  }
+};
+
+// The decorations: the frame's style word and what the layer makes of it;
+// none of those members is stored while it keeps its default.
+TEST_F(Windows, TheFrameCarriesTheBoxesTheBorderTheCaptionAndTheTaskbarButton) {
+  const struct {
+    const char* what;
+    bool boxes, resizable, taskbar;
+    const char* caption;
+    std::uint32_t has, lacks, exHas, exLacks;
+  } cases[] = {
+      {"new", true, true, false, "Main",
+       ui::Style::Caption | ui::Style::MinimizeBox | ui::Style::MaximizeBox | ui::Style::SizingFrame |
+           ui::Style::SystemMenu,
+       0, 0, ui::ExStyle::AppWindow},
+      {"borderless", false, false, false, "", 0,
+       ui::Style::Caption | ui::Style::SizingFrame | ui::Style::MinimizeBox | ui::Style::MaximizeBox, 0,
+       ui::ExStyle::AppWindow},
+      {"borderless with taskbar", false, false, true, "", 0, ui::Style::Caption | ui::Style::SizingFrame,
+       ui::ExStyle::AppWindow, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WindowPtr window = NewWindow(c.caption);
+    window->m_MinimizeBox = window->m_MaximizeBox = window->m_CloseBox = c.boxes;
+    window->m_Resizable = c.resizable;
+    window->m_Taskbar = c.taskbar;
+    window->Func_Show(nullptr, false);
+    ASSERT_NE(window->GetWidget(), nullptr);
+    const std::int32_t style = window->GetWidget()->get_style();
+    EXPECT_EQ((style & GUI_WINDOW_APPWINDOW) != 0, c.taskbar);
+    EXPECT_EQ((style & (GUI_WINDOW_CLOSEBOX | GUI_WINDOW_MINIMIZEBOX | GUI_WINDOW_MAXIMIZEBOX)) != 0, c.boxes);
+    const std::uint32_t layer = ui::GetWindowStyle(Handle(*window));
+    const std::uint32_t exLayer = ui::GetWindowExStyle(Handle(*window));
+    EXPECT_EQ(layer & c.has, c.has);
+    EXPECT_EQ(layer & c.lacks, 0u);
+    EXPECT_EQ(exLayer & c.exHas, c.exHas);
+    EXPECT_EQ(exLayer & c.exLacks, 0u);
+    window->Func_Destroy();
+  }
+  TAV::SerialXMLWrite xml;
+  TAV::StrongPtr<TAV::Abstract> object = NewWindow("");
+  xml.SerializeDynamic("Object", object);
+  for (const char* member : {"MinimizeBox", "MaximizeBox", "CloseBox", "Resizable", "Taskbar", "Caption", "Display",
+                             "Icon", "API", "Resource"})
+    EXPECT_EQ(xml.GetText().find(member), String::npos) << member << "\n" << xml.GetText();
+}
+
+// Title branding shows on the frame and never in the caption the
+// application reads; other branding leaves the title alone.
+TEST_F(Windows, ABrandedTitleReadsBackAsTheCaptionTheApplicationSet) {
+  using Type = Root::Enum_BrandingType;
+  const struct {
+    Type type;
+    int label;
+    const char* caption;
+    const char* title;
+  } cases[] = {
+      {Type::E_WindowTitles_GameSplash, 1, "Main", "Main - Powered By Tavoria"},
+      {Type::E_WindowTitles_GameSplash, 0, "", "Made With Tavoria"},
+      {Type::E_WindowTitles_GameSplash, 0, "Editor", "Editor - Made With Tavoria"},
+      {Type::E_NoBranding, 1, "Main", "Main"},
+      {Type::E_WindowLabels, 1, "Main", "Main"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    Brand(c.type, c.label);
+    WindowPtr window = NewWindow(c.caption);
+    window->Func_Create();
+    EXPECT_EQ(window->GetWidget()->get_text(), c.title);
+    EXPECT_EQ(window->Get_Caption(), c.caption);
+    // A new caption is branded the same way.
+    window->Set_Caption(c.caption);
+    EXPECT_EQ(window->GetWidget()->get_text(), c.title);
+    EXPECT_EQ(window->m_Caption, c.caption);
+    window->Func_Destroy();
+  }
+}
+
+// WindowLabels: the content above a grey footer naming the product.
+TEST_F(Windows, LabelBrandingPutsTheFirstChildAboveAGreyFooter) {
+  Brand(Root::Enum_BrandingType::E_WindowLabels, 0);
+  WindowPtr window = NewWindow();
+  TAV::StrongPtr<GUI::Label> label = GUI::Label::Func__New();
+  window->Func__Add_Children(label);
+  window->Func_Create();
+  const auto& content = static_cast<gui_container*>(window->GetWidget())->get_children();
+  ASSERT_EQ(content.size(), 1u);
+  const auto* box = static_cast<gui_container*>(content.front());
+  ASSERT_EQ(box->get_children().size(), 2u);
+  EXPECT_EQ(box->get_children().front(), label->GetWidget());
+  const gui_widget* footer = box->get_children().back();
+  EXPECT_EQ(footer->get_text(), "Made With Tavoria");
+  EXPECT_EQ(footer->get_background(), gui_color(45, 45, 45, 255));
+  EXPECT_EQ(footer->get_foreground(), gui_color(200, 200, 200, 255));
+}
+
+TEST_F(Windows, TheDisplayStateIsTheFramesBothWays) {
+  WindowPtr window = NewWindow();
+  window->Func_Show(nullptr, false);
+  window->Set_Display(Display::E_Minimized);
+  EXPECT_TRUE(ui::IsMinimized(Handle(*window)));
+  EXPECT_EQ(window->Get_Display(), Display::E_Minimized);
+  // Restored by the layer (the user, the window manager).
+  ui::ShowWindow(Handle(*window), ui::ShowCommand::Restore);
+  EXPECT_EQ(window->Get_Display(), Display::E_Normal);
+  window->Set_Display(Display::E_Maximized);
+  EXPECT_EQ(window->Get_Display(), Display::E_Maximized);
+  EXPECT_NE(window->GetWidget()->get_style() & GUI_WINDOW_MAXIMIZED, 0);
+  window->Set_Display(Display::E_Normal);
+  EXPECT_EQ(window->Get_Display(), Display::E_Normal);
+  EXPECT_EQ(window->GetWidget()->get_style() & (GUI_WINDOW_MAXIMIZED | GUI_WINDOW_MINIMIZED), 0);
+  // Without a frame the state is only stored.
+  window->Func_Destroy();
+  window->Set_Display(Display::E_Maximized);
+  EXPECT_EQ(window->Get_Display(), Display::E_Maximized);
+}
+
+// The per-frame step stands in for the engine's: each idle step of the
+// pump runs the wait callbacks.
+class FrameStep : public gui_event_handler {
+ public:
+  void on_idle(gui_event&, std::intptr_t) override { Root::SystemInfo::Tick(); }
+};
+
+TEST_F(Windows, AModalShowReturnsOnlyOnceTheWindowIsHiddenOrDestroyed) {
+  FrameStep step;
+  gui_application::instance()->add_listener(&step, 91, false, false);
+  for (const bool destroy : {false, true}) {
+    WindowPtr window = NewWindow();
+    int frames = 0;
+    TAV::WaitUntil("test", 1, [&] { return ++frames == 5; },
+                   [&] { destroy ? window->Func_Destroy() : window->Func_Hide(); });
+    window->Func_Show(nullptr, true);
+    EXPECT_EQ(frames, 5);
+    if (destroy) {
+      EXPECT_EQ(window->GetWidget(), nullptr);
+    } else {
+      ASSERT_NE(window->GetWidget(), nullptr);
+      EXPECT_FALSE(ui::IsWindowVisible(Handle(*window)));
+    }
+  }
+  gui_application::instance()->remove_listener(&step, 91);
+}
+
+TEST_F(Windows, AClosedScriptThatCancelsOrAFrozenWindowKeepsTheFrameOpen) {
+  for (const bool frozen : {false, true}) {
+    SCOPED_TRACE(frozen);
+    Runs().clear();
+    WindowPtr window = NewWindow();
+    window->m_Frozen = frozen;
+    window->evt_Closed = Internal(&Cancel);
+    window->evt_Destroyed = Internal();
+    window->Func_Show(nullptr, false);
+    Close(*window);
+    ASSERT_NE(window->GetWidget(), nullptr);
+    EXPECT_TRUE(ui::IsWindow(Handle(*window)));
+    EXPECT_EQ(Runs().size(), frozen ? 0u : 1u);
+    window->Func_Destroy();
+  }
+}
+
+// The user closes the frame: Closed, then Destroyed once (the frame's end
+// raises it and the tear-down that follows does not raise it again); the
+// window leaves "GUI.Windows" and can be shown again.
+TEST_F(Windows, AFrameClosedByTheUserRaisesClosedAndDestroyedOnce) {
+  WindowPtr window = NewWindow();
+  window->evt_Closed = Internal();
+  window->evt_Destroyed = Internal();
+  window->Func_Show(nullptr, false);
+  EXPECT_TRUE(Listed(*window));
+  Close(*window);
+  ASSERT_EQ(Runs().size(), 2u);
+  EXPECT_EQ(Runs()[0].object, window.Ptr());
+  EXPECT_EQ(Runs()[1].object, window.Ptr());
+  EXPECT_EQ(window->GetWidget(), nullptr);
+  EXPECT_FALSE(Listed(*window));
+  GUI::Func_Tick();
+  // Destroyed by a script: once as well.
+  window->Func_Show(nullptr, false);
+  EXPECT_TRUE(Listed(*window));
+  window->Func_Destroy();
+  GUI::Func_Tick();
+  EXPECT_EQ(Runs().size(), 3u);
+  EXPECT_FALSE(Listed(*window));
+}
+
+TEST_F(Windows, ABoxChangedOnAShownWindowShowsOnlyWhenItIsCreatedAgain) {
+  WindowPtr window = NewWindow();
+  window->Func_Show(nullptr, false);
+  const std::uint32_t before = ui::GetWindowStyle(Handle(*window));
+  window->m_CloseBox = window->m_MaximizeBox = false;
+  EXPECT_EQ(ui::GetWindowStyle(Handle(*window)), before);
+  EXPECT_TRUE(ui::IsCloseCommandEnabled(Handle(*window)));
+  window->Func_Destroy();
+  window->Func_Show(nullptr, false);
+  EXPECT_FALSE(ui::IsCloseCommandEnabled(Handle(*window)));
+  EXPECT_EQ(ui::GetWindowStyle(Handle(*window)) & ui::Style::MaximizeBox, 0u);
+}
+
+TEST_F(Windows, OpenedIsRaisedOnceAfterTheScriptHostHasStarted) {
+  StartHost();
+  WindowPtr window = NewWindow();
+  window->evt_Opened = Internal();
+  window->Func_Create();
+  Root::SystemInfo::Tick();
+  EXPECT_TRUE(Runs().empty());
+  TAV::gEngine->mStarted = true;
+  Root::SystemInfo::Tick();
+  Root::SystemInfo::Tick();
+  ASSERT_EQ(Runs().size(), 1u);
+  EXPECT_EQ(Runs()[0].object, window.Ptr());
+  // Created again under a started host: at once. A window taken down before
+  // its host starts is skipped.
+  window->Func_Destroy();
+  window->Func_Create();
+  EXPECT_EQ(Runs().size(), 2u);
+  TAV::gEngine->mStarted = false;
+  window->Func_Destroy();
+  window->Func_Create();
+  window->Func_Destroy();
+  TAV::gEngine->mStarted = true;
+  Root::SystemInfo::Tick();
+  EXPECT_EQ(Runs().size(), 2u);
+}
+
+TEST_F(Windows, AtTheDisplaysDpiTheClientAreaIsTheSizeInPixels) {
+  for (const auto& [dpi, width, height] : {std::tuple{96, 240, 120}, std::tuple{144, 360, 180}}) {
+    Root::SystemInfo::Set_Dpi(dpi);
+    WindowPtr window = NewWindow();
+    window->Func_Create();
+    const ui::Rect client = ui::GetClientRect(Handle(*window));
+    EXPECT_EQ(client.Width(), width) << dpi;
+    EXPECT_EQ(client.Height(), height) << dpi;
+    window->Func_Destroy();
+  }
+}
+
+// The toolkit's traversal: Tab from the first button to the second, Shift+Tab
+// back, each move raising LostFocus on the one and GotFocus on the other.
+TEST_F(Windows, TabMovesTheFocusBetweenTheWindowsButtons) {
+  WindowPtr window = NewWindow();
+  TAV::StrongPtr<GUI::Container> box = GUI::Container::Func__New();
+  box->m_ContainerStyle = GUI::Container::Enum_Style::E_Vertical;
+  box->m_Alignment = GUI::Control::Enum_ControlAlignment::E_ExpandH | GUI::Control::Enum_ControlAlignment::E_ExpandV;
+  window->Func__Add_Children(box);
+  TAV::StrongPtr<GUI::Button> first = GUI::Button::Func__New(), second = GUI::Button::Func__New();
+  for (const TAV::StrongPtr<GUI::Button>& button : {first, second}) {
+    button->evt_GotFocus = Internal();
+    button->evt_LostFocus = Internal();
+    box->Func__Add_Children(button);
+  }
+  window->Func_Show(nullptr, false);
+  Drain();
+  first->Set_Focused(true);
+  Drain();
+  ASSERT_TRUE(first->Get_Focused());
+  const auto press = [&](bool shift) {
+    Runs().clear();
+    if (shift) ui::InjectKey(ui::Key::Shift, true);
+    ui::InjectKey(ui::Key::Tab, true);
+    Pump();
+    ui::InjectKey(ui::Key::Tab, false);
+    if (shift) ui::InjectKey(ui::Key::Shift, false);
+    Pump();
+  };
+  press(false);
+  EXPECT_TRUE(second->Get_Focused());
+  ASSERT_EQ(Runs().size(), 2u);
+  EXPECT_EQ(Runs()[0].object, first.Ptr());
+  EXPECT_EQ(Runs()[1].object, second.Ptr());
+  press(true);
+  EXPECT_TRUE(first->Get_Focused());
+  ASSERT_EQ(Runs().size(), 2u);
+  EXPECT_EQ(Runs()[0].object, second.Ptr());
+  EXPECT_EQ(Runs()[1].object, first.Ptr());
+}
+
+// The icon waits for its image: set while the image loads, it appears in
+// the frame in the step in which loading ends.
+TEST_F(Windows, AnIconSetWhileItsImageLoadsAppearsWhenLoadingEnds) {
+  TAV::StrongPtr<Root::Image> image = Root::Image::Func__New();
+  TAV::StrongPtr<GUI::RFImage> format = GUI::RFImage::Func__New();
+  format->SetImage(GUI::NewRaster(16, 16, 4));
+  format->m_Resource = image;
+  format->m_Status = Root::Enum_ResourceFormatStatus::E_Pending;
+  image->Func__Add_Formats(format);
+  image->Set_RFImage(format);
+  WindowPtr window = NewWindow();
+  window->Func_Show(nullptr, false);
+  window->Set_Icon(image);
+  // The frame's icon, read by replacing it with itself.
+  const auto icon = [&] {
+    const ui::LResult current = ui::SendMessage(Handle(*window), ui::Message::SetIcon,
+                                                static_cast<ui::WParam>(ui::IconSize::Big), 0);
+    ui::SendMessage(Handle(*window), ui::Message::SetIcon, static_cast<ui::WParam>(ui::IconSize::Big), current);
+    return current;
+  };
+  Root::SystemInfo::Tick();
+  EXPECT_EQ(icon(), 0);
+  format->m_Status = Root::Enum_ResourceFormatStatus::E_Success;
+  Root::SystemInfo::Tick();
+  EXPECT_NE(icon(), 0);
+  EXPECT_EQ(window->Get_Icon().lock().Ptr(), image.Ptr());
+}
+
+// Equality and clones: the control part and the window's members, not the
+// scripts; a clone runs its own copies of the events.
+TEST_F(Windows, AWindowComparesItsMembersAndClonesItsEvents) {
+  WindowPtr window = NewWindow();
+  window->evt_Opened = Internal();
+  // Two clones of one window (each has it as its clone source).
+  WindowPtr clone = window->Func__Clone(), other = window->Func__Clone();
+  EXPECT_TRUE(*clone == *other);
+  ASSERT_TRUE(clone->evt_Opened);
+  EXPECT_NE(clone->evt_Opened.Ptr(), window->evt_Opened.Ptr());
+  EXPECT_NE(clone->evt_Opened.Ptr(), other->evt_Opened.Ptr());
+  clone->evt_Opened = {};
+  EXPECT_TRUE(*clone == *other);
+  TAV::Engine host;
+  clone->SetEngine(&host);
+  EXPECT_FALSE(*clone == *other);
+  clone->SetEngine(nullptr);
+  clone->m_Taskbar = true;
+  EXPECT_FALSE(*clone == *other);
+}
+
+}  // namespace
+}  // namespace tavtest
