@@ -2,6 +2,7 @@
 #include "kit/Paths.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -254,6 +255,65 @@ TEST(Run, TheGUIClassesOfTheSchemeAreMadeThroughTheirClassNodes) {
   ASSERT_NE(xml, lines.end()) << run.logs;
   EXPECT_EQ(run.logs.find("<Parameters"), std::string::npos) << run.logs;
   EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x0") << run.logs;
+}
+
+// The project's starting window, a window resource, opens when the GUI
+// starts; its Opened script writes the window as XML and quits.
+void ExpectTheStartingWindowOpened(const TavRun& run) {
+  EXPECT_EQ(run.status, 0) << run.output << run.logs;
+  std::vector<std::string> lines = LogLines(run.logs);
+  // The window's XML spans lines of the log entry.
+  const size_t opened = run.logs.find(" App [Info] Opened: <?xml");
+  ASSERT_NE(opened, std::string::npos) << run.logs;
+  for (const char* part : {"Caption=\"Main window\"", "<GUI.Container", "<GUI.Label", "<GUI.Button", "Event_Clicked"})
+    EXPECT_NE(run.logs.find(part, opened), std::string::npos) << part << "\n" << run.logs;
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Engine [Info] Quitting application."), 1) << run.logs;
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x0") << run.logs;
+}
+
+TEST(Run, TheStartingWindowOpensAndItsOpenedScriptRuns) { ExpectTheStartingWindowOpened(RunTav("guiwindow")); }
+
+TEST(UnderX, TheStartingWindowOpensOnTheDisplayWithoutWarnings) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display";
+  TavRun run = RunTav("guiwindow");
+  ExpectTheStartingWindowOpened(run);
+  for (const char* level : {" [Warning] ", " [Error] ", " [Fatal] "}) {
+    EXPECT_EQ(run.logs.find(level), std::string::npos) << run.logs;
+  }
+}
+
+// The branding splash (a pop-up splash, the configuration's default) lives
+// for five seconds of frames before the plug-ins start and App.Start runs.
+// Without the kit's logo its picture stays empty, and nothing is logged.
+TEST(Run, APopupSplashHoldsTheStartBackForFiveSeconds) {
+  const auto start = std::chrono::steady_clock::now();
+  TavRun run = RunTav("guisplash");
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(run.status, 0) << run.output << run.logs;
+  EXPECT_GE(elapsed, std::chrono::seconds(5));
+  std::vector<std::string> lines = LogLines(run.logs);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "App [Info] Started after the splash."), lines.end()) << run.logs;
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x0") << run.logs;
+}
+
+// The widgets sample opens its window, logs it, and its timer quits after
+// three seconds.
+TEST(Run, TheWidgetsSampleOpensItsWindowAndQuits) {
+  TavRun run = RunTav("widgets");
+  EXPECT_EQ(run.status, 0) << run.output << run.logs;
+  std::vector<std::string> lines = LogLines(run.logs);
+  auto at = [&lines](const std::string& line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
+  const long end = static_cast<long>(lines.size());
+  const long started = at("App [Info] The widgets sample started.");
+  const long opened = at("App [Info] The window Widgets opened.");
+  const long quitting = at("App [Info] Three seconds have passed: quitting.");
+  EXPECT_LT(started, end) << run.logs;
+  EXPECT_LT(opened, end) << run.logs;
+  EXPECT_LT(opened, quitting) << run.logs;
+  EXPECT_LT(quitting, end) << run.logs;
 }
 
 // The standard self-tests run "GUI.TestColor" silently, and so does a call

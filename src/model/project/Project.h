@@ -156,6 +156,12 @@ class Project : public TAV::ApiObject<Project> {
   // ".PluginStart" nodes, and, with `start`, the application's ticks and
   // "App.Start" once every resource has loaded.
   void Func_Register(bool start);
+  // The branding splash that a start shows when the Root configuration asks
+  // for a pop-up splash, given the branding text; it returns once the splash
+  // has gone. The plug-in that has windows installs it (the kernel names
+  // none); without one no splash is shown. Null removes it.
+  using BrandingSplash = void (*)(const String& text);
+  static void SetBrandingSplash(BrandingSplash hook);
   // The quit test: true unless a plug-in's ".PluginDone" answers false.
   bool PluginsDone();
 

@@ -11,6 +11,7 @@
 #include "engine/start/StartUp.h"
 #include "model/filesystem/Filesystem.h"
 #include "model/image/Image.h"
+#include "model/project/Project.h"
 #include "model/resource/Resource.h"
 #include "plugins/gui/image/RFImage.h"
 #include "plugins/gui/lifecycle/Lifecycle.h"
@@ -38,6 +39,7 @@ class GUIAPI : public RootAPI {
     Root::SystemInfo::Set_Dpi(0);
     Root::SystemInfo::Edit_Resources().clear();
     TAV::SetScriptWaitPump(nullptr);
+    Root::Project::SetBrandingSplash(nullptr);
     RootAPI::TearDown();
   }
 };

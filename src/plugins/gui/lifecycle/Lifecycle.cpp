@@ -11,7 +11,9 @@
 #include "model/resource/Resource.h"
 #include "model/system/SystemInfo.h"
 #include "platform/gdi/Gdi.h"
+#include "model/project/Project.h"
 #include "plugins/gui/handles/GUIHandles.h"
+#include "plugins/gui/lifecycle/Splash.h"
 #include "plugins/gui/namespace/Namespace.h"
 #include "plugins/gui/registration/Registration.h"
 #include "plugins/root/callback/CallbackBuilder.h"
@@ -33,13 +35,6 @@ bool HasConfig(const TAV::StrongPtr<Config>& config) {
            type ? "Unexpected null pointer of type: " + type->Func_GetURI()
                 : String("Unexpected null pointer of unknown type."));
   return false;
-}
-
-// The resource's class is GUI.WindowResource or derives from it.
-bool IsWindowResource(const Root::Resource& resource) {
-  const TAV::StrongPtr<Root::APINode> type = resource.GetType(false).lock();
-  const TAV::StrongPtr<Root::APINode> windowResource = WindowResource::sType.lock();
-  return type && windowResource && type->Func_IsA(windowResource);
 }
 
 // A paused accessor script is waited for by pumping; the wait ends when the
@@ -67,6 +62,7 @@ void Func_PluginInit() {
       Root::LogEntry(static_cast<int>(Root::Enum_LogProcess::E_App), TAV::Level::Info, String())));
   TAV::SetScriptWaitPump(&PumpForScript);
   InstallStylesheetHooks();
+  Root::Project::SetBrandingSplash(&ShowBrandingSplash);
 }
 
 bool Func_PluginValidate(const TAV::StrongPtr<Config>& config) {
@@ -107,10 +103,7 @@ void Func_PluginStart(const TAV::StrongPtr<Config>& config) {
 void Func_PluginStop() {}
 
 bool Func_PluginDone() {
-  for (const TAV::WeakPtr<Root::Resource>& weak : Root::SystemInfo::Get_Resources()) {
-    const TAV::StrongPtr<Root::Resource> resource = weak.lock();
-    if (resource && IsWindowResource(*resource) && !resource->Func_Finished()) return false;
-  }
+  if (WindowResourcesLoading()) return false;
   for (const TAV::StrongPtr<Window>& window : g_Windows) {
     if (window && window->GetHostEngine() == TAV::gEngine && window->Get_Visible()) return false;
   }
@@ -120,6 +113,7 @@ bool Func_PluginDone() {
 void Func_PluginTerminate() {
   gui_application::instance()->post_quit();
   TAV::SetScriptWaitPump(nullptr);
+  Root::Project::SetBrandingSplash(nullptr);
 }
 
 void Func_DoEvents() {

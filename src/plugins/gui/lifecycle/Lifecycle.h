@@ -61,7 +61,8 @@ extern platform::ui::MemoryHandle s_ClipboardCacheKey;
 // DPI in Root.SystemInfo.Dpi, appends one log callback on "GUI.LogCallback"
 // to the log's callbacks (each call one more), makes the message pump the
 // one that paused accessor scripts are waited for with and hands Root's
-// object resources the GUI's stylesheets to wait for.
+// object resources the GUI's stylesheets to wait for, and installs the
+// branding splash that the application's start shows.
 void Func_PluginInit();
 // Whether the application has a way to start: a starting window that was
 // resolved, or none and a function "App.Start". An empty configuration is
@@ -79,7 +80,7 @@ void Func_PluginStop();
 // current script host exists.
 bool Func_PluginDone();
 // Posts the quit message that ends the toolkit's loop and removes the pump
-// that paused accessor scripts are waited for with.
+// that paused accessor scripts are waited for with, and the splash.
 void Func_PluginTerminate();
 // One turn of the toolkit's pump: every pending message; then the idle
 // listeners, unless four or more calls of this function are active (a tick

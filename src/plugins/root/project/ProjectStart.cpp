@@ -96,7 +96,11 @@ void StartApp(const TAV::WeakPtr<Project>& weakProject) {
   SystemInfo::Set_TestInstanceStartedCounter(SystemInfo::Get_TestInstanceStartedCounter() - 1);
 }
 
+Project::BrandingSplash gBrandingSplash = nullptr;
+
 }  // namespace
+
+void Project::SetBrandingSplash(BrandingSplash hook) { gBrandingSplash = hook; }
 
 template <class Each> void Project::ForEachPluginNode(const char* suffix, Each&& each) {
   for (const ProjectPlugin& entry : TAV::Array<ProjectPlugin>(m_Plugins)) {
@@ -123,10 +127,15 @@ void Project::Func_Register(bool start) {
   scope.InitializeMembers(TAV::StrongPtr<TAV::Abstract>(), m_AppNode);
   if (!start) return;
 
-  // The Root configuration is made when the project has none. Its branding
-  // splash needs windows, which the GUI plug-in will give: a configuration
-  // that asks for it shows none until then.
-  if (NodePtr rootConfig = RootConfig::sType.lock()) Func_GetPluginConfig(rootConfig);
+  // The Root configuration is made when the project has none. Its pop-up
+  // splash (the default) is shown by the plug-in that installed the hook,
+  // before any plug-in starts.
+  if (NodePtr rootConfig = RootConfig::sType.lock()) {
+    TAV::StrongPtr<TAV::Abstract> config = Func_GetPluginConfig(rootConfig);
+    auto* branding = dynamic_cast<RootConfig*>(config.Ptr());
+    const int32_t popup = static_cast<int32_t>(Enum_BrandingType::E_PopupSplash);
+    if (gBrandingSplash && branding && branding->m_BrandingType == popup) gBrandingSplash(branding->GetBrandingText());
+  }
   TAV::Array<NodePtr> started;
   ForEachPluginNode(".PluginStart", [&started](const ProjectPlugin& entry, const NodePtr& node) {
     StreamMemory arguments;

@@ -227,6 +227,43 @@ TEST_F(Start, PluginStartsRunFirstAndTheirPendingCallsHoldTheStartBack) {
   EXPECT_EQ(gCalls, (std::vector<String>{"Game.PluginStart", "Game.PluginStart", "App.Start"}));
 }
 
+// The branding splash: the installed hook runs with the branding text before
+// any plug-in starts, for a pop-up splash (the default) only; without a hook
+// nothing is shown.
+TEST_F(Start, APopupSplashRunsTheInstalledHookBeforeThePluginsStart) {
+  AddFunction(Node("Game"), "PluginStart", Record<kPluginStart>);
+  Project::SetBrandingSplash([](const String& text) { gCalls.push_back("splash " + text); });
+  using Branding = Root::Enum_BrandingType;
+  struct Case {
+    bool stored;  // false: no configuration, the default is made
+    Branding branding;
+    int32_t label;
+    std::vector<String> calls;
+  };
+  const Case cases[] = {
+      {false, Branding::E_PopupSplash, 0, {"splash Made With", "Game.PluginStart"}},
+      {true, Branding::E_PopupSplash, 1, {"splash Powered By", "Game.PluginStart"}},
+      {true, Branding::E_NoBranding, 0, {"Game.PluginStart"}},
+      {true, Branding::E_WindowLabels, 1, {"Game.PluginStart"}},
+  };
+  for (const Case& c : cases) {
+    gCalls.clear();
+    mProject->m_Plugins[2].m_Config.reset();
+    if (c.stored) {
+      StrongPtr<Root::RootConfig> config = Root::RootConfig::Func__New();
+      config->m_BrandingType = static_cast<int32_t>(c.branding);
+      config->m_BrandingLabel = c.label;
+      mProject->m_Plugins[2].m_Config = config;
+    }
+    Register();
+    EXPECT_EQ(gCalls, c.calls) << static_cast<int>(c.branding) << " stored " << c.stored;
+  }
+  Project::SetBrandingSplash(nullptr);
+  gCalls.clear();
+  Register();
+  EXPECT_EQ(gCalls, std::vector<String>{"Game.PluginStart"});
+}
+
 TEST_F(Start, TheQuitTestAsksThePluginsInOrderAndSkipsEntriesWithoutPlugin) {
   AddFunction(Node("Game"), "PluginDone", GameDone);
   NodePtr rootDone = AddFunction(Node("Root"), "PluginDone", Record<kRootDone>);
