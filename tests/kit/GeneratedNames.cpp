@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "engine/API.h"
@@ -43,29 +43,53 @@ std::vector<std::string> BodyLines(const std::string& source, const std::string&
   return lines;
 }
 
+bool IsWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The word (letters, digits, underscores) right after the first `prefix` in
+// the line that a word follows.
+bool WordAfter(const std::string& line, const std::string& prefix, std::string& word) {
+  for (size_t at = line.find(prefix); at != std::string::npos; at = line.find(prefix, at + 1)) {
+    const size_t begin = at + prefix.size();
+    size_t end = begin;
+    while (end < line.size() && IsWordCharacter(line[end])) ++end;
+    if (end > begin) {
+      word = line.substr(begin, end - begin);
+      return true;
+    }
+  }
+  return false;
+}
+
+// The text between the first two double quotes of the line.
+bool FirstQuoted(const std::string& line, std::string& text) {
+  const size_t open = line.find('"');
+  if (open == std::string::npos) return false;
+  const size_t close = line.find('"', open + 1);
+  if (close == std::string::npos) return false;
+  text = line.substr(open + 1, close - open - 1);
+  return true;
+}
+
 GeneratedNames ReadNames(const std::string& source, const std::string& qualified) {
   GeneratedNames names;
   bool serialize = false, equality = false;
-  static const std::regex kQuoted("\"([^\"]*)\"");
-  static const std::regex kParent("IsParenting\\(\\)\\) m_(\\w+)");
   for (const std::string& line : BodyLines(source, "void " + qualified + "::Serialize(Serial* serial) {\n", serialize)) {
-    std::smatch match;
-    if (std::regex_search(line, match, kParent)) {
-      names.stored.push_back("<parent>" + match[1].str());
-    } else if (line.find("SerializeOverride(") != std::string::npos && std::regex_search(line, match, kQuoted)) {
-      names.stored.push_back("_Override_" + match[1].str());
+    std::string name;
+    if (WordAfter(line, "IsParenting()) m_", name)) {
+      names.stored.push_back("<parent>" + name);
+    } else if (line.find("SerializeOverride(") != std::string::npos && FirstQuoted(line, name)) {
+      names.stored.push_back("_Override_" + name);
     } else if ((line.find("serial->Serialize") != std::string::npos ||
                 line.find("SerializeEvent(") != std::string::npos) &&
-               std::regex_search(line, match, kQuoted)) {
-      names.stored.push_back(match[1].str());
+               FirstQuoted(line, name)) {
+      names.stored.push_back(name);
     }
   }
-  static const std::regex kMember("m_(_Override_)?(\\w+)");
   const std::string head = "bool " + qualified + "::operator==(const " + qualified + "& other) const {\n";
   for (const std::string& line : BodyLines(source, head, equality)) {
-    std::smatch match;
-    if (line.find("other.m_") != std::string::npos && std::regex_search(line, match, kMember))
-      names.compared.push_back(match[1].str() + match[2].str());
+    std::string name;
+    // The member's name after its "m_", an override's with its "_Override_".
+    if (line.find("other.m_") != std::string::npos && WordAfter(line, "m_", name)) names.compared.push_back(name);
   }
   names.found = serialize && equality;
   return names;
