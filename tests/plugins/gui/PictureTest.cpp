@@ -26,19 +26,19 @@ using PicturePtr = TAV::StrongPtr<Picture>;
 using ImagePtr = TAV::StrongPtr<Root::Image>;
 
 // A 50 x 25 document.
-const char kSvg[] =
+const char kPictureSvg[] =
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="50" height="25">)"
     R"(<rect width="50" height="25" fill="#3060c0"/><circle cx="12.5" cy="12.5" r="10" fill="#f0c000"/>)"
     R"(<path d="M28 20 L38 5 L48 20 Z" fill="#c03030"/></svg>)";
 
-GUI::RFImage& FormatOf(const ImagePtr& image) {
+GUI::RFImage& ImageFormatOf(const ImagePtr& image) {
   return static_cast<GUI::RFImage&>(*image->Func_FindFormat(GUI::RFImage::sType.lock()));
 }
 
 // An image holding the document.
 ImagePtr Svg() {
-  ImagePtr image = tavtest::ImportedImage(kSvg);
-  EXPECT_TRUE(FormatOf(image).GetDocument());
+  ImagePtr image = tavtest::ImportedImage(kPictureSvg);
+  EXPECT_TRUE(ImageFormatOf(image).GetDocument());
   return image;
 }
 
@@ -89,12 +89,12 @@ TEST_F(Pictures, ALoadedRasterShowsAtOnceAtItsOwnSizeOnANativeWidgetWhateverTheT
   picture->Func_Create();
   ASSERT_NE(picture->GetWidget(), nullptr);
   EXPECT_EQ(picture->GetWidget()->get_type_id(), gui_type::staticimage);
-  EXPECT_EQ(Shown(picture), FormatOf(image).GetImage());
+  EXPECT_EQ(Shown(picture), ImageFormatOf(image).GetImage());
   EXPECT_EQ(ShownSize(picture), gui_size(7, 5));
   // Set while live: the new one at once.
   ImagePtr other = GUI::Func_CreateImage(3, 4, Root::Color(), false);
   picture->Set_Image(other);
-  EXPECT_EQ(Shown(picture), FormatOf(other).GetImage());
+  EXPECT_EQ(Shown(picture), ImageFormatOf(other).GetImage());
 }
 
 TEST_F(Pictures, AnSvgShowsRasterisedAtTheControlsSizeInDevicePixels) {
@@ -129,30 +129,30 @@ TEST_F(Pictures, AResizeRasterisesAgainAndTheEarlierSizeIsFoundAgain) {
   ImagePtr raster = GUI::Func_CreateImage(6, 6, Root::Color(), true);
   picture->Set_Image(raster);
   picture->Set_Size({30.f, 30.f});
-  EXPECT_EQ(Shown(picture), FormatOf(raster).GetImage());
+  EXPECT_EQ(Shown(picture), ImageFormatOf(raster).GetImage());
 }
 
 TEST_F(Pictures, AnImageStillLoadingShowsInTheFrameInWhichLoadingEnds) {
   ImagePtr image = GUI::Func_CreateImage(4, 4, Root::Color(), true);
-  FormatOf(image).m_Status = Root::Enum_ResourceFormatStatus::E_Pending;
+  ImageFormatOf(image).m_Status = Root::Enum_ResourceFormatStatus::E_Pending;
   PicturePtr picture = NewPicture(image, {10.f, 10.f});
   picture->Func_Create();
   EXPECT_EQ(Shown(picture), nullptr);
   RunFrame(0.1);
   EXPECT_EQ(Shown(picture), nullptr);
-  FormatOf(image).m_Status = Root::Enum_ResourceFormatStatus::E_Success;
+  ImageFormatOf(image).m_Status = Root::Enum_ResourceFormatStatus::E_Success;
   EXPECT_EQ(Shown(picture), nullptr);
   RunFrame(0.1);
-  EXPECT_EQ(Shown(picture), FormatOf(image).GetImage());
+  EXPECT_EQ(Shown(picture), ImageFormatOf(image).GetImage());
 
   // A picture gone while its image loads: its action does nothing.
-  FormatOf(image).m_Status = Root::Enum_ResourceFormatStatus::E_Pending;
+  ImageFormatOf(image).m_Status = Root::Enum_ResourceFormatStatus::E_Pending;
   PicturePtr gone = NewPicture(image, {10.f, 10.f});
   gone->Func_Create();
   gone->Func_Destroy();
   gone.reset();
   GUI::Func_Tick();
-  FormatOf(image).m_Status = Root::Enum_ResourceFormatStatus::E_Success;
+  ImageFormatOf(image).m_Status = Root::Enum_ResourceFormatStatus::E_Success;
   RunFrame(0.1);
   EXPECT_EQ(Root::SystemInfo::s_WaitCallbacks.size(), 0);
 }
@@ -222,7 +222,7 @@ TEST_F(PictureNodes, ItsOwnFontAndTextColorStoreOnlyAndItsImageShows) {
   ImagePtr image = GUI::Func_CreateImage(3, 2, Root::Color(), true);
   SetGlobal("image", image, Root::Image::sType.lock());
   EXPECT_EQ(Try("picture.Image = image; assert(picture.Image.Width == 3)"), "");
-  EXPECT_EQ(Shown(picture), FormatOf(image).GetImage());
+  EXPECT_EQ(Shown(picture), ImageFormatOf(image).GetImage());
 }
 
 }  // namespace
