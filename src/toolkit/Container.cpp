@@ -11,7 +11,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-gui_size Larger(gui_size a, gui_size b) {
+gui_size ContainerLarger(gui_size a, gui_size b) {
   a.grow_to(b);
   return a;
 }
@@ -71,8 +71,8 @@ void gui_container::add_child(gui_widget* child, std::uint8_t alignment, std::in
   child->set_alignment(alignment);
   child->set_proportion(proportion);
   attach_native_child(child);
-  mContentMinimum = Larger(mContentMinimum, child->get_best_size());
-  const gui_size size = Larger(get_client_size(), mContentMinimum);
+  mContentMinimum = ContainerLarger(mContentMinimum, child->get_best_size());
+  const gui_size size = ContainerLarger(get_client_size(), mContentMinimum);
   child->apply_size(size, true);
   mLayoutPending = true;
   if (size.x > 0 || size.y > 0) apply_size(size, true);
@@ -110,7 +110,7 @@ void gui_container::layout() {
 void gui_container::fit(bool force) {
   const gui_size before = get_size();
   gui_size needed{0, 0};
-  for (const gui_widget* child : mChildren) needed = Larger(needed, child->get_best_size());
+  for (const gui_widget* child : mChildren) needed = ContainerLarger(needed, child->get_best_size());
   set_content_minimum(needed.x, needed.y);
   gui_widget* parent = get_parent_container();
   if (!parent) return;
@@ -126,7 +126,7 @@ void gui_container::set_content_minimum(std::int32_t width, std::int32_t height)
                      gui_detail::wrap_add(height, gui_detail::wrap_add(side, top))};
   const gui_size current = get_client_size();
   if (!(current < mContentMinimum) && !mLayoutPending) return;
-  const gui_size size = Larger(current, mContentMinimum);
+  const gui_size size = ContainerLarger(current, mContentMinimum);
   if (size != current) {
     apply_size(size, true);
     gui_size_event event(this, get_client_size());

@@ -19,7 +19,7 @@ using item_t = gui_graphic_listbox_item;
 
 namespace {
 
-gui_color System(ui::SystemColor c) { return gui_color::from_system(static_cast<int>(c)); }
+gui_color GraphicListBoxSystem(ui::SystemColor c) { return gui_color::from_system(static_cast<int>(c)); }
 
 bool Held(int key) { return (ui::GetKeyState(key) & ui::KeyHeld) != 0; }
 
@@ -81,12 +81,12 @@ class ItemTable {
 }  // namespace
 
 gui_graphic_listbox_style::gui_graphic_listbox_style()
-    : hover_border(System(ui::SystemColor::Highlight)),
+    : hover_border(GraphicListBoxSystem(ui::SystemColor::Highlight)),
       hover_background(hover_border),
       selected_border(hover_border),
       selected_background(hover_border),
-      category_background(System(ui::SystemColor::ButtonFace)),
-      category_text(System(ui::SystemColor::ButtonText)),
+      category_background(GraphicListBoxSystem(ui::SystemColor::ButtonFace)),
+      category_text(GraphicListBoxSystem(ui::SystemColor::ButtonText)),
       category_border(category_text) {}
 
 std::vector<item_t*> gui_graphic_listbox_order(const std::vector<std::unique_ptr<item_t>>& items,

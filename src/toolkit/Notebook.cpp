@@ -13,20 +13,20 @@ namespace ui = platform::ui;
 
 namespace {
 
-gui_color System(ui::SystemColor c) { return gui_color::from_system(static_cast<int>(c)); }
+gui_color NotebookSystem(ui::SystemColor c) { return gui_color::from_system(static_cast<int>(c)); }
 
 }  // namespace
 
 gui_notebook_style::gui_notebook_style()
-    : tab_color(System(ui::SystemColor::ButtonFace)),
+    : tab_color(NotebookSystem(ui::SystemColor::ButtonFace)),
       selected_tab_color(tab_color.blend(gui_color(255, 0, 0, 0), 0.02f)),
       unused_color(tab_color),
-      text_color(System(ui::SystemColor::GrayText)),
-      selected_text_color(System(ui::SystemColor::ButtonText)),
+      text_color(NotebookSystem(ui::SystemColor::GrayText)),
+      selected_text_color(NotebookSystem(ui::SystemColor::ButtonText)),
       arrow_color(selected_text_color),
       close_color(0, 0, 0, 0),
-      border_light_color(System(ui::SystemColor::ButtonHighlight)),
-      border_dark_color(System(ui::SystemColor::ButtonShadow)) {}
+      border_light_color(NotebookSystem(ui::SystemColor::ButtonHighlight)),
+      border_dark_color(NotebookSystem(ui::SystemColor::ButtonShadow)) {}
 
 class gui_notebook::input_handler : public gui_event_handler {
  public:

@@ -42,7 +42,7 @@ bool Stretches(const gui_widget* child, int axis) {
   return child->get_proportion() > 0 && (child->get_alignment() & kFill[axis]);
 }
 
-gui_size Larger(gui_size a, gui_size b) {
+gui_size SizerLarger(gui_size a, gui_size b) {
   a.grow_to(b);
   return a;
 }
@@ -258,7 +258,7 @@ void gui_flex_grid_layout::arrange(const gui_widget_list& children, gui_size siz
 void gui_single_layout::arrange(const gui_widget_list& children, gui_size size, gui_size, gui_size, gui_size) {
   if (children.empty()) return;
   gui_widget* child = children.front();
-  place(child, child->get_position(), Larger(child->get_best_size(), size));
+  place(child, child->get_position(), SizerLarger(child->get_best_size(), size));
 }
 
 void gui_single_layout::child_added(gui_widget* child, gui_size& minimum, std::size_t) {
@@ -336,7 +336,7 @@ void gui_sizer::add_child(gui_widget* child, std::uint8_t alignment, std::int32_
   }
   set_layout_pending(true);
   if (!relayout) return;
-  apply_size(Larger(get_client_size(), get_content_minimum()), true);
+  apply_size(SizerLarger(get_client_size(), get_content_minimum()), true);
   layout();
   if (gui_widget* parent = get_parent_container()) {
     auto* container = static_cast<gui_container*>(parent);

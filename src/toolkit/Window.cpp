@@ -14,7 +14,7 @@ namespace {
 
 bool Has(std::int32_t style, std::int32_t bit) { return (style & bit) != 0; }
 
-gui_size Larger(gui_size a, gui_size b) {
+gui_size WindowLarger(gui_size a, gui_size b) {
   a.grow_to(b);
   return a;
 }
@@ -174,6 +174,6 @@ void gui_window::fit(bool) {
   if (get_children().empty()) return;
   const gui_size minimum = get_children().front()->get_best_size();
   store_content_minimum(minimum);
-  const gui_size wanted = Larger(minimum, get_client_size());
+  const gui_size wanted = WindowLarger(minimum, get_client_size());
   apply_size_limits(minimum.x, minimum.y, wanted.x, wanted.y);
 }

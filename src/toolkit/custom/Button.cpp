@@ -16,7 +16,7 @@ using gui_detail::wrap_div;
 using gui_detail::wrap_mul;
 using gui_detail::wrap_sub;
 
-gui_event_forwarder gForwarder;
+gui_event_forwarder gCustomButtonForwarder;
 
 // The label of a check box or radio button: left aligned, centred vertically.
 constexpr std::uint32_t kLeftMiddle = 0x11;
@@ -154,7 +154,7 @@ gui_custom_checkbox_handler gCheckboxHandler;
 }  // namespace
 
 platform::ui::WindowHandle gui_custom_button::create(gui_widget* owner, const std::string& text) {
-  return make(owner, text, &gForwarder, &gButtonHandler);
+  return make(owner, text, &gCustomButtonForwarder, &gButtonHandler);
 }
 
 void gui_custom_button::set_text(const std::string& text) {
@@ -201,7 +201,7 @@ void gui_custom_checkbox::paint(gui_paint_event& event) {
 
 std::unique_ptr<gui_button_impl> gui_make_button_custom() { return std::make_unique<gui_custom_button>(); }
 platform::ui::WindowHandle gui_custom_checkbox::create(gui_widget* owner, const std::string& text) {
-  return make_unchecked(owner, text, &gForwarder, &gCheckboxHandler);
+  return make_unchecked(owner, text, &gCustomButtonForwarder, &gCheckboxHandler);
 }
 
 std::unique_ptr<gui_check_impl> gui_make_checkbox_custom() { return std::make_unique<gui_custom_checkbox>(); }

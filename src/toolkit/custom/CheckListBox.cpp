@@ -4,7 +4,7 @@
 #include "toolkit/custom/EventForwarder.h"
 
 namespace {
-gui_event_forwarder gForwarder;
+gui_event_forwarder gCustomCheckListBoxForwarder;
 }  // namespace
 
 platform::ui::WindowHandle gui_custom_check_listbox::create(gui_widget* widget, std::int32_t style, gui_font* font) {
@@ -12,7 +12,7 @@ platform::ui::WindowHandle gui_custom_check_listbox::create(gui_widget* widget, 
   widget->set_font(font);
   mState = 0;
   mHover = 0;
-  return build(static_cast<gui_item_list*>(widget), &gForwarder);
+  return build(static_cast<gui_item_list*>(widget), &gCustomCheckListBoxForwarder);
 }
 
 void gui_custom_check_listbox::set_item_text(const std::string& text, std::int32_t index) {

@@ -25,7 +25,7 @@ constexpr std::int64_t kBlinkNanoseconds = 500'000'000;
 constexpr std::int32_t kMaxDropDown = 400;
 constexpr std::int32_t kListStyle = static_cast<std::int32_t>(0x80000200u);
 
-gui_color System(platform::ui::SystemColor index) { return gui_color::from_system(static_cast<int>(index)); }
+gui_color CustomComboBoxSystem(platform::ui::SystemColor index) { return gui_color::from_system(static_cast<int>(index)); }
 
 gui_custom_combobox* Of(std::intptr_t key) { return reinterpret_cast<gui_custom_combobox*>(key); }
 
@@ -70,8 +70,8 @@ class gui_custom_combobox_popup_handler : public gui_event_handler {
   void on_blur(gui_event&, std::intptr_t) override {}
 };
 
-gui_event_forwarder gForwarder;
-gui_custom_combobox_handler gHandler;
+gui_event_forwarder gCustomComboBoxForwarder;
+gui_custom_combobox_handler gCustomComboBoxHandler;
 gui_custom_combobox_list_handler gListHandler;
 gui_custom_combobox_window_handler gWindowHandler;
 gui_custom_combobox_idle_handler gIdleHandler;
@@ -102,7 +102,7 @@ platform::ui::WindowHandle gui_custom_combobox::create(gui_widget* widget, std::
   mCanvas = std::make_unique<gui_canvas>();
   mLastToggle = platform::sys::SteadyNanoseconds();
   set_style(style);
-  gForwarder.listen(*mCanvas, widget, &gHandler, this);
+  gCustomComboBoxForwarder.listen(*mCanvas, widget, &gCustomComboBoxHandler, this);
   mPopup = std::make_unique<gui_popup>(0, 0, 100, 100, 0);
   mPopup->add_listener(&gPopupHandler, key, false, false);
   mList = std::make_unique<gui_listbox>(kListStyle);
@@ -654,10 +654,10 @@ void gui_custom_combobox::paint(gui_paint_event& event) {
   const gui_property_map style = mFront->get_properties();
   const bool lit = mState == state_hover || mState == state_pressed;
   const gui_color text = mState == state_disabled
-                             ? gui_style::get_color(style, "disabled-text-color", System(platform::ui::SystemColor::GrayText))
-                             : gui_style::get_color(style, "text-color", System(platform::ui::SystemColor::ButtonText));
+                             ? gui_style::get_color(style, "disabled-text-color", CustomComboBoxSystem(platform::ui::SystemColor::GrayText))
+                             : gui_style::get_color(style, "text-color", CustomComboBoxSystem(platform::ui::SystemColor::ButtonText));
   const gui_color border = gui_style::get_color(style, lit ? "border-color" : "disabled-border-color",
-                                                System(platform::ui::SystemColor::ButtonShadow));
+                                                CustomComboBoxSystem(platform::ui::SystemColor::ButtonShadow));
   const gui_color background = gui_style::get_color(style, "background-color", gui_color(255, 255, 255, 255));
   const gui_color arrow = gui_style::get_color(style, "arrow-color", gui_color(0, 0, 0, 255));
 

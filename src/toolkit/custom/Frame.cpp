@@ -11,11 +11,11 @@ using gui_detail::wrap_add;
 using gui_detail::wrap_sub;
 using SystemColor = platform::ui::SystemColor;
 
-gui_event_forwarder gForwarder;
+gui_event_forwarder gCustomFrameForwarder;
 
 gui_color system(SystemColor which) { return gui_color::from_system(static_cast<int>(which)); }
 
-gui_custom_paint_listener<gui_custom_frame> gHandler;
+gui_custom_paint_listener<gui_custom_frame> gCustomFrameHandler;
 
 }  // namespace
 
@@ -25,7 +25,7 @@ platform::ui::WindowHandle gui_custom_frame::create(gui_widget* owner, const std
   mFront = owner;
   mState = state_normal;
   mCaption = caption;
-  return mCanvas.make(owner, &gForwarder, &gHandler, this);
+  return mCanvas.make(owner, &gCustomFrameForwarder, &gCustomFrameHandler, this);
 }
 
 void gui_custom_frame::get_insets(std::int32_t& side, std::int32_t& top) const {

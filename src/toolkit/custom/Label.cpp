@@ -8,9 +8,9 @@
 
 namespace {
 
-gui_event_forwarder gForwarder;
+gui_event_forwarder gCustomLabelForwarder;
 
-gui_custom_paint_listener<gui_custom_label> gHandler;
+gui_custom_paint_listener<gui_custom_label> gCustomLabelHandler;
 
 }  // namespace
 
@@ -18,7 +18,7 @@ platform::ui::WindowHandle gui_custom_label::create(gui_widget* owner, const std
   mFront = owner;
   mState = state_normal;
   mText = text;
-  return mCanvas.make(owner, &gForwarder, &gHandler, this);
+  return mCanvas.make(owner, &gCustomLabelForwarder, &gCustomLabelHandler, this);
 }
 
 void gui_custom_label::set_text(const std::string& text) {

@@ -4,7 +4,7 @@
 #include "toolkit/custom/EventForwarder.h"
 
 namespace {
-gui_event_forwarder gForwarder;
+gui_event_forwarder gCustomListBoxForwarder;
 }  // namespace
 
 platform::ui::WindowHandle gui_custom_listbox::create(gui_widget* widget, std::int32_t style) {
@@ -12,7 +12,7 @@ platform::ui::WindowHandle gui_custom_listbox::create(gui_widget* widget, std::i
   mState = 0;
   mHover = -1;
   mCurrent = -1;
-  return build(static_cast<gui_item_list*>(widget), &gForwarder);
+  return build(static_cast<gui_item_list*>(widget), &gCustomListBoxForwarder);
 }
 
 void gui_custom_listbox::insert_item(const std::string& text, std::int32_t index) {

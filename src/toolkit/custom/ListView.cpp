@@ -45,7 +45,7 @@ gui_custom_list_resize_handler gResizeHandler;
 gui_custom_list_scroll_handler gScrollHandler;
 gui_custom_list_idle_handler gIdleHandler;
 
-gui_color System(platform::ui::SystemColor index) { return gui_color::from_system(static_cast<int>(index)); }
+gui_color CustomListViewSystem(platform::ui::SystemColor index) { return gui_color::from_system(static_cast<int>(index)); }
 
 // A custom-drawn vertical scroll bar.
 constexpr std::int32_t kScrollbarStyle = static_cast<std::int32_t>(0x82000000u);
@@ -191,17 +191,17 @@ void gui_custom_list_view::paint(gui_paint_event& event) {
   if (measures_first()) learn_height();
   const gui_size size = mCanvas->get_client_size();
   painter.draw_rectangle({{0, 0}, size},
-                         {gui_style::get_color(style, "border-color", System(platform::ui::SystemColor::ButtonShadow)),
+                         {gui_style::get_color(style, "border-color", CustomListViewSystem(platform::ui::SystemColor::ButtonShadow)),
                           gui_style::get_color(style, "background-color", gui_color(255, 255, 255, 255)), true, 1});
   if (!measures_first()) learn_height();
 
   row_colors colors;
-  colors.text = mState == 1 ? System(platform::ui::SystemColor::GrayText) : theme.get_check_skin(nullptr).foreground_color;
+  colors.text = mState == 1 ? CustomListViewSystem(platform::ui::SystemColor::GrayText) : theme.get_check_skin(nullptr).foreground_color;
   colors.text = gui_style::get_color(style, "text-color", colors.text);
   if (mFront->get_style() & gui_style::foreground_set) colors.text = mFront->get_foreground();
-  colors.selection = gui_style::get_color(style, "selection-color", System(platform::ui::SystemColor::Highlight));
+  colors.selection = gui_style::get_color(style, "selection-color", CustomListViewSystem(platform::ui::SystemColor::Highlight));
   colors.selection_text =
-      gui_style::get_color(style, "selection-text-color", System(platform::ui::SystemColor::HighlightText));
+      gui_style::get_color(style, "selection-text-color", CustomListViewSystem(platform::ui::SystemColor::HighlightText));
 
   // Only the rows on the canvas are visited, however many lie above.
   const gui_list_rows_span rows = gui_list_painted_rows(first_row(), mItemHeight, size.get_height(), count());

@@ -7,7 +7,7 @@
 
 namespace {
 
-gui_event_forwarder gForwarder;
+gui_event_forwarder gCustomRadioButtonForwarder;
 
 gui_skin radio_skin() { return gui_application::instance()->get_theme().get_radio_skin(nullptr); }
 
@@ -28,13 +28,13 @@ class gui_custom_radiobutton_handler : public gui_custom_press_handler {
   static gui_custom_radiobutton* radio(std::intptr_t key) { return static_cast<gui_custom_radiobutton*>(of(key)); }
 };
 
-gui_custom_radiobutton_handler gHandler;
+gui_custom_radiobutton_handler gCustomRadioButtonHandler;
 
 }  // namespace
 
 platform::ui::WindowHandle gui_custom_radiobutton::create(gui_widget* owner, const std::string& text) {
   mGroup = nullptr;
-  return make_unchecked(owner, text, &gForwarder, &gHandler);
+  return make_unchecked(owner, text, &gCustomRadioButtonForwarder, &gCustomRadioButtonHandler);
 }
 
 gui_size gui_custom_radiobutton::get_best_size() const {

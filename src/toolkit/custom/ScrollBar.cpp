@@ -36,7 +36,7 @@ std::int32_t Trunc32(double value) {
                                               double{std::numeric_limits<std::int32_t>::max()}));
 }
 
-gui_color System(ui::SystemColor which) { return gui_color::from_system(static_cast<int>(which)); }
+gui_color CustomScrollBarSystem(ui::SystemColor which) { return gui_color::from_system(static_cast<int>(which)); }
 
 }  // namespace
 
@@ -146,7 +146,7 @@ class scroll_wheel_listener : public gui_event_handler {
   }
 };
 
-gui_event_forwarder gForwarder;
+gui_event_forwarder gCustomScrollBarForwarder;
 scroll_canvas_listener gCanvasListener;
 scroll_wheel_listener gWheelListener;
 
@@ -166,7 +166,7 @@ ui::WindowHandle gui_custom_scrollbar::create(gui_widget* owner, std::int32_t st
   mHorizontal = (style & GUI_SCROLLBAR_HORIZONTAL) != 0;
   mState = state_normal;
   mCanvas = new gui_canvas();
-  gForwarder.listen(*mCanvas, owner, &gCanvasListener, this);
+  gCustomScrollBarForwarder.listen(*mCanvas, owner, &gCanvasListener, this);
   owner->add_listener(&gWheelListener, reinterpret_cast<std::intptr_t>(this), false, false);
   mHandle = mCanvas->get_handle();
   mValue = 0;
@@ -312,10 +312,10 @@ void gui_custom_scrollbar::wheel(const gui_wheel_event& event) {
 void gui_custom_scrollbar::paint(gui_paint_event& event) {
   gui_theme_painter painter(event, mFront, gui_style::custom);
   const gui_property_map style = mFront->get_properties();
-  const gui_color dark = gui_style::get_color(style, "dark-border-color", System(ui::SystemColor::ButtonShadow));
-  const gui_color light = gui_style::get_color(style, "light-border-color", System(ui::SystemColor::ButtonHighlight));
+  const gui_color dark = gui_style::get_color(style, "dark-border-color", CustomScrollBarSystem(ui::SystemColor::ButtonShadow));
+  const gui_color light = gui_style::get_color(style, "light-border-color", CustomScrollBarSystem(ui::SystemColor::ButtonHighlight));
   const gui_color arrow = gui_style::get_color(style, "arrow-color", gui_color(0, 0, 0, 255));
-  const gui_color bar = gui_style::get_color(style, "scrollbar-color", System(ui::SystemColor::ScrollBar));
+  const gui_color bar = gui_style::get_color(style, "scrollbar-color", CustomScrollBarSystem(ui::SystemColor::ScrollBar));
   painter.fill_face(gui_rect({0, 0}, mFront->get_client_size()));
   if (mArrowsShown) {
     for (const auto& [box, triangle] : {std::pair{mDecrementBox, &mDecrementTriangle},

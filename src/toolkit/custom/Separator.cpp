@@ -5,12 +5,12 @@
 
 namespace {
 
-gui_custom_paint_listener<gui_custom_separator> gHandler;
+gui_custom_paint_listener<gui_custom_separator> gCustomSeparatorHandler;
 
 }  // namespace
 
 platform::ui::WindowHandle gui_custom_separator::create(gui_widget* owner) {
-  return mCanvas.make(owner, nullptr, &gHandler, this);
+  return mCanvas.make(owner, nullptr, &gCustomSeparatorHandler, this);
 }
 
 // Nothing is drawn: the canvas shows only its own background.

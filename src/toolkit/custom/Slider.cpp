@@ -15,7 +15,7 @@ namespace {
 constexpr std::int32_t kEnd = 6;
 constexpr std::int32_t kCross = 32;
 
-gui_color System(platform::ui::SystemColor index) { return gui_color::from_system(static_cast<int>(index)); }
+gui_color CustomSliderSystem(platform::ui::SystemColor index) { return gui_color::from_system(static_cast<int>(index)); }
 
 std::int32_t ClampToInt(double v) {
   if (!(v > std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
@@ -46,7 +46,7 @@ class gui_custom_slider_wheel_handler : public gui_event_handler {
   void on_wheel(gui_wheel_event& e, std::intptr_t key) override { gui_custom_slider_handler::of(key)->wheel(e); }
 };
 
-gui_custom_slider_handler gHandler;
+gui_custom_slider_handler gCustomSliderHandler;
 gui_custom_slider_wheel_handler gWheelHandler;
 
 }  // namespace
@@ -101,7 +101,7 @@ platform::ui::WindowHandle gui_custom_slider::create(gui_widget* widget, std::in
   mState = 0;
   mCanvas = new gui_canvas();
   const auto key = reinterpret_cast<std::intptr_t>(this);
-  mCanvas->add_listener(&gHandler, key, false, false);
+  mCanvas->add_listener(&gCustomSliderHandler, key, false, false);
   widget->add_listener(&gWheelHandler, key, false, false);
   mValue = 0;
   mTickFrequency = 0;
@@ -177,14 +177,14 @@ void gui_custom_slider::repaint() {
 
 void gui_custom_slider::paint(gui_paint_event& event) {
   const gui_property_map style = mFront->get_properties();
-  const gui_color shadow = System(platform::ui::SystemColor::ButtonShadow);
-  const gui_color highlight = System(platform::ui::SystemColor::ButtonHighlight);
+  const gui_color shadow = CustomSliderSystem(platform::ui::SystemColor::ButtonShadow);
+  const gui_color highlight = CustomSliderSystem(platform::ui::SystemColor::ButtonHighlight);
   const gui_color track_fill = gui_style::get_color(style, "slider-color", highlight);
   const gui_color track_line = gui_style::get_color(style, "slider-color", shadow);
   const gui_color thumb_line =
-      gui_style::get_color(style, "thumb-border-color", System(platform::ui::SystemColor::DarkShadow3D));
+      gui_style::get_color(style, "thumb-border-color", CustomSliderSystem(platform::ui::SystemColor::DarkShadow3D));
   const gui_color thumb_fill =
-      gui_style::get_color(style, "thumb-color", System(platform::ui::SystemColor::ScrollBar));
+      gui_style::get_color(style, "thumb-color", CustomSliderSystem(platform::ui::SystemColor::ScrollBar));
   const gui_slider_geometry g = geometry();
   gui_theme_painter painter(event, mFront, gui_style::custom);
   painter.fill_face({{0, 0}, mCanvas->get_client_size()});

@@ -7,15 +7,15 @@
 
 namespace {
 
-gui_event_forwarder gForwarder;
+gui_event_forwarder gCustomStaticImageForwarder;
 
-gui_custom_paint_listener<gui_custom_staticimage> gHandler;
+gui_custom_paint_listener<gui_custom_staticimage> gCustomStaticImageHandler;
 
 }  // namespace
 
 platform::ui::WindowHandle gui_custom_staticimage::create(gui_widget* owner, std::int32_t) {
   mFront = owner;
-  const platform::ui::WindowHandle window = mCanvas.make(owner, &gForwarder, &gHandler, this);
+  const platform::ui::WindowHandle window = mCanvas.make(owner, &gCustomStaticImageForwarder, &gCustomStaticImageHandler, this);
   set_image(nullptr);
   return window;
 }

@@ -57,16 +57,16 @@ class ScrollBarListener : public gui_event_handler {
   void on_change(gui_event&, std::intptr_t key) override { Box(key)->scrolled(); }
 };
 
-class IdleListener : public gui_event_handler {
+class CustomTextBoxIdleListener : public gui_event_handler {
  public:
   void on_idle(gui_event&, std::intptr_t key) override { Box(key)->blink(); }
 };
 
-gui_event_forwarder gForwarder;
+gui_event_forwarder gCustomTextBoxForwarder;
 CanvasListener gCanvasListener;
 SizerListener gSizerListener;
 ScrollBarListener gScrollBarListener;
-IdleListener gIdleListener;
+CustomTextBoxIdleListener gCustomTextBoxIdleListener;
 
 // Splits as successive line reads do: a final LF makes no empty last piece
 // and an empty text no piece at all; every CR (and, with `drop_nul`, every
@@ -102,7 +102,7 @@ bool Modifier(std::int32_t code) { return gui_application::instance()->is_key_do
 gui_custom_textbox::gui_custom_textbox() = default;
 
 gui_custom_textbox::~gui_custom_textbox() {
-  gui_application::instance()->remove_listener(&gIdleListener, reinterpret_cast<std::intptr_t>(this));
+  gui_application::instance()->remove_listener(&gCustomTextBoxIdleListener, reinterpret_cast<std::intptr_t>(this));
   if (sizer) {
     // The parts leave the sizer first, so that none of them is left naming a freed parent.
     sizer->remove_child(canvas);
@@ -123,7 +123,7 @@ platform::ui::WindowHandle gui_custom_textbox::create(gui_textbox* owner, const 
   canvas = new gui_canvas();
   canvas->set_border(0);
   set_options(style);
-  gForwarder.listen(*canvas, owner, &gCanvasListener, this);
+  gCustomTextBoxForwarder.listen(*canvas, owner, &gCanvasListener, this);
   // The canvas is the sizer's child here, beside the scroll bar.
   canvas->set_parent(nullptr);
   caret_column = 0;
@@ -144,7 +144,7 @@ platform::ui::WindowHandle gui_custom_textbox::create(gui_textbox* owner, const 
   sizer->set_parent(owner);
   update_scroll_bar();
   window = sizer->get_handle();
-  gui_application::instance()->add_listener(&gIdleListener, self, false, false);
+  gui_application::instance()->add_listener(&gCustomTextBoxIdleListener, self, false, false);
   return window;
 }
 

@@ -5,7 +5,7 @@
 
 namespace {
 
-gui_event_forwarder gForwarder;
+gui_event_forwarder gCustomToggleButtonForwarder;
 
 // A press shows the pressed face on an unchecked button and the normal face
 // on a checked one; that face stays after the click until the pointer
@@ -37,12 +37,12 @@ class gui_custom_togglebutton_handler : public gui_event_handler {
   }
 };
 
-gui_custom_togglebutton_handler gHandler;
+gui_custom_togglebutton_handler gCustomToggleButtonHandler;
 
 }  // namespace
 
 platform::ui::WindowHandle gui_custom_togglebutton::create(gui_widget* owner, const std::string& text) {
-  return make_unchecked(owner, text, &gForwarder, &gHandler);
+  return make_unchecked(owner, text, &gCustomToggleButtonForwarder, &gCustomToggleButtonHandler);
 }
 
 // The face follows at once: the one the button rests with (pressed while

@@ -10,7 +10,7 @@ namespace {
 
 gui_custom_tool* Tool(std::intptr_t key) { return reinterpret_cast<gui_custom_tool*>(key); }
 
-class IdleListener : public gui_event_handler {
+class CustomToolIdleListener : public gui_event_handler {
  public:
   void on_idle(gui_event&, std::intptr_t key) override { Tool(key)->idle(); }
 };
@@ -26,9 +26,9 @@ class ToolListener : public gui_event_handler {
   void on_paint(gui_paint_event& e, std::intptr_t key) override { Tool(key)->paint(e); }
 };
 
-gui_event_forwarder gForwarder;
+gui_event_forwarder gCustomToolForwarder;
 ToolListener gToolListener;
-IdleListener gIdleListener;
+CustomToolIdleListener gCustomToolIdleListener;
 
 constexpr std::int32_t kPressed = 3, kHover = 2, kNormal = 0;
 
@@ -36,7 +36,7 @@ constexpr std::int32_t kPressed = 3, kHover = 2, kNormal = 0;
 
 gui_custom_tool::~gui_custom_tool() {
   if (!canvas) return;
-  gui_application::instance()->remove_listener(&gIdleListener, reinterpret_cast<std::intptr_t>(this));
+  gui_application::instance()->remove_listener(&gCustomToolIdleListener, reinterpret_cast<std::intptr_t>(this));
   canvas->set_parent(nullptr);
   delete canvas;
 }
@@ -51,8 +51,8 @@ platform::ui::WindowHandle gui_custom_tool::create(gui_tool* owner, std::int32_t
   set_label(text);
   set_icon(image);
   enabled = true;
-  gForwarder.listen(*canvas, owner, &gToolListener, this);
-  gui_application::instance()->add_listener(&gIdleListener, reinterpret_cast<std::intptr_t>(this), false, false);
+  gCustomToolForwarder.listen(*canvas, owner, &gToolListener, this);
+  gui_application::instance()->add_listener(&gCustomToolIdleListener, reinterpret_cast<std::intptr_t>(this), false, false);
   window = canvas->get_handle();
   return window;
 }

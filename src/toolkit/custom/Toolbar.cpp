@@ -23,7 +23,7 @@ class RowListener : public gui_event_handler {
   void on_resize(gui_size_event& e, std::intptr_t key) override { Bar(key)->row_resized(e.size); }
 };
 
-class IdleListener : public gui_event_handler {
+class CustomToolbarIdleListener : public gui_event_handler {
  public:
   void on_idle(gui_event&, std::intptr_t key) override { Bar(key)->idle(); }
 };
@@ -73,9 +73,9 @@ class PanelListener : public gui_event_handler {
   }
 };
 
-gui_event_forwarder gForwarder;
+gui_event_forwarder gCustomToolbarForwarder;
 RowListener gRowListener;
-IdleListener gIdleListener;
+CustomToolbarIdleListener gCustomToolbarIdleListener;
 RowToolListener gRowToolListener;
 GroupToolListener gGroupToolListener;
 PopupListener gPopupListener;
@@ -121,7 +121,7 @@ void gui_tool_group_panel::layout() {
 }
 
 gui_custom_toolbar::~gui_custom_toolbar() {
-  gui_application::instance()->remove_listener(&gIdleListener, reinterpret_cast<std::intptr_t>(this));
+  gui_application::instance()->remove_listener(&gCustomToolbarIdleListener, reinterpret_cast<std::intptr_t>(this));
   // The front has cleared its entries by now: the row's children are the tools.
   for (gui_widget* child : std::vector<gui_widget*>(row->get_children())) {
     auto* tool = static_cast<gui_tool*>(child);
@@ -147,9 +147,9 @@ platform::ui::WindowHandle gui_custom_toolbar::create(gui_toolbar* owner) {
   const auto self = reinterpret_cast<std::intptr_t>(this);
   front = owner;
   row = new gui_sizer(GUI_SIZER_NONE, 1, 1);
-  row->add_listener(&gForwarder, reinterpret_cast<std::intptr_t>(owner), false, false);
+  row->add_listener(&gCustomToolbarForwarder, reinterpret_cast<std::intptr_t>(owner), false, false);
   row->add_listener(&gRowListener, self, false, false);
-  gui_application::instance()->add_listener(&gIdleListener, self, false, false);
+  gui_application::instance()->add_listener(&gCustomToolbarIdleListener, self, false, false);
   window = row->get_handle();
   row->set_parent(owner);
   return window;
