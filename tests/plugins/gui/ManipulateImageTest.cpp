@@ -286,3 +286,45 @@ TEST_F(ManipulateImage, DerivedImagesAreBoundedAndTheOldestLeaves) {
 }
 
 }  // namespace
+
+namespace {
+
+// Besides the count, the pixels the derived images of a format take are
+// bounded: the least recently used leave until the rest fit, the newest
+// stays whatever its size, and the made rasters count their own bytes.
+TEST_F(ManipulateImage, DerivedImagesAreBoundedByTheirBytes) {
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  const auto tint = [](int i) { return Parameters({0.f, 0.f, 1.f, 1.f}, {1.f, 1.f}, Root::Color(i, 0, 7, 9)); };
+  std::vector<TAV::StrongPtr<Root::Image>> images;
+  for (int i = 0; i < 5; ++i) images.push_back(Root::Image::Func__New());
+  GUI::DerivedImageCache cache;
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(cache.Add(tint(i), images[i], 20 * kMiB).empty());
+  EXPECT_EQ(cache.Bytes(), 60 * kMiB);
+  // A use makes the first the most recent: the second is the oldest.
+  EXPECT_EQ(cache.Find(tint(0)), images[0]);
+  EXPECT_EQ(cache.Add(tint(3), images[3], 20 * kMiB), std::vector<TAV::StrongPtr<Root::Image>>{images[1]});
+  EXPECT_EQ(cache.Bytes(), 60 * kMiB);
+  EXPECT_EQ(cache.Find(tint(2)), images[2]);
+  EXPECT_FALSE(cache.Find(tint(1)));
+  // Re-entered parameters count their new bytes only.
+  EXPECT_TRUE(cache.Add(tint(3), images[3], 4 * kMiB).empty());
+  EXPECT_EQ(cache.Bytes(), 44 * kMiB);
+  // One larger than the bound alone: all the others leave, oldest first.
+  EXPECT_EQ(cache.Add(tint(4), images[4], 100 * kMiB),
+            (std::vector<TAV::StrongPtr<Root::Image>>{images[0], images[2], images[3]}));
+  EXPECT_EQ(cache.Size(), 1u);
+  EXPECT_EQ(cache.Bytes(), 100 * kMiB);
+  EXPECT_EQ(cache.Find(tint(4)), images[4]);
+  // An image gone elsewhere gives its bytes back when it is looked for.
+  images[4] = {};
+  EXPECT_FALSE(cache.Find(tint(4)));
+  EXPECT_EQ(cache.Bytes(), 0u);
+
+  TAV::StrongPtr<Root::Image> image = Image(1, 1, {kWhite});
+  GUI::RFImage& format = FormatOf(image);
+  ASSERT_TRUE(format.Func_ManipulateImage(Parameters({0.f, 0.f, 1.f, 1.f}, {3.f, 2.f})));
+  ASSERT_TRUE(format.Func_ManipulateImage(Parameters({0.f, 0.f, 1.f, 1.f}, {5.f, 1.f})));
+  EXPECT_EQ(format.Derived().Bytes(), (3u * 2u + 5u * 1u) * 4u);
+}
+
+}  // namespace

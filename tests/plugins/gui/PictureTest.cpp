@@ -97,6 +97,21 @@ TEST_F(Pictures, ALoadedRasterShowsAtOnceAtItsOwnSizeOnANativeWidgetWhateverTheT
   EXPECT_EQ(Shown(picture), ImageFormatOf(other).GetImage());
 }
 
+// The widget outlives its picture until the next tick: the raster only the
+// picture kept alive has left the widget before it goes.
+TEST_F(Pictures, APictureGoingLeavesItsWidgetWithoutTheRasterItKeptAlive) {
+  ImagePtr image = GUI::Func_CreateImage(7, 5, Root::Color(255, 0, 0, 255), true);
+  PicturePtr picture = NewPicture(image, {100.f, 50.f});
+  picture->Func_Create();
+  auto* widget = dynamic_cast<gui_staticimage*>(picture->GetWidget());
+  ASSERT_NE(widget, nullptr);
+  image.reset();
+  ASSERT_NE(widget->get_image(), nullptr);
+  picture.reset();
+  EXPECT_EQ(widget->get_image(), nullptr);
+  GUI::Func_Tick();
+}
+
 TEST_F(Pictures, AnSvgShowsRasterisedAtTheControlsSizeInDevicePixels) {
   const struct {
     int dpi;

@@ -101,6 +101,35 @@ TEST_F(Popups, OverAWindowItsFrameOwnsThePopupAndKeepsTheFocusAnOwnerWithoutAFra
   GUI::Func_Tick();
 }
 
+// Destroying the owner window destroys the pop-up's frame with it: the
+// next show makes the pop-up again, with its content, and shows it.
+TEST_F(Popups, AfterItsOwnerWindowIsDestroyedShowMakesThePopupAgain) {
+  TAV::StrongPtr<GUI::Window> window = GUI::Window::Func__New();
+  window->Set_Size({200.f, 100.f});
+  window->Func_Show(nullptr, false);
+  PopupPtr popup = Popup::Func__New();
+  popup->Set_Size({50.f, 20.f});
+  TAV::StrongPtr<GUI::Label> label = GUI::Label::Func__New();
+  popup->Func__Add_Children(label);
+  popup->Func_Show(window);
+  const ui::WindowHandle first = HandleOf(popup);
+  ASSERT_TRUE(ui::IsWindowVisible(first));
+  window->Func_Destroy();
+  GUI::Func_Tick();
+  ASSERT_FALSE(ui::IsWindow(first));
+
+  popup->Func_Show(nullptr);
+  const ui::WindowHandle again = HandleOf(popup);
+  EXPECT_TRUE(ui::IsWindow(again));
+  EXPECT_TRUE(ui::IsWindowVisible(again));
+  EXPECT_EQ(ui::GetOwner(again), ui::kNoWindow);
+  ASSERT_NE(label->GetWidget(), nullptr);
+  EXPECT_EQ(label->GetWidget()->get_parent(), popup->GetWidget());
+  EXPECT_TRUE(ui::IsWindow(HandleOf(label)));
+  popup->Func_Destroy();
+  GUI::Func_Tick();
+}
+
 using PopupNodes = tavtest::GUINodes;
 
 // Scripts reach Show with no owner or one, and Hide; a second owner

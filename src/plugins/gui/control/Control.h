@@ -316,10 +316,7 @@ class Control : public TAV::ApiObject<Control, Root::Instance> {
 
   // A flag of the running object that copies never take.
   struct ReentryFlag {
-    bool on = false;
-    ReentryFlag() = default;
-    ReentryFlag(const ReentryFlag&) {}
-    ReentryFlag& operator=(const ReentryFlag&) { return *this; }
+    Uncopied<bool> on;
   };
 
  private:

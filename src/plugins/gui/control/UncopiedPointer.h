@@ -1,21 +1,42 @@
 #pragma once
+// Holders whose copies never take what they hold.
+#include <utility>
+
+namespace GUI {
+
+// A value that belongs to the running object holding it (a flag raised
+// while it runs, a walk in progress, a resource kept alive for its widget):
+// a copy of the holder starts with a default value, and assigning one
+// holder to another leaves the target with its own.
+template <class T> class Uncopied {
+ public:
+  Uncopied() = default;
+  Uncopied(const Uncopied&) {}
+  Uncopied& operator=(const Uncopied&) { return *this; }
+  Uncopied& operator=(T value) {
+    mValue = std::move(value);
+    return *this;
+  }
+
+  T& get() { return mValue; }
+  const T& get() const { return mValue; }
+  operator const T&() const { return mValue; }
+
+ private:
+  T mValue{};
+};
+
 // A pointer to an object that belongs to the one holder that took it (a
 // control's widget, a render context's painter of the paint cycle), so it is
 // never shared by copying: a copy of the holder (a clone, a structure copy,
 // a construction from a source object) starts without it, and assigning one
 // holder to another leaves the target with what it had. Either copy can then
 // go without touching the other's object. Compared by object.
-namespace GUI {
-
 template <class T> class UncopiedPointer {
  public:
-  UncopiedPointer() = default;
-  UncopiedPointer(const UncopiedPointer&) {}
-  UncopiedPointer& operator=(const UncopiedPointer&) { return *this; }
-
   T* get() const { return mObject; }
   T* operator->() const { return mObject; }
-  explicit operator bool() const { return mObject != nullptr; }
+  explicit operator bool() const { return mObject.get() != nullptr; }
   void reset(T* object = nullptr) { mObject = object; }
   // The object, which this pointer no longer names.
   T* release() {
@@ -23,10 +44,10 @@ template <class T> class UncopiedPointer {
     mObject = nullptr;
     return object;
   }
-  bool operator==(const UncopiedPointer& other) const { return mObject == other.mObject; }
+  bool operator==(const UncopiedPointer& other) const { return mObject.get() == other.mObject.get(); }
 
  private:
-  T* mObject = nullptr;
+  Uncopied<T*> mObject;
 };
 
 }  // namespace GUI

@@ -31,6 +31,10 @@ void PictureListener::on_resize(gui_size_event&, std::intptr_t key) {
   if (auto* picture = dynamic_cast<Picture*>(control.Ptr())) picture->Set_Image(picture->Get_Image());
 }
 
+Picture::~Picture() {
+  if (gui_staticimage* widget = StaticImage()) widget->set_image(nullptr);
+}
+
 void Picture::Func_Create() {
   m_Widget.reset(new gui_staticimage(0, 0));
   Control::Func_Create();
@@ -54,7 +58,7 @@ void Picture::ShowRaster(std::shared_ptr<gui_image> raster) {
   if (!widget) return;
   // The new raster goes in before the old one may go.
   widget->set_image(raster && raster->get_data() ? raster.get() : nullptr);
-  mShown.raster = std::move(raster);
+  mShown = std::move(raster);
 }
 
 void Picture::Show() {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "plugins/gui/control/Control.h"
+#include "plugins/gui/control/UncopiedPointer.h"
 
 class gui_image;
 class gui_staticimage;
@@ -39,6 +40,10 @@ class Picture : public TAV::ApiObject<Picture, Control> {
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
 
   // Always System: the widget is the native static image whatever the theme.
+  // The widget may outlive the picture (it is deleted on the next tick): it
+  // lets go of the raster before the raster goes.
+  ~Picture() override;
+
   Enum_ControlTheme Get_ConcreteTheme() const override { return Enum_ControlTheme::E_System; }
   // The static image without an image, the control's set-up, the resize
   // listener, then the image shown (now, or when it has loaded).
@@ -53,15 +58,6 @@ class Picture : public TAV::ApiObject<Picture, Control> {
   void Set_Image(const TAV::WeakPtr<Root::Image>& image);
 
  private:
-  // The raster the widget shows, kept alive while it does (the widget does
-  // not own it). A copy of the picture starts without one: it has no widget.
-  struct ShownRaster {
-    std::shared_ptr<gui_image> raster;
-    ShownRaster() = default;
-    ShownRaster(const ShownRaster&) {}
-    ShownRaster& operator=(const ShownRaster&) { return *this; }
-  };
-
   gui_staticimage* StaticImage() const;
   // Hands the widget the raster to show (none clears it).
   void ShowRaster(std::shared_ptr<gui_image> raster);
@@ -69,7 +65,9 @@ class Picture : public TAV::ApiObject<Picture, Control> {
   // raster or scaled to the device size for a document, to the widget.
   void Show();
 
-  ShownRaster mShown;
+  // The raster the widget shows, kept alive while it does (the widget does
+  // not own it). A copy of the picture starts without one: it has no widget.
+  Uncopied<std::shared_ptr<gui_image>> mShown;
 };
 
 }  // namespace GUI

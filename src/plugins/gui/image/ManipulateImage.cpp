@@ -102,12 +102,20 @@ DerivedImageCache& DerivedImageCache::operator=(const DerivedImageCache& other) 
     mOrder.push_back(entry);
     mEntries.emplace(entry.parameters, std::prev(mOrder.end()));
   }
+  mBytes = other.mBytes;
   return *this;
 }
 
 void DerivedImageCache::Clear() {
   mEntries.clear();
   mOrder.clear();
+  mBytes = 0;
+}
+
+void DerivedImageCache::Erase(std::list<Entry>::iterator entry) {
+  mBytes -= entry->bytes;
+  mEntries.erase(entry->parameters);
+  mOrder.erase(entry);
 }
 
 TAV::StrongPtr<Root::Image> DerivedImageCache::Find(const Root::ImageParameters& parameters) {
@@ -115,32 +123,30 @@ TAV::StrongPtr<Root::Image> DerivedImageCache::Find(const Root::ImageParameters&
   if (found == mEntries.end()) return {};
   TAV::StrongPtr<Root::Image> image = found->second->image.lock();
   if (!image) {
-    mOrder.erase(found->second);
-    mEntries.erase(found);
+    Erase(found->second);
     return {};
   }
   mOrder.splice(mOrder.end(), mOrder, found->second);
   return image;
 }
 
-TAV::StrongPtr<Root::Image> DerivedImageCache::Add(const Root::ImageParameters& parameters,
-                                                   const TAV::StrongPtr<Root::Image>& image) {
+std::vector<TAV::StrongPtr<Root::Image>> DerivedImageCache::Add(const Root::ImageParameters& parameters,
+                                                                const TAV::StrongPtr<Root::Image>& image,
+                                                                std::size_t bytes) {
+  std::vector<TAV::StrongPtr<Root::Image>> leaving;
   if (auto found = mEntries.find(parameters); found != mEntries.end()) {
     // The image it replaces leaves too, or it would stay a sub-resource.
     TAV::StrongPtr<Root::Image> replaced = found->second->image.lock();
-    found->second->image = image;
-    mOrder.splice(mOrder.end(), mOrder, found->second);
-    if (replaced.Ptr() == image.Ptr()) return {};
-    return replaced;
+    if (replaced && replaced.Ptr() != image.Ptr()) leaving.push_back(replaced);
+    Erase(found->second);
   }
-  TAV::StrongPtr<Root::Image> leaving;
-  if (mEntries.size() >= kCapacity) {
-    leaving = mOrder.front().image.lock();
-    mEntries.erase(mOrder.front().parameters);
-    mOrder.pop_front();
-  }
-  mOrder.push_back(Entry{parameters, image});
+  mOrder.push_back(Entry{parameters, image, bytes});
   mEntries.emplace(parameters, std::prev(mOrder.end()));
+  mBytes += bytes;
+  while (mOrder.size() > 1 && (mOrder.size() > kCapacity || mBytes > kMaxBytes)) {
+    if (TAV::StrongPtr<Root::Image> oldest = mOrder.front().image.lock()) leaving.push_back(oldest);
+    Erase(mOrder.begin());
+  }
   return leaving;
 }
 
@@ -197,7 +203,7 @@ TAV::StrongPtr<Root::Image> RFImage::Func_ManipulateImage(const Root::ImageParam
   TAV::StrongPtr<Root::Image> current = owner;
   Raster raster = m_Image;
   // Makes the raster a derived image of the record so far, kept as a
-  // sub-resource; the least recently used one leaves when the cache is full.
+  // sub-resource; the least recently used ones leave when the cache is full.
   const auto derive = [&](Raster made) {
     TAV::StrongPtr<Root::Image> image = Root::Image::Func__New();
     const gui_size size = made->get_size();
@@ -211,7 +217,9 @@ TAV::StrongPtr<Root::Image> RFImage::Func_ManipulateImage(const Root::ImageParam
     image->Func__Add_Formats(format);
     image->m_ParentResource = owner;
     m_SubResources.push_back(image);
-    if (TAV::StrongPtr<Root::Image> leaving = mDerived.Add(record, image)) {
+    const std::size_t bytes = static_cast<std::size_t>(size.get_width()) * static_cast<std::size_t>(size.get_height()) *
+                              static_cast<std::size_t>(made->get_bits_per_pixel() / 8);
+    for (const TAV::StrongPtr<Root::Image>& leaving : mDerived.Add(record, image, bytes)) {
       for (int32_t i = 0; i < m_SubResources.size(); ++i) {
         if (m_SubResources[i].Ptr() == leaving.Ptr()) {
           m_SubResources.remove(i);

@@ -13,6 +13,7 @@
 #include <list>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "base/Abstract.h"
 #include "base/Pointers.h"
@@ -29,11 +30,15 @@ namespace GUI {
 class SvgDocument;
 
 // The derived images of one format, found by their parameters in constant
-// time; at most kCapacity of them, the least recently used leaving first.
-// It holds the images weakly: the format's SubResources own them.
+// time; at most kCapacity of them and kMaxBytes of pixels together, the
+// least recently used leaving first (the newest always stays, whatever its
+// size). It holds the images weakly: the format's SubResources own them.
 class DerivedImageCache {
  public:
   static constexpr std::size_t kCapacity = 1024;
+  // A live resize of an SVG picture derives a raster per size: this keeps
+  // the recent ones without letting them grow without end.
+  static constexpr std::size_t kMaxBytes = std::size_t{64} << 20;
 
   DerivedImageCache() = default;
   // A copy knows the same images in the same order of use.
@@ -43,11 +48,15 @@ class DerivedImageCache {
   // The image made for these parameters, if it is still alive; a hit counts
   // as a use.
   TAV::StrongPtr<Root::Image> Find(const Root::ImageParameters& parameters);
-  // Enters an image; answers the image that has to leave (the least
-  // recently used) when the cache was full, else empty.
-  TAV::StrongPtr<Root::Image> Add(const Root::ImageParameters& parameters, const TAV::StrongPtr<Root::Image>& image);
+  // Enters an image whose pixels take that many bytes; answers the images
+  // that have to leave (the least recently used first) to keep within the
+  // bounds, and the one it replaces for the same parameters.
+  std::vector<TAV::StrongPtr<Root::Image>> Add(const Root::ImageParameters& parameters,
+                                               const TAV::StrongPtr<Root::Image>& image, std::size_t bytes);
   void Clear();
   std::size_t Size() const { return mEntries.size(); }
+  // The bytes of the entered images together.
+  std::size_t Bytes() const { return mBytes; }
 
  private:
   struct Hash {
@@ -56,10 +65,14 @@ class DerivedImageCache {
   struct Entry {
     Root::ImageParameters parameters;
     TAV::WeakPtr<Root::Image> image;
+    std::size_t bytes;
   };
   // Least recently used first; the index points into it.
   std::list<Entry> mOrder;
   std::unordered_map<Root::ImageParameters, std::list<Entry>::iterator, Hash> mEntries;
+  std::size_t mBytes = 0;
+
+  void Erase(std::list<Entry>::iterator entry);
 };
 
 // The raster and the document are shared by copies and compared by object;

@@ -2,6 +2,7 @@
 
 #include "base/SerialMembers.h"
 #include "model/ArrayAccessors.h"
+#include "platform/ui/Windows.h"
 #include "plugins/gui/control/Geometry.h"
 #include "plugins/gui/window/Window.h"
 #include "toolkit/Popup.h"
@@ -23,6 +24,9 @@ void Popup::Func_Create() {
 }
 
 void Popup::Func_Show(const TAV::StrongPtr<Window>& owner) {
+  // Destroying the owner window destroys the windows it owns, this frame
+  // included: a widget left without its window is let go of and made again.
+  if (m_Widget && !platform::ui::IsWindow(m_Widget->get_handle())) Func_Destroy();
   if (!m_Widget) Func_Create();
   auto* popup = dynamic_cast<gui_popup*>(m_Widget.get());
   if (!popup) return;

@@ -91,10 +91,10 @@ Root::ObjectResource::InstancePtr WindowResource::Func_GetNextInstance(const TAV
   const TAV::StrongPtr<Window> window = AsWindow(root);
   if (!window) {
     TAV::Log(0, TAV::Level::Error, "No window specified.");
-    mWalk.path.clear();
+    mWalk.get().clear();
     return nullptr;
   }
-  std::vector<WalkStep>& path = mWalk.path;
+  std::vector<WalkStep>& path = mWalk.get();
   if (!current) {
     path.clear();
     return window;

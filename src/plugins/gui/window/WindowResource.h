@@ -15,6 +15,7 @@
 
 #include "base/Pointers.h"
 #include "model/resource/ObjectResource.h"
+#include "plugins/gui/control/UncopiedPointer.h"
 
 namespace GUI {
 
@@ -62,13 +63,7 @@ class WindowResource : public TAV::ApiObject<WindowResource, Root::ObjectResourc
     const Control* control;
     int index;
   };
-  struct Walk {
-    std::vector<WalkStep> path;
-    Walk() = default;
-    Walk(const Walk&) {}
-    Walk& operator=(const Walk&) { return *this; }
-  };
-  Walk mWalk;
+  Uncopied<std::vector<WalkStep>> mWalk;
 };
 
 // Whether the resource's class is GUI.WindowResource or derives from it.
