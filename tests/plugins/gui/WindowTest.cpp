@@ -4,6 +4,8 @@
 // its controls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "EventFixture.h"
 #include "base/serial/SerialXML.h"
 #include "engine/lua/Defer.h"
@@ -171,6 +173,34 @@ TEST_F(Windows, LabelBrandingPutsTheFirstChildAboveAGreyFooter) {
   EXPECT_EQ(footer->get_foreground(), gui_color(200, 200, 200, 255));
 }
 
+// With the footer, children added and taken out at run time join and leave
+// the box above it; a child taken out keeps its widget when the window goes.
+TEST_F(Windows, ChildrenAddedOrRemovedAtRunTimeJoinAndLeaveTheFootersBox) {
+  Brand(Root::Enum_BrandingType::E_WindowLabels, 0);
+  WindowPtr window = NewWindow();
+  window->Func_Create();
+  const auto* box = static_cast<gui_container*>(static_cast<gui_container*>(window->GetWidget())->get_children().front());
+  const auto inBox = [box](const gui_widget* widget) {
+    const auto& children = box->get_children();
+    return std::count(children.begin(), children.end(), widget);
+  };
+  TAV::StrongPtr<GUI::Label> label = GUI::Label::Func__New();
+  window->Func__Add_Children(label);
+  gui_widget* widget = label->GetWidget();
+  ASSERT_NE(widget, nullptr);
+  EXPECT_EQ(inBox(widget), 1);
+  EXPECT_EQ(widget->get_parent(), box);
+  window->Func__Remove_Children(label);
+  EXPECT_EQ(inBox(widget), 0);
+  window->Func_Destroy();
+  GUI::Func_Tick();
+  // Still the label's own, alive until the label goes.
+  ASSERT_EQ(label->GetWidget(), widget);
+  EXPECT_EQ(widget->get_parent(), nullptr);
+  label->Func_Destroy();
+  GUI::Func_Tick();
+}
+
 TEST_F(Windows, TheDisplayStateIsTheFramesBothWays) {
   WindowPtr window = NewWindow();
   window->Func_Show(nullptr, false);
@@ -258,6 +288,20 @@ TEST_F(Windows, AFrameClosedByTheUserRaisesClosedAndDestroyedOnce) {
   window->Func_Destroy();
   GUI::Func_Tick();
   EXPECT_EQ(Runs().size(), 3u);
+  EXPECT_FALSE(Listed(*window));
+}
+
+// A Destroyed handler that destroys its window (closed by the user) does
+// not raise Destroyed a second time.
+TEST_F(Windows, ADestroyedHandlerThatDestroysTheWindowRaisesItOnce) {
+  WindowPtr window = NewWindow();
+  window->evt_Destroyed = Internal();
+  window->Func_Show(nullptr, false);
+  Step() = [&] { window->Func_Destroy(); };
+  Close(*window);
+  Step() = nullptr;
+  EXPECT_EQ(Runs().size(), 1u);
+  EXPECT_EQ(window->GetWidget(), nullptr);
   EXPECT_FALSE(Listed(*window));
 }
 

@@ -302,9 +302,14 @@ class Control : public TAV::ApiObject<Control, Root::Instance> {
   // object resource. None for other controls.
   virtual TAV::Engine* HostEngine() const { return nullptr; }
   virtual TAV::StrongPtr<Root::ObjectResource> HostResource() const { return {}; }
-  // Adds the child's widget to this control's container widget, or takes
-  // it out (true when this control's widget is a container and the child
-  // has a widget).
+  // The widget the children's widgets are laid out in: the control's own
+  // widget, unless a class holds its children in a box of its own.
+  virtual gui_widget* ChildHost() const { return m_Widget.get(); }
+  // The toolkit alignment a child's widget takes in the child host: the
+  // child's own.
+  virtual std::uint8_t ChildAlignment(Control& child) const;
+  // Adds the child's widget to this control's child host, or takes it out
+  // (true when the host is a container and the child has a widget).
   void JoinLayout(Control& child, bool relayout);
   // Every child's widget joined in the children's order, without a layout
   // pass: made when the child has none, kept when it has one (a second

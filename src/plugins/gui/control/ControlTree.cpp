@@ -47,10 +47,14 @@ bool Control::IsSelfOrAncestor(const Control* candidate) const {
   return candidate == this;
 }
 
+std::uint8_t Control::ChildAlignment(Control& child) const {
+  return ToolkitAlignment(static_cast<std::uint32_t>(child.Get_Alignment()));
+}
+
 void Control::JoinLayout(Control& child, bool relayout) {
-  gui_widget* widget = m_Widget.get();
+  gui_widget* widget = ChildHost();
   if (!widget || !child.m_Widget || !widget->is_container()) return;
-  const std::uint8_t alignment = ToolkitAlignment(static_cast<std::uint32_t>(child.Get_Alignment()));
+  const std::uint8_t alignment = ChildAlignment(child);
   if (IsPanelWidget(widget)) {
     static_cast<gui_panel*>(widget)->set_content(child.m_Widget.get(), alignment);
     return;
@@ -122,7 +126,7 @@ void Control::Func__RemoveAt_Children(int index) {
 }
 
 bool Control::LeaveLayout(Control& child) {
-  gui_widget* widget = m_Widget.get();
+  gui_widget* widget = ChildHost();
   if (!widget || !child.m_Widget || !widget->is_container()) return false;
   if (IsPanelWidget(widget))
     static_cast<gui_panel*>(widget)->set_content(nullptr, 2);

@@ -65,7 +65,7 @@ void Picture::Show() {
   if (!StaticImage()) return;
   TAV::StrongPtr<Root::Image> image = m_Image.lock();
   TAV::ResolveResource(image);
-  TAV::StrongPtr<RFImage> format = image ? GUIFormatOf(*image) : TAV::StrongPtr<RFImage>();
+  TAV::StrongPtr<RFImage> format = RFImage::Of(image);
   if (!format) {
     ShowRaster(nullptr);
     return;
@@ -83,7 +83,7 @@ void Picture::Show() {
     parameters.m_Scale = Root::Vector2(device.m_X / own.m_X, device.m_Y / own.m_Y);
   }
   TAV::StrongPtr<Root::Image> shown = format->Func_ManipulateImage(parameters);
-  TAV::StrongPtr<RFImage> shownFormat = shown ? GUIFormatOf(*shown) : TAV::StrongPtr<RFImage>();
+  TAV::StrongPtr<RFImage> shownFormat = RFImage::Of(shown);
   ShowRaster(shownFormat ? shownFormat->m_Image : nullptr);
 }
 

@@ -14,7 +14,6 @@
 #include "plugins/gui/image/RFImage.h"
 #include "plugins/gui/image/ResourceImageParametersMetadata.h"
 #include "plugins/gui/image/SvgDocument.h"
-#include "plugins/root/resource/ResolveResource.h"
 #include "toolkit/Image.h"
 
 namespace GUI {
@@ -35,19 +34,6 @@ void Mix(std::size_t& seed, std::size_t value) { seed ^= value + 0x9e3779b97f4a7
 // size check).
 double ScaledSide(float side, float scale) {
   return static_cast<double>(static_cast<float>(std::ceil(static_cast<double>(side * scale))));
-}
-
-// The GUI format of another image: a placeholder resolved and converted,
-// otherwise the image's cached format.
-TAV::StrongPtr<RFImage> FormatOf(TAV::StrongPtr<Root::Image> image) {
-  TAV::StrongPtr<Root::ResourceFormat> format;
-  if (image->IsPlaceholder()) {
-    format = TAV::ResolveResourceFormat<Root::Image>(RFImage::sType.lock(), image, true);
-  } else {
-    format = image->Get_RFImage().lock();
-  }
-  if (!format || !dynamic_cast<RFImage*>(format.Ptr())) return {};
-  return TAV::StaticCast<RFImage>(format);
 }
 
 bool HasPixels(const Raster& raster) { return raster && raster->get_data(); }
@@ -166,7 +152,7 @@ TAV::StrongPtr<Root::Image> RFImage::Func_ManipulateImage(const Root::ImageParam
   if (!m_SvgImage && !scaled && !cropped && !tinted && !parameters.m_BlendingImage) return owner;
 
   TAV::StrongPtr<RFImage> blending;
-  if (parameters.m_BlendingImage) blending = FormatOf(parameters.m_BlendingImage);
+  if (parameters.m_BlendingImage) blending = RFImage::Of(parameters.m_BlendingImage);
   parameters.m_CachedBlendingResourceFormat = blending;
   if (TAV::StrongPtr<Root::Image> found = mDerived.Find(parameters)) return found;
 

@@ -13,6 +13,7 @@
 #include "plugins/gui/image/FreeImageCodec.h"
 #include "plugins/gui/image/SvgDocument.h"
 #include "plugins/root/resource/InternalFormat.h"
+#include "plugins/root/resource/ResolveResource.h"
 #include "plugins/root/resource/TemporaryFiles.h"
 #include "toolkit/Image.h"
 #include "toolkit/Stream.h"
@@ -356,6 +357,15 @@ void RFImage::Func_SetPixel(int32_t x, int32_t y, const Root::Color& color) {
     default: break;
   }
   TAV::Log(0, TAV::Level::Error, "Invalid image format.");
+}
+
+TAV::StrongPtr<RFImage> RFImage::Of(TAV::StrongPtr<Root::Image> image) {
+  if (!image) return {};
+  TAV::StrongPtr<Root::ResourceFormat> format =
+      image->IsPlaceholder() ? TAV::ResolveResourceFormat<Root::Image>(sType.lock(), image, true)
+                             : image->Get_RFImage().lock();
+  if (!dynamic_cast<RFImage*>(format.Ptr())) return {};
+  return TAV::StaticCast<RFImage>(format);
 }
 
 }  // namespace GUI

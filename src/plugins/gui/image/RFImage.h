@@ -120,6 +120,10 @@ class RFImage : public TAV::ApiObject<RFImage, Root::ResourceFormat> {
   static TAV::StrongPtr<Root::Image> ManipulateFormat(const TAV::StrongPtr<Root::ResourceFormat>& format,
                                                       const Root::ImageParameters& parameters);
 
+  // The GUI format of an image: a placeholder's resolved (and converted),
+  // otherwise the image's cached one; empty for none or another class.
+  static TAV::StrongPtr<RFImage> Of(TAV::StrongPtr<Root::Image> image);
+
   // The raster; none while the format holds none (or only a document).
   gui_image* GetImage() const { return m_Image.get(); }
   // The document; none for a raster image.

@@ -47,14 +47,6 @@ Points Flattened(const Points3D& points) {
   return flat;
 }
 
-// The GUI format of an image: resolved and converted as the image's cached
-// getter does; none while there is none.
-TAV::StrongPtr<RFImage> ImageFormat(const TAV::StrongPtr<Root::Image>& image) {
-  TAV::StrongPtr<Root::ResourceFormat> format = image->Get_RFImage().lock();
-  if (!dynamic_cast<RFImage*>(format.Ptr())) return {};
-  return TAV::StaticCast<RFImage>(format);
-}
-
 // The toolkit font of a font resource; none while it has no GUI format.
 gui_font* ToolkitFont(const TAV::StrongPtr<Root::Font>& font) {
   TAV::StrongPtr<Root::ResourceFormat> format = font->Get_RFFont().lock();
@@ -131,7 +123,7 @@ void RenderContext::Func_DrawImage(const TAV::StrongPtr<Root::Image>& image, con
                                    const Root::Color& tint, const Root::Rect& source) {
   RenderPainter* painter = DrawingPainter();
   if (!painter || !image) return;
-  TAV::StrongPtr<RFImage> format = ImageFormat(image);
+  TAV::StrongPtr<RFImage> format = RFImage::Of(image);
   if (!format) return;
   Root::ImageParameters parameters;
   parameters.m_TintColor = tint;
@@ -143,7 +135,7 @@ void RenderContext::Func_DrawImage(const TAV::StrongPtr<Root::Image>& image, con
   }
   TAV::StrongPtr<Root::Image> drawn = format->Func_ManipulateImage(parameters);
   if (!drawn) return;
-  TAV::StrongPtr<RFImage> drawnFormat = drawn == image ? format : ImageFormat(drawn);
+  TAV::StrongPtr<RFImage> drawnFormat = drawn == image ? format : RFImage::Of(drawn);
   gui_image* raster = drawnFormat ? drawnFormat->GetImage() : nullptr;
   if (!raster) return;
   const gui_size size = raster->get_size();

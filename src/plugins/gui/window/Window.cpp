@@ -13,7 +13,6 @@
 #include "plugins/gui/control/Geometry.h"
 #include "plugins/gui/image/RFImage.h"
 #include "plugins/root/config/Config.h"
-#include "plugins/root/resource/ResolveResource.h"
 #include "plugins/root/resource/WaitForFormat.h"
 #include "model/system/SystemInfo.h"
 #include "toolkit/Label.h"
@@ -112,29 +111,19 @@ void Window::Func_Create() {
   auto* frame = new gui_window(FrameTitle(m_Caption, branding), ToPixels(m_Position.m_X), ToPixels(m_Position.m_Y),
                                ToPixels(m_Size.m_X), ToPixels(m_Size.m_Y), FrameStyle(), nullptr);
   m_Widget.reset(frame);
-  gui_sizer* footed = nullptr;
   if (branding.type == Root::Enum_BrandingType::E_WindowLabels) {
-    footed = new gui_sizer(GUI_SIZER_VERTICAL, 1);
+    auto* footed = new gui_sizer(GUI_SIZER_VERTICAL, 1);
     footed->set_background(kFooterBackground);
     frame->add_child(footed, gui_align::left, 1, true);
     mFooter.reset(footed);
   }
-  for (int i = 0; i < m_Children.size(); ++i) {
-    const TAV::StrongPtr<Control> child = m_Children.at(i);
-    if (!child) continue;
-    if (!child->GetWidget()) child->Func_Create();
-    if (!child->GetWidget()) continue;
-    if (footed) {
-      footed->add_child(child->GetWidget(), gui_align::fill_x | gui_align::fill_y, 1, false);
-    } else {
-      JoinLayout(*child, false);
-    }
-  }
-  if (footed) {
+  JoinChildren();
+  if (mFooter) {
     auto* footer = new gui_label(branding.text + " " + kProduct, 0);
     footer->set_background(kFooterBackground);
     footer->set_foreground(kFooterText);
-    footed->add_child(footer, gui_align::center_x, 1, true);
+    mFooter->add_child(footer, gui_align::center_x, 1, true);
+    mFooterLabel.reset(footer);
   }
   frame->fit(false);
   const TAV::StrongPtr<Window> self = GetThis();
@@ -159,13 +148,14 @@ void Window::Func_Destroy() {
   // "GUI.Windows" may hold the last reference.
   const TAV::StrongPtr<Control> self = GetThis();
   Control::Func_Destroy();
-  // The children have left the footer's box: the footer and the box go the
-  // way the control's widgets go.
-  if (gui_sizer* box = mFooter.release()) {
-    for (gui_widget* rest : std::vector<gui_widget*>(box->get_children())) {
-      box->remove_child(rest);
-      ReleaseWidget(rest);
-    }
+  // The children have left the footer's box: the label and the box, which
+  // no control owns, go the way the control's widgets go.
+  gui_sizer* box = mFooter.release();
+  if (gui_label* footer = mFooterLabel.release()) {
+    if (box) box->remove_child(footer);
+    ReleaseWidget(footer);
+  }
+  if (box) {
     if (gui_widget* frame = box->get_parent(); frame && frame->is_container())
       static_cast<gui_container*>(frame)->remove_child(box);
     ReleaseWidget(box);
@@ -176,6 +166,12 @@ void Window::Func_Destroy() {
       break;
     }
   }
+}
+
+gui_widget* Window::ChildHost() const { return mFooter ? mFooter.get() : Control::ChildHost(); }
+
+std::uint8_t Window::ChildAlignment(Control& child) const {
+  return mFooter ? gui_align::fill_x | gui_align::fill_y : Control::ChildAlignment(child);
 }
 
 Control::WindowEvent Window::DestroyedEvent() const {
@@ -253,13 +249,7 @@ void Window::Set_Icon(const TAV::WeakPtr<Root::Image>& icon) {
   TAV::WaitForResourceFormat<RFImage>("code/api/gui/gui/window/property_icon", 15, m_Icon, [weak] {
     const TAV::StrongPtr<Window> window = weak.lock();
     if (!window || !window->m_Widget) return;
-    TAV::StrongPtr<Root::Image> image = window->m_Icon.lock();
-    TAV::StrongPtr<Root::ResourceFormat> format;
-    if (image && image->IsPlaceholder())
-      format = TAV::ResolveResourceFormat<Root::Image>(RFImage::sType.lock(), image, true);
-    else if (image)
-      format = image->Get_RFImage().lock();
-    const auto* raster = dynamic_cast<const RFImage*>(format.Ptr());
+    const TAV::StrongPtr<RFImage> raster = RFImage::Of(window->m_Icon.lock());
     FrameOf(window->m_Widget.get())->set_icon(raster ? raster->GetImage() : nullptr);
   });
 }
@@ -284,16 +274,12 @@ void WindowListener::on_destroy(gui_event& event, std::intptr_t key) {
   event.set_handled();
   TAV::StrongPtr<Window> window = WindowOf(key);
   if (!window) return;
-  const TAV::WeakPtr<Window> weak = window;
-  // Raised here, frozen or not; the tear-down below does not raise it again.
-  const Root::EventSource source = Root::EventSourceOf(*window);
+  // Raised here, frozen or not. The flag is up before the handler runs: the
+  // tear-down below, or a handler's own Destroy, does not raise it again.
   const TAV::StrongPtr<Root::Script> script = window->evt_Destroyed;
-  window = {};
-  Root::CallEvent(source, g_event_GUI_Window_Destroyed, script, {}, {});
-  window = weak.lock();
-  if (!window || !window->m_Widget) return;
   window->mDestroyedRaised.on = true;
-  window->Func_Destroy();
+  Root::CallEvent(Root::EventSourceOf(*window), g_event_GUI_Window_Destroyed, script, {}, {});
+  if (window->m_Widget) window->Func_Destroy();
   window->mDestroyedRaised.on = false;
 }
 

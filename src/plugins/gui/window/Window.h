@@ -16,6 +16,7 @@
 #include "plugins/gui/control/UncopiedPointer.h"
 #include "plugins/gui/handles/GUIHandles.h"
 
+class gui_label;
 class gui_sizer;
 
 namespace TAV {
@@ -123,6 +124,10 @@ class Window : public TAV::ApiObject<Window, Control> {
 
  protected:
   WindowEvent DestroyedEvent() const override;
+  // The box above the branding footer while there is one; the content
+  // fills it, as it fills a frame without the footer.
+  gui_widget* ChildHost() const override;
+  std::uint8_t ChildAlignment(Control& child) const override;
   TAV::Engine* HostEngine() const override { return mEngine; }
   TAV::StrongPtr<Root::ObjectResource> HostResource() const override { return m_Resource.lock(); }
 
@@ -133,8 +138,10 @@ class Window : public TAV::ApiObject<Window, Control> {
   // that follows does not raise it again.
   ReentryFlag mDestroyedRaised;
   // The box that holds the content above the branding footer (and the
-  // footer, its last child), which no control owns.
+  // footer's label), which no control owns; the children's widgets in it are
+  // their controls'.
   UncopiedPointer<gui_sizer> mFooter;
+  UncopiedPointer<gui_label> mFooterLabel;
 };
 
 }  // namespace GUI
