@@ -14,18 +14,6 @@ PictureListener gPictureListener;
 
 TAV_DEFINE_OBJECT_SCHEME(Picture, Control, GUI_PICTURE_MEMBERS)
 
-namespace {
-
-// The image's GUI format (a placeholder resolved, a missing format
-// converted); empty when it has none.
-TAV::StrongPtr<RFImage> GUIFormatOf(Root::Image& image) {
-  TAV::StrongPtr<Root::ResourceFormat> format = image.Get_RFImage().lock();
-  if (!dynamic_cast<RFImage*>(format.Ptr())) return {};
-  return TAV::StaticCast<RFImage>(format);
-}
-
-}  // namespace
-
 void PictureListener::on_resize(gui_size_event&, std::intptr_t key) {
   TAV::StrongPtr<Control> control = Control::FromListenerKey(key);
   if (auto* picture = dynamic_cast<Picture*>(control.Ptr())) picture->Set_Image(picture->Get_Image());
