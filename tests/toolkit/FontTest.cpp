@@ -1,4 +1,8 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
 
 #include "ToolkitFixture.h"
 #include "platform/gdi/Text.h"
@@ -7,6 +11,10 @@
 namespace {
 
 namespace gdi = platform::gdi;
+
+// Made before the drawing layer's tables, so destroyed after them at exit, as
+// a font cached in a static list of the runtime is.
+std::unique_ptr<gui_font> gOutlivingFont;
 
 class Fonts : public tavtest::ToolkitFixture {
  protected:
@@ -115,6 +123,18 @@ TEST_F(Fonts, SetFontSendsTheHandleToTheWindow) {
   EXPECT_EQ(sent[0].wParam, static_cast<platform::ui::WParam>(font.get_handle()));
   widget.set_font(nullptr);
   EXPECT_EQ(Only(platform::ui::Message::SetFont, widget.get_handle()).back().wParam, 0u);
+}
+
+// A font whose handle is let go after the drawing layer closed at exit is
+// already gone with it: deleting it is quiet.
+TEST(FontsAtExit, AFontOutlivingTheDrawingLayerIsReleasedQuietly) {
+  EXPECT_EXIT(
+      {
+        gOutlivingFont = std::make_unique<gui_font>("DejaVu Sans", 12, 0);
+        if (gOutlivingFont->get_handle() == gdi::kNoObject) std::exit(2);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), testing::Not(testing::HasSubstr("Could not delete font handle.")));
 }
 
 }  // namespace

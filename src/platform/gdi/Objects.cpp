@@ -71,6 +71,8 @@ int RowBytes(int width, int bitsPerPixel) { return static_cast<int>(DibStride(wi
 }  // namespace
 
 ObjectPtr FindObject(ObjectHandle handle) {
+  // Nothing is left once the tables closed at exit.
+  if (TheTables().closing) return nullptr;
   auto& objects = TheTables().objects;
   auto found = objects.find(static_cast<std::uintptr_t>(handle));
   return found == objects.end() ? nullptr : found->second;
@@ -276,6 +278,9 @@ ObjectHandle CreateDibSection(const DibFormat& format, void** bits) {
 }
 
 bool DeleteObject(ObjectHandle handle) {
+  // An object let go at exit after the tables closed (a font cached in a
+  // static list, say) went with them.
+  if (TheTables().closing) return true;
   ObjectPtr object = FindObject(handle);
   if (!object) return false;
   if (object->stock) return true;
