@@ -82,10 +82,6 @@ bool Func_PluginDone();
 // Posts the quit message that ends the toolkit's loop and removes the pump
 // that paused accessor scripts are waited for with, and the splash.
 void Func_PluginTerminate();
-// One turn of the toolkit's pump: every pending message; then the idle
-// listeners, unless four or more calls of this function are active (a tick
-// that pumps would otherwise run itself again without end).
-void Func_DoEvents();
 // The log's callback: true (the application goes on).
 bool Func_LogCallback(const Root::LogEntry& entry);
 // Deletes the widgets queued until now (those queued meanwhile wait for the

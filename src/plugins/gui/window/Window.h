@@ -29,8 +29,11 @@ class Window;
 
 // Every window that has a frame ("GUI.Windows"; the plug-in's statics).
 extern TAV::Array<TAV::StrongPtr<Window>> g_Windows;
-// One pass of the toolkit's message pump with its idle step (defined with
-// the lifecycle).
+// One turn of the toolkit's pump: every pending message; then the idle
+// listeners, unless four or more calls of this function are active (a tick
+// that pumps would otherwise run itself again without end). Declared here,
+// below the lifecycle that defines it, since the modal show and the splash
+// pump with it.
 void Func_DoEvents();
 
 // The one listener of every window's frame: the close request raises Closed
