@@ -104,6 +104,31 @@ TEST_F(Windows, DestroyingTakesOwnedWindowsFirstThenTheWindowThenItsChildren) {
   EXPECT_TRUE(Log().empty());
 }
 
+// Owned windows are found among the top-level ones: an owner that has since
+// become a child still takes them along, a window sent under the message-only
+// parent drops its owner, and siblings keep their order when one goes.
+TEST_F(Windows, OwnershipAndSiblingOrderSurviveReparenting) {
+  WindowHandle main = MakeWindow(0, {0, 0, 100, 100});
+  WindowHandle owner = MakeWindow(0, {0, 0, 50, 50});
+  WindowHandle owned = MakeWindow(ui::Style::Popup, {0, 0, 10, 10}, owner);
+  WindowHandle hidden = MakeWindow(ui::Style::Popup, {0, 0, 10, 10}, owner);
+  ASSERT_EQ(ui::GetOwner(owned), owner);
+  ui::SetParent(hidden, ui::kMessageOnlyParent);
+  EXPECT_EQ(ui::GetOwner(hidden), ui::kNoWindow);
+  ASSERT_EQ(ui::SetParent(owner, main), ui::kNoWindow);
+  std::vector<WindowHandle> siblings{owner};
+  for (int i = 0; i < 4; ++i) siblings.push_back(MakeWindow(kChild, {0, 0, 5, 5}, main));
+  ASSERT_TRUE(ui::DestroyWindow(siblings[2]));
+  siblings.erase(siblings.begin() + 2);
+  EXPECT_EQ(ui::GetChildren(main), siblings);
+
+  EXPECT_TRUE(ui::DestroyWindow(owner));
+  EXPECT_FALSE(ui::IsWindow(owned));
+  EXPECT_TRUE(ui::IsWindow(hidden));
+  siblings.erase(siblings.begin());
+  EXPECT_EQ(ui::GetChildren(main), siblings);
+}
+
 TEST_F(Windows, NoChildCanBeAddedToAWindowBeingDestroyed) {
   WindowHandle main = MakeWindow(0, {0, 0, 100, 100});
   WindowHandle child = MakeWindow(kChild, {0, 0, 10, 10}, main);

@@ -37,8 +37,23 @@ std::vector<WindowHandle>& ListOf(const WindowRecord& record) {
   return parent ? parent->children : none;
 }
 
+// A handle is in a list at most once. The search starts at the back: a window
+// being torn down leaves its parent's list last child first.
 void RemoveFrom(std::vector<WindowHandle>& list, WindowHandle window) {
-  list.erase(std::remove(list.begin(), list.end(), window), list.end());
+  auto it = std::find(list.rbegin(), list.rend(), window);
+  if (it != list.rend()) list.erase(std::next(it).base());
+}
+
+// Only top-level windows have an owner (a window that becomes a child or
+// message-only drops it), so the windows a window owns are found among the
+// top-level ones, never by a walk of every window.
+std::vector<WindowHandle> OwnedBy(WindowHandle window) {
+  std::vector<WindowHandle> owned;
+  for (WindowHandle other : TheState().topLevels) {
+    RecordPtr r = Find(other);
+    if (r && r->owner == window) owned.push_back(other);
+  }
+  return owned;
 }
 
 bool EffectivelyTopmost(const WindowRecord& record) {
@@ -278,10 +293,7 @@ bool DestroyWindow(WindowHandle window) {
   record->destroying = true;
   auto& state = TheState();
   // The windows it owns go first.
-  std::vector<WindowHandle> owned;
-  for (auto& [id, other] : state.windows) {
-    if (other->owner == window) owned.push_back(other->handle);
-  }
+  std::vector<WindowHandle> owned = OwnedBy(window);
   std::sort(owned.begin(), owned.end());
   for (WindowHandle o : owned) DestroyWindow(o);
 
@@ -307,9 +319,7 @@ bool DestroyWindow(WindowHandle window) {
     detail::ForgetTimers(r->handle);
     state.toPaint.erase(static_cast<std::uintptr_t>(r->handle));
     state.windows.erase(static_cast<std::uintptr_t>(r->handle));
-    for (auto& [id, other] : state.windows) {
-      if (other->owner == r->handle) other->owner = kNoWindow;
-    }
+    for (WindowHandle other : OwnedBy(r->handle)) Find(other)->owner = kNoWindow;
     if (state.backend) state.backend->WindowDestroyed(r->handle);
     detail::ForgetInput(r->handle);
   }
@@ -418,8 +428,8 @@ WindowHandle SetParent(WindowHandle window, WindowHandle parent) {
   RemoveFrom(ListOf(*r), r->handle);
   r->parent = p ? parent : kNoWindow;
   r->messageOnly = parent == kMessageOnlyParent;
+  if (p || r->messageOnly) r->owner = kNoWindow;
   if (p) {
-    r->owner = kNoWindow;
     p->children.push_back(r->handle);
   } else if (r->IsTopLevel()) {
     TheState().topLevels.push_back(r->handle);
