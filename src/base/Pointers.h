@@ -317,6 +317,10 @@ template <class T, class U> StrongPtr<T> StaticCast(StrongPtr<U> source) {
   source.mBlock = nullptr;
   return result;
 }
+// The source as a strong pointer of T when its object is a T, else empty.
+template <class T, class U> StrongPtr<T> DynamicCast(StrongPtr<U> source) {
+  return dynamic_cast<T*>(source.Ptr()) ? StaticCast<T>(std::move(source)) : StrongPtr<T>();
+}
 // The object a weak pointer observes, as a strong pointer of T; empty once
 // it has expired.
 template <class T, class U> StrongPtr<T> StaticCast(const WeakPtr<U>& source) { return StaticCast<T>(source.lock()); }

@@ -88,6 +88,12 @@ inline void SerializeNodeField(Serial* serial, const char* name, WeakPtr<Root::A
 inline void SerializeNodeField(Serial* serial, const char* name, Array<WeakPtr<Root::APINode>>& nodes) {
   serial->SerializeAPINode(name, nodes);
 }
+// A node held strongly is stored the same way.
+inline void SerializeNodeField(Serial* serial, const char* name, StrongPtr<Root::APINode>& node) {
+  WeakPtr<Root::APINode> weak = node;
+  serial->SerializeAPINode(name, weak, String(), false);
+  if (!serial->IsWriting()) node = weak.lock();
+}
 
 template <class T> StrongPtr<T> Serial::GetParent() {
   if (!mParent || !IsOfClass(*mParent, T::sType)) return StrongPtr<T>();

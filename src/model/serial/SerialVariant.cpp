@@ -57,7 +57,7 @@ String Text(const char* name) { return name ? String(name) : String(); }
 
 // The API node an object is, else empty.
 StrongPtr<Root::APINode> AsNode(const StrongPtr<Abstract>& object) {
-  return dynamic_cast<Root::APINode*>(object.Ptr()) ? StaticCast<Root::APINode>(object) : StrongPtr<Root::APINode>();
+  return DynamicCast<Root::APINode>(object);
 }
 
 bool HoldsText(const Root::Variant& v) {

@@ -102,7 +102,7 @@ TAV::StrongPtr<Control> Control::WindowControl() const {
   TAV::StrongPtr<Control> self = GetThis();
   if (!self) {
     TAV::StrongPtr<Root::Instance> owner = OwnerWindow(*this);
-    return dynamic_cast<Control*>(owner.Ptr()) ? TAV::StaticCast<Control>(owner) : TAV::StrongPtr<Control>();
+    return TAV::DynamicCast<Control>(owner);
   }
   for (TAV::StrongPtr<Control> at = self; at; at = at->LiveParent())
     if (at->IsA(window)) return at;
@@ -159,11 +159,11 @@ void Control::Func_Destroy() {
   // frozen test); nothing runs for an empty or invalid script. Once per
   // destroy: a handler that destroys the window again finishes the tear-down
   // without raising it again.
-  if (TAV::gAPI && !mRaisingDestroyed.on && IsA(WindowClass())) {
+  if (TAV::gAPI && !mRaisingDestroyed && IsA(WindowClass())) {
     const WindowEvent destroyed = DestroyedEvent();
-    mRaisingDestroyed.on = true;
+    mRaisingDestroyed = true;
     Root::CallEvent(Root::EventSourceOf(*this), destroyed.node, destroyed.script, {}, {});
-    mRaisingDestroyed.on = false;
+    mRaisingDestroyed = false;
   }
   if (gui_widget* widget = m_Widget.release()) {
     widget->remove_listener(nullptr, ListenerKey());

@@ -320,9 +320,7 @@ class Control : public TAV::ApiObject<Control, Root::Instance> {
   bool LeaveLayout(Control& child);
 
   // A flag of the running object that copies never take.
-  struct ReentryFlag {
-    Uncopied<bool> on;
-  };
+  using ReentryFlag = Uncopied<bool>;
 
  private:
   // Set while the window's Destroyed event runs: a handler that destroys

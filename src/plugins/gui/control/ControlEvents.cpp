@@ -49,7 +49,7 @@ String CharacterText(int codePoint) {
 TAV::StrongPtr<Control> Control::FromListenerKey(std::intptr_t key) {
   const auto* self = reinterpret_cast<const TAV::WeakPtr<TAV::Abstract>*>(key);
   TAV::StrongPtr<TAV::Abstract> object = self ? self->lock() : TAV::StrongPtr<TAV::Abstract>();
-  return dynamic_cast<Control*>(object.Ptr()) ? TAV::StaticCast<Control>(object) : TAV::StrongPtr<Control>();
+  return TAV::DynamicCast<Control>(object);
 }
 
 namespace {

@@ -44,14 +44,8 @@ TAV::StrongPtr<Root::Image> LoadBrandingLogo() {
   const String path = Root::Filesystem::GetLogFilePath(kLogoPath);
   if (Root::Filesystem::IsRefused(path) || !TAV::FileExists(path) || TAV::IsDirectory(path)) return {};
   TAV::StrongPtr<Root::Image> image = Root::Image::Func__New();
-  TAV::StrongPtr<Root::RFMemoryFiles> format = Root::RFMemoryFiles::Func__New();
-  Root::ResourceMemoryFile file;
-  file.m_Path = kLogoPath;
-  file.m_ContentType = "image/png";
-  file.m_Stream.Set_Data(TAV::ReadFile(path));
-  format->m_Files.push_back(file);
   image->m_Name = "_BrandingLogo";
-  image->Func__Add_Formats(format);
+  TAV::AddMemoryFile(*image, kLogoPath, "image/png", TAV::ReadFile(path));
   return image;
 }
 

@@ -19,18 +19,6 @@
 #include "toolkit/Sizer.h"
 #include "toolkit/Window.h"
 
-namespace TAV {
-
-// The window holds its API node strongly; it is stored by dotted name as
-// every node reference is.
-inline void SerializeNodeField(Serial* serial, const char* name, StrongPtr<Root::APINode>& node) {
-  WeakPtr<Root::APINode> weak = node;
-  serial->SerializeAPINode(name, weak, String(), false);
-  if (!serial->IsWriting()) node = weak.lock();
-}
-
-}  // namespace TAV
-
 namespace GUI {
 
 WindowListener gWindowListener;
@@ -90,7 +78,7 @@ gui_window* FrameOf(gui_widget* widget) { return static_cast<gui_window*>(widget
 
 TAV::StrongPtr<Window> Control::Get_Window() const {
   const TAV::StrongPtr<Control> window = WindowControl();
-  return dynamic_cast<Window*>(window.Ptr()) ? TAV::StaticCast<Window>(window) : TAV::StrongPtr<Window>();
+  return TAV::DynamicCast<Window>(window);
 }
 
 std::int32_t Window::FrameStyle() const {
@@ -175,7 +163,7 @@ std::uint8_t Window::ChildAlignment(Control& child) const {
 }
 
 Control::WindowEvent Window::DestroyedEvent() const {
-  if (mDestroyedRaised.on) return {};
+  if (mDestroyedRaised) return {};
   return {g_event_GUI_Window_Destroyed, evt_Destroyed};
 }
 
@@ -258,7 +246,7 @@ namespace {
 
 TAV::StrongPtr<Window> WindowOf(std::intptr_t key) {
   const TAV::StrongPtr<Control> control = Control::FromListenerKey(key);
-  return dynamic_cast<Window*>(control.Ptr()) ? TAV::StaticCast<Window>(control) : TAV::StrongPtr<Window>();
+  return TAV::DynamicCast<Window>(control);
 }
 
 }  // namespace
@@ -277,10 +265,10 @@ void WindowListener::on_destroy(gui_event& event, std::intptr_t key) {
   // Raised here, frozen or not. The flag is up before the handler runs: the
   // tear-down below, or a handler's own Destroy, does not raise it again.
   const TAV::StrongPtr<Root::Script> script = window->evt_Destroyed;
-  window->mDestroyedRaised.on = true;
+  window->mDestroyedRaised = true;
   Root::CallEvent(Root::EventSourceOf(*window), g_event_GUI_Window_Destroyed, script, {}, {});
   if (window->m_Widget) window->Func_Destroy();
-  window->mDestroyedRaised.on = false;
+  window->mDestroyedRaised = false;
 }
 
 }  // namespace GUI

@@ -23,11 +23,11 @@ constexpr int kFinishLine = 12;
 
 // The object as a control (a window is one); empty for any other class.
 ControlPtr AsControl(const TAV::StrongPtr<TAV::Abstract>& object) {
-  return dynamic_cast<Control*>(object.Ptr()) ? TAV::StaticCast<Control>(object) : ControlPtr();
+  return TAV::DynamicCast<Control>(object);
 }
 
 TAV::StrongPtr<Window> AsWindow(const TAV::StrongPtr<TAV::Abstract>& object) {
-  return dynamic_cast<Window*>(object.Ptr()) ? TAV::StaticCast<Window>(object) : TAV::StrongPtr<Window>();
+  return TAV::DynamicCast<Window>(object);
 }
 
 // The GUI configuration of the resource's project (the application's when
@@ -38,7 +38,7 @@ TAV::StrongPtr<Config> ProjectConfig(const Root::Resource& resource) {
   const TAV::StrongPtr<Root::APINode> type = Config::sType.lock();
   if (!project || !type) return {};
   TAV::StrongPtr<TAV::Abstract> config = project->Func_GetPluginConfig(type);
-  return dynamic_cast<Config*>(config.Ptr()) ? TAV::StaticCast<Config>(config) : TAV::StrongPtr<Config>();
+  return TAV::DynamicCast<Config>(config);
 }
 
 // Where `control` stands among `parent`'s children: the remembered index

@@ -53,14 +53,8 @@ StrongPtr<Root::Resource> FromPackage(const Array<String>& paths, const Array<St
     if (entry.m_Path != paths[0]) continue;
     StrongPtr<Root::Resource> resource = NewResource(type);
     if (!resource) return {};
-    StrongPtr<Root::RFMemoryFiles> format = Root::RFMemoryFiles::Func__New();
-    Root::ResourceMemoryFile file;
-    file.m_Path = paths[0];
-    if (contentTypes.size() != 0) file.m_ContentType = contentTypes[0];
-    file.m_Stream.Set_Data(entry.m_Data);
-    format->m_Files.push_back(file);
     resource->m_Name = ResourceName("_PackageRes_", type, paths);
-    resource->Func__Add_Formats(format);
+    AddMemoryFile(*resource, paths[0], contentTypes.size() != 0 ? contentTypes[0] : String(), entry.m_Data);
     Table()[KeyOf(paths, type)] = resource;
     return resource;
   }
@@ -68,6 +62,16 @@ StrongPtr<Root::Resource> FromPackage(const Array<String>& paths, const Array<St
 }
 
 }  // namespace
+
+void AddMemoryFile(Root::Resource& resource, const String& path, const String& contentType, const String& bytes) {
+  StrongPtr<Root::RFMemoryFiles> format = Root::RFMemoryFiles::Func__New();
+  Root::ResourceMemoryFile file;
+  file.m_Path = path;
+  file.m_ContentType = contentType;
+  file.m_Stream.Set_Data(bytes);
+  format->m_Files.push_back(file);
+  resource.Func__Add_Formats(format);
+}
 
 StrongPtr<Root::Resource> MakeInstantResourceOf(const Array<String>& paths, const Array<String>& contentTypes,
                                                 bool checkExistence, bool useLookupTable,

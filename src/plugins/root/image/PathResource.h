@@ -36,6 +36,10 @@ StrongPtr<T> MakeInstantResource(const Array<String>& paths, const Array<String>
 // exists.
 StrongPtr<Root::Image> LoadImageResource(const String& path, bool cache);
 
+// Gives the resource one format holding a file's bytes in memory, under its
+// path and content type.
+void AddMemoryFile(Root::Resource& resource, const String& path, const String& contentType, const String& bytes);
+
 // Forgets the lookup table (tests).
 void ClearPathResources();
 

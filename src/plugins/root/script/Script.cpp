@@ -58,7 +58,7 @@ void Script::Serialize(TAV::Serial* serial) {
   TAV::Abstract::Serialize(serial);
   if (serial->mReading) {
     TAV::StrongPtr<TAV::Abstract> project = serial->GetProject();
-    m_Project = dynamic_cast<Project*>(project.Ptr()) ? TAV::StaticCast<Project>(project) : TAV::StrongPtr<Project>();
+    m_Project = TAV::DynamicCast<Project>(project);
     // The nodes find the script's own API node through their Script link.
     if (m_RootNode) m_RootNode->Set_Script(GetThis());
   }

@@ -65,7 +65,7 @@ TAV::StrongPtr<Script> SystemInfo::Func_GetObjectEventScript(const TAV::StrongPt
     TAV::SerialVariantWrite get(names, indices);
     object->Serialize(&get);
     TAV::StrongPtr<TAV::Abstract> pointer = get.mVariant.Get_IsPointer() ? get.mVariant.Get_Pointer() : nullptr;
-    return dynamic_cast<Script*>(pointer.Ptr()) ? TAV::StaticCast<Script>(pointer) : nullptr;
+    return TAV::DynamicCast<Script>(pointer);
   };
   TAV::StrongPtr<Script> script = held();
   if (script || !create) return script;
