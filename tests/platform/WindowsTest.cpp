@@ -348,6 +348,8 @@ TEST_F(Windows, SetPositionSendsMoveThenSizeEachOnlyWhenItChanged) {
       {"neither", {5, 6, 35, 46}, NoMove | NoSize, {}, {0, 0, 20, 20}},
       {"same place", {0, 0, 20, 20}, NoZOrder | NoActivate | NoRedraw | NoCopyBits | DeferErase, {}, {0, 0, 20, 20}},
       {"negative size", {-3, -4, -10, -10}, NoZOrder, {Message::Move, Message::Size}, {-3, -4, -3, -4}},
+      // Beyond the message words: held within them.
+      {"far and huge", {-100000, 100000, 0, 100001}, 0, {Message::Move, Message::Size}, {-32767, 32767, 0, 32768}},
   };
   for (const PositionCase& c : cases) {
     WindowHandle parent = MakeWindow(0, {0, 0, 100, 100});
@@ -371,6 +373,13 @@ TEST_F(Windows, SetPositionSendsMoveThenSizeEachOnlyWhenItChanged) {
     }
     ui::DestroyWindow(parent);
   }
+  // The extremes of int neither overflow nor make a store of that size.
+  WindowHandle parent = MakeWindow(0, {0, 0, 100, 100});
+  WindowHandle wide = MakeWindow(kChild, {0, 0, 100000, 2}, parent);
+  EXPECT_EQ(ui::GetWindowRect(wide), (Rect{0, 0, ui::kMaxExtent, 2}));
+  ASSERT_TRUE(ui::SetWindowPosition(wide, ui::kNoWindow, INT_MAX, INT_MIN + 1, INT_MAX, 1, 0));
+  EXPECT_EQ(ui::GetWindowRect(wide), (Rect{32767, -32767, 65534, -32766}));
+  EXPECT_EQ(ui::GetWindowSurface(wide)->width, ui::kMaxExtent);
 }
 
 TEST_F(Windows, ASizeHandlerThatResizesAgainSeesANestedSizeMessage) {

@@ -265,7 +265,9 @@ WindowHandle CreateWindow(std::uint32_t exStyle, std::string_view className, std
     width = topLevel ? 640 : 0;
     height = topLevel ? 480 : 0;
   }
-  record->rect = {x, y, x + std::max(0, width), y + std::max(0, height)};
+  x = std::clamp(x, -kMaxExtent, kMaxExtent);
+  y = std::clamp(y, -kMaxExtent, kMaxExtent);
+  record->rect = {x, y, x + std::clamp(width, 0, kMaxExtent), y + std::clamp(height, 0, kMaxExtent)};
   record->normalRect = record->rect;
   state.windows.emplace(static_cast<std::uintptr_t>(record->handle), record);
   if (child) {
@@ -562,10 +564,13 @@ bool SetWindowPosition(WindowHandle window, WindowHandle insertAfter, int x, int
   if (!r) return false;
   const Rect oldClient = detail::ClientRectInParent(*r);
   Rect rect = r->rect;
-  if (!(flags & PositionFlag::NoMove)) rect = rect.Offset(x - rect.left, y - rect.top);
+  if (!(flags & PositionFlag::NoMove)) {
+    rect = rect.Offset(std::clamp(x, -kMaxExtent, kMaxExtent) - rect.left,
+                       std::clamp(y, -kMaxExtent, kMaxExtent) - rect.top);
+  }
   if (!(flags & PositionFlag::NoSize)) {
-    rect.right = rect.left + std::max(0, width);
-    rect.bottom = rect.top + std::max(0, height);
+    rect.right = rect.left + std::clamp(width, 0, kMaxExtent);
+    rect.bottom = rect.top + std::clamp(height, 0, kMaxExtent);
   }
   if (!(flags & PositionFlag::NoZOrder) && insertAfter != window &&
       (insertAfter == kNoWindow || IsSpecial(insertAfter) || Find(insertAfter))) {

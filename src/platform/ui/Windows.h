@@ -74,6 +74,10 @@ inline constexpr std::uint32_t Dialog = 1u << 5;      // a window manager shows 
 
 // Position or size left to the layer at creation.
 inline constexpr int kDefaultPosition = INT_MIN;
+// Positions and sizes travel in the signed 16-bit words of the Move and Size
+// messages, so a window's place and size are held within them: a larger
+// size is cut to this, a farther position brought back to it.
+inline constexpr int kMaxExtent = 32767;
 
 // Creates a window and sends it the Create message before returning. The
 // parent is none (a top-level window), a window (a child with Style::Child,
