@@ -54,6 +54,13 @@ Authorities& CurrentAuthorities() {
   return authorities;
 }
 
+}  // namespace
+
+// Named, not anonymous: a session's state (declared in the header) holds a
+// configuration, and a member of a type with internal linkage would give the
+// header's class a part that no other source can name.
+namespace tls_setup {
+
 // Entropy and the generator seeded from it; one per endpoint made by Create,
 // shared with the configuration that draws from it.
 struct Random {
@@ -82,6 +89,13 @@ struct Config {
   std::shared_ptr<const TlsCertificates> own;
   std::shared_ptr<const TlsKey> key;
 };
+
+}  // namespace tls_setup
+
+using tls_setup::Config;
+using tls_setup::Random;
+
+namespace {
 
 // The transport of a session: sends and receives on the socket of this layer,
 // without a signal when the peer has gone, never waiting.
