@@ -32,7 +32,7 @@ constexpr int kSizes[] = {1000, 10000, 100000};
 // The Root description loaded and registered once, as a project's start
 // leaves it.
 void LoadRoot() {
-  TAV::API* api = tavbench::ReadDescriptions({TAV_API_DIR "/Root.xml"});
+  tavbench::ReadDescriptions({TAV_API_DIR "/Root.xml"});
   Root::Preregister();
   Root::Register();
 }

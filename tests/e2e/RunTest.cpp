@@ -231,7 +231,9 @@ TEST(Run, TheSampleStartsTicksWaitsWritesItsLogAndQuits) {
   // (96 without a display).
   ASSERT_LT(hello + 11, end) << run.logs;
   EXPECT_EQ(lines[hello + 11].rfind("App [Info] The GUI plug-in measured ", 0), 0u) << run.logs;
-  if (!std::getenv("DISPLAY")) EXPECT_EQ(lines[hello + 11], "App [Info] The GUI plug-in measured 96 DPI.") << run.logs;
+  if (!std::getenv("DISPLAY")) {
+    EXPECT_EQ(lines[hello + 11], "App [Info] The GUI plug-in measured 96 DPI.") << run.logs;
+  }
   // A timer the start function made stops counting at its limit.
   EXPECT_EQ(at("App [Info] A timer with a limit of 2 counted 2 ticks."), waited - 1) << run.logs;
   EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x0") << run.logs;

@@ -69,7 +69,9 @@ TEST_F(Panels, TheBarsShownFollowTheExtentAndTheAlwaysBits) {
         EXPECT_EQ(ui::GetWindowRect(bar->get_handle()).Width(), 17) << what;
       }
     }
-    if (gui_scrollbar* bar = panel.get_horizontal_bar()) EXPECT_EQ(bar->is_visible(), c.horizontal) << what;
+    if (gui_scrollbar* bar = panel.get_horizontal_bar()) {
+      EXPECT_EQ(bar->is_visible(), c.horizontal) << what;
+    }
     EXPECT_EQ(panel.get_best_size(), gui_size(16, 26));
     // The content stays alive and loses its parent with the panel.
     root->remove_child(&panel);

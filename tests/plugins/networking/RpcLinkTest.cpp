@@ -168,7 +168,9 @@ TEST_F(RpcLinks, TheHostsUdpEndpointDropsStrangersDatagrams) {
   Root::gSystemLogOptions.m_LogNetworkingVerbose = true;
   for (bool withClient : {false, true}) {
     SCOPED_TRACE(withClient);
-    if (withClient) ASSERT_TRUE(Handshake(host, {Client(host)}));
+    if (withClient) {
+      ASSERT_TRUE(Handshake(host, {Client(host)}));
+    }
     // The handshake's datagrams count where they arrive; a stranger's do not.
     const int64_t counted = udp->m_TotalBytesReceived;
     LogCapture log;

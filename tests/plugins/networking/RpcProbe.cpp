@@ -23,12 +23,27 @@ void Record(Call call) {
   }
 }
 
-void Echo(int32_t number, const String& text, const TAV::Array<int64_t>& longs, TAV::StrongPtr<Root::Timer> timer) {
-  Record({"Echo", number, text, longs, std::move(timer)});
+Call Named(const char* function, int32_t number = 0) {
+  Call call;
+  call.function = function;
+  call.number = number;
+  return call;
 }
-void Bytes(const TAV::Array<uint8_t>& bytes) { Record({"Bytes", 0, {}, {}, {}, bytes}); }
+
+void Echo(int32_t number, const String& text, const TAV::Array<int64_t>& longs, TAV::StrongPtr<Root::Timer> timer) {
+  Call call = Named("Echo", number);
+  call.text = text;
+  call.longs = longs;
+  call.timer = std::move(timer);
+  Record(std::move(call));
+}
+void Bytes(const TAV::Array<uint8_t>& bytes) {
+  Call call = Named("Bytes");
+  call.bytes = bytes;
+  Record(std::move(call));
+}
 void Share(TAV::StrongPtr<Root::Resource> resource) {
-  Call call{"Share"};
+  Call call = Named("Share");
   call.resource = std::move(resource);
   Record(std::move(call));
 }
@@ -37,7 +52,7 @@ void Share(TAV::StrongPtr<Root::Resource> resource) {
 #define PROBE_INT_FUNCTIONS(X) X(Ordered) X(Plain) X(Guaranteed) X(Redundant) X(ClientOnly) X(ServerOnly)
 // clang-format on
 #define PROBE_INT_BODY(Name) \
-  void Name(int32_t number) { Record({#Name, number}); }
+  void Name(int32_t number) { Record(Named(#Name, number)); }
 PROBE_INT_FUNCTIONS(PROBE_INT_BODY)
 #undef PROBE_INT_BODY
 

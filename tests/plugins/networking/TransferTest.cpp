@@ -472,7 +472,9 @@ TEST_F(Transfers, ALogCallbackOnCompletionKeepsItsChangeToTheList) {
     EXPECT_EQ(Contents(*memory), Contents(files));
     // The one left is the callback's own, without a format.
     ASSERT_EQ(mClient->m_PendingResourcesReceive.size(), c.clears ? 0 : 1);
-    if (!c.clears) EXPECT_FALSE(Receiving()->m_RFNetworkFiles.lock());
+    if (!c.clears) {
+      EXPECT_FALSE(Receiving()->m_RFNetworkFiles.lock());
+    }
     EXPECT_FALSE(log.Contains("array remove index"));
     mClient->m_PendingResourcesReceive.clear();
   }
@@ -578,7 +580,9 @@ TEST_F(Transfers, FilesSetWhileAChunkIsSentAreReadAsTheyAreThen) {
     EXPECT_TRUE(mServer->m_PendingResourcesSend.empty());
     EXPECT_EQ(received->Func_Finished(), c.arrives);
     EXPECT_EQ(log.Has(TAV::Level::Error, "Invalid pending entry."), !c.arrives);
-    if (c.arrives) EXPECT_EQ(Contents(*FindFormat<Root::RFMemoryFiles>(received)), Contents(replaced));
+    if (c.arrives) {
+      EXPECT_EQ(Contents(*FindFormat<Root::RFMemoryFiles>(received)), Contents(replaced));
+    }
     mClient->m_PendingResourcesReceive.clear();
   }
   Root::gSystemLogOptions.m_LogNetworkingVerbose = false;
