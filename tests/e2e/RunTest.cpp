@@ -150,6 +150,11 @@ std::vector<std::string> LogLines(const std::string& text) {
   return lines;
 }
 
+// The index of the first line equal to `line`, or the count of lines.
+long IndexOf(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) - lines.begin();
+}
+
 // A package whose plug-in list names Root alone: no plug-in's terminate
 // step posts the quit, so quitting posts it itself and the run ends.
 TEST(Run, APackageListingRootAloneEndsOnRootQuit) {
@@ -166,14 +171,13 @@ TEST(Run, TheSampleStartsTicksWaitsWritesItsLogAndQuits) {
   TavRun run = RunTav("hello");
   EXPECT_EQ(run.status, 0) << run.output << run.logs;
   std::vector<std::string> lines = LogLines(run.logs);
-  auto at = [&lines](const std::string& line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
   const long end = static_cast<long>(lines.size());
   // The start function opens the log file and writes first; the tick, the
   // timer's three ticks and its end come while it waits; then it quits.
-  const long hello = at("App [Info] Hello from App.Start.");
-  const long tick = at("App [Info] First tick.");
-  const long finished = at("App [Info] Clock finished.");
-  const long quitting = at("Engine [Info] Quitting application.");
+  const long hello = IndexOf(lines, "App [Info] Hello from App.Start.");
+  const long tick = IndexOf(lines, "App [Info] First tick.");
+  const long finished = IndexOf(lines, "App [Info] Clock finished.");
+  const long quitting = IndexOf(lines, "Engine [Info] Quitting application.");
   EXPECT_EQ(hello, 0) << run.logs;
   EXPECT_LT(tick, end) << run.logs;
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "App [Info] Clock ticked."), 3) << run.logs;
@@ -188,7 +192,7 @@ TEST(Run, TheSampleStartsTicksWaitsWritesItsLogAndQuits) {
   // call: it loops three times, logging and waiting 50 ms each time.
   long previous = hello;
   for (const char* count : {"1", "2", "3"}) {
-    long line = at(std::string("App [Info] Flow script counts ") + count + ".");
+    long line = IndexOf(lines, std::string("App [Info] Flow script counts ") + count + ".");
     EXPECT_LT(line, end) << run.logs;
     EXPECT_GT(line, previous) << run.logs;
     previous = line;
@@ -197,7 +201,7 @@ TEST(Run, TheSampleStartsTicksWaitsWritesItsLogAndQuits) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "Engine [Info] Quitting application."), 1) << run.logs;
   // The image resource Images/logo, a payload entry of the package, is
   // inflated at its first use and written into the data root.
-  EXPECT_EQ(at("App [Info] Wrote Images/logo into the data root: 112 bytes."), hello + 1) << run.logs;
+  EXPECT_EQ(IndexOf(lines, "App [Info] Wrote Images/logo into the data root: 112 bytes."), hello + 1) << run.logs;
   // Beside it, the settings file in which the start-up self-test counts its runs.
   std::vector<std::string> dataFiles = run.dataFiles;
   std::sort(dataFiles.begin(), dataFiles.end());
@@ -205,27 +209,32 @@ TEST(Run, TheSampleStartsTicksWaitsWritesItsLogAndQuits) {
   EXPECT_EQ(TAV::ReadFile(std::string(TAV_SAMPLE_DIR) + "/Images/logo.png").size(), 112u);
   // The stylesheet Styles/look, another payload entry, converts through
   // memory files to its rules, which style an object of an App class.
-  EXPECT_EQ(at("App [Info] The stylesheet gave the badge the caption: styled by CSS."), hello + 2) << run.logs;
+  EXPECT_EQ(IndexOf(lines, "App [Info] The stylesheet gave the badge the caption: styled by CSS."), hello + 2)
+      << run.logs;
   // A file written into the data root and read back.
-  EXPECT_EQ(at("App [Info] Read back from the data root: a line the sample wrote."), hello + 3) << run.logs;
-  EXPECT_EQ(at("App [Info] The text 123 as a variant, read as an integer, plus one: 124."), hello + 4) << run.logs;
+  EXPECT_EQ(IndexOf(lines, "App [Info] Read back from the data root: a line the sample wrote."), hello + 3) << run.logs;
+  EXPECT_EQ(IndexOf(lines, "App [Info] The text 123 as a variant, read as an integer, plus one: 124."), hello + 4)
+      << run.logs;
   // The API node bindings: the class node found by its dotted name, its
   // children counted.
   ASSERT_LT(hello + 5, end) << run.logs;
   EXPECT_EQ(lines[hello + 5].rfind("App [Info] The class node Root.Vector2 has ", 0), 0u) << run.logs;
   // Text and time functions from the script (the tests run with TZ=UTC).
-  EXPECT_EQ(at("App [Info] Joined: one, two, three."), hello + 6) << run.logs;
-  EXPECT_EQ(at("App [Info] A fixed time: 2023-11-14 22:13."), hello + 7) << run.logs;
+  EXPECT_EQ(IndexOf(lines, "App [Info] Joined: one, two, three."), hello + 6) << run.logs;
+  EXPECT_EQ(IndexOf(lines, "App [Info] A fixed time: 2023-11-14 22:13."), hello + 7) << run.logs;
   // Root values through their script wrappers: a vector's length, a point
   // moved by a translation matrix.
-  EXPECT_EQ(at("App [Info] The vector (3, 4, 12) is 13.0 long; (1, 2, 3) translated by (10, 20, 30) is at (11.0, "
-               "22.0, 33.0)."),
+  EXPECT_EQ(IndexOf(lines,
+                    "App [Info] The vector (3, 4, 12) is 13.0 long; (1, 2, 3) translated by (10, 20, 30) is at "
+                    "(11.0, 22.0, 33.0)."),
             hello + 8)
       << run.logs;
   // The instant font that equal font requests share.
-  EXPECT_EQ(at("App [Info] The managed font for Verdana, 12, bold: _InstantFont_Verdana12b."), hello + 9) << run.logs;
+  EXPECT_EQ(IndexOf(lines, "App [Info] The managed font for Verdana, 12, bold: _InstantFont_Verdana12b."), hello + 9)
+      << run.logs;
   // The version with the build's time, as no debugger watches the run.
-  EXPECT_EQ(at("App [Info] Version: 1.0.0.1592 [" + std::string(Root::kVersionTimestamp) + "]."), hello + 10)
+  EXPECT_EQ(IndexOf(lines, "App [Info] Version: 1.0.0.1592 [" + std::string(Root::kVersionTimestamp) + "]."),
+            hello + 10)
       << run.logs;
   // The GUI plug-in, listed by the sample, measured the screen at its start
   // (96 without a display).
@@ -235,7 +244,7 @@ TEST(Run, TheSampleStartsTicksWaitsWritesItsLogAndQuits) {
     EXPECT_EQ(lines[hello + 11], "App [Info] The GUI plug-in measured 96 DPI.") << run.logs;
   }
   // A timer the start function made stops counting at its limit.
-  EXPECT_EQ(at("App [Info] A timer with a limit of 2 counted 2 ticks."), waited - 1) << run.logs;
+  EXPECT_EQ(IndexOf(lines, "App [Info] A timer with a limit of 2 counted 2 ticks."), waited - 1) << run.logs;
   EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x0") << run.logs;
 }
 
@@ -307,11 +316,10 @@ TEST(Run, TheWidgetsSampleOpensItsWindowAndQuits) {
   TavRun run = RunTav("widgets");
   EXPECT_EQ(run.status, 0) << run.output << run.logs;
   std::vector<std::string> lines = LogLines(run.logs);
-  auto at = [&lines](const std::string& line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
   const long end = static_cast<long>(lines.size());
-  const long started = at("App [Info] The widgets sample started.");
-  const long opened = at("App [Info] The window Widgets opened.");
-  const long quitting = at("App [Info] Three seconds have passed: quitting.");
+  const long started = IndexOf(lines, "App [Info] The widgets sample started.");
+  const long opened = IndexOf(lines, "App [Info] The window Widgets opened.");
+  const long quitting = IndexOf(lines, "App [Info] Three seconds have passed: quitting.");
   EXPECT_LT(started, end) << run.logs;
   EXPECT_LT(opened, end) << run.logs;
   EXPECT_LT(opened, quitting) << run.logs;
@@ -367,12 +375,11 @@ TEST(Run, AScriptReadingAnUnloadedObjectResourceWaitsForItsStart) {
   TavRun run = RunTav("ondemand");
   EXPECT_EQ(run.status, 0) << run.output << run.logs;
   std::vector<std::string> lines = LogLines(run.logs);
-  auto at = [&lines](const std::string& line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
   // The line that read the variable ran again once the copy was there.
-  const long reading = at("App [Info] Reading the greeter.");
+  const long reading = IndexOf(lines, "App [Info] Reading the greeter.");
   // Only the started copy has the object's members: a placeholder is valid
   // too, and has the resource's name.
-  const long runs = at("App [Info] The greeter runs: 1, named Started greeter.");
+  const long runs = IndexOf(lines, "App [Info] The greeter runs: 1, named Started greeter.");
   EXPECT_EQ(reading, 0) << run.logs;
   EXPECT_GT(runs, reading) << run.logs;
   EXPECT_LT(runs, static_cast<long>(lines.size())) << run.logs;

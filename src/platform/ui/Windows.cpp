@@ -37,6 +37,10 @@ std::vector<WindowHandle>& ListOf(const WindowRecord& record) {
   return parent ? parent->children : none;
 }
 
+// A position or size as the Move and Size messages can carry it.
+int HeldPosition(int value) { return std::clamp(value, -kMaxExtent, kMaxExtent); }
+int HeldSize(int value) { return std::clamp(value, 0, kMaxExtent); }
+
 // A handle is in a list at most once. The search starts at the back: a window
 // being torn down leaves its parent's list last child first.
 void RemoveFrom(std::vector<WindowHandle>& list, WindowHandle window) {
@@ -265,9 +269,9 @@ WindowHandle CreateWindow(std::uint32_t exStyle, std::string_view className, std
     width = topLevel ? 640 : 0;
     height = topLevel ? 480 : 0;
   }
-  x = std::clamp(x, -kMaxExtent, kMaxExtent);
-  y = std::clamp(y, -kMaxExtent, kMaxExtent);
-  record->rect = {x, y, x + std::clamp(width, 0, kMaxExtent), y + std::clamp(height, 0, kMaxExtent)};
+  x = HeldPosition(x);
+  y = HeldPosition(y);
+  record->rect = {x, y, x + HeldSize(width), y + HeldSize(height)};
   record->normalRect = record->rect;
   state.windows.emplace(static_cast<std::uintptr_t>(record->handle), record);
   if (child) {
@@ -565,12 +569,11 @@ bool SetWindowPosition(WindowHandle window, WindowHandle insertAfter, int x, int
   const Rect oldClient = detail::ClientRectInParent(*r);
   Rect rect = r->rect;
   if (!(flags & PositionFlag::NoMove)) {
-    rect = rect.Offset(std::clamp(x, -kMaxExtent, kMaxExtent) - rect.left,
-                       std::clamp(y, -kMaxExtent, kMaxExtent) - rect.top);
+    rect = rect.Offset(HeldPosition(x) - rect.left, HeldPosition(y) - rect.top);
   }
   if (!(flags & PositionFlag::NoSize)) {
-    rect.right = rect.left + std::clamp(width, 0, kMaxExtent);
-    rect.bottom = rect.top + std::clamp(height, 0, kMaxExtent);
+    rect.right = rect.left + HeldSize(width);
+    rect.bottom = rect.top + HeldSize(height);
   }
   if (!(flags & PositionFlag::NoZOrder) && insertAfter != window &&
       (insertAfter == kNoWindow || IsSpecial(insertAfter) || Find(insertAfter))) {
