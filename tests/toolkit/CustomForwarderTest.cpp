@@ -6,7 +6,10 @@
 
 #include "PlacedWidgets.h"
 #include "platform/ui/Key.h"
+#include "toolkit/Button.h"
 #include "toolkit/Canvas.h"
+#include "toolkit/Container.h"
+#include "toolkit/Label.h"
 #include "toolkit/custom/EventForwarder.h"
 
 namespace {
@@ -139,6 +142,41 @@ TEST_F(Forwarder, KeysReachTheFrontAndAHandledOneIsHandledOnTheCanvas) {
   Key('B', false);
   EXPECT_EQ(Count(after.Names(), "on_key_up"), 1u);
   front.canvas->remove_listener(&after, 5);
+}
+
+// Typed on the native and the custom-drawn forms of the widgets the GUI's
+// controls stand on, each key and each character reaches the front widget
+// once: the forwarder raises it there, and the canvas's bubbling passes over
+// the front, which shares the canvas's window, on to the parent.
+TEST_F(Forwarder, EachTypedKeyAndCharacterReachesTheFrontOnce) {
+  const struct {
+    const char* what;
+    std::function<std::unique_ptr<gui_widget>()> make;
+  } widgets[] = {
+      {"native button", [] { return std::make_unique<gui_button>("Go", 0); }},
+      {"custom button", [] { return std::make_unique<gui_button>("Go", gui_style::custom); }},
+      {"native label", [] { return std::make_unique<gui_label>("Text", 0); }},
+      {"custom label", [] { return std::make_unique<gui_label>("Text", gui_style::custom); }},
+      {"frame", [] { return std::make_unique<gui_frame>("Group", 0); }},
+  };
+  RecordingListener parent;
+  root->add_listener(&parent, 3, false, false);
+  for (const auto& w : widgets) {
+    gui_widget& front = Add(w.make(), {10, 10, 110, 60});
+    front.set_focus();
+    Drain();
+    listener.Clear();
+    parent.Clear();
+    for (const int key : {'X', 'Y', 'Z'}) {
+      Key(key, true);
+      Key(key, false);
+    }
+    EXPECT_EQ(Count(listener.Names(&front), "on_key_down"), 3u) << w.what;
+    EXPECT_EQ(Count(listener.Names(&front), "on_char"), 3u) << w.what;
+    EXPECT_EQ(Count(parent.Names(root.get()), "on_char"), 3u) << w.what;
+    static_cast<gui_container*>(front.get_parent())->remove_child(&front);
+  }
+  root->remove_listener(&parent, 3);
 }
 
 TEST_F(Forwarder, TheWheelAndPaintsAreNotForwarded) {

@@ -104,19 +104,18 @@ struct gui_native {
   }
 
   // Raises the event on the widget and then on each parent until one handles
-  // it. With passShared, a parent sharing the widget's window is passed over:
-  // that is a custom-drawn front widget over its canvas, whose event
-  // forwarder already raised a key on it, and a key pressed once must be
+  // it. A parent sharing the widget's window is passed over: that is a
+  // custom-drawn front widget over its canvas, whose event forwarder already
+  // raised the key or the character on it, and a key pressed once must be
   // heard once.
   template <class Event, class... Args>
-  static bool bubble(gui_widget* w, bool passShared, void (gui_event_handler::*slot)(Event&, std::intptr_t),
-                     Args... args) {
+  static bool bubble(gui_widget* w, void (gui_event_handler::*slot)(Event&, std::intptr_t), Args... args) {
     for (gui_widget* at = w; at;) {
       Event event(at, args...);
       if (gui_dispatch(event, slot)) return true;
       const ui::WindowHandle window = at->get_handle();
       at = at->get_parent();
-      while (passShared && at && window != ui::WindowHandle{} && at->get_handle() == window) at = at->get_parent();
+      while (at && window != ui::WindowHandle{} && at->get_handle() == window) at = at->get_parent();
     }
     return false;
   }
@@ -125,7 +124,7 @@ struct gui_native {
     const std::int32_t key = static_cast<std::int32_t>(vk);
     const std::int32_t code = gui_key_from_vk(key);
     if (code == 75 || code == 78) slot = &gui_event_handler::on_modifier_key;
-    return bubble<gui_key_event>(w, true, slot, key, code, gui_modifier_bits());
+    return bubble<gui_key_event>(w, slot, key, code, gui_modifier_bits());
   }
 
   static ui::LResult mouse_button(gui_widget* w, ui::WindowHandle window, ui::Message message, ui::LParam lParam,
@@ -291,7 +290,7 @@ struct gui_native {
         handled |= bubble_key(w, wParam, &gui_event_handler::on_key_up);
         break;
       case M::Char:
-        handled |= bubble<gui_char_event>(w, false, &gui_event_handler::on_char, static_cast<std::int32_t>(wParam));
+        handled |= bubble<gui_char_event>(w, &gui_event_handler::on_char, static_cast<std::int32_t>(wParam));
         break;
       case M::Command:
         // Menu commands (no control) go to the entry of their identifier;

@@ -5,6 +5,10 @@
 // the trace lines and the named arguments with their conversions.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "EventFixture.h"
 #include "kit/LogCapture.h"
 #include "model/api/APINode.h"
@@ -310,6 +314,82 @@ TEST_F(ControlEvents, TheNamedArgumentsOfMouseKeyAndCharacterInput) {
     platform::sys::AppendUtf8(utf8, typed[0]);
     EXPECT_EQ(Runs()[0].arguments[0].Get_String(), utf8);
     EXPECT_EQ(Runs()[0].arguments[0].Get_String().size(), typed[0] < 0x80 ? 1u : typed[0] < 0x800 ? 2u : 3u);
+  }
+}
+
+// What the key and character handlers were given, in order: the key's
+// number, the character.
+std::vector<String>& Typed() {
+  static std::vector<String> typed;
+  return typed;
+}
+void RecordKey(TAV::StrongPtr<TAV::Abstract> object, TAV::StrongPtr<TAV::Abstract> owner,
+               const TAV::Array<Root::Variant>& arguments) {
+  Typed().push_back(std::to_string(arguments[0].Get_ValueLong()));
+  GUIEvents::Record(std::move(object), std::move(owner), arguments);
+}
+void RecordCharacter(TAV::StrongPtr<TAV::Abstract> object, TAV::StrongPtr<TAV::Abstract> owner,
+                     const TAV::Array<Root::Variant>& arguments) {
+  Typed().push_back(arguments[0].Get_String());
+  GUIEvents::Record(std::move(object), std::move(owner), arguments);
+}
+
+// Typed on a focused control, each key raises KeyPressed once and each
+// character CharacterTyped once, whether the control's widget is native or
+// custom-drawn (a custom theme, or border colours on a button).
+TEST_F(ControlEvents, EachTypedKeyAndCharacterRaisesItsEventOnce) {
+  using Theme = GUI::Control::Enum_ControlTheme;
+  const struct {
+    const char* what;
+    std::function<TAV::StrongPtr<GUI::Control>()> make;
+  } controls[] = {
+      {"native button", [] { return GUI::Button::Func__New(); }},
+      {"custom button",
+       [] {
+         ButtonPtr button = GUI::Button::Func__New();
+         button->Set_Theme(Theme::E_Custom);
+         return button;
+       }},
+      {"button with border colours",
+       [] {
+         ButtonPtr button = GUI::Button::Func__New();
+         button->Set_BorderDarkColor(Root::Color(10, 20, 30, 255));
+         return button;
+       }},
+      {"native label", [] { return GUI::Label::Func__New(); }},
+      {"custom label",
+       [] {
+         TAV::StrongPtr<GUI::Control> label = GUI::Label::Func__New();
+         label->Set_Theme(Theme::E_Custom);
+         return label;
+       }},
+  };
+  for (const auto& c : controls) {
+    TAV::StrongPtr<GUI::Control> control = c.make();
+    control->m_Name = "C";
+    control->Func_Create();
+    gui_widget* widget = control->GetWidget();
+    ASSERT_NE(widget, nullptr) << c.what;
+    EXPECT_EQ(control->m_CurrentTheme == Theme::E_Custom, std::string(c.what).find("native") == std::string::npos)
+        << c.what;
+    mRoot->add(widget);
+    widget->set_border(0);
+    widget->move({10, 10});
+    widget->set_inner_size({80, 40});
+    control->evt_KeyPressed = Internal(&RecordKey);
+    control->evt_CharacterTyped = Internal(&RecordCharacter);
+    control->Set_Focused(true);
+    Drain();
+    Runs().clear();
+    Typed().clear();
+    for (const int key : {ui::Key::A + 23, ui::Key::A + 24, ui::Key::A + 25}) {
+      Key(key, true);
+      Key(key, false);
+    }
+    for (const HandlerRun& run : Runs()) EXPECT_EQ(run.object, control.Ptr()) << c.what;
+    EXPECT_EQ(Typed(), (std::vector<String>{"24", "x", "25", "y", "26", "z"})) << c.what;
+    control->Func_Destroy();
+    GUI::Func_Tick();
   }
 }
 
