@@ -86,82 +86,73 @@ void gui_image::create(std::int32_t width, std::int32_t height, std::int32_t for
 }
 
 void gui_image::load(gui_stream& stream) {
+  if (const char* refusal = decode(stream)) gui_application::report_error(refusal);
+}
+
+const char* gui_image::decode(gui_stream& stream) {
   reset();
   const std::string head = stream.read_string(9);
   stream.seek(0);
-  if (head.compare(0, 2, "BM") == 0) {
-    read_bmp(stream);
-  } else if (head.compare(0, 4, "\x89PNG") == 0) {
-    read_png(stream);
-  } else if (head != "/* XPM */") {
-    gui_application::report_error("Unknown file format.");
-  }
+  if (gui_image_is_bmp(head)) return read_bmp(stream);
+  if (gui_image_is_png(head)) return read_png(stream);
+  return head == "/* XPM */" ? nullptr : "Unknown file format.";
 }
 
+bool gui_image_is_bmp(std::string_view head) { return head.substr(0, 2) == "BM"; }
+bool gui_image_is_png(std::string_view head) { return head.substr(0, 4) == "\x89PNG"; }
+
 // The file's rows are bottom-up, each padded to 4 bytes; 24-bit files stay
-// BGR, 32-bit ones BGRA with the file's fourth byte as alpha.
-void gui_image::read_bmp(gui_stream& stream) {
+// BGR, 32-bit ones BGRA with the file's fourth byte as alpha. The rows the
+// header declares must all be in the file before they are allocated.
+const char* gui_image::read_bmp(gui_stream& stream) {
   std::uint8_t header[54];
   if (stream.read(header, sizeof header) != static_cast<std::int64_t>(sizeof header)) {
-    gui_application::report_error_format("Incorrect header information.");
-    return;
+    return "Incorrect header information.";
   }
-  if (little16(header) != 0x4D42) {
-    gui_application::report_error_format("Invalid bitmap type.");
-    return;
-  }
+  if (little16(header) != 0x4D42) return "Invalid bitmap type.";
   const std::int64_t pixel_offset = little32(header + 10);
   const auto width = static_cast<std::int32_t>(little32(header + 18));
   const auto height = static_cast<std::int32_t>(little32(header + 22));
   const std::uint32_t bit_count = little16(header + 28);
-  if (stream.seek(pixel_offset) != pixel_offset) {
-    gui_application::report_error_format("Incorrect header information.");
-    return;
-  }
-  if (bit_count != 24 && bit_count != 32) {
-    gui_application::report_error_format("Unsupported bit count.");
-    return;
-  }
+  if (stream.seek(pixel_offset) != pixel_offset) return "Incorrect header information.";
+  if (bit_count != 24 && bit_count != 32) return "Unsupported bit count.";
   if (width <= 0 || height <= 0 || width > gui_image_max_side || height > gui_image_max_side) {
-    gui_application::report_error_format("Unsupported image dimensions.");
-    return;
+    return "Unsupported image dimensions.";
   }
   const std::int32_t format = bit_count == 24 ? gui_image_format::bgr : gui_image_format::bgra;
   const std::int64_t row = std::int64_t{width} * (bit_count / 8);
-  auto* pixels = static_cast<std::uint8_t*>(std::malloc(static_cast<std::size_t>(row * height)));
-  if (!pixels) {
-    gui_application::report_error_format("Unsupported image dimensions.");
-    return;
-  }
   const std::int64_t padding = (4 - row % 4) % 4;
+  // The last row needs no padding after it.
+  if (stream.get_size() - pixel_offset < (row + padding) * (height - 1) + row) return "Incorrect header information.";
+  auto* pixels = static_cast<std::uint8_t*>(std::malloc(static_cast<std::size_t>(row * height)));
+  if (!pixels) return "Unsupported image dimensions.";
   for (std::int32_t i = 0; i < height; ++i) {
     if (stream.read(pixels + (height - 1 - i) * row, row) != row) {
       std::free(pixels);
-      gui_application::report_error_format("Incorrect header information.");
-      return;
+      return "Incorrect header information.";
     }
     stream.seek_from(padding, 1);
   }
   adopt(pixels, nullptr, width, height, format);
+  return nullptr;
 }
 
-void gui_image::read_png(gui_stream& stream) {
+const char* gui_image::read_png(gui_stream& stream) {
   gui_png::picture picture;
   switch (gui_png::read(stream, gui_image_max_side, &picture)) {
     case gui_png::outcome::done:
       adopt(picture.pixels, picture.block, picture.width, picture.height,
             picture.alpha ? gui_image_format::rgba : gui_image_format::rgb);
-      break;
+      return nullptr;
     case gui_png::outcome::bad_dimensions:
-      gui_application::report_error_format("Unsupported image dimensions.");
-      break;
+      return "Unsupported image dimensions.";
     case gui_png::outcome::bad_color_type:
-      gui_application::report_error_format("Unsupported image color type.");
-      break;
+      return "Unsupported image color type.";
     case gui_png::outcome::not_png:
     case gui_png::outcome::abandoned:
       break;
   }
+  return nullptr;
 }
 
 void gui_image::write_png(gui_stream& stream) {

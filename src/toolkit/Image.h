@@ -5,6 +5,7 @@
 // has to be drawn. Every reader refuses bad bytes with a message and leaves
 // the image wholly empty.
 #include <cstdint>
+#include <string_view>
 
 #include "platform/gdi/Gdi.h"
 #include "toolkit/Geometry.h"
@@ -31,6 +32,11 @@ gui_image_format_desc gui_image_format_info(std::int32_t format);
 // The largest side the readers and `create` accept.
 inline constexpr std::int32_t gui_image_max_side = 8192;
 
+// Whether the first bytes of a file are the signature of a BMP or a PNG
+// file, the two that `load` reads.
+bool gui_image_is_bmp(std::string_view head);
+bool gui_image_is_png(std::string_view head);
+
 class gui_image {
  public:
   gui_image() = default;
@@ -44,6 +50,10 @@ class gui_image {
   // Both start from an empty image. The pixels of `create` are undefined.
   void create(std::int32_t width, std::int32_t height, std::int32_t format);
   void load(gui_stream& stream);
+  // As load, but the refusal's message is answered instead of reported:
+  // none when the bytes were read, for an XPM file (which stays empty) and
+  // for a PNG file the library gave up on.
+  const char* decode(gui_stream& stream);
   // Converts the image to format 3 (32 bits) or 1 (24 bits) first.
   void write_png(gui_stream& stream);
   // Copies a block of pixels from an image of the same format; no clipping.
@@ -76,8 +86,9 @@ class gui_image {
   void reset();
   // Takes a buffer of malloc; `block` is the allocation when the pixels lie inside it.
   void adopt(std::uint8_t* pixels, void* block, std::int32_t width, std::int32_t height, std::int32_t format);
-  void read_bmp(gui_stream& stream);
-  void read_png(gui_stream& stream);
+  // The refusal's message, or none.
+  const char* read_bmp(gui_stream& stream);
+  const char* read_png(gui_stream& stream);
 
   std::uint8_t* mPixels = nullptr;
   void* mBlock = nullptr;

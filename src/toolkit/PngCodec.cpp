@@ -12,6 +12,9 @@ namespace gui_png {
 
 namespace {
 
+// Deflate turns one byte into at most 1032.
+constexpr std::uint64_t kMostInflation = 1032;
+
 // The library prints nothing: a failure is the caller's to report.
 [[noreturn]] void on_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void on_warning(png_structp, png_const_charp) {}
@@ -63,6 +66,16 @@ outcome read(gui_stream& stream, int max_side, picture* out) {
   png_uint_32 width = 0, height = 0;
   int depth = 0, color = 0;
   png_get_IHDR(png, info, &width, &height, &depth, &color, nullptr, nullptr, nullptr);
+  // The rows as stored (a filter byte each) come out of the rest of the
+  // file, inflated at most kMostInflation times: a size the bytes cannot
+  // hold is refused before anything is allocated for it.
+  const std::uint64_t stored_row = (std::uint64_t{width} * png_get_channels(png, info) * depth + 7) / 8 + 1;
+  const std::int64_t rest = stream.get_size() - stream.tell();
+  if (width > static_cast<png_uint_32>(max_side) || height > static_cast<png_uint_32>(max_side) ||
+      stored_row * height > static_cast<std::uint64_t>(rest > 0 ? rest : 0) * kMostInflation) {
+    result = outcome::bad_dimensions;
+    png_longjmp(png, 1);
+  }
   if (color == PNG_COLOR_TYPE_PALETTE) png_set_expand(png);
   if (color == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand(png);
   if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_expand(png);
@@ -72,10 +85,6 @@ outcome read(gui_stream& stream, int max_side, picture* out) {
   png_read_update_info(png, info);
   png_get_IHDR(png, info, &width, &height, &depth, &color, nullptr, nullptr, nullptr);
 
-  if (width > static_cast<png_uint_32>(max_side) || height > static_cast<png_uint_32>(max_side)) {
-    result = outcome::bad_dimensions;
-    png_longjmp(png, 1);
-  }
   if ((color != PNG_COLOR_TYPE_RGB && color != PNG_COLOR_TYPE_RGBA) || depth != 8) {
     result = outcome::bad_color_type;
     png_longjmp(png, 1);

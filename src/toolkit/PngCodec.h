@@ -21,7 +21,7 @@ enum class outcome {
   done,
   not_png,            // no signature: nothing said
   abandoned,          // the library's error (a short read, corrupt data): nothing said
-  bad_dimensions,     // a side above the readers' limit
+  bad_dimensions,     // a side above the readers' limit, or more rows than the rest of the stream holds
   bad_color_type,
 };
 

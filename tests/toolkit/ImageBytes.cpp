@@ -77,4 +77,23 @@ Bytes MakePng(const PngShape& shape, const Bytes& rows) {
   return out;
 }
 
+Bytes WithPngSize(Bytes png, std::uint32_t width, std::uint32_t height) {
+  // The header chunk: its length (4 bytes) after the 8-byte signature, then
+  // "IHDR", the width and the height (big-endian), ..., and the chunk's CRC
+  // over its type and its 13 bytes of data.
+  if (png.size() < 33) return png;
+  for (int i = 0; i < 4; ++i) {
+    png[16 + i] = static_cast<std::uint8_t>(width >> (24 - 8 * i));
+    png[20 + i] = static_cast<std::uint8_t>(height >> (24 - 8 * i));
+  }
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t at = 12; at < 29; ++at) {
+    crc ^= png[at];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  crc ^= 0xFFFFFFFFu;
+  for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+  return png;
+}
+
 }  // namespace tavtest

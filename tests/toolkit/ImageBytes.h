@@ -35,5 +35,9 @@ struct PngShape {
   Bytes transparency;
 };
 Bytes MakePng(const PngShape& shape, const Bytes& rows);
+// The PNG file with the width and height of its header replaced (and the
+// header's check sum made again): a file that declares more pixels than
+// its data holds.
+Bytes WithPngSize(Bytes png, std::uint32_t width, std::uint32_t height);
 
 }  // namespace tavtest

@@ -142,6 +142,25 @@ TEST_F(Images, APngWiderThanTheLimitIsRefused) {
   ExpectEmpty(image);
 }
 
+// A header declaring more rows than the rest of the file can inflate to is
+// refused before the rows are allocated; a file whose rows compress as far
+// as deflate goes still loads.
+TEST_F(Images, APngDeclaringMoreThanItsBytesHoldIsRefused) {
+  const Bytes small = tavtest::MakePng({2, 2, 6, 8}, Bytes(16, 9));
+  const struct {
+    std::uint32_t width, height;
+  } sizes[] = {{8192, 8192}, {8192, 8}, {64, 8192}};
+  for (const auto& size : sizes) {
+    gui_image image;
+    EXPECT_EQ(Load(image, tavtest::WithPngSize(small, size.width, size.height)), "Unsupported image dimensions.\n")
+        << size.width << " x " << size.height;
+    ExpectEmpty(image);
+  }
+  gui_image image;
+  EXPECT_EQ(Load(image, tavtest::MakePng({2048, 512, 6, 8}, Bytes(2048 * 512 * 4, 0))), "");
+  EXPECT_EQ(image.get_size(), gui_size(2048, 512));
+}
+
 // A cut file makes the library's read fail at the short read: the decoder
 // never works on bytes the stream did not give.
 TEST_F(Images, ACutPngLeavesTheImageEmpty) {

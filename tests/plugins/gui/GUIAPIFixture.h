@@ -4,6 +4,7 @@
 // start-up does. The GUI plug-in's process-wide state is reset around each
 // test.
 #include <string>
+#include <vector>
 
 #include "kit/PluginHost.h"
 #include "kit/RootAPIFixture.h"
@@ -77,17 +78,24 @@ class GUINodes : public PluginHost {
   }
 };
 
+// A memory-files format holding one file of each of these byte strings.
+inline TAV::StrongPtr<Root::RFMemoryFiles> MemorySource(const std::vector<std::string>& files) {
+  TAV::StrongPtr<Root::RFMemoryFiles> source = Root::RFMemoryFiles::Func__New();
+  for (const std::string& bytes : files) {
+    Root::ResourceMemoryFile file;
+    file.m_Stream.Set_Data(bytes);
+    source->m_Files.push_back(file);
+  }
+  return source;
+}
+
 // An image with a GUI format imported from one memory file of these bytes
 // (an SVG document, say).
 inline TAV::StrongPtr<Root::Image> ImportedImage(const std::string& bytes) {
   TAV::StrongPtr<Root::Image> image = Root::Image::Func__New();
   TAV::StrongPtr<GUI::RFImage> format = GUI::RFImage::Func__New();
   image->Func__Add_Formats(format);
-  TAV::StrongPtr<Root::RFMemoryFiles> source = Root::RFMemoryFiles::Func__New();
-  Root::ResourceMemoryFile file;
-  file.m_Stream.Set_Data(bytes);
-  source->m_Files.push_back(file);
-  format->Func_Import(source);
+  format->Func_Import(MemorySource({bytes}));
   return image;
 }
 

@@ -42,16 +42,6 @@ inline ImageAndFormat NewImageFormat() {
   return made;
 }
 
-inline TAV::StrongPtr<Root::RFMemoryFiles> MemorySource(const std::vector<std::string>& files) {
-  TAV::StrongPtr<Root::RFMemoryFiles> source = Root::RFMemoryFiles::Func__New();
-  for (const std::string& bytes : files) {
-    Root::ResourceMemoryFile file;
-    file.m_Stream.Set_Data(bytes);
-    source->m_Files.push_back(file);
-  }
-  return source;
-}
-
 inline std::string Text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 // The bytes FreeImage writes for the bitmap.
@@ -223,6 +213,34 @@ TEST_F(ImageFormat, AHeaderClaimingAHugeSizeIsRefusedBeforeDecoding) {
   }
 }
 
+// A file declaring more pixels than its bytes can hold is refused from its
+// header, before a decoder allocates what the header declares: the 66-byte
+// BMP of 514 x 327,678 pixels that the toolkit refuses and FreeImage would
+// have read, BMP rows missing from the file, a PNG whose data cannot
+// inflate to its rows.
+TEST_F(ImageFormat, AFileDeclaringMorePixelsThanItsBytesHoldIsRefused) {
+  std::string fuzzed = tavtest::Text(tavtest::MakeBmp({514, 327678, 24}, {}));
+  fuzzed += std::string("\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b", 12);
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* logged;
+  } cases[] = {
+      {"fuzzed BMP", fuzzed, "Invalid image size: 514 x 327678."},
+      {"BMP without its rows", tavtest::Text(tavtest::MakeBmp({8000, 8000, 24}, {1, 2, 3, 4})),
+       "Invalid image size: 8000 x 8000."},
+      {"PNG without its rows", tavtest::Text(tavtest::WithPngSize(tavtest::MakePng({2, 1, 6, 8}, kPngRows), 8192, 8192)),
+       "Invalid image size: 8192 x 8192."},
+  };
+  for (const auto& c : cases) {
+    tavtest::ImageAndFormat made = tavtest::NewImageFormat();
+    LogCapture log;
+    EXPECT_EQ(made.format->Func_Import(tavtest::MemorySource({c.bytes})), 0) << c.name;
+    EXPECT_EQ(made.format->GetImage(), nullptr) << c.name;
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{c.logged}) << c.name;
+  }
+}
+
 TEST_F(ImageFormat, AnSvgBecomesADocumentWithItsSizeRoundedUp) {
   for (bool fromFile : {false, true}) {
     tavtest::ImageAndFormat made = tavtest::NewImageFormat();
@@ -263,32 +281,60 @@ TEST_F(ImageFormat, TheEmptyFormatGivesAnOpaqueWhiteSquare) {
   EXPECT_EQ(made.image->m_Height, 8);
 }
 
+// The lines written to standard error other than the test kit's echo of
+// the log ("[Level] message").
+std::string UnloggedLines(const std::string& errors) {
+  std::string lines;
+  std::size_t begin = 0;
+  while (begin < errors.size()) {
+    std::size_t end = errors.find('\n', begin);
+    if (end == std::string::npos) end = errors.size();
+    if (errors[begin] != '[') lines += errors.substr(begin, end - begin) + "\n";
+    begin = end + 1;
+  }
+  return lines;
+}
+
+// A source that gives no bytes to decode says nothing; bytes that no decoder
+// reads are reported once, through the log, and nothing reaches the
+// terminal.
 TEST_F(ImageFormat, ImportFailsForBadSourcesAndHoldsNothing) {
-  LogCapture log;
   tavtest::ImageAndFormat made = tavtest::NewImageFormat();
   ASSERT_EQ(made.format->Func_Import(Root::RFNull::Func__New()), 1);
   const String png = WriteFile("a.png", PngBytes());
+  std::string cutPng = PngBytes();
+  cutPng.resize(40);
   const struct {
     const char* name;
     TAV::StrongPtr<Root::ResourceFormat> source;
+    std::vector<std::string> logged;
   } cases[] = {
-      {"two memory files", tavtest::MemorySource({PngBytes(), PngBytes()})},
-      {"no memory file", tavtest::MemorySource({})},
-      {"two files", FileSource({png, png})},
-      {"missing file", FileSource({mFolder + "/missing.png"})},
-      {"unknown bytes", tavtest::MemorySource({"neither image nor document"})},
-      {"no shapes", tavtest::MemorySource({R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>)"})},
-      {"empty memory file", tavtest::MemorySource({""})},
-      {"another format", Root::RFTemporaryFiles::Func__New()},
-      {"none", nullptr},
+      {"two memory files", tavtest::MemorySource({PngBytes(), PngBytes()}), {}},
+      {"no memory file", tavtest::MemorySource({}), {}},
+      {"two files", FileSource({png, png}), {}},
+      {"missing file", FileSource({mFolder + "/missing.png"}), {}},
+      {"unknown bytes", tavtest::MemorySource({"neither image nor document"}), {"Unknown file format."}},
+      {"no shapes", tavtest::MemorySource({R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>)"}),
+       {"Unknown file format."}},
+      {"empty memory file", tavtest::MemorySource({""}), {"Unknown file format."}},
+      {"8-bit-deep BMP that is cut", tavtest::MemorySource({"BM" + std::string(30, '\0')}),
+       {"Incorrect header information."}},
+      {"cut PNG", tavtest::MemorySource({cutPng}), {"Unknown file format."}},
+      {"another format", Root::RFTemporaryFiles::Func__New(), {}},
+      {"none", nullptr, {}},
   };
   for (const auto& c : cases) {
     ASSERT_EQ(made.format->Func_Import(Root::RFNull::Func__New()), 1);
+    LogCapture log;
+    testing::internal::CaptureStderr();
     EXPECT_EQ(made.format->Func_Import(c.source), 0) << c.name;
+    const std::string errors = UnloggedLines(testing::internal::GetCapturedStderr());
     EXPECT_EQ(made.format->GetImage(), nullptr) << c.name;
     EXPECT_FALSE(made.format->GetDocument()) << c.name;
+    EXPECT_EQ(log.Messages(), c.logged) << c.name;
+    for (const Root::LogEntry& entry : log.Entries()) EXPECT_EQ(entry.Level, TAV::Level::Error) << c.name;
+    EXPECT_EQ(errors, "") << c.name;
   }
-  EXPECT_EQ(log.Count(), 0u) << log.Messages()[0];
   // A format whose resource is no image (or that has none) refuses, and
   // sets nothing on the resource.
   TAV::StrongPtr<Root::Font> font = Root::Font::Func__New();

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "GUIAPIFixture.h"
+#include "ImageBytes.h"
 #include "kit/FakeFrame.h"
 #include "kit/LogCapture.h"
 #include "model/text/Text.h"
@@ -172,32 +174,100 @@ TEST_F(Pictures, AnImageStillLoadingShowsInTheFrameInWhichLoadingEnds) {
   EXPECT_EQ(Root::SystemInfo::s_WaitCallbacks.size(), 0);
 }
 
-// What shows nothing, and says nothing: an image that has gone, one
-// without a GUI format, an SVG image with a side of 0 (no scale bounds it).
+// An image whose data lies in a format the GUI does not draw from (a memory
+// file, through which a package entry converts too), whose stored form
+// lists "<GUI.RFImage/>" beside it when `listed`.
+ImagePtr DataImage(const std::string& bytes, bool listed) {
+  const String xml = listed ? "<Root><Object><Root.Image Name=\"i\"><Formats><GUI.RFImage/></Formats></Root.Image>"
+                              "</Object></Root>"
+                            : "<Root><Object><Root.Image Name=\"i\"/></Object></Root>";
+  ImagePtr image = TAV::DynamicCast<Root::Image>(Root::Text::Func_ReadXMLObject(xml, Root::Image::sType.lock(), true));
+  EXPECT_TRUE(image);
+  if (!image) return image;
+  image->Func__Add_Formats(tavtest::MemorySource({bytes}));
+  return image;
+}
+
+// The pixel of a shown raster (of format 3 or 4) as red, green, blue, alpha.
+Root::Color PixelOf(const gui_image* raster, int x, int y) {
+  const gui_size size = raster->get_size();
+  const std::uint8_t* p = raster->get_data() + (static_cast<std::size_t>(y) * size.get_width() + x) * 4;
+  return raster->get_format() == 4 ? Root::Color(p[2], p[1], p[0], p[3]) : Root::Color(p[0], p[1], p[2], p[3]);
+}
+
+// A PNG and an SVG image whose data is still loading, with or without the
+// GUI format listed in their stored form: a picture of each shows nothing
+// until the frame in which loading ends, and then the image's pixels, the
+// listed format imported on that first use.
+TEST_F(Pictures, AnImageWhoseDataIsInAnotherFormatShowsWhenItsLoadingEnds) {
+  Root::SystemInfo::Set_Dpi(96);
+  const tavtest::Bytes pngBytes = tavtest::MakePng({2, 1, 6, 8}, {255, 0, 0, 255, 0, 255, 0, 255});
+  const std::string png(pngBytes.begin(), pngBytes.end());
+  const struct {
+    const char* name;
+    std::string bytes;
+    gui_size shown;
+    Root::Color pixel;
+  } kinds[] = {{"png", png, {2, 1}, Root::Color(0, 255, 0, 255)},
+               {"svg", kPictureSvg, {100, 50}, Root::Color(0x30, 0x60, 0xc0, 255)}};
+  for (const auto& kind : kinds) {
+    for (const bool listed : {false, true}) {
+      SCOPED_TRACE(std::string(kind.name) + (listed ? " listed" : ""));
+      tavtest::LogCapture log;
+      ImagePtr image = DataImage(kind.bytes, listed);
+      ASSERT_TRUE(image);
+      image->m_Formats[image->m_Formats.size() - 1]->m_Status = Root::Enum_ResourceFormatStatus::E_Pending;
+      PicturePtr picture = NewPicture(image, {100.f, 50.f});
+      picture->Func_Create();
+      RunFrame(0.1);
+      EXPECT_EQ(Shown(picture), nullptr);
+      image->m_Formats[image->m_Formats.size() - 1]->m_Status = Root::Enum_ResourceFormatStatus::E_Success;
+      RunFrame(0.1);
+      ASSERT_NE(Shown(picture), nullptr);
+      EXPECT_EQ(ShownSize(picture), kind.shown);
+      EXPECT_EQ(PixelOf(Shown(picture), 1, 0), kind.pixel);
+      EXPECT_EQ(image->Get_Size(), kind.name == std::string("png") ? Root::Vector2(2.f, 1.f) : Root::Vector2(50.f, 25.f));
+      // One GUI format, the listed one when there is one.
+      int formats = 0;
+      for (const auto& format : image->m_Formats) formats += dynamic_cast<GUI::RFImage*>(format.Ptr()) ? 1 : 0;
+      EXPECT_EQ(formats, 1);
+      EXPECT_EQ(log.Count(), 0u) << (log.Count() ? log.Messages().front() : "");
+    }
+  }
+}
+
+// What shows nothing: an image that has gone, one that cannot become a GUI
+// format (its failed conversion is logged once, a resize does not ask
+// again), an SVG image with a side of 0 (no scale bounds it), which says
+// nothing.
 TEST_F(Pictures, NothingShowsForAGoneImageOneWithoutAGUIFormatOrAnSvgWithASideOf0) {
   const struct {
     const char* name;
     ImagePtr (*make)();
+    std::vector<std::string> logged;
   } cases[] = {
-      {"gone", [] { return ImagePtr(); }},
+      {"gone", [] { return ImagePtr(); }, {}},
       {"no GUI format",
        [] {
          ImagePtr image = Root::Image::Func__New();
          image->Func__Add_Formats(Root::RFMemoryFiles::Func__New());
          return image;
-       }},
+       },
+       {"Failed resource conversion '' from Root.RFMemoryFiles to GUI.RFImage."}},
       {"svg of width 0",
        [] {
          ImagePtr image = Svg();
          image->m_Width = 0;
          return image;
-       }},
+       },
+       {}},
       {"svg of height 0",
        [] {
          ImagePtr image = Svg();
          image->m_Height = 0;
          return image;
-       }},
+       },
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -212,7 +282,7 @@ TEST_F(Pictures, NothingShowsForAGoneImageOneWithoutAGUIFormatOrAnSvgWithASideOf
     EXPECT_EQ(Shown(picture), nullptr);
     picture->Set_Size({120.f, 60.f});
     EXPECT_EQ(Shown(picture), nullptr);
-    EXPECT_EQ(log.Count(), 0u) << (log.Count() ? log.Messages().front() : "");
+    EXPECT_EQ(log.Messages(), c.logged);
   }
 }
 

@@ -16,7 +16,8 @@ TAV_DEFINE_OBJECT_SCHEME(Picture, Control, GUI_PICTURE_MEMBERS)
 
 void PictureListener::on_resize(gui_size_event&, std::intptr_t key) {
   TAV::StrongPtr<Control> control = Control::FromListenerKey(key);
-  if (auto* picture = dynamic_cast<Picture*>(control.Ptr())) picture->Set_Image(picture->Get_Image());
+  auto* picture = dynamic_cast<Picture*>(control.Ptr());
+  if (picture && picture->mVector) picture->Set_Image(picture->Get_Image());
 }
 
 Picture::~Picture() {
@@ -54,12 +55,13 @@ void Picture::Show() {
   TAV::StrongPtr<Root::Image> image = m_Image.lock();
   TAV::ResolveResource(image);
   TAV::StrongPtr<RFImage> format = RFImage::Of(image);
+  mVector = format && format->GetDocument();
   if (!format) {
     ShowRaster(nullptr);
     return;
   }
   Root::ImageParameters parameters;
-  if (format->GetDocument()) {
+  if (mVector) {
     const Root::Vector2 own = image->Get_Size();
     // A side of 0 (a script may set one) would make the scale unbounded:
     // there is nothing to show at any size.

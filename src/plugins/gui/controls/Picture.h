@@ -17,8 +17,9 @@ class gui_staticimage;
 namespace GUI {
 
 // The one listener every picture adds to its widget after the control's,
-// with the picture's weak self pointer as key: a resize shows the image
-// again at the new size.
+// with the picture's weak self pointer as key: a resize shows a vector
+// image again at the new size. A raster would show unchanged, and an image
+// that could not be shown is not asked for (nor its failure logged) again.
 class PictureListener : public gui_event_handler {
  public:
   void on_resize(gui_size_event& event, std::intptr_t key) override;
@@ -68,6 +69,10 @@ class Picture : public TAV::ApiObject<Picture, Control> {
   // The raster the widget shows, kept alive while it does (the widget does
   // not own it). A copy of the picture starts without one: it has no widget.
   Uncopied<std::shared_ptr<gui_image>> mShown;
+  // Whether the image shown is a vector image, which a resize shows again.
+  Uncopied<bool> mVector;
+
+  friend class PictureListener;
 };
 
 }  // namespace GUI

@@ -2,7 +2,9 @@
 
 #include <FreeImage.h>
 
+#include <algorithm>
 #include <mutex>
+#include <string>
 
 #include "plugins/gui/image/RFImage.h"
 #include "toolkit/Image.h"
@@ -20,8 +22,9 @@ void Initialise() {
 
 // The bitmap's pixels as a new format-4 raster (top-down rows); the bitmap
 // is released. Other image types (16-bit channels, floats ...) are converted
-// to 8-bit channels first: the raw copy writes nothing for them.
-std::shared_ptr<gui_image> TakeBitmap(FIBITMAP* bitmap) {
+// to 8-bit channels first: the raw copy writes nothing for them. A size
+// refused is logged, or its message given to `refusal` when there is one.
+std::shared_ptr<gui_image> TakeBitmap(FIBITMAP* bitmap, std::string* refusal = nullptr) {
   if (!bitmap) return {};
   if (FreeImage_GetImageType(bitmap) != FIT_BITMAP) {
     FIBITMAP* converted = FreeImage_ConvertTo32Bits(bitmap);
@@ -32,7 +35,9 @@ std::shared_ptr<gui_image> TakeBitmap(FIBITMAP* bitmap) {
   const auto width = static_cast<std::int32_t>(FreeImage_GetWidth(bitmap));
   const auto height = static_cast<std::int32_t>(FreeImage_GetHeight(bitmap));
   std::shared_ptr<gui_image> image;
-  if (width > 0 && height > 0 && CheckRasterSize(width, height, 4)) {
+  const bool fits = refusal ? RasterSizeFits(width, height, 4) : CheckRasterSize(width, height, 4);
+  if (!fits && refusal) *refusal = RasterSizeMessage(width, height);
+  if (width > 0 && height > 0 && fits) {
     image = NewRaster(width, height, gui_image_format::bgra);
     if (image->get_data()) {
       FreeImage_ConvertToRawBits(image->get_data(), bitmap, width * 4, 32, kRed, kGreen, kBlue, TRUE);
@@ -44,31 +49,31 @@ std::shared_ptr<gui_image> TakeBitmap(FIBITMAP* bitmap) {
   return image;
 }
 
-// Whether the header's size may be decoded: read without pixels first, so a
-// header claiming a huge image is refused before anything is allocated.
-// Formats that cannot skip their pixels are only checked once decoded.
+// No coding FreeImage reads turns one byte into more than this many bytes
+// of pixels as the file stores them (deflate's bound, the highest).
+constexpr double kMostInflation = 1032;
+
+// Whether the header's size may be decoded from that many bytes: read
+// without pixels first, so a header claiming more pixels than the bound
+// allows, or than the bytes can hold, is refused before anything is
+// allocated; the refusal's message goes to `refusal`. Formats that cannot
+// skip their pixels are only checked once decoded.
 template <typename Load>
-bool HeaderSizeFits(FREE_IMAGE_FORMAT type, Load load) {
+bool HeaderSizeFits(FREE_IMAGE_FORMAT type, std::size_t bytes, Load load, std::string* refusal) {
   if (!FreeImage_FIFSupportsNoPixels(type)) return true;
   FIBITMAP* header = load(FIF_LOAD_NOPIXELS);
   if (!header) return false;
   const double width = FreeImage_GetWidth(header), height = FreeImage_GetHeight(header);
+  const double stored = width * height * std::max(1u, FreeImage_GetBPP(header)) / 8;
   FreeImage_Unload(header);
-  return CheckRasterSize(width, height, 4);
+  if (RasterSizeFits(width, height, 4) && stored <= static_cast<double>(bytes) * kMostInflation) return true;
+  *refusal = RasterSizeMessage(width, height);
+  return false;
 }
 
 }  // namespace
 
-std::shared_ptr<gui_image> FreeImageLoadFile(const std::string& path) {
-  Initialise();
-  const FREE_IMAGE_FORMAT type = FreeImage_GetFileType(path.c_str(), 0);
-  if (type == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(type)) return {};
-  const auto load = [&](int flags) { return FreeImage_Load(type, path.c_str(), flags); };
-  if (!HeaderSizeFits(type, load)) return {};
-  return TakeBitmap(load(0));
-}
-
-std::shared_ptr<gui_image> FreeImageLoadMemory(const std::uint8_t* bytes, std::size_t size) {
+std::shared_ptr<gui_image> FreeImageLoadMemory(const std::uint8_t* bytes, std::size_t size, std::string* refusal) {
   if (!bytes || size == 0 || size > 0xFFFFFFFFu) return {};
   Initialise();
   // FreeImage only reads through the handle, whatever its signature says.
@@ -80,7 +85,10 @@ std::shared_ptr<gui_image> FreeImageLoadMemory(const std::uint8_t* bytes, std::s
     FreeImage_SeekMemory(memory, 0, SEEK_SET);
     return FreeImage_LoadFromMemory(type, memory, flags);
   };
-  if (type != FIF_UNKNOWN && FreeImage_FIFSupportsReading(type) && HeaderSizeFits(type, load)) image = TakeBitmap(load(0));
+  std::string refused;
+  if (type != FIF_UNKNOWN && FreeImage_FIFSupportsReading(type) && HeaderSizeFits(type, size, load, &refused))
+    image = TakeBitmap(load(0), &refused);
+  if (!refused.empty()) *refusal = refused;
   FreeImage_CloseMemory(memory);
   return image;
 }

@@ -10,11 +10,12 @@ class gui_image;
 
 namespace GUI {
 
-// The file (UTF-8 path as it is) or the bytes decoded as a format-4 raster;
-// none when FreeImage knows no format for them, fails, or the raster would
-// exceed 2^30 bytes.
-std::shared_ptr<gui_image> FreeImageLoadFile(const std::string& path);
-std::shared_ptr<gui_image> FreeImageLoadMemory(const std::uint8_t* bytes, std::size_t size);
+// The bytes decoded as a format-4 raster; none when FreeImage knows no
+// format for them or fails, or when the size is refused: a raster beyond
+// 2^30 bytes, or more pixels than the bytes can hold. The size is read from
+// the header before anything is decoded, where the format allows it; a
+// refused size's message ("Invalid image size: ...") goes to `refusal`.
+std::shared_ptr<gui_image> FreeImageLoadMemory(const std::uint8_t* bytes, std::size_t size, std::string* refusal);
 // A format-4 raster resized to width × height with the Catmull-Rom filter;
 // none when FreeImage fails. The source must be of format 4.
 std::shared_ptr<gui_image> FreeImageRescale(const gui_image& source, std::int32_t width, std::int32_t height);

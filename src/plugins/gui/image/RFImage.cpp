@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/Log.h"
+#include "base/Serial.h"
 #include "model/api/APINode.h"
 #include "model/filesystem/Filesystem.h"
 #include "plugins/gui/image/FreeImageCodec.h"
@@ -85,8 +86,8 @@ class RFImageStringStream : public gui_stream {
 // The one entry of a file or memory-file list; null unless there is exactly one.
 template <class T> T* OnlyEntry(TAV::Array<T>& files) { return files.size() == 1 ? &files[0] : nullptr; }
 
-// The bytes of the source's one file or memory file, for the SVG parser;
-// false for another source or another count.
+// The bytes of the source's one file or memory file; false for another
+// source or another count, or a file that cannot be read.
 bool SourceBytes(const TAV::StrongPtr<Root::ResourceFormat>& source, std::string* bytes) {
   const NodePtr type = ClassOf(*source);
   if (IsA(type, Root::RFFilenames::sType)) {
@@ -108,44 +109,18 @@ bool SourceBytes(const TAV::StrongPtr<Root::ResourceFormat>& source, std::string
   return false;
 }
 
-// A raster decoded by the toolkit (it keeps the toolkit's format), else by
-// FreeImage (format 4); none when neither knows the bytes. `opened` is
-// false when the source could not be read at all.
-std::shared_ptr<gui_image> DecodeRaster(const TAV::StrongPtr<Root::ResourceFormat>& source, bool* opened) {
-  *opened = false;
-  const NodePtr type = ClassOf(*source);
-  auto decoded = [](std::shared_ptr<gui_image> image) {
-    return image && image->get_format() != 0 ? image : std::shared_ptr<gui_image>();
-  };
-  if (IsA(type, Root::RFFilenames::sType)) {
-    Root::ResourceFilename* file = OnlyEntry(static_cast<Root::RFFilenames&>(*source).m_Files);
-    if (!file) return {};
-    const String path = file->Get_AbsolutePath();
-    if (Root::Filesystem::IsRefused(path)) return {};
-    gui_file_stream stream(path, false);
-    if (!stream.is_open()) return {};
-    *opened = true;
-    if (auto image = decoded(std::make_shared<gui_image>(stream))) return image;
-    stream.destroy();
-    return FreeImageLoadFile(path);
-  }
-  if (IsA(type, Root::RFMemoryFiles::sType)) {
-    Root::ResourceMemoryFile* file = OnlyEntry(static_cast<Root::RFMemoryFiles&>(*source).m_Files);
-    if (!file) return {};
-    *opened = true;
-    std::string& bytes = const_cast<std::string&>(file->m_Stream.Get_Data());
-    if (bytes.empty()) return {};
+// A raster of the bytes: the toolkit reads what its signature says is a BMP
+// or a PNG file (keeping the toolkit's format), FreeImage what the toolkit
+// does not read (format 4); none when neither decodes them, with the
+// message of the refusal, if any, in `refusal`.
+std::shared_ptr<gui_image> DecodeRaster(std::string& bytes, std::string* refusal) {
+  if (gui_image_is_bmp(bytes) || gui_image_is_png(bytes)) {
     gui_memory_stream stream(bytes.data(), static_cast<std::int64_t>(bytes.size()));
-    if (auto image = decoded(std::make_shared<gui_image>(stream))) return image;
-    return FreeImageLoadMemory(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    auto image = std::make_shared<gui_image>();
+    if (const char* refused = image->decode(stream)) *refusal = refused;
+    if (image->get_format() != 0) return image;
   }
-  if (IsA(type, Root::RFNull::sType)) {
-    *opened = true;
-    auto image = NewRaster(8, 8, gui_image_format::rgba);
-    std::memset(image->get_data(), 255, 8 * 8 * 4);
-    return image;
-  }
-  return {};
+  return FreeImageLoadMemory(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), refusal);
 }
 
 // The raster (or the document, rasterised at the image's own size) as PNG
@@ -186,13 +161,19 @@ bool WriteFile(Root::ResourceFilename& file, const std::shared_ptr<gui_image>& r
 
 }  // namespace
 
-bool CheckRasterSize(double width, double height, int bytesPerPixel) {
+bool RasterSizeFits(double width, double height, int bytesPerPixel) {
   constexpr double kMaxSide = std::numeric_limits<int32_t>::max();
-  if (!std::isnan(width) && !std::isnan(height) && width >= 0 && height >= 0 && width <= kMaxSide &&
-      height <= kMaxSide && width * height * bytesPerPixel <= static_cast<double>(kMaxRasterBytes)) {
-    return true;
-  }
-  TAV::Log(0, TAV::Level::Error, "Invalid image size: " + SizeText(width) + " x " + SizeText(height) + ".");
+  return !std::isnan(width) && !std::isnan(height) && width >= 0 && height >= 0 && width <= kMaxSide &&
+         height <= kMaxSide && width * height * bytesPerPixel <= static_cast<double>(kMaxRasterBytes);
+}
+
+std::string RasterSizeMessage(double width, double height) {
+  return "Invalid image size: " + SizeText(width) + " x " + SizeText(height) + ".";
+}
+
+bool CheckRasterSize(double width, double height, int bytesPerPixel) {
+  if (RasterSizeFits(width, height, bytesPerPixel)) return true;
+  TAV::Log(0, TAV::Level::Error, RasterSizeMessage(width, height));
   return false;
 }
 
@@ -225,6 +206,11 @@ void RFImage::CopyConstructor(const RFImage& source) {
   }
 }
 
+void RFImage::Serialize(TAV::Serial* serial) {
+  Root::ResourceFormat::Serialize(serial);
+  if (!serial->IsWriting() && !m_Image && !m_SvgImage) m_Status = Root::Enum_ResourceFormatStatus::E_Expired;
+}
+
 int32_t RFImage::Func_GetPriority(const TAV::StrongPtr<Root::APINode>& other, bool otherRuns) {
   return Root::ResourceFormat::Func_GetPriority(other, otherRuns) + 1000;
 }
@@ -251,19 +237,28 @@ int RFImage::Func_Import(TAV::StrongPtr<Root::ResourceFormat> source) {
   Func_Terminate();
   TAV::StrongPtr<Root::Image> owner = OwnerImage();
   if (!owner || !source) return 0;
-  bool opened = false;
-  if (std::shared_ptr<gui_image> raster = DecodeRaster(source, &opened)) {
-    m_Image = std::move(raster);
+  std::string bytes;
+  std::string refusal;
+  if (IsA(ClassOf(*source), Root::RFNull::sType)) {
+    m_Image = NewRaster(8, 8, gui_image_format::rgba);
+    std::memset(m_Image->get_data(), 255, 8 * 8 * 4);
+  } else if (!SourceBytes(source, &bytes)) {
+    return 0;
+  } else {
+    m_Image = DecodeRaster(bytes, &refusal);
+  }
+  if (m_Image) {
     const gui_size size = m_Image->get_size();
     owner->m_Width = size.get_width();
     owner->m_Height = size.get_height();
     return 1;
   }
-  if (!opened) return 0;
-  std::string bytes;
-  if (!SourceBytes(source, &bytes)) return 0;
   std::shared_ptr<SvgDocument> document = SvgDocument::Parse(bytes);
-  if (!document) return 0;
+  if (!document) {
+    // Said once, here: the decoders tried say nothing themselves.
+    TAV::Log(0, TAV::Level::Error, refusal.empty() ? String("Unknown file format.") : String(refusal));
+    return 0;
+  }
   m_SvgImage = std::move(document);
   owner->m_Width = DocumentSide(m_SvgImage->Width());
   owner->m_Height = DocumentSide(m_SvgImage->Height());

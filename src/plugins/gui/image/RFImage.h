@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -92,6 +93,9 @@ class RFImage : public TAV::ApiObject<RFImage, Root::ResourceFormat> {
   // The clone step: no sub-resources, and a format-4 raster of its own with
   // the source's pixels; the document stays shared.
   void CopyConstructor(const RFImage& source);
+  // The base's form. No pixels are stored: a format read in holding none is
+  // Expired, so that the first request for it imports into it.
+  void Serialize(TAV::Serial* serial) override;
 
   // The base's cost + 1000.
   int32_t Func_GetPriority(const TAV::StrongPtr<Root::APINode>& other, bool otherRuns) override;
@@ -146,8 +150,11 @@ class RFImage : public TAV::ApiObject<RFImage, Root::ResourceFormat> {
 inline constexpr int64_t kMaxRasterBytes = int64_t{1} << 30;
 // Whether a raster of width × height pixels of that many bytes may be made:
 // both sides are numbers, neither below 0, and it takes at most 2^30 bytes.
-// Otherwise "Invalid image size: " + width + " x " + height + "." is logged
-// at Error.
+bool RasterSizeFits(double width, double height, int bytesPerPixel);
+// The message of a refused size: "Invalid image size: " + width + " x " +
+// height + ".".
+std::string RasterSizeMessage(double width, double height);
+// RasterSizeFits, logging the refused size's message at Error.
 bool CheckRasterSize(double width, double height, int bytesPerPixel);
 // A new raster of the size and format with every byte 0 (transparent
 // black); an empty raster (format 0) for a side of 0. The size must have

@@ -6,8 +6,12 @@
 // - the converting form (a strong resource, a reporting flag, a result) asks
 //   for the format first, so that a missing one is converted, and keeps the
 //   resource alive until it has finished;
-// - the waiting form (a weak resource, no result) starts no conversion and
-//   holds the resource weakly: a resource that is gone drops the work.
+// - the waiting form (a weak resource, no result) holds the resource weakly:
+//   a resource that is gone drops the work. Once the resource has finished
+//   loading it asks for the format as the format's cached getter does
+//   (converting into a missing or expired one, a failure reported), so that
+//   an image whose data lies in its package shows without a script having
+//   asked for its GUI form first.
 // The action captures whatever it works on; it tests itself that its object
 // still exists when it runs.
 #include <functional>
@@ -25,12 +29,12 @@ namespace detail {
 template <class R> bool HasFormats(const R& resource) { return resource.m_Formats.size() > 0; }
 
 // The form's last step: the action now, or a wait callback. `hold` gives the
-// resource when the wait callback looks again (empty once it is gone).
-template <class R, class Hold>
-bool RunOrWait(const String& file, int line, const StrongPtr<Root::APINode>& type, StrongPtr<R> resource, Hold hold,
-               std::function<void()> action) {
+// resource when the wait callback looks again (empty once it is gone);
+// `has` tells whether a finished resource has the format.
+template <class R, class Hold, class Has>
+bool RunOrWait(const String& file, int line, StrongPtr<R> resource, Hold hold, Has has, std::function<void()> action) {
   if (resource->Func_Finished()) {
-    if (!resource->Func_FindFormat(type)) return false;
+    if (!has(resource)) return false;
     action();
     return true;
   }
@@ -40,9 +44,9 @@ bool RunOrWait(const String& file, int line, const StrongPtr<Root::APINode>& typ
         StrongPtr<R> now = hold();
         return !now || now->Func_Finished();
       },
-      [hold, type, action = std::move(action)]() mutable {
+      [hold, has, action = std::move(action)]() mutable {
         StrongPtr<R> now = hold();
-        if (now && now->Func_FindFormat(type)) action();
+        if (now && has(now)) action();
       });
   return true;
 }
@@ -63,7 +67,8 @@ bool WaitForResourceFormat(const String& file, int line, StrongPtr<R> resource, 
     ResolveResourceFormat(type, resource, report);
     return resource;
   };
-  return detail::RunOrWait(file, line, type, resource, std::move(hold), std::move(action));
+  auto has = [type](const StrongPtr<R>& now) { return bool(now->Func_FindFormat(type)); };
+  return detail::RunOrWait(file, line, resource, std::move(hold), has, std::move(action));
 }
 
 // The waiting form.
@@ -79,7 +84,8 @@ void WaitForResourceFormat(const String& file, int line, const WeakPtr<R>& weak,
     if (now) current = now;
     return now;
   };
-  detail::RunOrWait(file, line, F::sType.lock(), resource, std::move(hold), std::move(action));
+  auto has = [type = F::sType.lock()](StrongPtr<R> now) { return bool(ResolveResourceFormat(type, now, true)); };
+  detail::RunOrWait(file, line, resource, std::move(hold), has, std::move(action));
 }
 
 }  // namespace TAV

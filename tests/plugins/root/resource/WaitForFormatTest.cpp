@@ -55,15 +55,21 @@ TEST_F(WaitForFormat, NeverRunsWithoutResourceOrFormats) {
   EXPECT_EQ(Root::SystemInfo::s_WaitCallbacks.size(), 0);
 }
 
-// Only the converting form asks for the format, so only it converts.
-TEST_F(WaitForFormat, OnlyTheConvertingFormStartsAConversion) {
-  StrongPtr<Resource> resource = NewResource({{0, Status::E_Success}});
-  Waiting(resource);
-  EXPECT_EQ(mRuns, 0);
-  EXPECT_TRUE(gFakeRules.ran.empty());
-  EXPECT_TRUE(Converting(resource));
-  EXPECT_EQ(gFakeRules.ran, std::vector<std::string>{"0>1"});
-  EXPECT_EQ(mRuns, 1);
+// Both forms ask for the format as its getter does, so a format the
+// resource lacks is converted into (the waiting form once loading has
+// finished) and the work runs.
+TEST_F(WaitForFormat, BothFormsConvertIntoAMissingFormat) {
+  for (bool converting : {false, true}) {
+    mRuns = 0;
+    gFakeRules.ran.clear();
+    StrongPtr<Resource> resource = NewResource({{0, Status::E_Success}});
+    if (converting)
+      EXPECT_TRUE(Converting(resource));
+    else
+      Waiting(resource);
+    EXPECT_EQ(gFakeRules.ran, std::vector<std::string>{"0>1"}) << converting;
+    EXPECT_EQ(mRuns, 1) << converting;
+  }
 }
 
 TEST_F(WaitForFormat, RunsInTheFrameAfterLoadingFinishes) {
