@@ -120,18 +120,23 @@ TEST(Run, AStartWithoutAUsablePackageSaysWhichOneInOneLine) {
   }
 }
 
+// A run that ends with exit code 0, says nothing on the terminal and logs
+// nothing at Warning or above.
+void ExpectACleanRun(const TavRun& run) {
+  EXPECT_EQ(run.status, 0) << run.output << run.logs;
+  EXPECT_EQ(run.output, "");
+  for (const char* level : {" [Warning] ", " [Error] ", " [Fatal] "}) {
+    EXPECT_EQ(run.logs.find(level), std::string::npos) << run.logs;
+  }
+}
+
 // On a display (the x11 label runs it under Xvfb) the sample runs as it does
 // headless; a fixture run there logs nothing at Warning or above, which
 // would open a box that waits for a person.
 TEST(UnderX, TheSampleExitsCleanlyOnTheDisplay) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no X display";
-  TavRun run = RunTav("hello");
-  EXPECT_EQ(run.status, 0) << run.output << run.logs;
-  EXPECT_EQ(run.output, "");
-  for (const char* level : {" [Warning] ", " [Error] ", " [Fatal] "}) {
-    EXPECT_EQ(run.logs.find(level), std::string::npos) << run.logs;
-  }
+  ExpectACleanRun(RunTav("hello"));
 }
 
 // The lines of a log text without their timestamps ("<time> " before the
@@ -293,6 +298,23 @@ TEST(UnderX, TheStartingWindowOpensOnTheDisplayWithoutWarnings) {
   for (const char* level : {" [Warning] ", " [Error] ", " [Fatal] "}) {
     EXPECT_EQ(run.logs.find(level), std::string::npos) << run.logs;
   }
+}
+
+// A starting window whose two pictures show a PNG and an SVG of the
+// package, one of them listing its GUI format in its stored form: headless
+// and on the display, the run says nothing on the terminal (no decoder
+// writes to standard error) and ends with exit code 0.
+TEST(Run, PicturesOfPackedImagesOpenSilently) {
+  TavRun run = RunTav("guipictures");
+  ExpectACleanRun(run);
+  const std::vector<std::string> lines = LogLines(run.logs);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "App [Info] Opened."), lines.end()) << run.logs;
+}
+
+TEST(UnderX, PicturesOfPackedImagesOpenSilentlyOnTheDisplay) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display";
+  ExpectACleanRun(RunTav("guipictures"));
 }
 
 // The branding splash (a pop-up splash, the configuration's default) lives

@@ -177,7 +177,15 @@ TEST_F(ImageFormat, RastersComeFromTheToolkitThenFreeImage) {
       TAV::StrongPtr<Root::ResourceFormat> source =
           fromFile ? TAV::StrongPtr<Root::ResourceFormat>(FileSource({WriteFile(String("x.") + c.name, c.bytes)}))
                    : TAV::StrongPtr<Root::ResourceFormat>(tavtest::MemorySource({c.bytes}));
-      ASSERT_EQ(made.format->Func_Import(source), 1) << fromFile;
+      // Each decoder sees only what it reads: nothing goes to the terminal
+      // (but what the TIFF library inside FreeImage writes on its own).
+      testing::internal::CaptureStderr();
+      const int imported = made.format->Func_Import(source);
+      const std::string errors = testing::internal::GetCapturedStderr();
+      if (std::string(c.name) != "tif") {
+        EXPECT_EQ(errors, "") << fromFile;
+      }
+      ASSERT_EQ(imported, 1) << fromFile;
       const gui_image* raster = made.format->GetImage();
       ASSERT_NE(raster, nullptr);
       EXPECT_EQ(raster->get_format(), c.format);
@@ -231,6 +239,15 @@ TEST_F(ImageFormat, AFileDeclaringMorePixelsThanItsBytesHoldIsRefused) {
        "Invalid image size: 8000 x 8000."},
       {"PNG without its rows", tavtest::Text(tavtest::WithPngSize(tavtest::MakePng({2, 1, 6, 8}, kPngRows), 8192, 8192)),
        "Invalid image size: 8192 x 8192."},
+      // A GIF, whose size FreeImage cannot read without decoding: a frame
+      // of 65535 x 65535 on a small screen, after an extension block.
+      {"GIF of a huge frame",
+       std::string("GIF89a\x02\x00\x02\x00\x00\x00\x00"
+                   "\x21\xf9\x04\x00\x00\x00\x00\x00"
+                   "\x2c\x00\x00\x00\x00\xff\xff\xff\xff\x00"
+                   "\x02\x02\x44\x01\x00\x3b",
+                   37),
+       "Invalid image size: 65535 x 65535."},
   };
   for (const auto& c : cases) {
     tavtest::ImageAndFormat made = tavtest::NewImageFormat();
@@ -247,7 +264,10 @@ TEST_F(ImageFormat, AnSvgBecomesADocumentWithItsSizeRoundedUp) {
     TAV::StrongPtr<Root::ResourceFormat> source =
         fromFile ? TAV::StrongPtr<Root::ResourceFormat>(FileSource({WriteFile("x.svg", tavtest::kRedSquareSvg)}))
                  : TAV::StrongPtr<Root::ResourceFormat>(tavtest::MemorySource({tavtest::kRedSquareSvg}));
-    ASSERT_EQ(made.format->Func_Import(source), 1);
+    testing::internal::CaptureStderr();
+    const int imported = made.format->Func_Import(source);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_EQ(imported, 1);
     EXPECT_EQ(made.format->GetImage(), nullptr);
     ASSERT_TRUE(made.format->GetDocument());
     EXPECT_FLOAT_EQ(made.format->GetDocument()->Width(), 10.5f);

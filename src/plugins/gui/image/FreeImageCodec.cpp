@@ -49,24 +49,54 @@ std::shared_ptr<gui_image> TakeBitmap(FIBITMAP* bitmap, std::string* refusal = n
   return image;
 }
 
-// No coding FreeImage reads turns one byte into more than this many bytes
-// of pixels as the file stores them (deflate's bound, the highest).
-constexpr double kMostInflation = 1032;
+// The most bytes of pixels, as the file stores them, that one byte of a
+// file may stand for: deflate reaches 1032, LZW (GIF, TIFF) about 3600. A
+// header claiming more than its file can hold at this ratio is refused.
+constexpr double kMostInflation = 4096;
 
-// Whether the header's size may be decoded from that many bytes: read
-// without pixels first, so a header claiming more pixels than the bound
-// allows, or than the bytes can hold, is refused before anything is
-// allocated; the refusal's message goes to `refusal`. Formats that cannot
-// skip their pixels are only checked once decoded.
+// The size a GIF file declares for what FreeImage decodes (one byte a
+// pixel): the larger of its logical screen and its first frame, whose image
+// descriptor follows the screen's colour table and the extension blocks.
+// False when the bytes hold no frame.
+bool GifFrameSize(const std::uint8_t* bytes, std::size_t size, double* width, double* height) {
+  const auto word = [bytes](std::size_t at) { return bytes[at] | (bytes[at + 1] << 8); };
+  if (size < 13) return false;
+  std::size_t at = 13 + ((bytes[10] & 0x80) ? 3 * (std::size_t{2} << (bytes[10] & 7)) : 0);
+  while (at < size && bytes[at] == 0x21) {
+    at += 2;  // the introducer and the label, then sub-blocks up to an empty one
+    while (at < size && bytes[at] != 0) at += bytes[at] + 1;
+    ++at;
+  }
+  if (at + 9 > size || bytes[at] != 0x2C) return false;
+  *width = std::max(word(6), word(at + 5));
+  *height = std::max(word(8), word(at + 7));
+  return true;
+}
+
+// Whether the declared size may be decoded from that many bytes: read from
+// the header (without pixels) first, so a header claiming more pixels than
+// the bound allows, or than the bytes can hold, is refused before anything
+// is allocated; the refusal's message goes to `refusal`. The formats that
+// can neither skip their pixels nor have a header read here (DDS, SGI,
+// JPEG 2000 ...) are only checked once decoded.
 template <typename Load>
-bool HeaderSizeFits(FREE_IMAGE_FORMAT type, std::size_t bytes, Load load, std::string* refusal) {
-  if (!FreeImage_FIFSupportsNoPixels(type)) return true;
-  FIBITMAP* header = load(FIF_LOAD_NOPIXELS);
-  if (!header) return false;
-  const double width = FreeImage_GetWidth(header), height = FreeImage_GetHeight(header);
-  const double stored = width * height * std::max(1u, FreeImage_GetBPP(header)) / 8;
-  FreeImage_Unload(header);
-  if (RasterSizeFits(width, height, 4) && stored <= static_cast<double>(bytes) * kMostInflation) return true;
+bool HeaderSizeFits(FREE_IMAGE_FORMAT type, const std::uint8_t* bytes, std::size_t size, Load load,
+                    std::string* refusal) {
+  double width = 0, height = 0, bitsPerPixel = 8;
+  if (type == FIF_GIF) {
+    if (!GifFrameSize(bytes, size, &width, &height)) return false;
+  } else if (!FreeImage_FIFSupportsNoPixels(type)) {
+    return true;
+  } else {
+    FIBITMAP* header = load(FIF_LOAD_NOPIXELS);
+    if (!header) return false;
+    width = FreeImage_GetWidth(header);
+    height = FreeImage_GetHeight(header);
+    bitsPerPixel = std::max(1u, FreeImage_GetBPP(header));
+    FreeImage_Unload(header);
+  }
+  const double stored = width * height * bitsPerPixel / 8;
+  if (RasterSizeFits(width, height, 4) && stored <= static_cast<double>(size) * kMostInflation) return true;
   *refusal = RasterSizeMessage(width, height);
   return false;
 }
@@ -86,7 +116,7 @@ std::shared_ptr<gui_image> FreeImageLoadMemory(const std::uint8_t* bytes, std::s
     return FreeImage_LoadFromMemory(type, memory, flags);
   };
   std::string refused;
-  if (type != FIF_UNKNOWN && FreeImage_FIFSupportsReading(type) && HeaderSizeFits(type, size, load, &refused))
+  if (type != FIF_UNKNOWN && FreeImage_FIFSupportsReading(type) && HeaderSizeFits(type, bytes, size, load, &refused))
     image = TakeBitmap(load(0), &refused);
   if (!refused.empty()) *refusal = refused;
   FreeImage_CloseMemory(memory);
