@@ -14,6 +14,7 @@
 #include "engine/Files.h"
 #include "kit/HttpServer.h"
 #include "kit/MariaDB.h"
+#include "kit/PackedProject.h"
 #include "kit/TestCertificates.h"
 #include "model/log/Log.h"
 #include "platform/sys/Process.h"
@@ -575,6 +576,24 @@ TEST(Run, AScriptAddsAndFindsInstancesAndAsksForAFont) {
                                       "App [Info] The managed font for Verdana, 12, bold: _InstantFont_Verdana12b.",
                                       "Engine [Info] Quitting application."}))
       << run.logs;
+}
+
+// A project.xml that does not parse says on the terminal, at Error, what the
+// reader found wrong and on which line, and the start ends there with exit
+// code 1, without a fatal stop.
+TEST(Run, ABrokenProjectPrintsItsParseMessageAndLine) {
+  const std::string folder = NewFolder();
+  ASSERT_TRUE(TAV::SaveFile(folder + "/app.tav",
+                            tavtest::PackedProject("<Root>\n  <Object>\n    <Root.Project>\n  </Object>\n</Root>\n",
+                                                   "<Root><Plugin Name=\"Root\"/></Root>")));
+  TavRun run = RunTavIn(folder);
+  EXPECT_EQ(run.status, 1) << run.output;
+  const size_t at = run.err.find(" Engine [Error] project.xml - XML_ERROR_MISMATCHED_ELEMENT: ");
+  ASSERT_NE(at, std::string::npos) << run.output;
+  const std::string line = run.err.substr(at, run.err.find('\n', at) - at);
+  // The element left open, where it opened.
+  EXPECT_NE(line.find("Line number=3: XMLElement name=Root.Project"), std::string::npos) << line;
+  EXPECT_EQ(run.err.find("[Fatal]"), std::string::npos) << run.err;
 }
 
 TEST(Run, StartUpFailuresEndWithExitCodeOne) {

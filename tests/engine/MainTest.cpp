@@ -98,19 +98,17 @@ TEST(StartUpDeathTest, MissingPackageAndUnreadableFilesStop) {
       testing::ExitedWithCode(1), "\\[Fatal\\] Could not read from external resource\\.");
   EXPECT_EXIT(
       {
-        EnterPackedProject("<Root><Object><Root.Project>");
-        RunMain({"tav"});
-      },
-      testing::ExitedWithCode(1), "Unexpected null pointer of type: Root.Project");
-  EXPECT_EXIT(
-      {
         EnterPackedProject(kProject, "<Root><Plugin Name=\"Root\"></Root>");
         RunMain({"tav"});
       },
       testing::ExitedWithCode(1), "\\[Fatal\\] plugins\\.xml - XML_ERROR_MISMATCHED_ELEMENT");
 }
 
-TEST(StartUpDeathTest, AnUnreadableProjectSaysWhyBeforeItStops) {
+// A project.xml that cannot be read ends the start with an Error that says
+// what was wrong and where (the reader's message names the line), which the
+// terminal shows: start-up returns, nothing runs, the exit code is 1 (the
+// child ends with 3 for that, where the fatal stop would end it with 1).
+TEST(StartUpDeathTest, AnUnreadableProjectSaysWhatAndWhereAndEndsTheStart) {
   String deep = "<Root><Object><Root.Project>";
   for (int i = 0; i < 120; ++i) deep += "<Deeper>";
   struct Case {
@@ -119,19 +117,23 @@ TEST(StartUpDeathTest, AnUnreadableProjectSaysWhyBeforeItStops) {
     const char* reason;
   };
   const Case cases[] = {
-      {"not well formed", "<Root><Object><Root.Project>", "\\[Warning\\] XML reader error in memory: XML_ERROR_"},
-      {"nested past the parser's depth", deep, "\\[Warning\\] XML reader error in memory: XML_ELEMENT_DEPTH_EXCEEDED"},
+      {"not well formed", "<Root><Object><Root.Project>",
+       "\\[Error\\] project\\.xml - XML_ERROR_[A-Z_]+: .*Line number=1"},
+      {"an element left open on line 3", "<Root>\n<Object>\n<Root.Project>\n</Object>\n</Root>\n",
+       "\\[Error\\] project\\.xml - XML_ERROR_MISMATCHED_ELEMENT: .*Line number=3: XMLElement name=Root\\.Project"},
+      {"nested past the reader's depth", deep,
+       "\\[Error\\] project\\.xml - XML_ELEMENT_DEPTH_EXCEEDED: .*The reader's limit is 100 nested elements\\."},
       {"an object of another class", "<Root><Object><Root.Plugin Name=\"Root\"/></Object></Root>",
-       "\\[Error\\] Serialized object as a 'Root\\.Plugin' instead of as an expected 'Root\\.Project'\\."},
+       "\\[Error\\] Serialized object as a 'Root\\.Plugin' instead of as an expected 'Root\\.Project'\\.(.|\n)*"
+       "\\[Error\\] project\\.xml - holds no Root\\.Project\\."},
   };
   for (const Case& c : cases) {
     EXPECT_EXIT(
         {
           EnterPackedProject(c.project);
-          RunMain({"tav"});
+          std::exit(RunMain({"tav"}) == 1 ? 3 : 4);
         },
-        testing::ExitedWithCode(1),
-        std::string(c.reason) + "(.|\n)*\\[Fatal\\] Unexpected null pointer of type: Root\\.Project")
+        testing::ExitedWithCode(3), std::string(c.reason) + "(.|\n)*Finishing application with exit code: 0x1")
         << c.what;
   }
 }

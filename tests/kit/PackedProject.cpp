@@ -13,10 +13,8 @@
 
 namespace tavtest {
 
-void EnterPackedProject(const String& project, const String& plugins,
-                        const std::vector<std::pair<String, std::string>>& files) {
-  char pattern[] = "/tmp/tav-startup-XXXXXX";
-  String folder = mkdtemp(pattern);
+String PackedProject(const String& project, const String& plugins,
+                     const std::vector<std::pair<String, std::string>>& files) {
   Root::PackageWriter writer;
   const String list = plugins.empty() ? TAV::ReadFile(String(TAV_API_DIR) + "/plugins.xml") : plugins;
   writer.AddPlain("API/plugins.xml", list);
@@ -36,7 +34,14 @@ void EnterPackedProject(const String& project, const String& plugins,
   }
   for (const auto& [path, file] : files) writer.AddPlain(path, TAV::ReadFile(file));
   writer.AddPlain("project.xml", project);
-  ASSERT_TRUE(TAV::SaveFile(folder + "/app.tav", writer.Finish()));
+  return writer.Finish();
+}
+
+void EnterPackedProject(const String& project, const String& plugins,
+                        const std::vector<std::pair<String, std::string>>& files) {
+  char pattern[] = "/tmp/tav-startup-XXXXXX";
+  String folder = mkdtemp(pattern);
+  ASSERT_TRUE(TAV::SaveFile(folder + "/app.tav", PackedProject(project, plugins, files)));
   ASSERT_EQ(chdir(folder.c_str()), 0);
 }
 

@@ -19,5 +19,8 @@ namespace tavtest {
 // the file whose text it holds), such as a test plug-in's "API/<Name>.xml".
 void EnterPackedProject(const String& project, const String& plugins = String(),
                         const std::vector<std::pair<String, std::string>>& files = {});
+// The bytes of that "app.tav", for a run of the program in a folder of its own.
+String PackedProject(const String& project, const String& plugins = String(),
+                     const std::vector<std::pair<String, std::string>>& files = {});
 
 }  // namespace tavtest

@@ -90,13 +90,13 @@ int Main(int argc, char** argv, std::span<const PluginRegistration> plugins, Mai
 
   String os = platform::sys::KernelNameAndRelease();
   if (!os.empty()) Log(0, Level::Verbose, "OS: " + os);
-  StartUp(plugins);
-
-  // A fatal signal during the run becomes the fatal stop; under a debugger
-  // the signal reaches the debugger instead.
-  if (!gDebuggerPresent) platform::sys::InstallFatalSignalHandlers(OnFatalSignal);
-  RunApplication(options);
-  if (!gDebuggerPresent) platform::sys::RemoveFatalSignalHandlers();
+  if (StartUp(plugins)) {
+    // A fatal signal during the run becomes the fatal stop; under a debugger
+    // the signal reaches the debugger instead.
+    if (!gDebuggerPresent) platform::sys::InstallFatalSignalHandlers(OnFatalSignal);
+    RunApplication(options);
+    if (!gDebuggerPresent) platform::sys::RemoveFatalSignalHandlers();
+  }
   ShutDown();
 
   int exitCode = ExitCodeFromLog();

@@ -73,6 +73,22 @@ void OpenPackage() {
   FatalError(String("Could not read from external resource. ") + what + " package: " + absolute);
 }
 
+// The project of "project.xml", or null after an Error that says what was
+// wrong and where (the reader's message names the line): a stored file that
+// cannot be read ends the start with a line a person sees, not a stop at the
+// project's first use.
+StrongPtr<Abstract> ReadProject() {
+  SerialXMLRead reader;
+  reader.Parse(ReadPlainFile("project.xml"));
+  if (reader.HasError()) {
+    Log(0, Level::Error, "project.xml - " + reader.GetError());
+    return nullptr;
+  }
+  StrongPtr<Abstract> project = Root::ReadXMLObject(reader, Root::Project::sType.lock(), true, true);
+  if (!project) Log(0, Level::Error, "project.xml - holds no Root.Project.");
+  return project;
+}
+
 }  // namespace
 
 void ProcessResourceFormats() {
@@ -96,7 +112,7 @@ void BindPackageEntries(Root::Project& project) {
   }
 }
 
-void StartUp(std::span<const PluginRegistration> plugins) {
+bool StartUp(std::span<const PluginRegistration> plugins) {
   if (IsClient()) OpenPackage();
 
   Log(0, Level::Verbose, "Loading plugins.");
@@ -136,10 +152,8 @@ void StartUp(std::span<const PluginRegistration> plugins) {
   ProcessResourceFormats();
 
   Log(0, Level::Verbose, "Serializing project info and resources.");
-  // The reader says why a project could not be read (a text that does not
-  // parse, an object of another class) before the stop at its first use.
-  AssignMemberObject(Root::gProject,
-                     Root::Text::Func_ReadXMLObject(ReadPlainFile("project.xml"), Root::Project::sType.lock(), true));
+  AssignMemberObject(Root::gProject, ReadProject());
+  if (!Root::gProject) return false;
   Root::gProject->Func_Load();
   Root::gProject->Func_CreateAppNode("App", true);
   Root::gCurrentProject = Root::gProject;
@@ -148,6 +162,7 @@ void StartUp(std::span<const PluginRegistration> plugins) {
 
   Log(0, Level::Verbose, "Spawning API.");
   gAPI->Spawn(gAPI->GetRootNode());
+  return true;
 }
 
 void RunProject(CommandLineOptions& options) {

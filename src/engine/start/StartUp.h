@@ -25,8 +25,9 @@ struct PluginRegistration {
 
 // Everything from the package to "Spawning API.", registering the plug-ins
 // in the order given (those that "API/plugins.xml" lists; the others have
-// no description read).
-void StartUp(std::span<const PluginRegistration> plugins);
+// no description read). False, after an Error, when "project.xml" holds no
+// project that could be read: there is nothing to run.
+bool StartUp(std::span<const PluginRegistration> plugins);
 // Fills Root.ResourceFormat's list with one new instance of every class
 // derived from it; a class that cannot be created logs "Resource format not
 // registered." and is left out.

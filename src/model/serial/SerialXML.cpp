@@ -363,7 +363,11 @@ String SerialXML::GetError() const {
   if (mFileError != 0) return String(XMLDocument::ErrorIDToName(static_cast<tinyxml2::XMLError>(mFileError))) + ": ";
   if (mDocument->Error()) {
     const char* detail = mDocument->ErrorStr();
-    return String(mDocument->ErrorName()) + ": " + (detail ? detail : "");
+    String error = String(mDocument->ErrorName()) + ": " + (detail ? detail : "");
+    // tinyxml2's own text does not say how deep is too deep.
+    if (mDocument->ErrorID() == tinyxml2::XML_ELEMENT_DEPTH_EXCEEDED)
+      error += " The reader's limit is " + std::to_string(TINYXML2_MAX_ELEMENT_DEPTH) + " nested elements.";
+    return error;
   }
   return mError;
 }

@@ -15,7 +15,8 @@ struct cJSON;
 
 namespace TAV {
 class Abstract;
-}
+class SerialXMLRead;
+}  // namespace TAV
 
 namespace Root {
 
@@ -171,5 +172,13 @@ class Text : public TAV::FieldlessType<Text> {
   static cJSON* DictionaryToJSON(const MapStringVariant& dictionary);
   static cJSON* VariantToJSON(const Variant& value);
 };
+
+// An object from the reader. Typed: the member "Object", refused with
+// "Serialized object as a '...' instead of as an expected '...'." unless it
+// is of the type or derived from it; a document without one gives empty, and
+// with `missingIsError` an Error. Not typed: a new instance of the type reads
+// its members; an empty type logs "Cannot read an object without a type.".
+TAV::StrongPtr<TAV::Abstract> ReadXMLObject(TAV::SerialXMLRead& reader, const TAV::StrongPtr<APINode>& type, bool typed,
+                                            bool missingIsError);
 
 }  // namespace Root

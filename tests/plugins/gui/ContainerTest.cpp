@@ -9,6 +9,7 @@
 
 #include "GUIAPIFixture.h"
 #include "engine/start/StartUp.h"
+#include "kit/LogCapture.h"
 #include "model/script/Script.h"
 #include "model/text/Text.h"
 #include "plugins/gui/controls/Container.h"
@@ -281,6 +282,42 @@ TEST_F(Containers, TheStoredFormHoldsTheThreeIntegersBeforeTheControlsMembers) {
   EXPECT_TRUE(*clone == *container);
   clone->m_Margin = 6;
   EXPECT_FALSE(*clone == *container);
+}
+
+// The deepest nesting of containers that the writer stores (it refuses
+// objects nested past 25 members) stays well within the XML reader's 100
+// elements, and reads back whole; one container more is not stored.
+TEST_F(Containers, TheDeepestStoredNestingReadsBack) {
+  auto nested = [](int count) {
+    TAV::StrongPtr<Container> outer = Container::Func__New();
+    Container* inner = outer.Ptr();
+    for (int i = 1; i < count; ++i) {
+      TAV::StrongPtr<Container> next = Container::Func__New();
+      inner->Func__Add_Children(next);
+      inner = next.Ptr();
+    }
+    return outer;
+  };
+  tavtest::LogCapture log;
+  const String xml = Root::Text::Func_WriteXMLObject(nested(12), true);
+  ASSERT_EQ(log.Count(), 0u);
+  // The elements' depth: each start tag opens one, an end tag or "/>" closes it.
+  int depth = 0, deepest = 0;
+  for (size_t at = xml.find('<'); at != String::npos; at = xml.find('<', at + 1)) {
+    if (xml[at + 1] == '?') continue;
+    if (xml[at + 1] == '/') {
+      --depth;
+      continue;
+    }
+    deepest = std::max(deepest, ++depth);
+    if (xml[xml.find('>', at) - 1] == '/') --depth;
+  }
+  EXPECT_LT(deepest, 50) << xml;
+  TAV::StrongPtr<TAV::Abstract> read = Root::Text::Func_ReadXMLObject(xml, Container::sType.lock(), true);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(log.Count(), 0u);
+  EXPECT_EQ(Root::Text::Func_WriteXMLObject(read, true), xml);
+  EXPECT_EQ(Root::Text::Func_WriteXMLObject(nested(13), true), "");
 }
 
 TEST_F(Containers, ContainersAndSpacersAreSystemThemedWhateverTheirTheme) {

@@ -7,10 +7,13 @@
 #include <arpa/inet.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <string>
 
 #include "RawPeers.h"
 #include "plugins/networking/connection/Framing.h"
+#include "plugins/networking/http/ConnectionHTTP.h"
+#include "plugins/networking/rpc/ConnectionRPC.h"
 
 namespace tavtest {
 namespace {
@@ -391,6 +394,44 @@ TEST_F(RawLoopback, ScriptsReachTheMembers) {
                 "assert(raw.BufferSend.Size == 11, '7')\n"
                 "assert(raw:ReceiveMessage() == 0 and raw.ReceivedMessageID == -1, '8')\n"),
             "");
+}
+
+// A port outside 0..65535 once wrapped onto the port it names modulo 65536
+// (a connect to port + 65536 reached the listener on port, a host on -1
+// listened on 65535): every connection kind refuses it, said, and nothing
+// reaches the listener.
+TEST_F(RawLoopback, PortsOutsideTheRangeAreRefused) {
+  Raw listener = Host(Protocol::E_TCP);
+  ASSERT_TRUE(listener->m_Listening);
+  const int32_t port = listener->m_Port;
+  struct Case {
+    const char* what;
+    std::function<bool(int32_t)> call;
+  };
+  const Case cases[] = {
+      {"raw TCP connect", [](int32_t p) { return New()->Func_Connect("127.0.0.1", p, Protocol::E_TCP, "", ""); }},
+      {"raw UDP connect", [](int32_t p) { return New()->Func_Connect("127.0.0.1", p, Protocol::E_UDP, "", ""); }},
+      {"raw TLS connect", [](int32_t p) { return New()->Func_Connect("127.0.0.1", p, Protocol::E_TLS, "", ""); }},
+      {"raw TCP host", [](int32_t p) { return New()->Func_Host("127.0.0.1", p, Protocol::E_TCP, "", ""); }},
+      {"raw TLS host", [](int32_t p) { return New()->Func_Host("127.0.0.1", p, Protocol::E_TLS, "", ""); }},
+      {"RPC connect",
+       [](int32_t p) { return Networking::ConnectionRPC::Func__New()->Func_Connect("127.0.0.1", p, "", ""); }},
+      {"RPC host", [](int32_t p) { return Networking::ConnectionRPC::Func__New()->Func_Host("127.0.0.1", p, "", ""); }},
+      {"HTTP connect",
+       [](int32_t p) { return Networking::ConnectionHTTP::Func__New()->Func_Connect("127.0.0.1", p, false, "", ""); }},
+  };
+  for (const Case& c : cases) {
+    for (int32_t bad : {port + 65536, port - 65536, int32_t{-1}, int32_t{65536}, INT32_MAX, INT32_MIN}) {
+      LogCapture log;
+      EXPECT_FALSE(c.call(bad)) << c.what << " " << bad;
+      EXPECT_EQ(log.Messages(), std::vector<std::string>{"Invalid port: " + std::to_string(bad)}) << c.what;
+    }
+  }
+  // The first client the listener accepts is one made after them.
+  Raw client = Client(listener, Protocol::E_TCP);
+  Raw server = Accept(listener, {client});
+  ASSERT_TRUE(server);
+  EXPECT_EQ(server->m_Port, LocalOf(client).port);
 }
 
 }  // namespace

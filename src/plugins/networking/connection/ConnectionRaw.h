@@ -94,6 +94,10 @@ class ConnectionRaw : public TAV::ApiObject<ConnectionRaw, Connection> {
   // host's own chain) or the private key; a text that does not parse leaves none.
   bool Func_ImportCertificate(const String& text);
   bool Func_ImportKey(const String& text);
+  // True for a port of 0..65535; otherwise false, said at Warning ("Invalid
+  // port: "): a larger one would wrap onto another port. Connect and Host
+  // ask it first, for RPC and HTTP connections too.
+  static bool PortInRange(int32_t port);
   // Starts a client connection; a TLS client verifies the server against the
   // certificate, else the system's authorities, by the host name (else the
   // address's name); the certificate "insecure" verifies nothing.

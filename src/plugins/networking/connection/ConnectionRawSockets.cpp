@@ -99,8 +99,15 @@ bool ConnectionRaw::Func_ImportKey(const String& text) {
   return false;
 }
 
+bool ConnectionRaw::PortInRange(int32_t port) {
+  if (port >= 0 && port <= 0xffff) return true;
+  TAV::Log(0, TAV::Level::Warning, "Invalid port: " + std::to_string(port));
+  return false;
+}
+
 bool ConnectionRaw::Func_Connect(const String& address, int32_t port, Enum_ConnectionProtocol protocol,
                                  const String& certificate, const String& hostname) {
+  if (!PortInRange(port)) return false;
   Func_Create(protocol);
   m_Hosting = false;
   Func_ImportAddress(address, port);
@@ -150,6 +157,7 @@ bool ConnectionRaw::ConnectSocket() {
 
 bool ConnectionRaw::Func_Host(const String& address, int32_t port, Enum_ConnectionProtocol protocol,
                               const String& certificate, const String& key) {
+  if (!PortInRange(port)) return false;
   Func_Create(protocol);
   m_Hosting = true;
   Func_ImportAddress(address, port);

@@ -51,6 +51,9 @@ void HostDatagrams(ConnectionRaw& udp, const String& address, int32_t port) {
 }  // namespace
 
 bool ConnectionRPC::Func_Host(const String& address, int32_t port, const String& certificate, const String& key) {
+  // Refused before anything is made: the datagram host would bind a port of
+  // the system's choosing.
+  if (!ConnectionRaw::PortInRange(port)) return false;
   m_Hosting = true;
   m_ConnectionTCP = ConnectionRaw::Func__New();
   if (!certificate.empty()) {

@@ -22,6 +22,15 @@ constexpr int64_t kMemoryLimit = int64_t{1} << 32;
 
 void Fail(int level, const char* message) { TAV::Log(0, level, message); }
 
+// The output a run of `compressed` bytes may inflate to, without wrapping.
+uint64_t InflateBound(uint64_t compressed) {
+  return compressed > UINT64_MAX / Stream::kMaxInflateRatio ? UINT64_MAX : compressed * Stream::kMaxInflateRatio;
+}
+// What the output may run ahead of the ratio while a run is under way:
+// zlib gives a whole output buffer for the first bytes it takes, and data
+// may start more compressible than it goes on.
+constexpr uint64_t kInflateAllowance = 2 * kChunk;
+
 // Marks the working buffers in use for the length of one call.
 class BufferUse {
  public:
@@ -53,10 +62,12 @@ struct ZlibRun {
   }
 
   // The whole run from the position when `amount` is negative; false for
-  // an empty run or one past the end.
+  // an empty run or one past the end. Compared with what remains, so that
+  // no recorded length, however large, overflows the sum.
   bool Amount(int64_t& amount) {
-    if (amount < 0) amount = input.Get_Size() - input.Get_Seek();
-    return amount > 0 && input.Get_Seek() + amount <= input.Get_Size();
+    const int64_t remaining = input.Get_Size() - input.Get_Seek();
+    if (amount < 0) amount = remaining;
+    return amount > 0 && amount <= remaining;
   }
 
   // The next chunk of the run as zlib's input when it has none pending;
@@ -204,9 +215,12 @@ bool Stream::DecompressBounded(Stream& OutputStream, int64_t amount, uint64_t ma
   // No run may inflate past kMaxInflateRatio times its compressed size: a
   // few bytes of zlib stream can otherwise ask for gigabytes. Every caller
   // gives the run's size (the cache record's and the package entry's
-  // recorded length, a script's amount or the rest of its stream).
-  const uint64_t ratioBound = static_cast<uint64_t>(amount) * kMaxInflateRatio;
-  // One piece of output: refused before it passes either bound.
+  // recorded length, a script's amount or the rest of its stream). The
+  // ratio holds as the output grows too, against the compressed bytes
+  // zlib has taken so far, beyond a start allowance: a bomb of megabytes
+  // is refused once its output passes a few megabytes, not gigabytes.
+  const uint64_t ratioBound = InflateBound(static_cast<uint64_t>(amount));
+  // One piece of output: refused before it passes any bound.
   auto put = [&](uLong amountOut) {
     TAV_ASSERT(amountOut == zstream.total_out);
     const uint64_t after = static_cast<uint64_t>(totalOut) + amountOut;
@@ -214,7 +228,8 @@ bool Stream::DecompressBounded(Stream& OutputStream, int64_t amount, uint64_t ma
       tooLarge = true;
       return false;
     }
-    if (after > ratioBound) {
+    const uint64_t taken = static_cast<uint64_t>(totalIn) + zstream.total_in;
+    if (after > ratioBound || after > InflateBound(taken) + kInflateAllowance) {
       Fail(TAV::Level::Error, ("Zlib: Inflated data passes " + std::to_string(kMaxInflateRatio) +
                                " times its compressed size of " + std::to_string(amount) + " bytes.")
                                   .c_str());
@@ -236,6 +251,8 @@ bool Stream::DecompressBounded(Stream& OutputStream, int64_t amount, uint64_t ma
   }
   // A run that ends before the zlib stream does fails here.
   while (status != Z_STREAM_END) {
+    // Every byte taken is in totalIn already.
+    zstream.total_in = 0;
     zstream.total_out = 0;
     run.Offer(sBuffer);
     status = inflate(&zstream, Z_FINISH);

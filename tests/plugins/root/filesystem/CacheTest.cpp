@@ -9,6 +9,7 @@
 #include "base/SerialMembers.h"
 #include "base/serial/SerialVariant.h"
 #include "base/serial/SerialXML.h"
+#include "kit/Bombs.h"
 #include "model/stream/StreamMemory.h"
 #include "plugins/root/resource/CacheFiles.h"
 
@@ -132,6 +133,39 @@ TEST_F(Cache, ARecordInflatingPastTheRatioLimitIsRefused) {
   EXPECT_TRUE(log.Has(TAV::Level::Warning,
                       "Could not read cache file '" + Filesystem::CacheFilename(hash) + "' for: " + hash));
   EXPECT_LE(destination.Get_Size(), static_cast<int64_t>(packed.size() * 1000));
+}
+
+// A record of 4 MB that inflates to 4 GiB is refused as its output first
+// runs past the ratio: within a few megabytes of the process's memory.
+TEST_F(Cache, AFourGiBRecordBombIsRefusedInLittleMemory) {
+  const String hash = TAV::HashMD5(String("bomb"));
+  // The record's payload leaves out the two header bytes.
+  const String packed = ZerosStream(256).substr(2);
+  Put(FileOf(hash), Header(hash, static_cast<int64_t>(packed.size())) + packed);
+  PeakGrowth peak;
+  LogCapture log;
+  StreamMemory destination;
+  EXPECT_FALSE(Filesystem::CacheLoad(destination, hash));
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "Zlib: Inflated data passes 1000 times its compressed size of " +
+                                             std::to_string(packed.size()) + " bytes."));
+  EXPECT_LT(peak.Bytes(), 100u << 20);
+}
+
+// A record whose length runs past the end of the file, however large, is
+// refused as a run the file cannot hold (the length plus the position once
+// passed the largest 64-bit integer).
+TEST_F(Cache, ARecordLongerThanItsFileIsRefused) {
+  const String hash = TAV::HashMD5(String("hello"));
+  for (int64_t length : {int64_t{17}, INT64_MAX - 18, INT64_MAX}) {
+    Put(FileOf(hash), Header(hash, length) + String(16, '\0'));
+    LogCapture log;
+    StreamMemory destination;
+    EXPECT_FALSE(Filesystem::CacheLoad(destination, hash)) << length;
+    EXPECT_EQ(log.Messages(), (std::vector<std::string>{"Invalid decompression size amount.",
+                                                         "Could not read cache file '" + Filesystem::CacheFilename(hash) +
+                                                             "' for: " + hash}))
+        << length;
+  }
 }
 
 TEST_F(Cache, OutsideClientSearchesFindNothingSilentlyAndStoresWrite) {

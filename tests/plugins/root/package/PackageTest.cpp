@@ -9,6 +9,7 @@
 #include "base/Log.h"
 #include "base/serial/SerialBinary.h"
 #include "engine/Files.h"
+#include "kit/Bombs.h"
 #include "kit/LogCapture.h"
 #include "model/filesystem/Filesystem.h"
 #include "model/package/Package.h"
@@ -351,6 +352,27 @@ TEST(Package, PayloadsInflatingPastTheRatioLimitAreRefused) {
   log.Reset();
   EXPECT_EQ(Export(package, "App.Bomb"), (std::vector<String>{String(1 << 20, '\0')}));
   EXPECT_EQ(log.Count(), 0u);
+}
+
+// A 4 MB payload that inflates to 4 GiB is refused as its output first
+// runs past the ratio: within a few megabytes of the process's memory.
+TEST(Package, AFourGiBPayloadBombIsRefusedInLittleMemory) {
+  Root::PackageWriter writer;
+  writer.AddPayload("App.Bomb", {"x"});
+  String file = writer.Finish();
+  const int64_t offset = file.size();
+  const String bomb = tavtest::ZerosStream(256);
+  file += bomb;
+  StrongPtr<Root::Package> package = OpenAsPackage(file);
+  ASSERT_EQ(package->m_Entries.size(), 1);
+  package->m_Entries[0].m_Offsets = {offset};
+  package->m_Entries[0].m_Sizes = {static_cast<int64_t>(bomb.size())};
+  tavtest::PeakGrowth peak;
+  tavtest::LogCapture log;
+  EXPECT_EQ(Export(package, "App.Bomb"), (std::vector<String>{"failed"}));
+  EXPECT_EQ(log.Messages(), std::vector<std::string>{"Zlib: Inflated data passes 1000 times its compressed size of " +
+                                                     std::to_string(bomb.size()) + " bytes."});
+  EXPECT_LT(peak.Bytes(), 100u << 20);
 }
 
 // A package is outside input: a plain read of an entry that lists payload

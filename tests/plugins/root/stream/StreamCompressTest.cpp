@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "kit/Bombs.h"
 #include "kit/LogCapture.h"
 #include "model/stream/StreamMemory.h"
 #include "model/stream/StreamVariants.h"
@@ -81,12 +82,14 @@ TEST(StreamCompress, AGivenAmountIsCompressedAndNoMore) {
   EXPECT_EQ(output.Get_Data(), "cde");
 }
 
+// Oversized runs include lengths whose sum with the position passes the
+// largest 64-bit integer (a damaged cache record's).
 TEST(StreamCompress, EmptyOrOversizedRunsAreRefused) {
   struct Case {
     int64_t seek;
     int64_t amount;
   };
-  for (const Case& c : {Case{3, -1}, Case{0, 0}, Case{1, 3}}) {
+  for (const Case& c : {Case{3, -1}, Case{0, 0}, Case{1, 3}, Case{2, INT64_MAX - 1}, Case{1, INT64_MAX}}) {
     StreamMemory input(String("abc")), output;
     input.Set_Seek(c.seek);
     LogCapture log;
@@ -278,6 +281,21 @@ TEST(StreamCompress, RunsInflatingPastTheRatioLimitAreRefused) {
       EXPECT_TRUE(output.Get_Data() == c.data) << c.what;
     }
   }
+}
+
+// A bomb of 4 MB that inflates to 4 GiB (at about 1:1028) is refused as
+// its output first runs past the ratio, within a few megabytes, not at the
+// 4 GB that its whole size would allow.
+TEST(StreamCompress, ABombIsRefusedAsItsOutputGrows) {
+  StreamMemory input(ZerosStream(256)), output;
+  const int64_t packed = input.Get_Size();
+  PeakGrowth peak;
+  LogCapture log;
+  EXPECT_FALSE(input.Func_Decompress(output));
+  EXPECT_EQ(log.Messages(), std::vector<std::string>{"Zlib: Inflated data passes 1000 times its compressed size of " +
+                                                     std::to_string(packed) + " bytes."});
+  EXPECT_LT(output.Get_Size(), 32 << 20);
+  EXPECT_LT(peak.Bytes(), 100u << 20);
 }
 
 }  // namespace
