@@ -179,13 +179,17 @@ template <auto F, EntryKind Kind, auto... D> struct FunctionShape {
       kHasValue, Value()};
 };
 
-// An array of strong pointers: read as objects, then cast to its class.
+// An array of strong pointers: read as objects, then cast to its class
+// element by element.
 template <class T> struct IsPointerArray : std::false_type {};
 template <class E> struct IsPointerArray<Array<StrongPtr<E>>> : std::true_type {
   using Element = E;
 };
 
-// Reads argument kind T from an argument record.
+// Reads argument kind T from an argument record. The record is filled by
+// whoever made the call (a script's callback, a tick, a peer): an object of
+// another class than the parameter's reads as empty, as an absent one does,
+// and never reaches the body as a pointer of the wrong class.
 template <class T> T ReadArgument(Root::Stream& stream) {
   using wrapper::IsArray;
   using wrapper::IsStrongPtr;
@@ -193,9 +197,9 @@ template <class T> T ReadArgument(Root::Stream& stream) {
   if constexpr (std::is_enum_v<T>) {
     return static_cast<T>(StreamArgumentRead(stream, StreamTag<int>{}));
   } else if constexpr (IsStrongPtr<T>::value) {
-    return StaticCast<typename IsStrongPtr<T>::Element>(StreamArgumentReadPointer(stream));
+    return DynamicCast<typename IsStrongPtr<T>::Element>(StreamArgumentReadPointer(stream));
   } else if constexpr (IsWeakPtr<T>::value) {
-    return T(StaticCast<typename IsWeakPtr<T>::Element>(StreamArgumentReadPointer(stream)));
+    return T(DynamicCast<typename IsWeakPtr<T>::Element>(StreamArgumentReadPointer(stream)));
   } else if constexpr (wrapper::kStructure<T> || std::is_same_v<T, Array<Root::MapStringVariant>>) {
     return StreamRead<T>(stream);
   } else if constexpr (IsPointerArray<T>::value) {

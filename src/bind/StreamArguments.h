@@ -62,11 +62,11 @@ template <> Array<Root::MapStringVariant> StreamRead<Array<Root::MapStringVarian
 template <> Root::StreamMemory StreamRead<Root::StreamMemory>(Root::Stream& stream);
 void StreamArgumentWriteStream(Root::Stream& stream, Root::StreamMemory& nested);
 
-// The same objects as strong pointers of class T, element by element (no
-// type test: the caller knows what the array holds).
+// The same objects as strong pointers of class T, element by element; an
+// element of another class becomes an empty pointer in its place.
 template <class T, class S> Array<StrongPtr<T>> VectorCast(const Array<StrongPtr<S>>& values) {
   Array<StrongPtr<T>> cast;
-  for (int i = 0; i < values.size(); ++i) cast.push_back(StaticCast<T>(values[i]));
+  for (int i = 0; i < values.size(); ++i) cast.push_back(DynamicCast<T>(values[i]));
   return cast;
 }
 

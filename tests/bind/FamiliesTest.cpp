@@ -12,6 +12,7 @@
 #include "FamiliesFixture.h"
 #include "FixturePlugin.h"
 #include "base/Log.h"
+#include "bind/LuaFamilies.h"
 #include "engine/API.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/LuaNames.h"
@@ -173,6 +174,55 @@ TEST_F(Families, CallbackMakersAndNativeInvokers) {
     EXPECT_TRUE(log.Has(TAV::Level::Error, "Unexpected null pointer of type: Fixture.Thing"));
   }
   EXPECT_EQ(mThing->mPings, 1);
+}
+
+// Native bodies over an object parameter of each kind; an empty argument
+// counts -1.
+struct Pebble : TAV::Abstract {};
+int CountOf(const TAV::StrongPtr<Thing>& thing) { return thing ? thing->m_Count : -1; }
+int CountOfWeak(TAV::WeakPtr<Thing> thing) { return CountOf(thing.lock()); }
+int CountOfEach(const TAV::Array<TAV::StrongPtr<Thing>>& things) {
+  int total = 0;
+  for (int i = 0; i < things.size(); ++i) total += CountOf(things[i]);
+  return total;
+}
+
+// An argument record filled by someone else (a script's callback, a tick,
+// a peer) may hold an object of any class where the parameter wants a
+// Thing: that object reads as empty, as an absent one does, and the body
+// never reads it as a Thing (the sanitisers would see it read past a
+// pebble).
+TEST_F(Families, AnObjectArgumentOfAnotherClassReadsAsEmpty) {
+  mThing->m_Count = 7;
+  TAV::StrongPtr<TAV::Abstract> pebble = TAV::NewPtr<Pebble>();
+  TAV::StrongPtr<TAV::Abstract> thing = mThing;
+  using Invoker = Root::Variant (*)(Root::Stream&, TAV::StrongPtr<TAV::Abstract>);
+  struct ArgumentCase {
+    const char* what;
+    Invoker invoke;
+    bool array;
+    TAV::StrongPtr<TAV::Abstract> given;
+    int expected;
+  };
+  const ArgumentCase cases[] = {
+      {"strong, a thing", &TAV::family::NativeCall<&CountOf>, false, thing, 7},
+      {"strong, a pebble", &TAV::family::NativeCall<&CountOf>, false, pebble, -1},
+      {"weak, a thing", &TAV::family::NativeCall<&CountOfWeak>, false, thing, 7},
+      {"weak, a pebble", &TAV::family::NativeCall<&CountOfWeak>, false, pebble, -1},
+      // The array holds the thing, then the given object.
+      {"array, a thing", &TAV::family::NativeCall<&CountOfEach>, true, thing, 14},
+      {"array, a pebble", &TAV::family::NativeCall<&CountOfEach>, true, pebble, 6},
+  };
+  for (const ArgumentCase& c : cases) {
+    Root::StreamMemory arguments;
+    if (c.array) {
+      arguments.Func_WriteArrayPointer({thing, c.given});
+    } else {
+      arguments.Func_WritePointer(c.given);
+    }
+    arguments.Set_Seek(0);
+    EXPECT_EQ(c.invoke(arguments, {}).Get_Int(), c.expected) << c.what;
+  }
 }
 
 // What the context of a scripted call holds, seen from inside it.

@@ -14,7 +14,7 @@ namespace {
 
 #define FIXTURE_SHELF_BINDINGS(X, C) X(C, BIND, _New, TAV::Constructor<&Shelf::Func__New>)
 
-const TAV::BindingEntry kEntries[] = {
+const TAV::BindingEntry kShelfPointerEntries[] = {
     // clang-format off
     TAV_BINDING_ENTRIES(Shelf, "Fixture.Shelf", FIXTURE_SHELF_BINDINGS)
     TAV_ARRAY_BINDING_ENTRIES(Shelf, "Fixture.Shelf", FIXTURE_SHELF_POINTER_MEMBERS)
@@ -23,6 +23,6 @@ const TAV::BindingEntry kEntries[] = {
 
 }  // namespace
 
-std::span<const TAV::BindingEntry> ShelfPointerEntries() { return kEntries; }
+std::span<const TAV::BindingEntry> ShelfPointerEntries() { return kShelfPointerEntries; }
 
 }  // namespace Fixture

@@ -10,11 +10,11 @@ TAV_DEFINE_MEMBERS(Shelf, FIXTURE_SHELF_VALUE_MEMBERS)
 
 namespace {
 
-const TAV::BindingEntry kEntries[] = {
+const TAV::BindingEntry kShelfValueEntries[] = {
     TAV_ARRAY_BINDING_ENTRIES(Shelf, "Fixture.Shelf", FIXTURE_SHELF_VALUE_MEMBERS)};
 
 }  // namespace
 
-std::span<const TAV::BindingEntry> ShelfValueEntries() { return kEntries; }
+std::span<const TAV::BindingEntry> ShelfValueEntries() { return kShelfValueEntries; }
 
 }  // namespace Fixture

@@ -3,7 +3,8 @@
 # written: in a fresh clone (the repository's api/ and samples/, the built
 # tav and tavpack where a Release build puts them) with a scratch HOME and
 # no XDG_CONFIG_HOME. It packs samples/hello by hand, runs tav in the
-# project's folder and finds the log file and the data root.
+# project's folder and finds the log file and the data root; then it packs
+# and runs samples/widgets as the README shows.
 #   ReadmeWalkthrough.sh <source folder> <tav> <tavpack>
 set -u
 source="$1"
@@ -23,6 +24,15 @@ if [ -z "$steps" ]; then
 fi
 (cd "$clone" && env -u XDG_CONFIG_HOME -u DISPLAY HOME="$work/home" TZ=UTC bash -c "$steps") >"$work/out" 2>"$work/err"
 
+# The widgets sample's block the same way (headless here: the window opens
+# without a display).
+widgets=$(readme_block "$source/README.md" "tools/tavpack api samples/widgets")
+if [ -z "$widgets" ]; then
+  echo "README.md has no block that runs samples/widgets"
+  exit 1
+fi
+(cd "$clone" && env -u XDG_CONFIG_HOME -u DISPLAY HOME="$work/home" TZ=UTC bash -c "$widgets") >>"$work/out" 2>>"$work/err"
+
 failures=0
 fail() {
   echo "$1"
@@ -35,6 +45,7 @@ expect_line "tav ended with exit code 0"
 expect_line "App [Info] Hello from App.Start."
 expect_line "Engine [Info] Finishing application with exit code: 0x0"
 expect_line "logo.png"
+expect_line "App [Info] The window Widgets opened."
 project="$work/home/tav-hello"
 logs=("$project"/Logs/App.*.log)
 [ -f "${logs[0]}" ] || fail "no log file in $project/Logs"
@@ -44,6 +55,7 @@ logs=("$project"/Logs/App.*.log)
 if [ "$failures" -ne 0 ]; then
   echo "--- the steps"
   echo "$steps"
+  echo "$widgets"
   echo "--- their output"
   cat "$work/out"
   echo "--- their errors"

@@ -318,6 +318,51 @@ TEST(UnderX, PicturesOfPackedImagesOpenSilentlyOnTheDisplay) {
   ExpectACleanRun(RunTav("guipictures"));
 }
 
+// The log lines of a run that ended with the exit code and wrote nothing
+// to the terminal; its last line says the code.
+std::vector<std::string> QuietRunLines(const TavRun& run, int exitCode) {
+  EXPECT_EQ(run.status, exitCode) << run.output << run.logs;
+  EXPECT_EQ(run.output, "");
+  std::vector<std::string> lines = LogLines(run.logs);
+  EXPECT_EQ(lines.empty() ? "" : lines.back(),
+            "Engine [Info] Finishing application with exit code: 0x" + std::to_string(exitCode))
+      << run.logs;
+  return lines;
+}
+
+// A window resource that lists no format holds its object all the same:
+// the window opens, and nothing is logged that would end the run with
+// exit code 1 (the conversion into a format it lacks warned, before the
+// script opened the log file, and nothing showed why).
+TEST(Run, AStartingWindowWhoseResourceListsNoFormatOpensWithoutWarnings) {
+  TavRun run = RunTav("guiwindowbare");
+  std::vector<std::string> lines = QuietRunLines(run, 0);
+  const long first = IndexOf(lines, "App [Info] Opened, line 1.");
+  EXPECT_EQ(IndexOf(lines, "App [Info] Opened, line 4."), first + 3) << run.logs;
+  for (const char* level : {" [Warning] ", " [Error] ", " [Fatal] "})
+    EXPECT_EQ(run.logs.find(level), std::string::npos) << run.logs;
+}
+
+// Whatever makes the exit code 1 is seen: a Warning logged before the log
+// file opens is written into it when it opens; with no file at all it goes
+// to standard error at the end, once, in the log's line format.
+TEST(Run, AWarningBeforeTheLogFileIsWrittenIntoItOrElseToTheTerminal) {
+  TavRun early = RunTav("earlywarning");
+  std::vector<std::string> lines = QuietRunLines(early, 1);
+  const long after = IndexOf(lines, "App [Info] In the log file.");
+  EXPECT_LT(after, static_cast<long>(lines.size())) << early.logs;
+  EXPECT_LT(IndexOf(lines, "App [Warning] Before the log file."), after) << early.logs;
+
+  TavRun none = RunTav("nologwarning");
+  EXPECT_EQ(none.status, 1) << none.output;
+  EXPECT_EQ(none.out, "");
+  EXPECT_EQ(none.logs, "");
+  const std::string line = " App [Warning] With no log file.\n";
+  ASSERT_EQ(none.err.size(), 19 + line.size()) << none.err;
+  EXPECT_TRUE(Root::IsLogTimestamp(none.err.substr(0, 19))) << none.err;
+  EXPECT_EQ(none.err.substr(19), line);
+}
+
 // The branding splash (a pop-up splash, the configuration's default) lives
 // for five seconds of frames before the plug-ins start and App.Start runs.
 // Without the kit's logo its picture stays empty, and nothing is logged.

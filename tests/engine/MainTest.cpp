@@ -88,6 +88,18 @@ TEST(StartUp, AWarningMakesTheExitCodeOne) {
   EXPECT_EQ(log.Entries().back().Message, "Finishing application with exit code: 0x1");
 }
 
+// The log's list keeps its latest entries only; a Warning that left it
+// still makes the exit code 1.
+TEST(StartUp, AWarningThatLeftTheLogsListStillMakesTheExitCodeOne) {
+  EnterPackedProject(kProject);
+  Root::Log::s_Entries.clear();
+  Root::Log::s_EntryLimit = 8;
+  TAV::Log(0, Warning, "something odd");
+  EXPECT_EQ(RunMain({"tav"}), 1);
+  ASSERT_LE(Root::Log::s_Entries.size(), 8);
+  for (const Root::LogEntry& entry : Root::Log::s_Entries) EXPECT_LT(entry.Level, Warning) << entry.Message;
+}
+
 TEST(StartUpDeathTest, MissingPackageAndUnreadableFilesStop) {
   EXPECT_EXIT(
       {

@@ -1,14 +1,21 @@
 #include "kit/LogCapture.h"
 
+#include <algorithm>
+
 namespace tavtest {
 
-LogCapture::LogCapture() : mStart(Root::Log::s_Entries.size()) {}
+LogCapture::LogCapture() : mStart(Root::Log::AddedCount()) {}
 
-void LogCapture::Reset() { mStart = Root::Log::s_Entries.size(); }
+void LogCapture::Reset() { mStart = Root::Log::AddedCount(); }
+
+int LogCapture::FirstIndex() const {
+  const int64_t first = Root::Log::AddedCount() - Root::Log::s_Entries.size();
+  return static_cast<int>(std::clamp<int64_t>(mStart - first, 0, Root::Log::s_Entries.size()));
+}
 
 std::vector<Root::LogEntry> LogCapture::Entries() const {
   std::vector<Root::LogEntry> result;
-  for (int i = mStart; i < Root::Log::s_Entries.size(); ++i) result.push_back(Root::Log::s_Entries[i]);
+  for (int i = FirstIndex(); i < Root::Log::s_Entries.size(); ++i) result.push_back(Root::Log::s_Entries[i]);
   return result;
 }
 
@@ -30,6 +37,6 @@ bool LogCapture::Contains(const std::string& text) const {
   return false;
 }
 
-size_t LogCapture::Count() const { return static_cast<size_t>(Root::Log::s_Entries.size() - mStart); }
+size_t LogCapture::Count() const { return static_cast<size_t>(Root::Log::s_Entries.size() - FirstIndex()); }
 
 }  // namespace tavtest

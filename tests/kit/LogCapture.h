@@ -1,5 +1,6 @@
 #pragma once
 // Reads the log entries added since the capture was made.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,11 @@ class LogCapture {
   void Reset();
 
  private:
-  int mStart;
+  // The number of the first entry, counted as the log counts them (the
+  // list's oldest entries go past its limit).
+  int64_t mStart;
+  // Where the entries since the capture begin in the log's list.
+  int FirstIndex() const;
 };
 
 }  // namespace tavtest

@@ -65,7 +65,10 @@ char** gArgumentVector = nullptr;
 
 void OnFatalSignal(uint32_t exceptionCode) { ExceptionFilter(exceptionCode); }
 
+// An entry of level Warning or above that left the list over its limit
+// still counts.
 int ExitCodeFromLog() {
+  if (Root::Log::WarningTrimmed()) return 1;
   for (const Root::LogEntry& entry : Root::Log::s_Entries) {
     if (entry.Level >= Level::Warning) return 1;
   }
@@ -102,6 +105,7 @@ int Main(int argc, char** argv, std::span<const PluginRegistration> plugins, Mai
   int exitCode = ExitCodeFromLog();
   Log(0, Level::Info, "Finishing application with exit code: 0x" + Hex(static_cast<uint64_t>(exitCode)));
   Root::Log::Func_End();
+  Root::Log::ShowUnwritten();
   MainLoop::Install(nullptr);
   return exitCode;
 }

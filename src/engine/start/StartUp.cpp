@@ -62,12 +62,12 @@ void OpenPackage() {
   Root::gPackage = Root::Package::Func__New();
   const int32_t terminalLevel = Root::Log::s_TerminalLevel;
   Root::Log::s_TerminalLevel = std::max(terminalLevel, Level::Fatal);
-  const int first = Root::Log::s_Entries.size();
+  // Counted, not looked up: a damaged package may log past the list's limit.
+  const int64_t warnings = Root::Log::WarningCount();
   const bool opened = Root::gPackage->Open(path);
   const String absolute = Root::Filesystem::Func_GetAbsolutePath(path);
   Root::Log::s_TerminalLevel = terminalLevel;
-  bool damaged = false;
-  for (int i = first; i < Root::Log::s_Entries.size(); ++i) damaged |= Root::Log::s_Entries[i].Level >= Level::Warning;
+  const bool damaged = Root::Log::WarningCount() > warnings;
   if (opened && !damaged) return;
   const char* what = !FileExists(absolute) ? "Missing" : !opened ? "Unreadable" : "Damaged";
   FatalError(String("Could not read from external resource. ") + what + " package: " + absolute);

@@ -2,6 +2,7 @@
 // Root.Log: every entry of the run, the log file and the crash report.
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 
 #include "base/Array.h"
 #include "base/TypeCallbacks.h"
@@ -73,7 +74,8 @@ class Log : public TAV::FieldlessType<Log> {
   static String Timestamp;
   // Absolute path of the open log file.
   static String LogFilename;
-  // Every entry of the run, in order; never trimmed.
+  // The latest entries of the run, in order: past EntryLimit the oldest go
+  // (the log file keeps every entry).
   static TAV::Array<LogEntry> s_Entries;
   // Called with each entry (as their parameters); each answers a boolean,
   // and false stops scripts and asks the application to quit.
@@ -85,10 +87,11 @@ class Log : public TAV::FieldlessType<Log> {
   // its own entries once more, not endlessly.
   static void Func_Add(const LogEntry& entry);
   // Opens a new log file "Logs/<Tag>.<Timestamp>.log" (appending), after
-  // closing the open one. The log's folder, file and crash marker lie under
-  // the application root even while the script engine confines scripts to
-  // the data root. A crash marker left by a crashed run is removed
-  // and that run reported first.
+  // closing the open one, and writes into it first the entries of level
+  // Warning and above logged while no file was open. The log's folder, file
+  // and crash marker lie under the application root even while the script
+  // engine confines scripts to the data root. A crash marker left by a
+  // crashed run is removed and that run reported first.
   static void Func_Start();
   // Flushes and closes the log file, deletes the crash marker, clears the
   // log callbacks.
@@ -103,6 +106,26 @@ class Log : public TAV::FieldlessType<Log> {
   // lowered priority): a crashing report never starts another.
   static bool CrashReportingEnabled();
   static void FlushFile();
+
+  // The most entries Entries keeps. A script reading the latest entries
+  // and the exit code keep working past it: when Entries grows beyond the
+  // limit, its oldest entries go, an eighth of the limit at a time, and the
+  // exit code still counts an entry of level Warning or above that went.
+  // A hostile peer that makes an entry per message thus costs the file, not
+  // the memory.
+  static int32_t s_EntryLimit;
+  // How many entries the run has appended to Entries, those gone included:
+  // Entries[i] is the entry number AddedCount() - Entries.size() + i.
+  static int64_t AddedCount() { return s_Added; }
+  // How many of them were of level Warning or above.
+  static int64_t WarningCount() { return s_Warnings; }
+  // An entry of level Warning or above has left Entries over its limit.
+  static bool WarningTrimmed() { return s_WarningTrimmed; }
+  // At the end of a run: the entries of level Warning and above that no log
+  // file received and the terminal has not shown go to standard error (the
+  // exit code is 1 for them, and a person should see why). Nothing while
+  // the terminal is off (a terminal level above Fatal).
+  static void ShowUnwritten();
 
   // A native observer of every added entry (the test kit echoes entries with it).
   using Observer = void (*)(const LogEntry& entry);
@@ -122,6 +145,19 @@ class Log : public TAV::FieldlessType<Log> {
   static int32_t s_LogCallbackDepth;
   static bool s_CrashReporting;
   static Observer s_Observer;
+  static int64_t s_Added;
+  static int64_t s_Warnings;
+  static bool s_WarningTrimmed;
+  // Lines of level Warning and above logged while no file was open, for the
+  // next file, and whether the terminal showed each; at most EntryLimit.
+  struct Unwritten {
+    String line;
+    bool shown;
+  };
+  static std::deque<Unwritten> s_Unwritten;
+  static int64_t s_UnwrittenDropped;
+  static void Keep(const LogEntry& entry);
+  static void KeepUnwritten(const String& line, bool shown);
 };
 
 // True for a text of the form "%Y-%m-%d.%H-%M-%S" (digits in place).

@@ -37,6 +37,7 @@ String Log::s_Tag;
 String Log::Timestamp;
 String Log::LogFilename;
 TAV::Array<LogEntry> Log::s_Entries;
+std::deque<Log::Unwritten> Log::s_Unwritten;
 TAV::Array<Callback> Log::s_LogCallbacks;
 // From here on TAV::Log's entries come to this log, and TAV::FatalError
 // ends in Root.Crash's stop.

@@ -1,7 +1,9 @@
 #include "model/log/Log.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <string>
 
 #include "base/Log.h"
 #include "base/Serial.h"
@@ -23,6 +25,11 @@ int32_t Log::s_LogCallbackDepth = 0;
 bool Log::s_CrashReporting = true;
 Log::Observer Log::s_Observer = nullptr;
 int32_t Log::s_TerminalLevel = TAV::Level::Error;
+int32_t Log::s_EntryLimit = 10000;
+int64_t Log::s_Added = 0;
+int64_t Log::s_Warnings = 0;
+bool Log::s_WarningTrimmed = false;
+int64_t Log::s_UnwrittenDropped = 0;
 
 TAV_DEFINE_MEMBERS(Log, ROOT_LOG_MEMBERS)
 
@@ -70,12 +77,16 @@ void Log::Func_Add(const LogEntry& entry) {
       std::fwrite(line.data(), 1, line.size(), s_LogFile);
       if (gSystemLogOptions.m_LogForceFlush || SystemInfo::Get_LaunchMode() != Enum_SystemLaunchMode::E_Client)
         std::fflush(s_LogFile);
-    } else if (entry.Level >= s_TerminalLevel && entry.Level <= TAV::Level::Fatal) {
-      std::fwrite(line.data(), 1, line.size(), stderr);
-      std::fflush(stderr);
+    } else {
+      const bool shown = entry.Level >= s_TerminalLevel && entry.Level <= TAV::Level::Fatal;
+      if (shown) {
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        std::fflush(stderr);
+      }
+      if (entry.Level >= TAV::Level::Warning) KeepUnwritten(line, shown);
     }
   }
-  s_Entries.push_back(entry);
+  Keep(entry);
   if (s_Observer) s_Observer(entry);
   if (s_LogCallbacks.size() == 0) return;
   if (++s_LogCallbackDepth > 2) {
@@ -93,6 +104,45 @@ void Log::Func_Add(const LogEntry& entry) {
     }
   }
   --s_LogCallbackDepth;
+}
+
+void Log::Keep(const LogEntry& entry) {
+  s_Entries.push_back(entry);
+  ++s_Added;
+  if (entry.Level >= TAV::Level::Warning) ++s_Warnings;
+  const int limit = std::max(s_EntryLimit, 1);
+  if (s_Entries.size() <= limit) return;
+  // An eighth of the limit at once: trimming moves every kept entry.
+  const int gone = std::min(s_Entries.size(), s_Entries.size() - limit + std::max(limit / 8, 1));
+  for (int i = 0; i < gone; ++i) s_WarningTrimmed |= s_Entries[i].Level >= TAV::Level::Warning;
+  std::move(s_Entries.begin() + gone, s_Entries.end(), s_Entries.begin());
+  s_Entries.resize(s_Entries.size() - gone);
+}
+
+void Log::KeepUnwritten(const String& line, bool shown) {
+  s_Unwritten.push_back({line, shown});
+  if (static_cast<int64_t>(s_Unwritten.size()) <= std::max(s_EntryLimit, 1)) return;
+  s_Unwritten.pop_front();
+  ++s_UnwrittenDropped;
+}
+
+namespace {
+// The account of the lines past the limit, in the log's line format.
+String DroppedLine(int64_t dropped) {
+  return TAV::FormatTimestamp(TAV::Now()) + " Engine [Warning] " + std::to_string(dropped) +
+         " earlier entries of level Warning and above, logged while no log file was open, were not kept.\n";
+}
+}  // namespace
+
+void Log::ShowUnwritten() {
+  if (s_TerminalLevel <= TAV::Level::Fatal) {
+    if (s_UnwrittenDropped > 0) std::fputs(DroppedLine(s_UnwrittenDropped).c_str(), stderr);
+    for (const Unwritten& unwritten : s_Unwritten)
+      if (!unwritten.shown) std::fwrite(unwritten.line.data(), 1, unwritten.line.size(), stderr);
+    std::fflush(stderr);
+  }
+  s_Unwritten.clear();
+  s_UnwrittenDropped = 0;
 }
 
 void Log::FlushFile() {
@@ -129,6 +179,13 @@ void Log::Func_Start() {
   Timestamp = TAV::FormatTimestamp(TAV::Now());
   LogFilename = Filesystem::GetLogFilePath("Logs/" + s_Tag + "." + Timestamp + ".log");
   s_LogFile = std::fopen(LogFilename.c_str(), "a+");
+  if (!s_LogFile) return;
+  // What made the exit code 1 before the file opened is read in it.
+  if (s_UnwrittenDropped > 0) std::fputs(DroppedLine(s_UnwrittenDropped).c_str(), s_LogFile);
+  for (const Unwritten& unwritten : s_Unwritten)
+    std::fwrite(unwritten.line.data(), 1, unwritten.line.size(), s_LogFile);
+  s_Unwritten.clear();
+  s_UnwrittenDropped = 0;
 }
 
 void Log::Func_End() {

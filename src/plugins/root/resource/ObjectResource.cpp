@@ -425,6 +425,17 @@ void ObjectResource::Func_PrimeObject(bool refresh) {
   }
   TAV::StrongPtr<ObjectResource> self = GetThis();
   if (!self) return;
+  if (m_Formats.empty() && m_Object) {
+    // A stored form that holds the object but lists no format (a project
+    // written by hand) gives the object in its internal form: there is
+    // nothing to convert it from, and nothing failed.
+    TAV::StrongPtr<ResourceFormat> internalForm = RFInternal::Func__New();
+    Func__Add_Formats(internalForm);
+    m_IDTable.clear();
+    internalForm->Func_Initialize();
+    Func_RefreshProperties(m_Object, true);
+    return;
+  }
   s_PrimingResource = self;
   TAV::StrongPtr<ObjectResource> converted = self;
   if (IsPlaceholder()) converted = TAV::FindResolvedResource(*this);

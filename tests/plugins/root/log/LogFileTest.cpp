@@ -4,10 +4,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "base/Log.h"
@@ -54,6 +56,9 @@ class LogFile : public SmallAPI {
     ASSERT_EQ(chdir(mFolder.c_str()), 0);
     mRoot = Root::Filesystem::Get_RootPath();
     Log::Set_Tag("App");
+    // With the kit's terminal off this only forgets the lines earlier tests
+    // logged without a file, which the next file would otherwise receive.
+    Log::ShowUnwritten();
     gReceived.clear();
     gAnswer = true;
   }
@@ -110,7 +115,9 @@ TEST_F(LogFile, NamedByTagAndTimestampWithOneLinePerEntryButNoRelayLines) {
 
 // While no log file is open, Error and Fatal entries go to standard error
 // as the file would have them; nothing else does, and nothing once a file is
-// open. (The test kit turns the echo off for every other test.)
+// open. The file, when it opens, receives first the lines of level Warning
+// and above logged before it. (The test kit turns the echo off for every
+// other test.)
 TEST_F(LogFile, ErrorsBeforeTheFileOpensGoToStandardErrorAsFileLines) {
   struct Case {
     int process;
@@ -126,13 +133,15 @@ TEST_F(LogFile, ErrorsBeforeTheFileOpensGoToStandardErrorAsFileLines) {
   const int32_t saved = Log::s_TerminalLevel;
   Log::s_TerminalLevel = TAV::Level::Error;
   std::string expected;
+  std::string early;  // the file's first lines
   testing::internal::CaptureStderr();
   for (const Case& c : cases) {
     Log::Func_Add(Root::LogEntry(c.process, c.level, c.message));
     const Root::LogEntry& entry = Log::s_Entries[Log::s_Entries.size() - 1];
-    if (c.shown)
-      expected += entry.Timestamp + " " + Root::EnumNames_LogProcess[c.process] + " [" +
-                  Root::EnumNames_LogLevel[c.level] + "] " + c.message + "\n";
+    const std::string line = entry.Timestamp + " " + Root::EnumNames_LogProcess[c.process] + " [" +
+                             Root::EnumNames_LogLevel[c.level] + "] " + c.message + "\n";
+    if (c.shown) expected += line;
+    if (c.level >= TAV::Level::Warning && c.process != 3) early += line;
   }
   Log::Func_Start();
   TAV::Log(0, TAV::Level::Error, "into the file");
@@ -145,9 +154,58 @@ TEST_F(LogFile, ErrorsBeforeTheFileOpensGoToStandardErrorAsFileLines) {
   EXPECT_EQ(shown, expected);
   EXPECT_EQ(expected.find(" App [Error] broken\n"), 19u) << expected;
   Log::Func_End();
-  // The file has its entries only, as before.
-  EXPECT_EQ(ReadFile(Log::LogFilename).find("broken"), String::npos);
-  EXPECT_NE(ReadFile(Log::LogFilename).find("Engine [Error] into the file\n"), String::npos);
+  const String text = ReadFile(Log::LogFilename);
+  EXPECT_EQ(text.substr(0, early.size()), early);
+  EXPECT_EQ(text.find("starting"), String::npos);
+  EXPECT_NE(text.find("Engine [Error] into the file\n"), String::npos);
+}
+
+// A run that never opens a file shows at its end what the terminal has not
+// shown yet of what makes its exit code 1, once; nothing with the terminal
+// off.
+TEST_F(LogFile, WarningsThatNoFileReceivedGoToStandardErrorAtTheEnd) {
+  const int32_t saved = Log::s_TerminalLevel;
+  Log::s_TerminalLevel = TAV::Level::Error;
+  testing::internal::CaptureStderr();
+  TAV::Log(2, TAV::Level::Info, "fine");
+  TAV::Log(2, TAV::Level::Warning, "odd");
+  TAV::Log(2, TAV::Level::Error, "broken");
+  const String odd = Log::s_Entries[Log::s_Entries.size() - 2].Timestamp + " App [Warning] odd\n";
+  const String broken = Log::s_Entries[Log::s_Entries.size() - 1].Timestamp + " App [Error] broken\n";
+  Log::ShowUnwritten();
+  Log::ShowUnwritten();
+  Log::s_TerminalLevel = TAV::Level::Internal;
+  TAV::Log(2, TAV::Level::Warning, "unseen");
+  Log::ShowUnwritten();
+  std::istringstream captured(testing::internal::GetCapturedStderr());
+  Log::s_TerminalLevel = saved;
+  std::string shown;
+  for (std::string line; std::getline(captured, line);)
+    if (line.rfind('[', 0) != 0) shown += line + "\n";
+  EXPECT_EQ(shown, broken + odd);
+}
+
+// Entries keeps the latest entries up to its limit, the oldest going first;
+// the file keeps them all, and a Warning that left the list is still known.
+TEST_F(LogFile, TheListKeepsTheLatestEntriesUpToItsLimitAndTheFileKeepsAll) {
+  const int32_t saved = Log::s_EntryLimit;
+  Log::s_EntryLimit = 64;
+  Log::Func_Start();
+  LogCapture log;
+  const int64_t added = Log::AddedCount();
+  TAV::Log(2, TAV::Level::Warning, "entry 0");
+  for (int i = 1; i < 1000; ++i) TAV::Log(2, TAV::Level::Info, "entry " + std::to_string(i));
+  Log::s_EntryLimit = saved;
+  EXPECT_LE(Log::s_Entries.size(), 64);
+  EXPECT_GE(Log::s_Entries.size(), 56);
+  EXPECT_EQ(Log::s_Entries[Log::s_Entries.size() - 1].Message, "entry 999");
+  EXPECT_EQ(Log::AddedCount() - added, 1000);
+  EXPECT_TRUE(Log::WarningTrimmed());
+  EXPECT_EQ(log.Messages().back(), "entry 999");
+  Log::Func_End();
+  const String text = ReadFile(Log::LogFilename);
+  EXPECT_NE(text.find(" App [Warning] entry 0\n"), String::npos);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1000);
 }
 
 TEST_F(LogFile, ASecondStartClosesTheFirstFileWithItsLines) {

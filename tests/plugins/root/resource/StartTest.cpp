@@ -69,6 +69,28 @@ TEST_F(Starting, PrimingLoadsOnceAndRefreshesAsAsked) {
   EXPECT_EQ(gStylesheetAsks, 2);
 }
 
+// A stored form that holds the object and lists no format (a project
+// written by hand) gives the object in its internal form: priming converts
+// nothing and warns of nothing. With no object either, the conversion's
+// warning stays.
+TEST_F(Starting, AnObjectStoredWithoutFormatsIsPrimedAsItsInternalForm) {
+  StrongPtr<TreeResource> resource = NewResource("Main");
+  resource->m_Object = NewTree();
+  StrongPtr<TAV::Abstract> object = resource->m_Object;
+  tavtest::LogCapture log;
+  resource->Func_PrimeObject(false);
+  EXPECT_EQ(log.Count(), 0u) << testing::PrintToString(log.Messages());
+  EXPECT_EQ(resource->m_Object.Ptr(), object.Ptr());
+  EXPECT_TRUE(resource->Func_FindFormat(Root::RFInternal::sType.lock()));
+  EXPECT_EQ(resource->m_IDTable.size(), 4);
+  EXPECT_EQ(gStylesheetAsks, 1);
+
+  StrongPtr<TreeResource> empty = NewResource("Empty");
+  empty->Func_PrimeObject(false);
+  EXPECT_TRUE(log.Has(TAV::Level::Warning, "Could not convert resource '" + empty->Func_GetURI() + "' to Root.RFInternal."))
+      << testing::PrintToString(log.Messages());
+}
+
 TEST_F(Starting, SwizzledPointersAreReadThroughThePrimedIDTable) {
   StrongPtr<TreeResource> resource = Stored("Main");
   Root::StreamMemory stream;
