@@ -85,6 +85,11 @@ class StreamMemory : public Stream {
   // assignment.
   bool DropsScripts() const override { return mDropScripts; }
   void SetDropScripts(bool drop) { mDropScripts = drop; }
+  // True once a typed read ran past the end (each such read logs its
+  // overrun and gives an empty value), so that a reader of a peer's record
+  // can tell a short one after the fact. A run-time mark of this object
+  // only, like the peer mark.
+  bool ReadPastEnd() const { return mReadPastEnd; }
 
   // The stream part, then the bytes and the pointer indices, then the fields
   // (the pointer table by object); not the position.
@@ -116,6 +121,7 @@ class StreamMemory : public Stream {
   TAV::SerialBinaryWrite m_SerialWrite{&m_Data};
   std::unordered_map<const void*, int> m_PointerIndices;
   bool mDropScripts = false;
+  bool mReadPastEnd = false;
 };
 
 }  // namespace Root

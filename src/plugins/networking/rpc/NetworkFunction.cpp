@@ -47,6 +47,11 @@ TAV::StrongPtr<ConnectionRPC> ReceivingLink() {
   return link->m_Connected ? link : TAV::StrongPtr<ConnectionRPC>();
 }
 
+bool ReadWhole(const Root::Stream& stream) {
+  const auto* memory = dynamic_cast<const Root::StreamMemory*>(&stream);
+  return !memory || !memory->ReadPastEnd();
+}
+
 void LogNoConnection(const char* name) {
   TAV::Log(0, TAV::Level::Warning, String("No connection to send 'Func__Send_") + name + "'.");
 }

@@ -77,6 +77,7 @@ template <class T> T StreamMemory::Read() {
   m_SerialRead.NewPass();
   T value{};
   Pass(m_SerialRead, value);
+  if (m_SerialRead.Exhausted()) mReadPastEnd = true;
   m_SerialWrite.SetSeek(m_SerialRead.GetSeek());
   return value;
 }
