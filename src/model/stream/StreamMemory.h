@@ -73,6 +73,9 @@ class StreamMemory : public Stream {
 
   TAV_STREAM_OVERRIDES
 
+  // Func_Clear, and the store of the bytes is given back (Func_Clear keeps
+  // it for the bytes to come).
+  void ClearReleasing();
   const String& Get_Data() const;
   // Replaces the bytes; the position stays.
   void Set_Data(const String& data);

@@ -139,6 +139,11 @@ void StreamMemory::Func_Clear() {
   m_PointerIndices.clear();
 }
 
+void StreamMemory::ClearReleasing() {
+  Func_Clear();
+  String().swap(m_Data);
+}
+
 // ---- raw access ----
 
 const uint8_t* StreamMemory::ReadRawAt(int64_t position, int64_t size) {
