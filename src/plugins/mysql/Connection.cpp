@@ -76,14 +76,22 @@ bool Connection::Send(const std::string& statement) {
   mPreparedAffected.reset();
   mStatementError.clear();
   if (mysql_real_query(HandleOf(mHandle), statement.data(), statement.size()) == 0) return true;
+  NoteLoss();
+  return false;
+}
+
+void Connection::NoteLoss() {
   if (mysql_errno(HandleOf(mHandle)) == CR_SERVER_LOST)
     mStatementError = mysql_error(HandleOf(mHandle)) + std::string(kOutcomeUnknown);
-  return false;
 }
 
 std::shared_ptr<Rows> Connection::TakeRows(bool unbuffered) {
   MYSQL_RES* set = unbuffered ? mysql_use_result(HandleOf(mHandle)) : mysql_store_result(HandleOf(mHandle));
-  if (!set) return nullptr;
+  if (!set) {
+    // A procedure's rows, say, may stop coming while it carries on.
+    NoteLoss();
+    return nullptr;
+  }
   return std::shared_ptr<Rows>(new Rows(this, set, nullptr, unbuffered));
 }
 

@@ -78,6 +78,9 @@ class Connection {
  private:
   friend class Rows;
   Connection() = default;
+  // After a failed call: a connection lost under a statement makes Error
+  // say that its outcome is unknown.
+  void NoteLoss();
   void* mHandle = nullptr;  // MYSQL*
   std::vector<Rows*> mLive;
   // The affected rows of the last statement when it was a prepared one.
