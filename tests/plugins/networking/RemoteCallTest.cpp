@@ -205,7 +205,7 @@ TEST_F(RemoteCalls, ArgumentsArriveWithoutThePeersScripts) {
 
 // An object argument names its class: one that is not the argument's is
 // refused before anything of it is made (a connection would join the live
-// list), and the call is dropped.
+// list), and the call is dropped as invalid.
 TEST_F(RemoteCalls, AnObjectArgumentOfAnotherClassIsNeverMade) {
   const Link link = Loose(true);
   Root::StreamMemory arguments;
@@ -228,6 +228,8 @@ TEST_F(RemoteCalls, AnObjectArgumentOfAnotherClassIsNeverMade) {
       << ::testing::PrintToString(log.Messages());
   EXPECT_EQ(probe::Calls().size(), 0u);
   EXPECT_EQ(live(), before);
+  for (int i = 0; i < 4; ++i) Deliver(link, 5, CallBody(IdOf("Echo"), std::nullopt, arguments.Get_Data()));
+  EXPECT_FALSE(link->m_Connected);
 }
 
 // A received call is read by its own length fields; a call whose fields

@@ -32,9 +32,10 @@ bool NextObjectIs(Root::Stream& stream, const TAV::WeakPtr<Root::APINode>& type)
       Root::APINode::Func_FindURI(uri, stream.Domain.lock(), TAV::StrongPtr<Root::APINode>());
   const TAV::StrongPtr<Root::APINode> wanted = type.lock();
   if (named && wanted && (named == wanted || named->Func_IsA(wanted))) return true;
-  TAV::Log(0, TAV::Level::Error,
-           "Received an object argument that is no '" + (wanted ? wanted->Func_GetURI() : String()) + "': " + uri +
-               ".");
+  // The stream says so too: the record cannot be read in step any more.
+  stream.Set_Error("Received an object argument that is no '" + (wanted ? wanted->Func_GetURI() : String()) +
+                   "': " + uri + ".");
+  TAV::Log(0, TAV::Level::Error, stream.Get_Error());
   return false;
 }
 

@@ -31,7 +31,8 @@ TAV::StrongPtr<TAV::Abstract> OfClass(TAV::StrongPtr<TAV::Abstract> object, cons
 // Whether the object that comes next in a peer's stream is of class `type`
 // (or names none), looked at before anything is made: a peer's class name
 // must not create, and start, an object of any class it likes. The stream
-// stays where it was; otherwise the Error is said.
+// stays where it was; otherwise the Error is said and is the stream's
+// error text.
 bool NextObjectIs(Root::Stream& stream, const TAV::WeakPtr<Root::APINode>& type);
 // The link a receive stub runs for: ReceivedMessageConnection when it is
 // connected; empty otherwise, and with no link at all (a script that calls

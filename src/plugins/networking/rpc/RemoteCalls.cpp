@@ -183,7 +183,9 @@ bool ConnectionRPC::ReceiveCall(const TAV::StrongPtr<ConnectionRPC>& connection,
       function->Func_Call(values, TAV::StrongPtr<TAV::Abstract>());
   }
   s_ReceivedMessageFunction = outer;
-  // A record too short for the arguments: the call did not run.
+  // An object refused (already said) or a record too short for the
+  // arguments: the call did not run.
+  if (!arguments.Get_Error().empty()) return false;
   return ReadWhole(arguments) || invalid();
 }
 
