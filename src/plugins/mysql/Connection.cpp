@@ -19,6 +19,8 @@ constexpr unsigned long kFirstColumnBuffer = 256;
 
 }  // namespace
 
+Settings gSettings;
+
 std::string EscapeWithoutConnection(const std::string& text) {
   // The plain escape reads the library's default character set, which its
   // initialisation sets up (a connection handle's creation does it too).

@@ -31,7 +31,7 @@ struct Settings {
   unsigned readTimeout = 3;
   unsigned writeTimeout = 3;
 };
-inline Settings gSettings;
+extern Settings gSettings;
 
 // Added to the library's text when the connection was lost while a
 // statement was under way: it may have run, and its session is gone.
