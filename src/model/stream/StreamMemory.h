@@ -73,6 +73,9 @@ class StreamMemory : public Stream {
 
   TAV_STREAM_OVERRIDES
 
+  // Func_Clear, and the store of the bytes is given back (Func_Clear keeps
+  // it for the bytes to come).
+  void ClearReleasing();
   const String& Get_Data() const;
   // Replaces the bytes; the position stays.
   void Set_Data(const String& data);
@@ -85,6 +88,11 @@ class StreamMemory : public Stream {
   // assignment.
   bool DropsScripts() const override { return mDropScripts; }
   void SetDropScripts(bool drop) { mDropScripts = drop; }
+  // True once a typed read ran past the end (each such read logs its
+  // overrun and gives an empty value), so that a reader of a peer's record
+  // can tell a short one after the fact. A run-time mark of this object
+  // only, like the peer mark.
+  bool ReadPastEnd() const { return mReadPastEnd; }
 
   // The stream part, then the bytes and the pointer indices, then the fields
   // (the pointer table by object); not the position.
@@ -116,6 +124,7 @@ class StreamMemory : public Stream {
   TAV::SerialBinaryWrite m_SerialWrite{&m_Data};
   std::unordered_map<const void*, int> m_PointerIndices;
   bool mDropScripts = false;
+  bool mReadPastEnd = false;
 };
 
 }  // namespace Root

@@ -1,5 +1,6 @@
 #include "plugins/mysql/Connection.h"
 
+#include <errmsg.h>
 #include <mysql.h>
 
 #include <algorithm>
@@ -18,6 +19,8 @@ constexpr unsigned long kFirstColumnBuffer = 256;
 
 }  // namespace
 
+Settings gSettings;
+
 std::string EscapeWithoutConnection(const std::string& text) {
   // The plain escape reads the library's default character set, which its
   // initialisation sets up (a connection handle's creation does it too).
@@ -34,9 +37,12 @@ std::string EscapeWithoutConnection(const std::string& text) {
 std::shared_ptr<Connection> Connection::Make() {
   MYSQL* handle = mysql_init(nullptr);
   if (!handle) return nullptr;
-  const unsigned int timeout = 3;
-  mysql_options(handle, MYSQL_OPT_READ_TIMEOUT, &timeout);
-  mysql_options(handle, MYSQL_OPT_WRITE_TIMEOUT, &timeout);
+  // Without a connect time-out a server that accepts and never greets
+  // holds the thread for good.
+  const Settings settings = gSettings;
+  mysql_options(handle, MYSQL_OPT_CONNECT_TIMEOUT, &settings.connectTimeout);
+  mysql_options(handle, MYSQL_OPT_READ_TIMEOUT, &settings.readTimeout);
+  mysql_options(handle, MYSQL_OPT_WRITE_TIMEOUT, &settings.writeTimeout);
   const my_bool reconnect = 1;
   mysql_options(handle, MYSQL_OPT_RECONNECT, &reconnect);
   // No TLS option is set: the connector then asks for none.
@@ -71,12 +77,23 @@ std::string Connection::Escape(const std::string& text) const {
 bool Connection::Send(const std::string& statement) {
   mPreparedAffected.reset();
   mStatementError.clear();
-  return mysql_real_query(HandleOf(mHandle), statement.data(), statement.size()) == 0;
+  if (mysql_real_query(HandleOf(mHandle), statement.data(), statement.size()) == 0) return true;
+  NoteLoss();
+  return false;
+}
+
+void Connection::NoteLoss() {
+  if (mysql_errno(HandleOf(mHandle)) == CR_SERVER_LOST)
+    mStatementError = mysql_error(HandleOf(mHandle)) + std::string(kOutcomeUnknown);
 }
 
 std::shared_ptr<Rows> Connection::TakeRows(bool unbuffered) {
   MYSQL_RES* set = unbuffered ? mysql_use_result(HandleOf(mHandle)) : mysql_store_result(HandleOf(mHandle));
-  if (!set) return nullptr;
+  if (!set) {
+    // A procedure's rows, say, may stop coming while it carries on.
+    NoteLoss();
+    return nullptr;
+  }
   return std::shared_ptr<Rows>(new Rows(this, set, nullptr, unbuffered));
 }
 
@@ -92,6 +109,14 @@ Connection::Prepared Connection::RunPrepared(const std::string& statement, size_
   MYSQL_STMT* stmt = mysql_stmt_init(HandleOf(mHandle));
   if (!stmt) return Prepared::Unprepared;
   if (mysql_stmt_prepare(stmt, statement.data(), statement.size()) != 0 || mysql_stmt_param_count(stmt) != markers) {
+    // A connection lost under the preparation is no refusal: the spliced
+    // form would reconnect and run the statement in a new session before
+    // the caller heard of the loss.
+    if (mysql_stmt_errno(stmt) == CR_SERVER_LOST) {
+      error = mysql_stmt_error(stmt);
+      mysql_stmt_close(stmt);
+      return Prepared::Failed;
+    }
     mysql_stmt_close(stmt);
     return Prepared::Unprepared;
   }
@@ -105,6 +130,7 @@ Connection::Prepared Connection::RunPrepared(const std::string& statement, size_
   }
   const auto fail = [&]() {
     error = mysql_stmt_error(stmt);
+    if (mysql_stmt_errno(stmt) == CR_SERVER_LOST) error += kOutcomeUnknown;
     mysql_stmt_close(stmt);
     return Prepared::Failed;
   };

@@ -22,10 +22,27 @@ class Rows;
 // connection (apostrophe, double quote, backslash, NUL, line ends, Ctrl-Z).
 std::string EscapeWithoutConnection(const std::string& text);
 
+// The time-outs a connection takes at its Connect, in whole seconds (the
+// client library counts no finer). A server that accepts and never greets
+// fails the connect after `connect`; a statement whose reply does not come
+// within `read` fails with its outcome unknown.
+struct Settings {
+  unsigned connectTimeout = 5;
+  unsigned readTimeout = 3;
+  unsigned writeTimeout = 3;
+};
+extern Settings gSettings;
+
+// Added to the library's text when the connection was lost while a
+// statement was under way: it may have run, and its session is gone.
+inline constexpr char kOutcomeUnknown[] =
+    " (the statement's outcome is unknown: it may have run on the server; its session has ended, so the next "
+    "statement runs in a new one)";
+
 class Connection {
  public:
-  // A new handle with the plug-in's options (read and write time-outs of 3
-  // seconds, reconnection on, no TLS requested); null when none was made.
+  // A new handle with the plug-in's options (the time-outs of gSettings,
+  // reconnection on, no TLS requested); null when none was made.
   static std::shared_ptr<Connection> Make();
   ~Connection();
   Connection(const Connection&) = delete;
@@ -40,7 +57,8 @@ class Connection {
   // Kept until the next statement is sent.
   void SetStatementError(std::string error) { mStatementError = std::move(error); }
   std::string Escape(const std::string& text) const;
-  // Sends a statement (its exact bytes); false when it failed.
+  // Sends a statement (its exact bytes); false when it failed (when the
+  // connection was lost under it, Error says that its outcome is unknown).
   bool Send(const std::string& statement);
   // The result set of the statement just sent, stored whole or read row by
   // row; null when the statement made none (or it could not be taken).
@@ -60,6 +78,9 @@ class Connection {
  private:
   friend class Rows;
   Connection() = default;
+  // After a failed call: a connection lost under a statement makes Error
+  // say that its outcome is unknown.
+  void NoteLoss();
   void* mHandle = nullptr;  // MYSQL*
   std::vector<Rows*> mLive;
   // The affected rows of the last statement when it was a prepared one.

@@ -60,6 +60,17 @@ bool Func_ValidateTOTP(const String& key, const String& code) {
   const int32_t typed = wellFormed ? std::stoi(digits) : -1;
   // The key is decoded whatever was typed, so a bad key always reaches the
   // script as its error.
+  OctetString bytes = DecodeBase32(key);
+  const bool noKey = bytes.empty();
+  Wipe(bytes);
+  if (noKey) {
+    // Anyone can compute the code of an empty key: it proves nothing. Said
+    // once, so that a login form hammered with codes does not fill the log.
+    static bool warned = false;
+    if (!warned) TAV::Log(0, TAV::Level::Warning, "TOTP code validated against an empty key: refused.");
+    warned = true;
+    return false;
+  }
   const int32_t current = Func_GenerateTOTP(key);
   return wellFormed && typed == current;
 }

@@ -4,7 +4,16 @@
 // buffered and unbuffered results, and the handles shared by copies.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "engine/API.h"
 #include "model/text/Text.h"
@@ -226,6 +235,116 @@ TEST_F(MySQL, ResultsOfAGoneOrClosedDatabaseWarn) {
   EXPECT_EQ(made->Func_FetchRow().Get_Size(), 0);
   EXPECT_EQ(made->Get_NumRows(), -1);
   EXPECT_EQ(mLog.Count(), 2u);
+}
+
+// A TCP listener on a loopback address of its own at the client library's
+// default port that accepts and never says a word: a server that never
+// greets. It goes after `patience` at the latest, so that a client without
+// a connect time-out gets a failure then rather than waiting for good.
+class SilentServer {
+ public:
+  explicit SilentServer(std::chrono::seconds patience) {
+    for (int attempt = 0; attempt < 64 && mSocket < 0; ++attempt) {
+      const uint32_t spread = static_cast<uint32_t>(getpid()) * 64 + static_cast<uint32_t>(attempt);
+      mHost = "127." + std::to_string(1 + spread / 65536 % 254) + "." + std::to_string(spread / 256 % 256) + "." +
+              std::to_string(1 + spread % 254);
+      const int fd = socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in address{};
+      address.sin_family = AF_INET;
+      address.sin_port = htons(3306);
+      inet_pton(AF_INET, mHost.c_str(), &address.sin_addr);
+      if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(fd, 4) == 0) {
+        mSocket = fd;
+      } else {
+        close(fd);
+      }
+    }
+    mCloser = std::thread([this, patience] {
+      std::unique_lock<std::mutex> lock(mMutex);
+      mWake.wait_for(lock, patience, [this] { return mDone; });
+      // Closing the listener resets the connections it never accepted.
+      close(mSocket);
+    });
+  }
+  ~SilentServer() {
+    {
+      std::lock_guard<std::mutex> lock(mMutex);
+      mDone = true;
+    }
+    mWake.notify_one();
+    mCloser.join();
+  }
+  bool Listening() const { return mSocket >= 0; }
+  const std::string& Host() const { return mHost; }
+
+ private:
+  int mSocket = -1;
+  std::string mHost;
+  std::mutex mMutex;
+  std::condition_variable mWake;
+  bool mDone = false;
+  std::thread mCloser;
+};
+
+// The plug-in's time-outs changed for the test's scope: a connection takes
+// them at its Connect.
+class ChangedSettings {
+ public:
+  explicit ChangedSettings(DatabaseMySQL::Settings settings) { DatabaseMySQL::gSettings = settings; }
+  ~ChangedSettings() { DatabaseMySQL::gSettings = mKept; }
+
+ private:
+  DatabaseMySQL::Settings mKept = DatabaseMySQL::gSettings;
+};
+
+TEST_F(MySQL, AServerThatNeverGreetsFailsTheConnectWithinItsTimeOut) {
+  SilentServer silent(std::chrono::seconds(8));
+  ASSERT_TRUE(silent.Listening());
+  const ChangedSettings quick({.connectTimeout = 1});
+  StrongPtr<Database> database = Database::Func__New();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(database->Func_Connect(silent.Host(), MariaDB::kUser, MariaDB::kPassword, MariaDB::kDatabase));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+  EXPECT_FALSE(database->m_Connected);
+  const std::string error = database->Get_Error();
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(mLog.Has(kWarning, "Could not connect to MySQL database: " + error));
+}
+
+// A statement whose reply outlives the read time-out fails saying that its
+// outcome is unknown: here the server carries on and commits it. Its
+// session ended with the failure, and the failure comes first: only the
+// next statement opens a new session.
+TEST_F(MySQL, AStatementPastTheReadTimeOutFailsWithItsOutcomeUnknown) {
+  ASSERT_TRUE(Query(*mDatabase, "CREATE TABLE IF NOT EXISTS timed_out (a INT)"));
+  ASSERT_TRUE(Query(*mDatabase, "DELETE FROM timed_out"));
+  StrongPtr<Database> slow = Database::Func__New();
+  {
+    const ChangedSettings quick({.readTimeout = 1});
+    ASSERT_TRUE(Connect(*slow));
+  }
+  ASSERT_TRUE(Query(*slow, "SET @mark = 5"));
+  const int64_t session = Number(*slow, "SELECT CONNECTION_ID() AS n");
+  // Plain, and prepared with a hidden value.
+  for (const char* hidden : {"", "hidden-value"}) {
+    SCOPED_TRACE(hidden);
+    mLog.Reset();
+    EXPECT_FALSE(Query(*slow, "INSERT INTO timed_out SELECT 7 FROM DUAL WHERE SLEEP(1.3) = 0 AND '********' <> ''",
+                       hidden));
+    const std::string error = slow->Get_Error();
+    EXPECT_NE(error.find("Lost connection"), std::string::npos) << error;
+    EXPECT_NE(error.find("the statement's outcome is unknown"), std::string::npos) << error;
+    EXPECT_TRUE(mLog.Has(kWarning, "Could not execute MySQL query: " + error));
+  }
+  int64_t rows = 0;
+  for (int read = 0; read < 400 && rows < 2; ++read) {
+    rows = Number(*mDatabase, "SELECT COUNT(*) AS n FROM timed_out");
+    if (rows < 2) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(rows, 2);
+  EXPECT_NE(Number(*slow, "SELECT CONNECTION_ID() AS n"), session);
+  EXPECT_EQ(Number(*slow, "SELECT IFNULL(@mark, 0) AS n"), 0);
+  EXPECT_TRUE(Query(*mDatabase, "DROP TABLE timed_out"));
 }
 
 // The connections of the test user the server still lists: the server ends

@@ -153,6 +153,26 @@ TEST_F(ProjectFunctionCalls, AScriptSendsAndThePeersScriptRuns) {
   EXPECT_TRUE(log.Has(TAV::Level::Error, "Network function is not intended to be sent by the server: App.Scores.Tally"));
 }
 
+// A script function's arguments are read by their types: a record too
+// short for them drops the call as invalid, and the script never runs on
+// what it lacks.
+TEST_F(ProjectFunctionCalls, AShortArgumentRecordRunsNoScript) {
+  mNet = std::make_unique<NetProject>(true);
+  const int id = mNet->App("Scores.Tally")->m_NetworkFunctionID;
+  Root::StreamMemory whole;
+  whole.Func_WriteInt(3);
+  whole.Func_WriteArrayInt(TAV::Array<int>{4, 5});
+  const std::string record = whole.Get_Data();
+  LogCapture log;
+  for (size_t cut : {record.size() - 1, size_t{2}}) Deliver(Loose(true), 5, CallBody(id, std::nullopt, record.substr(0, cut)));
+  EXPECT_FALSE(log.Contains("Tally: "));
+  size_t invalid = 0;
+  for (const std::string& message : log.Messages()) invalid += message == "Received invalid network function.";
+  EXPECT_EQ(invalid, 2u) << testing::PrintToString(log.Messages());
+  Deliver(Loose(true), 5, CallBody(id, std::nullopt, record));
+  EXPECT_TRUE(log.Has(TAV::Level::Info, "Tally: 3 of 2")) << testing::PrintToString(log.Messages());
+}
+
 // Every string type travels as a string: a localized text arrives as its
 // text.
 TEST_F(ProjectFunctionCalls, ALocalizedStringTravelsAsText) {

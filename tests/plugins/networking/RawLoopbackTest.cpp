@@ -197,6 +197,29 @@ TEST_F(RawLoopback, ALargeSendThatMeetsAFullSocketArrivesWhole) {
   EXPECT_EQ(log.Count(), 0u);
 }
 
+// A large frame's memory goes once it is handed over: the receive buffer's
+// as the frame leaves it, the received message's once the next call finds
+// none, the sender's once all is sent. Small messages go on as before.
+TEST_F(RawLoopback, ALargeFramesMemoryGoesOnceItIsHandedOver) {
+  Raw host = Host(Protocol::E_TCP);
+  Raw client = Client(host, Protocol::E_TCP);
+  Raw server = Accept(host, {client});
+  ASSERT_TRUE(server);
+  const std::string large(4 << 20, 'L');
+  SendText(client, 5, large);
+  EXPECT_TRUE(NextMessage(server, {client, server}) == large);
+  EXPECT_FALSE(server->Func_ReceiveMessage());
+  ASSERT_TRUE(TickUntil({client}, [&] { return client->m_BufferSend.Get_Size() == 0; }));
+  const size_t small = 1 << 20;
+  EXPECT_LT(server->m_BufferReceive.Get_Data().capacity(), small);
+  EXPECT_LT(server->m_ReceivedMessageData.Get_Data().capacity(), small);
+  EXPECT_LT(client->m_BufferSend.Get_Data().capacity(), small);
+  SendText(client, 6, "after");
+  int kind = 0;
+  EXPECT_EQ(NextMessage(server, {client, server}, &kind), "after");
+  EXPECT_EQ(kind, 6);
+}
+
 // The unread part of a receive buffer stops at one frame of the largest
 // size: a stream leaves the rest with the system until messages are taken,
 // a datagram that does not fit is dropped.

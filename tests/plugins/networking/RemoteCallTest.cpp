@@ -41,17 +41,6 @@ std::vector<Frame> Queued(const Raw& raw) {
   return frames;
 }
 
-// A call's body: the ID, the counter of kind RPC_Counter, the arguments.
-std::string CallBody(int id, std::optional<int32_t> counter, const std::string& arguments,
-                     std::optional<int32_t> claimed = std::nullopt) {
-  Root::StreamMemory body;
-  body.Func_WriteShort(static_cast<short>(id));
-  if (counter) body.Func_WriteInt(*counter);
-  body.Func_WriteInt(claimed ? *claimed : static_cast<int32_t>(arguments.size()));
-  body.WriteRaw(arguments.data(), static_cast<int64_t>(arguments.size()));
-  return body.Get_Data();
-}
-
 std::string IntArgument(int32_t value) {
   Root::StreamMemory stream;
   stream.Func_WriteInt(value);
@@ -62,24 +51,6 @@ int IdOf(const char* name) { return probe::Node(name)->m_NetworkFunctionID; }
 
 class RemoteCalls : public RpcLinks {
  protected:
-  // A connected link without sockets, and a raw connection whose received
-  // bytes the test writes: the dispatch as a peer's bytes reach it.
-  Link Loose(bool hosting) {
-    Link link = NewLink();
-    link->m_Connected = true;
-    link->m_Hosting = hosting;
-    return link;
-  }
-  static void Deliver(const Link& link, int kind, const std::string& body) {
-    Raw raw = Networking::ConnectionRaw::Func__New();
-    Root::StreamMemory& buffer = raw->m_BufferReceive;
-    buffer.Func_WriteInt(static_cast<int32_t>(body.size() + 9));
-    buffer.Func_WriteByte(static_cast<uint8_t>(kind));
-    buffer.Func_WriteInt(static_cast<int32_t>(body.size()));
-    buffer.WriteRaw(body.data(), static_cast<int64_t>(body.size()));
-    ConnectionRPC::Func_ProcessConnection(link, raw);
-  }
-
   // A host and a client through the handshake, and the host's link for it.
   void Connect() {
     mHost = Host();
@@ -234,7 +205,7 @@ TEST_F(RemoteCalls, ArgumentsArriveWithoutThePeersScripts) {
 
 // An object argument names its class: one that is not the argument's is
 // refused before anything of it is made (a connection would join the live
-// list), and the call is dropped.
+// list), and the call is dropped as invalid.
 TEST_F(RemoteCalls, AnObjectArgumentOfAnotherClassIsNeverMade) {
   const Link link = Loose(true);
   Root::StreamMemory arguments;
@@ -257,6 +228,8 @@ TEST_F(RemoteCalls, AnObjectArgumentOfAnotherClassIsNeverMade) {
       << ::testing::PrintToString(log.Messages());
   EXPECT_EQ(probe::Calls().size(), 0u);
   EXPECT_EQ(live(), before);
+  for (int i = 0; i < 4; ++i) Deliver(link, 5, CallBody(IdOf("Echo"), std::nullopt, arguments.Get_Data()));
+  EXPECT_FALSE(link->m_Connected);
 }
 
 // A received call is read by its own length fields; a call whose fields
@@ -293,6 +266,83 @@ TEST_F(RemoteCalls, ReceivedCallsThatAreRefused) {
     EXPECT_EQ(log.Messages(), std::vector<std::string>{c.message});
     EXPECT_TRUE(probe::Calls().empty());
   }
+}
+
+// A call whose argument record is too short for its parameters is dropped
+// as invalid: the body never runs on what the record lacks. The whole
+// record runs it.
+TEST_F(RemoteCalls, AShortArgumentRecordDropsTheCall) {
+  Root::StreamMemory bytes;
+  bytes.Func_WriteInt(3);
+  bytes.Func_WriteByte(7);
+  const struct {
+    const char* label;
+    const char* function;
+    std::string arguments;
+  } cases[] = {
+      {"1 byte of an int", "Plain", IntArgument(5).substr(0, 1)},
+      {"no bytes for an int", "Plain", ""},
+      {"1 byte of 3 claimed", "Bytes", bytes.Get_Data()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    LogCapture log;
+    Deliver(Loose(true), 5, CallBody(IdOf(c.function), std::nullopt, c.arguments));
+    EXPECT_TRUE(probe::Calls().empty());
+    EXPECT_TRUE(log.Has(TAV::Level::Error, "Received invalid network function."))
+        << testing::PrintToString(log.Messages());
+  }
+  LogCapture log;
+  Deliver(Loose(true), 5, CallBody(IdOf("Plain"), std::nullopt, IntArgument(5)));
+  ASSERT_EQ(probe::Calls().size(), 1u);
+  EXPECT_EQ(probe::Calls()[0].number, 5);
+  EXPECT_EQ(log.Count(), 0u);
+}
+
+// A few invalid messages in a row are each said; the next closes the link,
+// said once. A valid message between them starts the count again.
+TEST_F(RemoteCalls, InvalidMessagesInARowCloseTheLink) {
+  const Link link = Loose(true);
+  const std::string unknown = CallBody(3000, std::nullopt, "");
+  LogCapture log;
+  for (int run = 0; run < 3; ++run) {
+    for (int i = 0; i < 4; ++i) Deliver(link, i % 2 ? 5 : 42, unknown);
+    Deliver(link, 5, CallBody(IdOf("Plain"), std::nullopt, IntArgument(run)));
+  }
+  EXPECT_TRUE(link->m_Connected);
+  EXPECT_EQ(probe::Calls().size(), 3u);
+  EXPECT_EQ(log.Count(), 12u);
+  for (int i = 0; i < 10; ++i) Deliver(link, 5, unknown);
+  EXPECT_FALSE(link->m_Connected);
+  EXPECT_EQ(log.Count(), 12u + 5u + 1u);
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "Closed the RPC link to an unknown peer: 5 invalid messages in a row."));
+}
+
+// A peer on a real socket that floods calls to a function this side does
+// not have is closed after a few, with one Error naming its address and
+// port; the rest of the flood is never read.
+TEST_F(RemoteCalls, APeerFloodingInvalidCallsIsClosed) {
+  const Link host = Host();
+  const Raw peer = Networking::ConnectionRaw::Func__New();
+  ASSERT_TRUE(peer->Func_Connect("127.0.0.1", host->m_ConnectionTCP->m_Port,
+                                 Networking::ConnectionRaw::Enum_ConnectionProtocol::E_TCP, "", ""));
+  platform::net::Address local;
+  ASSERT_TRUE(peer->mNative.get()->socket.LocalAddress(local));
+  Root::StreamMemory call(CallBody(3000, std::nullopt, "")), metadata;
+  for (int i = 0; i < 2000; ++i) peer->Func_SendMessage(5, call, metadata);
+  LogCapture log;
+  bool accepted = false;
+  ASSERT_TRUE(Frames([&] {
+    accepted = accepted || host->m_Clients.size() > 0;
+    return accepted && host->m_Clients.size() == 0;
+  }));
+  ASSERT_TRUE(Frames([&] { return !peer->mNative.get() || !peer->mNative.get()->socket.IsOpen(); }));
+  size_t errors = 0;
+  for (const Root::LogEntry& entry : log.Entries()) errors += entry.Level == TAV::Level::Error;
+  EXPECT_EQ(errors, 6u) << testing::PrintToString(log.Messages());
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "Closed the RPC link to 127.0.0.1:" + std::to_string(local.port) +
+                                             ": 5 invalid messages in a row."))
+      << testing::PrintToString(log.Messages());
 }
 
 // Counted calls run only with a counter above the last one taken.

@@ -3,10 +3,13 @@
 // probe's network functions (RpcProbe.xml) registered, frames on a fake
 // clock in which every connection ticks in turn, a host on a port the
 // system chose and its clients, and rounds bounded in number with a short
-// wait for bytes between them.
+// wait for bytes between them; or a link without sockets to which the test
+// delivers a peer's message bytes.
 #include <poll.h>
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "LiveConnections.h"
@@ -77,6 +80,34 @@ class RpcLinks : public FakeFrameOver<ProbeHost> {
   }
 
   static void WaitForBytes() { WaitForLiveBytes(); }
+
+  // A connected link without sockets, and a raw connection whose received
+  // bytes the test writes: the dispatch as a peer's bytes reach it.
+  static Link Loose(bool hosting) {
+    Link link = NewLink();
+    link->m_Connected = true;
+    link->m_Hosting = hosting;
+    return link;
+  }
+  static void Deliver(const Link& link, int kind, const std::string& body) {
+    Raw raw = Networking::ConnectionRaw::Func__New();
+    Root::StreamMemory& buffer = raw->m_BufferReceive;
+    buffer.Func_WriteInt(static_cast<int32_t>(body.size() + 9));
+    buffer.Func_WriteByte(static_cast<uint8_t>(kind));
+    buffer.Func_WriteInt(static_cast<int32_t>(body.size()));
+    buffer.WriteRaw(body.data(), static_cast<int64_t>(body.size()));
+    Networking::ConnectionRPC::Func_ProcessConnection(link, raw);
+  }
+  // A call's body: the ID, the counter of kind RPC_Counter, the arguments.
+  static std::string CallBody(int id, std::optional<int32_t> counter, const std::string& arguments,
+                              std::optional<int32_t> claimed = std::nullopt) {
+    Root::StreamMemory body;
+    body.Func_WriteShort(static_cast<short>(id));
+    if (counter) body.Func_WriteInt(*counter);
+    body.Func_WriteInt(claimed ? *claimed : static_cast<int32_t>(arguments.size()));
+    body.WriteRaw(arguments.data(), static_cast<int64_t>(arguments.size()));
+    return body.Get_Data();
+  }
 
   // The host's link for the client (matched by the client's TCP port).
   static Link Accepted(const Link& host, const Link& client) {

@@ -4,13 +4,16 @@
 // URIs, and the four functions from Lua (key errors as Lua errors).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "base/Log.h"
 #include "kit/ArityCheck.h"
+#include "kit/LogCapture.h"
 #include "kit/PluginHost.h"
 #include "model/api/APINode.h"
 #include "platform/sys/Time.h"
@@ -213,6 +216,23 @@ TEST(TotpCodes, ValidateTakesOnlyTheCurrentCodeAsDigits) {
   }
   // A code text that reads as no number does not pass for the code 0.
   EXPECT_EQ(Thrown([] { TOTP::Func_ValidateTOTP("gezdgnbv", "123456"); }), "not a base32 character: g");
+}
+
+// An empty key is no secret: validating against it always fails, with one
+// Warning for the process however often it is tried; generating with it
+// still gives its code.
+TEST(TotpCodes, AnEmptyKeyValidatesNothing) {
+  FixedClock clock(1234567890);
+  const int32_t code = TOTP::Func_GenerateTOTP("");
+  EXPECT_EQ(code, static_cast<int32_t>(TOTP::TotpValueAt(OctetString(), 1234567890, 0, 30, 6, &TOTP::HmacSha1)));
+  LogCapture log;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    char typed[8];
+    std::snprintf(typed, sizeof typed, "%06d", code);
+    EXPECT_FALSE(TOTP::Func_ValidateTOTP("", typed));
+  }
+  EXPECT_EQ(log.Messages(), std::vector<std::string>{"TOTP code validated against an empty key: refused."});
+  EXPECT_TRUE(log.Has(TAV::Level::Warning, "TOTP code validated against an empty key: refused."));
 }
 
 TEST(TotpKeys, RandomKeysComeFromTheSystemNotTheSharedGenerator) {

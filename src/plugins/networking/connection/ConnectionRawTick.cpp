@@ -29,6 +29,20 @@ std::vector<uint8_t>& Scratch(size_t size) {
   return scratch;
 }
 
+// A buffer whose store grew past this gives it back as it empties: one large
+// frame must not keep its memory for the life of the connection.
+constexpr size_t kKeptCapacity = 256 * 1024;
+
+// Empties a buffer that `next` bytes are to fill: a store grown past
+// kKeptCapacity and more than twice what they need is given back.
+void EmptyBuffer(Root::StreamMemory& buffer, int64_t next = 0) {
+  const size_t capacity = buffer.Get_Data().capacity();
+  if (capacity > kKeptCapacity && capacity / 2 > static_cast<size_t>(next))
+    buffer.ClearReleasing();
+  else
+    buffer.Func_Clear();
+}
+
 // Appends bytes at the stream's position, which then marks its end.
 void Append(Root::StreamMemory& buffer, const uint8_t* bytes, int64_t size) {
   buffer.WriteRaw(bytes, size);
@@ -43,7 +57,7 @@ bool DropConsumed(Root::StreamMemory& buffer, int32_t& offset) {
   const int64_t size = buffer.Get_Size();
   if (offset < 64 * 1024 || offset < size - offset) return false;
   const String rest = buffer.Get_Data().substr(static_cast<size_t>(offset));
-  buffer.Func_Clear();
+  EmptyBuffer(buffer, static_cast<int64_t>(rest.size()));
   buffer.WriteRaw(rest.data(), static_cast<int64_t>(rest.size()));
   offset = 0;
   return true;
@@ -112,12 +126,12 @@ bool ConnectionRaw::Func_ReceiveMessage() {
     if (frame.status == Frame::Invalid) {
       // The stream cannot be followed past a frame like this: its bytes go, and so does the link.
       TAV::Log(0, TAV::Level::Warning, "Received invalid message length: " + std::to_string(frame.length) + ".");
-      m_BufferReceive.Func_Clear();
+      EmptyBuffer(m_BufferReceive);
       m_BufferReceiveOffset = 0;
       Func_Close();
     } else if (frame.status == Frame::Complete) {
       m_ReceivedMessageID = frame.kind;
-      m_ReceivedMessageData.Func_Clear();
+      EmptyBuffer(m_ReceivedMessageData, frame.payloadLength);
       m_ReceivedMessageData.WriteRaw(frame.payload, frame.payloadLength);
       m_ReceivedMessageData.Set_Seek(0);
       TakeReceived(frame.length);
@@ -129,8 +143,9 @@ bool ConnectionRaw::Func_ReceiveMessage() {
       m_BufferReceive.Set_Seek(size);
     }
   }
+  // The last message was handed over a call ago: its store goes too.
   m_ReceivedMessageID = -1;
-  m_ReceivedMessageData.Func_Clear();
+  EmptyBuffer(m_ReceivedMessageData);
   return false;
 }
 
@@ -149,7 +164,7 @@ void ConnectionRaw::TakeReceived(int64_t count) {
   m_BufferReceiveOffset = static_cast<int32_t>(std::min(offset + count, size));
   if (m_BufferReceiveOffset == size) {
     m_BufferReceiveOffset = 0;
-    m_BufferReceive.Func_Clear();
+    EmptyBuffer(m_BufferReceive);
   } else {
     if (NetworkingVerbose())
       TAV::Log(0, TAV::Level::Debug,
@@ -355,7 +370,7 @@ bool ConnectionRaw::SendPending(NativeConnection& native) {
   DropChunks(sent);
   if (m_BufferSendOffset == size) {
     m_BufferSendOffset = 0;
-    m_BufferSend.Func_Clear();
+    EmptyBuffer(m_BufferSend);
     m_BufferSendChunks.clear();
   } else if (m_BufferSendOffset > size) {
     TAV::Log(0, TAV::Level::Error, "Offloaded too much send buffer.");

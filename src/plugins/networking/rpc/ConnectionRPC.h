@@ -162,6 +162,8 @@ class ConnectionRPC : public TAV::ApiObject<ConnectionRPC, Connection> {
   // the last one received for each.
   Counters mSendCounters;
   Counters mReceiveCounters;
+  // The invalid messages received in a row; too many close the link.
+  int mInvalidInARow = 0;
 
   // Network-function nodes by ID (slot 0 stays empty), the last ID handed
   // out, and the last version number given to a resource sent.
@@ -170,8 +172,10 @@ class ConnectionRPC : public TAV::ApiObject<ConnectionRPC, Connection> {
   static int32_t sLastResourceVersion;
 
  private:
-  // Runs a received call (message kind RPC_Plain or RPC_Counter).
-  static void ReceiveCall(const TAV::StrongPtr<ConnectionRPC>& connection, int kind, Root::StreamMemory& data);
+  // Runs a received call (message kind RPC_Plain or RPC_Counter); false,
+  // logged, when the call was invalid (not one this side runs from that
+  // peer, or its fields or arguments beyond the message).
+  static bool ReceiveCall(const TAV::StrongPtr<ConnectionRPC>& connection, int kind, Root::StreamMemory& data);
 };
 
 }  // namespace Networking

@@ -16,6 +16,10 @@ using Message = ConnectionRPC::Enum_Message;
 using Protocol = ConnectionRaw::Enum_ConnectionProtocol;
 
 constexpr float kKeepAliveSeconds = 15.0f;
+// Invalid messages a peer may send in a row; the next one closes its link.
+// A peer that keeps sending what cannot be run is broken or hostile, and
+// each of its messages would cost an Error line.
+constexpr int kInvalidInARow = 4;
 
 // The raw connection's native state, when it has one.
 NativeConnection* NativeOf(const TAV::StrongPtr<ConnectionRaw>& raw) { return raw ? raw->mNative.get() : nullptr; }
@@ -46,6 +50,21 @@ void HostDatagrams(ConnectionRaw& udp, const String& address, int32_t port) {
   udp.mNative.get()->routeOnly = true;
   udp.Func_ImportAddress(address, port);
   udp.Bind(true);
+}
+
+// A valid message ends a run of invalid ones; one run too long closes the
+// link, naming the peer once.
+void CountInvalid(ConnectionRPC& link, bool valid) {
+  if (valid) {
+    link.mInvalidInARow = 0;
+    return;
+  }
+  if (++link.mInvalidInARow <= kInvalidInARow || !link.m_Connected) return;
+  const TAV::StrongPtr<ConnectionRaw>& tcp = link.m_ConnectionTCP;
+  const String peer = tcp ? tcp->m_AddressIP + ":" + std::to_string(tcp->m_Port) : String("an unknown peer");
+  TAV::Log(0, TAV::Level::Error,
+           "Closed the RPC link to " + peer + ": " + std::to_string(link.mInvalidInARow) + " invalid messages in a row.");
+  link.Func_Close();
 }
 
 }  // namespace
@@ -177,6 +196,7 @@ void ConnectionRPC::Func_ProcessConnection(TAV::StrongPtr<ConnectionRPC> connect
   ConnectionRPC& link = *connection;
   if (raw->Func_ReceiveMessage()) {
     const int kind = raw->m_ReceivedMessageID;
+    bool valid = false;
     switch (static_cast<Message>(kind)) {
       case Message::E_Client_UDP: {
         if (!link.m_Hosting) {
@@ -184,6 +204,7 @@ void ConnectionRPC::Func_ProcessConnection(TAV::StrongPtr<ConnectionRPC> connect
         } else if (link.m_ConnectionUDP) {
           TAV::Log(0, TAV::Level::Warning, "Received client UDP message multiple times.");
         } else {
+          valid = true;
           Root::StreamMemory& data = raw->m_ReceivedMessageData;
           data.Set_Seek(0);
           const int32_t port = data.Func_ReadInt();
@@ -192,6 +213,7 @@ void ConnectionRPC::Func_ProcessConnection(TAV::StrongPtr<ConnectionRPC> connect
           const NativeConnection* peer = NativeOf(raw);
           if (port <= 0 || port > 0xffff) {
             TAV::Log(0, TAV::Level::Error, "Received client UDP message with invalid port: " + std::to_string(port) + ".");
+            valid = false;
           } else if (host && host->m_ConnectionUDP && peer && peer->address) {
             link.m_ConnectionUDP = ConnectionRaw::Func__New();
             link.m_ConnectionUDP->m_Protocol = Protocol::E_UDP;
@@ -209,6 +231,7 @@ void ConnectionRPC::Func_ProcessConnection(TAV::StrongPtr<ConnectionRPC> connect
           TAV::Log(0, TAV::Level::Error, "Expected to receive server UDP message via UDP.");
         } else {
           Send(raw, Message::E_Server_UDP_Received);
+          valid = true;
         }
         break;
       case Message::E_Client_UDP_Received:
@@ -221,15 +244,17 @@ void ConnectionRPC::Func_ProcessConnection(TAV::StrongPtr<ConnectionRPC> connect
         }
         link.m_CanUDP = true;
         if (kind == static_cast<int>(Message::E_Server_UDP_Received)) Send(raw, Message::E_Client_UDP_Received);
+        valid = true;
         break;
       case Message::E_RPC_Plain:
       case Message::E_RPC_Counter:
-        ReceiveCall(connection, kind, raw->m_ReceivedMessageData);
+        valid = ReceiveCall(connection, kind, raw->m_ReceivedMessageData);
         break;
       default:
         TAV::Log(0, TAV::Level::Error, "Unknown RPC message received: " + std::to_string(kind) + ".");
         break;
     }
+    CountInvalid(link, valid);
   }
   // A body may have closed the link.
   if (raw == link.m_ConnectionTCP && link.m_Connected) link.PumpResources();

@@ -32,9 +32,10 @@ bool NextObjectIs(Root::Stream& stream, const TAV::WeakPtr<Root::APINode>& type)
       Root::APINode::Func_FindURI(uri, stream.Domain.lock(), TAV::StrongPtr<Root::APINode>());
   const TAV::StrongPtr<Root::APINode> wanted = type.lock();
   if (named && wanted && (named == wanted || named->Func_IsA(wanted))) return true;
-  TAV::Log(0, TAV::Level::Error,
-           "Received an object argument that is no '" + (wanted ? wanted->Func_GetURI() : String()) + "': " + uri +
-               ".");
+  // The stream says so too: the record cannot be read in step any more.
+  stream.Set_Error("Received an object argument that is no '" + (wanted ? wanted->Func_GetURI() : String()) +
+                   "': " + uri + ".");
+  TAV::Log(0, TAV::Level::Error, stream.Get_Error());
   return false;
 }
 
@@ -45,6 +46,11 @@ TAV::StrongPtr<ConnectionRPC> ReceivingLink() {
     return {};
   }
   return link->m_Connected ? link : TAV::StrongPtr<ConnectionRPC>();
+}
+
+bool ReadWhole(const Root::Stream& stream) {
+  const auto* memory = dynamic_cast<const Root::StreamMemory*>(&stream);
+  return !memory || !memory->ReadPastEnd();
 }
 
 void LogNoConnection(const char* name) {

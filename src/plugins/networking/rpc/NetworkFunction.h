@@ -31,13 +31,17 @@ TAV::StrongPtr<TAV::Abstract> OfClass(TAV::StrongPtr<TAV::Abstract> object, cons
 // Whether the object that comes next in a peer's stream is of class `type`
 // (or names none), looked at before anything is made: a peer's class name
 // must not create, and start, an object of any class it likes. The stream
-// stays where it was; otherwise the Error is said.
+// stays where it was; otherwise the Error is said and is the stream's
+// error text.
 bool NextObjectIs(Root::Stream& stream, const TAV::WeakPtr<Root::APINode>& type);
 // The link a receive stub runs for: ReceivedMessageConnection when it is
 // connected; empty otherwise, and with no link at all (a script that calls
 // the node's invoker outside a dispatch) Error "Unexpected null pointer of
 // type: Networking.ConnectionRPC".
 TAV::StrongPtr<ConnectionRPC> ReceivingLink();
+// Whether every argument read from a peer's record was there: false once a
+// read ran past the record's end (the call is then dropped as invalid).
+bool ReadWhole(const Root::Stream& stream);
 // "No connection to send 'Func__Send_<name>'." at Warning.
 void LogNoConnection(const char* name);
 
@@ -107,11 +111,12 @@ struct NetworkFunction<Body, Node, Name> {
     const uint32_t objects = ObjectArguments(*Node);
     // Braces read the arguments in order; all are read before the body is
     // considered, so the stream is consumed alike whether it runs or not.
-    // An object argument of the wrong class drops the call.
+    // An object argument of the wrong class, or a record too short for the
+    // arguments, drops the call.
     bool refused = false;
     std::tuple<TAV::wrapper::Bare<A>...> values{
         network::Read<TAV::wrapper::Bare<A>>(stream, (objects >> I & 1u) != 0, refused)...};
-    if (!refused && ReceivingLink()) Body(std::get<I>(values)...);
+    if (!refused && ReadWhole(stream) && ReceivingLink()) Body(std::get<I>(values)...);
     return {};
   }
 

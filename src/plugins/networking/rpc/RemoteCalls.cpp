@@ -122,12 +122,15 @@ bool ConnectionRPC::Func_SendRPC(TAV::StrongPtr<Root::APINode> function, Root::S
   return true;
 }
 
-void ConnectionRPC::ReceiveCall(const TAV::StrongPtr<ConnectionRPC>& connection, int kind, Root::StreamMemory& data) {
+bool ConnectionRPC::ReceiveCall(const TAV::StrongPtr<ConnectionRPC>& connection, int kind, Root::StreamMemory& data) {
   // The fields are checked against the bytes the message holds before any
   // is read.
   const int64_t size = data.Get_Size();
   const int64_t header = HeaderSize(kind);
-  auto invalid = [] { TAV::Log(0, TAV::Level::Error, "Received invalid network function."); };
+  auto invalid = [] {
+    TAV::Log(0, TAV::Level::Error, "Received invalid network function.");
+    return false;
+  };
   if (size < header) return invalid();
   data.Set_Seek(0);
   const int id = data.Func_ReadShort();
@@ -142,23 +145,23 @@ void ConnectionRPC::ReceiveCall(const TAV::StrongPtr<ConnectionRPC>& connection,
   // what clients may send, a client what the server may.
   if (link.m_Hosting && !function->Has(Flags::E_client)) {
     TAV::Log(0, TAV::Level::Error, "Network function is not intended to be received by a client.");
-    return;
+    return false;
   }
   if (!link.m_Hosting && !function->Has(Flags::E_server)) {
     TAV::Log(0, TAV::Level::Error, "Network function is not intended to be received by the server.");
-    return;
+    return false;
   }
   if (kind == static_cast<int>(Message::E_RPC_Counter)) {
     int32_t& last = link.mReceiveCounters[function.Ptr()];
     if (counter <= last) {
       if (Verbose()) TAV::Log(0, TAV::Level::Debug, "Scrapped unordered message.");
-      return;
+      return true;
     }
     last = counter;
   }
   if (!function->m_ScripterCaller && !(function->m_Script && function->m_Script->Func_Valid())) {
     TAV::Log(0, TAV::Level::Error, "Received network function that has no script.");
-    return;
+    return false;
   }
   const TAV::StrongPtr<Root::APINode> outer = s_ReceivedMessageFunction;
   s_ReceivedMessageFunction = function;
@@ -176,10 +179,14 @@ void ConnectionRPC::ReceiveCall(const TAV::StrongPtr<ConnectionRPC>& connection,
     // function's argument types, and the script runs, as a receive stub's
     // body does, only while the link is connected.
     Root::StreamVariants values;
-    if (ReadScriptArguments(*function, arguments, values) && ReceivingLink())
+    if (ReadScriptArguments(*function, arguments, values) && ReadWhole(arguments) && ReceivingLink())
       function->Func_Call(values, TAV::StrongPtr<TAV::Abstract>());
   }
   s_ReceivedMessageFunction = outer;
+  // An object refused (already said) or a record too short for the
+  // arguments: the call did not run.
+  if (!arguments.Get_Error().empty()) return false;
+  return ReadWhole(arguments) || invalid();
 }
 
 }  // namespace Networking

@@ -77,6 +77,7 @@ template <class T> T StreamMemory::Read() {
   m_SerialRead.NewPass();
   T value{};
   Pass(m_SerialRead, value);
+  if (m_SerialRead.Exhausted()) mReadPastEnd = true;
   m_SerialWrite.SetSeek(m_SerialRead.GetSeek());
   return value;
 }
@@ -136,6 +137,11 @@ void StreamMemory::Func_Clear() {
   Place(0);
   m_StrongPointers.clear();
   m_PointerIndices.clear();
+}
+
+void StreamMemory::ClearReleasing() {
+  Func_Clear();
+  String().swap(m_Data);
 }
 
 // ---- raw access ----
