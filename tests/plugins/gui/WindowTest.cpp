@@ -329,6 +329,11 @@ TEST_F(Windows, AChainOfAHundredThousandContainersGoesThroughEveryWalk) {
   ASSERT_EQ(all.size(), kDepth);
   EXPECT_NE(all.at(GUI::kWidgetNestingLimit - 2)->GetWidget(), nullptr);
   EXPECT_EQ(all.at(GUI::kWidgetNestingLimit - 1)->GetWidget(), nullptr);
+  // Layout passes down and up the widgets, and the pointer over them.
+  window->Set_Size({500, 400});
+  all.at(GUI::kWidgetNestingLimit - 2)->Set_Size({50, 40});
+  Drain();
+  MoveTo(*window->GetWidget(), {10, 10});
   // Adding the window below its deepest control is refused.
   deepest->Func__Add_Children(window);
   EXPECT_EQ(deepest->m_Children.size(), 0);
@@ -341,6 +346,30 @@ TEST_F(Windows, AChainOfAHundredThousandContainersGoesThroughEveryWalk) {
   EXPECT_EQ(all.at(0)->GetWidget(), nullptr);
   EXPECT_EQ(deepest->m_Parent.lock(), all.at(kDepth - 2));
   GUI::Func_Tick();
+}
+
+// Widgets made one control at a time from the bottom of a chain up still
+// nest no deeper than the limit: a subtree too deep to join is not joined.
+TEST_F(Windows, WidgetsMadeFromTheBottomOfAChainUpStillNestWithinTheLimit) {
+  WindowPtr window = NewWindow();
+  std::vector<TAV::StrongPtr<GUI::Container>> chain;
+  TAV::StrongPtr<GUI::Control> deepest = window;
+  for (int i = 0; i < GUI::kWidgetNestingLimit + 100; ++i) {
+    chain.push_back(GUI::Container::Func__New());
+    deepest->Func__Add_Children(chain.back());
+    deepest = chain.back();
+  }
+  LogCapture log;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->CreateWidget();
+  window->Func_Show(nullptr, false);
+  EXPECT_FALSE(log.Messages().empty());
+  int levels = 0;
+  for (const gui_widget* at = window->GetWidget(); at; ++levels) {
+    const auto* container = at->is_container() ? static_cast<const gui_container*>(at) : nullptr;
+    at = container && !container->get_children().empty() ? container->get_children().front() : nullptr;
+  }
+  EXPECT_LE(levels, GUI::kWidgetNestingLimit);
+  window->Func_Destroy();
 }
 
 // A script's huge size costs no more than the window: the button's painting

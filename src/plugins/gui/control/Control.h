@@ -358,8 +358,9 @@ class Control : public TAV::ApiObject<Control, Root::Instance> {
   // The levels of widgets from this control up, the control's own included
   // (0 without one), counted no further than past the limit.
   int WidgetLevels() const;
-  // Makes a child's widget below this control's, within the nesting limit.
-  void MakeChildWidget(Control& child);
+  // Makes a child's widget below this control's (or takes the one it has),
+  // within the nesting limit; false, said, when it would pass it.
+  bool MakeChildWidget(Control& child);
   // Whether the control may become a child here: not empty, not this
   // control or one of its ancestors. A refusal is logged.
   bool Admits(const TAV::StrongPtr<Control>& child) const;

@@ -1,5 +1,6 @@
 // The control tree: the children's array bodies, moving between parents,
 // the walks (all descendants, the search), the neighbours and positions.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -41,6 +42,22 @@ bool RefuseNull() {
 void RefuseNesting() {
   TAV::Log(0, TAV::Level::Error,
            "Controls nested more than " + std::to_string(kWidgetNestingLimit) + " deep get no widget.");
+}
+
+// How many levels of widgets the widget and those below it make, counted no
+// further than past the nesting limit (an explicit stack: a widget tree
+// joined from elsewhere may already be deep).
+int WidgetHeight(gui_widget* widget) {
+  int height = 0;
+  std::vector<std::pair<gui_widget*, int>> stack{{widget, 1}};
+  while (!stack.empty()) {
+    const auto [at, level] = stack.back();
+    stack.pop_back();
+    height = std::max(height, level);
+    if (!IsContainer(at) || level > kWidgetNestingLimit) continue;
+    for (gui_widget* child : static_cast<gui_container*>(at)->get_children()) stack.push_back({child, level + 1});
+  }
+  return height;
 }
 
 // The descendants of a control depth first in pre-order (a child, then its
@@ -145,13 +162,14 @@ int Control::WidgetLevels() const {
   return levels;
 }
 
-void Control::MakeChildWidget(Control& child) {
-  if (child.m_Widget) return;
-  if (WidgetLevels() >= kWidgetNestingLimit) {
+bool Control::MakeChildWidget(Control& child) {
+  const int height = child.m_Widget ? WidgetHeight(child.m_Widget.get()) : 1;
+  if (WidgetLevels() + height > kWidgetNestingLimit) {
     RefuseNesting();
-    return;
+    return false;
   }
-  child.Func_Create();
+  if (!child.m_Widget) child.Func_Create();
+  return true;
 }
 
 void Control::JoinChildren(std::function<void()> finish) {
@@ -181,6 +199,9 @@ void Control::JoinChildren(std::function<void()> finish) {
         child->Func_Create();
         walk.making = nullptr;
         if (walk.levels.size() > open) continue;  // it joins once its children have joined it
+      } else if (level.depth + WidgetHeight(child->m_Widget.get()) > kWidgetNestingLimit) {
+        walk.refused = true;  // made elsewhere, and too deep to join here
+        continue;
       }
       control.JoinLayout(*child, false);
       continue;
@@ -208,8 +229,7 @@ void Control::Func__Add_Children(const ControlPtr& child) {
   if (!m_Enabled) child->Set_Enabled(false);
   if (!m_RefreshChildren) child->Set_RefreshChildren(false);
   if (!m_Widget || !m_RefreshChildren) return;
-  MakeChildWidget(*child);
-  JoinLayout(*child, m_RefreshChildren);
+  if (MakeChildWidget(*child)) JoinLayout(*child, m_RefreshChildren);
 }
 
 void Control::Func__InsertAt_Children(int index, const ControlPtr& child) {
@@ -282,8 +302,7 @@ void Control::Set_RefreshChildren(const bool& refresh) {
     if (!control.m_RefreshChildren && refresh && IsContainer(control.m_Widget.get())) {
       for (const ControlPtr& child : TAV::Array<ControlPtr>(control.m_Children)) {
         if (!child || child->m_Widget) continue;
-        control.MakeChildWidget(*child);
-        control.JoinLayout(*child, false);
+        if (control.MakeChildWidget(*child)) control.JoinLayout(*child, false);
       }
       control.Func_UpdateSize();
     }
