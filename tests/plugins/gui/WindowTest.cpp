@@ -341,6 +341,10 @@ TEST_F(Windows, AChainOfAHundredThousandContainersGoesThroughEveryWalk) {
   EXPECT_FALSE(deepest->m_Enabled);
   WindowPtr clone = window->Func__Clone();
   EXPECT_EQ(clone->Func_Find(nullptr, "Deepest", -1)->m_CloneSource.lock(), deepest);
+  all.at(0)->Func_DestroyChildren();
+  EXPECT_EQ(all.at(1)->GetWidget(), nullptr);
+  EXPECT_EQ(all.at(1)->m_Parent.lock(), all.at(0));
+  EXPECT_NE(all.at(0)->GetWidget(), nullptr);
   window->Func_Destroy();
   EXPECT_EQ(window->GetWidget(), nullptr);
   EXPECT_EQ(all.at(0)->GetWidget(), nullptr);

@@ -274,6 +274,8 @@ class Control : public TAV::ApiObject<Control, Root::Instance> {
   TAV::StrongPtr<Window> Get_Window() const;
   // The nearest window as a control, stand-ins included.
   TAV::StrongPtr<Control> WindowControl() const;
+  // Takes the children's widgets down (and their descendants'); they stay
+  // this control's children.
   void Func_DestroyChildren();
   void Func_ChangeParent(const TAV::StrongPtr<Control>& parent, int index);
   TAV::Array<TAV::StrongPtr<Control>> Func_GetAllChildren() const;

@@ -369,7 +369,13 @@ void Control::TearDown(bool whole) {
     TearDownLevel done = std::move(level);
     levels.pop_back();
     done.control->m_Children = done.children;
-    if (done.whole) done.control->TearDownEnd();
+    if (done.whole) {
+      done.control->TearDownEnd();
+    } else {
+      // Only the children went down: they stay this control's.
+      for (const ControlPtr& child : done.children)
+        if (child) child->m_Parent = done.keep;
+    }
   }
 }
 
