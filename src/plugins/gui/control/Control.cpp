@@ -56,10 +56,6 @@ gui_container* ParentContainer(const gui_widget* widget) {
   return IsContainer(parent) ? static_cast<gui_container*>(parent) : nullptr;
 }
 
-}  // namespace
-
-namespace {
-
 // Children whose release waits for the destructor that is releasing others.
 std::vector<TAV::StrongPtr<Control>>* gReleasing = nullptr;
 
