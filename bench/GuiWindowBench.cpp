@@ -2,8 +2,10 @@
 // headless window system: the window's Func_Create with its layout pass,
 // the window resource's instantiation (Func_Start, which clones the window,
 // names and registers its instances, up to Func_Finish) and a whole
-// GetNextInstance walk. Each prints the time per control at the largest
-// size beside that at 1,000 (goal: at most 1.5x each: linear).
+// GetNextInstance walk; and chains of 1,000 and 100,000 containers, each the
+// only child of the one before, under a window: added, shown, cloned,
+// destroyed and released. Each prints the time per control (per level) at
+// the largest size beside that at 1,000 (goal: at most 1.5x each: linear).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -107,6 +109,30 @@ template <int count> void Instantiate(benchmark::State& state) {
       });
 }
 
+// A chain of `count` containers under a window, from its making to its
+// release and the tick that deletes its widgets.
+template <int count> void Nesting(benchmark::State& state) {
+  Start();
+  MeasureEach(
+      state, Name("nesting", count), [] {},
+      [] {
+        TAV::StrongPtr<GUI::Window> window = GUI::Window::Func__New();
+        window->m_Size = Root::Vector2(400, 300);
+        TAV::StrongPtr<GUI::Control> deepest = window;
+        for (int i = 0; i < count; ++i) {
+          TAV::StrongPtr<GUI::Container> next = GUI::Container::Func__New();
+          deepest->Func__Add_Children(next);
+          deepest = next;
+        }
+        deepest.reset();
+        window->Func_Show(nullptr, false);
+        TAV::StrongPtr<GUI::Window> clone = window->Func__Clone();
+        window->Func_Destroy();
+        GUI::Func_Tick();
+      },
+      [] { Root::SystemInfo::s_WaitCallbacks.clear(); });
+}
+
 template <int count> void Walk(benchmark::State& state) {
   Start();
   const TAV::StrongPtr<GUI::WindowResource> resource = NewResource(count);
@@ -126,6 +152,8 @@ BENCHMARK(Create<100000>)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetit
 BENCHMARK(Instantiate<1000>)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
 BENCHMARK(Instantiate<10000>)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(3);
 BENCHMARK(Instantiate<100000>)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(Nesting<1000>)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
+BENCHMARK(Nesting<100000>)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(Walk<1000>)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(Walk<10000>)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 
@@ -148,5 +176,6 @@ int main(int argc, char** argv) {
   PrintPerControl("GUI window, create per control 100,000 vs 1,000", "create", 100000, 1000);
   PrintPerControl("GUI window resource, start per control 100,000 vs 1,000", "start", 100000, 1000);
   PrintPerControl("GUI window resource, instance walk per control 10,000 vs 1,000", "walk", 10000, 1000);
+  PrintPerControl("GUI nesting, per level 100,000 vs 1,000", "nesting", 100000, 1000);
   return 0;
 }

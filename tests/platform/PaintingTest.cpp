@@ -154,6 +154,35 @@ TEST_F(Pictures, ASiblingAboveCoversOneBelowAndChildrenAreClippedToTheirParent) 
   (void)inner;
 }
 
+// A window far larger than what shows of it costs no more memory than what
+// shows: a child's surface is its share of its parent's, a top-level
+// window's is within the screen's size; the picture is the same.
+TEST_F(Pictures, ASurfaceCoversOnlyWhatCanBeSeenOfItsWindow) {
+  ui::SetHeadlessScreenSize({64, 48});
+  Scene s = Make();
+  WindowHandle huge = MakeFilled(kGreen, kChild, {-5, -5, 1000000, 1000000}, s.window);
+  Drain();
+  EXPECT_EQ(ui::GetWindowSurface(huge)->Covered(), (Rect{5, 5, 45, 35}));
+  ui::Surface picture = ui::TopLevelPicture(s.window);
+  EXPECT_EQ(picture.At(0, 0), kGreen);
+  EXPECT_EQ(picture.At(39, 29), kGreen);
+  // Moved so that less of it shows: the surface follows, and so does a child of it.
+  WindowHandle inner = MakeFilled(kWhite, kChild, {0, 0, 1000000, 4}, huge);
+  ui::SetWindowPosition(huge, ui::kNoWindow, 20, 10, 0, 0, ui::PositionFlag::NoSize | ui::PositionFlag::NoZOrder);
+  Drain();
+  EXPECT_EQ(ui::GetWindowSurface(huge)->Covered(), (Rect{0, 0, 20, 20}));
+  EXPECT_EQ(ui::GetWindowSurface(inner)->Covered(), (Rect{0, 0, 20, 4}));
+  picture = ui::TopLevelPicture(s.window);
+  EXPECT_EQ(picture.At(19, 9), kBlue);
+  EXPECT_EQ(picture.At(20, 10), kWhite);
+  EXPECT_EQ(picture.At(20, 14), kGreen);
+  EXPECT_EQ(picture.At(39, 29), kGreen);
+  // A top-level window larger than the screen.
+  WindowHandle wide = MakeFilled(kRed, ui::Style::Visible, {0, 0, 1000000, 1000000});
+  EXPECT_EQ(ui::GetWindowSurface(wide)->Covered(), (Rect{0, 0, 64, 48}));
+  ui::SetHeadlessScreenSize({1920, 1080});
+}
+
 TEST_F(Pictures, TheScreenShowsTopLevelWindowsInZOrder) {
   ui::SetHeadlessScreenSize({64, 48});
   WindowHandle back = MakeFilled(kBlue, ui::Style::Visible, {4, 4, 34, 40});

@@ -379,7 +379,8 @@ TEST_F(Windows, SetPositionSendsMoveThenSizeEachOnlyWhenItChanged) {
   EXPECT_EQ(ui::GetWindowRect(wide), (Rect{0, 0, ui::kMaxExtent, 2}));
   ASSERT_TRUE(ui::SetWindowPosition(wide, ui::kNoWindow, INT_MAX, INT_MIN + 1, INT_MAX, 1, 0));
   EXPECT_EQ(ui::GetWindowRect(wide), (Rect{32767, -32767, 65534, -32766}));
-  EXPECT_EQ(ui::GetWindowSurface(wide)->width, ui::kMaxExtent);
+  // Nothing of it shows inside its parent: its surface is empty.
+  EXPECT_EQ(ui::GetWindowSurface(wide)->Covered(), Rect{});
 }
 
 TEST_F(Windows, ASizeHandlerThatResizesAgainSeesANestedSizeMessage) {

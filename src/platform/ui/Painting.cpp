@@ -32,9 +32,9 @@ void Blit(const Surface& from, Surface& to, Point at, const Rect& clip) {
 // children bottom first, each inside its parent's client area.
 void Compose(const detail::WindowRecord& record, Surface& picture, Point at, const Rect& clip) {
   if (!record.surface) return;
-  const Rect own = Rect{at.x, at.y, at.x + record.surface->width, at.y + record.surface->height}.Intersect(clip);
+  const Rect own = record.surface->Covered().Offset(at.x, at.y).Intersect(clip);
   if (own.IsEmpty()) return;
-  Blit(*record.surface, picture, at, own);
+  Blit(*record.surface, picture, {at.x + record.surface->origin.x, at.y + record.surface->origin.y}, own);
   for (WindowHandle child : record.children) {
     RecordPtr c = Find(child);
     if (!c || !(c->style & Style::Visible)) continue;
@@ -45,8 +45,9 @@ void Compose(const detail::WindowRecord& record, Surface& picture, Point at, con
 // What changed on the surfaces of a tree since the last look, in picture coordinates.
 Rect TakeChanges(const detail::WindowRecord& record, Point at, const Rect& clip) {
   if (!record.surface) return {};
-  const Rect own = Rect{at.x, at.y, at.x + record.surface->width, at.y + record.surface->height}.Intersect(clip);
-  Rect changed = record.surface->changed.Offset(at.x, at.y).Intersect(own);
+  const Point origin = record.surface->origin;
+  const Rect own = record.surface->Covered().Offset(at.x, at.y).Intersect(clip);
+  Rect changed = record.surface->changed.Offset(at.x + origin.x, at.y + origin.y).Intersect(own);
   record.surface->changed = {};
   for (WindowHandle child : record.children) {
     RecordPtr c = Find(child);
@@ -57,37 +58,77 @@ Rect TakeChanges(const detail::WindowRecord& record, Point at, const Rect& clip)
 }
 
 void AddUpdate(const RecordPtr& r, const Rect& area, bool erase) {
-  Rect client{0, 0, r->surface ? r->surface->width : 0, r->surface ? r->surface->height : 0};
-  Rect add = area.Intersect(client);
+  Rect add = r->surface ? area.Intersect(r->surface->Covered()) : Rect{};
   if (add.IsEmpty()) return;
   r->update = r->update.Union(add);
   r->eraseAsked = r->eraseAsked || erase;
   TheState().toPaint.insert(static_cast<std::uintptr_t>(r->handle));
 }
 
+// A context on the window's surface in client coordinates, clipped to
+// `area` (client coordinates).
+DeviceContext SurfaceContext(const RecordPtr& r, const Rect& area) {
+  if (!r->surface) return {};
+  const Point origin = r->surface->origin;
+  return {r->surface, {-origin.x, -origin.y}, area.Offset(-origin.x, -origin.y).Intersect(r->surface->Bounds()),
+          nullptr};
+}
+
 }  // namespace
 
 namespace detail {
 
-void ResizeSurface(const RecordPtr& record) {
-  Rect client = ClientRectInParent(*record);
-  const int width = client.Width();
-  const int height = client.Height();
+namespace {
+
+// What can be seen of the window's client area, in its client coordinates:
+// a child's share of its parent's surface, a top-level (or message-only)
+// window's client area within the screen's size.
+Rect SeenPart(const WindowRecord& record) {
+  const Rect client = ClientRectInParent(record);
+  Rect seen{0, 0, client.Width(), client.Height()};
+  if (RecordPtr parent = Find(record.parent)) {
+    const Rect shared = parent->surface ? parent->surface->Covered() : Rect{};
+    return shared.Offset(-client.left, -client.top).Intersect(seen);
+  }
+  if (const auto& backend = TheState().backend) {
+    const Size screen = backend->ScreenSize();
+    seen = seen.Intersect({0, 0, screen.width, screen.height});
+  }
+  return seen;
+}
+
+// One window's part of ResizeSurface: true when its surface changed.
+bool FitSurface(const RecordPtr& record) {
+  const Rect seen = SeenPart(*record);
   std::shared_ptr<Surface> old = record->surface;
-  if (old && old->width == width && old->height == height) return;
-  auto fresh = std::make_shared<Surface>(width, height);
-  if (old) Blit(*old, *fresh, {0, 0}, fresh->Bounds());
+  if (old && old->Covered() == seen) return false;
+  auto fresh = std::make_shared<Surface>(seen.Width(), seen.Height());
+  fresh->origin = seen.Origin();
+  if (old) Blit(*old, *fresh, {old->origin.x - seen.left, old->origin.y - seen.top}, fresh->Bounds());
   fresh->changed = fresh->Bounds();
   record->surface = fresh;
-  // The update rectangle cannot reach outside the new client area.
-  record->update = record->update.Intersect(fresh->Bounds());
-  const int oldWidth = old ? old->width : 0;
-  const int oldHeight = old ? old->height : 0;
-  if (record->classStyle & ClassStyle::RedrawOnResize) {
-    AddUpdate(record, fresh->Bounds(), true);
+  // The update rectangle cannot reach outside what the surface covers.
+  record->update = record->update.Intersect(seen);
+  const Rect before = old ? old->Covered() : Rect{};
+  if ((record->classStyle & ClassStyle::RedrawOnResize) || before.Origin() != seen.Origin()) {
+    AddUpdate(record, seen, true);
   } else {
-    AddUpdate(record, {oldWidth, 0, width, height}, true);
-    AddUpdate(record, {0, oldHeight, width, height}, true);
+    AddUpdate(record, {before.right, seen.top, seen.right, seen.bottom}, true);
+    AddUpdate(record, {seen.left, before.bottom, seen.right, seen.bottom}, true);
+  }
+  return true;
+}
+
+}  // namespace
+
+void ResizeSurface(const RecordPtr& record) {
+  std::vector<RecordPtr> pending{record};
+  while (!pending.empty()) {
+    const RecordPtr r = std::move(pending.back());
+    pending.pop_back();
+    if (!FitSurface(r)) continue;  // its children see what they saw
+    for (WindowHandle child : r->children)
+      if (RecordPtr c = Find(child)) pending.push_back(std::move(c));
   }
 }
 
@@ -138,7 +179,7 @@ DeviceContext* BeginPaint(WindowHandle window, PaintRecord& record) {
   RecordPtr r = Find(window);
   if (!r) return nullptr;
   record.area = r->update;
-  record.context = {r->surface, {0, 0}, r->update, nullptr};
+  record.context = SurfaceContext(r, r->update);
   const bool erase = r->eraseAsked;
   r->update = {};
   r->eraseAsked = false;
@@ -158,7 +199,7 @@ void EndPaint(WindowHandle, PaintRecord& record) {
 DeviceContext WindowContext(WindowHandle window) {
   RecordPtr r = Find(window);
   if (!r || !r->surface) return {};
-  return {r->surface, {0, 0}, r->surface->Bounds(), nullptr};
+  return SurfaceContext(r, r->surface->Covered());
 }
 
 namespace {

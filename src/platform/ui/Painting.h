@@ -22,17 +22,24 @@ constexpr Pixel MakePixel(std::uint8_t red, std::uint8_t green, std::uint8_t blu
   return (Pixel{alpha} << 24) | (Pixel{red} << 16) | (Pixel{green} << 8) | Pixel{blue};
 }
 
+// A window's surface covers only what can be seen of its client area (its
+// part of its parent's, down to the top-level window's, within the screen's
+// size), so a window asked to be far larger than the screen costs no more
+// memory than the screen: `origin` is the client point of its pixel (0, 0).
 struct Surface {
   int width = 0;
   int height = 0;
   std::vector<Pixel> pixels;  // rows top to bottom, width pixels each
   Rect changed;               // what was drawn since the backend last looked
+  Point origin;               // client coordinates of pixel (0, 0)
 
   Surface() = default;
   Surface(int w, int h, Pixel fill = 0);
   Pixel At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
   Pixel& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
   Rect Bounds() const { return {0, 0, width, height}; }
+  // The client rectangle the surface covers.
+  Rect Covered() const { return Bounds().Offset(origin.x, origin.y); }
 };
 
 // Drawing on a surface: logical (0, 0) is `origin` on the surface, and
@@ -48,7 +55,8 @@ void FillRectangle(DeviceContext* context, const Rect& rect, Pixel pixel);
 // A context on the window's whole surface; one without surface for an unknown window.
 DeviceContext WindowContext(WindowHandle window);
 
-// A window's surface (of its client size); none for an unknown window.
+// A window's surface (of what can be seen of its client area); none for an
+// unknown window.
 std::shared_ptr<const Surface> GetWindowSurface(WindowHandle window);
 
 // Marks the client area (or a rectangle of it) to be repainted, with or

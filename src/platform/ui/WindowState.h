@@ -93,8 +93,11 @@ Rect ClientRectInParent(const WindowRecord& record);
 void MarkPictureChanged(const RecordPtr& record);
 // Tells the backend about a top-level window (a no-op for other windows).
 void NotifyBackend(const RecordPtr& record);
-// Gives the window a surface of its client size, keeping what overlaps and
-// invalidating what must be repainted.
+// Gives the window a surface of what can be seen of its client area (within
+// its parent's surface, a top-level window's within the screen's size),
+// keeping what overlaps and invalidating what must be repainted; then the
+// same for each descendant whose parent's surface changed (an explicit
+// stack: the depth of a window tree is the program's).
 void ResizeSurface(const RecordPtr& record);
 // Invalidates the window and its descendants (a window just shown).
 void InvalidateTree(const RecordPtr& record);

@@ -584,7 +584,8 @@ bool SetWindowPosition(WindowHandle window, WindowHandle insertAfter, int x, int
   const Rect newClient = detail::ClientRectInParent(*r);
   const bool moved = newClient.Origin() != oldClient.Origin();
   const bool sized = newClient.Width() != oldClient.Width() || newClient.Height() != oldClient.Height();
-  if (sized) detail::ResizeSurface(r);
+  // A move changes what can be seen of a child window (and of its descendants).
+  if (sized || moved) detail::ResizeSurface(r);
   if (moved || sized) detail::MarkPictureChanged(r);
   if (!(flags & PositionFlag::NoActivate) && (r->style & Style::Visible)) Activate(r);
   detail::NotifyBackend(r);

@@ -9,10 +9,12 @@
 #include "EventFixture.h"
 #include "base/serial/SerialXML.h"
 #include "engine/lua/Defer.h"
+#include "kit/LogCapture.h"
 #include "model/callback/WaitCallback.h"
 #include "model/project/Project.h"
 #include "platform/ui/Key.h"
 #include "platform/ui/Windows.h"
+#include "plugins/gui/controls/Button.h"
 #include "plugins/gui/controls/Container.h"
 #include "plugins/gui/image/RFImage.h"
 #include "plugins/gui/controls/Label.h"
@@ -303,6 +305,95 @@ TEST_F(Windows, ADestroyedHandlerThatDestroysTheWindowRaisesItOnce) {
   EXPECT_EQ(Runs().size(), 1u);
   EXPECT_EQ(window->GetWidget(), nullptr);
   EXPECT_FALSE(Listed(*window));
+}
+
+// A script decides how deep controls nest: a chain of 100,000 containers
+// under a window is added, shown, cloned, disabled, destroyed and released
+// without a walk that recurses (each would exhaust the call stack), in time
+// linear in the chain; the widgets stop at the nesting limit, said once.
+TEST_F(Windows, AChainOfAHundredThousandContainersGoesThroughEveryWalk) {
+  constexpr int kDepth = 100000;
+  WindowPtr window = NewWindow();
+  TAV::StrongPtr<GUI::Control> deepest = window;
+  for (int i = 0; i < kDepth; ++i) {
+    TAV::StrongPtr<GUI::Container> next = GUI::Container::Func__New();
+    deepest->Func__Add_Children(next);
+    deepest = next;
+  }
+  deepest->m_Name = "Deepest";
+  LogCapture log;
+  window->Func_Show(nullptr, false);
+  Drain();
+  EXPECT_EQ(log.Messages(), std::vector<std::string>{"Controls nested more than 1024 deep get no widget."});
+  const TAV::Array<TAV::StrongPtr<GUI::Control>> all = window->Func_GetAllChildren();
+  ASSERT_EQ(all.size(), kDepth);
+  EXPECT_NE(all.at(GUI::kWidgetNestingLimit - 2)->GetWidget(), nullptr);
+  EXPECT_EQ(all.at(GUI::kWidgetNestingLimit - 1)->GetWidget(), nullptr);
+  // Layout passes down and up the widgets, and the pointer over them.
+  window->Set_Size({500, 400});
+  all.at(GUI::kWidgetNestingLimit - 2)->Set_Size({50, 40});
+  Drain();
+  MoveTo(*window->GetWidget(), {10, 10});
+  // Adding the window below its deepest control is refused.
+  deepest->Func__Add_Children(window);
+  EXPECT_EQ(deepest->m_Children.size(), 0);
+  window->Set_Enabled(false);
+  EXPECT_FALSE(deepest->m_Enabled);
+  WindowPtr clone = window->Func__Clone();
+  EXPECT_EQ(clone->Func_Find(nullptr, "Deepest", -1)->m_CloneSource.lock(), deepest);
+  all.at(0)->Func_DestroyChildren();
+  EXPECT_EQ(all.at(1)->GetWidget(), nullptr);
+  EXPECT_EQ(all.at(1)->m_Parent.lock(), all.at(0));
+  EXPECT_NE(all.at(0)->GetWidget(), nullptr);
+  window->Func_Destroy();
+  EXPECT_EQ(window->GetWidget(), nullptr);
+  EXPECT_EQ(all.at(0)->GetWidget(), nullptr);
+  EXPECT_EQ(deepest->m_Parent.lock(), all.at(kDepth - 2));
+  GUI::Func_Tick();
+}
+
+// Widgets made one control at a time from the bottom of a chain up still
+// nest no deeper than the limit: a subtree too deep to join is not joined.
+TEST_F(Windows, WidgetsMadeFromTheBottomOfAChainUpStillNestWithinTheLimit) {
+  WindowPtr window = NewWindow();
+  std::vector<TAV::StrongPtr<GUI::Container>> chain;
+  TAV::StrongPtr<GUI::Control> deepest = window;
+  for (int i = 0; i < GUI::kWidgetNestingLimit + 100; ++i) {
+    chain.push_back(GUI::Container::Func__New());
+    deepest->Func__Add_Children(chain.back());
+    deepest = chain.back();
+  }
+  LogCapture log;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->CreateWidget();
+  window->Func_Show(nullptr, false);
+  EXPECT_FALSE(log.Messages().empty());
+  int levels = 0;
+  for (const gui_widget* at = window->GetWidget(); at; ++levels) {
+    const auto* container = at->is_container() ? static_cast<const gui_container*>(at) : nullptr;
+    at = container && !container->get_children().empty() ? container->get_children().front() : nullptr;
+  }
+  EXPECT_LE(levels, GUI::kWidgetNestingLimit);
+  window->Func_Destroy();
+}
+
+// A script's huge size costs no more than the window: the button's painting
+// surface is what can be seen of it, inside the window's client area.
+TEST_F(Windows, AHugeControlPaintsOnNoMoreThanItsWindowsClientArea) {
+  WindowPtr window = NewWindow();
+  window->m_Size = {300, 200};
+  TAV::StrongPtr<GUI::Button> button = GUI::Button::Func__New();
+  window->Func__Add_Children(button);
+  window->Func_Show(nullptr, false);
+  Drain();
+  const ui::Rect client = ui::GetClientRect(Handle(*window));
+  for (const float side : {20000.f, 1e9f}) {
+    button->Set_Size({side, side});
+    Drain();
+    const auto surface = ui::GetWindowSurface(button->GetWidget()->get_handle());
+    ASSERT_NE(surface, nullptr);
+    EXPECT_LE(surface->pixels.size(), static_cast<std::size_t>(client.Width()) * client.Height()) << side;
+  }
+  window->Func_Destroy();
 }
 
 TEST_F(Windows, ABoxChangedOnAShownWindowShowsOnlyWhenItIsCreatedAgain) {

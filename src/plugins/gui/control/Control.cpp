@@ -1,5 +1,8 @@
 #include "plugins/gui/control/Control.h"
 
+#include <utility>
+#include <vector>
+
 #include "base/Log.h"
 #include "base/SerialMembers.h"
 #include "engine/API.h"
@@ -53,10 +56,27 @@ gui_container* ParentContainer(const gui_widget* widget) {
   return IsContainer(parent) ? static_cast<gui_container*>(parent) : nullptr;
 }
 
+// Children whose release waits for the destructor that is releasing others.
+std::vector<TAV::StrongPtr<Control>>* gReleasing = nullptr;
+
 }  // namespace
 
 Control::~Control() {
   if (m_Widget) Func_Destroy();
+  // The children go one after another from here: a child's own destructor,
+  // run from this loop, adds its children to the list and returns.
+  std::vector<TAV::StrongPtr<Control>> released;
+  for (TAV::StrongPtr<Control>& child : m_Children)
+    if (child) (gReleasing ? *gReleasing : released).push_back(std::move(child));
+  m_Children.clear();
+  if (gReleasing) return;
+  gReleasing = &released;
+  while (!released.empty()) {
+    TAV::StrongPtr<Control> child = std::move(released.back());
+    released.pop_back();
+    child.reset();
+  }
+  gReleasing = nullptr;
 }
 
 // The window class's node, read through its class handle: the window's own
@@ -147,9 +167,16 @@ void Control::CreateWidget() {
   if (!m_Widget) Func_Create();
 }
 
-void Control::Func_Destroy() {
+void Control::Func_Destroy() { TearDown(true); }
+
+void Control::TearDownBegin() {
+  BeforeTearDown();
   if (m_Widget) m_Widget->show(false);
-  Func_DestroyChildren();
+}
+
+// After the children's tear-downs (ControlTree.cpp), which leave every child
+// without its parent.
+void Control::TearDownEnd() {
   TAV::StrongPtr<Control> self = GetThis();
   if (TAV::StrongPtr<Control> parent = LiveParent(); parent && TAV::gAPI && !IsA(WindowClass()) && self)
     parent->Func__Remove_Children(self);
@@ -173,6 +200,7 @@ void Control::Func_Destroy() {
     if (gui_container* container = ParentContainer(widget)) container->remove_child(widget);
     ReleaseWidget(widget);
   }
+  AfterTearDown();
 }
 
 void Control::Func_Recreate() {
@@ -250,11 +278,15 @@ bool Control::Get_Enabled() {
   return m_Enabled;
 }
 
+// The control, then each descendant in pre-order.
 void Control::Set_Enabled(const bool& enabled) {
-  m_Enabled = enabled;
-  if (m_Widget) m_Widget->enable(IsFrozen() || enabled);
-  for (const TAV::StrongPtr<Control>& child : TAV::Array<TAV::StrongPtr<Control>>(m_Children))
-    if (child) child->Set_Enabled(enabled);
+  const auto apply = [enabled](Control& control) {
+    control.m_Enabled = enabled;
+    if (control.m_Widget) control.m_Widget->enable(control.IsFrozen() || enabled);
+  };
+  apply(*this);
+  for (const TAV::StrongPtr<Control>& descendant : Func_GetAllChildren())
+    if (descendant) apply(*descendant);
 }
 
 bool Control::Get_Focused() {
@@ -444,14 +476,61 @@ void Control::Set_TextColor(const Root::Color& color) {
   Set_Theme(m_Theme);
 }
 
+namespace {
+
+// A level of a clone walk: the clone, its source, the next of the source's
+// children to clone.
+struct CloneLevel {
+  Control* control;
+  TAV::StrongPtr<Control> keep;
+  const Control* source;
+  int next = 0;
+};
+
+// The walk running now, and the source child whose clone it is making:
+// that clone's CopyConstructor hands its level to the walk.
+struct CloneWalk {
+  std::vector<CloneLevel> levels;
+  const Control* cloning = nullptr;
+};
+CloneWalk* gCloneWalk = nullptr;
+
+}  // namespace
+
+// The clones of the children are made by one walk with a stack of its own
+// (a chain thousands deep would otherwise nest as many copy steps), depth
+// first in the children's order as the nested copy steps did. Each child's
+// clone is added before its own children's are: what adding hands down
+// (the owner, a disabled state) then reaches one control, not a subtree.
 void Control::CopyConstructor(const Control& source) {
   m_Children.clear();
   m_Parent.reset();
   m_Widget.reset();
   m_Cached = false;
   m_CloneSource = source.GetThis();
-  for (const TAV::StrongPtr<Control>& child : source.m_Children)
-    if (child) Func__Add_Children(child->Func__Clone());
+  if (CloneWalk* active = gCloneWalk; active && active->cloning == &source) {
+    active->cloning = nullptr;
+    active->levels.push_back({this, GetThis(), &source});
+  } else {
+    CloneWalk walk;
+    CloneWalk* const outer = std::exchange(gCloneWalk, &walk);
+    walk.levels.push_back({this, GetThis(), &source});
+    while (!walk.levels.empty()) {
+      CloneLevel& level = walk.levels.back();
+      if (level.next < level.source->m_Children.size()) {
+        const TAV::StrongPtr<Control> child = level.source->m_Children.at(level.next++);
+        if (!child) continue;
+        Control* const into = level.control;
+        walk.cloning = child.Ptr();
+        const TAV::StrongPtr<Control> copy = child->Func__Clone();
+        walk.cloning = nullptr;
+        into->Func__Add_Children(copy);
+        continue;
+      }
+      walk.levels.pop_back();
+    }
+    gCloneWalk = outer;
+  }
   TAV::Abstract::CopyConstructor(source);
 }
 

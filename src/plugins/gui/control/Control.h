@@ -13,7 +13,15 @@
 // control that has a widget (and RefreshChildren) gets one at once; removing
 // a child only takes its widget out of the layout. No control is ever added
 // below itself: every walk of the tree would then never end.
+//
+// A script decides how deep a tree goes, so no walk of it (adding, making
+// the widgets, cloning, taking down, releasing) recurses: each keeps a stack
+// of its own, and each costs time linear in the controls it visits. The
+// widgets nest at most kWidgetNestingLimit deep (the toolkit and the window
+// system walk their trees by recursion): deeper controls get no widget, and
+// the walk that meets them says so once.
 #include <cstdint>
+#include <functional>
 
 #include "base/Abstract.h"
 #include "base/Array.h"
@@ -37,6 +45,9 @@ namespace GUI {
 
 class RenderContext;
 class Window;
+
+// How deep widgets nest at most: a window and the controls nested in it.
+inline constexpr int kWidgetNestingLimit = 1024;
 
 // Queues a toolkit widget for deletion at the next "GUI.Tick" (defined with
 // the lifecycle).
@@ -177,7 +188,9 @@ class Control : public TAV::ApiObject<Control, Root::Instance> {
   // reference not copied (WidgetHandle).
   Control(const Control&) = default;
   Control& operator=(const Control&) = default;
-  // Takes the widget down first when there is one.
+  // Takes the widget down first when there is one; the children are
+  // released one after another, never from within one another's destructor
+  // (a chain thousands deep would otherwise exhaust the call stack).
   ~Control() override;
 
   TAV_DECLARE_MEMBERS(GUI_CONTROL_MEMBERS)
@@ -261,6 +274,8 @@ class Control : public TAV::ApiObject<Control, Root::Instance> {
   TAV::StrongPtr<Window> Get_Window() const;
   // The nearest window as a control, stand-ins included.
   TAV::StrongPtr<Control> WindowControl() const;
+  // Takes the children's widgets down (and their descendants'); they stay
+  // this control's children.
   void Func_DestroyChildren();
   void Func_ChangeParent(const TAV::StrongPtr<Control>& parent, int index);
   TAV::Array<TAV::StrongPtr<Control>> Func_GetAllChildren() const;
@@ -313,8 +328,15 @@ class Control : public TAV::ApiObject<Control, Root::Instance> {
   void JoinLayout(Control& child, bool relayout);
   // Every child's widget joined in the children's order, without a layout
   // pass: made when the child has none, kept when it has one (a second
-  // would leak the first).
-  void JoinChildren();
+  // would leak the first); then `finish`, the rest of the caller's
+  // Func_Create. A container's Func_Create runs it, so every level of a tree
+  // goes through here: the walk keeps the open levels on a stack of its own,
+  // and a control it makes finishes once its own children have joined it.
+  void JoinChildren(std::function<void()> finish);
+  // The steps a class adds to the tear-down of Func_Destroy: before the
+  // children's widgets go down, and after its own has gone.
+  virtual void BeforeTearDown() {}
+  virtual void AfterTearDown() {}
   // The key of this control's registrations on its widget.
   std::intptr_t ListenerKey() const { return reinterpret_cast<std::intptr_t>(&mWeakThis); }
   bool LeaveLayout(Control& child);
@@ -330,6 +352,17 @@ class Control : public TAV::ApiObject<Control, Root::Instance> {
   // Whether the control is the candidate or one of its ancestors (adding
   // the candidate below this control would close a loop).
   bool IsSelfOrAncestor(const Control* candidate) const;
+  // Func_Destroy (whole) or Func_DestroyChildren, one walk for the subtree.
+  void TearDown(bool whole);
+  // A whole tear-down's own steps around its children's.
+  void TearDownBegin();
+  void TearDownEnd();
+  // The levels of widgets from this control up, the control's own included
+  // (0 without one), counted no further than past the limit.
+  int WidgetLevels() const;
+  // Makes a child's widget below this control's (or takes the one it has),
+  // within the nesting limit; false, said, when it would pass it.
+  bool MakeChildWidget(Control& child);
   // Whether the control may become a child here: not empty, not this
   // control or one of its ancestors. A refusal is logged.
   bool Admits(const TAV::StrongPtr<Control>& child) const;

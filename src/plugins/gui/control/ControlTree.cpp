@@ -1,5 +1,11 @@
 // The control tree: the children's array bodies, moving between parents,
 // the walks (all descendants, the search), the neighbours and positions.
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "base/Log.h"
 #include "model/api/APINode.h"
 #include "model/system/SystemInfo.h"
@@ -33,6 +39,56 @@ bool RefuseNull() {
   return false;
 }
 
+void RefuseNesting() {
+  TAV::Log(0, TAV::Level::Error,
+           "Controls nested more than " + std::to_string(kWidgetNestingLimit) + " deep get no widget.");
+}
+
+// How many levels of widgets the widget and those below it make, counted no
+// further than past the nesting limit (an explicit stack: a widget tree
+// joined from elsewhere may already be deep).
+int WidgetHeight(gui_widget* widget) {
+  int height = 0;
+  std::vector<std::pair<gui_widget*, int>> stack{{widget, 1}};
+  while (!stack.empty()) {
+    const auto [at, level] = stack.back();
+    stack.pop_back();
+    height = std::max(height, level);
+    if (!IsContainer(at) || level > kWidgetNestingLimit) continue;
+    for (gui_widget* child : static_cast<gui_container*>(at)->get_children()) stack.push_back({child, level + 1});
+  }
+  return height;
+}
+
+// The descendants of a control depth first in pre-order (a child, then its
+// subtree, then the next child), one at a time, with a stack of our own so
+// that a chain thousands deep does not grow the call stack. The stack holds
+// the unvisited rest of each open children array; a control without
+// children opens none. The arrays must not change while it walks.
+class DescendantCursor {
+ public:
+  explicit DescendantCursor(const Control& root) { Open(root); }
+  // The next descendant (an empty entry included); null at the end.
+  const ControlPtr* Next() {
+    if (mStack.empty()) return nullptr;
+    Rest& rest = mStack.back();
+    const ControlPtr* child = rest.next;
+    if (++rest.next == rest.end) mStack.pop_back();
+    if (*child) Open(**child);
+    return child;
+  }
+
+ private:
+  struct Rest {
+    const ControlPtr* next;
+    const ControlPtr* end;
+  };
+  void Open(const Control& control) {
+    if (!control.m_Children.empty()) mStack.push_back({control.m_Children.begin(), control.m_Children.end()});
+  }
+  std::vector<Rest> mStack;
+};
+
 }  // namespace
 
 bool Control::Admits(const ControlPtr& child) const {
@@ -41,10 +97,21 @@ bool Control::Admits(const ControlPtr& child) const {
   return true;
 }
 
+// Two walks in step, the first to end settling it: up through this
+// control's parents, and down through the candidate's subtree (where this
+// control would be found if the candidate were an ancestor: a parent is
+// always one of the controls holding it as a child). A new leaf added deep
+// in a chain, or a deep chain added near the top, costs a step or two.
 bool Control::IsSelfOrAncestor(const Control* candidate) const {
-  for (ControlPtr at = GetThis(); at; at = at->LiveParent())
-    if (at.Ptr() == candidate) return true;
-  return candidate == this;
+  if (!candidate || candidate == this) return candidate == this;
+  DescendantCursor down(*candidate);
+  for (ControlPtr up = LiveParent();; up = up->LiveParent()) {
+    if (!up) return false;
+    if (up.Ptr() == candidate) return true;
+    const ControlPtr* below = down.Next();
+    if (!below) return false;
+    if (below->Ptr() == this) return true;
+  }
 }
 
 std::uint8_t Control::ChildAlignment(Control& child) const {
@@ -62,13 +129,90 @@ void Control::JoinLayout(Control& child, bool relayout) {
   static_cast<gui_container*>(widget)->add_child(child.m_Widget.get(), alignment, child.Get_Weight(), relayout);
 }
 
-void Control::JoinChildren() {
-  for (int i = 0; i < m_Children.size(); ++i) {
-    const ControlPtr child = m_Children.at(i);
-    if (!child) continue;
-    if (!child->GetWidget()) child->Func_Create();
-    JoinLayout(*child, false);
+namespace {
+
+// A level of the walk that makes widgets: the control, the next of its
+// children to look at, how deep its widget lies, and the rest of its
+// Func_Create.
+struct CreationLevel {
+  ControlPtr keep;  // empty for a control made without its weak self pointer
+  Control* control;
+  int next;
+  int depth;
+  std::function<void()> finish;
+};
+
+// The walk running now, and the child whose Func_Create it called: that
+// child's JoinChildren hands its level to the walk instead of walking.
+struct CreationWalk {
+  std::vector<CreationLevel> levels;
+  const Control* making = nullptr;
+  int makingDepth = 0;
+  bool refused = false;
+};
+CreationWalk* gCreationWalk = nullptr;
+
+}  // namespace
+
+int Control::WidgetLevels() const {
+  if (!m_Widget) return 0;
+  int levels = 1;
+  for (ControlPtr at = LiveParent(); at && at->m_Widget && levels <= kWidgetNestingLimit; at = at->LiveParent())
+    ++levels;
+  return levels;
+}
+
+bool Control::MakeChildWidget(Control& child) {
+  const int height = child.m_Widget ? WidgetHeight(child.m_Widget.get()) : 1;
+  if (WidgetLevels() + height > kWidgetNestingLimit) {
+    RefuseNesting();
+    return false;
   }
+  if (!child.m_Widget) child.Func_Create();
+  return true;
+}
+
+void Control::JoinChildren(std::function<void()> finish) {
+  if (CreationWalk* active = gCreationWalk; active && active->making == this) {
+    active->making = nullptr;
+    active->levels.push_back({GetThis(), this, 0, active->makingDepth, std::move(finish)});
+    return;
+  }
+  CreationWalk walk;
+  CreationWalk* const outer = std::exchange(gCreationWalk, &walk);
+  const ControlPtr parent = LiveParent();
+  walk.levels.push_back({GetThis(), this, 0, 1 + (parent ? parent->WidgetLevels() : 0), std::move(finish)});
+  while (!walk.levels.empty()) {
+    CreationLevel& level = walk.levels.back();
+    Control& control = *level.control;
+    if (level.next < control.m_Children.size()) {
+      const ControlPtr child = control.m_Children.at(level.next++);
+      if (!child) continue;
+      if (!child->m_Widget) {
+        if (level.depth >= kWidgetNestingLimit) {
+          walk.refused = true;
+          continue;
+        }
+        const std::size_t open = walk.levels.size();
+        walk.making = child.Ptr();
+        walk.makingDepth = level.depth + 1;
+        child->Func_Create();
+        walk.making = nullptr;
+        if (walk.levels.size() > open) continue;  // it joins once its children have joined it
+      } else if (level.depth + WidgetHeight(child->m_Widget.get()) > kWidgetNestingLimit) {
+        walk.refused = true;  // made elsewhere, and too deep to join here
+        continue;
+      }
+      control.JoinLayout(*child, false);
+      continue;
+    }
+    CreationLevel done = std::move(level);
+    walk.levels.pop_back();
+    if (done.finish) done.finish();
+    if (!walk.levels.empty()) walk.levels.back().control->JoinLayout(*done.control, false);
+  }
+  gCreationWalk = outer;
+  if (walk.refused) RefuseNesting();
 }
 
 ControlPtr Control::Func__GetAt_Children(int index) const { return m_Children.at(index); }
@@ -85,8 +229,7 @@ void Control::Func__Add_Children(const ControlPtr& child) {
   if (!m_Enabled) child->Set_Enabled(false);
   if (!m_RefreshChildren) child->Set_RefreshChildren(false);
   if (!m_Widget || !m_RefreshChildren) return;
-  if (!child->m_Widget) child->Func_Create();
-  JoinLayout(*child, m_RefreshChildren);
+  if (MakeChildWidget(*child)) JoinLayout(*child, m_RefreshChildren);
 }
 
 void Control::Func__InsertAt_Children(int index, const ControlPtr& child) {
@@ -135,13 +278,13 @@ bool Control::LeaveLayout(Control& child) {
   return true;
 }
 
+// Every child's parent is cleared, with or without a widget: a parent is
+// always one of the controls holding the child (the loop test relies on it).
 void Control::Func__Clear_Children() {
-  if (m_Widget) {
-    for (const ControlPtr& child : m_Children) {
-      if (!child) continue;
-      child->m_Parent.reset();
-      LeaveLayout(*child);
-    }
+  for (const ControlPtr& child : m_Children) {
+    if (!child) continue;
+    child->m_Parent.reset();
+    if (m_Widget) LeaveLayout(*child);
   }
   m_Children.clear();
 }
@@ -152,18 +295,22 @@ void Control::Set_Children(const TAV::Array<ControlPtr>& children) {
   for (const ControlPtr& child : given) Func__Add_Children(child);
 }
 
+// The control, then each descendant in pre-order (a snapshot: making a
+// widget may run scripts).
 void Control::Set_RefreshChildren(const bool& refresh) {
-  if (!m_RefreshChildren && refresh && IsContainer(m_Widget.get())) {
-    for (const ControlPtr& child : m_Children) {
-      if (!child || child->m_Widget) continue;
-      child->Func_Create();
-      JoinLayout(*child, false);
+  const auto apply = [refresh](Control& control) {
+    if (!control.m_RefreshChildren && refresh && IsContainer(control.m_Widget.get())) {
+      for (const ControlPtr& child : TAV::Array<ControlPtr>(control.m_Children)) {
+        if (!child || child->m_Widget) continue;
+        if (control.MakeChildWidget(*child)) control.JoinLayout(*child, false);
+      }
+      control.Func_UpdateSize();
     }
-    Func_UpdateSize();
-  }
-  m_RefreshChildren = refresh;
-  for (const ControlPtr& child : m_Children)
-    if (child) child->Set_RefreshChildren(refresh);
+    control.m_RefreshChildren = refresh;
+  };
+  apply(*this);
+  for (const ControlPtr& descendant : Func_GetAllChildren())
+    if (descendant) apply(*descendant);
 }
 
 ControlPtr Control::Get_Next() const {
@@ -184,12 +331,52 @@ ControlPtr Control::Get_Previous() const {
   return {};
 }
 
-void Control::Func_DestroyChildren() {
-  const TAV::Array<ControlPtr> children(m_Children);
-  Func__Clear_Children();
-  for (const ControlPtr& child : children)
-    if (child) child->Func_Destroy();
-  m_Children = children;
+void Control::Func_DestroyChildren() { TearDown(false); }
+
+namespace {
+
+// A level of a tear-down: the control, its children as they were (its
+// array is empty meanwhile, as their tear-downs expect), the next of them,
+// and whether the control itself goes down too.
+struct TearDownLevel {
+  Control* control;
+  ControlPtr keep;
+  TAV::Array<ControlPtr> children;
+  int next = 0;
+  bool whole = true;
+};
+
+}  // namespace
+
+// Each control as its own Func_Destroy did it, in the same order: its
+// first steps, its children's whole tear-downs one after another, its last
+// steps; the open levels on a stack of our own.
+void Control::TearDown(bool whole) {
+  std::vector<TearDownLevel> levels;
+  const auto open = [&levels](Control& control, ControlPtr keep, bool all) {
+    if (all) control.TearDownBegin();
+    levels.push_back({&control, std::move(keep), control.m_Children, 0, all});
+    control.Func__Clear_Children();
+  };
+  open(*this, GetThis(), whole);
+  while (!levels.empty()) {
+    TearDownLevel& level = levels.back();
+    if (level.next < level.children.size()) {
+      ControlPtr child = level.children.at(level.next++);
+      if (child) open(*child, child, true);
+      continue;
+    }
+    TearDownLevel done = std::move(level);
+    levels.pop_back();
+    done.control->m_Children = done.children;
+    if (done.whole) {
+      done.control->TearDownEnd();
+    } else {
+      // Only the children went down: they stay this control's.
+      for (const ControlPtr& child : done.children)
+        if (child) child->m_Parent = done.keep;
+    }
+  }
 }
 
 void Control::Func_ChangeParent(const ControlPtr& parent, int index) {
@@ -225,28 +412,11 @@ void Control::Func_ChangeParent(const ControlPtr& parent, int index) {
 
 namespace {
 
-// The descendants depth first in pre-order (a child, then its subtree, then
-// the next child), with a stack of our own so that a chain thousands deep
-// does not grow the call stack; stops at the first one `stop` answers true
-// for, and gives it (empty when none). The stack holds the unvisited rest of
-// each open children array; a control without children opens none, so most
-// controls of a tree cost one look at their array and nothing more.
+// The first descendant in pre-order that `stop` answers true for (empty when none).
 template <class Stop> ControlPtr WalkDescendants(const Control& root, Stop stop) {
-  struct Rest {
-    const ControlPtr* next;
-    const ControlPtr* end;
-  };
-  std::vector<Rest> stack;
-  stack.reserve(32);
-  if (!root.m_Children.empty()) stack.push_back({root.m_Children.begin(), root.m_Children.end()});
-  while (!stack.empty()) {
-    Rest& rest = stack.back();
-    const ControlPtr& child = *rest.next;
-    if (++rest.next == rest.end) stack.pop_back();
-    if (stop(child)) return child;
-    if (child && !child->m_Children.empty())
-      stack.push_back({child->m_Children.begin(), child->m_Children.end()});
-  }
+  DescendantCursor cursor(root);
+  while (const ControlPtr* child = cursor.Next())
+    if (stop(*child)) return *child;
   return {};
 }
 

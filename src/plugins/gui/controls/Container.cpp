@@ -33,20 +33,20 @@ gui_sizer* SizerOf(gui_widget* widget) { return static_cast<gui_sizer*>(widget);
 
 }  // namespace
 
-void Container::Func_Destroy() {
+void Container::BeforeTearDown() {
   if (m_RenderContext) {
     if (m_Widget) m_RenderContext->Func_Destroy();
     m_RenderContext = {};
   }
-  Control::Func_Destroy();
 }
 
 void Container::Func_Create() {
   auto* sizer = new gui_sizer(LayoutBit(m_ContainerStyle), m_ColumnCount, 1);
   m_Widget.reset(sizer);
-  JoinChildren();
-  if (!m_Children.empty()) sizer->fit(false);
-  Control::Func_Create();
+  JoinChildren([this, sizer] {
+    if (!m_Children.empty()) sizer->fit(false);
+    Control::Func_Create();
+  });
 }
 
 int32_t Container::DesignerFrame() const {

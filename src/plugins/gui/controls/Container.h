@@ -36,9 +36,6 @@ class Container : public TAV::ApiObject<Container, Control> {
   // in the children's order, one layout pass when there are children, then
   // the control's own set-up.
   void Func_Create() override;
-  // A render context given to the container lets go of its drawing before
-  // the container's own tear-down, and is released.
-  void Func_Destroy() override;
   // A frozen container that lays its children out shows a design tool's
   // frame of four units inside its border.
   int32_t DesignerFrame() const override;
@@ -49,6 +46,11 @@ class Container : public TAV::ApiObject<Container, Control> {
   void Set_ContainerStyle(const Enum_Style& style);
   int32_t Get_ColumnCount();
   void Set_ColumnCount(const int32_t& count);
+
+ protected:
+  // A render context given to the container lets go of its drawing before
+  // the container's own tear-down, and is released.
+  void BeforeTearDown() override;
 };
 
 }  // namespace GUI

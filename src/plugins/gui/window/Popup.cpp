@@ -18,9 +18,10 @@ void Popup::Func_Create() {
   m_Widget.reset(popup);
   // Like a window's frame, the pop-up takes the first child's widget as its
   // content.
-  JoinChildren();
-  popup->fit(false);
-  Control::Func_Create();
+  JoinChildren([this, popup] {
+    popup->fit(false);
+    Control::Func_Create();
+  });
 }
 
 void Popup::Func_Show(const TAV::StrongPtr<Window>& owner) {

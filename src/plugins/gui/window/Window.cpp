@@ -105,37 +105,36 @@ void Window::Func_Create() {
     frame->add_child(footed, gui_align::left, 1, true);
     mFooter.reset(footed);
   }
-  JoinChildren();
-  if (mFooter) {
-    auto* footer = new gui_label(branding.text + " " + kProduct, 0);
-    footer->set_background(kFooterBackground);
-    footer->set_foreground(kFooterText);
-    mFooter->add_child(footer, gui_align::center_x, 1, true);
-    mFooterLabel.reset(footer);
-  }
-  frame->fit(false);
-  const TAV::StrongPtr<Window> self = GetThis();
-  if (self) g_Windows.push_back(self);
-  frame->add_listener(&gWindowListener, ListenerKey(), false, false);
-  Control::Func_Create();
-  Set_Icon(m_Icon);
-  // Opened once the script host has started (at once when it has, or when
-  // there is none); a window taken down meanwhile is skipped.
-  const TAV::WeakPtr<Window> weak = self;
-  TAV::WaitUntil(
-      "code/api/gui/gui/window/method_create", 134,
-      [weak] { return weak.expired() || !TAV::gEngine || TAV::gEngine->mStarted; },
-      [weak] {
-        const TAV::StrongPtr<Window> window = weak.lock();
-        if (!window || !window->m_Widget) return;
-        RaiseEvent(window, window->evt_Opened, g_event_GUI_Window_Opened, nullptr, {}, {});
-      });
+  // The rest once the children's widgets have joined the frame.
+  JoinChildren([this, frame, branding] {
+    if (mFooter) {
+      auto* footer = new gui_label(branding.text + " " + kProduct, 0);
+      footer->set_background(kFooterBackground);
+      footer->set_foreground(kFooterText);
+      mFooter->add_child(footer, gui_align::center_x, 1, true);
+      mFooterLabel.reset(footer);
+    }
+    frame->fit(false);
+    const TAV::StrongPtr<Window> self = GetThis();
+    if (self) g_Windows.push_back(self);
+    frame->add_listener(&gWindowListener, ListenerKey(), false, false);
+    Control::Func_Create();
+    Set_Icon(m_Icon);
+    // Opened once the script host has started (at once when it has, or when
+    // there is none); a window taken down meanwhile is skipped.
+    const TAV::WeakPtr<Window> weak = self;
+    TAV::WaitUntil(
+        "code/api/gui/gui/window/method_create", 134,
+        [weak] { return weak.expired() || !TAV::gEngine || TAV::gEngine->mStarted; },
+        [weak] {
+          const TAV::StrongPtr<Window> window = weak.lock();
+          if (!window || !window->m_Widget) return;
+          RaiseEvent(window, window->evt_Opened, g_event_GUI_Window_Opened, nullptr, {}, {});
+        });
+  });
 }
 
-void Window::Func_Destroy() {
-  // "GUI.Windows" may hold the last reference.
-  const TAV::StrongPtr<Control> self = GetThis();
-  Control::Func_Destroy();
+void Window::AfterTearDown() {
   // The children have left the footer's box: the label and the box, which
   // no control owns, go the way the control's widgets go.
   gui_sizer* box = mFooter.release();

@@ -97,9 +97,6 @@ class Window : public TAV::ApiObject<Window, Control> {
   // to the frame, configures it as every control, shows the icon, and raises
   // Opened once the script host has started.
   void Func_Create() override;
-  // The control's tear-down (which raises Destroyed), then out of
-  // "GUI.Windows".
-  void Func_Destroy() override;
   // Creates the frame when there is none, then shows it (owned by the
   // owner's frame when the owner has one); a modal show pumps messages until
   // the window is hidden or has no frame.
@@ -127,6 +124,9 @@ class Window : public TAV::ApiObject<Window, Control> {
 
  protected:
   WindowEvent DestroyedEvent() const override;
+  // After the control's tear-down (which raises Destroyed): the footer goes,
+  // and the window leaves "GUI.Windows".
+  void AfterTearDown() override;
   // The box above the branding footer while there is one; the content
   // fills it, as it fills a frame without the footer.
   gui_widget* ChildHost() const override;
