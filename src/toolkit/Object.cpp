@@ -1,6 +1,9 @@
 #include "toolkit/Object.h"
 
+#include <algorithm>
 #include <map>
+#include <set>
+#include <vector>
 
 #include "toolkit/Application.h"
 
@@ -20,7 +23,83 @@ void Free(gui_listener_node* node) {
   delete node;
 }
 
+// The deliveries under way (innermost last), the nodes unlinked meanwhile
+// (freed when the last one ends), and the sources whose lists hold nodes
+// marked removed (swept then). Never destroyed, as the table.
+struct Deliveries {
+  std::vector<const gui_object*> targets;
+  std::vector<gui_listener_node*> unlinked;
+  std::set<const gui_object*> marked;
+  bool sweeping = false;
+};
+
+Deliveries& State() {
+  static auto* const state = new Deliveries();
+  return *state;
+}
+
+// A node that has left its list: freed at once when nothing is delivered,
+// else when the outermost delivery ends. Its `next` stays as it was, so a
+// walk standing on it goes on along its former list.
+void Release(gui_listener_node* node) {
+  node->removed = true;
+  if (State().targets.empty()) {
+    Free(node);
+  } else {
+    State().unlinked.push_back(node);
+  }
+}
+
+// Takes the source's marked nodes out of its list (into `out`); a list left
+// empty loses its entry.
+void UnlinkMarked(const gui_object* source, std::vector<gui_listener_node*>& out) {
+  auto& table = Table();
+  auto found = table.find(source);
+  if (found == table.end()) return;
+  gui_listener_node** link = &found->second;
+  while (gui_listener_node* node = *link) {
+    if (node->removed) {
+      *link = node->next;
+      out.push_back(node);
+    } else {
+      link = &node->next;
+    }
+  }
+  if (!found->second) table.erase(found);
+}
+
+// Run when the outermost delivery ends. Freeing an owned handler may remove
+// or release further nodes (or deliver again): they are taken in the same
+// sweep.
+void Sweep() {
+  Deliveries& state = State();
+  if (state.sweeping) return;
+  state.sweeping = true;
+  while (!state.marked.empty() || !state.unlinked.empty()) {
+    std::vector<gui_listener_node*> doomed;
+    doomed.swap(state.unlinked);
+    std::set<const gui_object*> marked;
+    marked.swap(state.marked);
+    for (const gui_object* source : marked) UnlinkMarked(source, doomed);
+    for (gui_listener_node* node : doomed) Free(node);
+  }
+  state.sweeping = false;
+}
+
 }  // namespace
+
+gui_delivery::gui_delivery(const gui_object* target) { State().targets.push_back(target); }
+
+gui_delivery::~gui_delivery() {
+  Deliveries& state = State();
+  state.targets.pop_back();
+  if (state.targets.empty()) Sweep();
+}
+
+bool gui_delivery::reaches(const gui_object* target) {
+  const std::vector<const gui_object*>& targets = State().targets;
+  return std::find(targets.begin(), targets.end(), target) != targets.end();
+}
 
 gui_object::~gui_object() { remove_all_listeners(); }
 
@@ -39,7 +118,7 @@ void gui_object::add_listener(gui_event_handler* handler, std::intptr_t key, boo
     gui_listener_node* head = found->second;
     while (head && head->removed) {
       gui_listener_node* next = head->next;
-      Free(head);
+      Release(head);
       head = next;
     }
     if (!head) {
@@ -65,7 +144,9 @@ void gui_object::add_listener(gui_event_handler* handler, std::intptr_t key, boo
 
 void gui_object::remove_listener(gui_event_handler* handler, std::intptr_t key) {
   for (gui_listener_node* node = first_listener(); node; node = node->next) {
-    if (node->key == key && (!handler || node->handler == handler)) node->removed = true;
+    if (node->removed || node->key != key || (handler && node->handler != handler)) continue;
+    node->removed = true;
+    State().marked.insert(this);
   }
 }
 
@@ -90,7 +171,7 @@ gui_listener_node* gui_object::erase_listener(gui_listener_node* node) {
   } else {
     table.erase(found);
   }
-  Free(node);
+  Release(node);
   return next;
 }
 
@@ -100,9 +181,10 @@ void gui_object::remove_all_listeners() {
   if (found == table.end()) return;
   gui_listener_node* node = found->second;
   table.erase(found);
+  State().marked.erase(this);
   while (node) {
     gui_listener_node* next = node->next;
-    Free(node);
+    Release(node);
     node = next;
   }
 }

@@ -148,9 +148,12 @@ void Control::CreateWidget() {
 }
 
 void Control::Func_Destroy() {
+  if (mTearingDown) return;
+  // Alive to the end: the events of the tear-down may let the control go.
+  const TAV::StrongPtr<Control> self = GetThis();
+  const RaisedFlag tearingDown(mTearingDown);
   if (m_Widget) m_Widget->show(false);
   Func_DestroyChildren();
-  TAV::StrongPtr<Control> self = GetThis();
   if (TAV::StrongPtr<Control> parent = LiveParent(); parent && TAV::gAPI && !IsA(WindowClass()) && self)
     parent->Func__Remove_Children(self);
   for (const TAV::StrongPtr<Control>& child : m_Children)
@@ -176,7 +179,9 @@ void Control::Func_Destroy() {
 }
 
 void Control::Func_Recreate() {
-  if (!m_Widget) return;
+  if (!m_Widget || mRecreating || mTearingDown) return;
+  const TAV::StrongPtr<Control> self = GetThis();
+  const RaisedFlag recreating(mRecreating);
   TAV::Array<TAV::StrongPtr<Control>> later;
   TAV::StrongPtr<Control> parent = LiveParent();
   if (parent) {

@@ -1,5 +1,7 @@
 #include "plugins/gui/control/ControlEvents.h"
 
+#include <vector>
+
 #include "base/Variant.h"
 #include "model/api/APINode.h"
 #include "model/script/EventCall.h"
@@ -10,10 +12,44 @@
 
 namespace GUI {
 
+namespace {
+
+// The events whose handlers are running, by control and event node. A
+// handler that hides, destroys or recreates its control makes the toolkit
+// notify the same event again from inside it (the focus leaves once more,
+// the new widget is sized): that is the same cause, and it is not raised
+// again.
+struct RunningEvent {
+  const Control* control;
+  const Root::APINode* node;
+};
+
+std::vector<RunningEvent>& RunningEvents() {
+  static std::vector<RunningEvent> running;
+  return running;
+}
+
+bool IsRunning(const Control* control, const Root::APINode* node) {
+  for (const RunningEvent& running : RunningEvents())
+    if (running.control == control && running.node == node) return true;
+  return false;
+}
+
+class RunningScope {
+ public:
+  RunningScope(const Control* control, const Root::APINode* node) { RunningEvents().push_back({control, node}); }
+  ~RunningScope() { RunningEvents().pop_back(); }
+  RunningScope(const RunningScope&) = delete;
+  RunningScope& operator=(const RunningScope&) = delete;
+};
+
+}  // namespace
+
 void RaiseEvent(TAV::StrongPtr<Control> control, TAV::StrongPtr<Root::Script> script,
                 const TAV::StrongPtr<Root::APINode>& node, gui_event* event, std::span<const char* const> names,
                 const TAV::Array<Root::Variant>& arguments, bool resized) {
   if (!control || !script || !script->Func_Valid()) return;
+  if (control->IsTearingDown() || IsRunning(control.Ptr(), node.Ptr())) return;
   if (control->IsFrozen()) {
     const bool internal = script->m_Language == Root::Enum_ScriptLanguage::E_Internal;
     if (resized && !internal) return;
@@ -21,6 +57,8 @@ void RaiseEvent(TAV::StrongPtr<Control> control, TAV::StrongPtr<Root::Script> sc
     if (!resized) return;
   }
   const Root::EventSource source = Root::EventSourceOf(*control);
+  // Compared by address only: the control may be gone when it ends.
+  const RunningScope running(control.Ptr(), node.Ptr());
   // From here on only the weak self pointer: a handler may let the control go.
   control = {};
   if (Root::CallEvent(source, node, script, names, arguments) && event) event->set_handled();

@@ -106,6 +106,9 @@ void Window::Func_Create() {
     mFooter.reset(footed);
   }
   JoinChildren();
+  // An event of a child destroyed the window while the widgets were made:
+  // the frame has gone with it, and the window is not listed or opened.
+  if (m_Widget.get() != frame) return;
   if (mFooter) {
     auto* footer = new gui_label(branding.text + " " + kProduct, 0);
     footer->set_background(kFooterBackground);
@@ -133,6 +136,7 @@ void Window::Func_Create() {
 }
 
 void Window::Func_Destroy() {
+  if (IsTearingDown()) return;
   // "GUI.Windows" may hold the last reference.
   const TAV::StrongPtr<Control> self = GetThis();
   Control::Func_Destroy();
