@@ -130,6 +130,17 @@ void Func_DoEvents() {
   --gDoEventsDepth;
 }
 
+bool PumpFrame() {
+  const int64_t lastFrame = Root::SystemInfo::s_LastTickTime;
+  const bool ticked = Root::SystemInfo::s_Ticked;
+  const bool idles = gDoEventsDepth + 1 < kIdleDepth;
+  Func_DoEvents();
+  if (gui_quit_flag) return false;
+  if (idles && Root::SystemInfo::s_LastTickTime == lastFrame && Root::SystemInfo::s_Ticked == ticked)
+    Root::SystemInfo::Tick();
+  return !gui_quit_flag;
+}
+
 bool Func_LogCallback(const Root::LogEntry&) { return true; }
 
 void Func_Tick() {

@@ -178,7 +178,9 @@ void Window::Func_Show(const TAV::StrongPtr<Window>& owner, bool modal) {
   gui_widget* ownerFrame = owner ? owner->GetWidget() : nullptr;
   FrameOf(m_Widget.get())->show(true, ownerFrame);
   if (!modal) return;
-  while (m_Widget && Get_Visible()) Func_DoEvents();
+  // The frame goes on while the window waits; a run that quits ends the wait.
+  while (m_Widget && Get_Visible() && PumpFrame()) {
+  }
 }
 
 void Window::Func_Hide() {
