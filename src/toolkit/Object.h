@@ -191,15 +191,37 @@ std::size_t gui_listener_sources();
 // source's, every one of a source they destroy) and pump messages that
 // reach the same source again. Whoever frees widgets later (a release
 // queue) asks `reaches` and keeps one that a delivery still uses.
+//
+// Every dispatch is one: the stack of targets is a plain array (no
+// destructor runs at exit), and the end of the outermost delivery calls out
+// only when something waits to be freed.
 class gui_delivery {
  public:
-  explicit gui_delivery(const gui_object* target);
-  ~gui_delivery();
+  explicit gui_delivery(const gui_object* target) {
+    if (sDepth == sCapacity) grow();
+    sTargets[sDepth++] = target;
+  }
+  ~gui_delivery() {
+    if (--sDepth == 0 && sPending) sweep();
+  }
   gui_delivery(const gui_delivery&) = delete;
   gui_delivery& operator=(const gui_delivery&) = delete;
 
   // Whether a delivery to the object is under way.
   static bool reaches(const gui_object* target);
+  // Whether any delivery is under way.
+  static bool under_way() { return sDepth > 0; }
+  // Nodes wait to be freed when the outermost delivery ends.
+  static void note_pending() { sPending = true; }
+
+ private:
+  static void grow();
+  static void sweep();
+
+  static inline const gui_object** sTargets = nullptr;
+  static inline int sDepth = 0;
+  static inline int sCapacity = 0;
+  static inline bool sPending = false;
 };
 
 // Delivers the event to its sender's listeners in list order until one marks

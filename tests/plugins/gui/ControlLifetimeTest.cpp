@@ -30,29 +30,39 @@ class GUITickOnIdle : public gui_event_handler {
   void on_idle(gui_event&, std::intptr_t) override { GUI::Func_Tick(); }
 };
 
-enum class Action { None, Destroy, Recreate, Hide };
+enum class SelfAction { None, Destroy, Recreate, Hide };
 
-const char* ActionName(Action action) {
+const char* SelfActionName(SelfAction action) {
   constexpr const char* kNames[] = {"none", "destroy", "recreate", "hide"};
   return kNames[static_cast<int>(action)];
 }
 
 // The events of the table, in its order.
-enum Event { Clicked, Resized, GotFocus, LostFocus, KeyPressed, CharacterTyped, MouseEntered, MouseLeft, kEvents };
+enum TableEvent {
+  kClicked,
+  kResized,
+  kGotFocus,
+  kLostFocus,
+  kKeyPressed,
+  kCharacterTyped,
+  kMouseEntered,
+  kMouseLeft,
+  kEvents
+};
 
-constexpr std::array<ScriptMember, kEvents> kMembers = {
-    &GUI::Control::evt_Clicked,    &GUI::Control::evt_Resized,        &GUI::Control::evt_GotFocus,
-    &GUI::Control::evt_LostFocus,  &GUI::Control::evt_KeyPressed,     &GUI::Control::evt_CharacterTyped,
-    &GUI::Control::evt_MouseEntered, &GUI::Control::evt_MouseLeft};
-constexpr const char* kEventNames[] = {"Clicked",        "Resized",      "GotFocus",  "LostFocus",
-                                       "KeyPressed",     "CharacterTyped", "MouseEntered", "MouseLeft"};
+constexpr std::array<ScriptMember, kEvents> kTableEventMembers = {
+    &GUI::Control::evt_Clicked,       &GUI::Control::evt_Resized,    &GUI::Control::evt_GotFocus,
+    &GUI::Control::evt_LostFocus,     &GUI::Control::evt_KeyPressed, &GUI::Control::evt_CharacterTyped,
+    &GUI::Control::evt_MouseEntered,  &GUI::Control::evt_MouseLeft};
+constexpr const char* kTableEventNames[] = {"Clicked",    "Resized",        "GotFocus",     "LostFocus",
+                                            "KeyPressed", "CharacterTyped", "MouseEntered", "MouseLeft"};
 
 // What the handlers count and do: the acting event's handler runs the
 // action on its control (and pumps after it when asked), at most a few
 // times, so that an event raised again by its own action ends.
-struct Acting {
+struct TableActing {
   int event = -1;
-  Action action = Action::None;
+  SelfAction action = SelfAction::None;
   GUI::Control* target = nullptr;  // acted on instead of the handler's control
   bool pump = false;
   std::array<int, kEvents> counts{};
@@ -60,42 +70,43 @@ struct Acting {
   int raisedAfterDestroy = 0;
   std::set<ui::WindowHandle> windows;  // every window the control's widgets had
 };
-Acting gActing;
-constexpr int kActionCap = 8;
+TableActing gActing;
+constexpr int kSelfActionCap = 8;
 
-void Act(GUI::Control& control, Action action) {
+void ActOnControl(GUI::Control& control, SelfAction action) {
   switch (action) {
-    case Action::Destroy:
+    case SelfAction::Destroy:
       gActing.destroyed = true;
       control.Func_Destroy();
       break;
-    case Action::Recreate:
+    case SelfAction::Recreate:
       control.Func_Recreate();
       break;
-    case Action::Hide:
+    case SelfAction::Hide:
       control.Set_Visible(false);
       break;
-    case Action::None:
+    case SelfAction::None:
       break;
   }
 }
 
 template <int kEvent>
-void Handle(TAV::StrongPtr<TAV::Abstract> object, TAV::StrongPtr<TAV::Abstract>, const TAV::Array<Root::Variant>&) {
+void HandleTableEvent(TAV::StrongPtr<TAV::Abstract> object, TAV::StrongPtr<TAV::Abstract>,
+                      const TAV::Array<Root::Variant>&) {
   auto* control = dynamic_cast<GUI::Control*>(object.Ptr());
   if (!control) return;
   if (gActing.destroyed) ++gActing.raisedAfterDestroy;
   if (gui_widget* widget = control->GetWidget()) gActing.windows.insert(widget->get_handle());
-  if (++gActing.counts[kEvent] > kActionCap || gActing.event != kEvent) return;
-  Act(gActing.target ? *gActing.target : *control, gActing.action);
+  if (++gActing.counts[kEvent] > kSelfActionCap || gActing.event != kEvent) return;
+  ActOnControl(gActing.target ? *gActing.target : *control, gActing.action);
   if (control->GetWidget()) gActing.windows.insert(control->GetWidget()->get_handle());
   if (gActing.pump) GUI::Func_DoEvents();
 }
 
-template <std::size_t... I> constexpr auto MakeHandlers(std::index_sequence<I...>) {
-  return std::array<Root::Script::InternalFunction, kEvents>{&Handle<static_cast<int>(I)>...};
+template <std::size_t... I> constexpr auto MakeTableHandlers(std::index_sequence<I...>) {
+  return std::array<Root::Script::InternalFunction, kEvents>{&HandleTableEvent<static_cast<int>(I)>...};
 }
-constexpr auto kHandlers = MakeHandlers(std::make_index_sequence<kEvents>());
+constexpr auto kTableHandlers = MakeTableHandlers(std::make_index_sequence<kEvents>());
 
 class ControlLifetime : public GUIEvents {
  protected:
@@ -117,7 +128,7 @@ class ControlLifetime : public GUIEvents {
   }
   // Every event of the table handled by its counting handler.
   static void HandleAll(GUI::Control& control) {
-    for (int event = 0; event < kEvents; ++event) control.*kMembers[event] = Internal(kHandlers[event]);
+    for (int event = 0; event < kEvents; ++event) control.*kTableEventMembers[event] = Internal(kTableHandlers[event]);
   }
   // A vertical container filling the test window, holding the button.
   TAV::StrongPtr<GUI::Container> Parent() {
@@ -137,27 +148,27 @@ class ControlLifetime : public GUIEvents {
   void Cause(int event, GUI::Button& button, GUI::Button& other) {
     gui_widget* widget = button.GetWidget();
     switch (event) {
-      case Clicked:
+      case kClicked:
         ClickAt(*widget, {5, 5});
         break;
-      case Resized:
+      case kResized:
         button.Set_Size({120, 36});
         break;
-      case GotFocus:
+      case kGotFocus:
         button.Set_Focused(true);
         break;
-      case LostFocus:
+      case kLostFocus:
         other.Set_Focused(true);
         break;
-      case KeyPressed:
-      case CharacterTyped:
+      case kKeyPressed:
+      case kCharacterTyped:
         Key(ui::Key::A, true);
         Key(ui::Key::A, false);
         break;
-      case MouseEntered:
+      case kMouseEntered:
         MoveTo(*widget, {5, 5});
         break;
-      case MouseLeft:
+      case kMouseLeft:
         MoveTo(*other.GetWidget(), {5, 5});
         break;
     }
@@ -167,9 +178,9 @@ class ControlLifetime : public GUIEvents {
   // What the cause needs beforehand: the focus or the pointer where the
   // event starts from.
   void Prepare(int event, GUI::Button& button, GUI::Button& other) {
-    const bool focusHere = event == LostFocus || event == KeyPressed || event == CharacterTyped;
+    const bool focusHere = event == kLostFocus || event == kKeyPressed || event == kCharacterTyped;
     (focusHere ? button : other).Set_Focused(true);
-    MoveTo(*(event == MouseLeft ? button : other).GetWidget(), {5, 5});
+    MoveTo(*(event == kMouseLeft ? button : other).GetWidget(), {5, 5});
     Drain();
     Pump();
   }
@@ -187,8 +198,8 @@ TEST_F(ControlLifetime, AControlActingOnItselfInEachOfItsEventsIsRaisedOnceAndFr
   for (int event = 0; event < kEvents; ++event) {
     for (const bool pump : {false, true}) {
       int baseline = 0;
-      for (const Action action : {Action::None, Action::Destroy, Action::Recreate, Action::Hide}) {
-        SCOPED_TRACE(std::string(kEventNames[event]) + " " + ActionName(action) + (pump ? " pumped" : ""));
+      for (const SelfAction action : {SelfAction::None, SelfAction::Destroy, SelfAction::Recreate, SelfAction::Hide}) {
+        SCOPED_TRACE(std::string(kTableEventNames[event]) + " " + SelfActionName(action) + (pump ? " pumped" : ""));
         gActing = {};
         TAV::StrongPtr<GUI::Container> parent = Parent();
         ButtonPtr other = Place("O", {220, 240, 290, 280});
@@ -205,13 +216,13 @@ TEST_F(ControlLifetime, AControlActingOnItselfInEachOfItsEventsIsRaisedOnceAndFr
         gActing.action = action;
         gActing.pump = pump;
         Cause(event, *button, *other);
-        if (action == Action::None) {
+        if (action == SelfAction::None) {
           baseline = gActing.counts[event];
           EXPECT_GE(baseline, 1);
         }
         EXPECT_LE(gActing.counts[event], baseline);
         EXPECT_EQ(gActing.raisedAfterDestroy, 0);
-        EXPECT_EQ(button->GetWidget() == nullptr, action == Action::Destroy);
+        EXPECT_EQ(button->GetWidget() == nullptr, action == SelfAction::Destroy);
         button->Func_Destroy();
         parent->Func_Destroy();
         other->Func_Destroy();
@@ -230,8 +241,8 @@ TEST_F(ControlLifetime, AButtonDestroyedInItsClickThatPumpsRaisesNothingMore) {
   ButtonPtr button = Place("B", {10, 10, 90, 40});
   HandleAll(*button);
   button->evt_MouseReleased = Internal();
-  gActing.event = Clicked;
-  gActing.action = Action::Destroy;
+  gActing.event = kClicked;
+  gActing.action = SelfAction::Destroy;
   gActing.pump = true;
   button->Set_Focused(true);
   Drain();
@@ -250,11 +261,11 @@ TEST_F(ControlLifetime, AButtonDestroyedInItsClickThatPumpsRaisesNothingMore) {
 // once, and the run goes on.
 TEST_F(ControlLifetime, ResizedWhileTheWindowIsShownDestroysOrRecreatesOnce) {
   const struct {
-    Action action;
+    SelfAction action;
     bool window;
-  } cases[] = {{Action::Destroy, false}, {Action::Recreate, false}, {Action::Destroy, true}};
+  } cases[] = {{SelfAction::Destroy, false}, {SelfAction::Recreate, false}, {SelfAction::Destroy, true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(ActionName(c.action)) + (c.window ? " the window" : " the button"));
+    SCOPED_TRACE(std::string(SelfActionName(c.action)) + (c.window ? " the window" : " the button"));
     gActing = {};
     TAV::StrongPtr<GUI::Window> window = GUI::Window::Func__New();
     window->m_Name = "W";
@@ -269,17 +280,17 @@ TEST_F(ControlLifetime, ResizedWhileTheWindowIsShownDestroysOrRecreatesOnce) {
     button->m_Alignment = GUI::Control::Enum_ControlAlignment::E_ExpandH;
     HandleAll(*button);
     box->Func__Add_Children(button);
-    gActing.event = Resized;
+    gActing.event = kResized;
     gActing.action = c.action;
     gActing.target = c.window ? window.Ptr() : nullptr;
     window->Func_Show(nullptr, false);
     Drain();
     Pump();
-    EXPECT_GE(gActing.counts[Resized], 1);
-    EXPECT_LE(gActing.counts[Resized], 2);
+    EXPECT_GE(gActing.counts[kResized], 1);
+    EXPECT_LE(gActing.counts[kResized], 2);
     EXPECT_EQ(gActing.raisedAfterDestroy, 0);
     EXPECT_EQ(window->GetWidget() == nullptr, c.window);
-    EXPECT_EQ(button->GetWidget() == nullptr, c.action == Action::Destroy);
+    EXPECT_EQ(button->GetWidget() == nullptr, c.action == SelfAction::Destroy);
     if (c.window) {
       // Destroyed while it was being made: not listed, so it keeps no run going.
       EXPECT_EQ(box->GetWidget(), nullptr);

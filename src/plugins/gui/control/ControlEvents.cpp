@@ -29,18 +29,18 @@ std::vector<RunningEvent>& RunningEvents() {
   return running;
 }
 
-bool IsRunning(const Control* control, const Root::APINode* node) {
+bool IsEventRunning(const Control* control, const Root::APINode* node) {
   for (const RunningEvent& running : RunningEvents())
     if (running.control == control && running.node == node) return true;
   return false;
 }
 
-class RunningScope {
+class RunningEventScope {
  public:
-  RunningScope(const Control* control, const Root::APINode* node) { RunningEvents().push_back({control, node}); }
-  ~RunningScope() { RunningEvents().pop_back(); }
-  RunningScope(const RunningScope&) = delete;
-  RunningScope& operator=(const RunningScope&) = delete;
+  RunningEventScope(const Control* control, const Root::APINode* node) { RunningEvents().push_back({control, node}); }
+  ~RunningEventScope() { RunningEvents().pop_back(); }
+  RunningEventScope(const RunningEventScope&) = delete;
+  RunningEventScope& operator=(const RunningEventScope&) = delete;
 };
 
 }  // namespace
@@ -49,7 +49,7 @@ void RaiseEvent(TAV::StrongPtr<Control> control, TAV::StrongPtr<Root::Script> sc
                 const TAV::StrongPtr<Root::APINode>& node, gui_event* event, std::span<const char* const> names,
                 const TAV::Array<Root::Variant>& arguments, bool resized) {
   if (!control || !script || !script->Func_Valid()) return;
-  if (control->IsTearingDown() || IsRunning(control.Ptr(), node.Ptr())) return;
+  if (control->IsTearingDown() || IsEventRunning(control.Ptr(), node.Ptr())) return;
   if (control->IsFrozen()) {
     const bool internal = script->m_Language == Root::Enum_ScriptLanguage::E_Internal;
     if (resized && !internal) return;
@@ -58,7 +58,7 @@ void RaiseEvent(TAV::StrongPtr<Control> control, TAV::StrongPtr<Root::Script> sc
   }
   const Root::EventSource source = Root::EventSourceOf(*control);
   // Compared by address only: the control may be gone when it ends.
-  const RunningScope running(control.Ptr(), node.Ptr());
+  const RunningEventScope running(control.Ptr(), node.Ptr());
   // From here on only the weak self pointer: a handler may let the control go.
   control = {};
   if (Root::CallEvent(source, node, script, names, arguments) && event) event->set_handled();
