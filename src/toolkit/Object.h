@@ -139,8 +139,9 @@ class gui_event_handler {
 #undef GUI_DECLARE_HANDLER
 };
 
-// One registration: removed nodes are skipped and freed by the next dispatch
-// or registration that meets them.
+// One registration. A removed node is skipped from then on; it is unlinked
+// and freed once no delivery is under way (see gui_delivery), so a walk that
+// stands on it, or on one before it, never meets freed memory.
 struct gui_listener_node {
   gui_event_handler* handler = nullptr;
   std::intptr_t key = 0;
@@ -162,9 +163,11 @@ class gui_object {
   // Marks every node of the key (and of the handler, when one is given) removed.
   virtual void remove_listener(gui_event_handler* handler, std::intptr_t key);
 
-  // Unlinks and frees one node; answers the node after it (null when it was
-  // the last, or when it is not in this object's list).
+  // Unlinks one node and frees it (after the deliveries under way); answers
+  // the node after it (null when it was the last, or when it is not in this
+  // object's list).
   gui_listener_node* erase_listener(gui_listener_node* node);
+  // Unlinks every node of this object, freed as erase_listener frees.
   void remove_all_listeners();
   // The first node of this object's list; null without listeners.
   gui_listener_node* first_listener() const;
@@ -181,20 +184,56 @@ class gui_object {
 // The number of sources with listeners (the process-wide table's entries).
 std::size_t gui_listener_sources();
 
+// A delivery under way to an object: a dispatch to its sender's listeners,
+// or a widget's window procedure. While any is, listener nodes are only
+// marked removed or unlinked, never freed; the end of the outermost one
+// frees them. Handlers may therefore remove listeners (their own, their
+// source's, every one of a source they destroy) and pump messages that
+// reach the same source again. Whoever frees widgets later (a release
+// queue) asks `reaches` and keeps one that a delivery still uses.
+//
+// Every dispatch is one: the stack of targets is a plain array (no
+// destructor runs at exit), and the end of the outermost delivery calls out
+// only when something waits to be freed.
+class gui_delivery {
+ public:
+  explicit gui_delivery(const gui_object* target) {
+    if (sDepth == sCapacity) grow();
+    sTargets[sDepth++] = target;
+  }
+  ~gui_delivery() {
+    if (--sDepth == 0 && sPending) sweep();
+  }
+  gui_delivery(const gui_delivery&) = delete;
+  gui_delivery& operator=(const gui_delivery&) = delete;
+
+  // Whether a delivery to the object is under way.
+  static bool reaches(const gui_object* target);
+  // Whether any delivery is under way.
+  static bool under_way() { return sDepth > 0; }
+  // Nodes wait to be freed when the outermost delivery ends.
+  static void note_pending() { sPending = true; }
+
+ private:
+  static void grow();
+  static void sweep();
+
+  static inline const gui_object** sTargets = nullptr;
+  static inline int sDepth = 0;
+  static inline int sCapacity = 0;
+  static inline bool sPending = false;
+};
+
 // Delivers the event to its sender's listeners in list order until one marks
-// it handled; answers the handled flag.
+// it handled; answers the handled flag. Removed nodes are passed over.
 template <class Event>
 bool gui_dispatch(Event& event, void (gui_event_handler::*slot)(Event&, std::intptr_t)) {
   gui_object* source = event.sender;
-  gui_listener_node* node = source ? source->first_listener() : nullptr;
-  while (node) {
-    if (node->removed) {
-      node = source->erase_listener(node);
-      continue;
-    }
+  const gui_delivery delivery(source);
+  for (gui_listener_node* node = source ? source->first_listener() : nullptr; node; node = node->next) {
+    if (node->removed) continue;
     (node->handler->*slot)(event, node->key);
     if (event.handled) break;
-    node = node->next;
   }
   return event.handled;
 }

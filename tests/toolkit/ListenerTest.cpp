@@ -94,6 +94,58 @@ TEST(Listeners, AHandlerMayRemoveItselfDuringADispatch) {
   source.remove_all_listeners();
 }
 
+// The handler removes itself (an owned listener goes with it) and
+// dispatches to the same source again, as a control that lets its widget
+// go in its own event and pumps: the nested walk passes over the removed
+// node, which is freed only when the outer walk, standing on it, has ended.
+TEST(Listeners, ANodeRemovedDuringADispatchIsFreedWhenTheOutermostEnds) {
+  gui_object source;
+  int deleted = 0;
+  std::vector<std::intptr_t> order;
+  RecordingListener self, after;
+  source.add_listener(&self, 1, false, true);
+  source.add_listener(new Counted(&deleted, &order), 2, true, true);
+  source.add_listener(&after, 3, false, true);
+  self.also = [&](const std::string&) {
+    if (self.calls.size() > 1) return;
+    source.remove_listener(nullptr, 1);
+    source.remove_listener(nullptr, 2);
+    Click(source);
+    EXPECT_EQ(deleted, 0);
+  };
+  Click(source);
+  EXPECT_EQ(self.calls.size(), 1u);
+  EXPECT_EQ(after.calls.size(), 2u);  // the nested dispatch, then the outer
+  EXPECT_TRUE(order.empty());
+  EXPECT_EQ(deleted, 1);
+  EXPECT_EQ(source.first_listener()->key, 3);
+  EXPECT_EQ(source.first_listener()->next, nullptr);
+  source.remove_all_listeners();
+}
+
+// A handler destroys the source of its own dispatch: the walk ends after it,
+// and the nodes are freed once it has.
+TEST(Listeners, ASourceDestroyedDuringItsDispatchEndsTheWalk) {
+  auto* source = new gui_object;
+  int deleted = 0;
+  std::vector<std::intptr_t> order;
+  RecordingListener killer, after;
+  killer.also = [&](const std::string&) {
+    delete source;
+    EXPECT_EQ(deleted, 0);
+  };
+  source->add_listener(&killer, 1, false, true);
+  source->add_listener(new Counted(&deleted, &order), 2, true, true);
+  source->add_listener(&after, 3, false, true);
+  const std::size_t sources = gui_listener_sources();
+  Click(*source);
+  EXPECT_EQ(killer.calls.size(), 1u);
+  EXPECT_TRUE(order.empty());
+  EXPECT_TRUE(after.calls.empty());
+  EXPECT_EQ(deleted, 1);
+  EXPECT_EQ(gui_listener_sources(), sources - 1);
+}
+
 TEST(Listeners, ARegistrationFreesRemovedNodesAtTheHead) {
   gui_object source;
   int deleted = 0;

@@ -379,6 +379,9 @@ ui::LResult gui_widget::window_proc(ui::WindowHandle window, ui::Message message
                                     ui::LParam lParam) {
   gui_widget* w = from_handle(window);
   if (!w) return ui::DefaultWindowProcedure(window, message, wParam, lParam);
+  // The procedure reads the widget after its handlers ran: a release queue
+  // keeps it until the procedure has returned.
+  const gui_delivery delivery(w);
   return gui_native::procedure(w, window, message, wParam, lParam);
 }
 

@@ -227,6 +227,24 @@ TEST_F(GUILifecycle, TheTickDeletesItsWholeBatchAndLeavesWhatItQueuedForTheNext)
   EXPECT_TRUE(GUI::s_ReleasedWidgets.empty());
 }
 
+// A widget released while one of its events is still being delivered (its
+// control let it go in that event and pumped, which ran the tick) waits for
+// a tick after the delivery.
+TEST_F(GUILifecycle, TheTickKeepsAWidgetWhoseEventIsStillDelivered) {
+  int deleted = 0;
+  auto* widget = new ReleasingWidget(&deleted, nullptr);
+  {
+    const gui_delivery delivery(widget);
+    GUI::ReleaseWidget(widget);
+    GUI::Func_Tick();
+    EXPECT_EQ(deleted, 0);
+    EXPECT_EQ(GUI::s_ReleasedWidgets, std::vector<gui_widget*>{widget});
+  }
+  GUI::Func_Tick();
+  EXPECT_EQ(deleted, 1);
+  EXPECT_TRUE(GUI::s_ReleasedWidgets.empty());
+}
+
 // An idle listener that pumps again, as a tick calling "GUI.DoEvents" from
 // the idle step does: the nesting ends, the deepest calls only dispatch.
 class PumpingListener : public gui_event_handler {
@@ -248,12 +266,17 @@ TEST_F(GUILifecycle, DoEventsFromItsOwnIdleStepEnds) {
 }
 
 // The terminate step posts the toolkit's quit message and takes back the
-// script wait pump that the init step installed.
+// script wait pump that the init step installed. A run may end before its
+// next frame: the widgets released so far are deleted then.
 TEST_F(GUILifecycle, TerminatePostsTheQuitMessageAndRemovesTheScriptWaitPump) {
   GUI::Func_PluginInit();
   EXPECT_NE(TAV::GetScriptWaitPump(), nullptr);
   EXPECT_FALSE(platform::ui::QuitPending());
+  int deleted = 0;
+  GUI::ReleaseWidget(new ReleasingWidget(&deleted, nullptr));
   GUI::Func_PluginTerminate();
+  EXPECT_EQ(deleted, 1);
+  EXPECT_TRUE(GUI::s_ReleasedWidgets.empty());
   EXPECT_EQ(TAV::GetScriptWaitPump(), nullptr);
   EXPECT_TRUE(platform::ui::QuitPending());
   gui_application::instance()->dispatch_pending();

@@ -20,6 +20,7 @@
 #include "plugins/gui/controls/Label.h"
 #include "plugins/gui/window/Window.h"
 #include "plugins/root/config/Config.h"
+#include "plugins/root/timer/Timer.h"
 #include "toolkit/Label.h"
 #include "toolkit/Window.h"
 
@@ -249,6 +250,107 @@ TEST_F(Windows, AModalShowReturnsOnlyOnceTheWindowIsHiddenOrDestroyed) {
     }
   }
   gui_application::instance()->remove_listener(&step, 91);
+}
+
+// Time passing while the pump waits: each idle step moves the test's clock
+// on (and runs no frame: the loop is not listening yet, as while the
+// project's App.Start runs). A pump that never runs the frame meets the
+// limit, and the window is hidden here instead.
+class PassingTime : public gui_event_handler {
+ public:
+  PassingTime(std::int64_t& now, std::function<void()> giveUp) : mNow(now), mGiveUp(std::move(giveUp)) {}
+  void on_idle(gui_event&, std::intptr_t) override {
+    mNow += 50000000;
+    if (++turns == kLimit) mGiveUp();
+  }
+  static constexpr int kLimit = 1000;
+  int turns = 0;
+
+ private:
+  std::int64_t& mNow;
+  std::function<void()> mGiveUp;
+};
+
+// A window shown modal before the loop runs, from the start or on itself
+// from its own Opened, with a three-second timer made meanwhile that hides
+// it: the modal pump runs the frame, the timer fires, and the show returns.
+TEST_F(Windows, AModalWindowBeforeTheLoopRunsTheFrameUntilItsTimerHidesIt) {
+  StartHost();
+  TAV::gEngine->mStarted = true;
+  const Root::Enum_SystemState state = Root::SystemInfo::Get_State();
+  Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);
+  for (const bool fromOpened : {false, true}) {
+    SCOPED_TRACE(fromOpened ? "from Opened" : "from the start");
+    WindowPtr window = NewWindow();
+    PassingTime time(mNow, [&] { window->Func_Hide(); });
+    gui_application::instance()->add_listener(&time, 92, false, false);
+    TAV::StrongPtr<Root::Timer> timer = Root::Timer::Func__New();
+    timer->m_Interval = Root::Time(3.0);
+    timer->m_Limit = 1;
+    timer->m_Event_Finished = Lua("GUI._GetAt_Windows(0):Hide()");
+    timer->Set_Started(true);
+    const std::int64_t start = mNow;
+    if (fromOpened) {
+      window->evt_Opened = Internal([](TAV::StrongPtr<TAV::Abstract> object, TAV::StrongPtr<TAV::Abstract>,
+                                       const TAV::Array<Root::Variant>&) {
+        if (auto* self = dynamic_cast<Window*>(object.Ptr())) self->Func_Show(nullptr, true);
+      });
+      window->Func_Show(nullptr, false);
+    } else {
+      window->Func_Show(nullptr, true);
+    }
+    EXPECT_LT(time.turns, PassingTime::kLimit);
+    EXPECT_EQ(timer->m_Ticks, 1);
+    EXPECT_GE(mNow - start, 3000000000);
+    // The show that made the frame and raised Opened shows it after.
+    EXPECT_EQ(ui::IsWindowVisible(Handle(*window)), fromOpened);
+    gui_application::instance()->remove_listener(&time, 92);
+    window->Func_Destroy();
+  }
+  Root::SystemInfo::Set_State(state);
+}
+
+// A run that quits while a modal window waits ends the wait: the pump
+// takes the quit message and the window stays as it was.
+TEST_F(Windows, AModalShowEndsWhenTheRunQuits) {
+  WindowPtr window = NewWindow();
+  PassingTime time(mNow, [&] { window->Func_Hide(); });
+  gui_application::instance()->add_listener(&time, 92, false, false);
+  TAV::WaitUntil("test", 1, [&] { return time.turns == 3; }, [] { gui_application::instance()->post_quit(); });
+  window->Func_Show(nullptr, true);
+  EXPECT_LT(time.turns, PassingTime::kLimit);
+  EXPECT_TRUE(gui_quit_flag);
+  EXPECT_TRUE(ui::IsWindowVisible(Handle(*window)));
+  gui_application::instance()->remove_listener(&time, 92);
+  window->Func_Destroy();
+}
+
+// A modal window shown from a wait callback of a running frame: the frames
+// its pump runs call the other waits (one of them hides the window) while
+// the outer frame's pass over the waits is under way.
+TEST_F(Windows, AModalShowInsideAFrameRunsTheNestedFramesWaits) {
+  FrameStep step;
+  gui_application::instance()->add_listener(&step, 91, false, false);
+  WindowPtr window = NewWindow();
+  std::vector<std::string> order;
+  // Each wait holds from its n-th frame on.
+  const auto after = [](int n) { return [n, frames = 0]() mutable { return ++frames >= n; }; };
+  TAV::WaitUntil("test", 1, after(2), [&] {
+    order.push_back("modal");
+    window->Func_Show(nullptr, true);
+    order.push_back("returned");
+  });
+  for (const char* name : {"first", "second"})
+    TAV::WaitUntil("test", 2, after(4), [&order, name] { order.push_back(name); });
+  TAV::WaitUntil("test", 3, after(6), [&] {
+    order.push_back("hide");
+    window->Func_Hide();
+  });
+  for (int i = 0; i < 12 && order.size() < 5u; ++i) Pump();
+  EXPECT_EQ(order, (std::vector<std::string>{"modal", "first", "second", "hide", "returned"}));
+  EXPECT_TRUE(Root::SystemInfo::s_WaitCallbacks.empty());
+  gui_application::instance()->remove_listener(&step, 91);
+  window->Func_Destroy();
 }
 
 TEST_F(Windows, AClosedScriptThatCancelsOrAFrozenWindowKeepsTheFrameOpen) {

@@ -167,9 +167,14 @@ void Control::CreateWidget() {
   if (!m_Widget) Func_Create();
 }
 
-void Control::Func_Destroy() { TearDown(true); }
+// A destroy asked for while one runs (from an event the tear-down raises)
+// does nothing more.
+void Control::Func_Destroy() {
+  if (!mTearingDown) TearDown(true);
+}
 
 void Control::TearDownBegin() {
+  mTearingDown = true;
   BeforeTearDown();
   if (m_Widget) m_Widget->show(false);
 }
@@ -201,10 +206,13 @@ void Control::TearDownEnd() {
     ReleaseWidget(widget);
   }
   AfterTearDown();
+  mTearingDown = false;
 }
 
 void Control::Func_Recreate() {
-  if (!m_Widget) return;
+  if (!m_Widget || mRecreating || mTearingDown) return;
+  const TAV::StrongPtr<Control> self = GetThis();
+  const RaisedFlag recreating(mRecreating);
   TAV::Array<TAV::StrongPtr<Control>> later;
   TAV::StrongPtr<Control> parent = LiveParent();
   if (parent) {

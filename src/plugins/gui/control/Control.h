@@ -217,12 +217,17 @@ class Control : public TAV::ApiObject<Control, Root::Instance> {
   // first and leave it on screen carrying this control's listener).
   void CreateWidget();
   // Hides the widget, takes the children's down, leaves the parent (windows
-  // excepted) and hands the widget to the released-widget queue.
+  // excepted) and hands the widget to the released-widget queue. A destroy
+  // asked for while one runs (from an event the tear-down raises) does
+  // nothing more.
   virtual void Func_Destroy();
+  // While Func_Destroy runs: the control raises no event.
+  bool IsTearingDown() const { return mTearingDown; }
   // The border units a design tool's frame adds around the control's widget
   // (a frozen container's); none for other controls.
   virtual int32_t DesignerFrame() const { return 0; }
-  // The widget made again in its place among the siblings.
+  // The widget made again in its place among the siblings; once, when the
+  // new widget's events ask for it again, and not during a destroy.
   void Func_Recreate();
   // Repaints the rectangle (API units), the whole widget when it is empty.
   void Func_Refresh(const Root::Rect& area);
@@ -348,6 +353,9 @@ class Control : public TAV::ApiObject<Control, Root::Instance> {
   // Set while the window's Destroyed event runs: a handler that destroys
   // the window again does not raise it again.
   ReentryFlag mRaisingDestroyed;
+  // Set while Func_Destroy, or Func_Recreate, runs on this control.
+  ReentryFlag mTearingDown;
+  ReentryFlag mRecreating;
 
   // Whether the control is the candidate or one of its ancestors (adding
   // the candidate below this control would close a loop).

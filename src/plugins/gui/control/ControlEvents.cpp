@@ -1,5 +1,7 @@
 #include "plugins/gui/control/ControlEvents.h"
 
+#include <vector>
+
 #include "base/Variant.h"
 #include "model/api/APINode.h"
 #include "model/script/EventCall.h"
@@ -10,10 +12,47 @@
 
 namespace GUI {
 
+namespace {
+
+// The events whose handlers are running, by control, event node and script.
+// A handler that hides, destroys or recreates its control makes the toolkit
+// notify the same event again from inside it (the focus leaves once more,
+// the new widget is sized): that is the same cause, and it is not raised
+// again.
+struct RunningEvent {
+  const Control* control;
+  const Root::APINode* node;
+  const Root::Script* script;
+};
+
+std::vector<RunningEvent>& RunningEvents() {
+  static std::vector<RunningEvent> running;
+  return running;
+}
+
+bool IsEventRunning(const RunningEvent& event) {
+  for (const RunningEvent& running : RunningEvents())
+    if (running.control == event.control && running.node == event.node && running.script == event.script) return true;
+  return false;
+}
+
+class RunningEventScope {
+ public:
+  explicit RunningEventScope(const RunningEvent& event) { RunningEvents().push_back(event); }
+  ~RunningEventScope() { RunningEvents().pop_back(); }
+  RunningEventScope(const RunningEventScope&) = delete;
+  RunningEventScope& operator=(const RunningEventScope&) = delete;
+};
+
+}  // namespace
+
 void RaiseEvent(TAV::StrongPtr<Control> control, TAV::StrongPtr<Root::Script> script,
                 const TAV::StrongPtr<Root::APINode>& node, gui_event* event, std::span<const char* const> names,
                 const TAV::Array<Root::Variant>& arguments, bool resized) {
   if (!control || !script || !script->Func_Valid()) return;
+  // Compared by address only: the control may be gone when its handler ends.
+  const RunningEvent raised{control.Ptr(), node.Ptr(), script.Ptr()};
+  if (control->IsTearingDown() || IsEventRunning(raised)) return;
   if (control->IsFrozen()) {
     const bool internal = script->m_Language == Root::Enum_ScriptLanguage::E_Internal;
     if (resized && !internal) return;
@@ -21,6 +60,7 @@ void RaiseEvent(TAV::StrongPtr<Control> control, TAV::StrongPtr<Root::Script> sc
     if (!resized) return;
   }
   const Root::EventSource source = Root::EventSourceOf(*control);
+  const RunningEventScope running(raised);
   // From here on only the weak self pointer: a handler may let the control go.
   control = {};
   if (Root::CallEvent(source, node, script, names, arguments) && event) event->set_handled();

@@ -21,7 +21,9 @@ class Control;
 
 // Runs the control's event script (the control given up front: the call
 // keeps only its weak self pointer while scripts run). Nothing for an empty
-// or invalid script. A frozen control runs nothing and marks the toolkit
+// or invalid script, for a control being destroyed, or for an event whose
+// handler is running on the control already (its handler's own doing
+// notifies it again). A frozen control runs nothing and marks the toolkit
 // event handled, except that with `resized` an Internal handler still runs
 // (after the mark) and any other script stops unmarked. After the handlers
 // the toolkit event (when there is one) is marked handled when a handler

@@ -140,6 +140,7 @@ struct CreationLevel {
   int next;
   int depth;
   std::function<void()> finish;
+  const gui_widget* widget;  // the widget its Func_Create made
 };
 
 // The walk running now, and the child whose Func_Create it called: that
@@ -175,16 +176,23 @@ bool Control::MakeChildWidget(Control& child) {
 void Control::JoinChildren(std::function<void()> finish) {
   if (CreationWalk* active = gCreationWalk; active && active->making == this) {
     active->making = nullptr;
-    active->levels.push_back({GetThis(), this, 0, active->makingDepth, std::move(finish)});
+    active->levels.push_back({GetThis(), this, 0, active->makingDepth, std::move(finish), m_Widget.get()});
     return;
   }
   CreationWalk walk;
   CreationWalk* const outer = std::exchange(gCreationWalk, &walk);
   const ControlPtr parent = LiveParent();
-  walk.levels.push_back({GetThis(), this, 0, 1 + (parent ? parent->WidgetLevels() : 0), std::move(finish)});
+  walk.levels.push_back(
+      {GetThis(), this, 0, 1 + (parent ? parent->WidgetLevels() : 0), std::move(finish), m_Widget.get()});
   while (!walk.levels.empty()) {
     CreationLevel& level = walk.levels.back();
     Control& control = *level.control;
+    // Destroyed or made again by an event raised while its children's
+    // widgets were made: nothing more is made or joined for that widget.
+    if (control.m_Widget.get() != level.widget || control.IsTearingDown()) {
+      walk.levels.pop_back();
+      continue;
+    }
     if (level.next < control.m_Children.size()) {
       const ControlPtr child = control.m_Children.at(level.next++);
       if (!child) continue;
@@ -363,7 +371,9 @@ void Control::TearDown(bool whole) {
     TearDownLevel& level = levels.back();
     if (level.next < level.children.size()) {
       ControlPtr child = level.children.at(level.next++);
-      if (child) open(*child, child, true);
+      // A child already going down (its own event took its parent down)
+      // finishes its own tear-down.
+      if (child && !child->IsTearingDown()) open(*child, child, true);
       continue;
     }
     TearDownLevel done = std::move(level);

@@ -26,6 +26,18 @@ template <class T> class Uncopied {
   T mValue{};
 };
 
+// Raises a flag of the running object for the scope's duration.
+class RaisedFlag {
+ public:
+  explicit RaisedFlag(Uncopied<bool>& flag) : mFlag(flag) { mFlag = true; }
+  ~RaisedFlag() { mFlag = false; }
+  RaisedFlag(const RaisedFlag&) = delete;
+  RaisedFlag& operator=(const RaisedFlag&) = delete;
+
+ private:
+  Uncopied<bool>& mFlag;
+};
+
 // A pointer to an object that belongs to the one holder that took it (a
 // control's widget, a render context's painter of the paint cycle), so it is
 // never shared by copying: a copy of the holder (a clone, a structure copy,

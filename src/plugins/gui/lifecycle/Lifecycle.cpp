@@ -111,6 +111,9 @@ bool Func_PluginDone() {
 }
 
 void Func_PluginTerminate() {
+  // A run may end before the next frame: the widgets released so far are
+  // deleted here, as the tick would.
+  Func_Tick();
   gui_application::instance()->post_quit();
   TAV::SetScriptWaitPump(nullptr);
   Root::Project::SetBrandingSplash(nullptr);
@@ -127,14 +130,32 @@ void Func_DoEvents() {
   --gDoEventsDepth;
 }
 
+bool PumpFrame() {
+  const int64_t lastFrame = Root::SystemInfo::s_LastTickTime;
+  const bool ticked = Root::SystemInfo::s_Ticked;
+  const bool idles = gDoEventsDepth + 1 < kIdleDepth;
+  Func_DoEvents();
+  if (gui_quit_flag) return false;
+  if (idles && Root::SystemInfo::s_LastTickTime == lastFrame && Root::SystemInfo::s_Ticked == ticked)
+    Root::SystemInfo::Tick();
+  return !gui_quit_flag;
+}
+
 bool Func_LogCallback(const Root::LogEntry&) { return true; }
 
 void Func_Tick() {
   // The whole queue is taken first: a widget whose deletion releases
-  // another queues it for the next tick, and the batch is deleted whole.
+  // another queues it for the next tick, and the batch is deleted whole. A
+  // widget whose notification is still being delivered (its control let it
+  // go in its own event and pumped messages) waits for a later tick.
   std::vector<gui_widget*> batch;
   batch.swap(s_ReleasedWidgets);
-  for (gui_widget* widget : batch) delete widget;
+  for (gui_widget* widget : batch) {
+    if (gui_delivery::reaches(widget))
+      s_ReleasedWidgets.push_back(widget);
+    else
+      delete widget;
+  }
   s_ClipboardCacheKey = platform::ui::kNoMemory;
 }
 

@@ -103,17 +103,14 @@ void ShowBrandingSplash(const String& text) {
 
   // Frames run inside the pump; their time counts the splash down. The
   // start shows the splash before the loop listens to the pump's idle step:
-  // a pass that ran no frame is followed by one. Once the pump has taken the
-  // quit message the splash ends.
+  // the pump runs the frame itself then. Once the pump has taken the quit
+  // message the splash ends.
   double remaining = kSplashSeconds;
+  bool going = true;
   do {
-    const int64_t lastFrame = Root::SystemInfo::s_LastTickTime;
-    const bool ticked = Root::SystemInfo::s_Ticked;
-    Func_DoEvents();
-    if (Root::SystemInfo::s_LastTickTime == lastFrame && Root::SystemInfo::s_Ticked == ticked)
-      Root::SystemInfo::Tick();
+    going = PumpFrame();
     remaining -= Root::SystemInfo::Get_TickInterval();
-  } while (remaining > 0 && !gui_quit_flag);
+  } while (remaining > 0 && going);
   window->Func_Destroy();
 }
 

@@ -107,6 +107,9 @@ void Window::Func_Create() {
   }
   // The rest once the children's widgets have joined the frame.
   JoinChildren([this, frame, branding] {
+    // An event of a child destroyed the window while the widgets were made:
+    // the frame has gone with it, and the window is not listed or opened.
+    if (m_Widget.get() != frame) return;
     if (mFooter) {
       auto* footer = new gui_label(branding.text + " " + kProduct, 0);
       footer->set_background(kFooterBackground);
@@ -173,7 +176,9 @@ void Window::Func_Show(const TAV::StrongPtr<Window>& owner, bool modal) {
   gui_widget* ownerFrame = owner ? owner->GetWidget() : nullptr;
   FrameOf(m_Widget.get())->show(true, ownerFrame);
   if (!modal) return;
-  while (m_Widget && Get_Visible()) Func_DoEvents();
+  // The frame goes on while the window waits; a run that quits ends the wait.
+  while (m_Widget && Get_Visible() && PumpFrame()) {
+  }
 }
 
 void Window::Func_Hide() {

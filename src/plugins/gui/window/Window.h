@@ -35,6 +35,13 @@ extern TAV::Array<TAV::StrongPtr<Window>> g_Windows;
 // below the lifecycle that defines it, since the modal show and the splash
 // pump with it.
 void Func_DoEvents();
+// One turn of the pump that also runs the frame (ticks, timers, waits,
+// tweens): Func_DoEvents, then the per-frame step when that turn ran none
+// (the loop does not listen to the pump's idle step yet, as during the
+// project's start) unless the pump is too deeply nested to idle. False once
+// the pump has taken the quit message. The modal show and the splash wait
+// with it.
+bool PumpFrame();
 
 // The one listener of every window's frame: the close request raises Closed
 // (which may keep the frame open), the frame's end raises Destroyed once and

@@ -185,10 +185,12 @@ void SystemInfo::RunTicks() {
 void SystemInfo::RunWaitCallbacks() {
   // Read by index after every call: conditions and actions may append.
   // Entries added during this pass lie beyond `count` and wait for the next
-  // frame.
+  // frame. An action may also run frames of its own (a modal window's pump),
+  // whose passes call and remove entries of this list: the pass never reads
+  // past its end.
   int count = s_WaitCallbacks.size();
   int i = 0;
-  while (i < count) {
+  while (i < count && i < s_WaitCallbacks.size()) {
     WaitCallback& entry = s_WaitCallbacks[i];
     entry.m_Delay -= s_TickInterval;
     if (entry.m_Delay > 0) {
