@@ -759,25 +759,27 @@ namespace {
 // code point as the password character, the toggle's state kept across a
 // change of style, and a stored form of the password box without its text;
 // nothing at Warning or above.
-TEST(Run, TextBoxesAndATogglePutInAWindowAreReadBackFromTheirWidgets) {
-  TavRun run = RunTav("guiinputs");
-  EXPECT_EQ(run.status, 0) << run.output << run.logs;
+void ExpectTheInputsReadBack(const TavRun& run) {
+  ExpectACleanRun(run);
   const std::vector<std::string> lines = LogLines(run.logs);
-  auto has = [&lines](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
-  EXPECT_TRUE(has("App [Info] Text box: Typed here, selected: here from 6 to 10.")) << run.logs;
-  EXPECT_TRUE(has("App [Info] Password box: masked with a, text secret.")) << run.logs;
-  EXPECT_TRUE(has("App [Info] Toggle: Option, style 1, checked 1.")) << run.logs;
-  EXPECT_TRUE(has("App [Info] Toggle as a check box: checked 1.")) << run.logs;
+  for (const char* line : {"App [Info] Text box: Typed here, selected: here from 6 to 10.",
+                           "App [Info] Password box: masked with a, text secret.",
+                           "App [Info] Toggle: Option, style 1, checked 1.", "App [Info] Toggle as a check box: checked 1."})
+    EXPECT_LT(IndexOf(lines, line), static_cast<long>(lines.size())) << line << "\n" << run.logs;
   const std::size_t stored = run.logs.find("App [Info] Password box stored: ");
   ASSERT_NE(stored, std::string::npos) << run.logs;
   const std::string written = run.logs.substr(stored, run.logs.find("</Root>", stored) - stored);
   EXPECT_NE(written.find("PasswordCharacter=\"a\""), std::string::npos) << written;
   EXPECT_EQ(written.find("secret"), std::string::npos) << written;
-  for (const std::string& line : lines) {
-    EXPECT_EQ(line.find("[Warning]"), std::string::npos) << line;
-    EXPECT_EQ(line.find("[Error]"), std::string::npos) << line;
-    EXPECT_EQ(line.find("[Fatal]"), std::string::npos) << line;
-  }
+}
+
+TEST(Run, TextBoxesAndATogglePutInAWindowAreReadBackFromTheirWidgets) { ExpectTheInputsReadBack(RunTav("guiinputs")); }
+
+// The same on the display, with the window system's own fields and buttons.
+TEST(UnderX, TextBoxesAndATogglePutInAWindowAreReadBackFromTheirWidgets) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display";
+  ExpectTheInputsReadBack(RunTav("guiinputs"));
 }
 
 }  // namespace
