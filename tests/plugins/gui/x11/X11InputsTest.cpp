@@ -54,6 +54,13 @@ class GUIInputsX11 : public ToolkitX11Fixture {
     script->Setup(Root::Enum_ScriptLanguage::E_Internal, &CountInputsChanged, "");
     return script;
   }
+  // A left click at the point of the widget's client area.
+  void ClickAt(const gui_widget& widget, platform::ui::Point point) {
+    const platform::ui::Point at = platform::ui::ClientToScreen(widget.get_handle(), point);
+    FakeMotion(at.x, at.y);
+    FakeButton(1, true);
+    FakeButton(1, false);
+  }
   // Lets the queue run a while: nothing more arrives.
   void Settle() {
     int rounds = 0;
@@ -67,10 +74,7 @@ TEST_F(GUIInputsX11, AnXTestClickOnAToggleRaisesChangedOnceAndChecksIt) {
   toggle->evt_Changed = Counting();
   auto window = Show(*toggle, "gui toggle click");
   ASSERT_NE(MappedXWindow("gui toggle click"), 0u);
-  const platform::ui::Point at = platform::ui::ClientToScreen(toggle->GetWidget()->get_handle(), {8, 15});
-  FakeMotion(at.x, at.y);
-  FakeButton(1, true);
-  FakeButton(1, false);
+  ClickAt(*toggle->GetWidget(), {8, 15});
   ASSERT_TRUE(RunUntil([] { return gInputsChanged > 0; }));
   Settle();
   EXPECT_EQ(gInputsChanged, 1);
@@ -86,10 +90,7 @@ TEST_F(GUIInputsX11, KeysTypedIntoATextBoxReachItsTextAndSetHasChanged) {
   box->evt_Changed = Counting();
   auto window = Show(*box, "gui text box typing");
   ASSERT_NE(MappedXWindow("gui text box typing"), 0u);
-  const platform::ui::Point at = platform::ui::ClientToScreen(box->GetWidget()->get_handle(), {20, 15});
-  FakeMotion(at.x, at.y);
-  FakeButton(1, true);
-  FakeButton(1, false);
+  ClickAt(*box->GetWidget(), {20, 15});
   for (const std::uint64_t key : {XK_o, XK_k}) {
     FakeKey(key, true);
     FakeKey(key, false);
