@@ -13,6 +13,9 @@
 #include "platform/ui/Key.h"
 #include "platform/ui/controls/Controls.h"
 #include "plugins/gui/controls/Textbox.h"
+#include "plugins/gui/controls/Toggle.h"
+#include "plugins/gui/window/Window.h"
+#include "toolkit/CheckButton.h"
 #include "toolkit/TextBox.h"
 
 namespace tavtest {
@@ -262,6 +265,34 @@ TEST_F(Textboxes, TypedTextSurvivesWordWrapAndDestroy) {
   box->Func_Destroy();
   EXPECT_EQ(box->Get_Text(), "abcde");
   EXPECT_TRUE(box->m_HasChanged);
+}
+
+// The user closes the window: the text typed into its box and the state
+// the user left on its toggle stay with the controls once the frame is gone.
+TEST_F(Textboxes, TheUsersTextAndStateSurviveTheirWindowClosedByTheUser) {
+  TAV::StrongPtr<GUI::Window> window = GUI::Window::Func__New();
+  window->m_Name = "W";
+  window->m_Size = {240, 120};
+  TextboxPtr box = GUI::Textbox::Func__New();
+  box->m_Name = "box";
+  TAV::StrongPtr<GUI::Toggle> toggle = GUI::Toggle::Func__New();
+  toggle->m_Name = "toggle";
+  toggle->m_Text = "Option";
+  window->Func__Add_Children(box);
+  window->Func__Add_Children(toggle);
+  window->Func_Show(nullptr, false);
+  Drain();
+  ASSERT_TRUE(box->GetWidget() && toggle->GetWidget());
+  Type(*box, U"typed");
+  // As a click leaves it, behind the control's back.
+  static_cast<gui_check_widget*>(toggle->GetWidget())->set_checked(true);
+  ui::SendMessage(window->GetWidget()->get_handle(), ui::Message::Close, 0, 0);
+  Drain();
+  ASSERT_EQ(box->GetWidget(), nullptr);
+  EXPECT_EQ(box->Get_Text(), "typed");
+  EXPECT_TRUE(toggle->Get_Checked());
+  EXPECT_EQ(toggle->Get_Text(), "Option");
+  GUI::Func_Tick();
 }
 
 // A password box writes no text into its stored forms; with the masking
