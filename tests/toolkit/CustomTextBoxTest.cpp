@@ -121,6 +121,19 @@ TEST_F(CustomTextBoxes, APasswordBoxIsOneUnwrappedLineShowingOneStarPerCharacter
   EXPECT_EQ(box->get_text(), "\xC3\xA9");
 }
 
+// The options set on a live box become its style word, the custom-drawn bit
+// kept, as the native box keeps them; masking turned on or off shows at once.
+TEST_F(CustomTextBoxes, LiveOptionsAreTheStyleWordAndMaskingFollowsAtOnce) {
+  auto box = Make("abc", GUI_TEXTBOX_READONLY);
+  box->set_style(gui_style::custom | GUI_TEXTBOX_PASSWORD);
+  EXPECT_EQ(box->get_style(), gui_style::custom | GUI_TEXTBOX_PASSWORD);
+  EXPECT_EQ(Impl(*box).get_mask(), "***");
+  box->set_style(gui_style::custom | GUI_TEXTBOX_MULTILINE);
+  EXPECT_EQ(box->get_style(), gui_style::custom | GUI_TEXTBOX_MULTILINE);
+  EXPECT_EQ(Impl(*box).get_mask(), "");
+  EXPECT_EQ(box->get_text(), "abc");
+}
+
 TEST_F(CustomTextBoxes, SetSelectionOrdersItsColumns) {
   auto box = Make("abcdefg", 0);
   box->set_selection(3, 3);

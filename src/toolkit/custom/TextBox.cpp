@@ -149,10 +149,18 @@ platform::ui::WindowHandle gui_custom_textbox::create(gui_textbox* owner, const 
 }
 
 void gui_custom_textbox::set_options(std::int32_t style) {
+  const bool was_password = password;
   read_only = (style & GUI_TEXTBOX_READONLY) != 0;
   password = (style & GUI_TEXTBOX_PASSWORD) != 0;
   multi_line = !password && (style & GUI_TEXTBOX_MULTILINE) != 0;
   word_wrap = !password && (style & GUI_TEXTBOX_WORDWRAP) != 0;
+  // The word is the widget's, as the native box keeps it; masking turned on
+  // or off on a live box shows at once.
+  if (front) front->gui_widget::set_style(style);
+  if (password != was_password && !lines.empty()) {
+    sync_mask();
+    refresh();
+  }
 }
 
 gui_size gui_custom_textbox::get_min_size() {

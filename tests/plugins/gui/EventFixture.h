@@ -138,6 +138,20 @@ class GUIEvents : public GUIAPI {
     Drain();
     return box;
   }
+  // A control of class K named "T" under a live box, at the rectangle (API
+  // units at 96 DPI), set up by `prepare` before it gets its widget.
+  template <class K>
+  TAV::StrongPtr<K> PlaceChild(const std::function<void(K&)>& prepare, const Root::Rect& rect) {
+    if (mBoxes.empty()) PlaceBox();
+    TAV::StrongPtr<K> control = K::Func__New();
+    control->m_Name = "T";
+    control->m_Position = {rect.m_X, rect.m_Y};
+    control->m_Size = {rect.m_Width, rect.m_Height};
+    if (prepare) prepare(*control);
+    mBoxes.front()->Func__Add_Children(control);
+    Drain();
+    return control;
+  }
   // The script host, with the API mirrored into its Lua state and native
   // calls allowed.
   void StartHost() {
@@ -174,6 +188,23 @@ class GUIEvents : public GUIAPI {
     Drain();
     auto surface = platform::ui::GetWindowSurface(widget.get_handle());
     return surface ? *surface : platform::ui::Surface{};
+  }
+
+  // What the test window shows of the widget, its child windows included
+  // (a custom-drawn widget paints in windows of its own), after the queue ran.
+  platform::ui::Surface Shown(const gui_widget& widget) {
+    Drain();
+    const platform::ui::Surface all = platform::ui::TopLevelPicture(mRoot->get_handle());
+    const platform::ui::Point at = platform::ui::ClientToScreen(widget.get_handle(), {0, 0});
+    const platform::ui::Point origin = platform::ui::ClientToScreen(mRoot->get_handle(), {0, 0});
+    const gui_size size = widget.get_size();
+    platform::ui::Surface part(size.x, size.y);
+    for (int y = 0; y < size.y; ++y)
+      for (int x = 0; x < size.x; ++x) {
+        const int ax = at.x - origin.x + x, ay = at.y - origin.y + y;
+        if (ax >= 0 && ay >= 0 && ax < all.width && ay < all.height) part.At(x, y) = all.At(ax, ay);
+      }
+    return part;
   }
 
   std::int64_t mNow = 1000000000;

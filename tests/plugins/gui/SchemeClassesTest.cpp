@@ -247,8 +247,10 @@ TEST_F(GUITypeRegistration, AMissingClassIsReportedOnceAndTheOthersRegister) {
              <class Name="ControlEditorData" Flags="struct"/>
              <class Name="Control" Type="Root.Instance"/>
              <class Name="Button" Type="GUI.Control"/>
+             <class Name="Textbox" Type="GUI.Control"/>
              <class Name="Label" Type="GUI.Control"/>
              <class Name="Picture" Type="GUI.Control"/>
+             <class Name="Toggle" Type="GUI.Control"/>
              <class Name="Spacer" Type="GUI.Control"/>
              <class Name="Popup" Type="GUI.Control"/>
              <class Name="Container" Type="GUI.Control"/>

@@ -2,6 +2,7 @@
 
 #include "base/SerialMembers.h"
 #include "model/ArrayAccessors.h"
+#include "plugins/gui/controls/ColorTheme.h"
 #include "toolkit/Button.h"
 
 namespace GUI {
@@ -9,10 +10,7 @@ namespace GUI {
 TAV_DEFINE_OBJECT_SCHEME(Button, Control, GUI_BUTTON_MEMBERS)
 
 Control::Enum_ControlTheme Button::Get_ConcreteTheme() const {
-  if (m_Theme != Enum_ControlTheme::E_Default) return m_Theme;
-  for (const Root::Color* color : {&m_BackgroundColor, &m_TextColor, &m_BorderDarkColor, &m_BorderLightColor})
-    if (color->m_Alpha != 0) return Enum_ControlTheme::E_Custom;
-  return Enum_ControlTheme::E_System;
+  return ColorChosenTheme(*this, {&m_BorderDarkColor, &m_BorderLightColor});
 }
 
 void Button::Func_Create() {

@@ -15,6 +15,8 @@ namespace GUI {
   X(function, GUI_Tick, "GUI.Tick")                               \
   X(function, GUI_Renderer_Tick, "GUI.Renderer.Tick")              \
   GUI_CONTROL_EVENT_HANDLES(X)                                    \
+  X(event, GUI_Textbox_Changed, "GUI.Textbox.Changed")            \
+  X(event, GUI_Toggle_Changed, "GUI.Toggle.Changed")              \
   GUI_WINDOW_EVENT_HANDLES(X)
 
 // The control's events, in the order of their nodes: the fifteen a script

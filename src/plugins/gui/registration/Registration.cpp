@@ -9,6 +9,8 @@
 #include "plugins/gui/controls/Label.h"
 #include "plugins/gui/controls/Picture.h"
 #include "plugins/gui/controls/Spacer.h"
+#include "plugins/gui/controls/Textbox.h"
+#include "plugins/gui/controls/Toggle.h"
 #include "plugins/gui/font/RFFont.h"
 #include "plugins/gui/image/RFImage.h"
 #include "plugins/gui/image/ResourceImageParametersMetadata.h"
@@ -30,8 +32,10 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::StructClass<ControlEditorData>("GUI.ControlEditorData"),
     TAV::ObjectClass<Control>("GUI.Control"),
     TAV::ObjectClass<Button>("GUI.Button"),
+    TAV::ObjectClass<Textbox>("GUI.Textbox"),
     TAV::ObjectClass<Label>("GUI.Label"),
     TAV::ObjectClass<Picture>("GUI.Picture"),
+    TAV::ObjectClass<Toggle>("GUI.Toggle"),
     TAV::ObjectClass<Spacer>("GUI.Spacer"),
     TAV::ObjectClass<Popup>("GUI.Popup"),
     TAV::ObjectClass<Container>("GUI.Container"),
@@ -47,7 +51,8 @@ constexpr TAV::EntryList kEntries[] = {&NamespaceBindingEntries, &ConfigBindingE
                                        &ResourceImageParametersMetadataBindingEntries, &RFFontBindingEntries,
                                        &RFImageBindingEntries, &ControlEditorDataBindingEntries, &ControlBindingEntries,
                                        &ButtonBindingEntries, &LabelBindingEntries, &PictureBindingEntries,
-                                       &SpacerBindingEntries, &PopupBindingEntries, &ContainerBindingEntries};
+                                       &SpacerBindingEntries, &PopupBindingEntries, &ContainerBindingEntries,
+                                       &TextboxBindingEntries, &ToggleBindingEntries};
 
 const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GUI_NAMED_HANDLES)};
 

@@ -1,0 +1,110 @@
+// A GUI toggle and a text box in a shown toolkit window on a real display,
+// used through XTest as a user would: a click on the toggle raises its
+// Changed once and Checked then reads the new state; keys typed into the
+// focused text box reach its text, raise Changed per character and set
+// HasChanged.
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <memory>
+
+#include "ToolkitX11Fixture.h"
+#include "base/Variant.h"
+#include "model/script/Script.h"
+#include "platform/ui/Windows.h"
+#include "plugins/gui/controls/Textbox.h"
+#include "plugins/gui/controls/Toggle.h"
+#include "plugins/gui/lifecycle/Lifecycle.h"
+#include "toolkit/Application.h"
+#include "toolkit/Window.h"
+
+namespace tavtest {
+namespace {
+
+int gInputsChanged = 0;
+
+void CountInputsChanged(TAV::StrongPtr<TAV::Abstract>, TAV::StrongPtr<TAV::Abstract>, const TAV::Array<Root::Variant>&) {
+  ++gInputsChanged;
+}
+
+class GUIInputsX11 : public ToolkitX11Fixture {
+ protected:
+  void SetUp() override {
+    gInputsChanged = 0;
+    ToolkitX11Fixture::SetUp();
+  }
+  void TearDown() override {
+    GUI::Func_Tick();
+    ToolkitX11Fixture::TearDown();
+  }
+  // The control's widget in a shown window of the title, at (20, 20).
+  std::unique_ptr<gui_window> Show(GUI::Control& control, const char* title) {
+    auto window = std::make_unique<gui_window>(title, 120, 90, 240, 120, 0, nullptr);
+    control.Func_Create();
+    gui_widget* widget = control.GetWidget();
+    window->add_child(widget, 0, 0, false);
+    widget->move({20, 20});
+    widget->set_inner_size({160, 30});
+    window->show(true, nullptr);
+    return window;
+  }
+  static TAV::StrongPtr<Root::Script> Counting() {
+    TAV::StrongPtr<Root::Script> script = Root::Script::Func__New();
+    script->Setup(Root::Enum_ScriptLanguage::E_Internal, &CountInputsChanged, "");
+    return script;
+  }
+  // A left click at the point of the widget's client area.
+  void ClickAt(const gui_widget& widget, platform::ui::Point point) {
+    const platform::ui::Point at = platform::ui::ClientToScreen(widget.get_handle(), point);
+    FakeMotion(at.x, at.y);
+    FakeButton(1, true);
+    FakeButton(1, false);
+  }
+  // Lets the queue run a while: nothing more arrives.
+  void Settle() {
+    int rounds = 0;
+    RunUntil([&] { return ++rounds > 50; });
+  }
+};
+
+TEST_F(GUIInputsX11, AnXTestClickOnAToggleRaisesChangedOnceAndChecksIt) {
+  TAV::StrongPtr<GUI::Toggle> toggle = GUI::Toggle::Func__New();
+  toggle->m_Text = "Option";
+  toggle->evt_Changed = Counting();
+  auto window = Show(*toggle, "gui toggle click");
+  ASSERT_NE(MappedXWindow("gui toggle click"), 0u);
+  ClickAt(*toggle->GetWidget(), {8, 15});
+  ASSERT_TRUE(RunUntil([] { return gInputsChanged > 0; }));
+  Settle();
+  EXPECT_EQ(gInputsChanged, 1);
+  EXPECT_FALSE(toggle->m_Checked);
+  EXPECT_TRUE(toggle->Get_Checked());
+  toggle->Func_Destroy();
+  toggle.reset();
+  GUI::Func_Tick();
+}
+
+TEST_F(GUIInputsX11, KeysTypedIntoATextBoxReachItsTextAndSetHasChanged) {
+  TAV::StrongPtr<GUI::Textbox> box = GUI::Textbox::Func__New();
+  box->evt_Changed = Counting();
+  auto window = Show(*box, "gui text box typing");
+  ASSERT_NE(MappedXWindow("gui text box typing"), 0u);
+  ClickAt(*box->GetWidget(), {20, 15});
+  for (const std::uint64_t key : {XK_o, XK_k}) {
+    FakeKey(key, true);
+    FakeKey(key, false);
+  }
+  ASSERT_TRUE(RunUntil([] { return gInputsChanged >= 2; }));
+  Settle();
+  EXPECT_EQ(gInputsChanged, 2);
+  EXPECT_EQ(box->Get_Text(), "ok");
+  EXPECT_TRUE(box->m_HasChanged);
+  box->Func_Destroy();
+  EXPECT_EQ(box->Get_Text(), "ok");
+  box.reset();
+  GUI::Func_Tick();
+}
+
+}  // namespace
+}  // namespace tavtest
