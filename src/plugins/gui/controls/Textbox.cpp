@@ -83,9 +83,8 @@ void Textbox::Func_Create() {
   Control::Func_Create();
 }
 
-void Textbox::Func_Destroy() {
+void Textbox::BeforeTearDown() {
   if (m_Widget) ReadText(m_Text);
-  Control::Func_Destroy();
 }
 
 gui_textbox* Textbox::Box() const { return static_cast<gui_textbox*>(m_Widget.get()); }

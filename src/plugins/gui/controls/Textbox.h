@@ -57,9 +57,6 @@ class Textbox : public TAV::ApiObject<Textbox, Control> {
   // for CurrentTheme Custom) with the nine style colours, masks it when a
   // password character is set, then configures it as every control's widget.
   void Func_Create() override;
-  // Reads the user's text back before the widget goes, so that a text box
-  // made again (WordWrap) or destroyed keeps what was typed.
-  void Func_Destroy() override;
 
   // The widget's text while it has one.
   String Get_Text();
@@ -104,6 +101,12 @@ class Textbox : public TAV::ApiObject<Textbox, Control> {
   // An edit flag of the style word: read back, or set and pushed.
   bool ReadFlag(bool& stored, std::int32_t bit);
   void WriteFlag(bool& stored, bool value, std::int32_t bit);
+
+ protected:
+  // Reads the user's text back before the widget goes, so that a text box
+  // made again (WordWrap) or destroyed (alone or with its window) keeps what
+  // was typed.
+  void BeforeTearDown() override;
 };
 
 }  // namespace GUI

@@ -30,12 +30,11 @@ void Toggle::Func_Create() {
   Control::Func_Create();
 }
 
-void Toggle::Func_Destroy() {
+void Toggle::BeforeTearDown() {
   if (gui_check_widget* check = Check()) {
     ReadText(m_Text);
     m_Checked = check->is_checked();
   }
-  Control::Func_Destroy();
 }
 
 gui_check_widget* Toggle::Check() const { return static_cast<gui_check_widget*>(m_Widget.get()); }

@@ -44,9 +44,6 @@ class Toggle : public TAV::ApiObject<Toggle, Control> {
   // the caption and the state, custom-drawn for CurrentTheme Custom, then
   // configures it as every control's widget.
   void Func_Create() override;
-  // Reads the caption and state the user left back before the widget goes,
-  // so that a toggle made again for a new Style, or destroyed, keeps them.
-  void Func_Destroy() override;
 
   const Enum_ToggleStyle& Get_Style() const { return m_Style; }
   // Stored; a live toggle makes its widget again, of the style's class.
@@ -61,6 +58,12 @@ class Toggle : public TAV::ApiObject<Toggle, Control> {
 
  private:
   gui_check_widget* Check() const;
+
+ protected:
+  // Reads the caption and state the user left back before the widget goes,
+  // so that a toggle made again for a new Style, or destroyed (alone or with
+  // its window), keeps them.
+  void BeforeTearDown() override;
 };
 
 }  // namespace GUI
