@@ -8,6 +8,7 @@
 
 #include "RpcLinks.h"
 #include "base/Log.h"
+#include "engine/lua/Engine.h"
 #include "kit/LogCapture.h"
 #include "kit/TestCertificates.h"
 #include "model/log/SystemLogOptions.h"
@@ -238,23 +239,26 @@ TEST_F(RpcLinks, AClientRemovedDuringProcessingSkipsNoOther) {
   EXPECT_EQ(host->m_Clients.size(), 1);
 }
 
-// A quiet link sends one NetNoOp after 15 s and starts counting again.
-TEST_F(RpcLinks, KeepAliveAfterFifteenQuietSeconds) {
+// A quiet link sends one NetNoOp after 15 s, whatever the frame rate (the
+// link's tick runs every 15 ms of frames), and starts counting again.
+TEST_F(RpcLinks, KeepAliveAfterFifteenQuietSecondsAtAnyFrameRate) {
   const Link host = Host();
   const Link client = Client(host);
   ASSERT_TRUE(Handshake(host, {client}));
-  Round(0.001);
-  const int64_t sent = client->m_ConnectionTCP->m_TotalBytesSent;
-  client->m_TimeLastSent = 0;
-  Round(14.0);
-  EXPECT_EQ(client->m_ConnectionTCP->m_TotalBytesSent, sent);
-  EXPECT_FLOAT_EQ(client->m_TimeLastSent, 14.0f);
-  Round(1.5);
-  // One message: the frame (9), the ID (2) and an empty argument stream (4).
-  EXPECT_EQ(client->m_ConnectionTCP->m_TotalBytesSent, sent + 15);
-  EXPECT_EQ(client->m_TimeLastSent, 0.f);
-  Round(0.5);
-  EXPECT_EQ(client->m_ConnectionTCP->m_TotalBytesSent, sent + 15);
+  TAV::gEngine->mStarted = true;
+  mForeground = true;
+  StartFrames();
+  for (const double frame : {0.001, 0.004, 0.05}) {
+    Round(0.001);
+    const int64_t sent = client->m_ConnectionTCP->m_TotalBytesSent;
+    client->m_TimeLastSent = 0;
+    const int64_t start = mNow;
+    while (client->m_ConnectionTCP->m_TotalBytesSent == sent && mNow - start < 16'000'000'000) RunFrame(frame);
+    EXPECT_NEAR(static_cast<double>(mNow - start) * 1e-9, 15.0, 0.1) << frame;
+    // One message: the frame (9), the ID (2) and an empty argument stream (4).
+    EXPECT_EQ(client->m_ConnectionTCP->m_TotalBytesSent, sent + 15) << frame;
+    EXPECT_LT(client->m_TimeLastSent, 0.1f) << frame;
+  }
 }
 
 }  // namespace

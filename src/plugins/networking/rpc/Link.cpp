@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "base/Log.h"
-#include "model/system/SystemInfo.h"
 #include "plugins/networking/connection/NativeConnection.h"
 #include "plugins/networking/rpc/ConnectionRPC.h"
 
@@ -107,6 +106,7 @@ void ConnectionRPC::Func_Reset() {
 void ConnectionRPC::Func_Tick() {
   // What the tick calls may release the last other reference to this link.
   const TAV::StrongPtr<ConnectionRPC> self = GetThis();
+  const double elapsed = mTickClock.Elapsed();
   if (m_Connected) {
     if (!IsOpen(m_ConnectionTCP)) {
       Func_Close();
@@ -114,7 +114,7 @@ void ConnectionRPC::Func_Tick() {
     }
     Func_ProcessConnection(self, m_ConnectionTCP);
     Func_ProcessConnection(self, m_ConnectionUDP);
-    m_TimeLastSent += static_cast<float>(Root::SystemInfo::s_TickInterval);
+    m_TimeLastSent += static_cast<float>(elapsed);
     if (m_TimeLastSent > kKeepAliveSeconds) Func__Send_NetNoOp(self);
     return;
   }
