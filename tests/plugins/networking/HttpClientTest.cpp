@@ -17,7 +17,6 @@
 #include "kit/LogCapture.h"
 #include "kit/TestCertificates.h"
 #include "base/Log.h"
-#include "engine/lua/Engine.h"
 #include "model/map/MapStringVariant.h"
 #include "model/resource/Resource.h"
 #include "model/stream/StreamMemory.h"
@@ -117,13 +116,7 @@ class HttpClient : public FakeFrameOver<NetworkingHost> {
   // connection's registered tick when it is due, until the test holds, at
   // most `limit` seconds of them.
   bool LiveFrames(double seconds, double limit, const std::function<bool()>& done) {
-    if (!Root::SystemInfo::s_Ticked) {
-      TAV::gEngine->mStarted = true;
-      // In the foreground frames of 1 ms or more are not followed by a
-      // collection of the scripts' garbage, which would make these long runs slow.
-      mForeground = true;
-      StartFrames();
-    }
+    if (!Root::SystemInfo::s_Ticked) StartLiveFrames();
     for (double passed = 0; passed < limit; passed += seconds) {
       if (done()) return true;
       RunFrame(seconds);

@@ -8,7 +8,6 @@
 
 #include "RpcLinks.h"
 #include "base/Log.h"
-#include "engine/lua/Engine.h"
 #include "kit/LogCapture.h"
 #include "kit/TestCertificates.h"
 #include "model/log/SystemLogOptions.h"
@@ -239,15 +238,63 @@ TEST_F(RpcLinks, AClientRemovedDuringProcessingSkipsNoOther) {
   EXPECT_EQ(host->m_Clients.size(), 1);
 }
 
+// A tick dispatches every call that has arrived, in order: a few ticks of
+// the frame loop take 300 calls, not one tick each.
+TEST_F(RpcLinks, ATickDispatchesEveryCallThatArrivedInOrder) {
+  const Link host = Host();
+  const Link client = Client(host);
+  ASSERT_TRUE(Handshake(host, {client}));
+  probe::Calls().clear();
+  constexpr size_t kCalls = 300;
+  for (size_t i = 0; i < kCalls; ++i) ASSERT_TRUE(probe::Send("Guaranteed", client, static_cast<int32_t>(i)));
+  StartLiveFrames();
+  const int64_t start = mNow;
+  while (probe::Calls().size() < kCalls && mNow - start < 1'000'000'000) {
+    RunFrame(0.001);
+    WaitForBytes();
+  }
+  ASSERT_EQ(probe::Calls().size(), kCalls);
+  for (size_t i = 0; i < kCalls; ++i) EXPECT_EQ(probe::Calls()[i].number, static_cast<int32_t>(i));
+  EXPECT_LT(mNow - start, 100'000'000);
+}
+
+// A flood waits: a tick dispatches while its share of the frame lasts (here
+// each reading of the clock takes 1 ms), the rest follow in order.
+TEST_F(RpcLinks, AFloodOfCallsWaitsForTheNextTicks) {
+  const Link host = Host();
+  const Link client = Client(host);
+  ASSERT_TRUE(Handshake(host, {client}));
+  const Link server = Accepted(host, client);
+  ASSERT_TRUE(server);
+  probe::Calls().clear();
+  constexpr size_t kCalls = 300;
+  const int64_t before = client->m_ConnectionTCP->m_TotalBytesSent;
+  for (size_t i = 0; i < kCalls; ++i) ASSERT_TRUE(probe::Send("Guaranteed", client, static_cast<int32_t>(i)));
+  const int64_t bytes = client->m_ConnectionTCP->m_TotalBytesSent - before;
+  // Every call's bytes at the host before its link looks.
+  for (int round = 0; round < 1000 && server->m_ConnectionTCP->m_BufferReceive.Get_Size() < bytes; ++round) {
+    client->m_ConnectionTCP->Func_Tick();
+    WaitForBytes();
+    server->m_ConnectionTCP->Func_Tick();
+  }
+  ASSERT_EQ(server->m_ConnectionTCP->m_BufferReceive.Get_Size(), bytes);
+  StartLiveFrames();
+  platform::sys::SetSteadyClock([this] { return mNow += 1'000'000; });
+  for (int frame = 0; frame < 100 && probe::Calls().empty(); ++frame) RunFrame(0.001);
+  EXPECT_GT(probe::Calls().size(), 1u);
+  EXPECT_LT(probe::Calls().size(), kCalls);
+  for (int frame = 0; frame < 1000 && probe::Calls().size() < kCalls; ++frame) RunFrame(0.001);
+  ASSERT_EQ(probe::Calls().size(), kCalls);
+  for (size_t i = 0; i < kCalls; ++i) EXPECT_EQ(probe::Calls()[i].number, static_cast<int32_t>(i));
+}
+
 // A quiet link sends one NetNoOp after 15 s, whatever the frame rate (the
 // link's tick runs every 15 ms of frames), and starts counting again.
 TEST_F(RpcLinks, KeepAliveAfterFifteenQuietSecondsAtAnyFrameRate) {
   const Link host = Host();
   const Link client = Client(host);
   ASSERT_TRUE(Handshake(host, {client}));
-  TAV::gEngine->mStarted = true;
-  mForeground = true;
-  StartFrames();
+  StartLiveFrames();
   for (const double frame : {0.001, 0.004, 0.05}) {
     Round(0.001);
     const int64_t sent = client->m_ConnectionTCP->m_TotalBytesSent;

@@ -1,6 +1,7 @@
 // The RPC link: hosting and connecting over the raw connections, accepting
-// clients, the UDP handshake, the keep-alive and the dispatch of one
-// received message per raw connection and tick.
+// clients, the UDP handshake, the keep-alive and the dispatch of the
+// messages received on each raw connection, in order, while the tick's
+// share of the frame lasts.
 #include <utility>
 
 #include "base/Log.h"
@@ -45,6 +46,16 @@ void HostDatagrams(ConnectionRaw& udp, const String& address, int32_t port) {
   udp.mNative.get()->routeOnly = true;
   udp.Func_ImportAddress(address, port);
   udp.Bind(true);
+}
+
+// Dispatches the messages received on `raw` for `link` in order, at least
+// one, then more while the budget lasts; the rest wait for the next tick.
+void DispatchReceived(const TAV::StrongPtr<ConnectionRPC>& link, const TAV::StrongPtr<ConnectionRaw>& raw,
+                      const TickBudget& budget) {
+  if (!raw) return;
+  do {
+    ConnectionRPC::Func_ProcessConnection(link, raw);
+  } while (link->m_Connected && raw->m_ReceivedMessageID >= 0 && budget.Left());
 }
 
 }  // namespace
@@ -107,13 +118,16 @@ void ConnectionRPC::Func_Tick() {
   // What the tick calls may release the last other reference to this link.
   const TAV::StrongPtr<ConnectionRPC> self = GetThis();
   const double elapsed = mTickClock.Elapsed();
+  const TickBudget budget;
   if (m_Connected) {
     if (!IsOpen(m_ConnectionTCP)) {
+      // What the peer sent before it closed is still its own.
+      DispatchReceived(self, m_ConnectionTCP, budget);
       Func_Close();
       return;
     }
-    Func_ProcessConnection(self, m_ConnectionTCP);
-    Func_ProcessConnection(self, m_ConnectionUDP);
+    DispatchReceived(self, m_ConnectionTCP, budget);
+    DispatchReceived(self, m_ConnectionUDP, budget);
     m_TimeLastSent += static_cast<float>(elapsed);
     if (m_TimeLastSent > kKeepAliveSeconds) Func__Send_NetNoOp(self);
     return;
@@ -138,8 +152,8 @@ void ConnectionRPC::Func_Tick() {
       const TAV::StrongPtr<ConnectionRPC> client = m_Clients[i];
       const int size = m_Clients.size();
       if (client) {
-        Func_ProcessConnection(client, client->m_ConnectionTCP);
-        Func_ProcessConnection(client, client->m_ConnectionUDP);
+        DispatchReceived(client, client->m_ConnectionTCP, budget);
+        DispatchReceived(client, client->m_ConnectionUDP, budget);
       }
       if (m_Clients.size() == size) ++i;
     }
