@@ -278,8 +278,8 @@ TEST_F(RpcLinks, AFloodOfCallsWaitsForTheNextTicks) {
     server->m_ConnectionTCP->Func_Tick();
   }
   ASSERT_EQ(server->m_ConnectionTCP->m_BufferReceive.Get_Size(), bytes);
-  StartLiveFrames();
   platform::sys::SetSteadyClock([this] { return mNow += 1'000'000; });
+  StartLiveFrames();
   for (int frame = 0; frame < 100 && probe::Calls().empty(); ++frame) RunFrame(0.001);
   EXPECT_GT(probe::Calls().size(), 1u);
   EXPECT_LT(probe::Calls().size(), kCalls);

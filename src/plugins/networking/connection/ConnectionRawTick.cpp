@@ -178,18 +178,23 @@ void ConnectionRaw::Func_Tick() {
     return;
   }
   // What has arrived is read in full while the tick's share of the frame
-  // lasts: every TLS record, every datagram; the rest waits for the next tick.
+  // lasts: every TLS record, every datagram; the rest waits for the next
+  // tick, which comes in the next frame while bytes are moving.
   const TickBudget budget;
+  const int64_t received = m_TotalBytesReceived;
   if (m_StatusSend && m_BufferSend.Get_Size() > 0 && !SendPending(*native, budget)) return;
-  if (!m_StatusReceive) return;
-  if (m_Protocol == Enum_ConnectionProtocol::E_TLS) {
-    while (ReceiveTls(*native) && budget.Left()) {
+  if (m_StatusReceive) {
+    if (m_Protocol == Enum_ConnectionProtocol::E_TLS) {
+      while (ReceiveTls(*native) && budget.Left()) {
+      }
+    } else {
+      ReceivePending(*native);
+      while (m_Protocol == Enum_ConnectionProtocol::E_UDP && native->socket.IsOpen() && budget.Left() &&
+             native->socket.Poll().readable)
+        ReceivePending(*native);
     }
-    return;
   }
-  ReceivePending(*native);
-  if (m_Protocol != Enum_ConnectionProtocol::E_UDP) return;
-  while (native->socket.IsOpen() && budget.Left() && native->socket.Poll().readable) ReceivePending(*native);
+  if (m_BufferSend.Get_Size() > 0 || m_TotalBytesReceived != received) TickNextFrame();
 }
 
 bool ConnectionRaw::StepHandshake(NativeConnection& native) {

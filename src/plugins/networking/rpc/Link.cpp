@@ -49,13 +49,18 @@ void HostDatagrams(ConnectionRaw& udp, const String& address, int32_t port) {
 }
 
 // Dispatches the messages received on `raw` for `link` in order, at least
-// one, then more while the budget lasts; the rest wait for the next tick.
-void DispatchReceived(const TAV::StrongPtr<ConnectionRPC>& link, const TAV::StrongPtr<ConnectionRaw>& raw,
+// one, then more while the budget lasts; the rest wait for the next tick,
+// which then comes in the next frame. Both are held here: a body may close
+// the link, which lets its raw connections go.
+void DispatchReceived(const TAV::StrongPtr<ConnectionRPC> link, const TAV::StrongPtr<ConnectionRaw> raw,
                       const TickBudget& budget) {
   if (!raw) return;
+  bool dispatched = false;
   do {
     ConnectionRPC::Func_ProcessConnection(link, raw);
+    dispatched = dispatched || raw->m_ReceivedMessageID >= 0;
   } while (link->m_Connected && raw->m_ReceivedMessageID >= 0 && budget.Left());
+  if (dispatched) link->TickNextFrame();
 }
 
 }  // namespace
