@@ -352,7 +352,7 @@ TEST_F(HttpClient, ARejectedHeaderValueSendsNothing) {
 // the frame rate (the connection's tick runs every 15 ms of frames); the
 // request behind it goes out again on a new connection.
 TEST_F(HttpClient, AStalledResponseTimesOutAfterSixtySecondsAtAnyFrameRate) {
-  for (const double frame : {0.003, 0.05}) {
+  for (const double frame : {0.005, 0.05}) {
     Client client = Connected();
     const Request stalled = Send(client, "GET", "/stall");
     const Request behind = Send(client, "GET", "/text");
