@@ -6,21 +6,31 @@
 // 16 MiB over that of 1 MiB (1.0 for a cost linear in the body: a response
 // that arrives over many ticks must not be read again from its start, nor
 // the receive buffer copied, each tick).
+// The live line: an HTTPS GET of 64 MiB from a TLS server thread of this
+// program (the test kit's certificates) by the HTTP client through the
+// per-frame step as a live process runs it (LiveLoop.h), in bytes per
+// second against a plain TLS client reading the same response in a loop.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "BenchTimes.h"
+#include "LiveLoop.h"
+#include "kit/TestCertificates.h"
 #include "model/map/MapStringVariant.h"
 #include "model/stream/StreamMemory.h"
+#include "platform/net/Tls.h"
 #include "plugins/networking/connection/NativeConnection.h"
 #include "plugins/networking/http/ConnectionHTTP.h"
 
@@ -210,6 +220,144 @@ void PlainRead(benchmark::State& state) {
 BENCHMARK(HttpGet)->Args({0, 1})->Args({0, 16})->Args({1, 1})->Args({1, 16})->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainRead)->Args({0, 1})->Args({0, 16})->Args({1, 1})->Args({1, 16})->Unit(benchmark::kMillisecond);
 
+// ---- HTTPS in a live process ----
+
+namespace net = platform::net;
+
+constexpr size_t kLiveBody = size_t{64} << 20;
+
+const std::string& LiveResponse() {
+  static const std::string response = LengthResponse(Body(kLiveBody));
+  return response;
+}
+
+// Waits at most 100 ms for the socket to become readable (or writable).
+void AwaitSocket(const net::TlsConnection& tls, bool writing) {
+  pollfd entry{tls.GetSocket().Descriptor(), static_cast<short>(writing ? POLLOUT : POLLIN), 0};
+  poll(&entry, 1, 100);
+}
+
+// The call again while the library wants the socket; its last result.
+int UntilDone(const net::TlsConnection& tls, const std::function<int()>& call) {
+  for (;;) {
+    const int code = call();
+    if (code != net::kTlsWantRead && code != net::kTlsWantWrite) return code;
+    AwaitSocket(tls, code == net::kTlsWantWrite);
+  }
+}
+
+// Answers every request of one TLS session with the 64 MiB response.
+void ServeTls(std::unique_ptr<net::TlsConnection> session) {
+  if (UntilDone(*session, [&] { return session->Handshake(); }) != 0) return;
+  std::string pending;
+  std::vector<uint8_t> block(4096);
+  const std::string& response = LiveResponse();
+  for (;;) {
+    while (pending.find("\r\n\r\n") == std::string::npos) {
+      const int got = UntilDone(*session, [&] { return session->Read(block.data(), block.size()); });
+      if (got <= 0) return;
+      pending.append(reinterpret_cast<const char*>(block.data()), static_cast<size_t>(got));
+    }
+    pending.clear();
+    for (size_t sent = 0; sent < response.size();) {
+      const int wrote = UntilDone(*session, [&] {
+        return session->Write(reinterpret_cast<const uint8_t*>(response.data()) + sent, response.size() - sent);
+      });
+      if (wrote <= 0) return;
+      sent += static_cast<size_t>(wrote);
+    }
+  }
+}
+
+// A TLS server on 127.0.0.1 with the test kit's certificate for
+// "localhost", serving each session in a thread of its own.
+class TlsServer {
+ public:
+  TlsServer() {
+    const tavtest::TestCertificates& certificates = tavtest::TestCertificates::Get();
+    int code = 0;
+    mListener = net::TlsConnection::Create(code);
+    if (!mListener || !certificates.error.empty()) return;
+    const auto chain = net::TlsCertificates::Parse(certificates.serverCertificate + certificates.authority, code);
+    const auto key = net::TlsKey::Parse(certificates.serverKey, code);
+    if (!chain || !key || mListener->Bind("127.0.0.1", 0) != 0 || mListener->ConfigureDefaults(true) != 0 ||
+        mListener->SetOwnCertificate(chain, key) != 0 || mListener->Setup() != 0)
+      return;
+    mPort = mListener->LocalPort();
+    std::thread([listener = mListener.get()] {
+      for (;;) {
+        std::unique_ptr<net::TlsConnection> session;
+        uint32_t peer = 0;
+        const int code = listener->Accept(session, peer);
+        if (code == net::kTlsWantRead) {
+          AwaitSocket(*listener, false);
+        } else if (code == 0) {
+          std::thread(ServeTls, std::move(session)).detach();
+        } else {
+          return;
+        }
+      }
+    }).detach();
+  }
+  int Port() const { return mPort; }
+
+ private:
+  std::unique_ptr<net::TlsConnection> mListener;
+  int mPort = 0;
+};
+
+TlsServer& TheTlsServer() {
+  static TlsServer server;
+  return server;
+}
+
+const std::string kLiveRequest = "GET /64 HTTP/1.1\r\nHost: localhost\r\n\r\n";
+
+// Bytes of body per second of the HTTP client in a live process: the GET
+// queued, then the per-frame step until the response is received.
+double LiveHttpsBytes() {
+  TAV::StrongPtr<Networking::ConnectionHTTP> client = Networking::ConnectionHTTP::Func__New();
+  client->Func_Connect("127.0.0.1", TheTlsServer().Port(), true, tavtest::TestCertificates::Get().authority,
+                       "localhost");
+  Root::MapStringVariant none;
+  return tavbench::BestRate(3, static_cast<double>(kLiveBody), [&] {
+    Root::StreamMemory body;
+    const double start = tavbench::WallSeconds();
+    const TAV::StrongPtr<Networking::RequestResult> request = client->Func_SendRequest("GET", "/64", none, none, body);
+    if (!tavbench::LiveFramesUntil([&] { return request->m_Received; })) return -1.0;
+    const double seconds = tavbench::WallSeconds() - start;
+    return request->m_ResponseText.size() == kLiveBody ? seconds : -1.0;
+  });
+}
+
+// The same response per second read by a plain TLS client in a loop.
+double PlainTlsBytes() {
+  int code = 0;
+  std::unique_ptr<net::TlsConnection> tls = net::TlsConnection::Create(code);
+  const auto authority = net::TlsCertificates::Parse(tavtest::TestCertificates::Get().authority, code);
+  if (!tls || !authority) return 0;
+  // Under way or done: the handshake waits for the connect.
+  code = tls->Connect("127.0.0.1", static_cast<uint16_t>(TheTlsServer().Port()));
+  if (code != 0 && code != net::kTlsWantRead) return 0;
+  tls->ConfigureDefaults(false);
+  tls->SetVerification(net::TlsVerify::Required, authority);
+  if (tls->Setup() != 0 || tls->SetHostname("localhost") != 0) return 0;
+  if (UntilDone(*tls, [&] { return tls->Handshake(); }) != 0) return 0;
+  std::vector<uint8_t> block(1 << 20);
+  const size_t total = LiveResponse().size();
+  return tavbench::BestRate(3, static_cast<double>(kLiveBody), [&] {
+    const double start = tavbench::WallSeconds();
+    const auto* request = reinterpret_cast<const uint8_t*>(kLiveRequest.data());
+    if (UntilDone(*tls, [&] { return tls->Write(request, kLiveRequest.size()); }) <= 0) return -1.0;
+    for (size_t received = 0; received < total;) {
+      const int got = UntilDone(*tls, [&] { return tls->Read(block.data(), std::min(block.size(), total - received)); });
+      if (got <= 0) return -1.0;
+      received += static_cast<size_t>(got);
+    }
+    return tavbench::WallSeconds() - start;
+  });
+}
+
 double PerByteGrowth(const char* framing) {
   auto& t = tavbench::Timings();
   const std::string small = std::string("http 1 ") + framing, large = std::string("http 16 ") + framing;
@@ -221,6 +369,7 @@ double PerByteGrowth(const char* framing) {
 
 int main(int argc, char** argv) {
   tavbench::KeepFreedMemory();
+  TAV::API* api = tavbench::NetworkingRegistry();
   benchmark::Initialize(&argc, argv);
   TheResponses();
   TheServer();
@@ -235,5 +384,8 @@ int main(int argc, char** argv) {
   tavbench::PrintRatioTable("HTTP GET against reading the same bytes from a plain TCP socket", rows);
   std::printf("HTTP GET, 16 MiB against 1 MiB, per byte: %.2fx (Content-Length), %.2fx (chunked)\n",
               PerByteGrowth("length"), PerByteGrowth("chunked"));
+  tavbench::PrintLiveRatio("HTTPS live GET of 64 MiB / plain TLS read", LiveHttpsBytes(), PlainTlsBytes(), "bytes");
+  TAV::gAPI = nullptr;
+  delete api;
   return 0;
 }

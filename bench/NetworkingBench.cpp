@@ -11,22 +11,24 @@
 // connection's own memory is a few kilobytes in a score of blocks (its
 // three streams, the tick's callback), so 10,000 of them outgrow the caches
 // where 1,000 do not: that part of the growth is the memory's.
+// The live line: 64 MiB between two raw TCP connections of this process on
+// 127.0.0.1 through the per-frame step as a live process runs it
+// (LiveLoop.h), in bytes per second against a plain socket pair.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "BenchRegistry.h"
 #include "BenchTimes.h"
+#include "LiveLoop.h"
 #include "base/Abstract.h"
 #include "base/serial/SerialXML.h"
 #include "engine/API.h"
 #include "engine/Files.h"
+#include "model/stream/StreamMemory.h"
 #include "model/system/SystemInfo.h"
 #include "plugins/networking/connection/ConnectionRaw.h"
-#include "plugins/networking/registration/Registration.h"
-#include "plugins/root/registration/Registration.h"
 
 namespace {
 
@@ -89,21 +91,63 @@ BENCHMARK(Connections)->Apply(Arguments)->Repetitions(3)->Unit(benchmark::kMilli
 BENCHMARK(UnlistedConnections)->Apply(Arguments)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainObjects)->Apply(Arguments)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
-// The registry of both plug-ins' descriptions, registered as start-up does,
-// so that each connection registers its tick.
-TAV::API* Registry() {
-  TAV::API* api = tavbench::ReadDescriptions({TAV_API_DIR "/Root.xml", TAV_API_DIR "/Networking.xml"});
-  Root::Preregister();
-  Root::Register();
-  Networking::Preregister();
-  Networking::Register();
-  return api;
+// Two raw TCP connections on 127.0.0.1, a client and the host's end of it,
+// connected; kept for the run.
+struct RawPair {
+  TAV::StrongPtr<Networking::ConnectionRaw> host, client, server;
+};
+RawPair& Raws() {
+  static RawPair pair = [] {
+    using Protocol = Networking::ConnectionRaw::Enum_ConnectionProtocol;
+    RawPair made;
+    made.host = Networking::ConnectionRaw::Func__New();
+    made.host->Func_Host("127.0.0.1", 0, Protocol::E_TCP, "", "");
+    made.client = Networking::ConnectionRaw::Func__New();
+    made.client->Func_Connect("127.0.0.1", made.host->m_Port, Protocol::E_TCP, "", "");
+    for (int round = 0; round < 100000 && (!made.server || !made.client->m_StatusSend); ++round) {
+      made.client->Func_Tick();
+      if (!made.server) made.server = made.host->Func_Accept();
+    }
+    return made;
+  }();
+  return pair;
+}
+
+constexpr int kLiveMessages = 64;
+constexpr int kLiveMessageSize = 1 << 20;
+
+// Bytes per second between them in a live process: 64 messages of 1 MiB
+// queued at once, the receiver taking what is complete after each frame as
+// a script would.
+double LiveRawBytes() {
+  RawPair& raws = Raws();
+  const int64_t total = int64_t{kLiveMessages} * kLiveMessageSize;
+  Root::StreamMemory data(std::string(kLiveMessageSize, 'r'));
+  Root::StreamMemory metadata;
+  return tavbench::BestRate(3, static_cast<double>(total), [&] {
+    int64_t received = 0;
+    const double start = tavbench::WallSeconds();
+    for (int i = 0; i < kLiveMessages; ++i) raws.client->Func_SendMessage(1, data, metadata);
+    const bool done = tavbench::LiveFramesUntil([&] {
+      while (raws.server->Func_ReceiveMessage()) received += raws.server->m_ReceivedMessageData.Get_Size();
+      return received >= total;
+    });
+    return done ? tavbench::WallSeconds() - start : -1.0;
+  });
+}
+
+// The same frames' bytes per second through a plain socket pair.
+double PlainRawBytes() {
+  static tavbench::LoopbackPair pair;
+  const std::string frame(kLiveMessageSize + 9, 'r');
+  return tavbench::BestRate(3, static_cast<double>(int64_t{kLiveMessages} * kLiveMessageSize),
+                            [&] { return tavbench::PlainTransfer(pair, frame, kLiveMessages); });
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  TAV::API* api = Registry();
+  TAV::API* api = tavbench::NetworkingRegistry();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
@@ -129,6 +173,9 @@ int main(int argc, char** argv) {
       std::printf("Joining and leaving the lists, 10,000 against 1,000, per connection, %s: %.2fx\n", order,
                   joinLarge / joinSmall * kCounts[0] / kCounts[1]);
   }
+  tavbench::PrintLiveRatio("raw TCP live, bytes per second / plain socket pair", LiveRawBytes(), PlainRawBytes(),
+                           "bytes");
+  Raws() = RawPair();
   TAV::gAPI = nullptr;
   delete api;
   return 0;

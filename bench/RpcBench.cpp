@@ -6,7 +6,9 @@
 // echo the same framed payloads, one message per round (send, receive,
 // send back, receive). Printed: each size's ratio to the echo, and the time
 // per call of 100,000 calls over that of 10,000 (1.0 for a cost linear in
-// the number of calls).
+// the number of calls). The live lines: calls queued at once and run
+// through the per-frame step as a live process runs it (LiveLoop.h), in
+// calls per second against the same frames sent through a plain socket pair.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -15,6 +17,7 @@
 
 #include "BenchRegistry.h"
 #include "BenchTimes.h"
+#include "LiveLoop.h"
 #include "base/serial/SerialXML.h"
 #include "engine/API.h"
 #include "engine/Files.h"
@@ -82,25 +85,8 @@ void Calls(benchmark::State& state, const std::string& name) {
       [] {});
 }
 
-// Two connected loopback sockets.
-struct Sockets {
-  net::Socket a, b;
-  Sockets() {
-    int error = 0;
-    net::Socket listener = net::Socket::Open(net::Transport::Stream, error);
-    std::vector<uint32_t> loopback;
-    net::Resolve("127.0.0.1", loopback);
-    listener.Bind({loopback.at(0), 0});
-    listener.Listen();
-    net::Address address;
-    listener.LocalAddress(address);
-    a = net::Socket::Open(net::Transport::Stream, error);
-    a.Connect(address);
-    net::Address peer;
-    while (!listener.Accept(b, peer).ok()) {
-    }
-  }
-};
+// The frame a call of that size is: header, ID, argument length, count, bytes.
+std::string CallFrame(int size) { return std::string(9 + 2 + 4 + 4 + static_cast<size_t>(size), 'x'); }
 
 void SendAll(net::Socket& socket, const char* data, size_t size) {
   for (size_t sent = 0; sent < size;) {
@@ -118,9 +104,8 @@ void ReceiveAll(net::Socket& socket, char* data, size_t size) {
 void Echo(benchmark::State& state, const std::string& name) {
   const int count = static_cast<int>(state.range(0));
   const int size = static_cast<int>(state.range(1));
-  static Sockets sockets;
-  // The frame a call of that size is: header, ID, argument length, count, bytes.
-  std::string frame(9 + 2 + 4 + 4 + static_cast<size_t>(size), 'x');
+  static tavbench::LoopbackPair sockets;
+  std::string frame = CallFrame(size);
   std::string back(frame.size(), 0);
   MeasureEach(
       state, name.c_str(), [] {},
@@ -133,6 +118,28 @@ void Echo(benchmark::State& state, const std::string& name) {
         }
       },
       [] {});
+}
+
+// Calls per second in a live process: `count` calls of `size` bytes queued
+// at once, then the per-frame step until the host ran every one.
+double LiveCalls(int count, int size) {
+  Pair& links = Links();
+  TAV::Array<uint8_t> payload;
+  for (int i = 0; i < size; ++i) payload.push_back(static_cast<uint8_t>(i));
+  return tavbench::BestRate(3, count, [&] {
+    gTaken = 0;
+    const double start = tavbench::WallSeconds();
+    for (int i = 0; i < count; ++i) TakeFunction::Send(links.client, payload);
+    if (!tavbench::LiveFramesUntil([&] { return gTaken >= count; })) return -1.0;
+    return tavbench::WallSeconds() - start;
+  });
+}
+
+// The same calls' frames per second through a plain socket pair.
+double PlainCalls(int count, int size) {
+  static tavbench::LoopbackPair pair;
+  const std::string frame = CallFrame(size);
+  return tavbench::BestRate(3, count, [&] { return tavbench::PlainTransfer(pair, frame, count); });
 }
 
 std::string Name(const char* what, int64_t count, int64_t size) {
@@ -181,6 +188,11 @@ int main(int argc, char** argv) {
   if (timings.count(large) && timings.count(small) && timings[small].seconds > 0)
     std::printf("RPC loopback, 100,000 calls against 10,000, per call: %.2fx\n",
                 timings[large].seconds / timings[small].seconds / 10);
+  // In a live process: the frame loop at the default tick interval.
+  tavbench::PrintLiveRatio("RPC live, 64-byte calls per second / plain socket pair", LiveCalls(100000, 64),
+                           PlainCalls(100000, 64), "calls");
+  tavbench::PrintLiveRatio("RPC live, 16-KiB calls per second / plain socket pair", LiveCalls(10000, 16384),
+                           PlainCalls(10000, 16384), "calls");
   Links() = Pair();
   TAV::gAPI = nullptr;
   delete api;

@@ -1,22 +1,29 @@
 #include <gtest/gtest.h>
 #include "kit/Paths.h"
 
+#include <arpa/inet.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/Files.h"
+#include "kit/ChildProcess.h"
 #include "kit/HttpServer.h"
 #include "kit/MariaDB.h"
 #include "kit/PackedProject.h"
 #include "kit/TestCertificates.h"
 #include "model/log/Log.h"
+#include "platform/net/Sockets.h"
 #include "platform/sys/Process.h"
 #include "plugins/root/system/VersionTimestamp.h"
 
@@ -40,6 +47,15 @@ std::string NewFolder() {
   return mkdtemp(pattern);
 }
 
+// The log files a run wrote under the folder's "Logs/", concatenated.
+std::string LogsIn(const std::string& folder) {
+  std::string logs;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder + "/Logs", error))
+    if (entry.path().extension() == ".log") logs += TAV::ReadFile(entry.path().string());
+  return logs;
+}
+
 // Runs tav in the folder and removes the folder. At lowered priority a fatal
 // stop starts no crash report; at normal priority it starts the real one.
 TavRun RunTavIn(const std::string& folder, const std::vector<std::string>& extraArgs = {}, bool lowered = true) {
@@ -53,9 +69,8 @@ TavRun RunTavIn(const std::string& folder, const std::vector<std::string>& extra
   run.out = TAV::ReadFile(folder + "/out.txt");
   run.err = TAV::ReadFile(folder + "/err.txt");
   run.output = run.out + run.err;
+  run.logs = LogsIn(folder);
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(folder + "/Logs", error))
-    if (entry.path().extension() == ".log") run.logs += TAV::ReadFile(entry.path().string());
   const std::filesystem::path config = folder + "/config";
   for (const auto& entry : std::filesystem::recursive_directory_iterator(config, error))
     if (entry.is_regular_file())
@@ -528,6 +543,92 @@ TEST(Run, AProjectCallsItsOwnNetworkFunctionAndFetchesOverHttps) {
                                              "The server heard: Hello over the link",
                                              "HTTPS body: Hello from the test server."}))
       << run.logs;
+}
+
+// A port of 127.0.0.1 that the system picked and let go again.
+int FreePort() {
+  int error = 0;
+  platform::net::Socket socket = platform::net::Socket::Open(platform::net::Transport::Stream, error);
+  platform::net::Address address{htonl(INADDR_LOOPBACK), 0};
+  if (!socket.Bind(address).ok() || !socket.LocalAddress(address)) return 0;
+  return address.port;
+}
+
+// Whether a TCP socket listens on 127.0.0.1 at the port, by the kernel's
+// table (a probe connection would reach the listener as a client).
+bool Listening(int port) {
+  char local[32];
+  std::snprintf(local, sizeof local, "0100007F:%04X", port);
+  // Read as a stream: the kernel's tables report no size.
+  std::ifstream table("/proc/net/tcp");
+  for (std::string line; std::getline(table, line);) {
+    std::istringstream fields(line);
+    std::string slot, address, remote, state;
+    fields >> slot >> address >> remote >> state;
+    if (address == local && state == "0A") return true;
+  }
+  return false;
+}
+
+// The lines a run's app logged at Info, without "App [Info] ".
+std::vector<std::string> AppLines(const std::string& logs) {
+  std::vector<std::string> lines;
+  for (const std::string& line : LogLines(logs))
+    if (line.rfind("App [Info] ", 0) == 0) lines.push_back(line.substr(11));
+  return lines;
+}
+
+// Two tav processes: one hosts an RPC link over TLS with the test server's
+// certificate, the other connects, trusting the test authority, and calls
+// the project's own network function 10,000 times; the host counts them in
+// order and answers once with the count (each side waits at most 30 s).
+// The time the connecting process took is printed.
+TEST(Run, TwoProcessesExchangeTenThousandCallsInOrderOverTls) {
+  const tavtest::TestCertificates& certificates = tavtest::TestCertificates::Get();
+  ASSERT_EQ(certificates.error, "");
+  const int port = FreePort();
+  ASSERT_NE(port, 0);
+  const std::map<std::string, std::string> environment = {
+      {"TAV_E2E_RPC_PORT", std::to_string(port)},
+      {"TAV_E2E_RPC_CALLS", "10000"},
+      {"TAV_E2E_CERTIFICATE", certificates.serverCertificate + certificates.authority},
+      {"TAV_E2E_KEY", certificates.serverKey},
+      {"TAV_E2E_CA", certificates.authority},
+      {"TAV_E2E_RPC_ROLE", "host"}};
+  for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+  const std::string hostFolder = NewFolder();
+  std::filesystem::copy_file(std::string(TAV_FIXTURES) + "/rpcpair/app.tav", hostFolder + "/app.tav");
+  int host = tavtest::SpawnChild({"/bin/sh", "-c", "cd \"$1\" && XDG_CONFIG_HOME=\"$PWD/config\" exec \"$2\"", "sh",
+                                  hostFolder, TAV_BINARY},
+                                 hostFolder + "/out.txt");
+  std::string failure;
+  const bool listening = tavtest::AwaitChild(host, [&] { return Listening(port); }, std::chrono::seconds(60),
+                                             std::chrono::milliseconds(20), "the hosting tav", hostFolder + "/out.txt",
+                                             failure);
+  setenv("TAV_E2E_RPC_ROLE", "client", 1);
+  const auto start = std::chrono::steady_clock::now();
+  const TavRun client = listening ? RunTav("rpcpair") : TavRun();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const int hostStatus = host > 0 ? tavtest::WaitForChild(host, std::chrono::seconds(60)) : -1;
+  if (hostStatus < 0 && host > 0) tavtest::StopChild(host);
+  for (const auto& entry : environment) unsetenv(entry.first.c_str());
+  const std::string hostLogs = LogsIn(hostFolder);
+  const std::string hostOutput = TAV::ReadFile(hostFolder + "/out.txt");
+  std::filesystem::remove_all(hostFolder);
+  ASSERT_TRUE(listening) << failure;
+  std::printf("10,000 remote calls between two tav processes over TLS: %.2f s\n", seconds);
+  RecordProperty("seconds", std::to_string(seconds));
+  // About 2 s here under the sanitizers; dispatching one call per raw
+  // connection and tick took over a minute.
+  EXPECT_LT(seconds, 30);
+  EXPECT_EQ(AppLines(client.logs),
+            (std::vector<std::string>{"Connected over TLS: 1", "Calls sent: 10000", "The host counted: 10000"}))
+      << client.output << client.logs;
+  EXPECT_EQ(AppLines(hostLogs), (std::vector<std::string>{"Hosting over TLS: 1",
+                                                          "Calls in order: 10000, out of order: 0", "Done sent: 1"}))
+      << hostOutput << hostLogs;
+  EXPECT_EQ(client.status, 0) << client.output << client.logs;
+  EXPECT_EQ(hostStatus, 0) << hostOutput << hostLogs;
 }
 
 // A script fetches the kit's server's text route over HTTP and over HTTPS,

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/lua/Engine.h"
 #include "kit/SmallAPI.h"
 #include "model/log/SystemLogOptions.h"
 #include "model/system/SystemInfo.h"
@@ -55,6 +56,14 @@ template <class Base> class FakeFrameOver : public Base {
   void StartFrames() {
     Root::gSystemLogOptions.m_DisableSleep = true;
     Root::SystemInfo::Tick();
+  }
+  // The same for frames that run the registered ticks of the test's engine,
+  // in the foreground: there a frame of 1 ms or more is not followed by a
+  // collection of the scripts' garbage, which would make long runs slow.
+  void StartLiveFrames() {
+    if (TAV::gEngine) TAV::gEngine->mStarted = true;
+    mForeground = true;
+    StartFrames();
   }
 
   int64_t mNow = 1000000000;

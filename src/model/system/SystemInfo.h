@@ -125,6 +125,10 @@ class SystemInfo : public TAV::FieldlessType<SystemInfo> {
   static void Func_UnregisterTick(const TAV::StrongPtr<APINode>& function, const void* object);
   // Removes every tick of the object.
   static void Func_UnregisterTicks(const void* object);
+  // Makes the object's ticks due in the next frame, whatever their interval:
+  // an object with work left (a connection whose bytes keep coming) is not
+  // held to its rhythm until the work is done.
+  static void TickNextFrame(const void* object);
 
   // Tick registrations, in registration order.
   static TickList s_Ticks;

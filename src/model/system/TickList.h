@@ -38,6 +38,11 @@ class TickList {
   iterator erase(iterator at);
   // True when a registration equal to the tick is listed.
   bool Contains(const Callback& tick) const;
+  // Calls `visit` with each registration made for the object.
+  template <class Visit> void ForEachOf(const void* object, Visit visit) {
+    auto [entry, last] = mByObject.equal_range(object);
+    for (; entry != last; ++entry) visit(*entry->second);
+  }
   // Removes every registration made for the object that `match` accepts;
   // `match` is asked about that object's registrations only. The others
   // keep their order. Gives the number removed.

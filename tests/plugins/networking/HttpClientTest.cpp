@@ -112,6 +112,18 @@ class HttpClient : public FakeFrameOver<NetworkingHost> {
     return Frames([&] { return request->m_Received; });
   }
 
+  // Frames of `seconds` through the per-frame step, which runs each
+  // connection's registered tick when it is due, until the test holds, at
+  // most `limit` seconds of them.
+  bool LiveFrames(double seconds, double limit, const std::function<bool()>& done) {
+    if (!Root::SystemInfo::s_Ticked) StartLiveFrames();
+    for (double passed = 0; passed < limit; passed += seconds) {
+      if (done()) return true;
+      RunFrame(seconds);
+    }
+    return done();
+  }
+
   HttpServer* mServer = nullptr;
 };
 
@@ -336,23 +348,26 @@ TEST_F(HttpClient, ARejectedHeaderValueSendsNothing) {
   EXPECT_EQ(again->m_ResponseText, count->m_ResponseText);
 }
 
-// A stalled server fails its request after 60 s of frame time without a
-// byte; the request behind it goes out again on a new connection.
-TEST_F(HttpClient, AStalledResponseTimesOutOnTheFrameClock) {
-  Client client = Connected();
-  const Request stalled = Send(client, "GET", "/stall");
-  const Request behind = Send(client, "GET", "/text");
-  ASSERT_TRUE(Frames([&] { return stalled->m_Sent && client->m_ConnectionTCP->m_BufferSend.Get_Size() == 0; }));
-  LogCapture log;
-  for (int second = 0; second < 59; ++second) Round(1.0);
-  EXPECT_FALSE(log.Contains("timed out"));
-  Round(1.0);
-  EXPECT_TRUE(log.Has(TAV::Level::Warning, "HTTP response timed out: 127.0.0.1."));
-  EXPECT_FALSE(stalled->m_Received);
-  ASSERT_EQ(client->m_Requests.size(), 1);
-  EXPECT_EQ(client->m_Requests[0].Ptr(), behind.Ptr());
-  ASSERT_TRUE(Answered(behind));
-  EXPECT_EQ(behind->m_ResponseText, kText);
+// A stalled server fails its request after 60 s without a byte, whatever
+// the frame rate (the connection's tick runs every 15 ms of frames); the
+// request behind it goes out again on a new connection.
+TEST_F(HttpClient, AStalledResponseTimesOutAfterSixtySecondsAtAnyFrameRate) {
+  for (const double frame : {0.005, 0.05}) {
+    Client client = Connected();
+    const Request stalled = Send(client, "GET", "/stall");
+    const Request behind = Send(client, "GET", "/text");
+    ASSERT_TRUE(Frames([&] { return stalled->m_Sent && client->m_ConnectionTCP->m_BufferSend.Get_Size() == 0; }));
+    LogCapture log;
+    const int64_t start = mNow;
+    ASSERT_TRUE(LiveFrames(frame, 61, [&] { return log.Contains("timed out"); })) << frame;
+    EXPECT_NEAR(static_cast<double>(mNow - start) * 1e-9, 60.0, 0.1) << frame;
+    EXPECT_TRUE(log.Has(TAV::Level::Warning, "HTTP response timed out: 127.0.0.1.")) << frame;
+    EXPECT_FALSE(stalled->m_Received) << frame;
+    ASSERT_EQ(client->m_Requests.size(), 1) << frame;
+    EXPECT_EQ(client->m_Requests[0].Ptr(), behind.Ptr()) << frame;
+    ASSERT_TRUE(Answered(behind)) << frame;
+    EXPECT_EQ(behind->m_ResponseText, kText) << frame;
+  }
 }
 
 TEST_F(HttpClient, EndlessResponsesStopAtTheirBounds) {
@@ -370,43 +385,38 @@ TEST_F(HttpClient, EndlessResponsesStopAtTheirBounds) {
   }
 }
 
-// A refused connection is tried again after 1, 2, 4 ... 30 s of frame time,
-// not every frame; a script's own Connect tries at once.
-TEST_F(HttpClient, ARefusedConnectionIsRetriedWithBackOff) {
+// A refused connection is tried again after 1, 2, 4 ... 30 s, not every
+// frame, whatever the frame rate; a script's own Connect tries at once.
+TEST_F(HttpClient, ARefusedConnectionIsRetriedWithBackOffAtAnyFrameRate) {
   int error = 0;
   platform::net::Socket bound = platform::net::Socket::Open(platform::net::Transport::Stream, error);
   ASSERT_TRUE(bound.Bind(platform::net::Address{htonl(INADDR_LOOPBACK), 0}).ok());
   platform::net::Address address;
   ASSERT_TRUE(bound.LocalAddress(address));
-  LogCapture log;
-  Client client = Networking::ConnectionHTTP::Func__New();
-  client->Func_Connect("127.0.0.1", address.port, false, "", "");
-  const Request request = Send(client, "GET", "/text");
-  // The times of the connect attempts that failed, as their log lines come.
-  std::vector<double> attempts;
-  size_t seen = 0;
-  const auto note = [&] {
-    const std::vector<Root::LogEntry> entries = log.Entries();
-    for (; seen < entries.size(); ++seen)
-      if (entries[seen].Level == TAV::Level::Warning) attempts.push_back(static_cast<double>(mNow) * 1e-9);
-  };
-  for (int frame = 0; frame < 500; ++frame) {
-    Round(0.25);
-    WaitForLiveBytes();
-    note();
+  for (const double frame : {0.001, 0.007, 0.25}) {
+    LogCapture log;
+    Client client = Networking::ConnectionHTTP::Func__New();
+    client->Func_Connect("127.0.0.1", address.port, false, "", "");
+    const Request request = Send(client, "GET", "/text");
+    // The times of the connect attempts that failed, as their log lines come.
+    std::vector<double> attempts;
+    size_t seen = 0;
+    const auto note = [&] {
+      const std::vector<Root::LogEntry> entries = log.Entries();
+      for (; seen < entries.size(); ++seen)
+        if (entries[seen].Level == TAV::Level::Warning) attempts.push_back(static_cast<double>(mNow) * 1e-9);
+      return attempts.size() >= 8;
+    };
+    ASSERT_TRUE(LiveFrames(frame, 100, note)) << frame;
+    const double waits[] = {1, 2, 4, 8, 16, 30, 30};
+    for (size_t i = 0; i < std::size(waits); ++i)
+      EXPECT_NEAR(attempts[i + 1] - attempts[i], waits[i], frame + 0.05) << "attempt " << i + 1 << ", frame " << frame;
+    EXPECT_FALSE(request->m_Received) << frame;
+    const size_t before = attempts.size();
+    client->Func_Connect("127.0.0.1", address.port, false, "", "");
+    LiveFrames(frame, 0.1, [&] { return note() && attempts.size() > before; });
+    EXPECT_GT(attempts.size(), before) << frame;
   }
-  ASSERT_GE(attempts.size(), 8u);
-  const double waits[] = {1, 2, 4, 8, 16, 30, 30};
-  for (size_t i = 0; i < std::size(waits); ++i)
-    EXPECT_NEAR(attempts[i + 1] - attempts[i], waits[i], 0.6) << "attempt " << i + 1;
-  EXPECT_FALSE(request->m_Received);
-  const size_t before = attempts.size();
-  client->Func_Connect("127.0.0.1", address.port, false, "", "");
-  Round(0.25);
-  WaitForLiveBytes();
-  Round(0.25);
-  note();
-  EXPECT_GT(attempts.size(), before);
 }
 
 }  // namespace

@@ -46,6 +46,29 @@ TEST_F(RawLoopback, TcpEcho) {
   EXPECT_EQ(client->m_BufferSendChunks.size(), 0);
 }
 
+// A connection whose tick read bytes ticks again in the next frame, not
+// after its 15 ms: a stream that keeps coming is read at the frame's pace.
+TEST_F(RawLoopback, ATickThatReadBytesRunsAgainInTheNextFrame) {
+  Raw host = Host(Protocol::E_TCP);
+  int error = 0;
+  platform::net::Socket peer = platform::net::Socket::Open(platform::net::Transport::Stream, error);
+  peer.Connect(platform::net::Address{htonl(INADDR_LOOPBACK), static_cast<uint16_t>(host->m_Port)});
+  Raw server;
+  ASSERT_TRUE(TickUntil({}, [&] { return (server = host->Func_Accept()) != nullptr; }));
+  const auto sendAndWait = [&] {
+    ASSERT_TRUE(peer.Send("abcd", 4).ok());
+    pollfd entry{server->mNative.get()->socket.Descriptor(), POLLIN, 0};
+    ASSERT_EQ(poll(&entry, 1, 1000), 1);
+  };
+  StartLiveFrames();
+  sendAndWait();
+  for (int frame = 0; frame < 100 && server->m_TotalBytesReceived < 4; ++frame) RunFrame(0.001);
+  ASSERT_EQ(server->m_TotalBytesReceived, 4);
+  sendAndWait();
+  RunFrame(0.001);
+  EXPECT_EQ(server->m_TotalBytesReceived, 8);
+}
+
 TEST_F(RawLoopback, UdpEchoThreeMessagesOfOneTickLeaveAsOneDatagram) {
   LogCapture log;
   Raw host = Host(Protocol::E_UDP);

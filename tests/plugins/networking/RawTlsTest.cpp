@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "LiveConnections.h"
 #include "RawPeers.h"
 #include "kit/TestCertificates.h"
 
@@ -31,6 +32,29 @@ class RawTls : public RawPeers {
         Host(Protocol::E_TLS, Certificates().serverCertificate + Certificates().authority, Certificates().serverKey);
     EXPECT_TRUE(host->m_Listening);
     return host;
+  }
+
+  // A client that verified the host by its authority and "localhost", and
+  // the host's end of it, through the handshake.
+  struct Ends {
+    Raw host, client, server;
+  };
+  static Ends Connected() {
+    Ends ends;
+    ends.host = TlsHost();
+    ends.client = Client(ends.host, Protocol::E_TLS, Certificates().authority, "localhost");
+    ends.server = Accept(ends.host, {ends.client});
+    if (ends.server) {
+      EXPECT_TRUE(Handshake(ends.client, ends.server));
+    }
+    return ends;
+  }
+
+  // `size` bytes of a pattern that repeats every 251.
+  static std::string Pattern(size_t size) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i % 251);
+    return bytes;
   }
 
   // Ticks both ends until the client's handshake ends either way.
@@ -98,22 +122,39 @@ TEST_F(RawTls, InsecureConnectsWithoutVerifyingAndSaysSo) {
 }
 
 TEST_F(RawTls, APartialWriteOffersTheSameEndAgain) {
-  Raw host = TlsHost();
-  Raw client = Client(host, Protocol::E_TLS, Certificates().authority, "localhost");
-  Raw server = Accept(host, {client});
-  ASSERT_TRUE(server);
-  ASSERT_TRUE(Handshake(client, server));
-  std::string large(100000, '\0');
-  for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i % 251);
+  const auto [host, client, server] = Connected();
+  ASSERT_TRUE(server && client->m_StatusSend);
+  // More than the sockets hold while the server reads nothing.
+  const std::string large = Pattern(16 << 20);
   SendText(client, 5, large);
   const int end = static_cast<int>(client->m_BufferSend.Get_Size());
   client->Func_Tick();
-  // One record went: the rest of the same range is offered next.
+  // Records went until the socket took no more: the rest of the same range is offered next.
   EXPECT_GT(client->m_BufferSendOffset, 0);
   EXPECT_LT(client->m_BufferSendOffset, end);
   EXPECT_EQ(client->m_BufferSendLastSize, end);
   EXPECT_TRUE(NextMessage(server, {client, server}) == large);
   EXPECT_EQ(client->m_BufferSendLastSize, 0);
+}
+
+// A tick writes and reads every record the sockets take and hold: 1 MiB
+// (64 records) crosses in a few ticks of the frame loop, not one tick each.
+TEST_F(RawTls, ATickMovesEveryRecordThatFits) {
+  const auto [host, client, server] = Connected();
+  ASSERT_TRUE(server && client->m_StatusSend);
+  const std::string large = Pattern(1 << 20);
+  SendText(client, 5, large);
+  StartLiveFrames();
+  const int64_t start = mNow;
+  bool received = false;
+  while (!received && mNow - start < 2'000'000'000) {
+    RunFrame(0.001);
+    WaitForLiveBytes();
+    received = server->Func_ReceiveMessage();
+  }
+  ASSERT_TRUE(received);
+  EXPECT_TRUE(server->m_ReceivedMessageData.Get_Data() == large);
+  EXPECT_LT(mNow - start, 150'000'000);
 }
 
 TEST_F(RawTls, AnAcceptedConnectionOutlivesItsListener) {

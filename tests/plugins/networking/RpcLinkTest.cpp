@@ -238,23 +238,74 @@ TEST_F(RpcLinks, AClientRemovedDuringProcessingSkipsNoOther) {
   EXPECT_EQ(host->m_Clients.size(), 1);
 }
 
-// A quiet link sends one NetNoOp after 15 s and starts counting again.
-TEST_F(RpcLinks, KeepAliveAfterFifteenQuietSeconds) {
+// A tick dispatches every call that has arrived, in order: a few ticks of
+// the frame loop take 300 calls, not one tick each.
+TEST_F(RpcLinks, ATickDispatchesEveryCallThatArrivedInOrder) {
   const Link host = Host();
   const Link client = Client(host);
   ASSERT_TRUE(Handshake(host, {client}));
-  Round(0.001);
-  const int64_t sent = client->m_ConnectionTCP->m_TotalBytesSent;
-  client->m_TimeLastSent = 0;
-  Round(14.0);
-  EXPECT_EQ(client->m_ConnectionTCP->m_TotalBytesSent, sent);
-  EXPECT_FLOAT_EQ(client->m_TimeLastSent, 14.0f);
-  Round(1.5);
-  // One message: the frame (9), the ID (2) and an empty argument stream (4).
-  EXPECT_EQ(client->m_ConnectionTCP->m_TotalBytesSent, sent + 15);
-  EXPECT_EQ(client->m_TimeLastSent, 0.f);
-  Round(0.5);
-  EXPECT_EQ(client->m_ConnectionTCP->m_TotalBytesSent, sent + 15);
+  probe::Calls().clear();
+  constexpr size_t kCalls = 300;
+  for (size_t i = 0; i < kCalls; ++i) ASSERT_TRUE(probe::Send("Guaranteed", client, static_cast<int32_t>(i)));
+  StartLiveFrames();
+  const int64_t start = mNow;
+  while (probe::Calls().size() < kCalls && mNow - start < 1'000'000'000) {
+    RunFrame(0.001);
+    WaitForBytes();
+  }
+  ASSERT_EQ(probe::Calls().size(), kCalls);
+  for (size_t i = 0; i < kCalls; ++i) EXPECT_EQ(probe::Calls()[i].number, static_cast<int32_t>(i));
+  EXPECT_LT(mNow - start, 100'000'000);
+}
+
+// A flood waits: a tick dispatches while its share of the frame lasts (here
+// each reading of the clock takes 1 ms), the rest follow in order.
+TEST_F(RpcLinks, AFloodOfCallsWaitsForTheNextTicks) {
+  const Link host = Host();
+  const Link client = Client(host);
+  ASSERT_TRUE(Handshake(host, {client}));
+  const Link server = Accepted(host, client);
+  ASSERT_TRUE(server);
+  probe::Calls().clear();
+  constexpr size_t kCalls = 300;
+  const int64_t before = client->m_ConnectionTCP->m_TotalBytesSent;
+  for (size_t i = 0; i < kCalls; ++i) ASSERT_TRUE(probe::Send("Guaranteed", client, static_cast<int32_t>(i)));
+  const int64_t bytes = client->m_ConnectionTCP->m_TotalBytesSent - before;
+  // Every call's bytes at the host before its link looks.
+  for (int round = 0; round < 1000 && server->m_ConnectionTCP->m_BufferReceive.Get_Size() < bytes; ++round) {
+    client->m_ConnectionTCP->Func_Tick();
+    WaitForBytes();
+    server->m_ConnectionTCP->Func_Tick();
+  }
+  ASSERT_EQ(server->m_ConnectionTCP->m_BufferReceive.Get_Size(), bytes);
+  platform::sys::SetSteadyClock([this] { return mNow += 1'000'000; });
+  StartLiveFrames();
+  for (int frame = 0; frame < 100 && probe::Calls().empty(); ++frame) RunFrame(0.001);
+  EXPECT_GT(probe::Calls().size(), 1u);
+  EXPECT_LT(probe::Calls().size(), kCalls);
+  for (int frame = 0; frame < 1000 && probe::Calls().size() < kCalls; ++frame) RunFrame(0.001);
+  ASSERT_EQ(probe::Calls().size(), kCalls);
+  for (size_t i = 0; i < kCalls; ++i) EXPECT_EQ(probe::Calls()[i].number, static_cast<int32_t>(i));
+}
+
+// A quiet link sends one NetNoOp after 15 s, whatever the frame rate (the
+// link's tick runs every 15 ms of frames), and starts counting again.
+TEST_F(RpcLinks, KeepAliveAfterFifteenQuietSecondsAtAnyFrameRate) {
+  const Link host = Host();
+  const Link client = Client(host);
+  ASSERT_TRUE(Handshake(host, {client}));
+  StartLiveFrames();
+  for (const double frame : {0.001, 0.004, 0.05}) {
+    Round(0.001);
+    const int64_t sent = client->m_ConnectionTCP->m_TotalBytesSent;
+    client->m_TimeLastSent = 0;
+    const int64_t start = mNow;
+    while (client->m_ConnectionTCP->m_TotalBytesSent == sent && mNow - start < 16'000'000'000) RunFrame(frame);
+    EXPECT_NEAR(static_cast<double>(mNow - start) * 1e-9, 15.0, 0.1) << frame;
+    // One message: the frame (9), the ID (2) and an empty argument stream (4).
+    EXPECT_EQ(client->m_ConnectionTCP->m_TotalBytesSent, sent + 15) << frame;
+    EXPECT_LT(client->m_TimeLastSent, 0.1f) << frame;
+  }
 }
 
 }  // namespace

@@ -40,6 +40,8 @@ void Connection::PostInit() {
   if (TickNode()) Root::SystemInfo::Func_RegisterTick(Func__Callback_Tick(GetThis()));
 }
 
+void Connection::TickNextFrame() const { Root::SystemInfo::TickNextFrame(this); }
+
 Root::Callback Connection::Func__Callback_Tick(const TAV::StrongPtr<Connection>& This) {
   return Root::BuildCallback<&Connection::Func_Tick>(g_function_Networking_Connection_Tick, This);
 }

@@ -69,6 +69,9 @@ class Connection : public TAV::ApiObject<Connection> {
 
   virtual void Func_Tick() = 0;
   virtual void Func_Reset() = 0;
+  // The tick runs again in the next frame, not after its interval: a tick
+  // that moved data calls it, as more is likely to follow at once.
+  void TickNextFrame() const;
 
   TAV::WeakPtr<Connection> GetWeakThis() const { return GetThis(); }
 

@@ -15,6 +15,7 @@
 #include "plugins/networking/connection/Connection.h"
 #include "plugins/networking/connection/NativeConnection.h"
 #include "plugins/networking/connection/SendingChunk.h"
+#include "plugins/networking/connection/TickTime.h"
 
 namespace Networking {
 
@@ -156,7 +157,9 @@ class ConnectionRaw : public TAV::ApiObject<ConnectionRaw, Connection> {
   bool StepHandshake(NativeConnection& native);
   void HandshakeFailed(NativeConnection& native, int code);
   bool PollSocket(NativeConnection& native);
-  bool SendPending(NativeConnection& native);
+  // Sends what is queued; over TLS record after record while the socket
+  // takes them and the budget lasts.
+  bool SendPending(NativeConnection& native, const TickBudget& budget);
   // The end of the range to send now; skips suppressed pieces at the send position.
   int64_t SendEnd();
   // Removes the first pieces of the send buffer's list at once.
@@ -165,8 +168,11 @@ class ConnectionRaw : public TAV::ApiObject<ConnectionRaw, Connection> {
   int64_t DatagramEnd(int64_t start, int64_t end) const;
   // Drops the sent front of the send buffer, shifting the pieces' offsets.
   void DropSent();
+  // Appends what arrived: one datagram, or a stream's pending bytes.
   void ReceivePending(NativeConnection& native);
-  void ReceiveTls(NativeConnection& native);
+  // Appends the next record; false when none is left to read this tick
+  // (none has arrived, the receive buffer is full, or the connection closed).
+  bool ReceiveTls(NativeConnection& native);
 };
 
 }  // namespace Networking

@@ -192,8 +192,24 @@ void ConnectionRaw::Func_Tick() {
   } else if (!PollSocket(*native)) {
     return;
   }
-  if (m_StatusSend && m_BufferSend.Get_Size() > 0 && !SendPending(*native)) return;
-  if (m_StatusReceive) ReceivePending(*native);
+  // What has arrived is read in full while the tick's share of the frame
+  // lasts: every TLS record, every datagram; the rest waits for the next
+  // tick, which comes in the next frame while bytes are moving.
+  const TickBudget budget;
+  const int64_t received = m_TotalBytesReceived;
+  if (m_StatusSend && m_BufferSend.Get_Size() > 0 && !SendPending(*native, budget)) return;
+  if (m_StatusReceive) {
+    if (m_Protocol == Enum_ConnectionProtocol::E_TLS) {
+      while (ReceiveTls(*native) && budget.Left()) {
+      }
+    } else {
+      ReceivePending(*native);
+      while (m_Protocol == Enum_ConnectionProtocol::E_UDP && native->socket.IsOpen() && budget.Left() &&
+             native->socket.Poll().readable)
+        ReceivePending(*native);
+    }
+  }
+  if (m_BufferSend.Get_Size() > 0 || m_TotalBytesReceived != received) TickNextFrame();
 }
 
 bool ConnectionRaw::StepHandshake(NativeConnection& native) {
@@ -324,7 +340,7 @@ void ConnectionRaw::DropChunks(int count) {
   m_BufferSendChunks.resize(m_BufferSendChunks.size() - count);
 }
 
-bool ConnectionRaw::SendPending(NativeConnection& native) {
+bool ConnectionRaw::SendPending(NativeConnection& native, const TickBudget& budget) {
   const int64_t size = m_BufferSend.Get_Size();
   int64_t end = SendEnd();
   const int64_t start = m_BufferSendOffset;
@@ -334,13 +350,17 @@ bool ConnectionRaw::SendPending(NativeConnection& native) {
     const uint8_t* bytes = m_BufferSend.ReadRawAt(start, length);
     int64_t written = 0;
     if (m_Protocol == Enum_ConnectionProtocol::E_TLS) {
-      const int code = native.tls->Write(bytes, static_cast<size_t>(length));
+      // One record per write, as long as the socket takes them.
+      int code = 0;
+      do {
+        code = native.tls->Write(bytes + written, static_cast<size_t>(length - written));
+        if (code > 0) written += code;
+      } while (code > 0 && written < length && budget.Left());
       if (code < 0 && code != net::kTlsWantRead && code != net::kTlsWantWrite) {
         TAV::Log(0, TAV::Level::Warning, "TLS write error: " + TlsCodeText(code));
         Func_Close();
         return false;
       }
-      written = code > 0 ? code : 0;
       // The library takes the same bytes again until it has sent them.
       if (written < length) m_BufferSendLastSize = static_cast<int32_t>(end);
     } else {
@@ -410,10 +430,6 @@ void ConnectionRaw::DropSent() {
 }
 
 void ConnectionRaw::ReceivePending(NativeConnection& native) {
-  if (m_Protocol == Enum_ConnectionProtocol::E_TLS) {
-    ReceiveTls(native);
-    return;
-  }
   ConnectionRaw* target = this;
   // Datagrams have senders to route by; a stream has its one peer. A
   // route-only endpoint keeps nothing for itself, relayed peers or not.
@@ -474,22 +490,22 @@ void ConnectionRaw::ReceivePending(NativeConnection& native) {
   m_TotalBytesReceived += received.count;
 }
 
-void ConnectionRaw::ReceiveTls(NativeConnection& native) {
+bool ConnectionRaw::ReceiveTls(NativeConnection& native) {
   const int64_t room = ReceiveRoom(*this);
-  if (room <= 0) return;
+  if (room <= 0) return false;
   uint8_t first = 0;
   int code = native.tls->Read(&first, 1);
-  if (code == net::kTlsWantRead || code == net::kTlsWantWrite) return;
+  if (code == net::kTlsWantRead || code == net::kTlsWantWrite) return false;
   if (code == 0 || code == net::kTlsConnectionReset || code == net::kTlsPeerClosed) {
     if (NetworkingVerbose()) TAV::Log(0, TAV::Level::Verbose, "Remote TLS connection disconnected.");
     Func_Close();
-    return;
+    return false;
   }
   if (code < 0) {
     TAV::Log(0, Root::SystemInfo::LaunchModeLevel(TAV::Level::Warning),
              "Remote TLS connection disconnected with code: " + TlsCodeText(code));
     Func_Close();
-    return;
+    return false;
   }
   const int64_t decoded = std::min(native.tls->BytesAvailable(), room - 1);
   std::vector<uint8_t>& bytes = Scratch(static_cast<size_t>(decoded) + 1);
@@ -499,16 +515,17 @@ void ConnectionRaw::ReceiveTls(NativeConnection& native) {
     if (code < 0) {
       TAV::Log(0, TAV::Level::Warning, "TLS read error: " + TlsCodeText(code));
       Func_Close();
-      return;
+      return false;
     }
     if (code < decoded) {
       TAV::Log(0, TAV::Level::Warning, "TLS failed to read expected data.");
       Func_Close();
-      return;
+      return false;
     }
   }
   Append(m_BufferReceive, bytes.data(), decoded + 1);
   m_TotalBytesReceived += decoded + 1;
+  return true;
 }
 
 }  // namespace Networking

@@ -11,7 +11,6 @@
 #include "model/map/MapStringVariant.h"
 #include "model/resource/Resource.h"
 #include "model/stream/Stream.h"
-#include "model/system/SystemInfo.h"
 #include "model/value/Math.h"
 #include "plugins/networking/connection/NativeConnection.h"
 #include "plugins/root/resource/ResolveResource.h"
@@ -28,7 +27,7 @@ namespace {
 using Protocol = ConnectionRaw::Enum_ConnectionProtocol;
 using Entries = std::vector<const std::pair<const String, Root::Variant>*>;
 
-// A response in flight that sends no byte for this long fails.
+// A response in flight that sends no byte for this long (steady seconds) fails.
 constexpr double kResponseTimeout = 60.0;
 // Reconnects after a connect that failed wait 1 s, then twice as long each
 // time, up to 30 s.
@@ -225,6 +224,7 @@ TAV::StrongPtr<RequestResult> ConnectionHTTP::Func_SendRequest(const String& met
 void ConnectionHTTP::Func_Tick() {
   // What the tick calls may release the last other reference to this connection.
   const TAV::StrongPtr<ConnectionHTTP> self = GetThis();
+  mSinceLastTick = mTickClock.Elapsed();
   if (!m_Connected) {
     if (m_ConnectionTCP && m_ConnectionTCP->m_StatusSend) {
       m_Connected = true;
@@ -244,6 +244,8 @@ void ConnectionHTTP::Func_Tick() {
   if (m_Connected) {
     SendQueued();
     ReadResponses(false);
+    // A response arriving is read on in the next frame.
+    if (m_ConnectionTCP->m_TotalBytesReceived != mReceivedBefore) TickNextFrame();
     WatchSilence();
   }
   for (int i = m_Requests.size() - 1; i >= 0; --i)
@@ -261,7 +263,7 @@ void ConnectionHTTP::Reconnect() {
       mRetryWaiting = true;
       return;
     }
-    mRetryLeft -= Root::SystemInfo::s_TickInterval;
+    mRetryLeft -= mSinceLastTick;
     if (mRetryLeft > 0) return;
     mRetryWaiting = false;
   }
@@ -322,7 +324,7 @@ void ConnectionHTTP::WatchSilence() {
   if (!inFlight || received != mReceivedBefore)
     mSilence = 0;
   else
-    mSilence += Root::SystemInfo::s_TickInterval;
+    mSilence += mSinceLastTick;
   mReceivedBefore = received;
   if (mSilence >= kResponseTimeout) FailInFlight(TAV::Level::Warning, "HTTP response timed out: " + m_Hostname + ".");
 }

@@ -10,6 +10,7 @@
 #include "model/MemberTable.h"
 #include "plugins/networking/connection/Connection.h"
 #include "plugins/networking/connection/ConnectionRaw.h"
+#include "plugins/networking/connection/TickTime.h"
 #include "plugins/networking/http/HttpWire.h"
 #include "plugins/networking/http/RequestResult.h"
 
@@ -79,7 +80,7 @@ class ConnectionHTTP : public TAV::ApiObject<ConnectionHTTP, Connection> {
   bool Connect(const String& address, int32_t port, bool secure, const String& certificate, const String& hostname);
   void Reconnect();
   void SendQueued();
-  // Fails the response in flight after kResponseTimeout frame seconds without a byte.
+  // Fails the response in flight after kResponseTimeout seconds without a byte.
   void WatchSilence();
   // Fails the request whose response is being read: it leaves Requests
   // without Received, the connection closes, the others go again.
@@ -89,7 +90,11 @@ class ConnectionHTTP : public TAV::ApiObject<ConnectionHTTP, Connection> {
   // The response being read, for the oldest request in flight.
   ResponseReader mReader{sMaxResponseBody};
   std::string mBody;
-  // Frame seconds without a byte of a response in flight, and the bytes
+  // The steady seconds between this connection's last two ticks, which its
+  // timers count.
+  TickClock mTickClock;
+  double mSinceLastTick = 0;
+  // Seconds without a byte of a response in flight, and the bytes
   // received when last looked at.
   double mSilence = 0;
   int64_t mReceivedBefore = 0;

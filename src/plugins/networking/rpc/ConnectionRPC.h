@@ -13,6 +13,7 @@
 #include "model/MemberTable.h"
 #include "plugins/networking/connection/Connection.h"
 #include "plugins/networking/connection/ConnectionRaw.h"
+#include "plugins/networking/connection/TickTime.h"
 #include "plugins/networking/transfer/PendingResource.h"
 
 namespace Root {
@@ -164,6 +165,8 @@ class ConnectionRPC : public TAV::ApiObject<ConnectionRPC, Connection> {
   Counters mReceiveCounters;
   // The invalid messages received in a row; too many close the link.
   int mInvalidInARow = 0;
+  // The steady time between the link's ticks, which the keep-alive counts.
+  TickClock mTickClock;
 
   // Network-function nodes by ID (slot 0 stays empty), the last ID handed
   // out, and the last version number given to a resource sent.

@@ -1,10 +1,10 @@
 // The RPC link: hosting and connecting over the raw connections, accepting
-// clients, the UDP handshake, the keep-alive and the dispatch of one
-// received message per raw connection and tick.
+// clients, the UDP handshake, the keep-alive and the dispatch of the
+// messages received on each raw connection, in order, while the tick's
+// share of the frame lasts.
 #include <utility>
 
 #include "base/Log.h"
-#include "model/system/SystemInfo.h"
 #include "plugins/networking/connection/NativeConnection.h"
 #include "plugins/networking/rpc/ConnectionRPC.h"
 
@@ -65,6 +65,21 @@ void CountInvalid(ConnectionRPC& link, bool valid) {
   TAV::Log(0, TAV::Level::Error,
            "Closed the RPC link to " + peer + ": " + std::to_string(link.mInvalidInARow) + " invalid messages in a row.");
   link.Func_Close();
+}
+
+// Dispatches the messages received on `raw` for `link` in order, at least
+// one, then more while the budget lasts; the rest wait for the next tick,
+// which then comes in the next frame. Both are held here: a body may close
+// the link, which lets its raw connections go.
+void DispatchReceived(const TAV::StrongPtr<ConnectionRPC> link, const TAV::StrongPtr<ConnectionRaw> raw,
+                      const TickBudget& budget) {
+  if (!raw) return;
+  bool dispatched = false;
+  do {
+    ConnectionRPC::Func_ProcessConnection(link, raw);
+    dispatched = dispatched || raw->m_ReceivedMessageID >= 0;
+  } while (link->m_Connected && raw->m_ReceivedMessageID >= 0 && budget.Left());
+  if (dispatched) link->TickNextFrame();
 }
 
 }  // namespace
@@ -129,14 +144,18 @@ void ConnectionRPC::Func_Reset() {
 void ConnectionRPC::Func_Tick() {
   // What the tick calls may release the last other reference to this link.
   const TAV::StrongPtr<ConnectionRPC> self = GetThis();
+  const double elapsed = mTickClock.Elapsed();
+  const TickBudget budget;
   if (m_Connected) {
     if (!IsOpen(m_ConnectionTCP)) {
+      // What the peer sent before it closed is still its own.
+      DispatchReceived(self, m_ConnectionTCP, budget);
       Func_Close();
       return;
     }
-    Func_ProcessConnection(self, m_ConnectionTCP);
-    Func_ProcessConnection(self, m_ConnectionUDP);
-    m_TimeLastSent += static_cast<float>(Root::SystemInfo::s_TickInterval);
+    DispatchReceived(self, m_ConnectionTCP, budget);
+    DispatchReceived(self, m_ConnectionUDP, budget);
+    m_TimeLastSent += static_cast<float>(elapsed);
     if (m_TimeLastSent > kKeepAliveSeconds) Func__Send_NetNoOp(self);
     return;
   }
@@ -160,8 +179,8 @@ void ConnectionRPC::Func_Tick() {
       const TAV::StrongPtr<ConnectionRPC> client = m_Clients[i];
       const int size = m_Clients.size();
       if (client) {
-        Func_ProcessConnection(client, client->m_ConnectionTCP);
-        Func_ProcessConnection(client, client->m_ConnectionUDP);
+        DispatchReceived(client, client->m_ConnectionTCP, budget);
+        DispatchReceived(client, client->m_ConnectionUDP, budget);
       }
       if (m_Clients.size() == size) ++i;
     }

@@ -113,6 +113,10 @@ void SystemInfo::Func_UnregisterTicks(const void* object) {
   if (s_Ticks.RemoveOf(object, [](const Callback&) { return true; }) > 0) s_RemovedTicks = true;
 }
 
+void SystemInfo::TickNextFrame(const void* object) {
+  s_Ticks.ForEachOf(object, [](Callback& tick) { tick.m_TickCallTime = tick.m_TickCallInterval; });
+}
+
 // ---- the per-frame step ----
 
 void SystemInfo::Tick() {

@@ -133,6 +133,25 @@ TEST_F(Frame, ATickRunsWhenItsIntervalIsReachedAndStartsCountingFromZero) {
   EXPECT_EQ(callsAfterFrame, (std::vector<size_t>{0, 1, 1, 2}));
 }
 
+// An object with work left makes its ticks due in the next frame; after
+// that they keep their interval again. Another object's tick is untouched.
+TEST_F(Frame, TickNextFrameMakesOnlyThatObjectsTicksDueInTheNextFrame) {
+  TAV::StrongPtr<TAV::Abstract> busy = Root::Script::Func__New();
+  TAV::StrongPtr<TAV::Abstract> idle = Root::Script::Func__New();
+  RegisterTick(1, 0.5f, busy);
+  RegisterTick(2, 0.5f, idle);
+  StartFrames();
+  RunFrame(0.1);
+  SystemInfo::TickNextFrame(busy.Ptr());
+  RunFrame(0.1);
+  EXPECT_EQ(gCalls, std::vector<int>{1});
+  for (int i = 0; i < 3; ++i) RunFrame(0.1);
+  EXPECT_EQ(gCalls, (std::vector<int>{1, 2}));
+  RunFrame(0.1);
+  RunFrame(0.1);
+  EXPECT_EQ(gCalls, (std::vector<int>{1, 2, 1}));
+}
+
 TEST_F(Frame, ATickUnregisteredEarlierInTheFrameIsNotCalled) {
   StartFrames();
   RegisterTick(1, 0);
