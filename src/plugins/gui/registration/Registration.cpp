@@ -5,6 +5,7 @@
 #include "plugins/gui/window/Popup.h"
 #include "plugins/gui/window/Window.h"
 #include "plugins/gui/controls/Button.h"
+#include "plugins/gui/controls/Canvas.h"
 #include "plugins/gui/controls/Container.h"
 #include "plugins/gui/controls/Label.h"
 #include "plugins/gui/controls/Picture.h"
@@ -36,6 +37,7 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Label>("GUI.Label"),
     TAV::ObjectClass<Picture>("GUI.Picture"),
     TAV::ObjectClass<Toggle>("GUI.Toggle"),
+    TAV::ObjectClass<Canvas>("GUI.Canvas"),
     TAV::ObjectClass<Spacer>("GUI.Spacer"),
     TAV::ObjectClass<Popup>("GUI.Popup"),
     TAV::ObjectClass<Container>("GUI.Container"),
@@ -52,7 +54,7 @@ constexpr TAV::EntryList kEntries[] = {&NamespaceBindingEntries, &ConfigBindingE
                                        &RFImageBindingEntries, &ControlEditorDataBindingEntries, &ControlBindingEntries,
                                        &ButtonBindingEntries, &LabelBindingEntries, &PictureBindingEntries,
                                        &SpacerBindingEntries, &PopupBindingEntries, &ContainerBindingEntries,
-                                       &TextboxBindingEntries, &ToggleBindingEntries};
+                                       &TextboxBindingEntries, &ToggleBindingEntries, &CanvasBindingEntries};
 
 const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GUI_NAMED_HANDLES)};
 
