@@ -19,6 +19,7 @@ namespace GUI {
   X(event, GUI_Toggle_Changed, "GUI.Toggle.Changed")              \
   X(event, GUI_Canvas_Draw, "GUI.Canvas.Draw")                      \
   X(event, GUI_Canvas_EditorDraw, "GUI.Canvas.EditorDraw")          \
+  X(event, GUI_Panel_EditorDraw, "GUI.Panel.EditorDraw")            \
   GUI_WINDOW_EVENT_HANDLES(X)
 
 // The control's events, in the order of their nodes: the fifteen a script

@@ -42,6 +42,7 @@ std::span<const TAV::BindingEntry> PictureBindingEntries();
 std::span<const TAV::BindingEntry> SpacerBindingEntries();
 std::span<const TAV::BindingEntry> PopupBindingEntries();
 std::span<const TAV::BindingEntry> ContainerBindingEntries();
+std::span<const TAV::BindingEntry> PanelBindingEntries();
 
 // What the plug-in's native code tells the registration rule (its binding
 // entries' facts, its type table's URI column), for the code generator
