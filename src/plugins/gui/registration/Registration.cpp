@@ -8,6 +8,7 @@
 #include "plugins/gui/controls/Canvas.h"
 #include "plugins/gui/controls/Container.h"
 #include "plugins/gui/controls/Label.h"
+#include "plugins/gui/controls/Notebook.h"
 #include "plugins/gui/controls/Panel.h"
 #include "plugins/gui/controls/Picture.h"
 #include "plugins/gui/controls/Spacer.h"
@@ -38,6 +39,8 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Label>("GUI.Label"),
     TAV::ObjectClass<Picture>("GUI.Picture"),
     TAV::ObjectClass<Toggle>("GUI.Toggle"),
+    TAV::StructClass<NotebookTab>("GUI.NotebookTab"),
+    TAV::ObjectClass<Notebook>("GUI.Notebook"),
     TAV::ObjectClass<Canvas>("GUI.Canvas"),
     TAV::ObjectClass<Spacer>("GUI.Spacer"),
     TAV::ObjectClass<Popup>("GUI.Popup"),
@@ -56,7 +59,7 @@ constexpr TAV::EntryList kEntries[] = {&NamespaceBindingEntries, &ConfigBindingE
                                        &RFImageBindingEntries, &ControlEditorDataBindingEntries, &ControlBindingEntries,
                                        &ButtonBindingEntries, &LabelBindingEntries, &PictureBindingEntries,
                                        &SpacerBindingEntries, &PopupBindingEntries, &ContainerBindingEntries,
-                                       &TextboxBindingEntries, &ToggleBindingEntries, &CanvasBindingEntries,
+                                       &TextboxBindingEntries, &ToggleBindingEntries, &NotebookTabBindingEntries, &NotebookBindingEntries, &CanvasBindingEntries,
                                        &PanelBindingEntries};
 
 const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GUI_NAMED_HANDLES)};

@@ -36,6 +36,8 @@ std::span<const TAV::BindingEntry> ControlBindingEntries();
 std::span<const TAV::BindingEntry> ButtonBindingEntries();
 std::span<const TAV::BindingEntry> TextboxBindingEntries();
 std::span<const TAV::BindingEntry> ToggleBindingEntries();
+std::span<const TAV::BindingEntry> NotebookTabBindingEntries();
+std::span<const TAV::BindingEntry> NotebookBindingEntries();
 std::span<const TAV::BindingEntry> CanvasBindingEntries();
 std::span<const TAV::BindingEntry> LabelBindingEntries();
 std::span<const TAV::BindingEntry> PictureBindingEntries();
