@@ -269,5 +269,33 @@ TEST_F(Notebooks, ThreeTabsWithAnIconAndACloseButtonLookAsBefore) {
   }
 }
 
+// AddTab takes two to five arguments; a script giving one or six gets the
+// wrapper's message and no tab. Two arguments from a script make a tab.
+TEST_F(Notebooks, AScriptsAddTabTakesTwoToFiveArguments) {
+  StartHost();
+  NotebookPtr notebook = Child({"A", "B"});
+  const struct {
+    const char* code;
+    const char* message;
+    int tabs;
+  } cases[] = {
+      {"this:AddTab(GUI.Button._New())", "' expected 2 to 5 arguments, but 1 was provided.", 2},
+      {"this:AddTab(GUI.Button._New(), 'x', nil, nil, false, 1)", "' expected 2 to 5 arguments, but 6 was provided.", 2},
+      {"this:AddTab(GUI.Button._New(), 'Lua')", "", 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    notebook->evt_Changed = Lua(c.code);
+    LogCapture log;
+    notebook->Set_SelectedTabIndex(notebook->Get_SelectedTabIndex() == 0 ? 1 : 0);
+    if (*c.message)
+      EXPECT_TRUE(log.Contains(c.message)) << testing::PrintToString(log.Messages());
+    else
+      EXPECT_EQ(notebook->m_Tabs.back().m_Text, "Lua");
+    EXPECT_EQ(notebook->m_Tabs.size(), c.tabs);
+  }
+  ExpectPagesOfTabs(*notebook);
+}
+
 }  // namespace
 }  // namespace tavtest
