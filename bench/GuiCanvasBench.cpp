@@ -2,28 +2,23 @@
 // 640 × 480 GUI.Canvas in a shown window, whose Draw is an Internal handler
 // that draws nothing, repainted 1,000 times through the window system's
 // paint messages, beside the same toolkit canvas repainted as often with no
-// control on it (goal: at most 1.5x: the event, the render context and its
-// binding cost little beside the paint). The ratio is printed.
+// control on it, its paints opened by a bare listener as every paint is
+// (goal: at most 1.5x: the event, the render context and its binding cost
+// little beside the paint). The ratio is printed.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <memory>
 
-#include "BenchRegistry.h"
+#include "BenchGUI.h"
 #include "BenchTimes.h"
 #include "base/Variant.h"
-#include "engine/API.h"
-#include "model/log/SystemLogOptions.h"
 #include "model/script/Script.h"
-#include "model/system/SystemInfo.h"
-#include "platform/ui/Backend.h"
 #include "platform/ui/Queue.h"
 #include "plugins/gui/controls/Canvas.h"
 #include "plugins/gui/lifecycle/Lifecycle.h"
-#include "plugins/gui/registration/Registration.h"
-#include "plugins/root/registration/Registration.h"
-#include "toolkit/Application.h"
 #include "toolkit/Canvas.h"
+#include "toolkit/Painter.h"
 #include "toolkit/Window.h"
 
 namespace {
@@ -33,39 +28,49 @@ using tavbench::Measure;
 constexpr int kPaints = 1000;
 
 int gDrawn = 0;
+int gBarePaints = 0;
+
+// What a paint of a canvas does without a control: a painter opened on it.
+class BarePainting : public gui_event_handler {
+ public:
+  void on_paint(gui_paint_event& event, std::intptr_t) override {
+    gui_painter painter(event);
+    ++gBarePaints;
+  }
+};
+BarePainting gBarePainting;
 
 void DrawNothing(TAV::StrongPtr<TAV::Abstract>, TAV::StrongPtr<TAV::Abstract>, const TAV::Array<Root::Variant>&) {
   ++gDrawn;
 }
 
-// The registry of Root and GUI and a shown toolkit window holding a live
-// canvas control and, hidden until its turn, a bare toolkit canvas.
+// The registry of Root and GUI and two shown toolkit windows, one holding a
+// live canvas control, the other a bare toolkit canvas.
 struct Scene {
   Scene() {
-    Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);
-    Root::gSystemLogOptions.m_LogEvents = false;
-    api = tavbench::ReadDescriptions({TAV_API_DIR "/Root.xml", TAV_API_DIR "/GUI.xml"});
-    Root::Preregister();
-    Root::Register();
-    GUI::Preregister();
-    GUI::Register();
-    platform::ui::StartWindowSystem(platform::ui::BackendKind::Headless);
-    gui_application::instance()->initialize(0, nullptr);
-    window = std::make_unique<gui_window>("Bench", 0, 0, 700, 540, 0, nullptr);
+    api = tavbench::StartRegisteredGUI();
+    window = std::make_unique<gui_window>("Bench", 0, 0, 660, 500, 0, nullptr);
+    bareWindow = std::make_unique<gui_window>("Floor", 0, 510, 660, 500, 0, nullptr);
     canvas = GUI::Canvas::Func__New();
     TAV::StrongPtr<Root::Script> script = Root::Script::Func__New();
     script->Setup(Root::Enum_ScriptLanguage::E_Internal, &DrawNothing, "");
     canvas->evt_Draw = script;
     canvas->Func_Create();
-    Place(canvas->GetWidget());
+    Place(*window, canvas->GetWidget());
     bare = std::make_unique<gui_canvas>();
-    Place(bare.get());
+    bare->add_listener(&gBarePainting, 0, false, true);
+    // The same look: the control's font (without one every paint makes the
+    // system font) and background.
+    bare->set_font(canvas->GetWidget()->get_font());
+    bare->set_background(canvas->GetWidget()->get_background());
+    Place(*bareWindow, bare.get());
     window->show(true, nullptr);
+    bareWindow->show(true, nullptr);
     Drain();
   }
 
-  void Place(gui_widget* widget) {
-    window->add_child(widget, 0, 0, false);
+  static void Place(gui_window& into, gui_widget* widget) {
+    into.add_child(widget, 0, 0, false);
     widget->move({0, 0});
     widget->set_inner_size({640, 480});
   }
@@ -78,36 +83,36 @@ struct Scene {
     }
   }
 
-  // The widget shown alone, repainted whole `kPaints` times.
-  void Paints(gui_widget* shown, gui_widget* hidden) {
-    hidden->show(false);
-    shown->show(true);
-    Drain();
+  // The widget repainted whole `kPaints` times.
+  static void Paints(gui_widget* widget) {
     for (int i = 0; i < kPaints; ++i) {
-      shown->refresh(0, nullptr);
+      widget->refresh(0, nullptr);
       Drain();
     }
   }
 
   TAV::API* api = nullptr;
   std::unique_ptr<gui_window> window;
+  std::unique_ptr<gui_window> bareWindow;
   TAV::StrongPtr<GUI::Canvas> canvas;
   std::unique_ptr<gui_canvas> bare;
 };
 
+// Never taken down: the process ends with the windows still up, as the
+// window system's own teardown is not what is measured.
 Scene& Shared() {
-  static Scene scene;
-  return scene;
+  static Scene* scene = new Scene;
+  return *scene;
 }
 
 void PaintsWithDraw(benchmark::State& state) {
   Scene& scene = Shared();
-  Measure(state, "paints, Draw handler", [&] { scene.Paints(scene.canvas->GetWidget(), scene.bare.get()); });
+  Measure(state, "paints, Draw handler", [&] { scene.Paints(scene.canvas->GetWidget()); });
 }
 
 void PaintsBare(benchmark::State& state) {
   Scene& scene = Shared();
-  Measure(state, "paints, bare canvas", [&] { scene.Paints(scene.bare.get(), scene.canvas->GetWidget()); });
+  Measure(state, "paints, bare canvas", [&] { scene.Paints(scene.bare.get()); });
 }
 
 BENCHMARK(PaintsWithDraw)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
@@ -122,6 +127,6 @@ int main(int argc, char** argv) {
   tavbench::PrintRatio("GUI canvas, paint with a Draw handler vs a bare canvas", "paints, Draw handler",
                        "paints, bare canvas");
   // Every paint of the control reached its handler.
-  std::printf("Drawn: %d\n", gDrawn);
+  std::printf("Drawn: %d, bare paints: %d\n", gDrawn, gBarePaints);
   return 0;
 }
