@@ -12,6 +12,7 @@
 #include "plugins/gui/font/RFFont.h"
 #include "plugins/gui/image/RFImage.h"
 #include "plugins/root/resource/ResolveResource.h"
+#include "plugins/root/resource/WaitForFormat.h"
 #include "toolkit/Notebook.h"
 
 namespace GUI {
@@ -106,15 +107,29 @@ void Notebook::AddPage(const NotebookTab& tab) {
     tab.m_Control->CreateWidget();
     page = tab.m_Control->GetWidget();
   }
-  gui_image* icon = nullptr;
-  if (TAV::StrongPtr<Root::Image> image = tab.m_Icon.lock()) {
-    TAV::ResolveResource(image);
-    if (TAV::StrongPtr<RFImage> format = RFImage::Of(image); format && format->GetImage()) {
-      mIcons.get().push_back(format->m_Image);
-      icon = format->GetImage();
-    }
-  }
-  if (gui_notebook* book = Book()) book->add_tab(page, tab.m_Text, icon, tab.m_CloseButton);
+  gui_notebook* book = Book();
+  if (!book) return;
+  book->add_tab(page, tab.m_Text, nullptr, tab.m_CloseButton);
+  if (tab.m_Icon.expired()) return;
+  // The icon shows once its image has its GUI format: at once for a loaded
+  // image, in the frame in which loading ends for a loading one. The page
+  // is then found again by its tab.
+  const TAV::WeakPtr<Notebook> self = GetThis();
+  TAV::WaitForResourceFormat<RFImage>("code/api/gui/gui/notebook/method_addtab", 20, tab.m_Icon, [self, tab] {
+    if (TAV::StrongPtr<Notebook> notebook = self.lock()) notebook->ShowIcon(tab);
+  });
+}
+
+void Notebook::ShowIcon(const NotebookTab& tab) {
+  gui_notebook* book = Book();
+  TAV::StrongPtr<Root::Image> image = tab.m_Icon.lock();
+  const int index = TAV::ArrayFind(m_Tabs, tab);
+  if (!book || !image || index < 0 || index >= book->get_tab_count()) return;
+  TAV::ResolveResource(image);
+  TAV::StrongPtr<RFImage> format = RFImage::Of(image);
+  if (!format || !format->GetImage()) return;
+  mIcons.get().push_back(format->m_Image);
+  book->set_tab_icon(index, format->GetImage());
 }
 
 void Notebook::Func_AddTab(const TAV::StrongPtr<Control>& control, const String& text,

@@ -139,8 +139,11 @@ class Notebook : public TAV::ApiObject<Notebook, Control> {
   bool RenamePage(const NotebookTab& tab, const String& text);
 
  private:
-  // The tab's page on the live widget: its control's widget made, its icon.
+  // The tab's page on the live widget: its control's widget made; its icon
+  // once the image has its GUI format.
   void AddPage(const NotebookTab& tab);
+  // The icon on the page of the first tab equal to `tab`, if it still has one.
+  void ShowIcon(const NotebookTab& tab);
   // The tab's control's widget destroyed, the toolkit page taken out first
   // when `takePage`, the tab removed.
   void DestroyTabAt(int index, bool takePage);
