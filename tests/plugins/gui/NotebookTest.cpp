@@ -297,5 +297,36 @@ TEST_F(Notebooks, AScriptsAddTabTakesTwoToFiveArguments) {
   ExpectPagesOfTabs(*notebook);
 }
 
+// The stored form keeps the tabs' texts and close buttons and the page
+// controls as children; a notebook read back has tabs pointing at it and
+// without controls, which its creation pairs with the children.
+TEST_F(Notebooks, AStoredNotebookReadBackPairsItsTabsWithItsChildren) {
+  NotebookPtr notebook = GUI::Notebook::Func__New();
+  notebook->Func_AddTab(Page("A"), "A", nullptr, nullptr, false);
+  notebook->Func_AddTab(Page("B"), "B", nullptr, nullptr, true);
+  notebook->m_TabDirection = Direction::E_Down;
+  TAV::SerialXMLWrite xml;
+  TAV::StrongPtr<TAV::Abstract> object = notebook;
+  xml.SerializeDynamic("Object", object);
+  TAV::SerialXMLRead reader;
+  reader.Parse(xml.GetText());
+  TAV::StrongPtr<TAV::Abstract> read;
+  reader.SerializeDynamic("Object", read);
+  NotebookPtr copy = TAV::DynamicCast<GUI::Notebook>(read);
+  ASSERT_TRUE(copy) << xml.GetText();
+  EXPECT_EQ(copy->m_TabDirection, Direction::E_Down);
+  ASSERT_EQ(copy->m_Tabs.size(), 2) << xml.GetText();
+  ASSERT_EQ(copy->m_Children.size(), 2) << xml.GetText();
+  EXPECT_EQ(copy->m_Tabs[1].m_Text, "B");
+  EXPECT_TRUE(copy->m_Tabs[1].m_CloseButton);
+  EXPECT_EQ(copy->m_Tabs[0].m_Notebook.lock(), copy);
+  EXPECT_FALSE(copy->m_Tabs[0].m_Control);
+  if (mBoxes.empty()) PlaceBox();
+  mBoxes.front()->Func__Add_Children(copy);
+  Drain();
+  EXPECT_EQ(copy->m_Tabs[0].m_Control, copy->m_Children[0]);
+  ExpectPagesOfTabs(*copy);
+}
+
 }  // namespace
 }  // namespace tavtest
