@@ -328,5 +328,19 @@ TEST_F(Notebooks, AStoredNotebookReadBackPairsItsTabsWithItsChildren) {
   ExpectPagesOfTabs(*copy);
 }
 
+// A page control destroyed by itself leaves its page empty: the tab stays,
+// and selecting it after the widget has gone shows nothing.
+TEST_F(Notebooks, APageControlDestroyedAloneLeavesItsPageEmpty) {
+  NotebookPtr notebook = Child({"A", "B"});
+  notebook->m_Tabs[1].m_Control->Func_Destroy();
+  EXPECT_EQ(Book(*notebook)->get_tab(1).page, nullptr);
+  GUI::Func_Tick();
+  notebook->Set_SelectedTabIndex(1);
+  notebook->Func_Refresh({});
+  Pump();
+  Drain();
+  EXPECT_EQ(notebook->Get_SelectedTabIndex(), 1);
+}
+
 }  // namespace
 }  // namespace tavtest
