@@ -342,5 +342,20 @@ TEST_F(Notebooks, APageControlDestroyedAloneLeavesItsPageEmpty) {
   EXPECT_EQ(notebook->Get_SelectedTabIndex(), 1);
 }
 
+// The notebook itself or one of its ancestors as a page would close a loop:
+// refused as a child is, nothing added.
+TEST_F(Notebooks, ANotebookOrItsAncestorIsNoPage) {
+  NotebookPtr notebook = Child({"A"});
+  for (const TAV::StrongPtr<GUI::Control>& page :
+       {TAV::StrongPtr<GUI::Control>(notebook), TAV::StrongPtr<GUI::Control>(mBoxes.front())}) {
+    LogCapture log;
+    notebook->Func_AddTab(page, "loop", nullptr, nullptr, false);
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{"Cannot add a control to its own subtree."});
+    EXPECT_EQ(notebook->m_Tabs.size(), 1);
+    EXPECT_EQ(notebook->m_Children.size(), 1);
+  }
+  ExpectPagesOfTabs(*notebook);
+}
+
 }  // namespace
 }  // namespace tavtest

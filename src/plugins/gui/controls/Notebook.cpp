@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/Log.h"
 #include "base/SerialMembers.h"
 #include "base/Variant.h"
 #include "model/ArrayAccessors.h"
@@ -135,6 +136,14 @@ void Notebook::ShowIcon(const NotebookTab& tab) {
 void Notebook::Func_AddTab(const TAV::StrongPtr<Control>& control, const String& text,
                            const TAV::StrongPtr<Root::Image>& icon, const TAV::StrongPtr<TAV::Abstract>& data,
                            bool closeButton) {
+  // The notebook or one of its ancestors as its own page would close a
+  // loop in the tree: refused as adding a child is.
+  for (TAV::StrongPtr<Control> up = GetThis(); up && control; up = up->m_Parent.lock()) {
+    if (up == control) {
+      TAV::Log(0, TAV::Level::Error, "Cannot add a control to its own subtree.");
+      return;
+    }
+  }
   NotebookTab tab;
   tab.m_Control = control;
   tab.m_Text = text;
@@ -142,7 +151,7 @@ void Notebook::Func_AddTab(const TAV::StrongPtr<Control>& control, const String&
   tab.m_Data = data;
   tab.m_CloseButton = closeButton;
   Func__Add_Tabs(tab);
-  if (control && control.Ptr() != this) {
+  if (control) {
     if (TAV::ArrayFind(m_Children, control) < 0) m_Children.push_back(control);
     control->m_Parent = GetThis();
     if (control->m_OwnerInstance.expired()) control->m_OwnerInstance = m_OwnerInstance;

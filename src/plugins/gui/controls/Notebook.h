@@ -111,7 +111,8 @@ class Notebook : public TAV::ApiObject<Notebook, Control> {
   void Func_Create() override;
 
   // A tab of the arguments appended (its control made a child of the
-  // notebook), and its page added while the widget exists.
+  // notebook), and its page added while the widget exists. The notebook or
+  // one of its ancestors as the control is refused, logged, and adds nothing.
   void Func_AddTab(const TAV::StrongPtr<Control>& control, const String& text, const TAV::StrongPtr<Root::Image>& icon,
                    const TAV::StrongPtr<TAV::Abstract>& data, bool closeButton);
   // The widget's page, then the tab and its control's widget.
