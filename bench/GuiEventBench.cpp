@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "BenchRegistry.h"
+#include "BenchGUI.h"
 #include "BenchTimes.h"
 #include "base/Variant.h"
 #include "base/serial/SerialXML.h"
@@ -57,20 +57,10 @@ void CountMove(TAV::StrongPtr<TAV::Abstract>, TAV::StrongPtr<TAV::Abstract>, con
 // state, and a shown toolkit window holding one live button.
 struct Scene {
   Scene() {
-    Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);
-    // No trace lines: the log is not what is measured.
-    Root::gSystemLogOptions.m_LogEvents = false;
-    api = tavbench::ReadDescriptions({TAV_API_DIR "/Root.xml", TAV_API_DIR "/GUI.xml"});
-    Root::Preregister();
-    Root::Register();
-    GUI::Preregister();
-    GUI::Register();
+    api = tavbench::StartRegisteredGUI();
     TAV::gEngine = new TAV::Engine();
     static_cast<TAV::ScripterLua*>(TAV::gEngine->GetScripter(3))->RegisterType(api->GetRootNode());
     TAV::gSuppressNativeCalls = false;
-
-    platform::ui::StartWindowSystem(platform::ui::BackendKind::Headless);
-    gui_application::instance()->initialize(0, nullptr);
     window = std::make_unique<gui_window>("Bench", 100, 100, 300, 200, 0, nullptr);
     button = GUI::Button::Func__New();
     button->m_Text = "Go";

@@ -123,6 +123,12 @@ std::int32_t gui_notebook::add_tab(gui_widget* page, const std::string& text, gu
   return 0;
 }
 
+void gui_notebook::remove_child(gui_widget* child) {
+  for (gui_notebook_tab& tab : mTabs)
+    if (tab.page == child) tab.page = nullptr;
+  gui_scrolled_canvas::remove_child(child);
+}
+
 void gui_notebook::remove_tab(std::int32_t index) {
   if (!valid(index)) {
     gui_application::report_error("");

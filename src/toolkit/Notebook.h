@@ -58,6 +58,9 @@ class gui_notebook : public gui_scrolled_canvas, public gui_tab_colors_source {
   void set_focus() override;
   bool has_focus() const override;
   void draw_content(gui_paint_event& event, std::int32_t x_offset, std::int32_t y_offset) override;
+  // A page taken out from outside (its widget going away) leaves its tab
+  // without a page, so that no tab keeps a widget that is deleted.
+  void remove_child(gui_widget* child) override;
   gui_tab_colors get_tab_colors() const override;
 
   std::int32_t add_tab(gui_widget* page, const std::string& text, gui_image* icon, bool close_button);

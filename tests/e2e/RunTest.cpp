@@ -947,4 +947,41 @@ TEST(UnderX, TextBoxesAndATogglePutInAWindowAreReadBackFromTheirWidgets) {
   ExpectTheInputsReadBack(RunTav("guiinputs"));
 }
 
+// Canvases of three renderers draw (a raw 7 as System, kept as written), a
+// notebook is built, selected, cut and cloned from Lua; the run ends with
+// the array's message for the bad RemoveTab index and the render context's
+// warning from the context a Draw script kept, and nothing else at Warning
+// or above.
+TEST(Run, CanvasesPanelsAndNotebooksFromLua) {
+  TavRun run = RunTav("guicanvas");
+  EXPECT_EQ(run.status, 1) << run.output << run.logs;
+  const std::vector<std::string> lines = LogLines(run.logs);
+  for (const char* line : {"App [Info] Selected: 1, Second.",
+                           "App [Info] Drawn: system true, GDIPlus true, renderer 7 true, renderer kept 7.",
+                           "App [Info] Tabs: 2, clone 2, clone page its own true, side kept 9."})
+    EXPECT_LT(IndexOf(lines, line), static_cast<long>(lines.size())) << line << "\n" << run.logs;
+  std::vector<std::string> serious;
+  for (const std::string& line : lines)
+    for (const char* level : {" [Warning] ", " [Error] ", " [Fatal] "})
+      if (line.find(level) != std::string::npos) serious.push_back(line.substr(line.find(' ') + 1));
+  EXPECT_EQ(serious, (std::vector<std::string>{"[Error] Invalid 'GUI::NotebookTab' array remove index: 8, size: 3",
+                                               "[Warning] Cannot perform render context functions outside of Draw event."}))
+      << run.logs;
+}
+
+void ExpectACleanCanvasRun(const TavRun& run) {
+  ExpectACleanRun(run);
+  EXPECT_LT(IndexOf(LogLines(run.logs), "App [Info] Canvas drawn: true, page Second."),
+            static_cast<long>(LogLines(run.logs).size()))
+      << run.logs;
+}
+
+TEST(Run, ACanvasDrawsAndANotebookChangesPageCleanly) { ExpectACleanCanvasRun(RunTav("guicanvasclean")); }
+
+TEST(UnderX, ACanvasDrawsAndANotebookChangesPageCleanly) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display";
+  ExpectACleanCanvasRun(RunTav("guicanvasclean"));
+}
+
 }  // namespace

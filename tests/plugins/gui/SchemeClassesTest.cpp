@@ -251,9 +251,13 @@ TEST_F(GUITypeRegistration, AMissingClassIsReportedOnceAndTheOthersRegister) {
              <class Name="Label" Type="GUI.Control"/>
              <class Name="Picture" Type="GUI.Control"/>
              <class Name="Toggle" Type="GUI.Control"/>
+             <class Name="NotebookTab" Flags="struct"/>
+             <class Name="Notebook" Type="GUI.Control"/>
+             <class Name="Canvas" Type="GUI.Control"/>
              <class Name="Spacer" Type="GUI.Control"/>
              <class Name="Popup" Type="GUI.Control"/>
              <class Name="Container" Type="GUI.Control"/>
+             <class Name="Panel" Type="GUI.Control"/>
              <class Name="Window" Type="GUI.Control"/>
              <class Name="RFFont" Type="Root.ResourceFormat"/>
              <class Name="ResourceImageParametersMetadata" Type="Root.Abstract"/>
@@ -270,7 +274,7 @@ TEST_F(GUITypeRegistration, AMissingClassIsReportedOnceAndTheOthersRegister) {
 
   // A missing structure class: one message, and the rows after it register.
   log.Reset();
-  mAPI->RegisterStruct<Tab>("GUI.NotebookTab");
+  mAPI->RegisterStruct<Tab>("GUI.MissingTab");
   mAPI->RegisterType<Metadata>("GUI.ResourceImageParametersMetadata");
   EXPECT_EQ(log.Messages(), std::vector<std::string>{"Could not register type."});
   EXPECT_FALSE(Metadata::sType.expired());

@@ -17,6 +17,11 @@ namespace GUI {
   GUI_CONTROL_EVENT_HANDLES(X)                                    \
   X(event, GUI_Textbox_Changed, "GUI.Textbox.Changed")            \
   X(event, GUI_Toggle_Changed, "GUI.Toggle.Changed")              \
+  X(event, GUI_Notebook_Changed, "GUI.Notebook.Changed")            \
+  X(event, GUI_Notebook_Removed, "GUI.Notebook.Removed")            \
+  X(event, GUI_Canvas_Draw, "GUI.Canvas.Draw")                      \
+  X(event, GUI_Canvas_EditorDraw, "GUI.Canvas.EditorDraw")          \
+  X(event, GUI_Panel_EditorDraw, "GUI.Panel.EditorDraw")            \
   GUI_WINDOW_EVENT_HANDLES(X)
 
 // The control's events, in the order of their nodes: the fifteen a script

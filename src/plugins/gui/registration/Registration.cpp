@@ -5,8 +5,11 @@
 #include "plugins/gui/window/Popup.h"
 #include "plugins/gui/window/Window.h"
 #include "plugins/gui/controls/Button.h"
+#include "plugins/gui/controls/Canvas.h"
 #include "plugins/gui/controls/Container.h"
 #include "plugins/gui/controls/Label.h"
+#include "plugins/gui/controls/Notebook.h"
+#include "plugins/gui/controls/Panel.h"
 #include "plugins/gui/controls/Picture.h"
 #include "plugins/gui/controls/Spacer.h"
 #include "plugins/gui/controls/Textbox.h"
@@ -36,9 +39,13 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Label>("GUI.Label"),
     TAV::ObjectClass<Picture>("GUI.Picture"),
     TAV::ObjectClass<Toggle>("GUI.Toggle"),
+    TAV::StructClass<NotebookTab>("GUI.NotebookTab"),
+    TAV::ObjectClass<Notebook>("GUI.Notebook"),
+    TAV::ObjectClass<Canvas>("GUI.Canvas"),
     TAV::ObjectClass<Spacer>("GUI.Spacer"),
     TAV::ObjectClass<Popup>("GUI.Popup"),
     TAV::ObjectClass<Container>("GUI.Container"),
+    TAV::ObjectClass<Panel>("GUI.Panel"),
     TAV::ObjectClass<Window>("GUI.Window"),
     TAV::ObjectClass<RFFont>("GUI.RFFont"),
     TAV::ObjectClass<ResourceImageParametersMetadata>("GUI.ResourceImageParametersMetadata"),
@@ -52,7 +59,8 @@ constexpr TAV::EntryList kEntries[] = {&NamespaceBindingEntries, &ConfigBindingE
                                        &RFImageBindingEntries, &ControlEditorDataBindingEntries, &ControlBindingEntries,
                                        &ButtonBindingEntries, &LabelBindingEntries, &PictureBindingEntries,
                                        &SpacerBindingEntries, &PopupBindingEntries, &ContainerBindingEntries,
-                                       &TextboxBindingEntries, &ToggleBindingEntries};
+                                       &TextboxBindingEntries, &ToggleBindingEntries, &NotebookTabBindingEntries, &NotebookBindingEntries, &CanvasBindingEntries,
+                                       &PanelBindingEntries};
 
 const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GUI_NAMED_HANDLES)};
 

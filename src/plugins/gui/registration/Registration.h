@@ -36,11 +36,15 @@ std::span<const TAV::BindingEntry> ControlBindingEntries();
 std::span<const TAV::BindingEntry> ButtonBindingEntries();
 std::span<const TAV::BindingEntry> TextboxBindingEntries();
 std::span<const TAV::BindingEntry> ToggleBindingEntries();
+std::span<const TAV::BindingEntry> NotebookTabBindingEntries();
+std::span<const TAV::BindingEntry> NotebookBindingEntries();
+std::span<const TAV::BindingEntry> CanvasBindingEntries();
 std::span<const TAV::BindingEntry> LabelBindingEntries();
 std::span<const TAV::BindingEntry> PictureBindingEntries();
 std::span<const TAV::BindingEntry> SpacerBindingEntries();
 std::span<const TAV::BindingEntry> PopupBindingEntries();
 std::span<const TAV::BindingEntry> ContainerBindingEntries();
+std::span<const TAV::BindingEntry> PanelBindingEntries();
 
 // What the plug-in's native code tells the registration rule (its binding
 // entries' facts, its type table's URI column), for the code generator
