@@ -7,7 +7,10 @@
 #include "plugins/gui/controls/Button.h"
 #include "plugins/gui/controls/Container.h"
 #include "plugins/gui/controls/Label.h"
+#include "plugins/gui/controls/Listbox.h"
 #include "plugins/gui/controls/Picture.h"
+#include "plugins/gui/controls/Scrollbar.h"
+#include "plugins/gui/controls/Slider.h"
 #include "plugins/gui/controls/Spacer.h"
 #include "plugins/gui/controls/Textbox.h"
 #include "plugins/gui/controls/Toggle.h"
@@ -35,7 +38,10 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Textbox>("GUI.Textbox"),
     TAV::ObjectClass<Label>("GUI.Label"),
     TAV::ObjectClass<Picture>("GUI.Picture"),
+    TAV::ObjectClass<Listbox>("GUI.Listbox"),
     TAV::ObjectClass<Toggle>("GUI.Toggle"),
+    TAV::ObjectClass<Scrollbar>("GUI.Scrollbar"),
+    TAV::ObjectClass<Slider>("GUI.Slider"),
     TAV::ObjectClass<Spacer>("GUI.Spacer"),
     TAV::ObjectClass<Popup>("GUI.Popup"),
     TAV::ObjectClass<Container>("GUI.Container"),
@@ -52,7 +58,8 @@ constexpr TAV::EntryList kEntries[] = {&NamespaceBindingEntries, &ConfigBindingE
                                        &RFImageBindingEntries, &ControlEditorDataBindingEntries, &ControlBindingEntries,
                                        &ButtonBindingEntries, &LabelBindingEntries, &PictureBindingEntries,
                                        &SpacerBindingEntries, &PopupBindingEntries, &ContainerBindingEntries,
-                                       &TextboxBindingEntries, &ToggleBindingEntries};
+                                       &TextboxBindingEntries, &ToggleBindingEntries,
+                                       &ListboxBindingEntries, &SliderBindingEntries, &ScrollbarBindingEntries};
 
 const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GUI_NAMED_HANDLES)};
 
