@@ -99,7 +99,8 @@ void Listbox::Func_Create() {
   }
   list->set_items(ListboxTexts(m_Items));
   m_Widget.reset(list);
-  m_Widget->set_style(style);
+  // Only recorded: the widget has just been made with this style.
+  m_Widget->gui_widget::set_style(style);
   m_Widget->set_properties(ListboxColors(*this));
   if (m_SelectedIndex >= 0) {
     Set_SelectedIndex(m_SelectedIndex);
