@@ -818,17 +818,22 @@ TEST(Run, AContainerOfButtonsAndASpacerIsWrittenBackAsItWasGiven) {
 
 namespace {
 
-// A text box, a password box and a toggle built in a window from Lua, shown
-// and read back from their widgets: the text and its selection, the first
-// code point as the password character, the toggle's state kept across a
-// change of style, and a stored form of the password box without its text;
-// nothing at Warning or above.
+// A text box, a password box, a toggle, two list boxes, a slider and a scroll
+// bar built in a window from Lua, shown and read back from their widgets:
+// the text and its selection, the first code point as the password
+// character, the toggle's state kept across a change of style, the list
+// boxes' selections restored after their widgets were made, the slider's and
+// the scroll bar's values through their positions, and a stored form of the
+// password box without its text; nothing at Warning or above.
 void ExpectTheInputsReadBack(const TavRun& run) {
   ExpectACleanRun(run);
   const std::vector<std::string> lines = LogLines(run.logs);
   for (const char* line : {"App [Info] Text box: Typed here, selected: here from 6 to 10.",
                            "App [Info] Password box: masked with a, text secret.",
-                           "App [Info] Toggle: Option, style 1, checked 1.", "App [Info] Toggle as a check box: checked 1."})
+                           "App [Info] Toggle: Option, style 1, checked 1.", "App [Info] Toggle as a check box: checked 1.",
+                           "App [Info] List box: Blue, ID 30, index 2.",
+                           "App [Info] Multiple list box: 2 selected, 0 and 2.", "App [Info] Slider: 37.",
+                           "App [Info] Scroll bar: 75."})
     EXPECT_LT(IndexOf(lines, line), static_cast<long>(lines.size())) << line << "\n" << run.logs;
   const std::size_t stored = run.logs.find("App [Info] Password box stored: ");
   ASSERT_NE(stored, std::string::npos) << run.logs;
@@ -837,10 +842,10 @@ void ExpectTheInputsReadBack(const TavRun& run) {
   EXPECT_EQ(written.find("secret"), std::string::npos) << written;
 }
 
-TEST(Run, TextBoxesAndATogglePutInAWindowAreReadBackFromTheirWidgets) { ExpectTheInputsReadBack(RunTav("guiinputs")); }
+TEST(Run, InputControlsPutInAWindowAreReadBackFromTheirWidgets) { ExpectTheInputsReadBack(RunTav("guiinputs")); }
 
 // The same on the display, with the window system's own fields and buttons.
-TEST(UnderX, TextBoxesAndATogglePutInAWindowAreReadBackFromTheirWidgets) {
+TEST(UnderX, InputControlsPutInAWindowAreReadBackFromTheirWidgets) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no X display";
   ExpectTheInputsReadBack(RunTav("guiinputs"));
