@@ -2,11 +2,13 @@
 #include "kit/Paths.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <thread>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "kit/MariaDB.h"
 #include "kit/PackedProject.h"
 #include "kit/TestCertificates.h"
+#include "platform/kit/X11Fixture.h"
 #include "model/log/Log.h"
 #include "platform/sys/Process.h"
 #include "plugins/root/system/VersionTimestamp.h"
@@ -849,6 +852,52 @@ TEST(UnderX, InputControlsPutInAWindowAreReadBackFromTheirWidgets) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no X display";
   ExpectTheInputsReadBack(RunTav("guiinputs"));
+}
+
+}  // namespace
+
+namespace {
+
+// A starting window holding a list box, run on the display while a second
+// client clicks its first item through XTest: the list box's Changed script
+// logs, then its Selected script, which quits. A run whose click went
+// astray is closed, so that it still ends.
+class ListClickUnderX : public tavtest::X11Fixture {};
+
+TEST_F(ListClickUnderX, AClickOnAStartingWindowsListBoxRunsChangedThenSelected) {
+  TavRun run;
+  std::atomic<bool> ended{false};
+  std::thread tav([&] {
+    run = RunTav("guilistclick");
+    ended = true;
+  });
+  std::uint64_t window = 0;
+  // The other process takes its time to start: its window is looked for a
+  // while.
+  for (int attempt = 0; attempt < 500 && !(window && IsMapped(window)); ++attempt) {
+    window = FindXWindow("List window");
+    if (!(window && IsMapped(window))) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(window && IsMapped(window));
+  if (window) {
+    // Once mapped, the window is given its first frame before the click.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const platform::ui::Point at = ScreenPosition(window);
+    FakeMotion(at.x + 30, at.y + 8);
+    FakeButton(1, true);
+    FakeButton(1, false);
+    // The Selected script quits; a run the click missed is closed.
+    for (int attempt = 0; attempt < 250 && !ended; ++attempt) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!ended) SendDeleteWindow(window);
+  }
+  tav.join();
+  ExpectACleanRun(run);
+  const std::vector<std::string> lines = LogLines(run.logs);
+  const long changed = IndexOf(lines, "App [Info] Changed: 0.");
+  const long selected = IndexOf(lines, "App [Info] Selected: First, ID 7.");
+  EXPECT_LT(changed, static_cast<long>(lines.size())) << run.logs;
+  EXPECT_LT(selected, static_cast<long>(lines.size())) << run.logs;
+  EXPECT_LT(changed, selected) << run.logs;
 }
 
 }  // namespace
