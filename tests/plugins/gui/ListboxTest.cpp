@@ -13,6 +13,7 @@
 #include "model/system/SystemInfo.h"
 #include "platform/kit/Golden.h"
 #include "platform/ui/Key.h"
+#include "platform/ui/Windows.h"
 #include "platform/ui/controls/Controls.h"
 #include "plugins/gui/controls/Listbox.h"
 #include "toolkit/ComboBox.h"
@@ -195,6 +196,24 @@ TEST_F(Listboxes, TheSelectedTextIsTheItemsOrTheEditFields) {
   edit->Set_SelectedText("Typed");
   EXPECT_EQ(edit->Get_SelectedIndex(), -1);
   EXPECT_EQ(edit->Get_SelectedText(), "Typed");
+}
+
+// A frozen editable drop-down takes no typing: its field is disabled, the
+// combo box itself stays enabled.
+TEST_F(Listboxes, AFrozenEditableDropDownDisablesItsField) {
+  for (const bool frozen : {false, true}) {
+    ListboxPtr list = Child([&](GUI::Listbox& l) {
+      l.m_Style = ListStyle::E_DropdownEdit;
+      l.m_Frozen = frozen;
+    });
+    const ui::WindowHandle combo = list->GetWidget()->get_handle();
+    const ui::WindowHandle field = ui::GetComboBoxParts(combo).field;
+    ASSERT_NE(field, ui::kNoWindow) << frozen;
+    EXPECT_EQ(ui::IsWindowEnabled(field), !frozen);
+    EXPECT_TRUE(ui::IsWindowEnabled(combo));
+    list->m_Frozen = false;
+    list->Func_Destroy();
+  }
 }
 
 // A selected index at or past the number of items (stored before the
