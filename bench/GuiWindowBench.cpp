@@ -8,47 +8,22 @@
 // the largest size beside that at 1,000 (goal: at most 1.5x each: linear).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
-
-#include "BenchRegistry.h"
 #include "BenchTimes.h"
-#include "engine/lua/Engine.h"
-#include "model/log/SystemLogOptions.h"
+#include "GuiBenchStart.h"
 #include "model/system/SystemInfo.h"
-#include "platform/ui/Backend.h"
 #include "plugins/gui/controls/Container.h"
 #include "plugins/gui/controls/Label.h"
 #include "plugins/gui/lifecycle/Lifecycle.h"
-#include "plugins/gui/registration/Registration.h"
 #include "plugins/gui/window/Window.h"
 #include "plugins/gui/window/WindowResource.h"
-#include "plugins/root/registration/Registration.h"
 #include "plugins/root/resource/InternalFormat.h"
-#include "toolkit/Application.h"
 
 namespace {
 
 using tavbench::Measure;
 using tavbench::MeasureEach;
 
-// The registry of Root and GUI, a script host and the toolkit.
-void Start() {
-  static const bool sStarted = [] {
-    Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);
-    Root::gSystemLogOptions.m_LogEvents = false;
-    tavbench::ReadDescriptions({TAV_API_DIR "/Root.xml", TAV_API_DIR "/GUI.xml"});
-    Root::Preregister();
-    Root::Register();
-    GUI::Preregister();
-    GUI::Register();
-    TAV::gEngine = new TAV::Engine();
-    platform::ui::StartWindowSystem(platform::ui::BackendKind::Headless);
-    gui_application::instance()->initialize(0, nullptr);
-    return true;
-  }();
-  (void)sStarted;
-}
+void Start() { tavbench::StartGUI(); }
 
 // A window holding one vertical container of `count` labels, each named.
 TAV::StrongPtr<GUI::Window> NewWindow(int count) {
@@ -77,12 +52,7 @@ TAV::StrongPtr<GUI::WindowResource> NewResource(int count) {
   return resource;
 }
 
-const char* Name(const char* what, int count) {
-  static std::map<std::pair<std::string, int>, std::string> names;
-  std::string& name = names[{what, count}];
-  if (name.empty()) name = std::string(what) + ", " + std::to_string(count);
-  return name.c_str();
-}
+const char* Name(const char* what, int count) { return tavbench::SizedName(what, count); }
 
 template <int count> void Create(benchmark::State& state) {
   Start();
@@ -157,25 +127,15 @@ BENCHMARK(Nesting<100000>)->Unit(benchmark::kMillisecond)->Iterations(1)->Repeti
 BENCHMARK(Walk<1000>)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(Walk<10000>)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 
-// "<what>: <ratio>x": the time per control of the larger run beside that of
-// the smaller.
-void PrintPerControl(const char* what, const char* kind, int large, int small) {
-  auto& t = tavbench::Timings();
-  const char* a = Name(kind, large);
-  const char* b = Name(kind, small);
-  if (!t.count(a) || !t.count(b) || t[b].seconds <= 0) return;
-  std::printf("%s: %.1fx\n", what, (t[a].seconds / large) / (t[b].seconds / small));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  PrintPerControl("GUI window, create per control 100,000 vs 1,000", "create", 100000, 1000);
-  PrintPerControl("GUI window resource, start per control 100,000 vs 1,000", "start", 100000, 1000);
-  PrintPerControl("GUI window resource, instance walk per control 10,000 vs 1,000", "walk", 10000, 1000);
-  PrintPerControl("GUI nesting, per level 100,000 vs 1,000", "nesting", 100000, 1000);
+  tavbench::PrintPerUnit("GUI window, create per control 100,000 vs 1,000", "create", 100000, 1000);
+  tavbench::PrintPerUnit("GUI window resource, start per control 100,000 vs 1,000", "start", 100000, 1000);
+  tavbench::PrintPerUnit("GUI window resource, instance walk per control 10,000 vs 1,000", "walk", 10000, 1000);
+  tavbench::PrintPerUnit("GUI nesting, per level 100,000 vs 1,000", "nesting", 100000, 1000);
   return 0;
 }

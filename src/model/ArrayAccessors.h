@@ -182,6 +182,26 @@ template <class E> bool ArrayClear(Array<E>& array) {
     if (at >= 0) Func__RemoveAt_##Name(at);                                                                   \
   }
 
+// The view reads through Get_X() and writes through array Target.
+#define TAV_ARRAY_DEFINE_mapped(Q, Name, E, storage, Target)                                               \
+  TAV_ARRAY_DEFINE_READING(Q, Name, E, storage)                                                            \
+  void Q Func__Add_##Name(const E& value) { Func__Add_##Target(Map_##Name(value)); }                       \
+  void Q Func__InsertAt_##Name(int index, const E& value) { Func__InsertAt_##Target(index, Map_##Name(value)); } \
+  void Q Func__Insert_##Name(const E& before, const E& value) {                                            \
+    const int at = TAV::ArrayFind(Get_##Name(), before);                                                   \
+    if (at >= 0) Func__InsertAt_##Name(at, value);                                                         \
+  }                                                                                                        \
+  void Q Func__SetAt_##Name(int index, const E& value) { Func__SetAt_##Target(index, Map_##Name(value)); } \
+  void Q Func__SetBackAt_##Name(int index, const E& value) {                                               \
+    Func__SetAt_##Name(TAV::ArrayBackIndex(Get_##Name(), index), value);                                   \
+  }                                                                                                        \
+  void Q Func__RemoveAt_##Name(int index) { Func__RemoveAt_##Target(index); }                              \
+  void Q Func__Remove_##Name(const E& value) {                                                             \
+    const int at = TAV::ArrayFind(Get_##Name(), value);                                                    \
+    if (at >= 0) Func__RemoveAt_##Name(at);                                                                \
+  }                                                                                                        \
+  void Q Func__Clear_##Name() { Func__Clear_##Target(); }
+
 #define TAV_ARRAY_DEFINE_READING(Q, Name, E, storage)                  \
   E Q Func__GetAt_##Name(int index) TAV_ARRAY_CONST_##storage {        \
     return TAV::ArrayGetAt(TAV_ARRAY_READ_##storage(Name), index);     \
@@ -219,6 +239,7 @@ template <class E> bool ArrayClear(Array<E>& array) {
 #define TAV_ARRAY_READ_computed(Name) Get_##Name()
 #define TAV_ARRAY_READ_simplearray(Name) Get_##Name()
 #define TAV_ARRAY_READ_simplestatic(Name) Get_##Name()
+#define TAV_ARRAY_READ_mapped(Name) Get_##Name()
 #define TAV_ARRAY_OWNER_member this
 #define TAV_ARRAY_OWNER_static nullptr
 #define TAV_ARRAY_OWNER_global nullptr

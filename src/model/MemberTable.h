@@ -108,6 +108,12 @@
 //                         _SetAt_, _RemoveAt_ and _Clear_ itself; the kit
 //                         makes _Size_ and, on the class's bodies,
 //                         _GetBackAt_, _SetBackAt_, _Insert_ and _Remove_
+//            mapped       no storage: a view of array T of the same class
+//                         (named in the link column) through the class's
+//                         Map_X(value): the reading accessors read Get_X(),
+//                         _Add_, _InsertAt_ and _SetAt_ call T's with the
+//                         value mapped, _RemoveAt_ and _Clear_ T's own (the
+//                         positions of the two are the same)
 //   link     TAV::kUnlinked, or what makes an element point back at the
 //            owning object after it is stored (member storage only): the
 //            element's data member or setter (&Resource::m_ParentProject,
@@ -209,6 +215,7 @@ void CloneEventScript(StrongPtr<Root::Script>& script);
 #define TAV_ARRAY_STATIC_simplearray
 #define TAV_ARRAY_STATIC_simplestatic static
 #define TAV_ARRAY_STATIC_replaced
+#define TAV_ARRAY_STATIC_mapped
 #define TAV_ARRAY_CONST_member const
 #define TAV_ARRAY_CONST_static
 #define TAV_ARRAY_CONST_global
@@ -216,6 +223,7 @@ void CloneEventScript(StrongPtr<Root::Script>& script);
 #define TAV_ARRAY_CONST_simplearray
 #define TAV_ARRAY_CONST_simplestatic
 #define TAV_ARRAY_CONST_replaced const
+#define TAV_ARRAY_CONST_mapped
 #define TAV_ARRAY_WRITES_member(...) __VA_ARGS__
 #define TAV_ARRAY_WRITES_static(...) __VA_ARGS__
 #define TAV_ARRAY_WRITES_global(...) __VA_ARGS__
@@ -223,6 +231,7 @@ void CloneEventScript(StrongPtr<Root::Script>& script);
 #define TAV_ARRAY_WRITES_simplearray(...) __VA_ARGS__
 #define TAV_ARRAY_WRITES_simplestatic(...) __VA_ARGS__
 #define TAV_ARRAY_WRITES_replaced(...) __VA_ARGS__
+#define TAV_ARRAY_WRITES_mapped(...) __VA_ARGS__
 
 // The stored form of the FIELD and EVENT rows, in row order, inside the
 // class's Serialize (TAV::SerializeField, base/SerialMembers.h, takes each

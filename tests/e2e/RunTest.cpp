@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <thread>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -22,6 +24,7 @@
 #include "kit/MariaDB.h"
 #include "kit/PackedProject.h"
 #include "kit/TestCertificates.h"
+#include "platform/kit/X11Fixture.h"
 #include "model/log/Log.h"
 #include "platform/net/Sockets.h"
 #include "platform/sys/Process.h"
@@ -919,17 +922,22 @@ TEST(Run, AContainerOfButtonsAndASpacerIsWrittenBackAsItWasGiven) {
 
 namespace {
 
-// A text box, a password box and a toggle built in a window from Lua, shown
-// and read back from their widgets: the text and its selection, the first
-// code point as the password character, the toggle's state kept across a
-// change of style, and a stored form of the password box without its text;
-// nothing at Warning or above.
+// A text box, a password box, a toggle, two list boxes, a slider and a scroll
+// bar built in a window from Lua, shown and read back from their widgets:
+// the text and its selection, the first code point as the password
+// character, the toggle's state kept across a change of style, the list
+// boxes' selections restored after their widgets were made, the slider's and
+// the scroll bar's values through their positions, and a stored form of the
+// password box without its text; nothing at Warning or above.
 void ExpectTheInputsReadBack(const TavRun& run) {
   ExpectACleanRun(run);
   const std::vector<std::string> lines = LogLines(run.logs);
   for (const char* line : {"App [Info] Text box: Typed here, selected: here from 6 to 10.",
                            "App [Info] Password box: masked with a, text secret.",
-                           "App [Info] Toggle: Option, style 1, checked 1.", "App [Info] Toggle as a check box: checked 1."})
+                           "App [Info] Toggle: Option, style 1, checked 1.", "App [Info] Toggle as a check box: checked 1.",
+                           "App [Info] List box: Blue, ID 30, index 2.",
+                           "App [Info] Multiple list box: 2 selected, 0 and 2.", "App [Info] Slider: 37.",
+                           "App [Info] Scroll bar: 75."})
     EXPECT_LT(IndexOf(lines, line), static_cast<long>(lines.size())) << line << "\n" << run.logs;
   const std::size_t stored = run.logs.find("App [Info] Password box stored: ");
   ASSERT_NE(stored, std::string::npos) << run.logs;
@@ -938,10 +946,10 @@ void ExpectTheInputsReadBack(const TavRun& run) {
   EXPECT_EQ(written.find("secret"), std::string::npos) << written;
 }
 
-TEST(Run, TextBoxesAndATogglePutInAWindowAreReadBackFromTheirWidgets) { ExpectTheInputsReadBack(RunTav("guiinputs")); }
+TEST(Run, InputControlsPutInAWindowAreReadBackFromTheirWidgets) { ExpectTheInputsReadBack(RunTav("guiinputs")); }
 
 // The same on the display, with the window system's own fields and buttons.
-TEST(UnderX, TextBoxesAndATogglePutInAWindowAreReadBackFromTheirWidgets) {
+TEST(UnderX, InputControlsPutInAWindowAreReadBackFromTheirWidgets) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no X display";
   ExpectTheInputsReadBack(RunTav("guiinputs"));
@@ -982,6 +990,52 @@ TEST(UnderX, ACanvasDrawsAndANotebookChangesPageCleanly) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no X display";
   ExpectACleanCanvasRun(RunTav("guicanvasclean"));
+}
+
+}  // namespace
+
+namespace {
+
+// A starting window holding a list box, run on the display while a second
+// client clicks its first item through XTest: the list box's Changed script
+// logs, then its Selected script, which quits. A run whose click went
+// astray is closed, so that it still ends.
+class ListClickUnderX : public tavtest::X11Fixture {};
+
+TEST_F(ListClickUnderX, AClickOnAStartingWindowsListBoxRunsChangedThenSelected) {
+  TavRun run;
+  std::atomic<bool> ended{false};
+  std::thread tav([&] {
+    run = RunTav("guilistclick");
+    ended = true;
+  });
+  std::uint64_t window = 0;
+  // The other process takes its time to start: its window is looked for a
+  // while.
+  for (int attempt = 0; attempt < 500 && !(window && IsMapped(window)); ++attempt) {
+    window = FindXWindow("List window");
+    if (!(window && IsMapped(window))) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(window && IsMapped(window));
+  if (window) {
+    // Once mapped, the window is given its first frame before the click.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const platform::ui::Point at = ScreenPosition(window);
+    FakeMotion(at.x + 30, at.y + 8);
+    FakeButton(1, true);
+    FakeButton(1, false);
+    // The Selected script quits; a run the click missed is closed.
+    for (int attempt = 0; attempt < 250 && !ended; ++attempt) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!ended) SendDeleteWindow(window);
+  }
+  tav.join();
+  ExpectACleanRun(run);
+  const std::vector<std::string> lines = LogLines(run.logs);
+  const long changed = IndexOf(lines, "App [Info] Changed: 0.");
+  const long selected = IndexOf(lines, "App [Info] Selected: First, ID 7.");
+  EXPECT_LT(changed, static_cast<long>(lines.size())) << run.logs;
+  EXPECT_LT(selected, static_cast<long>(lines.size())) << run.logs;
+  EXPECT_LT(changed, selected) << run.logs;
 }
 
 }  // namespace

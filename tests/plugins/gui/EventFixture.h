@@ -16,6 +16,7 @@
 #include "engine/lua/ScripterLua.h"
 #include "engine/start/StartUp.h"
 #include "model/script/Script.h"
+#include "model/system/SystemInfo.h"
 #include "platform/kit/WindowFixture.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/Backend.h"
@@ -91,6 +92,8 @@ class GUIEvents : public GUIAPI {
     Drain();
   }
   void TearDown() override {
+    // A cancelling handler leaves the flag set for the next test.
+    Root::SystemInfo::Set_CancelEvent(false);
     Step() = nullptr;
     Runs().clear();
     mButtons.clear();

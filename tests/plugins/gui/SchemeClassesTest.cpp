@@ -250,7 +250,10 @@ TEST_F(GUITypeRegistration, AMissingClassIsReportedOnceAndTheOthersRegister) {
              <class Name="Textbox" Type="GUI.Control"/>
              <class Name="Label" Type="GUI.Control"/>
              <class Name="Picture" Type="GUI.Control"/>
+             <class Name="Listbox" Type="GUI.Control"/>
              <class Name="Toggle" Type="GUI.Control"/>
+             <class Name="Scrollbar" Type="GUI.Control"/>
+             <class Name="Slider" Type="GUI.Control"/>
              <class Name="NotebookTab" Flags="struct"/>
              <class Name="Notebook" Type="GUI.Control"/>
              <class Name="Canvas" Type="GUI.Control"/>

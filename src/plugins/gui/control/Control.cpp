@@ -418,9 +418,7 @@ void Control::Set_Theme(const Enum_ControlTheme& theme) {
   }
 }
 
-void Control::Set_Font(const Root::FontParameters& font) {
-  m_Font = font;
-  if (!m_Widget) return;
+gui_font* Control::ToolkitFont() {
   TAV::StrongPtr<Root::Font> resource = m_Font.Get_Font();
   TAV::StrongPtr<Root::ResourceFormat> format;
   if (resource && resource->IsPlaceholder())
@@ -428,7 +426,13 @@ void Control::Set_Font(const Root::FontParameters& font) {
   else if (resource)
     format = resource->Get_RFFont().lock();
   const auto* rfFont = dynamic_cast<const RFFont*>(format.Ptr());
-  m_Widget->set_font(rfFont ? rfFont->GetFont() : nullptr);
+  return rfFont ? rfFont->GetFont() : nullptr;
+}
+
+void Control::Set_Font(const Root::FontParameters& font) {
+  m_Font = font;
+  if (!m_Widget) return;
+  m_Widget->set_font(ToolkitFont());
   if (!m_Cached) return;
   if (m_Widget->get_type_id() == gui_type::check_listbox && Get_ConcreteTheme() == Enum_ControlTheme::E_System)
     Func_Recreate();

@@ -39,6 +39,7 @@
 #include "plugins/gui/handles/GUIHandles.h"
 #include "toolkit/Object.h"
 
+class gui_font;
 class gui_widget;
 
 namespace GUI {
@@ -310,6 +311,9 @@ class Control : public TAV::ApiObject<Control, Root::Instance> {
   // The toolkit style of the widget a derived class makes: the custom-drawn
   // implementation for CurrentTheme Custom, else the native one.
   std::int32_t ImplementationStyle() const;
+  // The toolkit font of the control's Font (its font resource's GUI.RFFont,
+  // converted when the resource has none yet); none without a font.
+  gui_font* ToolkitFont();
   // The window's Destroyed event (its node and its script), which
   // Func_Destroy raises for a control that is a window. None here: the
   // window class answers its own.

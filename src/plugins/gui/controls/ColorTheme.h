@@ -4,8 +4,10 @@
 // the background or text colour (or one of the class's own colours) is
 // visible, else System.
 #include <initializer_list>
+#include <utility>
 
 #include "plugins/gui/control/Control.h"
+#include "toolkit/Widget.h"
 
 namespace GUI {
 
@@ -17,6 +19,16 @@ inline Control::Enum_ControlTheme ColorChosenTheme(const Control& control,
   for (const Root::Color* color : own)
     if (color->m_Alpha != 0) return Theme::E_Custom;
   return Theme::E_System;
+}
+
+// A style-colour table for a custom-drawn widget: each key with its colour's
+// ABGR value, every row given (a colour that is not set included); the first
+// value given for a key stays.
+using StyleColorRow = std::pair<const char*, const Root::Color*>;
+inline gui_property_map StyleColors(std::initializer_list<StyleColorRow> rows) {
+  gui_property_map colors;
+  for (const auto& [key, color] : rows) colors.emplace(key, gui_color::from_packed(color->Get_ABGR()));
+  return colors;
 }
 
 }  // namespace GUI

@@ -8,6 +8,7 @@
 #include "platform/sys/Utf8.h"
 #include "platform/ui/controls/Controls.h"
 #include "plugins/gui/controls/ChangedEvent.h"
+#include "plugins/gui/controls/ColorTheme.h"
 #include "toolkit/TextBox.h"
 
 namespace GUI {
@@ -50,7 +51,7 @@ String TextboxCodePointText(char32_t code) {
 // The style colours of the custom-drawn box, all nine always (a colour that
 // is not set included).
 gui_property_map TextboxColors(const Textbox& box) {
-  const std::pair<const char*, const Root::Color*> rows[] = {
+  return StyleColors({
       {"text-color", &box.m_TextColor},
       {"background-color", &box.m_BackgroundColor},
       {"scrollbar-background-color", &box.m_ScrollbarBackgroundColor},
@@ -60,10 +61,7 @@ gui_property_map TextboxColors(const Textbox& box) {
       {"scrollbar-dark-border-color", &box.m_BorderDarkColor},
       {"light-border-color", &box.m_BorderLightColor},
       {"dark-border-color", &box.m_BorderDarkColor},
-  };
-  gui_property_map colors;
-  for (const auto& [key, color] : rows) colors.emplace(key, gui_color::from_packed(color->Get_ABGR()));
-  return colors;
+  });
 }
 
 }  // namespace

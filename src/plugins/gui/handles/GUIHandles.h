@@ -16,7 +16,11 @@ namespace GUI {
   X(function, GUI_Renderer_Tick, "GUI.Renderer.Tick")              \
   GUI_CONTROL_EVENT_HANDLES(X)                                    \
   X(event, GUI_Textbox_Changed, "GUI.Textbox.Changed")            \
+  X(event, GUI_Listbox_Selected, "GUI.Listbox.Selected")          \
+  X(event, GUI_Listbox_Changed, "GUI.Listbox.Changed")            \
   X(event, GUI_Toggle_Changed, "GUI.Toggle.Changed")              \
+  X(event, GUI_Scrollbar_Changed, "GUI.Scrollbar.Changed")        \
+  X(event, GUI_Slider_Changed, "GUI.Slider.Changed")              \
   X(event, GUI_Notebook_Changed, "GUI.Notebook.Changed")            \
   X(event, GUI_Notebook_Removed, "GUI.Notebook.Removed")            \
   X(event, GUI_Canvas_Draw, "GUI.Canvas.Draw")                      \

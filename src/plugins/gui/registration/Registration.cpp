@@ -8,9 +8,12 @@
 #include "plugins/gui/controls/Canvas.h"
 #include "plugins/gui/controls/Container.h"
 #include "plugins/gui/controls/Label.h"
+#include "plugins/gui/controls/Listbox.h"
 #include "plugins/gui/controls/Notebook.h"
 #include "plugins/gui/controls/Panel.h"
 #include "plugins/gui/controls/Picture.h"
+#include "plugins/gui/controls/Scrollbar.h"
+#include "plugins/gui/controls/Slider.h"
 #include "plugins/gui/controls/Spacer.h"
 #include "plugins/gui/controls/Textbox.h"
 #include "plugins/gui/controls/Toggle.h"
@@ -38,7 +41,10 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Textbox>("GUI.Textbox"),
     TAV::ObjectClass<Label>("GUI.Label"),
     TAV::ObjectClass<Picture>("GUI.Picture"),
+    TAV::ObjectClass<Listbox>("GUI.Listbox"),
     TAV::ObjectClass<Toggle>("GUI.Toggle"),
+    TAV::ObjectClass<Scrollbar>("GUI.Scrollbar"),
+    TAV::ObjectClass<Slider>("GUI.Slider"),
     TAV::StructClass<NotebookTab>("GUI.NotebookTab"),
     TAV::ObjectClass<Notebook>("GUI.Notebook"),
     TAV::ObjectClass<Canvas>("GUI.Canvas"),
@@ -59,8 +65,9 @@ constexpr TAV::EntryList kEntries[] = {&NamespaceBindingEntries, &ConfigBindingE
                                        &RFImageBindingEntries, &ControlEditorDataBindingEntries, &ControlBindingEntries,
                                        &ButtonBindingEntries, &LabelBindingEntries, &PictureBindingEntries,
                                        &SpacerBindingEntries, &PopupBindingEntries, &ContainerBindingEntries,
-                                       &TextboxBindingEntries, &ToggleBindingEntries, &NotebookTabBindingEntries, &NotebookBindingEntries, &CanvasBindingEntries,
-                                       &PanelBindingEntries};
+                                       &TextboxBindingEntries, &ToggleBindingEntries, &ListboxBindingEntries,
+                                       &SliderBindingEntries, &ScrollbarBindingEntries, &NotebookTabBindingEntries,
+                                       &NotebookBindingEntries, &CanvasBindingEntries, &PanelBindingEntries};
 
 const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GUI_NAMED_HANDLES)};
 

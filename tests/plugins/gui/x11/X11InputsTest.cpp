@@ -1,18 +1,22 @@
-// A GUI toggle and a text box in a shown toolkit window on a real display,
-// used through XTest as a user would: a click on the toggle raises its
-// Changed once and Checked then reads the new state; keys typed into the
-// focused text box reach its text, raise Changed per character and set
-// HasChanged.
+// A GUI toggle, a text box and a list box in a shown toolkit window on a
+// real display, used through XTest as a user would: a click on the toggle
+// raises its Changed once and Checked then reads the new state; keys typed
+// into the focused text box reach its text, raise Changed per character and
+// set HasChanged; a click on a list box's first item raises Changed, then
+// Selected, and selects it.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ToolkitX11Fixture.h"
 #include "base/Variant.h"
 #include "model/script/Script.h"
 #include "platform/ui/Windows.h"
+#include "plugins/gui/controls/Listbox.h"
 #include "plugins/gui/controls/Textbox.h"
 #include "plugins/gui/controls/Toggle.h"
 #include "plugins/gui/lifecycle/Lifecycle.h"
@@ -23,15 +27,25 @@ namespace tavtest {
 namespace {
 
 int gInputsChanged = 0;
+std::vector<std::string> gListEvents;
 
 void CountInputsChanged(TAV::StrongPtr<TAV::Abstract>, TAV::StrongPtr<TAV::Abstract>, const TAV::Array<Root::Variant>&) {
   ++gInputsChanged;
+}
+
+void ListChanged(TAV::StrongPtr<TAV::Abstract>, TAV::StrongPtr<TAV::Abstract>, const TAV::Array<Root::Variant>&) {
+  gListEvents.push_back("Changed");
+}
+
+void ListSelected(TAV::StrongPtr<TAV::Abstract>, TAV::StrongPtr<TAV::Abstract>, const TAV::Array<Root::Variant>&) {
+  gListEvents.push_back("Selected");
 }
 
 class GUIInputsX11 : public ToolkitX11Fixture {
  protected:
   void SetUp() override {
     gInputsChanged = 0;
+    gListEvents.clear();
     ToolkitX11Fixture::SetUp();
   }
   void TearDown() override {
@@ -49,9 +63,9 @@ class GUIInputsX11 : public ToolkitX11Fixture {
     window->show(true, nullptr);
     return window;
   }
-  static TAV::StrongPtr<Root::Script> Counting() {
+  static TAV::StrongPtr<Root::Script> Counting(Root::Script::InternalFunction function = &CountInputsChanged) {
     TAV::StrongPtr<Root::Script> script = Root::Script::Func__New();
-    script->Setup(Root::Enum_ScriptLanguage::E_Internal, &CountInputsChanged, "");
+    script->Setup(Root::Enum_ScriptLanguage::E_Internal, function, "");
     return script;
   }
   // A left click at the point of the widget's client area.
@@ -103,6 +117,30 @@ TEST_F(GUIInputsX11, KeysTypedIntoATextBoxReachItsTextAndSetHasChanged) {
   box->Func_Destroy();
   EXPECT_EQ(box->Get_Text(), "ok");
   box.reset();
+  GUI::Func_Tick();
+}
+
+TEST_F(GUIInputsX11, AClickOnAListBoxsFirstItemRaisesChangedThenSelectedAndSelectsIt) {
+  TAV::StrongPtr<GUI::Listbox> list = GUI::Listbox::Func__New();
+  list->m_Items = {"First", "Second", "Third"};
+  list->evt_Changed = Counting(&ListChanged);
+  list->evt_Selected = Counting(&ListSelected);
+  auto window = std::make_unique<gui_window>("gui list box click", 120, 90, 240, 120, 0, nullptr);
+  list->Func_Create();
+  gui_widget* widget = list->GetWidget();
+  window->add_child(widget, 0, 0, false);
+  // The list fills the window.
+  widget->move({0, 0});
+  widget->set_inner_size(window->get_client_size());
+  window->show(true, nullptr);
+  ASSERT_NE(MappedXWindow("gui list box click"), 0u);
+  ClickAt(*widget, {20, 6});
+  ASSERT_TRUE(RunUntil([] { return gListEvents.size() >= 2; }));
+  Settle();
+  EXPECT_EQ(gListEvents, (std::vector<std::string>{"Changed", "Selected"}));
+  EXPECT_EQ(list->Get_SelectedIndex(), 0);
+  list->Func_Destroy();
+  list.reset();
   GUI::Func_Tick();
 }
 

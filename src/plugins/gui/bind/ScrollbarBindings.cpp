@@ -1,0 +1,13 @@
+// The binding source of GUI.Scrollbar: its member table.
+#include "bind/LuaFamilies.h"
+#include "plugins/gui/controls/Scrollbar.h"
+#include "plugins/gui/registration/Registration.h"
+
+namespace GUI {
+
+std::span<const TAV::BindingEntry> ScrollbarBindingEntries() {
+  static const TAV::BindingEntry kEntries[] = {TAV_BINDING_ENTRIES(Scrollbar, "GUI.Scrollbar", GUI_SCROLLBAR_MEMBERS)};
+  return kEntries;
+}
+
+}  // namespace GUI
