@@ -4,10 +4,12 @@
 // with the element type's readable name and the call does something harmless.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 #include "base/TypeName.h"
@@ -35,7 +37,13 @@ template <class T> class Array {
   }
   Array(const Array& other) {
     Reserve(other.size());
-    for (const T& v : other) push_back(v);
+    if constexpr (std::is_trivially_copyable_v<T>) {
+      // One copy of the bytes: a byte array element by element is slow.
+      if (!other.empty()) std::memcpy(static_cast<void*>(mFirst), other.mFirst, sizeof(T) * other.size());
+      mLast = mFirst + other.size();
+    } else {
+      for (const T& v : other) push_back(v);
+    }
   }
   Array(Array&& other) noexcept
       : mFirst(std::exchange(other.mFirst, nullptr)),
@@ -155,6 +163,13 @@ template <class T> class Array {
       return;
     }
     Reserve(count);
+    if constexpr (std::is_trivially_default_constructible_v<T> && std::is_trivially_copyable_v<T>) {
+      // Value-initialised plain elements are zero bytes: one fill (an
+      // element at a time, a byte element could alias mLast).
+      if (count > size()) std::memset(static_cast<void*>(mLast), 0, sizeof(T) * static_cast<size_t>(count - size()));
+      mLast = mFirst + count;
+      return;
+    }
     while (size() < count) {
       new (mLast) T();
       ++mLast;

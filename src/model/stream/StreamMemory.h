@@ -79,6 +79,15 @@ class StreamMemory : public Stream {
   const String& Get_Data() const;
   // Replaces the bytes; the position stays.
   void Set_Data(const String& data);
+  // Room for `size` bytes at the position, which then stands after them and
+  // marks the end; the caller fills them (those past the old end are zero
+  // until then) and Set_Size trims what it did not fill. For reading
+  // straight into the stream.
+  uint8_t* WriteSpace(int64_t size);
+  // Drops the first `count` bytes, in place: the position moves back with
+  // the rest. With `release` the rest moves into a store of its own size
+  // and the larger one is given back.
+  void DropFront(int64_t count, bool release);
   const TAV::SerialBinaryRead& Get_SerialRead() const { return m_SerialRead; }
   const TAV::SerialBinaryWrite& Get_SerialWrite() const { return m_SerialWrite; }
   Enum_StreamMemoryFlags Get_Flags() const { return m_Flags; }
@@ -108,7 +117,7 @@ class StreamMemory : public Stream {
 
  private:
   template <class T> T Read();
-  template <class T> void Write(T value);
+  template <class T> void Write(const T& value);
   // Both cursors at the position.
   void Place(int64_t position);
   // Takes the other stream's state; its error text too, not its links.
@@ -118,6 +127,9 @@ class StreamMemory : public Stream {
   TAV::StrongPtr<TAV::Abstract> UnswizzledPointer(int identifier);
   // Room for `size` bytes at the position, zero-filled up to it; the end.
   uint32_t Reserve(int64_t size);
+  // Writes at the end, when the position stands there; false (nothing
+  // written) otherwise.
+  bool AppendAtEnd(const void* bytes, int64_t size);
 
   String m_Data;
   TAV::SerialBinaryRead m_SerialRead{&m_Data};

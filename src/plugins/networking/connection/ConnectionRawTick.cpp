@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <vector>
 
 #include "base/Log.h"
 #include "model/log/SystemLogOptions.h"
@@ -22,12 +21,8 @@ namespace net = platform::net;
 
 namespace {
 
-// Bytes read from a socket before they join a receive buffer; kept between ticks.
-std::vector<uint8_t>& Scratch(size_t size) {
-  static std::vector<uint8_t> scratch;
-  if (scratch.size() < size) scratch.resize(size);
-  return scratch;
-}
+// Where datagrams that nobody keeps are read away to.
+uint8_t gRawDiscardedByte[1];
 
 // A buffer whose store grew past this gives it back as it empties: one large
 // frame must not keep its memory for the life of the connection.
@@ -43,24 +38,32 @@ void EmptyBuffer(Root::StreamMemory& buffer, int64_t next = 0) {
     buffer.Func_Clear();
 }
 
-// Appends bytes at the stream's position, which then marks its end.
-void Append(Root::StreamMemory& buffer, const uint8_t* bytes, int64_t size) {
-  buffer.WriteRaw(bytes, size);
-  buffer.Set_Size(buffer.Get_Seek());
-}
-
-// The consumed front of a receive buffer is dropped once it is as large as
-// what remains (and not small): each byte moves a bounded number of times,
-// and a link that never drains completely does not grow without end. The
-// send buffer's sent front goes by the same rule. True when it dropped.
-bool DropConsumed(Root::StreamMemory& buffer, int32_t& offset) {
+// The consumed front of a buffer is dropped once it is as large as what
+// remains (and not small): each byte moves a bounded number of times, and a
+// link that never drains completely does not grow without end. The rest
+// moves within the store, which stays for the bytes to come: a send buffer
+// gives its store back once all is sent, a receive buffer once all is read,
+// or here when the store is large and more than twice what the rest and the
+// `incoming` bytes about to join it need. True when it dropped.
+bool DropConsumed(Root::StreamMemory& buffer, int32_t& offset, int64_t incoming = -1) {
   const int64_t size = buffer.Get_Size();
-  if (offset < 64 * 1024 || offset < size - offset) return false;
-  const String rest = buffer.Get_Data().substr(static_cast<size_t>(offset));
-  EmptyBuffer(buffer, static_cast<int64_t>(rest.size()));
-  buffer.WriteRaw(rest.data(), static_cast<int64_t>(rest.size()));
+  if (offset < 64 * 1024 || offset > size || offset < size - offset) return false;
+  const size_t capacity = buffer.Get_Data().capacity();
+  const int64_t rest = size - offset;
+  const bool release =
+      incoming >= 0 && capacity > kKeptCapacity && capacity / 2 > static_cast<size_t>(rest + incoming);
+  buffer.DropFront(offset, release);
+  buffer.Set_Seek(rest);
   offset = 0;
   return true;
+}
+
+// Makes way for `incoming` bytes to join a connection's receive buffer: its
+// taken front goes by the rule above, here rather than as each message is
+// taken, so that a busy stream moves its unread part once per read and keeps
+// the store it goes on needing.
+void MakeReceiveRoom(ConnectionRaw& connection, int64_t incoming) {
+  DropConsumed(connection.m_BufferReceive, connection.m_BufferReceiveOffset, incoming);
 }
 
 // How many more bytes the connection's receive buffer takes before its
@@ -77,6 +80,9 @@ int64_t ReceiveRoom(ConnectionRaw& connection) {
 // ---- queueing ----
 
 void ConnectionRaw::QueueChunk(int64_t size, const Root::StreamMemory& metadata) {
+  // The first bytes queued go in the next frame, not at the next due tick;
+  // while bytes wait, each tick asks for the next itself.
+  if (m_BufferSend.Get_Size() == 0) TickNextFrame();
   // Made in place: a chunk's metadata stream is not cheap to make or move.
   m_BufferSendChunks.resize(m_BufferSendChunks.size() + 1);
   SendingChunk& chunk = m_BufferSendChunks.back();
@@ -169,7 +175,6 @@ void ConnectionRaw::TakeReceived(int64_t count) {
     if (NetworkingVerbose())
       TAV::Log(0, TAV::Level::Debug,
                "Failed to offload receive buffer: " + std::to_string(size - m_BufferReceiveOffset));
-    DropConsumed(m_BufferReceive, m_BufferReceiveOffset);
   }
   m_BufferReceive.Set_Seek(m_BufferReceive.Get_Size());
 }
@@ -449,7 +454,7 @@ void ConnectionRaw::ReceivePending(NativeConnection& native) {
           TAV::Log(
               0, TAV::Level::Debug,
               "Dropped datagram from unknown peer: " + net::DottedText(sender.ip) + ":" + std::to_string(sender.port));
-        native.socket.Receive(Scratch(1).data(), 0);
+        native.socket.Receive(gRawDiscardedByte, 0);
         return;
       }
     }
@@ -457,7 +462,7 @@ void ConnectionRaw::ReceivePending(NativeConnection& native) {
   const net::Result pending = native.socket.Pending();
   if (pending.ok() && pending.count == 0 && m_Protocol == Enum_ConnectionProtocol::E_UDP) {
     // An empty datagram: read away, and the socket stays open.
-    native.socket.Receive(Scratch(1).data(), 0);
+    native.socket.Receive(gRawDiscardedByte, 0);
     return;
   }
   if (!pending.ok() || pending.count == 0) {
@@ -472,21 +477,25 @@ void ConnectionRaw::ReceivePending(NativeConnection& native) {
   if (m_Protocol == Enum_ConnectionProtocol::E_UDP) {
     if (want > room) {
       if (NetworkingVerbose()) TAV::Log(0, TAV::Level::Debug, "Dropped datagram: receive buffer full.");
-      native.socket.Receive(Scratch(1).data(), 0);
+      native.socket.Receive(gRawDiscardedByte, 0);
       return;
     }
   } else {
     want = std::min(want, room);
     if (want <= 0) return;
   }
-  std::vector<uint8_t>& bytes = Scratch(static_cast<size_t>(want));
-  const net::Result received = native.socket.Receive(bytes.data(), static_cast<size_t>(want));
+  // Read straight into the buffer, at its position, which then marks its end.
+  MakeReceiveRoom(*target, want);
+  Root::StreamMemory& buffer = target->m_BufferReceive;
+  const int64_t at = buffer.Get_Seek();
+  uint8_t* bytes = buffer.WriteSpace(want);
+  const net::Result received = native.socket.Receive(bytes, static_cast<size_t>(want));
+  buffer.Set_Size(at + (received.ok() ? received.count : 0));
   if (!received.ok()) {
     TAV::Log(0, TAV::Level::Warning, "Socket receive error: " + std::to_string(received.error));
     Func_Close();
     return;
   }
-  Append(target->m_BufferReceive, bytes.data(), received.count);
   m_TotalBytesReceived += received.count;
 }
 
@@ -508,22 +517,22 @@ bool ConnectionRaw::ReceiveTls(NativeConnection& native) {
     return false;
   }
   const int64_t decoded = std::min(native.tls->BytesAvailable(), room - 1);
-  std::vector<uint8_t>& bytes = Scratch(static_cast<size_t>(decoded) + 1);
+  // Decoded straight into the buffer, at its position, which then marks its end.
+  MakeReceiveRoom(*this, decoded + 1);
+  const int64_t at = m_BufferReceive.Get_Seek();
+  uint8_t* bytes = m_BufferReceive.WriteSpace(decoded + 1);
   bytes[0] = first;
   if (decoded > 0) {
-    code = native.tls->Read(bytes.data() + 1, static_cast<size_t>(decoded));
-    if (code < 0) {
-      TAV::Log(0, TAV::Level::Warning, "TLS read error: " + TlsCodeText(code));
-      Func_Close();
-      return false;
-    }
-    if (code < decoded) {
-      TAV::Log(0, TAV::Level::Warning, "TLS failed to read expected data.");
+    code = native.tls->Read(bytes + 1, static_cast<size_t>(decoded));
+    const char* failure =
+        code < 0 ? "TLS read error: " : code < decoded ? "TLS failed to read expected data." : nullptr;
+    if (failure) {
+      m_BufferReceive.Set_Size(at);
+      TAV::Log(0, TAV::Level::Warning, code < 0 ? failure + TlsCodeText(code) : String(failure));
       Func_Close();
       return false;
     }
   }
-  Append(m_BufferReceive, bytes.data(), decoded + 1);
   m_TotalBytesReceived += decoded + 1;
   return true;
 }

@@ -1,5 +1,6 @@
 #include "model/stream/StreamMemory.h"
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -82,8 +83,9 @@ template <class T> T StreamMemory::Read() {
   return value;
 }
 
-template <class T> void StreamMemory::Write(T value) {
-  Pass(m_SerialWrite, value);
+// The writing serialiser only reads the value: arrays are not copied for it.
+template <class T> void StreamMemory::Write(const T& value) {
+  Pass(m_SerialWrite, const_cast<T&>(value));
   m_SerialRead.SetSeek(m_SerialWrite.GetSeek());
 }
 
@@ -171,9 +173,42 @@ uint32_t StreamMemory::Reserve(int64_t size) {
   return end;
 }
 
+bool StreamMemory::AppendAtEnd(const void* bytes, int64_t size) {
+  const int64_t position = Get_Seek();
+  if (position != Get_Size() || !FitsPositions(position, size)) return false;
+  // The store grows geometrically and the new bytes are written once, not
+  // zero-filled first; the text may come from this stream's own bytes.
+  m_Data.append(static_cast<const char*>(bytes), static_cast<size_t>(size));
+  Place(position + size);
+  return true;
+}
+
+uint8_t* StreamMemory::WriteSpace(int64_t size) {
+  const int64_t position = Get_Seek();
+  const uint32_t end = Reserve(size);
+  m_Data.resize(end);
+  Place(end);
+  return reinterpret_cast<uint8_t*>(m_Data.data()) + position;
+}
+
+void StreamMemory::DropFront(int64_t count, bool release) {
+  count = std::clamp<int64_t>(count, 0, Get_Size());
+  const int64_t position = Get_Seek();
+  if (release) {
+    String rest;
+    rest.reserve(m_Data.size() - static_cast<size_t>(count));
+    rest.append(m_Data, static_cast<size_t>(count));
+    m_Data.swap(rest);
+  } else {
+    m_Data.erase(0, static_cast<size_t>(count));
+  }
+  Place(std::max<int64_t>(position - count, 0));
+}
+
 void StreamMemory::WriteRaw(const void* bytes, int64_t size) {
   if (size == 0) return;
   TAV_ASSERT(m_SerialWrite.GetData() == m_SerialRead.GetData());
+  if (AppendAtEnd(bytes, size)) return;
   const int64_t position = Get_Seek();
   const uint32_t end = Reserve(size);
   std::memmove(m_Data.data() + position, bytes, static_cast<size_t>(size));
@@ -193,7 +228,7 @@ void StreamMemory::Func_WriteRawStream(Stream& other) {
   }
   // A stream without raw access gives nothing (said there): nothing is written.
   const uint8_t* source = other.ReadRawAt(0, size);
-  if (!source) return;
+  if (!source || AppendAtEnd(source, size)) return;
   // This stream's own bytes move when it grows: they are copied first.
   String own;
   if (&other == this) {

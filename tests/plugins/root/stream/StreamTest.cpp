@@ -154,6 +154,44 @@ TEST(StreamMemory, PositionsBeyondTheEndAndResizing) {
   EXPECT_EQ(ten.Get_Seek(), 2);
 }
 
+// Raw bytes written at the end, over the middle and from the stream's own
+// bytes; room filled in place and trimmed; the front dropped in place or
+// into a store of the rest's size, the position moving with the rest.
+TEST(StreamMemory, RawRunsAppendOverwriteAndDropTheirFront) {
+  StreamMemory stream;
+  stream.WriteRaw("abcdef", 6);
+  stream.Set_Seek(2);
+  stream.WriteRaw("XY", 2);
+  EXPECT_EQ(stream.Get_Data(), "abXYef");
+  EXPECT_EQ(stream.Get_Seek(), 4);
+  stream.Set_Seek(6);
+  stream.WriteRaw(stream.Get_Data().data(), 6);
+  EXPECT_EQ(stream.Get_Data(), "abXYefabXYef");
+  stream.Func_WriteRawStream(stream);
+  EXPECT_EQ(stream.Get_Data(), String("abXYefabXYef") + "abXYefabXYef");
+
+  stream.Set_Seek(4);
+  uint8_t* room = stream.WriteSpace(4);
+  EXPECT_EQ(stream.Get_Size(), 8);
+  EXPECT_EQ(stream.Get_Seek(), 8);
+  room[0] = 'Z';
+  stream.Set_Size(5);
+  EXPECT_EQ(stream.Get_Data(), "abXYZ");
+  EXPECT_EQ(stream.Get_Seek(), 5);
+
+  for (bool release : {false, true}) {
+    SCOPED_TRACE(release);
+    StreamMemory big(String(1 << 20, 'x') + "rest");
+    big.Set_Seek(1 << 20);
+    big.DropFront(1 << 20, release);
+    EXPECT_EQ(big.Get_Data(), "rest");
+    EXPECT_EQ(big.Get_Seek(), 0);
+    EXPECT_EQ(big.Get_Data().capacity() < 1024, release);
+    big.WriteRaw("R", 1);
+    EXPECT_EQ(big.Get_Data(), "Rest");
+  }
+}
+
 // -1 once asked for 4 GiB through its low 32 bits: sizes past the positions
 // are said and leave the stream as it was, before anything is allocated.
 TEST(StreamMemory, SizesPastThePositionsAreRefused) {
