@@ -16,6 +16,9 @@ namespace GUI {
   X(function, GUI_Renderer_Tick, "GUI.Renderer.Tick")              \
   GUI_CONTROL_EVENT_HANDLES(X)                                    \
   X(event, GUI_Textbox_Changed, "GUI.Textbox.Changed")            \
+  X(event, GUI_DatalessListbox_Selected, "GUI.DatalessListbox.Selected")       \
+  X(event, GUI_DatalessListbox_DrawItem, "GUI.DatalessListbox.DrawItem")       \
+  X(event, GUI_DatalessListbox_MeasureItem, "GUI.DatalessListbox.MeasureItem") \
   X(event, GUI_Toggle_Changed, "GUI.Toggle.Changed")              \
   GUI_WINDOW_EVENT_HANDLES(X)
 

@@ -6,6 +6,7 @@
 #include "plugins/gui/window/Window.h"
 #include "plugins/gui/controls/Button.h"
 #include "plugins/gui/controls/Container.h"
+#include "plugins/gui/controls/DatalessListbox.h"
 #include "plugins/gui/controls/Label.h"
 #include "plugins/gui/controls/Picture.h"
 #include "plugins/gui/controls/Spacer.h"
@@ -35,6 +36,7 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Textbox>("GUI.Textbox"),
     TAV::ObjectClass<Label>("GUI.Label"),
     TAV::ObjectClass<Picture>("GUI.Picture"),
+    TAV::ObjectClass<DatalessListbox>("GUI.DatalessListbox"),
     TAV::ObjectClass<Toggle>("GUI.Toggle"),
     TAV::ObjectClass<Spacer>("GUI.Spacer"),
     TAV::ObjectClass<Popup>("GUI.Popup"),
@@ -52,7 +54,8 @@ constexpr TAV::EntryList kEntries[] = {&NamespaceBindingEntries, &ConfigBindingE
                                        &RFImageBindingEntries, &ControlEditorDataBindingEntries, &ControlBindingEntries,
                                        &ButtonBindingEntries, &LabelBindingEntries, &PictureBindingEntries,
                                        &SpacerBindingEntries, &PopupBindingEntries, &ContainerBindingEntries,
-                                       &TextboxBindingEntries, &ToggleBindingEntries};
+                                       &TextboxBindingEntries, &DatalessListboxBindingEntries,
+                                       &ToggleBindingEntries};
 
 const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GUI_NAMED_HANDLES)};
 
