@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "EventFixture.h"
-#include "kit/LogCapture.h"
+#include "KeptContext.h"
 #include "base/serial/SerialXML.h"
 #include "model/system/SystemInfo.h"
 #include "platform/kit/Golden.h"
@@ -38,7 +38,7 @@ class DatalessLists : public GUIEvents {
   void TearDown() override {
     Root::SystemInfo::Set_CancelEvent(false);
     Root::SystemInfo::Set_Dpi(0);
-    Kept() = {};
+    KeptContext() = {};
     GUIEvents::TearDown();
   }
   // A live list of three rows 20 units high, 200 by 100 units, set up by
@@ -73,11 +73,6 @@ class DatalessLists : public GUIEvents {
       if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 2) return false;
     return true;
   }
-  // The render context a handler kept.
-  static TAV::StrongPtr<GUI::RenderContext>& Kept() {
-    static TAV::StrongPtr<GUI::RenderContext> kept;
-    return kept;
-  }
   // A DrawItem handler that records, then fills the row's left 10 by 10
   // units white through the render context it is given.
   static void DrawWhiteCorner(TAV::StrongPtr<TAV::Abstract> object, TAV::StrongPtr<TAV::Abstract> owner,
@@ -98,16 +93,6 @@ class DatalessLists : public GUIEvents {
   static void TallFirstRow(TAV::StrongPtr<TAV::Abstract>, TAV::StrongPtr<TAV::Abstract>,
                            const TAV::Array<Root::Variant>& arguments) {
     if (arguments[1].Get_Int() == 0) static_cast<Root::Rect*>(arguments[0].Get_VoidPointer())->m_Height = 40;
-  }
-  // A DrawItem handler that keeps its render context and destroys its list.
-  static void KeepAndDestroy(TAV::StrongPtr<TAV::Abstract> object, TAV::StrongPtr<TAV::Abstract>,
-                             const TAV::Array<Root::Variant>& arguments) {
-    Kept() = TAV::DynamicCast<GUI::RenderContext>(arguments[0].Get_Pointer());
-    auto list = TAV::DynamicCast<GUI::DatalessListbox>(object);
-    if (!list) return;
-    list->Func_Destroy();
-    // Its last owner lets it go: the list dies with the handler.
-    if (TAV::StrongPtr<GUI::Control> parent = list->m_Parent.lock()) parent->Func__Remove_Children(list);
   }
   // The runs of one row's DrawItem handler.
   static std::vector<Root::Rect> DrawnAreas(int index) {
@@ -293,21 +278,14 @@ TEST_F(DatalessLists, AContextKeptByAScriptThatDestroysItsListDrawsNothingAfterT
   gui_widget* widget = nullptr;
   {
     ListPtr list = Child([](GUI::DatalessListbox& l) { l.m_ItemCount = 1; });
-    list->evt_DrawItem = Internal(&KeepAndDestroy);
+    list->evt_DrawItem = Internal(&KeepContextAndDestroy);
     weak = list;
     widget = list->GetWidget();
   }
   // The row is drawn again while only the list's parent holds it.
   widget->refresh(0, nullptr);
   Drain();
-  ASSERT_TRUE(Kept());
-  EXPECT_FALSE(weak.lock());
-  EXPECT_FALSE(Kept()->GetPainter());
-  LogCapture log;
-  Kept()->Func_DrawRectangle({0, 0, 10, 10}, kWhite, kWhite);
-  EXPECT_EQ(log.Count(), 1u);
-  EXPECT_TRUE(log.Has(static_cast<int>(TAV::Level::Warning),
-                      "Cannot perform render context functions outside of Draw event."));
+  ExpectKeptContextIdle(weak);
 }
 
 // Both highlight modes, at 96 and 144 DPI: the selected row hovered, the

@@ -250,6 +250,9 @@ TEST_F(GUITypeRegistration, AMissingClassIsReportedOnceAndTheOthersRegister) {
              <class Name="Textbox" Type="GUI.Control"/>
              <class Name="Label" Type="GUI.Control"/>
              <class Name="Picture" Type="GUI.Control"/>
+             <class Name="GraphicListboxItem" Flags="struct"/>
+             <class Name="GraphicListbox" Type="GUI.Control"/>
+             <class Name="DatalessListbox" Type="GUI.Control"/>
              <class Name="Toggle" Type="GUI.Control"/>
              <class Name="Spacer" Type="GUI.Control"/>
              <class Name="Popup" Type="GUI.Control"/>

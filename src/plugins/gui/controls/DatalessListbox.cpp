@@ -60,22 +60,13 @@ void DatalessListbox::Func_Create() {
     const gui_size measured = gui_application::instance()->measure_text(DatalessFont(m_Font), " ", 0);
     m_ItemHeight = static_cast<int32_t>(DatalessUnits(measured.y));
   }
-  const std::pair<const char*, const Root::Color*> rows[] = {
-      {"scrollbar-background-color", &m_ScrollbarBackgroundColor},
-      {"scrollbar-scrollbar-color", &m_ScrollbarColor},
-      {"scrollbar-arrow-color", &m_ArrowColor},
-      {"scrollbar-light-border-color", &m_BorderLightColor},
-      {"scrollbar-dark-border-color", &m_BorderDarkColor},
-  };
-  gui_property_map colors;
-  for (const auto& [key, color] : rows) colors.emplace(key, gui_color::from_packed(color->Get_ABGR()));
   gui_dataless_listbox_style record;
   record.item_height = DatalessPixels(static_cast<float>(m_ItemHeight));
   const Root::Color* highlight[] = {&m_HoveringBorderColor, &m_HoveringBackgroundColor, &m_SelectedBorderColor,
                                     &m_SelectedBackgroundColor};
   for (int i = 0; i < 4; ++i) record.colors[i] = gui_color::from_packed(highlight[i]->Get_ABGR());
   m_Widget.reset(new gui_dataless_listbox(record));
-  m_Widget->set_properties(colors);
+  m_Widget->set_properties(ListScrollColors(*this));
   m_RenderContext = RenderContext::Func__New2(TAV::StaticCast<Control>(GetThisStrong()));
   Set_ItemCount(m_ItemCount);
   m_Widget->add_listener(&gDatalessListboxListener, ListenerKey(), false, true);
@@ -118,16 +109,7 @@ void DatalessListbox::PaintHighlight(const Root::Rect& area, std::int32_t index,
     if (hovered) context->Func_DrawRectangle(area, m_HoveringBorderColor, m_HoveringBackgroundColor);
     return;
   }
-  Root::Color border = Get_BackgroundColor();
-  Root::Color fill = border;
-  if (selected) {
-    border = Root::Color::Func_Blend(border, m_SelectedBorderColor);
-    fill = Root::Color::Func_Blend(fill, m_SelectedBackgroundColor);
-  }
-  if (hovered) {
-    border = Root::Color::Func_Blend(border, m_HoveringBorderColor);
-    fill = Root::Color::Func_Blend(fill, m_HoveringBackgroundColor);
-  }
+  const auto [border, fill] = ListBeneathHighlight(*this, Get_BackgroundColor(), selected, hovered);
   context->Func_DrawRectangle(area, border, fill);
 }
 

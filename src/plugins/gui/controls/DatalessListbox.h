@@ -7,6 +7,7 @@
 // beneath the script's drawing or over it (BlendSelection). Always drawn by
 // the toolkit (custom), whatever Theme says.
 #include "plugins/gui/control/Control.h"
+#include "plugins/gui/controls/ListColors.h"
 
 class gui_dataless_listbox;
 
@@ -20,17 +21,8 @@ namespace GUI {
 #define GUI_DATALESS_LISTBOX_MEMBERS(X, C)                                                  \
   X(C, FIELD, ItemCount, int32_t, 0, via, accessors)                                        \
   X(C, FIELD, BlendSelection, bool, false, kept, field)                                     \
-  X(C, FIELD, TextColor2, Root::Color, (0, 0, 0, 0), style, field)                          \
-  X(C, FIELD, TextColor3, Root::Color, (0, 0, 0, 0), style, field)                          \
-  X(C, FIELD, HoveringBorderColor, Root::Color, (0, 0, 0, 0), style, field)                 \
-  X(C, FIELD, HoveringBackgroundColor, Root::Color, (0, 0, 0, 0), style, field)             \
-  X(C, FIELD, SelectedBorderColor, Root::Color, (0, 0, 0, 0), style, field)                 \
-  X(C, FIELD, SelectedBackgroundColor, Root::Color, (0, 0, 0, 0), style, field)             \
-  X(C, FIELD, ArrowColor, Root::Color, (0, 0, 0, 0), style, field)                          \
-  X(C, FIELD, ScrollbarColor, Root::Color, (0, 0, 0, 0), style, field)                      \
-  X(C, FIELD, ScrollbarBackgroundColor, Root::Color, (0, 0, 0, 0), style, field)            \
-  X(C, FIELD, BorderLightColor, Root::Color, (0, 0, 0, 0), style, field)                    \
-  X(C, FIELD, BorderDarkColor, Root::Color, (0, 0, 0, 0), style, field)                     \
+  GUI_LIST_HIGHLIGHT_COLOR_ROWS(X, C)                                                        \
+  GUI_LIST_SCROLL_COLOR_ROWS(X, C)                                                           \
   X(C, FIELD, ItemHeight, int32_t, 0, kept, field)                                          \
   X(C, PROPERTY, SelectedIndex, accessors)                                                  \
   X(C, EVENT, Selected, g_event_GUI_DatalessListbox_Selected)                               \

@@ -16,6 +16,8 @@ namespace GUI {
   X(function, GUI_Renderer_Tick, "GUI.Renderer.Tick")              \
   GUI_CONTROL_EVENT_HANDLES(X)                                    \
   X(event, GUI_Textbox_Changed, "GUI.Textbox.Changed")            \
+  X(event, GUI_GraphicListbox_Selected, "GUI.GraphicListbox.Selected")         \
+  X(event, GUI_GraphicListbox_DrawItem, "GUI.GraphicListbox.DrawItem")         \
   X(event, GUI_DatalessListbox_Selected, "GUI.DatalessListbox.Selected")       \
   X(event, GUI_DatalessListbox_DrawItem, "GUI.DatalessListbox.DrawItem")       \
   X(event, GUI_DatalessListbox_MeasureItem, "GUI.DatalessListbox.MeasureItem") \

@@ -7,6 +7,7 @@
 #include "plugins/gui/controls/Button.h"
 #include "plugins/gui/controls/Container.h"
 #include "plugins/gui/controls/DatalessListbox.h"
+#include "plugins/gui/controls/GraphicListbox.h"
 #include "plugins/gui/controls/Label.h"
 #include "plugins/gui/controls/Picture.h"
 #include "plugins/gui/controls/Spacer.h"
@@ -36,6 +37,8 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Textbox>("GUI.Textbox"),
     TAV::ObjectClass<Label>("GUI.Label"),
     TAV::ObjectClass<Picture>("GUI.Picture"),
+    TAV::StructClass<GraphicListboxItem>("GUI.GraphicListboxItem"),
+    TAV::ObjectClass<GraphicListbox>("GUI.GraphicListbox"),
     TAV::ObjectClass<DatalessListbox>("GUI.DatalessListbox"),
     TAV::ObjectClass<Toggle>("GUI.Toggle"),
     TAV::ObjectClass<Spacer>("GUI.Spacer"),
@@ -54,7 +57,8 @@ constexpr TAV::EntryList kEntries[] = {&NamespaceBindingEntries, &ConfigBindingE
                                        &RFImageBindingEntries, &ControlEditorDataBindingEntries, &ControlBindingEntries,
                                        &ButtonBindingEntries, &LabelBindingEntries, &PictureBindingEntries,
                                        &SpacerBindingEntries, &PopupBindingEntries, &ContainerBindingEntries,
-                                       &TextboxBindingEntries, &DatalessListboxBindingEntries,
+                                       &TextboxBindingEntries, &GraphicListboxItemBindingEntries,
+                                       &GraphicListboxBindingEntries, &DatalessListboxBindingEntries,
                                        &ToggleBindingEntries};
 
 const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GUI_NAMED_HANDLES)};

@@ -35,6 +35,8 @@ std::span<const TAV::BindingEntry> RFImageBindingEntries();
 std::span<const TAV::BindingEntry> ControlBindingEntries();
 std::span<const TAV::BindingEntry> ButtonBindingEntries();
 std::span<const TAV::BindingEntry> TextboxBindingEntries();
+std::span<const TAV::BindingEntry> GraphicListboxItemBindingEntries();
+std::span<const TAV::BindingEntry> GraphicListboxBindingEntries();
 std::span<const TAV::BindingEntry> DatalessListboxBindingEntries();
 std::span<const TAV::BindingEntry> ToggleBindingEntries();
 std::span<const TAV::BindingEntry> LabelBindingEntries();
