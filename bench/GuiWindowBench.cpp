@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <map>
 
+#include "BenchGUI.h"
 #include "BenchRegistry.h"
 #include "BenchTimes.h"
 #include "engine/lua/Engine.h"
@@ -35,16 +36,8 @@ using tavbench::MeasureEach;
 // The registry of Root and GUI, a script host and the toolkit.
 void Start() {
   static const bool sStarted = [] {
-    Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);
-    Root::gSystemLogOptions.m_LogEvents = false;
-    tavbench::ReadDescriptions({TAV_API_DIR "/Root.xml", TAV_API_DIR "/GUI.xml"});
-    Root::Preregister();
-    Root::Register();
-    GUI::Preregister();
-    GUI::Register();
+    tavbench::StartHeadlessGUI();
     TAV::gEngine = new TAV::Engine();
-    platform::ui::StartWindowSystem(platform::ui::BackendKind::Headless);
-    gui_application::instance()->initialize(0, nullptr);
     return true;
   }();
   (void)sStarted;

@@ -14,6 +14,8 @@
 #include "kit/LogCapture.h"
 #include "model/callback/Callback.h"
 #include "model/system/SystemInfo.h"
+#include "platform/kit/Golden.h"
+#include "plugins/gui/image/CreateImage.h"
 #include "plugins/gui/controls/GraphicListbox.h"
 #include "plugins/gui/render/RenderContext.h"
 #include "toolkit/GraphicListBox.h"
@@ -105,6 +107,14 @@ class GraphicLists : public GUIEvents {
       EXPECT_EQ(item->Get_Area(), Root::Rect());
       item->Set_Expanded(true);
     }
+    Record(std::move(object), std::move(owner), arguments);
+  }
+  // A DrawItem handler that fills the item's top left 6 by 6 units white.
+  static void DrawCorner(TAV::StrongPtr<TAV::Abstract> object, TAV::StrongPtr<TAV::Abstract> owner,
+                         const TAV::Array<Root::Variant>& arguments) {
+    auto context = TAV::DynamicCast<GUI::RenderContext>(arguments[0].Get_Pointer());
+    const Root::Rect area = *static_cast<const Root::Rect*>(arguments[1].Get_VoidPointer());
+    if (context) context->Func_DrawRectangle({area.m_X, area.m_Y, 6, 6}, kWhite, kWhite);
     Record(std::move(object), std::move(owner), arguments);
   }
   static size_t TraceLines(const LogCapture& log) {
@@ -388,6 +398,36 @@ TEST_F(GraphicLists, ClonesAndStoredFormsKeepTheItemsApartFromTheWidget) {
   for (const Item& item : copy->m_Items) EXPECT_EQ(item.m_GraphicListbox.lock(), copy);
   EXPECT_EQ(copy->Get_SelectedKeys(), Strings({"b"}));
   EXPECT_EQ(copy->m_Items[0].m_Tag, "ta");
+}
+
+// A tree with headings, its items drawn by an Internal DrawItem handler (a
+// white corner), a selected item with an overridden selection area, over a
+// tinted background image; at 96 and 144 DPI.
+TEST_F(GraphicLists, ATreeWithHeadingsAndABackgroundImageLooksAsBefore) {
+  TAV::StrongPtr<Root::Image> image = GUI::Func_CreateImage(32, 32, Root::Color(200, 200, 200, 255), true);
+  for (const int dpi : {96, 144}) {
+    Root::SystemInfo::Set_Dpi(dpi);
+    TAV::Array<Item> items = ItemsOf({"h", "h1", "h2", "z", "z1"});
+    for (int i : {1, 2}) items[i].m_ParentKey = "h";
+    items[4].m_ParentKey = "z";
+    ListPtr list = Child(items, [&](GUI::GraphicListbox& l) {
+      l.m_HeadingDepth = 0;
+      l.m_CategoryBackgroundColor = Root::Color(230, 230, 230, 255);
+      l.m_CategoryTextColor = Root::Color(0, 0, 0, 255);
+      l.m_CategoryBorderColor = Root::Color(90, 90, 90, 255);
+      l.m_SelectedBackgroundColor = kRed;
+      l.m_SelectedBorderColor = kRed;
+      l.m_OverrideSelectionArea = {2, 2, 12, 6};
+      l.m_BackgroundImage = image;
+      l.m_BackgroundImageTintColor = Root::Color(255, 0, 255, 255);
+      l.evt_DrawItem = Internal(&DrawCorner);
+    });
+    list->Set_SelectedKey("h2");
+    const std::string golden = "graphic_listbox_tree_" + std::to_string(dpi);
+    EXPECT_TRUE(MatchesGolden(golden, Shown(*list->GetWidget()))) << golden;
+    list->Func_Destroy();
+  }
+  Root::SystemInfo::Set_Dpi(0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "plugins/gui/controls/GraphicListbox.h"
 
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "base/Log.h"
@@ -290,7 +291,8 @@ void GraphicListbox::Set_SelectedIndex(const int32_t& index) {
 }
 GraphicListbox::Indices GraphicListbox::Get_SelectedIndices() { return SelectedWhere(false); }
 void GraphicListbox::Set_SelectedIndices(const Indices& indices) {
-  SelectWhere([&](int i, const GraphicListboxItem&) { return TAV::ArrayFind(indices, i) >= 0; });
+  const std::unordered_set<int32_t> wanted(indices.begin(), indices.end());
+  SelectWhere([&](int i, const GraphicListboxItem&) { return wanted.count(i) != 0; });
 }
 GraphicListbox::Indices GraphicListbox::Get_SelectedRecursiveIndices() { return SelectedWhere(true); }
 
@@ -334,7 +336,9 @@ GraphicListbox::Objects GraphicListbox::Get_SelectedDatas() {
   return GraphicListFields<TAV::StrongPtr<TAV::Abstract>>(m_Items, SelectedWhere(false), &GraphicListboxItem::m_Data);
 }
 void GraphicListbox::Set_SelectedDatas(const Objects& datas) {
-  SelectWhere([&](int, const GraphicListboxItem& item) { return TAV::ArrayFind(datas, item.m_Data) >= 0; });
+  std::unordered_set<const TAV::Abstract*> wanted;
+  for (const TAV::StrongPtr<TAV::Abstract>& data : datas) wanted.insert(data.Ptr());
+  SelectWhere([&](int, const GraphicListboxItem& item) { return wanted.count(item.m_Data.Ptr()) != 0; });
 }
 GraphicListbox::Objects GraphicListbox::Get_SelectedRecursiveDatas() {
   return GraphicListFields<TAV::StrongPtr<TAV::Abstract>>(m_Items, SelectedWhere(true), &GraphicListboxItem::m_Data);
@@ -351,7 +355,8 @@ GraphicListbox::Strings GraphicListbox::Get_SelectedKeys() {
   return GraphicListFields<String>(m_Items, SelectedWhere(false), &GraphicListboxItem::m_Key);
 }
 void GraphicListbox::Set_SelectedKeys(const Strings& keys) {
-  SelectWhere([&](int, const GraphicListboxItem& item) { return TAV::ArrayFind(keys, item.m_Key) >= 0; });
+  const std::unordered_set<std::string> wanted(keys.begin(), keys.end());
+  SelectWhere([&](int, const GraphicListboxItem& item) { return wanted.count(item.m_Key) != 0; });
 }
 GraphicListbox::Strings GraphicListbox::Get_SelectedRecursiveKeys() {
   return GraphicListFields<String>(m_Items, SelectedWhere(true), &GraphicListboxItem::m_Key);
@@ -368,7 +373,8 @@ GraphicListbox::Strings GraphicListbox::Get_SelectedTags() {
   return GraphicListFields<String>(m_Items, SelectedWhere(false), &GraphicListboxItem::m_Tag);
 }
 void GraphicListbox::Set_SelectedTags(const Strings& tags) {
-  SelectWhere([&](int, const GraphicListboxItem& item) { return TAV::ArrayFind(tags, item.m_Tag) >= 0; });
+  const std::unordered_set<std::string> wanted(tags.begin(), tags.end());
+  SelectWhere([&](int, const GraphicListboxItem& item) { return wanted.count(item.m_Tag) != 0; });
 }
 GraphicListbox::Strings GraphicListbox::Get_SelectedRecursiveTags() {
   return GraphicListFields<String>(m_Items, SelectedWhere(true), &GraphicListboxItem::m_Tag);
