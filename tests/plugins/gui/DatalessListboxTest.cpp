@@ -89,6 +89,21 @@ class DatalessLists : public GUIEvents {
     if (context) context->Func_DrawRectangle(AreaOf(arguments[1]), kWhite, kWhite);
     Record(std::move(object), std::move(owner), arguments);
   }
+  // A DrawItem handler that records and cancels.
+  static void CancelDraw(TAV::StrongPtr<TAV::Abstract> object, TAV::StrongPtr<TAV::Abstract> owner,
+                         const TAV::Array<Root::Variant>& arguments) {
+    Record(std::move(object), std::move(owner), arguments);
+    Root::SystemInfo::Set_CancelEvent(true);
+  }
+  // The runs of a chained handler that counts.
+  static int& Chained() {
+    static int chained = 0;
+    return chained;
+  }
+  static void CountChained(TAV::StrongPtr<TAV::Abstract>, TAV::StrongPtr<TAV::Abstract>,
+                           const TAV::Array<Root::Variant>&) {
+    ++Chained();
+  }
   // A MeasureItem handler that makes row 0 40 units high.
   static void TallFirstRow(TAV::StrongPtr<TAV::Abstract>, TAV::StrongPtr<TAV::Abstract>,
                            const TAV::Array<Root::Variant>& arguments) {
@@ -231,6 +246,23 @@ TEST_F(DatalessLists, OverTheScriptTheSelectionAndThenTheHoverArePainted) {
     Step() = nullptr;
     list->Func_Destroy();
   }
+}
+
+// A DrawItem script that cancels still has its chained script run after it,
+// and the row's pass goes on: the toolkit event is marked handled.
+TEST_F(DatalessLists, ACancelledDrawItemStillRunsItsChainedScript) {
+  TAV::StrongPtr<Root::Script> chained = Internal(&CountChained);
+  ListPtr list = Child([&](GUI::DatalessListbox& l) {
+    l.m_ItemCount = 1;
+    l.evt_DrawItem = Internal(&CancelDraw);
+    l.evt_DrawItem->m_LinkedScript = chained;
+  });
+  Runs().clear();
+  Chained() = 0;
+  list->Func_Refresh({});
+  Shown(*list->GetWidget());
+  ASSERT_FALSE(Runs().empty());
+  EXPECT_EQ(Chained(), static_cast<int>(Runs().size()));
 }
 
 // With a widget, setting SelectedIndex clears the selection and selects the

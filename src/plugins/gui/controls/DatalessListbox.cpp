@@ -152,9 +152,17 @@ void DatalessListboxListener::on_owner_draw(gui_owner_draw_event& event, std::in
   // A cancelled row is still drawn to its end: only a list that died stops
   // (told by a weak pointer of its own: the key lies in the list).
   const TAV::WeakPtr<DatalessListbox> alive = list;
+  // The event call runs no chained script after a cancel; this pass does.
+  const TAV::WeakPtr<Root::Script> chained = script->m_LinkedScript;
   RaiseEvent(std::move(list), std::move(script), g_event_GUI_DatalessListbox_DrawItem, &row, kDatalessDrawNames,
              arguments);
   list = alive.lock();
+  if (list && Root::SystemInfo::Get_CancelEvent())
+    if (TAV::StrongPtr<Root::Script> next = chained.lock(); DatalessValid(next)) {
+      RaiseEvent(std::move(list), std::move(next), g_event_GUI_DatalessListbox_DrawItem, &row, kDatalessDrawNames,
+                 arguments);
+      list = alive.lock();
+    }
   if (!list) {
     row.set_handled();
     return;
