@@ -27,4 +27,10 @@ inline TAV::API* StartRegisteredGUI() {
   return api;
 }
 
+// The same, once per process.
+inline void StartHeadlessGUI() {
+  static TAV::API* const sAPI = StartRegisteredGUI();
+  (void)sAPI;
+}
+
 }  // namespace tavbench

@@ -8,30 +8,17 @@
 #include <string>
 #include <utility>
 
+#include "BenchGUI.h"
 #include "BenchRegistry.h"
 #include "BenchTimes.h"
 #include "engine/lua/Engine.h"
-#include "model/log/SystemLogOptions.h"
-#include "model/system/SystemInfo.h"
-#include "platform/ui/Backend.h"
-#include "plugins/gui/registration/Registration.h"
-#include "plugins/root/registration/Registration.h"
-#include "toolkit/Application.h"
 
 namespace tavbench {
 
 inline void StartGUI() {
   static const bool sStarted = [] {
-    Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);
-    Root::gSystemLogOptions.m_LogEvents = false;
-    ReadDescriptions({TAV_API_DIR "/Root.xml", TAV_API_DIR "/GUI.xml"});
-    Root::Preregister();
-    Root::Register();
-    GUI::Preregister();
-    GUI::Register();
+    StartHeadlessGUI();
     TAV::gEngine = new TAV::Engine();
-    platform::ui::StartWindowSystem(platform::ui::BackendKind::Headless);
-    gui_application::instance()->initialize(0, nullptr);
     return true;
   }();
   (void)sStarted;

@@ -40,6 +40,8 @@
 //                      (bool, false): stored right after the value
 //                      (SerializeOverride) and compared right after it
 //            stylevia  the same through the accessors, as via
+//            styleresource  a resource reference stored by URI (as resource),
+//                      followed by its override flag as style
 //            parent    the link to the tree parent: while a reader parents,
 //                      the parent object when it is of the link's class
 //                      (Serial::GetParent), else empty; not compared
@@ -152,6 +154,7 @@ void CloneEventScript(StrongPtr<Root::Script>& script);
 #define TAV_FIELD_DECLARE_style(Name, Type, Default) \
   TAV_FIELD_DECLARE_MEMBER(Name, Type, Default) bool m__Override_##Name{false};
 #define TAV_FIELD_DECLARE_stylevia TAV_FIELD_DECLARE_style
+#define TAV_FIELD_DECLARE_styleresource TAV_FIELD_DECLARE_style
 #define TAV_FIELD_DECLARE_parent TAV_FIELD_DECLARE_MEMBER
 #define TAV_FIELD_DECLARE_children TAV_FIELD_DECLARE_MEMBER
 #define TAV_FIELD_DECLARE_resource TAV_FIELD_DECLARE_MEMBER
@@ -181,6 +184,7 @@ void CloneEventScript(StrongPtr<Root::Script>& script);
 #define TAV_FIELD_STATIC_DEFINITION_via(...)
 #define TAV_FIELD_STATIC_DEFINITION_style(...)
 #define TAV_FIELD_STATIC_DEFINITION_stylevia(...)
+#define TAV_FIELD_STATIC_DEFINITION_styleresource(...)
 #define TAV_FIELD_STATIC_DEFINITION_parent(...)
 #define TAV_FIELD_STATIC_DEFINITION_children(...)
 #define TAV_FIELD_STATIC_DEFINITION_resource(...)
@@ -262,6 +266,8 @@ void CloneEventScript(StrongPtr<Root::Script>& script);
   if (serial->IsParenting()) TAV::ReadParentLink(serial, m_##Name);
 #define TAV_FIELD_SERIAL_children(Name, Type, Default) serial->SerializeDynamicChildren(#Name, m_##Name);
 #define TAV_FIELD_SERIAL_resource(Name, Type, Default) serial->SerializeResource(#Name, m_##Name);
+#define TAV_FIELD_SERIAL_styleresource(Name, Type, Default) \
+  TAV_FIELD_SERIAL_resource(Name, Type, Default) serial->SerializeOverride(#Name, m__Override_##Name);
 #define TAV_FIELD_SERIAL_node(Name, Type, Default) TAV::SerializeNodeField(serial, #Name, m_##Name);
 #define TAV_FIELD_SERIAL_uncompared TAV_FIELD_SERIAL_kept
 #define TAV_FIELD_SERIALIZE_EVENT(Name, Handle, ...) TAV::SerializeEvent(serial, "Event_" #Name, Handle, evt_##Name);
@@ -298,6 +304,7 @@ void CloneEventScript(StrongPtr<Root::Script>& script);
 #define TAV_FIELD_COMPARED_via(Name) &&m_##Name == other.m_##Name
 #define TAV_FIELD_COMPARED_style(Name) &&m_##Name == other.m_##Name && m__Override_##Name == other.m__Override_##Name
 #define TAV_FIELD_COMPARED_stylevia TAV_FIELD_COMPARED_style
+#define TAV_FIELD_COMPARED_styleresource TAV_FIELD_COMPARED_style
 #define TAV_FIELD_COMPARED_parent(Name)
 #define TAV_FIELD_COMPARED_children(Name) &&m_##Name == other.m_##Name
 #define TAV_FIELD_COMPARED_resource(Name) &&m_##Name == other.m_##Name
@@ -322,6 +329,7 @@ void CloneEventScript(StrongPtr<Root::Script>& script);
 #define TAV_STORED_AS_via(Name) #Name,
 #define TAV_STORED_AS_style(Name) #Name, "_Override_" #Name,
 #define TAV_STORED_AS_stylevia TAV_STORED_AS_style
+#define TAV_STORED_AS_styleresource TAV_STORED_AS_style
 #define TAV_STORED_AS_parent(Name) "<parent>" #Name,
 #define TAV_STORED_AS_children(Name) #Name,
 #define TAV_STORED_AS_resource(Name) #Name,
@@ -343,6 +351,7 @@ void CloneEventScript(StrongPtr<Root::Script>& script);
 #define TAV_COMPARED_AS_via(Name) #Name,
 #define TAV_COMPARED_AS_style(Name) #Name, "_Override_" #Name,
 #define TAV_COMPARED_AS_stylevia TAV_COMPARED_AS_style
+#define TAV_COMPARED_AS_styleresource TAV_COMPARED_AS_style
 #define TAV_COMPARED_AS_parent(Name)
 #define TAV_COMPARED_AS_children(Name) #Name,
 #define TAV_COMPARED_AS_resource(Name) #Name,

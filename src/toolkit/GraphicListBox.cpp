@@ -620,6 +620,21 @@ std::int32_t gui_graphic_listbox::display_position(const item_t* it) const {
   return -1;
 }
 
+void gui_graphic_listbox::set_background_image(gui_image* image) {
+  mStyle.background_image = image;
+  refresh(0, nullptr);
+}
+
+std::int32_t gui_graphic_listbox::get_display_position(std::int32_t index) const {
+  const item_t* it = item(index);
+  return it ? display_position(it) : -1;
+}
+
+std::int32_t gui_graphic_listbox::get_display_index(std::int32_t position) const {
+  if (position < 0 || static_cast<std::size_t>(position) >= mDisplay.size()) return -1;
+  return static_cast<std::int32_t>(mDisplay[static_cast<std::size_t>(position)]->position);
+}
+
 void gui_graphic_listbox::mouse_down(const gui_mouse_event& e) {
   if (e.button == 2) return;
   const gui_size client = get_canvas()->get_client_size();

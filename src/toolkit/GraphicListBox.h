@@ -110,6 +110,17 @@ class gui_graphic_listbox : public gui_scrolled_canvas {
   virtual void clear_items();
   virtual void set_compare_function(gui_item_compare compare);
 
+  // The image drawn in the lower right corner behind the items (the
+  // caller's, kept alive by it); none for none.
+  void set_background_image(gui_image* image);
+  // Brings the display order up to date after a change of the records.
+  void update_order() { rebuild_if_dirty(); }
+  // The display position of a record and the record at a display position,
+  // as of the last update; -1 for none.
+  std::int32_t get_display_position(std::int32_t index) const;
+  std::int32_t get_display_index(std::int32_t position) const;
+  std::int32_t get_display_count() const { return static_cast<std::int32_t>(mDisplay.size()); }
+
   bool may_select(std::int32_t index) const;
   const gui_graphic_listbox_item* get_item(std::int32_t index) const { return item(index); }
   const gui_graphic_listbox_style& get_style_record() const { return mStyle; }

@@ -955,6 +955,31 @@ TEST(UnderX, InputControlsPutInAWindowAreReadBackFromTheirWidgets) {
   ExpectTheInputsReadBack(RunTav("guiinputs"));
 }
 
+// A graphic list box read from its stored form: its selection by key, tag
+// and index read back, with the recursive lists over a cycle and a missing
+// parent; a dataless list in a shown window selected and read back. The one
+// line at Warning or above is the refused _SetAt_ (exit code 1).
+TEST(Run, AGraphicListReadFromItsStoredFormIsSelectedFromLua) {
+  const TavRun run = RunTav("guilists");
+  EXPECT_EQ(run.status, 1) << run.output << run.logs;
+  EXPECT_EQ(run.output, "");
+  const std::vector<std::string> lines = LogLines(run.logs);
+  long last = -1;
+  for (const char* line : {"App [Info] By key: a; recursive: a,a1.", "App [Info] By tag: a1,lost; recursive: a1,lost.",
+                           "Engine [Error] Not implemented!", "App [Info] By index: b, tag x.",
+                           "App [Info] In a cycle: p,q.", "App [Info] None: .", "App [Info] Rows selected: 1.",
+                           "App [Info] Rows: 3 items, selected 1, theme 2."}) {
+    const long at = IndexOf(lines, line);
+    EXPECT_LT(at, static_cast<long>(lines.size())) << line << "\n" << run.logs;
+    EXPECT_GT(at, last) << line << "\n" << run.logs;
+    last = at;
+  }
+  size_t warnings = 0;
+  for (const char* level : {" [Warning] ", " [Error] ", " [Fatal] "})
+    for (std::size_t at = run.logs.find(level); at != std::string::npos; at = run.logs.find(level, at + 1)) ++warnings;
+  EXPECT_EQ(warnings, 1u) << run.logs;
+}
+
 // Canvases of three renderers draw (a raw 7 as System, kept as written), a
 // notebook is built, selected, cut and cloned from Lua; the run ends with
 // the array's message for the bad RemoveTab index and the render context's

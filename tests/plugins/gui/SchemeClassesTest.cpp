@@ -251,6 +251,9 @@ TEST_F(GUITypeRegistration, AMissingClassIsReportedOnceAndTheOthersRegister) {
              <class Name="Label" Type="GUI.Control"/>
              <class Name="Picture" Type="GUI.Control"/>
              <class Name="Listbox" Type="GUI.Control"/>
+             <class Name="GraphicListboxItem" Flags="struct"/>
+             <class Name="GraphicListbox" Type="GUI.Control"/>
+             <class Name="DatalessListbox" Type="GUI.Control"/>
              <class Name="Toggle" Type="GUI.Control"/>
              <class Name="Scrollbar" Type="GUI.Control"/>
              <class Name="Slider" Type="GUI.Control"/>

@@ -18,6 +18,11 @@ namespace GUI {
   X(event, GUI_Textbox_Changed, "GUI.Textbox.Changed")            \
   X(event, GUI_Listbox_Selected, "GUI.Listbox.Selected")          \
   X(event, GUI_Listbox_Changed, "GUI.Listbox.Changed")            \
+  X(event, GUI_GraphicListbox_Selected, "GUI.GraphicListbox.Selected")         \
+  X(event, GUI_GraphicListbox_DrawItem, "GUI.GraphicListbox.DrawItem")         \
+  X(event, GUI_DatalessListbox_Selected, "GUI.DatalessListbox.Selected")       \
+  X(event, GUI_DatalessListbox_DrawItem, "GUI.DatalessListbox.DrawItem")       \
+  X(event, GUI_DatalessListbox_MeasureItem, "GUI.DatalessListbox.MeasureItem") \
   X(event, GUI_Toggle_Changed, "GUI.Toggle.Changed")              \
   X(event, GUI_Scrollbar_Changed, "GUI.Scrollbar.Changed")        \
   X(event, GUI_Slider_Changed, "GUI.Slider.Changed")              \

@@ -7,6 +7,8 @@
 #include "plugins/gui/controls/Button.h"
 #include "plugins/gui/controls/Canvas.h"
 #include "plugins/gui/controls/Container.h"
+#include "plugins/gui/controls/DatalessListbox.h"
+#include "plugins/gui/controls/GraphicListbox.h"
 #include "plugins/gui/controls/Label.h"
 #include "plugins/gui/controls/Listbox.h"
 #include "plugins/gui/controls/Notebook.h"
@@ -42,6 +44,9 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Label>("GUI.Label"),
     TAV::ObjectClass<Picture>("GUI.Picture"),
     TAV::ObjectClass<Listbox>("GUI.Listbox"),
+    TAV::StructClass<GraphicListboxItem>("GUI.GraphicListboxItem"),
+    TAV::ObjectClass<GraphicListbox>("GUI.GraphicListbox"),
+    TAV::ObjectClass<DatalessListbox>("GUI.DatalessListbox"),
     TAV::ObjectClass<Toggle>("GUI.Toggle"),
     TAV::ObjectClass<Scrollbar>("GUI.Scrollbar"),
     TAV::ObjectClass<Slider>("GUI.Slider"),
@@ -67,7 +72,8 @@ constexpr TAV::EntryList kEntries[] = {&NamespaceBindingEntries, &ConfigBindingE
                                        &SpacerBindingEntries, &PopupBindingEntries, &ContainerBindingEntries,
                                        &TextboxBindingEntries, &ToggleBindingEntries, &ListboxBindingEntries,
                                        &SliderBindingEntries, &ScrollbarBindingEntries, &NotebookTabBindingEntries,
-                                       &NotebookBindingEntries, &CanvasBindingEntries, &PanelBindingEntries};
+                                       &NotebookBindingEntries, &CanvasBindingEntries, &PanelBindingEntries, &GraphicListboxItemBindingEntries,
+                                       &GraphicListboxBindingEntries, &DatalessListboxBindingEntries};
 
 const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GUI_NAMED_HANDLES)};
 

@@ -1,9 +1,10 @@
-// A GUI toggle, a text box and a list box in a shown toolkit window on a
-// real display, used through XTest as a user would: a click on the toggle
-// raises its Changed once and Checked then reads the new state; keys typed
-// into the focused text box reach its text, raise Changed per character and
-// set HasChanged; a click on a list box's first item raises Changed, then
-// Selected, and selects it.
+// A GUI toggle, a text box, a list box and a dataless list in a shown
+// toolkit window on a real display, used through XTest as a user would: a
+// click on the toggle raises its Changed once and Checked then reads the new
+// state; keys typed into the focused text box reach its text, raise Changed
+// per character and set HasChanged; a click on a list box's first item
+// raises Changed, then Selected, and selects it; a click on the dataless
+// list's first row raises Selected and selects it.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
@@ -16,11 +17,13 @@
 #include "base/Variant.h"
 #include "model/script/Script.h"
 #include "platform/ui/Windows.h"
+#include "plugins/gui/controls/DatalessListbox.h"
 #include "plugins/gui/controls/Listbox.h"
 #include "plugins/gui/controls/Textbox.h"
 #include "plugins/gui/controls/Toggle.h"
 #include "plugins/gui/lifecycle/Lifecycle.h"
 #include "toolkit/Application.h"
+#include "toolkit/DatalessListBox.h"
 #include "toolkit/Window.h"
 
 namespace tavtest {
@@ -138,6 +141,30 @@ TEST_F(GUIInputsX11, AClickOnAListBoxsFirstItemRaisesChangedThenSelectedAndSelec
   ASSERT_TRUE(RunUntil([] { return gListEvents.size() >= 2; }));
   Settle();
   EXPECT_EQ(gListEvents, (std::vector<std::string>{"Changed", "Selected"}));
+  EXPECT_EQ(list->Get_SelectedIndex(), 0);
+  list->Func_Destroy();
+  list.reset();
+  GUI::Func_Tick();
+}
+
+TEST_F(GUIInputsX11, AnXTestClickOnTheFirstRowOfADatalessListSelectsIt) {
+  TAV::StrongPtr<GUI::DatalessListbox> list = GUI::DatalessListbox::Func__New();
+  list->m_ItemCount = 5;
+  list->m_ItemHeight = 20;
+  list->evt_Selected = Counting();
+  auto window = std::make_unique<gui_window>("gui dataless list click", 120, 90, 240, 120, 0, nullptr);
+  list->Func_Create();
+  gui_widget* widget = list->GetWidget();
+  window->add_child(widget, 0, 0, false);
+  widget->move({0, 0});
+  widget->set_inner_size(window->get_client_size());
+  window->show(true, nullptr);
+  ASSERT_NE(MappedXWindow("gui dataless list click"), 0u);
+  EXPECT_EQ(list->Get_SelectedIndex(), -1);
+  ClickAt(*static_cast<gui_dataless_listbox*>(widget)->get_canvas(), {30, 8});
+  ASSERT_TRUE(RunUntil([] { return gInputsChanged > 0; }));
+  Settle();
+  EXPECT_EQ(gInputsChanged, 1);
   EXPECT_EQ(list->Get_SelectedIndex(), 0);
   list->Func_Destroy();
   list.reset();
