@@ -21,7 +21,9 @@
 #include "toolkit/GraphicListBox.h"
 
 namespace tavtest {
-namespace {
+// Named: the unity build batches this file with the dataless list's tests,
+// whose file-scope names are the same.
+namespace graphic_listbox_test {
 
 using ListPtr = TAV::StrongPtr<GUI::GraphicListbox>;
 using Item = GUI::GraphicListboxItem;
@@ -430,5 +432,5 @@ TEST_F(GraphicLists, ATreeWithHeadingsAndABackgroundImageLooksAsBefore) {
   Root::SystemInfo::Set_Dpi(0);
 }
 
-}  // namespace
+}  // namespace graphic_listbox_test
 }  // namespace tavtest
