@@ -2,6 +2,8 @@
 
 #include "engine/RegistrationRule.h"
 #include "plugins/gui/window/Config.h"
+#include "plugins/gui/window/Menu.h"
+#include "plugins/gui/window/Menubar.h"
 #include "plugins/gui/window/Popup.h"
 #include "plugins/gui/window/Window.h"
 #include "plugins/gui/controls/Button.h"
@@ -36,6 +38,8 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Label>("GUI.Label"),
     TAV::ObjectClass<Picture>("GUI.Picture"),
     TAV::ObjectClass<Toggle>("GUI.Toggle"),
+    TAV::ObjectClass<Menu>("GUI.Menu"),
+    TAV::ObjectClass<Menubar>("GUI.Menubar"),
     TAV::ObjectClass<Spacer>("GUI.Spacer"),
     TAV::ObjectClass<Popup>("GUI.Popup"),
     TAV::ObjectClass<Container>("GUI.Container"),
@@ -52,7 +56,8 @@ constexpr TAV::EntryList kEntries[] = {&NamespaceBindingEntries, &ConfigBindingE
                                        &RFImageBindingEntries, &ControlEditorDataBindingEntries, &ControlBindingEntries,
                                        &ButtonBindingEntries, &LabelBindingEntries, &PictureBindingEntries,
                                        &SpacerBindingEntries, &PopupBindingEntries, &ContainerBindingEntries,
-                                       &TextboxBindingEntries, &ToggleBindingEntries};
+                                       &TextboxBindingEntries, &ToggleBindingEntries,
+                                       &MenuBindingEntries, &MenubarBindingEntries};
 
 const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GUI_NAMED_HANDLES)};
 

@@ -477,7 +477,7 @@ TEST_F(RootRegistrationCoverage, EveryRowFillsTheSlotsItsCodeNames) {
 }
 
 TEST_F(GUIRegistrationCoverage, EveryRowFillsTheSlotsItsCodeNames) {
-  ExpectEveryRowFillsTheSlotsItsCodeNames(kGUITable, {29, 469, 86, 5});
+  ExpectEveryRowFillsTheSlotsItsCodeNames(kGUITable, {31, 545, 101, 5});
 }
 
 // Every writable property has its setter, its getter and, for an array, its
