@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "EventFixture.h"
-#include "base/serial/SerialXML.h"
 #include "kit/LogCapture.h"
 #include "model/system/SystemInfo.h"
 #include "platform/ui/menus/Menus.h"
@@ -46,18 +45,6 @@ std::string Labels(ui::MenuHandle menu) {
     if (info.subMenu != ui::kNoMenu) text += "[" + Labels(info.subMenu) + "]";
   }
   return text;
-}
-
-// The object written to an XML stored form (left in `text`) and read back.
-TAV::StrongPtr<TAV::Abstract> StoredAndRead(TAV::StrongPtr<TAV::Abstract> object, String& text) {
-  TAV::SerialXMLWrite xml;
-  xml.SerializeDynamic("Object", object);
-  text = xml.GetText();
-  TAV::SerialXMLRead reader;
-  reader.Parse(text);
-  TAV::StrongPtr<TAV::Abstract> read;
-  reader.SerializeDynamic("Object", read);
-  return read;
 }
 
 class Menus : public GUIEvents {
@@ -118,8 +105,8 @@ class Menus : public GUIEvents {
 
 TEST_F(Menus, ANewMenuAndAStoredFormWithoutMembersReadTheDefaults) {
   MenuPtr fresh = Menu::Func__New();
-  String text;
-  TAV::StrongPtr<TAV::Abstract> read = StoredAndRead(fresh, text);
+  const String text = StoredForm(fresh);
+  TAV::StrongPtr<TAV::Abstract> read = ReadForm(text);
   for (const char* name : {"Style", "Text", "MenuID", "Checked", "Visible", "Enabled"})
     EXPECT_EQ(text.find(name), String::npos) << name << " " << text;
   auto* stored = dynamic_cast<Menu*>(read.Ptr());
@@ -147,8 +134,8 @@ TEST_F(Menus, AStoredTreeReadsBackLinkedToItsParents) {
   file->Set_Enabled(false);
   file->Func__Add_Menus(Entry("Open", 2));
   bar->Func__Add_Menus(file);
-  String text;
-  TAV::StrongPtr<TAV::Abstract> read = StoredAndRead(bar, text);
+  const String text = StoredForm(bar);
+  TAV::StrongPtr<TAV::Abstract> read = ReadForm(text);
   EXPECT_NE(text.find("Style=\"Checkbox\""), String::npos) << text;
   auto* copy = dynamic_cast<Menubar*>(read.Ptr());
   ASSERT_TRUE(copy);

@@ -251,6 +251,8 @@ TEST_F(GUITypeRegistration, AMissingClassIsReportedOnceAndTheOthersRegister) {
              <class Name="Label" Type="GUI.Control"/>
              <class Name="Picture" Type="GUI.Control"/>
              <class Name="Toggle" Type="GUI.Control"/>
+             <class Name="ToolbarTool" Type="Root.Instance"/>
+             <class Name="Toolbar" Type="GUI.Control"/>
              <class Name="Menu" Type="Root.Instance"/>
              <class Name="Menubar" Type="GUI.Control"/>
              <class Name="Spacer" Type="GUI.Control"/>

@@ -50,12 +50,12 @@ namespace {
 
 void RaiseOn(TAV::StrongPtr<Root::Instance> control, bool tearingDown, TAV::StrongPtr<Root::Script> script,
              const TAV::StrongPtr<Root::APINode>& node, gui_event* event, std::span<const char* const> names,
-             const TAV::Array<Root::Variant>& arguments, bool resized) {
+             const TAV::Array<Root::Variant>& arguments, bool resized, bool frozenTest = true) {
   if (!control || !script || !script->Func_Valid()) return;
   // Compared by address only: the control may be gone when its handler ends.
   const RunningEvent raised{control.Ptr(), node.Ptr(), script.Ptr()};
   if (tearingDown || IsEventRunning(raised)) return;
-  if (control->IsFrozen()) {
+  if (frozenTest && control->IsFrozen()) {
     const bool internal = script->m_Language == Root::Enum_ScriptLanguage::E_Internal;
     if (resized && !internal) return;
     if (event) event->set_handled();
@@ -79,8 +79,9 @@ void RaiseEvent(TAV::StrongPtr<Control> control, TAV::StrongPtr<Root::Script> sc
 
 void RaiseInstanceEvent(TAV::StrongPtr<Root::Instance> instance, TAV::StrongPtr<Root::Script> script,
                         const TAV::StrongPtr<Root::APINode>& node, gui_event* event,
-                        std::span<const char* const> names, const TAV::Array<Root::Variant>& arguments) {
-  RaiseOn(std::move(instance), false, std::move(script), node, event, names, arguments, false);
+                        std::span<const char* const> names, const TAV::Array<Root::Variant>& arguments,
+                        bool frozenTest) {
+  RaiseOn(std::move(instance), false, std::move(script), node, event, names, arguments, false, frozenTest);
 }
 
 int MouseButtonOf(int toolkitButton) {

@@ -17,6 +17,8 @@ namespace GUI {
   GUI_CONTROL_EVENT_HANDLES(X)                                    \
   X(event, GUI_Textbox_Changed, "GUI.Textbox.Changed")            \
   X(event, GUI_Toggle_Changed, "GUI.Toggle.Changed")              \
+  X(event, GUI_ToolbarTool_Clicked, "GUI.ToolbarTool.Clicked")    \
+  X(event, GUI_Toolbar_Selected, "GUI.Toolbar.Selected")          \
   X(event, GUI_Menu_Clicked, "GUI.Menu.Clicked")                  \
   X(event, GUI_Menubar_MenuClicked, "GUI.Menubar.MenuClicked")    \
   GUI_WINDOW_EVENT_HANDLES(X)

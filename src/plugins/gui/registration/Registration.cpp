@@ -13,6 +13,7 @@
 #include "plugins/gui/controls/Spacer.h"
 #include "plugins/gui/controls/Textbox.h"
 #include "plugins/gui/controls/Toggle.h"
+#include "plugins/gui/controls/Toolbar.h"
 #include "plugins/gui/font/RFFont.h"
 #include "plugins/gui/image/RFImage.h"
 #include "plugins/gui/image/ResourceImageParametersMetadata.h"
@@ -38,6 +39,8 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Label>("GUI.Label"),
     TAV::ObjectClass<Picture>("GUI.Picture"),
     TAV::ObjectClass<Toggle>("GUI.Toggle"),
+    TAV::ObjectClass<ToolbarTool>("GUI.ToolbarTool"),
+    TAV::ObjectClass<Toolbar>("GUI.Toolbar"),
     TAV::ObjectClass<Menu>("GUI.Menu"),
     TAV::ObjectClass<Menubar>("GUI.Menubar"),
     TAV::ObjectClass<Spacer>("GUI.Spacer"),
@@ -57,6 +60,7 @@ constexpr TAV::EntryList kEntries[] = {&NamespaceBindingEntries, &ConfigBindingE
                                        &ButtonBindingEntries, &LabelBindingEntries, &PictureBindingEntries,
                                        &SpacerBindingEntries, &PopupBindingEntries, &ContainerBindingEntries,
                                        &TextboxBindingEntries, &ToggleBindingEntries,
+                                       &ToolbarToolBindingEntries, &ToolbarBindingEntries,
                                        &MenuBindingEntries, &MenubarBindingEntries};
 
 const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GUI_NAMED_HANDLES)};

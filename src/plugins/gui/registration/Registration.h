@@ -36,6 +36,8 @@ std::span<const TAV::BindingEntry> ControlBindingEntries();
 std::span<const TAV::BindingEntry> ButtonBindingEntries();
 std::span<const TAV::BindingEntry> TextboxBindingEntries();
 std::span<const TAV::BindingEntry> ToggleBindingEntries();
+std::span<const TAV::BindingEntry> ToolbarToolBindingEntries();
+std::span<const TAV::BindingEntry> ToolbarBindingEntries();
 std::span<const TAV::BindingEntry> MenuBindingEntries();
 std::span<const TAV::BindingEntry> MenubarBindingEntries();
 std::span<const TAV::BindingEntry> LabelBindingEntries();

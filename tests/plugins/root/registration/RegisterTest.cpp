@@ -477,7 +477,7 @@ TEST_F(RootRegistrationCoverage, EveryRowFillsTheSlotsItsCodeNames) {
 }
 
 TEST_F(GUIRegistrationCoverage, EveryRowFillsTheSlotsItsCodeNames) {
-  ExpectEveryRowFillsTheSlotsItsCodeNames(kGUITable, {31, 545, 101, 5});
+  ExpectEveryRowFillsTheSlotsItsCodeNames(kGUITable, {33, 599, 113, 5});
 }
 
 // Every writable property has its setter, its getter and, for an array, its
