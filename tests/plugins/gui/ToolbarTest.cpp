@@ -5,7 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "EventFixture.h"
+#include "kit/FakeFrame.h"
 #include "kit/LogCapture.h"
+#include "plugins/gui/image/CreateImage.h"
+#include "plugins/gui/image/RFImage.h"
+#include "plugins/gui/window/Menubar.h"
+#include "toolkit/Image.h"
+#include "toolkit/Menu.h"
 #include "model/system/SystemInfo.h"
 #include "platform/ui/controls/Controls.h"
 #include "plugins/gui/controls/Toolbar.h"
@@ -226,6 +232,116 @@ TEST_F(Toolbars, ClonesAndCopiesNeverShareAToolkitTool) {
   EXPECT_EQ(b->m_Tool.get(), own);
   toolClone->Overwrite(a);
   EXPECT_FALSE(toolClone->m_Tool);
+}
+
+
+GUI::RFImage& FormatOf(const TAV::StrongPtr<Root::Image>& image) {
+  return static_cast<GUI::RFImage&>(*image->Func_FindFormat(GUI::RFImage::sType.lock()));
+}
+
+// The toolkit raster of a prepared icon.
+gui_image* RasterOf(const TAV::StrongPtr<Root::Image>& image) {
+  const TAV::StrongPtr<GUI::RFImage> format = GUI::RFImage::Of(image);
+  return format ? format->GetImage() : nullptr;
+}
+
+// The first pixel of a raster of format 3 or 4 as red, green, blue, alpha.
+Root::Color FirstPixel(const gui_image* raster) {
+  const std::uint8_t* p = raster->get_data();
+  return raster->get_format() == 4 ? Root::Color(p[2], p[1], p[0], p[3]) : Root::Color(p[0], p[1], p[2], p[3]);
+}
+
+class Icons : public FakeFrameOver<Toolbars> {
+ protected:
+  void SetUp() override {
+    FakeFrameOver::SetUp();
+    StartFrames();
+  }
+  void TearDown() override {
+    Root::SystemInfo::Set_Dpi(96);
+    FakeFrameOver::TearDown();
+  }
+  // A white 4 x 4 image, still loading when `loading`.
+  static TAV::StrongPtr<Root::Image> White(bool loading) {
+    TAV::StrongPtr<Root::Image> image = GUI::Func_CreateImage(4, 4, Root::Color(255, 255, 255, 255), true);
+    if (loading) FormatOf(image).m_Status = Root::Enum_ResourceFormatStatus::E_Pending;
+    return image;
+  }
+  static void Loaded(const TAV::StrongPtr<Root::Image>& image) {
+    FormatOf(image).m_Status = Root::Enum_ResourceFormatStatus::E_Success;
+  }
+};
+
+// With IconScale 2 at 144 DPI a tool's and a menu's icons are prepared at
+// three times their size, tinted by IconTintColor; a loaded icon set on a
+// pushed tool shows before the setter returns.
+TEST_F(Icons, IconsAreTintedAndScaledForTheDisplay) {
+  Root::SystemInfo::Set_Dpi(144);
+  const TAV::StrongPtr<Root::Image> image = White(false);
+  ToolPtr tool = Tool("Paint", 1);
+  tool->m_Icon = image;
+  BarPtr toolbar = PlaceChild<Toolbar>(
+      [&](Toolbar& t) {
+        t.m_Tools = List({tool});
+        t.m_IconScale = 2.f;
+        t.m_IconTintColor = Root::Color(255, 0, 0, 255);
+      },
+      {0, 0, 200, 30});
+  ASSERT_TRUE(tool->m_ShownIcon.get());
+  gui_image* raster = RasterOf(tool->m_ShownIcon.get());
+  ASSERT_TRUE(raster);
+  EXPECT_EQ(raster->get_size(), gui_size(12, 12));
+  EXPECT_EQ(FirstPixel(raster), Root::Color(255, 0, 0, 255));
+  EXPECT_EQ(tool->m_Tool->get_icon(), raster);
+  tool->Set_Icon(White(false));
+  EXPECT_NE(tool->m_Tool->get_icon(), nullptr);
+  EXPECT_NE(tool->m_Tool->get_icon(), raster);
+
+  TAV::StrongPtr<GUI::Menu> entry = GUI::Menu::Func__New();
+  entry->m_Text = "Paint";
+  entry->m_Icon = image;
+  TAV::StrongPtr<GUI::Menubar> bar = PlaceChild<GUI::Menubar>(
+      [&](GUI::Menubar& b) {
+        b.Func__Add_Menus(entry);
+        b.m_IconScale = 2.f;
+        b.m_IconTintColor = Root::Color(255, 0, 0, 255);
+      },
+      {0, 40, 200, 20});
+  ASSERT_TRUE(entry->m_Item);
+  gui_image* item = RasterOf(entry->m_ShownIcon.get());
+  ASSERT_TRUE(item);
+  EXPECT_EQ(item->get_size(), gui_size(12, 12));
+  EXPECT_EQ(FirstPixel(item), Root::Color(255, 0, 0, 255));
+  EXPECT_EQ(entry->m_Item->get_icon(), item);
+}
+
+// An icon still loading reaches the toolkit tool and the menu item in the
+// frame in which loading ends; one whose tool or item was rebuilt meanwhile
+// leaves the old one (deleted by then) alone.
+TEST_F(Icons, ALateIconReachesOnlyTheToolkitObjectItWasMadeFor) {
+  const TAV::StrongPtr<Root::Image> image = White(true);
+  ToolPtr tool = Tool("Late", 1);
+  tool->m_Icon = image;
+  BarPtr toolbar = LiveToolbar(List({tool}));
+  TAV::StrongPtr<GUI::Menu> entry = GUI::Menu::Func__New();
+  entry->m_Text = "Late";
+  entry->m_Icon = image;
+  TAV::StrongPtr<GUI::Menubar> bar =
+      PlaceChild<GUI::Menubar>([&](GUI::Menubar& b) { b.Func__Add_Menus(entry); }, {0, 40, 200, 20});
+  EXPECT_EQ(tool->m_Tool->get_icon(), nullptr);
+  EXPECT_EQ(entry->m_Item->get_icon(), nullptr);
+  RunFrame(0.1);
+  EXPECT_EQ(tool->m_Tool->get_icon(), nullptr);
+  // Rebuilt while loading: the first toolkit tool and item are deleted.
+  toolbar->Set_Tools(toolbar->m_Tools);
+  bar->Set_Menus(bar->m_Menus);
+  GUI::Func_Tick();
+  Loaded(image);
+  RunFrame(0.1);
+  ASSERT_NE(tool->m_Tool->get_icon(), nullptr);
+  EXPECT_EQ(tool->m_Tool->get_icon(), RasterOf(tool->m_ShownIcon.get()));
+  ASSERT_NE(entry->m_Item->get_icon(), nullptr);
+  EXPECT_EQ(entry->m_Item->get_icon(), RasterOf(entry->m_ShownIcon.get()));
 }
 
 }  // namespace

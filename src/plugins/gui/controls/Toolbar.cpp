@@ -100,8 +100,12 @@ void Toolbar::MakeTool(const ToolPtr& tool, bool deferIcon) {
   const TAV::StrongPtr<RFImage> iconFormat = RFImage::Of(icon);
   auto* made = new gui_tool(kind, tool->m_Text, iconFormat ? iconFormat->GetImage() : nullptr, 0);
   if (kind != GUI_TOOL_SEPARATOR) made->set_tooltip(tool->m_TooltipText);
-  // The states the user left on the tool's former toolkit tool carry over.
-  const bool checked = tool->Get_Checked(), enabled = tool->Get_Enabled();
+  // The states the user left on the tool's former toolkit tool carry over
+  // (a push button has no state to read: asking would only be refused).
+  const std::int32_t former = tool->m_Tool ? tool->m_Tool->get_kind() : GUI_TOOL_BUTTON;
+  const bool stateful = former == GUI_TOOL_TOGGLEBUTTON || former == GUI_TOOL_RADIOBUTTON;
+  const bool checked = stateful ? tool->Get_Checked() : tool->m_Checked;
+  const bool enabled = tool->Get_Enabled();
   tool->TakeTool(made);
   Bar()->add_tool(made, 0, 0);
   tool->m_ShownIcon = icon;
