@@ -52,7 +52,7 @@ class Toolbars : public GUIEvents {
     return PlaceChild<Toolbar>([&](Toolbar& toolbar) { toolbar.m_Tools = tools; }, {0, 0, 200, 30});
   }
   // The toolkit tools of the toolbar's widget, in order.
-  static std::vector<gui_tool*> Shown(const Toolbar& toolbar) { return toolbar.Bar()->get_tools(); }
+  static std::vector<gui_tool*> Pushed(const Toolbar& toolbar) { return toolbar.Bar()->get_tools(); }
   void ClickTool(const Toolbar& toolbar, const ToolbarTool& tool) {
     ui::Rect rect{};
     ASSERT_TRUE(ui::GetToolbarButtonRect(toolbar.GetWidget()->get_handle(),
@@ -130,7 +130,7 @@ TEST_F(Toolbars, PushedToolsTakeTheirKindAndState) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find(
                 "Only GUI_TOOL_RADIOBUTTON and GUI_TOOL_TOGGLEBUTTON have a state property."),
             std::string::npos);
-  EXPECT_EQ(Shown(*toolbar), (std::vector<gui_tool*>{toggle->m_Tool.get(), radio->m_Tool.get(),
+  EXPECT_EQ(Pushed(*toolbar), (std::vector<gui_tool*>{toggle->m_Tool.get(), radio->m_Tool.get(),
                                                      separator->m_Tool.get(), button->m_Tool.get()}));
   // Text reaches the button at once, Style at the next push.
   toggle->Set_Text("Heavy");
@@ -147,18 +147,18 @@ TEST_F(Toolbars, TheWidgetFollowsToolsWhenTheyAreSet) {
   ToolPtr a = Tool("A"), b = Tool("B"), c = Tool("C");
   BarPtr toolbar = LiveToolbar(List({a, b}));
   toolbar->Func__InsertAt_Tools(0, c);
-  EXPECT_EQ(Shown(*toolbar), (std::vector<gui_tool*>{a->m_Tool.get(), b->m_Tool.get()}));
+  EXPECT_EQ(Pushed(*toolbar), (std::vector<gui_tool*>{a->m_Tool.get(), b->m_Tool.get()}));
   toolbar->Set_Tools(toolbar->m_Tools);
   toolbar->Set_Tools(toolbar->m_Tools);
-  EXPECT_EQ(Shown(*toolbar), (std::vector<gui_tool*>{c->m_Tool.get(), a->m_Tool.get(), b->m_Tool.get()}));
+  EXPECT_EQ(Pushed(*toolbar), (std::vector<gui_tool*>{c->m_Tool.get(), a->m_Tool.get(), b->m_Tool.get()}));
   LogCapture log;
   toolbar->Func__RemoveAt_Tools(7);
   EXPECT_EQ(log.Count(), 1u);
   EXPECT_EQ(toolbar->Func__Size_Tools(), 3);
-  EXPECT_EQ(Shown(*toolbar).size(), 3u);
+  EXPECT_EQ(Pushed(*toolbar).size(), 3u);
   toolbar->Func__Clear_Tools();
   EXPECT_EQ(toolbar->Func__Size_Tools(), 0);
-  EXPECT_TRUE(Shown(*toolbar).empty());
+  EXPECT_TRUE(Pushed(*toolbar).empty());
   GUI::Func_Tick();
 }
 
@@ -204,7 +204,7 @@ TEST_F(Toolbars, AClickedHandlerMayReplaceTheTools) {
   };
   ClickTool(*toolbar, *toolbar->Func__GetAt_Tools(0));
   EXPECT_EQ(Runs().size(), 2u);
-  EXPECT_EQ(Shown(*toolbar), std::vector<gui_tool*>{fresh->m_Tool.get()});
+  EXPECT_EQ(Pushed(*toolbar), std::vector<gui_tool*>{fresh->m_Tool.get()});
   GUI::Func_Tick();
 }
 
