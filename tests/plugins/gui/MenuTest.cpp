@@ -240,6 +240,10 @@ TEST_F(Menus, ALiveBarShowsEveryEntryOnceHoweverOftenItIsBuilt) {
   EXPECT_EQ(Labels(BarMenu(*bar)), shown + " Help");
   bar->Set_Menus(bar->m_Menus);
   EXPECT_EQ(Labels(BarMenu(*bar)), "File[Open -] Look[Grid] Help");
+  // An entry taken out of Menus leaves the bar at the next build.
+  bar->Func__RemoveAt_Menus(0);
+  bar->Set_Menus(bar->m_Menus);
+  EXPECT_EQ(Labels(BarMenu(*bar)), "Look[Grid] Help");
 }
 
 // The states follow the item: a radio item checked unchecks its siblings.

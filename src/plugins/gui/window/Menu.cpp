@@ -89,18 +89,6 @@ void Menu::TakeItem(gui_menu* item) {
   m_Item.reset(item);
 }
 
-// Depth first with a stack of its own: a script decides how deep menus nest.
-void Menu::ReleaseItems() {
-  std::vector<Menu*> pending{this};
-  while (!pending.empty()) {
-    Menu* menu = pending.back();
-    pending.pop_back();
-    ReleaseMenuItem(menu->m_Item.release());
-    for (const MenuPtr& child : menu->m_Menus)
-      if (child) pending.push_back(child.Ptr());
-  }
-}
-
 GUI_MENU_PLAIN_ARRAY_BODIES(Menu)
 
 void Menu::Func__Add_Menus(const MenuPtr& menu) {

@@ -101,9 +101,6 @@ class Menu : public TAV::ApiObject<Menu, Root::Instance> {
 
   // The item a bar built: the one it had goes to the released-widget queue.
   void TakeItem(gui_menu* item);
-  // Takes the item (and those of the children) out of its bar now and
-  // queues it; used before a bar builds its entries again.
-  void ReleaseItems();
 
   // The tinted, scaled icon the item shows (kept alive for it).
   Uncopied<TAV::StrongPtr<Root::Image>> m_ShownIcon;

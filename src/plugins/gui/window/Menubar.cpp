@@ -107,9 +107,12 @@ void Menubar::Func_Create() {
 
 void Menubar::BeforeTearDown() { ReleaseItems(); }
 
+// Every entry built into the widget, whether or not it is still in the tree.
 void Menubar::ReleaseItems() {
-  for (const MenuPtr& menu : m_Menus)
-    if (menu) menu->ReleaseItems();
+  std::vector<TAV::WeakPtr<Menu>> built;
+  built.swap(mBuilt.get());
+  for (const TAV::WeakPtr<Menu>& weak : built)
+    if (const MenuPtr menu = weak.lock()) ReleaseMenuItem(menu->m_Item.release());
 }
 
 void Menubar::Set_Menus(const TAV::Array<MenuPtr>& menus) {
@@ -148,6 +151,7 @@ void Menubar::BuildMenuItem(const MenuPtr& top, Menu* topParent) {
     else
       static_cast<gui_menubar*>(m_Widget.get())->insert(item, parentItem);
     menu->TakeItem(item);
+    mBuilt.get().push_back(step.menu);
     menu->m_ShownIcon = icon;
     menu->m_OwnerInstance = m_OwnerInstance;
     if (!enabled) item->enable(false);

@@ -7,6 +7,8 @@
 // each (the items shown before leave first). A chosen item raises the
 // bar's MenuClicked, then, unless that was handled, the entry's Clicked,
 // both with "ID", "Text" and "Data".
+#include <vector>
+
 #include "plugins/gui/control/Control.h"
 #include "plugins/gui/window/Menu.h"
 
@@ -74,7 +76,7 @@ class Menubar : public TAV::ApiObject<Menubar, Control> {
  private:
   // Builds the entry's item (and its children's) under the parent's item.
   void BuildMenuItem(const TAV::StrongPtr<Menu>& menu, Menu* parent);
-  // Every entry's item leaves the widget and goes to the released queue.
+  // Every item built leaves the widget and goes to the released queue.
   void ReleaseItems();
   // The tint and the scale (DPI included) the icons are prepared with.
   Root::ImageParameters IconParameters() const;
@@ -82,6 +84,9 @@ class Menubar : public TAV::ApiObject<Menubar, Control> {
   TAV::StrongPtr<Root::Image> IconFor(const Menu& menu) const;
   // An icon still loading reaches the item once it has loaded.
   void WaitForIcon(const TAV::StrongPtr<Menu>& menu, gui_menu* item);
+
+  // The entries built into the widget since it last let its items go.
+  Uncopied<std::vector<TAV::WeakPtr<Menu>>> mBuilt;
 };
 
 // The process-wide pop-up bar of the last Menu.Show (released when the
