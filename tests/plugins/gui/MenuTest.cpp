@@ -11,6 +11,8 @@
 #include "plugins/gui/window/Menu.h"
 #include "plugins/gui/window/Menubar.h"
 #include "plugins/gui/window/Window.h"
+#include "plugins/root/system/Cursor.h"
+#include "platform/ui/Input.h"
 #include "toolkit/Menu.h"
 #include "toolkit/MenuBar.h"
 
@@ -368,6 +370,34 @@ TEST_F(Menus, APopupShowsCopiesOwnedByTheBarsWindow) {
   EXPECT_EQ(Runs()[0].arguments.at(1).Get_String(), "Pick");
   EXPECT_EQ(Runs()[0].arguments.at(2).Get_Pointer(), pick->m_Data);
   EXPECT_EQ(shows, 1);
+  GUI::Func_Tick();
+}
+
+// A pop-up bar opens at the mouse for (0, 0), else at the position scaled
+// for the display; the cursor is read again after it closes.
+TEST_F(Menus, APopupOpensAtTheMouseOrAtItsPositionInPixels) {
+  MenuPtr context = Entry("Context");
+  context->Func__Add_Menus(Entry("A"));
+  ShownBar({context});
+  if (Root::g_Cursors.size() == 0) Root::g_Cursors.push_back(Root::Cursor());
+  BarPtr popup = Menubar::Func__New();
+  popup->m_Popup = true;
+  popup->Func__Add_Menus(Entry("Item"));
+  ui::InjectPointerMove({300, 200});
+  Drain();
+  // Where a pop-up shown at the pixel position opens.
+  const auto at = [&](const Root::Vector2& position) {
+    popup->Func_Show(mWindow, position);
+    return popup->GetWidget() ? popup->GetWidget()->get_position() : gui_point(-1, -1);
+  };
+  const gui_point mouse = at({0.f, 0.f});
+  EXPECT_EQ(Root::g_Cursors.at(0).Get_Polled() & 1, 0);
+  EXPECT_EQ(mouse, at({300.f, 200.f}));
+  const gui_point pixels = at({45.f, 60.f});
+  Root::SystemInfo::Set_Dpi(144);
+  EXPECT_EQ(at({30.f, 40.f}), pixels);
+  Root::SystemInfo::Set_Dpi(96);
+  popup->Func_Destroy();
   GUI::Func_Tick();
 }
 
