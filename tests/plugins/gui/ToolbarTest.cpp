@@ -344,5 +344,26 @@ TEST_F(Icons, ALateIconReachesOnlyTheToolkitObjectItWasMadeFor) {
   EXPECT_EQ(entry->m_Item->get_icon(), RasterOf(entry->m_ShownIcon.get()));
 }
 
+// A tool without a toolbar prepares its icon in opaque white at 1.0; a
+// frozen pop-up menu bar gets a placeholder sizer, an unfrozen one nothing.
+TEST_F(Icons, WithoutAToolbarAToolsIconTakesTheDefaultsAndAFrozenPopupBarASizer) {
+  ToolPtr loose = Tool("Loose");
+  const TAV::StrongPtr<Root::Image> image = White(false);
+  loose->Set_Icon(image);
+  gui_image* raster = RasterOf(loose->PreparedIcon());
+  ASSERT_TRUE(raster);
+  EXPECT_EQ(raster->get_size(), gui_size(4, 4));
+  EXPECT_EQ(FirstPixel(raster), Root::Color(255, 255, 255, 255));
+  TAV::StrongPtr<GUI::Menubar> popup = GUI::Menubar::Func__New();
+  popup->m_Popup = true;
+  popup->Func_Create();
+  EXPECT_FALSE(popup->GetWidget());
+  popup->m_Frozen = true;
+  popup->Func_Create();
+  ASSERT_TRUE(popup->GetWidget());
+  EXPECT_EQ(popup->GetWidget()->get_type_id(), gui_type::sizer);
+  popup->Func_Destroy();
+}
+
 }  // namespace
 }  // namespace tavtest
