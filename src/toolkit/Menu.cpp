@@ -7,7 +7,7 @@ gui_menu::gui_menu(std::int32_t kind, const std::string& label, gui_image* icon,
 
 gui_menu::gui_menu(std::unique_ptr<gui_menu_impl> implementation, std::int32_t kind, const std::string& label,
                    gui_image* icon)
-    : mImpl(std::move(implementation)), mKind(kind) {
+    : mImpl(std::move(implementation)), mKind(kind), mIcon(icon) {
   set_handle(mImpl->create(this, kind, label, icon));
   if (mImpl->is_native()) init_events(true);
 }

@@ -32,6 +32,9 @@ class gui_menu_impl {
   virtual bool is_visible() const = 0;
   virtual void set_visible(bool visible) = 0;
   virtual bool is_native() const { return true; }
+  // Takes the entry out of the menu it was inserted into, with its
+  // sub-menu, now: no command names it any more (its deletion may come later).
+  virtual void leave() {}
 };
 
 // The custom-drawn entry (custom/Menu.cpp).
@@ -52,6 +55,11 @@ class gui_menu : public gui_widget {
   bool is_visible() const override { return mImpl->is_visible(); }
   void set_visible(bool visible) { mImpl->set_visible(visible); }
   gui_menu_impl* get_impl() const { return mImpl.get(); }
+  // Out of its menu at once (before a deferred deletion).
+  void leave() { mImpl->leave(); }
+  // The image the entry shows; the caller keeps it alive.
+  gui_image* get_icon() const { return mIcon; }
+  void set_icon(gui_image* icon) { mIcon = icon; }
 
   gui_size get_min_size() const override { return mImpl->get_min_size(); }
   void enable(bool enable) override { mImpl->set_enabled(enable); }
@@ -62,6 +70,7 @@ class gui_menu : public gui_widget {
  private:
   std::unique_ptr<gui_menu_impl> mImpl;
   std::int32_t mKind;
+  gui_image* mIcon = nullptr;
 };
 
 // A menu command arrived at a toolkit window (Command, code 0, no control):

@@ -37,6 +37,7 @@ class gui_menu_native : public gui_menu_impl {
   void set_enabled(bool enabled) override;
   bool is_visible() const override { return mVisible; }
   void set_visible(bool visible) override;
+  void leave() override;
 
   // Inserts the entry into `root` (the bar's or pop-up's list) or, with a
   // parent, into the parent's sub-menu; `owner_window` is the bar's cell.

@@ -948,6 +948,32 @@ void ExpectTheInputsReadBack(const TavRun& run) {
 
 TEST(Run, InputControlsPutInAWindowAreReadBackFromTheirWidgets) { ExpectTheInputsReadBack(RunTav("guiinputs")); }
 
+// Menus, a menu bar and a toolbar built from Lua: their links, defaults and
+// stored forms, then the two pop-ups that cannot open and a tool removed at
+// a bad index, which log their three messages and nothing else at Warning
+// or above (exit code 1).
+TEST(Run, MenusAndToolbarsBuiltFromLuaKeepTheirLinksAndReportWhatCannotBeDone) {
+  const TavRun run = RunTav("guimenus");
+  EXPECT_EQ(run.status, 1) << run.output << run.logs;
+  const std::vector<std::string> lines = LogLines(run.logs);
+  for (const char* line : {"App [Info] Menu links: File in a bar true, 1 top, 1 below.",
+                           "App [Info] Menu defaults: style 0, id -1, text [], checked 0, visible 1, enabled 1.",
+                           "App [Info] Tool defaults: style 0, id -1, text [], checked 0, enabled 1, in 1 tool bar.",
+                           "App [Info] Tools left: 1."})
+    EXPECT_LT(IndexOf(lines, line), static_cast<long>(lines.size())) << line << "\n" << run.logs;
+  EXPECT_NE(run.logs.find("<GUI.Menu Text=\"Open\" MenuID=\"7\"/>"), std::string::npos) << run.logs;
+  EXPECT_NE(run.logs.find("<GUI.ToolbarTool Text=\"Cut\" ToolID=\"3\"/>"), std::string::npos) << run.logs;
+  std::vector<std::string> reported;
+  for (const std::string& line : lines)
+    if (line.find("[Warning]") != std::string::npos || line.find("[Error]") != std::string::npos ||
+        line.find("[Fatal]") != std::string::npos)
+      reported.push_back(line.substr(line.find("[")));
+  EXPECT_EQ(reported, (std::vector<std::string>{
+                          "[Error] Can't display a pop-up menu without it having an owner.",
+                          "[Error] Window menu bar cannot be shown as popup context menu without Popup property set to true.",
+                          "[Error] Invalid 'GUI::ToolbarTool' array remove index: 5, size: 1"}));
+}
+
 // The same on the display, with the window system's own fields and buttons.
 TEST(UnderX, InputControlsPutInAWindowAreReadBackFromTheirWidgets) {
   const char* display = std::getenv("DISPLAY");

@@ -75,17 +75,23 @@ void gui_menu_native::forget_native(bool leave) {
   }
 }
 
-gui_menu_native::~gui_menu_native() {
-  Registry().give_back(mId);
+gui_menu_native::~gui_menu_native() { leave(); }
+
+void gui_menu_native::leave() {
   if (mContainer) {
     mContainer->visible[mIndex] = false;
     mContainer->entries[mIndex] = nullptr;
+    mContainer = nullptr;
   }
   // The native item goes with its sub-menu, so no command can name this entry again.
   if (mContaining != ui::kNoMenu && mVisible) ui::RemoveMenu(mContaining, mId, ui::MenuBy::Command);
+  Registry().give_back(mId);
+  mId = 0;
+  mContaining = ui::kNoMenu;
   if (mChildren.menu != ui::kNoMenu) ui::DestroyMenu(mChildren.menu);
   mChildren.detach_all();
   if (mOwnerWindow && *mOwnerWindow != ui::kNoWindow) ui::DrawMenuBar(*mOwnerWindow);
+  mOwnerWindow = nullptr;
 }
 
 ui::WindowHandle gui_menu_native::create(gui_menu* owner, std::int32_t kind, const std::string& label, gui_image*) {

@@ -11,6 +11,7 @@
 #include "GUIAPIFixture.h"
 #include "ToolkitFixture.h"
 #include "base/Variant.h"
+#include "base/serial/SerialXML.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/NativeCallGuard.h"
 #include "engine/lua/ScripterLua.h"
@@ -45,6 +46,20 @@ struct HandlerRun {
   TAV::Abstract* owner = nullptr;
   TAV::Array<Root::Variant> arguments;
 };
+
+// An object's XML stored form, and the object a stored form reads back as.
+inline String StoredForm(TAV::StrongPtr<TAV::Abstract> object) {
+  TAV::SerialXMLWrite xml;
+  xml.SerializeDynamic("Object", object);
+  return xml.GetText();
+}
+inline TAV::StrongPtr<TAV::Abstract> ReadForm(const String& text) {
+  TAV::SerialXMLRead reader;
+  reader.Parse(text);
+  TAV::StrongPtr<TAV::Abstract> read;
+  reader.SerializeDynamic("Object", read);
+  return read;
+}
 
 class GUIEvents : public GUIAPI {
  public:

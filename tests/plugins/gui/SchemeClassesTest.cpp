@@ -257,6 +257,10 @@ TEST_F(GUITypeRegistration, AMissingClassIsReportedOnceAndTheOthersRegister) {
              <class Name="Toggle" Type="GUI.Control"/>
              <class Name="Scrollbar" Type="GUI.Control"/>
              <class Name="Slider" Type="GUI.Control"/>
+             <class Name="ToolbarTool" Type="Root.Instance"/>
+             <class Name="Toolbar" Type="GUI.Control"/>
+             <class Name="Menu" Type="Root.Instance"/>
+             <class Name="Menubar" Type="GUI.Control"/>
              <class Name="NotebookTab" Flags="struct"/>
              <class Name="Notebook" Type="GUI.Control"/>
              <class Name="Canvas" Type="GUI.Control"/>

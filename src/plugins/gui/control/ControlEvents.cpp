@@ -20,7 +20,7 @@ namespace {
 // the new widget is sized): that is the same cause, and it is not raised
 // again.
 struct RunningEvent {
-  const Control* control;
+  const Root::Instance* control;
   const Root::APINode* node;
   const Root::Script* script;
 };
@@ -46,14 +46,16 @@ class RunningEventScope {
 
 }  // namespace
 
-void RaiseEvent(TAV::StrongPtr<Control> control, TAV::StrongPtr<Root::Script> script,
-                const TAV::StrongPtr<Root::APINode>& node, gui_event* event, std::span<const char* const> names,
-                const TAV::Array<Root::Variant>& arguments, bool resized) {
+namespace {
+
+void RaiseOn(TAV::StrongPtr<Root::Instance> control, bool tearingDown, TAV::StrongPtr<Root::Script> script,
+             const TAV::StrongPtr<Root::APINode>& node, gui_event* event, std::span<const char* const> names,
+             const TAV::Array<Root::Variant>& arguments, bool resized, bool frozenTest = true) {
   if (!control || !script || !script->Func_Valid()) return;
   // Compared by address only: the control may be gone when its handler ends.
   const RunningEvent raised{control.Ptr(), node.Ptr(), script.Ptr()};
-  if (control->IsTearingDown() || IsEventRunning(raised)) return;
-  if (control->IsFrozen()) {
+  if (tearingDown || IsEventRunning(raised)) return;
+  if (frozenTest && control->IsFrozen()) {
     const bool internal = script->m_Language == Root::Enum_ScriptLanguage::E_Internal;
     if (resized && !internal) return;
     if (event) event->set_handled();
@@ -64,6 +66,22 @@ void RaiseEvent(TAV::StrongPtr<Control> control, TAV::StrongPtr<Root::Script> sc
   // From here on only the weak self pointer: a handler may let the control go.
   control = {};
   if (Root::CallEvent(source, node, script, names, arguments) && event) event->set_handled();
+}
+
+}  // namespace
+
+void RaiseEvent(TAV::StrongPtr<Control> control, TAV::StrongPtr<Root::Script> script,
+                const TAV::StrongPtr<Root::APINode>& node, gui_event* event, std::span<const char* const> names,
+                const TAV::Array<Root::Variant>& arguments, bool resized) {
+  const bool tearingDown = control && control->IsTearingDown();
+  RaiseOn(std::move(control), tearingDown, std::move(script), node, event, names, arguments, resized);
+}
+
+void RaiseInstanceEvent(TAV::StrongPtr<Root::Instance> instance, TAV::StrongPtr<Root::Script> script,
+                        const TAV::StrongPtr<Root::APINode>& node, gui_event* event,
+                        std::span<const char* const> names, const TAV::Array<Root::Variant>& arguments,
+                        bool frozenTest) {
+  RaiseOn(std::move(instance), false, std::move(script), node, event, names, arguments, false, frozenTest);
 }
 
 int MouseButtonOf(int toolkitButton) {

@@ -11,6 +11,7 @@ struct gui_event;
 
 namespace Root {
 class APINode;
+class Instance;
 class Script;
 class Variant;
 }  // namespace Root
@@ -31,6 +32,14 @@ class Control;
 void RaiseEvent(TAV::StrongPtr<Control> control, TAV::StrongPtr<Root::Script> script,
                 const TAV::StrongPtr<Root::APINode>& node, gui_event* event, std::span<const char* const> names,
                 const TAV::Array<Root::Variant>& arguments, bool resized = false);
+
+// The same event call for an object that is no control (a menu entry, a
+// toolbar tool): its own frozen state (tested unless `frozenTest` is
+// false) and owner; it has no tear-down.
+void RaiseInstanceEvent(TAV::StrongPtr<Root::Instance> instance, TAV::StrongPtr<Root::Script> script,
+                        const TAV::StrongPtr<Root::APINode>& node, gui_event* event,
+                        std::span<const char* const> names, const TAV::Array<Root::Variant>& arguments,
+                        bool frozenTest = true);
 
 // The mouse button the toolkit numbers (left 1, middle 2, right 3) as a
 // value of "Root.MouseButton" (left 1, right 2, middle 3); anything else is

@@ -26,6 +26,10 @@ namespace GUI {
   X(event, GUI_Toggle_Changed, "GUI.Toggle.Changed")              \
   X(event, GUI_Scrollbar_Changed, "GUI.Scrollbar.Changed")        \
   X(event, GUI_Slider_Changed, "GUI.Slider.Changed")              \
+  X(event, GUI_ToolbarTool_Clicked, "GUI.ToolbarTool.Clicked")    \
+  X(event, GUI_Toolbar_Selected, "GUI.Toolbar.Selected")          \
+  X(event, GUI_Menu_Clicked, "GUI.Menu.Clicked")                  \
+  X(event, GUI_Menubar_MenuClicked, "GUI.Menubar.MenuClicked")    \
   X(event, GUI_Notebook_Changed, "GUI.Notebook.Changed")            \
   X(event, GUI_Notebook_Removed, "GUI.Notebook.Removed")            \
   X(event, GUI_Canvas_Draw, "GUI.Canvas.Draw")                      \

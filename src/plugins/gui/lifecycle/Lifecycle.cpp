@@ -1,3 +1,4 @@
+#include "plugins/gui/window/Menubar.h"
 #include "plugins/gui/lifecycle/Lifecycle.h"
 
 #include "base/Log.h"
@@ -111,6 +112,8 @@ bool Func_PluginDone() {
 }
 
 void Func_PluginTerminate() {
+  // The last pop-up menu's bar goes while the toolkit is still there.
+  SetPopupMenubar({});
   // A run may end before the next frame: the widgets released so far are
   // deleted here, as the tick would.
   Func_Tick();

@@ -2,6 +2,8 @@
 
 #include "engine/RegistrationRule.h"
 #include "plugins/gui/window/Config.h"
+#include "plugins/gui/window/Menu.h"
+#include "plugins/gui/window/Menubar.h"
 #include "plugins/gui/window/Popup.h"
 #include "plugins/gui/window/Window.h"
 #include "plugins/gui/controls/Button.h"
@@ -19,6 +21,7 @@
 #include "plugins/gui/controls/Spacer.h"
 #include "plugins/gui/controls/Textbox.h"
 #include "plugins/gui/controls/Toggle.h"
+#include "plugins/gui/controls/Toolbar.h"
 #include "plugins/gui/font/RFFont.h"
 #include "plugins/gui/image/RFImage.h"
 #include "plugins/gui/image/ResourceImageParametersMetadata.h"
@@ -50,6 +53,10 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Toggle>("GUI.Toggle"),
     TAV::ObjectClass<Scrollbar>("GUI.Scrollbar"),
     TAV::ObjectClass<Slider>("GUI.Slider"),
+    TAV::ObjectClass<ToolbarTool>("GUI.ToolbarTool"),
+    TAV::ObjectClass<Toolbar>("GUI.Toolbar"),
+    TAV::ObjectClass<Menu>("GUI.Menu"),
+    TAV::ObjectClass<Menubar>("GUI.Menubar"),
     TAV::StructClass<NotebookTab>("GUI.NotebookTab"),
     TAV::ObjectClass<Notebook>("GUI.Notebook"),
     TAV::ObjectClass<Canvas>("GUI.Canvas"),
@@ -73,7 +80,9 @@ constexpr TAV::EntryList kEntries[] = {&NamespaceBindingEntries, &ConfigBindingE
                                        &TextboxBindingEntries, &ToggleBindingEntries, &ListboxBindingEntries,
                                        &SliderBindingEntries, &ScrollbarBindingEntries, &NotebookTabBindingEntries,
                                        &NotebookBindingEntries, &CanvasBindingEntries, &PanelBindingEntries, &GraphicListboxItemBindingEntries,
-                                       &GraphicListboxBindingEntries, &DatalessListboxBindingEntries};
+                                       &GraphicListboxBindingEntries, &DatalessListboxBindingEntries,
+                                       &ToolbarToolBindingEntries, &ToolbarBindingEntries, &MenuBindingEntries,
+                                       &MenubarBindingEntries};
 
 const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GUI_NAMED_HANDLES)};
 

@@ -3,7 +3,8 @@
 // caption, an XTest click on its button runs the button's Clicked script,
 // and the close protocol raises Closed and Destroyed once each, after which
 // the GUI's done-test lets the application end. A starting window whose
-// pictures show images of the package shows their pixels.
+// pictures show images of the package shows their pixels. A toolbar's
+// tool whose Clicked script replaces the tools runs it, then Selected.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -32,7 +33,10 @@
 #include "model/system/SystemInfo.h"
 #include "model/text/Text.h"
 #include "platform/ui/Windows.h"
+#include "platform/ui/controls/Controls.h"
 #include "plugins/gui/controls/Picture.h"
+#include "plugins/gui/controls/Toolbar.h"
+#include "toolkit/Toolbar.h"
 #include "plugins/gui/image/CreateImage.h"
 #include "plugins/gui/image/RFImage.h"
 #include "plugins/gui/lifecycle/Lifecycle.h"
@@ -77,6 +81,27 @@ const char kPicturesProject[] =
     "<GUI.Picture Name=\"Raster\" Image=\"Images/picture\" Alignment=\"ExpandH,ExpandV\"/>"
     "<GUI.Picture Name=\"Vector\" Image=\"Images/vector\" Alignment=\"ExpandH,ExpandV\"/>"
     "</Children></GUI.Container></Children></GUI.Window>"
+    "</Object><Formats><Root.RFInternal/></Formats></GUI.WindowResource></Resources>"
+    "<Plugins Plugin=\"Root\"><Config><Root.RootConfig BrandingType=\"NoBranding\"/></Config></Plugins>"
+    "<Plugins Plugin=\"GUI\"><Config><GUI.Config StartingWindow=\"Main\"/></Config></Plugins>"
+    "</Root.Project></Object></Root>";
+
+// A starting window holding a toolbar whose first tool's Clicked script
+// replaces the toolbar's tools during its own click; Selected logs the
+// clicked tool's ID and text.
+const char kToolbarProject[] =
+    "<Root><Object><Root.Project><Resources>"
+    "<GUI.WindowResource Name=\"Main\" Type=\"GUI.Window\"><Object>"
+    "<GUI.Window Name=\"Main\" Caption=\"In-process toolbar\"><Size X=\"240\" Y=\"100\"/>"
+    "<Children><GUI.Toolbar Name=\"Tools\" Alignment=\"ExpandH\">"
+    "<Event_Selected Language=\"Lua\" Code=\"Root.Log.Add(Root.LogEntry(Root.LogProcess.App, Root.LogLevel.Info, "
+    "'Selected ' .. ID .. ' ' .. Text .. '.'))\"/>"
+    "<Tools><GUI.ToolbarTool Text=\"First\" ToolID=\"11\">"
+    "<Event_Clicked Language=\"Lua\" Code=\"" TAV_LOG_LINE("Clicked.")
+    " local fresh = GUI.ToolbarTool._New() fresh.Text = 'Fresh' local bar = this.Toolbar bar:_Clear_Tools() "
+    "bar:_Add_Tools(fresh)\"/>"
+    "</GUI.ToolbarTool><GUI.ToolbarTool Text=\"Second\"/></Tools>"
+    "</GUI.Toolbar></Children></GUI.Window>"
     "</Object><Formats><Root.RFInternal/></Formats></GUI.WindowResource></Resources>"
     "<Plugins Plugin=\"Root\"><Config><Root.RootConfig BrandingType=\"NoBranding\"/></Config></Plugins>"
     "<Plugins Plugin=\"GUI\"><Config><GUI.Config StartingWindow=\"Main\"/></Config></Plugins>"
@@ -274,6 +299,37 @@ TEST_F(GUIX11Project, TheStartingWindowOpensTakesAClickAndClosesThroughTheProtoc
   EXPECT_FALSE(window->GetWidget());
   EXPECT_EQ(GUI::g_Windows.size(), 0);
   EXPECT_TRUE(GUI::Func_PluginDone());
+  for (const Root::LogEntry& entry : log.Entries()) EXPECT_LT(entry.Level, TAV::Level::Warning) << entry.Message;
+}
+
+TEST_F(GUIX11Project, AToolsClickedScriptReplacesItsToolbarsToolsThenSelectedRuns) {
+  LogCapture log;
+  StartProject(kToolbarProject);
+  std::uint64_t xwindow = 0;
+  TAV::StrongPtr<GUI::Toolbar> toolbar;
+  ASSERT_TRUE(Frames([&] {
+    if (GUI::g_Windows.size() != 1) return false;
+    toolbar = TAV::DynamicCast<GUI::Toolbar>(Named(GUI::g_Windows[0], "Tools"));
+    return (xwindow = FindXWindow("In-process toolbar")) != 0 && IsMapped(xwindow) && toolbar && toolbar->GetWidget();
+  }));
+  ASSERT_EQ(toolbar->Func__Size_Tools(), 2);
+  const TAV::StrongPtr<GUI::ToolbarTool> first = toolbar->Func__GetAt_Tools(0);
+  platform::ui::Rect rect{};
+  ASSERT_TRUE(platform::ui::GetToolbarButtonRect(toolbar->GetWidget()->get_handle(),
+                                                 reinterpret_cast<std::uintptr_t>(first->m_Tool.get()), &rect));
+  const platform::ui::Point at = platform::ui::ClientToScreen(
+      toolbar->GetWidget()->get_handle(), {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+  FakeMotion(at.x, at.y);
+  FakeButton(1, true);
+  FakeButton(1, false);
+  ASSERT_TRUE(Frames([&] { return log.Has(TAV::Level::Info, "Selected 11 First."); }));
+  const std::vector<std::string> messages = log.Messages();
+  const auto clicked = std::find(messages.begin(), messages.end(), "Clicked.");
+  const auto selected = std::find(messages.begin(), messages.end(), "Selected 11 First.");
+  EXPECT_LT(clicked, selected);
+  ASSERT_EQ(toolbar->Func__Size_Tools(), 1);
+  EXPECT_EQ(toolbar->Func__GetAt_Tools(0)->Get_Text(), "Fresh");
+  EXPECT_EQ(toolbar->Bar()->get_tools().size(), 1u);
   for (const Root::LogEntry& entry : log.Entries()) EXPECT_LT(entry.Level, TAV::Level::Warning) << entry.Message;
 }
 

@@ -1,0 +1,14 @@
+// The binding source of GUI.ToolbarTool: its member table.
+#include "bind/LuaFamilies.h"
+#include "plugins/gui/controls/Toolbar.h"
+#include "plugins/gui/registration/Registration.h"
+
+namespace GUI {
+
+std::span<const TAV::BindingEntry> ToolbarToolBindingEntries() {
+  static const TAV::BindingEntry kEntries[] = {
+      TAV_BINDING_ENTRIES(ToolbarTool, "GUI.ToolbarTool", GUI_TOOLBAR_TOOL_MEMBERS)};
+  return kEntries;
+}
+
+}  // namespace GUI
