@@ -19,7 +19,9 @@
 #include "toolkit/Toolbar.h"
 
 namespace tavtest {
-namespace {
+// Named: the unity build batches this file with the menus' tests, whose
+// file-scope names are the same.
+namespace toolbar_test {
 
 namespace ui = platform::ui;
 using GUI::Toolbar;
@@ -365,5 +367,5 @@ TEST_F(Icons, WithoutAToolbarAToolsIconTakesTheDefaultsAndAFrozenPopupBarASizer)
   popup->Func_Destroy();
 }
 
-}  // namespace
+}  // namespace toolbar_test
 }  // namespace tavtest
