@@ -66,6 +66,18 @@ class GUIInputsX11 : public ToolkitX11Fixture {
     window->show(true, nullptr);
     return window;
   }
+  // The control's widget filling a shown, mapped window of the title.
+  std::unique_ptr<gui_window> ShowFilling(GUI::Control& control, const char* title) {
+    auto window = std::make_unique<gui_window>(title, 120, 90, 240, 120, 0, nullptr);
+    control.Func_Create();
+    gui_widget* widget = control.GetWidget();
+    window->add_child(widget, 0, 0, false);
+    widget->move({0, 0});
+    widget->set_inner_size(window->get_client_size());
+    window->show(true, nullptr);
+    EXPECT_NE(MappedXWindow(title), 0u);
+    return window;
+  }
   static TAV::StrongPtr<Root::Script> Counting(Root::Script::InternalFunction function = &CountInputsChanged) {
     TAV::StrongPtr<Root::Script> script = Root::Script::Func__New();
     script->Setup(Root::Enum_ScriptLanguage::E_Internal, function, "");
@@ -128,16 +140,8 @@ TEST_F(GUIInputsX11, AClickOnAListBoxsFirstItemRaisesChangedThenSelectedAndSelec
   list->m_Items = {"First", "Second", "Third"};
   list->evt_Changed = Counting(&ListChanged);
   list->evt_Selected = Counting(&ListSelected);
-  auto window = std::make_unique<gui_window>("gui list box click", 120, 90, 240, 120, 0, nullptr);
-  list->Func_Create();
-  gui_widget* widget = list->GetWidget();
-  window->add_child(widget, 0, 0, false);
-  // The list fills the window.
-  widget->move({0, 0});
-  widget->set_inner_size(window->get_client_size());
-  window->show(true, nullptr);
-  ASSERT_NE(MappedXWindow("gui list box click"), 0u);
-  ClickAt(*widget, {20, 6});
+  const auto window = ShowFilling(*list, "gui list box click");
+  ClickAt(*list->GetWidget(), {20, 6});
   ASSERT_TRUE(RunUntil([] { return gListEvents.size() >= 2; }));
   Settle();
   EXPECT_EQ(gListEvents, (std::vector<std::string>{"Changed", "Selected"}));
@@ -152,16 +156,9 @@ TEST_F(GUIInputsX11, AnXTestClickOnTheFirstRowOfADatalessListSelectsIt) {
   list->m_ItemCount = 5;
   list->m_ItemHeight = 20;
   list->evt_Selected = Counting();
-  auto window = std::make_unique<gui_window>("gui dataless list click", 120, 90, 240, 120, 0, nullptr);
-  list->Func_Create();
-  gui_widget* widget = list->GetWidget();
-  window->add_child(widget, 0, 0, false);
-  widget->move({0, 0});
-  widget->set_inner_size(window->get_client_size());
-  window->show(true, nullptr);
-  ASSERT_NE(MappedXWindow("gui dataless list click"), 0u);
+  const auto window = ShowFilling(*list, "gui dataless list click");
   EXPECT_EQ(list->Get_SelectedIndex(), -1);
-  ClickAt(*static_cast<gui_dataless_listbox*>(widget)->get_canvas(), {30, 8});
+  ClickAt(*static_cast<gui_dataless_listbox*>(list->GetWidget())->get_canvas(), {30, 8});
   ASSERT_TRUE(RunUntil([] { return gInputsChanged > 0; }));
   Settle();
   EXPECT_EQ(gInputsChanged, 1);
