@@ -53,7 +53,8 @@ class Canvases : public GUIEvents {
     return step;
   }
   static void Note(const char* event, const TAV::Array<Root::Variant>& arguments) {
-    DrawRun run{event};
+    DrawRun run;
+    run.event = event;
     if (arguments.size() == 2) {
       run.context = TAV::DynamicCast<RenderContext>(arguments[0].Get_Pointer());
       run.painting = run.context && run.context->GetPainter();

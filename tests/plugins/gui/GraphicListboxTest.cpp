@@ -176,7 +176,9 @@ TEST_F(GraphicLists, TheOrderIsByKeyOrByTheCompareCallback) {
         EXPECT_EQ(call.aData, list->m_Items[call.a].m_Data);
         EXPECT_EQ(call.bData, list->m_Items[call.b].m_Data);
       }
-      if (!always) EXPECT_EQ(shown, reverse ? Strings({"a", "b", "c"}) : Strings({"c", "b", "a"}));
+      if (!always) {
+        EXPECT_EQ(shown, reverse ? Strings({"a", "b", "c"}) : Strings({"c", "b", "a"}));
+      }
       // The calls hold the comparer itself (the data of an item).
       comparer->mCalls.clear();
       list->Func_Destroy();

@@ -265,7 +265,9 @@ TEST_F(Listboxes, EachStyleMakesItsWidgetAndAStyleOutsideTheFiveAPlainList) {
       EXPECT_EQ(list->GetWidget()->get_style(), c.word | (custom ? gui_style::custom : 0)) << c.style;
       EXPECT_EQ(Widget(*list)->get_item_count(), 4) << c.style;
       EXPECT_EQ(Selection(*list), std::vector<int>{1}) << c.style;
-      if (c.style != 1 && c.style != 2) EXPECT_EQ(list->Get_SelectedText(), "Beta") << c.style;
+      if (c.style != 1 && c.style != 2) {
+        EXPECT_EQ(list->Get_SelectedText(), "Beta") << c.style;
+      }
       EXPECT_EQ(static_cast<int>(list->Get_Style()), c.style);
       list->Func_Destroy();
     }
@@ -386,7 +388,9 @@ TEST_F(Listboxes, EachLookRaisesItsEventsAndAFrozenListNone) {
       ClickFirst(*list);
     }
     EXPECT_EQ(Raised(*list), c.raised) << c.what;
-    if (!c.frozen) EXPECT_EQ(Selection(*list), std::vector<int>{0}) << c.what;
+    if (!c.frozen) {
+      EXPECT_EQ(Selection(*list), std::vector<int>{0}) << c.what;
+    }
     list->m_Frozen = false;
     list->Func_Destroy();
   }

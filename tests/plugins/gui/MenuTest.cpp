@@ -284,7 +284,9 @@ TEST_F(Menus, AClickRaisesMenuClickedThenClicked) {
     Choose(*open);
     ASSERT_EQ(Runs().size(), cancel ? 1u : 2u);
     EXPECT_EQ(Runs()[0].object, bar.Ptr());
-    if (!cancel) EXPECT_EQ(Runs()[1].object, open.Ptr());
+    if (!cancel) {
+      EXPECT_EQ(Runs()[1].object, open.Ptr());
+    }
     for (const HandlerRun& run : Runs()) {
       ASSERT_EQ(run.arguments.size(), 3);
       EXPECT_EQ(run.arguments.at(0).Get_Int(), 7);

@@ -121,8 +121,12 @@ TEST_F(Panels, APaintRaisesEditorDrawThroughTheRenderContext) {
     Step() = nullptr;
     Root::SystemInfo::Set_CancelEvent(false);
     EXPECT_EQ(Runs().size(), c.raised ? 1u : 0u);
-    if (c.raised) EXPECT_TRUE(painting);
-    if (context) EXPECT_FALSE(context->GetPainter());
+    if (c.raised) {
+      EXPECT_TRUE(painting);
+    }
+    if (context) {
+      EXPECT_FALSE(context->GetPainter());
+    }
     panel->m_Frozen = false;
     panel->Func_Destroy();
     GUI::Func_Tick();
