@@ -105,11 +105,10 @@ void Window::Func_Create() {
     frame->add_child(footed, gui_align::left, 1, true);
     mFooter.reset(footed);
   }
-  // The rest once the children's widgets have joined the frame.
+  // The rest once the children's widgets have joined the frame (not run
+  // when an event of a child destroyed the window meanwhile: the window is
+  // then neither listed nor opened).
   JoinChildren([this, frame, branding] {
-    // An event of a child destroyed the window while the widgets were made:
-    // the frame has gone with it, and the window is not listed or opened.
-    if (m_Widget.get() != frame) return;
     if (mFooter) {
       auto* footer = new gui_label(branding.text + " " + kProduct, 0);
       footer->set_background(kFooterBackground);
