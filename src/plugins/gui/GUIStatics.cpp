@@ -16,6 +16,7 @@ Root::ColorHDR g_ColorDialogSelectionHDR(1.f, 1.f, 1.f, 1.f);
 TAV::Array<String> g_FileDialogSelection;
 std::array<std::uint32_t, 16> s_CustomColors{};
 TAV::WeakPtr<Root::Stylesheet> g_EditorStylesheet;
+TAV::StrongPtr<Root::Image> g_EmptyImage;
 platform::ui::MemoryHandle s_ClipboardCacheKey = platform::ui::kNoMemory;
 // The code generator writing GUI takes over what the registrar knows.
 [[maybe_unused]] const bool kNativeFactsInstalled = (TAV::SetNativeFacts("GUI", &NativeFacts), true);

@@ -145,6 +145,7 @@ extern ControlListener gControlListener;
   X(C, FIELD, EditorData, ControlEditorData, , state, field)                                        \
   X(C, FIELD, Frozen, bool, false, state, field)                                                    \
   GUI_CONTROL_EVENTS(X, C)                                                                          \
+  X(C, BIND, OwnerResource, TAV::Getter<&Control::Get_OwnerResource>)                               \
   X(C, BIND, Next, TAV::Getter<&Control::Get_Next>)                                                 \
   X(C, BIND, Previous, TAV::Getter<&Control::Get_Previous>)                                         \
   X(C, BIND, Window, TAV::Getter<&Control::Get_Window>)                                             \

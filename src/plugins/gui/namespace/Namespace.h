@@ -2,8 +2,8 @@
 // The GUI namespace's small services: the key state ("GUI.GetKey"), text
 // measurement ("GUI.GetTextDimensions"), the colour-layout self-test
 // ("GUI.TestColor"), the stylesheets object resources are styled with
-// ("GUI.DefaultStylesheet", "GUI.EditorStylesheet") and the installed font
-// families ("GUI.FontFamilies").
+// ("GUI.DefaultStylesheet", "GUI.EditorStylesheet"), the installed font
+// families ("GUI.FontFamilies") and the empty image ("GUI.EmptyImage").
 #include <cstdint>
 
 #include "base/Array.h"
@@ -18,6 +18,9 @@ namespace GUI {
 
 // The stylesheet of the editor's object resources; empty unless set.
 extern TAV::WeakPtr<Root::Stylesheet> g_EditorStylesheet;
+// The image that stands for "no image" where one is drawn; empty unless a
+// project sets it, and kept (a strong reference) while it is set.
+extern TAV::StrongPtr<Root::Image> g_EmptyImage;
 
 // Whether the key (a toolkit key code) is held, as the key messages of this
 // application's windows left it; a code the toolkit does not know is never
@@ -46,6 +49,7 @@ void InstallStylesheetHooks();
 #define GUI_UTILITY_MEMBERS(X, C)                                                       \
   X(C, ARRAY, FontFamilies, String, computed, TAV::kUnlinked)                           \
   X(C, BIND, FontFamilies, TAV::Getter<&Get_FontFamilies>)                              \
+  X(C, BIND, EmptyImage, TAV::Field<&g_EmptyImage>)                                     \
   X(C, BIND, DefaultStylesheet, TAV::Getter<&Get_DefaultStylesheet>)                    \
   X(C, BIND, EditorStylesheet, TAV::Field<&g_EditorStylesheet>)                         \
   X(C, BIND, GetKey, TAV::Function<&Func_GetKey>)                                       \
