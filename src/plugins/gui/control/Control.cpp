@@ -317,7 +317,7 @@ void Control::Set_TooltipText(const String& text) {
   if (m_Widget) m_Widget->set_tooltip(text);
 }
 
-Root::Vector2 Control::Get_Position() {
+const Root::Vector2& Control::Get_Position() {
   if (m_Widget) m_Position = FromPixels(m_Widget->get_position());
   return m_Position;
 }
@@ -335,7 +335,7 @@ void Control::Set_Position(const Root::Vector2& position) {
   m_CachedPosition = m_Position;
 }
 
-Root::Vector2 Control::Get_Size() {
+const Root::Vector2& Control::Get_Size() {
   if (m_Widget) m_Size = FromPixels(m_Widget->get_size());
   return m_Size;
 }
@@ -443,8 +443,8 @@ void Control::Set_Font(const Root::FontParameters& font) {
 namespace {
 
 // A colour getter: the widget's colour while its style says it has one set.
-Root::Color ReadColor(gui_widget* widget, Root::Color& stored, std::int32_t setBit,
-                      gui_color (gui_widget::*read)() const) {
+const Root::Color& ReadColor(gui_widget* widget, Root::Color& stored, std::int32_t setBit,
+                             gui_color (gui_widget::*read)() const) {
   if (widget && (widget->get_style() & setBit)) stored = FromToolkit((widget->*read)());
   return stored;
 }
@@ -462,7 +462,7 @@ void PushColor(gui_widget* widget, const Root::Color& color, void (gui_widget::*
 
 }  // namespace
 
-Root::Color Control::Get_BackgroundColor() {
+const Root::Color& Control::Get_BackgroundColor() {
   return ReadColor(m_Widget.get(), m_BackgroundColor, gui_style::background_set, &gui_widget::get_background);
 }
 
@@ -478,7 +478,7 @@ void Control::Set_BackgroundColor(const Root::Color& color) {
   Set_Theme(m_Theme);
 }
 
-Root::Color Control::Get_TextColor() {
+const Root::Color& Control::Get_TextColor() {
   return ReadColor(m_Widget.get(), m_TextColor, gui_style::foreground_set, &gui_widget::get_foreground);
 }
 

@@ -247,9 +247,12 @@ class Control : public TAV::ApiObject<Control, Root::Instance> {
   void Set_Focused(const bool& focused);
   String Get_TooltipText();
   void Set_TooltipText(const String& text);
-  Root::Vector2 Get_Position();
+  // The structure getters bring the member up to date from a live widget and
+  // lend it: a script that writes a field of the value changes the member
+  // (no setter runs: nothing is resized or repainted).
+  const Root::Vector2& Get_Position();
   void Set_Position(const Root::Vector2& position);
-  Root::Vector2 Get_Size();
+  const Root::Vector2& Get_Size();
   // A width or height that becomes 0 sets the expansion flag of its axis,
   // one that stops being 0 clears it.
   void Set_Size(const Root::Vector2& size);
@@ -263,9 +266,9 @@ class Control : public TAV::ApiObject<Control, Root::Instance> {
   void Set_Theme(const Enum_ControlTheme& theme);
   const Root::FontParameters& Get_Font() const { return m_Font; }
   void Set_Font(const Root::FontParameters& font);
-  Root::Color Get_BackgroundColor();
+  const Root::Color& Get_BackgroundColor();
   void Set_BackgroundColor(const Root::Color& color);
-  Root::Color Get_TextColor();
+  const Root::Color& Get_TextColor();
   void Set_TextColor(const Root::Color& color);
 
   // The tree (the children's array members are declared by the table).
