@@ -457,6 +457,50 @@ TEST(Run, AnImageScaleBeyondReasonIsRefused) {
   EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x1") << run.logs;
 }
 
+// The GUI's script surface from a project's App.Start: each case's result
+// or raised error in order; the Errors are the array messages and the null
+// child it provokes (exit code 1), nothing else at Warning or above.
+TEST(Run, TheGUIsScriptSurfaceHoldsInAProject) {
+  const TavRun run = RunTav("guisurface");
+  EXPECT_EQ(run.status, 1) << run.output << run.logs;
+  std::vector<std::string> results, reported;
+  for (const std::string& line : LogLines(run.logs)) {
+    if (line.rfind("App [Info] ", 0) == 0) results.push_back(line.substr(11));
+    if (line.find("[Warning]") != std::string::npos || line.find("[Error]") != std::string::npos ||
+        line.find("[Fatal]") != std::string::npos)
+      reported.push_back(line);
+  }
+  EXPECT_EQ(results, (std::vector<std::string>{
+                         "null pulls: true",
+                         "nil child raised: Value of type 'GUI.Control' expected; found: void",
+                         "button as a window raised: Value of type 'GUI.Window' expected; found: "
+                         "Class__StrongPtr__GUI__Button",
+                         "class as a child raised: Value of type 'GUI.Control' expected; found: Class__CPtr__GUI__Button",
+                         "class as a type: true",
+                         "nil as a type raised: Could not resolve to type: void",
+                         "non-array raised: Array expected but non-array was provided.",
+                         "booleans: 1integer",
+                         "integers: 2 0",
+                         "array messages: 1",
+                         "count raised: Function 'GUI::ShowColorDialog' expected 0 to 1 arguments, but 2 was provided.",
+                         "setter count raised: Setter function 'GUI::Control::Alignment' expected 1 argument, but 2 "
+                         "was provided.",
+                         "windows copy: 0",
+                         "empty image: true true",
+                         "null child: 0",
+                         "lent position: 5.0 7 0.0",
+                         "editor data: 1",
+                         "starting window: true",
+                         "callback: GUI.Tick",
+                     }))
+      << run.logs;
+  EXPECT_EQ(reported, (std::vector<std::string>{"Engine [Error] Invalid 'GUI::Window' array index: 0, size: 0",
+                                                "Engine [Error] Invalid 'GUI::Window' array insert index: 4294967295, size: 0",
+                                                "Engine [Error] Invalid 'GUI::Window' array remove index: 4294967295, size: 1",
+                                                "Engine [Error] Cannot add a null control as a child."}))
+      << run.logs;
+}
+
 TEST(Run, AScriptReadingAnUnloadedObjectResourceWaitsForItsStart) {
   TavRun run = RunTav("ondemand");
   EXPECT_EQ(run.status, 0) << run.output << run.logs;
