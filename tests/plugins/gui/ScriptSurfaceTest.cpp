@@ -77,11 +77,15 @@ const SurfaceCase kSurface[] = {
                "return getmetatable(r).__name .. ' ' .. getmetatable(c.Parent).__name .. ' ' .. "
                "tostring(r == null and c.Parent == null)",
      "Class__StrongPtr__GUI__RenderContext Class__StrongPtr__GUI__Control true"},
-    {"values", "GUI._GetAt_Windows(0) GUI._InsertAt_Windows(-1, GUI.Window._New()) GUI._RemoveAt_Windows(-1) "
-               "return GUI._Size_Windows()",
-     "1",
+    // A bad index is reported: a read answers the default, a write stores
+    // nothing, an insert appends, a removal removes nothing.
+    {"values", "local got = GUI._GetAt_Windows(0) GUI._InsertAt_Windows(-1, GUI.Window._New()) "
+               "GUI._RemoveAt_Windows(-1) local kept = GUI._GetAt_Windows(0) GUI._SetBackAt_Windows(1, GUI.Window._New()) "
+               "return tostring(got == null and GUI._GetAt_Windows(0) == kept) .. ' ' .. GUI._Size_Windows()",
+     "true 1",
      {"Invalid 'GUI::Window' array index: 0, size: 0", "Invalid 'GUI::Window' array insert index: 4294967295, size: 0",
-      "Invalid 'GUI::Window' array remove index: 4294967295, size: 1"}},
+      "Invalid 'GUI::Window' array remove index: 4294967295, size: 1",
+      "Invalid 'GUI::Window' array index: 4294967295, size: 1"}},
     // A lent colour keeps its button alive.
     {"values", "local b = GUI.Button._New() local colour = b.BackgroundColor b = nil "
                "collectgarbage() collectgarbage() colour.Red = 7 return colour.Red",
