@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "EventFixture.h"
@@ -176,11 +177,19 @@ TEST_F(GUIBoxes, TheStockBoxesShowTheirIconAndButtonsAndAnswerForTheirButton) {
   }
 }
 
-// With no one to answer, a box takes its first button: Yes and OK.
-TEST_F(GUIBoxes, HeadlessTheQuestionAndTheWarningTakeTheirFirstButton) {
+// With no one to answer, a box takes its first button: Yes and OK. A box
+// that cannot be shown (off the GUI thread) answers false.
+TEST_F(GUIBoxes, HeadlessTheQuestionAndTheWarningTakeTheirFirstButtonAndABoxNotShownIsFalse) {
   ui::SetDialogAnswerer({});
   EXPECT_TRUE(GUI::Func_ShowQuestionBox("Go on?", "Really"));
   EXPECT_TRUE(GUI::Func_ShowWarningBox("Careful", "Really"));
+  bool question = true, warning = true;
+  std::thread([&] {
+    question = GUI::Func_ShowQuestionBox("Go on?", "Really");
+    warning = GUI::Func_ShowWarningBox("Careful", "Really");
+  }).join();
+  EXPECT_FALSE(question);
+  EXPECT_FALSE(warning);
 }
 
 // The log callback's decision: which entries get a box, its caption, icon
