@@ -987,7 +987,7 @@ TEST(UnderX, InputControlsPutInAWindowAreReadBackFromTheirWidgets) {
 
 // The stock boxes with no display take their first button (the question
 // and the warning answer true) and mark the event timer; one called with a
-// single text fails in its wrapper. The Error entry gets its box (OK) and
+// single text fails in its wrapper, as does the input dialog. The Error entry gets its box (OK) and
 // the run goes on; the input dialog's window, found with its parts and
 // destroyed by a timer object resource, answers false and leaves
 // "GUI.InputText". The Error is the one line at Warning or above (exit code 1).
@@ -998,6 +998,8 @@ TEST(Run, TheMessageBoxesAndTheInputDialogAnswerWithoutADisplay) {
             (std::vector<std::string>{
                 "Question: 1, warning: 1.",
                 "One text: false, Function 'GUI::ShowAlertBox' expected 2 argument(s), but 1 was provided.",
+                "Dialog with one text: false, Function 'GUI::ShowInputDialog' expected 2 to 3 arguments, but 1 was "
+                "provided.",
                 "Event timer reset: 1.", "Went on after the error.", "Dialog: Name.",
                 "6 parts: a label of Your name?, a text box holding Ann, buttons OK and Cancel.",
                 "Input dialog: 0, input text kept."}))
