@@ -328,9 +328,11 @@ TEST_F(GUIBoxes, AnErrorBoxNamesTheRunningScriptsFunctionOrPropertyAndLine) {
 // The dialog as it waits: its caption and decorations, the prompt, the text
 // box holding the default text, and OK and Cancel; typed into and
 // confirmed, it answers true with "GUI.InputText" the text box's content.
+// Unlike a message box it leaves the event timer alone.
 TEST_F(GUIBoxes, TheInputDialogTakesTheTypedTextWhenOKIsPressed) {
   AppProject();
   GUI::g_InputText = "before";
+  Root::SystemInfo::Set_ResetEventTimer(false);
   bool checked = false;
   const bool accepted = ShowDialog("Ann", {[&] {
                                              const TAV::StrongPtr<GUI::Window> dialog = Dialog();
@@ -354,6 +356,7 @@ TEST_F(GUIBoxes, TheInputDialogTakesTheTypedTextWhenOKIsPressed) {
   EXPECT_TRUE(checked);
   EXPECT_TRUE(accepted);
   EXPECT_EQ(GUI::g_InputText, "Dr. Ann");
+  EXPECT_FALSE(Root::SystemInfo::Get_ResetEventTimer());
   EXPECT_EQ(GUI::g_Windows.size(), 0);
 }
 
