@@ -377,6 +377,44 @@ void CloneEventScript(StrongPtr<Root::Script>& script);
 // compares, and nothing else.
 #define TAV_FIELD_EQUALITY(K, LIST) \
   bool operator==(const K& other) const { return TAV_FIELDS_EQUAL(LIST); }
+// The copy and move operations of a plain structure K (in its body) that
+// lives in growing arrays: the compiler's, but a move assignment from the
+// structure itself leaves it as it was (a string moved into itself is
+// emptied). The others take each field in row order.
+#define TAV_FIELD_MOVES(K, LIST)          \
+  K() = default;                          \
+  K(const K&) = default;                  \
+  K(K&&) noexcept = default;              \
+  K& operator=(const K&) = default;       \
+  K& operator=(K&& other) noexcept {      \
+    if (this != &other) {                 \
+      LIST(TAV_FIELD_MOVE, )              \
+    }                                     \
+    return *this;                         \
+  }                                       \
+  ~K() = default;
+#define TAV_FIELD_MOVE(C, kind, ...) TAV_FIELD_MOVE_##kind(__VA_ARGS__)
+#define TAV_FIELD_MOVE_BIND(...)
+#define TAV_FIELD_MOVE_PROPERTY(...)
+#define TAV_FIELD_MOVE_ARRAY(...)
+#define TAV_FIELD_MOVE_EVENT(Name, ...) evt_##Name = std::move(other.evt_##Name);
+#define TAV_FIELD_MOVE_FIELD(Name, Type, Default, serial, ...) TAV_FIELD_MOVE_AS_##serial(Name)
+#define TAV_FIELD_MOVE_AS_MEMBER(Name) m_##Name = std::move(other.m_##Name);
+#define TAV_FIELD_MOVE_AS_kept TAV_FIELD_MOVE_AS_MEMBER
+#define TAV_FIELD_MOVE_AS_keptvia TAV_FIELD_MOVE_AS_MEMBER
+#define TAV_FIELD_MOVE_AS_state TAV_FIELD_MOVE_AS_MEMBER
+#define TAV_FIELD_MOVE_AS_own TAV_FIELD_MOVE_AS_MEMBER
+#define TAV_FIELD_MOVE_AS_link TAV_FIELD_MOVE_AS_MEMBER
+#define TAV_FIELD_MOVE_AS_via TAV_FIELD_MOVE_AS_MEMBER
+#define TAV_FIELD_MOVE_AS_parent TAV_FIELD_MOVE_AS_MEMBER
+#define TAV_FIELD_MOVE_AS_children TAV_FIELD_MOVE_AS_MEMBER
+#define TAV_FIELD_MOVE_AS_resource TAV_FIELD_MOVE_AS_MEMBER
+#define TAV_FIELD_MOVE_AS_node TAV_FIELD_MOVE_AS_MEMBER
+#define TAV_FIELD_MOVE_AS_uncompared TAV_FIELD_MOVE_AS_MEMBER
+#define TAV_FIELD_MOVE_AS_style(Name) TAV_FIELD_MOVE_AS_MEMBER(Name) m__Override_##Name = other.m__Override_##Name;
+#define TAV_FIELD_MOVE_AS_stylevia TAV_FIELD_MOVE_AS_style
+#define TAV_FIELD_MOVE_AS_styleresource TAV_FIELD_MOVE_AS_style
+#define TAV_FIELD_MOVE_AS_static(Name)
 // The same for an object class, then the object base's equality (Equality),
 // or that of its base class Base.
 #define TAV_OBJECT_EQUALITY(K, LIST) \

@@ -60,11 +60,15 @@ std::string LogsIn(const std::string& folder) {
 }
 
 // Runs tav in the folder and removes the folder. At lowered priority a fatal
-// stop starts no crash report; at normal priority it starts the real one.
-TavRun RunTavIn(const std::string& folder, const std::vector<std::string>& extraArgs = {}, bool lowered = true) {
+// stop starts no crash report; at normal priority it starts the real one. A
+// run given a time-out is killed when it lasts longer (status 137).
+TavRun RunTavIn(const std::string& folder, const std::vector<std::string>& extraArgs = {}, bool lowered = true,
+                int timeoutSeconds = 0) {
   std::vector<std::string> argv = {
       "/bin/sh", "-c",   "cd \"$1\" && shift && XDG_CONFIG_HOME=\"$PWD/config\" exec \"$@\" >out.txt 2>err.txt",
-      "sh",      folder, TAV_BINARY};
+      "sh",      folder};
+  if (timeoutSeconds > 0) argv.insert(argv.end(), {"timeout", "-s", "KILL", std::to_string(timeoutSeconds)});
+  argv.push_back(TAV_BINARY);
   argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
   platform::sys::SetSpawner(nullptr);
   TavRun run;
@@ -85,11 +89,11 @@ TavRun RunTavIn(const std::string& folder, const std::vector<std::string>& extra
 
 // Runs tav at lowered priority in a fresh folder holding the fixture's
 // app.tav (none for an empty name).
-TavRun RunTav(const std::string& fixture, const std::vector<std::string>& extraArgs = {}) {
+TavRun RunTav(const std::string& fixture, const std::vector<std::string>& extraArgs = {}, int timeoutSeconds = 0) {
   const std::string folder = NewFolder();
   if (!fixture.empty())
     std::filesystem::copy_file(std::string(TAV_FIXTURES) + "/" + fixture + "/app.tav", folder + "/app.tav");
-  return RunTavIn(folder, extraArgs);
+  return RunTavIn(folder, extraArgs, true, timeoutSeconds);
 }
 
 TEST(Run, TheSampleStartsAndQuitsCleanly) {
@@ -1023,6 +1027,43 @@ TEST(UnderX, InputControlsPutInAWindowAreReadBackFromTheirWidgets) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no X display";
   ExpectTheInputsReadBack(RunTav("guiinputs"));
+}
+
+// The stock boxes with no display take their first button (the question
+// and the warning answer true) and mark the event timer; one called with a
+// single text fails in its wrapper, as does the input dialog. The Error entry gets its box (OK) and
+// the run goes on; the input dialog's window, found with its parts and
+// destroyed by a timer object resource, answers false and leaves
+// "GUI.InputText". The Error is the one line at Warning or above (exit code 1).
+TEST(Run, TheMessageBoxesAndTheInputDialogAnswerWithoutADisplay) {
+  const TavRun run = RunTav("guiboxes", {}, 120);
+  const std::vector<std::string> lines = QuietRunLines(run, 1);
+  EXPECT_EQ(AppLines(run.logs),
+            (std::vector<std::string>{
+                "Question: 1, warning: 1.",
+                "One text: false, Function 'GUI::ShowAlertBox' expected 2 argument(s), but 1 was provided.",
+                "Dialog with one text: false, Function 'GUI::ShowInputDialog' expected 2 to 3 arguments, but 1 was "
+                "provided.",
+                "Event timer reset: 1.", "Went on after the error.", "Dialog: Name.",
+                "6 parts: a label of Your name?, a text box holding Ann, buttons OK and Cancel.",
+                "Input dialog: 0, input text kept."}))
+      << run.logs;
+  std::vector<std::string> reported;
+  for (const std::string& line : lines)
+    for (const char* level : {" [Warning] ", " [Error] ", " [Fatal] "})
+      if (line.find(level) != std::string::npos) reported.push_back(line);
+  EXPECT_EQ(reported, std::vector<std::string>{"App [Error] An error the box shows."});
+}
+
+// A timer quits the run while an input dialog waits: the dialog's wait
+// ends with the quit, the call answers false and keeps "GUI.InputText",
+// and the run ends cleanly instead of waiting for ever.
+TEST(Run, AQuitWhileAnInputDialogWaitsEndsTheRun) {
+  const TavRun run = RunTav("guiinputquit", {}, 60);
+  QuietRunLines(run, 0);
+  EXPECT_EQ(AppLines(run.logs),
+            (std::vector<std::string>{"Quitting while 1 window waits.", "Input dialog: 0, input text kept."}))
+      << run.logs;
 }
 
 // A graphic list box read from its stored form: its selection by key, tag

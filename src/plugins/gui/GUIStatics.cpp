@@ -1,5 +1,6 @@
 // The GUI plug-in's process-wide objects with their initial values.
 #include "engine/RegistrationRule.h"
+#include "plugins/gui/dialogs/Boxes.h"
 #include "plugins/gui/dialogs/Dialogs.h"
 #include "plugins/gui/lifecycle/Lifecycle.h"
 #include "plugins/gui/namespace/Namespace.h"
@@ -14,6 +15,8 @@ std::vector<gui_widget*> s_ReleasedWidgets;
 Root::Color g_ColorDialogSelection(255, 255, 255, 255);
 Root::ColorHDR g_ColorDialogSelectionHDR(1.f, 1.f, 1.f, 1.f);
 TAV::Array<String> g_FileDialogSelection;
+String g_InputText;
+bool s_InputDialogAccepted = false;
 std::array<std::uint32_t, 16> s_CustomColors{};
 TAV::WeakPtr<Root::Stylesheet> g_EditorStylesheet;
 TAV::StrongPtr<Root::Image> g_EmptyImage;

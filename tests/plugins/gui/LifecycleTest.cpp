@@ -37,7 +37,7 @@ TEST_F(GUILifecycle, PluginInitMeasuresTheDpiAndAddsOneLogCallbackPerCall) {
   log.Reset();
   TAV::Log(0, TAV::Level::Info, "after the callbacks");
   EXPECT_EQ(log.Messages(), std::vector<std::string>{"after the callbacks"});
-  EXPECT_TRUE(GUI::Func_LogCallback(Root::LogEntry(2, TAV::Level::Error, "boxed later")));
+  EXPECT_TRUE(GUI::Func_LogCallback(Root::LogEntry(2, TAV::Level::Info, "no box")));
 }
 
 // A window resource of the plug-in's class that counts its starts (the

@@ -357,5 +357,68 @@ TEST_F(Notebooks, ANotebookOrItsAncestorIsNoPage) {
   ExpectPagesOfTabs(*notebook);
 }
 
+// A tab lives in a growing array: its copies and moves keep every member
+// (the copy observes the same notebook, holds the same page, icon and
+// data), a move leaves the source empty, and a tab assigned to itself, by
+// copy or by move, stays as it was.
+TEST_F(Notebooks, ATabsCopiesMovesAndSelfAssignmentsKeepEveryMember) {
+  const NotebookPtr notebook = GUI::Notebook::Func__New();
+  const TAV::StrongPtr<Root::Image> icon = Root::Image::Func__New();
+  GUI::NotebookTab source;
+  source.m_Notebook = notebook;
+  source.m_Control = Page("Page");
+  source.m_Text = "A caption long enough to be kept apart from the tab";
+  source.m_Icon = icon;
+  source.m_Data = Root::Image::Func__New();
+  source.m_CloseButton = true;
+  const GUI::NotebookTab kept = source;
+  const auto expectKept = [&](const GUI::NotebookTab& tab) {
+    EXPECT_EQ(tab.m_Notebook.lock(), notebook);
+    EXPECT_EQ(tab.m_Control, kept.m_Control);
+    EXPECT_EQ(tab.m_Text, kept.m_Text);
+    EXPECT_EQ(tab.m_Icon.lock(), icon);
+    EXPECT_EQ(tab.m_Data, kept.m_Data);
+    EXPECT_TRUE(tab.m_CloseButton);
+  };
+  const auto expectEmpty = [](const GUI::NotebookTab& tab) {
+    EXPECT_TRUE(!tab.m_Notebook.lock() && !tab.m_Control && tab.m_Text.empty() && !tab.m_Icon.lock() && !tab.m_Data);
+  };
+  const struct {
+    const char* what;
+    bool moves;
+    GUI::NotebookTab (*make)(GUI::NotebookTab& from);
+  } cases[] = {
+      {"copy construction", false, [](GUI::NotebookTab& from) { return GUI::NotebookTab(from); }},
+      {"copy assignment", false, [](GUI::NotebookTab& from) { GUI::NotebookTab to; to = from; return to; }},
+      {"self copy assignment", false, [](GUI::NotebookTab& from) {
+         GUI::NotebookTab& self = from;
+         from = self;
+         return from;
+       }},
+      {"self move assignment", false, [](GUI::NotebookTab& from) {
+         GUI::NotebookTab& self = from;
+         from = std::move(self);
+         return from;
+       }},
+      {"move construction", true, [](GUI::NotebookTab& from) { return GUI::NotebookTab(std::move(from)); }},
+      {"move assignment", true, [](GUI::NotebookTab& from) {
+         GUI::NotebookTab to;
+         to.m_Text = "replaced";
+         to = std::move(from);
+         return to;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GUI::NotebookTab from = source;
+    expectKept(c.make(from));
+    if (c.moves) {
+      expectEmpty(from);
+    } else {
+      expectKept(from);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tavtest

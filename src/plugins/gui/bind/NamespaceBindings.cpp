@@ -1,8 +1,9 @@
 // The binding entries of the GUI namespace's own members (lifecycle/
 // Lifecycle.h): the lifecycle nodes, the pump, the log callback, the tick,
 // their callback makers and the windows; the utilities (namespace/) and the
-// dialogs (dialogs/).
+// dialogs and boxes (dialogs/).
 #include "bind/LuaFamilies.h"
+#include "plugins/gui/dialogs/Boxes.h"
 #include "plugins/gui/dialogs/Dialogs.h"
 #include "plugins/gui/lifecycle/Lifecycle.h"
 #include "plugins/gui/namespace/Namespace.h"
@@ -19,6 +20,7 @@ std::span<const TAV::BindingEntry> NamespaceBindingEntries() {
       TAV_ARRAY_BINDING_ENTRIES(GUI, "GUI", GUI_UTILITY_MEMBERS)
       TAV_BINDING_ENTRIES(GUI, "GUI", GUI_DIALOG_MEMBERS)
       TAV_ARRAY_BINDING_ENTRIES(GUI, "GUI", GUI_DIALOG_MEMBERS)
+      TAV_BINDING_ENTRIES(GUI, "GUI", GUI_BOX_MEMBERS)
       // clang-format on
   };
   return kEntries;

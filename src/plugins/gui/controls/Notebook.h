@@ -44,6 +44,7 @@ class Notebook;
 
 struct NotebookTab : TAV::RecordType<NotebookTab> {
   TAV_DECLARE_MEMBERS(GUI_NOTEBOOK_TAB_MEMBERS)
+  TAV_FIELD_MOVES(NotebookTab, GUI_NOTEBOOK_TAB_MEMBERS)
   TAV_FIELD_EQUALITY(NotebookTab, GUI_NOTEBOOK_TAB_MEMBERS)
   void Serialize(TAV::Serial* serial);
 

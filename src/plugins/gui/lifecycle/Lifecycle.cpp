@@ -13,6 +13,7 @@
 #include "model/system/SystemInfo.h"
 #include "platform/gdi/Gdi.h"
 #include "model/project/Project.h"
+#include "plugins/gui/dialogs/Boxes.h"
 #include "plugins/gui/handles/GUIHandles.h"
 #include "plugins/gui/lifecycle/Splash.h"
 #include "plugins/gui/namespace/Namespace.h"
@@ -144,7 +145,12 @@ bool PumpFrame() {
   return !gui_quit_flag;
 }
 
-bool Func_LogCallback(const Root::LogEntry&) { return true; }
+bool Func_LogCallback(const Root::LogEntry& entry) {
+  // The box waits in a message loop whose events may log: the entry given
+  // may live in storage they change.
+  const Root::LogEntry copy = entry;
+  return ShowLogEntryBox(copy);
+}
 
 void Func_Tick() {
   // The whole queue is taken first: a widget whose deletion releases

@@ -82,7 +82,8 @@ bool Func_PluginDone();
 // Posts the quit message that ends the toolkit's loop and removes the pump
 // that paused accessor scripts are waited for with, and the splash.
 void Func_PluginTerminate();
-// The log's callback: true (the application goes on).
+// The log's callback: the box of the entry (dialogs/Boxes.h), whose answer
+// false stops the application.
 bool Func_LogCallback(const Root::LogEntry& entry);
 // Deletes the widgets queued until now (those queued meanwhile wait for the
 // next tick) and forgets the clipboard's cached data.

@@ -77,6 +77,33 @@ TEST_F(Media, NewObjectsHaveTheirDefaults) {
   EXPECT_EQ(parameters.m_Size, 12);
 }
 
+// Assigned, image parameters take each member of the source in order: the
+// blending image and the cached format of the blend are the source's
+// objects; parameters assigned to themselves stay as they were.
+TEST_F(Media, ImageParametersAssignedTakeEveryMemberAndAssignedToThemselvesStay) {
+  const StrongPtr<Root::Image> image = Root::Image::Func__New();
+  const StrongPtr<Root::ResourceFormat> format = Root::RFMemoryFiles::Func__New();
+  Root::ImageParameters source(image, Root::Enum_BlendingMode::E_Screen, Root::Rect(0.25f, 0.5f, 0.5f, 0.25f),
+                               Root::Vector2(2.f, 3.f), Root::Color(1, 2, 3, 4));
+  source.m_CachedBlendingResourceFormat = format;
+  const auto expectSource = [&](const Root::ImageParameters& parameters) {
+    EXPECT_EQ(parameters.m_BlendingImage, image);
+    EXPECT_EQ(parameters.m_BlendingImageMode, Root::Enum_BlendingMode::E_Screen);
+    EXPECT_EQ(parameters.m_Crop, Root::Rect(0.25f, 0.5f, 0.5f, 0.25f));
+    EXPECT_EQ(parameters.m_Scale, Root::Vector2(2.f, 3.f));
+    EXPECT_EQ(parameters.m_TintColor, Root::Color(1, 2, 3, 4));
+    EXPECT_EQ(parameters.m_CachedBlendingResourceFormat.lock(), format);
+  };
+  Root::ImageParameters target;
+  target.m_CachedBlendingResourceFormat = Root::RFMemoryFiles::Func__New();
+  target = source;
+  expectSource(target);
+  expectSource(source);
+  Root::ImageParameters& self = target;
+  target = self;
+  expectSource(target);
+}
+
 TEST_F(Media, FontParametersCompareWithoutTheirFont) {
   Root::FontParameters a, b;
   b.m_Font = Root::Font::Func__New();
