@@ -273,6 +273,18 @@ TEST_F(GUIClipboard, BitmapsThatCannotBeReadAreRefusedWithTheirWarning) {
     EXPECT_EQ(log.Messages(), std::vector<std::string>{c.message});
     EXPECT_EQ(log.Entries().back().Level, TAV::Level::Warning);
   }
+  // Random truncations and mutations of a valid bitmap never read outside it.
+  const std::string valid = Dib(3, 2, 24, 0, std::string(24, '\x11'));
+  std::mt19937 random(125);
+  for (int i = 0; i < 300; ++i) {
+    std::string block = valid.substr(0, random() % (valid.size() + 1));
+    for (int flips = random() % 4; flips > 0 && !block.empty(); --flips)
+      block[random() % block.size()] = static_cast<char>(random());
+    ASSERT_TRUE(PutClipboardBlock(ui::ClipboardFormat::Dib, block));
+    if (TAV::StrongPtr<Root::Image> pasted = Clipboard::Get_Image()) {
+      EXPECT_LE(static_cast<std::size_t>(pasted->m_Width) * pasted->m_Height * 4, block.size());
+    }
+  }
 }
 
 TEST_F(GUIClipboard, ABitmapHandleAloneIsNotPasted) {
