@@ -28,38 +28,38 @@ namespace ui = platform::ui;
 using GUI::Clipboard;
 
 // Little-endian bytes of a value.
-std::string LE(std::uint32_t value, int bytes = 4) {
+std::string ClipLittle(std::uint32_t value, int bytes = 4) {
   std::string out;
   for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
   return out;
 }
 
 // UTF-16 little-endian bytes of the units, each name ending with a NUL.
-std::string WideNames(const std::vector<std::u16string>& names) {
+std::string ClipWideNames(const std::vector<std::u16string>& names) {
   std::string out;
   for (const std::u16string& name : names) {
-    for (char16_t unit : name) out += LE(unit, 2);
-    out += LE(0, 2);
+    for (char16_t unit : name) out += ClipLittle(unit, 2);
+    out += ClipLittle(0, 2);
   }
-  return out + LE(0, 2);
+  return out + ClipLittle(0, 2);
 }
 
 // A file-list block as another program writes it.
-std::string FileList(std::uint32_t offset, bool wide, const std::string& names) {
-  return LE(offset) + LE(0) + LE(0) + LE(0) + LE(wide ? 1 : 0) + names;
+std::string ClipFileList(std::uint32_t offset, bool wide, const std::string& names) {
+  return ClipLittle(offset) + ClipLittle(0) + ClipLittle(0) + ClipLittle(0) + ClipLittle(wide ? 1 : 0) + names;
 }
 
 // A bitmap information header, then the pixel bytes.
-std::string Dib(std::int32_t width, std::int32_t height, std::uint32_t bits, std::uint32_t compression,
-                const std::string& pixels, std::uint32_t headerSize = 40) {
-  std::string block = LE(headerSize) + LE(static_cast<std::uint32_t>(width)) +
-                      LE(static_cast<std::uint32_t>(height)) + LE(1, 2) + LE(bits, 2) + LE(compression) +
-                      std::string(20, '\0');
+std::string ClipBitmap(std::int32_t width, std::int32_t height, std::uint32_t bits, std::uint32_t compression,
+                       const std::string& pixels, std::uint32_t headerSize = 40) {
+  std::string block = ClipLittle(headerSize) + ClipLittle(static_cast<std::uint32_t>(width)) +
+                      ClipLittle(static_cast<std::uint32_t>(height)) + ClipLittle(1, 2) + ClipLittle(bits, 2) +
+                      ClipLittle(compression) + std::string(20, '\0');
   if (headerSize > 40) block.append(headerSize - 40, '\0');
   return block + pixels;
 }
 
-std::uint32_t Registered(const char* name) { return ui::RegisterClipboardFormat(name); }
+std::uint32_t ClipFormat(const char* name) { return ui::RegisterClipboardFormat(name); }
 
 class GUIClipboard : public GUIWidgets {
  protected:
@@ -130,28 +130,27 @@ TEST_F(GUIClipboard, PastedTextEndsAtItsFirstZero) {
 TEST_F(GUIClipboard, FilesGoAsAWideListWithBackslashesAndComeBackWithSlashes) {
   const TAV::Array<String> names = {"C:/dir/a.txt", "d/\xC3\xA9", "\xF0\x9F\x98\x80"};
   Clipboard::Set_Files(names);
-  const std::string expected =
-      FileList(20, true, WideNames({u"C:\\dir\\a.txt", u"d\\\u00E9", u"\U0001F600"}));
+  const std::string expected = ClipFileList(20, true, ClipWideNames({u"C:\\dir\\a.txt", u"d\\\u00E9", u"\U0001F600"}));
   EXPECT_EQ(ClipboardBlock(ui::ClipboardFormat::FileList), expected);
   EXPECT_EQ(Clipboard::Get_Files(), names);
   // Another program's 8-bit list: its names byte for byte, separators unchanged.
   ASSERT_TRUE(PutClipboardBlock(ui::ClipboardFormat::FileList,
-                                FileList(24, false, std::string("pad!") + std::string("C:\\x\0\xE9\0\0", 8))));
+                                ClipFileList(24, false, std::string("pad!") + std::string("C:\\x\0\xE9\0\0", 8))));
   EXPECT_EQ(Clipboard::Get_Files(), (TAV::Array<String>{"C:\\x", "\xE9"}));
 }
 
 // A list whose offset or names run past the block is empty, with a Warning;
 // random truncations and mutations of a valid list never read outside it.
 TEST_F(GUIClipboard, AFileListThatDoesNotHoldItsNamesIsEmpty) {
-  const std::string valid = FileList(20, true, WideNames({u"a", u"bc"}));
+  const std::string valid = ClipFileList(20, true, ClipWideNames({u"a", u"bc"}));
   const std::string cases[] = {
-      valid.substr(0, 19),                            // no whole header
-      FileList(400, true, WideNames({u"a"})),         // the names beyond the end
-      FileList(4, true, WideNames({u"a"})),           // the names inside the header
-      valid.substr(0, valid.size() - 2),              // no end of the list
-      valid.substr(0, 23),                            // a name cut short
-      valid.substr(0, 25),                            // half a character
-      FileList(20, false, std::string("abc", 3)),     // an 8-bit name without its end
+      valid.substr(0, 19),                             // no whole header
+      ClipFileList(400, true, ClipWideNames({u"a"})),  // the names beyond the end
+      ClipFileList(4, true, ClipWideNames({u"a"})),    // the names inside the header
+      valid.substr(0, valid.size() - 2),               // no end of the list
+      valid.substr(0, 23),                             // a name cut short
+      valid.substr(0, 25),                             // half a character
+      ClipFileList(20, false, std::string("abc", 3)),  // an 8-bit name without its end
   };
   for (const std::string& block : cases) {
     ASSERT_TRUE(PutClipboardBlock(ui::ClipboardFormat::FileList, block));
@@ -174,7 +173,7 @@ TEST_F(GUIClipboard, DataRoundTripsTheStreamsBytesExactly) {
   written.Func_WriteInt(42);
   written.Func_WriteString("hi");
   Clipboard::Set_Data(written);
-  EXPECT_EQ(ClipboardBlock(Registered("TAV_DATA")), LE(42) + LE(2) + "hi");
+  EXPECT_EQ(ClipboardBlock(ClipFormat("TAV_DATA")), ClipLittle(42) + ClipLittle(2) + "hi");
   Root::StreamMemory& pasted = Clipboard::Get_Data();
   EXPECT_EQ(&Clipboard::Get_Data(), &pasted);  // the one kept stream
   EXPECT_EQ(pasted.Get_Seek(), 0);
@@ -183,7 +182,7 @@ TEST_F(GUIClipboard, DataRoundTripsTheStreamsBytesExactly) {
   // An empty stream is an empty block, read back without a Warning.
   LogCapture log;
   Clipboard::Set_Data(Root::StreamMemory());
-  EXPECT_EQ(ClipboardBlock(Registered("TAV_DATA")), "");
+  EXPECT_EQ(ClipboardBlock(ClipFormat("TAV_DATA")), "");
   EXPECT_EQ(Clipboard::Get_Data().Get_Size(), 0);
   EXPECT_EQ(log.Count(), 0u);
 }
@@ -202,11 +201,11 @@ TEST_F(GUIClipboard, AnImageGoesAsPngAndABottomUpBitmapAndComesBack) {
     ASSERT_TRUE(files);
     ASSERT_EQ(files->m_Files.size(), 1);
     ASSERT_EQ(files->m_Files[0].m_Stream.Get_Data().substr(1, 3), "PNG");
-    EXPECT_EQ(ClipboardBlock(Registered("PNG")), files->m_Files[0].m_Stream.Get_Data());
+    EXPECT_EQ(ClipboardBlock(ClipFormat("PNG")), files->m_Files[0].m_Stream.Get_Data());
     const std::string rows = std::string("\x5A\x50\x46\xFF", 4) + std::string("\x78\x6E\x64", 3) +
                              (alpha ? "\x07" : "\xFF") + std::string("\x1E\x14\x0A\xFF", 4) +
                              std::string("\x3C\x32\x28", 3) + (alpha ? "\x80" : "\xFF");
-    EXPECT_EQ(ClipboardBlock(ui::ClipboardFormat::Dib), Dib(2, 2, 32, 0, rows));
+    EXPECT_EQ(ClipboardBlock(ui::ClipboardFormat::Dib), ClipBitmap(2, 2, 32, 0, rows));
     // The image's own raster keeps its format.
     EXPECT_EQ(GUI::RFImage::Of(image)->GetImage()->get_format(), alpha ? 3 : 1);
 
@@ -222,17 +221,18 @@ TEST_F(GUIClipboard, AnImageGoesAsPngAndABottomUpBitmapAndComesBack) {
 TEST_F(GUIClipboard, ABitmapAlonePastesItsPixels) {
   const std::string rows24 = std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09\0\0\0", 12) +
                              std::string("\x0A\x0B\x0C\x0D\x0E\x0F\x10\x11\x12\0\0\0", 12);
-  ASSERT_TRUE(PutClipboardBlock(ui::ClipboardFormat::Dib, Dib(3, 2, 24, 0, rows24)));
+  ASSERT_TRUE(PutClipboardBlock(ui::ClipboardFormat::Dib, ClipBitmap(3, 2, 24, 0, rows24)));
   TAV::StrongPtr<Root::Image> pasted = Clipboard::Get_Image();
   ASSERT_TRUE(pasted);
   EXPECT_EQ(pasted->m_Width, 3);
   EXPECT_EQ(pasted->m_Height, 2);
   EXPECT_EQ(GUI::RFImage::Of(pasted)->GetImage()->get_format(), 2);
-  EXPECT_EQ(Pixels(pasted, 3, 2),
-            (std::vector<Root::Color>{{12, 11, 10, 255}, {15, 14, 13, 255}, {18, 17, 16, 255},
-                                      {3, 2, 1, 255}, {6, 5, 4, 255}, {9, 8, 7, 255}}));
+  EXPECT_EQ(
+      Pixels(pasted, 3, 2),
+      (std::vector<Root::Color>{
+          {12, 11, 10, 255}, {15, 14, 13, 255}, {18, 17, 16, 255}, {3, 2, 1, 255}, {6, 5, 4, 255}, {9, 8, 7, 255}}));
   // A header larger than 40 bytes: the pixels start right after it.
-  ASSERT_TRUE(PutClipboardBlock(ui::ClipboardFormat::Dib, Dib(1, 1, 32, 0, "\x01\x02\x03\x04", 44)));
+  ASSERT_TRUE(PutClipboardBlock(ui::ClipboardFormat::Dib, ClipBitmap(1, 1, 32, 0, "\x01\x02\x03\x04", 44)));
   pasted = Clipboard::Get_Image();
   ASSERT_TRUE(pasted);
   EXPECT_EQ(GUI::RFImage::Of(pasted)->GetImage()->get_format(), 4);
@@ -250,16 +250,16 @@ TEST_F(GUIClipboard, BitmapsThatCannotBeReadAreRefusedWithTheirWarning) {
     std::string message;
     bool image;  // an image without formats, rather than none
   } cases[] = {
-      {"8 bits", Dib(1, 1, 8, 0, pixel), "Palette DIB pasting is not supported.", true},
-      {"bit fields", Dib(1, 1, 32, 3, pixel), "Palette DIB pasting is not supported.", true},
-      {"top-down", Dib(1, -1, 32, 0, pixel), "Inverted DIB pasting is not supported.", true},
-      {"65536 x 65536", Dib(65536, 65536, 32, 0, pixel), "Invalid image size: 65536 x 65536.", false},
-      {"rows cut short", Dib(2, 2, 32, 0, std::string(12, '\x7F')), "Invalid bitmap on the clipboard.", false},
-      {"padding cut short", Dib(1, 2, 24, 0, std::string(7, '\x7F')), "Invalid bitmap on the clipboard.", false},
-      {"header beyond the block", Dib(1, 1, 32, 0, "", 400), "Invalid bitmap on the clipboard.", false},
-      {"header of 12 bytes", Dib(1, 1, 32, 0, pixel, 12), "Invalid bitmap on the clipboard.", false},
-      {"no whole header", Dib(1, 1, 32, 0, "").substr(0, 39), "Invalid bitmap on the clipboard.", false},
-      {"no width", Dib(0, 1, 32, 0, pixel), "Invalid bitmap on the clipboard.", false},
+      {"8 bits", ClipBitmap(1, 1, 8, 0, pixel), "Palette DIB pasting is not supported.", true},
+      {"bit fields", ClipBitmap(1, 1, 32, 3, pixel), "Palette DIB pasting is not supported.", true},
+      {"top-down", ClipBitmap(1, -1, 32, 0, pixel), "Inverted DIB pasting is not supported.", true},
+      {"65536 x 65536", ClipBitmap(65536, 65536, 32, 0, pixel), "Invalid image size: 65536 x 65536.", false},
+      {"rows cut short", ClipBitmap(2, 2, 32, 0, std::string(12, '\x7F')), "Invalid bitmap on the clipboard.", false},
+      {"padding cut short", ClipBitmap(1, 2, 24, 0, std::string(7, '\x7F')), "Invalid bitmap on the clipboard.", false},
+      {"header beyond the block", ClipBitmap(1, 1, 32, 0, "", 400), "Invalid bitmap on the clipboard.", false},
+      {"header of 12 bytes", ClipBitmap(1, 1, 32, 0, pixel, 12), "Invalid bitmap on the clipboard.", false},
+      {"no whole header", ClipBitmap(1, 1, 32, 0, "").substr(0, 39), "Invalid bitmap on the clipboard.", false},
+      {"no width", ClipBitmap(0, 1, 32, 0, pixel), "Invalid bitmap on the clipboard.", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -274,7 +274,7 @@ TEST_F(GUIClipboard, BitmapsThatCannotBeReadAreRefusedWithTheirWarning) {
     EXPECT_EQ(log.Entries().back().Level, TAV::Level::Warning);
   }
   // Random truncations and mutations of a valid bitmap never read outside it.
-  const std::string valid = Dib(3, 2, 24, 0, std::string(24, '\x11'));
+  const std::string valid = ClipBitmap(3, 2, 24, 0, std::string(24, '\x11'));
   std::mt19937 random(125);
   for (int i = 0; i < 300; ++i) {
     std::string block = valid.substr(0, random() % (valid.size() + 1));
@@ -372,7 +372,7 @@ TEST_F(GUIClipboard, TheFilesMembersWriteBackOnlyWhatTheyChanged) {
 
   Clipboard::Func__Clear_Files();
   EXPECT_EQ(ClipboardText(), std::nullopt);
-  EXPECT_EQ(ClipboardBlock(ui::ClipboardFormat::FileList), FileList(20, true, WideNames({})));
+  EXPECT_EQ(ClipboardBlock(ui::ClipboardFormat::FileList), ClipFileList(20, true, ClipWideNames({})));
   Clipboard::Func__Add_Files("C:/one");
   Clipboard::Func__InsertAt_Files(0, "C:/zero");
   EXPECT_EQ(Clipboard::Func__Size_Files(), 2);
@@ -408,7 +408,7 @@ TEST_F(GUIClipboard, WhileRunningWithoutPermissionEveryAccessIsRefused) {
     EXPECT_EQ(log.Entries().back().Level, TAV::Level::Error);
   }
   EXPECT_EQ(ClipboardText(), "old");
-  EXPECT_EQ(ClipboardBlock(Registered("TAV_DATA")), "data");
+  EXPECT_EQ(ClipboardBlock(ClipFormat("TAV_DATA")), "data");
 
   Root::SystemInfo::Set_UnsafeAccess(true);
   LogCapture log;

@@ -243,11 +243,12 @@ TAV::StrongPtr<Root::Image> Clipboard::Get_Image() {
     const std::uint32_t png = ui::RegisterClipboardFormat(kPngFormat);
     const bool hasPng = png != 0 && ui::IsClipboardFormatAvailable(png);
     const std::uint32_t format = hasPng ? png : ui::ClipboardFormat::Dib;
-    if (!hasPng && !ui::IsClipboardFormatAvailable(format) && ui::IsClipboardFormatAvailable(ui::ClipboardFormat::Bitmap))
+    if (!hasPng && !ui::IsClipboardFormatAvailable(format) &&
+        ui::IsClipboardFormatAvailable(ui::ClipboardFormat::Bitmap)) {
       TAV::Log(0, TAV::Level::Warning, "BMP pasting is not implemented yet.");
-    pasted = PasteBlock(format, [&](std::string_view block) {
-      image = hasPng ? PastedPngImage(block) : PastedBitmapImage(block);
-    });
+    }
+    pasted = PasteBlock(
+        format, [&](std::string_view block) { image = hasPng ? PastedPngImage(block) : PastedBitmapImage(block); });
   }
   if (!pasted) image.reset();
   return image;
