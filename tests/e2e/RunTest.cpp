@@ -505,6 +505,34 @@ TEST(Run, TheGUIsScriptSurfaceHoldsInAProject) {
       << run.logs;
 }
 
+// While the application runs, every clipboard access is refused at Error
+// with an empty result; in the Editing state text, a file list (added to
+// through its member, the text then gone) and data go and come back. The
+// refusals are the run's only lines above Info, and make the exit code 1.
+TEST(Run, AScriptUsesTheClipboardOnlyInTheEditingState) {
+  TavRun run = RunTav("guiclipboard");
+  EXPECT_EQ(run.status, 1) << run.output << run.logs;
+  std::vector<std::string> app;
+  std::vector<std::string> above;
+  for (const std::string& line : LogLines(run.logs)) {
+    if (line.rfind("App [", 0) == 0) app.push_back(line);
+    for (const char* level : {" [Warning] ", " [Error] ", " [Fatal] "})
+      if (line.find(level) != std::string::npos) above.push_back(line);
+  }
+  EXPECT_EQ(above, std::vector<std::string>(6, "Engine [Error] Unsafe clipboard access.")) << run.logs;
+  EXPECT_EQ(app, (std::vector<std::string>{"App [Info] Text while running: \"\".",
+                                           "App [Info] Files while running: 0.",
+                                           "App [Info] Data while running: 0 bytes.",
+                                           "App [Info] Text: \"Hello, clipboard\".",
+                                           "App [Info] Files: C:/data/a.txt, C:/data/b c.txt, C:/data/d.txt.",
+                                           "App [Info] Text after the files: \"\".",
+                                           "App [Info] Data: 15 bytes, 42, payload."}))
+      << run.logs;
+  const std::vector<std::string> lines = LogLines(run.logs);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x1") << run.logs;
+}
+
 TEST(Run, AScriptReadingAnUnloadedObjectResourceWaitsForItsStart) {
   TavRun run = RunTav("ondemand");
   EXPECT_EQ(run.status, 0) << run.output << run.logs;

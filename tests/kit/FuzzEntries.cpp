@@ -37,6 +37,7 @@
 #include "platform/gdi/Text.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/x11/X11Look.h"
+#include "plugins/gui/clipboard/ClipboardBlocks.h"
 #include "plugins/gui/image/RFImage.h"
 #include "plugins/gui/registration/Registration.h"
 #include "plugins/networking/connection/ConnectionRaw.h"
@@ -546,6 +547,14 @@ void RunSkinSettings(const uint8_t* data, size_t size) {
   }
 }
 
+// A clipboard block of another program, read as a file list and as a
+// bitmap (one byte layout or the other, or neither).
+void RunClipboardBlocks(const uint8_t* data, size_t size) {
+  const std::string_view block(reinterpret_cast<const char*>(data), size);
+  GUI::ReadFileList(block);
+  GUI::ReadBitmap(block);
+}
+
 // Texts stay below 64 KiB and binary forms below 16 KiB: past that an input
 // only runs slower. The package inputs are kept small because their streams
 // inflate up to a thousandfold.
@@ -569,6 +578,7 @@ const FuzzEntry kEntries[] = {
     {"x11-properties", 16384, NoSetUp, RunX11Properties, nullptr},
     {"image", 16384, SetUpImage, RunImage, nullptr},
     {"gui-image", 16384, SetUpGUIImage, RunGUIImage, nullptr},
+    {"clipboard-blocks", 16384, NoSetUp, RunClipboardBlocks, nullptr},
     {"skin-settings", 65536, NoSetUp, RunSkinSettings, nullptr},
     {"raw-frames", 65536, NoSetUp, RunRawFrames, nullptr},
     {"rpc-calls", 16384, SetUpRpcRegistry, RunRpcCalls, nullptr},

@@ -66,7 +66,7 @@ const std::vector<std::string> kFolderOrder = {
     // toolkit
     "toolkit", "toolkit/native", "toolkit/custom",
     // plugins/gui
-    "plugins/gui/handles", "plugins/gui/enum", "plugins/gui/image", "plugins/gui/font",
+    "plugins/gui/handles", "plugins/gui/enum", "plugins/gui/image", "plugins/gui/clipboard", "plugins/gui/font",
     "plugins/gui/control", "plugins/gui/render", "plugins/gui/controls", "plugins/gui/window", "plugins/gui/namespace",
     "plugins/gui/dialogs",
     "plugins/gui/registration",

@@ -32,7 +32,10 @@ class Script;
 // their initial values (RootStatics.cpp): TickInterval is the seconds of
 // the last frame, the delta time of everything that moves; the two test
 // counters count test launches (a script compiled under another count
-// compiles again); UnresolvedResources holds the placeholders of resources
+// compiles again); UnsafeAccess is the permission for access that the
+// Editing state alone otherwise has (the clipboard while the application
+// runs): only native code grants it, it has no node, so no script grants
+// itself the right; UnresolvedResources holds the placeholders of resources
 // not found yet, by URI; AppProject is the application's own project (code
 // of any other project runs as a plug-in project's). AppName has a setter of
 // its own. The version, its parts, the build time and the program's file
@@ -42,6 +45,7 @@ class Script;
 #define ROOT_SYSTEM_INFO_MEMBERS(X, C)                                                                          \
   X(C, FIELD, LaunchMode, Enum_SystemLaunchMode, Enum_SystemLaunchMode::E_Client, static, accessors)             \
   X(C, FIELD, State, Enum_SystemState, Enum_SystemState::E_Editing, static, accessors)                           \
+  X(C, FIELD, UnsafeAccess, bool, false, static, none)                                                           \
   X(C, FIELD, TickInterval, double, 0, static, accessors)                                                        \
   X(C, FIELD, Dpi, int32_t, 0, static, accessors)                                                                \
   X(C, FIELD, CancelEvent, bool, false, static, accessors)                                                       \

@@ -1,5 +1,6 @@
 // The GUI plug-in's process-wide objects with their initial values.
 #include "engine/RegistrationRule.h"
+#include "plugins/gui/clipboard/Clipboard.h"
 #include "plugins/gui/dialogs/Boxes.h"
 #include "plugins/gui/dialogs/Dialogs.h"
 #include "plugins/gui/lifecycle/Lifecycle.h"

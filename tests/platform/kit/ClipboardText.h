@@ -1,11 +1,19 @@
 #pragma once
-// The clipboard's text format as a test reads and writes it through the
-// store: the bytes and one zero byte, set without an owner window.
+// The clipboard's blocks as a test (or another program) reads and writes
+// them through the store, set without an owner window; the text format as
+// its bytes and one zero byte.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace tavtest {
+
+// Opens, sets a block of exactly these bytes under the format beside the
+// other formats, closes; false when a step fails.
+bool PutClipboardBlock(std::uint32_t format, std::string_view bytes);
+// The whole block of the format; nothing when the clipboard holds none or a step fails.
+std::optional<std::string> ClipboardBlock(std::uint32_t format);
 
 // Opens, sets the text block beside the other formats, closes; false when a step fails.
 bool PutClipboardText(std::string_view text);

@@ -4,6 +4,7 @@
 
 #include "GUIAPIFixture.h"
 #include "engine/lua/Engine.h"
+#include "plugins/gui/clipboard/Clipboard.h"
 #include "model/callback/WaitCallback.h"
 #include "model/resource/Resource.h"
 #include "plugins/root/resource/InternalFormat.h"

@@ -32,7 +32,8 @@ using GUIUnregisteredDeathTest = GUIUnregistered;
 // lifecycle nodes invoked (the callbacks' makers bound at the namespace's
 // end), the configuration's properties with getter and setter, the window
 // resource with Root.Module's set and its URI resolver before FindURI, the
-// pump, the dialogs' flags, the image factory, the log callback and the tick with its
+// pump, the dialogs' flags, the image factory, the clipboard's static
+// members with Files' accessors, the log callback and the tick with its
 // registration right after it, the renderer with its invoked tick (its maker
 // bound at the class's end), the active renderer, the canvas clearing, the
 // window's members, display state, events and re-declared control members, its

@@ -243,6 +243,7 @@ TEST_F(GUITypeRegistration, AMissingClassIsReportedOnceAndTheOthersRegister) {
   Build(R"(<namespace Name="GUI">
              <class Name="Config" Type="Root.Config"/>
              <class Name="WindowResource" Type="Root.ObjectResource"/>
+             <class Name="Clipboard" Flags="struct"/>
              <class Name="RenderContext" Type="Root.Abstract"/>
              <class Name="ControlEditorData" Flags="struct"/>
              <class Name="Control" Type="Root.Instance"/>

@@ -13,6 +13,7 @@
 #include "model/system/SystemInfo.h"
 #include "platform/gdi/Gdi.h"
 #include "model/project/Project.h"
+#include "plugins/gui/clipboard/Clipboard.h"
 #include "plugins/gui/dialogs/Boxes.h"
 #include "plugins/gui/handles/GUIHandles.h"
 #include "plugins/gui/lifecycle/Splash.h"
@@ -118,6 +119,7 @@ void Func_PluginTerminate() {
   // A run may end before the next frame: the widgets released so far are
   // deleted here, as the tick would.
   Func_Tick();
+  ReleaseClipboardResults();
   gui_application::instance()->post_quit();
   TAV::SetScriptWaitPump(nullptr);
   Root::Project::SetBrandingSplash(nullptr);

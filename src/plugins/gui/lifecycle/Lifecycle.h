@@ -12,7 +12,6 @@
 #include "model/MemberTable.h"
 #include "model/callback/Callback.h"
 #include "model/log/Log.h"
-#include "platform/ui/clipboard/Clipboard.h"
 #include "plugins/gui/window/Config.h"
 #include "plugins/gui/window/Window.h"
 #include "plugins/gui/image/CreateImage.h"
@@ -53,9 +52,6 @@ TAV_DECLARE_MEMBERS(GUI_NAMESPACE_MEMBERS)
 // it (also when the control went from inside one of the widget's own
 // events). The queue owns them.
 extern std::vector<gui_widget*> s_ReleasedWidgets;
-// The clipboard data the clipboard's getters decoded last (their result is
-// reused while it is the same); the tick forgets it.
-extern platform::ui::MemoryHandle s_ClipboardCacheKey;
 
 // Starts the toolkit with the program's command line, stores the screen's
 // DPI in Root.SystemInfo.Dpi, appends one log callback on "GUI.LogCallback"

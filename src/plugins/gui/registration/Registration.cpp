@@ -1,6 +1,7 @@
 #include "plugins/gui/registration/Registration.h"
 
 #include "engine/RegistrationRule.h"
+#include "plugins/gui/clipboard/Clipboard.h"
 #include "plugins/gui/window/Config.h"
 #include "plugins/gui/window/Menu.h"
 #include "plugins/gui/window/Menubar.h"
@@ -38,6 +39,7 @@ namespace {
 constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Config>("GUI.Config"),
     TAV::ObjectClass<WindowResource, TAV::kFindsURI>("GUI.WindowResource"),
+    TAV::StructClass<Clipboard>("GUI.Clipboard"),
     TAV::ObjectClass<RenderContext>("GUI.RenderContext"),
     TAV::ObjectClass<Renderer>("GUI.Renderer"),
     TAV::StructClass<ControlEditorData>("GUI.ControlEditorData"),
@@ -72,7 +74,8 @@ constexpr TAV::ClassRow kClasses[] = {
 
 // The binding sources, one line each.
 constexpr TAV::EntryList kEntries[] = {&NamespaceBindingEntries, &ConfigBindingEntries, &WindowResourceBindingEntries,
-                                       &RenderContextBindingEntries, &RendererBindingEntries, &WindowBindingEntries,
+                                       &ClipboardBindingEntries, &RenderContextBindingEntries, &RendererBindingEntries,
+                                       &WindowBindingEntries,
                                        &ResourceImageParametersMetadataBindingEntries, &RFFontBindingEntries,
                                        &RFImageBindingEntries, &ControlEditorDataBindingEntries, &ControlBindingEntries,
                                        &ButtonBindingEntries, &LabelBindingEntries, &PictureBindingEntries,

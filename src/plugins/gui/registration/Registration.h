@@ -25,6 +25,7 @@ std::span<const TAV::ClassRow> TypeRows();
 std::span<const TAV::BindingEntry> NamespaceBindingEntries();
 std::span<const TAV::BindingEntry> ConfigBindingEntries();
 std::span<const TAV::BindingEntry> WindowResourceBindingEntries();
+std::span<const TAV::BindingEntry> ClipboardBindingEntries();
 std::span<const TAV::BindingEntry> RenderContextBindingEntries();
 std::span<const TAV::BindingEntry> RendererBindingEntries();
 std::span<const TAV::BindingEntry> WindowBindingEntries();
