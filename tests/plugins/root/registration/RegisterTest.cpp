@@ -477,7 +477,7 @@ TEST_F(RootRegistrationCoverage, EveryRowFillsTheSlotsItsCodeNames) {
 }
 
 TEST_F(GUIRegistrationCoverage, EveryRowFillsTheSlotsItsCodeNames) {
-  ExpectEveryRowFillsTheSlotsItsCodeNames(kGUITable, {44, 1212, 249, 5});
+  ExpectEveryRowFillsTheSlotsItsCodeNames(kGUITable, {48, 1309, 259, 5});
 }
 
 // Every writable property has its setter, its getter and, for an array, its
