@@ -172,8 +172,8 @@ int RFImageAtlas::Func_Import(TAV::StrongPtr<Root::ResourceFormat> source) {
   if (!source || !IsClassOf(source->GetType(false).lock(), RFImageList::sType)) return 0;
   const TAV::StrongPtr<Root::ImageList> owner = OwningImageList(*this);
   if (!owner) return 0;
-  // The list's images, held while the design runs (a script may not change
-  // them meanwhile, but the source is the caller's).
+  // The list's images, held by the design while it decodes them (a
+  // decoding converts formats; the list stays the caller's).
   const TAV::Array<TAV::StrongPtr<Root::Image>> images = static_cast<RFImageList&>(*source).m_Images;
   const int64_t padding = owner->m_Padding;
   const int64_t limit = owner->m_MaximumDimension;
