@@ -39,6 +39,8 @@
 #include "platform/ui/x11/X11Look.h"
 #include "plugins/gui/clipboard/ClipboardBlocks.h"
 #include "plugins/gui/image/RFImage.h"
+#include "plugins/gui/image/RFImageAtlas.h"
+#include "plugins/gui/image/RFImageList.h"
 #include "plugins/gui/registration/Registration.h"
 #include "plugins/networking/connection/ConnectionRaw.h"
 #include "plugins/networking/http/ConnectionHTTP.h"
@@ -520,6 +522,23 @@ void RunGUIImage(const uint8_t* data, size_t size) {
   format->Func_Export(Root::RFMemoryFiles::Func__New());
 }
 
+// An image list's "binary" block as the GUI's list format imports it from
+// one memory file, then the atlas designed over the pictures read (each
+// decoded as the image format decodes it), on canvases of at most 64.
+void RunImageList(const uint8_t* data, size_t size) {
+  TAV::StrongPtr<Root::ImageList> list = Root::ImageList::Func__New();
+  list->m_MaximumDimension = 64;
+  TAV::StrongPtr<GUI::RFImageList> images = GUI::RFImageList::Func__New();
+  TAV::StrongPtr<GUI::RFImageAtlas> atlas = GUI::RFImageAtlas::Func__New();
+  list->Func__Add_Formats(images);
+  list->Func__Add_Formats(atlas);
+  TAV::StrongPtr<Root::RFMemoryFiles> source = Root::RFMemoryFiles::Func__New();
+  Root::ResourceMemoryFile file;
+  file.m_Stream.Set_Data(Bytes(data, size));
+  source->m_Files.push_back(file);
+  if (images->Func_Import(source)) atlas->Func_Import(images);
+}
+
 // A skin's settings file as the custom-drawn controls read it, then every
 // kind of look-up on each section and key found (and on a missing key).
 void RunSkinSettings(const uint8_t* data, size_t size) {
@@ -579,6 +598,7 @@ const FuzzEntry kEntries[] = {
     {"image", 16384, SetUpImage, RunImage, nullptr},
     {"gui-image", 16384, SetUpGUIImage, RunGUIImage, nullptr},
     {"clipboard-blocks", 16384, NoSetUp, RunClipboardBlocks, nullptr},
+    {"image-list", 16384, SetUpGUIImage, RunImageList, nullptr},
     {"skin-settings", 65536, NoSetUp, RunSkinSettings, nullptr},
     {"raw-frames", 65536, NoSetUp, RunRawFrames, nullptr},
     {"rpc-calls", 16384, SetUpRpcRegistry, RunRpcCalls, nullptr},

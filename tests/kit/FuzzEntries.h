@@ -7,7 +7,8 @@
 // object resource's XML, what the X backend reads from other programs
 // (a paste's replies, the window manager's work area, resources) and the
 // toolkit's image files (BMP and PNG), the GUI image format's files (the
-// toolkit's, FreeImage's and SVG documents) and skin settings, the bytes peers send
+// toolkit's, FreeImage's and SVG documents), an image list's block and skin
+// settings, the bytes peers send
 // to a raw network connection, and the calls they send over an RPC link.
 // Each entry is a
 // function over a byte buffer with a setup that builds, once per process,

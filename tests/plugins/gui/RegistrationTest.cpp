@@ -39,7 +39,8 @@ using GUIUnregisteredDeathTest = GUIUnregistered;
 // window's members, display state, events and re-declared control members, its
 // factory, clone and control rows, the windows array, the
 // image parameters metadata with its parameters, the image format with its
-// format operations, pixels and manipulation.
+// format operations, pixels and manipulation, the image list with its
+// images, the atlas's two records and the atlas with DrawItem.
 TEST_F(GUIRegistration, TheRowsFollowFromTheDescriptionByRule) {
   const TAV::RegistrationTable* table = GUI::Registrar().CurrentTable();
   ASSERT_TRUE(table);

@@ -2,7 +2,8 @@
 // bitmap, compared with golden images at 96 and 144 DPI: opaque and
 // translucent rectangles, an ellipse and a polygon given transparent colours,
 // a path and a Bezier curve, an image tinted and an image's right half, and
-// text cut with its ellipsis (DejaVu Sans, the widget's font).
+// text cut with its ellipsis (DejaVu Sans, the widget's font); an image
+// atlas's item drawn from its two sections.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,6 +15,8 @@
 #include "platform/kit/Golden.h"
 #include "plugins/gui/image/CreateImage.h"
 #include "plugins/gui/image/RFImage.h"
+#include "plugins/gui/image/RFImageAtlas.h"
+#include "plugins/gui/image/RFImageList.h"
 #include "plugins/gui/render/RenderContext.h"
 #include "toolkit/Painter.h"
 
@@ -105,6 +108,35 @@ TEST_F(RenderContextGolden, ClearAndBlit) {
   EXPECT_EQ(surface.At(1, 1), platform::ui::MakePixel(255, 0, 0));
   EXPECT_EQ(surface.At(9, 5), platform::ui::MakePixel(255, 0, 0));
   EXPECT_EQ(surface.At(5, 5), platform::ui::MakePixel(0, 0, 255));
+}
+
+// A 10 × 6 picture (red on the left, blue on the right, a yellow top row)
+// cut by a limit of 8 with a padding of 1 into a 6 × 6 and a 4 × 6 section,
+// each placed with its rings: the item drawn from them shows the picture
+// whole, once enlarged and once smaller with a half-transparent green tint.
+TEST_F(RenderContextGolden, AnAtlasItemDrawnFromItsSections) {
+  TAV::StrongPtr<Root::Image> picture = GUI::Func_CreateImage(10, 6, Color(255, 0, 0, 255), true);
+  auto* format = dynamic_cast<GUI::RFImage*>(picture->Get_RFImage().lock().Ptr());
+  ASSERT_TRUE(format);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 10; ++x)
+      format->Func_SetPixel(x, y, y == 0 ? Color(255, 220, 0, 255) : x < 5 ? Color(220, 0, 0, 255) : Color(0, 0, 220, 255));
+  TAV::StrongPtr<Root::ImageList> list = Root::ImageList::Func__New();
+  list->m_Padding = 1;
+  list->m_MaximumDimension = 8;
+  TAV::StrongPtr<GUI::RFImageList> images = GUI::RFImageList::Func__New();
+  images->Func__Add_Images(picture);
+  list->Func__Add_Formats(images);
+  TAV::StrongPtr<GUI::RFImageAtlas> atlas = GUI::RFImageAtlas::Func__New();
+  list->Func__Add_Formats(atlas);
+  ASSERT_EQ(atlas->Func_Import(images), 1);
+  ASSERT_EQ(atlas->m_Items[0].m_Sections.size(), 2);
+  const platform::ui::Surface surface = Painted(104, 60, 96, [&](RenderContext& c) {
+    c.Func_Clear(Color(255, 255, 255, 255));
+    atlas->Func_DrawItem(c.GetThis(), 0, {4, 4, 60, 36}, Color(255, 255, 255, 255));
+    atlas->Func_DrawItem(c.GetThis(), 0, {72, 8, 20, 12}, Color(0, 255, 0, 128));
+  });
+  EXPECT_TRUE(MatchesGolden("image_atlas_item", surface));
 }
 
 }  // namespace

@@ -273,6 +273,10 @@ TEST_F(GUITypeRegistration, AMissingClassIsReportedOnceAndTheOthersRegister) {
              <class Name="RFFont" Type="Root.ResourceFormat"/>
              <class Name="ResourceImageParametersMetadata" Type="Root.Abstract"/>
              <class Name="RFImage" Type="Root.ResourceFormat"/>
+             <class Name="RFImageList" Type="Root.ResourceFormat"/>
+             <class Name="ImageAtlasItemSection" Flags="struct"/>
+             <class Name="ImageAtlasItem" Flags="struct"/>
+             <class Name="RFImageAtlas" Type="Root.ResourceFormat"/>
            </namespace>)");
   LogCapture log;
   GUI::Preregister();

@@ -25,6 +25,8 @@
 #include "plugins/gui/controls/Toolbar.h"
 #include "plugins/gui/font/RFFont.h"
 #include "plugins/gui/image/RFImage.h"
+#include "plugins/gui/image/RFImageAtlas.h"
+#include "plugins/gui/image/RFImageList.h"
 #include "plugins/gui/image/ResourceImageParametersMetadata.h"
 #include "plugins/gui/render/RenderContext.h"
 #include "plugins/gui/render/Renderer.h"
@@ -70,6 +72,10 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<RFFont>("GUI.RFFont"),
     TAV::ObjectClass<ResourceImageParametersMetadata>("GUI.ResourceImageParametersMetadata"),
     TAV::ObjectClass<RFImage>("GUI.RFImage"),
+    TAV::ObjectClass<RFImageList>("GUI.RFImageList"),
+    TAV::StructClass<ImageAtlasItemSection>("GUI.ImageAtlasItemSection"),
+    TAV::StructClass<ImageAtlasItem>("GUI.ImageAtlasItem"),
+    TAV::ObjectClass<RFImageAtlas>("GUI.RFImageAtlas"),
 };
 
 // The binding sources, one line each.
@@ -77,7 +83,9 @@ constexpr TAV::EntryList kEntries[] = {&NamespaceBindingEntries, &ConfigBindingE
                                        &ClipboardBindingEntries, &RenderContextBindingEntries, &RendererBindingEntries,
                                        &WindowBindingEntries,
                                        &ResourceImageParametersMetadataBindingEntries, &RFFontBindingEntries,
-                                       &RFImageBindingEntries, &ControlEditorDataBindingEntries, &ControlBindingEntries,
+                                       &RFImageBindingEntries, &RFImageListBindingEntries,
+                                       &ImageAtlasItemSectionBindingEntries, &ImageAtlasItemBindingEntries,
+                                       &RFImageAtlasBindingEntries, &ControlEditorDataBindingEntries, &ControlBindingEntries,
                                        &ButtonBindingEntries, &LabelBindingEntries, &PictureBindingEntries,
                                        &SpacerBindingEntries, &PopupBindingEntries, &ContainerBindingEntries,
                                        &TextboxBindingEntries, &ToggleBindingEntries, &ListboxBindingEntries,

@@ -33,6 +33,10 @@ std::span<const TAV::BindingEntry> ResourceImageParametersMetadataBindingEntries
 std::span<const TAV::BindingEntry> RFFontBindingEntries();
 std::span<const TAV::BindingEntry> ControlEditorDataBindingEntries();
 std::span<const TAV::BindingEntry> RFImageBindingEntries();
+std::span<const TAV::BindingEntry> RFImageListBindingEntries();
+std::span<const TAV::BindingEntry> ImageAtlasItemSectionBindingEntries();
+std::span<const TAV::BindingEntry> ImageAtlasItemBindingEntries();
+std::span<const TAV::BindingEntry> RFImageAtlasBindingEntries();
 std::span<const TAV::BindingEntry> ControlBindingEntries();
 std::span<const TAV::BindingEntry> ButtonBindingEntries();
 std::span<const TAV::BindingEntry> TextboxBindingEntries();

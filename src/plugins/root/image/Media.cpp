@@ -31,14 +31,18 @@ namespace {
 
 ImageManipulator gImageManipulator = nullptr;
 
-// The cache, converted again while it is empty, expired or not Success.
-// The resource is resolved through a copy of the pointer to it: the object
-// itself stays what it is, a placeholder included.
+// The cache, converted again while it is empty, expired or not Success,
+// or while it names a format of another resource: a clone's copy of the
+// cache names its source's format (a placeholder's names the real
+// resource's). The resource is resolved through a copy of the pointer to
+// it: the object itself stays what it is, a placeholder included.
 template <class T>
 const TAV::WeakPtr<ResourceFormat>& CachedFormat(T& resource, TAV::WeakPtr<ResourceFormat>& cache,
                                                  const char* formatClass) {
   TAV::StrongPtr<ResourceFormat> cached = cache.lock();
-  if (cached && cached->m_Status == Enum_ResourceFormatStatus::E_Success) return cache;
+  if (cached && cached->m_Status == Enum_ResourceFormatStatus::E_Success &&
+      (resource.IsPlaceholder() || cached->m_Resource.lock().Ptr() == &resource))
+    return cache;
   TAV::StrongPtr<APINode> format = TAV::FindRegisteredClass(formatClass);
   if (!format) {
     cache.reset();

@@ -141,6 +141,20 @@ TEST_F(Media, AGetterConvertsOnceAndAgainAfterTheFormatExpires) {
   EXPECT_EQ(GUIFont::sImports, 2);
 }
 
+// A clone's copy of the cache names its source's format: the clone's getter
+// answers the clone's own format, and the source keeps its own.
+TEST_F(Media, ACloneAnswersItsOwnFormat) {
+  StrongPtr<Root::Font> font = WithData<Root::Font>("Title");
+  StrongPtr<Root::ResourceFormat> format = font->Get_RFFont().lock();
+  ASSERT_TRUE(format);
+  StrongPtr<Root::Font> clone = TAV::StaticCast<Root::Font>(font->AbstractClone());
+  StrongPtr<Root::ResourceFormat> cloned = clone->Get_RFFont().lock();
+  ASSERT_TRUE(cloned);
+  EXPECT_NE(cloned, format);
+  EXPECT_EQ(cloned->m_Resource.lock(), clone);
+  EXPECT_EQ(font->Get_RFFont().lock(), format);
+}
+
 TEST_F(Media, AGetterOnAPlaceholderCachesTheRealFontsFormat) {
   StrongPtr<Root::Project> project = ProjectWithPlugins({});
   StrongPtr<Root::Font> real = WithData<Root::Font>("Title");
