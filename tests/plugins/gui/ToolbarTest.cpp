@@ -213,23 +213,33 @@ void Toolbars::ClickRaisesClickedThenSelected(GUI::Control::Enum_ControlTheme th
 }
 
 // A Clicked handler that replaces the tools during its own click: the
-// clicked toolkit tool leaves at once and goes with the next tick.
+// clicked toolkit tool leaves at once and goes with the next tick. The same
+// on the custom-drawn toolbar, whose click reaches the toolbar from within
+// the delivery to the clicked tool itself.
 TEST_F(Toolbars, AClickedHandlerMayReplaceTheTools) {
-  ToolPtr tool = Tool("Swap", 1);
-  tool->evt_Clicked = Internal();
-  BarPtr toolbar = LiveToolbar(List({tool}));
-  toolbar->evt_Selected = Internal();
-  ToolPtr fresh = Tool("Fresh", 2);
-  Step() = [&] {
-    if (Runs().size() == 1) {
-      toolbar->Set_Tools(List({fresh}));
-      tool = {};
-    }
-  };
-  ClickTool(*toolbar, *toolbar->Func__GetAt_Tools(0));
-  EXPECT_EQ(Runs().size(), 2u);
-  EXPECT_EQ(Pushed(*toolbar), std::vector<gui_tool*>{fresh->m_Tool.get()});
-  GUI::Func_Tick();
+  for (const auto theme : {GUI::Control::Enum_ControlTheme::E_System, GUI::Control::Enum_ControlTheme::E_Custom}) {
+    SCOPED_TRACE(static_cast<int>(theme));
+    Runs().clear();
+    ToolPtr tool = Tool("Swap", 1);
+    tool->evt_Clicked = Internal();
+    BarPtr toolbar = LiveToolbar(List({tool}));
+    toolbar->Set_Theme(theme);
+    toolbar->evt_Selected = Internal();
+    ToolPtr fresh = Tool("Fresh", 2);
+    Step() = [&] {
+      if (Runs().size() == 1) {
+        toolbar->Set_Tools(List({fresh}));
+        tool = {};
+      }
+    };
+    ClickTool(*toolbar, *toolbar->Func__GetAt_Tools(0));
+    Step() = nullptr;
+    EXPECT_EQ(Runs().size(), 2u);
+    EXPECT_EQ(Pushed(*toolbar), std::vector<gui_tool*>{fresh->m_Tool.get()});
+    GUI::Func_Tick();
+    toolbar->Func_Destroy();
+    GUI::Func_Tick();
+  }
 }
 
 // Clones: a toolbar's holds clones of its tools; a tool's has no toolkit
