@@ -17,7 +17,12 @@ namespace {
 using tavbench::Measure;
 using tavbench::MeasureEach;
 
-void Start() { tavbench::StartGUI(); }
+// Each run of 100,000 items fills a new list: the megabytes freed by the
+// one before stay with the process, as they would in a live one.
+void Start() {
+  tavbench::KeepFreedMemory();
+  tavbench::StartGUI();
+}
 
 // A shown window holding one empty multiple-selection list box.
 struct Shown {

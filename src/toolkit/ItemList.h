@@ -3,6 +3,8 @@
 // (the items themselves live in the implementation), the optional sort
 // order kept by the front, and the comparison functions it can use.
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,9 @@
 // Negative, zero or positive as the existing item (first) sorts before, with
 // or after the other text (second).
 using gui_compare_function = int (*)(const std::string&, const std::string&);
+
+// The texts a list is filled with, read in place.
+using gui_item_texts = std::span<const std::string>;
 
 class gui_item_list : public gui_widget {
  public:
@@ -38,8 +43,11 @@ class gui_item_list : public gui_widget {
   virtual gui_compare_function get_sort_function() const { return mSortFunction; }
   // The item's index or -1; texts are compared byte for byte.
   virtual std::int32_t find_item(const std::string&) const { return 0; }
-  // Replaces the items, in the given order (never sorted).
-  virtual void set_items(const std::vector<std::string>&) {}
+  // Replaces the items, in the given order (never sorted). The texts are
+  // read where they lie (a vector, an array of the caller's), copied once
+  // into the list.
+  virtual void set_items(gui_item_texts) {}
+  void set_items(std::initializer_list<std::string> items) { set_items(gui_item_texts(items.begin(), items.size())); }
   virtual void clear_items() {}
   // The item at the height y: the window system's raw answer (the index in
   // the low word, 1 in the high word when y lies below the items).

@@ -29,7 +29,7 @@ class gui_list_impl {
   virtual std::int32_t get_selected_items(std::vector<int>& items) = 0;
   virtual void set_style(std::int32_t style) = 0;
   virtual std::int32_t find_item(const std::string& text) = 0;
-  virtual void set_items(const std::vector<std::string>& items) = 0;
+  virtual void set_items(gui_item_texts items) = 0;
   virtual void clear_items() = 0;
   virtual std::int32_t item_at(std::int32_t y) = 0;
   virtual std::int32_t get_item_count() = 0;
@@ -56,7 +56,8 @@ class gui_forwarding_item_list : public gui_item_list {
   bool is_item_selected(std::int32_t index) const override { return mList->is_item_selected(index); }
   std::int32_t get_selected_items(std::vector<int>& items) const override { return mList->get_selected_items(items); }
   std::int32_t find_item(const std::string& text) const override { return mList->find_item(text); }
-  void set_items(const std::vector<std::string>& items) override { mList->set_items(items); }
+  using gui_item_list::set_items;
+  void set_items(gui_item_texts items) override { mList->set_items(items); }
   void clear_items() override { mList->clear_items(); }
   std::int32_t item_at(std::int32_t y) const override { return mList->item_at(y); }
   void set_style(std::int32_t style) override { mList->set_style(style); }

@@ -45,7 +45,8 @@ inline constexpr std::int32_t custom = static_cast<std::int32_t>(0x80000000u);
 inline constexpr std::int32_t background_set = 0x40000000;
 inline constexpr std::int32_t foreground_set = 0x20000000;
 // The colour stored under the name (exact text); the default when the name is
-// absent or holds another kind of value. Defined with the theme.
+// absent, holds another kind of value or a transparent colour (one not set).
+// Defined with the theme.
 gui_color get_color(const gui_property_map& properties, const std::string& name, const gui_color& def);
 }  // namespace gui_style
 

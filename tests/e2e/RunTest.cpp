@@ -1126,27 +1126,41 @@ TEST(Run, AQuitWhileAnInputDialogWaitsEndsTheRun) {
 
 // A graphic list box read from its stored form: its selection by key, tag
 // and index read back, with the recursive lists over a cycle and a missing
-// parent; a dataless list in a shown window selected and read back. The one
-// line at Warning or above is the refused _SetAt_ (exit code 1).
+// parent; then shown in a column beside dataless lists: the tree's DrawItem
+// script draws (giving its Item bogus index handles), two items selected by
+// tag raise Selected twice, a dataless list is measured, drawn and selected,
+// a frozen one is never drawn by its script, and the render context a
+// DrawItem script kept before destroying its list draws nothing after the
+// pass. The lines at Warning or above are the refused _SetAt_ and the render
+// context's warning (exit code 1); the terminal shows only the toolkit's
+// report of the missing parent.
 TEST(Run, AGraphicListReadFromItsStoredFormIsSelectedFromLua) {
   const TavRun run = RunTav("guilists");
   EXPECT_EQ(run.status, 1) << run.output << run.logs;
-  EXPECT_EQ(run.output, "");
+  std::string terminal = run.output;
+  const std::string report = "Invalid parent_key\n";
+  for (std::size_t at = terminal.find(report); at != std::string::npos; at = terminal.find(report))
+    terminal.erase(at, report.size());
+  EXPECT_EQ(terminal, "") << run.output;
   const std::vector<std::string> lines = LogLines(run.logs);
   long last = -1;
   for (const char* line : {"App [Info] By key: a; recursive: a,a1.", "App [Info] By tag: a1,lost; recursive: a1,lost.",
                            "Engine [Error] Not implemented!", "App [Info] By index: b, tag x.",
-                           "App [Info] In a cycle: p,q.", "App [Info] None: .", "App [Info] Rows selected: 1.",
-                           "App [Info] Rows: 3 items, selected 1, theme 2."}) {
+                           "App [Info] In a cycle: p,q.", "App [Info] None: .",
+                           "App [Info] Drawn: tree true, rows true measured, context kept, lists left 3.",
+                           "App [Info] Rows selected: 1.", "App [Info] Rows: 3 items, selected 1, theme 2.",
+                           "Engine [Warning] Cannot perform render context functions outside of Draw event."}) {
     const long at = IndexOf(lines, line);
     EXPECT_LT(at, static_cast<long>(lines.size())) << line << "\n" << run.logs;
     EXPECT_GT(at, last) << line << "\n" << run.logs;
     last = at;
   }
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "App [Info] Tree selected."), 2) << run.logs;
+  EXPECT_EQ(run.logs.find("Frozen drew."), std::string::npos) << run.logs;
   size_t warnings = 0;
   for (const char* level : {" [Warning] ", " [Error] ", " [Fatal] "})
     for (std::size_t at = run.logs.find(level); at != std::string::npos; at = run.logs.find(level, at + 1)) ++warnings;
-  EXPECT_EQ(warnings, 1u) << run.logs;
+  EXPECT_EQ(warnings, 2u) << run.logs;
 }
 
 // Canvases of three renderers draw (a raw 7 as System, kept as written), a
@@ -1192,44 +1206,58 @@ namespace {
 
 // A starting window holding a list box, run on the display while a second
 // client clicks its first item through XTest: the list box's Changed script
-// logs, then its Selected script, which quits. A run whose click went
-// astray is closed, so that it still ends.
+// logs, then its Selected script, which quits; the same with a dataless
+// list box, whose Selected script reads the first row. A run whose click
+// went astray is closed, so that it still ends.
 class ListClickUnderX : public tavtest::X11Fixture {};
 
-TEST_F(ListClickUnderX, AClickOnAStartingWindowsListBoxRunsChangedThenSelected) {
-  TavRun run;
-  std::atomic<bool> ended{false};
-  std::thread tav([&] {
-    run = RunTav("guilistclick");
-    ended = true;
-  });
-  std::uint64_t window = 0;
-  // The other process takes its time to start: its window is looked for a
-  // while.
-  for (int attempt = 0; attempt < 500 && !(window && IsMapped(window)); ++attempt) {
-    window = FindXWindow("List window");
-    if (!(window && IsMapped(window))) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+TEST_F(ListClickUnderX, AClickOnAStartingWindowsListRunsItsScriptsInOrder) {
+  const struct {
+    const char* fixture;
+    const char* caption;
+    std::vector<std::string> logged;  // in this order
+  } cases[] = {
+      {"guilistclick", "List window", {"App [Info] Changed: 0.", "App [Info] Selected: First, ID 7."}},
+      {"guirowclick", "Row window", {"App [Info] Selected: 0."}},
+  };
+  for (const auto& c : cases) {
+    TavRun run;
+    std::atomic<bool> ended{false};
+    std::thread tav([&] {
+      run = RunTav(c.fixture);
+      ended = true;
+    });
+    std::uint64_t window = 0;
+    // The other process takes its time to start: its window is looked for a
+    // while.
+    for (int attempt = 0; attempt < 500 && !(window && IsMapped(window)); ++attempt) {
+      window = FindXWindow(c.caption);
+      if (!(window && IsMapped(window))) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(window && IsMapped(window)) << c.fixture;
+    if (window) {
+      // Once mapped, the window is given its first frame before the click.
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      const platform::ui::Point at = ScreenPosition(window);
+      FakeMotion(at.x + 30, at.y + 8);
+      FakeButton(1, true);
+      FakeButton(1, false);
+      // The Selected script quits; a run the click missed is closed.
+      for (int attempt = 0; attempt < 250 && !ended; ++attempt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (!ended) SendDeleteWindow(window);
+    }
+    tav.join();
+    ExpectACleanRun(run);
+    const std::vector<std::string> lines = LogLines(run.logs);
+    long last = -1;
+    for (const std::string& line : c.logged) {
+      const long at = IndexOf(lines, line);
+      EXPECT_LT(at, static_cast<long>(lines.size())) << c.fixture << ": " << line << "\n" << run.logs;
+      EXPECT_GT(at, last) << c.fixture << ": " << line << "\n" << run.logs;
+      last = at;
+    }
   }
-  EXPECT_TRUE(window && IsMapped(window));
-  if (window) {
-    // Once mapped, the window is given its first frame before the click.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const platform::ui::Point at = ScreenPosition(window);
-    FakeMotion(at.x + 30, at.y + 8);
-    FakeButton(1, true);
-    FakeButton(1, false);
-    // The Selected script quits; a run the click missed is closed.
-    for (int attempt = 0; attempt < 250 && !ended; ++attempt) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (!ended) SendDeleteWindow(window);
-  }
-  tav.join();
-  ExpectACleanRun(run);
-  const std::vector<std::string> lines = LogLines(run.logs);
-  const long changed = IndexOf(lines, "App [Info] Changed: 0.");
-  const long selected = IndexOf(lines, "App [Info] Selected: First, ID 7.");
-  EXPECT_LT(changed, static_cast<long>(lines.size())) << run.logs;
-  EXPECT_LT(selected, static_cast<long>(lines.size())) << run.logs;
-  EXPECT_LT(changed, selected) << run.logs;
 }
 
 }  // namespace

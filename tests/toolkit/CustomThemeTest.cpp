@@ -233,6 +233,8 @@ TEST_F(CustomTheme, AWidgetsSkinGoesWithTheWidget) {
 TEST_F(CustomTheme, StyleColoursAnswerTheDefaultForAbsentNamesAndOtherKindsOfValue) {
   const gui_color fallback(9, 9, 9);
   const gui_property_map style = {{"text-color", gui_color(1, 2, 3)},
+                                  {"background-color", gui_color(200, 100, 50, 0)},
+                                  {"selection-color", gui_color(0, 0, 0, 1)},
                                   {"border-color", gui_property(std::in_place_index<0>, 5)},
                                   {"arrow-color", true},
                                   {"thumb-color", std::string("#FF0000")}};
@@ -240,7 +242,10 @@ TEST_F(CustomTheme, StyleColoursAnswerTheDefaultForAbsentNamesAndOtherKindsOfVal
     const char* name;
     gui_color expected;
   };
-  const Case cases[] = {{"text-color", gui_color(1, 2, 3)}, {"Text-Color", fallback}, {"absent", fallback},
+  // A transparent colour is one not set; any other alpha is a colour.
+  const Case cases[] = {{"text-color", gui_color(1, 2, 3)}, {"background-color", fallback},
+                        {"selection-color", gui_color(0, 0, 0, 1)},
+                        {"Text-Color", fallback}, {"absent", fallback},
                         {"border-color", fallback},          {"arrow-color", fallback}, {"thumb-color", fallback}};
   for (const Case& c : cases) EXPECT_EQ(gui_style::get_color(style, c.name, fallback), c.expected) << c.name;
 }

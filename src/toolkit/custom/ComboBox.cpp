@@ -137,7 +137,7 @@ void gui_custom_combobox::set_item_text(const std::string& text, std::int32_t in
 }
 void gui_custom_combobox::remove_item(std::int32_t index) { mList->remove_item(index); }
 std::int32_t gui_custom_combobox::find_item(const std::string& text) { return mList->find_item(text); }
-void gui_custom_combobox::set_items(const std::vector<std::string>& items) { mList->set_items(items); }
+void gui_custom_combobox::set_items(gui_item_texts items) { mList->set_items(items); }
 std::int32_t gui_custom_combobox::item_at(std::int32_t y) { return mList->item_at(y); }
 std::int32_t gui_custom_combobox::get_item_count() { return mList->get_item_count(); }
 

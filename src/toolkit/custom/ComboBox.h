@@ -44,7 +44,7 @@ class gui_custom_combobox : public gui_combobox_impl {
   // Bit 0 makes the field read-only.
   void set_style(std::int32_t style) override;
   std::int32_t find_item(const std::string& text) override;
-  void set_items(const std::vector<std::string>& items) override;
+  void set_items(gui_item_texts items) override;
   void clear_items() override;
   std::int32_t item_at(std::int32_t y) override;
   std::int32_t get_item_count() override;

@@ -12,6 +12,7 @@
 #include "platform/ui/Types.h"
 #include "toolkit/Color.h"
 #include "toolkit/Geometry.h"
+#include "toolkit/ItemList.h"
 #include "toolkit/custom/ListRows.h"
 
 class gui_canvas;
@@ -150,7 +151,7 @@ class gui_custom_list_ops : public Impl, public gui_custom_list_view {
   // Byte for byte, as the native lists find.
   std::int32_t find_item(const std::string& text) override { return find_text(text); }
   // In the given order, never sorted.
-  void set_items(const std::vector<std::string>& items) override {
+  void set_items(gui_item_texts items) override {
     clear_items();
     for (const std::string& text : items) insert_text(text, -1);
   }

@@ -157,5 +157,8 @@ gui_color gui_style::get_color(const gui_property_map& properties, const std::st
   const auto found = properties.find(name);
   if (found == properties.end()) return def;
   const gui_color* color = std::get_if<gui_color>(&found->second);
-  return color ? *color : def;
+  // Transparent is a colour the control was not given (its tables hand every
+  // key they know): the look keeps its own, as drawing ignores alpha and
+  // would otherwise paint it black.
+  return color && color->get_alpha() != 0 ? *color : def;
 }

@@ -30,7 +30,9 @@ class CustomToolbarIdleListener : public gui_event_handler {
 
 class RowToolListener : public gui_event_handler {
  public:
-  void on_click(gui_mouse_event& e, std::intptr_t key) override { Bar(key)->tool_clicked(ToolOf(e)); }
+  void on_click(gui_mouse_event& e, std::intptr_t key) override {
+    if (Bar(key)->tool_clicked(ToolOf(e))) e.set_handled();
+  }
   void on_resize(gui_size_event&, std::intptr_t key) override { Bar(key)->needs_layout = true; }
   void on_toggle(gui_event& e, std::intptr_t key) override {
     gui_custom_toolbar::toggled(ToolOf(e), Bar(key)->checked_radio);
@@ -237,9 +239,12 @@ void gui_custom_toolbar::row_resized(gui_size size) {
   needs_layout = true;
 }
 
-void gui_custom_toolbar::tool_clicked(gui_tool* tool) {
-  if (tool->get_kind() != GUI_TOOL_DROPDOWN) return;
-  if (gui_popup* popup = get_group(front->get_tool_id(tool))) popup->show_at(true, tool, nullptr);
+bool gui_custom_toolbar::tool_clicked(gui_tool* tool) {
+  if (tool->get_kind() == GUI_TOOL_DROPDOWN)
+    if (gui_popup* popup = get_group(front->get_tool_id(tool))) popup->show_at(true, tool, nullptr);
+  // The toolbar hears the click as a native toolbar's listeners do.
+  gui_tool_event clicked(front, tool, front->get_tool_id(tool));
+  return gui_dispatch(clicked, &gui_event_handler::on_tool_click);
 }
 
 void gui_custom_toolbar::toggled(gui_tool* tool, gui_tool*& checked_radio) {

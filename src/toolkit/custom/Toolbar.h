@@ -38,7 +38,9 @@ class gui_custom_toolbar : public gui_toolbar_impl {
   // The listeners' work.
   void idle();
   void row_resized(gui_size size);
-  void tool_clicked(gui_tool* tool);
+  // Opens a drop-down's group, then raises on_tool_click on the toolbar;
+  // answers whether a listener handled it.
+  bool tool_clicked(gui_tool* tool);
   static void toggled(gui_tool* tool, gui_tool*& checked_radio);
 
   gui_sizer* get_row() const { return row; }

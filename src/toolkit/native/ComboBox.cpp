@@ -63,7 +63,7 @@ class gui_combobox_native : public gui_combobox_impl {
   std::int32_t find_item(const std::string& text) override {
     return gui_combobox_items.find_exact(mHandle, -1, text);
   }
-  void set_items(const std::vector<std::string>& items) override {
+  void set_items(gui_item_texts items) override {
     gui_native_set_items(gui_combobox_items, mHandle, mWidget, items);
   }
   void clear_items() override { gui_native_clear_items(gui_combobox_items, mHandle, mWidget); }

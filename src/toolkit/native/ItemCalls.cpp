@@ -65,7 +65,7 @@ void gui_native_remove_item(const gui_native_items& calls, ui::WindowHandle cont
 }
 
 void gui_native_set_items(const gui_native_items& calls, ui::WindowHandle control, gui_item_list* list,
-                          const std::vector<std::string>& items) {
+                          gui_item_texts items) {
   Redraw(control, false);
   calls.reset(control);
   std::size_t bytes = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ui/Types.h"
+#include "toolkit/ItemList.h"
 
 class gui_item_list;
 
@@ -36,7 +37,7 @@ void gui_native_set_item_text(const gui_native_items& calls, platform::ui::Windo
 void gui_native_remove_item(const gui_native_items& calls, platform::ui::WindowHandle control, gui_item_list* list,
                             std::int32_t index);
 void gui_native_set_items(const gui_native_items& calls, platform::ui::WindowHandle control, gui_item_list* list,
-                          const std::vector<std::string>& items);
+                          gui_item_texts items);
 void gui_native_clear_items(const gui_native_items& calls, platform::ui::WindowHandle control, gui_item_list* list);
 void gui_native_mark(gui_item_list* list);
 

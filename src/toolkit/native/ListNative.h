@@ -64,7 +64,7 @@ class gui_list_native_ops : public Interface {
   std::int32_t find_item(const std::string& text) override {
     return gui_listbox_items.find_exact(mHandle, -1, text);
   }
-  void set_items(const std::vector<std::string>& items) override {
+  void set_items(gui_item_texts items) override {
     gui_native_set_items(gui_listbox_items, mHandle, mWidget, items);
   }
   void clear_items() override { gui_native_clear_items(gui_listbox_items, mHandle, mWidget); }

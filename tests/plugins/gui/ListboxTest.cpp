@@ -413,7 +413,10 @@ TEST_F(Listboxes, NativeCustomDrawnAndCheckListsLookAsBefore) {
     Theme theme;
   } cases[] = {{"listbox_native", ListStyle::E_Simple, Theme::E_Default},
                {"listbox_checkbox_native", ListStyle::E_Checkbox, Theme::E_Default},
-               {"listbox_dropdown_native", ListStyle::E_Dropdown, Theme::E_Default}};
+               {"listbox_dropdown_native", ListStyle::E_Dropdown, Theme::E_Default},
+               // No colours set: the custom look's own white field and highlight.
+               {"listbox_custom", ListStyle::E_Simple, Theme::E_Custom},
+               {"listbox_checkbox_custom", ListStyle::E_Checkbox, Theme::E_Custom}};
   for (const auto& c : cases) {
     ListboxPtr list = Child([&](GUI::Listbox& l) {
       l.Set_Theme(c.theme);

@@ -4,6 +4,8 @@
 // raise on the bar and the entry, and the pop-up menus that Show opens.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "EventFixture.h"
 #include "kit/LogCapture.h"
 #include "model/system/SystemInfo.h"
@@ -216,6 +218,38 @@ TEST_F(Menus, ACloneHoldsClonesOfTheChildrenLinkedToIt) {
 // Every entry is built into the window's bar, a menu with children as a
 // sub-menu whatever its style; a second build shows each entry once, and
 // an entry added to a live bar appears when Menus is set again.
+// A script decides how deep menus nest: a chain of 100,000 is cloned and
+// released without a walk that recurses (either would exhaust the call
+// stack); the clone is a chain as deep, each entry linked to its parent's
+// clone.
+TEST_F(Menus, AChainOfAHundredThousandMenusIsClonedAndReleased) {
+  constexpr int kDepth = 100000;
+  MenuPtr top = Entry("0");
+  TAV::WeakPtr<Menu> deepest = top;
+  for (int i = 1; i < kDepth; ++i) {
+    MenuPtr next = Entry(std::to_string(i));
+    deepest.lock()->Func__Add_Menus(next);
+    deepest = next;
+  }
+  MenuPtr clone = top->Func__Clone();
+  int depth = 1;
+  MenuPtr at = clone;
+  for (; at->Func__Size_Menus() == 1; ++depth) {
+    MenuPtr child = at->Func__GetAt_Menus(0);
+    ASSERT_EQ(child->m_ParentMenu.lock(), at) << depth;
+    at = child;
+  }
+  EXPECT_EQ(depth, kDepth);
+  EXPECT_EQ(at->m_Text, std::to_string(kDepth - 1));
+  EXPECT_NE(at, deepest.lock());
+  const TAV::WeakPtr<Menu> cloneDeepest = at;
+  at.reset();
+  clone.reset();
+  top.reset();
+  EXPECT_TRUE(deepest.expired());
+  EXPECT_TRUE(cloneDeepest.expired());
+}
+
 TEST_F(Menus, ALiveBarShowsEveryEntryOnceHoweverOftenItIsBuilt) {
   MenuPtr file = Entry("File", 1, MenuStyle::E_Separator);
   file->Func__Add_Menus(Entry("Open", 2));

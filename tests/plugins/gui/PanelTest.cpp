@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "EventFixture.h"
@@ -82,7 +83,7 @@ TEST_F(Panels, TheWidgetGetsTheFiveColoursAndItsStyle) {
     EXPECT_EQ(properties.size(), 5u);
     for (const char* key : {"scrollbar-background-color", "scrollbar-scrollbar-color", "scrollbar-light-border-color",
                             "scrollbar-dark-border-color"})
-      EXPECT_EQ(gui_style::get_color(properties, key, gui_color(1, 1, 1, 1)), gui_color(0, 0, 0, 0)) << key;
+      EXPECT_EQ(std::get<gui_color>(properties.at(key)), gui_color(0, 0, 0, 0)) << key;
     EXPECT_EQ(gui_style::get_color(properties, "scrollbar-arrow-color", {}), gui_color(10, 20, 30, 255));
     panel->Func_Destroy();
   }

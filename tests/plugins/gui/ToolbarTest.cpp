@@ -7,6 +7,7 @@
 #include "EventFixture.h"
 #include "kit/FakeFrame.h"
 #include "kit/LogCapture.h"
+#include "platform/kit/Golden.h"
 #include "plugins/gui/image/CreateImage.h"
 #include "plugins/gui/image/RFImage.h"
 #include "plugins/gui/window/Menubar.h"
@@ -53,9 +54,18 @@ class Toolbars : public GUIEvents {
   BarPtr LiveToolbar(const TAV::Array<ToolPtr>& tools) {
     return PlaceChild<Toolbar>([&](Toolbar& toolbar) { toolbar.m_Tools = tools; }, {0, 0, 200, 30});
   }
+  void ClickRaisesClickedThenSelected(GUI::Control::Enum_ControlTheme theme);
   // The toolkit tools of the toolbar's widget, in order.
   static std::vector<gui_tool*> Pushed(const Toolbar& toolbar) { return toolbar.Bar()->get_tools(); }
   void ClickTool(const Toolbar& toolbar, const ToolbarTool& tool) {
+    if (!tool.m_Tool->get_impl()->is_native()) {
+      // A custom-drawn tool is a window of its own, placed at the idle step.
+      for (int i = 0; i < 3; ++i) gui_application::instance()->do_events();
+      MoveTo(*tool.m_Tool.get(), {3, 3});
+      Button(ui::MouseButton::Left, true);
+      Button(ui::MouseButton::Left, false);
+      return;
+    }
     ui::Rect rect{};
     ASSERT_TRUE(ui::GetToolbarButtonRect(toolbar.GetWidget()->get_handle(),
                                          reinterpret_cast<std::uintptr_t>(tool.m_Tool.get()), &rect));
@@ -166,12 +176,22 @@ TEST_F(Toolbars, TheWidgetFollowsToolsWhenTheyAreSet) {
 
 // A click on a tool without Clicked logs one "Selected: " line (the owner
 // named "???" when there is none) and raises Selected with "ID", "Text",
-// "Data"; with Clicked, Clicked runs first.
+// "Data"; with Clicked, Clicked runs first. The same on the custom-drawn
+// toolbar.
 TEST_F(Toolbars, AClickRaisesClickedThenSelected) {
+  for (const auto theme : {GUI::Control::Enum_ControlTheme::E_System, GUI::Control::Enum_ControlTheme::E_Custom}) {
+    SCOPED_TRACE(static_cast<int>(theme));
+    ClickRaisesClickedThenSelected(theme);
+  }
+}
+
+void Toolbars::ClickRaisesClickedThenSelected(GUI::Control::Enum_ControlTheme theme) {
+  Runs().clear();
   ToolPtr plain = Tool("Plain", 4), scripted = Tool("Scripted", 5);
   plain->m_Data = ToolbarTool::Func__New();
   scripted->evt_Clicked = Internal();
   BarPtr toolbar = LiveToolbar(List({plain, scripted}));
+  toolbar->Set_Theme(theme);
   toolbar->m_Name = "Bar";
   toolbar->evt_Selected = Internal();
   LogCapture log;
@@ -188,26 +208,38 @@ TEST_F(Toolbars, AClickRaisesClickedThenSelected) {
   EXPECT_EQ(Runs()[0].object, scripted.Ptr());
   EXPECT_EQ(Runs()[1].object, toolbar.Ptr());
   EXPECT_EQ(Runs()[1].arguments.at(0).Get_Int(), 5);
+  toolbar->Func_Destroy();
+  GUI::Func_Tick();
 }
 
 // A Clicked handler that replaces the tools during its own click: the
-// clicked toolkit tool leaves at once and goes with the next tick.
+// clicked toolkit tool leaves at once and goes with the next tick. The same
+// on the custom-drawn toolbar, whose click reaches the toolbar from within
+// the delivery to the clicked tool itself.
 TEST_F(Toolbars, AClickedHandlerMayReplaceTheTools) {
-  ToolPtr tool = Tool("Swap", 1);
-  tool->evt_Clicked = Internal();
-  BarPtr toolbar = LiveToolbar(List({tool}));
-  toolbar->evt_Selected = Internal();
-  ToolPtr fresh = Tool("Fresh", 2);
-  Step() = [&] {
-    if (Runs().size() == 1) {
-      toolbar->Set_Tools(List({fresh}));
-      tool = {};
-    }
-  };
-  ClickTool(*toolbar, *toolbar->Func__GetAt_Tools(0));
-  EXPECT_EQ(Runs().size(), 2u);
-  EXPECT_EQ(Pushed(*toolbar), std::vector<gui_tool*>{fresh->m_Tool.get()});
-  GUI::Func_Tick();
+  for (const auto theme : {GUI::Control::Enum_ControlTheme::E_System, GUI::Control::Enum_ControlTheme::E_Custom}) {
+    SCOPED_TRACE(static_cast<int>(theme));
+    Runs().clear();
+    ToolPtr tool = Tool("Swap", 1);
+    tool->evt_Clicked = Internal();
+    BarPtr toolbar = LiveToolbar(List({tool}));
+    toolbar->Set_Theme(theme);
+    toolbar->evt_Selected = Internal();
+    ToolPtr fresh = Tool("Fresh", 2);
+    Step() = [&] {
+      if (Runs().size() == 1) {
+        toolbar->Set_Tools(List({fresh}));
+        tool = {};
+      }
+    };
+    ClickTool(*toolbar, *toolbar->Func__GetAt_Tools(0));
+    Step() = nullptr;
+    EXPECT_EQ(Runs().size(), 2u);
+    EXPECT_EQ(Pushed(*toolbar), std::vector<gui_tool*>{fresh->m_Tool.get()});
+    GUI::Func_Tick();
+    toolbar->Func_Destroy();
+    GUI::Func_Tick();
+  }
 }
 
 // Clones: a toolbar's holds clones of its tools; a tool's has no toolkit
@@ -365,6 +397,41 @@ TEST_F(Icons, WithoutAToolbarAToolsIconTakesTheDefaultsAndAFrozenPopupBarASizer)
   ASSERT_TRUE(popup->GetWidget());
   EXPECT_EQ(popup->GetWidget()->get_type_id(), gui_type::sizer);
   popup->Func_Destroy();
+}
+
+// A native and a custom-drawn toolbar of a push, a toggle (checked) and a
+// radio tool with a tinted icon each, at 96 and 144 DPI: the tools are of
+// the bar's implementation (a native tool on the custom-drawn row showed
+// nothing).
+TEST_F(Icons, NativeAndCustomDrawnToolbarsShowTheirTintedIcons) {
+  const struct {
+    const char* golden;
+    GUI::Control::Enum_ControlTheme theme;
+    int dpi;
+  } cases[] = {{"toolbar_native_96", GUI::Control::Enum_ControlTheme::E_System, 96},
+               {"toolbar_native_144", GUI::Control::Enum_ControlTheme::E_System, 144},
+               {"toolbar_custom_96", GUI::Control::Enum_ControlTheme::E_Custom, 96},
+               {"toolbar_custom_144", GUI::Control::Enum_ControlTheme::E_Custom, 144}};
+  for (const auto& c : cases) {
+    Root::SystemInfo::Set_Dpi(c.dpi);
+    const TAV::StrongPtr<Root::Image> image = GUI::Func_CreateImage(16, 16, Root::Color(255, 255, 255, 255), true);
+    ToolPtr cut = Tool("Cut", 1), bold = Tool("Bold", 2, ToolStyle::E_Checkbox), left = Tool("Left", 3, ToolStyle::E_RadioGroup);
+    bold->m_Checked = true;
+    for (const ToolPtr& tool : {cut, bold, left}) tool->m_Icon = image;
+    BarPtr toolbar = PlaceChild<Toolbar>(
+        [&](Toolbar& t) {
+          t.m_Tools = List({cut, bold, left});
+          t.m_IconTintColor = Root::Color(200, 30, 30, 255);
+          t.Set_Theme(c.theme);
+        },
+        {0, 0, 240, 32});
+    for (const ToolPtr& tool : {cut, bold, left})
+      EXPECT_EQ(tool->m_Tool->get_impl()->is_native(), c.theme != GUI::Control::Enum_ControlTheme::E_Custom);
+    // The custom-drawn row lays its tools out in the idle step.
+    for (int i = 0; i < 3; ++i) gui_application::instance()->do_events();
+    EXPECT_TRUE(MatchesGolden(c.golden, Shown(*toolbar->GetWidget()))) << c.golden;
+    toolbar->Func_Destroy();
+  }
 }
 
 }  // namespace toolbar_test

@@ -12,6 +12,7 @@
 #include "model/script/EventCall.h"
 #include "model/script/Script.h"
 #include "plugins/gui/control/Alignment.h"
+#include "plugins/gui/control/FlatTreeWalks.h"
 #include "plugins/gui/control/Geometry.h"
 #include "plugins/gui/font/RFFont.h"
 #include "plugins/root/resource/ResolveResource.h"
@@ -56,27 +57,11 @@ gui_container* ParentContainer(const gui_widget* widget) {
   return IsContainer(parent) ? static_cast<gui_container*>(parent) : nullptr;
 }
 
-// Children whose release waits for the destructor that is releasing others.
-std::vector<TAV::StrongPtr<Control>>* gReleasing = nullptr;
-
 }  // namespace
 
 Control::~Control() {
   if (m_Widget) Func_Destroy();
-  // The children go one after another from here: a child's own destructor,
-  // run from this loop, adds its children to the list and returns.
-  std::vector<TAV::StrongPtr<Control>> released;
-  for (TAV::StrongPtr<Control>& child : m_Children)
-    if (child) (gReleasing ? *gReleasing : released).push_back(std::move(child));
-  m_Children.clear();
-  if (gReleasing) return;
-  gReleasing = &released;
-  while (!released.empty()) {
-    TAV::StrongPtr<Control> child = std::move(released.back());
-    released.pop_back();
-    child.reset();
-  }
-  gReleasing = nullptr;
+  ReleaseChildrenFlat(m_Children);
 }
 
 // The window class's node, read through its class handle: the window's own
@@ -488,27 +473,6 @@ void Control::Set_TextColor(const Root::Color& color) {
   Set_Theme(m_Theme);
 }
 
-namespace {
-
-// A level of a clone walk: the clone, its source, the next of the source's
-// children to clone.
-struct CloneLevel {
-  Control* control;
-  TAV::StrongPtr<Control> keep;
-  const Control* source;
-  int next = 0;
-};
-
-// The walk running now, and the source child whose clone it is making:
-// that clone's CopyConstructor hands its level to the walk.
-struct CloneWalk {
-  std::vector<CloneLevel> levels;
-  const Control* cloning = nullptr;
-};
-CloneWalk* gCloneWalk = nullptr;
-
-}  // namespace
-
 // The clones of the children are made by one walk with a stack of its own
 // (a chain thousands deep would otherwise nest as many copy steps), depth
 // first in the children's order as the nested copy steps did. Each child's
@@ -520,29 +484,9 @@ void Control::CopyConstructor(const Control& source) {
   m_Widget.reset();
   m_Cached = false;
   m_CloneSource = source.GetThis();
-  if (CloneWalk* active = gCloneWalk; active && active->cloning == &source) {
-    active->cloning = nullptr;
-    active->levels.push_back({this, GetThis(), &source});
-  } else {
-    CloneWalk walk;
-    CloneWalk* const outer = std::exchange(gCloneWalk, &walk);
-    walk.levels.push_back({this, GetThis(), &source});
-    while (!walk.levels.empty()) {
-      CloneLevel& level = walk.levels.back();
-      if (level.next < level.source->m_Children.size()) {
-        const TAV::StrongPtr<Control> child = level.source->m_Children.at(level.next++);
-        if (!child) continue;
-        Control* const into = level.control;
-        walk.cloning = child.Ptr();
-        const TAV::StrongPtr<Control> copy = child->Func__Clone();
-        walk.cloning = nullptr;
-        into->Func__Add_Children(copy);
-        continue;
-      }
-      walk.levels.pop_back();
-    }
-    gCloneWalk = outer;
-  }
+  CloneChildrenFlat(*this, source, &Control::m_Children, [](Control& into, const TAV::StrongPtr<Control>& copy) {
+    if (copy) into.Func__Add_Children(copy);
+  });
   TAV::Abstract::CopyConstructor(source);
 }
 

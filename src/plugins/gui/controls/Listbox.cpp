@@ -1,5 +1,6 @@
 #include "plugins/gui/controls/Listbox.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -53,11 +54,9 @@ gui_property_map ListboxColors(const Listbox& list) {
   });
 }
 
-std::vector<std::string> ListboxTexts(const TAV::Array<String>& items) {
-  std::vector<std::string> texts;
-  texts.reserve(static_cast<size_t>(items.size()));
-  for (int i = 0; i < items.size(); ++i) texts.push_back(items[i]);
-  return texts;
+// The items where they lie: the widget copies each once.
+gui_item_texts ListboxTexts(const TAV::Array<String>& items) {
+  return {items.begin(), static_cast<std::size_t>(items.size())};
 }
 
 bool ListboxInRange(const TAV::Array<int32_t>& array, int index) {
@@ -129,7 +128,12 @@ void Listbox::Set_Style(const Enum_ListboxStyle& style) {
 }
 
 void Listbox::Set_Items(const TAV::Array<String>& items) {
-  if (&items != &m_Items) m_Items = items;
+  if (&items != &m_Items) {
+    // Into the elements already there: setting as many items again (a list
+    // refreshed) allocates nothing.
+    m_Items.resize(items.size());
+    std::copy(items.begin(), items.end(), m_Items.begin());
+  }
   if (gui_item_list* list = List()) list->set_items(ListboxTexts(m_Items));
   m_IDs.resize(m_Items.size());
 }

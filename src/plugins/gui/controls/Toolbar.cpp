@@ -98,7 +98,10 @@ void Toolbar::MakeTool(const ToolPtr& tool, bool deferIcon) {
   const std::int32_t kind = ToolKind(*tool);
   const TAV::StrongPtr<Root::Image> icon = tool->PreparedIcon();
   const TAV::StrongPtr<RFImage> iconFormat = RFImage::Of(icon);
-  auto* made = new gui_tool(kind, tool->m_Text, iconFormat ? iconFormat->GetImage() : nullptr, 0);
+  // A tool of the bar's own implementation: a native tool lives in the
+  // native bar's window, so the custom-drawn row would show nothing of it.
+  const std::int32_t style = Bar()->get_impl()->is_native() ? 0 : gui_style::custom;
+  auto* made = new gui_tool(kind, tool->m_Text, iconFormat ? iconFormat->GetImage() : nullptr, style);
   if (kind != GUI_TOOL_SEPARATOR) made->set_tooltip(tool->m_TooltipText);
   // The states the user left on the tool's former toolkit tool carry over
   // (a push button has no state to read: asking would only be refused).

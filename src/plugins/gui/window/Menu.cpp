@@ -3,6 +3,7 @@
 #include "base/SerialMembers.h"
 #include "base/Log.h"
 #include "model/ArrayAccessors.h"
+#include "plugins/gui/control/FlatTreeWalks.h"
 #include "plugins/gui/window/Menubar.h"
 #include "plugins/gui/window/Window.h"
 #include "toolkit/Menu.h"
@@ -17,12 +18,18 @@ namespace {
 using MenuPtr = TAV::StrongPtr<Menu>;
 }  // namespace
 
-Menu::~Menu() { ReleaseMenuItem(m_Item.release()); }
+// A tree of menus is as deep as a script makes it: its entries are released
+// and cloned by walks that do not nest.
+Menu::~Menu() {
+  ReleaseMenuItem(m_Item.release());
+  ReleaseChildrenFlat(m_Menus);
+}
 
 void Menu::CopyConstructor(const Menu& source) {
   m_Item.reset();
   m_Menus.clear();
-  for (const MenuPtr& child : source.m_Menus) Func__Add_Menus(child ? child->Func__Clone() : MenuPtr());
+  CloneChildrenFlat(*this, source, &Menu::m_Menus,
+                    [](Menu& into, const MenuPtr& copy) { into.Func__Add_Menus(copy); });
   TAV::Abstract::CopyConstructor(source);
 }
 
