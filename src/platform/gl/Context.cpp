@@ -2,7 +2,11 @@
 // backend runs (entry points through GLEW's start and GLX's lookup), EGL
 // pbuffers on Mesa's surfaceless platform otherwise (glewInit fails without
 // GLX, so the entry points come from EGL's lookup).
+#include <dlfcn.h>
+#include <link.h>
+
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/gl/Context.h"
@@ -225,6 +229,23 @@ int StartLoader(Kind kind) {
   return gLoaderResult;
 }
 
+// Mesa's driver modules stay mapped for the rest of the process: the GL
+// dispatch unloads them when the display or the context goes, and the leak
+// check could then no longer tell that the blocks the driver kept are its
+// own (a frame in an unloaded module has no name to match).
+void PinDriverModules() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        static const char* const kModules[] = {"_dri.so", "libGLX_mesa.so", "libEGL_mesa.so", "libglapi.so",
+                                               "libLLVM"};
+        const char* name = info->dlpi_name;
+        for (const char* module : kModules)
+          if (name && std::strstr(name, module)) dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+
 std::string Text(Enum name) {
   const std::uint8_t* text = gGL.GetString(name);
   return text ? reinterpret_cast<const char*>(text) : "";
@@ -292,6 +313,7 @@ int CreateContext(Drawable drawable, bool debug) {
     return error;
   }
   LoadEntryPoints(s.kind == Kind::XChild ? &GlxLookup : &EglLookup);
+  PinDriverModules();
   s.made = true;
   // Rows of any width arrive and leave tightly packed.
   gGL.PixelStorei(constant::UNPACK_ALIGNMENT, 1);
