@@ -35,6 +35,7 @@ struct DrawableState {
   ui::WindowHandle window = ui::kNoWindow;
   Kind kind = Kind::Unset;
   ::Window child = 0;         // X: made once the top-level has its X window
+  ::Window parent = 0;        // X: the top-level X window it was made in
   ui::Rect placed{};          // X: where the child stands in the top-level
   bool mapped = false;        // X: shown
   EGLSurface surface = EGL_NO_SURFACE;  // off-screen
@@ -88,6 +89,11 @@ ui::WindowHandle TopLevelOf(ui::WindowHandle window) {
 bool ChooseXConfig(Display* display) {
   ContextState& s = State();
   if (s.display == display && s.visual) return true;
+  // A connection of a restarted window system: the context, if any, stays
+  // with the connection it was made on.
+  if (s.made) return false;
+  if (s.visual) XFree(s.visual);
+  s.visual = nullptr;
   static const int kAttributes[] = {GLX_X_RENDERABLE, True, GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_RENDER_TYPE,
                                     GLX_RGBA_BIT, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8,
                                     GLX_DEPTH_SIZE, 16, GLX_DOUBLEBUFFER, True, None};
@@ -145,7 +151,15 @@ void FollowX(DrawableState& d) {
   ContextState& s = State();
   const ui::WindowHandle top = TopLevelOf(d.window);
   const auto topX = static_cast<::Window>(ui::X11WindowOf(top));
-  if (!topX || !s.visual) return;
+  if (!s.visual) return;
+  if (topX != d.parent) {
+    // The top-level's X window went (the child went with it) or is another.
+    if (d.child && topX) XDestroyWindow(s.display, d.child);
+    d.child = 0;
+    d.parent = topX;
+    d.mapped = false;
+  }
+  if (!topX) return;
   const ui::Point origin = ui::ClientToScreen(d.window, {0, 0});
   const ui::Point picture = ui::PictureRect(top).Origin();
   const ui::Size size = ClientSize(d.window);
@@ -287,7 +301,10 @@ int CreateContext(Drawable drawable, bool debug) {
   ContextState& s = State();
   DrawableState* d = Find(drawable);
   if (!d) return static_cast<int>(GLEW_ERROR_NO_GL_VERSION);
-  if (s.made) return MakeCurrent(drawable) ? 0 : 0;
+  if (s.made) {
+    MakeCurrent(drawable);
+    return 0;
+  }
   const int flags = debug ? 1 : 0;  // the debug bit, GLX's and EGL's alike
   if (d->kind == Kind::XChild) {
     auto create = reinterpret_cast<GlxCreateContextAttribs>(GlxLookup("glXCreateContextAttribsARB"));

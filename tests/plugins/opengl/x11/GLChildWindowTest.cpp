@@ -1,7 +1,8 @@
 // The GL layer on the x11 backend (Xvfb in scripts/test): a GL drawable over
 // a control of a shown window is an X child window of the top-level X
 // window; what GL clears it to is what the server shows there, it follows
-// the control's moves and sizes, and a click on it reaches the control.
+// the control's moves, sizes and visibility, and a click on it reaches the
+// control.
 #include <gtest/gtest.h>
 
 #include "platform/gl/Context.h"
@@ -77,6 +78,14 @@ TEST_F(GLChildWindow, ShowsWhatGLDrewFollowsItsControlAndPassesClicksOn) {
   FakeButton(1, true);
   FakeButton(1, false);
   EXPECT_TRUE(RunUntil([&] { return !Only(ui::Message::LeftButtonDown, control).empty(); }));
+
+  // Hidden with its control, shown again with it.
+  ui::ShowWindow(control, ui::ShowCommand::Hide);
+  gl::FollowWindow(drawable);
+  EXPECT_TRUE(RunUntil([&] { return !IsMapped(child); }));
+  ui::ShowWindow(control, ui::ShowCommand::Show);
+  gl::FollowWindow(drawable);
+  EXPECT_TRUE(RunUntil([&] { return IsMapped(child); }));
   gl::ReleaseDrawable(drawable);
 }
 
