@@ -20,10 +20,10 @@
 // After the layer's headers, whose names Xlib's macros (None, Status, ...)
 // would break; GLEW before any other GL header.
 #include <GL/glew.h>
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/glx.h>
-
 
 namespace platform::gl {
 
@@ -34,12 +34,12 @@ enum class Kind { Unset, XChild, Pbuffer };
 struct DrawableState {
   ui::WindowHandle window = ui::kNoWindow;
   Kind kind = Kind::Unset;
-  ::Window child = 0;         // X: made once the top-level has its X window
-  ::Window parent = 0;        // X: the top-level X window it was made in
-  ui::Rect placed{};          // X: where the child stands in the top-level
-  bool mapped = false;        // X: shown
+  ::Window child = 0;                   // X: made once the top-level has its X window
+  ::Window parent = 0;                  // X: the top-level X window it was made in
+  ui::Rect placed{};                    // X: where the child stands in the top-level
+  bool mapped = false;                  // X: shown
   EGLSurface surface = EGL_NO_SURFACE;  // off-screen
-  ui::Size size{};            // off-screen: the pbuffer's size
+  ui::Size size{};                      // off-screen: the pbuffer's size
 };
 
 using GlxCreateContextAttribs = GLXContext (*)(Display*, GLXFBConfig, GLXContext, Bool, const int*);
@@ -94,9 +94,18 @@ bool ChooseXConfig(Display* display) {
   if (s.made) return false;
   if (s.visual) XFree(s.visual);
   s.visual = nullptr;
-  static const int kAttributes[] = {GLX_X_RENDERABLE, True, GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_RENDER_TYPE,
-                                    GLX_RGBA_BIT, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8,
-                                    GLX_DEPTH_SIZE, 16, GLX_DOUBLEBUFFER, True, None};
+  // clang-format off
+  static const int kAttributes[] = {
+      GLX_X_RENDERABLE, True,
+      GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT,
+      GLX_RENDER_TYPE, GLX_RGBA_BIT,
+      GLX_RED_SIZE, 8,
+      GLX_GREEN_SIZE, 8,
+      GLX_BLUE_SIZE, 8,
+      GLX_DEPTH_SIZE, 16,
+      GLX_DOUBLEBUFFER, True,
+      None};
+  // clang-format on
   int count = 0;
   GLXFBConfig* configs = glXChooseFBConfig(display, DefaultScreen(display), kAttributes, &count);
   for (int i = 0; i < count && !s.visual; ++i) {
@@ -128,9 +137,17 @@ bool OpenOffscreen() {
   EGLDisplay display = platformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
   EGLint major = 0, minor = 0;
   if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) return false;
-  static const EGLint kAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
-                                       EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 0, EGL_DEPTH_SIZE, 16,
-                                       EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+  // clang-format off
+  static const EGLint kAttributes[] = {
+      EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
+      EGL_RED_SIZE, 8,
+      EGL_GREEN_SIZE, 8,
+      EGL_BLUE_SIZE, 8,
+      EGL_ALPHA_SIZE, 0,
+      EGL_DEPTH_SIZE, 16,
+      EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+      EGL_NONE};
+  // clang-format on
   EGLint count = 0;
   if (!eglChooseConfig(display, kAttributes, &s.eglConfig, 1, &count) || count < 1) {
     eglTerminate(display);
@@ -201,7 +218,12 @@ void FollowOffscreen(DrawableState& d) {
       eglMakeCurrent(s.egl, EGL_NO_SURFACE, EGL_NO_SURFACE, s.eglContext);
     eglDestroySurface(s.egl, d.surface);
   }
-  const EGLint attributes[] = {EGL_WIDTH, size.width, EGL_HEIGHT, size.height, EGL_NONE};
+  // clang-format off
+  const EGLint attributes[] = {
+      EGL_WIDTH, size.width,
+      EGL_HEIGHT, size.height,
+      EGL_NONE};
+  // clang-format on
   d.surface = eglCreatePbufferSurface(s.egl, s.eglConfig, attributes);
   d.size = size;
 }
@@ -215,8 +237,7 @@ void Follow(DrawableState& d) {
 
 bool Bind(DrawableState* d) {
   ContextState& s = State();
-  if (s.kind == Kind::XChild)
-    return glXMakeCurrent(s.display, d && d->child ? d->child : None, d ? s.glx : nullptr);
+  if (s.kind == Kind::XChild) return glXMakeCurrent(s.display, d && d->child ? d->child : None, d ? s.glx : nullptr);
   if (s.kind == Kind::Pbuffer) {
     const EGLSurface surface = d ? d->surface : EGL_NO_SURFACE;
     return eglMakeCurrent(s.egl, surface, surface, d ? s.eglContext : EGL_NO_CONTEXT);
@@ -250,8 +271,7 @@ int StartLoader(Kind kind) {
 void PinDriverModules() {
   dl_iterate_phdr(
       [](dl_phdr_info* info, size_t, void*) {
-        static const char* const kModules[] = {"_dri.so", "libGLX_mesa.so", "libEGL_mesa.so", "libglapi.so",
-                                               "libLLVM"};
+        static const char* const kModules[] = {"_dri.so", "libGLX_mesa.so", "libEGL_mesa.so", "libglapi.so", "libLLVM"};
         const char* name = info->dlpi_name;
         for (const char* module : kModules)
           if (name && std::strstr(name, module)) dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
@@ -308,16 +328,26 @@ int CreateContext(Drawable drawable, bool debug) {
   const int flags = debug ? 1 : 0;  // the debug bit, GLX's and EGL's alike
   if (d->kind == Kind::XChild) {
     auto create = reinterpret_cast<GlxCreateContextAttribs>(GlxLookup("glXCreateContextAttribsARB"));
-    const int attributes[] = {GLX_CONTEXT_MAJOR_VERSION_ARB, 3, GLX_CONTEXT_MINOR_VERSION_ARB, 2,
-                              GLX_CONTEXT_FLAGS_ARB, debug ? GLX_CONTEXT_DEBUG_BIT_ARB : 0,
-                              GLX_CONTEXT_PROFILE_MASK_ARB, GLX_CONTEXT_COMPATIBILITY_PROFILE_BIT_ARB, None};
+    // clang-format off
+    const int attributes[] = {
+        GLX_CONTEXT_MAJOR_VERSION_ARB, 3,
+        GLX_CONTEXT_MINOR_VERSION_ARB, 2,
+        GLX_CONTEXT_FLAGS_ARB, debug ? GLX_CONTEXT_DEBUG_BIT_ARB : 0,
+        GLX_CONTEXT_PROFILE_MASK_ARB, GLX_CONTEXT_COMPATIBILITY_PROFILE_BIT_ARB,
+        None};
+    // clang-format on
     s.glx = create ? create(s.display, s.config, nullptr, True, attributes) : nullptr;
     if (!s.glx) return static_cast<int>(GLEW_ERROR_NO_GL_VERSION);
   } else {
     eglBindAPI(EGL_OPENGL_API);
-    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 2,
-                                 EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
-                                 EGL_CONTEXT_OPENGL_DEBUG, flags, EGL_NONE};
+    // clang-format off
+    const EGLint attributes[] = {
+        EGL_CONTEXT_MAJOR_VERSION, 3,
+        EGL_CONTEXT_MINOR_VERSION, 2,
+        EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
+        EGL_CONTEXT_OPENGL_DEBUG, flags,
+        EGL_NONE};
+    // clang-format on
     s.eglContext = eglCreateContext(s.egl, s.eglConfig, EGL_NO_CONTEXT, attributes);
     if (s.eglContext == EGL_NO_CONTEXT) return static_cast<int>(GLEW_ERROR_NO_GL_VERSION);
   }

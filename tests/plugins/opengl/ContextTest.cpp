@@ -8,9 +8,9 @@
 #include <string>
 
 #include "kit/LogCapture.h"
-#include "platform/kit/WindowFixture.h"
 #include "platform/gl/Context.h"
 #include "platform/gl/EntryPoints.h"
+#include "platform/kit/WindowFixture.h"
 #include "platform/ui/Windows.h"
 #include "plugins/opengl/gl/Functions.h"
 
@@ -92,9 +92,9 @@ TEST_F(GLContext, ACheckedClearAndATriangleFromClientArraysReadBack) {
   EXPECT_EQ(gGL.GetError(), k::NO_ERROR);
   EXPECT_EQ(Pixel(0, 0), (std::array<uint8_t, 4>{0, 0, 255, 255}));  // no alpha: reads as opaque
 
-  const gl::Uint program = Program(
-      "#version 140\nin vec2 position;\nvoid main() { gl_Position = vec4(position, 0.0, 1.0); }\n",
-      "#version 140\nout vec4 colour;\nvoid main() { colour = vec4(1.0, 0.0, 0.0, 0.5); }\n");
+  const gl::Uint program =
+      Program("#version 140\nin vec2 position;\nvoid main() { gl_Position = vec4(position, 0.0, 1.0); }\n",
+              "#version 140\nout vec4 colour;\nvoid main() { colour = vec4(1.0, 0.0, 0.0, 0.5); }\n");
   OpenGL::Func_UseProgram(static_cast<int32_t>(program));
   // A triangle over the lower-left half, from an array in client memory.
   const float corners[] = {-1.f, -1.f, 1.f, -1.f, -1.f, 1.f};
@@ -124,10 +124,10 @@ TEST_F(GLContext, TwoDrawablesShareTheContextsObjects) {
 
   // Drawn while the second is.
   ASSERT_TRUE(gl::MakeCurrent(second));
-  const gl::Uint program = Program(
-      "#version 140\nin vec2 position;\nvoid main() { gl_Position = vec4(position, 0.0, 1.0); }\n",
-      "#version 140\nuniform sampler2D image;\nout vec4 colour;\n"
-      "void main() { colour = texture(image, vec2(0.5)); }\n");
+  const gl::Uint program =
+      Program("#version 140\nin vec2 position;\nvoid main() { gl_Position = vec4(position, 0.0, 1.0); }\n",
+              "#version 140\nuniform sampler2D image;\nout vec4 colour;\n"
+              "void main() { colour = texture(image, vec2(0.5)); }\n");
   OpenGL::Func_UseProgram(static_cast<int32_t>(program));
   OpenGL::Func_Uniform1i(OpenGL::Func_GetUniformLocation(static_cast<int32_t>(program), "image"), 0);
   OpenGL::Func_ActiveTexture(OpenGL::Enum_Texture::E_TEXTURE0);

@@ -40,7 +40,9 @@ TEST(OpenGLFunctions, EnumerationValuesBecomeTheGLConstantsOfTheirNames) {
     std::vector<double> arguments;
   };
   const Case cases[] = {
-      {"all clear flags", [] { Func_Clear(V<Enum_ClearFlags>(7)); }, "glClear",
+      {"all clear flags",
+       [] { Func_Clear(V<Enum_ClearFlags>(7)); },
+       "glClear",
        {k::COLOR_BUFFER_BIT | k::DEPTH_BUFFER_BIT | k::STENCIL_BUFFER_BIT}},
       {"no clear flag", [] { Func_Clear(V<Enum_ClearFlags>(8)); }, "glClear", {0}},
       {"triangles", [] { Func_DrawArrays(V<Enum_Mode>(6), 0, 3); }, "glDrawArrays", {k::TRIANGLES, 0, 3}},
@@ -49,24 +51,38 @@ TEST(OpenGLFunctions, EnumerationValuesBecomeTheGLConstantsOfTheirNames) {
       {"mode past the table", [] { Func_DrawArrays(V<Enum_Mode>(9), 0, 1); }, "glDrawArrays", {0, 0, 1}},
       {"front face past the table", [] { Func_FrontFace(V<Enum_FrontFaceMode>(2)); }, "glFrontFace", {0}},
       {"counter-clockwise", [] { Func_FrontFace(V<Enum_FrontFaceMode>(0)); }, "glFrontFace", {k::CCW}},
-      {"wrap", [] { Func_TexParameteri(Enum_Target::E_TEXTURE_2D, Enum_TexParameter::E_TEXTURE_WRAP_S, 2); },
-       "glTexParameteri", {k::TEXTURE_2D, k::TEXTURE_WRAP_S, k::REPEAT}},
-      {"filter", [] { Func_TexParameteri(Enum_Target::E_TEXTURE_2D, Enum_TexParameter::E_TEXTURE_MIN_FILTER, 5); },
-       "glTexParameteri", {k::TEXTURE_2D, k::TEXTURE_MIN_FILTER, k::LINEAR_MIPMAP_LINEAR}},
+      {"wrap",
+       [] { Func_TexParameteri(Enum_Target::E_TEXTURE_2D, Enum_TexParameter::E_TEXTURE_WRAP_S, 2); },
+       "glTexParameteri",
+       {k::TEXTURE_2D, k::TEXTURE_WRAP_S, k::REPEAT}},
+      {"filter",
+       [] { Func_TexParameteri(Enum_Target::E_TEXTURE_2D, Enum_TexParameter::E_TEXTURE_MIN_FILTER, 5); },
+       "glTexParameteri",
+       {k::TEXTURE_2D, k::TEXTURE_MIN_FILTER, k::LINEAR_MIPMAP_LINEAR}},
       {"texture unit 3", [] { Func_ActiveTexture(V<Enum_Texture>(3)); }, "glActiveTexture", {k::TEXTURE0 + 3}},
       {"texture unit 8", [] { Func_ActiveTexture(V<Enum_Texture>(8)); }, "glActiveTexture", {k::TEXTURE0 + 8}},
-      {"destination colour", [] { Func_BlendFunc(V<Enum_Factor>(4), V<Enum_Factor>(14)); }, "glBlendFunc",
+      {"destination colour",
+       [] { Func_BlendFunc(V<Enum_Factor>(4), V<Enum_Factor>(14)); },
+       "glBlendFunc",
        {k::DST_COLOR, k::SRC_ALPHA_SATURATE}},
-      {"cube face", [] { Func_BindTexture(V<Enum_Target>(7), 9); }, "glBindTexture",
+      {"cube face",
+       [] { Func_BindTexture(V<Enum_Target>(7), 9); },
+       "glBindTexture",
        {k::TEXTURE_CUBE_MAP_NEGATIVE_Z, 9}},
       {"shader type", [] { Func_CreateShader(V<Enum_ShaderType>(1)); }, "glCreateShader", {k::FRAGMENT_SHADER}},
       {"capability", [] { Func_Enable(V<Enum_Cap>(8)); }, "glEnable", {k::STENCIL_TEST}},
       {"cull mode", [] { Func_CullFace(V<Enum_CullMode>(2)); }, "glCullFace", {k::FRONT_AND_BACK}},
-      {"index type", [] { Func_DrawElements(V<Enum_Mode>(5), 6, V<Enum_Type>(3), nullptr); }, "glDrawElements",
+      {"index type",
+       [] { Func_DrawElements(V<Enum_Mode>(5), 6, V<Enum_Type>(3), nullptr); },
+       "glDrawElements",
        {k::TRIANGLE_FAN, 6, k::UNSIGNED_SHORT, 0}},
-      {"formats", [] { Func_TexImage2D(V<Enum_Target>(0), 0, V<Enum_Format>(1), 2, 2, 0, V<Enum_Format>(12),
-                                       V<Enum_Type>(8), nullptr); },
-       "glTexImage2D", {k::TEXTURE_2D, 0, k::RED_INTEGER, 2, 2, 0, k::ALPHA, k::FLOAT, 0}},
+      {"formats",
+       [] {
+         Func_TexImage2D(V<Enum_Target>(0), 0, V<Enum_Format>(1), 2, 2, 0, V<Enum_Format>(12), V<Enum_Type>(8),
+                         nullptr);
+       },
+       "glTexImage2D",
+       {k::TEXTURE_2D, 0, k::RED_INTEGER, 2, 2, 0, k::ALPHA, k::FLOAT, 0}},
   };
   for (const Case& c : cases) {
     RecordingGL fake;
@@ -162,8 +178,7 @@ TEST(OpenGLFunctions, WithoutAContextEveryEntryPointDoesNothingAndAnswersZero) {
   platform::gl::DeleteContext();
   for (int i = 0; i < platform::gl::EntryPointCount(); ++i)
     EXPECT_FALSE(platform::gl::Available(platform::gl::EntryPointName(i))) << platform::gl::EntryPointName(i);
-#define TAVTEST_ANSWERS_ZERO(R, name, parameters, arguments) \
-  EXPECT_TRUE(AnswersZero(platform::gl::gGL.name)) << #name;
+#define TAVTEST_ANSWERS_ZERO(R, name, parameters, arguments) EXPECT_TRUE(AnswersZero(platform::gl::gGL.name)) << #name;
   TAV_GL_ENTRY_POINTS(TAVTEST_ANSWERS_ZERO)
 #undef TAVTEST_ANSWERS_ZERO
   // A script's call with no context has no effect.

@@ -40,7 +40,8 @@ template <class R> R Recorded(const char* name, std::vector<double> arguments) {
 }
 
 // The queries that write through their last argument.
-template <class Object> void Parameter(const char* name, Object object, platform::gl::Enum which, platform::gl::Int* out) {
+template <class Object>
+void Parameter(const char* name, Object object, platform::gl::Enum which, platform::gl::Int* out) {
   RecordingGL& fake = RecordingGL::Current();
   fake.calls.push_back({name, RecordedArguments(object, which, out)});
   if (out) *out = fake.parameters.count(name) ? fake.parameters.at(name) : 0;

@@ -93,9 +93,9 @@ TAV_FLAGS(VRSystem, OPENGL_VR_SYSTEM_NAMES);
 // The GL constants of an enumeration's names, in value order.
 template <class E> struct GLConstants;
 #define OPENGL_GL_CONSTANT(T, name) platform::gl::constant::name,
-#define OPENGL_GL_CONSTANTS(Type, LIST)                                                    \
-  template <> struct GLConstants<Enum_##Type> {                                            \
-    static constexpr platform::gl::Enum kTable[] = {LIST(OPENGL_GL_CONSTANT, Type)};       \
+#define OPENGL_GL_CONSTANTS(Type, LIST)                                              \
+  template <> struct GLConstants<Enum_##Type> {                                      \
+    static constexpr platform::gl::Enum kTable[] = {LIST(OPENGL_GL_CONSTANT, Type)}; \
   };
 OPENGL_GL_ENUMS(OPENGL_GL_CONSTANTS)
 #undef OPENGL_GL_CONSTANTS
@@ -109,7 +109,9 @@ template <class E> constexpr platform::gl::Enum ToGL(E value) {
 }
 // The GL bits of a flags value: each set bit's constant, joined; bits past
 // the table are ignored.
-template <class E> requires TAV::FlagsSet<E> constexpr platform::gl::Enum ToGL(E value) {
+template <class E>
+  requires TAV::FlagsSet<E>
+constexpr platform::gl::Enum ToGL(E value) {
   const auto bits = static_cast<uint64_t>(value);
   const auto& table = GLConstants<E>::kTable;
   platform::gl::Enum joined = 0;

@@ -69,9 +69,7 @@ void Func_ActiveTexture(Enum_Texture texture) {
 }
 void Func_AttachShader(int32_t program, int32_t shader) { gGL.AttachShader(GLName(program), GLName(shader)); }
 void Func_BindTexture(Enum_Target target, int32_t texture) { gGL.BindTexture(ToGL(target), GLName(texture)); }
-void Func_BlendFunc(Enum_Factor source, Enum_Factor destination) {
-  gGL.BlendFunc(ToGL(source), ToGL(destination));
-}
+void Func_BlendFunc(Enum_Factor source, Enum_Factor destination) { gGL.BlendFunc(ToGL(source), ToGL(destination)); }
 void Func_Clear(Enum_ClearFlags mask) {
   Checked(": glClear(mask)", [&] { gGL.Clear(ToGL(mask)); });
 }
@@ -135,20 +133,21 @@ void Func_LinkProgram(int32_t program) {
 }
 void Func_ShaderSource(int32_t shader, int32_t count, const String& source) {
   const char* text = source.c_str();
-  Checked(": glShaderSource(Shader, Count, &ptr, nullptr)", [&] { gGL.ShaderSource(GLName(shader), 1, &text, nullptr); });
+  Checked(": glShaderSource(Shader, Count, &ptr, nullptr)",
+          [&] { gGL.ShaderSource(GLName(shader), 1, &text, nullptr); });
 }
 void Func_TexImage2D(Enum_Target target, int32_t level, Enum_Format internalFormat, int32_t width, int32_t height,
                      int32_t border, Enum_Format format, Enum_Type type, const void* data) {
   Checked(": glTexImage2D(eTarget, Level, eInternalFormat, Width, Height, Border, eFormat, eType, Data)", [&] {
-    gGL.TexImage2D(ToGL(target), level, static_cast<gl::Int>(ToGL(internalFormat)), width, height, border,
-                   ToGL(format), ToGL(type), data);
+    gGL.TexImage2D(ToGL(target), level, static_cast<gl::Int>(ToGL(internalFormat)), width, height, border, ToGL(format),
+                   ToGL(type), data);
   });
 }
 void Func_TexParameteri(Enum_Target target, Enum_TexParameter parameter, int32_t value) {
   const bool filter =
       parameter == Enum_TexParameter::E_TEXTURE_MIN_FILTER || parameter == Enum_TexParameter::E_TEXTURE_MAG_FILTER;
-  const gl::Enum translated = filter ? ToGL(static_cast<Enum_TexParameterFilter>(value))
-                                     : ToGL(static_cast<Enum_TexParameterWrap>(value));
+  const gl::Enum translated =
+      filter ? ToGL(static_cast<Enum_TexParameterFilter>(value)) : ToGL(static_cast<Enum_TexParameterWrap>(value));
   gGL.TexParameteri(ToGL(target), ToGL(parameter), static_cast<gl::Int>(translated));
 }
 // GL ignores location -1; so do the setters, without a call.

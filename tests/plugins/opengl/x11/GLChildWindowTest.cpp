@@ -64,7 +64,8 @@ TEST_F(GLChildWindow, ShowsWhatGLDrewFollowsItsControlAndPassesClicksOn) {
     inside = shown.At(30, 35);
     outside = shown.At(5, 5);
     return inside == ui::MakePixel(255, 0, 0);
-  })) << std::hex << inside;
+  })) << std::hex
+      << inside;
   EXPECT_NE(outside, ui::MakePixel(255, 0, 0));
 
   ui::SetWindowPosition(control, ui::kNoWindow, 30, 10, 60, 40, 0);
