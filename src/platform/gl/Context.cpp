@@ -254,7 +254,8 @@ void* EglLookup(const char* name) { return reinterpret_cast<void*>(eglGetProcAdd
 // must find GL's own entry points. 0 on success, else GLEW's error code (or
 // GLEW's "no GL version" when EGL finds no GL).
 int StartLoader(Kind kind) {
-  if (gLoaderStarts++ > 0) return gLoaderResult;
+  if (gLoaderStarts > 0) return gLoaderResult;
+  ++gLoaderStarts;
   if (kind == Kind::XChild) {
     glewExperimental = GL_TRUE;
     gLoaderResult = static_cast<int>(glewInit());

@@ -87,6 +87,7 @@ TEST_F(GLContext, IsOneCompatibilityContextOfAtLeast32WithTightRows) {
 TEST_F(GLContext, ACheckedClearAndATriangleFromClientArraysReadBack) {
   ASSERT_NE(Drawable(4, 4), gl::kNoDrawable);
   LogCapture log;
+  OpenGL::Func_Viewport(0, 0, 4, 4);  // the context's state outlives other tests' drawables
   OpenGL::Func_ClearColor(0.f, 0.f, 1.f, 0.f);
   OpenGL::Func_Clear(static_cast<OpenGL::Enum_ClearFlags>(7));
   EXPECT_EQ(gGL.GetError(), k::NO_ERROR);
@@ -148,7 +149,7 @@ TEST_F(GLContext, APbufferFollowsItsWindowsSize) {
       MakeWindow(platform::ui::Style::Popup | platform::ui::Style::Visible, {0, 0, 4, 4});
   const gl::Drawable d = gl::MakeDrawable(window);
   mDrawables.push_back(d);
-  ASSERT_EQ(gl::CreateContext(d, false), 0);
+  ASSERT_EQ(gl::CreateContext(d, true), 0);
   platform::ui::SetWindowPosition(window, platform::ui::kNoWindow, 0, 0, 16, 8, 0);
   ASSERT_TRUE(gl::MakeCurrent(d));
   gl::Int viewport[4] = {};

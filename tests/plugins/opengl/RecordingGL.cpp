@@ -60,7 +60,7 @@ void Log(const char* name, platform::gl::Uint object, platform::gl::Sizei size, 
 
 }  // namespace
 
-RecordingGL::RecordingGL() {
+RecordingGL::RecordingGL() : mReplaced(platform::gl::gGL) {
   using namespace platform::gl;
   gRecording = this;
 #define TAVTEST_RECORD(R, name, parameters, arguments) \
@@ -79,7 +79,7 @@ RecordingGL::RecordingGL() {
 }
 
 RecordingGL::~RecordingGL() {
-  platform::gl::UseStandIns();
+  platform::gl::gGL = mReplaced;
   gRecording = nullptr;
 }
 

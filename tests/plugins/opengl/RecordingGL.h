@@ -3,11 +3,13 @@
 // the table records its call (name and arguments; a pointer as 1 when set),
 // glGetError answers a scripted sequence (then 0), the parameter queries
 // write a scripted value, the info logs a scripted text, and every other
-// result is 0. The stand-ins come back when it ends.
+// result is 0. The table it replaced comes back when it ends.
 #include <deque>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "platform/gl/EntryPoints.h"
 
 namespace tavtest {
 
@@ -37,6 +39,9 @@ class RecordingGL {
   std::vector<GLCall> Calls(const std::string& name) const;
   // The one fake alive.
   static RecordingGL& Current();
+
+ private:
+  platform::gl::EntryPoints mReplaced;
 };
 
 }  // namespace tavtest
