@@ -4,6 +4,7 @@
 
 #include "plugins/gui/registration/Registration.h"
 #include "plugins/networking/registration/Registration.h"
+#include "plugins/opengl/registration/Registration.h"
 #include "plugins/mysql/Registration.h"
 #include "plugins/totp/Registration.h"
 
@@ -16,7 +17,7 @@ namespace {
 const PluginRegistration kPlugins[] = {
     {"Root", Root::Preregister, Root::Register},
     {"GUI", GUI::Preregister, GUI::Register},
-    {"OpenGL", nullptr, nullptr},
+    {"OpenGL", OpenGL::Preregister, OpenGL::Register},
     {"QRCode", nullptr, nullptr},
     {"Console", nullptr, nullptr},
     {"Networking", Networking::Preregister, Networking::Register},

@@ -195,6 +195,21 @@ TEST(Run, APackageListingRootAloneEndsOnRootQuit) {
   EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x0") << run.logs;
 }
 
+// A project listing Root alone in a package whose plug-in list names OpenGL:
+// its script reads every OpenGL enumeration's values (a wrong one would be
+// an Error), GL's error query answers 0 and a clear with no GL context does
+// nothing; nothing is logged at Warning or above.
+TEST(Run, AScriptReadsTheOpenGLEnumerationsWithoutAContext) {
+  TavRun run = RunTav("openglenums");
+  EXPECT_EQ(run.status, 0) << run.output << run.logs;
+  const std::vector<std::string> lines = LogLines(run.logs);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "App [Info] OpenGL: 133 values, error 0"), lines.end()) << run.logs;
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.find("[Warning]"), std::string::npos) << line;
+    EXPECT_EQ(line.find("[Error]"), std::string::npos) << line;
+  }
+}
+
 TEST(Run, TheSampleStartsTicksWaitsWritesItsLogAndQuits) {
   TavRun run = RunTav("hello");
   EXPECT_EQ(run.status, 0) << run.output << run.logs;

@@ -43,7 +43,7 @@ const Folder kFolders[] = {
 const std::vector<std::string> kFolderOrder = {
     // platform
     "platform/sys", "platform/net", "platform/ui", "platform/ui/clipboard", "platform/gdi", "platform/ui/controls",
-    "platform/ui/menus", "platform/ui/dialogs", "platform/ui/x11",
+    "platform/ui/menus", "platform/ui/dialogs", "platform/ui/x11", "platform/gl",
     // base
     "base", "base/css", "base/serial",
     // model
@@ -71,6 +71,9 @@ const std::vector<std::string> kFolderOrder = {
     "plugins/gui/dialogs",
     "plugins/gui/registration",
     "plugins/gui/lifecycle", "plugins/gui/bind", "plugins/gui",
+    // plugins/opengl
+    "plugins/opengl/enum", "plugins/opengl/gl", "plugins/opengl/registration", "plugins/opengl/bind",
+    "plugins/opengl",
     // plugins/networking
     "plugins/networking/bind", "plugins/networking/connection", "plugins/networking/transfer",
     "plugins/networking/rpc", "plugins/networking/http", "plugins/networking/registration", "plugins/networking",
@@ -118,7 +121,7 @@ bool IsSystemHeader(const std::string& name) {
                                        "csignal",  "pthread.h", "spawn.h",  "pwd.h",   "time.h",     "ctime",
                                        "chrono",   "thread",    "poll.h",   "netdb.h", "strings.h"};
   if (StartsWith(name, "sys/") || StartsWith(name, "arpa/") || StartsWith(name, "netinet/") ||
-      StartsWith(name, "X11/") || StartsWith(name, "cairo") || StartsWith(name, "fontconfig/") ||
+      StartsWith(name, "X11/") || StartsWith(name, "GL/") || StartsWith(name, "EGL/") || StartsWith(name, "cairo") || StartsWith(name, "fontconfig/") ||
       StartsWith(name, "freetype/") || name == "ft2build.h") {
     return true;
   }

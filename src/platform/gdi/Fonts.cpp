@@ -15,17 +15,8 @@
 #include <tuple>
 
 #include "platform/gdi/FontData.h"
+#include "platform/sys/LeakChecks.h"
 #include "platform/ui/SystemValues.h"
-
-// Fontconfig loses blocks of its own while it parses the system's font
-// configuration (the first lookup loads it); they are not the program's to
-// free, so the sanitised build's leak check is told to pass them over. Their
-// recorded stacks end in fontconfig's own unnamed frames (the fast unwinder
-// stops there), so the library is the narrowest match a suppression has.
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
-#endif
 
 namespace platform::gdi {
 
@@ -275,6 +266,7 @@ std::shared_ptr<const FontData> FontOf(DeviceContext* context) {
 }  // namespace detail
 
 ObjectHandle CreateFont(const FontDescription& description) {
+  sys::UseLeakSuppressions();  // fontconfig's own blocks
   detail::ObjectPtr font = detail::MakeFontObject(description);
   return font ? detail::AddObject(std::move(font)) : kNoObject;
 }

@@ -1,0 +1,30 @@
+// The binding source of the OpenGL namespace: its GL functions, each run by
+// its wrapper inside a ScriptCall, so that a GL error after a script's
+// checked call is logged at Error and the script goes on.
+#include "bind/LuaFamilies.h"
+#include "plugins/opengl/gl/Functions.h"
+#include "plugins/opengl/registration/Registration.h"
+
+namespace OpenGL {
+
+namespace {
+
+template <auto F> int LuaScriptChecked(lua_State* state, void* instance) {
+  ScriptCall call;
+  return TAV::Function<F>::kFunction(state, instance);
+}
+template <auto F> struct ScriptChecked : TAV::Function<F> {
+  static constexpr TAV::ScriptFunction kFunction = &LuaScriptChecked<F>;
+};
+
+const TAV::BindingEntry kNamespaceEntries[] = {
+    // clang-format off
+    TAV_BINDING_ENTRIES(OpenGL, "OpenGL", OPENGL_NAMESPACE_MEMBERS)
+    // clang-format on
+};
+
+}  // namespace
+
+std::span<const TAV::BindingEntry> NamespaceBindingEntries() { return kNamespaceEntries; }
+
+}  // namespace OpenGL
