@@ -1,15 +1,18 @@
 // The socket layer on 127.0.0.1: connect, accept, send and receive without
 // waiting, the poll's view of a peer that closed, datagrams with their
-// senders, and the name lookup with its hook.
+// senders, the name lookup with its hook, and the frame's sleep that ends
+// once a socket a tick waits on is ready.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 
 #include <cerrno>
+#include <chrono>
 #include <functional>
 #include <string>
 
 #include "platform/net/Sockets.h"
+#include "platform/sys/Clock.h"
 
 namespace {
 
@@ -178,6 +181,31 @@ TEST(Sockets, DatagramsKeepTheirSendersAndAnEmptyOneIsReadAway) {
   ASSERT_EQ(a.Send("de", 2).count, 2);
   ASSERT_TRUE(WaitFor(b, [](const PollState& s) { return s.readable; }));
   EXPECT_EQ(b.Receive(buffer, sizeof buffer).count, 2);
+}
+
+// The frame's sleep ends once a socket a tick asked for is ready (or at
+// once, when asked so); what the last frame's ticks asked is forgotten when
+// the next frame's ticks begin, and the sleep then takes its time.
+TEST(Sockets, TheFrameSleepEndsOnceASocketATickWaitsOnIsReady) {
+  TcpPair pair;
+  ASSERT_NO_FATAL_FAILURE(Connect(pair));
+  const auto slept = [](int64_t nanoseconds) {
+    const auto start = std::chrono::steady_clock::now();
+    platform::sys::SleepFrame(nanoseconds);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  constexpr int64_t kLong = 20'000'000'000;
+  platform::sys::WakeFrameOn(pair.server.Descriptor(), true, false);
+  ASSERT_EQ(pair.client.Send("more", 4).count, 4);
+  EXPECT_LT(slept(kLong), 5);
+  platform::sys::ForgetFrameWakes();
+  platform::sys::WakeFrameOn(pair.client.Descriptor(), false, true);
+  EXPECT_LT(slept(kLong), 5);
+  platform::sys::ForgetFrameWakes();
+  platform::sys::WakeFrameNow();
+  EXPECT_LT(slept(kLong), 5);
+  platform::sys::ForgetFrameWakes();
+  EXPECT_GE(slept(20'000'000), 0.015);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/net/Sockets.h"
 #include "platform/net/Tls.h"
 #include "platform/sys/Clock.h"
+#include "plugins/networking/connection/BufferStores.h"
 #include "plugins/networking/connection/ConnectionRaw.h"
 #include "plugins/networking/connection/Framing.h"
 
@@ -24,16 +25,14 @@ namespace {
 // Where datagrams that nobody keeps are read away to.
 uint8_t gRawDiscardedByte[1];
 
-// A buffer whose store grew past this gives it back as it empties: one large
-// frame must not keep its memory for the life of the connection.
-constexpr size_t kKeptCapacity = 256 * 1024;
-
 // Empties a buffer that `next` bytes are to fill: a store grown past
-// kKeptCapacity and more than twice what they need is given back.
+// kKeptCapacity and more than twice what they need is given back (kept a
+// short while for the next buffer that fills, BufferStores.h): one large
+// frame must not keep its memory for the life of the connection.
 void EmptyBuffer(Root::StreamMemory& buffer, int64_t next = 0) {
   const size_t capacity = buffer.Get_Data().capacity();
   if (capacity > kKeptCapacity && capacity / 2 > static_cast<size_t>(next))
-    buffer.ClearReleasing();
+    ReleaseStore(buffer);
   else
     buffer.Func_Clear();
 }
@@ -52,7 +51,10 @@ bool DropConsumed(Root::StreamMemory& buffer, int32_t& offset, int64_t incoming 
   const int64_t rest = size - offset;
   const bool release =
       incoming >= 0 && capacity > kKeptCapacity && capacity / 2 > static_cast<size_t>(rest + incoming);
-  buffer.DropFront(offset, release);
+  if (release)
+    ShrinkStore(buffer, offset, incoming);
+  else
+    buffer.DropFront(offset, false);
   buffer.Set_Seek(rest);
   offset = 0;
   return true;
@@ -83,6 +85,7 @@ void ConnectionRaw::QueueChunk(int64_t size, const Root::StreamMemory& metadata)
   // The first bytes queued go in the next frame, not at the next due tick;
   // while bytes wait, each tick asks for the next itself.
   if (m_BufferSend.Get_Size() == 0) TickNextFrame();
+  EnsureStore(m_BufferSend, m_BufferSend.Get_Seek() + size);
   // Made in place: a chunk's metadata stream is not cheap to make or move.
   m_BufferSendChunks.resize(m_BufferSendChunks.size() + 1);
   SendingChunk& chunk = m_BufferSendChunks.back();
@@ -138,6 +141,7 @@ bool ConnectionRaw::Func_ReceiveMessage() {
     } else if (frame.status == Frame::Complete) {
       m_ReceivedMessageID = frame.kind;
       EmptyBuffer(m_ReceivedMessageData, frame.payloadLength);
+      EnsureStore(m_ReceivedMessageData, frame.payloadLength);
       m_ReceivedMessageData.WriteRaw(frame.payload, frame.payloadLength);
       m_ReceivedMessageData.Set_Seek(0);
       TakeReceived(frame.length);
@@ -182,6 +186,7 @@ void ConnectionRaw::TakeReceived(int64_t count) {
 // ---- the tick ----
 
 void ConnectionRaw::Func_Tick() {
+  ExpireStores();
   if (m_Listening) return;
   NativeConnection* native = mNative.get();
   if (!native) return;
@@ -203,9 +208,15 @@ void ConnectionRaw::Func_Tick() {
   const TickBudget budget;
   const int64_t received = m_TotalBytesReceived;
   if (m_StatusSend && m_BufferSend.Get_Size() > 0 && !SendPending(*native, budget)) return;
+  // Records the library has decoded already are there to read at once.
+  bool readyNow = false;
   if (m_StatusReceive) {
     if (m_Protocol == Enum_ConnectionProtocol::E_TLS) {
-      while (ReceiveTls(*native) && budget.Left()) {
+      while (ReceiveTls(*native)) {
+        if (!budget.Left()) {
+          readyNow = true;
+          break;
+        }
       }
     } else {
       ReceivePending(*native);
@@ -214,7 +225,17 @@ void ConnectionRaw::Func_Tick() {
         ReceivePending(*native);
     }
   }
-  if (m_BufferSend.Get_Size() > 0 || m_TotalBytesReceived != received) TickNextFrame();
+  const bool sending = m_BufferSend.Get_Size() > 0, reading = m_TotalBytesReceived != received;
+  if (!sending && !reading) return;
+  TickNextFrame();
+  // The next frame comes as soon as the socket can go on: its sleep ends
+  // when the socket takes more or has more, not after a fixed time.
+  const net::Socket* socket = native->tls ? &native->tls->GetSocket() : &native->socket;
+  if (readyNow) {
+    platform::sys::WakeFrameNow();
+  } else if (socket->IsOpen()) {
+    platform::sys::WakeFrameOn(socket->Descriptor(), reading && ReceiveRoom(*this) > 0, sending);
+  }
 }
 
 bool ConnectionRaw::StepHandshake(NativeConnection& native) {
@@ -488,6 +509,7 @@ void ConnectionRaw::ReceivePending(NativeConnection& native) {
   MakeReceiveRoom(*target, want);
   Root::StreamMemory& buffer = target->m_BufferReceive;
   const int64_t at = buffer.Get_Seek();
+  EnsureStore(buffer, at + want);
   uint8_t* bytes = buffer.WriteSpace(want);
   const net::Result received = native.socket.Receive(bytes, static_cast<size_t>(want));
   buffer.Set_Size(at + (received.ok() ? received.count : 0));
@@ -520,6 +542,7 @@ bool ConnectionRaw::ReceiveTls(NativeConnection& native) {
   // Decoded straight into the buffer, at its position, which then marks its end.
   MakeReceiveRoom(*this, decoded + 1);
   const int64_t at = m_BufferReceive.Get_Seek();
+  EnsureStore(m_BufferReceive, at + decoded + 1);
   uint8_t* bytes = m_BufferReceive.WriteSpace(decoded + 1);
   bytes[0] = first;
   if (decoded > 0) {
