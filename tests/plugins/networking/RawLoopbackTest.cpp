@@ -50,8 +50,9 @@ TEST_F(RawLoopback, TcpEcho) {
   EXPECT_EQ(client->m_BufferSendChunks.size(), 0);
 }
 
-// A connection whose tick read bytes ticks again in the next frame, not
-// after its 15 ms: a stream that keeps coming is read at the frame's pace.
+// A connection whose tick read bytes ticks again in every frame for its
+// tick interval, not after its 15 ms: a stream that keeps coming is read at
+// the frame's pace.
 // The frame's sleep before it ends as soon as more has arrived, so the
 // sleep does not cap a stream; after a tick that read nothing it takes its
 // time.
@@ -84,6 +85,16 @@ TEST_F(RawLoopback, ATickThatReadBytesRunsAgainInTheNextFrame) {
   EXPECT_EQ(server->m_TotalBytesReceived, 8);
   RunFrame(0.001);
   EXPECT_GE(slept(20'000'000), 0.015);
+  // Within its tick interval of the last bytes it still ticks in every
+  // frame; after that, at its interval again.
+  sendAndWait();
+  RunFrame(0.001);
+  EXPECT_EQ(server->m_TotalBytesReceived, 12);
+  RunFrame(0.02);
+  RunFrame(0.02);
+  sendAndWait();
+  RunFrame(0.001);
+  EXPECT_EQ(server->m_TotalBytesReceived, 12);
 }
 
 TEST_F(RawLoopback, UdpEchoThreeMessagesOfOneTickLeaveAsOneDatagram) {

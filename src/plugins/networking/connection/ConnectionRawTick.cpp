@@ -109,7 +109,12 @@ void ConnectionRaw::Func_SendString(const String& text, Root::StreamMemory& meta
 }
 
 void ConnectionRaw::Func_SendMessage(int32_t id, Root::Stream& data, Root::StreamMemory& metadata) {
-  const int64_t payload = data.Get_Size();
+  SendMessageAfter(id, {}, data, metadata);
+}
+
+void ConnectionRaw::SendMessageAfter(int32_t id, std::string_view head, Root::Stream& data,
+                                     Root::StreamMemory& metadata) {
+  const int64_t payload = static_cast<int64_t>(head.size()) + data.Get_Size();
   // A receiver refuses such a frame and closes; it is not queued at all.
   if (payload < 0 || payload > kMaxFrameLength - kFrameHeader) {
     TAV::Log(0, TAV::Level::Error, "Message too large to send: " + std::to_string(payload) + " bytes.");
@@ -119,6 +124,7 @@ void ConnectionRaw::Func_SendMessage(int32_t id, Root::Stream& data, Root::Strea
   WriteFrameHeader(header, static_cast<uint8_t>(id), static_cast<int32_t>(payload));
   QueueChunk(payload + kFrameHeader, metadata);
   m_BufferSend.WriteRaw(header, kFrameHeader);
+  m_BufferSend.WriteRaw(head.data(), static_cast<int64_t>(head.size()));
   m_BufferSend.Func_WriteRawStream(data);
   if (NetworkingVerbose() && m_BufferSend.Get_Size() > payload + kFrameHeader)
     TAV::Log(0, TAV::Level::Debug, "Appending to send buffer: " + std::to_string(m_BufferSend.Get_Size()));
@@ -226,15 +232,19 @@ void ConnectionRaw::Func_Tick() {
     }
   }
   const bool sending = m_BufferSend.Get_Size() > 0, reading = m_TotalBytesReceived != received;
-  if (!sending && !reading) return;
+  // A connection that moved data ticks in every frame a while (its peer's
+  // next bytes may come at once), and so does its owner, which reads them.
+  if (!native->linger.Busy(sending || reading)) return;
   TickNextFrame();
+  if (reading)
+    if (const TAV::StrongPtr<Connection> owner = m_Owner.lock()) owner->TickNextFrame();
   // The next frame comes as soon as the socket can go on: its sleep ends
   // when the socket takes more or has more, not after a fixed time.
   const net::Socket* socket = native->tls ? &native->tls->GetSocket() : &native->socket;
   if (readyNow) {
     platform::sys::WakeFrameNow();
   } else if (socket->IsOpen()) {
-    platform::sys::WakeFrameOn(socket->Descriptor(), reading && ReceiveRoom(*this) > 0, sending);
+    platform::sys::WakeFrameOn(socket->Descriptor(), ReceiveRoom(*this) > 0, sending);
   }
 }
 

@@ -80,7 +80,9 @@ void DispatchReceived(const TAV::StrongPtr<ConnectionRPC> link, const TAV::Stron
     ConnectionRPC::Func_ProcessConnection(link, raw);
     dispatched = dispatched || raw->m_ReceivedMessageID >= 0;
   } while (link->m_Connected && raw->m_ReceivedMessageID >= 0 && budget.Left());
-  if (!dispatched) return;
+  // A link that dispatched ticks in every frame a while: the next messages
+  // may come in the next frame.
+  if (!link->mLinger.Busy(dispatched)) return;
   link->TickNextFrame();
   // Messages left for lack of time are there already: the next frame does not wait.
   if (link->m_Connected && raw->m_ReceivedMessageID >= 0) platform::sys::WakeFrameNow();
