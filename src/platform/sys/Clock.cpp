@@ -13,8 +13,10 @@ struct ClockHooks {
   std::function<int64_t()> clock;
   std::function<void(int64_t)> sleeper;
   std::function<bool()> foreground;
-  // What ends the next frame's sleep early.
+  // What ends the frame's sleep early: descriptors by their keys, with the
+  // object each is for; and the next sleep not happening at all.
   std::vector<pollfd> wakes;
+  std::vector<const void*> wakeKeys, wakeObjects;
   bool wakeNow = false;
 };
 
@@ -35,33 +37,54 @@ void SleepNanoseconds(int64_t nanoseconds) {
   if (nanoseconds > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(nanoseconds));
 }
 
-void SleepFrame(int64_t nanoseconds) {
+void SleepFrame(int64_t nanoseconds, const std::function<void(const void* object)>& ready) {
   ClockHooks& hooks = Hooks();
-  if (hooks.sleeper || (!hooks.wakeNow && hooks.wakes.empty())) return SleepNanoseconds(nanoseconds);
-  if (hooks.wakeNow || nanoseconds <= 0) return;
+  const bool now = hooks.wakeNow;
+  hooks.wakeNow = false;
+  if (hooks.sleeper || (!now && hooks.wakes.empty())) return SleepNanoseconds(nanoseconds);
+  if (now || nanoseconds <= 0) return;
   const timespec timeout{static_cast<time_t>(nanoseconds / 1'000'000'000), static_cast<long>(nanoseconds % 1'000'000'000)};
-  // The answer does not matter: whatever is ready is found by the ticks.
-  ppoll(hooks.wakes.data(), hooks.wakes.size(), &timeout, nullptr);
+  if (ppoll(hooks.wakes.data(), hooks.wakes.size(), &timeout, nullptr) <= 0) return;
+  // Copied first: what is told may ask or forget wakes.
+  std::vector<const void*> told;
+  for (size_t i = 0; i < hooks.wakes.size(); ++i) {
+    // A descriptor closed under its key is no longer waited on.
+    if (hooks.wakes[i].revents & POLLNVAL) hooks.wakes[i].events = 0;
+    else if (hooks.wakes[i].revents) told.push_back(hooks.wakeObjects[i]);
+  }
+  if (ready)
+    for (const void* object : told) ready(object);
 }
 
-void WakeFrameOn(int descriptor, bool readable, bool writable) {
-  if (descriptor < 0 || !(readable || writable)) return;
+void WakeFrameOn(const void* key, int descriptor, bool readable, bool writable, const void* object) {
+  ClockHooks& hooks = Hooks();
   const short events = static_cast<short>((readable ? POLLIN : 0) | (writable ? POLLOUT : 0));
-  for (pollfd& wake : Hooks().wakes) {
-    if (wake.fd == descriptor) {
-      wake.events = static_cast<short>(wake.events | events);
+  for (size_t i = 0; i < hooks.wakeKeys.size(); ++i) {
+    if (hooks.wakeKeys[i] == key) {
+      hooks.wakes[i] = {descriptor, events, 0};
+      hooks.wakeObjects[i] = object;
       return;
     }
   }
-  Hooks().wakes.push_back({descriptor, events, 0});
+  hooks.wakes.push_back({descriptor, events, 0});
+  hooks.wakeKeys.push_back(key);
+  hooks.wakeObjects.push_back(object);
+}
+
+void ForgetFrameWake(const void* key) {
+  ClockHooks& hooks = Hooks();
+  for (size_t i = 0; i < hooks.wakeKeys.size(); ++i) {
+    if (hooks.wakeKeys[i] != key) continue;
+    hooks.wakes.erase(hooks.wakes.begin() + static_cast<std::ptrdiff_t>(i));
+    hooks.wakeKeys.erase(hooks.wakeKeys.begin() + static_cast<std::ptrdiff_t>(i));
+    hooks.wakeObjects.erase(hooks.wakeObjects.begin() + static_cast<std::ptrdiff_t>(i));
+    return;
+  }
 }
 
 void WakeFrameNow() { Hooks().wakeNow = true; }
 
-void ForgetFrameWakes() {
-  Hooks().wakes.clear();
-  Hooks().wakeNow = false;
-}
+void ForgetFrameWakeNow() { Hooks().wakeNow = false; }
 
 bool IsApplicationInForeground() { return Hooks().foreground ? Hooks().foreground() : false; }
 

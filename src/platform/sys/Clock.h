@@ -12,16 +12,20 @@ namespace platform::sys {
 int64_t SteadyNanoseconds();
 // Sleeps for about that many nanoseconds; nothing for zero or less.
 void SleepNanoseconds(int64_t nanoseconds);
-// The frame's sleep: at most that many nanoseconds, less once something a
-// tick of this frame asked to be woken by is ready (below). A replaced
-// sleeper is given the whole time, as by SleepNanoseconds.
-void SleepFrame(int64_t nanoseconds);
-// What ends the next frame's sleep early: a descriptor that turns readable
-// or writable, or nothing at all (no sleep). Asked by a tick that has data
-// moving; forgotten when the next frame's ticks begin (ForgetFrameWakes).
-void WakeFrameOn(int descriptor, bool readable, bool writable);
+// The frame's sleep: at most that many nanoseconds, less once a descriptor
+// asked for below is ready, whose object `ready` is then given (the frame
+// runs its ticks at once). A replaced sleeper is given the whole time, as by
+// SleepNanoseconds, and nothing is ready.
+void SleepFrame(int64_t nanoseconds, const std::function<void(const void* object)>& ready = nullptr);
+// What ends the frame's sleep early, until replaced under the same key or
+// forgotten: the descriptor turning readable or writable (neither: it is
+// not waited on). A descriptor found closed is not waited on any more.
+void WakeFrameOn(const void* key, int descriptor, bool readable, bool writable, const void* object);
+void ForgetFrameWake(const void* key);
+// No sleep in the next frame (a tick has work left); forgotten when the
+// next frame's ticks begin (ForgetFrameWakeNow).
 void WakeFrameNow();
-void ForgetFrameWakes();
+void ForgetFrameWakeNow();
 // True when a window of this application has the input focus; false when
 // there is no display or no window system.
 bool IsApplicationInForeground();

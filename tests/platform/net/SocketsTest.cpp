@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/net/Sockets.h"
 #include "platform/sys/Clock.h"
@@ -183,29 +184,35 @@ TEST(Sockets, DatagramsKeepTheirSendersAndAnEmptyOneIsReadAway) {
   EXPECT_EQ(b.Receive(buffer, sizeof buffer).count, 2);
 }
 
-// The frame's sleep ends once a socket a tick asked for is ready (or at
-// once, when asked so); what the last frame's ticks asked is forgotten when
-// the next frame's ticks begin, and the sleep then takes its time.
+// The frame's sleep ends once a socket asked for is ready, naming the
+// object it was asked for, or does not happen at all when asked so (once);
+// a forgotten socket, or one that is not ready, lets it take its time.
 TEST(Sockets, TheFrameSleepEndsOnceASocketATickWaitsOnIsReady) {
   TcpPair pair;
   ASSERT_NO_FATAL_FAILURE(Connect(pair));
-  const auto slept = [](int64_t nanoseconds) {
+  std::vector<const void*> ready;
+  const auto slept = [&](int64_t nanoseconds) {
+    ready.clear();
     const auto start = std::chrono::steady_clock::now();
-    platform::sys::SleepFrame(nanoseconds);
+    platform::sys::SleepFrame(nanoseconds, [&](const void* object) { ready.push_back(object); });
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   };
   constexpr int64_t kLong = 20'000'000'000;
-  platform::sys::WakeFrameOn(pair.server.Descriptor(), true, false);
+  const int reader = 1, writer = 2;
+  platform::sys::WakeFrameOn(&pair.server, pair.server.Descriptor(), true, false, &reader);
+  EXPECT_GE(slept(20'000'000), 0.015);
   ASSERT_EQ(pair.client.Send("more", 4).count, 4);
   EXPECT_LT(slept(kLong), 5);
-  platform::sys::ForgetFrameWakes();
-  platform::sys::WakeFrameOn(pair.client.Descriptor(), false, true);
+  EXPECT_EQ(ready, std::vector<const void*>{&reader});
+  platform::sys::ForgetFrameWake(&pair.server);
+  platform::sys::WakeFrameOn(&pair.client, pair.client.Descriptor(), false, true, &writer);
   EXPECT_LT(slept(kLong), 5);
-  platform::sys::ForgetFrameWakes();
+  EXPECT_EQ(ready, std::vector<const void*>{&writer});
+  platform::sys::ForgetFrameWake(&pair.client);
   platform::sys::WakeFrameNow();
   EXPECT_LT(slept(kLong), 5);
-  platform::sys::ForgetFrameWakes();
   EXPECT_GE(slept(20'000'000), 0.015);
+  EXPECT_TRUE(ready.empty());
 }
 
 }  // namespace

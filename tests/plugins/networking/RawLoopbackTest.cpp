@@ -55,7 +55,8 @@ TEST_F(RawLoopback, TcpEcho) {
 // the frame's pace.
 // The frame's sleep before it ends as soon as more has arrived, so the
 // sleep does not cap a stream; after a tick that read nothing it takes its
-// time.
+// time. Bytes for a connection that is not due end the sleep too, and its
+// tick comes in that frame.
 TEST_F(RawLoopback, ATickThatReadBytesRunsAgainInTheNextFrame) {
   Raw host = Host(Protocol::E_TCP);
   int error = 0;
@@ -95,6 +96,10 @@ TEST_F(RawLoopback, ATickThatReadBytesRunsAgainInTheNextFrame) {
   sendAndWait();
   RunFrame(0.001);
   EXPECT_EQ(server->m_TotalBytesReceived, 12);
+  // Those bytes end the next frame's sleep, and its tick comes at once.
+  Root::gSystemLogOptions.m_DisableSleep = false;
+  RunFrame(0);
+  EXPECT_EQ(server->m_TotalBytesReceived, 16);
 }
 
 TEST_F(RawLoopback, UdpEchoThreeMessagesOfOneTickLeaveAsOneDatagram) {

@@ -232,20 +232,20 @@ void ConnectionRaw::Func_Tick() {
     }
   }
   const bool sending = m_BufferSend.Get_Size() > 0, reading = m_TotalBytesReceived != received;
+  // The frame's sleep ends, and this tick comes at once, when the socket has
+  // more to read (while the receive buffer has room) or takes more of what
+  // waits to be sent: not up to a tick interval later.
+  const net::Socket* socket = native->tls ? &native->tls->GetSocket() : &native->socket;
+  if (socket->IsOpen())
+    platform::sys::WakeFrameOn(native, socket->Descriptor(), ReceiveRoom(*this) > 0, sending,
+                               static_cast<const Connection*>(this));
   // A connection that moved data ticks in every frame a while (its peer's
   // next bytes may come at once), and so does its owner, which reads them.
   if (!native->linger.Busy(sending || reading)) return;
   TickNextFrame();
   if (reading)
     if (const TAV::StrongPtr<Connection> owner = m_Owner.lock()) owner->TickNextFrame();
-  // The next frame comes as soon as the socket can go on: its sleep ends
-  // when the socket takes more or has more, not after a fixed time.
-  const net::Socket* socket = native->tls ? &native->tls->GetSocket() : &native->socket;
-  if (readyNow) {
-    platform::sys::WakeFrameNow();
-  } else if (socket->IsOpen()) {
-    platform::sys::WakeFrameOn(socket->Descriptor(), ReceiveRoom(*this) > 0, sending);
-  }
+  if (readyNow) platform::sys::WakeFrameNow();
 }
 
 bool ConnectionRaw::StepHandshake(NativeConnection& native) {

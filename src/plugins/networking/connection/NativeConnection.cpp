@@ -12,6 +12,7 @@ int gLive = 0;
 
 NativeConnection::NativeConnection() { ++gLive; }
 NativeConnection::~NativeConnection() {
+  platform::sys::ForgetFrameWake(this);
   // The buffers' kept stores go with the last connection.
   if (--gLive == 0) FreeStores();
 }

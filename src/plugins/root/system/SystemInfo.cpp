@@ -147,7 +147,7 @@ void SystemInfo::Tick() {
       // held back longer than that; and less once a socket that a tick is
       // moving data on is ready.
       if (remaining > 0) {
-        platform::sys::SleepFrame(std::min<int64_t>(remaining, 1000000));
+        platform::sys::SleepFrame(std::min<int64_t>(remaining, 1000000), [](const void* object) { TickNextFrame(object); });
         now = platform::sys::SteadyNanoseconds();
       }
     }
@@ -165,9 +165,9 @@ void SystemInfo::Tick() {
 
 void SystemInfo::RunTicks() {
   // Copies, so ticks may register and unregister while the queue runs; a
-  // tick runs at most once per frame, however long the frame was. What ends
-  // the next frame's sleep early is asked anew by this frame's ticks.
-  platform::sys::ForgetFrameWakes();
+  // tick runs at most once per frame, however long the frame was. Whether
+  // the next frame sleeps at all is asked anew by this frame's ticks.
+  platform::sys::ForgetFrameWakeNow();
   TAV::Array<Callback> due;
   for (Callback& tick : s_Ticks) {
     tick.m_TickCallTime += static_cast<float>(s_TickInterval);
