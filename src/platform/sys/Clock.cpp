@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::sys {
@@ -17,6 +18,9 @@ struct ClockHooks {
   // object each is for; and the next sleep not happening at all.
   std::vector<pollfd> wakes;
   std::vector<const void*> wakeKeys, wakeObjects;
+  // Each key's place in the three lists: every open connection asks at
+  // each of its ticks.
+  std::unordered_map<const void*, size_t> wakePlaces;
   bool wakeNow = false;
 };
 
@@ -59,27 +63,33 @@ void SleepFrame(int64_t nanoseconds, const std::function<void(const void* object
 void WakeFrameOn(const void* key, int descriptor, bool readable, bool writable, const void* object) {
   ClockHooks& hooks = Hooks();
   const short events = static_cast<short>((readable ? POLLIN : 0) | (writable ? POLLOUT : 0));
-  for (size_t i = 0; i < hooks.wakeKeys.size(); ++i) {
-    if (hooks.wakeKeys[i] == key) {
-      hooks.wakes[i] = {descriptor, events, 0};
-      hooks.wakeObjects[i] = object;
-      return;
-    }
+  const auto [place, added] = hooks.wakePlaces.try_emplace(key, hooks.wakes.size());
+  if (added) {
+    hooks.wakes.push_back({descriptor, events, 0});
+    hooks.wakeKeys.push_back(key);
+    hooks.wakeObjects.push_back(object);
+  } else {
+    hooks.wakes[place->second] = {descriptor, events, 0};
+    hooks.wakeObjects[place->second] = object;
   }
-  hooks.wakes.push_back({descriptor, events, 0});
-  hooks.wakeKeys.push_back(key);
-  hooks.wakeObjects.push_back(object);
 }
 
 void ForgetFrameWake(const void* key) {
   ClockHooks& hooks = Hooks();
-  for (size_t i = 0; i < hooks.wakeKeys.size(); ++i) {
-    if (hooks.wakeKeys[i] != key) continue;
-    hooks.wakes.erase(hooks.wakes.begin() + static_cast<std::ptrdiff_t>(i));
-    hooks.wakeKeys.erase(hooks.wakeKeys.begin() + static_cast<std::ptrdiff_t>(i));
-    hooks.wakeObjects.erase(hooks.wakeObjects.begin() + static_cast<std::ptrdiff_t>(i));
-    return;
+  const auto place = hooks.wakePlaces.find(key);
+  if (place == hooks.wakePlaces.end()) return;
+  // The last entry takes the forgotten one's place.
+  const size_t i = place->second, last = hooks.wakes.size() - 1;
+  hooks.wakePlaces.erase(place);
+  if (i != last) {
+    hooks.wakes[i] = hooks.wakes[last];
+    hooks.wakeKeys[i] = hooks.wakeKeys[last];
+    hooks.wakeObjects[i] = hooks.wakeObjects[last];
+    hooks.wakePlaces[hooks.wakeKeys[i]] = i;
   }
+  hooks.wakes.pop_back();
+  hooks.wakeKeys.pop_back();
+  hooks.wakeObjects.pop_back();
 }
 
 void WakeFrameNow() { Hooks().wakeNow = true; }

@@ -204,8 +204,10 @@ TEST(Sockets, TheFrameSleepEndsOnceASocketATickWaitsOnIsReady) {
   ASSERT_EQ(pair.client.Send("more", 4).count, 4);
   EXPECT_LT(slept(kLong), 5);
   EXPECT_EQ(ready, std::vector<const void*>{&reader});
-  platform::sys::ForgetFrameWake(&pair.server);
   platform::sys::WakeFrameOn(&pair.client, pair.client.Descriptor(), false, true, &writer);
+  EXPECT_LT(slept(kLong), 5);
+  EXPECT_EQ(ready.size(), 2u);
+  platform::sys::ForgetFrameWake(&pair.server);
   EXPECT_LT(slept(kLong), 5);
   EXPECT_EQ(ready, std::vector<const void*>{&writer});
   platform::sys::ForgetFrameWake(&pair.client);
