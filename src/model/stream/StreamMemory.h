@@ -79,6 +79,10 @@ class StreamMemory : public Stream {
   const String& Get_Data() const;
   // Replaces the bytes; the position stays.
   void Set_Data(const String& data);
+  // Exchanges the bytes, with their store, for those of `store`; a position
+  // beyond the new end moves to it. For owners that keep large stores to
+  // fill again rather than have new memory touched page by page.
+  void ExchangeData(String& store);
   // Room for `size` bytes at the position, which then stands after them and
   // marks the end; the caller fills them (those past the old end are zero
   // until then) and Set_Size trims what it did not fill. For reading

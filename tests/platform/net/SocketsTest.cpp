@@ -1,15 +1,19 @@
 // The socket layer on 127.0.0.1: connect, accept, send and receive without
 // waiting, the poll's view of a peer that closed, datagrams with their
-// senders, and the name lookup with its hook.
+// senders, the name lookup with its hook, and the frame's sleep that ends
+// once a socket a tick waits on is ready.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 
 #include <cerrno>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/net/Sockets.h"
+#include "platform/sys/Clock.h"
 
 namespace {
 
@@ -178,6 +182,39 @@ TEST(Sockets, DatagramsKeepTheirSendersAndAnEmptyOneIsReadAway) {
   ASSERT_EQ(a.Send("de", 2).count, 2);
   ASSERT_TRUE(WaitFor(b, [](const PollState& s) { return s.readable; }));
   EXPECT_EQ(b.Receive(buffer, sizeof buffer).count, 2);
+}
+
+// The frame's sleep ends once a socket asked for is ready, naming the
+// object it was asked for, or does not happen at all when asked so (once);
+// a forgotten socket, or one that is not ready, lets it take its time.
+TEST(Sockets, TheFrameSleepEndsOnceASocketATickWaitsOnIsReady) {
+  TcpPair pair;
+  ASSERT_NO_FATAL_FAILURE(Connect(pair));
+  std::vector<const void*> ready;
+  const auto slept = [&](int64_t nanoseconds) {
+    ready.clear();
+    const auto start = std::chrono::steady_clock::now();
+    platform::sys::SleepFrame(nanoseconds, [&](const void* object) { ready.push_back(object); });
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  constexpr int64_t kLong = 20'000'000'000;
+  const int reader = 1, writer = 2;
+  platform::sys::WakeFrameOn(&pair.server, pair.server.Descriptor(), true, false, &reader);
+  EXPECT_GE(slept(20'000'000), 0.015);
+  ASSERT_EQ(pair.client.Send("more", 4).count, 4);
+  EXPECT_LT(slept(kLong), 5);
+  EXPECT_EQ(ready, std::vector<const void*>{&reader});
+  platform::sys::WakeFrameOn(&pair.client, pair.client.Descriptor(), false, true, &writer);
+  EXPECT_LT(slept(kLong), 5);
+  EXPECT_EQ(ready.size(), 2u);
+  platform::sys::ForgetFrameWake(&pair.server);
+  EXPECT_LT(slept(kLong), 5);
+  EXPECT_EQ(ready, std::vector<const void*>{&writer});
+  platform::sys::ForgetFrameWake(&pair.client);
+  platform::sys::WakeFrameNow();
+  EXPECT_LT(slept(kLong), 5);
+  EXPECT_GE(slept(20'000'000), 0.015);
+  EXPECT_TRUE(ready.empty());
 }
 
 }  // namespace

@@ -1,16 +1,20 @@
 // Raw TCP and UDP connections on 127.0.0.1, ticked in bounded rounds: echoes,
 // hosting and accepting, closing, peers that go away, the suppressed pieces
-// of the send buffer, sends that meet a full socket, the UDP relay, and the
-// connect time-out on the frame clock.
+// of the send buffer, sends that meet a full socket, the UDP relay, the
+// connect time-out on the frame clock, the frame's sleep that a moving
+// stream ends, and the large stores kept for the next buffer.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <string>
 
 #include "RawPeers.h"
+#include "platform/sys/Clock.h"
+#include "plugins/networking/connection/BufferStores.h"
 #include "plugins/networking/connection/Framing.h"
 #include "plugins/networking/http/ConnectionHTTP.h"
 #include "plugins/networking/rpc/ConnectionRPC.h"
@@ -46,8 +50,13 @@ TEST_F(RawLoopback, TcpEcho) {
   EXPECT_EQ(client->m_BufferSendChunks.size(), 0);
 }
 
-// A connection whose tick read bytes ticks again in the next frame, not
-// after its 15 ms: a stream that keeps coming is read at the frame's pace.
+// A connection whose tick read bytes ticks again in every frame for its
+// tick interval, not after its 15 ms: a stream that keeps coming is read at
+// the frame's pace.
+// The frame's sleep before it ends as soon as more has arrived, so the
+// sleep does not cap a stream; after a tick that read nothing it takes its
+// time. Bytes for a connection that is not due end the sleep too, and its
+// tick comes in that frame.
 TEST_F(RawLoopback, ATickThatReadBytesRunsAgainInTheNextFrame) {
   Raw host = Host(Protocol::E_TCP);
   int error = 0;
@@ -64,9 +73,33 @@ TEST_F(RawLoopback, ATickThatReadBytesRunsAgainInTheNextFrame) {
   sendAndWait();
   for (int frame = 0; frame < 100 && server->m_TotalBytesReceived < 4; ++frame) RunFrame(0.001);
   ASSERT_EQ(server->m_TotalBytesReceived, 4);
+  // The real sleep, as a live process has it.
+  platform::sys::SetSleeper(nullptr);
+  const auto slept = [](int64_t nanoseconds) {
+    const auto start = std::chrono::steady_clock::now();
+    platform::sys::SleepFrame(nanoseconds);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
   sendAndWait();
+  EXPECT_LT(slept(20'000'000'000), 5);
   RunFrame(0.001);
   EXPECT_EQ(server->m_TotalBytesReceived, 8);
+  RunFrame(0.001);
+  EXPECT_GE(slept(20'000'000), 0.015);
+  // Within its tick interval of the last bytes it still ticks in every
+  // frame; after that, at its interval again.
+  sendAndWait();
+  RunFrame(0.001);
+  EXPECT_EQ(server->m_TotalBytesReceived, 12);
+  RunFrame(0.02);
+  RunFrame(0.02);
+  sendAndWait();
+  RunFrame(0.001);
+  EXPECT_EQ(server->m_TotalBytesReceived, 12);
+  // Those bytes end the next frame's sleep, and its tick comes at once.
+  Root::gSystemLogOptions.m_DisableSleep = false;
+  RunFrame(0);
+  EXPECT_EQ(server->m_TotalBytesReceived, 16);
 }
 
 TEST_F(RawLoopback, UdpEchoThreeMessagesOfOneTickLeaveAsOneDatagram) {
@@ -222,7 +255,9 @@ TEST_F(RawLoopback, ALargeSendThatMeetsAFullSocketArrivesWhole) {
 
 // A large frame's memory goes once it is handed over: the receive buffer's
 // as the frame leaves it, the received message's once the next call finds
-// none, the sender's once all is sent. Small messages go on as before.
+// none, the sender's once all is sent. Small messages go on as before. The
+// stores given back are kept a while for the next large buffer to fill (new
+// memory costs a page fault every 4 KiB), then freed.
 TEST_F(RawLoopback, ALargeFramesMemoryGoesOnceItIsHandedOver) {
   Raw host = Host(Protocol::E_TCP);
   Raw client = Client(host, Protocol::E_TCP);
@@ -241,6 +276,17 @@ TEST_F(RawLoopback, ALargeFramesMemoryGoesOnceItIsHandedOver) {
   int kind = 0;
   EXPECT_EQ(NextMessage(server, {client, server}, &kind), "after");
   EXPECT_EQ(kind, 6);
+  const size_t kept = Networking::KeptStoreBytes();
+  EXPECT_GE(kept, large.size());
+  EXPECT_LE(Networking::KeptStores(), Networking::kKeptStores);
+  SendText(client, 6, large);
+  EXPECT_LT(Networking::KeptStoreBytes(), kept);
+  EXPECT_TRUE(NextMessage(server, {client, server}) == large);
+  ASSERT_TRUE(TickUntil({client}, [&] { return client->m_BufferSend.Get_Size() == 0; }));
+  EXPECT_GT(Networking::KeptStores(), 0);
+  mNow += Networking::kKeptNanoseconds;
+  client->Func_Tick();
+  EXPECT_EQ(Networking::KeptStores(), 0);
 }
 
 // The unread part of a receive buffer stops at one frame of the largest

@@ -118,6 +118,10 @@ class ConnectionRaw : public TAV::ApiObject<ConnectionRaw, Connection> {
   void Func_SendStream(Root::Stream& data, Root::StreamMemory& metadata);
   void Func_SendString(const String& text, Root::StreamMemory& metadata);
   void Func_SendMessage(int32_t id, Root::Stream& data, Root::StreamMemory& metadata);
+  // The same with `head` before the stream's bytes in the payload, without
+  // joining the two first (the RPC link's calls: their fields, then the
+  // arguments). The stream must give its bytes (ReadRawAt).
+  void SendMessageAfter(int32_t id, std::string_view head, Root::Stream& data, Root::StreamMemory& metadata);
   // Takes the next complete message of the receive buffer into
   // ReceivedMessageID and ReceivedMessageData; false (ID -1) when there is
   // none. A frame no peer of ours sends closes the connection.

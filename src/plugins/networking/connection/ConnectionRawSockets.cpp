@@ -266,6 +266,7 @@ void ConnectionRaw::Func_Close() {
   if (NativeConnection* native = mNative.get()) {
     if ((native->socket.IsOpen() || native->tls) && NetworkingVerbose())
       TAV::Log(0, TAV::Level::Debug, "Closing connection: " + m_AddressIP + ":" + std::to_string(m_Port));
+    platform::sys::ForgetFrameWake(native);
     native->socket.Close();
     native->tls.reset();
     native->connectDeadline = 0;

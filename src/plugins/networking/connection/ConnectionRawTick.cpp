@@ -12,6 +12,7 @@
 #include "platform/net/Sockets.h"
 #include "platform/net/Tls.h"
 #include "platform/sys/Clock.h"
+#include "plugins/networking/connection/BufferStores.h"
 #include "plugins/networking/connection/ConnectionRaw.h"
 #include "plugins/networking/connection/Framing.h"
 
@@ -24,16 +25,14 @@ namespace {
 // Where datagrams that nobody keeps are read away to.
 uint8_t gRawDiscardedByte[1];
 
-// A buffer whose store grew past this gives it back as it empties: one large
-// frame must not keep its memory for the life of the connection.
-constexpr size_t kKeptCapacity = 256 * 1024;
-
 // Empties a buffer that `next` bytes are to fill: a store grown past
-// kKeptCapacity and more than twice what they need is given back.
+// kKeptCapacity and more than twice what they need is given back (kept a
+// short while for the next buffer that fills, BufferStores.h): one large
+// frame must not keep its memory for the life of the connection.
 void EmptyBuffer(Root::StreamMemory& buffer, int64_t next = 0) {
   const size_t capacity = buffer.Get_Data().capacity();
   if (capacity > kKeptCapacity && capacity / 2 > static_cast<size_t>(next))
-    buffer.ClearReleasing();
+    ReleaseStore(buffer);
   else
     buffer.Func_Clear();
 }
@@ -52,7 +51,10 @@ bool DropConsumed(Root::StreamMemory& buffer, int32_t& offset, int64_t incoming 
   const int64_t rest = size - offset;
   const bool release =
       incoming >= 0 && capacity > kKeptCapacity && capacity / 2 > static_cast<size_t>(rest + incoming);
-  buffer.DropFront(offset, release);
+  if (release)
+    ShrinkStore(buffer, offset, incoming);
+  else
+    buffer.DropFront(offset, false);
   buffer.Set_Seek(rest);
   offset = 0;
   return true;
@@ -83,6 +85,7 @@ void ConnectionRaw::QueueChunk(int64_t size, const Root::StreamMemory& metadata)
   // The first bytes queued go in the next frame, not at the next due tick;
   // while bytes wait, each tick asks for the next itself.
   if (m_BufferSend.Get_Size() == 0) TickNextFrame();
+  EnsureStore(m_BufferSend, m_BufferSend.Get_Seek() + size);
   // Made in place: a chunk's metadata stream is not cheap to make or move.
   m_BufferSendChunks.resize(m_BufferSendChunks.size() + 1);
   SendingChunk& chunk = m_BufferSendChunks.back();
@@ -106,7 +109,12 @@ void ConnectionRaw::Func_SendString(const String& text, Root::StreamMemory& meta
 }
 
 void ConnectionRaw::Func_SendMessage(int32_t id, Root::Stream& data, Root::StreamMemory& metadata) {
-  const int64_t payload = data.Get_Size();
+  SendMessageAfter(id, {}, data, metadata);
+}
+
+void ConnectionRaw::SendMessageAfter(int32_t id, std::string_view head, Root::Stream& data,
+                                     Root::StreamMemory& metadata) {
+  const int64_t payload = static_cast<int64_t>(head.size()) + data.Get_Size();
   // A receiver refuses such a frame and closes; it is not queued at all.
   if (payload < 0 || payload > kMaxFrameLength - kFrameHeader) {
     TAV::Log(0, TAV::Level::Error, "Message too large to send: " + std::to_string(payload) + " bytes.");
@@ -116,6 +124,7 @@ void ConnectionRaw::Func_SendMessage(int32_t id, Root::Stream& data, Root::Strea
   WriteFrameHeader(header, static_cast<uint8_t>(id), static_cast<int32_t>(payload));
   QueueChunk(payload + kFrameHeader, metadata);
   m_BufferSend.WriteRaw(header, kFrameHeader);
+  m_BufferSend.WriteRaw(head.data(), static_cast<int64_t>(head.size()));
   m_BufferSend.Func_WriteRawStream(data);
   if (NetworkingVerbose() && m_BufferSend.Get_Size() > payload + kFrameHeader)
     TAV::Log(0, TAV::Level::Debug, "Appending to send buffer: " + std::to_string(m_BufferSend.Get_Size()));
@@ -138,6 +147,7 @@ bool ConnectionRaw::Func_ReceiveMessage() {
     } else if (frame.status == Frame::Complete) {
       m_ReceivedMessageID = frame.kind;
       EmptyBuffer(m_ReceivedMessageData, frame.payloadLength);
+      EnsureStore(m_ReceivedMessageData, frame.payloadLength);
       m_ReceivedMessageData.WriteRaw(frame.payload, frame.payloadLength);
       m_ReceivedMessageData.Set_Seek(0);
       TakeReceived(frame.length);
@@ -182,6 +192,7 @@ void ConnectionRaw::TakeReceived(int64_t count) {
 // ---- the tick ----
 
 void ConnectionRaw::Func_Tick() {
+  ExpireStores();
   if (m_Listening) return;
   NativeConnection* native = mNative.get();
   if (!native) return;
@@ -203,9 +214,15 @@ void ConnectionRaw::Func_Tick() {
   const TickBudget budget;
   const int64_t received = m_TotalBytesReceived;
   if (m_StatusSend && m_BufferSend.Get_Size() > 0 && !SendPending(*native, budget)) return;
+  // Records the library has decoded already are there to read at once.
+  bool readyNow = false;
   if (m_StatusReceive) {
     if (m_Protocol == Enum_ConnectionProtocol::E_TLS) {
-      while (ReceiveTls(*native) && budget.Left()) {
+      while (ReceiveTls(*native)) {
+        if (!budget.Left()) {
+          readyNow = true;
+          break;
+        }
       }
     } else {
       ReceivePending(*native);
@@ -214,7 +231,21 @@ void ConnectionRaw::Func_Tick() {
         ReceivePending(*native);
     }
   }
-  if (m_BufferSend.Get_Size() > 0 || m_TotalBytesReceived != received) TickNextFrame();
+  const bool sending = m_BufferSend.Get_Size() > 0, reading = m_TotalBytesReceived != received;
+  // The frame's sleep ends, and this tick comes at once, when the socket has
+  // more to read (while the receive buffer has room) or takes more of what
+  // waits to be sent: not up to a tick interval later.
+  const net::Socket* socket = native->tls ? &native->tls->GetSocket() : &native->socket;
+  if (socket->IsOpen())
+    platform::sys::WakeFrameOn(native, socket->Descriptor(), ReceiveRoom(*this) > 0, sending,
+                               static_cast<const Connection*>(this));
+  // A connection that moved data ticks in every frame a while (its peer's
+  // next bytes may come at once), and so does its owner, which reads them.
+  if (!native->linger.Busy(sending || reading)) return;
+  TickNextFrame();
+  if (reading)
+    if (const TAV::StrongPtr<Connection> owner = m_Owner.lock()) owner->TickNextFrame();
+  if (readyNow) platform::sys::WakeFrameNow();
 }
 
 bool ConnectionRaw::StepHandshake(NativeConnection& native) {
@@ -488,6 +519,7 @@ void ConnectionRaw::ReceivePending(NativeConnection& native) {
   MakeReceiveRoom(*target, want);
   Root::StreamMemory& buffer = target->m_BufferReceive;
   const int64_t at = buffer.Get_Seek();
+  EnsureStore(buffer, at + want);
   uint8_t* bytes = buffer.WriteSpace(want);
   const net::Result received = native.socket.Receive(bytes, static_cast<size_t>(want));
   buffer.Set_Size(at + (received.ok() ? received.count : 0));
@@ -520,6 +552,7 @@ bool ConnectionRaw::ReceiveTls(NativeConnection& native) {
   // Decoded straight into the buffer, at its position, which then marks its end.
   MakeReceiveRoom(*this, decoded + 1);
   const int64_t at = m_BufferReceive.Get_Seek();
+  EnsureStore(m_BufferReceive, at + decoded + 1);
   uint8_t* bytes = m_BufferReceive.WriteSpace(decoded + 1);
   bytes[0] = first;
   if (decoded > 0) {

@@ -2,6 +2,7 @@
 
 #include "base/NumberText.h"
 #include "model/log/SystemLogOptions.h"
+#include "plugins/networking/connection/BufferStores.h"
 
 namespace Networking {
 
@@ -10,7 +11,11 @@ int gLive = 0;
 }  // namespace
 
 NativeConnection::NativeConnection() { ++gLive; }
-NativeConnection::~NativeConnection() { --gLive; }
+NativeConnection::~NativeConnection() {
+  platform::sys::ForgetFrameWake(this);
+  // The buffers' kept stores go with the last connection.
+  if (--gLive == 0) FreeStores();
+}
 int NativeConnection::Live() { return gLive; }
 
 bool NetworkingVerbose() { return Root::gSystemLogOptions.m_LogNetworkingVerbose; }

@@ -11,6 +11,7 @@
 #include "base/Types.h"
 #include "platform/net/Sockets.h"
 #include "platform/net/Tls.h"
+#include "plugins/networking/connection/TickTime.h"
 
 namespace Networking {
 
@@ -40,6 +41,8 @@ struct NativeConnection {
   // A UDP endpoint that only routes datagrams to its relayed peers and drops
   // those of any other sender (an RPC host's), instead of keeping them.
   bool routeOnly = false;
+  // When the tick last moved data: it ticks in every frame a while after.
+  TickLinger linger;
 };
 
 // How long a TCP connect and a TLS handshake may take, in nanoseconds.

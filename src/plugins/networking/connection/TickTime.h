@@ -13,6 +13,11 @@ namespace Networking {
 
 // How long one tick of a connection goes on reading, writing or dispatching.
 constexpr int64_t kTickBudgetNanoseconds = 4'000'000;
+// How long a connection that moved data goes on ticking in every frame
+// (the tick interval): its peer's next bytes are then taken in the frame
+// they arrive, not up to an interval later, and an idle one goes back to
+// its interval.
+constexpr int64_t kLingerNanoseconds = 15'000'000;
 
 // Seconds of the steady clock since the previous call; 0 at the first.
 class TickClock {
@@ -28,6 +33,24 @@ class TickClock {
  private:
   int64_t mLast = 0;
   bool mStarted = false;
+};
+
+// Whether a connection moved data within kLingerNanoseconds of the steady
+// clock, `moved` telling whether its tick did now.
+class TickLinger {
+ public:
+  bool Busy(bool moved) {
+    const int64_t now = platform::sys::SteadyNanoseconds();
+    if (moved) {
+      mMovedAt = now;
+      mMoved = true;
+    }
+    return mMoved && now - mMovedAt < kLingerNanoseconds;
+  }
+
+ private:
+  int64_t mMovedAt = 0;
+  bool mMoved = false;
 };
 
 // The end of a tick's share, from when it is made.

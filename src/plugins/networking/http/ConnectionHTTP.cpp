@@ -244,8 +244,8 @@ void ConnectionHTTP::Func_Tick() {
   if (m_Connected) {
     SendQueued();
     ReadResponses(false);
-    // A response arriving is read on in the next frame.
-    if (m_ConnectionTCP->m_TotalBytesReceived != mReceivedBefore) TickNextFrame();
+    // A response arriving is read on in the next frame, and a while after.
+    if (mLinger.Busy(m_ConnectionTCP->m_TotalBytesReceived != mReceivedBefore)) TickNextFrame();
     WatchSilence();
   }
   for (int i = m_Requests.size() - 1; i >= 0; --i)

@@ -93,6 +93,8 @@ class ConnectionHTTP : public TAV::ApiObject<ConnectionHTTP, Connection> {
   // The steady seconds between this connection's last two ticks, which its
   // timers count.
   TickClock mTickClock;
+  // When a response's bytes last arrived: it ticks in every frame a while after.
+  TickLinger mLinger;
   double mSinceLastTick = 0;
   // Seconds without a byte of a response in flight, and the bytes
   // received when last looked at.

@@ -167,6 +167,8 @@ class ConnectionRPC : public TAV::ApiObject<ConnectionRPC, Connection> {
   int mInvalidInARow = 0;
   // The steady time between the link's ticks, which the keep-alive counts.
   TickClock mTickClock;
+  // When it last dispatched a message: it ticks in every frame a while after.
+  TickLinger mLinger;
 
   // Network-function nodes by ID (slot 0 stays empty), the last ID handed
   // out, and the last version number given to a resource sent.

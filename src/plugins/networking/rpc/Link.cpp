@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/Log.h"
+#include "platform/sys/Clock.h"
 #include "plugins/networking/connection/NativeConnection.h"
 #include "plugins/networking/rpc/ConnectionRPC.h"
 
@@ -79,7 +80,12 @@ void DispatchReceived(const TAV::StrongPtr<ConnectionRPC> link, const TAV::Stron
     ConnectionRPC::Func_ProcessConnection(link, raw);
     dispatched = dispatched || raw->m_ReceivedMessageID >= 0;
   } while (link->m_Connected && raw->m_ReceivedMessageID >= 0 && budget.Left());
-  if (dispatched) link->TickNextFrame();
+  // A link that dispatched ticks in every frame a while: the next messages
+  // may come in the next frame.
+  if (!link->mLinger.Busy(dispatched)) return;
+  link->TickNextFrame();
+  // Messages left for lack of time are there already: the next frame does not wait.
+  if (link->m_Connected && raw->m_ReceivedMessageID >= 0) platform::sys::WakeFrameNow();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // sending a call, and receiving one. A received call is a peer's input: it
 // is read by its own length fields, never past its message, and runs only
 // when the function's flags let the sending side call it.
+#include <string_view>
+
 #include "base/Log.h"
 #include "model/api/APINode.h"
 #include "model/log/SystemLogOptions.h"
@@ -59,27 +61,28 @@ bool ConnectionRPC::Func_SendRPC(TAV::StrongPtr<Root::APINode> function, Root::S
     TAV::Log(0, TAV::Level::Error, "Unexpected null pointer of type: Root.APINode");
     return false;
   }
-  const String uri = function->Func_GetURI();
+  // Named only when something is said: the sending path runs for every call.
+  const auto uri = [&] { return function->Func_GetURI(); };
   const String error = arguments.Get_Error();
   if (!error.empty()) {
-    TAV::Log(0, TAV::Level::Error, "Could not send '" + uri + "' due to stream error: " + error);
+    TAV::Log(0, TAV::Level::Error, "Could not send '" + uri() + "' due to stream error: " + error);
     return false;
   }
   const Root::APINode& node = *function;
   bool ordered = HasFlag(node, Flags::E_ordered), guaranteed = HasFlag(node, Flags::E_guaranteed);
   bool redundant = HasFlag(node, Flags::E_redundant);
   if (Verbose())
-    TAV::Log(0, TAV::Level::Debug, "Sending: " + uri + "[" + std::to_string(arguments.Get_Size()) + "]");
+    TAV::Log(0, TAV::Level::Debug, "Sending: " + uri() + "[" + std::to_string(arguments.Get_Size()) + "]");
   if (!m_Connected) {
-    TAV::Log(0, TAV::Level::Error, "Network function requiring connection could not be sent: " + uri);
+    TAV::Log(0, TAV::Level::Error, "Network function requiring connection could not be sent: " + uri());
     return false;
   }
   if (m_Hosting && !HasFlag(node, Flags::E_server)) {
-    TAV::Log(0, TAV::Level::Error, "Network function is not intended to be sent by the server: " + uri);
+    TAV::Log(0, TAV::Level::Error, "Network function is not intended to be sent by the server: " + uri());
     return false;
   }
   if (!m_Hosting && !HasFlag(node, Flags::E_client)) {
-    TAV::Log(0, TAV::Level::Error, "Network function is not intended to be sent by a client: " + uri);
+    TAV::Log(0, TAV::Level::Error, "Network function is not intended to be sent by a client: " + uri());
     return false;
   }
   // Without UDP everything travels ordered and guaranteed, and nothing is
@@ -91,21 +94,27 @@ bool ConnectionRPC::Func_SendRPC(TAV::StrongPtr<Root::APINode> function, Root::S
     TAV::Log(0, TAV::Level::Error, "Failed assertion: Function->Get_NetworkFunctionID() != 0");
     return false;
   }
-  Root::StreamMemory message;
-  message.Func_WriteShort(node.m_NetworkFunctionID);
+  // The call's fields, little-endian: the ID, the counter, the arguments'
+  // length; the arguments follow them in the message.
+  char head[10];
+  size_t headSize = 0;
+  const auto put = [&](uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) head[headSize++] = static_cast<char>(value >> (8 * i));
+  };
+  put(static_cast<uint16_t>(node.m_NetworkFunctionID), 2);
   // Only ordered calls that may be lost carry a counter; a guaranteed call
   // goes over the stream connection, which keeps the order itself.
   const bool counted = ordered && !guaranteed;
   if (counted) {
     int32_t& counter = mSendCounters[function.Ptr()];
-    message.Func_WriteInt(++counter);
+    put(static_cast<uint32_t>(++counter), 4);
   }
-  message.Func_WriteStream(arguments);
+  put(static_cast<uint32_t>(static_cast<int32_t>(arguments.Get_Size())), 4);
   const TAV::StrongPtr<ConnectionRaw>& channel = guaranteed ? m_ConnectionTCP : m_ConnectionUDP;
   if (!channel) {
     TAV::Log(0, TAV::Level::Error,
-             guaranteed ? "Guaranteed network function requiring TCP could not be sent: " + uri
-                        : "Non-guaranteed network function requiring UDP could not be sent: " + uri);
+             guaranteed ? "Guaranteed network function requiring TCP could not be sent: " + uri()
+                        : "Non-guaranteed network function requiring UDP could not be sent: " + uri());
     return false;
   }
   if (redundant && channel->m_BufferSendChunks.size() > 0) {
@@ -116,8 +125,18 @@ bool ConnectionRPC::Func_SendRPC(TAV::StrongPtr<Root::APINode> function, Root::S
     SendingChunk& last = channel->m_BufferSendChunks[channel->m_BufferSendChunks.size() - 1];
     if (last.m_Metadata == metadata) last.m_Suppress = true;
   }
-  channel->Func_SendMessage(static_cast<int32_t>(counted ? Message::E_RPC_Counter : Message::E_RPC_Plain), message,
-                            metadata);
+  const int32_t kind = static_cast<int32_t>(counted ? Message::E_RPC_Counter : Message::E_RPC_Plain);
+  if (dynamic_cast<Root::StreamMemory*>(&arguments)) {
+    // The fields and the arguments go into the send buffer as they are, not
+    // through a message of their own.
+    channel->SendMessageAfter(kind, std::string_view(head, headSize), arguments, metadata);
+  } else {
+    // Another stream writes its bytes by its own rule.
+    Root::StreamMemory message;
+    message.WriteRaw(head, static_cast<int64_t>(headSize - 4));
+    message.Func_WriteStream(arguments);
+    channel->Func_SendMessage(kind, message, metadata);
+  }
   m_TimeLastSent = 0.f;
   return true;
 }

@@ -132,6 +132,13 @@ void StreamMemory::Set_Data(const String& data) {
   m_Data = data;
 }
 
+void StreamMemory::ExchangeData(String& store) {
+  TAV_ASSERT(m_SerialWrite.GetData() == m_SerialRead.GetData());
+  const int64_t position = Get_Seek();
+  m_Data.swap(store);
+  Place(std::min(position, Get_Size()));
+}
+
 void StreamMemory::Func_Clear() {
   TAV_ASSERT(&m_Data == m_SerialRead.GetData());
   TAV_ASSERT(&m_Data == m_SerialWrite.GetData());

@@ -144,9 +144,10 @@ void SystemInfo::Tick() {
       now = platform::sys::SteadyNanoseconds();
       remaining = period + s_LastTickTime - now;
       // Never more than 1 ms, in the background too: a busy frame is never
-      // held back longer than that.
+      // held back longer than that; and less once a socket that a tick is
+      // moving data on is ready.
       if (remaining > 0) {
-        platform::sys::SleepNanoseconds(std::min<int64_t>(remaining, 1000000));
+        platform::sys::SleepFrame(std::min<int64_t>(remaining, 1000000), [](const void* object) { TickNextFrame(object); });
         now = platform::sys::SteadyNanoseconds();
       }
     }
@@ -164,7 +165,9 @@ void SystemInfo::Tick() {
 
 void SystemInfo::RunTicks() {
   // Copies, so ticks may register and unregister while the queue runs; a
-  // tick runs at most once per frame, however long the frame was.
+  // tick runs at most once per frame, however long the frame was. Whether
+  // the next frame sleeps at all is asked anew by this frame's ticks.
+  platform::sys::ForgetFrameWakeNow();
   TAV::Array<Callback> due;
   for (Callback& tick : s_Ticks) {
     tick.m_TickCallTime += static_cast<float>(s_TickInterval);

@@ -1,0 +1,105 @@
+#include "plugins/networking/connection/BufferStores.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "platform/sys/Clock.h"
+
+namespace Networking {
+
+namespace {
+
+struct KeptStore {
+  String store;
+  int64_t since = 0;
+};
+
+// Never destroyed: a connection held by another static object may give its
+// stores back, or free them, while the process exits.
+std::vector<KeptStore>& Kept() {
+  static std::vector<KeptStore>& kept = *new std::vector<KeptStore>();
+  return kept;
+}
+
+size_t KeptBytesNow() {
+  size_t bytes = 0;
+  for (const KeptStore& kept : Kept()) bytes += kept.store.capacity();
+  return bytes;
+}
+
+void KeepStore(String&& store) {
+  ExpireStores();
+  if (store.capacity() <= kKeptCapacity || store.capacity() > kKeptBytes) return;
+  store.clear();
+  std::vector<KeptStore>& kept = Kept();
+  kept.push_back({std::move(store), platform::sys::SteadyNanoseconds()});
+  // The oldest go first.
+  while (static_cast<int>(kept.size()) > kKeptStores || KeptBytesNow() > kKeptBytes) kept.erase(kept.begin());
+}
+
+// A kept store of `size` bytes at least (the largest for a buffer that
+// grows, which is likely to grow on; else the smallest), or a new one.
+String TakeStore(size_t size, bool growing) {
+  ExpireStores();
+  std::vector<KeptStore>& kept = Kept();
+  auto best = kept.end();
+  for (auto it = kept.begin(); it != kept.end(); ++it) {
+    if (it->store.capacity() < size) continue;
+    if (best == kept.end() || (growing ? it->store.capacity() > best->store.capacity()
+                                       : it->store.capacity() < best->store.capacity()))
+      best = it;
+  }
+  String store;
+  if (best != kept.end()) {
+    store = std::move(best->store);
+    kept.erase(best);
+  } else {
+    store.reserve(size);
+  }
+  return store;
+}
+
+}  // namespace
+
+void ReleaseStore(Root::StreamMemory& buffer) {
+  buffer.Func_Clear();
+  String store;
+  buffer.ExchangeData(store);
+  KeepStore(std::move(store));
+}
+
+void EnsureStore(Root::StreamMemory& buffer, int64_t total) {
+  const size_t capacity = buffer.Get_Data().capacity();
+  if (total <= 0 || static_cast<size_t>(total) <= capacity) return;
+  String store = TakeStore(std::max(static_cast<size_t>(total), 2 * capacity), true);
+  store.assign(buffer.Get_Data());
+  buffer.ExchangeData(store);
+  KeepStore(std::move(store));
+}
+
+void ShrinkStore(Root::StreamMemory& buffer, int64_t offset, int64_t incoming) {
+  const String& data = buffer.Get_Data();
+  offset = std::clamp<int64_t>(offset, 0, static_cast<int64_t>(data.size()));
+  const int64_t position = buffer.Get_Seek();
+  String store =
+      TakeStore(data.size() - static_cast<size_t>(offset) + static_cast<size_t>(std::max<int64_t>(incoming, 0)), false);
+  store.assign(data, static_cast<size_t>(offset));
+  buffer.ExchangeData(store);
+  buffer.Set_Seek(std::max<int64_t>(position - offset, 0));
+  KeepStore(std::move(store));
+}
+
+void ExpireStores() {
+  std::vector<KeptStore>& kept = Kept();
+  if (kept.empty()) return;
+  const int64_t now = platform::sys::SteadyNanoseconds();
+  std::erase_if(kept, [&](const KeptStore& store) { return now - store.since >= kKeptNanoseconds; });
+}
+
+void FreeStores() { Kept().clear(); }
+
+int KeptStores() { return static_cast<int>(Kept().size()); }
+size_t KeptStoreBytes() { return KeptBytesNow(); }
+
+}  // namespace Networking
