@@ -4,7 +4,9 @@
 # tav and tavpack where a Release build puts them) with a scratch HOME and
 # no XDG_CONFIG_HOME. It packs samples/hello by hand, runs tav in the
 # project's folder and finds the log file and the data root; then it packs
-# and runs samples/widgets as the README shows.
+# and runs samples/widgets as the README shows, and the broken project of
+# "Finding where a script failed", whose log must hold the lines the README
+# shows (but their times).
 #   ReadmeWalkthrough.sh <source folder> <tav> <tavpack>
 set -u
 source="$1"
@@ -33,6 +35,15 @@ if [ -z "$widgets" ]; then
 fi
 (cd "$clone" && env -u XDG_CONFIG_HOME -u DISPLAY HOME="$work/home" TZ=UTC bash -c "$widgets") >>"$work/out" 2>>"$work/err"
 
+# The broken project's block, then the log lines the README shows for it.
+broken=$(readme_block "$source/README.md" "tav-broken/project.xml")
+shown=$(readme_block "$source/README.md" "Lua error: attempt")
+if [ -z "$broken" ] || [ -z "$shown" ]; then
+  echo "README.md has no block that runs tav-broken, or none with the log lines it shows"
+  exit 1
+fi
+(cd "$clone" && env -u XDG_CONFIG_HOME -u DISPLAY HOME="$work/home" TZ=UTC bash -c "$broken") >>"$work/out" 2>>"$work/err"
+
 failures=0
 fail() {
   echo "$1"
@@ -46,6 +57,8 @@ expect_line "App [Info] Hello from App.Start."
 expect_line "Engine [Info] Finishing application with exit code: 0x0"
 expect_line "logo.png"
 expect_line "App [Info] The window Widgets opened."
+expect_line "tav ended with exit code 1"
+while read -r _ line; do expect_line "$line"; done <<<"$shown"
 project="$work/home/tav-hello"
 logs=("$project"/Logs/App.*.log)
 [ -f "${logs[0]}" ] || fail "no log file in $project/Logs"
@@ -56,6 +69,7 @@ if [ "$failures" -ne 0 ]; then
   echo "--- the steps"
   echo "$steps"
   echo "$widgets"
+  echo "$broken"
   echo "--- their output"
   cat "$work/out"
   echo "--- their errors"

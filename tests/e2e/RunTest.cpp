@@ -46,8 +46,7 @@ struct TavRun {
 };
 
 std::string NewFolder() {
-  char pattern[] = "/tmp/tav-e2e-XXXXXX";
-  return mkdtemp(pattern);
+  return tavtest::MakeTemporaryFolder("tav-e2e");
 }
 
 // The log files a run wrote under the folder's "Logs/", concatenated.

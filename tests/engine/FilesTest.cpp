@@ -6,6 +6,7 @@
 #include "base/Log.h"
 #include "engine/Files.h"
 #include "engine/WallClock.h"
+#include "kit/ChildProcess.h"
 #include "kit/LogCapture.h"
 
 namespace {
@@ -16,8 +17,7 @@ using TAV::StringArray;
 class TempFolder : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tav-utilities-XXXXXX";
-    mPath = mkdtemp(pattern);
+    mPath = tavtest::MakeTemporaryFolder("tav-utilities");
   }
   void TearDown() override { std::filesystem::remove_all(mPath); }
   std::string mPath;

@@ -10,6 +10,7 @@
 #include "base/Log.h"
 #include "engine/Files.h"
 #include "engine/start/Main.h"
+#include "kit/ChildProcess.h"
 #include "kit/LogCapture.h"
 #include "kit/PackedProject.h"
 #include "model/log/Log.h"
@@ -103,8 +104,7 @@ TEST(StartUp, AWarningThatLeftTheLogsListStillMakesTheExitCodeOne) {
 TEST(StartUpDeathTest, MissingPackageAndUnreadableFilesStop) {
   EXPECT_EXIT(
       {
-        char pattern[] = "/tmp/tav-startup-XXXXXX";
-        if (chdir(mkdtemp(pattern)) != 0) std::exit(9);
+        if (chdir(tavtest::MakeTemporaryFolder("tav-startup").c_str()) != 0) std::exit(9);
         RunMain({"tav"});
       },
       testing::ExitedWithCode(1), "\\[Fatal\\] Could not read from external resource\\.");

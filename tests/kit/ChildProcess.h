@@ -40,12 +40,13 @@ Server* StartedOnce(std::string& failure) {
   return server.get();
 }
 
-// A new folder in the temporary folder, named from `prefix`; "" when none
-// could be made.
 // The log's last lines, for a failure text: the folder holding the log is
 // often removed when a start fails.
 std::string LogTail(const std::string& log);
 
+// A new folder in the temporary folder (TMPDIR's, else /tmp; a test
+// executable's own folder there, kit/TestMain.cpp), named from `prefix`; ""
+// when none could be made.
 std::string MakeTemporaryFolder(const std::string& prefix);
 
 // The program's path in the system folders, or "".

@@ -96,8 +96,8 @@ void SetUpRootRegistry() {
 // a folder of this process, removed when the process ends.
 const String& PackagePath() {
   static const String path = [] {
-    char pattern[] = "/tmp/tav-fuzz-XXXXXX";
-    const char* folder = mkdtemp(pattern);
+    std::string pattern = (std::filesystem::temp_directory_path() / "tav-fuzz-XXXXXX").string();
+    const char* folder = mkdtemp(pattern.data());
     if (!folder) TAV::FatalError("Could not make a folder for package inputs.");
     static const std::filesystem::path made = folder;
     std::atexit([] { std::filesystem::remove_all(made); });

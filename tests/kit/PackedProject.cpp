@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/Files.h"
+#include "kit/ChildProcess.h"
 #include "kit/Paths.h"
 #include "model/package/Package.h"
 
@@ -39,8 +40,7 @@ String PackedProject(const String& project, const String& plugins,
 
 void EnterPackedProject(const String& project, const String& plugins,
                         const std::vector<std::pair<String, std::string>>& files) {
-  char pattern[] = "/tmp/tav-startup-XXXXXX";
-  String folder = mkdtemp(pattern);
+  String folder = MakeTemporaryFolder("tav-startup");
   ASSERT_TRUE(TAV::SaveFile(folder + "/app.tav", PackedProject(project, plugins, files)));
   ASSERT_EQ(chdir(folder.c_str()), 0);
 }

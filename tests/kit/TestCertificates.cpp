@@ -11,6 +11,8 @@
 #include <sstream>
 #include <vector>
 
+#include "kit/ChildProcess.h"
+
 extern char** environ;
 
 namespace tavtest {
@@ -66,12 +68,11 @@ bool RunOpenssl(const std::string& folder, std::vector<std::string> arguments) {
 
 TestCertificates Make() {
   TestCertificates made;
-  char pattern[] = "/tmp/tav-certificates-XXXXXX";
-  if (!mkdtemp(pattern)) {
+  made.folder = MakeTemporaryFolder("tav-certificates");
+  if (made.folder.empty()) {
     made.error = "no temporary folder";
     return made;
   }
-  made.folder = pattern;
   std::ofstream(made.folder + "/openssl.cnf") << kConfig;
   const std::vector<std::string> newKey = {"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
   auto authority = [&](const char* name, const char* subject) {

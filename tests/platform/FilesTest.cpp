@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "kit/ChildProcess.h"
 #include "platform/sys/Files.h"
 
 namespace {
@@ -15,8 +16,7 @@ namespace fs = std::filesystem;
 class PathModel : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tav-paths-XXXXXX";
-    mBase = fs::canonical(mkdtemp(pattern)).string();
+    mBase = fs::canonical(tavtest::MakeTemporaryFolder("tav-paths")).string();
   }
   void TearDown() override {
     std::error_code error;

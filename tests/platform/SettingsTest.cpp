@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 
+#include "kit/ChildProcess.h"
 #include "platform/sys/Settings.h"
 
 namespace {
@@ -25,8 +26,7 @@ using platform::sys::WriteSetting;
 class Settings : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tav-settings-XXXXXX";
-    mBase = mkdtemp(pattern);
+    mBase = tavtest::MakeTemporaryFolder("tav-settings");
     mPath = mBase + "/settings.ini";
   }
   void TearDown() override {

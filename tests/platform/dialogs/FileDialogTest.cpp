@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ControlFixture.h"
+#include "kit/ChildProcess.h"
 #include "platform/kit/Golden.h"
 #include "platform/ui/Key.h"
 #include "platform/ui/dialogs/Dialogs.h"
@@ -32,8 +33,7 @@ class FileDialogs : public tavtest::ControlFixture {
   void SetUp() override {
     ControlFixture::SetUp();
     mWorking = fs::current_path();
-    char pattern[] = "/tmp/tav_file_dialog_XXXXXX";
-    mBase = fs::canonical(mkdtemp(pattern));
+    mBase = fs::canonical(tavtest::MakeTemporaryFolder("tav_file_dialog"));
     for (const char* folder : {"pics", "docs", ".cache"}) fs::create_directory(mBase / folder);
     for (const char* file : {"a.png", "b.svg", "C.PNG", "notes.txt", "readme", ".hidden.png", "pics/p.png"}) {
       std::ofstream(mBase / file) << "x";

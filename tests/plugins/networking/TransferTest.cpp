@@ -23,6 +23,7 @@
 #include "base/Hash.h"
 #include "base/Log.h"
 #include "engine/start/StartUp.h"
+#include "kit/ChildProcess.h"
 #include "kit/LogCapture.h"
 #include "model/api/APINode.h"
 #include "model/filesystem/Filesystem.h"
@@ -49,8 +50,7 @@ using Mode = Root::Enum_SystemLaunchMode;
 // after the last.
 const std::string& AppRoot() {
   static const std::string sRoot = [] {
-    char pattern[] = "/tmp/tav-transfer-XXXXXX";
-    const std::string folder = std::filesystem::canonical(mkdtemp(pattern)).string();
+    const std::string folder = std::filesystem::canonical(tavtest::MakeTemporaryFolder("tav-transfer")).string();
     if (chdir(folder.c_str()) != 0) ADD_FAILURE() << "cannot enter " << folder;
     return folder;
   }();

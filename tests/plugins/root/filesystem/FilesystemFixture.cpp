@@ -3,13 +3,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "kit/ChildProcess.h"
+
 namespace tavtest {
 
 const FileRoots& Roots() {
   static const FileRoots sRoots = [] {
-    char pattern[] = "/tmp/tav-fs-XXXXXX";
     FileRoots roots;
-    roots.base = std::filesystem::canonical(mkdtemp(pattern)).string();
+    roots.base = std::filesystem::canonical(MakeTemporaryFolder("tav-fs")).string();
     roots.app = roots.base + "/app";
     roots.config = roots.base + "/config";
     std::filesystem::create_directories(roots.app);

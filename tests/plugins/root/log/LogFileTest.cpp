@@ -15,6 +15,7 @@
 #include "base/Log.h"
 #include "engine/lua/Engine.h"
 #include "engine/start/Main.h"
+#include "kit/ChildProcess.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
 #include "model/filesystem/Filesystem.h"
@@ -51,8 +52,7 @@ class LogFile : public SmallAPI {
  protected:
   void SetUp() override {
     SmallAPI::SetUp();
-    char pattern[] = "/tmp/tav-log-XXXXXX";
-    mFolder = mkdtemp(pattern);
+    mFolder = tavtest::MakeTemporaryFolder("tav-log");
     ASSERT_EQ(chdir(mFolder.c_str()), 0);
     mRoot = Root::Filesystem::Get_RootPath();
     Log::Set_Tag("App");
@@ -68,7 +68,8 @@ class LogFile : public SmallAPI {
     // The root is the first folder made in this process.
     std::error_code error;
     std::filesystem::remove_all(mFolder, error);
-    if (mRoot.rfind("/tmp/tav-log-", 0) == 0) std::filesystem::remove_all(mRoot, error);
+    const std::string made = (std::filesystem::temp_directory_path() / "tav-log-").string();
+    if (mRoot.rfind(made, 0) == 0) std::filesystem::remove_all(mRoot, error);
     SmallAPI::TearDown();
   }
   void WriteMarker(const String& text) {

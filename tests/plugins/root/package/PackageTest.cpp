@@ -10,6 +10,7 @@
 #include "base/serial/SerialBinary.h"
 #include "engine/Files.h"
 #include "kit/Bombs.h"
+#include "kit/ChildProcess.h"
 #include "kit/LogCapture.h"
 #include "model/filesystem/Filesystem.h"
 #include "model/package/Package.h"
@@ -21,14 +22,31 @@ namespace {
 using TAV::StrongPtr;
 
 String TempFolder() {
-  char pattern[] = "/tmp/tav-package-XXXXXX";
-  return mkdtemp(pattern);
+  return tavtest::MakeTemporaryFolder("tav-package");
 }
 
 int RunTavpack(std::vector<std::string> args) {
   args.insert(args.begin(), TAVPACK);
   platform::sys::SetSpawner(nullptr);
   return platform::sys::SpawnAndWait(args, false);
+}
+
+// tavpack's exit code, with what it wrote to standard error in `errors`.
+int RunTavpack(std::vector<std::string> args, const String& folder, String& errors) {
+  args.insert(args.begin(), {"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>\"" + folder + "/errors\"", TAVPACK});
+  platform::sys::SetSpawner(nullptr);
+  const int code = platform::sys::SpawnAndWait(args, false);
+  errors = TAV::ReadFile(folder + "/errors");
+  return code;
+}
+
+// A project whose resources read their data from the package: the URIs of
+// the payloads given to tavpack.
+String PayloadProject(const std::vector<String>& uris) {
+  String resources;
+  for (const String& uri : uris)
+    resources += "<Root.Resource Name=\"" + uri + "\"><Formats><Root.RFPackageEntry/></Formats></Root.Resource>";
+  return "<Root><Object><Root.Project><Resources>" + resources + "</Resources></Root.Project></Object></Root>";
 }
 
 // A package file outside the application root opens only as a path the
@@ -89,7 +107,8 @@ std::vector<String> Export(const StrongPtr<Root::Package>& package, const String
 TEST(Package, TavpackWritesPlainAndPayloadEntriesTheFormatsRead) {
   const String folder = TempFolder();
   const String sound("RIFF\0\x01\x02 binary", 14);
-  ASSERT_TRUE(TAV::SaveFile(folder + "/project.xml", "<Root/>"));
+  const String project = PayloadProject({"App.Sound", "App.Text", "App.Empty"});
+  ASSERT_TRUE(TAV::SaveFile(folder + "/project.xml", project));
   ASSERT_TRUE(TAV::SaveFile(folder + "/a.bin", sound));
   ASSERT_TRUE(TAV::SaveFile(folder + "/b.txt", "second file"));
   ASSERT_TRUE(TAV::SaveFile(folder + "/empty", ""));
@@ -116,7 +135,7 @@ TEST(Package, TavpackWritesPlainAndPayloadEntriesTheFormatsRead) {
   EXPECT_EQ(paths, (std::vector<String>{"API/plugins.xml", "API/Root.xml", "API/GUI.xml", "API/OpenGL.xml",
                                         "API/Networking.xml", "API/DatabaseMySQL.xml", "API/TOTP.xml", "project.xml",
                                         "App.Sound", "App.Text", "App.Empty"}));
-  EXPECT_EQ(TAV::ReadPlainFile("project.xml"), "<Root/>");
+  EXPECT_EQ(TAV::ReadPlainFile("project.xml"), project);
   EXPECT_EQ(TAV::ReadPlainFile("API/Root.xml"), TAV::ReadFile(String(TAV_API_DIR) + "/Root.xml"));
   EXPECT_EQ(TAV::ReadPlainFile("API/GUI.xml"), TAV::ReadFile(String(TAV_API_DIR) + "/GUI.xml"));
 
@@ -144,6 +163,42 @@ TEST(Package, TavpackWritesPlainAndPayloadEntriesTheFormatsRead) {
   EXPECT_EQ(RunTavpack({TAV_API_DIR, folder, folder + "/bad.tav", "no-equals-sign"}), 1);
   EXPECT_EQ(RunTavpack({TAV_API_DIR, folder, folder + "/bad.tav", "App.X=" + folder + "/missing"}), 1);
   EXPECT_FALSE(TAV::FileExists(folder + "/bad.tav"));
+  std::filesystem::remove_all(folder);
+}
+
+// A payload for a URI that is no payload resource of the project (a typo, a
+// resource whose data is not in the package) is refused when packing, with
+// the project's payload resources named, rather than found when it runs.
+TEST(Package, TavpackRefusesAPayloadForAURIThatTheProjectDoesNotHave) {
+  const String folder = TempFolder();
+  const String package = "<Formats><Root.RFPackageEntry/></Formats>";
+  ASSERT_TRUE(TAV::SaveFile(folder + "/project.xml",
+                            "<Root><Object><Root.Project><Resources>"
+                            "<Root.Image Name=\"logo\" FolderPath=\"Images\">" + package + "</Root.Image>"
+                            "<Root.ObjectResource Name=\"Clock\"><Object><Root.Timer/></Object></Root.ObjectResource>"
+                            "<Root.ObjectResource Name=\"Holder\"><Object><Root.Instance Name=\"Inner\"><Resources>"
+                            "<Root.Image Name=\"icon\" FolderPath=\"Art\">" + package + "</Root.Image>"
+                            "</Resources></Root.Instance></Object></Root.ObjectResource>"
+                            "<Root.Stylesheet Name=\"look\" FolderPath=\"Styles\">" + package + "</Root.Stylesheet>"
+                            "</Resources></Root.Project></Object></Root>"));
+  ASSERT_TRUE(TAV::SaveFile(folder + "/data", "data"));
+  const String output = folder + "/app.tav";
+  String errors;
+  for (const String uri : {"Images/logoo", "logo", "Clock", "Art/icon"}) {
+    SCOPED_TRACE(uri);
+    EXPECT_EQ(RunTavpack({TAV_API_DIR, folder, output, "Images/logo=" + folder + "/data", uri + "=" + folder + "/data"},
+                         folder, errors),
+              2);
+    EXPECT_EQ(errors, "tavpack: " + folder + "/project.xml has no payload resource " + uri +
+                          " (its payload resources: Images/logo, Styles/look, <owner>:Art/icon)\n");
+    EXPECT_FALSE(TAV::FileExists(output));
+  }
+  EXPECT_EQ(RunTavpack({TAV_API_DIR, folder, output, "Images/logo=" + folder + "/data",
+                        "Holder:Inner:Art/icon=" + folder + "/data", "Styles/look=" + folder + "/data"},
+                       folder, errors),
+            0);
+  EXPECT_EQ(errors, "");
+  EXPECT_TRUE(TAV::FileExists(output));
   std::filesystem::remove_all(folder);
 }
 

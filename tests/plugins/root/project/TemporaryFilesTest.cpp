@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/Files.h"
+#include "kit/ChildProcess.h"
 #include "kit/LogCapture.h"
 #include "model/filesystem/Filesystem.h"
 #include "plugins/root/resource/TemporaryFiles.h"
@@ -116,8 +117,7 @@ TEST_F(TemporaryFiles, DestructionDeletesTheFiles) {
 // they are spelt, are refused and their files left alone; the others still
 // go, by clear and by destruction alike.
 TEST_F(TemporaryFiles, EntriesOutsideTheTemporaryFolderAreRefused) {
-  char pattern[] = "/tmp/tav-temporary-XXXXXX";
-  const String outside = String(mkdtemp(pattern)) + "/data.bin";
+  const String outside = tavtest::MakeTemporaryFolder("tav-temporary") + "/data.bin";
   ASSERT_TRUE(TAV::SaveFile(outside, "outside"));
   const bool hadProject = Exists("project.xml");
   if (!hadProject) {
