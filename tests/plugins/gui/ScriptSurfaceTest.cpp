@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GUIAPIFixture.h"
+#include "LuaChunk.h"
 #include "engine/lua/NativeCallGuard.h"
 #include "kit/LogCapture.h"
 #include "plugins/gui/dialogs/Dialogs.h"
@@ -227,22 +228,7 @@ class GUISurface : public GUINodes {
     GUINodes::TearDown();
   }
 
-  // What the chunk returned, or "error: " and the message it raised without
-  // the chunk's position.
-  std::string Run(const char* chunk) {
-    std::string result;
-    if (luaL_loadbuffer(mLua, chunk, std::char_traits<char>::length(chunk), "=case") != LUA_OK ||
-        lua_pcall(mLua, 0, 1, 0) != LUA_OK) {
-      std::string message = lua_tostring(mLua, -1);
-      if (message.rfind("case:", 0) == 0) message.erase(0, message.find(": ") + 2);
-      result = "error: " + message;
-    } else {
-      result = luaL_tolstring(mLua, -1, nullptr);
-      lua_pop(mLua, 1);
-    }
-    lua_pop(mLua, 1);
-    return result;
-  }
+  std::string Run(const char* chunk) { return RunLuaCase(mLua, chunk); }
 };
 
 TEST_F(GUISurface, EveryCaseGivesItsTextOrItsErrorAndLogsItsMessages) {
