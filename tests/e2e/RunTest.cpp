@@ -292,7 +292,9 @@ TEST(Run, TheSampleStartsTicksWaitsWritesItsLogAndQuits) {
 
 // A project of the GUI plug-in reads its enumerations and makes a renderer
 // and an image parameters metadata object through their class nodes; the
-// metadata object's XML leaves its default parameters out.
+// metadata object's XML leaves its default parameters out. An object of
+// every one of the 31 type classes is made through its class node, with
+// nothing logged at Warning or above.
 TEST(Run, TheGUIClassesOfTheSchemeAreMadeThroughTheirClassNodes) {
   TavRun run = RunTav("guischeme");
   EXPECT_EQ(run.status, 0) << run.output << run.logs;
@@ -300,13 +302,15 @@ TEST(Run, TheGUIClassesOfTheSchemeAreMadeThroughTheirClassNodes) {
   auto has = [&lines](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
   for (const char* line : {"App [Info] GUI.CanvasClearing.None is 3.", "App [Info] GUI.FileDialogFlags.MultipleFiles is 1.",
                            "App [Info] The renderer is a GUI.Renderer: 1, a metadata object: 0.",
-                           "App [Info] The metadata object is a GUI.ResourceImageParametersMetadata: 1."})
+                           "App [Info] The metadata object is a GUI.ResourceImageParametersMetadata: 1.",
+                           "App [Info] Made 31 objects of the GUI type classes through their class nodes."})
     EXPECT_TRUE(has(line)) << line << "\n" << run.logs;
   const auto xml = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
     return line.rfind("App [Info] The metadata object as XML: ", 0) == 0;
   });
   ASSERT_NE(xml, lines.end()) << run.logs;
   EXPECT_EQ(run.logs.find("<Parameters"), std::string::npos) << run.logs;
+  for (const char* level : {"[Warning]", "[Error]", "[Fatal]"}) EXPECT_EQ(run.logs.find(level), std::string::npos) << run.logs;
   EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x0") << run.logs;
 }
 

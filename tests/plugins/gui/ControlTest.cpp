@@ -20,6 +20,7 @@
 #include "plugins/gui/control/Control.h"
 #include "plugins/gui/controls/Label.h"
 #include "plugins/gui/window/Window.h"
+#include "platform/ui/Windows.h"
 #include "platform/ui/controls/Controls.h"
 #include "toolkit/Application.h"
 #include "toolkit/Label.h"
@@ -289,8 +290,56 @@ TEST_F(Controls, ACloneHasItsSourceItsOwnChildrenAndNoWidget) {
   EXPECT_NE(clone->m_Children.at(0).Ptr(), child.Ptr());
   EXPECT_EQ(clone->m_Children.at(0)->m_Name, "child");
   EXPECT_EQ(clone->m_Children.at(0)->m_Parent.lock().Ptr(), clone.Ptr());
+  // The source keeps its own child, still its parent.
+  EXPECT_EQ(Children(*box), std::vector<Control*>{child.Ptr()});
+  EXPECT_EQ(child->m_Parent.lock().Ptr(), box.Ptr());
   EXPECT_TRUE(clone->evt_Clicked);
   EXPECT_NE(clone->evt_Clicked.Ptr(), box->evt_Clicked.Ptr());
+}
+
+// A weak member copied after its object went reads as no object in the
+// copy, whatever kind of member holds it.
+TEST_F(Controls, AWeakMemberCopiedAfterItsObjectWentIsEmpty) {
+  TAV::StrongPtr<Box> box = NewBox();
+  TAV::StrongPtr<Label> label = NewLabel();
+  {
+    TAV::StrongPtr<Box> parent = NewBox();
+    parent->Func__Add_Children(label);
+    box->m_CloneSource = parent;
+  }
+  ASSERT_TRUE(label->m_Parent.expired());
+  TAV::StrongPtr<Label> copy = TAV::NewPtr<Label>(*label);
+  TAV::StrongPtr<Box> boxCopy = TAV::NewPtr<Box>(*box);
+  EXPECT_FALSE(copy->m_Parent.lock());
+  EXPECT_TRUE(copy->m_Parent == nullptr);
+  EXPECT_FALSE(boxCopy->m_CloneSource.lock());
+  EXPECT_TRUE(boxCopy->m_CloneSource == nullptr);
+}
+
+// The last reference to a control whose children nobody else holds: the
+// children's widgets are queued before the control's own, the objects go,
+// and the next tick deletes the widgets in the order queued.
+TEST_F(Controls, ReleasingTheLastReferenceQueuesTheChildrensWidgetsFirst) {
+  TAV::StrongPtr<Box> box = NewBox();
+  TAV::StrongPtr<Label> first = NewLabel("first"), second = NewLabel("second");
+  box->Func__Add_Children(first);
+  box->Func__Add_Children(second);
+  const std::vector<gui_widget*> widgets = {first->GetWidget(), second->GetWidget(), box->GetWidget()};
+  for (gui_widget* widget : widgets) ASSERT_NE(widget, nullptr);
+  std::vector<platform::ui::WindowHandle> windows;
+  for (gui_widget* widget : widgets) windows.push_back(widget->get_handle());
+  TAV::WeakPtr<Label> firstGone = first, secondGone = second;
+  first.reset();
+  second.reset();
+  ASSERT_TRUE(GUI::s_ReleasedWidgets.empty());
+  box.reset();
+  EXPECT_TRUE(firstGone.expired());
+  EXPECT_TRUE(secondGone.expired());
+  EXPECT_EQ(GUI::s_ReleasedWidgets, widgets);
+  for (platform::ui::WindowHandle window : windows) EXPECT_TRUE(platform::ui::IsWindow(window));
+  GUI::Func_Tick();
+  EXPECT_TRUE(GUI::s_ReleasedWidgets.empty());
+  for (platform::ui::WindowHandle window : windows) EXPECT_FALSE(platform::ui::IsWindow(window));
 }
 
 TEST_F(Controls, ABareCopySharesChildrenAndEventsAndNeverTheWidget) {

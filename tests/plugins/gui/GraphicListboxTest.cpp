@@ -382,11 +382,14 @@ TEST_F(GraphicLists, AContextKeptByAScriptThatDestroysItsListDrawsNothingAfterTh
   ExpectKeptContextIdle(weak);
 }
 
-// A clone's items have no records; a stored list reads back with its items
+// A copied item keeps its record, a clone's items have none; a stored list reads back with its items
 // linked to it and their stored states.
 TEST_F(GraphicLists, ClonesAndStoredFormsKeepTheItemsApartFromTheWidget) {
   ListPtr list = Child(ItemsOf({"a", "b"}));
   list->Set_SelectedKey("b");
+  // A plain copy of an item keeps its record.
+  const Item itemCopy = list->m_Items[1];
+  EXPECT_EQ(itemCopy.m_IndexHandle, 1);
   ListPtr clone = list->Func__Clone();
   for (const Item& item : clone->m_Items) EXPECT_EQ(item.m_IndexHandle, -1);
   TAV::SerialXMLWrite xml;

@@ -18,10 +18,37 @@
 #include "kit/LogCapture.h"
 #include "model/callback/Callback.h"
 #include "model/system/SystemInfo.h"
+#include "plugins/gui/clipboard/Clipboard.h"
+#include "plugins/gui/controls/Button.h"
+#include "plugins/gui/controls/Canvas.h"
+#include "plugins/gui/controls/Container.h"
+#include "plugins/gui/controls/DatalessListbox.h"
+#include "plugins/gui/controls/GraphicListbox.h"
+#include "plugins/gui/controls/Label.h"
+#include "plugins/gui/controls/Listbox.h"
+#include "plugins/gui/controls/Notebook.h"
+#include "plugins/gui/controls/Panel.h"
+#include "plugins/gui/controls/Picture.h"
+#include "plugins/gui/controls/Scrollbar.h"
+#include "plugins/gui/controls/Slider.h"
+#include "plugins/gui/controls/Spacer.h"
+#include "plugins/gui/controls/Textbox.h"
+#include "plugins/gui/controls/Toggle.h"
+#include "plugins/gui/controls/Toolbar.h"
 #include "plugins/gui/enum/GUIEnums.h"
+#include "plugins/gui/font/RFFont.h"
+#include "plugins/gui/image/RFImage.h"
+#include "plugins/gui/image/RFImageAtlas.h"
+#include "plugins/gui/image/RFImageList.h"
 #include "plugins/gui/image/ResourceImageParametersMetadata.h"
 #include "plugins/gui/handles/GUIHandles.h"
+#include "plugins/gui/render/RenderContext.h"
 #include "plugins/gui/render/Renderer.h"
+#include "plugins/gui/window/Config.h"
+#include "plugins/gui/window/Menu.h"
+#include "plugins/gui/window/Menubar.h"
+#include "plugins/gui/window/Popup.h"
+#include "plugins/gui/window/Window.h"
 
 namespace tavtest {
 namespace {
@@ -311,6 +338,54 @@ TEST_F(GUITypeRegistration, AMissingClassIsReportedOnceAndTheOthersRegister) {
   EXPECT_FALSE(tab->m_TypeFindURI);
 }
 
+// The GUI classes in the order the class table registers them: the node's
+// name and the class's type handle, as each row binds them.
+struct ClassHandle {
+  std::string name;
+  const TAV::WeakPtr<Root::APINode>* type;
+};
+#define GUI_TEST_CLASS(C) ClassHandle{"GUI." #C, &GUI::C::sType}
+const std::vector<ClassHandle>& GUIClassHandles() {
+  static const std::vector<ClassHandle> sHandles = {
+      GUI_TEST_CLASS(Config), GUI_TEST_CLASS(WindowResource), GUI_TEST_CLASS(Clipboard),
+      GUI_TEST_CLASS(RenderContext), GUI_TEST_CLASS(Renderer), GUI_TEST_CLASS(ControlEditorData),
+      GUI_TEST_CLASS(Control), GUI_TEST_CLASS(Button), GUI_TEST_CLASS(Textbox), GUI_TEST_CLASS(Label),
+      GUI_TEST_CLASS(Picture), GUI_TEST_CLASS(Listbox), GUI_TEST_CLASS(GraphicListboxItem),
+      GUI_TEST_CLASS(GraphicListbox), GUI_TEST_CLASS(DatalessListbox), GUI_TEST_CLASS(Toggle),
+      GUI_TEST_CLASS(Scrollbar), GUI_TEST_CLASS(Slider), GUI_TEST_CLASS(ToolbarTool), GUI_TEST_CLASS(Toolbar),
+      GUI_TEST_CLASS(Menu), GUI_TEST_CLASS(Menubar), GUI_TEST_CLASS(NotebookTab), GUI_TEST_CLASS(Notebook),
+      GUI_TEST_CLASS(Canvas), GUI_TEST_CLASS(Spacer), GUI_TEST_CLASS(Popup), GUI_TEST_CLASS(Container),
+      GUI_TEST_CLASS(Panel), GUI_TEST_CLASS(Window), GUI_TEST_CLASS(RFFont),
+      GUI_TEST_CLASS(ResourceImageParametersMetadata), GUI_TEST_CLASS(RFImage), GUI_TEST_CLASS(RFImageList),
+      GUI_TEST_CLASS(ImageAtlasItemSection), GUI_TEST_CLASS(ImageAtlasItem), GUI_TEST_CLASS(RFImageAtlas)};
+  return sHandles;
+}
+#undef GUI_TEST_CLASS
+
+// A description of every GUI class node but one, registered by the table:
+// the missing class alone is reported, once, and stays unbound.
+TEST_F(GUITypeRegistration, AClassMissingFromTheDescriptionIsReportedOnceAndTheRowsAfterItRegister) {
+  for (const char* missing : {"GUI.NotebookTab", "GUI.WindowResource"}) {
+    SCOPED_TRACE(missing);
+    std::string description = "<namespace Name=\"GUI\">";
+    for (const ClassHandle& handle : GUIClassHandles())
+      if (handle.name != missing) description += "<class Name=\"" + handle.name.substr(4) + "\"/>";
+    Build(description + "</namespace>");
+    LogCapture log;
+    GUI::Preregister();
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{"Could not register type."});
+    for (const ClassHandle& handle : GUIClassHandles())
+      EXPECT_EQ(handle.type->expired(), handle.name == missing) << handle.name;
+    // The table's URI step comes later, with the member rows.
+    log.Reset();
+    for (const TAV::ClassRow& row : GUI::TypeRows())
+      if (row.uri) row.uri(*mAPI);
+    const bool unregistered = std::string(missing) == "GUI.WindowResource";
+    EXPECT_EQ(log.Messages(), unregistered ? std::vector<std::string>{"Type is not registered."}
+                                           : std::vector<std::string>());
+  }
+}
+
 using GUITypes = GUIScheme;
 
 TEST_F(GUITypes, TypeNodesHoldFourCallbacks) {
@@ -320,6 +395,29 @@ TEST_F(GUITypes, TypeNodesHoldFourCallbacks) {
     EXPECT_TRUE(node->m_TypeNew && node->m_TypeConstruct && node->m_TypeEqual && node->m_TypeSerialize) << name;
     EXPECT_FALSE(node->m_TypeFindURI) << name;
   }
+}
+
+// The class table over the runtime's description: its rows in order, each
+// type handle on its node, 31 object classes with the four object
+// callbacks, 6 structures without a factory, the window resource alone
+// resolving URIs.
+TEST_F(GUITypes, TheClassTableBindsEveryClassToItsNodeByKind) {
+  std::vector<std::string> rows, expected;
+  for (const TAV::ClassRow& row : GUI::TypeRows()) rows.push_back(row.name);
+  for (const ClassHandle& handle : GUIClassHandles()) expected.push_back(handle.name);
+  EXPECT_EQ(rows, expected);
+  int types = 0, structures = 0;
+  for (const ClassHandle& handle : GUIClassHandles()) {
+    SCOPED_TRACE(handle.name);
+    TAV::StrongPtr<Root::APINode> node = Node(handle.name.c_str());
+    ASSERT_TRUE(node);
+    EXPECT_EQ(handle.type->lock(), node);
+    EXPECT_TRUE(node->m_TypeConstruct && node->m_TypeEqual && node->m_TypeSerialize);
+    (node->m_TypeNew ? types : structures) += 1;
+    EXPECT_EQ(static_cast<bool>(node->m_TypeFindURI), handle.name == "GUI.WindowResource");
+  }
+  EXPECT_EQ(types, 31);
+  EXPECT_EQ(structures, 6);
 }
 
 // (A renderer's registered tick observes it too: one weak reference more.)

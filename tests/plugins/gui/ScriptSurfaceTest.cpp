@@ -9,8 +9,13 @@
 #include <vector>
 
 #include "GUIAPIFixture.h"
+#include "LuaChunk.h"
 #include "engine/lua/NativeCallGuard.h"
 #include "kit/LogCapture.h"
+#include "model/system/SystemInfo.h"
+#include "platform/ui/clipboard/Clipboard.h"
+#include "plugins/gui/clipboard/Clipboard.h"
+#include "plugins/gui/dialogs/Boxes.h"
 #include "plugins/gui/dialogs/Dialogs.h"
 #include "plugins/gui/namespace/Namespace.h"
 
@@ -28,6 +33,9 @@ struct SurfaceCase {
   // Run while native calls are still suppressed, as before a project's
   // first chunk.
   bool beforeFirstChunk = false;
+  // Run while the application runs, with the unsafe access granted as a
+  // native host grants it.
+  bool runningGranted = false;
 };
 
 const SurfaceCase kSurface[] = {
@@ -154,6 +162,15 @@ const SurfaceCase kSurface[] = {
      "true"},
     {"namespace", "GUI._Set_EmptyImage()", "error: Setter function 'GUI::EmptyImage' expected 1 argument, but 0 was provided."},
 
+    // The message boxes and the input dialog.
+    {"boxes", "GUI.ShowAlertBox('text')",
+     "error: Function 'GUI::ShowAlertBox' expected 2 argument(s), but 1 was provided."},
+    {"boxes", "GUI.ShowInputDialog('prompt')",
+     "error: Function 'GUI::ShowInputDialog' expected 2 to 3 arguments, but 1 was provided."},
+    {"boxes", "local empty = GUI.InputText GUI.InputText = 'typed' local set = GUI.InputText "
+              "GUI._Set_InputText('again') return '[' .. empty .. '] ' .. set .. ' ' .. GUI._Get_InputText()",
+     "[] typed again"},
+
     // The control, the container and the editor data.
     {"control", "local c = GUI.Control._New() local b = GUI.Button._New() b.Name = 'name' b.Index = 7 "
                 "c:_Add_Children(b) return tostring(c:Find(GUI.Button, '', -1) == b and c:Find(GUI.Button, 'name') == b "
@@ -210,6 +227,23 @@ const SurfaceCase kSurface[] = {
      "true true"},
     {"configuration", "GUI.Config._New():_Set_StartingWindow()",
      "error: Setter function 'GUI::Config::StartingWindow' expected 1 argument, but 0 was provided."},
+
+    // The clipboard.
+    {"clipboard", "GUI.Clipboard._Set_Text('a', 'b')",
+     "error: Setter function 'GUI::Clipboard::Text' expected 1 argument, but 2 was provided."},
+    {"clipboard", "GUI.Clipboard._Add_Files()",
+     "error: Function 'GUI::Clipboard::_Add_Files' expected 1 argument(s), but 0 was provided."},
+    {"clipboard", "local before = GUI.Clipboard._Size_Files() GUI.Clipboard._Add_Files('C:/one') "
+                  "local files = GUI.Clipboard.Files return before .. ' ' .. #files .. ' ' .. files[1]",
+     "0 1 C:/one", {}, false, true},
+    // Two reads of the same block give the one kept stream, read on from
+    // where the first left it; new program data replaces it.
+    {"clipboard", "local s = Root.StreamMemory._New() s:WriteInt(42) s:WriteInt(7) GUI.Clipboard.Data = s "
+                  "local a = GUI.Clipboard.Data local first = a:ReadInt() "
+                  "local b = GUI.Clipboard.Data local second = b:ReadInt() "
+                  "local t = Root.StreamMemory._New() t:WriteInt(9) GUI.Clipboard.Data = t "
+                  "local c = GUI.Clipboard.Data return first .. ' ' .. second .. ' ' .. c.Seek .. ' ' .. c:ReadInt()",
+     "42 7 0 9", {}, false, true},
 };
 
 class GUISurface : public GUINodes {
@@ -224,35 +258,30 @@ class GUISurface : public GUINodes {
     GUI::g_Windows.clear();
     GUI::g_EmptyImage.reset();
     GUI::g_ColorDialogSelection = Root::Color(255, 255, 255, 255);
+    GUI::g_InputText.clear();
+    platform::ui::ResetClipboard();
+    GUI::ReleaseClipboardResults();
     GUINodes::TearDown();
   }
 
-  // What the chunk returned, or "error: " and the message it raised without
-  // the chunk's position.
-  std::string Run(const char* chunk) {
-    std::string result;
-    if (luaL_loadbuffer(mLua, chunk, std::char_traits<char>::length(chunk), "=case") != LUA_OK ||
-        lua_pcall(mLua, 0, 1, 0) != LUA_OK) {
-      std::string message = lua_tostring(mLua, -1);
-      if (message.rfind("case:", 0) == 0) message.erase(0, message.find(": ") + 2);
-      result = "error: " + message;
-    } else {
-      result = luaL_tolstring(mLua, -1, nullptr);
-      lua_pop(mLua, 1);
-    }
-    lua_pop(mLua, 1);
-    return result;
-  }
+  std::string Run(const char* chunk) { return RunLuaCase(mLua, chunk); }
 };
 
 TEST_F(GUISurface, EveryCaseGivesItsTextOrItsErrorAndLogsItsMessages) {
   for (const SurfaceCase& c : kSurface) {
     SCOPED_TRACE(std::string(c.topic) + ": " + c.chunk);
     TAV::gSuppressNativeCalls = c.beforeFirstChunk;
+    const Root::Enum_SystemState state = Root::SystemInfo::Get_State();
+    if (c.runningGranted) {
+      Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);
+      Root::SystemInfo::Set_UnsafeAccess(true);
+    }
     LogCapture log;
     EXPECT_EQ(Run(c.chunk), c.expected);
     EXPECT_EQ(log.Messages(), c.logged);
     TAV::gSuppressNativeCalls = false;
+    Root::SystemInfo::Set_State(state);
+    Root::SystemInfo::Set_UnsafeAccess(false);
     GUI::g_Windows.clear();
   }
 }
