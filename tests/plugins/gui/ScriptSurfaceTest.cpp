@@ -8,8 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "EventFixture.h"
 #include "GUIAPIFixture.h"
+#include "engine/lua/LuaNames.h"
+#include "engine/lua/LuaValues.h"
 #include "engine/lua/NativeCallGuard.h"
+#include "engine/lua/ScripterLua.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Key.h"
+#include "plugins/gui/controls/Button.h"
+#include "plugins/gui/controls/Container.h"
+#include "plugins/gui/controls/Listbox.h"
+#include "plugins/gui/controls/Slider.h"
+#include "plugins/gui/controls/Textbox.h"
+#include "plugins/gui/controls/Toggle.h"
 #include "kit/LogCapture.h"
 #include "plugins/gui/dialogs/Dialogs.h"
 #include "plugins/gui/namespace/Namespace.h"
@@ -28,6 +40,9 @@ struct SurfaceCase {
   // Run while native calls are still suppressed, as before a project's
   // first chunk.
   bool beforeFirstChunk = false;
+  // Run first with native calls allowed; what it returns is the chunk's
+  // argument (...).
+  const char* prepare = nullptr;
 };
 
 const SurfaceCase kSurface[] = {
@@ -202,6 +217,134 @@ const SurfaceCase kSurface[] = {
                 "local read = b.Position.X return p.X .. ' ' .. read .. ' ' .. b.BackgroundColor.Red",
      "0.0 0.0 9"},
 
+    // The button and the canvas.
+    {"button and canvas", "local b = GUI.Button._New() local dark = b.BorderDarkColor local c = Root.Color._New() "
+                          "c.Blue = 40 b.BorderDarkColor = c return dark.Blue .. ' ' .. b:_Get_BorderDarkColor().Blue",
+     "40 40"},
+    {"button and canvas", "local b = GUI.Button._New() b.Text = 'caption' return b.Text", "caption"},
+    {"button and canvas", "GUI.Button._New():_Set_Text('a', 'b')",
+     "error: Setter function 'GUI::Button::Text' expected 1 argument, but 2 was provided."},
+    {"button and canvas", "local c = GUI.Canvas._New() c.FramerateCalculateBufferTime = {0.5, 0.25} "
+                          "return c:_GetBackAt_FramerateCalculateBufferTime(0) .. ' ' .. "
+                          "c:_GetBackAt_FramerateCalculateBufferTime(1)",
+     "0.25 0.5"},
+    {"button and canvas", "local c = GUI.Canvas._New() c.FramerateCalculateBufferFrames = {1, 7, 7} "
+                          "c:_Insert_FramerateCalculateBufferFrames(7, 9) local d = GUI.Canvas._New() "
+                          "d.FramerateCalculateBufferFrames = {1, 2} d:_Insert_FramerateCalculateBufferFrames(7, 9) "
+                          "return table.concat(c.FramerateCalculateBufferFrames, ',') .. ' ' .. "
+                          "table.concat(d.FramerateCalculateBufferFrames, ',')",
+     "1,9,7,7 1,2"},
+    {"button and canvas", "local c = GUI.Canvas._New() c.FramerateCalculateBufferFrames = {7, 1, 7} "
+                          "c:_Remove_FramerateCalculateBufferFrames(7) "
+                          "return table.concat(c.FramerateCalculateBufferFrames, ',')",
+     "1,7"},
+    {"button and canvas", "local c = GUI.Canvas._New() c.FramerateCalculateBufferTime = {1, 2} "
+                          "local n = c:_Size_FramerateCalculateBufferTime(1, 2) c:_Clear_FramerateCalculateBufferTime(3) "
+                          "return n .. ' ' .. c:_Size_FramerateCalculateBufferTime()",
+     "2 0"},
+    {"button and canvas", "local c = ... c:_Clear_FramerateCalculateBufferFrames() c.VREnabled = 1 "
+                          "return c:_Size_FramerateCalculateBufferFrames() .. ' ' .. c.VREnabled",
+     "0 0", {}, true,
+     "local c = GUI.Canvas._New() c.FramerateCalculateBufferFrames = {1, 2} return c"},
+    {"button and canvas", "GUI.Canvas._New().FramerateMaximum = function() end",
+     "error: Value cannot be converted to a number.", {}, true},
+    {"button and canvas", "local c = GUI.Canvas._New() c.FramerateMaximum = 30 return c.FramerateMaximum", "120.0", {},
+     true},
+    {"button and canvas", "GUI.Canvas._New().FramerateMaximum = function() end",
+     "error: Value cannot be converted to a number."},
+    {"button and canvas", "local c = GUI.Canvas._New() c.VREnabled = 5 c.Renderer = 7 c.DrawInterval = 0.1 "
+                          "return c.VREnabled .. ' ' .. c.Renderer .. ' ' .. c.DrawInterval",
+     "1 7 0.10000000149012"},
+    {"button and canvas", "GUI.Canvas._New():_Add_FramerateCalculateBufferFrames()",
+     "error: Function 'GUI::Canvas::_Add_FramerateCalculateBufferFrames' expected 1 argument(s), but 0 was provided."},
+
+    // The list box and the label.
+    {"list box and label", "local l = GUI.Listbox._New() l.Items = {'a', 'b', 'c'} "
+                           "return l:_GetBackAt_Items(0) .. ' ' .. l:_Size_IDs() .. ' ' .. #l.IDs",
+     "c 3 3"},
+    {"list box and label", "local l = GUI.Listbox._New() l.Items = {'a', 'b', 'c'} l.Style = 1 "
+                           "l.SelectedIndices = {0, 2} l:_SetBackAt_SelectedIndices(0, 1) "
+                           "return table.concat(l.SelectedIndices, ',')",
+     "0,1"},
+    {"list box and label", "local l = ... l:_Add_IDs('6') return l:_Size_IDs() .. ' ' .. table.concat(l.IDs, ',')", "2 4,5",
+     {}, true, "local l = GUI.Listbox._New() l.IDs = {4, 5} return l"},
+    {"list box and label", "GUI.Listbox._New():_Add_IDs(GUI.Button._New())",
+     "error: Integer value expected; found: Class__StrongPtr__GUI__Button", {}, true},
+    {"list box and label", "local l = GUI.Listbox._New() l.IDs = {4, 5} l:_Clear_IDs(1, 2) return l:_Size_IDs()", "0"},
+    {"list box and label", "local l = GUI.Listbox._New() local arrow = l.ArrowColor local c = Root.Color._New() c.Red = 3 "
+                           "l.ArrowColor = c local before = arrow.Red arrow.Green = 4 "
+                           "return before .. ' ' .. l.ArrowColor.Green",
+     "3 4"},
+    {"list box and label", "local l = GUI.Listbox._New() l.IDs = {1, 2, 3} return l:_GetAt_IDs(3)", "0",
+     {"Invalid 'int' array index: 3, size: 3"}},
+    {"list box and label", "local l = GUI.Listbox._New() l.IDs = {1, 2, 3} l:_Insert_IDs(nil, 9) "
+                           "return table.concat(l.IDs, ',')",
+     "1,2,3"},
+    {"list box and label", "local l = GUI.Label._New() local default = l.Text l.Text = 'named' "
+                           "return default .. ' ' .. l.Text",
+     "Label named"},
+    {"list box and label", "GUI.Label._New():_Set_Text('a', 'b')",
+     "error: Setter function 'GUI::Label::Text' expected 1 argument, but 2 was provided."},
+
+    // The simple controls.
+    {"simple controls", "local t = GUI.Textbox._New() t.HasChanged = true local set = t.HasChanged t.Text = 'x' "
+                        "return set .. ' ' .. t.HasChanged",
+     "1 0"},
+    {"simple controls", "local s = GUI.Slider._New() s.Value = 0.1 return s.Value", "0.10000000149012"},
+    {"simple controls", "local s = GUI.Scrollbar._New() s.Value = 5 return s.Value", "5.0"},
+    {"simple controls", "local s = ... local before = s.Value s.Value = 7 return before .. ' ' .. s.Value", "5.0 5.0", {},
+     true, "local s = GUI.Scrollbar._New() s.Value = 5 return s"},
+    // The picture's and the spacer's own Font and TextColor have no accessor
+    // nodes of their own: the control's are the ones found.
+    {"simple controls", "local s = GUI.Spacer._New() local colour = s.TextColor colour.Red = 9 local found = {} "
+                        "for _, class in ipairs({'Picture', 'Spacer'}) do found[#found + 1] = class .. ':' "
+                        "for _, child in ipairs(Root.APINode.FindURI('GUI.' .. class).Children) do "
+                        "found[#found + 1] = child.Name end end "
+                        "return s.TextColor.Red .. ' ' .. table.concat(found, ' ')",
+     "9 Picture: Image Font TextColor _New _Clone ConcreteTheme Create Destroy _Get_Image _Set_Image "
+     "Spacer: Font TextColor _New _Clone ConcreteTheme Create Destroy"},
+    {"simple controls", "local p = GUI.Picture._New() local f = p.Font f.Size = 21 return p.Font.Size", "21"},
+    {"simple controls", "GUI.Toggle._New():_Set_Checked()",
+     "error: Setter function 'GUI::Toggle::Checked' expected 1 argument, but 0 was provided."},
+    {"simple controls", "local t = GUI.Toggle._New() t.Checked = true t.Text = 'on' t.Style = 1 "
+                        "return t.Checked .. ' ' .. t.Text .. ' ' .. t.Style",
+     "1 on 1"},
+    {"simple controls", "local p = GUI.Panel._New() local c = p.BorderLightColor c.Alpha = 8 "
+                        "return p.BorderLightColor.Alpha",
+     "8"},
+
+    // The notebook and its tabs.
+    {"notebook", "GUI.Notebook._New():AddTab(GUI.Button._New())",
+     "error: Function 'GUI::Notebook::AddTab' expected 2 to 5 arguments, but 1 was provided."},
+    {"notebook", "GUI.Notebook._New():AddTab(GUI.Button._New(), 'a', null, null, 0, 0)",
+     "error: Function 'GUI::Notebook::AddTab' expected 2 to 5 arguments, but 6 was provided."},
+    {"notebook", "local n = GUI.Notebook._New() n:AddTab(GUI.Button._New(), 'first') local t = n:_GetAt_Tabs(0) "
+                 "return n:_Size_Tabs() .. ' ' .. t.Text .. ' ' .. tostring(t.Icon == null and t.Data == null) .. ' ' .. "
+                 "t.CloseButton .. ' ' .. tostring(t.Notebook == n)",
+     "1 first true 0 true"},
+    {"notebook", "local n = ... n:AddTab(GUI.Button._New(), 'second', null, null, 1) return n:_Size_Tabs(9)", "1", {},
+     true, "local n = GUI.Notebook._New() n:AddTab(GUI.Button._New(), 'first') return n"},
+    {"notebook", "GUI.Notebook._New():AddTab(GUI.Button._New(), 'first', 5)",
+     "error: Value of type 'Root.Image' expected; found: void", {}, true},
+    {"notebook", "local n = GUI.Notebook._New() n:AddTab(GUI.Button._New(), 'first') n:_GetAt_Tabs(0).Text = 'renamed' "
+                 "return n:_GetAt_Tabs(0).Text .. ' ' .. n.Tabs[1].Text",
+     "renamed renamed"},
+    {"notebook", "local n = GUI.Notebook._New() local t = GUI.NotebookTab._New() t.Text = 'made' t.Control = GUI.Label._New() "
+                 "n:_Add_Tabs(t) t.Text = 'changed' local stored = n:_GetAt_Tabs(0) "
+                 "return stored.Text .. ' ' .. tostring(stored.Notebook == n) .. ' ' .. tostring(t.Notebook == null)",
+     "made true true"},
+    {"notebook", "local n = GUI.Notebook._New() n:AddTab(GUI.Button._New(), 'a') local t = GUI.NotebookTab._New() "
+                 "local stored = n:_GetAt_Tabs(0) t.Control = stored.Control t.Text = 'a' t.CloseButton = 1 "
+                 "n:_Remove_Tabs(t) local kept = n:_Size_Tabs() t.CloseButton = 0 n:_Remove_Tabs(t) "
+                 "return kept .. ' ' .. n:_Size_Tabs()",
+     "1 0"},
+    {"notebook", "local n = GUI.Notebook._New() n:AddTab(GUI.Button._New(), 'a') n:AddTab(GUI.Button._New(), 'b') "
+                 "return n:_GetBackAt_Tabs(0).Text",
+     "b"},
+    {"notebook", "local n = GUI.Notebook._New() n:AddTab(GUI.Button._New(), 'a') return n:_GetAt_Tabs(1).Text", "",
+     {"Invalid 'GUI::NotebookTab' array index: 1, size: 1"}},
+    {"notebook", "local n = GUI.Notebook._New() n.CloseButtons = 1 return n.CloseButtons", "1"},
+
     // The configuration.
     {"configuration", "local config = GUI.Config._New() local r = GUI.WindowResource._New() "
                       "config.StartingWindow = r local held = config.StartingWindow == r "
@@ -211,6 +354,26 @@ const SurfaceCase kSurface[] = {
     {"configuration", "GUI.Config._New():_Set_StartingWindow()",
      "error: Setter function 'GUI::Config::StartingWindow' expected 1 argument, but 0 was provided."},
 };
+
+// What the chunk returned, or "error: " and the message it raised without
+// the chunk's position. The chunk takes the value on top of the stack as its
+// argument when `argument` is set, and pops it.
+std::string RunSurfaceChunk(lua_State* lua, const char* chunk, bool argument = false) {
+  std::string result;
+  const bool loaded = luaL_loadbuffer(lua, chunk, std::char_traits<char>::length(chunk), "=case") == LUA_OK;
+  if (argument && loaded) lua_rotate(lua, -2, 1);
+  if (!loaded || lua_pcall(lua, argument ? 1 : 0, 1, 0) != LUA_OK) {
+    if (!loaded && argument) lua_remove(lua, -2);
+    std::string message = lua_tostring(lua, -1);
+    if (message.rfind("case:", 0) == 0) message.erase(0, message.find(": ") + 2);
+    result = "error: " + message;
+  } else {
+    result = luaL_tolstring(lua, -1, nullptr);
+    lua_pop(lua, 1);
+  }
+  lua_pop(lua, 1);
+  return result;
+}
 
 class GUISurface : public GUINodes {
  protected:
@@ -227,34 +390,103 @@ class GUISurface : public GUINodes {
     GUINodes::TearDown();
   }
 
-  // What the chunk returned, or "error: " and the message it raised without
-  // the chunk's position.
-  std::string Run(const char* chunk) {
-    std::string result;
-    if (luaL_loadbuffer(mLua, chunk, std::char_traits<char>::length(chunk), "=case") != LUA_OK ||
-        lua_pcall(mLua, 0, 1, 0) != LUA_OK) {
-      std::string message = lua_tostring(mLua, -1);
-      if (message.rfind("case:", 0) == 0) message.erase(0, message.find(": ") + 2);
-      result = "error: " + message;
-    } else {
-      result = luaL_tolstring(mLua, -1, nullptr);
-      lua_pop(mLua, 1);
+  std::string Run(const SurfaceCase& c) {
+    if (c.prepare) {
+      EXPECT_EQ(luaL_dostring(mLua, c.prepare), LUA_OK) << lua_tostring(mLua, -1);
     }
-    lua_pop(mLua, 1);
-    return result;
+    TAV::gSuppressNativeCalls = c.beforeFirstChunk;
+    return RunSurfaceChunk(mLua, c.chunk, c.prepare);
   }
 };
 
 TEST_F(GUISurface, EveryCaseGivesItsTextOrItsErrorAndLogsItsMessages) {
   for (const SurfaceCase& c : kSurface) {
     SCOPED_TRACE(std::string(c.topic) + ": " + c.chunk);
-    TAV::gSuppressNativeCalls = c.beforeFirstChunk;
     LogCapture log;
-    EXPECT_EQ(Run(c.chunk), c.expected);
+    EXPECT_EQ(Run(c), c.expected);
     EXPECT_EQ(log.Messages(), c.logged);
     TAV::gSuppressNativeCalls = false;
     GUI::g_Windows.clear();
   }
+}
+
+// Scripts driving created controls on the headless window system: what a
+// script sets reaches the widgets, what the user does reaches the script.
+// The script's controls go under a live box, the global "box".
+class ScriptedControls : public GUIEvents {
+ protected:
+  void SetUp() override {
+    GUIEvents::SetUp();
+    StartHost();
+    mLua = static_cast<TAV::ScripterLua*>(TAV::gEngine->GetScripter(3))->mLuaState;
+    mBox = GUI::Container::Func__New();
+    mBox->Func_Create();
+    gui_widget* widget = mBox->GetWidget();
+    mRoot->add(widget);
+    widget->set_border(0);
+    widget->move({0, 0});
+    widget->set_inner_size({300, 300});
+    Drain();
+    TAV::LuaPushStrongPtr(mLua, mBox, mAPI->Find("GUI.Container"));
+    TAV::LuaSetField(mLua, "box", true, true);
+  }
+  void TearDown() override {
+    RunSurfaceChunk(mLua, "box = nil");
+    mBox.reset();
+    GUIEvents::TearDown();
+  }
+  std::string Run(const char* chunk) {
+    std::string result = RunSurfaceChunk(mLua, chunk);
+    Drain();
+    return result;
+  }
+  // The box's child of that index, as its class.
+  template <class K> K& Child(int index) { return static_cast<K&>(*mBox->m_Children[index]); }
+
+  lua_State* mLua = nullptr;
+  TAV::StrongPtr<GUI::Container> mBox;
+};
+
+TEST_F(ScriptedControls, AScriptsCaptionAndBorderColourTurnACreatedButtonCustomDrawn) {
+  ASSERT_EQ(Run("local b = GUI.Button._New() b.Position = Root.Vector2(10, 10) b.Size = Root.Vector2(80, 30) "
+                "box:_Add_Children(b) local native = b.ConcreteTheme b.Text = 'Scripted' "
+                "b.BorderDarkColor = Root.Color(0, 0, 200, 255) return native .. ' ' .. b.ConcreteTheme"),
+            "1 2");
+  auto& button = Child<GUI::Button>(0);
+  ASSERT_TRUE(button.GetWidget());
+  EXPECT_NE(button.GetWidget()->get_style() & gui_style::custom, 0u);
+  EXPECT_EQ(button.GetWidget()->get_text(), "Scripted");
+}
+
+TEST_F(ScriptedControls, AScriptReadsBackWhatTheUserTypedCheckedMovedAndSelected) {
+  ASSERT_EQ(Run("local function place(control, y) control.Position = Root.Vector2(10, y) "
+                "control.Size = Root.Vector2(160, 24) box:_Add_Children(control) return control end "
+                "local text, toggle = place(GUI.Textbox._New(), 10), place(GUI.Toggle._New(), 40) "
+                "local slider, list = place(GUI.Slider._New(), 70), GUI.Listbox._New() list.Items = {'a', 'b', 'c'} "
+                "place(list, 100) list.Size = Root.Vector2(160, 80) "
+                "return text.Text .. toggle.Checked .. slider.Value .. list.SelectedIndex"),
+            "00.0-1");
+  auto& text = Child<GUI::Textbox>(0);
+  text.Set_Focused(true);
+  Drain();
+  platform::ui::InjectText(U"typed");
+  Drain();
+  const auto& toggle = *Child<GUI::Toggle>(1).GetWidget();
+  MoveTo(toggle, {toggle.get_size().x / 2, toggle.get_size().y / 2});
+  Button(platform::ui::MouseButton::Left, true);
+  Button(platform::ui::MouseButton::Left, false);
+  Child<GUI::Slider>(2).Set_Focused(true);
+  Drain();
+  Key(platform::ui::Key::Right, true);
+  Key(platform::ui::Key::Right, false);
+  Child<GUI::Listbox>(3).Set_Focused(true);
+  Drain();
+  Key(platform::ui::Key::Down, true);
+  Key(platform::ui::Key::Down, false);
+  EXPECT_EQ(Run("local text, toggle, slider, list = table.unpack(box.Children) "
+                "return text.Text .. ' ' .. text.HasChanged .. ' ' .. toggle.Checked .. ' ' .. slider.Value .. ' ' .. "
+                "list.SelectedIndex .. ' ' .. list.SelectedText"),
+            "typed 1 1 1.0 0 a");
 }
 
 }  // namespace
