@@ -19,12 +19,15 @@
 #include "plugins/gui/controls/Button.h"
 #include "plugins/gui/controls/Container.h"
 #include "plugins/gui/controls/Listbox.h"
+#include "plugins/gui/controls/Notebook.h"
+#include "plugins/gui/controls/Picture.h"
 #include "plugins/gui/controls/Slider.h"
 #include "plugins/gui/controls/Textbox.h"
 #include "plugins/gui/controls/Toggle.h"
 #include "kit/LogCapture.h"
 #include "plugins/gui/dialogs/Dialogs.h"
 #include "plugins/gui/namespace/Namespace.h"
+#include "toolkit/Notebook.h"
 
 namespace tavtest {
 namespace {
@@ -344,6 +347,12 @@ const SurfaceCase kSurface[] = {
     {"notebook", "local n = GUI.Notebook._New() n:AddTab(GUI.Button._New(), 'a') return n:_GetAt_Tabs(1).Text", "",
      {"Invalid 'GUI::NotebookTab' array index: 1, size: 1"}},
     {"notebook", "local n = GUI.Notebook._New() n.CloseButtons = 1 return n.CloseButtons", "1"},
+    // A lent tab is found again by its index: a tab now there, or the
+    // array's message for an index gone.
+    {"notebook", "local n = GUI.Notebook._New() n:AddTab(GUI.Button._New(), 'a') n:AddTab(GUI.Button._New(), 'b') "
+                 "local first, second = n:_GetAt_Tabs(0), n:_GetAt_Tabs(1) n:_RemoveAt_Tabs(0) "
+                 "return first.Text .. ' [' .. tostring(second.Text) .. ']'",
+     "b []", {"Invalid 'GUI::NotebookTab' array index: 1, size: 1"}},
 
     // The configuration.
     {"configuration", "local config = GUI.Config._New() local r = GUI.WindowResource._New() "
@@ -487,6 +496,43 @@ TEST_F(ScriptedControls, AScriptReadsBackWhatTheUserTypedCheckedMovedAndSelected
                 "return text.Text .. ' ' .. text.HasChanged .. ' ' .. toggle.Checked .. ' ' .. slider.Value .. ' ' .. "
                 "list.SelectedIndex .. ' ' .. list.SelectedText"),
             "typed 1 1 1.0 0 a");
+}
+
+// A caption written through a lent tab reaches the created notebook's page;
+// a cleared list leaves the pages, and the selection then names no tab.
+TEST_F(ScriptedControls, ALentTabsCaptionReachesTheCreatedPageAndAClearedListLeavesThePages) {
+  ASSERT_EQ(Run("local n = GUI.Notebook._New() n.Position = Root.Vector2(10, 10) n.Size = Root.Vector2(200, 120) "
+                "box:_Add_Children(n) n:AddTab(GUI.Button._New(), 'first') n:AddTab(GUI.Button._New(), 'second', null, "
+                "GUI.Label._New()) n.SelectedTabIndex = 1 local data = n.SelectedTabData ~= null "
+                "n:_GetAt_Tabs(1).Text = 'renamed' return n.SelectedTabText .. ' ' .. tostring(data)"),
+            "renamed true");
+  const auto* book = dynamic_cast<gui_notebook*>(Child<GUI::Notebook>(0).GetWidget());
+  ASSERT_TRUE(book);
+  EXPECT_EQ(book->get_tab(1).text, "renamed");
+  EXPECT_EQ(Run("local n = box.Children[1] n:_Clear_Tabs() "
+                "return n:_Size_Tabs() .. ' [' .. n.SelectedTabText .. '] ' .. tostring(n.SelectedTabData == null)"),
+            "0 [] true");
+  EXPECT_EQ(book->get_tab_count(), 2);
+}
+
+// A style colour of a created list and the picture's own font change the
+// members only: the widgets stay as they were made.
+TEST_F(ScriptedControls, AListsColourAndAPicturesFontWrittenLiveChangeOnlyTheMembers) {
+  ASSERT_EQ(Run("local l, p = GUI.Listbox._New(), GUI.Picture._New() l.Items = {'a'} box:_Add_Children(l) "
+                "box:_Add_Children(p) return 'made'"),
+            "made");
+  const gui_widget* list = Child<GUI::Listbox>(0).GetWidget();
+  const gui_widget* picture = Child<GUI::Picture>(1).GetWidget();
+  ASSERT_TRUE(list && picture);
+  const gui_font* font = picture->get_font();
+  EXPECT_EQ(Run("local l, p = table.unpack(box.Children) local arrow = l.ArrowColor l.ArrowColor = Root.Color(1, 2, 3, 255) "
+                "arrow.Blue = 9 local f = p.Font f.Size = 30 return l.ArrowColor.Green .. ' ' .. l.ArrowColor.Blue .. ' ' .. "
+                "p.Font.Size"),
+            "2 9 30");
+  EXPECT_EQ(Child<GUI::Listbox>(0).GetWidget(), list);
+  EXPECT_EQ(std::get<gui_color>(list->get_properties().at("arrow-color")), gui_color::from_packed(0));
+  EXPECT_EQ(Child<GUI::Picture>(1).GetWidget(), picture);
+  EXPECT_EQ(picture->get_font(), font);
 }
 
 }  // namespace
