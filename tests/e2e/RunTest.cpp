@@ -178,6 +178,21 @@ std::vector<std::string> LogLines(const std::string& text) {
   return lines;
 }
 
+// What a scripted run's App logged at Info (the text after the level), and
+// its lines at Warning and above, whole.
+struct AppLog {
+  std::vector<std::string> results, reported;
+};
+AppLog SplitAppLog(const std::string& logs) {
+  AppLog log;
+  for (const std::string& line : LogLines(logs)) {
+    if (line.rfind("App [Info] ", 0) == 0) log.results.push_back(line.substr(11));
+    for (const char* level : {" [Warning] ", " [Error] ", " [Fatal] "})
+      if (line.find(level) != std::string::npos) log.reported.push_back(line);
+  }
+  return log;
+}
+
 // The index of the first line equal to `line`, or the count of lines.
 long IndexOf(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) - lines.begin();
@@ -482,13 +497,7 @@ TEST(Run, AnImageScaleBeyondReasonIsRefused) {
 TEST(Run, TheGUIsScriptSurfaceHoldsInAProject) {
   const TavRun run = RunTav("guisurface");
   EXPECT_EQ(run.status, 1) << run.output << run.logs;
-  std::vector<std::string> results, reported;
-  for (const std::string& line : LogLines(run.logs)) {
-    if (line.rfind("App [Info] ", 0) == 0) results.push_back(line.substr(11));
-    if (line.find("[Warning]") != std::string::npos || line.find("[Error]") != std::string::npos ||
-        line.find("[Fatal]") != std::string::npos)
-      reported.push_back(line);
-  }
+  const auto [results, reported] = SplitAppLog(run.logs);
   EXPECT_EQ(results, (std::vector<std::string>{
                          "null pulls: true",
                          "nil child raised: Value of type 'GUI.Control' expected; found: void",
@@ -526,12 +535,7 @@ TEST(Run, TheGUIsScriptSurfaceHoldsInAProject) {
 TEST(Run, TheControlsBindingsHoldInAProject) {
   const TavRun run = RunTav("guibindings");
   EXPECT_EQ(run.status, 1) << run.output << run.logs;
-  std::vector<std::string> results, reported;
-  for (const std::string& line : LogLines(run.logs)) {
-    if (line.rfind("App [Info] ", 0) == 0) results.push_back(line.substr(11));
-    for (const char* level : {" [Warning] ", " [Error] ", " [Fatal] "})
-      if (line.find(level) != std::string::npos) reported.push_back(line);
-  }
+  const auto [results, reported] = SplitAppLog(run.logs);
   EXPECT_EQ(results, (std::vector<std::string>{
                          "border colour: 40",
                          "button text count raised: Setter function 'GUI::Button::Text' expected 1 argument, but 2 was "
