@@ -6,6 +6,12 @@
 // Each run is a script's own loop of 1,000 reads, as a running script reads
 // them; no frame is involved. Goal: at most 1.5x each, the GUI paying
 // nothing beyond the kit's cost. A later GUI binding adds its pair here.
+//
+// A notebook's tabs: the text of a lent tab read through _GetAt_Tabs on a
+// notebook of 10,000 tabs beside one of 10 (a lent element is found by its
+// index, whatever the list's length), and _Add_Tabs filling one notebook
+// with 10,000 tabs beside a hundred notebooks with 100 each (the same number
+// of adds: linear when the two are alike).
 #include <benchmark/benchmark.h>
 
 #include <lua.hpp>
@@ -23,6 +29,7 @@
 #include "model/resource/Instance.h"
 #include "model/script/ScriptNode.h"
 #include "plugins/gui/control/Control.h"
+#include "plugins/gui/controls/Notebook.h"
 
 namespace {
 
@@ -54,6 +61,21 @@ struct Reads {
     id = Loop("instance.ID");
     position = Loop("control.Position.X");
     nodePosition = Loop("node.Position.X");
+    Global("few", Tabbed(10), "GUI.Notebook");
+    Global("many", Tabbed(10000), "GUI.Notebook");
+    fewTab = Loop("#few:_GetAt_Tabs(i % 10).Text");
+    manyTab = Loop("#many:_GetAt_Tabs(i * 7 % 10000).Text");
+    Chunk("local tab = GUI.NotebookTab._New() tab.Text = 'tab' "
+          "return function(books, tabs) for b = 1, books do local book = GUI.Notebook._New() "
+          "for i = 1, tabs do book:_Add_Tabs(tab) end end return 0 end");
+    adds = luaL_ref(lua, LUA_REGISTRYINDEX);
+  }
+
+  // A notebook of `count` tabs captioned "tab".
+  static TAV::StrongPtr<GUI::Notebook> Tabbed(int count) {
+    TAV::StrongPtr<GUI::Notebook> book = GUI::Notebook::Func__New();
+    for (int i = 0; i < count; ++i) book->Func_AddTab(nullptr, "tab", nullptr, nullptr, false);
+    return book;
   }
 
   void Global(const char* name, const TAV::StrongPtr<TAV::Abstract>& object, const char* type) {
@@ -64,18 +86,24 @@ struct Reads {
   // A function summing the expression over kReads reads, kept in the
   // registry.
   int Loop(const char* read) {
-    const std::string code = "return function() local sum = 0 for i = 1, " + std::to_string(kReads) +
-                             " do sum = sum + " + read + " end return sum end";
+    Chunk("return function() local sum = 0 for i = 1, " + std::to_string(kReads) + " do sum = sum + " + read +
+          " end return sum end");
+    return luaL_ref(lua, LUA_REGISTRYINDEX);
+  }
+
+  // Runs the chunk, leaving what it returned on the stack.
+  void Chunk(const std::string& code) {
     if (luaL_dostring(lua, code.c_str()) != LUA_OK) {
       std::fprintf(stderr, "%s\n", lua_tostring(lua, -1));
       std::exit(1);
     }
-    return luaL_ref(lua, LUA_REGISTRYINDEX);
   }
 
-  void Run(int loop) {
+  // Calls the registry's function `loop`, with the integer arguments given.
+  template <class... Args> void Run(int loop, Args... args) {
     lua_rawgeti(lua, LUA_REGISTRYINDEX, loop);
-    if (lua_pcall(lua, 0, 1, 0) != LUA_OK) {
+    (lua_pushinteger(lua, args), ...);
+    if (lua_pcall(lua, sizeof...(Args), 1, 0) != LUA_OK) {
       std::fprintf(stderr, "%s\n", lua_tostring(lua, -1));
       std::exit(1);
     }
@@ -87,7 +115,7 @@ struct Reads {
   TAV::StrongPtr<GUI::Control> control;
   TAV::StrongPtr<Root::Instance> instance;
   TAV::StrongPtr<Root::ScriptNode> node;
-  int index = 0, id = 0, position = 0, nodePosition = 0;
+  int index = 0, id = 0, position = 0, nodePosition = 0, fewTab = 0, manyTab = 0, adds = 0;
 };
 
 Reads& Shared() {
@@ -105,7 +133,22 @@ GUI_BIND_BENCH(ControlIndex, index, "control Index")
 GUI_BIND_BENCH(InstanceID, id, "instance ID")
 GUI_BIND_BENCH(ControlPosition, position, "control Position.X")
 GUI_BIND_BENCH(NodePosition, nodePosition, "script node Position.X")
+GUI_BIND_BENCH(FewTabsRead, fewTab, "lent tab of 10")
+GUI_BIND_BENCH(ManyTabsRead, manyTab, "lent tab of 10,000")
 #undef GUI_BIND_BENCH
+
+// The same number of adds either way: 10,000 tabs into one notebook, or 100
+// into each of a hundred.
+void AddTabsMany(benchmark::State& state) {
+  Reads& reads = Shared();
+  Measure(state, "_Add_Tabs 10,000", [&] { reads.Run(reads.adds, 1, 10000); });
+}
+BENCHMARK(AddTabsMany)->Unit(benchmark::kMillisecond)->Repetitions(3);
+void AddTabsFew(benchmark::State& state) {
+  Reads& reads = Shared();
+  Measure(state, "_Add_Tabs 100", [&] { reads.Run(reads.adds, 100, 100); });
+}
+BENCHMARK(AddTabsFew)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
 }  // namespace
 
@@ -116,5 +159,7 @@ int main(int argc, char** argv) {
   using tavbench::PrintRatio;
   PrintRatio("GUI bindings, control property read vs Root", "control Index", "instance ID");
   PrintRatio("GUI bindings, control position read vs Root", "control Position.X", "script node Position.X");
+  PrintRatio("GUI bindings, lent tab read per call 10,000 vs 10 tabs", "lent tab of 10,000", "lent tab of 10");
+  PrintRatio("GUI bindings, _Add_Tabs per tab 10,000 vs 100", "_Add_Tabs 10,000", "_Add_Tabs 100");
   return 0;
 }

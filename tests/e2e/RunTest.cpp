@@ -177,6 +177,21 @@ std::vector<std::string> LogLines(const std::string& text) {
   return lines;
 }
 
+// What a scripted run's App logged at Info (the text after the level), and
+// its lines at Warning and above, whole.
+struct AppLog {
+  std::vector<std::string> results, reported;
+};
+AppLog SplitAppLog(const std::string& logs) {
+  AppLog log;
+  for (const std::string& line : LogLines(logs)) {
+    if (line.rfind("App [Info] ", 0) == 0) log.results.push_back(line.substr(11));
+    for (const char* level : {" [Warning] ", " [Error] ", " [Fatal] "})
+      if (line.find(level) != std::string::npos) log.reported.push_back(line);
+  }
+  return log;
+}
+
 // The index of the first line equal to `line`, or the count of lines.
 long IndexOf(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) - lines.begin();
@@ -485,13 +500,7 @@ TEST(Run, AnImageScaleBeyondReasonIsRefused) {
 TEST(Run, TheGUIsScriptSurfaceHoldsInAProject) {
   const TavRun run = RunTav("guisurface");
   EXPECT_EQ(run.status, 1) << run.output << run.logs;
-  std::vector<std::string> results, reported;
-  for (const std::string& line : LogLines(run.logs)) {
-    if (line.rfind("App [Info] ", 0) == 0) results.push_back(line.substr(11));
-    if (line.find("[Warning]") != std::string::npos || line.find("[Error]") != std::string::npos ||
-        line.find("[Fatal]") != std::string::npos)
-      reported.push_back(line);
-  }
+  const auto [results, reported] = SplitAppLog(run.logs);
   EXPECT_EQ(results, (std::vector<std::string>{
                          "null pulls: true",
                          "nil child raised: Value of type 'GUI.Control' expected; found: void",
@@ -520,6 +529,46 @@ TEST(Run, TheGUIsScriptSurfaceHoldsInAProject) {
                                                 "Engine [Error] Invalid 'GUI::Window' array insert index: 4294967295, size: 0",
                                                 "Engine [Error] Invalid 'GUI::Window' array remove index: 4294967295, size: 1",
                                                 "Engine [Error] Cannot add a null control as a child."}))
+      << run.logs;
+}
+
+// A project's start drives the controls through their wrappers: each case
+// logs its result or raised error in order; the two array messages are the
+// run's only lines above Info (exit code 1).
+TEST(Run, TheControlsBindingsHoldInAProject) {
+  const TavRun run = RunTav("guibindings");
+  EXPECT_EQ(run.status, 1) << run.output << run.logs;
+  const auto [results, reported] = SplitAppLog(run.logs);
+  EXPECT_EQ(results, (std::vector<std::string>{
+                         "border colour: 40",
+                         "button text count raised: Setter function 'GUI::Button::Text' expected 1 argument, but 2 was "
+                         "provided.",
+                         "back at: 0.25 0.5",
+                         "insert: 1,9,7,7",
+                         "remove: 1,7",
+                         "canvas fields: 1 7 0.10000000149012",
+                         "add count raised: Function 'GUI::Canvas::_Add_FramerateCalculateBufferFrames' expected 1 "
+                         "argument(s), but 0 was provided.",
+                         "float from a function raised: Value cannot be converted to a number.",
+                         "items and ids: c 3",
+                         "id past the end: 0",
+                         "arrow colour: 3 4",
+                         "label: Label named",
+                         "has changed: 1 0",
+                         "slider value: 0.10000000149012",
+                         "spacer colour: 9",
+                         "checked count raised: Setter function 'GUI::Toggle::Checked' expected 1 argument, but 0 was "
+                         "provided.",
+                         "add tab count raised: Function 'GUI::Notebook::AddTab' expected 2 to 5 arguments, but 1 was "
+                         "provided.",
+                         "add tab: first true 0",
+                         "lent tab: renamed",
+                         "copied tab: made true",
+                         "tab past the end: ",
+                     }))
+      << run.logs;
+  EXPECT_EQ(reported, (std::vector<std::string>{"Engine [Error] Invalid 'int' array index: 3, size: 3",
+                                                "Engine [Error] Invalid 'GUI::NotebookTab' array index: 1, size: 1"}))
       << run.logs;
 }
 

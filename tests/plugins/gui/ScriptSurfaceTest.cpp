@@ -8,9 +8,23 @@
 #include <string>
 #include <vector>
 
+#include "EventFixture.h"
 #include "GUIAPIFixture.h"
 #include "LuaChunk.h"
+#include "engine/lua/LuaNames.h"
+#include "engine/lua/LuaValues.h"
 #include "engine/lua/NativeCallGuard.h"
+#include "engine/lua/ScripterLua.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Key.h"
+#include "plugins/gui/controls/Button.h"
+#include "plugins/gui/controls/Container.h"
+#include "plugins/gui/controls/Listbox.h"
+#include "plugins/gui/controls/Notebook.h"
+#include "plugins/gui/controls/Picture.h"
+#include "plugins/gui/controls/Slider.h"
+#include "plugins/gui/controls/Textbox.h"
+#include "plugins/gui/controls/Toggle.h"
 #include "kit/LogCapture.h"
 #include "model/system/SystemInfo.h"
 #include "platform/ui/clipboard/Clipboard.h"
@@ -18,6 +32,7 @@
 #include "plugins/gui/dialogs/Boxes.h"
 #include "plugins/gui/dialogs/Dialogs.h"
 #include "plugins/gui/namespace/Namespace.h"
+#include "toolkit/Notebook.h"
 
 namespace tavtest {
 namespace {
@@ -36,6 +51,9 @@ struct SurfaceCase {
   // Run while the application runs, with the unsafe access granted as a
   // native host grants it.
   bool runningGranted = false;
+  // Run first with native calls allowed; what it returns is the chunk's
+  // argument (...).
+  const char* prepare = nullptr;
 };
 
 const SurfaceCase kSurface[] = {
@@ -219,6 +237,140 @@ const SurfaceCase kSurface[] = {
                 "local read = b.Position.X return p.X .. ' ' .. read .. ' ' .. b.BackgroundColor.Red",
      "0.0 0.0 9"},
 
+    // The button and the canvas.
+    {"button and canvas", "local b = GUI.Button._New() local dark = b.BorderDarkColor local c = Root.Color._New() "
+                          "c.Blue = 40 b.BorderDarkColor = c return dark.Blue .. ' ' .. b:_Get_BorderDarkColor().Blue",
+     "40 40"},
+    {"button and canvas", "local b = GUI.Button._New() b.Text = 'caption' return b.Text", "caption"},
+    {"button and canvas", "GUI.Button._New():_Set_Text('a', 'b')",
+     "error: Setter function 'GUI::Button::Text' expected 1 argument, but 2 was provided."},
+    {"button and canvas", "local c = GUI.Canvas._New() c.FramerateCalculateBufferTime = {0.5, 0.25} "
+                          "return c:_GetBackAt_FramerateCalculateBufferTime(0) .. ' ' .. "
+                          "c:_GetBackAt_FramerateCalculateBufferTime(1)",
+     "0.25 0.5"},
+    {"button and canvas", "local c = GUI.Canvas._New() c.FramerateCalculateBufferFrames = {1, 7, 7} "
+                          "c:_Insert_FramerateCalculateBufferFrames(7, 9) local d = GUI.Canvas._New() "
+                          "d.FramerateCalculateBufferFrames = {1, 2} d:_Insert_FramerateCalculateBufferFrames(7, 9) "
+                          "return table.concat(c.FramerateCalculateBufferFrames, ',') .. ' ' .. "
+                          "table.concat(d.FramerateCalculateBufferFrames, ',')",
+     "1,9,7,7 1,2"},
+    {"button and canvas", "local c = GUI.Canvas._New() c.FramerateCalculateBufferFrames = {7, 1, 7} "
+                          "c:_Remove_FramerateCalculateBufferFrames(7) "
+                          "return table.concat(c.FramerateCalculateBufferFrames, ',')",
+     "1,7"},
+    {"button and canvas", "local c = GUI.Canvas._New() c.FramerateCalculateBufferTime = {1, 2} "
+                          "local n = c:_Size_FramerateCalculateBufferTime(1, 2) c:_Clear_FramerateCalculateBufferTime(3) "
+                          "return n .. ' ' .. c:_Size_FramerateCalculateBufferTime()",
+     "2 0"},
+    {"button and canvas", "local c = ... c:_Clear_FramerateCalculateBufferFrames() c.VREnabled = 1 "
+                          "return c:_Size_FramerateCalculateBufferFrames() .. ' ' .. c.VREnabled",
+     "0 0", {}, true, false,
+     "local c = GUI.Canvas._New() c.FramerateCalculateBufferFrames = {1, 2} return c"},
+    {"button and canvas", "GUI.Canvas._New().FramerateMaximum = function() end",
+     "error: Value cannot be converted to a number.", {}, true},
+    {"button and canvas", "local c = GUI.Canvas._New() c.FramerateMaximum = 30 return c.FramerateMaximum", "120.0", {},
+     true},
+    {"button and canvas", "GUI.Canvas._New().FramerateMaximum = function() end",
+     "error: Value cannot be converted to a number."},
+    {"button and canvas", "local c = GUI.Canvas._New() c.VREnabled = 5 c.Renderer = 7 c.DrawInterval = 0.1 "
+                          "return c.VREnabled .. ' ' .. c.Renderer .. ' ' .. c.DrawInterval",
+     "1 7 0.10000000149012"},
+    {"button and canvas", "GUI.Canvas._New():_Add_FramerateCalculateBufferFrames()",
+     "error: Function 'GUI::Canvas::_Add_FramerateCalculateBufferFrames' expected 1 argument(s), but 0 was provided."},
+
+    // The list box and the label.
+    {"list box and label", "local l = GUI.Listbox._New() l.Items = {'a', 'b', 'c'} "
+                           "return l:_GetBackAt_Items(0) .. ' ' .. l:_Size_IDs() .. ' ' .. #l.IDs",
+     "c 3 3"},
+    {"list box and label", "local l = GUI.Listbox._New() l.Items = {'a', 'b', 'c'} l.Style = 1 "
+                           "l.SelectedIndices = {0, 2} l:_SetBackAt_SelectedIndices(0, 1) "
+                           "return table.concat(l.SelectedIndices, ',')",
+     "0,1"},
+    {"list box and label", "local l = ... l:_Add_IDs('6') return l:_Size_IDs() .. ' ' .. table.concat(l.IDs, ',')", "2 4,5",
+     {}, true, false, "local l = GUI.Listbox._New() l.IDs = {4, 5} return l"},
+    {"list box and label", "GUI.Listbox._New():_Add_IDs(GUI.Button._New())",
+     "error: Integer value expected; found: Class__StrongPtr__GUI__Button", {}, true},
+    {"list box and label", "local l = GUI.Listbox._New() l.IDs = {4, 5} l:_Clear_IDs(1, 2) return l:_Size_IDs()", "0"},
+    {"list box and label", "local l = GUI.Listbox._New() local arrow = l.ArrowColor local c = Root.Color._New() c.Red = 3 "
+                           "l.ArrowColor = c local before = arrow.Red arrow.Green = 4 "
+                           "return before .. ' ' .. l.ArrowColor.Green",
+     "3 4"},
+    {"list box and label", "local l = GUI.Listbox._New() l.IDs = {1, 2, 3} return l:_GetAt_IDs(3)", "0",
+     {"Invalid 'int' array index: 3, size: 3"}},
+    {"list box and label", "local l = GUI.Listbox._New() l.IDs = {1, 2, 3} l:_Insert_IDs(nil, 9) "
+                           "return table.concat(l.IDs, ',')",
+     "1,2,3"},
+    {"list box and label", "local l = GUI.Label._New() local default = l.Text l.Text = 'named' "
+                           "return default .. ' ' .. l.Text",
+     "Label named"},
+    {"list box and label", "GUI.Label._New():_Set_Text('a', 'b')",
+     "error: Setter function 'GUI::Label::Text' expected 1 argument, but 2 was provided."},
+
+    // The simple controls.
+    {"simple controls", "local t = GUI.Textbox._New() t.HasChanged = true local set = t.HasChanged t.Text = 'x' "
+                        "return set .. ' ' .. t.HasChanged",
+     "1 0"},
+    {"simple controls", "local s = GUI.Slider._New() s.Value = 0.1 return s.Value", "0.10000000149012"},
+    {"simple controls", "local s = GUI.Scrollbar._New() s.Value = 5 return s.Value", "5.0"},
+    {"simple controls", "local s = ... local before = s.Value s.Value = 7 return before .. ' ' .. s.Value", "5.0 5.0", {},
+     true, false, "local s = GUI.Scrollbar._New() s.Value = 5 return s"},
+    // The picture's and the spacer's own Font and TextColor have no accessor
+    // nodes of their own: the control's are the ones found.
+    {"simple controls", "local s = GUI.Spacer._New() local colour = s.TextColor colour.Red = 9 local found = {} "
+                        "for _, class in ipairs({'Picture', 'Spacer'}) do found[#found + 1] = class .. ':' "
+                        "for _, child in ipairs(Root.APINode.FindURI('GUI.' .. class).Children) do "
+                        "found[#found + 1] = child.Name end end "
+                        "return s.TextColor.Red .. ' ' .. table.concat(found, ' ')",
+     "9 Picture: Image Font TextColor _New _Clone ConcreteTheme Create Destroy _Get_Image _Set_Image "
+     "Spacer: Font TextColor _New _Clone ConcreteTheme Create Destroy"},
+    {"simple controls", "local p = GUI.Picture._New() local f = p.Font f.Size = 21 return p.Font.Size", "21"},
+    {"simple controls", "GUI.Toggle._New():_Set_Checked()",
+     "error: Setter function 'GUI::Toggle::Checked' expected 1 argument, but 0 was provided."},
+    {"simple controls", "local t = GUI.Toggle._New() t.Checked = true t.Text = 'on' t.Style = 1 "
+                        "return t.Checked .. ' ' .. t.Text .. ' ' .. t.Style",
+     "1 on 1"},
+    {"simple controls", "local p = GUI.Panel._New() local c = p.BorderLightColor c.Alpha = 8 "
+                        "return p.BorderLightColor.Alpha",
+     "8"},
+
+    // The notebook and its tabs.
+    {"notebook", "GUI.Notebook._New():AddTab(GUI.Button._New())",
+     "error: Function 'GUI::Notebook::AddTab' expected 2 to 5 arguments, but 1 was provided."},
+    {"notebook", "GUI.Notebook._New():AddTab(GUI.Button._New(), 'a', null, null, 0, 0)",
+     "error: Function 'GUI::Notebook::AddTab' expected 2 to 5 arguments, but 6 was provided."},
+    {"notebook", "local n = GUI.Notebook._New() n:AddTab(GUI.Button._New(), 'first') local t = n:_GetAt_Tabs(0) "
+                 "return n:_Size_Tabs() .. ' ' .. t.Text .. ' ' .. tostring(t.Icon == null and t.Data == null) .. ' ' .. "
+                 "t.CloseButton .. ' ' .. tostring(t.Notebook == n)",
+     "1 first true 0 true"},
+    {"notebook", "local n = ... n:AddTab(GUI.Button._New(), 'second', null, null, 1) return n:_Size_Tabs(9)", "1", {},
+     true, false, "local n = GUI.Notebook._New() n:AddTab(GUI.Button._New(), 'first') return n"},
+    {"notebook", "GUI.Notebook._New():AddTab(GUI.Button._New(), 'first', 5)",
+     "error: Value of type 'Root.Image' expected; found: void", {}, true},
+    {"notebook", "local n = GUI.Notebook._New() n:AddTab(GUI.Button._New(), 'first') n:_GetAt_Tabs(0).Text = 'renamed' "
+                 "return n:_GetAt_Tabs(0).Text .. ' ' .. n.Tabs[1].Text",
+     "renamed renamed"},
+    {"notebook", "local n = GUI.Notebook._New() local t = GUI.NotebookTab._New() t.Text = 'made' t.Control = GUI.Label._New() "
+                 "n:_Add_Tabs(t) t.Text = 'changed' local stored = n:_GetAt_Tabs(0) "
+                 "return stored.Text .. ' ' .. tostring(stored.Notebook == n) .. ' ' .. tostring(t.Notebook == null)",
+     "made true true"},
+    {"notebook", "local n = GUI.Notebook._New() n:AddTab(GUI.Button._New(), 'a') local t = GUI.NotebookTab._New() "
+                 "local stored = n:_GetAt_Tabs(0) t.Control = stored.Control t.Text = 'a' t.CloseButton = 1 "
+                 "n:_Remove_Tabs(t) local kept = n:_Size_Tabs() t.CloseButton = 0 n:_Remove_Tabs(t) "
+                 "return kept .. ' ' .. n:_Size_Tabs()",
+     "1 0"},
+    {"notebook", "local n = GUI.Notebook._New() n:AddTab(GUI.Button._New(), 'a') n:AddTab(GUI.Button._New(), 'b') "
+                 "return n:_GetBackAt_Tabs(0).Text",
+     "b"},
+    {"notebook", "local n = GUI.Notebook._New() n:AddTab(GUI.Button._New(), 'a') return n:_GetAt_Tabs(1).Text", "",
+     {"Invalid 'GUI::NotebookTab' array index: 1, size: 1"}},
+    {"notebook", "local n = GUI.Notebook._New() n.CloseButtons = 1 return n.CloseButtons", "1"},
+    // A lent tab is found again by its index: a tab now there, or the
+    // array's message for an index gone.
+    {"notebook", "local n = GUI.Notebook._New() n:AddTab(GUI.Button._New(), 'a') n:AddTab(GUI.Button._New(), 'b') "
+                 "local first, second = n:_GetAt_Tabs(0), n:_GetAt_Tabs(1) n:_RemoveAt_Tabs(0) "
+                 "return first.Text .. ' [' .. tostring(second.Text) .. ']'",
+     "b []", {"Invalid 'GUI::NotebookTab' array index: 1, size: 1"}},
+
     // The configuration.
     {"configuration", "local config = GUI.Config._New() local r = GUI.WindowResource._New() "
                       "config.StartingWindow = r local held = config.StartingWindow == r "
@@ -264,26 +416,147 @@ class GUISurface : public GUINodes {
     GUINodes::TearDown();
   }
 
-  std::string Run(const char* chunk) { return RunLuaCase(mLua, chunk); }
+  std::string Run(const SurfaceCase& c) {
+    if (c.prepare) {
+      EXPECT_EQ(luaL_dostring(mLua, c.prepare), LUA_OK) << lua_tostring(mLua, -1);
+    }
+    TAV::gSuppressNativeCalls = c.beforeFirstChunk;
+    return RunLuaCase(mLua, c.chunk, c.prepare);
+  }
 };
 
 TEST_F(GUISurface, EveryCaseGivesItsTextOrItsErrorAndLogsItsMessages) {
   for (const SurfaceCase& c : kSurface) {
     SCOPED_TRACE(std::string(c.topic) + ": " + c.chunk);
-    TAV::gSuppressNativeCalls = c.beforeFirstChunk;
     const Root::Enum_SystemState state = Root::SystemInfo::Get_State();
     if (c.runningGranted) {
       Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);
       Root::SystemInfo::Set_UnsafeAccess(true);
     }
     LogCapture log;
-    EXPECT_EQ(Run(c.chunk), c.expected);
+    EXPECT_EQ(Run(c), c.expected);
     EXPECT_EQ(log.Messages(), c.logged);
     TAV::gSuppressNativeCalls = false;
     Root::SystemInfo::Set_State(state);
     Root::SystemInfo::Set_UnsafeAccess(false);
     GUI::g_Windows.clear();
   }
+}
+
+// Scripts driving created controls on the headless window system: what a
+// script sets reaches the widgets, what the user does reaches the script.
+// The script's controls go under a live box, the global "box".
+class ScriptedControls : public GUIEvents {
+ protected:
+  void SetUp() override {
+    GUIEvents::SetUp();
+    StartHost();
+    mLua = static_cast<TAV::ScripterLua*>(TAV::gEngine->GetScripter(3))->mLuaState;
+    mBox = GUI::Container::Func__New();
+    mBox->Func_Create();
+    gui_widget* widget = mBox->GetWidget();
+    mRoot->add(widget);
+    widget->set_border(0);
+    widget->move({0, 0});
+    widget->set_inner_size({300, 300});
+    Drain();
+    TAV::LuaPushStrongPtr(mLua, mBox, mAPI->Find("GUI.Container"));
+    TAV::LuaSetField(mLua, "box", true, true);
+  }
+  void TearDown() override {
+    RunLuaCase(mLua, "box = nil");
+    mBox.reset();
+    GUIEvents::TearDown();
+  }
+  std::string Run(const char* chunk) {
+    std::string result = RunLuaCase(mLua, chunk);
+    Drain();
+    return result;
+  }
+  // The box's child of that index, as its class.
+  template <class K> K& Child(int index) { return static_cast<K&>(*mBox->m_Children[index]); }
+
+  lua_State* mLua = nullptr;
+  TAV::StrongPtr<GUI::Container> mBox;
+};
+
+TEST_F(ScriptedControls, AScriptsCaptionAndBorderColourTurnACreatedButtonCustomDrawn) {
+  ASSERT_EQ(Run("local b = GUI.Button._New() b.Position = Root.Vector2(10, 10) b.Size = Root.Vector2(80, 30) "
+                "box:_Add_Children(b) local native = b.ConcreteTheme b.Text = 'Scripted' "
+                "b.BorderDarkColor = Root.Color(0, 0, 200, 255) return native .. ' ' .. b.ConcreteTheme"),
+            "1 2");
+  auto& button = Child<GUI::Button>(0);
+  ASSERT_TRUE(button.GetWidget());
+  EXPECT_NE(button.GetWidget()->get_style() & gui_style::custom, 0u);
+  EXPECT_EQ(button.GetWidget()->get_text(), "Scripted");
+}
+
+TEST_F(ScriptedControls, AScriptReadsBackWhatTheUserTypedCheckedMovedAndSelected) {
+  ASSERT_EQ(Run("local function place(control, y) control.Position = Root.Vector2(10, y) "
+                "control.Size = Root.Vector2(160, 24) box:_Add_Children(control) return control end "
+                "local text, toggle = place(GUI.Textbox._New(), 10), place(GUI.Toggle._New(), 40) "
+                "local slider, list = place(GUI.Slider._New(), 70), GUI.Listbox._New() list.Items = {'a', 'b', 'c'} "
+                "place(list, 100) list.Size = Root.Vector2(160, 80) "
+                "return text.Text .. toggle.Checked .. slider.Value .. list.SelectedIndex"),
+            "00.0-1");
+  auto& text = Child<GUI::Textbox>(0);
+  text.Set_Focused(true);
+  Drain();
+  platform::ui::InjectText(U"typed");
+  Drain();
+  const auto& toggle = *Child<GUI::Toggle>(1).GetWidget();
+  MoveTo(toggle, {toggle.get_size().x / 2, toggle.get_size().y / 2});
+  Button(platform::ui::MouseButton::Left, true);
+  Button(platform::ui::MouseButton::Left, false);
+  Child<GUI::Slider>(2).Set_Focused(true);
+  Drain();
+  Key(platform::ui::Key::Right, true);
+  Key(platform::ui::Key::Right, false);
+  Child<GUI::Listbox>(3).Set_Focused(true);
+  Drain();
+  Key(platform::ui::Key::Down, true);
+  Key(platform::ui::Key::Down, false);
+  EXPECT_EQ(Run("local text, toggle, slider, list = table.unpack(box.Children) "
+                "return text.Text .. ' ' .. text.HasChanged .. ' ' .. toggle.Checked .. ' ' .. slider.Value .. ' ' .. "
+                "list.SelectedIndex .. ' ' .. list.SelectedText"),
+            "typed 1 1 1.0 0 a");
+}
+
+// A caption written through a lent tab reaches the created notebook's page;
+// a cleared list leaves the pages, and the selection then names no tab.
+TEST_F(ScriptedControls, ALentTabsCaptionReachesTheCreatedPageAndAClearedListLeavesThePages) {
+  ASSERT_EQ(Run("local n = GUI.Notebook._New() n.Position = Root.Vector2(10, 10) n.Size = Root.Vector2(200, 120) "
+                "box:_Add_Children(n) n:AddTab(GUI.Button._New(), 'first') n:AddTab(GUI.Button._New(), 'second', null, "
+                "GUI.Label._New()) n.SelectedTabIndex = 1 local data = n.SelectedTabData ~= null "
+                "n:_GetAt_Tabs(1).Text = 'renamed' return n.SelectedTabText .. ' ' .. tostring(data)"),
+            "renamed true");
+  const auto* book = dynamic_cast<gui_notebook*>(Child<GUI::Notebook>(0).GetWidget());
+  ASSERT_TRUE(book);
+  EXPECT_EQ(book->get_tab(1).text, "renamed");
+  EXPECT_EQ(Run("local n = box.Children[1] n:_Clear_Tabs() "
+                "return n:_Size_Tabs() .. ' [' .. n.SelectedTabText .. '] ' .. tostring(n.SelectedTabData == null)"),
+            "0 [] true");
+  EXPECT_EQ(book->get_tab_count(), 2);
+}
+
+// A style colour of a created list and the picture's own font change the
+// members only: the widgets stay as they were made.
+TEST_F(ScriptedControls, AListsColourAndAPicturesFontWrittenLiveChangeOnlyTheMembers) {
+  ASSERT_EQ(Run("local l, p = GUI.Listbox._New(), GUI.Picture._New() l.Items = {'a'} box:_Add_Children(l) "
+                "box:_Add_Children(p) return 'made'"),
+            "made");
+  const gui_widget* list = Child<GUI::Listbox>(0).GetWidget();
+  const gui_widget* picture = Child<GUI::Picture>(1).GetWidget();
+  ASSERT_TRUE(list && picture);
+  const gui_font* font = picture->get_font();
+  EXPECT_EQ(Run("local l, p = table.unpack(box.Children) local arrow = l.ArrowColor l.ArrowColor = Root.Color(1, 2, 3, 255) "
+                "arrow.Blue = 9 local f = p.Font f.Size = 30 return l.ArrowColor.Green .. ' ' .. l.ArrowColor.Blue .. ' ' .. "
+                "p.Font.Size"),
+            "2 9 30");
+  EXPECT_EQ(Child<GUI::Listbox>(0).GetWidget(), list);
+  EXPECT_EQ(std::get<gui_color>(list->get_properties().at("arrow-color")), gui_color::from_packed(0));
+  EXPECT_EQ(Child<GUI::Picture>(1).GetWidget(), picture);
+  EXPECT_EQ(picture->get_font(), font);
 }
 
 }  // namespace
