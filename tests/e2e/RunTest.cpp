@@ -1200,19 +1200,29 @@ TEST(Run, CanvasesPanelsAndNotebooksFromLua) {
       << run.logs;
 }
 
-void ExpectACleanCanvasRun(const TavRun& run) {
-  ExpectACleanRun(run);
-  EXPECT_LT(IndexOf(LogLines(run.logs), "App [Info] Canvas drawn: true, page Second."),
-            static_cast<long>(LogLines(run.logs).size()))
-      << run.logs;
+// Canvases that draw cleanly, each run with the line it logs: one beside a
+// notebook that changes page, and one whose Lua Draw script draws, measures
+// its text and quits the run.
+void ExpectCleanCanvasRuns() {
+  const struct {
+    const char* fixture;
+    const char* logged;
+  } cases[] = {{"guicanvasclean", "App [Info] Canvas drawn: true, page Second."},
+               {"guiluadraw", "App [Info] Measured: true."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    const TavRun run = RunTav(c.fixture);
+    ExpectACleanRun(run);
+    EXPECT_LT(IndexOf(LogLines(run.logs), c.logged), static_cast<long>(LogLines(run.logs).size())) << run.logs;
+  }
 }
 
-TEST(Run, ACanvasDrawsAndANotebookChangesPageCleanly) { ExpectACleanCanvasRun(RunTav("guicanvasclean")); }
+TEST(Run, ACanvasDrawsAndANotebookChangesPageCleanly) { ExpectCleanCanvasRuns(); }
 
 TEST(UnderX, ACanvasDrawsAndANotebookChangesPageCleanly) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no X display";
-  ExpectACleanCanvasRun(RunTav("guicanvasclean"));
+  ExpectCleanCanvasRuns();
 }
 
 }  // namespace
