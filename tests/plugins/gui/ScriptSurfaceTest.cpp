@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GUIAPIFixture.h"
+#include "RecordingPainter.h"
 #include "engine/lua/LuaValues.h"
 #include "engine/lua/NativeCallGuard.h"
 #include "kit/LogCapture.h"
@@ -226,7 +227,10 @@ const SurfaceCase kSurface[] = {
 // natively made objects through the globals the test defines: FilledList()
 // (items a, b, c tagged ta, tb, tc, with b and c selected), Recording() (a
 // render context whose operations are recorded, read by Recorded()),
-// Counting() (a renderer whose ticks Ticks() counts) and Picture() (the
+// Counting() (a renderer whose ticks Ticks() counts), Painting(f, recording)
+// (f called with a new context, the recording one if asked, inside a Draw
+// event on a recording painter; the painter's calls joined by " / ", each
+// image followed by its first pixel drawn), Picture() (the
 // GUI format of a loaded 4 by 4 image) and SectionedItem() (an atlas item
 // of one section).
 const SurfaceCase kDrawingSurface[] = {
@@ -274,6 +278,21 @@ const SurfaceCase kDrawingSurface[] = {
     {"render context", "local r = Recording() local t = r.Translation t.X = 5 r = nil collectgarbage() collectgarbage() "
                        "t.Y = 2 return t.X .. ' ' .. t.Y .. ' [' .. Recorded() .. ']'",
      "5.0 2.0 []"},
+    {"render context", "return Painting(function(r) r:Clear() r:Clear(Root.Color._New2(1, 2, 3, 4)) end)",
+     "fill ffffffff / fill 01020304"},
+    {"render context", "return Painting(function(r) "
+                       "r:DrawImage(GUI.CreateImage(4, 2, Root.Color._New2(10, 20, 30, 255), false), Root.Rect._New2(0, 0, 8, 4)) end)",
+     "image 0,0,8,4 <- 0,0,4,2 of 4x2 first 0a141eff"},
+    {"render context", "local p = {} for i = 0, 3 do p[#p + 1] = Root.Vector2(i * 10, i % 2 * 10) end "
+                       "local black = Root.Color._New2(0, 0, 0, 255) "
+                       "return Painting(function(r) r:DrawPath(p, black) end) .. ' | ' .. "
+                       "Painting(function(r) r:DrawPath(p, black, true) end)",
+     "line 0,0 10,10 pen 000000ff / line 10,10 20,0 pen 000000ff / line 20,0 30,10 pen 000000ff | "
+     "line 0,0 10,10 pen 000000ff / line 20,0 30,10 pen 000000ff"},
+    {"render context", "local result = Painting(function(r) r:DrawPoint(Root.Vector2(1, 2), Root.Color._New2(0, 0, 0, 255)) "
+                       "r:DrawLine(Root.Vector2._New(), Root.Vector2(3, 0), Root.Color._New()) end, true) "
+                       "return result .. ' | ' .. Recorded()",
+     "point 1,2 pen 000000ff | DrawPath 2 0"},
     {"render context", "local d = GUI.RenderContext._New():GetTextDimensions('text') return d.X .. ' ' .. d.Y", "0.0 0.0",
      {"Cannot perform render context functions outside of Draw event."}},
     {"render context", "GUI.RenderContext._New():DrawImage(null, Root.Rect._New(), Root.Color._New(), Root.Rect._New(), 5)",
@@ -451,6 +470,34 @@ int SurfaceTicks(lua_State* state) {
   lua_pushinteger(state, CountingRenderer::sTicks);
   return 1;
 }
+int SurfacePainting(lua_State* state) {
+  const bool recording = lua_toboolean(state, 2);
+  lua_settop(state, 1);
+  TAV::StrongPtr<GUI::RenderContext> context;
+  if (recording) {
+    RecordingSurfaceContext::sRecorded.clear();
+    context = TAV::NewPtr<RecordingSurfaceContext>();
+  } else {
+    context = GUI::RenderContext::Func__New();
+  }
+  painter_record::RecordingPainter painter;
+  int status = LUA_OK;
+  {
+    GUI::DrawingScope scope(context, painter);
+    TAV::LuaPushStrongPtr(state, context, "Class__StrongPtr__GUI__RenderContext");
+    status = lua_pcall(state, 1, 0, 0);
+  }
+  if (status != LUA_OK) return lua_error(state);
+  std::string drawn;
+  size_t image = 0;
+  for (const std::string& call : painter.calls) {
+    drawn += (drawn.empty() ? "" : " / ") + call;
+    if (call.rfind("image ", 0) == 0 && image < painter.firstPixels.size())
+      drawn += " first " + painter_record::Hex(painter.firstPixels[image++]);
+  }
+  lua_pushstring(state, drawn.c_str());
+  return 1;
+}
 int SurfaceSectionedItem(lua_State* state) {
   auto* item = new GUI::ImageAtlasItem();
   item->m_Sections.push_back(GUI::ImageAtlasItemSection());
@@ -467,7 +514,7 @@ TEST_F(GUISurface, EveryDrawingCaseGivesItsTextOrItsErrorAndLogsItsMessages) {
   const std::pair<const char*, lua_CFunction> kGlobals[] = {
       {"FilledList", SurfaceFilledList}, {"Recording", SurfaceRecording}, {"Recorded", SurfaceRecorded},
       {"Counting", SurfaceCounting},     {"Ticks", SurfaceTicks},         {"Picture", SurfacePicture},
-      {"SectionedItem", SurfaceSectionedItem}};
+      {"SectionedItem", SurfaceSectionedItem}, {"Painting", SurfacePainting}};
   // Set raw: the globals' metatable refuses names it does not know.
   lua_pushglobaltable(mLua);
   for (const auto& [name, function] : kGlobals) {
