@@ -1208,8 +1208,8 @@ TEST(Run, CanvasesPanelsAndNotebooksFromLua) {
 }
 
 // Canvases that draw cleanly, each run with the line it logs: one beside a
-// notebook that changes page, and one whose Lua Draw script draws, measures
-// its text and quits the run.
+// notebook that changes page, and a starting window's canvas whose Lua Draw
+// script draws, measures its text and quits the run.
 void ExpectCleanCanvasRuns() {
   const struct {
     const char* fixture;
