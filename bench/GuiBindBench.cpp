@@ -12,12 +12,19 @@
 // index, whatever the list's length), and _Add_Tabs filling one notebook
 // with 10,000 tabs beside a hundred notebooks with 100 each (the same number
 // of adds: linear when the two are alike).
+//
+// The drawing bindings: a graphic list box's whole SelectedKeys array read
+// from Lua on lists of 1,000 and of 100,000 items with every tenth
+// selected, compared per item (goal at most 1.5x: linear); and a Lua Draw
+// handler's 1,000 DrawFilledRectangle calls beside the same calls made from
+// C++ on the same painter of a headless bitmap (goal at most 2x).
 #include <benchmark/benchmark.h>
 
 #include <lua.hpp>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "BenchGUI.h"
 #include "BenchTimes.h"
@@ -28,14 +35,41 @@
 #include "engine/lua/ScripterLua.h"
 #include "model/resource/Instance.h"
 #include "model/script/ScriptNode.h"
+#include "platform/gdi/Gdi.h"
 #include "plugins/gui/control/Control.h"
+#include "plugins/gui/controls/GraphicListbox.h"
 #include "plugins/gui/controls/Notebook.h"
+#include "plugins/gui/render/RenderContext.h"
+#include "toolkit/Object.h"
+#include "toolkit/Painter.h"
+#include "toolkit/Widget.h"
 
 namespace {
 
 using tavbench::Measure;
 
 constexpr int kReads = 1000;
+constexpr int kRectangles = 1000;
+
+// A list of `count` items keyed by their number, every tenth selected.
+TAV::StrongPtr<GUI::GraphicListbox> TenthSelected(int count) {
+  TAV::StrongPtr<GUI::GraphicListbox> list = GUI::GraphicListbox::Func__New();
+  list->m_Sorted = false;
+  TAV::Array<GUI::GraphicListboxItem> items;
+  for (int i = 0; i < count; ++i) {
+    GUI::GraphicListboxItem item(std::to_string(i), nullptr);
+    item.m_Selected = i % 10 == 0;
+    items.push_back(item);
+  }
+  list->Set_Items(items);
+  return list;
+}
+
+// A widget without a window: the painter's owner.
+class BindDrawWidget : public gui_widget {
+ public:
+  std::int32_t get_type_id() const override { return gui_type::widget; }
+};
 
 // The registry of Root and GUI, a script host with the API in its Lua
 // state, the objects read as globals and the reading loops compiled once.
@@ -65,10 +99,23 @@ struct Reads {
     Global("many", Tabbed(10000), "GUI.Notebook");
     fewTab = Loop("#few:_GetAt_Tabs(i % 10).Text");
     manyTab = Loop("#many:_GetAt_Tabs(i * 7 % 10000).Text");
-    Chunk("local tab = GUI.NotebookTab._New() tab.Text = 'tab' "
-          "return function(books, tabs) for b = 1, books do local book = GUI.Notebook._New() "
-          "for i = 1, tabs do book:_Add_Tabs(tab) end end return 0 end");
-    adds = luaL_ref(lua, LUA_REGISTRYINDEX);
+    adds = Chunk("local tab = GUI.NotebookTab._New() tab.Text = 'tab' "
+                 "return function(books, tabs) for b = 1, books do local book = GUI.Notebook._New() "
+                 "for i = 1, tabs do book:_Add_Tabs(tab) end end return 0 end");
+    smallList = TenthSelected(1000);
+    largeList = TenthSelected(100000);
+    Global("small", smallList, "GUI.GraphicListbox");
+    Global("large", largeList, "GUI.GraphicListbox");
+    smallKeys = Chunk("return function() return #small.SelectedKeys end");
+    largeKeys = Chunk("return function() return #large.SelectedKeys end");
+    drawHandler = Chunk(
+        ("local rect, colour = Root.Rect._New2(4, 4, 16, 16), Root.Color._New() colour.Red = 200 colour.Alpha = 255 "
+         "return function(r) for i = 1, " +
+         std::to_string(kRectangles) + " do r:DrawFilledRectangle(rect, colour) end return 0 end")
+            .c_str());
+    context = GUI::RenderContext::Func__New();
+    dc = platform::gdi::CreateCompatibleDC(nullptr);
+    platform::gdi::SelectObject(dc, platform::gdi::CreateCompatibleBitmap(dc, 64, 64));
   }
 
   // A notebook of `count` tabs captioned "tab".
@@ -86,24 +133,51 @@ struct Reads {
   // A function summing the expression over kReads reads, kept in the
   // registry.
   int Loop(const char* read) {
-    Chunk("return function() local sum = 0 for i = 1, " + std::to_string(kReads) + " do sum = sum + " + read +
-          " end return sum end");
-    return luaL_ref(lua, LUA_REGISTRYINDEX);
+    const std::string code = "return function() local sum = 0 for i = 1, " + std::to_string(kReads) +
+                             " do sum = sum + " + read + " end return sum end";
+    return Chunk(code.c_str());
   }
 
-  // Runs the chunk, leaving what it returned on the stack.
-  void Chunk(const std::string& code) {
-    if (luaL_dostring(lua, code.c_str()) != LUA_OK) {
+  // The function the chunk returns, kept in the registry.
+  int Chunk(const char* code) {
+    if (luaL_dostring(lua, code) != LUA_OK) {
       std::fprintf(stderr, "%s\n", lua_tostring(lua, -1));
       std::exit(1);
     }
+    return luaL_ref(lua, LUA_REGISTRYINDEX);
+  }
+
+  // One Draw event on the bitmap, `draw` run inside it.
+  template <class F> void Painting(F&& draw) {
+    gui_paint_event event(&widget, gui_rect());
+    event.set_dc(dc);
+    gui_painter painter(event);
+    GUI::DrawingScope scope(context, painter);
+    draw();
+  }
+  void DrawFromLua() {
+    Painting([&] {
+      lua_rawgeti(lua, LUA_REGISTRYINDEX, drawHandler);
+      TAV::LuaPushStrongPtr(lua, context, TAV::gAPI->Find("GUI.RenderContext"));
+      Call(1);
+    });
+  }
+  void DrawFromCpp() {
+    const Root::Rect rect(4, 4, 16, 16);
+    const Root::Color colour(200, 0, 0, 255);
+    Painting([&] {
+      for (int i = 0; i < kRectangles; ++i) context->Func_DrawFilledRectangle(rect, colour);
+    });
   }
 
   // Calls the registry's function `loop`, with the integer arguments given.
   template <class... Args> void Run(int loop, Args... args) {
     lua_rawgeti(lua, LUA_REGISTRYINDEX, loop);
     (lua_pushinteger(lua, args), ...);
-    if (lua_pcall(lua, sizeof...(Args), 1, 0) != LUA_OK) {
+    Call(sizeof...(Args));
+  }
+  void Call(int arguments) {
+    if (lua_pcall(lua, arguments, 1, 0) != LUA_OK) {
       std::fprintf(stderr, "%s\n", lua_tostring(lua, -1));
       std::exit(1);
     }
@@ -116,6 +190,11 @@ struct Reads {
   TAV::StrongPtr<Root::Instance> instance;
   TAV::StrongPtr<Root::ScriptNode> node;
   int index = 0, id = 0, position = 0, nodePosition = 0, fewTab = 0, manyTab = 0, adds = 0;
+  TAV::StrongPtr<GUI::GraphicListbox> smallList, largeList;
+  int smallKeys = 0, largeKeys = 0, drawHandler = 0;
+  TAV::StrongPtr<GUI::RenderContext> context;
+  platform::gdi::DeviceContext* dc = nullptr;
+  BindDrawWidget widget;
 };
 
 Reads& Shared() {
@@ -135,6 +214,8 @@ GUI_BIND_BENCH(ControlPosition, position, "control Position.X")
 GUI_BIND_BENCH(NodePosition, nodePosition, "script node Position.X")
 GUI_BIND_BENCH(FewTabsRead, fewTab, "lent tab of 10")
 GUI_BIND_BENCH(ManyTabsRead, manyTab, "lent tab of 10,000")
+GUI_BIND_BENCH(SelectedKeysSmall, smallKeys, "SelectedKeys 1,000")
+GUI_BIND_BENCH(SelectedKeysLarge, largeKeys, "SelectedKeys 100,000")
 #undef GUI_BIND_BENCH
 
 // The same number of adds either way: 10,000 tabs into one notebook, or 100
@@ -150,6 +231,17 @@ void AddTabsFew(benchmark::State& state) {
 }
 BENCHMARK(AddTabsFew)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
+void DrawLua(benchmark::State& state) {
+  Reads& reads = Shared();
+  Measure(state, "DrawFilledRectangle Lua", [&] { reads.DrawFromLua(); });
+}
+void DrawCpp(benchmark::State& state) {
+  Reads& reads = Shared();
+  Measure(state, "DrawFilledRectangle C++", [&] { reads.DrawFromCpp(); });
+}
+BENCHMARK(DrawLua)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(DrawCpp)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -161,5 +253,10 @@ int main(int argc, char** argv) {
   PrintRatio("GUI bindings, control position read vs Root", "control Position.X", "script node Position.X");
   PrintRatio("GUI bindings, lent tab read per call 10,000 vs 10 tabs", "lent tab of 10,000", "lent tab of 10");
   PrintRatio("GUI bindings, _Add_Tabs per tab 10,000 vs 100", "_Add_Tabs 10,000", "_Add_Tabs 100");
+  auto& t = tavbench::Timings();
+  if (t.count("SelectedKeys 100,000") && t.count("SelectedKeys 1,000") && t["SelectedKeys 1,000"].seconds > 0)
+    std::printf("GUI bindings, SelectedKeys per item 100,000 vs 1,000: %.1fx\n",
+                (t["SelectedKeys 100,000"].seconds / 100000) / (t["SelectedKeys 1,000"].seconds / 1000));
+  PrintRatio("GUI bindings, DrawFilledRectangle from Lua vs C++", "DrawFilledRectangle Lua", "DrawFilledRectangle C++");
   return 0;
 }

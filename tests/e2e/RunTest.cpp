@@ -600,20 +600,25 @@ TEST(Run, AScriptUsesTheClipboardOnlyInTheEditingState) {
 
 // Pictures made with GUI.CreateImage packed into the atlases of the
 // project's image lists give the design's numbers; a limit of twice the
-// padding, a bad item and a block announcing 1025 pictures are refused with
-// their messages at Error, the only lines at Warning or above, which make
+// padding, a bad item, an empty render context, a pixel outside a canvas
+// and a block announcing 1025 pictures are refused with their messages at
+// Error, the only lines at Warning or above, which make
 // the exit code 1.
 TEST(Run, ImageListsArePackedIntoAtlases) {
   TavRun run = RunTav("guiatlas");
   EXPECT_EQ(run.status, 1) << run.output << run.logs;
   const std::vector<std::string> lines = LogLines(run.logs);
-  const std::vector<std::string> kept(lines.begin(), lines.begin() + std::min<size_t>(lines.size(), 7));
+  const std::vector<std::string> kept(lines.begin(), lines.begin() + std::min<size_t>(lines.size(), 10));
   EXPECT_EQ(kept, (std::vector<std::string>{
                       "App [Info] The wide picture: 2 sections of 254 x 100 and 46 x 100, on 1 canvas of 256.",
                       "App [Info] Ten icons: 1 canvas of 64, 10 on canvas 0.",
                       "Engine [Error] Atlas design failed.",
                       "App [Info] A limit of twice the padding: 0, 0 canvases.",
                       "Engine [Error] Invalid item to draw: 5",
+                      "Engine [Error] Unexpected null pointer of type: GUI.RenderContext",
+                      "Engine [Error] Invalid image co-ordinates.",
+                      "App [Info] A pixel outside the canvas: 255, 255; filters Image/Vector Files "
+                      "(*.png;*.svg;*.bmp)|*.png;*.svg;*.bmp|",
                       "Engine [Error] Invalid imagelist data.",
                       "App [Info] A block of 1025 pictures: 0, 0 read."}))
       << run.logs;
@@ -624,6 +629,8 @@ TEST(Run, ImageListsArePackedIntoAtlases) {
       severe.push_back(line);
   EXPECT_EQ(severe, (std::vector<std::string>{"Engine [Error] Atlas design failed.",
                                               "Engine [Error] Invalid item to draw: 5",
+                                              "Engine [Error] Unexpected null pointer of type: GUI.RenderContext",
+                                              "Engine [Error] Invalid image co-ordinates.",
                                               "Engine [Error] Invalid imagelist data."}))
       << run.logs;
   ASSERT_FALSE(lines.empty());
@@ -1252,19 +1259,29 @@ TEST(Run, CanvasesPanelsAndNotebooksFromLua) {
       << run.logs;
 }
 
-void ExpectACleanCanvasRun(const TavRun& run) {
-  ExpectACleanRun(run);
-  EXPECT_LT(IndexOf(LogLines(run.logs), "App [Info] Canvas drawn: true, page Second."),
-            static_cast<long>(LogLines(run.logs).size()))
-      << run.logs;
+// Canvases that draw cleanly, each run with the line it logs: one beside a
+// notebook that changes page, and a starting window's canvas whose Lua Draw
+// script draws, measures its text and quits the run.
+void ExpectCleanCanvasRuns() {
+  const struct {
+    const char* fixture;
+    const char* logged;
+  } cases[] = {{"guicanvasclean", "App [Info] Canvas drawn: true, page Second."},
+               {"guiluadraw", "App [Info] Measured: true."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    const TavRun run = RunTav(c.fixture);
+    ExpectACleanRun(run);
+    EXPECT_LT(IndexOf(LogLines(run.logs), c.logged), static_cast<long>(LogLines(run.logs).size())) << run.logs;
+  }
 }
 
-TEST(Run, ACanvasDrawsAndANotebookChangesPageCleanly) { ExpectACleanCanvasRun(RunTav("guicanvasclean")); }
+TEST(Run, ACanvasDrawsAndANotebookChangesPageCleanly) { ExpectCleanCanvasRuns(); }
 
 TEST(UnderX, ACanvasDrawsAndANotebookChangesPageCleanly) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no X display";
-  ExpectACleanCanvasRun(RunTav("guicanvasclean"));
+  ExpectCleanCanvasRuns();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // context, and a drawn canvas against golden images at 96 and 144 DPI.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,35 @@ void DrawScene(TAV::StrongPtr<TAV::Abstract>, TAV::StrongPtr<TAV::Abstract>, con
   context->Func_DrawRectangle({4, 4, 40, 24}, Root::Color(0, 0, 0, 255), Root::Color(255, 0, 0, 255));
   context->Func_DrawFilledEllipse({50, 8, 30, 20}, Root::Color(0, 0, 255, 255));
   context->Func_DrawLine({4, 40}, {90, 52}, Root::Color(0, 128, 0, 255));
+}
+
+// A Lua Draw script clears, fills, draws a line, a path and text and
+// measures the text: its pixels reach the canvas and the measure is real.
+TEST_F(Canvases, ALuaDrawScriptPaintsTheCanvas) {
+  StartHost();
+  const char* draw =
+      "local r = RenderContext "
+      "local function v(x, y) local p = Root.Vector2._New() p.X = x p.Y = y return p end "
+      "local function c(red, green, blue) local k = Root.Color._New() k.Red = red k.Green = green k.Blue = blue "
+      "k.Alpha = 255 return k end "
+      "r:Clear(c(240, 240, 200)) r:DrawFilledRectangle(Root.Rect._New2(4, 4, 30, 20), c(200, 0, 0)) "
+      "r:DrawLine(v(4, 40), v(90, 52), c(0, 128, 0)) "
+      "r:DrawPath({v(40, 6), v(60, 26), v(80, 6), v(96, 26)}, c(0, 0, 200)) "
+      "r:DrawText('Lua', Root.Rect._New2(40, 30, 56, 20), c(0, 0, 0)) "
+      "local size = r:GetTextDimensions('Lua') this.Name = size.X .. ' ' .. size.Y";
+  for (const int dpi : {96, 144}) {
+    Root::SystemInfo::Set_Dpi(dpi);
+    CanvasPtr canvas = Child([&](GUI::Canvas& k) { k.evt_Draw = Lua(draw); });
+    LogCapture log;
+    canvas->Func_Refresh({});
+    EXPECT_TRUE(MatchesGolden("canvas_lua_draw_" + std::to_string(dpi), Shown(*canvas->GetWidget())));
+    for (const Root::LogEntry& entry : log.Entries()) EXPECT_LT(entry.Level, TAV::Level::Warning) << entry.Message;
+    float width = 0, height = 0;
+    EXPECT_EQ(std::sscanf(canvas->m_Name.c_str(), "%f %f", &width, &height), 2) << canvas->m_Name;
+    EXPECT_GT(width, 0.f);
+    EXPECT_GT(height, 0.f);
+    canvas->Func_Destroy();
+  }
 }
 
 TEST_F(Canvases, ADrawnCanvasLooksAsBefore) {

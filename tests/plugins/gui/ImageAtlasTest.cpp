@@ -279,8 +279,8 @@ TEST_F(ImageAtlas, TheImageListConvertsItsListIntoAnAtlas) {
 }
 
 // DrawItem draws each section from its canvas into the destination's part
-// of the picture; a bad index (the count, -1) draws nothing and says so, and
-// a section without a canvas draws nothing of its own.
+// of the picture; a bad index (the count, -1) or an empty context draws
+// nothing and says so, and a section without a canvas is skipped.
 TEST_F(ImageAtlas, DrawItemDrawsEachSectionFromItsCanvas) {
   MakeList(1, 256, std::vector<Picture>{{300, 100}});
   ASSERT_EQ(mAtlas->Func_Import(mFormat), 1);
@@ -306,10 +306,15 @@ TEST_F(ImageAtlas, DrawItemDrawsEachSectionFromItsCanvas) {
   log.Reset();
   mAtlas->m_Items[0].m_Sections[0].m_CanvasIndex = -1;
   mAtlas->Func_DrawItem(context, 0, Root::Rect(0, 0, 300, 100), Root::Color());
-  ASSERT_EQ(context->calls.size(), 2u);
-  EXPECT_EQ(context->calls[0].substr(0, 10), "<none> to ");
-  EXPECT_EQ(context->calls[1].substr(0, 15), "Canvases[0] to ");
-  EXPECT_EQ(log.Messages(), std::vector<std::string>{"Invalid 'Root::Image' array index: 4294967295, size: 1"});
+  ASSERT_EQ(context->calls.size(), 1u);
+  EXPECT_EQ(context->calls[0].substr(0, 15), "Canvases[0] to ");
+  EXPECT_EQ(log.Count(), 0u);
+
+  // An empty context, as a script may pass, is refused and draws nothing.
+  context->calls.clear();
+  mAtlas->Func_DrawItem(nullptr, 0, Root::Rect(0, 0, 300, 100), Root::Color());
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "Unexpected null pointer of type: GUI.RenderContext"));
+  EXPECT_EQ(log.Count(), 1u);
 }
 
 // A clone holds clones of the canvases and the same items; a copy step

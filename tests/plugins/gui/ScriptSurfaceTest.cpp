@@ -5,12 +5,15 @@
 // subject. A class bound later adds its group of rows.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EventFixture.h"
 #include "GUIAPIFixture.h"
 #include "LuaChunk.h"
+#include "RecordingPainter.h"
 #include "engine/lua/LuaNames.h"
 #include "engine/lua/LuaValues.h"
 #include "engine/lua/NativeCallGuard.h"
@@ -30,9 +33,15 @@
 #include "platform/ui/clipboard/Clipboard.h"
 #include "plugins/gui/clipboard/Clipboard.h"
 #include "plugins/gui/dialogs/Boxes.h"
+#include "plugins/gui/controls/GraphicListbox.h"
 #include "plugins/gui/dialogs/Dialogs.h"
+#include "plugins/gui/image/CreateImage.h"
+#include "plugins/gui/image/RFImage.h"
+#include "plugins/gui/image/RFImageAtlas.h"
 #include "plugins/gui/namespace/Namespace.h"
 #include "toolkit/Notebook.h"
+#include "plugins/gui/render/RenderContext.h"
+#include "plugins/gui/render/Renderer.h"
 
 namespace tavtest {
 namespace {
@@ -398,6 +407,144 @@ const SurfaceCase kSurface[] = {
      "42 7 0 9", {}, false, true},
 };
 
+// Drawing and images: the owner-drawn lists, the render context and the
+// renderer, the image and font formats, the image atlas. The chunks reach
+// natively made objects through the globals the test defines: FilledList()
+// (items a, b, c tagged ta, tb, tc, with b and c selected), Recording() (a
+// render context whose operations are recorded, read by Recorded()),
+// Counting() (a renderer whose ticks Ticks() counts), Painting(f, recording)
+// (f called with a new context, the recording one if asked, inside a Draw
+// event on a recording painter; the painter's calls joined by " / ", each
+// image followed by its first pixel drawn), Picture() (the
+// GUI format of a loaded 4 by 4 image) and SectionedItem() (an atlas item
+// of one section).
+const SurfaceCase kDrawingSurface[] = {
+    // The graphic list box's selection arrays, over its bodies.
+    {"graphic list", "local l = FilledList() return table.concat(l.SelectedKeys, ',') .. ' ' .. l:_GetBackAt_SelectedKeys(0)",
+     "b,c c"},
+    {"graphic list", "local l = FilledList() l:_Add_SelectedKeys('b') local kept = table.concat(l.SelectedKeys, ',') "
+                     "l:_InsertAt_SelectedKeys(0, 'a') return kept .. ' ' .. table.concat(l.SelectedKeys, ',')",
+     "b,c a,b,c"},
+    {"graphic list", "local l = FilledList() l:_Insert_SelectedIndices(5, 1) return table.concat(l.SelectedIndices, ',')",
+     "1,2"},
+    {"graphic list", "local l = FilledList() l:_Remove_SelectedTags('tx') local kept = table.concat(l.SelectedTags, ',') "
+                     "l:_Remove_SelectedTags('tb') return kept .. ' ' .. table.concat(l.SelectedTags, ',')",
+     "tb,tc tc"},
+    {"graphic list", "local l = FilledList() l:_SetAt_SelectedIndices(0, 0) return table.concat(l.SelectedIndices, ',')",
+     "1,2", {"Not implemented!"}},
+    {"graphic list", "local l = FilledList() l:_Clear_SelectedDatas() return l.SelectedCount", "0"},
+    {"graphic list", "local l = FilledList() l:_Clear_SelectedDatas() return l.SelectedCount", "0", {}, true},
+    {"graphic list", "GUI.GraphicListboxItem._New2('a')",
+     "error: Function 'GUI::GraphicListboxItem::_New2' expected 2 to 6 arguments, but 1 was provided."},
+    {"graphic list", "GUI.GraphicListboxItem._New2('a', null, '', null, Root.Vector2._New(), '', 7)",
+     "error: Function 'GUI::GraphicListboxItem::_New2' expected 2 to 6 arguments, but 7 was provided."},
+    {"graphic list", "local i = GUI.GraphicListboxItem._New2('k', null) "
+                     "return '[' .. i.ParentKey .. i.Tag .. '] ' .. tostring(i.ParentData == null) .. ' ' .. "
+                     "i.Size.X .. ',' .. i.Size.Y .. ' ' .. i.IndexHandle .. ' ' .. i.Visible .. ' ' .. "
+                     "GUI.GraphicListboxItem._New().IndexHandle",
+     "[] true 0.0,0.0 -1 1 -1"},
+    // A handle that names no row of the widget: the stored states answer.
+    {"graphic list", "local l = FilledList() local seen = {} for _, handle in ipairs({1000, -2}) do "
+                     "local i = GUI.GraphicListboxItem._New2('x', null) i.GraphicListbox = l i.IndexHandle = handle "
+                     "i.Selected = 1 i.Expanded = 1 seen[#seen + 1] = i.Selected .. i.Expanded .. i.Hovered .. ' ' .. "
+                     "i.Area.Width .. ',' .. i.Area.Height end return table.concat(seen, ' ')",
+     "110 0.0,0.0 110 0.0,0.0"},
+    {"dataless list", "local d = GUI.DatalessListbox._New() local before = d.SelectedIndex d.SelectedIndex = 2 "
+                      "d.ItemCount = 7 return before .. ' ' .. d.SelectedIndex .. ' ' .. d.ItemCount",
+     "-1 -1 7"},
+    {"dataless list", "return GUI.DatalessListbox._New().ConcreteTheme .. ' ' .. GUI.GraphicListbox._New().ConcreteTheme",
+     "2 2"},
+
+    // The render context and the renderer.
+    {"render context", "local r = GUI.RenderContext._New() local t, s, o, x = r.Translation, r.Scaling, r.Rotation, r.TextScaling "
+                       "t.X = 5 s.Y = 6 o.Z = 7 x.X = 8 "
+                       "return r.Translation.X .. ' ' .. r.Scaling.Y .. ' ' .. r.Rotation.Z .. ' ' .. r.TextScaling.X",
+     "5.0 6.0 7.0 8.0"},
+    {"render context", "local r = Recording() local t = r.Translation t.X = 5 r = nil collectgarbage() collectgarbage() "
+                       "t.Y = 2 return t.X .. ' ' .. t.Y .. ' [' .. Recorded() .. ']'",
+     "5.0 2.0 []"},
+    {"render context", "return Painting(function(r) r:Clear() r:Clear(Root.Color._New2(1, 2, 3, 4)) end)",
+     "fill ffffffff / fill 01020304"},
+    {"render context", "return Painting(function(r) "
+                       "r:DrawImage(GUI.CreateImage(4, 2, Root.Color._New2(10, 20, 30, 255), false), Root.Rect._New2(0, 0, 8, 4)) end)",
+     "image 0,0,8,4 <- 0,0,4,2 of 4x2 first 0a141eff"},
+    {"render context", "local p = {} for i = 0, 3 do p[#p + 1] = Root.Vector2(i * 10, i % 2 * 10) end "
+                       "local black = Root.Color._New2(0, 0, 0, 255) "
+                       "return Painting(function(r) r:DrawPath(p, black) end) .. ' | ' .. "
+                       "Painting(function(r) r:DrawPath(p, black, true) end)",
+     "line 0,0 10,10 pen 000000ff / line 10,10 20,0 pen 000000ff / line 20,0 30,10 pen 000000ff | "
+     "line 0,0 10,10 pen 000000ff / line 20,0 30,10 pen 000000ff"},
+    {"render context", "local result = Painting(function(r) r:DrawPoint(Root.Vector2(1, 2), Root.Color._New2(0, 0, 0, 255)) "
+                       "r:DrawLine(Root.Vector2._New(), Root.Vector2(3, 0), Root.Color._New()) end, true) "
+                       "return result .. ' | ' .. Recorded()",
+     "point 1,2 pen 000000ff | DrawPath 2 0"},
+    {"render context", "local d = GUI.RenderContext._New():GetTextDimensions('text') return d.X .. ' ' .. d.Y", "0.0 0.0",
+     {"Cannot perform render context functions outside of Draw event."}},
+    {"render context", "GUI.RenderContext._New():DrawImage(null, Root.Rect._New(), Root.Color._New(), Root.Rect._New(), 5)",
+     "error: Function 'GUI::RenderContext::DrawImage' expected 2 to 4 arguments, but 5 was provided."},
+    {"render context", "local r = Recording() local a, b = Root.Vector2._New(), Root.Vector2._New() b.X = 3 "
+                       "r:DrawLine(a, b, Root.Color._New()) r:DrawImage(null, Root.Rect._New()) return Recorded()",
+     "DrawPath 2 0 DrawImage 255"},
+    {"render context", "local r = Recording() r:DrawPoint(Root.Vector2._New(), Root.Color._New()) return Recorded()", "",
+     {"Cannot perform render context functions outside of Draw event."}},
+    {"render context", "local r = Recording() local p = Root.Vector3._New() "
+                       "r:Draw3DBezier(p, p, p, p, 1, Root.Color._New()) r:Draw3DBezier(p, p, p, p, -4, Root.Color._New()) "
+                       "return '[' .. Recorded() .. ']'",
+     "[]"},
+    {"render context", "return select('#', GUI.RenderContext._New2(GUI.Control._New())) .. ' ' .. "
+                       "tostring(GUI.RenderContext._New() ~= null)",
+     "0 true", {}, true},
+    {"render context", "local r = Counting() local callback = r:Tick() local before = Ticks() callback:CallVoid() "
+                       "return callback.Function:GetURI() .. ' ' .. tostring(callback.ThisStrong == r or callback.This == r) .. "
+                       "' ' .. before .. ' ' .. Ticks()",
+     "GUI.Renderer.Tick true 0 1"},
+
+    // The image and font formats.
+    {"formats", "local c = Picture():GetPixel(-1, 0) return c.Red .. c.Green .. c.Blue .. c.Alpha", "255255255255",
+     {"Invalid image co-ordinates."}},
+    {"formats", "local image, font, list = GUI.RFImage._New(), GUI.RFFont._New(), GUI.RFImageList._New() "
+                "local node = Root.APINode.FindURI('GUI.RFFont') "
+                "return image:GetPriority(node, 0) .. ' ' .. image:GetPriority(null, 1) .. ' ' .. "
+                "font:GetPriority(node, 1) .. ' ' .. list:GetPriority(null, 0) .. ' ' .. font:CanExport(node) .. "
+                "font:CanExport(null)",
+     "1001 1001 1 1 00"},
+    {"formats", "local f = GUI.RFImage._New() return select('#', f:CanImport(null)) .. ' ' .. f.FileFilters",
+     "0 Image/Vector Files (*.png;*.svg;*.bmp)|*.png;*.svg;*.bmp|", {}, true},
+    {"formats", "local l, a, b = GUI.RFImageList._New(), Root.Image._New(), Root.Image._New() a.Name = 'a' b.Name = 'b' "
+                "l:_Add_Images(a) l:_Add_Images(b) l:_Add_Images(a) l:_Remove_Images(Root.Image._New()) "
+                "local kept = l:_Size_Images() l:_Remove_Images(a) local names = {} "
+                "for _, image in ipairs(l.Images) do names[#names + 1] = image.Name end "
+                "return kept .. ' ' .. table.concat(names)",
+     "3 ba"},
+    {"formats", "local m = GUI.ResourceImageParametersMetadata._New() local tint = m.Parameters.TintColor tint.Red = 9 "
+                "return m.Parameters.TintColor.Red",
+     "9"},
+
+    // The image atlas.
+    {"atlas", "return GUI.ImageAtlasItemSection._New().CanvasIndex", "-1"},
+    {"atlas", "local a = GUI.RFImageAtlas._New() for i = 1, 3 do a:_Add_Items(GUI.ImageAtlasItem._New()) end "
+              "local r = Recording() a:DrawItem(r, 5, Root.Rect._New()) a:DrawItem(r, -1, Root.Rect._New()) "
+              "a:DrawItem(null, 0, Root.Rect._New()) return '[' .. Recorded() .. ']'",
+     "[]", {"Invalid item to draw: 5", "Invalid item to draw: -1", "Unexpected null pointer of type: GUI.RenderContext"}},
+    {"atlas", "local a, item, section = GUI.RFImageAtlas._New(), GUI.ImageAtlasItem._New(), GUI.ImageAtlasItemSection._New() "
+              "a:_Add_Canvases(Root.Image._New()) section.CanvasIndex = 0 section.SourceTextureRect = Root.Rect._New2(0.5, 0, 0.5, 1) "
+              "item:_Add_Sections(section) local lost = GUI.ImageAtlasItemSection._New() lost.CanvasIndex = 4 "
+              "item:_Add_Sections(lost) a:_Add_Items(item) local r = Recording() "
+              "a:DrawItem(r, 0, Root.Rect._New2(100, 100, 200, 50)) return Recorded()",
+     "DrawImage 255 200,100,100,50"},
+    {"atlas", "local a = GUI.RFImageAtlas._New() for i = 1, 3 do local item = GUI.ImageAtlasItem._New() item.Size.X = i "
+              "a:_Add_Items(item) end local copy = GUI.ImageAtlasItem._New() copy.Size.X = 2 a:_Remove_Items(copy) "
+              "local sizes = {} for _, item in ipairs(a.Items) do sizes[#sizes + 1] = item.Size.X end "
+              "return table.concat(sizes, ' ')",
+     "1.0 3.0"},
+    {"atlas", "local a, made = GUI.RFImageAtlas._New(), GUI.ImageAtlasItem._New() a:_Add_Items(made) "
+              "a.Items[1].Size.X = 4 made.Size.Y = 5 return a:_GetAt_Items(0).Size.X .. ' ' .. a:_GetAt_Items(0).Size.Y",
+     "4.0 0.0"},
+    {"atlas", "local item = SectionedItem() local before = item:_Size_Sections() item:_Clear_Sections() "
+              "item:_Add_Sections(GUI.ImageAtlasItemSection._New()) return before .. ' ' .. item:_Size_Sections()",
+     "1 0", {}, true},
+};
+
 class GUISurface : public GUINodes {
  protected:
   void SetUp() override {
@@ -416,6 +563,24 @@ class GUISurface : public GUINodes {
     GUINodes::TearDown();
   }
 
+  void RunCases(std::span<const SurfaceCase> cases) {
+    for (const SurfaceCase& c : cases) {
+      SCOPED_TRACE(std::string(c.topic) + ": " + c.chunk);
+      const Root::Enum_SystemState state = Root::SystemInfo::Get_State();
+      if (c.runningGranted) {
+        Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);
+        Root::SystemInfo::Set_UnsafeAccess(true);
+      }
+      LogCapture log;
+      EXPECT_EQ(Run(c), c.expected);
+      EXPECT_EQ(log.Messages(), c.logged);
+      TAV::gSuppressNativeCalls = false;
+      Root::SystemInfo::Set_State(state);
+      Root::SystemInfo::Set_UnsafeAccess(false);
+      GUI::g_Windows.clear();
+    }
+  }
+
   std::string Run(const SurfaceCase& c) {
     if (c.prepare) {
       EXPECT_EQ(luaL_dostring(mLua, c.prepare), LUA_OK) << lua_tostring(mLua, -1);
@@ -423,24 +588,128 @@ class GUISurface : public GUINodes {
     TAV::gSuppressNativeCalls = c.beforeFirstChunk;
     return RunLuaCase(mLua, c.chunk, c.prepare);
   }
+  std::string Run(const char* chunk) { return RunLuaCase(mLua, chunk); }
 };
 
-TEST_F(GUISurface, EveryCaseGivesItsTextOrItsErrorAndLogsItsMessages) {
-  for (const SurfaceCase& c : kSurface) {
-    SCOPED_TRACE(std::string(c.topic) + ": " + c.chunk);
-    const Root::Enum_SystemState state = Root::SystemInfo::Get_State();
-    if (c.runningGranted) {
-      Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);
-      Root::SystemInfo::Set_UnsafeAccess(true);
-    }
-    LogCapture log;
-    EXPECT_EQ(Run(c), c.expected);
-    EXPECT_EQ(log.Messages(), c.logged);
-    TAV::gSuppressNativeCalls = false;
-    Root::SystemInfo::Set_State(state);
-    Root::SystemInfo::Set_UnsafeAccess(false);
-    GUI::g_Windows.clear();
+TEST_F(GUISurface, EveryCaseGivesItsTextOrItsErrorAndLogsItsMessages) { RunCases(kSurface); }
+
+// The drawing group's native helpers.
+class RecordingSurfaceContext : public GUI::RenderContext {
+ public:
+  void Set_Translation(const Root::Vector3& translation) override {
+    Note("Set_Translation");
+    GUI::RenderContext::Set_Translation(translation);
   }
+  void Func_DrawImage(const TAV::StrongPtr<Root::Image>&, const Root::Rect& destination, const Root::Color& tint,
+                      const Root::Rect&) override {
+    Note("DrawImage " + std::to_string(tint.m_Red) +
+         (destination == Root::Rect() ? std::string()
+                                      : " " + Number(destination.m_X) + "," + Number(destination.m_Y) + "," +
+                                            Number(destination.m_Width) + "," + Number(destination.m_Height)));
+  }
+  void Func_DrawPath(const Points& points, const Root::Color&, bool segments) override {
+    Note("DrawPath " + std::to_string(points.size()) + " " + std::to_string(segments));
+  }
+  void Func_Draw3DPath(const Points3D& points, const Root::Color&, bool segments) override {
+    Note("Draw3DPath " + std::to_string(points.size()) + " " + std::to_string(segments));
+  }
+  static inline std::string sRecorded;
+
+ private:
+  static std::string Number(float value) { return std::to_string(static_cast<int>(value)); }
+  static void Note(const std::string& call) { sRecorded += (sRecorded.empty() ? "" : " ") + call; }
+};
+
+class CountingRenderer : public GUI::Renderer {
+ public:
+  void Func_Tick() override { ++sTicks; }
+  static inline int sTicks = 0;
+};
+
+int SurfaceFilledList(lua_State* state) {
+  TAV::StrongPtr<GUI::GraphicListbox> list = GUI::GraphicListbox::Func__New();
+  TAV::Array<GUI::GraphicListboxItem> items;
+  for (const char* key : {"a", "b", "c"}) {
+    GUI::GraphicListboxItem item(key, nullptr, "", nullptr, Root::Vector2(), std::string("t") + key);
+    item.m_Selected = std::string(key) != "a";
+    items.push_back(item);
+  }
+  list->Set_Items(items);
+  TAV::LuaPushStrongPtr(state, list, "Class__StrongPtr__GUI__GraphicListbox");
+  return 1;
+}
+int SurfaceRecording(lua_State* state) {
+  RecordingSurfaceContext::sRecorded.clear();
+  TAV::LuaPushStrongPtr(state, TAV::NewPtr<RecordingSurfaceContext>(), "Class__StrongPtr__GUI__RenderContext");
+  return 1;
+}
+int SurfaceRecorded(lua_State* state) {
+  lua_pushstring(state, RecordingSurfaceContext::sRecorded.c_str());
+  return 1;
+}
+int SurfaceCounting(lua_State* state) {
+  CountingRenderer::sTicks = 0;
+  TAV::LuaPushStrongPtr(state, TAV::NewPtr<CountingRenderer>(), "Class__StrongPtr__GUI__Renderer");
+  return 1;
+}
+int SurfaceTicks(lua_State* state) {
+  lua_pushinteger(state, CountingRenderer::sTicks);
+  return 1;
+}
+int SurfacePainting(lua_State* state) {
+  const bool recording = lua_toboolean(state, 2);
+  lua_settop(state, 1);
+  TAV::StrongPtr<GUI::RenderContext> context;
+  if (recording) {
+    RecordingSurfaceContext::sRecorded.clear();
+    context = TAV::NewPtr<RecordingSurfaceContext>();
+  } else {
+    context = GUI::RenderContext::Func__New();
+  }
+  painter_record::RecordingPainter painter;
+  int status = LUA_OK;
+  {
+    GUI::DrawingScope scope(context, painter);
+    TAV::LuaPushStrongPtr(state, context, "Class__StrongPtr__GUI__RenderContext");
+    status = lua_pcall(state, 1, 0, 0);
+  }
+  if (status != LUA_OK) return lua_error(state);
+  std::string drawn;
+  size_t image = 0;
+  for (const std::string& call : painter.calls) {
+    drawn += (drawn.empty() ? "" : " / ") + call;
+    if (call.rfind("image ", 0) == 0 && image < painter.firstPixels.size())
+      drawn += " first " + painter_record::Hex(painter.firstPixels[image++]);
+  }
+  lua_pushstring(state, drawn.c_str());
+  return 1;
+}
+int SurfaceSectionedItem(lua_State* state) {
+  auto* item = new GUI::ImageAtlasItem();
+  item->m_Sections.push_back(GUI::ImageAtlasItemSection());
+  TAV::LuaPushNewCPtr(state, item, TAV::LuaTypeOf<GUI::ImageAtlasItem>());
+  return 1;
+}
+int SurfacePicture(lua_State* state) {
+  TAV::LuaPushStrongPtr(state, GUI::RFImage::Of(GUI::Func_CreateImage(4, 4, Root::Color(1, 2, 3, 255), false)),
+                        "Class__StrongPtr__GUI__RFImage");
+  return 1;
+}
+
+TEST_F(GUISurface, EveryDrawingCaseGivesItsTextOrItsErrorAndLogsItsMessages) {
+  const std::pair<const char*, lua_CFunction> kGlobals[] = {
+      {"FilledList", SurfaceFilledList}, {"Recording", SurfaceRecording}, {"Recorded", SurfaceRecorded},
+      {"Counting", SurfaceCounting},     {"Ticks", SurfaceTicks},         {"Picture", SurfacePicture},
+      {"SectionedItem", SurfaceSectionedItem}, {"Painting", SurfacePainting}};
+  // Set raw: the globals' metatable refuses names it does not know.
+  lua_pushglobaltable(mLua);
+  for (const auto& [name, function] : kGlobals) {
+    lua_pushstring(mLua, name);
+    lua_pushcfunction(mLua, function);
+    lua_rawset(mLua, -3);
+  }
+  lua_pop(mLua, 1);
+  RunCases(kDrawingSurface);
 }
 
 // Scripts driving created controls on the headless window system: what a

@@ -104,8 +104,9 @@ class RFImageAtlas : public TAV::ApiObject<RFImageAtlas, Root::ResourceFormat> {
   // Draws the item's sections, each from its canvas, into the destination
   // portioned by the section's part of the picture. An index that is not
   // below the item count (compared unsigned) logs "Invalid item to draw: "
-  // and the index at Error and draws nothing; a section without a canvas
-  // draws nothing (the array's index message). Defined beside the render
+  // and the index at Error and draws nothing, and so does an empty context
+  // ("Unexpected null pointer of type: GUI.RenderContext"); a section whose
+  // canvas index names no canvas is skipped. Defined beside the render
   // context (render/ImageAtlasDrawing.cpp).
   void Func_DrawItem(const TAV::StrongPtr<RenderContext>& context, int32_t index, const Root::Rect& destination,
                      const Root::Color& tint);

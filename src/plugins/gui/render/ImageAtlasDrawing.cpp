@@ -14,10 +14,18 @@ void RFImageAtlas::Func_DrawItem(const TAV::StrongPtr<RenderContext>& context, i
     TAV::Log(0, TAV::Level::Error, "Invalid item to draw: " + std::to_string(index));
     return;
   }
-  if (!context) return;
-  for (const ImageAtlasItemSection& section : m_Items[index].m_Sections)
-    context->Func_DrawImage(m_Canvases.at(section.m_CanvasIndex),
+  // Scripts can pass an empty context: refused here rather than at the
+  // checked dereference, which would stop the program.
+  if (!context) {
+    TAV::Log(0, TAV::Level::Error, "Unexpected null pointer of type: GUI.RenderContext");
+    return;
+  }
+  for (const ImageAtlasItemSection& section : m_Items[index].m_Sections) {
+    // A section that names no canvas has nothing to draw.
+    if (static_cast<uint32_t>(section.m_CanvasIndex) >= static_cast<uint32_t>(m_Canvases.size())) continue;
+    context->Func_DrawImage(m_Canvases[section.m_CanvasIndex],
                             destination.Func_Portioned(section.m_SourceTextureRect), tint, section.m_TextureRect);
+  }
 }
 
 }  // namespace GUI

@@ -98,13 +98,13 @@ RenderPainter* RenderContext::DrawingPainter() const {
   return painter;
 }
 
-Root::Vector3 RenderContext::Get_Translation() { return m_Translation; }
+const Root::Vector3& RenderContext::Get_Translation() { return m_Translation; }
 void RenderContext::Set_Translation(const Root::Vector3& translation) { m_Translation = translation; }
-Root::Vector3 RenderContext::Get_Scaling() { return m_Scaling; }
+const Root::Vector3& RenderContext::Get_Scaling() { return m_Scaling; }
 void RenderContext::Set_Scaling(const Root::Vector3& scaling) { m_Scaling = scaling; }
-Root::Vector4 RenderContext::Get_Rotation() { return m_Rotation; }
+const Root::Vector4& RenderContext::Get_Rotation() { return m_Rotation; }
 void RenderContext::Set_Rotation(const Root::Vector4& rotation) { m_Rotation = rotation; }
-Root::Vector2 RenderContext::Get_TextScaling() { return m_TextScaling; }
+const Root::Vector2& RenderContext::Get_TextScaling() { return m_TextScaling; }
 void RenderContext::Set_TextScaling(const Root::Vector2& scaling) { m_TextScaling = scaling; }
 
 TAV::StrongPtr<Root::Image> RenderContext::Get_Image() {

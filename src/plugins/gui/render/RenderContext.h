@@ -106,14 +106,16 @@ class RenderContext : public TAV::ApiObject<RenderContext> {
   const TAV::WeakPtr<Control>& Get_Parent() const { return m_Parent; }
   void Set_Parent(const TAV::WeakPtr<Control>& parent) { m_Parent = parent; }
 
-  // The drawing interface, in the order every back-end keeps.
-  virtual Root::Vector3 Get_Translation();
+  // The drawing interface, in the order every back-end keeps. The transform
+  // getters return the member itself, so a script writing a field of the
+  // value it read changes the context (the binding lends it).
+  virtual const Root::Vector3& Get_Translation();
   virtual void Set_Translation(const Root::Vector3& translation);
-  virtual Root::Vector3 Get_Scaling();
+  virtual const Root::Vector3& Get_Scaling();
   virtual void Set_Scaling(const Root::Vector3& scaling);
-  virtual Root::Vector4 Get_Rotation();
+  virtual const Root::Vector4& Get_Rotation();
   virtual void Set_Rotation(const Root::Vector4& rotation);
-  virtual Root::Vector2 Get_TextScaling();
+  virtual const Root::Vector2& Get_TextScaling();
   virtual void Set_TextScaling(const Root::Vector2& scaling);
   // Not available here: logged at Error, none.
   virtual TAV::StrongPtr<Root::Image> Get_Image();
