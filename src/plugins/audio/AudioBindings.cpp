@@ -16,7 +16,8 @@ ROOT_BINDING_SOURCE(Namespace,
 
 ROOT_BINDING_SOURCE(RFAudio,
     ROOT_FORMAT_MEMBER_SET_AT(RFAudio, "Audio.RFAudio")
-    TAV_BINDING_ENTRIES(RFAudio, "Audio.RFAudio", AUDIO_RF_AUDIO_MEMBERS))
+    TAV_BINDING_ENTRIES(RFAudio, "Audio.RFAudio", AUDIO_RF_AUDIO_MEMBERS)
+    TAV_ARRAY_BINDING_ENTRIES(RFAudio, "Audio.RFAudio", AUDIO_RF_AUDIO_MEMBERS))
 // clang-format on
 
 }  // namespace Audio
