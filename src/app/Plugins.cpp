@@ -2,6 +2,7 @@
 
 #include "plugins/root/registration/Registration.h"
 
+#include "plugins/audio/Registration.h"
 #include "plugins/gui/registration/Registration.h"
 #include "plugins/networking/registration/Registration.h"
 #include "plugins/opengl/registration/Registration.h"
@@ -21,7 +22,7 @@ const PluginRegistration kPlugins[] = {
     {"QRCode", nullptr, nullptr},
     {"Console", nullptr, nullptr},
     {"Networking", Networking::Preregister, Networking::Register},
-    {"Audio", nullptr, nullptr},
+    {"Audio", Audio::Preregister, Audio::Register},
     {"Game", nullptr, nullptr},
     {"PhysicsBox2D", nullptr, nullptr},
     {"PhysicsJolt", nullptr, nullptr},

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -222,6 +223,43 @@ TEST(Run, AScriptReadsTheOpenGLEnumerationsWithoutAContext) {
     EXPECT_EQ(line.find("[Warning]"), std::string::npos) << line;
     EXPECT_EQ(line.find("[Error]"), std::string::npos) << line;
   }
+}
+
+// OpenAL Soft writes what it plays into a wave file (its configuration,
+// handed over through ALSOFT_CONF): the file holds the samples of the run.
+TEST(Run, AProjectPlaysItsToneAndAStreamedCopyAudibly) {
+  const std::string folder = NewFolder();
+  const std::string wave = folder + "/out.wav";
+  std::ofstream(folder + "/alsoft.conf") << "drivers = wave\n[wave]\nfile = " << wave << "\n";
+  const char* drivers = getenv("ALSOFT_DRIVERS");
+  const std::string savedDrivers = drivers ? drivers : "";
+  unsetenv("ALSOFT_DRIVERS");
+  setenv("ALSOFT_CONF", (folder + "/alsoft.conf").c_str(), 1);
+  TavRun run = RunTav("audio");
+  unsetenv("ALSOFT_CONF");
+  if (drivers) setenv("ALSOFT_DRIVERS", savedDrivers.c_str(), 1);
+  const std::string written = TAV::ReadFile(wave);
+  std::filesystem::remove_all(folder);
+  EXPECT_EQ(run.status, 0) << run.output << run.logs;
+  const std::vector<std::string> lines = LogLines(run.logs);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "App [Info] Playing the tone of 1000.0 ms."), lines.end()) << run.logs;
+  EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                         [](const std::string& line) { return line.rfind("App [Info] The stream is playing: ", 0) == 0; }),
+            lines.end())
+      << run.logs;
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.find("[Warning]"), std::string::npos) << line;
+    EXPECT_EQ(line.find("[Error]"), std::string::npos) << line;
+  }
+  // Past the header, samples that are not silent.
+  ASSERT_GT(written.size(), 4096u) << run.output;
+  size_t loud = 0;
+  for (size_t i = 44; i + 1 < written.size(); i += 2) {
+    int16_t sample;
+    std::memcpy(&sample, written.data() + i, 2);
+    if (sample > 1000 || sample < -1000) ++loud;
+  }
+  EXPECT_GT(loud, 1000u);
 }
 
 TEST(Run, TheSampleStartsTicksWaitsWritesItsLogAndQuits) {

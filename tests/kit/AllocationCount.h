@@ -17,9 +17,13 @@ class AllocationCount {
 
   // The allocations made since it was made.
   size_t Count() const;
+  // The size of the largest of them (0 for none): for bounding what input
+  // can make a call allocate.
+  size_t Largest() const;
 
  private:
   size_t mStart = 0;
+  size_t mLargestBefore = 0;
 };
 
 }  // namespace tavtest

@@ -13,8 +13,11 @@
 //   an image whose data lies in its package shows without a script having
 //   asked for its GUI form first.
 // The action captures whatever it works on; it tests itself that its object
-// still exists when it runs.
+// still exists when it runs. The converting form can also hand its action the
+// resource it found the format on (as last resolved), so that the work never
+// lands on a placeholder that stood for it.
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 #include "base/Pointers.h"
@@ -32,10 +35,11 @@ template <class R> bool HasFormats(const R& resource) { return resource.m_Format
 // resource when the wait callback looks again (empty once it is gone);
 // `has` tells whether a finished resource has the format.
 template <class R, class Hold, class Has>
-bool RunOrWait(const String& file, int line, StrongPtr<R> resource, Hold hold, Has has, std::function<void()> action) {
+bool RunOrWait(const String& file, int line, StrongPtr<R> resource, Hold hold, Has has,
+               std::function<void(const StrongPtr<R>&)> action) {
   if (resource->Func_Finished()) {
     if (!has(resource)) return false;
-    action();
+    action(resource);
     return true;
   }
   WaitUntil(
@@ -46,18 +50,23 @@ bool RunOrWait(const String& file, int line, StrongPtr<R> resource, Hold hold, H
       },
       [hold, has, action = std::move(action)]() mutable {
         StrongPtr<R> now = hold();
-        if (now && has(now)) action();
+        if (now && has(now)) action(now);
       });
   return true;
+}
+
+template <class R> std::function<void(const StrongPtr<R>&)> IgnoringResource(std::function<void()> action) {
+  return [action = std::move(action)](const StrongPtr<R>&) { action(); };
 }
 
 }  // namespace detail
 
 // The converting form. False when nothing ran or was queued: no resource, a
-// resource with no formats, or a finished one without the format.
+// resource with no formats, or a finished one without the format. The action
+// gets the resource it found the format on.
 template <class F, class R>
 bool WaitForResourceFormat(const String& file, int line, StrongPtr<R> resource, bool report,
-                           std::function<void()> action) {
+                           std::type_identity_t<std::function<void(const StrongPtr<R>&)>> action) {
   if (!resource) return false;
   StrongPtr<Root::APINode> type = F::sType.lock();
   ResolveResourceFormat(type, resource, report);
@@ -69,6 +78,12 @@ bool WaitForResourceFormat(const String& file, int line, StrongPtr<R> resource, 
   };
   auto has = [type](const StrongPtr<R>& now) { return bool(now->Func_FindFormat(type)); };
   return detail::RunOrWait(file, line, resource, std::move(hold), has, std::move(action));
+}
+template <class F, class R>
+bool WaitForResourceFormat(const String& file, int line, StrongPtr<R> resource, bool report,
+                           std::function<void()> action) {
+  return WaitForResourceFormat<F, R>(file, line, std::move(resource), report,
+                                     detail::IgnoringResource<R>(std::move(action)));
 }
 
 // The waiting form.
@@ -85,7 +100,7 @@ void WaitForResourceFormat(const String& file, int line, const WeakPtr<R>& weak,
     return now;
   };
   auto has = [type = F::sType.lock()](StrongPtr<R> now) { return bool(ResolveResourceFormat(type, now, true)); };
-  detail::RunOrWait(file, line, resource, std::move(hold), has, std::move(action));
+  detail::RunOrWait(file, line, resource, std::move(hold), has, detail::IgnoringResource<R>(std::move(action)));
 }
 
 }  // namespace TAV

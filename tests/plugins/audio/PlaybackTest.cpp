@@ -1,0 +1,185 @@
+// The six playback functions and the tick's fades, on frames of the fake
+// clock over the silent output; and the plug-in's stop functions.
+#include <gtest/gtest.h>
+
+#include "AudioHost.h"
+#include "base/Log.h"
+#include "engine/lua/Engine.h"
+#include "kit/LogCapture.h"
+#include "plugins/audio/Audio.h"
+
+namespace {
+
+using Status = sf::SoundSource::Status;
+using State = Audio::Enum_ResourceAudioSourceState;
+
+class AudioPlayback : public tavtest::AudioHost {
+ protected:
+  void SetUp() override {
+    AudioHost::SetUp();
+    mBytes = ReadBytes(WriteTone("tone.wav"));
+    StartLiveFrames();
+  }
+  TAV::StrongPtr<Root::Audio> Loaded(bool streaming = false, bool overlapping = false) {
+    TAV::StrongPtr<Root::Audio> resource = MemoryAudio(mBytes, streaming, overlapping);
+    EXPECT_TRUE(Format(resource));
+    return resource;
+  }
+  static TAV::Array<Audio::ResourceAudioSource>& Sources(const TAV::StrongPtr<Root::Audio>& resource) {
+    return Format(resource)->mSources;
+  }
+  static Status StatusOf(const TAV::StrongPtr<Root::Audio>& resource, size_t index) {
+    return Sources(resource)[index].mSource->Status();
+  }
+  static float VolumeOf(const TAV::StrongPtr<Root::Audio>& resource, size_t index) {
+    return Sources(resource)[index].mSource->Base().getVolume();
+  }
+
+  std::string mBytes;
+};
+
+TEST_F(AudioPlayback, APlayOfAResourceStillLoadingHappensOnceInTheFirstFrameAfterIt) {
+  TAV::StrongPtr<Root::Audio> resource = Loaded();
+  TAV::StrongPtr<Root::RFFilenames> loading = Root::RFFilenames::Func__New();
+  loading->m_Status = Root::Enum_ResourceFormatStatus::E_Pending;
+  resource->Func__Add_Formats(TAV::StaticCast<Root::ResourceFormat>(loading));
+  Audio::Func_Play(resource, 1, 1, true, 0);
+  EXPECT_EQ(Sources(resource).size(), 0u);
+  RunFrame(0.1);
+  EXPECT_EQ(Sources(resource).size(), 0u);
+  loading->m_Status = Root::Enum_ResourceFormatStatus::E_Success;
+  RunFrame(0.1);
+  ASSERT_EQ(Sources(resource).size(), 1u);
+  EXPECT_EQ(StatusOf(resource, 0), Status::Playing);
+  Audio::Func_Stop(resource, 0, true);
+  RunFrame(0.1);
+  EXPECT_EQ(StatusOf(resource, 0), Status::Stopped);
+}
+
+TEST_F(AudioPlayback, PlayingAgainReusesOrAddsSourcesByTheResourcesFlags) {
+  // Not overlapping: the same sound again, its fade reset.
+  TAV::StrongPtr<Root::Audio> single = Loaded();
+  Audio::Func_Play(single, 1, 1, true, 2);
+  RunFrame(1.0);
+  Audio::Func_Play(single, 0.5f, 1, true, 0);
+  ASSERT_EQ(Sources(single).size(), 1u);
+  EXPECT_EQ(Sources(single)[0].mFade, Root::Tween(0, 0.5f, 0));
+  EXPECT_FLOAT_EQ(VolumeOf(single, 0), 50.f);
+  // Overlapping: a second sound while the first plays.
+  TAV::StrongPtr<Root::Audio> overlapping = Loaded(false, true);
+  Audio::Func_Play(overlapping, 1, 1, true, 0);
+  Audio::Func_Play(overlapping, 1, 1, true, 0);
+  ASSERT_EQ(Sources(overlapping).size(), 2u);
+  EXPECT_EQ(StatusOf(overlapping, 0), Status::Playing);
+  EXPECT_EQ(StatusOf(overlapping, 1), Status::Playing);
+  // A playing stream takes the pitch and looping, keeps fade, state and volume.
+  TAV::StrongPtr<Root::Audio> streamed = Loaded(true);
+  Audio::Func_Play(streamed, 0.5f, 1, true, 0);
+  const Audio::ResourceAudioSource before = Sources(streamed)[0];
+  Audio::Func_Play(streamed, 1, 2, false, 3);
+  const Audio::ResourceAudioSource& after = Sources(streamed)[0];
+  EXPECT_FLOAT_EQ(after.mSource->Base().getPitch(), 2.f);
+  EXPECT_FALSE(dynamic_cast<sf::Music&>(after.mSource->Base()).getLoop());
+  EXPECT_EQ(after.mFade, before.mFade);
+  EXPECT_EQ(after.mState, before.mState);
+  EXPECT_FLOAT_EQ(after.mSource->Base().getVolume(), 50.f);
+}
+
+TEST_F(AudioPlayback, FadesRunOnFrameTimeAndANegativeOneNeverRuns) {
+  TAV::StrongPtr<Root::Audio> resource = Loaded();
+  SetGlobal("tone", TAV::StaticCast<TAV::Abstract>(resource), Root::Audio::sType.lock());
+  ASSERT_EQ(Try("Audio.Play(tone, 1, 1)"), "");
+  EXPECT_TRUE(dynamic_cast<sf::Sound&>(Sources(resource)[0].mSource->Base()).getLoop());
+  Audio::Func_Play(resource, 1, 1, true, 2);
+  EXPECT_FLOAT_EQ(VolumeOf(resource, 0), 0.f);
+  RunFrame(1.0);
+  EXPECT_FLOAT_EQ(VolumeOf(resource, 0), 50.f);
+  Audio::Func_Play(resource, 0.8f, 1, true, -1);
+  EXPECT_FLOAT_EQ(VolumeOf(resource, 0), 80.f);
+  Audio::Func_Pause(resource, -1, false);
+  EXPECT_EQ(Sources(resource)[0].mState, State::E_Pause);
+  Audio::Func_Stop(resource, -1, false);
+  EXPECT_EQ(Sources(resource)[0].mState, State::E_Stop);
+  RunFrame(1.0);
+  RunFrame(1.0);
+  EXPECT_EQ(StatusOf(resource, 0), Status::Playing);
+}
+
+TEST_F(AudioPlayback, PauseResumeAndStopWalkTheSourcesInOrder) {
+  TAV::StrongPtr<Root::Audio> resource = Loaded(false, true);
+  Audio::Func_Play(resource, 0.6f, 1, true, 0);
+  Audio::Func_Play(resource, 0.6f, 1, true, 0);
+  Audio::Func_Pause(resource, 0, false);
+  EXPECT_EQ(StatusOf(resource, 0), Status::Paused);
+  EXPECT_EQ(StatusOf(resource, 1), Status::Playing);
+  // A faded pause, then a resume without fade: back to the volume before.
+  Audio::Func_Pause(resource, 1, false);
+  RunFrame(0.5);
+  EXPECT_FLOAT_EQ(VolumeOf(resource, 1), 30.f);
+  EXPECT_EQ(StatusOf(resource, 1), Status::Playing);
+  RunFrame(0.5);
+  EXPECT_EQ(StatusOf(resource, 1), Status::Paused);
+  Audio::Func_Resume(resource, 0, true);
+  EXPECT_EQ(StatusOf(resource, 1), Status::Playing);
+  EXPECT_FLOAT_EQ(VolumeOf(resource, 1), 60.f);
+  // A faded stop plays on and stops at its end.
+  Audio::Func_Stop(resource, 1, false);
+  RunFrame(0.5);
+  EXPECT_EQ(StatusOf(resource, 0), Status::Playing);
+  RunFrame(0.5);
+  EXPECT_EQ(StatusOf(resource, 0), Status::Stopped);
+  // The first is stopped: a stop without AllSources takes the paused second.
+  Audio::Func_Pause(resource, 0, false);
+  EXPECT_EQ(StatusOf(resource, 1), Status::Paused);
+  Audio::Func_Stop(resource, 0, false);
+  EXPECT_EQ(StatusOf(resource, 1), Status::Stopped);
+}
+
+TEST_F(AudioPlayback, SeekMovesEverySourceAndGetSeekAnswersTheFirst) {
+  TAV::StrongPtr<Root::Audio> resource = Loaded(false, true);
+  tavtest::LogCapture log;
+  EXPECT_EQ(Audio::Func_GetSeek(resource).m_Value, 0);
+  EXPECT_EQ(Audio::Func_GetSeek({}).m_Value, 0);
+  EXPECT_EQ(log.Count(), 0u);
+  for (int i = 0; i < 3; ++i) Audio::Func_Play(resource, 1, 1, true, 0);
+  Audio::Func_Pause(resource, 0, true);
+  Audio::Func_Seek(resource, Root::Time(0.5));
+  for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(Sources(resource)[i].mSource->Offset().asSeconds(), 0.5, 0.01);
+  EXPECT_NEAR(Audio::Func_GetSeek(resource).GetTotal(Root::Time::kSeconds), 0.5, 0.01);
+  EXPECT_TRUE(log.Has(TAV::Level::Warning, "Multiple sources for retrieving seek."));
+}
+
+TEST_F(AudioPlayback, PluginStopStopsOnlyTheCurrentHostsSourcesAndPluginEndEvery) {
+  TAV::StrongPtr<Root::Audio> earlier = Loaded();
+  TAV::StrongPtr<Root::Audio> current = Loaded();
+  TAV::StrongPtr<Root::Audio> paused = Loaded();
+  TAV::StrongPtr<Root::Audio> gone = Loaded();
+  Audio::Func_Play(earlier, 1, 1, true, 0);
+  Audio::Func_Play(current, 1, 1, true, 0);
+  Audio::Func_Play(paused, 1, 1, true, 0);
+  Audio::Func_Pause(paused, 0, false);
+  // A host made at the address of a gone one is another host.
+  Audio::Func_Play(gone, 1, 1, true, 0);
+  Sources(gone)[0].mOwnerEngine.lifetime = std::weak_ptr<const int>();
+  TAV::Engine* host = TAV::gEngine;
+  TAV::gEngine = new TAV::Engine();
+  Sources(earlier)[0].mOwnerEngine = Audio::OwnerEngine::Current();
+  delete TAV::gEngine;
+  TAV::gEngine = host;
+  Audio::Func_PluginStop();
+  EXPECT_EQ(StatusOf(earlier, 0), Status::Playing);
+  EXPECT_EQ(StatusOf(gone, 0), Status::Playing);
+  EXPECT_EQ(StatusOf(current, 0), Status::Stopped);
+  EXPECT_EQ(StatusOf(paused, 0), Status::Stopped);
+  // An expired format in the list is passed over.
+  TAV::StrongPtr<Root::Audio> dropped = Loaded();
+  Audio::RFAudio::s_Audios.push_back(TAV::WeakPtr<Audio::RFAudio>());
+  Audio::Func_Play(dropped, 1, 1, true, 0);
+  Audio::Func_Pause(dropped, 0, false);
+  Audio::Func_PluginEnd();
+  EXPECT_EQ(StatusOf(earlier, 0), Status::Stopped);
+  EXPECT_EQ(StatusOf(gone, 0), Status::Stopped);
+  EXPECT_EQ(StatusOf(dropped, 0), Status::Stopped);
+}
+
+}  // namespace
