@@ -7,6 +7,7 @@
 #include "plugins/opengl/registration/Registration.h"
 #include "plugins/mysql/Registration.h"
 #include "plugins/totp/Registration.h"
+#include "plugins/console/Registration.h"
 
 namespace TAV {
 
@@ -19,7 +20,7 @@ const PluginRegistration kPlugins[] = {
     {"GUI", GUI::Preregister, GUI::Register},
     {"OpenGL", OpenGL::Preregister, OpenGL::Register},
     {"QRCode", nullptr, nullptr},
-    {"Console", nullptr, nullptr},
+    {"Console", Console::Preregister, Console::Register},
     {"Networking", Networking::Preregister, Networking::Register},
     {"Audio", nullptr, nullptr},
     {"Game", nullptr, nullptr},
