@@ -8,6 +8,7 @@
 #include "plugins/mysql/Registration.h"
 #include "plugins/totp/Registration.h"
 #include "plugins/console/Registration.h"
+#include "plugins/qrcode/Registration.h"
 
 namespace TAV {
 
@@ -19,7 +20,7 @@ const PluginRegistration kPlugins[] = {
     {"Root", Root::Preregister, Root::Register},
     {"GUI", GUI::Preregister, GUI::Register},
     {"OpenGL", OpenGL::Preregister, OpenGL::Register},
-    {"QRCode", nullptr, nullptr},
+    {"QRCode", QRCode::Preregister, QRCode::Register},
     {"Console", Console::Preregister, Console::Register},
     {"Networking", Networking::Preregister, Networking::Register},
     {"Audio", nullptr, nullptr},

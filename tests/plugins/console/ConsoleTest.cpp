@@ -249,8 +249,6 @@ class ConsoleLua : public PluginHost {
 TEST_F(ConsoleLua, TheRowsFollowFromTheDescription) {
   const TAV::RegistrationTable* table = Console::Registrar().CurrentTable();
   ASSERT_TRUE(table);
-  std::vector<std::string> rows;
-  for (const TAV::RegistrationRow& row : table->Rows()) rows.push_back(std::string(row.code) + " " + row.name);
   // The held rows, the configuration's spawned accessors after its own,
   // the makers stored over the two callback functions, the colours'
   // accessors.
@@ -268,20 +266,11 @@ TEST_F(ConsoleLua, TheRowsFollowFromTheDescription) {
       "S Console._Set_BackgroundColor",     "S Console._Get_TextColor",
       "S Console._Set_TextColor",
   };
-  EXPECT_EQ(rows, expected);
+  EXPECT_EQ(RowLines(*table), expected);
   size_t held = 0;
-  for (const TAV::HeldRow& row : table->Held()) {
-    ASSERT_TRUE(*row.handle) << row.name;
-    EXPECT_TRUE((*row.handle)->Has(Root::Enum_APINodeGeneratedFlags::E_registered)) << row.name;
-    ++held;
-  }
+  EXPECT_EQ(RegisteredFlagProblems(*table, {"Console.Config._Branch_TestEmulator", "Console.Config._Set_BuildConsole", "Console._Get_BackgroundColor", "Console._Set_TextColor"}, held),
+            std::vector<std::string>());
   EXPECT_EQ(held, 13u);
-  for (const char* spawned : {"Console.Config._Branch_TestEmulator", "Console.Config._Set_BuildConsole",
-                              "Console._Get_BackgroundColor", "Console._Set_TextColor"}) {
-    const TAV::StrongPtr<Root::APINode> node = mAPI->Find(spawned);
-    ASSERT_TRUE(node) << spawned;
-    EXPECT_FALSE(node->Has(Root::Enum_APINodeGeneratedFlags::E_registered)) << spawned;
-  }
   EXPECT_EQ(ArityProblems(Console::Registrar().Entries()), std::vector<std::string>());
 }
 

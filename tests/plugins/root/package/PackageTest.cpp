@@ -113,7 +113,7 @@ TEST(Package, TavpackWritesPlainAndPayloadEntriesTheFormatsRead) {
   std::vector<String> paths;
   for (const Root::PackageEntry& entry : Root::gPackage->m_Entries) paths.push_back(entry.m_Path);
   // The description file of each listed plug-in, in the list's order.
-  EXPECT_EQ(paths, (std::vector<String>{"API/plugins.xml", "API/Root.xml", "API/GUI.xml", "API/OpenGL.xml", "API/Console.xml",
+  EXPECT_EQ(paths, (std::vector<String>{"API/plugins.xml", "API/Root.xml", "API/GUI.xml", "API/OpenGL.xml", "API/QRCode.xml", "API/Console.xml",
                                         "API/Networking.xml", "API/DatabaseMySQL.xml", "API/TOTP.xml", "project.xml",
                                         "App.Sound", "App.Text", "App.Empty"}));
   EXPECT_EQ(TAV::ReadPlainFile("project.xml"), "<Root/>");
