@@ -14,6 +14,7 @@
 #include "kit/LogCapture.h"
 #include "kit/PluginHost.h"
 #include "model/api/APINode.h"
+#include "model/system/SystemInfo.h"
 #include "model/text/Text.h"
 #include "plugins/gui/controls/Label.h"
 #include "plugins/gui/image/RFImage.h"
@@ -21,7 +22,10 @@
 #include "plugins/gui/registration/Registration.h"
 #include "plugins/qrcode/QRCode.h"
 #include "plugins/qrcode/Registration.h"
+#include "platform/ui/Painting.h"
+#include "platform/ui/Queue.h"
 #include "toolkit/Application.h"
+#include "toolkit/Window.h"
 
 namespace tavtest {
 namespace {
@@ -198,6 +202,71 @@ TEST_F(QRCodes, StoredFormCopiesEqualityAndOverwrite) {
   target->Overwrite(box);
   EXPECT_EQ(target->Get_Data(), "stored");
   EXPECT_EQ(target->m_Image.Ptr(), box->m_Image.Ptr());
+}
+
+// A control whose widget is a toolkit top-level window of 100 x 100 client
+// pixels.
+class QRFrame : public TAV::ApiObject<QRFrame, GUI::Control> {
+ public:
+  void Func_Create() override {
+    m_Widget.reset(new gui_window("", 40, 40, 100, 100, GUI_WINDOW_CAPTION, nullptr));
+    Control::Func_Create();
+  }
+};
+
+// Painted on the headless window system: a box of 100 x 100 units at 96
+// DPI shows the one-module white border (5 pixels for a version-1 symbol)
+// and the finder's dark ring, light ring and dark centre.
+TEST_F(QRCodes, APaintedBoxShowsItsBorderAndFinder) {
+  Root::SystemInfo::Set_Dpi(96);
+  TAV::StrongPtr<QRFrame> frame = QRFrame::Func__New();
+  BoxPtr box = QRCodeBox::Func__New();
+  box->Set_Size(Root::Vector2(100.f, 100.f));
+  box->Set_Data("A");
+  frame->Func_Create();
+  frame->Func__Add_Children(box);
+  ASSERT_TRUE(box->GetWidget());
+  static_cast<gui_window*>(frame->GetWidget())->show(true, nullptr);
+  platform::ui::QueuedMessage message;
+  for (int i = 0; i < 1000 && platform::ui::PeekMessage(message); ++i) {
+    platform::ui::TranslateMessage(message);
+    platform::ui::DispatchMessage(message);
+  }
+  const platform::ui::Surface picture = platform::ui::TopLevelPicture(frame->GetWidget()->get_handle());
+  const auto at = [&](int x, int y) {
+    const int px = x - picture.origin.x, py = y - picture.origin.y;
+    return picture.At(px, py) & 0xFFFFFFu;
+  };
+  ASSERT_GE(picture.width, 100);
+  EXPECT_EQ(at(2, 2), 0xFFFFFFu);
+  EXPECT_EQ(at(97, 97), 0xFFFFFFu);
+  EXPECT_EQ(at(6, 6), 0u);
+  EXPECT_EQ(at(10, 10), 0xFFFFFFu);
+  EXPECT_EQ(at(20, 20), 0u);
+  frame->Func_Destroy();
+  GUI::Func_Tick();
+  Root::SystemInfo::Set_Dpi(0);
+}
+
+// A node the rows name and the registry lacks stops start-up there.
+class QRCodeUnregistered : public PluginHost {
+ protected:
+  QRCodeUnregistered() : PluginHost("", {{"GUI", GUI::Preregister, GUI::Register}}) {}
+  void TearDown() override {
+    PluginHost::TearDown();
+    GUI::Registrar().FillHandles();
+    QRCode::Registrar().FillHandles();
+  }
+};
+using QRCodesDeathTest = QRCodeUnregistered;
+TEST_F(QRCodesDeathTest, AMissingNodeStopsTheTable) {
+  TAV::StrongPtr<Root::APINode> data = mAPI->Find("QRCode.QRCodeBox.Data");
+  ASSERT_TRUE(data);
+  data->m_Parent.lock()->Func__Remove_Children(data);
+  data.reset();
+  QRCode::Preregister();
+  EXPECT_EXIT(QRCode::Register(), testing::ExitedWithCode(1),
+              "(.|\n)*\\[Fatal\\] Unexpected null pointer of type: Root\\.APINode");
 }
 
 TEST_F(QRCodes, TheRowsFollowFromTheDescription) {
