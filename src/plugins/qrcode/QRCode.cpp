@@ -34,7 +34,7 @@ TAV::StrongPtr<Root::Image> Func_GenerateQRCode(const String& data, int32_t widt
   const TAV::StrongPtr<GUI::RFImage> format = GUI::RFImage::Of(image);
   // Only within the image received: a size the factory refused gives an
   // empty image, already reported.
-  if (!format || !format->GetImage() || width <= 0 || height <= 0 || !image ||
+  if (!image || !format || !format->GetImage() || width <= 0 || height <= 0 ||
       Truncated(image->Get_Size().m_X) != width || Truncated(image->Get_Size().m_Y) != height)
     return image;
   const int32_t modules = code.getSize();
