@@ -8,6 +8,8 @@
 #include "plugins/opengl/registration/Registration.h"
 #include "plugins/mysql/Registration.h"
 #include "plugins/totp/Registration.h"
+#include "plugins/console/Registration.h"
+#include "plugins/qrcode/Registration.h"
 
 namespace TAV {
 
@@ -19,8 +21,8 @@ const PluginRegistration kPlugins[] = {
     {"Root", Root::Preregister, Root::Register},
     {"GUI", GUI::Preregister, GUI::Register},
     {"OpenGL", OpenGL::Preregister, OpenGL::Register},
-    {"QRCode", nullptr, nullptr},
-    {"Console", nullptr, nullptr},
+    {"QRCode", QRCode::Preregister, QRCode::Register},
+    {"Console", Console::Preregister, Console::Register},
     {"Networking", Networking::Preregister, Networking::Register},
     {"Audio", Audio::Preregister, Audio::Register},
     {"Game", nullptr, nullptr},

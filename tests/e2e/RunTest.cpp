@@ -63,11 +63,13 @@ std::string LogsIn(const std::string& folder) {
 // stop starts no crash report; at normal priority it starts the real one. A
 // run given a time-out is killed when it lasts longer (status 137).
 TavRun RunTavIn(const std::string& folder, const std::vector<std::string>& extraArgs = {}, bool lowered = true,
-                int timeoutSeconds = 0) {
+                int timeoutSeconds = 0, bool ownSession = false) {
   std::vector<std::string> argv = {
       "/bin/sh", "-c",   "cd \"$1\" && shift && XDG_CONFIG_HOME=\"$PWD/config\" exec \"$@\" >out.txt 2>err.txt",
       "sh",      folder};
   if (timeoutSeconds > 0) argv.insert(argv.end(), {"timeout", "-s", "KILL", std::to_string(timeoutSeconds)});
+  // A session of its own: no controlling terminal, wherever the tests run.
+  if (ownSession) argv.push_back("setsid");
   argv.push_back(TAV_BINARY);
   argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
   platform::sys::SetSpawner(nullptr);
@@ -471,8 +473,8 @@ TEST(Run, APopupSplashHoldsTheStartBackForFiveSeconds) {
   EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x0") << run.logs;
 }
 
-// The widgets sample opens its window, logs it, and its timer quits after
-// three seconds.
+// The widgets sample opens its window, logs it with the size of its QR code
+// box's image, and its timer quits after three seconds.
 TEST(Run, TheWidgetsSampleOpensItsWindowAndQuits) {
   TavRun run = RunTav("widgets");
   EXPECT_EQ(run.status, 0) << run.output << run.logs;
@@ -480,6 +482,7 @@ TEST(Run, TheWidgetsSampleOpensItsWindowAndQuits) {
   const long end = static_cast<long>(lines.size());
   const long started = IndexOf(lines, "App [Info] The widgets sample started.");
   const long opened = IndexOf(lines, "App [Info] The window Widgets opened.");
+  EXPECT_EQ(IndexOf(lines, "App [Info] The QR code box shows an image of 72 x 72 pixels."), opened + 1) << run.logs;
   const long quitting = IndexOf(lines, "App [Info] Three seconds have passed: quitting.");
   EXPECT_LT(started, end) << run.logs;
   EXPECT_LT(opened, end) << run.logs;
@@ -1040,6 +1043,23 @@ TEST(Run, AScriptUsesOneTimeCodesAndAMySQLServer) {
       << run.logs;
   EXPECT_EQ(run.logs.find(tavtest::MariaDB::kPassword), std::string::npos);
   EXPECT_EQ(run.logs.find("wo\\\\rd"), std::string::npos);  // the escaped form
+}
+
+// GUI, QRCode and Console listed: a QR image's size and pixel probes (the
+// white margin, the finder's dark corner), and the console, started with
+// the project in a session without a terminal, writing to standard output.
+TEST(Run, AQRCodeImageAndTheConsoleWithoutATerminal) {
+  const std::string folder = NewFolder();
+  std::filesystem::copy_file(std::string(TAV_FIXTURES) + "/qrconsole/app.tav", folder + "/app.tav");
+  TavRun run = RunTavIn(folder, {}, true, 60, true);
+  EXPECT_EQ(run.status, 0) << run.output << run.logs;
+  EXPECT_EQ(run.out, "Console: written\nConsole: part\n");
+  std::vector<std::string> app;
+  for (const std::string& line : LogLines(run.logs))
+    if (line.rfind("App ", 0) == 0) app.push_back(line);
+  EXPECT_EQ(app, (std::vector<std::string>{"App [Info] QR: 25.0 x 25.0, corner 255, finder 0",
+                                           "App [Info] Console: validate Console.PluginValidate"}))
+      << run.logs;
 }
 
 TEST(Run, AMissingRegisteredNodeStopsStartUp) {

@@ -155,4 +155,28 @@ std::vector<std::string> GeneratedNodeProblems(std::span<const TAV::Registration
   return problems;
 }
 
+std::vector<std::string> RowLines(const TAV::RegistrationTable& table) {
+  std::vector<std::string> rows;
+  for (const TAV::RegistrationRow& row : table.Rows()) rows.push_back(std::string(row.code) + " " + row.name);
+  return rows;
+}
+
+std::vector<std::string> RegisteredFlagProblems(const TAV::RegistrationTable& table,
+                                                const std::vector<std::string>& unflagged, size_t& held) {
+  std::vector<std::string> problems;
+  held = 0;
+  for (const TAV::HeldRow& row : table.Held()) {
+    ++held;
+    if (!*row.handle || !(*row.handle)->Has(Root::Enum_APINodeGeneratedFlags::E_registered))
+      problems.push_back(std::string("held row not flagged: ") + row.name);
+  }
+  for (const std::string& name : unflagged) {
+    const TAV::StrongPtr<Root::APINode> node = TAV::gAPI->Find(name);
+    if (!node || node->Has(Root::Enum_APINodeGeneratedFlags::E_registered))
+      problems.push_back("accessor missing or flagged: " + name);
+  }
+  return problems;
+}
+
 }  // namespace tavtest
+

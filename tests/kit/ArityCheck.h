@@ -25,4 +25,13 @@ std::vector<std::string> ArityProblems(std::span<const TAV::BindingEntry> entrie
 std::vector<std::string> GeneratedNodeProblems(std::span<const TAV::RegistrationRow> rows,
                                                std::span<const TAV::BindingEntry> entries);
 
+// The table's rows as "code name", in order.
+std::vector<std::string> RowLines(const TAV::RegistrationTable& table);
+
+// One line per held row whose node is missing or lacks the registered flag,
+// and per named node (spawned accessors) that is missing or carries it; the
+// number of held rows in `held`.
+std::vector<std::string> RegisteredFlagProblems(const TAV::RegistrationTable& table,
+                                                const std::vector<std::string>& unflagged, size_t& held);
+
 }  // namespace tavtest
