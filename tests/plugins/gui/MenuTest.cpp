@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "EventFixture.h"
+#include "engine/lua/Defer.h"
 #include "kit/LogCapture.h"
 #include "model/system/SystemInfo.h"
 #include "platform/ui/menus/Menus.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/Input.h"
 #include "toolkit/Menu.h"
 #include "toolkit/MenuBar.h"
+#include "toolkit/PopupMenu.h"
 
 namespace tavtest {
 namespace {
@@ -358,6 +361,18 @@ TEST_F(Menus, AClickedHandlerMayReplaceTheBarsMenus) {
   EXPECT_EQ(Labels(BarMenu(*bar)), "Edit");
 }
 
+// A text written to a shown entry is stored: the item keeps its caption
+// until the bar builds its menus again.
+TEST_F(Menus, AWrittenTextShowsWhenTheMenusAreBuiltAgain) {
+  MenuPtr file = Entry("File");
+  BarPtr bar = ShownBar({file});
+  file->m_Text = "Renamed";
+  EXPECT_EQ(Labels(BarMenu(*bar)), "File");
+  bar->Set_Menus(bar->m_Menus);
+  EXPECT_EQ(Labels(BarMenu(*bar)), "Renamed");
+  GUI::Func_Tick();
+}
+
 TEST_F(Menus, ShowWithoutAnOwnerOrWithoutPopupSaysSoAndOpensNothing) {
   LogCapture log;
   MenuPtr loose = Entry("Loose");
@@ -407,6 +422,50 @@ TEST_F(Menus, APopupShowsCopiesOwnedByTheBarsWindow) {
   EXPECT_EQ(Runs()[0].arguments.at(2).Get_Pointer(), pick->m_Data);
   EXPECT_EQ(shows, 1);
   GUI::Func_Tick();
+}
+
+// The frame step that Show runs before the pop-up opens may replace the
+// bar's menus, destroy the bar or its owner window, or let the bar go: the
+// call then shows what is still alive or nothing.
+TEST_F(Menus, AFrameStepInsideShowMayReplaceOrReleaseWhatItWouldShow) {
+  enum class During { ReplaceMenus, DestroyBar, DestroyWindow, ReleaseBar };
+  for (const During during : {During::ReplaceMenus, During::DestroyBar, During::DestroyWindow, During::ReleaseBar}) {
+    SCOPED_TRACE(static_cast<int>(during));
+    ShownBar({Entry("Main")});
+    BarPtr popup = Menubar::Func__New();
+    popup->m_Popup = true;
+    popup->Func__Add_Menus(Entry("Old"));
+    Menubar* shown = popup.Ptr();
+    Root::SystemInfo::Tick();  // the frame clock runs from now, whatever ran before
+    // Asked once at once, then at the frame step of Show.
+    bool asked = false;
+    TAV::WaitUntil("test", 1, [&] { return std::exchange(asked, true); }, [&] {
+      if (during == During::ReplaceMenus) {
+        TAV::Array<MenuPtr> fresh;
+        fresh.push_back(Entry("New"));
+        popup->Set_Menus(fresh);
+      } else if (during == During::DestroyBar) {
+        popup->Func_Destroy();
+      } else if (during == During::DestroyWindow) {
+        mWindow->Func_Destroy();
+      } else {
+        popup = {};
+        GUI::SetPopupMenubar({});
+      }
+      GUI::Func_Tick();  // as the step's GUI tick: the released widgets go
+    });
+    TAV::StrongPtr<GUI::Window> owner = mWindow;
+    shown->Func_Show(owner, {10.f, 10.f});
+    if (during == During::ReplaceMenus) {
+      auto* widget = dynamic_cast<gui_popupmenu*>(popup->GetWidget());
+      ASSERT_TRUE(widget);
+      EXPECT_EQ(Labels(widget->get_menu()), "New");
+    } else if (during == During::DestroyBar) {
+      EXPECT_FALSE(popup->GetWidget());
+    }
+    if (popup) popup->Func_Destroy();
+    GUI::Func_Tick();
+  }
 }
 
 // A pop-up bar opens at the mouse for (0, 0), else at the position scaled
