@@ -20,6 +20,9 @@
 #include "toolkit/Menu.h"
 #include "toolkit/MenuBar.h"
 #include "toolkit/PopupMenu.h"
+#include "toolkit/Tool.h"
+#include "toolkit/Toolbar.h"
+#include "plugins/gui/controls/Toolbar.h"
 
 namespace tavtest {
 namespace {
@@ -359,6 +362,61 @@ TEST_F(Menus, AClickedHandlerMayReplaceTheBarsMenus) {
   EXPECT_EQ(Labels(BarMenu(*bar)), "Edit");
   GUI::Func_Tick();
   EXPECT_EQ(Labels(BarMenu(*bar)), "Edit");
+}
+
+// A window a script builds with a menu bar (File: a push item, a separator,
+// a check item) and a toolbar (a push tool, a toggle tool, three radio
+// tools) shows them; choosing the push item raises MenuClicked, then
+// Clicked with "ID", "Text" and "Data"; the toggle tool's state, flipped on
+// its toolkit tool, is its Checked as the script reads it.
+TEST_F(Menus, AWindowAScriptBuildsShowsItsMenusAndToolsAndTheirChoices) {
+  StartHost();
+  lua_State* lua = static_cast<TAV::ScripterLua*>(TAV::gEngine->GetScripter(3))->mLuaState;
+  const auto run = [lua](const char* chunk) {
+    const bool ok = luaL_dostring(lua, chunk) == LUA_OK;
+    std::string result = lua_gettop(lua) > 0 ? luaL_tolstring(lua, -1, nullptr) : "";
+    lua_settop(lua, 0);
+    return ok ? result : "error: " + result;
+  };
+  ASSERT_EQ(run("local w = GUI.Window._New() w.Position = Root.Vector2(20, 20) w.Size = Root.Vector2(300, 200) local bar = GUI.Menubar._New() "
+                "local file = GUI.Menu._New() file.Text = 'File' bar:_Add_Menus(file) "
+                "local entries = {{'Push', 0}, {'', 3}, {'Check', 1}} "
+                "for i, e in ipairs(entries) do local m = GUI.Menu._New() m.Text = e[1] m.Style = e[2] m.MenuID = i "
+                "m.Data = GUI.Menu._New() file:_Add_Menus(m) end "
+                "local toolbar = GUI.Toolbar._New() toolbar.Size = Root.Vector2(200, 30) local tools = {} "
+                "for i, style in ipairs({0, 1, 2, 2, 2}) do local t = GUI.ToolbarTool._New() t.Text = 'T' .. i "
+                "t.Style = style tools[i] = t end toolbar.Tools = tools "
+                "w:_Add_Children(bar) w:_Add_Children(toolbar) w:Show() return GUI._Size_Windows()"),
+            "1");
+  mWindow = GUI::g_Windows.at(0);
+  const BarPtr bar = TAV::DynamicCast<Menubar>(mWindow->Func__GetAt_Children(0));
+  const auto toolbar = TAV::DynamicCast<GUI::Toolbar>(mWindow->Func__GetAt_Children(1));
+  ASSERT_TRUE(bar && toolbar && toolbar->Bar());
+  EXPECT_EQ(Labels(BarMenu(*bar)), "File[Push - Check]");
+  EXPECT_EQ(toolbar->Bar()->get_tools().size(), 5u);
+  const MenuPtr file = bar->m_Menus.at(0), push = file->m_Menus.at(0);
+  bar->evt_MenuClicked = Internal();
+  push->evt_Clicked = Internal();
+  Using(*bar);
+  Choose(*push);
+  ASSERT_EQ(Runs().size(), 2u);
+  EXPECT_EQ(Runs()[0].object, bar.Ptr());
+  EXPECT_EQ(Runs()[1].object, push.Ptr());
+  for (const HandlerRun& handled : Runs()) {
+    ASSERT_EQ(handled.arguments.size(), 3);
+    EXPECT_EQ(handled.arguments.at(0).Get_Int(), 1);
+    EXPECT_EQ(handled.arguments.at(1).Get_String(), "Push");
+    EXPECT_EQ(handled.arguments.at(2).Get_Pointer(), push->m_Data);
+  }
+  const char* const checked = "return GUI.Windows[1].Children[2].Tools[2].Checked";
+  EXPECT_EQ(run(checked), "0");
+  // The toolkit tool flips as a click flips it; the script reads the tool.
+  toolbar->m_Tools.at(1)->m_Tool->set_state(true);
+  EXPECT_EQ(run(checked), "1");
+  run("collectgarbage() collectgarbage()");
+  mWindow->Func_Destroy();
+  mWindow = {};
+  GUI::Func_Tick();
 }
 
 // A text written to a shown entry is stored: the item keeps its caption
