@@ -107,6 +107,15 @@ class Menus : public GUIEvents {
     walk(sMenu);
     return id;
   }
+  // Every recorded run got the entry's "ID", "Text" and "Data".
+  static void ExpectEveryRunGot(const Menu& entry) {
+    for (const HandlerRun& run : Runs()) {
+      ASSERT_EQ(run.arguments.size(), 3);
+      EXPECT_EQ(run.arguments.at(0).Get_Int(), entry.m_MenuID);
+      EXPECT_EQ(run.arguments.at(1).Get_String(), entry.m_Text);
+      EXPECT_EQ(run.arguments.at(2).Get_Pointer(), entry.m_Data);
+    }
+  }
   static inline ui::MenuHandle sMenu = ui::kNoMenu;
   void Using(const Menubar& bar) { sMenu = BarMenu(bar); }
 
@@ -327,12 +336,7 @@ TEST_F(Menus, AClickRaisesMenuClickedThenClicked) {
     if (!cancel) {
       EXPECT_EQ(Runs()[1].object, open.Ptr());
     }
-    for (const HandlerRun& run : Runs()) {
-      ASSERT_EQ(run.arguments.size(), 3);
-      EXPECT_EQ(run.arguments.at(0).Get_Int(), 7);
-      EXPECT_EQ(run.arguments.at(1).Get_String(), "Open");
-      EXPECT_EQ(run.arguments.at(2).Get_Pointer(), open->m_Data);
-    }
+    ExpectEveryRunGot(*open);
     Step() = nullptr;
     Root::SystemInfo::Set_CancelEvent(false);
     mWindow->Func_Destroy();
@@ -402,12 +406,7 @@ TEST_F(Menus, AWindowAScriptBuildsShowsItsMenusAndToolsAndTheirChoices) {
   ASSERT_EQ(Runs().size(), 2u);
   EXPECT_EQ(Runs()[0].object, bar.Ptr());
   EXPECT_EQ(Runs()[1].object, push.Ptr());
-  for (const HandlerRun& handled : Runs()) {
-    ASSERT_EQ(handled.arguments.size(), 3);
-    EXPECT_EQ(handled.arguments.at(0).Get_Int(), 1);
-    EXPECT_EQ(handled.arguments.at(1).Get_String(), "Push");
-    EXPECT_EQ(handled.arguments.at(2).Get_Pointer(), push->m_Data);
-  }
+  ExpectEveryRunGot(*push);
   const char* const checked = "return GUI.Windows[1].Children[2].Tools[2].Checked";
   EXPECT_EQ(run(checked), "0");
   // The toolkit tool flips as a click flips it; the script reads the tool.
