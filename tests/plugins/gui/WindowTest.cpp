@@ -252,6 +252,27 @@ TEST_F(Windows, AModalShowReturnsOnlyOnceTheWindowIsHiddenOrDestroyed) {
   gui_application::instance()->remove_listener(&step, 91);
 }
 
+// From a script: Show with an empty owner and modal true returns only once
+// a wait callback of the test has hidden the window; Show() returns at once.
+TEST_F(Windows, AScriptsModalShowReturnsOnlyOnceTheWindowIsHidden) {
+  FrameStep step;
+  gui_application::instance()->add_listener(&step, 93, false, false);
+  StartHost();
+  lua_State* lua = static_cast<TAV::ScripterLua*>(TAV::gEngine->GetScripter(3))->mLuaState;
+  int frames = 0;
+  TAV::WaitUntil("test", 1, [&] { return !GUI::g_Windows.empty() && ++frames == 5; },
+                 [] { GUI::g_Windows.at(0)->Func_Hide(); });
+  ASSERT_EQ(luaL_dostring(lua, "local w = GUI.Window._New() w.Size = Root.Vector2(240, 120) w:Show(null, 1) "
+                               "local v = GUI.Window._New() v:Show() local shown = GUI._Size_Windows() "
+                               "w:Destroy() v:Destroy() return shown"),
+            LUA_OK)
+      << lua_tostring(lua, -1);
+  EXPECT_EQ(lua_tointeger(lua, -1), 2);
+  lua_settop(lua, 0);
+  EXPECT_EQ(frames, 5);
+  gui_application::instance()->remove_listener(&step, 93);
+}
+
 // Time passing while the pump waits: each idle step moves the test's clock
 // on (and runs no frame: the loop is not listening yet, as while the
 // project's App.Start runs). A pump that never runs the frame meets the
