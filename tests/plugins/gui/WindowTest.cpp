@@ -219,6 +219,9 @@ TEST_F(Windows, TheDisplayStateIsTheFramesBothWays) {
   window->Set_Display(Display::E_Normal);
   EXPECT_EQ(window->Get_Display(), Display::E_Normal);
   EXPECT_EQ(window->GetWidget()->get_style() & (GUI_WINDOW_MAXIMIZED | GUI_WINDOW_MINIMIZED), 0);
+  // Minimised by the layer after Normal was written last.
+  ui::ShowWindow(Handle(*window), ui::ShowCommand::ShowMinimized);
+  EXPECT_EQ(window->Get_Display(), Display::E_Minimized);
   // Without a frame the state is only stored.
   window->Func_Destroy();
   window->Set_Display(Display::E_Maximized);
