@@ -1188,8 +1188,10 @@ TEST(Run, InputControlsPutInAWindowAreReadBackFromTheirWidgets) { ExpectTheInput
 
 // Menus, a menu bar and a toolbar built from Lua: their links, defaults and
 // stored forms, then the two pop-ups that cannot open and a tool removed at
-// a bad index, which log their three messages and nothing else at Warning
-// or above (exit code 1).
+// a bad index, which log their three messages; then the wrappers of menus,
+// toolbars, windows and window resources that need no frame, two empty
+// menus refused with their messages, and nothing else at Warning or above
+// (exit code 1).
 TEST(Run, MenusAndToolbarsBuiltFromLuaKeepTheirLinksAndReportWhatCannotBeDone) {
   const TavRun run = RunTav("guimenus");
   EXPECT_EQ(run.status, 1) << run.output << run.logs;
@@ -1197,7 +1199,22 @@ TEST(Run, MenusAndToolbarsBuiltFromLuaKeepTheirLinksAndReportWhatCannotBeDone) {
   for (const char* line : {"App [Info] Menu links: File in a bar true, 1 top, 1 below.",
                            "App [Info] Menu defaults: style 0, id -1, text [], checked 0, visible 1, enabled 1.",
                            "App [Info] Tool defaults: style 0, id -1, text [], checked 0, enabled 1, in 1 tool bar.",
-                           "App [Info] Tools left: 1."})
+                           "App [Info] Tools left: 1.",
+                           "App [Info] menu show count raised: Function 'GUI::Menu::Show' expected 0 to 2 arguments, but 3 "
+                           "was provided.",
+                           "App [Info] menu show position raised: Value of type 'Root.Vector2' expected; found: void",
+                           "App [Info] popup show count raised: Function 'GUI::Popup::Show' expected 0 to 1 arguments, but "
+                           "2 was provided.",
+                           "App [Info] null menus: 0 0", "App [Info] menu links: true", "App [Info] menu members: 3 -5 New",
+                           "App [Info] tool links: true 2 true", "App [Info] tool owner: true",
+                           "App [Info] window show count raised: Function 'GUI::Window::Show' expected 0 to 2 arguments, "
+                           "but 3 was provided.",
+                           "App [Info] window members: 01 tip 1 []", "App [Info] window accessors: 20",
+                           "App [Info] find uri count raised: Function 'GUI::WindowResource::FindURI' expected 1 to 3 "
+                           "arguments, but 0 was provided.",
+                           "App [Info] add instance count raised: Function 'GUI::WindowResource::AddInstance' expected 3 "
+                           "argument(s), but 2 was provided.",
+                           "App [Info] spawn instance: true"})
     EXPECT_LT(IndexOf(lines, line), static_cast<long>(lines.size())) << line << "\n" << run.logs;
   EXPECT_NE(run.logs.find("<GUI.Menu Text=\"Open\" MenuID=\"7\"/>"), std::string::npos) << run.logs;
   EXPECT_NE(run.logs.find("<GUI.ToolbarTool Text=\"Cut\" ToolID=\"3\"/>"), std::string::npos) << run.logs;
@@ -1209,7 +1226,8 @@ TEST(Run, MenusAndToolbarsBuiltFromLuaKeepTheirLinksAndReportWhatCannotBeDone) {
   EXPECT_EQ(reported, (std::vector<std::string>{
                           "[Error] Can't display a pop-up menu without it having an owner.",
                           "[Error] Window menu bar cannot be shown as popup context menu without Popup property set to true.",
-                          "[Error] Invalid 'GUI::ToolbarTool' array remove index: 5, size: 1"}));
+                          "[Error] Invalid 'GUI::ToolbarTool' array remove index: 5, size: 1",
+                          "[Error] Cannot add a null menu.", "[Error] Cannot add a null menu."}));
 }
 
 // The same on the display, with the window system's own fields and buttons.

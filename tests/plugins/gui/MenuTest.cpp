@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "EventFixture.h"
+#include "engine/lua/Defer.h"
 #include "kit/LogCapture.h"
 #include "model/system/SystemInfo.h"
 #include "platform/ui/menus/Menus.h"
@@ -17,6 +19,10 @@
 #include "platform/ui/Input.h"
 #include "toolkit/Menu.h"
 #include "toolkit/MenuBar.h"
+#include "toolkit/PopupMenu.h"
+#include "toolkit/Tool.h"
+#include "toolkit/Toolbar.h"
+#include "plugins/gui/controls/Toolbar.h"
 
 namespace tavtest {
 namespace {
@@ -100,6 +106,15 @@ class Menus : public GUIEvents {
     };
     walk(sMenu);
     return id;
+  }
+  // Every recorded run got the entry's "ID", "Text" and "Data".
+  static void ExpectEveryRunGot(const Menu& entry) {
+    for (const HandlerRun& run : Runs()) {
+      ASSERT_EQ(run.arguments.size(), 3);
+      EXPECT_EQ(run.arguments.at(0).Get_Int(), entry.m_MenuID);
+      EXPECT_EQ(run.arguments.at(1).Get_String(), entry.m_Text);
+      EXPECT_EQ(run.arguments.at(2).Get_Pointer(), entry.m_Data);
+    }
   }
   static inline ui::MenuHandle sMenu = ui::kNoMenu;
   void Using(const Menubar& bar) { sMenu = BarMenu(bar); }
@@ -321,12 +336,7 @@ TEST_F(Menus, AClickRaisesMenuClickedThenClicked) {
     if (!cancel) {
       EXPECT_EQ(Runs()[1].object, open.Ptr());
     }
-    for (const HandlerRun& run : Runs()) {
-      ASSERT_EQ(run.arguments.size(), 3);
-      EXPECT_EQ(run.arguments.at(0).Get_Int(), 7);
-      EXPECT_EQ(run.arguments.at(1).Get_String(), "Open");
-      EXPECT_EQ(run.arguments.at(2).Get_Pointer(), open->m_Data);
-    }
+    ExpectEveryRunGot(*open);
     Step() = nullptr;
     Root::SystemInfo::Set_CancelEvent(false);
     mWindow->Func_Destroy();
@@ -356,6 +366,68 @@ TEST_F(Menus, AClickedHandlerMayReplaceTheBarsMenus) {
   EXPECT_EQ(Labels(BarMenu(*bar)), "Edit");
   GUI::Func_Tick();
   EXPECT_EQ(Labels(BarMenu(*bar)), "Edit");
+}
+
+// A window a script builds with a menu bar (File: a push item, a separator,
+// a check item) and a toolbar (a push tool, a toggle tool, three radio
+// tools) shows them; choosing the push item raises MenuClicked, then
+// Clicked with "ID", "Text" and "Data"; the toggle tool's state, flipped on
+// its toolkit tool, is its Checked as the script reads it.
+TEST_F(Menus, AWindowAScriptBuildsShowsItsMenusAndToolsAndTheirChoices) {
+  StartHost();
+  lua_State* lua = static_cast<TAV::ScripterLua*>(TAV::gEngine->GetScripter(3))->mLuaState;
+  const auto run = [lua](const char* chunk) {
+    const bool ok = luaL_dostring(lua, chunk) == LUA_OK;
+    std::string result = lua_gettop(lua) > 0 ? luaL_tolstring(lua, -1, nullptr) : "";
+    lua_settop(lua, 0);
+    return ok ? result : "error: " + result;
+  };
+  ASSERT_EQ(run("local w = GUI.Window._New() w.Position = Root.Vector2(20, 20) w.Size = Root.Vector2(300, 200) local bar = GUI.Menubar._New() "
+                "local file = GUI.Menu._New() file.Text = 'File' bar:_Add_Menus(file) "
+                "local entries = {{'Push', 0}, {'', 3}, {'Check', 1}} "
+                "for i, e in ipairs(entries) do local m = GUI.Menu._New() m.Text = e[1] m.Style = e[2] m.MenuID = i "
+                "m.Data = GUI.Menu._New() file:_Add_Menus(m) end "
+                "local toolbar = GUI.Toolbar._New() toolbar.Size = Root.Vector2(200, 30) local tools = {} "
+                "for i, style in ipairs({0, 1, 2, 2, 2}) do local t = GUI.ToolbarTool._New() t.Text = 'T' .. i "
+                "t.Style = style tools[i] = t end toolbar.Tools = tools "
+                "w:_Add_Children(bar) w:_Add_Children(toolbar) w:Show() return GUI._Size_Windows()"),
+            "1");
+  mWindow = GUI::g_Windows.at(0);
+  const BarPtr bar = TAV::DynamicCast<Menubar>(mWindow->Func__GetAt_Children(0));
+  const auto toolbar = TAV::DynamicCast<GUI::Toolbar>(mWindow->Func__GetAt_Children(1));
+  ASSERT_TRUE(bar && toolbar && toolbar->Bar());
+  EXPECT_EQ(Labels(BarMenu(*bar)), "File[Push - Check]");
+  EXPECT_EQ(toolbar->Bar()->get_tools().size(), 5u);
+  const MenuPtr file = bar->m_Menus.at(0), push = file->m_Menus.at(0);
+  bar->evt_MenuClicked = Internal();
+  push->evt_Clicked = Internal();
+  Using(*bar);
+  Choose(*push);
+  ASSERT_EQ(Runs().size(), 2u);
+  EXPECT_EQ(Runs()[0].object, bar.Ptr());
+  EXPECT_EQ(Runs()[1].object, push.Ptr());
+  ExpectEveryRunGot(*push);
+  const char* const checked = "return GUI.Windows[1].Children[2].Tools[2].Checked";
+  EXPECT_EQ(run(checked), "0");
+  // The toolkit tool flips as a click flips it; the script reads the tool.
+  toolbar->m_Tools.at(1)->m_Tool->set_state(true);
+  EXPECT_EQ(run(checked), "1");
+  run("collectgarbage() collectgarbage()");
+  mWindow->Func_Destroy();
+  mWindow = {};
+  GUI::Func_Tick();
+}
+
+// A text written to a shown entry is stored: the item keeps its caption
+// until the bar builds its menus again.
+TEST_F(Menus, AWrittenTextShowsWhenTheMenusAreBuiltAgain) {
+  MenuPtr file = Entry("File");
+  BarPtr bar = ShownBar({file});
+  file->m_Text = "Renamed";
+  EXPECT_EQ(Labels(BarMenu(*bar)), "File");
+  bar->Set_Menus(bar->m_Menus);
+  EXPECT_EQ(Labels(BarMenu(*bar)), "Renamed");
+  GUI::Func_Tick();
 }
 
 TEST_F(Menus, ShowWithoutAnOwnerOrWithoutPopupSaysSoAndOpensNothing) {
@@ -407,6 +479,50 @@ TEST_F(Menus, APopupShowsCopiesOwnedByTheBarsWindow) {
   EXPECT_EQ(Runs()[0].arguments.at(2).Get_Pointer(), pick->m_Data);
   EXPECT_EQ(shows, 1);
   GUI::Func_Tick();
+}
+
+// The frame step that Show runs before the pop-up opens may replace the
+// bar's menus, destroy the bar or its owner window, or let the bar go: the
+// call then shows what is still alive or nothing.
+TEST_F(Menus, AFrameStepInsideShowMayReplaceOrReleaseWhatItWouldShow) {
+  enum class During { ReplaceMenus, DestroyBar, DestroyWindow, ReleaseBar };
+  for (const During during : {During::ReplaceMenus, During::DestroyBar, During::DestroyWindow, During::ReleaseBar}) {
+    SCOPED_TRACE(static_cast<int>(during));
+    ShownBar({Entry("Main")});
+    BarPtr popup = Menubar::Func__New();
+    popup->m_Popup = true;
+    popup->Func__Add_Menus(Entry("Old"));
+    Menubar* shown = popup.Ptr();
+    Root::SystemInfo::Tick();  // the frame clock runs from now, whatever ran before
+    // Asked once at once, then at the frame step of Show.
+    bool asked = false;
+    TAV::WaitUntil("test", 1, [&] { return std::exchange(asked, true); }, [&] {
+      if (during == During::ReplaceMenus) {
+        TAV::Array<MenuPtr> fresh;
+        fresh.push_back(Entry("New"));
+        popup->Set_Menus(fresh);
+      } else if (during == During::DestroyBar) {
+        popup->Func_Destroy();
+      } else if (during == During::DestroyWindow) {
+        mWindow->Func_Destroy();
+      } else {
+        popup = {};
+        GUI::SetPopupMenubar({});
+      }
+      GUI::Func_Tick();  // as the step's GUI tick: the released widgets go
+    });
+    TAV::StrongPtr<GUI::Window> owner = mWindow;
+    shown->Func_Show(owner, {10.f, 10.f});
+    if (during == During::ReplaceMenus) {
+      auto* widget = dynamic_cast<gui_popupmenu*>(popup->GetWidget());
+      ASSERT_TRUE(widget);
+      EXPECT_EQ(Labels(widget->get_menu()), "New");
+    } else if (during == During::DestroyBar) {
+      EXPECT_FALSE(popup->GetWidget());
+    }
+    if (popup) popup->Func_Destroy();
+    GUI::Func_Tick();
+  }
 }
 
 // A pop-up bar opens at the mouse for (0, 0), else at the position scaled

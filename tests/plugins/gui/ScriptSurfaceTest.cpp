@@ -405,6 +405,112 @@ const SurfaceCase kSurface[] = {
                   "local t = Root.StreamMemory._New() t:WriteInt(9) GUI.Clipboard.Data = t "
                   "local c = GUI.Clipboard.Data return first .. ' ' .. second .. ' ' .. c.Seek .. ' ' .. c:ReadInt()",
      "42 7 0 9", {}, false, true},
+    // Menus, menu bars and pop-ups.
+    {"menus", "local b, w = GUI.Menubar._New(), GUI.Window._New() b:Show(w) b.Popup = true b:Show(w) "
+              "return tostring(b.Popup)",
+     "1", {"Window menu bar cannot be shown as popup context menu without Popup property set to true."}},
+    {"menus", "GUI.Menu._New():Show() GUI.Menu._New():Show(null, Root.Vector2._New())", "nil",
+     {"Can't display a pop-up menu without it having an owner.",
+      "Can't display a pop-up menu without it having an owner."}},
+    {"menus", "GUI.Menubar._New():Show(null, 5)", "error: Value of type 'Root.Vector2' expected; found: void"},
+    {"menus", "GUI.Menu._New():Show(null, Root.Vector2._New(), 3)",
+     "error: Function 'GUI::Menu::Show' expected 0 to 2 arguments, but 3 was provided."},
+    {"menus", "GUI.Menubar._New():Show(null, Root.Vector2._New(), 3)",
+     "error: Function 'GUI::Menubar::Show' expected 0 to 2 arguments, but 3 was provided."},
+    {"menus", "GUI.Popup._New():Show(null, null)",
+     "error: Function 'GUI::Popup::Show' expected 0 to 1 arguments, but 2 was provided."},
+    // Only adding links a menu; inserting and setting store it as it is.
+    {"menus", "local m, b, x = GUI.Menu._New(), GUI.Menubar._New(), GUI.Menu._New() m:_Add_Menus(x) "
+              "local under = x.ParentMenu == m and x.ParentMenubar == null b:_Add_Menus(x) "
+              "local top = x.ParentMenubar == b and x.ParentMenu == null "
+              "local n, y = GUI.Menu._New(), GUI.Menu._New() n:_InsertAt_Menus(0, x) n:_SetAt_Menus(0, y) "
+              "m:_InsertAt_Menus(0, x) b:_SetAt_Menus(0, y) "
+              "return tostring(under) .. ' ' .. tostring(top) .. ' ' .. "
+              "tostring(x.ParentMenubar == b and x.ParentMenu == null and y.ParentMenu == null and y.ParentMenubar == null)",
+     "true true true"},
+    {"menus", "local b, x, y, z = GUI.Menubar._New(), GUI.Menu._New(), GUI.Menu._New(), GUI.Menu._New() "
+              "b:_Add_Menus(x) b:_Add_Menus(y) b:_Remove_Menus(z) "
+              "return tostring(b:_GetBackAt_Menus(0) == y and b:_GetBackAt_Menus(1) == x) .. ' ' .. b:_Size_Menus()",
+     "true 2"},
+    {"menus", "local m = GUI.Menu._New() m.Style = 3 m.MenuID = -5 m.Text = 'New' "
+              "return m.Style .. ' ' .. math.type(m.Style) .. ' ' .. m.MenuID .. ' ' .. m.Text",
+     "3 integer -5 New"},
+    {"menus", "local b = GUI.Menubar._New() b.IconScale = 0.5 local tint = b.IconTintColor tint.Red = 3 "
+              "return b.IconScale .. ' ' .. b.IconTintColor.Red",
+     "0.5 3"},
+    // An empty menu is refused with a message, on a menu and on a bar.
+    {"menus", "local m, b = GUI.Menu._New(), GUI.Menubar._New() m:_Add_Menus(null) b:_Add_Menus(null) "
+              "return m:_Size_Menus() .. ' ' .. b:_Size_Menus()",
+     "0 0", {"Cannot add a null menu.", "Cannot add a null menu."}},
+    // Suppressed, adding converts its value and adds nothing; the array answers.
+    {"menus", "local m = GUI.Menu._New() m:_Add_Menus(GUI.Menu._New()) local _, message = pcall(m._Add_Menus, m, 5) "
+              "return m:_Size_Menus() .. ' ' .. #m.Menus .. ' / ' .. message",
+     "0 0 / Value of type 'GUI.Menu' expected; found: void", {}, true},
+
+    // Toolbars and their tools.
+    {"toolbars", "local t = GUI.Toolbar._New() local empty = #t.Tools local tools = {} "
+                 "for i = 1, 3 do tools[i] = GUI.ToolbarTool._New() tools[i].ToolID = i end t.Tools = tools "
+                 "local seen = {} for k, v in pairs(t.Tools) do seen[#seen + 1] = k .. '=' .. v.ToolID end "
+                 "return empty .. ' ' .. table.concat(seen, ' ')",
+     "0 1=1 2=2 3=3"},
+    {"toolbars", "local t, u = GUI.Toolbar._New(), GUI.Toolbar._New() local a, b = GUI.ToolbarTool._New(), GUI.ToolbarTool._New() "
+                 "t.Tools = {a} u:_Add_Tools(a) u:_Add_Tools(b) "
+                 "return tostring(a.Toolbar == t and b.Toolbar == null) .. ' ' .. u:_Size_Tools()",
+     "true 2"},
+    {"toolbars", "local t, a, b = GUI.Toolbar._New(), GUI.ToolbarTool._New(), GUI.ToolbarTool._New() "
+                 "t:_Add_Tools(a) t:_Add_Tools(b) return tostring(t:_GetBackAt_Tools(0) == b and t:_GetBackAt_Tools(1) == a)",
+     "true"},
+    {"toolbars", "local t = GUI.Toolbar._New() t:Create() t.Tools = {GUI.ToolbarTool._New(), GUI.ToolbarTool._New()} "
+                 "t:_Add_Tools(null) local n = t:_Size_Tools() t:_Clear_Tools() return n .. ' ' .. t:_Size_Tools()",
+     "3 0"},
+    {"toolbars", "local t = GUI.Toolbar._New() t:_Add_Tools(GUI.ToolbarTool._New()) t:_RemoveAt_Tools(5) return t:_Size_Tools()",
+     "1", {"Invalid 'GUI::ToolbarTool' array remove index: 5, size: 1"}},
+    {"toolbars", "local tool = GUI.ToolbarTool._New() tool.Style = 2 tool.ToolID = -3 "
+                 "return tool.Style .. ' ' .. tool.ToolID .. ' ' .. tostring(tool.OwnerResource == null)",
+     "2 -3 true"},
+    {"toolbars", "local t = GUI.Toolbar._New() t.IconScale = 2 local tint = t.IconTintColor tint.Blue = 4 "
+                 "return t.IconScale .. ' ' .. t.IconTintColor.Blue",
+     "2.0 4"},
+    {"toolbars", "local t = GUI.Toolbar._New() t:_SetAt_Tools(0, GUI.ToolbarTool._New()) "
+                 "local _, message = pcall(t._SetAt_Tools, t, 0, 5) return #t.Tools .. ' ' .. t:_Size_Tools() .. ' / ' .. message",
+     "0 0 / Value of type 'GUI.ToolbarTool' expected; found: void", {}, true},
+
+    // Windows and window resources.
+    {"windows", "local declared, spawned = 0, 0 "
+                "for _, node in ipairs(Root.APINode.FindURI('GUI.Window').Children) do "
+                "if node.GeneratedFlags & 0x180 ~= 0 then spawned = spawned + 1 else declared = declared + 1 end end "
+                "return declared .. ' ' .. spawned",
+     "26 20"},
+    {"windows", "local w = GUI.Window._New() w:Show() local shown = GUI._Size_Windows() w:Destroy() return shown",
+     "1"},
+    {"windows", "GUI.Window._New():Show(null, 0, 1)",
+     "error: Function 'GUI::Window::Show' expected 0 to 2 arguments, but 3 was provided."},
+    {"windows", "local w = GUI.Window._New() w:Create(1, 2) w:Hide(3) local caption = w:_Get_Caption(4) "
+                "local box = w:_Branch_CloseBox(5) w:Destroy(6) return '[' .. caption .. '] ' .. box .. ' ' .. GUI._Size_Windows()",
+     "[] 1 0"},
+    {"windows", "local w = GUI.Window._New() w:Create() w.CloseBox = 0 w.MinimizeBox = 0 w.MaximizeBox = 0 "
+                "w.Resizable = 0 w.Taskbar = 1 w.TooltipText = 'tip' local font = Root.FontParameters._New() "
+                "font.Size = 20 w.Font = font local colour = Root.Color._New() colour.Red = 9 "
+                "w.BackgroundColor = colour w.TextColor = colour "
+                "local read = w.CloseBox .. w.MinimizeBox .. w.MaximizeBox .. w.Resizable .. w.Taskbar .. ' ' .. "
+                "w.TooltipText .. ' ' .. w.Font.Size .. ' ' .. w.BackgroundColor.Red .. ' ' .. w.TextColor.Red "
+                "w:Destroy() return read",
+     "00001 tip 20 9 9"},
+    {"windows", "local w = GUI.Window._New() local seen = {} "
+                "for _, theme in ipairs({0, 2}) do w.Theme = theme seen[#seen + 1] = w.ConcreteTheme end "
+                "return table.concat(seen, ' ')",
+     "1 1"},
+    {"windows", "GUI.WindowResource.FindURI()",
+     "error: Function 'GUI::WindowResource::FindURI' expected 1 to 3 arguments, but 0 was provided."},
+    {"windows", "GUI.WindowResource.FindURI('a', null, null, 4)",
+     "error: Function 'GUI::WindowResource::FindURI' expected 1 to 3 arguments, but 4 was provided."},
+    {"windows", "GUI.WindowResource._New():AddInstance(null, null)",
+     "error: Function 'GUI::WindowResource::AddInstance' expected 3 argument(s), but 2 was provided."},
+    {"windows", "return tostring(GUI.WindowResource._New():GetSpawnInstance() == null)", "true"},
+    {"windows", "local r, w = GUI.WindowResource._New(), GUI.Window._New() "
+                "local given = select('#', r:AddInstance(null, w, 1)) w:Create() "
+                "local read = given .. ' ' .. GUI._Size_Windows() .. ' [' .. w.Caption .. ']' w:Destroy() return read",
+     "0 1 []", {}, true},
 };
 
 // Drawing and images: the owner-drawn lists, the render context and the

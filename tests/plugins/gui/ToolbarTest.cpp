@@ -174,6 +174,27 @@ TEST_F(Toolbars, TheWidgetFollowsToolsWhenTheyAreSet) {
   GUI::Func_Tick();
 }
 
+// Adding to a live toolbar makes the tool's button at once and leaves its
+// Toolbar as it was; an empty tool is stored without one. A style set on a
+// shown tool shows when the tools are set again.
+TEST_F(Toolbars, AnAddedToolShowsAtOnceUnlinkedAndAStyleWhenRebuilt) {
+  ToolPtr a = Tool("A");
+  BarPtr toolbar = LiveToolbar(List({a}));
+  ToolPtr added = Tool("Added");
+  toolbar->Func__Add_Tools(added);
+  toolbar->Func__Add_Tools(ToolPtr());
+  EXPECT_EQ(toolbar->Func__Size_Tools(), 3);
+  EXPECT_EQ(Pushed(*toolbar), (std::vector<gui_tool*>{a->m_Tool.get(), added->m_Tool.get()}));
+  EXPECT_FALSE(added->m_Toolbar.lock());
+  EXPECT_EQ(a->m_Toolbar.lock(), toolbar);
+  added->m_Style = ToolStyle::E_Checkbox;
+  EXPECT_EQ(added->m_Tool->get_kind(), GUI_TOOL_BUTTON);
+  toolbar->Set_Tools(toolbar->m_Tools);
+  EXPECT_EQ(added->m_Tool->get_kind(), GUI_TOOL_TOGGLEBUTTON);
+  EXPECT_EQ(added->m_Toolbar.lock(), toolbar);
+  GUI::Func_Tick();
+}
+
 // A click on a tool without Clicked logs one "Selected: " line (the owner
 // named "???" when there is none) and raises Selected with "ID", "Text",
 // "Data"; with Clicked, Clicked runs first. The same on the custom-drawn

@@ -219,6 +219,9 @@ TEST_F(Windows, TheDisplayStateIsTheFramesBothWays) {
   window->Set_Display(Display::E_Normal);
   EXPECT_EQ(window->Get_Display(), Display::E_Normal);
   EXPECT_EQ(window->GetWidget()->get_style() & (GUI_WINDOW_MAXIMIZED | GUI_WINDOW_MINIMIZED), 0);
+  // Minimised by the layer after Normal was written last.
+  ui::ShowWindow(Handle(*window), ui::ShowCommand::ShowMinimized);
+  EXPECT_EQ(window->Get_Display(), Display::E_Minimized);
   // Without a frame the state is only stored.
   window->Func_Destroy();
   window->Set_Display(Display::E_Maximized);
@@ -250,6 +253,27 @@ TEST_F(Windows, AModalShowReturnsOnlyOnceTheWindowIsHiddenOrDestroyed) {
     }
   }
   gui_application::instance()->remove_listener(&step, 91);
+}
+
+// From a script: Show with an empty owner and modal true returns only once
+// a wait callback of the test has hidden the window; Show() returns at once.
+TEST_F(Windows, AScriptsModalShowReturnsOnlyOnceTheWindowIsHidden) {
+  FrameStep step;
+  gui_application::instance()->add_listener(&step, 93, false, false);
+  StartHost();
+  lua_State* lua = static_cast<TAV::ScripterLua*>(TAV::gEngine->GetScripter(3))->mLuaState;
+  int frames = 0;
+  TAV::WaitUntil("test", 1, [&] { return !GUI::g_Windows.empty() && ++frames == 5; },
+                 [] { GUI::g_Windows.at(0)->Func_Hide(); });
+  ASSERT_EQ(luaL_dostring(lua, "local w = GUI.Window._New() w.Size = Root.Vector2(240, 120) w:Show(null, 1) "
+                               "local v = GUI.Window._New() v:Show() local shown = GUI._Size_Windows() "
+                               "w:Destroy() v:Destroy() return shown"),
+            LUA_OK)
+      << lua_tostring(lua, -1);
+  EXPECT_EQ(lua_tointeger(lua, -1), 2);
+  lua_settop(lua, 0);
+  EXPECT_EQ(frames, 5);
+  gui_application::instance()->remove_listener(&step, 93);
 }
 
 // Time passing while the pump waits: each idle step moves the test's clock

@@ -70,7 +70,11 @@ gui_toolbar* Toolbar::Bar() const { return static_cast<gui_toolbar*>(m_Widget.ge
 
 void Toolbar::CopyConstructor(const Toolbar& source) {
   m_Tools.clear();
-  for (const ToolPtr& tool : source.m_Tools) Func__Add_Tools(tool ? tool->Func__Clone() : ToolPtr());
+  for (const ToolPtr& tool : source.m_Tools) {
+    const ToolPtr copy = tool ? tool->Func__Clone() : ToolPtr();
+    if (copy) copy->m_Toolbar = GetThis();
+    m_Tools.push_back(copy);
+  }
   Control::CopyConstructor(source);
 }
 
@@ -96,7 +100,7 @@ void Toolbar::Set_Tools(const TAV::Array<ToolPtr>& tools) {
 
 void Toolbar::MakeTool(const ToolPtr& tool, bool deferIcon) {
   const std::int32_t kind = ToolKind(*tool);
-  const TAV::StrongPtr<Root::Image> icon = tool->PreparedIcon();
+  const TAV::StrongPtr<Root::Image> icon = tool->PreparedIcon(this);
   const TAV::StrongPtr<RFImage> iconFormat = RFImage::Of(icon);
   // A tool of the bar's own implementation: a native tool lives in the
   // native bar's window, so the custom-drawn row would show nothing of it.
@@ -125,7 +129,7 @@ void Toolbar::MakeTool(const ToolPtr& tool, bool deferIcon) {
                                         const ToolPtr live = weakTool.lock();
                                         if (!toolbar || !toolbar->m_Widget || !live || live->m_Tool.get() != made)
                                           return;
-                                        live->m_ShownIcon = live->PreparedIcon();
+                                        live->m_ShownIcon = live->PreparedIcon(toolbar.Ptr());
                                         const TAV::StrongPtr<RFImage> format = RFImage::Of(live->m_ShownIcon.get());
                                         made->set_icon(format ? format->GetImage() : nullptr);
                                       });
@@ -133,12 +137,11 @@ void Toolbar::MakeTool(const ToolPtr& tool, bool deferIcon) {
 
 ToolPtr Toolbar::Func__GetAt_Tools(int index) const { return m_Tools.at(index); }
 
-// A tool added to a live toolbar is pushed at once (and belongs to it).
+// A tool added to a live toolbar is pushed at once; its Toolbar link stays
+// as it was (only setting Tools links the tools).
 void Toolbar::Func__Add_Tools(const ToolPtr& tool) {
   m_Tools.push_back(tool);
-  if (!tool) return;
-  tool->m_Toolbar = GetThis();
-  if (!m_Widget) return;
+  if (!tool || !m_Widget) return;
   MakeTool(tool, false);
   m_Widget->refresh(0, nullptr);
 }

@@ -83,9 +83,10 @@ void ToolbarTool::TakeTool(gui_tool* tool) {
   m_Tool.reset(tool);
 }
 
-Root::ImageParameters ToolbarTool::IconParameters() const {
+Root::ImageParameters ToolbarTool::IconParameters(const Toolbar* shownOn) const {
   Root::ImageParameters parameters;
-  if (const TAV::StrongPtr<Toolbar> toolbar = m_Toolbar.lock()) {
+  const TAV::StrongPtr<Toolbar> linked = shownOn ? TAV::StrongPtr<Toolbar>() : m_Toolbar.lock();
+  if (const Toolbar* toolbar = shownOn ? shownOn : linked.Ptr()) {
     parameters.m_TintColor = toolbar->m_IconTintColor;
     parameters.m_Scale = Root::Vector2(toolbar->m_IconScale, toolbar->m_IconScale).Get_ScaleDpi();
   } else {
@@ -94,9 +95,9 @@ Root::ImageParameters ToolbarTool::IconParameters() const {
   return parameters;
 }
 
-TAV::StrongPtr<Root::Image> ToolbarTool::PreparedIcon() const {
+TAV::StrongPtr<Root::Image> ToolbarTool::PreparedIcon(const Toolbar* shownOn) const {
   const TAV::StrongPtr<RFImage> format = RFImage::Of(m_Icon.lock());
-  return format ? format->Func_ManipulateImage(IconParameters()) : TAV::StrongPtr<Root::Image>();
+  return format ? format->Func_ManipulateImage(IconParameters(shownOn)) : TAV::StrongPtr<Root::Image>();
 }
 
 void ToolbarTool::Set_Icon(const TAV::WeakPtr<Root::Image>& icon) {

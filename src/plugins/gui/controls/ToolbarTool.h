@@ -83,9 +83,11 @@ class ToolbarTool : public TAV::ApiObject<ToolbarTool, Root::Instance> {
   // and goes to the released-widget queue.
   void TakeTool(gui_tool* tool);
   // The tint and scale of the live toolbar; opaque white and 1.0 without.
-  Root::ImageParameters IconParameters() const;
+  // `shownOn` is the toolbar that shows the tool (its own Toolbar when none
+  // is given: a tool added with _Add_Tools is shown unlinked).
+  Root::ImageParameters IconParameters(const Toolbar* shownOn = nullptr) const;
   // The icon tinted and scaled for the toolbar; none without a ready format.
-  TAV::StrongPtr<Root::Image> PreparedIcon() const;
+  TAV::StrongPtr<Root::Image> PreparedIcon(const Toolbar* shownOn = nullptr) const;
 
   // The prepared icon the toolkit tool shows (kept alive for it).
   Uncopied<TAV::StrongPtr<Root::Image>> m_ShownIcon;

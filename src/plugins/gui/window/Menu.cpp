@@ -29,7 +29,7 @@ void Menu::CopyConstructor(const Menu& source) {
   m_Item.reset();
   m_Menus.clear();
   CloneChildrenFlat(*this, source, &Menu::m_Menus,
-                    [](Menu& into, const MenuPtr& copy) { into.Func__Add_Menus(copy); });
+                    [](Menu& into, const MenuPtr& copy) { AppendLinkedMenu(into.m_Menus, copy, {}, into.GetThis()); });
   TAV::Abstract::CopyConstructor(source);
 }
 
@@ -98,11 +98,19 @@ void Menu::TakeItem(gui_menu* item) {
 
 GUI_MENU_PLAIN_ARRAY_BODIES(Menu)
 
-void Menu::Func__Add_Menus(const MenuPtr& menu) {
-  m_Menus.push_back(menu);
+void AppendLinkedMenu(TAV::Array<MenuPtr>& menus, const MenuPtr& menu, const TAV::StrongPtr<Menubar>& bar,
+                      const MenuPtr& parent) {
+  menus.push_back(menu);
   if (!menu) return;
-  menu->m_ParentMenubar.reset();
-  menu->m_ParentMenu = GetThis();
+  menu->m_ParentMenubar = bar;
+  menu->m_ParentMenu = parent;
+}
+
+void RefuseNullMenu() { TAV::Log(0, TAV::Level::Error, "Cannot add a null menu."); }
+
+void Menu::Func__Add_Menus(const MenuPtr& menu) {
+  if (!menu) return RefuseNullMenu();
+  AppendLinkedMenu(m_Menus, menu, {}, GetThis());
 }
 
 void Menu::Func_Show(const TAV::StrongPtr<Window>& window, const Root::Vector2& position) {

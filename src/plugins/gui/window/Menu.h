@@ -39,8 +39,8 @@ using MenuItemHandle = UncopiedPointer<gui_menu>;
 #define GUI_MENU_MEMBERS(X, C)                                                       \
   X(C, FIELD, Style, Enum_MenuStyle, Enum_MenuStyle::E_Button, kept, field)          \
   X(C, FIELD, Item, MenuItemHandle, , state, none)                                   \
-  X(C, FIELD, Text, String, , kept, field)                                           \
-  X(C, FIELD, Icon, TAV::WeakPtr<Root::Image>, , resource, field)                    \
+  X(C, FIELD, Text, String, , kept, accessors)                                       \
+  X(C, FIELD, Icon, TAV::WeakPtr<Root::Image>, , resource, accessors)                \
   X(C, FIELD, MenuID, int32_t, -1, kept, field)                                      \
   X(C, FIELD, Data, TAV::StrongPtr<TAV::Abstract>, , state, field)                   \
   X(C, FIELD, Checked, bool, false, via, accessors)                                  \
@@ -79,6 +79,13 @@ class Menu : public TAV::ApiObject<Menu, Root::Instance> {
   TAV::StrongPtr<Root::ObjectResource> Get_OwnerResource() const override;
   TAV::Engine* GetEngine() const override;
   bool IsFrozen() const override;
+
+  // Stored only: a built item keeps its caption and icon until the bar
+  // builds its menus again.
+  const String& Get_Text() const { return m_Text; }
+  void Set_Text(const String& text) { m_Text = text; }
+  const TAV::WeakPtr<Root::Image>& Get_Icon() const { return m_Icon; }
+  void Set_Icon(const TAV::WeakPtr<Root::Image>& icon) { m_Icon = icon; }
 
   // Read from the item while there is one.
   bool Get_Checked();
@@ -122,6 +129,14 @@ class Menu : public TAV::ApiObject<Menu, Root::Instance> {
   }                                                                                                            \
   void Owner::Func__RemoveAt_Menus(int index) { m_Menus.remove(index); }                                       \
   void Owner::Func__Clear_Menus() { m_Menus.clear(); }
+
+// Appends a menu to a menu's or a bar's Menus and links a present one to
+// its new parent (the other parent link cleared). An empty entry is stored
+// as it is: a cloned tree keeps the gaps of its source.
+void AppendLinkedMenu(TAV::Array<TAV::StrongPtr<Menu>>& menus, const TAV::StrongPtr<Menu>& menu,
+                      const TAV::StrongPtr<Menubar>& bar, const TAV::StrongPtr<Menu>& parent);
+// What _Add_Menus says of an empty menu, which it refuses.
+void RefuseNullMenu();
 
 // Queues a toolkit item for deletion after it has left its menu (defined
 // with the menu bar).

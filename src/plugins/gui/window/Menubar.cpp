@@ -83,7 +83,8 @@ void ReleaseMenuItem(gui_menu* item) {
 
 void Menubar::CopyConstructor(const Menubar& source) {
   m_Menus.clear();
-  for (const MenuPtr& menu : source.m_Menus) Func__Add_Menus(menu ? menu->Func__Clone() : MenuPtr());
+  for (const MenuPtr& menu : source.m_Menus)
+    AppendLinkedMenu(m_Menus, menu ? menu->Func__Clone() : MenuPtr(), GetThis(), {});
   Control::CopyConstructor(source);
 }
 
@@ -190,10 +191,8 @@ void Menubar::WaitForIcon(const MenuPtr& menu, gui_menu* item) {
 GUI_MENU_PLAIN_ARRAY_BODIES(Menubar)
 
 void Menubar::Func__Add_Menus(const MenuPtr& menu) {
-  m_Menus.push_back(menu);
-  if (!menu) return;
-  menu->m_ParentMenubar = GetThis();
-  menu->m_ParentMenu.reset();
+  if (!menu) return RefuseNullMenu();
+  AppendLinkedMenu(m_Menus, menu, GetThis(), {});
 }
 
 void Menubar::Func_Show(const TAV::StrongPtr<Window>& window, const Root::Vector2& position) {
@@ -219,8 +218,14 @@ void Menubar::Func_Show(const TAV::StrongPtr<Window>& window, const Root::Vector
   m_Widget.reset(popup);
   popup->add_listener(&gMenubarListener, ListenerKey(), false, true);
   Set_Menus(m_Menus);
+  // The frame step runs ticks and scripts: they may let the bar go, make it
+  // again, destroy it or its owner window, or replace its menus (whose old
+  // items the step's GUI tick deletes). What is shown is asked for again
+  // after it: the bar's live pop-up, owned by the window's frame if any.
+  TAV::StrongPtr<Menubar> self = GetThis();
   Root::SystemInfo::Tick();
-  TAV::StrongPtr<Menubar> self = GetThis();  // a click may let the bar go
+  popup = dynamic_cast<gui_popupmenu*>(m_Widget.get());
+  if (!popup) return;
   gui_widget* owner = window ? window->GetWidget() : nullptr;
   popup->show(true, owner);
   for (Root::Cursor& cursor : Root::g_Cursors) cursor.Set_Polled(0);
