@@ -5,9 +5,13 @@
 // tick list. The frame step: the per-frame step as a live process runs it
 // (the real clock at the default tick interval) with 1,000 and 10,000 idle
 // imported formats, less an empty frame step measured in the same run, in
-// the thread's processor time (the frame's sleep is no cost). Printed: the
-// time per format of 10,000 over that of 1,000 (1.0 for a cost that grows
-// with the number alone).
+// the thread's processor time (the frame's sleep is no cost). A tick is due
+// once per tick interval, not in every frame: a short frame (1,000 formats)
+// calls a few of them, a long one (10,000) all, so the step is measured over
+// whole rounds of the formats' ticks (a tick registered with them, due with
+// them, counts the rounds) and given per format and round. Printed: the time
+// per format of 10,000 over that of 1,000 (1.0 for a cost that grows with
+// the number alone).
 #include <time.h>
 
 #include <SFML/Audio/OutputSoundFile.hpp>
@@ -24,6 +28,7 @@
 
 #include "BenchRegistry.h"
 #include "engine/start/StartUp.h"
+#include "model/callback/Callback.h"
 #include "model/system/SystemInfo.h"
 #include "plugins/audio/RFAudio.h"
 #include "plugins/audio/Registration.h"
@@ -101,6 +106,30 @@ double Frames(int frames) {
   return ThreadSeconds() - start;
 }
 
+// A tick that counts the frames it was due in.
+class RoundCounter : public Root::CCallback {
+ public:
+  void CallVoid() override { ++mRounds; }
+  int mRounds = 0;
+};
+
+// The processor time of `rounds` rounds of the ticks registered since the
+// last frame, less the empty frame step of each frame run, per round.
+double Rounds(int rounds, double emptyFrame) {
+  TAV::StrongPtr<RoundCounter> counter = TAV::NewPtr<RoundCounter>();
+  Root::SystemInfo::Func_RegisterTick(
+      Root::Callback(TAV::StaticCast<Root::CCallback>(counter), Root::Callback::NativeCall::CallVoid));
+  int frames = 0;
+  const double start = ThreadSeconds();
+  while (counter->mRounds < rounds) {
+    Root::SystemInfo::Tick();
+    ++frames;
+  }
+  const double spent = ThreadSeconds() - start;
+  Root::SystemInfo::Func_UnregisterTicks(counter.Ptr());
+  return (spent - frames * emptyFrame) / rounds;
+}
+
 }  // namespace
 
 int main() {
@@ -125,13 +154,22 @@ int main() {
   const double empty = Best([] { return Frames(kFrames); }) / kFrames;
   double perFormat[2] = {};
   const int counts[2] = {1000, 10000};
+  constexpr int kRounds = 50;
   for (int i = 0; i < 2; ++i) {
-    std::vector<TAV::StrongPtr<Root::Audio>> idle = Imported(bytes, counts[i]);
-    Root::SystemInfo::Tick();
-    perFormat[i] = (Best([] { return Frames(kFrames); }) / kFrames - empty) / counts[i];
+    // The counter joins the formats before their first frame, so that it is
+    // due in the same frames as they are.
+    std::vector<TAV::StrongPtr<Root::Audio>> idle;
+    perFormat[i] = Best([&] {
+                     idle = Imported(bytes, counts[i]);
+                     const double perRound = Rounds(kRounds, empty);
+                     idle.clear();
+                     return perRound;
+                   }) /
+                   counts[i];
   }
-  std::printf("Audio frame step: empty %.2f us; %.3f us per idle format of 1,000, %.3f us of 10,000\n", empty * 1e6,
-              perFormat[0] * 1e6, perFormat[1] * 1e6);
+  std::printf("Audio frame step: empty %.2f us; per idle format and round of its tick %.3f us of 1,000, %.3f us of "
+              "10,000\n",
+              empty * 1e6, perFormat[0] * 1e6, perFormat[1] * 1e6);
   std::printf("Audio frame step, 10,000 idle formats against 1,000, per format: %.2f (target at most 1.5)\n",
               perFormat[1] / perFormat[0]);
   Root::ResourceFormat::s_ResourceFormats.clear();

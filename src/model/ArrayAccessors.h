@@ -95,6 +95,21 @@ template <class E> int ArrayFind(const Array<E>& array, const E& value) {
     if (array[i] == value) return i;
   return -1;
 }
+// The same for weak elements, which compare as their locked pointers (an
+// expired one equals an empty one): the value is locked once and each element
+// is told by its address, its count read only where that matches, so that a
+// lookup in a long list (one that finds nothing included) costs a pointer
+// comparison per element rather than two locks.
+template <class E> int ArrayFind(const Array<WeakPtr<E>>& array, const WeakPtr<E>& value) {
+  const StrongPtr<E> target = value.lock();
+  for (int i = 0; i < array.size(); ++i) {
+    const WeakPtr<E>& element = array[i];
+    const bool equal = target ? element.RawPtr() == target.Ptr() && !element.expired()
+                              : element.RawPtr() == nullptr || element.expired();
+    if (equal) return i;
+  }
+  return -1;
+}
 
 template <class E> E ArrayGetAt(const Array<E>& array, int index) { return array.at(index); }
 template <class E> E ArrayGetBackAt(const Array<E>& array, int index) { return array.at(ArrayBackIndex(array, index)); }

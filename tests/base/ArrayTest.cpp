@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "base/Pointers.h"
 #include "kit/LogCapture.h"
+#include "model/ArrayAccessors.h"
 #include "model/api/APINode.h"
 
 namespace {
@@ -130,6 +131,34 @@ TEST(Array, PointerArraysCompareByObjectUpToTheCount) {
       {"weak, expired is not a live one", TAV::ArrayEquals(Array<Weak>{expired}, Array<Weak>{a}), false},
   };
   for (const auto& c : cases) EXPECT_EQ(c.equal, c.expected) << c.name;
+}
+
+// A weak element is found by the object it locks to; an expired one and an
+// empty one are the same element.
+TEST(Array, WeakElementsAreFoundByTheObjectTheyLockTo) {
+  using Node = TAV::StrongPtr<Root::APINode>;
+  using Weak = TAV::WeakPtr<Root::APINode>;
+  Node a = TAV::NewPtr<Root::APINode>(), b = TAV::NewPtr<Root::APINode>(), absent = TAV::NewPtr<Root::APINode>();
+  Node gone = TAV::NewPtr<Root::APINode>();
+  Weak expired = gone;
+  gone.reset();
+  const Array<Weak> mixed = {a, expired, b, Weak(), a};
+  const Array<Weak> live = {a, b};
+  const struct {
+    const char* name;
+    const Array<Weak>& array;
+    Weak value;
+    int expected;
+  } cases[] = {
+      {"the first of a live one", mixed, a, 0},
+      {"after an expired one", mixed, b, 2},
+      {"a live one that is not there", mixed, absent, -1},
+      {"an expired one finds the first expired", mixed, expired, 1},
+      {"an empty one finds an expired one", mixed, Weak(), 1},
+      {"an empty one among live ones", live, Weak(), -1},
+      {"an expired one among live ones", live, expired, -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TAV::ArrayFind(c.array, c.value), c.expected) << c.name;
 }
 
 TEST(Array, MoveElementShiftsTheOthers) {

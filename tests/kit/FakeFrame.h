@@ -42,7 +42,6 @@ template <class Base> class FakeFrameOver : public Base {
     Root::SystemInfo::s_Ticked = false;
     Root::SystemInfo::s_LastTickTime = 0;
     Root::SystemInfo::s_GarbageSecond = 0;
-    Root::SystemInfo::s_RemovedTicks = false;
     Root::SystemInfo::Set_TickInterval(0);
   }
 

@@ -136,8 +136,6 @@ class SystemInfo : public TAV::FieldlessType<SystemInfo> {
 
   // Tick registrations, in registration order.
   static TickList s_Ticks;
-  // Set by every removal from s_Ticks; cleared by the step before it calls.
-  static inline bool s_RemovedTicks = false;
   // Pending wait callbacks, in the order added; only the step removes them.
   static TAV::Array<WaitCallback> s_WaitCallbacks;
   // Steady-clock nanoseconds of the previous frame, set by the first step.

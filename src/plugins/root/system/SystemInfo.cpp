@@ -99,10 +99,9 @@ void SystemInfo::Func_UnregisterTick(const TAV::StrongPtr<APINode>& function, co
     TAV::Log(0, TAV::Level::Warning, "Could not unregister null tick function.");
     return;
   }
-  int removed = s_Ticks.RemoveOf(object, [&](Callback& tick) {
+  s_Ticks.RemoveOf(object, [&](Callback& tick) {
     return tick.Get_Function().Ptr() == function.Ptr() && tick.mOwnerEngine == TAV::gEngine;
   });
-  if (removed > 0) s_RemovedTicks = true;
 }
 
 void SystemInfo::Func_UnregisterTicks(const void* object) {
@@ -110,7 +109,7 @@ void SystemInfo::Func_UnregisterTicks(const void* object) {
     TAV::Log(0, TAV::Level::Warning, "Could not unregister ticks of a null object.");
     return;
   }
-  if (s_Ticks.RemoveOf(object, [](const Callback&) { return true; }) > 0) s_RemovedTicks = true;
+  s_Ticks.RemoveOf(object, [](const Callback&) { return true; });
 }
 
 void SystemInfo::TickNextFrame(const void* object) {
@@ -154,7 +153,6 @@ void SystemInfo::Tick() {
   }
   s_TickInterval = static_cast<double>(now - s_LastTickTime) / 1e9;
   s_LastTickTime = now;
-  s_RemovedTicks = false;
 
   RunTicks();
   RunWaitCallbacks();
@@ -164,29 +162,24 @@ void SystemInfo::Tick() {
 }
 
 void SystemInfo::RunTicks() {
-  // Copies, so ticks may register and unregister while the queue runs; a
+  // Ticks may register and unregister while the pass runs (TickList.h); a
   // tick runs at most once per frame, however long the frame was. Whether
   // the next frame sleeps at all is asked anew by this frame's ticks.
   platform::sys::ForgetFrameWakeNow();
-  TAV::Array<Callback> due;
-  for (Callback& tick : s_Ticks) {
-    tick.m_TickCallTime += static_cast<float>(s_TickInterval);
-    if (tick.m_TickCallTime >= tick.m_TickCallInterval) {
-      tick.m_TickCallTime = 0;
-      due.push_back(tick);
-    }
-  }
-  for (int i = due.size() - 1; i >= 0; --i) {
-    Callback& tick = due[i];
-    TAV::Engine* owner = tick.OwnerEngine();
-    if (tick.mOwnerEngine && (!owner || !owner->mStarted)) continue;
-    if (s_RemovedTicks && !s_Ticks.Contains(tick)) continue;
-    tick.Func_CallVoid();
-    if (!tick.Func_Valid()) {
-      auto found = std::find(s_Ticks.begin(), s_Ticks.end(), tick);
-      if (found != s_Ticks.end()) s_Ticks.erase(found);
-    }
-  }
+  const float elapsed = static_cast<float>(s_TickInterval);
+  s_Ticks.Pass(
+      [elapsed](Callback& tick) {
+        tick.m_TickCallTime += elapsed;
+        if (tick.m_TickCallTime < tick.m_TickCallInterval) return false;
+        tick.m_TickCallTime = 0;
+        return true;
+      },
+      [](Callback& tick) {
+        TAV::Engine* owner = tick.OwnerEngine();
+        if (tick.mOwnerEngine && (!owner || !owner->mStarted)) return true;
+        tick.Func_CallVoid();
+        return tick.Func_Valid();
+      });
 }
 
 void SystemInfo::RunWaitCallbacks() {

@@ -164,6 +164,54 @@ TEST_F(Frame, ATickUnregisteredEarlierInTheFrameIsNotCalled) {
   EXPECT_EQ(SystemInfo::s_Ticks.size(), 0);
 }
 
+// The registration that was unregistered is gone for this frame, even when
+// an equal one is registered in its place: that one is new, and waits for
+// the next frame as every registration made during the pass does.
+TEST_F(Frame, ATickUnregisteredAndRegisteredAgainInTheFrameRunsFromTheNextFrame) {
+  TAV::StrongPtr<TAV::Abstract> first = Root::Script::Func__New();
+  TAV::StrongPtr<TAV::Abstract> second = Root::Script::Func__New();
+  StartFrames();
+  RegisterTick(1, 0, first);
+  RegisterTick(2, 0, second);
+  gOnCall = [&](int id) {
+    if (id != 2 || gCalls.size() > 1) return;
+    SystemInfo::Func_UnregisterTick(mTick, first.Ptr());
+    RegisterTick(1, 0, first);
+  };
+  RunFrame(0.1);
+  EXPECT_EQ(gCalls, std::vector<int>{2});
+  RunFrame(0.1);
+  EXPECT_EQ(gCalls, (std::vector<int>{2, 1, 2}));
+  EXPECT_EQ(SystemInfo::s_Ticks.size(), 2);
+}
+
+// A tick that runs a frame of its own (a modal window's pump), in which the
+// running tick and one due after it are unregistered: the outer frame goes
+// on with the rest, and nothing removed is called or read after it went.
+TEST_F(Frame, AFrameRunInsideATickMayUnregisterTheRunningTick) {
+  TAV::StrongPtr<TAV::Abstract> objects[3] = {Root::Script::Func__New(), Root::Script::Func__New(),
+                                              Root::Script::Func__New()};
+  StartFrames();
+  for (int id = 1; id <= 3; ++id) RegisterTick(id, 0, objects[id - 1]);
+  bool nested = false;
+  gOnCall = [&](int id) {
+    if (id != 3) return;
+    if (!nested) {
+      nested = true;
+      RunFrame(0.1);
+      return;
+    }
+    SystemInfo::Func_UnregisterTicks(objects[2].Ptr());
+    SystemInfo::Func_UnregisterTicks(objects[1].Ptr());
+  };
+  RunFrame(0.1);
+  EXPECT_EQ(gCalls, (std::vector<int>{3, 3, 1, 1}));
+  ASSERT_EQ(SystemInfo::s_Ticks.size(), 1);
+  EXPECT_EQ(SystemInfo::s_Ticks.front().mThisAddress, objects[0].Ptr());
+  RunFrame(0.1);
+  EXPECT_EQ(gCalls, (std::vector<int>{3, 3, 1, 1, 1}));
+}
+
 TEST_F(Frame, UnregisteringRemovesEveryMatchAndReportsNullArguments) {
   TAV::StrongPtr<TAV::Abstract> object = Root::Script::Func__New();
   RegisterTick(1, 0, object);
@@ -172,7 +220,6 @@ TEST_F(Frame, UnregisteringRemovesEveryMatchAndReportsNullArguments) {
   SystemInfo::Func_UnregisterTicks(object.Ptr());
   ASSERT_EQ(SystemInfo::s_Ticks.size(), 1);
   EXPECT_EQ(SystemInfo::s_Ticks.front().mThisAddress, nullptr);
-  EXPECT_TRUE(SystemInfo::s_RemovedTicks);
 
   LogCapture log;
   SystemInfo::Func_UnregisterTick(nullptr, nullptr);

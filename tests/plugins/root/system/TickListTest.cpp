@@ -1,5 +1,5 @@
-// The tick registrations: registration order, and removal by object that
-// looks only at the object's own registrations.
+// The tick registrations: registration order, removal by object that looks
+// only at the object's own registrations, and the frame's pass over them.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -64,6 +64,52 @@ TEST(TickList, RemovalKeepsTheOrderOfTheRestAndTheIndexFollowsEveryChange) {
   list.clear();
   EXPECT_FALSE(list.Contains(Tick(nullptr, 4)));
   EXPECT_EQ(list.size(), 0);
+}
+
+// The pass calls the registrations where they are listed. What is removed
+// during it (the registration being called included) stays readable until
+// the pass ends and is not called; what is added waits for the next pass; a
+// call that answers false removes its registration.
+TEST(TickList, APassCallsTheDueRegistrationsNewestFirstWhileTheListChanges) {
+  int a = 0, b = 0, c = 0, d = 0, e = 0;
+  TickList list;
+  list.push_back(Tick(&a, 1));
+  list.push_back(Tick(&b, 2));
+  list.push_back(Tick(&c, 3));
+  list.push_back(Tick(&d, 4));
+  std::vector<float> called;
+  list.Pass([](const Callback& tick) { return tick.m_TickCallInterval != 2; },
+            [&](Callback& tick) {
+              if (tick.mThisAddress == &d) {
+                list.RemoveOf(&a, [](const Callback&) { return true; });
+                list.push_back(Tick(&e, 5));
+              } else if (tick.mThisAddress == &c) {
+                list.RemoveOf(&c, [](const Callback&) { return true; });
+              }
+              called.push_back(tick.m_TickCallInterval);
+              return tick.mThisAddress != &c;
+            });
+  EXPECT_EQ(called, (std::vector<float>{4, 3}));
+  EXPECT_EQ(Intervals(list), (std::vector<float>{2, 4, 5}));
+  EXPECT_FALSE(list.Contains(Tick(&c, 3)));
+
+  // A false answer removes; a list emptied during the pass stays empty.
+  called.clear();
+  list.Pass([](const Callback&) { return true; },
+            [&](Callback& tick) {
+              called.push_back(tick.m_TickCallInterval);
+              return tick.m_TickCallInterval != 5;
+            });
+  EXPECT_EQ(called, (std::vector<float>{5, 4, 2}));
+  EXPECT_EQ(Intervals(list), (std::vector<float>{2, 4}));
+  list.Pass([](const Callback&) { return true; },
+            [&](Callback& tick) {
+              list.clear();
+              return false;
+            });
+  EXPECT_TRUE(list.empty());
+  list.push_back(Tick(&a, 6));
+  EXPECT_EQ(Intervals(list), std::vector<float>{6});
 }
 
 }  // namespace
