@@ -27,6 +27,7 @@
 #include <string>
 
 #include "BenchGUI.h"
+#include "GuiBenchStart.h"
 #include "BenchTimes.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/LuaNames.h"
@@ -214,8 +215,8 @@ GUI_BIND_BENCH(ControlPosition, position, "control Position.X")
 GUI_BIND_BENCH(NodePosition, nodePosition, "script node Position.X")
 GUI_BIND_BENCH(FewTabsRead, fewTab, "lent tab of 10")
 GUI_BIND_BENCH(ManyTabsRead, manyTab, "lent tab of 10,000")
-GUI_BIND_BENCH(SelectedKeysSmall, smallKeys, "SelectedKeys 1,000")
-GUI_BIND_BENCH(SelectedKeysLarge, largeKeys, "SelectedKeys 100,000")
+GUI_BIND_BENCH(SelectedKeysSmall, smallKeys, tavbench::SizedName("SelectedKeys", 1000))
+GUI_BIND_BENCH(SelectedKeysLarge, largeKeys, tavbench::SizedName("SelectedKeys", 100000))
 #undef GUI_BIND_BENCH
 
 // The same number of adds either way: 10,000 tabs into one notebook, or 100
@@ -253,10 +254,7 @@ int main(int argc, char** argv) {
   PrintRatio("GUI bindings, control position read vs Root", "control Position.X", "script node Position.X");
   PrintRatio("GUI bindings, lent tab read per call 10,000 vs 10 tabs", "lent tab of 10,000", "lent tab of 10");
   PrintRatio("GUI bindings, _Add_Tabs per tab 10,000 vs 100", "_Add_Tabs 10,000", "_Add_Tabs 100");
-  auto& t = tavbench::Timings();
-  if (t.count("SelectedKeys 100,000") && t.count("SelectedKeys 1,000") && t["SelectedKeys 1,000"].seconds > 0)
-    std::printf("GUI bindings, SelectedKeys per item 100,000 vs 1,000: %.1fx\n",
-                (t["SelectedKeys 100,000"].seconds / 100000) / (t["SelectedKeys 1,000"].seconds / 1000));
+  tavbench::PrintPerUnit("GUI bindings, SelectedKeys per item 100,000 vs 1,000", "SelectedKeys", 100000, 1000);
   PrintRatio("GUI bindings, DrawFilledRectangle from Lua vs C++", "DrawFilledRectangle Lua", "DrawFilledRectangle C++");
   return 0;
 }
