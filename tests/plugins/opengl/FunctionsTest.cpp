@@ -22,6 +22,7 @@
 #include "platform/gl/Context.h"
 #include "platform/gl/EntryPoints.h"
 #include "plugins/opengl/gl/Functions.h"
+#include "plugins/gui/registration/Registration.h"
 #include "plugins/opengl/registration/Registration.h"
 
 namespace tavtest {
@@ -249,7 +250,13 @@ TEST_F(OpenGLEnumFields, AreStoredByName) {
 
 class OpenGLLua : public PluginHost {
  protected:
-  OpenGLLua() : PluginHost("", {{"OpenGL", OpenGL::Preregister, OpenGL::Register}}) {}
+  // GUI first, as start-up registers them: the render windows name its canvases.
+  OpenGLLua()
+      : PluginHost("", {{"GUI", GUI::Preregister, GUI::Register}, {"OpenGL", OpenGL::Preregister, OpenGL::Register}}) {}
+  void TearDown() override {
+    PluginHost::TearDown();
+    GUI::Registrar().FillHandles();
+  }
 };
 
 TEST_F(OpenGLLua, TheFunctionsAreBoundByRule) {

@@ -1,5 +1,6 @@
 #pragma once
 // Holders whose copies never take what they hold.
+#include <memory>
 #include <utility>
 
 namespace GUI {
@@ -60,6 +61,25 @@ template <class T> class UncopiedPointer {
 
  private:
   Uncopied<T*> mObject;
+};
+
+// The same for an object the holder owns (a render window's GL context): a
+// copy starts without it, so only the holder that took it deletes it, once.
+template <class T> class UncopiedOwner {
+ public:
+  UncopiedOwner() = default;
+  UncopiedOwner(const UncopiedOwner&) {}
+  UncopiedOwner& operator=(const UncopiedOwner&) { return *this; }
+
+  T* get() const { return mObject.get(); }
+  T* operator->() const { return mObject.get(); }
+  explicit operator bool() const { return mObject != nullptr; }
+  // Takes the object; what it held before is deleted.
+  void reset(std::unique_ptr<T> object = nullptr) { mObject = std::move(object); }
+  bool operator==(const UncopiedOwner& other) const { return mObject == other.mObject; }
+
+ private:
+  std::unique_ptr<T> mObject;
 };
 
 }  // namespace GUI

@@ -1,7 +1,7 @@
 #pragma once
-// The OpenGL plug-in's two registration steps (bind/PluginRegistrar.h). The
-// plug-in has no classes of its own yet: Preregister binds nothing, Register
-// binds the namespace's GL functions and keeps its enumerations' nodes.
+// The OpenGL plug-in's two registration steps (bind/PluginRegistrar.h):
+// Preregister binds each class of the class table to its node, Register
+// binds the namespace's GL functions and the classes' members.
 #include <span>
 
 #include "bind/PluginRegistrar.h"
@@ -11,8 +11,13 @@ namespace OpenGL {
 void Preregister();
 void Register();
 TAV::PluginRegistrar& Registrar();
+// The class table, in registration order.
+std::span<const TAV::ClassRow> TypeRows();
 
-// The binding source of the namespace's functions.
+// The binding sources: the namespace's functions, then one per class.
 std::span<const TAV::BindingEntry> NamespaceBindingEntries();
+std::span<const TAV::BindingEntry> ConfigBindingEntries();
+std::span<const TAV::BindingEntry> HitTestResultBindingEntries();
+std::span<const TAV::BindingEntry> RendererWindowBindingEntries();
 
 }  // namespace OpenGL

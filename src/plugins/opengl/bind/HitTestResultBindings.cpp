@@ -1,0 +1,14 @@
+// The binding source of OpenGL.HitTestResult: its member table.
+#include "bind/LuaFamilies.h"
+#include "plugins/opengl/registration/Registration.h"
+#include "plugins/opengl/renderer/HitTestResult.h"
+
+namespace OpenGL {
+
+std::span<const TAV::BindingEntry> HitTestResultBindingEntries() {
+  static const TAV::BindingEntry kEntries[] = {
+      TAV_BINDING_ENTRIES(HitTestResult, "OpenGL.HitTestResult", OPENGL_HIT_TEST_RESULT_MEMBERS)};
+  return kEntries;
+}
+
+}  // namespace OpenGL
