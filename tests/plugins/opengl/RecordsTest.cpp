@@ -109,6 +109,26 @@ TEST_F(OpenGLRecordsLua, AScriptMakesAResultFromAnObjectAndOptionallyATagAndACol
             "");
 }
 
+TEST_F(OpenGLRecordsLua, AScriptFillsAWindowsResultsAndReadsAGoneObjectAsNone) {
+  EXPECT_EQ(Try("local w = OpenGL.RendererWindow._New() "
+                "local object = OpenGL.Config._New() "
+                "w:_Add_HitTestResults(OpenGL.HitTestResult._New2(object, 1)) "
+                "w:_Add_HitTestResults(OpenGL.HitTestResult._New2(object, 2)) "
+                "assert(w:_Size_HitTestResults() == 2) "
+                "assert(w:_GetAt_HitTestResults(1).Tag == 2) "
+                "w:_GetAt_HitTestResults(0).Tag = 5 "
+                "assert(w.HitTestResults[1].Tag == 5) "
+                "assert(w:_GetBackAt_HitTestResults(0).Object == object) "
+                "w.Rendered = true w.Canvas = GUI.Canvas._New() "
+                "local c = OpenGL.RendererWindow._Clone(w) "
+                "assert(c:_Size_HitTestResults() == 2 and c.Rendered == 1 and c.HitTested == 0) "
+                "local r = OpenGL.HitTestResult._New2(OpenGL.Config._New(), 3) "
+                "assert(r.Object ~= null) "
+                "collectgarbage() collectgarbage() "
+                "assert(r.Object == null and w.Canvas == null and c.Canvas == null)"),
+            "");
+}
+
 // Copies start without the context, so the one that creation gave a window
 // is deleted once, by that window (the sanitizers see a second delete).
 TEST_F(OpenGLRecords, ACopiedOrClonedWindowHasNoContext) {
