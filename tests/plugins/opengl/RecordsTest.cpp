@@ -10,6 +10,8 @@
 
 #include "OpenGLAPIFixture.h"
 #include "base/serial/SerialXML.h"
+#include "bind/LuaFamilies.h"
+#include "model/stream/StreamMemory.h"
 #include "kit/LogCapture.h"
 #include "plugins/gui/controls/Canvas.h"
 #include "plugins/opengl/config/Config.h"
@@ -94,6 +96,24 @@ TEST_F(OpenGLRecords, AResultWhoseObjectIsGoneEqualsOneWithoutAnObject) {
   // A copy of it holds no object either.
   const HitTestResult copy = result;
   EXPECT_TRUE(copy.m_Object.expired());
+}
+
+// The native invoker of "OpenGL.HitTestResult._New2": the object, the tag,
+// then the colour as a stored structure, in the node's order.
+TEST_F(OpenGLRecords, TheFactorysInvokerReadsTheObjectTagAndColourFromItsArguments) {
+  TAV::StrongPtr<TAV::Abstract> object = Config::Func__New();
+  int32_t tag = 4;
+  Root::Color colour(0, 0, 255, 128);
+  Root::StreamMemory record;
+  TAV::family::WriteArgument(record, object);
+  TAV::family::WriteArgument(record, tag);
+  TAV::family::WriteArgument(record, colour);
+  record.Set_Seek(0);
+  Root::Variant made = TAV::family::NativeCall<HitTestResult::Func__New2>(record, {});
+  const auto* result = static_cast<const HitTestResult*>(made.Get_VoidPointer());
+  ASSERT_TRUE(result);
+  EXPECT_EQ(*result, HitTestResult(object, 4, colour));
+  EXPECT_EQ(static_cast<uint32_t>(result->m_Color), 0x800000FFu);
 }
 
 using OpenGLRecordsLua = OpenGLHost;
