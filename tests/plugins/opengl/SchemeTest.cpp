@@ -13,6 +13,7 @@
 #include "OpenGLAPIFixture.h"
 #include "base/TypeCallbacks.h"
 #include "engine/Files.h"
+#include "kit/GeneratedNames.h"
 #include "kit/LogCapture.h"
 #include "model/system/SystemInfo.h"
 #include "plugins/opengl/config/Config.h"
@@ -228,6 +229,31 @@ TEST_F(OpenGLScheme, TheHitTestResultsMembersCheckTheirIndicesAndFindTheFirstEqu
     EXPECT_EQ(window->Func__Size_HitTestResults(), static_cast<int>(c.after.size()));
     EXPECT_EQ(log.Messages(), c.messages);
   }
+}
+
+// The generator over the OpenGL description stores and compares what the
+// rows do, in the same order.
+TEST_F(OpenGLScheme, TheRowsAgreeWithTheGenerator) {
+  const std::vector<GeneratedNames> generated =
+      GenerateNames(Node("OpenGL"), {"OpenGL::Config", "OpenGL::HitTestResult", "OpenGL::RendererWindow"});
+  const std::vector<std::vector<std::string>> stored = {{TAV_STORED_NAMES(OPENGL_CONFIG_MEMBERS)},
+                                                        {TAV_STORED_NAMES(OPENGL_HIT_TEST_RESULT_MEMBERS)},
+                                                        {TAV_STORED_NAMES(OPENGL_RENDERER_WINDOW_MEMBERS)}};
+  std::vector<std::vector<std::string>> compared = {{TAV_COMPARED_NAMES(OPENGL_CONFIG_MEMBERS)},
+                                                    {TAV_COMPARED_NAMES(OPENGL_HIT_TEST_RESULT_MEMBERS)},
+                                                    {TAV_COMPARED_NAMES(OPENGL_RENDERER_WINDOW_MEMBERS)}};
+  // The window's context is native only: compared, but no property.
+  ASSERT_EQ(compared[2].front(), "Handle");
+  compared[2].erase(compared[2].begin());
+  std::vector<std::string> differences;
+  for (size_t i = 0; i < generated.size(); ++i) {
+    EXPECT_TRUE(generated[i].found) << i;
+    for (const std::string& line : NameDifferences(std::to_string(i) + " stored", stored[i], generated[i].stored))
+      differences.push_back(line);
+    for (const std::string& line : NameDifferences(std::to_string(i) + " compared", compared[i], generated[i].compared))
+      differences.push_back(line);
+  }
+  EXPECT_TRUE(differences.empty()) << testing::PrintToString(differences);
 }
 
 }  // namespace
