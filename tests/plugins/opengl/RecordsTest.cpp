@@ -30,13 +30,13 @@ using OpenGL::RendererWindow;
 using OpenGLRecords = OpenGLAPI;
 
 // The stored form of an object, and a new object read from a stored form.
-std::string Stored(const TAV::StrongPtr<TAV::Abstract>& object) {
+std::string StoredRecord(const TAV::StrongPtr<TAV::Abstract>& object) {
   TAV::SerialXMLWrite writer;
   TAV::StrongPtr<TAV::Abstract> written = object;
   writer.SerializeDynamic("Object", written);
   return writer.GetText();
 }
-TAV::StrongPtr<TAV::Abstract> Read(const std::string& text) {
+TAV::StrongPtr<TAV::Abstract> ReadRecord(const std::string& text) {
   TAV::SerialXMLRead reader;
   reader.Parse(text);
   TAV::StrongPtr<TAV::Abstract> read;
@@ -68,15 +68,15 @@ TEST_F(OpenGLRecords, VRSupportIsStoredByFlagNamesAndAMissingOneReadsAsBoth) {
   for (const Case& c : {Case{1, " VRSupport=\"OpenXR\""}, Case{2, " VRSupport=\"OpenVR\""}, Case{0, " VRSupport=\"\""}}) {
     TAV::StrongPtr<Config> config = Config::Func__New();
     config->m_VRSupport = static_cast<Enum_VRSystem>(c.value);
-    std::string text = Stored(config);
+    std::string text = StoredRecord(config);
     const size_t at = text.find(c.stored);
     ASSERT_NE(at, std::string::npos) << text;
-    TAV::StrongPtr<TAV::Abstract> read = Read(text);
+    TAV::StrongPtr<TAV::Abstract> read = ReadRecord(text);
     ASSERT_TRUE(read);
     EXPECT_EQ(static_cast<Config&>(*read), *config) << text;
     // Stored data without the member: both back-ends.
     text.erase(at, std::string(c.stored).size());
-    read = Read(text);
+    read = ReadRecord(text);
     ASSERT_TRUE(read);
     EXPECT_EQ(static_cast<int>(static_cast<Config&>(*read).m_VRSupport), 3) << text;
   }
@@ -232,10 +232,10 @@ TEST_F(OpenGLRecords, AWindowStoresNoneOfItsOwnMembers) {
   window->m_Canvas = canvas;
   window->Func__Add_HitTestResults(HitTestResult(canvas, 3, Root::Color(1, 2, 3, 4)));
   window->m_HitTested = window->m_Rendered = true;
-  const std::string text = Stored(window);
+  const std::string text = StoredRecord(window);
   for (const char* name : {"Handle", "Canvas", "HitTestResults", "HitTested", "Rendered"})
     EXPECT_EQ(text.find(name), std::string::npos) << name << ": " << text;
-  TAV::StrongPtr<TAV::Abstract> read = Read(text);
+  TAV::StrongPtr<TAV::Abstract> read = ReadRecord(text);
   ASSERT_TRUE(read);
   EXPECT_EQ(read->GetType(false).lock(), RendererWindow::sType.lock());
   EXPECT_EQ(static_cast<RendererWindow&>(*read), *RendererWindow::Func__New());
