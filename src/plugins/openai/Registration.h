@@ -1,0 +1,32 @@
+#pragma once
+// The OpenAI plug-in's two registration steps (bind/PluginRegistrar.h): the
+// seven structures and the result class, then the rows derived from the
+// description with the binding sources below.
+#include <span>
+
+#include "bind/PluginRegistrar.h"
+
+namespace OpenAI {
+
+void Preregister();
+void Register();
+TAV::PluginRegistrar& Registrar();
+
+// The plug-in's classes in registration order, with their member tables.
+#define OPENAI_CLASSES(X)                                                 \
+  X(AIBaseOptions, OPENAI_AI_BASE_OPTIONS_MEMBERS)                        \
+  X(AITokenBias, OPENAI_AI_TOKEN_BIAS_MEMBERS)                            \
+  X(AICompletionOptions, OPENAI_AI_COMPLETION_OPTIONS_MEMBERS)            \
+  X(AIChatMessage, OPENAI_AI_CHAT_MESSAGE_MEMBERS)                        \
+  X(AIResultTokenProbability, OPENAI_AI_RESULT_TOKEN_PROBABILITY_MEMBERS) \
+  X(AIResultChoiceLogProbability, OPENAI_AI_RESULT_CHOICE_LOG_PROBABILITY_MEMBERS) \
+  X(AIResultChoice, OPENAI_AI_RESULT_CHOICE_MEMBERS)                      \
+  X(AIResult, OPENAI_AI_RESULT_MEMBERS)
+
+// The binding sources: the namespace's and one per class.
+std::span<const TAV::BindingEntry> NamespaceBindingEntries();
+#define OPENAI_DECLARE_BINDING_SOURCE(K, LIST) std::span<const TAV::BindingEntry> K##BindingEntries();
+OPENAI_CLASSES(OPENAI_DECLARE_BINDING_SOURCE)
+#undef OPENAI_DECLARE_BINDING_SOURCE
+
+}  // namespace OpenAI
