@@ -81,9 +81,7 @@ class OpenAIService : public FakeFrameOver<OpenAIPlugin> {
     return Frames([&] { return result && result->m_Ready; });
   }
 
-  // A plain GET of the kit's server (the recorder's routes), answered
-  // synchronously.
-  std::string Get(const std::string& path);
+  std::string Get(const std::string& path) { return mServer->Fetch(path); }
   // The recorded requests, parsed by the server.
   TAV::Array<Root::Variant> Recorded() {
     return Root::Text::Func_ReadJSONDictionary("{\"all\": " + Get("/recorder/parsed") + "}")
