@@ -4,6 +4,8 @@
 
 namespace OpenAI {
 
+TAV_DEFINE_NAMED_HANDLES(OPENAI_NAMED_HANDLES)
+
 namespace {
 
 constexpr TAV::ClassRow kClasses[] = {
@@ -21,10 +23,12 @@ constexpr TAV::ClassRow kClasses[] = {
 constexpr TAV::EntryList kEntries[] = {&NamespaceBindingEntries, OPENAI_CLASSES(OPENAI_ENTRY_LIST)};
 #undef OPENAI_ENTRY_LIST
 
+const TAV::NamedHandle kNamed[] = {TAV_NAMED_HANDLE_ROWS(OPENAI_NAMED_HANDLES)};
+
 }  // namespace
 
 TAV::PluginRegistrar& Registrar() {
-  static TAV::PluginRegistrar sRegistrar("OpenAI", kClasses, kEntries);
+  static TAV::PluginRegistrar sRegistrar("OpenAI", kClasses, kEntries, kNamed);
   return sRegistrar;
 }
 

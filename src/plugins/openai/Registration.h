@@ -5,6 +5,7 @@
 #include <span>
 
 #include "bind/PluginRegistrar.h"
+#include "model/registration/NamedHandles.h"
 
 namespace OpenAI {
 
@@ -22,6 +23,14 @@ TAV::PluginRegistrar& Registrar();
   X(AIResultChoiceLogProbability, OPENAI_AI_RESULT_CHOICE_LOG_PROBABILITY_MEMBERS) \
   X(AIResultChoice, OPENAI_AI_RESULT_CHOICE_MEMBERS)                      \
   X(AIResult, OPENAI_AI_RESULT_MEMBERS)
+
+// The three requests, held by handles of their own: a description that lacks
+// one stops start-up instead of running the plug-in without it.
+#define OPENAI_NAMED_HANDLES(X)                                                     \
+  X(function, OpenAI_RequestCompletions, "OpenAI.RequestCompletions")             \
+  X(function, OpenAI_RequestChatCompletions, "OpenAI.RequestChatCompletions")     \
+  X(function, OpenAI_RequestImage, "OpenAI.RequestImage")
+TAV_DECLARE_NAMED_HANDLES(OPENAI_NAMED_HANDLES)
 
 // The binding sources: the namespace's and one per class.
 std::span<const TAV::BindingEntry> NamespaceBindingEntries();

@@ -30,6 +30,14 @@ class OpenAIPlugin : public PluginHost {
   OpenAIPlugin()
       : PluginHost("", {{"Networking", Networking::Preregister, Networking::Register},
                         {"OpenAI", OpenAI::Preregister, OpenAI::Register}}) {}
+  // With the plug-ins given before these two (GUI, for the images' sizes).
+  explicit OpenAIPlugin(std::vector<TAV::PluginRegistration> before)
+      : PluginHost("", Joined(std::move(before))) {}
+  static std::vector<TAV::PluginRegistration> Joined(std::vector<TAV::PluginRegistration> before) {
+    before.push_back({"Networking", Networking::Preregister, Networking::Register});
+    before.push_back({"OpenAI", OpenAI::Preregister, OpenAI::Register});
+    return before;
+  }
   void TearDown() override {
     OpenAI::g_AIKeyOpenAI.clear();
     OpenAI::g_AIUser.clear();
@@ -41,6 +49,7 @@ class OpenAIPlugin : public PluginHost {
 
 class OpenAIService : public FakeFrameOver<OpenAIPlugin> {
  protected:
+  using FakeFrameOver<OpenAIPlugin>::FakeFrameOver;
   void SetUp() override {
     FakeFrameOver<OpenAIPlugin>::SetUp();
     mServer = HttpServer::Get();

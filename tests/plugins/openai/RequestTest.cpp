@@ -130,9 +130,12 @@ TEST_F(OpenAIRequests, RepliesAreReadIntoTheResult) {
 }
 
 // Two requests sent back to back go out once each on one connection and
-// each result gets its own reply.
+// each result gets its own reply: the second, asked while the first awaits
+// its reply, does not start the connection over (which would send the
+// first again).
 TEST_F(OpenAIRequests, RequestsSentBackToBackGoOutOnceEach) {
   const Result first = Chat("chat");
+  ASSERT_TRUE(Frames([&] { return Recorded().size() == 1; }));
   const Result second = Chat("chat-second");
   ASSERT_TRUE(Ready(first));
   ASSERT_TRUE(Ready(second));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Log.h"
 #include "base/serial/SerialBinary.h"
 #include "bind/StreamArguments.h"
 #include "base/serial/SerialXML.h"
@@ -207,6 +208,41 @@ TEST_F(OpenAITypes, RegistrationBindsTheDescription) {
   const std::span<const TAV::BindingEntry> entries = OpenAI::Registrar().Entries();
   EXPECT_EQ(ArityProblems(entries), std::vector<std::string>());
   EXPECT_EQ(GeneratedNodeProblems(table->Rows(), entries), std::vector<std::string>());
+}
+
+// A missing class node is reported and the other classes still register.
+TEST_F(OpenAITypes, AMissingClassNodeIsReportedAndTheOthersRegister) {
+  StrongPtr<Root::APINode> message = mAPI->Find("OpenAI.AIChatMessage");
+  ASSERT_TRUE(message);
+  message->m_Parent.lock()->Func__Remove_Children(message);
+  message.reset();
+  AIChatMessage::sType.reset();
+  AIResult::sType.reset();
+  {
+    LogCapture log;
+    OpenAI::Preregister();
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{"Could not register type."});
+    EXPECT_TRUE(log.Has(TAV::Level::Error, "Could not register type."));
+  }
+  EXPECT_TRUE(AIChatMessage::sType.expired());
+  EXPECT_EQ(AIResult::sType.lock(), mAPI->Find("OpenAI.AIResult"));
+  EXPECT_EQ(AIResultChoice::sType.lock(), mAPI->Find("OpenAI.AIResultChoice"));
+  EXPECT_EQ(AIBaseOptions::sType.lock(), mAPI->Find("OpenAI.AIBaseOptions"));
+}
+
+// A description that lacks a node the plug-in binds stops start-up at the
+// checked dereference.
+TEST_F(OpenAITypes, ADescriptionLackingANodeStopsRegistration) {
+  EXPECT_DEATH(
+      {
+        BuildDescribedAPI();
+        const StrongPtr<Root::APINode> request = TAV::gAPI->Find("OpenAI.RequestImage");
+        request->m_Parent.lock()->Func__Remove_Children(request);
+        TAV::gAPI->ClearCaches();
+        OpenAI::Preregister();
+        OpenAI::Register();
+      },
+      "Unexpected null pointer of type: Root.APINode");
 }
 
 }  // namespace
