@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "base/Log.h"
-#include "base/serial/SerialBinary.h"
 #include "bind/StreamArguments.h"
 #include "base/serial/SerialXML.h"
 #include "kit/ArityCheck.h"
 #include "kit/DescribedAPI.h"
 #include "kit/LogCapture.h"
+#include "kit/StoredCopy.h"
 #include "model/api/APINode.h"
 #include "model/resource/Resource.h"
 #include "model/stream/StreamMemory.h"
@@ -103,14 +103,7 @@ TEST_F(OpenAITypes, StoredFormsRoundTrip) {
   ASSERT_TRUE(fromXML) << text;
   EXPECT_TRUE(*fromXML == *result) << text;
 
-  String data;
-  TAV::SerialBinaryWrite writer(&data);
-  StrongPtr<TAV::Abstract> written = result;
-  writer.SerializeDynamic("Object", written);
-  StrongPtr<TAV::Abstract> read;
-  TAV::SerialBinaryRead reader(&data);
-  reader.SerializeDynamic("Object", read);
-  const StrongPtr<AIResult> fromBinary = TAV::DynamicCast<AIResult>(read);
+  const StrongPtr<AIResult> fromBinary = TAV::DynamicCast<AIResult>(BinaryRoundTrip(result));
   ASSERT_TRUE(fromBinary);
   EXPECT_TRUE(*fromBinary == *result);
 
