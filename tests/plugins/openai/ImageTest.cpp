@@ -65,6 +65,10 @@ TEST_F(OpenAIImages, ImagesThatCannotBeSentAreRefusedBeforeSending) {
     EXPECT_FALSE(Ask(c.prompt, c.basis, c.mask)) << c.message;
     EXPECT_TRUE(log.Has(TAV::Level::Error, c.message)) << testing::PrintToString(log.Messages());
   }
+  // From a script, a refused request gives a result userdata holding nothing.
+  EXPECT_EQ(Try("local r = OpenAI.RequestImage(0, 0, 0, '')\n"
+                "if type(r) ~= 'userdata' then error(type(r)) end"),
+            "");
   EXPECT_TRUE(Root::SystemInfo::s_WaitCallbacks.empty());
   EXPECT_EQ(Recorded().size(), 0);
 }

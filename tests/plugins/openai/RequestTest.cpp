@@ -200,18 +200,24 @@ TEST_F(OpenAIRequests, TheKeyIsNeverShownNorLogged) {
 }
 
 // Without the authority the server is not trusted: the handshake fails, it
-// is logged, and nothing goes out in the clear.
+// is logged, and nothing goes out in the clear. A certificate file holding
+// the client's word for verifying nothing does not turn verification off.
 TEST_F(OpenAIRequests, AnUntrustedServerGetsNothing) {
-  Settings(false);
-  LogCapture log;
-  g_AIKeyOpenAI = kKey;
-  const Result result = Chat("chat");
-  Frames([&] { return result->m_Ready; }, 300);
-  EXPECT_FALSE(result->m_Ready && result->m_Error.empty());
-  EXPECT_EQ(Recorded().size(), 0);
-  bool handshake = false;
-  for (const Root::LogEntry& entry : log.Entries()) handshake = handshake || entry.Level >= TAV::Level::Warning;
-  EXPECT_TRUE(handshake) << testing::PrintToString(log.Messages());
+  const String insecure = Root::Filesystem::Get_DataPath() + "/insecure.pem";
+  ASSERT_TRUE(Root::Filesystem::Func_FileWriteString(insecure, "insecure\n"));
+  for (const String& file : {String(), insecure}) {
+    SCOPED_TRACE(file);
+    Root::Filesystem::Func_ConfigWriteString("CertificateFile", file, "OpenAI");
+    TAV::gEngine->mScopes["App"].mValues["_AIHTTPClient"] = Root::Variant();
+    LogCapture log;
+    g_AIKeyOpenAI = kKey;
+    const Result result = Chat("chat");
+    Frames([&] { return result->m_Ready; }, 300);
+    EXPECT_FALSE(result->m_Ready && result->m_Error.empty());
+    EXPECT_EQ(Recorded().size(), 0);
+    EXPECT_TRUE(log.Contains("TLS handshake error")) << testing::PrintToString(log.Messages());
+    EXPECT_FALSE(log.Contains(kKey));
+  }
 }
 
 }  // namespace
