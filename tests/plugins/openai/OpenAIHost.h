@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -56,13 +58,16 @@ class OpenAIService : public FakeFrameOver<OpenAIPlugin> {
     ASSERT_NE(mServer, nullptr) << HttpServer::Failure();
     const TestCertificates& certificates = TestCertificates::Get();
     ASSERT_EQ(certificates.error, "");
-    Root::SystemInfo::Set_AppName("tav-openai-tests");
+    // A data root of this process's own: the settings name this process's
+    // server, and shards run side by side.
+    Root::SystemInfo::Set_AppName("tav-openai-tests-" + std::to_string(getpid()));
     mAuthority = Root::Filesystem::Get_DataPath() + "/authority.pem";
     ASSERT_TRUE(Root::Filesystem::Func_FileWriteString(mAuthority, certificates.authority));
     Settings(true);
     Get("/recorder/clear");
   }
   void TearDown() override {
+    std::filesystem::remove_all(Root::Filesystem::Get_DataPath());
     Root::SystemInfo::Set_AppName("");
     FakeFrameOver<OpenAIPlugin>::TearDown();
   }
