@@ -12,11 +12,11 @@ std::span<const TAV::BindingEntry> NamespaceBindingEntries() {
   return kEntries;
 }
 
-#define OPENAI_BINDING_SOURCE(K, LIST)                                          \
-  std::span<const TAV::BindingEntry> K##BindingEntries() {                      \
-    static const TAV::BindingEntry kEntries[] = {                               \
-        TAV_BINDING_ENTRIES(K, "OpenAI." #K, LIST) TAV_LENT_ARRAY_BINDING_ENTRIES(K, "OpenAI." #K, LIST)}; \
-    return kEntries;                                                            \
+#define OPENAI_BINDING_SOURCE(K, LIST)                                                                       \
+  std::span<const TAV::BindingEntry> K##BindingEntries() {                                                   \
+    static const TAV::BindingEntry kEntries[] = {TAV_BINDING_ENTRIES(K, "OpenAI." #K, LIST)                  \
+                                                     TAV_LENT_ARRAY_BINDING_ENTRIES(K, "OpenAI." #K, LIST)}; \
+    return kEntries;                                                                                         \
   }
 OPENAI_CLASSES(OPENAI_BINDING_SOURCE)
 #undef OPENAI_BINDING_SOURCE

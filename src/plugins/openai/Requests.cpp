@@ -99,8 +99,10 @@ int64_t RequestsValueCount(const String& text) {
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (quoted) {
-      if (c == '\\') ++i;
-      else if (c == '"') quoted = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        quoted = false;
     } else if (c == '"') {
       quoted = true;
     } else if (c == ',' || c == ':' || c == '[' || c == '{') {
@@ -166,7 +168,8 @@ void WriteCompletionOptions(Root::MapStringVariant& dictionary, const AICompleti
   if (options.m_BestOf >= 1) dictionary.Func_Set("best_of", Root::Variant(options.m_BestOf));
   Root::MapStringVariant bias;
   for (int i = 0; i < options.m_LogitBias.size(); ++i)
-    bias.Func_Set(std::to_string(options.m_LogitBias[i].m_TokenID), Root::Variant(options.m_LogitBias[i].m_Probability));
+    bias.Func_Set(std::to_string(options.m_LogitBias[i].m_TokenID),
+                  Root::Variant(options.m_LogitBias[i].m_Probability));
   dictionary.Func_Set("logit_bias", Root::Variant(bias));
 }
 
@@ -206,7 +209,8 @@ bool CheckResponse(AIResult& result, Root::MapStringVariant& dictionary, const N
   return false;
 }
 
-void ReadResponse(AIResult& result, const Networking::RequestResult& request, const Root::MapStringVariant& dictionary) {
+void ReadResponse(AIResult& result, const Networking::RequestResult& request,
+                  const Root::MapStringVariant& dictionary) {
   const Root::MapStringVariant usage = RequestsMember(dictionary, "usage").Get_SafeDictionary();
   result.m_PromptTokens = usage.Func_Get("prompt_tokens").Get_SafeInt();
   result.m_CompletionTokens = usage.Func_Get("completion_tokens").Get_SafeInt();
@@ -334,8 +338,8 @@ TAV::StrongPtr<AIResult> Func_RequestImage(Enum_AIModelImage model, Enum_AIModel
   };
   if (mask && !basis) return refuse("Image mask provided without image basis.");
   if (basis && mask && (basis->m_Width != mask->m_Width || basis->m_Height != mask->m_Height))
-    return refuse("Image mask size does not match image basis size.\n\nBasis: " + std::to_string(basis->m_Width) +
-                  "x" + std::to_string(basis->m_Height) + "\nMask: " + std::to_string(mask->m_Width) + "x" +
+    return refuse("Image mask size does not match image basis size.\n\nBasis: " + std::to_string(basis->m_Width) + "x" +
+                  std::to_string(basis->m_Height) + "\nMask: " + std::to_string(mask->m_Width) + "x" +
                   std::to_string(mask->m_Height));
   String path = "/v1/images/generations";
   if (!basis && prompt.empty()) return refuse("Missing prompt for image generation.");
@@ -353,7 +357,8 @@ TAV::StrongPtr<AIResult> Func_RequestImage(Enum_AIModelImage model, Enum_AIModel
   }
   if (basis) dictionary.Func_Set("image", Root::Variant(TAV::StaticCast<TAV::Abstract>(basis)));
   if (mask) dictionary.Func_Set("mask", Root::Variant(TAV::StaticCast<TAV::Abstract>(mask)));
-  return RequestsAwait(SendRequest(dictionary, path), &FinishImageRequest, "code/api/openai/openai/method_requestimage");
+  return RequestsAwait(SendRequest(dictionary, path), &FinishImageRequest,
+                       "code/api/openai/openai/method_requestimage");
 }
 
 }  // namespace OpenAI

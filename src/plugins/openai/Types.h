@@ -130,8 +130,13 @@ struct AICompletionOptions : TAV::RecordType<AICompletionOptions> {
   AICompletionOptions(const AIBaseOptions& base, int32_t maxTokens, const TAV::Array<String>& stop,
                       float presencePenalty, float frequencyPenalty, int32_t bestOf,
                       const TAV::Array<AITokenBias>& logitBias)
-      : m_Base(base), m_MaxTokens(maxTokens), m_Stop(stop), m_PresencePenalty(presencePenalty),
-        m_FrequencyPenalty(frequencyPenalty), m_BestOf(bestOf), m_LogitBias(logitBias) {}
+      : m_Base(base),
+        m_MaxTokens(maxTokens),
+        m_Stop(stop),
+        m_PresencePenalty(presencePenalty),
+        m_FrequencyPenalty(frequencyPenalty),
+        m_BestOf(bestOf),
+        m_LogitBias(logitBias) {}
   static constexpr auto Func__New2 =
       &TAV::NewWith<AICompletionOptions, const AIBaseOptions&, int32_t, const TAV::Array<String>&, float, float,
                     int32_t, const TAV::Array<AITokenBias>&>;

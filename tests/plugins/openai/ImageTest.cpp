@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "OpenAIHost.h"
 #include "base/Log.h"
 #include "engine/start/StartUp.h"
 #include "kit/LogCapture.h"
@@ -14,7 +15,6 @@
 #include "plugins/gui/image/CreateImage.h"
 #include "plugins/gui/registration/Registration.h"
 #include "toolkit/Application.h"
-#include "OpenAIHost.h"
 
 namespace tavtest {
 namespace {
@@ -55,7 +55,8 @@ TEST_F(OpenAIImages, ImagesThatCannotBeSentAreRefusedBeforeSending) {
   } cases[] = {
       {"a", GUI::Func_CreateImage(512, 256, Root::Color(), false), nullptr,
        "Invalid image basis provided; must be square image.\n\nCurrently: 512x256"},
-      {"a", Square(256), Square(128), "Image mask size does not match image basis size.\n\nBasis: 256x256\nMask: 128x128"},
+      {"a", Square(256), Square(128),
+       "Image mask size does not match image basis size.\n\nBasis: 256x256\nMask: 128x128"},
       {"", nullptr, Square(256), "Image mask provided without image basis."},
       {"", Square(256), Square(256), "Missing prompt for image edit."},
       {"", nullptr, nullptr, "Missing prompt for image generation."},
@@ -120,12 +121,14 @@ TEST_F(OpenAIImages, FormsAndReplies) {
     const auto& files = static_cast<Root::RFMemoryFiles&>(*format).m_Files;
     ASSERT_EQ(files.size(), 1);
     std::string hex;
-    for (unsigned char c : files[0].m_Stream.Get_Data()) hex += "0123456789abcdef"[c >> 4], hex += "0123456789abcdef"[c & 15];
+    for (unsigned char c : files[0].m_Stream.Get_Data())
+      hex += "0123456789abcdef"[c >> 4], hex += "0123456789abcdef"[c & 15];
     EXPECT_EQ(hex, pngs[i]);
     EXPECT_EQ(files[0].m_ContentType, "image/png");
   }
   ASSERT_EQ(bad->m_ResponseImages.size(), 1);
-  const StrongPtr<Root::ResourceFormat> empty = bad->m_ResponseImages[0]->Func_FindFormat(Root::RFMemoryFiles::sType.lock());
+  const StrongPtr<Root::ResourceFormat> empty =
+      bad->m_ResponseImages[0]->Func_FindFormat(Root::RFMemoryFiles::sType.lock());
   ASSERT_TRUE(empty);
   EXPECT_EQ(static_cast<Root::RFMemoryFiles&>(*empty).m_Files[0].m_Stream.Get_Data(), "");
 }

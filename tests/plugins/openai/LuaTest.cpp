@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "kit/LogCapture.h"
 #include "OpenAIHost.h"
+#include "kit/LogCapture.h"
 
 namespace tavtest {
 namespace {
@@ -47,8 +47,7 @@ TEST_F(OpenAILua, MembersBehaveAsTheirFamilies) {
   } cases[] = {
       {"OpenAI.RequestCompletions(4, OpenAI.AICompletionOptions._New(), {'a'}, '', 0, 5, 1)",
        "Function 'OpenAI::RequestCompletions' expected 3 to 6 arguments, but 7 was provided."},
-      {"OpenAI.RequestChatCompletions(0, nil, {})",
-       "Value of type 'OpenAI.AICompletionOptions' expected; found: void"},
+      {"OpenAI.RequestChatCompletions(0, nil, {})", "Value of type 'OpenAI.AICompletionOptions' expected; found: void"},
       {"local o = OpenAI.AIBaseOptions._New2()\n"
        "if o.Number ~= 1 or o.Temperature ~= 1.0 or o.TopProbability ~= 1.0 then error('defaults') end\n"
        "o = OpenAI.AIBaseOptions._New2(4)\n"

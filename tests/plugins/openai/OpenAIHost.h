@@ -33,8 +33,7 @@ class OpenAIPlugin : public PluginHost {
       : PluginHost("", {{"Networking", Networking::Preregister, Networking::Register},
                         {"OpenAI", OpenAI::Preregister, OpenAI::Register}}) {}
   // With the plug-ins given before these two (GUI, for the images' sizes).
-  explicit OpenAIPlugin(std::vector<TAV::PluginRegistration> before)
-      : PluginHost("", Joined(std::move(before))) {}
+  explicit OpenAIPlugin(std::vector<TAV::PluginRegistration> before) : PluginHost("", Joined(std::move(before))) {}
   static std::vector<TAV::PluginRegistration> Joined(std::vector<TAV::PluginRegistration> before) {
     before.push_back({"Networking", Networking::Preregister, Networking::Register});
     before.push_back({"OpenAI", OpenAI::Preregister, OpenAI::Register});

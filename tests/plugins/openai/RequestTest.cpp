@@ -8,12 +8,12 @@
 
 #include <string>
 
-#include "engine/lua/Engine.h"
-#include "base/Log.h"
-#include "kit/LogCapture.h"
-#include "plugins/networking/http/ConnectionHTTP.h"
-#include "model/resource/Resource.h"
 #include "OpenAIHost.h"
+#include "base/Log.h"
+#include "engine/lua/Engine.h"
+#include "kit/LogCapture.h"
+#include "model/resource/Resource.h"
+#include "plugins/networking/http/ConnectionHTTP.h"
 
 namespace tavtest {
 namespace {
@@ -59,8 +59,9 @@ TEST_F(OpenAIRequests, AChatRequestSendsItsOptionsHeadersAndMessages) {
   const TAV::Array<Root::Variant> recorded = Recorded();
   ASSERT_EQ(recorded.size(), 2);
   const Root::MapStringVariant body = Member(recorded[0], "json");
-  EXPECT_TRUE(body == Root::Text::Func_ReadJSONDictionary(
-                R"({"model": "gpt-3.5-turbo", "messages": [{"role": "user", "content": "hi"}], "temperature": 1,
+  EXPECT_TRUE(body ==
+              Root::Text::Func_ReadJSONDictionary(
+                  R"({"model": "gpt-3.5-turbo", "messages": [{"role": "user", "content": "hi"}], "temperature": 1,
                     "top_p": 1, "n": 1, "max_tokens": 16, "presence_penalty": 0, "frequency_penalty": 0,
                     "logit_bias": {}, "user": "chat"})"))
       << Root::Text::Func_WriteJSONDictionary(body);
@@ -192,8 +193,7 @@ TEST_F(OpenAIRequests, TheKeyIsNeverShownNorLogged) {
   g_AIKeyOpenAI = kKey;
   const Result result = Chat("echo-key");
   ASSERT_TRUE(Ready(result));
-  EXPECT_EQ(result->m_Error,
-            "invalid_request_error: Incorrect API key provided: Bearer ********: invalid_api_key");
+  EXPECT_EQ(result->m_Error, "invalid_request_error: Incorrect API key provided: Bearer ********: invalid_api_key");
   const Result chat = Chat("chat");
   ASSERT_TRUE(Ready(chat));
   EXPECT_FALSE(log.Contains(kKey));

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "OpenAIHost.h"
 #include "base/Log.h"
-#include "bind/StreamArguments.h"
 #include "base/serial/SerialXML.h"
+#include "bind/StreamArguments.h"
 #include "kit/ArityCheck.h"
 #include "kit/DescribedAPI.h"
 #include "kit/LogCapture.h"
@@ -17,7 +18,6 @@
 #include "model/resource/Resource.h"
 #include "model/stream/StreamMemory.h"
 #include "model/text/Text.h"
-#include "OpenAIHost.h"
 
 namespace tavtest {
 namespace {
@@ -99,7 +99,8 @@ TEST_F(OpenAITypes, StoredFormsRoundTrip) {
   result->m_Error = "e";
   result->m_Ready = true;
   const String text = Root::Text::Func_WriteXMLObject(result, true);
-  const StrongPtr<AIResult> fromXML = TAV::DynamicCast<AIResult>(Root::Text::Func_ReadXMLObject(text, AIResult::sType.lock(), true));
+  const StrongPtr<AIResult> fromXML =
+      TAV::DynamicCast<AIResult>(Root::Text::Func_ReadXMLObject(text, AIResult::sType.lock(), true));
   ASSERT_TRUE(fromXML) << text;
   EXPECT_TRUE(*fromXML == *result) << text;
 
