@@ -44,9 +44,10 @@ RequestsEndpoint RequestsSettings() {
 
 // The client under "App"/"_AIHTTPClient" of the script engine's variables,
 // made there when the entry holds no HTTP client (a script may have put
-// anything there); without an engine, one of the process.
+// anything there); without an engine, one of the process, kept to its end
+// (never destroyed among the statics, whose order is not ours).
 Client RequestsClient() {
-  static Client sWithoutEngine;
+  static Client& sWithoutEngine = *new Client();
   Root::Variant* slot = nullptr;
   Root::Variant fallback;
   if (TAV::gEngine) {
