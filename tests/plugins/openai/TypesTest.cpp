@@ -204,6 +204,36 @@ TEST_F(OpenAITypes, RegistrationBindsTheDescription) {
   EXPECT_EQ(GeneratedNodeProblems(table->Rows(), entries), std::vector<std::string>());
 }
 
+// The construction form's native invoker reads the structures, the texts and
+// the biases from the argument record as the kit's readers write them.
+TEST_F(OpenAITypes, TheOptionsFormReadsItsArgumentRecord) {
+  Root::StreamMemory arguments;
+  AIBaseOptions base(3, 0.5f, 0.25f);
+  TAV::StreamArgumentWriteStructure(arguments, &base, &TAV::TypeSerialize<AIBaseOptions>);
+  TAV::StreamArgumentWrite(arguments, 40);
+  TAV::StreamArgumentWrite(arguments, TAV::StringArray{"a", "b"});
+  TAV::StreamArgumentWrite(arguments, 0.5f);
+  TAV::StreamArgumentWrite(arguments, 1.5f);
+  TAV::StreamArgumentWrite(arguments, 2);
+  TAV::StreamArgumentWrite(arguments, 2);
+  for (AITokenBias bias : {AITokenBias(50256, -100), AITokenBias(7, 1)})
+    TAV::StreamArgumentWriteStructure(arguments, &bias, &TAV::TypeSerialize<AITokenBias>);
+  arguments.Set_Seek(0);
+  const StrongPtr<Root::APINode> form = mAPI->Find("OpenAI.AICompletionOptions._New2");
+  ASSERT_TRUE(form && form->m_ScripterCaller);
+  Root::Variant made = form->m_ScripterCaller(arguments, nullptr);
+  auto* options = static_cast<AICompletionOptions*>(made.Get_VoidPointer());
+  ASSERT_TRUE(options);
+  EXPECT_TRUE(options->m_Base == base);
+  EXPECT_EQ(options->m_MaxTokens, 40);
+  EXPECT_EQ(options->m_Stop, (TAV::StringArray{"a", "b"}));
+  EXPECT_EQ(options->m_FrequencyPenalty, 1.5f);
+  EXPECT_EQ(options->m_BestOf, 2);
+  ASSERT_EQ(options->m_LogitBias.size(), 2);
+  EXPECT_TRUE(options->m_LogitBias[0] == AITokenBias(50256, -100));
+  EXPECT_TRUE(options->m_LogitBias[1] == AITokenBias(7, 1));
+}
+
 // A missing class node is reported and the other classes still register.
 TEST_F(OpenAITypes, AMissingClassNodeIsReportedAndTheOthersRegister) {
   StrongPtr<Root::APINode> message = mAPI->Find("OpenAI.AIChatMessage");
