@@ -10,6 +10,7 @@
 #include "plugins/totp/Registration.h"
 #include "plugins/console/Registration.h"
 #include "plugins/qrcode/Registration.h"
+#include "plugins/openai/Registration.h"
 
 namespace TAV {
 
@@ -30,7 +31,7 @@ const PluginRegistration kPlugins[] = {
     {"PhysicsJolt", nullptr, nullptr},
     {"DatabaseMySQL", DatabaseMySQL::Preregister, DatabaseMySQL::Register},
     {"TOTP", TOTP::Preregister, TOTP::Register},
-    {"OpenAI", nullptr, nullptr},
+    {"OpenAI", OpenAI::Preregister, OpenAI::Register},
 };
 
 }  // namespace

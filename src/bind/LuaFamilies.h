@@ -204,6 +204,13 @@ template <class T> T ReadArgument(Root::Stream& stream) {
     return StreamRead<T>(stream);
   } else if constexpr (IsPointerArray<T>::value) {
     return VectorCast<typename IsPointerArray<T>::Element>(StreamArgumentReadPointers(stream));
+  } else if constexpr (wrapper::kStructureArray<T>) {
+    // A count as the stream's sizes are read (bounded by the stream), then
+    // each structure.
+    const int count = StreamArgumentReadSize(stream);
+    T values;
+    for (int i = 0; i < count; ++i) values.push_back(StreamRead<typename IsArray<T>::Element>(stream));
+    return values;
   } else {
     return StreamArgumentRead(stream, StreamTag<T>{});
   }

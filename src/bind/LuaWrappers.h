@@ -253,6 +253,10 @@ template <class A, auto D> Bare<A> DefaultOf() {
     return String(D.value);
   } else if constexpr (kStructure<Bare<A>>) {
     return StructureFromText<Bare<A>>(D.value);
+  } else if constexpr (IsArray<Bare<A>>::value) {
+    // An array's default is the empty array, described as "".
+    static_assert(D.value[0] == 0, "an array argument defaults to the empty array");
+    return Bare<A>();
   } else {
     return static_cast<Bare<A>>(D);
   }

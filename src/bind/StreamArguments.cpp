@@ -49,8 +49,10 @@ void StreamArgumentReadStructure(Root::Stream& stream, void* value, TypeSerializ
 
 Array<StrongPtr<Abstract>> StreamArgumentReadPointers(Root::Stream& stream) { return stream.Func_ReadArrayPointer(); }
 
+int StreamArgumentReadSize(Root::Stream& stream) { return stream.Func_ReadSize(); }
+
 template <> Array<Root::MapStringVariant> StreamRead<Array<Root::MapStringVariant>>(Root::Stream& stream) {
-  const int count = stream.Func_ReadSize();
+  const int count = StreamArgumentReadSize(stream);
   Array<Root::MapStringVariant> dictionaries;
   for (int i = 0; i < count; ++i) dictionaries.push_back(StreamRead<Root::MapStringVariant>(stream));
   return dictionaries;

@@ -39,6 +39,9 @@ void StreamArgumentWritePointer(Root::Stream& stream, const StrongPtr<Abstract>&
 // read error is kept as the stream's error.
 void StreamArgumentReadStructure(Root::Stream& stream, void* value, TypeSerializeFunction serialize);
 void StreamArgumentWriteStructure(Root::Stream& stream, void* value, TypeSerializeFunction serialize);
+// A count of elements as the stream's sizes are read: one beyond the
+// stream's limit is refused and reads as 0.
+int StreamArgumentReadSize(Root::Stream& stream);
 // The objects of a pointer array (a count and the objects' table indexes).
 Array<StrongPtr<Abstract>> StreamArgumentReadPointers(Root::Stream& stream);
 

@@ -876,6 +876,37 @@ TEST(Run, AScriptFetchesOverHttpAndHttps) {
       << run.logs;
 }
 
+// A project listing OpenAI points the plug-in at the kit's server from its
+// script (port and authority from the environment), sends one chat request
+// with the key and user set, waits in bounded steps until the result is
+// ready and logs it. The server saw the one request with the key in its
+// header; the log never holds the key.
+TEST(Run, AScriptAsksTheOpenAIStandInAndLogsTheReply) {
+  const tavtest::HttpServer* server = tavtest::HttpServer::Get();
+  ASSERT_TRUE(server) << tavtest::HttpServer::Failure();
+  const tavtest::TestCertificates& certificates = tavtest::TestCertificates::Get();
+  ASSERT_EQ(certificates.error, "");
+  const std::string key = "sk-e2e-9f8e7d6c5b4a";
+  setenv("TAV_TEST_HTTPS_PORT", std::to_string(server->TlsPort()).c_str(), 1);
+  setenv("TAV_TEST_HTTPS_AUTHORITY", certificates.authority.c_str(), 1);
+  setenv("TAV_TEST_OPENAI_KEY", key.c_str(), 1);
+  server->Fetch("/recorder/clear");
+  TavRun run = RunTav("openai");
+  EXPECT_EQ(run.status, 0) << run.output << run.logs;
+  std::vector<std::string> lines;
+  for (const std::string& line : LogLines(run.logs))
+    if (line.rfind("App [Info] ", 0) == 0) lines.push_back(line.substr(11));
+  EXPECT_EQ(lines, (std::vector<std::string>{"Ready 1, error: ", "Reply: Hello! How can I help?"})) << run.logs;
+  EXPECT_EQ(run.logs.find(key), std::string::npos) << run.logs;
+  const std::string recorded = server->Fetch("/recorder/parsed");
+  size_t requests = 0;
+  for (size_t at = recorded.find("\"method\""); at != std::string::npos; at = recorded.find("\"method\"", at + 1))
+    ++requests;
+  EXPECT_EQ(requests, 1u) << recorded;
+  EXPECT_NE(recorded.find("\"authorization\": \"Bearer " + key + "\""), std::string::npos) << recorded;
+  EXPECT_NE(recorded.find("\"/v1/chat/completions\""), std::string::npos) << recorded;
+}
+
 // A crash report runs the same project again; the report process is marked
 // and never reports in turn, or one call made an endless chain of waiting
 // copies. The project counts its runs in a file and asks for a report in

@@ -17,6 +17,7 @@ namespace tavtest {
 
 template <class Base> class FakeFrameOver : public Base {
  protected:
+  using Base::Base;
   void SetUp() override {
     Base::SetUp();
     ResetStep();

@@ -17,6 +17,9 @@ class HttpServer {
   static const std::string& Failure();
 
   int PlainPort() const { return mPlainPort; }
+  // The body of a GET of the path on the plain port (the recorder's routes),
+  // read to the end; empty when the server cannot be reached.
+  std::string Fetch(const std::string& path) const;
   int TlsPort() const { return mTlsPort; }
 
   ~HttpServer();

@@ -78,7 +78,7 @@ const std::vector<std::string> kFolderOrder = {
     "plugins/networking/bind", "plugins/networking/connection", "plugins/networking/transfer",
     "plugins/networking/rpc", "plugins/networking/http", "plugins/networking/registration", "plugins/networking",
     // plugins
-    "plugins/mysql", "plugins/totp", "plugins/console", "plugins/qrcode", "plugins/audio",
+    "plugins/mysql", "plugins/totp", "plugins/console", "plugins/qrcode", "plugins/audio", "plugins/openai",
     // app
     "app"};
 

@@ -28,12 +28,28 @@ Routes (the path before any "?"):
   /recorder/count   how many requests were recorded (the recorder's own
                     routes are not recorded)
   /recorder/last    the exact bytes of the last recorded request
+  /recorder/parsed  every recorded request (the last 32) as a JSON array of
+                    {"method", "path", "headers" (names in lower case),
+                    "json" (the parsed JSON body) or "parts" (each multipart
+                    part by name: its text, or for a file part
+                    {"filename", "content_type", "size"})}
+  /recorder/clear   forgets what was recorded
+  /v1/chat/completions, /v1/completions, /v1/images/generations,
+  /v1/images/edits, /v1/images/variations
+                    the web service's stand-in: answers with the recorded
+                    reply tests/plugins/openai/replies/<user>.json, <user>
+                    the request's "user" member (JSON body or form field);
+                    the user "stall" is never answered, "huge" gets a reply
+                    of 65 MiB, "echo-key" an error quoting the request's
+                    "Authorization" header; an unknown user gets 404
 A HEAD request, on any path, is answered with the headers /text has and
 no body. Any other path answers 404 with a short body. A request that carries
 "Connection: close" has the connection closed after its answer.
 """
 
 import argparse
+import json
+import os
 import socket
 import socketserver
 import ssl
@@ -41,6 +57,9 @@ import sys
 import threading
 
 TEXT = b"Hello from the test server."
+REPLIES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "plugins", "openai", "replies")
+SERVICE_PATHS = (b"/v1/chat/completions", b"/v1/completions", b"/v1/images/generations", b"/v1/images/edits",
+                 b"/v1/images/variations")
 MAX_HEAD = 1 << 20
 MAX_BODY = 64 << 20
 ENDLESS_LIMIT = 1 << 30
@@ -53,6 +72,87 @@ def record(raw):
     with _recorded_lock:
         _recorded.append(raw)
         del _recorded[:-32]
+
+
+def parse_request(raw):
+    """A recorded request as a JSON-ready dictionary."""
+    head, _, body = raw.partition(b"\r\n\r\n")
+    lines = head.split(b"\r\n")
+    target = lines[0].split(b" ")
+    headers = {}
+    for line in lines[1:]:
+        name, _, value = line.partition(b":")
+        headers[name.strip().lower().decode("latin-1")] = value.strip().decode("latin-1")
+    parsed = {"method": target[0].decode("latin-1"),
+              "path": target[1].decode("latin-1") if len(target) > 1 else "",
+              "headers": headers}
+    kind = headers.get("content-type", "")
+    if kind.startswith("application/json"):
+        try:
+            parsed["json"] = json.loads(body.decode("utf-8"))
+        except ValueError:
+            parsed["json"] = None
+    elif kind.startswith("multipart/form-data"):
+        boundary = kind.split("boundary=", 1)[1].strip('"').encode("latin-1")
+        parts = {}
+        for piece in body.split(b"--" + boundary)[1:]:
+            if piece.startswith(b"--"):
+                break
+            part_head, _, content = piece[2:].partition(b"\r\n\r\n")
+            content = content[:-2]
+            disposition = {}
+            content_type = ""
+            for line in part_head.split(b"\r\n"):
+                name, _, value = line.decode("latin-1").partition(":")
+                if name.lower() == "content-disposition":
+                    for item in value.split(";")[1:]:
+                        key, _, item_value = item.strip().partition("=")
+                        disposition[key] = item_value.strip('"')
+                elif name.lower() == "content-type":
+                    content_type = value.strip()
+            if "filename" in disposition:
+                parts[disposition.get("name", "")] = {"filename": disposition["filename"],
+                                                      "content_type": content_type, "size": len(content)}
+            else:
+                parts[disposition.get("name", "")] = content.decode("utf-8", "replace")
+        parsed["parts"] = parts
+    return parsed
+
+
+def service_user(raw):
+    """The "user" member of a request to the service's stand-in."""
+    parsed = parse_request(raw)
+    if isinstance(parsed.get("json"), dict):
+        return str(parsed["json"].get("user", "")), parsed
+    return str(parsed.get("parts", {}).get("user", "")), parsed
+
+
+def service_reply(sock, raw):
+    """Answers a request to the service's stand-in; false when it never will."""
+    user, parsed = service_user(raw)
+    kind = [b"Content-Type: application/json"]
+    if user == "stall":
+        while sock.recv(65536):
+            pass
+        return False
+    if user == "huge":
+        body = b"[" + b"0," * ((65 << 20) // 2) + b"0]"
+        sock.sendall(response(body, kind + [b"Content-Length: %d" % len(body)]))
+        return True
+    if user == "echo-key":
+        quoted = parsed["headers"].get("authorization", "")
+        body = json.dumps({"error": {"message": "Incorrect API key provided: " + quoted, "type": "invalid_request_error",
+                                     "param": None, "code": "invalid_api_key"}}).encode()
+        sock.sendall(response(body, kind + [b"Content-Length: %d" % len(body)], b"401 Unauthorized"))
+        return True
+    name = os.path.join(REPLIES, user + ".json")
+    if not user or "/" in user or user.startswith(".") or not os.path.isfile(name):
+        sock.sendall(response(b"Not found.", [b"Content-Length: 10"], b"404 Not Found"))
+        return True
+    with open(name, "rb") as reply:
+        body = reply.read()
+    sock.sendall(response(body, kind + [b"Content-Length: %d" % len(body)]))
+    return True
 
 
 def read_request(sock, pending):
@@ -149,7 +249,19 @@ class Handler(socketserver.BaseRequestHandler):
                 last = _recorded[-1] if _recorded else b""
             sock.sendall(with_length(last))
             return True
+        if path == b"/recorder/parsed":
+            with _recorded_lock:
+                recorded = list(_recorded)
+            sock.sendall(with_length(json.dumps([parse_request(one) for one in recorded]).encode()))
+            return True
+        if path == b"/recorder/clear":
+            with _recorded_lock:
+                del _recorded[:]
+            sock.sendall(with_length(b""))
+            return True
         record(raw)
+        if path in SERVICE_PATHS:
+            return service_reply(sock, raw)
         if target[0] == b"HEAD":
             sock.sendall(with_length(TEXT)[: -len(TEXT)])
         elif path == b"/echo":

@@ -11,7 +11,6 @@
 
 #include "base/AbstractMeta.h"
 #include "base/SerialMembers.h"
-#include "base/serial/SerialBinary.h"
 #include "engine/start/Main.h"
 #include "engine/start/StartUp.h"
 #include "kit/ArityCheck.h"
@@ -19,6 +18,7 @@
 #include "kit/PackedProject.h"
 #include "kit/Paths.h"
 #include "kit/PluginHost.h"
+#include "kit/StoredCopy.h"
 #include "model/api/APINode.h"
 #include "model/script/Script.h"
 #include "model/text/Text.h"
@@ -156,14 +156,7 @@ TEST_F(SketchPlugin, AStrokeRoundTripsThroughXMLAndBinaryEqual) {
   }
   {
     SCOPED_TRACE("binary");
-    String data;
-    TAV::SerialBinaryWrite writer(&data);
-    StrongPtr<TAV::Abstract> written = stroke;
-    writer.SerializeDynamic("Object", written);
-    StrongPtr<TAV::Abstract> read;
-    TAV::SerialBinaryRead reader(&data);
-    reader.SerializeDynamic("Object", read);
-    ExpectSameStroke(read, *stroke);
+    ExpectSameStroke(BinaryRoundTrip(stroke), *stroke);
   }
   EXPECT_EQ(log.Count(), 0u);
   // Equality takes every field.
