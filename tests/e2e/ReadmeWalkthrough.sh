@@ -3,11 +3,11 @@
 # written: in a fresh clone (the repository's api/ and samples/, the built
 # tav and tavpack where a Release build puts them) with a scratch HOME and
 # no XDG_CONFIG_HOME. It packs samples/hello by hand, runs tav in the
-# project's folder and finds the log file and the data root; then it packs
-# and runs samples/widgets as the README shows, and the broken project of
+# project's folder and finds the log file and the data root; then it runs
+# the packed samples/widgets as the README shows, and the broken project of
 # "Finding where a script failed", whose log must hold the lines the README
 # shows (but their times).
-#   ReadmeWalkthrough.sh <source folder> <tav> <tavpack>
+#   ReadmeWalkthrough.sh <source folder> <tav> <tavpack> <the widgets sample's app.tav>
 set -u
 source="$1"
 source "$source/tests/scripts/ReadmeBlock.sh"
@@ -18,6 +18,8 @@ ln -s "$source/api" "$clone/api"
 ln -s "$source/samples" "$clone/samples"
 ln -s "$2" "$clone/build/release/src/app/tav"
 ln -s "$3" "$clone/build/release/tools/tavpack"
+mkdir -p "$clone/build/release/samples/widgets"
+ln -s "$4" "$clone/build/release/samples/widgets/app.tav"
 
 steps=$(readme_block "$source/README.md" "tools/tavpack api")
 if [ -z "$steps" ]; then
@@ -28,7 +30,7 @@ fi
 
 # The widgets sample's block the same way (headless here: the window opens
 # without a display).
-widgets=$(readme_block "$source/README.md" "tools/tavpack api samples/widgets")
+widgets=$(readme_block "$source/README.md" "build/release/samples/widgets/app.tav")
 if [ -z "$widgets" ]; then
   echo "README.md has no block that runs samples/widgets"
   exit 1
@@ -56,7 +58,8 @@ expect_line "tav ended with exit code 0"
 expect_line "App [Info] Hello from App.Start."
 expect_line "Engine [Info] Finishing application with exit code: 0x0"
 expect_line "logo.png"
-expect_line "App [Info] The window Widgets opened."
+expect_line "App [Info] The window Widgets opened with 5 names."
+expect_line "App [Info] The window Widgets closed."
 expect_line "tav ended with exit code 1"
 while read -r _ line; do expect_line "$line"; done <<<"$shown"
 project="$work/home/tav-hello"

@@ -25,6 +25,7 @@
 #include "kit/MariaDB.h"
 #include "kit/PackedProject.h"
 #include "kit/TestCertificates.h"
+#include "platform/kit/Png.h"
 #include "platform/kit/X11Fixture.h"
 #include "model/log/Log.h"
 #include "platform/net/Sockets.h"
@@ -473,22 +474,33 @@ TEST(Run, APopupSplashHoldsTheStartBackForFiveSeconds) {
   EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x0") << run.logs;
 }
 
-// The widgets sample opens its window, logs it with the size of its QR code
-// box's image, and its timer quits after three seconds.
-TEST(Run, TheWidgetsSampleOpensItsWindowAndQuits) {
-  TavRun run = RunTav("widgets");
-  EXPECT_EQ(run.status, 0) << run.output << run.logs;
-  std::vector<std::string> lines = LogLines(run.logs);
-  const long end = static_cast<long>(lines.size());
-  const long started = IndexOf(lines, "App [Info] The widgets sample started.");
-  const long opened = IndexOf(lines, "App [Info] The window Widgets opened.");
-  EXPECT_EQ(IndexOf(lines, "App [Info] The QR code box shows an image of 72 x 72 pixels."), opened + 1) << run.logs;
-  const long quitting = IndexOf(lines, "App [Info] Three seconds have passed: quitting.");
-  EXPECT_LT(started, end) << run.logs;
-  EXPECT_LT(opened, end) << run.logs;
-  EXPECT_LT(opened, quitting) << run.logs;
-  EXPECT_LT(quitting, end) << run.logs;
+// The widgets sample's run: its window opens with the list filled, the tour
+// logs its steps in order, the countdown closes the window about eight
+// seconds after the start and the run ends cleanly (exit code 0, nothing on
+// the terminal, nothing at Warning or above).
+void ExpectTheWidgetsTour(const TavRun& run) {
+  ExpectACleanRun(run);
+  std::vector<std::string> app;
+  for (const std::string& line : LogLines(run.logs))
+    if (line.rfind("App [", 0) == 0) app.push_back(line);
+  const std::vector<std::string> expected = {
+      "App [Info] The widgets sample started.",
+      "App [Info] The window Widgets opened with 5 names.",
+      "App [Info] Tour: selected Grüße.",
+      "App [Info] Tour: selected 日本.",
+      "App [Info] Tour: typed Zoë and pressed \"Add to list\".",
+      "App [Info] Tour: moved the size slider to 60.",
+      "App [Info] Tour: switched to the Settings page.",
+      "App [Info] Tour: switched back to the Edit page.",
+      "App [Info] Tour: checked \"Show grid\".",
+      "App [Info] Tour: picked the blue tool.",
+      "App [Info] Eight seconds have passed: closing the window.",
+      "App [Info] The window Widgets closed.",
+  };
+  EXPECT_EQ(app, expected) << run.logs;
 }
+
+TEST(Run, TheWidgetsSampleToursItsWindowAndCloses) { ExpectTheWidgetsTour(RunTav("widgets")); }
 
 // The standard self-tests run "GUI.TestColor" silently, and so does a call
 // of its node from App.Start: visibility 10 is "test".
@@ -1449,6 +1461,50 @@ TEST_F(ListClickUnderX, AClickOnAStartingWindowsListRunsItsScriptsInOrder) {
       last = at;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The widgets sample on the display: while its tour runs, the screenshot
+// tool that scripts/run-sample uses writes a PNG of the screen, whose part
+// under the sample's window holds many colours; the run ends as it does
+// headless.
+class WidgetsUnderX : public tavtest::X11Fixture {};
+
+TEST_F(WidgetsUnderX, TheSampleRunsOnTheDisplayAndTheScreenshotShowsItsWindow) {
+  const std::string folder = NewFolder();
+  std::filesystem::copy_file(std::string(TAV_FIXTURES) + "/widgets/app.tav", folder + "/app.tav");
+  TavRun run;
+  std::atomic<bool> ended{false};
+  std::thread tav([&] {
+    run = RunTavIn(folder, {}, true, 60);
+    ended = true;
+  });
+  // The log holds its first tour line about half a second after the window
+  // opened; the other process takes its time to start.
+  for (int attempt = 0; attempt < 1000 && !ended && LogsIn(folder).find(" Tour: ") == std::string::npos; ++attempt)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const std::uint64_t window = FindXWindow("Widgets");
+  EXPECT_TRUE(window && IsMapped(window));
+  const std::string shot = tavtest::MakeTemporaryFolder("tav-e2e-shot") + "/widgets.png";
+  platform::sys::SetSpawner(nullptr);
+  EXPECT_EQ(platform::sys::SpawnAndWait({TAVSHOT_BINARY, shot}, false), 0);
+  platform::ui::Surface screen;
+  EXPECT_TRUE(tavtest::ReadPng(shot, screen));
+  std::filesystem::remove_all(std::filesystem::path(shot).parent_path());
+  if (window && screen.width > 0) {
+    const platform::ui::Point at = ScreenPosition(window);
+    const platform::ui::Size size = XSize(window);
+    std::set<platform::ui::Pixel> colours;
+    for (int y = std::max(at.y, 0); y < std::min(at.y + size.height, screen.height); ++y)
+      for (int x = std::max(at.x, 0); x < std::min(at.x + size.width, screen.width); ++x)
+        colours.insert(screen.pixels[static_cast<size_t>(y) * screen.width + x]);
+    EXPECT_GT(colours.size(), 8u);
+  }
+  tav.join();
+  ExpectTheWidgetsTour(run);
 }
 
 }  // namespace

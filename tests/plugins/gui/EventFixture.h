@@ -22,6 +22,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Key.h"
 #include "platform/ui/Painting.h"
 #include "platform/ui/Queue.h"
 #include "plugins/gui/controls/Button.h"
@@ -201,6 +202,15 @@ class GUIEvents : public GUIAPI {
   }
   // One turn of the toolkit's loop (Tab moves the focus there).
   void Pump() { gui_application::instance()->do_events(); }
+  // Tab, or Shift+Tab, pressed and released, each with a turn of the loop.
+  void PressTab(bool shift) {
+    if (shift) platform::ui::InjectKey(platform::ui::Key::Shift, true);
+    platform::ui::InjectKey(platform::ui::Key::Tab, true);
+    Pump();
+    platform::ui::InjectKey(platform::ui::Key::Tab, false);
+    if (shift) platform::ui::InjectKey(platform::ui::Key::Shift, false);
+    Pump();
+  }
   // The window's picture after the queue ran.
   platform::ui::Surface Picture(const gui_widget& widget) {
     Drain();

@@ -594,12 +594,7 @@ TEST_F(Windows, TabMovesTheFocusBetweenTheWindowsButtons) {
   ASSERT_TRUE(first->Get_Focused());
   const auto press = [&](bool shift) {
     Runs().clear();
-    if (shift) ui::InjectKey(ui::Key::Shift, true);
-    ui::InjectKey(ui::Key::Tab, true);
-    Pump();
-    ui::InjectKey(ui::Key::Tab, false);
-    if (shift) ui::InjectKey(ui::Key::Shift, false);
-    Pump();
+    PressTab(shift);
   };
   press(false);
   EXPECT_TRUE(second->Get_Focused());

@@ -13,6 +13,7 @@
 #include "engine/lua/ScripterLua.h"
 #include "model/ArrayAccessors.h"
 #include "model/api/APINode.h"
+#include "model/log/Log.h"
 #include "model/log/SystemLogOptions.h"
 #include "model/resource/Resource.h"
 #include "model/script/Script.h"
@@ -159,6 +160,10 @@ void SystemInfo::Tick() {
   // The cursor position is asked of the system again in the next frame.
   if (g_Cursors.size() > 0) g_Cursors[0].m_Polled = 0;
   RunTweens();
+  // The frame's log lines reach the file as the frame ends: one watching the
+  // file while the application runs reads them, and a run that is killed
+  // loses at most the lines of its last frame.
+  Log::FlushFile();
 }
 
 void SystemInfo::RunTicks() {

@@ -16,6 +16,7 @@
 #include "engine/lua/Engine.h"
 #include "engine/start/Main.h"
 #include "kit/ChildProcess.h"
+#include "kit/FakeFrame.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
 #include "model/filesystem/Filesystem.h"
@@ -207,6 +208,19 @@ TEST_F(LogFile, TheListKeepsTheLatestEntriesUpToItsLimitAndTheFileKeepsAll) {
   const String text = ReadFile(Log::LogFilename);
   EXPECT_NE(text.find(" App [Warning] entry 0\n"), String::npos);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1000);
+}
+
+// A running application's lines are in the file once their frame has ended,
+// while the file stays open.
+class LogFileFrames : public FakeFrameOver<LogFile> {};
+
+TEST_F(LogFileFrames, TheLinesOfAFrameAreInTheFileWhenTheFrameEnds) {
+  ASSERT_EQ(Root::SystemInfo::Get_LaunchMode(), Root::Enum_SystemLaunchMode::E_Client);
+  Log::Func_Start();
+  Root::SystemInfo::Tick();
+  TAV::Log(2, TAV::Level::Info, "in a frame");
+  Root::SystemInfo::Tick();
+  EXPECT_NE(ReadFile(Log::LogFilename).find(" App [Info] in a frame\n"), String::npos);
 }
 
 TEST_F(LogFile, ASecondStartClosesTheFirstFileWithItsLines) {
