@@ -178,7 +178,6 @@ TEST_F(GUIUnregisteredDeathTest, AMissingNodeStopsTheTable) {
               "(.|\n)*\\[Fatal\\] Unexpected null pointer of type: Root\\.APINode");
 }
 
-
 // The namespace and each class: the nodes the table declares and the
 // accessor nodes the spawn pass made for it, in the table's order.
 const struct {
@@ -186,16 +185,43 @@ const struct {
   size_t declared;
   size_t spawned;
 } kGUIScopes[] = {
-    {"GUI", 34, 43}, {"GUI.Config", 4, 4}, {"GUI.WindowResource", 17, 0}, {"GUI.Clipboard", 5, 19},
-    {"GUI.RenderContext", 36, 11}, {"GUI.Renderer", 3, 0}, {"GUI.ControlEditorData", 4, 4}, {"GUI.Control", 71, 71},
-    {"GUI.Button", 8, 6}, {"GUI.Textbox", 21, 30}, {"GUI.Label", 6, 2}, {"GUI.Picture", 8, 2},
-    {"GUI.Listbox", 23, 74}, {"GUI.GraphicListboxItem", 17, 28}, {"GUI.GraphicListbox", 58, 145},
-    {"GUI.DatalessListbox", 23, 30}, {"GUI.Toggle", 10, 6}, {"GUI.Scrollbar", 16, 18}, {"GUI.Slider", 14, 14},
-    {"GUI.ToolbarTool", 15, 19}, {"GUI.Toolbar", 10, 17}, {"GUI.Menu", 18, 34}, {"GUI.Menubar", 12, 19},
-    {"GUI.NotebookTab", 7, 12}, {"GUI.Notebook", 26, 43}, {"GUI.Canvas", 20, 44}, {"GUI.Spacer", 7, 0},
-    {"GUI.Popup", 7, 0}, {"GUI.Container", 10, 6}, {"GUI.Panel", 11, 10}, {"GUI.Window", 26, 20},
-    {"GUI.RFFont", 10, 0}, {"GUI.ResourceImageParametersMetadata", 3, 2}, {"GUI.RFImage", 14, 0},
-    {"GUI.RFImageList", 12, 13}, {"GUI.ImageAtlasItemSection", 6, 10}, {"GUI.ImageAtlasItem", 3, 15},
+    {"GUI", 34, 43},
+    {"GUI.Config", 4, 4},
+    {"GUI.WindowResource", 17, 0},
+    {"GUI.Clipboard", 5, 19},
+    {"GUI.RenderContext", 36, 11},
+    {"GUI.Renderer", 3, 0},
+    {"GUI.ControlEditorData", 4, 4},
+    {"GUI.Control", 71, 71},
+    {"GUI.Button", 8, 6},
+    {"GUI.Textbox", 21, 30},
+    {"GUI.Label", 6, 2},
+    {"GUI.Picture", 8, 2},
+    {"GUI.Listbox", 23, 74},
+    {"GUI.GraphicListboxItem", 17, 28},
+    {"GUI.GraphicListbox", 58, 145},
+    {"GUI.DatalessListbox", 23, 30},
+    {"GUI.Toggle", 10, 6},
+    {"GUI.Scrollbar", 16, 18},
+    {"GUI.Slider", 14, 14},
+    {"GUI.ToolbarTool", 15, 19},
+    {"GUI.Toolbar", 10, 17},
+    {"GUI.Menu", 18, 34},
+    {"GUI.Menubar", 12, 19},
+    {"GUI.NotebookTab", 7, 12},
+    {"GUI.Notebook", 26, 43},
+    {"GUI.Canvas", 20, 44},
+    {"GUI.Spacer", 7, 0},
+    {"GUI.Popup", 7, 0},
+    {"GUI.Container", 10, 6},
+    {"GUI.Panel", 11, 10},
+    {"GUI.Window", 26, 20},
+    {"GUI.RFFont", 10, 0},
+    {"GUI.ResourceImageParametersMetadata", 3, 2},
+    {"GUI.RFImage", 14, 0},
+    {"GUI.RFImageList", 12, 13},
+    {"GUI.ImageAtlasItemSection", 6, 10},
+    {"GUI.ImageAtlasItem", 3, 15},
     {"GUI.RFImageAtlas", 14, 26},
 };
 
