@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <set>
@@ -414,14 +415,34 @@ void RemoveNode(TAV::API* api, const char* name) {
   ASSERT_FALSE(api->Find(name));
 }
 
+// Echoes an entry as the test kit does; at the fatal stop it also says
+// whether a factory before the missing row (the text box's) and one after it
+// (the picture's, the next class) were bound.
+void EchoWithFactoriesAtTheStop(const Root::LogEntry& entry) {
+  std::fprintf(stderr, "[%s] %s\n", Root::EnumNames_LogLevel[entry.Level].c_str(), entry.Message.c_str());
+  if (entry.Level != TAV::Level::Fatal || !TAV::gAPI) return;
+  for (const char* name : {"GUI.Textbox._New", "GUI.Picture._New"}) {
+    const NodePtr node = TAV::gAPI->Find(name);
+    std::fprintf(stderr, "%s %s\n", name, node && node->m_ScripterCaller ? "bound" : "unbound");
+  }
+}
+
 // A description without a control's property stops at its row, the only one
-// named missing: the stop ends the table there.
+// named missing: the rows before it bound, the ones after it not. (A row
+// whose node the description lacks stands after the last row of its class,
+// so the label's other rows have run.)
 TEST_F(GUIUnregisteredDeathTest, AMissingPropertyStopsAtItsRow) {
   RemoveNode(mAPI, "GUI.Label.Text");
   GUI::Preregister();
-  EXPECT_EXIT(GUI::Register(), testing::ExitedWithCode(1),
-              "\\[Error\\] API node not described: GUI\\.Label\\.Text\n"
-              "(.|\n)*\\[Fatal\\] Unexpected null pointer of type: Root\\.APINode");
+  EXPECT_EXIT(
+      {
+        Root::Log::SetObserver(&EchoWithFactoriesAtTheStop);
+        GUI::Register();
+      },
+      testing::ExitedWithCode(1),
+      "\\[Error\\] API node not described: GUI\\.Label\\.Text\n"
+      "(.|\n)*\\[Fatal\\] Unexpected null pointer of type: Root\\.APINode\n"
+      "GUI\\.Textbox\\._New bound\nGUI\\.Picture\\._New unbound\n");
 }
 
 // Without the clipboard's class its type is not registered, once, and the
