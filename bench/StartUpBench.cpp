@@ -10,7 +10,9 @@
 // plug-ins of growing size, derived by rule and run on a registry just
 // described and spawned (made anew for each run, outside the measured time):
 // their time per row stays about the same as the rows grow; what is left of
-// the growth is the larger tree's memory traffic.
+// the growth is the larger tree's memory traffic. Last, each plug-in's
+// registration table alone (Root's, then GUI's after it) on the real
+// descriptions, per row: a GUI row should cost what a Root row costs.
 #include <benchmark/benchmark.h>
 #include <tinyxml2.h>
 
@@ -177,12 +179,51 @@ void RegistrationRows(benchmark::State& state) {
   state.SetComplexityN(static_cast<int64_t>(table.Rows().size()));
 }
 
+// One plug-in's registration step (its table derived from the registry and
+// run) on the Root and GUI descriptions just read, spawned and registered
+// up to that step, as start-up has them (made anew for each run, outside the
+// measured time). The rows each table ran, for the per-row figure.
+size_t gTableRows[2] = {};
+
+void PluginTable(benchmark::State& state) {
+  const bool gui = state.range(0) != 0;
+  TAV::API* api = nullptr;
+  MeasureEach(
+      state, gui ? "gui registration" : "root registration",
+      [&] {
+        api = new TAV::API();
+        TAV::gAPI = api;
+        for (const String* text : {&Data().root, &Data().gui}) {
+          TAV::SerialXMLRead reader;
+          reader.Parse(*text);
+          api->AddDescription(&reader);
+        }
+        api->Spawn(api->GetRootNode());
+        Root::Preregister();
+        if (gui) {
+          Root::Register();
+          GUI::Preregister();
+        }
+        SweepCaches();
+      },
+      [&] { gui ? GUI::Register() : Root::Register(); },
+      [&] {
+        const TAV::RegistrationTable* table = (gui ? GUI::Registrar() : Root::Registrar()).CurrentTable();
+        gTableRows[gui] = table ? table->Rows().size() : 0;
+        Root::SystemInfo::s_Ticks.clear();
+        TAV::gAPI = nullptr;
+        delete api;
+      });
+  state.counters["rows"] = static_cast<double>(gTableRows[gui]);
+}
+
 BENCHMARK(RootStartUp)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(RootAndGUIStartUp)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainParseWithGUI)->Unit(benchmark::kMillisecond);
 BENCHMARK(RegistrationRows)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Complexity(benchmark::oN)->Unit(
     benchmark::kMicrosecond);
+BENCHMARK(PluginTable)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -202,5 +243,10 @@ int main(int argc, char** argv) {
   if (timings.count(largest) && timings.count(smallest) && timings[smallest].seconds > 0)
     std::printf("registration time per row, %d rows / %d rows: %.2fx\n", kSizes[2] * 16, kSizes[0] * 16,
                 timings[largest].seconds / timings[smallest].seconds * kSizes[0] / kSizes[2]);
+  const auto& root = timings["root registration"];
+  const auto& gui = timings["gui registration"];
+  if (root.seconds > 0 && gTableRows[0] > 0 && gTableRows[1] > 0)
+    std::printf("GUI registration per row / Root registration per row: %.1fx\n",
+                gui.seconds / static_cast<double>(gTableRows[1]) / (root.seconds / static_cast<double>(gTableRows[0])));
   return 0;
 }

@@ -343,6 +343,25 @@ TEST_F(Changer, ADynamicTypeChangeMakesAFreshObjectOfTheNewType) {
   EXPECT_EQ(mMachine->mCount, 0);
 }
 
+// An owned array element whose member stores no type: dynamic-type mode reads
+// the element's type, and a type written at an empty element makes an object
+// of it there, leaving the other elements as they were.
+TEST_F(Changer, ATypeWrittenAtAnEmptyOwnedElementMakesAnObjectThere) {
+  mMachine->mParts.push_back(nullptr);
+  mMachine->mParts.push_back(nullptr);
+  const StrongPtr<Root::APINode> partType = Part::sType.lock();
+  EXPECT_EQ(Get({"Parts"}, {0}, TAV::kChangeDynamicType).Get_Pointer().Ptr(), partType.Ptr());
+  EXPECT_FALSE(Get({"Parts"}, {3}, TAV::kChangeDynamicType).Get_Pointer());
+  EXPECT_TRUE(Set({"Parts"}, {3}, Variant(StrongPtr<TAV::Abstract>(partType)), TAV::kChangeDynamicType));
+  ASSERT_TRUE(mMachine->mParts[3]);
+  EXPECT_EQ(mMachine->mParts[3]->GetType(false).lock(), partType);
+  EXPECT_EQ(PartValues(), (Array<int>{0, 1, 2, 0, -1}));
+  // The owned member, by its text.
+  EXPECT_TRUE(Set({"Main"}, {-1}, Variant(String("Test.FancyPart")), TAV::kChangeDynamicType));
+  ASSERT_TRUE(mMachine->mMain);
+  EXPECT_EQ(mMachine->mMain->GetType(false).lock(), FancyPart::sType.lock());
+}
+
 TEST_F(Changer, PropertyScriptsOfTheOwnerObject) {
   StrongPtr<Root::Script> script = Root::Script::Func__New();
   SerialVariantRead set({"Parts", "Value"}, {1, -1}, Variant(StrongPtr<TAV::Abstract>(script)));

@@ -1133,6 +1133,28 @@ TEST(Run, AMissingRegisteredClassStopsStartUp) {
   EXPECT_EQ(run.logs.find("Hello from App.Start."), std::string::npos) << run.logs;
 }
 
+// A project listing GUI walks the namespace GUI through its API nodes: every
+// declared node registered, no accessor node, every class reached through a
+// wrapper; the standard self-tests (Root.TestSerial's GUI checks among
+// them) passed before its start, and the run is clean.
+TEST(Run, TheGUINamespaceIsRegisteredWhole) {
+  const TavRun run = RunTav("guinodes");
+  ExpectACleanRun(run);
+  const auto [results, reported] = SplitAppLog(run.logs);
+  EXPECT_EQ(results, (std::vector<std::string>{"GUI classes: 37.", "GUI declared nodes: 609, registered 609.",
+                                               "GUI accessor nodes: 797, registered 0.", "GUI classes reached: 37."}))
+      << run.logs;
+}
+
+// A GUI description without "GUI.Label.Text" stops start-up at its row.
+TEST(Run, AMissingGUINodeStopsStartUp) {
+  const TavRun run = RunTav("missing-labeltext");
+  EXPECT_EQ(run.status, 1) << run.output << run.logs;
+  EXPECT_NE(run.output.find("[Fatal] Unexpected null pointer of type: Root.APINode"), std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.logs.find("Hello from App.Start."), std::string::npos) << run.logs;
+}
+
 }  // namespace
 
 namespace {

@@ -45,6 +45,10 @@ class SerialVariant : public Serial {
   // A reference or pointer met under `name` is the target: one serialised
   // without a member of its own, or one inside the last opened member.
   bool IsReferenceTarget(const char* name, bool element) const;
+  // The same place in dynamic-type mode: an owned object (a member or an
+  // array element, whether its member is dynamic or not) whose type the
+  // changer reads, or replaces with a new object of the type it is given.
+  bool IsTypeTarget(const char* name, bool element) const;
   // The first `count` current indices equal the path indices.
   bool IndicesMatch(int count) const;
   // The path index of a level; -1 beyond the path.
@@ -74,6 +78,13 @@ class SerialVariant : public Serial {
   virtual void ScriptStep() = 0;
   // Stops fatally unless an owner object is set.
   void RequireOwner() const;
+  // A dynamic member's stored type was just handled (SerializeType): its
+  // object's pointer step leaves the type alone.
+  bool mTypeMet = false;
+
+ private:
+  // A reference at the path, whatever the mode.
+  bool AddressesReference(const char* name, bool element) const;
 };
 
 // Sets the addressed property from mVariant.

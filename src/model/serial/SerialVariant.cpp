@@ -1,6 +1,7 @@
 #include "base/serial/SerialVariant.h"
 
 #include <type_traits>
+#include <utility>
 
 #include "base/Abstract.h"
 #include "base/AbstractMeta.h"
@@ -99,7 +100,15 @@ bool SerialVariant::IsValueTarget(const char* name) const {
 }
 
 bool SerialVariant::IsReferenceTarget(const char* name, bool element) const {
-  if ((mChangeFlags & kChangeDynamicType) || !name || mSkip != 0) return false;
+  return !(mChangeFlags & kChangeDynamicType) && AddressesReference(name, element);
+}
+
+bool SerialVariant::IsTypeTarget(const char* name, bool element) const {
+  return (mChangeFlags & kChangeDynamicType) && AddressesReference(name, element);
+}
+
+bool SerialVariant::AddressesReference(const char* name, bool element) const {
+  if (!name || mSkip != 0) return false;
   // A reference serialised without a member of its own.
   if (!element && mOffPath == 0 && mPathNames.size() == mLevel + 1 && mPathNames[mLevel] == name)
     return IndicesMatch(mLevel + 1);
@@ -360,6 +369,16 @@ void SerialVariantRead::SerializeWeakPointer(const char* name, WeakPtr<Abstract>
 }
 
 void SerialVariantRead::SerializeStrongPointer(const char* name, StrongPtr<Abstract>& pointer, bool element) {
+  if (!std::exchange(mTypeMet, false) && IsTypeTarget(name, element)) {
+    // A type written at an owned object of a member that does not store its
+    // type: a new object of that type there.
+    WeakPtr<Root::APINode> type;
+    NodeFromVariant(type);
+    const StrongPtr<Root::APINode> node = type.lock();
+    pointer = node && !node->Is(Root::Enum_APINodeType::E_unresolved) ? node->Func_New() : StrongPtr<Abstract>();
+    mChanged = true;
+    return;
+  }
   Serial::SerializeStrongPointer(name, pointer, element);
   if (!IsReferenceTarget(name, element)) return;
   if (InScriptMode()) return ScriptStep();
@@ -373,6 +392,7 @@ void SerialVariantRead::SerializeType(WeakPtr<Root::APINode>& type) {
   if (!IndicesMatch(mLevel - 1) || (index != -1 && index != mCurrentIndices[mLevel - 1])) return;
   NodeFromVariant(type);
   mChanged = true;
+  mTypeMet = true;
 }
 
 // ---- write changer ----
@@ -485,6 +505,10 @@ void SerialVariantWrite::SerializeWeakPointer(const char* name, WeakPtr<Abstract
 }
 
 void SerialVariantWrite::SerializeStrongPointer(const char* name, StrongPtr<Abstract>& pointer, bool element) {
+  if (!std::exchange(mTypeMet, false) && IsTypeTarget(name, element)) {
+    mVariant.Set_Pointer(pointer ? StrongPtr<Abstract>(pointer->GetType(false).lock()) : StrongPtr<Abstract>());
+    return;
+  }
   Serial::SerializeStrongPointer(name, pointer, element);
   if (!IsReferenceTarget(name, element)) return;
   if (InScriptMode()) return ScriptStep();
@@ -496,6 +520,7 @@ void SerialVariantWrite::SerializeType(WeakPtr<Root::APINode>& type) {
   const int index = PathIndex(mLevel - 1);
   if (!IndicesMatch(mLevel - 1) || (index != -1 && index != mCurrentIndices[mLevel - 1])) return;
   mVariant.Set_Pointer(type.lock());
+  mTypeMet = true;
 }
 
 }  // namespace TAV

@@ -17,6 +17,7 @@
 #include "plugins/gui/image/RFImage.h"
 #include "plugins/gui/lifecycle/Lifecycle.h"
 #include "plugins/gui/registration/Registration.h"
+#include "plugins/root/selftest/SelfTests.h"
 #include "toolkit/Application.h"
 #include "toolkit/Widget.h"
 
@@ -37,6 +38,7 @@ class GUIAPI : public RootAPI {
     Root::gGrantedPaths.clear();
     Root::SetGUIStylesheets({});
     Root::Log::s_LogCallbacks.clear();
+    Root::gSerialRoundTrips.clear();
     Root::SystemInfo::Set_Dpi(0);
     Root::SystemInfo::Edit_Resources().clear();
     TAV::SetScriptWaitPump(nullptr);

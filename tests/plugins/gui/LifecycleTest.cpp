@@ -4,11 +4,15 @@
 
 #include "GUIAPIFixture.h"
 #include "engine/lua/Engine.h"
-#include "plugins/gui/clipboard/Clipboard.h"
 #include "model/callback/WaitCallback.h"
 #include "model/resource/Resource.h"
-#include "plugins/root/resource/InternalFormat.h"
+#include "model/stream/StreamVariants.h"
 #include "platform/ui/Queue.h"
+#include "plugins/gui/clipboard/Clipboard.h"
+#include "plugins/gui/lifecycle/SerialChecks.h"
+#include "plugins/gui/window/Menubar.h"
+#include "plugins/root/resource/InternalFormat.h"
+#include "plugins/root/selftest/SelfTests.h"
 #include "toolkit/Application.h"
 
 namespace tavtest {
@@ -284,6 +288,49 @@ TEST_F(GUILifecycle, TerminatePostsTheQuitMessageAndRemovesTheScriptWaitPump) {
   EXPECT_FALSE(platform::ui::QuitPending());
   // The pump took it; the process's later pumps run as before.
   gui_quit_flag = false;
+}
+
+// GUI.PluginInit adds the GUI's entries of Root.TestSerial once however often
+// it runs, and the test node passes with them: the path checks on menu bars
+// and a label, then their round trips.
+TEST_F(GUILifecycle, PluginInitAddsTheSerialChecksAndTheTestPasses) {
+  GUI::Func_PluginInit();
+  GUI::Func_PluginInit();
+  std::vector<std::string> names;
+  for (const Root::SerialRoundTrip& trip : Root::gSerialRoundTrips) names.push_back(trip.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"GUI.Menubar paths", "GUI.Menubar inner size", "GUI.Label font",
+                                             "GUI.Menubar", "GUI.Label"}));
+  LogCapture log;
+  Root::StreamVariants arguments;
+  Node("Root.TestSerial")->Func_Call(arguments, {});
+  EXPECT_EQ(log.Messages(), std::vector<std::string>());
+}
+
+// The menu bar's path checks write through a path: the sub-menu ends with a
+// new menu of its own.
+TEST_F(GUILifecycle, TheMenubarPathChecksWriteAMenuIntoTheSubMenu) {
+  const StrongPtr<GUI::Menubar> bar = GUI::NewSerialCheckMenubar();
+  GUI::CheckMenubarPaths(*bar);
+  const StrongPtr<GUI::Menu> inner = bar->Func__GetAt_Menus(0)->Func__GetAt_Menus(0);
+  ASSERT_EQ(inner->Func__Size_Menus(), 1);
+  ASSERT_TRUE(inner->Func__GetAt_Menus(0));
+  EXPECT_EQ(inner->Func__GetAt_Menus(0)->GetType(false).lock(), GUI::Menu::sType.lock());
+}
+
+using GUILifecycleDeathTest = GUILifecycle;
+
+// A menu bar whose first menu has two sub-menus fails that check, by its text.
+TEST_F(GUILifecycleDeathTest, AMenubarOfAnotherShapeFailsItsSerialCheck) {
+  GUI::Func_PluginInit();
+  Root::AddSerialRoundTrip({"GUI.Menubar paths",
+                            [] {
+                              StrongPtr<GUI::Menubar> bar = GUI::NewSerialCheckMenubar();
+                              bar->Func__GetAt_Menus(0)->Func__Add_Menus(GUI::Menu::Func__New());
+                              return StrongPtr<TAV::Abstract>(bar);
+                            },
+                            nullptr, nullptr, &GUI::CheckMenubarPaths});
+  EXPECT_EXIT(Root::Func_TestSerial(), testing::ExitedWithCode(1),
+              "\\[Fatal\\] Failed assertion: menubarA->Func__GetAt_Menus\\(0\\)->Func__Size_Menus\\(\\) == 1\n");
 }
 
 }  // namespace

@@ -2,12 +2,18 @@
 // registration of the classes and the table derived from the description.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "GUIAPIFixture.h"
 #include "kit/ArityCheck.h"
+#include "kit/DescribedAPI.h"
+#include "kit/LogCapture.h"
 #include "kit/Paths.h"
 #include "kit/PluginHost.h"
 #include "plugins/gui/handles/GUIHandles.h"
@@ -170,6 +176,286 @@ TEST_F(GUIUnregisteredDeathTest, AMissingNodeStopsTheTable) {
   GUI::Preregister();
   EXPECT_EXIT(GUI::Register(), testing::ExitedWithCode(1),
               "\\[Error\\] API node not described: GUI\\.PluginStop"
+              "(.|\n)*\\[Fatal\\] Unexpected null pointer of type: Root\\.APINode");
+}
+
+// The namespace and each class: the nodes the table declares and the
+// accessor nodes the spawn pass made for it, in the table's order.
+const struct {
+  const char* scope;
+  size_t declared;
+  size_t spawned;
+} kGUIScopes[] = {
+    {"GUI", 34, 43},
+    {"GUI.Config", 4, 4},
+    {"GUI.WindowResource", 17, 0},
+    {"GUI.Clipboard", 5, 19},
+    {"GUI.RenderContext", 36, 11},
+    {"GUI.Renderer", 3, 0},
+    {"GUI.ControlEditorData", 4, 4},
+    {"GUI.Control", 71, 71},
+    {"GUI.Button", 8, 6},
+    {"GUI.Textbox", 21, 30},
+    {"GUI.Label", 6, 2},
+    {"GUI.Picture", 8, 2},
+    {"GUI.Listbox", 23, 74},
+    {"GUI.GraphicListboxItem", 17, 28},
+    {"GUI.GraphicListbox", 58, 145},
+    {"GUI.DatalessListbox", 23, 30},
+    {"GUI.Toggle", 10, 6},
+    {"GUI.Scrollbar", 16, 18},
+    {"GUI.Slider", 14, 14},
+    {"GUI.ToolbarTool", 15, 19},
+    {"GUI.Toolbar", 10, 17},
+    {"GUI.Menu", 18, 34},
+    {"GUI.Menubar", 12, 19},
+    {"GUI.NotebookTab", 7, 12},
+    {"GUI.Notebook", 26, 43},
+    {"GUI.Canvas", 20, 44},
+    {"GUI.Spacer", 7, 0},
+    {"GUI.Popup", 7, 0},
+    {"GUI.Container", 10, 6},
+    {"GUI.Panel", 11, 10},
+    {"GUI.Window", 26, 20},
+    {"GUI.RFFont", 10, 0},
+    {"GUI.ResourceImageParametersMetadata", 3, 2},
+    {"GUI.RFImage", 14, 0},
+    {"GUI.RFImageList", 12, 13},
+    {"GUI.ImageAtlasItemSection", 6, 10},
+    {"GUI.ImageAtlasItem", 3, 15},
+    {"GUI.RFImageAtlas", 14, 26},
+};
+
+// The spawned accessors a declared property gives: a getter (or branch) and
+// a setter, one of them when read-only; an array's eleven more (two more when
+// read-only); none for one overriding its base's, nor for the copy of a base
+// class's virtual member.
+size_t AccessorsOf(const Root::APINode& node) {
+  using Flag = Root::Enum_APINodeFlags;
+  using Generated = Root::Enum_APINodeGeneratedFlags;
+  if (!node.Is(Root::Enum_APINodeType::E_property) || node.Has(Generated::E_overrider) || node.Has(Generated::E_spawn))
+    return 0;
+  const bool readonly = node.Has(Flag::E_readonly);
+  if (node.Has(Flag::E_array)) return readonly ? 4 : 13;
+  return readonly ? 1 : 2;
+}
+
+std::string ScopeOfRow(const std::string& name) { return name.substr(0, name.rfind('.')); }
+
+// GUI registered on the listed description files as start-up registers it,
+// with what it logged.
+class GUIRegisteredWhole : public GUIUnregistered {
+ protected:
+  void SetUp() override {
+    GUIUnregistered::SetUp();
+    LogCapture log;
+    GUI::Preregister();
+    GUI::Register();
+    mEntries = log.Entries();
+  }
+  std::vector<Root::LogEntry> mEntries;
+};
+
+// The whole table: every lookup, flag and store counted from the rows and
+// the registry, per scope what it declares and spawns, nothing at Warning
+// or above on the way.
+TEST_F(GUIRegisteredWhole, TheTableCountsEveryNodeOnce) {
+  for (const Root::LogEntry& entry : mEntries) EXPECT_LT(entry.Level, TAV::Level::Warning) << entry.Message;
+  const TAV::RegistrationTable* table = GUI::Registrar().CurrentTable();
+  ASSERT_TRUE(table);
+  const TAV::BindingTable& bindings = GUI::Registrar().Bindings();
+  std::set<std::string> looked;
+  // A copy of a base class's virtual member shares the base's wrapper (the
+  // call dispatches to the class's own body): wrappers count per class.
+  std::set<std::pair<std::string, TAV::ScriptFunction>> distinct;
+  size_t lookups = 0, held = 0, stores = 0;
+  std::vector<std::string> order;
+  std::map<std::string, std::pair<size_t, size_t>> scopes;  // declared, spawned
+  std::map<std::string, size_t> byRule;
+  for (const TAV::RegistrationRow& row : table->Rows()) {
+    if (!row.name) continue;
+    const std::string code = row.code;
+    const TAV::Binding binding = bindings.For(row.code, row.name);
+    if (binding.function) {
+      ++stores;
+      distinct.insert({ScopeOfRow(row.name), binding.function});
+    }
+    if (code == "C") continue;
+    ++lookups;
+    EXPECT_TRUE(looked.insert(row.name).second) << row.name << " looked up twice";
+    const std::string scope = ScopeOfRow(row.name);
+    if (std::find(order.begin(), order.end(), scope) == order.end()) order.push_back(scope);
+    if (code[0] == 'h') {
+      ++held;
+      ++scopes[scope].first;
+      byRule[scope] += AccessorsOf(**row.handle);
+    } else {
+      ++scopes[scope].second;
+    }
+  }
+  EXPECT_EQ(lookups, 1406u);
+  EXPECT_EQ(held, 609u);
+  EXPECT_EQ(stores, 1339u);
+  EXPECT_EQ(distinct.size(), 1056u);
+
+  size_t flagged = 0, invokers = 0, functions = 0, setters = 0, flagOnly = 0;
+  VisitNodesBelow(mAPI->Find("GUI"), [&](const NodePtr& node) {
+    const bool registered = node->Has(Root::Enum_APINodeGeneratedFlags::E_registered);
+    const bool bound = node->m_ScripterCaller || node->m_ScripterFunction || node->m_ScripterSetter;
+    flagged += registered;
+    invokers += node->m_ScripterCaller != nullptr;
+    functions += node->m_ScripterFunction != nullptr;
+    setters += node->m_ScripterSetter != nullptr;
+    flagOnly += registered && !bound;
+  });
+  EXPECT_EQ(flagged, 609u);
+  EXPECT_EQ(invokers, 48u);
+  EXPECT_EQ(functions, 1334u);
+  EXPECT_EQ(setters, 265u);
+  EXPECT_EQ(flagOnly, 72u);
+
+  std::vector<std::string> listed;
+  for (const auto& scope : kGUIScopes) {
+    SCOPED_TRACE(scope.scope);
+    listed.push_back(scope.scope);
+    EXPECT_EQ(scopes[scope.scope].first, scope.declared);
+    EXPECT_EQ(scopes[scope.scope].second, scope.spawned);
+    EXPECT_EQ(byRule[scope.scope], scope.spawned);
+  }
+  EXPECT_EQ(order, listed);
+}
+
+// The plain structures are made and never cloned; the clipboard, all static
+// members, is not even made.
+TEST_F(GUIRegistration, StructuresHaveAFactoryAndNoClone) {
+  for (const char* structure : {"GUI.ControlEditorData", "GUI.GraphicListboxItem", "GUI.NotebookTab",
+                                "GUI.ImageAtlasItemSection", "GUI.ImageAtlasItem", "GUI.Clipboard"}) {
+    SCOPED_TRACE(structure);
+    const std::string name = structure;
+    const NodePtr made = mAPI->Find(name + "._New");
+    EXPECT_EQ(static_cast<bool>(made), name != "GUI.Clipboard");
+    if (made) EXPECT_NE(made->m_ScripterCaller, nullptr);
+    EXPECT_FALSE(mAPI->Find(name + "._Clone"));
+  }
+}
+
+// The accessor nodes spawned for a property: "_<Op>_<Property>" children of
+// its scope.
+std::set<std::string> SpawnedFor(const NodePtr& scope, const std::string& property) {
+  std::set<std::string> names;
+  for (const NodePtr& child : scope->Get_Children()) {
+    const std::string name = child->m_Name;
+    const size_t op = name.size() - property.size() - 1;
+    if (name.size() > property.size() + 2 && name[0] == '_' && name.ends_with("_" + property) &&
+        name.find('_', 1) == op)
+      names.insert(name);
+  }
+  return names;
+}
+
+// What the accessor rule spawns for a read-only and a writable array, and
+// for a property that overrides its base's: its wrappers, no accessor node;
+// an event is only flagged.
+TEST_F(GUIRegistration, ArraysSpawnTheirAccessorsAndOverridersNone) {
+  EXPECT_EQ(SpawnedFor(Node("GUI"), "FontFamilies"),
+            (std::set<std::string>{"_Get_FontFamilies", "_GetAt_FontFamilies", "_GetBackAt_FontFamilies",
+                                   "_Size_FontFamilies"}));
+  EXPECT_EQ(SpawnedFor(Node("GUI.Clipboard"), "Files").size(), 13u);
+  const NodePtr font = Node("GUI.Picture.Font");
+  EXPECT_TRUE(font->m_ScripterFunction && font->m_ScripterSetter);
+  EXPECT_EQ(SpawnedFor(Node("GUI.Picture"), "Font"), std::set<std::string>());
+  EXPECT_EQ(SpawnedFor(Node("GUI.Picture"), "Image"), (std::set<std::string>{"_Get_Image", "_Set_Image"}));
+  const NodePtr clicked = Node("GUI.Control.Clicked");
+  EXPECT_TRUE(clicked->Has(Root::Enum_APINodeGeneratedFlags::E_registered));
+  EXPECT_FALSE(clicked->m_ScripterCaller || clicked->m_ScripterFunction || clicked->m_ScripterSetter);
+}
+
+// The five callback re-bindings stand after their method's entry, at the
+// place of their maker; each method ends with its maker's function and keeps
+// its invoker.
+TEST_F(GUIRegistration, TheCallbackRebindingsStandWhereTheirMakersDo) {
+  const TAV::RegistrationTable* table = GUI::Registrar().CurrentTable();
+  ASSERT_TRUE(table);
+  std::vector<std::string> rows;
+  for (const TAV::RegistrationRow& row : table->Rows())
+    if (row.name) rows.push_back(std::string(row.code[0] == 'C' ? "C " : "") + row.name);
+  auto at = [&](const std::string& row) {
+    return static_cast<size_t>(std::find(rows.begin(), rows.end(), row) - rows.begin());
+  };
+  EXPECT_EQ(at("C GUI.Renderer.Tick"), at("GUI.Renderer._Clone") + 1);
+  const struct {
+    const char* method;
+    const char* after;
+    const char* before;
+  } kPlaces[] = {{"GUI.PluginValidate", "GUI.TestColor", "GUI._Get_FontFamilies"},
+                 {"GUI.PluginStart", "GUI.TestColor", "GUI._Get_FontFamilies"},
+                 {"GUI.LogCallback", "GUI._Set_InputText", "GUI._Get_ActiveRenderer"},
+                 {"GUI.Tick", "GUI._Set_InputText", "GUI._Get_ActiveRenderer"}};
+  for (const auto& place : kPlaces) {
+    SCOPED_TRACE(place.method);
+    EXPECT_GT(at(std::string("C ") + place.method), at(place.after));
+    EXPECT_LT(at(std::string("C ") + place.method), at(place.before));
+  }
+  const TAV::BindingTable& bindings = GUI::Registrar().Bindings();
+  for (const std::string method :
+       {"GUI.PluginValidate", "GUI.PluginStart", "GUI.LogCallback", "GUI.Tick", "GUI.Renderer.Tick"}) {
+    const size_t dot = method.rfind('.');
+    const std::string maker = method.substr(0, dot + 1) + "_Callback_" + method.substr(dot + 1);
+    EXPECT_EQ(Node(method)->m_ScripterFunction, bindings.Offered(maker).function) << method;
+    EXPECT_NE(Node(method)->m_ScripterCaller, nullptr) << method;
+  }
+}
+
+// Removes a node (a class with its members) from the registry.
+void RemoveNode(TAV::API* api, const char* name) {
+  NodePtr node = api->Find(name);
+  ASSERT_TRUE(node) << name;
+  node->m_Parent.lock()->Func__Remove_Children(node);
+  node.reset();
+  ASSERT_FALSE(api->Find(name));
+}
+
+// Echoes an entry as the test kit does; at the fatal stop it also says
+// whether a factory before the missing row (the text box's) and one after it
+// (the picture's, the next class) were bound.
+void EchoWithFactoriesAtTheStop(const Root::LogEntry& entry) {
+  std::fprintf(stderr, "[%s] %s\n", Root::EnumNames_LogLevel[entry.Level].c_str(), entry.Message.c_str());
+  if (entry.Level != TAV::Level::Fatal || !TAV::gAPI) return;
+  for (const char* name : {"GUI.Textbox._New", "GUI.Picture._New"}) {
+    const NodePtr node = TAV::gAPI->Find(name);
+    std::fprintf(stderr, "%s %s\n", name, node && node->m_ScripterCaller ? "bound" : "unbound");
+  }
+}
+
+// A description without a control's property stops at its row, the only one
+// named missing: the rows before it bound, the ones after it not. (A row
+// whose node the description lacks stands after the last row of its class,
+// so the label's other rows have run.)
+TEST_F(GUIUnregisteredDeathTest, AMissingPropertyStopsAtItsRow) {
+  RemoveNode(mAPI, "GUI.Label.Text");
+  GUI::Preregister();
+  EXPECT_EXIT(
+      {
+        Root::Log::SetObserver(&EchoWithFactoriesAtTheStop);
+        GUI::Register();
+      },
+      testing::ExitedWithCode(1),
+      "\\[Error\\] API node not described: GUI\\.Label\\.Text\n"
+      "(.|\n)*\\[Fatal\\] Unexpected null pointer of type: Root\\.APINode\n"
+      "GUI\\.Textbox\\._New bound\nGUI\\.Picture\\._New unbound\n");
+}
+
+// Without the clipboard's class its type is not registered, once, and the
+// table stops at the class's first member.
+TEST_F(GUIUnregisteredDeathTest, AMissingClassIsReportedOnceThenStopsAtItsFirstMember) {
+  RemoveNode(mAPI, "GUI.Clipboard");
+  {
+    LogCapture log;
+    GUI::Preregister();
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{"Could not register type."});
+  }
+  EXPECT_EXIT(GUI::Register(), testing::ExitedWithCode(1),
+              "\\[Error\\] API node not described: GUI\\.Clipboard\\.Clear\n"
               "(.|\n)*\\[Fatal\\] Unexpected null pointer of type: Root\\.APINode");
 }
 

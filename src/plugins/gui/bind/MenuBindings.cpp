@@ -1,6 +1,7 @@
 // The binding source of GUI.Menu: its member table and the accessors of
 // its menus.
 #include "bind/LuaFamilies.h"
+#include "model/resource/ObjectResource.h"
 #include "plugins/gui/window/Menu.h"
 #include "plugins/gui/registration/Registration.h"
 #include "plugins/gui/window/Menubar.h"

@@ -1,5 +1,6 @@
 // The binding source of GUI.ToolbarTool: its member table.
 #include "bind/LuaFamilies.h"
+#include "model/resource/ObjectResource.h"
 #include "plugins/gui/controls/Toolbar.h"
 #include "plugins/gui/registration/Registration.h"
 

@@ -39,6 +39,7 @@ using ToolHandle = UncopiedPointer<gui_tool>;
   X(C, FIELD, Data, TAV::StrongPtr<TAV::Abstract>, , state, field)                              \
   X(C, FIELD, Enabled, bool, true, via, accessors)                                              \
   X(C, FIELD, Toolbar, TAV::WeakPtr<Toolbar>, , parent, field)                                  \
+  X(C, BIND, OwnerResource, TAV::Getter<&ToolbarTool::Get_OwnerResource>)                       \
   X(C, EVENT, Clicked, g_event_GUI_ToolbarTool_Clicked)                                         \
   X(C, BIND, _New, TAV::Constructor<&ToolbarTool::Func__New>)                                   \
   X(C, BIND, _Clone, TAV::Clone<ToolbarTool>)

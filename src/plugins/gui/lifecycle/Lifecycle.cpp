@@ -16,6 +16,7 @@
 #include "plugins/gui/clipboard/Clipboard.h"
 #include "plugins/gui/dialogs/Boxes.h"
 #include "plugins/gui/handles/GUIHandles.h"
+#include "plugins/gui/lifecycle/SerialChecks.h"
 #include "plugins/gui/lifecycle/Splash.h"
 #include "plugins/gui/namespace/Namespace.h"
 #include "plugins/gui/registration/Registration.h"
@@ -66,6 +67,7 @@ void Func_PluginInit() {
   TAV::SetScriptWaitPump(&PumpForScript);
   InstallStylesheetHooks();
   Root::Project::SetBrandingSplash(&ShowBrandingSplash);
+  AddSerialChecks();
 }
 
 bool Func_PluginValidate(const TAV::StrongPtr<Config>& config) {

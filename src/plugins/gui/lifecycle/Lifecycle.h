@@ -57,8 +57,9 @@ extern std::vector<gui_widget*> s_ReleasedWidgets;
 // DPI in Root.SystemInfo.Dpi, appends one log callback on "GUI.LogCallback"
 // to the log's callbacks (each call one more), makes the message pump the
 // one that paused accessor scripts are waited for with and hands Root's
-// object resources the GUI's stylesheets to wait for, and installs the
-// branding splash that the application's start shows.
+// object resources the GUI's stylesheets to wait for, installs the
+// branding splash that the application's start shows and adds the GUI's
+// entries of Root.TestSerial (SerialChecks.h).
 void Func_PluginInit();
 // Whether the application has a way to start: a starting window that was
 // resolved, or none and a function "App.Start". An empty configuration is

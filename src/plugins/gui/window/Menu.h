@@ -46,6 +46,7 @@ using MenuItemHandle = UncopiedPointer<gui_menu>;
   X(C, FIELD, Checked, bool, false, via, accessors)                                  \
   X(C, FIELD, Visible, bool, true, via, accessors)                                   \
   X(C, FIELD, Enabled, bool, true, via, accessors)                                   \
+  X(C, BIND, OwnerResource, TAV::Getter<&Menu::Get_OwnerResource>)                   \
   X(C, EVENT, Clicked, g_event_GUI_Menu_Clicked)                                     \
   X(C, FIELD, Menus, TAV::Array<TAV::StrongPtr<Menu>>, , children, fieldset)         \
   X(C, ARRAY, Menus, TAV::StrongPtr<Menu>, replaced, TAV::kUnlinked)                 \

@@ -13,8 +13,10 @@
 #include "engine/lua/Engine.h"
 #include "model/api/APINode.h"
 #include "model/filesystem/Filesystem.h"
+#include "model/resource/Instance.h"
 #include "model/system/SystemInfo.h"
 #include "model/text/Text.h"
+#include "model/value/Color.h"
 #include "model/value/Vector.h"
 #include "plugins/root/selftest/TestClasses.h"
 #include "plugins/root/value/Matrix.h"
@@ -213,7 +215,16 @@ void TestScriptInClient() {
   if (SystemInfo::Get_LaunchMode() == Enum_SystemLaunchMode::E_Client) Func_TestScript();
 }
 
-void AddSerialRoundTrip(const SerialRoundTrip& trip) { gSerialRoundTrips.push_back(trip); }
+void AddSerialRoundTrip(const SerialRoundTrip& trip) {
+  for (SerialRoundTrip& listed : gSerialRoundTrips)
+    if (listed.name == trip.name) {
+      listed = trip;
+      return;
+    }
+  gSerialRoundTrips.push_back(trip);
+}
+
+void SelfCheck(bool condition, const char* text) { TAV_SELF_CHECK(condition, text); }
 
 namespace {
 
@@ -267,9 +278,61 @@ bool HasSampleShape(const TestSerialObject& read) {
   return true;
 }
 
+// The property changers on Root's own objects: a pointer set, replaced and
+// cleared through its path, an array's size, an element's type read and a
+// type written at an empty index (which makes an object of that type there),
+// a colour's channel and an instance's tag.
+void CheckSerialPaths() {
+  const TAV::StrongPtr<TestSerialObject> testObjectA = TestSerialObject::Func__New();
+  const TAV::StrongPtr<TestSerialObject> testObjectB = TestSerialObject::Func__New();
+  const TAV::StrongPtr<TestSerialObject> testObjectC = TestSerialObject::Func__New();
+  Variant read = ReadSerialPath(*testObjectA, {"Prop"}, {-1});
+  TAV_SELF_CHECK(!testObjectA->Get_Prop(), "!testObjectA->Get_Prop()");
+  TAV_SELF_CHECK(!read.Get_Pointer(), "!serial.mVariant.Get_Pointer()");
+  const struct {
+    TAV::StrongPtr<TestSerialObject> value;
+    const char* held;
+    const char* read;
+  } kSets[] = {
+      {testObjectB, "testObjectA->Get_Prop() == testObjectB", "serial.mVariant.Get_Pointer() == testObjectB"},
+      {testObjectC, "testObjectA->Get_Prop() == testObjectC", "serial.mVariant.Get_Pointer() == testObjectC"},
+      {nullptr, "!testObjectA->Get_Prop()", "!serial.mVariant.Get_Pointer()"},
+  };
+  for (const auto& set : kSets) {
+    WriteSerialPath(*testObjectA, {"Prop"}, {-1}, Variant(TAV::StrongPtr<TAV::Abstract>(set.value)));
+    read = ReadSerialPath(*testObjectA, {"Prop"}, {-1});
+    TAV_SELF_CHECK(testObjectA->Get_Prop() == set.value, set.held);
+    TAV_SELF_CHECK(read.Get_Pointer() == TAV::StrongPtr<TAV::Abstract>(set.value), set.read);
+  }
+
+  testObjectA->Func__Add_Array(testObjectB);
+  testObjectA->Func__Add_Array(testObjectB);
+  testObjectA->Func__Add_Array(nullptr);
+  testObjectA->Func__Add_Array(nullptr);
+  read = ReadSerialPath(*testObjectA, {"Array"}, {-1});
+  TAV_SELF_CHECK(testObjectA->Func__Size_Array() == 4, "testObjectA->Func__Size_Array() == 4");
+  TAV_SELF_CHECK(read.Get_Int() == 4, "serial.mVariant.Get_Int() == 4");
+  const TAV::StrongPtr<APINode> type = TestSerialObject::sType.lock();
+  read = ReadSerialPath(*testObjectA, {"Array"}, {0}, TAV::kChangeDynamicType);
+  TAV_SELF_CHECK(type && read.Get_Pointer() == TAV::StrongPtr<TAV::Abstract>(type),
+                 "serial.mVariant.Get_Pointer() == Root::TestSerialObject::sType");
+  WriteSerialPath(*testObjectA, {"Array"}, {2}, Variant(TAV::StrongPtr<TAV::Abstract>(type)), TAV::kChangeDynamicType);
+  const TAV::StrongPtr<TestSerialObject> made = testObjectA->Func__GetAt_Array(2);
+  TAV_SELF_CHECK(made && made->GetType().lock() == type,
+                 "testObjectA->Func__GetAt_Array(2)->GetType() == Root::TestSerialObject::sType");
+  TAV_SELF_CHECK(!testObjectA->Func__GetAt_Array(3), "!testObjectA->Func__GetAt_Array(3)");
+
+  Color color(25, 35, 45, 55);
+  TAV_SELF_CHECK(ReadSerialPath(color, {"Red"}, {-1}).Get_Byte() == 25, "serial.mVariant.Get_Byte() == 25");
+  const TAV::StrongPtr<Instance> instance = Instance::Func__New();
+  instance->m_Tags = {"A", "B", "C"};
+  TAV_SELF_CHECK(ReadSerialPath(*instance, {"Tags"}, {1}).Get_String() == "B", "serial.mVariant.Get_String() == \"B\"");
+}
+
 }  // namespace
 
 void Func_TestSerial() {
+  CheckSerialPaths();
   for (const auto& pass : kSerialPasses) {
     TAV::StrongPtr<TestSerialObject> written = NewSerialSample();
     // What was there before is replaced: an empty Prop is read as empty.
@@ -283,6 +346,12 @@ void Func_TestSerial() {
                    (String("empty TestSerialObject round trip through ") + pass.name).c_str());
   }
   for (const SerialRoundTrip& trip : gSerialRoundTrips) {
+    if (trip.check) {
+      const TAV::StrongPtr<TAV::Abstract> made = trip.make();
+      TAV_SELF_CHECK(made, (trip.name + " made").c_str());
+      trip.check(*made);
+      continue;
+    }
     for (const auto& pass : kSerialPasses) {
       TAV::StrongPtr<TAV::Abstract> written = trip.make();
       TAV::StrongPtr<TAV::Abstract> read = trip.fresh();

@@ -5,10 +5,10 @@
 #include "base/Array.h"
 #include "base/Pointers.h"
 #include "base/Types.h"
+#include "base/Variant.h"
+#include "base/serial/SerialVariant.h"
 
 namespace Root {
-
-class Variant;
 
 void Func_TestClasses();
 void Func_TestGeneral();
@@ -18,8 +18,10 @@ void Func_TestVector();
 void Func_TestMatrix();
 // Raises the settings value "Test" of section "Config" by one and reads it back.
 void Func_TestConfig();
-// Round trips of Root.TestSerialObject (Prop and Array) through the XML and
-// the binary serialisers, then every round trip other plug-ins added.
+// The property changers on Root's objects (a Root.TestSerialObject's Prop
+// and Array, a colour's channel, an instance's tag), round trips of
+// Root.TestSerialObject through the XML and the binary serialisers, then
+// every entry other plug-ins added.
 void Func_TestSerial();
 // The value a script gave, as a new variant the script owns.
 Variant* Func_TestScriptVariant(const Variant& value);
@@ -31,20 +33,48 @@ void Func_TestScript();
 // launch mode Client, nothing in the others.
 void TestScriptInClient();
 
-// One round trip of Root.TestSerial that another plug-in adds when it starts
-// (its objects cannot be reached from here): `make` gives a filled object,
-// `fresh` an empty one of the same class to read into, and `equal` tells
-// whether what was read is what was written. Each is run through the XML and
-// the binary serialisers; a difference is a failed self-check named after
-// the round trip.
+// One entry of Root.TestSerial that another plug-in adds when it starts (its
+// objects cannot be reached from here), run after Root's own checks in the
+// order added; an entry of a name already listed replaces it, so a plug-in
+// started again does not run its entries twice. `make` gives a filled object.
+// A round trip reads it into `fresh()` through the XML and the binary
+// serialisers, and `equal` tells whether what was read is what was written; a
+// difference is a failed self-check named after the round trip. A path check
+// (`check` set, `fresh` and `equal` null) runs its own self-checks on the
+// object, reading and writing its properties through paths (ReadSerialPath,
+// WriteSerialPath).
 struct SerialRoundTrip {
   String name;
   TAV::StrongPtr<TAV::Abstract> (*make)();
   TAV::StrongPtr<TAV::Abstract> (*fresh)();
   bool (*equal)(const TAV::Abstract& written, const TAV::Abstract& read);
+  void (*check)(TAV::Abstract& made) = nullptr;
 };
 extern TAV::Array<SerialRoundTrip> gSerialRoundTrips;
 void AddSerialRoundTrip(const SerialRoundTrip& trip);
+
+// A self-check: "Failed assertion: " + the text and the fatal stop unless
+// the condition holds.
+void SelfCheck(bool condition, const char* text);
+
+// The property at the path inside the object (names with their element
+// indices, -1 for a whole member; an array's -1 reads its size), as the
+// property changer copies it out; `flags` the changer's mode bits.
+template <class T>
+Variant ReadSerialPath(T& object, const TAV::Array<String>& names, const TAV::Array<int>& indices, int flags = 0) {
+  TAV::SerialVariantWrite serial(names, indices);
+  serial.mChangeFlags = flags;
+  object.Serialize(&serial);
+  return serial.mVariant;
+}
+// Sets the property at the path from the value through the property changer.
+template <class T>
+void WriteSerialPath(T& object, const TAV::Array<String>& names, const TAV::Array<int>& indices, const Variant& value,
+                     int flags = 0) {
+  TAV::SerialVariantRead serial(names, indices, value);
+  serial.mChangeFlags = flags;
+  object.Serialize(&serial);
+}
 
 // Their native invokers (and script functions); the tests of colours and
 // streams have no body.

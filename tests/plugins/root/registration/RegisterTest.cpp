@@ -477,7 +477,7 @@ TEST_F(RootRegistrationCoverage, EveryRowFillsTheSlotsItsCodeNames) {
 }
 
 TEST_F(GUIRegistrationCoverage, EveryRowFillsTheSlotsItsCodeNames) {
-  ExpectEveryRowFillsTheSlotsItsCodeNames(kGUITable, {48, 1330, 265, 5});
+  ExpectEveryRowFillsTheSlotsItsCodeNames(kGUITable, {48, 1334, 265, 5});
 }
 
 // Every writable property has its setter, its getter and, for an array, its

@@ -203,6 +203,22 @@ TEST_F(TestClasses, TestSerialRunsItsOwnRoundTripsAndEachAddedOne) {
   EXPECT_EQ(compared, 2);
 }
 
+// A path check added runs its checks on what its maker gave, once: an entry
+// added again under its name replaces the earlier one.
+TEST_F(TestClasses, TestSerialRunsAnAddedPathCheckOnItsObject) {
+  static int checked = 0;
+  checked = 0;
+  const Root::SerialRoundTrip check{
+      "Root.TestClassesChild paths", [] { return StrongPtr<TAV::Abstract>(TestClassesChild::Func__New()); }, nullptr,
+      nullptr, [](TAV::Abstract& made) { checked += Root::ReadSerialPath(made, {"PropA"}, {-1}).Get_String() == "A"; }};
+  Root::AddSerialRoundTrip(check);
+  Root::AddSerialRoundTrip(check);
+  EXPECT_EQ(Root::gSerialRoundTrips.size(), 1u);
+  Root::Func_TestSerial();
+  Root::gSerialRoundTrips.clear();
+  EXPECT_EQ(checked, 1);
+}
+
 using TestClassesDeathTest = TestClasses;
 
 TEST_F(TestClassesDeathTest, AnAddedRoundTripThatComesBackDifferentStops) {
