@@ -24,6 +24,7 @@
 #include "platform/gl/EntryPoints.h"
 #include "plugins/opengl/gl/Functions.h"
 #include "plugins/opengl/registration/Registration.h"
+#include "plugins/opengl/renderer/Renderer.h"
 
 namespace tavtest {
 namespace {
@@ -266,6 +267,21 @@ TEST_F(OpenGLLua, AScriptsCheckedCallLogsANewErrorAndGoesOn) {
   EXPECT_EQ(fake.Calls("glViewport").size(), 1u);
   // The plug-in's own calls are not a script's.
   EXPECT_FALSE(ScriptCall::Active());
+}
+
+TEST_F(OpenGLLua, DepthTestIsMirroredByTheOpenGLRendererAndAnyOtherIsReported) {
+  RecordingGL fake;
+  LogCapture log;
+  // A plain GUI renderer a script put in place of the OpenGL one.
+  EXPECT_EQ(Try("GUI.ActiveRenderer = GUI.Renderer._New() OpenGL.Enable(OpenGL.Cap.DEPTH_TEST)"), "");
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "Unexpected null pointer of type: OpenGL.Renderer"));
+  EXPECT_EQ(fake.Calls("glEnable").size(), 1u);
+  OpenGL::Func_PluginInit();
+  EXPECT_EQ(Try("OpenGL.Enable(OpenGL.Cap.DEPTH_TEST)"), "");
+  EXPECT_TRUE(OpenGL::Renderer::Active()->m_CurrentDepth);
+  EXPECT_EQ(Try("OpenGL.Disable(OpenGL.Cap.DEPTH_TEST) OpenGL.Enable(OpenGL.Cap.BLEND)"), "");
+  EXPECT_FALSE(OpenGL::Renderer::Active()->m_CurrentDepth);
+  OpenGL::Func_PluginTerminate();
 }
 
 }  // namespace

@@ -211,6 +211,7 @@ TEST_F(OpenGLRecords, TheFirstOtherWindowWithAContextIsChosen) {
 TEST_F(OpenGLRecords, TheDestructorDeletesTheContextThenRestoresAnother) {
   static std::vector<const RendererWindow*> sGone;
   sGone.clear();
+  const auto renderers = OpenGL::gRestoreCurrentContext;
   OpenGL::gRestoreCurrentContext = [](const RendererWindow& gone) {
     EXPECT_EQ(gone.Get_Handle(), nullptr);
     sGone.push_back(&gone);
@@ -223,7 +224,7 @@ TEST_F(OpenGLRecords, TheDestructorDeletesTheContextThenRestoresAnother) {
   const RendererWindow* address = window.Ptr();
   window.reset();
   EXPECT_EQ(sGone, std::vector<const RendererWindow*>{address});
-  OpenGL::gRestoreCurrentContext = nullptr;
+  OpenGL::gRestoreCurrentContext = renderers;
 }
 
 TEST_F(OpenGLRecords, AWindowStoresNoneOfItsOwnMembers) {

@@ -18,6 +18,8 @@
 #include "model/system/SystemInfo.h"
 #include "plugins/opengl/config/Config.h"
 #include "plugins/opengl/renderer/HitTestResult.h"
+#include "plugins/opengl/renderer/Renderer.h"
+#include "plugins/opengl/window/RenderContext.h"
 #include "plugins/opengl/window/RendererWindow.h"
 
 namespace tavtest {
@@ -35,8 +37,10 @@ struct OpenGLClass {
 const std::vector<OpenGLClass>& OpenGLClasses() {
   static const std::vector<OpenGLClass> sClasses = {
       {"OpenGL.Config", &OpenGL::Config::sType, true},
+      {"OpenGL.RenderContext", &OpenGL::RenderContext::sType, true},
       {"OpenGL.HitTestResult", &HitTestResult::sType, false},
       {"OpenGL.RendererWindow", &RendererWindow::sType, true},
+      {"OpenGL.Renderer", &OpenGL::Renderer::sType, true},
   };
   return sClasses;
 }
@@ -235,13 +239,16 @@ TEST_F(OpenGLScheme, TheHitTestResultsMembersCheckTheirIndicesAndFindTheFirstEqu
 // rows do, in the same order.
 TEST_F(OpenGLScheme, TheRowsAgreeWithTheGenerator) {
   const std::vector<GeneratedNames> generated =
-      GenerateNames(Node("OpenGL"), {"OpenGL::Config", "OpenGL::HitTestResult", "OpenGL::RendererWindow"});
+      GenerateNames(Node("OpenGL"), {"OpenGL::Config", "OpenGL::HitTestResult", "OpenGL::RendererWindow",
+                                     "OpenGL::Renderer"});
   const std::vector<std::vector<std::string>> stored = {{TAV_STORED_NAMES(OPENGL_CONFIG_MEMBERS)},
                                                         {TAV_STORED_NAMES(OPENGL_HIT_TEST_RESULT_MEMBERS)},
-                                                        {TAV_STORED_NAMES(OPENGL_RENDERER_WINDOW_MEMBERS)}};
+                                                        {TAV_STORED_NAMES(OPENGL_RENDERER_WINDOW_MEMBERS)},
+                                                        {TAV_STORED_NAMES(OPENGL_RENDERER_MEMBERS)}};
   std::vector<std::vector<std::string>> compared = {{TAV_COMPARED_NAMES(OPENGL_CONFIG_MEMBERS)},
                                                     {TAV_COMPARED_NAMES(OPENGL_HIT_TEST_RESULT_MEMBERS)},
-                                                    {TAV_COMPARED_NAMES(OPENGL_RENDERER_WINDOW_MEMBERS)}};
+                                                    {TAV_COMPARED_NAMES(OPENGL_RENDERER_WINDOW_MEMBERS)},
+                                                    {TAV_COMPARED_NAMES(OPENGL_RENDERER_MEMBERS)}};
   // The window's context is native only: compared, but no property.
   ASSERT_EQ(compared[2].front(), "Handle");
   compared[2].erase(compared[2].begin());

@@ -6,6 +6,7 @@
 #include "base/Log.h"
 #include "base/NumberText.h"
 #include "platform/gl/EntryPoints.h"
+#include "plugins/opengl/renderer/Renderer.h"
 
 namespace OpenGL {
 
@@ -20,6 +21,12 @@ constexpr int kMaxStaleErrors = 10;
 thread_local int tScriptCalls = 0;
 
 gl::Uint GLName(int32_t name) { return static_cast<gl::Uint>(name); }
+
+// The active renderer's mirror of DEPTH_TEST; without an OpenGL renderer
+// the missing renderer is reported and GL still gets the call.
+void NoteDepthTest(bool enabled) {
+  if (const TAV::StrongPtr<Renderer> renderer = Renderer::RequireActive()) renderer->m_CurrentDepth = enabled;
+}
 
 using ParameterQuery = decltype(gl::EntryPoints::GetProgramiv);
 using LogQuery = decltype(gl::EntryPoints::GetProgramInfoLog);
@@ -93,13 +100,19 @@ void Func_DeleteTextures(int32_t count, const uint32_t* textures) {
 }
 void Func_DepthMask(bool flag) { gGL.DepthMask(flag ? 1 : 0); }
 void Func_DepthRange(float nearValue, float farValue) { gGL.DepthRange(nearValue, farValue); }
-void Func_Disable(Enum_Cap capability) { gGL.Disable(ToGL(capability)); }
+void Func_Disable(Enum_Cap capability) {
+  if (capability == Enum_Cap::E_DEPTH_TEST) NoteDepthTest(false);
+  gGL.Disable(ToGL(capability));
+}
 void Func_DisableVertexAttribArray(int32_t index) { gGL.DisableVertexAttribArray(GLName(index)); }
 void Func_DrawArrays(Enum_Mode mode, int32_t first, int32_t count) { gGL.DrawArrays(ToGL(mode), first, count); }
 void Func_DrawElements(Enum_Mode mode, int32_t count, Enum_Type type, const void* indices) {
   gGL.DrawElements(ToGL(mode), count, ToGL(type), indices);
 }
-void Func_Enable(Enum_Cap capability) { gGL.Enable(ToGL(capability)); }
+void Func_Enable(Enum_Cap capability) {
+  if (capability == Enum_Cap::E_DEPTH_TEST) NoteDepthTest(true);
+  gGL.Enable(ToGL(capability));
+}
 void Func_EnableVertexAttribArray(int32_t index) { gGL.EnableVertexAttribArray(GLName(index)); }
 void Func_FrontFace(Enum_FrontFaceMode mode) { gGL.FrontFace(ToGL(mode)); }
 void Func_GenTextures(int32_t count, uint32_t* textures) {

@@ -1,7 +1,10 @@
 #include "plugins/opengl/registration/Registration.h"
 
 #include "plugins/opengl/config/Config.h"
+#include "plugins/opengl/registration/OpenGLHandles.h"
+#include "plugins/opengl/renderer/Renderer.h"
 #include "plugins/opengl/renderer/HitTestResult.h"
+#include "plugins/opengl/window/RenderContext.h"
 #include "plugins/opengl/window/RendererWindow.h"
 
 namespace OpenGL {
@@ -12,18 +15,25 @@ namespace {
 // issue inserts its row at its place.
 constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Config>("OpenGL.Config"),
+    TAV::ObjectClass<RenderContext>("OpenGL.RenderContext"),
     TAV::StructClass<HitTestResult>("OpenGL.HitTestResult"),
     TAV::ObjectClass<RendererWindow>("OpenGL.RendererWindow"),
+    TAV::ObjectClass<Renderer>("OpenGL.Renderer"),
 };
 
 // The binding sources, one line each.
 constexpr TAV::EntryList kBindingSources[] = {&NamespaceBindingEntries, &ConfigBindingEntries,
-                                              &HitTestResultBindingEntries, &RendererWindowBindingEntries};
+                                              &HitTestResultBindingEntries, &RendererWindowBindingEntries,
+                                              &RenderContextBindingEntries, &RendererBindingEntries};
+
+const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(OPENGL_NAMED_HANDLES)};
 
 }  // namespace
 
+TAV_DEFINE_NAMED_HANDLES(OPENGL_NAMED_HANDLES)
+
 TAV::PluginRegistrar& Registrar() {
-  static TAV::PluginRegistrar sRegistrar("OpenGL", kClasses, kBindingSources);
+  static TAV::PluginRegistrar sRegistrar("OpenGL", kClasses, kBindingSources, kNamedHandles);
   return sRegistrar;
 }
 

@@ -19,5 +19,8 @@ std::span<const TAV::BindingEntry> NamespaceBindingEntries();
 std::span<const TAV::BindingEntry> ConfigBindingEntries();
 std::span<const TAV::BindingEntry> HitTestResultBindingEntries();
 std::span<const TAV::BindingEntry> RendererWindowBindingEntries();
+std::span<const TAV::BindingEntry> RenderContextBindingEntries();
+// The renderer's members and the plug-in's start and end.
+std::span<const TAV::BindingEntry> RendererBindingEntries();
 
 }  // namespace OpenGL

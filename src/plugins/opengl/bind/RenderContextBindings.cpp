@@ -1,0 +1,14 @@
+// The binding source of OpenGL.RenderContext: its member table.
+#include "bind/LuaFamilies.h"
+#include "plugins/opengl/registration/Registration.h"
+#include "plugins/opengl/window/RenderContext.h"
+
+namespace OpenGL {
+
+std::span<const TAV::BindingEntry> RenderContextBindingEntries() {
+  static const TAV::BindingEntry kEntries[] = {
+      TAV_BINDING_ENTRIES(RenderContext, "OpenGL.RenderContext", OPENGL_RENDER_CONTEXT_MEMBERS)};
+  return kEntries;
+}
+
+}  // namespace OpenGL

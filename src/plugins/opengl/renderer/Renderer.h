@@ -1,0 +1,175 @@
+#pragma once
+// OpenGL.Renderer: the plug-in's one renderer, made by "OpenGL.PluginInit"
+// and kept in GUI.ActiveRenderer until "OpenGL.PluginTerminate". It owns a
+// render window per OpenGL canvas and the GL state that drawing shares
+// (phase, canvas size, viewport, the matrices with their lazily derived
+// products, VR eye state, the global shader maps). Once per frame step its
+// tick, registered on "OpenGL.Renderer.Tick" (never on GUI.Renderer's, which
+// would draw twice), walks the windows: each canvas due by its frame limit
+// is drawn (a shadow-map pass, one Draw pass or one per VR eye) and swapped.
+//
+// Every reader of the active renderer goes through Renderer::Active, which
+// gives an empty pointer when GUI.ActiveRenderer holds something else (a
+// plain GUI.Renderer a script put there).
+#include "base/Array.h"
+#include "base/Pointers.h"
+#include "bind/ObjectFieldRule.h"
+#include "model/MemberTable.h"
+#include "model/value/Color.h"
+#include "model/value/Rect.h"
+#include "model/value/Vector.h"
+#include "plugins/gui/render/Renderer.h"
+#include "plugins/opengl/enum/OpenGLEnums.h"
+#include "plugins/root/map/MapSymbol.h"
+#include "plugins/root/value/Matrix.h"
+
+namespace GUI {
+class Canvas;
+}
+
+namespace OpenGL {
+
+class RendererWindow;
+
+// The members whose types this build has, in the order of the class's
+// properties (the built-in shaders, the current shader and the current
+// surface come with the shader and surface classes). Stored: CurrentRendering,
+// CurrentPhase, the viewport with its depth range, the three source
+// matrices and the global shader maps; Viewport and the matrices are read
+// through their setters when the stored value differs.
+// clang-format off
+#define OPENGL_RENDERER_MEMBERS(X, C)                                                                  \
+  X(C, FIELD, EmptyTexture, int32_t, 0, state, field)                                                  \
+  X(C, FIELD, RendererWindows, TAV::Array<TAV::StrongPtr<RendererWindow>>, , state, field)             \
+  X(C, ARRAY, RendererWindows, TAV::StrongPtr<RendererWindow>, member, TAV::kUnlinked)                 \
+  X(C, FIELD, CurrentRenderWindow, TAV::WeakPtr<RendererWindow>, , state, accessors)                   \
+  X(C, FIELD, CurrentRendering, bool, false, kept, field)                                              \
+  X(C, FIELD, CurrentPhase, Enum_RenderPhase, Enum_RenderPhase::E_Draw, kept, field)                   \
+  X(C, FIELD, CurrentHitTestColor, Root::Color, (0, 0, 0, 255), state, field)                          \
+  X(C, FIELD, CurrentCanvasSize, Root::Vector2, , state, field)                                        \
+  X(C, FIELD, CurrentRenderViewport, Root::Rect, , state, field)                                       \
+  X(C, FIELD, CurrentSubObjectIndex, int32_t, 0, state, field)                                         \
+  X(C, FIELD, CurrentLightShadowIndex, int32_t, 0, state, field)                                       \
+  X(C, FIELD, CurrentCamera, TAV::WeakPtr<TAV::Abstract>, , state, field)                              \
+  X(C, FIELD, CurrentProcessRenderObjects, bool, false, state, field)                                  \
+  X(C, FIELD, CurrentDepth, bool, false, state, field)                                                 \
+  X(C, FIELD, CurrentVREnabled, bool, false, state, field)                                             \
+  X(C, FIELD, CurrentVREmulated, bool, false, state, field)                                            \
+  X(C, FIELD, CurrentVREyeIndex, int32_t, 0, state, field)                                             \
+  X(C, FIELD, CurrentVREyePosition, Root::Vector3, , state, field)                                     \
+  X(C, FIELD, CurrentVREyeOrientation, Root::Vector4, , state, field)                                  \
+  X(C, FIELD, CurrentVREyeFOV, Root::Rect, , state, field)                                             \
+  X(C, FIELD, CurrentVRScale, float, 100.f, state, field)                                              \
+  X(C, FIELD, CurrentVROffset, Root::Vector3, , state, field)                                          \
+  X(C, FIELD, Viewport, Root::Rect, , via, accessors)                                                  \
+  X(C, FIELD, ViewportMinZ, float, 0.f, kept, field)                                                   \
+  X(C, FIELD, ViewportMaxZ, float, 0.f, kept, field)                                                   \
+  X(C, FIELD, MatrixWorld, Root::Matrix4x4, , via, accessors)                                          \
+  X(C, FIELD, MatrixView, Root::Matrix4x4, , via, accessors)                                           \
+  X(C, FIELD, MatrixProjection, Root::Matrix4x4, , via, accessors)                                     \
+  X(C, FIELD, MatrixMVP, Root::Matrix4x4, , state, accessors)                                          \
+  X(C, FIELD, MatrixMV, Root::Matrix4x4, , state, accessors)                                           \
+  X(C, FIELD, MatrixNMV, Root::Matrix4x4, , state, accessors)                                          \
+  X(C, FIELD, MatrixNV, Root::Matrix4x4, , state, accessors)                                           \
+  X(C, FIELD, MatrixDirtyMVP, bool, true, state, field)                                                \
+  X(C, FIELD, MatrixDirtyMV, bool, true, state, field)                                                 \
+  X(C, FIELD, MatrixDirtyNMV, bool, true, state, field)                                                \
+  X(C, FIELD, MatrixDirtyNV, bool, true, state, field)                                                 \
+  X(C, PROPERTY, ProjectionInfo, getter)                                                               \
+  X(C, FIELD, GlobalShaderDefines, Root::MapSymbolVariant, , kept, field)                              \
+  X(C, FIELD, GlobalShaderDefinesChanged, bool, false, kept, field)                                    \
+  X(C, FIELD, GlobalShaderUniforms, Root::MapSymbolVariant, , kept, field)                             \
+  X(C, FIELD, GlobalShaderUniformsChanged, bool, false, kept, field)                                   \
+  X(C, BIND, ChangeZBias, TAV::Function<&Renderer::Func_ChangeZBias>)                                  \
+  X(C, BIND, Tick, TAV::Invoked<&Renderer::Func_Tick>)                                                 \
+  X(C, BIND, _Callback_Tick, TAV::CallbackMaker<&Renderer::Func_Tick>)                                 \
+  X(C, BIND, _New, TAV::Constructor<&Renderer::Func__New>)                                             \
+  X(C, BIND, _Clone, TAV::Clone<Renderer>)
+// clang-format on
+
+class Renderer : public TAV::ApiObject<Renderer, GUI::Renderer> {
+ public:
+  TAV_MEMBER_ENUM(RenderPhase, OPENGL_RENDER_PHASE_NAMES);
+
+  Renderer() = default;
+  Renderer(const Renderer&) = default;
+  Renderer& operator=(const Renderer&) = default;
+  // Lets go of the windows (each releases its drawable), then deletes the
+  // shared GL context; unregisters the tick.
+  ~Renderer() override;
+
+  TAV_DECLARE_MEMBERS(OPENGL_RENDERER_MEMBERS)
+  TAV_OBJECT_FIELD_RULE(Renderer, GUI::Renderer, OPENGL_RENDERER_MEMBERS)
+  void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
+
+  // The active renderer when GUI.ActiveRenderer holds an OpenGL one, else
+  // empty. RequireActive logs the missing renderer at Error for the readers
+  // a script reaches.
+  static TAV::StrongPtr<Renderer> Active();
+  static TAV::StrongPtr<Renderer> RequireActive();
+
+  // Registers the tick on "OpenGL.Renderer.Tick" (and only there).
+  void PostInit();
+  // The frame: every window due by its canvas's frame limit drawn and
+  // swapped.
+  void Func_Tick() override;
+  // One pass of one canvas into the current render window.
+  virtual void Func_Render(const TAV::StrongPtr<GUI::Canvas>& canvas, Enum_RenderPhase phase);
+  // Depth range (0, 1 - bias × 0.25 / 65535).
+  void Func_ChangeZBias(int32_t bias);
+  static Root::Callback Func__Callback_Tick(const TAV::StrongPtr<Renderer>& This);
+
+  // Makes the window's context current when the window changes, and also
+  // when the GL layer has another drawable current (a window's teardown
+  // moves the context without telling the renderer).
+  const TAV::WeakPtr<RendererWindow>& Get_CurrentRenderWindow() const { return m_CurrentRenderWindow; }
+  void Set_CurrentRenderWindow(const TAV::WeakPtr<RendererWindow>& window);
+
+  const Root::Rect& Get_Viewport() const { return m_Viewport; }
+  // Also the GL viewport and scissor: the rectangle (canvas pixels) mapped
+  // into CurrentRenderViewport, flipped to GL's bottom-left origin.
+  void Set_Viewport(const Root::Rect& rect);
+
+  const Root::Matrix4x4& Get_MatrixWorld() const { return m_MatrixWorld; }
+  const Root::Matrix4x4& Get_MatrixView() const { return m_MatrixView; }
+  const Root::Matrix4x4& Get_MatrixProjection() const { return m_MatrixProjection; }
+  void Set_MatrixWorld(const Root::Matrix4x4& matrix);
+  void Set_MatrixView(const Root::Matrix4x4& matrix);
+  void Set_MatrixProjection(const Root::Matrix4x4& matrix);
+  // The derived matrices, recomputed only when a source changed since.
+  const Root::Matrix4x4& Get_MatrixMVP();
+  const Root::Matrix4x4& Get_MatrixMV();
+  const Root::Matrix4x4& Get_MatrixNMV();
+  const Root::Matrix4x4& Get_MatrixNV();
+  // Stored as given; the dirty flags stay.
+  void Set_MatrixMVP(const Root::Matrix4x4& matrix) { m_MatrixMVP = matrix; }
+  void Set_MatrixMV(const Root::Matrix4x4& matrix) { m_MatrixMV = matrix; }
+  void Set_MatrixNMV(const Root::Matrix4x4& matrix) { m_MatrixNMV = matrix; }
+  void Set_MatrixNV(const Root::Matrix4x4& matrix) { m_MatrixNV = matrix; }
+  Root::MatrixProjectionInfo Get_ProjectionInfo();
+
+ private:
+  // Draws one due window (`elapsed` seconds since it was last drawn): the
+  // VR upkeep, the shadow map, the Draw pass or the VR eyes, the swap.
+  void DrawWindow(RendererWindow& window, const TAV::StrongPtr<GUI::Canvas>& canvas, const Root::Vector2& size,
+                  float elapsed);
+};
+
+// "OpenGL.PluginInit": a new renderer into GUI.ActiveRenderer;
+// "OpenGL.PluginTerminate": GUI.ActiveRenderer emptied, which lets the
+// renderer, its windows and the shared context go.
+void Func_PluginInit();
+void Func_PluginTerminate();
+
+// The GL debug-output callback of render windows: each message logged at
+// Debug as "OpenGL (" + severity + ") " + text.
+void DebugMessage(uint32_t source, uint32_t type, uint32_t id, uint32_t severity, int32_t length,
+                  const char* message, const void* user);
+
+// clang-format off
+#define OPENGL_PLUGIN_MEMBERS(X, C)                                \
+  X(C, BIND, PluginInit, TAV::Invoked<&Func_PluginInit>)           \
+  X(C, BIND, PluginTerminate, TAV::Invoked<&Func_PluginTerminate>)
+// clang-format on
+
+}  // namespace OpenGL
