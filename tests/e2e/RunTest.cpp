@@ -490,6 +490,36 @@ TEST(Run, TheWidgetsSampleOpensItsWindowAndQuits) {
   EXPECT_LT(quitting, end) << run.logs;
 }
 
+// The game sample: its OpenGL canvas gets a render window on the one GL
+// context and is drawn until the timer ends the run; the timer's script
+// finds the creation, device, version and context-flags lines among the
+// log's entries, one render window of the OpenGL renderer and a frame rate
+// above 0. The plug-in's end releases renderer, window and context: the run
+// is clean (nothing at Warning or above, nothing from the sanitizers).
+void ExpectTheGameSampleDraws() {
+  const TavRun run = RunTav("game");
+  ExpectACleanRun(run);
+  const std::vector<std::string> lines = LogLines(run.logs);
+  const long end = static_cast<long>(lines.size());
+  for (const char* start : {"App [Info] Found: Creating render window: Scene (300x200)",
+                            "App [Info] Found: OpenGL Device: ", "App [Info] Found: OpenGL Version: ",
+                            "App [Info] Found: OpenGL Context Flags: "}) {
+    const bool found = std::any_of(lines.begin(), lines.end(),
+                                   [&](const std::string& line) { return line.rfind(start, 0) == 0; });
+    EXPECT_TRUE(found) << start << "\n" << run.logs;
+  }
+  EXPECT_LT(IndexOf(lines, "App [Info] Render windows: 1, canvas Scene, drawing: true."), end) << run.logs;
+  EXPECT_LT(IndexOf(lines, "App [Info] Three seconds have passed: quitting."), end) << run.logs;
+}
+
+TEST(Run, TheGameSampleDrawsItsOpenGLCanvasAndQuitsCleanly) { ExpectTheGameSampleDraws(); }
+
+TEST(UnderX, TheGameSampleDrawsItsOpenGLCanvasAndQuitsCleanly) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display";
+  ExpectTheGameSampleDraws();
+}
+
 // The standard self-tests run "GUI.TestColor" silently, and so does a call
 // of its node from App.Start: visibility 10 is "test".
 TEST(Run, TheGUIsColourSelfTestPassesSilently) {

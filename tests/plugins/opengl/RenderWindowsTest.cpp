@@ -258,6 +258,28 @@ TEST_F(RenderWindows, ClearingWorksOutsideADrawEventAndBlittingIsRefused) {
   EXPECT_TRUE(mGL.calls.empty());
 }
 
+TEST_F(RenderWindows, AContextWithoutAVRBackEndTriesEveryFiveSeconds) {
+  int32_t error = -1;
+  OpenGL::OGLContext plain(platform::ui::kNoWindow, false, false, error);
+  EXPECT_EQ(error, 0);
+  EXPECT_TRUE(plain.beginFrame().shouldRender);
+  EXPECT_TRUE(plain.update(10).success);
+  OpenGL::OGLContext vr(platform::ui::kNoWindow, true, false, error);
+  EXPECT_FALSE(vr.beginFrame().shouldRender);
+  for (int call = 1; call <= 19; ++call) {
+    const OpenGL::VRResult waiting = vr.update(0.25);
+    EXPECT_EQ(waiting.code, 1) << call;
+    EXPECT_TRUE(waiting.success) << call;
+  }
+  const OpenGL::VRResult tried = vr.update(0.25);
+  EXPECT_EQ(tried.code, 0);
+  EXPECT_TRUE(tried.success);
+  EXPECT_EQ(vr.update(0.25).code, 1);
+  // A swap at the frame's end, whatever VR does.
+  vr.endFrame();
+  EXPECT_EQ(Layer().swaps[FakeGLLayer::Id(vr.getDrawable())], 1);
+}
+
 using RenderWindowsDeathTest = RenderWindows;
 
 TEST_F(RenderWindowsDeathTest, DestroyingTheWindowBeingDrawnStops) {

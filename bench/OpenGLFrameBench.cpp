@@ -1,0 +1,134 @@
+// The OpenGL renderer's frame through the per-frame step, off-screen
+// (Mesa's llvmpipe), frame limits off: a shown window of 16 and of 64
+// OpenGL canvases, each frame step drawing every canvas (its bookkeeping,
+// its passes, its context made current and its buffers swapped), beside the
+// same frame step whose only work is a bare loop that makes each of the
+// same drawables current and swaps it. Printed: the renderer's frame
+// against the bare loop over 16 canvases (goal: at most 1.3x) and the
+// renderer's time per canvas at 64 against 16 (goal: at most 1.2x, linear).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "BenchGUI.h"
+#include "BenchTimes.h"
+#include "platform/gl/Context.h"
+#include "platform/ui/Queue.h"
+#include "plugins/gui/controls/Canvas.h"
+#include "plugins/gui/controls/Container.h"
+#include "plugins/gui/lifecycle/Lifecycle.h"
+#include "plugins/gui/window/Window.h"
+#include "plugins/opengl/registration/OpenGLHandles.h"
+#include "plugins/opengl/registration/Registration.h"
+#include "plugins/opengl/renderer/Renderer.h"
+#include "plugins/opengl/window/RendererWindow.h"
+
+namespace {
+
+using tavbench::Measure;
+
+// The registry of Root, GUI and OpenGL, registered as start-up does, the
+// headless window system and the OpenGL renderer, once per process.
+void StartOpenGL() {
+  static const bool sStarted = [] {
+    Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);
+    Root::gSystemLogOptions.m_LogEvents = false;
+    Root::gSystemLogOptions.m_DisableFramerateLimits = true;
+    tavbench::ReadDescriptions({TAV_API_DIR "/Root.xml", TAV_API_DIR "/GUI.xml", TAV_API_DIR "/OpenGL.xml"});
+    Root::Preregister();
+    Root::Register();
+    GUI::Preregister();
+    GUI::Register();
+    OpenGL::Preregister();
+    OpenGL::Register();
+    platform::ui::StartWindowSystem(platform::ui::BackendKind::Headless);
+    gui_application::instance()->initialize(0, nullptr);
+    OpenGL::Func_PluginInit();
+    return true;
+  }();
+  (void)sStarted;
+}
+
+void DrainMessages() {
+  platform::ui::QueuedMessage message;
+  while (platform::ui::PeekMessage(message)) {
+    platform::ui::TranslateMessage(message);
+    platform::ui::DispatchMessage(message);
+  }
+}
+
+// A shown window of `count` 16 × 16 OpenGL canvases in rows of 16, with
+// their drawables; destroyed with the scene.
+struct Canvases {
+  explicit Canvases(int count) {
+    StartOpenGL();
+    window = GUI::Window::Func__New();
+    window->m_Size = {300, 100};
+    TAV::StrongPtr<GUI::Container> box = GUI::Container::Func__New();
+    window->Func__Add_Children(box);
+    for (int i = 0; i < count; ++i) {
+      TAV::StrongPtr<GUI::Canvas> canvas = GUI::Canvas::Func__New();
+      canvas->m_Renderer = GUI::Canvas::Enum_CanvasRenderer::E_OpenGL;
+      canvas->m_Position = {static_cast<float>(i % 16) * 17.f, static_cast<float>(i / 16) * 17.f};
+      canvas->m_Size = {16, 16};
+      box->Func__Add_Children(canvas);
+    }
+    window->Func_Show(nullptr, false);
+    DrainMessages();
+    for (const auto& rendererWindow : OpenGL::Renderer::Active()->m_RendererWindows)
+      drawables.push_back(rendererWindow->Get_Handle()->getDrawable());
+  }
+  ~Canvases() {
+    window->Func_Destroy();
+    GUI::Func_Tick();
+  }
+  TAV::StrongPtr<GUI::Window> window;
+  std::vector<platform::gl::Drawable> drawables;
+};
+
+// The renderer's tick in the frame step, or not.
+void RegisterRendererTick(bool registered) {
+  const TAV::StrongPtr<OpenGL::Renderer> renderer = OpenGL::Renderer::Active();
+  Root::SystemInfo::Func_UnregisterTick(OpenGL::g_function_OpenGL_Renderer_Tick, renderer.Ptr());
+  if (registered) Root::SystemInfo::Func_RegisterTick(OpenGL::Renderer::Func__Callback_Tick(renderer));
+}
+
+template <int kCount> void RendererFrame(benchmark::State& state) {
+  Canvases scene(kCount);
+  RegisterRendererTick(true);
+  static const std::string name = "renderer " + std::to_string(kCount);
+  Measure(state, name.c_str(), [] { Root::SystemInfo::Tick(); });
+}
+
+template <int kCount> void BareFrame(benchmark::State& state) {
+  Canvases scene(kCount);
+  RegisterRendererTick(false);
+  static const std::string name = "bare " + std::to_string(kCount);
+  Measure(state, name.c_str(), [&scene] {
+    Root::SystemInfo::Tick();
+    for (const platform::gl::Drawable drawable : scene.drawables) {
+      platform::gl::MakeCurrent(drawable);
+      platform::gl::Swap(drawable);
+    }
+  });
+  RegisterRendererTick(true);
+}
+
+}  // namespace
+
+BENCHMARK(RendererFrame<16>)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BareFrame<16>)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(RendererFrame<64>)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  tavbench::PrintRatio("OpenGL renderer frame vs bare make-current and swap, 16 canvases", "renderer 16", "bare 16");
+  auto& t = tavbench::Timings();
+  if (t.count("renderer 16") && t.count("renderer 64") && t["renderer 16"].seconds > 0)
+    std::printf("OpenGL renderer frame per canvas, 64 vs 16: %.1fx\n",
+                (t["renderer 64"].seconds / 64) / (t["renderer 16"].seconds / 16));
+  return 0;
+}
