@@ -163,7 +163,7 @@ TEST_F(Surfaces, AnImagesTextureIsTheColourOrTheDepthAttachment) {
   texture->Func_Terminate();
 }
 
-// Sizes below 1 and an image without texture are refused at Error: every
+// Sizes below 1 or beyond GL's and an image without texture are refused at Error: every
 // name 0, what was made deleted, the binding kept.
 TEST_F(Surfaces, RefuseSizesBelowOneAndImagesWithoutTexture) {
   SurfaceSpy spy;
@@ -176,7 +176,8 @@ TEST_F(Surfaces, RefuseSizesBelowOneAndImagesWithoutTexture) {
     const char* message;
   };
   const char* incomplete = "Failed assertion: glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE";
-  for (const Case& c : {Case{0, 16, {}, incomplete}, Case{16, -1, {}, incomplete},
+  // Storage beyond GL's largest render buffer would be a GL error.
+  for (const Case& c : {Case{0, 16, {}, incomplete}, Case{16, -1, {}, incomplete}, Case{16, 1 << 30, {}, incomplete},
                         Case{16, 16, untextured, "Could not create surface: the image has no texture."}}) {
     LogCapture log;
     SurfaceSpy::sDeleted.clear();

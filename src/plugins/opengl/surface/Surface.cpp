@@ -74,8 +74,12 @@ TAV::StrongPtr<Surface> Surface::Func__New2(int32_t width, int32_t height, const
 }
 
 void Surface::Constructor(int32_t width, int32_t height, const TAV::StrongPtr<Root::Image>& image) {
-  // A frame buffer of no pixels is never complete: refused before GL sees it.
-  if (width <= 0 || height <= 0) {
+  // A frame buffer of no pixels is never complete, and storage beyond GL's
+  // largest render buffer is an error that would stop the program: both
+  // refused before GL sees them.
+  platform::gl::Int largest = 0;
+  gGL.GetIntegerv(k::MAX_RENDERBUFFER_SIZE, &largest);
+  if (width <= 0 || height <= 0 || width > largest || height > largest) {
     TAV::Log(0, TAV::Level::Error, kSurfaceIncomplete);
     return;
   }

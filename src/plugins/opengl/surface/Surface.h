@@ -55,7 +55,8 @@ class Surface : public TAV::ApiObject<Surface> {
   // Height the image's; a depth texture as the depth attachment, with no
   // draw buffer and no render buffer), else an RGBA8 colour render buffer
   // of the size given; then a depth render buffer of the size given. The
-  // bindings of before are restored. A size below 1, an image without a
+  // bindings of before are restored. A size below 1 or beyond GL's largest
+  // render buffer, an image without a
   // texture ("Could not create surface: the image has no texture.") or an
   // incomplete frame buffer is refused at Error: whatever was made is
   // deleted and every name stays 0.

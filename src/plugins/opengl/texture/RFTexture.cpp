@@ -41,18 +41,26 @@ bool TextureIsImageClass(const TAV::StrongPtr<Root::APINode>& format) {
 // The pixels padded to powers of two (W × H, `bytes` per pixel): each row
 // at the start of its row, its last pixel repeated once after it when the
 // width grew, and the last row (with that pixel) repeated once below it
-// when the height grew. The other texels are 0.
-std::vector<uint8_t> TexturePadded(const uint8_t* pixels, int32_t w, int32_t h, int32_t W, int32_t H, int32_t bytes) {
-  std::vector<uint8_t> padded(static_cast<size_t>(W) * H * bytes);
+// when the height grew. The other texels are 0. Each byte is written once.
+std::unique_ptr<uint8_t[]> TexturePadded(const uint8_t* pixels, int32_t w, int32_t h, int32_t W, int32_t H,
+                                         int32_t bytes) {
   const size_t row = static_cast<size_t>(w) * bytes;
   const size_t stride = static_cast<size_t>(W) * bytes;
   const size_t copied = w < W ? row + bytes : row;
-  for (int32_t y = 0; y < h; ++y) {
-    uint8_t* target = padded.data() + y * stride;
-    std::memcpy(target, pixels + y * row, row);
-    if (w < W) std::memcpy(target + row, target + row - bytes, bytes);
+  std::unique_ptr<uint8_t[]> padded(new uint8_t[stride * H]);
+  for (int32_t y = 0; y < H; ++y) {
+    uint8_t* target = padded.get() + y * stride;
+    if (y < h) {
+      std::memcpy(target, pixels + y * row, row);
+      if (w < W) std::memcpy(target + row, target + row - bytes, bytes);
+    } else if (y == h && h > 0) {
+      std::memcpy(target, target - stride, copied);
+    } else {
+      std::memset(target, 0, stride);
+      continue;
+    }
+    std::memset(target + copied, 0, stride - copied);
   }
-  if (h < H && h > 0) std::memcpy(padded.data() + h * stride, padded.data() + (h - 1) * stride, copied);
   return padded;
 }
 
@@ -97,11 +105,11 @@ int RFTexture::Func_Import(TAV::StrongPtr<Root::ResourceFormat> source) {
   const int32_t W = Root::Math::Func_RoundPower2(w);
   const int32_t H = Root::Math::Func_RoundPower2(h);
   // Powers of two go up straight from the image's own buffer.
-  std::vector<uint8_t> padded;
+  std::unique_ptr<uint8_t[]> padded;
   const uint8_t* data = image->get_data();
   if (W != w || H != h) {
     padded = TexturePadded(data, w, h, W, H, bytes);
-    data = padded.data();
+    data = padded.get();
   }
   Func_ActiveTexture(Enum_Texture::E_TEXTURE0);
   Func_BindTexture(Enum_Target::E_TEXTURE_2D, static_cast<int32_t>(name));
