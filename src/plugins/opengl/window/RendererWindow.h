@@ -60,7 +60,9 @@ class RendererWindow : public TAV::ApiObject<RendererWindow> {
   // Lets go of both surfaces first (their GL objects go while this
   // window's context still exists), then deletes the window's context, when
   // it has one, and makes another window's context current
-  // (gRestoreCurrentContext).
+  // (gRestoreCurrentContext). A window without one (a script's copy, say,
+  // released during a Draw event) leaves the current context where it is,
+  // so drawing goes on where it was going.
   void Destructor();
 
   // Of the windows, in order, the first one other than `self` (by object)
