@@ -12,6 +12,7 @@
 #include "GLResourceFixture.h"
 #include "RecordingGL.h"
 #include "kit/LogCapture.h"
+#include "plugins/opengl/gl/Functions.h"
 
 namespace tavtest {
 namespace {
@@ -132,10 +133,10 @@ TEST_F(Textures, ReadBackDepthAsGreyAndOtherTypesAsCleared) {
 }
 
 // On the recording GL table: no GL context, no render window.
-class TextureRecords : public OpenGLAPI {
+class TextureRecords : public OpenGLCanvases {
  protected:
   void SetUp() override {
-    OpenGLAPI::SetUp();
+    OpenGLCanvases::SetUp();
     OpenGL::Func_PluginInit();
   }
   // An image holding a texture form of that name, taken as it is.

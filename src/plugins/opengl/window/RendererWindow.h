@@ -31,8 +31,8 @@ namespace OpenGL {
 #define OPENGL_RENDERER_WINDOW_MEMBERS(X, C)                                   \
   X(C, FIELD, Handle, GUI::UncopiedOwner<OGLContext>, , state, none)           \
   X(C, FIELD, Canvas, TAV::WeakPtr<GUI::Canvas>, , state, field)               \
-  X(C, FIELD, SurfaceDraw, TAV::StrongPtr<Surface>, , own, field)              \
-  X(C, FIELD, SurfaceHitTest, TAV::StrongPtr<Surface>, , own, field)           \
+  X(C, FIELD, SurfaceDraw, TAV::StrongPtr<Surface>, , kept, field)             \
+  X(C, FIELD, SurfaceHitTest, TAV::StrongPtr<Surface>, , kept, field)          \
   X(C, FIELD, HitTestResults, TAV::Array<HitTestResult>, , state, field)       \
   X(C, ARRAY, HitTestResults, HitTestResult, member, TAV::kUnlinked)           \
   X(C, FIELD, HitTested, bool, false, state, field)                            \
