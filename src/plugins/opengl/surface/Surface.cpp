@@ -6,7 +6,6 @@
 #include "base/SerialMembers.h"
 #include "platform/gl/EntryPoints.h"
 #include "plugins/opengl/gl/Functions.h"
-#include "plugins/opengl/renderer/Renderer.h"
 
 namespace OpenGL {
 
@@ -158,8 +157,7 @@ void Surface::Destructor() {
   // the names it carries are another's to delete.
   if (owned.framebuffer == 0 && owned.color == 0 && owned.depth == 0) return;
   // Without a render window no context can be current.
-  const TAV::StrongPtr<Renderer> renderer = Renderer::Active();
-  if (!renderer || renderer->m_RendererWindows.size() == 0) return;
+  if (!gRendererLink.hasRenderWindow || !gRendererLink.hasRenderWindow()) return;
   uint32_t oldFramebuffer = SurfaceFramebufferBinding();
   if (oldFramebuffer == owned.framebuffer) oldFramebuffer = 0;
   // A name that no longer names a live object (its context went) is skipped.
