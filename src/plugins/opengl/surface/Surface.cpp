@@ -6,6 +6,7 @@
 #include "base/SerialMembers.h"
 #include "platform/gl/EntryPoints.h"
 #include "plugins/opengl/gl/Functions.h"
+#include "plugins/root/resource/ResolveResource.h"
 
 namespace OpenGL {
 
@@ -109,13 +110,16 @@ void Surface::Constructor(int32_t width, int32_t height, const TAV::StrongPtr<Ro
   if (image) {
     // The caller asked to draw into the image: without its texture there
     // is nothing to draw into.
-    const TAV::StrongPtr<RFTexture> texture = RFTexture::Of(image);
+    // A placeholder stands for the image it names: its size is that one's.
+    TAV::StrongPtr<Root::Image> resolved = image;
+    TAV::ResolveResource(resolved);
+    const TAV::StrongPtr<RFTexture> texture = RFTexture::Of(resolved);
     if (!texture || texture->m_Handle == 0) {
       refuse("Could not create surface: the image has no texture.");
       return;
     }
-    m_Width = image->m_Width;
-    m_Height = image->m_Height;
+    m_Width = resolved->m_Width;
+    m_Height = resolved->m_Height;
     m_RFTexture = texture;
     const auto handle = static_cast<uint32_t>(texture->m_Handle);
     depthOnly = texture->m_Format == Enum_Format::E_DEPTH_COMPONENT || texture->m_Format == Enum_Format::E_DEPTH_STENCIL;
