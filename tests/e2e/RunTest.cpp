@@ -523,7 +523,7 @@ TEST(UnderX, TheGameSampleDrawsItsOpenGLCanvasAndQuitsCleanly) {
 // Package images become textures on an OpenGL canvas's context (the 100 x 50
 // one padded to 128 x 64, the 2 x 2 RGB one unpadded), and a script's
 // surface gets its frame buffer; the run is clean.
-TEST(Run, ImagesBecomeTexturesAndAScriptMakesASurfaceOnAnOpenGLCanvas) {
+void ExpectTexturesAndASurface() {
   const TavRun run = RunTav("gltextures");
   ExpectACleanRun(run);
   const std::vector<std::string> lines = LogLines(run.logs);
@@ -532,6 +532,14 @@ TEST(Run, ImagesBecomeTexturesAndAScriptMakesASurfaceOnAnOpenGLCanvas) {
                            "App [Info] Images/small: texture width 2, RGB true.",
                            "App [Info] Surface: frame buffer true, width 64."})
     EXPECT_LT(IndexOf(lines, line), end) << line << "\n" << run.logs;
+}
+
+TEST(Run, ImagesBecomeTexturesAndAScriptMakesASurfaceOnAnOpenGLCanvas) { ExpectTexturesAndASurface(); }
+
+TEST(UnderX, ImagesBecomeTexturesAndAScriptMakesASurfaceOnAnOpenGLCanvas) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display";
+  ExpectTexturesAndASurface();
 }
 
 // The standard self-tests run "GUI.TestColor" silently, and so does a call
