@@ -11,6 +11,8 @@ TAV_DEFINE_OBJECT_SCHEME(RendererWindow, TAV::Abstract, OPENGL_RENDERER_WINDOW_M
 RendererWindow::~RendererWindow() { Destructor(); }
 
 void RendererWindow::Destructor() {
+  m_SurfaceDraw = {};
+  m_SurfaceHitTest = {};
   if (!m_Handle) return;
   m_Handle.reset();
   if (gRestoreCurrentContext) gRestoreCurrentContext(*this);
