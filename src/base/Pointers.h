@@ -196,10 +196,15 @@ template <class T> class StrongPtr {
   void Acquire() {
     if (mBlock) mBlock->AddUse();
   }
+  // Empty before the release: an object that the last reference destroys may
+  // read this very pointer from its destructor (a process-wide holder at
+  // exit), and must find it empty rather than take a new reference to
+  // itself and be destroyed again.
   void Release() {
-    if (mBlock) mBlock->ReleaseUse();
+    CountBlock* block = mBlock;
     mObject = nullptr;
     mBlock = nullptr;
+    if (block) block->ReleaseUse();
   }
   StrongPtr& Assign(T* object, CountBlock* block) {
     if (block) block->AddUse();  // the new reference first, then the old one goes

@@ -69,6 +69,28 @@ TEST(Pointers, LastStrongReleaseDestroysWhileWeaksRemain) {
   EXPECT_TRUE(weak1 == TAV::StrongPtr<Base>());
 }
 
+// A process-wide holder whose release destroys the object (as at exit):
+// the destructor reads the holder and finds it empty, so it neither takes a
+// reference to itself nor runs twice.
+struct ReadsItsHolder : Base {
+  ~ReadsItsHolder() override;
+};
+TAV::StrongPtr<ReadsItsHolder> gHolder;
+bool gHolderSeenEmpty = false;
+ReadsItsHolder::~ReadsItsHolder() {
+  TAV::StrongPtr<ReadsItsHolder> copy = gHolder;
+  gHolderSeenEmpty = !copy;
+}
+
+TEST(Pointers, TheLastReleaseEmptiesThePointerBeforeTheObjectGoes) {
+  gDestroyed = 0;
+  gHolder = TAV::NewPtr<ReadsItsHolder>();
+  gHolder.~StrongPtr();  // what the holder's own destruction at exit does
+  new (&gHolder) TAV::StrongPtr<ReadsItsHolder>();
+  EXPECT_EQ(gDestroyed, 1);
+  EXPECT_TRUE(gHolderSeenEmpty);
+}
+
 TEST(Pointers, StaticCastSharesTheBlock) {
   TAV::StrongPtr<Base> base = TAV::NewPtr<Derived>();
   TAV::StrongPtr<Derived> derived = TAV::StaticCast<Derived>(base);
