@@ -38,15 +38,18 @@ void KeepStore(String&& store) {
   while (static_cast<int>(kept.size()) > kKeptStores || KeptBytesNow() > kKeptBytes) kept.erase(kept.begin());
 }
 
-// A kept store of `size` bytes at least (the largest for a buffer that
-// grows, which is likely to grow on; else the smallest), or a new one.
-String TakeStore(size_t size, bool growing) {
+// A kept store of `size` bytes at least, or a new one: the largest for a
+// buffer that grows from a large store already (it is likely to grow on),
+// else the smallest that is large enough, so that a buffer filling afresh
+// with one frame never takes the store another buffer needs for a burst of
+// megabytes (which would then touch new memory page by page).
+String TakeStore(size_t size, bool largest) {
   ExpireStores();
   std::vector<KeptStore>& kept = Kept();
   auto best = kept.end();
   for (auto it = kept.begin(); it != kept.end(); ++it) {
     if (it->store.capacity() < size) continue;
-    if (best == kept.end() || (growing ? it->store.capacity() > best->store.capacity()
+    if (best == kept.end() || (largest ? it->store.capacity() > best->store.capacity()
                                        : it->store.capacity() < best->store.capacity()))
       best = it;
   }
@@ -72,7 +75,7 @@ void ReleaseStore(Root::StreamMemory& buffer) {
 void EnsureStore(Root::StreamMemory& buffer, int64_t total) {
   const size_t capacity = buffer.Get_Data().capacity();
   if (total <= 0 || static_cast<size_t>(total) <= capacity) return;
-  String store = TakeStore(std::max(static_cast<size_t>(total), 2 * capacity), true);
+  String store = TakeStore(std::max(static_cast<size_t>(total), 2 * capacity), capacity > kKeptCapacity);
   store.assign(buffer.Get_Data());
   buffer.ExchangeData(store);
   KeepStore(std::move(store));
