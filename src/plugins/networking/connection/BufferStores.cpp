@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Bytes.h"
 #include "platform/sys/Clock.h"
 
 namespace Networking {
@@ -76,7 +77,8 @@ void EnsureStore(Root::StreamMemory& buffer, int64_t total) {
   const size_t capacity = buffer.Get_Data().capacity();
   if (total <= 0 || static_cast<size_t>(total) <= capacity) return;
   String store = TakeStore(std::max(static_cast<size_t>(total), 2 * capacity), capacity > kKeptCapacity);
-  store.assign(buffer.Get_Data());
+  store.clear();
+  TAV::AppendBytes(store, buffer.Get_Data().data(), buffer.Get_Data().size());
   buffer.ExchangeData(store);
   KeepStore(std::move(store));
 }
@@ -87,7 +89,8 @@ void ShrinkStore(Root::StreamMemory& buffer, int64_t offset, int64_t incoming) {
   const int64_t position = buffer.Get_Seek();
   String store =
       TakeStore(data.size() - static_cast<size_t>(offset) + static_cast<size_t>(std::max<int64_t>(incoming, 0)), false);
-  store.assign(data, static_cast<size_t>(offset));
+  store.clear();
+  TAV::AppendBytes(store, data.data() + offset, data.size() - static_cast<size_t>(offset));
   buffer.ExchangeData(store);
   buffer.Set_Seek(std::max<int64_t>(position - offset, 0));
   KeepStore(std::move(store));
