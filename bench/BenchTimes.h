@@ -94,10 +94,14 @@ inline void KeepFreedMemory() {
   }
 }
 
-// Prints "<what>: <a / b>x" when both were measured.
-inline void PrintRatio(const char* what, const char* a, const char* b) {
+// Prints "<what>: <a / b>x" when both were measured, and the goal after it
+// when there is one ("at most 2x").
+inline void PrintRatio(const char* what, const char* a, const char* b, const char* goal = nullptr) {
   auto& t = Timings();
-  if (t.count(a) && t.count(b) && t[b].seconds > 0) std::printf("%s: %.1fx\n", what, t[a].seconds / t[b].seconds);
+  if (!t.count(a) || !t.count(b) || t[b].seconds <= 0) return;
+  std::printf("%s: %.1fx", what, t[a].seconds / t[b].seconds);
+  if (goal) std::printf(" (goal: %s)", goal);
+  std::printf("\n");
 }
 
 // One line of a ratio table: the kind compared, what, and the two bodies.

@@ -105,10 +105,11 @@ inline double PlainTransfer(LoopbackPair& pair, const std::string& unit, int64_t
   return WallSeconds() - start;
 }
 
-// "<what>: <live / plain>x (<live> against <plain> <unit> per second)".
-inline void PrintLiveRatio(const char* what, double live, double plain, const char* unit) {
+// "<what>: <live / plain>x (<live> against <plain> <unit> per second; goal:
+// <goal>)".
+inline void PrintLiveRatio(const char* what, double live, double plain, const char* unit, const char* goal) {
   if (plain <= 0) return;
-  std::printf("%s: %.2fx (%.4g against %.4g %s per second)\n", what, live / plain, live, plain, unit);
+  std::printf("%s: %.2fx (%.4g against %.4g %s per second; goal: %s)\n", what, live / plain, live, plain, unit, goal);
 }
 
 }  // namespace tavbench

@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
                   joinLarge / joinSmall * kCounts[0] / kCounts[1]);
   }
   tavbench::PrintLiveRatio("raw TCP live, bytes per second / plain socket pair", LiveRawBytes(), PlainRawBytes(),
-                           "bytes");
+                           "bytes", "at least 0.5x");
   Raws() = RawPair();
   TAV::gAPI = nullptr;
   delete api;

@@ -123,8 +123,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  tavbench::PrintRatio("Raw framing, 10,000 messages of 64 bytes / bare send and recv", "raw 10k", "bare 10k");
-  tavbench::PrintRatio("Raw framing, 100,000 messages of 64 bytes / bare send and recv", "raw 100k", "bare 100k");
+  tavbench::PrintRatio("Raw framing, 10,000 messages of 64 bytes / bare send and recv", "raw 10k", "bare 10k",
+                       "at most 2x");
+  tavbench::PrintRatio("Raw framing, 100,000 messages of 64 bytes / bare send and recv", "raw 100k", "bare 100k",
+                       "at most 2x");
   auto& t = tavbench::Timings();
   if (t.count("raw 10k") && t.count("raw 100k") && t["raw 10k"].seconds > 0)
     std::printf("Raw framing, 100,000 messages against 10,000, per message: %.2fx\n",

@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
   tavbench::PrintRatio("RPC loopback, 64-byte calls against a raw TCP echo", Name("rpc", 10000, 64).c_str(),
                        Name("echo", 10000, 64).c_str());
   tavbench::PrintRatio("RPC loopback, 16-KiB calls against a raw TCP echo", Name("rpc", 1000, 16384).c_str(),
-                       Name("echo", 1000, 16384).c_str());
+                       Name("echo", 1000, 16384).c_str(), "at most 1.5x");
   auto& timings = tavbench::Timings();
   const std::string large = Name("rpc", 100000, 64), small = Name("rpc", 10000, 64);
   if (timings.count(large) && timings.count(small) && timings[small].seconds > 0)
@@ -193,9 +193,9 @@ int main(int argc, char** argv) {
                 timings[large].seconds / timings[small].seconds / 10);
   // In a live process: the frame loop at the default tick interval.
   tavbench::PrintLiveRatio("RPC live, 64-byte calls per second / plain socket pair", LiveCalls(100000, 64),
-                           PlainCalls(100000, 64), "calls");
+                           PlainCalls(100000, 64), "calls", "at least 0.25x");
   tavbench::PrintLiveRatio("RPC live, 16-KiB calls per second / plain socket pair", LiveCalls(10000, 16384),
-                           PlainCalls(10000, 16384), "calls");
+                           PlainCalls(10000, 16384), "calls", "at least 0.5x");
   Links() = Pair();
   TAV::gAPI = nullptr;
   delete api;

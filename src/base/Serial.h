@@ -6,10 +6,10 @@
 // what it needs. The member templates at the end are built only from the
 // virtual operations and serve every serialiser.
 #include <cstdint>
-#include <deque>
 #include <functional>
 
 #include <unordered_map>
+#include <vector>
 
 #include "base/Array.h"
 #include "base/Pointers.h"
@@ -215,7 +215,9 @@ class Serial {
   bool mRemoveRequest = false;
   int mMoveFrom = -1;
   int mMoveTo = -1;
-  std::deque<PendingLink> mPendingLinks;
+  // A stack (pushed and popped at the back); a vector, which allocates
+  // nothing until the first link, as most serialisers never hold one.
+  std::vector<PendingLink> mPendingLinks;
 
  protected:
   // How an array template frames its elements.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/Bytes.h"
 #include "base/Log.h"
 #include "model/stream/Stream.h"
 
@@ -52,7 +53,7 @@ bool SerialBinaryRead::Take(void* target, size_t width) {
   const bool inside = mBuffer && mPosition >= 0 && static_cast<size_t>(mPosition) <= mBuffer->size() &&
                       width <= mBuffer->size() - static_cast<size_t>(mPosition);
   if (!inside && !Holds(width)) return false;
-  if (width > 0) std::memcpy(target, mBuffer->data() + mPosition, width);
+  CopyBytes(target, mBuffer->data() + mPosition, width);
   mPosition += static_cast<int>(width);
   return true;
 }
@@ -157,10 +158,10 @@ void SerialBinaryWrite::Put(const void* source, size_t width) {
   if (at == mBuffer->size()) {
     // Writing at the end, as almost always: appended, so the buffer grows
     // geometrically and is never filled with zeros first.
-    mBuffer->append(static_cast<const char*>(source), width);
+    AppendBytes(*mBuffer, source, width);
   } else {
     if (mBuffer->size() < end) mBuffer->resize(end);
-    if (width > 0) std::memcpy(mBuffer->data() + at, source, width);
+    CopyBytes(mBuffer->data() + at, source, width);
   }
   mPosition = static_cast<int>(end);
 }

@@ -55,6 +55,38 @@ TEST_F(RawFraming, MessagesQueueAsTheirFramesInOneChunkEach) {
   EXPECT_EQ(raw.m_TotalBytesSent, 23);
 }
 
+// A chunk holds a copy of what it was queued with, whatever of the stream is
+// set (a piece without metadata keeps an empty stream of its own), and the
+// caller's stream stays its own.
+TEST_F(RawFraming, EachChunkKeepsTheMetadataItWasQueuedWith) {
+  using Flags = Root::StreamMemory::Enum_StreamMemoryFlags;
+  const TAV::StrongPtr<TAV::Abstract> object = ConnectionRaw::Func__New();
+  const struct {
+    const char* what;
+    void (*set)(Root::StreamMemory& metadata, const TAV::StrongPtr<TAV::Abstract>& object);
+  } cases[] = {
+      {"nothing", [](Root::StreamMemory&, const TAV::StrongPtr<TAV::Abstract>&) {}},
+      {"bytes", [](Root::StreamMemory& m, const TAV::StrongPtr<TAV::Abstract>&) { m.Func_WriteInt(7); }},
+      {"a position only", [](Root::StreamMemory& m, const TAV::StrongPtr<TAV::Abstract>&) { m.Set_Seek(3); }},
+      {"an error text only", [](Root::StreamMemory& m, const TAV::StrongPtr<TAV::Abstract>&) { m.Error = "e"; }},
+      {"a flag only", [](Root::StreamMemory& m, const TAV::StrongPtr<TAV::Abstract>&) { m.Set_Flags(Flags::E_PointerSwizzle); }},
+      {"a pointer only",
+       [](Root::StreamMemory& m, const TAV::StrongPtr<TAV::Abstract>& o) { m.Set_StrongPointers({o}); }},
+  };
+  ConnectionRaw raw;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Root::StreamMemory metadata;
+    c.set(metadata, object);
+    const Root::StreamMemory before = metadata;
+    raw.Func_SendString("piece", metadata);
+    const Root::StreamMemory& kept = raw.m_BufferSendChunks[raw.m_BufferSendChunks.size() - 1].m_Metadata;
+    EXPECT_EQ(kept, metadata);
+    EXPECT_EQ(kept.Get_SerialRead().Position(), metadata.Get_SerialRead().Position());
+    EXPECT_EQ(metadata, before);
+  }
+}
+
 TEST_F(RawFraming, MessagesComeOutInOrderAndTheBufferEmpties) {
   ConnectionRaw raw;
   Receive(raw, Frame(5, "first") + Frame(6, ""));

@@ -4,7 +4,9 @@
 // its arguments read with the peer's scripts dropped).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -297,6 +299,29 @@ TEST_F(RemoteCalls, AShortArgumentRecordDropsTheCall) {
   ASSERT_EQ(probe::Calls().size(), 1u);
   EXPECT_EQ(probe::Calls()[0].number, 5);
   EXPECT_EQ(log.Count(), 0u);
+}
+
+// Byte arrays of every size cross a real link whole and in order: those
+// larger than a read arrive in pieces and land whole in the argument record,
+// and the sizes around the copies' 2 KiB pieces keep every byte.
+TEST_F(RemoteCalls, ByteArraysOfEverySizeArriveWhole) {
+  Connect();
+  const int sizes[] = {0, 1, 2047, 2049, 16384 + 3, 70001, 300007};
+  const auto pattern = [](int size, int salt) {
+    TAV::Array<uint8_t> bytes;
+    bytes.resize(size);
+    for (int i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i * 31 + i / 253 + salt);
+    return bytes;
+  };
+  for (int i = 0; i < static_cast<int>(std::size(sizes)); ++i) ASSERT_TRUE(probe::SendBytes(mClient, pattern(sizes[i], i)));
+  ASSERT_TRUE(Frames([&] { return probe::Calls().size() == std::size(sizes); }));
+  for (int i = 0; i < static_cast<int>(std::size(sizes)); ++i) {
+    SCOPED_TRACE(sizes[i]);
+    const TAV::Array<uint8_t> expected = pattern(sizes[i], i);
+    const TAV::Array<uint8_t>& bytes = probe::Calls()[i].bytes;
+    EXPECT_TRUE(bytes.size() == expected.size() && std::equal(bytes.begin(), bytes.end(), expected.begin()));
+    EXPECT_EQ(probe::Calls()[i].link, mServer);
+  }
 }
 
 // A few invalid messages in a row are each said; the next closes the link,

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Bytes.h"
 #include "platform/sys/Clock.h"
 
 namespace Networking {
@@ -38,15 +39,18 @@ void KeepStore(String&& store) {
   while (static_cast<int>(kept.size()) > kKeptStores || KeptBytesNow() > kKeptBytes) kept.erase(kept.begin());
 }
 
-// A kept store of `size` bytes at least (the largest for a buffer that
-// grows, which is likely to grow on; else the smallest), or a new one.
-String TakeStore(size_t size, bool growing) {
+// A kept store of `size` bytes at least, or a new one: the largest for a
+// buffer that grows from a large store already (it is likely to grow on),
+// else the smallest that is large enough, so that a buffer filling afresh
+// with one frame never takes the store another buffer needs for a burst of
+// megabytes (which would then touch new memory page by page).
+String TakeStore(size_t size, bool largest) {
   ExpireStores();
   std::vector<KeptStore>& kept = Kept();
   auto best = kept.end();
   for (auto it = kept.begin(); it != kept.end(); ++it) {
     if (it->store.capacity() < size) continue;
-    if (best == kept.end() || (growing ? it->store.capacity() > best->store.capacity()
+    if (best == kept.end() || (largest ? it->store.capacity() > best->store.capacity()
                                        : it->store.capacity() < best->store.capacity()))
       best = it;
   }
@@ -72,8 +76,9 @@ void ReleaseStore(Root::StreamMemory& buffer) {
 void EnsureStore(Root::StreamMemory& buffer, int64_t total) {
   const size_t capacity = buffer.Get_Data().capacity();
   if (total <= 0 || static_cast<size_t>(total) <= capacity) return;
-  String store = TakeStore(std::max(static_cast<size_t>(total), 2 * capacity), true);
-  store.assign(buffer.Get_Data());
+  String store = TakeStore(std::max(static_cast<size_t>(total), 2 * capacity), capacity > kKeptCapacity);
+  store.clear();
+  TAV::AppendBytes(store, buffer.Get_Data().data(), buffer.Get_Data().size());
   buffer.ExchangeData(store);
   KeepStore(std::move(store));
 }
@@ -84,7 +89,8 @@ void ShrinkStore(Root::StreamMemory& buffer, int64_t offset, int64_t incoming) {
   const int64_t position = buffer.Get_Seek();
   String store =
       TakeStore(data.size() - static_cast<size_t>(offset) + static_cast<size_t>(std::max<int64_t>(incoming, 0)), false);
-  store.assign(data, static_cast<size_t>(offset));
+  store.clear();
+  TAV::AppendBytes(store, data.data() + offset, data.size() - static_cast<size_t>(offset));
   buffer.ExchangeData(store);
   buffer.Set_Seek(std::max<int64_t>(position - offset, 0));
   KeepStore(std::move(store));

@@ -22,11 +22,13 @@ inline constexpr int64_t kKeptNanoseconds = 1'000'000'000;
 
 // Empties the buffer; its store, when large, joins the kept ones.
 void ReleaseStore(Root::StreamMemory& buffer);
-// Gives the buffer a store of `total` bytes at least, its bytes kept: the
-// largest kept store that is large enough (a buffer that grows is likely to
-// grow on), else a new one at least twice as large as the last (so that a
-// growing buffer moves its bytes a bounded number of times); the store it
-// had joins the kept ones.
+// Gives the buffer a store of `total` bytes at least, its bytes kept: a kept
+// store that is large enough (the largest when the buffer's own store is
+// large already, as a buffer that grows is likely to grow on; else the
+// smallest, so that one frame does not take the store of a burst), else a
+// new one at least twice as large as the last (so that a growing buffer
+// moves its bytes a bounded number of times); the store it had joins the
+// kept ones.
 void EnsureStore(Root::StreamMemory& buffer, int64_t total);
 // Replaces the buffer's bytes by those from `offset` on, in a store just
 // large enough for them and `incoming` more (the smallest kept one that is,

@@ -77,6 +77,13 @@ int64_t ReceiveRoom(ConnectionRaw& connection) {
   return kMaxFrameLength + kFrameHeader - unread;
 }
 
+// Whether the stream is as a new one is: no bytes, position 0, no pointers,
+// no flags, no error text (what a copy takes).
+bool IsPristine(const Root::StreamMemory& stream) {
+  return stream.Get_Data().empty() && stream.Get_SerialRead().Position() == 0 &&
+         stream.Get_StrongPointers().empty() && static_cast<int64_t>(stream.Get_Flags()) == 0 && stream.Error.empty();
+}
+
 }  // namespace
 
 // ---- queueing ----
@@ -91,7 +98,10 @@ void ConnectionRaw::QueueChunk(int64_t size, const Root::StreamMemory& metadata)
   SendingChunk& chunk = m_BufferSendChunks.back();
   chunk.m_Offset = static_cast<int32_t>(m_BufferSend.Get_Seek());
   chunk.m_Size = static_cast<int32_t>(size);
-  chunk.m_Metadata = metadata;
+  // Most pieces come without metadata: a chunk's own empty stream is then
+  // already equal to the caller's, and the copy (the stream's pointer table,
+  // its cursors) is left out.
+  if (!IsPristine(metadata)) chunk.m_Metadata = metadata;
   m_TotalBytesSent += size;
 }
 

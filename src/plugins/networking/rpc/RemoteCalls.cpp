@@ -3,7 +3,9 @@
 // is read by its own length fields, never past its message, and runs only
 // when the function's flags let the sending side call it.
 #include <string_view>
+#include <utility>
 
+#include "base/Bytes.h"
 #include "base/Log.h"
 #include "model/api/APINode.h"
 #include "model/log/SystemLogOptions.h"
@@ -184,7 +186,10 @@ bool ConnectionRPC::ReceiveCall(const TAV::StrongPtr<ConnectionRPC>& connection,
   }
   const TAV::StrongPtr<Root::APINode> outer = s_ReceivedMessageFunction;
   s_ReceivedMessageFunction = function;
-  Root::StreamMemory arguments(data.Get_Data().substr(static_cast<size_t>(header), static_cast<size_t>(length)));
+  String record;
+  record.reserve(static_cast<size_t>(length));
+  TAV::AppendBytes(record, data.Get_Data().data() + header, static_cast<size_t>(length));
+  Root::StreamMemory arguments(std::move(record));
   arguments.Set_Flags(Root::StreamMemory::Enum_StreamMemoryFlags::E_PointerSwizzle);
   arguments.Domain = link.m_Domain;
   arguments.SetDropScripts(true);

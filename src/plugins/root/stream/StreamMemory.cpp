@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "base/Abstract.h"
+#include "base/Bytes.h"
 #include "base/Log.h"
 #include "base/SerialMembers.h"
 #include "model/ArrayAccessors.h"
@@ -185,7 +186,7 @@ bool StreamMemory::AppendAtEnd(const void* bytes, int64_t size) {
   if (position != Get_Size() || !FitsPositions(position, size)) return false;
   // The store grows geometrically and the new bytes are written once, not
   // zero-filled first; the text may come from this stream's own bytes.
-  m_Data.append(static_cast<const char*>(bytes), static_cast<size_t>(size));
+  TAV::AppendBytes(m_Data, bytes, static_cast<size_t>(size));
   Place(position + size);
   return true;
 }
