@@ -8,6 +8,7 @@
 #include <map>
 
 #include "OpenGLFixture.h"
+#include "kit/LogCapture.h"
 #include "platform/gl/Context.h"
 #include "platform/ui/Backend.h"
 
@@ -75,6 +76,32 @@ TEST_F(GLCanvases, TwoCanvasesShareTheContextAndAreEachSwappedByTheFrame) {
   // The plug-in's end lets the windows and the context go.
   OpenGL::Func_PluginTerminate();
   EXPECT_FALSE(gl::HasContext());
+  OpenGLAPI::TearDown();
+  OpenGL::gGLLayer = OpenGL::DefaultGLLayer();
+#ifdef TAV_GL_ON_DISPLAY
+  platform::ui::StopWindowSystem();
+#endif
+}
+
+// No VR runtime is installed: the system's OpenXR loader finds none, so the
+// VR canvas's start fails without a word and the canvas renders as any other.
+TEST_F(GLCanvases, AVRCanvasWithoutARuntimeFailsItsStartSilentlyAndRenders) {
+  LogCapture log;
+  const auto canvases = ShowCanvases({{40, 30}}, [](GUI::Canvas& canvas) { canvas.m_VREnabled = true; });
+  const auto& windows = ActiveRenderer()->m_RendererWindows;
+  ASSERT_EQ(windows.size(), 1);
+  OpenGL::OGLContext* context = windows[0]->Get_Handle();
+  const OpenGL::VRResult status = context->getStatus();
+  EXPECT_FALSE(status.success);
+  EXPECT_LT(status.code, 0);
+  EXPECT_EQ(context->getFrameBuffer(), 0u);
+  Root::gSystemLogOptions.m_DisableFramerateLimits = true;
+  Step(0.016);
+  EXPECT_TRUE(windows[0]->m_Rendered);
+  EXPECT_EQ(Swaps()[context->getDrawable()], 1);
+  for (const Root::LogEntry& entry : log.Entries()) EXPECT_LT(entry.Level, TAV::Level::Warning) << entry.Message;
+
+  OpenGL::Func_PluginTerminate();
   OpenGLAPI::TearDown();
   OpenGL::gGLLayer = OpenGL::DefaultGLLayer();
 #ifdef TAV_GL_ON_DISPLAY
