@@ -71,6 +71,9 @@ class OGLContext {
   // in slot order until one succeeds; a VR failure leaves `error` alone.
   OGLContext(platform::ui::WindowHandle window, bool vrEnabled, bool openXR, bool openVR, bool debug,
              int32_t referenceSpace, const std::string& applicationName, int32_t& error);
+  // A context over no drawable, which makes nothing current (a record's
+  // context where no window is at hand).
+  OGLContext() = default;
   // Shuts the back-ends down, then releases the drawable (the context is
   // then current nowhere if it was current on it); the shared context stays.
   ~OGLContext();
