@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <string>
 
 #include "OpenGLFixture.h"
 #include "kit/LogCapture.h"
@@ -87,7 +88,10 @@ TEST_F(GLCanvases, TwoCanvasesShareTheContextAndAreEachSwappedByTheFrame) {
 // VR canvas's start fails without a word and the canvas renders as any other.
 TEST_F(GLCanvases, AVRCanvasWithoutARuntimeFailsItsStartSilentlyAndRenders) {
   LogCapture log;
+  testing::internal::CaptureStderr();
   const auto canvases = ShowCanvases({{40, 30}}, [](GUI::Canvas& canvas) { canvas.m_VREnabled = true; });
+  // Nor does the loader write to the terminal.
+  EXPECT_EQ(testing::internal::GetCapturedStderr().find("OpenXR"), std::string::npos);
   const auto& windows = ActiveRenderer()->m_RendererWindows;
   ASSERT_EQ(windows.size(), 1);
   OpenGL::OGLContext* context = windows[0]->Get_Handle();

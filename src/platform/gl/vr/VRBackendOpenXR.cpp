@@ -8,6 +8,7 @@
 #include <openxr/openxr_platform.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <list>
 #include <map>
@@ -19,9 +20,26 @@
 
 namespace platform::gl::vr {
 
+namespace {
+
+// The loader writes its own failures (no runtime installed, above all) to
+// the terminal; here they travel in the results alone. Its log level is
+// read once, at its first call: unless the user chose one, it is "none".
+XrResult XRAPI_CALL LoaderCreateInstance(const XrInstanceCreateInfo* info, XrInstance* instance) {
+  static const bool sQuiet = setenv("XR_LOADER_DEBUG", "none", 0) == 0;
+  (void)sQuiet;
+  return xrCreateInstance(info, instance);
+}
+
+}  // namespace
+
 #define TAV_XR_LOADER_SLOT(name) &xr##name,
 const XrEntryPoints& DefaultXrEntryPoints() {
-  static const XrEntryPoints sLoader{TAV_XR_ENTRY_POINTS(TAV_XR_LOADER_SLOT)};
+  static const XrEntryPoints sLoader = [] {
+    XrEntryPoints loader{TAV_XR_ENTRY_POINTS(TAV_XR_LOADER_SLOT)};
+    loader.CreateInstance = &LoaderCreateInstance;
+    return loader;
+  }();
   return sLoader;
 }
 #undef TAV_XR_LOADER_SLOT
