@@ -106,7 +106,8 @@ TEST_F(GLCanvases, AVRCanvasWithoutARuntimeFailsItsStartSilentlyAndRenders) {
   for (const Root::LogEntry& entry : log.Entries()) EXPECT_LT(entry.Level, TAV::Level::Warning) << entry.Message;
 
   OpenGL::Func_PluginTerminate();
-  OpenGLAPI::TearDown();
+  EXPECT_FALSE(gl::HasContext());
+  OpenGLCanvases::TearDown();
   OpenGL::gGLLayer = OpenGL::DefaultGLLayer();
 #ifdef TAV_GL_ON_DISPLAY
   platform::ui::StopWindowSystem();
