@@ -103,6 +103,19 @@ TEST_F(GLCanvases, AVRCanvasWithoutARuntimeFailsItsStartSilentlyAndRenders) {
   Step(0.016);
   EXPECT_TRUE(windows[0]->m_Rendered);
   EXPECT_EQ(Swaps()[context->getDrawable()], 1);
+  // What a runtime's session would get: the Xlib binding on the display,
+  // none off-screen.
+  const gl::GraphicsBinding binding = gl::GraphicsBindingOf(context->getDrawable());
+#ifdef TAV_GL_ON_DISPLAY
+  EXPECT_EQ(binding.type, 1000023001);  // XR_TYPE_GRAPHICS_BINDING_OPENGL_XLIB_KHR
+  EXPECT_NE(binding.display, nullptr);
+  EXPECT_NE(binding.visualId, 0u);
+  EXPECT_NE(binding.frameBufferConfig, nullptr);
+  EXPECT_NE(binding.glContext, nullptr);
+  EXPECT_EQ(binding.drawable, gl::XWindowOf(context->getDrawable()));
+#else
+  EXPECT_EQ(binding.type, 0);
+#endif
   for (const Root::LogEntry& entry : log.Entries()) EXPECT_LT(entry.Level, TAV::Level::Warning) << entry.Message;
 
   OpenGL::Func_PluginTerminate();

@@ -70,9 +70,7 @@ OGLContext::OGLContext(platform::ui::WindowHandle window, bool vrEnabled, bool o
   for (int slot = 0; slot < 2; ++slot)
     if (allowed[slot]) mBackends[slot] = gVRBackendMakers.make[slot]();
   error = SetupWindowContext(window, debug, mDrawable);
-  platform::gl::vr::VRGraphicsBinding binding = platform::gl::GraphicsBindingOf(mDrawable);
-  for (const std::unique_ptr<VRBackend>& backend : mBackends)
-    if (backend) backend->setGraphicsBinding(binding);
+  bindVR();
   if (!mVREnabled) return;
   // A back-end that fails stays owned and idle: update tries it again.
   for (const std::unique_ptr<VRBackend>& backend : mBackends) {
@@ -93,6 +91,14 @@ OGLContext::~OGLContext() {
     backend.reset();
   }
   ReleaseWindowContext(mDrawable);
+}
+
+void OGLContext::bindVR() {
+  // Taken anew before every start: an X child window is made only once its
+  // top-level window has one.
+  const platform::gl::vr::VRGraphicsBinding binding = platform::gl::GraphicsBindingOf(mDrawable);
+  for (const std::unique_ptr<VRBackend>& backend : mBackends)
+    if (backend) backend->setGraphicsBinding(binding);
 }
 
 void OGLContext::makeCurrent() { gGLLayer.makeCurrent(mDrawable); }
@@ -137,6 +143,7 @@ VRResult OGLContext::update(double delta) {
   mRetry += delta;
   if (mRetry < kVRRetrySeconds) return {1, true, {}};
   mRetry = 0;
+  bindVR();
   if (mActive) {
     mActive->reinit(result);
     if (result.success) mActive->pollEvents(result);

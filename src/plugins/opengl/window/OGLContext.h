@@ -101,6 +101,9 @@ class OGLContext {
   VRResult getStatus() const;
 
  private:
+  // Every back-end gets the window's graphics binding as the GL layer has it now.
+  void bindVR();
+
   platform::ui::WindowHandle mWindow = platform::ui::kNoWindow;
   platform::gl::Drawable mDrawable = platform::gl::kNoDrawable;
   bool mVREnabled = false;
