@@ -554,6 +554,26 @@ TEST(UnderX, ImagesBecomeTexturesAndAScriptMakesASurfaceOnAnOpenGLCanvas) {
   ExpectTexturesAndASurface();
 }
 
+// A VR canvas with no VR runtime installed: both back-ends fail their start
+// without a word and the canvas is drawn as any other, headless and on the
+// display.
+void ExpectTheVRCanvasDraws() {
+  const TavRun run = RunTav("vrcanvas");
+  ExpectACleanRun(run);
+  const std::vector<std::string> lines = LogLines(run.logs);
+  EXPECT_LT(IndexOf(lines, "App [Info] VR canvas: true, drawing: true, rendered: true."),
+            static_cast<long>(lines.size()))
+      << run.logs;
+}
+
+TEST(Run, AVRCanvasWithoutARuntimeDrawsAndQuitsCleanly) { ExpectTheVRCanvasDraws(); }
+
+TEST(UnderX, AVRCanvasWithoutARuntimeDrawsAndQuitsCleanly) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display";
+  ExpectTheVRCanvasDraws();
+}
+
 // The standard self-tests run "GUI.TestColor" silently, and so does a call
 // of its node from App.Start: visibility 10 is "test".
 TEST(Run, TheGUIsColourSelfTestPassesSilently) {

@@ -43,7 +43,7 @@ const Folder kFolders[] = {
 const std::vector<std::string> kFolderOrder = {
     // platform
     "platform/sys", "platform/net", "platform/ui", "platform/ui/clipboard", "platform/gdi", "platform/ui/controls",
-    "platform/ui/menus", "platform/ui/dialogs", "platform/ui/x11", "platform/gl",
+    "platform/ui/menus", "platform/ui/dialogs", "platform/ui/x11", "platform/gl", "platform/gl/vr",
     // base
     "base", "base/css", "base/serial",
     // model
@@ -122,7 +122,7 @@ bool IsSystemHeader(const std::string& name) {
                                        "csignal",  "pthread.h", "spawn.h",  "pwd.h",   "time.h",     "ctime",
                                        "chrono",   "thread",    "poll.h",   "netdb.h", "strings.h"};
   if (StartsWith(name, "sys/") || StartsWith(name, "arpa/") || StartsWith(name, "netinet/") ||
-      StartsWith(name, "X11/") || StartsWith(name, "GL/") || StartsWith(name, "EGL/") || StartsWith(name, "cairo") || StartsWith(name, "fontconfig/") ||
+      StartsWith(name, "X11/") || StartsWith(name, "GL/") || StartsWith(name, "EGL/") || StartsWith(name, "openxr/") || StartsWith(name, "cairo") || StartsWith(name, "fontconfig/") ||
       StartsWith(name, "freetype/") || name == "ft2build.h") {
     return true;
   }

@@ -448,4 +448,20 @@ std::uint64_t XWindowOf(Drawable drawable) {
   return d ? d->child : 0;
 }
 
+GraphicsBinding GraphicsBindingOf(Drawable drawable) {
+  // OpenXR's XR_TYPE_GRAPHICS_BINDING_OPENGL_XLIB_KHR.
+  constexpr std::int32_t kXlibBinding = 1000023001;
+  GraphicsBinding binding;
+  const ContextState& s = State();
+  const DrawableState* d = Find(drawable);
+  if (!d || s.kind != Kind::XChild || !s.made) return binding;
+  binding.type = kXlibBinding;
+  binding.display = s.display;
+  binding.visualId = s.visual ? static_cast<std::uint32_t>(s.visual->visualid) : 0;
+  binding.frameBufferConfig = s.config;
+  binding.drawable = d->child;
+  binding.glContext = s.glx;
+  return binding;
+}
+
 }  // namespace platform::gl

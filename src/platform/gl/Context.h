@@ -53,6 +53,21 @@ struct ContextInfo {
 const ContextInfo& Info();
 // How many times the loader ran in this process (it runs once).
 int LoaderStarts();
+// How a VR runtime reaches the context on a drawable, laid out as its Xlib
+// binding: `type` is that binding's structure type on an X child drawable
+// (the display, the visual id and frame-buffer configuration of the
+// context, the X window and the GLX context), 0 where the window system
+// offers no binding (off-screen, or no such drawable).
+struct GraphicsBinding {
+  std::int32_t type = 0;
+  const void* next = nullptr;
+  void* display = nullptr;
+  std::uint32_t visualId = 0;
+  void* frameBufferConfig = nullptr;
+  std::uint64_t drawable = 0;
+  void* glContext = nullptr;
+};
+GraphicsBinding GraphicsBindingOf(Drawable drawable);
 // The X window of an X child drawable (0 off-screen), for tests.
 std::uint64_t XWindowOf(Drawable drawable);
 

@@ -86,6 +86,7 @@ using DebugProc = void (*)(Enum source, Enum type, Uint id, Enum severity, Sizei
   X(const std::uint8_t*, GetString, (Enum name), (name))                                                            \
   X(void, GetTexImage, (Enum target, Int level, Enum format, Enum type, void* pixels),                              \
     (target, level, format, type, pixels))                                                                          \
+  X(void, GetTexLevelParameteriv, (Enum target, Int level, Enum name, Int* values), (target, level, name, values)) \
   X(Int, GetUniformLocation, (Uint program, const Char* name), (program, name))                                     \
   X(Boolean, IsFramebuffer, (Uint name), (name))                                                                    \
   X(Boolean, IsRenderbuffer, (Uint name), (name))                                                                   \
@@ -190,7 +191,8 @@ inline constexpr Enum FRAMEBUFFER = 0x8D40, READ_FRAMEBUFFER = 0x8CA8, DRAW_FRAM
     RENDERBUFFER = 0x8D41, COLOR_ATTACHMENT0 = 0x8CE0, DEPTH_ATTACHMENT = 0x8D00, DEPTH_STENCIL_ATTACHMENT = 0x821A,
     FRAMEBUFFER_COMPLETE = 0x8CD5, TEXTURE_2D_MULTISAMPLE = 0x9100, DEPTH24_STENCIL8 = 0x88F0, RGBA8 = 0x8058,
     FRAMEBUFFER_BINDING = 0x8CA6, RENDERBUFFER_BINDING = 0x8CA7,
-    MAX_RENDERBUFFER_SIZE = 0x84E8;
+    MAX_RENDERBUFFER_SIZE = 0x84E8, DEPTH_COMPONENT32 = 0x81A7, TEXTURE_WIDTH = 0x1000, TEXTURE_HEIGHT = 0x1001,
+    TEXTURE_MAX_LEVEL = 0x813D;
 // clang-format on
 }  // namespace constant
 

@@ -6,8 +6,10 @@
 
 #include <cstdlib>
 #include <map>
+#include <string>
 
 #include "OpenGLFixture.h"
+#include "kit/LogCapture.h"
 #include "platform/gl/Context.h"
 #include "platform/ui/Backend.h"
 
@@ -73,6 +75,49 @@ TEST_F(GLCanvases, TwoCanvasesShareTheContextAndAreEachSwappedByTheFrame) {
 #endif
 
   // The plug-in's end lets the windows and the context go.
+  OpenGL::Func_PluginTerminate();
+  EXPECT_FALSE(gl::HasContext());
+  OpenGLCanvases::TearDown();
+  OpenGL::gGLLayer = OpenGL::DefaultGLLayer();
+#ifdef TAV_GL_ON_DISPLAY
+  platform::ui::StopWindowSystem();
+#endif
+}
+
+// No VR runtime is installed: the system's OpenXR loader finds none, so the
+// VR canvas's start fails without a word and the canvas renders as any other.
+TEST_F(GLCanvases, AVRCanvasWithoutARuntimeFailsItsStartSilentlyAndRenders) {
+  LogCapture log;
+  testing::internal::CaptureStderr();
+  const auto canvases = ShowCanvases({{40, 30}}, [](GUI::Canvas& canvas) { canvas.m_VREnabled = true; });
+  // Nor does the loader write to the terminal.
+  EXPECT_EQ(testing::internal::GetCapturedStderr().find("OpenXR"), std::string::npos);
+  const auto& windows = ActiveRenderer()->m_RendererWindows;
+  ASSERT_EQ(windows.size(), 1);
+  OpenGL::OGLContext* context = windows[0]->Get_Handle();
+  const OpenGL::VRResult status = context->getStatus();
+  EXPECT_FALSE(status.success);
+  EXPECT_LT(status.code, 0);
+  EXPECT_EQ(context->getFrameBuffer(), 0u);
+  Root::gSystemLogOptions.m_DisableFramerateLimits = true;
+  Step(0.016);
+  EXPECT_TRUE(windows[0]->m_Rendered);
+  EXPECT_EQ(Swaps()[context->getDrawable()], 1);
+  // What a runtime's session would get: the Xlib binding on the display,
+  // none off-screen.
+  const gl::GraphicsBinding binding = gl::GraphicsBindingOf(context->getDrawable());
+#ifdef TAV_GL_ON_DISPLAY
+  EXPECT_EQ(binding.type, 1000023001);  // XR_TYPE_GRAPHICS_BINDING_OPENGL_XLIB_KHR
+  EXPECT_NE(binding.display, nullptr);
+  EXPECT_NE(binding.visualId, 0u);
+  EXPECT_NE(binding.frameBufferConfig, nullptr);
+  EXPECT_NE(binding.glContext, nullptr);
+  EXPECT_EQ(binding.drawable, gl::XWindowOf(context->getDrawable()));
+#else
+  EXPECT_EQ(binding.type, 0);
+#endif
+  for (const Root::LogEntry& entry : log.Entries()) EXPECT_LT(entry.Level, TAV::Level::Warning) << entry.Message;
+
   OpenGL::Func_PluginTerminate();
   EXPECT_FALSE(gl::HasContext());
   OpenGLCanvases::TearDown();

@@ -260,11 +260,11 @@ TEST_F(RenderWindows, ClearingWorksOutsideADrawEventAndBlittingIsRefused) {
 
 TEST_F(RenderWindows, AContextWithoutAVRBackEndTriesEveryFiveSeconds) {
   int32_t error = -1;
-  OpenGL::OGLContext plain(platform::ui::kNoWindow, false, false, error);
+  OpenGL::OGLContext plain(platform::ui::kNoWindow, false, false, false, false, 1, "", error);
   EXPECT_EQ(error, 0);
   EXPECT_TRUE(plain.beginFrame().shouldRender);
   EXPECT_TRUE(plain.update(10).success);
-  OpenGL::OGLContext vr(platform::ui::kNoWindow, true, false, error);
+  OpenGL::OGLContext vr(platform::ui::kNoWindow, true, false, false, false, 1, "", error);
   EXPECT_FALSE(vr.beginFrame().shouldRender);
   for (int call = 1; call <= 19; ++call) {
     const OpenGL::VRResult waiting = vr.update(0.25);

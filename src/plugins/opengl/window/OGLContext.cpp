@@ -4,6 +4,7 @@
 
 #include "model/log/SystemLogOptions.h"
 #include "platform/gl/EntryPoints.h"
+#include "platform/gl/vr/VRBackends.h"
 
 namespace OpenGL {
 
@@ -16,6 +17,12 @@ std::optional<GLSwitches> gOGLLatched;
 constexpr double kVRRetrySeconds = 5.0;
 
 }  // namespace
+
+const VRBackendMakers& DefaultVRBackendMakers() {
+  static const VRBackendMakers sMakers{{&platform::gl::vr::MakeOpenXRBackend, &platform::gl::vr::MakeOpenVRBackend}};
+  return sMakers;
+}
+VRBackendMakers gVRBackendMakers = DefaultVRBackendMakers();
 
 const GLLayer& DefaultGLLayer() {
   static const GLLayer sLayer{&platform::gl::MakeDrawable,  &platform::gl::CreateContext,
@@ -56,45 +63,123 @@ void DestroySharedGLContext() {
   gOGLLatched.reset();
 }
 
-OGLContext::OGLContext(platform::ui::WindowHandle window, bool vrEnabled, bool debug, int32_t& error)
+OGLContext::OGLContext(platform::ui::WindowHandle window, bool vrEnabled, bool openXR, bool openVR, bool debug,
+                       int32_t referenceSpace, const std::string& applicationName, int32_t& error)
     : mWindow(window), mVREnabled(vrEnabled) {
+  const bool allowed[2] = {openXR, openVR};
+  for (int slot = 0; slot < 2; ++slot)
+    if (allowed[slot]) mBackends[slot] = gVRBackendMakers.make[slot]();
   error = SetupWindowContext(window, debug, mDrawable);
+  bindVR();
+  if (!mVREnabled) return;
+  // A back-end that fails stays owned and idle: update tries it again.
+  for (const std::unique_ptr<VRBackend>& backend : mBackends) {
+    if (!backend) continue;
+    VRResult result;
+    backend->init(result, referenceSpace, applicationName);
+    if (result.success) {
+      mActive = backend.get();
+      break;
+    }
+  }
 }
 
-OGLContext::~OGLContext() { ReleaseWindowContext(mDrawable); }
+OGLContext::~OGLContext() {
+  mActive = nullptr;
+  for (std::unique_ptr<VRBackend>& backend : mBackends) {
+    if (backend) backend->shutdown(true);
+    backend.reset();
+  }
+  ReleaseWindowContext(mDrawable);
+}
+
+void OGLContext::bindVR() {
+  // Taken anew before every start: an X child window is made only once its
+  // top-level window has one.
+  const platform::gl::vr::VRGraphicsBinding binding = platform::gl::GraphicsBindingOf(mDrawable);
+  for (const std::unique_ptr<VRBackend>& backend : mBackends)
+    if (backend) backend->setGraphicsBinding(binding);
+}
 
 void OGLContext::makeCurrent() { gGLLayer.makeCurrent(mDrawable); }
 
 VRFrameState OGLContext::beginFrame() {
   // A VR canvas without a running back-end has nothing to draw for the
   // headset; a plain one always draws.
-  if (!mVREnabled) return {{0, true}, true};
-  return {{0, false}, false};
+  if (!mVREnabled) return {{0, true, {}}, true};
+  VRFrameState state;
+  if (mActive) mActive->beginFrame(state);
+  return state;
 }
 
-VREyeView OGLContext::beginEye(int32_t) { return {}; }
+VREyeView OGLContext::beginEye(int32_t eye) {
+  VREyeView view;
+  if (mVREnabled && mActive) mActive->beginEye(eye, view);
+  return view;
+}
 
 VRResult OGLContext::endEye(int32_t eye) {
-  if (mVREnabled && eye != -1) platform::gl::gGL.BindFramebuffer(platform::gl::constant::FRAMEBUFFER, 0);
-  return {0, true};
+  VRResult result{0, true, {}};
+  if (!mVREnabled || eye == -1) return result;
+  platform::gl::gGL.BindFramebuffer(platform::gl::constant::FRAMEBUFFER, 0);
+  if (mActive) mActive->endEye(result, eye);
+  return result;
 }
 
 VRResult OGLContext::endFrame() {
   gGLLayer.swap(mDrawable);
-  return {0, true};
+  VRResult result{0, true, {}};
+  if (mVREnabled && mActive) mActive->endFrame(result);
+  return result;
 }
 
 VRResult OGLContext::update(double delta) {
-  if (!mVREnabled) return {0, true};
+  if (!mVREnabled) return {0, true, {}};
+  VRResult result;
+  if (mActive && !mActive->needsInit()) {
+    mActive->pollEvents(result);
+    return result;
+  }
   mRetry += delta;
-  if (mRetry < kVRRetrySeconds) return {1, true};
-  // Time to try again: no back-end exists that could start.
+  if (mRetry < kVRRetrySeconds) return {1, true, {}};
   mRetry = 0;
-  return {0, true};
+  bindVR();
+  if (mActive) {
+    mActive->reinit(result);
+    if (result.success) mActive->pollEvents(result);
+    return result;
+  }
+  for (const std::unique_ptr<VRBackend>& backend : mBackends) {
+    if (!backend) continue;
+    backend->reinit(result);
+    if (result.success) {
+      mActive = backend.get();
+      mActive->pollEvents(result);
+      return result;
+    }
+  }
+  return {0, true, {}};
 }
 
-bool OGLContext::getButton(int32_t, int32_t) const { return false; }
-float OGLContext::getAxis(int32_t, int32_t) const { return 0; }
-VRResult OGLContext::getStatus() const { return {0, false}; }
+bool OGLContext::locateHand(int32_t hand, VRPose& pose) { return mActive && mActive->locateHand(hand, pose); }
+bool OGLContext::getButton(int32_t hand, int32_t button) const {
+  return mActive && mActive->getButton(hand, button);
+}
+float OGLContext::getAxis(int32_t hand, int32_t axis) const { return mActive ? mActive->getAxis(hand, axis) : 0; }
+
+VRResult OGLContext::getStatus() const {
+  VRResult result{0, true, {}};
+  if (mActive) {
+    if (!mActive->isRunning()) mActive->getStatus(result);
+    return result;
+  }
+  for (const std::unique_ptr<VRBackend>& backend : mBackends) {
+    if (backend) {
+      backend->getStatus(result);
+      return result;
+    }
+  }
+  return {0, false, {}};
+}
 
 }  // namespace OpenGL

@@ -6,14 +6,18 @@
 // deleted only by DestroySharedGLContext (the renderer's end); each later
 // window makes its own drawable and takes the same context.
 //
-// The VR back-ends are not part of this build yet: every window has none, so
-// the VR operations answer as for a window without an active back-end.
+// The window owns the VR back-ends its project allows (made whether or not
+// the canvas uses VR, started only when it does); the first that starts is
+// the active one, through which every VR operation goes.
 //
 // The GL layer's context and drawable operations go through GLLayer, which
 // tests replace with fake drawables over the recording GL table.
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "platform/gl/Context.h"
+#include "platform/gl/vr/VRBackend.h"
 #include "platform/ui/Types.h"
 
 namespace OpenGL {
@@ -33,24 +37,21 @@ struct GLLayer {
 extern GLLayer gGLLayer;
 const GLLayer& DefaultGLLayer();
 
-// What every VR operation answers: a runtime's result code and whether it
-// means success.
-struct VRResult {
-  int32_t code = 0;
-  bool success = false;
+// The VR records and back-ends of the GL layer (platform/gl/vr).
+using platform::gl::vr::VRBackend;
+using platform::gl::vr::VREyeView;
+using platform::gl::vr::VRFrameState;
+using platform::gl::vr::VRPose;
+using platform::gl::vr::VRResult;
+
+// How a context makes its back-ends: slot 0 OpenXR, slot 1 the second
+// runtime. Tests assign makers of fake back-ends and put back
+// DefaultVRBackendMakers().
+struct VRBackendMakers {
+  std::unique_ptr<VRBackend> (*make[2])();
 };
-struct VRFrameState {
-  VRResult result;
-  bool shouldRender = false;
-};
-// One eye's view of the headset: its pose and field of view (angles in
-// radians: left, right, up, down).
-struct VREyeView {
-  VRResult result;
-  float position[3] = {};
-  float orientation[4] = {};
-  float fov[4] = {};
-};
+extern VRBackendMakers gVRBackendMakers;
+const VRBackendMakers& DefaultVRBackendMakers();
 
 // The debug switches that window creation reads once per run (latched at
 // the first window, forgotten with the shared context).
@@ -65,15 +66,16 @@ bool LatchGLSwitches(GLSwitches& out);
 class OGLContext {
  public:
   // Sets up the window's drawable on the shared context (made on the first
-  // call); `error` is 0 on success, else the loader's error code.
-  // (The project's VR back-end choice and the application's name join the
-  // arguments with the back-ends.)
-  OGLContext(platform::ui::WindowHandle window, bool vrEnabled, bool debug, int32_t& error);
+  // call); `error` is 0 on success, else the loader's error code. Makes the
+  // back-ends `openXR` and `openVR` allow and, for a VR canvas, starts them
+  // in slot order until one succeeds; a VR failure leaves `error` alone.
+  OGLContext(platform::ui::WindowHandle window, bool vrEnabled, bool openXR, bool openVR, bool debug,
+             int32_t referenceSpace, const std::string& applicationName, int32_t& error);
   // A context over no drawable, which makes nothing current (a record's
   // context where no window is at hand).
   OGLContext() = default;
-  // Releases the drawable (the context is then current nowhere if it was
-  // current on it); the shared context stays.
+  // Shuts the back-ends down, then releases the drawable (the context is
+  // then current nowhere if it was current on it); the shared context stays.
   ~OGLContext();
   OGLContext(const OGLContext&) = delete;
   OGLContext& operator=(const OGLContext&) = delete;
@@ -83,7 +85,7 @@ class OGLContext {
   platform::ui::WindowHandle getWindowHandle() const { return mWindow; }
   platform::gl::Drawable getDrawable() const { return mDrawable; }
   // The VR back-end's frame buffer for eye drawing; 0 without one.
-  uint32_t getFrameBuffer() const { return 0; }
+  uint32_t getFrameBuffer() const { return mActive ? mActive->getFrameBuffer() : 0; }
 
   VRFrameState beginFrame();
   VREyeView beginEye(int32_t eye);
@@ -93,15 +95,21 @@ class OGLContext {
   // The per-frame upkeep of VR: without a running back-end, a start is
   // tried again every 5 seconds of `delta`.
   VRResult update(double delta);
+  bool locateHand(int32_t hand, VRPose& pose);
   bool getButton(int32_t hand, int32_t button) const;
   float getAxis(int32_t hand, int32_t axis) const;
   VRResult getStatus() const;
 
  private:
+  // Every back-end gets the window's graphics binding as the GL layer has it now.
+  void bindVR();
+
   platform::ui::WindowHandle mWindow = platform::ui::kNoWindow;
   platform::gl::Drawable mDrawable = platform::gl::kNoDrawable;
   bool mVREnabled = false;
   double mRetry = 0;
+  VRBackend* mActive = nullptr;
+  std::unique_ptr<VRBackend> mBackends[2];
 };
 
 // The window's drawable, with the shared context made (the first time) and

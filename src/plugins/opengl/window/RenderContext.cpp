@@ -4,10 +4,13 @@
 
 #include "base/Log.h"
 #include "model/ArrayAccessors.h"
+#include "model/project/Project.h"
+#include "model/system/SystemInfo.h"
 #include "platform/gl/EntryPoints.h"
 #include "bind/LuaFamilies.h"
 #include "plugins/gui/controls/Canvas.h"
 #include "toolkit/Widget.h"
+#include "plugins/opengl/config/Config.h"
 #include "plugins/opengl/gl/Functions.h"
 #include "plugins/opengl/renderer/Renderer.h"
 #include "plugins/opengl/window/OGLContext.h"
@@ -62,6 +65,19 @@ void RenderContextLogFlags() {
   TAV::Log(0, TAV::Level::Debug, "OpenGL Context Flags: " + (flags == 0 ? String("default") : names));
 }
 
+// Render windows ask their VR runtimes for a stage-based tracking space.
+constexpr int32_t kRenderContextStageSpace = 1;
+
+// The project's VRSupport flags (both back-ends when there is no project).
+uint32_t RenderContextVRSupport() {
+  const TAV::StrongPtr<Root::Project> project = Root::SystemInfo::Get_AppProject();
+  const TAV::StrongPtr<TAV::Abstract> found =
+      project ? project->Func_GetPluginConfig(Config::sType.lock()) : TAV::StrongPtr<TAV::Abstract>();
+  const Config* config = dynamic_cast<const Config*>(found.Ptr());
+  const Enum_VRSystem support = config ? config->m_VRSupport : Enum_VRSystem::E_OpenXR | Enum_VRSystem::E_OpenVR;
+  return static_cast<uint32_t>(support);
+}
+
 // The 2 × 2 opaque white texture bound for images without texture.
 void RenderContextEmptyTexture(Renderer& renderer) {
   if (renderer.m_EmptyTexture != 0) return;
@@ -97,8 +113,11 @@ void RenderContext::Func_Create() {
   TAV::StrongPtr<RendererWindow> window = RendererWindow::Func__New();
   window->m_Canvas = canvas;
   int32_t error = 0;
-  window->m_Handle.reset(std::make_unique<OGLContext>(RenderContextWidgetHandle(*canvas), canvas->m_VREnabled,
-                                                 switches.debugContext, error));
+  const uint32_t vrSupport = RenderContextVRSupport();
+  window->m_Handle.reset(std::make_unique<OGLContext>(
+      RenderContextWidgetHandle(*canvas), canvas->m_VREnabled, (vrSupport & static_cast<uint32_t>(Enum_VRSystem::E_OpenXR)) != 0,
+      (vrSupport & static_cast<uint32_t>(Enum_VRSystem::E_OpenVR)) != 0, switches.debugContext, kRenderContextStageSpace,
+      Root::SystemInfo::Get_AppName(), error));
   if (error != 0) {
     // The window goes with its drawable; the next window tries again.
     TAV::Log(0, TAV::Level::Error, "Failed to create OpenGL context.");
