@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/Windows.h"
 #include "toolkit/Application.h"
 
 namespace {
@@ -135,11 +136,20 @@ gui_size gui_panel::compute_view(gui_size area) {
   mHorizontalShown = need_horizontal;
   if (mHorizontal) mHorizontal->enable(need_horizontal);
   if (mVertical) mVertical->enable(need_vertical);
-  if (mContent) {
-    const gui_rect visible = get_visible_area();
-    mContent->set_position({-visible.x, -visible.y});
-  }
+  mExtent = extent;
+  if (mContent) place_content(extent);
   return view;
+}
+
+void gui_panel::place_content(gui_size extent) {
+  const gui_rect visible = get_visible_area();
+  gui_point shift;
+  if (mContent->is_container()) {
+    if (extent.x > platform::ui::kMaxExtent) shift.x = visible.x;
+    if (extent.y > platform::ui::kMaxExtent) shift.y = visible.y;
+  }
+  mContent->set_position({shift.x - visible.x, shift.y - visible.y});
+  if (mContent->is_container()) static_cast<gui_container*>(mContent)->set_child_shift(shift);
 }
 
 void gui_panel::arrange(bool force) {
@@ -168,10 +178,7 @@ void gui_panel::arrange(bool force) {
 void gui_panel::on_scroll(gui_event&) {
   if (!mContent) return;
   gui_event event(this);
-  if (!gui_dispatch(event, &gui_event_handler::on_change)) {
-    const gui_rect visible = get_visible_area();
-    mContent->set_position({-visible.x, -visible.y});
-  }
+  if (!gui_dispatch(event, &gui_event_handler::on_change)) place_content(mExtent);
   mContent->refresh(0, nullptr);
 }
 
