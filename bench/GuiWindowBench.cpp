@@ -1,22 +1,23 @@
-// Windows of one label and of 1,000, 10,000 and 100,000 labels in one container, on the
-// headless window system: the window's Func_Create with its layout pass,
-// the window resource's instantiation (Func_Start, which clones the window,
-// names and registers its instances, up to Func_Finish) and a whole
-// GetNextInstance walk; and chains of 1,000 and 100,000 containers, each the
-// only child of the one before, under a window: added, shown, cloned,
-// destroyed and released. Each prints the time per control (per level) at
-// the largest size beside that at 1,000 (goal: at most 1.5x each: linear).
+// Windows of one label and of 1,000, 10,000 and 100,000 labels in one
+// container, on the headless window system: the window's Func_Create with
+// its layout pass, the window resource's instantiation (Func_Start, which
+// clones the window, names and registers its instances, up to Func_Finish)
+// and a whole GetNextInstance walk; and chains of 1,000 and 100,000
+// containers, each the only child of the one before, under a window: added,
+// shown, cloned, destroyed and released. Each prints the time per control
+// (per level) at the largest size beside that at 1,000 (goal: at most 1.5x
+// each: linear), and the window of one label its time (goal: 5 ms at most).
 #include <benchmark/benchmark.h>
 
 #include "BenchTimes.h"
 #include "GuiBenchStart.h"
+#include "model/resource/Resource.h"
 #include "model/system/SystemInfo.h"
 #include "plugins/gui/controls/Container.h"
 #include "plugins/gui/controls/Label.h"
 #include "plugins/gui/lifecycle/Lifecycle.h"
 #include "plugins/gui/window/Window.h"
 #include "plugins/gui/window/WindowResource.h"
-#include "model/resource/Resource.h"
 #include "plugins/root/resource/InternalFormat.h"
 
 namespace {

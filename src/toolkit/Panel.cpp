@@ -141,13 +141,26 @@ gui_size gui_panel::compute_view(gui_size area) {
   return view;
 }
 
+namespace {
+
+// The shift along one axis for a view at `scrolled` of `view` pixels: the
+// scroll position rounded down to half the coordinate range, so the
+// children's windows move only when the view crosses such a step, not at
+// every scroll; the exact position when the view would pass the range.
+std::int32_t PanelChildShift(std::int32_t extent, std::int32_t scrolled, std::int32_t view) {
+  constexpr std::int32_t kStep = (platform::ui::kMaxExtent + 1) / 2;
+  if (extent <= platform::ui::kMaxExtent || scrolled <= 0) return 0;
+  const std::int32_t shift = scrolled - scrolled % kStep;
+  return scrolled - shift + view <= platform::ui::kMaxExtent ? shift : scrolled;
+}
+
+}  // namespace
+
 void gui_panel::place_content(gui_size extent) {
   const gui_rect visible = get_visible_area();
   gui_point shift;
-  if (mContent->is_container()) {
-    if (extent.x > platform::ui::kMaxExtent) shift.x = visible.x;
-    if (extent.y > platform::ui::kMaxExtent) shift.y = visible.y;
-  }
+  if (mContent->is_container())
+    shift = {PanelChildShift(extent.x, visible.x, visible.width), PanelChildShift(extent.y, visible.y, visible.height)};
   mContent->set_position({shift.x - visible.x, shift.y - visible.y});
   if (mContent->is_container()) static_cast<gui_container*>(mContent)->set_child_shift(shift);
 }
