@@ -1,15 +1,17 @@
-// Windows of 1,000, 10,000 and 100,000 labels in one container, on the
-// headless window system: the window's Func_Create with its layout pass,
-// the window resource's instantiation (Func_Start, which clones the window,
-// names and registers its instances, up to Func_Finish) and a whole
-// GetNextInstance walk; and chains of 1,000 and 100,000 containers, each the
-// only child of the one before, under a window: added, shown, cloned,
-// destroyed and released. Each prints the time per control (per level) at
-// the largest size beside that at 1,000 (goal: at most 1.5x each: linear).
+// Windows of one label and of 1,000, 10,000 and 100,000 labels in one
+// container, on the headless window system: the window's Func_Create with
+// its layout pass, the window resource's instantiation (Func_Start, which
+// clones the window, names and registers its instances, up to Func_Finish)
+// and a whole GetNextInstance walk; and chains of 1,000 and 100,000
+// containers, each the only child of the one before, under a window: added,
+// shown, cloned, destroyed and released. Each prints the time per control
+// (per level) at the largest size beside that at 1,000 (goal: at most 1.5x
+// each: linear), and the window of one label its time (goal: 5 ms at most).
 #include <benchmark/benchmark.h>
 
 #include "BenchTimes.h"
 #include "GuiBenchStart.h"
+#include "model/resource/Resource.h"
 #include "model/system/SystemInfo.h"
 #include "plugins/gui/controls/Container.h"
 #include "plugins/gui/controls/Label.h"
@@ -67,11 +69,26 @@ template <int count> void Create(benchmark::State& state) {
       });
 }
 
+// The resource's App variable holds its placeholder, as a project's start
+// leaves it: the started copy then goes there and lives on, as in a running
+// application, and is released after the measurement.
+void PlaceHolder(const TAV::StrongPtr<GUI::WindowResource>& resource) {
+  TAV::StrongPtr<Root::UnloadedResource> placeholder = Root::UnloadedResource::Func__New();
+  placeholder->m_Resource = resource;
+  TAV::gEngine->mScopes["App"].mValues[resource->Get_AppNodeIdentifier()] =
+      Root::Variant(placeholder, Root::UnloadedResource::sType.lock());
+}
+
 template <int count> void Instantiate(benchmark::State& state) {
   Start();
   TAV::StrongPtr<GUI::WindowResource> resource;
   MeasureEach(
-      state, Name("start", count), [&] { resource = NewResource(count); }, [&] { resource->Func_Start(); },
+      state, Name("start", count),
+      [&] {
+        resource = NewResource(count);
+        PlaceHolder(resource);
+      },
+      [&] { resource->Func_Start(); },
       [&] {
         TAV::gEngine->mScopes.clear();
         Root::SystemInfo::s_WaitCallbacks.clear();
@@ -116,6 +133,7 @@ template <int count> void Walk(benchmark::State& state) {
   });
 }
 
+BENCHMARK(Create<1>)->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(3);
 BENCHMARK(Create<1000>)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
 BENCHMARK(Create<10000>)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(3);
 BENCHMARK(Create<100000>)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
@@ -133,8 +151,11 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  tavbench::PrintPerUnit("GUI window, create per control 100,000 vs 1,000", "create", 100000, 1000);
-  tavbench::PrintPerUnit("GUI window resource, start per control 100,000 vs 1,000", "start", 100000, 1000);
+  if (const auto one = tavbench::Timings().find(Name("create", 1)); one != tavbench::Timings().end())
+    std::printf("GUI window, create with one label (goal <= 5 ms): %.2f ms\n", one->second.seconds * 1e3);
+  tavbench::PrintPerUnit("GUI window, create per control 100,000 vs 1,000 (goal <= 1.5x)", "create", 100000, 1000);
+  tavbench::PrintPerUnit("GUI window resource, start per control 100,000 vs 1,000 (goal <= 1.5x)", "start", 100000,
+                         1000);
   tavbench::PrintPerUnit("GUI window resource, instance walk per control 10,000 vs 1,000", "walk", 10000, 1000);
   tavbench::PrintPerUnit("GUI nesting, per level 100,000 vs 1,000", "nesting", 100000, 1000);
   return 0;

@@ -237,8 +237,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  tavbench::PrintRatio("XML load / tinyxml2 parse", "xml load", "tinyxml2 parse");
-  tavbench::PrintRatio("binary write+read / cereal binary write+read", "binary write+read", "cereal write+read");
+  tavbench::PrintRatio("XML load / tinyxml2 parse (goal <= 1.3x)", "xml load", "tinyxml2 parse");
+  tavbench::PrintRatio("binary write+read / cereal binary write+read (goal <= 1.3x)", "binary write+read", "cereal write+read");
   tavbench::PrintRatio("binary write+read / memcpy", "binary write+read", "memcpy twice");
   tavbench::PrintRatio("XML element of 100,000 attributes / of 10,000 (linear: 10x)",
                        "xml element of 100000 attributes", "xml element of 10000 attributes");

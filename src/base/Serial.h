@@ -203,6 +203,9 @@ class Serial {
   bool mProcessorExtra = false;
   bool mTextBased = false;
   bool mOmitDefaults = false;
+  // A plain writer: it neither replaces nor keeps the objects it is handed,
+  // so owned members are lent to it as they are, without a counted copy.
+  bool mLendsPointers = false;
   StrongPtr<Abstract> mParent;
   StrongPtr<Abstract> mThis;
   StrongPtr<Abstract> mDomain;
@@ -248,6 +251,9 @@ class Serial {
   bool AdaptArray(const char* name, Array<E>& array, int& count, uint64_t elementSize, uint64_t leastStoredBytes);
   // "Invalid count value for <name>: <count>" unless count * elementSize fits the bound.
   bool CountFits(const char* name, int count, uint64_t elementSize);
+  // An owned member object: lent as it is to a plain writer, else handed
+  // over as a counted copy that a reader may replace.
+  template <class T> void SerializeOwned(const char* name, StrongPtr<T>& pointer, bool element);
   // A new member object of the expected type ("Creating a dummy Abstract
   // instance." for the bare base class).
   StrongPtr<Abstract> NewMemberObject(const StrongPtr<Root::APINode>& expectedType);

@@ -153,6 +153,16 @@ void Serial::SerializeArrayFrame(const char* name, Array<E>& array, uint64_t ele
   EndMember(name, dynamic);
 }
 
+template <class T> void Serial::SerializeOwned(const char* name, StrongPtr<T>& pointer, bool element) {
+  if (mLendsPointers) {
+    if (pointer) SerializeObjectBody(name, *pointer);
+    return;
+  }
+  StrongPtr<Abstract> object = pointer;
+  SerializeStrongPointer(name, object, element);
+  AssignMemberObject(pointer, object);
+}
+
 template <class T>
 void Serial::SerializePointer(const char* name, StrongPtr<T>& pointer, const StrongPtr<Root::APINode>& expectedType,
                               StrongPtr<T> (*creator)(), bool element) {
@@ -161,9 +171,7 @@ void Serial::SerializePointer(const char* name, StrongPtr<T>& pointer, const Str
   if (!mSkip) {
     if (count != 0) {
       if (mParenting && !pointer) pointer = creator ? creator() : StaticCast<T>(NewMemberObject(expectedType));
-      StrongPtr<Abstract> object = pointer;
-      SerializeStrongPointer(name, object, element);
-      AssignMemberObject(pointer, object);
+      SerializeOwned(name, pointer, element);
       NextElement(name, false, false);
     } else {
       // A reader that met no stored object clears the member, unless the
@@ -212,9 +220,7 @@ void Serial::SerializeChildren(const char* name, Array<StrongPtr<T>>& array,
       Log(0, Level::Warning,
           "Missing element index " + std::to_string(i) + " of array with " +
               std::to_string(static_cast<uint32_t>(array.size())) + " element(s).");
-    StrongPtr<Abstract> object = element;
-    SerializeStrongPointer(name, object, true);
-    AssignMemberObject(element, object);
+    SerializeOwned(name, element, true);
     NextElement(name, false, false);
   });
 }

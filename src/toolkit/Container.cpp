@@ -38,6 +38,12 @@ void PlaceMenuBar(gui_widget* bar, ui::WindowHandle window) {
 
 }  // namespace
 
+void gui_container::set_child_shift(gui_point shift) {
+  if (shift == get_child_shift()) return;
+  store_child_shift(shift);
+  for (gui_widget* child : mChildren) child->place_window();
+}
+
 void gui_container::attach_native_child(gui_widget* child) {
   const bool bar = IsNativeMenuBar(child);
   if (!bar && !child->is_container()) {

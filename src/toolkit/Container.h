@@ -34,6 +34,12 @@ class gui_container : public gui_widget {
   virtual void fit(bool force);
   virtual void set_content_size(std::int32_t width, std::int32_t height);
   virtual void set_content_minimum(std::int32_t width, std::int32_t height);
+  // Places the children's windows `shift` up and left of their positions.
+  // The window system holds coordinates within 16-bit words; a column of
+  // many children scrolled far along keeps its own window at the view and
+  // its children's windows near it this way, so what shows is where the
+  // positions say. The positions themselves stay.
+  void set_child_shift(gui_point shift);
 
   const std::vector<gui_widget*>& get_children() const { return mChildren; }
   void set_layout_pending(bool pending) { mLayoutPending = pending; }

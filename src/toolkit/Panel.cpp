@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/Windows.h"
 #include "toolkit/Application.h"
 
 namespace {
@@ -135,11 +136,33 @@ gui_size gui_panel::compute_view(gui_size area) {
   mHorizontalShown = need_horizontal;
   if (mHorizontal) mHorizontal->enable(need_horizontal);
   if (mVertical) mVertical->enable(need_vertical);
-  if (mContent) {
-    const gui_rect visible = get_visible_area();
-    mContent->set_position({-visible.x, -visible.y});
-  }
+  mExtent = extent;
+  if (mContent) place_content(extent);
   return view;
+}
+
+namespace {
+
+// The shift along one axis for a view at `scrolled` of `view` pixels: the
+// scroll position rounded down to half the coordinate range, so the
+// children's windows move only when the view crosses such a step, not at
+// every scroll; the exact position when the view would pass the range.
+std::int32_t PanelChildShift(std::int32_t extent, std::int32_t scrolled, std::int32_t view) {
+  constexpr std::int32_t kStep = (platform::ui::kMaxExtent + 1) / 2;
+  if (extent <= platform::ui::kMaxExtent || scrolled <= 0) return 0;
+  const std::int32_t shift = scrolled - scrolled % kStep;
+  return scrolled - shift + view <= platform::ui::kMaxExtent ? shift : scrolled;
+}
+
+}  // namespace
+
+void gui_panel::place_content(gui_size extent) {
+  const gui_rect visible = get_visible_area();
+  gui_point shift;
+  if (mContent->is_container())
+    shift = {PanelChildShift(extent.x, visible.x, visible.width), PanelChildShift(extent.y, visible.y, visible.height)};
+  mContent->set_position({shift.x - visible.x, shift.y - visible.y});
+  if (mContent->is_container()) static_cast<gui_container*>(mContent)->set_child_shift(shift);
 }
 
 void gui_panel::arrange(bool force) {
@@ -168,10 +191,7 @@ void gui_panel::arrange(bool force) {
 void gui_panel::on_scroll(gui_event&) {
   if (!mContent) return;
   gui_event event(this);
-  if (!gui_dispatch(event, &gui_event_handler::on_change)) {
-    const gui_rect visible = get_visible_area();
-    mContent->set_position({-visible.x, -visible.y});
-  }
+  if (!gui_dispatch(event, &gui_event_handler::on_change)) place_content(mExtent);
   mContent->refresh(0, nullptr);
 }
 

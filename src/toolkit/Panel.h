@@ -87,6 +87,11 @@ class gui_panel : public gui_sizer {
   };
 
   void on_scroll(gui_event& event);
+  // Moves the content to the view's place: minus the bars' positions, or,
+  // along an axis where the extent passes the window system's coordinate
+  // range, with the content's window at the view and its children shifted.
+  void place_content(gui_size extent);
+  gui_size mExtent;  // the extent the bars were last set for
   void on_holder_wheel(gui_wheel_event& event);
   std::unique_ptr<gui_scrollbar> make_bar(std::int32_t orientation);
 

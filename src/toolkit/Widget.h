@@ -91,6 +91,12 @@ class gui_widget : public gui_object {
   virtual gui_property_map get_properties() const { return mProperties; }
   virtual void set_position(gui_point position);
   virtual void move(gui_point position);
+  // How far this widget's children's windows sit from their positions (up
+  // and left): (0, 0) but for a container whose children reach past the
+  // window system's coordinate range (gui_container::set_child_shift).
+  gui_point get_child_shift() const { return mChildShift; }
+  // Puts the window where the position and the parent's shift say.
+  void place_window();
   virtual void set_size(gui_size size);
   virtual void set_inner_size(gui_size size);
   virtual gui_size get_size() const;
@@ -178,6 +184,7 @@ class gui_widget : public gui_object {
   void set_requested_size(gui_size size) { mRequestedSize = size; }
   // Keeps a position the window already has, without moving it.
   void set_stored_position(gui_point position) { mPosition = position; }
+  void store_child_shift(gui_point shift) { mChildShift = shift; }
   bool is_window() const { return get_type_id() == gui_type::window; }
   // The outer size of an inner one: the border once per side bit.
   gui_size with_borders(gui_size size) const;
@@ -193,6 +200,7 @@ class gui_widget : public gui_object {
   gui_color mForeground;
   platform::ui::WindowHandle mHandle{};
   gui_point mPosition;
+  gui_point mChildShift;
   std::int32_t mBorder = 5;
   std::int32_t mProportion = 0;
   std::uint8_t mBorderSides = gui_side::all;

@@ -60,8 +60,8 @@ class SerialBinaryRead : public SerialBinary {
 
 class SerialBinaryWrite : public SerialBinary {
  public:
-  SerialBinaryWrite() = default;
-  explicit SerialBinaryWrite(String* buffer) : SerialBinary(buffer) {}
+  SerialBinaryWrite() { mLendsPointers = true; }
+  explicit SerialBinaryWrite(String* buffer) : SerialBinary(buffer) { mLendsPointers = true; }
 
   TAV_SERIAL_VALUE_OVERRIDES
   void BeginMember(const char* name, int& count, bool array, bool dynamic) override;
@@ -114,8 +114,8 @@ class SerialStreamRead : public SerialStream {
 
 class SerialStreamWrite : public SerialStream {
  public:
-  SerialStreamWrite() = default;
-  explicit SerialStreamWrite(Root::Stream* stream) : SerialStream(stream) {}
+  SerialStreamWrite() { mLendsPointers = true; }
+  explicit SerialStreamWrite(Root::Stream* stream) : SerialStream(stream) { mLendsPointers = true; }
 
   TAV_SERIAL_VALUE_OVERRIDES
   void BeginMember(const char* name, int& count, bool array, bool dynamic) override;

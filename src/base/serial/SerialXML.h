@@ -68,6 +68,13 @@ class SerialXML : public Serial {
   tinyxml2::XMLElement* mCurrent = nullptr;
   bool mOuterMissing = false;
   IndexRuns mIndexRuns;
+  // The reader's place among the current element's attributes: members are
+  // read in the order the writer stored them, so the attribute after the
+  // last one found is tried first and a name lookup is needed only when it
+  // is not the one asked for. Reset whenever another element is current.
+  const tinyxml2::XMLElement* mCursorElement = nullptr;
+  const tinyxml2::XMLAttribute* mCursor = nullptr;
+  const void* mCursorSide = nullptr;  // the element's table of many attributes, if any
 };
 
 // What the XML reader and writer each implement: every scalar kind, the
@@ -104,6 +111,10 @@ class SerialXMLRead : public SerialXML {
 
  private:
   bool mDropScripts = false;
+  // The current element's attribute of that name (through the cursor), null when it has none.
+  const char* AttributeText(const char* name);
+  // Moves the cursor onto the current element when another one became current.
+  void FollowCurrent();
   template <class T> void ReadFlags(const char* name, const StringArray& names, T& value, T defaultValue);
 };
 

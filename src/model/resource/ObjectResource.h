@@ -195,6 +195,8 @@ class ObjectResource : public TAV::ApiObject<ObjectResource, Resource> {
   // The resource's variable in its scope ("App", or its project's).
   Variant* ScopeVariable();
   void StartNow();
+  // Func_RegisterInstances over the root's instances walked already.
+  void RegisterInstances(const TAV::StrongPtr<TAV::Abstract>& root, const InstanceList& instances);
 };
 
 }  // namespace Root

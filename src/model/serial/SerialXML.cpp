@@ -117,8 +117,12 @@ const char* AttributeValue(const XMLElement* element, const char* name) {
   return element->Attribute(name);
 }
 
-bool IsNameStart(unsigned char c) { return std::isalpha(c) || c == '_' || c == ':' || c >= 0x80; }
-bool IsNameChar(unsigned char c) { return IsNameStart(c) || std::isdigit(c) || c == '-' || c == '.'; }
+// Plain ASCII tests: the scan passes every character of the text, and the
+// C library's classification is a call per character.
+bool IsNameStart(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+}
+bool IsNameChar(unsigned char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // One attribute of a start tag as written: name and raw value, its quote.
@@ -286,6 +290,7 @@ void SerialXML::LoadFile(const String& path) {
     mDocument->Clear();
     mFileError = tinyxml2::XML_ERROR_FILE_COULD_NOT_BE_OPENED;
     mCurrent = nullptr;
+    mCursorElement = nullptr;
     return;
   }
   String text;
@@ -298,6 +303,7 @@ void SerialXML::LoadFile(const String& path) {
 
 void SerialXML::Parse(const String& text) {
   mFileError = 0;
+  mCursorElement = nullptr;
   auto tables = std::make_shared<SideTables>();
   tables->nonce = std::random_device()();
   tables->nonce = tables->nonce << 32 | std::random_device()();
@@ -429,10 +435,28 @@ SerialXMLRead::SerialXMLRead() {
 
 SerialXMLRead::SerialXMLRead(const String& path) : SerialXMLRead() { LoadFile(path); }
 
+void SerialXMLRead::FollowCurrent() {
+  if (mCursorElement == mCurrent) return;
+  mCursorElement = mCurrent;
+  mCursor = mCurrent ? mCurrent->FirstAttribute() : nullptr;
+  mCursorSide = mCursor && std::strcmp(mCursor->Name(), kSideMarker) == 0 ? SideTableOf(mCurrent) : nullptr;
+}
+
+const char* SerialXMLRead::AttributeText(const char* name) {
+  if (!mCurrent || !name) return nullptr;
+  FollowCurrent();
+  if (mCursorSide) return AttributeValue(mCurrent, name);
+  const XMLAttribute* found = mCursor;
+  if (!found || std::strcmp(found->Name(), name) != 0) {
+    found = mCurrent->FindAttribute(name);
+    if (!found) return nullptr;  // a default left out: the cursor stays
+  }
+  mCursor = found->Next();
+  return found->Value();
+}
+
 namespace {
-template <class T, class Query>
-void ReadAttribute(const XMLElement* current, const char* name, T& value, T defaultValue, Query query) {
-  const char* text = AttributeValue(current, name);
+template <class T, class Query> void ReadAttribute(const char* text, T& value, T defaultValue, Query query) {
   if (!text || !query(text, value)) value = defaultValue;
 }
 
@@ -491,8 +515,9 @@ template <class T> bool QueryCut(const char* text, T& value) {
 // by name as before. An element with many attributes finds each by hash.
 class IndexedAttributes {
  public:
-  IndexedAttributes(const XMLElement* element, const char* name)
-      : mElement(element), mSide(SideTableOf(element)), mKey(name) {
+  // `first` is where the first index is expected (the reader's cursor).
+  IndexedAttributes(const XMLElement* element, const char* name, const void* side, const XMLAttribute* first)
+      : mElement(element), mSide(static_cast<const SideTable*>(side)), mKey(name), mFirst(first) {
     mNameLength = mKey.size();
   }
   const char* Next() {
@@ -501,49 +526,54 @@ class IndexedAttributes {
     mKey.resize(mNameLength);
     mKey.append(digits, end);
     if (mSide) return AttributeValue(mElement, mKey.c_str());
-    const XMLAttribute* next = mPrevious ? mPrevious->Next() : nullptr;
+    const XMLAttribute* next = mPrevious ? mPrevious->Next() : mFirst;
     if (!next || std::strcmp(next->Name(), mKey.c_str()) != 0) next = mElement->FindAttribute(mKey.c_str());
+    if (next) mLastFound = next;
     mPrevious = next;
     return next ? next->Value() : nullptr;
   }
+  // The last index attribute found, null when there was none.
+  const XMLAttribute* LastFound() const { return mLastFound; }
 
  private:
   const XMLElement* mElement;
   const SideTable* mSide;
   String mKey;
   size_t mNameLength = 0;
+  const XMLAttribute* mFirst;
   int mIndex = 0;
   const XMLAttribute* mPrevious = nullptr;
+  const XMLAttribute* mLastFound = nullptr;
 };
 }  // namespace
 
 void SerialXMLRead::Serialize(const char* name, bool& value, bool defaultValue) {
-  ReadAttribute(mCurrent, name, value, defaultValue,
+  ReadAttribute(AttributeText(name), value, defaultValue,
                 [](const char* text, bool& v) { return tinyxml2::XMLUtil::ToBool(text, &v); });
 }
 void SerialXMLRead::Serialize(const char* name, double& value, double defaultValue) {
-  ReadAttribute(mCurrent, name, value, defaultValue, [](const char* text, double& v) {
+  ReadAttribute(AttributeText(name), value, defaultValue, [](const char* text, double& v) {
     return PlainNumber(text, v) || tinyxml2::XMLUtil::ToDouble(text, &v);
   });
 }
 void SerialXMLRead::Serialize(const char* name, float& value, float defaultValue) {
-  ReadAttribute(mCurrent, name, value, defaultValue, [](const char* text, float& v) {
+  ReadAttribute(AttributeText(name), value, defaultValue, [](const char* text, float& v) {
     return PlainNumber(text, v) || tinyxml2::XMLUtil::ToFloat(text, &v);
   });
 }
 void SerialXMLRead::Serialize(const char* name, int64_t& value, int64_t defaultValue) {
-  ReadAttribute(mCurrent, name, value, defaultValue, [](const char* text, int64_t& v) {
+  ReadAttribute(AttributeText(name), value, defaultValue, [](const char* text, int64_t& v) {
     return PlainNumber(text, v) || tinyxml2::XMLUtil::ToInt64(text, &v);
   });
 }
 void SerialXMLRead::Serialize(const char* name, int& value, int defaultValue) {
-  ReadAttribute(mCurrent, name, value, defaultValue, QueryCut<int>);
+  ReadAttribute(AttributeText(name), value, defaultValue, QueryCut<int>);
 }
 void SerialXMLRead::Serialize(const char* name, short& value, short defaultValue) {
-  ReadAttribute(mCurrent, name, value, defaultValue, QueryCut<short>);
+  ReadAttribute(AttributeText(name), value, defaultValue, QueryCut<short>);
 }
 void SerialXMLRead::Serialize(const char* name, uint8_t& value, uint8_t defaultValue) {
-  ReadAttribute(mCurrent, name, value, defaultValue, QueryCut<uint8_t>);
+  ReadAttribute(AttributeText(name), value, defaultValue, QueryCut<uint8_t>);
 }
 
 void SerialXMLRead::Serialize(const char* name, String& value, const String& defaultValue) {
@@ -551,12 +581,12 @@ void SerialXMLRead::Serialize(const char* name, String& value, const String& def
     value = mCurrent && mCurrent->Name() ? mCurrent->Name() : defaultValue;
     return;
   }
-  const char* text = AttributeValue(mCurrent, name);
+  const char* text = AttributeText(name);
   value = text ? String(text) : defaultValue;
 }
 
 void SerialXMLRead::Serialize(const char* name, const StringArray& names, int& value, int defaultValue) {
-  const char* text = name ? AttributeValue(mCurrent, name) : (mCurrent ? mCurrent->Name() : nullptr);
+  const char* text = name ? AttributeText(name) : (mCurrent ? mCurrent->Name() : nullptr);
   value = defaultValue;
   if (!text || !*text) return;
   int index = ArrayIndexOf(names, text);
@@ -575,7 +605,7 @@ void SerialXMLRead::Serialize(const char* name, const StringArray& names, int& v
 
 template <class T> void SerialXMLRead::ReadFlags(const char* name, const StringArray& names, T& value, T defaultValue) {
   if (!name) FailedAssertion("attribute");
-  const char* text = AttributeValue(mCurrent, name);
+  const char* text = AttributeText(name);
   if (!text) {
     value = defaultValue;
     return;
@@ -600,7 +630,7 @@ void SerialXMLRead::SerializeFlags(const char* name, const StringArray& names, i
 }
 
 void SerialXMLRead::Serialize(const char* name, Array<uint8_t>& value) {
-  const char* text = AttributeValue(mCurrent, name);
+  const char* text = AttributeText(name);
   if (!text || !*text) {
     value.clear();
     return;
@@ -611,19 +641,23 @@ void SerialXMLRead::Serialize(const char* name, Array<uint8_t>& value) {
 void SerialXMLRead::Serialize(const char* name, Array<int>& value) {
   value.clear();
   if (!mCurrent || !name) return;
-  IndexedAttributes indices(mCurrent, name);
+  FollowCurrent();
+  IndexedAttributes indices(mCurrent, name, mCursorSide, mCursor);
   for (const char* text = indices.Next(); text; text = indices.Next()) {
     int number = 0;
     if (!QueryInt(text, number)) break;
     value.push_back(number);
   }
+  if (indices.LastFound()) mCursor = indices.LastFound()->Next();
 }
 
 void SerialXMLRead::Serialize(const char* name, Array<String>& value) {
   value.clear();
   if (!mCurrent || !name) return;
-  IndexedAttributes indices(mCurrent, name);
+  FollowCurrent();
+  IndexedAttributes indices(mCurrent, name, mCursorSide, mCursor);
   for (const char* text = indices.Next(); text; text = indices.Next()) value.push_back(text);
+  if (indices.LastFound()) mCursor = indices.LastFound()->Next();
 }
 
 void SerialXMLRead::BeginMember(const char* name, int& count, bool array, bool dynamic) {
@@ -689,6 +723,7 @@ void SerialXMLRead::SerializeOverride(const char* name, bool& flag) {
 
 SerialXMLWrite::SerialXMLWrite() {
   mOmitDefaults = true;
+  mLendsPointers = true;
   mDocument->InsertEndChild(mDocument->NewDeclaration());
   mCurrent = mDocument->NewElement("Root");
   mDocument->InsertEndChild(mCurrent);

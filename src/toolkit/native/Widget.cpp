@@ -438,11 +438,17 @@ void gui_widget::init_events(bool show_window) {
 void gui_widget::move(gui_point position) {
   if (position != mPosition) {
     mPosition = position;
-    ui::SetWindowPosition(mHandle, ui::kNoWindow, position.x, position.y, 0, 0,
-                          ui::PositionFlag::NoSize | ui::PositionFlag::NoZOrder | ui::PositionFlag::NoActivate |
-                              ui::PositionFlag::NoOwnerZOrder | ui::PositionFlag::NoSendChanging);
+    place_window();
   }
   if (get_type_id() == gui_type::check_listbox) refresh(0, nullptr);
+}
+
+void gui_widget::place_window() {
+  const gui_point shift = mParent ? mParent->mChildShift : gui_point{};
+  ui::SetWindowPosition(mHandle, ui::kNoWindow, gui_detail::wrap_sub(mPosition.x, shift.x),
+                        gui_detail::wrap_sub(mPosition.y, shift.y), 0, 0,
+                        ui::PositionFlag::NoSize | ui::PositionFlag::NoZOrder | ui::PositionFlag::NoActivate |
+                            ui::PositionFlag::NoOwnerZOrder | ui::PositionFlag::NoSendChanging);
 }
 
 void gui_widget::native_resize(gui_size size) {

@@ -1,8 +1,9 @@
 // GUI.Panel on real toolkit panels on the headless window system: the
 // content it shows, the colours and the style its widget gets, its editor's
 // draw event from a paint of the content area (with and without a render
-// context, cancelled, or destroying the panel), and a panel showing its
-// content with scroll bars against a golden image.
+// context, cancelled, or destroying the panel), a panel showing its
+// content with scroll bars against a golden image, and a column of 10,000
+// labels shown at its start and at its end as a short column shows them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +14,8 @@
 #include "kit/LogCapture.h"
 #include "model/system/SystemInfo.h"
 #include "platform/kit/Golden.h"
+#include "plugins/gui/controls/Container.h"
+#include "plugins/gui/controls/Label.h"
 #include "plugins/gui/controls/Panel.h"
 #include "plugins/gui/render/RenderContext.h"
 #include "toolkit/Panel.h"
@@ -132,6 +135,68 @@ TEST_F(Panels, APaintRaisesEditorDrawThroughTheRenderContext) {
     panel->Func_Destroy();
     GUI::Func_Tick();
   }
+}
+
+// A panel of a vertical column of the labels "L<first>" to "L<last>": what
+// shows of its content at the start and, scrolled, at the end.
+class LabelColumns : public Panels {
+ protected:
+  struct Views {
+    platform::ui::Surface start, end;
+  };
+  Views Column(int first, int last) {
+    PanelPtr panel = PlaceChild<GUI::Panel>(
+        [&](GUI::Panel& p) {
+          TAV::StrongPtr<GUI::Container> column = GUI::Container::Func__New();
+          column->m_ContainerStyle = GUI::Container::Enum_Style::E_Vertical;
+          for (int i = first; i <= last; ++i) {
+            TAV::StrongPtr<GUI::Label> label = GUI::Label::Func__New();
+            label->Set_Text("L" + std::to_string(i));
+            label->Set_Font({"DejaVu Sans", 12, 0.f, false, false});
+            column->Func__Add_Children(label);
+          }
+          p.Func__Add_Children(column);
+        },
+        {10, 10, 100, 60});
+    gui_panel* widget = Widget(*panel);
+    EXPECT_TRUE(widget->is_vertical_shown());
+    EXPECT_FALSE(widget->is_horizontal_shown());
+    Views views;
+    views.start = ContentShown(*widget);
+    // The bar clamps the position to its last page and tells the panel.
+    widget->get_vertical_bar()->set_scroll_pos(INT32_MAX);
+    views.end = ContentShown(*widget);
+    panel->Func_Destroy();
+    GUI::Func_Tick();
+    return views;
+  }
+  // The holder's picture less the bars over it.
+  platform::ui::Surface ContentShown(gui_panel& widget) {
+    const platform::ui::Surface holder = Shown(*widget.get_holder());
+    const gui_rect visible = widget.get_visible_area();
+    platform::ui::Surface picture(visible.width, visible.height);
+    for (int y = 0; y < visible.height; ++y)
+      for (int x = 0; x < visible.width; ++x) picture.At(x, y) = holder.At(x, y);
+    return picture;
+  }
+  static ::testing::AssertionResult Same(const platform::ui::Surface& a, const platform::ui::Surface& b) {
+    if (a.width != b.width || a.height != b.height)
+      return ::testing::AssertionFailure() << a.width << "x" << a.height << " vs " << b.width << "x" << b.height;
+    for (int y = 0; y < a.height; ++y)
+      for (int x = 0; x < a.width; ++x)
+        if (a.At(x, y) != b.At(x, y)) return ::testing::AssertionFailure() << "differs at " << x << ", " << y;
+    return ::testing::AssertionSuccess();
+  }
+};
+
+// 10,000 labels are far past the window system's 16-bit coordinates.
+TEST_F(LabelColumns, TenThousandLabelsShowTheirStartAndTheirEndAsAShortColumnDoes) {
+  const platform::ui::Surface start = Column(1, 10).start;
+  const platform::ui::Surface end = Column(9991, 10000).end;
+  ASSERT_FALSE(Same(start, end));  // the two parts differ, so each comparison means something
+  const Views all = Column(1, 10000);
+  EXPECT_TRUE(Same(all.start, start));
+  EXPECT_TRUE(Same(all.end, end));
 }
 
 TEST_F(Panels, APanelShowsItsContentWithScrollBars) {

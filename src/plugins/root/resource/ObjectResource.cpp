@@ -383,7 +383,10 @@ Variant* ObjectResource::ScopeVariable() {
 }
 
 void ObjectResource::Func_RegisterInstances(const TAV::StrongPtr<TAV::Abstract>& root) {
-  if (!root) return;
+  if (root) RegisterInstances(root, AllInstances(root));
+}
+
+void ObjectResource::RegisterInstances(const TAV::StrongPtr<TAV::Abstract>& root, const InstanceList& instances) {
   NodePtr classNode = Get_ClassNode();
   bool registered = false;
   if (root->mMeta && root->mMeta->mObjectResource) {
@@ -404,9 +407,11 @@ void ObjectResource::Func_RegisterInstances(const TAV::StrongPtr<TAV::Abstract>&
     meta.SetOverrideType(classNode);
     meta.mObjectResource = GetThis();
   }
-  for (const InstancePtr& instance : AllInstances(root)) {
+  auto& values = root->mMeta->mValues;
+  values.reserve(values.size() + static_cast<size_t>(instances.size()));
+  for (const InstancePtr& instance : instances) {
     if (instance.Ptr() == root.Ptr() || instance->m_Name.empty()) continue;
-    root->mMeta->mValues[instance->m_Name].Set_Weak(TAV::WeakPtr<TAV::Abstract>(instance));
+    values[instance->m_Name].Set_Weak(TAV::WeakPtr<TAV::Abstract>(instance));
   }
   if (registered) return;
   Variant* variable = ScopeVariable();
@@ -505,8 +510,10 @@ void ObjectResource::StartNow() {
   if (copy) {
     TAV::StrongPtr<Instance> owner;
     if (dynamic_cast<Instance*>(copy.Ptr())) owner = TAV::StaticCast<Instance>(copy);
-    for (const InstancePtr& instance : AllInstances(copy)) instance->m_OwnerInstance = owner;
-    Func_RegisterInstances(copy);
+    // One walk serves both: setting owners changes nothing the walk follows.
+    const InstanceList instances = AllInstances(copy);
+    for (const InstancePtr& instance : instances) instance->m_OwnerInstance = owner;
+    RegisterInstances(copy, instances);
   }
   Func_Finish(copy);
 }
