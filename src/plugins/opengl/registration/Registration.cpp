@@ -4,6 +4,7 @@
 #include "plugins/opengl/registration/OpenGLHandles.h"
 #include "plugins/opengl/renderer/Renderer.h"
 #include "plugins/opengl/renderer/HitTestResult.h"
+#include "plugins/opengl/shader/Shader.h"
 #include "plugins/opengl/window/RenderContext.h"
 #include "plugins/opengl/window/RendererWindow.h"
 
@@ -15,6 +16,11 @@ namespace {
 // issue inserts its row at its place.
 constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Config>("OpenGL.Config"),
+    TAV::ObjectClass<ShaderData>("OpenGL.ShaderData"),
+    TAV::ObjectClass<ResourceShaderParametersMetadata>("OpenGL.ResourceShaderParametersMetadata"),
+    TAV::ObjectClass<Shader, TAV::kFindsURI>("OpenGL.Shader"),
+    TAV::StructClass<ShaderVariable>("OpenGL.ShaderVariable"),
+    TAV::ObjectClass<RFShader>("OpenGL.RFShader"),
     TAV::ObjectClass<RenderContext>("OpenGL.RenderContext"),
     TAV::StructClass<HitTestResult>("OpenGL.HitTestResult"),
     TAV::ObjectClass<RendererWindow>("OpenGL.RendererWindow"),
@@ -22,7 +28,7 @@ constexpr TAV::ClassRow kClasses[] = {
 };
 
 // The binding sources, one line each.
-constexpr TAV::EntryList kBindingSources[] = {&NamespaceBindingEntries, &ConfigBindingEntries,
+constexpr TAV::EntryList kBindingSources[] = {&NamespaceBindingEntries, &ConfigBindingEntries, &ShaderBindingEntries,
                                               &HitTestResultBindingEntries, &RendererWindowBindingEntries,
                                               &RenderContextBindingEntries, &RendererBindingEntries};
 

@@ -18,6 +18,8 @@ std::span<const TAV::ClassRow> TypeRows();
 std::span<const TAV::BindingEntry> NamespaceBindingEntries();
 std::span<const TAV::BindingEntry> ConfigBindingEntries();
 std::span<const TAV::BindingEntry> HitTestResultBindingEntries();
+// The shader records, the shader resource and its program format.
+std::span<const TAV::BindingEntry> ShaderBindingEntries();
 std::span<const TAV::BindingEntry> RendererWindowBindingEntries();
 std::span<const TAV::BindingEntry> RenderContextBindingEntries();
 // The renderer's members and the plug-in's start and end.

@@ -231,6 +231,8 @@ void Renderer::DrawWindow(RendererWindow& window, const TAV::StrongPtr<GUI::Canv
 void Renderer::Func_Render(const TAV::StrongPtr<GUI::Canvas>& canvas, Enum_RenderPhase phase) {
   // The pass itself (its target, clearing, GL state and the Draw event)
   // comes with the render passes; the renderer's state says what is drawn.
+  // Each pass selects its shaders afresh.
+  m_CurrentShader = nullptr;
   m_CurrentPhase = phase;
   if (canvas) m_CurrentCanvasSize = canvas->Get_Size().Get_ScaleDpi();
 }
