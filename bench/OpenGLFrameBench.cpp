@@ -125,6 +125,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  // The renderer, its windows and the context go while the GL layer and
+  // the window system are still there.
+  OpenGL::Func_PluginTerminate();
   tavbench::PrintRatio("OpenGL renderer frame vs bare make-current and swap, 16 canvases", "renderer 16", "bare 16");
   auto& t = tavbench::Timings();
   if (t.count("renderer 16") && t.count("renderer 64") && t["renderer 16"].seconds > 0)

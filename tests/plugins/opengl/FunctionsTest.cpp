@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "OpenGLAPIFixture.h"
 #include "RecordingGL.h"
 #include "base/Abstract.h"
 #include "base/SerialMembers.h"
@@ -22,7 +23,6 @@
 #include "platform/gl/Context.h"
 #include "platform/gl/EntryPoints.h"
 #include "plugins/opengl/gl/Functions.h"
-#include "plugins/gui/registration/Registration.h"
 #include "plugins/opengl/registration/Registration.h"
 #include "plugins/opengl/renderer/Renderer.h"
 
@@ -249,16 +249,7 @@ TEST_F(OpenGLEnumFields, AreStoredByName) {
   EXPECT_EQ(static_cast<int>(read->m_Support), 3);
 }
 
-class OpenGLLua : public PluginHost {
- protected:
-  // GUI first, as start-up registers them: the render windows name its canvases.
-  OpenGLLua()
-      : PluginHost("", {{"GUI", GUI::Preregister, GUI::Register}, {"OpenGL", OpenGL::Preregister, OpenGL::Register}}) {}
-  void TearDown() override {
-    PluginHost::TearDown();
-    GUI::Registrar().FillHandles();
-  }
-};
+using OpenGLLua = OpenGLHost;
 
 TEST_F(OpenGLLua, TheFunctionsAreBoundByRule) {
   EXPECT_EQ(ArityProblems(OpenGL::Registrar().Entries()), std::vector<std::string>());

@@ -16,7 +16,7 @@ namespace {
 
 namespace gl = platform::gl;
 
-class GLCanvases : public OpenGLAPI {
+class GLCanvases : public OpenGLCanvases {
  protected:
   void SetUp() override {
 #ifdef TAV_GL_ON_DISPLAY
@@ -26,7 +26,7 @@ class GLCanvases : public OpenGLAPI {
 #ifdef TAV_GL_ON_DISPLAY
     ASSERT_EQ(platform::ui::StartWindowSystem(platform::ui::BackendKind::X11), platform::ui::BackendKind::X11);
 #endif
-    OpenGLAPI::SetUp();
+    OpenGLCanvases::SetUp();
     OpenGL::Func_PluginInit();
     Swaps().clear();
     OpenGL::gGLLayer.swap = [](gl::Drawable d) {
@@ -75,7 +75,7 @@ TEST_F(GLCanvases, TwoCanvasesShareTheContextAndAreEachSwappedByTheFrame) {
   // The plug-in's end lets the windows and the context go.
   OpenGL::Func_PluginTerminate();
   EXPECT_FALSE(gl::HasContext());
-  OpenGLAPI::TearDown();
+  OpenGLCanvases::TearDown();
   OpenGL::gGLLayer = OpenGL::DefaultGLLayer();
 #ifdef TAV_GL_ON_DISPLAY
   platform::ui::StopWindowSystem();

@@ -1,6 +1,6 @@
 #pragma once
 // The registry of the Root, GUI and OpenGL descriptions with the three
-// registrations run, the toolkit started on the headless window system, a
+// registrations run (OpenGLAPIFixture.h), the toolkit started on the headless window system, a
 // fake steady clock, and OpenGL canvases in shown windows. FakeGLLayer puts
 // fake drawables in place of the GL layer's (with RecordingGL, no GL runs).
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <map>
 #include <vector>
 
-#include "GUIAPIFixture.h"
+#include "OpenGLAPIFixture.h"
 #include "RecordingGL.h"
 #include "model/log/SystemLogOptions.h"
 #include "model/system/SystemInfo.h"
@@ -98,20 +98,14 @@ struct FakeGLLayer {
   }
 };
 
-class OpenGLAPI : public GUIWidgets {
+// The registry with the toolkit started and the resource formats listed,
+// on a fake clock.
+class OpenGLCanvases : public OpenGLAPI {
  protected:
-  std::vector<const char*> FurtherDescriptions() const override { return {"GUI.xml", "OpenGL.xml"}; }
-  void RegisterFurther() override {
-    GUIWidgets::RegisterFurther();
-    OpenGL::Preregister();
-    OpenGL::Register();
-  }
-  void ReleaseFurther() override {
-    GUIWidgets::ReleaseFurther();
-    OpenGL::Registrar().FillHandles();
-  }
   void SetUp() override {
-    GUIWidgets::SetUp();
+    OpenGLAPI::SetUp();
+    gui_application::instance()->initialize(0, nullptr);
+    TAV::ProcessResourceFormats();
     platform::sys::SetSteadyClock([this] { return mNow; });
     platform::sys::SetSleeper([this](std::int64_t nanoseconds) { mNow += nanoseconds; });
     Root::SystemInfo::Set_Dpi(96);
@@ -125,7 +119,9 @@ class OpenGLAPI : public GUIWidgets {
     Root::SystemInfo::Set_TickInterval(0);
     platform::sys::SetSteadyClock(nullptr);
     platform::sys::SetSleeper(nullptr);
-    GUIWidgets::TearDown();
+    Root::ResourceFormat::s_ResourceFormats.clear();
+    Root::FontParameters::s_ManagedFonts.clear();
+    OpenGLAPI::TearDown();
   }
 
   static int Pump() {

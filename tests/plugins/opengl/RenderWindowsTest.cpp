@@ -20,10 +20,10 @@ namespace k = platform::gl::constant;
 using OpenGL::RendererWindow;
 using OpenGL::RenderContext;
 
-class RenderWindows : public OpenGLAPI {
+class RenderWindows : public OpenGLCanvases {
  protected:
   void SetUp() override {
-    OpenGLAPI::SetUp();
+    OpenGLCanvases::SetUp();
     OpenGL::Func_PluginInit();
   }
   static FakeGLLayer::Book& Layer() { return FakeGLLayer::State(); }
@@ -44,7 +44,7 @@ class RenderWindows : public OpenGLAPI {
   }
   void TearDown() override {
     sKept.clear();
-    OpenGLAPI::TearDown();
+    OpenGLCanvases::TearDown();
   }
   static inline std::vector<TAV::StrongPtr<GUI::Canvas>> sKept;
 

@@ -44,17 +44,17 @@ class NotingRenderer : public TAV::ApiObject<NotingRenderer, Renderer> {
   int mTicks = 0;
 };
 
-class RendererFrame : public OpenGLAPI {
+class RendererFrame : public OpenGLCanvases {
  protected:
   void SetUp() override {
-    OpenGLAPI::SetUp();
+    OpenGLCanvases::SetUp();
     mRenderer = TAV::NewObject<NotingRenderer>();
     GUI::g_ActiveRenderer = mRenderer;
   }
   void TearDown() override {
     sOnSwap = nullptr;
     mRenderer = {};
-    OpenGLAPI::TearDown();
+    OpenGLCanvases::TearDown();
   }
   static TAV::StrongPtr<RendererWindow> WindowOf(const TAV::StrongPtr<GUI::Canvas>& canvas) {
     for (const TAV::StrongPtr<RendererWindow>& window : ActiveRenderer()->m_RendererWindows)
@@ -219,15 +219,15 @@ TEST_F(RendererFrame, TheTickNodeRefusesAPlainGUIRenderer) {
   EXPECT_EQ(mRenderer->mTicks, 1);
 }
 
-class RendererState : public OpenGLAPI {
+class RendererState : public OpenGLCanvases {
  protected:
   void SetUp() override {
-    OpenGLAPI::SetUp();
+    OpenGLCanvases::SetUp();
     mRenderer = Renderer::Func__New();
   }
   void TearDown() override {
     mRenderer = {};
-    OpenGLAPI::TearDown();
+    OpenGLCanvases::TearDown();
   }
   RecordingGL mGL;
   FakeGLLayer mLayer;

@@ -61,13 +61,14 @@ bool RendererCanvasDrawable(GUI::Canvas& canvas) {
   return true;
 }
 
-// A window is inactive when its top-level window is not the system's
-// active one.
-bool RendererCanvasInactive(GUI::Canvas& canvas) {
-  const TAV::StrongPtr<GUI::Window> window = canvas.Get_Window();
-  if (!window || !window->GetWidget()) return false;
-  const platform::ui::WindowHandle handle = window->GetWidget()->get_handle();
-  return handle != platform::ui::kNoWindow && handle != platform::ui::GetActiveWindow();
+// A window is inactive when the top-level window of its widget is not the
+// system's active one (`active`).
+bool RendererCanvasInactive(const GUI::Canvas& canvas, platform::ui::WindowHandle active) {
+  platform::ui::WindowHandle top = canvas.GetWidget()->get_handle();
+  for (platform::ui::WindowHandle parent = platform::ui::GetParent(top); parent != platform::ui::kNoWindow;
+       parent = platform::ui::GetParent(top))
+    top = parent;
+  return top != platform::ui::kNoWindow && top != active;
 }
 
 // The canvas's frame-rate statistics after a frame step of `delta` seconds.
@@ -137,6 +138,7 @@ void Renderer::Func_Tick() {
   // A copy: windows added or removed while drawing do not disturb the walk.
   const TAV::Array<TAV::StrongPtr<RendererWindow>> windows = m_RendererWindows;
   const float delta = static_cast<float>(Root::SystemInfo::Get_TickInterval());
+  const platform::ui::WindowHandle active = platform::ui::GetActiveWindow();
   for (int i = 0; i < windows.size(); ++i) {
     const TAV::StrongPtr<RendererWindow>& window = windows[i];
     if (!window || !RendererListed(m_RendererWindows, window.Ptr())) continue;
@@ -145,7 +147,7 @@ void Renderer::Func_Tick() {
     if (!canvas || !RendererCanvasDrawable(*canvas)) continue;
     const Root::Vector2 size = canvas->Get_Size().Get_ScaleDpi();
     if (size.m_X < 1 && size.m_Y < 1) continue;
-    const bool inactive = RendererCanvasInactive(*canvas);
+    const bool inactive = RendererCanvasInactive(*canvas, active);
     Set_CurrentRenderWindow(window);
 
     float interval = canvas->m_DrawInterval + delta;
@@ -171,6 +173,7 @@ void Renderer::DrawWindow(RendererWindow& window, const TAV::StrongPtr<GUI::Canv
   // A window a script made has no context to draw with.
   OGLContext* context = window.Get_Handle();
   if (!context) return;
+  m_CurrentCanvasSize = size;
   context->update(elapsed);
   Func_Render(canvas, Enum_RenderPhase::E_ShadowMap);
   const VRFrameState frame = context->beginFrame();
@@ -228,13 +231,13 @@ void Renderer::DrawWindow(RendererWindow& window, const TAV::StrongPtr<GUI::Canv
   context->endFrame();
 }
 
-void Renderer::Func_Render(const TAV::StrongPtr<GUI::Canvas>& canvas, Enum_RenderPhase phase) {
+void Renderer::Func_Render(const TAV::StrongPtr<GUI::Canvas>&, Enum_RenderPhase phase) {
   // The pass itself (its target, clearing, GL state and the Draw event)
-  // comes with the render passes; the renderer's state says what is drawn.
-  // Each pass selects its shaders afresh.
+  // comes with the render passes; the renderer's state (the phase, the
+  // canvas size the frame set) says what is drawn. Each pass selects its
+  // shaders afresh.
   m_CurrentShader = nullptr;
   m_CurrentPhase = phase;
-  if (canvas) m_CurrentCanvasSize = canvas->Get_Size().Get_ScaleDpi();
 }
 
 void Renderer::Func_ChangeZBias(int32_t bias) {

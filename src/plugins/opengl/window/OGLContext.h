@@ -69,6 +69,9 @@ class OGLContext {
   // (The project's VR back-end choice and the application's name join the
   // arguments with the back-ends.)
   OGLContext(platform::ui::WindowHandle window, bool vrEnabled, bool debug, int32_t& error);
+  // A context over no drawable, which makes nothing current (a record's
+  // context where no window is at hand).
+  OGLContext() = default;
   // Releases the drawable (the context is then current nowhere if it was
   // current on it); the shared context stays.
   ~OGLContext();

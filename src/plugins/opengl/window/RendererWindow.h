@@ -53,7 +53,9 @@ class RendererWindow : public TAV::ApiObject<RendererWindow> {
   const TAV::WeakPtr<GUI::Canvas>& Get_Canvas() const { return m_Canvas; }
 
   // Deletes the window's context, when it has one, then makes another
-  // window's context current (gRestoreCurrentContext).
+  // window's context current (gRestoreCurrentContext). A window without one
+  // (a script's copy, say, released during a Draw event) leaves the current
+  // context where it is, so drawing goes on where it was going.
   void Destructor();
 
   // Of the windows, in order, the first one other than `self` (by object)
