@@ -10,6 +10,7 @@
 #include "kit/LogCapture.h"
 #include "model/script/Script.h"
 #include "platform/gl/Context.h"
+#include "plugins/opengl/gl/Functions.h"
 #include "plugins/opengl/shader/Shader.h"
 
 namespace tavtest {
@@ -40,10 +41,10 @@ const char kNormalsFragment[] =
     "varying vec2 uv;\n"
     "void main() { gl_FragColor = texture2D(texNormals, uv); }\n";
 
-class ShaderPrograms : public OpenGLAPI {
+class ShaderPrograms : public OpenGLCanvases {
  protected:
   void SetUp() override {
-    OpenGLAPI::SetUp();
+    OpenGLCanvases::SetUp();
     OpenGL::Func_PluginInit();
     ShowCanvases({{32, 32}});
     ASSERT_EQ(ActiveRenderer()->m_RendererWindows.size(), 1);
@@ -54,7 +55,7 @@ class ShaderPrograms : public OpenGLAPI {
   }
   void TearDown() override {
     Root::ResourceFormat::s_ResourceFormats.clear();
-    OpenGLAPI::TearDown();
+    OpenGLCanvases::TearDown();
     OpenGL::gGLLayer = OpenGL::DefaultGLLayer();
   }
   static TAV::StrongPtr<Shader> ShaderOf(const char* vertex, const char* fragment) {
