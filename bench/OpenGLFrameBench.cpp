@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "BenchGUI.h"
+#include "BenchOpenGL.h"
 #include "BenchTimes.h"
 #include "platform/gl/Context.h"
 #include "platform/ui/Queue.h"
@@ -28,27 +28,7 @@ namespace {
 
 using tavbench::Measure;
 
-// The registry of Root, GUI and OpenGL, registered as start-up does, the
-// headless window system and the OpenGL renderer, once per process.
-void StartOpenGL() {
-  static const bool sStarted = [] {
-    Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);
-    Root::gSystemLogOptions.m_LogEvents = false;
-    Root::gSystemLogOptions.m_DisableFramerateLimits = true;
-    tavbench::ReadDescriptions({TAV_API_DIR "/Root.xml", TAV_API_DIR "/GUI.xml", TAV_API_DIR "/OpenGL.xml"});
-    Root::Preregister();
-    Root::Register();
-    GUI::Preregister();
-    GUI::Register();
-    OpenGL::Preregister();
-    OpenGL::Register();
-    platform::ui::StartWindowSystem(platform::ui::BackendKind::Headless);
-    gui_application::instance()->initialize(0, nullptr);
-    OpenGL::Func_PluginInit();
-    return true;
-  }();
-  (void)sStarted;
-}
+using tavbench::StartOpenGL;
 
 void DrainMessages() {
   platform::ui::QueuedMessage message;

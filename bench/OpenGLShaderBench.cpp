@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "BenchGUI.h"
+#include "BenchOpenGL.h"
 #include "BenchTimes.h"
 #include "model/script/Script.h"
 #include "platform/gl/EntryPoints.h"
@@ -52,19 +52,7 @@ std::string StageText(const char* prefix, bool vertex) {
 
 struct ShaderScene {
   ShaderScene() {
-    Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);
-    Root::gSystemLogOptions.m_LogEvents = false;
-    Root::gSystemLogOptions.m_DisableFramerateLimits = true;
-    tavbench::ReadDescriptions({TAV_API_DIR "/Root.xml", TAV_API_DIR "/GUI.xml", TAV_API_DIR "/OpenGL.xml"});
-    Root::Preregister();
-    Root::Register();
-    GUI::Preregister();
-    GUI::Register();
-    OpenGL::Preregister();
-    OpenGL::Register();
-    platform::ui::StartWindowSystem(platform::ui::BackendKind::Headless);
-    gui_application::instance()->initialize(0, nullptr);
-    OpenGL::Func_PluginInit();
+    tavbench::StartOpenGL();
     window = GUI::Window::Func__New();
     window->m_Size = {100, 100};
     TAV::StrongPtr<GUI::Canvas> canvas = GUI::Canvas::Func__New();
