@@ -237,5 +237,20 @@ TEST_F(ShaderPrograms, TerminateDeletesTheProgramOnlyWhileARenderWindowLives) {
   EXPECT_TRUE(ProgramExists(other));
 }
 
+// The renderer's shader rows start empty (the built-in set fills them), and
+// each pass selects its shaders afresh.
+TEST_F(ShaderPrograms, EachPassEmptiesTheRenderersCurrentShader) {
+  const TAV::StrongPtr<OpenGL::Renderer> renderer = ActiveRenderer();
+  for (const TAV::StrongPtr<Shader>* row :
+       {&renderer->m_ShaderColor, &renderer->m_ShaderLit, &renderer->m_ShaderLine, &renderer->m_ShaderModel,
+        &renderer->m_ShaderModelAnimated, &renderer->m_ShaderGeneral, &renderer->m_CurrentShaderBase})
+    EXPECT_FALSE(*row);
+  renderer->m_CurrentShader = ShaderOf(kLitVertex, kNormalsFragment);
+  Root::gSystemLogOptions.m_DisableFramerateLimits = true;
+  Step(0.016);
+  EXPECT_TRUE(renderer->m_RendererWindows[0]->m_Rendered);
+  EXPECT_FALSE(renderer->m_CurrentShader);
+}
+
 }  // namespace
 }  // namespace tavtest
