@@ -124,14 +124,22 @@ TEST_F(Shaders, AShaderVariableStoresItsDefaultsAndComparesItsName) {
 TEST_F(Shaders, CopyEventsGivesACopyItsOwnScriptsWhileAssignmentSharesThem) {
   TAV::StrongPtr<ShaderData> data = ShaderData::Func__New();
   data->evt_ProgramVertex = GLSLScript("void main() {}");
+  data->evt_ProgramFragment = GLSLScript("void main() { gl_FragColor = vec4(1.0); }");
   TAV::StrongPtr<ShaderData> copy = ShaderData::Func__New();
   *copy = *data;
   EXPECT_EQ(copy->evt_ProgramVertex.Ptr(), data->evt_ProgramVertex.Ptr());
+  EXPECT_EQ(copy->evt_ProgramFragment.Ptr(), data->evt_ProgramFragment.Ptr());
   copy->CopyEvents();
-  ASSERT_TRUE(copy->evt_ProgramVertex);
-  EXPECT_NE(copy->evt_ProgramVertex.Ptr(), data->evt_ProgramVertex.Ptr());
-  EXPECT_EQ(copy->evt_ProgramVertex->m_Code, "void main() {}");
-  EXPECT_FALSE(copy->evt_ProgramFragment);
+  for (const auto& [mine, theirs] : {std::pair{copy->evt_ProgramVertex, data->evt_ProgramVertex},
+                                     std::pair{copy->evt_ProgramFragment, data->evt_ProgramFragment}}) {
+    ASSERT_TRUE(mine);
+    EXPECT_NE(mine.Ptr(), theirs.Ptr());
+    EXPECT_EQ(mine->m_Code, theirs->m_Code);
+  }
+  // An unset event stays unset.
+  TAV::StrongPtr<ShaderData> bare = ShaderData::Func__New();
+  bare->CopyEvents();
+  EXPECT_FALSE(bare->evt_ProgramVertex);
   // The scripts are not compared.
   copy->evt_ProgramFragment = GLSLScript("other");
   EXPECT_TRUE(*copy == *data);
