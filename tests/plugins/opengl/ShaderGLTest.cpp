@@ -146,6 +146,22 @@ TEST_F(ShaderPrograms, ABrokenFragmentStageIsLeftOutAndTheVertexStageLinks) {
   EXPECT_NE(found->back(), '\n');
 }
 
+// A shader without a parent compiles its texts as they are, whatever its
+// metadata holds; the key names the defines.
+TEST_F(ShaderPrograms, ARootShaderCompilesItsTextsUnchanged) {
+  LogCapture log;
+  const TAV::StrongPtr<Shader> shader = ShaderOf(
+      "#version 120\nuniform vec3 lights[GFX_LIGHT_COUNT];\nvoid main() { gl_Position = vec4(lights[0], 1.0); }\n",
+      "#version 120\nvoid main() { gl_FragColor = vec4(1.0); }\n");
+  TAV::StrongPtr<OpenGL::ResourceShaderParametersMetadata> metadata =
+      OpenGL::ResourceShaderParametersMetadata::Func__New();
+  metadata->m_Defines.Func_Set(TAV::Symbol("GFX_LIGHT_COUNT"), Root::Variant(4));
+  shader->m_Metadata = metadata;
+  const TAV::StrongPtr<RFShader> format = Imported(shader);
+  EXPECT_NE(format->m_Handle, 0);
+  EXPECT_TRUE(log.Contains("Could not compile vertex shader (GFX_LIGHT_COUNT=4):\n")) << log.Messages().size();
+}
+
 TEST_F(ShaderPrograms, ALinkFailureDeletesTheProgramAndKeepsTheHandle) {
   LogCapture log;
   TAV::StrongPtr<RFShader> format = RFShader::Func__New();
@@ -171,13 +187,22 @@ TEST_F(ShaderPrograms, AClonedFormatImportsAgainIntoEmptyArrays) {
   EXPECT_EQ(clone->m_Uniforms.size(), format->m_Uniforms.size());
   EXPECT_EQ(clone->m_Attributes.size(), format->m_Attributes.size());
   EXPECT_EQ(clone->m_UniformMap.Get_Size(), format->m_UniformMap.Get_Size());
-  // Nothing of the program is stored.
+  // Nothing of the program is stored: read back, a format has none.
   TAV::SerialXMLWrite xml;
   xml.mOmitDefaults = false;
   TAV::StrongPtr<TAV::Abstract> object = format;
-  xml.SerializeDynamic("Format", object);
+  xml.SerializeDynamic("Object", object);
   for (const char* name : {"Handle", "Attributes", "Uniforms", "inPosition", "AttributePosition"})
     EXPECT_EQ(xml.GetText().find(name), String::npos) << name << ": " << xml.GetText();
+  TAV::SerialXMLRead reader;
+  reader.Parse(xml.GetText());
+  TAV::StrongPtr<TAV::Abstract> read;
+  reader.SerializeDynamic("Object", read);
+  const auto* stored = dynamic_cast<RFShader*>(read.Ptr());
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->m_Handle, 0);
+  EXPECT_EQ(stored->m_Attributes.size(), 0);
+  EXPECT_EQ(stored->m_Uniforms.size(), 0);
 }
 
 TEST_F(ShaderPrograms, TheCachedProgramIsConvertedAgainOnceItIsNoLongerSuccess) {
