@@ -574,6 +574,27 @@ TEST(UnderX, AVRCanvasWithoutARuntimeDrawsAndQuitsCleanly) {
   ExpectTheVRCanvasDraws();
 }
 
+// Three shader resources read by a timer while an OpenGL canvas draws (its
+// render window keeps the GL context current; headless, as the Warnings the
+// two faulty shaders give would open boxes on a display). The first links and finds the built-in normal map's name; the
+// second has a program without its fragment stage and that stage's Warning;
+// the third has none and the link Warning. An empty define set answers the
+// shader itself. Warnings end the run with 1; nothing is at Error.
+TEST(Run, ThreeShaderResourcesBuildTheirProgramsOrReportWhyNot) {
+  const TavRun run = RunTav("openglshaders");
+  EXPECT_EQ(run.status, 1) << run.output << run.logs;
+  EXPECT_EQ(run.output, "");
+  const std::vector<std::string> lines = LogLines(run.logs);
+  const long end = static_cast<long>(lines.size());
+  for (const char* line : {"App [Info] Render windows: 1.", "App [Info] Lit: a program; position true, MVP true, normal map true.",
+                           "App [Info] Broken: a program; position true, MVP true, normal map false.",
+                           "App [Info] Unlinked: no program.", "App [Info] An empty set answers the shader itself: true."})
+    EXPECT_LT(IndexOf(lines, line), end) << line << "\n" << run.logs;
+  EXPECT_NE(run.logs.find(" [Warning] Could not compile fragment shader ():\n"), std::string::npos) << run.logs;
+  EXPECT_NE(run.logs.find(" [Warning] Could not link shader program: "), std::string::npos) << run.logs;
+  for (const char* level : {" [Error] ", " [Fatal] "}) EXPECT_EQ(run.logs.find(level), std::string::npos) << run.logs;
+}
+
 // The standard self-tests run "GUI.TestColor" silently, and so does a call
 // of its node from App.Start: visibility 10 is "test".
 TEST(Run, TheGUIsColourSelfTestPassesSilently) {

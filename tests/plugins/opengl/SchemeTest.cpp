@@ -19,6 +19,7 @@
 #include "plugins/opengl/config/Config.h"
 #include "plugins/opengl/renderer/HitTestResult.h"
 #include "plugins/opengl/renderer/Renderer.h"
+#include "plugins/opengl/shader/Shader.h"
 #include "plugins/opengl/surface/Surface.h"
 #include "plugins/opengl/texture/RFTexture.h"
 #include "plugins/opengl/window/RenderContext.h"
@@ -35,10 +36,17 @@ struct OpenGLClass {
   std::string name;
   const TAV::WeakPtr<Root::APINode>* type;
   bool object;
+  // Whether the class node gets the class's URI resolver.
+  bool findsURI = false;
 };
 const std::vector<OpenGLClass>& OpenGLClasses() {
   static const std::vector<OpenGLClass> sClasses = {
       {"OpenGL.Config", &OpenGL::Config::sType, true},
+      {"OpenGL.ShaderData", &OpenGL::ShaderData::sType, true},
+      {"OpenGL.ResourceShaderParametersMetadata", &OpenGL::ResourceShaderParametersMetadata::sType, true},
+      {"OpenGL.Shader", &OpenGL::Shader::sType, true, true},
+      {"OpenGL.ShaderVariable", &OpenGL::ShaderVariable::sType, false},
+      {"OpenGL.RFShader", &OpenGL::RFShader::sType, true},
       {"OpenGL.RFTexture", &OpenGL::RFTexture::sType, true},
       {"OpenGL.Surface", &OpenGL::Surface::sType, true},
       {"OpenGL.RenderContext", &OpenGL::RenderContext::sType, true},
@@ -121,7 +129,7 @@ TEST_F(OpenGLScheme, ObjectNodesHoldFourCallbacksAndRecordNodesThree) {
     ASSERT_TRUE(node);
     EXPECT_TRUE(node->m_TypeConstruct && node->m_TypeEqual && node->m_TypeSerialize);
     EXPECT_EQ(static_cast<bool>(node->m_TypeNew), c.object);
-    EXPECT_FALSE(node->m_TypeFindURI);
+    EXPECT_EQ(static_cast<bool>(node->m_TypeFindURI), c.findsURI);
   }
 }
 
@@ -244,22 +252,36 @@ TEST_F(OpenGLScheme, TheHitTestResultsMembersCheckTheirIndicesAndFindTheFirstEqu
 TEST_F(OpenGLScheme, TheRowsAgreeWithTheGenerator) {
   const std::vector<GeneratedNames> generated =
       GenerateNames(Node("OpenGL"), {"OpenGL::Config", "OpenGL::HitTestResult", "OpenGL::RendererWindow",
-                                     "OpenGL::Renderer", "OpenGL::RFTexture", "OpenGL::Surface"});
+                                     "OpenGL::Renderer", "OpenGL::ShaderVariable", "OpenGL::Shader",
+                                     "OpenGL::RFShader", "OpenGL::RFTexture", "OpenGL::Surface"});
   const std::vector<std::vector<std::string>> stored = {{TAV_STORED_NAMES(OPENGL_CONFIG_MEMBERS)},
                                                         {TAV_STORED_NAMES(OPENGL_HIT_TEST_RESULT_MEMBERS)},
                                                         {TAV_STORED_NAMES(OPENGL_RENDERER_WINDOW_MEMBERS)},
                                                         {TAV_STORED_NAMES(OPENGL_RENDERER_MEMBERS)},
+                                                        {TAV_STORED_NAMES(OPENGL_SHADER_VARIABLE_MEMBERS)},
+                                                        {TAV_STORED_NAMES(OPENGL_SHADER_MEMBERS)},
+                                                        {TAV_STORED_NAMES(OPENGL_RF_SHADER_MEMBERS)},
+
                                                         {TAV_STORED_NAMES(OPENGL_RF_TEXTURE_MEMBERS)},
                                                         {TAV_STORED_NAMES(OPENGL_SURFACE_MEMBERS)}};
   std::vector<std::vector<std::string>> compared = {{TAV_COMPARED_NAMES(OPENGL_CONFIG_MEMBERS)},
                                                     {TAV_COMPARED_NAMES(OPENGL_HIT_TEST_RESULT_MEMBERS)},
                                                     {TAV_COMPARED_NAMES(OPENGL_RENDERER_WINDOW_MEMBERS)},
                                                     {TAV_COMPARED_NAMES(OPENGL_RENDERER_MEMBERS)},
+                                                    {TAV_COMPARED_NAMES(OPENGL_SHADER_VARIABLE_MEMBERS)},
+                                                    {TAV_COMPARED_NAMES(OPENGL_SHADER_MEMBERS)},
+                                                    {TAV_COMPARED_NAMES(OPENGL_RF_SHADER_MEMBERS)},
+
                                                     {TAV_COMPARED_NAMES(OPENGL_RF_TEXTURE_MEMBERS)},
                                                     {TAV_COMPARED_NAMES(OPENGL_SURFACE_MEMBERS)}};
   // The window's context is native only: compared, but no property.
   ASSERT_EQ(compared[2].front(), "Handle");
   compared[2].erase(compared[2].begin());
+  // So is the program format's uniform map. (The shader metadata is left
+  // out: its parent shader is read from the parent, never written and not
+  // compared, which the description does not say.)
+  ASSERT_EQ(compared[6][3], "UniformMap");
+  compared[6].erase(compared[6].begin() + 3);
   std::vector<std::string> differences;
   for (size_t i = 0; i < generated.size(); ++i) {
     EXPECT_TRUE(generated[i].found) << i;

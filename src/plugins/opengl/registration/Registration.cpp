@@ -4,6 +4,7 @@
 #include "plugins/opengl/registration/OpenGLHandles.h"
 #include "plugins/opengl/renderer/Renderer.h"
 #include "plugins/opengl/renderer/HitTestResult.h"
+#include "plugins/opengl/shader/Shader.h"
 #include "plugins/opengl/surface/Surface.h"
 #include "plugins/opengl/texture/RFTexture.h"
 #include "plugins/opengl/window/RenderContext.h"
@@ -17,6 +18,11 @@ namespace {
 // issue inserts its row at its place.
 constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Config>("OpenGL.Config"),
+    TAV::ObjectClass<ShaderData>("OpenGL.ShaderData"),
+    TAV::ObjectClass<ResourceShaderParametersMetadata>("OpenGL.ResourceShaderParametersMetadata"),
+    TAV::ObjectClass<Shader, TAV::kFindsURI>("OpenGL.Shader"),
+    TAV::StructClass<ShaderVariable>("OpenGL.ShaderVariable"),
+    TAV::ObjectClass<RFShader>("OpenGL.RFShader"),
     TAV::ObjectClass<RFTexture>("OpenGL.RFTexture"),
     TAV::ObjectClass<Surface>("OpenGL.Surface"),
     TAV::ObjectClass<RenderContext>("OpenGL.RenderContext"),
@@ -26,7 +32,7 @@ constexpr TAV::ClassRow kClasses[] = {
 };
 
 // The binding sources, one line each.
-constexpr TAV::EntryList kBindingSources[] = {&NamespaceBindingEntries, &ConfigBindingEntries,
+constexpr TAV::EntryList kBindingSources[] = {&NamespaceBindingEntries, &ConfigBindingEntries, &ShaderBindingEntries,
                                               &RFTextureBindingEntries, &SurfaceBindingEntries,
                                               &HitTestResultBindingEntries, &RendererWindowBindingEntries,
                                               &RenderContextBindingEntries, &RendererBindingEntries};

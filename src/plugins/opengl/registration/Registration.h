@@ -20,6 +20,8 @@ std::span<const TAV::BindingEntry> ConfigBindingEntries();
 std::span<const TAV::BindingEntry> RFTextureBindingEntries();
 std::span<const TAV::BindingEntry> SurfaceBindingEntries();
 std::span<const TAV::BindingEntry> HitTestResultBindingEntries();
+// The shader records, the shader resource and its program format.
+std::span<const TAV::BindingEntry> ShaderBindingEntries();
 std::span<const TAV::BindingEntry> RendererWindowBindingEntries();
 std::span<const TAV::BindingEntry> RenderContextBindingEntries();
 // The renderer's members and the plug-in's start and end.

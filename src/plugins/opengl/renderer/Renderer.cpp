@@ -234,7 +234,9 @@ void Renderer::DrawWindow(RendererWindow& window, const TAV::StrongPtr<GUI::Canv
 void Renderer::Func_Render(const TAV::StrongPtr<GUI::Canvas>&, Enum_RenderPhase phase) {
   // The pass itself (its target, clearing, GL state and the Draw event)
   // comes with the render passes; the renderer's state (the phase, the
-  // canvas size the frame set) says what is drawn.
+  // canvas size the frame set) says what is drawn. Each pass selects its
+  // shaders afresh.
+  m_CurrentShader = nullptr;
   m_CurrentPhase = phase;
 }
 

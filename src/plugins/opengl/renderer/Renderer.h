@@ -21,6 +21,7 @@
 #include "model/image/Image.h"
 #include "plugins/gui/render/Renderer.h"
 #include "plugins/opengl/enum/OpenGLEnums.h"
+#include "plugins/opengl/shader/Shader.h"
 #include "plugins/root/map/MapSymbol.h"
 #include "plugins/root/value/Matrix.h"
 
@@ -34,19 +35,25 @@ class RendererWindow;
 class Surface;
 
 // The members whose types this build has, in the order of the class's
-// properties (the built-in shaders and the current shader come with the
-// shader classes). Stored: CurrentRendering,
+// properties (the built-in shaders are empty until the built-in shader set
+// fills them). Stored: CurrentRendering,
 // CurrentPhase, the viewport with its depth range, the three source
 // matrices and the global shader maps; Viewport and the matrices are read
 // through their setters when the stored value differs.
 // clang-format off
+// The shader rows: held, compared, not stored.
+#define OPENGL_RENDERER_SHADER_ROW(X, C, Name) X(C, FIELD, Name, TAV::StrongPtr<Shader>, , state, field)
 #define OPENGL_RENDERER_MEMBERS(X, C)                                                                  \
+  OPENGL_RENDERER_SHADER_ROW(X, C, ShaderColor) OPENGL_RENDERER_SHADER_ROW(X, C, ShaderLit)           \
+  OPENGL_RENDERER_SHADER_ROW(X, C, ShaderLine) OPENGL_RENDERER_SHADER_ROW(X, C, ShaderModel)           \
+  OPENGL_RENDERER_SHADER_ROW(X, C, ShaderModelAnimated) OPENGL_RENDERER_SHADER_ROW(X, C, ShaderGeneral) \
   X(C, FIELD, EmptyTexture, int32_t, 0, state, field)                                                  \
   X(C, FIELD, RendererWindows, TAV::Array<TAV::StrongPtr<RendererWindow>>, , state, field)             \
   X(C, ARRAY, RendererWindows, TAV::StrongPtr<RendererWindow>, member, TAV::kUnlinked)                 \
   X(C, FIELD, CurrentRenderWindow, TAV::WeakPtr<RendererWindow>, , state, accessors)                   \
   X(C, FIELD, CurrentRendering, bool, false, kept, field)                                              \
   X(C, FIELD, CurrentPhase, Enum_RenderPhase, Enum_RenderPhase::E_Draw, kept, field)                   \
+  OPENGL_RENDERER_SHADER_ROW(X, C, CurrentShader) OPENGL_RENDERER_SHADER_ROW(X, C, CurrentShaderBase) \
   X(C, FIELD, CurrentSurface, TAV::StrongPtr<Surface>, , state, field)                                 \
   X(C, FIELD, CurrentHitTestColor, Root::Color, (0, 0, 0, 255), state, field)                          \
   X(C, FIELD, CurrentCanvasSize, Root::Vector2, , state, field)                                        \
