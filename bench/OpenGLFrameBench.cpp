@@ -14,7 +14,7 @@
 #include "BenchOpenGL.h"
 #include "BenchTimes.h"
 #include "plugins/gui/lifecycle/Lifecycle.h"
-#include "plugins/opengl/registration/OpenGLHandles.h"
+#include "plugins/opengl/handles/OpenGLHandles.h"
 #include "plugins/opengl/renderer/Renderer.h"
 
 namespace {

@@ -72,8 +72,9 @@ const std::vector<std::string> kFolderOrder = {
     "plugins/gui/registration",
     "plugins/gui/lifecycle", "plugins/gui/bind", "plugins/gui",
     // plugins/opengl
-    "plugins/opengl/enum", "plugins/opengl/gl", "plugins/opengl/texture", "plugins/opengl/surface",
-    "plugins/opengl/registration", "plugins/opengl/bind",
+    "plugins/opengl/enum", "plugins/opengl/handles", "plugins/opengl/gl", "plugins/opengl/config",
+    "plugins/opengl/texture", "plugins/opengl/surface", "plugins/opengl/shader", "plugins/opengl/window",
+    "plugins/opengl/renderer", "plugins/opengl/registration", "plugins/opengl/bind",
     "plugins/opengl",
     // plugins/networking
     "plugins/networking/bind", "plugins/networking/connection", "plugins/networking/transfer",

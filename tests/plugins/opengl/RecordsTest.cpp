@@ -15,7 +15,7 @@
 #include "kit/LogCapture.h"
 #include "plugins/gui/controls/Canvas.h"
 #include "plugins/opengl/config/Config.h"
-#include "plugins/opengl/renderer/HitTestResult.h"
+#include "plugins/opengl/window/HitTestResult.h"
 #include "plugins/opengl/window/RendererWindow.h"
 
 namespace tavtest {

@@ -11,7 +11,7 @@
 #include "OpenGLFixture.h"
 #include "kit/LogCapture.h"
 #include "platform/gl/EntryPoints.h"
-#include "plugins/opengl/window/RenderContext.h"
+#include "plugins/opengl/renderer/RenderContext.h"
 
 namespace tavtest {
 namespace {

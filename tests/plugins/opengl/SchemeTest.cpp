@@ -17,12 +17,12 @@
 #include "kit/LogCapture.h"
 #include "model/system/SystemInfo.h"
 #include "plugins/opengl/config/Config.h"
-#include "plugins/opengl/renderer/HitTestResult.h"
+#include "plugins/opengl/window/HitTestResult.h"
 #include "plugins/opengl/renderer/Renderer.h"
 #include "plugins/opengl/shader/Shader.h"
 #include "plugins/opengl/surface/Surface.h"
 #include "plugins/opengl/texture/RFTexture.h"
-#include "plugins/opengl/window/RenderContext.h"
+#include "plugins/opengl/renderer/RenderContext.h"
 #include "plugins/opengl/window/RendererWindow.h"
 
 namespace tavtest {

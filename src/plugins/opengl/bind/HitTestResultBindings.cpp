@@ -1,7 +1,7 @@
 // The binding source of OpenGL.HitTestResult: its member table.
 #include "bind/LuaFamilies.h"
 #include "plugins/opengl/registration/Registration.h"
-#include "plugins/opengl/renderer/HitTestResult.h"
+#include "plugins/opengl/window/HitTestResult.h"
 
 namespace OpenGL {
 

@@ -1,7 +1,7 @@
 // The binding source of OpenGL.RenderContext: its member table.
 #include "bind/LuaFamilies.h"
 #include "plugins/opengl/registration/Registration.h"
-#include "plugins/opengl/window/RenderContext.h"
+#include "plugins/opengl/renderer/RenderContext.h"
 
 namespace OpenGL {
 

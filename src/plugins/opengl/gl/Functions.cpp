@@ -6,7 +6,7 @@
 #include "base/Log.h"
 #include "base/NumberText.h"
 #include "platform/gl/EntryPoints.h"
-#include "plugins/opengl/renderer/Renderer.h"
+#include "plugins/opengl/gl/RendererLink.h"
 
 namespace OpenGL {
 
@@ -25,7 +25,7 @@ gl::Uint GLName(int32_t name) { return static_cast<gl::Uint>(name); }
 // The active renderer's mirror of DEPTH_TEST; without an OpenGL renderer
 // the missing renderer is reported and GL still gets the call.
 void NoteDepthTest(bool enabled) {
-  if (const TAV::StrongPtr<Renderer> renderer = Renderer::RequireActive()) renderer->m_CurrentDepth = enabled;
+  if (gRendererLink.noteDepthTest) gRendererLink.noteDepthTest(enabled);
 }
 
 using ParameterQuery = decltype(gl::EntryPoints::GetProgramiv);

@@ -17,7 +17,7 @@
 #include "plugins/gui/window/Window.h"
 #include "toolkit/Widget.h"
 #include "plugins/opengl/gl/Functions.h"
-#include "plugins/opengl/registration/OpenGLHandles.h"
+#include "plugins/opengl/handles/OpenGLHandles.h"
 #include "plugins/opengl/window/OGLContext.h"
 #include "plugins/opengl/window/RendererWindow.h"
 #include "plugins/root/callback/CallbackBuilder.h"

@@ -1,6 +1,7 @@
 // The renderer's texture binding: an image's texture (made on first use)
 // bound to a unit, its pending filters applied once; and what the textures
-// and surfaces below the renderer ask of it (gRendererLink).
+// and surfaces, shaders and GL functions below the renderer ask of it
+// (gRendererLink).
 #include "plugins/opengl/gl/Functions.h"
 #include "plugins/opengl/renderer/Renderer.h"
 #include "plugins/opengl/texture/RFTexture.h"
@@ -28,8 +29,12 @@ bool RendererTexturesBindForReadBack(RFTexture& texture) {
   return true;
 }
 
+void RendererNoteDepthTest(bool enabled) {
+  if (const TAV::StrongPtr<Renderer> renderer = Renderer::RequireActive()) renderer->m_CurrentDepth = enabled;
+}
+
 const bool kRendererTexturesLinked =
-    (gRendererLink = {&RendererTexturesHaveWindow, &RendererTexturesBindForReadBack}, true);
+    (gRendererLink = {&RendererTexturesHaveWindow, &RendererTexturesBindForReadBack, &RendererNoteDepthTest}, true);
 
 }  // namespace
 

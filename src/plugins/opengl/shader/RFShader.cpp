@@ -14,7 +14,7 @@
 #include "model/text/Text.h"
 #include "platform/gl/EntryPoints.h"
 #include "plugins/opengl/gl/Functions.h"
-#include "plugins/opengl/renderer/Renderer.h"
+#include "plugins/opengl/gl/RendererLink.h"
 #include "plugins/opengl/shader/Shader.h"
 
 namespace OpenGL {
@@ -270,8 +270,7 @@ int RFShader::Func_Import(TAV::StrongPtr<Root::ResourceFormat> source) {
 
 void RFShader::Func_Terminate() {
   if (m_Handle != 0) {
-    const TAV::StrongPtr<Renderer> renderer = Renderer::Active();
-    if (renderer && renderer->m_RendererWindows.size() > 0) Func_DeleteProgram(m_Handle);
+    if (gRendererLink.hasRenderWindow && gRendererLink.hasRenderWindow()) Func_DeleteProgram(m_Handle);
   }
   m_Handle = 0;
 }

@@ -17,7 +17,7 @@
 #include "model/MemberTable.h"
 #include "model/resource/Instance.h"
 #include "plugins/opengl/enum/OpenGLEnums.h"
-#include "plugins/opengl/registration/OpenGLHandles.h"
+#include "plugins/opengl/handles/OpenGLHandles.h"
 #include "plugins/root/map/MapSymbol.h"
 
 namespace OpenGL {

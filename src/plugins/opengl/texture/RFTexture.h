@@ -19,6 +19,7 @@
 #include "model/resource/Resource.h"
 #include "model/value/Rect.h"
 #include "plugins/opengl/enum/OpenGLEnums.h"
+#include "plugins/opengl/gl/RendererLink.h"
 
 namespace OpenGL {
 
@@ -75,18 +76,5 @@ class RFTexture : public TAV::ApiObject<RFTexture, Root::ResourceFormat> {
   // ones last set, and remembers them.
   void ApplyFilters();
 };
-
-// What textures and surfaces ask of the active OpenGL renderer, which sits
-// above them: the renderer's code sets these (renderer/RendererTextures.cpp).
-// Unset, there is no renderer.
-struct RendererLink {
-  // Whether the active OpenGL renderer has a render window, so that a GL
-  // context can be current to delete objects in.
-  bool (*hasRenderWindow)() = nullptr;
-  // Binds the texture on unit 0 through the active renderer's texture
-  // binding; false, reported at Error, without an OpenGL renderer.
-  bool (*bindForReadBack)(RFTexture& texture) = nullptr;
-};
-inline RendererLink gRendererLink;
 
 }  // namespace OpenGL

@@ -18,7 +18,7 @@
 #include "model/MemberTable.h"
 #include "plugins/gui/control/UncopiedPointer.h"
 #include "plugins/gui/controls/Canvas.h"
-#include "plugins/opengl/renderer/HitTestResult.h"
+#include "plugins/opengl/window/HitTestResult.h"
 #include "plugins/opengl/surface/Surface.h"
 #include "plugins/opengl/window/OGLContext.h"
 

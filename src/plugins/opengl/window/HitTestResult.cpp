@@ -1,4 +1,4 @@
-#include "plugins/opengl/renderer/HitTestResult.h"
+#include "plugins/opengl/window/HitTestResult.h"
 
 namespace OpenGL {
 

@@ -1,4 +1,4 @@
-#include "plugins/opengl/window/RenderContext.h"
+#include "plugins/opengl/renderer/RenderContext.h"
 
 #include <string>
 
