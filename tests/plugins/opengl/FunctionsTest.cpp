@@ -258,6 +258,17 @@ TEST_F(OpenGLLua, TheFunctionsAreBoundByRule) {
             "");
 }
 
+TEST_F(OpenGLLua, TexturesAndSurfacesReachScripts) {
+  EXPECT_EQ(Try("OpenGL.Surface._New2(1)"),
+            "Function 'OpenGL::Surface::_New2' expected 2 to 3 arguments, but 1 was provided.");
+  // A clone's texture is made again: no name, Expired.
+  EXPECT_EQ(Try("local t = OpenGL.RFTexture._New() t.Handle = 5 local c = t:_Clone() "
+                "assert(c.Handle == 0, 'handle') assert(c.Status == Root.ResourceFormatStatus.Expired, 'status') "
+                "assert(t.LastFilteringMin == OpenGL.TexParameterFilter.NEAREST_MIPMAP_LINEAR, 'filter') "
+                "local s = OpenGL.Surface._New() s.Framebuffer = 7 assert(s:_Clone().Framebuffer == 7, 'surface')"),
+            "");
+}
+
 TEST_F(OpenGLLua, AScriptsCheckedCallLogsANewErrorAndGoesOn) {
   RecordingGL fake;
   fake.errors = {0, k::INVALID_ENUM};

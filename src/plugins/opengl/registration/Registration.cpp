@@ -4,6 +4,8 @@
 #include "plugins/opengl/registration/OpenGLHandles.h"
 #include "plugins/opengl/renderer/Renderer.h"
 #include "plugins/opengl/renderer/HitTestResult.h"
+#include "plugins/opengl/surface/Surface.h"
+#include "plugins/opengl/texture/RFTexture.h"
 #include "plugins/opengl/window/RenderContext.h"
 #include "plugins/opengl/window/RendererWindow.h"
 
@@ -15,6 +17,8 @@ namespace {
 // issue inserts its row at its place.
 constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Config>("OpenGL.Config"),
+    TAV::ObjectClass<RFTexture>("OpenGL.RFTexture"),
+    TAV::ObjectClass<Surface>("OpenGL.Surface"),
     TAV::ObjectClass<RenderContext>("OpenGL.RenderContext"),
     TAV::StructClass<HitTestResult>("OpenGL.HitTestResult"),
     TAV::ObjectClass<RendererWindow>("OpenGL.RendererWindow"),
@@ -23,6 +27,7 @@ constexpr TAV::ClassRow kClasses[] = {
 
 // The binding sources, one line each.
 constexpr TAV::EntryList kBindingSources[] = {&NamespaceBindingEntries, &ConfigBindingEntries,
+                                              &RFTextureBindingEntries, &SurfaceBindingEntries,
                                               &HitTestResultBindingEntries, &RendererWindowBindingEntries,
                                               &RenderContextBindingEntries, &RendererBindingEntries};
 

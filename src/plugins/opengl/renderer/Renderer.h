@@ -20,6 +20,7 @@
 #include "model/value/Vector.h"
 #include "plugins/gui/render/Renderer.h"
 #include "plugins/opengl/enum/OpenGLEnums.h"
+#include "plugins/opengl/surface/Surface.h"
 #include "plugins/root/map/MapSymbol.h"
 #include "plugins/root/value/Matrix.h"
 
@@ -32,8 +33,8 @@ namespace OpenGL {
 class RendererWindow;
 
 // The members whose types this build has, in the order of the class's
-// properties (the built-in shaders, the current shader and the current
-// surface come with the shader and surface classes). Stored: CurrentRendering,
+// properties (the built-in shaders and the current shader come with the
+// shader classes). Stored: CurrentRendering,
 // CurrentPhase, the viewport with its depth range, the three source
 // matrices and the global shader maps; Viewport and the matrices are read
 // through their setters when the stored value differs.
@@ -45,6 +46,7 @@ class RendererWindow;
   X(C, FIELD, CurrentRenderWindow, TAV::WeakPtr<RendererWindow>, , state, accessors)                   \
   X(C, FIELD, CurrentRendering, bool, false, kept, field)                                              \
   X(C, FIELD, CurrentPhase, Enum_RenderPhase, Enum_RenderPhase::E_Draw, kept, field)                   \
+  X(C, FIELD, CurrentSurface, TAV::StrongPtr<Surface>, , state, field)                                 \
   X(C, FIELD, CurrentHitTestColor, Root::Color, (0, 0, 0, 255), state, field)                          \
   X(C, FIELD, CurrentCanvasSize, Root::Vector2, , state, field)                                        \
   X(C, FIELD, CurrentRenderViewport, Root::Rect, , state, field)                                       \
@@ -80,6 +82,7 @@ class RendererWindow;
   X(C, FIELD, GlobalShaderDefinesChanged, bool, false, kept, field)                                    \
   X(C, FIELD, GlobalShaderUniforms, Root::MapSymbolVariant, , kept, field)                             \
   X(C, FIELD, GlobalShaderUniformsChanged, bool, false, kept, field)                                   \
+  X(C, BIND, ChangeTexture, TAV::Function<&Renderer::Func_ChangeTexture>)                              \
   X(C, BIND, ChangeZBias, TAV::Function<&Renderer::Func_ChangeZBias>)                                  \
   X(C, BIND, Tick, TAV::Invoked<&Renderer::Func_Tick>)                                                 \
   X(C, BIND, _Callback_Tick, TAV::CallbackMaker<&Renderer::Func_Tick>)                                 \
@@ -115,6 +118,10 @@ class Renderer : public TAV::ApiObject<Renderer, GUI::Renderer> {
   void Func_Tick() override;
   // One pass of one canvas into the current render window.
   virtual void Func_Render(const TAV::StrongPtr<GUI::Canvas>& canvas, Enum_RenderPhase phase);
+  // Binds the image's texture (the empty texture without one) to the unit,
+  // with its pending filters, and points the sampler at `location` to the
+  // unit unless it is INVALID (renderer/RendererTextures.cpp).
+  void Func_ChangeTexture(int32_t unit, int32_t location, TAV::StrongPtr<Root::Image> image);
   // Depth range (0, 1 - bias × 0.25 / 65535).
   void Func_ChangeZBias(int32_t bias);
   static Root::Callback Func__Callback_Tick(const TAV::StrongPtr<Renderer>& This);

@@ -19,15 +19,20 @@
 #include "plugins/gui/control/UncopiedPointer.h"
 #include "plugins/gui/controls/Canvas.h"
 #include "plugins/opengl/renderer/HitTestResult.h"
+#include "plugins/opengl/surface/Surface.h"
 #include "plugins/opengl/window/OGLContext.h"
 
 namespace OpenGL {
 
-// Nothing is stored yet; every field is compared (the context by object).
+// Only the two surfaces are stored (owned objects: a missing one is made
+// by "OpenGL.Surface._New" when read); every field is compared (the
+// context and the surfaces by object).
 // clang-format off
 #define OPENGL_RENDERER_WINDOW_MEMBERS(X, C)                                   \
   X(C, FIELD, Handle, GUI::UncopiedOwner<OGLContext>, , state, none)           \
   X(C, FIELD, Canvas, TAV::WeakPtr<GUI::Canvas>, , state, field)               \
+  X(C, FIELD, SurfaceDraw, TAV::StrongPtr<Surface>, , own, field)              \
+  X(C, FIELD, SurfaceHitTest, TAV::StrongPtr<Surface>, , own, field)           \
   X(C, FIELD, HitTestResults, TAV::Array<HitTestResult>, , state, field)       \
   X(C, ARRAY, HitTestResults, HitTestResult, member, TAV::kUnlinked)           \
   X(C, FIELD, HitTested, bool, false, state, field)                            \
@@ -52,10 +57,12 @@ class RendererWindow : public TAV::ApiObject<RendererWindow> {
   OGLContext* Get_Handle() const { return m_Handle.get(); }
   const TAV::WeakPtr<GUI::Canvas>& Get_Canvas() const { return m_Canvas; }
 
-  // Deletes the window's context, when it has one, then makes another
-  // window's context current (gRestoreCurrentContext). A window without one
-  // (a script's copy, say, released during a Draw event) leaves the current
-  // context where it is, so drawing goes on where it was going.
+  // Lets go of both surfaces first (their GL objects go while this
+  // window's context still exists), then deletes the window's context, when
+  // it has one, and makes another window's context current
+  // (gRestoreCurrentContext). A window without one (a script's copy, say,
+  // released during a Draw event) leaves the current context where it is, so
+  // drawing goes on where it was going.
   void Destructor();
 
   // Of the windows, in order, the first one other than `self` (by object)

@@ -1,0 +1,80 @@
+#pragma once
+// The OpenGL renderer a benchmark measures on, off-screen (Mesa's
+// llvmpipe): the registry of Root, GUI and OpenGL registered as start-up
+// does, the headless window system and the OpenGL renderer, frame limits
+// off; and shown windows of OpenGL canvases with their drawables.
+#include <vector>
+
+#include "BenchGUI.h"
+#include "platform/gl/Context.h"
+#include "platform/ui/Queue.h"
+#include "plugins/gui/controls/Canvas.h"
+#include "plugins/gui/controls/Container.h"
+#include "plugins/gui/lifecycle/Lifecycle.h"
+#include "plugins/gui/window/Window.h"
+#include "plugins/opengl/registration/Registration.h"
+#include "plugins/opengl/renderer/Renderer.h"
+#include "plugins/opengl/window/RendererWindow.h"
+
+namespace tavbench {
+
+// The registry of Root, GUI and OpenGL, registered as start-up does, the
+// headless window system and the OpenGL renderer, once per process.
+inline void StartOpenGL() {
+  static const bool sStarted = [] {
+    Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);
+    Root::gSystemLogOptions.m_LogEvents = false;
+    Root::gSystemLogOptions.m_DisableFramerateLimits = true;
+    tavbench::ReadDescriptions({TAV_API_DIR "/Root.xml", TAV_API_DIR "/GUI.xml", TAV_API_DIR "/OpenGL.xml"});
+    Root::Preregister();
+    Root::Register();
+    GUI::Preregister();
+    GUI::Register();
+    OpenGL::Preregister();
+    OpenGL::Register();
+    platform::ui::StartWindowSystem(platform::ui::BackendKind::Headless);
+    gui_application::instance()->initialize(0, nullptr);
+    OpenGL::Func_PluginInit();
+    return true;
+  }();
+  (void)sStarted;
+}
+
+inline void DrainMessages() {
+  platform::ui::QueuedMessage message;
+  while (platform::ui::PeekMessage(message)) {
+    platform::ui::TranslateMessage(message);
+    platform::ui::DispatchMessage(message);
+  }
+}
+
+// A shown window of `count` 16 × 16 OpenGL canvases in rows of 16, with
+// their drawables; destroyed with the scene.
+struct Canvases {
+  explicit Canvases(int count) {
+    StartOpenGL();
+    window = GUI::Window::Func__New();
+    window->m_Size = {300, 100};
+    TAV::StrongPtr<GUI::Container> box = GUI::Container::Func__New();
+    window->Func__Add_Children(box);
+    for (int i = 0; i < count; ++i) {
+      TAV::StrongPtr<GUI::Canvas> canvas = GUI::Canvas::Func__New();
+      canvas->m_Renderer = GUI::Canvas::Enum_CanvasRenderer::E_OpenGL;
+      canvas->m_Position = {static_cast<float>(i % 16) * 17.f, static_cast<float>(i / 16) * 17.f};
+      canvas->m_Size = {16, 16};
+      box->Func__Add_Children(canvas);
+    }
+    window->Func_Show(nullptr, false);
+    DrainMessages();
+    for (const auto& rendererWindow : OpenGL::Renderer::Active()->m_RendererWindows)
+      drawables.push_back(rendererWindow->Get_Handle()->getDrawable());
+  }
+  ~Canvases() {
+    window->Func_Destroy();
+    GUI::Func_Tick();
+  }
+  TAV::StrongPtr<GUI::Window> window;
+  std::vector<platform::gl::Drawable> drawables;
+};
+
+}  // namespace tavbench
