@@ -32,10 +32,10 @@ template <class T> TAV::StrongPtr<T> ReadStored(const std::string& text) {
   return TAV::DynamicCast<T>(read);
 }
 
-class GLResources : public OpenGLAPI {
+class GLResources : public OpenGLCanvases {
  protected:
   void SetUp() override {
-    OpenGLAPI::SetUp();
+    OpenGLCanvases::SetUp();
     OpenGL::Func_PluginInit();
     ShowCanvases({{16, 16}});
     ASSERT_EQ(ActiveRenderer()->m_RendererWindows.size(), 1);

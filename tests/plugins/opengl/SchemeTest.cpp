@@ -19,6 +19,8 @@
 #include "plugins/opengl/config/Config.h"
 #include "plugins/opengl/renderer/HitTestResult.h"
 #include "plugins/opengl/renderer/Renderer.h"
+#include "plugins/opengl/surface/Surface.h"
+#include "plugins/opengl/texture/RFTexture.h"
 #include "plugins/opengl/window/RenderContext.h"
 #include "plugins/opengl/window/RendererWindow.h"
 
@@ -37,6 +39,8 @@ struct OpenGLClass {
 const std::vector<OpenGLClass>& OpenGLClasses() {
   static const std::vector<OpenGLClass> sClasses = {
       {"OpenGL.Config", &OpenGL::Config::sType, true},
+      {"OpenGL.RFTexture", &OpenGL::RFTexture::sType, true},
+      {"OpenGL.Surface", &OpenGL::Surface::sType, true},
       {"OpenGL.RenderContext", &OpenGL::RenderContext::sType, true},
       {"OpenGL.HitTestResult", &HitTestResult::sType, false},
       {"OpenGL.RendererWindow", &RendererWindow::sType, true},
@@ -241,7 +245,7 @@ TEST_F(OpenGLScheme, TheRowsAgreeWithTheGenerator) {
   const std::vector<GeneratedNames> generated =
       GenerateNames(Node("OpenGL"), {"OpenGL::Config", "OpenGL::HitTestResult", "OpenGL::RendererWindow",
                                      "OpenGL::Renderer"});
-  const std::vector<std::vector<std::string>> stored = {{TAV_STORED_NAMES(OPENGL_CONFIG_MEMBERS)},
+  std::vector<std::vector<std::string>> stored = {{TAV_STORED_NAMES(OPENGL_CONFIG_MEMBERS)},
                                                         {TAV_STORED_NAMES(OPENGL_HIT_TEST_RESULT_MEMBERS)},
                                                         {TAV_STORED_NAMES(OPENGL_RENDERER_WINDOW_MEMBERS)},
                                                         {TAV_STORED_NAMES(OPENGL_RENDERER_MEMBERS)}};
@@ -249,6 +253,9 @@ TEST_F(OpenGLScheme, TheRowsAgreeWithTheGenerator) {
                                                     {TAV_COMPARED_NAMES(OPENGL_HIT_TEST_RESULT_MEMBERS)},
                                                     {TAV_COMPARED_NAMES(OPENGL_RENDERER_WINDOW_MEMBERS)},
                                                     {TAV_COMPARED_NAMES(OPENGL_RENDERER_MEMBERS)}};
+  // The window stores its two surfaces itself, as owned objects.
+  ASSERT_TRUE(stored[2].empty());
+  stored[2] = {"SurfaceDraw", "SurfaceHitTest"};
   // The window's context is native only: compared, but no property.
   ASSERT_EQ(compared[2].front(), "Handle");
   compared[2].erase(compared[2].begin());

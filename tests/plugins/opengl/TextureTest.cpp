@@ -12,6 +12,7 @@
 #include "GLResourceFixture.h"
 #include "RecordingGL.h"
 #include "kit/LogCapture.h"
+#include "plugins/opengl/gl/Functions.h"
 
 namespace tavtest {
 namespace {
@@ -150,7 +151,7 @@ class TextureRecords : public OpenGLAPI {
 };
 
 TEST_F(TextureRecords, BindingTakesTheEmptyTextureForNoImageAndAppliesPendingFiltersOnce) {
-  const TAV::StrongPtr<OpenGL::Renderer> renderer = ActiveRenderer();
+  const TAV::StrongPtr<OpenGL::Renderer> renderer = OpenGL::Renderer::Active();
   renderer->m_EmptyTexture = 9;
   renderer->Func_ChangeTexture(1, 4, {});
   ASSERT_EQ(mGL.Calls("glUniform1i").size(), 1u);
