@@ -167,6 +167,24 @@ TEST_F(RendererPasses, GivesTheDrawEventTheRenderContextAndTheCanvasAreaInPixels
   EXPECT_EQ(mGL.Calls("glScissor").back().arguments, (std::vector<double>{0, 0, 60, 45}));
 }
 
+// A context made current before its native window existed has no frame
+// buffer (X: the child window comes with its top-level): the frame makes it
+// current again and draws nothing until the window has one.
+TEST_F(RendererPasses, AWindowWithoutFrameBufferIsNotDrawnUntilItHasOne) {
+  const TAV::StrongPtr<GUI::Canvas> canvas = ShowCanvases({{40, 30}}, &PassRecorded).front();
+  const auto drawable = FakeGLLayer::Id(WindowOf(canvas)->Get_Handle()->getDrawable());
+  mGL.parameters["glCheckFramebufferStatus"] = 0x8219;
+  Step(0.01);
+  EXPECT_TRUE(mGL.Calls("glClear").empty());
+  EXPECT_TRUE(PassRuns().empty());
+  EXPECT_EQ(FakeGLLayer::State().swaps[drawable], 0);
+  mGL.parameters.erase("glCheckFramebufferStatus");
+  Step(0.01);
+  EXPECT_EQ(mGL.Calls("glClear").size(), 1u);
+  EXPECT_EQ(PassRuns().size(), 2u);
+  EXPECT_EQ(FakeGLLayer::State().swaps[drawable], 1);
+}
+
 TEST_F(RendererPasses, BindsASurfaceOnceAndChecksOnlyAfterABind) {
   ShowCanvases({{40, 30}});
   const TAV::StrongPtr<Renderer> renderer = Renderer::Active();

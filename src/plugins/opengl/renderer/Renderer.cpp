@@ -90,6 +90,11 @@ void RendererCountFrame(GUI::Canvas& canvas, float delta, bool due) {
                                   : 0.f;
 }
 
+bool RendererFramebufferComplete() {
+  namespace gl = platform::gl;
+  return gl::gGL.CheckFramebufferStatus(gl::constant::FRAMEBUFFER) == gl::constant::FRAMEBUFFER_COMPLETE;
+}
+
 // After a window's context went: the context of the first other window of
 // the active renderer made current, so that GL calls keep a drawable.
 void RendererRestoreCurrentContext(const RendererWindow& gone) {
@@ -173,6 +178,14 @@ void Renderer::DrawWindow(RendererWindow& window, const TAV::StrongPtr<GUI::Canv
   // A window a script made has no context to draw with.
   OGLContext* context = window.Get_Handle();
   if (!context) return;
+  // The native window may have come after its context was first made
+  // current (X: the child window appears with its top-level), leaving the
+  // context without a frame buffer to draw into: making it current again
+  // binds the window; until it exists the window is not drawn.
+  if (!m_CurrentSurface && !RendererFramebufferComplete()) {
+    context->makeCurrent();
+    if (!RendererFramebufferComplete()) return;
+  }
   m_CurrentCanvasSize = size;
   context->update(elapsed);
   Func_Render(canvas, Enum_RenderPhase::E_ShadowMap);
