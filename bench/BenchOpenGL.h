@@ -12,6 +12,7 @@
 #include "plugins/gui/controls/Container.h"
 #include "plugins/gui/lifecycle/Lifecycle.h"
 #include "plugins/gui/window/Window.h"
+#include "plugins/opengl/registration/OpenGLHandles.h"
 #include "plugins/opengl/registration/Registration.h"
 #include "plugins/opengl/renderer/Renderer.h"
 #include "plugins/opengl/window/RendererWindow.h"
@@ -46,6 +47,13 @@ inline void DrainMessages() {
     platform::ui::TranslateMessage(message);
     platform::ui::DispatchMessage(message);
   }
+}
+
+// The renderer's tick in the frame step, or not.
+inline void RegisterRendererTick(bool registered) {
+  const TAV::StrongPtr<OpenGL::Renderer> renderer = OpenGL::Renderer::Active();
+  Root::SystemInfo::Func_UnregisterTick(OpenGL::g_function_OpenGL_Renderer_Tick, renderer.Ptr());
+  if (registered) Root::SystemInfo::Func_RegisterTick(OpenGL::Renderer::Func__Callback_Tick(renderer));
 }
 
 // A shown window of `count` 16 × 16 OpenGL canvases in rows of 16, with

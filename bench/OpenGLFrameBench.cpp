@@ -14,20 +14,13 @@
 #include "BenchOpenGL.h"
 #include "BenchTimes.h"
 #include "plugins/gui/lifecycle/Lifecycle.h"
-#include "plugins/opengl/registration/OpenGLHandles.h"
 #include "plugins/opengl/renderer/Renderer.h"
 
 namespace {
 
 using tavbench::Canvases;
 using tavbench::Measure;
-
-// The renderer's tick in the frame step, or not.
-void RegisterRendererTick(bool registered) {
-  const TAV::StrongPtr<OpenGL::Renderer> renderer = OpenGL::Renderer::Active();
-  Root::SystemInfo::Func_UnregisterTick(OpenGL::g_function_OpenGL_Renderer_Tick, renderer.Ptr());
-  if (registered) Root::SystemInfo::Func_RegisterTick(OpenGL::Renderer::Func__Callback_Tick(renderer));
-}
+using tavbench::RegisterRendererTick;
 
 template <int kCount> void RendererFrame(benchmark::State& state) {
   Canvases scene(kCount);
