@@ -43,8 +43,10 @@ template <class T> void AssignMemberObject(WeakPtr<T>& pointer, const WeakPtr<Ab
 
 // A stored field of a member table (TAV_SERIALIZE_FIELDS): an array whole;
 // an enumeration or a flags set by the names of its table (the bits as one
-// 32-bit value, or 64-bit for a wider set); any other value against the
-// field's default.
+// 32-bit value, or 64-bit for a wider set); an owned object that the
+// serialiser has no operation for as a nested member (a reader makes a
+// missing one by its class's factory); any other value against the field's
+// default.
 template <class T> void SerializeField(Serial* serial, const char* name, T& value, const T& fieldDefault) {
   if constexpr (IsArray<T>::value) {
     serial->Serialize(name, value);
@@ -56,6 +58,8 @@ template <class T> void SerializeField(Serial* serial, const char* name, T& valu
     else
       serial->Serialize(name, TavEnumNames(value), bits, static_cast<Bits>(fieldDefault));
     value = static_cast<T>(static_cast<std::underlying_type_t<T>>(bits));
+  } else if constexpr (IsStrongPtr<T>::value && !requires { serial->Serialize(name, value, fieldDefault); }) {
+    serial->SerializePointer(name, value, IsStrongPtr<T>::Element::sType.lock());
   } else {
     serial->Serialize(name, value, fieldDefault);
   }

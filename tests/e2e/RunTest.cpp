@@ -540,6 +540,28 @@ TEST(UnderX, TheGameSampleDrawsItsOpenGLCanvasAndQuitsCleanly) {
   ExpectTheGameSampleDraws();
 }
 
+// Package images become textures on an OpenGL canvas's context (the 100 x 50
+// one padded to 128 x 64, the 2 x 2 RGB one unpadded), and a script's
+// surface gets its frame buffer; the run is clean.
+void ExpectTexturesAndASurface() {
+  const TavRun run = RunTav("gltextures");
+  ExpectACleanRun(run);
+  const std::vector<std::string> lines = LogLines(run.logs);
+  const long end = static_cast<long>(lines.size());
+  for (const char* line : {"App [Info] Images/wide: texture 128 x 64, area width 0.78125, RGBA true.",
+                           "App [Info] Images/small: texture width 2, RGB true.",
+                           "App [Info] Surface: frame buffer true, width 64."})
+    EXPECT_LT(IndexOf(lines, line), end) << line << "\n" << run.logs;
+}
+
+TEST(Run, ImagesBecomeTexturesAndAScriptMakesASurfaceOnAnOpenGLCanvas) { ExpectTexturesAndASurface(); }
+
+TEST(UnderX, ImagesBecomeTexturesAndAScriptMakesASurfaceOnAnOpenGLCanvas) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display";
+  ExpectTexturesAndASurface();
+}
+
 // The standard self-tests run "GUI.TestColor" silently, and so does a call
 // of its node from App.Start: visibility 10 is "test".
 TEST(Run, TheGUIsColourSelfTestPassesSilently) {

@@ -72,7 +72,8 @@ const std::vector<std::string> kFolderOrder = {
     "plugins/gui/registration",
     "plugins/gui/lifecycle", "plugins/gui/bind", "plugins/gui",
     // plugins/opengl
-    "plugins/opengl/enum", "plugins/opengl/gl", "plugins/opengl/registration", "plugins/opengl/bind",
+    "plugins/opengl/enum", "plugins/opengl/gl", "plugins/opengl/texture", "plugins/opengl/surface",
+    "plugins/opengl/registration", "plugins/opengl/bind",
     "plugins/opengl",
     // plugins/networking
     "plugins/networking/bind", "plugins/networking/connection", "plugins/networking/transfer",

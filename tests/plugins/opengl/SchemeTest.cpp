@@ -244,18 +244,19 @@ TEST_F(OpenGLScheme, TheHitTestResultsMembersCheckTheirIndicesAndFindTheFirstEqu
 TEST_F(OpenGLScheme, TheRowsAgreeWithTheGenerator) {
   const std::vector<GeneratedNames> generated =
       GenerateNames(Node("OpenGL"), {"OpenGL::Config", "OpenGL::HitTestResult", "OpenGL::RendererWindow",
-                                     "OpenGL::Renderer"});
-  std::vector<std::vector<std::string>> stored = {{TAV_STORED_NAMES(OPENGL_CONFIG_MEMBERS)},
+                                     "OpenGL::Renderer", "OpenGL::RFTexture", "OpenGL::Surface"});
+  const std::vector<std::vector<std::string>> stored = {{TAV_STORED_NAMES(OPENGL_CONFIG_MEMBERS)},
                                                         {TAV_STORED_NAMES(OPENGL_HIT_TEST_RESULT_MEMBERS)},
                                                         {TAV_STORED_NAMES(OPENGL_RENDERER_WINDOW_MEMBERS)},
-                                                        {TAV_STORED_NAMES(OPENGL_RENDERER_MEMBERS)}};
+                                                        {TAV_STORED_NAMES(OPENGL_RENDERER_MEMBERS)},
+                                                        {TAV_STORED_NAMES(OPENGL_RF_TEXTURE_MEMBERS)},
+                                                        {TAV_STORED_NAMES(OPENGL_SURFACE_MEMBERS)}};
   std::vector<std::vector<std::string>> compared = {{TAV_COMPARED_NAMES(OPENGL_CONFIG_MEMBERS)},
                                                     {TAV_COMPARED_NAMES(OPENGL_HIT_TEST_RESULT_MEMBERS)},
                                                     {TAV_COMPARED_NAMES(OPENGL_RENDERER_WINDOW_MEMBERS)},
-                                                    {TAV_COMPARED_NAMES(OPENGL_RENDERER_MEMBERS)}};
-  // The window stores its two surfaces itself, as owned objects.
-  ASSERT_TRUE(stored[2].empty());
-  stored[2] = {"SurfaceDraw", "SurfaceHitTest"};
+                                                    {TAV_COMPARED_NAMES(OPENGL_RENDERER_MEMBERS)},
+                                                    {TAV_COMPARED_NAMES(OPENGL_RF_TEXTURE_MEMBERS)},
+                                                    {TAV_COMPARED_NAMES(OPENGL_SURFACE_MEMBERS)}};
   // The window's context is native only: compared, but no property.
   ASSERT_EQ(compared[2].front(), "Handle");
   compared[2].erase(compared[2].begin());

@@ -133,10 +133,10 @@ TEST_F(Textures, ReadBackDepthAsGreyAndOtherTypesAsCleared) {
 }
 
 // On the recording GL table: no GL context, no render window.
-class TextureRecords : public OpenGLAPI {
+class TextureRecords : public OpenGLCanvases {
  protected:
   void SetUp() override {
-    OpenGLAPI::SetUp();
+    OpenGLCanvases::SetUp();
     OpenGL::Func_PluginInit();
   }
   // An image holding a texture form of that name, taken as it is.
@@ -151,7 +151,7 @@ class TextureRecords : public OpenGLAPI {
 };
 
 TEST_F(TextureRecords, BindingTakesTheEmptyTextureForNoImageAndAppliesPendingFiltersOnce) {
-  const TAV::StrongPtr<OpenGL::Renderer> renderer = OpenGL::Renderer::Active();
+  const TAV::StrongPtr<OpenGL::Renderer> renderer = ActiveRenderer();
   renderer->m_EmptyTexture = 9;
   renderer->Func_ChangeTexture(1, 4, {});
   ASSERT_EQ(mGL.Calls("glUniform1i").size(), 1u);

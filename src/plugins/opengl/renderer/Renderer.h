@@ -18,9 +18,9 @@
 #include "model/value/Color.h"
 #include "model/value/Rect.h"
 #include "model/value/Vector.h"
+#include "model/image/Image.h"
 #include "plugins/gui/render/Renderer.h"
 #include "plugins/opengl/enum/OpenGLEnums.h"
-#include "plugins/opengl/surface/Surface.h"
 #include "plugins/root/map/MapSymbol.h"
 #include "plugins/root/value/Matrix.h"
 
@@ -31,6 +31,7 @@ class Canvas;
 namespace OpenGL {
 
 class RendererWindow;
+class Surface;
 
 // The members whose types this build has, in the order of the class's
 // properties (the built-in shaders and the current shader come with the
@@ -132,7 +133,7 @@ class Renderer : public TAV::ApiObject<Renderer, GUI::Renderer> {
   void Func_Prepare();
   // Binds the image's texture (the empty texture without one) to the unit,
   // with its pending filters, and points the sampler at `location` to the
-  // unit unless it is INVALID (renderer/RendererTextures.cpp).
+  // unit unless it is INVALID (RendererTextures.cpp).
   void Func_ChangeTexture(int32_t unit, int32_t location, TAV::StrongPtr<Root::Image> image);
   // Depth range (0, 1 - bias × 0.25 / 65535).
   void Func_ChangeZBias(int32_t bias);

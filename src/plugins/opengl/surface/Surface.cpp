@@ -6,7 +6,7 @@
 #include "base/SerialMembers.h"
 #include "platform/gl/EntryPoints.h"
 #include "plugins/opengl/gl/Functions.h"
-#include "plugins/opengl/renderer/Renderer.h"
+#include "plugins/root/resource/ResolveResource.h"
 
 namespace OpenGL {
 
@@ -110,13 +110,16 @@ void Surface::Constructor(int32_t width, int32_t height, const TAV::StrongPtr<Ro
   if (image) {
     // The caller asked to draw into the image: without its texture there
     // is nothing to draw into.
-    const TAV::StrongPtr<RFTexture> texture = RFTexture::Of(image);
+    // A placeholder stands for the image it names: its size is that one's.
+    TAV::StrongPtr<Root::Image> resolved = image;
+    TAV::ResolveResource(resolved);
+    const TAV::StrongPtr<RFTexture> texture = RFTexture::Of(resolved);
     if (!texture || texture->m_Handle == 0) {
       refuse("Could not create surface: the image has no texture.");
       return;
     }
-    m_Width = image->m_Width;
-    m_Height = image->m_Height;
+    m_Width = resolved->m_Width;
+    m_Height = resolved->m_Height;
     m_RFTexture = texture;
     const auto handle = static_cast<uint32_t>(texture->m_Handle);
     depthOnly = texture->m_Format == Enum_Format::E_DEPTH_COMPONENT || texture->m_Format == Enum_Format::E_DEPTH_STENCIL;
@@ -158,8 +161,7 @@ void Surface::Destructor() {
   // the names it carries are another's to delete.
   if (owned.framebuffer == 0 && owned.color == 0 && owned.depth == 0) return;
   // Without a render window no context can be current.
-  const TAV::StrongPtr<Renderer> renderer = Renderer::Active();
-  if (!renderer || renderer->m_RendererWindows.size() == 0) return;
+  if (!gRendererLink.hasRenderWindow || !gRendererLink.hasRenderWindow()) return;
   uint32_t oldFramebuffer = SurfaceFramebufferBinding();
   if (oldFramebuffer == owned.framebuffer) oldFramebuffer = 0;
   // A name that no longer names a live object (its context went) is skipped.

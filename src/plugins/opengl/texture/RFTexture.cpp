@@ -6,13 +6,11 @@
 
 #include "base/Log.h"
 #include "base/SerialMembers.h"
-#include "bind/LuaFamilies.h"
 #include "model/api/APINode.h"
 #include "model/value/Math.h"
 #include "platform/gl/EntryPoints.h"
 #include "plugins/gui/image/RFImage.h"
 #include "plugins/opengl/gl/Functions.h"
-#include "plugins/opengl/renderer/Renderer.h"
 #include "plugins/root/resource/ResolveResource.h"
 #include "toolkit/Image.h"
 
@@ -125,17 +123,12 @@ int RFTexture::Func_Import(TAV::StrongPtr<Root::ResourceFormat> source) {
 int RFTexture::Func_Export(TAV::StrongPtr<Root::ResourceFormat> destination) {
   GUI::RFImage* form = TextureImageForm(destination);
   if (!form) return 0;
-  const TAV::StrongPtr<Renderer> renderer = Renderer::RequireActive();
-  if (!renderer) return 0;
-  form->Func_Terminate();
-  // Bound as every draw binds it; a form of no image binds its own name.
-  const TAV::StrongPtr<Root::Resource> resource = m_Resource.lock();
-  if (dynamic_cast<Root::Image*>(resource.Ptr())) {
-    renderer->Func_ChangeTexture(0, INVALID, TAV::StaticCast<Root::Image>(resource));
-  } else {
-    Func_ActiveTexture(Enum_Texture::E_TEXTURE0);
-    Func_BindTexture(Enum_Target::E_TEXTURE_2D, m_Handle);
+  if (!gRendererLink.bindForReadBack) {
+    TAV::Log(0, TAV::Level::Error, "Unexpected null pointer of type: OpenGL.Renderer");
+    return 0;
   }
+  if (!gRendererLink.bindForReadBack(*this)) return 0;
+  form->Func_Terminate();
   if (!GUI::CheckRasterSize(m_Width, m_Height, 4)) return 0;
   // Cleared first: only two types are read back.
   std::shared_ptr<gui_image> raster = GUI::NewRaster(m_Width, m_Height, gui_image_format::rgba);
@@ -161,8 +154,7 @@ int RFTexture::Func_Export(TAV::StrongPtr<Root::ResourceFormat> destination) {
 }
 
 void RFTexture::Func_Terminate() {
-  const TAV::StrongPtr<Renderer> renderer = Renderer::Active();
-  if (m_Handle != 0 && renderer && renderer->m_RendererWindows.size() > 0) {
+  if (m_Handle != 0 && gRendererLink.hasRenderWindow && gRendererLink.hasRenderWindow()) {
     const auto name = static_cast<uint32_t>(m_Handle);
     Func_DeleteTextures(1, &name);
   }

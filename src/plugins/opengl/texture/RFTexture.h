@@ -76,4 +76,17 @@ class RFTexture : public TAV::ApiObject<RFTexture, Root::ResourceFormat> {
   void ApplyFilters();
 };
 
+// What textures and surfaces ask of the active OpenGL renderer, which sits
+// above them: the renderer's code sets these (renderer/RendererTextures.cpp).
+// Unset, there is no renderer.
+struct RendererLink {
+  // Whether the active OpenGL renderer has a render window, so that a GL
+  // context can be current to delete objects in.
+  bool (*hasRenderWindow)() = nullptr;
+  // Binds the texture on unit 0 through the active renderer's texture
+  // binding; false, reported at Error, without an OpenGL renderer.
+  bool (*bindForReadBack)(RFTexture& texture) = nullptr;
+};
+inline RendererLink gRendererLink;
+
 }  // namespace OpenGL

@@ -6,17 +6,7 @@
 namespace OpenGL {
 
 TAV_DEFINE_MEMBERS(RendererWindow, OPENGL_RENDERER_WINDOW_MEMBERS)
-
-// Of its own members only the two surfaces, as owned objects: a stored one
-// read into a window without it is made by "OpenGL.Surface._New" first.
-void RendererWindow::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
-  serial->SerializePointer("SurfaceDraw", m_SurfaceDraw, Surface::sType.lock(), &Surface::Func__New);
-  serial->SerializePointer("SurfaceHitTest", m_SurfaceHitTest, Surface::sType.lock(), &Surface::Func__New);
-  TAV::Abstract::Serialize(serial);
-}
-
-void RendererWindow::CopyEvents() { TAV::Abstract::CopyEvents(); }
+TAV_DEFINE_OBJECT_SCHEME(RendererWindow, TAV::Abstract, OPENGL_RENDERER_WINDOW_MEMBERS)
 
 RendererWindow::~RendererWindow() { Destructor(); }
 

@@ -31,8 +31,8 @@ namespace OpenGL {
 #define OPENGL_RENDERER_WINDOW_MEMBERS(X, C)                                   \
   X(C, FIELD, Handle, GUI::UncopiedOwner<OGLContext>, , state, none)           \
   X(C, FIELD, Canvas, TAV::WeakPtr<GUI::Canvas>, , state, field)               \
-  X(C, FIELD, SurfaceDraw, TAV::StrongPtr<Surface>, , own, field)              \
-  X(C, FIELD, SurfaceHitTest, TAV::StrongPtr<Surface>, , own, field)           \
+  X(C, FIELD, SurfaceDraw, TAV::StrongPtr<Surface>, , kept, field)             \
+  X(C, FIELD, SurfaceHitTest, TAV::StrongPtr<Surface>, , kept, field)          \
   X(C, FIELD, HitTestResults, TAV::Array<HitTestResult>, , state, field)       \
   X(C, ARRAY, HitTestResults, HitTestResult, member, TAV::kUnlinked)           \
   X(C, FIELD, HitTested, bool, false, state, field)                            \
@@ -61,8 +61,8 @@ class RendererWindow : public TAV::ApiObject<RendererWindow> {
   // window's context still exists), then deletes the window's context, when
   // it has one, and makes another window's context current
   // (gRestoreCurrentContext). A window without one (a script's copy, say,
-  // released during a Draw event) leaves the current context where it is, so
-  // drawing goes on where it was going.
+  // released during a Draw event) leaves the current context where it is,
+  // so drawing goes on where it was going.
   void Destructor();
 
   // Of the windows, in order, the first one other than `self` (by object)
