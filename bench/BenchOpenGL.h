@@ -3,6 +3,7 @@
 // llvmpipe): the registry of Root, GUI and OpenGL registered as start-up
 // does, the headless window system and the OpenGL renderer, frame limits
 // off; and shown windows of OpenGL canvases with their drawables.
+#include <functional>
 #include <vector>
 
 #include "BenchGUI.h"
@@ -56,10 +57,11 @@ inline void RegisterRendererTick(bool registered) {
   if (registered) Root::SystemInfo::Func_RegisterTick(OpenGL::Renderer::Func__Callback_Tick(renderer));
 }
 
-// A shown window of `count` 16 × 16 OpenGL canvases in rows of 16, with
-// their drawables; destroyed with the scene.
+// A shown window of `count` 16 × 16 OpenGL canvases in rows of 16, each set
+// up by `prepare` before it is made, with their drawables; destroyed with
+// the scene.
 struct Canvases {
-  explicit Canvases(int count) {
+  explicit Canvases(int count, const std::function<void(GUI::Canvas&)>& prepare = {}) {
     StartOpenGL();
     window = GUI::Window::Func__New();
     window->m_Size = {300, 100};
@@ -70,6 +72,7 @@ struct Canvases {
       canvas->m_Renderer = GUI::Canvas::Enum_CanvasRenderer::E_OpenGL;
       canvas->m_Position = {static_cast<float>(i % 16) * 17.f, static_cast<float>(i / 16) * 17.f};
       canvas->m_Size = {16, 16};
+      if (prepare) prepare(*canvas);
       box->Func__Add_Children(canvas);
     }
     window->Func_Show(nullptr, false);

@@ -36,13 +36,11 @@ using platform::gl::gGL;
 void PassBenchDraw(TAV::StrongPtr<TAV::Abstract>, TAV::StrongPtr<TAV::Abstract>, const TAV::Array<Root::Variant>&) {}
 
 void RenderPass(benchmark::State& state) {
-  Canvases scene(16);
-  for (const auto& window : OpenGL::Renderer::Active()->m_RendererWindows) {
-    const TAV::StrongPtr<GUI::Canvas> canvas = window->m_Canvas.lock();
-    canvas->m_Clearing = GUI::Enum_CanvasClearing::E_ColorDepth;
-    canvas->evt_Draw = Root::Script::Func__New();
-    canvas->evt_Draw->Setup(Root::Enum_ScriptLanguage::E_Internal, &PassBenchDraw, "");
-  }
+  Canvases scene(16, [](GUI::Canvas& canvas) {
+    canvas.m_Clearing = GUI::Enum_CanvasClearing::E_ColorDepth;
+    canvas.evt_Draw = Root::Script::Func__New();
+    canvas.evt_Draw->Setup(Root::Enum_ScriptLanguage::E_Internal, &PassBenchDraw, "");
+  });
   RegisterRendererTick(true);
   Measure(state, "pass 16", [] { Root::SystemInfo::Tick(); });
 }

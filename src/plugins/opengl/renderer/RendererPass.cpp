@@ -99,7 +99,7 @@ void Renderer::Set_Viewport(const Root::Rect& rect) {
   const auto width = static_cast<int32_t>(f.m_Width);
   const auto height = static_cast<int32_t>(f.m_Height);
   Func_Viewport(x, y, width, height);
-  Checked(": glScissor(x, y, width, height)", [&] { gl::gGL.Scissor(x, y, width, height); });
+  gl::gGL.Scissor(x, y, width, height);
 }
 
 void Renderer::Func_Prepare() {
@@ -122,7 +122,7 @@ void Renderer::Func_Prepare() {
   // the active renderer; this one may be another (a script's).
   Func_Disable(Enum_Cap::E_DEPTH_TEST);
   m_CurrentDepth = false;
-  Checked(": glDepthFunc(GL_LEQUAL)", [] { gl::gGL.DepthFunc(k::LEQUAL); });
+  gl::gGL.DepthFunc(k::LEQUAL);
 }
 
 void Renderer::Func_Render(const TAV::StrongPtr<GUI::Canvas>& canvas, Enum_RenderPhase phase) {
