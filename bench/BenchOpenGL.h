@@ -3,6 +3,7 @@
 // llvmpipe): the registry of Root, GUI and OpenGL registered as start-up
 // does, the headless window system and the OpenGL renderer, frame limits
 // off; and shown windows of OpenGL canvases with their drawables.
+#include <functional>
 #include <vector>
 
 #include "BenchGUI.h"
@@ -12,6 +13,7 @@
 #include "plugins/gui/controls/Container.h"
 #include "plugins/gui/lifecycle/Lifecycle.h"
 #include "plugins/gui/window/Window.h"
+#include "plugins/opengl/handles/OpenGLHandles.h"
 #include "plugins/opengl/registration/Registration.h"
 #include "plugins/opengl/renderer/Renderer.h"
 #include "plugins/opengl/window/RendererWindow.h"
@@ -48,10 +50,18 @@ inline void DrainMessages() {
   }
 }
 
-// A shown window of `count` 16 × 16 OpenGL canvases in rows of 16, with
-// their drawables; destroyed with the scene.
+// The renderer's tick in the frame step, or not.
+inline void RegisterRendererTick(bool registered) {
+  const TAV::StrongPtr<OpenGL::Renderer> renderer = OpenGL::Renderer::Active();
+  Root::SystemInfo::Func_UnregisterTick(OpenGL::g_function_OpenGL_Renderer_Tick, renderer.Ptr());
+  if (registered) Root::SystemInfo::Func_RegisterTick(OpenGL::Renderer::Func__Callback_Tick(renderer));
+}
+
+// A shown window of `count` 16 × 16 OpenGL canvases in rows of 16, each set
+// up by `prepare` before it is made, with their drawables; destroyed with
+// the scene.
 struct Canvases {
-  explicit Canvases(int count) {
+  explicit Canvases(int count, const std::function<void(GUI::Canvas&)>& prepare = {}) {
     StartOpenGL();
     window = GUI::Window::Func__New();
     window->m_Size = {300, 100};
@@ -62,6 +72,7 @@ struct Canvases {
       canvas->m_Renderer = GUI::Canvas::Enum_CanvasRenderer::E_OpenGL;
       canvas->m_Position = {static_cast<float>(i % 16) * 17.f, static_cast<float>(i / 16) * 17.f};
       canvas->m_Size = {16, 16};
+      if (prepare) prepare(*canvas);
       box->Func__Add_Children(canvas);
     }
     window->Func_Show(nullptr, false);

@@ -1,11 +1,12 @@
 // The OpenGL renderer's frame through the per-frame step, off-screen
 // (Mesa's llvmpipe), frame limits off: a shown window of 16 and of 64
-// OpenGL canvases, each frame step drawing every canvas (its bookkeeping,
-// its passes, its context made current and its buffers swapped), beside the
-// same frame step whose only work is a bare loop that makes each of the
-// same drawables current and swaps it. Printed: the renderer's frame
-// against the bare loop over 16 canvases (goal: at most 1.3x) and the
-// renderer's time per canvas at 64 against 16 (goal: at most 1.2x, linear).
+// OpenGL canvases (not cleared), each frame step drawing every canvas (its
+// bookkeeping, its passes, its context made current and its buffers
+// swapped), beside the same frame step whose only work is a bare loop that
+// makes each of the same drawables current and swaps it. Printed: the
+// renderer's frame against the bare loop over 16 canvases (goal: at most
+// 1.3x) and the renderer's time per canvas at 64 against 16 (goal: at most
+// 1.2x, linear).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -21,16 +22,12 @@ namespace {
 
 using tavbench::Canvases;
 using tavbench::Measure;
-
-// The renderer's tick in the frame step, or not.
-void RegisterRendererTick(bool registered) {
-  const TAV::StrongPtr<OpenGL::Renderer> renderer = OpenGL::Renderer::Active();
-  Root::SystemInfo::Func_UnregisterTick(OpenGL::g_function_OpenGL_Renderer_Tick, renderer.Ptr());
-  if (registered) Root::SystemInfo::Func_RegisterTick(OpenGL::Renderer::Func__Callback_Tick(renderer));
-}
+using tavbench::RegisterRendererTick;
 
 template <int kCount> void RendererFrame(benchmark::State& state) {
-  Canvases scene(kCount);
+  // No clearing: the frame's own work, beside a bare loop that draws nothing
+  // either (the pass benchmark weighs the clearing).
+  Canvases scene(kCount, [](GUI::Canvas& canvas) { canvas.m_Clearing = GUI::Enum_CanvasClearing::E_None; });
   RegisterRendererTick(true);
   static const std::string name = "renderer " + std::to_string(kCount);
   Measure(state, name.c_str(), [] { Root::SystemInfo::Tick(); });

@@ -1,6 +1,10 @@
-// The OpenGL plug-in's texture import through the per-frame step,
-// off-screen (Mesa's llvmpipe), with one shown OpenGL canvas whose context
-// is current: each frame step imports a texture form from an image's GUI
+// The OpenGL renderer's passes and texture import through the per-frame
+// step, off-screen (Mesa's llvmpipe). A shown window of 16 OpenGL canvases
+// cleared by colour and depth with an empty native Draw handler, each frame
+// step drawing every canvas through the renderer's frame, beside the same
+// frame step whose only work is a bare loop that makes each drawable
+// current, clears it and swaps it (goal: at most 1.5x). With one shown
+// OpenGL canvas whose context is current, each frame step imports a texture form from an image's GUI
 // form (and releases it), beside the same frame step whose only work is a
 // bare upload of the same pixels (a name made, bound, filled with
 // glTexImage2D and deleted). Printed: a 1,024 × 1,024 RGBA image against the
@@ -16,6 +20,7 @@
 #include "BenchOpenGL.h"
 #include "BenchTimes.h"
 #include "platform/gl/EntryPoints.h"
+#include "model/script/Script.h"
 #include "plugins/gui/image/RFImage.h"
 #include "plugins/opengl/texture/RFTexture.h"
 #include "toolkit/Image.h"
@@ -24,7 +29,37 @@ namespace {
 
 using tavbench::Canvases;
 using tavbench::Measure;
+using tavbench::RegisterRendererTick;
 namespace k = platform::gl::constant;
+using platform::gl::gGL;
+
+void PassBenchDraw(TAV::StrongPtr<TAV::Abstract>, TAV::StrongPtr<TAV::Abstract>, const TAV::Array<Root::Variant>&) {}
+
+void RenderPass(benchmark::State& state) {
+  Canvases scene(16, [](GUI::Canvas& canvas) {
+    canvas.m_Clearing = GUI::Enum_CanvasClearing::E_ColorDepth;
+    canvas.evt_Draw = Root::Script::Func__New();
+    canvas.evt_Draw->Setup(Root::Enum_ScriptLanguage::E_Internal, &PassBenchDraw, "");
+  });
+  RegisterRendererTick(true);
+  Measure(state, "pass 16", [] { Root::SystemInfo::Tick(); });
+}
+
+void BareClear(benchmark::State& state) {
+  Canvases scene(16);
+  RegisterRendererTick(false);
+  Measure(state, "bare clear 16", [&scene] {
+    Root::SystemInfo::Tick();
+    for (const platform::gl::Drawable drawable : scene.drawables) {
+      platform::gl::MakeCurrent(drawable);
+      gGL.ClearColor(0.f, 0.f, 0.f, 1.f);
+      gGL.ClearDepth(1.0);
+      gGL.Clear(k::COLOR_BUFFER_BIT | k::DEPTH_BUFFER_BIT);
+      platform::gl::Swap(drawable);
+    }
+  });
+  RegisterRendererTick(true);
+}
 
 // An image's GUI form holding a raster of that size whose pixels are not 0.
 TAV::StrongPtr<GUI::RFImage> BenchRaster(int32_t width, int32_t height) {
@@ -58,7 +93,6 @@ void BareUpload(benchmark::State& state) {
   Canvases scene(1);
   const TAV::StrongPtr<GUI::RFImage> form = BenchRaster(1024, 1024);
   const std::uint8_t* pixels = form->GetImage()->get_data();
-  using platform::gl::gGL;
   Measure(state, "bare 1024", [&] {
     Root::SystemInfo::Tick();
     platform::gl::Uint name = 0;
@@ -72,6 +106,8 @@ void BareUpload(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(RenderPass)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BareClear)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(TextureImport<1024>)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(TextureImport<1000>)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(BareUpload)->Unit(benchmark::kMicrosecond)->Repetitions(3);
@@ -80,6 +116,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  tavbench::PrintRatio("OpenGL render pass vs bare clear and swap, 16 canvases", "pass 16", "bare clear 16");
   tavbench::PrintRatio("OpenGL texture import vs bare upload", "import 1024", "bare 1024");
   tavbench::PrintRatio("OpenGL padded texture import vs bare upload of 1,024 × 1,024", "import 1000", "bare 1024");
   // The plug-in's end, as a run ends it: the renderer does not outlive main.

@@ -503,7 +503,9 @@ void ExpectTheWidgetsTour(const TavRun& run) {
 TEST(Run, TheWidgetsSampleToursItsWindowAndCloses) { ExpectTheWidgetsTour(RunTav("widgets")); }
 
 // The game sample: its OpenGL canvas gets a render window on the one GL
-// context and is drawn until the timer ends the run; the timer's script
+// context and is drawn until the timer ends the run (its Draw script logs
+// once that it draws into an OpenGL render context over the canvas's area
+// in pixels); the timer's script
 // finds the creation, device, version and context-flags lines among the
 // log's entries, one render window of the OpenGL renderer and a frame rate
 // above 0. The plug-in's end releases renderer, window and context: the run
@@ -521,6 +523,12 @@ void ExpectTheGameSampleDraws() {
     EXPECT_TRUE(found) << start << "\n" << run.logs;
   }
   EXPECT_LT(IndexOf(lines, "App [Info] Render windows: 1, canvas Scene, drawing: true."), end) << run.logs;
+  // The canvas's Draw script logs its first pass once.
+  const long drawn = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.rfind("App [Info] Drawing into an OpenGL.RenderContext: true; area ", 0) == 0 &&
+           line.find(", the canvas in pixels: true.") != std::string::npos;
+  });
+  EXPECT_EQ(drawn, 1) << run.logs;
   EXPECT_LT(IndexOf(lines, "App [Info] Three seconds have passed: quitting."), end) << run.logs;
 }
 

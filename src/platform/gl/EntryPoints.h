@@ -55,6 +55,7 @@ using DebugProc = void (*)(Enum source, Enum type, Uint id, Enum severity, Sizei
   X(void, DeleteShader, (Uint shader), (shader))                                                                    \
   X(void, DeleteTextures, (Sizei n, const Uint* names), (n, names))                                                 \
   X(void, DepthMask, (Boolean flag), (flag))                                                                        \
+  X(void, DepthFunc, (Enum function), (function))                                                                   \
   X(void, DepthRange, (Double nearValue, Double farValue), (nearValue, farValue))                                   \
   X(void, Disable, (Enum capability), (capability))                                                                 \
   X(void, DisableVertexAttribArray, (Uint index), (index))                                                          \

@@ -166,6 +166,12 @@ class OpenGLCanvases : public OpenGLAPI {
     return canvases;
   }
   static TAV::StrongPtr<OpenGL::Renderer> ActiveRenderer() { return OpenGL::Renderer::Active(); }
+  // The active renderer's window of the canvas.
+  static TAV::StrongPtr<OpenGL::RendererWindow> WindowOf(const TAV::StrongPtr<GUI::Canvas>& canvas) {
+    for (const TAV::StrongPtr<OpenGL::RendererWindow>& window : ActiveRenderer()->m_RendererWindows)
+      if (window->m_Canvas.lock().Ptr() == canvas.Ptr()) return window;
+    return {};
+  }
   // One frame step of `seconds` on the fake clock.
   static void Step(double seconds) {
     Root::SystemInfo::Set_TickInterval(seconds);

@@ -70,6 +70,12 @@ RecordingGL::RecordingGL() : mReplaced(platform::gl::gGL) {
   gGL.GetProgramiv = [](Uint program, Enum which, Int* out) { Parameter("glGetProgramiv", program, which, out); };
   gGL.GetShaderiv = [](Uint shader, Enum which, Int* out) { Parameter("glGetShaderiv", shader, which, out); };
   gGL.GetIntegerv = [](Enum which, Int* out) { Parameter("glGetIntegerv", 0, which, out); };
+  gGL.CheckFramebufferStatus = [](Enum target) -> Enum {
+    RecordingGL& fake = RecordingGL::Current();
+    fake.calls.push_back({"glCheckFramebufferStatus", RecordedArguments(target)});
+    return fake.parameters.count("glCheckFramebufferStatus") ? fake.parameters.at("glCheckFramebufferStatus")
+                                                             : constant::FRAMEBUFFER_COMPLETE;
+  };
   gGL.GetProgramInfoLog = [](Uint program, Sizei size, Sizei* length, Char* log) {
     Log("glGetProgramInfoLog", program, size, length, log);
   };

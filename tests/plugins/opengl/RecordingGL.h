@@ -2,8 +2,8 @@
 // The recording fake of the GL entry points: while it lives, every slot of
 // the table records its call (name and arguments; a pointer as 1 when set),
 // glGetError answers a scripted sequence (then 0), the parameter queries
-// write a scripted value, the info logs a scripted text, and every other
-// result is 0. The table it replaced comes back when it ends.
+// write a scripted value, the info logs a scripted text, a frame buffer is
+// complete unless a status is scripted, and every other result is 0. The table it replaced comes back when it ends.
 #include <deque>
 #include <map>
 #include <string>
@@ -29,9 +29,10 @@ class RecordingGL {
   std::vector<GLCall> calls;
   // What glGetError answers, in order.
   std::deque<unsigned> errors;
-  // What glGetProgramiv, glGetShaderiv and glGetIntegerv write, by the
-  // entry point's name; and the text the info logs give (GL's way: the
-  // characters and a terminating zero, the count without it).
+  // What glGetProgramiv, glGetShaderiv and glGetIntegerv write and what
+  // glCheckFramebufferStatus answers, by the entry point's name; and the
+  // text the info logs give (GL's way: the characters and a terminating
+  // zero, the count without it).
   std::map<std::string, int> parameters;
   std::string infoLog;
 

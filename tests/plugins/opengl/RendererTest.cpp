@@ -56,11 +56,6 @@ class RendererFrame : public OpenGLCanvases {
     mRenderer = {};
     OpenGLCanvases::TearDown();
   }
-  static TAV::StrongPtr<RendererWindow> WindowOf(const TAV::StrongPtr<GUI::Canvas>& canvas) {
-    for (const TAV::StrongPtr<RendererWindow>& window : ActiveRenderer()->m_RendererWindows)
-      if (window->m_Canvas.lock().Ptr() == canvas.Ptr()) return window;
-    return {};
-  }
   static int Swaps(const TAV::StrongPtr<GUI::Canvas>& canvas) {
     return FakeGLLayer::State().swaps[FakeGLLayer::Id(WindowOf(canvas)->Get_Handle()->getDrawable())];
   }

@@ -90,6 +90,11 @@ void RendererCountFrame(GUI::Canvas& canvas, float delta, bool due) {
                                   : 0.f;
 }
 
+bool RendererFramebufferComplete() {
+  namespace gl = platform::gl;
+  return gl::gGL.CheckFramebufferStatus(gl::constant::FRAMEBUFFER) == gl::constant::FRAMEBUFFER_COMPLETE;
+}
+
 // After a window's context went: the context of the first other window of
 // the active renderer made current, so that GL calls keep a drawable.
 void RendererRestoreCurrentContext(const RendererWindow& gone) {
@@ -173,6 +178,14 @@ void Renderer::DrawWindow(RendererWindow& window, const TAV::StrongPtr<GUI::Canv
   // A window a script made has no context to draw with.
   OGLContext* context = window.Get_Handle();
   if (!context) return;
+  // The native window may have come after its context was first made
+  // current (X: the child window appears with its top-level), leaving the
+  // context without a frame buffer to draw into: making it current again
+  // binds the window; until it exists the window is not drawn.
+  if (!m_CurrentSurface && !RendererFramebufferComplete()) {
+    context->makeCurrent();
+    if (!RendererFramebufferComplete()) return;
+  }
   m_CurrentCanvasSize = size;
   context->update(elapsed);
   Func_Render(canvas, Enum_RenderPhase::E_ShadowMap);
@@ -231,15 +244,6 @@ void Renderer::DrawWindow(RendererWindow& window, const TAV::StrongPtr<GUI::Canv
   context->endFrame();
 }
 
-void Renderer::Func_Render(const TAV::StrongPtr<GUI::Canvas>&, Enum_RenderPhase phase) {
-  // The pass itself (its target, clearing, GL state and the Draw event)
-  // comes with the render passes; the renderer's state (the phase, the
-  // canvas size the frame set) says what is drawn. Each pass selects its
-  // shaders afresh.
-  m_CurrentShader = nullptr;
-  m_CurrentPhase = phase;
-}
-
 void Renderer::Func_ChangeZBias(int32_t bias) {
   Func_DepthRange(0.f, 1.f - static_cast<float>(bias) * 0.25f / 65535.f);
 }
@@ -253,24 +257,6 @@ void Renderer::Set_CurrentRenderWindow(const TAV::WeakPtr<RendererWindow>& windo
   // Also when the layer has another drawable current: a window's teardown
   // leaves the context elsewhere (or nowhere) without telling the renderer.
   if (changed || gGLLayer.currentDrawable() != context->getDrawable()) context->makeCurrent();
-}
-
-void Renderer::Set_Viewport(const Root::Rect& rect) {
-  m_Viewport = rect;
-  const Root::Rect& target = m_CurrentRenderViewport;
-  const Root::Vector2& canvas = m_CurrentCanvasSize;
-  // No canvas drawn yet (a renderer read from a stored form): nothing to
-  // map the rectangle into.
-  if (!(canvas.m_X > 0 && canvas.m_Y > 0)) return;
-  const float x = target.m_X + rect.m_X / canvas.m_X * target.m_Width;
-  const float y = target.m_Y + rect.m_Y / canvas.m_Y * target.m_Height;
-  const float width = rect.m_Width / canvas.m_X * target.m_Width;
-  const float height = rect.m_Height / canvas.m_Y * target.m_Height;
-  const auto whole = static_cast<int32_t>(target.m_Height);
-  const auto left = static_cast<int32_t>(x);
-  const auto bottom = static_cast<int32_t>(static_cast<float>(whole) - y - height);
-  Func_Viewport(left, bottom, static_cast<int32_t>(width), static_cast<int32_t>(height));
-  platform::gl::gGL.Scissor(left, bottom, static_cast<int32_t>(width), static_cast<int32_t>(height));
 }
 
 void Renderer::Set_MatrixWorld(const Root::Matrix4x4& matrix) {

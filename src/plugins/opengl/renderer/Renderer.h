@@ -54,7 +54,7 @@ class Surface;
   X(C, FIELD, CurrentRendering, bool, false, kept, field)                                              \
   X(C, FIELD, CurrentPhase, Enum_RenderPhase, Enum_RenderPhase::E_Draw, kept, field)                   \
   OPENGL_RENDERER_SHADER_ROW(X, C, CurrentShader) OPENGL_RENDERER_SHADER_ROW(X, C, CurrentShaderBase) \
-  X(C, FIELD, CurrentSurface, TAV::StrongPtr<Surface>, , state, field)                                 \
+  X(C, FIELD, CurrentSurface, TAV::StrongPtr<Surface>, , state, accessors)                             \
   X(C, FIELD, CurrentHitTestColor, Root::Color, (0, 0, 0, 255), state, field)                          \
   X(C, FIELD, CurrentCanvasSize, Root::Vector2, , state, field)                                        \
   X(C, FIELD, CurrentRenderViewport, Root::Rect, , state, field)                                       \
@@ -92,6 +92,8 @@ class Surface;
   X(C, FIELD, GlobalShaderUniformsChanged, bool, false, kept, field)                                   \
   X(C, BIND, ChangeTexture, TAV::Function<&Renderer::Func_ChangeTexture>)                              \
   X(C, BIND, ChangeZBias, TAV::Function<&Renderer::Func_ChangeZBias>)                                  \
+  X(C, BIND, Prepare, TAV::Function<&Renderer::Func_Prepare>)                                          \
+  X(C, BIND, Render, TAV::Function<&Renderer::Func_Render>)                                            \
   X(C, BIND, Tick, TAV::Invoked<&Renderer::Func_Tick>)                                                 \
   X(C, BIND, _Callback_Tick, TAV::CallbackMaker<&Renderer::Func_Tick>)                                 \
   X(C, BIND, _New, TAV::Constructor<&Renderer::Func__New>)                                             \
@@ -124,8 +126,18 @@ class Renderer : public TAV::ApiObject<Renderer, GUI::Renderer> {
   // The frame: every window due by its canvas's frame limit drawn and
   // swapped.
   void Func_Tick() override;
-  // One pass of one canvas into the current render window.
+  // One pass of one canvas into the current render window
+  // (renderer/RendererPass.cpp): its target (Draw: the window's draw
+  // surface; HitTest: its hit-test surface, remade at the canvas's size),
+  // its clearing by the canvas's Clearing, Func_Prepare, and the canvas's
+  // Draw event with "RenderContext" and "Area" (0, 0, the canvas size in
+  // pixels). A canvas below one pixel either way is not drawn; one that is
+  // not the current window's is refused at Error.
   virtual void Func_Render(const TAV::StrongPtr<GUI::Canvas>& canvas, Enum_RenderPhase phase);
+  // The GL state, viewport and matrices of 2D drawing over the canvas:
+  // blending in the Draw phase, culling, no depth test, an orthographic
+  // projection of the canvas area with depths 1 to 10,000.
+  void Func_Prepare();
   // Binds the image's texture (the empty texture without one) to the unit,
   // with its pending filters, and points the sampler at `location` to the
   // unit unless it is INVALID (RendererTextures.cpp).
@@ -139,6 +151,14 @@ class Renderer : public TAV::ApiObject<Renderer, GUI::Renderer> {
   // moves the context without telling the renderer).
   const TAV::WeakPtr<RendererWindow>& Get_CurrentRenderWindow() const { return m_CurrentRenderWindow; }
   void Set_CurrentRenderWindow(const TAV::WeakPtr<RendererWindow>& window);
+
+  // Binds the surface's frame buffer (none: the VR back-end's while an eye
+  // is drawn, else the window's), only when the surface changes. A surface
+  // without frame buffer, or a bind that leaves the frame buffer incomplete
+  // (the previous one bound again), is refused at Error. Drawing into an
+  // image expires the image's other forms.
+  const TAV::StrongPtr<Surface>& Get_CurrentSurface() const { return m_CurrentSurface; }
+  void Set_CurrentSurface(const TAV::StrongPtr<Surface>& surface);
 
   const Root::Rect& Get_Viewport() const { return m_Viewport; }
   // Also the GL viewport and scissor: the rectangle (canvas pixels) mapped
