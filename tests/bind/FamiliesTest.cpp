@@ -143,8 +143,8 @@ TEST_F(Families, TheGuardHoldsCallsButNotConversions) {
 // A weak userdata whose object is gone is no instance: nothing is called.
 TEST_F(Families, AnExpiredWeakInstanceIsMissing) {
   TAV::StrongPtr<Thing> gone = Thing::Func__New();
-  new (lua_newuserdata(mLua, sizeof(TAV::WeakPtr<TAV::Abstract>)))
-      TAV::WeakPtr<TAV::Abstract>(TAV::StrongPtr<TAV::Abstract>(gone));
+  new (lua_newuserdata(mLua, sizeof(TAV::LuaWeakPointerBlock)))
+      TAV::LuaWeakPointerBlock(TAV::WeakPtr<TAV::Abstract>(TAV::StrongPtr<TAV::Abstract>(gone)), Thing::sType);
   luaL_setmetatable(mLua, "Class__WeakPtr__Fixture__Thing");
   TAV::LuaSetField(mLua, "weak", true, true);
   ASSERT_EQ(Try("assert(weak:Add(1) == 1)"), "");

@@ -26,14 +26,32 @@ namespace {
 using Kind = Root::Enum_APINodeType;
 using NodePtr = StrongPtr<Root::APINode>;
 
-// "__gc" of a pointer userdata: releases the pointer the block holds.
-template <class Pointer> int CollectPointer(lua_State* state) {
+// "__gc" of a handle: releases the references the block holds.
+template <class Handle> int CollectHandle(lua_State* state) {
   void* block = lua_touserdata(state, -1);
-  if (!block || lua_rawlen(state, -1) != sizeof(Pointer)) {
+  if (!block || lua_rawlen(state, -1) != sizeof(Handle)) {
     Log(0, Level::Error, "Invalid instance destruction.");
     return 0;
   }
-  static_cast<Pointer*>(block)->reset();
+  static_cast<Handle*>(block)->~Handle();
+  return 0;
+}
+
+// "__gc" of an object userdata: releases the pointer the block holds, of
+// the kind its mark says (a script may have moved a metatable to a block
+// of the other kind).
+int CollectPointerBlock(lua_State* state) {
+  LuaPointerBlock* block = LuaTaggedPointerAt(state, -1);
+  if (!block) {
+    Log(0, Level::Error, "Invalid instance destruction.");
+    return 0;
+  }
+  const bool weak = block->mTag.mMark == LuaBlockMark::Weak;
+  block->mTag.mMark = LuaBlockMark::None;  // no longer a block: a resurrected value reads as nothing
+  if (weak)
+    reinterpret_cast<LuaWeakPointerBlock*>(block)->~LuaWeakPointerBlock();
+  else
+    block->~LuaPointerBlock();
   return 0;
 }
 
@@ -54,9 +72,9 @@ const ClassKind kClassKinds[] = {
     {kNewCPtrPrefix, &LuaIndex<LuaInstanceKind::Raw>, &LuaNewIndex<LuaInstanceKind::Raw>, &LuaEqualStructures,
      &LuaCollectStructure, true},
     {kStrongPtrPrefix, &LuaIndex<LuaInstanceKind::Strong>, &LuaNewIndex<LuaInstanceKind::Strong>, &LuaEqualPointers,
-     &CollectPointer<StrongPtr<Abstract>>, false},
+     &CollectPointerBlock, false},
     {kWeakPtrPrefix, &LuaIndex<LuaInstanceKind::Weak>, &LuaNewIndex<LuaInstanceKind::Weak>, &LuaEqualPointers,
-     &CollectPointer<WeakPtr<Abstract>>, false},
+     &CollectPointerBlock, false},
 };
 
 // Sets field `name` of the table on top to a closure of `function` over the
@@ -69,6 +87,7 @@ void SetClosure(lua_State* state, const char* name, lua_CFunction function, cons
 // The registered metatable of node handles: its collector lets go of the
 // weak reference.
 constexpr const char* kNodeHandle = "TAV_NodeHandle";
+constexpr const char* kMemberHandle = "TAV_MemberHandle";
 
 // The member access of the class metatable on top: "__index" and
 // "__newindex" over the node, the metatable's table of members found
@@ -162,10 +181,10 @@ class Mirror {
         break;
       case Kind::E_function:
         if (node->m_Name.empty() || !inTable) break;
-        SetClosure(state, LuaEscapeKeyword(node->m_Name).c_str(), &LuaCallFunction, node);
+        SetClosure(state, LuaEscapeKeyword(node->m_Name).c_str(), LuaCallEntryOf(*node), node);
         if (NodePtr parent = node->m_Parent.lock();
             parent && IsTopLevel(*parent) && (parent->m_Name == "App" || parent->m_Name == "Root")) {
-          LuaPushNodeClosure(state, &LuaCallFunction, node);
+          LuaPushNodeClosure(state, LuaCallEntryOf(*node), node);
           LuaSetField(state, LuaEscapeKeyword(node->m_Name), true, true);
         }
         break;
@@ -238,13 +257,27 @@ void* StructureAddress(lua_State* state, int index, const NodePtr& node) {
 
 }  // namespace
 
-void LuaPushNodeHandle(lua_State* state, const NodePtr& node) {
-  new (lua_newuserdata(state, sizeof(WeakPtr<Root::APINode>))) WeakPtr<Root::APINode>(node);
-  if (luaL_newmetatable(state, kNodeHandle)) {
-    lua_pushcfunction(state, &CollectPointer<WeakPtr<Root::APINode>>);
+namespace {
+
+// Pushes a handle block with the registered metatable of its name, whose
+// collector releases it.
+template <class Handle> void PushHandle(lua_State* state, Handle handle, const char* name) {
+  new (lua_newuserdata(state, sizeof(Handle))) Handle(std::move(handle));
+  if (luaL_newmetatable(state, name)) {
+    lua_pushcfunction(state, &CollectHandle<Handle>);
     lua_setfield(state, -2, "__gc");
   }
   lua_setmetatable(state, -2);
+}
+
+}  // namespace
+
+void LuaPushNodeHandle(lua_State* state, const NodePtr& node) {
+  PushHandle(state, WeakPtr<Root::APINode>(node), kNodeHandle);
+}
+
+void LuaPushMemberHandle(lua_State* state, const NodePtr& function, const WeakPtr<Root::APINode>& classNode) {
+  PushHandle(state, LuaMemberHandle{function, classNode}, kMemberHandle);
 }
 
 void LuaPushNodeClosure(lua_State* state, lua_CFunction function, const NodePtr& node) {

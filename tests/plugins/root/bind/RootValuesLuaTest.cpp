@@ -70,7 +70,7 @@ class RootPulls : public RootLua {
     SetGlobal("heldNothing");
     // A weak userdata of an object that is gone.
     StrongPtr<Root::Image> gone = Root::Image::Func__New();
-    new (lua_newuserdata(mLua, sizeof(WeakPtr<TAV::Abstract>))) WeakPtr<TAV::Abstract>(gone);
+    new (lua_newuserdata(mLua, sizeof(TAV::LuaWeakPointerBlock))) TAV::LuaWeakPointerBlock(WeakPtr<TAV::Abstract>(gone));
     luaL_setmetatable(mLua, "Class__WeakPtr__Root__Image");
     SetGlobal("gone");
   }

@@ -338,7 +338,7 @@ TEST_F(RootSetters, AnExpiredWeakPointerStoresAnEmptyLink) {
   MakeGlobals();
   mNode->m_CloneSource = Node("Root.Vector2");
   StrongPtr<Root::Image> gone = Root::Image::Func__New();
-  new (lua_newuserdata(mLua, sizeof(WeakPtr<TAV::Abstract>))) WeakPtr<TAV::Abstract>(gone);
+  new (lua_newuserdata(mLua, sizeof(TAV::LuaWeakPointerBlock))) TAV::LuaWeakPointerBlock(WeakPtr<TAV::Abstract>(gone));
   luaL_setmetatable(mLua, "Class__WeakPtr__Root__Image");
   SetGlobal("gone");
   gone.reset();
