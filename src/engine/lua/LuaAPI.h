@@ -92,6 +92,13 @@ int LuaToNumber(lua_State* state);
 // "Enum__" and its dotted name with "__" for each dot.
 String LuaEnumMetatableName(const Root::APINode& node);
 
+// Mirrors the class that holds the type (the class of a namespace it is or
+// lies in) when a script first reaches it: by a value pushed, or through
+// its namespace. Only under a namespace the type registration went over;
+// false when there is nothing to mirror (already mirrored, or no such
+// namespace table).
+bool LuaMirrorClass(lua_State* state, const Root::APINode& type);
+
 // Installs the metatable of the globals table and the helper globals.
 void LuaInstallGlobals(lua_State* state);
 

@@ -40,10 +40,14 @@ String NotAMember(const String& member, const Root::APINode& node) {
   return kQuote + member + kQuote + " is not a member of " + kQuote + node.m_Name + kQuote + ".";
 }
 
-// A new empty table with the registered metatable of that name.
-void PushTableWithMetatable(lua_State* state, const String& metatable) {
+// A new empty table with the registered metatable of that name; a class
+// reached for the first time is mirrored first.
+void PushTableWithMetatable(lua_State* state, const String& metatable, const Root::APINode* mirrored = nullptr) {
   lua_newtable(state);
-  luaL_getmetatable(state, metatable.c_str());
+  if (luaL_getmetatable(state, metatable.c_str()) == LUA_TNIL && mirrored && LuaMirrorClass(state, *mirrored)) {
+    lua_pop(state, 1);
+    luaL_getmetatable(state, metatable.c_str());
+  }
   lua_setmetatable(state, -2);
 }
 
@@ -359,13 +363,20 @@ template <LuaInstanceKind K> int LuaIndex(lua_State* state) {
     }
     return 1;
   }
+  // A class reached for the first time: its class table, as its namespace
+  // now holds it.
+  if (child->Is(Kind::E_class) && LuaMirrorClass(state, *child) && lua_type(state, 1) == LUA_TTABLE) {
+    lua_pushvalue(state, 2);
+    if (lua_rawget(state, 1) == LUA_TTABLE) return 1;
+    lua_pop(state, 1);
+  }
   lua_pop(state, 2);
   switch (child->m_NodeType) {
     case Kind::E_namespace:
       PushTableWithMetatable(state, LuaMetatableName("Namespace_", *child));
       return 1;
     case Kind::E_class:
-      PushTableWithMetatable(state, LuaMetatableName(kCPtrPrefix, *child));
+      PushTableWithMetatable(state, LuaMetatableName(kCPtrPrefix, *child), child.Ptr());
       return 1;
     case Kind::E_enum:
     case Kind::E_flags:

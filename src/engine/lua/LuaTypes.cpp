@@ -88,6 +88,16 @@ void SetClosure(lua_State* state, const char* name, lua_CFunction function, cons
 // weak reference.
 constexpr const char* kNodeHandle = "TAV_NodeHandle";
 constexpr const char* kMemberHandle = "TAV_MemberHandle";
+// The registry's table of the classes that wait to be reached.
+constexpr const char* kWaitingClasses = "TAV_WaitingClasses";
+
+void PushWaitingClasses(lua_State* state) {
+  if (lua_getfield(state, LUA_REGISTRYINDEX, kWaitingClasses) == LUA_TTABLE) return;
+  lua_pop(state, 1);
+  lua_newtable(state);
+  lua_pushvalue(state, -1);
+  lua_setfield(state, LUA_REGISTRYINDEX, kWaitingClasses);
+}
 
 // The member access of the class metatable on top: "__index" and
 // "__newindex" over the node, the metatable's table of members found
@@ -172,6 +182,13 @@ class Mirror {
         leftTable = true;
         break;
       case Kind::E_class:
+        // A class of a namespace is mirrored when a script first reaches it
+        // (LuaMirrorClass), unless it was before: then it is kept or set
+        // up anew as every mirrored class is.
+        if (IsLazy(*node) && !HasMetatable(LuaMetatableName(kCPtrPrefix, *node))) {
+          Wait(node);
+          return;
+        }
         RegisterClass(node, inTable);
         return;
       case Kind::E_type:
@@ -212,7 +229,28 @@ class Mirror {
     if (leftTable) lua_pop(state, 1);
   }
 
- private:
+  // Mirrors a class that waited, its namespace's table on top.
+  void RegisterLazyClass(const NodePtr& node) { RegisterClass(node, true); }
+
+  // A class directly under a namespace waits to be reached.
+  static bool IsLazy(const Root::APINode& node) {
+    NodePtr parent = node.m_Parent.lock();
+    return parent && parent->Is(Kind::E_namespace);
+  }
+  // Notes the class as one the registration went over: the registry's
+  // table of waiting classes gives its handle by its class table's name.
+  void Wait(const NodePtr& node) {
+    PushWaitingClasses(mState);
+    LuaPushNodeHandle(mState, node);
+    lua_setfield(mState, -2, LuaMetatableName(kCPtrPrefix, *node).c_str());
+    lua_pop(mState, 1);
+  }
+  bool HasMetatable(const String& name) {
+    const bool has = luaL_getmetatable(mState, name.c_str()) != LUA_TNIL;
+    lua_pop(mState, 1);
+    return has;
+  }
+
   void RegisterClass(const NodePtr& node, bool inTable) {
     lua_State* state = mState;
     bool isVariant = node == Root::Variant::sType.lock();
@@ -271,6 +309,36 @@ template <class Handle> void PushHandle(lua_State* state, Handle handle, const c
 }
 
 }  // namespace
+
+bool LuaMirrorClass(lua_State* state, const Root::APINode& type) {
+  // The outermost class that holds the type (its nested classes are
+  // mirrored with it).
+  NodePtr outer = type.GetThis();
+  if (!outer || !outer->Is(Kind::E_class)) return false;
+  for (NodePtr parent = outer->m_Parent.lock(); parent && parent->Is(Kind::E_class); parent = outer->m_Parent.lock())
+    outer = parent;
+  const int top = lua_gettop(state);
+  luaL_checkstack(state, 10, "LuaMirrorClass");
+  // Only a class the type registration went over, with its namespace's
+  // table: the node registered under the class's name, as the metatables
+  // of that name would have stood for it (a value's class may be another
+  // node of the same name).
+  const String name = LuaMetatableName(kCPtrPrefix, *outer);
+  PushWaitingClasses(state);
+  lua_getfield(state, -1, name.c_str());
+  Root::APINode* registered = LuaHandleNode(lua_touserdata(state, -1));
+  NodePtr waiting = registered ? registered->GetThis() : NodePtr();
+  NodePtr space = waiting ? waiting->m_Parent.lock() : NodePtr();
+  const bool mirrors = space && space->Is(Kind::E_namespace) &&
+                       luaL_getmetatable(state, LuaMetatableName("Namespace_", *space).c_str()) == LUA_TTABLE;
+  if (mirrors) {
+    lua_pushnil(state);
+    lua_setfield(state, top + 1, name.c_str());
+    Mirror(state).RegisterLazyClass(waiting);
+  }
+  lua_settop(state, top);
+  return mirrors;
+}
 
 void LuaPushNodeHandle(lua_State* state, const NodePtr& node) {
   PushHandle(state, WeakPtr<Root::APINode>(node), kNodeHandle);

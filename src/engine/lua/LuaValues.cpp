@@ -12,6 +12,7 @@
 #include "base/Strings.h"
 #include "engine/API.h"
 #include "engine/APIChanges.h"
+#include "engine/lua/LuaAPI.h"
 #include "engine/lua/LuaArrays.h"
 #include "engine/lua/LuaVariant.h"
 #include "model/api/APINode.h"
@@ -142,6 +143,24 @@ const String& MetatableNameOf(const char* kind, const Root::APINode& type) {
   return slot.name;
 }
 
+// Pushes the registered metatable of that name (nil when there is none),
+// the class of the type mirrored first when a script reaches it now.
+// `missing` receives the name when there is none: the name given may lie in
+// storage that mirroring reuses.
+bool PushMetatable(lua_State* state, const String& name, const Root::APINode* type, String* missing = nullptr) {
+  if (luaL_getmetatable(state, name.c_str()) != LUA_TNIL) return true;
+  lua_pop(state, 1);
+  String kept = name;
+  if (type) {
+    LuaMirrorClass(state, *type);
+  } else if (const LuaNodePtr named = LuaTypeFromName(kept)) {
+    LuaMirrorClass(state, *named);
+  }
+  const bool found = luaL_getmetatable(state, kept.c_str()) != LUA_TNIL;
+  if (!found && missing) *missing = std::move(kept);
+  return found;
+}
+
 // Pushes a structure block: the metatable is looked up first, so a refused
 // push raises before anything is made.
 void PushStructureBlock(lua_State* state, const char* kind, const LuaNodePtr& type, LuaStructureBlock block) {
@@ -150,7 +169,7 @@ void PushStructureBlock(lua_State* state, const char* kind, const LuaNodePtr& ty
   // A name with no registered metatable leaves the userdata without one:
   // it is then no block of any kind, and nothing collects it, so it holds
   // nothing that needs releasing.
-  bool hasMetatable = luaL_getmetatable(state, MetatableNameOf(kind, *type).c_str()) != LUA_TNIL;
+  bool hasMetatable = PushMetatable(state, MetatableNameOf(kind, *type), type.Ptr());
   if (!hasMetatable) {
     lua_pop(state, 1);
     new (lua_newuserdata(state, sizeof(LuaStructureBlock))) LuaStructureBlock();
@@ -422,10 +441,11 @@ namespace {
 // name. The block holds nothing until its metatable (and with it the
 // collector that releases the reference) is known to be there.
 void PushPointerBlock(lua_State* state, ObjectPtr object, const String& metatableName, const LuaNodePtr& type) {
-  if (luaL_getmetatable(state, metatableName.c_str()) == LUA_TNIL) {
+  String name;
+  if (!PushMetatable(state, metatableName, type.Ptr(), &name)) {
     lua_pop(state, 1);
     new (lua_newuserdata(state, sizeof(LuaPointerBlock))) LuaPointerBlock(ObjectPtr());
-    luaL_checkudata(state, -1, metatableName.c_str());  // raises: no such kind
+    luaL_checkudata(state, -1, name.c_str());  // raises: no such kind
     return;
   }
   auto* block = new (lua_newuserdata(state, sizeof(LuaPointerBlock))) LuaPointerBlock(ObjectPtr());

@@ -5,6 +5,7 @@
 
 #include "base/Log.h"
 #include "base/NumberText.h"
+#include "engine/lua/LuaAPI.h"
 #include "kit/LogCapture.h"
 #include "kit/LuaBindFixture.h"
 
@@ -327,6 +328,7 @@ TEST_F(Pulls, AWeakValueOfAGoneObjectIsAnEmptyPointer) {
   StrongPtr<Actor> actor = NewActor();
   auto* block = new (lua_newuserdata(mLua, sizeof(TAV::LuaWeakPointerBlock)))
       TAV::LuaWeakPointerBlock(TAV::WeakPtr<TAV::Abstract>(actor));
+  TAV::LuaMirrorClass(mLua, *mActor);  // no value of the class was pushed yet
   (void)block;
   luaL_setmetatable(mLua, "Class__WeakPtr__Game__Actor");
   actor = nullptr;
