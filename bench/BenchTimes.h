@@ -104,23 +104,25 @@ inline void PrintRatio(const char* what, const char* a, const char* b, const cha
   std::printf("\n");
 }
 
-// One line of a ratio table: the kind compared, what, and the two bodies.
+// One line of a ratio table: the kind compared, what, the two bodies, and
+// the ratio the line aims at, when it has a goal ("<= 1.3x").
 struct RatioRow {
   const char* kind;
   const char* what;
   const char* a;
   const char* b;
+  const char* goal = nullptr;
 };
 
 // Prints the rows measured as one table: kind, what, the two times per run
-// in microseconds and their ratio.
+// in microseconds, their ratio and the row's goal.
 inline void PrintRatioTable(const char* title, std::span<const RatioRow> rows) {
   auto& t = Timings();
-  std::printf("%s\n%-19s %-56s %10s %10s %7s\n", title, "kind", "what", "entry us", "bare us", "ratio");
+  std::printf("%s\n%-19s %-56s %10s %10s %7s  %s\n", title, "kind", "what", "entry us", "bare us", "ratio", "goal");
   for (const RatioRow& row : rows) {
     if (!t.count(row.a) || !t.count(row.b) || t[row.b].seconds <= 0) continue;
-    std::printf("%-19s %-56s %10.1f %10.1f %6.1fx\n", row.kind, row.what, t[row.a].seconds * 1e6,
-                t[row.b].seconds * 1e6, t[row.a].seconds / t[row.b].seconds);
+    std::printf("%-19s %-56s %10.1f %10.1f %6.1fx  %s\n", row.kind, row.what, t[row.a].seconds * 1e6,
+                t[row.b].seconds * 1e6, t[row.a].seconds / t[row.b].seconds, row.goal ? row.goal : "");
   }
 }
 

@@ -26,7 +26,8 @@
 // array accessor (an API node's _GetAt_Children) and a callback method whose
 // call makes a callback (the callback maker) beside bare lua_CFunctions
 // doing the same as members. The pairs are printed as one table of ratios,
-// each under the kind of entry it measures.
+// each under the kind of entry it measures, with the ratio a line aims at
+// beside it where it has one.
 #include <benchmark/benchmark.h>
 
 #include <lua.hpp>
@@ -713,15 +714,15 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   // Every kind of entry beside its bare pair, one table.
   const tavbench::RatioRow kRows[] = {
-      {"function", "API function in a local / bare lua_CFunction in a local", "local api call", "bare call"},
-      {"function", "c:Add(1) / bare lua_CFunction as a member", "api call", "member bare call"},
+      {"function", "API function in a local / bare lua_CFunction in a local", "local api call", "bare call", "<= 1.3x"},
+      {"function", "c:Add(1) / bare lua_CFunction as a member", "api call", "member bare call", "<= 1.3x"},
       {"function", "c:Add(1) / bare lua_CFunction in a local", "api call", "bare call"},
       {"function", "Root.Vector3.Add(a, b) / bare, owned sum pushed", "vector add", "bare vector add"},
       {"function", "stream:WriteInt(i) / bare as a member", "stream write", "bare stream write"},
       {"function", "stream:ReadInt() / bare as a member", "stream read", "bare stream read"},
-      {"function", "node:IsA(other) / bare as a member", "node method", "bare node method"},
-      {"function", "Root.Text.Replace(s, 'a', 'b') / bare", "text replace", "bare text replace"},
-      {"function", "format:GetPriority(node, 0) / bare as a member", "format member", "bare format member"},
+      {"function", "node:IsA(other) / bare as a member", "node method", "bare node method", "<= 1.3x"},
+      {"function", "Root.Text.Replace(s, 'a', 'b') / bare", "text replace", "bare text replace", "<= 1.3x"},
+      {"function", "format:GetPriority(node, 0) / bare as a member", "format member", "bare format member", "<= 1.3x"},
       {"range", "c:Step(1), default taken / bare as a member", "range call", "member bare range"},
       {"range", "c:Step(1), default taken / bare in a local", "range call", "bare range"},
       {"range", "resource:FindInstance(o, p, c, n) / bare as a member", "find instance", "bare find instance"},
@@ -733,7 +734,8 @@ int main(int argc, char** argv) {
       {"getter+setter", "+ kept-member lookup / trivial C __index/__newindex", "lookup access", "trivial access"},
       {"getter+setter", "+ class test / + kept-member lookup", "checked access", "lookup access"},
       {"getter+setter", "c.Value = c.Value + 1 / + class test", "property", "checked access"},
-      {"getter+setter", "c.Value = c.Value + 1 / trivial C __index/__newindex", "property", "trivial access"},
+      {"getter+setter", "c.Value = c.Value + 1 / trivial C __index/__newindex", "property", "trivial access",
+       "<= 1.7x"},
       {"getter+setter", "__index/__newindex a table / table field", "table access", "table field"},
       {"setter", "c.Value = i / bare property setter", "setter", "bare property setter"},
       {"setter", "c.Value = i / bare in a local", "setter", "bare setter"},

@@ -13,11 +13,29 @@
 // the growth is the larger tree's memory traffic. Last, each plug-in's
 // registration table alone (Root's, then GUI's after it) on the real
 // descriptions, per row: a GUI row should cost what a Root row costs.
+//
+// Then two lines of the whole program, run as a child without a display:
+// the processor time of tav starting a project whose App.Start quits at once
+// (Root and GUI listed) beside an empty program linked against the same
+// libraries, the median of five runs each; and the share of one core the
+// widgets sample uses while its window stays open, over two seconds of its
+// run after its start-up.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <tinyxml2.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BenchTimes.h"
@@ -225,6 +243,106 @@ BENCHMARK(RegistrationRows)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Com
     benchmark::kMicrosecond);
 BENCHMARK(PluginTable)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// A child process of the program, run in `folder` without a display, its
+// data root in that folder, its output discarded.
+pid_t Launch(const std::string& program, const std::string& folder) {
+  // The environment is made before the fork: the child only changes its
+  // folder and its output, then runs the program.
+  std::vector<std::string> variables = {"HOME=" + folder, "XDG_CONFIG_HOME=" + folder + "/config", "TZ=UTC"};
+  for (char** variable = environ; *variable; ++variable) {
+    const std::string text = *variable;
+    if (!text.starts_with("DISPLAY=") && !text.starts_with("HOME=") && !text.starts_with("XDG_CONFIG_HOME=") &&
+        !text.starts_with("TZ="))
+      variables.push_back(text);
+  }
+  std::vector<char*> environment;
+  for (std::string& variable : variables) environment.push_back(variable.data());
+  environment.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    if (chdir(folder.c_str()) != 0 || null < 0) _exit(127);
+    dup2(null, 1);
+    dup2(null, 2);
+    execle(program.c_str(), program.c_str(), static_cast<char*>(nullptr), environment.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+double Seconds(const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec * 1e-6; }
+
+// The processor time (user and system) of the child once it has ended; a
+// negative value when it failed.
+double Reap(pid_t pid) {
+  int status = 0;
+  rusage usage{};
+  if (pid <= 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) == 127)
+    return -1;
+  return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+}
+
+// The processor time a running child has used so far (its /proc record, in
+// clock ticks).
+double UsedSeconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const size_t close = line.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(line.substr(close + 2));
+  std::string field;
+  double ticks = 0;
+  for (int i = 3; fields >> field && i <= 15; ++i)
+    if (i == 14 || i == 15) ticks += std::stod(field);  // utime, stime
+  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The median processor time of five runs of the program in the folder.
+double MedianRun(const std::string& program, const std::string& folder) {
+  std::vector<double> times;
+  for (int i = 0; i < 5; ++i) times.push_back(Reap(Launch(program, folder)));
+  std::sort(times.begin(), times.end());
+  return times[2];
+}
+
+// A scratch folder holding the packed project of `source` as app.tav.
+std::string PackedProject(const std::string& source, const char* name) {
+  const std::filesystem::path run =
+      std::filesystem::temp_directory_path() / ("tav-bench-" + std::to_string(getpid())) / name;
+  std::filesystem::create_directories(run / "config");
+  const std::string command =
+      std::string(TAV_PACK) + " " + TAV_API_DIR + " " + source + " " + (run / "app.tav").string() + " > /dev/null";
+  if (std::system(command.c_str()) != 0) return {};
+  return run.string();
+}
+
+void PrintWholeProgram() {
+  const std::string quit = PackedProject(TAV_BENCH_DIR "/QuitProject", "quit");
+  const std::string widgets = PackedProject(TAV_SAMPLES_DIR "/widgets", "widgets");
+  if (!quit.empty()) {
+    const double tav = MedianRun(TAV_PROGRAM, quit), empty = MedianRun(TAV_EMPTY_PROGRAM, quit);
+    if (tav > 0 && empty > 0)
+      std::printf("start-up, quit-at-once project, process time / empty program linked alike: %.1fx (%.3f s / %.3f s)"
+                  "  goal <= 1.5x\n",
+                  tav / empty, tav, empty);
+  }
+  if (!widgets.empty()) {
+    // The sample quits three seconds after its start; its window is open
+    // from about its first half second on.
+    const pid_t pid = Launch(TAV_PROGRAM, widgets);
+    std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    const auto start = std::chrono::steady_clock::now();
+    const double before = UsedSeconds(pid);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const double after = UsedSeconds(pid);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (Reap(pid) >= 0 && before >= 0 && after >= 0)
+      std::printf("idle window, share of one core: %.0f%%  goal <= 5%%\n", (after - before) / wall * 100);
+  }
+  std::filesystem::remove_all(std::filesystem::path(quit.empty() ? widgets : quit).parent_path());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -248,5 +366,6 @@ int main(int argc, char** argv) {
   if (root.seconds > 0 && gTableRows[0] > 0 && gTableRows[1] > 0)
     std::printf("GUI registration per row / Root registration per row: %.1fx\n",
                 gui.seconds / static_cast<double>(gTableRows[1]) / (root.seconds / static_cast<double>(gTableRows[0])));
+  PrintWholeProgram();
   return 0;
 }

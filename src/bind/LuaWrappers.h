@@ -34,6 +34,7 @@
 #include <lua.hpp>
 
 #include <cstdint>
+#include <new>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -107,13 +108,68 @@ template <class E> constexpr bool kStructureArray<Array<E>> = kStructure<E>;
 
 template <class T> LuaNodePtr TypeOf() { return T::sType.lock(); }
 
+// An object pointer parameter taken by const reference: lent from the
+// value's block where it is a strong pointer of the class (the Lua stack
+// keeps the block, and with it the reference, for the call), else the
+// pointer the full pull gives.
+template <class T> class LentPointer {
+ public:
+  LentPointer(lua_State* state, int index) {
+    if (const StrongPtr<Abstract>* lent = LuaLentPointerAt(state, index, T::sType)) {
+      new (&mPointer) StrongPtr<T>(StrongPtr<T>::Adopt(static_cast<T*>(lent->Ptr()), lent->Block()));
+      mLent = true;
+    } else {
+      new (&mPointer) StrongPtr<T>(LuaValueTraits<StrongPtr<T>>::Pull(state, index));
+    }
+  }
+  // A default.
+  LentPointer(StrongPtr<T> pointer) { new (&mPointer) StrongPtr<T>(std::move(pointer)); }
+  LentPointer(LentPointer&& other) noexcept : mLent(other.mLent) {
+    if (mLent) {
+      new (&mPointer) StrongPtr<T>(StrongPtr<T>::Adopt(other.mPointer.Ptr(), other.mPointer.Block()));
+    } else {
+      new (&mPointer) StrongPtr<T>(std::move(other.mPointer));
+    }
+  }
+  LentPointer(const LentPointer&) = delete;
+  LentPointer& operator=(const LentPointer&) = delete;
+  // A lent pointer took no reference, so it gives none back.
+  ~LentPointer() {
+    if (!mLent) mPointer.~StrongPtr<T>();
+  }
+  const StrongPtr<T>& Get() const { return mPointer; }
+
+ private:
+  union {
+    StrongPtr<T> mPointer;
+  };
+  bool mLent = false;
+};
+
+template <class A>
+constexpr bool kLent = std::is_lvalue_reference_v<A> && std::is_const_v<std::remove_reference_t<A>> &&
+                       IsStrongPtr<Bare<A>>::value;
+template <class A, bool = kLent<A>> struct LentOf {
+  using Type = void;
+};
+template <class A> struct LentOf<A, true> {
+  using Element = typename IsStrongPtr<Bare<A>>::Element;
+  // The object base has no class handle of its own: its pointers take the
+  // full pull.
+  using Type = std::conditional_t<std::is_same_v<Element, Abstract>, void, LentPointer<Element>>;
+};
+template <class A> constexpr bool kLends = !std::is_void_v<typename LentOf<A>::Type>;
+
 // The stored form of a parameter while the call is prepared: a structure
 // passed by non-const reference is the script's own value (its address), so
-// the body's change shows in the script; everything else is a value.
+// the body's change shows in the script; an object pointer by const
+// reference is lent where it can be; everything else is a value.
 template <class A>
-using Stored = std::conditional_t<std::is_lvalue_reference_v<A> && !std::is_const_v<std::remove_reference_t<A>> &&
-                                      kStructure<Bare<A>>,
-                                  Bare<A>*, Bare<A>>;
+using Stored = std::conditional_t<
+    kLends<A>, typename LentOf<A>::Type,
+    std::conditional_t<std::is_lvalue_reference_v<A> && !std::is_const_v<std::remove_reference_t<A>> &&
+                           kStructure<Bare<A>>,
+                       Bare<A>*, Bare<A>>>;
 
 // Reads a value of kind T at the stack index: arrays by the array pull, the
 // rest by the traits of their kind (pointers by the full pointer pull:
@@ -132,7 +188,9 @@ template <class T> T Pull(lua_State* state, int index) {
 }
 
 template <class A> Stored<A> PullStored(lua_State* state, int index) {
-  if constexpr (std::is_pointer_v<Stored<A>>) {
+  if constexpr (kLends<A>) {
+    return Stored<A>(state, index);
+  } else if constexpr (std::is_pointer_v<Stored<A>>) {
     return static_cast<Stored<A>>(LuaPullCPtr(state, index, TypeOf<Bare<A>>(), true));
   } else {
     return Pull<Bare<A>>(state, index);
@@ -273,7 +331,9 @@ template <class A, size_t I, size_t Required, auto... D> Stored<A> Argument(lua_
 }
 
 template <class A> decltype(auto) Pass(Stored<A>& stored) {
-  if constexpr (std::is_pointer_v<Stored<A>>) {
+  if constexpr (kLends<A>) {
+    return stored.Get();
+  } else if constexpr (std::is_pointer_v<Stored<A>>) {
     return *stored;
   } else {
     return std::move(stored);

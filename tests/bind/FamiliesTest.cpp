@@ -15,6 +15,7 @@
 #include "bind/LuaFamilies.h"
 #include "engine/API.h"
 #include "engine/lua/Engine.h"
+#include "engine/lua/LuaAPI.h"
 #include "engine/lua/LuaNames.h"
 #include "engine/lua/LuaValues.h"
 #include "engine/lua/NativeCallGuard.h"
@@ -143,8 +144,9 @@ TEST_F(Families, TheGuardHoldsCallsButNotConversions) {
 // A weak userdata whose object is gone is no instance: nothing is called.
 TEST_F(Families, AnExpiredWeakInstanceIsMissing) {
   TAV::StrongPtr<Thing> gone = Thing::Func__New();
-  new (lua_newuserdata(mLua, sizeof(TAV::WeakPtr<TAV::Abstract>)))
-      TAV::WeakPtr<TAV::Abstract>(TAV::StrongPtr<TAV::Abstract>(gone));
+  new (lua_newuserdata(mLua, sizeof(TAV::LuaWeakPointerBlock)))
+      TAV::LuaWeakPointerBlock(TAV::WeakPtr<TAV::Abstract>(TAV::StrongPtr<TAV::Abstract>(gone)), Thing::sType);
+  TAV::LuaMirrorClass(mLua, *Thing::sType.lock());  // as when a value of the class is first pushed
   luaL_setmetatable(mLua, "Class__WeakPtr__Fixture__Thing");
   TAV::LuaSetField(mLua, "weak", true, true);
   ASSERT_EQ(Try("assert(weak:Add(1) == 1)"), "");

@@ -23,6 +23,7 @@ class Variant;
 namespace TAV {
 
 class Abstract;
+using LuaCallEntry = int (*)(lua_State*);
 
 // Pushes a node handle (a userdata holding a weak reference to the node).
 void LuaPushNodeHandle(lua_State* state, const StrongPtr<Root::APINode>& node);
@@ -53,12 +54,20 @@ int LuaCallVariantAccessor(lua_State* state);
 // and "__call" of class tables (closure over the class node).
 int LuaCallFunction(lua_State* state);
 // The Lua value of a wrapped member function found through a class
-// metatable of kind K: it holds that metatable (upvalue 2). Called on a
-// userdata with that metatable, the object is the instance at once (its
-// class is the one the member was found in, or derives from it) and the
-// wrapper runs without a type test; any other first argument takes the
+// metatable of kind K: its upvalue 1 is a handle of the function and of
+// that class (LuaMemberHandle). Called on a block of kind K whose class tag
+// is that class or derives from it, the object is the instance at once and
+// the wrapper runs without a type test; any other first argument takes the
 // road of LuaCallFunction, with its test and message.
 template <LuaInstanceKind K> int LuaCallMember(lua_State* state);
+// The Lua value of a function with a wrapper that needs no instance (a
+// process-wide or plug-in function): the wrapper runs at once, as
+// LuaCallFunction would run it; a node that is gone or lost its wrapper
+// takes LuaCallFunction's road.
+int LuaCallStatic(lua_State* state);
+// The call entry of a function node's Lua value: LuaCallStatic where it
+// fits, else LuaCallFunction. Fixed when the value is made.
+LuaCallEntry LuaCallEntryOf(const Root::APINode& function);
 int LuaConstruct(lua_State* state);
 
 // "Function '<name>' expected <expected> argument(s), but <given> was
@@ -82,6 +91,13 @@ int LuaToNumber(lua_State* state);
 // The registered name of an enumeration's (or flags set's) metatable:
 // "Enum__" and its dotted name with "__" for each dot.
 String LuaEnumMetatableName(const Root::APINode& node);
+
+// Mirrors the class that holds the type (the class of a namespace it is or
+// lies in) when a script first reaches it: by a value pushed, or through
+// its namespace. Only under a namespace the type registration went over;
+// false when there is nothing to mirror (already mirrored, or no such
+// namespace table).
+bool LuaMirrorClass(lua_State* state, const Root::APINode& type);
 
 // Installs the metatable of the globals table and the helper globals.
 void LuaInstallGlobals(lua_State* state);

@@ -91,7 +91,13 @@ struct LuaValueTraits<T> {
 
 template <> struct LuaValueTraits<String> {
   static void Push(lua_State* state, const String& value, const LuaNodePtr&) { LuaPushString(state, value); }
-  static String Pull(lua_State* state, int index) { return LuaPullString(state, index); }
+  // A Lua string, what a text argument most often is, read in place.
+  static String Pull(lua_State* state, int index) {
+    if (lua_type(state, index) != LUA_TSTRING) return LuaPullString(state, index);
+    size_t length = 0;
+    const char* text = lua_tolstring(state, index, &length);
+    return String(text, length);
+  }
 };
 
 // Structures held by raw pointers: pushed as copies that Lua owns (the array

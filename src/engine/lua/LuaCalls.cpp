@@ -230,6 +230,17 @@ int LuaCallFunction(lua_State* state) {
   return 1;
 }
 
+int LuaCallStatic(lua_State* state) {
+  Root::APINode* node = LuaHandleNode(lua_touserdata(state, lua_upvalueindex(1)));
+  if (!node || !node->m_ScripterFunction) return LuaCallFunction(state);
+  gLuaCalledNode = node;
+  return node->m_ScripterFunction(state, nullptr);
+}
+
+LuaCallEntry LuaCallEntryOf(const Root::APINode& function) {
+  return function.m_ScripterFunction && !function.Get_HasInstanceParameter() ? &LuaCallStatic : &LuaCallFunction;
+}
+
 int LuaConstruct(lua_State* state) {
   NodePtr classNode = LuaClosureNode(state);
   if (!classNode) return 0;

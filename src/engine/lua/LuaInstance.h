@@ -40,6 +40,16 @@ inline Root::APINode* LuaHandleNode(void* handle) {
   return node && !node->expired() ? node->RawPtr() : nullptr;
 }
 
+// The handle of a wrapped member function found through a class metatable
+// (upvalue 1 of LuaCallMember): the function's node first, where every
+// closure keeps its node (LuaClosureNode), then the class it was found in.
+struct LuaMemberHandle {
+  WeakPtr<Root::APINode> mFunction;
+  WeakPtr<Root::APINode> mClass;
+};
+void LuaPushMemberHandle(lua_State* state, const StrongPtr<Root::APINode>& function,
+                         const WeakPtr<Root::APINode>& classNode);
+
 struct LuaInstance {
   // The structure's address, or the object's TAV::Abstract address.
   void* mAddress = nullptr;

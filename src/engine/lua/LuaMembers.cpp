@@ -40,10 +40,14 @@ String NotAMember(const String& member, const Root::APINode& node) {
   return kQuote + member + kQuote + " is not a member of " + kQuote + node.m_Name + kQuote + ".";
 }
 
-// A new empty table with the registered metatable of that name.
-void PushTableWithMetatable(lua_State* state, const String& metatable) {
+// A new empty table with the registered metatable of that name; a class
+// reached for the first time is mirrored first.
+void PushTableWithMetatable(lua_State* state, const String& metatable, const Root::APINode* mirrored = nullptr) {
   lua_newtable(state);
-  luaL_getmetatable(state, metatable.c_str());
+  if (luaL_getmetatable(state, metatable.c_str()) == LUA_TNIL && mirrored && LuaMirrorClass(state, *mirrored)) {
+    lua_pop(state, 1);
+    luaL_getmetatable(state, metatable.c_str());
+  }
   lua_setmetatable(state, -2);
 }
 
@@ -117,13 +121,12 @@ LuaInstance LuaInstanceOf(lua_State* state, int index, LuaInstanceKind kind) {
     }
     return instance;
   }
-  const char* prefix = kind == LuaInstanceKind::Strong ? kStrongPtrPrefix : kWeakPtrPrefix;
-  static_assert(sizeof(StrongPtr<Abstract>) == sizeof(WeakPtr<Abstract>));
-  if (lua_rawlen(state, index) != sizeof(StrongPtr<Abstract>) || !LuaGetTypeName(state, index).starts_with(prefix))
-    return instance;
-  void* block = lua_touserdata(state, index);
-  instance.mObject = kind == LuaInstanceKind::Strong ? *static_cast<StrongPtr<Abstract>*>(block)
-                                                     : static_cast<WeakPtr<Abstract>*>(block)->lock();
+  // The block's own mark says its kind, whatever its metatable's name.
+  LuaPointerBlock* block = LuaTaggedPointerAt(state, index);
+  const LuaBlockMark mark = kind == LuaInstanceKind::Strong ? LuaBlockMark::Strong : LuaBlockMark::Weak;
+  if (!block || block->mTag.mMark != mark) return instance;
+  instance.mObject = kind == LuaInstanceKind::Strong ? block->mObject
+                                                     : reinterpret_cast<LuaWeakPointerBlock*>(block)->mObject.lock();
   if (instance.mObject) {
     instance.mAddress = static_cast<Abstract*>(instance.mObject.Ptr());
     instance.mType = instance.mObject->GetType(false).lock();
@@ -176,32 +179,28 @@ bool FindMember(lua_State* state, const NodePtr& node, LuaInstanceKind kind, boo
   return true;
 }
 
-// The size of the userdata block of kind K.
+// The instance of the userdata in slot 1 when its block is of kind K and
+// its class tag is `owner` (the class the member was found in) or derives
+// from it:
+// the structure's address, or the object's TAV::Abstract address borrowed
+// from the userdata (which slot 1 keeps alive); a weak pointer is locked
+// into `locked`. Null for any other value. Read from the block alone, which
+// no script can write.
 template <LuaInstanceKind K>
-constexpr size_t kBlockSize = K == LuaInstanceKind::Raw ? sizeof(LuaStructureBlock) : sizeof(StrongPtr<Abstract>);
-
-// The instance of the userdata in slot 1 when its metatable is the one at
-// `metatable`: the structure's address, or the object's TAV::Abstract
-// address borrowed from the userdata (which slot 1 keeps alive); a weak
-// pointer is locked into `locked`. Null for any other value. Slot 1's
-// metatable, when it has one, is left on top (`pushed`) for the caller to
-// drop with what it drops anyway.
-template <LuaInstanceKind K>
-void* OwnInstance(lua_State* state, int metatable, StrongPtr<Abstract>& locked, int& pushed) {
-  pushed = lua_getmetatable(state, 1);
-  if (!pushed) return nullptr;
-  const bool own = lua_rawequal(state, -1, metatable);
-  // The size too: a script with the debug library can lend the metatable to
-  // a userdata of its own.
-  void* block = own ? lua_touserdata(state, 1) : nullptr;
-  if (!block || lua_rawlen(state, 1) != kBlockSize<K>) return nullptr;
+void* OwnInstance(lua_State* state, const WeakPtr<Root::APINode>& owner, StrongPtr<Abstract>& locked) {
   if constexpr (K == LuaInstanceKind::Raw) {
-    return static_cast<LuaStructureBlock*>(block)->Address();
-  } else if constexpr (K == LuaInstanceKind::Strong) {
-    return static_cast<StrongPtr<Abstract>*>(block)->Ptr();
+    LuaStructureBlock* block = LuaTaggedStructureAt(state, 1);
+    return block && LuaTagIsA(block->mType, owner) ? block->Address() : nullptr;
   } else {
-    locked = static_cast<WeakPtr<Abstract>*>(block)->lock();
-    return locked.Ptr();
+    LuaPointerBlock* block = LuaTaggedPointerAt(state, 1);
+    constexpr LuaBlockMark kMark = K == LuaInstanceKind::Strong ? LuaBlockMark::Strong : LuaBlockMark::Weak;
+    if (!block || block->mTag.mMark != kMark || !LuaTagIsA(block->mTag.mClass, owner)) return nullptr;
+    if constexpr (K == LuaInstanceKind::Strong) {
+      return static_cast<Abstract*>(block->mObject.Ptr());
+    } else {
+      locked = reinterpret_cast<LuaWeakPointerBlock*>(block)->mObject.lock();
+      return static_cast<Abstract*>(locked.Ptr());
+    }
   }
 }
 
@@ -257,9 +256,8 @@ template <LuaInstanceKind K> int AccessKnownMember(lua_State* state, bool readin
       return entry(state, nullptr);
     }
     StrongPtr<Abstract> locked;
-    int pushed = 0;
-    void* instance =
-        entry ? OwnInstance<K>(state, lua_upvalueindex(kOwnMetatableUpvalue), locked, pushed) : nullptr;
+    const auto* owner = static_cast<const WeakPtr<Root::APINode>*>(lua_touserdata(state, lua_upvalueindex(1)));
+    void* instance = entry && owner ? OwnInstance<K>(state, *owner, locked) : nullptr;
     if (instance) {
       // As the dispatcher runs a wrapper: the indexed value in slot 1 (a
       // borrowed field keeps it alive), then the value to store.
@@ -268,7 +266,7 @@ template <LuaInstanceKind K> int AccessKnownMember(lua_State* state, bool readin
       gLuaCalledNode = node;
       return entry(state, instance);
     }
-    lua_settop(state, -2 - pushed);
+    lua_settop(state, -2);
     return -1;
   }
   lua_settop(state, -2);
@@ -301,16 +299,19 @@ void KeepProperty(lua_State* state, const NodePtr& owner, const NodePtr& propert
 
 // Pushes the function value of the member and, when `keep`, keeps it for
 // the key at index 2. A function needing an instance that has a wrapper
-// also holds the metatable it was found through: a call on an object with
-// that metatable takes the object as it stands (LuaCallMember).
+// also holds the handle of the class it was found through: a call on a
+// value tagged with that class (or one derived from it) takes the object as
+// it stands (LuaCallMember). A process-wide one with a wrapper goes straight
+// to it (LuaCallStatic).
 template <LuaInstanceKind K> void PushMemberFunction(lua_State* state, const NodePtr& child, bool keep) {
-  LuaPushNodeHandle(state, child);
-  if (lua_type(state, lua_upvalueindex(kOwnMetatableUpvalue)) == LUA_TTABLE && child->m_ScripterFunction &&
+  const auto* owner = static_cast<const WeakPtr<Root::APINode>*>(lua_touserdata(state, lua_upvalueindex(1)));
+  if (owner && lua_type(state, lua_upvalueindex(kOwnMetatableUpvalue)) == LUA_TTABLE && child->m_ScripterFunction &&
       child->Get_HasInstanceParameter()) {
-    lua_pushvalue(state, lua_upvalueindex(kOwnMetatableUpvalue));
-    lua_pushcclosure(state, &LuaCallMember<K>, 2);
+    LuaPushMemberHandle(state, child, *owner);
+    lua_pushcclosure(state, &LuaCallMember<K>, 1);
   } else {
-    lua_pushcclosure(state, &LuaCallFunction, 1);
+    LuaPushNodeHandle(state, child);
+    lua_pushcclosure(state, LuaCallEntryOf(*child), 1);
   }
   if (keep) KeepMember(state);
 }
@@ -319,10 +320,9 @@ template <LuaInstanceKind K> void PushMemberFunction(lua_State* state, const Nod
 
 template <LuaInstanceKind K> int LuaCallMember(lua_State* state) {
   StrongPtr<Abstract> locked;
-  int pushed = 0;
-  void* instance = OwnInstance<K>(state, lua_upvalueindex(2), locked, pushed);
-  if (pushed) lua_settop(state, -2);
-  Root::APINode* node = instance ? LuaHandleNode(lua_touserdata(state, lua_upvalueindex(1))) : nullptr;
+  auto* handle = static_cast<LuaMemberHandle*>(lua_touserdata(state, lua_upvalueindex(1)));
+  void* instance = OwnInstance<K>(state, handle->mClass, locked);
+  Root::APINode* node = instance ? LuaHandleNode(&handle->mFunction) : nullptr;
   if (!node || !node->m_ScripterFunction) return LuaCallFunction(state);
   gLuaCalledNode = node;
   return node->m_ScripterFunction(state, instance);
@@ -363,13 +363,20 @@ template <LuaInstanceKind K> int LuaIndex(lua_State* state) {
     }
     return 1;
   }
+  // A class reached for the first time: its class table, as its namespace
+  // now holds it.
+  if (child->Is(Kind::E_class) && LuaMirrorClass(state, *child) && lua_type(state, 1) == LUA_TTABLE) {
+    lua_pushvalue(state, 2);
+    if (lua_rawget(state, 1) == LUA_TTABLE) return 1;
+    lua_pop(state, 1);
+  }
   lua_pop(state, 2);
   switch (child->m_NodeType) {
     case Kind::E_namespace:
       PushTableWithMetatable(state, LuaMetatableName("Namespace_", *child));
       return 1;
     case Kind::E_class:
-      PushTableWithMetatable(state, LuaMetatableName(kCPtrPrefix, *child));
+      PushTableWithMetatable(state, LuaMetatableName(kCPtrPrefix, *child), child.Ptr());
       return 1;
     case Kind::E_enum:
     case Kind::E_flags:

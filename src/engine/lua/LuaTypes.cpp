@@ -26,14 +26,32 @@ namespace {
 using Kind = Root::Enum_APINodeType;
 using NodePtr = StrongPtr<Root::APINode>;
 
-// "__gc" of a pointer userdata: releases the pointer the block holds.
-template <class Pointer> int CollectPointer(lua_State* state) {
+// "__gc" of a handle: releases the references the block holds.
+template <class Handle> int CollectHandle(lua_State* state) {
   void* block = lua_touserdata(state, -1);
-  if (!block || lua_rawlen(state, -1) != sizeof(Pointer)) {
+  if (!block || lua_rawlen(state, -1) != sizeof(Handle)) {
     Log(0, Level::Error, "Invalid instance destruction.");
     return 0;
   }
-  static_cast<Pointer*>(block)->reset();
+  static_cast<Handle*>(block)->~Handle();
+  return 0;
+}
+
+// "__gc" of an object userdata: releases the pointer the block holds, of
+// the kind its mark says (a script may have moved a metatable to a block
+// of the other kind).
+int CollectPointerBlock(lua_State* state) {
+  LuaPointerBlock* block = LuaTaggedPointerAt(state, -1);
+  if (!block) {
+    Log(0, Level::Error, "Invalid instance destruction.");
+    return 0;
+  }
+  const bool weak = block->mTag.mMark == LuaBlockMark::Weak;
+  block->mTag.mMark = LuaBlockMark::None;  // no longer a block: a resurrected value reads as nothing
+  if (weak)
+    reinterpret_cast<LuaWeakPointerBlock*>(block)->~LuaWeakPointerBlock();
+  else
+    block->~LuaPointerBlock();
   return 0;
 }
 
@@ -54,9 +72,9 @@ const ClassKind kClassKinds[] = {
     {kNewCPtrPrefix, &LuaIndex<LuaInstanceKind::Raw>, &LuaNewIndex<LuaInstanceKind::Raw>, &LuaEqualStructures,
      &LuaCollectStructure, true},
     {kStrongPtrPrefix, &LuaIndex<LuaInstanceKind::Strong>, &LuaNewIndex<LuaInstanceKind::Strong>, &LuaEqualPointers,
-     &CollectPointer<StrongPtr<Abstract>>, false},
+     &CollectPointerBlock, false},
     {kWeakPtrPrefix, &LuaIndex<LuaInstanceKind::Weak>, &LuaNewIndex<LuaInstanceKind::Weak>, &LuaEqualPointers,
-     &CollectPointer<WeakPtr<Abstract>>, false},
+     &CollectPointerBlock, false},
 };
 
 // Sets field `name` of the table on top to a closure of `function` over the
@@ -69,6 +87,17 @@ void SetClosure(lua_State* state, const char* name, lua_CFunction function, cons
 // The registered metatable of node handles: its collector lets go of the
 // weak reference.
 constexpr const char* kNodeHandle = "TAV_NodeHandle";
+constexpr const char* kMemberHandle = "TAV_MemberHandle";
+// The registry's table of the classes that wait to be reached.
+constexpr const char* kWaitingClasses = "TAV_WaitingClasses";
+
+void PushWaitingClasses(lua_State* state) {
+  if (lua_getfield(state, LUA_REGISTRYINDEX, kWaitingClasses) == LUA_TTABLE) return;
+  lua_pop(state, 1);
+  lua_newtable(state);
+  lua_pushvalue(state, -1);
+  lua_setfield(state, LUA_REGISTRYINDEX, kWaitingClasses);
+}
 
 // The member access of the class metatable on top: "__index" and
 // "__newindex" over the node, the metatable's table of members found
@@ -153,6 +182,13 @@ class Mirror {
         leftTable = true;
         break;
       case Kind::E_class:
+        // A class of a namespace is mirrored when a script first reaches it
+        // (LuaMirrorClass), unless it was before: then it is kept or set
+        // up anew as every mirrored class is.
+        if (IsLazy(*node) && !HasMetatable(LuaMetatableName(kCPtrPrefix, *node))) {
+          Wait(node);
+          return;
+        }
         RegisterClass(node, inTable);
         return;
       case Kind::E_type:
@@ -162,10 +198,10 @@ class Mirror {
         break;
       case Kind::E_function:
         if (node->m_Name.empty() || !inTable) break;
-        SetClosure(state, LuaEscapeKeyword(node->m_Name).c_str(), &LuaCallFunction, node);
+        SetClosure(state, LuaEscapeKeyword(node->m_Name).c_str(), LuaCallEntryOf(*node), node);
         if (NodePtr parent = node->m_Parent.lock();
             parent && IsTopLevel(*parent) && (parent->m_Name == "App" || parent->m_Name == "Root")) {
-          LuaPushNodeClosure(state, &LuaCallFunction, node);
+          LuaPushNodeClosure(state, LuaCallEntryOf(*node), node);
           LuaSetField(state, LuaEscapeKeyword(node->m_Name), true, true);
         }
         break;
@@ -193,7 +229,28 @@ class Mirror {
     if (leftTable) lua_pop(state, 1);
   }
 
- private:
+  // Mirrors a class that waited, its namespace's table on top.
+  void RegisterLazyClass(const NodePtr& node) { RegisterClass(node, true); }
+
+  // A class directly under a namespace waits to be reached.
+  static bool IsLazy(const Root::APINode& node) {
+    NodePtr parent = node.m_Parent.lock();
+    return parent && parent->Is(Kind::E_namespace);
+  }
+  // Notes the class as one the registration went over: the registry's
+  // table of waiting classes gives its handle by its class table's name.
+  void Wait(const NodePtr& node) {
+    PushWaitingClasses(mState);
+    LuaPushNodeHandle(mState, node);
+    lua_setfield(mState, -2, LuaMetatableName(kCPtrPrefix, *node).c_str());
+    lua_pop(mState, 1);
+  }
+  bool HasMetatable(const String& name) {
+    const bool has = luaL_getmetatable(mState, name.c_str()) != LUA_TNIL;
+    lua_pop(mState, 1);
+    return has;
+  }
+
   void RegisterClass(const NodePtr& node, bool inTable) {
     lua_State* state = mState;
     bool isVariant = node == Root::Variant::sType.lock();
@@ -238,13 +295,57 @@ void* StructureAddress(lua_State* state, int index, const NodePtr& node) {
 
 }  // namespace
 
-void LuaPushNodeHandle(lua_State* state, const NodePtr& node) {
-  new (lua_newuserdata(state, sizeof(WeakPtr<Root::APINode>))) WeakPtr<Root::APINode>(node);
-  if (luaL_newmetatable(state, kNodeHandle)) {
-    lua_pushcfunction(state, &CollectPointer<WeakPtr<Root::APINode>>);
+namespace {
+
+// Pushes a handle block with the registered metatable of its name, whose
+// collector releases it.
+template <class Handle> void PushHandle(lua_State* state, Handle handle, const char* name) {
+  new (lua_newuserdata(state, sizeof(Handle))) Handle(std::move(handle));
+  if (luaL_newmetatable(state, name)) {
+    lua_pushcfunction(state, &CollectHandle<Handle>);
     lua_setfield(state, -2, "__gc");
   }
   lua_setmetatable(state, -2);
+}
+
+}  // namespace
+
+bool LuaMirrorClass(lua_State* state, const Root::APINode& type) {
+  // The outermost class that holds the type (its nested classes are
+  // mirrored with it).
+  NodePtr outer = type.GetThis();
+  if (!outer || !outer->Is(Kind::E_class)) return false;
+  for (NodePtr parent = outer->m_Parent.lock(); parent && parent->Is(Kind::E_class); parent = outer->m_Parent.lock())
+    outer = parent;
+  const int top = lua_gettop(state);
+  luaL_checkstack(state, 10, "LuaMirrorClass");
+  // Only a class the type registration went over, with its namespace's
+  // table: the node registered under the class's name, as the metatables
+  // of that name would have stood for it (a value's class may be another
+  // node of the same name).
+  const String name = LuaMetatableName(kCPtrPrefix, *outer);
+  PushWaitingClasses(state);
+  lua_getfield(state, -1, name.c_str());
+  Root::APINode* registered = LuaHandleNode(lua_touserdata(state, -1));
+  NodePtr waiting = registered ? registered->GetThis() : NodePtr();
+  NodePtr space = waiting ? waiting->m_Parent.lock() : NodePtr();
+  const bool mirrors = space && space->Is(Kind::E_namespace) &&
+                       luaL_getmetatable(state, LuaMetatableName("Namespace_", *space).c_str()) == LUA_TTABLE;
+  if (mirrors) {
+    lua_pushnil(state);
+    lua_setfield(state, top + 1, name.c_str());
+    Mirror(state).RegisterLazyClass(waiting);
+  }
+  lua_settop(state, top);
+  return mirrors;
+}
+
+void LuaPushNodeHandle(lua_State* state, const NodePtr& node) {
+  PushHandle(state, WeakPtr<Root::APINode>(node), kNodeHandle);
+}
+
+void LuaPushMemberHandle(lua_State* state, const NodePtr& function, const WeakPtr<Root::APINode>& classNode) {
+  PushHandle(state, LuaMemberHandle{function, classNode}, kMemberHandle);
 }
 
 void LuaPushNodeClosure(lua_State* state, lua_CFunction function, const NodePtr& node) {

@@ -12,6 +12,7 @@
 #include "base/Strings.h"
 #include "engine/API.h"
 #include "engine/APIChanges.h"
+#include "engine/lua/LuaAPI.h"
 #include "engine/lua/LuaArrays.h"
 #include "engine/lua/LuaVariant.h"
 #include "model/api/APINode.h"
@@ -24,8 +25,6 @@ using Root::Variant;
 using ObjectPtr = StrongPtr<Abstract>;
 using WeakObject = WeakPtr<Abstract>;
 
-static_assert(sizeof(ObjectPtr) == sizeof(WeakObject));
-static_assert(sizeof(LuaStructureBlock) != sizeof(ObjectPtr), "block kinds must differ in size");
 
 // The kinds that hold a raw structure address and those that hold an object
 // pointer, in the order in which a name is tried against them.
@@ -40,7 +39,9 @@ template <class Kinds> const char* KindOf(const String& name, const Kinds& kinds
 bool IsStructureKind(const char* kind) { return KindOf(String(kind), kStructureKinds) != nullptr; }
 
 // The size of a block of that kind.
-size_t BlockSize(const char* kind) { return IsStructureKind(kind) ? sizeof(LuaStructureBlock) : sizeof(ObjectPtr); }
+size_t BlockSize(const char* kind) {
+  return IsStructureKind(kind) ? sizeof(LuaStructureBlock) : sizeof(LuaPointerBlock);
+}
 
 // Whether the value is a userdata holding a block of that kind: by its
 // name and by its size, since a script can rename a metatable.
@@ -48,44 +49,22 @@ bool IsBlockOf(lua_State* state, int index, const char* kind) {
   return kind && lua_type(state, index) == LUA_TUSERDATA && lua_rawlen(state, index) == BlockSize(kind);
 }
 
-// The object a pointer block holds: a weak one locked (empty when the object
-// is gone). `isBlock` says whether the value was a pointer block.
+// The object of a pointer block: a weak one locked (empty when the object is
+// gone). The block's own mark says which kind it is.
+ObjectPtr ObjectOf(const LuaPointerBlock& block) {
+  if (block.mTag.mMark == LuaBlockMark::Weak)
+    return reinterpret_cast<const LuaWeakPointerBlock&>(block).mObject.lock();
+  return block.mObject;
+}
+
+// The object a pointer block holds. `isBlock` says whether the value was a
+// pointer block of a kind its name gives.
 ObjectPtr ReadPointerBlock(lua_State* state, int index, const String& name, bool& isBlock) {
   const char* kind = KindOf(name, kPointerKinds);
-  isBlock = IsBlockOf(state, index, kind);
-  if (!isBlock) return {};
-  void* block = lua_touserdata(state, index);
-  if (kind == kWeakPtrPrefix) return static_cast<WeakObject*>(block)->lock();
-  return *static_cast<ObjectPtr*>(block);
+  LuaPointerBlock* block = kind ? LuaTaggedPointerAt(state, index) : nullptr;
+  isBlock = block != nullptr;
+  return block ? ObjectOf(*block) : ObjectPtr();
 }
-
-// The "__name" of the value's metatable as it stands in the metatable (which
-// keeps the text alive after the pop), no copy made; empty without one.
-std::string_view MetatableName(lua_State* state, int index) {
-  const int type = luaL_getmetafield(state, index, "__name");
-  if (type == LUA_TNIL) return {};
-  size_t length = 0;
-  const char* text = type == LUA_TSTRING ? lua_tolstring(state, -1, &length) : nullptr;
-  lua_pop(state, 1);
-  return text ? std::string_view(text, length) : std::string_view();
-}
-
-// What LuaTypeFromName found for a metatable name, kept so that a pull
-// matches a name by its text alone. A registry that keeps its lookups
-// keeps a name it found until it forgets every lookup (which moves
-// gAPIChanges), so while the count stands, and the registry is the one the
-// name was found in, the kept node is the one a new lookup gives. Only
-// found nodes of a registry that keeps its lookups are kept; anything else
-// takes the lookup. The slot is chosen by the address of the name's text,
-// which Lua keeps for as long as the name lives.
-struct KnownTypeName {
-  std::string name;
-  WeakPtr<Root::APINode> node;
-  WeakPtr<Root::APINode> registry;  // the root node of the registry
-  uint64_t changes = 0;
-};
-constexpr size_t kKnownTypeNames = 64;
-thread_local std::array<KnownTypeName, kKnownTypeNames> tKnownTypeNames;
 
 // The registry's dotted name of a metatable name: the kind prefix cut, "__"
 // as ".".
@@ -100,26 +79,18 @@ String DottedTypeName(const String& name) {
   return ReplaceAll(rest, "__", ".");
 }
 
-// The node LuaTypeFromName gives for the name, from the kept names when it
-// is there; null where LuaTypeFromName gives none.
-Root::APINode* TypeOfName(std::string_view name) {
-  KnownTypeName& slot = tKnownTypeNames[(reinterpret_cast<uintptr_t>(name.data()) >> 4) % kKnownTypeNames];
-  if (gAPI && slot.changes == gAPIChanges && slot.name == name && !slot.node.expired() && !slot.registry.expired() &&
-      slot.registry.RawPtr() == gAPI->mRootNode.Ptr()) {
-    Root::APINode* node = slot.node.RawPtr();
-    if (!node->Is(Root::Enum_APINodeType::E_unresolved)) return node;
-  }
-  const String text(name);
-  LuaNodePtr node = LuaTypeFromName(text);
-  // Kept only where the registry keeps the lookup too.
-  if (node && gAPI->mURICache.count(DottedTypeName(text))) {
-    slot.name = text;
-    slot.node = node;
-    slot.registry = gAPI->mRootNode;
-    slot.changes = gAPIChanges;
-  }
-  return node.Ptr();
-}
+// The answers of LuaTagIsA for a class and an expected class that differ,
+// each found once by the class test and kept while the registry's change
+// count stands and both classes live. The weak references keep both count
+// blocks, so a block compared equal is the very class kept.
+struct KnownAncestry {
+  WeakPtr<Root::APINode> tagged;
+  WeakPtr<Root::APINode> expected;
+  uint64_t changes = 0;
+  bool isA = false;
+};
+constexpr size_t kKnownAncestries = 256;
+thread_local std::array<KnownAncestry, kKnownAncestries> tKnownAncestries;
 
 // The value `null`: a pointer block of the object base's type holding no
 // object. It passes every type test.
@@ -172,6 +143,24 @@ const String& MetatableNameOf(const char* kind, const Root::APINode& type) {
   return slot.name;
 }
 
+// Pushes the registered metatable of that name (nil when there is none),
+// the class of the type mirrored first when a script reaches it now.
+// `missing` receives the name when there is none: the name given may lie in
+// storage that mirroring reuses.
+bool PushMetatable(lua_State* state, const String& name, const Root::APINode* type, String* missing = nullptr) {
+  if (luaL_getmetatable(state, name.c_str()) != LUA_TNIL) return true;
+  lua_pop(state, 1);
+  String kept = name;
+  if (type) {
+    LuaMirrorClass(state, *type);
+  } else if (const LuaNodePtr named = LuaTypeFromName(kept)) {
+    LuaMirrorClass(state, *named);
+  }
+  const bool found = luaL_getmetatable(state, kept.c_str()) != LUA_TNIL;
+  if (!found && missing) *missing = std::move(kept);
+  return found;
+}
+
 // Pushes a structure block: the metatable is looked up first, so a refused
 // push raises before anything is made.
 void PushStructureBlock(lua_State* state, const char* kind, const LuaNodePtr& type, LuaStructureBlock block) {
@@ -180,7 +169,7 @@ void PushStructureBlock(lua_State* state, const char* kind, const LuaNodePtr& ty
   // A name with no registered metatable leaves the userdata without one:
   // it is then no block of any kind, and nothing collects it, so it holds
   // nothing that needs releasing.
-  bool hasMetatable = luaL_getmetatable(state, MetatableNameOf(kind, *type).c_str()) != LUA_TNIL;
+  bool hasMetatable = PushMetatable(state, MetatableNameOf(kind, *type), type.Ptr());
   if (!hasMetatable) {
     lua_pop(state, 1);
     new (lua_newuserdata(state, sizeof(LuaStructureBlock))) LuaStructureBlock();
@@ -189,6 +178,7 @@ void PushStructureBlock(lua_State* state, const char* kind, const LuaNodePtr& ty
   auto* stored = new (lua_newuserdata(state, sizeof(LuaStructureBlock))) LuaStructureBlock();
   lua_insert(state, -2);
   lua_setmetatable(state, -2);
+  block.mMark = LuaBlockMark::Structure;
   *stored = std::move(block);
 }
 
@@ -223,6 +213,27 @@ bool LuaHasTypeName(lua_State* state, int index) {
   return named;
 }
 
+bool LuaTagIsAOther(const WeakPtr<Root::APINode>& tagged, const Root::APINode* expected) {
+  if (!expected || tagged.expired()) return false;
+  const uintptr_t key = reinterpret_cast<uintptr_t>(tagged.Block()) ^ (reinterpret_cast<uintptr_t>(expected) >> 3);
+  KnownAncestry& slot = tKnownAncestries[(key >> 4) % kKnownAncestries];
+  if (slot.changes == gAPIChanges && slot.tagged.Block() == tagged.Block() && slot.expected.RawPtr() == expected &&
+      !slot.expected.expired())
+    return slot.isA;
+  const LuaNodePtr type = tagged.lock();
+  const LuaNodePtr other = expected->GetThis();
+  if (!type || !other) return false;
+  // An unresolved class logs its test: it is never kept, so each test does.
+  const bool isA = type->Func_IsA(other);
+  if (!type->Is(Root::Enum_APINodeType::E_unresolved) && !other->Is(Root::Enum_APINodeType::E_unresolved)) {
+    slot.tagged = tagged;
+    slot.expected = other;
+    slot.changes = gAPIChanges;
+    slot.isA = isA;
+  }
+  return isA;
+}
+
 LuaNodePtr LuaTypeFromName(const String& name) {
   const String rest = DottedTypeName(name);
   // The registry's own lookup: a name a script made up adds no placeholder.
@@ -232,13 +243,7 @@ LuaNodePtr LuaTypeFromName(const String& name) {
   return node;
 }
 
-LuaStructureBlock* LuaStructureBlockAt(lua_State* state, int index) {
-  // The size first: it is cheaper than the name and rules most values out.
-  if (lua_type(state, index) != LUA_TUSERDATA || lua_rawlen(state, index) != sizeof(LuaStructureBlock)) return nullptr;
-  const char* kind = KindOf(LuaGetTypeName(state, index), kStructureKinds);
-  if (!IsBlockOf(state, index, kind)) return nullptr;
-  return static_cast<LuaStructureBlock*>(lua_touserdata(state, index));
-}
+LuaStructureBlock* LuaStructureBlockAt(lua_State* state, int index) { return LuaTaggedStructureAt(state, index); }
 
 bool LuaIsType(String& typeName, lua_State* state, int index, const LuaNodePtr& type,
                std::initializer_list<const char*> kinds) {
@@ -254,7 +259,11 @@ bool LuaIsType(String& typeName, lua_State* state, int index, const LuaNodePtr& 
   } else if (!IsBlockOf(state, index, kind)) {
     return false;
   } else if (IsStructureKind(kind)) {
-    found = static_cast<LuaStructureBlock*>(lua_touserdata(state, index))->mType.lock();
+    LuaStructureBlock* block = LuaTaggedStructureAt(state, index);
+    found = block ? block->mType.lock() : LuaNodePtr();
+  } else if (LuaPointerBlock* block = LuaTaggedPointerAt(state, index); block && block->mTag.mClass.Block()) {
+    // The class the block was pushed as, whatever its metatable now says.
+    found = block->mTag.mClass.lock();
   } else {
     found = LuaTypeFromName(typeName);
   }
@@ -319,14 +328,8 @@ namespace {
 // or a subtype holding an address. Anything else (null, other kinds, errors)
 // takes the full test below.
 void* StructureAddressOf(lua_State* state, int index, const LuaNodePtr& type) {
-  if (lua_type(state, index) != LUA_TUSERDATA || lua_rawlen(state, index) != sizeof(LuaStructureBlock)) return nullptr;
-  const std::string_view name = MetatableName(state, index);
-  if (!name.starts_with(kCPtrPrefix) && !name.starts_with(kNewCPtrPrefix)) return nullptr;
-  auto* block = static_cast<LuaStructureBlock*>(lua_touserdata(state, index));
-  // A structure of the type itself needs no hold on its type's node.
-  if (block->mType.RawPtr() == type.Ptr() && !block->mType.expired()) return block->Address();
-  const LuaNodePtr found = block->mType.lock();
-  return found && found->Func_IsA(type) ? block->Address() : nullptr;
+  LuaStructureBlock* block = LuaTaggedStructureAt(state, index);
+  return block && LuaTagIsA(block->mType, type.Ptr()) ? block->Address() : nullptr;
 }
 
 }  // namespace
@@ -430,26 +433,37 @@ void LuaPushNewCPtr(lua_State* state, Array<Variant>* variants) {
   }
 }
 
+namespace {
+
+// Pushes a pointer block tagged with the type (none when only a name is
+// given). The metatable is fetched before the block is made: making it may
+// run finalizers that push other kinds and reuse the storage holding the
+// name. The block holds nothing until its metatable (and with it the
+// collector that releases the reference) is known to be there.
+void PushPointerBlock(lua_State* state, ObjectPtr object, const String& metatableName, const LuaNodePtr& type) {
+  String name;
+  if (!PushMetatable(state, metatableName, type.Ptr(), &name)) {
+    lua_pop(state, 1);
+    new (lua_newuserdata(state, sizeof(LuaPointerBlock))) LuaPointerBlock(ObjectPtr());
+    luaL_checkudata(state, -1, name.c_str());  // raises: no such kind
+    return;
+  }
+  auto* block = new (lua_newuserdata(state, sizeof(LuaPointerBlock))) LuaPointerBlock(ObjectPtr());
+  lua_insert(state, -2);
+  lua_setmetatable(state, -2);
+  block->mObject = std::move(object);
+  block->mTag.mClass = type;
+}
+
+}  // namespace
+
 void LuaPushStrongPtr(lua_State* state, ObjectPtr object, const LuaNodePtr& type) {
   if (!type) LuaRaiseError(state, "Invalid pointer type to be pushed.");
-  LuaPushStrongPtr(state, std::move(object), MetatableNameOf(kStrongPtrPrefix, *type));
+  PushPointerBlock(state, std::move(object), MetatableNameOf(kStrongPtrPrefix, *type), type);
 }
 
 void LuaPushStrongPtr(lua_State* state, ObjectPtr object, const String& metatableName) {
-  // The metatable is fetched before the block is made: making it may run
-  // finalizers that push other kinds and reuse the storage holding the name.
-  // The block holds nothing until its metatable (and with it the collector
-  // that releases the reference) is known to be there.
-  if (luaL_getmetatable(state, metatableName.c_str()) == LUA_TNIL) {
-    lua_pop(state, 1);
-    new (lua_newuserdata(state, sizeof(ObjectPtr))) ObjectPtr();
-    luaL_checkudata(state, -1, metatableName.c_str());  // raises: no such kind
-    return;
-  }
-  auto* block = new (lua_newuserdata(state, sizeof(ObjectPtr))) ObjectPtr();
-  lua_insert(state, -2);
-  lua_setmetatable(state, -2);
-  *block = std::move(object);
+  PushPointerBlock(state, std::move(object), metatableName, {});
 }
 
 void LuaPushWeakPtr(lua_State* state, const WeakObject& object, const LuaNodePtr& type) {
@@ -538,6 +552,7 @@ int LuaCollectStructure(lua_State* state) {
     Log(0, Level::Error, "Invalid instance destruction.");
     return 0;
   }
+  block->mMark = LuaBlockMark::None;
   block->~LuaStructureBlock();
   return 0;
 }
@@ -552,6 +567,7 @@ LuaStructureBlock& LuaStructureBlock::operator=(LuaStructureBlock&& other) noexc
   mResolve = std::exchange(other.mResolve, nullptr);
   mContainer = std::exchange(other.mContainer, nullptr);
   mIndex = other.mIndex;
+  mMark = other.mMark;
   return *this;
 }
 
@@ -565,14 +581,11 @@ namespace {
 // pointer block holding one, and the node its metatable's name gives
 // (LuaTypeFromName). Null for anything else (null, an expired weak value,
 // the other kinds), which takes the full test.
-const Root::APINode* KnownPointerOf(lua_State* state, int index, ObjectPtr& object) {
-  if (lua_type(state, index) != LUA_TUSERDATA || lua_rawlen(state, index) != sizeof(ObjectPtr)) return nullptr;
-  const std::string_view name = MetatableName(state, index);
-  const bool strong = name.starts_with(kStrongPtrPrefix);
-  if (!strong && !name.starts_with(kWeakPtrPrefix)) return nullptr;
-  void* block = lua_touserdata(state, index);
-  object = strong ? *static_cast<ObjectPtr*>(block) : static_cast<WeakObject*>(block)->lock();
-  return object ? TypeOfName(name) : nullptr;
+const LuaPointerBlock* KnownPointerOf(lua_State* state, int index, ObjectPtr& object) {
+  const LuaPointerBlock* block = LuaTaggedPointerAt(state, index);
+  if (!block || !block->mTag.mClass.Block()) return nullptr;
+  object = ObjectOf(*block);
+  return object ? block : nullptr;
 }
 
 }  // namespace
@@ -581,11 +594,9 @@ ObjectPtr LuaPullPointerOf(lua_State* state, int index, const WeakPtr<Root::APIN
   index = lua_absindex(state, index);
   ObjectPtr object;
   // A value of the class itself needs no hold on the class's node.
-  const Root::APINode* type = expected.expired() ? nullptr : KnownPointerOf(state, index, object);
-  if (type && type == expected.RawPtr()) return object;
-  const LuaNodePtr held = expected.lock();
-  if (type && held && type->Func_IsA(held)) return object;
-  return LuaPullPointerOf(state, index, held);
+  const LuaPointerBlock* block = KnownPointerOf(state, index, object);
+  if (block && LuaTagIsA(block->mTag.mClass, expected)) return object;
+  return LuaPullPointerOf(state, index, expected.lock());
 }
 
 // The object of the value when it is a pointer of the expected type, else
@@ -594,8 +605,8 @@ ObjectPtr LuaPullPointerOf(lua_State* state, int index, const WeakPtr<Root::APIN
 ObjectPtr LuaPullPointerOf(lua_State* state, int index, const LuaNodePtr& expected) {
   index = lua_absindex(state, index);
   if (ObjectPtr object; expected) {
-    const Root::APINode* type = KnownPointerOf(state, index, object);
-    if (type && type->Func_IsA(expected)) return object;
+    const LuaPointerBlock* block = KnownPointerOf(state, index, object);
+    if (block && LuaTagIsA(block->mTag.mClass, expected.Ptr())) return object;
   }
   // An empty expected type stops in the type test: registration fills every
   // handle before a script runs.

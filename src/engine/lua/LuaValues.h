@@ -45,6 +45,41 @@ inline constexpr const char* kAbstractStrongPtrMetatable = "Class__StrongPtr__Ab
 inline constexpr const char* kVariantCPtrMetatable = "Class__CPtr__Root__Variant";
 inline constexpr const char* kVariantNewCPtrMetatable = "Class__NewCPtr__Root__Variant";
 
+// The marks that end the block of every script value, each telling a block
+// of one kind from any other userdata of the same size.
+enum class LuaBlockMark : uint64_t {
+  None = 0,
+  Structure = 0x5441'5653'5452'5543,
+  Strong = 0x5441'5653'5452'4f4e,
+  Weak = 0x5441'5653'5745'414b,
+};
+
+// The class tag of a pointer block: the class the value was pushed as and
+// the block's mark, written when the block is made, in memory no script can
+// write (unlike its metatable's "__name"). A member call, the own-instance
+// test of a member access and a pointer pull compare the class first: the
+// exact class is one compare, a derived one an answer found once per pair
+// of classes (LuaTagIsA). A block pushed under a metatable name alone has no
+// class: it takes the road of the name.
+struct LuaClassTag {
+  WeakPtr<Root::APINode> mClass;
+  LuaBlockMark mMark = LuaBlockMark::None;
+};
+
+// The block of a pointer userdata (kinds "StrongPtr" and "WeakPtr"): the
+// pointer first, then its tag.
+template <class Pointer> struct LuaPointerBlockOf {
+  static constexpr LuaBlockMark kMark =
+      std::is_same_v<Pointer, StrongPtr<Abstract>> ? LuaBlockMark::Strong : LuaBlockMark::Weak;
+  explicit LuaPointerBlockOf(Pointer object, WeakPtr<Root::APINode> type = {})
+      : mObject(std::move(object)), mTag{std::move(type), kMark} {}
+  Pointer mObject;
+  LuaClassTag mTag;
+};
+using LuaPointerBlock = LuaPointerBlockOf<StrongPtr<Abstract>>;
+using LuaWeakPointerBlock = LuaPointerBlockOf<WeakPtr<Abstract>>;
+static_assert(sizeof(LuaPointerBlock) == sizeof(LuaWeakPointerBlock));
+
 // The block of a structure userdata (kinds "CPtr" and "NewCPtr"). It keeps
 // what makes the address safe to use for as long as Lua holds the value: an
 // owned copy is freed by its type's destroyer when Lua collects the value; a
@@ -73,7 +108,45 @@ struct LuaStructureBlock {
   ElementResolver mResolve = nullptr;
   void* mContainer = nullptr;
   int mIndex = 0;
+  // With mType, the class tag of the block (LuaClassTag); a block left
+  // without a metatable has none.
+  LuaBlockMark mMark = LuaBlockMark::None;
 };
+static_assert(sizeof(LuaStructureBlock) != sizeof(LuaPointerBlock), "block kinds must differ in size");
+
+// The block of the value at the index when it is a userdata of that size;
+// else null. (A light userdata has no size.)
+template <class Block> Block* LuaSizedBlockAt(lua_State* state, int index) {
+  void* block = lua_touserdata(state, index);
+  return block && lua_rawlen(state, index) == sizeof(Block) ? static_cast<Block*>(block) : nullptr;
+}
+// A structure block by its tag; no name is read.
+inline LuaStructureBlock* LuaTaggedStructureAt(lua_State* state, int index) {
+  LuaStructureBlock* block = LuaSizedBlockAt<LuaStructureBlock>(state, index);
+  return block && block->mMark == LuaBlockMark::Structure ? block : nullptr;
+}
+// A pointer block of either kind by its tag (the weak kind's pointer is a
+// WeakPtr at the same place: its tag's mark tells).
+inline LuaPointerBlock* LuaTaggedPointerAt(lua_State* state, int index) {
+  LuaPointerBlock* block = LuaSizedBlockAt<LuaPointerBlock>(state, index);
+  return block && (block->mTag.mMark == LuaBlockMark::Strong || block->mTag.mMark == LuaBlockMark::Weak) ? block
+                                                                                                        : nullptr;
+}
+// Whether a value tagged with `tagged` may stand where `expected` (alive) is
+// expected: the same node in one compare, a derived class by an answer kept
+// per pair of classes while the registry's change count stands. A tag whose
+// class is gone fits nothing.
+bool LuaTagIsAOther(const WeakPtr<Root::APINode>& tagged, const Root::APINode* expected);
+inline bool LuaTagIsA(const WeakPtr<Root::APINode>& tagged, const Root::APINode* expected) {
+  if (tagged.RawPtr() == expected && expected) return !tagged.expired();
+  return LuaTagIsAOther(tagged, expected);
+}
+// The same against the class a weak reference names: the same count block
+// is the same class, one compare and one test that it lives.
+inline bool LuaTagIsA(const WeakPtr<Root::APINode>& tagged, const WeakPtr<Root::APINode>& expected) {
+  if (expected.expired()) return false;
+  return tagged.Block() == expected.Block() || LuaTagIsAOther(tagged, expected.RawPtr());
+}
 
 // The metatable name of an object userdata: the kind prefix and the type's
 // identifier path with "::" as "__".
@@ -89,6 +162,18 @@ String LuaMetatableName(const char* prefix, const Root::APINode& type);
 String LuaGetTypeName(lua_State* state, int index);
 // Whether the value has a metatable with a non-empty "__name".
 bool LuaHasTypeName(lua_State* state, int index);
+// The pointer a strong pointer block at the index holds, when it holds an
+// object and its class tag is the expected class (alive) or derives from
+// it: lent from the block, which the Lua stack keeps alive while the value
+// stays there. Null for anything else, which takes the full pull.
+inline const StrongPtr<Abstract>* LuaLentPointerAt(lua_State* state, int index,
+                                                   const WeakPtr<Root::APINode>& expected) {
+  LuaPointerBlock* block = LuaTaggedPointerAt(state, index);
+  if (!block || block->mTag.mMark != LuaBlockMark::Strong || !block->mObject ||
+      !LuaTagIsA(block->mTag.mClass, expected))
+    return nullptr;
+  return &block->mObject;
+}
 // Whether the value is a userdata of one of the kinds whose type is the
 // expected one or derives from it; `typeName` receives the value's type name.
 // A userdata counts as a block of a kind only when its size is that kind's

@@ -265,7 +265,7 @@ Variant PullUserdata(lua_State* state, int index) {
     return Variant(type->CopyStructure(address), type);
   }
   if (name.starts_with(kStrongPtrPrefix) || name.starts_with(kWeakPtrPrefix)) {
-    bool pointerBlock = lua_rawlen(state, index) == sizeof(ObjectPtr);
+    bool pointerBlock = LuaTaggedPointerAt(state, index) != nullptr;
     if (pointerBlock) return Variant(LuaPullStrongPtr(state, index, {}));
   }
   // A userdata of no kind of ours (a file handle of Lua's own libraries, a

@@ -1,5 +1,6 @@
 // The API mirrored in Lua: metatable names, tables and globals, member
 // access and its messages, equality, variants' members.
+#include "engine/lua/LuaAPI.h"
 #include "engine/lua/MirrorFixture.h"
 
 namespace tavtest {
@@ -43,6 +44,29 @@ TEST_F(Mirror, TablesCarryTheirMetatableNames) {
     EXPECT_EQ(TAV::LuaPullString(mLua, -1), c.text);
     lua_settop(mLua, 0);
   }
+}
+
+// A class of a namespace is mirrored when a script first reaches it: its
+// name read through the namespace, or a value of it pushed; a class the
+// registration never went over stays unknown.
+TEST_F(Mirror, AClassIsMirroredWhenFirstReached) {
+  auto mirrored = [&](const char* name) {
+    const bool has = luaL_getmetatable(mLua, name) != LUA_TNIL;
+    lua_pop(mLua, 1);
+    return has;
+  };
+  EXPECT_FALSE(mirrored("Class__CPtr__Game__Actor"));
+  EXPECT_EQ(TryLua("assert(rawget(Game, 'Actor') == nil) assert(Game.Actor.__name == 'Class__CPtr__Game__Actor')"
+                   " assert(rawget(Game, 'Actor') == Game.Actor)"),
+            "");
+  EXPECT_TRUE(mirrored("Class__StrongPtr__Game__Actor"));
+  EXPECT_FALSE(mirrored("Class__StrongPtr__Game__Player"));
+  TAV::LuaPushStrongPtr(mLua, NewPlayer(), mPlayer);
+  EXPECT_TRUE(mirrored("Class__StrongPtr__Game__Player"));
+  lua_settop(mLua, 0);
+  NodePtr late = AddNode(mGame, Kind::E_class, "Late", "Root.Abstract");
+  EXPECT_FALSE(TAV::LuaMirrorClass(mLua, *late));
+  EXPECT_FALSE(mirrored("Class__CPtr__Game__Late"));
 }
 
 TEST_F(Mirror, RegisteringAgainKeepsEveryTableAndNoticesNewNodes) {

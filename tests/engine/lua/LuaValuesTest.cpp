@@ -5,6 +5,7 @@
 
 #include "base/Log.h"
 #include "base/NumberText.h"
+#include "engine/lua/LuaAPI.h"
 #include "kit/LogCapture.h"
 #include "kit/LuaBindFixture.h"
 
@@ -325,7 +326,9 @@ TEST_F(Pulls, ATableAsTextLogsAndGivesNothing) {
 
 TEST_F(Pulls, AWeakValueOfAGoneObjectIsAnEmptyPointer) {
   StrongPtr<Actor> actor = NewActor();
-  auto* block = new (lua_newuserdata(mLua, sizeof(TAV::WeakPtr<TAV::Abstract>))) TAV::WeakPtr<TAV::Abstract>(actor);
+  auto* block = new (lua_newuserdata(mLua, sizeof(TAV::LuaWeakPointerBlock)))
+      TAV::LuaWeakPointerBlock(TAV::WeakPtr<TAV::Abstract>(actor));
+  TAV::LuaMirrorClass(mLua, *mActor);  // no value of the class was pushed yet
   (void)block;
   luaL_setmetatable(mLua, "Class__WeakPtr__Game__Actor");
   actor = nullptr;
@@ -358,10 +361,10 @@ TEST_F(Pulls, ARenamedMetatableDoesNotMakeABlockOfAnotherKind) {
   EXPECT_TRUE(log.Has(Error, "Unknown Lua type: Class__StrongPtr__Game__Actor"));
 }
 
-// What a pointer pull found for a metatable name holds only while a new
-// lookup gives the same: after the registry forgot its lookups, or the
-// metatable was renamed, the name is looked up again.
-TEST_F(Pulls, APointerPullLooksItsTypeUpAgainWhenTheNameMayMeanAnother) {
+// A pointer pull goes by the class the value was pushed as, not by what its
+// metatable's name means now: after the registry gave the name to another
+// class, or the metatable was renamed, a player is still an actor.
+TEST_F(Pulls, APointerPullGoesByTheClassTheValueWasPushedAs) {
   TAV::LuaPushStrongPtr(mLua, NewPlayer(), mPlayer);
   TAV::LuaSetField(mLua, "player", true, true);
   auto pullAsActor = [&] {
@@ -380,7 +383,7 @@ TEST_F(Pulls, APointerPullLooksItsTypeUpAgainWhenTheNameMayMeanAnother) {
   mPlayer->m_Name = "Former";
   AddNode(mGame, Kind::E_class, "Player", "Root.Abstract");
   mAPI->ClearCaches();
-  EXPECT_EQ(pullAsActor(), "Value of type 'Game.Actor' expected; found: Class__StrongPtr__Game__Player");
+  EXPECT_EQ(pullAsActor(), "");
   Run("getmetatable(player).__name = 'Class__StrongPtr__Game__Former'");
   EXPECT_EQ(pullAsActor(), "");
 }

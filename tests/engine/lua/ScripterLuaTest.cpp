@@ -225,7 +225,7 @@ TEST_F(Scripter, ObjectsMadeAndDroppedInALoopLeaveTheHeapBounded) {
   // Never a quarter of the values held at once (each takes at least its
   // 16 bytes and Lua's header); the collector's default pace keeps most of
   // them, over 4 MB here.
-  const size_t valueSize = sizeof(TAV::StrongPtr<TAV::Abstract>) + 40;
+  const size_t valueSize = sizeof(TAV::LuaPointerBlock) + 40;
   EXPECT_LT(static_cast<size_t>(peak - before) * 1024, kValues * valueSize / 4) << "before: " << before << " KB";
   lua_gc(mLua, LUA_GCCOLLECT, 0);
   EXPECT_EQ(object.use_count(), 1);

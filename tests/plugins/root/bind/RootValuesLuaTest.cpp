@@ -9,6 +9,7 @@
 #include "base/AbstractMeta.h"
 #include "base/NumberText.h"
 #include "bind/LuaWrappers.h"
+#include "engine/lua/LuaAPI.h"
 #include "engine/lua/LuaArrays.h"
 #include "kit/RootLuaFixture.h"
 #include "model/callback/Callback.h"
@@ -70,7 +71,8 @@ class RootPulls : public RootLua {
     SetGlobal("heldNothing");
     // A weak userdata of an object that is gone.
     StrongPtr<Root::Image> gone = Root::Image::Func__New();
-    new (lua_newuserdata(mLua, sizeof(WeakPtr<TAV::Abstract>))) WeakPtr<TAV::Abstract>(gone);
+    new (lua_newuserdata(mLua, sizeof(TAV::LuaWeakPointerBlock))) TAV::LuaWeakPointerBlock(WeakPtr<TAV::Abstract>(gone));
+    TAV::LuaMirrorClass(mLua, *Root::Image::sType.lock());  // as when a value of the class is first pushed
     luaL_setmetatable(mLua, "Class__WeakPtr__Root__Image");
     SetGlobal("gone");
   }

@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/lua/LuaAPI.h"
 #include "engine/lua/NativeCallGuard.h"
 #include "kit/RootLuaFixture.h"
 #include "kit/LogCapture.h"
@@ -338,7 +339,8 @@ TEST_F(RootSetters, AnExpiredWeakPointerStoresAnEmptyLink) {
   MakeGlobals();
   mNode->m_CloneSource = Node("Root.Vector2");
   StrongPtr<Root::Image> gone = Root::Image::Func__New();
-  new (lua_newuserdata(mLua, sizeof(WeakPtr<TAV::Abstract>))) WeakPtr<TAV::Abstract>(gone);
+  new (lua_newuserdata(mLua, sizeof(TAV::LuaWeakPointerBlock))) TAV::LuaWeakPointerBlock(WeakPtr<TAV::Abstract>(gone));
+  TAV::LuaMirrorClass(mLua, *Root::Image::sType.lock());  // as when a value of the class is first pushed
   luaL_setmetatable(mLua, "Class__WeakPtr__Root__Image");
   SetGlobal("gone");
   gone.reset();

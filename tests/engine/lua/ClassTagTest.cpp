@@ -1,0 +1,115 @@
+// The class a script value's block was pushed as decides, without its
+// metatable's name, whether the value stands where a class is expected: as
+// the instance of a member call (taken from the class or from a base), as
+// an object argument and as a structure argument. A value of another class
+// gets the type message, one of a derived class passes, a weak value whose
+// object is gone is no instance (and an empty argument), and a metatable a
+// script lends to another value changes none of it.
+#include "engine/lua/MirrorFixture.h"
+
+namespace tavtest {
+
+class TagWalker : public TAV::ApiObject<TagWalker> {
+ public:
+  int Steps(int count) { return m_Steps += count; }
+  // How many steps the other walker took; -1 for none.
+  int Greet(const TAV::StrongPtr<TagWalker>& other) { return other ? other->m_Steps : -1; }
+  int m_Steps = 0;
+};
+class TagRunner : public TAV::ApiObject<TagRunner, TagWalker> {};
+
+inline float TagSumOf(const Point& point) { return point.X + point.Y; }
+
+namespace {
+
+class ClassTags : public Mirror {
+ protected:
+  void SetUp() override {
+    Mirror::SetUp();
+    NodePtr walker = AddNode(mGame, Kind::E_class, "Walker", "Root.Abstract");
+    mAPI->RegisterType<TagWalker>("Game.Walker");
+    AddNode(AddFunction(walker, "Steps", "int", &TAV::LuaWrapper<&TagWalker::Steps>), Kind::E_arg, "count", "int");
+    AddNode(AddFunction(walker, "Greet", "int", &TAV::LuaWrapper<&TagWalker::Greet>), Kind::E_arg, "other",
+            "Game.Walker");
+    AddNode(mGame, Kind::E_class, "Runner", "Game.Walker");
+    mAPI->RegisterType<TagRunner>("Game.Runner");
+    NodePtr sum = AddFunction(Node("Game.Point"), "Sum", "float", &TAV::LuaWrapper<&TagSumOf>);
+    sum->m_Flags = Flag::E_static;
+    AddNode(sum, Kind::E_arg, "point", "Game.Point");
+    mScripter->RegisterType(mAPI->GetRootNode());
+
+    mWalker->m_Steps = 5;
+    TAV::LuaPushStrongPtr(mLua, mWalker, walker);
+    TAV::LuaSetField(mLua, "walker", true, true);
+    TAV::LuaPushStrongPtr(mLua, mRunner, Node("Game.Runner"));
+    TAV::LuaSetField(mLua, "runner", true, true);
+    TAV::LuaPushStrongPtr(mLua, Robot::Func__New(), mRobotClass);
+    TAV::LuaSetField(mLua, "robot2", true, true);
+    TAV::LuaPushNewCPtr(mLua, new Point(1, 2), Node("Game.Point"));
+    TAV::LuaSetField(mLua, "point", true, true);
+    // A weak value whose object is gone, tagged with its class.
+    TAV::StrongPtr<TagWalker> gone = TagWalker::Func__New();
+    new (lua_newuserdata(mLua, sizeof(TAV::LuaWeakPointerBlock)))
+        TAV::LuaWeakPointerBlock(TAV::WeakPtr<TAV::Abstract>(gone), walker);
+    luaL_setmetatable(mLua, "Class__WeakPtr__Game__Walker");
+    TAV::LuaSetField(mLua, "gone", true, true);
+  }
+  void TearDown() override {
+    mWalker = nullptr;
+    mRunner = nullptr;
+    Mirror::TearDown();
+  }
+
+  TAV::StrongPtr<TagWalker> mWalker = TagWalker::Func__New();
+  TAV::StrongPtr<TagRunner> mRunner = TagRunner::Func__New();
+};
+
+TEST_F(ClassTags, TheBlocksClassDecidesWhereAValueStands) {
+  const String robotFound = "expected; found: Class__StrongPtr__Game__Robot";
+  const String lentFound = "Value of type 'Game.Walker' expected; found: Class__StrongPtr__Game__Walker";
+  const struct {
+    const char* code;
+    String error;  // empty: the code runs through
+    const char* logged = nullptr;
+  } kCases[] = {
+      // The instance of a member call: the class itself, a derived class
+      // (the member taken from its base), another class.
+      {"assert(walker:Steps(1) == 6)", ""},
+      {"local steps = walker.Steps assert(steps(runner, 2) == 2)", ""},
+      {"assert(Game.Walker.Steps(runner, 1) == 3)", ""},
+      {"local steps = walker.Steps return steps(robot, 1)", "Value of type 'Game.Walker' " + robotFound},
+      {"return Game.Walker.Steps(robot, 1)", "Value of type 'Game.Walker' " + robotFound},
+      // An object argument.
+      {"assert(walker:Greet(walker) == 6)", ""},
+      {"assert(walker:Greet(runner) == 3)", ""},
+      {"return walker:Greet(robot)", "Value of type 'Game.Walker' " + robotFound},
+      // A structure argument.
+      {"assert(Game.Point.Sum(point) == 3)", ""},
+      {"return Game.Point.Sum(robot)", "Value of type 'Game.Point' " + robotFound},
+      {"return Game.Point.Sum(walker)", "Value of type 'Game.Point' expected; found: Class__StrongPtr__Game__Walker"},
+      // The object of a weak value is gone: no instance, an empty argument.
+      {"local steps = walker.Steps assert(steps(gone, 1) == nil)", "", "Function expected instance: Game.Walker.Steps"},
+      {"assert(walker:Greet(gone) == -1)", ""},
+      // A metatable lent to a value of another class makes it no walker.
+      {"debug.setmetatable(robot2, getmetatable(walker)) return walker:Greet(robot2)", lentFound},
+      {"debug.setmetatable(robot2, getmetatable(walker)) return robot2:Steps(1)", lentFound},
+  };
+  for (const auto& c : kCases) {
+    LogCapture log;
+    // A raised message comes with the chunk's position before it.
+    const String error = TryLua(c.code);
+    if (c.error.empty()) {
+      EXPECT_EQ(error, "") << c.code;
+    } else {
+      EXPECT_TRUE(error.ends_with("]:1: " + c.error)) << c.code << ": " << error;
+    }
+    if (c.logged) {
+      EXPECT_TRUE(log.Has(TAV::Level::Error, c.logged)) << c.code;
+    }
+  }
+  EXPECT_EQ(mWalker->m_Steps, 6);
+  EXPECT_EQ(mRunner->m_Steps, 3);
+}
+
+}  // namespace
+}  // namespace tavtest
