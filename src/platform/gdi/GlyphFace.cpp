@@ -30,6 +30,16 @@ const char* FormatSuffix(const std::string& format) {
   return "";
 }
 
+// Whether the style names a family's plain face, which the list names by the
+// family alone.
+bool PlainStyle(const std::string& style) {
+  static constexpr const char* kPlain[] = {"", "Regular", "Book", "Normal", "Roman", "Standard"};
+  for (const char* plain : kPlain) {
+    if (style == plain) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<InstalledFont> InstalledFonts() {
@@ -46,7 +56,7 @@ std::vector<InstalledFont> InstalledFonts() {
     std::string file = FontString(font, FC_FILE);
     if (name.empty() || file.empty()) continue;
     const std::string style = FontString(font, FC_STYLE);
-    if (!style.empty() && style != "Regular") name += " " + style;
+    if (!PlainStyle(style)) name += " " + style;
     name += FormatSuffix(FontString(font, FC_FONTFORMAT));
     fonts.push_back({std::move(name), std::move(file)});
   }

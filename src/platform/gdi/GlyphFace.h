@@ -12,7 +12,8 @@
 namespace platform::gdi {
 
 // An installed font: its name as the system's font list writes it (the
-// family, then " " and the style unless it is Regular, then " (TrueType)"
+// family, then " " and the style unless it names the plain face (Regular,
+// Book, Normal, Roman, Standard), then " (TrueType)"
 // or " (OpenType)" for those formats) and its file's absolute path.
 struct InstalledFont {
   std::string name;

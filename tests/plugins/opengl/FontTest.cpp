@@ -145,6 +145,20 @@ class Fonts : public OpenGLCanvases {
   std::vector<std::string> mFiles;
 };
 
+TEST_F(Fonts, TheInstalledFontsAreNamedAsTheSystemsListNamesThem) {
+  const std::vector<InstalledFont> fonts = platform::gdi::InstalledFonts();
+  const auto named = [&](const std::string& name) {
+    return std::find_if(fonts.begin(), fonts.end(), [&](const InstalledFont& f) { return f.name == name; });
+  };
+  ASSERT_NE(named("DejaVu Sans (TrueType)"), fonts.end());
+  EXPECT_NE(named("DejaVu Sans Bold (TrueType)"), fonts.end());
+  EXPECT_EQ(named("DejaVu Sans (TrueType)")->file, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  EXPECT_EQ(OpenGL::SystemFontFile("Verdana", false), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  EXPECT_EQ(OpenGL::SystemFontFile("dejavu sans", true), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  EXPECT_EQ(OpenGL::SystemFontFile("DejaVu Sans Mono", false), "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
+  EXPECT_EQ(OpenGL::SystemFontsFolder(), "/usr/share/fonts/truetype/dejavu");
+}
+
 TEST_F(Fonts, AnEmptyCharacterListRendersOneToOneHundredTwentySixInOrder) {
   TAV::StrongPtr<Root::Font> font = SystemFont("Verdana");
   const TAV::StrongPtr<RFFreeTypeFont> format = FreeTypeOf(font);
