@@ -70,7 +70,8 @@ int FontStrikeFor(const std::vector<int>& strikes, int height) {
 
 // An image of the bitmap's size whose alpha is the coverage, white otherwise.
 TAV::StrongPtr<Root::Image> FontGlyphImage(const platform::gdi::GlyphBitmap& bitmap) {
-  TAV::StrongPtr<Root::Image> image = GUI::Func_CreateImage(bitmap.width, bitmap.rows, Root::Color(255, 255, 255, 0), true);
+  TAV::StrongPtr<Root::Image> image =
+      GUI::Func_CreateImage(bitmap.width, bitmap.rows, Root::Color(255, 255, 255, 0), true);
   TAV::StrongPtr<GUI::RFImage> form = TAV::DynamicCast<GUI::RFImage>(image->Get_RFImage().lock());
   gui_image* raster = form ? form->GetImage() : nullptr;
   uint8_t* pixels = raster ? raster->get_data() : nullptr;
