@@ -12,6 +12,7 @@
 
 #include "OpenGLFixture.h"
 #include "base/serial/SerialXML.h"
+#include "engine/start/StartUp.h"
 #include "kit/LogCapture.h"
 #include "kit/Paths.h"
 #include "model/filesystem/Filesystem.h"
@@ -415,6 +416,43 @@ TEST_F(Fonts, GlyphRecordsCompareAndStore) {
   FontGlyph emptyRead = a;
   emptyRead.Serialize(&emptyReader);
   EXPECT_FALSE(emptyRead.m_Canvas);
+}
+
+}  // namespace
+}  // namespace tavtest
+
+namespace tavtest {
+namespace {
+
+// The registrations mirrored into Lua, with the resource formats listed.
+class FontsLua : public OpenGLHost {
+ protected:
+  void SetUp() override {
+    OpenGLHost::SetUp();
+    TAV::ProcessResourceFormats();
+    ASSERT_TRUE(platform::gdi::SetFontConfigurationFile(std::string(TestsDir()) + "/platform/gdi/fonts.conf"));
+  }
+  void TearDown() override {
+    Root::ResourceFormat::s_ResourceFormats.clear();
+    OpenGLHost::TearDown();
+  }
+};
+
+TEST_F(FontsLua, AScriptReadsAFontsGlyphsAndAddsCharacters) {
+  EXPECT_EQ(Try("local glyph = OpenGL.FreeTypeFontGlyph._New() "
+                "glyph.Character = 65 glyph.Advance = 7.5 "
+                "local f = OpenGL.RFFreeTypeFont._New() f:_Add_Glyphs(glyph) "
+                "assert(f:_Size_Glyphs() == 1 and f:_GetAt_Glyphs(0).Advance == 7.5) "
+                "assert(OpenGL.FontGlyph._New().Canvas == null) "
+                "local font = Root.Font._New() "
+                "local gl = font.RFOpenGLFont "
+                "assert(gl ~= null, 'no form') assert(gl:_Size_Glyphs() == 126, 'glyphs') "
+                "gl:AddCharacters('\\xC3\\x9F') "
+                "assert(font.Characters:len() == 128, font.Characters:len()) "
+                "local rebuilt = font.RFOpenGLFont "
+                "assert(rebuilt:_Size_Glyphs() == 127, 'rebuilt') "
+                "assert(font.RFFreeTypeFont:_GetAt_Glyphs(126).Character == 223)"),
+            "");
 }
 
 }  // namespace
