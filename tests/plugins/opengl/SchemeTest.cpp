@@ -17,6 +17,7 @@
 #include "kit/LogCapture.h"
 #include "model/system/SystemInfo.h"
 #include "plugins/opengl/config/Config.h"
+#include "plugins/opengl/font/Font.h"
 #include "plugins/opengl/window/HitTestResult.h"
 #include "plugins/opengl/renderer/Renderer.h"
 #include "plugins/opengl/shader/Shader.h"
@@ -42,6 +43,10 @@ struct OpenGLClass {
 const std::vector<OpenGLClass>& OpenGLClasses() {
   static const std::vector<OpenGLClass> sClasses = {
       {"OpenGL.Config", &OpenGL::Config::sType, true},
+      {"OpenGL.FreeTypeFontGlyph", &OpenGL::FreeTypeFontGlyph::sType, false},
+      {"OpenGL.RFFreeTypeFont", &OpenGL::RFFreeTypeFont::sType, true},
+      {"OpenGL.FontGlyph", &OpenGL::FontGlyph::sType, false},
+      {"OpenGL.RFFont", &OpenGL::RFFont::sType, true},
       {"OpenGL.ShaderData", &OpenGL::ShaderData::sType, true},
       {"OpenGL.ResourceShaderParametersMetadata", &OpenGL::ResourceShaderParametersMetadata::sType, true},
       {"OpenGL.Shader", &OpenGL::Shader::sType, true, true},

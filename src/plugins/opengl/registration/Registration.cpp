@@ -1,6 +1,7 @@
 #include "plugins/opengl/registration/Registration.h"
 
 #include "plugins/opengl/config/Config.h"
+#include "plugins/opengl/font/Font.h"
 #include "plugins/opengl/handles/OpenGLHandles.h"
 #include "plugins/opengl/renderer/Renderer.h"
 #include "plugins/opengl/window/HitTestResult.h"
@@ -18,6 +19,10 @@ namespace {
 // issue inserts its row at its place.
 constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Config>("OpenGL.Config"),
+    TAV::StructClass<FreeTypeFontGlyph>("OpenGL.FreeTypeFontGlyph"),
+    TAV::ObjectClass<RFFreeTypeFont>("OpenGL.RFFreeTypeFont"),
+    TAV::StructClass<FontGlyph>("OpenGL.FontGlyph"),
+    TAV::ObjectClass<RFFont>("OpenGL.RFFont"),
     TAV::ObjectClass<ShaderData>("OpenGL.ShaderData"),
     TAV::ObjectClass<ResourceShaderParametersMetadata>("OpenGL.ResourceShaderParametersMetadata"),
     TAV::ObjectClass<Shader, TAV::kFindsURI>("OpenGL.Shader"),
@@ -32,7 +37,7 @@ constexpr TAV::ClassRow kClasses[] = {
 };
 
 // The binding sources, one line each.
-constexpr TAV::EntryList kBindingSources[] = {&NamespaceBindingEntries, &ConfigBindingEntries, &ShaderBindingEntries,
+constexpr TAV::EntryList kBindingSources[] = {&NamespaceBindingEntries, &ConfigBindingEntries, &FontBindingEntries, &ShaderBindingEntries,
                                               &RFTextureBindingEntries, &SurfaceBindingEntries,
                                               &HitTestResultBindingEntries, &RendererWindowBindingEntries,
                                               &RenderContextBindingEntries, &RendererBindingEntries};
