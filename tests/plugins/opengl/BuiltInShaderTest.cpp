@@ -2,11 +2,13 @@
 // shader selection and uniforms with a current GL context.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <utility>
 
 #include "GLResourceFixture.h"
+#include "RecordingGL.h"
 #include "kit/LogCapture.h"
 #include "platform/gl/Context.h"
 #include "plugins/opengl/gl/Functions.h"
@@ -97,6 +99,158 @@ TEST_F(BuiltInShaders, TheVariantsOfTheGeneralShaderLink) {
     SCOPED_TRACE(name);
     EXPECT_NE(Linked(general->Func_Permutate(defines)), 0);
   }
+}
+
+// The calls of that entry point whose first argument is `first`.
+size_t BuiltInCallsAt(const RecordingGL& gl, const std::string& name, double first) {
+  size_t count = 0;
+  for (const GLCall& call : gl.Calls(name))
+    if (!call.arguments.empty() && call.arguments[0] == first) ++count;
+  return count;
+}
+
+// Selections on the recording table, after the programs were built on Mesa
+// (their formats stay cached).
+TEST_F(BuiltInShaders, SelectionsAnswerTheFormOnlyWhenTheCallersSetUpNoLongerHolds) {
+  const TAV::StrongPtr<OpenGL::Renderer> renderer = ActiveRenderer();
+  const TAV::StrongPtr<Shader> line = renderer->m_ShaderLine;
+  const TAV::StrongPtr<Shader> color = renderer->m_ShaderColor;
+  ASSERT_NE(Linked(line), 0);
+  ASSERT_NE(Linked(color), 0);
+  const int key = 0;
+  const int other = 0;
+  LogCapture log;
+  RecordingGL gl;
+  // (shader, key, answered): the base is ShaderLine itself (no global
+  // defines), so a second selection with the same key is unchanged.
+  const struct {
+    const TAV::StrongPtr<Shader>& shader;
+    const void* key;
+    bool answered;
+    size_t programs;
+  } rows[] = {{line, &key, true, 1},  {line, &key, false, 1},   {line, nullptr, true, 1},
+              {line, nullptr, true, 1}, {line, &other, true, 1}, {line, &other, false, 1},
+              {color, &other, true, 2}, {line, &other, true, 3}};
+  int row = 0;
+  for (const auto& [shader, which, answered, programs] : rows) {
+    SCOPED_TRACE(row++);
+    // Each selection sets the matrices the program has.
+    const size_t matrices = gl.Calls("glUniformMatrix4fv").size();
+    EXPECT_EQ(static_cast<bool>(renderer->Func_ChangeShader(shader, which)), answered);
+    EXPECT_EQ(renderer->m_CurrentShader.Ptr(), shader.Ptr());
+    EXPECT_EQ(renderer->m_CurrentShaderBase.Ptr(), shader.Ptr());
+    EXPECT_EQ(gl.Calls("glUseProgram").size(), programs);
+    EXPECT_GT(gl.Calls("glUniformMatrix4fv").size(), matrices);
+  }
+  // A new pass empties the current shader: the program is used again, the
+  // key still holds.
+  renderer->m_CurrentShader = {};
+  EXPECT_FALSE(renderer->Func_ChangeShader(line, &other));
+  EXPECT_EQ(gl.Calls("glUseProgram").size(), 4u);
+  // The attribute slots follow the program's attributes.
+  EXPECT_EQ(gl.Calls("glEnableVertexAttribArray").size() + gl.Calls("glDisableVertexAttribArray").size(), 4u * 8u);
+  EXPECT_FALSE(renderer->Func_ChangeShader({}, &key));
+  EXPECT_TRUE(log.Has(TAV::Level::Warning, "Invalid shader."));
+  EXPECT_EQ(log.Count(), 1u);
+}
+
+TEST_F(BuiltInShaders, ChangedGlobalDefinesMakeANewBaseAndApplyTheGlobalUniformsAgain) {
+  const TAV::StrongPtr<OpenGL::Renderer> renderer = ActiveRenderer();
+  const TAV::StrongPtr<Shader> lit = renderer->m_ShaderLit;
+  const Root::MapSymbolVariant fog = Defines({{"GFX_FOG", Root::Variant(true)}});
+  ASSERT_NE(Linked(lit), 0);
+  ASSERT_NE(Linked(lit->Func_Permutate(fog)), 0);
+  renderer->m_GlobalShaderUniforms.Func_Set(TAV::Symbol("inTintColor"),
+                                            Root::Variant(TAV::Array<float>{0.25f, 0.5f, 0.75f, 1.f}));
+  const int key = 0;
+  ASSERT_TRUE(renderer->Func_ChangeShader(lit, &key));
+  EXPECT_FALSE(renderer->Func_ChangeShader(lit, &key));
+
+  renderer->m_GlobalShaderDefines = fog;
+  renderer->m_GlobalShaderDefinesChanged = true;
+  RecordingGL gl;
+  EXPECT_TRUE(renderer->Func_ChangeShader(lit, &key));
+  const TAV::StrongPtr<Shader> base = renderer->m_CurrentShaderBase;
+  ASSERT_TRUE(base);
+  EXPECT_NE(base.Ptr(), lit.Ptr());
+  EXPECT_EQ(base.Ptr(), lit->Func_Permutate(fog).Ptr());
+  const TAV::StrongPtr<RFShader> form = base->Get_RFShader().lock();
+  ASSERT_EQ(BuiltInCallsAt(gl, "glUniform4fv", form->m_UniformTintColor), 1u);
+  EXPECT_FALSE(renderer->m_GlobalShaderDefinesChanged);
+  EXPECT_FALSE(renderer->m_GlobalShaderUniformsChanged);
+  // The same base again: nothing applied, the key holds.
+  EXPECT_FALSE(renderer->Func_ChangeShader(lit, &key));
+  EXPECT_EQ(BuiltInCallsAt(gl, "glUniform4fv", form->m_UniformTintColor), 1u);
+  // Changed global uniforms alone are applied, and the key still holds.
+  renderer->m_GlobalShaderUniformsChanged = true;
+  EXPECT_FALSE(renderer->Func_ChangeShader(lit, &key));
+  EXPECT_EQ(BuiltInCallsAt(gl, "glUniform4fv", form->m_UniformTintColor), 2u);
+}
+
+TEST_F(BuiltInShaders, TheHitTestPhaseUsesTheHitTestPermutationMadeOncePerBase) {
+  const TAV::StrongPtr<OpenGL::Renderer> renderer = ActiveRenderer();
+  renderer->m_CurrentPhase = OpenGL::Renderer::Enum_RenderPhase::E_HitTest;
+  LogCapture log;
+  for (const TAV::StrongPtr<Shader>& shader : {renderer->m_ShaderLine, renderer->m_ShaderColor}) {
+    ASSERT_TRUE(renderer->Func_ChangeShader(shader, nullptr));
+    const TAV::StrongPtr<Shader> hitTest = shader->m_PermutationHitTest;
+    ASSERT_TRUE(hitTest);
+    EXPECT_EQ(renderer->m_CurrentShader.Ptr(), hitTest.Ptr());
+    EXPECT_EQ(renderer->m_CurrentShaderBase.Ptr(), shader.Ptr());
+    const auto* metadata = dynamic_cast<const OpenGL::ResourceShaderParametersMetadata*>(hitTest->m_Metadata.Ptr());
+    ASSERT_TRUE(metadata);
+    EXPECT_TRUE(metadata->m_SearchDefines == Defines({{"GFX_HITTEST", Root::Variant(true)}}));
+    EXPECT_GE(hitTest->Get_RFShader().lock()->m_UniformHitColor, 0);
+    renderer->m_CurrentShader = {};
+    ASSERT_TRUE(renderer->Func_ChangeShader(shader, nullptr));
+    EXPECT_EQ(shader->m_PermutationHitTest.Ptr(), hitTest.Ptr());
+  }
+  EXPECT_EQ(log.Count(), 0u);
+}
+
+TEST_F(BuiltInShaders, UniformsAreSetByNameWithImagesOnTheUnitsFromTwo) {
+  const TAV::StrongPtr<OpenGL::Renderer> renderer = ActiveRenderer();
+  const TAV::StrongPtr<Shader> shadows = renderer->m_ShaderGeneral->Func_Permutate(
+      ColorWith({{"GFX_LIGHTING", Root::Variant(true)},
+                 {"GFX_LIGHT_COUNT", Root::Variant(2)},
+                 {"GFX_SHADOWMAP", Root::Variant(true)},
+                 {"GFX_SHADOW_COUNT", Root::Variant(2)}}));
+  ASSERT_NE(Linked(shadows), 0);
+  ASSERT_TRUE(renderer->Func_ChangeShader(shadows, nullptr));
+  const TAV::StrongPtr<RFShader> form = shadows->Get_RFShader().lock();
+  const auto location = [&](const char* name) {
+    return form->m_Uniforms[form->m_UniformMap.Func_Get(TAV::Symbol(name))].m_Index;
+  };
+  const auto pixel = [](int, int, int) { return uint8_t{255}; };
+  Root::MapSymbolVariant uniforms = Defines({{"inUV0Offset", Root::Variant(TAV::Array<float>{1.f, 2.f})},
+                                             {"lights_ran[1]", Root::Variant(5.f)},
+                                             {"lights_sty[1]", Root::Variant(6)},
+                                             {"notInTheProgram", Root::Variant(1.f)}});
+  // Their textures made on Mesa first.
+  for (const char* name : {"lights_tex[0]", "lights_tex[1]"}) {
+    const TAV::StrongPtr<Root::Image> image = RasterImage(2, 2, gui_image_format::rgba, pixel);
+    ASSERT_TRUE(OpenGL::RFTexture::Of(image));
+    uniforms.Func_Set(TAV::Symbol(name), Root::Variant(TAV::StaticCast<TAV::Abstract>(image)));
+  }
+  LogCapture log;
+  RecordingGL gl;
+  renderer->Func_ApplyUniforms(uniforms);
+  EXPECT_TRUE(log.Has(TAV::Level::Warning, "Invalid float uniform components: 2"));
+  EXPECT_EQ(log.Count(), 1u);
+  EXPECT_TRUE(gl.Calls("glUniform2fv").empty());
+  const std::vector<GLCall> floats = gl.Calls("glUniform1f");
+  ASSERT_EQ(floats.size(), 1u);
+  EXPECT_EQ(floats[0].arguments, (std::vector<double>{static_cast<double>(location("lights_ran[1]")), 5.0}));
+  // The style as an integer; the two images on units 2 and 3, in either
+  // order.
+  EXPECT_EQ(BuiltInCallsAt(gl, "glUniform1i", location("lights_sty[1]")), 1u);
+  std::vector<double> units;
+  for (const char* name : {"lights_tex[0]", "lights_tex[1]"})
+    for (const GLCall& call : gl.Calls("glUniform1i"))
+      if (call.arguments[0] == location(name)) units.push_back(call.arguments[1]);
+  std::sort(units.begin(), units.end());
+  EXPECT_EQ(units, (std::vector<double>{2, 3}));
+  EXPECT_EQ(gl.Calls("glBindTexture").size(), 2u);
 }
 
 }  // namespace
