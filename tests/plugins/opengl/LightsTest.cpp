@@ -114,5 +114,40 @@ TEST_F(LightUniforms, BadIndicesAndShadowListsAreRefusedWithNothingStored) {
   }
 }
 
+using LightUniformsLua = OpenGLHost;
+
+// A script's lights: the same refusals at Error, and the script goes on.
+TEST_F(LightUniformsLua, AScriptsBadLightIsRefusedAndTheScriptGoesOn) {
+  OpenGL::Func_PluginInit();
+  const TAV::StrongPtr<OpenGL::Renderer> renderer = OpenGL::Renderer::Active();
+  const char* light =
+      "local function light(index, matrices, images) "
+      "GUI.ActiveRenderer:ChangeLight(index, 2, 1, Root.Vector3._New(), Root.Vector4._New(), 10, "
+      "Root.ColorHDR._New(), 1, 0.5, 0.3, matrices, images) end ";
+  const struct {
+    const char* code;
+    const char* message;
+  } rows[] = {
+      {"light(120, {}, {})", "Invalid light index: 120"},
+      {"light(-1, {}, {})", "Invalid light index: -1"},
+      {"light(0, {Root.Matrix4x4._New()}, {})", "Failed assertion: ShadowMatrices.size() == ShadowTextures.size()"},
+      {"light(0, {Root.Matrix4x4._New(), Root.Matrix4x4._New()}, {Root.Image._New(), Root.Image._New()})",
+       "Failed assertion: ShadowMatrices.size() == 1"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.code);
+    LogCapture log;
+    EXPECT_EQ(Try(std::string(light) + row.code + " assert(GUI.ActiveRenderer ~= nil)"), "");
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{row.message});
+    EXPECT_EQ(renderer->m_GlobalShaderUniforms.Get_Size(), 0);
+  }
+  LogCapture log;
+  EXPECT_EQ(Try(std::string(light) + "light(119, {Root.Matrix4x4._New()}, {Root.Image._New()})"), "");
+  EXPECT_EQ(log.Count(), 0u);
+  EXPECT_EQ(renderer->m_GlobalShaderUniforms.Get_Size(), 10);
+  EXPECT_EQ(renderer->m_CurrentLightShadowIndex, 1);
+  OpenGL::Func_PluginTerminate();
+}
+
 }  // namespace
 }  // namespace tavtest
