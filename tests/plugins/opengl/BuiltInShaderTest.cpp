@@ -13,6 +13,7 @@
 #include "platform/gl/Context.h"
 #include "plugins/opengl/gl/Functions.h"
 #include "plugins/opengl/shader/Shader.h"
+#include "plugins/opengl/surface/Surface.h"
 
 namespace tavtest {
 namespace {
@@ -251,6 +252,148 @@ TEST_F(BuiltInShaders, UniformsAreSetByNameWithImagesOnTheUnitsFromTwo) {
   std::sort(units.begin(), units.end());
   EXPECT_EQ(units, (std::vector<double>{2, 3}));
   EXPECT_EQ(gl.Calls("glBindTexture").size(), 2u);
+}
+
+// On Mesa: a quad over a 4 × 4 surface drawn with a built-in shader, and
+// the colour it leaves.
+class BuiltInShaderPixels : public BuiltInShaders {
+ protected:
+  void SetUp() override {
+    BuiltInShaders::SetUp();
+    namespace k = platform::gl::constant;
+    mSurface = OpenGL::Surface::Func__New2(4, 4, {});
+    ASSERT_NE(mSurface->m_Framebuffer, 0);
+    platform::gl::gGL.BindFramebuffer(k::FRAMEBUFFER, static_cast<platform::gl::Uint>(mSurface->m_Framebuffer));
+    platform::gl::gGL.Viewport(0, 0, 4, 4);
+    platform::gl::gGL.Disable(k::BLEND);
+    platform::gl::gGL.Disable(k::CULL_FACE);
+  }
+  void TearDown() override {
+    platform::gl::gGL.BindFramebuffer(platform::gl::constant::FRAMEBUFFER, 0);
+    mSurface = {};
+    BuiltInShaders::TearDown();
+  }
+  // A 2 × 2 texture of one colour (bytes).
+  static TAV::StrongPtr<Root::Image> Texel(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    const uint8_t rgba[4] = {r, g, b, a};
+    return RasterImage(2, 2, gui_image_format::rgba, [rgba](int, int, int c) { return rgba[c]; });
+  }
+  // Clears to transparent black, selects the shader with the uniforms and
+  // the texture, and draws a quad over the surface at depth z with the
+  // vertex colour; answers the centre pixel's bytes.
+  std::vector<int> Draw(const TAV::StrongPtr<Shader>& shader, const Root::MapSymbolVariant& uniforms,
+                        const TAV::StrongPtr<Root::Image>& texture, float z = 0.f,
+                        std::vector<float> color = {1.f, 1.f, 1.f, 1.f}) {
+    namespace k = platform::gl::constant;
+    platform::gl::gGL.ClearColor(0.f, 0.f, 0.f, 0.f);
+    platform::gl::gGL.Clear(k::COLOR_BUFFER_BIT);
+    const TAV::StrongPtr<OpenGL::Renderer> renderer = ActiveRenderer();
+    renderer->m_CurrentShader = {};
+    const TAV::StrongPtr<RFShader> form = renderer->Func_ChangeShader(shader, nullptr);
+    if (!form) return {};
+    renderer->Func_ApplyUniforms(uniforms);
+    renderer->Func_ChangeTexture(0, form->m_UniformTextureDiffuse, texture);
+    const float scale[2] = {1.f, 1.f};
+    const float offset[2] = {0.f, 0.f};
+    if (form->m_UniformUV0Scale != OpenGL::INVALID) OpenGL::Func_Uniform2fv(form->m_UniformUV0Scale, 1, scale);
+    if (form->m_UniformUV0Offset != OpenGL::INVALID) OpenGL::Func_Uniform2fv(form->m_UniformUV0Offset, 1, offset);
+    if (form->m_UniformBones != OpenGL::INVALID) ShaderUploadIdentity(form->m_UniformBones);
+    const float positions[] = {-1.f, -1.f, z, 1.f, -1.f, z, -1.f, 1.f, z, 1.f, 1.f, z};
+    const float uvs[] = {0.f, 0.f, 1.f, 0.f, 0.f, 1.f, 1.f, 1.f};
+    std::vector<float> colors;
+    for (int i = 0; i < 4; ++i) colors.insert(colors.end(), color.begin(), color.end());
+    const std::vector<float> zeros(16, 0.f);
+    const std::vector<float> weights = {1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f};
+    const std::pair<int32_t, std::pair<int, const float*>> attributes[] = {
+        {form->m_AttributePosition, {3, positions}},   {form->m_AttributeUV0, {2, uvs}},
+        {form->m_AttributeColor, {4, colors.data()}},  {form->m_AttributeSpecular, {4, zeros.data()}},
+        {form->m_AttributeBoneID, {4, zeros.data()}},  {form->m_AttributeBoneWeight, {4, weights.data()}}};
+    for (const auto& [location, data] : attributes) {
+      if (location == OpenGL::INVALID) continue;
+      platform::gl::gGL.EnableVertexAttribArray(static_cast<platform::gl::Uint>(location));
+      platform::gl::gGL.VertexAttribPointer(static_cast<platform::gl::Uint>(location), data.first, k::FLOAT, 0, 0,
+                                            data.second);
+    }
+    platform::gl::gGL.DrawArrays(k::TRIANGLE_STRIP, 0, 4);
+    uint8_t rgba[4] = {};
+    platform::gl::gGL.ReadPixels(2, 2, 1, 1, k::RGBA, k::UNSIGNED_BYTE, rgba);
+    for (const auto& [location, data] : attributes)
+      if (location != OpenGL::INVALID) platform::gl::gGL.DisableVertexAttribArray(static_cast<platform::gl::Uint>(location));
+    return {rgba[0], rgba[1], rgba[2], rgba[3]};
+  }
+  static void ShaderUploadIdentity(int32_t location) {
+    const float identity[16] = {1.f, 0.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 0.f, 1.f};
+    OpenGL::Func_UniformMatrix4fv(location, 1, false, identity);
+  }
+  static Root::Variant Floats(std::initializer_list<float> values) { return Root::Variant(TAV::Array<float>(values)); }
+  // Each channel within one step of the expected.
+  static void ExpectNear(const std::vector<int>& pixel, const std::vector<int>& expected) {
+    ASSERT_EQ(pixel.size(), expected.size());
+    for (size_t c = 0; c < expected.size(); ++c) EXPECT_NEAR(pixel[c], expected[c], 1) << "channel " << c;
+  }
+  // What the model shaders need to show a texel unchanged.
+  static Root::MapSymbolVariant Unlit() {
+    return Defines({{"inTintColor", Floats({1.f, 1.f, 1.f, 1.f})},
+                    {"inTintSpecular", Floats({0.f, 0.f, 0.f, 0.f})},
+                    {"inAmbient", Floats({1.f, 1.f, 1.f, 1.f})},
+                    {"matAmbient", Floats({1.f, 1.f, 1.f, 1.f})},
+                    {"matDiffuse", Floats({1.f, 1.f, 1.f, 1.f})},
+                    {"matEmissive", Floats({0.f, 0.f, 0.f, 0.f})},
+                    {"matSpecular", Floats({0.f, 0.f, 0.f, 0.f})}});
+  }
+  TAV::StrongPtr<OpenGL::Surface> mSurface;
+};
+
+TEST_F(BuiltInShaderPixels, ATexelBelowTheAlphaTestIsDiscardedByEveryTexturedBuiltInShader) {
+  const TAV::StrongPtr<OpenGL::Renderer> renderer = ActiveRenderer();
+  for (const TAV::StrongPtr<Shader>& shader :
+       {renderer->m_ShaderColor, renderer->m_ShaderLit, renderer->m_ShaderModel, renderer->m_ShaderModelAnimated}) {
+    SCOPED_TRACE(shader->m_Name);
+    // Alpha 0.005 is gone; 0.02 stays.
+    ExpectNear(Draw(shader, Unlit(), Texel(255, 255, 255, 1)), {0, 0, 0, 0});
+    ExpectNear(Draw(shader, Unlit(), Texel(255, 255, 255, 5)), {255, 255, 255, 5});
+  }
+  // ShaderLine samples no texture: its base is opaque white times the
+  // vertex colour.
+  ExpectNear(Draw(renderer->m_ShaderLine, {}, Texel(255, 255, 255, 1), 0.f, {1.f, 0.f, 0.f, 1.f}), {255, 0, 0, 255});
+}
+
+TEST_F(BuiltInShaderPixels, FogMixesTowardsItsColourBetweenStartAndEnd) {
+  const TAV::StrongPtr<Shader> fog = ActiveRenderer()->m_ShaderColor->Func_Permutate(
+      Defines({{"GFX_FOG", Root::Variant(true)}}));
+  const Root::MapSymbolVariant uniforms = Defines(
+      {{"fogColor", Floats({0.f, 0.f, 1.f, 1.f})}, {"fogStart", Root::Variant(0.2f)}, {"fogEnd", Root::Variant(0.6f)}});
+  // Depth (the view depth with identity matrices) and the red share left.
+  const std::pair<float, int> rows[] = {{0.f, 255}, {0.2f, 255}, {0.4f, 128}, {-0.5f, 64}, {0.6f, 0}, {0.9f, 0}};
+  for (const auto& [z, red] : rows) {
+    SCOPED_TRACE(z);
+    ExpectNear(Draw(fog, uniforms, Texel(255, 255, 255, 255), z, {1.f, 0.f, 0.f, 1.f}), {red, 0, 255 - red, 255});
+  }
+}
+
+TEST_F(BuiltInShaderPixels, TheHitTestPermutationOutputsTheFlatHitColour) {
+  const TAV::StrongPtr<OpenGL::Renderer> renderer = ActiveRenderer();
+  renderer->m_CurrentPhase = OpenGL::Renderer::Enum_RenderPhase::E_HitTest;
+  const Root::MapSymbolVariant hit = Defines({{"inHitColor", Floats({0.f, 1.f / 255.f, 50.f / 255.f, 0.5f})}});
+  for (const TAV::StrongPtr<Shader>& shader : {renderer->m_ShaderColor, renderer->m_ShaderLit}) {
+    SCOPED_TRACE(shader->m_Name);
+    ExpectNear(Draw(shader, hit, Texel(10, 20, 30, 200), 0.f, {1.f, 0.f, 0.f, 0.5f}), {0, 1, 50, 255});
+    // The alpha test still applies.
+    ExpectNear(Draw(shader, hit, Texel(10, 20, 30, 1)), {0, 0, 0, 0});
+  }
+}
+
+TEST_F(BuiltInShaderPixels, TheModelShaderLightsByAmbientMaterialAlphaAndEmissiveOnly) {
+  Root::MapSymbolVariant uniforms = Unlit();
+  for (const auto& [name, value] : Defines({{"inAmbient", Floats({0.5f, 0.5f, 0.5f, 1.f})},
+                                            {"matAmbient", Floats({0.5f, 1.f, 0.25f, 1.f})},
+                                            {"matDiffuse", Floats({1.f, 1.f, 1.f, 0.6f})},
+                                            {"matSpecular", Floats({1.f, 1.f, 1.f, 1.f})},
+                                            {"matEmissive", Floats({0.25f, 0.f, 0.5f, 1.f})}})
+                                       .mMap)
+    uniforms.Func_Set(name, value);
+  // (0.5 × 0.5 + 0.25, 0.5 × 1 + 0, 0.5 × 0.25 + 0.5) and the diffuse alpha.
+  ExpectNear(Draw(ActiveRenderer()->m_ShaderModel, uniforms, Texel(255, 255, 255, 255)), {128, 128, 159, 153});
 }
 
 }  // namespace
