@@ -55,6 +55,8 @@ TEST_F(BuiltInShaders, EveryBuiltInPermutationIsMadeWithoutGLAndLinksOnFirstUse)
       {"ShaderModelAnimated", &renderer->m_ShaderModelAnimated}};
   ASSERT_TRUE(renderer->m_ShaderGeneral);
   EXPECT_EQ(renderer->m_ShaderGeneral->m_Name, "ShaderGeneral");
+  EXPECT_FALSE(renderer->m_ShaderGeneral->m_RFShader.lock());
+  EXPECT_NE(Linked(renderer->m_ShaderGeneral), 0);
   for (const auto& [name, row] : rows) {
     SCOPED_TRACE(name);
     const TAV::StrongPtr<Shader>& shader = *row;
