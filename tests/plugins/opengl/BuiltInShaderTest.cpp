@@ -118,14 +118,17 @@ TEST_F(BuiltInShaders, SelectionsAnswerTheFormOnlyWhenTheCallersSetUpNoLongerHol
   const TAV::StrongPtr<OpenGL::Renderer> renderer = ActiveRenderer();
   const TAV::StrongPtr<Shader> line = renderer->m_ShaderLine;
   const TAV::StrongPtr<Shader> color = renderer->m_ShaderColor;
+  const TAV::StrongPtr<Shader> general = renderer->m_ShaderGeneral;
   ASSERT_NE(Linked(line), 0);
   ASSERT_NE(Linked(color), 0);
+  ASSERT_NE(Linked(general), 0);
   const int key = 0;
   const int other = 0;
   LogCapture log;
   RecordingGL gl;
   // (shader, key, answered): the base is ShaderLine itself (no global
-  // defines), so a second selection with the same key is unchanged.
+  // defines), so a second selection with the same key is unchanged; and
+  // ShaderGeneral, from which ShaderLine is made, is another base.
   const struct {
     const TAV::StrongPtr<Shader>& shader;
     const void* key;
@@ -133,7 +136,8 @@ TEST_F(BuiltInShaders, SelectionsAnswerTheFormOnlyWhenTheCallersSetUpNoLongerHol
     size_t programs;
   } rows[] = {{line, &key, true, 1},  {line, &key, false, 1},   {line, nullptr, true, 1},
               {line, nullptr, true, 1}, {line, &other, true, 1}, {line, &other, false, 1},
-              {color, &other, true, 2}, {line, &other, true, 3}};
+              {color, &other, true, 2}, {line, &other, true, 3},    {general, &other, true, 4},
+              {line, &other, true, 5}};
   int row = 0;
   for (const auto& [shader, which, answered, programs] : rows) {
     SCOPED_TRACE(row++);
@@ -149,9 +153,9 @@ TEST_F(BuiltInShaders, SelectionsAnswerTheFormOnlyWhenTheCallersSetUpNoLongerHol
   // key still holds.
   renderer->m_CurrentShader = {};
   EXPECT_FALSE(renderer->Func_ChangeShader(line, &other));
-  EXPECT_EQ(gl.Calls("glUseProgram").size(), 4u);
+  EXPECT_EQ(gl.Calls("glUseProgram").size(), 6u);
   // The attribute slots follow the program's attributes.
-  EXPECT_EQ(gl.Calls("glEnableVertexAttribArray").size() + gl.Calls("glDisableVertexAttribArray").size(), 4u * 8u);
+  EXPECT_EQ(gl.Calls("glEnableVertexAttribArray").size() + gl.Calls("glDisableVertexAttribArray").size(), 6u * 8u);
   EXPECT_FALSE(renderer->Func_ChangeShader({}, &key));
   EXPECT_TRUE(log.Has(TAV::Level::Warning, "Invalid shader."));
   EXPECT_EQ(log.Count(), 1u);
