@@ -309,11 +309,14 @@ class BuiltInShaderPixels : public BuiltInShaders {
     std::vector<float> colors;
     for (int i = 0; i < 4; ++i) colors.insert(colors.end(), color.begin(), color.end());
     const std::vector<float> zeros(16, 0.f);
+    // Facing -x, towards a light shining along +x.
+    const float normals[] = {-1.f, 0.f, 0.f, -1.f, 0.f, 0.f, -1.f, 0.f, 0.f, -1.f, 0.f, 0.f};
     const std::vector<float> weights = {1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f};
     const std::pair<int32_t, std::pair<int, const float*>> attributes[] = {
         {form->m_AttributePosition, {3, positions}},   {form->m_AttributeUV0, {2, uvs}},
         {form->m_AttributeColor, {4, colors.data()}},  {form->m_AttributeSpecular, {4, zeros.data()}},
-        {form->m_AttributeBoneID, {4, zeros.data()}},  {form->m_AttributeBoneWeight, {4, weights.data()}}};
+        {form->m_AttributeBoneID, {4, zeros.data()}},  {form->m_AttributeBoneWeight, {4, weights.data()}},
+        {form->m_AttributeNormal, {3, normals}}};
     for (const auto& [location, data] : attributes) {
       if (location == OpenGL::INVALID) continue;
       platform::gl::gGL.EnableVertexAttribArray(static_cast<platform::gl::Uint>(location));
@@ -400,6 +403,28 @@ TEST_F(BuiltInShaderPixels, TheModelShaderLightsByAmbientMaterialAlphaAndEmissiv
     uniforms.Func_Set(name, value);
   // (0.5 × 0.5 + 0.25, 0.5 × 1 + 0, 0.5 × 0.25 + 0.5) and the diffuse alpha.
   ExpectNear(Draw(ActiveRenderer()->m_ShaderModel, uniforms, Texel(255, 255, 255, 255)), {128, 128, 159, 153});
+}
+
+// Lights stored by ChangeLight reach the light loop through the global
+// uniforms: a directional light facing the quad lights it by its colour; a
+// point light out of range adds nothing.
+TEST_F(BuiltInShaderPixels, StoredLightsReachTheLightLoop) {
+  const TAV::StrongPtr<OpenGL::Renderer> renderer = ActiveRenderer();
+  const TAV::StrongPtr<Shader> lit = renderer->m_ShaderColor->Func_Permutate(
+      Defines({{"GFX_LIGHTING", Root::Variant(true)}, {"GFX_LIGHT_COUNT", Root::Variant(2)}}));
+  Root::ColorHDR grey;
+  grey.m_Red = grey.m_Green = grey.m_Blue = 0.5f;
+  renderer->Func_ChangeLight(0, 1, 0, Root::Vector3(), Root::Vector4(0.f, 0.f, 0.f, 1.f), 1.f, grey, 0.f, 0.f, 0.f, {},
+                             {});
+  renderer->Func_ChangeLight(1, 0, 0, Root::Vector3(-50.f, 0.f, 0.f), Root::Vector4(0.f, 0.f, 0.f, 1.f), 1.f,
+                             Root::ColorHDR(), 0.f, 0.f, 0.f, {}, {});
+  Root::MapSymbolVariant material = Defines({{"inAmbient", Floats({0.f, 0.f, 0.f, 1.f})},
+                                             {"matAmbient", Floats({1.f, 1.f, 1.f, 1.f})},
+                                             {"matDiffuse", Floats({1.f, 1.f, 1.f, 1.f})},
+                                             {"matSpecular", Floats({0.f, 0.f, 0.f, 0.f})},
+                                             {"matEmissive", Floats({0.f, 0.f, 0.f, 0.f})},
+                                             {"matShininess", Root::Variant(0.f)}});
+  ExpectNear(Draw(lit, material, Texel(255, 255, 255, 255)), {128, 128, 128, 255});
 }
 
 }  // namespace
