@@ -1,0 +1,400 @@
+// Models on the registry of the Root, GUI and OpenGL descriptions, without
+// GL: the records, the model format's import with Assimp from files the
+// tests write (plain files under the data folder, and memory files), the
+// files an import may open, and the texture lookup's stages.
+#include <assimp/Importer.hpp>
+#include <assimp/scene.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "OpenGLAPIFixture.h"
+#include "base/Log.h"
+#include "kit/LogCapture.h"
+#include "model/filesystem/Filesystem.h"
+#include "model/image/Image.h"
+#include "model/resource/Instance.h"
+#include "plugins/opengl/model/ModelFiles.h"
+#include "plugins/opengl/model/RFModel.h"
+#include "plugins/root/resource/InternalFormat.h"
+
+namespace tavtest {
+namespace {
+
+using OpenGL::ModelMesh;
+using OpenGL::ModelMeshVertex;
+using OpenGL::ModelNode;
+using OpenGL::RFModel;
+
+class Models : public OpenGLAPI {
+ protected:
+  void SetUp() override {
+    OpenGLAPI::SetUp();
+    mFolder = Root::Filesystem::Get_DataPath() + "/model-test-" + std::to_string(getpid()) + "/";
+    std::filesystem::create_directories(mFolder + "sub");
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(mFolder);
+    OpenGLAPI::TearDown();
+  }
+  void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+  // A model resource with its format, and a plain-file source of `file`.
+  struct Loaded {
+    TAV::StrongPtr<Root::Model> model;
+    TAV::StrongPtr<RFModel> format;
+    TAV::StrongPtr<Root::RFFilenames> files;
+    TAV::StrongPtr<Root::RFMemoryFiles> memory;
+    bool imported = false;
+  };
+  static Loaded NewModel() {
+    Loaded loaded;
+    loaded.model = Root::Model::Func__New();
+    loaded.format = RFModel::Func__New();
+    loaded.model->Func__Add_Formats(loaded.format);
+    return loaded;
+  }
+  static Loaded FromFile(const std::string& path) {
+    Loaded loaded = NewModel();
+    loaded.files = Root::RFFilenames::Func__New();
+    loaded.files->m_Files.emplace_back().m_Path = path;
+    loaded.imported = loaded.format->Func_Import(loaded.files) != 0;
+    return loaded;
+  }
+  // Memory files in order, named by AuxPaths when `names` is set.
+  static Loaded FromMemory(const std::vector<std::pair<std::string, std::string>>& files, bool names) {
+    Loaded loaded = NewModel();
+    loaded.memory = Root::RFMemoryFiles::Func__New();
+    for (const auto& [name, data] : files) {
+      Root::ResourceMemoryFile& file = loaded.memory->m_Files.emplace_back();
+      file.m_Stream.Set_Data(data);
+      if (names) loaded.model->m_AuxPaths.push_back(name);
+    }
+    loaded.imported = loaded.format->Func_Import(loaded.memory) != 0;
+    return loaded;
+  }
+
+  std::string mFolder;
+};
+
+const char* const kTriangleObj = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+
+TEST_F(Models, TheVertexIsTheGPUsLayout) {
+  // The offsets the mesh draw hands GL, with a stride of 88 bytes.
+  const struct {
+    const char* member;
+    size_t offset;
+    size_t actual;
+  } cases[] = {{"X", 0, offsetof(ModelMeshVertex, m_X)},          {"Color", 12, offsetof(ModelMeshVertex, m_Color)},
+               {"Specular", 28, offsetof(ModelMeshVertex, m_Specular)}, {"NX", 44, offsetof(ModelMeshVertex, m_NX)},
+               {"TX", 56, offsetof(ModelMeshVertex, m_TX)},        {"BX", 68, offsetof(ModelMeshVertex, m_BX)},
+               {"TU0", 80, offsetof(ModelMeshVertex, m_TU0)}};
+  for (const auto& c : cases) EXPECT_EQ(c.actual, c.offset) << c.member;
+  EXPECT_EQ(sizeof(ModelMeshVertex), 88u);
+}
+
+TEST_F(Models, RecordsHaveTheirDefaults) {
+  const ModelNode node;
+  EXPECT_EQ(node.m_Bone, -1);
+  EXPECT_TRUE(node.m_TransformationLocal.Get_IsIdentity());
+  EXPECT_TRUE(node.m_TransformationGlobal.Get_IsIdentity());
+  EXPECT_TRUE(node.m_TransformationGlobalInverted.Get_IsIdentity());
+  EXPECT_EQ(OpenGL::ModelNodeAnimationKeyVector4().m_Value, Root::Vector4(0, 0, 0, 1));
+  const struct {
+    const char* name;
+    ModelMeshVertex vertex;
+    Root::ColorHDR color;
+    Root::ColorHDR specular;
+  } cases[] = {
+      {"_New", ModelMeshVertex(), Root::ColorHDR(1, 1, 1, 1), Root::ColorHDR(0, 0, 0, 1)},
+      {"_New6", ModelMeshVertex(Root::Vector3(1, 2, 3), Root::Vector2(4, 5)), Root::ColorHDR(1, 1, 1, 1),
+       Root::ColorHDR(0, 0, 0, 0)},
+      {"_New7", ModelMeshVertex(1, 2, 3, 4, 5), Root::ColorHDR(1, 1, 1, 1), Root::ColorHDR(0, 0, 0, 0)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.vertex.m_Color, c.color) << c.name;
+    EXPECT_EQ(c.vertex.m_Specular, c.specular) << c.name;
+    EXPECT_EQ(c.vertex.Get_Normal(), Root::Vector3()) << c.name;
+    EXPECT_EQ(c.vertex.Get_Tangent(), Root::Vector3()) << c.name;
+  }
+  EXPECT_EQ(cases[1].vertex.Get_Position(), Root::Vector3(1, 2, 3));
+  EXPECT_EQ(cases[1].vertex.Get_Texture0(), Root::Vector2(4, 5));
+  const OpenGL::ModelMaterial material;
+  EXPECT_EQ(material.m_TextureDiffuseScale, Root::Vector2(1, 1));
+  EXPECT_EQ(material.m_Specular, Root::ColorHDR(0, 0, 0, 1));
+  EXPECT_EQ(material.m_Diffuse, Root::ColorHDR(1, 1, 1, 1));
+}
+
+TEST_F(Models, UpdateMetricsNumbersTheVertices) {
+  ModelMesh mesh;
+  mesh.m_Vertices.resize(5);
+  mesh.Func_UpdateMetrics();
+  ASSERT_EQ(mesh.m_Indices.size(), 5);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(mesh.m_Indices[i], i);
+  EXPECT_EQ(mesh.m_MaxIndex, 4);
+  EXPECT_EQ(mesh.m_MinIndex, 0);
+  EXPECT_EQ(mesh.m_Faces, 1);
+}
+
+TEST_F(Models, TheFormatReadsModelFilesOnly) {
+  EXPECT_EQ(RFModel::Func__New()->Func_FileFilters(),
+            "Model Files (*.fbx;*.collada;*.dae;*.obj;*.gltf;*.glb)|*.fbx;*.collada;*.dae;*.obj;*.gltf;*.glb|");
+  Loaded loaded = NewModel();
+  EXPECT_TRUE(loaded.format->Func_CanImport(Root::RFFilenames::sType.lock()));
+  EXPECT_TRUE(loaded.format->Func_CanImport(Root::RFMemoryFiles::sType.lock()));
+  EXPECT_FALSE(loaded.format->Func_CanImport(Root::RFInternal::sType.lock()));
+  LogCapture log;
+  EXPECT_EQ(loaded.format->Func_Import(Root::RFInternal::Func__New()), 0);
+  EXPECT_EQ(log.Count(), 0u);
+}
+
+TEST_F(Models, ATriangleIsStoredReversed) {
+  Write(mFolder + "tri.obj", kTriangleObj);
+  const Loaded loaded = FromFile(mFolder + "tri.obj");
+  ASSERT_TRUE(loaded.imported);
+  ASSERT_EQ(loaded.format->m_Meshes.size(), 1);
+  const ModelMesh& mesh = loaded.format->m_Meshes[0];
+  ASSERT_EQ(mesh.m_Indices.size(), 3);
+  // The face as Assimp gives it with the same steps, stored back to front.
+  Assimp::Importer importer;
+  const aiScene* scene = importer.ReadFile(mFolder + "tri.obj", 0x1FF9ACF);
+  ASSERT_TRUE(scene && scene->mNumMeshes == 1);
+  const aiFace& face = scene->mMeshes[0]->mFaces[0];
+  ASSERT_EQ(face.mNumIndices, 3u);
+  EXPECT_NE(face.mIndices[0], face.mIndices[2]);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(static_cast<unsigned>(mesh.m_Indices[k]), face.mIndices[2 - k]) << k;
+  EXPECT_EQ(mesh.m_MaxIndex, 2);
+  EXPECT_EQ(mesh.m_Faces, 1);
+  EXPECT_EQ(loaded.model->m_AuxPaths.size(), 1);
+}
+
+TEST_F(Models, MaterialsFollowTheirColourRules) {
+  Write(mFolder + "mat.obj", "mtllib mat.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nusemtl plain\nf 1 2 3\n"
+                             "usemtl textured\nf 2 4 3\n");
+  Write(mFolder + "mat.mtl",
+        "newmtl plain\nKd 0.5 0.25 1\nKa 0 0 0\nd 0.5\nNs 8\n"
+        "newmtl textured\nKd 0.5 0.25 1\nKa 0.1 0.2 0.3\nmap_Kd missing.png\n");
+  LogCapture log;
+  const Loaded loaded = FromFile(mFolder + "mat.obj");
+  ASSERT_TRUE(loaded.imported);
+  const TAV::Array<OpenGL::ModelMaterial>& materials = loaded.format->m_Materials;
+  const OpenGL::ModelMaterial* plain = nullptr;
+  const OpenGL::ModelMaterial* textured = nullptr;
+  for (const OpenGL::ModelMaterial& material : materials)
+    (material.m_Diffuse.m_Red == 0.5f ? plain : textured) = &material;
+  ASSERT_TRUE(plain && textured);
+  // Black ambient: the diffuse colour; the opacity goes to both alphas.
+  EXPECT_EQ(plain->m_Ambient, Root::ColorHDR(0.5f, 0.25f, 1, 0.5f));
+  EXPECT_EQ(plain->m_Diffuse.m_Alpha, 0.5f);
+  EXPECT_EQ(plain->m_Power, 8.f);
+  // Textured: "$clr.diffuse" ignored although the texture is found nowhere.
+  EXPECT_EQ(textured->m_Diffuse, Root::ColorHDR(1, 1, 1, 1));
+  EXPECT_EQ(textured->m_Ambient, Root::ColorHDR(0.1f, 0.2f, 0.3f, 1));
+  EXPECT_FALSE(textured->m_TextureDiffuse);
+  EXPECT_TRUE(log.Has(TAV::Level::Warning, "Could not locate model texture: missing.png"));
+  // The material library was recorded beside the model file.
+  ASSERT_EQ(loaded.model->m_AuxPaths.size(), 2);
+  EXPECT_EQ(loaded.files->m_Files.size(), 2);
+}
+
+TEST_F(Models, ARepeatedImportKeepsTheFileListsParallel) {
+  Write(mFolder + "mat.obj", "mtllib mat.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl plain\nf 1 2 3\n");
+  Write(mFolder + "mat.mtl", "newmtl plain\nKd 0.5 0.25 1\n");
+  Loaded loaded = FromFile(mFolder + "mat.obj");
+  ASSERT_TRUE(loaded.imported);
+  LogCapture log;
+  ASSERT_EQ(loaded.format->Func_Import(loaded.files), 1);
+  EXPECT_FALSE(log.Contains("Failed assertion"));
+  EXPECT_EQ(loaded.model->m_AuxPaths.size(), 2);
+  EXPECT_EQ(loaded.files->m_Files.size(), 2);
+}
+
+TEST_F(Models, FilesOutsideTheRootsAreRefused) {
+  const std::string outside = "/tmp/model-test-outside-" + std::to_string(getpid()) + ".mtl";
+  Write(outside, "newmtl plain\nKd 0.5 0.25 1\n");
+  const std::string relative = "../../../../../../../../../../../.." + outside;
+  Write(mFolder + "sub/out.obj", "mtllib " + relative + "\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl plain\nf 1 2 3\n");
+  {
+    LogCapture log;
+    const Loaded loaded = FromFile(mFolder + "sub/out.obj");
+    EXPECT_TRUE(loaded.imported);
+    // Named as the importer asked for it (with the model's folder before it).
+    EXPECT_TRUE(log.Contains("Could not locate model auxiliary file: "));
+    EXPECT_EQ(loaded.model->m_AuxPaths.size(), 1);
+    for (const OpenGL::ModelMaterial& material : loaded.format->m_Materials) EXPECT_NE(material.m_Diffuse.m_Red, 0.5f);
+  }
+  // The rule itself: files beside the model pass, others are refused.
+  Write(mFolder + "near.mtl", "");
+  const struct {
+    std::string path;
+    bool served;
+  } cases[] = {{outside, false}, {relative, false}, {"../near.mtl", true}, {mFolder + "near.mtl", true}};
+  for (const auto& c : cases) {
+    LogCapture log;
+    EXPECT_EQ(OpenGL::SafeModelFilePath(mFolder + "sub/", c.path, true).empty(), !c.served) << c.path;
+    EXPECT_EQ(log.Has(TAV::Level::Warning, "Could not locate model auxiliary file: " + c.path), !c.served) << c.path;
+  }
+  std::filesystem::remove(outside);
+}
+
+TEST_F(Models, BadSourcesFail) {
+  Write(mFolder + "bad.obj", "this is no model\n");
+  LogCapture log;
+  const Loaded loaded = FromFile(mFolder + "missing.obj");
+  EXPECT_FALSE(loaded.imported);
+  EXPECT_TRUE(log.Contains("Failed to load model: "));
+  EXPECT_TRUE(loaded.format->m_Meshes.empty());
+}
+
+TEST_F(Models, AMemoryImportWithoutNamesReadsMemoryFileZero) {
+  const Loaded loaded = FromMemory({{"", kTriangleObj}}, false);
+  ASSERT_TRUE(loaded.imported);
+  ASSERT_EQ(loaded.format->m_Meshes.size(), 1);
+  EXPECT_EQ(loaded.format->m_Meshes[0].m_Vertices.size(), 3);
+  EXPECT_EQ(OpenGL::FindModelFile(*loaded.model, "null"), 0);
+  EXPECT_EQ(OpenGL::FindModelFile(*loaded.model, "other.png"), -1);
+}
+
+TEST_F(Models, ALargeMeshIsSplitSoThatEveryIndexFits) {
+  // 13,334 separate triangles: 40,002 vertices.
+  std::string obj;
+  const int triangles = 13334;
+  for (int t = 0; t < triangles; ++t) {
+    const std::string x = std::to_string(t);
+    obj += "v " + x + " 0 0\nv " + x + " 1 0\nv " + x + " 0 1\n";
+  }
+  for (int t = 0; t < triangles; ++t)
+    obj += "f " + std::to_string(3 * t + 1) + " " + std::to_string(3 * t + 2) + " " + std::to_string(3 * t + 3) + "\n";
+  const Loaded loaded = FromMemory({{"big.obj", obj}}, true);
+  ASSERT_TRUE(loaded.imported);
+  EXPECT_GE(loaded.format->m_Meshes.size(), 2);
+  int faces = 0;
+  for (const ModelMesh& mesh : loaded.format->m_Meshes) {
+    faces += mesh.m_Faces;
+    ASSERT_LE(mesh.m_Vertices.size(), 32768);
+    for (int k = 0; k < mesh.m_Indices.size(); k += 3) {
+      // Every triangle keeps one x for its three corners.
+      const float x = mesh.m_Vertices[static_cast<uint16_t>(mesh.m_Indices[k])].m_X;
+      ASSERT_EQ(mesh.m_Vertices[static_cast<uint16_t>(mesh.m_Indices[k + 1])].m_X, x) << k;
+      ASSERT_EQ(mesh.m_Vertices[static_cast<uint16_t>(mesh.m_Indices[k + 2])].m_X, x) << k;
+    }
+  }
+  EXPECT_EQ(faces, triangles);
+}
+
+TEST_F(Models, ACopyPointsIntoItsOwnTree) {
+  TAV::StrongPtr<RFModel> source = RFModel::Func__New();
+  source->m_BoneDataOffset.resize(2);
+  source->m_BoneDataFinal.resize(2);
+  source->m_RootNode.m_Nodes.resize(2);
+  source->m_RootNode.m_Nodes[0].m_Bone = 1;
+  source->m_RootNode.m_Nodes[1].m_Bone = 0;
+  source->m_RootNode.m_Nodes[1].m_Nodes.resize(1);
+  source->m_RootNode.m_Nodes[1].m_Nodes[0].m_Bone = 1;
+  ASSERT_EQ(source->BoneNodes()[1], &source->m_RootNode.m_Nodes[0]);
+  RFModel copy(*source);
+  TAV::StrongPtr<RFModel> assigned = RFModel::Func__New();
+  *assigned = *source;
+  source.reset();
+  for (RFModel* model : {&copy, assigned.get()}) {
+    const std::vector<ModelNode*>& nodes = model->BoneNodes();
+    ASSERT_EQ(nodes.size(), 2u);
+    EXPECT_EQ(nodes[0], &model->m_RootNode.m_Nodes[1]);
+    EXPECT_EQ(nodes[1], &model->m_RootNode.m_Nodes[0]);
+    EXPECT_EQ(nodes[1]->m_Bone, 1);
+  }
+}
+
+// A sprite data's side of the texture lookup: two assets and their images.
+struct FakeSpriteAsset : OpenGL::ModelTextureAsset {
+  String name;
+  int32_t image = -1;
+  TAV::StringArray paths;
+  TAV::Array<int32_t> indices;
+  String Name() override { return name; }
+  int32_t ImageIndex() override { return image; }
+  TAV::StringArray& ModelTexturePaths() override { return paths; }
+  TAV::Array<int32_t>& ModelTextureImageIndices() override { return indices; }
+};
+
+class FakeSprites : public TAV::ApiObject<FakeSprites, Root::Instance>, public OpenGL::ModelTextureSource {
+ public:
+  ImageState Images() override { return state; }
+  int32_t ImageCount() override { return static_cast<int32_t>(images.size()); }
+  TAV::StrongPtr<Root::Image> ImageAt(int32_t index) override { return images[index]; }
+  OpenGL::ModelTextureAsset* GetAssetFor(const TAV::StrongPtr<Root::Resource>& resource) override {
+    ++assetQueries;
+    for (size_t i = 0; i < images.size(); ++i)
+      if (images[i] == resource) return &assets[i];
+    return &modelAsset;
+  }
+  int32_t AssetCount() override {
+    ++scans;
+    return static_cast<int32_t>(assets.size());
+  }
+  OpenGL::ModelTextureAsset* AssetAt(int32_t index) override { return &assets[index]; }
+
+  ImageState state = ImageState::Ready;
+  std::vector<TAV::StrongPtr<Root::Image>> images;
+  std::vector<FakeSpriteAsset> assets;
+  FakeSpriteAsset modelAsset;
+  int assetQueries = 0;
+  int scans = 0;
+};
+
+TEST_F(Models, TexturesAreFoundInTheSpriteDataBeforeTheFiles) {
+  TAV::StrongPtr<FakeSprites> sprites = TAV::NewObject<FakeSprites>();
+  sprites->images = {Root::Image::Func__New(), Root::Image::Func__New()};
+  sprites->assets.resize(2);
+  sprites->assets[0].name = "wood.png";
+  sprites->assets[0].image = 0;
+  sprites->assets[1].name = "dark/wood.png";
+  sprites->assets[1].image = 1;
+  Loaded loaded = NewModel();
+  loaded.model->m_ParentInstance = sprites;
+  EXPECT_EQ(OpenGL::ResolveModelTexture(loaded.model, nullptr, nullptr, nullptr, "models/dark/wood.png"),
+            sprites->images[1]);
+  ASSERT_EQ(sprites->modelAsset.paths.size(), 1);
+  EXPECT_EQ(sprites->modelAsset.indices[0], 1);
+  // Again: the stored index, without a scan.
+  const int scans = sprites->scans;
+  EXPECT_EQ(OpenGL::ResolveModelTexture(loaded.model, nullptr, nullptr, nullptr, "models/dark/wood.png"),
+            sprites->images[1]);
+  EXPECT_EQ(sprites->scans, scans);
+  // Still loading: no image and no message.
+  sprites->state = OpenGL::ModelTextureSource::ImageState::Loading;
+  LogCapture log;
+  EXPECT_FALSE(OpenGL::ResolveModelTexture(loaded.model, nullptr, nullptr, nullptr, "wood.png"));
+  EXPECT_EQ(log.Count(), 0u);
+}
+
+TEST_F(Models, TexturesAreFoundAmongTheAuxiliaryFiles) {
+  Loaded loaded = NewModel();
+  loaded.model->m_AuxPaths.push_back("m.obj");
+  loaded.model->m_AuxPaths.push_back("wood.png");
+  TAV::StrongPtr<Root::RFMemoryFiles> memory = Root::RFMemoryFiles::Func__New();
+  memory->m_Files.resize(2);
+  memory->m_Files[1].m_Stream.Set_Data("PNG bytes");
+  const TAV::StrongPtr<Root::Image> image =
+      OpenGL::ResolveModelTexture(loaded.model, nullptr, nullptr, memory, "textures\\Wood.PNG");
+  ASSERT_TRUE(image);
+  ASSERT_EQ(image->m_Formats.size(), 1);
+  const auto files = TAV::DynamicCast<Root::RFMemoryFiles>(image->m_Formats[0]);
+  ASSERT_TRUE(files);
+  EXPECT_EQ(files->m_Files[0].m_Stream.Get_Data(), "PNG bytes");
+  // An image the model holds for the file comes first.
+  loaded.model->m_AuxImages.resize(2);
+  loaded.model->m_AuxImages[1] = Root::Image::Func__New();
+  EXPECT_EQ(OpenGL::ResolveModelTexture(loaded.model, nullptr, nullptr, memory, "wood.png"),
+            loaded.model->m_AuxImages[1]);
+  LogCapture log;
+  EXPECT_FALSE(OpenGL::ResolveModelTexture(loaded.model, nullptr, nullptr, memory, "stone.png"));
+  EXPECT_TRUE(log.Has(TAV::Level::Warning, "Could not locate model texture: stone.png"));
+}
+
+}  // namespace
+}  // namespace tavtest
