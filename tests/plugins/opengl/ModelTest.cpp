@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "OpenGLAPIFixture.h"
 #include "base/Log.h"
+#include "base/serial/SerialXML.h"
 #include "kit/LogCapture.h"
 #include "model/filesystem/Filesystem.h"
 #include "model/image/Image.h"
@@ -138,6 +140,64 @@ TEST_F(Models, UpdateMetricsNumbersTheVertices) {
   EXPECT_EQ(mesh.m_MaxIndex, 4);
   EXPECT_EQ(mesh.m_MinIndex, 0);
   EXPECT_EQ(mesh.m_Faces, 1);
+}
+
+TEST_F(Models, TheFormatStoresItsRecordsAndNotItsCaches) {
+  TAV::StrongPtr<RFModel> model = RFModel::Func__New();
+  ModelMesh& mesh = model->m_Meshes.emplace_back();
+  mesh.m_Vertices.push_back(ModelMeshVertex(1, 2, 3, 0.5f, 0.25f));
+  mesh.Func_UpdateMetrics();
+  model->m_Materials.emplace_back().m_Power = 3;
+  model->m_Animations.emplace_back().m_Duration = 10;
+  model->m_BoneDataOffset.emplace_back();
+  model->m_BoneDataFinal.emplace_back();
+  model->m_RootNode.m_Bone = 0;
+  model->m_BoundingBox = Root::Box(0, 0, 0, 1, 1, 1);
+  model->m_Thumbnail = Root::Image::Func__New();
+  model->m_Primed = true;
+  TAV::SerialXMLWrite xml;
+  xml.mOmitDefaults = false;
+  model->Serialize(&xml);
+  const String text = xml.GetText();
+  size_t previous = 0;
+  for (const char* name : {"<Meshes", "<Materials", "<Animations", "<BoneDataOffset", "<BoneDataFinal", "<RootNode"}) {
+    const size_t at = text.find(name);
+    ASSERT_NE(at, String::npos) << name << ": " << text;
+    EXPECT_GT(at, previous) << name;
+    previous = at;
+  }
+  for (const char* name : {"BoundingBox", "Thumbnail", "Primed"}) EXPECT_EQ(text.find(name), String::npos) << name;
+  // Read back: the records, not the caches.
+  TAV::StrongPtr<RFModel> read = RFModel::Func__New();
+  TAV::SerialXMLRead reader;
+  reader.Parse(text);
+  read->Serialize(&reader);
+  ASSERT_EQ(read->m_Meshes.size(), 1);
+  EXPECT_TRUE(read->m_Meshes[0].m_Vertices == mesh.m_Vertices) << text;
+  EXPECT_TRUE(read->m_Materials == model->m_Materials) << text;
+  EXPECT_TRUE(read->m_RootNode == model->m_RootNode);
+  EXPECT_EQ(read->m_Animations[0].m_Duration, 10);
+  EXPECT_FALSE(read->m_Primed);
+  // Empty arrays write nothing when defaults are omitted.
+  TAV::SerialXMLWrite bare;
+  bare.mOmitDefaults = true;
+  RFModel::Func__New()->Serialize(&bare);
+  for (const char* name : {"Meshes", "Materials", "Animations", "BoneDataOffset", "BoneDataFinal"})
+    EXPECT_EQ(bare.GetText().find(name), String::npos) << name << ": " << bare.GetText();
+}
+
+// The serialiser's count check, which every stored array passes before it
+// is resized.
+struct ModelCountProbe : TAV::SerialXMLRead {
+  using TAV::SerialXMLRead::CountFits;
+};
+
+TEST_F(Models, AVertexArrayIsBoundBy64MiB) {
+  ModelCountProbe reader;
+  LogCapture log;
+  EXPECT_TRUE(reader.CountFits("Vertices", 762600, sizeof(ModelMeshVertex)));
+  EXPECT_FALSE(reader.CountFits("Vertices", 762601, sizeof(ModelMeshVertex)));
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "Invalid count value for Vertices: 762601"));
 }
 
 TEST_F(Models, TheFormatReadsModelFilesOnly) {

@@ -17,6 +17,7 @@
 #include "kit/LogCapture.h"
 #include "model/system/SystemInfo.h"
 #include "plugins/opengl/config/Config.h"
+#include "plugins/opengl/model/RFModel.h"
 #include "plugins/opengl/window/HitTestResult.h"
 #include "plugins/opengl/renderer/Renderer.h"
 #include "plugins/opengl/shader/Shader.h"
@@ -42,6 +43,15 @@ struct OpenGLClass {
 const std::vector<OpenGLClass>& OpenGLClasses() {
   static const std::vector<OpenGLClass> sClasses = {
       {"OpenGL.Config", &OpenGL::Config::sType, true},
+      {"OpenGL.ModelMaterial", &OpenGL::ModelMaterial::sType, false},
+      {"OpenGL.ModelMeshVertex", &OpenGL::ModelMeshVertex::sType, false},
+      {"OpenGL.ModelMesh", &OpenGL::ModelMesh::sType, false},
+      {"OpenGL.ModelAnimation", &OpenGL::ModelAnimation::sType, false},
+      {"OpenGL.ModelNodeAnimationKeyVector3", &OpenGL::ModelNodeAnimationKeyVector3::sType, false},
+      {"OpenGL.ModelNodeAnimationKeyVector4", &OpenGL::ModelNodeAnimationKeyVector4::sType, false},
+      {"OpenGL.ModelNodeAnimation", &OpenGL::ModelNodeAnimation::sType, false},
+      {"OpenGL.ModelNode", &OpenGL::ModelNode::sType, false},
+      {"OpenGL.RFModel", &OpenGL::RFModel::sType, true},
       {"OpenGL.ShaderData", &OpenGL::ShaderData::sType, true},
       {"OpenGL.ResourceShaderParametersMetadata", &OpenGL::ResourceShaderParametersMetadata::sType, true},
       {"OpenGL.Shader", &OpenGL::Shader::sType, true, true},

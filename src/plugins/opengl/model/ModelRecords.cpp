@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/SerialMembers.h"
+#include "model/ArrayAccessors.h"
 #include "model/value/Color.h"
 
 namespace OpenGL {
@@ -48,6 +49,9 @@ void ModelMeshVertex::SetColoursOfPlainVertex() {
   m_Specular = Root::ColorHDR(Root::Color(0, 0, 0, 0));
 }
 
+TAV_DEFINE_MEMBERS(ModelMesh, OPENGL_MODEL_MESH_MEMBERS)
+TAV_DEFINE_MEMBERS(ModelNodeAnimation, OPENGL_MODEL_NODE_ANIMATION_MEMBERS)
+TAV_DEFINE_MEMBERS(ModelNode, OPENGL_MODEL_NODE_MEMBERS)
 TAV_DEFINE_SERIALIZE_FIELDS(ModelMesh, OPENGL_MODEL_MESH_MEMBERS)
 TAV_DEFINE_SERIALIZE_FIELDS(ModelMaterial, OPENGL_MODEL_MATERIAL_MEMBERS)
 TAV_DEFINE_SERIALIZE_FIELDS(ModelAnimation, OPENGL_MODEL_ANIMATION_MEMBERS)

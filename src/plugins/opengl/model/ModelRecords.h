@@ -43,7 +43,17 @@ class Shader;
   ROW(C, PROPERTY, Normal, accessors)                                              \
   ROW(C, PROPERTY, Tangent, accessors)                                             \
   ROW(C, PROPERTY, Binormal, accessors)                                            \
-  ROW(C, PROPERTY, Texture0, accessors)
+  ROW(C, PROPERTY, Texture0, accessors)                                          \
+  ROW(C, BIND, _New, TAV::Constructor<&TAV::NewDefaultInstance<ModelMeshVertex>>) \
+  ROW(C, BIND, _New2, (TAV::Constructor<ModelMeshVertex::Func__New2, TAV::Literal{"{0, 0, 0}"},               \
+                                        TAV::Literal{"{0, 0, 0}"}, TAV::Literal{"{0, 0}"}>))                  \
+  ROW(C, BIND, _New3, (TAV::Constructor<ModelMeshVertex::Func__New3, 0, 0, 0, 0, 0, 0, 0, 0>))                \
+  ROW(C, BIND, _New4, (TAV::Constructor<ModelMeshVertex::Func__New4, TAV::Literal{"{1, 1, 1, 1}"},            \
+                                        TAV::Literal{"{0, 0, 0, 1}"}, TAV::Literal{"{0, 0}"}>))               \
+  ROW(C, BIND, _New5, (TAV::Constructor<ModelMeshVertex::Func__New5, TAV::Literal{"{1, 1, 1, 1}"},            \
+                                        TAV::Literal{"{0, 0, 0, 1}"}, 0, 0>))                                 \
+  ROW(C, BIND, _New6, TAV::Constructor<ModelMeshVertex::Func__New6>)                                          \
+  ROW(C, BIND, _New7, TAV::Constructor<ModelMeshVertex::Func__New7>)
 // clang-format on
 
 // The vertex as the GPU reads it: 88 bytes, stride and offsets pinned below.
@@ -68,6 +78,16 @@ class ModelMeshVertex : public TAV::ValueType<ModelMeshVertex> {
   // _New6 and _New7: position and texture.
   ModelMeshVertex(const Root::Vector3& position, const Root::Vector2& texture);
   ModelMeshVertex(float x, float y, float z, float u, float v);
+  using V3 = const Root::Vector3&;
+  using V2 = const Root::Vector2&;
+  using Hdr = const Root::ColorHDR&;
+  static constexpr auto Func__New2 = &TAV::NewWith<ModelMeshVertex, V3, V3, V3, V3, V2>;
+  static constexpr auto Func__New3 = &TAV::NewWith<ModelMeshVertex, float, float, float, float, float, float, float,
+                                                   float, float, float, float, float, float, float>;
+  static constexpr auto Func__New4 = &TAV::NewWith<ModelMeshVertex, V3, Hdr, Hdr, V2>;
+  static constexpr auto Func__New5 = &TAV::NewWith<ModelMeshVertex, float, float, float, Hdr, Hdr, float, float>;
+  static constexpr auto Func__New6 = &TAV::NewWith<ModelMeshVertex, V3, V2>;
+  static constexpr auto Func__New7 = &TAV::NewWith<ModelMeshVertex, float, float, float, float, float>;
 
   Root::Vector3 Get_Position() const { return Root::Vector3(m_X, m_Y, m_Z); }
   void Set_Position(const Root::Vector3& v) { m_X = v.m_X, m_Y = v.m_Y, m_Z = v.m_Z; }
@@ -119,7 +139,14 @@ static_assert(sizeof(ModelMeshVertex) == 88 && offsetof(ModelMeshVertex, m_X) ==
   X(C, FIELD, Indices, TAV::Array<int16_t>, , kept, field)                       \
   X(C, FIELD, Faces, int32_t, 0, kept, field)                                    \
   X(C, FIELD, MinIndex, int16_t, 0, kept, field)                                 \
-  X(C, FIELD, MaxIndex, int16_t, 0, kept, field)
+  X(C, FIELD, MaxIndex, int16_t, 0, kept, field)                                 \
+  X(C, ARRAY, Vertices, ModelMeshVertex, member, TAV::kUnlinked)                 \
+  X(C, ARRAY, BoneIDs, float, member, TAV::kUnlinked)                            \
+  X(C, ARRAY, BoneWeights, float, member, TAV::kUnlinked)                        \
+  X(C, ARRAY, BoneIndices, int32_t, member, TAV::kUnlinked)                      \
+  X(C, ARRAY, Indices, int16_t, member, TAV::kUnlinked)                          \
+  X(C, BIND, UpdateMetrics, TAV::Function<&ModelMesh::Func_UpdateMetrics>)       \
+  X(C, BIND, _New, TAV::Constructor<&TAV::NewDefaultInstance<ModelMesh>>)
 // clang-format on
 
 // One triangle list; BoneIDs and BoneWeights hold four entries per vertex
@@ -133,7 +160,7 @@ struct ModelMesh : TAV::RecordType<ModelMesh> {
 
 // clang-format off
 #define OPENGL_MODEL_MATERIAL_MEMBERS(X, C)                                             \
-  X(C, FIELD, Shader, TAV::WeakPtr<Shader>, , state, none)                              \
+  X(C, FIELD, Shader, TAV::WeakPtr<Shader>, , state, field)                              \
   X(C, FIELD, Uniforms, Root::MapSymbolVariant, , kept, field)                          \
   X(C, FIELD, TextureDiffuse, TAV::StrongPtr<Root::Image>, , state, field)              \
   X(C, FIELD, TextureDiffuseOffset, Root::Vector2, , kept, field)                       \
@@ -143,7 +170,8 @@ struct ModelMesh : TAV::RecordType<ModelMesh> {
   X(C, FIELD, Diffuse, Root::ColorHDR, (1.f, 1.f, 1.f, 1.f), kept, field)               \
   X(C, FIELD, Specular, Root::ColorHDR, (0.f, 0.f, 0.f, 1.f), kept, field)              \
   X(C, FIELD, Emissive, Root::ColorHDR, (0.f, 0.f, 0.f, 1.f), kept, field)              \
-  X(C, FIELD, Power, float, 0.f, kept, field)
+  X(C, FIELD, Power, float, 0.f, kept, field)                                           \
+  X(C, BIND, _New, TAV::Constructor<&TAV::NewDefaultInstance<ModelMaterial>>)
 // clang-format on
 
 struct ModelMaterial : TAV::RecordType<ModelMaterial> {
@@ -152,7 +180,8 @@ struct ModelMaterial : TAV::RecordType<ModelMaterial> {
 
 #define OPENGL_MODEL_ANIMATION_MEMBERS(X, C)    \
   X(C, FIELD, Duration, double, 0.0, kept, field) \
-  X(C, FIELD, Frequency, double, 0.0, kept, field)
+  X(C, FIELD, Frequency, double, 0.0, kept, field) \
+  X(C, BIND, _New, TAV::Constructor<&TAV::NewDefaultInstance<ModelAnimation>>)
 
 struct ModelAnimation : TAV::RecordType<ModelAnimation> {
   OPENGL_MODEL_RECORD(ModelAnimation, OPENGL_MODEL_ANIMATION_MEMBERS)
@@ -160,10 +189,12 @@ struct ModelAnimation : TAV::RecordType<ModelAnimation> {
 
 #define OPENGL_MODEL_KEY3_MEMBERS(X, C)         \
   X(C, FIELD, Time, double, 0.0, kept, field)   \
-  X(C, FIELD, Value, Root::Vector3, , kept, field)
+  X(C, FIELD, Value, Root::Vector3, , kept, field) \
+  X(C, BIND, _New, TAV::Constructor<&TAV::NewDefaultInstance<ModelNodeAnimationKeyVector3>>)
 #define OPENGL_MODEL_KEY4_MEMBERS(X, C)         \
   X(C, FIELD, Time, double, 0.0, kept, field)   \
-  X(C, FIELD, Value, Root::Vector4, , kept, field)
+  X(C, FIELD, Value, Root::Vector4, , kept, field) \
+  X(C, BIND, _New, TAV::Constructor<&TAV::NewDefaultInstance<ModelNodeAnimationKeyVector4>>)
 
 // The importer's key layouts: a double time, then the value (a quaternion
 // stored x, y, z, w).
@@ -182,7 +213,11 @@ static_assert(sizeof(ModelNodeAnimationKeyVector4) == 24 && offsetof(ModelNodeAn
 #define OPENGL_MODEL_NODE_ANIMATION_MEMBERS(X, C)                                               \
   X(C, FIELD, KeysPosition, TAV::Array<ModelNodeAnimationKeyVector3>, , kept, field)            \
   X(C, FIELD, KeysScale, TAV::Array<ModelNodeAnimationKeyVector3>, , kept, field)               \
-  X(C, FIELD, KeysOrientation, TAV::Array<ModelNodeAnimationKeyVector4>, , kept, field)
+  X(C, FIELD, KeysOrientation, TAV::Array<ModelNodeAnimationKeyVector4>, , kept, field)         \
+  X(C, ARRAY, KeysPosition, ModelNodeAnimationKeyVector3, member, TAV::kUnlinked)               \
+  X(C, ARRAY, KeysScale, ModelNodeAnimationKeyVector3, member, TAV::kUnlinked)                  \
+  X(C, ARRAY, KeysOrientation, ModelNodeAnimationKeyVector4, member, TAV::kUnlinked)            \
+  X(C, BIND, _New, TAV::Constructor<&TAV::NewDefaultInstance<ModelNodeAnimation>>)
 // clang-format on
 
 struct ModelNodeAnimation : TAV::RecordType<ModelNodeAnimation> {
@@ -198,7 +233,11 @@ struct ModelNode;
   X(C, FIELD, TransformationLocal, Root::Matrix4x4, , kept, field)                       \
   X(C, FIELD, TransformationGlobal, Root::Matrix4x4, , kept, field)                      \
   X(C, FIELD, TransformationGlobalInverted, Root::Matrix4x4, , kept, field)              \
-  X(C, FIELD, Bone, int32_t, -1, kept, field)
+  X(C, FIELD, Bone, int32_t, -1, kept, field)                                          \
+  X(C, ARRAY, MeshIndices, int32_t, member, TAV::kUnlinked)                            \
+  X(C, ARRAY, Nodes, ModelNode, member, TAV::kUnlinked)                                \
+  X(C, ARRAY, Animations, ModelNodeAnimation, member, TAV::kUnlinked)                  \
+  X(C, BIND, _New, TAV::Constructor<&TAV::NewDefaultInstance<ModelNode>>)
 // clang-format on
 
 struct ModelNode : TAV::RecordType<ModelNode> {

@@ -54,7 +54,7 @@ class ModelFileIOSystem : public Assimp::DefaultIOSystem {
   ModelFileIOSystem(String folder, std::function<void(const String&, const String&)> record)
       : mFolder(std::move(folder)), mRecord(std::move(record)) {}
   bool Exists(const char* file) const override {
-    const String path = SafeModelFilePath(mFolder, file ? file : "", true);
+    const String path = SafeModelFilePath(mFolder, file ? file : "", false);
     return !path.empty() && Assimp::DefaultIOSystem::Exists(path.c_str());
   }
   Assimp::IOStream* Open(const char* file, const char* mode) override {

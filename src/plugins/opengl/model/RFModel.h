@@ -46,6 +46,11 @@ class BoneNodeTable {
   X(C, FIELD, BoundingBox, Root::Box, , state, field)                                 \
   X(C, FIELD, Thumbnail, TAV::StrongPtr<Root::Image>, , state, field)                 \
   X(C, FIELD, Primed, bool, false, state, field)                                      \
+  X(C, ARRAY, Meshes, ModelMesh, member, TAV::kUnlinked)                              \
+  X(C, ARRAY, Materials, ModelMaterial, member, TAV::kUnlinked)                       \
+  X(C, ARRAY, Animations, ModelAnimation, member, TAV::kUnlinked)                     \
+  X(C, ARRAY, BoneDataOffset, Root::Matrix4x4, member, TAV::kUnlinked)                \
+  X(C, ARRAY, BoneDataFinal, Root::Matrix4x4, member, TAV::kUnlinked)                 \
   X(C, BIND, _New, TAV::Constructor<&RFModel::Func__New>)
 // clang-format on
 
