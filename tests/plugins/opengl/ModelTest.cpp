@@ -346,6 +346,118 @@ TEST_F(Models, ALargeMeshIsSplitSoThatEveryIndexFits) {
   EXPECT_EQ(faces, triangles);
 }
 
+// A small skinned glTF: two triangles (two primitives of different
+// materials) skinned to the joints "B0" and "B1", vertex 0 weighted 0.5 and
+// 0.3; clip 0 moves B0, clip 1 moves B1.
+std::string SkinnedGltf() {
+  std::string bytes;
+  const auto floats = [&](std::initializer_list<float> values) {
+    for (float v : values) bytes.append(reinterpret_cast<const char*>(&v), 4);
+  };
+  const auto shorts = [&](std::initializer_list<uint16_t> values) {
+    for (uint16_t v : values) bytes.append(reinterpret_cast<const char*>(&v), 2);
+  };
+  floats({0, 0, 0, 1, 0, 0, 0, 1, 0});                          // 0: positions
+  shorts({0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0});                // 36: joints
+  floats({0.5f, 0.3f, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0});           // 60: weights
+  shorts({0, 1, 2, 0});                                        // 108: indices
+  floats({0, 1});                                              // 116: key times
+  floats({0, 0, 0, 1, 2, 3});                                  // 124: translations
+  floats({5, 0, 0, 6, 0, 0, 5, 1, 0});                          // 148: positions
+  for (int joint = 0; joint < 2; ++joint)                       // 184: inverse bind matrices
+    floats({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+  static const char* const kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string base64;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    const uint32_t n = (uint8_t(bytes[i]) << 16) | (i + 1 < bytes.size() ? uint8_t(bytes[i + 1]) << 8 : 0) |
+                       (i + 2 < bytes.size() ? uint8_t(bytes[i + 2]) : 0);
+    base64 += kDigits[(n >> 18) & 63];
+    base64 += kDigits[(n >> 12) & 63];
+    base64 += i + 1 < bytes.size() ? kDigits[(n >> 6) & 63] : '=';
+    base64 += i + 2 < bytes.size() ? kDigits[n & 63] : '=';
+  }
+  const std::string view = [&] {
+    std::string v;
+    const int spans[][2] = {{0, 36}, {36, 24}, {60, 48}, {108, 6}, {116, 8}, {124, 24}, {148, 36}, {184, 128}};
+    for (const auto& span : spans)
+      v += std::string(v.empty() ? "" : ",") + "{\"buffer\":0,\"byteOffset\":" + std::to_string(span[0]) +
+           ",\"byteLength\":" + std::to_string(span[1]) + "}";
+    return v;
+  }();
+  const std::string primitive = R"(,"JOINTS_0":1,"WEIGHTS_0":2},"indices":3,"material":)";
+  return R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],)"
+         R"("nodes":[{"name":"Root","children":[1,2,3]},{"name":"Body","mesh":0,"skin":0},{"name":"B0"},{"name":"B1"}],)"
+         R"("skins":[{"joints":[2,3],"inverseBindMatrices":7}],)"
+         R"("materials":[{"pbrMetallicRoughness":{"baseColorFactor":[1,0,0,1]}},)"
+         R"({"pbrMetallicRoughness":{"baseColorFactor":[0,1,0,1]}}],)"
+         R"("meshes":[{"primitives":[{"attributes":{"POSITION":0)" + primitive + "0}," +
+         R"({"attributes":{"POSITION":6)" + primitive + "1}]}]," +
+         R"("animations":[{"channels":[{"sampler":0,"target":{"node":2,"path":"translation"}}],)"
+         R"("samplers":[{"input":4,"output":5}]},)"
+         R"({"channels":[{"sampler":0,"target":{"node":3,"path":"translation"}}],"samplers":[{"input":4,"output":5}]}],)"
+         R"("accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3","min":[0,0,0],"max":[1,1,0]},)"
+         R"({"bufferView":1,"componentType":5123,"count":3,"type":"VEC4"},)"
+         R"({"bufferView":2,"componentType":5126,"count":3,"type":"VEC4"},)"
+         R"({"bufferView":3,"componentType":5123,"count":3,"type":"SCALAR"},)"
+         R"({"bufferView":4,"componentType":5126,"count":2,"type":"SCALAR","min":[0],"max":[1]},)"
+         R"({"bufferView":5,"componentType":5126,"count":2,"type":"VEC3"},)"
+         R"({"bufferView":6,"componentType":5126,"count":3,"type":"VEC3","min":[5,0,0],"max":[6,1,0]},)"
+         R"({"bufferView":7,"componentType":5126,"count":2,"type":"MAT4"}],)"
+         R"("bufferViews":[)" + view + "]," +
+         R"("buffers":[{"byteLength":)" + std::to_string(bytes.size()) +
+         R"(,"uri":"data:application/octet-stream;base64,)" + base64 + R"("}]})";
+}
+
+const ModelNode* FindModelNodeWithBone(const ModelNode& node, int bone) {
+  if (node.m_Bone == bone) return &node;
+  for (const ModelNode& child : node.m_Nodes)
+    if (const ModelNode* found = FindModelNodeWithBone(child, bone)) return found;
+  return nullptr;
+}
+
+TEST_F(Models, ASkinnedMeshKeepsFourWeightsPerVertexAndSharedBones) {
+  Write(mFolder + "skin.gltf", SkinnedGltf());
+  const Loaded loaded = FromFile(mFolder + "skin.gltf");
+  ASSERT_TRUE(loaded.imported);
+  const RFModel& model = *loaded.format;
+  ASSERT_EQ(model.m_Meshes.size(), 2);
+  // One bone list for both meshes.
+  EXPECT_EQ(model.m_BoneDataOffset.size(), 2);
+  EXPECT_EQ(model.m_BoneDataFinal.size(), 2);
+  EXPECT_TRUE(model.m_Meshes[0].m_BoneIndices == model.m_Meshes[1].m_BoneIndices);
+  // The vertex weighted 0.5 and 0.3: the missing 0.2 spread over four slots.
+  bool found = false;
+  for (const ModelMesh& mesh : model.m_Meshes) {
+    ASSERT_EQ(mesh.m_BoneWeights.size(), mesh.m_Vertices.size() * 4);
+    for (int v = 0; v < mesh.m_Vertices.size(); ++v) {
+      const float* w = &mesh.m_BoneWeights[v * 4];
+      if (w[0] + w[1] + w[2] + w[3] < 0.999f) ADD_FAILURE() << "weights of vertex " << v;
+      if (std::abs(w[0] - 0.55f) < 1e-6f) {
+        found = true;
+        EXPECT_NEAR(w[1], 0.35f, 1e-6f);
+        EXPECT_NEAR(w[2], 0.05f, 1e-6f);
+        EXPECT_NEAR(w[3], 0.05f, 1e-6f);
+      }
+    }
+  }
+  EXPECT_TRUE(found);
+  // Each bone's node, in the model's own tree; a node animated in one clip
+  // has an entry per clip.
+  RFModel& format = *loaded.format;
+  const std::vector<ModelNode*>& nodes = format.BoneNodes();
+  ASSERT_EQ(nodes.size(), 2u);
+  for (int bone = 0; bone < 2; ++bone) {
+    ASSERT_TRUE(nodes[bone]) << bone;
+    EXPECT_EQ(nodes[bone], FindModelNodeWithBone(model.m_RootNode, bone));
+    ASSERT_EQ(nodes[bone]->m_Animations.size(), 2) << bone;
+  }
+  ASSERT_EQ(model.m_Animations.size(), 2);
+  int empty = 0;
+  for (int bone = 0; bone < 2; ++bone)
+    for (const OpenGL::ModelNodeAnimation& clip : nodes[bone]->m_Animations) empty += clip.m_KeysPosition.empty();
+  EXPECT_EQ(empty, 2);
+}
+
 TEST_F(Models, ACopyPointsIntoItsOwnTree) {
   TAV::StrongPtr<RFModel> source = RFModel::Func__New();
   source->m_BoneDataOffset.resize(2);
