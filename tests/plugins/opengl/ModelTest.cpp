@@ -232,6 +232,18 @@ TEST_F(Models, ATriangleIsStoredReversed) {
   EXPECT_EQ(loaded.model->m_AuxPaths.size(), 1);
 }
 
+TEST_F(Models, ALineMeshLeavesAnEmptyMeshInItsPlace) {
+  const Loaded loaded = FromMemory({{"lines.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 2 2 2\nf 1 2 3\nl 3 4\n"}}, true);
+  ASSERT_TRUE(loaded.imported);
+  ASSERT_EQ(loaded.format->m_Meshes.size(), 2);
+  int empty = 0;
+  for (const ModelMesh& mesh : loaded.format->m_Meshes) {
+    empty += mesh.m_Vertices.empty() && mesh.m_Indices.empty();
+    if (!mesh.m_Vertices.empty()) EXPECT_EQ(mesh.m_Faces, 1);
+  }
+  EXPECT_EQ(empty, 1);
+}
+
 TEST_F(Models, MaterialsFollowTheirColourRules) {
   Write(mFolder + "mat.obj", "mtllib mat.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nusemtl plain\nf 1 2 3\n"
                              "usemtl textured\nf 2 4 3\n");
@@ -347,8 +359,9 @@ TEST_F(Models, ALargeMeshIsSplitSoThatEveryIndexFits) {
 }
 
 // A small skinned glTF: two triangles (two primitives of different
-// materials) skinned to the joints "B0" and "B1", vertex 0 weighted 0.5 and
-// 0.3; clip 0 moves B0, clip 1 moves B1.
+// materials, the first red with an embedded compressed image) skinned to the
+// joints "B0" and "B1", vertex 0 weighted 0.5 and 0.3; clip 0 moves B0, clip
+// 1 moves B1.
 std::string SkinnedGltf() {
   std::string bytes;
   const auto floats = [&](std::initializer_list<float> values) {
@@ -366,6 +379,7 @@ std::string SkinnedGltf() {
   floats({5, 0, 0, 6, 0, 0, 5, 1, 0});                          // 148: positions
   for (int joint = 0; joint < 2; ++joint)                       // 184: inverse bind matrices
     floats({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+  bytes += "PNGBYTES";                                          // 312: the embedded image
   static const char* const kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string base64;
   for (size_t i = 0; i < bytes.size(); i += 3) {
@@ -378,7 +392,7 @@ std::string SkinnedGltf() {
   }
   const std::string view = [&] {
     std::string v;
-    const int spans[][2] = {{0, 36}, {36, 24}, {60, 48}, {108, 6}, {116, 8}, {124, 24}, {148, 36}, {184, 128}};
+    const int spans[][2] = {{0, 36}, {36, 24}, {60, 48}, {108, 6}, {116, 8}, {124, 24}, {148, 36}, {184, 128}, {312, 8}};
     for (const auto& span : spans)
       v += std::string(v.empty() ? "" : ",") + "{\"buffer\":0,\"byteOffset\":" + std::to_string(span[0]) +
            ",\"byteLength\":" + std::to_string(span[1]) + "}";
@@ -388,7 +402,8 @@ std::string SkinnedGltf() {
   return R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],)"
          R"("nodes":[{"name":"Root","children":[1,2,3]},{"name":"Body","mesh":0,"skin":0},{"name":"B0"},{"name":"B1"}],)"
          R"("skins":[{"joints":[2,3],"inverseBindMatrices":7}],)"
-         R"("materials":[{"pbrMetallicRoughness":{"baseColorFactor":[1,0,0,1]}},)"
+         R"("textures":[{"source":0}],"images":[{"bufferView":8,"mimeType":"image/png"}],)"
+         R"("materials":[{"pbrMetallicRoughness":{"baseColorFactor":[1,0,0,1],"baseColorTexture":{"index":0}}},)"
          R"({"pbrMetallicRoughness":{"baseColorFactor":[0,1,0,1]}}],)"
          R"("meshes":[{"primitives":[{"attributes":{"POSITION":0)" + primitive + "0}," +
          R"({"attributes":{"POSITION":6)" + primitive + "1}]}]," +
@@ -441,6 +456,19 @@ TEST_F(Models, ASkinnedMeshKeepsFourWeightsPerVertexAndSharedBones) {
     }
   }
   EXPECT_TRUE(found);
+  // The embedded image ("*0"): an image whose only format holds its bytes;
+  // the textured material keeps a white diffuse colour.
+  int textured = 0;
+  for (const OpenGL::ModelMaterial& material : model.m_Materials) {
+    if (!material.m_TextureDiffuse) continue;
+    ++textured;
+    EXPECT_EQ(material.m_Diffuse, Root::ColorHDR(1, 1, 1, 1));
+    ASSERT_EQ(material.m_TextureDiffuse->m_Formats.size(), 1);
+    const auto files = TAV::DynamicCast<Root::RFMemoryFiles>(material.m_TextureDiffuse->m_Formats[0]);
+    ASSERT_TRUE(files && files->m_Files.size() == 1);
+    EXPECT_EQ(files->m_Files[0].m_Stream.Get_Data(), "PNGBYTES");
+  }
+  EXPECT_EQ(textured, 1);
   // Each bone's node, in the model's own tree; a node animated in one clip
   // has an entry per clip.
   RFModel& format = *loaded.format;
