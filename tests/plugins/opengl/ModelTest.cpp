@@ -16,9 +16,11 @@
 #include "OpenGLAPIFixture.h"
 #include "base/Log.h"
 #include "base/serial/SerialXML.h"
+#include "engine/start/StartUp.h"
 #include "kit/LogCapture.h"
 #include "model/filesystem/Filesystem.h"
 #include "model/image/Image.h"
+#include "model/log/SystemLogOptions.h"
 #include "model/resource/Instance.h"
 #include "plugins/opengl/model/ModelFiles.h"
 #include "plugins/opengl/model/RFModel.h"
@@ -331,6 +333,19 @@ TEST_F(Models, AMemoryImportWithoutNamesReadsMemoryFileZero) {
   EXPECT_EQ(OpenGL::FindModelFile(*loaded.model, "other.png"), -1);
 }
 
+TEST_F(Models, AModelResourceGetsItsFormatFromItsMemoryFiles) {
+  TAV::ProcessResourceFormats();
+  TAV::StrongPtr<Root::Model> model = Root::Model::Func__New();
+  TAV::StrongPtr<Root::RFMemoryFiles> memory = Root::RFMemoryFiles::Func__New();
+  memory->m_Files.emplace_back().m_Stream.Set_Data(kTriangleObj);
+  model->Func__Add_Formats(memory);
+  const auto format = TAV::DynamicCast<RFModel>(model->Get_RFModel().lock());
+  Root::ResourceFormat::s_ResourceFormats.clear();
+  ASSERT_TRUE(format);
+  ASSERT_EQ(format->m_Meshes.size(), 1);
+  EXPECT_EQ(format->m_Meshes[0].m_Indices.size(), 3);
+}
+
 TEST_F(Models, ALargeMeshIsSplitSoThatEveryIndexFits) {
   // 13,334 separate triangles: 40,002 vertices.
   std::string obj;
@@ -565,11 +580,17 @@ TEST_F(Models, TexturesAreFoundInTheSpriteDataBeforeTheFiles) {
   EXPECT_EQ(OpenGL::ResolveModelTexture(loaded.model, nullptr, nullptr, nullptr, "models/dark/wood.png"),
             sprites->images[1]);
   EXPECT_EQ(sprites->scans, scans);
-  // Still loading: no image and no message.
+  // Still loading: no image, and only the conversion log's Debug line.
   sprites->state = OpenGL::ModelTextureSource::ImageState::Loading;
-  LogCapture log;
-  EXPECT_FALSE(OpenGL::ResolveModelTexture(loaded.model, nullptr, nullptr, nullptr, "wood.png"));
-  EXPECT_EQ(log.Count(), 0u);
+  for (const bool conversions : {false, true}) {
+    Root::gSystemLogOptions.m_LogResourceConversions = conversions;
+    LogCapture log;
+    EXPECT_FALSE(OpenGL::ResolveModelTexture(loaded.model, nullptr, nullptr, nullptr, "wood.png"));
+    EXPECT_EQ(log.Count(), conversions ? 1u : 0u);
+    EXPECT_EQ(log.Has(TAV::Level::Debug, "Delaying import to reload with pending sprite texture: wood.png"),
+              conversions);
+  }
+  Root::gSystemLogOptions.m_LogResourceConversions = false;
 }
 
 TEST_F(Models, TexturesAreFoundAmongTheAuxiliaryFiles) {

@@ -8,6 +8,7 @@
 
 #include "base/Log.h"
 #include "model/filesystem/Filesystem.h"
+#include "model/log/SystemLogOptions.h"
 #include "model/resource/Instance.h"
 #include "model/text/Text.h"
 #include "plugins/gui/image/RFImage.h"
@@ -56,6 +57,8 @@ TAV::StrongPtr<Root::Image> SpriteModelTexture(const TAV::StrongPtr<Root::Model>
                                                const String& path, bool& loading) {
   const ModelTextureSource::ImageState state = sprites.Images();
   if (state == ModelTextureSource::ImageState::Loading) {
+    if (Root::gSystemLogOptions.m_LogResourceConversions)
+      TAV::Log(0, TAV::Level::Debug, "Delaying import to reload with pending sprite texture: " + path);
     loading = true;
     return {};
   }
