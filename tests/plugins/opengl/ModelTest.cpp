@@ -275,6 +275,44 @@ TEST_F(Models, MaterialsFollowTheirColourRules) {
   EXPECT_EQ(loaded.files->m_Files.size(), 2);
 }
 
+// A COLLADA triangle whose material has a black ambient colour of alpha 0.5.
+const char* const kBlackAmbientDae = R"(<?xml version="1.0" encoding="utf-8"?>
+<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
+  <asset><unit name="meter" meter="1"/><up_axis>Y_UP</up_axis></asset>
+  <library_effects><effect id="fx"><profile_COMMON><technique sid="common"><phong>
+    <ambient><color>0 0 0 0.5</color></ambient>
+    <diffuse><color>0.5 0.25 1 1</color></diffuse>
+  </phong></technique></profile_COMMON></effect></library_effects>
+  <library_materials><material id="mat" name="mat"><instance_effect url="#fx"/></material></library_materials>
+  <library_geometries><geometry id="tri"><mesh>
+    <source id="pos"><float_array id="pos-array" count="9">0 0 0 1 0 0 0 1 0</float_array>
+      <technique_common><accessor source="#pos-array" count="3" stride="3">
+        <param name="X" type="float"/><param name="Y" type="float"/><param name="Z" type="float"/>
+      </accessor></technique_common></source>
+    <vertices id="verts"><input semantic="POSITION" source="#pos"/></vertices>
+    <triangles material="m" count="1"><input semantic="VERTEX" source="#verts" offset="0"/><p>0 1 2</p></triangles>
+  </mesh></geometry></library_geometries>
+  <library_visual_scenes><visual_scene id="scene"><node id="n" name="n">
+    <instance_geometry url="#tri"><bind_material><technique_common>
+      <instance_material symbol="m" target="#mat"/>
+    </technique_common></bind_material></instance_geometry>
+  </node></visual_scene></library_visual_scenes>
+  <scene><instance_visual_scene url="#scene"/></scene>
+</COLLADA>
+)";
+
+TEST_F(Models, ABlackAmbientColourTakesTheDiffuseColourWithItsAlpha) {
+  const Loaded loaded = FromMemory({{"ambient.dae", kBlackAmbientDae}}, true);
+  ASSERT_TRUE(loaded.imported);
+  bool found = false;
+  for (const OpenGL::ModelMaterial& material : loaded.format->m_Materials) {
+    if (material.m_Diffuse.m_Red != 0.5f) continue;
+    found = true;
+    EXPECT_EQ(material.m_Ambient, Root::ColorHDR(0.5f, 0.25f, 1, 0.5f));
+  }
+  EXPECT_TRUE(found);
+}
+
 TEST_F(Models, ARepeatedImportKeepsTheFileListsParallel) {
   Write(mFolder + "mat.obj", "mtllib mat.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl plain\nf 1 2 3\n");
   Write(mFolder + "mat.mtl", "newmtl plain\nKd 0.5 0.25 1\n");
