@@ -2,10 +2,10 @@
 // GL: the records, the model format's import with Assimp from files the
 // tests write (plain files under the data folder, and memory files), the
 // files an import may open, and the texture lookup's stages.
-#include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <assimp/Importer.hpp>
 
 #include <cmath>
 #include <filesystem>
@@ -93,9 +93,12 @@ TEST_F(Models, TheVertexIsTheGPUsLayout) {
     const char* member;
     size_t offset;
     size_t actual;
-  } cases[] = {{"X", 0, offsetof(ModelMeshVertex, m_X)},          {"Color", 12, offsetof(ModelMeshVertex, m_Color)},
-               {"Specular", 28, offsetof(ModelMeshVertex, m_Specular)}, {"NX", 44, offsetof(ModelMeshVertex, m_NX)},
-               {"TX", 56, offsetof(ModelMeshVertex, m_TX)},        {"BX", 68, offsetof(ModelMeshVertex, m_BX)},
+  } cases[] = {{"X", 0, offsetof(ModelMeshVertex, m_X)},
+               {"Color", 12, offsetof(ModelMeshVertex, m_Color)},
+               {"Specular", 28, offsetof(ModelMeshVertex, m_Specular)},
+               {"NX", 44, offsetof(ModelMeshVertex, m_NX)},
+               {"TX", 56, offsetof(ModelMeshVertex, m_TX)},
+               {"BX", 68, offsetof(ModelMeshVertex, m_BX)},
                {"TU0", 80, offsetof(ModelMeshVertex, m_TU0)}};
   for (const auto& c : cases) EXPECT_EQ(c.actual, c.offset) << c.member;
   EXPECT_EQ(sizeof(ModelMeshVertex), 88u);
@@ -247,8 +250,9 @@ TEST_F(Models, ALineMeshLeavesAnEmptyMeshInItsPlace) {
 }
 
 TEST_F(Models, MaterialsFollowTheirColourRules) {
-  Write(mFolder + "mat.obj", "mtllib mat.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nusemtl plain\nf 1 2 3\n"
-                             "usemtl textured\nf 2 4 3\n");
+  Write(mFolder + "mat.obj",
+        "mtllib mat.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nusemtl plain\nf 1 2 3\n"
+        "usemtl textured\nf 2 4 3\n");
   Write(mFolder + "mat.mtl",
         "newmtl plain\nKd 0.5 0.25 1\nKa 0 0 0\nd 0.5\nNs 8\n"
         "newmtl textured\nKd 0.5 0.25 1\nKa 0.1 0.2 0.3\nmap_Kd missing.png\n");
@@ -423,16 +427,16 @@ std::string SkinnedGltf() {
   const auto shorts = [&](std::initializer_list<uint16_t> values) {
     for (uint16_t v : values) bytes.append(reinterpret_cast<const char*>(&v), 2);
   };
-  floats({0, 0, 0, 1, 0, 0, 0, 1, 0});                          // 0: positions
-  shorts({0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0});                // 36: joints
-  floats({0.5f, 0.3f, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0});           // 60: weights
-  shorts({0, 1, 2, 0});                                        // 108: indices
-  floats({0, 1});                                              // 116: key times
-  floats({0, 0, 0, 1, 2, 3});                                  // 124: translations
-  floats({5, 0, 0, 6, 0, 0, 5, 1, 0});                          // 148: positions
-  for (int joint = 0; joint < 2; ++joint)                       // 184: inverse bind matrices
+  floats({0, 0, 0, 1, 0, 0, 0, 1, 0});                 // 0: positions
+  shorts({0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0});        // 36: joints
+  floats({0.5f, 0.3f, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0});  // 60: weights
+  shorts({0, 1, 2, 0});                                // 108: indices
+  floats({0, 1});                                      // 116: key times
+  floats({0, 0, 0, 1, 2, 3});                          // 124: translations
+  floats({5, 0, 0, 6, 0, 0, 5, 1, 0});                 // 148: positions
+  for (int joint = 0; joint < 2; ++joint)              // 184: inverse bind matrices
     floats({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
-  bytes += "PNGBYTES";                                          // 312: the embedded image
+  bytes += "PNGBYTES";  // 312: the embedded image
   static const char* const kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string base64;
   for (size_t i = 0; i < bytes.size(); i += 3) {
@@ -445,7 +449,8 @@ std::string SkinnedGltf() {
   }
   const std::string view = [&] {
     std::string v;
-    const int spans[][2] = {{0, 36}, {36, 24}, {60, 48}, {108, 6}, {116, 8}, {124, 24}, {148, 36}, {184, 128}, {312, 8}};
+    const int spans[][2] = {{0, 36},   {36, 24},  {60, 48},   {108, 6}, {116, 8},
+                            {124, 24}, {148, 36}, {184, 128}, {312, 8}};
     for (const auto& span : spans)
       v += std::string(v.empty() ? "" : ",") + "{\"buffer\":0,\"byteOffset\":" + std::to_string(span[0]) +
            ",\"byteLength\":" + std::to_string(span[1]) + "}";
@@ -458,8 +463,8 @@ std::string SkinnedGltf() {
          R"("textures":[{"source":0}],"images":[{"bufferView":8,"mimeType":"image/png"}],)"
          R"("materials":[{"pbrMetallicRoughness":{"baseColorFactor":[1,0,0,1],"baseColorTexture":{"index":0}}},)"
          R"({"pbrMetallicRoughness":{"baseColorFactor":[0,1,0,1]}}],)"
-         R"("meshes":[{"primitives":[{"attributes":{"POSITION":0)" + primitive + "0}," +
-         R"({"attributes":{"POSITION":6)" + primitive + "1}]}]," +
+         R"("meshes":[{"primitives":[{"attributes":{"POSITION":0)" +
+         primitive + "0}," + R"({"attributes":{"POSITION":6)" + primitive + "1}]}]," +
          R"("animations":[{"channels":[{"sampler":0,"target":{"node":2,"path":"translation"}}],)"
          R"("samplers":[{"input":4,"output":5}]},)"
          R"({"channels":[{"sampler":0,"target":{"node":3,"path":"translation"}}],"samplers":[{"input":4,"output":5}]}],)"
@@ -471,8 +476,8 @@ std::string SkinnedGltf() {
          R"({"bufferView":5,"componentType":5126,"count":2,"type":"VEC3"},)"
          R"({"bufferView":6,"componentType":5126,"count":3,"type":"VEC3","min":[5,0,0],"max":[6,1,0]},)"
          R"({"bufferView":7,"componentType":5126,"count":2,"type":"MAT4"}],)"
-         R"("bufferViews":[)" + view + "]," +
-         R"("buffers":[{"byteLength":)" + std::to_string(bytes.size()) +
+         R"("bufferViews":[)" +
+         view + "]," + R"("buffers":[{"byteLength":)" + std::to_string(bytes.size()) +
          R"(,"uri":"data:application/octet-stream;base64,)" + base64 + R"("}]})";
 }
 

@@ -34,8 +34,8 @@ TAV::StrongPtr<Root::Image> EmbeddedModelTexture(const aiScene* scene, const Str
   if (!texture) return {};
   TAV::StrongPtr<Root::Image> image = Root::Image::Func__New();
   if (texture->mHeight != 0) {
-    auto raster = std::make_shared<gui_image>(static_cast<int32_t>(texture->mWidth),
-                                              static_cast<int32_t>(texture->mHeight), 3);
+    auto raster =
+        std::make_shared<gui_image>(static_cast<int32_t>(texture->mWidth), static_cast<int32_t>(texture->mHeight), 3);
     if (raster->get_data())
       std::memcpy(raster->get_data(), texture->pcData, size_t(texture->mWidth) * texture->mHeight * 4);
     TAV::StrongPtr<GUI::RFImage> format = GUI::RFImage::Func__New();
@@ -145,8 +145,7 @@ void RecordModelFile(Root::RFFilenames& source, Root::Model& model, const String
 
 TAV::StrongPtr<Root::Image> ResolveModelTexture(const TAV::StrongPtr<Root::Model>& model, const aiScene* scene,
                                                 const TAV::StrongPtr<Root::RFFilenames>& files,
-                                                const TAV::StrongPtr<Root::RFMemoryFiles>& memory,
-                                                const String& path) {
+                                                const TAV::StrongPtr<Root::RFMemoryFiles>& memory, const String& path) {
   if (TAV::StrongPtr<Root::Image> image = EmbeddedModelTexture(scene, path)) return image;
   TAV::StrongPtr<Root::Instance> parent = model->m_ParentInstance.lock();
   if (auto* sprites = dynamic_cast<ModelTextureSource*>(parent.get())) {

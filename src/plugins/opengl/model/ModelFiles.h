@@ -78,7 +78,6 @@ void RecordModelFile(Root::RFFilenames& source, Root::Model& model, const String
 // The image of a material's texture path, or none (Warning).
 TAV::StrongPtr<Root::Image> ResolveModelTexture(const TAV::StrongPtr<Root::Model>& model, const aiScene* scene,
                                                 const TAV::StrongPtr<Root::RFFilenames>& files,
-                                                const TAV::StrongPtr<Root::RFMemoryFiles>& memory,
-                                                const String& path);
+                                                const TAV::StrongPtr<Root::RFMemoryFiles>& memory, const String& path);
 
 }  // namespace OpenGL

@@ -19,8 +19,8 @@ ModelMeshVertex::ModelMeshVertex(const Root::Vector3& position, const Root::Vect
   SetColoursOfPlainVertex();
 }
 
-ModelMeshVertex::ModelMeshVertex(float x, float y, float z, float nx, float ny, float nz, float tx, float ty,
-                                 float tz, float bx, float by, float bz, float u, float v)
+ModelMeshVertex::ModelMeshVertex(float x, float y, float z, float nx, float ny, float nz, float tx, float ty, float tz,
+                                 float bx, float by, float bz, float u, float v)
     : ModelMeshVertex(Root::Vector3(x, y, z), Root::Vector3(nx, ny, nz), Root::Vector3(tx, ty, tz),
                       Root::Vector3(bx, by, bz), Root::Vector2(u, v)) {}
 
@@ -31,8 +31,8 @@ ModelMeshVertex::ModelMeshVertex(const Root::Vector3& position, const Root::Colo
   Set_Texture0(texture);
 }
 
-ModelMeshVertex::ModelMeshVertex(float x, float y, float z, const Root::ColorHDR& color,
-                                 const Root::ColorHDR& specular, float u, float v)
+ModelMeshVertex::ModelMeshVertex(float x, float y, float z, const Root::ColorHDR& color, const Root::ColorHDR& specular,
+                                 float u, float v)
     : ModelMeshVertex(Root::Vector3(x, y, z), color, specular, Root::Vector2(u, v)) {}
 
 ModelMeshVertex::ModelMeshVertex(const Root::Vector3& position, const Root::Vector2& texture) {

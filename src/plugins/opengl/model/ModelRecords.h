@@ -122,10 +122,10 @@ static_assert(sizeof(ModelMeshVertex) == 88 && offsetof(ModelMeshVertex, m_X) ==
 
 // The record members of a plain structure: the table's fields, copies,
 // equality in row order, and the serialiser's field rule.
-#define OPENGL_MODEL_RECORD(K, LIST)        \
-  TAV_DECLARE_MEMBERS(LIST)                 \
-  TAV_FIELD_MOVES(K, LIST)                  \
-  TAV_FIELD_EQUALITY(K, LIST)               \
+#define OPENGL_MODEL_RECORD(K, LIST)                                  \
+  TAV_DECLARE_MEMBERS(LIST)                                           \
+  TAV_FIELD_MOVES(K, LIST)                                            \
+  TAV_FIELD_EQUALITY(K, LIST)                                         \
   bool operator!=(const K& other) const { return !(*this == other); } \
   void Serialize(TAV::Serial* serial);
 
@@ -178,8 +178,8 @@ struct ModelMaterial : TAV::RecordType<ModelMaterial> {
   OPENGL_MODEL_RECORD(ModelMaterial, OPENGL_MODEL_MATERIAL_MEMBERS)
 };
 
-#define OPENGL_MODEL_ANIMATION_MEMBERS(X, C)    \
-  X(C, FIELD, Duration, double, 0.0, kept, field) \
+#define OPENGL_MODEL_ANIMATION_MEMBERS(X, C)       \
+  X(C, FIELD, Duration, double, 0.0, kept, field)  \
   X(C, FIELD, Frequency, double, 0.0, kept, field) \
   X(C, BIND, _New, TAV::Constructor<&TAV::NewDefaultInstance<ModelAnimation>>)
 
@@ -187,12 +187,12 @@ struct ModelAnimation : TAV::RecordType<ModelAnimation> {
   OPENGL_MODEL_RECORD(ModelAnimation, OPENGL_MODEL_ANIMATION_MEMBERS)
 };
 
-#define OPENGL_MODEL_KEY3_MEMBERS(X, C)         \
-  X(C, FIELD, Time, double, 0.0, kept, field)   \
+#define OPENGL_MODEL_KEY3_MEMBERS(X, C)            \
+  X(C, FIELD, Time, double, 0.0, kept, field)      \
   X(C, FIELD, Value, Root::Vector3, , kept, field) \
   X(C, BIND, _New, TAV::Constructor<&TAV::NewDefaultInstance<ModelNodeAnimationKeyVector3>>)
-#define OPENGL_MODEL_KEY4_MEMBERS(X, C)         \
-  X(C, FIELD, Time, double, 0.0, kept, field)   \
+#define OPENGL_MODEL_KEY4_MEMBERS(X, C)            \
+  X(C, FIELD, Time, double, 0.0, kept, field)      \
   X(C, FIELD, Value, Root::Vector4, , kept, field) \
   X(C, BIND, _New, TAV::Constructor<&TAV::NewDefaultInstance<ModelNodeAnimationKeyVector4>>)
 

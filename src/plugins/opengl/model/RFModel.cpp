@@ -1,12 +1,12 @@
 #include "plugins/opengl/model/RFModel.h"
 
 #include <assimp/DefaultIOSystem.h>
-#include <assimp/Importer.hpp>
 #include <assimp/MemoryIOWrapper.h>
 #include <assimp/config.h>
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
+#include <assimp/Importer.hpp>
 
 #include <cstring>
 #include <functional>
@@ -34,10 +34,9 @@ static_assert(kModelImportFlags ==
               (aiProcess_CalcTangentSpace | aiProcess_JoinIdenticalVertices | aiProcess_MakeLeftHanded |
                aiProcess_Triangulate | aiProcess_GenSmoothNormals | aiProcess_SplitLargeMeshes |
                aiProcess_LimitBoneWeights | aiProcess_ImproveCacheLocality | aiProcess_RemoveRedundantMaterials |
-               aiProcess_SortByPType | aiProcess_FindDegenerates | aiProcess_FindInvalidData |
-               aiProcess_GenUVCoords | aiProcess_TransformUVCoords | aiProcess_FindInstances |
-               aiProcess_OptimizeMeshes | aiProcess_OptimizeGraph | aiProcess_FlipUVs |
-               aiProcess_FlipWindingOrder));
+               aiProcess_SortByPType | aiProcess_FindDegenerates | aiProcess_FindInvalidData | aiProcess_GenUVCoords |
+               aiProcess_TransformUVCoords | aiProcess_FindInstances | aiProcess_OptimizeMeshes |
+               aiProcess_OptimizeGraph | aiProcess_FlipUVs | aiProcess_FlipWindingOrder));
 // Indices are stored as 16-bit values: meshes are split so that every index
 // fits.
 constexpr int kModelMeshVertexLimit = 32768;
@@ -227,7 +226,8 @@ struct ModelImport {
 
   void Node(ModelNode& target, const aiNode* source) {
     target.m_TransformationLocal = ModelMatrixOf(source->mTransformation);
-    for (unsigned m = 0; m < source->mNumMeshes; ++m) target.m_MeshIndices.push_back(static_cast<int32_t>(source->mMeshes[m]));
+    for (unsigned m = 0; m < source->mNumMeshes; ++m)
+      target.m_MeshIndices.push_back(static_cast<int32_t>(source->mMeshes[m]));
     for (unsigned a = 0; a < scene->mNumAnimations; ++a) {
       const aiAnimation* animation = scene->mAnimations[a];
       for (unsigned c = 0; c < animation->mNumChannels; ++c) {
@@ -235,8 +235,10 @@ struct ModelImport {
         if (channel->mNodeName != source->mName) continue;
         if (target.m_Animations.empty()) target.m_Animations.resize(scene->mNumAnimations);
         ModelNodeAnimation& keys = target.m_Animations[a];
-        for (unsigned k = 0; k < channel->mNumPositionKeys; ++k) keys.m_KeysPosition.push_back(Key(channel->mPositionKeys[k]));
-        for (unsigned k = 0; k < channel->mNumScalingKeys; ++k) keys.m_KeysScale.push_back(Key(channel->mScalingKeys[k]));
+        for (unsigned k = 0; k < channel->mNumPositionKeys; ++k)
+          keys.m_KeysPosition.push_back(Key(channel->mPositionKeys[k]));
+        for (unsigned k = 0; k < channel->mNumScalingKeys; ++k)
+          keys.m_KeysScale.push_back(Key(channel->mScalingKeys[k]));
         for (unsigned k = 0; k < channel->mNumRotationKeys; ++k) {
           const aiQuatKey& key = channel->mRotationKeys[k];
           ModelNodeAnimationKeyVector4 rotation;
@@ -294,11 +296,10 @@ int RFModel::Func_Import(TAV::StrongPtr<Root::ResourceFormat> source) {
     if (import.files->m_Files.empty()) import.files->m_Files.emplace_back().m_Path = path;
     Root::RFFilenames& files = *import.files;
     Root::Model& resource = *model;
-    importer.SetIOHandler(new ModelFileIOSystem(
-        Root::Filesystem::Func_GetDirectory(path),
-        [&files, &resource](const String& asked, const String& absolute) {
-          RecordModelFile(files, resource, asked, absolute);
-        }));
+    importer.SetIOHandler(new ModelFileIOSystem(Root::Filesystem::Func_GetDirectory(path),
+                                                [&files, &resource](const String& asked, const String& absolute) {
+                                                  RecordModelFile(files, resource, asked, absolute);
+                                                }));
   } else if (import.memory) {
     importer.SetIOHandler(new ModelMemoryIOSystem(*model, *import.memory));
     path = model->m_AuxPaths.empty() ? String("null") : model->m_AuxPaths[0];
