@@ -662,3 +662,27 @@ TEST_F(Models, TexturesAreFoundAmongTheAuxiliaryFiles) {
 
 }  // namespace
 }  // namespace tavtest
+
+namespace tavtest {
+namespace {
+
+using ModelsLua = OpenGLHost;
+
+TEST_F(ModelsLua, AScriptMakesVerticesAndMeshes) {
+  EXPECT_EQ(Try("local v = OpenGL.ModelMeshVertex._New6(Root.Vector3._New2(1, 2, 3), Root.Vector2._New2(4, 5)) "
+                "assert(v.X == 1 and v.TU0 == 4 and v.Color.Red == 1 and v.Specular.Alpha == 0) "
+                "v.Position = Root.Vector3._New2(7, 8, 9) assert(v.Z == 9) "
+                "local m = OpenGL.ModelMesh._New() "
+                "for i = 1, 5 do m:_Add_Vertices(OpenGL.ModelMeshVertex._New7(i, 0, 0, 0, 0)) end "
+                "m:UpdateMetrics() "
+                "assert(m:_Size_Indices() == 5 and m.MaxIndex == 4 and m.Faces == 1) "
+                "local node = OpenGL.ModelNode._New() assert(node.Bone == -1) "
+                "assert(OpenGL.ModelNodeAnimationKeyVector4._New().Value.W == 1) "
+                "local f = OpenGL.RFModel._New() f:_Add_Meshes(m) assert(f:_Size_Meshes() == 1)"),
+            "");
+  EXPECT_EQ(Try("OpenGL.ModelMeshVertex._New3(1, 2, 3, 4, 5)"),
+            "Function 'OpenGL::ModelMeshVertex::_New3' expected 6 to 14 arguments, but 5 was provided.");
+}
+
+}  // namespace
+}  // namespace tavtest
