@@ -17,6 +17,7 @@
 #include "kit/LogCapture.h"
 #include "model/system/SystemInfo.h"
 #include "plugins/opengl/config/Config.h"
+#include "plugins/opengl/model/RFModel.h"
 #include "plugins/opengl/font/Font.h"
 #include "plugins/opengl/window/HitTestResult.h"
 #include "plugins/opengl/renderer/Renderer.h"
@@ -43,6 +44,15 @@ struct OpenGLClass {
 const std::vector<OpenGLClass>& OpenGLClasses() {
   static const std::vector<OpenGLClass> sClasses = {
       {"OpenGL.Config", &OpenGL::Config::sType, true},
+      {"OpenGL.ModelMaterial", &OpenGL::ModelMaterial::sType, false},
+      {"OpenGL.ModelMeshVertex", &OpenGL::ModelMeshVertex::sType, false},
+      {"OpenGL.ModelMesh", &OpenGL::ModelMesh::sType, false},
+      {"OpenGL.ModelAnimation", &OpenGL::ModelAnimation::sType, false},
+      {"OpenGL.ModelNodeAnimationKeyVector3", &OpenGL::ModelNodeAnimationKeyVector3::sType, false},
+      {"OpenGL.ModelNodeAnimationKeyVector4", &OpenGL::ModelNodeAnimationKeyVector4::sType, false},
+      {"OpenGL.ModelNodeAnimation", &OpenGL::ModelNodeAnimation::sType, false},
+      {"OpenGL.ModelNode", &OpenGL::ModelNode::sType, false},
+      {"OpenGL.RFModel", &OpenGL::RFModel::sType, true},
       {"OpenGL.FreeTypeFontGlyph", &OpenGL::FreeTypeFontGlyph::sType, false},
       {"OpenGL.RFFreeTypeFont", &OpenGL::RFFreeTypeFont::sType, true},
       {"OpenGL.FontGlyph", &OpenGL::FontGlyph::sType, false},

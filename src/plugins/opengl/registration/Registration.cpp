@@ -3,6 +3,7 @@
 #include "plugins/opengl/config/Config.h"
 #include "plugins/opengl/font/Font.h"
 #include "plugins/opengl/handles/OpenGLHandles.h"
+#include "plugins/opengl/model/RFModel.h"
 #include "plugins/opengl/renderer/Renderer.h"
 #include "plugins/opengl/window/HitTestResult.h"
 #include "plugins/opengl/shader/Shader.h"
@@ -19,6 +20,15 @@ namespace {
 // issue inserts its row at its place.
 constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Config>("OpenGL.Config"),
+    TAV::StructClass<ModelMaterial>("OpenGL.ModelMaterial"),
+    TAV::StructClass<ModelMeshVertex>("OpenGL.ModelMeshVertex"),
+    TAV::StructClass<ModelMesh>("OpenGL.ModelMesh"),
+    TAV::StructClass<ModelAnimation>("OpenGL.ModelAnimation"),
+    TAV::StructClass<ModelNodeAnimationKeyVector3>("OpenGL.ModelNodeAnimationKeyVector3"),
+    TAV::StructClass<ModelNodeAnimationKeyVector4>("OpenGL.ModelNodeAnimationKeyVector4"),
+    TAV::StructClass<ModelNodeAnimation>("OpenGL.ModelNodeAnimation"),
+    TAV::StructClass<ModelNode>("OpenGL.ModelNode"),
+    TAV::ObjectClass<RFModel>("OpenGL.RFModel"),
     TAV::StructClass<FreeTypeFontGlyph>("OpenGL.FreeTypeFontGlyph"),
     TAV::ObjectClass<RFFreeTypeFont>("OpenGL.RFFreeTypeFont"),
     TAV::StructClass<FontGlyph>("OpenGL.FontGlyph"),
@@ -37,7 +47,8 @@ constexpr TAV::ClassRow kClasses[] = {
 };
 
 // The binding sources, one line each.
-constexpr TAV::EntryList kBindingSources[] = {&NamespaceBindingEntries, &ConfigBindingEntries, &FontBindingEntries, &ShaderBindingEntries,
+constexpr TAV::EntryList kBindingSources[] = {&NamespaceBindingEntries, &ConfigBindingEntries, &ModelBindingEntries,
+                                              &FontBindingEntries, &ShaderBindingEntries,
                                               &RFTextureBindingEntries, &SurfaceBindingEntries,
                                               &HitTestResultBindingEntries, &RendererWindowBindingEntries,
                                               &RenderContextBindingEntries, &RendererBindingEntries};

@@ -17,6 +17,7 @@ std::span<const TAV::ClassRow> TypeRows();
 // The binding sources: the namespace's functions, then one per class.
 std::span<const TAV::BindingEntry> NamespaceBindingEntries();
 std::span<const TAV::BindingEntry> ConfigBindingEntries();
+std::span<const TAV::BindingEntry> ModelBindingEntries();
 std::span<const TAV::BindingEntry> FontBindingEntries();
 std::span<const TAV::BindingEntry> RFTextureBindingEntries();
 std::span<const TAV::BindingEntry> SurfaceBindingEntries();
