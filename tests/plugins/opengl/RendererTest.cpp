@@ -102,8 +102,12 @@ TEST_F(RendererFrame, DrawsEachCanvasWhenItsFrameLimitIsDue) {
     Activate(canvas, !c.inactive);
     for (int i = 0; i < c.ticks; ++i) Step(c.step);
     EXPECT_EQ(Swaps(canvas), c.swaps);
-    if (c.swaps == 1) EXPECT_EQ(canvas->m_DrawInterval, 0.f);
-    if (c.swaps == 0 && c.limit > 0) EXPECT_NEAR(canvas->m_DrawInterval, c.step * c.ticks, 1e-5);
+    if (c.swaps == 1) {
+      EXPECT_EQ(canvas->m_DrawInterval, 0.f);
+    }
+    if (c.swaps == 0 && c.limit > 0) {
+      EXPECT_NEAR(canvas->m_DrawInterval, c.step * c.ticks, 1e-5);
+    }
   }
 }
 
