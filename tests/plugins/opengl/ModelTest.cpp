@@ -17,6 +17,7 @@
 #include "base/Log.h"
 #include "base/serial/SerialXML.h"
 #include "engine/start/StartUp.h"
+#include "kit/ChildProcess.h"
 #include "kit/LogCapture.h"
 #include "model/filesystem/Filesystem.h"
 #include "model/image/Image.h"
@@ -330,7 +331,8 @@ TEST_F(Models, ARepeatedImportKeepsTheFileListsParallel) {
 }
 
 TEST_F(Models, FilesOutsideTheRootsAreRefused) {
-  const std::string outside = "/tmp/model-test-outside-" + std::to_string(getpid()) + ".mtl";
+  const std::string outsideFolder = tavtest::MakeTemporaryFolder("model-outside");
+  const std::string outside = outsideFolder + "/outside.mtl";
   Write(outside, "newmtl plain\nKd 0.5 0.25 1\n");
   const std::string relative = "../../../../../../../../../../../.." + outside;
   Write(mFolder + "sub/out.obj", "mtllib " + relative + "\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl plain\nf 1 2 3\n");
@@ -354,7 +356,7 @@ TEST_F(Models, FilesOutsideTheRootsAreRefused) {
     EXPECT_EQ(OpenGL::SafeModelFilePath(mFolder + "sub/", c.path, true).empty(), !c.served) << c.path;
     EXPECT_EQ(log.Has(TAV::Level::Warning, "Could not locate model auxiliary file: " + c.path), !c.served) << c.path;
   }
-  std::filesystem::remove(outside);
+  std::filesystem::remove_all(outsideFolder);
 }
 
 TEST_F(Models, BadSourcesFail) {
