@@ -193,7 +193,8 @@ inline void UseXrFake() {
 }
 
 inline XrEventDataBuffer XrFakeStateEvent(XrSessionState state, XrSession session = XrFakeSession()) {
-  XrEventDataBuffer buffer{XR_TYPE_EVENT_DATA_BUFFER};
+  XrEventDataBuffer buffer{};
+  buffer.type = XR_TYPE_EVENT_DATA_BUFFER;
   auto* changed = reinterpret_cast<XrEventDataSessionStateChanged*>(&buffer);
   changed->type = XR_TYPE_EVENT_DATA_SESSION_STATE_CHANGED;
   changed->session = session;

@@ -245,7 +245,9 @@ TEST_F(Models, ALineMeshLeavesAnEmptyMeshInItsPlace) {
   int empty = 0;
   for (const ModelMesh& mesh : loaded.format->m_Meshes) {
     empty += mesh.m_Vertices.empty() && mesh.m_Indices.empty();
-    if (!mesh.m_Vertices.empty()) EXPECT_EQ(mesh.m_Faces, 1);
+    if (!mesh.m_Vertices.empty()) {
+      EXPECT_EQ(mesh.m_Faces, 1);
+    }
   }
   EXPECT_EQ(empty, 1);
 }

@@ -149,7 +149,7 @@ TEST_F(OpenXRBackEnd, AReusedColourImageKeepsItsDepthTextureAndANewOneGetsItsOwn
 
 TEST_F(OpenXRBackEnd, OneSessionStateChangePerPollAndInputOnlyInCallsWithoutOne) {
   ASSERT_TRUE(Start().success);
-  XrEventDataBuffer loss{XR_TYPE_EVENT_DATA_BUFFER};
+  XrEventDataBuffer loss{};
   loss.type = XR_TYPE_EVENT_DATA_INSTANCE_LOSS_PENDING;
   struct Step {
     std::vector<XrEventDataBuffer> events;

@@ -75,7 +75,9 @@ TEST_F(Textures, OtherSizesPadToPowersOfTwoRepeatingTheLastColumnAndRow) {
     for (int y = 0; y < c.height; ++y) {
       EXPECT_EQ(texel(0, y), pixel(0, y));
       EXPECT_EQ(texel(c.width - 1, y), pixel(c.width - 1, y));
-      if (c.width < c.paddedWidth) EXPECT_EQ(texel(c.width, y), pixel(c.width - 1, y)) << "row " << y;
+      if (c.width < c.paddedWidth) {
+        EXPECT_EQ(texel(c.width, y), pixel(c.width - 1, y)) << "row " << y;
+      }
     }
     const int last = c.width < c.paddedWidth ? c.width : c.width - 1;
     for (int x = 0; x <= last; ++x)

@@ -65,7 +65,7 @@ TAV::StrongPtr<Root::Image> SpriteModelTexture(const TAV::StrongPtr<Root::Model>
   ModelTextureAsset* asset = sprites.GetAssetFor(model);
   if (!asset) return {};
   TAV::StringArray& paths = asset->ModelTexturePaths();
-  size_t entry = std::find(paths.begin(), paths.end(), path) - paths.begin();
+  const int entry = static_cast<int>(std::find(paths.begin(), paths.end(), path) - paths.begin());
   if (entry == paths.size()) paths.push_back(path);
   TAV::Array<int32_t>& indices = asset->ModelTextureImageIndices();
   while (indices.size() <= entry) indices.push_back(-1);
@@ -97,7 +97,7 @@ TAV::StrongPtr<Root::Image> SpriteModelTexture(const TAV::StrongPtr<Root::Model>
 // the same name (an image the model already holds for it first).
 template <class Format>
 TAV::StrongPtr<Root::Image> AuxiliaryModelTexture(Root::Model& model, const Format& source, const String& path) {
-  for (size_t i = 0; i < model.m_AuxPaths.size(); ++i) {
+  for (int i = 0; i < model.m_AuxPaths.size(); ++i) {
     if (!MatchModelFileName(model.m_AuxPaths[i], path)) continue;
     if (i >= source.m_Files.size()) continue;
     if (i < model.m_AuxImages.size() && model.m_AuxImages[i]) return model.m_AuxImages[i];
@@ -117,8 +117,8 @@ bool MatchModelFileName(const String& a, const String& b) {
 }
 
 int32_t FindModelFile(const Root::Model& model, const String& path) {
-  for (size_t i = 0; i < model.m_AuxPaths.size(); ++i)
-    if (MatchModelFileName(model.m_AuxPaths[i], path)) return static_cast<int32_t>(i);
+  for (int i = 0; i < model.m_AuxPaths.size(); ++i)
+    if (MatchModelFileName(model.m_AuxPaths[i], path)) return i;
   return path == "null" ? 0 : -1;
 }
 

@@ -62,7 +62,7 @@ TAV_DEFINE_SERIALIZE_FIELDS(ModelNode, OPENGL_MODEL_NODE_MEMBERS)
 
 void ModelMesh::Func_UpdateMetrics() {
   if (m_Indices.empty())
-    for (size_t i = 0; i < m_Vertices.size(); ++i) m_Indices.push_back(static_cast<int16_t>(i));
+    for (int i = 0; i < m_Vertices.size(); ++i) m_Indices.push_back(static_cast<int16_t>(i));
   m_MinIndex = 0;
   m_MaxIndex = 0;
   for (int16_t index : m_Indices) m_MaxIndex = std::max(m_MaxIndex, index);

@@ -81,7 +81,7 @@ class ModelMemoryIOSystem : public Assimp::IOSystem {
     if (!IsModelReadMode(mode)) return nullptr;
     const String path = file ? file : "";
     const int32_t index = FindModelFile(mModel, path);
-    if (index < 0 || static_cast<size_t>(index) >= mFiles.m_Files.size()) {
+    if (index < 0 || index >= mFiles.m_Files.size()) {
       TAV::Log(0, TAV::Level::Warning, "Could not locate model auxiliary file: " + path);
       return nullptr;
     }
@@ -280,7 +280,7 @@ bool RFModel::Func_CanImport(const TAV::StrongPtr<Root::APINode>& format) {
 int RFModel::Func_Import(TAV::StrongPtr<Root::ResourceFormat> source) {
   TAV::StrongPtr<Root::Model> model = TAV::DynamicCast<Root::Model>(m_Resource.lock());
   if (!model || !source) return 0;
-  ModelImport import{*this, nullptr, model};
+  ModelImport import{*this, nullptr, model, {}, {}, {}, {}};
   import.files = TAV::DynamicCast<Root::RFFilenames>(source);
   import.memory = import.files ? TAV::StrongPtr<Root::RFMemoryFiles>() : TAV::DynamicCast<Root::RFMemoryFiles>(source);
   Assimp::Importer importer;
@@ -332,7 +332,7 @@ int RFModel::Func_Import(TAV::StrongPtr<Root::ResourceFormat> source) {
 }
 
 const std::vector<ModelNode*>& RFModel::BoneNodes() {
-  if (m_BoneNodes.mNodes.size() != m_BoneDataOffset.size()) RebuildBoneNodes();
+  if (m_BoneNodes.mNodes.size() != static_cast<size_t>(m_BoneDataOffset.size())) RebuildBoneNodes();
   return m_BoneNodes.mNodes;
 }
 
