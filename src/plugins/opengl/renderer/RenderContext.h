@@ -3,8 +3,11 @@
 // OpenGL. Creating it turns the canvas's widget into a render window of the
 // active renderer (a drawable on the process's one GL context, with debug
 // output and the device lines logged); destroying it removes that window
-// again. Clearing needs no Draw event. The drawing operations are the
-// kit's until the OpenGL drawing arrives; blitting is refused.
+// again. Clearing needs no Draw event. Every drawing operation turns its
+// primitive into geometry in the plane z = 0 drawn with one of the
+// renderer's built-in shaders from client-side arrays
+// (renderer/RenderContextDraw.cpp); it draws only while its canvas's Draw
+// event runs inside a pass. Blitting is refused.
 #include "base/Pointers.h"
 #include "model/MemberTable.h"
 #include "plugins/gui/render/RenderContext.h"
@@ -37,6 +40,50 @@ class RenderContext : public TAV::ApiObject<RenderContext, GUI::RenderContext> {
   void Func_Clear(const Root::Color& color) override;
   // Refused at Error.
   void Func_Blit(const Root::Rect& destination, const Root::Rect& source) override;
+
+  // The drawing operations (renderer/RenderContextDraw.cpp). Outside the
+  // canvas's Draw event each logs "Cannot perform render context functions
+  // outside of Draw event." at Warning and draws nothing; while the renderer
+  // processes render objects each is refused at Error.
+  // Translation, Scaling and Rotation also set the renderer's view matrix
+  // to S × R × T.
+  void Set_Translation(const Root::Vector3& translation) override;
+  void Set_Scaling(const Root::Vector3& scaling) override;
+  void Set_Rotation(const Root::Vector4& rotation) override;
+  // The current frame buffer's pixels as a new image of the canvas size,
+  // rows top-down.
+  TAV::StrongPtr<Root::Image> Get_Image() override;
+  // A textured quad (no image: the renderer's empty texture). An image
+  // without bitmap format is bound as it is, with the source area over the
+  // whole texture.
+  void Func_DrawImage(const TAV::StrongPtr<Root::Image>& image, const Root::Rect& destination,
+                      const Root::Color& tint, const Root::Rect& source) override;
+  void Func_DrawPath(const Points& points, const Root::Color& color, bool segments) override;
+  // Not implemented: each polygon half logs "Not implemented!" at Error.
+  void Func_DrawPolygon(const Points& points, const Root::Color& outline, const Root::Color& fill) override;
+  void Func_DrawUnfilledPolygon(const Points& points, const Root::Color& color) override;
+  void Func_DrawFilledPolygon(const Points& points, const Root::Color& color) override;
+  // 180 points around the rectangle's centre; filled first, then outlined.
+  void Func_DrawEllipse(const Root::Rect& bounds, const Root::Color& outline, const Root::Color& fill) override;
+  void Func_DrawUnfilledEllipse(const Root::Rect& bounds, const Root::Color& color) override;
+  void Func_DrawFilledEllipse(const Root::Rect& bounds, const Root::Color& color) override;
+  // The fill quad (also for a transparent fill), then a closed five-point
+  // line strip.
+  void Func_DrawRectangle(const Root::Rect& rect, const Root::Color& outline, const Root::Color& fill) override;
+  void Func_DrawUnfilledRectangle(const Root::Rect& rect, const Root::Color& color) override;
+  void Func_DrawFilledRectangle(const Root::Rect& rect, const Root::Color& color) override;
+  // A line strip, or lines of the pairs (an odd last point is ignored);
+  // nothing for a transparent colour.
+  void Func_Draw3DPath(const Points3D& points, const Root::Color& color, bool segments) override;
+  // The closed outline, then the fill (a triangle fan) over it.
+  void Func_Draw3DPolygon(const Points3D& points, const Root::Color& outline, const Root::Color& fill) override;
+  // Nothing below 2 segments.
+  void Func_Draw3DEllipse(const Root::Vector3& position, const Root::Vector2& size, const Root::Vector4& rotation,
+                          int32_t segments, const Root::Color& outline, const Root::Color& fill) override;
+  // The four side faces (none normal to y); nothing when both colours are
+  // transparent.
+  void Func_Draw3DBox(const Root::Vector3& position, const Root::Vector3& size, const Root::Vector4& rotation,
+                      const Root::Color& outline, const Root::Color& fill) override;
 };
 
 }  // namespace OpenGL
