@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "GLResourceFixture.h"
 #include "OpenGLFixture.h"
 #include "kit/LogCapture.h"
 #include "model/script/Script.h"
 #include "plugins/opengl/renderer/RenderContext.h"
 #include "plugins/opengl/renderer/RenderContextDraw.h"
+#include "plugins/gui/image/RFImage.h"
 
 namespace tavtest {
 namespace {
@@ -214,6 +216,43 @@ TEST_F(RenderContextDrawing, AHitTestOutsideTheCanvasOrOfALostWindowAnswersTheEm
   EXPECT_EQ(reads[0].arguments[1], 0);  // the last row is GL's row 0
   EXPECT_EQ(renderer->Func_HitTest(GUI::Canvas::Func__New(), {1, 1}, false, 0), OpenGL::HitTestResult());
   EXPECT_TRUE(log.Has(4, "Hit-test used after renderer window has been lost."));
+}
+
+// On Mesa: the canvas read back as an image.
+class GLDrawing : public GLResources {
+ protected:
+  void TearDown() override {
+    DrawHandler() = nullptr;
+    GLResources::TearDown();
+  }
+};
+
+TEST_F(GLDrawing, TheImageOfTheCanvasIsUpright) {
+  const TAV::StrongPtr<OpenGL::RendererWindow> window = ActiveRenderer()->m_RendererWindows[0];
+  const TAV::StrongPtr<GUI::Canvas> canvas = window->m_Canvas.lock();
+  DrawPrepared(*canvas);
+  TAV::StrongPtr<Root::Image> image;
+  DrawHandler() = [&](GUI::RenderContext& context) {
+    // The top half red, the bottom half blue (GL counts rows from the bottom).
+    namespace gl = platform::gl;
+    gl::gGL.Enable(k::SCISSOR_TEST);
+    gl::gGL.Scissor(0, 8, 16, 8);
+    gl::gGL.ClearColor(1, 0, 0, 1);
+    gl::gGL.Clear(k::COLOR_BUFFER_BIT);
+    gl::gGL.Scissor(0, 0, 16, 8);
+    gl::gGL.ClearColor(0, 0, 1, 1);
+    gl::gGL.Clear(k::COLOR_BUFFER_BIT);
+    gl::gGL.Scissor(0, 0, 16, 16);
+    image = context.Get_Image();
+  };
+  ActiveRenderer()->Set_CurrentRenderWindow(window);
+  ActiveRenderer()->Func_Render(canvas, Renderer::Enum_RenderPhase::E_Draw);
+  ASSERT_TRUE(image);
+  const TAV::StrongPtr<GUI::RFImage> form = GUI::RFImage::Of(image);
+  ASSERT_TRUE(form && form->GetImage());
+  EXPECT_EQ(image->m_Width, 16);
+  EXPECT_EQ(form->Func_GetPixel(3, 2), Root::Color(255, 0, 0, 255));
+  EXPECT_EQ(form->Func_GetPixel(3, 13), Root::Color(0, 0, 255, 255));
 }
 
 }  // namespace
