@@ -562,6 +562,27 @@ TEST(UnderX, ImagesBecomeTexturesAndAScriptMakesASurfaceOnAnOpenGLCanvas) {
   ExpectTexturesAndASurface();
 }
 
+// An OpenGL canvas draws two halves through the built-in shaders, reads
+// them back upright in its Draw event, and answers hit tests from its
+// hit-test pass; the run is clean.
+void ExpectDrawingAndHitTests() {
+  const TavRun run = RunTav("gldrawhit");
+  ExpectACleanRun(run);
+  const std::vector<std::string> lines = LogLines(run.logs);
+  const long end = static_cast<long>(lines.size());
+  for (const char* line : {"App [Info] Image: top 255 0 0, bottom 0 0 255.", "App [Info] Inside: the canvas true, tag 7.",
+                           "App [Info] Outside: empty true, tag 0."})
+    EXPECT_LT(IndexOf(lines, line), end) << line << "\n" << run.logs;
+}
+
+TEST(Run, AnOpenGLCanvasDrawsReadsItsImageAndAnswersHitTests) { ExpectDrawingAndHitTests(); }
+
+TEST(UnderX, AnOpenGLCanvasDrawsReadsItsImageAndAnswersHitTests) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display";
+  ExpectDrawingAndHitTests();
+}
+
 // A VR canvas with no VR runtime installed: both back-ends fail their start
 // without a word and the canvas is drawn as any other, headless and on the
 // display.
