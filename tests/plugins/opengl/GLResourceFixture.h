@@ -13,7 +13,10 @@
 #include "base/serial/SerialXML.h"
 #include "platform/gl/EntryPoints.h"
 #include "plugins/gui/image/RFImage.h"
+#include "platform/gl/Context.h"
+#include "plugins/opengl/shader/RFShader.h"
 #include "plugins/opengl/texture/RFTexture.h"
+#include "plugins/root/resource/InternalFormat.h"
 #include "toolkit/Image.h"
 
 namespace tavtest {
@@ -64,6 +67,25 @@ class GLResources : public OpenGLCanvases {
     platform::gl::gGL.BindTexture(k::TEXTURE_2D, static_cast<uint32_t>(name));
     platform::gl::gGL.GetTexImage(k::TEXTURE_2D, 0, format, k::UNSIGNED_BYTE, texels.data());
     return texels;
+  }
+};
+
+// GLResources with the canvas's render window current and the two formats
+// a shader's program is made through: for shader programs and the
+// renderer's shader selection.
+class GLShaders : public GLResources {
+ protected:
+  void SetUp() override {
+    GLResources::SetUp();
+    ASSERT_TRUE(platform::gl::HasContext());
+    ActiveRenderer()->Set_CurrentRenderWindow(ActiveRenderer()->m_RendererWindows[0]);
+    Root::ResourceFormat::s_ResourceFormats.push_back(Root::RFInternal::Func__New());
+    Root::ResourceFormat::s_ResourceFormats.push_back(OpenGL::RFShader::Func__New());
+  }
+  void TearDown() override {
+    Root::ResourceFormat::s_ResourceFormats.clear();
+    GLResources::TearDown();
+    OpenGL::gGLLayer = OpenGL::DefaultGLLayer();
   }
 };
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "OpenGLFixture.h"
+#include "GLResourceFixture.h"
 #include "base/Log.h"
 #include "base/serial/SerialXML.h"
 #include "kit/LogCapture.h"
@@ -41,23 +41,8 @@ const char kNormalsFragment[] =
     "varying vec2 uv;\n"
     "void main() { gl_FragColor = texture2D(texNormals, uv); }\n";
 
-class ShaderPrograms : public OpenGLCanvases {
+class ShaderPrograms : public GLShaders {
  protected:
-  void SetUp() override {
-    OpenGLCanvases::SetUp();
-    OpenGL::Func_PluginInit();
-    ShowCanvases({{32, 32}});
-    ASSERT_EQ(ActiveRenderer()->m_RendererWindows.size(), 1);
-    ASSERT_TRUE(platform::gl::HasContext());
-    ActiveRenderer()->Set_CurrentRenderWindow(ActiveRenderer()->m_RendererWindows[0]);
-    Root::ResourceFormat::s_ResourceFormats.push_back(Root::RFInternal::Func__New());
-    Root::ResourceFormat::s_ResourceFormats.push_back(RFShader::Func__New());
-  }
-  void TearDown() override {
-    Root::ResourceFormat::s_ResourceFormats.clear();
-    OpenGLCanvases::TearDown();
-    OpenGL::gGLLayer = OpenGL::DefaultGLLayer();
-  }
   static TAV::StrongPtr<Shader> ShaderOf(const char* vertex, const char* fragment) {
     TAV::StrongPtr<Shader> shader = Shader::Func__New();
     shader->Func_ApplyDefault();
@@ -266,10 +251,7 @@ TEST_F(ShaderPrograms, TerminateDeletesTheProgramOnlyWhileARenderWindowLives) {
 // each pass selects its shaders afresh.
 TEST_F(ShaderPrograms, EachPassEmptiesTheRenderersCurrentShader) {
   const TAV::StrongPtr<OpenGL::Renderer> renderer = ActiveRenderer();
-  for (const TAV::StrongPtr<Shader>* row :
-       {&renderer->m_ShaderColor, &renderer->m_ShaderLit, &renderer->m_ShaderLine, &renderer->m_ShaderModel,
-        &renderer->m_ShaderModelAnimated, &renderer->m_ShaderGeneral, &renderer->m_CurrentShaderBase})
-    EXPECT_FALSE(*row);
+  EXPECT_FALSE(renderer->m_CurrentShaderBase);
   renderer->m_CurrentShader = ShaderOf(kLitVertex, kNormalsFragment);
   Root::gSystemLogOptions.m_DisableFramerateLimits = true;
   Step(0.016);

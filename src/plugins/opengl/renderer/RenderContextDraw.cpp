@@ -60,16 +60,13 @@ void DrawSetVec4(int32_t location, float x, float y, float z, float w) {
   Func_Uniform4fv(location, 1, values);
 }
 
-// The renderer's shader selection for the draw.
-TAV::StrongPtr<RFShader> DrawSelectProgram(Renderer&, const TAV::StrongPtr<Shader>&, const void*) { return {}; }
-
 // The common draw sequence: the program for the base shader and key (none
 // answered: the set-up of the previous draw with this key holds), the
 // attribute pointers, the hit colour in the HitTest phase, the image's
 // uniforms and texture when `image` is set, and the draw call.
 void DrawIssue(Renderer& renderer, const TAV::StrongPtr<Shader>& base, const void* key, const DrawArraysOf& arrays,
                bool textured, const TAV::StrongPtr<Root::Image>& image, Enum_Mode mode, int32_t count) {
-  const TAV::StrongPtr<RFShader> program = DrawSelectProgram(renderer, base, key);
+  const TAV::StrongPtr<RFShader> program = renderer.Func_ChangeShader(base, key);
   if (program) {
     Func_VertexAttribPointer(program->m_AttributePosition, 3, Enum_Type::E_FLOAT, false, 0, arrays.positions);
     DrawPointAttribute(program->m_AttributeUV0, 2, Enum_Type::E_FLOAT, false, arrays.uv);

@@ -145,6 +145,29 @@ class Renderer : public TAV::ApiObject<Renderer, GUI::Renderer> {
   // with its pending filters, and points the sampler at `location` to the
   // unit unless it is INVALID (RendererTextures.cpp).
   void Func_ChangeTexture(int32_t unit, int32_t location, TAV::StrongPtr<Root::Image> image);
+  // Shader selection (RendererShaders.cpp): activates the permutation of
+  // `shader` for GlobalShaderDefines (its hit-test permutation in the
+  // HitTest phase), sets the matrix uniforms and, when the base permutation
+  // changed or the global uniforms did, GlobalShaderUniforms. Answers the
+  // program's format, or empty when the caller's previous set-up for the
+  // same non-null `key` still holds (the base did not change), for an empty
+  // shader ("Invalid shader.", Warning) and for a program that does not
+  // build.
+  TAV::StrongPtr<RFShader> Func_ChangeShader(const TAV::StrongPtr<Shader>& shader, const void* key);
+  // Sets the named uniforms of the current program; images go to texture
+  // units counted from 2 (0 and 1 are texDiffuse's and texNormals').
+  void Func_ApplyUniforms(const Root::MapSymbolVariant& uniforms);
+  // Stores light `index`'s values under the light uniforms' element names
+  // in GlobalShaderUniforms (RendererLights.cpp). Index 0 starts a frame's
+  // shadow slots. An index outside 0 to 119 and shadow lists of different
+  // sizes or of more than one element are refused at Error.
+  void Func_ChangeLight(int32_t index, int32_t style, int32_t shadows, const Root::Vector3& position,
+                        const Root::Vector4& orientation, float range, const Root::ColorHDR& color, float attenuation,
+                        float outerAngle, float innerAngle, const TAV::Array<Root::Matrix4x4>& shadowMatrices,
+                        const TAV::Array<TAV::StrongPtr<Root::Image>>& shadowTextures);
+  // The factory's step: the built-in shaders, made from the general shader
+  // with no GL call (each program is built on its first selection).
+  void Constructor();
   // Depth range (0, 1 - bias × 0.25 / 65535).
   void Func_ChangeZBias(int32_t bias);
 
@@ -202,6 +225,9 @@ class Renderer : public TAV::ApiObject<Renderer, GUI::Renderer> {
   Root::MatrixProjectionInfo Get_ProjectionInfo();
 
  private:
+  // The key of the last selection that answered a form.
+  const void* m_LastDrawKey = nullptr;
+
   // Draws one due window (`elapsed` seconds since it was last drawn): the
   // VR upkeep, the shadow map, the Draw pass or the VR eyes, the swap.
   void DrawWindow(RendererWindow& window, const TAV::StrongPtr<GUI::Canvas>& canvas, const Root::Vector2& size,
