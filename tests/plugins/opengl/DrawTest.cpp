@@ -32,8 +32,9 @@ std::function<void(GUI::RenderContext&)>& DrawHandler() {
 }
 void DrawRun(TAV::StrongPtr<TAV::Abstract>, TAV::StrongPtr<TAV::Abstract>, const TAV::Array<Root::Variant>& arguments) {
   auto* context = dynamic_cast<GUI::RenderContext*>(arguments[0].Get_Pointer().Ptr());
-  // The frame's shadow-map pass raises the event too: the Draw pass draws.
-  if (context && DrawHandler() && Renderer::Active()->m_CurrentPhase == Renderer::Enum_RenderPhase::E_Draw)
+  // The frame's shadow-map pass raises the event too: the Draw and HitTest
+  // passes draw.
+  if (context && DrawHandler() && Renderer::Active()->m_CurrentPhase != Renderer::Enum_RenderPhase::E_ShadowMap)
     DrawHandler()(*context);
 }
 void DrawPrepared(GUI::Canvas& canvas) {
@@ -253,6 +254,102 @@ TEST_F(GLDrawing, TheImageOfTheCanvasIsUpright) {
   EXPECT_EQ(image->m_Width, 16);
   EXPECT_EQ(form->Func_GetPixel(3, 2), Root::Color(255, 0, 0, 255));
   EXPECT_EQ(form->Func_GetPixel(3, 13), Root::Color(0, 0, 255, 255));
+}
+
+bool GLHitTestsWarned(const LogCapture& log) {
+  for (const Root::LogEntry& entry : log.Entries())
+    if (static_cast<int>(entry.Level) >= 4) return true;
+  return false;
+}
+
+// On Mesa: a 32 × 32 canvas whose Draw handler registers and draws two
+// 16 × 16 rectangles side by side at the top (tags 1 and 2), through the
+// built-in programs.
+class GLHitTests : public OpenGLCanvases {
+ protected:
+  void SetUp() override {
+    OpenGLCanvases::SetUp();
+    OpenGL::Func_PluginInit();
+    mCanvas = ShowCanvases({{32, 32}}, &DrawPrepared).front();
+    mWindow = WindowOf(mCanvas);
+    DrawHandler() = [this](GUI::RenderContext& context) {
+      const TAV::StrongPtr<Renderer> renderer = Renderer::Active();
+      const bool hitTest = renderer->m_CurrentPhase == Renderer::Enum_RenderPhase::E_HitTest;
+      if (hitTest) ++mHitTestPasses;
+      for (int i = 0; i < 2; ++i) {
+        if (hitTest && !mDrawBeforeRegistering) renderer->Func_CreateHitTestResult(mCanvas, i + 1);
+        context.Func_DrawFilledRectangle(Root::Rect(16.f * i, 0, 16, 16), Root::Color(200, 0, 0, 255));
+        if (hitTest && mDrawBeforeRegistering) renderer->Func_CreateHitTestResult(mCanvas, i + 1);
+      }
+    };
+    Frame();
+  }
+  void TearDown() override {
+    DrawHandler() = nullptr;
+    mCanvas = {};
+    mWindow = {};
+    OpenGLCanvases::TearDown();
+  }
+  void Frame() {
+    Renderer::Active()->Set_CurrentRenderWindow(mWindow);
+    Renderer::Active()->Func_Render(mCanvas, Renderer::Enum_RenderPhase::E_Draw);
+  }
+  int TagAt(float x, float y, int radius = 0) {
+    return Renderer::Active()->Func_HitTest(mCanvas, {x, y}, true, radius).m_Tag;
+  }
+  TAV::StrongPtr<GUI::Canvas> mCanvas;
+  TAV::StrongPtr<OpenGL::RendererWindow> mWindow;
+  int mHitTestPasses = 0;
+  bool mDrawBeforeRegistering = false;
+};
+
+TEST_F(GLHitTests, APointFindsTheObjectDrawnThereAndTheRadiusReachesPastAnEdge) {
+  LogCapture log;
+  const struct {
+    const char* name;
+    Root::Vector2 point;
+    int radius;
+    int tag;
+  } cases[] = {
+      {"inside the first", {4, 4}, 0, 1},
+      // Two consecutive rectangles for different objects in one pass.
+      {"inside the second", {20, 4}, 0, 2},
+      {"below both", {4, 24}, 0, 0},
+      {"one pixel below the first's edge, radius 0", {4, 16}, 0, 0},
+      {"one pixel below the first's edge, radius 1", {4, 16}, 1, 1},
+      {"a negative radius reads nothing", {4, 4}, -1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(TagAt(c.point.m_X, c.point.m_Y, c.radius), c.tag);
+  }
+  // The found entry is the object's.
+  EXPECT_EQ(Renderer::Active()->Func_HitTest(mCanvas, {4, 4}, true, 0).m_Object.lock().Ptr(), mCanvas.Ptr());
+  // Drawn once for all of them; a frame makes the next hit test draw again.
+  EXPECT_EQ(mHitTestPasses, 1);
+  Frame();
+  EXPECT_EQ(TagAt(20, 4), 2);
+  EXPECT_EQ(mHitTestPasses, 2);
+  EXPECT_FALSE(GLHitTestsWarned(log)) << ::testing::PrintToString(log.Messages());
+}
+
+TEST_F(GLHitTests, APixelWithoutEntryIsReportedAndDrawingBeforeRegisteringDrawsNothingFound) {
+  EXPECT_EQ(TagAt(4, 4), 1);
+  {
+    // The entries gone while the surface stays drawn: the colour has none.
+    LogCapture log;
+    mWindow->m_HitTestResults.clear();
+    EXPECT_EQ(TagAt(4, 4), 0);
+    EXPECT_TRUE(log.Has(4, "Invalid hit-test color value: " + std::to_string(static_cast<int32_t>(0xFF000001u))));
+  }
+  // Each rectangle drawn before its entry: the first in colour 0 (nothing),
+  // the second in the first entry's colour.
+  LogCapture log;
+  mDrawBeforeRegistering = true;
+  Frame();
+  EXPECT_EQ(TagAt(4, 4), 0);
+  EXPECT_EQ(TagAt(20, 4), 1);
+  EXPECT_FALSE(GLHitTestsWarned(log)) << ::testing::PrintToString(log.Messages());
 }
 
 }  // namespace
