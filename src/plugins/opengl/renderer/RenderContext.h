@@ -21,7 +21,31 @@ namespace OpenGL {
   X(C, BIND, Create, TAV::Function<&RenderContext::Func_Create>)                                     \
   X(C, BIND, Destroy, TAV::Function<&RenderContext::Func_Destroy>)                                   \
   X(C, BIND, Clear, (TAV::Function<&RenderContext::Func_Clear, TAV::Literal{"{255, 255, 255, 255}"}>)) \
-  X(C, BIND, Blit, TAV::Function<&RenderContext::Func_Blit>)
+  X(C, BIND, Blit, TAV::Function<&RenderContext::Func_Blit>)                                         \
+  OPENGL_RENDER_CONTEXT_DRAWING(X, C)
+// The drawing operations the node names again: the kit's wrappers over the
+// virtual operations, reaching the overrides.
+#define OPENGL_RENDER_CONTEXT_DRAWING(X, C) \
+  X(C, BIND, Image, TAV::Getter<&RenderContext::Get_Image>) \
+  X(C, BIND, DrawImage, (TAV::Inherited<RenderContext, &GUI::RenderContext::Func_DrawImage, TAV::Literal{"{255, 255, 255, 255}"}, TAV::Literal{"{0, 0, 1, 1}"}>)) \
+  X(C, BIND, DrawPath, (TAV::Inherited<RenderContext, &GUI::RenderContext::Func_DrawPath, false>)) \
+  X(C, BIND, DrawPolygon, (TAV::Inherited<RenderContext, &GUI::RenderContext::Func_DrawPolygon>)) \
+  X(C, BIND, DrawUnfilledPolygon, (TAV::Inherited<RenderContext, &GUI::RenderContext::Func_DrawUnfilledPolygon>)) \
+  X(C, BIND, DrawFilledPolygon, (TAV::Inherited<RenderContext, &GUI::RenderContext::Func_DrawFilledPolygon>)) \
+  X(C, BIND, DrawEllipse, (TAV::Inherited<RenderContext, &GUI::RenderContext::Func_DrawEllipse>)) \
+  X(C, BIND, DrawUnfilledEllipse, (TAV::Inherited<RenderContext, &GUI::RenderContext::Func_DrawUnfilledEllipse>)) \
+  X(C, BIND, DrawFilledEllipse, (TAV::Inherited<RenderContext, &GUI::RenderContext::Func_DrawFilledEllipse>)) \
+  X(C, BIND, DrawRectangle, (TAV::Inherited<RenderContext, &GUI::RenderContext::Func_DrawRectangle>)) \
+  X(C, BIND, DrawUnfilledRectangle, (TAV::Inherited<RenderContext, &GUI::RenderContext::Func_DrawUnfilledRectangle>)) \
+  X(C, BIND, DrawFilledRectangle, (TAV::Inherited<RenderContext, &GUI::RenderContext::Func_DrawFilledRectangle>)) \
+  X(C, BIND, DrawBezier, (TAV::Inherited<RenderContext, &GUI::RenderContext::Func_DrawBezier>)) \
+  X(C, BIND, DrawText, (TAV::Inherited<RenderContext, &GUI::RenderContext::Func_DrawText, TAV::Literal{"{0, 0, 0, 0}"}, nullptr>)) \
+  X(C, BIND, GetTextDimensions, (TAV::Inherited<RenderContext, &GUI::RenderContext::Func_GetTextDimensions, nullptr, 0>)) \
+  X(C, BIND, DrawModel, (TAV::Inherited<RenderContext, &GUI::RenderContext::Func_DrawModel, TAV::Literal{"{1, 1, 1, 1}"}, TAV::Literal{"{0, 0, 0, 1}"}>)) \
+  X(C, BIND, Draw3DPath, (TAV::Inherited<RenderContext, &GUI::RenderContext::Func_Draw3DPath, false>)) \
+  X(C, BIND, Draw3DPolygon, (TAV::Inherited<RenderContext, &GUI::RenderContext::Func_Draw3DPolygon>)) \
+  X(C, BIND, Draw3DEllipse, (TAV::Inherited<RenderContext, &GUI::RenderContext::Func_Draw3DEllipse>)) \
+  X(C, BIND, Draw3DBox, (TAV::Inherited<RenderContext, &GUI::RenderContext::Func_Draw3DBox>))
 // clang-format on
 
 // No field of its own: stored form, equality and copies are the kit's
