@@ -529,6 +529,8 @@ void ExpectTheGameSampleDraws() {
            line.find(", the canvas in pixels: true.") != std::string::npos;
   });
   EXPECT_EQ(drawn, 1) << run.logs;
+  // Its rectangle, registered with tag 1 in the hit-test pass, is under (60, 50).
+  EXPECT_LT(IndexOf(lines, "App [Info] Hit test at (60, 50): tag 1."), end) << run.logs;
   EXPECT_LT(IndexOf(lines, "App [Info] Three seconds have passed: quitting."), end) << run.logs;
 }
 
