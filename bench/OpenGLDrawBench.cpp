@@ -12,9 +12,11 @@
 
 #include "BenchOpenGL.h"
 #include "BenchTimes.h"
+#include "engine/start/StartUp.h"
 #include "model/script/Script.h"
 #include "platform/gl/EntryPoints.h"
 #include "plugins/opengl/renderer/RenderContext.h"
+#include "plugins/opengl/renderer/Renderer.h"
 #include "plugins/opengl/shader/RFShader.h"
 
 namespace {
@@ -32,11 +34,10 @@ enum class DrawBenchWork { Rectangles, BareRectangles, Paths, BarePaths };
 DrawBenchWork gDrawBenchWork = DrawBenchWork::Rectangles;
 
 // The program the render context draws rectangles (lit) or paths (line)
-// with, once it has been selected.
+// with, selected once for the frame (program, attribute slots, matrices).
 TAV::StrongPtr<OpenGL::RFShader> DrawBenchProgram(bool paths) {
   const TAV::StrongPtr<OpenGL::Renderer> renderer = OpenGL::Renderer::Active();
-  const TAV::StrongPtr<OpenGL::Shader>& shader = paths ? renderer->m_ShaderLine : renderer->m_ShaderLit;
-  return shader ? shader->Get_RFShader() : TAV::StrongPtr<OpenGL::RFShader>();
+  return renderer->Func_ChangeShader(paths ? renderer->m_ShaderLine : renderer->m_ShaderLit, nullptr);
 }
 
 // The bare loop: the same vertices from client-side arrays, one draw each.
@@ -48,7 +49,6 @@ void DrawBenchBare(bool paths) {
   const TAV::StrongPtr<OpenGL::RFShader> program = DrawBenchProgram(paths);
   if (!program) return;
   const TAV::StrongPtr<OpenGL::Renderer> renderer = OpenGL::Renderer::Active();
-  gGL.UseProgram(static_cast<platform::gl::Uint>(program->m_Handle));
   const int count = paths ? kDrawBenchPathPoints : 4;
   for (int i = 0; i < kDrawBenchCount; ++i) {
     const float x = static_cast<float>(i % 200), y = static_cast<float>(i % 150);
@@ -71,7 +71,11 @@ void DrawBenchBare(bool paths) {
         gGL.VertexAttribPointer(static_cast<platform::gl::Uint>(program->m_AttributeSpecular), 4, k::UNSIGNED_BYTE, 1,
                                 0, specular.data());
     }
-    gGL.UniformMatrix4fv(program->m_UniformMatrixMVP, 1, 0, &renderer->Get_MatrixMVP().m_11);
+    // The matrix uniform, as the renderer uploads it each draw.
+    const Root::Matrix4x4& m = renderer->Get_MatrixMVP();
+    const float mvp[16] = {m.m_M11, m.m_M12, m.m_M13, m.m_M14, m.m_M21, m.m_M22, m.m_M23, m.m_M24,
+                           m.m_M31, m.m_M32, m.m_M33, m.m_M34, m.m_M41, m.m_M42, m.m_M43, m.m_M44};
+    gGL.UniformMatrix4fv(program->m_UniformMatrixMVP, 1, 0, mvp);
     gGL.DrawArrays(paths ? k::LINE_STRIP : k::TRIANGLE_STRIP, 0, count);
   }
 }
@@ -79,7 +83,8 @@ void DrawBenchBare(bool paths) {
 void DrawBenchDraw(TAV::StrongPtr<TAV::Abstract>, TAV::StrongPtr<TAV::Abstract>,
                    const TAV::Array<Root::Variant>& arguments) {
   auto* context = dynamic_cast<GUI::RenderContext*>(arguments[0].Get_Pointer().Ptr());
-  if (!context) return;
+  // The frame's shadow-map pass raises the event too: only the Draw pass draws.
+  if (!context || OpenGL::Renderer::Active()->m_CurrentPhase != OpenGL::Renderer::Enum_RenderPhase::E_Draw) return;
   const Root::Color color(200, 40, 40, 255);
   switch (gDrawBenchWork) {
     case DrawBenchWork::Rectangles:
@@ -107,17 +112,19 @@ void DrawBenchDraw(TAV::StrongPtr<TAV::Abstract>, TAV::StrongPtr<TAV::Abstract>,
 }
 
 template <DrawBenchWork kWork> void DrawBench(benchmark::State& state) {
+  // The shader resources' formats, which build the built-in programs.
+  static const bool sFormats = [] {
+    tavbench::StartOpenGL();
+    TAV::ProcessResourceFormats();
+    return true;
+  }();
+  (void)sFormats;
   Canvases scene(1, [](GUI::Canvas& canvas) {
     canvas.m_Size = {256, 256};
     canvas.evt_Draw = Root::Script::Func__New();
     canvas.evt_Draw->Setup(Root::Enum_ScriptLanguage::E_Internal, &DrawBenchDraw, "");
   });
   RegisterRendererTick(true);
-  // The first frame selects the program the bare loop uses.
-  gDrawBenchWork = kWork == DrawBenchWork::BarePaths ? DrawBenchWork::Paths
-                   : kWork == DrawBenchWork::BareRectangles ? DrawBenchWork::Rectangles
-                                                            : kWork;
-  Root::SystemInfo::Tick();
   gDrawBenchWork = kWork;
   static const char* const kNames[] = {"rectangles", "bare rectangles", "paths", "bare paths"};
   Measure(state, kNames[static_cast<int>(kWork)], [] { Root::SystemInfo::Tick(); });

@@ -129,17 +129,25 @@ void DrawSetView(GUI::RenderContext& context) {
 bool DrawVisible(const Root::Color& color) { return color.m_Alpha != 0; }
 
 // The points in one colour through the line shader, from a family's
-// position and colour buffers.
+// position and colour buffers; `at`(i) gives point i.
+template <class At>
 void DrawFlat(Renderer& renderer, DrawScratch<Root::Vector3>& positions, DrawScratch<Root::Color>& colors,
-              const GUI::RenderContext::Points3D& points, const Root::Color& color, Enum_Mode mode) {
-  bool grown = positions.Reserve(points.size());
-  grown |= colors.Reserve(points.size());
-  std::copy(points.begin(), points.end(), positions.data.begin());
-  std::fill_n(colors.data.begin(), points.size(), color);
-  const Root::Vector3* data = positions.data.data();
+              std::size_t count, const At& at, const Root::Color& color, Enum_Mode mode) {
+  bool grown = positions.Reserve(count);
+  grown |= colors.Reserve(count);
+  Root::Vector3* data = positions.data.data();
+  for (std::size_t i = 0; i < count; ++i) data[i] = at(i);
+  std::fill_n(colors.data.begin(), count, color);
   DrawIssue(renderer, renderer.m_ShaderLine, DrawKey(renderer, data, grown),
-            DrawArraysOf{data, nullptr, colors.data.data(), nullptr}, false, {}, mode,
-            static_cast<int32_t>(points.size()));
+            DrawArraysOf{data, nullptr, colors.data.data(), nullptr}, false, {}, mode, static_cast<int32_t>(count));
+}
+
+// A path's points as a line strip, or lines of the pairs.
+template <class At>
+void DrawPathOf(Renderer& renderer, std::size_t count, const At& at, const Root::Color& color, bool segments) {
+  if (!DrawVisible(color) || count == 0) return;
+  DrawFlat(renderer, DrawBuffers().pathPositions, DrawBuffers().pathColors, count, at, color,
+           segments ? Enum_Mode::E_LINES : Enum_Mode::E_LINE_STRIP);
 }
 
 }  // namespace
@@ -244,11 +252,16 @@ void RenderContext::Func_DrawImage(const TAV::StrongPtr<Root::Image>& image, con
 }
 
 void RenderContext::Func_DrawPath(const Points& points, const Root::Color& color, bool segments) {
-  if (!DrawRendererFor(this)) return;
-  Points3D points3D;
-  points3D.Reserve(static_cast<int>(points.size()));
-  for (const Root::Vector2& point : points) points3D.push_back(Root::Vector3(point.m_X, point.m_Y, 0.f));
-  Func_Draw3DPath(points3D, color, segments);
+  // The 2D points at z = 0, written straight into the path buffer.
+  const TAV::StrongPtr<Renderer> renderer = DrawRendererFor(this);
+  if (!renderer) return;
+  DrawPathOf(
+      *renderer, points.size(),
+      [&points](std::size_t i) {
+        const Root::Vector2& point = points[static_cast<int>(i)];
+        return Root::Vector3(point.m_X, point.m_Y, 0.f);
+      },
+      color, segments);
 }
 
 void RenderContext::Func_DrawPolygon(const Points& points, const Root::Color& outline, const Root::Color& fill) {
@@ -310,9 +323,9 @@ void RenderContext::Func_DrawFilledRectangle(const Root::Rect& rect, const Root:
 
 void RenderContext::Func_Draw3DPath(const Points3D& points, const Root::Color& color, bool segments) {
   const TAV::StrongPtr<Renderer> renderer = DrawRendererFor(this);
-  if (!renderer || !DrawVisible(color) || points.empty()) return;
-  DrawFlat(*renderer, DrawBuffers().pathPositions, DrawBuffers().pathColors, points, color,
-           segments ? Enum_Mode::E_LINES : Enum_Mode::E_LINE_STRIP);
+  if (!renderer) return;
+  DrawPathOf(*renderer, points.size(), [&points](std::size_t i) { return points[static_cast<int>(i)]; }, color,
+             segments);
 }
 
 void RenderContext::Func_Draw3DPolygon(const Points3D& points, const Root::Color& outline, const Root::Color& fill) {
@@ -322,7 +335,8 @@ void RenderContext::Func_Draw3DPolygon(const Points3D& points, const Root::Color
   closed.push_back(points.front());
   Func_Draw3DPath(closed, outline, false);
   if (!DrawVisible(fill)) return;
-  DrawFlat(*renderer, DrawBuffers().fillPositions, DrawBuffers().fillColors, points, fill, Enum_Mode::E_TRIANGLE_FAN);
+  DrawFlat(*renderer, DrawBuffers().fillPositions, DrawBuffers().fillColors, points.size(),
+           [&points](std::size_t i) { return points[static_cast<int>(i)]; }, fill, Enum_Mode::E_TRIANGLE_FAN);
 }
 
 void RenderContext::Func_Draw3DEllipse(const Root::Vector3& position, const Root::Vector2& size,
