@@ -91,6 +91,8 @@ class Surface;
   X(C, FIELD, GlobalShaderDefinesChanged, bool, false, kept, field)                                    \
   X(C, FIELD, GlobalShaderUniforms, Root::MapSymbolVariant, , kept, field)                             \
   X(C, FIELD, GlobalShaderUniformsChanged, bool, false, kept, field)                                   \
+  X(C, BIND, ApplyUniforms, TAV::Function<&Renderer::Func_ApplyUniforms>)                              \
+  X(C, BIND, ChangeLight, TAV::Function<&Renderer::Func_ChangeLight>)                                  \
   X(C, BIND, ChangeTexture, TAV::Function<&Renderer::Func_ChangeTexture>)                              \
   X(C, BIND, ChangeZBias, TAV::Function<&Renderer::Func_ChangeZBias>)                                  \
   X(C, BIND, CreateHitTestResult, (TAV::Function<&Renderer::Func_CreateHitTestResult, 0>))              \
@@ -153,7 +155,7 @@ class Renderer : public TAV::ApiObject<Renderer, GUI::Renderer> {
   // same non-null `key` still holds (the base did not change), for an empty
   // shader ("Invalid shader.", Warning) and for a program that does not
   // build.
-  TAV::StrongPtr<RFShader> Func_ChangeShader(const TAV::StrongPtr<Shader>& shader, const void* key);
+  virtual TAV::StrongPtr<RFShader> Func_ChangeShader(const TAV::StrongPtr<Shader>& shader, const void* key);
   // Sets the named uniforms of the current program; images go to texture
   // units counted from 2 (0 and 1 are texDiffuse's and texNormals').
   void Func_ApplyUniforms(const Root::MapSymbolVariant& uniforms);
@@ -161,10 +163,11 @@ class Renderer : public TAV::ApiObject<Renderer, GUI::Renderer> {
   // in GlobalShaderUniforms (RendererLights.cpp). Index 0 starts a frame's
   // shadow slots. An index outside 0 to 119 and shadow lists of different
   // sizes or of more than one element are refused at Error.
-  void Func_ChangeLight(int32_t index, int32_t style, int32_t shadows, const Root::Vector3& position,
-                        const Root::Vector4& orientation, float range, const Root::ColorHDR& color, float attenuation,
-                        float outerAngle, float innerAngle, const TAV::Array<Root::Matrix4x4>& shadowMatrices,
-                        const TAV::Array<TAV::StrongPtr<Root::Image>>& shadowTextures);
+  virtual void Func_ChangeLight(int32_t index, int32_t style, int32_t shadows, const Root::Vector3& position,
+                                const Root::Vector4& orientation, float range, const Root::ColorHDR& color,
+                                float attenuation, float outerAngle, float innerAngle,
+                                const TAV::Array<Root::Matrix4x4>& shadowMatrices,
+                                const TAV::Array<TAV::StrongPtr<Root::Image>>& shadowTextures);
   // The factory's step: the built-in shaders, made from the general shader
   // with no GL call (each program is built on its first selection).
   void Constructor();

@@ -252,10 +252,12 @@ void main() {
 #else
   vec4 K = texture(texDiffuse, uv);
 #endif
+  if (K.a < float(GFX_ALPHA_TEST)) discard;
 #else
+  // Opaque white, which no alpha test discards: a set without texture
+  // needs no GFX_ALPHA_TEST.
   vec4 K = vec4(1.0);
 #endif
-  if (K.a < float(GFX_ALPHA_TEST)) discard;
 #ifdef GFX_HITTEST
   fragColor = vec4(inHitColor.rgb, 1.0);
 #else

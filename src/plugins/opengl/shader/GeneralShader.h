@@ -7,7 +7,7 @@
 //
 // GFX_ALPHA_TEST, GFX_LIGHT_COUNT and GFX_SHADOW_COUNT are read as values:
 // injection replaces their names by the values' text, so a set that reads
-// them gives them as numbers (GFX_ALPHA_TEST is read by every set; the two
+// them gives them as numbers (GFX_ALPHA_TEST with GFX_TEXTURE, the two
 // counts with the light loop and the shadow maps).
 
 namespace OpenGL {
