@@ -529,6 +529,8 @@ void ExpectTheGameSampleDraws() {
            line.find(", the canvas in pixels: true.") != std::string::npos;
   });
   EXPECT_EQ(drawn, 1) << run.logs;
+  // Its rectangle, registered with tag 1 in the hit-test pass, is under (60, 50).
+  EXPECT_LT(IndexOf(lines, "App [Info] Hit test at (60, 50): tag 1."), end) << run.logs;
   EXPECT_LT(IndexOf(lines, "App [Info] Three seconds have passed: quitting."), end) << run.logs;
 }
 
@@ -560,6 +562,27 @@ TEST(UnderX, ImagesBecomeTexturesAndAScriptMakesASurfaceOnAnOpenGLCanvas) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no X display";
   ExpectTexturesAndASurface();
+}
+
+// An OpenGL canvas draws two halves through the built-in shaders, reads
+// them back upright in its Draw event, and answers hit tests from its
+// hit-test pass; the run is clean.
+void ExpectDrawingAndHitTests() {
+  const TavRun run = RunTav("gldrawhit");
+  ExpectACleanRun(run);
+  const std::vector<std::string> lines = LogLines(run.logs);
+  const long end = static_cast<long>(lines.size());
+  for (const char* line : {"App [Info] Image: top 255 0 0, bottom 0 0 255.", "App [Info] Inside: the canvas true, tag 7.",
+                           "App [Info] Outside: empty true, tag 0."})
+    EXPECT_LT(IndexOf(lines, line), end) << line << "\n" << run.logs;
+}
+
+TEST(Run, AnOpenGLCanvasDrawsReadsItsImageAndAnswersHitTests) { ExpectDrawingAndHitTests(); }
+
+TEST(UnderX, AnOpenGLCanvasDrawsReadsItsImageAndAnswersHitTests) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display";
+  ExpectDrawingAndHitTests();
 }
 
 // A VR canvas with no VR runtime installed: both back-ends fail their start

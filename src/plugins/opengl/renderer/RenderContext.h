@@ -3,8 +3,11 @@
 // OpenGL. Creating it turns the canvas's widget into a render window of the
 // active renderer (a drawable on the process's one GL context, with debug
 // output and the device lines logged); destroying it removes that window
-// again. Clearing needs no Draw event. The drawing operations are the
-// kit's until the OpenGL drawing arrives; blitting is refused.
+// again. Clearing needs no Draw event. Every drawing operation turns its
+// primitive into geometry in the plane z = 0 drawn with one of the
+// renderer's built-in shaders from client-side arrays
+// (renderer/RenderContextDraw.cpp); it draws only while its canvas's Draw
+// event runs inside a pass. Blitting is refused.
 #include "base/Pointers.h"
 #include "model/MemberTable.h"
 #include "plugins/gui/render/RenderContext.h"
@@ -18,7 +21,31 @@ namespace OpenGL {
   X(C, BIND, Create, TAV::Function<&RenderContext::Func_Create>)                                     \
   X(C, BIND, Destroy, TAV::Function<&RenderContext::Func_Destroy>)                                   \
   X(C, BIND, Clear, (TAV::Function<&RenderContext::Func_Clear, TAV::Literal{"{255, 255, 255, 255}"}>)) \
-  X(C, BIND, Blit, TAV::Function<&RenderContext::Func_Blit>)
+  X(C, BIND, Blit, TAV::Function<&RenderContext::Func_Blit>)                                         \
+  OPENGL_RENDER_CONTEXT_DRAWING(X, C)
+// The drawing operations the node names again: the kit's wrappers over the
+// virtual operations, reaching the overrides.
+#define OPENGL_RENDER_CONTEXT_DRAWING(X, C) \
+  X(C, BIND, Image, TAV::Getter<&RenderContext::Get_Image>) \
+  X(C, BIND, DrawImage, (TAV::Inherited<RenderContext, &GUI::RenderContext::Func_DrawImage, TAV::Literal{"{255, 255, 255, 255}"}, TAV::Literal{"{0, 0, 1, 1}"}>)) \
+  X(C, BIND, DrawPath, (TAV::Inherited<RenderContext, &GUI::RenderContext::Func_DrawPath, false>)) \
+  X(C, BIND, DrawPolygon, (TAV::Inherited<RenderContext, &GUI::RenderContext::Func_DrawPolygon>)) \
+  X(C, BIND, DrawUnfilledPolygon, (TAV::Inherited<RenderContext, &GUI::RenderContext::Func_DrawUnfilledPolygon>)) \
+  X(C, BIND, DrawFilledPolygon, (TAV::Inherited<RenderContext, &GUI::RenderContext::Func_DrawFilledPolygon>)) \
+  X(C, BIND, DrawEllipse, (TAV::Inherited<RenderContext, &GUI::RenderContext::Func_DrawEllipse>)) \
+  X(C, BIND, DrawUnfilledEllipse, (TAV::Inherited<RenderContext, &GUI::RenderContext::Func_DrawUnfilledEllipse>)) \
+  X(C, BIND, DrawFilledEllipse, (TAV::Inherited<RenderContext, &GUI::RenderContext::Func_DrawFilledEllipse>)) \
+  X(C, BIND, DrawRectangle, (TAV::Inherited<RenderContext, &GUI::RenderContext::Func_DrawRectangle>)) \
+  X(C, BIND, DrawUnfilledRectangle, (TAV::Inherited<RenderContext, &GUI::RenderContext::Func_DrawUnfilledRectangle>)) \
+  X(C, BIND, DrawFilledRectangle, (TAV::Inherited<RenderContext, &GUI::RenderContext::Func_DrawFilledRectangle>)) \
+  X(C, BIND, DrawBezier, (TAV::Inherited<RenderContext, &GUI::RenderContext::Func_DrawBezier>)) \
+  X(C, BIND, DrawText, (TAV::Inherited<RenderContext, &GUI::RenderContext::Func_DrawText, TAV::Literal{"{0, 0, 0, 0}"}, nullptr>)) \
+  X(C, BIND, GetTextDimensions, (TAV::Inherited<RenderContext, &GUI::RenderContext::Func_GetTextDimensions, nullptr, 0>)) \
+  X(C, BIND, DrawModel, (TAV::Inherited<RenderContext, &GUI::RenderContext::Func_DrawModel, TAV::Literal{"{1, 1, 1, 1}"}, TAV::Literal{"{0, 0, 0, 1}"}>)) \
+  X(C, BIND, Draw3DPath, (TAV::Inherited<RenderContext, &GUI::RenderContext::Func_Draw3DPath, false>)) \
+  X(C, BIND, Draw3DPolygon, (TAV::Inherited<RenderContext, &GUI::RenderContext::Func_Draw3DPolygon>)) \
+  X(C, BIND, Draw3DEllipse, (TAV::Inherited<RenderContext, &GUI::RenderContext::Func_Draw3DEllipse>)) \
+  X(C, BIND, Draw3DBox, (TAV::Inherited<RenderContext, &GUI::RenderContext::Func_Draw3DBox>))
 // clang-format on
 
 // No field of its own: stored form, equality and copies are the kit's
@@ -37,6 +64,50 @@ class RenderContext : public TAV::ApiObject<RenderContext, GUI::RenderContext> {
   void Func_Clear(const Root::Color& color) override;
   // Refused at Error.
   void Func_Blit(const Root::Rect& destination, const Root::Rect& source) override;
+
+  // The drawing operations (renderer/RenderContextDraw.cpp). Outside the
+  // canvas's Draw event each logs "Cannot perform render context functions
+  // outside of Draw event." at Warning and draws nothing; while the renderer
+  // processes render objects each is refused at Error.
+  // Translation, Scaling and Rotation also set the renderer's view matrix
+  // to S × R × T.
+  void Set_Translation(const Root::Vector3& translation) override;
+  void Set_Scaling(const Root::Vector3& scaling) override;
+  void Set_Rotation(const Root::Vector4& rotation) override;
+  // The current frame buffer's pixels as a new image of the canvas size,
+  // rows top-down.
+  TAV::StrongPtr<Root::Image> Get_Image() override;
+  // A textured quad (no image: the renderer's empty texture). An image
+  // without bitmap format is bound as it is, with the source area over the
+  // whole texture.
+  void Func_DrawImage(const TAV::StrongPtr<Root::Image>& image, const Root::Rect& destination,
+                      const Root::Color& tint, const Root::Rect& source) override;
+  void Func_DrawPath(const Points& points, const Root::Color& color, bool segments) override;
+  // Not implemented: each polygon half logs "Not implemented!" at Error.
+  void Func_DrawPolygon(const Points& points, const Root::Color& outline, const Root::Color& fill) override;
+  void Func_DrawUnfilledPolygon(const Points& points, const Root::Color& color) override;
+  void Func_DrawFilledPolygon(const Points& points, const Root::Color& color) override;
+  // 180 points around the rectangle's centre; filled first, then outlined.
+  void Func_DrawEllipse(const Root::Rect& bounds, const Root::Color& outline, const Root::Color& fill) override;
+  void Func_DrawUnfilledEllipse(const Root::Rect& bounds, const Root::Color& color) override;
+  void Func_DrawFilledEllipse(const Root::Rect& bounds, const Root::Color& color) override;
+  // The fill quad (also for a transparent fill), then a closed five-point
+  // line strip.
+  void Func_DrawRectangle(const Root::Rect& rect, const Root::Color& outline, const Root::Color& fill) override;
+  void Func_DrawUnfilledRectangle(const Root::Rect& rect, const Root::Color& color) override;
+  void Func_DrawFilledRectangle(const Root::Rect& rect, const Root::Color& color) override;
+  // A line strip, or lines of the pairs (an odd last point is ignored);
+  // nothing for a transparent colour.
+  void Func_Draw3DPath(const Points3D& points, const Root::Color& color, bool segments) override;
+  // The closed outline, then the fill (a triangle fan) over it.
+  void Func_Draw3DPolygon(const Points3D& points, const Root::Color& outline, const Root::Color& fill) override;
+  // Nothing below 2 segments.
+  void Func_Draw3DEllipse(const Root::Vector3& position, const Root::Vector2& size, const Root::Vector4& rotation,
+                          int32_t segments, const Root::Color& outline, const Root::Color& fill) override;
+  // The four side faces (none normal to y); nothing when both colours are
+  // transparent.
+  void Func_Draw3DBox(const Root::Vector3& position, const Root::Vector3& size, const Root::Vector4& rotation,
+                      const Root::Color& outline, const Root::Color& fill) override;
 };
 
 }  // namespace OpenGL

@@ -22,6 +22,7 @@
 #include "plugins/gui/render/Renderer.h"
 #include "plugins/opengl/enum/OpenGLEnums.h"
 #include "plugins/opengl/shader/Shader.h"
+#include "plugins/opengl/window/HitTestResult.h"
 #include "plugins/root/map/MapSymbol.h"
 #include "plugins/root/value/Matrix.h"
 
@@ -94,6 +95,8 @@ class Surface;
   X(C, BIND, ChangeLight, TAV::Function<&Renderer::Func_ChangeLight>)                                  \
   X(C, BIND, ChangeTexture, TAV::Function<&Renderer::Func_ChangeTexture>)                              \
   X(C, BIND, ChangeZBias, TAV::Function<&Renderer::Func_ChangeZBias>)                                  \
+  X(C, BIND, CreateHitTestResult, (TAV::Function<&Renderer::Func_CreateHitTestResult, 0>))              \
+  X(C, BIND, HitTest, (TAV::Function<&Renderer::Func_HitTest, false, 0>))                                \
   X(C, BIND, Prepare, TAV::Function<&Renderer::Func_Prepare>)                                          \
   X(C, BIND, Render, TAV::Function<&Renderer::Func_Render>)                                            \
   X(C, BIND, Tick, TAV::Invoked<&Renderer::Func_Tick>)                                                 \
@@ -170,6 +173,21 @@ class Renderer : public TAV::ApiObject<Renderer, GUI::Renderer> {
   void Constructor();
   // Depth range (0, 1 - bias × 0.25 / 65535).
   void Func_ChangeZBias(int32_t bias);
+
+  // Hit testing (renderer/RendererHitTest.cpp). The next entry of the
+  // current render window's results: its colour codes the entry's number
+  // (× 50 under DebugPixelClicks) with alpha 255 and becomes
+  // CurrentHitTestColor.
+  void Func_CreateHitTestResult(const TAV::StrongPtr<TAV::Abstract>& object, int32_t tag);
+  // The colour drawing code draws in; 0 (reading back as nothing) while the
+  // current window has no entry.
+  Root::Color Get_CurrentHitTestColor() const;
+  // The entry under the point of the canvas (in API units, or pixels), the
+  // nearest ring of the radius first; the empty result for a point outside
+  // the canvas, an empty pixel or a lost window. The hit-test pass is drawn
+  // at most once per drawn frame.
+  HitTestResult Func_HitTest(const TAV::StrongPtr<GUI::Canvas>& canvas, const Root::Vector2& point, bool pixels,
+                             int32_t radius);
   static Root::Callback Func__Callback_Tick(const TAV::StrongPtr<Renderer>& This);
 
   // Makes the window's context current when the window changes, and also

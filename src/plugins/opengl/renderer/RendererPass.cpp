@@ -15,6 +15,7 @@
 #include "plugins/gui/render/RenderContext.h"
 #include "plugins/opengl/gl/Functions.h"
 #include "plugins/opengl/renderer/Renderer.h"
+#include "plugins/opengl/renderer/RenderContextDraw.h"
 #include "plugins/opengl/texture/RFTexture.h"
 #include "plugins/opengl/window/OGLContext.h"
 #include "plugins/opengl/window/RendererWindow.h"
@@ -191,6 +192,8 @@ void Renderer::Func_Render(const TAV::StrongPtr<GUI::Canvas>& canvas, Enum_Rende
   arguments.push_back(Root::Variant(TAV::StrongPtr<TAV::Abstract>(context)));
   arguments.push_back(Root::Variant(new Root::Rect(0.f, 0.f, m_CurrentCanvasSize.m_X, m_CurrentCanvasSize.m_Y),
                                     Root::Rect::sType.lock()));
+  // The canvas's context draws only while its Draw event runs.
+  const DrawEventScope drawing(context.Ptr());
   GUI::RaiseEvent(canvas, canvas->evt_Draw, GUI::g_event_GUI_Canvas_Draw, nullptr, kNames, arguments);
 }
 

@@ -1,0 +1,61 @@
+#pragma once
+// What the render context's drawing shares with the pass that raises the
+// Draw event, and the process-wide scratch buffers its draw calls point at.
+#include <vector>
+
+#include "base/Array.h"
+#include "model/value/Color.h"
+#include "model/value/Vector.h"
+
+namespace GUI {
+class RenderContext;
+}
+
+namespace OpenGL {
+
+// While it lives, `context` may draw (its canvas's Draw event runs inside a
+// pass); the context that could draw before may again once it ends, so a
+// pass nested in a Draw event (a hit test) hands drawing back.
+class DrawEventScope {
+ public:
+  explicit DrawEventScope(const GUI::RenderContext* context);
+  ~DrawEventScope();
+  DrawEventScope(const DrawEventScope&) = delete;
+  DrawEventScope& operator=(const DrawEventScope&) = delete;
+
+ private:
+  const GUI::RenderContext* mPrevious;
+};
+
+// A scratch buffer: grown to the largest size asked for, never shrunk; its
+// address is the data pointer of a client-side array.
+template <class T>
+struct DrawScratch {
+  std::vector<T> data;
+  // True when the buffer had to grow (its address may have changed).
+  bool Reserve(std::size_t count) {
+    if (count <= data.size()) return false;
+    data.resize(count);
+    return true;
+  }
+};
+
+// The buffers, one set per drawing family.
+struct DrawScratchBuffers {
+  // DrawImage: 4 each.
+  DrawScratch<Root::Vector3> imagePositions;
+  DrawScratch<Root::Vector2> imageUV;
+  DrawScratch<Root::Color> imageColors;
+  DrawScratch<Root::Color> imageSpecular;
+  // Draw3DPath.
+  DrawScratch<Root::Vector3> pathPositions;
+  DrawScratch<Root::Color> pathColors;
+  // Draw3DPolygon's fill.
+  DrawScratch<Root::Vector3> fillPositions;
+  DrawScratch<Root::Color> fillColors;
+  // Draw3DEllipse's outline points, resized to the segment count.
+  TAV::Array<Root::Vector3> ellipsePoints;
+};
+DrawScratchBuffers& DrawBuffers();
+
+}  // namespace OpenGL

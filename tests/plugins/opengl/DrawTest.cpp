@@ -1,0 +1,356 @@
+// The OpenGL render context's drawing on the recording table (no built-in
+// program yet, so each operation goes straight to its draw call): the
+// shapes each operation draws, the transform setters, the refusals outside
+// a Draw event, while render objects are processed and below two ellipse
+// segments; and the hit-test entries' colour codes and the hit test's
+// answers that need no drawn pixel.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "GLResourceFixture.h"
+#include "OpenGLFixture.h"
+#include "kit/LogCapture.h"
+#include "model/script/Script.h"
+#include "plugins/opengl/renderer/RenderContext.h"
+#include "plugins/opengl/renderer/RenderContextDraw.h"
+#include "plugins/gui/image/RFImage.h"
+
+namespace tavtest {
+namespace {
+
+namespace k = platform::gl::constant;
+using OpenGL::Renderer;
+
+// What the Draw event does in the current test.
+std::function<void(GUI::RenderContext&)>& DrawHandler() {
+  static std::function<void(GUI::RenderContext&)> sHandler;
+  return sHandler;
+}
+void DrawRun(TAV::StrongPtr<TAV::Abstract>, TAV::StrongPtr<TAV::Abstract>, const TAV::Array<Root::Variant>& arguments) {
+  auto* context = dynamic_cast<GUI::RenderContext*>(arguments[0].Get_Pointer().Ptr());
+  // The frame's shadow-map pass raises the event too: the Draw and HitTest
+  // passes draw.
+  if (context && DrawHandler() && Renderer::Active()->m_CurrentPhase != Renderer::Enum_RenderPhase::E_ShadowMap)
+    DrawHandler()(*context);
+}
+void DrawPrepared(GUI::Canvas& canvas) {
+  canvas.evt_Draw = Root::Script::Func__New();
+  canvas.evt_Draw->Setup(Root::Enum_ScriptLanguage::E_Internal, &DrawRun, "");
+}
+
+class RenderContextDrawing : public OpenGLCanvases {
+ protected:
+  void SetUp() override {
+    OpenGLCanvases::SetUp();
+    OpenGL::Func_PluginInit();
+    Root::gSystemLogOptions.m_DisableFramerateLimits = true;
+    mCanvas = ShowCanvases({{64, 64}}, &DrawPrepared).front();
+  }
+  void TearDown() override {
+    DrawHandler() = nullptr;
+    OpenGLCanvases::TearDown();
+  }
+  // The draw calls (mode, first, count) one Draw event makes with `draw`.
+  std::vector<std::vector<double>> Draws(const std::function<void(GUI::RenderContext&)>& draw) {
+    DrawHandler() = draw;
+    mGL.calls.clear();
+    Step(0.01);
+    DrawHandler() = nullptr;
+    std::vector<std::vector<double>> draws;
+    for (const GLCall& call : mGL.Calls("glDrawArrays")) draws.push_back(call.arguments);
+    return draws;
+  }
+  using Draw = std::vector<double>;
+  RecordingGL mGL;
+  FakeGLLayer mLayer;
+  TAV::StrongPtr<GUI::Canvas> mCanvas;
+};
+
+const Root::Color kDrawRed(255, 0, 0, 255);
+const Root::Color kDrawClear(0, 0, 0, 0);
+
+TEST_F(RenderContextDrawing, EachOperationDrawsItsShape) {
+  using Points = GUI::RenderContext::Points;
+  using Points3D = GUI::RenderContext::Points3D;
+  const struct {
+    const char* name;
+    std::function<void(GUI::RenderContext&)> draw;
+    std::vector<Draw> expected;
+  } cases[] = {
+      {"a rectangle: the fill quad even when transparent, then a closed five-point strip",
+       [](GUI::RenderContext& c) { c.Func_DrawRectangle({1, 1, 10, 10}, kDrawRed, kDrawClear); },
+       {{k::TRIANGLE_STRIP, 0, 4}, {k::LINE_STRIP, 0, 5}}},
+      {"a filled rectangle is a quad", [](GUI::RenderContext& c) { c.Func_DrawFilledRectangle({1, 1, 4, 4}, kDrawRed); },
+       {{k::TRIANGLE_STRIP, 0, 4}}},
+      {"an ellipse fills (outline and fan) then outlines, 180 points closed",
+       [](GUI::RenderContext& c) { c.Func_DrawEllipse({0, 0, 20, 10}, kDrawRed, kDrawRed); },
+       {{k::LINE_STRIP, 0, 181}, {k::TRIANGLE_FAN, 0, 180}, {k::LINE_STRIP, 0, 181}}},
+      {"a transparent outline draws no strip",
+       [](GUI::RenderContext& c) { c.Func_DrawFilledEllipse({0, 0, 20, 10}, kDrawClear); }, {}},
+      {"separate segments with an odd count are lines",
+       [](GUI::RenderContext& c) { c.Func_Draw3DPath(Points3D{{0, 0, 0}, {5, 5, 0}, {9, 9, 0}}, kDrawRed, true); },
+       {{k::LINES, 0, 3}}},
+      {"a 2D path is a strip", [](GUI::RenderContext& c) { c.Func_DrawPath(Points{{0, 0}, {5, 5}}, kDrawRed, false); },
+       {{k::LINE_STRIP, 0, 2}}},
+      {"a polygon: outline, then the fan over it",
+       [](GUI::RenderContext& c) { c.Func_Draw3DPolygon(Points3D{{0, 0, 0}, {5, 0, 0}, {5, 5, 0}}, kDrawRed, kDrawRed); },
+       {{k::LINE_STRIP, 0, 4}, {k::TRIANGLE_FAN, 0, 3}}},
+      {"a box with a transparent outline: four filled faces",
+       [](GUI::RenderContext& c) { c.Func_Draw3DBox({10, 10, 0}, {4, 4, 4}, {0, 0, 0, 1}, kDrawClear, kDrawRed); },
+       {{k::TRIANGLE_FAN, 0, 4}, {k::TRIANGLE_FAN, 0, 4}, {k::TRIANGLE_FAN, 0, 4}, {k::TRIANGLE_FAN, 0, 4}}},
+      {"a box in two transparent colours draws nothing",
+       [](GUI::RenderContext& c) { c.Func_Draw3DBox({10, 10, 0}, {4, 4, 4}, {0, 0, 0, 1}, kDrawClear, kDrawClear); }, {}},
+      {"an ellipse of one segment draws nothing",
+       [](GUI::RenderContext& c) { c.Func_Draw3DEllipse({0, 0, 0}, {4, 4}, {0, 0, 0, 1}, 1, kDrawRed, kDrawRed); }, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    EXPECT_EQ(Draws(c.draw), c.expected);
+    EXPECT_FALSE(log.Contains("Cannot perform"));
+  }
+}
+
+TEST_F(RenderContextDrawing, TheEllipsesFirstAndLastPointsCoincideAndTheBoxSkipsTheFacesNormalToY) {
+  Draws([](GUI::RenderContext& c) { c.Func_DrawUnfilledEllipse({0, 0, 20, 10}, kDrawRed); });
+  const TAV::Array<Root::Vector3>& points = OpenGL::DrawBuffers().ellipsePoints;
+  ASSERT_EQ(points.size(), 180u);
+  EXPECT_NEAR(points[0].m_X, 10.f, 1e-5);
+  EXPECT_NEAR(points[0].m_X, points[179].m_X, 1e-4);
+  EXPECT_NEAR(points[0].m_Y, points[179].m_Y, 1e-4);
+  EXPECT_NEAR(points[45].m_Y, 5.f * std::sin(45.f / 179.f * 3.1415927f * 2.f), 1e-4);
+  // Each face spans both y extents (its normal is not y): the last face drawn.
+  Draws([](GUI::RenderContext& c) { c.Func_Draw3DBox({0, 0, 0}, {2, 4, 6}, {0, 0, 0, 1}, kDrawClear, kDrawRed); });
+  const auto& fill = OpenGL::DrawBuffers().fillPositions.data;
+  EXPECT_EQ(fill[0], Root::Vector3(1, -2, -3));
+  EXPECT_EQ(fill[1], Root::Vector3(1, -2, 3));
+  EXPECT_EQ(fill[2], Root::Vector3(1, 2, 3));
+  EXPECT_EQ(fill[3], Root::Vector3(1, 2, -3));
+}
+
+TEST_F(RenderContextDrawing, ThePolygonsAreNotImplemented) {
+  LogCapture log;
+  const GUI::RenderContext::Points points{{0, 0}, {5, 0}, {5, 5}};
+  EXPECT_TRUE(Draws([&](GUI::RenderContext& c) { c.Func_DrawPolygon(points, kDrawRed, kDrawRed); }).empty());
+  int errors = 0;
+  for (const Root::LogEntry& entry : log.Entries()) errors += static_cast<int>(entry.Level) == 5 && entry.Message == "Not implemented!";
+  EXPECT_EQ(errors, 2);
+}
+
+TEST_F(RenderContextDrawing, DrawsOnlyInsideTheDrawEventAndNotWhileRenderObjectsAreProcessed) {
+  const TAV::StrongPtr<GUI::RenderContext> context = mCanvas->m_RenderContext;
+  {
+    LogCapture log;
+    mGL.calls.clear();
+    context->Func_DrawFilledRectangle({0, 0, 4, 4}, kDrawRed);
+    context->Func_DrawPath({{0, 0}, {4, 4}}, kDrawRed, false);
+    EXPECT_EQ(context->Get_Image(), nullptr);
+    EXPECT_TRUE(mGL.Calls("glDrawArrays").empty());
+    EXPECT_TRUE(mGL.Calls("glReadPixels").empty());
+    EXPECT_EQ(log.Count(), 3u);
+    EXPECT_TRUE(log.Has(4, "Cannot perform render context functions outside of Draw event."));
+  }
+  LogCapture log;
+  Renderer::Active()->m_CurrentProcessRenderObjects = true;
+  EXPECT_TRUE(Draws([](GUI::RenderContext& c) { c.Func_DrawRectangle({0, 0, 4, 4}, kDrawRed, kDrawRed); }).empty());
+  EXPECT_TRUE(log.Has(5, "Failed assertion: !renderer->Get_CurrentProcessRenderObjects()"));
+  Renderer::Active()->m_CurrentProcessRenderObjects = false;
+}
+
+TEST_F(RenderContextDrawing, TheTransformSettersSetTheViewMatrixToScalingRotationTranslation) {
+  const TAV::StrongPtr<GUI::RenderContext> context = mCanvas->m_RenderContext;
+  const Root::Vector3 translation(3, 4, 0), scaling(2, 2, 1);
+  const Root::Vector4 rotation(0, 0, 0.7071068f, 0.7071068f);
+  context->Set_Translation(translation);
+  context->Set_Scaling(scaling);
+  context->Set_Rotation(rotation);
+  using M = Root::Matrix4x4;
+  EXPECT_EQ(Renderer::Active()->Get_MatrixView(),
+            M::Func_Multiply(M::Func_Multiply(M::Func_CreateScaling(scaling), M::Func_CreateRotationQuaternion(rotation)),
+                             M::Func_CreateTranslation(translation)));
+  EXPECT_EQ(context->Get_Translation(), translation);
+}
+
+TEST_F(RenderContextDrawing, HitTestColoursCodeTheEntryNumber) {
+  const TAV::StrongPtr<Renderer> renderer = Renderer::Active();
+  const TAV::StrongPtr<OpenGL::RendererWindow> window = WindowOf(mCanvas);
+  renderer->Set_CurrentRenderWindow(window);
+  // No entry yet: colour 0, which reads back as nothing.
+  EXPECT_EQ(renderer->Get_CurrentHitTestColor().Get_Value(), 0u);
+  const struct {
+    const char* name;
+    bool pixelClicks;
+    int entries;
+    Root::Color expected;
+  } cases[] = {
+      {"the first", false, 1, {0, 0, 1, 255}},
+      {"the 257th", false, 257, {0, 1, 1, 255}},
+      {"the first under DebugPixelClicks", true, 1, {0, 0, 50, 255}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->m_HitTestResults.clear();
+    Root::gSystemLogOptions.m_DebugPixelClicks = c.pixelClicks;
+    for (int i = 0; i < c.entries; ++i) renderer->Func_CreateHitTestResult(mCanvas, i);
+    EXPECT_EQ(renderer->Get_CurrentHitTestColor(), c.expected);
+    EXPECT_EQ(static_cast<uint32_t>(window->m_HitTestResults.back().m_Color), c.expected.Get_Value());
+    EXPECT_EQ(window->m_HitTestResults.back().m_Tag, c.entries - 1);
+  }
+}
+
+TEST_F(RenderContextDrawing, AHitTestOutsideTheCanvasOrOfALostWindowAnswersTheEmptyResult) {
+  const TAV::StrongPtr<Renderer> renderer = Renderer::Active();
+  LogCapture log;
+  mGL.calls.clear();
+  EXPECT_EQ(renderer->Func_HitTest(mCanvas, {70, 10}, false, 0), OpenGL::HitTestResult());
+  EXPECT_TRUE(mGL.Calls("glReadPixels").empty());
+  EXPECT_EQ(log.Count(), 0u);
+  // A search square reaching past the surface reads only the pixels inside.
+  EXPECT_EQ(renderer->Func_HitTest(mCanvas, {0, 63}, true, 1), OpenGL::HitTestResult());
+  const auto reads = mGL.Calls("glReadPixels");
+  ASSERT_EQ(reads.size(), 5u);  // ring 0, then the four inside of ring 1
+  EXPECT_EQ(reads[0].arguments[0], 0);
+  EXPECT_EQ(reads[0].arguments[1], 0);  // the last row is GL's row 0
+  EXPECT_EQ(renderer->Func_HitTest(GUI::Canvas::Func__New(), {1, 1}, false, 0), OpenGL::HitTestResult());
+  EXPECT_TRUE(log.Has(4, "Hit-test used after renderer window has been lost."));
+}
+
+// On Mesa: the canvas read back as an image.
+class GLDrawing : public GLResources {
+ protected:
+  void TearDown() override {
+    DrawHandler() = nullptr;
+    GLResources::TearDown();
+  }
+};
+
+TEST_F(GLDrawing, TheImageOfTheCanvasIsUpright) {
+  const TAV::StrongPtr<OpenGL::RendererWindow> window = ActiveRenderer()->m_RendererWindows[0];
+  const TAV::StrongPtr<GUI::Canvas> canvas = window->m_Canvas.lock();
+  DrawPrepared(*canvas);
+  TAV::StrongPtr<Root::Image> image;
+  DrawHandler() = [&](GUI::RenderContext& context) {
+    // The top half red, the bottom half blue (GL counts rows from the bottom).
+    namespace gl = platform::gl;
+    gl::gGL.Enable(k::SCISSOR_TEST);
+    gl::gGL.Scissor(0, 8, 16, 8);
+    gl::gGL.ClearColor(1, 0, 0, 1);
+    gl::gGL.Clear(k::COLOR_BUFFER_BIT);
+    gl::gGL.Scissor(0, 0, 16, 8);
+    gl::gGL.ClearColor(0, 0, 1, 1);
+    gl::gGL.Clear(k::COLOR_BUFFER_BIT);
+    gl::gGL.Scissor(0, 0, 16, 16);
+    image = context.Get_Image();
+  };
+  ActiveRenderer()->Set_CurrentRenderWindow(window);
+  ActiveRenderer()->Func_Render(canvas, Renderer::Enum_RenderPhase::E_Draw);
+  ASSERT_TRUE(image);
+  const TAV::StrongPtr<GUI::RFImage> form = GUI::RFImage::Of(image);
+  ASSERT_TRUE(form && form->GetImage());
+  EXPECT_EQ(image->m_Width, 16);
+  EXPECT_EQ(form->Func_GetPixel(3, 2), Root::Color(255, 0, 0, 255));
+  EXPECT_EQ(form->Func_GetPixel(3, 13), Root::Color(0, 0, 255, 255));
+}
+
+bool GLHitTestsWarned(const LogCapture& log) {
+  for (const Root::LogEntry& entry : log.Entries())
+    if (static_cast<int>(entry.Level) >= 4) return true;
+  return false;
+}
+
+// On Mesa: a 32 × 32 canvas whose Draw handler registers and draws two
+// 16 × 16 rectangles side by side at the top (tags 1 and 2), through the
+// built-in programs.
+class GLHitTests : public OpenGLCanvases {
+ protected:
+  void SetUp() override {
+    OpenGLCanvases::SetUp();
+    OpenGL::Func_PluginInit();
+    mCanvas = ShowCanvases({{32, 32}}, &DrawPrepared).front();
+    mWindow = WindowOf(mCanvas);
+    DrawHandler() = [this](GUI::RenderContext& context) {
+      const TAV::StrongPtr<Renderer> renderer = Renderer::Active();
+      const bool hitTest = renderer->m_CurrentPhase == Renderer::Enum_RenderPhase::E_HitTest;
+      if (hitTest) ++mHitTestPasses;
+      for (int i = 0; i < 2; ++i) {
+        if (hitTest && !mDrawBeforeRegistering) renderer->Func_CreateHitTestResult(mCanvas, i + 1);
+        context.Func_DrawFilledRectangle(Root::Rect(16.f * i, 0, 16, 16), Root::Color(200, 0, 0, 255));
+        if (hitTest && mDrawBeforeRegistering) renderer->Func_CreateHitTestResult(mCanvas, i + 1);
+      }
+    };
+    Frame();
+  }
+  void TearDown() override {
+    DrawHandler() = nullptr;
+    mCanvas = {};
+    mWindow = {};
+    OpenGLCanvases::TearDown();
+  }
+  void Frame() {
+    Renderer::Active()->Set_CurrentRenderWindow(mWindow);
+    Renderer::Active()->Func_Render(mCanvas, Renderer::Enum_RenderPhase::E_Draw);
+  }
+  int TagAt(float x, float y, int radius = 0) {
+    return Renderer::Active()->Func_HitTest(mCanvas, {x, y}, true, radius).m_Tag;
+  }
+  TAV::StrongPtr<GUI::Canvas> mCanvas;
+  TAV::StrongPtr<OpenGL::RendererWindow> mWindow;
+  int mHitTestPasses = 0;
+  bool mDrawBeforeRegistering = false;
+};
+
+TEST_F(GLHitTests, APointFindsTheObjectDrawnThereAndTheRadiusReachesPastAnEdge) {
+  LogCapture log;
+  const struct {
+    const char* name;
+    Root::Vector2 point;
+    int radius;
+    int tag;
+  } cases[] = {
+      {"inside the first", {4, 4}, 0, 1},
+      // Two consecutive rectangles for different objects in one pass.
+      {"inside the second", {20, 4}, 0, 2},
+      {"below both", {4, 24}, 0, 0},
+      {"one pixel below the first's edge, radius 0", {4, 16}, 0, 0},
+      {"one pixel below the first's edge, radius 1", {4, 16}, 1, 1},
+      {"a negative radius reads nothing", {4, 4}, -1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(TagAt(c.point.m_X, c.point.m_Y, c.radius), c.tag);
+  }
+  // The found entry is the object's.
+  EXPECT_EQ(Renderer::Active()->Func_HitTest(mCanvas, {4, 4}, true, 0).m_Object.lock().Ptr(), mCanvas.Ptr());
+  // Drawn once for all of them; a frame makes the next hit test draw again.
+  EXPECT_EQ(mHitTestPasses, 1);
+  Frame();
+  EXPECT_EQ(TagAt(20, 4), 2);
+  EXPECT_EQ(mHitTestPasses, 2);
+  EXPECT_FALSE(GLHitTestsWarned(log)) << ::testing::PrintToString(log.Messages());
+}
+
+TEST_F(GLHitTests, APixelWithoutEntryIsReportedAndDrawingBeforeRegisteringDrawsNothingFound) {
+  EXPECT_EQ(TagAt(4, 4), 1);
+  {
+    // The entries gone while the surface stays drawn: the colour has none.
+    LogCapture log;
+    mWindow->m_HitTestResults.clear();
+    EXPECT_EQ(TagAt(4, 4), 0);
+    EXPECT_TRUE(log.Has(4, "Invalid hit-test color value: " + std::to_string(static_cast<int32_t>(0xFF000001u))));
+  }
+  // Each rectangle drawn before its entry: the first in colour 0 (nothing),
+  // the second in the first entry's colour.
+  LogCapture log;
+  mDrawBeforeRegistering = true;
+  Frame();
+  EXPECT_EQ(TagAt(4, 4), 0);
+  EXPECT_EQ(TagAt(20, 4), 1);
+  EXPECT_FALSE(GLHitTestsWarned(log)) << ::testing::PrintToString(log.Messages());
+}
+
+}  // namespace
+}  // namespace tavtest
