@@ -177,6 +177,15 @@ StepState& PrepareLines(StepState& state, const Array<String>& lines) {
       // The compiler writes "return(" + value + ")": a return all the same,
       // so the lines after it do not run and a delayed value is delivered.
       kind = LineKind::Return;
+    } else if (Starts(line, "local function ") && line.find('(') != String::npos) {
+      // "local function f(...) ... end" on one line: the local f, given the
+      // function as "local f = function (...) ... end" gives it (rather than
+      // a local named by the whole line and no value).
+      const size_t open = line.find('(');
+      const String name = Trim(line.substr(15, open - 15), kWhiteSpace);
+      chunk = name + " = function" + line.substr(open);
+      if (!name.empty()) state.mLocals.push_back(name);
+      next = NextLine(i, trimmed);
     } else if (Starts(line, "local ")) {
       chunk = line.find('=') != String::npos ? line.substr(6) : String();
       next = DeclareLocal(i, trimmed, state);

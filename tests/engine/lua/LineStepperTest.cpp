@@ -90,7 +90,14 @@ INSTANTIATE_TEST_SUITE_P(
                                 {0, 0, 4},
                                 {1, 2, 3},
                                 {3, 3, 3},
-                                {"n", "m"}}),
+                                {"n", "m"}},
+                    PrepareCase{"LocalFunction",
+                                {"local function twice(x) return x * 2 end", "return twice(2)"},
+                                {"twice = function(x) return x * 2 end", "return twice(2)"},
+                                {0, 4},
+                                {1, 2},
+                                {2, 2},
+                                {"twice"}}),
     [](const testing::TestParamInfo<PrepareCase>& info) { return info.param.name; });
 
 // Lines whose structure is broken, and the Error that says so.
@@ -168,7 +175,11 @@ INSTANTIATE_TEST_SUITE_P(
         TraceCase{"RepeatUntil",
                   {"local t = ''", "local i = 0", "repeat", "i = i + 1", "t = t .. i", "until i >= 3", "return t"},
                   "123"},
-        TraceCase{"LocalWithoutValue", {"local m", "return m .. '.'"}, "."}),
+        TraceCase{"LocalWithoutValue", {"local m", "return m .. '.'"}, "."},
+        TraceCase{"LocalFunction",
+                  {"local function fact(n) if n < 2 then return 1 end return n * fact(n - 1) end",
+                   "return fact(4) .. '.'"},
+                  "24."}),
     [](const testing::TestParamInfo<TraceCase>& info) { return info.param.name; });
 
 using Stepper = LuaHost;
