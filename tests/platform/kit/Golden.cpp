@@ -1,5 +1,6 @@
 #include "platform/kit/Golden.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
@@ -7,9 +8,22 @@
 #include "platform/kit/Png.h"
 
 namespace tavtest {
+namespace {
+
+// Whether every channel of the two pixels differs by at most `tolerance`.
+bool GoldenPixelsClose(platform::ui::Pixel a, platform::ui::Pixel b, int tolerance) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int difference = static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff);
+    if (difference > tolerance || difference < -tolerance) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 ::testing::AssertionResult MatchesGoldenIn(const std::string& goldenFolder, const std::string& actualFolder,
-                                           const std::string& name, const platform::ui::Surface& surface) {
+                                           const std::string& name, const platform::ui::Surface& surface,
+                                           int tolerance) {
   const std::string golden = goldenFolder + "/" + name + ".png";
   const char* update = std::getenv("TAV_UPDATE_GOLDEN");
   if (update && std::string_view(update) == "1") {
@@ -19,7 +33,11 @@ namespace tavtest {
   platform::ui::Surface expected;
   const bool read = ReadPng(golden, expected);
   if (read && expected.width == surface.width && expected.height == surface.height &&
-      expected.pixels == surface.pixels) {
+      (expected.pixels == surface.pixels ||
+       (tolerance > 0 && std::equal(expected.pixels.begin(), expected.pixels.end(), surface.pixels.begin(),
+                                    [tolerance](platform::ui::Pixel a, platform::ui::Pixel b) {
+                                      return GoldenPixelsClose(a, b, tolerance);
+                                    })))) {
     return ::testing::AssertionSuccess();
   }
   std::filesystem::create_directories(actualFolder);

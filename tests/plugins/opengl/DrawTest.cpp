@@ -14,6 +14,7 @@
 #include "GLResourceFixture.h"
 #include "OpenGLFixture.h"
 #include "kit/LogCapture.h"
+#include "platform/kit/Golden.h"
 #include "model/script/Script.h"
 #include "plugins/opengl/renderer/RenderContext.h"
 #include "plugins/opengl/renderer/RenderContextDraw.h"
@@ -122,7 +123,9 @@ TEST_F(RenderContextDrawing, TheEllipsesFirstAndLastPointsCoincideAndTheBoxSkips
   EXPECT_NEAR(points[0].m_X, 10.f, 1e-5);
   EXPECT_NEAR(points[0].m_X, points[179].m_X, 1e-4);
   EXPECT_NEAR(points[0].m_Y, points[179].m_Y, 1e-4);
-  EXPECT_NEAR(points[45].m_Y, 5.f * std::sin(45.f / 179.f * 3.1415927f * 2.f), 1e-4);
+  // Counter-clockwise as the canvas shows it (y down), so the fill survives
+  // the pass's back-face culling.
+  EXPECT_NEAR(points[45].m_Y, -5.f * std::sin(45.f / 179.f * 3.1415927f * 2.f), 1e-4);
   // Each face spans both y extents (its normal is not y): the last face drawn.
   Draws([](GUI::RenderContext& c) { c.Func_Draw3DBox({0, 0, 0}, {2, 4, 6}, {0, 0, 0, 1}, kDrawClear, kDrawRed); });
   const auto& fill = OpenGL::DrawBuffers().fillPositions.data;
@@ -255,6 +258,54 @@ TEST_F(GLDrawing, TheImageOfTheCanvasIsUpright) {
   EXPECT_EQ(form->Func_GetPixel(3, 2), Root::Color(255, 0, 0, 255));
   EXPECT_EQ(form->Func_GetPixel(3, 13), Root::Color(0, 0, 255, 255));
 }
+
+// On Mesa, against golden images (a per-channel tolerance, as llvmpipe may
+// differ in the last bit between processor generations): a 64 × 64 canvas
+// with a rectangle and its outline, an ellipse, a path, a tinted image and
+// a 3D box, at each DPI.
+class GLDrawingGolden : public GLShaders, public ::testing::WithParamInterface<int> {
+ protected:
+  void TearDown() override {
+    DrawHandler() = nullptr;
+    GLShaders::TearDown();
+  }
+};
+
+TEST_P(GLDrawingGolden, TheShapesLookAsTheirGoldenImage) {
+  const int dpi = GetParam();
+  Root::SystemInfo::Set_Dpi(dpi);
+  const TAV::StrongPtr<GUI::Canvas> canvas = ShowCanvases({{64, 64}}, &DrawPrepared).front();
+  // A 2 × 2 checker of white and grey, tinted blue-green.
+  const TAV::StrongPtr<Root::Image> checker = RasterImage(
+      2, 2, gui_image_format::rgba, [](int x, int y, int c) -> uint8_t { return c == 3 ? 255 : (x + y) % 2 ? 128 : 255; });
+  TAV::StrongPtr<Root::Image> image;
+  DrawHandler() = [&](GUI::RenderContext& context) {
+    context.Func_DrawRectangle({4, 4, 24, 16}, Root::Color(0, 0, 0, 255), Root::Color(220, 40, 40, 255));
+    context.Func_DrawEllipse({34, 4, 26, 18}, Root::Color(0, 0, 160, 255), Root::Color(80, 160, 255, 255));
+    context.Func_DrawPath(GUI::RenderContext::Points{{4, 28}, {16, 40}, {28, 28}, {40, 40}}, Root::Color(0, 128, 0, 255),
+                          false);
+    context.Func_DrawImage(checker, {44, 28, 16, 16}, Root::Color(120, 255, 200, 255), {0, 0, 1, 1});
+    context.Func_Draw3DBox({20, 52, -10}, {16, 8, 8}, {0, 0, 0, 1}, Root::Color(0, 0, 0, 255),
+                           Root::Color(250, 200, 0, 255));
+    image = context.Get_Image();
+  };
+  Step(0.01);
+  ASSERT_TRUE(image);
+  const TAV::StrongPtr<GUI::RFImage> form = GUI::RFImage::Of(image);
+  ASSERT_TRUE(form && form->GetImage());
+  const int side = 64 * dpi / 96;
+  ASSERT_EQ(image->m_Width, side);
+  ASSERT_EQ(image->m_Height, side);
+  platform::ui::Surface surface(side, side);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      const Root::Color c = form->Func_GetPixel(x, y);
+      surface.At(x, y) = platform::ui::MakePixel(c.m_Red, c.m_Green, c.m_Blue, c.m_Alpha);
+    }
+  EXPECT_TRUE(MatchesGolden("gl_shapes_" + std::to_string(dpi), surface, 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, GLDrawingGolden, ::testing::Values(96, 144));
 
 bool GLHitTestsWarned(const LogCapture& log) {
   for (const Root::LogEntry& entry : log.Entries())

@@ -349,11 +349,14 @@ void RenderContext::Func_Draw3DEllipse(const Root::Vector3& position, const Root
   TAV::Array<Root::Vector3>& outlinePoints = DrawBuffers().ellipsePoints;
   outlinePoints.resize(segments);
   constexpr float kPi = 3.1415927f;
+  // Counter-clockwise as the canvas shows it (its y runs down), so that the
+  // fill faces the viewer: the pass culls back faces, and a fan wound the
+  // other way left a filled ellipse with its outline only.
   for (int32_t i = 0; i < segments; ++i) {
     const float a = static_cast<float>(i) / static_cast<float>(segments - 1) * kPi * 2.f;
     outlinePoints[i] =
         Root::Vector3(static_cast<float>(std::cos(static_cast<double>(a))) * size.m_X * 0.5f,
-                      static_cast<float>(std::sin(static_cast<double>(a))) * size.m_Y * 0.5f, 0.f);
+                      -static_cast<float>(std::sin(static_cast<double>(a))) * size.m_Y * 0.5f, 0.f);
   }
   Func_Draw3DPolygon(outlinePoints, outline, fill);
 }
