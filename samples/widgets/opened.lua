@@ -13,6 +13,8 @@ names.Items = {'Ada', 'Grüße', '日本', 'Lin', 'Ørsted'}
 names.SelectedIndex = 0
 status.Text = 'Ready: pick a name, a colour or a size.'
 Root.Log.Add(Root.LogEntry(Root.LogProcess.App, Root.LogLevel.Info, 'The window ' .. this.Caption .. ' opened with ' .. names:_Size_Items() .. ' names.'))
+local code = this:Find(null, 'Code')
+Root.Log.Add(Root.LogEntry(Root.LogProcess.App, Root.LogLevel.Info, 'The QR code box shows an image of ' .. math.floor(code.Image.Size.X) .. ' x ' .. math.floor(code.Image.Size.Y) .. ' pixels.'))
 Root.Delay(step)
 names.SelectedIndex = 1
 status.Text = 'Selected ' .. names.SelectedText .. '.'

@@ -486,6 +486,7 @@ void ExpectTheWidgetsTour(const TavRun& run) {
   const std::vector<std::string> expected = {
       "App [Info] The widgets sample started.",
       "App [Info] The window Widgets opened with 5 names.",
+      "App [Info] The QR code box shows an image of 72 x 72 pixels.",
       "App [Info] Tour: selected Grüße.",
       "App [Info] Tour: selected 日本.",
       "App [Info] Tour: typed Zoë and pressed \"Add to list\".",

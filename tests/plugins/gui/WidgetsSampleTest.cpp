@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "EventFixture.h"
 #include "engine/Files.h"
@@ -25,6 +26,7 @@
 #include "plugins/gui/window/Menu.h"
 #include "plugins/gui/window/Menubar.h"
 #include "plugins/gui/window/Window.h"
+#include "plugins/qrcode/Registration.h"
 #include "toolkit/Tool.h"
 
 namespace tavtest {
@@ -34,6 +36,17 @@ namespace ui = platform::ui;
 
 class WidgetsSample : public GUIEvents {
  protected:
+  // The window holds a QR code box: the sample lists QRCode.
+  std::vector<const char*> FurtherDescriptions() const override { return {"GUI.xml", "QRCode.xml"}; }
+  void RegisterFurther() override {
+    GUIEvents::RegisterFurther();
+    QRCode::Preregister();
+    QRCode::Register();
+  }
+  void ReleaseFurther() override {
+    GUIEvents::ReleaseFurther();
+    QRCode::Registrar().FillHandles();
+  }
   void SetUp() override {
     GUIEvents::SetUp();
     StartHost();
