@@ -105,6 +105,11 @@ TEST_F(RenderContextDrawing, EachOperationDrawsItsShape) {
        {{k::TRIANGLE_FAN, 0, 4}, {k::TRIANGLE_FAN, 0, 4}, {k::TRIANGLE_FAN, 0, 4}, {k::TRIANGLE_FAN, 0, 4}}},
       {"a box in two transparent colours draws nothing",
        [](GUI::RenderContext& c) { c.Func_Draw3DBox({10, 10, 0}, {4, 4, 4}, {0, 0, 0, 1}, kDrawClear, kDrawClear); }, {}},
+      {"a 3D Bezier curve of 20 points is one strip of them",
+       [](GUI::RenderContext& c) {
+         c.Func_Draw3DBezier({0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {20, 10, 0}, 20, kDrawRed);
+       },
+       {{k::LINE_STRIP, 0, 20}}},
       {"an ellipse of one segment draws nothing",
        [](GUI::RenderContext& c) { c.Func_Draw3DEllipse({0, 0, 0}, {4, 4}, {0, 0, 0, 1}, 1, kDrawRed, kDrawRed); }, {}},
   };
@@ -151,10 +156,12 @@ TEST_F(RenderContextDrawing, DrawsOnlyInsideTheDrawEventAndNotWhileRenderObjects
     mGL.calls.clear();
     context->Func_DrawFilledRectangle({0, 0, 4, 4}, kDrawRed);
     context->Func_DrawPath({{0, 0}, {4, 4}}, kDrawRed, false);
+    // A huge curve outside the event fills no point buffer.
+    context->Func_Draw3DBezier({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {2, 1, 0}, 1 << 30, kDrawRed);
     EXPECT_EQ(context->Get_Image(), nullptr);
     EXPECT_TRUE(mGL.Calls("glDrawArrays").empty());
     EXPECT_TRUE(mGL.Calls("glReadPixels").empty());
-    EXPECT_EQ(log.Count(), 3u);
+    EXPECT_EQ(log.Count(), 4u);
     EXPECT_TRUE(log.Has(4, "Cannot perform render context functions outside of Draw event."));
   }
   LogCapture log;

@@ -207,6 +207,8 @@ TEST_F(OpenGLScheme, TheConstructCallbacksCopyIsUnownedAndEqual) {
 TEST_F(OpenGLSchemeDeathTest, AnEmptyPointerNamesItsRegisteredClassOrNone) {
   const TAV::StrongPtr<RendererWindow> empty;
   EXPECT_DEATH(empty->m_Rendered = true, "\\[Fatal\\] Unexpected null pointer of type: OpenGL\\.RendererWindow");
+  const TAV::StrongPtr<OpenGL::Renderer> noRenderer;
+  EXPECT_DEATH(noRenderer->Func_ChangeZBias(0), "\\[Fatal\\] Unexpected null pointer of type: OpenGL\\.Renderer");
   RendererWindow::sType.reset();
   EXPECT_DEATH(empty->m_Rendered = true, "\\[Fatal\\] Unexpected null pointer of unknown type\\.");
   OpenGL::Preregister();

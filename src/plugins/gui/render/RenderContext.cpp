@@ -301,8 +301,9 @@ void RenderContext::Func_Draw3DBezier(const Root::Vector3& p0, const Root::Vecto
                                      const Root::Vector3& p3, int count, const Root::Color& color) {
   // One point would divide by zero, a negative count has no buffer.
   if (count < 2) return;
-  // Without a painter the path only logs its warning: no buffer for it.
-  if (!m_Painter) {
+  // Where nothing can be drawn the path only logs its warning: no buffer
+  // for it.
+  if (!CanDrawNow()) {
     Func_Draw3DPath(Points3D{}, color, false);
     return;
   }

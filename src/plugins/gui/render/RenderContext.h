@@ -182,6 +182,11 @@ class RenderContext : public TAV::ApiObject<RenderContext> {
   // The painter, or none after logging that drawing is only possible during
   // a Draw event.
   RenderPainter* DrawingPainter() const;
+  // Whether a draw would reach a target now (a painter is bound here; the
+  // OpenGL context answers for its own Draw event): Draw3DBezier fills its
+  // point buffer only then, so an idle context given a huge count fills
+  // nothing.
+  virtual bool CanDrawNow() const { return GetPainter() != nullptr; }
 };
 
 // Binds a painter to a render context for one Draw event: the context draws

@@ -99,6 +99,8 @@ class RenderContext : public TAV::ApiObject<RenderContext, GUI::RenderContext> {
   // A line strip, or lines of the pairs (an odd last point is ignored);
   // nothing for a transparent colour.
   void Func_Draw3DPath(const Points3D& points, const Root::Color& color, bool segments) override;
+  // Inside this context's Draw event.
+  bool CanDrawNow() const override;
   // The closed outline, then the fill (a triangle fan) over it.
   void Func_Draw3DPolygon(const Points3D& points, const Root::Color& outline, const Root::Color& fill) override;
   // Nothing below 2 segments.

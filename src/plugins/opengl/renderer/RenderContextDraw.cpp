@@ -321,6 +321,8 @@ void RenderContext::Func_DrawFilledRectangle(const Root::Rect& rect, const Root:
   Func_DrawImage({}, rect, color, Root::Rect(0.f, 0.f, 1.f, 1.f));
 }
 
+bool RenderContext::CanDrawNow() const { return gDrawingContext == this; }
+
 void RenderContext::Func_Draw3DPath(const Points3D& points, const Root::Color& color, bool segments) {
   const TAV::StrongPtr<Renderer> renderer = DrawRendererFor(this);
   if (!renderer) return;
