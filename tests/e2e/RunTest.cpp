@@ -996,7 +996,7 @@ TEST(Run, TwoProcessesExchangeTenThousandCallsInOrderOverTls) {
   ASSERT_TRUE(pair.listening) << pair.failure;
   std::printf("10,000 remote calls between two tav processes over TLS: %.2f s\n", pair.seconds);
   RecordProperty("seconds", std::to_string(pair.seconds));
-  // About 2 s here under the sanitizers on an idle machine, up to 21 s on a
+  // About 2 s here under the sanitizers on an idle machine, up to 26 s on a
   // loaded one; dispatching one call per raw connection and tick took over
   // a minute.
   EXPECT_LT(pair.seconds, 30);
