@@ -320,7 +320,7 @@ double LiveHttpsBytes() {
   client->Func_Connect("127.0.0.1", TheTlsServer().Port(), true, tavtest::TestCertificates::Get().authority,
                        "localhost");
   Root::MapStringVariant none;
-  return tavbench::BestRate(3, static_cast<double>(kLiveBody), [&] {
+  return tavbench::BestRate(tavbench::kLiveRounds, static_cast<double>(kLiveBody), [&] {
     Root::StreamMemory body;
     const double start = tavbench::WallSeconds();
     const TAV::StrongPtr<Networking::RequestResult> request = client->Func_SendRequest("GET", "/64", none, none, body);
@@ -345,7 +345,7 @@ double PlainTlsBytes() {
   if (UntilDone(*tls, [&] { return tls->Handshake(); }) != 0) return 0;
   std::vector<uint8_t> block(1 << 20);
   const size_t total = LiveResponse().size();
-  return tavbench::BestRate(3, static_cast<double>(kLiveBody), [&] {
+  return tavbench::BestRate(tavbench::kLiveRounds, static_cast<double>(kLiveBody), [&] {
     const double start = tavbench::WallSeconds();
     const auto* request = reinterpret_cast<const uint8_t*>(kLiveRequest.data());
     if (UntilDone(*tls, [&] { return tls->Write(request, kLiveRequest.size()); }) <= 0) return -1.0;

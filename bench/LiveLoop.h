@@ -47,6 +47,11 @@ inline bool LiveFramesUntil(const std::function<bool()>& done, double bound = 12
   return true;
 }
 
+// Rounds of a live run and of its floor alike, the best of which counts: on
+// a shared machine any one round of either may lose its core for a while,
+// and a floor taken from fewer rounds than the live side would flatter it.
+inline constexpr int kLiveRounds = 7;
+
 // The best of `runs` rates of `amount` per second, each run's seconds given
 // by `run` (negative: the run failed, and so does the rate, 0).
 inline double BestRate(int runs, double amount, const std::function<double()>& run) {

@@ -126,7 +126,7 @@ double LiveRawBytes() {
   const int64_t total = int64_t{kLiveMessages} * kLiveMessageSize;
   Root::StreamMemory data(std::string(kLiveMessageSize, 'r'));
   Root::StreamMemory metadata;
-  return tavbench::BestRate(3, static_cast<double>(total), [&] {
+  return tavbench::BestRate(tavbench::kLiveRounds, static_cast<double>(total), [&] {
     int64_t received = 0;
     const double start = tavbench::WallSeconds();
     for (int i = 0; i < kLiveMessages; ++i) raws.client->Func_SendMessage(1, data, metadata);
@@ -142,7 +142,7 @@ double LiveRawBytes() {
 double PlainRawBytes() {
   static tavbench::LoopbackPair pair;
   const std::string frame(kLiveMessageSize + 9, 'r');
-  return tavbench::BestRate(3, static_cast<double>(int64_t{kLiveMessages} * kLiveMessageSize),
+  return tavbench::BestRate(tavbench::kLiveRounds, static_cast<double>(int64_t{kLiveMessages} * kLiveMessageSize),
                             [&] { return tavbench::PlainTransfer(pair, frame, kLiveMessages); });
 }
 

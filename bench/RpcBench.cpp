@@ -128,7 +128,7 @@ double LiveCalls(int count, int size) {
   Pair& links = Links();
   TAV::Array<uint8_t> payload;
   for (int i = 0; i < size; ++i) payload.push_back(static_cast<uint8_t>(i));
-  return tavbench::BestRate(3, count, [&] {
+  return tavbench::BestRate(tavbench::kLiveRounds, count, [&] {
     gTaken = 0;
     const double start = tavbench::WallSeconds();
     for (int i = 0; i < count; ++i) TakeFunction::Send(links.client, payload);
@@ -141,7 +141,7 @@ double LiveCalls(int count, int size) {
 double PlainCalls(int count, int size) {
   static tavbench::LoopbackPair pair;
   const std::string frame = CallFrame(size);
-  return tavbench::BestRate(3, count, [&] { return tavbench::PlainTransfer(pair, frame, count); });
+  return tavbench::BestRate(tavbench::kLiveRounds, count, [&] { return tavbench::PlainTransfer(pair, frame, count); });
 }
 
 std::string Name(const char* what, int64_t count, int64_t size) {

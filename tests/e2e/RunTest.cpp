@@ -939,57 +939,106 @@ std::vector<std::string> AppLines(const std::string& logs) {
   return lines;
 }
 
-// Two tav processes: one hosts an RPC link over TLS with the test server's
-// certificate, the other connects, trusting the test authority, and calls
-// the project's own network function 10,000 times; the host counts them in
-// order and answers once with the count (each side waits at most 30 s).
-// The time the connecting process took is printed.
-TEST(Run, TwoProcessesExchangeTenThousandCallsInOrderOverTls) {
+// The runs of two tav processes of the rpcpair fixture: one hosting an RPC
+// link over TLS with the test server's certificate (role "host" or
+// "floodhost"), then one connecting to it, trusting the test authority
+// (role "client" or "flood"); `extra` adds to their environment. The
+// connecting run's seconds are kept.
+struct TavPair {
+  TavRun host, peer;
+  bool listening = false;
+  std::string failure;
+  double seconds = 0;
+};
+TavPair RunRpcPair(const std::string& hostRole, const std::string& peerRole,
+                   const std::map<std::string, std::string>& extra) {
+  TavPair pair;
   const tavtest::TestCertificates& certificates = tavtest::TestCertificates::Get();
-  ASSERT_EQ(certificates.error, "");
   const int port = FreePort();
-  ASSERT_NE(port, 0);
-  const std::map<std::string, std::string> environment = {
+  if (!certificates.error.empty() || port == 0) {
+    pair.failure = "no certificates or no free port: " + certificates.error;
+    return pair;
+  }
+  std::map<std::string, std::string> environment = {
       {"TAV_E2E_RPC_PORT", std::to_string(port)},
-      {"TAV_E2E_RPC_CALLS", "10000"},
       {"TAV_E2E_CERTIFICATE", certificates.serverCertificate + certificates.authority},
       {"TAV_E2E_KEY", certificates.serverKey},
       {"TAV_E2E_CA", certificates.authority},
-      {"TAV_E2E_RPC_ROLE", "host"}};
+      {"TAV_E2E_RPC_ROLE", hostRole}};
+  environment.insert(extra.begin(), extra.end());
   for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
   const std::string hostFolder = NewFolder();
   std::filesystem::copy_file(std::string(TAV_FIXTURES) + "/rpcpair/app.tav", hostFolder + "/app.tav");
   int host = tavtest::SpawnChild({"/bin/sh", "-c", "cd \"$1\" && XDG_CONFIG_HOME=\"$PWD/config\" exec \"$2\"", "sh",
                                   hostFolder, TAV_BINARY},
                                  hostFolder + "/out.txt");
-  std::string failure;
-  const bool listening = tavtest::AwaitChild(host, [&] { return Listening(port); }, std::chrono::seconds(60),
-                                             std::chrono::milliseconds(20), "the hosting tav", hostFolder + "/out.txt",
-                                             failure);
-  setenv("TAV_E2E_RPC_ROLE", "client", 1);
+  pair.listening = tavtest::AwaitChild(host, [&] { return Listening(port); }, std::chrono::seconds(60),
+                                       std::chrono::milliseconds(20), "the hosting tav", hostFolder + "/out.txt",
+                                       pair.failure);
+  setenv("TAV_E2E_RPC_ROLE", peerRole.c_str(), 1);
   const auto start = std::chrono::steady_clock::now();
-  const TavRun client = listening ? RunTav("rpcpair") : TavRun();
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const int hostStatus = host > 0 ? tavtest::WaitForChild(host, std::chrono::seconds(60)) : -1;
-  if (hostStatus < 0 && host > 0) tavtest::StopChild(host);
+  if (pair.listening) pair.peer = RunTav("rpcpair");
+  pair.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  pair.host.status = host > 0 ? tavtest::WaitForChild(host, std::chrono::seconds(60)) : -1;
+  if (pair.host.status < 0 && host > 0) tavtest::StopChild(host);
   for (const auto& entry : environment) unsetenv(entry.first.c_str());
-  const std::string hostLogs = LogsIn(hostFolder);
-  const std::string hostOutput = TAV::ReadFile(hostFolder + "/out.txt");
+  pair.host.logs = LogsIn(hostFolder);
+  pair.host.output = TAV::ReadFile(hostFolder + "/out.txt");
   std::filesystem::remove_all(hostFolder);
-  ASSERT_TRUE(listening) << failure;
-  std::printf("10,000 remote calls between two tav processes over TLS: %.2f s\n", seconds);
-  RecordProperty("seconds", std::to_string(seconds));
-  // About 2 s here under the sanitizers; dispatching one call per raw
-  // connection and tick took over a minute.
-  EXPECT_LT(seconds, 30);
+  return pair;
+}
+
+// Two tav processes: the client calls the project's own network function
+// 10,000 times; the host counts them in order and answers once with the
+// count (each side waits at most 30 s). The time the connecting process
+// took is printed.
+TEST(Run, TwoProcessesExchangeTenThousandCallsInOrderOverTls) {
+  const TavPair pair = RunRpcPair("host", "client", {{"TAV_E2E_RPC_CALLS", "10000"}});
+  ASSERT_TRUE(pair.listening) << pair.failure;
+  std::printf("10,000 remote calls between two tav processes over TLS: %.2f s\n", pair.seconds);
+  RecordProperty("seconds", std::to_string(pair.seconds));
+  // About 2 s here under the sanitizers on an idle machine, up to 26 s on a
+  // loaded one; dispatching one call per raw connection and tick took over
+  // a minute.
+  EXPECT_LT(pair.seconds, 30);
+  const TavRun& client = pair.peer;
   EXPECT_EQ(AppLines(client.logs),
             (std::vector<std::string>{"Connected over TLS: 1", "Calls sent: 10000", "The host counted: 10000"}))
       << client.output << client.logs;
-  EXPECT_EQ(AppLines(hostLogs), (std::vector<std::string>{"Hosting over TLS: 1",
-                                                          "Calls in order: 10000, out of order: 0", "Done sent: 1"}))
-      << hostOutput << hostLogs;
+  EXPECT_EQ(AppLines(pair.host.logs), (std::vector<std::string>{"Hosting over TLS: 1",
+                                                                "Calls in order: 10000, out of order: 0", "Done sent: 1"}))
+      << pair.host.output << pair.host.logs;
   EXPECT_EQ(client.status, 0) << client.output << client.logs;
-  EXPECT_EQ(hostStatus, 0) << hostOutput << hostLogs;
+  EXPECT_EQ(pair.host.status, 0) << pair.host.output << pair.host.logs;
+}
+
+// A tav process that floods a hosting one over TLS with 2,000 calls to a
+// function the host does not have: the host closes that link after a few,
+// said once at Error naming the peer, and reads no more of the flood; the
+// flooding side sees its connection closed. The host's run then ends with
+// exit code 1 (it logged Errors).
+TEST(Run, AProcessFloodingInvalidCallsIsClosedWithOneErrorLine) {
+  const TavPair pair = RunRpcPair("floodhost", "flood", {});
+  ASSERT_TRUE(pair.listening) << pair.failure;
+  EXPECT_EQ(AppLines(pair.peer.logs),
+            (std::vector<std::string>{"Connected over TLS: 1", "Invalid calls queued: 2000", "Receiving after the flood: 0"}))
+      << pair.peer.output << pair.peer.logs;
+  EXPECT_EQ(AppLines(pair.host.logs), (std::vector<std::string>{"Hosting over TLS: 1", "A client came and went: 1"}))
+      << pair.host.output << pair.host.logs;
+  std::vector<std::string> errors;
+  for (const std::string& line : LogLines(pair.host.logs))
+    if (line.find(" [Error] ") != std::string::npos) errors.push_back(line);
+  int closings = 0, invalid = 0;
+  for (const std::string& line : errors) {
+    closings += line.find("Closed the RPC link to 127.0.0.1:") != std::string::npos &&
+                line.find(": 5 invalid messages in a row.") != std::string::npos;
+    invalid += line.find("Received invalid network function.") != std::string::npos;
+  }
+  EXPECT_EQ(closings, 1) << pair.host.logs;
+  // The few said one by one before the link closed, and nothing else.
+  EXPECT_EQ(invalid, 5) << pair.host.logs;
+  EXPECT_EQ(errors.size(), 6u) << pair.host.logs;
+  EXPECT_EQ(pair.host.status, 1) << pair.host.output << pair.host.logs;
 }
 
 // A script fetches the kit's server's text route over HTTP and over HTTPS,

@@ -171,6 +171,25 @@ TEST_F(NetworkingLua, ALentPendingResourceFollowsItsArray) {
   EXPECT_EQ(Try("assert(#rpc.PendingResourcesSend == 0)"), "");
 }
 
+// A chunk's metadata reaches scripts whether or not it was queued with
+// any: an empty stream for a chunk queued without, the bytes for one queued
+// with them, and a write through the lent stream changes the stored chunk.
+TEST_F(NetworkingLua, AChunksMetadataIsThereForScripts) {
+  Root::StreamMemory none, some;
+  some.Func_WriteInt(7);
+  mRaw->Func_SendString("a", none);
+  mRaw->Func_SendString("b", some);
+  ASSERT_EQ(Try("local chunks = raw.BufferSendChunks "
+                "assert(chunks[1].Metadata.Size == 0) assert(chunks[2].Metadata.Size == 4) "
+                "raw.BufferSendChunks[2].Metadata.Seek = 0 assert(raw.BufferSendChunks[2].Metadata:ReadInt() == 7) "
+                "raw.BufferSendChunks[1].Metadata:WriteInt(9)"),
+            "");
+  Root::StreamMemory nine;
+  nine.Func_WriteInt(9);
+  EXPECT_EQ(mRaw->m_BufferSendChunks[0].Get_Metadata().Get_Data(), nine.Get_Data());
+  EXPECT_EQ(mRaw->m_BufferSendChunks[1].Get_Metadata(), some);
+}
+
 TEST_F(NetworkingLua, IntegersAndEnumerationsWrapAsTheirWidth) {
   EXPECT_EQ(Try("raw.Port = 4294967296 + 80 assert(raw.Port == 80) "
                 "raw.Protocol = -1 assert(raw.Protocol == 4294967295) "

@@ -51,13 +51,13 @@ TEST_F(RawFraming, MessagesQueueAsTheirFramesInOneChunkEach) {
     EXPECT_EQ(raw.m_BufferSendChunks[i].m_Offset, offsets[i]);
     EXPECT_EQ(raw.m_BufferSendChunks[i].m_Size, sizes[i]);
   }
-  EXPECT_EQ(raw.m_BufferSendChunks[0].m_Metadata, metadata);
+  EXPECT_EQ(raw.m_BufferSendChunks[0].Get_Metadata(), metadata);
   EXPECT_EQ(raw.m_TotalBytesSent, 23);
 }
 
 // A chunk holds a copy of what it was queued with, whatever of the stream is
-// set (a piece without metadata keeps an empty stream of its own), and the
-// caller's stream stays its own.
+// set (a piece without metadata reads as an empty stream of its own, made
+// when first asked for), and the caller's stream stays its own.
 TEST_F(RawFraming, EachChunkKeepsTheMetadataItWasQueuedWith) {
   using Flags = Root::StreamMemory::Enum_StreamMemoryFlags;
   const TAV::StrongPtr<TAV::Abstract> object = ConnectionRaw::Func__New();
@@ -80,7 +80,7 @@ TEST_F(RawFraming, EachChunkKeepsTheMetadataItWasQueuedWith) {
     c.set(metadata, object);
     const Root::StreamMemory before = metadata;
     raw.Func_SendString("piece", metadata);
-    const Root::StreamMemory& kept = raw.m_BufferSendChunks[raw.m_BufferSendChunks.size() - 1].m_Metadata;
+    const Root::StreamMemory& kept = raw.m_BufferSendChunks[raw.m_BufferSendChunks.size() - 1].Get_Metadata();
     EXPECT_EQ(kept, metadata);
     EXPECT_EQ(kept.Get_SerialRead().Position(), metadata.Get_SerialRead().Position());
     EXPECT_EQ(metadata, before);

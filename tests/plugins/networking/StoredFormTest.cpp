@@ -70,18 +70,26 @@ TEST_F(StoredForms, TheAbstractConnectionIsEqualToNothingAndChunksByTheirParts) 
   SendingChunk a;
   a.m_Offset = 4;
   a.m_Size = 9;
-  a.m_Metadata.Func_WriteInt(7);
+  a.Get_Metadata().Func_WriteInt(7);
   a.m_Suppress = true;
   SendingChunk b = a;
   const StrongPtr<Root::APINode> chunk = SendingChunk::sType.lock();
   EXPECT_TRUE(chunk->m_TypeEqual(&a, &b));
   for (auto change : {+[](SendingChunk& c) { c.m_Offset = 5; }, +[](SendingChunk& c) { c.m_Size = 0; },
-                      +[](SendingChunk& c) { c.m_Metadata.Func_WriteInt(1); },
+                      +[](SendingChunk& c) { c.Get_Metadata().Func_WriteInt(1); },
                       +[](SendingChunk& c) { c.m_Suppress = false; }}) {
     SendingChunk other = a;
     change(other);
     EXPECT_FALSE(chunk->m_TypeEqual(&a, &other));
   }
+  // A chunk without metadata holds no stream until asked: it equals one
+  // whose stream was made and left empty, both ways.
+  SendingChunk none, made;
+  made.Get_Metadata();
+  EXPECT_TRUE(chunk->m_TypeEqual(&none, &made));
+  EXPECT_TRUE(chunk->m_TypeEqual(&made, &none));
+  made.Get_Metadata().Func_WriteInt(0);
+  EXPECT_FALSE(chunk->m_TypeEqual(&none, &made));
 }
 
 TEST_F(StoredForms, RawConnectionsDifferByOwnerAndRelay) {
@@ -111,7 +119,7 @@ TEST_F(StoredForms, EachClassWritesItsStoredMembersOnly) {
   chunk.m_Offset = 3;
   chunk.m_Size = 4;
   chunk.m_Suppress = true;
-  chunk.m_Metadata.Func_WriteInt(5);
+  chunk.Get_Metadata().Func_WriteInt(5);
   const std::string chunkText = RecordText(chunk);
   for (const char* name : {"Offset", "Size", "Metadata", "Suppress"})
     EXPECT_EQ(chunkText.find(name), std::string::npos) << chunkText;

@@ -13,6 +13,7 @@
 #include "model/MemberTable.h"
 #include "model/stream/StreamMemory.h"
 #include "plugins/networking/connection/Connection.h"
+#include "plugins/networking/connection/Framing.h"
 #include "plugins/networking/connection/NativeConnection.h"
 #include "plugins/networking/connection/SendingChunk.h"
 #include "plugins/networking/connection/TickTime.h"
@@ -126,6 +127,14 @@ class ConnectionRaw : public TAV::ApiObject<ConnectionRaw, Connection> {
   // ReceivedMessageID and ReceivedMessageData; false (ID -1) when there is
   // none. A frame no peer of ours sends closes the connection.
   bool Func_ReceiveMessage();
+  // The same in two steps, for a reader that copies only what it needs of
+  // the payload: the next complete message, left in the receive buffer
+  // (`frame` points into it until the buffer next changes; false as above,
+  // ReceivedMessageID then -1), and its taking, which sets
+  // ReceivedMessageID and copies the payload into ReceivedMessageData only
+  // when `keep` (otherwise that is left empty).
+  bool NextMessage(Frame& frame);
+  void TakeMessage(const Frame& frame, bool keep);
   // The unread bytes of the receive buffer (from BufferReceiveOffset; none
   // when a script set the offset outside the buffer), and their release once
   // a reader of its own (the HTTP client) has taken `count` of them: the

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <typeinfo>
 
 #include "base/Log.h"
 #include "model/log/SystemLogOptions.h"
@@ -62,10 +63,14 @@ bool DropConsumed(Root::StreamMemory& buffer, int32_t& offset, int64_t incoming 
 
 // Makes way for `incoming` bytes to join a connection's receive buffer: its
 // taken front goes by the rule above, here rather than as each message is
-// taken, so that a busy stream moves its unread part once per read and keeps
-// the store it goes on needing.
+// taken, and only once the store has no room for them after its end: moving
+// the unread part is a pass over it, and the buffer empties at the next
+// message boundary anyway. A busy stream then moves its unread part once
+// per filling of the store and keeps the store it goes on needing.
 void MakeReceiveRoom(ConnectionRaw& connection, int64_t incoming) {
-  DropConsumed(connection.m_BufferReceive, connection.m_BufferReceiveOffset, incoming);
+  Root::StreamMemory& buffer = connection.m_BufferReceive;
+  if (buffer.Get_Size() + incoming <= static_cast<int64_t>(buffer.Get_Data().capacity())) return;
+  DropConsumed(buffer, connection.m_BufferReceiveOffset, incoming);
 }
 
 // How many more bytes the connection's receive buffer takes before its
@@ -92,16 +97,16 @@ void ConnectionRaw::QueueChunk(int64_t size, const Root::StreamMemory& metadata)
   // The first bytes queued go in the next frame, not at the next due tick;
   // while bytes wait, each tick asks for the next itself.
   if (m_BufferSend.Get_Size() == 0) TickNextFrame();
-  EnsureStore(m_BufferSend, m_BufferSend.Get_Seek() + size);
-  // Made in place: a chunk's metadata stream is not cheap to make or move.
+  const int64_t end = m_BufferSend.Get_Seek() + size;
+  if (end > static_cast<int64_t>(m_BufferSend.Get_Data().capacity())) EnsureStore(m_BufferSend, end);
+  // A place and a size in the one send buffer; most pieces come without
+  // metadata, and a chunk makes its stream only for metadata that is not
+  // as a new stream is (which is what it reads as without one).
   m_BufferSendChunks.resize(m_BufferSendChunks.size() + 1);
   SendingChunk& chunk = m_BufferSendChunks.back();
   chunk.m_Offset = static_cast<int32_t>(m_BufferSend.Get_Seek());
   chunk.m_Size = static_cast<int32_t>(size);
-  // Most pieces come without metadata: a chunk's own empty stream is then
-  // already equal to the caller's, and the copy (the stream's pointer table,
-  // its cursors) is left out.
-  if (!IsPristine(metadata)) chunk.m_Metadata = metadata;
+  if (!IsPristine(metadata)) chunk.m_Metadata.Set(metadata);
   m_TotalBytesSent += size;
 }
 
@@ -130,12 +135,31 @@ void ConnectionRaw::SendMessageAfter(int32_t id, std::string_view head, Root::St
     TAV::Log(0, TAV::Level::Error, "Message too large to send: " + std::to_string(payload) + " bytes.");
     return;
   }
-  uint8_t header[kFrameHeader];
-  WriteFrameHeader(header, static_cast<uint8_t>(id), static_cast<int32_t>(payload));
+  // The header, a short head (a call's fields) and a short memory stream's
+  // bytes (most messages) go in with one write: each write of a stream
+  // places its cursors, which for small messages costs more than the bytes.
+  constexpr size_t kHead = 16, kJoined = 240;
+  uint8_t joined[kFrameHeader + kHead + kJoined];
+  WriteFrameHeader(joined, static_cast<uint8_t>(id), static_cast<int32_t>(payload));
   QueueChunk(payload + kFrameHeader, metadata);
-  m_BufferSend.WriteRaw(header, kFrameHeader);
-  m_BufferSend.WriteRaw(head.data(), static_cast<int64_t>(head.size()));
-  m_BufferSend.Func_WriteRawStream(data);
+  if (head.size() > kHead) {
+    m_BufferSend.WriteRaw(joined, kFrameHeader);
+    m_BufferSend.WriteRaw(head.data(), static_cast<int64_t>(head.size()));
+    m_BufferSend.Func_WriteRawStream(data);
+  } else {
+    std::copy(head.begin(), head.end(), joined + kFrameHeader);
+    const size_t front = kFrameHeader + head.size();
+    // Larger bytes, another stream or the send buffer itself: by the stream's own rule.
+    const bool memory = typeid(data) == typeid(Root::StreamMemory) && &data != &m_BufferSend;
+    const String* bytes = memory ? &static_cast<Root::StreamMemory&>(data).Get_Data() : nullptr;
+    if (bytes && bytes->size() <= kJoined) {
+      std::copy(bytes->begin(), bytes->end(), joined + front);
+      m_BufferSend.WriteRaw(joined, static_cast<int64_t>(front + bytes->size()));
+    } else {
+      m_BufferSend.WriteRaw(joined, static_cast<int64_t>(front));
+      m_BufferSend.Func_WriteRawStream(data);
+    }
+  }
   if (NetworkingVerbose() && m_BufferSend.Get_Size() > payload + kFrameHeader)
     TAV::Log(0, TAV::Level::Debug, "Appending to send buffer: " + std::to_string(m_BufferSend.Get_Size()));
 }
@@ -143,11 +167,18 @@ void ConnectionRaw::SendMessageAfter(int32_t id, std::string_view head, Root::St
 // ---- framing ----
 
 bool ConnectionRaw::Func_ReceiveMessage() {
+  Frame frame;
+  if (!NextMessage(frame)) return false;
+  TakeMessage(frame, true);
+  return true;
+}
+
+bool ConnectionRaw::NextMessage(Frame& frame) {
   const int64_t size = m_BufferReceive.Get_Size();
   const int64_t offset = m_BufferReceiveOffset;
   const int64_t available = offset >= 0 && offset <= size ? size - offset : 0;
   if (available >= 4) {
-    const Frame frame = ReadFrame(m_BufferReceive.ReadRawAt(offset, available), available);
+    frame = ReadFrame(m_BufferReceive.ReadRawAt(offset, available), available);
     if (frame.status == Frame::Invalid) {
       // The stream cannot be followed past a frame like this: its bytes go, and so does the link.
       TAV::Log(0, TAV::Level::Warning, "Received invalid message length: " + std::to_string(frame.length) + ".");
@@ -155,12 +186,6 @@ bool ConnectionRaw::Func_ReceiveMessage() {
       m_BufferReceiveOffset = 0;
       Func_Close();
     } else if (frame.status == Frame::Complete) {
-      m_ReceivedMessageID = frame.kind;
-      EmptyBuffer(m_ReceivedMessageData, frame.payloadLength);
-      EnsureStore(m_ReceivedMessageData, frame.payloadLength);
-      m_ReceivedMessageData.WriteRaw(frame.payload, frame.payloadLength);
-      m_ReceivedMessageData.Set_Seek(0);
-      TakeReceived(frame.length);
       return true;
     } else if (available >= kFrameHeader) {
       if (NetworkingVerbose())
@@ -173,6 +198,19 @@ bool ConnectionRaw::Func_ReceiveMessage() {
   m_ReceivedMessageID = -1;
   EmptyBuffer(m_ReceivedMessageData);
   return false;
+}
+
+void ConnectionRaw::TakeMessage(const Frame& frame, bool keep) {
+  m_ReceivedMessageID = frame.kind;
+  if (keep) {
+    EmptyBuffer(m_ReceivedMessageData, frame.payloadLength);
+    EnsureStore(m_ReceivedMessageData, frame.payloadLength);
+    m_ReceivedMessageData.WriteRaw(frame.payload, frame.payloadLength);
+    m_ReceivedMessageData.Set_Seek(0);
+  } else {
+    EmptyBuffer(m_ReceivedMessageData);
+  }
+  TakeReceived(frame.length);
 }
 
 std::string_view ConnectionRaw::UnreadReceived() {

@@ -8,10 +8,6 @@ uint32_t ReadLittleEndian(const uint8_t* bytes) {
   return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
 }
 
-void WriteLittleEndian(uint8_t* bytes, uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
 }  // namespace
 
 Frame ReadFrame(const uint8_t* data, int64_t available) {
@@ -34,12 +30,6 @@ Frame ReadFrame(const uint8_t* data, int64_t available) {
   frame.payload = data + kFrameHeader;
   frame.payloadLength = static_cast<int32_t>(frame.length - kFrameHeader);
   return frame;
-}
-
-void WriteFrameHeader(uint8_t* header, uint8_t kind, int32_t payloadLength) {
-  WriteLittleEndian(header, static_cast<uint32_t>(payloadLength) + kFrameHeader);
-  header[4] = kind;
-  WriteLittleEndian(header + 5, static_cast<uint32_t>(payloadLength));
 }
 
 }  // namespace Networking

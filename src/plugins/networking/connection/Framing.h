@@ -30,7 +30,15 @@ inline constexpr int64_t kMaxDatagram = 65507;
 
 // The frame at the start of `available` bytes.
 Frame ReadFrame(const uint8_t* data, int64_t available);
-// The header of a frame of `kind` with a payload of that many bytes.
-void WriteFrameHeader(uint8_t* header, uint8_t kind, int32_t payloadLength);
+// The header of a frame of `kind` with a payload of that many bytes (here:
+// it is written once per message queued).
+inline void WriteFrameHeader(uint8_t* header, uint8_t kind, int32_t payloadLength) {
+  const auto put = [](uint8_t* bytes, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+  };
+  put(header, static_cast<uint32_t>(payloadLength) + kFrameHeader);
+  header[4] = kind;
+  put(header + 5, static_cast<uint32_t>(payloadLength));
+}
 
 }  // namespace Networking

@@ -4,6 +4,7 @@
 // whether a later identical piece made it redundant). A record held by value
 // in Networking.ConnectionRaw.BufferSendChunks; nothing of it is stored.
 #include <cstdint>
+#include <memory>
 
 #include "base/TypeCallbacks.h"
 #include "model/MemberTable.h"
@@ -11,16 +12,41 @@
 
 namespace Networking {
 
+// A chunk's metadata stream, made only once the chunk is queued with
+// metadata or a script asks for it: most chunks have none, and a memory
+// stream is not cheap to make, move and free once per message. None reads
+// as an empty stream, in equality too; a copy copies the stream.
+class ChunkMetadata {
+ public:
+  ChunkMetadata() = default;
+  ChunkMetadata(const ChunkMetadata& other) { *this = other; }
+  ChunkMetadata(ChunkMetadata&&) noexcept = default;
+  ChunkMetadata& operator=(const ChunkMetadata& other);
+  ChunkMetadata& operator=(ChunkMetadata&&) noexcept = default;
+  // The stream, made empty when there is none.
+  Root::StreamMemory& Get();
+  void Set(const Root::StreamMemory& stream);
+  // Whether the stream (an empty one when there is none) equals `stream`.
+  bool Matches(const Root::StreamMemory& stream) const;
+  bool operator==(const ChunkMetadata& other) const;
+
+ private:
+  std::unique_ptr<Root::StreamMemory> mStream;
+};
+
 // Every field compared, none stored.
 #define NETWORKING_SENDING_CHUNK_MEMBERS(X, C)                                   \
   X(C, BIND, _New, TAV::Constructor<&TAV::NewDefaultInstance<SendingChunk>>)     \
   X(C, FIELD, Offset, int32_t, 0, state, field)                                  \
   X(C, FIELD, Size, int32_t, 0, state, field)                                    \
-  X(C, FIELD, Metadata, Root::StreamMemory, , state, field)                      \
+  X(C, FIELD, Metadata, ChunkMetadata, , state, accessors)                       \
   X(C, FIELD, Suppress, bool, false, state, field)
 
 struct SendingChunk : TAV::RecordType<SendingChunk> {
   TAV_DECLARE_MEMBERS(NETWORKING_SENDING_CHUNK_MEMBERS)
+  // The metadata stream, lent in place (made empty on first use).
+  Root::StreamMemory& Get_Metadata() { return m_Metadata.Get(); }
+  void Set_Metadata(const Root::StreamMemory& metadata) { m_Metadata.Set(metadata); }
   void Serialize(TAV::Serial* serial);
   bool operator==(const SendingChunk& other) const = default;
 };

@@ -167,6 +167,14 @@ ResponseReader::Status ResponseReader::Feed(std::string_view data, bool closed, 
     }
     case Length: {
       const size_t take = static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(mLeft), rest.size()));
+      // The store grows eightfold, up to the rest of the declared body:
+      // doubled, a large body was copied again at every step (as much again
+      // as its size); a declared length still reserves no more than eight
+      // times what has arrived.
+      if (take > 0 && body.capacity() - body.size() < take) {
+        const size_t arrived = body.size() + take;
+        body.reserve(std::min(body.size() + static_cast<size_t>(mLeft), 8 * arrived));
+      }
       body.append(rest.data(), take);
       taken += take;
       mLeft -= static_cast<int64_t>(take);

@@ -179,8 +179,10 @@ class ConnectionRPC : public TAV::ApiObject<ConnectionRPC, Connection> {
  private:
   // Runs a received call (message kind RPC_Plain or RPC_Counter); false,
   // logged, when the call was invalid (not one this side runs from that
-  // peer, or its fields or arguments beyond the message).
-  static bool ReceiveCall(const TAV::StrongPtr<ConnectionRPC>& connection, int kind, Root::StreamMemory& data);
+  // peer, or its fields or arguments beyond the message). The call is the
+  // next message of `raw` (`frame`, ConnectionRaw::NextMessage), which is
+  // taken once its argument record is copied out, before anything runs.
+  static bool ReceiveCall(const TAV::StrongPtr<ConnectionRPC>& connection, ConnectionRaw& raw, const Frame& frame);
 };
 
 }  // namespace Networking

@@ -219,8 +219,13 @@ void ConnectionRPC::Func_ProcessConnection(TAV::StrongPtr<ConnectionRPC> connect
   const TAV::StrongPtr<ConnectionRPC> outer = s_ReceivedMessageConnection;
   s_ReceivedMessageConnection = connection;
   ConnectionRPC& link = *connection;
-  if (raw->Func_ReceiveMessage()) {
-    const int kind = raw->m_ReceivedMessageID;
+  Frame frame;
+  if (raw->NextMessage(frame)) {
+    const int kind = frame.kind;
+    // A call's argument record is copied once, straight from the receive
+    // buffer (ReceiveCall); every other message is taken as a script takes it.
+    const bool call = kind == static_cast<int>(Message::E_RPC_Plain) || kind == static_cast<int>(Message::E_RPC_Counter);
+    if (!call) raw->TakeMessage(frame, true);
     bool valid = false;
     switch (static_cast<Message>(kind)) {
       case Message::E_Client_UDP: {
@@ -273,7 +278,7 @@ void ConnectionRPC::Func_ProcessConnection(TAV::StrongPtr<ConnectionRPC> connect
         break;
       case Message::E_RPC_Plain:
       case Message::E_RPC_Counter:
-        valid = ReceiveCall(connection, kind, raw->m_ReceivedMessageData);
+        valid = ReceiveCall(connection, *raw, frame);
         break;
       default:
         TAV::Log(0, TAV::Level::Error, "Unknown RPC message received: " + std::to_string(kind) + ".");

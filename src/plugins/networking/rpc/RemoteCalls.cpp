@@ -36,6 +36,13 @@ bool CanSendDatagrams(const TAV::StrongPtr<ConnectionRaw>& udp) {
   return native && (native->socket.IsOpen() || udp->m_RelaySend);
 }
 
+// A call's field as the sender wrote it: little-endian, of T's size.
+template <class T> T CallField(const uint8_t* bytes) {
+  uint32_t value = 0;
+  for (size_t i = 0; i < sizeof(T); ++i) value |= uint32_t{bytes[i]} << (8 * i);
+  return static_cast<T>(value);
+}
+
 int64_t HeaderSize(int kind) { return 2 + (kind == static_cast<int>(Message::E_RPC_Counter) ? 4 : 0) + 4; }
 
 }  // namespace
@@ -125,7 +132,7 @@ bool ConnectionRPC::Func_SendRPC(TAV::StrongPtr<Root::APINode> function, Root::S
       return false;
     }
     SendingChunk& last = channel->m_BufferSendChunks[channel->m_BufferSendChunks.size() - 1];
-    if (last.m_Metadata == metadata) last.m_Suppress = true;
+    if (last.m_Metadata.Matches(metadata)) last.m_Suppress = true;
   }
   const int32_t kind = static_cast<int32_t>(counted ? Message::E_RPC_Counter : Message::E_RPC_Plain);
   if (dynamic_cast<Root::StreamMemory*>(&arguments)) {
@@ -143,23 +150,38 @@ bool ConnectionRPC::Func_SendRPC(TAV::StrongPtr<Root::APINode> function, Root::S
   return true;
 }
 
-bool ConnectionRPC::ReceiveCall(const TAV::StrongPtr<ConnectionRPC>& connection, int kind, Root::StreamMemory& data) {
+bool ConnectionRPC::ReceiveCall(const TAV::StrongPtr<ConnectionRPC>& connection, ConnectionRaw& raw,
+                                const Frame& frame) {
+  // The message leaves the receive buffer on every path, before any body
+  // runs: a body may tick, close or read the connection.
+  struct Taken {
+    ConnectionRaw& raw;
+    const Frame& frame;
+    bool done = false;
+    void operator()() {
+      if (!done) raw.TakeMessage(frame, false);
+      done = true;
+    }
+    ~Taken() { (*this)(); }
+  } take{raw, frame};
+  const int kind = frame.kind;
   // The fields are checked against the bytes the message holds before any
   // is read.
-  const int64_t size = data.Get_Size();
+  const uint8_t* payload = frame.payload;
+  const int64_t size = frame.payloadLength;
   const int64_t header = HeaderSize(kind);
   auto invalid = [] {
     TAV::Log(0, TAV::Level::Error, "Received invalid network function.");
     return false;
   };
   if (size < header) return invalid();
-  data.Set_Seek(0);
-  const int id = data.Func_ReadShort();
+  const int id = CallField<int16_t>(payload);
   TAV::StrongPtr<Root::APINode> function =
       id > 0 && id < sNetworkFunctions.size() ? sNetworkFunctions[id].lock() : TAV::StrongPtr<Root::APINode>();
   if (!function || function->Is(Root::Enum_APINodeType::E_unresolved)) return invalid();
-  const int32_t counter = kind == static_cast<int>(Message::E_RPC_Counter) ? data.Func_ReadInt() : 0;
-  const int32_t length = data.Func_ReadInt();
+  const bool counted = kind == static_cast<int>(Message::E_RPC_Counter);
+  const int32_t counter = counted ? CallField<int32_t>(payload + 2) : 0;
+  const int32_t length = CallField<int32_t>(payload + header - 4);
   if (length < 0 || length > size - header) return invalid();
   ConnectionRPC& link = *connection;
   // The sending side must be one the function lets call it: a host runs
@@ -172,7 +194,7 @@ bool ConnectionRPC::ReceiveCall(const TAV::StrongPtr<ConnectionRPC>& connection,
     TAV::Log(0, TAV::Level::Error, "Network function is not intended to be received by the server.");
     return false;
   }
-  if (kind == static_cast<int>(Message::E_RPC_Counter)) {
+  if (counted) {
     int32_t& last = link.mReceiveCounters[function.Ptr()];
     if (counter <= last) {
       if (Verbose()) TAV::Log(0, TAV::Level::Debug, "Scrapped unordered message.");
@@ -184,11 +206,13 @@ bool ConnectionRPC::ReceiveCall(const TAV::StrongPtr<ConnectionRPC>& connection,
     TAV::Log(0, TAV::Level::Error, "Received network function that has no script.");
     return false;
   }
-  const TAV::StrongPtr<Root::APINode> outer = s_ReceivedMessageFunction;
-  s_ReceivedMessageFunction = function;
+  // The record's one copy, without zero fill; then the message goes.
   String record;
   record.reserve(static_cast<size_t>(length));
-  TAV::AppendBytes(record, data.Get_Data().data() + header, static_cast<size_t>(length));
+  TAV::AppendBytes(record, payload + header, static_cast<size_t>(length));
+  take();
+  const TAV::StrongPtr<Root::APINode> outer = s_ReceivedMessageFunction;
+  s_ReceivedMessageFunction = function;
   Root::StreamMemory arguments(std::move(record));
   arguments.Set_Flags(Root::StreamMemory::Enum_StreamMemoryFlags::E_PointerSwizzle);
   arguments.Domain = link.m_Domain;
