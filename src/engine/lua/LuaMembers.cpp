@@ -230,10 +230,11 @@ bool KnownMembersHold(lua_State* state) {
 
 // An access through the members kept before (the key at index 2): gives
 // the function value of a function, runs the getter (`reading`) or the
-// setter of a property on the object in slot 1 when the object's metatable
-// is this one, or those of a process-wide property with no instance, as the
-// full road runs them. -1, with the stack as it came, when the access takes
-// the full road.
+// setter of a property on the object in slot 1 when the object's class tag
+// is the metatable's class or derives from it, or those of a process-wide
+// property with no instance, as the full road runs them. -1, with the stack
+// as it came, when the access takes the full road. One upvalue read, one
+// probe of the kept members.
 template <LuaInstanceKind K> int AccessKnownMember(lua_State* state, bool reading) {
   auto* stamp = static_cast<LuaMembersStamp*>(lua_touserdata(state, lua_upvalueindex(kMembersStampUpvalue)));
   if (!stamp) return -1;
@@ -245,9 +246,10 @@ template <LuaInstanceKind K> int AccessKnownMember(lua_State* state, bool readin
   const int kept = lua_rawget(state, lua_upvalueindex(kMembersUpvalue));
   if (kept == LUA_TFUNCTION && reading) return 1;
   Root::APINode* node = kept == LUA_TUSERDATA ? LuaHandleNode(lua_touserdata(state, -1)) : nullptr;
-  if (node && (reading || lua_gettop(state) == 4)) {
-    const Root::APINode::ScripterFunction entry = reading ? node->m_ScripterFunction : node->m_ScripterSetter;
-    if (entry && node->Has(Root::Enum_APINodeFlags::E_static)) {
+  const Root::APINode::ScripterFunction entry =
+      !node ? nullptr : reading ? node->m_ScripterFunction : node->m_ScripterSetter;
+  if (entry && (reading || lua_gettop(state) == 4)) {
+    if (node->Has(Root::Enum_APINodeFlags::E_static)) {
       // A process-wide property: the getter keeps the indexed value in slot
       // 1, the setter counts the value alone.
       if (!reading) lua_copy(state, 3, 1);
@@ -256,18 +258,18 @@ template <LuaInstanceKind K> int AccessKnownMember(lua_State* state, bool readin
       return entry(state, nullptr);
     }
     StrongPtr<Abstract> locked;
-    const auto* owner = static_cast<const WeakPtr<Root::APINode>*>(lua_touserdata(state, lua_upvalueindex(1)));
-    void* instance = entry && owner ? OwnInstance<K>(state, *owner, locked) : nullptr;
-    if (instance) {
+    if (void* instance = OwnInstance<K>(state, stamp->mClass, locked)) {
       // As the dispatcher runs a wrapper: the indexed value in slot 1 (a
-      // borrowed field keeps it alive), then the value to store.
-      if (!reading) lua_copy(state, 3, 2);
-      lua_settop(state, reading ? 1 : 2);
+      // borrowed field keeps it alive), then the value to store. A getter
+      // leaves the key and the kept handle below its result, which is what
+      // the access gives.
+      if (!reading) {
+        lua_copy(state, 3, 2);
+        lua_settop(state, 2);
+      }
       gLuaCalledNode = node;
       return entry(state, instance);
     }
-    lua_settop(state, -2);
-    return -1;
   }
   lua_settop(state, -2);
   return -1;
