@@ -30,6 +30,9 @@ struct LuaMembersStamp {
   // The registry's change count when the table was emptied last; a stamp
   // that never matches makes the next access empty it.
   uint64_t mChanges = kStale;
+  // The class of the metatable (the node of upvalue 1), beside the stamp so
+  // that an access through the kept members reads one upvalue.
+  WeakPtr<Root::APINode> mClass;
   static constexpr uint64_t kStale = ~uint64_t{0};
 };
 

@@ -187,7 +187,8 @@ bool FindMember(lua_State* state, const NodePtr& node, LuaInstanceKind kind, boo
 // into `locked`. Null for any other value. Read from the block alone, which
 // no script can write.
 template <LuaInstanceKind K>
-void* OwnInstance(lua_State* state, const WeakPtr<Root::APINode>& owner, StrongPtr<Abstract>& locked) {
+[[gnu::always_inline]] inline void* OwnInstance(lua_State* state, const WeakPtr<Root::APINode>& owner,
+                                                StrongPtr<Abstract>& locked) {
   if constexpr (K == LuaInstanceKind::Raw) {
     LuaStructureBlock* block = LuaTaggedStructureAt(state, 1);
     return block && LuaTagIsA(block->mType, owner) ? block->Address() : nullptr;
@@ -228,49 +229,62 @@ bool KnownMembersHold(lua_State* state) {
   return true;
 }
 
-// An access through the members kept before (the key at index 2): gives
-// the function value of a function, runs the getter (`reading`) or the
-// setter of a property on the object in slot 1 when the object's metatable
-// is this one, or those of a process-wide property with no instance, as the
-// full road runs them. -1, with the stack as it came, when the access takes
-// the full road.
-template <LuaInstanceKind K> int AccessKnownMember(lua_State* state, bool reading) {
+// What a kept function value read through the access gives: the value on
+// top of the stack.
+int GiveKeptValue(lua_State*, void*) { return 1; }
+
+// An access through the members kept before (the key at index 2): the
+// entry that completes it, its stack prepared and `instance` set: the
+// function value of a function (GiveKeptValue), the getter (`reading`) or
+// the setter of a property on the object in slot 1 when the object's class
+// tag is the metatable's class or derives from it, or those of a
+// process-wide property with no instance, as the full road runs them
+// (`locked` holds a weak value's object for the call). Null, with the
+// stack as it came, when the access takes the full road. One upvalue read,
+// one probe of the kept members; inlined, so that the entry is the access's
+// last call.
+template <LuaInstanceKind K>
+[[gnu::always_inline]] inline Root::APINode::ScripterFunction KnownMemberEntry(lua_State* state, bool reading,
+                                                                                void*& instance,
+                                                                                StrongPtr<Abstract>& locked) {
   auto* stamp = static_cast<LuaMembersStamp*>(lua_touserdata(state, lua_upvalueindex(kMembersStampUpvalue)));
-  if (!stamp) return -1;
-  if (stamp->mChanges != gAPIChanges) {
+  if (!stamp) return nullptr;
+  if (stamp->mChanges != gAPIChanges) [[unlikely]] {
     ForgetMembers(state, *stamp);
-    return -1;
+    return nullptr;
   }
   lua_pushvalue(state, 2);
   const int kept = lua_rawget(state, lua_upvalueindex(kMembersUpvalue));
-  if (kept == LUA_TFUNCTION && reading) return 1;
+  if (kept == LUA_TFUNCTION && reading) return &GiveKeptValue;
   Root::APINode* node = kept == LUA_TUSERDATA ? LuaHandleNode(lua_touserdata(state, -1)) : nullptr;
-  if (node && (reading || lua_gettop(state) == 4)) {
-    const Root::APINode::ScripterFunction entry = reading ? node->m_ScripterFunction : node->m_ScripterSetter;
-    if (entry && node->Has(Root::Enum_APINodeFlags::E_static)) {
+  const Root::APINode::ScripterFunction entry =
+      !node ? nullptr : reading ? node->m_ScripterFunction : node->m_ScripterSetter;
+  if (entry && (reading || lua_gettop(state) == 4)) {
+    if (node->Has(Root::Enum_APINodeFlags::E_static)) {
       // A process-wide property: the getter keeps the indexed value in slot
       // 1, the setter counts the value alone.
       if (!reading) lua_copy(state, 3, 1);
       lua_settop(state, 1);
+      instance = nullptr;
       gLuaCalledNode = node;
-      return entry(state, nullptr);
+      return entry;
     }
-    StrongPtr<Abstract> locked;
-    const auto* owner = static_cast<const WeakPtr<Root::APINode>*>(lua_touserdata(state, lua_upvalueindex(1)));
-    void* instance = entry && owner ? OwnInstance<K>(state, *owner, locked) : nullptr;
+    instance = OwnInstance<K>(state, stamp->mClass, locked);
     if (instance) {
       // As the dispatcher runs a wrapper: the indexed value in slot 1 (a
-      // borrowed field keeps it alive), then the value to store.
-      if (!reading) lua_copy(state, 3, 2);
-      lua_settop(state, reading ? 1 : 2);
+      // borrowed field keeps it alive), then the value to store. A getter
+      // leaves the key and the kept handle below its result, which is what
+      // the access gives.
+      if (!reading) {
+        lua_copy(state, 3, 2);
+        lua_settop(state, 2);
+      }
       gLuaCalledNode = node;
-      return entry(state, instance);
+      return entry;
     }
-    lua_settop(state, -2);
-    return -1;
   }
   lua_settop(state, -2);
-  return -1;
+  return nullptr;
 }
 
 // Keeps the member for the key at index 2, when the member access keeps
@@ -328,8 +342,11 @@ template <LuaInstanceKind K> int LuaCallMember(lua_State* state) {
   return node->m_ScripterFunction(state, instance);
 }
 
-template <LuaInstanceKind K> int LuaIndex(lua_State* state) {
-  if (int results = AccessKnownMember<K>(state, true); results >= 0) return results;
+namespace {
+
+// The full road of a member read: the member found by its name, kept for
+// the next access.
+template <LuaInstanceKind K> [[gnu::noinline]] int IndexByName(lua_State* state) {
   NodePtr node = LuaClosureNode(state);
   if (!node) return 0;
   if (lua_gettop(state) != 2) FailedAssertion("lua_gettop(L) == 2");
@@ -392,8 +409,8 @@ template <LuaInstanceKind K> int LuaIndex(lua_State* state) {
   }
 }
 
-template <LuaInstanceKind K> int LuaNewIndex(lua_State* state) {
-  if (int results = AccessKnownMember<K>(state, false); results >= 0) return results;
+// The full road of a member write.
+template <LuaInstanceKind K> [[gnu::noinline]] int NewIndexByName(lua_State* state) {
   NodePtr node = LuaClosureNode(state);
   if (!node) return 0;
   if (lua_gettop(state) != 3) FailedAssertion("lua_gettop(L) == 3");
@@ -418,6 +435,22 @@ template <LuaInstanceKind K> int LuaNewIndex(lua_State* state) {
     return child->m_ScripterSetter(state, instance.mAddress);
   }
   return LuaAccessVariable(state, child, instance.mObject, Code(LuaAccessor::E_setter), String());
+}
+
+}  // namespace
+
+template <LuaInstanceKind K> int LuaIndex(lua_State* state) {
+  void* instance = nullptr;
+  StrongPtr<Abstract> locked;
+  if (auto entry = KnownMemberEntry<K>(state, true, instance, locked)) return entry(state, instance);
+  return IndexByName<K>(state);
+}
+
+template <LuaInstanceKind K> int LuaNewIndex(lua_State* state) {
+  void* instance = nullptr;
+  StrongPtr<Abstract> locked;
+  if (auto entry = KnownMemberEntry<K>(state, false, instance, locked)) return entry(state, instance);
+  return NewIndexByName<K>(state);
 }
 
 template int LuaIndex<LuaInstanceKind::Raw>(lua_State*);

@@ -88,6 +88,7 @@ void SetClosure(lua_State* state, const char* name, lua_CFunction function, cons
 // weak reference.
 constexpr const char* kNodeHandle = "TAV_NodeHandle";
 constexpr const char* kMemberHandle = "TAV_MemberHandle";
+constexpr const char* kMembersStamp = "TAV_MembersStamp";
 // The registry's table of the classes that wait to be reached.
 constexpr const char* kWaitingClasses = "TAV_WaitingClasses";
 
@@ -99,13 +100,24 @@ void PushWaitingClasses(lua_State* state) {
   lua_setfield(state, LUA_REGISTRYINDEX, kWaitingClasses);
 }
 
+// Pushes a handle block with the registered metatable of its name, whose
+// collector releases it.
+template <class Handle> void PushHandle(lua_State* state, Handle handle, const char* name) {
+  new (lua_newuserdata(state, sizeof(Handle))) Handle(std::move(handle));
+  if (luaL_newmetatable(state, name)) {
+    lua_pushcfunction(state, &CollectHandle<Handle>);
+    lua_setfield(state, -2, "__gc");
+  }
+  lua_setmetatable(state, -2);
+}
+
 // The member access of the class metatable on top: "__index" and
 // "__newindex" over the node, the metatable's table of members found
 // through it, the metatable itself and the stamp of that table
 // (LuaInstance.h).
 void SetMemberAccess(lua_State* state, const ClassKind& kind, const NodePtr& node) {
   lua_newtable(state);
-  new (lua_newuserdata(state, sizeof(LuaMembersStamp))) LuaMembersStamp{gAPIChanges};
+  PushHandle(state, LuaMembersStamp{gAPIChanges, node}, kMembersStamp);
   for (auto [name, function] : {std::pair{"__index", kind.index}, std::pair{"__newindex", kind.newIndex}}) {
     LuaPushNodeHandle(state, node);
     lua_pushvalue(state, -3);  // the members
@@ -296,17 +308,6 @@ void* StructureAddress(lua_State* state, int index, const NodePtr& node) {
 }  // namespace
 
 namespace {
-
-// Pushes a handle block with the registered metatable of its name, whose
-// collector releases it.
-template <class Handle> void PushHandle(lua_State* state, Handle handle, const char* name) {
-  new (lua_newuserdata(state, sizeof(Handle))) Handle(std::move(handle));
-  if (luaL_newmetatable(state, name)) {
-    lua_pushcfunction(state, &CollectHandle<Handle>);
-    lua_setfield(state, -2, "__gc");
-  }
-  lua_setmetatable(state, -2);
-}
 
 }  // namespace
 

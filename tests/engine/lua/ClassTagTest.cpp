@@ -31,6 +31,9 @@ class ClassTags : public Mirror {
     AddNode(AddFunction(walker, "Steps", "int", &TAV::LuaWrapper<&TagWalker::Steps>), Kind::E_arg, "count", "int");
     AddNode(AddFunction(walker, "Greet", "int", &TAV::LuaWrapper<&TagWalker::Greet>), Kind::E_arg, "other",
             "Game.Walker");
+    NodePtr count = AddNode(walker, Kind::E_property, "Count", "int");
+    count->m_ScripterFunction = &TAV::LuaGetter<&TagWalker::m_Steps>;
+    count->m_ScripterSetter = &TAV::LuaSetter<&TagWalker::m_Steps>;
     AddNode(mGame, Kind::E_class, "Runner", "Game.Walker");
     mAPI->RegisterType<TagRunner>("Game.Runner");
     NodePtr sum = AddFunction(Node("Game.Point"), "Sum", "float", &TAV::LuaWrapper<&TagSumOf>);
@@ -45,6 +48,10 @@ class ClassTags : public Mirror {
     TAV::LuaSetField(mLua, "runner", true, true);
     TAV::LuaPushStrongPtr(mLua, Robot::Func__New(), mRobotClass);
     TAV::LuaSetField(mLua, "robot2", true, true);
+    TAV::LuaPushStrongPtr(mLua, Robot::Func__New(), mRobotClass);
+    TAV::LuaSetField(mLua, "robot3", true, true);
+    TAV::LuaPushStrongPtr(mLua, TagRunner::Func__New(), Node("Game.Runner"));
+    TAV::LuaSetField(mLua, "runner2", true, true);
     TAV::LuaPushNewCPtr(mLua, new Point(1, 2), Node("Game.Point"));
     TAV::LuaSetField(mLua, "point", true, true);
     // A weak value whose object is gone, tagged with its class.
@@ -53,6 +60,12 @@ class ClassTags : public Mirror {
         TAV::LuaWeakPointerBlock(TAV::WeakPtr<TAV::Abstract>(gone), walker);
     luaL_setmetatable(mLua, "Class__WeakPtr__Game__Walker");
     TAV::LuaSetField(mLua, "gone", true, true);
+    // A weak value of the walker, which makes the weak kind's access keep
+    // the walker's members.
+    new (lua_newuserdata(mLua, sizeof(TAV::LuaWeakPointerBlock)))
+        TAV::LuaWeakPointerBlock(TAV::WeakPtr<TAV::Abstract>(mWalker), walker);
+    luaL_setmetatable(mLua, "Class__WeakPtr__Game__Walker");
+    TAV::LuaSetField(mLua, "weakWalker", true, true);
   }
   void TearDown() override {
     mWalker = nullptr;
@@ -93,6 +106,19 @@ TEST_F(ClassTags, TheBlocksClassDecidesWhereAValueStands) {
       // A metatable lent to a value of another class makes it no walker.
       {"debug.setmetatable(robot2, getmetatable(walker)) return walker:Greet(robot2)", lentFound},
       {"debug.setmetatable(robot2, getmetatable(walker)) return robot2:Steps(1)", lentFound},
+      // A property read and written twice, the second time through the kept
+      // members: the class itself, a derived class under the class's
+      // metatable, another class under it, a weak value whose object is gone.
+      {"for i = 1, 2 do walker.Count = walker.Count - 1 end assert(walker.Count == 4)", ""},
+      {"debug.setmetatable(runner2, getmetatable(walker))"
+       " for i = 1, 2 do runner2.Count = runner2.Count + 2 end assert(runner2.Count == 4)",
+       ""},
+      {"debug.setmetatable(robot3, getmetatable(walker)) for i = 1, 2 do local n = robot3.Count end", lentFound},
+      {"debug.setmetatable(robot3, getmetatable(walker)) for i = 1, 2 do robot3.Count = 1 end", lentFound},
+      {"assert(weakWalker.Count == 4) for i = 1, 2 do assert(gone.Count == nil) end", "",
+       "Function expected instance: Game.Walker.Count"},
+      {"weakWalker.Count = 4 for i = 1, 2 do gone.Count = 1 end", "", "Property expected instance: Game.Walker.Count"},
+      {"walker.Count = 6", ""},
   };
   for (const auto& c : kCases) {
     LogCapture log;
