@@ -2,9 +2,11 @@
 // XML serialisers: an object is an element, each plain member an attribute,
 // nested members child elements named by the member. Writers omit values
 // equal to their defaults; readers take the default for anything missing.
+#include <memory>
 #include <unordered_map>
 
 #include "base/Serial.h"
+#include "base/serial/XMLTree.h"
 
 namespace tinyxml2 {
 class XMLAttribute;
@@ -21,15 +23,6 @@ class SerialXML : public Serial {
   SerialXML(const SerialXML&) = delete;
   SerialXML& operator=(const SerialXML&) = delete;
 
-  // Loads a file; the current element becomes the document's first element.
-  void LoadFile(const String& path);
-  // Parses a text; the current element becomes the document's first element.
-  void Parse(const String& text);
-  // Prints the document indented, with CR LF line ends; false when the file
-  // cannot be written.
-  bool SaveFile(const String& path);
-  // The indented document followed by one zero character.
-  String GetText();
   // True when the document reports an error or a serialisation error was recorded.
   bool HasError() const override;
   // The document's error name and detail ("XML_ERROR_PARSING_ELEMENT: ..."),
@@ -42,39 +35,12 @@ class SerialXML : public Serial {
   void NextElement(const char* name, bool array, bool dynamic) override;
   void EndMember(const char* name, bool dynamic) override;
 
-  tinyxml2::XMLElement* GetCurrentElement() const { return mCurrent; }
-
  protected:
-  // Moves to the next sibling element named `name` (any name for null, or
-  // for `unnamedOnly` the next element without a tag), else to the parent.
-  void StepToNextOrParent(const char* name, bool unnamedOnly);
-
-  // The index attributes of an array after its first ("Names1", "Names2"
-  // ...), kept beside the document under the first one, which the element
-  // holds, and printed right after it. tinyxml2 places each new attribute
-  // only after walking the element's list for its name, so setting an
-  // array's attributes one by one would cost the square of their count.
-  struct IndexRun {
-    String name;
-    Array<String> texts;  // the values from index 1 on
-  };
-  using IndexRuns = std::unordered_map<const tinyxml2::XMLAttribute*, IndexRun>;
-  // Prints the document with each run in its place.
-  class Printer;
-
-  tinyxml2::XMLDocument* mDocument;
   // A file that could not be opened (tinyxml2's error number), 0 when none.
   int mFileError = 0;
-  tinyxml2::XMLElement* mCurrent = nullptr;
+  // The parser's error for a document that is not well-formed.
+  String mParseError;
   bool mOuterMissing = false;
-  IndexRuns mIndexRuns;
-  // The reader's place among the current element's attributes: members are
-  // read in the order the writer stored them, so the attribute after the
-  // last one found is tried first and a name lookup is needed only when it
-  // is not the one asked for. Reset whenever another element is current.
-  const tinyxml2::XMLElement* mCursorElement = nullptr;
-  const tinyxml2::XMLAttribute* mCursor = nullptr;
-  const void* mCursorSide = nullptr;  // the element's table of many attributes, if any
 };
 
 // What the XML reader and writer each implement: every scalar kind, the
@@ -99,9 +65,17 @@ class SerialXMLRead : public SerialXML {
   using Serial::Serialize;
   SerialXMLRead();
   explicit SerialXMLRead(const String& path);
+  ~SerialXMLRead() override;
+
+  // Loads a file; the current element becomes the document's first element.
+  void LoadFile(const String& path);
+  // Parses a text; the current element becomes the document's first element.
+  void Parse(const String& text);
 
   TAV_SERIAL_XML_OVERRIDES
   void AbandonMember(const char* name, bool dynamic) override;
+
+  XMLTree::Handle GetCurrentElement() const { return {mTree.get(), mCurrent}; }
 
   // With the switch on, event and property scripts are read and dropped: no
   // script is attached. For documents from peers, whose scripts must not
@@ -111,10 +85,21 @@ class SerialXMLRead : public SerialXML {
 
  private:
   bool mDropScripts = false;
+  std::unique_ptr<XMLTree> mTree;
+  int mCurrent = XMLTree::kNone;
+  // The reader's place among the current element's attributes: members are
+  // read in the order the writer stored them, so the attribute after the
+  // last one found is tried first and a name lookup is needed only when it
+  // is not the one asked for. Reset whenever another element is current.
+  int mCursorElement = XMLTree::kNone;
+  int mCursor = 0;
+
   // The current element's attribute of that name (through the cursor), null when it has none.
   const char* AttributeText(const char* name);
   // Moves the cursor onto the current element when another one became current.
   void FollowCurrent();
+  // Moves to the next sibling element named `name` (any name for null), else to the parent.
+  void StepToNextOrParent(const char* name);
   template <class T> void ReadFlags(const char* name, const StringArray& names, T& value, T defaultValue);
 };
 
@@ -122,10 +107,40 @@ class SerialXMLWrite : public SerialXML {
  public:
   using Serial::Serialize;
   SerialXMLWrite();
+  ~SerialXMLWrite() override;
+
+  // Prints the document indented, with CR LF line ends; false when the file
+  // cannot be written.
+  bool SaveFile(const String& path);
+  // The indented document followed by one zero character.
+  String GetText();
 
   TAV_SERIAL_XML_OVERRIDES
 
+  tinyxml2::XMLElement* GetCurrentElement() const { return mCurrent; }
+
  private:
+  // Moves to the next sibling element named `name` (any name for null, or
+  // for `unnamedOnly` the next element without a tag), else to the parent.
+  void StepToNextOrParent(const char* name, bool unnamedOnly);
+
+  // The index attributes of an array after its first ("Names1", "Names2"
+  // ...), kept beside the document under the first one, which the element
+  // holds, and printed right after it. tinyxml2 places each new attribute
+  // only after walking the element's list for its name, so setting an
+  // array's attributes one by one would cost the square of their count.
+  struct IndexRun {
+    String name;
+    Array<String> texts;  // the values from index 1 on
+  };
+  using IndexRuns = std::unordered_map<const tinyxml2::XMLAttribute*, IndexRun>;
+  // Prints the document with each run in its place.
+  class Printer;
+
+  tinyxml2::XMLDocument* mDocument;
+  tinyxml2::XMLElement* mCurrent = nullptr;
+  IndexRuns mIndexRuns;
+
   template <class T> void WriteValue(const char* name, const T& value, const T& defaultValue);
   template <class T> void WriteFlags(const char* name, const StringArray& names, T value, T defaultValue);
   // An int or String array as attributes named by the member and the index:

@@ -1,0 +1,107 @@
+#pragma once
+// The elements of a parsed XML document as the XML reader walks them: each
+// with its name, its attributes in document order (values decoded) and its
+// child elements. Text, comments, CDATA sections, declarations and other
+// markup are checked and passed over; the reader reads none of them.
+//
+// Parsing is tinyxml2's (whitespace kept, entities processed): the same
+// documents are accepted, with the same names and values, and a document it
+// refuses gets its error. Most of the text goes through a scan of our own
+// that builds the elements in a few flat arrays; anything the scan is not
+// sure of (any error, unusual markup, deep nesting, a character reference
+// outside its plain form) is handed to tinyxml2, whose elements are copied
+// over or whose error is kept.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "base/Types.h"
+
+namespace TAV {
+
+class XMLTree {
+ public:
+  static constexpr int kNone = -1;
+
+  XMLTree();
+  ~XMLTree();
+  XMLTree(const XMLTree&) = delete;
+  XMLTree& operator=(const XMLTree&) = delete;
+
+  // Parses `text`; false, with Error() set, when it is not well-formed.
+  bool Parse(std::string_view text);
+  // The scan alone: false when it leaves the text to tinyxml2 (the tree is
+  // then empty). For tests that hold both parsers against each other.
+  bool Scan(std::string_view text);
+  // Forgets the document.
+  void Clear();
+
+  // tinyxml2's error name and detail ("XML_ERROR_PARSING_ELEMENT: ..."),
+  // empty when the last parse succeeded.
+  const String& Error() const { return mError; }
+
+  // The first element at document level, kNone for a document without one.
+  int First() const { return mElements.empty() ? kNone : 0; }
+  const char* Name(int element) const { return Text(mElements[element].name); }
+  int Parent(int element) const { return mElements[element].parent; }
+  // The first child element named `name` (any name for null), kNone when none.
+  int FirstChild(int element, const char* name) const;
+  // The next sibling element named `name` (any name for null), kNone when none.
+  int NextSibling(int element, const char* name) const;
+
+  // An element as a handle that reads like an element pointer
+  // (`handle->Name()`, true when there is one).
+  struct Handle {
+    const XMLTree* tree;
+    int element;
+    const char* Name() const { return tree->Name(element); }
+    const Handle* operator->() const { return this; }
+    explicit operator bool() const { return element != kNone; }
+  };
+
+  // An element's attributes are the indices [FirstAttribute, EndAttribute).
+  int FirstAttribute(int element) const { return mElements[element].firstAttribute; }
+  int EndAttribute(int element) const {
+    return mElements[element].firstAttribute + mElements[element].attributeCount;
+  }
+  const char* AttributeName(int attribute) const { return Text(mAttributes[attribute].name); }
+  const char* AttributeValue(int attribute) const { return Text(mAttributes[attribute].value); }
+  // True when the attribute is named `name` of `length` characters.
+  bool AttributeIs(int attribute, const char* name, size_t length) const;
+  // The element's attribute named `name`, kNone when it has none.
+  int FindAttribute(int element, const char* name) const;
+
+ private:
+  struct Element {
+    size_t name = 0;
+    int parent = kNone, firstChild = kNone, nextSibling = kNone;
+    int firstAttribute = 0, attributeCount = 0;
+    int table = kNone;  // where its hash table starts in mSlots, for many attributes
+  };
+  struct Attribute {
+    size_t name = 0, nameLength = 0, value = 0;
+  };
+  // Offsets into mText, where every name and value ends with a zero.
+  const char* Text(size_t offset) const { return mText.data() + offset; }
+  // Appends an element under `parent` (kNone: at document level).
+  int AddElement(size_t name, int parent);
+  // Ends an element's attributes at the last one added; false when a name
+  // is given twice. An element with many gets its hash table.
+  bool EndAttributes(int element);
+  // tinyxml2's parse of the text, its elements copied over.
+  bool ParseFully(std::string_view text);
+
+  String mText;
+  std::vector<Element> mElements;
+  std::vector<Attribute> mAttributes;
+  std::vector<int> mLastChild;  // per element, while building
+  int mLastTop = kNone;         // the last element at document level, while building
+  String mError;
+  // The hash tables of the elements with many attributes, open addressing:
+  // each a power of two at least twice its element's count of slots holding
+  // attribute indices, kNone where empty.
+  std::vector<int> mSlots;
+  std::vector<int> mOpen;  // the scan's open elements
+};
+
+}  // namespace TAV
