@@ -108,6 +108,9 @@ TEST(TextLayout, WrapsWordsBreaksLinesAndDropsTheSpaceAtABreak) {
     EXPECT_FLOAT_EQ(result.size.m_X, c.size.m_X);
     EXPECT_FLOAT_EQ(result.size.m_Y, c.size.m_Y);
     EXPECT_EQ(result.placed, c.placed);
+    // Measuring alone keeps no word and comes to the same size.
+    std::vector<TextLayoutGlyph> pending;
+    EXPECT_EQ(LayOutText(c.text, c.options, pending, &LayoutTableGlyph, nullptr), result.size);
   }
 }
 

@@ -118,7 +118,7 @@ Root::Vector2 Func_GetTextDimensions(const String& text, TAV::StrongPtr<Root::Fo
   static thread_local std::vector<TextLayoutGlyph> pending;
   return LayOutText(
       text, options, pending, [&glyphs](char32_t code, TextLayoutGlyph& glyph) { return glyphs.Find(code, glyph); },
-      [](const TextLayoutGlyph&, float, float) {});
+      nullptr);
 }
 
 }  // namespace OpenGL

@@ -8,6 +8,7 @@
 // (advance 0).
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "model/value/Rect.h"
@@ -40,12 +41,14 @@ struct TextLayoutOptions {
 
 // Lays the UTF-8 text out: `find`(code, TextLayoutGlyph&) answers whether
 // the code point has a glyph; `place`(glyph, penX, penY) receives each
-// placed glyph with the pen at its left and the top of its line. Answers
-// the widest line and the height of all lines (one line for an empty text).
-// `pending` is the caller's scratch for the word being built.
+// placed glyph with the pen at its left and the top of its line (nullptr:
+// measure only, keeping no word). Answers the widest line and the height of
+// all lines (one line for an empty text). `pending` is the caller's scratch
+// for the word being built.
 template <class Find, class Place>
 Root::Vector2 LayOutText(std::string_view text, const TextLayoutOptions& options, std::vector<TextLayoutGlyph>& pending,
                          Find&& find, Place&& place) {
+  constexpr bool kPlaces = !std::is_null_pointer_v<std::decay_t<Place>>;
   float penX = 0.f;
   float penY = 0.f;
   float pendingWidth = 0.f;
@@ -53,13 +56,21 @@ Root::Vector2 LayOutText(std::string_view text, const TextLayoutOptions& options
   float height = options.lineHeight;
   pending.clear();
   const auto emit = [&] {
-    for (const TextLayoutGlyph& glyph : pending) {
-      place(glyph, penX, penY);
-      penX += glyph.advance * options.scaleX * options.spacing;
+    if constexpr (kPlaces) {
+      for (const TextLayoutGlyph& glyph : pending) {
+        place(glyph, penX, penY);
+        penX += glyph.advance * options.scaleX * options.spacing;
+      }
+      pending.clear();
+    } else {
+      penX += pendingWidth * options.spacing;
     }
-    pending.clear();
     pendingWidth = 0.f;
     if (penX > widest) widest = penX;
+  };
+  const auto keep = [&](const TextLayoutGlyph& glyph, float advance) {
+    if constexpr (kPlaces) pending.push_back(glyph);
+    pendingWidth += advance;
   };
   const auto newLine = [&] {
     penX = 0.f;
@@ -82,12 +93,9 @@ Root::Vector2 LayOutText(std::string_view text, const TextLayoutOptions& options
     if (options.width != 0.f && penX + pendingWidth + advance > options.width + options.tolerance) {
       if (space || pendingWidth + advance > options.width) emit();
       newLine();
-      if (space) continue;
-      pending.push_back(glyph);
-      pendingWidth += advance;
+      if (!space) keep(glyph, advance);
     } else {
-      pending.push_back(glyph);
-      pendingWidth += advance;
+      keep(glyph, advance);
       if (space) emit();
     }
   }
