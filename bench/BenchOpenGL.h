@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "BenchGUI.h"
+#include "BenchTimes.h"
+#include "engine/start/StartUp.h"
+#include "model/script/Script.h"
 #include "platform/gl/Context.h"
 #include "platform/ui/Queue.h"
 #include "plugins/gui/controls/Canvas.h"
@@ -87,5 +90,36 @@ struct Canvases {
   TAV::StrongPtr<GUI::Window> window;
   std::vector<platform::gl::Drawable> drawables;
 };
+
+// One 256 × 256 OpenGL canvas whose Draw event runs `draw`, with the
+// resource formats that build the built-in programs and the renderer's tick
+// in the frame step.
+struct DrawnCanvas : Canvases {
+  explicit DrawnCanvas(Root::Script::InternalFunction draw)
+      : Canvases(1, [draw](GUI::Canvas& canvas) {
+          static const bool sFormats = [] {
+            StartOpenGL();
+            TAV::ProcessResourceFormats();
+            return true;
+          }();
+          (void)sFormats;
+          canvas.m_Size = {256, 256};
+          canvas.evt_Draw = Root::Script::Func__New();
+          canvas.evt_Draw->Setup(Root::Enum_ScriptLanguage::E_Internal, draw, "");
+        }) {
+    RegisterRendererTick(true);
+  }
+};
+
+// Runs the benchmarks, prints the ratios with `print`, then ends the plug-in
+// as a run ends it: the renderer does not outlive main.
+template <class Print> int RunOpenGLBenchmarks(int argc, char** argv, Print&& print) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  print();
+  OpenGL::Func_PluginTerminate();
+  return 0;
+}
 
 }  // namespace tavbench

@@ -586,6 +586,27 @@ TEST(UnderX, AnOpenGLCanvasDrawsReadsItsImageAndAnswersHitTests) {
   ExpectDrawingAndHitTests();
 }
 
+// An OpenGL canvas's Draw script measures text in the default font (one
+// line for "", two of the same height for "a\nb"), draws "Hello" and makes a
+// texture; the refused clear of a LUMINANCE texture is the run's one entry
+// at Warning or above (its Error would open a box on a display: headless
+// only) and makes the exit code 1.
+TEST(Run, AnOpenGLCanvasMeasuresAndDrawsTextAndMakesATexture) {
+  const TavRun run = RunTav("gltext");
+  EXPECT_EQ(run.status, 1) << run.output << run.logs;
+  const std::vector<std::string> lines = LogLines(run.logs);
+  const long end = static_cast<long>(lines.size());
+  for (const char* line : {"App [Info] Measured: empty width 0, one line true, two lines true.",
+                           "App [Info] Texture: image 100 x 50, texture 128 x 64.",
+                           "App [Info] Cleared LUMINANCE: empty true."})
+    EXPECT_LT(IndexOf(lines, line), end) << line << "\n" << run.logs;
+  std::vector<std::string> reported;
+  for (const std::string& line : lines)
+    for (const char* level : {" [Warning] ", " [Error] ", " [Fatal] "})
+      if (line.find(level) != std::string::npos) reported.push_back(line);
+  EXPECT_EQ(reported, (std::vector<std::string>{"Engine [Error] Invalid format to clear texture."})) << run.logs;
+}
+
 // A VR canvas with no VR runtime installed: both back-ends fail their start
 // without a word and the canvas is drawn as any other, headless and on the
 // display.

@@ -108,6 +108,7 @@ using DebugProc = void (*)(Enum source, Enum type, Uint id, Enum severity, Sizei
   X(void, TexImage2DMultisample, (Enum target, Sizei samples, Enum format, Sizei width, Sizei height,               \
                                   Boolean fixedLocations), (target, samples, format, width, height, fixedLocations))\
   X(void, TexParameteri, (Enum target, Enum name, Int value), (target, name, value))                                \
+  X(void, TexParameterfv, (Enum target, Enum name, const Float* values), (target, name, values))                   \
   X(void, Uniform1f, (Int location, Float value), (location, value))                                                \
   X(void, Uniform1i, (Int location, Int value), (location, value))                                                  \
   X(void, Uniform2fv, (Int location, Sizei count, const Float* values), (location, count, values))                  \
@@ -174,7 +175,8 @@ inline constexpr Enum TEXTURE_MAG_FILTER = 0x2800, TEXTURE_MIN_FILTER = 0x2801, 
     TEXTURE_WRAP_T = 0x2803;
 inline constexpr Enum NEAREST = 0x2600, LINEAR = 0x2601, NEAREST_MIPMAP_NEAREST = 0x2700,
     LINEAR_MIPMAP_NEAREST = 0x2701, NEAREST_MIPMAP_LINEAR = 0x2702, LINEAR_MIPMAP_LINEAR = 0x2703;
-inline constexpr Enum CLAMP_TO_EDGE = 0x812F, MIRRORED_REPEAT = 0x8370, REPEAT = 0x2901;
+inline constexpr Enum CLAMP_TO_EDGE = 0x812F, MIRRORED_REPEAT = 0x8370, REPEAT = 0x2901, CLAMP_TO_BORDER = 0x812D,
+    TEXTURE_BORDER_COLOR = 0x1004;
 inline constexpr Enum TEXTURE0 = 0x84C0, TEXTURE1 = 0x84C1, TEXTURE2 = 0x84C2, TEXTURE3 = 0x84C3, TEXTURE4 = 0x84C4,
     TEXTURE5 = 0x84C5, TEXTURE6 = 0x84C6, TEXTURE7 = 0x84C7;
 inline constexpr Enum BYTE = 0x1400, UNSIGNED_BYTE = 0x1401, SHORT = 0x1402, UNSIGNED_SHORT = 0x1403, INT = 0x1404,

@@ -53,6 +53,20 @@ inline std::size_t DecodeUtf8(std::string_view text, std::size_t at, char32_t* c
   return valid ? length : 1;
 }
 
+// Unicode's White_Space property, the same in every locale: the word breaks
+// of text layout. A code point above U+FFFF is tested as itself (none is).
+inline bool IsUnicodeWhiteSpace(char32_t code) {
+  if (code <= 0x20) return code == 0x20 || (code >= 0x09 && code <= 0x0D);
+  if (code < 0x85) return false;
+  if (code >= 0x2000 && code <= 0x200A) return true;
+  switch (code) {
+    case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Positions in UTF-8 text, never inside a character of several bytes; a byte
 // that DecodeUtf8 reads as a character of its own (a stray continuation
 // byte) is one. The start of the character holding byte `at` (the end for

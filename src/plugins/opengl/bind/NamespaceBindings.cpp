@@ -1,7 +1,9 @@
-// The binding source of the OpenGL namespace: its GL functions, each run by
-// its wrapper inside a ScriptCall, so that a GL error after a script's
-// checked call is logged at Error and the script goes on.
+// The binding source of the OpenGL namespace: texture creation and text
+// measurement, then its GL functions; the GL calls of each are run by its
+// wrapper inside a ScriptCall, so that a GL error after a script's checked
+// call is logged at Error and the script goes on.
 #include "bind/LuaFamilies.h"
+#include "plugins/opengl/font/Text.h"
 #include "plugins/opengl/gl/Functions.h"
 #include "plugins/opengl/registration/Registration.h"
 
@@ -9,16 +11,17 @@ namespace OpenGL {
 
 namespace {
 
-template <auto F> int LuaScriptChecked(lua_State* state, void* instance) {
+template <auto F, auto... D> int LuaScriptChecked(lua_State* state, void* instance) {
   ScriptCall call;
-  return TAV::Function<F>::kFunction(state, instance);
+  return TAV::Function<F, D...>::kFunction(state, instance);
 }
-template <auto F> struct ScriptChecked : TAV::Function<F> {
-  static constexpr TAV::ScriptFunction kFunction = &LuaScriptChecked<F>;
+template <auto F, auto... D> struct ScriptChecked : TAV::Function<F, D...> {
+  static constexpr TAV::ScriptFunction kFunction = &LuaScriptChecked<F, D...>;
 };
 
 const TAV::BindingEntry kNamespaceEntries[] = {
     // clang-format off
+    TAV_BINDING_ENTRIES(OpenGL, "OpenGL", OPENGL_TEXT_FUNCTIONS)
     TAV_BINDING_ENTRIES(OpenGL, "OpenGL", OPENGL_NAMESPACE_MEMBERS)
     // clang-format on
 };

@@ -11,11 +11,13 @@
 #include "base/Pointers.h"
 #include "model/MemberTable.h"
 #include "plugins/gui/render/RenderContext.h"
+#include "plugins/opengl/shader/Shader.h"
 
 namespace OpenGL {
 
 // clang-format off
 #define OPENGL_RENDER_CONTEXT_MEMBERS(X, C)                                                          \
+  X(C, BIND, DrawTextEx, (TAV::Function<&RenderContext::Func_DrawTextEx, TAV::Literal{"{0, 0, 0, 0}"}, nullptr, 1, 1, nullptr>)) \
   X(C, BIND, _New, TAV::Constructor<&RenderContext::Func__New>)                                      \
   X(C, BIND, _Clone, TAV::Clone<RenderContext>)                                                      \
   X(C, BIND, Create, TAV::Function<&RenderContext::Func_Create>)                                     \
@@ -110,6 +112,19 @@ class RenderContext : public TAV::ApiObject<RenderContext, GUI::RenderContext> {
   // transparent.
   void Func_Draw3DBox(const Root::Vector3& position, const Root::Vector3& size, const Root::Vector4& rotation,
                       const Root::Color& outline, const Root::Color& fill) override;
+  // Text laid out with word wrap at the rectangle's width (0: none) from its
+  // position snapped to whole text-scaled units, drawn from the font's glyph
+  // atlas with one draw call per page (the pages taken before the layout),
+  // the top colour at the glyphs' top edges, the bottom colour at their
+  // bottom edges. DrawText: its two colours, spacing factors 1, no shader.
+  void Func_DrawText(const String& text, const Root::Rect& rect, const Root::Color& color,
+                     const Root::Color& background, const TAV::StrongPtr<Root::Font>& font) override;
+  void Func_DrawTextEx(const String& text, const Root::Rect& rect, const Root::ColorHDR& top,
+                       const Root::ColorHDR& bottom, const TAV::StrongPtr<Root::Font>& font, float lineSpacing,
+                       float characterSpacing, const TAV::StrongPtr<Shader>& shader);
+  // OpenGL.GetTextDimensions with this context's TextScaling; no Draw event needed.
+  Root::Vector2 Func_GetTextDimensions(const String& text, const TAV::StrongPtr<Root::Font>& font,
+                                       int width) override;
 };
 
 }  // namespace OpenGL

@@ -11,6 +11,9 @@
 #include "platform/gl/EntryPoints.h"
 #include "plugins/gui/image/CreateImage.h"
 #include "plugins/gui/image/RFImage.h"
+#include "plugins/gui/image/RFImageAtlas.h"
+#include "model/system/SystemInfo.h"
+#include "plugins/opengl/font/Text.h"
 #include "plugins/opengl/gl/Functions.h"
 #include "plugins/opengl/renderer/RenderContext.h"
 #include "plugins/opengl/renderer/Renderer.h"
@@ -375,6 +378,116 @@ void RenderContext::Func_Draw3DBox(const Root::Vector3& position, const Root::Ve
   // Four faces, none normal to y: their outlines cover all twelve edges.
   static constexpr int kFaces[4][4] = {{4, 0, 3, 7}, {0, 1, 2, 3}, {5, 4, 7, 6}, {1, 5, 6, 2}};
   for (const auto& face : kFaces) Func_Draw3DPolygon({c[face[0]], c[face[1]], c[face[2]], c[face[3]]}, outline, fill);
+}
+
+void RenderContext::Func_DrawText(const String& text, const Root::Rect& rect, const Root::Color& color,
+                                  const Root::Color& background, const TAV::StrongPtr<Root::Font>& font) {
+  Func_DrawTextEx(text, rect, Root::ColorHDR(color), Root::ColorHDR(background), font, 1.f, 1.f, {});
+}
+
+Root::Vector2 RenderContext::Func_GetTextDimensions(const String& text, const TAV::StrongPtr<Root::Font>& font,
+                                                    int width) {
+  return OpenGL::Func_GetTextDimensions(text, font, width, m_TextScaling, 1.f, 1.f);
+}
+
+namespace {
+
+// A glyph the layout placed: its index in both font forms, paint area and pen.
+struct TextPlaced {
+  int32_t index;
+  Root::Rect paintArea;
+  float x, y;
+};
+
+// Whole units of `unit` (toward zero); the value itself for no unit.
+float TextSnapped(float value, float unit) { return unit != 0.f ? std::trunc(value / unit) * unit : value; }
+
+}  // namespace
+
+void RenderContext::Func_DrawTextEx(const String& text, const Root::Rect& rect, const Root::ColorHDR& top,
+                                    const Root::ColorHDR& bottom, const TAV::StrongPtr<Root::Font>& font,
+                                    float lineSpacing, float characterSpacing, const TAV::StrongPtr<Shader>& shader) {
+  if (text.empty()) return;
+  const TAV::StrongPtr<Renderer> renderer = DrawRendererFor(this);
+  if (!renderer) return;
+  const TAV::StrongPtr<Root::Font> used = TextFontOrDefault(font);
+  if (!used) return;
+  TextGlyphs glyphs(used, text);
+  if (!glyphs.Atlas()) return;
+  RFFreeTypeFont* freeType = glyphs.FreeType();
+  if (!freeType || !freeType->m_GlyphImages) {
+    TAV::Log(0, TAV::Level::Error, freeType ? "Unexpected null pointer of type: Root.ImageList"
+                                            : "Unexpected null pointer of type: OpenGL.RFFreeTypeFont");
+    return;
+  }
+  const auto atlas = TAV::DynamicCast<GUI::RFImageAtlas>(freeType->m_GlyphImages->Get_RFImageAtlas().lock());
+  if (!atlas) {
+    TAV::Log(0, TAV::Level::Error, "Unexpected null pointer of type: GUI.RFImageAtlas");
+    return;
+  }
+  // Taken once: a rebuild during the layout (a character added) makes new
+  // pages, whose glyphs the next draw shows.
+  const TAV::Array<TAV::StrongPtr<Root::Image>> pages = atlas->m_Canvases;
+  DrawScratchBuffers& buffers = DrawBuffers();
+  const std::size_t capacity = text.size() * 6;
+  bool grown = buffers.textPositions.Reserve(capacity);
+  grown |= buffers.textUV.Reserve(capacity);
+  grown |= buffers.textColors.Reserve(capacity);
+
+  const Root::Vector2 scaling = m_TextScaling;
+  TextLayoutOptions options;
+  options.width = rect.m_Width;
+  options.tolerance = 0.5f;
+  options.scaleX = scaling.m_X;
+  options.lineHeight = Root::SystemInfo::Func_ScaleDpi(static_cast<float>(used->m_LineHeight)) * scaling.m_Y * lineSpacing;
+  options.spacing = characterSpacing;
+  const Root::Matrix4x4& world = renderer->Get_MatrixWorld();
+  const float startX = TextSnapped(rect.m_X, scaling.m_X * world.m_M11);
+  const float startY = TextSnapped(rect.m_Y, scaling.m_Y * world.m_M22);
+
+  static std::vector<TextLayoutGlyph> pending;
+  static std::vector<TextPlaced> placed;
+  placed.clear();
+  LayOutText(
+      text, options, pending, [&glyphs](char32_t code, TextLayoutGlyph& glyph) { return glyphs.Find(code, glyph); },
+      [](const TextLayoutGlyph& glyph, float x, float y) { placed.push_back({glyph.index, glyph.paintArea, x, y}); });
+
+  // The atlas form as it is now: after a rebuild its glyphs name the new
+  // pages, which are not among those taken.
+  const RFFont* atlasFont = glyphs.Atlas();
+  if (!atlasFont) return;
+  const Root::Color topColor(top), bottomColor(bottom);
+  Root::Vector3* positions = buffers.textPositions.data.data();
+  Root::Vector2* uv = buffers.textUV.data.data();
+  Root::Color* colors = buffers.textColors.data.data();
+  for (const TAV::StrongPtr<Root::Image>& page : pages) {
+    int32_t count = 0;
+    for (const TextPlaced& glyph : placed) {
+      if (glyph.index >= atlasFont->m_Glyphs.size()) continue;
+      const FontGlyph& place = atlasFont->m_Glyphs[glyph.index];
+      if (!place.m_Canvas || place.m_Canvas.Ptr() != page.Ptr()) continue;
+      const float left = startX + glyph.x + glyph.paintArea.m_X * scaling.m_X;
+      const float upper = startY + glyph.y + glyph.paintArea.m_Y * scaling.m_Y;
+      const float right = left + glyph.paintArea.m_Width * scaling.m_X;
+      const float lower = upper + glyph.paintArea.m_Height * scaling.m_Y;
+      const Root::Rect& area = place.m_TextureArea;
+      const float u0 = area.m_X, v0 = area.m_Y, u1 = area.m_X + area.m_Width, v1 = area.m_Y + area.m_Height;
+      // Top-left, bottom-left, top-right; top-right, bottom-left, bottom-right.
+      const Root::Vector3 corners[6] = {{left, upper, 0.f},  {left, lower, 0.f},  {right, upper, 0.f},
+                                        {right, upper, 0.f}, {left, lower, 0.f}, {right, lower, 0.f}};
+      const Root::Vector2 coordinates[6] = {{u0, v0}, {u0, v1}, {u1, v0}, {u1, v0}, {u0, v1}, {u1, v1}};
+      const bool upperCorner[6] = {true, false, true, true, false, false};
+      for (int i = 0; i < 6; ++i) {
+        positions[count + i] = corners[i];
+        uv[count + i] = coordinates[i];
+        colors[count + i] = upperCorner[i] ? topColor : bottomColor;
+      }
+      count += 6;
+    }
+    if (count == 0) continue;
+    DrawIssue(*renderer, shader ? shader : renderer->m_ShaderColor, DrawKey(*renderer, positions, grown),
+              DrawArraysOf{positions, uv, colors, nullptr}, true, page, Enum_Mode::E_TRIANGLES, count);
+  }
 }
 
 }  // namespace OpenGL

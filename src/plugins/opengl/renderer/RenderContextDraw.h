@@ -53,6 +53,10 @@ struct DrawScratchBuffers {
   // Draw3DPolygon's fill.
   DrawScratch<Root::Vector3> fillPositions;
   DrawScratch<Root::Color> fillColors;
+  // DrawTextEx: 6 per byte of the text.
+  DrawScratch<Root::Vector3> textPositions;
+  DrawScratch<Root::Vector2> textUV;
+  DrawScratch<Root::Color> textColors;
   // Draw3DEllipse's outline points, resized to the segment count.
   TAV::Array<Root::Vector3> ellipsePoints;
 };
