@@ -87,6 +87,7 @@ TEST(StartUp, LibrariesOfUnusedFeaturesAreNotLoaded) {
   EnterPackedProject(
       "<Root><Object><Root.Project><Plugins Plugin=\"Root\"/><Plugins Plugin=\"DatabaseMySQL\"/>"
       "</Root.Project></Object></Root>");
+  Root::Log::s_Entries.clear();
   EXPECT_EQ(RunMain({"tav"}), 0);
   std::ifstream maps("/proc/self/maps");
   std::string line;
