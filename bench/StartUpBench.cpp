@@ -317,9 +317,21 @@ std::string PackedProject(const std::string& source, const char* name) {
   return run.string();
 }
 
+// A scratch folder holding a copy of the package the build made.
+std::string CopiedPackage(const char* package, const char* name) {
+  const std::filesystem::path run =
+      std::filesystem::temp_directory_path() / ("tav-bench-" + std::to_string(getpid())) / name;
+  std::filesystem::create_directories(run / "config");
+  std::error_code error;
+  std::filesystem::copy_file(package, run / "app.tav", std::filesystem::copy_options::overwrite_existing, error);
+  return error ? std::string() : run.string();
+}
+
 void PrintWholeProgram() {
   const std::string quit = PackedProject(TAV_BENCH_DIR "/QuitProject", "quit");
-  const std::string widgets = PackedProject(TAV_SAMPLES_DIR "/widgets", "widgets");
+  // The sample as the build packs it: its scripts and icons are put in at
+  // packing time.
+  const std::string widgets = CopiedPackage(TAV_WIDGETS_PACKAGE, "widgets");
   if (!quit.empty()) {
     const double tav = MedianRun(TAV_PROGRAM, quit), empty = MedianRun(TAV_EMPTY_PROGRAM, quit);
     if (tav > 0 && empty > 0)
@@ -328,8 +340,8 @@ void PrintWholeProgram() {
                   tav / empty, tav, empty);
   }
   if (!widgets.empty()) {
-    // The sample quits three seconds after its start; its window is open
-    // from about its first half second on.
+    // The sample closes its window about eight seconds after its start; the
+    // window is open from about its first half second on.
     const pid_t pid = Launch(TAV_PROGRAM, widgets);
     std::this_thread::sleep_for(std::chrono::milliseconds(900));
     const auto start = std::chrono::steady_clock::now();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "app/Plugins.h"
 #include "base/Log.h"
@@ -78,6 +79,21 @@ TEST(StartUp, CleanRunLogsEveryStepAndEndsWithExitCodeZero) {
   EXPECT_EQ(log.Entries().back().Level, Info);
   EXPECT_EQ(Root::Log::Get_Tag(), "App");
   for (const Root::LogEntry& entry : log.Entries()) EXPECT_LT(entry.Level, Warning) << entry.Message;
+}
+
+// The image codecs, the SVG library and the database client are opened at
+// their first use: a run that uses none of them never maps them.
+TEST(StartUp, LibrariesOfUnusedFeaturesAreNotLoaded) {
+  EnterPackedProject(
+      "<Root><Object><Root.Project><Plugins Plugin=\"Root\"/><Plugins Plugin=\"DatabaseMySQL\"/>"
+      "</Root.Project></Object></Root>");
+  Root::Log::s_Entries.clear();
+  EXPECT_EQ(RunMain({"tav"}), 0);
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    for (const char* library : {"libfreeimage", "librsvg", "libmariadb"})
+      EXPECT_EQ(line.find(library), std::string::npos) << line;
 }
 
 TEST(StartUp, AWarningMakesTheExitCodeOne) {

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/sys/Debug.h"
 #include "platform/sys/Process.h"
@@ -60,6 +65,44 @@ TEST(Time, FormatsLocalTime) {
   tzset();
   EXPECT_EQ(sys::FormatLocalTime("%H:%M", 3600 * 5 + 60 * 7), "05:07");
   EXPECT_GT(sys::WallSeconds(), 1700000000);
+}
+
+}  // namespace
+
+namespace {
+
+// Whether a mapping of the heap, as /proc/self/smaps lists them, carries
+// the large-page advice in its flags line.
+bool HeapAdvisedForLargePages() {
+  std::ifstream maps("/proc/self/smaps");
+  std::string line;
+  bool inHeap = false;
+  while (std::getline(maps, line)) {
+    if (line.find(" [heap]") != std::string::npos) {
+      inHeap = true;
+    } else if (line.rfind("VmFlags:", 0) == 0) {
+      if (inHeap && line.find(" hg") != std::string::npos) return true;
+      inHeap = false;
+    }
+  }
+  return false;
+}
+
+TEST(Process, TheHeapPrefersLargePagesAndStaysUsable) {
+  sys::PreferLargeHeapPages();
+  sys::PreferLargeHeapPages();
+  std::vector<std::unique_ptr<char[]>> blocks;
+  for (int i = 0; i < 2000; ++i) {
+    blocks.emplace_back(new char[4096]);
+    std::memset(blocks.back().get(), i & 0xFF, 4096);
+  }
+  for (int i = 0; i < 2000; i += 97) EXPECT_EQ(static_cast<unsigned char>(blocks[i][4095]), i & 0xFF);
+  blocks.clear();
+#if !defined(__SANITIZE_ADDRESS__)
+  // glibc's own allocator: its heap is advised (a sanitizer's allocator has
+  // no such heap and is left alone).
+  EXPECT_TRUE(HeapAdvisedForLargePages());
+#endif
 }
 
 }  // namespace

@@ -80,6 +80,7 @@ int ProgramArgumentCount() { return gArgumentCount; }
 char** ProgramArgumentVector() { return gArgumentVector; }
 
 int Main(int argc, char** argv, std::span<const PluginRegistration> plugins, MainLoopImplementation* loop) {
+  platform::sys::PreferLargeHeapPages();
   gArgumentCount = argc;
   gArgumentVector = argv;
   MainLoop::Install(loop);

@@ -11,8 +11,11 @@ namespace platform::gdi {
 class SvgImage {
  public:
   // The document of the bytes at that resolution; none when they do not
-  // parse.
+  // parse, or when the SVG library cannot be loaded.
   static std::unique_ptr<SvgImage> Parse(const std::string& bytes, double dpi);
+  // Why the SVG library (opened at the first document) cannot be loaded; an
+  // empty text when it is.
+  static std::string LibraryError();
   ~SvgImage();
   SvgImage(const SvgImage&) = delete;
   SvgImage& operator=(const SvgImage&) = delete;

@@ -1,6 +1,8 @@
 #include "platform/sys/Process.h"
 
 #include <fcntl.h>
+#include <malloc.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
@@ -138,6 +140,28 @@ std::string KernelNameAndRelease() {
   utsname names{};
   if (uname(&names) != 0) return {};
   return std::string(names.sysname) + " " + names.release;
+}
+
+void PreferLargeHeapPages() {
+  constexpr uintptr_t kLargePage = uintptr_t(2) << 20;
+  constexpr size_t kStep = size_t(64) << 20;
+  // Each extension of the heap takes a step of this much beyond what it
+  // needs (address space only until touched), and trimming keeps as much.
+  if (mallopt(M_TOP_PAD, static_cast<int>(kStep)) != 1) return;
+  const auto before = reinterpret_cast<uintptr_t>(sbrk(0));
+  // Blocks below the threshold for separate mappings, taken until the heap
+  // has been extended by one step, then given back to its top.
+  void* blocks[64];
+  int taken = 0;
+  while (taken < 64 && reinterpret_cast<uintptr_t>(sbrk(0)) == before) {
+    blocks[taken] = malloc(size_t(64) << 10);
+    if (!blocks[taken]) break;
+    ++taken;
+  }
+  for (int i = taken - 1; i >= 0; --i) free(blocks[i]);
+  const auto after = reinterpret_cast<uintptr_t>(sbrk(0));
+  const uintptr_t start = (before + kLargePage - 1) & ~(kLargePage - 1);
+  if (after > start) madvise(reinterpret_cast<void*>(start), after - start, MADV_HUGEPAGE);
 }
 
 }  // namespace platform::sys

@@ -42,6 +42,13 @@ void LowerOwnPriority();
 // Ends the process at once, without exit handlers or static destructors.
 [[noreturn]] void ExitImmediately(int code);
 
+// Lets the main heap grow in large steps backed by large pages where the
+// system gives them on request: start-up builds tens of megabytes of small
+// objects, and touching each 4 KiB page of them for the first time costs
+// more than building them. Call once, first thing in the program; without
+// such pages (or under a replaced allocator) it changes nothing.
+void PreferLargeHeapPages();
+
 struct MemoryCounters {
   uint64_t workingSetBytes = 0;
   uint64_t peakWorkingSetBytes = 0;

@@ -5,9 +5,29 @@
 
 #include <algorithm>
 
+#include "platform/sys/Library.h"
+
 namespace DatabaseMySQL {
 
 namespace {
+
+// The MariaDB client is opened at the first connection or escape: a project
+// without a database never loads it.
+#define TAV_MARIADB_FUNCTIONS(X)                                                                              \
+  X(mysql_affected_rows) X(mysql_close) X(mysql_errno) X(mysql_error) X(mysql_escape_string)                   \
+  X(mysql_fetch_fields) X(mysql_fetch_lengths) X(mysql_fetch_row) X(mysql_free_result) X(mysql_init)           \
+  X(mysql_server_init) X(mysql_num_fields) X(mysql_num_rows) X(mysql_options) X(mysql_real_connect)            \
+  X(mysql_real_escape_string) X(mysql_real_query) X(mysql_stmt_affected_rows) X(mysql_stmt_attr_set)           \
+  X(mysql_stmt_bind_param) X(mysql_stmt_bind_result) X(mysql_stmt_close) X(mysql_stmt_errno)                   \
+  X(mysql_stmt_error) X(mysql_stmt_execute) X(mysql_stmt_fetch) X(mysql_stmt_fetch_column)                     \
+  X(mysql_stmt_field_count) X(mysql_stmt_init) X(mysql_stmt_num_rows) X(mysql_stmt_param_count)                \
+  X(mysql_stmt_prepare) X(mysql_stmt_result_metadata) X(mysql_stmt_store_result) X(mysql_store_result)         \
+  X(mysql_use_result)
+TAV_LIBRARY_FUNCTIONS(MariaDBFunctions, TAV_MARIADB_FUNCTIONS)
+
+const MariaDBFunctions* Client(std::string* error = nullptr) {
+  return platform::sys::LibraryFunctions<MariaDBFunctions>(TAV_MARIADB_SONAME, error);
+}
 
 MYSQL* HandleOf(void* handle) { return static_cast<MYSQL*>(handle); }
 MYSQL_RES* SetOf(void* set) { return static_cast<MYSQL_RES*>(set); }
@@ -24,27 +44,34 @@ Settings gSettings;
 std::string EscapeWithoutConnection(const std::string& text) {
   // The plain escape reads the library's default character set, which its
   // initialisation sets up (a connection handle's creation does it too).
-  static const bool initialised = mysql_library_init(0, nullptr, nullptr) == 0;
+  static const bool initialised = Client() && Client()->mysql_server_init(0, nullptr, nullptr) == 0;
   if (!initialised) return std::string();
   std::string out(2 * text.size() + 1, '\0');
-  const unsigned long n = mysql_escape_string(out.data(), text.data(), text.size());
+  const unsigned long n = Client()->mysql_escape_string(out.data(), text.data(), text.size());
   out.resize(n);
   return out;
 }
 
 // ---- Connection
 
+std::string Connection::LibraryError() {
+  std::string error;
+  Client(&error);
+  return error;
+}
+
 std::shared_ptr<Connection> Connection::Make() {
-  MYSQL* handle = mysql_init(nullptr);
+  if (!Client()) return nullptr;
+  MYSQL* handle = Client()->mysql_init(nullptr);
   if (!handle) return nullptr;
   // Without a connect time-out a server that accepts and never greets
   // holds the thread for good.
   const Settings settings = gSettings;
-  mysql_options(handle, MYSQL_OPT_CONNECT_TIMEOUT, &settings.connectTimeout);
-  mysql_options(handle, MYSQL_OPT_READ_TIMEOUT, &settings.readTimeout);
-  mysql_options(handle, MYSQL_OPT_WRITE_TIMEOUT, &settings.writeTimeout);
+  Client()->mysql_options(handle, MYSQL_OPT_CONNECT_TIMEOUT, &settings.connectTimeout);
+  Client()->mysql_options(handle, MYSQL_OPT_READ_TIMEOUT, &settings.readTimeout);
+  Client()->mysql_options(handle, MYSQL_OPT_WRITE_TIMEOUT, &settings.writeTimeout);
   const my_bool reconnect = 1;
-  mysql_options(handle, MYSQL_OPT_RECONNECT, &reconnect);
+  Client()->mysql_options(handle, MYSQL_OPT_RECONNECT, &reconnect);
   // No TLS option is set: the connector then asks for none.
   std::shared_ptr<Connection> connection(new Connection());
   connection->mHandle = handle;
@@ -54,22 +81,22 @@ std::shared_ptr<Connection> Connection::Make() {
 Connection::~Connection() {
   // Result sets read through the handle: they go first.
   while (!mLive.empty()) mLive.back()->Release();
-  mysql_close(HandleOf(mHandle));
+  Client()->mysql_close(HandleOf(mHandle));
 }
 
 bool Connection::Connect(const std::string& host, const std::string& user, const std::string& password,
                          const std::string& database) {
-  return mysql_real_connect(HandleOf(mHandle), host.c_str(), user.c_str(), password.c_str(), database.c_str(), 0,
+  return Client()->mysql_real_connect(HandleOf(mHandle), host.c_str(), user.c_str(), password.c_str(), database.c_str(), 0,
                             nullptr, 0) != nullptr;
 }
 
 std::string Connection::Error() const {
-  return mStatementError.empty() ? mysql_error(HandleOf(mHandle)) : mStatementError;
+  return mStatementError.empty() ? Client()->mysql_error(HandleOf(mHandle)) : mStatementError;
 }
 
 std::string Connection::Escape(const std::string& text) const {
   std::string out(2 * text.size() + 1, '\0');
-  const unsigned long n = mysql_real_escape_string(HandleOf(mHandle), out.data(), text.data(), text.size());
+  const unsigned long n = Client()->mysql_real_escape_string(HandleOf(mHandle), out.data(), text.data(), text.size());
   out.resize(n == static_cast<unsigned long>(-1) ? 0 : n);
   return out;
 }
@@ -77,18 +104,18 @@ std::string Connection::Escape(const std::string& text) const {
 bool Connection::Send(const std::string& statement) {
   mPreparedAffected.reset();
   mStatementError.clear();
-  if (mysql_real_query(HandleOf(mHandle), statement.data(), statement.size()) == 0) return true;
+  if (Client()->mysql_real_query(HandleOf(mHandle), statement.data(), statement.size()) == 0) return true;
   NoteLoss();
   return false;
 }
 
 void Connection::NoteLoss() {
-  if (mysql_errno(HandleOf(mHandle)) == CR_SERVER_LOST)
-    mStatementError = mysql_error(HandleOf(mHandle)) + std::string(kOutcomeUnknown);
+  if (Client()->mysql_errno(HandleOf(mHandle)) == CR_SERVER_LOST)
+    mStatementError = Client()->mysql_error(HandleOf(mHandle)) + std::string(kOutcomeUnknown);
 }
 
 std::shared_ptr<Rows> Connection::TakeRows(bool unbuffered) {
-  MYSQL_RES* set = unbuffered ? mysql_use_result(HandleOf(mHandle)) : mysql_store_result(HandleOf(mHandle));
+  MYSQL_RES* set = unbuffered ? Client()->mysql_use_result(HandleOf(mHandle)) : Client()->mysql_store_result(HandleOf(mHandle));
   if (!set) {
     // A procedure's rows, say, may stop coming while it carries on.
     NoteLoss();
@@ -98,7 +125,7 @@ std::shared_ptr<Rows> Connection::TakeRows(bool unbuffered) {
 }
 
 int32_t Connection::AffectedRows() const {
-  const uint64_t count = mPreparedAffected ? *mPreparedAffected : mysql_affected_rows(HandleOf(mHandle));
+  const uint64_t count = mPreparedAffected ? *mPreparedAffected : Client()->mysql_affected_rows(HandleOf(mHandle));
   return static_cast<int32_t>(static_cast<uint32_t>(count));
 }
 
@@ -106,18 +133,18 @@ Connection::Prepared Connection::RunPrepared(const std::string& statement, size_
                                              bool unbuffered, std::shared_ptr<Rows>& rows, std::string& error) {
   mPreparedAffected.reset();
   mStatementError.clear();
-  MYSQL_STMT* stmt = mysql_stmt_init(HandleOf(mHandle));
+  MYSQL_STMT* stmt = Client()->mysql_stmt_init(HandleOf(mHandle));
   if (!stmt) return Prepared::Unprepared;
-  if (mysql_stmt_prepare(stmt, statement.data(), statement.size()) != 0 || mysql_stmt_param_count(stmt) != markers) {
+  if (Client()->mysql_stmt_prepare(stmt, statement.data(), statement.size()) != 0 || Client()->mysql_stmt_param_count(stmt) != markers) {
     // A connection lost under the preparation is no refusal: the spliced
     // form would reconnect and run the statement in a new session before
     // the caller heard of the loss.
-    if (mysql_stmt_errno(stmt) == CR_SERVER_LOST) {
-      error = mysql_stmt_error(stmt);
-      mysql_stmt_close(stmt);
+    if (Client()->mysql_stmt_errno(stmt) == CR_SERVER_LOST) {
+      error = Client()->mysql_stmt_error(stmt);
+      Client()->mysql_stmt_close(stmt);
       return Prepared::Failed;
     }
-    mysql_stmt_close(stmt);
+    Client()->mysql_stmt_close(stmt);
     return Prepared::Unprepared;
   }
   std::vector<MYSQL_BIND> parameters(markers);
@@ -129,26 +156,26 @@ Connection::Prepared Connection::RunPrepared(const std::string& statement, size_
     parameter.length = &length;
   }
   const auto fail = [&]() {
-    error = mysql_stmt_error(stmt);
-    if (mysql_stmt_errno(stmt) == CR_SERVER_LOST) error += kOutcomeUnknown;
-    mysql_stmt_close(stmt);
+    error = Client()->mysql_stmt_error(stmt);
+    if (Client()->mysql_stmt_errno(stmt) == CR_SERVER_LOST) error += kOutcomeUnknown;
+    Client()->mysql_stmt_close(stmt);
     return Prepared::Failed;
   };
-  if (mysql_stmt_bind_param(stmt, parameters.data()) != 0 || mysql_stmt_execute(stmt) != 0) return fail();
+  if (Client()->mysql_stmt_bind_param(stmt, parameters.data()) != 0 || Client()->mysql_stmt_execute(stmt) != 0) return fail();
   // The connection's own count does not follow a prepared statement.
-  mPreparedAffected = mysql_stmt_affected_rows(stmt);
-  if (mysql_stmt_field_count(stmt) == 0) {
+  mPreparedAffected = Client()->mysql_stmt_affected_rows(stmt);
+  if (Client()->mysql_stmt_field_count(stmt) == 0) {
     // A statement without rows (an insert, say).
-    mysql_stmt_close(stmt);
+    Client()->mysql_stmt_close(stmt);
     rows.reset();
     return Prepared::Done;
   }
   if (!unbuffered) {
     const my_bool longest = 1;
-    mysql_stmt_attr_set(stmt, STMT_ATTR_UPDATE_MAX_LENGTH, &longest);
-    if (mysql_stmt_store_result(stmt) != 0) return fail();
+    Client()->mysql_stmt_attr_set(stmt, STMT_ATTR_UPDATE_MAX_LENGTH, &longest);
+    if (Client()->mysql_stmt_store_result(stmt) != 0) return fail();
   }
-  MYSQL_RES* columns = mysql_stmt_result_metadata(stmt);
+  MYSQL_RES* columns = Client()->mysql_stmt_result_metadata(stmt);
   if (!columns) return fail();
   rows.reset(new Rows(this, columns, stmt, unbuffered));
   return Prepared::Done;
@@ -168,8 +195,8 @@ Rows::Rows(Connection* connection, void* set, void* statement, bool unbuffered)
   mConnection->mLive.push_back(this);
   if (!mStatement) return;
   // Every column comes back as text, as the plain protocol gives it.
-  const size_t n = mysql_num_fields(SetOf(mSet));
-  const MYSQL_FIELD* fields = mysql_fetch_fields(SetOf(mSet));
+  const size_t n = Client()->mysql_num_fields(SetOf(mSet));
+  const MYSQL_FIELD* fields = Client()->mysql_fetch_fields(SetOf(mSet));
   mBound = std::make_unique<Bound>();
   mBound->binds.assign(n, MYSQL_BIND{});
   mBound->buffers.resize(n);
@@ -185,15 +212,15 @@ Rows::Rows(Connection* connection, void* set, void* statement, bool unbuffered)
     bind.length = &mBound->lengths[i];
     bind.is_null = &mBound->nulls[i];
   }
-  mysql_stmt_bind_result(StatementOf(mStatement), mBound->binds.data());
+  Client()->mysql_stmt_bind_result(StatementOf(mStatement), mBound->binds.data());
 }
 
 Rows::~Rows() { Release(); }
 
 void Rows::Release() {
   if (!mSet) return;
-  mysql_free_result(SetOf(mSet));
-  if (mStatement) mysql_stmt_close(StatementOf(mStatement));
+  Client()->mysql_free_result(SetOf(mSet));
+  if (mStatement) Client()->mysql_stmt_close(StatementOf(mStatement));
   mSet = nullptr;
   mStatement = nullptr;
   mRow = nullptr;
@@ -203,12 +230,12 @@ void Rows::Release() {
 
 Rows::Fetched Rows::Next() {
   if (!mStatement) {
-    mRow = mysql_fetch_row(SetOf(mSet));
-    mLengths = mRow ? mysql_fetch_lengths(SetOf(mSet)) : nullptr;
+    mRow = Client()->mysql_fetch_row(SetOf(mSet));
+    mLengths = mRow ? Client()->mysql_fetch_lengths(SetOf(mSet)) : nullptr;
     return mRow ? Fetched::Row : Fetched::End;
   }
   MYSQL_STMT* stmt = StatementOf(mStatement);
-  const int outcome = mysql_stmt_fetch(stmt);
+  const int outcome = Client()->mysql_stmt_fetch(stmt);
   if (outcome == MYSQL_NO_DATA) return Fetched::End;
   if (outcome == 1) return Fetched::Failed;
   if (outcome == MYSQL_DATA_TRUNCATED) {
@@ -220,23 +247,23 @@ Rows::Fetched Rows::Next() {
       mBound->buffers[i].resize(mBound->lengths[i]);
       bind.buffer = mBound->buffers[i].data();
       bind.buffer_length = mBound->lengths[i];
-      if (mysql_stmt_fetch_column(stmt, &bind, i, 0) != 0) return Fetched::Failed;
+      if (Client()->mysql_stmt_fetch_column(stmt, &bind, i, 0) != 0) return Fetched::Failed;
     }
-    mysql_stmt_bind_result(stmt, mBound->binds.data());
+    Client()->mysql_stmt_bind_result(stmt, mBound->binds.data());
   }
   return Fetched::Row;
 }
 
-std::string Rows::FetchError() const { return mStatement ? mysql_stmt_error(StatementOf(mStatement)) : ""; }
+std::string Rows::FetchError() const { return mStatement ? Client()->mysql_stmt_error(StatementOf(mStatement)) : ""; }
 
 int64_t Rows::Count() const {
-  return static_cast<int64_t>(mStatement ? mysql_stmt_num_rows(StatementOf(mStatement)) : mysql_num_rows(SetOf(mSet)));
+  return static_cast<int64_t>(mStatement ? Client()->mysql_stmt_num_rows(StatementOf(mStatement)) : Client()->mysql_num_rows(SetOf(mSet)));
 }
 
-size_t Rows::Columns() const { return mysql_num_fields(SetOf(mSet)); }
-const char* Rows::Name(size_t column) const { return mysql_fetch_fields(SetOf(mSet))[column].name; }
-uint32_t Rows::Flags(size_t column) const { return mysql_fetch_fields(SetOf(mSet))[column].flags; }
-int Rows::Type(size_t column) const { return mysql_fetch_fields(SetOf(mSet))[column].type; }
+size_t Rows::Columns() const { return Client()->mysql_num_fields(SetOf(mSet)); }
+const char* Rows::Name(size_t column) const { return Client()->mysql_fetch_fields(SetOf(mSet))[column].name; }
+uint32_t Rows::Flags(size_t column) const { return Client()->mysql_fetch_fields(SetOf(mSet))[column].flags; }
+int Rows::Type(size_t column) const { return Client()->mysql_fetch_fields(SetOf(mSet))[column].type; }
 
 std::string_view Rows::Value(size_t column) const {
   if (!mStatement) return mRow[column] ? std::string_view(mRow[column], mLengths[column]) : std::string_view();

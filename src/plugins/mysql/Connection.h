@@ -42,8 +42,12 @@ inline constexpr char kOutcomeUnknown[] =
 class Connection {
  public:
   // A new handle with the plug-in's options (the time-outs of gSettings,
-  // reconnection on, no TLS requested); null when none was made.
+  // reconnection on, no TLS requested); null when none was made (also when
+  // the client library cannot be loaded).
   static std::shared_ptr<Connection> Make();
+  // Why the client library (opened at the first handle or escape) cannot
+  // be loaded; an empty text when it is.
+  static std::string LibraryError();
   ~Connection();
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;

@@ -128,7 +128,7 @@ bool Database::Func_Connect(const String& host, const String& user, const String
   Func_Close();
   mConnection = Connection::Make();
   if (!mConnection) {
-    Warn("Could not initialize MySQL database connection handle: " + Get_Error());
+    Warn("Could not initialize MySQL database connection handle: " + Connection::LibraryError());
     return false;
   }
   if (!mConnection->Connect(host, user, password, database)) {

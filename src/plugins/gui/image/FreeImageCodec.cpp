@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 
+#include "base/Log.h"
+#include "platform/sys/Library.h"
 #include "plugins/gui/image/RFImage.h"
 #include "toolkit/Image.h"
 
@@ -15,9 +17,24 @@ namespace {
 
 constexpr unsigned kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF;
 
-void Initialise() {
+// FreeImage, with the codecs it links (JPEG, TIFF, OpenEXR, WebP, ...), is
+// opened at the first image the toolkit does not decode itself: a project
+// whose images are PNG or BMP files never loads it.
+#define TAV_FREEIMAGE_FUNCTIONS(X)                                                                              \
+  X(FreeImage_Initialise) X(FreeImage_OpenMemory) X(FreeImage_CloseMemory) X(FreeImage_SeekMemory)           \
+  X(FreeImage_GetFileTypeFromMemory) X(FreeImage_LoadFromMemory) X(FreeImage_FIFSupportsReading)             \
+  X(FreeImage_FIFSupportsNoPixels) X(FreeImage_GetImageType) X(FreeImage_ConvertTo32Bits) X(FreeImage_Unload) \
+  X(FreeImage_GetWidth) X(FreeImage_GetHeight) X(FreeImage_GetBPP) X(FreeImage_ConvertToRawBits)             \
+  X(FreeImage_ConvertFromRawBitsEx) X(FreeImage_Rescale)
+TAV_LIBRARY_FUNCTIONS(FreeImageFunctions, TAV_FREEIMAGE_FUNCTIONS)
+
+// The library, opened and initialised once; null when it cannot be loaded,
+// with the loader's message in `error`.
+const FreeImageFunctions* Library(std::string* error = nullptr) {
+  const FreeImageFunctions* library = platform::sys::LibraryFunctions<FreeImageFunctions>(TAV_FREEIMAGE_SONAME, error);
   static std::once_flag once;
-  std::call_once(once, [] { FreeImage_Initialise(FALSE); });
+  if (library) std::call_once(once, [library] { library->FreeImage_Initialise(FALSE); });
+  return library;
 }
 
 // The bitmap's pixels as a new format-4 raster (top-down rows); the bitmap
@@ -26,26 +43,26 @@ void Initialise() {
 // refused is logged, or its message given to `refusal` when there is one.
 std::shared_ptr<gui_image> TakeBitmap(FIBITMAP* bitmap, std::string* refusal = nullptr) {
   if (!bitmap) return {};
-  if (FreeImage_GetImageType(bitmap) != FIT_BITMAP) {
-    FIBITMAP* converted = FreeImage_ConvertTo32Bits(bitmap);
-    FreeImage_Unload(bitmap);
+  if (Library()->FreeImage_GetImageType(bitmap) != FIT_BITMAP) {
+    FIBITMAP* converted = Library()->FreeImage_ConvertTo32Bits(bitmap);
+    Library()->FreeImage_Unload(bitmap);
     if (!converted) return {};
     bitmap = converted;
   }
-  const auto width = static_cast<std::int32_t>(FreeImage_GetWidth(bitmap));
-  const auto height = static_cast<std::int32_t>(FreeImage_GetHeight(bitmap));
+  const auto width = static_cast<std::int32_t>(Library()->FreeImage_GetWidth(bitmap));
+  const auto height = static_cast<std::int32_t>(Library()->FreeImage_GetHeight(bitmap));
   std::shared_ptr<gui_image> image;
   const bool fits = refusal ? RasterSizeFits(width, height, 4) : CheckRasterSize(width, height, 4);
   if (!fits && refusal) *refusal = RasterSizeMessage(width, height);
   if (width > 0 && height > 0 && fits) {
     image = NewRaster(width, height, gui_image_format::bgra);
     if (image->get_data()) {
-      FreeImage_ConvertToRawBits(image->get_data(), bitmap, width * 4, 32, kRed, kGreen, kBlue, TRUE);
+      Library()->FreeImage_ConvertToRawBits(image->get_data(), bitmap, width * 4, 32, kRed, kGreen, kBlue, TRUE);
     } else {
       image.reset();
     }
   }
-  FreeImage_Unload(bitmap);
+  Library()->FreeImage_Unload(bitmap);
   return image;
 }
 
@@ -85,15 +102,15 @@ bool HeaderSizeFits(FREE_IMAGE_FORMAT type, const std::uint8_t* bytes, std::size
   double width = 0, height = 0, bitsPerPixel = 8;
   if (type == FIF_GIF) {
     if (!GifFrameSize(bytes, size, &width, &height)) return false;
-  } else if (!FreeImage_FIFSupportsNoPixels(type)) {
+  } else if (!Library()->FreeImage_FIFSupportsNoPixels(type)) {
     return true;
   } else {
     FIBITMAP* header = load(FIF_LOAD_NOPIXELS);
     if (!header) return false;
-    width = FreeImage_GetWidth(header);
-    height = FreeImage_GetHeight(header);
-    bitsPerPixel = std::max(1u, FreeImage_GetBPP(header));
-    FreeImage_Unload(header);
+    width = Library()->FreeImage_GetWidth(header);
+    height = Library()->FreeImage_GetHeight(header);
+    bitsPerPixel = std::max(1u, Library()->FreeImage_GetBPP(header));
+    Library()->FreeImage_Unload(header);
   }
   const double stored = width * height * bitsPerPixel / 8;
   if (RasterSizeFits(width, height, 4) && stored <= static_cast<double>(size) * kMostInflation) return true;
@@ -105,34 +122,42 @@ bool HeaderSizeFits(FREE_IMAGE_FORMAT type, const std::uint8_t* bytes, std::size
 
 std::shared_ptr<gui_image> FreeImageLoadMemory(const std::uint8_t* bytes, std::size_t size, std::string* refusal) {
   if (!bytes || size == 0 || size > 0xFFFFFFFFu) return {};
-  Initialise();
+  std::string unavailable;
+  if (!Library(&unavailable)) {
+    if (refusal) *refusal = "Could not load the image library: " + unavailable;
+    return {};
+  }
   // FreeImage only reads through the handle, whatever its signature says.
-  FIMEMORY* memory = FreeImage_OpenMemory(const_cast<BYTE*>(bytes), static_cast<DWORD>(size));
+  FIMEMORY* memory = Library()->FreeImage_OpenMemory(const_cast<BYTE*>(bytes), static_cast<DWORD>(size));
   if (!memory) return {};
   std::shared_ptr<gui_image> image;
-  const FREE_IMAGE_FORMAT type = FreeImage_GetFileTypeFromMemory(memory, 0);
+  const FREE_IMAGE_FORMAT type = Library()->FreeImage_GetFileTypeFromMemory(memory, 0);
   const auto load = [&](int flags) {
-    FreeImage_SeekMemory(memory, 0, SEEK_SET);
-    return FreeImage_LoadFromMemory(type, memory, flags);
+    Library()->FreeImage_SeekMemory(memory, 0, SEEK_SET);
+    return Library()->FreeImage_LoadFromMemory(type, memory, flags);
   };
   std::string refused;
-  if (type != FIF_UNKNOWN && FreeImage_FIFSupportsReading(type) && HeaderSizeFits(type, bytes, size, load, &refused))
+  if (type != FIF_UNKNOWN && Library()->FreeImage_FIFSupportsReading(type) && HeaderSizeFits(type, bytes, size, load, &refused))
     image = TakeBitmap(load(0), &refused);
   if (!refused.empty()) *refusal = refused;
-  FreeImage_CloseMemory(memory);
+  Library()->FreeImage_CloseMemory(memory);
   return image;
 }
 
 std::shared_ptr<gui_image> FreeImageRescale(const gui_image& source, std::int32_t width, std::int32_t height) {
   if (source.get_format() != gui_image_format::bgra || !source.get_data() || width <= 0 || height <= 0) return {};
-  Initialise();
+  std::string unavailable;
+  if (!Library(&unavailable)) {
+    TAV::Log(0, TAV::Level::Error, "Could not load the image library: " + unavailable);
+    return {};
+  }
   const gui_size size = source.get_size();
-  FIBITMAP* original = FreeImage_ConvertFromRawBitsEx(FALSE, source.get_data(), FIT_BITMAP, size.get_width(),
+  FIBITMAP* original = Library()->FreeImage_ConvertFromRawBitsEx(FALSE, source.get_data(), FIT_BITMAP, size.get_width(),
                                                       size.get_height(), size.get_width() * 4, 32, kRed, kGreen,
                                                       kBlue, TRUE);
   if (!original) return {};
-  FIBITMAP* resized = FreeImage_Rescale(original, width, height, FILTER_CATMULLROM);
-  FreeImage_Unload(original);
+  FIBITMAP* resized = Library()->FreeImage_Rescale(original, width, height, FILTER_CATMULLROM);
+  Library()->FreeImage_Unload(original);
   return TakeBitmap(resized);
 }
 

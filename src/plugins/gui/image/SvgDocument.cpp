@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/Log.h"
 #include "platform/gdi/Svg.h"
 #include "toolkit/Image.h"
 
@@ -9,6 +10,10 @@ namespace GUI {
 
 std::shared_ptr<SvgDocument> SvgDocument::Parse(const std::string& bytes) {
   std::unique_ptr<platform::gdi::SvgImage> image = platform::gdi::SvgImage::Parse(bytes, 96.0);
+  if (!image) {
+    const std::string unavailable = platform::gdi::SvgImage::LibraryError();
+    if (!unavailable.empty()) TAV::Log(0, TAV::Level::Error, "Could not load the SVG library: " + unavailable);
+  }
   double width = 0, height = 0;
   // A document counts when it has a size and draws something (the library
   // counts no shapes: its ink extent stands for them).
