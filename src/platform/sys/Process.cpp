@@ -148,6 +148,11 @@ void PreferLargeHeapPages() {
   // Each extension of the heap takes a step of this much beyond what it
   // needs (address space only until touched), and trimming keeps as much.
   if (mallopt(M_TOP_PAD, static_cast<int>(kStep)) != 1) return;
+  // Setting the pad stops glibc from raising the size above which a block
+  // gets a mapping of its own as large blocks are freed; fix it where that
+  // rise ends, so that buffers of a few hundred KiB made and freed every
+  // frame come from the heap instead of a fresh mapping each time.
+  mallopt(M_MMAP_THRESHOLD, static_cast<int>(size_t(4) * 1024 * 1024 * sizeof(long)));
   const auto before = reinterpret_cast<uintptr_t>(sbrk(0));
   // Blocks below the threshold for separate mappings, taken until the heap
   // has been extended by one step, then given back to its top.
