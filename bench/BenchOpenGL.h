@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "BenchGUI.h"
+#include "engine/start/StartUp.h"
+#include "model/script/Script.h"
 #include "platform/gl/Context.h"
 #include "platform/ui/Queue.h"
 #include "plugins/gui/controls/Canvas.h"
@@ -86,6 +88,32 @@ struct Canvases {
   }
   TAV::StrongPtr<GUI::Window> window;
   std::vector<platform::gl::Drawable> drawables;
+};
+
+// One canvas of `side` × `side` whose Draw event runs `draw`, drawn by the
+// renderer's tick in the frame step; the shader resources' formats (which
+// build the built-in programs) are made once before.
+using DrawHandler = void (*)(TAV::StrongPtr<TAV::Abstract>, TAV::StrongPtr<TAV::Abstract>,
+                             const TAV::Array<Root::Variant>&);
+struct DrawnCanvas : Canvases {
+  DrawnCanvas(float side, DrawHandler draw)
+      : Canvases(Formats(), [side, draw](GUI::Canvas& canvas) {
+          canvas.m_Size = {side, side};
+          canvas.evt_Draw = Root::Script::Func__New();
+          canvas.evt_Draw->Setup(Root::Enum_ScriptLanguage::E_Internal, draw, "");
+        }) {
+    RegisterRendererTick(true);
+  }
+  // The count of canvases, after the formats.
+  static int Formats() {
+    static const bool sFormats = [] {
+      StartOpenGL();
+      TAV::ProcessResourceFormats();
+      return true;
+    }();
+    (void)sFormats;
+    return 1;
+  }
 };
 
 }  // namespace tavbench

@@ -21,9 +21,7 @@
 
 namespace {
 
-using tavbench::Canvases;
 using tavbench::Measure;
-using tavbench::RegisterRendererTick;
 namespace k = platform::gl::constant;
 using platform::gl::gGL;
 
@@ -112,19 +110,7 @@ void DrawBenchDraw(TAV::StrongPtr<TAV::Abstract>, TAV::StrongPtr<TAV::Abstract>,
 }
 
 template <DrawBenchWork kWork> void DrawBench(benchmark::State& state) {
-  // The shader resources' formats, which build the built-in programs.
-  static const bool sFormats = [] {
-    tavbench::StartOpenGL();
-    TAV::ProcessResourceFormats();
-    return true;
-  }();
-  (void)sFormats;
-  Canvases scene(1, [](GUI::Canvas& canvas) {
-    canvas.m_Size = {256, 256};
-    canvas.evt_Draw = Root::Script::Func__New();
-    canvas.evt_Draw->Setup(Root::Enum_ScriptLanguage::E_Internal, &DrawBenchDraw, "");
-  });
-  RegisterRendererTick(true);
+  tavbench::DrawnCanvas scene(256, &DrawBenchDraw);
   gDrawBenchWork = kWork;
   static const char* const kNames[] = {"rectangles", "bare rectangles", "paths", "bare paths"};
   Measure(state, kNames[static_cast<int>(kWork)], [] { Root::SystemInfo::Tick(); });
