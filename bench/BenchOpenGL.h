@@ -91,23 +91,29 @@ struct Canvases {
   std::vector<platform::gl::Drawable> drawables;
 };
 
-// One 256 × 256 OpenGL canvas whose Draw event runs `draw`, with the
-// resource formats that build the built-in programs and the renderer's tick
-// in the frame step.
+// One canvas of `side` × `side` whose Draw event runs `draw`, drawn by the
+// renderer's tick in the frame step; the shader resources' formats (which
+// build the built-in programs) are made once before.
+using DrawHandler = void (*)(TAV::StrongPtr<TAV::Abstract>, TAV::StrongPtr<TAV::Abstract>,
+                             const TAV::Array<Root::Variant>&);
 struct DrawnCanvas : Canvases {
-  explicit DrawnCanvas(Root::Script::InternalFunction draw)
-      : Canvases(1, [draw](GUI::Canvas& canvas) {
-          static const bool sFormats = [] {
-            StartOpenGL();
-            TAV::ProcessResourceFormats();
-            return true;
-          }();
-          (void)sFormats;
-          canvas.m_Size = {256, 256};
+  DrawnCanvas(float side, DrawHandler draw)
+      : Canvases(Formats(), [side, draw](GUI::Canvas& canvas) {
+          canvas.m_Size = {side, side};
           canvas.evt_Draw = Root::Script::Func__New();
           canvas.evt_Draw->Setup(Root::Enum_ScriptLanguage::E_Internal, draw, "");
         }) {
     RegisterRendererTick(true);
+  }
+  // The count of canvases, after the formats.
+  static int Formats() {
+    static const bool sFormats = [] {
+      StartOpenGL();
+      TAV::ProcessResourceFormats();
+      return true;
+    }();
+    (void)sFormats;
+    return 1;
   }
 };
 

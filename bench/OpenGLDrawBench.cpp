@@ -110,7 +110,7 @@ void DrawBenchDraw(TAV::StrongPtr<TAV::Abstract>, TAV::StrongPtr<TAV::Abstract>,
 }
 
 template <DrawBenchWork kWork> void DrawBench(benchmark::State& state) {
-  tavbench::DrawnCanvas scene(&DrawBenchDraw);
+  tavbench::DrawnCanvas scene(256, &DrawBenchDraw);
   gDrawBenchWork = kWork;
   static const char* const kNames[] = {"rectangles", "bare rectangles", "paths", "bare paths"};
   Measure(state, kNames[static_cast<int>(kWork)], [] { Root::SystemInfo::Tick(); });

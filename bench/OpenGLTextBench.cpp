@@ -100,7 +100,7 @@ void TextBenchDraw(TAV::StrongPtr<TAV::Abstract>, TAV::StrongPtr<TAV::Abstract>,
 }
 
 template <TextBenchWork kWork> void TextBench(benchmark::State& state) {
-  tavbench::DrawnCanvas scene(&TextBenchDraw);
+  tavbench::DrawnCanvas scene(256, &TextBenchDraw);
   gTextBenchWork = kWork;
   if (gTextBenchCount == 0) {
     // A first frame draws the text once, so that the bare draw has its quads.

@@ -607,6 +607,27 @@ TEST(Run, AnOpenGLCanvasMeasuresAndDrawsTextAndMakesATexture) {
   EXPECT_EQ(reported, (std::vector<std::string>{"Engine [Error] Invalid format to clear texture."})) << run.logs;
 }
 
+// An OpenGL canvas's Draw script reads a package's quad model, draws it and
+// reads its thumbnail, which leaves the renderer's surface as it was; the
+// run is clean.
+void ExpectTheModelDraws() {
+  const TavRun run = RunTav("glmodel");
+  ExpectACleanRun(run);
+  const std::vector<std::string> lines = LogLines(run.logs);
+  const long end = static_cast<long>(lines.size());
+  for (const char* line : {"App [Info] Model: 1 mesh, 4 vertices, 6 indices, box 0 0 0 1 1 0.",
+                           "App [Info] Thumbnail: 64 x 64, surface unchanged true."})
+    EXPECT_LT(IndexOf(lines, line), end) << line << "\n" << run.logs;
+}
+
+TEST(Run, AnOpenGLCanvasDrawsAModelAndReadsItsThumbnail) { ExpectTheModelDraws(); }
+
+TEST(UnderX, AnOpenGLCanvasDrawsAModelAndReadsItsThumbnail) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display";
+  ExpectTheModelDraws();
+}
+
 // A VR canvas with no VR runtime installed: both back-ends fail their start
 // without a word and the canvas is drawn as any other, headless and on the
 // display.

@@ -74,8 +74,8 @@ const std::vector<std::string> kFolderOrder = {
     // plugins/opengl
     "plugins/opengl/enum", "plugins/opengl/handles", "plugins/opengl/gl", "plugins/opengl/config",
     "plugins/opengl/texture", "plugins/opengl/font", "plugins/opengl/surface", "plugins/opengl/shader",
-    "plugins/opengl/model", "plugins/opengl/window",
-    "plugins/opengl/renderer", "plugins/opengl/registration", "plugins/opengl/bind",
+    "plugins/opengl/window", "plugins/opengl/renderer", "plugins/opengl/model", "plugins/opengl/registration",
+    "plugins/opengl/bind",
     "plugins/opengl",
     // plugins/networking
     "plugins/networking/bind", "plugins/networking/connection", "plugins/networking/transfer",

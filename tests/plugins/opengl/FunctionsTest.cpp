@@ -63,6 +63,7 @@ TEST(OpenGLFunctions, EnumerationValuesBecomeTheGLConstantsOfTheirNames) {
        {k::TEXTURE_2D, k::TEXTURE_MIN_FILTER, k::LINEAR_MIPMAP_LINEAR}},
       {"texture unit 3", [] { Func_ActiveTexture(V<Enum_Texture>(3)); }, "glActiveTexture", {k::TEXTURE0 + 3}},
       {"texture unit 8", [] { Func_ActiveTexture(V<Enum_Texture>(8)); }, "glActiveTexture", {k::TEXTURE0 + 8}},
+      {"attach", [] { Func_AttachShader(4, 9); }, "glAttachShader", {4, 9}},
       {"destination colour",
        [] { Func_BlendFunc(V<Enum_Factor>(4), V<Enum_Factor>(14)); },
        "glBlendFunc",
@@ -100,6 +101,16 @@ TEST(OpenGLFunctions, EnumerationValuesBecomeTheGLConstantsOfTheirNames) {
   Func_GetProgramiv(1, V<Enum_ObjectParam>(1), &value);
   EXPECT_EQ(fake.Calls("glGetShaderiv")[0].arguments[1], k::SHADER_TYPE);
   EXPECT_EQ(fake.Calls("glGetProgramiv")[0].arguments[1], k::LINK_STATUS);
+}
+
+TEST(OpenGLFunctions, TheTextureUnitAndAttachCallsMakeNoErrorCheck) {
+  RecordingGL fake;
+  fake.errors.assign(2, k::INVALID_VALUE);
+  LogCapture log;
+  Func_ActiveTexture(V<Enum_Texture>(3));
+  Func_AttachShader(4, 9);
+  EXPECT_EQ(log.Count(), 0u);
+  EXPECT_EQ(fake.errors.size(), 2u);
 }
 
 TEST(OpenGLFunctions, StaleErrorsAreLoggedUpToTenBeforeTheCallIsMade) {

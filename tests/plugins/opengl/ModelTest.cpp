@@ -390,6 +390,7 @@ TEST_F(Models, AModelResourceGetsItsFormatFromItsMemoryFiles) {
   ASSERT_TRUE(format);
   ASSERT_EQ(format->m_Meshes.size(), 1);
   EXPECT_EQ(format->m_Meshes[0].m_Indices.size(), 3);
+  EXPECT_EQ(format->Get_BoundingBox().Get_Size(), Root::Vector3(1, 1, 0));
 }
 
 TEST_F(Models, ALargeMeshIsSplitSoThatEveryIndexFits) {
@@ -548,6 +549,24 @@ TEST_F(Models, ASkinnedMeshKeepsFourWeightsPerVertexAndSharedBones) {
   EXPECT_EQ(empty, 2);
 }
 
+// The importer stops the program on a glTF skin without inverse bind
+// matrices (which the format allows): such a file is refused before it is
+// read, from plain files as from memory.
+TEST_F(Models, AGltfSkinWithoutInverseBindMatricesIsRefused) {
+  std::string gltf = SkinnedGltf();
+  const std::string matrices = ",\"inverseBindMatrices\":7";
+  ASSERT_NE(gltf.find(matrices), std::string::npos);
+  gltf.erase(gltf.find(matrices), matrices.size());
+  Write(mFolder + "bare.gltf", gltf);
+  for (const bool memory : {false, true}) {
+    LogCapture log;
+    const Loaded loaded = memory ? FromMemory({{"bare.gltf", gltf}}, true) : FromFile(mFolder + "bare.gltf");
+    EXPECT_FALSE(loaded.imported) << memory;
+    EXPECT_TRUE(log.Has(TAV::Level::Warning, "Failed to load model: a glTF skin without inverse bind matrices"));
+    EXPECT_TRUE(loaded.format->m_Meshes.empty());
+  }
+}
+
 TEST_F(Models, ACopyPointsIntoItsOwnTree) {
   TAV::StrongPtr<RFModel> source = RFModel::Func__New();
   source->m_BoneDataOffset.resize(2);
@@ -682,7 +701,9 @@ TEST_F(ModelsLua, AScriptMakesVerticesAndMeshes) {
                 "assert(m:_Size_Indices() == 5 and m.MaxIndex == 4 and m.Faces == 1) "
                 "local node = OpenGL.ModelNode._New() assert(node.Bone == -1) "
                 "assert(OpenGL.ModelNodeAnimationKeyVector4._New().Value.W == 1) "
-                "local f = OpenGL.RFModel._New() f:_Add_Meshes(m) assert(f:_Size_Meshes() == 1)"),
+                "local f = OpenGL.RFModel._New() f:_Add_Meshes(m) assert(f:_Size_Meshes() == 1) "
+                "local root = OpenGL.ModelNode._New() root:_Add_MeshIndices(0) f.RootNode = root "
+                "assert(f.BoundingBox.Width == 4)"),
             "");
   EXPECT_EQ(Try("OpenGL.ModelMeshVertex._New3(1, 2, 3, 4, 5)"),
             "Function 'OpenGL::ModelMeshVertex::_New3' expected 6 to 14 arguments, but 5 was provided.");

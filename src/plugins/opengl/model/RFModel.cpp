@@ -1,6 +1,7 @@
 #include "plugins/opengl/model/RFModel.h"
 
 #include <assimp/DefaultIOSystem.h>
+#include <cjson/cJSON.h>
 #include <assimp/MemoryIOWrapper.h>
 #include <assimp/config.h>
 #include <assimp/material.h>
@@ -8,9 +9,13 @@
 #include <assimp/scene.h>
 #include <assimp/Importer.hpp>
 
+#include <cctype>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "base/Log.h"
@@ -27,9 +32,6 @@ TAV_DEFINE_OBJECT_SCHEME(RFModel, Root::ResourceFormat, OPENGL_RF_MODEL_MEMBERS)
 
 namespace {
 
-// The post-processing steps of every import (left-handed, triangles, at
-// most four weights per vertex, split meshes, ...).
-constexpr unsigned kModelImportFlags = 0x1FF9ACF;
 static_assert(kModelImportFlags ==
               (aiProcess_CalcTangentSpace | aiProcess_JoinIdenticalVertices | aiProcess_MakeLeftHanded |
                aiProcess_Triangulate | aiProcess_GenSmoothNormals | aiProcess_SplitLargeMeshes |
@@ -37,9 +39,6 @@ static_assert(kModelImportFlags ==
                aiProcess_SortByPType | aiProcess_FindDegenerates | aiProcess_FindInvalidData | aiProcess_GenUVCoords |
                aiProcess_TransformUVCoords | aiProcess_FindInstances | aiProcess_OptimizeMeshes |
                aiProcess_OptimizeGraph | aiProcess_FlipUVs | aiProcess_FlipWindingOrder));
-// Indices are stored as 16-bit values: meshes are split so that every index
-// fits.
-constexpr int kModelMeshVertexLimit = 32768;
 constexpr int kModelLargestIndex = 32767;
 
 bool IsModelReadMode(const char* mode) {
@@ -94,6 +93,47 @@ class ModelMemoryIOSystem : public Assimp::IOSystem {
   const Root::Model& mModel;
   const Root::RFMemoryFiles& mFiles;
 };
+
+// Whether the importer can read the skins of a glTF text (or binary glTF):
+// it stops the program on a skin without inverse bind matrices, which the
+// format allows. Any other content passes.
+bool ModelSkinsReadable(const String& bytes) {
+  String text;
+  if (bytes.size() >= 20 && bytes.compare(0, 4, "glTF") == 0) {
+    uint32_t length = 0;
+    std::memcpy(&length, bytes.data() + 12, 4);
+    text = bytes.substr(20, std::min<size_t>(length, bytes.size() - 20));
+  } else {
+    const size_t first = bytes.find_first_not_of(" \t\r\n");
+    if (first == String::npos || bytes[first] != '{') return true;
+    text = bytes;
+  }
+  std::unique_ptr<cJSON, decltype(&cJSON_Delete)> document(cJSON_ParseWithLength(text.data(), text.size()),
+                                                           &cJSON_Delete);
+  const cJSON* skins = document ? cJSON_GetObjectItemCaseSensitive(document.get(), "skins") : nullptr;
+  const cJSON* skin = nullptr;
+  cJSON_ArrayForEach(skin, skins) {
+    if (!cJSON_IsNumber(cJSON_GetObjectItemCaseSensitive(skin, "inverseBindMatrices"))) return false;
+  }
+  return true;
+}
+
+// The bytes of the model file an import reads first.
+String ModelMainFileBytes(const String& path, const Root::Model& model, const Root::RFMemoryFiles* memory) {
+  if (memory) {
+    const int32_t index = FindModelFile(model, path);
+    return index >= 0 && index < memory->m_Files.size() ? memory->m_Files[index].m_Stream.Get_Data() : String();
+  }
+  std::ifstream file(path, std::ios::binary);
+  char magic[4] = {};
+  file.read(magic, 4);
+  // Only a glTF text or binary is read whole.
+  if (file.gcount() < 1 || (magic[0] != '{' && !std::isspace(static_cast<unsigned char>(magic[0])) &&
+                            std::memcmp(magic, "glTF", 4) != 0))
+    return {};
+  file.seekg(0);
+  return String(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
 
 // Assimp's row-major matrix into the row-vector convention: taken in memory
 // order, then transposed.
@@ -277,6 +317,10 @@ bool RFModel::Func_CanImport(const TAV::StrongPtr<Root::APINode>& format) {
   return (filenames && format->Func_IsA(filenames)) || (memory && format->Func_IsA(memory));
 }
 
+Assimp::IOSystem* NewModelMemoryIOSystem(const Root::Model& model, const Root::RFMemoryFiles& files) {
+  return new ModelMemoryIOSystem(model, files);
+}
+
 int RFModel::Func_Import(TAV::StrongPtr<Root::ResourceFormat> source) {
   TAV::StrongPtr<Root::Model> model = TAV::DynamicCast<Root::Model>(m_Resource.lock());
   if (!model || !source) return 0;
@@ -301,9 +345,13 @@ int RFModel::Func_Import(TAV::StrongPtr<Root::ResourceFormat> source) {
                                                   RecordModelFile(files, resource, asked, absolute);
                                                 }));
   } else if (import.memory) {
-    importer.SetIOHandler(new ModelMemoryIOSystem(*model, *import.memory));
+    importer.SetIOHandler(NewModelMemoryIOSystem(*model, *import.memory));
     path = model->m_AuxPaths.empty() ? String("null") : model->m_AuxPaths[0];
   } else {
+    return 0;
+  }
+  if (!ModelSkinsReadable(ModelMainFileBytes(path, *model, import.memory.get()))) {
+    TAV::Log(0, TAV::Level::Warning, "Failed to load model: a glTF skin without inverse bind matrices");
     return 0;
   }
   import.scene = importer.ReadFile(path, kModelImportFlags);

@@ -8,6 +8,7 @@
 // takes the source's pointers, it rebuilds the table from its own tree (per
 // bone, the first node depth-first that bears the bone's index) on first use.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "base/Array.h"
@@ -43,8 +44,8 @@ class BoneNodeTable {
   X(C, FIELD, BoneDataFinal, TAV::Array<Root::Matrix4x4>, , kept, field)              \
   X(C, FIELD, BoneNodes, BoneNodeTable, , link, none)                                 \
   X(C, FIELD, RootNode, ModelNode, , kept, field)                                     \
-  X(C, FIELD, BoundingBox, Root::Box, , state, field)                                 \
-  X(C, FIELD, Thumbnail, TAV::StrongPtr<Root::Image>, , state, field)                 \
+  X(C, FIELD, BoundingBox, Root::Box, , state, accessors)                             \
+  X(C, FIELD, Thumbnail, TAV::StrongPtr<Root::Image>, , state, accessors)             \
   X(C, FIELD, Primed, bool, false, state, field)                                      \
   X(C, ARRAY, Meshes, ModelMesh, member, TAV::kUnlinked)                              \
   X(C, ARRAY, Materials, ModelMaterial, member, TAV::kUnlinked)                       \
@@ -71,6 +72,18 @@ class RFModel : public TAV::ApiObject<RFModel, Root::ResourceFormat> {
   // Assimp cannot read ("Failed to load model: ", nothing changed).
   int Func_Import(TAV::StrongPtr<Root::ResourceFormat> source) override;
   int Func_Export(TAV::StrongPtr<Root::ResourceFormat>) override { return 0; }
+
+  // The bounds of the unanimated model in model space, computed while the
+  // stored box has no size (so a model whose vertices lie at one point is
+  // computed at every read); model/ModelDraw.cpp.
+  const Root::Box& Get_BoundingBox();
+  void Set_BoundingBox(const Root::Box& box) { m_BoundingBox = box; }
+  // A 64 × 64 picture of the model, rendered on the first read once the
+  // model's resource has finished loading and a render window's context can
+  // be made current; the renderer's state is as it was afterwards. Until
+  // then the stored value (empty), with no GL call.
+  const TAV::StrongPtr<Root::Image>& Get_Thumbnail();
+  void Set_Thumbnail(TAV::StrongPtr<Root::Image> image) { m_Thumbnail = std::move(image); }
 
   // Per bone, the node of RootNode's tree that moves it (null where none
   // bears the index); rebuilt from the tree when it does not match the bone

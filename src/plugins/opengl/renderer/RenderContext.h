@@ -8,15 +8,22 @@
 // renderer's built-in shaders from client-side arrays
 // (renderer/RenderContextDraw.cpp); it draws only while its canvas's Draw
 // event runs inside a pass. Blitting is refused.
+#include "base/Array.h"
 #include "base/Pointers.h"
 #include "model/MemberTable.h"
 #include "plugins/gui/render/RenderContext.h"
 #include "plugins/opengl/shader/Shader.h"
+#include "plugins/root/value/Matrix.h"
 
 namespace OpenGL {
 
+struct ModelMesh;
+struct ModelMaterial;
+
 // clang-format off
 #define OPENGL_RENDER_CONTEXT_MEMBERS(X, C)                                                          \
+  X(C, BIND, DrawMesh, (TAV::Function<&RenderContext::Func_DrawMesh, TAV::Literal{""},                   \
+                                      TAV::Literal{"{1, 1, 1, 1}"}, TAV::Literal{"{0, 0, 0, 1}"}, TAV::Literal{""}>)) \
   X(C, BIND, DrawTextEx, (TAV::Function<&RenderContext::Func_DrawTextEx, TAV::Literal{"{0, 0, 0, 0}"}, nullptr, 1, 1, nullptr>)) \
   X(C, BIND, _New, TAV::Constructor<&RenderContext::Func__New>)                                      \
   X(C, BIND, _Clone, TAV::Clone<RenderContext>)                                                      \
@@ -125,6 +132,17 @@ class RenderContext : public TAV::ApiObject<RenderContext, GUI::RenderContext> {
   // OpenGL.GetTextDimensions with this context's TextScaling; no Draw event needed.
   Root::Vector2 Func_GetTextDimensions(const String& text, const TAV::StrongPtr<Root::Font>& font,
                                        int width) override;
+
+  // Models (model/ModelDraw.cpp). One mesh in one indexed draw with the
+  // material at its MaterialIndex (a bad index: the array's Error and the
+  // default material), skinned by the bone matrices when it has bone IDs
+  // and weights; nothing for a mesh without vertices or indices.
+  void Func_DrawMesh(const ModelMesh& mesh, const TAV::Array<ModelMaterial>& materials, const Root::ColorHDR& tint,
+                     const Root::ColorHDR& specularTint, const TAV::Array<Root::Matrix4x4>& bones);
+  // The model's format posed at the clip's time (by the loop mode) and
+  // drawn node by node; the world matrix is restored afterwards.
+  void Func_DrawModel(const TAV::StrongPtr<Root::Model>& model, int animation, double time, int loopMode,
+                      const Root::ColorHDR& tint, const Root::ColorHDR& specularTint) override;
 };
 
 }  // namespace OpenGL

@@ -29,21 +29,6 @@ const GUI::RenderContext* gDrawingContext = nullptr;
 
 using Phase = Renderer::Enum_RenderPhase;
 
-// The renderer to draw with, or none (logged) when this context may not
-// draw now.
-TAV::StrongPtr<Renderer> DrawRendererFor(const GUI::RenderContext* context) {
-  if (gDrawingContext == nullptr || gDrawingContext != context) {
-    TAV::Log(0, TAV::Level::Warning, "Cannot perform render context functions outside of Draw event.");
-    return {};
-  }
-  TAV::StrongPtr<Renderer> renderer = Renderer::RequireActive();
-  if (renderer && renderer->m_CurrentProcessRenderObjects) {
-    TAV::Log(0, TAV::Level::Error, "Failed assertion: !renderer->Get_CurrentProcessRenderObjects()");
-    return {};
-  }
-  return renderer;
-}
-
 // The client-side arrays of one draw call; none for an attribute it lacks.
 struct DrawArraysOf {
   const Root::Vector3* positions = nullptr;
@@ -57,11 +42,6 @@ void DrawPointAttribute(int32_t location, int32_t size, Enum_Type type, bool nor
   Func_VertexAttribPointer(location, size, type, normalized, 0, data);
 }
 
-void DrawSetVec4(int32_t location, float x, float y, float z, float w) {
-  if (location < 0) return;
-  const float values[4] = {x, y, z, w};
-  Func_Uniform4fv(location, 1, values);
-}
 
 // The common draw sequence: the program for the base shader and key (none
 // answered: the set-up of the previous draw with this key holds), the
@@ -154,6 +134,25 @@ void DrawPathOf(Renderer& renderer, std::size_t count, const At& at, const Root:
 }
 
 }  // namespace
+
+TAV::StrongPtr<Renderer> DrawRendererFor(const GUI::RenderContext* context) {
+  if (gDrawingContext == nullptr || gDrawingContext != context) {
+    TAV::Log(0, TAV::Level::Warning, "Cannot perform render context functions outside of Draw event.");
+    return {};
+  }
+  TAV::StrongPtr<Renderer> renderer = Renderer::RequireActive();
+  if (renderer && renderer->m_CurrentProcessRenderObjects) {
+    TAV::Log(0, TAV::Level::Error, "Failed assertion: !renderer->Get_CurrentProcessRenderObjects()");
+    return {};
+  }
+  return renderer;
+}
+
+void DrawSetVec4(int32_t location, float x, float y, float z, float w) {
+  if (location < 0) return;
+  const float values[4] = {x, y, z, w};
+  Func_Uniform4fv(location, 1, values);
+}
 
 DrawEventScope::DrawEventScope(const GUI::RenderContext* context) : mPrevious(gDrawingContext) {
   gDrawingContext = context;

@@ -1,9 +1,11 @@
 #pragma once
 // What the render context's drawing shares with the pass that raises the
 // Draw event, and the process-wide scratch buffers its draw calls point at.
+#include <cstdint>
 #include <vector>
 
 #include "base/Array.h"
+#include "base/Pointers.h"
 #include "model/value/Color.h"
 #include "model/value/Vector.h"
 
@@ -12,6 +14,17 @@ class RenderContext;
 }
 
 namespace OpenGL {
+
+class Renderer;
+
+// The renderer to draw with, or none when `context` may not draw now:
+// outside its Draw event ("Cannot perform render context functions outside
+// of Draw event.", Warning) and while the renderer processes render objects
+// (Error).
+TAV::StrongPtr<Renderer> DrawRendererFor(const GUI::RenderContext* context);
+
+// A four-float uniform, unless the program lacks it (location -1).
+void DrawSetVec4(int32_t location, float x, float y, float z, float w);
 
 // While it lives, `context` may draw (its canvas's Draw event runs inside a
 // pass); the context that could draw before may again once it ends, so a

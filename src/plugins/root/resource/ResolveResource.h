@@ -6,6 +6,7 @@
 #include "base/Pointers.h"
 #include "engine/API.h"
 #include "model/api/APINode.h"
+#include "model/image/Image.h"
 #include "model/resource/Resource.h"
 
 namespace TAV {
@@ -48,6 +49,14 @@ StrongPtr<Root::ResourceFormat> ResolveResourceFormat(const StrongPtr<Root::APIN
     resource = found;
   }
   return resource->Func_ConvertFormat(format, report);
+}
+
+// The read-only form for images: the same format, the caller's pointer left
+// as it is (a placeholder is looked up again at the next call).
+inline StrongPtr<Root::ResourceFormat> ResolveResourceFormat(const StrongPtr<Root::APINode>& format,
+                                                             const StrongPtr<Root::Image>& resource, bool report) {
+  StrongPtr<Root::Image> resolved = resource;
+  return ResolveResourceFormat<Root::Image>(format, resolved, report);
 }
 
 }  // namespace TAV
