@@ -25,7 +25,7 @@ const PluginRegistration kPlugins[] = {
     {"QRCode", QRCode::Preregister, QRCode::Register},
     {"Console", Console::Preregister, Console::Register},
     {"Networking", Networking::Preregister, Networking::Register},
-    {"Audio", Audio::Preregister, Audio::Register},
+    {"Audio", Audio::Preregister, Audio::Register, Audio::End},
     {"Game", nullptr, nullptr},
     {"PhysicsBox2D", nullptr, nullptr},
     {"PhysicsJolt", nullptr, nullptr},

@@ -101,7 +101,7 @@ int Main(int argc, char** argv, std::span<const PluginRegistration> plugins, Mai
     RunApplication(options);
     if (!gDebuggerPresent) platform::sys::RemoveFatalSignalHandlers();
   }
-  ShutDown();
+  ShutDown(plugins);
 
   int exitCode = ExitCodeFromLog();
   Log(0, Level::Info, "Finishing application with exit code: 0x" + Hex(static_cast<uint64_t>(exitCode)));

@@ -194,10 +194,12 @@ void RunProject(CommandLineOptions& options) {
   MainLoop::Run(EngineIdle);
 }
 
-void ShutDown() {
+void ShutDown(std::span<const PluginRegistration> plugins) {
   Log(0, Level::Verbose, "Terminating API.");
   delete gAPI;
   gAPI = nullptr;
+  for (auto registration = plugins.rbegin(); registration != plugins.rend(); ++registration)
+    if (registration->end) registration->end();
 }
 
 }  // namespace TAV

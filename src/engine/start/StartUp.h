@@ -16,11 +16,15 @@ class CommandLineOptions;
 
 // One plug-in's pair of registration steps; empty ones belong to plug-ins
 // not built yet. The program's list, in the order the registrations must
-// run, is composed by src/app; the engine names no plug-in.
+// run, is composed by src/app; the engine names no plug-in. `end`, where a
+// plug-in has one, runs at shut-down once no script or frame can run any
+// more: it lets go of what must not outlive the process's orderly end
+// (native resources whose libraries clean up at exit).
 struct PluginRegistration {
   const char* name;
   void (*preregister)();
   void (*registerNodes)();
+  void (*end)() = nullptr;
 };
 
 // Everything from the package to "Spawning API.", registering the plug-ins
@@ -38,7 +42,8 @@ void ProcessResourceFormats();
 void BindPackageEntries(Root::Project& project);
 // The run: plug-in initialisation, self-tests, script host, the loop.
 void RunProject(CommandLineOptions& options);
-// "Terminating API.": the registry goes.
-void ShutDown();
+// "Terminating API.": the registry goes, then the plug-ins' end steps run,
+// in the reverse order of the list.
+void ShutDown(std::span<const PluginRegistration> plugins);
 
 }  // namespace TAV

@@ -1,5 +1,8 @@
 #include "plugins/audio/RFAudio.h"
 
+#include <mutex>
+#include <unordered_set>
+
 #include "base/Log.h"
 #include "base/Serial.h"
 #include "engine/API.h"
@@ -29,6 +32,24 @@ bool AudioIsA(const TAV::StrongPtr<Root::APINode>& type, const TAV::WeakPtr<Root
   return type && node && type->Func_IsA(node);
 }
 
+// Every live format. Never destroyed: formats released by process-wide
+// objects at exit still leave it.
+struct LiveAudioFormats {
+  std::mutex lock;
+  std::unordered_set<RFAudio*> formats;
+};
+
+LiveAudioFormats& LiveFormats() {
+  static LiveAudioFormats* live = new LiveAudioFormats;
+  return *live;
+}
+
+void EnlistFormat(RFAudio* format) {
+  LiveAudioFormats& live = LiveFormats();
+  std::lock_guard<std::mutex> guard(live.lock);
+  live.formats.insert(format);
+}
+
 }  // namespace
 
 OwnerEngine OwnerEngine::Current() {
@@ -38,9 +59,29 @@ OwnerEngine OwnerEngine::Current() {
 
 bool OwnerEngine::IsCurrent() const { return engine && !lifetime.expired() && *this == Current(); }
 
+RFAudio::RFAudio() { EnlistFormat(this); }
+
+RFAudio::RFAudio(const RFAudio& other)
+    : TAV::ApiObject<RFAudio, Root::ResourceFormat>(other), mSources(other.mSources), mBuffer(other.mBuffer) {
+  EnlistFormat(this);
+}
+
 RFAudio::~RFAudio() {
   Clear();
   if (TAV::StrongPtr<Root::APINode> node = AudioTickNode()) Root::SystemInfo::Func_UnregisterTick(node, this);
+  LiveAudioFormats& live = LiveFormats();
+  std::lock_guard<std::mutex> guard(live.lock);
+  live.formats.erase(this);
+}
+
+void RFAudio::CloseEverySound() {
+  LiveAudioFormats& live = LiveFormats();
+  std::lock_guard<std::mutex> guard(live.lock);
+  // The sources first: a sound lets go of its buffer before the buffer goes.
+  for (RFAudio* format : live.formats)
+    for (ResourceAudioSource& entry : format->mSources)
+      if (entry.mSource) entry.mSource->Close();
+  for (RFAudio* format : live.formats) format->mBuffer.reset();
 }
 
 void RFAudio::PostInit() {
@@ -119,7 +160,7 @@ void RFAudio::Clear() {
 
 void RFAudio::Func_Tick() {
   for (ResourceAudioSource& entry : mSources) {
-    if (!entry.mSource || !entry.mFade.Func_Valid()) continue;
+    if (!entry.mSource || entry.mSource->Closed() || !entry.mFade.Func_Valid()) continue;
     entry.mSource->Base().setVolume(entry.mFade.Func_Step() * 100.f);
     if (entry.mFade.Func_Valid()) continue;
     if (entry.mState == Enum_ResourceAudioSourceState::E_Pause)

@@ -75,10 +75,13 @@ extern TAV::StrongPtr<Root::APINode> g_function_Audio_RFAudio_Tick;
 
 class RFAudio : public TAV::ApiObject<RFAudio, Root::ResourceFormat> {
  public:
-  RFAudio() = default;
-  RFAudio(const RFAudio&) = default;
+  // Every format, however made, is on the process's list of formats, so
+  // that CloseEverySound reaches the copies that share a source or a buffer.
+  RFAudio();
+  RFAudio(const RFAudio& other);
   RFAudio& operator=(const RFAudio&) = default;
-  // Clears the format, then leaves the tick list while the registry exists.
+  // Clears the format, leaves the tick list while the registry exists, then
+  // leaves the process's list of formats.
   ~RFAudio() override;
 
   TAV_DECLARE_MEMBERS(AUDIO_RF_AUDIO_MEMBERS)
@@ -111,6 +114,14 @@ class RFAudio : public TAV::ApiObject<RFAudio, Root::ResourceFormat> {
 
   // The loaded sound's duration (Root.Audio.Length).
   static Root::Time LengthOf(Root::ResourceFormat& format);
+
+  // For the process's end, once no script or frame can run: closes every
+  // source of every format and lets go of every buffer. SFML keeps the
+  // sound device open while any of its sounds, streams or buffers lives,
+  // and a stream's thread goes on calling OpenAL while it plays; formats
+  // that scripts or the project still hold at exit would otherwise keep
+  // both past OpenAL's own clean-up at exit, which then aborts the process.
+  static void CloseEverySound();
 
   TAV::Array<ResourceAudioSource> mSources;
   std::shared_ptr<sf::SoundBuffer> mBuffer;

@@ -30,5 +30,6 @@ void Register() {
   Registrar().Register();
   Root::Audio::SetLengthOfFormat(&RFAudio::LengthOf);
 }
+void End() { RFAudio::CloseEverySound(); }
 
 }  // namespace Audio

@@ -1,5 +1,5 @@
 #pragma once
-// The Audio plug-in's two registration steps (bind/PluginRegistrar.h):
+// The Audio plug-in's two registration steps (bind/PluginRegistrar.h) and its end step:
 // Preregister binds the class Audio.RFAudio to its node, Register binds the
 // namespace's functions and the class's members, and installs the reader of
 // Root.Audio.Length.
@@ -11,6 +11,9 @@ namespace Audio {
 
 void Preregister();
 void Register();
+// The end step at shut-down: closes every sound, stream and buffer of every
+// format (RFAudio::CloseEverySound), so the sound device closes before exit.
+void End();
 TAV::PluginRegistrar& Registrar();
 
 // The binding sources: the namespace's, the format's.

@@ -51,10 +51,15 @@ SoundSource::SoundSource(const SoundInput& input) : mBytes(input.bytes), mMusic(
                                 : mMusic->openFromFile(input.path));
 }
 
-SoundSource::~SoundSource() {
-  // The sound lets go of the buffer before the buffer may go.
+SoundSource::~SoundSource() { Close(); }
+
+void SoundSource::Close() {
+  // The sound lets go of the buffer before the buffer may go, the stream of
+  // the bytes before they may go.
   mSound.reset();
   mMusic.reset();
+  mBuffer.reset();
+  mBytes.reset();
 }
 
 sf::SoundSource& SoundSource::Base() {
@@ -62,27 +67,33 @@ sf::SoundSource& SoundSource::Base() {
   return *mSound;
 }
 
-sf::SoundSource::Status SoundSource::Status() const { return mMusic ? mMusic->getStatus() : mSound->getStatus(); }
+sf::SoundSource::Status SoundSource::Status() const {
+  if (mMusic) return mMusic->getStatus();
+  return mSound ? mSound->getStatus() : sf::SoundSource::Stopped;
+}
 
 void SoundSource::SetLoop(bool loop) {
   if (mMusic)
     mMusic->setLoop(loop);
-  else
+  else if (mSound)
     mSound->setLoop(loop);
 }
 
-sf::Time SoundSource::Offset() const { return mMusic ? mMusic->getPlayingOffset() : mSound->getPlayingOffset(); }
+sf::Time SoundSource::Offset() const {
+  if (mMusic) return mMusic->getPlayingOffset();
+  return mSound ? mSound->getPlayingOffset() : sf::Time::Zero;
+}
 
 void SoundSource::SetOffset(sf::Time offset) {
   if (mMusic)
     mMusic->setPlayingOffset(offset);
-  else
+  else if (mSound)
     mSound->setPlayingOffset(offset);
 }
 
 sf::Time SoundSource::Duration() const {
   if (mMusic) return mOpened ? mMusic->getDuration() : sf::Time::Zero;
-  return mBuffer->getDuration();
+  return mBuffer ? mBuffer->getDuration() : sf::Time::Zero;
 }
 
 }  // namespace Audio

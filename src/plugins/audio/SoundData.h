@@ -39,6 +39,8 @@ std::shared_ptr<sf::SoundBuffer> LoadBuffer(const SoundInput& input);
 // One playing thing: an SFML sound over a shared buffer, or an SFML music
 // stream with the bytes it reads. Status, volume and pitch go through the
 // common sf::SoundSource; looping and the offset through the concrete one.
+// Once closed it holds no SFML object: it reads as stopped, at offset and
+// duration zero, and ignores looping and seeks; Base() is not called then.
 class SoundSource {
  public:
   // A sound that plays the buffer (which it keeps alive).
@@ -50,6 +52,10 @@ class SoundSource {
   SoundSource& operator=(const SoundSource&) = delete;
 
   bool Opened() const { return mOpened; }
+  // Stops and destroys the SFML sound or stream (its streaming thread ends)
+  // and lets go of the buffer and the bytes.
+  void Close();
+  bool Closed() const { return !mSound && !mMusic; }
   bool Streamed() const { return mMusic != nullptr; }
   sf::SoundSource& Base();
   sf::SoundSource::Status Status() const;

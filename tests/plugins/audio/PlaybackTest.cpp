@@ -1,5 +1,6 @@
 // The six playback functions and the tick's fades, on frames of the fake
 // clock over the silent output; and the plug-in's stop functions.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include "AudioHost.h"
@@ -7,6 +8,7 @@
 #include "engine/lua/Engine.h"
 #include "kit/LogCapture.h"
 #include "plugins/audio/Audio.h"
+#include "plugins/audio/Registration.h"
 
 namespace {
 
@@ -180,6 +182,37 @@ TEST_F(AudioPlayback, PluginStopStopsOnlyTheCurrentHostsSourcesAndPluginEndEvery
   EXPECT_EQ(StatusOf(earlier, 0), Status::Stopped);
   EXPECT_EQ(StatusOf(gone, 0), Status::Stopped);
   EXPECT_EQ(StatusOf(dropped, 0), Status::Stopped);
+}
+
+// The end step at shut-down closes every SFML sound, stream and buffer, those
+// that copies share too, and with them the sound device (SFML destroys
+// OpenAL's context when its last object goes): formats still held at exit
+// leave no open device nor running stream thread to OpenAL's own clean-up.
+// A frame after it passes over the closed sources.
+TEST_F(AudioPlayback, TheEndStepClosesEverySoundAndTheDevice) {
+  using CurrentContext = void* (*)();
+  const auto currentContext = reinterpret_cast<CurrentContext>(dlsym(RTLD_DEFAULT, "alcGetCurrentContext"));
+  ASSERT_NE(currentContext, nullptr);
+  TAV::StrongPtr<Root::Audio> buffered = Loaded();
+  TAV::StrongPtr<Root::Audio> streamed = Loaded(true);
+  Audio::Func_Play(buffered, 1, 1, true, 0);
+  Audio::Func_Play(streamed, 1, 1, true, 2);
+  const TAV::StrongPtr<Audio::RFAudio> formats[] = {Format(buffered), Format(streamed), Format(buffered)->Func__Clone(),
+                                                    Format(streamed)->Func__Clone()};
+  EXPECT_EQ(StatusOf(streamed, 0), Status::Playing);
+  EXPECT_NE(currentContext(), nullptr);
+  Audio::End();
+  EXPECT_EQ(currentContext(), nullptr);
+  for (const TAV::StrongPtr<Audio::RFAudio>& format : formats) {
+    EXPECT_FALSE(format->mBuffer);
+    for (const Audio::ResourceAudioSource& entry : format->mSources) {
+      EXPECT_TRUE(entry.mSource->Closed());
+      EXPECT_EQ(entry.mSource->Status(), Status::Stopped);
+      EXPECT_EQ(entry.mSource->Offset().asMicroseconds(), 0);
+      EXPECT_EQ(entry.mSource->Duration().asMicroseconds(), 0);
+    }
+  }
+  RunFrame(0.5);
 }
 
 }  // namespace
