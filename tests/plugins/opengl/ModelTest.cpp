@@ -423,8 +423,10 @@ TEST_F(Models, ALargeMeshIsSplitSoThatEveryIndexFits) {
 // A small skinned glTF: two triangles (two primitives of different
 // materials, the first red with an embedded compressed image) skinned to the
 // joints "B0" and "B1", vertex 0 weighted 0.5 and 0.3; clip 0 moves B0, clip
-// 1 moves B1.
-std::string SkinnedGltf() {
+// 1 moves B1. With `unweightedB0`, every vertex hangs from B1 alone (vertex 0
+// by 0.6), so that the importer gives B0, which weighs nothing, its one weight
+// of 0 on vertex 0, ahead of B1's.
+std::string SkinnedGltf(bool unweightedB0 = false) {
   std::string bytes;
   const auto floats = [&](std::initializer_list<float> values) {
     for (float v : values) bytes.append(reinterpret_cast<const char*>(&v), 4);
@@ -433,8 +435,13 @@ std::string SkinnedGltf() {
     for (uint16_t v : values) bytes.append(reinterpret_cast<const char*>(&v), 2);
   };
   floats({0, 0, 0, 1, 0, 0, 0, 1, 0});                 // 0: positions
-  shorts({0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0});        // 36: joints
-  floats({0.5f, 0.3f, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0});  // 60: weights
+  if (unweightedB0) {
+    shorts({1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0});     // 36: joints
+    floats({0.6f, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0});  // 60: weights
+  } else {
+    shorts({0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0});        // 36: joints
+    floats({0.5f, 0.3f, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0});  // 60: weights
+  }
   shorts({0, 1, 2, 0});                                // 108: indices
   floats({0, 1});                                      // 116: key times
   floats({0, 0, 0, 1, 2, 3});                          // 124: translations
@@ -547,6 +554,57 @@ TEST_F(Models, ASkinnedMeshKeepsFourWeightsPerVertexAndSharedBones) {
   for (int bone = 0; bone < 2; ++bone)
     for (const OpenGL::ModelNodeAnimation& clip : nodes[bone]->m_Animations) empty += clip.m_KeysPosition.empty();
   EXPECT_EQ(empty, 2);
+}
+
+// A weight of 0 takes no slot: the next bone of the vertex fills it, so its
+// weight is not pushed aside by one that counts for nothing.
+TEST_F(Models, AZeroWeightLeavesItsSlotFree) {
+  const Loaded loaded = FromMemory({{"unweighted.gltf", SkinnedGltf(true)}}, true);
+  ASSERT_TRUE(loaded.imported);
+  const RFModel& model = *loaded.format;
+  ASSERT_EQ(model.m_BoneDataOffset.size(), 2);
+  int found = 0;
+  for (const ModelMesh& mesh : model.m_Meshes) {
+    ASSERT_EQ(mesh.m_BoneIDs.size(), mesh.m_Vertices.size() * 4);
+    for (int v = 0; v < mesh.m_Vertices.size(); ++v) {
+      const float* w = &mesh.m_BoneWeights[v * 4];
+      const float* id = &mesh.m_BoneIDs[v * 4];
+      // Every vertex hangs from B1 alone, in the first slot.
+      EXPECT_EQ(id[0], 1.f) << v;
+      for (int slot = 1; slot < 4; ++slot) EXPECT_EQ(id[slot], 0.f) << v << " " << slot;
+      if (std::abs(w[0] - 0.7f) > 1e-6f) continue;
+      ++found;
+      for (int slot = 1; slot < 4; ++slot) EXPECT_NEAR(w[slot], 0.1f, 1e-6f) << slot;
+    }
+  }
+  // Vertex 0 of each of the two meshes: 0.6 with the missing 0.4 spread.
+  EXPECT_EQ(found, 2);
+}
+
+// A DirectX file with one skinned triangle and a clip of 10 ticks moving
+// B0; it names its rate only when `rate` is given.
+std::string AnimatedXFile(const std::string& rate) {
+  const std::string identity = "1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0;;";
+  return "xof 0303txt 0032\n" + (rate.empty() ? std::string() : "AnimTicksPerSecond { " + rate + "; }\n") +
+         "Frame Root {\n FrameTransformMatrix { " + identity + " }\n Frame B0 { FrameTransformMatrix { " +
+         identity + " } }\n Mesh Body {\n  3;\n  0.0;0.0;0.0;,\n  1.0;0.0;0.0;,\n  0.0;1.0;0.0;;\n  1;\n  3;0,1,2;;\n"
+         "  XSkinMeshHeader { 1; 1; 1; }\n  SkinWeights { \"B0\"; 3; 0,1,2; 1.0,1.0,1.0; " + identity + " }\n }\n}\n"
+         "AnimationSet Walk {\n Animation {\n  {B0}\n  AnimationKey { 2; 2; 0;3;0.0,0.0,0.0;;, 10;3;1.0,2.0,3.0;;; }\n"
+         " }\n}\n";
+}
+
+TEST_F(Models, AClipWithoutARateRunsAt24TicksPerSecond) {
+  const struct {
+    const char* rate;
+    double frequency;
+  } cases[] = {{"", 24}, {"30", 30}};
+  for (const auto& c : cases) {
+    const Loaded loaded = FromMemory({{"walk.x", AnimatedXFile(c.rate)}}, true);
+    ASSERT_TRUE(loaded.imported) << c.rate;
+    ASSERT_EQ(loaded.format->m_Animations.size(), 1) << c.rate;
+    EXPECT_EQ(loaded.format->m_Animations[0].m_Frequency, c.frequency) << c.rate;
+    EXPECT_EQ(loaded.format->m_Animations[0].m_Duration, 10) << c.rate;
+  }
 }
 
 // The importer stops the program on a glTF skin without inverse bind
