@@ -334,7 +334,9 @@ TEST_F(GUIRegistration, StructuresHaveAFactoryAndNoClone) {
     const std::string name = structure;
     const NodePtr made = mAPI->Find(name + "._New");
     EXPECT_EQ(static_cast<bool>(made), name != "GUI.Clipboard");
-    if (made) EXPECT_NE(made->m_ScripterCaller, nullptr);
+    if (made) {
+      EXPECT_NE(made->m_ScripterCaller, nullptr);
+    }
     EXPECT_FALSE(mAPI->Find(name + "._Clone"));
   }
 }
