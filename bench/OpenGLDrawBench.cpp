@@ -124,12 +124,8 @@ BENCHMARK(DrawBench<DrawBenchWork::Paths>)->Unit(benchmark::kMicrosecond)->Repet
 BENCHMARK(DrawBench<DrawBenchWork::BarePaths>)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  tavbench::PrintRatio("OpenGL draw calls, 1,000 rectangles vs bare GL", "rectangles", "bare rectangles");
-  tavbench::PrintRatio("OpenGL draw calls, 1,000 paths vs bare GL", "paths", "bare paths");
-  // The plug-in's end, as a run ends it: the renderer does not outlive main.
-  OpenGL::Func_PluginTerminate();
-  return 0;
+  return tavbench::RunOpenGLBenchmarks(argc, argv, [] {
+    tavbench::PrintRatio("OpenGL draw calls, 1,000 rectangles vs bare GL", "rectangles", "bare rectangles");
+    tavbench::PrintRatio("OpenGL draw calls, 1,000 paths vs bare GL", "paths", "bare paths");
+  });
 }

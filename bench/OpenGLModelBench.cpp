@@ -156,11 +156,8 @@ BENCHMARK(DrawBench<false>)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(DrawBench<true>)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  tavbench::PrintRatio("OpenGL model import vs bare Assimp read", "import", "bare read");
-  tavbench::PrintRatio("OpenGL model draw vs bare GL", "draw", "bare draw");
-  OpenGL::Func_PluginTerminate();
-  return 0;
+  return tavbench::RunOpenGLBenchmarks(argc, argv, [] {
+    tavbench::PrintRatio("OpenGL model import vs bare Assimp read", "import", "bare read");
+    tavbench::PrintRatio("OpenGL model draw vs bare GL", "draw", "bare draw");
+  });
 }
