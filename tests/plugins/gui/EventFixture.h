@@ -97,6 +97,10 @@ class GUIEvents : public GUIAPI {
     GUIAPI::SetUp();
     platform::sys::SetSteadyClock([this] { return mNow; });
     platform::sys::SetSleeper([this](std::int64_t nanoseconds) { mNow += nanoseconds; });
+    // Every test's fake clock starts at the same time: the frame step starts
+    // its own clock afresh, or an earlier test's later time would make this
+    // test's first frame run backwards and hold back its waits.
+    Root::SystemInfo::s_Ticked = false;
     platform::ui::StartWindowSystem(platform::ui::BackendKind::Headless);
     platform::ui::RegisterWindowClass({"Recorded", 0, &WindowFixture::RecordingProcedure});
     gui_quit_flag = false;

@@ -65,7 +65,7 @@ template <class T> bool SerialSameWithMenus(const T& written, const T& read) {
   std::swap(menusA, a.m_Menus);
   std::swap(menusB, b.m_Menus);
   if (!same || a.m_Menus.size() != b.m_Menus.size()) return false;
-  for (size_t i = 0; i < a.m_Menus.size(); ++i)
+  for (int i = 0; i < a.m_Menus.size(); ++i)
     if (!a.m_Menus[i] || !b.m_Menus[i] || !SerialSameWithMenus(*a.m_Menus[i], *b.m_Menus[i])) return false;
   return true;
 }
