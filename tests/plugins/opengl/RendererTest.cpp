@@ -10,6 +10,7 @@
 #include "OpenGLFixture.h"
 #include "base/serial/SerialXML.h"
 #include "kit/LogCapture.h"
+#include "model/script/Script.h"
 #include "model/stream/StreamVariants.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Windows.h"
@@ -216,6 +217,33 @@ TEST_F(RendererFrame, TheTickNodeRefusesAPlainGUIRenderer) {
   // The OpenGL renderer's own runs.
   mAPI->Find("OpenGL.Renderer.Tick")->Func_Call(arguments, mRenderer);
   EXPECT_EQ(mRenderer->mTicks, 1);
+}
+
+// A Draw script that quits the application (the plug-in's terminate step,
+// as Root.Quit runs it) in the first pass of a frame: no later pass of that
+// frame or of the frames left before the loop ends draws, the renderer's
+// tick is gone, and nothing is logged.
+int gQuittingDraws = 0;
+void QuitInDraw(TAV::StrongPtr<TAV::Abstract>, TAV::StrongPtr<TAV::Abstract>, const TAV::Array<Root::Variant>&) {
+  ++gQuittingDraws;
+  OpenGL::Func_PluginTerminate();
+}
+TEST_F(RendererFrame, AQuitFromADrawScriptEndsTheDrawingQuietly) {
+  const TAV::StrongPtr<GUI::Canvas> canvas = ShowCanvases({{40, 30}}).front();
+  Root::gSystemLogOptions.m_DisableFramerateLimits = true;
+  canvas->evt_Draw = Root::Script::Func__New();
+  canvas->evt_Draw->Setup(Root::Enum_ScriptLanguage::E_Internal, &QuitInDraw, "");
+  gQuittingDraws = 0;
+  LogCapture log;
+  Step(0.01);
+  EXPECT_FALSE(GUI::g_ActiveRenderer);
+  // A tick that still reaches the renderer draws nothing.
+  for (int i = 0; i < 2; ++i) mRenderer->Func_Tick();
+  EXPECT_EQ(gQuittingDraws, 1);
+  int registrations = 0;
+  Root::SystemInfo::s_Ticks.ForEachOf(mRenderer.Ptr(), [&](Root::Callback&) { ++registrations; });
+  EXPECT_EQ(registrations, 0);
+  for (const Root::LogEntry& entry : log.Entries()) EXPECT_LT(entry.Level, TAV::Level::Warning) << entry.Message;
 }
 
 class RendererState : public OpenGLCanvases {

@@ -138,7 +138,13 @@ Root::Callback Renderer::Func__Callback_Tick(const TAV::StrongPtr<Renderer>& Thi
   return Root::BuildCallback<&Renderer::Func_Tick>(g_function_OpenGL_Renderer_Tick, This);
 }
 
+void Renderer::EndDrawing() {
+  m_DrawingEnded = true;
+  if (const TAV::StrongPtr<Root::APINode> node = RendererTickNode()) Root::SystemInfo::Func_UnregisterTick(node, this);
+}
+
 void Renderer::Func_Tick() {
+  if (m_DrawingEnded) return;
   m_CurrentRendering = true;
   // A copy: windows added or removed while drawing do not disturb the walk.
   const TAV::Array<TAV::StrongPtr<RendererWindow>> windows = m_RendererWindows;
@@ -314,7 +320,10 @@ void Func_PluginInit() {
   GUI::g_ActiveRenderer = TAV::StaticCast<GUI::Renderer>(Renderer::Func__New());
 }
 
-void Func_PluginTerminate() { GUI::g_ActiveRenderer = {}; }
+void Func_PluginTerminate() {
+  if (const TAV::StrongPtr<Renderer> renderer = Renderer::Active()) renderer->EndDrawing();
+  GUI::g_ActiveRenderer = {};
+}
 
 void DebugMessage(uint32_t, uint32_t, uint32_t, uint32_t severity, int32_t, const char* message, const void*) {
   namespace k = platform::gl::constant;

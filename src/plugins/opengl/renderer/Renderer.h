@@ -227,9 +227,15 @@ class Renderer : public TAV::ApiObject<Renderer, GUI::Renderer> {
   void Set_MatrixNV(const Root::Matrix4x4& matrix) { m_MatrixNV = matrix; }
   Root::MatrixProjectionInfo Get_ProjectionInfo();
 
+  // The application is quitting: no further pass draws (a Draw script that
+  // quits in one pass would run again in the next with the plug-in gone),
+  // and the frame step no longer ticks this renderer.
+  void EndDrawing();
+
  private:
   // The key of the last selection that answered a form.
   const void* m_LastDrawKey = nullptr;
+  bool m_DrawingEnded = false;
 
   // Draws one due window (`elapsed` seconds since it was last drawn): the
   // VR upkeep, the shadow map, the Draw pass or the VR eyes, the swap.
@@ -238,8 +244,9 @@ class Renderer : public TAV::ApiObject<Renderer, GUI::Renderer> {
 };
 
 // "OpenGL.PluginInit": a new renderer into GUI.ActiveRenderer;
-// "OpenGL.PluginTerminate": GUI.ActiveRenderer emptied, which lets the
-// renderer, its windows and the shared context go.
+// "OpenGL.PluginTerminate": the active renderer ends its drawing and
+// GUI.ActiveRenderer is emptied, which lets the renderer, its windows and
+// the shared context go.
 void Func_PluginInit();
 void Func_PluginTerminate();
 

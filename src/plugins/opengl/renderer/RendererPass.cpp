@@ -127,6 +127,7 @@ void Renderer::Func_Prepare() {
 }
 
 void Renderer::Func_Render(const TAV::StrongPtr<GUI::Canvas>& canvas, Enum_RenderPhase phase) {
+  if (m_DrawingEnded) return;
   // With DebugPixelClicks the colour codes are drawn on screen.
   const bool pixelClicks = Root::gSystemLogOptions.m_DebugPixelClicks;
   const bool drawAsHitTest = pixelClicks && phase == Phase::E_Draw;
