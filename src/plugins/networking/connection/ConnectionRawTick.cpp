@@ -143,12 +143,9 @@ void ConnectionRaw::Func_SendString(const String& text, Root::StreamMemory& meta
   m_BufferSend.WriteRaw(text.data(), static_cast<int64_t>(text.size()));
 }
 
-void ConnectionRaw::Func_SendMessage(int32_t id, Root::Stream& data, Root::StreamMemory& metadata) {
-  SendMessageAfter(id, {}, data, metadata);
-}
-
-void ConnectionRaw::SendMessageAfter(int32_t id, std::string_view head, Root::Stream& data,
-                                     Root::StreamMemory& metadata) {
+// Inline in both senders: a message without a head (most) then tests none.
+[[gnu::always_inline]] inline void ConnectionRaw::QueueMessage(int32_t id, std::string_view head, Root::Stream& data,
+                                                               Root::StreamMemory& metadata) {
   if (&data == &m_BufferSend) [[unlikely]] {
     // The send buffer sent as a message: its bytes as they are now, not as
     // the header joins them (which made a frame longer than it says).
@@ -186,6 +183,15 @@ void ConnectionRaw::SendMessageAfter(int32_t id, std::string_view head, Root::St
   }
   if (NetworkingVerbose() && m_BufferSend.Get_Size() > payload + kFrameHeader)
     TAV::Log(0, TAV::Level::Debug, "Appending to send buffer: " + std::to_string(m_BufferSend.Get_Size()));
+}
+
+void ConnectionRaw::Func_SendMessage(int32_t id, Root::Stream& data, Root::StreamMemory& metadata) {
+  QueueMessage(id, {}, data, metadata);
+}
+
+void ConnectionRaw::SendMessageAfter(int32_t id, std::string_view head, Root::Stream& data,
+                                     Root::StreamMemory& metadata) {
+  QueueMessage(id, head, data, metadata);
 }
 
 // ---- framing ----
