@@ -55,6 +55,43 @@ TEST_F(RawFraming, MessagesQueueAsTheirFramesInOneChunkEach) {
   EXPECT_EQ(raw.m_TotalBytesSent, 23);
 }
 
+// A message lands where the send buffer's position stands, as the stream's
+// own writes put it: appended at the end (a large payload whole), or over
+// the bytes after a position a script moved back, the rest kept. The send
+// buffer sent as a message is its bytes as they were: a frame that says its
+// length.
+TEST_F(RawFraming, AMessageIsWrittenWhereTheSendBufferStands) {
+  const std::string before = "queued before, and more";
+  const std::string large(5000, 'L');
+  const struct {
+    const char* what;
+    int32_t at;  // where the position stands when the message is queued
+    bool self;   // the send buffer is the message's data
+    std::string payload, expected;
+  } cases[] = {
+      {"at the end", 23, false, "abc", before + Frame(5, "abc")},
+      {"at the end, large", 23, false, large, before + Frame(5, large)},
+      {"moved back, past the end", 20, false, "abc", before.substr(0, 20) + Frame(5, "abc")},
+      {"moved back, within", 1, false, "", "q" + Frame(5, "") + before.substr(10)},
+      {"the send buffer itself", 23, true, "", before + Frame(5, before)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ConnectionRaw raw;
+    Root::StreamMemory empty;
+    raw.Func_SendString(before, empty);
+    raw.m_BufferSend.Set_Seek(c.at);
+    Root::StreamMemory data{String(c.payload)};
+    raw.Func_SendMessage(5, c.self ? raw.m_BufferSend : data, empty);
+    const int32_t frame = Networking::kFrameHeader + static_cast<int32_t>(c.self ? before.size() : c.payload.size());
+    EXPECT_EQ(raw.m_BufferSend.Get_Data(), c.expected);
+    EXPECT_EQ(raw.m_BufferSend.Get_Seek(), c.at + frame);
+    ASSERT_EQ(raw.m_BufferSendChunks.size(), 2);
+    EXPECT_EQ(raw.m_BufferSendChunks[1].m_Offset, c.at);
+    EXPECT_EQ(raw.m_BufferSendChunks[1].m_Size, frame);
+  }
+}
+
 // A chunk holds a copy of what it was queued with, whatever of the stream is
 // set (a piece without metadata reads as an empty stream of its own, made
 // when first asked for), and the caller's stream stays its own.

@@ -165,7 +165,12 @@ class ConnectionRaw : public TAV::ApiObject<ConnectionRaw, Connection> {
  private:
   // The native state, made when first needed.
   NativeConnection& Native();
-  void QueueChunk(int64_t size, const Root::StreamMemory& metadata);
+  // Enters a chunk of `size` bytes at the send buffer's position, with room
+  // for them in its store; the store to append them to in place when the
+  // position stands at the end, else null (the stream's own writes then).
+  String* QueueChunk(int64_t size, const Root::StreamMemory& metadata);
+  // SendMessageAfter's work, which Func_SendMessage does without a head.
+  void QueueMessage(int32_t id, std::string_view head, Root::Stream& data, Root::StreamMemory& metadata);
   // The tick's steps; false when the tick ends there.
   bool StepHandshake(NativeConnection& native);
   void HandshakeFailed(NativeConnection& native, int code);

@@ -7,6 +7,7 @@
 #include <climits>
 #include <typeinfo>
 
+#include "base/Bytes.h"
 #include "base/Log.h"
 #include "model/log/SystemLogOptions.h"
 #include "model/system/SystemInfo.h"
@@ -83,31 +84,50 @@ int64_t ReceiveRoom(ConnectionRaw& connection) {
 }
 
 // Whether the stream is as a new one is: no bytes, position 0, no pointers,
-// no flags, no error text (what a copy takes).
+// no flags, no error text (what a copy takes). Its bytes are read where its
+// serialisers hold them: this is asked once per message queued.
 bool IsPristine(const Root::StreamMemory& stream) {
-  return stream.Get_Data().empty() && stream.Get_SerialRead().Position() == 0 &&
+  return stream.Get_SerialRead().GetData()->empty() && stream.Get_SerialRead().Position() == 0 &&
          stream.Get_StrongPointers().empty() && static_cast<int64_t>(stream.Get_Flags()) == 0 && stream.Error.empty();
+}
+
+// The bytes of a memory stream, where its serialisers hold them; null for
+// another stream (read by its own rule).
+const String* MemoryBytes(const Root::Stream& data) {
+  if (typeid(data) != typeid(Root::StreamMemory)) return nullptr;
+  return static_cast<const Root::StreamMemory&>(data).Get_SerialRead().GetData();
 }
 
 }  // namespace
 
 // ---- queueing ----
 
-void ConnectionRaw::QueueChunk(int64_t size, const Root::StreamMemory& metadata) {
+// Inline in the senders: queueing a small message is some hundred and fifty
+// instructions, of which a call and its checks would be a good part.
+[[gnu::always_inline]] inline String* ConnectionRaw::QueueChunk(int64_t size, const Root::StreamMemory& metadata) {
+  // The send buffer's bytes, where its serialisers hold them: each call of
+  // the stream's own would check and place its cursors again.
+  String* bytes = m_BufferSend.Get_SerialWrite().GetData();
   // The first bytes queued go in the next frame, not at the next due tick;
   // while bytes wait, each tick asks for the next itself.
-  if (m_BufferSend.Get_Size() == 0) TickNextFrame();
-  const int64_t end = m_BufferSend.Get_Seek() + size;
-  if (end > static_cast<int64_t>(m_BufferSend.Get_Data().capacity())) EnsureStore(m_BufferSend, end);
+  if (bytes->empty()) TickNextFrame();
+  const int64_t at = m_BufferSend.Get_Seek();
+  const int64_t end = at + size;
+  if (end > static_cast<int64_t>(bytes->capacity())) [[unlikely]]
+    EnsureStore(m_BufferSend, end);
   // A place and a size in the one send buffer; most pieces come without
   // metadata, and a chunk makes its stream only for metadata that is not
   // as a new stream is (which is what it reads as without one).
-  m_BufferSendChunks.resize(m_BufferSendChunks.size() + 1);
-  SendingChunk& chunk = m_BufferSendChunks.back();
-  chunk.m_Offset = static_cast<int32_t>(m_BufferSend.Get_Seek());
+  SendingChunk& chunk = m_BufferSendChunks.emplace_back();
+  chunk.m_Offset = static_cast<int32_t>(at);
   chunk.m_Size = static_cast<int32_t>(size);
-  if (!IsPristine(metadata)) chunk.m_Metadata.Set(metadata);
+  if (!IsPristine(metadata)) [[unlikely]]
+    chunk.m_Metadata.Set(metadata);
   m_TotalBytesSent += size;
+  // Appended in place only at the end (a script may have moved the
+  // position back, and the stream then writes over what is there) and
+  // within the stream's 32-bit positions.
+  return at == static_cast<int64_t>(bytes->size()) && end < (int64_t{1} << 32) ? bytes : nullptr;
 }
 
 void ConnectionRaw::Func_SendStream(Root::Stream& data, Root::StreamMemory& metadata) {
@@ -123,45 +143,55 @@ void ConnectionRaw::Func_SendString(const String& text, Root::StreamMemory& meta
   m_BufferSend.WriteRaw(text.data(), static_cast<int64_t>(text.size()));
 }
 
+// Inline in both senders: a message without a head (most) then tests none.
+[[gnu::always_inline]] inline void ConnectionRaw::QueueMessage(int32_t id, std::string_view head, Root::Stream& data,
+                                                               Root::StreamMemory& metadata) {
+  if (&data == &m_BufferSend) [[unlikely]] {
+    // The send buffer sent as a message: its bytes as they are now, not as
+    // the header joins them (which made a frame longer than it says).
+    Root::StreamMemory bytes(m_BufferSend.Get_Data());
+    SendMessageAfter(id, head, bytes, metadata);
+    return;
+  }
+  const String* bytes = MemoryBytes(data);
+  const int64_t payload =
+      static_cast<int64_t>(head.size()) + (bytes ? static_cast<int64_t>(bytes->size()) : data.Get_Size());
+  // A receiver refuses such a frame and closes; it is not queued at all.
+  if (payload < 0 || payload > kMaxFrameLength - kFrameHeader) [[unlikely]] {
+    TAV::Log(0, TAV::Level::Error, "Message too large to send: " + std::to_string(payload) + " bytes.");
+    return;
+  }
+  char header[kFrameHeader];
+  WriteFrameHeader(reinterpret_cast<uint8_t*>(header), static_cast<uint8_t>(id), static_cast<int32_t>(payload));
+  String* store = QueueChunk(payload + kFrameHeader, metadata);
+  if (store && bytes) [[likely]] {
+    // The header, the head (a call's fields) and a memory stream's bytes go
+    // straight into the store, which has room for them; then the cursors.
+    // Small runs are appended as they are, large ones by the copy that
+    // avoids the slow aliasing of blocks (Bytes.h).
+    store->append(header, kFrameHeader);
+    if (!head.empty()) TAV::AppendBytes(*store, head.data(), head.size());
+    if (bytes->size() <= TAV::kCopyPiece)
+      store->append(*bytes);
+    else
+      TAV::AppendBytes(*store, bytes->data(), bytes->size());
+    m_BufferSend.Set_Seek(static_cast<int64_t>(store->size()));
+  } else {
+    m_BufferSend.WriteRaw(header, kFrameHeader);
+    m_BufferSend.WriteRaw(head.data(), static_cast<int64_t>(head.size()));
+    m_BufferSend.Func_WriteRawStream(data);
+  }
+  if (NetworkingVerbose() && m_BufferSend.Get_Size() > payload + kFrameHeader)
+    TAV::Log(0, TAV::Level::Debug, "Appending to send buffer: " + std::to_string(m_BufferSend.Get_Size()));
+}
+
 void ConnectionRaw::Func_SendMessage(int32_t id, Root::Stream& data, Root::StreamMemory& metadata) {
-  SendMessageAfter(id, {}, data, metadata);
+  QueueMessage(id, {}, data, metadata);
 }
 
 void ConnectionRaw::SendMessageAfter(int32_t id, std::string_view head, Root::Stream& data,
                                      Root::StreamMemory& metadata) {
-  const int64_t payload = static_cast<int64_t>(head.size()) + data.Get_Size();
-  // A receiver refuses such a frame and closes; it is not queued at all.
-  if (payload < 0 || payload > kMaxFrameLength - kFrameHeader) {
-    TAV::Log(0, TAV::Level::Error, "Message too large to send: " + std::to_string(payload) + " bytes.");
-    return;
-  }
-  // The header, a short head (a call's fields) and a short memory stream's
-  // bytes (most messages) go in with one write: each write of a stream
-  // places its cursors, which for small messages costs more than the bytes.
-  constexpr size_t kHead = 16, kJoined = 240;
-  uint8_t joined[kFrameHeader + kHead + kJoined];
-  WriteFrameHeader(joined, static_cast<uint8_t>(id), static_cast<int32_t>(payload));
-  QueueChunk(payload + kFrameHeader, metadata);
-  if (head.size() > kHead) {
-    m_BufferSend.WriteRaw(joined, kFrameHeader);
-    m_BufferSend.WriteRaw(head.data(), static_cast<int64_t>(head.size()));
-    m_BufferSend.Func_WriteRawStream(data);
-  } else {
-    std::copy(head.begin(), head.end(), joined + kFrameHeader);
-    const size_t front = kFrameHeader + head.size();
-    // Larger bytes, another stream or the send buffer itself: by the stream's own rule.
-    const bool memory = typeid(data) == typeid(Root::StreamMemory) && &data != &m_BufferSend;
-    const String* bytes = memory ? &static_cast<Root::StreamMemory&>(data).Get_Data() : nullptr;
-    if (bytes && bytes->size() <= kJoined) {
-      std::copy(bytes->begin(), bytes->end(), joined + front);
-      m_BufferSend.WriteRaw(joined, static_cast<int64_t>(front + bytes->size()));
-    } else {
-      m_BufferSend.WriteRaw(joined, static_cast<int64_t>(front));
-      m_BufferSend.Func_WriteRawStream(data);
-    }
-  }
-  if (NetworkingVerbose() && m_BufferSend.Get_Size() > payload + kFrameHeader)
-    TAV::Log(0, TAV::Level::Debug, "Appending to send buffer: " + std::to_string(m_BufferSend.Get_Size()));
+  QueueMessage(id, head, data, metadata);
 }
 
 // ---- framing ----
@@ -467,16 +497,19 @@ bool ConnectionRaw::SendPending(NativeConnection& native, const TickBudget& budg
     }
     m_BufferSendOffset = static_cast<int32_t>(start + written);
   }
+  if (m_BufferSendOffset == size) {
+    // All went: every piece goes too, without a pass to find the sent ones.
+    m_BufferSendOffset = 0;
+    EmptyBuffer(m_BufferSend);
+    m_BufferSendChunks.clear();
+    return true;
+  }
   int sent = 0;
   while (sent < m_BufferSendChunks.size() &&
          int64_t{m_BufferSendChunks[sent].m_Offset} + m_BufferSendChunks[sent].m_Size <= m_BufferSendOffset)
     ++sent;
   DropChunks(sent);
-  if (m_BufferSendOffset == size) {
-    m_BufferSendOffset = 0;
-    EmptyBuffer(m_BufferSend);
-    m_BufferSendChunks.clear();
-  } else if (m_BufferSendOffset > size) {
+  if (m_BufferSendOffset > size) {
     TAV::Log(0, TAV::Level::Error, "Offloaded too much send buffer.");
   } else {
     if (NetworkingVerbose())

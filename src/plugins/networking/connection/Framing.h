@@ -3,7 +3,9 @@
 // (payload + 9), one kind byte, a little-endian int32 payload length, the
 // payload. A frame is checked as soon as its fields have arrived, so a peer's
 // declared length never decides what is allocated or awaited.
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace Networking {
 
@@ -34,7 +36,11 @@ Frame ReadFrame(const uint8_t* data, int64_t available);
 // it is written once per message queued).
 inline void WriteFrameHeader(uint8_t* header, uint8_t kind, int32_t payloadLength) {
   const auto put = [](uint8_t* bytes, uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(bytes, &value, 4);
+    } else {
+      for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+    }
   };
   put(header, static_cast<uint32_t>(payloadLength) + kFrameHeader);
   header[4] = kind;

@@ -1,7 +1,6 @@
 #include "plugins/networking/connection/NativeConnection.h"
 
 #include "base/NumberText.h"
-#include "model/log/SystemLogOptions.h"
 #include "plugins/networking/connection/BufferStores.h"
 
 namespace Networking {
@@ -17,8 +16,6 @@ NativeConnection::~NativeConnection() {
   if (--gLive == 0) FreeStores();
 }
 int NativeConnection::Live() { return gLive; }
-
-bool NetworkingVerbose() { return Root::gSystemLogOptions.m_LogNetworkingVerbose; }
 
 String TlsCodeText(int code) { return "-0x" + TAV::Hex(static_cast<uint64_t>(-static_cast<int64_t>(code))); }
 

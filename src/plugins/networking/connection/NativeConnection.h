@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "base/Types.h"
+#include "model/log/SystemLogOptions.h"
 #include "platform/net/Sockets.h"
 #include "platform/net/Tls.h"
 #include "plugins/networking/connection/TickTime.h"
@@ -49,8 +50,9 @@ struct NativeConnection {
 inline constexpr int64_t kConnectTimeout = 5'000'000'000;
 inline constexpr int64_t kHandshakeTimeout = 10'000'000'000;
 
-// Whether the networking Debug lines (and "Remote socket disconnected.") are written.
-bool NetworkingVerbose();
+// Whether the networking Debug lines (and "Remote socket disconnected.") are
+// written; inline, as it is asked once per message queued.
+inline bool NetworkingVerbose() { return Root::gSystemLogOptions.m_LogNetworkingVerbose; }
 // "-0x" and the negated TLS result in lowercase hexadecimal.
 String TlsCodeText(int code);
 
