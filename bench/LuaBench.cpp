@@ -149,23 +149,25 @@ int BareTotal(lua_State* state) {
   return 0;
 }
 
-// The same setters, and the Value getter, as the dispatcher reaches a
-// property's entries: through the member access, the instance handed in.
+// The same setters, and the Value getter, as the member access reaches a
+// property's entries: the instance handed in, a setter's value at index 3
+// (the access counted it).
 int BareGetValue(lua_State* state, void* instance) {
   lua_pushinteger(state, static_cast<Counter*>(static_cast<TAV::Abstract*>(instance))->m_Value);
   return 1;
 }
 int BareSetValue(lua_State* state, void* instance) {
-  if (lua_gettop(state) != 2) return luaL_error(state, "%s", "count");
-  static_cast<Counter*>(static_cast<TAV::Abstract*>(instance))->m_Value = static_cast<int>(lua_tointeger(state, 2));
+  static_cast<Counter*>(static_cast<TAV::Abstract*>(instance))->m_Value = static_cast<int>(lua_tointeger(state, 3));
   return 0;
 }
 int BareSetWidth(lua_State* state, void* instance) {
-  if (lua_gettop(state) != 2) return luaL_error(state, "%s", "count");
-  static_cast<Root::Rect*>(instance)->m_Width = static_cast<float>(lua_tonumber(state, 2));
+  static_cast<Root::Rect*>(instance)->m_Width = static_cast<float>(lua_tonumber(state, 3));
   return 0;
 }
-int BareSetTotal(lua_State* state, void*) { return BareTotal(state); }
+int BareSetTotal(lua_State* state, void*) {
+  Counter::s_Total = static_cast<int>(lua_tointeger(state, 3));
+  return 0;
+}
 
 // The floor of the member access itself: a userdata holding the counter's
 // address, whose "__index" and "__newindex" are lua_CFunctions that read

@@ -56,6 +56,8 @@ void LuaRaiseSenderCount(lua_State* state, int expected, int given) {
   LuaRaiseError(state, LuaArgumentCountMessage(CalledPathWithName(name), expected, given));
 }
 
+void LuaRaiseNoInstance(lua_State* state) { LuaRaiseError(state, "Function expected instance."); }
+
 void LuaKeepInstanceAlive(lua_State* state) {
   if (lua_type(state, 1) != LUA_TUSERDATA) return;
   lua_pushvalue(state, 1);

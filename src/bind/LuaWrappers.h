@@ -65,6 +65,9 @@ template <class T, class P> struct IsArray<LuaArrayArgument<T, P>> : std::true_t
 // A network function's sender is named "_Send_" + the function it is
 // stored on (or its own "_Send_" node's name, when called through that).
 [[noreturn]] void LuaRaiseSenderCount(lua_State* state, int expected, int given);
+// "Function expected instance.": a member's wrapper run without its
+// instance. Out of line, so that no wrapper holds the message's text.
+[[noreturn]] void LuaRaiseNoInstance(lua_State* state);
 // Keeps the value in slot 1 (the instance a borrowed field was read from)
 // alive for as long as the value on top of the stack lives.
 void LuaKeepInstanceAlive(lua_State* state);
@@ -372,7 +375,7 @@ int Call(lua_State* state, void* instance, int given, std::index_sequence<I...>)
   if (sizeof...(I) > 0 && gSuppressNativeCalls) return 0;
   auto invoke = [&]() -> decltype(auto) {
     if constexpr (S::kMember) {
-      if (!instance) LuaRaiseError(state, "Function expected instance.");
+      if (!instance) LuaRaiseNoInstance(state);
       return (InstanceOf<typename S::Class>(instance)->*F)(
           Pass<std::tuple_element_t<I, Arguments>>(std::get<I>(arguments))...);
     } else {
@@ -479,13 +482,13 @@ template <class T> const T& PullHeldStructure(lua_State* state, int index) {
 // Hands the converted value to setter S on the instance.
 template <auto S, class Value> void Store(lua_State* state, void* instance, Value&& value) {
   if constexpr (std::is_member_function_pointer_v<decltype(S)>) {
-    if (!instance) LuaRaiseError(state, "Function expected instance.");
+    if (!instance) LuaRaiseNoInstance(state);
     (InstanceOf<typename Signature<decltype(S)>::Class>(instance)->*S)(std::forward<Value>(value));
   } else if constexpr (std::is_function_v<std::remove_pointer_t<decltype(S)>>) {
     S(std::forward<Value>(value));
   } else {
     if constexpr (Accessor<S>::kMember) {
-      if (!instance) LuaRaiseError(state, "Function expected instance.");
+      if (!instance) LuaRaiseNoInstance(state);
     }
     Accessor<S>::Held(instance) = std::forward<Value>(value);
   }
@@ -495,18 +498,26 @@ template <auto S, class Value> void Store(lua_State* state, void* instance, Valu
 // the setter's own (a weak field takes a strong pointer, which it then
 // observes); an entry may narrow it (a weak link that takes only objects of
 // a derived class). Structures are copied from the userdata's own value.
+// Run by the member access (gLuaAccessNode), it takes the value at index 3
+// as it stands; otherwise it counts.
 template <auto S, class Pulled = typename SetterPull<typename SetterValue<S>::Type>::Type>
 int Set(lua_State* state, void* instance) {
   using V = typename SetterValue<S>::Type;
   constexpr bool kMember = SetterValue<S>::kMember;
-  const int given = lua_gettop(state) - (kMember ? 1 : 0);
-  if (given != 1) LuaRaiseSetterCount(state, given);
+  int at = 3;
+  if (gLuaAccessNode && gLuaAccessNode == gLuaCalledNode) {
+    gLuaAccessNode = nullptr;
+  } else {
+    const int given = lua_gettop(state) - (kMember ? 1 : 0);
+    if (given != 1) LuaRaiseSetterCount(state, given);
+    at = -1;
+  }
   if constexpr (kStructure<V> && std::is_same_v<Pulled, V>) {
-    const V& value = PullHeldStructure<V>(state, -1);
+    const V& value = PullHeldStructure<V>(state, at);
     if (gSuppressNativeCalls) return 0;
     Store<S>(state, instance, value);
   } else {
-    Pulled value = Pull<Pulled>(state, -1);
+    Pulled value = Pull<Pulled>(state, at);
     if (gSuppressNativeCalls) return 0;
     Store<S>(state, instance, std::move(value));
   }
@@ -554,7 +565,7 @@ template <auto F, auto A, bool Back> int LuaLentElement(lua_State* state, void* 
     if (given != 1) LuaRaiseArgumentCount(state, 1, given);
     const int64_t index = wrapper::Pull<int>(state, -1);
     if (gSuppressNativeCalls) return 0;
-    if (!instance) LuaRaiseError(state, "Function expected instance.");
+    if (!instance) LuaRaiseNoInstance(state);
     Array<E>& array = Field::Held(instance);
     const int64_t at = Back ? array.size() - 1 - index : index;
     if (at < 0 || at >= array.size()) return LuaWrapper<F>(state, instance);
@@ -577,7 +588,7 @@ template <auto F> int LuaSender(lua_State* state, void* instance) {
 
 // _Clone of object class K: a copy, under the copy's own type.
 template <class K> int LuaClone(lua_State* state, void* instance) {
-  if (!instance) LuaRaiseError(state, "Function expected instance.");
+  if (!instance) LuaRaiseNoInstance(state);
   LuaPushObject(state, static_cast<Abstract*>(instance)->AbstractClone(), wrapper::TypeOf<K>());
   return 1;
 }

@@ -79,11 +79,15 @@ TEST_F(Families, CountsPositionsAndConversions) {
       {"local g = Fixture.Gadget() g.Count = 5 assert(thing:Meet(g) == 5) thing.Partner = g "
        "assert(getmetatable(thing.Partner).__name == 'Class__StrongPtr__Fixture__Gadget')",
        ""},
-      // Setters: through _Set_ with no value; a process-wide one.
+      // Setters: through _Set_ with no value; a process-wide one. The
+      // second write of each runs the setter through the kept member, which
+      // leaves the _Set_ call after it to count.
       {"thing:_Set_Count()", "Setter function 'Fixture::Thing::Count' expected 1 argument, but 0 was provided."},
-      {"Fixture.Thing.Total = 3 assert(Fixture.Thing.Total == 3) Fixture.Thing._Set_Total(4) "
-       "assert(Fixture.Thing.Total == 4)",
-       ""},
+      {"thing.Count = 1 thing.Count = 2 assert(thing.Count == 2) thing:_Set_Count(3, 4)",
+       "Setter function 'Fixture::Thing::Count' expected 1 argument, but 2 was provided."},
+      {"Fixture.Thing.Total = 3 Fixture.Thing.Total = 5 assert(Fixture.Thing.Total == 5) Fixture.Thing._Set_Total(4) "
+       "assert(Fixture.Thing.Total == 4) Fixture.Thing._Set_Total(4, 5)",
+       "Setter function 'Fixture::Thing::Total' expected 1 argument, but 2 was provided."},
       // An array setter with one bad element leaves the array as it was.
       {"thing.Friends = {thing} thing.Friends = {thing, 3}", "Value of type 'Fixture.Thing' expected; found: void"},
       // The Root entries on the families: a range with a default, a getter.

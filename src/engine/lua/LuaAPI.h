@@ -33,12 +33,16 @@ void LuaPushNodeClosure(lua_State* state, int (*function)(lua_State*), const Str
 // logged, once the node is gone.
 StrongPtr<Root::APINode> LuaClosureNode(lua_State* state);
 
-// Member access (closures over a namespace, class or enumeration node). The
-// index and new-index metamethods come in three copies, one per way a
-// userdata holds its instance.
+// Member access. The index and new-index metamethods of class metatables
+// (closures over the class node and the members they keep, LuaInstance.h)
+// come in three copies, one per way a userdata holds its instance; those
+// of namespace and enumeration tables (closures over the node alone) find
+// every member by its name.
 enum class LuaInstanceKind { Raw, Strong, Weak };
 template <LuaInstanceKind K> int LuaIndex(lua_State* state);
 template <LuaInstanceKind K> int LuaNewIndex(lua_State* state);
+int LuaTableIndex(lua_State* state);
+int LuaTableNewIndex(lua_State* state);
 // "__len" and "__tostring" of variant userdata.
 int LuaLength(lua_State* state);
 int LuaToString(lua_State* state);

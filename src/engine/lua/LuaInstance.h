@@ -17,8 +17,7 @@ namespace TAV {
 // The member access of a class metatable ("__index" and "__newindex") keeps
 // the members it found in a table, its upvalue kMembersUpvalue: the key
 // gives the member's function value, or, for a property with wrappers that
-// needs an instance or is process-wide, a handle of its node
-// (LuaPushNodeHandle). Upvalue
+// needs an instance or is process-wide, a LuaKeptProperty. Upvalue
 // kOwnMetatableUpvalue is the metatable itself. The table holds while the
 // registry has not changed since it was filled (TAV::gAPIChanges against
 // the LuaMembersStamp of upvalue kMembersStampUpvalue); then it is emptied.
@@ -36,10 +35,20 @@ struct LuaMembersStamp {
   static constexpr uint64_t kStale = ~uint64_t{0};
 };
 
+// A property kept by a member access: its node and the stamp of the table
+// that keeps it, so that an access through it reads the table's change
+// count and class without an upvalue. The table, and with it the handle,
+// is reached only through the closures that hold the stamp.
+struct LuaKeptProperty {
+  WeakPtr<Root::APINode> mProperty;
+  const LuaMembersStamp* mStamp = nullptr;
+};
+void LuaPushKeptProperty(lua_State* state, const StrongPtr<Root::APINode>& property, const LuaMembersStamp& stamp);
+
 // The node a node handle (LuaPushNodeHandle) holds; null once it is gone.
 // Raw: the registry owns its nodes for as long as it keeps them.
-inline Root::APINode* LuaHandleNode(void* handle) {
-  auto* node = static_cast<WeakPtr<Root::APINode>*>(handle);
+inline Root::APINode* LuaHandleNode(const void* handle) {
+  const auto* node = static_cast<const WeakPtr<Root::APINode>*>(handle);
   return node && !node->expired() ? node->RawPtr() : nullptr;
 }
 

@@ -193,7 +193,8 @@ template <LuaInstanceKind K>
     LuaStructureBlock* block = LuaTaggedStructureAt(state, 1);
     return block && LuaTagIsA(block->mType, owner) ? block->Address() : nullptr;
   } else {
-    LuaPointerBlock* block = LuaTaggedPointerAt(state, 1);
+    // The size, then this kind's mark alone.
+    LuaPointerBlock* block = LuaSizedBlockAt<LuaPointerBlock>(state, 1);
     constexpr LuaBlockMark kMark = K == LuaInstanceKind::Strong ? LuaBlockMark::Strong : LuaBlockMark::Weak;
     if (!block || block->mTag.mMark != kMark || !LuaTagIsA(block->mTag.mClass, owner)) return nullptr;
     if constexpr (K == LuaInstanceKind::Strong) {
@@ -203,6 +204,12 @@ template <LuaInstanceKind K>
       return static_cast<Abstract*>(locked.Ptr());
     }
   }
+}
+
+// The stamp of the running member access's kept members; null for an
+// access that keeps none.
+inline LuaMembersStamp* RunningStamp(lua_State* state) {
+  return static_cast<LuaMembersStamp*>(lua_touserdata(state, lua_upvalueindex(kMembersStampUpvalue)));
 }
 
 // Empties the table of members of the running member access and stamps it
@@ -222,7 +229,7 @@ void ForgetMembers(lua_State* state, LuaMembersStamp& stamp) {
 // The table of members of the running member access when it keeps one and
 // holds: the registry has not changed since it was last emptied.
 bool KnownMembersHold(lua_State* state) {
-  auto* stamp = static_cast<LuaMembersStamp*>(lua_touserdata(state, lua_upvalueindex(kMembersStampUpvalue)));
+  LuaMembersStamp* stamp = RunningStamp(state);
   if (!stamp) return false;
   if (stamp->mChanges == gAPIChanges) return true;
   ForgetMembers(state, *stamp);
@@ -234,54 +241,41 @@ bool KnownMembersHold(lua_State* state) {
 int GiveKeptValue(lua_State*, void*) { return 1; }
 
 // An access through the members kept before (the key at index 2): the
-// entry that completes it, its stack prepared and `instance` set: the
-// function value of a function (GiveKeptValue), the getter (`reading`) or
-// the setter of a property on the object in slot 1 when the object's class
-// tag is the metatable's class or derives from it, or those of a
-// process-wide property with no instance, as the full road runs them
-// (`locked` holds a weak value's object for the call). Null, with the
-// stack as it came, when the access takes the full road. One upvalue read,
-// one probe of the kept members; inlined, so that the entry is the access's
-// last call.
+// entry that completes it, `instance` set: the function value of a function
+// (GiveKeptValue), the getter (`reading`) or the setter of a property on
+// the object in slot 1 when the object's class tag is the metatable's class
+// or derives from it, or those of a process-wide property with no instance
+// (`locked` holds a weak value's object for the call). The stack is left as
+// the entry takes it: a getter pushes its result above the key and the kept
+// handle, which is what the access gives; a setter takes its value at index
+// 3 (gLuaAccessNode). Null, with the stack as it came, when the access
+// takes the full road. One probe of the kept members; the upvalue of the
+// stamp is read only for a function, a property's handle reaching it
+// itself. Inlined, so that the entry is the access's last call.
 template <LuaInstanceKind K>
 [[gnu::always_inline]] inline Root::APINode::ScripterFunction KnownMemberEntry(lua_State* state, bool reading,
                                                                                 void*& instance,
                                                                                 StrongPtr<Abstract>& locked) {
-  auto* stamp = static_cast<LuaMembersStamp*>(lua_touserdata(state, lua_upvalueindex(kMembersStampUpvalue)));
-  if (!stamp) return nullptr;
-  if (stamp->mChanges != gAPIChanges) [[unlikely]] {
-    ForgetMembers(state, *stamp);
-    return nullptr;
-  }
   lua_pushvalue(state, 2);
   const int kept = lua_rawget(state, lua_upvalueindex(kMembersUpvalue));
-  if (kept == LUA_TFUNCTION && reading) return &GiveKeptValue;
-  Root::APINode* node = kept == LUA_TUSERDATA ? LuaHandleNode(lua_touserdata(state, -1)) : nullptr;
-  const Root::APINode::ScripterFunction entry =
-      !node ? nullptr : reading ? node->m_ScripterFunction : node->m_ScripterSetter;
-  if (entry && (reading || lua_gettop(state) == 4)) {
-    if (node->Has(Root::Enum_APINodeFlags::E_static)) {
-      // A process-wide property: the getter keeps the indexed value in slot
-      // 1, the setter counts the value alone.
-      if (!reading) lua_copy(state, 3, 1);
-      lua_settop(state, 1);
-      instance = nullptr;
-      gLuaCalledNode = node;
-      return entry;
-    }
-    instance = OwnInstance<K>(state, stamp->mClass, locked);
-    if (instance) {
-      // As the dispatcher runs a wrapper: the indexed value in slot 1 (a
-      // borrowed field keeps it alive), then the value to store. A getter
-      // leaves the key and the kept handle below its result, which is what
-      // the access gives.
-      if (!reading) {
-        lua_copy(state, 3, 2);
-        lua_settop(state, 2);
+  if (kept == LUA_TUSERDATA) {
+    const auto* handle = static_cast<const LuaKeptProperty*>(lua_touserdata(state, -1));
+    const LuaMembersStamp& stamp = *handle->mStamp;
+    Root::APINode* node = stamp.mChanges == gAPIChanges ? LuaHandleNode(&handle->mProperty) : nullptr;
+    const Root::APINode::ScripterFunction entry =
+        !node ? nullptr : reading ? node->m_ScripterFunction : node->m_ScripterSetter;
+    if (entry && (reading || lua_gettop(state) == 4)) {
+      // A process-wide property's entries take no instance.
+      const bool processWide = node->Has(Root::Enum_APINodeFlags::E_static);
+      instance = processWide ? nullptr : OwnInstance<K>(state, stamp.mClass, locked);
+      if (instance || processWide) {
+        if (!reading) gLuaAccessNode = node;
+        gLuaCalledNode = node;
+        return entry;
       }
-      gLuaCalledNode = node;
-      return entry;
     }
+  } else if (kept == LUA_TFUNCTION && reading) {
+    if (RunningStamp(state)->mChanges == gAPIChanges) return &GiveKeptValue;
   }
   lua_settop(state, -2);
   return nullptr;
@@ -303,10 +297,10 @@ void KeepMember(lua_State* state) {
 void KeepProperty(lua_State* state, const NodePtr& owner, const NodePtr& property) {
   const bool processWide =
       property->Has(Root::Enum_APINodeFlags::E_static) && owner != Root::Variant::sType.lock();
-  if (!(processWide || property->Get_HasInstanceParameter()) ||
-      lua_type(state, lua_upvalueindex(kMembersStampUpvalue)) == LUA_TNONE)
-    return;
-  LuaPushNodeHandle(state, property);
+  if (!(processWide || property->Get_HasInstanceParameter())) return;
+  const LuaMembersStamp* stamp = RunningStamp(state);
+  if (!stamp) return;
+  LuaPushKeptProperty(state, property, *stamp);
   KeepMember(state);
   lua_pop(state, 1);
 }
@@ -421,19 +415,17 @@ template <LuaInstanceKind K> [[gnu::noinline]] int NewIndexByName(lua_State* sta
     Log(0, Level::Error, "Setter used on non-property.");
     return 0;
   }
-  // Kept while the key is still at index 2, before it leaves the stack; not
-  // for a variant, whose reading road may take the key to Root.Array.
-  if (child->m_ScripterSetter && node != Root::Variant::sType.lock()) KeepProperty(state, node, child);
-  // The indexed value and the new value remain.
-  lua_rotate(state, -2, 1);
-  lua_settop(state, -2);
+  // Not for a variant, whose reading road may take the key to Root.Array.
   if (child->m_ScripterSetter) {
-    // A process-wide property's setter counts the value alone, as when it is
-    // called through its "_Set_" function.
-    if (!child->Get_HasInstanceParameter()) lua_remove(state, 1);
+    if (node != Root::Variant::sType.lock()) KeepProperty(state, node, child);
+    // The access's own stack: the indexed value, the key and the value.
+    gLuaAccessNode = child.Ptr();
     gLuaCalledNode = child.Ptr();
     return child->m_ScripterSetter(state, instance.mAddress);
   }
+  // The indexed value and the new value remain.
+  lua_rotate(state, -2, 1);
+  lua_settop(state, -2);
   return LuaAccessVariable(state, child, instance.mObject, Code(LuaAccessor::E_setter), String());
 }
 
@@ -452,6 +444,10 @@ template <LuaInstanceKind K> int LuaNewIndex(lua_State* state) {
   if (auto entry = KnownMemberEntry<K>(state, false, instance, locked)) return entry(state, instance);
   return NewIndexByName<K>(state);
 }
+
+int LuaTableIndex(lua_State* state) { return IndexByName<LuaInstanceKind::Raw>(state); }
+
+int LuaTableNewIndex(lua_State* state) { return NewIndexByName<LuaInstanceKind::Raw>(state); }
 
 template int LuaIndex<LuaInstanceKind::Raw>(lua_State*);
 template int LuaIndex<LuaInstanceKind::Strong>(lua_State*);

@@ -89,6 +89,7 @@ void SetClosure(lua_State* state, const char* name, lua_CFunction function, cons
 constexpr const char* kNodeHandle = "TAV_NodeHandle";
 constexpr const char* kMemberHandle = "TAV_MemberHandle";
 constexpr const char* kMembersStamp = "TAV_MembersStamp";
+constexpr const char* kKeptProperty = "TAV_KeptProperty";
 // The registry's table of the classes that wait to be reached.
 constexpr const char* kWaitingClasses = "TAV_WaitingClasses";
 
@@ -184,8 +185,8 @@ class Mirror {
     switch (node->m_NodeType) {
       case Kind::E_namespace:
         luaL_newmetatable(state, LuaMetatableName("Namespace_", *node).c_str());
-        SetClosure(state, "__index", &LuaIndex<LuaInstanceKind::Raw>, node);
-        SetClosure(state, "__newindex", &LuaNewIndex<LuaInstanceKind::Raw>, node);
+        SetClosure(state, "__index", &LuaTableIndex, node);
+        SetClosure(state, "__newindex", &LuaTableNewIndex, node);
         MakeOwnMetatable(state);
         if (IsTopLevel(*node)) {
           lua_pushvalue(state, -1);
@@ -220,10 +221,10 @@ class Mirror {
       case Kind::E_enum:
       case Kind::E_flags:
         if (luaL_newmetatable(state, LuaEnumMetatableName(*node).c_str())) {
-          SetClosure(state, "__index", &LuaIndex<LuaInstanceKind::Raw>, node);
+          SetClosure(state, "__index", &LuaTableIndex, node);
           MakeOwnMetatable(state);
         } else if (!MirrorsNode(state, node)) {
-          SetClosure(state, "__index", &LuaIndex<LuaInstanceKind::Raw>, node);
+          SetClosure(state, "__index", &LuaTableIndex, node);
         }
         if (inTable) LuaSetField(state, LuaEscapeKeyword(node->m_Name), false, false);
         leftTable = true;
@@ -347,6 +348,10 @@ void LuaPushNodeHandle(lua_State* state, const NodePtr& node) {
 
 void LuaPushMemberHandle(lua_State* state, const NodePtr& function, const WeakPtr<Root::APINode>& classNode) {
   PushHandle(state, LuaMemberHandle{function, classNode}, kMemberHandle);
+}
+
+void LuaPushKeptProperty(lua_State* state, const NodePtr& property, const LuaMembersStamp& stamp) {
+  PushHandle(state, LuaKeptProperty{property, &stamp}, kKeptProperty);
 }
 
 void LuaPushNodeClosure(lua_State* state, lua_CFunction function, const NodePtr& node) {

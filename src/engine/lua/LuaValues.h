@@ -116,7 +116,7 @@ static_assert(sizeof(LuaStructureBlock) != sizeof(LuaPointerBlock), "block kinds
 
 // The block of the value at the index when it is a userdata of that size;
 // else null. (A light userdata has no size.)
-template <class Block> Block* LuaSizedBlockAt(lua_State* state, int index) {
+template <class Block> [[gnu::always_inline]] inline Block* LuaSizedBlockAt(lua_State* state, int index) {
   void* block = lua_touserdata(state, index);
   return block && lua_rawlen(state, index) == sizeof(Block) ? static_cast<Block*>(block) : nullptr;
 }
@@ -137,13 +137,14 @@ inline LuaPointerBlock* LuaTaggedPointerAt(lua_State* state, int index) {
 // per pair of classes while the registry's change count stands. A tag whose
 // class is gone fits nothing.
 bool LuaTagIsAOther(const WeakPtr<Root::APINode>& tagged, const Root::APINode* expected);
-inline bool LuaTagIsA(const WeakPtr<Root::APINode>& tagged, const Root::APINode* expected) {
+[[gnu::always_inline]] inline bool LuaTagIsA(const WeakPtr<Root::APINode>& tagged, const Root::APINode* expected) {
   if (tagged.RawPtr() == expected && expected) return !tagged.expired();
   return LuaTagIsAOther(tagged, expected);
 }
 // The same against the class a weak reference names: the same count block
 // is the same class, one compare and one test that it lives.
-inline bool LuaTagIsA(const WeakPtr<Root::APINode>& tagged, const WeakPtr<Root::APINode>& expected) {
+[[gnu::always_inline]] inline bool LuaTagIsA(const WeakPtr<Root::APINode>& tagged,
+                                             const WeakPtr<Root::APINode>& expected) {
   if (expected.expired()) return false;
   return tagged.Block() == expected.Block() || LuaTagIsAOther(tagged, expected.RawPtr());
 }

@@ -3,4 +3,5 @@
 namespace TAV {
 bool gSuppressNativeCalls = true;
 Root::APINode* gLuaCalledNode = nullptr;
+Root::APINode* gLuaAccessNode = nullptr;
 }  // namespace TAV

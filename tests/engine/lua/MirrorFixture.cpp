@@ -6,14 +6,15 @@ namespace tavtest {
 
 namespace {
 
-// The property Game.Robot.Power through hand-written wrappers.
+// The property Game.Robot.Power through hand-written wrappers, as the
+// member access runs them: the setter's value at index 3.
 int GetPower(lua_State* state, void* instance) {
   lua_pushinteger(state, static_cast<Robot*>(static_cast<TAV::Abstract*>(instance))->m_Power);
   return 1;
 }
 int SetPower(lua_State* state, void* instance) {
   static_cast<Robot*>(static_cast<TAV::Abstract*>(instance))->m_Power =
-      static_cast<int>(TAV::LuaPullInteger(state, -1));
+      static_cast<int>(TAV::LuaPullInteger(state, 3));
   return 0;
 }
 
