@@ -97,11 +97,28 @@ int LuaToNumber(lua_State* state);
 String LuaEnumMetatableName(const Root::APINode& node);
 
 // Mirrors the class that holds the type (the class of a namespace it is or
-// lies in) when a script first reaches it: by a value pushed, or through
-// its namespace. Only under a namespace the type registration went over;
-// false when there is nothing to mirror (already mirrored, or no such
-// namespace table).
-bool LuaMirrorClass(lua_State* state, const Root::APINode& type);
+// lies in, or that holds the enumeration) when a script first reaches it:
+// by a value pushed, or through its namespace. Only under a namespace the
+// type registration went over; false when there is nothing to mirror
+// (already mirrored, or no such namespace table). Without `metatable` the
+// class gets all four metatables; given the name of the one a push or a
+// read looks for, the class table and that one only: each other kind is
+// made when a value of it is first pushed, also for a class mirrored
+// before.
+bool LuaMirrorClass(lua_State* state, const Root::APINode& type, const String* metatable = nullptr);
+
+// A function, enumeration or constant of a namespace, and a function of a
+// class, is mirrored when a script first reads it through the table of its
+// namespace or class (index 1, the key at 2), not at registration: the
+// value registration would make is stored in that table (the namespace's
+// own also behind a nested namespace's stand-in). True, with the value
+// pushed, when the indexed value is that table itself; false, with the
+// stack as it came, when the read goes on as before.
+bool LuaMirrorMember(lua_State* state, Root::APINode& owner);
+// A write through the namespace's or class's own table (index 1, key 2,
+// value 3) to the name of such a member not mirrored yet stores the value, as it would
+// have replaced the field registration made. True when it did.
+bool LuaWriteOverMember(lua_State* state, Root::APINode& owner);
 
 // Installs the metatable of the globals table and the helper globals.
 void LuaInstallGlobals(lua_State* state);

@@ -41,10 +41,12 @@ String NotAMember(const String& member, const Root::APINode& node) {
 }
 
 // A new empty table with the registered metatable of that name; a class
-// reached for the first time is mirrored first.
+// reached for the first time (or the class of an enumeration) is mirrored
+// first.
 void PushTableWithMetatable(lua_State* state, const String& metatable, const Root::APINode* mirrored = nullptr) {
   lua_newtable(state);
-  if (luaL_getmetatable(state, metatable.c_str()) == LUA_TNIL && mirrored && LuaMirrorClass(state, *mirrored)) {
+  if (luaL_getmetatable(state, metatable.c_str()) == LUA_TNIL && mirrored &&
+      LuaMirrorClass(state, *mirrored, &metatable)) {
     lua_pop(state, 1);
     luaL_getmetatable(state, metatable.c_str());
   }
@@ -344,6 +346,7 @@ template <LuaInstanceKind K> [[gnu::noinline]] int IndexByName(lua_State* state)
   NodePtr node = LuaClosureNode(state);
   if (!node) return 0;
   if (lua_gettop(state) != 2) FailedAssertion("lua_gettop(L) == 2");
+  if (LuaMirrorMember(state, *node)) return 1;
   bool redirected = false;
   // A kept function is given without a look at the indexed value, which a
   // variant's members need: they are found afresh.
@@ -375,8 +378,9 @@ template <LuaInstanceKind K> [[gnu::noinline]] int IndexByName(lua_State* state)
     return 1;
   }
   // A class reached for the first time: its class table, as its namespace
-  // now holds it.
-  if (child->Is(Kind::E_class) && LuaMirrorClass(state, *child) && lua_type(state, 1) == LUA_TTABLE) {
+  // now holds it (the class's other metatables are made with its values).
+  const String classTable = child->Is(Kind::E_class) ? LuaMetatableName(kCPtrPrefix, *child) : String();
+  if (child->Is(Kind::E_class) && LuaMirrorClass(state, *child, &classTable) && lua_type(state, 1) == LUA_TTABLE) {
     lua_pushvalue(state, 2);
     if (lua_rawget(state, 1) == LUA_TTABLE) return 1;
     lua_pop(state, 1);
@@ -391,7 +395,7 @@ template <LuaInstanceKind K> [[gnu::noinline]] int IndexByName(lua_State* state)
       return 1;
     case Kind::E_enum:
     case Kind::E_flags:
-      PushTableWithMetatable(state, LuaEnumMetatableName(*child));
+      PushTableWithMetatable(state, LuaEnumMetatableName(*child), child.Ptr());
       return 1;
     case Kind::E_const:
       lua_pushinteger(state, child->Get_ConstantValue());
@@ -408,6 +412,7 @@ template <LuaInstanceKind K> [[gnu::noinline]] int NewIndexByName(lua_State* sta
   NodePtr node = LuaClosureNode(state);
   if (!node) return 0;
   if (lua_gettop(state) != 3) FailedAssertion("lua_gettop(L) == 3");
+  if (LuaWriteOverMember(state, *node)) return 0;
   NodePtr child;
   LuaInstance instance;
   if (!FindMember(state, node, K, false, true, child, instance)) return 0;

@@ -5,7 +5,9 @@
 // constants integers. Also the equality metamethods and the collectors.
 #include <lua.hpp>
 
+#include <iterator>
 #include <new>
+#include <unordered_map>
 
 #include "base/Log.h"
 #include "base/Strings.h"
@@ -77,11 +79,42 @@ const ClassKind kClassKinds[] = {
      &CollectPointerBlock, false},
 };
 
+// Which of the four metatables of a class are made (bits in the order of
+// kClassKinds): a class is mirrored with its class table, and each other
+// kind is made when a value of it is first pushed.
+constexpr unsigned kClassTableOnly = 1;
+constexpr unsigned kAllKinds = 15;
+
+// The bit of the kind whose metatable of the class has that name; none for
+// any other name.
+unsigned KindOfName(const Root::APINode& type, const String& name) {
+  for (unsigned i = 0; i < std::size(kClassKinds); ++i)
+    if (name == LuaMetatableName(kClassKinds[i].prefix, type)) return 1u << i;
+  return 0;
+}
+
 // Sets field `name` of the table on top to a closure of `function` over the
 // node.
 void SetClosure(lua_State* state, const char* name, lua_CFunction function, const NodePtr& node) {
   LuaPushNodeClosure(state, function, node);
   LuaSetField(state, name, false, true);
+}
+
+// Sets field `name` of the table at `table` (an absolute index) to the
+// value on top, with a raw write, and pops it.
+void SetRaw(lua_State* state, int table, const char* name) {
+  lua_pushstring(state, name);
+  lua_insert(state, -2);
+  lua_rawset(state, table);
+}
+
+// Sets field `name` of the table at `table` to a closure of `function` over
+// the node handle at `handle` (absolute indices): the closures of one node
+// share its handle.
+void SetHandleClosure(lua_State* state, int table, const char* name, lua_CFunction function, int handle) {
+  lua_pushvalue(state, handle);
+  lua_pushcclosure(state, function, 1);
+  SetRaw(state, table, name);
 }
 
 // The registered metatable of node handles: its collector lets go of the
@@ -90,16 +123,11 @@ constexpr const char* kNodeHandle = "TAV_NodeHandle";
 constexpr const char* kMemberHandle = "TAV_MemberHandle";
 constexpr const char* kMembersStamp = "TAV_MembersStamp";
 constexpr const char* kKeptProperty = "TAV_KeptProperty";
-// The registry's table of the classes that wait to be reached.
+// The registry's record of the classes that wait to be reached: a userdata
+// holding the map from class table name to node, so that the classes a
+// script never reaches cost the collection one object, not one each.
 constexpr const char* kWaitingClasses = "TAV_WaitingClasses";
-
-void PushWaitingClasses(lua_State* state) {
-  if (lua_getfield(state, LUA_REGISTRYINDEX, kWaitingClasses) == LUA_TTABLE) return;
-  lua_pop(state, 1);
-  lua_newtable(state);
-  lua_pushvalue(state, -1);
-  lua_setfield(state, LUA_REGISTRYINDEX, kWaitingClasses);
-}
+using WaitingClasses = std::unordered_map<String, WeakPtr<Root::APINode>>;
 
 // Pushes a handle block with the registered metatable of its name, whose
 // collector releases it.
@@ -112,22 +140,33 @@ template <class Handle> void PushHandle(lua_State* state, Handle handle, const c
   lua_setmetatable(state, -2);
 }
 
-// The member access of the class metatable on top: "__index" and
-// "__newindex" over the node, the metatable's table of members found
-// through it, the metatable itself and the stamp of that table
-// (LuaInstance.h).
-void SetMemberAccess(lua_State* state, const ClassKind& kind, const NodePtr& node) {
+WaitingClasses& Waiting(lua_State* state) {
+  void* block = nullptr;
+  if (lua_getfield(state, LUA_REGISTRYINDEX, kWaitingClasses) == LUA_TUSERDATA &&
+      lua_rawlen(state, -1) == sizeof(WaitingClasses))
+    block = lua_touserdata(state, -1);
+  lua_pop(state, 1);
+  if (block) return *static_cast<WaitingClasses*>(block);
+  PushHandle(state, WaitingClasses(), kWaitingClasses);
+  block = lua_touserdata(state, -1);
+  lua_setfield(state, LUA_REGISTRYINDEX, kWaitingClasses);
+  return *static_cast<WaitingClasses*>(block);
+}
+
+// The member access of the class metatable at `table`: "__index" and
+// "__newindex" over the node handle at `handle`, the metatable's table of
+// members found through it, the metatable itself and the stamp of that
+// table (LuaInstance.h).
+void SetMemberAccess(lua_State* state, int table, const ClassKind& kind, const NodePtr& node, int handle) {
   lua_newtable(state);
   PushHandle(state, LuaMembersStamp{gAPIChanges, node}, kMembersStamp);
   for (auto [name, function] : {std::pair{"__index", kind.index}, std::pair{"__newindex", kind.newIndex}}) {
-    LuaPushNodeHandle(state, node);
+    lua_pushvalue(state, handle);
     lua_pushvalue(state, -3);  // the members
-    lua_pushvalue(state, -5);  // the metatable
+    lua_pushvalue(state, table);
     lua_pushvalue(state, -4);  // the stamp
     lua_pushcclosure(state, function, kMembersStampUpvalue);
-    lua_pushstring(state, name);
-    lua_insert(state, -2);
-    lua_rawset(state, -5);
+    SetRaw(state, table, name);
   }
   lua_pop(state, 2);
 }
@@ -145,16 +184,17 @@ void ResetMembers(lua_State* state) {
   lua_pop(state, 1);
 }
 
-// Whether the metatable on top was set up for the node: its "__index"
+// Whether the metatable at `table` was set up for the node: its "__index"
 // stands for it. A node rebuilt under the same name (the App node's
 // children, after each update of the App node) has its metatable set up
 // anew.
-bool MirrorsNode(lua_State* state, const NodePtr& node) {
+bool MirrorsNode(lua_State* state, const Root::APINode* node, int table = -1) {
+  table = lua_absindex(state, table);
   lua_pushstring(state, "__index");
-  lua_rawget(state, -2);
+  lua_rawget(state, table);
   bool mirrors = false;
   if (lua_tocfunction(state, -1) && lua_getupvalue(state, -1, 1)) {
-    mirrors = LuaHandleNode(lua_touserdata(state, -1)) == node.Ptr();
+    mirrors = LuaHandleNode(lua_touserdata(state, -1)) == node;
     lua_pop(state, 1);
   }
   lua_pop(state, 1);
@@ -172,6 +212,19 @@ bool IsTopLevel(const Root::APINode& node) {
   return !parent || parent->Is(Kind::E_root);
 }
 
+// The members that are mirrored when a script first reaches them through
+// the table of their namespace or class, not at registration
+// (LuaMirrorMember): a namespace's functions, enumerations and constants,
+// a class's functions. (A class's enumerations are fields of all four of
+// its metatables, its nested classes are mirrored with it.)
+bool IsOnDemand(const Root::APINode& node) {
+  NodePtr parent = node.m_Parent.lock();
+  if (!parent) return false;
+  if (parent->Is(Kind::E_class)) return node.Is(Kind::E_function);
+  return parent->Is(Kind::E_namespace) && (node.Is(Kind::E_function) || node.Is(Kind::E_enum) ||
+                                           node.Is(Kind::E_flags) || node.Is(Kind::E_const));
+}
+
 class Mirror {
  public:
   explicit Mirror(lua_State* state) : mState(state) {}
@@ -182,11 +235,27 @@ class Mirror {
     lua_State* state = mState;
     luaL_checkstack(state, 10, "RegisterType");
     bool leftTable = false;
+    // A member made on demand is made again only when a script has reached
+    // it already (its field is there), as registration sets every field
+    // anew; a function of "Root" or "App" is a global at once.
+    if (inTable && IsOnDemand(*node) && !node->m_Name.empty()) {
+      const String name = LuaEscapeKeyword(node->m_Name);
+      lua_pushstring(state, name.c_str());
+      const bool reached = lua_rawget(state, -2) != LUA_TNIL;
+      lua_pop(state, 1);
+      if (!reached) {
+        if (node->Is(Kind::E_function)) RegisterGlobal(node);
+        return;
+      }
+    }
     switch (node->m_NodeType) {
-      case Kind::E_namespace:
+      case Kind::E_namespace: {
         luaL_newmetatable(state, LuaMetatableName("Namespace_", *node).c_str());
-        SetClosure(state, "__index", &LuaTableIndex, node);
-        SetClosure(state, "__newindex", &LuaTableNewIndex, node);
+        const int table = lua_gettop(state);
+        LuaPushNodeHandle(state, node);
+        SetHandleClosure(state, table, "__index", &LuaTableIndex, table + 1);
+        SetHandleClosure(state, table, "__newindex", &LuaTableNewIndex, table + 1);
+        lua_pop(state, 1);
         MakeOwnMetatable(state);
         if (IsTopLevel(*node)) {
           lua_pushvalue(state, -1);
@@ -194,6 +263,7 @@ class Mirror {
         }
         leftTable = true;
         break;
+      }
       case Kind::E_class:
         // A class of a namespace is mirrored when a script first reaches it
         // (LuaMirrorClass), unless it was before: then it is kept or set
@@ -207,25 +277,16 @@ class Mirror {
       case Kind::E_type:
         // The object base is a type node, yet values of it are objects: a
         // member typed Abstract pushes its objects with its metatables.
-        if (node == LuaAbstractType()) RegisterClass(node, inTable);
+        if (node == LuaAbstractType()) RegisterClass(node, inTable, kAllKinds);
         break;
       case Kind::E_function:
         if (node->m_Name.empty() || !inTable) break;
         SetClosure(state, LuaEscapeKeyword(node->m_Name).c_str(), LuaCallEntryOf(*node), node);
-        if (NodePtr parent = node->m_Parent.lock();
-            parent && IsTopLevel(*parent) && (parent->m_Name == "App" || parent->m_Name == "Root")) {
-          LuaPushNodeClosure(state, LuaCallEntryOf(*node), node);
-          LuaSetField(state, LuaEscapeKeyword(node->m_Name), true, true);
-        }
+        RegisterGlobal(node);
         break;
       case Kind::E_enum:
       case Kind::E_flags:
-        if (luaL_newmetatable(state, LuaEnumMetatableName(*node).c_str())) {
-          SetClosure(state, "__index", &LuaTableIndex, node);
-          MakeOwnMetatable(state);
-        } else if (!MirrorsNode(state, node)) {
-          SetClosure(state, "__index", &LuaTableIndex, node);
-        }
+        PushEnum(node);
         if (inTable) LuaSetField(state, LuaEscapeKeyword(node->m_Name), false, false);
         leftTable = true;
         break;
@@ -242,8 +303,30 @@ class Mirror {
     if (leftTable) lua_pop(state, 1);
   }
 
+  // A function directly under the top-level "Root" or "App" is a global too.
+  void RegisterGlobal(const NodePtr& node) {
+    if (node->m_Name.empty()) return;
+    if (NodePtr parent = node->m_Parent.lock();
+        parent && IsTopLevel(*parent) && (parent->m_Name == "App" || parent->m_Name == "Root")) {
+      LuaPushNodeClosure(mState, LuaCallEntryOf(*node), node);
+      LuaSetField(mState, LuaEscapeKeyword(node->m_Name), true, true);
+    }
+  }
+
+  // Pushes the metatable of the enumeration, made or set up anew over the
+  // node when it does not stand for it yet. Its constants are set by the
+  // caller's walk of its children.
+  void PushEnum(const NodePtr& node) {
+    lua_State* state = mState;
+    const bool fresh = luaL_newmetatable(state, LuaEnumMetatableName(*node).c_str());
+    if (fresh || !MirrorsNode(state, node.Ptr())) {
+      SetClosure(state, "__index", &LuaTableIndex, node);
+      if (fresh) MakeOwnMetatable(state);
+    }
+  }
+
   // Mirrors a class that waited, its namespace's table on top.
-  void RegisterLazyClass(const NodePtr& node) { RegisterClass(node, true); }
+  void RegisterLazyClass(const NodePtr& node, unsigned kinds) { RegisterClass(node, true, kinds); }
 
   // A class directly under a namespace waits to be reached.
   static bool IsLazy(const Root::APINode& node) {
@@ -251,48 +334,98 @@ class Mirror {
     return parent && parent->Is(Kind::E_namespace);
   }
   // Notes the class as one the registration went over: the registry's
-  // table of waiting classes gives its handle by its class table's name.
-  void Wait(const NodePtr& node) {
-    PushWaitingClasses(mState);
-    LuaPushNodeHandle(mState, node);
-    lua_setfield(mState, -2, LuaMetatableName(kCPtrPrefix, *node).c_str());
-    lua_pop(mState, 1);
-  }
+  // record of waiting classes gives its node by its class table's name.
+  void Wait(const NodePtr& node) { Waiting(mState)[LuaMetatableName(kCPtrPrefix, *node)] = node; }
   bool HasMetatable(const String& name) {
     const bool has = luaL_getmetatable(mState, name.c_str()) != LUA_TNIL;
     lua_pop(mState, 1);
     return has;
   }
 
-  void RegisterClass(const NodePtr& node, bool inTable) {
+  // The metatables of the class: those of the kinds in `kinds` (bits in
+  // the order of kClassKinds; the class table always) made, and those that
+  // exist kept or set up anew. Their closures share one handle of the node,
+  // and the metamethods that do not depend on the kind are one closure for
+  // all. The members are made with the first metatable set up here (the
+  // class table, when it is made); the others share its values (one
+  // function value of a member for every kind), and nested classes live in
+  // the class table only.
+  void RegisterClass(const NodePtr& node, bool inTable, unsigned kinds = kClassTableOnly) {
     lua_State* state = mState;
-    bool isVariant = node == Root::Variant::sType.lock();
-    for (const ClassKind& kind : kClassKinds) {
-      const bool fresh = luaL_newmetatable(state, LuaMetatableName(kind.prefix, *node).c_str());
-      if (!fresh && MirrorsNode(state, node)) {
-        ResetMembers(state);
+    luaL_checkstack(state, 20, "RegisterType");
+    const int below = lua_gettop(state);  // the enclosing table, when `inTable`
+    const bool isVariant = node == Root::Variant::sType.lock();
+    LuaPushNodeHandle(state, node);
+    const int handle = lua_gettop(state);
+    const lua_CFunction sharedFunctions[] = {&LuaConstruct, kClassKinds[0].equal, kClassKinds[2].equal, &LuaLength,
+                                             &LuaToString};
+    for (int i = 0; i < (isVariant ? 5 : 3); ++i) {
+      lua_pushvalue(state, handle);
+      lua_pushcclosure(state, sharedFunctions[i], 1);
+    }
+    const int call = handle + 1, structureEqual = handle + 2, pointerEqual = handle + 3;
+    int first = 0;  // the metatable that holds the members
+    for (unsigned i = 0; i < std::size(kClassKinds); ++i) {
+      const ClassKind& kind = kClassKinds[i];
+      const String name = LuaMetatableName(kind.prefix, *node);
+      const bool exists = luaL_getmetatable(state, name.c_str()) != LUA_TNIL;
+      if (!exists) {
         lua_pop(state, 1);
+        if (!(kinds & (1u << i))) continue;
+        luaL_newmetatable(state, name.c_str());
+      }
+      const int table = lua_gettop(state);
+      const bool cptr = i == 0;
+      if (exists && MirrorsNode(state, node.Ptr())) {
+        ResetMembers(state);
+        if (cptr) first = table;
         continue;
       }
-      bool cptr = kind.prefix == kClassKinds[0].prefix;
       // The class table is its own metatable; it is made so before the
       // collector is set, since Lua would otherwise finalize the table
       // itself as if it were a userdata. (A metatable set up anew is its
       // own already.)
-      if (cptr && fresh) MakeOwnMetatable(state);
-      SetClosure(state, "__call", &LuaConstruct, node);
-      SetMemberAccess(state, kind, node);
-      SetClosure(state, "__eq", kind.equal, node);
+      if (cptr && !exists) MakeOwnMetatable(state);
+      lua_pushvalue(state, call);
+      SetRaw(state, table, "__call");
+      SetMemberAccess(state, table, kind, node, handle);
+      lua_pushvalue(state, kind.structure ? structureEqual : pointerEqual);
+      SetRaw(state, table, "__eq");
       if (isVariant && kind.structure) {
-        SetClosure(state, "__len", &LuaLength, node);
-        SetClosure(state, "__tostring", &LuaToString, node);
+        lua_pushvalue(state, handle + 4);
+        SetRaw(state, table, "__len");
+        lua_pushvalue(state, handle + 5);
+        SetRaw(state, table, "__tostring");
       }
       lua_pushcfunction(state, kind.collect);
-      LuaSetField(state, "__gc", false, true);
-      for (const NodePtr& child : node->Get_Children())
-        if (child) Register(child, true);
-      if (cptr && inTable) LuaSetField(state, LuaEscapeKeyword(node->m_Name), false, false);
-      lua_pop(state, 1);
+      SetRaw(state, table, "__gc");
+      if (!first) {
+        for (const NodePtr& child : node->Get_Children())
+          if (child) Register(child, true);
+        first = table;
+      } else {
+        ShareMembers(node, first, table);
+      }
+      if (cptr && inTable) {
+        lua_pushvalue(state, table);
+        SetRaw(state, below, LuaEscapeKeyword(node->m_Name).c_str());
+      }
+    }
+    lua_settop(state, below);
+  }
+
+  // Sets in the metatable at `to` the members of the class that the one at
+  // `from` got: its functions, enumerations and constants, the same values.
+  void ShareMembers(const NodePtr& node, int from, int to) {
+    for (const NodePtr& child : node->Get_Children()) {
+      if (!child || child->Is(Kind::E_class) || child->m_Name.empty()) continue;
+      const String name = LuaEscapeKeyword(child->m_Name);
+      lua_pushstring(mState, name.c_str());
+      if (lua_rawget(mState, from) == LUA_TNIL) {
+        lua_pop(mState, 1);
+        continue;
+      }
+      SetRaw(mState, to, name.c_str());
     }
   }
 
@@ -312,34 +445,114 @@ namespace {
 
 }  // namespace
 
-bool LuaMirrorClass(lua_State* state, const Root::APINode& type) {
+bool LuaMirrorClass(lua_State* state, const Root::APINode& type, const String* metatable) {
   // The outermost class that holds the type (its nested classes are
   // mirrored with it).
   NodePtr outer = type.GetThis();
+  if (outer && (outer->Is(Kind::E_enum) || outer->Is(Kind::E_flags))) outer = outer->m_Parent.lock();
   if (!outer || !outer->Is(Kind::E_class)) return false;
+  NodePtr own = outer;
   for (NodePtr parent = outer->m_Parent.lock(); parent && parent->Is(Kind::E_class); parent = outer->m_Parent.lock())
     outer = parent;
   const int top = lua_gettop(state);
   luaL_checkstack(state, 10, "LuaMirrorClass");
+  // The kind a push looks for, of the type's own class; every kind without
+  // a name.
+  const unsigned wanted = metatable ? KindOfName(*own, *metatable) : kAllKinds;
   // Only a class the type registration went over, with its namespace's
   // table: the node registered under the class's name, as the metatables
   // of that name would have stood for it (a value's class may be another
   // node of the same name).
-  const String name = LuaMetatableName(kCPtrPrefix, *outer);
-  PushWaitingClasses(state);
-  lua_getfield(state, -1, name.c_str());
-  Root::APINode* registered = LuaHandleNode(lua_touserdata(state, -1));
-  NodePtr waiting = registered ? registered->GetThis() : NodePtr();
-  NodePtr space = waiting ? waiting->m_Parent.lock() : NodePtr();
-  const bool mirrors = space && space->Is(Kind::E_namespace) &&
-                       luaL_getmetatable(state, LuaMetatableName("Namespace_", *space).c_str()) == LUA_TTABLE;
-  if (mirrors) {
-    lua_pushnil(state);
-    lua_setfield(state, top + 1, name.c_str());
-    Mirror(state).RegisterLazyClass(waiting);
+  WaitingClasses& classes = Waiting(state);
+  const auto found = classes.find(LuaMetatableName(kCPtrPrefix, *outer));
+  if (found != classes.end()) {
+    NodePtr waiting = found->second.lock();
+    NodePtr space = waiting ? waiting->m_Parent.lock() : NodePtr();
+    const bool mirrors = space && space->Is(Kind::E_namespace) &&
+                         luaL_getmetatable(state, LuaMetatableName("Namespace_", *space).c_str()) == LUA_TTABLE;
+    if (mirrors) {
+      classes.erase(found);
+      Mirror(state).RegisterLazyClass(waiting, kClassTableOnly | (own == outer ? wanted : 0));
+    }
+    lua_settop(state, top);
+    if (!mirrors) return false;
+    if (own == outer) return true;
+  }
+  // A class mirrored before: a kind it lacks is made over the node its
+  // class table stands for.
+  unsigned missing = 0;
+  for (unsigned i = 1; i < std::size(kClassKinds); ++i) {
+    if ((wanted & (1u << i)) &&
+        luaL_getmetatable(state, LuaMetatableName(kClassKinds[i].prefix, *own).c_str()) == LUA_TNIL)
+      missing |= 1u << i;
+    lua_settop(state, top);
+  }
+  if (!missing) return false;
+  NodePtr mirrored;
+  if (luaL_getmetatable(state, LuaMetatableName(kCPtrPrefix, *own).c_str()) == LUA_TTABLE) {
+    lua_pushstring(state, "__index");
+    lua_rawget(state, -2);
+    if (lua_tocfunction(state, -1) && lua_getupvalue(state, -1, 1))
+      if (Root::APINode* node = LuaHandleNode(lua_touserdata(state, -1))) mirrored = node->GetThis();
   }
   lua_settop(state, top);
-  return mirrors;
+  if (!mirrored) return false;
+  Mirror(state).RegisterClass(mirrored, false, kClassTableOnly | missing);
+  lua_settop(state, top);
+  return true;
+}
+
+bool LuaMirrorMember(lua_State* state, Root::APINode& owner) {
+  if (!lua_istable(state, 1) || lua_type(state, 2) != LUA_TSTRING ||
+      !(owner.Is(Kind::E_namespace) || owner.Is(Kind::E_class)))
+    return false;
+  const NodePtr member = owner.Func_FindChild({LuaUnescapeKeyword(lua_tostring(state, 2))}, false);
+  if (!member || member->m_Parent.lock().Ptr() != &owner || !IsOnDemand(*member) || member->m_Name.empty())
+    return false;
+  const int top = lua_gettop(state);
+  luaL_checkstack(state, 10, "LuaMirrorMember");
+  // The table of the namespace or class: the indexed table itself, or the
+  // metatable of a nested namespace's stand-in.
+  if (!lua_getmetatable(state, 1)) return false;
+  const int table = lua_gettop(state);
+  if (!MirrorsNode(state, &owner, table)) {
+    lua_settop(state, top);
+    return false;
+  }
+  const bool own = lua_rawequal(state, 1, table);
+  if (member->Is(Kind::E_function)) {
+    LuaPushNodeClosure(state, LuaCallEntryOf(*member), member);
+  } else if (member->Is(Kind::E_const)) {
+    lua_pushinteger(state, member->Get_ConstantValue());
+  } else {
+    Mirror(state).Register(member, false);
+    luaL_getmetatable(state, LuaEnumMetatableName(*member).c_str());
+  }
+  lua_pushvalue(state, -1);
+  SetRaw(state, table, LuaEscapeKeyword(member->m_Name).c_str());
+  if (!own) {
+    lua_settop(state, top);
+    return false;
+  }
+  lua_remove(state, table);
+  return true;
+}
+
+bool LuaWriteOverMember(lua_State* state, Root::APINode& owner) {
+  if (lua_gettop(state) != 3 || !lua_istable(state, 1) || lua_type(state, 2) != LUA_TSTRING ||
+      !(owner.Is(Kind::E_namespace) || owner.Is(Kind::E_class)))
+    return false;
+  // Only the name registration would have stored, in the table itself.
+  const String key = lua_tostring(state, 2);
+  const NodePtr member = owner.Func_FindChild({LuaUnescapeKeyword(key)}, false);
+  if (!member || member->m_Parent.lock().Ptr() != &owner || !IsOnDemand(*member) || member->m_Name.empty() ||
+      LuaEscapeKeyword(member->m_Name) != key || !MirrorsNode(state, &owner, 1) || !lua_getmetatable(state, 1))
+    return false;
+  const bool own = lua_rawequal(state, 1, -1);
+  lua_pop(state, 1);
+  if (!own) return false;
+  lua_rawset(state, 1);
+  return true;
 }
 
 void LuaPushNodeHandle(lua_State* state, const NodePtr& node) {

@@ -152,9 +152,9 @@ bool PushMetatable(lua_State* state, const String& name, const Root::APINode* ty
   lua_pop(state, 1);
   String kept = name;
   if (type) {
-    LuaMirrorClass(state, *type);
+    LuaMirrorClass(state, *type, &kept);
   } else if (const LuaNodePtr named = LuaTypeFromName(kept)) {
-    LuaMirrorClass(state, *named);
+    LuaMirrorClass(state, *named, &kept);
   }
   const bool found = luaL_getmetatable(state, kept.c_str()) != LUA_TNIL;
   if (!found && missing) *missing = std::move(kept);

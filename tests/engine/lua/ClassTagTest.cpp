@@ -54,6 +54,9 @@ class ClassTags : public Mirror {
     TAV::LuaSetField(mLua, "runner2", true, true);
     TAV::LuaPushNewCPtr(mLua, new Point(1, 2), Node("Game.Point"));
     TAV::LuaSetField(mLua, "point", true, true);
+    // The weak kind's metatable, as when a weak value of the class is first
+    // pushed.
+    TAV::LuaMirrorClass(mLua, *walker);
     // A weak value whose object is gone, tagged with its class.
     TAV::StrongPtr<TagWalker> gone = TagWalker::Func__New();
     new (lua_newuserdata(mLua, sizeof(TAV::LuaWeakPointerBlock)))

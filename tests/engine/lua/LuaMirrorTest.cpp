@@ -6,6 +6,8 @@
 namespace tavtest {
 namespace {
 
+class Racer : public TAV::ApiObject<Racer, Robot> {};
+
 // A Lua expression and what `tostring` makes of its value.
 struct Case {
   const char* expression;
@@ -29,7 +31,7 @@ TEST_F(Mirror, TablesCarryTheirMetatableNames) {
       {"rawget(getmetatable(robot), 'Gear') ~= nil", "true"},
       {"rawget(Game.Robot, 'Part') ~= nil", "true"},
       {"rawget(getmetatable(robot), 'Part')", "nil"},  // nested classes live in the class table only
-      {"rawget(Game.Robot, '___end') ~= nil", "true"},
+      {"Game.Robot.___end ~= nil and rawget(Game.Robot, '___end') == Game.Robot.___end", "true"},
       {"type(rawget(_G, 'Twice'))", "function"},  // Root functions are globals too
       {"type(rawget(_G, 'Add'))", "function"},    // and App functions
       {"rawget(_G, 'Shout')", "nil"},             // Game functions are not
@@ -59,14 +61,62 @@ TEST_F(Mirror, AClassIsMirroredWhenFirstReached) {
   EXPECT_EQ(TryLua("assert(rawget(Game, 'Actor') == nil) assert(Game.Actor.__name == 'Class__CPtr__Game__Actor')"
                    " assert(rawget(Game, 'Actor') == Game.Actor)"),
             "");
-  EXPECT_TRUE(mirrored("Class__StrongPtr__Game__Actor"));
+  // Each other metatable of a class is made with the first value of its
+  // kind.
+  EXPECT_FALSE(mirrored("Class__StrongPtr__Game__Actor"));
   EXPECT_FALSE(mirrored("Class__StrongPtr__Game__Player"));
   TAV::LuaPushStrongPtr(mLua, NewPlayer(), mPlayer);
+  EXPECT_TRUE(mirrored("Class__CPtr__Game__Player"));
   EXPECT_TRUE(mirrored("Class__StrongPtr__Game__Player"));
+  EXPECT_FALSE(mirrored("Class__WeakPtr__Game__Player"));
+  // Asked for without a kind, a class mirrored before gets the rest.
+  EXPECT_TRUE(TAV::LuaMirrorClass(mLua, *mPlayer));
+  EXPECT_TRUE(mirrored("Class__WeakPtr__Game__Player"));
   lua_settop(mLua, 0);
   NodePtr late = AddNode(mGame, Kind::E_class, "Late", "Root.Abstract");
   EXPECT_FALSE(TAV::LuaMirrorClass(mLua, *late));
   EXPECT_FALSE(mirrored("Class__CPtr__Game__Late"));
+}
+
+// A namespace's functions, enumerations and constants and a class's
+// functions are made when a script first reads them through their table:
+// then the table holds them as registration would have, the same value on
+// each read; until then a write to such a name stores the value, as it
+// replaced the field registration made.
+TEST_F(Mirror, MembersAreMirroredWhenFirstRead) {
+  LogCapture log;
+  EXPECT_EQ(TryLua("assert(rawget(Game, 'Shout') == nil) assert(Game.Shout() == 3) "
+                   "assert(rawget(Game, 'Shout') == Game.Shout) "
+                   "assert(rawget(Game, 'Mood') == nil) assert(Game.Mood.Angry == 1) "
+                   "assert(rawget(Game, 'Mood') == Game.Mood and getmetatable(Game.Mood) == Game.Mood) "
+                   "assert(rawget(Root, 'Twice') == nil and type(rawget(_G, 'Twice')) == 'function') "
+                   "assert(Root.Twice(2) == 4 and rawget(Root, 'Twice') == Root.Twice) "
+                   "assert(rawget(Game.Robot, 'Boost') == nil) assert(Game.Robot.Boost(robot, 1) == 2) "
+                   "assert(rawget(Game.Robot, 'Boost') == Game.Robot.Boost) "
+                   "assert(Game.Sub.Hello() == 3 and rawget(getmetatable(Game.Sub), 'Hello') ~= nil) "
+                   "assert(rawget(Game, 'Layers') == nil) Game.Layers = 7 assert(rawget(Game, 'Layers') == 7) "
+                   "Game.Robot.___end = 9 assert(rawget(Game.Robot, '___end') == 9)"),
+            "");
+  EXPECT_EQ(log.Count(), 0u);
+  // Registered again, a member reached is made anew.
+  EXPECT_EQ(TryLua("shout = Game.Shout"), "");
+  mScripter->RegisterType(mAPI->GetRootNode());
+  EXPECT_EQ(TryLua("assert(rawget(Game, 'Shout') ~= shout and Game.Shout() == 3)"), "");
+}
+
+// An enumeration of a class reached through an object of a derived class,
+// before its own class was reached, has its constants.
+TEST_F(Mirror, AnEnumerationOfAClassNotReachedYetHasItsConstants) {
+  NodePtr base = AddNode(mGame, Kind::E_class, "Base", "Root.Abstract");
+  AddNode(base, Kind::E_enum, "Side");
+  AddNode(Node("Game.Base.Side"), Kind::E_const, "Left");
+  AddNode(Node("Game.Base.Side"), Kind::E_const, "Right");
+  NodePtr derived = AddNode(mGame, Kind::E_class, "Derived", "Game.Base");
+  mAPI->RegisterType<Racer>("Game.Derived");
+  mScripter->RegisterType(mAPI->GetRootNode());
+  TAV::LuaPushStrongPtr(mLua, Racer::Func__New(), derived);
+  TAV::LuaSetField(mLua, "derived", true, true);
+  EXPECT_EQ(TryLua("assert(derived.Side.Right == 1)"), "");
 }
 
 TEST_F(Mirror, RegisteringAgainKeepsEveryTableAndNoticesNewNodes) {
@@ -145,8 +195,6 @@ TEST_F(Mirror, AMemberCalledOnAnObjectOfAnotherClassIsRefused) {
       << error;
   EXPECT_EQ(mRobot->m_Power, 1);
 }
-
-class Racer : public TAV::ApiObject<Racer, Robot> {};
 
 // A class keeps what its member access found: a member read again is the
 // same value, and an object of a derived class reaches its base's members

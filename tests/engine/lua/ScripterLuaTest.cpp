@@ -7,6 +7,7 @@
 #include "base/Log.h"
 #include "engine/lua/LuaValues.h"
 #include "engine/lua/NativeCallGuard.h"
+#include "kit/DroppedValues.h"
 #include "kit/LogCapture.h"
 #include "kit/LuaHost.h"
 
@@ -214,19 +215,7 @@ TEST_F(Scripter, ObjectsMadeAndDroppedInALoopLeaveTheHeapBounded) {
   TAV::gEngine->RegisterTypeAll(mAPI->GetRootNode());  // the object metatables' collectors
   TAV::StrongPtr<TAV::Abstract> object = TAV::Abstract::Func__New();
   lua_gc(mLua, LUA_GCCOLLECT, 0);
-  const int before = lua_gc(mLua, LUA_GCCOUNT, 0);
-  int peak = before;
-  constexpr int kValues = 100000;
-  for (int i = 0; i < kValues; ++i) {
-    TAV::LuaPushObject(mLua, object, nullptr);
-    lua_pop(mLua, 1);
-    peak = std::max(peak, lua_gc(mLua, LUA_GCCOUNT, 0));
-  }
-  // Never a quarter of the values held at once (each takes at least its
-  // 16 bytes and Lua's header); the collector's default pace keeps most of
-  // them, over 4 MB here.
-  const size_t valueSize = sizeof(TAV::LuaPointerBlock) + 40;
-  EXPECT_LT(static_cast<size_t>(peak - before) * 1024, kValues * valueSize / 4) << "before: " << before << " KB";
+  ExpectDroppedValuesCollected(mLua, object);
   lua_gc(mLua, LUA_GCCOLLECT, 0);
   EXPECT_EQ(object.use_count(), 1);
 }

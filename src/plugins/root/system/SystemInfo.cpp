@@ -29,6 +29,9 @@ TAV_DEFINE_MEMBERS(SystemInfo, ROOT_SYSTEM_INFO_MEMBERS)
 
 namespace {
 constexpr int kLua = 3;
+// The collector's pause (in percent of the heap after a collection) that
+// the frame's full collection leaves for the cycle after it.
+constexpr int kFrameCollectionPause = 200;
 // A display that has not told its DPI yet counts as the standard 96.
 float EffectiveDpi(int32_t dpi) { return dpi == 0 ? 96.f : static_cast<float>(dpi); }
 }  // namespace
@@ -138,7 +141,19 @@ void SystemInfo::Tick() {
   if (remaining > 0 || garbageSecond) {
     if (TAV::gEngine) {
       auto* lua = dynamic_cast<TAV::ScripterLua*>(TAV::gEngine->GetScripter(kLua));
-      if (lua && lua->mLuaState) lua_gc(lua->mLuaState, LUA_GCCOLLECT, 0);
+      if (lua && lua->mLuaState) {
+        // After the full collection the next cycle waits until the heap has
+        // doubled, as with Lua's own pacing: what a frame's scripts leave
+        // behind goes with the next frame's full collection, instead of a
+        // cycle started at once walking the heap during the frame and the
+        // full collection sweeping it once more to close that cycle. The
+        // scripter's pacing (a cycle right after each) holds again from the
+        // end of the first cycle that starts by itself, so a script that
+        // makes and drops many values within a frame is collected as before.
+        const int pacing = lua_gc(lua->mLuaState, LUA_GCSETPAUSE, kFrameCollectionPause);
+        lua_gc(lua->mLuaState, LUA_GCCOLLECT, 0);
+        lua_gc(lua->mLuaState, LUA_GCSETPAUSE, pacing);
+      }
     }
     if (!gSystemLogOptions.m_DisableSleep) {
       now = platform::sys::SteadyNanoseconds();

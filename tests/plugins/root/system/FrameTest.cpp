@@ -13,6 +13,7 @@
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
 #include "engine/lua/ScripterLua.h"
+#include "kit/DroppedValues.h"
 #include "kit/FakeFrame.h"
 #include "kit/FakeScripter.h"
 #include "kit/LogCapture.h"
@@ -324,6 +325,22 @@ TEST_F(FrameGarbage, CollectsInShortFramesAndOnceASecond) {
   std::vector<bool> collected;
   for (int i = 0; i < 5; ++i) collected.push_back(FrameCollects(0.6));
   EXPECT_EQ(collected, (std::vector<bool>{false, false, true, false, true}));
+}
+
+// The frame's collection lets the next cycle wait until the heap has
+// doubled, and leaves the scripter's own pace for the cycles after that:
+// values a script makes and drops in a long loop right after a frame are
+// collected as they go.
+TEST_F(FrameGarbage, AfterAFrameTheScriptersPaceHolds) {
+  lua_gc(mLua, LUA_GCRESTART, 0);
+  TAV::gEngine->RegisterTypeAll(mAPI->GetRootNode());  // the object metatables' collectors
+  TAV::StrongPtr<TAV::Abstract> object = TAV::Abstract::Func__New();
+  StartFrames();
+  RunFrame(0.05);
+  EXPECT_EQ(lua_gc(mLua, LUA_GCSETPAUSE, 100), 100);
+  ExpectDroppedValuesCollected(mLua, object);
+  RunFrame(0.05);
+  EXPECT_EQ(object.use_count(), 1);
 }
 
 TEST_F(Frame, NoScriptHostNoCollectionNoTweensButTicksRun) {
