@@ -169,7 +169,16 @@ namespace {
 // pointer; the node's own name, said first, tells what is missing.
 void SayMissing(const char* name) { Log(0, Level::Error, String("API node not described: ") + name); }
 
-void RunRow(API& api, const RegistrationRow& row, const Binding& binding) {
+// The node of the row's name: the one the table's walk found there, else
+// the registry's lookup.
+StrongPtr<Root::APINode> RowNode(API& api, const RegistrationRow& row, const WeakPtr<Root::APINode>* found) {
+  if (found)
+    if (StrongPtr<Root::APINode> node = found->lock()) return node;
+  return api.Find(row.name);
+}
+
+void RunRow(API& api, const RegistrationRow& row, const Binding& binding,
+            const WeakPtr<Root::APINode>* found = nullptr) {
   if (row.step) {
     row.step(api);
     return;
@@ -180,14 +189,14 @@ void RunRow(API& api, const RegistrationRow& row, const Binding& binding) {
     return;
   }
   if (!Has(row.code, 'h')) {
-    StrongPtr<Root::APINode> node = api.Find(row.name);
+    StrongPtr<Root::APINode> node = RowNode(api, row, found);
     if (!node) SayMissing(row.name);
     Root::APINode& plain = *node;  // checked even when nothing is stored
     if (binding.function) plain.Set_ScripterFunction(binding.function);
     return;
   }
   StrongPtr<Root::APINode>& held = *row.handle;
-  held = api.Find(row.name);
+  held = RowNode(api, row, found);
   if (!held) SayMissing(row.name);
   held->Set_GeneratedFlags(held->Get_GeneratedFlags() | Root::Enum_APINodeGeneratedFlags::E_registered);
   if (binding.invoker) held->Set_ScripterCaller(binding.invoker);
@@ -204,8 +213,10 @@ void RunRegistrationRows(std::span<const RegistrationRow> rows, const BindingTab
 
 void RegistrationTable::Run() const {
   API& api = *gAPI;
-  api.ExpectLookups(mRows.size());
-  for (size_t i = 0; i < mRows.size(); ++i) RunRow(api, mRows[i], mBindings[i]);
+  size_t lookups = 0;
+  for (const WeakPtr<Root::APINode>& node : mNodes) lookups += node.expired();
+  api.ExpectLookups(lookups);
+  for (size_t i = 0; i < mRows.size(); ++i) RunRow(api, mRows[i], mBindings[i], &mNodes[i]);
 }
 
 namespace {
@@ -219,7 +230,23 @@ struct Draft {
   long held = -1;
   void (*step)(API& api) = nullptr;
   Binding binding;
+  const Root::APINode* node = nullptr;  // where the name leads by itself
 };
+
+// Per child of a scope, whether it is the first child of its name: a dotted
+// name leads to that one only.
+void MarkFirstOfName(const Array<StrongPtr<Root::APINode>>& children, std::vector<char>& first,
+                     std::vector<int>& order) {
+  const int count = children.size();
+  first.assign(static_cast<size_t>(count), 0);
+  order.clear();
+  for (int i = 0; i < count; ++i)
+    if (children[i]) order.push_back(i);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int a, int b) { return children[a]->m_Name < children[b]->m_Name; });
+  for (size_t i = 0; i < order.size(); ++i)
+    if (i == 0 || children[order[i]]->m_Name != children[order[i - 1]]->m_Name) first[order[i]] = 1;
+}
 
 constexpr size_t kTextBlock = size_t(1) << 16;
 
@@ -260,6 +287,7 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
   mTextUsed = mTextCapacity = 0;
   mRows.clear();
   mBindings.clear();
+  mNodes.clear();
   mHeld.clear();
   mSlots.clear();
   std::vector<Draft> drafts;
@@ -324,14 +352,20 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
   std::unordered_set<std::string_view> classPaths;
   // The dotted name of the scope walked and of the node at hand.
   std::string path(plugin), dotted;
-  auto walk = [&](auto& self, const Root::APINode& scopeNode) -> void {
+  // `reached`: the scope is where its dotted name leads by itself.
+  std::vector<int> order;
+  auto walk = [&](auto& self, const Root::APINode& scopeNode, bool reached) -> void {
     const BindingTable::Scope* scope = bindings.ScopeOf(path);
     const bool scopeHasNamed = namedScopes.count(path) != 0;
     const size_t heldStart = mHeld.size();
     std::vector<const URIStep*> steps;  // the resolvers of this class
     for (const URIStep& uri : uriSteps)
       if (path == uri.name) steps.push_back(&uri);
+    std::vector<char> firstOfName;
+    if (reached) MarkFirstOfName(scopeNode.Get_Children(), firstOfName, order);
+    int index = -1;
     for (const StrongPtr<Root::APINode>& child : scopeNode.Get_Children()) {
+      ++index;
       if (!child) continue;
       const bool isClass = child->Is(Root::Enum_APINodeType::E_class);
       const bool bindable = IsBindable(*child);
@@ -339,6 +373,7 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
       const std::string_view member = child->m_Name;
       const bool plainMember = !HasDot(member);
       if (!plainMember) ownNames = false;
+      const bool childReached = reached && plainMember && !member.empty() && firstOfName[index];
       if (bindable) {
         dotted.assign(path).append(".").append(member);
         // A member with a dot in its name is found as its dotted name is split.
@@ -369,7 +404,8 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
           // plain one only the function.
           const bool isHeld = code[0] == 'h';
           const long held = isHeld ? hold(name, kindOf(child->m_NodeType), scopeHasNamed || !plainMember) : -1;
-          drafts.push_back({code, name, held, nullptr, isHeld ? offered : Binding{nullptr, offered.function, nullptr}});
+          drafts.push_back({code, name, held, nullptr, isHeld ? offered : Binding{nullptr, offered.function, nullptr},
+                            childReached ? child.Ptr() : nullptr});
           for (const StepAfter& after : stepsAfter)
             if (dotted == after.name) drafts.push_back({nullptr, nullptr, -1, after.step, {}});
         }
@@ -378,17 +414,24 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
         const size_t length = path.size();
         path.append(".").append(member);
         if (ownNames && !classPaths.insert(Keep(path)).second) ownNames = false;
-        self(self, *child);
+        self(self, *child, childReached);
         path.resize(length);
       }
     }
   };
   StrongPtr<Root::APINode> top;
+  int tops = 0;
   if (const StrongPtr<Root::APINode> root = api.GetRootNode()) {
     for (const StrongPtr<Root::APINode>& child : root->Get_Children())
-      if (child && child->m_Name == plugin) top = child;
+      if (child && child->m_Name == plugin) {
+        top = child;
+        ++tops;
+      }
   }
-  if (top) walk(walk, *top);
+  // Names are looked up as written first, and "App" may stand for the
+  // running application: only a plug-in's one namespace of another name
+  // is where its dotted names lead by themselves.
+  if (top) walk(walk, *top, tops == 1 && plugin != "App" && !plugin.empty() && !HasDot(plugin));
 
   // What native code needs that the description lacks: a row after the last
   // row of its scope, whose lookup finds nothing.
@@ -433,10 +476,12 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
     if (slotOf[i] >= 0) mHeld[i].handle = &mSlots[static_cast<size_t>(slotOf[i])];
   mRows.reserve(drafts.size());
   mBindings.reserve(drafts.size());
+  mNodes.reserve(drafts.size());
   for (const Draft& draft : drafts) {
     mRows.push_back({draft.code, draft.name,
                      draft.held >= 0 ? mHeld[static_cast<size_t>(draft.held)].handle : nullptr, draft.step});
     mBindings.push_back(draft.binding);
+    mNodes.emplace_back(draft.node ? draft.node->GetThis() : StrongPtr<Root::APINode>());
   }
 }
 

@@ -264,6 +264,10 @@ class RegistrationTable {
   size_t mTextCapacity = 0;
   std::vector<RegistrationRow> mRows;
   std::vector<Binding> mBindings;  // per row
+  // Per row, the node the walk found where its name leads by itself (each
+  // part the first child of its name): Run takes it instead of looking the
+  // name up. Empty for the other rows, and for a node that is gone by then.
+  std::vector<WeakPtr<Root::APINode>> mNodes;
   std::vector<HeldRow> mHeld;
   std::vector<StrongPtr<Root::APINode>> mSlots;
 };

@@ -7,6 +7,7 @@
 #include "base/Log.h"
 #include "base/Strings.h"
 #include "engine/APIChanges.h"
+#include "engine/NodeWalk.h"
 #include "model/api/APINode.h"
 #include "model/system/SystemInfo.h"
 
@@ -127,9 +128,39 @@ API::NodePtr API::GetNextNode(const NodePtr& node, const NodePtr& stop) {
   return {};
 }
 
+void NodeWalk::Next() {
+  if (!mNode) return;
+  if (mNode->m_Children.size() > 0) {
+    mNode = API::NodePtr(mNode->m_Children[0]);
+    mPlaces.push_back(0);
+    return;
+  }
+  // GetNextNode's climb, with the place kept where it still holds.
+  for (API::NodePtr current = mNode; current && !current->Is(Root::Enum_APINodeType::E_root);) {
+    API::NodePtr parent = current->m_Parent.lock();
+    if (!parent) break;
+    const Array<API::NodePtr>& siblings = parent->m_Children;
+    int index = mPlaces.empty() ? -1 : mPlaces.back();
+    if (index < 0 || index >= siblings.size() || siblings[index] != current) {
+      index = 0;
+      while (index < siblings.size() && siblings[index] != current) ++index;
+      // A node its parent no longer holds has no successor.
+      if (index == siblings.size()) break;
+    }
+    if (index + 1 < siblings.size()) {
+      if (!mPlaces.empty()) mPlaces.back() = index + 1;
+      mNode = API::NodePtr(siblings[index + 1]);
+      return;
+    }
+    if (!mPlaces.empty()) mPlaces.pop_back();
+    current = parent;
+  }
+  mNode.reset();
+}
+
 Array<API::NodePtr> API::FindDerivedClasses(const NodePtr& classNode) {
   Array<NodePtr> derived;
-  for (NodePtr node = GetRootNode(); node; node = GetNextNode(node, {})) {
+  for (NodeWalk walk(GetRootNode()); const NodePtr& node = walk.Node(); walk.Next()) {
     if (node != classNode && node->Is(Root::Enum_APINodeType::E_class) && node->Func_IsA(classNode))
       derived.push_back(node);
   }

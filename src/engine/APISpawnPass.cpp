@@ -88,13 +88,14 @@ NodePtr SpawnMember(const NodePtr& holder, const NodePtr& source, uint32_t kind,
   } else {
     if (member) {
       member->Set_CloneSource(source);
+      member->Func__Clear_Children();
     } else {
-      member = source->Func__Clone();
+      // The children are cloned below, each once.
+      member = source->CloneAlone();
       member->m_Name = name;
       member->m_GeneratedFlags = static_cast<Root::Enum_APINodeGeneratedFlags>(kind);
       holder->Func__Add_Children(member);
     }
-    member->Func__Clear_Children();
     for (const NodePtr& child : source->Get_Children())
       if (child) member->Func__Add_Children(child->Func__Clone());
   }
@@ -102,16 +103,19 @@ NodePtr SpawnMember(const NodePtr& holder, const NodePtr& source, uint32_t kind,
   return member;
 }
 
-NodePtr SpawnMethod(const NodePtr& holder, const NodePtr& source, uint32_t kind, const String& prefix) {
+// A generated function of that return type (none for null).
+NodePtr SpawnMethod(const NodePtr& holder, const NodePtr& source, uint32_t kind, const String& prefix,
+                    const NodePtr& type) {
   NodePtr member = SpawnMember(holder, source, kind, prefix);
   member->m_NodeType = Kind::E_function;
   SetFlags(*member, Flags(*source) & kStatic);
-  member->Set_Type(NodePtr());
+  member->ResetType(type);
   return member;
 }
 
-NodePtr SpawnAccessor(const NodePtr& holder, const NodePtr& source, uint32_t kind, const String& prefix) {
-  NodePtr member = SpawnMethod(holder, source, kind, prefix);
+NodePtr SpawnAccessor(const NodePtr& holder, const NodePtr& source, uint32_t kind, const String& prefix,
+                      const NodePtr& type) {
+  NodePtr member = SpawnMethod(holder, source, kind, prefix, type);
   SetFlags(*member, Flags(*source) & (kSimpleArray | kStatic));
   if (member->m_Visibility != Root::Enum_APINodeVisibility::E_secret)
     member->m_Visibility = Root::Enum_APINodeVisibility::E_nested;
@@ -142,15 +146,13 @@ void ClassStage(API& api, const NodePtr& n) {
   const bool structure = Flags(*n) & kStruct;
   if (!HasPureMember(*n)) {
     if (!(structure && IsAllStatic(*n))) {
-      NodePtr made = SpawnMethod(n, n, kConstructor, "_New");
+      NodePtr made = SpawnMethod(n, n, kConstructor, "_New", n);
       SetFlags(*made, structure ? (kStatic | kCPointer) : (kStatic | kPointer));
-      made->Set_Type(n);
     }
     if (!structure) {
-      NodePtr clone = SpawnMethod(n, n, kCloner, "_Clone");
+      NodePtr clone = SpawnMethod(n, n, kCloner, "_Clone", n);
       SetFlags(*clone, kReadonly | kPointer);
       clone->m_Visibility = Root::Enum_APINodeVisibility::E_readonly;
-      clone->Set_Type(n);
     }
   }
   NodePtr base = n->Get_Type().lock();
@@ -194,12 +196,11 @@ void PropertyStage(API& api, const NodePtr& n, const NodePtr& m) {
   const uint32_t flags = Flags(*m);
   const bool readonly = flags & kReadonly;
   if (!(Generated(*m) & (kSpawnKind | kOverrider))) {
-    NodePtr getter = SpawnMethod(n, m, kGetter, type && type == api.mTypeBool ? "Branch" : "Get");
-    getter->Set_Type(type);
+    NodePtr getter = SpawnMethod(n, m, kGetter, type && type == api.mTypeBool ? "Branch" : "Get", type);
     SetFlags(*getter, flags & (kPointer | kWeak | kCPointer | kArray | kStatic));
     getter->m_EditorFlags = m->m_EditorFlags;
     if (!readonly) {
-      NodePtr setter = SpawnMethod(n, m, kSetter, "Set");
+      NodePtr setter = SpawnMethod(n, m, kSetter, "Set", NodePtr());
       NodePtr value = NewArgument(setter, "Value", type, flags & (kPointer | kWeak | kCPointer | kArray), false);
       value->m_EditorFlags = m->m_EditorFlags;
     }
@@ -207,9 +208,10 @@ void PropertyStage(API& api, const NodePtr& n, const NodePtr& m) {
   if (!(flags & kArray)) return;
   for (const auto& row : kAccessors) {
     if (row.writing && readonly) continue;
-    NodePtr accessor = SpawnAccessor(n, m, row.kind, row.name);
-    if (row.returns == Returns::Element) accessor->Set_Type(type);
-    if (row.returns == Returns::Int) accessor->Set_Type(api.mTypeInt);
+    NodePtr accessor = SpawnAccessor(n, m, row.kind, row.name,
+                                     row.returns == Returns::Element ? type
+                                     : row.returns == Returns::Int   ? api.mTypeInt
+                                                                     : NodePtr());
     if (row.keepElementFlags) SetFlags(*accessor, flags & (kPointer | kWeak | kCPointer | kStatic | kSimpleArray));
     if (row.index) NewArgument(accessor, "Index", api.mTypeInt, 0, false);
     if (row.insertBefore) NewArgument(accessor, "Index", type, flags & (kPointer | kWeak | kCPointer), false);
@@ -235,11 +237,10 @@ void FunctionStage(API& api, const NodePtr& n, const NodePtr& m, int index) {
     made->Set_Type(n);
   }
   if (static_cast<uint32_t>(m->m_NetworkFlags) & kServerClient) {
-    NodePtr sender = SpawnMethod(n, m, kSender, "Send");
+    NodePtr sender = SpawnMethod(n, m, kSender, "Send", api.mTypeBool);
     SetFlags(*sender, kStatic);
     sender->m_NetworkFlags =
         static_cast<Root::Enum_APINodeNetworkFlags>(static_cast<uint32_t>(m->m_NetworkFlags) & kRedundant);
-    sender->Set_Type(api.mTypeBool);
     NewArgument(sender, "Connection", APINode::Func_FindURI("Networking.ConnectionRPC", {}, {}), kPointer, true);
   }
   if (flags & (kTick | kCallbackFlag)) {

@@ -200,6 +200,9 @@ class APINode : public TAV::ApiObject<APINode> {
   // the plug-in ("int").
   String Func_GetURI() const override;
   TAV::StrongPtr<APINode> Func__Clone();
+  // The clone of this node without its children, linked to its source as
+  // Func__Clone links the top of its copy.
+  TAV::StrongPtr<APINode> CloneAlone();
   // The compared fields, then the object's user values.
   bool operator==(const APINode& other) const { return TAV_FIELDS_EQUAL(ROOT_APINODE_MEMBERS) && Equality(other); }
 
@@ -237,6 +240,9 @@ class APINode : public TAV::ApiObject<APINode> {
   // The type link, resolved lazily from the kept name.
   const TAV::WeakPtr<APINode>& Get_Type();
   void Set_Type(const TAV::StrongPtr<APINode>& type);
+  // The type link as Set_Type sets it on a node without one (the kept name
+  // made anew from the type).
+  void ResetType(const TAV::StrongPtr<APINode>& type);
   TAV::StrongPtr<APINode> Get_Next() const;
   TAV::StrongPtr<APINode> Get_Previous() const;
   TAV::StrongPtr<APINode> Get_PluginNamespace() const;
@@ -322,6 +328,7 @@ class APINode : public TAV::ApiObject<APINode> {
   template <class Result, class Convert>
   Result CallAs(Stream& arguments, const TAV::StrongPtr<TAV::Abstract>& thisObject, Convert convert);
   void ReadArguments(Stream& arguments, TAV::AbstractMeta& locals) const;
+  TAV::StrongPtr<APINode> CopyAlone();
   void ClearCloneDestinations();
   void RetargetClonedLinks();
   String DeriveAlias() const;

@@ -69,7 +69,8 @@ void Serial::SerializeAPINode(const char* name, WeakPtr<Root::APINode>& node, co
   if (!name && uri == "void") uri.clear();
   // A name below "App" is first looked for under the tree being read.
   StrongPtr<Abstract> context = mThis ? mThis : mParent;
-  if (context && context->GetType(false).lock() == Root::APINode::sType.lock()) {
+  const bool belowApp = uri == "App" || uri.starts_with("App.");
+  if (belowApp && context && context->GetType(false).lock() == Root::APINode::sType.lock()) {
     StrongPtr<Root::APINode> top = StaticCast<Root::APINode>(context);
     // Parent links can loop in a malformed tree: stop at a node met before.
     for (int guard = 0; guard < 4096; ++guard) {

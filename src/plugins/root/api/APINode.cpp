@@ -26,14 +26,7 @@ void APINode::Constructor() { m_GeneratedFunctions.resize(kGeneratedKinds); }
 TAV::StrongPtr<APINode> APINode::Func__Clone() { return TAV::StaticCast<APINode>(AbstractClone()); }
 
 TAV::StrongPtr<TAV::Abstract> APINode::AbstractClone() {
-  TAV::StrongPtr<APINode> clone = TAV::NewPtr<APINode>(*this);
-  clone->CopyConstructor(*this);
-  clone->m_Children.clear();
-  clone->m_Parent.reset();
-  clone->m_CloneSource = GetThis();
-  clone->m_CloneDestination.reset();
-  ClearCloneDestinations();
-  m_CloneDestination = clone;
+  TAV::StrongPtr<APINode> clone = CopyAlone();
   for (const TAV::StrongPtr<APINode>& child : m_Children) {
     if (child) clone->Func__Add_Children(child->Func__Clone());
   }
@@ -42,6 +35,34 @@ TAV::StrongPtr<TAV::Abstract> APINode::AbstractClone() {
   // outside keep their targets.
   clone->RetargetClonedLinks();
   clone->TAV::Abstract::PostInit();
+  return clone;
+}
+
+TAV::StrongPtr<APINode> APINode::CloneAlone() {
+  TAV::StrongPtr<APINode> clone = CopyAlone();
+  clone->m_DefaultObject = m_DefaultObject.Func_Clone();
+  clone->RetargetClonedLinks();
+  clone->TAV::Abstract::PostInit();
+  return clone;
+}
+
+// The children and the child map stay out of the copy: the children are
+// cloned after it (or not at all), and the map's entries lead to this
+// node's children, never to the clone's.
+TAV::StrongPtr<APINode> APINode::CopyAlone() {
+  TAV::Array<TAV::StrongPtr<APINode>> children;
+  decltype(m_ChildMap.mMap) childMap;  // without buckets: copying it allocates nothing
+  children.swap(m_Children);
+  std::swap(childMap, m_ChildMap.mMap);
+  TAV::StrongPtr<APINode> clone = TAV::NewPtr<APINode>(*this);
+  children.swap(m_Children);
+  std::swap(childMap, m_ChildMap.mMap);
+  clone->CopyConstructor(*this);
+  clone->m_Parent.reset();
+  clone->m_CloneSource = GetThis();
+  clone->m_CloneDestination.reset();
+  ClearCloneDestinations();
+  m_CloneDestination = clone;
   return clone;
 }
 

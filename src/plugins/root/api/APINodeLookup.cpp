@@ -1,6 +1,7 @@
 // Names, lookup, type links, type tests, instances and structure values of
 // API nodes.
 #include <algorithm>
+#include <string_view>
 #include <unordered_set>
 
 #include "base/AbstractMeta.h"
@@ -104,19 +105,65 @@ bool IsConstructor(const NodePtr& node) {
   return node && node->Is(Enum_APINodeType::E_function) && node->m_Name.empty();
 }
 
+// The walk of Func_GetURI: the parent whose name leads the name so far, or
+// null where the name ends (no parent, the nameless root, or Root above an
+// intrinsic type).
+const NodePtr* URIParent(const ParentWalk& walk) {
+  const NodePtr& parent = walk.Parent();
+  if (!parent || (parent->Is(Enum_APINodeType::E_root) && parent->m_Name.empty()) ||
+      (walk.Node()->Is(Enum_APINodeType::E_type) && parent->m_Name == "Root"))
+    return nullptr;
+  return &parent;
+}
+
+// Whether `uri` is the node's dotted name, compared part by part from its
+// end without making the name.
+bool HasURI(const APINode& node, std::string_view uri) {
+  auto takeLast = [&uri](const String& part) {
+    if (!uri.ends_with(part)) return false;
+    uri.remove_suffix(part.size());
+    return true;
+  };
+  if (!takeLast(node.m_Name)) return false;
+  for (ParentWalk walk(&node);; walk.Up()) {
+    const NodePtr* parent = URIParent(walk);
+    if (!parent) return uri.empty();
+    if (!uri.ends_with('.')) return false;
+    uri.remove_suffix(1);
+    if (!takeLast((*parent)->m_Name)) return false;
+  }
+}
+
 }  // namespace
 
 // Names and lookup.
 
+// The parents are held while the name is joined (a parent link may be all
+// that keeps a node alive); the name is made at once, in one block.
 String APINode::Func_GetURI() const {
-  String uri = m_Name;
+  constexpr size_t kHeld = 16;
+  NodePtr held[kHeld];
+  size_t count = 0, length = m_Name.size();
   for (ParentWalk walk(this);; walk.Up()) {
-    const NodePtr& parent = walk.Parent();
-    if (!parent || (parent->Is(Enum_APINodeType::E_root) && parent->m_Name.empty()) ||
-        (walk.Node()->Is(Enum_APINodeType::E_type) && parent->m_Name == "Root"))
-      return uri;
-    uri = parent->m_Name + "." + uri;
+    const NodePtr* parent = URIParent(walk);
+    if (!parent) break;
+    if (count == kHeld) {
+      // Deeper than any description goes: joined part by part.
+      String uri = m_Name;
+      for (ParentWalk deep(this);; deep.Up()) {
+        const NodePtr* above = URIParent(deep);
+        if (!above) return uri;
+        uri = (*above)->m_Name + "." + uri;
+      }
+    }
+    held[count++] = *parent;
+    length += (*parent)->m_Name.size() + 1;
   }
+  String uri;
+  uri.reserve(length);
+  for (size_t i = count; i-- > 0;) uri.append(held[i]->m_Name).push_back('.');
+  uri.append(m_Name);
+  return uri;
 }
 
 NodePtr APINode::Func_FindURI(const String& name, TAV::StrongPtr<TAV::Abstract> domain, NodePtr type) {
@@ -164,7 +211,7 @@ const TAV::WeakPtr<APINode>& APINode::Get_Type() {
     m_Type = Func_FindURI(target->Func_GetURI(), target->m_UnresolvedDomain.lock(), {});
   } else if (!target) {
     m_Type = Func_FindURI(m__TypeName_Type, {}, {});
-  } else {
+  } else if (!HasURI(*target, m__TypeName_Type)) {
     String uri = target->Func_GetURI();
     if (!(m__TypeName_Type.starts_with("App.") && !uri.starts_with("App."))) m__TypeName_Type = uri;
   }
@@ -190,10 +237,21 @@ void APINode::Set_Type(const NodePtr& type) {
     m__TypeName_Type.clear();
     return;
   }
+  if (HasURI(*type, m__TypeName_Type)) return;
   String uri = type->Func_GetURI();
   // A link to an application class keeps its "App." form.
   if (m__TypeName_Type.starts_with("App.") && !uri.starts_with("App.")) return;
   m__TypeName_Type = uri;
+}
+
+void APINode::ResetType(const NodePtr& type) {
+  // A kept name that already is the type's own stays: the one made anew.
+  if (type && HasURI(*type, m__TypeName_Type)) {
+    m_Type = type;
+    return;
+  }
+  m__TypeName_Type.clear();
+  Set_Type(type);
 }
 
 NodePtr APINode::Get_Next() const { return Sibling(*this, 1); }

@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "base/Variant.h"
 #include "engine/API.h"
+#include "engine/NodeWalk.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
 #include "engine/start/Main.h"
@@ -23,8 +24,9 @@ TAV_DEFINE_NAMESPACE_MEMBERS(ROOT_NAMESPACE_MEMBERS)
 
 void RunTests(Enum_APINodeVisibility visibility) {
   if (!TAV::gAPI) return;
-  for (TAV::StrongPtr<APINode> node = TAV::gAPI->GetRootNode(); node;
-       node = TAV::gAPI->GetNextNode(node, TAV::StrongPtr<APINode>())) {
+  for (TAV::NodeWalk walk(TAV::gAPI->GetRootNode()); walk.Node(); walk.Next()) {
+    // Held: a test may change the tree.
+    const TAV::StrongPtr<APINode> node = walk.Node();
     if (node->Is(Enum_APINodeType::E_function) && node->m_Visibility == visibility) {
       StreamVariants arguments;
       node->Func_Call(arguments, {});

@@ -149,6 +149,28 @@ TEST_F(ApiNode, CloningCopiesTheSubtreeAndLinksCloneAndSource) {
   EXPECT_EQ(mActor->m_Children[0]->m_CloneDestination.lock(), again->m_Children[0]);
 }
 
+// The source's lookup entries lead to its own children: a clone found its
+// source's child by name before.
+TEST_F(ApiNode, AClonesLookupFindsItsOwnChildren) {
+  ASSERT_TRUE(mActor->Func_FindChild({"Jump"}, false));  // the source's entry
+  NodePtr clone = mActor->Func__Clone();
+  NodePtr jump = clone->Func_FindChild({"Jump"}, false);
+  ASSERT_TRUE(jump);
+  EXPECT_EQ(jump->m_Parent.lock(), clone);
+}
+
+TEST_F(ApiNode, CloningANodeAloneLinksItAsTheTopOfAClone) {
+  NodePtr alone = mJump->CloneAlone();
+  EXPECT_EQ(alone->m_Children.size(), 0);
+  EXPECT_EQ(mJump->m_Children.size(), 2);  // the source keeps its arguments
+  EXPECT_FALSE(alone->m_Parent.lock());
+  EXPECT_EQ(alone->m_CloneSource.lock(), mJump);
+  EXPECT_EQ(mJump->m_CloneDestination.lock(), alone);
+  EXPECT_TRUE(mJump->m_Children[0]->m_CloneDestination.expired());
+  EXPECT_EQ(alone->m_Name, mJump->m_Name);
+  EXPECT_FALSE(alone->Func_FindChild({mJump->m_Children[0]->m_Name}, false));
+}
+
 TEST_F(ApiNode, CloningRetargetsLinksIntoTheClonedSubtreeOnly) {
   NodePtr level = AddNode(mApp, Kind::E_namespace, "Level");
   NodePtr door = AddNode(level, Kind::E_class, "Door", "Root.Abstract");

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "base/Log.h"
+#include "engine/NodeWalk.h"
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
 #include "kit/LogCapture.h"
@@ -116,6 +118,58 @@ TEST_F(Registry, TypeHandlesAreTheIntrinsicNodes) {
   EXPECT_EQ(mAPI->mTypeAbstract, mAPI->Find("Root.Abstract"));
   EXPECT_EQ(mAPI->mTypeResource, mAPI->Find("Root.Resource"));
   EXPECT_FALSE(mAPI->mTypeStream);  // not in this small API
+}
+
+// The whole tree's walk gives GetNextNode's order, also where the tree
+// changes under it: a node taken out before the walk reaches it, one put in
+// before the node it stands on, a node that leaves its parent.
+TEST_F(Registry, NodeWalkFollowsGetNextNodeAsTheTreeChanges) {
+  auto expected = [&](NodePtr node, const std::function<void(const NodePtr&)>& change) {
+    std::vector<NodePtr> nodes;
+    for (; node; node = mAPI->GetNextNode(node, {})) {
+      nodes.push_back(node);
+      change(node);
+    }
+    return nodes;
+  };
+  auto walked = [&](NodePtr node, const std::function<void(const NodePtr&)>& change) {
+    std::vector<NodePtr> nodes;
+    for (TAV::NodeWalk walk(node); walk.Node(); walk.Next()) {
+      nodes.push_back(walk.Node());
+      change(walk.Node());
+    }
+    return nodes;
+  };
+  auto nothing = [](const NodePtr&) {};
+  EXPECT_EQ(walked(mAPI->GetRootNode(), nothing), expected(mAPI->GetRootNode(), nothing));
+  EXPECT_EQ(walked(Node("Game.Actor.Health"), nothing), expected(Node("Game.Actor.Health"), nothing));
+
+  const struct {
+    const char* what;
+    std::function<void(const NodePtr&)> change;  // run once, at Health
+  } cases[] = {
+      {"a later sibling taken out", [&](const NodePtr&) { mActor->Func__Remove_Children(Node("Game.Actor.Name")); }},
+      {"a sibling put in before", [&](const NodePtr&) { mActor->Func__InsertAt_Children(0, MakeNode(Kind::E_property, "Before")); }},
+      {"the node itself taken out", [&](const NodePtr& at) { mActor->Func__Remove_Children(at); }},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    std::vector<NodePtr> runs[2];
+    for (int run = 0; run < 2; ++run) {
+      TearDown();
+      SetUp();
+      bool done = false;
+      auto once = [&](const NodePtr& node) {
+        if (done || node->m_Name != "Health") return;
+        done = true;
+        row.change(node);
+      };
+      runs[run] = run ? walked(mAPI->GetRootNode(), once) : expected(mAPI->GetRootNode(), once);
+      ASSERT_TRUE(done);
+    }
+    ASSERT_EQ(runs[0].size(), runs[1].size());
+    for (size_t i = 0; i < runs[0].size(); ++i) EXPECT_EQ(runs[0][i]->Func_GetURI(), runs[1][i]->Func_GetURI());
+  }
 }
 
 TEST_F(Registry, GetNextNodeWalksInPreOrderInsideTheStopNode) {
