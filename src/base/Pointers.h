@@ -44,8 +44,12 @@ class CountBlock {
     }
   }
   void AddWeak() { mWeaks.fetch_add(1, std::memory_order_relaxed); }
+  // A count of one is the caller's own reference, which nobody else can copy
+  // any more (no strong pointer is left, or this is the last weak one), so
+  // the block goes without the locked decrement.
   void ReleaseWeak() {
-    if (mWeaks.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+    if (mWeaks.load(std::memory_order_acquire) == 1 || mWeaks.fetch_sub(1, std::memory_order_acq_rel) == 1)
+      delete this;
   }
 
   // Test hook: the next count-block allocation fails with std::bad_alloc,
@@ -80,6 +84,23 @@ template <class T> class CountBlockFor final : public CountBlock {
 
  private:
   T* mObject;
+};
+
+// The object and its count block in one allocation (NewPtr): the object is
+// destroyed when the last strong pointer goes, its storage freed with the
+// block when the last weak one goes.
+template <class T> class CountBlockWith final : public CountBlock {
+ public:
+  template <class... Args> explicit CountBlockWith(Args&&... args) {
+    ::new (static_cast<void*>(mStorage)) T(std::forward<Args>(args)...);
+  }
+  T* Object() { return std::launder(reinterpret_cast<T*>(mStorage)); }
+
+ protected:
+  void DestroyObject() noexcept override { Object()->~T(); }
+
+ private:
+  alignas(T) unsigned char mStorage[sizeof(T)];
 };
 
 // Fatal stop of a checked dereference of an empty pointer: "Unexpected null
@@ -347,8 +368,31 @@ template <class T> StrongPtr<T> TakeOwnership(T* object) {
   return result;
 }
 
-// Makes an object and takes ownership of it.
+// Makes an object and takes ownership of it: one allocation for the object
+// and its block, as every object of a tree read from storage is made this
+// way. A class whose destructor only DeletePtr may call, an over-aligned
+// class, and every class while the test hook of a failing block is armed,
+// get the object and then its block.
 template <class T, class... Args> StrongPtr<T> NewPtr(Args&&... args) {
+  using Block = CountBlockWith<T>;
+  if constexpr (std::is_destructible_v<T> && alignof(Block) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
+    if (!CountBlock::sFailNextAllocation) {
+      // Placed in memory of the plain allocation that the block's own
+      // operator delete gives back.
+      void* memory = ::operator new(sizeof(Block));
+      Block* block = nullptr;
+      try {
+        block = ::new (memory) Block(std::forward<Args>(args)...);
+      } catch (...) {
+        ::operator delete(memory);
+        throw;
+      }
+      T* object = block->Object();
+      StrongPtr<T> result = StrongPtr<T>::Adopt(object, block);
+      if constexpr (requires { object->mWeakThis = result; }) object->mWeakThis = result;
+      return result;
+    }
+  }
   return TakeOwnership(new T(std::forward<Args>(args)...));
 }
 

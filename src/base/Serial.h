@@ -115,7 +115,7 @@ class Serial {
   virtual void SerializeFlags(const char* name, const StringArray& names, int& value, int defaultValue) {}
 
   // Opens a member: counts the depth; a reader gets the stored count back.
-  virtual void BeginMember(const char* name, int& count, bool array, bool dynamic);
+  virtual void BeginMember(const char* name, int& count, bool array, bool dynamic) { EnterMember(count); }
   virtual void NextElement(const char* name, bool array, bool dynamic) {}
   virtual void EndMember(const char* name, bool dynamic) { --mDepth; }
   // Closes a member whose stored count a template refused, so that reading
@@ -203,8 +203,10 @@ class Serial {
   bool mProcessorExtra = false;
   bool mTextBased = false;
   bool mOmitDefaults = false;
-  // A plain writer: it neither replaces nor keeps the objects it is handed,
-  // so owned members are lent to it as they are, without a counted copy.
+  // A plain writer or reader: it neither replaces nor keeps the objects it is
+  // handed (a reader fills the one the member holds, made first where it
+  // was missing), so owned members are lent to it as they are, without a
+  // counted copy.
   bool mLendsPointers = false;
   StrongPtr<Abstract> mParent;
   StrongPtr<Abstract> mThis;
@@ -251,8 +253,8 @@ class Serial {
   bool AdaptArray(const char* name, Array<E>& array, int& count, uint64_t elementSize, uint64_t leastStoredBytes);
   // "Invalid count value for <name>: <count>" unless count * elementSize fits the bound.
   bool CountFits(const char* name, int count, uint64_t elementSize);
-  // An owned member object: lent as it is to a plain writer, else handed
-  // over as a counted copy that a reader may replace.
+  // An owned member object: lent as it is to a plain writer or reader, else
+  // handed over as a counted copy that the serialiser may replace.
   template <class T> void SerializeOwned(const char* name, StrongPtr<T>& pointer, bool element);
   // A new member object of the expected type ("Creating a dummy Abstract
   // instance." for the bare base class).
@@ -265,20 +267,39 @@ class Serial {
   bool OpeningTooDeep() const { return mDepth + 1 > kMaxSerialDepth; }
   // Links every connection pushed since the queue held `keep` entries, last first.
   void ResolvePendingLinks(size_t keep);
+  // The base class's part of opening a member, which every serialiser's
+  // BeginMember runs first: one level deeper (too deep a nesting zeroes the
+  // count, with its message), and no remove or move request pending.
+  void EnterMember(int& count) {
+    if (++mDepth > kMaxSerialDepth) ReportTooDeep(count);
+    mMoveFrom = -1;
+    mMoveTo = -1;
+    mRemoveRequest = false;
+  }
+  // "Recursive pointer detected during serialization: ..." as the error, and
+  // the count zeroed.
+  void ReportTooDeep(int& count);
 
   // Saves mParent/mThis, makes the current object the parent; restores on
-  // destruction. The saved parent is moved out rather than copied: every
-  // object of a tree passes through a few of these, and each copied pointer
-  // costs an atomic count change on the way in and on the way out.
+  // destruction. Every object of a tree passes through a few of these, and
+  // each copied pointer costs an atomic count change on the way in and on
+  // the way out, so only the parent's one reference is copied: the saved
+  // parent is moved out, and the current object is not saved at all, as it
+  // stays the parent all through the switch (nested switches restore it)
+  // and comes back from there.
   class ParentSwitch {
    public:
-    explicit ParentSwitch(Serial& serial);
-    ~ParentSwitch();
+    explicit ParentSwitch(Serial& serial) : mSerial(serial), mParent(std::move(serial.mParent)) {
+      serial.mParent = serial.mThis;
+    }
+    ~ParentSwitch() {
+      mSerial.mThis = std::move(mSerial.mParent);
+      mSerial.mParent = std::move(mParent);
+    }
 
    private:
     Serial& mSerial;
     StrongPtr<Abstract> mParent;
-    StrongPtr<Abstract> mThis;
   };
   // Sets mMemberName around one element body.
   class MemberNameSwitch {

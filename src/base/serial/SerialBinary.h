@@ -30,7 +30,7 @@ class SerialBinary : public Serial {
   int mPosition = 0;
 };
 
-class SerialBinaryRead : public SerialBinary {
+class SerialBinaryRead final : public SerialBinary {
  public:
   SerialBinaryRead();
   explicit SerialBinaryRead(String* buffer);
@@ -58,7 +58,7 @@ class SerialBinaryRead : public SerialBinary {
   template <class T> bool ReadPacked(const char* name, Array<T>& value);
 };
 
-class SerialBinaryWrite : public SerialBinary {
+class SerialBinaryWrite final : public SerialBinary {
  public:
   SerialBinaryWrite() { mLendsPointers = true; }
   explicit SerialBinaryWrite(String* buffer) : SerialBinary(buffer) { mLendsPointers = true; }
@@ -86,7 +86,7 @@ class SerialStream : public Serial {
   Root::Stream* mStream = nullptr;
 };
 
-class SerialStreamRead : public SerialStream {
+class SerialStreamRead final : public SerialStream {
  public:
   SerialStreamRead();
   explicit SerialStreamRead(Root::Stream* stream);
@@ -112,7 +112,7 @@ class SerialStreamRead : public SerialStream {
   bool mDropScripts = false;
 };
 
-class SerialStreamWrite : public SerialStream {
+class SerialStreamWrite final : public SerialStream {
  public:
   SerialStreamWrite() { mLendsPointers = true; }
   explicit SerialStreamWrite(Root::Stream* stream) : SerialStream(stream) { mLendsPointers = true; }

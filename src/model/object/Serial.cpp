@@ -17,16 +17,6 @@ void PropertyPath::Serialize(Serial* serial) {
   serial->Serialize("Indices", Indices);
 }
 
-Serial::ParentSwitch::ParentSwitch(Serial& serial)
-    : mSerial(serial), mParent(std::move(serial.mParent)), mThis(serial.mThis) {
-  serial.mParent = serial.mThis;
-}
-
-Serial::ParentSwitch::~ParentSwitch() {
-  mSerial.mParent = std::move(mParent);
-  mSerial.mThis = std::move(mThis);
-}
-
 String ObjectTypeName(const Abstract& object) {
   StrongPtr<Root::APINode> type = object.GetType(false).lock();
   return type ? type->Func_GetURI() : String("void");
@@ -42,16 +32,10 @@ namespace {
 String TypeURIOf(const StrongPtr<Abstract>& object) { return object ? ObjectTypeName(*object) : String("void"); }
 }  // namespace
 
-void Serial::BeginMember(const char* name, int& count, bool array, bool dynamic) {
-  if (++mDepth > kMaxSerialDepth) {
-    mError =
-        "Recursive pointer detected during serialization: '" + TypeURIOf(mParent) + "' to '" + TypeURIOf(mThis) + "'";
-    Log(0, Level::Error, mError);
-    count = 0;
-  }
-  mMoveFrom = -1;
-  mMoveTo = -1;
-  mRemoveRequest = false;
+void Serial::ReportTooDeep(int& count) {
+  mError = "Recursive pointer detected during serialization: '" + TypeURIOf(mParent) + "' to '" + TypeURIOf(mThis) + "'";
+  Log(0, Level::Error, mError);
+  count = 0;
 }
 
 void Serial::SerializeOverride(const char* name, bool& flag) {
@@ -233,8 +217,13 @@ void Serial::SerializeMap(const char* name, std::unordered_map<PropertyPath, Str
       AbandonMember(name, false);
       return;
     }
-    if (count == 0) map.clear();
-    if (count > 0 && !parent) parent.emplace(*this);
+    // Most objects have none: nothing to clear, no script class to look up.
+    if (count == 0) {
+      if (!map.empty()) map.clear();
+      EndMember(name, false);
+      return;
+    }
+    if (!parent) parent.emplace(*this);
     StrongPtr<Root::APINode> scriptType = Root::Script::sType.lock();
     for (auto& entry : map) {
       if (count <= 0 || Exhausted()) break;

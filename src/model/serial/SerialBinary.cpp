@@ -29,6 +29,7 @@ bool CheckElementBytes(const char* name, int count, uint64_t width) {
 SerialBinaryRead::SerialBinaryRead() {
   mReading = true;
   mParenting = true;
+  mLendsPointers = true;
 }
 
 SerialBinaryRead::SerialBinaryRead(String* buffer) : SerialBinaryRead() { mBuffer = buffer; }
@@ -47,7 +48,7 @@ bool SerialBinaryRead::CanHold(int count, uint64_t leastBytes) {
   return Holds(static_cast<uint64_t>(std::max(count, 0)) * leastBytes);
 }
 
-bool SerialBinaryRead::Take(void* target, size_t width) {
+inline bool SerialBinaryRead::Take(void* target, size_t width) {
   // The bytes are there nearly always: that test first, the full one (with
   // its message) only when it fails.
   const bool inside = mBuffer && mPosition >= 0 && static_cast<size_t>(mPosition) <= mBuffer->size() &&
@@ -146,7 +147,9 @@ void SerialBinaryRead::BeginMember(const char* name, int& count, bool array, boo
   // The stored count replaces the caller's, also after a depth error.
   int stored = 0;
   count = Take(&stored, sizeof(stored)) ? stored : 0;
-  if (!CheckStoredCount(name, count, array)) count = 0;
+  // The plain case tested here, the message in the call.
+  const bool plain = count >= 0 && (count <= 1 || (array && count <= static_cast<int>(kMaxSerialBytes)));
+  if (!plain && !CheckStoredCount(name, count, array)) count = 0;
 }
 
 // ---- buffer writer ----
@@ -216,6 +219,7 @@ void SerialBinaryWrite::BeginMember(const char* name, int& count, bool array, bo
   WriteValue(count);
 }
 
+
 // ---- stream serialisers ----
 
 int SerialStream::GetSeek() { return mStream ? static_cast<int>(mStream->Get_Seek()) : -1; }
@@ -226,6 +230,7 @@ void SerialStream::SetSeek(int position) {
 SerialStreamRead::SerialStreamRead() {
   mReading = true;
   mParenting = true;
+  mLendsPointers = true;
 }
 
 SerialStreamRead::SerialStreamRead(Root::Stream* stream) : SerialStreamRead() { mStream = stream; }
