@@ -58,7 +58,8 @@ class SerialBinaryRead final : public SerialBinary {
   template <class T> bool ReadPacked(const char* name, Array<T>& value);
 };
 
-class SerialBinaryWrite final : public SerialBinary {
+// Not final: tests note where a writer puts a member by overriding it.
+class SerialBinaryWrite : public SerialBinary {
  public:
   SerialBinaryWrite() { mLendsPointers = true; }
   explicit SerialBinaryWrite(String* buffer) : SerialBinary(buffer) { mLendsPointers = true; }
