@@ -340,12 +340,19 @@ template <LuaInstanceKind K> int LuaCallMember(lua_State* state) {
 
 namespace {
 
+// A script may call a metatable's "__index" or "__newindex" itself with
+// too few or too many values: the access is refused at Error, not stopped.
+[[gnu::noinline]] bool RefusedArgumentCount(lua_State* state, int expected) {
+  if (lua_gettop(state) == expected) return false;
+  Log(0, Level::Error, expected == 2 ? "Failed assertion: lua_gettop(L) == 2" : "Failed assertion: lua_gettop(L) == 3");
+  return true;
+}
+
 // The full road of a member read: the member found by its name, kept for
 // the next access.
 template <LuaInstanceKind K> [[gnu::noinline]] int IndexByName(lua_State* state) {
   NodePtr node = LuaClosureNode(state);
-  if (!node) return 0;
-  if (lua_gettop(state) != 2) FailedAssertion("lua_gettop(L) == 2");
+  if (!node || RefusedArgumentCount(state, 2)) return 0;
   if (LuaMirrorMember(state, *node)) return 1;
   bool redirected = false;
   // A kept function is given without a look at the indexed value, which a
@@ -410,8 +417,7 @@ template <LuaInstanceKind K> [[gnu::noinline]] int IndexByName(lua_State* state)
 // The full road of a member write.
 template <LuaInstanceKind K> [[gnu::noinline]] int NewIndexByName(lua_State* state) {
   NodePtr node = LuaClosureNode(state);
-  if (!node) return 0;
-  if (lua_gettop(state) != 3) FailedAssertion("lua_gettop(L) == 3");
+  if (!node || RefusedArgumentCount(state, 3)) return 0;
   if (LuaWriteOverMember(state, *node)) return 0;
   NodePtr child;
   LuaInstance instance;

@@ -122,6 +122,12 @@ TEST_F(ClassTags, TheBlocksClassDecidesWhereAValueStands) {
        "Function expected instance: Game.Walker.Count"},
       {"weakWalker.Count = 4 for i = 1, 2 do gone.Count = 1 end", "", "Property expected instance: Game.Walker.Count"},
       {"walker.Count = 6", ""},
+      // The access's own metamethods called by a script with a value too
+      // few or too many: refused, the run goes on.
+      {"assert(getmetatable(walker).__index(walker) == nil)", "", "Failed assertion: lua_gettop(L) == 2"},
+      {"getmetatable(walker).__newindex(walker, 'Count')", "", "Failed assertion: lua_gettop(L) == 3"},
+      {"getmetatable(walker).__newindex(walker, 'Count', 1, 2) assert(walker.Count == 6)", "",
+       "Failed assertion: lua_gettop(L) == 3"},
   };
   for (const auto& c : kCases) {
     LogCapture log;
