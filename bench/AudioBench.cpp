@@ -92,7 +92,7 @@ double ImportAndDestroy(const std::string& bytes, int count) {
   const double start = ThreadSeconds();
   {
     std::vector<TAV::StrongPtr<Root::Audio>> resources = Imported(bytes, count);
-    if (Audio::RFAudio::s_Audios.size() != static_cast<size_t>(count)) std::abort();
+    if (Audio::RFAudio::s_Audios.size() != count) std::abort();
     for (TAV::StrongPtr<Root::Audio>& resource : resources) resource = {};
   }
   if (!Audio::RFAudio::s_Audios.empty()) std::abort();
