@@ -15,6 +15,7 @@
 #include <set>
 #include <thread>
 #include <sstream>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -199,6 +200,15 @@ AppLog SplitAppLog(const std::string& logs) {
 // The index of the first line equal to `line`, or the count of lines.
 long IndexOf(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) - lines.begin();
+}
+
+// A clean run of the fixture whose log holds each of the lines.
+void ExpectACleanRunLogging(const char* fixture, std::initializer_list<const char*> logged) {
+  const TavRun run = RunTav(fixture);
+  ExpectACleanRun(run);
+  const std::vector<std::string> lines = LogLines(run.logs);
+  for (const char* line : logged)
+    EXPECT_LT(IndexOf(lines, line), static_cast<long>(lines.size())) << line << "\n" << run.logs;
 }
 
 // A package whose plug-in list names Root alone: no plug-in's terminate
@@ -547,14 +557,9 @@ TEST(UnderX, TheGameSampleDrawsItsOpenGLCanvasAndQuitsCleanly) {
 // one padded to 128 x 64, the 2 x 2 RGB one unpadded), and a script's
 // surface gets its frame buffer; the run is clean.
 void ExpectTexturesAndASurface() {
-  const TavRun run = RunTav("gltextures");
-  ExpectACleanRun(run);
-  const std::vector<std::string> lines = LogLines(run.logs);
-  const long end = static_cast<long>(lines.size());
-  for (const char* line : {"App [Info] Images/wide: texture 128 x 64, area width 0.78125, RGBA true.",
-                           "App [Info] Images/small: texture width 2, RGB true.",
-                           "App [Info] Surface: frame buffer true, width 64."})
-    EXPECT_LT(IndexOf(lines, line), end) << line << "\n" << run.logs;
+  ExpectACleanRunLogging("gltextures", {"App [Info] Images/wide: texture 128 x 64, area width 0.78125, RGBA true.",
+                                        "App [Info] Images/small: texture width 2, RGB true.",
+                                        "App [Info] Surface: frame buffer true, width 64."});
 }
 
 TEST(Run, ImagesBecomeTexturesAndAScriptMakesASurfaceOnAnOpenGLCanvas) { ExpectTexturesAndASurface(); }
@@ -569,13 +574,8 @@ TEST(UnderX, ImagesBecomeTexturesAndAScriptMakesASurfaceOnAnOpenGLCanvas) {
 // them back upright in its Draw event, and answers hit tests from its
 // hit-test pass; the run is clean.
 void ExpectDrawingAndHitTests() {
-  const TavRun run = RunTav("gldrawhit");
-  ExpectACleanRun(run);
-  const std::vector<std::string> lines = LogLines(run.logs);
-  const long end = static_cast<long>(lines.size());
-  for (const char* line : {"App [Info] Image: top 255 0 0, bottom 0 0 255.", "App [Info] Inside: the canvas true, tag 7.",
-                           "App [Info] Outside: empty true, tag 0."})
-    EXPECT_LT(IndexOf(lines, line), end) << line << "\n" << run.logs;
+  ExpectACleanRunLogging("gldrawhit", {"App [Info] Image: top 255 0 0, bottom 0 0 255.",
+                                       "App [Info] Inside: the canvas true, tag 7.", "App [Info] Outside: empty true, tag 0."});
 }
 
 TEST(Run, AnOpenGLCanvasDrawsReadsItsImageAndAnswersHitTests) { ExpectDrawingAndHitTests(); }
@@ -611,13 +611,8 @@ TEST(Run, AnOpenGLCanvasMeasuresAndDrawsTextAndMakesATexture) {
 // reads its thumbnail, which leaves the renderer's surface as it was; the
 // run is clean.
 void ExpectTheModelDraws() {
-  const TavRun run = RunTav("glmodel");
-  ExpectACleanRun(run);
-  const std::vector<std::string> lines = LogLines(run.logs);
-  const long end = static_cast<long>(lines.size());
-  for (const char* line : {"App [Info] Model: 1 mesh, 4 vertices, 6 indices, box 0 0 0 1 1 0.",
-                           "App [Info] Thumbnail: 64 x 64, surface unchanged true."})
-    EXPECT_LT(IndexOf(lines, line), end) << line << "\n" << run.logs;
+  ExpectACleanRunLogging("glmodel", {"App [Info] Model: 1 mesh, 4 vertices, 6 indices, box 0 0 0 1 1 0.",
+                                     "App [Info] Thumbnail: 64 x 64, surface unchanged true."});
 }
 
 TEST(Run, AnOpenGLCanvasDrawsAModelAndReadsItsThumbnail) { ExpectTheModelDraws(); }
