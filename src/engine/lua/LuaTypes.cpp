@@ -441,10 +441,6 @@ void* StructureAddress(lua_State* state, int index, const NodePtr& node) {
 
 }  // namespace
 
-namespace {
-
-}  // namespace
-
 bool LuaMirrorClass(lua_State* state, const Root::APINode& type, const String* metatable) {
   // The outermost class that holds the type (its nested classes are
   // mirrored with it).
