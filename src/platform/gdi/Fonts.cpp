@@ -257,10 +257,20 @@ ObjectPtr MakeFontObject(const FontDescription& description) {
   return object;
 }
 
+const std::shared_ptr<const FontData>& FaceOf(Object& font) {
+  if (font.unmatched) {
+    const FontDescription description = std::move(*font.unmatched);
+    font.unmatched.reset();
+    sys::UseLeakSuppressions();  // fontconfig's own blocks
+    if (ObjectPtr made = MakeFontObject(description)) font.font = made->font;
+  }
+  return font.font;
+}
+
 std::shared_ptr<const FontData> FontOf(DeviceContext* context) {
-  if (ObjectPtr selected = Selected(context, &ContextState::font); selected && selected->font) return selected->font;
+  if (ObjectPtr selected = Selected(context, &ContextState::font); selected && FaceOf(*selected)) return selected->font;
   ObjectPtr stock = FindObject(GetStockObject(StockObject::SystemFont));
-  return stock ? stock->font : nullptr;
+  return stock ? FaceOf(*stock) : nullptr;
 }
 
 }  // namespace detail
@@ -274,7 +284,7 @@ ObjectHandle CreateFont(const FontDescription& description) {
 namespace {
 std::shared_ptr<const detail::FontData> FontData(ObjectHandle font) {
   detail::ObjectPtr object = detail::FindObject(font);
-  return object && object->kind == detail::ObjectKind::Font ? object->font : nullptr;
+  return object && object->kind == detail::ObjectKind::Font ? detail::FaceOf(*object) : nullptr;
 }
 }  // namespace
 

@@ -3,9 +3,11 @@
 // contexts' state, and the guard every drawing call draws through.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Text.h"
 
 namespace platform::gdi::detail {
 
@@ -29,12 +31,18 @@ struct Object {
   bool bottomUp = false;
   DeviceContext* heldBy = nullptr;
   std::shared_ptr<const FontData> font;  // fonts
+  // The stock system font is looked up when it is first read, not when a
+  // context's state selects it: a process that never measures or draws text
+  // never starts fontconfig. `unmatched` holds the description to look up.
+  std::optional<FontDescription> unmatched;
 
   bool KeepsBitsApart() const { return !bits.empty(); }
 };
 using ObjectPtr = std::shared_ptr<Object>;
 
 ObjectPtr FindObject(ObjectHandle handle);
+// A font object's face, looked up first if it was left unmatched.
+const std::shared_ptr<const FontData>& FaceOf(Object& font);
 ObjectHandle AddObject(ObjectPtr object);
 
 // The surface of a bitmap made current from its bits, and the bits from the surface.

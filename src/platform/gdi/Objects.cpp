@@ -184,7 +184,12 @@ namespace {
 void RefreshSystemFont(ObjectHandle handle) {
   ObjectPtr object = FindObject(handle);
   const FontDescription wanted = SystemFontDescription();
-  if (!object || !object->font || object->font->description == wanted) return;
+  if (!object) return;
+  if (object->unmatched) {
+    object->unmatched = wanted;
+    return;
+  }
+  if (!object->font || object->font->description == wanted) return;
   if (ObjectPtr remade = detail::MakeFontObject(wanted)) object->font = remade->font;
 }
 }  // namespace
@@ -209,11 +214,11 @@ ObjectHandle GetStockObject(StockObject which) {
       object = std::make_shared<Object>();
       break;
     case StockObject::SystemFont:
-      object = detail::MakeFontObject(SystemFontDescription());
-      if (!object) {  // no face at all: a font that draws and measures nothing
-        object = std::make_shared<Object>();
-        object->kind = ObjectKind::Font;
-      }
+      // Matched on first use (detail::FaceOf); with no face at all it stays
+      // a font that draws and measures nothing.
+      object = std::make_shared<Object>();
+      object->kind = ObjectKind::Font;
+      object->unmatched = SystemFontDescription();
       break;
   }
   const ObjectHandle handle = detail::MakeStock(object);

@@ -9,6 +9,7 @@
 #include "TextCanvas.h"
 #include "platform/gdi/Text.h"
 #include "platform/kit/Golden.h"
+#include "platform/ui/SystemValues.h"
 
 namespace {
 
@@ -321,6 +322,35 @@ TEST(Text, TheScreenContextMeasures) {
   EXPECT_GT(rect.right, 0);
   EXPECT_EQ(gdi::DrawText(nullptr, "Hi", &rect, 0), 0);
   gdi::ReleaseDC(ui::kNoWindow, screen);
+}
+
+// The stock system font is looked up when it is first read: whether the DPI
+// changed before or after that, reading it and measuring with a context's
+// default font give the font made from the system description at the DPI
+// of the last time the stock object was asked for.
+TEST(Text, TheStockSystemFontFollowsTheDpiWhenFirstRead) {
+  for (int dpi : {144, 0, 120, 0}) {
+    ui::SetScreenDpi(dpi);
+    const gdi::ObjectHandle stock = gdi::GetStockObject(gdi::StockObject::SystemFont);
+    const gdi::FontDescription wanted = gdi::SystemFontDescription();
+    const gdi::ObjectHandle made = gdi::CreateFont(wanted);
+    gdi::FontDescription description;
+    ASSERT_TRUE(gdi::GetFontDescription(stock, &description)) << dpi;
+    EXPECT_EQ(description, wanted) << dpi;
+    gdi::FontMatch stockMatch, madeMatch;
+    ASSERT_TRUE(gdi::GetFontMatch(stock, &stockMatch) && gdi::GetFontMatch(made, &madeMatch)) << dpi;
+    EXPECT_EQ(stockMatch.LineHeight(), madeMatch.LineHeight()) << dpi;
+    gdi::DeviceContext* screen = gdi::GetDC(ui::kNoWindow);
+    gdi::Rect byDefault{0, 0, 0, 0}, byMade{0, 0, 0, 0};
+    gdi::DrawText(screen, "Hello", &byDefault, gdi::TextFormat::CalculateRect);
+    const gdi::ObjectHandle previous = gdi::SelectObject(screen, made);
+    gdi::DrawText(screen, "Hello", &byMade, gdi::TextFormat::CalculateRect);
+    gdi::SelectObject(screen, previous);
+    EXPECT_EQ(byDefault.right, byMade.right) << dpi;
+    EXPECT_EQ(byDefault.bottom, byMade.bottom) << dpi;
+    gdi::ReleaseDC(ui::kNoWindow, screen);
+    EXPECT_TRUE(gdi::DeleteObject(made));
+  }
 }
 
 }  // namespace
