@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "base/Log.h"
 #include "base/SerialMembers.h"
@@ -471,12 +474,12 @@ TEST(SerialXML, IndexedArraysAddOneAttributeToTheElement) {
 TEST(SerialXML, ReadingValues) {
   TAV::SerialXMLRead reader;
   reader.Parse(
-      "<Root V=\"12\" B=\"1\" Bad=\"x\" F=\"static,weak\" G=\"static, weak\" E=\"Class\" U=\"Nope\""
+      "<Root V=\"12\" B=\"1\" Bad=\"x\" F=\"static,weak\" G=\"static, weak\" H=\",weak,,pointer,\" E=\"Class\" U=\"Nope\""
       " Values0=\"1\" Values1=\"2\" Values3=\"4\" Data=\"dGF2IQ==\" Junk=\"***\" S0=\"a\" S1=\"b\"/>");
   ASSERT_FALSE(reader.HasError());
   const TAV::StringArray kinds = {"None", "Class", "Function"};
   const TAV::StringArray flags = {"static", "pointer", "weak"};
-  int v = 0, bad = 0, missing = 0, f = 0, g = 0, e = 0, u = 0;
+  int v = 0, bad = 0, missing = 0, f = 0, g = 0, h = 0, e = 0, u = 0;
   bool b = false;
   uint8_t small = 0;
   Array<int> values;
@@ -490,6 +493,7 @@ TEST(SerialXML, ReadingValues) {
   reader.Serialize("V", small, uint8_t(0));
   reader.SerializeFlags("F", flags, f, 0);
   reader.SerializeFlags("G", flags, g, 0);
+  reader.SerializeFlags("H", flags, h, 0);
   reader.Serialize("E", kinds, e, 0);
   reader.Serialize("U", kinds, u, 1);
   reader.Serialize("Values", values);
@@ -504,6 +508,10 @@ TEST(SerialXML, ReadingValues) {
   EXPECT_EQ(f, 5);
   EXPECT_EQ(g, 1);  // " weak" is not a constant
   EXPECT_TRUE(log.Has(Verbose, "Unknown XML flag constant for 'G':  weak."));
+  // Empty names between, before and after the commas are each unknown.
+  EXPECT_EQ(h, 6);
+  const std::vector<std::string> messages = log.Messages();
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), "Unknown XML flag constant for 'H': ."), 3);
   EXPECT_EQ(e, 1);
   EXPECT_EQ(u, 1);
   EXPECT_TRUE(log.Has(Warning, "Unknown XML enum constant for 'U': Nope."));

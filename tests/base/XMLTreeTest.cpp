@@ -239,6 +239,51 @@ TEST(XMLTree, FindsAttributesOfSmallAndLargeElements) {
   }
 }
 
+// Attributes and child elements are found by name, and names that are not
+// there are not, however alike the names are (the lookups pass over an
+// element by a bit per name chosen from its first three characters): names
+// of one, two and three characters, names sharing their start, and the
+// same through tinyxml2's copy of a document the scan leaves to it.
+TEST(XMLTree, FindsNamesThatStartAlike) {
+  const char* const present[] = {"A", "Ab", "Abc", "Abcd", "NetworkFlags", "Description", "_", "x:y"};
+  const char* const absent[] = {"B", "Abd", "Abce", "NetworkFunctionID", "Default", "Descriptio", "Descriptions", "a",
+                                "AB", "x", "x:"};
+  std::string attributes, children;
+  for (const char* name : present) {
+    attributes += std::string(" ") + name + "=\"" + name + "\"";
+    children += std::string("<") + name + "/><" + name + "/>";
+  }
+  for (const bool scanned : {true, false}) {
+    // A character reference outside its plain form leaves the text to tinyxml2.
+    const std::string text = "<Root" + attributes + (scanned ? "" : " Z=\"&#X41;\"") + ">" + children + "</Root>";
+    XMLTree tree;
+    ASSERT_EQ(tree.Scan(text), scanned);
+    ASSERT_TRUE(tree.Parse(text)) << tree.Error();
+    const int root = tree.First();
+    for (const char* name : present) {
+      const int attribute = tree.FindAttribute(root, name);
+      ASSERT_NE(attribute, XMLTree::kNone) << name;
+      EXPECT_STREQ(tree.AttributeValue(attribute), name);
+      EXPECT_TRUE(tree.MayHaveAttribute(root, name)) << name;
+      const int child = tree.FirstChild(root, name);
+      ASSERT_NE(child, XMLTree::kNone) << name;
+      EXPECT_STREQ(tree.Name(child), name);
+      const int second = tree.NextSibling(child, name);
+      ASSERT_NE(second, XMLTree::kNone) << name;
+      EXPECT_EQ(tree.NextSibling(second, name), XMLTree::kNone) << name;
+    }
+    for (const char* name : absent) {
+      EXPECT_EQ(tree.FindAttribute(root, name), XMLTree::kNone) << name;
+      EXPECT_EQ(tree.FirstChild(root, name), XMLTree::kNone) << name;
+      EXPECT_EQ(tree.NextSibling(tree.FirstChild(root, nullptr), name), XMLTree::kNone) << name;
+    }
+    // An element without attributes or children has none of any name.
+    const int leaf = tree.FirstChild(root, "A");
+    EXPECT_EQ(tree.FindAttribute(leaf, "A"), XMLTree::kNone);
+    EXPECT_EQ(tree.FirstChild(leaf, "A"), XMLTree::kNone);
+  }
+}
+
 // A reader used for a second document forgets the first.
 TEST(XMLTree, ReaderParsesAgain) {
   TAV::SerialXMLRead reader;

@@ -70,6 +70,11 @@ class XMLTree {
   bool AttributeIs(int attribute, const char* name, size_t length) const;
   // The element's attribute named `name`, kNone when it has none.
   int FindAttribute(int element, const char* name) const;
+  // False when the element surely has no attribute named `name`: the
+  // readers ask for every member and most are left out at their defaults.
+  bool MayHaveAttribute(int element, const char* name) const {
+    return (mElements[element].attributeBits & NameBit(name)) != 0;
+  }
 
  private:
   struct Element {
@@ -77,7 +82,18 @@ class XMLTree {
     int parent = kNone, firstChild = kNone, nextSibling = kNone;
     int firstAttribute = 0, attributeCount = 0;
     int table = kNone;  // where its hash table starts in mSlots, for many attributes
+    // The NameBit of each of its attributes' names and of its child
+    // elements' names: a name whose bit is not set is surely not there.
+    uint64_t attributeBits = 0, childBits = 0;
   };
+  // One of 64 bits chosen by a name's first three characters (fewer for a
+  // shorter name), read without measuring the name.
+  static uint64_t NameBit(const char* name) {
+    const unsigned c0 = static_cast<unsigned char>(name[0]);
+    const unsigned c1 = c0 ? static_cast<unsigned char>(name[1]) : 0;
+    const unsigned c2 = c1 ? static_cast<unsigned char>(name[2]) : 0;
+    return uint64_t(1) << ((((c0 << 16) | (c1 << 8) | c2) * 0x9E3779B1u) >> 26);
+  }
   struct Attribute {
     size_t name = 0, nameLength = 0, value = 0;
   };

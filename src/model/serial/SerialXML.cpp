@@ -28,6 +28,14 @@ namespace {
 
 const char* NameOr(const char* name, const char* fallback = "") { return name ? name : fallback; }
 
+// The index of the first of `names` equal to `text`, -1 when none is; the
+// text is not copied.
+int IndexOfName(const StringArray& names, std::string_view text) {
+  for (int i = 0; i < names.size(); ++i)
+    if (names[i] == text) return i;
+  return -1;
+}
+
 bool HasTag(const XMLElement* element) { return element->Name() && *element->Name(); }
 
 XMLElement* ParentElement(XMLElement* element) {
@@ -164,7 +172,7 @@ void SerialXMLRead::FollowCurrent() {
 }
 
 const char* SerialXMLRead::AttributeText(const char* name) {
-  if (mCurrent == XMLTree::kNone || !name) return nullptr;
+  if (mCurrent == XMLTree::kNone || !name || !mTree->MayHaveAttribute(mCurrent, name)) return nullptr;
   FollowCurrent();
   int found = mCursor;
   if (found >= mTree->EndAttribute(mCurrent) || std::strcmp(mTree->AttributeName(found), name) != 0) {
@@ -299,15 +307,17 @@ void SerialXMLRead::Serialize(const char* name, String& value, const String& def
     value = mCurrent != XMLTree::kNone ? mTree->Name(mCurrent) : defaultValue;
     return;
   }
-  const char* text = AttributeText(name);
-  value = text ? String(text) : defaultValue;
+  if (const char* text = AttributeText(name))
+    value.assign(text);
+  else
+    value = defaultValue;
 }
 
 void SerialXMLRead::Serialize(const char* name, const StringArray& names, int& value, int defaultValue) {
   const char* text = name ? AttributeText(name) : (mCurrent != XMLTree::kNone ? mTree->Name(mCurrent) : nullptr);
   value = defaultValue;
   if (!text || !*text) return;
-  int index = ArrayIndexOf(names, text);
+  int index = IndexOfName(names, text);
   if (index >= 0) {
     value = index;
     return;
@@ -330,13 +340,19 @@ template <class T> void SerialXMLRead::ReadFlags(const char* name, const StringA
   }
   constexpr int kBits = sizeof(T) * 8;
   value = 0;
-  for (const String& token : Split(text, ",")) {
-    int index = ArrayIndexOf(names, token);
+  // The comma-separated names, each looked up in place (an empty one too).
+  const std::string_view all(text);
+  for (size_t start = 0;;) {
+    const size_t comma = all.find(',', start);
+    const std::string_view token = all.substr(start, comma == std::string_view::npos ? comma : comma - start);
+    int index = IndexOfName(names, token);
     if (index < 0) {
-      Log(0, Level::Verbose, String("Unknown XML flag constant for '") + name + "': " + token + ".");
+      Log(0, Level::Verbose, String("Unknown XML flag constant for '") + name + "': " + String(token) + ".");
     } else if (kBits == 32 || index < kBits) {
       value |= static_cast<T>(T(1) << (index % kBits));
     }
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
   }
 }
 

@@ -340,6 +340,9 @@ bool XMLTree::EndAttributes(int element) {
   Element& e = mElements[element];
   e.attributeCount = static_cast<int>(mAttributes.size()) - e.firstAttribute;
   const int first = e.firstAttribute, end = first + e.attributeCount;
+  // The element's name ends with its zero by now, as do its attributes'.
+  if (e.parent != kNone) mElements[e.parent].childBits |= NameBit(Name(element));
+  for (int a = first; a < end; ++a) e.attributeBits |= NameBit(AttributeName(a));
   if (e.attributeCount <= kLinearAttributes) {
     for (int a = first + 1; a < end; ++a)
       for (int b = first; b < a; ++b)
@@ -550,6 +553,7 @@ bool XMLTree::AttributeIs(int attribute, const char* name, size_t length) const 
 
 int XMLTree::FindAttribute(int element, const char* name) const {
   const Element& e = mElements[element];
+  if (!(e.attributeBits & NameBit(name))) return kNone;
   const size_t length = std::strlen(name);
   if (e.table == kNone) {
     for (int a = e.firstAttribute; a < e.firstAttribute + e.attributeCount; ++a)
@@ -564,12 +568,15 @@ int XMLTree::FindAttribute(int element, const char* name) const {
 }
 
 int XMLTree::FirstChild(int element, const char* name) const {
+  if (name && !(mElements[element].childBits & NameBit(name))) return kNone;
   int child = mElements[element].firstChild;
   while (child != kNone && name && std::strcmp(Name(child), name) != 0) child = mElements[child].nextSibling;
   return child;
 }
 
 int XMLTree::NextSibling(int element, const char* name) const {
+  const int parent = mElements[element].parent;
+  if (name && parent != kNone && !(mElements[parent].childBits & NameBit(name))) return kNone;
   int next = mElements[element].nextSibling;
   while (next != kNone && name && std::strcmp(Name(next), name) != 0) next = mElements[next].nextSibling;
   return next;
