@@ -3,6 +3,7 @@
 #include "base/Serial.h"
 
 #include <iterator>
+#include <type_traits>
 
 #include "base/Log.h"
 #include "base/Strings.h"
@@ -46,7 +47,10 @@ const struct {
 };
 
 void ClearChildMaps(Root::APINode& node) {
-  node.m_ChildMap.Func_Clear();
+  // Most maps were never filled: those are left as they are, each as a new one.
+  auto& map = node.m_ChildMap.mMap;
+  static const size_t kNewBuckets = std::remove_reference_t<decltype(map)>(Root::MapStringWeak::kBuckets).bucket_count();
+  if (!map.empty() || map.bucket_count() != kNewBuckets) node.m_ChildMap.Func_Clear();
   for (const StrongPtr<Root::APINode>& child : node.m_Children)
     if (child) ClearChildMaps(*child);
 }
