@@ -3,7 +3,6 @@
 #include "base/Serial.h"
 
 #include <iterator>
-#include <type_traits>
 
 #include "base/Log.h"
 #include "base/Strings.h"
@@ -47,10 +46,9 @@ const struct {
 };
 
 void ClearChildMaps(Root::APINode& node) {
-  // Most maps were never filled: those are left as they are, each as a new one.
-  auto& map = node.m_ChildMap.mMap;
-  static const size_t kNewBuckets = std::remove_reference_t<decltype(map)>(Root::MapStringWeak::kBuckets).bucket_count();
-  if (!map.empty() || map.bucket_count() != kNewBuckets) node.m_ChildMap.Func_Clear();
+  // Most maps were never filled: an empty one is left as it is (the maps are
+  // only looked in by name, so their buckets make no difference).
+  if (node.m_ChildMap.Get_Size() != 0) node.m_ChildMap.Func_Clear();
   for (const StrongPtr<Root::APINode>& child : node.m_Children)
     if (child) ClearChildMaps(*child);
 }
