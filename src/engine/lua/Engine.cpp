@@ -1,5 +1,8 @@
 #include "engine/lua/Engine.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string_view>
 #include <utility>
 
 #include "base/Abstract.h"
@@ -9,6 +12,7 @@
 #include "engine/lua/ScriptContext.h"
 #include "engine/lua/ScripterLua.h"
 #include "model/api/APINode.h"
+#include "model/log/Log.h"
 #include "model/log/SystemLogOptions.h"
 #include "model/project/Project.h"
 #include "model/script/Script.h"
@@ -31,6 +35,11 @@ struct PausedChain {
   ~PausedChain() { ScriptContext::DeleteChain(mInnermost); }
   ScriptContext* Take() { return std::exchange(mInnermost, nullptr); }
   ScriptContext* mInnermost;
+  // The wait callback's place: the paused function's dotted name (or
+  // "(Script)"), the line and its text.
+  String mFile;
+  int mLine = 0;
+  String mInfo;
 };
 
 // Both maps start with 8 buckets and grow past one entry per bucket.
@@ -115,6 +124,10 @@ void Engine::RunScript(StrongPtr<Root::Script> script, ScriptContext* context) {
   ScriptContext* savedContext = mContext;
   mContext = context;
   const bool logging = Root::gSystemLogOptions.m_LogScriptExecution;
+  // A paused line run again alone in its chain: whether it only waited.
+  const bool rerun = context->mResuming && !context->mParentContext && !context->mChildContext;
+  const int line = context->mLine;
+  const int64_t logged = Root::Log::AddedCount();
   if (logging) Log(0, Level::Debug, "Lua script: " + context->Describe());
   if (!context->mResuming && script->m_API) DeclareScriptLocals(*script, *context);
   if (script->m_CompiledLines.empty() ||
@@ -127,7 +140,10 @@ void Engine::RunScript(StrongPtr<Root::Script> script, ScriptContext* context) {
   scripter->Execute(context, &script->m_CompiledLines);
   if (mContext != context) Log(0, Level::Warning, "Unexpected change of script context.");
   mContext = savedContext;
-  if (context->mPaused && !context->mChildContext) QueueResume(context);
+  if (context->mPaused && !context->mChildContext) {
+    QueueResume(context, rerun && context->mLine == line && context->mLineWaiting && context->mLineWaitsDone == 0 &&
+                             Root::Log::AddedCount() == logged);
+  }
   if (!mContext) Root::SystemInfo::Set_ResetEventTimer(false);
   if (logging) {
     Log(0, Level::Debug,
@@ -150,17 +166,108 @@ void Engine::DeclareScriptLocals(Root::Script& script, ScriptContext& context) {
   }
 }
 
+namespace {
+
+// Queues the resume of a paused chain for the next frame, as a wait callback
+// named by the paused line. A resume whose host is gone does nothing.
+void DeferResume(Engine* engine, std::weak_ptr<const int> lifetime, std::shared_ptr<PausedChain> chain,
+                 bool rerunWaits) {
+  Defer(chain->mFile, chain->mLine, chain->mInfo, [engine, lifetime, chain, rerunWaits]() {
+    if (lifetime.expired()) return;
+    // The line waits on: the wait callback goes to the back of the list,
+    // where the rerun would have queued it.
+    if (rerunWaits && engine->CountsDownWait(*chain->mInnermost)) {
+      DeferResume(engine, lifetime, chain, true);
+      return;
+    }
+    ResumeScript(engine, chain->Take());
+  });
+}
+
+// "Root.Delay(step)" gives "step", "Root.Delay(0.5);" gives "0.5": the
+// argument of a line that is one call of Root.Delay with one name or
+// unsigned number; empty for any other line.
+std::string_view LoneDelayArgument(std::string_view chunk) {
+  constexpr std::string_view kCall = "Root.Delay(", kSpace = " \t\n\v\f\r";
+  auto trimRight = [&](std::string_view text) {
+    const size_t end = text.find_last_not_of(kSpace);
+    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+  };
+  chunk = trimRight(chunk);
+  if (chunk.ends_with(';')) chunk = trimRight(chunk.substr(0, chunk.size() - 1));
+  if (!chunk.starts_with(kCall) || !chunk.ends_with(')')) return {};
+  std::string_view argument = chunk.substr(kCall.size(), chunk.size() - kCall.size() - 1);
+  const size_t start = argument.find_first_not_of(kSpace);
+  argument = start == std::string_view::npos ? std::string_view() : trimRight(argument.substr(start));
+  if (argument.empty()) return {};
+  auto is = [&](auto test) { return std::all_of(argument.begin(), argument.end(), test); };
+  const bool digitFirst = argument[0] >= '0' && argument[0] <= '9';
+  if (digitFirst) {
+    const size_t dot = argument.find('.');
+    const bool number = is([](char c) { return (c >= '0' && c <= '9') || c == '.'; }) &&
+                        (dot == std::string_view::npos || argument.find('.', dot + 1) == std::string_view::npos);
+    return number ? argument : std::string_view();
+  }
+  return is([](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }) ? argument
+                                                                                               : std::string_view();
+}
+
+}  // namespace
+
 // The innermost context of a paused run queues the resume of a copy of its
 // chain, which runs the paused line again at the next frame.
-void Engine::QueueResume(ScriptContext* context) {
+void Engine::QueueResume(ScriptContext* context, bool rerunWaits) {
   if (Root::gSystemLogOptions.m_LogScriptExecution) Log(0, Level::Debug, "Pausing Lua.");
   auto chain = std::make_shared<PausedChain>(new ScriptContext(*context));
-  String file = context->mFunction ? context->mFunction->Func_GetURI() : "(Script)";
+  chain->mFile = context->mFunction ? context->mFunction->Func_GetURI() : "(Script)";
+  chain->mLine = context->mLine;
   Array<String>* lines = context->mLines;
-  String info = lines && context->mLine >= 0 && context->mLine < lines->size() ? (*lines)[context->mLine] : String();
-  Defer(file, context->mLine, info, [chain, lifetime = std::weak_ptr<const int>(mLifetime), engine = this]() {
-    if (!lifetime.expired()) ResumeScript(engine, chain->Take());
-  });
+  if (lines && context->mLine >= 0 && context->mLine < lines->size()) chain->mInfo = (*lines)[context->mLine];
+  DeferResume(this, mLifetime, std::move(chain), rerunWaits);
+}
+
+// A rerun of the line would start as the previous one did (RunScript's
+// gates, the compiled lines, no run going on that it would nest in, no
+// logging) and only call Root.Delay, whose wait goes on: the call's count
+// down is made here. Whatever else a rerun touches (the locals bound to Lua
+// and read back) comes out as it was, as the previous rerun showed.
+bool Engine::CountsDownWait(ScriptContext& paused) {
+  if (paused.mParentContext || paused.mChildContext || paused.mTerminated || mContext) return false;
+  if (Root::gSystemLogOptions.m_LogScriptExecution) return false;
+  const Root::Enum_SystemState state = Root::SystemInfo::Get_State();
+  if (state != Root::Enum_SystemState::E_Running && state != Root::Enum_SystemState::E_Hybrid) return false;
+  Root::Script* script = paused.mScript.Ptr();
+  if (!script || !script->Func_Valid() || paused.mLines != &script->m_CompiledLines) return false;
+  const auto language = script->m_Language;
+  if (language != Root::Enum_ScriptLanguage::E_Lua && language != Root::Enum_ScriptLanguage::E_Flow &&
+      language != Root::Enum_ScriptLanguage::E_Expression)
+    return false;
+  if (script->m_CompiledLines.empty() ||
+      script->m_CachedTestInstanceCounter != Root::SystemInfo::Get_TestInstanceLaunchedCounter())
+    return false;
+  const StepState& steps = script->m_StepState;
+  const int line = paused.mLine;
+  if (!steps.mPrepared || line < 0 || line >= steps.mChunks.size() || steps.mKinds[line] != LineKind::Statement)
+    return false;
+  auto found = mScripters.find(kLua);
+  auto* lua = found == mScripters.end() ? nullptr : dynamic_cast<ScripterLua*>(found->second);
+  if (!lua || ScripterLua::GetRunningContext(lua->mLuaState)) return false;
+  StrongPtr<Root::APINode> delay = mDelayNode.lock();
+  if (!delay && gAPI) {
+    delay = gAPI->Find("Root.Delay");
+    if (delay && delay->Is(Root::Enum_APINodeType::E_unresolved)) delay = nullptr;
+    mDelayNode = delay;
+  }
+  const std::string_view argument = LoneDelayArgument(steps.mChunks[line]);
+  if (!delay || argument.empty() || !lua->WaitsAlone(paused, argument, *delay)) return false;
+  auto slot = paused.mLocals.mValues.find("_Delays");
+  if (slot == paused.mLocals.mValues.end()) return false;
+  Array<float> delays = slot->second.Get_ValueArrayFloat();
+  if (line >= delays.size() || !CountDownLineWait(delays[line])) return false;
+  slot->second.Set_ValueArrayFloat(delays);
+  // As the end of a run outside any other does.
+  Root::SystemInfo::Set_ResetEventTimer(false);
+  return true;
 }
 
 }  // namespace TAV

@@ -73,6 +73,12 @@ class Engine {
   // Expires when the host is deleted; holders of a plain pointer to the host
   // (callbacks) test it before they use the host.
   std::weak_ptr<const int> Lifetime() const { return mLifetime; }
+  // Counts the frame's time off the wait of a copy queued after a rerun that only waited
+  // instead of running its line again, where that run would do nothing
+  // else: the line is a lone call of Root.Delay (WaitsAlone) whose wait
+  // still has time left after this frame, and the run would start as the
+  // previous one did. False when the line is to run.
+  bool CountsDownWait(ScriptContext& paused);
 
   // Variables by scope: "App", or the name of a plug-in project's API node.
   std::unordered_map<String, AbstractMeta> mScopes;
@@ -93,11 +99,16 @@ class Engine {
   void DeclareScriptLocals(Root::Script& script, ScriptContext& context);
   void LendArray(const String& name, Root::Variant* variable);
   void Compile(const StrongPtr<Root::Script>& script, ScriptContext* context, int language);
-  void QueueResume(ScriptContext* context);
+  // `rerunWaits`: the run was the rerun of a paused line alone in its chain,
+  // and paused again at that line on a running wait of Root.Delay having
+  // logged nothing.
+  void QueueResume(ScriptContext* context, bool rerunWaits);
 
   // Resumes queued by this host see through this token whether the host
   // still exists; one queued by a host that is gone does nothing.
   std::shared_ptr<const int> mLifetime = std::make_shared<const int>(0);
+  // The node of Root.Delay, found once.
+  WeakPtr<Root::APINode> mDelayNode;
 };
 
 // The current script host; null while none exists.

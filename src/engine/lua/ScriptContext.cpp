@@ -148,6 +148,11 @@ void ScriptContext::DeleteChain(ScriptContext* innermost) {
   }
 }
 
+bool CountDownLineWait(float& remaining) {
+  remaining -= static_cast<float>(Root::SystemInfo::Get_TickInterval());
+  return remaining > 0;
+}
+
 namespace {
 ScriptWaitPump gScriptWaitPump = nullptr;
 }  // namespace

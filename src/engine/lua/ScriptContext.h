@@ -144,4 +144,8 @@ ScriptWaitPump GetScriptWaitPump();
 // of its chain), then releases the chain.
 void ResumeScript(Engine* engine, ScriptContext* paused);
 
+// A running wait of Root.Delay ("_Delays") counts the frame's time
+// (TickInterval) off the seconds it has left: true while some are left.
+bool CountDownLineWait(float& remaining);
+
 }  // namespace TAV

@@ -7,6 +7,7 @@
 #include "base/Log.h"
 #include "engine/lua/LineStepper.h"
 #include "engine/lua/LuaAPI.h"
+#include "engine/lua/LuaInstance.h"
 #include "engine/lua/LuaNames.h"
 #include "engine/lua/LuaProtect.h"
 #include "engine/lua/LuaValues.h"
@@ -227,6 +228,34 @@ void ScripterLua::ReadReturnedValue(ScriptContext* context, int cache) {
     lua_pop(state, 1);
   }
   if (lua_gettop(state) != cache) Log(0, Level::Error, "Lua stack error.");
+}
+
+bool ScripterLua::WaitsAlone(const ScriptContext& context, std::string_view argument, const Root::APINode& delay) {
+  const auto& locals = context.mLocals.mValues;
+  const bool number = argument[0] >= '0' && argument[0] <= '9';
+  if (locals.contains("Root") || (!number && !locals.contains(String(argument)))) return false;
+  lua_State* state = mLuaState;
+  const int top = lua_gettop(state);
+  lua_rawgeti(state, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+  bool alone = true;
+  for (const auto& [name, value] : locals) {
+    lua_pushlstring(state, name.data(), name.size());
+    alone = lua_rawget(state, -2) == LUA_TNIL;
+    lua_pop(state, 1);
+    if (!alone) break;
+  }
+  if (alone) {
+    lua_pushliteral(state, "Root");
+    alone = lua_rawget(state, -2) == LUA_TTABLE;
+  }
+  if (alone) {
+    lua_pushliteral(state, "Delay");
+    const lua_CFunction function = lua_rawget(state, -2) == LUA_TFUNCTION ? lua_tocfunction(state, -1) : nullptr;
+    alone = (function == &LuaCallStatic || function == &LuaCallFunction) && lua_getupvalue(state, -1, 1) &&
+            lua_type(state, -1) == LUA_TUSERDATA && LuaHandleNode(lua_touserdata(state, -1)) == &delay;
+  }
+  lua_settop(state, top);
+  return alone;
 }
 
 void ScripterLua::BindLocals(ScriptContext* context) {

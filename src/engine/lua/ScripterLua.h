@@ -11,6 +11,8 @@
 // conversion and push that native code makes outside a chunk runs in a
 // protected call of its own. An error outside any protected call reaches
 // the panic handler, which is a fatal stop.
+#include <string_view>
+
 #include "base/Types.h"
 #include "engine/lua/Engine.h"
 
@@ -41,6 +43,13 @@ class ScripterLua : public Scripter {
   void UnbindLocals(ScriptContext* context, bool keep);
   // The context whose lines run on the state, or null.
   static ScriptContext* GetRunningContext(lua_State* state);
+  // Whether a run of the paused context's line "Root.Delay(<argument>)",
+  // the argument a number or a local of the context, would read the same
+  // values as its previous run and call the function node `delay` and
+  // nothing else: "Root" is a global table (no local) whose field "Delay"
+  // is the Lua value of `delay`, and no local's name is a Lua global (its
+  // binding would warn of the conflict).
+  bool WaitsAlone(const ScriptContext& context, std::string_view argument, const Root::APINode& delay);
 
   lua_State* mLuaState = nullptr;
 

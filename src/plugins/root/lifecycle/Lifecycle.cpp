@@ -87,8 +87,7 @@ void Func_Delay(const Time& delay) {
     context->mLineWaiting = true;
     context->mPaused = true;
   } else {
-    remaining -= static_cast<float>(SystemInfo::Get_TickInterval());
-    if (remaining > 0) {
+    if (TAV::CountDownLineWait(remaining)) {
       context->mPaused = true;
     } else {
       context->mLineWaiting = false;
