@@ -37,8 +37,8 @@ struct LuaMembersStamp {
   WeakPtr<Root::APINode> mClass;
   static constexpr uint64_t kStale = ~uint64_t{0};
 
-  // The kept properties by the address of their key's text, so that a
-  // write by a key kept here needs no lookup in the table: the table keeps
+  // The kept properties by the address of their key's text, so that an
+  // access by a key kept here needs no lookup in the table: the table keeps
   // the key's string, whose text stays at that address while it is kept
   // (no other string has it meanwhile), and the property's handle. A slot
   // holds the last property noted in it; one pushed out is still found in

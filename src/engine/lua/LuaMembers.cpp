@@ -251,17 +251,16 @@ template <LuaInstanceKind K>
 // left as the entry takes it: a getter pushes its result above the key
 // (and the kept handle, when the table gave it), which is what the access
 // gives; a setter takes its value at index 3 (gLuaAccessNode). Null, with
-// the stack as it came, when the access takes the full road. A write by a
-// key in its slot of the stamp costs no probe of the table; any other
-// access one probe (a read asks the table at once: most keys read are
-// functions, which only the table gives). Inlined, so that the entry is
-// the access's last call.
+// the stack as it came, when the access takes the full road. A property
+// whose key is in its slot of the stamp costs no probe of the table; any
+// other key one probe. Inlined, so that the entry is the access's last
+// call.
 template <LuaInstanceKind K>
 [[gnu::always_inline]] inline Root::APINode::ScripterFunction KnownMemberEntry(lua_State* state, bool reading,
                                                                                 void*& instance,
                                                                                 StrongPtr<Abstract>& locked) {
-  if (!reading && lua_type(state, 2) == LUA_TSTRING) {
-    LuaMembersStamp& stamp = *RunningStamp(state);
+  LuaMembersStamp& stamp = *RunningStamp(state);
+  if (lua_type(state, 2) == LUA_TSTRING) {
     const char* key = lua_tolstring(state, 2, nullptr);
     const LuaMembersStamp::Slot& slot = stamp.SlotOf(key);
     if (slot.key == key) return KeptPropertyEntry<K>(state, reading, stamp, *slot.property, 3, instance, locked);
@@ -269,12 +268,10 @@ template <LuaInstanceKind K>
   lua_pushvalue(state, 2);
   const int kept = lua_rawget(state, lua_upvalueindex(kMembersUpvalue));
   if (kept == LUA_TUSERDATA) {
-    // The handle reaches the stamp itself: no upvalue is read.
     const auto* handle = static_cast<const LuaKeptProperty*>(lua_touserdata(state, -1));
-    if (auto entry = KeptPropertyEntry<K>(state, reading, *handle->mStamp, *handle, 4, instance, locked))
-      return entry;
+    if (auto entry = KeptPropertyEntry<K>(state, reading, stamp, *handle, 4, instance, locked)) return entry;
   } else if (kept == LUA_TFUNCTION && reading) {
-    if (RunningStamp(state)->mChanges == gAPIChanges) return &GiveKeptValue;
+    if (stamp.mChanges == gAPIChanges) return &GiveKeptValue;
   }
   lua_settop(state, -2);
   return nullptr;
