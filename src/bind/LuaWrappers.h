@@ -27,7 +27,8 @@
 // slot 1 (n = height - 1); anything else counts the whole height. A wrapper
 // without arguments tests nothing and ignores extra arguments; with trailing
 // defaults (constants compiled into the instance) it accepts a range. The
-// given argument k of n is read at index k - n - 1. Count errors and
+// given argument k (from 0) is read at index k + 1, after the instance of a
+// member at k + 2. Count errors and
 // conversion errors are Lua errors naming the called node's identifier path
 // ("Root::Box::ContainsVector"); Lua's C++ build unwinds the wrapper, so
 // what it has read is released.
@@ -46,6 +47,7 @@
 #include "base/Types.h"
 #include "bind/EntryShape.h"
 #include "engine/lua/LuaArrays.h"
+#include "engine/lua/LuaMemberEntry.h"
 #include "engine/lua/LuaValues.h"
 #include "engine/lua/NativeCallGuard.h"
 
@@ -323,11 +325,12 @@ template <class A, auto D> Bare<A> DefaultOf() {
   }
 }
 
-template <class A, size_t I, size_t Required, auto... D> Stored<A> Argument(lua_State* state, int given) {
+// Argument I of those given, which start at stack index First.
+template <class A, size_t I, size_t Required, int First, auto... D> Stored<A> Argument(lua_State* state, int given) {
   if constexpr (I < Required) {
-    return PullStored<A>(state, static_cast<int>(I) - given);
+    return PullStored<A>(state, First + static_cast<int>(I));
   } else {
-    if (static_cast<int>(I) < given) return PullStored<A>(state, static_cast<int>(I) - given);
+    if (static_cast<int>(I) < given) return PullStored<A>(state, First + static_cast<int>(I));
     constexpr auto defaults = std::make_tuple(D...);
     return DefaultOf<A, std::get<I - Required>(defaults)>();
   }
@@ -369,9 +372,11 @@ int Call(lua_State* state, void* instance, int given, std::index_sequence<I...>)
   static_assert(!std::is_pointer_v<Bare<R>> || Factory, "only a factory returns a raw pointer");
   [[maybe_unused]] constexpr size_t kRequired = sizeof...(I) - sizeof...(D);
   [[maybe_unused]] const int count = given;
+  // The instance of a member is slot 1, its arguments follow.
+  [[maybe_unused]] constexpr int kFirst = S::kMember ? 2 : 1;
   // Read in order before the call; a read that fails raises.
   std::tuple<Stored<std::tuple_element_t<I, Arguments>>...> arguments{
-      Argument<std::tuple_element_t<I, Arguments>, I, kRequired, D...>(state, count)...};
+      Argument<std::tuple_element_t<I, Arguments>, I, kRequired, kFirst, D...>(state, count)...};
   if (sizeof...(I) > 0 && gSuppressNativeCalls) return 0;
   auto invoke = [&]() -> decltype(auto) {
     if constexpr (S::kMember) {
@@ -529,6 +534,13 @@ int Set(lua_State* state, void* instance) {
 // The wrapper of function F with the compiled defaults of its trailing
 // arguments.
 template <auto F, auto... Defaults> int LuaWrapper(lua_State* state, void* instance) {
+  // A member's wrapper has a direct entry for the blocks of its class
+  // (engine/lua/LuaMemberEntry.h); naming it notes it.
+  if constexpr (wrapper::Signature<decltype(F)>::kMember) {
+    using C = typename wrapper::Signature<decltype(F)>::Class;
+    constexpr auto kKind = std::is_base_of_v<Abstract, C> ? LuaInstanceKind::Strong : LuaInstanceKind::Raw;
+    static_cast<void>(&LuaMemberEntryNote<&LuaWrapper<F, Defaults...>, kKind>::kRow);
+  }
   return wrapper::Wrap<F, false, Defaults...>(state, instance);
 }
 

@@ -2,13 +2,15 @@
 // The instance a Lua value stands for when it is used as the object of a
 // member access or a member call: the structure a structure userdata holds,
 // or the object a pointer userdata holds (a weak one locked). Private to the
-// script host's metamethods.
+// script host's metamethods and the direct entries of member wrappers
+// (LuaMemberEntry.h).
 #include <cstdint>
 
 #include "base/Abstract.h"
 #include "base/Pointers.h"
 #include "base/Types.h"
 #include "engine/lua/LuaAPI.h"
+#include "engine/lua/LuaValues.h"
 
 struct lua_State;
 
@@ -25,6 +27,7 @@ namespace TAV {
 inline constexpr int kMembersUpvalue = 2;
 inline constexpr int kOwnMetatableUpvalue = 3;
 inline constexpr int kMembersStampUpvalue = 4;
+struct LuaKeptProperty;
 struct LuaMembersStamp {
   // The registry's change count when the table was emptied last; a stamp
   // that never matches makes the next access empty it.
@@ -33,6 +36,20 @@ struct LuaMembersStamp {
   // that an access through the kept members reads one upvalue.
   WeakPtr<Root::APINode> mClass;
   static constexpr uint64_t kStale = ~uint64_t{0};
+
+  // The kept properties by the address of their key's text, so that an
+  // access by a key kept here needs no lookup in the table: the table keeps
+  // the key's string, whose text stays at that address while it is kept
+  // (no other string has it meanwhile), and the property's handle. A slot
+  // holds the last property noted in it; one pushed out is still found in
+  // the table. Emptied with the table.
+  struct Slot {
+    const char* key = nullptr;
+    const LuaKeptProperty* property = nullptr;
+  };
+  static constexpr size_t kSlots = 16;
+  Slot mSlots[kSlots];
+  Slot& SlotOf(const char* key) { return mSlots[(reinterpret_cast<uintptr_t>(key) >> 3) % kSlots]; }
 };
 
 // A property kept by a member access: its node and the stamp of the table
@@ -47,7 +64,7 @@ void LuaPushKeptProperty(lua_State* state, const StrongPtr<Root::APINode>& prope
 
 // The node a node handle (LuaPushNodeHandle) holds; null once it is gone.
 // Raw: the registry owns its nodes for as long as it keeps them.
-inline Root::APINode* LuaHandleNode(const void* handle) {
+[[gnu::always_inline]] inline Root::APINode* LuaHandleNode(const void* handle) {
   const auto* node = static_cast<const WeakPtr<Root::APINode>*>(handle);
   return node && !node->expired() ? node->RawPtr() : nullptr;
 }
@@ -61,6 +78,33 @@ struct LuaMemberHandle {
 };
 void LuaPushMemberHandle(lua_State* state, const StrongPtr<Root::APINode>& function,
                          const WeakPtr<Root::APINode>& classNode);
+
+// The instance of the userdata in slot 1 when its block is of kind K and
+// its class tag is `owner` (the class the member was found in) or derives
+// from it:
+// the structure's address, or the object's TAV::Abstract address borrowed
+// from the userdata (which slot 1 keeps alive); a weak pointer is locked
+// into `locked`. Null for any other value. Read from the block alone, which
+// no script can write.
+template <LuaInstanceKind K>
+[[gnu::always_inline]] inline void* LuaOwnInstance(lua_State* state, const WeakPtr<Root::APINode>& owner,
+                                                   StrongPtr<Abstract>& locked) {
+  if constexpr (K == LuaInstanceKind::Raw) {
+    LuaStructureBlock* block = LuaTaggedStructureAt(state, 1);
+    return block && LuaTagIsA(block->mType, owner) ? block->Address() : nullptr;
+  } else {
+    // The size, then this kind's mark alone.
+    LuaPointerBlock* block = LuaSizedBlockAt<LuaPointerBlock>(state, 1);
+    constexpr LuaBlockMark kMark = K == LuaInstanceKind::Strong ? LuaBlockMark::Strong : LuaBlockMark::Weak;
+    if (!block || block->mTag.mMark != kMark || !LuaTagIsA(block->mTag.mClass, owner)) return nullptr;
+    if constexpr (K == LuaInstanceKind::Strong) {
+      return static_cast<Abstract*>(block->mObject.Ptr());
+    } else {
+      locked = reinterpret_cast<LuaWeakPointerBlock*>(block)->mObject.lock();
+      return static_cast<Abstract*>(locked.Ptr());
+    }
+  }
+}
 
 struct LuaInstance {
   // The structure's address, or the object's TAV::Abstract address.

@@ -4,12 +4,15 @@
 // and give nil; wrong values raise Lua errors.
 #include <lua.hpp>
 
+#include <unordered_map>
+
 #include "base/Log.h"
 #include "base/Variant.h"
 #include "engine/API.h"
 #include "engine/APIChanges.h"
 #include "engine/lua/LuaAPI.h"
 #include "engine/lua/LuaInstance.h"
+#include "engine/lua/LuaMemberEntry.h"
 #include "engine/lua/LuaNames.h"
 #include "engine/lua/LuaValues.h"
 #include "engine/lua/LuaVariant.h"
@@ -181,33 +184,6 @@ bool FindMember(lua_State* state, const NodePtr& node, LuaInstanceKind kind, boo
   return true;
 }
 
-// The instance of the userdata in slot 1 when its block is of kind K and
-// its class tag is `owner` (the class the member was found in) or derives
-// from it:
-// the structure's address, or the object's TAV::Abstract address borrowed
-// from the userdata (which slot 1 keeps alive); a weak pointer is locked
-// into `locked`. Null for any other value. Read from the block alone, which
-// no script can write.
-template <LuaInstanceKind K>
-[[gnu::always_inline]] inline void* OwnInstance(lua_State* state, const WeakPtr<Root::APINode>& owner,
-                                                StrongPtr<Abstract>& locked) {
-  if constexpr (K == LuaInstanceKind::Raw) {
-    LuaStructureBlock* block = LuaTaggedStructureAt(state, 1);
-    return block && LuaTagIsA(block->mType, owner) ? block->Address() : nullptr;
-  } else {
-    // The size, then this kind's mark alone.
-    LuaPointerBlock* block = LuaSizedBlockAt<LuaPointerBlock>(state, 1);
-    constexpr LuaBlockMark kMark = K == LuaInstanceKind::Strong ? LuaBlockMark::Strong : LuaBlockMark::Weak;
-    if (!block || block->mTag.mMark != kMark || !LuaTagIsA(block->mTag.mClass, owner)) return nullptr;
-    if constexpr (K == LuaInstanceKind::Strong) {
-      return static_cast<Abstract*>(block->mObject.Ptr());
-    } else {
-      locked = reinterpret_cast<LuaWeakPointerBlock*>(block)->mObject.lock();
-      return static_cast<Abstract*>(locked.Ptr());
-    }
-  }
-}
-
 // The stamp of the running member access's kept members; null for an
 // access that keeps none.
 inline LuaMembersStamp* RunningStamp(lua_State* state) {
@@ -225,6 +201,7 @@ void ForgetMembers(lua_State* state, LuaMembersStamp& stamp) {
     lua_pushnil(state);
     lua_rawset(state, members);
   }
+  for (LuaMembersStamp::Slot& slot : stamp.mSlots) slot = {};
   stamp.mChanges = gAPIChanges;
 }
 
@@ -242,54 +219,86 @@ bool KnownMembersHold(lua_State* state) {
 // top of the stack.
 int GiveKeptValue(lua_State*, void*) { return 1; }
 
+// The entry of a kept property for an access of `height` values (the
+// indexed value, the key, a setter's value, and the handle when it was
+// looked up in the table): its getter (`reading`) or setter on the object
+// in slot 1 when the object's class tag is the metatable's class or derives
+// from it, or that of a process-wide property with no instance (`locked`
+// holds a weak value's object for the call). Null when the access takes
+// the full road.
+template <LuaInstanceKind K>
+[[gnu::always_inline]] inline Root::APINode::ScripterFunction KeptPropertyEntry(lua_State* state, bool reading,
+                                                                                 const LuaMembersStamp& stamp,
+                                                                                 const LuaKeptProperty& handle,
+                                                                                 int height, void*& instance,
+                                                                                 StrongPtr<Abstract>& locked) {
+  Root::APINode* node = stamp.mChanges == gAPIChanges ? LuaHandleNode(&handle.mProperty) : nullptr;
+  const Root::APINode::ScripterFunction entry =
+      !node ? nullptr : reading ? node->m_ScripterFunction : node->m_ScripterSetter;
+  if (!entry || (!reading && lua_gettop(state) != height)) return nullptr;
+  // A process-wide property's entries take no instance.
+  const bool processWide = node->Has(Root::Enum_APINodeFlags::E_static);
+  instance = processWide ? nullptr : LuaOwnInstance<K>(state, stamp.mClass, locked);
+  if (!instance && !processWide) return nullptr;
+  if (!reading) gLuaAccessNode = node;
+  gLuaCalledNode = node;
+  return entry;
+}
+
 // An access through the members kept before (the key at index 2): the
 // entry that completes it, `instance` set: the function value of a function
-// (GiveKeptValue), the getter (`reading`) or the setter of a property on
-// the object in slot 1 when the object's class tag is the metatable's class
-// or derives from it, or those of a process-wide property with no instance
-// (`locked` holds a weak value's object for the call). The stack is left as
-// the entry takes it: a getter pushes its result above the key and the kept
-// handle, which is what the access gives; a setter takes its value at index
-// 3 (gLuaAccessNode). Null, with the stack as it came, when the access
-// takes the full road. One probe of the kept members; the upvalue of the
-// stamp is read only for a function, a property's handle reaching it
-// itself. Inlined, so that the entry is the access's last call.
+// (GiveKeptValue), or a property's entry (KeptPropertyEntry). The stack is
+// left as the entry takes it: a getter pushes its result above the key
+// (and the kept handle, when the table gave it), which is what the access
+// gives; a setter takes its value at index 3 (gLuaAccessNode). Null, with
+// the stack as it came, when the access takes the full road. A property
+// whose key is in its slot of the stamp costs no probe of the table; any
+// other key one probe. Inlined, so that the entry is the access's last
+// call.
 template <LuaInstanceKind K>
 [[gnu::always_inline]] inline Root::APINode::ScripterFunction KnownMemberEntry(lua_State* state, bool reading,
                                                                                 void*& instance,
                                                                                 StrongPtr<Abstract>& locked) {
+  LuaMembersStamp& stamp = *RunningStamp(state);
+  if (lua_type(state, 2) == LUA_TSTRING) {
+    const char* key = lua_tolstring(state, 2, nullptr);
+    const LuaMembersStamp::Slot& slot = stamp.SlotOf(key);
+    if (slot.key == key) return KeptPropertyEntry<K>(state, reading, stamp, *slot.property, 3, instance, locked);
+  }
   lua_pushvalue(state, 2);
   const int kept = lua_rawget(state, lua_upvalueindex(kMembersUpvalue));
   if (kept == LUA_TUSERDATA) {
     const auto* handle = static_cast<const LuaKeptProperty*>(lua_touserdata(state, -1));
-    const LuaMembersStamp& stamp = *handle->mStamp;
-    Root::APINode* node = stamp.mChanges == gAPIChanges ? LuaHandleNode(&handle->mProperty) : nullptr;
-    const Root::APINode::ScripterFunction entry =
-        !node ? nullptr : reading ? node->m_ScripterFunction : node->m_ScripterSetter;
-    if (entry && (reading || lua_gettop(state) == 4)) {
-      // A process-wide property's entries take no instance.
-      const bool processWide = node->Has(Root::Enum_APINodeFlags::E_static);
-      instance = processWide ? nullptr : OwnInstance<K>(state, stamp.mClass, locked);
-      if (instance || processWide) {
-        if (!reading) gLuaAccessNode = node;
-        gLuaCalledNode = node;
-        return entry;
-      }
-    }
+    if (auto entry = KeptPropertyEntry<K>(state, reading, stamp, *handle, 4, instance, locked)) return entry;
   } else if (kept == LUA_TFUNCTION && reading) {
-    if (RunningStamp(state)->mChanges == gAPIChanges) return &GiveKeptValue;
+    if (stamp.mChanges == gAPIChanges) return &GiveKeptValue;
   }
   lua_settop(state, -2);
   return nullptr;
 }
 
 // Keeps the member for the key at index 2, when the member access keeps
-// members: the value on top of the stack.
-void KeepMember(lua_State* state) {
-  if (!KnownMembersHold(state)) return;
+// members: the value on top of the stack. True when it did.
+bool KeepMember(lua_State* state) {
+  if (!KnownMembersHold(state)) return false;
   lua_pushvalue(state, 2);
   lua_pushvalue(state, -2);
   lua_rawset(state, lua_upvalueindex(kMembersUpvalue));
+  return true;
+}
+
+// Notes the kept property in the slot of its key when the key's string is
+// the only one with its text (Lua keeps one string per short text): then
+// the string the table keeps is the key's own, and so is the address of
+// its text. The property's handle is on top of the stack.
+void NoteKeptProperty(lua_State* state, LuaMembersStamp& stamp) {
+  if (lua_type(state, 2) != LUA_TSTRING) return;
+  size_t length = 0;
+  const char* key = lua_tolstring(state, 2, &length);
+  lua_pushlstring(state, key, length);
+  const bool only = lua_tostring(state, -1) == key;
+  lua_pop(state, 1);
+  if (only) stamp.SlotOf(key) = {key, static_cast<const LuaKeptProperty*>(lua_touserdata(state, -1))};
 }
 
 // Keeps a property with the wrapper that the access uses, when it needs an
@@ -300,10 +309,10 @@ void KeepProperty(lua_State* state, const NodePtr& owner, const NodePtr& propert
   const bool processWide =
       property->Has(Root::Enum_APINodeFlags::E_static) && owner != Root::Variant::sType.lock();
   if (!(processWide || property->Get_HasInstanceParameter())) return;
-  const LuaMembersStamp* stamp = RunningStamp(state);
+  LuaMembersStamp* stamp = RunningStamp(state);
   if (!stamp) return;
   LuaPushKeptProperty(state, property, *stamp);
-  KeepMember(state);
+  if (KeepMember(state)) NoteKeptProperty(state, *stamp);
   lua_pop(state, 1);
 }
 
@@ -318,7 +327,8 @@ template <LuaInstanceKind K> void PushMemberFunction(lua_State* state, const Nod
   if (owner && lua_type(state, lua_upvalueindex(kOwnMetatableUpvalue)) == LUA_TTABLE && child->m_ScripterFunction &&
       child->Get_HasInstanceParameter()) {
     LuaPushMemberHandle(state, child, *owner);
-    lua_pushcclosure(state, &LuaCallMember<K>, 1);
+    const LuaCallEntry direct = LuaMemberEntryOf(child->m_ScripterFunction, K);
+    lua_pushcclosure(state, direct ? direct : &LuaCallMember<K>, 1);
   } else {
     LuaPushNodeHandle(state, child);
     lua_pushcclosure(state, LuaCallEntryOf(*child), 1);
@@ -328,10 +338,32 @@ template <LuaInstanceKind K> void PushMemberFunction(lua_State* state, const Nod
 
 }  // namespace
 
+namespace {
+// The direct entries of the member wrappers (LuaMemberEntry.h), linked as
+// the program starts.
+const LuaMemberEntryRow* gMemberEntryRows = nullptr;
+}  // namespace
+
+LuaMemberEntryRow::LuaMemberEntryRow(LuaMemberWrapper wrapper, LuaInstanceKind kind, LuaCallEntry entry)
+    : mWrapper(wrapper), mKind(kind), mEntry(entry), mNext(gMemberEntryRows) {
+  gMemberEntryRows = this;
+}
+
+LuaCallEntry LuaMemberEntryOf(LuaMemberWrapper wrapper, LuaInstanceKind kind) {
+  // Asked when a function value is made; the list is read into a map once.
+  static const std::unordered_map<LuaMemberWrapper, const LuaMemberEntryRow*> rows = [] {
+    std::unordered_map<LuaMemberWrapper, const LuaMemberEntryRow*> map;
+    for (const LuaMemberEntryRow* row = gMemberEntryRows; row; row = row->mNext) map.emplace(row->mWrapper, row);
+    return map;
+  }();
+  const auto found = rows.find(wrapper);
+  return found != rows.end() && found->second->mKind == kind ? found->second->mEntry : nullptr;
+}
+
 template <LuaInstanceKind K> int LuaCallMember(lua_State* state) {
   StrongPtr<Abstract> locked;
   auto* handle = static_cast<LuaMemberHandle*>(lua_touserdata(state, lua_upvalueindex(1)));
-  void* instance = OwnInstance<K>(state, handle->mClass, locked);
+  void* instance = LuaOwnInstance<K>(state, handle->mClass, locked);
   Root::APINode* node = instance ? LuaHandleNode(&handle->mFunction) : nullptr;
   if (!node || !node->m_ScripterFunction) return LuaCallFunction(state);
   gLuaCalledNode = node;

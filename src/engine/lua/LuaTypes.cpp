@@ -159,7 +159,7 @@ WaitingClasses& Waiting(lua_State* state) {
 // table (LuaInstance.h).
 void SetMemberAccess(lua_State* state, int table, const ClassKind& kind, const NodePtr& node, int handle) {
   lua_newtable(state);
-  PushHandle(state, LuaMembersStamp{gAPIChanges, node}, kMembersStamp);
+  PushHandle(state, LuaMembersStamp{gAPIChanges, node, {}}, kMembersStamp);
   for (auto [name, function] : {std::pair{"__index", kind.index}, std::pair{"__newindex", kind.newIndex}}) {
     lua_pushvalue(state, handle);
     lua_pushvalue(state, -3);  // the members

@@ -197,11 +197,12 @@ int64_t LuaPullInteger(lua_State* state, int index);
 // What LuaPullInteger gives for a value Lua does not convert itself.
 int64_t LuaPullOtherInteger(lua_State* state, int index);
 // The integer pull with Lua's own conversion tried in place: what the
-// wrappers meet most costs no further call.
+// wrappers meet most costs no further call. A value Lua does not convert
+// reads as 0 there, and so does every value LuaPullOtherInteger reads as 0
+// but booleans and variants, so only a 0 asks it.
 inline int64_t LuaPullIntegerAtOnce(lua_State* state, int index) {
-  int converted = 0;
-  const lua_Integer value = lua_tointegerx(state, index, &converted);
-  return converted ? static_cast<int64_t>(value) : LuaPullOtherInteger(state, index);
+  const lua_Integer value = lua_tointegerx(state, index, nullptr);
+  return value != 0 ? static_cast<int64_t>(value) : LuaPullOtherInteger(state, index);
 }
 // The integer pull in the forms that hand the value out: a 64-bit integer,
 // and a bool that is true when any of the 64 bits is set.

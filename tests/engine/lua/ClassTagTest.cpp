@@ -4,7 +4,9 @@
 // an object argument and as a structure argument. A value of another class
 // gets the type message, one of a derived class passes, a weak value whose
 // object is gone is no instance (and an empty argument), and a metatable a
-// script lends to another value changes none of it.
+// script lends to another value changes none of it. Kept properties answer
+// by their own names, short and long, also after the registry changed.
+#include "engine/APIChanges.h"
 #include "engine/lua/MirrorFixture.h"
 
 namespace tavtest {
@@ -15,8 +17,18 @@ class TagWalker : public TAV::ApiObject<TagWalker> {
   // How many steps the other walker took; -1 for none.
   int Greet(const TAV::StrongPtr<TagWalker>& other) { return other ? other->m_Steps : -1; }
   int m_Steps = 0;
+  int m_Pace = 0;
 };
 class TagRunner : public TAV::ApiObject<TagRunner, TagWalker> {};
+
+// A structure with a member function.
+struct TagTally {
+  int Add(int count) { return Total += count; }
+  bool operator==(const TagTally& other) const { return Total == other.Total; }
+  void Serialize(TAV::Serial*) {}
+  int Total = 0;
+  static inline TAV::WeakPtr<Root::APINode> sType;
+};
 
 inline float TagSumOf(const Point& point) { return point.X + point.Y; }
 
@@ -31,9 +43,20 @@ class ClassTags : public Mirror {
     AddNode(AddFunction(walker, "Steps", "int", &TAV::LuaWrapper<&TagWalker::Steps>), Kind::E_arg, "count", "int");
     AddNode(AddFunction(walker, "Greet", "int", &TAV::LuaWrapper<&TagWalker::Greet>), Kind::E_arg, "other",
             "Game.Walker");
-    NodePtr count = AddNode(walker, Kind::E_property, "Count", "int");
-    count->m_ScripterFunction = &TAV::LuaGetter<&TagWalker::m_Steps>;
-    count->m_ScripterSetter = &TAV::LuaSetter<&TagWalker::m_Steps>;
+    // Two properties over one field, one named by a text Lua keeps once
+    // (a short one), one by a long text.
+    for (const char* name : {"Count", "CountOfTheStepsThisWalkerHasTakenSoFarInAll"}) {
+      NodePtr count = AddNode(walker, Kind::E_property, name, "int");
+      count->m_ScripterFunction = &TAV::LuaGetter<&TagWalker::m_Steps>;
+      count->m_ScripterSetter = &TAV::LuaSetter<&TagWalker::m_Steps>;
+    }
+    NodePtr pace = AddNode(walker, Kind::E_property, "Pace", "int");
+    pace->m_ScripterFunction = &TAV::LuaGetter<&TagWalker::m_Pace>;
+    pace->m_ScripterSetter = &TAV::LuaSetter<&TagWalker::m_Pace>;
+    NodePtr tally = AddNode(mGame, Kind::E_class, "Tally");
+    tally->m_Flags = Flag::E_struct;
+    mAPI->RegisterStruct<TagTally>("Game.Tally");
+    AddNode(AddFunction(tally, "Add", "int", &TAV::LuaWrapper<&TagTally::Add>), Kind::E_arg, "count", "int");
     AddNode(mGame, Kind::E_class, "Runner", "Game.Walker");
     mAPI->RegisterType<TagRunner>("Game.Runner");
     NodePtr sum = AddFunction(Node("Game.Point"), "Sum", "float", &TAV::LuaWrapper<&TagSumOf>);
@@ -54,6 +77,8 @@ class ClassTags : public Mirror {
     TAV::LuaSetField(mLua, "runner2", true, true);
     TAV::LuaPushNewCPtr(mLua, new Point(1, 2), Node("Game.Point"));
     TAV::LuaSetField(mLua, "point", true, true);
+    TAV::LuaPushNewCPtr(mLua, new TagTally(), tally);
+    TAV::LuaSetField(mLua, "tally", true, true);
     // The weak kind's metatable, as when a weak value of the class is first
     // pushed.
     TAV::LuaMirrorClass(mLua, *walker);
@@ -122,6 +147,20 @@ TEST_F(ClassTags, TheBlocksClassDecidesWhereAValueStands) {
        "Function expected instance: Game.Walker.Count"},
       {"weakWalker.Count = 4 for i = 1, 2 do gone.Count = 1 end", "", "Property expected instance: Game.Walker.Count"},
       {"walker.Count = 6", ""},
+      // Kept properties read and written in turn, by short and long names,
+      // and again once the registry has changed.
+      {"for i = 1, 3 do walker.Pace = walker.Count + i"
+       " walker.CountOfTheStepsThisWalkerHasTakenSoFarInAll = walker.Pace - i end"
+       " assert(walker.Pace == 9 and walker.Count == 6)",
+       ""},
+      {"bumpRegistry() for i = 1, 2 do walker.Pace = walker.Pace + walker.Count end"
+       " assert(walker.Pace == 21 and walker.CountOfTheStepsThisWalkerHasTakenSoFarInAll == 6)",
+       ""},
+      // A structure's member function, in a local and as a member; a value
+      // of another structure is not its instance.
+      {"local add = tally.Add assert(add(tally, 2) == 2 and tally:Add(3) == 5)", ""},
+      {"local add = tally.Add return add(point, 1)", "Value of type 'Game.Tally' expected; found: "
+       "Class__NewCPtr__Game__Point"},
       // The access's own metamethods called by a script with a value too
       // few or too many: refused, the run goes on.
       {"assert(getmetatable(walker).__index(walker) == nil)", "", "Failed assertion: lua_gettop(L) == 2"},
@@ -129,6 +168,12 @@ TEST_F(ClassTags, TheBlocksClassDecidesWhereAValueStands) {
       {"getmetatable(walker).__newindex(walker, 'Count', 1, 2) assert(walker.Count == 6)", "",
        "Failed assertion: lua_gettop(L) == 3"},
   };
+  // A change of the registry, after which the kept members are found anew.
+  lua_pushcfunction(mLua, [](lua_State*) {
+    ++TAV::gAPIChanges;
+    return 0;
+  });
+  TAV::LuaSetField(mLua, "bumpRegistry", true, true);
   for (const auto& c : kCases) {
     LogCapture log;
     // A raised message comes with the chunk's position before it.
