@@ -232,13 +232,21 @@ const TAV::WeakPtr<APINode>& APINode::Get_Type() {
 }
 
 void APINode::Set_Type(const NodePtr& type) {
+  // The type's dotted name is made only when the kept name is not it.
+  if (type && HasURI(*type, m__TypeName_Type)) {
+    m_Type = type;
+    return;
+  }
+  SetTypeWithURI(type, type ? type->Func_GetURI() : String());
+}
+
+void APINode::SetTypeWithURI(const NodePtr& type, const String& uri) {
   m_Type = type;
   if (!type) {
     m__TypeName_Type.clear();
     return;
   }
-  if (HasURI(*type, m__TypeName_Type)) return;
-  String uri = type->Func_GetURI();
+  if (m__TypeName_Type == uri) return;
   // A link to an application class keeps its "App." form.
   if (m__TypeName_Type.starts_with("App.") && !uri.starts_with("App.")) return;
   m__TypeName_Type = uri;
@@ -252,6 +260,15 @@ void APINode::ResetType(const NodePtr& type) {
   }
   m__TypeName_Type.clear();
   Set_Type(type);
+}
+
+void APINode::ResetTypeWithURI(const NodePtr& type, const String& uri) {
+  if (type && m__TypeName_Type == uri) {
+    m_Type = type;
+    return;
+  }
+  m__TypeName_Type.clear();
+  SetTypeWithURI(type, uri);
 }
 
 NodePtr APINode::Get_Next() const { return Sibling(*this, 1); }
