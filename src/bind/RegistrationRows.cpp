@@ -5,6 +5,7 @@
 #include <optional>
 #include <type_traits>
 #include <unordered_set>
+#include <utility>
 
 #include "base/Log.h"
 #include "engine/API.h"
@@ -235,17 +236,17 @@ struct Draft {
 
 // Per child of a scope, whether it is the first child of its name: a dotted
 // name leads to that one only.
+// The names are sorted beside their places, each name's first place first.
 void MarkFirstOfName(const Array<StrongPtr<Root::APINode>>& children, std::vector<char>& first,
-                     std::vector<int>& order) {
+                     std::vector<std::pair<std::string_view, int>>& order) {
   const int count = children.size();
   first.assign(static_cast<size_t>(count), 0);
   order.clear();
   for (int i = 0; i < count; ++i)
-    if (children[i]) order.push_back(i);
-  std::stable_sort(order.begin(), order.end(),
-                   [&](int a, int b) { return children[a]->m_Name < children[b]->m_Name; });
+    if (children[i]) order.emplace_back(children[i]->m_Name, i);
+  std::sort(order.begin(), order.end());
   for (size_t i = 0; i < order.size(); ++i)
-    if (i == 0 || children[order[i]]->m_Name != children[order[i - 1]]->m_Name) first[order[i]] = 1;
+    if (i == 0 || order[i].first != order[i - 1].first) first[static_cast<size_t>(order[i].second)] = 1;
 }
 
 constexpr size_t kTextBlock = size_t(1) << 16;
@@ -353,7 +354,7 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
   // The dotted name of the scope walked and of the node at hand.
   std::string path(plugin), dotted;
   // `reached`: the scope is where its dotted name leads by itself.
-  std::vector<int> order;
+  std::vector<std::pair<std::string_view, int>> order;
   auto walk = [&](auto& self, const Root::APINode& scopeNode, bool reached) -> void {
     const BindingTable::Scope* scope = bindings.ScopeOf(path);
     const bool scopeHasNamed = namedScopes.count(path) != 0;

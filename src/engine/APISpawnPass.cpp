@@ -3,6 +3,8 @@
 // functions, constructors, senders, callback builders, branches, getters,
 // setters and array accessors), as ordinary function nodes.
 #include <bit>
+#include <unordered_map>
+#include <utility>
 
 #include "base/Log.h"
 #include "engine/API.h"
@@ -42,11 +44,38 @@ void SetFlags(APINode& n, uint32_t flags) { n.m_Flags = static_cast<Root::Enum_A
 
 int FlagBitIndex(uint32_t value) { return std::popcount(value) == 1 ? std::countr_zero(value) : -1; }
 
-NodePtr NewArgument(const NodePtr& holder, const String& name, const NodePtr& type, uint32_t flags, bool first) {
+// One run of the pass over a tree: the registry, and the dotted names of the
+// types it links members to, each made once (the pass links thousands of
+// members to a few dozen types, and renames no node it has linked to).
+class Pass {
+ public:
+  explicit Pass(API& api) : mAPI(api) {}
+  API& Registry() { return mAPI; }
+
+  // The type's dotted name; empty for none. A type gone since its name was
+  // kept (its address perhaps another node's now) is named anew.
+  const String& URIOf(const NodePtr& type) {
+    static const String sNone;
+    if (!type) return sNone;
+    auto [entry, added] = mURIs.try_emplace(type.Ptr());
+    if (added || entry->second.first.expired()) entry->second = {type, type->Func_GetURI()};
+    return entry->second.second;
+  }
+  void SetType(APINode& node, const NodePtr& type) { node.SetTypeWithURI(type, URIOf(type)); }
+
+  void Spawn(const NodePtr& n);
+
+ private:
+  API& mAPI;
+  std::unordered_map<const APINode*, std::pair<WeakPtr<APINode>, String>> mURIs;
+};
+
+NodePtr NewArgument(Pass& pass, const NodePtr& holder, const String& name, const NodePtr& type, uint32_t flags,
+                    bool first) {
   NodePtr argument = APINode::Func__New();
   argument->m_NodeType = Kind::E_arg;
   argument->m_Name = name;
-  argument->Set_Type(type);
+  pass.SetType(*argument, type);
   SetFlags(*argument, flags);
   if (first) {
     holder->Func__InsertAt_Children(0, argument);
@@ -104,18 +133,18 @@ NodePtr SpawnMember(const NodePtr& holder, const NodePtr& source, uint32_t kind,
 }
 
 // A generated function of that return type (none for null).
-NodePtr SpawnMethod(const NodePtr& holder, const NodePtr& source, uint32_t kind, const String& prefix,
+NodePtr SpawnMethod(Pass& pass, const NodePtr& holder, const NodePtr& source, uint32_t kind, const String& prefix,
                     const NodePtr& type) {
   NodePtr member = SpawnMember(holder, source, kind, prefix);
   member->m_NodeType = Kind::E_function;
   SetFlags(*member, Flags(*source) & kStatic);
-  member->ResetType(type);
+  member->ResetTypeWithURI(type, pass.URIOf(type));
   return member;
 }
 
-NodePtr SpawnAccessor(const NodePtr& holder, const NodePtr& source, uint32_t kind, const String& prefix,
+NodePtr SpawnAccessor(Pass& pass, const NodePtr& holder, const NodePtr& source, uint32_t kind, const String& prefix,
                       const NodePtr& type) {
-  NodePtr member = SpawnMethod(holder, source, kind, prefix, type);
+  NodePtr member = SpawnMethod(pass, holder, source, kind, prefix, type);
   SetFlags(*member, Flags(*source) & (kSimpleArray | kStatic));
   if (member->m_Visibility != Root::Enum_APINodeVisibility::E_secret)
     member->m_Visibility = Root::Enum_APINodeVisibility::E_nested;
@@ -142,15 +171,15 @@ bool IsAllStatic(APINode& n) {
   return true;
 }
 
-void ClassStage(API& api, const NodePtr& n) {
+void ClassStage(Pass& pass, const NodePtr& n) {
   const bool structure = Flags(*n) & kStruct;
   if (!HasPureMember(*n)) {
     if (!(structure && IsAllStatic(*n))) {
-      NodePtr made = SpawnMethod(n, n, kConstructor, "_New", n);
+      NodePtr made = SpawnMethod(pass, n, n, kConstructor, "_New", n);
       SetFlags(*made, structure ? (kStatic | kCPointer) : (kStatic | kPointer));
     }
     if (!structure) {
-      NodePtr clone = SpawnMethod(n, n, kCloner, "_Clone", n);
+      NodePtr clone = SpawnMethod(pass, n, n, kCloner, "_Clone", n);
       SetFlags(*clone, kReadonly | kPointer);
       clone->m_Visibility = Root::Enum_APINodeVisibility::E_readonly;
     }
@@ -160,7 +189,7 @@ void ClassStage(API& api, const NodePtr& n) {
   for (const NodePtr& x : base->Get_Children()) {
     if (!x || !(Flags(*x) & kVirtual) || (Flags(*x) & kImpure)) continue;
     NodePtr copy = SpawnMember(n, x, kSpawnKind, "");
-    if (Flags(*x) & kPoly) copy->Set_Type(n);
+    if (Flags(*x) & kPoly) pass.SetType(*copy, n);
     if (Flags(*x) & kPure) SetFlags(*copy, Flags(*copy) & ~kPure);
   }
 }
@@ -191,38 +220,40 @@ const struct {
     {"Clear", 0x40000, Returns::None, false, false, false, false, true},
 };
 
-void PropertyStage(API& api, const NodePtr& n, const NodePtr& m) {
+void PropertyStage(Pass& pass, const NodePtr& n, const NodePtr& m) {
+  API& api = pass.Registry();
   NodePtr type = m->Get_Type().lock();
   const uint32_t flags = Flags(*m);
   const bool readonly = flags & kReadonly;
   if (!(Generated(*m) & (kSpawnKind | kOverrider))) {
-    NodePtr getter = SpawnMethod(n, m, kGetter, type && type == api.mTypeBool ? "Branch" : "Get", type);
+    NodePtr getter = SpawnMethod(pass, n, m, kGetter, type && type == api.mTypeBool ? "Branch" : "Get", type);
     SetFlags(*getter, flags & (kPointer | kWeak | kCPointer | kArray | kStatic));
     getter->m_EditorFlags = m->m_EditorFlags;
     if (!readonly) {
-      NodePtr setter = SpawnMethod(n, m, kSetter, "Set", NodePtr());
-      NodePtr value = NewArgument(setter, "Value", type, flags & (kPointer | kWeak | kCPointer | kArray), false);
+      NodePtr setter = SpawnMethod(pass, n, m, kSetter, "Set", NodePtr());
+      NodePtr value = NewArgument(pass, setter, "Value", type, flags & (kPointer | kWeak | kCPointer | kArray), false);
       value->m_EditorFlags = m->m_EditorFlags;
     }
   }
   if (!(flags & kArray)) return;
   for (const auto& row : kAccessors) {
     if (row.writing && readonly) continue;
-    NodePtr accessor = SpawnAccessor(n, m, row.kind, row.name,
+    NodePtr accessor = SpawnAccessor(pass, n, m, row.kind, row.name,
                                      row.returns == Returns::Element ? type
                                      : row.returns == Returns::Int   ? api.mTypeInt
                                                                      : NodePtr());
     if (row.keepElementFlags) SetFlags(*accessor, flags & (kPointer | kWeak | kCPointer | kStatic | kSimpleArray));
-    if (row.index) NewArgument(accessor, "Index", api.mTypeInt, 0, false);
-    if (row.insertBefore) NewArgument(accessor, "Index", type, flags & (kPointer | kWeak | kCPointer), false);
+    if (row.index) NewArgument(pass, accessor, "Index", api.mTypeInt, 0, false);
+    if (row.insertBefore) NewArgument(pass, accessor, "Index", type, flags & (kPointer | kWeak | kCPointer), false);
     if (row.value) {
-      NodePtr value = NewArgument(accessor, "Value", type, flags & (kPointer | kWeak | kCPointer), false);
+      NodePtr value = NewArgument(pass, accessor, "Value", type, flags & (kPointer | kWeak | kCPointer), false);
       value->m_EditorFlags = m->m_EditorFlags;
     }
   }
 }
 
-void FunctionStage(API& api, const NodePtr& n, const NodePtr& m, int index) {
+void FunctionStage(Pass& pass, const NodePtr& n, const NodePtr& m, int index) {
+  API& api = pass.Registry();
   const uint32_t flags = Flags(*m);
   const bool structure = Flags(*n) & kStruct;
   if (m->m_Name.empty() && m->Func__Size_Children() > 0) {
@@ -234,38 +265,36 @@ void FunctionStage(API& api, const NodePtr& n, const NodePtr& m, int index) {
     NodePtr made = SpawnMember(n, m, kConstructor, "_New" + std::to_string(d));
     made->m_NodeType = Kind::E_function;
     SetFlags(*made, structure ? (kStatic | kCPointer) : (kStatic | kPointer));
-    made->Set_Type(n);
+    pass.SetType(*made, n);
   }
   if (static_cast<uint32_t>(m->m_NetworkFlags) & kServerClient) {
-    NodePtr sender = SpawnMethod(n, m, kSender, "Send", api.mTypeBool);
+    NodePtr sender = SpawnMethod(pass, n, m, kSender, "Send", api.mTypeBool);
     SetFlags(*sender, kStatic);
     sender->m_NetworkFlags =
         static_cast<Root::Enum_APINodeNetworkFlags>(static_cast<uint32_t>(m->m_NetworkFlags) & kRedundant);
-    NewArgument(sender, "Connection", APINode::Func_FindURI("Networking.ConnectionRPC", {}, {}), kPointer, true);
+    NewArgument(pass, sender, "Connection", APINode::Func_FindURI("Networking.ConnectionRPC", {}, {}), kPointer, true);
   }
   if (flags & (kTick | kCallbackFlag)) {
     NodePtr callbacker = SpawnMember(n, m, kCallbacker, "Callback");
     SetFlags(*callbacker, kStatic);
-    callbacker->Set_Type(APINode::Func_FindURI("Callback", {}, {}));
-    if (m->Get_HasInstanceParameter()) NewArgument(callbacker, "This", n, kPointer, true);
+    pass.SetType(*callbacker, APINode::Func_FindURI("Callback", {}, {}));
+    if (m->Get_HasInstanceParameter()) NewArgument(pass, callbacker, "This", n, kPointer, true);
   }
   if ((flags & kBranches) || (m->m_BranchesScript && m->m_BranchesScript->Func_Valid())) {
     NodePtr branches = SpawnMember(n, m, kBranchesKind, "Branches");
     SetFlags(*branches, kCallback | kStatic | kArray);
-    branches->Set_Type(api.mTypeString);
+    pass.SetType(*branches, api.mTypeString);
     branches->m_Script = m->m_BranchesScript;
     branches->m_BranchesScript = nullptr;
     for (const NodePtr& child : branches->Get_Children()) {
       if (!child) continue;
-      child->Set_Type(api.mTypeString);
+      pass.SetType(*child, api.mTypeString);
       SetFlags(*child, Flags(*child) & ~(kPointer | kWeak | kCPointer));
     }
   }
 }
 
-}  // namespace
-
-void API::Spawn(const StrongPtr<Root::APINode>& n) {
+void Pass::Spawn(const NodePtr& n) {
   if (!n) return;
   n->m_Spawned = true;
   n->Get_Type();
@@ -284,5 +313,9 @@ void API::Spawn(const StrongPtr<Root::APINode>& n) {
       Spawn(child);
   }
 }
+
+}  // namespace
+
+void API::Spawn(const StrongPtr<Root::APINode>& n) { Pass(*this).Spawn(n); }
 
 }  // namespace TAV

@@ -91,7 +91,9 @@ class Stream;
   X(C, FIELD, GeneratedFunctions, TAV::Array<TAV::WeakPtr<APINode>>, , state, accessors)                  \
   X(C, FIELD, _TypeName_GeneratedFunctions, TAV::Array<String>, , link, none)                             \
   X(C, FIELD, UnresolvedDomain, TAV::WeakPtr<TAV::Abstract>, , state, field)                              \
-  X(C, FIELD, ChildMap, MapStringWeak, , state, none)                                                     \
+  /* Without buckets until a lookup first fills it: most nodes are never looked in. */                    \
+  X(C, FIELD, ChildMap, MapStringWeak, (MapStringWeak{MapString<TAV::WeakPtr<TAV::Abstract>>(0)}), state, \
+    none)                                                                                                 \
   X(C, FIELD, Expanded, int32_t, -1, state, field)                                                        \
   X(C, FIELD, ErrorLevel, int32_t, 0, state, none)                                                        \
   X(C, FIELD, ScopeIndex, int32_t, -1, state, field)                                                      \
@@ -243,6 +245,11 @@ class APINode : public TAV::ApiObject<APINode> {
   // The type link as Set_Type sets it on a node without one (the kept name
   // made anew from the type).
   void ResetType(const TAV::StrongPtr<APINode>& type);
+  // Both with the type's dotted name known already (`uri` is what
+  // type->Func_GetURI() gives; empty for no type), for a pass that links
+  // many nodes to the same few types.
+  void SetTypeWithURI(const TAV::StrongPtr<APINode>& type, const String& uri);
+  void ResetTypeWithURI(const TAV::StrongPtr<APINode>& type, const String& uri);
   TAV::StrongPtr<APINode> Get_Next() const;
   TAV::StrongPtr<APINode> Get_Previous() const;
   TAV::StrongPtr<APINode> Get_PluginNamespace() const;
@@ -329,6 +336,7 @@ class APINode : public TAV::ApiObject<APINode> {
   Result CallAs(Stream& arguments, const TAV::StrongPtr<TAV::Abstract>& thisObject, Convert convert);
   void ReadArguments(Stream& arguments, TAV::AbstractMeta& locals) const;
   TAV::StrongPtr<APINode> CopyAlone();
+  void CloneDefaultObject(APINode& clone) const;
   void ClearCloneDestinations();
   void RetargetClonedLinks();
   String DeriveAlias() const;

@@ -24,6 +24,11 @@ template <class V, class K = String> class MapString {
   static inline TAV::WeakPtr<APINode> sType;
   const TAV::WeakPtr<APINode>& GetType() const { return sType; }
 
+  MapString() = default;
+  // A map with `buckets` buckets to start with; with none it allocates
+  // nothing until its first key is set (a holder that mostly stays empty).
+  explicit MapString(size_t buckets) : mMap(buckets) {}
+
   // The stored value, or the missing-key value: -1 for integers, else the
   // default value. A weak pointer comes back empty once its object is gone.
   V Func_Get(const K& key) const {

@@ -30,7 +30,7 @@ TAV::StrongPtr<TAV::Abstract> APINode::AbstractClone() {
   for (const TAV::StrongPtr<APINode>& child : m_Children) {
     if (child) clone->Func__Add_Children(child->Func__Clone());
   }
-  clone->m_DefaultObject = m_DefaultObject.Func_Clone();
+  CloneDefaultObject(*clone);
   // Links into the cloned subtree now lead to the clones; links to nodes
   // outside keep their targets.
   clone->RetargetClonedLinks();
@@ -40,10 +40,17 @@ TAV::StrongPtr<TAV::Abstract> APINode::AbstractClone() {
 
 TAV::StrongPtr<APINode> APINode::CloneAlone() {
   TAV::StrongPtr<APINode> clone = CopyAlone();
-  clone->m_DefaultObject = m_DefaultObject.Func_Clone();
+  CloneDefaultObject(*clone);
   clone->RetargetClonedLinks();
   clone->TAV::Abstract::PostInit();
   return clone;
+}
+
+// The copy holds the same default value; only an object it points to is
+// cloned (Variant::Func_Clone gives any other value as it is).
+void APINode::CloneDefaultObject(APINode& clone) const {
+  if (HasAny(m_DefaultObject.Get_Flags(), Enum_APINodeFlags::E_pointer))
+    clone.m_DefaultObject = m_DefaultObject.Func_Clone();
 }
 
 // The children and the child map stay out of the copy: the children are
@@ -53,10 +60,10 @@ TAV::StrongPtr<APINode> APINode::CopyAlone() {
   TAV::Array<TAV::StrongPtr<APINode>> children;
   decltype(m_ChildMap.mMap) childMap;  // without buckets: copying it allocates nothing
   children.swap(m_Children);
-  std::swap(childMap, m_ChildMap.mMap);
+  childMap.swap(m_ChildMap.mMap);
   TAV::StrongPtr<APINode> clone = TAV::NewPtr<APINode>(*this);
   children.swap(m_Children);
-  std::swap(childMap, m_ChildMap.mMap);
+  childMap.swap(m_ChildMap.mMap);
   clone->CopyConstructor(*this);
   clone->m_Parent.reset();
   clone->m_CloneSource = GetThis();
@@ -93,14 +100,17 @@ void APINode::Overwrite(TAV::StrongPtr<TAV::Abstract> other) {
 
 // A child must exist and must not be this node or one of its ancestors: the
 // tree would own itself and every walk down it would never end.
+// The chain is walked as ParentWalk walks it, without holding its nodes:
+// nothing runs on the way that could let one go.
 bool APINode::CanPlace(const TAV::StrongPtr<APINode>& child) const {
   if (!child) return false;
-  for (ParentWalk walk(this);; walk.Up()) {
-    if (walk.Node() == child.Ptr()) {
+  const APINode* node = this;
+  for (std::size_t left = ParentWalk::Parents(this);; --left) {
+    if (node == child.Ptr()) {
       TAV::Log(0, TAV::Level::Error, "Cannot place a node below itself: " + child->Func_GetURI());
       return false;
     }
-    if (!walk.Parent()) return true;
+    if (left == 0 || !(node = LiveParentOf(*node))) return true;
   }
 }
 

@@ -105,15 +105,17 @@ bool IsConstructor(const NodePtr& node) {
   return node && node->Is(Enum_APINodeType::E_function) && node->m_Name.empty();
 }
 
-// The walk of Func_GetURI: the parent whose name leads the name so far, or
-// null where the name ends (no parent, the nameless root, or Root above an
-// intrinsic type).
-const NodePtr* URIParent(const ParentWalk& walk) {
-  const NodePtr& parent = walk.Parent();
+// The parent whose name leads the dotted name of `node`, as far as a
+// ParentWalk goes (`left` parents still to come), or null where the name
+// ends (no parent, the nameless root, or Root above an intrinsic type).
+// Read without references: the walks of names run nothing that could let a
+// node go.
+const APINode* URIParent(const APINode& node, std::size_t left) {
+  const APINode* parent = left ? LiveParentOf(node) : nullptr;
   if (!parent || (parent->Is(Enum_APINodeType::E_root) && parent->m_Name.empty()) ||
-      (walk.Node()->Is(Enum_APINodeType::E_type) && parent->m_Name == "Root"))
+      (node.Is(Enum_APINodeType::E_type) && parent->m_Name == "Root"))
     return nullptr;
-  return &parent;
+  return parent;
 }
 
 // Whether `uri` is the node's dotted name, compared part by part from its
@@ -125,12 +127,14 @@ bool HasURI(const APINode& node, std::string_view uri) {
     return true;
   };
   if (!takeLast(node.m_Name)) return false;
-  for (ParentWalk walk(&node);; walk.Up()) {
-    const NodePtr* parent = URIParent(walk);
+  const APINode* current = &node;
+  for (std::size_t left = ParentWalk::Parents(&node);; --left) {
+    const APINode* parent = URIParent(*current, left);
     if (!parent) return uri.empty();
     if (!uri.ends_with('.')) return false;
     uri.remove_suffix(1);
-    if (!takeLast((*parent)->m_Name)) return false;
+    if (!takeLast(parent->m_Name)) return false;
+    current = parent;
   }
 }
 
@@ -138,30 +142,34 @@ bool HasURI(const APINode& node, std::string_view uri) {
 
 // Names and lookup.
 
-// The parents are held while the name is joined (a parent link may be all
-// that keeps a node alive); the name is made at once, in one block.
+// The name is made at once, in one block.
 String APINode::Func_GetURI() const {
-  constexpr size_t kHeld = 16;
-  NodePtr held[kHeld];
+  constexpr size_t kKept = 16;
+  const APINode* kept[kKept];
   size_t count = 0, length = m_Name.size();
-  for (ParentWalk walk(this);; walk.Up()) {
-    const NodePtr* parent = URIParent(walk);
+  const std::size_t parents = ParentWalk::Parents(this);
+  const APINode* current = this;
+  for (std::size_t left = parents;; --left) {
+    const APINode* parent = URIParent(*current, left);
     if (!parent) break;
-    if (count == kHeld) {
+    if (count == kKept) {
       // Deeper than any description goes: joined part by part.
       String uri = m_Name;
-      for (ParentWalk deep(this);; deep.Up()) {
-        const NodePtr* above = URIParent(deep);
+      current = this;
+      for (std::size_t deep = parents;; --deep) {
+        const APINode* above = URIParent(*current, deep);
         if (!above) return uri;
-        uri = (*above)->m_Name + "." + uri;
+        uri = above->m_Name + "." + uri;
+        current = above;
       }
     }
-    held[count++] = *parent;
-    length += (*parent)->m_Name.size() + 1;
+    kept[count++] = parent;
+    length += parent->m_Name.size() + 1;
+    current = parent;
   }
   String uri;
   uri.reserve(length);
-  for (size_t i = count; i-- > 0;) uri.append(held[i]->m_Name).push_back('.');
+  for (size_t i = count; i-- > 0;) uri.append(kept[i]->m_Name).push_back('.');
   uri.append(m_Name);
   return uri;
 }
@@ -232,13 +240,21 @@ const TAV::WeakPtr<APINode>& APINode::Get_Type() {
 }
 
 void APINode::Set_Type(const NodePtr& type) {
+  // The type's dotted name is made only when the kept name is not it.
+  if (type && HasURI(*type, m__TypeName_Type)) {
+    m_Type = type;
+    return;
+  }
+  SetTypeWithURI(type, type ? type->Func_GetURI() : String());
+}
+
+void APINode::SetTypeWithURI(const NodePtr& type, const String& uri) {
   m_Type = type;
   if (!type) {
     m__TypeName_Type.clear();
     return;
   }
-  if (HasURI(*type, m__TypeName_Type)) return;
-  String uri = type->Func_GetURI();
+  if (m__TypeName_Type == uri) return;
   // A link to an application class keeps its "App." form.
   if (m__TypeName_Type.starts_with("App.") && !uri.starts_with("App.")) return;
   m__TypeName_Type = uri;
@@ -252,6 +268,15 @@ void APINode::ResetType(const NodePtr& type) {
   }
   m__TypeName_Type.clear();
   Set_Type(type);
+}
+
+void APINode::ResetTypeWithURI(const NodePtr& type, const String& uri) {
+  if (type && m__TypeName_Type == uri) {
+    m_Type = type;
+    return;
+  }
+  m__TypeName_Type.clear();
+  SetTypeWithURI(type, uri);
 }
 
 NodePtr APINode::Get_Next() const { return Sibling(*this, 1); }

@@ -53,18 +53,35 @@ template <class Next> std::size_t ChainLength(const TAV::StrongPtr<APINode>& sta
 
 inline TAV::StrongPtr<APINode> ParentOf(const APINode& node) { return node.m_Parent.lock(); }
 
+// The parent while it lives, without taking a reference: only for a count
+// in which nothing runs that could let a node go.
+inline const APINode* LiveParentOf(const APINode& node) {
+  return node.m_Parent.expired() ? nullptr : node.m_Parent.RawPtr();
+}
+
 class ParentWalk {
  public:
-  explicit ParentWalk(const APINode* start) : mNode(start) {
-    TAV::StrongPtr<APINode> parent = ParentOf(*start);
-    // The start node is passed already: a parent chain that comes back to
-    // it ends before it.
-    const std::size_t length = ChainLength(parent, &ParentOf);
+  explicit ParentWalk(const APINode* start) : mNode(start), mLeft(Parents(start)) { Look(); }
+
+  // The number of parents a walk from `start` passes: the start node is
+  // passed already, so a parent chain that comes back to it ends before it.
+  static std::size_t Parents(const APINode* start) {
+    // A chain that ends, or comes back to the start, within a description's
+    // depth is counted as it is walked: its nodes before the end or the
+    // start are distinct (a loop that left out the start would never reach
+    // it). Only a longer chain is counted with the loop finding.
+    constexpr std::size_t kCountedAsWalked = 64;
     std::size_t distinct = 0;
+    for (const APINode* node = LiveParentOf(*start);; node = LiveParentOf(*node)) {
+      if (!node || node == start) return distinct;
+      if (++distinct == kCountedAsWalked) break;
+    }
+    TAV::StrongPtr<APINode> parent = ParentOf(*start);
+    const std::size_t length = ChainLength(parent, &ParentOf);
+    distinct = 0;
     for (TAV::StrongPtr<APINode> node = parent; distinct < length && node.Ptr() != start; node = ParentOf(*node))
       ++distinct;
-    mLeft = distinct;
-    Look();
+    return distinct;
   }
   const APINode* Node() const { return mNode; }
   // The current node's parent; null at the top of the chain.
@@ -86,7 +103,7 @@ class ParentWalk {
   TAV::StrongPtr<APINode> mHeld;
   TAV::StrongPtr<APINode> mParent;
   // The parents still to come.
-  std::size_t mLeft = 0;
+  std::size_t mLeft;
 };
 
 }  // namespace Root

@@ -181,6 +181,14 @@ TEST_F(Lookup, ChainsWithLoopsAndLongChainsAreWalkedOnce) {
       {"plain", 5, -1, 5},
       {"loop to start", 4, 0, 4},
       {"tail and loop", 7, 3, 7},
+      // About the depth up to which a parent chain is counted as it is
+      // walked, and past it.
+      {"64 nodes", 64, -1, 64},
+      {"65 nodes", 65, -1, 65},
+      {"66 nodes", 66, -1, 66},
+      {"65 nodes back to the start", 65, 0, 65},
+      {"66 nodes back to the start", 66, 0, 66},
+      {"70 nodes back to the middle", 70, 35, 70},
       {"long", 5000, -1, 5000},
       {"long loop", 5000, 1234, 5000},
   };
@@ -200,6 +208,12 @@ TEST_F(Lookup, ChainsWithLoopsAndLongChainsAreWalkedOnce) {
     std::size_t walked = 1;
     for (Root::ParentWalk walk(nodes[0].Ptr()); walk.Up();) ++walked;
     EXPECT_EQ(walked, c.distinct) << c.name;
+    // The last node is on the first one's parent chain: it is never placed
+    // below it.
+    tavtest::LogCapture log;
+    nodes[0]->Func__Add_Children(nodes.back());
+    EXPECT_EQ(nodes[0]->Func__Size_Children(), 0) << c.name;
+    EXPECT_EQ(log.Messages().size(), 1u) << c.name;
   }
 }
 
