@@ -138,6 +138,17 @@ template <class T> class Array {
     push_back(std::move(value));
     return back();
   }
+  // An element made by its default constructor (a plain value: zero)
+  // appended in the reserved storage, or null (nothing appended) when that
+  // is full: for a caller that keeps growth out of its path. (A class is
+  // not zero-filled first, as `T()` would do before its constructor.)
+  T* AppendInPlace() {
+    if (mLast == mEnd) return nullptr;
+    if constexpr (std::is_class_v<T>)
+      return new (mLast++) T;
+    else
+      return new (mLast++) T();
+  }
   void pop_back() {
     if (!empty()) {
       --mLast;

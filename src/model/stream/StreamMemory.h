@@ -68,8 +68,10 @@ class StreamMemory : public Stream {
   // new end moves to it.
   void Set_Size(int64_t size) override;
   int64_t Get_Seek() override { return static_cast<uint32_t>(m_SerialRead.GetSeek()); }
-  // The low 32 bits; any position, also beyond the end.
-  void Set_Seek(int64_t position) override;
+  // The low 32 bits; any position, also beyond the end. Inline: a writer
+  // that appends in place (a connection queueing messages) sets it once per
+  // piece.
+  void Set_Seek(int64_t position) override { Place(position); }
 
   TAV_STREAM_OVERRIDES
 
@@ -123,7 +125,11 @@ class StreamMemory : public Stream {
   template <class T> T Read();
   template <class T> void Write(const T& value);
   // Both cursors at the position.
-  void Place(int64_t position);
+  void Place(int64_t position) {
+    const int cursor = static_cast<int>(static_cast<uint32_t>(position));
+    m_SerialRead.SetSeek(cursor);
+    m_SerialWrite.SetSeek(cursor);
+  }
   // Takes the other stream's state; its error text too, not its links.
   template <class Source> void Take(Source&& other);
   // The identifier of a pointer written by instance (-1 for none).

@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "RawPeers.h"
 #include "plugins/networking/connection/Framing.h"
@@ -90,6 +92,62 @@ TEST_F(RawFraming, AMessageIsWrittenWhereTheSendBufferStands) {
     EXPECT_EQ(raw.m_BufferSendChunks[1].m_Offset, c.at);
     EXPECT_EQ(raw.m_BufferSendChunks[1].m_Size, frame);
   }
+}
+
+// A run of messages on a send buffer with room: small frames are written in
+// place in one piece, the rest (the first bytes, metadata, a head, large
+// payloads, a full chunk list, a position moved back) as the stream writes;
+// either way the bytes, the chunks, their metadata, the position and the
+// count are those of the frames one after the other.
+TEST_F(RawFraming, ARunOfMessagesIsItsFramesOneAfterTheOther) {
+  ConnectionRaw raw;
+  Root::StreamMemory empty;
+  Root::StreamMemory metadata(String("m"));
+  std::string expected;
+  std::vector<std::pair<int32_t, int32_t>> chunks;
+  std::vector<bool> withMetadata;
+  const auto queued = [&](int kind, const std::string& head, const std::string& payload, bool hasMetadata) {
+    chunks.emplace_back(static_cast<int32_t>(expected.size()),
+                        static_cast<int32_t>(Networking::kFrameHeader + head.size() + payload.size()));
+    expected += Frame(kind, head + payload);
+    withMetadata.push_back(hasMetadata);
+  };
+  const size_t sizes[] = {0, 1, 64, 2039, 2048, 2049, 5000, 7};
+  for (int round = 0; round < 40; ++round) {
+    const size_t size = sizes[round % 8];
+    const std::string payload(size, static_cast<char>('a' + round % 26));
+    Root::StreamMemory data{String(payload)};
+    const bool hasMetadata = round % 7 == 3;
+    if (round % 5 == 4) {
+      const std::string head = "head" + std::to_string(round);
+      raw.SendMessageAfter(round, head, data, hasMetadata ? metadata : empty);
+      queued(round, head, payload, hasMetadata);
+    } else {
+      raw.Func_SendMessage(round, data, hasMetadata ? metadata : empty);
+      queued(round, "", payload, hasMetadata);
+    }
+  }
+  EXPECT_EQ(raw.m_BufferSend.Get_Data(), expected);
+  EXPECT_EQ(raw.m_BufferSend.Get_Seek(), static_cast<int64_t>(expected.size()));
+  EXPECT_EQ(raw.m_TotalBytesSent, static_cast<int64_t>(expected.size()));
+  ASSERT_EQ(raw.m_BufferSendChunks.size(), static_cast<int>(chunks.size()));
+  for (int i = 0; i < raw.m_BufferSendChunks.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(raw.m_BufferSendChunks[i].m_Offset, chunks[i].first);
+    EXPECT_EQ(raw.m_BufferSendChunks[i].m_Size, chunks[i].second);
+    EXPECT_FALSE(raw.m_BufferSendChunks[i].m_Suppress);
+    EXPECT_EQ(raw.m_BufferSendChunks[i].Get_Metadata(), withMetadata[i] ? metadata : empty);
+  }
+  // Moved back into the bytes: the next small message is written over them
+  // there, and the one after it follows it, the rest kept.
+  raw.m_BufferSend.Set_Seek(9);
+  Root::StreamMemory data{String("xyz")};
+  raw.Func_SendMessage(1, data, empty);
+  raw.Func_SendMessage(2, data, empty);
+  const std::string over = Frame(1, "xyz") + Frame(2, "xyz");
+  EXPECT_EQ(raw.m_BufferSend.Get_Data(), expected.substr(0, 9) + over + expected.substr(9 + over.size()));
+  EXPECT_EQ(raw.m_BufferSend.Get_Seek(), static_cast<int64_t>(9 + over.size()));
+  EXPECT_EQ(raw.m_BufferSendChunks[raw.m_BufferSendChunks.size() - 1].m_Offset, 9 + 12);
 }
 
 // A chunk holds a copy of what it was queued with, whatever of the stream is

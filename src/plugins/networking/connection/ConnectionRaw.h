@@ -169,7 +169,9 @@ class ConnectionRaw : public TAV::ApiObject<ConnectionRaw, Connection> {
   // for them in its store; the store to append them to in place when the
   // position stands at the end, else null (the stream's own writes then).
   String* QueueChunk(int64_t size, const Root::StreamMemory& metadata);
-  // SendMessageAfter's work, which Func_SendMessage does without a head.
+  // SendMessageAfter's work, which Func_SendMessage does without a head:
+  // the common case in full, else every other.
+  bool QueueSmallFrame(int32_t id, std::string_view head, Root::Stream& data, const Root::StreamMemory& metadata);
   void QueueMessage(int32_t id, std::string_view head, Root::Stream& data, Root::StreamMemory& metadata);
   // The tick's steps; false when the tick ends there.
   bool StepHandshake(NativeConnection& native);

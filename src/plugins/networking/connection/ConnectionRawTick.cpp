@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <typeinfo>
 
 #include "base/Bytes.h"
@@ -98,12 +99,31 @@ const String* MemoryBytes(const Root::Stream& data) {
   return static_cast<const Root::StreamMemory&>(data).Get_SerialRead().GetData();
 }
 
+// Grows `bytes`, whose store holds `size` bytes, to that size; the new
+// bytes are the caller's to write. A small frame is written this way in one
+// piece: growing the string by an append of its own per piece (header,
+// fields, payload) made each append read back the length the last one had
+// just stored, and that chain set the pace of queueing; a zero fill first
+// cost as much as the copies. With the GNU library the string's own
+// length setter is used, reached the one way the language gives to a
+// private member (an explicit instantiation names it); elsewhere the bytes
+// are zero-filled first.
+#if defined(__GLIBCXX__) && _GLIBCXX_USE_CXX11_ABI
+template <auto Setter> struct LengthSetter {
+  friend void SetLength(String& bytes, size_t size) { (bytes.*Setter)(size); }
+};
+void SetLength(String& bytes, size_t size);
+template struct LengthSetter<&String::_M_set_length>;
+#else
+void SetLength(String& bytes, size_t size) { bytes.resize(size); }
+#endif
+
 }  // namespace
 
 // ---- queueing ----
 
-// Inline in the senders: queueing a small message is some hundred and fifty
-// instructions, of which a call and its checks would be a good part.
+// Inline in the senders (the common case of a message does not come here:
+// QueueSmallFrame).
 [[gnu::always_inline]] inline String* ConnectionRaw::QueueChunk(int64_t size, const Root::StreamMemory& metadata) {
   // The send buffer's bytes, where its serialisers hold them: each call of
   // the stream's own would check and place its cursors again.
@@ -143,9 +163,45 @@ void ConnectionRaw::Func_SendString(const String& text, Root::StreamMemory& meta
   m_BufferSend.WriteRaw(text.data(), static_cast<int64_t>(text.size()));
 }
 
-// Inline in both senders: a message without a head (most) then tests none.
-[[gnu::always_inline]] inline void ConnectionRaw::QueueMessage(int32_t id, std::string_view head, Root::Stream& data,
-                                                               Root::StreamMemory& metadata) {
+// The common case, written in full here: a memory stream's bytes (after
+// `head`) in a small frame appended at the end of a send buffer that holds
+// bytes already and has room for them, a chunk list with room, metadata as
+// a new stream is, no verbose log. The frame is written in place after the
+// string grew once (SetLength), and every check comes first: nothing is
+// kept across a call, and the copy of the bytes ends it. False, with
+// nothing done, for any other case (QueueMessage's).
+[[gnu::always_inline]] inline bool ConnectionRaw::QueueSmallFrame(int32_t id, std::string_view head,
+                                                                  Root::Stream& data,
+                                                                  const Root::StreamMemory& metadata) {
+  // A memory stream, known by its type's one record (a stream whose type
+  // compares equal otherwise goes the other way, as every other stream):
+  // the name comparison the full test may make is a call.
+  if (&typeid(data) != &typeid(Root::StreamMemory)) return false;
+  const String* bytes = static_cast<const Root::StreamMemory&>(data).Get_SerialRead().GetData();
+  String* store = m_BufferSend.Get_SerialWrite().GetData();
+  // (The send buffer itself as the message has the store's bytes.)
+  if (!bytes || bytes == store) return false;
+  const size_t payload = head.size() + bytes->size();
+  const size_t at = store->size(), end = at + payload + kFrameHeader;
+  if (payload > TAV::kCopyPiece || at == 0 || end > store->capacity() || end >= (size_t{1} << 32) ||
+      static_cast<int64_t>(at) != m_BufferSend.Get_Seek() || !IsPristine(metadata) || NetworkingVerbose())
+    return false;
+  SendingChunk* chunk = m_BufferSendChunks.AppendInPlace();
+  if (!chunk) return false;
+  chunk->m_Offset = static_cast<int32_t>(at);
+  chunk->m_Size = static_cast<int32_t>(payload + kFrameHeader);
+  m_TotalBytesSent += static_cast<int64_t>(payload + kFrameHeader);
+  SetLength(*store, end);
+  m_BufferSend.Set_Seek(static_cast<int64_t>(end));
+  uint8_t* to = reinterpret_cast<uint8_t*>(store->data()) + at;
+  WriteFrameHeader(to, static_cast<uint8_t>(id), static_cast<int32_t>(payload));
+  if (!head.empty()) std::memcpy(to + kFrameHeader, head.data(), head.size());
+  std::memcpy(to + kFrameHeader + head.size(), bytes->data(), bytes->size());
+  return true;
+}
+
+void ConnectionRaw::QueueMessage(int32_t id, std::string_view head, Root::Stream& data,
+                                 Root::StreamMemory& metadata) {
   if (&data == &m_BufferSend) [[unlikely]] {
     // The send buffer sent as a message: its bytes as they are now, not as
     // the header joins them (which made a frame longer than it says).
@@ -164,17 +220,14 @@ void ConnectionRaw::Func_SendString(const String& text, Root::StreamMemory& meta
   char header[kFrameHeader];
   WriteFrameHeader(reinterpret_cast<uint8_t*>(header), static_cast<uint8_t>(id), static_cast<int32_t>(payload));
   String* store = QueueChunk(payload + kFrameHeader, metadata);
-  if (store && bytes) [[likely]] {
+  if (store && bytes) {
     // The header, the head (a call's fields) and a memory stream's bytes go
     // straight into the store, which has room for them; then the cursors.
     // Small runs are appended as they are, large ones by the copy that
     // avoids the slow aliasing of blocks (Bytes.h).
     store->append(header, kFrameHeader);
     if (!head.empty()) TAV::AppendBytes(*store, head.data(), head.size());
-    if (bytes->size() <= TAV::kCopyPiece)
-      store->append(*bytes);
-    else
-      TAV::AppendBytes(*store, bytes->data(), bytes->size());
+    TAV::AppendBytes(*store, bytes->data(), bytes->size());
     m_BufferSend.Set_Seek(static_cast<int64_t>(store->size()));
   } else {
     m_BufferSend.WriteRaw(header, kFrameHeader);
@@ -186,12 +239,12 @@ void ConnectionRaw::Func_SendString(const String& text, Root::StreamMemory& meta
 }
 
 void ConnectionRaw::Func_SendMessage(int32_t id, Root::Stream& data, Root::StreamMemory& metadata) {
-  QueueMessage(id, {}, data, metadata);
+  if (!QueueSmallFrame(id, {}, data, metadata)) QueueMessage(id, {}, data, metadata);
 }
 
 void ConnectionRaw::SendMessageAfter(int32_t id, std::string_view head, Root::Stream& data,
                                      Root::StreamMemory& metadata) {
-  QueueMessage(id, head, data, metadata);
+  if (!QueueSmallFrame(id, head, data, metadata)) QueueMessage(id, head, data, metadata);
 }
 
 // ---- framing ----

@@ -65,12 +65,6 @@ template <class Source> void StreamMemory::Take(Source&& Other) {
   if constexpr (!std::is_lvalue_reference_v<Source>) Other.Func_Clear();
 }
 
-void StreamMemory::Place(int64_t position) {
-  const int cursor = static_cast<int>(static_cast<uint32_t>(position));
-  m_SerialRead.SetSeek(cursor);
-  m_SerialWrite.SetSeek(cursor);
-}
-
 // ---- typed values ----
 
 // Every access is a pass of its own, so each overrun is reported; then the
@@ -120,8 +114,6 @@ void StreamMemory::Set_Size(int64_t size) {
   m_Data.resize(static_cast<uint32_t>(size));
   if (Get_Seek() > Get_Size()) Set_Seek(Get_Size());
 }
-
-void StreamMemory::Set_Seek(int64_t position) { Place(position); }
 
 const String& StreamMemory::Get_Data() const {
   TAV_ASSERT(m_SerialWrite.GetData() == m_SerialRead.GetData());
