@@ -217,7 +217,8 @@ TEST_F(RemoteCalls, AnObjectArgumentOfAnotherClassIsNeverMade) {
   arguments.Func_WriteObject(Networking::ConnectionRaw::Func__New());
   auto live = [] {
     int count = 0;
-    for (const TAV::WeakPtr<Networking::Connection>& weak : Networking::Connection::Get_Connections())
+    const TAV::Array<TAV::WeakPtr<Networking::Connection>> listed = Networking::Connection::Get_Connections();
+    for (const TAV::WeakPtr<Networking::Connection>& weak : listed)
       if (weak.lock()) ++count;
     return count;
   };

@@ -31,8 +31,10 @@ class ProbeHost : public PluginHost {
       : PluginHost(TAV_RPC_PROBE_XML, {{"Networking", Networking::Preregister, Networking::Register},
                                        {"RpcProbe", probe::Preregister, probe::Register}}) {}
   void TearDown() override {
-    // A UDP relay and its peers hold each other until one is closed.
-    for (const TAV::WeakPtr<Networking::Connection>& weak : Networking::Connection::Get_Connections()) {
+    // A UDP relay and its peers hold each other until one is closed. The
+    // list is copied: a connection whose last reference goes here leaves it.
+    const TAV::Array<TAV::WeakPtr<Networking::Connection>> live = Networking::Connection::Get_Connections();
+    for (const TAV::WeakPtr<Networking::Connection>& weak : live) {
       const TAV::StrongPtr<Networking::Connection> connection = weak.lock();
       if (auto* raw = dynamic_cast<Networking::ConnectionRaw*>(connection.Ptr())) raw->Func_Close();
     }
