@@ -84,7 +84,7 @@ class Hand : public TAV::ApiObject<Hand> {
   void Set_O(const String& value) { m_O = value; }
 
   void Serialize(TAV::Serial* serial) override {
-    serial->SetThis(GetThisStrong());
+    serial->SetThis(*this);
     serial->Serialize("A", m_A, 0);
     serial->Serialize("B", m_B, 1);
     serial->Serialize("Cx", m_Cx, 2);

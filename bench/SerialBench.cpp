@@ -37,7 +37,7 @@ struct Node : TAV::ApiObject<Node> {
   TAV::Array<TAV::StrongPtr<Node>> mChildren;
 
   void Serialize(TAV::Serial* serial) override {
-    serial->SetThis(GetThisStrong());
+    serial->SetThis(*this);
     serial->Serialize("Id", mId, 0);
     serial->Serialize("Weight", mWeight, 0.0);
     serial->Serialize("Label", mLabel, String());

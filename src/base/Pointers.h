@@ -208,6 +208,13 @@ template <class T> class StrongPtr {
     p.mBlock = block;
     return p;
   }
+  // Empties a pointer made by Adopt without a count of its own (a reference
+  // lent for a while, whose object someone else keeps alive): the count is
+  // left as it is. Copies of a lent pointer are counted as any other.
+  void Disown() {
+    mObject = nullptr;
+    mBlock = nullptr;
+  }
 
  private:
   template <class U> friend class StrongPtr;

@@ -81,6 +81,7 @@ class Serial {
  public:
   Serial() = default;
   Serial(const Serial&) = default;
+  Serial& operator=(const Serial&) = delete;
   virtual ~Serial();
 
   virtual int GetSeek() { return -1; }
@@ -138,9 +139,22 @@ class Serial {
   bool IsTextBased() const { return mTextBased; }
   bool IsParenting() const { return mParenting; }
   bool IsProcessor() const { return mProcessor; }
-  void SetThis(const StrongPtr<Abstract>& object) { mThis = object; }
-  // Takes the reference over (every object's Serialize hands a fresh one).
-  void SetThis(StrongPtr<Abstract>&& object) { mThis = std::move(object); }
+  void SetThis(const StrongPtr<Abstract>& object) {
+    StrongPtr<Abstract> copy = object;
+    SetThis(std::move(copy));
+  }
+  // Takes the reference over.
+  void SetThis(StrongPtr<Abstract>&& object) {
+    DropThis();
+    mThis = std::move(object);
+  }
+  // The object whose Serialize runs, as every object's Serialize names
+  // itself first. A plain writer runs an owned member's body while the
+  // owner keeps the object alive, so it holds that object lent, without a
+  // count: two atomic count changes less per object, and none for the
+  // parent slot that the object becomes for its members. Any other object
+  // (and every object of a reader, whose scripts may drop it) is counted.
+  void SetThis(const Abstract& object);
   void SetDomain(const StrongPtr<Abstract>& domain) { mDomain = domain; }
   const StrongPtr<Abstract>& GetThis() const { return mThis; }
   // The parent object when it is of class T (or derived from it), else empty.
@@ -224,6 +238,21 @@ class Serial {
   // nothing until the first link, as most serialisers never hold one.
   std::vector<PendingLink> mPendingLinks;
 
+  // Makes `parent` the parent object for a scope (a walk that frames members
+  // of its own); the parent and the current object are restored after it.
+  class ParentScope {
+   public:
+    ParentScope(Serial& serial, const StrongPtr<Abstract>& parent);
+    ~ParentScope();
+    ParentScope(const ParentScope&) = delete;
+    ParentScope& operator=(const ParentScope&) = delete;
+
+   private:
+    Serial& mSerial;
+    StrongPtr<Abstract> mParent, mThis;
+    bool mParentLent, mThisLent;
+  };
+
  protected:
   // How an array template frames its elements.
   struct ArrayFrame {
@@ -280,6 +309,28 @@ class Serial {
   // the count zeroed.
   void ReportTooDeep(int& count);
 
+ private:
+  // Whether mThis and mParent hold a lent reference (StrongPtr::Disown).
+  // A copy of the serialiser holds counted copies, so the flags do not copy.
+  struct LentFlag {
+    bool on = false;
+    LentFlag() = default;
+    LentFlag(const LentFlag&) {}
+    LentFlag& operator=(const LentFlag&) { return *this; }
+  };
+  LentFlag mThisLent, mParentLent;
+  // The object whose body SerializeObjectBody runs for a plain writer.
+  const Abstract* mLentBody = nullptr;
+  // Empties mThis: a lent reference is let go of, a counted one released.
+  void DropThis() {
+    if (mThisLent.on) {
+      mThis.Disown();
+      mThisLent.on = false;
+    } else {
+      mThis.reset();
+    }
+  }
+
   // Saves mParent/mThis, makes the current object the parent; restores on
   // destruction. Every object of a tree passes through a few of these, and
   // each copied pointer costs an atomic count change on the way in and on
@@ -287,19 +338,31 @@ class Serial {
   // parent is moved out, and the current object is not saved at all, as it
   // stays the parent all through the switch (nested switches restore it)
   // and comes back from there.
+  // A lent current object becomes a lent parent: it stays alive as long.
   class ParentSwitch {
    public:
-    explicit ParentSwitch(Serial& serial) : mSerial(serial), mParent(std::move(serial.mParent)) {
-      serial.mParent = serial.mThis;
+    explicit ParentSwitch(Serial& serial)
+        : mSerial(serial), mParent(std::move(serial.mParent)), mParentLent(serial.mParentLent.on) {
+      if (serial.mThisLent.on)
+        serial.mParent = StrongPtr<Abstract>::Adopt(serial.mThis.Ptr(), serial.mThis.Block());
+      else
+        serial.mParent = serial.mThis;
+      serial.mParentLent.on = serial.mThisLent.on;
     }
     ~ParentSwitch() {
+      mSerial.DropThis();
       mSerial.mThis = std::move(mSerial.mParent);
+      mSerial.mThisLent.on = mSerial.mParentLent.on;
       mSerial.mParent = std::move(mParent);
+      mSerial.mParentLent.on = mParentLent;
     }
+    ParentSwitch(const ParentSwitch&) = delete;
+    ParentSwitch& operator=(const ParentSwitch&) = delete;
 
    private:
     Serial& mSerial;
     StrongPtr<Abstract> mParent;
+    bool mParentLent;
   };
   // Sets mMemberName around one element body.
   class MemberNameSwitch {

@@ -148,7 +148,7 @@ void Serial::SerializeArrayFrame(const char* name, Array<E>& array, uint64_t ele
       if (!outerSwitch) innerSwitch.emplace(*this);
       for (int i = 0; i < count && i < array.size() && !Exhausted(); ++i) step(array[i], i);
     }
-    if (frame.resolveLinks) ResolvePendingLinks(keep);
+    if (frame.resolveLinks && mPendingLinks.size() > keep) ResolvePendingLinks(keep);
   }
   EndMember(name, dynamic);
 }

@@ -282,7 +282,7 @@ void CloneEventScript(StrongPtr<Root::Script>& script);
 // then what its base class Base stores (TAV::Abstract for none).
 #define TAV_DEFINE_SERIALIZE_OBJECT(K, Base, LIST) \
   void K::Serialize(TAV::Serial* serial) {         \
-    serial->SetThis(GetThisStrong());              \
+    serial->SetThis(*this);                        \
     TAV_SERIALIZE_FIELDS(LIST)                     \
     Base::Serialize(serial);                       \
   }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "base/Abstract.h"
 #include "base/Log.h"
@@ -30,7 +32,7 @@ struct Item : TAV::ApiObject<Item> {
   char mPadding[4096] = {};
 
   void Serialize(TAV::Serial* serial) override {
-    serial->SetThis(GetThisStrong());
+    serial->SetThis(*this);
     serial->Serialize("Value", mValue, 0);
     serial->Serialize("Name", mName, String());
     TAV::Abstract::Serialize(serial);
@@ -41,7 +43,7 @@ struct Item : TAV::ApiObject<Item> {
 struct Special : TAV::ApiObject<Special, Item> {
   float mSpeed = 0;
   void Serialize(TAV::Serial* serial) override {
-    serial->SetThis(GetThisStrong());
+    serial->SetThis(*this);
     serial->Serialize("Speed", mSpeed, 0.0f);
     Item::Serialize(serial);
   }
@@ -67,7 +69,7 @@ struct Holder : TAV::ApiObject<Holder> {
   }
 
   void Serialize(TAV::Serial* serial) override {
-    serial->SetThis(GetThisStrong());
+    serial->SetThis(*this);
     StrongPtr<Root::APINode> itemType = Item::sType.lock();
     serial->SerializePointer("Child", mChild, itemType);
     serial->SerializePointer("Ref", mRef, itemType);
@@ -102,7 +104,7 @@ struct GraphNode : TAV::ApiObject<GraphNode> {
     return id < siblings.size() ? WeakPtr<TAV::Abstract>(siblings[id]) : WeakPtr<TAV::Abstract>();
   }
   void Serialize(TAV::Serial* serial) override {
-    serial->SetThis(GetThisStrong());
+    serial->SetThis(*this);
     serial->SerializeChildren("Nodes", mNodes, sType.lock(), &GraphNode::Func__New);
     serial->SerializeConnection("Link", mLink);
     TAV::Abstract::Serialize(serial);
@@ -526,6 +528,78 @@ TEST_F(SerialMembers, DeepChainsReportARecursion) {
   EXPECT_TRUE(log.Has(TAV::Level::Error, writer.GetError()));
   EXPECT_EQ(writer.mDepth, 0);
   EXPECT_EQ(node->mNodes.size(), 0) << "the writer loses nothing";
+}
+
+// Notes, as it is serialised, what the serialiser names as its current
+// object and its parent: copies taken from the slots a plain writer holds
+// lent.
+struct LendNotingNode : TAV::ApiObject<LendNotingNode> {
+  using Seen = std::vector<std::pair<StrongPtr<TAV::Abstract>, StrongPtr<TAV::Abstract>>>;
+  static inline Seen* sSeen = nullptr;
+  Array<StrongPtr<LendNotingNode>> mChildren;
+
+  void Serialize(TAV::Serial* serial) override {
+    serial->SetThis(*this);
+    if (sSeen) sSeen->emplace_back(serial->GetThis(), serial->mParent);
+    serial->SerializeChildren("Children", mChildren, StrongPtr<Root::APINode>(), &LendNotingNode::Func__New);
+    TAV::Abstract::Serialize(serial);
+  }
+};
+
+TEST(SerialLending, CurrentAndParentAreRightAndCountsComeBack) {
+  // A root with two children, the first with a child of its own.
+  StrongPtr<LendNotingNode> root = LendNotingNode::Func__New();
+  for (int i = 0; i < 2; ++i) root->mChildren.push_back(LendNotingNode::Func__New());
+  root->mChildren[0]->mChildren.push_back(LendNotingNode::Func__New());
+  const std::vector<StrongPtr<LendNotingNode>> nodes = {root, root->mChildren[0], root->mChildren[1],
+                                                       root->mChildren[0]->mChildren[0]};
+  auto timesSeen = [](const LendNotingNode::Seen& seen, const StrongPtr<LendNotingNode>& node) {
+    int count = 0;
+    for (const auto& [self, parent] : seen) count += (self.Ptr() == node.Ptr()) + (parent.Ptr() == node.Ptr());
+    return count;
+  };
+
+  String bytes;
+  {
+    LendNotingNode::Seen seen;
+    LendNotingNode::sSeen = &seen;
+    {
+      TAV::SerialBinaryWrite writer(&bytes);
+      root->Serialize(&writer);
+    }
+    LendNotingNode::sSeen = nullptr;
+    // In writing order: each object current, under its owner.
+    ASSERT_EQ(seen.size(), 4u);
+    const LendNotingNode* parents[] = {nullptr, nodes[0].Ptr(), nodes[0].Ptr(), nodes[1].Ptr()};
+    const int order[] = {0, 1, 3, 2};
+    for (size_t i = 0; i < seen.size(); ++i) {
+      EXPECT_EQ(seen[i].first.Ptr(), nodes[order[i]].Ptr()) << i;
+      EXPECT_EQ(seen[i].second.Ptr(), parents[order[i]]) << i;
+    }
+    // Each node is held by `nodes` and by its owner (the root by `root`),
+    // and by each copy noted: the writer, gone, keeps no count nor lost one.
+    for (const StrongPtr<LendNotingNode>& node : nodes) EXPECT_EQ(node.use_count(), 2 + timesSeen(seen, node));
+  }
+  for (const StrongPtr<LendNotingNode>& node : nodes) EXPECT_EQ(node.use_count(), 2);
+
+  // A reader holds its objects counted, and lets them all go.
+  LendNotingNode::Seen seen;
+  LendNotingNode::sSeen = &seen;
+  StrongPtr<LendNotingNode> copy = LendNotingNode::Func__New();
+  {
+    TAV::SerialBinaryRead reader(&bytes);
+    copy->Serialize(&reader);
+  }
+  LendNotingNode::sSeen = nullptr;
+  ASSERT_EQ(seen.size(), 4u);
+  ASSERT_EQ(copy->mChildren.size(), 2);
+  ASSERT_EQ(copy->mChildren[0]->mChildren.size(), 1);
+  EXPECT_EQ(seen[1].second.Ptr(), copy.Ptr());
+  EXPECT_EQ(seen[2].second.Ptr(), copy->mChildren[0].Ptr());
+  seen.clear();
+  EXPECT_EQ(copy.use_count(), 1);
+  EXPECT_EQ(copy->mChildren[0].use_count(), 1);
+  EXPECT_EQ(copy->mChildren[0]->mChildren[0].use_count(), 1);
 }
 
 TEST(SerialXMLEnumTags, DescriptionFileKindsAreQuiet) {

@@ -29,7 +29,7 @@ struct Part : TAV::ApiObject<Part> {
   int mValue = 0;
   String mName;
   void Serialize(TAV::Serial* serial) override {
-    serial->SetThis(GetThisStrong());
+    serial->SetThis(*this);
     serial->Serialize("Value", mValue, 0);
     serial->Serialize("Name", mName, String());
     TAV::Abstract::Serialize(serial);
@@ -39,7 +39,7 @@ struct Part : TAV::ApiObject<Part> {
 struct FancyPart : TAV::ApiObject<FancyPart, Part> {
   float mShine = 0;
   void Serialize(TAV::Serial* serial) override {
-    serial->SetThis(GetThisStrong());
+    serial->SetThis(*this);
     serial->Serialize("Shine", mShine, 0.0f);
     Part::Serialize(serial);
   }
@@ -66,7 +66,7 @@ struct Machine : TAV::ApiObject<Machine> {
   void SetKind(const WeakPtr<Root::APINode>& kind) { mKind = kind; }
 
   void Serialize(TAV::Serial* serial) override {
-    serial->SetThis(GetThisStrong());
+    serial->SetThis(*this);
     StrongPtr<Root::APINode> partType = Part::sType.lock();
     serial->Serialize("Count", mCount, 0);
     serial->Serialize("Speed", mSpeed, 0.0f);

@@ -33,7 +33,7 @@ using tavtest::NodePtr;
 struct Gadget : TAV::ApiObject<Gadget> {
   int mValue = 0;
   void Serialize(TAV::Serial* serial) override {
-    serial->SetThis(GetThisStrong());
+    serial->SetThis(*this);
     serial->Serialize("Value", mValue, 0);
     TAV::Abstract::Serialize(serial);
   }

@@ -39,7 +39,7 @@ class Gauge : public TAV::ApiObject<Gauge> {
   TAV_DECLARE_MEMBERS(TEST_GAUGE_MEMBERS)
   TAV_FIELD_EQUALITY(Gauge, TEST_GAUGE_MEMBERS)
   void Serialize(TAV::Serial* serial) override {
-    serial->SetThis(GetThisStrong());
+    serial->SetThis(*this);
     TAV_SERIALIZE_FIELDS(TEST_GAUGE_MEMBERS)
     TAV::Abstract::Serialize(serial);
   }

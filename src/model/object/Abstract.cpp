@@ -44,9 +44,19 @@ const WeakPtr<Root::APINode>& Abstract::GetType(bool baseType) const { return Ty
 // Generated classes serialise their own members, then call this last: the
 // members of application classes, then the property scripts.
 void Abstract::Serialize(Serial* serial) {
-  SerializeUserMembers(*this, serial);
   if (mMeta) {
+    SerializeUserMembers(*this, serial);
     serial->SerializeMap("_PropertyScripts", mMeta->mPropertyScripts);
+    return;
+  }
+  // Without a meta record the object is of its native class alone (an
+  // application class is named by the record's override type, its values
+  // kept there), so it has no user members and no property scripts. A plain
+  // writer stores the empty map without one made per object; it only reads
+  // the map it is handed.
+  if (serial->IsWriting() && serial->mLendsPointers) {
+    static std::unordered_map<PropertyPath, StrongPtr<Root::Script>> none;
+    serial->SerializeMap("_PropertyScripts", none);
     return;
   }
   // A reader that finds property scripts gives the object its meta record.
@@ -80,6 +90,8 @@ StrongPtr<Abstract> Abstract::Func__New() { return NewObject<Abstract>(); }
 // The user-class part: the ticks of the class while the system runs, and
 // the read-only default overrides, which take effect at creation.
 void Abstract::PostInit() {
+  // An object without a meta record is of its native class (see Serialize).
+  if (!mMeta) return;
   StrongPtr<Root::APINode> type = GetType(false).lock();
   if (!type || !IsUserNode(*type)) return;
   Array<StrongPtr<Root::APINode>> chain = ClassChain(type);

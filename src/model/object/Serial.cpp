@@ -10,7 +10,44 @@
 
 namespace TAV {
 
-Serial::~Serial() = default;
+Serial::~Serial() {
+  if (mThisLent.on) mThis.Disown();
+  if (mParentLent.on) mParent.Disown();
+}
+
+void Serial::SetThis(const Abstract& object) {
+  if (&object != mLentBody) {
+    SetThis(object.GetThisStrong());
+    return;
+  }
+  if (mThisLent.on && mThis.Ptr() == &object) return;
+  // As GetThisStrong: empty for an object without a count block.
+  CountBlock* block = object.GetThis().Block();
+  DropThis();
+  mThis = StrongPtr<Abstract>::Adopt(block ? const_cast<Abstract*>(&object) : nullptr, block);
+  mThisLent.on = block != nullptr;
+}
+
+Serial::ParentScope::ParentScope(Serial& serial, const StrongPtr<Abstract>& parent)
+    : mSerial(serial),
+      mParent(std::move(serial.mParent)),
+      mThis(std::move(serial.mThis)),
+      mParentLent(serial.mParentLent.on),
+      mThisLent(serial.mThisLent.on) {
+  // The current object stays as it was, counted here.
+  serial.mThis = mThis;
+  serial.mThisLent.on = false;
+  serial.mParent = parent;
+  serial.mParentLent.on = false;
+}
+
+Serial::ParentScope::~ParentScope() {
+  mSerial.DropThis();
+  mSerial.mThis = std::move(mThis);
+  mSerial.mThisLent.on = mThisLent;
+  mSerial.mParent = std::move(mParent);
+  mSerial.mParentLent.on = mParentLent;
+}
 
 void PropertyPath::Serialize(Serial* serial) {
   serial->Serialize("Attributes", Attributes);
@@ -99,6 +136,14 @@ void Serial::SerializeResource(const char* name, WeakPtr<Abstract>& resource, St
 void Serial::SerializeObjectBody(const char* name, Abstract& object) {
   ParentSwitch parent(*this);
   MemberNameSwitch member(*this, name);
+  // A plain writer's member object is kept alive by its owner while its body
+  // runs, so it is lent to the body (SetThis); the switch lets it go.
+  struct LentBody {
+    Serial& serial;
+    const Abstract* before;
+    ~LentBody() { serial.mLentBody = before; }
+  } lent{*this, mLentBody};
+  mLentBody = mLendsPointers && !mReading ? &object : nullptr;
   object.Serialize(this);
 }
 

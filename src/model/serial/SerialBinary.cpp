@@ -45,7 +45,13 @@ bool SerialBinaryRead::Holds(uint64_t width) {
 }
 
 bool SerialBinaryRead::CanHold(int count, uint64_t leastBytes) {
-  return Holds(static_cast<uint64_t>(std::max(count, 0)) * leastBytes);
+  const uint64_t width = static_cast<uint64_t>(std::max(count, 0)) * leastBytes;
+  // The bytes are there nearly always: that test first, the full one (with
+  // its message) only when it fails.
+  if (mBuffer && mPosition >= 0 && static_cast<size_t>(mPosition) <= mBuffer->size() &&
+      width <= mBuffer->size() - static_cast<size_t>(mPosition))
+    return true;
+  return Holds(width);
 }
 
 inline bool SerialBinaryRead::Take(void* target, size_t width) {
@@ -117,10 +123,15 @@ void SerialBinaryRead::SerializeFlags(const char* name, const StringArray& names
 void SerialBinaryRead::Serialize(const char* name, String& value, const String& defaultValue) {
   int length = 0;
   BeginMember(name, length, true, false);
-  // Sized only once the bytes are known to be there; else the text is left.
-  if (Holds(static_cast<uint64_t>(std::max(length, 0)))) {
-    value.assign(static_cast<size_t>(std::max(length, 0)), '\0');
-    Take(value.data(), value.size());
+  // Taken only once the bytes are known to be there; else the text is left.
+  if (CanHold(length, 1)) {
+    const size_t size = static_cast<size_t>(std::max(length, 0));
+    if (size == 0) {
+      value.clear();
+    } else {
+      value.assign(mBuffer->data() + mPosition, size);
+      mPosition += static_cast<int>(size);
+    }
   }
   EndMember(name, false);
 }
@@ -155,6 +166,14 @@ void SerialBinaryRead::BeginMember(const char* name, int& count, bool array, boo
 // ---- buffer writer ----
 
 void SerialBinaryWrite::Put(const void* source, size_t width) {
+  // A value of a few bytes at the end, as nearly every one is: appended
+  // (a negative position, taken unsigned, is never the size).
+  String* buffer = mBuffer;
+  if (buffer && width <= kCopyPiece && static_cast<size_t>(mPosition) == buffer->size()) {
+    buffer->append(static_cast<const char*>(source), width);
+    mPosition += static_cast<int>(width);
+    return;
+  }
   if (!mBuffer || mPosition < 0) return;
   const size_t at = static_cast<size_t>(mPosition);
   const size_t end = at + width;

@@ -94,7 +94,7 @@ Root::Callback RFAudio::Func__Callback_Tick(const TAV::StrongPtr<RFAudio>& This)
 }
 
 void RFAudio::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
+  serial->SetThis(*this);
   Root::ResourceFormat::Serialize(serial);
 }
 

@@ -214,7 +214,7 @@ class GLProbe : public TAV::ApiObject<GLProbe> {
   TAV_DECLARE_MEMBERS(TEST_GL_PROBE_MEMBERS)
   TAV_FIELD_EQUALITY(GLProbe, TEST_GL_PROBE_MEMBERS)
   void Serialize(TAV::Serial* serial) override {
-    serial->SetThis(GetThisStrong());
+    serial->SetThis(*this);
     TAV_SERIALIZE_FIELDS(TEST_GL_PROBE_MEMBERS)
     TAV::Abstract::Serialize(serial);
   }

@@ -20,7 +20,7 @@ TextboxListener gTextboxListener;
 // in clear, into every stored form of its window (a saved project, an object
 // written as XML). Reading is unchanged, so stored forms load as before.
 void Textbox::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
+  serial->SetThis(*this);
   TAV::SerializeThrough(
       serial, "Text", m_Text, String(), [&] { return Get_PasswordCharacter().empty() ? Get_Text() : String(); },
       [&](const String& text) { Set_Text(text); });

@@ -6,7 +6,7 @@ namespace GUI {
 
 // By hand: each member as a resource reference typed with its class node.
 void Config::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
+  serial->SetThis(*this);
   serial->SerializeResource("StartingWindow", m_StartingWindow);
   serial->SerializeResource("GlobalStylesheet", m_GlobalStylesheet);
   Root::Config::Serialize(serial);

@@ -66,7 +66,7 @@ TAV_DEFINE_MEMBERS(RequestResult, NETWORKING_REQUEST_RESULT_MEMBERS)
 // its credential headers: a stored project or a script's text would
 // otherwise keep a key in the clear.
 void RequestResult::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
+  serial->SetThis(*this);
   if (serial->IsWriting()) {
     String stored = StoredRequestText(m_RequestText);
     serial->Serialize("RequestText", stored, String());

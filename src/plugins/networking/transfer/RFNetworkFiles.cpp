@@ -14,7 +14,7 @@ namespace Networking {
 TAV_DEFINE_MEMBERS(RFNetworkFiles, NETWORKING_RF_NETWORK_FILES_MEMBERS)
 
 void RFNetworkFiles::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
+  serial->SetThis(*this);
   if (SerializeCustom(serial)) {
     TAV_SERIALIZE_FIELDS(NETWORKING_RF_NETWORK_FILES_MEMBERS)
   }

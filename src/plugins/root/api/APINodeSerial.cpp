@@ -69,15 +69,12 @@ class DefaultObjectWalk {
     int count = children;
     mSerial->BeginMember("Children", count, true, false);
     if (count == children) {
-      TAV::StrongPtr<TAV::Abstract> parent = mSerial->mParent, self = mSerial->mThis;
-      mSerial->mParent = node;
+      TAV::Serial::ParentScope parent(*mSerial, node);
       for (int i = 0; i < children; ++i) {
         NodePtr child = node->Func__GetAt_Children(i);
         if (child) Visit(child);
         mSerial->NextElement("Children", false, false);
       }
-      mSerial->mParent = parent;
-      mSerial->mThis = self;
     } else {
       TAV::Log(0, TAV::Level::Error, "API Default Object serialization children mismatch: " + node->Func_GetURI());
     }
@@ -135,7 +132,7 @@ class DefaultObjectWalk {
 // and children as owned objects, and the default objects in an order of
 // their own.
 void APINode::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
+  serial->SetThis(*this);
   SerializeEnum(serial, "NodeType", EnumNames_APINodeType, m_NodeType, Enum_APINodeType::E_root);
   serial->Serialize("Name", m_Name, String());
   SerializeEnum(serial, "Flags", EnumNames_APINodeFlags, m_Flags, Enum_APINodeFlags{});

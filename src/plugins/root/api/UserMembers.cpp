@@ -337,7 +337,7 @@ void SerializeUserMembers(Abstract& object, Serial* serial) {
   Array<NodePtr> chain = ClassChain(type);
   bool allUser = true;
   for (const NodePtr& node : chain) allUser = allUser && IsUserNode(*node);
-  if (allUser) serial->SetThis(object.GetThisStrong());
+  if (allUser) serial->SetThis(object);
 
   // A reader fills the defaults of an object that has no values yet, for
   // every user class of its chain (not only for the first one).

@@ -58,7 +58,7 @@ TAV::Array<Variant> Array::Func_Sort(const Variant& array, int start, bool rever
 
 // By hand: no stored field of its own; the object is the serialiser's own.
 void ArrayValue::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
+  serial->SetThis(*this);
   TAV::Abstract::Serialize(serial);
 }
 

@@ -26,7 +26,7 @@ void Config::Overwrite(TAV::StrongPtr<TAV::Abstract> other) { TAV::OverwriteFrom
 
 // Its own body: each enumeration value by constant name.
 void RootConfig::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
+  serial->SetThis(*this);
   SerializeEnum(serial, "BuildOptimization", EnumNames_BuildOptimization, m_BuildOptimization);
   SerializeEnum(serial, "BrandingType", EnumNames_BrandingType, m_BrandingType);
   SerializeEnum(serial, "BrandingLabel", EnumNames_BrandingLabel, m_BrandingLabel);
@@ -44,7 +44,7 @@ TAV_DEFINE_SERIALIZE_OBJECT(ThemeInfo, TAV::Abstract, ROOT_THEME_INFO_MEMBERS)
 
 // By hand: the themes are stored as typed children, each made by its factory.
 void SystemThemeSet::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
+  serial->SetThis(*this);
   serial->SerializeChildren("Themes", m_Themes, ThemeInfo::sType.lock(), &ThemeInfo::Func__New);
   TAV::Abstract::Serialize(serial);
 }

@@ -22,7 +22,7 @@ ProcessLauncher& ProcessLauncher::operator=(const ProcessLauncher& other) {
 
 // By hand: an internal class that no description names, so it has no member table.
 void ProcessLauncher::Serialize(Serial* serial) {
-  serial->SetThis(GetThisStrong());
+  serial->SetThis(*this);
   serial->Serialize("Path", m_Path, String());
   serial->Serialize("Arguments", m_Arguments, String());
   serial->Serialize("ExitCode", m_ExitCode, 0);

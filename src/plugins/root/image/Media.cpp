@@ -145,7 +145,7 @@ template <class T> bool CachesEqual(const T& a, const T& b) {
 }
 #define ROOT_MEDIA_OPERATIONS(K, LIST)                                                        \
   void K::Serialize(TAV::Serial* serial) {                                                    \
-    serial->SetThis(GetThisStrong());                                                         \
+    serial->SetThis(*this);                                                                   \
     TAV_SERIALIZE_FIELDS(LIST)                                                                \
     Resource::Serialize(serial);                                                              \
   }                                                                                           \

@@ -57,7 +57,7 @@ template <class F> F* LastFormat(const Resource& resource) {
 
 // By hand: an internal resource that no description names, so it has no member table.
 void Package::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
+  serial->SetThis(*this);
   serial->Serialize("Entries", m_Entries);
   Resource::Serialize(serial);
 }

@@ -15,7 +15,7 @@ Plugin::Plugin(const Plugin& other) = default;
 Plugin::~Plugin() = default;
 
 void Plugin::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
+  serial->SetThis(*this);
   TAV_SERIALIZE_FIELDS(ROOT_PLUGIN_MEMBERS)
   TAV::Abstract::Serialize(serial);
 }
@@ -31,7 +31,7 @@ bool Plugin::operator==(const Plugin& other) const { return TAV_FIELDS_EQUAL(ROO
 
 // By hand: no stored field of its own; the object is the serialiser's own.
 void Module::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
+  serial->SetThis(*this);
   ObjectResource::Serialize(serial);
 }
 

@@ -38,7 +38,7 @@ TAV_DEFINE_SERIALIZE_FIELDS(ProjectResourceURIHistory, ROOT_PROJECT_RESOURCE_URI
 // are typed, the API node is an object and the template type goes by name.
 void Project::Serialize(TAV::Serial* serial) {
   serial->SetDomain(GetThisStrong());
-  serial->SetThis(GetThisStrong());
+  serial->SetThis(*this);
   serial->SerializeDynamicChildren("Resources", m_Resources);
   serial->Serialize("Plugins", m_Plugins);
   serial->SerializePointer("API", m_API, APINode::sType.lock(), &APINode::Func__New);

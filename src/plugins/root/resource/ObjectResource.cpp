@@ -74,7 +74,7 @@ void ObjectResource::CopyConstructor(const ObjectResource& source) {
 // Its own body: the object is stored typed, the class by its dotted name
 // and the stylesheet by URI.
 void ObjectResource::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
+  serial->SetThis(*this);
   serial->SerializeDynamic("Object", m_Object);
   serial->SerializeAPINode("Type", m_Type, *this, &ObjectResource::Get_Type, &ObjectResource::Set_Type);
   serial->SerializeResource("Stylesheet", m_Stylesheet);

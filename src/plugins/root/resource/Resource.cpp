@@ -126,7 +126,7 @@ void Resource::CopyConstructor(const Resource& source) {
 // Its own body: the formats read are linked to the resource, the parent
 // links come from the domain, and the intents are stored by name.
 void Resource::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
+  serial->SetThis(*this);
   serial->Serialize("Name", m_Name, String());
   serial->Serialize("Description", m_Description, String());
   serial->Serialize("FolderPath", m_FolderPath, String());

@@ -15,7 +15,7 @@ namespace Root {
 
 // By hand: a format read while parenting attaches itself to its resource.
 void ResourceFormat::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
+  serial->SetThis(*this);
   if (serial->IsParenting()) {
     // The resource the form is read into: the serialiser's domain when that
     // is a resource, else the resource whose format list is being read.

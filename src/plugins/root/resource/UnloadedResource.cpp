@@ -5,7 +5,7 @@ namespace Root {
 
 // By hand: the resource it stands for is stored as a pointer of its type.
 void UnloadedResource::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
+  serial->SetThis(*this);
   serial->SerializePointer("Resource", m_Resource, Resource::sType.lock());
   TAV::Abstract::Serialize(serial);
 }

@@ -48,7 +48,7 @@ TAV::StrongPtr<Script> Script::NewScript(Enum_ScriptLanguage language, InternalF
 // Not the rule: the language by its constant names, API and RootNode as
 // owned objects, and a reader then takes the project and links the tree.
 void Script::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
+  serial->SetThis(*this);
   int language = static_cast<int>(m_Language);
   serial->Serialize("Language", EnumNames_ScriptLanguage, language, 0);
   m_Language = static_cast<Enum_ScriptLanguage>(language);

@@ -238,7 +238,7 @@ ROOT_SCRIPT_NODE_LISTS(ROOT_SCRIPT_NODE_LIST_SETTER)
 // children are owned objects made by the node's class.
 void ScriptNode::Serialize(TAV::Serial* serial) {
   if (serial->mReading) m_Parent = serial->GetParentScriptNode();
-  serial->SetThis(GetThisStrong());
+  serial->SetThis(*this);
   serial->SerializeChildren("Nodes", m_Nodes, sType.lock(), &ScriptNode::Func__New);
   TAV_SERIALIZE_FIELDS(ROOT_SCRIPT_NODE_MEMBERS)
   TAV::Abstract::Serialize(serial);

@@ -44,7 +44,7 @@ TestSerialObject& TestSerialObject::operator=(const TestSerialObject& other) {
 
 // Its own body: Prop and Array are owned objects of the class.
 void TestSerialObject::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
+  serial->SetThis(*this);
   TAV::StrongPtr<APINode> type = sType.lock();
   serial->SerializePointer("Prop", m_Prop, type, &TestSerialObject::Func__New);
   serial->SerializeChildren("Array", m_Array, type, &TestSerialObject::Func__New);

@@ -16,7 +16,7 @@ namespace Root {
 
 // By hand: its one member is an event, stored with the event's own form.
 void Stylesheet::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
+  serial->SetThis(*this);
   TAV::SerializeEvent(serial, "Event_Stylesheet", sType.lock(), m_Event_Stylesheet);
   Resource::Serialize(serial);
 }

@@ -44,7 +44,7 @@ TAV_DEFINE_SERIALIZE_FIELDS(ResourceStylesheetRule, ROOT_STYLESHEET_RULE_MEMBERS
 
 // The rules by the rule, then the API node stored as an object.
 void RFStylesheet::Serialize(TAV::Serial* serial) {
-  serial->SetThis(GetThisStrong());
+  serial->SetThis(*this);
   TAV_SERIALIZE_FIELDS(ROOT_RF_STYLESHEET_MEMBERS)
   serial->SerializePointer("API", m_API, APINode::sType.lock(), &APINode::Func__New);
   ResourceFormat::Serialize(serial);

@@ -38,7 +38,7 @@ class TreeNode : public TAV::ApiObject<TreeNode, Root::Instance> {
     TAV::Abstract::CopyConstructor(source);
   }
   void Serialize(TAV::Serial* serial) override {
-    serial->SetThis(GetThisStrong());
+    serial->SetThis(*this);
     serial->SerializeChildren("Children", m_Children, TreeNode::sType.lock(), &TreeNode::Func__New);
     TAV::SerializeEvent(serial, "Event_Clicked", nullptr, m_Clicked);
     Root::Instance::Serialize(serial);
