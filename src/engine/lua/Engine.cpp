@@ -26,6 +26,32 @@ namespace {
 
 constexpr int kLua = static_cast<int>(Root::Enum_ScriptLanguage::E_Lua);
 
+// The scripter that runs a script of `language` (Flow and Expression
+// scripts are transcribed to Lua); -1 for the languages that run nothing.
+int ScripterLanguage(Root::Enum_ScriptLanguage language) {
+  switch (language) {
+    case Root::Enum_ScriptLanguage::E_None:
+    case Root::Enum_ScriptLanguage::E_Internal:
+      return -1;
+    case Root::Enum_ScriptLanguage::E_Flow:
+    case Root::Enum_ScriptLanguage::E_Expression:
+      return kLua;
+    default:
+      return static_cast<int>(language);
+  }
+}
+
+bool StateRunsScripts(Root::Enum_SystemState state) {
+  return state == Root::Enum_SystemState::E_Running || state == Root::Enum_SystemState::E_Hybrid;
+}
+
+// The compiled lines stand for the script: they were made, and for the
+// test instance launched last.
+bool CompiledLinesCurrent(const Root::Script& script) {
+  return !script.m_CompiledLines.empty() &&
+         script.m_CachedTestInstanceCounter == Root::SystemInfo::Get_TestInstanceLaunchedCounter();
+}
+
 // The copied chain of a paused run, owned by its queued resume: released
 // with the resume unless the resume took it.
 struct PausedChain {
@@ -93,23 +119,13 @@ void Engine::SetVariableAll(const String& name, int unused, bool keep, Root::Var
 void Engine::RunScript(StrongPtr<Root::Script> script, ScriptContext* context) {
   Root::Enum_SystemState state = Root::SystemInfo::Get_State();
   if (state == Root::Enum_SystemState::E_Paused) return;
-  if (state != Root::Enum_SystemState::E_Running && state != Root::Enum_SystemState::E_Hybrid) {
+  if (!StateRunsScripts(state)) {
     Log(0, Level::Warning, "Suppressed script due to system state: " + context->Describe());
     return;
   }
   if (!script || !script->Func_Valid()) return;
-  int language = static_cast<int>(script->m_Language);
-  switch (script->m_Language) {
-    case Root::Enum_ScriptLanguage::E_None:
-    case Root::Enum_ScriptLanguage::E_Internal:
-      return;
-    case Root::Enum_ScriptLanguage::E_Flow:
-    case Root::Enum_ScriptLanguage::E_Expression:
-      language = kLua;
-      break;
-    default:
-      break;
-  }
+  const int language = ScripterLanguage(script->m_Language);
+  if (language < 0) return;
   // The language comes from the script, which may have been stored with one
   // that no scripter runs here: the script does nothing.
   auto found = mScripters.find(language);
@@ -130,8 +146,7 @@ void Engine::RunScript(StrongPtr<Root::Script> script, ScriptContext* context) {
   const int64_t logged = Root::Log::AddedCount();
   if (logging) Log(0, Level::Debug, "Lua script: " + context->Describe());
   if (!context->mResuming && script->m_API) DeclareScriptLocals(*script, *context);
-  if (script->m_CompiledLines.empty() ||
-      script->m_CachedTestInstanceCounter != Root::SystemInfo::Get_TestInstanceLaunchedCounter()) {
+  if (!CompiledLinesCurrent(*script)) {
     Compile(script, context, scripter->GetLanguage());
   } else if (!context->mResuming) {
     for (const auto& [name, value] : script->m_Variables.mValues) context->mLocals.mValues[name] = value;
@@ -234,17 +249,10 @@ void Engine::QueueResume(ScriptContext* context, bool rerunWaits) {
 bool Engine::CountsDownWait(ScriptContext& paused) {
   if (paused.mParentContext || paused.mChildContext || paused.mTerminated || mContext) return false;
   if (Root::gSystemLogOptions.m_LogScriptExecution) return false;
-  const Root::Enum_SystemState state = Root::SystemInfo::Get_State();
-  if (state != Root::Enum_SystemState::E_Running && state != Root::Enum_SystemState::E_Hybrid) return false;
+  if (!StateRunsScripts(Root::SystemInfo::Get_State())) return false;
   Root::Script* script = paused.mScript.Ptr();
   if (!script || !script->Func_Valid() || paused.mLines != &script->m_CompiledLines) return false;
-  const auto language = script->m_Language;
-  if (language != Root::Enum_ScriptLanguage::E_Lua && language != Root::Enum_ScriptLanguage::E_Flow &&
-      language != Root::Enum_ScriptLanguage::E_Expression)
-    return false;
-  if (script->m_CompiledLines.empty() ||
-      script->m_CachedTestInstanceCounter != Root::SystemInfo::Get_TestInstanceLaunchedCounter())
-    return false;
+  if (ScripterLanguage(script->m_Language) != kLua || !CompiledLinesCurrent(*script)) return false;
   const StepState& steps = script->m_StepState;
   const int line = paused.mLine;
   if (!steps.mPrepared || line < 0 || line >= steps.mChunks.size() || steps.mKinds[line] != LineKind::Statement)

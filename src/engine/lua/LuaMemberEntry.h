@@ -32,15 +32,29 @@ struct LuaMemberEntryRow {
 // none.
 LuaCallEntry LuaMemberEntryOf(LuaMemberWrapper wrapper, LuaInstanceKind kind);
 
+// Whether W stands for no wrapper of its own (a wrapper's address is not a
+// constant the compiler compares with null).
+template <LuaMemberWrapper W> constexpr bool kLuaSharedMemberEntry = false;
+template <> constexpr bool kLuaSharedMemberEntry<nullptr> = true;
+
+// With W null, the shared entry (LuaCallMember): it runs whatever wrapper
+// the node has.
 template <LuaMemberWrapper W, LuaInstanceKind K> [[gnu::flatten]] int LuaCallMemberDirect(lua_State* state) {
   StrongPtr<Abstract> locked;
   auto* handle = static_cast<LuaMemberHandle*>(lua_touserdata(state, lua_upvalueindex(1)));
   void* instance = LuaOwnInstance<K>(state, handle->mClass, locked);
   Root::APINode* node = instance ? LuaHandleNode(&handle->mFunction) : nullptr;
-  if (!node || node->m_ScripterFunction != W) [[unlikely]]
+  LuaMemberWrapper wrapper = node ? node->m_ScripterFunction : nullptr;
+  if constexpr (!kLuaSharedMemberEntry<W>) {
+    if (wrapper != W) wrapper = nullptr;
+  }
+  if (!wrapper) [[unlikely]]
     return LuaCallFunction(state);
   gLuaCalledNode = node;
-  return W(state, instance);
+  if constexpr (kLuaSharedMemberEntry<W>)
+    return wrapper(state, instance);
+  else
+    return W(state, instance);
 }
 
 // Notes the direct entry of W, made once for the program.

@@ -360,15 +360,7 @@ LuaCallEntry LuaMemberEntryOf(LuaMemberWrapper wrapper, LuaInstanceKind kind) {
   return found != rows.end() && found->second->mKind == kind ? found->second->mEntry : nullptr;
 }
 
-template <LuaInstanceKind K> int LuaCallMember(lua_State* state) {
-  StrongPtr<Abstract> locked;
-  auto* handle = static_cast<LuaMemberHandle*>(lua_touserdata(state, lua_upvalueindex(1)));
-  void* instance = LuaOwnInstance<K>(state, handle->mClass, locked);
-  Root::APINode* node = instance ? LuaHandleNode(&handle->mFunction) : nullptr;
-  if (!node || !node->m_ScripterFunction) return LuaCallFunction(state);
-  gLuaCalledNode = node;
-  return node->m_ScripterFunction(state, instance);
-}
+template <LuaInstanceKind K> int LuaCallMember(lua_State* state) { return LuaCallMemberDirect<nullptr, K>(state); }
 
 namespace {
 
