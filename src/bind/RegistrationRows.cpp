@@ -236,7 +236,10 @@ struct Draft {
 
 // Per child of a scope, whether it is the first child of its name: a dotted
 // name leads to that one only.
-// The names are sorted beside their places, each name's first place first.
+// The names are sorted beside their places, each name's first place first;
+// only equal names need to meet, so names are ordered by length before
+// their text (most pairs differ in length and are told apart without
+// reading their letters).
 void MarkFirstOfName(const Array<StrongPtr<Root::APINode>>& children, std::vector<char>& first,
                      std::vector<std::pair<std::string_view, int>>& order) {
   const int count = children.size();
@@ -244,7 +247,11 @@ void MarkFirstOfName(const Array<StrongPtr<Root::APINode>>& children, std::vecto
   order.clear();
   for (int i = 0; i < count; ++i)
     if (children[i]) order.emplace_back(children[i]->m_Name, i);
-  std::sort(order.begin(), order.end());
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+    if (a.first.size() != b.first.size()) return a.first.size() < b.first.size();
+    if (const int text = a.first.compare(b.first)) return text < 0;
+    return a.second < b.second;
+  });
   for (size_t i = 0; i < order.size(); ++i)
     if (i == 0 || order[i].first != order[i - 1].first) first[static_cast<size_t>(order[i].second)] = 1;
 }
