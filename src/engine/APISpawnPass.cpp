@@ -120,7 +120,7 @@ NodePtr SpawnMember(const NodePtr& holder, const NodePtr& source, uint32_t kind,
   if (source->Is(Kind::E_class)) {
     if (!member) {
       member = APINode::Func__New();
-      member->m_Name = name;
+      member->m_Name = std::move(name);
       member->m_GeneratedFlags = static_cast<Root::Enum_APINodeGeneratedFlags>(kind);
       PlaceNew(holder, member);
     }
@@ -131,7 +131,7 @@ NodePtr SpawnMember(const NodePtr& holder, const NodePtr& source, uint32_t kind,
     } else {
       // The children are cloned below, each once.
       member = source->CloneAlone();
-      member->m_Name = name;
+      member->m_Name = std::move(name);
       member->m_GeneratedFlags = static_cast<Root::Enum_APINodeGeneratedFlags>(kind);
       PlaceNew(holder, member);
     }
