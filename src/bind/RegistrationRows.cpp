@@ -236,7 +236,10 @@ struct Draft {
 
 // Per child of a scope, whether it is the first child of its name: a dotted
 // name leads to that one only.
-// The names are sorted beside their places, each name's first place first.
+// The names are sorted beside their places, each name's first place first;
+// only equal names need to meet, so names are ordered by length before
+// their text (most pairs differ in length and are told apart without
+// reading their letters).
 void MarkFirstOfName(const Array<StrongPtr<Root::APINode>>& children, std::vector<char>& first,
                      std::vector<std::pair<std::string_view, int>>& order) {
   const int count = children.size();
@@ -244,7 +247,11 @@ void MarkFirstOfName(const Array<StrongPtr<Root::APINode>>& children, std::vecto
   order.clear();
   for (int i = 0; i < count; ++i)
     if (children[i]) order.emplace_back(children[i]->m_Name, i);
-  std::sort(order.begin(), order.end());
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+    if (a.first.size() != b.first.size()) return a.first.size() < b.first.size();
+    if (const int text = a.first.compare(b.first)) return text < 0;
+    return a.second < b.second;
+  });
   for (size_t i = 0; i < order.size(); ++i)
     if (i == 0 || order[i].first != order[i - 1].first) first[static_cast<size_t>(order[i].second)] = 1;
 }
@@ -345,6 +352,12 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
     return index;
   };
 
+  // The names of the URI steps and of the steps after a row, measured once:
+  // every scope and every row is compared with them, most by length alone.
+  std::vector<std::string_view> uriNames(uriSteps.size()), afterNames(stepsAfter.size());
+  for (size_t i = 0; i < uriSteps.size(); ++i) uriNames[i] = uriSteps[i].name;
+  for (size_t i = 0; i < stepsAfter.size(); ++i) afterNames[i] = stepsAfter[i].name;
+
   // While every scope's dotted name is its own (no two classes of one name
   // in one scope, no name with a dot in it), a held row of a scope's member
   // comes after the scope's first held row; otherwise the search starts at
@@ -360,8 +373,8 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
     const bool scopeHasNamed = namedScopes.count(path) != 0;
     const size_t heldStart = mHeld.size();
     std::vector<const URIStep*> steps;  // the resolvers of this class
-    for (const URIStep& uri : uriSteps)
-      if (path == uri.name) steps.push_back(&uri);
+    for (size_t i = 0; i < uriSteps.size(); ++i)
+      if (std::string_view(path) == uriNames[i]) steps.push_back(&uriSteps[i]);
     std::vector<char> firstOfName;
     if (reached) MarkFirstOfName(scopeNode.Get_Children(), firstOfName, order);
     int index = -1;
@@ -407,8 +420,9 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
           const long held = isHeld ? hold(name, kindOf(child->m_NodeType), scopeHasNamed || !plainMember) : -1;
           drafts.push_back({code, name, held, nullptr, isHeld ? offered : Binding{nullptr, offered.function, nullptr},
                             childReached ? child.Ptr() : nullptr});
-          for (const StepAfter& after : stepsAfter)
-            if (dotted == after.name) drafts.push_back({nullptr, nullptr, -1, after.step, {}});
+          for (size_t i = 0; i < stepsAfter.size(); ++i)
+            if (std::string_view(dotted) == afterNames[i])
+              drafts.push_back({nullptr, nullptr, -1, stepsAfter[i].step, {}});
         }
       }
       if (isClass) {
@@ -482,7 +496,10 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
     mRows.push_back({draft.code, draft.name,
                      draft.held >= 0 ? mHeld[static_cast<size_t>(draft.held)].handle : nullptr, draft.step});
     mBindings.push_back(draft.binding);
-    mNodes.emplace_back(draft.node ? draft.node->GetThis() : StrongPtr<Root::APINode>());
+    // The node's own weak pointer, copied without a strong reference made
+    // and dropped on the way (the walk's tree holds the node).
+    WeakPtr<Root::APINode>& node = mNodes.emplace_back();
+    if (draft.node) node = draft.node->mWeakThis;
   }
 }
 

@@ -70,18 +70,28 @@ class Pass {
   std::unordered_map<const APINode*, std::pair<WeakPtr<APINode>, String>> mURIs;
 };
 
-NodePtr NewArgument(Pass& pass, const NodePtr& holder, const String& name, const NodePtr& type, uint32_t flags,
+// Places a node the pass has just made (or cloned) in the holder's children,
+// first or last, as Func__InsertAt_Children and Func__Add_Children place it,
+// without their test that the child is not the holder or one of its
+// ancestors (a walk up the holder's parents): a new node is neither.
+void PlaceNew(const NodePtr& holder, const NodePtr& child, bool first = false) {
+  Array<NodePtr>& children = holder->m_Children;
+  if (first) {
+    children.insertat(0, child);
+  } else {
+    children.push_back(child);
+  }
+  child->m_Parent = holder;
+}
+
+NodePtr NewArgument(Pass& pass, const NodePtr& holder, const char* name, const NodePtr& type, uint32_t flags,
                     bool first) {
   NodePtr argument = APINode::Func__New();
   argument->m_NodeType = Kind::E_arg;
   argument->m_Name = name;
   pass.SetType(*argument, type);
   SetFlags(*argument, flags);
-  if (first) {
-    holder->Func__InsertAt_Children(0, argument);
-  } else {
-    holder->Func__Add_Children(argument);
-  }
+  PlaceNew(holder, argument, first);
   return argument;
 }
 
@@ -110,9 +120,9 @@ NodePtr SpawnMember(const NodePtr& holder, const NodePtr& source, uint32_t kind,
   if (source->Is(Kind::E_class)) {
     if (!member) {
       member = APINode::Func__New();
-      member->m_Name = name;
+      member->m_Name = std::move(name);
       member->m_GeneratedFlags = static_cast<Root::Enum_APINodeGeneratedFlags>(kind);
-      holder->Func__Add_Children(member);
+      PlaceNew(holder, member);
     }
   } else {
     if (member) {
@@ -121,12 +131,12 @@ NodePtr SpawnMember(const NodePtr& holder, const NodePtr& source, uint32_t kind,
     } else {
       // The children are cloned below, each once.
       member = source->CloneAlone();
-      member->m_Name = name;
+      member->m_Name = std::move(name);
       member->m_GeneratedFlags = static_cast<Root::Enum_APINodeGeneratedFlags>(kind);
-      holder->Func__Add_Children(member);
+      PlaceNew(holder, member);
     }
     for (const NodePtr& child : source->Get_Children())
-      if (child) member->Func__Add_Children(child->Func__Clone());
+      if (child) PlaceNew(member, child->Func__Clone());
   }
   source->Func__SetAt_GeneratedFunctions(FlagBitIndex(kind), member);
   return member;
