@@ -273,6 +273,14 @@ class Variant {
   bool Equality(const Variant& other) const;
   void Serialize(TAV::Serial* serial);
 
+  // True when the value holds no object and no structure instance (empty, a
+  // number, a text, a weak reference, or an array of those): freeing it
+  // frees memory and nothing else.
+  bool HoldsPlainValue() const {
+    return mRep <= VariantRep::String || mRep == VariantRep::Weak ||
+           (mRep >= VariantRep::ArrayBool && mRep <= VariantRep::ArrayString) || mRep == VariantRep::ArrayWeak;
+  }
+
   // The instances of a structure array, else null (EditStructureArray).
   TAV::Array<void*>* StructureArraySlot();
   // Frees the instances of `before` that the structure array no longer holds.

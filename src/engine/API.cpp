@@ -137,15 +137,17 @@ void NodeWalk::Next() {
     mPlaces.push_back(0);
     return;
   }
-  // GetNextNode's climb, with the place kept where it still holds.
-  for (API::NodePtr current = mNode; current && !current->Is(Root::Enum_APINodeType::E_root);) {
-    API::NodePtr parent = current->m_Parent.lock();
-    if (!parent) break;
+  // GetNextNode's climb, with the place kept where it still holds. Nothing
+  // runs while it climbs, so the nodes it passes stay alive and are looked
+  // at without a count of their own.
+  for (const Root::APINode* current = mNode.Ptr(); !current->Is(Root::Enum_APINodeType::E_root);) {
+    if (current->m_Parent.expired()) break;
+    const Root::APINode* parent = current->m_Parent.RawPtr();
     const Array<API::NodePtr>& siblings = parent->m_Children;
     int index = mPlaces.empty() ? -1 : mPlaces.back();
-    if (index < 0 || index >= siblings.size() || siblings[index] != current) {
+    if (index < 0 || index >= siblings.size() || siblings[index].Ptr() != current) {
       index = 0;
-      while (index < siblings.size() && siblings[index] != current) ++index;
+      while (index < siblings.size() && siblings[index].Ptr() != current) ++index;
       // A node its parent no longer holds has no successor.
       if (index == siblings.size()) break;
     }

@@ -89,6 +89,37 @@ StrongPtr<Abstract> ReadProject() {
   return project;
 }
 
+// True when freeing the subtree frees memory and nothing else: every node
+// without a meta record, scripts, an icon, a spawn function or a default
+// value that holds an object.
+bool FreesMemoryOnly(const Root::APINode& node) {
+  if (node.mMeta || node.m_Icon || node.m_SpawnFunction || node.m_BranchesScript || node.m_GetterScript ||
+      node.m_SetterScript || node.m_EnumScript || node.m_Script || !node.m_DefaultObject.HoldsPlainValue())
+    return false;
+  for (const StrongPtr<Root::APINode>& child : node.m_Children)
+    if (child && !FreesMemoryOnly(*child)) return false;
+  return true;
+}
+
+// The process ends after the shut-down, and the memory of the plug-ins'
+// description trees goes with it: freeing their thousands of nodes one by
+// one (here and as the registrars let go of their rows at exit) is a tenth
+// of a quick run's time. In an optimised build without the leak check, the
+// top nodes whose subtrees hold nothing but memory are kept, held from a
+// list that is never freed; a subtree that holds an object (a script, a
+// default object, a user value) is freed as before, so every destructor
+// that does more than free runs. Builds with assertions or the sanitizers
+// free everything, so the leak check still sees every real leak.
+void KeepPlainDescriptionTrees() {
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+  const StrongPtr<Root::APINode> root = gAPI ? gAPI->GetRootNode() : nullptr;
+  if (!root) return;
+  static auto* kept = new Array<StrongPtr<Root::APINode>>();
+  for (const StrongPtr<Root::APINode>& top : root->m_Children)
+    if (top && FreesMemoryOnly(*top)) kept->push_back(top);
+#endif
+}
+
 }  // namespace
 
 void ProcessResourceFormats() {
@@ -196,6 +227,7 @@ void RunProject(CommandLineOptions& options) {
 
 void ShutDown(std::span<const PluginRegistration> plugins) {
   Log(0, Level::Verbose, "Terminating API.");
+  KeepPlainDescriptionTrees();
   delete gAPI;
   gAPI = nullptr;
   for (auto registration = plugins.rbegin(); registration != plugins.rend(); ++registration)

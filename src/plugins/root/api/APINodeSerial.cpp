@@ -2,10 +2,12 @@
 // the default objects of properties, which may be instances of classes the
 // application defines in the same tree and so need an ordering walk.
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "base/Log.h"
 #include "base/SerialMembers.h"
+#include "base/serial/SerialXML.h"
 #include "engine/API.h"
 #include "model/api/APINode.h"
 #include "model/script/Script.h"
@@ -125,6 +127,32 @@ class DefaultObjectWalk {
   bool mProgress = false;
 };
 
+// The element an XML reader reads a node from, for the members it surely
+// lacks: the reader gives each of them its default and leaves its place
+// among the attributes as it was, so setting the default here instead of
+// asking is the same read. Nodes of the descriptions have two or three of
+// their twenty members, so most calls go. Any other serialiser, and a
+// reader at the nesting limit (where opening even a missing member has its
+// message), asks for every member.
+class MissingMembers {
+ public:
+  explicit MissingMembers(TAV::Serial* serial) {
+    if (typeid(*serial) != typeid(TAV::SerialXMLRead) || serial->mDepth + 1 > TAV::kMaxSerialDepth) return;
+    const TAV::XMLTree::Handle handle = static_cast<TAV::SerialXMLRead*>(serial)->GetCurrentElement();
+    if (!handle) return;
+    mTree = handle.tree;
+    mElement = handle.element;
+  }
+  // True when the element surely has no attribute `name`.
+  bool Attribute(const char* name) const { return mTree && !mTree->MayHaveAttribute(mElement, name); }
+  // True when the element has no child element `name`.
+  bool Child(const char* name) const { return mTree && mTree->FirstChild(mElement, name) == TAV::XMLTree::kNone; }
+
+ private:
+  const TAV::XMLTree* mTree = nullptr;
+  int mElement = TAV::XMLTree::kNone;
+};
+
 }  // namespace
 
 // Not the rule: kinds and flags by their constant names, the type link
@@ -133,14 +161,28 @@ class DefaultObjectWalk {
 // their own.
 void APINode::Serialize(TAV::Serial* serial) {
   serial->SetThis(*this);
-  SerializeEnum(serial, "NodeType", EnumNames_APINodeType, m_NodeType, Enum_APINodeType::E_root);
-  serial->Serialize("Name", m_Name, String());
-  SerializeEnum(serial, "Flags", EnumNames_APINodeFlags, m_Flags, Enum_APINodeFlags{});
-  SerializeEnum(serial, "NetworkFlags", EnumNames_APINodeNetworkFlags, m_NetworkFlags, Enum_APINodeNetworkFlags{});
-  SerializeEnum(serial, "GeneratedFlags", EnumNames_APINodeGeneratedFlags, m_GeneratedFlags,
-                Enum_APINodeGeneratedFlags{});
-  SerializeEnum(serial, "EditorFlags", EnumNames_APINodeEditorFlags, m_EditorFlags, Enum_APINodeEditorFlags{});
-  SerializeTypeLink(serial, "Type", *this);
+  const MissingMembers missing(serial);
+  // A member the element lacks takes its default, as the reader would give it.
+  const auto enumeration = [&](const char* name, const TAV::StringArray& names, auto& value, auto defaultValue) {
+    if (missing.Attribute(name))
+      value = defaultValue;
+    else
+      SerializeEnum(serial, name, names, value, defaultValue);
+  };
+  const auto field = [&](const char* name, auto& value, auto defaultValue) {
+    if (missing.Attribute(name))
+      value = defaultValue;
+    else
+      serial->Serialize(name, value, defaultValue);
+  };
+  enumeration("NodeType", EnumNames_APINodeType, m_NodeType, Enum_APINodeType::E_root);
+  field("Name", m_Name, String());
+  enumeration("Flags", EnumNames_APINodeFlags, m_Flags, Enum_APINodeFlags{});
+  enumeration("NetworkFlags", EnumNames_APINodeNetworkFlags, m_NetworkFlags, Enum_APINodeNetworkFlags{});
+  enumeration("GeneratedFlags", EnumNames_APINodeGeneratedFlags, m_GeneratedFlags, Enum_APINodeGeneratedFlags{});
+  enumeration("EditorFlags", EnumNames_APINodeEditorFlags, m_EditorFlags, Enum_APINodeEditorFlags{});
+  // A missing type leaves a node without one as it is.
+  if (!missing.Attribute("Type") || !m_Type.expired()) SerializeTypeLink(serial, "Type", *this);
   // A property changer may address a function's return type or a class's
   // base by these names; stored forms never hold them.
   const bool variantMode = serial->mProcessorExtra;
@@ -154,23 +196,27 @@ void APINode::Serialize(TAV::Serial* serial) {
     m_Parent = dynamic_cast<APINode*>(serial->mParent.Ptr()) ? TAV::StaticCast<APINode>(serial->mParent)
                                                              : TAV::StrongPtr<APINode>();
 
-  serial->Serialize("Default", m_Default, String());
-  serial->Serialize("Alias", m_Alias, String());
-  serial->Serialize("MAlias", m_MAlias, String());
-  serial->Serialize("Section", m_Section, String());
-  serial->Serialize("Category", m_Category, String());
-  serial->Serialize("Description", m_Description, String());
-  serial->Serialize("MDescription", m_MDescription, String());
-  serial->Serialize("TickCallInterval", m_TickCallInterval, 0.015f);
-  serial->Serialize("NetworkFunctionID", m_NetworkFunctionID, short(0));
-  SerializeEnum(serial, "Visibility", EnumNames_APINodeVisibility, m_Visibility, Enum_APINodeVisibility::E_normal);
-  SerializeEnum(serial, "Difficulty", EnumNames_Difficulty, m_Difficulty, Enum_Difficulty::E_beginner);
-  serial->Serialize("Union", m_Union, String());
-  TAV::StrongPtr<APINode> scriptType = Script::sType.lock();
+  field("Default", m_Default, String());
+  field("Alias", m_Alias, String());
+  field("MAlias", m_MAlias, String());
+  field("Section", m_Section, String());
+  field("Category", m_Category, String());
+  field("Description", m_Description, String());
+  field("MDescription", m_MDescription, String());
+  field("TickCallInterval", m_TickCallInterval, 0.015f);
+  field("NetworkFunctionID", m_NetworkFunctionID, short(0));
+  enumeration("Visibility", EnumNames_APINodeVisibility, m_Visibility, Enum_APINodeVisibility::E_normal);
+  enumeration("Difficulty", EnumNames_Difficulty, m_Difficulty, Enum_Difficulty::E_beginner);
+  field("Union", m_Union, String());
+  TAV::StrongPtr<APINode> scriptType;
   for (auto [name, script] : {std::pair{"BranchesScript", &m_BranchesScript},
                               std::pair{"GetterScript", &m_GetterScript}, std::pair{"SetterScript", &m_SetterScript},
-                              std::pair{"EnumScript", &m_EnumScript}, std::pair{"Script", &m_Script}})
+                              std::pair{"EnumScript", &m_EnumScript}, std::pair{"Script", &m_Script}}) {
+    // A reader that finds no script element leaves an empty member as it is.
+    if (!*script && missing.Child(name)) continue;
+    if (!scriptType) scriptType = Script::sType.lock();
     serial->SerializePointer(name, *script, scriptType, &Script::Func__New);
+  }
 
   NodePtr nodeType = sType.lock();
   if (TAV::gLoadingAPI) {
@@ -185,7 +231,9 @@ void APINode::Serialize(TAV::Serial* serial) {
       DefaultObjectWalk(serial).Run(GetThis());
     }
   }
-  TAV::Abstract::Serialize(serial);
+  // Without a meta record and without property scripts to read there are no
+  // user members and nothing to read into.
+  if (mMeta || !missing.Child("_PropertyScripts")) TAV::Abstract::Serialize(serial);
 }
 
 }  // namespace Root

@@ -25,12 +25,12 @@ TAV_DEFINE_NAMESPACE_MEMBERS(ROOT_NAMESPACE_MEMBERS)
 void RunTests(Enum_APINodeVisibility visibility) {
   if (!TAV::gAPI) return;
   for (TAV::NodeWalk walk(TAV::gAPI->GetRootNode()); walk.Node(); walk.Next()) {
+    const APINode& candidate = *walk.Node();
+    if (!candidate.Is(Enum_APINodeType::E_function) || candidate.m_Visibility != visibility) continue;
     // Held: a test may change the tree.
     const TAV::StrongPtr<APINode> node = walk.Node();
-    if (node->Is(Enum_APINodeType::E_function) && node->m_Visibility == visibility) {
-      StreamVariants arguments;
-      node->Func_Call(arguments, {});
-    }
+    StreamVariants arguments;
+    node->Func_Call(arguments, {});
   }
 }
 

@@ -1,12 +1,14 @@
 // API description files into the registry, and nodes through the serialisers.
 #include <gtest/gtest.h>
 
+#include "base/AbstractMeta.h"
 #include "base/Log.h"
 #include "base/serial/SerialBinary.h"
 #include "base/serial/SerialXML.h"
 #include "engine/API.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
+#include "model/script/Script.h"
 
 namespace {
 
@@ -83,6 +85,62 @@ TEST_F(Descriptions, UnknownNamesKeepDefaults) {
   EXPECT_EQ(c->m_Visibility, Root::Enum_APINodeVisibility::E_normal);
   EXPECT_TRUE(log.Has(TAV::Level::Verbose, "Unknown XML flag constant for 'Flags': bogus."));
   EXPECT_TRUE(log.Has(TAV::Level::Warning, "Unknown XML enum constant for 'Visibility': nowhere."));
+}
+
+// Reading a node again from an element: every member the element lacks
+// takes its default (the type link and a script are cleared), every member
+// it has is read, scripts and property scripts included.
+TEST_F(Descriptions, ReadingANodeAgainGivesEveryMissingMemberItsDefault) {
+  NodePtr node = tavtest::MakeNode(Kind::E_property, "Old");
+  node->m_Alias = "alias";
+  node->m_Description = "described";
+  node->m_Union = "union";
+  node->m_Flags = tavtest::Flag::E_struct;
+  node->m_Visibility = Root::Enum_APINodeVisibility::E_design;
+  node->m_TickCallInterval = 2.f;
+  node->m_NetworkFunctionID = 7;
+  node->Set_Type(mAPI->mTypeInt);
+  node->m_GetterScript = Root::Script::Func__New();
+  // A node with a script and a property script, as the writer stores it.
+  NodePtr scripted = tavtest::MakeNode(Kind::E_function, "Scripted");
+  scripted->m_Script = Root::Script::Func__New();
+  scripted->m_Script->m_Code = "return 2";
+  scripted->GetMeta().mPropertyScripts[TAV::PropertyPath{{"Name"}, {-1}}] = Root::Script::Func__New();
+  TAV::SerialXMLWrite writer;
+  scripted->Serialize(&writer);
+  const String scriptedText = writer.GetText();
+  struct Case {
+    String text;
+    const char* name;
+    bool typed, getter, script, propertyScripts;
+  } const cases[] = {
+      {"<Children NodeType=\"function\" Name=\"New\"/>", "New", false, false, false, false},
+      {"<Children NodeType=\"function\" Name=\"Typed\" Type=\"int\"><GetterScript Code=\"return 1\"/>"
+       "</Children>",
+       "Typed", true, true, false, false},
+      {scriptedText, "Scripted", false, false, true, true},
+  };
+  for (const Case& c : cases) {
+    TAV::SerialXMLRead reader;
+    reader.Parse(c.text);
+    ASSERT_FALSE(reader.HasError()) << reader.GetError();
+    node->Serialize(&reader);
+    EXPECT_EQ(node->m_Name, c.name);
+    EXPECT_EQ(node->m_NodeType, Kind::E_function) << c.name;
+    EXPECT_EQ(node->m_Alias, "") << c.name;
+    EXPECT_EQ(node->m_Description, "") << c.name;
+    EXPECT_EQ(node->m_Union, "") << c.name;
+    EXPECT_EQ(node->m_Flags, tavtest::Flag{}) << c.name;
+    EXPECT_EQ(node->m_Visibility, Root::Enum_APINodeVisibility::E_normal) << c.name;
+    EXPECT_EQ(node->m_TickCallInterval, 0.015f) << c.name;
+    EXPECT_EQ(node->m_NetworkFunctionID, 0) << c.name;
+    EXPECT_EQ(node->Get_Type().lock(), c.typed ? mAPI->mTypeInt : NodePtr()) << c.name;
+    ASSERT_EQ(bool(node->m_GetterScript), c.getter) << c.name;
+    if (c.getter) EXPECT_EQ(node->m_GetterScript->m_Code, "return 1");
+    ASSERT_EQ(bool(node->m_Script), c.script) << c.name;
+    if (c.script) EXPECT_EQ(node->m_Script->m_Code, "return 2");
+    EXPECT_EQ(node->mMeta != nullptr && !node->mMeta->mPropertyScripts.empty(), c.propertyScripts) << c.name;
+  }
 }
 
 // A small tree with a property default object, through both stored forms.

@@ -49,6 +49,26 @@ TEST_F(VariantTest, FactoriesGiveTheirKinds) {
   EXPECT_EQ(Variant(TAV::Array<Root::MapStringVariant>{{}, {}}).Func__Size_Array(), 2);
 }
 
+// Plain: freeing the value frees memory and nothing else.
+TEST_F(VariantTest, ValuesWithoutObjectsOrInstancesArePlain) {
+  ObjectPtr object = TAV::Abstract::Func__New();
+  const struct {
+    const char* what;
+    Variant value;
+    bool plain;
+  } cases[] = {
+      {"empty", Variant(), true},
+      {"int", Variant(7), true},
+      {"String", Variant(String("a")), true},
+      {"String array", Variant(TAV::Array<String>{"a"}), true},
+      {"pointer", Variant(object), false},
+      {"pointer array", Variant(TAV::Array<ObjectPtr>{object}), false},
+      {"structure", Point(1, 2), false},
+      {"dictionary", Variant(Root::MapStringVariant()), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.value.HoldsPlainValue(), c.plain) << c.what;
+}
+
 TEST_F(VariantTest, CopiesSharePointersAndDeepCopyOwnedValues) {
   ObjectPtr object = TAV::Abstract::Func__New();
   Variant pointer(object);
