@@ -336,6 +336,16 @@ template <class A, size_t I, size_t Required, int First, auto... D> Stored<A> Ar
   }
 }
 
+// The read arguments of a call, each made in its own place from what its
+// read gives, in order (a tuple would be given each one and move it in: a
+// text's move copies its characters).
+template <size_t I, class T> struct ArgumentSlot {
+  T value;
+};
+template <class Indices, class... T> struct ArgumentSlots;
+template <size_t... I, class... T> struct ArgumentSlots<std::index_sequence<I...>, T...> : ArgumentSlot<I, T>... {};
+template <size_t I, class T> T& SlotValue(ArgumentSlot<I, T>& slot) { return slot.value; }
+
 template <class A> decltype(auto) Pass(Stored<A>& stored) {
   if constexpr (kLends<A>) {
     return stored.Get();
@@ -375,16 +385,16 @@ int Call(lua_State* state, void* instance, int given, std::index_sequence<I...>)
   // The instance of a member is slot 1, its arguments follow.
   [[maybe_unused]] constexpr int kFirst = S::kMember ? 2 : 1;
   // Read in order before the call; a read that fails raises.
-  std::tuple<Stored<std::tuple_element_t<I, Arguments>>...> arguments{
-      Argument<std::tuple_element_t<I, Arguments>, I, kRequired, kFirst, D...>(state, count)...};
+  ArgumentSlots<std::index_sequence<I...>, Stored<std::tuple_element_t<I, Arguments>>...> arguments{
+      {Argument<std::tuple_element_t<I, Arguments>, I, kRequired, kFirst, D...>(state, count)}...};
   if (sizeof...(I) > 0 && gSuppressNativeCalls) return 0;
   auto invoke = [&]() -> decltype(auto) {
     if constexpr (S::kMember) {
       if (!instance) LuaRaiseNoInstance(state);
       return (InstanceOf<typename S::Class>(instance)->*F)(
-          Pass<std::tuple_element_t<I, Arguments>>(std::get<I>(arguments))...);
+          Pass<std::tuple_element_t<I, Arguments>>(SlotValue<I>(arguments))...);
     } else {
-      return F(Pass<std::tuple_element_t<I, Arguments>>(std::get<I>(arguments))...);
+      return F(Pass<std::tuple_element_t<I, Arguments>>(SlotValue<I>(arguments))...);
     }
   };
   if constexpr (std::is_void_v<R>) {
@@ -534,19 +544,25 @@ int Set(lua_State* state, void* instance) {
 // The wrapper of function F with the compiled defaults of its trailing
 // arguments.
 template <auto F, auto... Defaults> int LuaWrapper(lua_State* state, void* instance) {
-  // A member's wrapper has a direct entry for the blocks of its class
-  // (engine/lua/LuaMemberEntry.h); naming it notes it.
+  // A member's wrapper has a direct entry for the blocks of its class, any
+  // other one a direct entry of its own (engine/lua/LuaMemberEntry.h);
+  // naming it notes it.
   if constexpr (wrapper::Signature<decltype(F)>::kMember) {
     using C = typename wrapper::Signature<decltype(F)>::Class;
     constexpr auto kKind = std::is_base_of_v<Abstract, C> ? LuaInstanceKind::Strong : LuaInstanceKind::Raw;
     static_cast<void>(&LuaMemberEntryNote<&LuaWrapper<F, Defaults...>, kKind>::kRow);
+  } else {
+    static_cast<void>(&LuaStaticEntryNote<&LuaWrapper<F, Defaults...>>::kRow);
   }
   return wrapper::Wrap<F, false, Defaults...>(state, instance);
 }
 
 // The wrapper of factory F: its object result as a strong pointer, its raw
-// structure pointer or its variant as a value the script owns.
+// structure pointer or its variant as a value the script owns. One needing
+// no instance has a direct entry of its own, as LuaWrapper's.
 template <auto F, auto... Defaults> int LuaFactory(lua_State* state, void* instance) {
+  if constexpr (!wrapper::Signature<decltype(F)>::kMember)
+    static_cast<void>(&LuaStaticEntryNote<&LuaFactory<F, Defaults...>>::kRow);
   return wrapper::Wrap<F, true, Defaults...>(state, instance);
 }
 

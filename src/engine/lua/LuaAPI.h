@@ -69,8 +69,9 @@ template <LuaInstanceKind K> int LuaCallMember(lua_State* state);
 // LuaCallFunction would run it; a node that is gone or lost its wrapper
 // takes LuaCallFunction's road.
 int LuaCallStatic(lua_State* state);
-// The call entry of a function node's Lua value: LuaCallStatic where it
-// fits, else LuaCallFunction. Fixed when the value is made.
+// The call entry of a function node's Lua value where LuaCallStatic fits:
+// its wrapper's direct entry (LuaMemberEntry.h) when it has one, else
+// LuaCallStatic; else LuaCallFunction. Fixed when the value is made.
 LuaCallEntry LuaCallEntryOf(const Root::APINode& function);
 int LuaConstruct(lua_State* state);
 

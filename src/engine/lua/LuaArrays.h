@@ -90,7 +90,9 @@ struct LuaValueTraits<T> {
 };
 
 template <> struct LuaValueTraits<String> {
-  static void Push(lua_State* state, const String& value, const LuaNodePtr&) { LuaPushString(state, value); }
+  static void Push(lua_State* state, const String& value, const LuaNodePtr&) {
+    lua_pushlstring(state, value.data(), value.size());
+  }
   // A Lua string, what a text argument most often is, read in place.
   static String Pull(lua_State* state, int index) {
     if (lua_type(state, index) != LUA_TSTRING) return LuaPullString(state, index);

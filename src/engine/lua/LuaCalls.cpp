@@ -12,6 +12,7 @@
 #include "engine/lua/Engine.h"
 #include "engine/lua/LuaAPI.h"
 #include "engine/lua/LuaInstance.h"
+#include "engine/lua/LuaMemberEntry.h"
 #include "engine/lua/LuaValues.h"
 #include "engine/lua/LuaVariant.h"
 #include "engine/lua/NativeCallGuard.h"
@@ -238,7 +239,9 @@ int LuaCallStatic(lua_State* state) {
 }
 
 LuaCallEntry LuaCallEntryOf(const Root::APINode& function) {
-  return function.m_ScripterFunction && !function.Get_HasInstanceParameter() ? &LuaCallStatic : &LuaCallFunction;
+  if (!function.m_ScripterFunction || function.Get_HasInstanceParameter()) return &LuaCallFunction;
+  const LuaCallEntry direct = LuaStaticEntryOf(function.m_ScripterFunction);
+  return direct ? direct : &LuaCallStatic;
 }
 
 int LuaConstruct(lua_State* state) {

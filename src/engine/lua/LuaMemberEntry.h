@@ -8,7 +8,9 @@
 // when there is one (LuaMemberEntryOf). It decides as LuaCallMember does:
 // an instance of the class the function was found through runs the
 // wrapper at once, anything else takes LuaCallFunction's road with its
-// test and message.
+// test and message. A wrapper that needs no instance has a direct entry
+// too (LuaCallStaticDirect), which the Lua value of its function node runs
+// (LuaCallEntryOf, through LuaStaticEntryOf).
 #include "engine/lua/LuaAPI.h"
 #include "engine/lua/LuaInstance.h"
 #include "engine/lua/NativeCallGuard.h"
@@ -18,12 +20,16 @@ namespace TAV {
 
 using LuaMemberWrapper = int (*)(lua_State* state, void* instance);
 
-// A member wrapper's direct entry for the blocks of kind `kind`, linked into
-// one list before the program starts.
+// A member wrapper's direct entry for the blocks of kind `kind`, or the
+// direct entry of a wrapper that needs no instance, linked into one list
+// before the program starts.
 struct LuaMemberEntryRow {
   LuaMemberEntryRow(LuaMemberWrapper wrapper, LuaInstanceKind kind, LuaCallEntry entry);
+  // A wrapper that needs no instance.
+  LuaMemberEntryRow(LuaMemberWrapper wrapper, LuaCallEntry entry);
   LuaMemberWrapper mWrapper;
-  LuaInstanceKind mKind;
+  LuaInstanceKind mKind = LuaInstanceKind::Raw;
+  bool mStatic = false;
   LuaCallEntry mEntry;
   const LuaMemberEntryRow* mNext;
 };
@@ -31,6 +37,9 @@ struct LuaMemberEntryRow {
 // The direct entry of the wrapper for blocks of kind K; null when it has
 // none.
 LuaCallEntry LuaMemberEntryOf(LuaMemberWrapper wrapper, LuaInstanceKind kind);
+// The direct entry of a wrapper that needs no instance; null when it has
+// none.
+LuaCallEntry LuaStaticEntryOf(LuaMemberWrapper wrapper);
 
 // Whether W stands for no wrapper of its own (a wrapper's address is not a
 // constant the compiler compares with null).
@@ -60,6 +69,23 @@ template <LuaMemberWrapper W, LuaInstanceKind K> [[gnu::flatten]] int LuaCallMem
 // Notes the direct entry of W, made once for the program.
 template <LuaMemberWrapper W, LuaInstanceKind K> struct LuaMemberEntryNote {
   static inline const LuaMemberEntryRow kRow{W, K, &LuaCallMemberDirect<W, K>};
+};
+
+// The direct entry of W, a wrapper that needs no instance (a process-wide or
+// plug-in function): the Lua value of a function node whose wrapper is W
+// runs W's body in its own frame, as LuaCallStatic would run it; a node that
+// is gone or no longer has W takes LuaCallStatic's road.
+template <LuaMemberWrapper W> [[gnu::flatten]] int LuaCallStaticDirect(lua_State* state) {
+  Root::APINode* node = LuaHandleNode(lua_touserdata(state, lua_upvalueindex(1)));
+  if (!node || node->m_ScripterFunction != W) [[unlikely]]
+    return LuaCallStatic(state);
+  gLuaCalledNode = node;
+  return W(state, nullptr);
+}
+
+// Notes the direct entry of W, a wrapper that needs no instance.
+template <LuaMemberWrapper W> struct LuaStaticEntryNote {
+  static inline const LuaMemberEntryRow kRow{W, &LuaCallStaticDirect<W>};
 };
 
 }  // namespace TAV

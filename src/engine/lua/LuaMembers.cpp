@@ -321,7 +321,7 @@ void KeepProperty(lua_State* state, const NodePtr& owner, const NodePtr& propert
 // also holds the handle of the class it was found through: a call on a
 // value tagged with that class (or one derived from it) takes the object as
 // it stands (LuaCallMember). A process-wide one with a wrapper goes straight
-// to it (LuaCallStatic).
+// to it (its direct entry, or LuaCallStatic).
 template <LuaInstanceKind K> void PushMemberFunction(lua_State* state, const NodePtr& child, bool keep) {
   const auto* owner = static_cast<const WeakPtr<Root::APINode>*>(lua_touserdata(state, lua_upvalueindex(1)));
   if (owner && lua_type(state, lua_upvalueindex(kOwnMetatableUpvalue)) == LUA_TTABLE && child->m_ScripterFunction &&
@@ -349,15 +349,33 @@ LuaMemberEntryRow::LuaMemberEntryRow(LuaMemberWrapper wrapper, LuaInstanceKind k
   gMemberEntryRows = this;
 }
 
-LuaCallEntry LuaMemberEntryOf(LuaMemberWrapper wrapper, LuaInstanceKind kind) {
-  // Asked when a function value is made; the list is read into a map once.
+LuaMemberEntryRow::LuaMemberEntryRow(LuaMemberWrapper wrapper, LuaCallEntry entry)
+    : mWrapper(wrapper), mStatic(true), mEntry(entry), mNext(gMemberEntryRows) {
+  gMemberEntryRows = this;
+}
+
+namespace {
+// The row of the wrapper's direct entry; null when it has none. Asked when a
+// function value is made; the list is read into a map once.
+const LuaMemberEntryRow* EntryRowOf(LuaMemberWrapper wrapper) {
   static const std::unordered_map<LuaMemberWrapper, const LuaMemberEntryRow*> rows = [] {
     std::unordered_map<LuaMemberWrapper, const LuaMemberEntryRow*> map;
     for (const LuaMemberEntryRow* row = gMemberEntryRows; row; row = row->mNext) map.emplace(row->mWrapper, row);
     return map;
   }();
   const auto found = rows.find(wrapper);
-  return found != rows.end() && found->second->mKind == kind ? found->second->mEntry : nullptr;
+  return found != rows.end() ? found->second : nullptr;
+}
+}  // namespace
+
+LuaCallEntry LuaMemberEntryOf(LuaMemberWrapper wrapper, LuaInstanceKind kind) {
+  const LuaMemberEntryRow* row = EntryRowOf(wrapper);
+  return row && !row->mStatic && row->mKind == kind ? row->mEntry : nullptr;
+}
+
+LuaCallEntry LuaStaticEntryOf(LuaMemberWrapper wrapper) {
+  const LuaMemberEntryRow* row = EntryRowOf(wrapper);
+  return row && row->mStatic ? row->mEntry : nullptr;
 }
 
 template <LuaInstanceKind K> int LuaCallMember(lua_State* state) { return LuaCallMemberDirect<nullptr, K>(state); }

@@ -251,7 +251,8 @@ bool ScripterLua::WaitsAlone(const ScriptContext& context, std::string_view argu
   if (alone) {
     lua_pushliteral(state, "Delay");
     const lua_CFunction function = lua_rawget(state, -2) == LUA_TFUNCTION ? lua_tocfunction(state, -1) : nullptr;
-    alone = (function == &LuaCallStatic || function == &LuaCallFunction) && lua_getupvalue(state, -1, 1) &&
+    alone = (function == LuaCallEntryOf(delay) || function == &LuaCallStatic || function == &LuaCallFunction) &&
+            lua_getupvalue(state, -1, 1) &&
             lua_type(state, -1) == LUA_TUSERDATA && LuaHandleNode(lua_touserdata(state, -1)) == &delay;
   }
   lua_settop(state, top);

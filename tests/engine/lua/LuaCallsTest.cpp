@@ -1,6 +1,7 @@
 // Calls from Lua into the API: scripted functions with defaults and the
 // count messages, return values, construction, a scripted call that pauses,
 // and user properties reached through members and generated accessors.
+#include "engine/lua/LuaMemberEntry.h"
 #include "engine/lua/MirrorFixture.h"
 #include "engine/lua/ScriptContext.h"
 #include "engine/lua/ScriptNatives.h"
@@ -136,6 +137,29 @@ TEST_F(Calls, AFunctionValueKeptPastItsNodeGivesNothing) {
   EXPECT_TRUE(value.Get_IsEmpty());
   const std::string gone = "The API member this script value stands for no longer exists.";
   EXPECT_EQ(log.Messages(), (std::vector<std::string>{gone, gone}));
+}
+
+// A wrapped function that needs no instance is a value of its wrapper's
+// direct entry, which follows its node: a value kept while the node takes
+// another wrapper runs that one, and one kept past its node gives nothing.
+TEST_F(Calls, AWrappedProcessWideFunctionValueFollowsItsNode) {
+  for (auto [name, path] : {std::pair{"shout", "return Game.Shout"}, std::pair{"hello", "return Game.Sub.Hello"}}) {
+    ASSERT_EQ(luaL_dostring(mLua, path), LUA_OK);
+    EXPECT_EQ(lua_tocfunction(mLua, -1), TAV::LuaStaticEntryOf(&TAV::LuaWrapper<&Shout>)) << name;
+    TAV::LuaSetField(mLua, name, true, true);
+  }
+  EXPECT_NE(TAV::LuaStaticEntryOf(&TAV::LuaWrapper<&Shout>), nullptr);
+  EXPECT_EQ(RunLines({"return shout(4) * 10 + hello()"}).Get_Int(), 33);
+
+  Node("Game.Shout")->m_ScripterFunction = &TAV::LuaWrapper<&Twice>;
+  EXPECT_EQ(RunLines({"return shout(4)"}).Get_Int(), 8);
+
+  Node("Game.Sub")->Func__Clear_Children();
+  TAV::gAPI->ClearCaches();
+  LogCapture log;
+  EXPECT_TRUE(RunLines({"return hello()"}).Get_IsEmpty());
+  EXPECT_EQ(log.Messages(),
+            std::vector<std::string>{"The API member this script value stands for no longer exists."});
 }
 
 }  // namespace

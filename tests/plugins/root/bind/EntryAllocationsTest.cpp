@@ -70,6 +70,7 @@ TEST_F(EntryAllocations, EachKindOfEntryCallsWithoutAllocating) {
       {"type test", "other:IsA(node)", 0},
       {"virtual function taking a node", "RFFilenames:GetPriority(node, 0)", 0},
       {"range, default taken", "Root.Math.RoundIntInt(i)", 0},
+      {"process-wide function over texts", "Root.Text.Replace('banana', 'a', 'b')", 0},
       // The variant the script owns.
       {"constructor and getter", "local n = Root.Variant._New6(i).Int", 1},
   };
