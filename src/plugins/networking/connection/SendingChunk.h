@@ -17,8 +17,9 @@ namespace Networking {
 // stream is not cheap to make, move and free once per message. None reads
 // as an empty stream, in equality too; a copy copies the stream. The
 // streams live in a table of the process, the chunk holding its place
-// there: a chunk is then 16 bytes, and a burst of small messages writes,
-// and the tick that sent it drops, a third less.
+// there: a chunk is then 16 bytes, not 24, and a burst of small messages
+// writes a third less for its chunks (the tick that drops them reads a
+// third less).
 class ChunkMetadata {
  public:
   ChunkMetadata() = default;
