@@ -92,6 +92,46 @@ TEST_F(StoredForms, TheAbstractConnectionIsEqualToNothingAndChunksByTheirParts) 
   EXPECT_FALSE(chunk->m_TypeEqual(&none, &made));
 }
 
+// Chunks hold their streams by place in one table of the process: each
+// copy, move and array edit keeps every chunk's own stream, and a place
+// freed by one chunk never shows its stream to the next one to take it.
+TEST_F(StoredForms, ChunksKeepTheirOwnMetadataThroughCopiesMovesAndReuse) {
+  const auto firstInt = [](SendingChunk& c) {
+    c.Get_Metadata().Set_Seek(0);
+    return c.Get_Metadata().Func_ReadInt();
+  };
+  TAV::Array<SendingChunk> chunks;
+  for (int i = 0; i < 4; ++i) {
+    SendingChunk chunk;
+    chunk.m_Offset = i;
+    if (i != 2) chunk.Get_Metadata().Func_WriteInt(10 + i);
+    chunks.push_back(chunk);
+  }
+  SendingChunk copy = chunks[1];
+  copy.Get_Metadata().Func_WriteInt(99);
+  EXPECT_EQ(chunks[1].Get_Metadata().Get_Size(), 4);
+  chunks.remove(0);
+  chunks.insertat(0, copy);
+  EXPECT_EQ(firstInt(chunks[0]), 11);
+  EXPECT_EQ(chunks[0].Get_Metadata().Get_Size(), 8);
+  EXPECT_EQ(firstInt(chunks[1]), 11);
+  EXPECT_EQ(chunks[2].Get_Metadata().Get_Size(), 0);
+  EXPECT_EQ(firstInt(chunks[3]), 13);
+  SendingChunk moved = std::move(chunks[3]);
+  EXPECT_EQ(firstInt(moved), 13);
+  chunks[3] = chunks[2];
+  EXPECT_EQ(chunks[3].Get_Metadata().Get_Size(), 0);
+  chunks[2] = moved;
+  EXPECT_EQ(firstInt(chunks[2]), 13);
+  chunks.clear();
+  // The places the chunks freed are taken again, each with a stream of its own.
+  SendingChunk fresh[3];
+  for (SendingChunk& chunk : fresh) EXPECT_EQ(chunk.Get_Metadata().Get_Size(), 0);
+  fresh[0].Set_Metadata(moved.Get_Metadata());
+  EXPECT_EQ(firstInt(fresh[0]), 13);
+  EXPECT_EQ(fresh[1].Get_Metadata().Get_Size(), 0);
+}
+
 TEST_F(StoredForms, RawConnectionsDifferByOwnerAndRelay) {
   StrongPtr<ConnectionRaw> a = ConnectionRaw::Func__New();
   StrongPtr<ConnectionRaw> b = ConnectionRaw::Func__New();

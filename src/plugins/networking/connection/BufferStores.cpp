@@ -79,8 +79,10 @@ void EnsureStore(Root::StreamMemory& buffer, int64_t total) {
   String store = TakeStore(std::max(static_cast<size_t>(total), 2 * capacity), capacity > kKeptCapacity);
   store.clear();
   TAV::AppendBytes(store, buffer.Get_Data().data(), buffer.Get_Data().size());
+  // The store outgrown is freed, not kept: the next burst like this one
+  // would take it first (the smallest that fits) and outgrow it again,
+  // copying its bytes out each time.
   buffer.ExchangeData(store);
-  KeepStore(std::move(store));
 }
 
 void ShrinkStore(Root::StreamMemory& buffer, int64_t offset, int64_t incoming) {

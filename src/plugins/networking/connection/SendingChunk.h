@@ -15,14 +15,21 @@ namespace Networking {
 // A chunk's metadata stream, made only once the chunk is queued with
 // metadata or a script asks for it: most chunks have none, and a memory
 // stream is not cheap to make, move and free once per message. None reads
-// as an empty stream, in equality too; a copy copies the stream.
+// as an empty stream, in equality too; a copy copies the stream. The
+// streams live in a table of the process, the chunk holding its place
+// there: a chunk is then 16 bytes, not 24, and a burst of small messages
+// writes a third less for its chunks (the tick that drops them reads a
+// third less).
 class ChunkMetadata {
  public:
   ChunkMetadata() = default;
   ChunkMetadata(const ChunkMetadata& other) { *this = other; }
-  ChunkMetadata(ChunkMetadata&&) noexcept = default;
+  ChunkMetadata(ChunkMetadata&& other) noexcept : mSlot(other.mSlot) { other.mSlot = 0; }
   ChunkMetadata& operator=(const ChunkMetadata& other);
-  ChunkMetadata& operator=(ChunkMetadata&&) noexcept = default;
+  ChunkMetadata& operator=(ChunkMetadata&& other) noexcept;
+  ~ChunkMetadata() {
+    if (mSlot) Free();
+  }
   // The stream, made empty when there is none.
   Root::StreamMemory& Get();
   void Set(const Root::StreamMemory& stream);
@@ -31,7 +38,15 @@ class ChunkMetadata {
   bool operator==(const ChunkMetadata& other) const;
 
  private:
-  std::unique_ptr<Root::StreamMemory> mStream;
+  // The stream of this chunk, null when it has none.
+  Root::StreamMemory* Stream() const;
+  // Makes `stream` the chunk's, in its place or a new one.
+  void Hold(std::unique_ptr<Root::StreamMemory> stream);
+  // Frees the stream and its place.
+  void Free();
+
+  // The stream's place in the table, from 1; 0 for none.
+  uint32_t mSlot = 0;
 };
 
 // Every field compared, none stored.
