@@ -203,12 +203,15 @@ constexpr double kRoundSeconds = 0.02;  // per side
 
 void BinaryBesideCereal(benchmark::State& state) {
   for (auto _ : state) {
-    // Both made once before timing: the statics, and the heap grown to both.
-    BinaryWriteReadOnce();
-    CerealWriteReadOnce();
+    // Both run a few times before timing: the statics made, the heap grown
+    // to both; the last runs size the batches.
+    for (int i = 0; i < 3; ++i) {
+      BinaryWriteReadOnce();
+      CerealWriteReadOnce();
+    }
     const double start = tavbench::ProcessSeconds();
-    BinaryWriteReadOnce();
-    const double one = std::max(tavbench::ProcessSeconds() - start, 1e-6);
+    for (int i = 0; i < 3; ++i) BinaryWriteReadOnce();
+    const double one = std::max((tavbench::ProcessSeconds() - start) / 3, 1e-6);
     const int runs = std::max(1, static_cast<int>(kRoundSeconds / one));
     auto batch = [runs](void (*body)()) {
       const double begin = tavbench::ProcessSeconds();
@@ -276,10 +279,13 @@ template <int kCount> void XMLArrayElement(benchmark::State& state) {
 
 // Five repetitions each; the ratios take the fastest (BenchTimes.h), but for
 // the binary pair's, measured in alternation in one run (BinaryBesideCereal).
+// The binary pair runs first, on a heap that only the trees have shaped: run
+// after the XML pair, it met the free lists the XML reader left, whose
+// scattering moved its ratio by a tenth from run to run.
 #define TAV_SERIAL_BENCH(body, unit) BENCHMARK(body)->Unit(unit)->Repetitions(5)->DisplayAggregatesOnly(true)
+BENCHMARK(BinaryBesideCereal)->Unit(benchmark::kMillisecond)->Iterations(1);
 TAV_SERIAL_BENCH(XMLLoad, benchmark::kMillisecond);
 TAV_SERIAL_BENCH(XMLParseOnly, benchmark::kMillisecond);
-BENCHMARK(BinaryBesideCereal)->Unit(benchmark::kMillisecond)->Iterations(1);
 TAV_SERIAL_BENCH(MemcpyBytes, benchmark::kMicrosecond);
 TAV_SERIAL_BENCH(XMLArrayElement<10000>, benchmark::kMillisecond);
 TAV_SERIAL_BENCH(XMLArrayElement<100000>, benchmark::kMillisecond);
