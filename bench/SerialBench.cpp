@@ -3,7 +3,8 @@
 // reading beside the same tree as plain C++ structures written and read with
 // cereal's binary archive, and beside a copy of the same bytes; an element
 // holding an int array of 100,000 entries read beside one of 10,000. Each
-// pair's ratio is printed.
+// pair's ratio is printed; the binary pair's is the median of rounds that
+// alternate the two sides.
 #include <benchmark/benchmark.h>
 #include <tinyxml2.h>
 #include <cereal/archives/binary.hpp>
@@ -11,6 +12,8 @@
 #include <cereal/types/string.hpp>
 #include <cereal/types/vector.hpp>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <istream>
@@ -134,6 +137,9 @@ class ReadBuffer : public std::streambuf {
 
 using tavbench::Measure;
 
+// The median ratio of the alternating binary measurement, 0 until it ran.
+double sBinaryCerealRatio = 0;
+
 void XMLLoad(benchmark::State& state) {
   Measure(state, "xml load", [] {
     TAV::SerialXMLRead reader;
@@ -152,34 +158,88 @@ void XMLParseOnly(benchmark::State& state) {
   });
 }
 
-void BinaryWriteRead(benchmark::State& state) {
-  Measure(state, "binary write+read", [] {
-    String bytes;
-    TAV::SerialBinaryWrite writer(&bytes);
-    Tree()->Serialize(&writer);
-    TAV::SerialBinaryRead reader(&bytes);
-    TAV::StrongPtr<Node> node = Node::Func__New();
-    node->Serialize(&reader);
-    benchmark::DoNotOptimize(node.Ptr());
-  });
+void BinaryWriteReadOnce() {
+  String bytes;
+  TAV::SerialBinaryWrite writer(&bytes);
+  Tree()->Serialize(&writer);
+  TAV::SerialBinaryRead reader(&bytes);
+  TAV::StrongPtr<Node> node = Node::Func__New();
+  node->Serialize(&reader);
+  benchmark::DoNotOptimize(node.Ptr());
 }
 
-void CerealWriteRead(benchmark::State& state) {
-  Measure(state, "cereal write+read", [] {
-    std::string bytes;
-    {
-      AppendBuffer buffer(bytes);
-      std::ostream out(&buffer);
-      cereal::BinaryOutputArchive archive(out);
-      archive(PlainTree());
+void CerealWriteReadOnce() {
+  std::string bytes;
+  {
+    AppendBuffer buffer(bytes);
+    std::ostream out(&buffer);
+    cereal::BinaryOutputArchive archive(out);
+    archive(PlainTree());
+  }
+  ReadBuffer buffer(bytes);
+  std::istream in(&buffer);
+  cereal::BinaryInputArchive archive(in);
+  PlainNode node;
+  archive(node);
+  benchmark::DoNotOptimize(&node);
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// The binary pair is measured in alternation. Measured one after the other
+// (five repetitions of one, then five of the other, the fastest of each),
+// the ratio swung between 0.9x and 1.9x on a quiet machine: a neighbour on
+// the other hardware thread of the core, or on the shared cache, slows
+// whichever side runs while it is busy, and both sides walk trees of
+// megabytes, which feel it unequally. Here each round times a batch of runs
+// of each side back to back (the order turned every round, so neither always
+// runs on the other's heap), and the ratio is the median of the rounds'
+// ratios; each side's time per run is the median of its rounds.
+constexpr int kAlternationRounds = 31;
+constexpr double kRoundSeconds = 0.02;  // per side
+
+void BinaryBesideCereal(benchmark::State& state) {
+  for (auto _ : state) {
+    // Both run a few times before timing: the statics made, the heap grown
+    // to both; the last runs size the batches.
+    for (int i = 0; i < 3; ++i) {
+      BinaryWriteReadOnce();
+      CerealWriteReadOnce();
     }
-    ReadBuffer buffer(bytes);
-    std::istream in(&buffer);
-    cereal::BinaryInputArchive archive(in);
-    PlainNode node;
-    archive(node);
-    benchmark::DoNotOptimize(&node);
-  });
+    const double start = tavbench::ProcessSeconds();
+    for (int i = 0; i < 3; ++i) BinaryWriteReadOnce();
+    const double one = std::max((tavbench::ProcessSeconds() - start) / 3, 1e-6);
+    const int runs = std::max(1, static_cast<int>(kRoundSeconds / one));
+    auto batch = [runs](void (*body)()) {
+      const double begin = tavbench::ProcessSeconds();
+      for (int i = 0; i < runs; ++i) body();
+      return (tavbench::ProcessSeconds() - begin) / runs;
+    };
+    std::vector<double> ratios, ours, theirs;
+    for (int round = 0; round < kAlternationRounds; ++round) {
+      double a = 0, b = 0;
+      if (round % 2 == 0) {
+        a = batch(&BinaryWriteReadOnce);
+        b = batch(&CerealWriteReadOnce);
+      } else {
+        b = batch(&CerealWriteReadOnce);
+        a = batch(&BinaryWriteReadOnce);
+      }
+      ratios.push_back(a / b);
+      ours.push_back(a);
+      theirs.push_back(b);
+    }
+    const double ratio = Median(ratios);
+    state.counters["ratio"] = ratio;
+    // The medians of the rounds stand as each side's time per run, for the
+    // table and the line beside the copy.
+    tavbench::Keep("binary write+read", 1, Median(ours));
+    tavbench::Keep("cereal write+read", 1, Median(theirs));
+    sBinaryCerealRatio = ratio;
+  }
 }
 
 void MemcpyBytes(benchmark::State& state) {
@@ -217,12 +277,15 @@ template <int kCount> void XMLArrayElement(benchmark::State& state) {
   });
 }
 
-// Five repetitions each; the ratios take the fastest (BenchTimes.h).
+// Five repetitions each; the ratios take the fastest (BenchTimes.h), but for
+// the binary pair's, measured in alternation in one run (BinaryBesideCereal).
+// The binary pair runs first, on a heap that only the trees have shaped: run
+// after the XML pair, it met the free lists the XML reader left, whose
+// scattering moved its ratio by a tenth from run to run.
 #define TAV_SERIAL_BENCH(body, unit) BENCHMARK(body)->Unit(unit)->Repetitions(5)->DisplayAggregatesOnly(true)
+BENCHMARK(BinaryBesideCereal)->Unit(benchmark::kMillisecond)->Iterations(1);
 TAV_SERIAL_BENCH(XMLLoad, benchmark::kMillisecond);
 TAV_SERIAL_BENCH(XMLParseOnly, benchmark::kMillisecond);
-TAV_SERIAL_BENCH(BinaryWriteRead, benchmark::kMillisecond);
-TAV_SERIAL_BENCH(CerealWriteRead, benchmark::kMillisecond);
 TAV_SERIAL_BENCH(MemcpyBytes, benchmark::kMicrosecond);
 TAV_SERIAL_BENCH(XMLArrayElement<10000>, benchmark::kMillisecond);
 TAV_SERIAL_BENCH(XMLArrayElement<100000>, benchmark::kMillisecond);
@@ -238,7 +301,9 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   tavbench::PrintRatio("XML load / tinyxml2 parse (goal <= 1.3x)", "xml load", "tinyxml2 parse");
-  tavbench::PrintRatio("binary write+read / cereal binary write+read (goal <= 1.3x)", "binary write+read", "cereal write+read");
+  if (sBinaryCerealRatio > 0)
+    std::printf("binary write+read / cereal binary write+read, median of %d alternating rounds (goal <= 1.3x): %.2fx\n",
+                kAlternationRounds, sBinaryCerealRatio);
   tavbench::PrintRatio("binary write+read / memcpy", "binary write+read", "memcpy twice");
   tavbench::PrintRatio("XML element of 100,000 attributes / of 10,000 (linear: 10x)",
                        "xml element of 100000 attributes", "xml element of 10000 attributes");

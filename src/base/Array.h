@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "base/Bytes.h"
 #include "base/TypeName.h"
 #include "base/Types.h"
 
@@ -188,6 +189,17 @@ template <class T> class Array {
   }
   void Reserve(int count) {
     if (count > capacity()) Grow(count);
+  }
+  // Plain elements only: the array becomes the `count` elements whose bytes
+  // are at `source`, written once (resize would zero them first).
+  void AssignBytes(const void* source, int count)
+    requires std::is_trivially_copyable_v<T>
+  {
+    if (count < 0) count = 0;
+    mLast = mFirst;
+    Reserve(count);
+    CopyBytes(mFirst, source, sizeof(T) * static_cast<size_t>(count));
+    mLast = mFirst + count;
   }
 
   // Unchecked access for code that has tested the index.

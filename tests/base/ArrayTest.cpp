@@ -183,6 +183,27 @@ TEST(Array, MoveElementShiftsTheOthers) {
               "Failed assertion: indexDestination < children.size\\(\\)");
 }
 
+TEST(Array, AssignBytesReplacesTheElements) {
+  const int source[] = {7, 8, 9, 10, 11};
+  struct Case {
+    Array<int> before;
+    int count;
+    Array<int> expected;
+  };
+  const Case cases[] = {
+      {{}, 3, {7, 8, 9}},
+      {{1, 2, 3, 4, 5, 6}, 2, {7, 8}},  // shorter than before: the rest goes
+      {{1}, 5, {7, 8, 9, 10, 11}},      // longer than the storage: it grows
+      {{1, 2}, 0, {}},
+      {{1, 2}, -1, {}},
+  };
+  for (const Case& c : cases) {
+    Array<int> a = c.before;
+    a.AssignBytes(source, c.count);
+    EXPECT_EQ(a, c.expected) << c.count;
+  }
+}
+
 TEST(Array, PointerElementsKeepReferences) {
   TAV::StrongPtr<Root::APINode> node = TAV::NewPtr<Root::APINode>();
   {

@@ -69,7 +69,8 @@ class SerialBinaryWrite : public SerialBinary {
 
  private:
   void Put(const void* source, size_t width);
-  template <class T> void WriteValue(const T& value) { Put(&value, sizeof(T)); }
+  template <size_t kWidth> void PutFixed(const void* source);
+  template <class T> void WriteValue(const T& value) { PutFixed<sizeof(T)>(&value); }
   template <class T> void WritePacked(const char* name, Array<T>& value);
 };
 

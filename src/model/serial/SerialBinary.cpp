@@ -86,8 +86,9 @@ template <class T> bool SerialBinaryRead::ReadPacked(const char* name, Array<T>&
   // sized to it: a few stored bytes must not claim megabytes.
   const bool held = CanHold(count, sizeof(T));
   if (held) {
-    value.resize(count);
-    Take(value.data(), sizeof(T) * static_cast<size_t>(count));
+    // Copied straight from the buffer: the bytes are there.
+    value.AssignBytes(mBuffer->data() + mPosition, count);
+    mPosition += static_cast<int>(sizeof(T) * static_cast<size_t>(count));
   }
   EndMember(name, false);
   return held;
@@ -186,6 +187,18 @@ void SerialBinaryWrite::Put(const void* source, size_t width) {
     CopyBytes(mBuffer->data() + at, source, width);
   }
   mPosition = static_cast<int>(end);
+}
+
+template <size_t kWidth> inline void SerialBinaryWrite::PutFixed(const void* source) {
+  // A scalar or a count at the end, as nearly every one is: appended with a
+  // width the compiler knows, so the copy is a move, not a call.
+  String* buffer = mBuffer;
+  if (buffer && static_cast<size_t>(mPosition) == buffer->size()) {
+    buffer->append(static_cast<const char*>(source), kWidth);
+    mPosition += static_cast<int>(kWidth);
+    return;
+  }
+  Put(source, kWidth);
 }
 
 template <class T> void SerialBinaryWrite::WritePacked(const char* name, Array<T>& value) {
