@@ -89,16 +89,32 @@ int ResumeChild(lua_State* state, ScriptContext* context, const String& chunk, i
 
 // Runs the chunk through the chunk cache at `cache`, compiling it (as text
 // only) on first use. False with the error on top of the stack.
+//
+// `chunk` is the step state's own text, whose address stays while its
+// lines do: Lua's string cache, keyed by that address, then gives the same
+// string for the cache's key on each run (no new long string per line
+// run) and for the compiled chunk's name, so that the key and the name are
+// one string the full collection of every idle frame walks once. A text
+// holding a zero byte takes its full length as before.
 bool RunChunk(lua_State* state, int cache, const String& chunk) {
-  lua_pushlstring(state, chunk.data(), chunk.size());
-  lua_rawget(state, cache);
-  if (lua_isnil(state, -1)) {
-    lua_pop(state, 1);
-    if (luaL_loadbufferx(state, chunk.data(), chunk.size(), chunk.c_str(), "t") != LUA_OK) return false;
+  const bool plain = std::char_traits<char>::length(chunk.c_str()) == chunk.size();
+  if (plain) {
+    lua_pushstring(state, chunk.c_str());
+  } else {
     lua_pushlstring(state, chunk.data(), chunk.size());
+  }
+  lua_pushvalue(state, -1);
+  if (lua_rawget(state, cache) == LUA_TNIL) {
+    lua_pop(state, 1);
+    if (luaL_loadbufferx(state, chunk.data(), chunk.size(), chunk.c_str(), "t") != LUA_OK) {
+      lua_remove(state, -2);
+      return false;
+    }
+    lua_pushvalue(state, -2);
     lua_pushvalue(state, -2);
     lua_rawset(state, cache);
   }
+  lua_remove(state, -2);
   return lua_pcall(state, 0, LUA_MULTRET, 0) == LUA_OK;
 }
 
@@ -337,7 +353,7 @@ bool RunLines(lua_State* state, ScriptContext* context, StepState& steps) {
       context->mLineWaitCalls = 0;
       context->mResuming = false;
       if (logging) LogLine(*context, index, chunk);
-      if (!chunk.empty()) failed = !RunChunk(state, cache, chunk);
+      if (!chunk.empty()) failed = !RunChunk(state, cache, steps.mChunks[index]);
       hasValue = lua_gettop(state) > cache;
     }
     if (context->mPaused) return true;

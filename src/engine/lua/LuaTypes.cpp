@@ -5,6 +5,7 @@
 // constants integers. Also the equality metamethods and the collectors.
 #include <lua.hpp>
 
+#include <deque>
 #include <iterator>
 #include <new>
 #include <unordered_map>
@@ -117,9 +118,6 @@ void SetHandleClosure(lua_State* state, int table, const char* name, lua_CFuncti
   SetRaw(state, table, name);
 }
 
-// The registered metatable of node handles: its collector lets go of the
-// weak reference.
-constexpr const char* kNodeHandle = "TAV_NodeHandle";
 constexpr const char* kMemberHandle = "TAV_MemberHandle";
 constexpr const char* kMembersStamp = "TAV_MembersStamp";
 constexpr const char* kKeptProperty = "TAV_KeptProperty";
@@ -128,6 +126,18 @@ constexpr const char* kKeptProperty = "TAV_KeptProperty";
 // script never reaches cost the collection one object, not one each.
 constexpr const char* kWaitingClasses = "TAV_WaitingClasses";
 using WaitingClasses = std::unordered_map<String, WeakPtr<Root::APINode>>;
+// The registry's record of node handles: one weak reference per node, at an
+// address that stays while the state lives, that the closures over the node
+// hold as a light userdata. The full collection of every idle frame then
+// walks no handle block per function value and metamethod, and finalizes
+// none. A node rebuilt at the address of one that is gone gets a record of
+// its own: a value over the old node still finds its node gone. The records
+// go with the state.
+constexpr const char* kNodeHandles = "TAV_NodeHandles";
+struct NodeHandles {
+  std::unordered_map<const Root::APINode*, WeakPtr<Root::APINode>*> mCurrent;
+  std::deque<WeakPtr<Root::APINode>> mRecords;
+};
 
 // Pushes a handle block with the registered metatable of its name, whose
 // collector releases it.
@@ -140,18 +150,20 @@ template <class Handle> void PushHandle(lua_State* state, Handle handle, const c
   lua_setmetatable(state, -2);
 }
 
-WaitingClasses& Waiting(lua_State* state) {
+// The registry's record of the name, made on first use.
+template <class Record> Record& RegistryRecord(lua_State* state, const char* name) {
   void* block = nullptr;
-  if (lua_getfield(state, LUA_REGISTRYINDEX, kWaitingClasses) == LUA_TUSERDATA &&
-      lua_rawlen(state, -1) == sizeof(WaitingClasses))
+  if (lua_getfield(state, LUA_REGISTRYINDEX, name) == LUA_TUSERDATA && lua_rawlen(state, -1) == sizeof(Record))
     block = lua_touserdata(state, -1);
   lua_pop(state, 1);
-  if (block) return *static_cast<WaitingClasses*>(block);
-  PushHandle(state, WaitingClasses(), kWaitingClasses);
+  if (block) return *static_cast<Record*>(block);
+  PushHandle(state, Record(), name);
   block = lua_touserdata(state, -1);
-  lua_setfield(state, LUA_REGISTRYINDEX, kWaitingClasses);
-  return *static_cast<WaitingClasses*>(block);
+  lua_setfield(state, LUA_REGISTRYINDEX, name);
+  return *static_cast<Record*>(block);
 }
+
+WaitingClasses& Waiting(lua_State* state) { return RegistryRecord<WaitingClasses>(state, kWaitingClasses); }
 
 // The member access of the class metatable at `table`: "__index" and
 // "__newindex" over the node handle at `handle`, the metatable's table of
@@ -552,7 +564,15 @@ bool LuaWriteOverMember(lua_State* state, Root::APINode& owner) {
 }
 
 void LuaPushNodeHandle(lua_State* state, const NodePtr& node) {
-  PushHandle(state, WeakPtr<Root::APINode>(node), kNodeHandle);
+  static const WeakPtr<Root::APINode> kNoNode;
+  if (!node) {
+    lua_pushlightuserdata(state, const_cast<WeakPtr<Root::APINode>*>(&kNoNode));
+    return;
+  }
+  NodeHandles& handles = RegistryRecord<NodeHandles>(state, kNodeHandles);
+  WeakPtr<Root::APINode>*& record = handles.mCurrent[node.Ptr()];
+  if (!record || LuaHandleNode(record) != node.Ptr()) record = &handles.mRecords.emplace_back(node);
+  lua_pushlightuserdata(state, record);
 }
 
 void LuaPushMemberHandle(lua_State* state, const NodePtr& function, const WeakPtr<Root::APINode>& classNode) {

@@ -253,7 +253,7 @@ bool ScripterLua::WaitsAlone(const ScriptContext& context, std::string_view argu
     const lua_CFunction function = lua_rawget(state, -2) == LUA_TFUNCTION ? lua_tocfunction(state, -1) : nullptr;
     alone = (function == LuaCallEntryOf(delay) || function == &LuaCallStatic || function == &LuaCallFunction) &&
             lua_getupvalue(state, -1, 1) &&
-            lua_type(state, -1) == LUA_TUSERDATA && LuaHandleNode(lua_touserdata(state, -1)) == &delay;
+            lua_type(state, -1) == LUA_TLIGHTUSERDATA && LuaHandleNode(lua_touserdata(state, -1)) == &delay;
   }
   lua_settop(state, top);
   return alone;

@@ -2,6 +2,8 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "base/Log.h"
@@ -207,6 +209,38 @@ TEST_F(Stepper, EachDistinctChunkIsCompiledOnce) {
   lua_pop(mLua, 1);
   std::sort(cached.begin(), cached.end());
   EXPECT_EQ(cached, (std::vector<std::string>{"i = 0", "i = i + 1", "if  i < 3  then return 1 else return 0 end"}));
+}
+
+// A line longer than Lua's short strings is looked up by its own text on
+// each run and compiled once, under that text as its name (the name of its
+// error messages); a line holding a zero byte is cached under its whole text.
+TEST_F(Stepper, LongLinesAndLinesWithAZeroByteAreCompiledOnceUnderTheirText) {
+  const std::string longLine = "total = total + 1 -- a comment that makes this line a long string";
+  const std::string zeroLine = std::string("total = total + 10 --", 21) + '\0' + "after";
+  TAV::ScriptContext context(TAV::gEngine);
+  Execute(context, {"local total = 0", "local i = 0", "while i < 3 do", "i = i + 1", longLine, zeroLine, "end",
+                    "return total"});
+  EXPECT_EQ(context.mReturn.Get_Int(), 33);
+  lua_getglobal(mLua, "_TAV_FUNCTIONS");
+  std::vector<std::string> cached;
+  lua_pushnil(mLua);
+  while (lua_next(mLua, -2)) {
+    size_t size = 0;
+    const char* text = lua_tolstring(mLua, -2, &size);
+    cached.emplace_back(text, size);
+    lua_Debug info{};
+    lua_pushvalue(mLua, -1);
+    ASSERT_TRUE(lua_getinfo(mLua, ">S", &info));
+    EXPECT_EQ(std::string(info.source), std::string(text));  // a zero byte ends the name, as it always did
+    lua_pop(mLua, 1);
+  }
+  lua_pop(mLua, 1);
+  EXPECT_EQ(std::count(cached.begin(), cached.end(), longLine), 1);
+  EXPECT_EQ(std::count(cached.begin(), cached.end(), zeroLine), 1);
+  LogCapture log;
+  TAV::ScriptContext failing(TAV::gEngine);
+  Execute(failing, {"local t", "t.x.y = 1 -- indexing what a local holds fails with the usual message here"});
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "Lua error: attempt to index a nil value (field 'x')"));
 }
 
 TEST_F(Stepper, WithScriptLoggingEachLineWithCodeIsLogged) {

@@ -162,5 +162,24 @@ TEST_F(Calls, AWrappedProcessWideFunctionValueFollowsItsNode) {
             std::vector<std::string>{"The API member this script value stands for no longer exists."});
 }
 
+// Function values over one node share its handle, and a node made anew
+// under the same name (after a rebuild, possibly where the old one was) has
+// a handle of its own: a value kept from before still finds its node gone
+// while the name calls the new node.
+TEST_F(Calls, AValueKeptPastARebuildFindsItsNodeGoneWhileTheNewNodeRuns) {
+  EXPECT_EQ(Returned("debug.getupvalue(App.Add, 1) == debug.getupvalue(Add, 1) and 'shared' or 'apart'").first,
+            "shared");
+  lua_getglobal(mLua, "Add");
+  TAV::LuaSetField(mLua, "old", true, true);
+  mThing = nullptr;
+  mApp->Func__Clear_Children();
+  mAPI->ClearCaches();
+  AddNode(AddScripted(mApp, "Add", "int", "return a * 100"), Kind::E_arg, "a", "int");
+  mScripter->RegisterType(mAPI->GetRootNode());
+  auto [result, errors] = Returned("tostring((old(1))) .. ' ' .. Add(2) .. ' ' .. App.Add(3)");
+  EXPECT_EQ(result, "nil 200 300");
+  EXPECT_EQ(errors, (std::vector<std::string>{"The API member this script value stands for no longer exists."}));
+}
+
 }  // namespace
 }  // namespace tavtest
