@@ -23,7 +23,14 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:libX11.so\n"
          "leak:libxcb.so\n";
 }
-extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+// The leak check's own record of dynamic TLS blocks is off: this toolchain's
+// runtime guesses a block's bounds from the word before it when the block
+// starts 16 bytes into a page, and a block that the C library took from
+// malloc there gives it bounds from whatever that word holds; its scan then
+// crashes at exit ("Tracer caught signal 11"), as the heap's layout decides.
+// The blocks are heap blocks reachable from the thread's vector of them, so
+// the check still sees what they point to.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0:intercept_tls_get_addr=0"; }
 #endif
 
 namespace platform::sys {
