@@ -224,7 +224,8 @@ TEST(XMLTree, FindsAttributesOfSmallAndLargeElements) {
     const int root = tree.First();
     ASSERT_EQ(tree.EndAttribute(root) - tree.FirstAttribute(root), count);
     for (int i = count - 1; i >= 0; --i) {
-      const int found = tree.FindAttribute(root, ("N" + std::to_string(i)).c_str());
+      const std::string name = std::string("N").append(std::to_string(i));
+      const int found = tree.FindAttribute(root, name.c_str());
       ASSERT_NE(found, XMLTree::kNone) << count << " " << i;
       EXPECT_EQ(std::string(tree.AttributeValue(found)), std::to_string(i * 7));
     }

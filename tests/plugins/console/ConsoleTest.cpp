@@ -60,7 +60,9 @@ std::string FileText(int fd) {
 
 int FileWith(const std::string& text) {
   const int fd = ::memfd_create("console-test", 0);
-  if (!text.empty()) EXPECT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  if (!text.empty()) {
+    EXPECT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  }
   ::lseek(fd, 0, SEEK_SET);
   return fd;
 }
@@ -113,7 +115,9 @@ Seated RunSeated(Seat seat, const std::string& typed, const std::string& input,
   }
   ::close(slave);
   ::close(report[1]);
-  if (!typed.empty()) EXPECT_EQ(::write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  if (!typed.empty()) {
+    EXPECT_EQ(::write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  }
   // Reads the terminal until the child ends; a child still running after
   // ten seconds is blocked and is killed.
   int status = 0;
