@@ -518,8 +518,10 @@ TEST(Run, TheWidgetsSampleToursItsWindowAndCloses) { ExpectTheWidgetsTour(RunTav
 // once that it draws into an OpenGL render context over the canvas's area
 // in pixels); the timer's script
 // finds the creation, device, version and context-flags lines among the
-// log's entries, one render window of the OpenGL renderer and a frame rate
-// above 0. The plug-in's end releases renderer, window and context: the run
+// log's entries, one render window of the OpenGL renderer and the Draw
+// script's own count of its passes above 0 (not the frame rate, which reads
+// 0 when one frame of a loaded machine outlasts its three-second window).
+// The plug-in's end releases renderer, window and context: the run
 // is clean (nothing at Warning or above, nothing from the sanitizers).
 void ExpectTheGameSampleDraws() {
   const TavRun run = RunTav("game");
