@@ -129,8 +129,8 @@ template <size_t N> [[gnu::always_inline]] inline void CopyEnds(uint8_t* to, con
 }
 
 // memcpy of a small block (up to TAV::kCopyPiece bytes) written out here:
-// for the few dozen bytes of a typical message the call cost as much as
-// the rest of queueing it. Blocks of 32 bytes, the last one ending at the
+// for the few dozen bytes of a typical message the call took a quarter of
+// the time of queueing it. Blocks of 32 bytes, the last one ending at the
 // end (over part of the one before: up to 64 bytes are two blocks, with no
 // loop); source and target do not overlap.
 [[gnu::always_inline]] inline void CopySmall(uint8_t* to, const uint8_t* from, size_t size) {
