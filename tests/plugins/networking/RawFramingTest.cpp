@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -112,9 +113,11 @@ TEST_F(RawFraming, ARunOfMessagesIsItsFramesOneAfterTheOther) {
     expected += Frame(kind, head + payload);
     withMetadata.push_back(hasMetadata);
   };
-  const size_t sizes[] = {0, 1, 64, 2039, 2048, 2049, 5000, 7};
-  for (int round = 0; round < 40; ++round) {
-    const size_t size = sizes[round % 8];
+  // Every way a small payload is copied (up to 3, 4 to 7, ... 33 to 64, 65
+  // and more bytes) and both sides of the small frame's limit.
+  const size_t sizes[] = {0, 1, 64, 2039, 2048, 2049, 5000, 7, 3, 4, 8, 15, 16, 31, 32, 33, 63, 65, 96, 97};
+  for (int round = 0; round < 60; ++round) {
+    const size_t size = sizes[round % std::size(sizes)];
     const std::string payload(size, static_cast<char>('a' + round % 26));
     Root::StreamMemory data{String(payload)};
     const bool hasMetadata = round % 7 == 3;

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "RawPeers.h"
 #include "platform/sys/Clock.h"
@@ -368,6 +369,67 @@ TEST_F(RawLoopback, TheSentFrontOfTheSendBufferIsDropped) {
   EXPECT_TRUE(bounded);
   EXPECT_TRUE(dropped);
   EXPECT_EQ(client->m_BufferSend.Get_Size(), 0);
+}
+
+// Sent chunks leave the list while the rest waits, whether none of them
+// holds a metadata stream (the rest moves as bytes) or some do (one by one): what
+// stays is the tail of what was queued, each chunk with its size and
+// metadata and its offset moved with the dropped front of the bytes; once
+// all is sent no metadata stream is left behind.
+TEST_F(RawLoopback, TheChunksLeftAfterAPartialSendAreTheUnsentOnes) {
+  const struct {
+    const char* what;
+    int metadataEvery;
+  } cases[] = {{"no chunk with metadata", 0}, {"every third chunk with metadata", 3}};
+  const int count = 4096;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool heldBefore = Networking::ChunkMetadata::AnyHeld();
+    {
+      Raw host = Host(Protocol::E_TCP);
+      Raw client = Client(host, Protocol::E_TCP);
+      Root::StreamMemory empty, metadata(String("m"));
+      const auto hasMetadata = [&](int i) { return c.metadataEvery != 0 && i % c.metadataEvery == 0; };
+      std::vector<int64_t> offsets;
+      int64_t queued = 0;
+      for (int i = 0; i < count; ++i) {
+        Root::StreamMemory data(String(2000 + i % 40, static_cast<char>('a' + i % 26)));
+        client->Func_SendMessage(i % 200, data, hasMetadata(i) ? metadata : empty);
+        offsets.push_back(queued);
+        queued += Networking::kFrameHeader + 2000 + i % 40;
+      }
+      // The peer has not accepted yet: the socket takes part, then would block.
+      bool partial = false;
+      for (int round = 0; round < 20; ++round) {
+        client->Func_Tick();
+        const TAV::Array<Networking::SendingChunk>& chunks = client->m_BufferSendChunks;
+        const int first = count - chunks.size();
+        const int64_t dropped = queued - client->m_BufferSend.Get_Size();
+        if (first > 0 && first < count) partial = true;
+        for (int i = 0; i < chunks.size(); ++i) {
+          const int queuedAs = first + i;
+          ASSERT_EQ(chunks[i].m_Offset + dropped, offsets[queuedAs]) << queuedAs;
+          ASSERT_EQ(chunks[i].m_Size, Networking::kFrameHeader + 2000 + queuedAs % 40) << queuedAs;
+          // (Matches reads without making a stream, as Get_Metadata would.)
+          ASSERT_TRUE(chunks[i].m_Metadata.Matches(hasMetadata(queuedAs) ? metadata : empty)) << queuedAs;
+        }
+      }
+      EXPECT_TRUE(partial);
+      Raw server = Accept(host, {client});
+      ASSERT_TRUE(server);
+      int received = 0;
+      ASSERT_TRUE(TickUntil({client, server}, [&] {
+        while (server->Func_ReceiveMessage()) {
+          EXPECT_EQ(server->m_ReceivedMessageID, received % 200);
+          EXPECT_EQ(server->m_ReceivedMessageData.Get_Size(), 2000 + received % 40);
+          ++received;
+        }
+        return received == count;
+      }, 20000));
+      EXPECT_EQ(client->m_BufferSendChunks.size(), 0);
+    }
+    EXPECT_EQ(Networking::ChunkMetadata::AnyHeld(), heldBefore);
+  }
 }
 
 // A UDP range ends at the last whole message within one datagram, and a

@@ -87,9 +87,13 @@ int64_t ReceiveRoom(ConnectionRaw& connection) {
 // Whether the stream is as a new one is: no bytes, position 0, no pointers,
 // no flags, no error text (what a copy takes). Its bytes are read where its
 // serialisers hold them: this is asked once per message queued.
+// The five tests are joined into one, with one branch: a queued message
+// asks them all.
 bool IsPristine(const Root::StreamMemory& stream) {
-  return stream.Get_SerialRead().GetData()->empty() && stream.Get_SerialRead().Position() == 0 &&
-         stream.Get_StrongPointers().empty() && static_cast<int64_t>(stream.Get_Flags()) == 0 && stream.Error.empty();
+  const TAV::Array<TAV::StrongPtr<TAV::Abstract>>& pointers = stream.Get_StrongPointers();
+  return (stream.Get_SerialRead().GetData()->size() | static_cast<uint32_t>(stream.Get_SerialRead().Position()) |
+          (reinterpret_cast<uintptr_t>(pointers.end()) - reinterpret_cast<uintptr_t>(pointers.begin())) |
+          static_cast<uint64_t>(stream.Get_Flags()) | stream.Error.size()) == 0;
 }
 
 // The bytes of a memory stream, where its serialisers hold them; null for
@@ -117,6 +121,34 @@ template struct LengthSetter<&String::_M_set_length>;
 #else
 void SetLength(String& bytes, size_t size) { bytes.resize(size); }
 #endif
+
+// The first and the last `N` bytes of a block of `N` to 2 `N` bytes.
+template <size_t N> [[gnu::always_inline]] inline void CopyEnds(uint8_t* to, const uint8_t* from, size_t size) {
+  std::memcpy(to, from, N);
+  std::memcpy(to + size - N, from + size - N, N);
+}
+
+// memcpy of a small block (up to TAV::kCopyPiece bytes) written out here:
+// for the few dozen bytes of a typical message the call took a quarter of
+// the time of queueing it. Blocks of 32 bytes, the last one ending at the
+// end (over part of the one before: up to 64 bytes are two blocks, with no
+// loop); source and target do not overlap.
+[[gnu::always_inline]] inline void CopySmall(uint8_t* to, const uint8_t* from, size_t size) {
+  if (size > 64) {
+    for (size_t at = 0; at + 32 < size; at += 32) std::memcpy(to + at, from + at, 32);
+    std::memcpy(to + size - 32, from + size - 32, 32);
+  } else if (size >= 32) {
+    CopyEnds<32>(to, from, size);
+  } else if (size >= 16) {
+    CopyEnds<16>(to, from, size);
+  } else if (size >= 8) {
+    CopyEnds<8>(to, from, size);
+  } else if (size >= 4) {
+    CopyEnds<4>(to, from, size);
+  } else {
+    for (size_t at = 0; at < size; ++at) to[at] = from[at];
+  }
+}
 
 }  // namespace
 
@@ -177,26 +209,33 @@ void ConnectionRaw::Func_SendString(const String& text, Root::StreamMemory& meta
   // compares equal otherwise goes the other way, as every other stream):
   // the name comparison the full test may make is a call.
   if (&typeid(data) != &typeid(Root::StreamMemory)) return false;
+  // The metadata first: its values are needed for nothing else, and tested
+  // before the rest is loaded they hold no registers that the frame's
+  // values need (which otherwise went to the stack and back).
+  if (!IsPristine(metadata) || NetworkingVerbose()) return false;
+  // A memory stream's serialisers hold its own bytes, always.
   const String* bytes = static_cast<const Root::StreamMemory&>(data).Get_SerialRead().GetData();
   String* store = m_BufferSend.Get_SerialWrite().GetData();
   // (The send buffer itself as the message has the store's bytes.)
-  if (!bytes || bytes == store) return false;
-  const size_t payload = head.size() + bytes->size();
+  if (bytes == store) return false;
+  // Read before anything is written: a byte written could be any of them.
+  const uint8_t* from = reinterpret_cast<const uint8_t*>(bytes->data());
+  const size_t size = bytes->size(), payload = head.size() + size;
   const size_t at = store->size(), end = at + payload + kFrameHeader;
   if (payload > TAV::kCopyPiece || at == 0 || end > store->capacity() || end >= (size_t{1} << 32) ||
-      static_cast<int64_t>(at) != m_BufferSend.Get_Seek() || !IsPristine(metadata) || NetworkingVerbose())
+      static_cast<int64_t>(at) != m_BufferSend.Get_Seek())
     return false;
   SendingChunk* chunk = m_BufferSendChunks.AppendInPlace();
   if (!chunk) return false;
   chunk->m_Offset = static_cast<int32_t>(at);
   chunk->m_Size = static_cast<int32_t>(payload + kFrameHeader);
   m_TotalBytesSent += static_cast<int64_t>(payload + kFrameHeader);
+  uint8_t* to = reinterpret_cast<uint8_t*>(store->data()) + at;
   SetLength(*store, end);
   m_BufferSend.Set_Seek(static_cast<int64_t>(end));
-  uint8_t* to = reinterpret_cast<uint8_t*>(store->data()) + at;
   WriteFrameHeader(to, static_cast<uint8_t>(id), static_cast<int32_t>(payload));
-  if (!head.empty()) std::memcpy(to + kFrameHeader, head.data(), head.size());
-  std::memcpy(to + kFrameHeader + head.size(), bytes->data(), bytes->size());
+  if (!head.empty()) CopySmall(to + kFrameHeader, reinterpret_cast<const uint8_t*>(head.data()), head.size());
+  CopySmall(to + kFrameHeader + head.size(), from, size);
   return true;
 }
 
@@ -502,9 +541,20 @@ int64_t ConnectionRaw::SendEnd() {
 
 void ConnectionRaw::DropChunks(int count) {
   if (count <= 0) return;
+  const int rest = m_BufferSendChunks.size() - count;
+  // While no chunk holds a metadata stream (the common case by far) a chunk
+  // is a place and a size with nothing to free: the unsent ones move down as
+  // bytes, in one copy rather than one move each.
+  if (!ChunkMetadata::AnyHeld()) {
+    if (rest > 0)
+      std::memmove(static_cast<void*>(m_BufferSendChunks.data()), m_BufferSendChunks.data() + count,
+                   sizeof(SendingChunk) * static_cast<size_t>(rest));
+    m_BufferSendChunks.resize(rest);
+    return;
+  }
   // Once for all sent pieces, not once per piece.
   std::move(m_BufferSendChunks.begin() + count, m_BufferSendChunks.end(), m_BufferSendChunks.begin());
-  m_BufferSendChunks.resize(m_BufferSendChunks.size() - count);
+  m_BufferSendChunks.resize(rest);
 }
 
 bool ConnectionRaw::SendPending(NativeConnection& native, const TickBudget& budget) {

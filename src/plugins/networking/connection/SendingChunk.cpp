@@ -27,8 +27,10 @@ MetadataTable& Table() {
   return table;
 }
 
-// A place holding `stream`.
-uint32_t Take(std::unique_ptr<Root::StreamMemory> stream) {
+}  // namespace
+
+uint32_t ChunkMetadata::Take(std::unique_ptr<Root::StreamMemory> stream) {
+  ++sHeld;
   MetadataTable& table = Table();
   if (table.free.empty()) {
     table.streams.push_back(std::move(stream));
@@ -40,8 +42,6 @@ uint32_t Take(std::unique_ptr<Root::StreamMemory> stream) {
   return slot;
 }
 
-}  // namespace
-
 Root::StreamMemory* ChunkMetadata::Stream() const { return mSlot ? Table().streams[mSlot - 1].get() : nullptr; }
 
 void ChunkMetadata::Free() {
@@ -49,6 +49,7 @@ void ChunkMetadata::Free() {
   table.streams[mSlot - 1].reset();
   table.free.push_back(mSlot);
   mSlot = 0;
+  --sHeld;
 }
 
 void ChunkMetadata::Hold(std::unique_ptr<Root::StreamMemory> stream) {

@@ -36,17 +36,25 @@ class ChunkMetadata {
   // Whether the stream (an empty one when there is none) equals `stream`.
   bool Matches(const Root::StreamMemory& stream) const;
   bool operator==(const ChunkMetadata& other) const;
+  // Whether any chunk of the process holds a stream now. While none does,
+  // no chunk has anything to free, and a list of them is dropped or moved
+  // as bytes, without a pass over its chunks.
+  static bool AnyHeld() { return sHeld != 0; }
 
  private:
   // The stream of this chunk, null when it has none.
   Root::StreamMemory* Stream() const;
   // Makes `stream` the chunk's, in its place or a new one.
   void Hold(std::unique_ptr<Root::StreamMemory> stream);
+  // A place holding `stream`.
+  static uint32_t Take(std::unique_ptr<Root::StreamMemory> stream);
   // Frees the stream and its place.
   void Free();
 
   // The stream's place in the table, from 1; 0 for none.
   uint32_t mSlot = 0;
+  // How many places hold a stream.
+  static inline uint32_t sHeld = 0;
 };
 
 // Every field compared, none stored.
