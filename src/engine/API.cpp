@@ -132,15 +132,23 @@ API::NodePtr API::GetNextNode(const NodePtr& node, const NodePtr& stop) {
 
 void NodeWalk::Next() {
   if (!mNode) return;
-  if (mNode->m_Children.size() > 0) {
-    mNode = API::NodePtr(mNode->m_Children[0]);
+  const API::NodePtr* slot = Step(mNode.Ptr());
+  if (slot) {
+    mNode = API::NodePtr(*slot);  // copied first: the slot may go with the node left
+  } else {
+    mNode.reset();
+  }
+}
+
+const API::NodePtr* NodeWalk::Step(const Root::APINode* node) {
+  if (node->m_Children.size() > 0) {
     mPlaces.push_back(0);
-    return;
+    return &node->m_Children[0];
   }
   // GetNextNode's climb, with the place kept where it still holds. Nothing
   // runs while it climbs, so the nodes it passes stay alive and are looked
   // at without a count of their own.
-  for (const Root::APINode* current = mNode.Ptr(); !current->Is(Root::Enum_APINodeType::E_root);) {
+  for (const Root::APINode* current = node; !current->Is(Root::Enum_APINodeType::E_root);) {
     if (current->m_Parent.expired()) break;
     const Root::APINode* parent = current->m_Parent.RawPtr();
     const Array<API::NodePtr>& siblings = parent->m_Children;
@@ -153,21 +161,20 @@ void NodeWalk::Next() {
     }
     if (index + 1 < siblings.size()) {
       if (!mPlaces.empty()) mPlaces.back() = index + 1;
-      mNode = API::NodePtr(siblings[index + 1]);
-      return;
+      return &siblings[index + 1];
     }
     if (!mPlaces.empty()) mPlaces.pop_back();
     current = parent;
   }
-  mNode.reset();
+  return nullptr;
 }
 
 Array<API::NodePtr> API::FindDerivedClasses(const NodePtr& classNode) {
   Array<NodePtr> derived;
-  for (NodeWalk walk(GetRootNode()); const NodePtr& node = walk.Node(); walk.Next()) {
-    if (node != classNode && node->Is(Root::Enum_APINodeType::E_class) && node->Func_IsA(classNode))
-      derived.push_back(node);
-  }
+  const auto isDerived = [&classNode](const Root::APINode& node) {
+    return &node != classNode.Ptr() && node.Is(Root::Enum_APINodeType::E_class) && node.Func_IsA(classNode);
+  };
+  for (NodeWalk walk(GetRootNode(), isDerived); walk.Node(); walk.NextWhere(isDerived)) derived.push_back(walk.Node());
   return derived;
 }
 

@@ -14,11 +14,32 @@ namespace TAV {
 class NodeWalk {
  public:
   explicit NodeWalk(API::NodePtr start) : mNode(std::move(start)) {}
+  // Starts at the first node from `start` on (itself included) for which
+  // match(node) holds, as NextWhere goes.
+  template <class Match> NodeWalk(API::NodePtr start, Match match) : mNode(std::move(start)) {
+    if (mNode && !match(*mNode)) NextWhere(match);
+  }
   const API::NodePtr& Node() const { return mNode; }
   // Moves to the node GetNextNode(Node(), {}) gives; empty at the end.
   void Next();
+  // Moves on as Next() does until a node for which match(node) holds, or
+  // the end. The nodes passed are looked at without a count of their own:
+  // `match` must not change the tree.
+  template <class Match> void NextWhere(Match match) {
+    const API::NodePtr* slot = mNode ? Step(mNode.Ptr()) : nullptr;
+    while (slot && !match(**slot)) slot = Step(slot->Ptr());
+    if (slot) {
+      mNode = API::NodePtr(*slot);  // copied first: the slot may go with the node left
+    } else {
+      mNode.reset();
+    }
+  }
 
  private:
+  // The step after `node`: the slot that holds the next node in its
+  // parent's children, or null at the end.
+  const API::NodePtr* Step(const Root::APINode* node);
+
   API::NodePtr mNode;
   // Per node on the way down from the start, its place among its parent's
   // children when the walk last saw it.

@@ -4,7 +4,8 @@
 // and give nil; wrong values raise Lua errors.
 #include <lua.hpp>
 
-#include <unordered_map>
+#include <cstdint>
+#include <vector>
 
 #include "base/Log.h"
 #include "base/Variant.h"
@@ -355,16 +356,45 @@ LuaMemberEntryRow::LuaMemberEntryRow(LuaMemberWrapper wrapper, LuaCallEntry entr
 }
 
 namespace {
-// The row of the wrapper's direct entry; null when it has none. Asked when a
-// function value is made; the list is read into a map once.
+// The rows by wrapper in one open-addressed table, read from the list once
+// when a function value is first made: thousands of rows, of which a run
+// looks up a few hundred (a map would make a node of each, and free each
+// at exit). Of rows with the same wrapper the first in the list counts.
+class EntryRows {
+ public:
+  EntryRows() {
+    size_t count = 0;
+    for (const LuaMemberEntryRow* row = gMemberEntryRows; row; row = row->mNext) ++count;
+    size_t capacity = 16;
+    while (capacity < count * 2) capacity *= 2;
+    mSlots.resize(capacity);
+    mMask = capacity - 1;
+    for (const LuaMemberEntryRow* row = gMemberEntryRows; row; row = row->mNext) {
+      Slot& slot = Place(row->mWrapper);
+      if (!slot.row) slot = {row->mWrapper, row};
+    }
+  }
+  // The row of the wrapper's direct entry; null when it has none.
+  const LuaMemberEntryRow* Find(LuaMemberWrapper wrapper) { return Place(wrapper).row; }
+
+ private:
+  struct Slot {
+    LuaMemberWrapper wrapper = nullptr;
+    const LuaMemberEntryRow* row = nullptr;
+  };
+  // The wrapper's slot, or the empty one where it would go.
+  Slot& Place(LuaMemberWrapper wrapper) {
+    size_t at = (reinterpret_cast<uintptr_t>(wrapper) * 0x9E3779B97F4A7C15ull >> 32) & mMask;
+    while (mSlots[at].row && mSlots[at].wrapper != wrapper) at = (at + 1) & mMask;
+    return mSlots[at];
+  }
+  std::vector<Slot> mSlots;
+  size_t mMask = 0;
+};
+
 const LuaMemberEntryRow* EntryRowOf(LuaMemberWrapper wrapper) {
-  static const std::unordered_map<LuaMemberWrapper, const LuaMemberEntryRow*> rows = [] {
-    std::unordered_map<LuaMemberWrapper, const LuaMemberEntryRow*> map;
-    for (const LuaMemberEntryRow* row = gMemberEntryRows; row; row = row->mNext) map.emplace(row->mWrapper, row);
-    return map;
-  }();
-  const auto found = rows.find(wrapper);
-  return found != rows.end() ? found->second : nullptr;
+  static EntryRows rows;
+  return rows.Find(wrapper);
 }
 }  // namespace
 

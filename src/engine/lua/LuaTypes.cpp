@@ -280,9 +280,12 @@ class Mirror {
         // A class of a namespace is mirrored when a script first reaches it
         // (LuaMirrorClass), unless it was before: then it is kept or set
         // up anew as every mirrored class is.
-        if (IsLazy(*node) && !HasMetatable(LuaMetatableName(kCPtrPrefix, *node))) {
-          Wait(node);
-          return;
+        if (IsLazy(*node)) {
+          String name = LuaMetatableName(kCPtrPrefix, *node);
+          if (!HasMetatable(name)) {
+            Wait(std::move(name), node);
+            return;
+          }
         }
         RegisterClass(node, inTable);
         return;
@@ -347,7 +350,7 @@ class Mirror {
   }
   // Notes the class as one the registration went over: the registry's
   // record of waiting classes gives its node by its class table's name.
-  void Wait(const NodePtr& node) { Waiting(mState)[LuaMetatableName(kCPtrPrefix, *node)] = node; }
+  void Wait(String classTable, const NodePtr& node) { Waiting(mState)[std::move(classTable)] = node; }
   bool HasMetatable(const String& name) {
     const bool has = luaL_getmetatable(mState, name.c_str()) != LUA_TNIL;
     lua_pop(mState, 1);

@@ -132,7 +132,8 @@ namespace TAV {
 
 // The text of a start-up file: a plain entry of the package when there is
 // one (a missing entry is a fatal stop), the file on disk otherwise. The
-// result lives until the next call.
+// result lives until the next call (an entry's text, not copied, until the
+// package changes).
 const String& ReadPlainFile(const String& path);
 
 }  // namespace TAV

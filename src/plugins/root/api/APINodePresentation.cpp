@@ -217,23 +217,49 @@ TAV::Array<String> APINode::Func_GetEnumConstantsAliases(const NodePtr& node) {
 
 // Identifier paths.
 
+// The names are gathered from the node up and joined once at the end. A
+// path is a few nodes long, so the nodes passed are kept in a short list
+// looked along; a chain longer than that (parent links can be set to
+// anything) goes on with a set.
 String APINode::Func_GetIdentifierPath(bool withPlugin) const {
-  String path;
-  std::unordered_set<const APINode*> passed;
-  for (const APINode* node = this; node && passed.insert(node).second;) {
+  constexpr size_t kListed = 16;
+  const APINode* listed[kListed];
+  size_t count = 0;
+  std::unordered_set<const APINode*> more;
+  auto pass = [&](const APINode* node) {
+    for (size_t i = 0; i < count; ++i)
+      if (listed[i] == node) return false;
+    if (count < kListed) {
+      listed[count++] = node;
+      return true;
+    }
+    return more.insert(node).second;
+  };
+  TAV::Array<String> names;  // from the node up
+  for (const APINode* node = this; node && pass(node);) {
     // A clone names the node it was made from.
     NodePtr source = node->m_CloneSource.lock();
     if (source && source->m_NodeType == node->m_NodeType) node = source.Ptr();
-    String own = node->Get_IsEnumInt()     ? "Enum_" + node->m_Name
-                 : node->Is(Kind::E_const) ? "E_" + node->m_Name
-                                           : node->m_Name;
-    own = TAV::ReplaceAll(own, "$$", "::");
-    path = path.empty() ? own : own + "::" + path;
+    const char* prefix = node->Get_IsEnumInt() ? "Enum_" : node->Is(Kind::E_const) ? "E_" : "";
+    String own = prefix + node->m_Name;
+    if (own.find("$$") != String::npos) own = TAV::ReplaceAll(own, "$$", "::");
+    names.push_back(std::move(own));
     NodePtr parent = node->m_Parent.lock();
     if (node->Is(Kind::E_type) || !parent || parent->Is(Kind::E_root)) break;
     NodePtr grandparent = parent->m_Parent.lock();
     if (!withPlugin && !(grandparent && !grandparent->Is(Kind::E_root))) break;
     node = parent.Ptr();
+  }
+  // A name is followed by "::" when a name below it is not empty.
+  int lowestNamed = 0;
+  while (lowestNamed < names.size() && names[lowestNamed].empty()) ++lowestNamed;
+  size_t size = 0;
+  for (const String& name : names) size += name.size() + 2;
+  String path;
+  path.reserve(size);
+  for (int i = names.size() - 1; i >= 0; --i) {
+    path += names[i];
+    if (i > lowestNamed) path += "::";
   }
   return path;
 }

@@ -24,9 +24,10 @@ TAV_DEFINE_NAMESPACE_MEMBERS(ROOT_NAMESPACE_MEMBERS)
 
 void RunTests(Enum_APINodeVisibility visibility) {
   if (!TAV::gAPI) return;
-  for (TAV::NodeWalk walk(TAV::gAPI->GetRootNode()); walk.Node(); walk.Next()) {
-    const APINode& candidate = *walk.Node();
-    if (!candidate.Is(Enum_APINodeType::E_function) || candidate.m_Visibility != visibility) continue;
+  const auto isTest = [visibility](const APINode& node) {
+    return node.Is(Enum_APINodeType::E_function) && node.m_Visibility == visibility;
+  };
+  for (TAV::NodeWalk walk(TAV::gAPI->GetRootNode(), isTest); walk.Node(); walk.NextWhere(isTest)) {
     // Held: a test may change the tree.
     const TAV::StrongPtr<APINode> node = walk.Node();
     StreamVariants arguments;

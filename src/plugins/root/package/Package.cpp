@@ -314,8 +314,7 @@ const String& ReadPlainFile(const String& path) {
       // damaged or crafted package, which must not stop the program: said,
       // and its plain data read as for any other entry.
       if (entry.Func__Size_Offsets() != 0) Log(0, Level::Error, "Failed assertion: !entry.Func__Size_Offsets()");
-      sResult = entry.m_Data;
-      return sResult;
+      return entry.m_Data;
     }
     sResult.clear();
     FatalError("Could not find plain package entry: " + path);

@@ -37,7 +37,8 @@ class BufferUse {
   explicit BufferUse(std::unique_ptr<uint8_t[]>& buffer) {
     TAV_ASSERT(!gZlibBuffers.busy);
     gZlibBuffers.busy = true;
-    if (!buffer) buffer = std::make_unique<uint8_t[]>(kChunk);
+    // Left unfilled: zlib writes each byte before it is read.
+    if (!buffer) buffer = std::make_unique_for_overwrite<uint8_t[]>(kChunk);
     mBuffer = buffer.get();
   }
   ~BufferUse() { gZlibBuffers.busy = false; }

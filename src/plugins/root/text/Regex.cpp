@@ -8,6 +8,8 @@
 // warnings inside the standard library's regex automaton.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <array>
+#include <iterator>
 #include <regex>
 #pragma GCC diagnostic pop
 
@@ -26,12 +28,67 @@ constexpr size_t kStackPerStep = 512;
 constexpr size_t kCallerStack = 1 << 20;
 constexpr size_t kLargeStack = size_t{256} << 20;
 
+// The standard traits with two of their answers found faster. A pattern's
+// compile tests each bracket expression (\d, \s and \w are brackets too)
+// with all 256 characters, and for each one the standard traits look up the
+// locale's character-class facet and build the character's collation key
+// for equivalence classes ([[=a=]]), whether the pattern has any or not:
+// most of a compile. Here the facet is looked up once per traits object,
+// and in the classic locale (the one the program runs in: nothing sets
+// another) a single character's key comes from a table that the standard
+// traits fill once per process, so every answer is theirs.
+class RegexTraits : public std::regex_traits<char> {
+ public:
+  RegexTraits() { Cache(); }
+
+  locale_type imbue(locale_type locale) {
+    locale_type previous = std::regex_traits<char>::imbue(locale);
+    Cache();
+    return previous;
+  }
+
+  // As std::regex_traits<char>::isctype.
+  bool isctype(char c, char_class_type mask) const {
+    return mCtype->is(mask._M_base, c) || ((mask._M_extended & char_class_type::_S_under) && c == mCtype->widen('_'));
+  }
+
+  template <class Iterator> string_type transform_primary(Iterator first, Iterator last) const {
+    if (mClassic && std::distance(first, last) == 1) return ClassicKeys()[static_cast<unsigned char>(*first)];
+    return std::regex_traits<char>::transform_primary(first, last);
+  }
+
+ private:
+  void Cache() {
+    mCtype = &std::use_facet<std::ctype<char>>(getloc());
+    mClassic = getloc() == std::locale::classic();
+  }
+
+  static const std::array<string_type, 256>& ClassicKeys() {
+    static const std::array<string_type, 256> keys = [] {
+      std::regex_traits<char> traits;
+      traits.imbue(std::locale::classic());
+      std::array<string_type, 256> made;
+      for (size_t i = 0; i < made.size(); ++i) {
+        const char c = static_cast<char>(i);
+        made[i] = traits.transform_primary(&c, &c + 1);
+      }
+      return made;
+    }();
+    return keys;
+  }
+
+  const std::ctype<char>* mCtype = nullptr;
+  bool mClassic = false;
+};
+
+using Regex = std::basic_regex<char, RegexTraits>;
+
 // Runs work(compiled pattern) where the stack allows; false when the pattern
 // does not compile, the call is too large or the matcher gives up.
 template <class Work> bool RunRegex(const String& text, const String& pattern, Work work) {
   const auto attempt = [&]() -> bool {
     try {
-      const std::regex expression(pattern, std::regex::ECMAScript);
+      const Regex expression(pattern, Regex::ECMAScript);
       work(expression);
       return true;
     } catch (const std::exception&) {  // a bad pattern, or the matcher giving up
@@ -50,7 +107,7 @@ template <class Work> bool RunRegex(const String& text, const String& pattern, W
 // (std::regex_match or std::regex_search) succeeds.
 template <class Find> TAV::StringArray FindGroups(const String& text, const String& pattern, Find find) {
   TAV::StringArray groups;
-  RunRegex(text, pattern, [&](const std::regex& expression) {
+  RunRegex(text, pattern, [&](const Regex& expression) {
     std::smatch match;
     if (!find(text, match, expression)) return;
     for (const auto& group : match) groups.push_back(group.matched ? group.str() : String());
@@ -62,17 +119,17 @@ template <class Find> TAV::StringArray FindGroups(const String& text, const Stri
 
 TAV::StringArray Text::Func_RegexMatch(const String& text, const String& pattern) {
   return FindGroups(text, pattern,
-                    [](const String& t, std::smatch& m, const std::regex& e) { return std::regex_match(t, m, e); });
+                    [](const String& t, std::smatch& m, const Regex& e) { return std::regex_match(t, m, e); });
 }
 
 TAV::StringArray Text::Func_RegexSearch(const String& text, const String& pattern) {
   return FindGroups(text, pattern,
-                    [](const String& t, std::smatch& m, const std::regex& e) { return std::regex_search(t, m, e); });
+                    [](const String& t, std::smatch& m, const Regex& e) { return std::regex_search(t, m, e); });
 }
 
 String Text::Func_RegexReplace(const String& text, const String& pattern, const String& format) {
   String result;
-  RunRegex(text, pattern, [&](const std::regex& expression) { result = std::regex_replace(text, expression, format); });
+  RunRegex(text, pattern, [&](const Regex& expression) { result = std::regex_replace(text, expression, format); });
   return result;
 }
 

@@ -208,6 +208,10 @@ TEST_F(Lookup, ChainsWithLoopsAndLongChainsAreWalkedOnce) {
     std::size_t walked = 1;
     for (Root::ParentWalk walk(nodes[0].Ptr()); walk.Up();) ++walked;
     EXPECT_EQ(walked, c.distinct) << c.name;
+    // The identifier path names each node of the chain once, from the top.
+    String path;
+    for (int i = static_cast<int>(c.distinct) - 1; i >= 0; --i) path += nodes[i]->m_Name + (i ? "::" : "");
+    EXPECT_EQ(nodes[0]->Func_GetIdentifierPath(true), path) << c.name;
     // The last node is on the first one's parent chain: it is never placed
     // below it.
     tavtest::LogCapture log;

@@ -186,6 +186,10 @@ TEST_F(Presentation, IdentifierPathsOfGeneratedCode) {
   EXPECT_EQ(nested->Func_GetIdentifierPath(true), "Game::Actor::Outer::Inner");
   NodePtr copy = mActor->Func__Clone();  // a clone answers for its source
   EXPECT_EQ(copy->Func_GetIdentifierPath(true), "Game::Actor");
+  // An empty name is joined as any other, but ends nothing below it.
+  NodePtr unnamed = AddNode(mActor, Kind::E_class, "");
+  EXPECT_EQ(unnamed->Func_GetIdentifierPath(true), "Game::Actor");
+  EXPECT_EQ(AddNode(unnamed, Kind::E_class, "Leaf")->Func_GetIdentifierPath(true), "Game::Actor::::Leaf");
 
   EXPECT_EQ(nodeType->Func_GetNamesPath(), "Root::EnumNames_APINodeType");
   EXPECT_EQ(mMood->Func_GetNamesPath(), "Game::EnumNames_Mood");

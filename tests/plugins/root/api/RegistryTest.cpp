@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <vector>
 
@@ -140,9 +141,24 @@ TEST_F(Registry, NodeWalkFollowsGetNextNodeAsTheTreeChanges) {
     }
     return nodes;
   };
+  // The same walk, stopping only at names that begin with a capital.
+  auto capital = [](const Root::APINode& node) { return !node.m_Name.empty() && std::isupper(node.m_Name[0]); };
+  auto walkedWhere = [&](NodePtr node, const std::function<void(const NodePtr&)>& change) {
+    std::vector<NodePtr> nodes;
+    for (TAV::NodeWalk walk(node, capital); walk.Node(); walk.NextWhere(capital)) {
+      nodes.push_back(walk.Node());
+      change(walk.Node());
+    }
+    return nodes;
+  };
+  auto capitalOnly = [&](std::vector<NodePtr> nodes) {
+    std::erase_if(nodes, [&](const NodePtr& node) { return !capital(*node); });
+    return nodes;
+  };
   auto nothing = [](const NodePtr&) {};
   EXPECT_EQ(walked(mAPI->GetRootNode(), nothing), expected(mAPI->GetRootNode(), nothing));
   EXPECT_EQ(walked(Node("Game.Actor.Health"), nothing), expected(Node("Game.Actor.Health"), nothing));
+  EXPECT_EQ(walkedWhere(mAPI->GetRootNode(), nothing), capitalOnly(expected(mAPI->GetRootNode(), nothing)));
 
   const struct {
     const char* what;
@@ -154,8 +170,8 @@ TEST_F(Registry, NodeWalkFollowsGetNextNodeAsTheTreeChanges) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.what);
-    std::vector<NodePtr> runs[2];
-    for (int run = 0; run < 2; ++run) {
+    std::vector<NodePtr> runs[3];
+    for (int run = 0; run < 3; ++run) {
       TearDown();
       SetUp();
       bool done = false;
@@ -164,11 +180,17 @@ TEST_F(Registry, NodeWalkFollowsGetNextNodeAsTheTreeChanges) {
         done = true;
         row.change(node);
       };
-      runs[run] = run ? walked(mAPI->GetRootNode(), once) : expected(mAPI->GetRootNode(), once);
+      runs[run] = run == 0   ? expected(mAPI->GetRootNode(), once)
+                  : run == 1 ? walked(mAPI->GetRootNode(), once)
+                             : walkedWhere(mAPI->GetRootNode(), once);
       ASSERT_TRUE(done);
     }
-    ASSERT_EQ(runs[0].size(), runs[1].size());
-    for (size_t i = 0; i < runs[0].size(); ++i) EXPECT_EQ(runs[0][i]->Func_GetURI(), runs[1][i]->Func_GetURI());
+    const std::vector<NodePtr> capitals = capitalOnly(runs[0]);
+    const std::pair<int, const std::vector<NodePtr>*> checks[] = {{1, &runs[0]}, {2, &capitals}};
+    for (const auto& [run, reference] : checks) {
+      ASSERT_EQ(reference->size(), runs[run].size());
+      for (size_t i = 0; i < runs[run].size(); ++i) EXPECT_EQ((*reference)[i]->Func_GetURI(), runs[run][i]->Func_GetURI());
+    }
   }
 }
 

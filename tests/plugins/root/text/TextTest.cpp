@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "base/Log.h"
 #include "base/NumberText.h"
 #include "kit/LogCapture.h"
@@ -190,6 +192,21 @@ TEST(TextFunctions, RegularExpressions) {
     EXPECT_EQ(Text::Func_RegexMatch("a", bad), StringArray()) << bad;
     EXPECT_EQ(Text::Func_RegexSearch("a", bad), StringArray()) << bad;
     EXPECT_EQ(Text::Func_RegexReplace("a", bad, "b"), "") << bad;
+  }
+}
+
+// Character classes, ranges and equivalence classes match each of the 256
+// characters as the standard library's own regular expressions do.
+TEST(TextFunctions, BracketsMatchAsTheStandardRegex) {
+  const char* patterns[] = {"\\d", "\\D", "\\w", "\\W", "\\s", "\\S", "[[:alpha:]_]", "[^[:digit:]x]", "[[:w:]]",
+                            "[[=a=]]", "[[=e=]q-t]", "[a-f\\d.-]", "[^\\s\\w]", "[[:punct:][:upper:]]"};
+  for (const char* pattern : patterns) {
+    const std::regex standard(pattern, std::regex::ECMAScript);
+    for (int code = 0; code < 256; ++code) {
+      const String text(1, static_cast<char>(code));
+      EXPECT_EQ(!Text::Func_RegexMatch(text, pattern).empty(), std::regex_match(text, standard))
+          << pattern << " " << code;
+    }
   }
 }
 
