@@ -136,9 +136,13 @@ TEST_F(Descriptions, ReadingANodeAgainGivesEveryMissingMemberItsDefault) {
     EXPECT_EQ(node->m_NetworkFunctionID, 0) << c.name;
     EXPECT_EQ(node->Get_Type().lock(), c.typed ? mAPI->mTypeInt : NodePtr()) << c.name;
     ASSERT_EQ(bool(node->m_GetterScript), c.getter) << c.name;
-    if (c.getter) EXPECT_EQ(node->m_GetterScript->m_Code, "return 1");
+    if (c.getter) {
+      EXPECT_EQ(node->m_GetterScript->m_Code, "return 1");
+    }
     ASSERT_EQ(bool(node->m_Script), c.script) << c.name;
-    if (c.script) EXPECT_EQ(node->m_Script->m_Code, "return 2");
+    if (c.script) {
+      EXPECT_EQ(node->m_Script->m_Code, "return 2");
+    }
     EXPECT_EQ(node->mMeta != nullptr && !node->mMeta->mPropertyScripts.empty(), c.propertyScripts) << c.name;
   }
 }
