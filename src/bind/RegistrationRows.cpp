@@ -19,7 +19,13 @@ static_assert(std::is_same_v<ScriptFunction, Root::APINode::ScripterFunction>);
 
 namespace {
 
-bool Has(std::string_view code, char letter) { return code.find(letter) != std::string_view::npos; }
+// A code is a few letters: looked through in place (a row's without
+// measuring it first), not by a library call per letter asked for.
+bool Has(std::string_view code, char letter) { return std::find(code.begin(), code.end(), letter) != code.end(); }
+bool Has(const char* code, char letter) {
+  while (*code && *code != letter) ++code;
+  return *code != '\0';
+}
 
 // A dotted name's scope and last part.
 std::pair<std::string_view, std::string_view> SplitName(std::string_view name) {
@@ -43,7 +49,7 @@ const Rebinding* RebindingOf(std::string_view member) {
     if (member.starts_with(rebinding.prefix)) return &rebinding;
   return nullptr;
 }
-const Rebinding* RebindingOfCode(std::string_view code) {
+template <class Code> const Rebinding* RebindingOfCode(const Code& code) {
   for (const Rebinding& rebinding : kRebindings)
     if (Has(code, rebinding.code)) return &rebinding;
   return nullptr;

@@ -1,4 +1,5 @@
 #include "base/Serial.h"
+#include "base/serial/APINodeLink.h"
 
 #include "base/Abstract.h"
 #include "base/Log.h"
@@ -85,11 +86,14 @@ void Serial::SerializeAPINode(const char* name, WeakPtr<Root::APINode>& node, co
   const String before = uri;
   Serialize(name, uri, defaultURI);
   if (IsWriting() || uri == before) return;
+  ResolveAPINode(*this, name, uri, node);
+}
 
+void ResolveAPINode(Serial& serial, const char* name, String& uri, WeakPtr<Root::APINode>& node) {
   node.reset();
   if (!name && uri == "void") uri.clear();
   // A name below "App" is first looked for under the tree being read.
-  StrongPtr<Abstract> context = mThis ? mThis : mParent;
+  StrongPtr<Abstract> context = serial.mThis ? serial.mThis : serial.mParent;
   const bool belowApp = uri == "App" || uri.starts_with("App.");
   if (belowApp && context && context->GetType(false).lock() == Root::APINode::sType.lock()) {
     StrongPtr<Root::APINode> top = StaticCast<Root::APINode>(context);
@@ -106,7 +110,8 @@ void Serial::SerializeAPINode(const char* name, WeakPtr<Root::APINode>& node, co
       if (found && found->Get_NodeType() != Root::Enum_APINodeType::E_arg) node = found;
     }
   }
-  if (node.expired() && !uri.empty()) node = Root::APINode::Func_FindURI(uri, mDomain, StrongPtr<Root::APINode>());
+  if (node.expired() && !uri.empty())
+    node = Root::APINode::Func_FindURI(uri, serial.mDomain, StrongPtr<Root::APINode>());
 }
 
 void Serial::SerializeResource(const char* name, WeakPtr<Abstract>& resource, StrongPtr<Root::APINode> expectedType,

@@ -9,6 +9,7 @@
 #include "base/Strings.h"
 #include "engine/API.h"
 #include "model/api/APINode.h"
+#include "plugins/root/api/NodeNames.h"
 #include "plugins/root/api/ParentWalk.h"
 
 namespace Root {
@@ -118,8 +119,8 @@ const APINode* URIParent(const APINode& node, std::size_t left) {
   return parent;
 }
 
-// Whether `uri` is the node's dotted name, compared part by part from its
-// end without making the name.
+}  // namespace
+
 bool HasURI(const APINode& node, std::string_view uri) {
   auto takeLast = [&uri](const String& part) {
     if (!uri.ends_with(part)) return false;
@@ -137,8 +138,6 @@ bool HasURI(const APINode& node, std::string_view uri) {
     current = parent;
   }
 }
-
-}  // namespace
 
 // Names and lookup.
 

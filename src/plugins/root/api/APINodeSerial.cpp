@@ -7,10 +7,12 @@
 
 #include "base/Log.h"
 #include "base/SerialMembers.h"
+#include "base/serial/APINodeLink.h"
 #include "base/serial/SerialXML.h"
 #include "engine/API.h"
 #include "model/api/APINode.h"
 #include "model/script/Script.h"
+#include "plugins/root/api/NodeNames.h"
 
 namespace Root {
 
@@ -33,6 +35,23 @@ void SerializeEnum(TAV::Serial* serial, const char* name, const TAV::StringArray
 // The type link through the node's own getter and setter, so a reader
 // resolves the stored name and links only a changed type.
 void SerializeTypeLink(TAV::Serial* serial, const char* name, APINode& node) {
+  if (typeid(*serial) == typeid(TAV::SerialXMLRead) && node.m_Type.expired()) {
+    // The XML reader's SerializeAPINode on a node without a type, with the
+    // kept name taken from the text read where it is the type's own name
+    // instead of made anew from the type: the same link and name.
+    String uri;
+    serial->Serialize(name, uri, String());
+    if (uri.empty()) return;
+    TAV::WeakPtr<APINode> link;
+    TAV::ResolveAPINode(*serial, name, uri, link);
+    if (const NodePtr type = link.lock()) {
+      if (HasURI(*type, uri))
+        node.SetTypeWithURI(type, uri);
+      else
+        node.Set_Type(type);
+    }
+    return;
+  }
   serial->SerializeAPINode(
       name, node.m_Type, node, [](APINode& n) { return TAV::WeakPtr<APINode>(n.Get_Type()); },
       [](APINode& n, const TAV::WeakPtr<APINode>& type) { n.Set_Type(type.lock()); });

@@ -1,6 +1,9 @@
 // API description files into the registry, and nodes through the serialisers.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+
 #include "base/AbstractMeta.h"
 #include "base/Log.h"
 #include "base/serial/SerialBinary.h"
@@ -63,6 +66,26 @@ TEST_F(Descriptions, TypesOfLaterFilesResolveOnceTheyArrive) {
   NodePtr target = mAPI->Find("Second.Target");
   ASSERT_TRUE(target);
   EXPECT_EQ(link->Get_Type().lock(), target);
+}
+
+// A type link read from a description is the node its name finds (a
+// placeholder for one not there yet, none for "void"), and keeps that
+// node's dotted name, whether the text is that name or one found below
+// "Root".
+TEST_F(Descriptions, ATypeLinkKeepsTheDottedNameOfItsNode) {
+  const char* const names[] = {"Game.Actor", "int", "Abstract", "Root.Abstract", "Later.Thing", "void"};
+  String text = "<namespace Name=\"Links\">";
+  for (size_t i = 0; i < std::size(names); ++i)
+    text += "<property Name=\"P" + std::to_string(i) + "\" Type=\"" + names[i] + "\"/>";
+  Add(text + "</namespace>");
+  for (size_t i = 0; i < std::size(names); ++i) {
+    SCOPED_TRACE(names[i]);
+    NodePtr property = mAPI->Find("Links.P" + std::to_string(i));
+    ASSERT_TRUE(property);
+    const NodePtr type = property->m_Type.lock();
+    EXPECT_EQ(type, Root::APINode::Func_FindURI(names[i], {}, {}));
+    EXPECT_EQ(property->m__TypeName_Type, type ? type->Func_GetURI() : String());
+  }
 }
 
 TEST_F(Descriptions, TheSameFileTwiceGivesTwoTopsAndLookupsFindTheFirst) {
