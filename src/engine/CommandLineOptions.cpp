@@ -25,6 +25,15 @@ bool TakesValue(int kind, bool commandLine) {
   return commandLine ? (kind == 1 || kind == 2) : (kind == 1 || kind == 3);
 }
 bool IsFlag(int kind, bool commandLine) { return commandLine ? (kind == 4 || kind == 5) : (kind == 4 || kind == 6); }
+
+// Built by appending: g++ 12 warns falsely on a character added between
+// two literals with operator+.
+String CharacterIgnored(char character) {
+  String text = "Ignoring the option character \"";
+  text += character;
+  text += "\" ( POSIX options are turned off )";
+  return text;
+}
 }  // namespace
 
 void CommandLineOptions::OutOfMemory(const String& detail) {
@@ -58,7 +67,7 @@ void CommandLineOptions::Add(const String& name, Kind kind) {
 
 void CommandLineOptions::Add(char character, Kind kind) {
   if (!mPosix) {
-    Report(String("Ignoring the option character \"") + character + "\" ( POSIX options are turned off )");
+    Report(CharacterIgnored(character));
     return;
   }
   Guarded(String("While adding the option: \"") + character + "\"", [&] {
@@ -70,7 +79,7 @@ void CommandLineOptions::Add(const String& name, char character, Kind kind) {
   int index = mValueCount++;
   Guarded("While adding the option : \"" + name + "\"", [&] { mNamed.push_back({name, kind, index}); });
   if (!mPosix) {
-    Report(String("Ignoring the option character \"") + character + "\" ( POSIX options are turned off )");
+    Report(CharacterIgnored(character));
     return;
   }
   Guarded(String("While adding the option: \"") + character + "\"", [&] {

@@ -61,7 +61,10 @@ void RenderContextLogFlags() {
       {1, "forward"}, {2, "debug"}, {4, "robust"}, {8, "noerror"}};
   String names;
   for (const auto& [bit, name] : kFlagNames)
-    if (flags & bit) names += (names.empty() ? "" : ",") + String(name);
+    if (flags & bit) {
+      if (!names.empty()) names += ',';
+      names += name;
+    }
   TAV::Log(0, TAV::Level::Debug, "OpenGL Context Flags: " + (flags == 0 ? String("default") : names));
 }
 
