@@ -7,6 +7,7 @@
 // virtual operations and serve every serialiser.
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include <unordered_map>
 #include <vector>
@@ -209,6 +210,11 @@ class Serial {
   void SerializeStructMember(const char* name, void* structure, const StrongPtr<Root::APINode>& type);
   // The property scripts of an object ("_PropertyScripts").
   void SerializeMap(const char* name, std::unordered_map<PropertyPath, StrongPtr<Root::Script>>& map);
+  // The object's "_PropertyScripts": its meta record's map, or for an object
+  // without a record the empty map, made only where the stored form holds
+  // entries (a reader that keeps them gives the object its record). Most
+  // objects have none, and every object passes here.
+  void SerializePropertyScripts(Abstract& object);
 
   // Fields, public as the generated code and the member templates use them.
   bool mReading = false;
@@ -280,8 +286,15 @@ class Serial {
   // False, logged, when the count is refused.
   template <class E>
   bool AdaptArray(const char* name, Array<E>& array, int& count, uint64_t elementSize, uint64_t leastStoredBytes);
-  // "Invalid count value for <name>: <count>" unless count * elementSize fits the bound.
-  bool CountFits(const char* name, int count, uint64_t elementSize);
+  // "Invalid count value for <name>: <count>" unless count * elementSize fits
+  // the bound (a negative count, taken as unsigned, never does). The test
+  // inline, the message in RefuseCount.
+  bool CountFits(const char* name, int count, uint64_t elementSize) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(count)) * elementSize <= kMaxSerialBytes ||
+           RefuseCount(name, count);
+  }
+  // The message of a refused count; false.
+  bool RefuseCount(const char* name, int count);
   // An owned member object: lent as it is to a plain writer or reader, else
   // handed over as a counted copy that the serialiser may replace.
   template <class T> void SerializeOwned(const char* name, StrongPtr<T>& pointer, bool element);
@@ -334,20 +347,27 @@ class Serial {
   // Saves mParent/mThis, makes the current object the parent; restores on
   // destruction. Every object of a tree passes through a few of these, and
   // each copied pointer costs an atomic count change on the way in and on
-  // the way out, so only the parent's one reference is copied: the saved
-  // parent is moved out, and the current object is not saved at all, as it
-  // stays the parent all through the switch (nested switches restore it)
-  // and comes back from there.
-  // A lent current object becomes a lent parent: it stays alive as long.
+  // the way out, so no reference is copied: the saved parent is moved out,
+  // and the current object is not saved at all, as it stays the parent all
+  // through the switch (nested switches restore it) and comes back from
+  // there.
+  // A lent current object becomes a lent parent: it stays alive as long. A
+  // counted one hands its count to the parent and stays current lent, kept
+  // alive by the parent until the switch ends (a reader's object: the next
+  // object named current then lets it go without a count change).
   class ParentSwitch {
    public:
     explicit ParentSwitch(Serial& serial)
         : mSerial(serial), mParent(std::move(serial.mParent)), mParentLent(serial.mParentLent.on) {
-      if (serial.mThisLent.on)
+      if (serial.mThisLent.on) {
         serial.mParent = StrongPtr<Abstract>::Adopt(serial.mThis.Ptr(), serial.mThis.Block());
-      else
-        serial.mParent = serial.mThis;
-      serial.mParentLent.on = serial.mThisLent.on;
+        serial.mParentLent.on = true;
+      } else {
+        serial.mParent = std::move(serial.mThis);
+        serial.mParentLent.on = false;
+        serial.mThis = StrongPtr<Abstract>::Adopt(serial.mParent.Ptr(), serial.mParent.Block());
+        serial.mThisLent.on = serial.mParent.Block() != nullptr;
+      }
     }
     ~ParentSwitch() {
       mSerial.DropThis();
@@ -364,6 +384,11 @@ class Serial {
     StrongPtr<Abstract> mParent;
     bool mParentLent;
   };
+  // The entries of an open map member that stores `count` of them, under
+  // the parent switch (made here where the caller made none); false when
+  // the count was refused and the member abandoned, else the caller closes it.
+  bool SerializeMapEntries(const char* name, std::unordered_map<PropertyPath, StrongPtr<Root::Script>>& map,
+                           int count, std::optional<ParentSwitch>& parent);
   // Sets mMemberName around one element body.
   class MemberNameSwitch {
    public:

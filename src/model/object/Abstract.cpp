@@ -44,25 +44,12 @@ const WeakPtr<Root::APINode>& Abstract::GetType(bool baseType) const { return Ty
 // Generated classes serialise their own members, then call this last: the
 // members of application classes, then the property scripts.
 void Abstract::Serialize(Serial* serial) {
-  if (mMeta) {
-    SerializeUserMembers(*this, serial);
-    serial->SerializeMap("_PropertyScripts", mMeta->mPropertyScripts);
-    return;
-  }
   // Without a meta record the object is of its native class alone (an
   // application class is named by the record's override type, its values
-  // kept there), so it has no user members and no property scripts. A plain
-  // writer stores the empty map without one made per object; it only reads
-  // the map it is handed.
-  if (serial->IsWriting() && serial->mLendsPointers) {
-    static std::unordered_map<PropertyPath, StrongPtr<Root::Script>> none;
-    serial->SerializeMap("_PropertyScripts", none);
-    return;
-  }
-  // A reader that finds property scripts gives the object its meta record.
-  std::unordered_map<PropertyPath, StrongPtr<Root::Script>> scripts;
-  serial->SerializeMap("_PropertyScripts", scripts);
-  if (!scripts.empty()) GetMeta().mPropertyScripts = std::move(scripts);
+  // kept there), so it has no user members, and its property scripts are
+  // an empty map that is made only when the stored form holds some.
+  if (mMeta) SerializeUserMembers(*this, serial);
+  serial->SerializePropertyScripts(*this);
 }
 
 void Abstract::Link(Serial* serial) {}

@@ -156,9 +156,7 @@ void Serial::SerializeStrongPointer(const char* name, StrongPtr<Abstract>& point
   if (pointer) SerializeObjectBody(name, *pointer);
 }
 
-bool Serial::CountFits(const char* name, int count, uint64_t elementSize) {
-  // Taken as unsigned, so a negative count is refused too.
-  if (static_cast<uint64_t>(static_cast<uint32_t>(count)) * elementSize <= kMaxSerialBytes) return true;
+bool Serial::RefuseCount(const char* name, int count) {
   Log(0, Level::Error, String("Invalid count value for ") + (name ? name : "") + ": " + std::to_string(count));
   return false;
 }
@@ -262,42 +260,68 @@ void Serial::SerializeMap(const char* name, std::unordered_map<PropertyPath, Str
   if (OpeningTooDeep()) parent.emplace(*this);
   int count = static_cast<int>(map.size());
   BeginMember(name, count, true, false);
-  if (!mSkip) {
-    if (!CountFits(name, count, sizeof(Root::Script))) {
-      AbandonMember(name, false);
-      return;
-    }
-    // Most objects have none: nothing to clear, no script class to look up.
-    if (count == 0) {
-      if (!map.empty()) map.clear();
-      EndMember(name, false);
-      return;
-    }
-    if (!parent) parent.emplace(*this);
-    StrongPtr<Root::APINode> scriptType = Root::Script::sType.lock();
-    for (auto& entry : map) {
-      if (count <= 0 || Exhausted()) break;
-      {
-        MemberNameSwitch member(*this, name);
-        PropertyPath key = entry.first;
-        Serialize("Key", key, PropertyPath());
-        if (!(key == entry.first)) FailedAssertion("key == i.first");
-        SerializePointer("Value", entry.second, scriptType, &Root::Script::Func__New, false);
-      }
-      NextElement(name, false, false);
-      --count;
-    }
-    for (; count > 0 && !Exhausted(); --count) {
-      {
-        MemberNameSwitch member(*this, name);
-        PropertyPath key;
-        Serialize("Key", key, PropertyPath());
-        SerializePointer("Value", map[key], scriptType, &Root::Script::Func__New, true);
-      }
-      NextElement(name, false, false);
-    }
+  if (mSkip || SerializeMapEntries(name, map, count, parent)) EndMember(name, false);
+}
+
+void Serial::SerializePropertyScripts(Abstract& object) {
+  static constexpr const char* kName = "_PropertyScripts";
+  if (object.mMeta) {
+    SerializeMap(kName, object.mMeta->mPropertyScripts);
+    return;
   }
-  EndMember(name, false);
+  // The map is empty: opened as SerializeMap opens it, and made only when the
+  // stored form holds entries.
+  if (mOmitDefaults) return;
+  std::optional<ParentSwitch> parent;
+  if (OpeningTooDeep()) parent.emplace(*this);
+  int count = 0;
+  BeginMember(kName, count, true, false);
+  if (!mSkip && count != 0) {
+    std::unordered_map<PropertyPath, StrongPtr<Root::Script>> scripts;
+    // A reader that drops scripts throws what it read away.
+    const bool keep = !(mReading && DropsScripts());
+    const bool open = SerializeMapEntries(kName, scripts, count, parent);
+    if (keep && !scripts.empty()) object.GetMeta().mPropertyScripts = std::move(scripts);
+    if (!open) return;
+  }
+  EndMember(kName, false);
+}
+
+bool Serial::SerializeMapEntries(const char* name, std::unordered_map<PropertyPath, StrongPtr<Root::Script>>& map,
+                                 int count, std::optional<ParentSwitch>& parent) {
+  if (!CountFits(name, count, sizeof(Root::Script))) {
+    AbandonMember(name, false);
+    return false;
+  }
+  // Most objects have none: nothing to clear, no script class to look up.
+  if (count == 0) {
+    if (!map.empty()) map.clear();
+    return true;
+  }
+  if (!parent) parent.emplace(*this);
+  StrongPtr<Root::APINode> scriptType = Root::Script::sType.lock();
+  for (auto& entry : map) {
+    if (count <= 0 || Exhausted()) break;
+    {
+      MemberNameSwitch member(*this, name);
+      PropertyPath key = entry.first;
+      Serialize("Key", key, PropertyPath());
+      if (!(key == entry.first)) FailedAssertion("key == i.first");
+      SerializePointer("Value", entry.second, scriptType, &Root::Script::Func__New, false);
+    }
+    NextElement(name, false, false);
+    --count;
+  }
+  for (; count > 0 && !Exhausted(); --count) {
+    {
+      MemberNameSwitch member(*this, name);
+      PropertyPath key;
+      Serialize("Key", key, PropertyPath());
+      SerializePointer("Value", map[key], scriptType, &Root::Script::Func__New, true);
+    }
+    NextElement(name, false, false);
+  }
+  return true;
 }
 
 void SerializeEvent(Serial* serial, const char* name, const StrongPtr<Root::APINode>& node,

@@ -16,11 +16,15 @@ bool CheckStoredCount(const char* name, int count, bool array) {
 }
 
 namespace {
-// The element bytes of an array, refused above the bound.
-bool CheckElementBytes(const char* name, int count, uint64_t width) {
-  if (static_cast<uint64_t>(static_cast<uint32_t>(count)) * width <= kMaxSerialBytes) return true;
+[[gnu::noinline]] bool RefuseElementBytes(const char* name, int count) {
   Log(0, Level::Error, String("Invalid number of elements for ") + (name ? name : "") + ": " + std::to_string(count));
   return false;
+}
+// The element bytes of an array, refused above the bound: the test inline,
+// the message out of the way.
+inline bool CheckElementBytes(const char* name, int count, uint64_t width) {
+  return static_cast<uint64_t>(static_cast<uint32_t>(count)) * width <= kMaxSerialBytes ||
+         RefuseElementBytes(name, count);
 }
 }  // namespace
 

@@ -464,11 +464,14 @@ TEST_F(StreamAPI, ObjectArraysEndAtAnObjectThatCannotBeRead) {
             std::vector<std::string>{"Could not create an object of type 'Root.NoSuchClass' read from stream."});
 }
 
-// A stream from a peer must not attach that peer's scripts to objects.
+// A stream from a peer must not attach that peer's scripts to objects: its
+// event scripts nor its property scripts, which an object read without a
+// meta record otherwise gets one for.
 TEST_F(StreamAPI, TheReaderCanDropEventScripts) {
   TAV::StrongPtr<Root::Timer> timer = Root::Timer::Func__New();
   timer->m_Event_Ticked = Root::Script::Func__New();
   timer->m_Event_Ticked->m_Code = "print('peer code')";
+  timer->GetMeta().mPropertyScripts[TAV::PropertyPath{{"Interval"}, {-1}}] = Root::Script::Func__New();
   StreamMemory stream;
   stream.Func_WriteObject(timer);
   stream.Func_WriteInt(77);
@@ -482,6 +485,8 @@ TEST_F(StreamAPI, TheReaderCanDropEventScripts) {
     read->Serialize(&reader);
     EXPECT_EQ(stream.Get_Seek(), end) << drop;
     EXPECT_EQ(bool(read->m_Event_Ticked), !drop);
+    EXPECT_EQ(read->mMeta != nullptr, !drop);
+    if (read->mMeta) EXPECT_EQ(read->mMeta->mPropertyScripts.size(), 1u);
     EXPECT_EQ(stream.Func_ReadInt(), 77);
   }
 }
