@@ -132,7 +132,9 @@ TEST_F(DelayWait, TheLineRunsWhereARunWouldDoMore) {
     Frame();
     size_t logged = 0;
     for (const std::string& message : log.Messages()) logged += message == c.logged;
-    if (*c.logged) EXPECT_EQ(logged, c.times) << c.name;
+    if (*c.logged) {
+      EXPECT_EQ(logged, c.times) << c.name;
+    }
     Frame();
     EXPECT_EQ(gDelayRecords, c.records) << c.name;
     Root::gSystemLogOptions.m_LogScriptExecution = false;
