@@ -3,6 +3,7 @@
 // functions, constructors, senders, callback builders, branches, getters,
 // setters and array accessors), as ordinary function nodes.
 #include <bit>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -95,17 +96,19 @@ NodePtr NewArgument(Pass& pass, const NodePtr& holder, const char* name, const N
   return argument;
 }
 
-NodePtr SpawnMember(const NodePtr& holder, const NodePtr& source, uint32_t kind, const String& prefix) {
-  String name = source->m_Name;
-  if (!prefix.empty()) {
-    if (kind == kConstructor || kind == kCloner) {
-      if (source->m_Name == prefix) Log(0, Level::Error, "Node already spawned.");
-      name = prefix;
-    } else {
-      String lead = "_" + prefix + "_";
-      if (source->m_Name.rfind(lead, 0) == 0) Log(0, Level::Error, "Node already spawned.");
-      name = lead + source->m_Name;
-    }
+NodePtr SpawnMember(const NodePtr& holder, const NodePtr& source, uint32_t kind, std::string_view prefix) {
+  // The name is written once into one block ("_" prefix "_" name).
+  String name;
+  if (prefix.empty()) {
+    name = source->m_Name;
+  } else if (kind == kConstructor || kind == kCloner) {
+    if (source->m_Name == prefix) Log(0, Level::Error, "Node already spawned.");
+    name = prefix;
+  } else {
+    name.reserve(prefix.size() + 2 + source->m_Name.size());
+    name.append(1, '_').append(prefix).append(1, '_');
+    if (source->m_Name.starts_with(name)) Log(0, Level::Error, "Node already spawned.");
+    name.append(source->m_Name);
   }
   NodePtr member;
   if (Generated(*holder) & kUser) {
@@ -143,7 +146,7 @@ NodePtr SpawnMember(const NodePtr& holder, const NodePtr& source, uint32_t kind,
 }
 
 // A generated function of that return type (none for null).
-NodePtr SpawnMethod(Pass& pass, const NodePtr& holder, const NodePtr& source, uint32_t kind, const String& prefix,
+NodePtr SpawnMethod(Pass& pass, const NodePtr& holder, const NodePtr& source, uint32_t kind, std::string_view prefix,
                     const NodePtr& type) {
   NodePtr member = SpawnMember(holder, source, kind, prefix);
   member->m_NodeType = Kind::E_function;
@@ -152,7 +155,7 @@ NodePtr SpawnMethod(Pass& pass, const NodePtr& holder, const NodePtr& source, ui
   return member;
 }
 
-NodePtr SpawnAccessor(Pass& pass, const NodePtr& holder, const NodePtr& source, uint32_t kind, const String& prefix,
+NodePtr SpawnAccessor(Pass& pass, const NodePtr& holder, const NodePtr& source, uint32_t kind, std::string_view prefix,
                       const NodePtr& type) {
   NodePtr member = SpawnMethod(pass, holder, source, kind, prefix, type);
   SetFlags(*member, Flags(*source) & (kSimpleArray | kStatic));

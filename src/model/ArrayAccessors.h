@@ -180,6 +180,7 @@ template <class E> bool ArrayClear(Array<E>& array) {
 #define TAV_ARRAY_DEFINE_computed TAV_ARRAY_DEFINE_ALL
 #define TAV_ARRAY_DEFINE_simplearray TAV_ARRAY_DEFINE_ALL
 #define TAV_ARRAY_DEFINE_simplestatic TAV_ARRAY_DEFINE_ALL
+#define TAV_ARRAY_DEFINE_made TAV_ARRAY_DEFINE_ALL
 // The class wrote _GetAt_, _Add_, _InsertAt_, _SetAt_, _RemoveAt_ and _Clear_;
 // the rest goes through them.
 #define TAV_ARRAY_DEFINE_replaced(Q, Name, E, storage, link)                                                  \
@@ -255,11 +256,13 @@ template <class E> bool ArrayClear(Array<E>& array) {
 #define TAV_ARRAY_READ_simplearray(Name) Get_##Name()
 #define TAV_ARRAY_READ_simplestatic(Name) Get_##Name()
 #define TAV_ARRAY_READ_mapped(Name) Get_##Name()
+#define TAV_ARRAY_READ_made(Name) m_##Name.Read()
 #define TAV_ARRAY_OWNER_member this
 #define TAV_ARRAY_OWNER_static nullptr
 #define TAV_ARRAY_OWNER_global nullptr
 #define TAV_ARRAY_OWNER_simplearray nullptr
 #define TAV_ARRAY_OWNER_simplestatic nullptr
+#define TAV_ARRAY_OWNER_made this
 #define TAV_ARRAY_EDIT_IN_PLACE(storage, call) \
   {                                            \
     auto& array = storage;                     \
@@ -268,6 +271,7 @@ template <class E> bool ArrayClear(Array<E>& array) {
 #define TAV_ARRAY_EDIT_member(Name, call) TAV_ARRAY_EDIT_IN_PLACE(m_##Name, call)
 #define TAV_ARRAY_EDIT_static(Name, call) TAV_ARRAY_EDIT_IN_PLACE(s_##Name, call)
 #define TAV_ARRAY_EDIT_global(Name, call) TAV_ARRAY_EDIT_IN_PLACE(g_##Name, call)
+#define TAV_ARRAY_EDIT_made(Name, call) TAV_ARRAY_EDIT_IN_PLACE(m_##Name.Edit(), call)
 #define TAV_ARRAY_EDIT_simplearray(Name, call) \
   {                                            \
     auto array = Get_##Name();                 \

@@ -104,6 +104,9 @@
 //                         reading accessors GetAt, GetBackAt and Size
 //            simplearray  edited as a whole: a copy from Get_X(), changed,
 //                         stored back with Set_X (reading goes through Get_X)
+//            made         m_X, a holder whose array is made on its first
+//                         write: read through m_X.Read(), edited in place
+//                         through m_X.Edit() (which makes it)
 //            simplestatic simplearray over static Get_X/Set_X: a process-wide
 //                         array that the class keeps in a form of its own
 //            replaced     m_X, whose class writes _GetAt_, _Add_, _InsertAt_,
@@ -218,6 +221,7 @@ void CloneEventScript(StrongPtr<Root::Script>& script);
 #define TAV_ARRAY_STATIC_computed
 #define TAV_ARRAY_STATIC_simplearray
 #define TAV_ARRAY_STATIC_simplestatic static
+#define TAV_ARRAY_STATIC_made
 #define TAV_ARRAY_STATIC_replaced
 #define TAV_ARRAY_STATIC_mapped
 #define TAV_ARRAY_CONST_member const
@@ -226,6 +230,7 @@ void CloneEventScript(StrongPtr<Root::Script>& script);
 #define TAV_ARRAY_CONST_computed
 #define TAV_ARRAY_CONST_simplearray
 #define TAV_ARRAY_CONST_simplestatic
+#define TAV_ARRAY_CONST_made const
 #define TAV_ARRAY_CONST_replaced const
 #define TAV_ARRAY_CONST_mapped
 #define TAV_ARRAY_WRITES_member(...) __VA_ARGS__
@@ -234,6 +239,7 @@ void CloneEventScript(StrongPtr<Root::Script>& script);
 #define TAV_ARRAY_WRITES_computed(...)
 #define TAV_ARRAY_WRITES_simplearray(...) __VA_ARGS__
 #define TAV_ARRAY_WRITES_simplestatic(...) __VA_ARGS__
+#define TAV_ARRAY_WRITES_made(...) __VA_ARGS__
 #define TAV_ARRAY_WRITES_replaced(...) __VA_ARGS__
 #define TAV_ARRAY_WRITES_mapped(...) __VA_ARGS__
 

@@ -88,7 +88,7 @@ class Stream;
   X(C, FIELD, ScripterSetter, ScripterFunction, nullptr, state, none)                                     \
   /* The generated members by kind; the tree owns them, and a member that */                              \
   /* was made again is found again by its kept dotted name. */                                            \
-  X(C, FIELD, GeneratedFunctions, TAV::Array<TAV::WeakPtr<APINode>>, , state, accessors)                  \
+  X(C, FIELD, GeneratedFunctions, GeneratedSlots, , state, accessors)                                     \
   X(C, FIELD, _TypeName_GeneratedFunctions, TAV::Array<String>, , link, none)                             \
   X(C, FIELD, UnresolvedDomain, TAV::WeakPtr<TAV::Abstract>, , state, field)                              \
   /* Without buckets until a lookup first fills it: most nodes are never looked in. */                    \
@@ -131,7 +131,7 @@ class Stream;
   X(C, PROPERTY, HasDataMember, getter)                                                                   \
   X(C, ARRAY, Children, TAV::StrongPtr<APINode>, member,                                                  \
     (TAV::AdmittedLink<&APINode::CanPlace, &APINode::m_Parent>{}))                                        \
-  X(C, ARRAY, GeneratedFunctions, TAV::WeakPtr<APINode>, member, TAV::kUnlinked)                          \
+  X(C, ARRAY, GeneratedFunctions, TAV::WeakPtr<APINode>, made, TAV::kUnlinked)                            \
   X(C, ARRAY, ConcreteTypeChain, TAV::StrongPtr<APINode>, computed, TAV::kUnlinked)                       \
   X(C, BIND, FindURI, (TAV::Function<&APINode::Func_FindURI, nullptr, nullptr>))                          \
   X(C, BIND, GetURI, TAV::Function<&APINode::Func_GetURI>)                                                \
@@ -193,8 +193,29 @@ class APINode : public TAV::ApiObject<APINode> {
   APINode& operator=(const APINode& other) = default;
   ~APINode() override;
 
+  // The generated members by kind, their array made on its first write:
+  // until then it reads as kGeneratedKinds empty links, so that the many
+  // nodes that generate nothing are made, cloned and deleted without it. A
+  // copy shares the array until either side writes (a clone of a member
+  // seldom changes the links it copied). Made, shared or not, what it reads
+  // as is the same to every reader.
+  class GeneratedSlots {
+   public:
+    GeneratedSlots() = default;
+    GeneratedSlots(const GeneratedSlots& other);
+    GeneratedSlots& operator=(const GeneratedSlots& other);
+    ~GeneratedSlots();
+    const TAV::Array<TAV::WeakPtr<APINode>>& Read() const;
+    // The array of this holder alone, made or unshared first.
+    TAV::Array<TAV::WeakPtr<APINode>>& Edit();
+    bool operator==(const GeneratedSlots& other) const { return Read() == other.Read(); }
+
+   private:
+    struct Block;
+    Block* mBlock = nullptr;
+  };
+
   // Object operations.
-  void Constructor();
   void Serialize(TAV::Serial* serial) override;
   TAV::StrongPtr<TAV::Abstract> AbstractClone() override;
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override;
@@ -311,15 +332,18 @@ class APINode : public TAV::ApiObject<APINode> {
   // The generated members by kind: a member that is gone is first looked up
   // again by its kept dotted name. The setter keeps the names.
   const TAV::Array<TAV::WeakPtr<APINode>>& Get_GeneratedFunctions() {
-    TAV::RefreshTypeReferenceArray(m_GeneratedFunctions, m__TypeName_GeneratedFunctions);
-    return m_GeneratedFunctions;
+    // Without kept names there is nothing to look up (an unmade array has none).
+    if (!m__TypeName_GeneratedFunctions.empty())
+      TAV::RefreshTypeReferenceArray(m_GeneratedFunctions.Edit(), m__TypeName_GeneratedFunctions);
+    return m_GeneratedFunctions.Read();
   }
   void Set_GeneratedFunctions(const TAV::Array<TAV::WeakPtr<APINode>>& nodes) {
-    TAV::SetTypeReferenceArray(m_GeneratedFunctions, m__TypeName_GeneratedFunctions, nodes);
+    TAV::SetTypeReferenceArray(m_GeneratedFunctions.Edit(), m__TypeName_GeneratedFunctions, nodes);
   }
   // The generated member of a kind index, empty when there is none.
   TAV::StrongPtr<APINode> GeneratedFunction(int kind) const {
-    return kind < m_GeneratedFunctions.size() ? m_GeneratedFunctions[kind].lock() : TAV::StrongPtr<APINode>();
+    const TAV::Array<TAV::WeakPtr<APINode>>& slots = m_GeneratedFunctions.Read();
+    return kind < slots.size() ? slots[kind].lock() : TAV::StrongPtr<APINode>();
   }
 
   // Kind and flag tests used throughout.

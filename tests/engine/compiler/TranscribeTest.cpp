@@ -45,7 +45,7 @@ class Transcription : public CompilerAPI {
     NodePtr constructor = AddNode(mPoint, Kind::E_function, "", "Game.Point", kStaticFunction);
     AddNode(constructor, Kind::E_arg, "X", "float");
     AddNode(constructor, Kind::E_arg, "Y", "float");
-    mPoint->m_GeneratedFunctions = {constructor};
+    mPoint->m_GeneratedFunctions.Edit() = {constructor};
     NodePtr moveBy = AddNode(mActor, Kind::E_function, "MoveBy");
     AddNode(moveBy, Kind::E_arg, "x", "float");
     AddNode(moveBy, Kind::E_arg, "y", "float");

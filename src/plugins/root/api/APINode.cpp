@@ -2,6 +2,7 @@
 // list and the calls of function nodes.
 #include "model/api/APINode.h"
 
+#include <atomic>
 #include <memory>
 #include <tuple>
 
@@ -17,11 +18,72 @@
 
 namespace Root {
 
+namespace {
+
+// A field as the member-wise copy takes it; an empty text is made anew
+// rather than copied, which costs less (most of a node's texts are empty,
+// and start-up clones thousands of nodes).
+template <class T> const T& FieldCopy(const T& value) { return value; }
+String FieldCopy(const String& text) {
+  if (text.empty()) return String();
+  return text;
+}
+
+}  // namespace
+
+// The member-wise copy, each FIELD row in row order (declaration order).
+#define ROOT_APINODE_COPY(C, kind, ...) ROOT_APINODE_COPY_##kind(__VA_ARGS__)
+#define ROOT_APINODE_COPY_FIELD(Name, ...) , m_##Name(FieldCopy(other.m_##Name))
+#define ROOT_APINODE_COPY_BIND(...)
+#define ROOT_APINODE_COPY_PROPERTY(...)
+#define ROOT_APINODE_COPY_ARRAY(...)
+
 APINode::APINode() = default;
-APINode::APINode(const APINode& other) = default;
+APINode::APINode(const APINode& other) : TAV::ApiObject<APINode>(other) ROOT_APINODE_MEMBERS(ROOT_APINODE_COPY, ) {}
 APINode::~APINode() = default;
 
-void APINode::Constructor() { m_GeneratedFunctions.resize(kGeneratedKinds); }
+// The array with the number of holders that share it.
+struct APINode::GeneratedSlots::Block {
+  std::atomic<int32_t> holders{1};
+  TAV::Array<TAV::WeakPtr<APINode>> slots;
+};
+
+APINode::GeneratedSlots::GeneratedSlots(const GeneratedSlots& other) : mBlock(other.mBlock) {
+  if (mBlock) mBlock->holders.fetch_add(1, std::memory_order_relaxed);
+}
+
+APINode::GeneratedSlots& APINode::GeneratedSlots::operator=(const GeneratedSlots& other) {
+  GeneratedSlots copy(other);
+  std::swap(mBlock, copy.mBlock);
+  return *this;
+}
+
+APINode::GeneratedSlots::~GeneratedSlots() {
+  if (mBlock && mBlock->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete mBlock;
+}
+
+const TAV::Array<TAV::WeakPtr<APINode>>& APINode::GeneratedSlots::Read() const {
+  if (mBlock) return mBlock->slots;
+  static const TAV::Array<TAV::WeakPtr<APINode>> sUnmade = [] {
+    TAV::Array<TAV::WeakPtr<APINode>> slots;
+    slots.resize(kGeneratedKinds);
+    return slots;
+  }();
+  return sUnmade;
+}
+
+TAV::Array<TAV::WeakPtr<APINode>>& APINode::GeneratedSlots::Edit() {
+  if (!mBlock) {
+    mBlock = new Block();
+    mBlock->slots.resize(kGeneratedKinds);
+  } else if (mBlock->holders.load(std::memory_order_acquire) != 1) {
+    // The shared array stays the other holders' as it is.
+    auto* own = new Block{1, mBlock->slots};
+    if (mBlock->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete mBlock;
+    mBlock = own;
+  }
+  return mBlock->slots;
+}
 
 TAV::StrongPtr<APINode> APINode::Func__Clone() { return TAV::StaticCast<APINode>(AbstractClone()); }
 

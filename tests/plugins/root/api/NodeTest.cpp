@@ -46,8 +46,8 @@ TEST(NodeModel, ANewNodeHasTheInitialValues) {
   EXPECT_EQ(node->m_NodeType, Kind::E_root);
   EXPECT_EQ(node->m_Name, "");
   EXPECT_FLOAT_EQ(node->m_TickCallInterval, 0.015f);
-  ASSERT_EQ(node->m_GeneratedFunctions.size(), 20);
-  for (const TAV::WeakPtr<Root::APINode>& entry : node->m_GeneratedFunctions) EXPECT_TRUE(entry.expired());
+  ASSERT_EQ(node->m_GeneratedFunctions.Read().size(), 20);
+  for (const TAV::WeakPtr<Root::APINode>& entry : node->m_GeneratedFunctions.Read()) EXPECT_TRUE(entry.expired());
   EXPECT_EQ(node->m_Expanded, -1);
   EXPECT_EQ(node->m_ScopeIndex, -1);
   EXPECT_EQ(node->m_ErrorLevel, 0);
@@ -125,6 +125,36 @@ TEST(NodeModel, GeneratedFunctionEntriesAreIndexChecked) {
   EXPECT_EQ(node->Func__GetAt_GeneratedFunctions(0).lock(), factory);
   EXPECT_TRUE(node->Func__GetAt_GeneratedFunctions(20).expired());
   EXPECT_TRUE(log.Has(TAV::Level::Error, "Invalid 'Root::APINode' array index: 20, size: 20"));
+}
+
+// The generated members read alike whether their array is made, shared with a
+// copy or neither: a fresh node, one written back to empty links, a copy
+// written on either side, one cleared.
+TEST(NodeModel, GeneratedFunctionsReadTheSameMadeSharedOrNot) {
+  NodePtr factory = MakeNode(Kind::E_function, "_New");
+  NodePtr fresh = Root::APINode::Func__New(), emptied = Root::APINode::Func__New();
+  emptied->Func__SetAt_GeneratedFunctions(3, factory);
+  emptied->Func__SetAt_GeneratedFunctions(3, TAV::WeakPtr<Root::APINode>());
+  EXPECT_EQ(fresh->Func__Size_GeneratedFunctions(), 20);
+  EXPECT_TRUE(fresh->m_GeneratedFunctions == emptied->m_GeneratedFunctions);
+  EXPECT_TRUE(*fresh == *emptied);
+
+  NodePtr source = Root::APINode::Func__New();
+  source->Func__SetAt_GeneratedFunctions(0, factory);
+  NodePtr copy = source->CloneAlone();
+  EXPECT_EQ(copy->GeneratedFunction(0), factory);
+  copy->Func__SetAt_GeneratedFunctions(1, factory);
+  source->Func__SetAt_GeneratedFunctions(0, TAV::WeakPtr<Root::APINode>());
+  EXPECT_EQ(copy->GeneratedFunction(0), factory);
+  EXPECT_FALSE(source->GeneratedFunction(1));
+  EXPECT_EQ(copy->Get_GeneratedFunctions()[1].lock(), factory);
+  EXPECT_FALSE(fresh->m_GeneratedFunctions == copy->m_GeneratedFunctions);
+
+  NodePtr again = copy->Func__Clone();
+  again->Func__Clear_GeneratedFunctions();
+  EXPECT_EQ(again->Func__Size_GeneratedFunctions(), 0);
+  EXPECT_EQ(copy->Func__Size_GeneratedFunctions(), 20);
+  EXPECT_FALSE(again->GeneratedFunction(0));
 }
 
 TEST_F(ApiNode, CloningCopiesTheSubtreeAndLinksCloneAndSource) {

@@ -108,13 +108,13 @@ TEST_F(VariantTest, StructuresFromText) {
 
   // A constructor without generated node gives a default instance, silently.
   NodePtr constructor = mPoint->m_Children.back();
-  constructor->m_GeneratedFunctions.at(0) = nullptr;
+  constructor->m_GeneratedFunctions.Edit().at(0) = nullptr;
   LogCapture log;
   EXPECT_EQ(PointOf(Variant("{7, 8}", mPoint, 0)), (TestPoint{0, 0}));
   EXPECT_EQ(log.Count(), 0u);
 
   // Without a generated default constructor an empty text fails.
-  mPoint->m_GeneratedFunctions.at(0) = nullptr;
+  mPoint->m_GeneratedFunctions.Edit().at(0) = nullptr;
   Variant none("", mPoint, 0);
   EXPECT_TRUE(none.Get_IsEmpty());
   EXPECT_TRUE(Variant::Get_ConstructionError());

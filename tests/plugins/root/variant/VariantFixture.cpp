@@ -43,9 +43,9 @@ void VariantTest::SetUp() {
   AddNode(constructor, Kind::E_arg, "x", "float");
   AddNode(constructor, Kind::E_arg, "y", "float");
   mPointForm = GeneratedConstructor("_New2", "", "");
-  constructor->m_GeneratedFunctions.at(0) = mPointForm;
+  constructor->m_GeneratedFunctions.Edit().at(0) = mPointForm;
   mPointDefault = GeneratedConstructor("_New", "0", "0");
-  mPoint->m_GeneratedFunctions.at(0) = mPointDefault;
+  mPoint->m_GeneratedFunctions.Edit().at(0) = mPointDefault;
 }
 
 void VariantTest::TearDown() {
