@@ -486,7 +486,9 @@ TEST_F(StreamAPI, TheReaderCanDropEventScripts) {
     EXPECT_EQ(stream.Get_Seek(), end) << drop;
     EXPECT_EQ(bool(read->m_Event_Ticked), !drop);
     EXPECT_EQ(read->mMeta != nullptr, !drop);
-    if (read->mMeta) EXPECT_EQ(read->mMeta->mPropertyScripts.size(), 1u);
+    if (read->mMeta) {
+      EXPECT_EQ(read->mMeta->mPropertyScripts.size(), 1u);
+    }
     EXPECT_EQ(stream.Func_ReadInt(), 77);
   }
 }
