@@ -32,7 +32,7 @@ std::vector<String> gCalls;
 bool gGameDone = true;
 
 template <const char* Name> Root::Variant Record(Root::Stream&, StrongPtr<TAV::Abstract>) {
-  gCalls.push_back(Name);
+  gCalls.emplace_back(Name);
   return Root::Variant();
 }
 constexpr char kStart[] = "App.Start";
