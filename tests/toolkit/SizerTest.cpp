@@ -164,10 +164,11 @@ TEST_F(Sizers, TheStrategyIsTheFirstStyleBitFound) {
   EXPECT_EQ(sizer.get_count(), 1);
   sizer.set_style(GUI_SIZER_GRID);
   EXPECT_NE(dynamic_cast<const gui_grid_layout*>(sizer.get_strategy()), nullptr);
-  const gui_sizer_layout* before = sizer.get_strategy();
+  // (The new strategy may take the old one's freed address, so comparing
+  // addresses shows nothing; it is a grid still.)
   sizer.set_count(3);
   EXPECT_EQ(sizer.get_count(), 3);
-  EXPECT_NE(sizer.get_strategy(), before);
+  EXPECT_NE(dynamic_cast<const gui_grid_layout*>(sizer.get_strategy()), nullptr);
   // A grid never divides by a count below 1.
   sizer.set_count(-4);
   EXPECT_EQ(sizer.get_count(), 1);
