@@ -131,13 +131,7 @@ API::NodePtr API::GetNextNode(const NodePtr& node, const NodePtr& stop) {
 }
 
 void NodeWalk::Next() {
-  if (!mNode) return;
-  const API::NodePtr* slot = Step(mNode.Ptr());
-  if (slot) {
-    mNode = API::NodePtr(*slot);  // copied first: the slot may go with the node left
-  } else {
-    mNode.reset();
-  }
+  NextWhere([](const Root::APINode&) { return true; });
 }
 
 const API::NodePtr* NodeWalk::Step(const Root::APINode* node) {
