@@ -86,6 +86,18 @@ template <class T> class CountBlockFor final : public CountBlock {
   T* mObject;
 };
 
+// The memory of an object and its count block made together (NewPtr): a
+// class may keep its own, with static AllocateBlock(size) and
+// FreeBlock(memory, size) (the API node, which start-up makes, clones and
+// frees by the thousand); others take the plain allocation.
+template <class T> void* AllocateBlockMemory(size_t size) {
+  if constexpr (requires { T::AllocateBlock(size); }) {
+    return T::AllocateBlock(size);
+  } else {
+    return ::operator new(size);
+  }
+}
+
 // The object and its count block in one allocation (NewPtr): the object is
 // destroyed when the last strong pointer goes, its storage freed with the
 // block when the last weak one goes.
@@ -95,6 +107,13 @@ template <class T> class CountBlockWith final : public CountBlock {
     ::new (static_cast<void*>(mStorage)) T(std::forward<Args>(args)...);
   }
   T* Object() { return std::launder(reinterpret_cast<T*>(mStorage)); }
+  static void operator delete(void* block, size_t size) {
+    if constexpr (requires { T::FreeBlock(block, size); }) {
+      T::FreeBlock(block, size);
+    } else {
+      ::operator delete(block);
+    }
+  }
 
  protected:
   void DestroyObject() noexcept override { Object()->~T(); }
@@ -384,14 +403,13 @@ template <class T, class... Args> StrongPtr<T> NewPtr(Args&&... args) {
   using Block = CountBlockWith<T>;
   if constexpr (std::is_destructible_v<T> && alignof(Block) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
     if (!CountBlock::sFailNextAllocation) {
-      // Placed in memory of the plain allocation that the block's own
-      // operator delete gives back.
-      void* memory = ::operator new(sizeof(Block));
+      // Placed in memory that the block's own operator delete gives back.
+      void* memory = AllocateBlockMemory<T>(sizeof(Block));
       Block* block = nullptr;
       try {
         block = ::new (memory) Block(std::forward<Args>(args)...);
       } catch (...) {
-        ::operator delete(memory);
+        Block::operator delete(memory, sizeof(Block));
         throw;
       }
       T* object = block->Object();

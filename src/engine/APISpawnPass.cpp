@@ -141,7 +141,7 @@ NodePtr SpawnMember(const NodePtr& holder, const NodePtr& source, uint32_t kind,
     for (const NodePtr& child : source->Get_Children())
       if (child) PlaceNew(member, child->Func__Clone());
   }
-  source->Func__SetAt_GeneratedFunctions(FlagBitIndex(kind), member);
+  source->SetGeneratedFunction(FlagBitIndex(kind), member);
   return member;
 }
 
@@ -312,18 +312,21 @@ void Pass::Spawn(const NodePtr& n) {
   n->m_Spawned = true;
   n->Get_Type();
   if (n->Is(Kind::E_class)) ClassStage(*this, n);
-  const int count = n->Func__Size_Children();
+  // The stages append to the children (so each child is taken by a
+  // reference of its own: appending may move the list); an index the list
+  // no longer has is read, and reported, as the accessor reads it.
+  const int count = n->m_Children.size();
   for (int i = 0; i < count; ++i) {
-    NodePtr m = n->Func__GetAt_Children(i);
+    NodePtr m = i < n->m_Children.size() ? n->m_Children[i] : n->Func__GetAt_Children(i);
     if (!m || (Generated(*m) & kArgument)) continue;
     if (m->Is(Kind::E_function)) FunctionStage(*this, n, m, i);
     if (m->Is(Kind::E_property)) PropertyStage(*this, n, m);
   }
-  for (int i = 0; i < n->Func__Size_Children(); ++i) {
-    NodePtr child = n->Func__GetAt_Children(i);
+  for (int i = 0; i < n->m_Children.size(); ++i) {
+    const APINode* child = n->m_Children[i].Ptr();
     if (child && (child->Is(Kind::E_namespace) || child->Is(Kind::E_class)) &&
         (!child->m_Spawned || (Generated(*child) & kUser)))
-      Spawn(child);
+      Spawn(NodePtr(n->m_Children[i]));
   }
 }
 

@@ -185,6 +185,13 @@ class APINode : public TAV::ApiObject<APINode> {
   // Number of generated-member kinds, the size of m_GeneratedFunctions.
   static constexpr int kGeneratedKinds = 20;
 
+  // The memory of a node with its count block (NewPtr): a freed node's is
+  // kept for the next one the thread makes, since start-up makes, clones and
+  // frees thousands (the plain allocation in builds with the sanitizers, so
+  // that they still see every use of freed memory).
+  static void* AllocateBlock(size_t size);
+  static void FreeBlock(void* memory, size_t size);
+
   // Made, copied and destroyed in its source: the member-wise code is long,
   // and every unit that makes one would compile it again.
   APINode();
@@ -199,6 +206,13 @@ class APINode : public TAV::ApiObject<APINode> {
   // copy shares the array until either side writes (a clone of a member
   // seldom changes the links it copied). Made, shared or not, what it reads
   // as is the same to every reader.
+  //
+  // The spawn pass clones a member's source and then records the clone in
+  // the source's empty slot of its kind, a dozen times for an array
+  // property: Fill writes such a slot into the shared array itself, numbered,
+  // and each holder reads only the fills it had seen when it was copied
+  // (a holder that has seen every fill reads the array as it is; another
+  // one is given an array of its own when it is first read as a whole).
   class GeneratedSlots {
    public:
     GeneratedSlots() = default;
@@ -208,11 +222,22 @@ class APINode : public TAV::ApiObject<APINode> {
     const TAV::Array<TAV::WeakPtr<APINode>>& Read() const;
     // The array of this holder alone, made or unshared first.
     TAV::Array<TAV::WeakPtr<APINode>>& Edit();
-    bool operator==(const GeneratedSlots& other) const { return Read() == other.Read(); }
+    // Edit()[index] = member, written in place where it can be: false
+    // (nothing written) when the index is not a kind's, the holder has not
+    // seen every fill, or others share the slot and it is not empty.
+    bool Fill(int index, const TAV::WeakPtr<APINode>& member);
+    // Read().size() and Read()[index], without an array of its own made.
+    int Size() const;
+    const TAV::WeakPtr<APINode>& Slot(int index) const;
+    bool operator==(const GeneratedSlots& other) const;
 
    private:
     struct Block;
-    Block* mBlock = nullptr;
+    bool Sees(int index) const;
+    void Own() const;
+    mutable Block* mBlock = nullptr;
+    // The fills of the shared array this holder reads.
+    mutable uint32_t mSeen = 0;
   };
 
   // Object operations.
@@ -342,9 +367,10 @@ class APINode : public TAV::ApiObject<APINode> {
   }
   // The generated member of a kind index, empty when there is none.
   TAV::StrongPtr<APINode> GeneratedFunction(int kind) const {
-    const TAV::Array<TAV::WeakPtr<APINode>>& slots = m_GeneratedFunctions.Read();
-    return kind < slots.size() ? slots[kind].lock() : TAV::StrongPtr<APINode>();
+    return kind < m_GeneratedFunctions.Size() ? m_GeneratedFunctions.Slot(kind).lock() : TAV::StrongPtr<APINode>();
   }
+  // Func__SetAt_GeneratedFunctions(kind, member), the spawn pass's way.
+  void SetGeneratedFunction(int kind, const TAV::WeakPtr<APINode>& member);
 
   // Kind and flag tests used throughout.
   bool Is(Enum_APINodeType kind) const { return m_NodeType == kind; }

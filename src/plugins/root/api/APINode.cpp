@@ -38,23 +38,92 @@ String FieldCopy(const String& text) {
 #define ROOT_APINODE_COPY_PROPERTY(...)
 #define ROOT_APINODE_COPY_ARRAY(...)
 
+// Memory of one size that this thread freed, kept for the next allocation
+// of that size, each freed block holding the next: start-up makes, clones
+// and frees nodes and their generated members' slots by the thousand. Builds
+// with the sanitizers take the plain allocation, so that they still see
+// every use of freed memory.
+namespace {
+struct FreedBlock {
+  FreedBlock* next;
+};
+template <size_t kSize> class Recycled {
+ public:
+  static void* Allocate(size_t size) {
+#if !defined(__SANITIZE_ADDRESS__)
+    if (FreedBlock* block = sFreed; block && size == kSize) {
+      sFreed = block->next;
+      return block;
+    }
+#endif
+    return ::operator new(size);
+  }
+  static void Free(void* memory, size_t size) {
+#if !defined(__SANITIZE_ADDRESS__)
+    if (memory && size == kSize) {
+      sFreed = ::new (memory) FreedBlock{sFreed};
+      return;
+    }
+#endif
+    ::operator delete(memory);
+  }
+
+ private:
+  static inline thread_local FreedBlock* sFreed = nullptr;
+};
+using RecycledNodes = Recycled<sizeof(TAV::CountBlockWith<APINode>)>;
+}  // namespace
+
+void* APINode::AllocateBlock(size_t size) { return RecycledNodes::Allocate(size); }
+void APINode::FreeBlock(void* memory, size_t size) { RecycledNodes::Free(memory, size); }
+
 APINode::APINode() = default;
 APINode::APINode(const APINode& other) : TAV::ApiObject<APINode>(other) ROOT_APINODE_MEMBERS(ROOT_APINODE_COPY, ) {}
 APINode::~APINode() = default;
 
-// The array with the number of holders that share it.
+// The slots with the number of holders that share them, and the fills
+// written into them while shared: slot i filled in place as the fill
+// numbered filledAt[i] (0: not filled so), `fills` of them so far. The
+// slots stay in the block's own storage, made in the one allocation and
+// empty from the start, until a reader or writer asks for them as an array.
 struct APINode::GeneratedSlots::Block {
   std::atomic<int32_t> holders{1};
-  TAV::Array<TAV::WeakPtr<APINode>> slots;
+  uint32_t fills = 0;
+  uint32_t filledAt[kGeneratedKinds] = {};
+  TAV::WeakPtr<APINode> fixed[kGeneratedKinds];
+  std::unique_ptr<TAV::Array<TAV::WeakPtr<APINode>>> array;
+
+  static void* operator new(size_t size);
+  static void operator delete(void* memory, size_t size);
+  int Count() const { return array ? array->size() : kGeneratedKinds; }
+  TAV::WeakPtr<APINode>* Data() { return array ? array->data() : fixed; }
+  TAV::Array<TAV::WeakPtr<APINode>>& AsArray() {
+    if (!array) {
+      array = std::make_unique<TAV::Array<TAV::WeakPtr<APINode>>>();
+      array->Reserve(kGeneratedKinds);
+      for (TAV::WeakPtr<APINode>& slot : fixed) array->push_back(std::move(slot));
+    }
+    return *array;
+  }
 };
 
-APINode::GeneratedSlots::GeneratedSlots(const GeneratedSlots& other) : mBlock(other.mBlock) {
+void* APINode::GeneratedSlots::Block::operator new(size_t size) { return Recycled<sizeof(Block)>::Allocate(size); }
+void APINode::GeneratedSlots::Block::operator delete(void* memory, size_t size) {
+  Recycled<sizeof(Block)>::Free(memory, size);
+}
+
+namespace {
+const TAV::WeakPtr<APINode> kNoMember;
+}  // namespace
+
+APINode::GeneratedSlots::GeneratedSlots(const GeneratedSlots& other) : mBlock(other.mBlock), mSeen(other.mSeen) {
   if (mBlock) mBlock->holders.fetch_add(1, std::memory_order_relaxed);
 }
 
 APINode::GeneratedSlots& APINode::GeneratedSlots::operator=(const GeneratedSlots& other) {
   GeneratedSlots copy(other);
   std::swap(mBlock, copy.mBlock);
+  std::swap(mSeen, copy.mSeen);
   return *this;
 }
 
@@ -62,8 +131,61 @@ APINode::GeneratedSlots::~GeneratedSlots() {
   if (mBlock && mBlock->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete mBlock;
 }
 
+bool APINode::GeneratedSlots::Sees(int index) const {
+  return index >= kGeneratedKinds || mBlock->filledAt[index] <= mSeen;
+}
+
+int APINode::GeneratedSlots::Size() const { return mBlock ? mBlock->Count() : kGeneratedKinds; }
+
+const TAV::WeakPtr<APINode>& APINode::GeneratedSlots::Slot(int index) const {
+  return mBlock && Sees(index) ? mBlock->Data()[index] : kNoMember;
+}
+
+bool APINode::GeneratedSlots::operator==(const GeneratedSlots& other) const {
+  const int size = Size();
+  if (size != other.Size()) return false;
+  for (int i = 0; i < size; ++i)
+    if (!(Slot(i) == other.Slot(i))) return false;
+  return true;
+}
+
+// The slots as this holder reads them become its own, with every fill in
+// them seen: the fills it had not seen are dropped from them when it is the
+// only holder, else it takes a copy of what it reads.
+void APINode::GeneratedSlots::Own() const {
+  Block* block = mBlock;
+  const int size = block->Count();
+  TAV::WeakPtr<APINode>* slots = block->Data();
+  if (block->holders.load(std::memory_order_acquire) == 1) {
+    for (int i = 0; i < size && i < kGeneratedKinds; ++i) {
+      if (block->filledAt[i] > mSeen) {
+        slots[i].reset();
+        block->filledAt[i] = 0;
+      }
+    }
+    block->fills = mSeen;
+    return;
+  }
+  auto* own = new Block();
+  if (block->array) {
+    own->array = std::make_unique<TAV::Array<TAV::WeakPtr<APINode>>>();
+    own->array->Reserve(size);
+    for (int i = 0; i < size; ++i) own->array->push_back(Sees(i) ? slots[i] : kNoMember);
+  } else {
+    for (int i = 0; i < kGeneratedKinds; ++i)
+      if (Sees(i)) own->fixed[i] = slots[i];
+  }
+  // The shared slots stay the other holders' as they are.
+  if (block->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete block;
+  mBlock = own;
+  mSeen = 0;
+}
+
 const TAV::Array<TAV::WeakPtr<APINode>>& APINode::GeneratedSlots::Read() const {
-  if (mBlock) return mBlock->slots;
+  if (mBlock) {
+    if (mSeen != mBlock->fills) Own();
+    return mBlock->AsArray();
+  }
   static const TAV::Array<TAV::WeakPtr<APINode>> sUnmade = [] {
     TAV::Array<TAV::WeakPtr<APINode>> slots;
     slots.resize(kGeneratedKinds);
@@ -75,14 +197,35 @@ const TAV::Array<TAV::WeakPtr<APINode>>& APINode::GeneratedSlots::Read() const {
 TAV::Array<TAV::WeakPtr<APINode>>& APINode::GeneratedSlots::Edit() {
   if (!mBlock) {
     mBlock = new Block();
-    mBlock->slots.resize(kGeneratedKinds);
-  } else if (mBlock->holders.load(std::memory_order_acquire) != 1) {
-    // The shared array stays the other holders' as it is.
-    auto* own = new Block{1, mBlock->slots};
-    if (mBlock->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete mBlock;
-    mBlock = own;
+    mSeen = 0;
+  } else if (mSeen != mBlock->fills || mBlock->holders.load(std::memory_order_acquire) != 1) {
+    Own();
   }
-  return mBlock->slots;
+  return mBlock->AsArray();
+}
+
+bool APINode::GeneratedSlots::Fill(int index, const TAV::WeakPtr<APINode>& member) {
+  if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(kGeneratedKinds)) return false;
+  if (!mBlock) {
+    mBlock = new Block();
+    mSeen = 0;
+  }
+  Block* block = mBlock;
+  // Only a holder that reads the slots as they are writes into them, and
+  // only a slot that every holder reads as empty when others share it.
+  if (mSeen != block->fills || index >= block->Count()) return false;
+  TAV::WeakPtr<APINode>& slot = block->Data()[index];
+  if (block->holders.load(std::memory_order_acquire) != 1) {
+    if (slot.Block()) return false;
+    block->filledAt[index] = ++block->fills;
+    mSeen = block->fills;
+  }
+  slot = member;
+  return true;
+}
+
+void APINode::SetGeneratedFunction(int kind, const TAV::WeakPtr<APINode>& member) {
+  if (!m_GeneratedFunctions.Fill(kind, member)) Func__SetAt_GeneratedFunctions(kind, member);
 }
 
 TAV::StrongPtr<APINode> APINode::Func__Clone() { return TAV::StaticCast<APINode>(AbstractClone()); }
@@ -122,10 +265,12 @@ TAV::StrongPtr<APINode> APINode::CopyAlone() {
   TAV::Array<TAV::StrongPtr<APINode>> children;
   decltype(m_ChildMap.mMap) childMap;  // without buckets: copying it allocates nothing
   children.swap(m_Children);
-  childMap.swap(m_ChildMap.mMap);
+  // A map without buckets (most nodes are never looked in) is copied as it is.
+  const bool lookedIn = !m_ChildMap.mMap.empty() || m_ChildMap.mMap.bucket_count() > childMap.bucket_count();
+  if (lookedIn) childMap.swap(m_ChildMap.mMap);
   TAV::StrongPtr<APINode> clone = TAV::NewPtr<APINode>(*this);
   children.swap(m_Children);
-  childMap.swap(m_ChildMap.mMap);
+  if (lookedIn) childMap.swap(m_ChildMap.mMap);
   clone->CopyConstructor(*this);
   clone->m_Parent.reset();
   clone->m_CloneSource = GetThis();

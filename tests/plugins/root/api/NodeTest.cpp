@@ -157,6 +157,52 @@ TEST(NodeModel, GeneratedFunctionsReadTheSameMadeSharedOrNot) {
   EXPECT_FALSE(again->GeneratedFunction(0));
 }
 
+// The spawn pass's way: a source records each member it is cloned for after
+// the clone is made, so every clone reads the members its source had when
+// it was cloned, before and after either side writes again, and the source
+// reads all of them.
+TEST(NodeModel, ClonesKeepTheGeneratedMembersTheirSourceHadWhenCloned) {
+  NodePtr a = MakeNode(Kind::E_function, "A"), b = MakeNode(Kind::E_function, "B"), c = MakeNode(Kind::E_function, "C");
+  NodePtr source = Root::APINode::Func__New();
+  source->SetGeneratedFunction(0, a);
+  NodePtr first = source->CloneAlone();
+  source->SetGeneratedFunction(1, b);
+  NodePtr second = source->CloneAlone();
+  source->SetGeneratedFunction(2, c);
+  NodePtr onlyA = Root::APINode::Func__New();
+  onlyA->Func__SetAt_GeneratedFunctions(0, a);
+  auto reads = [](const NodePtr& node, std::vector<NodePtr> expected) {
+    for (int kind = 0; kind < 3; ++kind) {
+      EXPECT_EQ(node->GeneratedFunction(kind), expected[kind]) << kind;
+      EXPECT_EQ(node->Func__GetAt_GeneratedFunctions(kind).lock(), expected[kind]) << kind;
+    }
+    EXPECT_EQ(node->Func__Size_GeneratedFunctions(), 20);
+  };
+  EXPECT_TRUE(first->m_GeneratedFunctions == onlyA->m_GeneratedFunctions);
+  EXPECT_FALSE(second->m_GeneratedFunctions == onlyA->m_GeneratedFunctions);
+  reads(first, {a, nullptr, nullptr});
+  reads(second, {a, b, nullptr});
+  reads(source, {a, b, c});
+
+  first->SetGeneratedFunction(1, c);
+  second->SetGeneratedFunction(2, a);
+  source->SetGeneratedFunction(3, a);
+  reads(first, {a, c, nullptr});
+  reads(second, {a, b, a});
+  reads(source, {a, b, c});
+  EXPECT_EQ(source->GeneratedFunction(3), a);
+  EXPECT_FALSE(second->GeneratedFunction(3));
+
+  // A clone left alone with members it does not read drops them when it writes.
+  NodePtr third = second->CloneAlone();
+  second->SetGeneratedFunction(4, b);
+  second.reset();
+  third->Func__SetAt_GeneratedFunctions(5, c);
+  EXPECT_FALSE(third->GeneratedFunction(4));
+  EXPECT_EQ(third->GeneratedFunction(5), c);
+  reads(third, {a, b, a});
+}
+
 TEST_F(ApiNode, CloningCopiesTheSubtreeAndLinksCloneAndSource) {
   NodePtr clone = mActor->Func__Clone();
   ASSERT_EQ(clone->m_Children.size(), 3);
