@@ -1,11 +1,13 @@
 // Writing and reading a node and its subtree through any serialiser, and
 // the default objects of properties, which may be instances of classes the
 // application defines in the same tree and so need an ordering walk.
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 
 #include "base/Log.h"
 #include "base/SerialMembers.h"
@@ -47,10 +49,15 @@ void SerializeTypeLink(TAV::Serial* serial, const char* name, APINode& node) {
     TAV::WeakPtr<APINode> link;
     TAV::ResolveAPINode(*serial, name, uri, link);
     if (const NodePtr type = link.lock()) {
-      if (HasURI(*type, uri))
-        node.SetTypeWithURI(type, uri);
-      else
+      if (!HasURI(*type, uri)) {
         node.Set_Type(type);
+      } else if (node.m__TypeName_Type.empty()) {
+        // SetTypeWithURI on a node without a kept name: the text read becomes it.
+        node.m_Type = type;
+        node.m__TypeName_Type = std::move(uri);
+      } else {
+        node.SetTypeWithURI(type, uri);
+      }
     }
     return;
   }
@@ -181,7 +188,7 @@ constexpr std::string_view kAttributeNames[kAttributeCount] = {
 // The member an attribute of that name gives, -1 for none.
 int AttributeMember(std::string_view name) {
   for (int i = 0; i < kAttributeCount; ++i)
-    if (kAttributeNames[i].size() == name.size() && kAttributeNames[i][0] == name[0] && kAttributeNames[i] == name)
+    if (kAttributeNames[i].size() == name.size() && std::equal(name.begin(), name.end(), kAttributeNames[i].begin()))
       return i;
   return -1;
 }
@@ -248,18 +255,19 @@ TAV::StrongPtr<APINode> ParentNode(const TAV::StrongPtr<TAV::Abstract>& parent) 
 void APINode::Serialize(TAV::Serial* serial) {
   serial->SetThis(*this);
   const MissingMembers missing(serial);
-  // A member the element lacks takes its default, as the reader would give it.
+  // A member the element lacks takes its default, as the reader would give
+  // it (a new node's members already hold theirs).
   const auto enumeration = [&](int member, const TAV::StringArray& names, auto& value, auto defaultValue) {
-    if (missing.Attribute(member))
-      value = defaultValue;
-    else
+    if (!missing.Attribute(member))
       SerializeEnum(serial, kAttributeNames[member].data(), names, value, defaultValue);
-  };
-  const auto field = [&](int member, auto& value, auto defaultValue) {
-    if (missing.Attribute(member))
+    else if (value != defaultValue)
       value = defaultValue;
-    else
+  };
+  const auto field = [&](int member, auto& value, const auto& defaultValue) {
+    if (!missing.Attribute(member))
       serial->Serialize(kAttributeNames[member].data(), value, defaultValue);
+    else if (!(value == defaultValue))
+      value = defaultValue;
   };
   enumeration(kNodeType, EnumNames_APINodeType, m_NodeType, Enum_APINodeType::E_root);
   field(kName, m_Name, String());
