@@ -66,6 +66,9 @@ class XMLTree {
   }
   const char* AttributeName(int attribute) const { return Text(mAttributes[attribute].name); }
   const char* AttributeValue(int attribute) const { return Text(mAttributes[attribute].value); }
+  std::string_view AttributeNameView(int attribute) const {
+    return {Text(mAttributes[attribute].name), mAttributes[attribute].nameLength};
+  }
   // True when the attribute is named `name` of `length` characters.
   bool AttributeIs(int attribute, const char* name, size_t length) const;
   // The element's attribute named `name`, kNone when it has none.

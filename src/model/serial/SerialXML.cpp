@@ -29,10 +29,13 @@ namespace {
 const char* NameOr(const char* name, const char* fallback = "") { return name ? name : fallback; }
 
 // The index of the first of `names` equal to `text`, -1 when none is; the
-// text is not copied.
+// text is not copied. Lengths and first characters rule out most names
+// before their texts are compared.
 int IndexOfName(const StringArray& names, std::string_view text) {
-  for (int i = 0; i < names.size(); ++i)
-    if (names[i] == text) return i;
+  for (int i = 0; i < names.size(); ++i) {
+    const String& name = names[i];
+    if (name.size() == text.size() && (text.empty() || name[0] == text[0]) && name == text) return i;
+  }
   return -1;
 }
 

@@ -1,9 +1,13 @@
 // Writing and reading a node and its subtree through any serialiser, and
 // the default objects of properties, which may be instances of classes the
 // application defines in the same tree and so need an ordering walk.
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 
 #include "base/Log.h"
 #include "base/SerialMembers.h"
@@ -45,10 +49,15 @@ void SerializeTypeLink(TAV::Serial* serial, const char* name, APINode& node) {
     TAV::WeakPtr<APINode> link;
     TAV::ResolveAPINode(*serial, name, uri, link);
     if (const NodePtr type = link.lock()) {
-      if (HasURI(*type, uri))
-        node.SetTypeWithURI(type, uri);
-      else
+      if (!HasURI(*type, uri)) {
         node.Set_Type(type);
+      } else if (node.m__TypeName_Type.empty()) {
+        // SetTypeWithURI on a node without a kept name: the text read becomes it.
+        node.m_Type = type;
+        node.m__TypeName_Type = std::move(uri);
+      } else {
+        node.SetTypeWithURI(type, uri);
+      }
     }
     return;
   }
@@ -146,13 +155,54 @@ class DefaultObjectWalk {
   bool mProgress = false;
 };
 
-// The element an XML reader reads a node from, for the members it surely
-// lacks: the reader gives each of them its default and leaves its place
-// among the attributes as it was, so setting the default here instead of
-// asking is the same read. Nodes of the descriptions have two or three of
-// their twenty members, so most calls go. Any other serialiser, and a
-// reader at the nesting limit (where opening even a missing member has its
-// message), asks for every member.
+// The members a node reads from attributes, in the order it reads them.
+enum Attribute : int {
+  kNodeType,
+  kName,
+  kFlags,
+  kNetworkFlags,
+  kGeneratedFlags,
+  kEditorFlags,
+  kType,
+  kDefault,
+  kAlias,
+  kMAlias,
+  kSection,
+  kCategory,
+  kDescription,
+  kMDescription,
+  kTickCallInterval,
+  kNetworkFunctionID,
+  kVisibility,
+  kDifficulty,
+  kUnion,
+  kAttributeCount
+};
+// Literals: each name's data() is its C string too.
+constexpr std::string_view kAttributeNames[kAttributeCount] = {
+    "NodeType",    "Name",         "Flags",           "NetworkFlags",      "GeneratedFlags",
+    "EditorFlags", "Type",         "Default",         "Alias",             "MAlias",
+    "Section",     "Category",     "Description",     "MDescription",      "TickCallInterval",
+    "NetworkFunctionID", "Visibility", "Difficulty",  "Union"};
+
+// The member an attribute of that name gives, -1 for none.
+int AttributeMember(std::string_view name) {
+  for (int i = 0; i < kAttributeCount; ++i)
+    if (kAttributeNames[i].size() == name.size() && std::equal(name.begin(), name.end(), kAttributeNames[i].begin()))
+      return i;
+  return -1;
+}
+
+// The element an XML reader reads a node from, for the members it lacks:
+// the reader gives each of them its default and leaves its place among the
+// attributes as it was, so setting the default here instead of asking is
+// the same read. Nodes of the descriptions have two or three of their
+// twenty members and most have no child element, so most calls go. The
+// element's few attributes are matched to their members once; one with
+// many answers by the element's mask of attribute names instead (a clear
+// bit: surely not there). Any other serialiser, and a reader at the
+// nesting limit (where opening even a missing member has its message),
+// asks for every member.
 class MissingMembers {
  public:
   explicit MissingMembers(TAV::Serial* serial) {
@@ -161,16 +211,40 @@ class MissingMembers {
     if (!handle) return;
     mTree = handle.tree;
     mElement = handle.element;
+    mHasChildren = mTree->FirstChild(mElement, nullptr) != TAV::XMLTree::kNone;
+    const int first = mTree->FirstAttribute(mElement), end = mTree->EndAttribute(mElement);
+    if (end - first > kMatchedAttributes) return;
+    mMatched = true;
+    for (int a = first; a < end; ++a)
+      if (const int member = AttributeMember(mTree->AttributeNameView(a)); member >= 0) mPresent |= 1u << member;
   }
-  // True when the element surely has no attribute `name`.
-  bool Attribute(const char* name) const { return mTree && !mTree->MayHaveAttribute(mElement, name); }
+  // True when the element has no attribute for the member.
+  bool Attribute(int member) const {
+    if (!mTree) return false;
+    return mMatched ? !(mPresent & (1u << member)) : !mTree->MayHaveAttribute(mElement, kAttributeNames[member].data());
+  }
   // True when the element has no child element `name`.
-  bool Child(const char* name) const { return mTree && mTree->FirstChild(mElement, name) == TAV::XMLTree::kNone; }
+  bool Child(const char* name) const {
+    return mTree && (!mHasChildren || mTree->FirstChild(mElement, name) == TAV::XMLTree::kNone);
+  }
 
  private:
+  static constexpr int kMatchedAttributes = 8;
   const TAV::XMLTree* mTree = nullptr;
   int mElement = TAV::XMLTree::kNone;
+  bool mHasChildren = false;
+  bool mMatched = false;
+  uint32_t mPresent = 0;
 };
+
+// The enclosing object as a node, none when it is not one.
+TAV::StrongPtr<APINode> ParentNode(const TAV::StrongPtr<TAV::Abstract>& parent) {
+  const TAV::Abstract* object = parent.Ptr();
+  // Nodes are read under nodes: their exact type is tried before the cast.
+  if (object && (typeid(*object) == typeid(APINode) || dynamic_cast<const APINode*>(object)))
+    return TAV::StaticCast<APINode>(parent);
+  return {};
+}
 
 }  // namespace
 
@@ -181,27 +255,28 @@ class MissingMembers {
 void APINode::Serialize(TAV::Serial* serial) {
   serial->SetThis(*this);
   const MissingMembers missing(serial);
-  // A member the element lacks takes its default, as the reader would give it.
-  const auto enumeration = [&](const char* name, const TAV::StringArray& names, auto& value, auto defaultValue) {
-    if (missing.Attribute(name))
+  // A member the element lacks takes its default, as the reader would give
+  // it (a new node's members already hold theirs).
+  const auto enumeration = [&](int member, const TAV::StringArray& names, auto& value, auto defaultValue) {
+    if (!missing.Attribute(member))
+      SerializeEnum(serial, kAttributeNames[member].data(), names, value, defaultValue);
+    else if (value != defaultValue)
       value = defaultValue;
-    else
-      SerializeEnum(serial, name, names, value, defaultValue);
   };
-  const auto field = [&](const char* name, auto& value, auto defaultValue) {
-    if (missing.Attribute(name))
+  const auto field = [&](int member, auto& value, const auto& defaultValue) {
+    if (!missing.Attribute(member))
+      serial->Serialize(kAttributeNames[member].data(), value, defaultValue);
+    else if (!(value == defaultValue))
       value = defaultValue;
-    else
-      serial->Serialize(name, value, defaultValue);
   };
-  enumeration("NodeType", EnumNames_APINodeType, m_NodeType, Enum_APINodeType::E_root);
-  field("Name", m_Name, String());
-  enumeration("Flags", EnumNames_APINodeFlags, m_Flags, Enum_APINodeFlags{});
-  enumeration("NetworkFlags", EnumNames_APINodeNetworkFlags, m_NetworkFlags, Enum_APINodeNetworkFlags{});
-  enumeration("GeneratedFlags", EnumNames_APINodeGeneratedFlags, m_GeneratedFlags, Enum_APINodeGeneratedFlags{});
-  enumeration("EditorFlags", EnumNames_APINodeEditorFlags, m_EditorFlags, Enum_APINodeEditorFlags{});
+  enumeration(kNodeType, EnumNames_APINodeType, m_NodeType, Enum_APINodeType::E_root);
+  field(kName, m_Name, String());
+  enumeration(kFlags, EnumNames_APINodeFlags, m_Flags, Enum_APINodeFlags{});
+  enumeration(kNetworkFlags, EnumNames_APINodeNetworkFlags, m_NetworkFlags, Enum_APINodeNetworkFlags{});
+  enumeration(kGeneratedFlags, EnumNames_APINodeGeneratedFlags, m_GeneratedFlags, Enum_APINodeGeneratedFlags{});
+  enumeration(kEditorFlags, EnumNames_APINodeEditorFlags, m_EditorFlags, Enum_APINodeEditorFlags{});
   // A missing type leaves a node without one as it is.
-  if (!missing.Attribute("Type") || !m_Type.expired()) SerializeTypeLink(serial, "Type", *this);
+  if (!missing.Attribute(kType) || !m_Type.expired()) SerializeTypeLink(serial, kAttributeNames[kType].data(), *this);
   // A property changer may address a function's return type or a class's
   // base by these names; stored forms never hold them.
   const bool variantMode = serial->mProcessorExtra;
@@ -211,22 +286,20 @@ void APINode::Serialize(TAV::Serial* serial) {
   }
   // The parent is the enclosing object only when that is a node: a node held
   // by another object (a project's or a resource's API node) has none.
-  if (serial->IsParenting())
-    m_Parent = dynamic_cast<APINode*>(serial->mParent.Ptr()) ? TAV::StaticCast<APINode>(serial->mParent)
-                                                             : TAV::StrongPtr<APINode>();
+  if (serial->IsParenting()) m_Parent = ParentNode(serial->mParent);
 
-  field("Default", m_Default, String());
-  field("Alias", m_Alias, String());
-  field("MAlias", m_MAlias, String());
-  field("Section", m_Section, String());
-  field("Category", m_Category, String());
-  field("Description", m_Description, String());
-  field("MDescription", m_MDescription, String());
-  field("TickCallInterval", m_TickCallInterval, 0.015f);
-  field("NetworkFunctionID", m_NetworkFunctionID, short(0));
-  enumeration("Visibility", EnumNames_APINodeVisibility, m_Visibility, Enum_APINodeVisibility::E_normal);
-  enumeration("Difficulty", EnumNames_Difficulty, m_Difficulty, Enum_Difficulty::E_beginner);
-  field("Union", m_Union, String());
+  field(kDefault, m_Default, String());
+  field(kAlias, m_Alias, String());
+  field(kMAlias, m_MAlias, String());
+  field(kSection, m_Section, String());
+  field(kCategory, m_Category, String());
+  field(kDescription, m_Description, String());
+  field(kMDescription, m_MDescription, String());
+  field(kTickCallInterval, m_TickCallInterval, 0.015f);
+  field(kNetworkFunctionID, m_NetworkFunctionID, short(0));
+  enumeration(kVisibility, EnumNames_APINodeVisibility, m_Visibility, Enum_APINodeVisibility::E_normal);
+  enumeration(kDifficulty, EnumNames_Difficulty, m_Difficulty, Enum_Difficulty::E_beginner);
+  field(kUnion, m_Union, String());
   TAV::StrongPtr<APINode> scriptType;
   for (auto [name, script] : {std::pair{"BranchesScript", &m_BranchesScript},
                               std::pair{"GetterScript", &m_GetterScript}, std::pair{"SetterScript", &m_SetterScript},

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "base/AbstractMeta.h"
@@ -9,6 +10,8 @@
 #include "base/serial/SerialBinary.h"
 #include "base/serial/SerialXML.h"
 #include "engine/API.h"
+#include "engine/Files.h"
+#include "kit/Paths.h"
 #include "kit/LogCapture.h"
 #include "kit/SmallAPI.h"
 #include "model/script/Script.h"
@@ -209,6 +212,47 @@ TEST_F(Descriptions, NodesRoundTripWithTheirDefaultObjects) {
     EXPECT_EQ(readCount->Get_Type().lock(), mAPI->mTypeInt) << form;
     EXPECT_EQ(readCount->m_DefaultObject, Root::Variant(42)) << form;
     EXPECT_EQ(box->Func__GetAt_Children(1)->m_DefaultObject, Root::Variant(String("none"))) << form;
+  }
+}
+
+// A reader that is not the XML reader itself: a node asks it for every
+// member, where the XML reader's own element is matched to the members it
+// has. Both reads give the same nodes, type links and messages, for the
+// descriptions and for elements with every member, unknown names, many
+// attributes and script elements.
+struct AskingReader : TAV::SerialXMLRead {};
+
+TEST_F(Descriptions, TheReaderMatchingAttributesReadsAsAReaderAskingForEach) {
+  String many = "<namespace Name=\"Many\"><class Name=\"C\" Type=\"Game.Later\" Default=\"1\" Alias=\"a\" MAlias=\"m\" "
+                "Section=\"s\" Category=\"c\" Description=\"d\" MDescription=\"md\" Union=\"u\" Extra=\"x\"/>";
+  String every = "<class NodeType=\"enum\" Name=\"Every\" Flags=\"struct,nowhere\" NetworkFlags=\"bogus\" "
+                 "GeneratedFlags=\"user\" EditorFlags=\"\" Type=\"Root.Abstract\" TickCallInterval=\"0.5\" "
+                 "NetworkFunctionID=\"-1\" Visibility=\"design\" Difficulty=\"expert\"/>";
+  const String texts[] = {
+      many + every + "</namespace>",
+      "<namespace Name=\"Odd\" Nam=\"n\" Typo=\"t\" NodeTyp=\"x\"><property Name=\"P\" Type=\"Odd.Q\" "
+      "Visibility=\"nowhere\" TickCallInterval=\"soon\"/><function Name=\"F\"><Script Code=\"return 1\"/>"
+      "<GetterScript Code=\"return 2\"/><arg Name=\"a\" Type=\"int\"/></function><class Name=\"Q\"/></namespace>",
+      TAV::ReadFile(String(TAV_API_DIR) + "/Root.xml"),
+      TAV::ReadFile(String(TAV_API_DIR) + "/GUI.xml"),
+  };
+  for (const String& text : texts) {
+    String written[2];
+    std::vector<std::string> messages[2];
+    for (int asking = 0; asking < 2; ++asking) {
+      tavtest::LogCapture log;
+      std::unique_ptr<TAV::SerialXMLRead> reader =
+          asking ? std::make_unique<AskingReader>() : std::make_unique<TAV::SerialXMLRead>();
+      reader->Parse(text);
+      ASSERT_FALSE(reader->HasError()) << reader->GetError();
+      mAPI->AddDescription(reader.get());
+      messages[asking] = log.Messages();
+      TAV::SerialXMLWrite writer;
+      LastTop()->Serialize(&writer);
+      written[asking] = writer.GetText();
+    }
+    EXPECT_EQ(written[0], written[1]) << text.substr(0, 80);
+    EXPECT_EQ(messages[0], messages[1]) << text.substr(0, 80);
   }
 }
 
