@@ -59,11 +59,12 @@ int LuaCallVariantAccessor(lua_State* state);
 int LuaCallFunction(lua_State* state);
 // The Lua value of a wrapped member function found through a class
 // metatable of kind K: its upvalue 1 is a handle of the function and of
-// that class (LuaMemberHandle). Called on a block of kind K whose class tag
-// is that class or derives from it, the object is the instance at once and
-// the wrapper runs without a type test; any other first argument takes the
-// road of LuaCallFunction, with its test and message.
-template <LuaInstanceKind K> int LuaCallMember(lua_State* state);
+// that class (LuaMemberHandle), whose body it runs. Called on a block of
+// kind K whose class tag is that class or derives from it, the object is
+// the instance at once and the wrapper runs without a type test; any other
+// first argument takes the road of LuaCallFunction, with its test and
+// message.
+int LuaCallMember(lua_State* state);
 // The Lua value of a function with a wrapper that needs no instance (a
 // process-wide or plug-in function): the wrapper runs at once, as
 // LuaCallFunction would run it; a node that is gone or lost its wrapper

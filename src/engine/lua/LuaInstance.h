@@ -70,14 +70,27 @@ void LuaPushKeptProperty(lua_State* state, const StrongPtr<Root::APINode>& prope
 }
 
 // The handle of a wrapped member function found through a class metatable
-// (upvalue 1 of LuaCallMember): the function's node first, where every
-// closure keeps its node (LuaClosureNode), then the class it was found in.
+// (upvalue 1 of its function value, a light userdata): the function's node
+// first, where every closure keeps its node (LuaClosureNode), then the
+// class it was found in, then what a call of the value runs with the handle
+// (the wrapper's direct entry, LuaMemberEntry.h).
+struct LuaMemberHandle;
+using LuaMemberBody = int (*)(lua_State* state, const LuaMemberHandle* handle);
 struct LuaMemberHandle {
   WeakPtr<Root::APINode> mFunction;
   WeakPtr<Root::APINode> mClass;
+  LuaMemberBody mBody = nullptr;
 };
-void LuaPushMemberHandle(lua_State* state, const StrongPtr<Root::APINode>& function,
-                         const WeakPtr<Root::APINode>& classNode);
+// How many handles at a time reach their body without reading the upvalue
+// (LuaPushMemberFunction).
+inline constexpr size_t kLuaMemberEntrySlots = 1024;
+// Pushes the function value of `function` found through `classNode`, which
+// runs `body` with its handle: the state keeps one handle per function,
+// class and body until it closes, and the value's C function is an entry
+// that reaches the handle without reading the upvalue where one is free
+// (LuaCallMember, which reads it, otherwise).
+void LuaPushMemberFunction(lua_State* state, const StrongPtr<Root::APINode>& function,
+                           const WeakPtr<Root::APINode>& classNode, LuaMemberBody body);
 
 // The instance of the userdata in slot 1 when its block is of kind K and
 // its class tag is `owner` (the class the member was found in) or derives

@@ -1,13 +1,13 @@
 #pragma once
 // The direct entry of a wrapped member function: the Lua value of the
 // function, found through a class metatable of kind K, runs the wrapper's
-// own body in its one frame (no call of the shared LuaCallMember and then
-// of the wrapper through the node). The bind kit notes each member
-// wrapper's entry where the wrapper is made (bind/LuaWrappers.h), and the
-// member access gives a function value the entry of its node's wrapper
-// when there is one (LuaMemberEntryOf). It decides as LuaCallMember does:
-// an instance of the class the function was found through runs the
-// wrapper at once, anything else takes LuaCallFunction's road with its
+// own body in its one frame with the value's handle (no call of the shared
+// body and then of the wrapper through the node). The bind kit notes each
+// member wrapper's entry where the wrapper is made (bind/LuaWrappers.h),
+// and the member access gives a function value the entry of its node's
+// wrapper when there is one (LuaMemberEntryOf). It decides as the shared
+// body does: an instance of the class the function was found through runs
+// the wrapper at once, anything else takes LuaCallFunction's road with its
 // test and message. A wrapper that needs no instance has a direct entry
 // too (LuaCallStaticDirect), which the Lua value of its function node runs
 // (LuaCallEntryOf, through LuaStaticEntryOf).
@@ -24,19 +24,20 @@ using LuaMemberWrapper = int (*)(lua_State* state, void* instance);
 // direct entry of a wrapper that needs no instance, linked into one list
 // before the program starts.
 struct LuaMemberEntryRow {
-  LuaMemberEntryRow(LuaMemberWrapper wrapper, LuaInstanceKind kind, LuaCallEntry entry);
+  LuaMemberEntryRow(LuaMemberWrapper wrapper, LuaInstanceKind kind, LuaMemberBody body);
   // A wrapper that needs no instance.
   LuaMemberEntryRow(LuaMemberWrapper wrapper, LuaCallEntry entry);
   LuaMemberWrapper mWrapper;
   LuaInstanceKind mKind = LuaInstanceKind::Raw;
   bool mStatic = false;
-  LuaCallEntry mEntry;
+  LuaMemberBody mBody = nullptr;
+  LuaCallEntry mEntry = nullptr;
   const LuaMemberEntryRow* mNext;
 };
 
 // The direct entry of the wrapper for blocks of kind K; null when it has
 // none.
-LuaCallEntry LuaMemberEntryOf(LuaMemberWrapper wrapper, LuaInstanceKind kind);
+LuaMemberBody LuaMemberEntryOf(LuaMemberWrapper wrapper, LuaInstanceKind kind);
 // The direct entry of a wrapper that needs no instance; null when it has
 // none.
 LuaCallEntry LuaStaticEntryOf(LuaMemberWrapper wrapper);
@@ -46,14 +47,16 @@ LuaCallEntry LuaStaticEntryOf(LuaMemberWrapper wrapper);
 template <LuaMemberWrapper W> constexpr bool kLuaSharedMemberEntry = false;
 template <> constexpr bool kLuaSharedMemberEntry<nullptr> = true;
 
-// With W null, the shared entry (LuaCallMember): it runs whatever wrapper
-// the node has.
-template <LuaMemberWrapper W, LuaInstanceKind K> [[gnu::flatten]] int LuaCallMemberDirect(lua_State* state) {
+// With W null, the shared body: it runs whatever wrapper the node has.
+template <LuaMemberWrapper W, LuaInstanceKind K>
+[[gnu::flatten]] int LuaCallMemberDirect(lua_State* state, const LuaMemberHandle* handle) {
   StrongPtr<Abstract> locked;
-  auto* handle = static_cast<LuaMemberHandle*>(lua_touserdata(state, lua_upvalueindex(1)));
   void* instance = LuaOwnInstance<K>(state, handle->mClass, locked);
-  Root::APINode* node = instance ? LuaHandleNode(&handle->mFunction) : nullptr;
-  LuaMemberWrapper wrapper = node ? node->m_ScripterFunction : nullptr;
+  if (!instance || handle->mFunction.expired()) [[unlikely]]
+    return LuaCallFunction(state);
+  // A handle is made over a node, so its address is there while it lives.
+  Root::APINode* node = handle->mFunction.RawPtr();
+  LuaMemberWrapper wrapper = node->m_ScripterFunction;
   if constexpr (!kLuaSharedMemberEntry<W>) {
     if (wrapper != W) wrapper = nullptr;
   }

@@ -321,15 +321,15 @@ void KeepProperty(lua_State* state, const NodePtr& owner, const NodePtr& propert
 // the key at index 2. A function needing an instance that has a wrapper
 // also holds the handle of the class it was found through: a call on a
 // value tagged with that class (or one derived from it) takes the object as
-// it stands (LuaCallMember). A process-wide one with a wrapper goes straight
-// to it (its direct entry, or LuaCallStatic).
+// it stands (its wrapper's direct entry, or the shared body). A
+// process-wide one with a wrapper goes straight to it (its direct entry, or
+// LuaCallStatic).
 template <LuaInstanceKind K> void PushMemberFunction(lua_State* state, const NodePtr& child, bool keep) {
   const auto* owner = static_cast<const WeakPtr<Root::APINode>*>(lua_touserdata(state, lua_upvalueindex(1)));
   if (owner && lua_type(state, lua_upvalueindex(kOwnMetatableUpvalue)) == LUA_TTABLE && child->m_ScripterFunction &&
       child->Get_HasInstanceParameter()) {
-    LuaPushMemberHandle(state, child, *owner);
-    const LuaCallEntry direct = LuaMemberEntryOf(child->m_ScripterFunction, K);
-    lua_pushcclosure(state, direct ? direct : &LuaCallMember<K>, 1);
+    const LuaMemberBody direct = LuaMemberEntryOf(child->m_ScripterFunction, K);
+    LuaPushMemberFunction(state, child, *owner, direct ? direct : &LuaCallMemberDirect<nullptr, K>);
   } else {
     LuaPushNodeHandle(state, child);
     lua_pushcclosure(state, LuaCallEntryOf(*child), 1);
@@ -345,8 +345,8 @@ namespace {
 const LuaMemberEntryRow* gMemberEntryRows = nullptr;
 }  // namespace
 
-LuaMemberEntryRow::LuaMemberEntryRow(LuaMemberWrapper wrapper, LuaInstanceKind kind, LuaCallEntry entry)
-    : mWrapper(wrapper), mKind(kind), mEntry(entry), mNext(gMemberEntryRows) {
+LuaMemberEntryRow::LuaMemberEntryRow(LuaMemberWrapper wrapper, LuaInstanceKind kind, LuaMemberBody body)
+    : mWrapper(wrapper), mKind(kind), mBody(body), mNext(gMemberEntryRows) {
   gMemberEntryRows = this;
 }
 
@@ -398,9 +398,9 @@ const LuaMemberEntryRow* EntryRowOf(LuaMemberWrapper wrapper) {
 }
 }  // namespace
 
-LuaCallEntry LuaMemberEntryOf(LuaMemberWrapper wrapper, LuaInstanceKind kind) {
+LuaMemberBody LuaMemberEntryOf(LuaMemberWrapper wrapper, LuaInstanceKind kind) {
   const LuaMemberEntryRow* row = EntryRowOf(wrapper);
-  return row && !row->mStatic && row->mKind == kind ? row->mEntry : nullptr;
+  return row && !row->mStatic && row->mKind == kind ? row->mBody : nullptr;
 }
 
 LuaCallEntry LuaStaticEntryOf(LuaMemberWrapper wrapper) {
@@ -408,7 +408,10 @@ LuaCallEntry LuaStaticEntryOf(LuaMemberWrapper wrapper) {
   return row && row->mStatic ? row->mEntry : nullptr;
 }
 
-template <LuaInstanceKind K> int LuaCallMember(lua_State* state) { return LuaCallMemberDirect<nullptr, K>(state); }
+int LuaCallMember(lua_State* state) {
+  const auto* handle = static_cast<const LuaMemberHandle*>(lua_touserdata(state, lua_upvalueindex(1)));
+  return handle ? handle->mBody(state, handle) : LuaCallFunction(state);
+}
 
 namespace {
 
@@ -538,9 +541,6 @@ template int LuaIndex<LuaInstanceKind::Weak>(lua_State*);
 template int LuaNewIndex<LuaInstanceKind::Raw>(lua_State*);
 template int LuaNewIndex<LuaInstanceKind::Strong>(lua_State*);
 template int LuaNewIndex<LuaInstanceKind::Weak>(lua_State*);
-template int LuaCallMember<LuaInstanceKind::Raw>(lua_State*);
-template int LuaCallMember<LuaInstanceKind::Strong>(lua_State*);
-template int LuaCallMember<LuaInstanceKind::Weak>(lua_State*);
 
 int LuaLength(lua_State* state) {
   NodePtr node = LuaClosureNode(state);

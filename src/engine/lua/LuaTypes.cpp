@@ -5,10 +5,13 @@
 // constants integers. Also the equality metamethods and the collectors.
 #include <lua.hpp>
 
+#include <array>
 #include <deque>
 #include <iterator>
 #include <new>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "base/Log.h"
 #include "base/Strings.h"
@@ -118,7 +121,6 @@ void SetHandleClosure(lua_State* state, int table, const char* name, lua_CFuncti
   SetRaw(state, table, name);
 }
 
-constexpr const char* kMemberHandle = "TAV_MemberHandle";
 constexpr const char* kMembersStamp = "TAV_MembersStamp";
 constexpr const char* kKeptProperty = "TAV_KeptProperty";
 // The registry's record of the classes that wait to be reached: a userdata
@@ -137,6 +139,79 @@ constexpr const char* kNodeHandles = "TAV_NodeHandles";
 struct NodeHandles {
   std::unordered_map<const Root::APINode*, WeakPtr<Root::APINode>*> mCurrent;
   std::deque<WeakPtr<Root::APINode>> mRecords;
+};
+
+void LogGoneMember() { Log(0, Level::Error, "The API member this script value stands for no longer exists."); }
+
+// The entries that reach a member handle without reading their upvalue:
+// entry I runs the body of the handle in slot I. A call through a closure
+// reads its upvalue by a pseudo-index, which costs a member call about as
+// much as its type test; the slot is one load. A handle takes a free slot
+// when it is made and gives it back when its state closes, so that a slot
+// serves one handle for as long as a value of its entry can be called;
+// handles made while none is free are run by LuaCallMember.
+struct EntrySlot {
+  LuaMemberBody body = nullptr;
+  const LuaMemberHandle* handle = nullptr;
+};
+constexpr size_t kEntrySlots = kLuaMemberEntrySlots;
+EntrySlot gEntrySlots[kEntrySlots];
+template <size_t I> int SlotEntry(lua_State* state) { return gEntrySlots[I].body(state, gEntrySlots[I].handle); }
+template <size_t... I> constexpr std::array<lua_CFunction, sizeof...(I)> MakeSlotEntries(std::index_sequence<I...>) {
+  return {&SlotEntry<I>...};
+}
+constexpr std::array<lua_CFunction, kEntrySlots> kSlotEntries = MakeSlotEntries(std::make_index_sequence<kEntrySlots>{});
+// The free slots, the last one taken first.
+std::vector<size_t>& FreeSlots() {
+  static std::vector<size_t> free = [] {
+    std::vector<size_t> all(kEntrySlots);
+    for (size_t i = 0; i < kEntrySlots; ++i) all[i] = kEntrySlots - 1 - i;
+    return all;
+  }();
+  return free;
+}
+constexpr size_t kNoSlot = kEntrySlots;
+
+// The registry's record of member handles: one per function, class and
+// body, at an address that stays while the state lives (the function values
+// hold it as a light userdata), with the entry slot it took. As with node
+// handles, a function or class rebuilt at the address of one that is gone
+// gets a record of its own. The records, and their slots, go with the state.
+constexpr const char* kMemberHandles = "TAV_MemberHandles";
+struct MemberRecord {
+  LuaMemberHandle handle;
+  size_t slot = kNoSlot;
+};
+struct MemberKey {
+  const Root::APINode* function;
+  const void* classBlock;
+  LuaMemberBody body;
+  bool operator==(const MemberKey&) const = default;
+};
+struct MemberKeyHash {
+  size_t operator()(const MemberKey& key) const {
+    return std::hash<const void*>()(key.function) ^ (std::hash<const void*>()(key.classBlock) * 31) ^
+           (reinterpret_cast<uintptr_t>(key.body) * 0x9E3779B97F4A7C15ull);
+  }
+};
+int GoneMember(lua_State*, const LuaMemberHandle*) {
+  LogGoneMember();
+  return 0;
+}
+struct MemberHandles {
+  MemberHandles() = default;
+  MemberHandles(MemberHandles&&) = default;
+  ~MemberHandles() {
+    for (const MemberRecord& record : mRecords) {
+      if (record.slot == kNoSlot) continue;
+      // A value called while its state closes (from a collector) finds its
+      // member gone, as once its handle was released.
+      gEntrySlots[record.slot] = {&GoneMember, nullptr};
+      FreeSlots().push_back(record.slot);
+    }
+  }
+  std::unordered_map<MemberKey, MemberRecord*, MemberKeyHash> mCurrent;
+  std::deque<MemberRecord> mRecords;
 };
 
 // Pushes a handle block with the registered metatable of its name, whose
@@ -578,8 +653,21 @@ void LuaPushNodeHandle(lua_State* state, const NodePtr& node) {
   lua_pushlightuserdata(state, record);
 }
 
-void LuaPushMemberHandle(lua_State* state, const NodePtr& function, const WeakPtr<Root::APINode>& classNode) {
-  PushHandle(state, LuaMemberHandle{function, classNode}, kMemberHandle);
+void LuaPushMemberFunction(lua_State* state, const NodePtr& function, const WeakPtr<Root::APINode>& classNode,
+                           LuaMemberBody body) {
+  MemberHandles& handles = RegistryRecord<MemberHandles>(state, kMemberHandles);
+  MemberRecord*& record = handles.mCurrent[{function.Ptr(), classNode.Block(), body}];
+  if (!record || LuaHandleNode(&record->handle.mFunction) != function.Ptr()) {
+    record = &handles.mRecords.emplace_back(MemberRecord{{function, classNode, body}});
+    std::vector<size_t>& free = FreeSlots();
+    if (!free.empty()) {
+      record->slot = free.back();
+      free.pop_back();
+      gEntrySlots[record->slot] = {body, &record->handle};
+    }
+  }
+  lua_pushlightuserdata(state, &record->handle);
+  lua_pushcclosure(state, record->slot == kNoSlot ? &LuaCallMember : kSlotEntries[record->slot], 1);
 }
 
 void LuaPushKeptProperty(lua_State* state, const NodePtr& property, const LuaMembersStamp& stamp) {
@@ -594,7 +682,7 @@ void LuaPushNodeClosure(lua_State* state, lua_CFunction function, const NodePtr&
 NodePtr LuaClosureNode(lua_State* state) {
   auto* handle = static_cast<WeakPtr<Root::APINode>*>(lua_touserdata(state, lua_upvalueindex(1)));
   NodePtr node = handle ? handle->lock() : NodePtr();
-  if (!node) Log(0, Level::Error, "The API member this script value stands for no longer exists.");
+  if (!node) LogGoneMember();
   return node;
 }
 

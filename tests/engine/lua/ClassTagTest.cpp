@@ -7,7 +7,9 @@
 // script lends to another value changes none of it. Kept properties answer
 // by their own names, short and long, also after the registry changed.
 #include "engine/APIChanges.h"
+#include "engine/lua/LuaInstance.h"
 #include "engine/lua/MirrorFixture.h"
+#include "engine/lua/ScripterLua.h"
 
 namespace tavtest {
 
@@ -189,6 +191,34 @@ TEST_F(ClassTags, TheBlocksClassDecidesWhereAValueStands) {
   }
   EXPECT_EQ(mWalker->m_Steps, 6);
   EXPECT_EQ(mRunner->m_Steps, 3);
+}
+
+// Each member function value runs its own node, whether it reaches its
+// handle at once or, once the entries that do are all taken, through its
+// upvalue, and also after another state took entries and gave them back:
+// more functions of one wrapper than there are such entries, each value
+// called, then called without its argument, whose message names its node.
+TEST_F(ClassTags, EachMemberFunctionValueRunsItsOwnNode) {
+  const NodePtr walker = Node("Game.Walker");
+  const int count = static_cast<int>(TAV::kLuaMemberEntrySlots) + 8;
+  for (int i = 0; i < count; ++i)
+    AddNode(AddFunction(walker, "Step" + std::to_string(i), "int", &TAV::LuaWrapper<&TagWalker::Steps>), Kind::E_arg,
+            "count", "int");
+  const String code = "local values = {} for i = 0, " + std::to_string(count - 1) +
+                      " do values[i] = walker['Step' .. i] end"
+                      " for i, value in pairs(values) do value(walker, 1)"
+                      " local ok, message = pcall(value, walker)"
+                      " assert(not ok and message:find(\"'Game::Walker::Step\" .. i .. \"'\", 1, true), message) end";
+  {
+    TAV::ScripterLua other;
+    other.RegisterType(mAPI->GetRootNode());
+    TAV::LuaPushStrongPtr(other.mLuaState, mWalker, walker);
+    TAV::LuaSetField(other.mLuaState, "walker", true, true);
+    ASSERT_EQ(luaL_dostring(other.mLuaState, code.c_str()), LUA_OK) << lua_tostring(other.mLuaState, -1);
+  }
+  mScripter->RegisterType(mAPI->GetRootNode());
+  EXPECT_EQ(TryLua(code.c_str()), "");
+  EXPECT_EQ(mWalker->m_Steps, 5 + 2 * count);
 }
 
 }  // namespace
