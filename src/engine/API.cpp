@@ -137,14 +137,22 @@ void NodeWalk::Next() {
 const API::NodePtr* NodeWalk::Step(const Root::APINode* node) {
   if (node->m_Children.size() > 0) {
     mPlaces.push_back(0);
+    mParents.push_back(node);
     return &node->m_Children[0];
   }
   // GetNextNode's climb, with the place kept where it still holds. Nothing
   // runs while it climbs, so the nodes it passes stay alive and are looked
   // at without a count of their own.
   for (const Root::APINode* current = node; !current->Is(Root::Enum_APINodeType::E_root);) {
-    if (current->m_Parent.expired()) break;
-    const Root::APINode* parent = current->m_Parent.RawPtr();
+    const WeakPtr<Root::APINode>& link = current->m_Parent;
+    // The node the walk came down from, where it is still the node's parent
+    // (the usual case): taken from the walk's own record, the next node's
+    // address does not wait for the node's link to be read.
+    const Root::APINode* parent = mParents.empty() ? nullptr : mParents.back();
+    if (parent != link.RawPtr() || link.expired()) {
+      if (link.expired()) break;
+      parent = link.RawPtr();
+    }
     const Array<API::NodePtr>& siblings = parent->m_Children;
     int index = mPlaces.empty() ? -1 : mPlaces.back();
     if (index < 0 || index >= siblings.size() || siblings[index].Ptr() != current) {
@@ -157,7 +165,10 @@ const API::NodePtr* NodeWalk::Step(const Root::APINode* node) {
       if (!mPlaces.empty()) mPlaces.back() = index + 1;
       return &siblings[index + 1];
     }
-    if (!mPlaces.empty()) mPlaces.pop_back();
+    if (!mPlaces.empty()) {
+      mPlaces.pop_back();
+      mParents.pop_back();
+    }
     current = parent;
   }
   return nullptr;

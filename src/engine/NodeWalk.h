@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/API.h"
+#include "model/api/APINode.h"
 
 namespace TAV {
 
@@ -27,7 +28,7 @@ class NodeWalk {
   // `match` must not change the tree.
   template <class Match> void NextWhere(Match match) {
     const API::NodePtr* slot = mNode ? Step(mNode.Ptr()) : nullptr;
-    while (slot && !match(**slot)) slot = Step(slot->Ptr());
+    while (slot && !match(**slot)) slot = StepOn(slot->Ptr());
     if (slot) {
       mNode = API::NodePtr(*slot);  // copied first: the slot may go with the node left
     } else {
@@ -39,11 +40,30 @@ class NodeWalk {
   // The step after `node`: the slot that holds the next node in its
   // parent's children, or null at the end.
   const API::NodePtr* Step(const Root::APINode* node);
+  // Step's most frequent case in line: a node without children followed by
+  // its next sibling in the parent the walk came down from, which is still
+  // its parent and still holds it where the walk last saw it. The next
+  // node's address comes from the walk's own record, so reading it need
+  // not wait for the node's parent link (checked beside it).
+  const API::NodePtr* StepOn(const Root::APINode* node) {
+    if (node->m_Children.size() == 0 && !mPlaces.empty() && !node->Is(Root::Enum_APINodeType::E_root)) {
+      const Root::APINode* parent = mParents.back();
+      int& place = mPlaces.back();
+      if (node->m_Parent.RawPtr() == parent && !node->m_Parent.expired()) {
+        const Array<API::NodePtr>& siblings = parent->m_Children;
+        if (place >= 0 && place + 1 < siblings.size() && siblings[place].Ptr() == node) return &siblings[++place];
+      }
+    }
+    return Step(node);
+  }
 
   API::NodePtr mNode;
   // Per node on the way down from the start, its place among its parent's
   // children when the walk last saw it.
   std::vector<int> mPlaces;
+  // Per place, the node whose children it counts (the node the walk went
+  // down from); compared with a node's own parent link before it is used.
+  std::vector<const Root::APINode*> mParents;
 };
 
 }  // namespace TAV

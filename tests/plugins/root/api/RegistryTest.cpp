@@ -123,7 +123,8 @@ TEST_F(Registry, TypeHandlesAreTheIntrinsicNodes) {
 
 // The whole tree's walk gives GetNextNode's order, also where the tree
 // changes under it: a node taken out before the walk reaches it, one put in
-// before the node it stands on, a node that leaves its parent.
+// before the node it stands on, a node that leaves its parent, one whose
+// parent link names a node other than the one holding it.
 TEST_F(Registry, NodeWalkFollowsGetNextNodeAsTheTreeChanges) {
   auto expected = [&](NodePtr node, const std::function<void(const NodePtr&)>& change) {
     std::vector<NodePtr> nodes;
@@ -167,6 +168,7 @@ TEST_F(Registry, NodeWalkFollowsGetNextNodeAsTheTreeChanges) {
       {"a later sibling taken out", [&](const NodePtr&) { mActor->Func__Remove_Children(Node("Game.Actor.Name")); }},
       {"a sibling put in before", [&](const NodePtr&) { mActor->Func__InsertAt_Children(0, MakeNode(Kind::E_property, "Before")); }},
       {"the node itself taken out", [&](const NodePtr& at) { mActor->Func__Remove_Children(at); }},
+      {"a later node linked to another parent", [&](const NodePtr&) { Node("Game.Actor.Jump.height")->m_Parent = mPoint; }},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.what);
