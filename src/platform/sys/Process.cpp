@@ -153,19 +153,38 @@ void PreferLargeHeapPages() {
   // rise ends, so that buffers of a few hundred KiB made and freed every
   // frame come from the heap instead of a fresh mapping each time.
   mallopt(M_MMAP_THRESHOLD, static_cast<int>(size_t(4) * 1024 * 1024 * sizeof(long)));
-  const auto before = reinterpret_cast<uintptr_t>(sbrk(0));
-  // Blocks below the threshold for separate mappings, taken until the heap
-  // has been extended by one step, then given back to its top.
-  void* blocks[64];
-  int taken = 0;
-  while (taken < 64 && reinterpret_cast<uintptr_t>(sbrk(0)) == before) {
-    blocks[taken] = malloc(size_t(64) << 10);
-    if (!blocks[taken]) break;
-    ++taken;
+  const auto heapEnd = [] { return reinterpret_cast<uintptr_t>(sbrk(0)); };
+  const uintptr_t before = heapEnd();
+  // Below the heap's first large-page boundary its pages are small, each
+  // touched one a fault: up to 2 MiB of them, as many as 500 faults, a
+  // tenth of a quick run. One block never used takes the heap's free top
+  // up to just below that boundary (the top left after it has its header
+  // there), so its pages are never touched and every block made after it
+  // comes from large pages; taking it extends the heap by a step, and
+  // nothing above the boundary is touched before the advice below.
+  constexpr uintptr_t kHeader = 2 * sizeof(size_t);
+  const uintptr_t start = (before + 2 * kHeader + kLargePage - 1) & ~(kLargePage - 1);
+  const uintptr_t top = before - mallinfo2().keepcost;
+  if (top % kHeader == 0 && top < start) {
+    // The block's chunk (its size and a header word) ends where the top's
+    // header then begins. Kept where the compiler must store it: a block
+    // nothing reads would be left out of the program.
+    static void* volatile sUnused = nullptr;
+    if (!sUnused) sUnused = malloc(start - kHeader - top - sizeof(size_t));
   }
-  for (int i = taken - 1; i >= 0; --i) free(blocks[i]);
-  const auto after = reinterpret_cast<uintptr_t>(sbrk(0));
-  const uintptr_t start = (before + kLargePage - 1) & ~(kLargePage - 1);
+  if (heapEnd() == before) {
+    // Blocks below the threshold for separate mappings, taken until the
+    // heap has been extended by one step, then given back to its top.
+    void* blocks[64];
+    int taken = 0;
+    while (taken < 64 && heapEnd() == before) {
+      blocks[taken] = malloc(size_t(64) << 10);
+      if (!blocks[taken]) break;
+      ++taken;
+    }
+    for (int i = taken - 1; i >= 0; --i) free(blocks[i]);
+  }
+  const uintptr_t after = heapEnd();
   if (after > start) madvise(reinterpret_cast<void*>(start), after - start, MADV_HUGEPAGE);
 }
 
