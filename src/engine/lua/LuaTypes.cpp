@@ -8,6 +8,7 @@
 #include <array>
 #include <deque>
 #include <iterator>
+#include <mutex>
 #include <new>
 #include <unordered_map>
 #include <utility>
@@ -161,16 +162,39 @@ template <size_t... I> constexpr std::array<lua_CFunction, sizeof...(I)> MakeSlo
   return {&SlotEntry<I>...};
 }
 constexpr std::array<lua_CFunction, kEntrySlots> kSlotEntries = MakeSlotEntries(std::make_index_sequence<kEntrySlots>{});
-// The free slots, the last one taken first.
-std::vector<size_t>& FreeSlots() {
-  static std::vector<size_t> free = [] {
-    std::vector<size_t> all(kEntrySlots);
-    for (size_t i = 0; i < kEntrySlots; ++i) all[i] = kEntrySlots - 1 - i;
-    return all;
-  }();
-  return free;
-}
 constexpr size_t kNoSlot = kEntrySlots;
+// The free slots, the last one given back taken first. The slots are the
+// process's and script states may live on several threads: taking and
+// giving back are locked (a state's calls read only slots it holds).
+class FreeSlots {
+ public:
+  static size_t Take() {
+    std::lock_guard<std::mutex> lock(Mutex());
+    std::vector<size_t>& free = List();
+    if (free.empty()) return kNoSlot;
+    const size_t slot = free.back();
+    free.pop_back();
+    return slot;
+  }
+  static void GiveBack(size_t slot) {
+    std::lock_guard<std::mutex> lock(Mutex());
+    List().push_back(slot);
+  }
+
+ private:
+  static std::mutex& Mutex() {
+    static std::mutex mutex;
+    return mutex;
+  }
+  static std::vector<size_t>& List() {
+    static std::vector<size_t> free = [] {
+      std::vector<size_t> all(kEntrySlots);
+      for (size_t i = 0; i < kEntrySlots; ++i) all[i] = kEntrySlots - 1 - i;
+      return all;
+    }();
+    return free;
+  }
+};
 
 // The registry's record of member handles: one per function, class and
 // body, at an address that stays while the state lives (the function values
@@ -207,7 +231,7 @@ struct MemberHandles {
       // A value called while its state closes (from a collector) finds its
       // member gone, as once its handle was released.
       gEntrySlots[record.slot] = {&GoneMember, nullptr};
-      FreeSlots().push_back(record.slot);
+      FreeSlots::GiveBack(record.slot);
     }
   }
   std::unordered_map<MemberKey, MemberRecord*, MemberKeyHash> mCurrent;
@@ -659,12 +683,8 @@ void LuaPushMemberFunction(lua_State* state, const NodePtr& function, const Weak
   MemberRecord*& record = handles.mCurrent[{function.Ptr(), classNode.Block(), body}];
   if (!record || LuaHandleNode(&record->handle.mFunction) != function.Ptr()) {
     record = &handles.mRecords.emplace_back(MemberRecord{{function, classNode, body}});
-    std::vector<size_t>& free = FreeSlots();
-    if (!free.empty()) {
-      record->slot = free.back();
-      free.pop_back();
-      gEntrySlots[record->slot] = {body, &record->handle};
-    }
+    record->slot = FreeSlots::Take();
+    if (record->slot != kNoSlot) gEntrySlots[record->slot] = {body, &record->handle};
   }
   lua_pushlightuserdata(state, &record->handle);
   lua_pushcclosure(state, record->slot == kNoSlot ? &LuaCallMember : kSlotEntries[record->slot], 1);
