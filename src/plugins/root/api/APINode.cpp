@@ -40,9 +40,10 @@ String FieldCopy(const String& text) {
 
 // Memory of one size that this thread freed, kept for the next allocation
 // of that size, each freed block holding the next: start-up makes, clones
-// and frees nodes and their generated members' slots by the thousand. Builds
-// with the sanitizers take the plain allocation, so that they still see
-// every use of freed memory.
+// and frees nodes and their generated members' slots by the thousand. A
+// thread keeps at most kKept blocks and gives them back when it ends.
+// Builds with the sanitizers take the plain allocation, so that they still
+// see every use of freed memory.
 namespace {
 struct FreedBlock {
   FreedBlock* next;
@@ -51,8 +52,10 @@ template <size_t kSize> class Recycled {
  public:
   static void* Allocate(size_t size) {
 #if !defined(__SANITIZE_ADDRESS__)
-    if (FreedBlock* block = sFreed; block && size == kSize) {
-      sFreed = block->next;
+    Kept& kept = sKept;
+    if (FreedBlock* block = kept.head; block && size == kSize) {
+      kept.head = block->next;
+      --kept.count;
       return block;
     }
 #endif
@@ -60,8 +63,10 @@ template <size_t kSize> class Recycled {
   }
   static void Free(void* memory, size_t size) {
 #if !defined(__SANITIZE_ADDRESS__)
-    if (memory && size == kSize) {
-      sFreed = ::new (memory) FreedBlock{sFreed};
+    Kept& kept = sKept;
+    if (memory && size == kSize && kept.count < kKept) {
+      kept.head = ::new (memory) FreedBlock{kept.head};
+      ++kept.count;
       return;
     }
 #endif
@@ -69,7 +74,20 @@ template <size_t kSize> class Recycled {
   }
 
  private:
-  static inline thread_local FreedBlock* sFreed = nullptr;
+  static constexpr size_t kKept = 8192;
+  struct Kept {
+    FreedBlock* head = nullptr;
+    size_t count = 0;
+    ~Kept() {
+      while (FreedBlock* block = head) {
+        head = block->next;
+        ::operator delete(block);
+      }
+      // A node freed later in the thread's end takes the plain way.
+      count = kKept;
+    }
+  };
+  static inline thread_local Kept sKept;
 };
 using RecycledNodes = Recycled<sizeof(TAV::CountBlockWith<APINode>)>;
 }  // namespace
