@@ -73,7 +73,7 @@ namespace {
 
 // Whether a mapping of the heap, as /proc/self/smaps lists them, carries
 // the large-page advice in its flags line.
-bool HeapAdvisedForLargePages() {
+[[maybe_unused]] bool HeapAdvisedForLargePages() {
   std::ifstream maps("/proc/self/smaps");
   std::string line;
   bool inHeap = false;
