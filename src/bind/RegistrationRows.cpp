@@ -429,10 +429,14 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
   mHeld.clear();
   mSlots.clear();
   std::vector<Draft> drafts;
-  drafts.reserve(rowsBefore);
-  mHeld.reserve(heldBefore);
+  // The first time about as large as the entries make it: most entries'
+  // members take a held row, and accessors share their property's entry.
+  const size_t entryCount = bindings.Entries().size();
+  drafts.reserve(std::max(rowsBefore, entryCount * 2));
+  mHeld.reserve(std::max(heldBefore, entryCount));
+  mSlots.reserve(std::max(heldBefore, entryCount));
   std::vector<long> slotOf;  // per held row: its slot in the array, -1 for a named handle
-  slotOf.reserve(heldBefore);
+  slotOf.reserve(std::max(heldBefore, entryCount));
   // The named handles by dotted name (the first of a name), and whether a
   // held row holds each.
   std::unordered_map<std::string_view, size_t> namedOf;
