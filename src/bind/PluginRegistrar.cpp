@@ -18,11 +18,15 @@ void PluginRegistrar::Preregister() const {
 }
 
 std::span<const BindingEntry> PluginRegistrar::Entries() {
-  if (mEntries.empty())
+  if (mEntries.empty()) {
+    size_t size = 0;
+    for (EntryList list : mEntryLists) size += list().size();
+    mEntries.reserve(size);
     for (EntryList list : mEntryLists) {
       const std::span<const BindingEntry> more = list();
       mEntries.insert(mEntries.end(), more.begin(), more.end());
     }
+  }
   return mEntries;
 }
 

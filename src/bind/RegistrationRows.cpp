@@ -45,6 +45,7 @@ struct Rebinding {
 };
 constexpr Rebinding kRebindings[] = {{'C', kCallbackPrefix}, {'R', kSendPrefix}};
 const Rebinding* RebindingOf(std::string_view member) {
+  if (!member.starts_with('_')) return nullptr;  // most names, told at their first letter
   for (const Rebinding& rebinding : kRebindings)
     if (member.starts_with(rebinding.prefix)) return &rebinding;
   return nullptr;
@@ -52,6 +53,13 @@ const Rebinding* RebindingOf(std::string_view member) {
 template <class Code> const Rebinding* RebindingOfCode(const Code& code) {
   for (const Rebinding& rebinding : kRebindings)
     if (Has(code, rebinding.code)) return &rebinding;
+  return nullptr;
+}
+// The same for a code the rule gave (RowCodeText), whose C and R codes are
+// that one letter alone.
+const Rebinding* RebindingOfRuleCode(const char* code) {
+  for (const Rebinding& rebinding : kRebindings)
+    if (code[0] == rebinding.code) return &rebinding;
   return nullptr;
 }
 // The getters and the setter share their property's entry.
@@ -62,29 +70,90 @@ constexpr std::string_view kAccessorPrefixes[] = {"_Get_",      "_Branch_", "_Se
                                                   "_Remove_",   "_SetAt_",  "_SetBackAt_", "_Clear_"};
 
 bool NamesAnAccessor(std::string_view member) {
-  return std::any_of(std::begin(kAccessorPrefixes), std::end(kAccessorPrefixes),
+  return member.starts_with('_') && std::any_of(std::begin(kAccessorPrefixes), std::end(kAccessorPrefixes),
                      [member](std::string_view prefix) { return member.starts_with(prefix); });
 }
 
 }  // namespace
 
+namespace {
+
+// The hash of a name, eight bytes a step (the last step reads the last
+// eight, overlapping the one before; a name shorter than that is read as
+// two overlapping halves): names are short, and the tables' places, a
+// power of two of them, need no division.
+uint64_t Mix(uint64_t hash, uint64_t word) {
+  hash = (hash ^ word) * 0xff51afd7ed558ccdull;
+  return hash ^ (hash >> 29);
+}
+template <class Word> uint64_t Load(const char* at) {
+  Word word;
+  std::memcpy(&word, at, sizeof(Word));
+  return word;
+}
+uint64_t HashOf(std::string_view name) {
+  const char* at = name.data();
+  const size_t size = name.size();
+  uint64_t hash = size * 0x9e3779b97f4a7c15ull;
+  if (size >= 8) {
+    for (size_t i = 0; i + 8 < size; i += 8) hash = Mix(hash, Load<uint64_t>(at + i));
+    return Mix(hash, Load<uint64_t>(at + size - 8));
+  }
+  if (size >= 4) return Mix(hash, Load<uint32_t>(at) | Load<uint32_t>(at + size - 4) << 32);
+  if (size > 0)
+    return Mix(hash, uint64_t(static_cast<unsigned char>(at[0])) |
+                         uint64_t(static_cast<unsigned char>(at[size / 2])) << 8 |
+                         uint64_t(static_cast<unsigned char>(at[size - 1])) << 16);
+  return hash;
+}
+// The first place of a member of a scope in a table of mask + 1 places.
+size_t FirstPlace(uint64_t hash, uint32_t scope, size_t mask) {
+  const uint64_t mixed = (hash ^ (uint64_t(scope) * 0x9e3779b97f4a7c15ull)) * 0xff51afd7ed558ccdull;
+  return static_cast<size_t>(mixed >> 32) & mask;
+}
+
+}  // namespace
+
 BindingTable::BindingTable(std::span<const BindingEntry> entries) : mList(entries) {
-  size_t size = 0;
-  for (const BindingEntry& entry : entries) size += std::strlen(entry.scope) + std::strlen(entry.member) + 2;
-  mNames.reserve(size);  // never grows again: the maps point into it
+  size_t places = 16;
+  while (places < entries.size() * 2) places *= 2;
+  mPlaces.resize(places);
+  const size_t mask = places - 1;
   mEntryKeys.reserve(entries.size());
+  // The entries of one source share their scope's text: it is looked up
+  // again only when it changes.
+  const char* lastScopeText = nullptr;
+  uint32_t lastScope = 0;
   for (const BindingEntry& entry : entries) {
-    const size_t at = mNames.size();
-    mNames.insert(mNames.end(), entry.scope, entry.scope + std::strlen(entry.scope));
-    mNames.push_back('.');
-    mNames.insert(mNames.end(), entry.member, entry.member + std::strlen(entry.member));
-    const std::string_view name(mNames.data() + at, mNames.size() - at);
-    mNames.push_back('\0');
-    const auto [scope, member] = SplitName(name);
-    auto [key, added] = mScopes[scope].members.emplace(member, static_cast<uint32_t>(mFirst.size()));
-    if (added) mFirst.push_back(&entry);
-    for (std::string_view prefix : kSharingPrefixes) mAccessorNamedEntries |= member.starts_with(prefix);
-    mEntryKeys.push_back(key->second);
+    std::string_view scopeName = entry.scope, member = entry.member;
+    uint32_t scope;
+    if (member.find('.') != std::string_view::npos) {
+      // Split at the last dot of the whole dotted name, as a row's name is.
+      const std::string& name = mSplitNames.emplace_back(std::string(scopeName) + "." + std::string(member));
+      const auto [splitScope, splitMember] = SplitName(name);
+      scopeName = splitScope;
+      member = splitMember;
+      scope = mScopes.try_emplace(scopeName, Scope{static_cast<uint32_t>(mScopes.size())}).first->second.id;
+      lastScopeText = nullptr;
+    } else if (entry.scope == lastScopeText) {
+      scope = lastScope;
+    } else {
+      scope = mScopes.try_emplace(scopeName, Scope{static_cast<uint32_t>(mScopes.size())}).first->second.id;
+      lastScopeText = entry.scope;
+      lastScope = scope;
+    }
+    const uint64_t hash = HashOf(member);
+    size_t at = FirstPlace(hash, scope, mask);
+    while (mPlaces[at].key != kNoKey &&
+           !(mPlaces[at].hash == hash && mPlaces[at].scope == scope && mPlaces[at].member == member))
+      at = (at + 1) & mask;
+    if (mPlaces[at].key == kNoKey) {
+      mPlaces[at] = {hash, member, scope, static_cast<uint32_t>(mFirst.size())};
+      mFirst.push_back(&entry);
+    }
+    if (member.starts_with('_'))
+      for (std::string_view prefix : kSharingPrefixes) mAccessorNamedEntries |= member.starts_with(prefix);
+    mEntryKeys.push_back(mPlaces[at].key);
   }
 }
 
@@ -93,10 +162,17 @@ const BindingTable::Scope* BindingTable::ScopeOf(std::string_view scope) const {
   return found == mScopes.end() ? nullptr : &found->second;
 }
 
+uint32_t BindingTable::KeyOf(uint32_t scope, std::string_view member, uint64_t hash) const {
+  const size_t mask = mPlaces.size() - 1;
+  for (size_t at = FirstPlace(hash, scope, mask);; at = (at + 1) & mask) {
+    const Place& place = mPlaces[at];
+    if (place.key == kNoKey) return kNoKey;
+    if (place.hash == hash && place.scope == scope && place.member == member) return place.key;
+  }
+}
+
 uint32_t BindingTable::KeyOf(const Scope* scope, std::string_view member) const {
-  if (!scope) return kNoKey;
-  auto found = scope->members.find(member);
-  return found == scope->members.end() ? kNoKey : found->second;
+  return scope ? KeyOf(scope->id, member, HashOf(member)) : kNoKey;
 }
 
 uint32_t BindingTable::KeyOf(std::string_view name) const {
@@ -119,7 +195,8 @@ Binding BindingTable::Offered(const Scope* scope, std::string_view member, uint3
   // function of its property; a setter row's only slot takes its setter.
   if (member.starts_with('_')) {
     for (std::string_view prefix : kSharingPrefixes) {
-      if (!member.starts_with(prefix)) continue;
+      // Told apart by their second letter first.
+      if (member.size() < 2 || member[1] != prefix[1] || !member.starts_with(prefix)) continue;
       if (const BindingEntry* base = Find(scope, member.substr(prefix.size())))
         own.function = prefix == "_Set_" ? base->setter : base->function;
       if (exactKey && mAccessorNamedEntries) key = KeyOf(scope, member);
@@ -184,18 +261,35 @@ StrongPtr<Root::APINode> RowNode(API& api, const RegistrationRow& row, const Wea
   return api.Find(row.name);
 }
 
-void RunRow(API& api, const RegistrationRow& row, const Binding& binding,
+// What a row does, by its code: told once per row.
+enum RowForm : uint8_t { kStepRow, kReboundRow, kPlainRow, kHeldRow };
+
+RowForm FormOf(const RegistrationRow& row) {
+  if (row.step) return kStepRow;
+  if (RebindingOfCode(row.code)) return kReboundRow;
+  return Has(row.code, 'h') ? kHeldRow : kPlainRow;
+}
+
+// The same for a code the rule gave (or a row added for what the
+// description lacks): its first letter tells.
+RowForm FormOfRuleCode(const char* code) {
+  if (!code) return kStepRow;
+  if (RebindingOfRuleCode(code)) return kReboundRow;
+  return code[0] == 'h' ? kHeldRow : kPlainRow;
+}
+
+void RunRow(API& api, const RegistrationRow& row, RowForm form, const Binding& binding,
             const WeakPtr<Root::APINode>* found = nullptr) {
-  if (row.step) {
+  if (form == kStepRow) {
     row.step(api);
     return;
   }
-  if (RebindingOfCode(row.code)) {
+  if (form == kReboundRow) {
     // The method's node was held by its own row.
     if (binding.function) (*row.handle)->Set_ScripterFunction(binding.function);
     return;
   }
-  if (!Has(row.code, 'h')) {
+  if (form == kPlainRow) {
     StrongPtr<Root::APINode> node = RowNode(api, row, found);
     if (!node) SayMissing(row.name);
     Root::APINode& plain = *node;  // checked even when nothing is stored
@@ -215,7 +309,8 @@ void RunRow(API& api, const RegistrationRow& row, const Binding& binding,
 
 void RunRegistrationRows(std::span<const RegistrationRow> rows, const BindingTable& bindings) {
   API& api = *gAPI;
-  for (const RegistrationRow& row : rows) RunRow(api, row, row.step ? Binding() : bindings.For(row.code, row.name));
+  for (const RegistrationRow& row : rows)
+    RunRow(api, row, FormOf(row), row.step ? Binding() : bindings.For(row.code, row.name));
 }
 
 void RegistrationTable::Run() const {
@@ -223,7 +318,8 @@ void RegistrationTable::Run() const {
   size_t lookups = 0;
   for (const WeakPtr<Root::APINode>& node : mNodes) lookups += node.expired();
   api.ExpectLookups(lookups);
-  for (size_t i = 0; i < mRows.size(); ++i) RunRow(api, mRows[i], mBindings[i], &mNodes[i]);
+  for (size_t i = 0; i < mRows.size(); ++i)
+    RunRow(api, mRows[i], static_cast<RowForm>(mForms[i]), mBindings[i], &mNodes[i]);
 }
 
 namespace {
@@ -241,25 +337,31 @@ struct Draft {
 };
 
 // Per child of a scope, whether it is the first child of its name: a dotted
-// name leads to that one only.
-// The names are sorted beside their places, each name's first place first;
-// only equal names need to meet, so names are ordered by length before
-// their text (most pairs differ in length and are told apart without
-// reading their letters).
+// name leads to that one only. The names go into an open-addressed set of
+// child places in child order (each name's first place first); only equal
+// names meet, and most places are told apart by their hash alone.
 void MarkFirstOfName(const Array<StrongPtr<Root::APINode>>& children, std::vector<char>& first,
-                     std::vector<std::pair<std::string_view, int>>& order) {
+                     std::vector<std::pair<uint64_t, int>>& places) {
   const int count = children.size();
   first.assign(static_cast<size_t>(count), 0);
-  order.clear();
-  for (int i = 0; i < count; ++i)
-    if (children[i]) order.emplace_back(children[i]->m_Name, i);
-  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-    if (a.first.size() != b.first.size()) return a.first.size() < b.first.size();
-    if (const int text = a.first.compare(b.first)) return text < 0;
-    return a.second < b.second;
-  });
-  for (size_t i = 0; i < order.size(); ++i)
-    if (i == 0 || order[i].first != order[i - 1].first) first[static_cast<size_t>(order[i].second)] = 1;
+  size_t size = 16;
+  while (size < static_cast<size_t>(count) * 2) size *= 2;
+  places.assign(size, {0, -1});
+  const size_t mask = size - 1;
+  for (int i = 0; i < count; ++i) {
+    if (!children[i]) continue;
+    const std::string_view name = children[i]->m_Name;
+    const uint64_t hash = HashOf(name);
+    for (size_t at = FirstPlace(hash, 0, mask);; at = (at + 1) & mask) {
+      auto& [placeHash, child] = places[at];
+      if (child < 0) {
+        places[at] = {hash, i};
+        first[static_cast<size_t>(i)] = 1;
+        break;
+      }
+      if (placeHash == hash && children[child]->m_Name == name) break;
+    }
+  }
 }
 
 constexpr size_t kTextBlock = size_t(1) << 16;
@@ -268,18 +370,39 @@ bool HasDot(std::string_view name) { return name.find('.') != std::string_view::
 
 }  // namespace
 
-const char* RegistrationTable::Keep(std::string_view text) {
-  const size_t size = text.size() + 1;
+char* RegistrationTable::KeepPlace(size_t size) {
   if (mTextUsed + size > mTextCapacity) {
     mTextCapacity = std::max(size, kTextBlock);
     mTextBlocks.push_back(std::make_unique<char[]>(mTextCapacity));
     mTextUsed = 0;
   }
   char* kept = mTextBlocks.back().get() + mTextUsed;
-  std::memcpy(kept, text.data(), text.size());
-  kept[text.size()] = '\0';
   mTextUsed += size;
   return kept;
+}
+
+const char* RegistrationTable::Keep(std::string_view text) {
+  char* kept = KeepPlace(text.size() + 1);
+  std::memcpy(kept, text.data(), text.size());
+  kept[text.size()] = '\0';
+  return kept;
+}
+
+std::string_view RegistrationTable::KeepJoined(std::string_view scope, std::string_view member) {
+  char* kept = KeepPlace(scope.size() + member.size() + 2);
+  std::memcpy(kept, scope.data(), scope.size());
+  kept[scope.size()] = '.';
+  std::memcpy(kept + scope.size() + 1, member.data(), member.size());
+  kept[scope.size() + 1 + member.size()] = '\0';
+  return {kept, scope.size() + 1 + member.size()};
+}
+
+void RegistrationTable::GiveBack(std::string_view last) { mTextUsed -= last.size() + 1; }
+
+std::string HeldRow::Variable() const {
+  std::string variable = std::string("g_").append(kind).append("_").append(name);
+  std::replace(variable.begin(), variable.end(), '.', '_');
+  return variable;
 }
 
 bool RegistrationTable::DerivedFrom(const API* api) const {
@@ -300,15 +423,20 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
   mTextBlocks.clear();
   mTextUsed = mTextCapacity = 0;
   mRows.clear();
+  mForms.clear();
   mBindings.clear();
   mNodes.clear();
   mHeld.clear();
   mSlots.clear();
   std::vector<Draft> drafts;
-  drafts.reserve(rowsBefore);
-  mHeld.reserve(heldBefore);
+  // The first time about as large as the entries make it: most entries'
+  // members take a held row, and accessors share their property's entry.
+  const size_t entryCount = bindings.Entries().size();
+  drafts.reserve(std::max(rowsBefore, entryCount * 2));
+  mHeld.reserve(std::max(heldBefore, entryCount));
+  mSlots.reserve(std::max(heldBefore, entryCount));
   std::vector<long> slotOf;  // per held row: its slot in the array, -1 for a named handle
-  slotOf.reserve(heldBefore);
+  slotOf.reserve(std::max(heldBefore, entryCount));
   // The named handles by dotted name (the first of a name), and whether a
   // held row holds each.
   std::unordered_map<std::string_view, size_t> namedOf;
@@ -342,15 +470,12 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
     if (!kinds[value]) kinds[value] = Keep(Root::EnumName(Root::EnumNames_APINodeType, static_cast<int>(value)));
     return kinds[value];
   };
-  std::string variable;
   // `mayBeNamed` is false where the name's scope has no named handle.
-  auto hold = [&](const char* name, const char* kind, bool mayBeNamed) {
-    variable.assign("g_").append(kind).append("_").append(name);
-    std::replace(variable.begin(), variable.end(), '.', '_');
+  auto hold = [&](std::string_view name, const char* kind, bool mayBeNamed) {
     auto namedHandle = mayBeNamed ? namedOf.find(name) : namedOf.end();
     const bool isNamed = namedHandle != namedOf.end();
     if (isNamed) namedHeld[namedHandle->second] = 1;
-    mHeld.push_back({isNamed ? named[namedHandle->second].handle : nullptr, kind, name, Keep(variable)});
+    mHeld.push_back({isNamed ? named[namedHandle->second].handle : nullptr, kind, name.data()});
     slotOf.push_back(isNamed ? -1 : static_cast<long>(mSlots.size()));
     if (!isNamed) mSlots.emplace_back();
     const long index = static_cast<long>(mHeld.size()) - 1;
@@ -371,9 +496,9 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
   bool ownNames = true;
   std::unordered_set<std::string_view> classPaths;
   // The dotted name of the scope walked and of the node at hand.
-  std::string path(plugin), dotted;
+  std::string path(plugin);
   // `reached`: the scope is where its dotted name leads by itself.
-  std::vector<std::pair<std::string_view, int>> order;
+  std::vector<std::pair<uint64_t, int>> places;
   auto walk = [&](auto& self, const Root::APINode& scopeNode, bool reached) -> void {
     const BindingTable::Scope* scope = bindings.ScopeOf(path);
     const bool scopeHasNamed = namedScopes.count(path) != 0;
@@ -382,7 +507,7 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
     for (size_t i = 0; i < uriSteps.size(); ++i)
       if (std::string_view(path) == uriNames[i]) steps.push_back(&uriSteps[i]);
     std::vector<char> firstOfName;
-    if (reached) MarkFirstOfName(scopeNode.Get_Children(), firstOfName, order);
+    if (reached) MarkFirstOfName(scopeNode.Get_Children(), firstOfName, places);
     int index = -1;
     for (const StrongPtr<Root::APINode>& child : scopeNode.Get_Children()) {
       ++index;
@@ -395,14 +520,15 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
       if (!plainMember) ownNames = false;
       const bool childReached = reached && plainMember && !member.empty() && firstOfName[index];
       if (bindable) {
-        dotted.assign(path).append(".").append(member);
+        // Written where the row keeps it, and given back when no row does.
+        const std::string_view dotted = KeepJoined(path, member);
         // A member with a dot in its name is found as its dotted name is split.
         uint32_t key = BindingTable::kNoKey;
         const Binding offered = plainMember ? bindings.Offered(scope, member, &key) : bindings.Offered(dotted);
         if (!plainMember) key = bindings.KeyOf(dotted);
         const char* code =
             RowCodeText(*child, {offered.invoker != nullptr, offered.function != nullptr, offered.setter != nullptr});
-        if (const Rebinding* rebinding = RebindingOfCode(code)) {
+        if (const Rebinding* rebinding = RebindingOfRuleCode(code)) {
           // The method stands before its maker and holds its node.
           const auto [maker, callback] = SplitName(dotted);
           std::string method(maker);
@@ -410,24 +536,27 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
           long held = -1;
           for (size_t i = ownNames ? heldStart : 0; i < mHeld.size() && held < 0; ++i)
             if (method == mHeld[i].name) held = static_cast<long>(i);
+          GiveBack(dotted);
           if (held >= 0) {
             bind(key);
             drafts.push_back({code, mHeld[static_cast<size_t>(held)].name, held, nullptr,
                               {nullptr, offered.function, nullptr}});
           }
-        } else if (code[0] != '\0') {
-          const char* name = Keep(dotted);
+        } else if (code[0] == '\0') {
+          GiveBack(dotted);
+        } else {
+          const char* name = dotted.data();
           bind(key);
           for (const URIStep* uri : steps)
             if (TakesURIStep(*child, true)) drafts.push_back({nullptr, nullptr, -1, uri->step, {}});
           // A held row stores every slot offered (its code names each); a
           // plain one only the function.
           const bool isHeld = code[0] == 'h';
-          const long held = isHeld ? hold(name, kindOf(child->m_NodeType), scopeHasNamed || !plainMember) : -1;
+          const long held = isHeld ? hold(dotted, kindOf(child->m_NodeType), scopeHasNamed || !plainMember) : -1;
           drafts.push_back({code, name, held, nullptr, isHeld ? offered : Binding{nullptr, offered.function, nullptr},
                             childReached ? child.Ptr() : nullptr});
           for (size_t i = 0; i < stepsAfter.size(); ++i)
-            if (std::string_view(dotted) == afterNames[i])
+            if (dotted == afterNames[i])
               drafts.push_back({nullptr, nullptr, -1, stepsAfter[i].step, {}});
         }
       }
@@ -496,11 +625,13 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
   for (size_t i = 0; i < mHeld.size(); ++i)
     if (slotOf[i] >= 0) mHeld[i].handle = &mSlots[static_cast<size_t>(slotOf[i])];
   mRows.reserve(drafts.size());
+  mForms.reserve(drafts.size());
   mBindings.reserve(drafts.size());
   mNodes.reserve(drafts.size());
   for (const Draft& draft : drafts) {
     mRows.push_back({draft.code, draft.name,
                      draft.held >= 0 ? mHeld[static_cast<size_t>(draft.held)].handle : nullptr, draft.step});
+    mForms.push_back(draft.step ? kStepRow : FormOfRuleCode(draft.code));
     mBindings.push_back(draft.binding);
     // The node's own weak pointer, copied without a strong reference made
     // and dropped on the way (the walk's tree holds the node).

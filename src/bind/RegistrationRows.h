@@ -22,6 +22,7 @@
 // a node the registry lacks stops start-up there ("Unexpected null pointer
 // of type: Root.APINode", Fatal, exit code 1) with the rows before it done.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <span>
 #include <string>
@@ -138,10 +139,9 @@ struct Binding {
 // they point at) must outlive the table.
 class BindingTable {
  public:
-  // The members of one scope (the dotted name of a class or namespace) that
-  // entries bind: member name -> key, each distinct "scope.member" one key.
+  // One scope (the dotted name of a class or namespace) that entries bind.
   struct Scope {
-    std::unordered_map<std::string_view, uint32_t> members;
+    uint32_t id;
   };
   static constexpr uint32_t kNoKey = UINT32_MAX;
 
@@ -179,13 +179,24 @@ class BindingTable {
   size_t Keys() const { return mFirst.size(); }
 
  private:
+  // A member of a scope in the open-addressed table of every key: its
+  // name's hash, its scope and its key (kNoKey for a free place).
+  struct Place {
+    uint64_t hash = 0;
+    std::string_view member;
+    uint32_t scope = 0;
+    uint32_t key = kNoKey;
+  };
   const BindingEntry* Find(const Scope* scope, std::string_view member) const;
+  uint32_t KeyOf(uint32_t scope, std::string_view member, uint64_t hash) const;
 
   std::span<const BindingEntry> mList;
-  // Each entry's "scope.member", one after another; the scopes' maps point
-  // into it (split at its last dot, as a dotted name is).
-  std::vector<char> mNames;
+  // The names of the entries whose member has a dot in it, split again at
+  // its last dot (as a dotted name is); every other entry's scope and member
+  // are its own texts.
+  std::deque<std::string> mSplitNames;
   std::unordered_map<std::string_view, Scope> mScopes;
+  std::vector<Place> mPlaces;  // a power of two of them, at most half taken
   std::vector<uint32_t> mEntryKeys;         // per entry
   std::vector<const BindingEntry*> mFirst;  // per key: its first entry
   // Whether an entry is named like a getter or setter (its own key then
@@ -217,14 +228,15 @@ struct NamedHandle {
   const char* name;
 };
 
-// One held row: its handle, the node type name of its node, its dotted name
-// and the name of its handle ("g_" + kind + "_" + the dotted name with "_"
-// for ".").
+// One held row: its handle, the node type name of its node and its dotted
+// name.
 struct HeldRow {
   StrongPtr<Root::APINode>* handle;
   const char* kind;
   const char* name;
-  const char* variable;
+  // The name of its handle, "g_" + kind + "_" + the dotted name with "_" for
+  // "." (made when asked for: only the code generator's checks read it).
+  std::string Variable() const;
 };
 
 // A plug-in's registration table, derived from its spawned description.
@@ -254,7 +266,13 @@ class RegistrationTable {
   void ReleaseSlots();
 
  private:
+  // The texts are kept where they are first written: a place of `size`
+  // chars, a copy of a text, or scope + "." + member; the last text kept can
+  // be given back.
+  char* KeepPlace(size_t size);
   const char* Keep(std::string_view text);
+  std::string_view KeepJoined(std::string_view scope, std::string_view member);
+  void GiveBack(std::string_view last);
 
   const API* mAPI = nullptr;
   WeakPtr<Root::APINode> mRoot;
@@ -263,6 +281,7 @@ class RegistrationTable {
   size_t mTextUsed = 0;
   size_t mTextCapacity = 0;
   std::vector<RegistrationRow> mRows;
+  std::vector<uint8_t> mForms;     // per row, what it does (told by its code once)
   std::vector<Binding> mBindings;  // per row
   // Per row, the node the walk found where its name leads by itself (each
   // part the first child of its name): Run takes it instead of looking the

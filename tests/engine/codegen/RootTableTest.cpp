@@ -53,7 +53,7 @@ const PluginUnderTest kGUI = {"GUI", &GUI::Registrar};
 std::vector<TableLine> DerivedLines(const PluginUnderTest& plugin = kRoot) {
   TAV::PluginRegistrar& registrar = plugin.registrar();
   std::map<const TAV::StrongPtr<Root::APINode>*, std::string> handles;
-  for (const TAV::HeldRow& row : registrar.HandleRows()) handles[row.handle] = row.variable;
+  for (const TAV::HeldRow& row : registrar.HandleRows()) handles[row.handle] = row.Variable();
   std::map<void (*)(TAV::API&), std::string> uris;
   for (const TAV::ClassRow& row : registrar.Classes())
     if (row.uri) uris[row.uri] = std::string(row.name).substr(std::string(plugin.name).size() + 1);

@@ -59,7 +59,7 @@ class Handles : public testing::Test {
 // carries; a node the description lacks leaves its handle empty.
 TEST_F(Handles, EachHandleHoldsTheNodeOfItsNameAndKind) {
   for (const Root::HandleRow& row : Root::HandleRows()) {
-    EXPECT_EQ(String(row.variable), "g_" + String(row.kind) + "_" + TAV::ReplaceAll(row.name, ".", "_")) << row.name;
+    EXPECT_EQ(row.Variable(), "g_" + String(row.kind) + "_" + TAV::ReplaceAll(row.name, ".", "_")) << row.name;
     EXPECT_EQ(*row.handle, mAPI->Find(row.name)) << row.name;
     const TAV::StrongPtr<Root::APINode>& node = *row.handle;
     if (!node) continue;
