@@ -98,6 +98,20 @@ int LuaToNumber(lua_State* state);
 // "Enum__" and its dotted name with "__" for each dot.
 String LuaEnumMetatableName(const Root::APINode& node);
 
+// LuaMetatableName(kCPtrPrefix, class) for the classes a registration goes
+// over, one namespace's classes after another: the namespace's part of the
+// name is made once, and a class whose own name would read otherwise in
+// its path (a clone, a name with ':' or '$') gets the full one.
+class LuaClassTableNames {
+ public:
+  String Of(const Root::APINode& type);
+
+ private:
+  const Root::APINode* mSpace = nullptr;
+  bool mSpaceUsable = false;
+  String mSpacePrefix;  // the namespace's name and "__"
+};
+
 // Mirrors the class that holds the type (the class of a namespace it is or
 // lies in, or that holds the enumeration) when a script first reaches it:
 // by a value pushed, or through its namespace. Only under a namespace the

@@ -18,6 +18,12 @@ namespace {
 constexpr std::array<std::string_view, 21> kLuaKeywords = {
     "and",   "break", "do",  "else", "elseif", "end",    "false", "for",  "function", "if",   "in",
     "local", "nil",   "not", "or",   "repeat", "return", "then",  "true", "until",    "while"};
+constexpr bool KeywordsAreShortLowerCase() {
+  for (std::string_view keyword : kLuaKeywords)
+    if (keyword.size() < 2 || keyword.size() > 8 || keyword[0] < 'a' || keyword[0] > 'z') return false;
+  return true;
+}
+static_assert(KeywordsAreShortLowerCase(), "LuaEscapeKeyword tests the length and first letter first");
 constexpr std::string_view kEscapePrefix = "___";
 // Deeper table levels describe as empty texts.
 constexpr int kMaxDescribeDepth = 10;
@@ -25,8 +31,12 @@ constexpr int kMaxDescribeDepth = 10;
 }  // namespace
 
 String LuaEscapeKeyword(const String& name) {
-  for (std::string_view keyword : kLuaKeywords) {
-    if (name == keyword) return String(kEscapePrefix) + name;
+  // Every reserved word is two to eight lower-case letters: most API names
+  // (capitalised) are told apart at the first letter.
+  if (name.size() >= 2 && name.size() <= 8 && name[0] >= 'a' && name[0] <= 'z') {
+    for (std::string_view keyword : kLuaKeywords) {
+      if (name == keyword) return String(kEscapePrefix) + name;
+    }
   }
   return name;
 }

@@ -341,8 +341,10 @@ class Mirror {
   explicit Mirror(lua_State* state) : mState(state) {}
 
   // Registers the node; `inTable` says whether the table of the enclosing
-  // node is on top of the stack.
-  void Register(const NodePtr& node, bool inTable) {
+  // node is on top of the stack. `clean`, when given, says whether that
+  // table was made by this walk and no member has been set into it yet: it
+  // then holds only metamethods, whose names all start with "__".
+  void Register(const NodePtr& node, bool inTable, bool* clean = nullptr) {
     lua_State* state = mState;
     luaL_checkstack(state, 10, "RegisterType");
     bool leftTable = false;
@@ -350,18 +352,26 @@ class Mirror {
     // it already (its field is there), as registration sets every field
     // anew; a function of "Root" or "App" is a global at once.
     if (inTable && IsOnDemand(*node) && !node->m_Name.empty()) {
-      const String name = LuaEscapeKeyword(node->m_Name);
-      lua_pushstring(state, name.c_str());
-      const bool reached = lua_rawget(state, -2) != LUA_TNIL;
-      lua_pop(state, 1);
+      bool reached = false;
+      if (!clean || !*clean || node->m_Name.starts_with("__")) {
+        const String name = LuaEscapeKeyword(node->m_Name);
+        lua_pushstring(state, name.c_str());
+        reached = lua_rawget(state, -2) != LUA_TNIL;
+        lua_pop(state, 1);
+      }
       if (!reached) {
         if (node->Is(Kind::E_function)) RegisterGlobal(node);
         return;
       }
     }
+    // Each case below that sets a field into the enclosing table notes it.
+    const auto setsField = [clean] {
+      if (clean) *clean = false;
+    };
+    bool fresh = false;  // the table left on top was made here
     switch (node->m_NodeType) {
       case Kind::E_namespace: {
-        luaL_newmetatable(state, LuaMetatableName("Namespace_", *node).c_str());
+        fresh = luaL_newmetatable(state, LuaMetatableName("Namespace_", *node).c_str());
         const int table = lua_gettop(state);
         LuaPushNodeHandle(state, node);
         SetHandleClosure(state, table, "__index", &LuaTableIndex, table + 1);
@@ -380,40 +390,54 @@ class Mirror {
         // (LuaMirrorClass), unless it was before: then it is kept or set
         // up anew as every mirrored class is.
         if (IsLazy(*node)) {
-          String name = LuaMetatableName(kCPtrPrefix, *node);
+          String name = mClassNames.Of(*node);
           if (!HasMetatable(name)) {
             Wait(std::move(name), node);
             return;
           }
         }
+        setsField();
         RegisterClass(node, inTable);
         return;
       case Kind::E_type:
         // The object base is a type node, yet values of it are objects: a
         // member typed Abstract pushes its objects with its metatables.
-        if (node == LuaAbstractType()) RegisterClass(node, inTable, kAllKinds);
+        if (node == LuaAbstractType()) {
+          setsField();
+          RegisterClass(node, inTable, kAllKinds);
+        }
         break;
       case Kind::E_function:
         if (node->m_Name.empty() || !inTable) break;
+        setsField();
         SetClosure(state, LuaEscapeKeyword(node->m_Name).c_str(), LuaCallEntryOf(*node), node);
         RegisterGlobal(node);
         break;
       case Kind::E_enum:
       case Kind::E_flags:
         PushEnum(node);
-        if (inTable) LuaSetField(state, LuaEscapeKeyword(node->m_Name), false, false);
+        if (inTable) {
+          setsField();
+          LuaSetField(state, LuaEscapeKeyword(node->m_Name), false, false);
+        }
         leftTable = true;
         break;
       case Kind::E_const:
         if (!inTable) break;
+        setsField();
         lua_pushinteger(state, node->Get_ConstantValue());
         LuaSetField(state, LuaEscapeKeyword(node->m_Name), false, true);
         break;
       default:
         break;
     }
+    // The children go into the table left on top, or else into the
+    // enclosing one.
+    bool leftClean = fresh;
+    const bool childrenInTable = leftTable || (inTable && !node->Is(Kind::E_root));
+    bool* childrenClean = leftTable ? &leftClean : childrenInTable ? clean : nullptr;
     for (const NodePtr& child : node->Get_Children())
-      if (child) Register(child, leftTable || (inTable && !node->Is(Kind::E_root)));
+      if (child) Register(child, childrenInTable, childrenClean);
     if (leftTable) lua_pop(state, 1);
   }
 
@@ -479,6 +503,7 @@ class Mirror {
     }
     const int call = handle + 1, structureEqual = handle + 2, pointerEqual = handle + 3;
     int first = 0;  // the metatable that holds the members
+    bool firstClean = false;  // it holds only its metamethods
     for (unsigned i = 0; i < std::size(kClassKinds); ++i) {
       const ClassKind& kind = kClassKinds[i];
       const String name = LuaMetatableName(kind.prefix, *node);
@@ -514,11 +539,12 @@ class Mirror {
       lua_pushcfunction(state, kind.collect);
       SetRaw(state, table, "__gc");
       if (!first) {
+        firstClean = !exists;
         for (const NodePtr& child : node->Get_Children())
-          if (child) Register(child, true);
+          if (child) Register(child, true, &firstClean);
         first = table;
       } else {
-        ShareMembers(node, first, table);
+        ShareMembers(node, first, table, firstClean);
       }
       if (cptr && inTable) {
         lua_pushvalue(state, table);
@@ -530,9 +556,12 @@ class Mirror {
 
   // Sets in the metatable at `to` the members of the class that the one at
   // `from` got: its functions, enumerations and constants, the same values.
-  void ShareMembers(const NodePtr& node, int from, int to) {
+  // When `from` holds only its metamethods (`fromClean`), only a member named
+  // like one can be found there.
+  void ShareMembers(const NodePtr& node, int from, int to, bool fromClean) {
     for (const NodePtr& child : node->Get_Children()) {
       if (!child || child->Is(Kind::E_class) || child->m_Name.empty()) continue;
+      if (fromClean && !child->m_Name.starts_with("__")) continue;
       const String name = LuaEscapeKeyword(child->m_Name);
       lua_pushstring(mState, name.c_str());
       if (lua_rawget(mState, from) == LUA_TNIL) {
@@ -544,6 +573,7 @@ class Mirror {
   }
 
   lua_State* mState;
+  LuaClassTableNames mClassNames;
 };
 
 // The address a structure userdata of the class (or of one derived from it)
@@ -554,6 +584,33 @@ void* StructureAddress(lua_State* state, int index, const NodePtr& node) {
 }
 
 }  // namespace
+
+String LuaClassTableNames::Of(const Root::APINode& type) {
+  // The identifier path of a class named by itself, under a namespace other
+  // than the root, is its namespace's path, "::" and its name, when that
+  // path has a name of its own at its end (a clone is named by the node it
+  // was made from).
+  const auto namedBy = [](const Root::APINode& node, NodePtr& source) -> const Root::APINode& {
+    source = node.m_CloneSource.lock();
+    return source && source->m_NodeType == node.m_NodeType ? *source : node;
+  };
+  NodePtr space = type.m_Parent.lock();
+  NodePtr source;
+  bool plain = space && !space->Is(Kind::E_root) && type.Is(Kind::E_class) && &namedBy(type, source) == &type &&
+               !type.Get_IsEnumInt() && !type.m_Name.empty();
+  for (const char c : type.m_Name) plain = plain && c != ':' && c != '$';
+  if (!plain) return LuaMetatableName(kCPtrPrefix, type);
+  if (space.Ptr() != mSpace) {
+    mSpace = space.Ptr();
+    const String path = space->Func_GetIdentifierPath(true);
+    mSpaceUsable = !namedBy(*space, source).m_Name.empty() && !path.empty() && path.back() != ':';
+    if (mSpaceUsable) mSpacePrefix = LuaMetatableNameOfPath(kCPtrPrefix, path) + "__";
+  }
+  if (!mSpaceUsable) return LuaMetatableName(kCPtrPrefix, type);
+  String name;
+  name.reserve(mSpacePrefix.size() + type.m_Name.size());
+  return name.append(mSpacePrefix).append(type.m_Name);
+}
 
 bool LuaMirrorClass(lua_State* state, const Root::APINode& type, const String* metatable) {
   // The outermost class that holds the type (its nested classes are

@@ -187,9 +187,13 @@ void PushStructureBlock(lua_State* state, const char* kind, const LuaNodePtr& ty
 // The path's "::" become "__" in place: the same length, taken from the
 // left as ReplaceAll takes them (no prefix holds a colon).
 String LuaMetatableName(const char* prefix, const Root::APINode& type) {
+  return LuaMetatableNameOfPath(prefix, type.Func_GetIdentifierPath(true));
+}
+
+String LuaMetatableNameOfPath(const char* prefix, const String& path) {
   String name = prefix;
   const size_t start = name.size();
-  name += type.Func_GetIdentifierPath(true);
+  name += path;
   for (size_t at = name.find("::", start); at != String::npos; at = name.find("::", at + 2)) name[at] = name[at + 1] = '_';
   return name;
 }

@@ -152,6 +152,8 @@ bool LuaTagIsAOther(const WeakPtr<Root::APINode>& tagged, const Root::APINode* e
 // The metatable name of an object userdata: the kind prefix and the type's
 // identifier path with "::" as "__".
 String LuaMetatableName(const char* prefix, const Root::APINode& type);
+// The same made from an identifier path.
+String LuaMetatableNameOfPath(const char* prefix, const String& path);
 
 // Raises a Lua error with the message (never read as a format).
 [[noreturn]] void LuaRaiseError(lua_State* state, const String& message);

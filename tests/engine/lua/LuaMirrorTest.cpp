@@ -1,5 +1,6 @@
 // The API mirrored in Lua: metatable names, tables and globals, member
 // access and its messages, equality, variants' members.
+#include "engine/NodeWalk.h"
 #include "engine/lua/LuaAPI.h"
 #include "engine/lua/MirrorFixture.h"
 
@@ -117,6 +118,28 @@ TEST_F(Mirror, AnEnumerationOfAClassNotReachedYetHasItsConstants) {
   TAV::LuaPushStrongPtr(mLua, Racer::Func__New(), derived);
   TAV::LuaSetField(mLua, "derived", true, true);
   EXPECT_EQ(TryLua("assert(derived.Side.Right == 1)"), "");
+}
+
+// The class table names a registration gives, one namespace's classes
+// after another, are the metatable names, also where a class's own name or
+// its namespace would read otherwise in its path.
+TEST_F(Mirror, ClassTableNamesAreTheMetatableNames) {
+  AddNode(mGame, Kind::E_class, "Odd$$Inner", "Root.Abstract");
+  AddNode(mGame, Kind::E_class, "Colon:", "Root.Abstract");
+  AddNode(AddNode(mGame, Kind::E_namespace, ""), Kind::E_class, "UnderNameless", "Root.Abstract");
+  NodePtr copy = mRobotClass->CloneAlone();
+  Node("Game.Sub")->Func__Add_Children(copy);
+  NodePtr spaceCopy = Node("Game.Sub")->CloneAlone();
+  mGame->Func__Add_Children(spaceCopy);
+  AddNode(spaceCopy, Kind::E_class, "InCopy", "Root.Abstract");
+  TAV::LuaClassTableNames names;
+  int classes = 0;
+  const auto isClass = [](const Root::APINode& node) { return node.Is(Kind::E_class); };
+  for (TAV::NodeWalk walk(mAPI->GetRootNode(), isClass); walk.Node(); walk.NextWhere(isClass), ++classes) {
+    SCOPED_TRACE(walk.Node()->m_Name);
+    EXPECT_EQ(names.Of(*walk.Node()), TAV::LuaMetatableName(TAV::kCPtrPrefix, *walk.Node()));
+  }
+  EXPECT_GT(classes, 8);
 }
 
 TEST_F(Mirror, RegisteringAgainKeepsEveryTableAndNoticesNewNodes) {

@@ -16,7 +16,8 @@ namespace {
 
 TEST(LuaNames, ReservedWordsAreEscapedAndUnescaped) {
   const std::pair<const char*, const char*> escapes[] = {{"end", "___end"}, {"while", "___while"}, {"nil", "___nil"},
-                                                         {"End", "End"},    {"goto", "goto"},      {"x", "x"}};
+                                                         {"End", "End"},    {"goto", "goto"},      {"x", "x"},
+                                                         {"ends", "ends"},  {"functions", "functions"}};
   for (auto [name, escaped] : escapes) {
     EXPECT_EQ(TAV::LuaEscapeKeyword(name), escaped);
     EXPECT_EQ(TAV::LuaUnescapeKeyword(escaped), name);
