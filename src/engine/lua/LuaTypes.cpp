@@ -5,12 +5,14 @@
 // constants integers. Also the equality metamethods and the collectors.
 #include <lua.hpp>
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <iterator>
 #include <mutex>
 #include <new>
 #include <unordered_map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -336,15 +338,36 @@ bool IsOnDemand(const Root::APINode& node) {
                                            node.Is(Kind::E_flags) || node.Is(Kind::E_const));
 }
 
+// What a registration walk set into a table it made itself: such a table
+// holds its metamethods (named "__...") and the members the walk set, under
+// their escaped names. A member name starting with "__" may be a
+// metamethod's or another's escaped name ("___end" for "end"): once one is
+// set, what the table holds is no longer known here.
+class FieldsSet {
+ public:
+  explicit FieldsSet(bool known) : mKnown(known) {}
+  // Whether the table may hold a field for a member of that name.
+  bool MayHold(std::string_view name) const {
+    return !mKnown || name.starts_with("__") || std::find(mNames.begin(), mNames.end(), name) != mNames.end();
+  }
+  void Note(std::string_view name) {
+    if (name.starts_with("__")) mKnown = false;
+    if (mKnown) mNames.push_back(name);
+  }
+
+ private:
+  bool mKnown;
+  std::vector<std::string_view> mNames;  // of the nodes, which the walk holds
+};
+
 class Mirror {
  public:
   explicit Mirror(lua_State* state) : mState(state) {}
 
   // Registers the node; `inTable` says whether the table of the enclosing
-  // node is on top of the stack. `clean`, when given, says whether that
-  // table was made by this walk and no member has been set into it yet: it
-  // then holds only metamethods, whose names all start with "__".
-  void Register(const NodePtr& node, bool inTable, bool* clean = nullptr) {
+  // node is on top of the stack. `fields`, when given, is what this walk
+  // set into that table.
+  void Register(const NodePtr& node, bool inTable, FieldsSet* fields = nullptr) {
     lua_State* state = mState;
     luaL_checkstack(state, 10, "RegisterType");
     bool leftTable = false;
@@ -353,7 +376,7 @@ class Mirror {
     // anew; a function of "Root" or "App" is a global at once.
     if (inTable && IsOnDemand(*node) && !node->m_Name.empty()) {
       bool reached = false;
-      if (!clean || !*clean || node->m_Name.starts_with("__")) {
+      if (!fields || fields->MayHold(node->m_Name)) {
         const String name = LuaEscapeKeyword(node->m_Name);
         lua_pushstring(state, name.c_str());
         reached = lua_rawget(state, -2) != LUA_TNIL;
@@ -365,8 +388,8 @@ class Mirror {
       }
     }
     // Each case below that sets a field into the enclosing table notes it.
-    const auto setsField = [clean] {
-      if (clean) *clean = false;
+    const auto setsField = [fields, &node] {
+      if (fields) fields->Note(node->m_Name);
     };
     bool fresh = false;  // the table left on top was made here
     switch (node->m_NodeType) {
@@ -433,11 +456,11 @@ class Mirror {
     }
     // The children go into the table left on top, or else into the
     // enclosing one.
-    bool leftClean = fresh;
+    FieldsSet leftFields(fresh);
     const bool childrenInTable = leftTable || (inTable && !node->Is(Kind::E_root));
-    bool* childrenClean = leftTable ? &leftClean : childrenInTable ? clean : nullptr;
+    FieldsSet* childrenFields = leftTable ? &leftFields : childrenInTable ? fields : nullptr;
     for (const NodePtr& child : node->Get_Children())
-      if (child) Register(child, childrenInTable, childrenClean);
+      if (child) Register(child, childrenInTable, childrenFields);
     if (leftTable) lua_pop(state, 1);
   }
 
@@ -503,7 +526,7 @@ class Mirror {
     }
     const int call = handle + 1, structureEqual = handle + 2, pointerEqual = handle + 3;
     int first = 0;  // the metatable that holds the members
-    bool firstClean = false;  // it holds only its metamethods
+    FieldsSet firstFields(false);
     for (unsigned i = 0; i < std::size(kClassKinds); ++i) {
       const ClassKind& kind = kClassKinds[i];
       const String name = LuaMetatableName(kind.prefix, *node);
@@ -539,12 +562,12 @@ class Mirror {
       lua_pushcfunction(state, kind.collect);
       SetRaw(state, table, "__gc");
       if (!first) {
-        firstClean = !exists;
+        firstFields = FieldsSet(!exists);
         for (const NodePtr& child : node->Get_Children())
-          if (child) Register(child, true, &firstClean);
+          if (child) Register(child, true, &firstFields);
         first = table;
       } else {
-        ShareMembers(node, first, table, firstClean);
+        ShareMembers(node, first, table, firstFields);
       }
       if (cptr && inTable) {
         lua_pushvalue(state, table);
@@ -556,12 +579,10 @@ class Mirror {
 
   // Sets in the metatable at `to` the members of the class that the one at
   // `from` got: its functions, enumerations and constants, the same values.
-  // When `from` holds only its metamethods (`fromClean`), only a member named
-  // like one can be found there.
-  void ShareMembers(const NodePtr& node, int from, int to, bool fromClean) {
+  // `fromFields` is what the registration set into `from`.
+  void ShareMembers(const NodePtr& node, int from, int to, const FieldsSet& fromFields) {
     for (const NodePtr& child : node->Get_Children()) {
-      if (!child || child->Is(Kind::E_class) || child->m_Name.empty()) continue;
-      if (fromClean && !child->m_Name.starts_with("__")) continue;
+      if (!child || child->Is(Kind::E_class) || child->m_Name.empty() || !fromFields.MayHold(child->m_Name)) continue;
       const String name = LuaEscapeKeyword(child->m_Name);
       lua_pushstring(mState, name.c_str());
       if (lua_rawget(mState, from) == LUA_TNIL) {
