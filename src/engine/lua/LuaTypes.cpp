@@ -354,6 +354,7 @@ class FieldsSet {
     if (name.starts_with("__")) mKnown = false;
     if (mKnown) mNames.push_back(name);
   }
+  bool Known() const { return mKnown; }
 
  private:
   bool mKnown;
@@ -581,9 +582,23 @@ class Mirror {
   // `from` got: its functions, enumerations and constants, the same values.
   // `fromFields` is what the registration set into `from`.
   void ShareMembers(const NodePtr& node, int from, int to, const FieldsSet& fromFields) {
+    // A table the walk did not make has its string keys read once (the
+    // table holds their texts meanwhile): a member it lacks is not looked up
+    // with a string made for it.
+    std::vector<std::string_view> keys;
+    const bool readKeys = !fromFields.Known();
+    if (readKeys) {
+      lua_pushnil(mState);
+      while (lua_next(mState, from)) {
+        size_t size = 0;
+        if (lua_type(mState, -2) == LUA_TSTRING) keys.emplace_back(lua_tolstring(mState, -2, &size), size);
+        lua_pop(mState, 1);
+      }
+    }
     for (const NodePtr& child : node->Get_Children()) {
       if (!child || child->Is(Kind::E_class) || child->m_Name.empty() || !fromFields.MayHold(child->m_Name)) continue;
       const String name = LuaEscapeKeyword(child->m_Name);
+      if (readKeys && std::find(keys.begin(), keys.end(), std::string_view(name.c_str())) == keys.end()) continue;
       lua_pushstring(mState, name.c_str());
       if (lua_rawget(mState, from) == LUA_TNIL) {
         lua_pop(mState, 1);
