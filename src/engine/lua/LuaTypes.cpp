@@ -645,7 +645,8 @@ String LuaClassTableNames::Of(const Root::APINode& type) {
   if (!mSpaceUsable) return LuaMetatableName(kCPtrPrefix, type);
   String name;
   name.reserve(mSpacePrefix.size() + type.m_Name.size());
-  return name.append(mSpacePrefix).append(type.m_Name);
+  name.append(mSpacePrefix).append(type.m_Name);
+  return name;
 }
 
 bool LuaMirrorClass(lua_State* state, const Root::APINode& type, const String* metatable) {

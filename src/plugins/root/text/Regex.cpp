@@ -64,13 +64,17 @@ class RegexTraits : public std::regex_traits<char> {
   }
 
   static const std::array<string_type, 256>& ClassicKeys() {
+    // As the standard traits make a key: the character lower-cased by the
+    // ctype facet, then the collate facet's key of that; both facets looked
+    // up once here, not twice per character.
     static const std::array<string_type, 256> keys = [] {
-      std::regex_traits<char> traits;
-      traits.imbue(std::locale::classic());
+      const std::locale classic = std::locale::classic();
+      const auto& ctype = std::use_facet<std::ctype<char>>(classic);
+      const auto& collate = std::use_facet<std::collate<char>>(classic);
       std::array<string_type, 256> made;
       for (size_t i = 0; i < made.size(); ++i) {
-        const char c = static_cast<char>(i);
-        made[i] = traits.transform_primary(&c, &c + 1);
+        const char c = ctype.tolower(static_cast<char>(i));
+        made[i] = collate.transform(&c, &c + 1);
       }
       return made;
     }();
