@@ -63,7 +63,14 @@ class SerialVariant : public Serial {
   // Per open member the element being visited (-1 for a member that is not
   // an array), followed by one -1 for the level below.
   Array<int> mCurrentIndices;
-  Array<Array<int>> mSavedIndices;
+  // Per open member what its end restores of mCurrentIndices: the size and
+  // the last element it had when the member began (only the last element
+  // and what lies beyond it change inside a member).
+  struct SavedIndices {
+    int size;
+    int last;
+  };
+  Array<SavedIndices> mSavedIndices;
   Array<bool> mArrayFlags;
   int mChangeFlags = 0;
   StrongPtr<Abstract> mOwnerObject;

@@ -133,7 +133,7 @@ void SerialVariant::BeginMember(const char* name, int& count, bool array, bool d
 
   if (mSkip > 0 || mLevel + 1 >= mPathNames.size() || mLevel + 1 >= mPathIndices.size() || differs) ++mOffPath;
   mArrayFlags.push_back(array);
-  mSavedIndices.push_back(mCurrentIndices);
+  mSavedIndices.push_back({mCurrentIndices.size(), mCurrentIndices.back()});
   mCurrentIndices.back() = array ? 0 : -1;
   mCurrentIndices.push_back(-1);
   ++mLevel;
@@ -147,7 +147,9 @@ void SerialVariant::NextElement(const char* name, bool array, bool dynamic) {
 void SerialVariant::EndMember(const char* name, bool dynamic) {
   Serial::EndMember(name, dynamic);
   if (!mSavedIndices.empty()) {
-    mCurrentIndices = mSavedIndices.back();
+    const SavedIndices& saved = mSavedIndices.back();
+    mCurrentIndices.resize(saved.size);
+    mCurrentIndices.back() = saved.last;
     mSavedIndices.pop_back();
   }
   mArrayFlags.pop_back();
