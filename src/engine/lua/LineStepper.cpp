@@ -8,6 +8,7 @@
 #include "base/Log.h"
 #include "base/Strings.h"
 #include "engine/lua/Engine.h"
+#include "engine/lua/LuaAPI.h"
 #include "engine/lua/LuaNames.h"
 #include "engine/lua/LuaProtect.h"
 #include "engine/lua/LuaValues.h"
@@ -106,6 +107,7 @@ bool RunChunk(lua_State* state, int cache, const String& chunk) {
   lua_pushvalue(state, -1);
   if (lua_rawget(state, cache) == LUA_TNIL) {
     lua_pop(state, 1);
+    LuaNoteCodeLoaded(state);
     if (luaL_loadbufferx(state, chunk.data(), chunk.size(), chunk.c_str(), "t") != LUA_OK) {
       lua_remove(state, -2);
       return false;

@@ -112,6 +112,10 @@ class LuaClassTableNames {
   String mSpacePrefix;  // the namespace's name and "__"
 };
 
+// Notes that code is loaded into the state: from then on a script may put
+// anything into its registry.
+void LuaNoteCodeLoaded(lua_State* state);
+
 // Mirrors the class that holds the type (the class of a namespace it is or
 // lies in, or that holds the enumeration) when a script first reaches it:
 // by a value pushed, or through its namespace. Only under a namespace the

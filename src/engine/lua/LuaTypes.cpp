@@ -12,6 +12,7 @@
 #include <mutex>
 #include <new>
 #include <unordered_map>
+#include <unordered_set>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -128,9 +129,16 @@ constexpr const char* kMembersStamp = "TAV_MembersStamp";
 constexpr const char* kKeptProperty = "TAV_KeptProperty";
 // The registry's record of the classes that wait to be reached: a userdata
 // holding the map from class table name to node, so that the classes a
-// script never reaches cost the collection one object, not one each.
+// script never reaches cost the collection one object, not one each. It
+// also names the class tables the mirror made: until code is first loaded
+// into the state (LuaNoteCodeLoaded), nothing else can have put one into
+// its registry, and a registration asks the names, not the registry.
 constexpr const char* kWaitingClasses = "TAV_WaitingClasses";
-using WaitingClasses = std::unordered_map<String, WeakPtr<Root::APINode>>;
+struct WaitingClasses {
+  std::unordered_map<String, WeakPtr<Root::APINode>> mWaiting;
+  std::unordered_set<String> mMade;
+  bool mCodeLoaded = false;
+};
 // The registry's record of node handles: one weak reference per node, at an
 // address that stays while the state lives, that the closures over the node
 // hold as a light userdata. The full collection of every idle frame then
@@ -497,11 +505,18 @@ class Mirror {
   }
   // Notes the class as one the registration went over: the registry's
   // record of waiting classes gives its node by its class table's name.
-  void Wait(String classTable, const NodePtr& node) { Waiting(mState)[std::move(classTable)] = node; }
+  void Wait(String classTable, const NodePtr& node) { Classes().mWaiting[std::move(classTable)] = node; }
+  // Whether a class table of that name is in the registry.
   bool HasMetatable(const String& name) {
+    if (!Classes().mCodeLoaded) return Classes().mMade.contains(name);
     const bool has = luaL_getmetatable(mState, name.c_str()) != LUA_TNIL;
     lua_pop(mState, 1);
     return has;
+  }
+  // The registry's record, found once (it stays while the state lives).
+  WaitingClasses& Classes() {
+    if (!mClasses) mClasses = &Waiting(mState);
+    return *mClasses;
   }
 
   // The metatables of the class: those of the kinds in `kinds` (bits in
@@ -536,6 +551,7 @@ class Mirror {
         lua_pop(state, 1);
         if (!(kinds & (1u << i))) continue;
         luaL_newmetatable(state, name.c_str());
+        if (i == 0) Classes().mMade.insert(name);
       }
       const int table = lua_gettop(state);
       const bool cptr = i == 0;
@@ -609,6 +625,7 @@ class Mirror {
   }
 
   lua_State* mState;
+  WaitingClasses* mClasses = nullptr;
   LuaClassTableNames mClassNames;
 };
 
@@ -649,6 +666,13 @@ String LuaClassTableNames::Of(const Root::APINode& type) {
   return name;
 }
 
+void LuaNoteCodeLoaded(lua_State* state) {
+  luaL_checkstack(state, 4, "LuaNoteCodeLoaded");
+  WaitingClasses& classes = Waiting(state);
+  classes.mCodeLoaded = true;
+  classes.mMade.clear();
+}
+
 bool LuaMirrorClass(lua_State* state, const Root::APINode& type, const String* metatable) {
   // The outermost class that holds the type (its nested classes are
   // mirrored with it).
@@ -667,7 +691,7 @@ bool LuaMirrorClass(lua_State* state, const Root::APINode& type, const String* m
   // table: the node registered under the class's name, as the metatables
   // of that name would have stood for it (a value's class may be another
   // node of the same name).
-  WaitingClasses& classes = Waiting(state);
+  auto& classes = Waiting(state).mWaiting;
   const auto found = classes.find(LuaMetatableName(kCPtrPrefix, *outer));
   if (found != classes.end()) {
     NodePtr waiting = found->second.lock();

@@ -142,6 +142,17 @@ TEST_F(Mirror, ClassTableNamesAreTheMetatableNames) {
   EXPECT_GT(classes, 8);
 }
 
+// A script may put a table under a class table's name into the registry:
+// registered again, the class then takes that table as its class table.
+TEST_F(Mirror, AClassTableAScriptMadeIsTakenByTheNextRegistration) {
+  AddNode(mGame, Kind::E_class, "Late", "Root.Abstract");
+  RunLines({"debug.getregistry().Class__CPtr__Game__Late = {}"});
+  mScripter->RegisterType(mAPI->GetRootNode());
+  EXPECT_EQ(TryLua("local made = debug.getregistry().Class__CPtr__Game__Late "
+                   "assert(rawget(Game, 'Late') == made and made.__index ~= nil)"),
+            "");
+}
+
 TEST_F(Mirror, RegisteringAgainKeepsEveryTableAndNoticesNewNodes) {
   Eval("Game.Robot");
   AddFunction(mRobotClass, "Later", "int", &TAV::LuaWrapper<&Robot::End>);

@@ -148,6 +148,9 @@ void CheckRotation(const Vector3& v) {
       if (forward == up) continue;
       TAV_SELF_CHECK(!forward.Get_IsZero(), "!forward.Get_IsZero()");
       TAV_SELF_CHECK(!up.Get_IsZero(), "!up.Get_IsZero()");
+      // Only the look rotation of the X axis forward and Z up is held to
+      // its points; the others' arithmetic would be work with no check.
+      if (!(forward == Vector3(1.f, 0.f, 0.f) && up == Vector3(0.f, 0.f, 1.f))) continue;
       const Vector4 lookRaw = Vector4::Func_CreateLookAt(Vector3(), rotation.Func_TransformDirection(forward),
                                                          rotation.Func_TransformDirection(up));
       const Vector4 look = lookRaw.Get_Normalized();
@@ -157,7 +160,7 @@ void CheckRotation(const Vector3& v) {
       points += Near(Matrix4x4::Func_CreateRotationQuaternion(lookRaw).Func_TransformDirection(point), byQ) ? 1 : 0;
       points += Near(Matrix4x4::Func_CreateRotationQuaternion(look).Func_TransformDirection(point), byQ) ? 1 : 0;
       points += Vector4::Func_AngleDifferenceQuaternion(q, look, false) < 0.01f ? 1 : 0;
-      if (forward == Vector3(1.f, 0.f, 0.f) && up == Vector3(0.f, 0.f, 1.f)) TAV_SELF_CHECK(points == 5, "points == 5");
+      TAV_SELF_CHECK(points == 5, "points == 5");
     }
   }
 }
