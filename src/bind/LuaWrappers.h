@@ -550,9 +550,9 @@ template <auto F, auto... Defaults> int LuaWrapper(lua_State* state, void* insta
   if constexpr (wrapper::Signature<decltype(F)>::kMember) {
     using C = typename wrapper::Signature<decltype(F)>::Class;
     constexpr auto kKind = std::is_base_of_v<Abstract, C> ? LuaInstanceKind::Strong : LuaInstanceKind::Raw;
-    static_cast<void>(&LuaMemberEntryNote<&LuaWrapper<F, Defaults...>, kKind>::kRow);
+    LuaMemberEntryNote<&LuaWrapper<F, Defaults...>, kKind>();
   } else {
-    static_cast<void>(&LuaStaticEntryNote<&LuaWrapper<F, Defaults...>>::kRow);
+    LuaStaticEntryNote<&LuaWrapper<F, Defaults...>>();
   }
   return wrapper::Wrap<F, false, Defaults...>(state, instance);
 }
@@ -562,7 +562,7 @@ template <auto F, auto... Defaults> int LuaWrapper(lua_State* state, void* insta
 // no instance has a direct entry of its own, as LuaWrapper's.
 template <auto F, auto... Defaults> int LuaFactory(lua_State* state, void* instance) {
   if constexpr (!wrapper::Signature<decltype(F)>::kMember)
-    static_cast<void>(&LuaStaticEntryNote<&LuaFactory<F, Defaults...>>::kRow);
+    LuaStaticEntryNote<&LuaFactory<F, Defaults...>>();
   return wrapper::Wrap<F, true, Defaults...>(state, instance);
 }
 

@@ -11,6 +11,8 @@
 // test and message. A wrapper that needs no instance has a direct entry
 // too (LuaCallStaticDirect), which the Lua value of its function node runs
 // (LuaCallEntryOf, through LuaStaticEntryOf).
+#include <cstddef>
+
 #include "engine/lua/LuaAPI.h"
 #include "engine/lua/LuaInstance.h"
 #include "engine/lua/NativeCallGuard.h"
@@ -20,20 +22,36 @@ namespace TAV {
 
 using LuaMemberWrapper = int (*)(lua_State* state, void* instance);
 
-// A member wrapper's direct entry for the blocks of kind `kind`, or the
-// direct entry of a wrapper that needs no instance, linked into one list
-// before the program starts.
+// A member wrapper's direct entry for the blocks of kind mKind, or (mStatic)
+// the direct entry of a wrapper that needs no instance. Each direct entry
+// writes its own row as constant data into the section
+// "tav_lua_member_entries" (LuaEntryRowData), which the lookup reads between
+// the bounds the linker gives that section: no code runs for the thousands
+// of rows as the program starts. A unit that emits an entry emits its row,
+// so a wrapper whose entry several units make has as many rows, all equal.
 struct LuaMemberEntryRow {
-  LuaMemberEntryRow(LuaMemberWrapper wrapper, LuaInstanceKind kind, LuaMemberBody body);
-  // A wrapper that needs no instance.
-  LuaMemberEntryRow(LuaMemberWrapper wrapper, LuaCallEntry entry);
   LuaMemberWrapper mWrapper;
-  LuaInstanceKind mKind = LuaInstanceKind::Raw;
-  bool mStatic = false;
-  LuaMemberBody mBody = nullptr;
-  LuaCallEntry mEntry = nullptr;
-  const LuaMemberEntryRow* mNext;
+  union {
+    LuaMemberBody mBody;
+    LuaCallEntry mEntry;
+  };
+  LuaInstanceKind mKind;
+  bool mStatic;
 };
+static_assert(sizeof(LuaMemberEntryRow) == 24 && alignof(LuaMemberEntryRow) == 8 &&
+                  offsetof(LuaMemberEntryRow, mBody) == 8 && offsetof(LuaMemberEntryRow, mKind) == 16 &&
+                  offsetof(LuaMemberEntryRow, mStatic) == 20 && sizeof(LuaInstanceKind) == 4,
+              "LuaEntryRowData writes this layout");
+
+// The row of wrapper W with direct entry E, in LuaMemberEntryRow's layout.
+// GCC places no variable of a template in a named section, so the row is
+// data the assembler writes; it costs the function that holds it no code.
+template <LuaMemberWrapper W, auto E, LuaInstanceKind K, bool Static>
+[[gnu::always_inline]] inline void LuaEntryRowData() {
+  asm(".pushsection tav_lua_member_entries,\"aw\",@progbits\n\t"
+      ".balign 8\n\t.quad %c0\n\t.quad %c1\n\t.long %c2\n\t.byte %c3\n\t.balign 8\n\t.popsection" ::"i"(W),
+      "i"(E), "i"(static_cast<int>(K)), "i"(Static ? 1 : 0));
+}
 
 // The direct entry of the wrapper for blocks of kind K; null when it has
 // none.
@@ -50,6 +68,7 @@ template <> constexpr bool kLuaSharedMemberEntry<nullptr> = true;
 // With W null, the shared body: it runs whatever wrapper the node has.
 template <LuaMemberWrapper W, LuaInstanceKind K>
 [[gnu::flatten]] int LuaCallMemberDirect(lua_State* state, const LuaMemberHandle* handle) {
+  if constexpr (!kLuaSharedMemberEntry<W>) LuaEntryRowData<W, &LuaCallMemberDirect<W, K>, K, false>();
   StrongPtr<Abstract> locked;
   void* instance = LuaOwnInstance<K>(state, handle->mClass, locked);
   if (!instance || handle->mFunction.expired()) [[unlikely]]
@@ -69,16 +88,18 @@ template <LuaMemberWrapper W, LuaInstanceKind K>
     return W(state, instance);
 }
 
-// Notes the direct entry of W, made once for the program.
-template <LuaMemberWrapper W, LuaInstanceKind K> struct LuaMemberEntryNote {
-  static inline const LuaMemberEntryRow kRow{W, K, &LuaCallMemberDirect<W, K>};
-};
+// Notes the direct entry of W: the program holds the entry, and so its row,
+// without calling it here.
+template <LuaMemberWrapper W, LuaInstanceKind K> [[gnu::always_inline]] inline void LuaMemberEntryNote() {
+  asm("" ::"i"(&LuaCallMemberDirect<W, K>));
+}
 
 // The direct entry of W, a wrapper that needs no instance (a process-wide or
 // plug-in function): the Lua value of a function node whose wrapper is W
 // runs W's body in its own frame, as LuaCallStatic would run it; a node that
 // is gone or no longer has W takes LuaCallStatic's road.
 template <LuaMemberWrapper W> [[gnu::flatten]] int LuaCallStaticDirect(lua_State* state) {
+  LuaEntryRowData<W, &LuaCallStaticDirect<W>, LuaInstanceKind::Raw, true>();
   Root::APINode* node = LuaHandleNode(lua_touserdata(state, lua_upvalueindex(1)));
   if (!node || node->m_ScripterFunction != W) [[unlikely]]
     return LuaCallStatic(state);
@@ -87,8 +108,8 @@ template <LuaMemberWrapper W> [[gnu::flatten]] int LuaCallStaticDirect(lua_State
 }
 
 // Notes the direct entry of W, a wrapper that needs no instance.
-template <LuaMemberWrapper W> struct LuaStaticEntryNote {
-  static inline const LuaMemberEntryRow kRow{W, &LuaCallStaticDirect<W>};
-};
+template <LuaMemberWrapper W> [[gnu::always_inline]] inline void LuaStaticEntryNote() {
+  asm("" ::"i"(&LuaCallStaticDirect<W>));
+}
 
 }  // namespace TAV

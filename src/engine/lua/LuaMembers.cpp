@@ -5,6 +5,7 @@
 #include <lua.hpp>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "base/Log.h"
@@ -339,45 +340,41 @@ template <LuaInstanceKind K> void PushMemberFunction(lua_State* state, const Nod
 
 }  // namespace
 
-namespace {
-// The direct entries of the member wrappers (LuaMemberEntry.h), linked as
-// the program starts.
-const LuaMemberEntryRow* gMemberEntryRows = nullptr;
-}  // namespace
-
-LuaMemberEntryRow::LuaMemberEntryRow(LuaMemberWrapper wrapper, LuaInstanceKind kind, LuaMemberBody body)
-    : mWrapper(wrapper), mKind(kind), mBody(body), mNext(gMemberEntryRows) {
-  gMemberEntryRows = this;
-}
-
-LuaMemberEntryRow::LuaMemberEntryRow(LuaMemberWrapper wrapper, LuaCallEntry entry)
-    : mWrapper(wrapper), mStatic(true), mEntry(entry), mNext(gMemberEntryRows) {
-  gMemberEntryRows = this;
+// The bounds of the section of the direct entries (LuaMemberEntry.h), which
+// the linker gives a section named as an identifier; weak, so that a program
+// without a wrapper has no rows.
+extern "C" {
+[[gnu::weak, gnu::visibility("hidden")]] extern const LuaMemberEntryRow __start_tav_lua_member_entries[];
+[[gnu::weak, gnu::visibility("hidden")]] extern const LuaMemberEntryRow __stop_tav_lua_member_entries[];
 }
 
 namespace {
-// The rows by wrapper in one open-addressed table, read from the list once
+// The rows by wrapper in one open-addressed table, read from the section once
 // when a function value is first made: thousands of rows, of which a run
 // looks up a few hundred (a map would make a node of each, and free each
-// at exit). Of rows with the same wrapper the first in the list counts.
+// at exit). A wrapper has one row (its kind follows from its function);
+// should two rows share a wrapper, the first in the section counts.
 class EntryRows {
  public:
   EntryRows() {
-    size_t count = 0;
-    for (const LuaMemberEntryRow* row = gMemberEntryRows; row; row = row->mNext) ++count;
+    const std::span<const LuaMemberEntryRow> rows = AllRows();
     size_t capacity = 16;
-    while (capacity < count * 2) capacity *= 2;
+    while (capacity < rows.size() * 2) capacity *= 2;
     mSlots.resize(capacity);
     mMask = capacity - 1;
-    for (const LuaMemberEntryRow* row = gMemberEntryRows; row; row = row->mNext) {
-      Slot& slot = Place(row->mWrapper);
-      if (!slot.row) slot = {row->mWrapper, row};
+    for (const LuaMemberEntryRow& row : rows) {
+      Slot& slot = Place(row.mWrapper);
+      if (!slot.row) slot = {row.mWrapper, &row};
     }
   }
   // The row of the wrapper's direct entry; null when it has none.
   const LuaMemberEntryRow* Find(LuaMemberWrapper wrapper) { return Place(wrapper).row; }
 
  private:
+  static std::span<const LuaMemberEntryRow> AllRows() {
+    if (!__start_tav_lua_member_entries) return {};
+    return {__start_tav_lua_member_entries, __stop_tav_lua_member_entries};
+  }
   struct Slot {
     LuaMemberWrapper wrapper = nullptr;
     const LuaMemberEntryRow* row = nullptr;

@@ -142,6 +142,42 @@ TEST_F(Calls, AFunctionValueKeptPastItsNodeGivesNothing) {
 // A wrapped function that needs no instance is a value of its wrapper's
 // direct entry, which follows its node: a value kept while the node takes
 // another wrapper runs that one, and one kept past its node gives nothing.
+// A structure with a wrapped member: its wrapper's direct entry is for
+// blocks that hold structures.
+struct Pair {
+  int Sum() const { return first + second; }
+  int first = 0;
+  int second = 0;
+};
+// A function of a wrapper's form made by no wrapper: it has no direct entry.
+int NoWrapper(lua_State*, void*) { return 0; }
+
+TEST(MemberEntries, EachWrapperFindsTheDirectEntryItWasMadeWithAndOfItsKindOnly) {
+  using TAV::LuaInstanceKind;
+  using TAV::LuaWrapper;
+  struct Case {
+    const char* name;
+    TAV::LuaMemberWrapper wrapper;
+    TAV::LuaMemberBody strong;
+    TAV::LuaMemberBody raw;
+    TAV::LuaCallEntry entry;
+  };
+  const Case cases[] = {
+      {"object member", &LuaWrapper<&Robot::Boost>,
+       &TAV::LuaCallMemberDirect<&LuaWrapper<&Robot::Boost>, LuaInstanceKind::Strong>, nullptr, nullptr},
+      {"structure member", &LuaWrapper<&Pair::Sum>, nullptr,
+       &TAV::LuaCallMemberDirect<&LuaWrapper<&Pair::Sum>, LuaInstanceKind::Raw>, nullptr},
+      {"process-wide function", &LuaWrapper<&Twice>, nullptr, nullptr, &TAV::LuaCallStaticDirect<&LuaWrapper<&Twice>>},
+      {"no wrapper", &NoWrapper, nullptr, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TAV::LuaMemberEntryOf(c.wrapper, LuaInstanceKind::Strong), c.strong) << c.name;
+    EXPECT_EQ(TAV::LuaMemberEntryOf(c.wrapper, LuaInstanceKind::Raw), c.raw) << c.name;
+    EXPECT_EQ(TAV::LuaMemberEntryOf(c.wrapper, LuaInstanceKind::Weak), nullptr) << c.name;
+    EXPECT_EQ(TAV::LuaStaticEntryOf(c.wrapper), c.entry) << c.name;
+  }
+}
+
 TEST_F(Calls, AWrappedProcessWideFunctionValueFollowsItsNode) {
   for (auto [name, path] : {std::pair{"shout", "return Game.Shout"}, std::pair{"hello", "return Game.Sub.Hello"}}) {
     ASSERT_EQ(luaL_dostring(mLua, path), LUA_OK);
