@@ -3,6 +3,7 @@
 #include "base/Serial.h"
 
 #include <iterator>
+#include <vector>
 
 #include "base/Log.h"
 #include "base/Strings.h"
@@ -45,12 +46,29 @@ const struct {
     {&API::mTypeStreamMemory, "StreamMemory"},
 };
 
-void ClearChildMaps(Root::APINode& node) {
-  // Most maps were never filled: an empty one is left as it is (the maps are
-  // only looked in by name, so their buckets make no difference).
-  if (node.m_ChildMap.Get_Size() != 0) node.m_ChildMap.Func_Clear();
-  for (const StrongPtr<Root::APINode>& child : node.m_Children)
-    if (child) ClearChildMaps(*child);
+// Empties the child map of every node under `top` (itself included). Most
+// maps were never filled: an empty one is left as it is (the maps are only
+// looked in by name, so their buckets make no difference, nor does the order
+// in which they are emptied). Over a large tree each node is a few cache
+// misses; taken level by level from a list rather than down a chain of
+// parents, a node's map and children's list are asked for kAhead nodes
+// before it is reached, and the list's own memory half as far, so that their
+// fetches overlap.
+void ClearChildMaps(Root::APINode& top) {
+  constexpr size_t kAhead = 16;
+  std::vector<Root::APINode*> nodes{&top};
+  for (size_t index = 0; index < nodes.size(); ++index) {
+    if (index + kAhead < nodes.size()) {
+      const Root::APINode& ahead = *nodes[index + kAhead];
+      __builtin_prefetch(&ahead.m_ChildMap);
+      __builtin_prefetch(&ahead.m_Children);
+    }
+    if (index + kAhead / 2 < nodes.size()) __builtin_prefetch(nodes[index + kAhead / 2]->m_Children.data());
+    Root::APINode& node = *nodes[index];
+    if (node.m_ChildMap.Get_Size() != 0) node.m_ChildMap.Func_Clear();
+    for (const StrongPtr<Root::APINode>& child : node.m_Children)
+      if (child) nodes.push_back(child.Ptr());
+  }
 }
 }  // namespace
 
@@ -136,9 +154,12 @@ void NodeWalk::Next() {
 
 const API::NodePtr* NodeWalk::Step(const Root::APINode* node) {
   if (node->m_Children.size() > 0) {
+    const Array<API::NodePtr>& children = node->m_Children;
+    for (int place = 0; place < kAhead && place < children.size(); ++place)
+      if (const Root::APINode* child = children[place].Ptr()) Fetch(child);
     mPlaces.push_back(0);
     mParents.push_back(node);
-    return &node->m_Children[0];
+    return &children[0];
   }
   // GetNextNode's climb, with the place kept where it still holds. Nothing
   // runs while it climbs, so the nodes it passes stay alive and are looked
@@ -162,6 +183,7 @@ const API::NodePtr* NodeWalk::Step(const Root::APINode* node) {
       if (index == siblings.size()) break;
     }
     if (index + 1 < siblings.size()) {
+      FetchAhead(siblings, index + 1);
       if (!mPlaces.empty()) mPlaces.back() = index + 1;
       return &siblings[index + 1];
     }

@@ -51,10 +51,33 @@ class NodeWalk {
       int& place = mPlaces.back();
       if (node->m_Parent.RawPtr() == parent && !node->m_Parent.expired()) {
         const Array<API::NodePtr>& siblings = parent->m_Children;
-        if (place >= 0 && place + 1 < siblings.size() && siblings[place].Ptr() == node) return &siblings[++place];
+        if (place >= 0 && place + 1 < siblings.size() && siblings[place].Ptr() == node) {
+          FetchAhead(siblings, place + 1);
+          return &siblings[++place];
+        }
       }
     }
     return Step(node);
+  }
+
+  // Over a large tree each node the walk reads is a few cache misses (a
+  // node spans many lines and the nodes lie far apart), and each step waits
+  // for the one before. The lines a step reads of a node are asked for
+  // kAhead places before the walk reaches it among its siblings, so that
+  // their fetches overlap. Asking changes nothing but the time.
+  static constexpr int kAhead = 8;
+  static void Fetch(const Root::APINode* node) {
+    __builtin_prefetch(&node->m_NodeType);
+    __builtin_prefetch(&node->m_Parent);
+    __builtin_prefetch(&node->m_Children);
+    __builtin_prefetch(&node->m_Visibility);
+  }
+  // Asks for the node kAhead places after `place`, as the walk takes the
+  // node at `place`.
+  static void FetchAhead(const Array<API::NodePtr>& siblings, int place) {
+    if (place + kAhead < siblings.size()) {
+      if (const Root::APINode* node = siblings[place + kAhead].Ptr()) Fetch(node);
+    }
   }
 
   API::NodePtr mNode;
