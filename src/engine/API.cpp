@@ -3,7 +3,6 @@
 #include "base/Serial.h"
 
 #include <iterator>
-#include <vector>
 
 #include "base/Log.h"
 #include "base/Strings.h"
@@ -49,26 +48,13 @@ const struct {
 // Empties the child map of every node under `top` (itself included). Most
 // maps were never filled: an empty one is left as it is (the maps are only
 // looked in by name, so their buckets make no difference, nor does the order
-// in which they are emptied). Over a large tree each node is a few cache
-// misses; taken level by level from a list rather than down a chain of
-// parents, a node's map and children's list are asked for kAhead nodes
-// before it is reached, and the list's own memory half as far, so that their
-// fetches overlap.
+// in which they are emptied).
 void ClearChildMaps(Root::APINode& top) {
-  constexpr size_t kAhead = 16;
-  std::vector<Root::APINode*> nodes{&top};
-  for (size_t index = 0; index < nodes.size(); ++index) {
-    if (index + kAhead < nodes.size()) {
-      const Root::APINode& ahead = *nodes[index + kAhead];
-      __builtin_prefetch(&ahead.m_ChildMap);
-      __builtin_prefetch(&ahead.m_Children);
-    }
-    if (index + kAhead / 2 < nodes.size()) __builtin_prefetch(nodes[index + kAhead / 2]->m_Children.data());
-    Root::APINode& node = *nodes[index];
+  const auto fetch = [](const Root::APINode& node) { __builtin_prefetch(&node.m_ChildMap); };
+  VisitEachNode(top, fetch, [](Root::APINode& node) {
     if (node.m_ChildMap.Get_Size() != 0) node.m_ChildMap.Func_Clear();
-    for (const StrongPtr<Root::APINode>& child : node.m_Children)
-      if (child) nodes.push_back(child.Ptr());
-  }
+    return true;
+  });
 }
 }  // namespace
 
