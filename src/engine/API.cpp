@@ -45,12 +45,16 @@ const struct {
     {&API::mTypeStreamMemory, "StreamMemory"},
 };
 
-void ClearChildMaps(Root::APINode& node) {
-  // Most maps were never filled: an empty one is left as it is (the maps are
-  // only looked in by name, so their buckets make no difference).
-  if (node.m_ChildMap.Get_Size() != 0) node.m_ChildMap.Func_Clear();
-  for (const StrongPtr<Root::APINode>& child : node.m_Children)
-    if (child) ClearChildMaps(*child);
+// Empties the child map of every node under `top` (itself included). Most
+// maps were never filled: an empty one is left as it is (the maps are only
+// looked in by name, so their buckets make no difference, nor does the order
+// in which they are emptied).
+void ClearChildMaps(Root::APINode& top) {
+  const auto fetch = [](const Root::APINode& node) { __builtin_prefetch(&node.m_ChildMap); };
+  VisitEachNode(top, fetch, [](Root::APINode& node) {
+    if (node.m_ChildMap.Get_Size() != 0) node.m_ChildMap.Func_Clear();
+    return true;
+  });
 }
 }  // namespace
 
@@ -136,9 +140,12 @@ void NodeWalk::Next() {
 
 const API::NodePtr* NodeWalk::Step(const Root::APINode* node) {
   if (node->m_Children.size() > 0) {
+    const Array<API::NodePtr>& children = node->m_Children;
+    for (int place = 0; place < kAhead && place < children.size(); ++place)
+      if (const Root::APINode* child = children[place].Ptr()) Fetch(child);
     mPlaces.push_back(0);
     mParents.push_back(node);
-    return &node->m_Children[0];
+    return &children[0];
   }
   // GetNextNode's climb, with the place kept where it still holds. Nothing
   // runs while it climbs, so the nodes it passes stay alive and are looked
@@ -162,6 +169,7 @@ const API::NodePtr* NodeWalk::Step(const Root::APINode* node) {
       if (index == siblings.size()) break;
     }
     if (index + 1 < siblings.size()) {
+      FetchAhead(siblings, index + 1);
       if (!mPlaces.empty()) mPlaces.back() = index + 1;
       return &siblings[index + 1];
     }

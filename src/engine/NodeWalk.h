@@ -12,6 +12,32 @@
 
 namespace TAV {
 
+// Runs visit(node) on every node under `top` (itself included), once per
+// place it holds, until one answers false (then answers false), for the
+// visits whose order does not matter: the nodes are taken level by level
+// from a list rather than down a chain of parents, so that over a large tree
+// the lines fetch(node) names, and the node's children's list, are asked for
+// kVisitAhead nodes before it is reached (the list's own memory half as far)
+// and their cache misses overlap; asking changes nothing but the time.
+// `visit` must not change the children of any node under `top`.
+template <class Fetch, class Visit> bool VisitEachNode(Root::APINode& top, Fetch fetch, Visit visit) {
+  constexpr size_t kVisitAhead = 16;
+  std::vector<Root::APINode*> nodes{&top};
+  for (size_t index = 0; index < nodes.size(); ++index) {
+    if (index + kVisitAhead < nodes.size()) {
+      const Root::APINode& ahead = *nodes[index + kVisitAhead];
+      fetch(ahead);
+      __builtin_prefetch(&ahead.m_Children);
+    }
+    if (index + kVisitAhead / 2 < nodes.size()) __builtin_prefetch(nodes[index + kVisitAhead / 2]->m_Children.data());
+    Root::APINode& node = *nodes[index];
+    if (!visit(node)) return false;
+    for (const API::NodePtr& child : node.m_Children)
+      if (child) nodes.push_back(child.Ptr());
+  }
+  return true;
+}
+
 class NodeWalk {
  public:
   explicit NodeWalk(API::NodePtr start) : mNode(std::move(start)) {}
@@ -51,10 +77,33 @@ class NodeWalk {
       int& place = mPlaces.back();
       if (node->m_Parent.RawPtr() == parent && !node->m_Parent.expired()) {
         const Array<API::NodePtr>& siblings = parent->m_Children;
-        if (place >= 0 && place + 1 < siblings.size() && siblings[place].Ptr() == node) return &siblings[++place];
+        if (place >= 0 && place + 1 < siblings.size() && siblings[place].Ptr() == node) {
+          FetchAhead(siblings, place + 1);
+          return &siblings[++place];
+        }
       }
     }
     return Step(node);
+  }
+
+  // Over a large tree each node the walk reads is a few cache misses (a
+  // node spans many lines and the nodes lie far apart), and each step waits
+  // for the one before. The lines a step reads of a node are asked for
+  // kAhead places before the walk reaches it among its siblings, so that
+  // their fetches overlap. Asking changes nothing but the time.
+  static constexpr int kAhead = 8;
+  static void Fetch(const Root::APINode* node) {
+    __builtin_prefetch(&node->m_NodeType);
+    __builtin_prefetch(&node->m_Parent);
+    __builtin_prefetch(&node->m_Children);
+    __builtin_prefetch(&node->m_Visibility);
+  }
+  // Asks for the node kAhead places after `place`, as the walk takes the
+  // node at `place`.
+  static void FetchAhead(const Array<API::NodePtr>& siblings, int place) {
+    if (place + kAhead < siblings.size()) {
+      if (const Root::APINode* node = siblings[place + kAhead].Ptr()) Fetch(node);
+    }
   }
 
   API::NodePtr mNode;

@@ -9,6 +9,7 @@
 #include "engine/API.h"
 #include "engine/CommandLineOptions.h"
 #include "engine/Files.h"
+#include "engine/NodeWalk.h"
 #include "engine/lua/Engine.h"
 #include "engine/start/Main.h"
 #include "model/api/APINode.h"
@@ -89,17 +90,29 @@ StrongPtr<Abstract> ReadProject() {
   return project;
 }
 
-// True when freeing the subtree frees memory and nothing else: every node
-// without a meta record, scripts, an icon, a spawn function or a default
-// value that holds an object.
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+// True when freeing the node frees memory and nothing else: it has no meta
+// record, scripts, icon, spawn function or default value that holds an
+// object.
 bool FreesMemoryOnly(const Root::APINode& node) {
-  if (node.mMeta || node.m_Icon || node.m_SpawnFunction || node.m_BranchesScript || node.m_GetterScript ||
-      node.m_SetterScript || node.m_EnumScript || node.m_Script || !node.m_DefaultObject.HoldsPlainValue())
-    return false;
-  for (const StrongPtr<Root::APINode>& child : node.m_Children)
-    if (child && !FreesMemoryOnly(*child)) return false;
-  return true;
+  return !(node.mMeta || node.m_Icon || node.m_SpawnFunction || node.m_BranchesScript || node.m_GetterScript ||
+           node.m_SetterScript || node.m_EnumScript || node.m_Script || !node.m_DefaultObject.HoldsPlainValue());
 }
+
+// FreesMemoryOnly of every node of the subtree (the answer does not depend
+// on the order in which they are looked at).
+bool SubtreeFreesMemoryOnly(Root::APINode& top) {
+  const auto fetch = [](const Root::APINode& node) {
+    __builtin_prefetch(&node.mMeta);
+    __builtin_prefetch(&node.m_DefaultObject);
+    __builtin_prefetch(&node.m_Icon);
+    __builtin_prefetch(&node.m_SpawnFunction);
+    __builtin_prefetch(&node.m_BranchesScript);
+    __builtin_prefetch(&node.m_Script);
+  };
+  return VisitEachNode(top, fetch, [](const Root::APINode& node) { return FreesMemoryOnly(node); });
+}
+#endif
 
 // The process ends after the shut-down, and the memory of the plug-ins'
 // description trees goes with it: freeing their thousands of nodes one by
@@ -116,7 +129,7 @@ void KeepPlainDescriptionTrees() {
   if (!root) return;
   static auto* kept = new Array<StrongPtr<Root::APINode>>();
   for (const StrongPtr<Root::APINode>& top : root->m_Children)
-    if (top && FreesMemoryOnly(*top)) kept->push_back(top);
+    if (top && SubtreeFreesMemoryOnly(*top)) kept->push_back(top);
 #endif
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "base/Log.h"
@@ -104,13 +106,27 @@ INSTANTIATE_TEST_SUITE_P(LaunchModes, RegistryCache,
                                          CacheCase{Mode::E_Process, true}));
 
 TEST_F(Registry, ClearCachesEmptiesTheCacheAndEveryChildMap) {
+  // A class wider than the registry looks ahead, whose members have
+  // children of their own: maps filled at every depth.
+  for (int i = 0; i < 40; ++i) {
+    NodePtr member = AddNode(mActor, Kind::E_function, "Member" + std::to_string(i));
+    AddNode(member, Kind::E_arg, "first");
+    AddNode(member, Kind::E_arg, "second");
+    EXPECT_TRUE(member->Func_FindChild({"second"}, false));
+  }
   mAPI->Find("Game.Actor.Health");
+  mAPI->Find("Game.Actor.Jump.loud");
   EXPECT_FALSE(mAPI->mURICache.empty());
-  EXPECT_GT(mActor->m_ChildMap.Get_Size(), 0);
+  auto filled = [&] {
+    std::vector<String> names;
+    for (NodePtr node = mAPI->GetRootNode(); node; node = mAPI->GetNextNode(node, {}))
+      if (node->m_ChildMap.Get_Size() != 0) names.push_back(node->Func_GetURI());
+    return names;
+  };
+  EXPECT_GT(filled().size(), 40u);
   mAPI->ClearCaches();
   EXPECT_TRUE(mAPI->mURICache.empty());
-  EXPECT_EQ(mActor->m_ChildMap.Get_Size(), 0);
-  EXPECT_EQ(mGame->m_ChildMap.Get_Size(), 0);
+  EXPECT_EQ(filled(), std::vector<String>{});
 }
 
 TEST_F(Registry, TypeHandlesAreTheIntrinsicNodes) {
@@ -194,6 +210,41 @@ TEST_F(Registry, NodeWalkFollowsGetNextNodeAsTheTreeChanges) {
       for (size_t i = 0; i < runs[run].size(); ++i) EXPECT_EQ((*reference)[i]->Func_GetURI(), runs[run][i]->Func_GetURI());
     }
   }
+}
+
+// Nodes with more children than the walk looks ahead, each with children of
+// its own, some taken out and put in while the walk runs.
+TEST_F(Registry, NodeWalkFollowsGetNextNodeAcrossWideNodes) {
+  auto uris = [&](bool walk) {
+    TearDown();
+    SetUp();
+    for (int i = 0; i < 30; ++i) {
+      NodePtr member = AddNode(mActor, Kind::E_function, "Member" + std::to_string(i));
+      for (int j = 0; j < i % 3; ++j) AddNode(member, Kind::E_arg, "argument" + std::to_string(j));
+    }
+    // At Member5: Member9 goes and a new member comes before Member20.
+    auto change = [&](const NodePtr& node) {
+      if (node->m_Name != "Member5") return;
+      mActor->Func__Remove_Children(Node("Game.Actor.Member9"));
+      mActor->Func__InsertAt_Children(mActor->m_Children.size() - 10, MakeNode(Kind::E_function, "Added"));
+    };
+    std::vector<String> names;
+    if (walk) {
+      for (TAV::NodeWalk at(mAPI->GetRootNode()); at.Node(); at.Next()) {
+        names.push_back(at.Node()->Func_GetURI());
+        change(at.Node());
+      }
+    } else {
+      for (NodePtr node = mAPI->GetRootNode(); node; node = mAPI->GetNextNode(node, {})) {
+        names.push_back(node->Func_GetURI());
+        change(node);
+      }
+    }
+    return names;
+  };
+  const std::vector<String> expected = uris(false);
+  EXPECT_EQ(uris(true), expected);
+  EXPECT_NE(std::find(expected.begin(), expected.end(), "Game.Actor.Added"), expected.end());
 }
 
 TEST_F(Registry, GetNextNodeWalksInPreOrderInsideTheStopNode) {
