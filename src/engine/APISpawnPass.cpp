@@ -43,7 +43,9 @@ uint32_t Flags(const APINode& n) { return static_cast<uint32_t>(n.m_Flags); }
 uint32_t Generated(const APINode& n) { return static_cast<uint32_t>(n.m_GeneratedFlags); }
 void SetFlags(APINode& n, uint32_t flags) { n.m_Flags = static_cast<Root::Enum_APINodeFlags>(flags); }
 
-int FlagBitIndex(uint32_t value) { return std::popcount(value) == 1 ? std::countr_zero(value) : -1; }
+// One bit set: its position; else -1 (tested without a population count,
+// which this build's target makes a library call).
+int FlagBitIndex(uint32_t value) { return value != 0 && (value & (value - 1)) == 0 ? std::countr_zero(value) : -1; }
 
 // One run of the pass over a tree: the registry, and the dotted names of the
 // types it links members to, each made once (the pass links thousands of
@@ -113,11 +115,11 @@ NodePtr CloneMember(APINode& source, bool typeRelinked) {
     String name;
     explicit SetAside(APINode& n) : node(n) {
       std::swap(type, node.m_Type);
-      std::swap(name, node.m__TypeName_Type);
+      name.swap(node.m__TypeName_Type);
     }
     ~SetAside() {
       std::swap(type, node.m_Type);
-      std::swap(name, node.m__TypeName_Type);
+      name.swap(node.m__TypeName_Type);
     }
   } aside(source);
   return source.CloneAlone();
