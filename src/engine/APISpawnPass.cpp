@@ -43,7 +43,9 @@ uint32_t Flags(const APINode& n) { return static_cast<uint32_t>(n.m_Flags); }
 uint32_t Generated(const APINode& n) { return static_cast<uint32_t>(n.m_GeneratedFlags); }
 void SetFlags(APINode& n, uint32_t flags) { n.m_Flags = static_cast<Root::Enum_APINodeFlags>(flags); }
 
-int FlagBitIndex(uint32_t value) { return std::popcount(value) == 1 ? std::countr_zero(value) : -1; }
+// One bit set: its position; else -1 (tested without a population count,
+// which this build's target makes a library call).
+int FlagBitIndex(uint32_t value) { return value != 0 && (value & (value - 1)) == 0 ? std::countr_zero(value) : -1; }
 
 // One run of the pass over a tree: the registry, and the dotted names of the
 // types it links members to, each made once (the pass links thousands of
@@ -96,7 +98,36 @@ NodePtr NewArgument(Pass& pass, const NodePtr& holder, const char* name, const N
   return argument;
 }
 
-NodePtr SpawnMember(const NodePtr& holder, const NodePtr& source, uint32_t kind, std::string_view prefix) {
+// The clone of a member's source without its children. A caller that links
+// the clone to its type anew straight after (typeRelinked) has the source's
+// type link left out of the copy when that link is live and resolved: the
+// clone would only check it against its kept name (a walk up the type's
+// parents) and follow the type's own clone, which changes nothing but the
+// clone's link and kept name, both set anew by the relinking. A missing or
+// unresolved link is copied and resolved as before: resolving it can make
+// placeholders.
+NodePtr CloneMember(APINode& source, bool typeRelinked) {
+  if (!typeRelinked) return source.CloneAlone();
+  if (const NodePtr type = source.m_Type.lock(); !type || type->Is(Kind::E_unresolved)) return source.CloneAlone();
+  struct SetAside {
+    APINode& node;
+    WeakPtr<APINode> type;
+    String name;
+    explicit SetAside(APINode& n) : node(n) {
+      std::swap(type, node.m_Type);
+      name.swap(node.m__TypeName_Type);
+    }
+    ~SetAside() {
+      std::swap(type, node.m_Type);
+      name.swap(node.m__TypeName_Type);
+    }
+  } aside(source);
+  return source.CloneAlone();
+}
+
+// typeRelinked: the caller links the member to its type anew straight after.
+NodePtr SpawnMember(const NodePtr& holder, const NodePtr& source, uint32_t kind, std::string_view prefix,
+                    bool typeRelinked = false) {
   // The name is written once into one block ("_" prefix "_" name).
   String name;
   if (prefix.empty()) {
@@ -133,7 +164,7 @@ NodePtr SpawnMember(const NodePtr& holder, const NodePtr& source, uint32_t kind,
       member->Func__Clear_Children();
     } else {
       // The children are cloned below, each once.
-      member = source->CloneAlone();
+      member = CloneMember(*source, typeRelinked);
       member->m_Name = std::move(name);
       member->m_GeneratedFlags = static_cast<Root::Enum_APINodeGeneratedFlags>(kind);
       PlaceNew(holder, member);
@@ -148,7 +179,7 @@ NodePtr SpawnMember(const NodePtr& holder, const NodePtr& source, uint32_t kind,
 // A generated function of that return type (none for null).
 NodePtr SpawnMethod(Pass& pass, const NodePtr& holder, const NodePtr& source, uint32_t kind, std::string_view prefix,
                     const NodePtr& type) {
-  NodePtr member = SpawnMember(holder, source, kind, prefix);
+  NodePtr member = SpawnMember(holder, source, kind, prefix, true);
   member->m_NodeType = Kind::E_function;
   SetFlags(*member, Flags(*source) & kStatic);
   member->ResetTypeWithURI(type, pass.URIOf(type));

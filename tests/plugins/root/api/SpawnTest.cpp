@@ -140,6 +140,51 @@ TEST_F(Spawning, SendersCallbacksAndBranches) {
   EXPECT_FALSE(branches->Func__GetAt_Children(0)->Has(Flag::E_pointer));
 }
 
+// A generated accessor is linked to its property's type under the type's own
+// name, whatever the property's link and kept name were; the property keeps both.
+TEST_F(Spawning, AccessorsTakeThePropertysTypeUnderItsOwnName) {
+  NodePtr target = AddNode(mSpace, Kind::E_class, "Target", "Root.Abstract");
+  NodePtr copied = AddNode(mSpace, Kind::E_class, "Copied", "Root.Abstract");
+  NodePtr copy = copied->CloneAlone();  // the class now leads to a clone of it
+  ASSERT_EQ(copied->m_CloneDestination.lock(), copy);
+  const struct {
+    const char* property;
+    NodePtr type;
+    const char* keptName;
+    const char* accessorName;  // the accessors' kept name
+    const char* propertyName;  // the property's kept name after the pass
+  } cases[] = {
+      {"Plain", target, "Spawned.Target", "Spawned.Target", "Spawned.Target"},
+      {"Stale", target, "Spawned.Old", "Spawned.Target", "Spawned.Target"},
+      {"Application", target, "App.Target", "Spawned.Target", "App.Target"},
+      {"Cloned", copied, "Spawned.Copied", "Spawned.Copied", "Spawned.Copied"},
+      {"Missing", Root::APINode::Func_FindURI("Nowhere.Thing", {}, {}), "Nowhere.Thing", "Nowhere.Thing",
+       "Nowhere.Thing"},
+  };
+  NodePtr c = AddNode(mSpace, Kind::E_class, "Holder", "Root.Abstract");
+  for (const auto& row : cases) {
+    NodePtr property = AddNode(c, Kind::E_property, row.property, "", Flag::E_array);
+    property->m_Type = row.type;
+    property->m__TypeName_Type = row.keptName;
+  }
+  mAPI->Spawn(c);
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.property);
+    NodePtr property = Child(c, row.property);
+    EXPECT_EQ(property->m_Type.lock(), row.type);
+    EXPECT_EQ(property->m__TypeName_Type, row.propertyName);
+    for (const char* accessor : {"_Get_", "_Set_", "_GetAt_", "_Add_"}) {
+      NodePtr made = Child(c, accessor + String(row.property));
+      ASSERT_TRUE(made);
+      EXPECT_EQ(made->m_CloneSource.lock(), property) << accessor;
+      const bool typed = String(accessor) != "_Set_" && String(accessor) != "_Add_";
+      EXPECT_EQ(made->m_Type.lock(), typed ? row.type : NodePtr()) << accessor;
+      EXPECT_EQ(made->m__TypeName_Type, typed ? row.accessorName : "") << accessor;
+    }
+    EXPECT_EQ(Child(c, String("_Add_") + row.property)->Func__GetAt_Children(0)->m_Type.lock(), row.type);
+  }
+}
+
 TEST_F(Spawning, AnAlreadyPrefixedNameIsReported) {
   NodePtr c = AddNode(mSpace, Kind::E_class, "Odd", "Root.Abstract");
   AddNode(c, Kind::E_property, "_Get_Twice", "int", Flag::E_readonly);
