@@ -261,6 +261,22 @@ StrongPtr<Root::APINode> RowNode(API& api, const RegistrationRow& row, const Wea
   return api.Find(row.name);
 }
 
+// The registration meets every node of the plug-in cold: the spawn pass
+// made the tree long before, and a node's fields spread over several cache
+// lines. The walk and the row loop ask for the node some steps ahead early,
+// so that its misses overlap the work on the nodes before it.
+constexpr size_t kNodeAhead = 16;
+constexpr size_t kNameAhead = 8;
+void PrefetchWalked(const Root::APINode* node) {
+  __builtin_prefetch(&node->m_NodeType);
+  __builtin_prefetch(&node->m_GeneratedFlags);
+}
+void PrefetchBound(const Root::APINode* node) {
+  __builtin_prefetch(&node->m_GeneratedFlags, 1);
+  __builtin_prefetch(&node->m_ScripterCaller, 1);
+  __builtin_prefetch(&node->m_ScripterSetter, 1);
+}
+
 // What a row does, by its code: told once per row.
 enum RowForm : uint8_t { kStepRow, kReboundRow, kPlainRow, kHeldRow };
 
@@ -318,8 +334,11 @@ void RegistrationTable::Run() const {
   size_t lookups = 0;
   for (const WeakPtr<Root::APINode>& node : mNodes) lookups += node.expired();
   api.ExpectLookups(lookups);
-  for (size_t i = 0; i < mRows.size(); ++i)
+  for (size_t i = 0; i < mRows.size(); ++i) {
+    if (i + kNodeAhead < mNodes.size() && !mNodes[i + kNodeAhead].expired())
+      PrefetchBound(mNodes[i + kNodeAhead].RawPtr());
     RunRow(api, mRows[i], static_cast<RowForm>(mForms[i]), mBindings[i], &mNodes[i]);
+  }
 }
 
 namespace {
@@ -348,7 +367,14 @@ void MarkFirstOfName(const Array<StrongPtr<Root::APINode>>& children, std::vecto
   while (size < static_cast<size_t>(count) * 2) size *= 2;
   places.assign(size, {0, -1});
   const size_t mask = size - 1;
+  const size_t all = static_cast<size_t>(count);
+  for (size_t i = 0; i < std::min(all, kNodeAhead); ++i)
+    if (children[i]) PrefetchWalked(children[i].Ptr());
   for (int i = 0; i < count; ++i) {
+    const size_t at = static_cast<size_t>(i);
+    if (at + kNodeAhead < all && children[i + kNodeAhead]) PrefetchWalked(children[i + kNodeAhead].Ptr());
+    if (at + kNameAhead < all && children[i + kNameAhead])
+      __builtin_prefetch(children[i + kNameAhead]->m_Name.data());
     if (!children[i]) continue;
     const std::string_view name = children[i]->m_Name;
     const uint64_t hash = HashOf(name);
@@ -373,7 +399,7 @@ bool HasDot(std::string_view name) { return name.find('.') != std::string_view::
 char* RegistrationTable::KeepPlace(size_t size) {
   if (mTextUsed + size > mTextCapacity) {
     mTextCapacity = std::max(size, kTextBlock);
-    mTextBlocks.push_back(std::make_unique<char[]>(mTextCapacity));
+    mTextBlocks.push_back(std::make_unique_for_overwrite<char[]>(mTextCapacity));
     mTextUsed = 0;
   }
   char* kept = mTextBlocks.back().get() + mTextUsed;
