@@ -114,46 +114,53 @@ size_t FirstPlace(uint64_t hash, uint32_t scope, size_t mask) {
 
 }  // namespace
 
-BindingTable::BindingTable(std::span<const BindingEntry> entries) : mList(entries) {
+BindingTable::BindingTable(std::span<const BindingEntry> entries) : BindingTable(std::span(&entries, 1)) {}
+
+BindingTable::BindingTable(std::span<const std::span<const BindingEntry>> lists) : mLists(lists.begin(), lists.end()) {
+  size_t count = 0;
+  for (std::span<const BindingEntry> list : lists) count += list.size();
   size_t places = 16;
-  while (places < entries.size() * 2) places *= 2;
+  while (places < count * 2) places *= 2;
   mPlaces.resize(places);
   const size_t mask = places - 1;
-  mEntryKeys.reserve(entries.size());
+  mEntryKeys.reserve(count);
+  mFirst.reserve(count);
   // The entries of one source share their scope's text: it is looked up
   // again only when it changes.
   const char* lastScopeText = nullptr;
   uint32_t lastScope = 0;
-  for (const BindingEntry& entry : entries) {
-    std::string_view scopeName = entry.scope, member = entry.member;
-    uint32_t scope;
-    if (member.find('.') != std::string_view::npos) {
-      // Split at the last dot of the whole dotted name, as a row's name is.
-      const std::string& name = mSplitNames.emplace_back(std::string(scopeName) + "." + std::string(member));
-      const auto [splitScope, splitMember] = SplitName(name);
-      scopeName = splitScope;
-      member = splitMember;
-      scope = mScopes.try_emplace(scopeName, Scope{static_cast<uint32_t>(mScopes.size())}).first->second.id;
-      lastScopeText = nullptr;
-    } else if (entry.scope == lastScopeText) {
-      scope = lastScope;
-    } else {
-      scope = mScopes.try_emplace(scopeName, Scope{static_cast<uint32_t>(mScopes.size())}).first->second.id;
-      lastScopeText = entry.scope;
-      lastScope = scope;
+  for (std::span<const BindingEntry> list : lists) {
+    for (const BindingEntry& entry : list) {
+      std::string_view scopeName = entry.scope, member = entry.member;
+      uint32_t scope;
+      if (member.find('.') != std::string_view::npos) {
+        // Split at the last dot of the whole dotted name, as a row's name is.
+        const std::string& name = mSplitNames.emplace_back(std::string(scopeName) + "." + std::string(member));
+        const auto [splitScope, splitMember] = SplitName(name);
+        scopeName = splitScope;
+        member = splitMember;
+        scope = mScopes.try_emplace(scopeName, Scope{static_cast<uint32_t>(mScopes.size())}).first->second.id;
+        lastScopeText = nullptr;
+      } else if (entry.scope == lastScopeText) {
+        scope = lastScope;
+      } else {
+        scope = mScopes.try_emplace(scopeName, Scope{static_cast<uint32_t>(mScopes.size())}).first->second.id;
+        lastScopeText = entry.scope;
+        lastScope = scope;
+      }
+      const uint64_t hash = HashOf(member);
+      size_t at = FirstPlace(hash, scope, mask);
+      while (mPlaces[at].key != kNoKey &&
+             !(mPlaces[at].hash == hash && mPlaces[at].scope == scope && mPlaces[at].member == member))
+        at = (at + 1) & mask;
+      if (mPlaces[at].key == kNoKey) {
+        mPlaces[at] = {hash, member, scope, static_cast<uint32_t>(mFirst.size())};
+        mFirst.push_back(&entry);
+      }
+      if (member.starts_with('_'))
+        for (std::string_view prefix : kSharingPrefixes) mAccessorNamedEntries |= member.starts_with(prefix);
+      mEntryKeys.push_back(mPlaces[at].key);
     }
-    const uint64_t hash = HashOf(member);
-    size_t at = FirstPlace(hash, scope, mask);
-    while (mPlaces[at].key != kNoKey &&
-           !(mPlaces[at].hash == hash && mPlaces[at].scope == scope && mPlaces[at].member == member))
-      at = (at + 1) & mask;
-    if (mPlaces[at].key == kNoKey) {
-      mPlaces[at] = {hash, member, scope, static_cast<uint32_t>(mFirst.size())};
-      mFirst.push_back(&entry);
-    }
-    if (member.starts_with('_'))
-      for (std::string_view prefix : kSharingPrefixes) mAccessorNamedEntries |= member.starts_with(prefix);
-    mEntryKeys.push_back(mPlaces[at].key);
   }
 }
 
@@ -457,7 +464,7 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
   std::vector<Draft> drafts;
   // The first time about as large as the entries make it: most entries'
   // members take a held row, and accessors share their property's entry.
-  const size_t entryCount = bindings.Entries().size();
+  const size_t entryCount = bindings.EntryCount();
   drafts.reserve(std::max(rowsBefore, entryCount * 2));
   mHeld.reserve(std::max(heldBefore, entryCount));
   mSlots.reserve(std::max(heldBefore, entryCount));
@@ -642,9 +649,10 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
     }
     drafts.insert(drafts.begin() + static_cast<long>(at), draft);
   };
-  const std::span<const BindingEntry> entries = bindings.Entries();
-  for (size_t i = 0; i < entries.size(); ++i)
-    if (!bound[bindings.KeyOfEntry(i)]) addMissing(std::string(entries[i].scope) + "." + entries[i].member);
+  size_t entryIndex = 0;
+  for (std::span<const BindingEntry> list : bindings.Lists())
+    for (const BindingEntry& entry : list)
+      if (!bound[bindings.KeyOfEntry(entryIndex++)]) addMissing(std::string(entry.scope) + "." + entry.member);
   for (size_t i = 0; i < named.size(); ++i)
     if (!namedHeld[namedOf.at(named[i].name)]) addMissing(named[i].name);
 
