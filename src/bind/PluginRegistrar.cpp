@@ -31,7 +31,13 @@ std::span<const BindingEntry> PluginRegistrar::Entries() {
 }
 
 const BindingTable& PluginRegistrar::Bindings() {
-  if (!mBindings) mBindings.emplace(Entries());
+  if (!mBindings) {
+    // The sources' own lists: a copy of them all would only be read once.
+    std::vector<std::span<const BindingEntry>> lists;
+    lists.reserve(mEntryLists.size());
+    for (EntryList list : mEntryLists) lists.push_back(list());
+    mBindings.emplace(lists);
+  }
   return *mBindings;
 }
 

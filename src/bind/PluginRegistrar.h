@@ -84,7 +84,9 @@ class PluginRegistrar {
   const RegistrationTable* CurrentTable();
   // The table as last derived, of whichever registry.
   RegistrationTable& LastTable() { return mTable; }
-  // Every binding entry of the plug-in, in the order of its sources.
+  // Every binding entry of the plug-in, in the order of its sources (one
+  // list made when first asked for; the registration reads the sources'
+  // own lists instead).
   std::span<const BindingEntry> Entries();
   const BindingTable& Bindings();
   std::span<const ClassRow> Classes() const { return mClasses; }

@@ -114,46 +114,53 @@ size_t FirstPlace(uint64_t hash, uint32_t scope, size_t mask) {
 
 }  // namespace
 
-BindingTable::BindingTable(std::span<const BindingEntry> entries) : mList(entries) {
+BindingTable::BindingTable(std::span<const BindingEntry> entries) : BindingTable(std::span(&entries, 1)) {}
+
+BindingTable::BindingTable(std::span<const std::span<const BindingEntry>> lists) : mLists(lists.begin(), lists.end()) {
+  size_t count = 0;
+  for (std::span<const BindingEntry> list : lists) count += list.size();
   size_t places = 16;
-  while (places < entries.size() * 2) places *= 2;
+  while (places < count * 2) places *= 2;
   mPlaces.resize(places);
   const size_t mask = places - 1;
-  mEntryKeys.reserve(entries.size());
+  mEntryKeys.reserve(count);
+  mFirst.reserve(count);
   // The entries of one source share their scope's text: it is looked up
   // again only when it changes.
   const char* lastScopeText = nullptr;
   uint32_t lastScope = 0;
-  for (const BindingEntry& entry : entries) {
-    std::string_view scopeName = entry.scope, member = entry.member;
-    uint32_t scope;
-    if (member.find('.') != std::string_view::npos) {
-      // Split at the last dot of the whole dotted name, as a row's name is.
-      const std::string& name = mSplitNames.emplace_back(std::string(scopeName) + "." + std::string(member));
-      const auto [splitScope, splitMember] = SplitName(name);
-      scopeName = splitScope;
-      member = splitMember;
-      scope = mScopes.try_emplace(scopeName, Scope{static_cast<uint32_t>(mScopes.size())}).first->second.id;
-      lastScopeText = nullptr;
-    } else if (entry.scope == lastScopeText) {
-      scope = lastScope;
-    } else {
-      scope = mScopes.try_emplace(scopeName, Scope{static_cast<uint32_t>(mScopes.size())}).first->second.id;
-      lastScopeText = entry.scope;
-      lastScope = scope;
+  for (std::span<const BindingEntry> list : lists) {
+    for (const BindingEntry& entry : list) {
+      std::string_view scopeName = entry.scope, member = entry.member;
+      uint32_t scope;
+      if (member.find('.') != std::string_view::npos) {
+        // Split at the last dot of the whole dotted name, as a row's name is.
+        const std::string& name = mSplitNames.emplace_back(std::string(scopeName) + "." + std::string(member));
+        const auto [splitScope, splitMember] = SplitName(name);
+        scopeName = splitScope;
+        member = splitMember;
+        scope = mScopes.try_emplace(scopeName, Scope{static_cast<uint32_t>(mScopes.size())}).first->second.id;
+        lastScopeText = nullptr;
+      } else if (entry.scope == lastScopeText) {
+        scope = lastScope;
+      } else {
+        scope = mScopes.try_emplace(scopeName, Scope{static_cast<uint32_t>(mScopes.size())}).first->second.id;
+        lastScopeText = entry.scope;
+        lastScope = scope;
+      }
+      const uint64_t hash = HashOf(member);
+      size_t at = FirstPlace(hash, scope, mask);
+      while (mPlaces[at].key != kNoKey &&
+             !(mPlaces[at].hash == hash && mPlaces[at].scope == scope && mPlaces[at].member == member))
+        at = (at + 1) & mask;
+      if (mPlaces[at].key == kNoKey) {
+        mPlaces[at] = {hash, member, scope, static_cast<uint32_t>(mFirst.size())};
+        mFirst.push_back(&entry);
+      }
+      if (member.starts_with('_'))
+        for (std::string_view prefix : kSharingPrefixes) mAccessorNamedEntries |= member.starts_with(prefix);
+      mEntryKeys.push_back(mPlaces[at].key);
     }
-    const uint64_t hash = HashOf(member);
-    size_t at = FirstPlace(hash, scope, mask);
-    while (mPlaces[at].key != kNoKey &&
-           !(mPlaces[at].hash == hash && mPlaces[at].scope == scope && mPlaces[at].member == member))
-      at = (at + 1) & mask;
-    if (mPlaces[at].key == kNoKey) {
-      mPlaces[at] = {hash, member, scope, static_cast<uint32_t>(mFirst.size())};
-      mFirst.push_back(&entry);
-    }
-    if (member.starts_with('_'))
-      for (std::string_view prefix : kSharingPrefixes) mAccessorNamedEntries |= member.starts_with(prefix);
-    mEntryKeys.push_back(mPlaces[at].key);
   }
 }
 
@@ -261,6 +268,22 @@ StrongPtr<Root::APINode> RowNode(API& api, const RegistrationRow& row, const Wea
   return api.Find(row.name);
 }
 
+// The registration meets every node of the plug-in cold: the spawn pass
+// made the tree long before, and a node's fields spread over several cache
+// lines. The walk and the row loop ask for the node some steps ahead early,
+// so that its misses overlap the work on the nodes before it.
+constexpr size_t kNodeAhead = 16;
+constexpr size_t kNameAhead = 8;
+void PrefetchWalked(const Root::APINode* node) {
+  __builtin_prefetch(&node->m_NodeType);
+  __builtin_prefetch(&node->m_GeneratedFlags);
+}
+void PrefetchBound(const Root::APINode* node) {
+  __builtin_prefetch(&node->m_GeneratedFlags, 1);
+  __builtin_prefetch(&node->m_ScripterCaller, 1);
+  __builtin_prefetch(&node->m_ScripterSetter, 1);
+}
+
 // What a row does, by its code: told once per row.
 enum RowForm : uint8_t { kStepRow, kReboundRow, kPlainRow, kHeldRow };
 
@@ -318,8 +341,11 @@ void RegistrationTable::Run() const {
   size_t lookups = 0;
   for (const WeakPtr<Root::APINode>& node : mNodes) lookups += node.expired();
   api.ExpectLookups(lookups);
-  for (size_t i = 0; i < mRows.size(); ++i)
+  for (size_t i = 0; i < mRows.size(); ++i) {
+    if (i + kNodeAhead < mNodes.size() && !mNodes[i + kNodeAhead].expired())
+      PrefetchBound(mNodes[i + kNodeAhead].RawPtr());
     RunRow(api, mRows[i], static_cast<RowForm>(mForms[i]), mBindings[i], &mNodes[i]);
+  }
 }
 
 namespace {
@@ -348,7 +374,14 @@ void MarkFirstOfName(const Array<StrongPtr<Root::APINode>>& children, std::vecto
   while (size < static_cast<size_t>(count) * 2) size *= 2;
   places.assign(size, {0, -1});
   const size_t mask = size - 1;
+  const size_t all = static_cast<size_t>(count);
+  for (size_t i = 0; i < std::min(all, kNodeAhead); ++i)
+    if (children[i]) PrefetchWalked(children[i].Ptr());
   for (int i = 0; i < count; ++i) {
+    const size_t at = static_cast<size_t>(i);
+    if (at + kNodeAhead < all && children[i + kNodeAhead]) PrefetchWalked(children[i + kNodeAhead].Ptr());
+    if (at + kNameAhead < all && children[i + kNameAhead])
+      __builtin_prefetch(children[i + kNameAhead]->m_Name.data());
     if (!children[i]) continue;
     const std::string_view name = children[i]->m_Name;
     const uint64_t hash = HashOf(name);
@@ -373,7 +406,7 @@ bool HasDot(std::string_view name) { return name.find('.') != std::string_view::
 char* RegistrationTable::KeepPlace(size_t size) {
   if (mTextUsed + size > mTextCapacity) {
     mTextCapacity = std::max(size, kTextBlock);
-    mTextBlocks.push_back(std::make_unique<char[]>(mTextCapacity));
+    mTextBlocks.push_back(std::make_unique_for_overwrite<char[]>(mTextCapacity));
     mTextUsed = 0;
   }
   char* kept = mTextBlocks.back().get() + mTextUsed;
@@ -431,7 +464,7 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
   std::vector<Draft> drafts;
   // The first time about as large as the entries make it: most entries'
   // members take a held row, and accessors share their property's entry.
-  const size_t entryCount = bindings.Entries().size();
+  const size_t entryCount = bindings.EntryCount();
   drafts.reserve(std::max(rowsBefore, entryCount * 2));
   mHeld.reserve(std::max(heldBefore, entryCount));
   mSlots.reserve(std::max(heldBefore, entryCount));
@@ -616,9 +649,10 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
     }
     drafts.insert(drafts.begin() + static_cast<long>(at), draft);
   };
-  const std::span<const BindingEntry> entries = bindings.Entries();
-  for (size_t i = 0; i < entries.size(); ++i)
-    if (!bound[bindings.KeyOfEntry(i)]) addMissing(std::string(entries[i].scope) + "." + entries[i].member);
+  size_t entryIndex = 0;
+  for (std::span<const BindingEntry> list : bindings.Lists())
+    for (const BindingEntry& entry : list)
+      if (!bound[bindings.KeyOfEntry(entryIndex++)]) addMissing(std::string(entry.scope) + "." + entry.member);
   for (size_t i = 0; i < named.size(); ++i)
     if (!namedHeld[namedOf.at(named[i].name)]) addMissing(named[i].name);
 

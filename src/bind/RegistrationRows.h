@@ -135,8 +135,9 @@ struct Binding {
   ScriptFunction setter = nullptr;
 };
 
-// A plug-in's binding entries by "scope.member". The entries (and the texts
-// they point at) must outlive the table.
+// A plug-in's binding entries by "scope.member", over the entry lists of its
+// sources as they stand (no copy of them is made). The entries (and the
+// texts they point at) must outlive the table.
 class BindingTable {
  public:
   // One scope (the dotted name of a class or namespace) that entries bind.
@@ -146,6 +147,8 @@ class BindingTable {
   static constexpr uint32_t kNoKey = UINT32_MAX;
 
   explicit BindingTable(std::span<const BindingEntry> entries);
+  // The lists' entries in list order, as if one list.
+  explicit BindingTable(std::span<const std::span<const BindingEntry>> lists);
   BindingTable(const BindingTable&) = delete;
   BindingTable& operator=(const BindingTable&) = delete;
 
@@ -162,8 +165,10 @@ class BindingTable {
   Binding Offered(std::string_view name) const;
   // The same as the rule's facts.
   RowFacts Facts(std::string_view name) const;
-  // The entries in their order.
-  std::span<const BindingEntry> Entries() const { return mList; }
+  // The entry lists, their entries in their order (the i-th entry of
+  // KeyOfEntry counts through them all).
+  std::span<const std::span<const BindingEntry>> Lists() const { return mLists; }
+  size_t EntryCount() const { return mEntryKeys.size(); }
 
   // For a walk that asks about many members of one scope: the scope found
   // once (null when no entry names it), then Offered(scope + "." + member)
@@ -190,7 +195,7 @@ class BindingTable {
   const BindingEntry* Find(const Scope* scope, std::string_view member) const;
   uint32_t KeyOf(uint32_t scope, std::string_view member, uint64_t hash) const;
 
-  std::span<const BindingEntry> mList;
+  std::vector<std::span<const BindingEntry>> mLists;
   // The names of the entries whose member has a dot in it, split again at
   // its last dot (as a dotted name is); every other entry's scope and member
   // are its own texts.
