@@ -2,10 +2,13 @@
 // What a binding entry promises about its node, in a form the arity
 // cross-check reads: the kind of wrapper, how it counts its arguments, the
 // value kinds it reads and pushes, and the defaults compiled into it. Every
-// family of bind/LuaFamilies.h describes each of its instances with one
-// constant EntryShape; nothing at run time reads them.
+// family of bind/LuaFamilies.h gives each of its instances a function that
+// makes its EntryShape when asked; nothing at run time asks. (As constant
+// tables the shapes held a pointer to each type that the loader had to fix
+// up at every start, some 80 pages copied for a check only the tests run.)
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/Pointers.h"
 
@@ -43,10 +46,12 @@ struct EntryShape {
   bool member = false;  // counts without the instance in slot 1
   int low = -1;         // accepted counts low..high; -1 when the count is not tested
   int high = -1;
-  const ValueShape* arguments = nullptr;   // `high` argument kinds (the call's own, not the instance)
-  const DefaultMatch* defaults = nullptr;  // one per optional argument, high - low of them
-  bool hasValue = false;                   // a result, or the property's kind
+  std::vector<ValueShape> arguments;    // `high` argument kinds (the call's own, not the instance)
+  std::vector<DefaultMatch> defaults;  // one per optional argument, high - low of them
+  bool hasValue = false;               // a result, or the property's kind
   ValueShape value;
 };
+
+using EntryShapeMaker = EntryShape (*)();
 
 }  // namespace TAV

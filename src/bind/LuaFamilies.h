@@ -143,40 +143,48 @@ template <class T, auto D> bool DefaultMatches(const std::string& text) {
   }
 }
 
-template <class Arguments, size_t... I>
-constexpr std::array<ValueShape, sizeof...(I)> ArgumentShapes(std::index_sequence<I...>) {
-  return {ShapeOf<Bare<std::tuple_element_t<I, Arguments>>>()...};
-}
+// The kind a function's result gives its shape: none, or the value (the
+// object of a pointer).
+template <class R> struct ResultKind {
+  using Type = std::remove_pointer_t<Bare<R>>;
+};
+template <> struct ResultKind<void> {
+  using Type = void;
+};
+template <class Arguments> struct BareArguments;
+template <class... A> struct BareArguments<std::tuple<A...>> {
+  using Type = std::tuple<Bare<A>...>;
+};
 
-template <class Arguments, size_t First, auto... D, size_t... I>
-constexpr std::array<DefaultMatch, sizeof...(D)> DefaultShapes(std::index_sequence<I...>) {
-  return {&DefaultMatches<Bare<std::tuple_element_t<First + I, Arguments>>, D>...};
-}
+// The shape of a function, factory or callback maker with result kind R and
+// argument kinds A, the last sizeof...(D) of them defaulted to D. Kinds, not
+// functions, choose the maker: every function of one signature shares it.
+template <EntryKind Kind, bool Member, class R, class Arguments, auto... D> struct SignatureShape;
+template <EntryKind Kind, bool Member, class R, class... A, auto... D>
+struct SignatureShape<Kind, Member, R, std::tuple<A...>, D...> {
+  static constexpr int kHigh = static_cast<int>(sizeof...(A));
+  static constexpr int kLow = kHigh - static_cast<int>(sizeof...(D));
+  template <size_t... I> static void AddDefaults(EntryShape& shape, std::index_sequence<I...>) {
+    (shape.defaults.push_back(&DefaultMatches<std::tuple_element_t<kLow + I, std::tuple<A...>>, D>), ...);
+  }
+  static EntryShape Make() {
+    EntryShape shape{Kind, Member, kHigh == 0 ? -1 : kLow, kHigh == 0 ? -1 : kHigh, {}, {}, false, {}};
+    (shape.arguments.push_back(ShapeOf<A>()), ...);
+    AddDefaults(shape, std::make_index_sequence<sizeof...(D)>{});
+    if constexpr (!std::is_void_v<R>) {
+      shape.hasValue = true;
+      shape.value = ShapeOf<R>();
+    }
+    return shape;
+  }
+};
 
 // The shape of a function, factory or callback maker over F.
 template <auto F, EntryKind Kind, auto... D> struct FunctionShape {
   using S = Signature<decltype(F)>;
-  using Arguments = typename S::Arguments;
-  static constexpr int kHigh = S::kArguments;
-  static constexpr int kLow = kHigh - static_cast<int>(sizeof...(D));
-  static constexpr auto kArguments = ArgumentShapes<Arguments>(std::make_index_sequence<kHigh>{});
-  static constexpr auto kDefaults = DefaultShapes<Arguments, kLow, D...>(std::make_index_sequence<sizeof...(D)>{});
-  static constexpr bool kHasValue = !std::is_void_v<typename S::Result>;
-  static constexpr ValueShape Value() {
-    if constexpr (kHasValue) {
-      using R = Bare<typename S::Result>;
-      if constexpr (std::is_pointer_v<R>) {
-        return ShapeOf<std::remove_pointer_t<R>>();
-      } else {
-        return ShapeOf<R>();
-      }
-    } else {
-      return {};
-    }
-  }
-  static constexpr EntryShape kShape{
-      Kind,      S::kMember, kHigh == 0 ? -1 : kLow, kHigh == 0 ? -1 : kHigh, kArguments.data(), kDefaults.data(),
-      kHasValue, Value()};
+  static constexpr EntryShapeMaker kMaker =
+      &SignatureShape<Kind, S::kMember, typename ResultKind<typename S::Result>::Type,
+                      typename BareArguments<typename S::Arguments>::Type, D...>::Make;
 };
 
 // An array of strong pointers: read as objects, then cast to its class
@@ -322,29 +330,25 @@ template <auto F> int LuaCallbackMaker(lua_State* state, void*) {
 
 template <auto F> struct CallbackMakerShape {
   using S = Signature<decltype(F)>;
-  using Base = FunctionShape<F, EntryKind::CallbackMaker>;
-  static constexpr auto Arguments() {
-    std::array<ValueShape, S::kArguments + (S::kMember ? 1 : 0)> shapes{};
-    size_t next = 0;
-    if constexpr (S::kMember) shapes[next++] = ShapeOf<StrongPtr<typename S::Class>>();
-    for (const ValueShape& shape : Base::kArguments) shapes[next++] = shape;
-    return shapes;
+  // The maker takes the instance of a method, then the callback's own
+  // arguments, all of them, and gives the callback.
+  static EntryShape Make() {
+    EntryShape shape = FunctionShape<F, EntryKind::CallbackMaker>::kMaker();
+    if constexpr (S::kMember) shape.arguments.insert(shape.arguments.begin(), ShapeOf<StrongPtr<typename S::Class>>());
+    const int count = static_cast<int>(shape.arguments.size());
+    return {EntryKind::CallbackMaker, false, count, count, std::move(shape.arguments), {}, true, ValueShape{}};
   }
-  static constexpr auto kArguments = Arguments();
-  static constexpr int kCount = static_cast<int>(kArguments.size());
-  static constexpr EntryShape kShape{EntryKind::CallbackMaker, false,   kCount, kCount,
-                                     kArguments.data(),        nullptr, true,   ValueShape{}};
 };
 
 // The kind a getter pushes.
-template <auto G> constexpr ValueShape GetterValue() {
-  if constexpr (std::is_member_function_pointer_v<decltype(G)> ||
-                std::is_function_v<std::remove_pointer_t<decltype(G)>>) {
-    return ShapeOf<Bare<typename Signature<decltype(G)>::Result>>();
-  } else {
-    return ShapeOf<Bare<typename wrapper::Accessor<G>::Value>>();
-  }
-}
+template <auto G, bool Call = std::is_member_function_pointer_v<decltype(G)> ||
+                              std::is_function_v<std::remove_pointer_t<decltype(G)>>>
+struct GetterKind {
+  using Type = Bare<typename Signature<decltype(G)>::Result>;
+};
+template <auto G> struct GetterKind<G, false> {
+  using Type = Bare<typename wrapper::Accessor<G>::Value>;
+};
 template <auto G> constexpr bool GetterIsMember() {
   if constexpr (std::is_member_function_pointer_v<decltype(G)> ||
                 std::is_function_v<std::remove_pointer_t<decltype(G)>>) {
@@ -354,22 +358,25 @@ template <auto G> constexpr bool GetterIsMember() {
   }
 }
 
-// The kind a setter's entry describes: the kind it stores, except that the
-// setter of a weak link may take the strong pointer that the link then
-// observes (Set_Type of a node takes a StrongPtr).
-template <auto G, class V> constexpr ValueShape SetterValueShape() {
-  const ValueShape stored = ShapeOf<V>();
-  const ValueShape read = GetterValue<G>();
-  if (stored.flags == ValueShape::kPointer && read.flags == ValueShape::kWeak && stored.type == read.type) return read;
-  return stored;
+// The shape of a property read or write of kind V. A write's kind is the
+// kind it stores, except that the setter of a weak link may take the strong
+// pointer that the link then observes (Set_Type of a node takes a
+// StrongPtr): then it is the kind Read that the getter pushes.
+template <EntryKind Kind, bool Member, class V, class Read = V> EntryShape PropertyShape() {
+  ValueShape value = ShapeOf<V>();
+  if constexpr (!std::is_same_v<V, Read>) {
+    const ValueShape read = ShapeOf<Read>();
+    if (value.flags == ValueShape::kPointer && read.flags == ValueShape::kWeak && value.type == read.type) value = read;
+  }
+  const int count = Kind == EntryKind::Setter ? 1 : -1;
+  return {Kind, Member, count, count, {}, {}, true, value};
 }
 
 }  // namespace family
 
 template <auto F, auto... Defaults> struct Function {
   static constexpr ScriptFunction kFunction = &LuaWrapper<F, Defaults...>;
-  static constexpr const EntryShape* kFunctionShape =
-      &family::FunctionShape<F, EntryKind::Function, Defaults...>::kShape;
+  static constexpr EntryShapeMaker kFunctionShape = family::FunctionShape<F, EntryKind::Function, Defaults...>::kMaker;
 };
 
 // Member F of a base class as the node of class K names it again: K's own
@@ -399,13 +406,12 @@ template <auto F, auto... Defaults> struct Invoked : Function<F, Defaults...> {
 
 template <auto F> struct Native {
   static constexpr NativeInvoker kInvoker = &family::NativeCall<F>;
-  static constexpr const EntryShape* kFunctionShape = &family::FunctionShape<F, EntryKind::Function>::kShape;
+  static constexpr EntryShapeMaker kFunctionShape = family::FunctionShape<F, EntryKind::Function>::kMaker;
 };
 
 template <auto F, auto... Defaults> struct ScriptConstructor {
   static constexpr ScriptFunction kFunction = &LuaFactory<F, Defaults...>;
-  static constexpr const EntryShape* kFunctionShape =
-      &family::FunctionShape<F, EntryKind::Constructor, Defaults...>::kShape;
+  static constexpr EntryShapeMaker kFunctionShape = family::FunctionShape<F, EntryKind::Constructor, Defaults...>::kMaker;
 };
 
 template <auto F, auto... Defaults> struct Constructor : ScriptConstructor<F, Defaults...> {
@@ -413,32 +419,24 @@ template <auto F, auto... Defaults> struct Constructor : ScriptConstructor<F, De
 };
 
 template <class K> struct Clone {
-  static constexpr EntryShape kShape{EntryKind::Clone, true,    -1,   -1,
-                                     nullptr,          nullptr, true, family::ShapeOf<StrongPtr<K>>()};
+  static EntryShape Shape() { return {EntryKind::Clone, true, -1, -1, {}, {}, true, family::ShapeOf<StrongPtr<K>>()}; }
   static constexpr ScriptFunction kFunction = &LuaClone<K>;
-  static constexpr const EntryShape* kFunctionShape = &kShape;
+  static constexpr EntryShapeMaker kFunctionShape = &Shape;
 };
 
 template <auto G, auto S = nullptr> struct Property {
-  static constexpr EntryShape kGetterShape{
-      EntryKind::Getter, family::GetterIsMember<G>(), -1, -1, nullptr, nullptr, true, family::GetterValue<G>()};
+  using Read = typename family::GetterKind<G>::Type;
   static constexpr ScriptFunction kFunction = &LuaGetter<G>;
-  static constexpr const EntryShape* kFunctionShape = &kGetterShape;
+  static constexpr EntryShapeMaker kFunctionShape =
+      &family::PropertyShape<EntryKind::Getter, family::GetterIsMember<G>(), Read>;
 };
 template <auto G, auto S>
   requires(!std::is_null_pointer_v<decltype(S)>)
 struct Property<G, S> : Property<G> {
   using V = typename wrapper::SetterValue<S>::Type;
-  static constexpr EntryShape kSetterShapeValue{EntryKind::Setter,
-                                                wrapper::SetterValue<S>::kMember,
-                                                1,
-                                                1,
-                                                nullptr,
-                                                nullptr,
-                                                true,
-                                                family::SetterValueShape<G, V>()};
   static constexpr ScriptFunction kSetter = &LuaSetter<S>;
-  static constexpr const EntryShape* kSetterShape = &kSetterShapeValue;
+  static constexpr EntryShapeMaker kSetterShape =
+      &family::PropertyShape<EntryKind::Setter, wrapper::SetterValue<S>::kMember, V, typename Property<G>::Read>;
 };
 // A property whose getter computes a variant that the script is to own (a
 // copy in a userdata, where a variant otherwise goes by its content).
@@ -455,12 +453,10 @@ template <auto G, auto S, class Pulled> struct PulledAs : Property<G, S> {
 // weak links (a list that also keeps its objects alive): it reads and writes
 // as Property<G, S>, and its entry describes kind Described.
 template <auto G, auto S, class Described> struct DescribedAs : Property<G, S> {
-  static constexpr EntryShape kDescribedGetter{
-      EntryKind::Getter, family::GetterIsMember<G>(), -1, -1, nullptr, nullptr, true, family::ShapeOf<Described>()};
-  static constexpr EntryShape kDescribedSetter{
-      EntryKind::Setter, wrapper::SetterValue<S>::kMember, 1, 1, nullptr, nullptr, true, family::ShapeOf<Described>()};
-  static constexpr const EntryShape* kFunctionShape = &kDescribedGetter;
-  static constexpr const EntryShape* kSetterShape = &kDescribedSetter;
+  static constexpr EntryShapeMaker kFunctionShape =
+      &family::PropertyShape<EntryKind::Getter, family::GetterIsMember<G>(), Described>;
+  static constexpr EntryShapeMaker kSetterShape =
+      &family::PropertyShape<EntryKind::Setter, wrapper::SetterValue<S>::kMember, Described>;
 };
 template <auto P> using Field = Property<P, P>;
 template <auto G> using Getter = Property<G>;
@@ -473,14 +469,14 @@ template <auto F, auto A, bool Back> struct LentElement : Function<F> {
 
 template <auto F> struct CallbackMaker {
   static constexpr ScriptFunction kFunction = &family::LuaCallbackMaker<F>;
-  static constexpr const EntryShape* kFunctionShape = &family::CallbackMakerShape<F>::kShape;
+  static constexpr EntryShapeMaker kFunctionShape = &family::CallbackMakerShape<F>::Make;
 };
 
 // A network function's sender: a static function of a fixed count whose
 // count errors name its "_Send_" node.
 template <auto F> struct Sender {
   static constexpr ScriptFunction kFunction = &LuaSender<F>;
-  static constexpr const EntryShape* kFunctionShape = &family::FunctionShape<F, EntryKind::Function>::kShape;
+  static constexpr EntryShapeMaker kFunctionShape = family::FunctionShape<F, EntryKind::Function>::kMaker;
 };
 
 // The binding entry of a member from its family.

@@ -62,6 +62,7 @@ struct RegistrationRow {
 };
 
 struct EntryShape;
+using EntryShapeMaker = EntryShape (*)();
 
 // What native code binds to one member: the BIND rows of a class's member
 // table (model/MemberTable.h) expanded with TAV_BINDING_ENTRIES, each made by
@@ -73,8 +74,8 @@ struct BindingEntry {
   NativeInvoker invoker;
   ScriptFunction function;
   ScriptFunction setter;
-  const EntryShape* functionShape = nullptr;
-  const EntryShape* setterShape = nullptr;
+  EntryShapeMaker functionShape = nullptr;
+  EntryShapeMaker setterShape = nullptr;
 };
 
 // Expands a member table into BindingEntry initialisers of the class or

@@ -1,5 +1,6 @@
 #include "kit/ArityCheck.h"
 
+#include <optional>
 #include <unordered_map>
 
 #include "bind/EntryShape.h"
@@ -109,8 +110,8 @@ std::vector<std::string> ArityProblems(std::span<const TAV::BindingEntry> entrie
     // Every slot an entry fills is checked, so each comes with its shape.
     if ((entry.function || entry.invoker) && !entry.functionShape) problems.push_back(name + ": no function shape");
     if (entry.setter && !entry.setterShape) problems.push_back(name + ": no setter shape");
-    if (entry.functionShape) Check(name, *entry.functionShape, *node, problems);
-    if (entry.setterShape) Check(name, *entry.setterShape, *node, problems);
+    if (entry.functionShape) Check(name, entry.functionShape(), *node, problems);
+    if (entry.setterShape) Check(name, entry.setterShape(), *node, problems);
   }
   return problems;
 }
@@ -129,9 +130,10 @@ std::vector<std::string> GeneratedNodeProblems(std::span<const TAV::Registration
       if (member.rfind(prefix, 0) != 0) continue;
       const auto base = byName.find(name.substr(0, dot + 1) + member.substr(prefix.size()));
       const bool setter = prefix == "_Set_";
-      const TAV::EntryShape* shape =
+      const TAV::EntryShapeMaker maker =
           base == byName.end() ? nullptr : setter ? base->second->setterShape : base->second->functionShape;
-      if (!shape) break;
+      if (!maker) break;
+      const std::optional<TAV::EntryShape> shape = maker();
       auto report = [&](const std::string& text) { problems.push_back(name + ": " + text); };
       NodePtr node = TAV::gAPI->Find(name);
       if (!node || !node->Is(Kind::E_function)) {

@@ -100,8 +100,9 @@ class GUIFactories : public PluginHost {
     return nullptr;
   }
   static bool MakesPointer(const TAV::BindingEntry* entry) {
-    return entry && entry->functionShape && entry->functionShape->kind == TAV::EntryKind::Constructor &&
-           (entry->functionShape->value.flags & TAV::ValueShape::kPointer) != 0;
+    if (!entry || !entry->functionShape) return false;
+    const TAV::EntryShape shape = entry->functionShape();
+    return shape.kind == TAV::EntryKind::Constructor && (shape.value.flags & TAV::ValueShape::kPointer) != 0;
   }
 
   // An object of the class: its weak self pointer answers it at once, its

@@ -122,8 +122,8 @@ struct NetworkFunction<Body, Node, Name> {
 
   // The binding entry of the function's node: the receive stub.
   static constexpr TAV::NativeInvoker kInvoker = &Receive;
-  static constexpr const TAV::EntryShape* kFunctionShape =
-      &TAV::family::FunctionShape<Body, TAV::EntryKind::Function>::kShape;
+  static constexpr TAV::EntryShapeMaker kFunctionShape =
+      TAV::family::FunctionShape<Body, TAV::EntryKind::Function>::kMaker;
   // The binding entry of its "_Send_" node: the sender.
   using Sender = TAV::Sender<&Send>;
 };

@@ -22,7 +22,7 @@ template <class K> int LuaReadVariant(lua_State* state, void* instance) {
 }
 template <class K> struct ReadVariantOwned {
   static constexpr TAV::ScriptFunction kFunction = &LuaReadVariant<K>;
-  static constexpr const TAV::EntryShape* kFunctionShape = TAV::Function<&Stream::Func_ReadVariant>::kFunctionShape;
+  static constexpr TAV::EntryShapeMaker kFunctionShape = TAV::Function<&Stream::Func_ReadVariant>::kFunctionShape;
 };
 
 // The memory stream's pointer table: its node describes weak links, which a
@@ -32,8 +32,8 @@ template <class K> struct ReadVariantOwned {
 // that of signature Sig.
 template <class Sig, auto F> struct DescribedAccessor {
   static constexpr TAV::ScriptFunction kFunction = &TAV::LuaWrapper<F>;
-  static constexpr const TAV::EntryShape* kFunctionShape =
-      &TAV::family::FunctionShape<static_cast<Sig>(nullptr), TAV::EntryKind::Function>::kShape;
+  static constexpr TAV::EntryShapeMaker kFunctionShape =
+      TAV::family::FunctionShape<static_cast<Sig>(nullptr), TAV::EntryKind::Function>::kMaker;
 };
 
 }  // namespace Root
