@@ -12,6 +12,7 @@
 // too (LuaCallStaticDirect), which the Lua value of its function node runs
 // (LuaCallEntryOf, through LuaStaticEntryOf).
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/lua/LuaAPI.h"
 #include "engine/lua/LuaInstance.h"
@@ -27,20 +28,29 @@ using LuaMemberWrapper = int (*)(lua_State* state, void* instance);
 // writes its own row as constant data into the section
 // "tav_lua_member_entries" (LuaEntryRowData), which the lookup reads between
 // the bounds the linker gives that section: no code runs for the thousands
-// of rows as the program starts. A unit that emits an entry emits its row,
-// so a wrapper whose entry several units make has as many rows, all equal.
+// of rows as the program starts. A row holds its two functions as distances
+// from the row's own fields, which the linker settles: with addresses, the
+// loader would fix up, and so copy, each page of rows at every start. A
+// unit that emits an entry emits its row, so a wrapper whose entry several
+// units make has as many rows, all equal.
 struct LuaMemberEntryRow {
-  LuaMemberWrapper mWrapper;
-  union {
-    LuaMemberBody mBody;
-    LuaCallEntry mEntry;
-  };
+  int32_t mWrapperOffset;
+  int32_t mEntryOffset;
   LuaInstanceKind mKind;
   bool mStatic;
+
+  LuaMemberWrapper Wrapper() const { return At<LuaMemberWrapper>(&mWrapperOffset); }
+  LuaMemberBody Body() const { return At<LuaMemberBody>(&mEntryOffset); }
+  LuaCallEntry Entry() const { return At<LuaCallEntry>(&mEntryOffset); }
+
+ private:
+  template <class F> static F At(const int32_t* offset) {
+    return reinterpret_cast<F>(reinterpret_cast<uintptr_t>(offset) + static_cast<intptr_t>(*offset));
+  }
 };
-static_assert(sizeof(LuaMemberEntryRow) == 24 && alignof(LuaMemberEntryRow) == 8 &&
-                  offsetof(LuaMemberEntryRow, mBody) == 8 && offsetof(LuaMemberEntryRow, mKind) == 16 &&
-                  offsetof(LuaMemberEntryRow, mStatic) == 20 && sizeof(LuaInstanceKind) == 4,
+static_assert(sizeof(LuaMemberEntryRow) == 16 && alignof(LuaMemberEntryRow) == 4 &&
+                  offsetof(LuaMemberEntryRow, mEntryOffset) == 4 && offsetof(LuaMemberEntryRow, mKind) == 8 &&
+                  offsetof(LuaMemberEntryRow, mStatic) == 12 && sizeof(LuaInstanceKind) == 4,
               "LuaEntryRowData writes this layout");
 
 // The row of wrapper W with direct entry E, in LuaMemberEntryRow's layout.
@@ -48,8 +58,8 @@ static_assert(sizeof(LuaMemberEntryRow) == 24 && alignof(LuaMemberEntryRow) == 8
 // data the assembler writes; it costs the function that holds it no code.
 template <LuaMemberWrapper W, auto E, LuaInstanceKind K, bool Static>
 [[gnu::always_inline]] inline void LuaEntryRowData() {
-  asm(".pushsection tav_lua_member_entries,\"aw\",@progbits\n\t"
-      ".balign 8\n\t.quad %c0\n\t.quad %c1\n\t.long %c2\n\t.byte %c3\n\t.balign 8\n\t.popsection" ::"i"(W),
+  asm(".pushsection tav_lua_member_entries,\"a\",@progbits\n\t"
+      ".balign 4\n\t.long %c0 - .\n\t.long %c1 - .\n\t.long %c2\n\t.byte %c3\n\t.balign 4\n\t.popsection" ::"i"(W),
       "i"(E), "i"(static_cast<int>(K)), "i"(Static ? 1 : 0));
 }
 

@@ -363,8 +363,9 @@ class EntryRows {
     mSlots.resize(capacity);
     mMask = capacity - 1;
     for (const LuaMemberEntryRow& row : rows) {
-      Slot& slot = Place(row.mWrapper);
-      if (!slot.row) slot = {row.mWrapper, &row};
+      const LuaMemberWrapper wrapper = row.Wrapper();
+      Slot& slot = Place(wrapper);
+      if (!slot.row) slot = {wrapper, &row};
     }
   }
   // The row of the wrapper's direct entry; null when it has none.
@@ -397,12 +398,12 @@ const LuaMemberEntryRow* EntryRowOf(LuaMemberWrapper wrapper) {
 
 LuaMemberBody LuaMemberEntryOf(LuaMemberWrapper wrapper, LuaInstanceKind kind) {
   const LuaMemberEntryRow* row = EntryRowOf(wrapper);
-  return row && !row->mStatic && row->mKind == kind ? row->mBody : nullptr;
+  return row && !row->mStatic && row->mKind == kind ? row->Body() : nullptr;
 }
 
 LuaCallEntry LuaStaticEntryOf(LuaMemberWrapper wrapper) {
   const LuaMemberEntryRow* row = EntryRowOf(wrapper);
-  return row && row->mStatic ? row->mEntry : nullptr;
+  return row && row->mStatic ? row->Entry() : nullptr;
 }
 
 int LuaCallMember(lua_State* state) {
