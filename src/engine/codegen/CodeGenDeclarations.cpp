@@ -17,7 +17,7 @@ bool ParentIs(const NodeWork& work, Kind kind) { return work.parent && work.pare
 bool IsStatic(const NodeWork& work) { return work.node->Has(Flag::E_static) || ParentIs(work, Kind::E_namespace); }
 
 String Comment(const NodeWork& work) {
-  return work.node->m_Description.empty() ? String() : work.indent + "//" + work.node->m_Description + "\n";
+  return work.node->Get_Description().empty() ? String() : work.indent + "//" + work.node->Get_Description() + "\n";
 }
 
 NodePtr ChainOwner(const NodePtr& classNode, bool (*test)(const NodePtr& child)) {
@@ -205,7 +205,7 @@ void DeclareArgument(NodeWork& work) {
   NodePtr type = TypeOf(node);
   ArgumentRecord record;
   record.mName = node->m_Name;
-  record.mDescription = node->m_Description;
+  record.mDescription = node->Get_Description();
   record.mPlain = work.forms.mPlain;
   record.mRef = work.forms.mRef;
   record.mConstRef = work.forms.mConstRef;
@@ -366,7 +366,7 @@ void DeclareEnumeration(NodeWork& work) {
 
 void DeclareConstant(NodeWork& work) {
   if (!work.parent || !work.parent->Get_IsEnumInt()) return;
-  work.state.mConstants.push_back({work.node->m_Name, work.node->m_Default, work.node->m_Description});
+  work.state.mConstants.push_back({work.node->m_Name, work.node->m_Default, work.node->Get_Description()});
 }
 
 // The registration of the class's type: a factory class registers as a type,

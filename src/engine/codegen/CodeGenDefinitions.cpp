@@ -345,7 +345,7 @@ void DefineProperty(NodeWork& work) {
   String& target = handWritten ? work.texts.mSource : state.mInline;
   const String prefix = handWritten ? "VOODOO " : "inline ";
   const String comment =
-      handWritten ? String() : (node->m_Description.empty() ? "" : "//" + node->m_Description + "\n");
+      handWritten ? String() : (node->Get_Description().empty() ? "" : "//" + node->Get_Description() + "\n");
 
   String getter;
   if (spawned) {

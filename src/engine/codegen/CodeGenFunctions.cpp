@@ -282,7 +282,7 @@ void RegisterFunction(NodeWork& work, const String& handle) {
   if (node->Has(Generated::E_scripted)) {
     StringArray parts = Split(node->m_Name, "_");
     const String a = parts.size() > 0 ? parts[0] : String(), e = parts.size() > 1 ? parts[1] : String();
-    const String description = work.parent ? work.parent->m_Description : String();
+    const String description = work.parent ? work.parent->Get_Description() : String();
     work.texts.mRegisterBody += in + "Root::SystemInfo::Func_RegisterInternalScript(" + description + ", \"" + a +
                                 "\", \"Event_" + e + "\", &" + sp + work.memberName + ");\n";
   }
@@ -342,10 +342,12 @@ void DefineFunction(NodeWork& work) {
                        work.constSuffix + " {\n" + body.text + "}\n";
     NodePtr property = node->Has(kArrayAccessors) ? node->m_CloneSource.lock() : NodePtr();
     const bool plainAccessor = property && !property->Has(Flag::E_scripted | Flag::E_readonly | Flag::E_transparent);
-    if (body.generated || plainAccessor)
-      work.state.mInline += (node->m_Description.empty() ? "" : "//" + node->m_Description + "\n") + "inline " + def;
-    else
+    if (body.generated || plainAccessor) {
+      const String& description = node->Get_Description();
+      work.state.mInline += (description.empty() ? "" : "//" + description + "\n") + "inline " + def;
+    } else {
       work.texts.mSource += "VOODOO " + def;
+    }
   }
   if (GeneratedRowCode(work).find('N') != std::string::npos) DefineInvoker(work, handle);
   RegisterFunction(work, handle);
@@ -374,7 +376,8 @@ void RegisterGlobal(NodeWork& work) {
   if (node->Has(Generated::E_instance))
     work.texts.mRegisterBody += line + (work.forms.mPointer ? " = " + b + "::Func__New();\n" : " = new " + b + "();\n");
   else if (node->Has(Generated::E_resource))
-    work.texts.mRegisterBody += line + " = " + b + "::Func_FindURI(" + node->m_Description + ", " + b + "::sType);\n";
+    work.texts.mRegisterBody +=
+        line + " = " + b + "::Func_FindURI(" + node->Get_Description() + ", " + b + "::sType);\n";
 }
 
 }  // namespace TAV::codegen

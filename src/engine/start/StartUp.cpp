@@ -96,7 +96,8 @@ StrongPtr<Abstract> ReadProject() {
 // object.
 bool FreesMemoryOnly(const Root::APINode& node) {
   return !(node.mMeta || node.m_Icon || node.m_SpawnFunction || node.m_BranchesScript || node.m_GetterScript ||
-           node.m_SetterScript || node.m_EnumScript || node.m_Script || !node.m_DefaultObject.HoldsPlainValue());
+           node.m_SetterScript || node.m_EnumScript || node.m_Script ||
+           (node.m_DefaultObject.Made() && !node.m_DefaultObject->HoldsPlainValue()));
 }
 
 // FreesMemoryOnly of every node of the subtree (the answer does not depend

@@ -10,6 +10,7 @@
 #include "base/APINodeEnums.h"
 #include "base/Abstract.h"
 #include "base/Array.h"
+#include "base/OutOfLine.h"
 #include "base/Pointers.h"
 #include "base/Setters.h"
 #include "base/TypeCallbacks.h"
@@ -41,6 +42,10 @@ class Stream;
 // plain Get_/Set_ pair (ROOT_APINODE_ACCESSORS). The computed properties are
 // read through their Get_ getters (the Bool ones also as branches).
 // The display-name caches are `mutable`: const reads keep them.
+// The texts, the default value and the caches that most nodes never set are
+// kept out of line (family `outofline`, TAV::OutOfLine): a node is made,
+// copied, walked and freed in fewer cache lines; their const Get_ and their
+// Set_ are the pair ROOT_APINODE_ACCESSORS declares.
 // clang-format off
 #define ROOT_APINODE_MEMBERS(X, C)                                                                        \
   X(C, FIELD, NodeType, Enum_APINodeType, Enum_APINodeType::E_root, own, field)                           \
@@ -53,14 +58,14 @@ class Stream;
   X(C, FIELD, _TypeName_Type, String, , link, none)                                                       \
   X(C, FIELD, Parent, TAV::WeakPtr<APINode>, , link, field)                                               \
   X(C, FIELD, Default, String, , own, field)                                                              \
-  X(C, FIELD, DefaultObject, Variant, , own, field)                                                       \
+  X(C, FIELD, DefaultObject, TAV::OutOfLine<Variant>, , own, outofline)                                   \
   X(C, FIELD, Children, TAV::Array<TAV::StrongPtr<APINode>>, , own, accessors)                            \
-  X(C, FIELD, Alias, String, , own, field)                                                                \
-  X(C, FIELD, MAlias, String, , own, field)                                                               \
-  X(C, FIELD, Section, String, , own, field)                                                              \
-  X(C, FIELD, Category, String, , own, field)                                                             \
-  X(C, FIELD, Description, String, , own, field)                                                          \
-  X(C, FIELD, MDescription, String, , own, field)                                                         \
+  X(C, FIELD, Alias, TAV::OutOfLine<String>, , own, outofline)                                            \
+  X(C, FIELD, MAlias, TAV::OutOfLine<String>, , own, outofline)                                           \
+  X(C, FIELD, Section, TAV::OutOfLine<String>, , own, outofline)                                          \
+  X(C, FIELD, Category, TAV::OutOfLine<String>, , own, outofline)                                         \
+  X(C, FIELD, Description, TAV::OutOfLine<String>, , own, outofline)                                      \
+  X(C, FIELD, MDescription, TAV::OutOfLine<String>, , own, outofline)                                     \
   X(C, FIELD, TickCallInterval, float, 0.015f, own, field)                                                \
   /* Signed, as the network layer numbers its functions (0xFFFF reads -1). */                             \
   X(C, FIELD, NetworkFunctionID, int16_t, 0, own, field)                                                  \
@@ -97,8 +102,8 @@ class Stream;
   X(C, FIELD, Expanded, int32_t, -1, state, field)                                                        \
   X(C, FIELD, ErrorLevel, int32_t, 0, state, none)                                                        \
   X(C, FIELD, ScopeIndex, int32_t, -1, state, field)                                                      \
-  X(C, FIELD, CachedConcreteAlias, (mutable String), , state, field)                                      \
-  X(C, FIELD, CachedConcreteAliasSource, (mutable String), , state, field)                                \
+  X(C, FIELD, CachedConcreteAlias, (mutable TAV::OutOfLine<String>), , state, outofline)                  \
+  X(C, FIELD, CachedConcreteAliasSource, (mutable TAV::OutOfLine<String>), , state, outofline)            \
   X(C, FIELD, Spawned, bool, false, state, field)                                                         \
   X(C, BIND, ReturnType, (TAV::Property<&APINode::Get_Type, &APINode::Set_Type>))                         \
   X(C, BIND, BaseType, (TAV::Property<&APINode::Get_Type, &APINode::Set_Type>))                           \
@@ -159,13 +164,17 @@ class Stream;
 // clang-format on
 
 // The plain Get_/Set_ pair of a field of family `field` or `none`: the
-// getter gives the field, the setter assigns it.
+// getter gives the field, the setter assigns it; of family `outofline`, the
+// value read and assigned.
 #define ROOT_APINODE_ACCESSORS(C, kind, ...) ROOT_APINODE_ACCESSORS_##kind(__VA_ARGS__)
 #define ROOT_APINODE_ACCESSORS_BIND(...)
 #define ROOT_APINODE_ACCESSORS_PROPERTY(...)
 #define ROOT_APINODE_ACCESSORS_ARRAY(...)
 #define ROOT_APINODE_ACCESSORS_FIELD(Name, Type, Default, serial, family) ROOT_APINODE_ACCESSORS_##family(Name)
 #define ROOT_APINODE_ACCESSORS_accessors(Name)
+#define ROOT_APINODE_ACCESSORS_outofline(Name)                                        \
+  const auto& Get_##Name() const { return m_##Name.Get(); }                           \
+  void Set_##Name(const typename decltype(m_##Name)::Value& value) { m_##Name = value; }
 #define ROOT_APINODE_ACCESSORS_none ROOT_APINODE_ACCESSORS_field
 #define ROOT_APINODE_ACCESSORS_field(Name)                                 \
   decltype(m_##Name)& Get_##Name() { return m_##Name; }                    \

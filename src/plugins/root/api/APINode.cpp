@@ -272,8 +272,8 @@ TAV::StrongPtr<APINode> APINode::CloneAlone() {
 // The copy holds the same default value; only an object it points to is
 // cloned (Variant::Func_Clone gives any other value as it is).
 void APINode::CloneDefaultObject(APINode& clone) const {
-  if (HasAny(m_DefaultObject.Get_Flags(), Enum_APINodeFlags::E_pointer))
-    clone.m_DefaultObject = m_DefaultObject.Func_Clone();
+  if (m_DefaultObject.Made() && HasAny(m_DefaultObject->Get_Flags(), Enum_APINodeFlags::E_pointer))
+    clone.m_DefaultObject = m_DefaultObject->Func_Clone();
 }
 
 // The children and the child map stay out of the copy: the children are
@@ -309,8 +309,9 @@ void APINode::RetargetClonedLinks() {
   if (TAV::StrongPtr<APINode> type = Get_Type().lock()) {
     if (TAV::StrongPtr<APINode> destination = type->m_CloneDestination.lock()) Set_Type(destination);
   }
-  if (TAV::StrongPtr<APINode> type = m_DefaultObject.Get_Type().lock()) {
-    if (TAV::StrongPtr<APINode> destination = type->m_CloneDestination.lock()) m_DefaultObject.Set_Type(destination);
+  if (TAV::StrongPtr<APINode> type = m_DefaultObject.Made() ? m_DefaultObject->Get_Type().lock() : nullptr) {
+    if (TAV::StrongPtr<APINode> destination = type->m_CloneDestination.lock())
+      m_DefaultObject.Edit().Set_Type(destination);
   }
   for (const TAV::StrongPtr<APINode>& child : m_Children) {
     if (child) child->RetargetClonedLinks();

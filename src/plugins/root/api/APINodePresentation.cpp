@@ -69,24 +69,24 @@ String APINode::DeriveAlias() const {
 }
 
 String APINode::Get_ConcreteAlias() const {
-  if (!m_Alias.empty()) return m_Alias;
-  if (m_CachedConcreteAliasSource == m_Name && !m_CachedConcreteAlias.empty()) return m_CachedConcreteAlias;
+  if (!m_Alias->empty()) return m_Alias;
+  if (m_CachedConcreteAliasSource == m_Name && !m_CachedConcreteAlias->empty()) return m_CachedConcreteAlias;
   m_CachedConcreteAlias = DeriveAlias();
   m_CachedConcreteAliasSource = m_Name;
   return m_CachedConcreteAlias;
 }
 
 String APINode::Get_ConcreteMAlias() {
-  if (!m_MAlias.empty()) return m_MAlias;
+  if (!m_MAlias->empty()) return m_MAlias;
   if (Is(Kind::E_property)) return (Has(Enum_APINodeFlags::E_array) ? "Access " : "Change ") + Get_ConcreteAlias();
   if (Is(Kind::E_event)) return "Simulate: " + Get_ConcreteAlias();
   return Get_ConcreteAlias();
 }
 
-String APINode::Get_ConcreteDescription() { return m_Description.empty() ? Get_ConcreteAlias() : m_Description; }
+String APINode::Get_ConcreteDescription() { return m_Description->empty() ? Get_ConcreteAlias() : m_Description.Get(); }
 
 String APINode::Get_ConcreteMDescriptionVerbose() {
-  if (!m_MDescription.empty()) return m_MDescription;
+  if (!m_MDescription->empty()) return m_MDescription;
   if (Is(Kind::E_property)) return "Changes " + Get_ConcreteDescription();
   return Get_ConcreteDescription();
 }
@@ -100,7 +100,7 @@ String APINode::Get_ConcreteMDescription() {
 String APINode::Get_ConcreteSection() const {
   for (ParentWalk walk(this);; walk.Up()) {
     const APINode* node = walk.Node();
-    if (!node->m_Section.empty()) return node->m_Section;
+    if (!node->m_Section->empty()) return node->m_Section;
     if (!walk.Parent()) return String();
     if (node->Is(Kind::E_namespace) && walk.Parent()->Is(Kind::E_root)) return node->Get_ConcreteAlias();
   }
@@ -109,7 +109,7 @@ String APINode::Get_ConcreteSection() const {
 String APINode::Get_ConcreteCategory() const {
   for (ParentWalk walk(this);; walk.Up()) {
     const APINode* node = walk.Node();
-    if (!node->m_Category.empty()) return node->m_Category;
+    if (!node->m_Category->empty()) return node->m_Category;
     const NodePtr& parent = walk.Parent();
     if (node->Is(Kind::E_class) || (node->Is(Kind::E_namespace) && parent && parent->Is(Kind::E_root)))
       return node->Get_ConcreteAlias();

@@ -22,6 +22,28 @@ namespace Root {
 
 namespace {
 
+// A member as the stored form takes it; one kept out of line is written
+// from a copy of its value (reading never makes its block) and read in
+// place.
+template <class T, class D> void SerializeMember(TAV::Serial* serial, const char* name, T& member, const D& fallback) {
+  serial->Serialize(name, member, fallback);
+}
+template <class T, class D>
+void SerializeMember(TAV::Serial* serial, const char* name, TAV::OutOfLine<T>& member, const D& fallback) {
+  if (serial->IsWriting()) {
+    T value = member.Get();
+    serial->Serialize(name, value, fallback);
+  } else {
+    serial->Serialize(name, member.Edit(), fallback);
+  }
+}
+// The member set to the value a missing element gives it.
+template <class T> void ResetMember(T& member, const T& fallback) {
+  if (!(member == fallback)) member = fallback;
+}
+// An out-of-line member's value here is its T{}, which it reads unset.
+template <class T> void ResetMember(TAV::OutOfLine<T>& member, const T&) { member.Reset(); }
+
 using NodePtr = TAV::StrongPtr<APINode>;
 
 // An enumeration or a flags set through the serialiser's int forms.
@@ -144,7 +166,7 @@ class DefaultObjectWalk {
         }
       }
     }
-    mSerial->Serialize("DefaultObject", node.m_DefaultObject, Variant());
+    SerializeMember(mSerial, "DefaultObject", node.m_DefaultObject, Variant());
     done = true;
     mProgress = true;
   }
@@ -265,9 +287,9 @@ void APINode::Serialize(TAV::Serial* serial) {
   };
   const auto field = [&](int member, auto& value, const auto& defaultValue) {
     if (!missing.Attribute(member))
-      serial->Serialize(kAttributeNames[member].data(), value, defaultValue);
-    else if (!(value == defaultValue))
-      value = defaultValue;
+      SerializeMember(serial, kAttributeNames[member].data(), value, defaultValue);
+    else
+      ResetMember(value, defaultValue);
   };
   enumeration(kNodeType, EnumNames_APINodeType, m_NodeType, Enum_APINodeType::E_root);
   field(kName, m_Name, String());
@@ -318,7 +340,7 @@ void APINode::Serialize(TAV::Serial* serial) {
   } else {
     serial->SerializeChildren("Children", m_Children, nodeType, &APINode::Func__New);
     if (variantMode || (serial->IsWriting() && serial->GetSeek() == -1)) {
-      serial->Serialize("DefaultObject", m_DefaultObject, Variant());
+      SerializeMember(serial, "DefaultObject", m_DefaultObject, Variant());
     } else if (Is(Enum_APINodeType::E_root) || Is(Enum_APINodeType::E_node)) {
       DefaultObjectWalk(serial).Run(GetThis());
     }

@@ -253,14 +253,14 @@ TEST_F(ApiNode, CloningRetargetsLinksIntoTheClonedSubtreeOnly) {
   NodePtr room = AddNode(level, Kind::E_class, "Room", "Root.Abstract");
   NodePtr exit = AddNode(room, Kind::E_property, "Exit", "App.Level.Door");
   NodePtr guard = AddNode(room, Kind::E_property, "Guard", "Game.Actor");
-  exit->m_DefaultObject.Set_Type(door);
+  exit->m_DefaultObject.Edit().Set_Type(door);
 
   NodePtr copy = level->Func__Clone();
   NodePtr doorCopy = copy->m_Children[0];
   NodePtr exitCopy = copy->m_Children[1]->m_Children[0];
   NodePtr guardCopy = copy->m_Children[1]->m_Children[1];
   EXPECT_EQ(exitCopy->Get_Type().lock(), doorCopy);
-  EXPECT_EQ(exitCopy->m_DefaultObject.Get_Type().lock(), doorCopy);
+  EXPECT_EQ(exitCopy->m_DefaultObject->Get_Type().lock(), doorCopy);
   EXPECT_EQ(exitCopy->m__TypeName_Type, "App.Level.Door");  // the application form is kept
   EXPECT_EQ(guardCopy->Get_Type().lock(), mActor);
   EXPECT_EQ(exit->Get_Type().lock(), door);  // the source is untouched
@@ -276,7 +276,7 @@ TEST_F(ApiNode, EqualityComparesFieldsButNotTheParent) {
 
   b->m_Description = "How fast";
   EXPECT_FALSE(*a == *b);
-  b->m_Description.clear();
+  b->Set_Description(String());
   b->GetMeta().mValues["Note"] = Variant(1);
   EXPECT_TRUE(*a == *b);  // values only b has are not looked at
   EXPECT_FALSE(*b == *a);
