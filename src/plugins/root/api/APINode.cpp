@@ -56,6 +56,9 @@ template <size_t kSize> class Recycled {
     if (FreedBlock* block = kept.head; block && size == kSize) {
       kept.head = block->next;
       --kept.count;
+      // The next block is cold by now (freed a whole tree ago): its line is
+      // asked for while this one is filled, not when the next node is made.
+      if (kept.head) __builtin_prefetch(kept.head, 1);
       return block;
     }
 #endif
