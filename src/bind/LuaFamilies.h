@@ -36,7 +36,6 @@
 // Each family gives what the registration stores (kInvoker, kFunction,
 // kSetter) and what the arity cross-check reads (kFunctionShape,
 // kSetterShape). A column that holds a comma is parenthesised in the row.
-#include <array>
 #include <cstdlib>
 #include <string>
 #include <tuple>

@@ -139,9 +139,6 @@ TEST_F(Calls, AFunctionValueKeptPastItsNodeGivesNothing) {
   EXPECT_EQ(log.Messages(), (std::vector<std::string>{gone, gone}));
 }
 
-// A wrapped function that needs no instance is a value of its wrapper's
-// direct entry, which follows its node: a value kept while the node takes
-// another wrapper runs that one, and one kept past its node gives nothing.
 // A structure with a wrapped member: its wrapper's direct entry is for
 // blocks that hold structures.
 struct Pair {
@@ -178,6 +175,9 @@ TEST(MemberEntries, EachWrapperFindsTheDirectEntryItWasMadeWithAndOfItsKindOnly)
   }
 }
 
+// A wrapped function that needs no instance is a value of its wrapper's
+// direct entry, which follows its node: a value kept while the node takes
+// another wrapper runs that one, and one kept past its node gives nothing.
 TEST_F(Calls, AWrappedProcessWideFunctionValueFollowsItsNode) {
   for (auto [name, path] : {std::pair{"shout", "return Game.Shout"}, std::pair{"hello", "return Game.Sub.Hello"}}) {
     ASSERT_EQ(luaL_dostring(mLua, path), LUA_OK);
