@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <tuple>
+#include <utility>
 
 #include "base/AbstractMeta.h"
 #include "base/Log.h"
@@ -38,10 +40,14 @@ String FieldCopy(const String& text) {
 #define ROOT_APINODE_COPY_PROPERTY(...)
 #define ROOT_APINODE_COPY_ARRAY(...)
 
-// Memory of one size that this thread freed, kept for the next allocation
-// of that size, each freed block holding the next: start-up makes, clones
-// and frees nodes and their generated members' slots by the thousand. A
-// thread keeps at most kKept blocks and gives them back when it ends.
+// Blocks of one size, carved from chunks: start-up makes, clones and frees
+// nodes and their generated members' slots by the thousand. Making one takes
+// the last block this thread freed, or the next one of its current chunk: a
+// pointer's move, where the general allocator's search costs ten times that.
+// Each block starts a cache line, so a node's fields lie on the same lines
+// of every node. The memory stays with the blocks for the process's life:
+// what a thread frees it reuses, and a thread that ends hands its freed
+// blocks (and the rest of its chunk) to the next thread that runs short.
 // Builds with the sanitizers take the plain allocation, so that they still
 // see every use of freed memory.
 namespace {
@@ -49,16 +55,26 @@ struct FreedBlock {
   FreedBlock* next;
 };
 template <size_t kSize> class Recycled {
+  static constexpr size_t kLine = 64;
+  static constexpr size_t kSlot = (kSize + kLine - 1) / kLine * kLine;
+  static constexpr size_t kChunk = size_t(256) << 10;
+
  public:
   static void* Allocate(size_t size) {
 #if !defined(__SANITIZE_ADDRESS__)
     Kept& kept = sKept;
-    if (FreedBlock* block = kept.head; block && size == kSize) {
-      kept.head = block->next;
-      --kept.count;
-      // The next block is cold by now (freed a whole tree ago): its line is
-      // asked for while this one is filled, not when the next node is made.
-      if (kept.head) __builtin_prefetch(kept.head, 1);
+    if (size == kSize && !kept.ended) {
+      if (FreedBlock* block = kept.head) {
+        kept.head = block->next;
+        // The next block is cold by now (freed a whole tree ago): its line
+        // is asked for while this one is filled, not when the next is made.
+        if (kept.head) __builtin_prefetch(kept.head, 1);
+        return block;
+      }
+      if (kept.next == kept.end) Refill(kept);
+      if (kept.head) return Allocate(size);
+      void* block = kept.next;
+      kept.next += kSlot;
       return block;
     }
 #endif
@@ -66,10 +82,15 @@ template <size_t kSize> class Recycled {
   }
   static void Free(void* memory, size_t size) {
 #if !defined(__SANITIZE_ADDRESS__)
-    Kept& kept = sKept;
-    if (memory && size == kSize && kept.count < kKept) {
-      kept.head = ::new (memory) FreedBlock{kept.head};
-      ++kept.count;
+    if (memory && size == kSize) {
+      Kept& kept = sKept;
+      if (!kept.ended) {
+        kept.head = ::new (memory) FreedBlock{kept.head};
+      } else {
+        // Freed while the thread ends, after its own list went to the pool.
+        std::lock_guard<std::mutex> lock(sPool.mutex);
+        sPool.head = ::new (memory) FreedBlock{sPool.head};
+      }
       return;
     }
 #endif
@@ -77,20 +98,44 @@ template <size_t kSize> class Recycled {
   }
 
  private:
-  static constexpr size_t kKept = 8192;
   struct Kept {
     FreedBlock* head = nullptr;
-    size_t count = 0;
+    char* next = nullptr;
+    char* end = nullptr;
+    bool ended = false;
     ~Kept() {
-      while (FreedBlock* block = head) {
-        head = block->next;
-        ::operator delete(block);
+      // The chunk's untouched rest goes with the freed blocks.
+      for (; next != end; next += kSlot) head = ::new (next) FreedBlock{head};
+      if (head) {
+        std::lock_guard<std::mutex> lock(sPool.mutex);
+        FreedBlock* last = head;
+        while (last->next) last = last->next;
+        last->next = sPool.head;
+        sPool.head = head;
       }
-      // A node freed later in the thread's end takes the plain way.
-      count = kKept;
+      head = nullptr;
+      ended = true;
     }
   };
+  struct Pool {
+    std::mutex mutex;
+    FreedBlock* head = nullptr;
+  };
+  // Takes the blocks that ended threads left, or else a new chunk.
+  static void Refill(Kept& kept) {
+    {
+      std::lock_guard<std::mutex> lock(sPool.mutex);
+      if (sPool.head) {
+        kept.head = std::exchange(sPool.head, nullptr);
+        return;
+      }
+    }
+    char* chunk = static_cast<char*>(::operator new(kChunk, std::align_val_t{kLine}));
+    kept.next = chunk;
+    kept.end = chunk + kChunk / kSlot * kSlot;
+  }
   static inline thread_local Kept sKept;
+  static inline Pool sPool;
 };
 using RecycledNodes = Recycled<sizeof(TAV::CountBlockWith<APINode>)>;
 }  // namespace

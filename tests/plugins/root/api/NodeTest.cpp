@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "base/AbstractMeta.h"
@@ -125,6 +127,35 @@ TEST(NodeModel, GeneratedFunctionEntriesAreIndexChecked) {
   EXPECT_EQ(node->Func__GetAt_GeneratedFunctions(0).lock(), factory);
   EXPECT_TRUE(node->Func__GetAt_GeneratedFunctions(20).expired());
   EXPECT_TRUE(log.Has(TAV::Level::Error, "Invalid 'Root::APINode' array index: 20, size: 20"));
+}
+
+// Nodes made on one thread and freed on another, by threads that end in
+// between: each keeps its fields, and memory freed by an ended thread serves
+// the nodes made after it.
+TEST(NodeModel, NodesMadeAndFreedAcrossThreadsKeepTheirFields) {
+  constexpr int kNodes = 3000;
+  std::vector<NodePtr> made;
+  std::thread maker([&made] {
+    for (int i = 0; i < kNodes; ++i) made.push_back(MakeNode(Kind::E_function, "N" + std::to_string(i)));
+  });
+  maker.join();
+  std::thread freer([&made] {
+    for (int i = 1; i < kNodes; i += 2) made[i].reset();
+  });
+  freer.join();
+  std::vector<NodePtr> more;
+  for (int i = 0; i < kNodes; ++i) more.push_back(MakeNode(Kind::E_class, "M" + std::to_string(i)));
+  for (int i = 0; i < kNodes; i += 2) {
+    ASSERT_TRUE(made[i]);
+    EXPECT_EQ(made[i]->m_Name, "N" + std::to_string(i));
+    EXPECT_TRUE(made[i]->Is(Kind::E_function));
+  }
+  for (int i = 0; i < kNodes; ++i) {
+    EXPECT_EQ(more[i]->m_Name, "M" + std::to_string(i));
+    EXPECT_TRUE(more[i]->Is(Kind::E_class));
+  }
+  made.clear();
+  more.clear();
 }
 
 // The generated members read alike whether their array is made, shared with a
