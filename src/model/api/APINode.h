@@ -46,9 +46,16 @@ class Stream;
 // kept out of line (family `outofline`, TAV::OutOfLine): a node is made,
 // copied, walked and freed in fewer cache lines; their const Get_ and their
 // Set_ are the pair ROOT_APINODE_ACCESSORS declares.
+// The row order is the storage order (the stored form is the node's own,
+// and bindings are found by name): the fields every walk of the tree reads
+// (the kind, the visibility the self-test walk matches, the parent link and
+// the children) come first, on the node's first two cache lines.
 // clang-format off
 #define ROOT_APINODE_MEMBERS(X, C)                                                                        \
   X(C, FIELD, NodeType, Enum_APINodeType, Enum_APINodeType::E_root, own, field)                           \
+  X(C, FIELD, Visibility, Enum_APINodeVisibility, Enum_APINodeVisibility::E_normal, own, field)           \
+  X(C, FIELD, Parent, TAV::WeakPtr<APINode>, , link, field)                                               \
+  X(C, FIELD, Children, TAV::Array<TAV::StrongPtr<APINode>>, , own, accessors)                            \
   X(C, FIELD, Name, String, , own, field)                                                                 \
   X(C, FIELD, Flags, Enum_APINodeFlags, , own, field)                                                     \
   X(C, FIELD, NetworkFlags, Enum_APINodeNetworkFlags, , own, field)                                       \
@@ -56,10 +63,8 @@ class Stream;
   X(C, FIELD, EditorFlags, Enum_APINodeEditorFlags, , own, field)                                         \
   X(C, FIELD, Type, TAV::WeakPtr<APINode>, , own, accessors)                                              \
   X(C, FIELD, _TypeName_Type, String, , link, none)                                                       \
-  X(C, FIELD, Parent, TAV::WeakPtr<APINode>, , link, field)                                               \
   X(C, FIELD, Default, String, , own, field)                                                              \
   X(C, FIELD, DefaultObject, TAV::OutOfLine<Variant>, , own, outofline)                                   \
-  X(C, FIELD, Children, TAV::Array<TAV::StrongPtr<APINode>>, , own, accessors)                            \
   X(C, FIELD, Alias, TAV::OutOfLine<String>, , own, outofline)                                            \
   X(C, FIELD, MAlias, TAV::OutOfLine<String>, , own, outofline)                                           \
   X(C, FIELD, Section, TAV::OutOfLine<String>, , own, outofline)                                          \
@@ -70,7 +75,6 @@ class Stream;
   /* Signed, as the network layer numbers its functions (0xFFFF reads -1). */                             \
   X(C, FIELD, NetworkFunctionID, int16_t, 0, own, field)                                                  \
   X(C, FIELD, Icon, TAV::StrongPtr<Image>, , state, field)                                                \
-  X(C, FIELD, Visibility, Enum_APINodeVisibility, Enum_APINodeVisibility::E_normal, own, field)           \
   X(C, FIELD, Difficulty, Enum_Difficulty, Enum_Difficulty::E_beginner, own, field)                       \
   X(C, FIELD, CloneSource, TAV::WeakPtr<APINode>, , state, field)                                         \
   X(C, FIELD, CloneDestination, TAV::WeakPtr<APINode>, , state, field)                                    \
