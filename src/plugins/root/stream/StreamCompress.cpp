@@ -12,6 +12,7 @@
 #include "base/Log.h"
 #include "model/stream/Stream.h"
 #include "model/stream/StreamMemory.h"
+#include "plugins/root/stream/Adler32.h"
 
 namespace Root {
 
@@ -198,6 +199,30 @@ bool Stream::DecompressBounded(Stream& OutputStream, int64_t amount, uint64_t ma
     inflateEnd(&zstream);
     return false;
   };
+  // The stream's check value is computed here (Adler32), faster than zlib
+  // computes it; zlib still reads it, and a run whose output does not match
+  // it fails as zlib fails it, before the last piece is written.
+  inflateValidate(&zstream, 0);
+  uint32_t check = 1;
+  uint8_t lastTaken[4] = {};  // the last four input bytes zlib took: the check value at the end
+  auto inflateOnce = [&](int flush) {
+    const Bytef* before = zstream.next_in;
+    const int status = inflate(&zstream, flush);
+    const size_t taken = static_cast<size_t>(zstream.next_in - before);
+    const size_t kept = taken < 4 ? 4 - taken : 0;
+    std::copy(lastTaken + 4 - kept, lastTaken + 4, lastTaken);
+    std::copy(zstream.next_in - (4 - kept), zstream.next_in, lastTaken + kept);
+    return status;
+  };
+  // The piece zlib gave, added to the check value; at the stream's end,
+  // false when the value the stream holds differs.
+  auto checked = [&](int status, const uint8_t* piece, size_t size) {
+    check = Adler32(check, piece, size);
+    if (status != Z_STREAM_END) return true;
+    const uint32_t held = uint32_t(lastTaken[0]) << 24 | uint32_t(lastTaken[1]) << 16 | uint32_t(lastTaken[2]) << 8 |
+                          uint32_t(lastTaken[3]);
+    return held == check;
+  };
   if (!run.Amount(amount)) return abandon(TAV::Level::Error, "Invalid decompression size amount.");
   const int64_t originalOffsetOut = OutputStream.Get_Seek();
 
@@ -207,7 +232,7 @@ bool Stream::DecompressBounded(Stream& OutputStream, int64_t amount, uint64_t ma
     zstream.next_in = const_cast<Bytef*>(kHeader);
     zstream.avail_in = 2;
     run.Offer(sBuffer);
-    const int status = inflate(&zstream, Z_NO_FLUSH);
+    const int status = inflateOnce(Z_NO_FLUSH);
     if (status != Z_OK && status != Z_STREAM_END)
       return abandon(TAV::Level::Warning, "Zlib: Initial inflate() failed.");
   }
@@ -244,10 +269,12 @@ bool Stream::DecompressBounded(Stream& OutputStream, int64_t amount, uint64_t ma
     zstream.total_out = 0;
     if (!run.Feed(amount, totalIn)) return abandon(TAV::Level::Error, nullptr);
     run.Offer(sBuffer);
-    status = inflate(&zstream, Z_NO_FLUSH);
+    status = inflateOnce(Z_NO_FLUSH);
     if (status != Z_OK && status != Z_STREAM_END) return abandon(TAV::Level::Warning, "Zlib: inflate() failed.");
     if (zstream.total_in == 0) return abandon(TAV::Level::Error, "Zlib: Invalid into inflate().");
-    if (!put(static_cast<uLong>(kChunk - zstream.avail_out))) return abandon(TAV::Level::Error, nullptr);
+    const uLong amountOut = static_cast<uLong>(kChunk - zstream.avail_out);
+    if (!checked(status, sBuffer, amountOut)) return abandon(TAV::Level::Warning, "Zlib: inflate() failed.");
+    if (!put(amountOut)) return abandon(TAV::Level::Error, nullptr);
     totalIn += static_cast<int64_t>(zstream.total_in);
   }
   // A run that ends before the zlib stream does fails here.
@@ -256,9 +283,11 @@ bool Stream::DecompressBounded(Stream& OutputStream, int64_t amount, uint64_t ma
     zstream.total_in = 0;
     zstream.total_out = 0;
     run.Offer(sBuffer);
-    status = inflate(&zstream, Z_FINISH);
+    status = inflateOnce(Z_FINISH);
     if (status != Z_OK && status != Z_STREAM_END) return abandon(TAV::Level::Warning, "Zlib: inflate() failed.");
-    if (!put(static_cast<uLong>(kChunk - zstream.avail_out))) return abandon(TAV::Level::Error, nullptr);
+    const uLong amountOut = static_cast<uLong>(kChunk - zstream.avail_out);
+    if (!checked(status, sBuffer, amountOut)) return abandon(TAV::Level::Warning, "Zlib: inflate() failed.");
+    if (!put(amountOut)) return abandon(TAV::Level::Error, nullptr);
   }
   if (inflateEnd(&zstream) != Z_OK) {
     Fail(TAV::Level::Error, "Zlib: inflateEnd() failed.");

@@ -15,6 +15,7 @@
 #include "kit/LogCapture.h"
 #include "model/stream/StreamMemory.h"
 #include "model/stream/StreamVariants.h"
+#include "plugins/root/stream/Adler32.h"
 
 namespace tavtest {
 namespace {
@@ -184,6 +185,54 @@ TEST(StreamCompress, DamagedOrTruncatedInputFails) {
     EXPECT_FALSE(damaged.Func_Decompress(output)) << c.what;
     EXPECT_TRUE(log.Has(TAV::Level::Warning, "Zlib: inflate() failed.")) << c.what;
   }
+}
+
+// The check value is zlib's for every length around the sixteen-byte steps
+// and the reduction bound, from any start, carried over a split anywhere.
+TEST(StreamCompress, CheckValuesAreZlibs) {
+  const String bytes = RandomBytes(20000, 7) + String(12000, '\xff');
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  for (size_t size : {0, 1, 15, 16, 17, 31, 255, 5551, 5552, 5553, 11104, 11120, 20000, 32000}) {
+    for (size_t offset : {0, 1, 7}) {
+      const uLong expected = adler32(1, data + offset, static_cast<uInt>(size));
+      EXPECT_EQ(Root::Adler32(1, data + offset, size), expected) << size << " from " << offset;
+      const size_t split = size / 3;
+      EXPECT_EQ(Root::Adler32(Root::Adler32(1, data + offset, split), data + offset + split, size - split), expected)
+          << size << " split at " << split;
+    }
+  }
+  EXPECT_EQ(Root::Adler32(0xfff0fff0u % 65521, data, 5553), adler32(0xfff0fff0u % 65521, data, 5553));
+}
+
+// The check value is read from the last four bytes zlib takes, also when
+// they straddle two chunks of input: a stream of stored blocks whose end
+// lies one to three bytes past the first chunk inflates, and fails with a
+// changed byte on either side of the chunk's end.
+TEST(StreamCompress, TheCheckValueIsReadAcrossTheChunkEnd) {
+  const String data = RandomBytes(0x20100, 8);
+  int found = 0;
+  for (size_t size = 0x20000 - 64; size < 0x20000 && found < 3; ++size) {
+    uLongf packedSize = compressBound(static_cast<uLong>(size));
+    std::vector<Bytef> packed(packedSize);
+    ASSERT_EQ(compress2(packed.data(), &packedSize, reinterpret_cast<const Bytef*>(data.data()), size, 0), Z_OK);
+    const size_t past = packedSize - 0x20000;
+    if (packedSize <= 0x20000 || past > 3) continue;
+    ++found;
+    const String good(reinterpret_cast<const char*>(packed.data()), packedSize);
+    StreamMemory whole(good), output;
+    LogCapture log;
+    ASSERT_TRUE(whole.Func_Decompress(output)) << past;
+    EXPECT_TRUE(output.Get_Data() == data.substr(0, size)) << past;
+    for (size_t changed : {packedSize - 4, packedSize - 1}) {
+      String bad = good;
+      bad[changed] ^= 0x10;
+      StreamMemory damaged(bad), rest;
+      LogCapture failure;
+      EXPECT_FALSE(damaged.Func_Decompress(rest)) << past << " " << changed;
+      EXPECT_TRUE(failure.Has(TAV::Level::Warning, "Zlib: inflate() failed.")) << past << " " << changed;
+    }
+  }
+  EXPECT_EQ(found, 3);
 }
 
 // A stream that gives no raw bytes (a failed file read) ends the call with
