@@ -46,13 +46,13 @@ const struct {
 };
 
 // Empties the child map of every node under `top` (itself included). Most
-// maps were never filled: an empty one is left as it is (the maps are only
-// looked in by name, so their buckets make no difference, nor does the order
-// in which they are emptied).
+// maps were never made: such a node is left as it is; a made one is let go,
+// and reads as empty again (the maps are only looked in by name, so their
+// buckets make no difference, nor does the order in which they are emptied).
 void ClearChildMaps(Root::APINode& top) {
   const auto fetch = [](const Root::APINode& node) { __builtin_prefetch(&node.m_ChildMap); };
   VisitEachNode(top, fetch, [](Root::APINode& node) {
-    if (node.m_ChildMap.Get_Size() != 0) node.m_ChildMap.Func_Clear();
+    node.m_ChildMap.Reset();
     return true;
   });
 }

@@ -64,6 +64,8 @@
 //            outofline a TAV::OutOfLine member (base/OutOfLine.h) bound as
 //                      accessors: the class declares Get_Name, const, giving
 //                      the value, and Set_Name assigning it
+//            outoflinenone  a TAV::OutOfLine member bound to nothing (native
+//                      only, as none)
 //            none      nothing: the member is native only, or a BIND row of the
 //                      same name binds it in another way
 // The rows are read in row order by every consumer: the declaration
@@ -447,6 +449,7 @@ void CloneEventScript(StrongPtr<Root::Script>& script);
 #define TAV_FIELD_FAMILY_fieldset(Scope, scope, Name) \
   TAV::BindingEntryOf<TAV::Property<&Scope::m_##Name, &Scope::Set_##Name>>(scope, #Name),
 #define TAV_FIELD_FAMILY_outofline TAV_FIELD_FAMILY_accessors
+#define TAV_FIELD_FAMILY_outoflinenone TAV_FIELD_FAMILY_none
 #define TAV_FIELD_FAMILY_none(...)
 #define TAV_MEMBER_BINDING_BIND_PROPERTY(Scope, scope, Name, family) TAV_PROPERTY_FAMILY_##family(Scope, scope, Name)
 #define TAV_MEMBER_BINDING_ARRAY_PROPERTY(...)

@@ -49,9 +49,9 @@ TEST_F(Setters, TypeReferenceArraysNameEveryElement) {
   generated.at(1) = mPlayer;
   node->Set_GeneratedFunctions(generated);
   EXPECT_EQ(node->Func__GetAt_GeneratedFunctions(1).lock(), mPlayer);
-  ASSERT_EQ(node->m__TypeName_GeneratedFunctions.size(), generated.size());
-  EXPECT_EQ(node->m__TypeName_GeneratedFunctions[1], "Game.Player");
-  EXPECT_EQ(node->m__TypeName_GeneratedFunctions[0], "");
+  ASSERT_EQ(node->m__TypeName_GeneratedFunctions->size(), generated.size());
+  EXPECT_EQ(node->m__TypeName_GeneratedFunctions.Get()[1], "Game.Player");
+  EXPECT_EQ(node->m__TypeName_GeneratedFunctions.Get()[0], "");
 }
 
 TEST_F(Setters, BackLinkedArraysLinkEveryElementAndSkipEmptyOnes) {

@@ -172,7 +172,7 @@ void DeclareProperty(NodeWork& work) {
       NodePtr previous = node->Get_Previous();
       NodePtr next = node->Get_Next();
       state.mProtected += comment;
-      if (!unionName.empty() && !(previous && !previous->m_Union.empty())) {
+      if (!unionName.empty() && !(previous && !previous->m_Union->empty())) {
         state.mProtected += in + "union Union_" + unionName + " {\n" + in + "~Union_" + unionName + "() {}\n" + in +
                             "Union_" + unionName + "() {}\n";
       }
@@ -185,9 +185,9 @@ void DeclareProperty(NodeWork& work) {
           state.mProtected += in + "bool m__Override_" + name + ";\n";
       }
       if (typeName) state.mProtected += in + names + "m__TypeName_" + name + ";\n";
-      if (!unionName.empty() && !(next && !next->m_Union.empty())) state.mProtected += in + "} m_" + unionName + ";\n";
+      if (!unionName.empty() && !(next && !next->m_Union->empty())) state.mProtected += in + "} m_" + unionName + ";\n";
     }
-    if (!isStatic && node->m_Union.empty()) {
+    if (!isStatic && node->m_Union->empty()) {
       if (!init.empty()) state.mConstructorBody += in + member + init + ";\n";
       if (style) state.mConstructorBody += in + "m__Override_" + name + " = false;\n";
     }

@@ -243,7 +243,7 @@ void PropertyLines(NodeWork& work, bool stored) {
       if (style)
         state.mEqualityBody += in + "if (m__Override_" + name + " != other.m__Override_" + name + ") return false;\n";
     }
-    if (node->m_Union.empty() && work.parent && work.parent->Has(Flag::E_struct))
+    if (node->m_Union->empty() && work.parent && work.parent->Has(Flag::E_struct))
       state.mCopyBody += in + member + " = Other." + member + ";\n";
     state.mMoveBody += in + member + " = std::move(Other." + member + ");\n";
   }

@@ -112,7 +112,7 @@ String MemberName(const NodePtr& node) {
   bool global = node == property ? parent && parent->Is(Kind::E_namespace) : !(parent && parent->Is(Kind::E_class));
   if (global) return "g_" + property->m_Name;
   if (property->Has(Flag::E_static)) return "s_" + property->m_Name;
-  if (!property->m_Union.empty()) return "m_" + property->m_Union + ".m_" + property->m_Name;
+  if (!property->m_Union->empty()) return "m_" + property->m_Union.Get() + ".m_" + property->m_Name;
   return "m_" + property->m_Name;
 }
 

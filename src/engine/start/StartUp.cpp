@@ -95,8 +95,9 @@ StrongPtr<Abstract> ReadProject() {
 // record, scripts, icon, spawn function or default value that holds an
 // object.
 bool FreesMemoryOnly(const Root::APINode& node) {
-  return !(node.mMeta || node.m_Icon || node.m_SpawnFunction || node.m_BranchesScript || node.m_GetterScript ||
-           node.m_SetterScript || node.m_EnumScript || node.m_Script ||
+  const auto holds = [](const auto& box) { return box.Made() && box.Get(); };
+  return !(node.mMeta || holds(node.m_Icon) || holds(node.m_SpawnFunction) || node.m_BranchesScript ||
+           node.m_GetterScript || node.m_SetterScript || holds(node.m_EnumScript) || node.m_Script ||
            (node.m_DefaultObject.Made() && !node.m_DefaultObject->HoldsPlainValue()));
 }
 

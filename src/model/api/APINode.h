@@ -42,20 +42,36 @@ class Stream;
 // plain Get_/Set_ pair (ROOT_APINODE_ACCESSORS). The computed properties are
 // read through their Get_ getters (the Bool ones also as branches).
 // The display-name caches are `mutable`: const reads keep them.
-// The texts, the default value and the caches that most nodes never set are
+// The texts, the default value, the icon, the spawn function, the enum
+// script, the unresolved domain and the caches that most nodes never set are
 // kept out of line (family `outofline`, TAV::OutOfLine): a node is made,
 // copied, walked and freed in fewer cache lines; their const Get_ and their
-// Set_ are the pair ROOT_APINODE_ACCESSORS declares.
+// Set_ are the pair ROOT_APINODE_ACCESSORS declares. The native-only ones
+// kept so (the union name, the kept generated-member names and the child
+// map) are family `outoflinenone`: the same pair, bound to nothing.
 // The row order is the storage order (the stored form is the node's own,
 // and bindings are found by name): the fields every walk of the tree reads
 // (the kind, the visibility the self-test walk matches, the parent link and
-// the children) come first, on the node's first two cache lines.
+// the children) come first, on the node's first two cache lines; then
+// the child map, which clearing the caches reads, and the members the exit
+// check reads (the default object, the icon, the spawn function and the
+// scripts), on the next.
 // clang-format off
 #define ROOT_APINODE_MEMBERS(X, C)                                                                        \
   X(C, FIELD, NodeType, Enum_APINodeType, Enum_APINodeType::E_root, own, field)                           \
   X(C, FIELD, Visibility, Enum_APINodeVisibility, Enum_APINodeVisibility::E_normal, own, field)           \
   X(C, FIELD, Parent, TAV::WeakPtr<APINode>, , link, field)                                               \
   X(C, FIELD, Children, TAV::Array<TAV::StrongPtr<APINode>>, , own, accessors)                            \
+  /* Made when a lookup first fills it: most nodes are never looked in. */                               \
+  X(C, FIELD, ChildMap, TAV::OutOfLine<MapStringWeak>, , state, outoflinenone)                            \
+  X(C, FIELD, DefaultObject, TAV::OutOfLine<Variant>, , own, outofline)                                   \
+  X(C, FIELD, Icon, TAV::OutOfLine<TAV::StrongPtr<Image>>, , state, outofline)                            \
+  X(C, FIELD, SpawnFunction, TAV::OutOfLine<TAV::StrongPtr<APINode>>, , state, outofline)                 \
+  X(C, FIELD, BranchesScript, TAV::StrongPtr<Script>, , own, field)                                       \
+  X(C, FIELD, GetterScript, TAV::StrongPtr<Script>, , own, field)                                         \
+  X(C, FIELD, SetterScript, TAV::StrongPtr<Script>, , own, field)                                         \
+  X(C, FIELD, EnumScript, TAV::OutOfLine<TAV::StrongPtr<Script>>, , own, outofline)                       \
+  X(C, FIELD, Script, TAV::StrongPtr<Script>, , own, field)                                               \
   X(C, FIELD, Name, String, , own, field)                                                                 \
   X(C, FIELD, Flags, Enum_APINodeFlags, , own, field)                                                     \
   X(C, FIELD, NetworkFlags, Enum_APINodeNetworkFlags, , own, field)                                       \
@@ -64,7 +80,6 @@ class Stream;
   X(C, FIELD, Type, TAV::WeakPtr<APINode>, , own, accessors)                                              \
   X(C, FIELD, _TypeName_Type, String, , link, none)                                                       \
   X(C, FIELD, Default, String, , own, field)                                                              \
-  X(C, FIELD, DefaultObject, TAV::OutOfLine<Variant>, , own, outofline)                                   \
   X(C, FIELD, Alias, TAV::OutOfLine<String>, , own, outofline)                                            \
   X(C, FIELD, MAlias, TAV::OutOfLine<String>, , own, outofline)                                           \
   X(C, FIELD, Section, TAV::OutOfLine<String>, , own, outofline)                                          \
@@ -74,17 +89,10 @@ class Stream;
   X(C, FIELD, TickCallInterval, float, 0.015f, own, field)                                                \
   /* Signed, as the network layer numbers its functions (0xFFFF reads -1). */                             \
   X(C, FIELD, NetworkFunctionID, int16_t, 0, own, field)                                                  \
-  X(C, FIELD, Icon, TAV::StrongPtr<Image>, , state, field)                                                \
   X(C, FIELD, Difficulty, Enum_Difficulty, Enum_Difficulty::E_beginner, own, field)                       \
   X(C, FIELD, CloneSource, TAV::WeakPtr<APINode>, , state, field)                                         \
   X(C, FIELD, CloneDestination, TAV::WeakPtr<APINode>, , state, field)                                    \
-  X(C, FIELD, SpawnFunction, TAV::StrongPtr<APINode>, , state, field)                                     \
-  X(C, FIELD, Union, String, , own, none)                                                                 \
-  X(C, FIELD, BranchesScript, TAV::StrongPtr<Script>, , own, field)                                       \
-  X(C, FIELD, GetterScript, TAV::StrongPtr<Script>, , own, field)                                         \
-  X(C, FIELD, SetterScript, TAV::StrongPtr<Script>, , own, field)                                         \
-  X(C, FIELD, EnumScript, TAV::StrongPtr<Script>, , own, field)                                           \
-  X(C, FIELD, Script, TAV::StrongPtr<Script>, , own, field)                                               \
+  X(C, FIELD, Union, TAV::OutOfLine<String>, , own, outoflinenone)                                        \
   X(C, FIELD, TypeNew, TAV::TypeNewFunction, nullptr, state, none)                                        \
   X(C, FIELD, TypeConstruct, TAV::TypeConstructFunction, nullptr, state, none)                            \
   /* Frees what TypeConstruct made; structure values have no common base. */                              \
@@ -98,11 +106,8 @@ class Stream;
   /* The generated members by kind; the tree owns them, and a member that */                              \
   /* was made again is found again by its kept dotted name. */                                            \
   X(C, FIELD, GeneratedFunctions, GeneratedSlots, , state, accessors)                                     \
-  X(C, FIELD, _TypeName_GeneratedFunctions, TAV::Array<String>, , link, none)                             \
-  X(C, FIELD, UnresolvedDomain, TAV::WeakPtr<TAV::Abstract>, , state, field)                              \
-  /* Without buckets until a lookup first fills it: most nodes are never looked in. */                    \
-  X(C, FIELD, ChildMap, MapStringWeak, (MapStringWeak{MapString<TAV::WeakPtr<TAV::Abstract>>(0)}), state, \
-    none)                                                                                                 \
+  X(C, FIELD, _TypeName_GeneratedFunctions, TAV::OutOfLine<TAV::Array<String>>, , link, outoflinenone)    \
+  X(C, FIELD, UnresolvedDomain, TAV::OutOfLine<TAV::WeakPtr<TAV::Abstract>>, , state, outofline)          \
   X(C, FIELD, Expanded, int32_t, -1, state, field)                                                        \
   X(C, FIELD, ErrorLevel, int32_t, 0, state, none)                                                        \
   X(C, FIELD, ScopeIndex, int32_t, -1, state, field)                                                      \
@@ -169,7 +174,7 @@ class Stream;
 
 // The plain Get_/Set_ pair of a field of family `field` or `none`: the
 // getter gives the field, the setter assigns it; of family `outofline`, the
-// value read and assigned.
+// value read and assigned (`outoflinenone` as well).
 #define ROOT_APINODE_ACCESSORS(C, kind, ...) ROOT_APINODE_ACCESSORS_##kind(__VA_ARGS__)
 #define ROOT_APINODE_ACCESSORS_BIND(...)
 #define ROOT_APINODE_ACCESSORS_PROPERTY(...)
@@ -179,6 +184,7 @@ class Stream;
 #define ROOT_APINODE_ACCESSORS_outofline(Name)                                        \
   const auto& Get_##Name() const { return m_##Name.Get(); }                           \
   void Set_##Name(const typename decltype(m_##Name)::Value& value) { m_##Name = value; }
+#define ROOT_APINODE_ACCESSORS_outoflinenone ROOT_APINODE_ACCESSORS_outofline
 #define ROOT_APINODE_ACCESSORS_none ROOT_APINODE_ACCESSORS_field
 #define ROOT_APINODE_ACCESSORS_field(Name)                                 \
   decltype(m_##Name)& Get_##Name() { return m_##Name; }                    \
@@ -371,12 +377,12 @@ class APINode : public TAV::ApiObject<APINode> {
   // again by its kept dotted name. The setter keeps the names.
   const TAV::Array<TAV::WeakPtr<APINode>>& Get_GeneratedFunctions() {
     // Without kept names there is nothing to look up (an unmade array has none).
-    if (!m__TypeName_GeneratedFunctions.empty())
-      TAV::RefreshTypeReferenceArray(m_GeneratedFunctions.Edit(), m__TypeName_GeneratedFunctions);
+    if (m__TypeName_GeneratedFunctions.Made() && !m__TypeName_GeneratedFunctions->empty())
+      TAV::RefreshTypeReferenceArray(m_GeneratedFunctions.Edit(), m__TypeName_GeneratedFunctions.Get());
     return m_GeneratedFunctions.Read();
   }
   void Set_GeneratedFunctions(const TAV::Array<TAV::WeakPtr<APINode>>& nodes) {
-    TAV::SetTypeReferenceArray(m_GeneratedFunctions.Edit(), m__TypeName_GeneratedFunctions, nodes);
+    TAV::SetTypeReferenceArray(m_GeneratedFunctions.Edit(), m__TypeName_GeneratedFunctions.Edit(), nodes);
   }
   // The generated member of a kind index, empty when there is none.
   TAV::StrongPtr<APINode> GeneratedFunction(int kind) const {

@@ -138,6 +138,10 @@ template <size_t kSize> class Recycled {
   static inline Pool sPool;
 };
 using RecycledNodes = Recycled<sizeof(TAV::CountBlockWith<APINode>)>;
+// Start-up makes, clones and walks about twelve thousand nodes: a member that
+// takes the block past nine lines costs each of them a tenth. Keep a new
+// member that most nodes leave unset out of line (family `outofline`).
+static_assert(sizeof(TAV::CountBlockWith<APINode>) <= 9 * 64, "a node's block outgrows nine cache lines");
 }  // namespace
 
 void* APINode::AllocateBlock(size_t size) { return RecycledNodes::Allocate(size); }
@@ -326,17 +330,14 @@ void APINode::CloneDefaultObject(APINode& clone) const {
 
 // The children and the child map stay out of the copy: the children are
 // cloned after it (or not at all), and the map's entries lead to this
-// node's children, never to the clone's.
+// node's children, never to the clone's (the clone lets go of the map it
+// shared at once: it reads as empty, and was never written).
 TAV::StrongPtr<APINode> APINode::CopyAlone() {
   TAV::Array<TAV::StrongPtr<APINode>> children;
-  decltype(m_ChildMap.mMap) childMap;  // without buckets: copying it allocates nothing
   children.swap(m_Children);
-  // A map without buckets (most nodes are never looked in) is copied as it is.
-  const bool lookedIn = !m_ChildMap.mMap.empty() || m_ChildMap.mMap.bucket_count() > childMap.bucket_count();
-  if (lookedIn) childMap.swap(m_ChildMap.mMap);
   TAV::StrongPtr<APINode> clone = TAV::NewPtr<APINode>(*this);
   children.swap(m_Children);
-  if (lookedIn) childMap.swap(m_ChildMap.mMap);
+  clone->m_ChildMap.Reset();
   clone->CopyConstructor(*this);
   clone->m_Parent.reset();
   clone->m_CloneSource = GetThis();

@@ -48,16 +48,21 @@ constexpr int kScannedBeforeFill = 8;
 // children once takes about n steps, not n * n / 2; a name no child has
 // costs one pass over the names, as it always did.
 NodePtr ChildNamed(APINode& node, const String& name) {
-  auto& entries = node.m_ChildMap.mMap;
-  if (auto entry = entries.find(name); entry != entries.end()) {
-    if (NodePtr child = TAV::StaticCast<APINode>(entry->second)) return child;
+  // A map never made has no entry to look at.
+  if (node.m_ChildMap.Made()) {
+    const auto& entries = node.m_ChildMap->mMap;
+    if (auto entry = entries.find(name); entry != entries.end()) {
+      if (NodePtr child = TAV::StaticCast<APINode>(entry->second)) return child;
+    }
   }
   const TAV::Array<NodePtr>& children = node.m_Children;
   int at = 0;
   while (at < children.size() && !(children[at] && children[at]->m_Name == name)) ++at;
   if (at == children.size()) return {};
   NodePtr found = children[at];
-  node.m_ChildMap.Func_Set(name, found);
+  MapStringWeak& map = node.m_ChildMap.Edit();
+  map.Func_Set(name, found);
+  auto& entries = map.mMap;
   if (at >= kScannedBeforeFill && entries.size() < static_cast<size_t>(children.size())) {
     for (const NodePtr& child : children) {
       if (!child) continue;
@@ -189,7 +194,7 @@ NodePtr APINode::Func_FindURI(const String& name, TAV::StrongPtr<TAV::Abstract> 
   NodePtr placeholder = Func__New();
   placeholder->m_NodeType = Enum_APINodeType::E_unresolved;
   placeholder->m_Name = name;
-  placeholder->m_UnresolvedDomain = domain;
+  placeholder->m_UnresolvedDomain = TAV::WeakPtr<TAV::Abstract>(domain);
   unresolved.Func_Set(name, placeholder);
   return placeholder;
 }
@@ -215,7 +220,7 @@ TAV::StrongPtr<TAV::Abstract> APINode::Func_CallFindURI(const String& uri, TAV::
 const TAV::WeakPtr<APINode>& APINode::Get_Type() {
   NodePtr target = m_Type.lock();
   if (target && target->Is(Enum_APINodeType::E_unresolved)) {
-    m_Type = Func_FindURI(target->Func_GetURI(), target->m_UnresolvedDomain.lock(), {});
+    m_Type = Func_FindURI(target->Func_GetURI(), target->m_UnresolvedDomain->lock(), {});
   } else if (!target) {
     m_Type = Func_FindURI(m__TypeName_Type, {}, {});
   } else if (!HasURI(*target, m__TypeName_Type)) {

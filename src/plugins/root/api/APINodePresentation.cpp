@@ -141,12 +141,12 @@ TAV::StrongPtr<Image> APINode::Func_GetConcreteIcon(bool fallBack) {
   // The node, then its sources in turn; a looping chain of sources ends.
   NodePtr node = GetThis();
   std::unordered_set<const APINode*> passed{this};
-  for (NodePtr source = m_CloneSource.lock(); !node->m_Icon && source && passed.insert(source.Ptr()).second;
+  for (NodePtr source = m_CloneSource.lock(); !node->m_Icon.Get() && source && passed.insert(source.Ptr()).second;
        source = source->m_CloneSource.lock())
     node = source;
-  if (node->m_Icon) return node->m_Icon;
+  if (node->m_Icon.Get()) return node->m_Icon;
   for (const NodePtr& type : node->Get_ConcreteTypeChain())
-    if (type->m_Icon) return type->m_Icon;
+    if (type->m_Icon.Get()) return type->m_Icon;
   if (fallBack && g_enum_Root_APINodeType) {
     // The kinds' constants carry the default icons; the root reads as a namespace.
     int position = node->Is(Kind::E_root) ? static_cast<int>(Kind::E_namespace) : static_cast<int>(node->m_NodeType);

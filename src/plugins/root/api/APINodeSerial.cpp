@@ -22,21 +22,24 @@ namespace Root {
 
 namespace {
 
-// A member as the stored form takes it; one kept out of line is written
-// from a copy of its value (reading never makes its block) and read in
-// place.
-template <class T, class D> void SerializeMember(TAV::Serial* serial, const char* name, T& member, const D& fallback) {
-  serial->Serialize(name, member, fallback);
-}
-template <class T, class D>
-void SerializeMember(TAV::Serial* serial, const char* name, TAV::OutOfLine<T>& member, const D& fallback) {
+// A member as the stored form takes it, handed to `use`; one kept out of
+// line is written from a copy of its value (reading never makes its block)
+// and read in place.
+template <class T, class Use> void WithStored(TAV::Serial* serial, T& member, Use&& use) { use(member); }
+template <class T, class Use> void WithStored(TAV::Serial* serial, TAV::OutOfLine<T>& member, Use&& use) {
   if (serial->IsWriting()) {
     T value = member.Get();
-    serial->Serialize(name, value, fallback);
+    use(value);
   } else {
-    serial->Serialize(name, member.Edit(), fallback);
+    use(member.Edit());
   }
 }
+template <class T, class D> void SerializeMember(TAV::Serial* serial, const char* name, T& member, const D& fallback) {
+  WithStored(serial, member, [&](auto& value) { serial->Serialize(name, value, fallback); });
+}
+// A member's value; one kept out of line is read without making its block.
+template <class T> const T& ValueOf(const T& member) { return member; }
+template <class T> const T& ValueOf(const TAV::OutOfLine<T>& member) { return member.Get(); }
 // The member set to the value a missing element gives it.
 template <class T> void ResetMember(T& member, const T& fallback) {
   if (!(member == fallback)) member = fallback;
@@ -323,14 +326,19 @@ void APINode::Serialize(TAV::Serial* serial) {
   enumeration(kDifficulty, EnumNames_Difficulty, m_Difficulty, Enum_Difficulty::E_beginner);
   field(kUnion, m_Union, String());
   TAV::StrongPtr<APINode> scriptType;
-  for (auto [name, script] : {std::pair{"BranchesScript", &m_BranchesScript},
-                              std::pair{"GetterScript", &m_GetterScript}, std::pair{"SetterScript", &m_SetterScript},
-                              std::pair{"EnumScript", &m_EnumScript}, std::pair{"Script", &m_Script}}) {
+  const auto script = [&](const char* name, auto& member) {
     // A reader that finds no script element leaves an empty member as it is.
-    if (!*script && missing.Child(name)) continue;
+    if (!ValueOf(member) && missing.Child(name)) return;
     if (!scriptType) scriptType = Script::sType.lock();
-    serial->SerializePointer(name, *script, scriptType, &Script::Func__New);
-  }
+    WithStored(serial, member, [&](TAV::StrongPtr<Script>& value) {
+      serial->SerializePointer(name, value, scriptType, &Script::Func__New);
+    });
+  };
+  script("BranchesScript", m_BranchesScript);
+  script("GetterScript", m_GetterScript);
+  script("SetterScript", m_SetterScript);
+  script("EnumScript", m_EnumScript);
+  script("Script", m_Script);
 
   NodePtr nodeType = sType.lock();
   if (TAV::gLoadingAPI) {

@@ -56,8 +56,8 @@ NodePtr ArgumentProperty(const String& name, const NodePtr& type) {
 void RunEnumScripts(const NodePtr& app) {
   TAV::Array<NodePtr> enumerations;
   for (const NodePtr& node : app->Get_Children()) {
-    if (node && (node->Is(Enum_APINodeType::E_enum) || node->Is(Enum_APINodeType::E_flags)) && node->m_EnumScript &&
-        node->m_EnumScript->Func_Valid())
+    if (node && (node->Is(Enum_APINodeType::E_enum) || node->Is(Enum_APINodeType::E_flags)) && node->m_EnumScript.Get() &&
+        node->m_EnumScript.Get()->Func_Valid())
       enumerations.push_back(node);
   }
   // No script host is made (a temporary one at start-up) when nothing runs.
@@ -69,7 +69,7 @@ void RunEnumScripts(const NodePtr& app) {
     NodePtr target = node->m_CloneSource.lock();
     context.mReturn = Variant();
     context.mLine = 0;
-    context.mEngine->RunScript(node->m_EnumScript, &context);
+    context.mEngine->RunScript(node->m_EnumScript.Get(), &context);
     TAV::Array<Variant> constants = context.mReturn.Get_Array();
     if (target) target->Func__Clear_Children();
     node->Func__Clear_Children();

@@ -42,7 +42,7 @@ TEST_F(Lookup, AMissingNameGivesOnePlaceholderForTheRun) {
   EXPECT_EQ(first->m_NodeType, Kind::E_unresolved);
   EXPECT_EQ(first->m_Name, "Game.Lookup.Missing");
   EXPECT_EQ(first->Func_GetURI(), "Game.Lookup.Missing");
-  EXPECT_EQ(first->m_UnresolvedDomain.lock(), domain);
+  EXPECT_EQ(first->m_UnresolvedDomain->lock(), domain);
 }
 
 TEST_F(Lookup, ALinkToAPlaceholderResolvesOnceTheNameExists) {
@@ -90,7 +90,7 @@ TEST_F(Lookup, FindChildSearchesTheBaseOnlyWhenAsked) {
   EXPECT_FALSE(mPlayer->Func_FindChild({"Health"}, false));
   EXPECT_EQ(mPlayer->Func_FindChild({"Jump", "loud"}, true), Node("Game.Actor.Jump.loud"));
   EXPECT_EQ(mPlayer->Func_FindChild({}, false), mPlayer);
-  EXPECT_EQ(mActor->m_ChildMap.Func_Get("Jump").lock(), Node("Game.Actor.Jump"));
+  EXPECT_EQ(mActor->m_ChildMap->Func_Get("Jump").lock(), Node("Game.Actor.Jump"));
 
   // A base chain that loops ends the search.
   NodePtr a = AddNode(mGame, Kind::E_class, "LoopA");
@@ -109,7 +109,7 @@ TEST_F(Lookup, FindChildGivesTheFirstLiveChildOfTheNameWhateverWasFoundBefore) {
   // Found in any order (the last one first: far enough down for every
   // child to be entered at once), each name gives its first child.
   EXPECT_EQ(scope->Func_FindChild({"Last"}, false), last);
-  EXPECT_EQ(scope->m_ChildMap.Func_Get("Filler0").lock(), scope->m_Children[3]);
+  EXPECT_EQ(scope->m_ChildMap->Func_Get("Filler0").lock(), scope->m_Children[3]);
   EXPECT_EQ(scope->Func_FindChild({"Twin"}, false), first);
   EXPECT_EQ(scope->Func_FindChild({"Other"}, false), other);
   EXPECT_FALSE(scope->Func_FindChild({"Absent"}, false));

@@ -120,7 +120,7 @@ TEST_F(Registry, ClearCachesEmptiesTheCacheAndEveryChildMap) {
   auto filled = [&] {
     std::vector<String> names;
     for (NodePtr node = mAPI->GetRootNode(); node; node = mAPI->GetNextNode(node, {}))
-      if (node->m_ChildMap.Get_Size() != 0) names.push_back(node->Func_GetURI());
+      if (node->m_ChildMap->Get_Size() != 0) names.push_back(node->Func_GetURI());
     return names;
   };
   EXPECT_GT(filled().size(), 40u);
