@@ -478,14 +478,23 @@ template <auto F> struct Sender {
   static constexpr EntryShapeMaker kFunctionShape = family::FunctionShape<F, EntryKind::Function>::kMaker;
 };
 
+// A value the compiler cannot take for a constant: the entries that hold
+// it are built by code where their table is made (KeptEntries), not kept
+// as a constant table of addresses that the loader patches, page by page,
+// at every start.
+template <class T> T Built(T value) {
+  asm("" : "+r"(value));
+  return value;
+}
+
 // The binding entry of a member from its family.
-template <class E> constexpr BindingEntry BindingEntryOf(const char* scope, const char* member) {
-  BindingEntry entry{scope, member, nullptr, nullptr, nullptr};
-  if constexpr (requires { E::kInvoker; }) entry.invoker = E::kInvoker;
-  if constexpr (requires { E::kFunction; }) entry.function = E::kFunction;
-  if constexpr (requires { E::kFunctionShape; }) entry.functionShape = E::kFunctionShape;
-  if constexpr (requires { E::kSetter; }) entry.setter = E::kSetter;
-  if constexpr (requires { E::kSetterShape; }) entry.setterShape = E::kSetterShape;
+template <class E> BindingEntry BindingEntryOf(const char* scope, const char* member) {
+  BindingEntry entry{Built(scope), Built(member), nullptr, nullptr, nullptr};
+  if constexpr (requires { E::kInvoker; }) entry.invoker = Built(E::kInvoker);
+  if constexpr (requires { E::kFunction; }) entry.function = Built(E::kFunction);
+  if constexpr (requires { E::kFunctionShape; }) entry.functionShape = Built(E::kFunctionShape);
+  if constexpr (requires { E::kSetter; }) entry.setter = Built(E::kSetter);
+  if constexpr (requires { E::kSetterShape; }) entry.setterShape = Built(E::kSetterShape);
   return entry;
 }
 

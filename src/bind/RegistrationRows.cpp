@@ -114,6 +114,12 @@ size_t FirstPlace(uint64_t hash, uint32_t scope, size_t mask) {
 
 }  // namespace
 
+std::span<const BindingEntry> KeptEntries(std::initializer_list<BindingEntry> entries) {
+  auto* kept = new BindingEntry[entries.size()];
+  std::copy(entries.begin(), entries.end(), kept);
+  return {kept, entries.size()};
+}
+
 BindingTable::BindingTable(std::span<const BindingEntry> entries) : BindingTable(std::span(&entries, 1)) {}
 
 BindingTable::BindingTable(std::span<const std::span<const BindingEntry>> lists) : mLists(lists.begin(), lists.end()) {

@@ -23,6 +23,7 @@
 // of type: Root.APINode", Fatal, exit code 1) with the rows before it done.
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
@@ -77,6 +78,12 @@ struct BindingEntry {
   EntryShapeMaker functionShape = nullptr;
   EntryShapeMaker setterShape = nullptr;
 };
+
+// A table of entries, copied to memory kept for the process's life. The
+// tables are made where they are first asked for, from entries that code
+// builds (BindingEntryOf): a constant table of addresses would be patched
+// by the loader at every start, page by page, project or not.
+std::span<const BindingEntry> KeptEntries(std::initializer_list<BindingEntry> entries);
 
 // Expands a member table into BindingEntry initialisers of the class or
 // namespace Scope (C++) with the dotted name `scope`: each BIND row gives the

@@ -8,13 +8,13 @@ namespace DatabaseMySQL {
 
 namespace {
 
-const TAV::BindingEntry kEntries[] = {
+const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
     // clang-format off
     TAV_BINDING_ENTRIES(DatabaseMySQL, "DatabaseMySQL", DATABASEMYSQL_NAMESPACE_MEMBERS)
     TAV_BINDING_ENTRIES(DatabaseResult, "DatabaseMySQL.DatabaseResult", DATABASEMYSQL_RESULT_MEMBERS)
     TAV_BINDING_ENTRIES(Database, "DatabaseMySQL.Database", DATABASEMYSQL_DATABASE_MEMBERS)
     // clang-format on
-};
+});
 
 }  // namespace
 

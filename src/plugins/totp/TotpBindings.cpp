@@ -24,11 +24,11 @@ template <auto F> struct KeyChecked : TAV::Function<F> {
   static constexpr TAV::ScriptFunction kFunction = &LuaKeyChecked<F>;
 };
 
-const TAV::BindingEntry kEntries[] = {
+const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
     // clang-format off
     TAV_BINDING_ENTRIES(TOTP, "TOTP", TOTP_NAMESPACE_MEMBERS)
     // clang-format on
-};
+});
 
 }  // namespace
 

@@ -7,12 +7,12 @@ namespace Sketch {
 
 namespace {
 
-const TAV::BindingEntry kEntries[] = {
+const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
     // clang-format off
     TAV_BINDING_ENTRIES(Stroke, "Sketch.Stroke", SKETCH_STROKE_MEMBERS)
     TAV_LENT_ARRAY_BINDING_ENTRIES(Stroke, "Sketch.Stroke", SKETCH_STROKE_MEMBERS)
     // clang-format on
-};
+});
 
 }  // namespace
 

@@ -6,12 +6,12 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> CanvasBindingEntries() {
-  static const TAV::BindingEntry kEntries[] = {
+  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
       // clang-format off
       TAV_BINDING_ENTRIES(Canvas, "GUI.Canvas", GUI_CANVAS_MEMBERS)
       TAV_LENT_ARRAY_BINDING_ENTRIES(Canvas, "GUI.Canvas", GUI_CANVAS_MEMBERS)
       // clang-format on
-  };
+  });
   return kEntries;
 }
 

@@ -6,12 +6,12 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> ClipboardBindingEntries() {
-  static const TAV::BindingEntry kEntries[] = {
+  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
       // clang-format off
       TAV_BINDING_ENTRIES(Clipboard, "GUI.Clipboard", GUI_CLIPBOARD_MEMBERS)
       TAV_ARRAY_BINDING_ENTRIES(Clipboard, "GUI.Clipboard", GUI_CLIPBOARD_MEMBERS)
       // clang-format on
-  };
+  });
   return kEntries;
 }
 

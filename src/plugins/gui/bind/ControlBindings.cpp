@@ -11,12 +11,12 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> ControlBindingEntries() {
-  static const TAV::BindingEntry kEntries[] = {
+  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
       // clang-format off
       TAV_BINDING_ENTRIES(Control, "GUI.Control", GUI_CONTROL_MEMBERS)
       TAV_ARRAY_BINDING_ENTRIES(Control, "GUI.Control", GUI_CONTROL_MEMBERS)
       // clang-format on
-  };
+  });
   return kEntries;
 }
 

@@ -6,8 +6,8 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> ControlEditorDataBindingEntries() {
-  static const TAV::BindingEntry kEntries[] = {
-      TAV_BINDING_ENTRIES(ControlEditorData, "GUI.ControlEditorData", GUI_CONTROL_EDITOR_DATA_MEMBERS)};
+  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+      TAV_BINDING_ENTRIES(ControlEditorData, "GUI.ControlEditorData", GUI_CONTROL_EDITOR_DATA_MEMBERS)});
   return kEntries;
 }
 

@@ -6,8 +6,8 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> DatalessListboxBindingEntries() {
-  static const TAV::BindingEntry kEntries[] = {
-      TAV_BINDING_ENTRIES(DatalessListbox, "GUI.DatalessListbox", GUI_DATALESS_LISTBOX_MEMBERS)};
+  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+      TAV_BINDING_ENTRIES(DatalessListbox, "GUI.DatalessListbox", GUI_DATALESS_LISTBOX_MEMBERS)});
   return kEntries;
 }
 

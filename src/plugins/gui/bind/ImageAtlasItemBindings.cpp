@@ -7,12 +7,12 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> ImageAtlasItemBindingEntries() {
-  static const TAV::BindingEntry kEntries[] = {
+  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
       // clang-format off
       TAV_BINDING_ENTRIES(ImageAtlasItem, "GUI.ImageAtlasItem", GUI_IMAGE_ATLAS_ITEM_MEMBERS)
       TAV_ARRAY_BINDING_ENTRIES(ImageAtlasItem, "GUI.ImageAtlasItem", GUI_IMAGE_ATLAS_ITEM_MEMBERS)
       // clang-format on
-  };
+  });
   return kEntries;
 }
 

@@ -6,8 +6,8 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> ImageAtlasItemSectionBindingEntries() {
-  static const TAV::BindingEntry kEntries[] = {
-      TAV_BINDING_ENTRIES(ImageAtlasItemSection, "GUI.ImageAtlasItemSection", GUI_IMAGE_ATLAS_ITEM_SECTION_MEMBERS)};
+  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+      TAV_BINDING_ENTRIES(ImageAtlasItemSection, "GUI.ImageAtlasItemSection", GUI_IMAGE_ATLAS_ITEM_SECTION_MEMBERS)});
   return kEntries;
 }
 

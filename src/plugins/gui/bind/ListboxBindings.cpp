@@ -7,12 +7,12 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> ListboxBindingEntries() {
-  static const TAV::BindingEntry kEntries[] = {
+  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
       // clang-format off
       TAV_BINDING_ENTRIES(Listbox, "GUI.Listbox", GUI_LISTBOX_MEMBERS)
       TAV_ARRAY_BINDING_ENTRIES(Listbox, "GUI.Listbox", GUI_LISTBOX_MEMBERS)
       // clang-format on
-  };
+  });
   return kEntries;
 }
 

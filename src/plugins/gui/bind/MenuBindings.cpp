@@ -10,12 +10,12 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> MenuBindingEntries() {
-  static const TAV::BindingEntry kEntries[] = {
+  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
       // clang-format off
       TAV_BINDING_ENTRIES(Menu, "GUI.Menu", GUI_MENU_MEMBERS)
       TAV_ARRAY_BINDING_ENTRIES(Menu, "GUI.Menu", GUI_MENU_MEMBERS)
       // clang-format on
-  };
+  });
   return kEntries;
 }
 

@@ -9,12 +9,12 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> MenubarBindingEntries() {
-  static const TAV::BindingEntry kEntries[] = {
+  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
       // clang-format off
       TAV_BINDING_ENTRIES(Menubar, "GUI.Menubar", GUI_MENUBAR_MEMBERS)
       TAV_ARRAY_BINDING_ENTRIES(Menubar, "GUI.Menubar", GUI_MENUBAR_MEMBERS)
       // clang-format on
-  };
+  });
   return kEntries;
 }
 

@@ -12,7 +12,7 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> NamespaceBindingEntries() {
-  static const TAV::BindingEntry kEntries[] = {
+  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
       // clang-format off
       TAV_BINDING_ENTRIES(GUI, "GUI", GUI_NAMESPACE_MEMBERS)
       TAV_ARRAY_BINDING_ENTRIES(GUI, "GUI", GUI_NAMESPACE_MEMBERS)
@@ -22,7 +22,7 @@ std::span<const TAV::BindingEntry> NamespaceBindingEntries() {
       TAV_ARRAY_BINDING_ENTRIES(GUI, "GUI", GUI_DIALOG_MEMBERS)
       TAV_BINDING_ENTRIES(GUI, "GUI", GUI_BOX_MEMBERS)
       // clang-format on
-  };
+  });
   return kEntries;
 }
 

@@ -6,12 +6,12 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> NotebookBindingEntries() {
-  static const TAV::BindingEntry kEntries[] = {
+  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
       // clang-format off
       TAV_BINDING_ENTRIES(Notebook, "GUI.Notebook", GUI_NOTEBOOK_MEMBERS)
       TAV_LENT_ARRAY_BINDING_ENTRIES(Notebook, "GUI.Notebook", GUI_NOTEBOOK_MEMBERS)
       // clang-format on
-  };
+  });
   return kEntries;
 }
 

@@ -6,8 +6,8 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> NotebookTabBindingEntries() {
-  static const TAV::BindingEntry kEntries[] = {
-      TAV_BINDING_ENTRIES(NotebookTab, "GUI.NotebookTab", GUI_NOTEBOOK_TAB_MEMBERS)};
+  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+      TAV_BINDING_ENTRIES(NotebookTab, "GUI.NotebookTab", GUI_NOTEBOOK_TAB_MEMBERS)});
   return kEntries;
 }
 

@@ -10,13 +10,13 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> RFImageAtlasBindingEntries() {
-  static const TAV::BindingEntry kEntries[] = {
+  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
       // clang-format off
       ROOT_FORMAT_CLASS_AT(RFImageAtlas, "GUI.RFImageAtlas")
       TAV_BINDING_ENTRIES(RFImageAtlas, "GUI.RFImageAtlas", GUI_RF_IMAGE_ATLAS_MEMBERS)
       TAV_ARRAY_BINDING_ENTRIES(RFImageAtlas, "GUI.RFImageAtlas", GUI_RF_IMAGE_ATLAS_MEMBERS)
       // clang-format on
-  };
+  });
   return kEntries;
 }
 

@@ -8,8 +8,8 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> RFImageBindingEntries() {
-  static const TAV::BindingEntry kEntries[] = {ROOT_FORMAT_CLASS_AT(RFImage, "GUI.RFImage")
-                                                   TAV_BINDING_ENTRIES(RFImage, "GUI.RFImage", GUI_RF_IMAGE_MEMBERS)};
+  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({ROOT_FORMAT_CLASS_AT(RFImage, "GUI.RFImage")
+                                                   TAV_BINDING_ENTRIES(RFImage, "GUI.RFImage", GUI_RF_IMAGE_MEMBERS)});
   return kEntries;
 }
 

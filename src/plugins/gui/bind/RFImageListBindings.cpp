@@ -9,13 +9,13 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> RFImageListBindingEntries() {
-  static const TAV::BindingEntry kEntries[] = {
+  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
       // clang-format off
       ROOT_FORMAT_CLASS_AT(RFImageList, "GUI.RFImageList")
       TAV_BINDING_ENTRIES(RFImageList, "GUI.RFImageList", GUI_RF_IMAGE_LIST_MEMBERS)
       TAV_ARRAY_BINDING_ENTRIES(RFImageList, "GUI.RFImageList", GUI_RF_IMAGE_LIST_MEMBERS)
       // clang-format on
-  };
+  });
   return kEntries;
 }
 

@@ -9,8 +9,8 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> RenderContextBindingEntries() {
-  static const TAV::BindingEntry kEntries[] = {
-      TAV_BINDING_ENTRIES(RenderContext, "GUI.RenderContext", GUI_RENDER_CONTEXT_MEMBERS)};
+  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+      TAV_BINDING_ENTRIES(RenderContext, "GUI.RenderContext", GUI_RENDER_CONTEXT_MEMBERS)});
   return kEntries;
 }
 

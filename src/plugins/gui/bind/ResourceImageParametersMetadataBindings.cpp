@@ -6,9 +6,9 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> ResourceImageParametersMetadataBindingEntries() {
-  static const TAV::BindingEntry kEntries[] = {TAV_BINDING_ENTRIES(
+  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({TAV_BINDING_ENTRIES(
       ResourceImageParametersMetadata, "GUI.ResourceImageParametersMetadata",
-      GUI_RESOURCE_IMAGE_PARAMETERS_METADATA_MEMBERS)};
+      GUI_RESOURCE_IMAGE_PARAMETERS_METADATA_MEMBERS)});
   return kEntries;
 }
 

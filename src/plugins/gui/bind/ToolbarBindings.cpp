@@ -7,12 +7,12 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> ToolbarBindingEntries() {
-  static const TAV::BindingEntry kEntries[] = {
+  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
       // clang-format off
       TAV_BINDING_ENTRIES(Toolbar, "GUI.Toolbar", GUI_TOOLBAR_MEMBERS)
       TAV_ARRAY_BINDING_ENTRIES(Toolbar, "GUI.Toolbar", GUI_TOOLBAR_MEMBERS)
       // clang-format on
-  };
+  });
   return kEntries;
 }
 

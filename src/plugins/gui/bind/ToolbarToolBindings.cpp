@@ -7,8 +7,8 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> ToolbarToolBindingEntries() {
-  static const TAV::BindingEntry kEntries[] = {
-      TAV_BINDING_ENTRIES(ToolbarTool, "GUI.ToolbarTool", GUI_TOOLBAR_TOOL_MEMBERS)};
+  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+      TAV_BINDING_ENTRIES(ToolbarTool, "GUI.ToolbarTool", GUI_TOOLBAR_TOOL_MEMBERS)});
   return kEntries;
 }
 

@@ -9,13 +9,13 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> WindowResourceBindingEntries() {
-  static const TAV::BindingEntry kEntries[] = {
+  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
       // clang-format off
       TAV_BINDING_ENTRIES(WindowResource, "GUI.WindowResource", GUI_WINDOW_RESOURCE_MEMBERS)
       ROOT_RESOURCE_MEMBER_SET_AT(WindowResource, "GUI.WindowResource")
       ROOT_OBJECT_RESOURCE_VIRTUAL_SET_AT(WindowResource, "GUI.WindowResource")
       // clang-format on
-  };
+  });
   return kEntries;
 }
 

@@ -8,7 +8,7 @@
 namespace OpenGL {
 
 std::span<const TAV::BindingEntry> FontBindingEntries() {
-  static const TAV::BindingEntry kEntries[] = {
+  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
       // clang-format off
       TAV_BINDING_ENTRIES(FreeTypeFontGlyph, "OpenGL.FreeTypeFontGlyph", OPENGL_FREETYPE_FONT_GLYPH_MEMBERS)
       ROOT_FORMAT_CLASS_AT(RFFreeTypeFont, "OpenGL.RFFreeTypeFont")
@@ -19,7 +19,7 @@ std::span<const TAV::BindingEntry> FontBindingEntries() {
       TAV_BINDING_ENTRIES(RFFont, "OpenGL.RFFont", OPENGL_RF_FONT_MEMBERS)
       TAV_LENT_ARRAY_BINDING_ENTRIES(RFFont, "OpenGL.RFFont", OPENGL_RF_FONT_MEMBERS)
       // clang-format on
-  };
+  });
   return kEntries;
 }
 

@@ -6,8 +6,8 @@
 namespace OpenGL {
 
 std::span<const TAV::BindingEntry> HitTestResultBindingEntries() {
-  static const TAV::BindingEntry kEntries[] = {
-      TAV_BINDING_ENTRIES(HitTestResult, "OpenGL.HitTestResult", OPENGL_HIT_TEST_RESULT_MEMBERS)};
+  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+      TAV_BINDING_ENTRIES(HitTestResult, "OpenGL.HitTestResult", OPENGL_HIT_TEST_RESULT_MEMBERS)});
   return kEntries;
 }
 

@@ -13,7 +13,7 @@ namespace OpenGL {
   TAV_BINDING_ENTRIES(K, name, LIST) TAV_LENT_ARRAY_BINDING_ENTRIES(K, name, LIST)
 
 std::span<const TAV::BindingEntry> ModelBindingEntries() {
-  static const TAV::BindingEntry kEntries[] = {
+  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
       // clang-format off
       TAV_BINDING_ENTRIES(ModelMaterial, "OpenGL.ModelMaterial", OPENGL_MODEL_MATERIAL_MEMBERS)
       TAV_BINDING_ENTRIES(ModelMeshVertex, "OpenGL.ModelMeshVertex", OPENGL_MODEL_MESH_VERTEX_MEMBERS)
@@ -26,7 +26,7 @@ std::span<const TAV::BindingEntry> ModelBindingEntries() {
       ROOT_FORMAT_CLASS_AT(RFModel, "OpenGL.RFModel")
       OPENGL_MODEL_RECORD_ENTRIES(RFModel, "OpenGL.RFModel", OPENGL_RF_MODEL_MEMBERS)
       // clang-format on
-  };
+  });
   return kEntries;
 }
 

@@ -8,9 +8,9 @@
 namespace OpenGL {
 
 std::span<const TAV::BindingEntry> RFTextureBindingEntries() {
-  static const TAV::BindingEntry kEntries[] = {
+  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
       ROOT_FORMAT_CLASS_AT(RFTexture, "OpenGL.RFTexture")
-      TAV_BINDING_ENTRIES(RFTexture, "OpenGL.RFTexture", OPENGL_RF_TEXTURE_MEMBERS)};
+      TAV_BINDING_ENTRIES(RFTexture, "OpenGL.RFTexture", OPENGL_RF_TEXTURE_MEMBERS)});
   return kEntries;
 }
 

@@ -7,8 +7,8 @@
 namespace OpenGL {
 
 std::span<const TAV::BindingEntry> RenderContextBindingEntries() {
-  static const TAV::BindingEntry kEntries[] = {
-      TAV_BINDING_ENTRIES(RenderContext, "OpenGL.RenderContext", OPENGL_RENDER_CONTEXT_MEMBERS)};
+  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+      TAV_BINDING_ENTRIES(RenderContext, "OpenGL.RenderContext", OPENGL_RENDER_CONTEXT_MEMBERS)});
   return kEntries;
 }
 

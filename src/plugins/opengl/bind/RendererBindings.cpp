@@ -8,12 +8,12 @@
 namespace OpenGL {
 
 std::span<const TAV::BindingEntry> RendererBindingEntries() {
-  static const TAV::BindingEntry kEntries[] = {
+  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
       // clang-format off
       TAV_BINDING_ENTRIES(OpenGL, "OpenGL", OPENGL_PLUGIN_MEMBERS)
       TAV_BINDING_ENTRIES(Renderer, "OpenGL.Renderer", OPENGL_RENDERER_MEMBERS)
       // clang-format on
-  };
+  });
   return kEntries;
 }
 

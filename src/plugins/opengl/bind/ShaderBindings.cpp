@@ -10,7 +10,7 @@
 namespace OpenGL {
 
 std::span<const TAV::BindingEntry> ShaderBindingEntries() {
-  static const TAV::BindingEntry kEntries[] = {
+  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
       // clang-format off
       TAV_BINDING_ENTRIES(ShaderData, "OpenGL.ShaderData", OPENGL_SHADER_DATA_MEMBERS)
       TAV_BINDING_ENTRIES(ResourceShaderParametersMetadata, "OpenGL.ResourceShaderParametersMetadata",
@@ -23,7 +23,7 @@ std::span<const TAV::BindingEntry> ShaderBindingEntries() {
       TAV_BINDING_ENTRIES(RFShader, "OpenGL.RFShader", OPENGL_RF_SHADER_MEMBERS)
       TAV_LENT_ARRAY_BINDING_ENTRIES(RFShader, "OpenGL.RFShader", OPENGL_RF_SHADER_MEMBERS)
       // clang-format on
-  };
+  });
   return kEntries;
 }
 

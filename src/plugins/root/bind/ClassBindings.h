@@ -50,7 +50,7 @@ struct BindingEntry;
 // defines Root::TimerBindingEntries().
 #define ROOT_BINDING_SOURCE(Name, ...)                        \
   std::span<const TAV::BindingEntry> Name##BindingEntries() { \
-    static const TAV::BindingEntry kEntries[] = {__VA_ARGS__}; \
+    static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({__VA_ARGS__}); \
     return kEntries;                                          \
   }
 

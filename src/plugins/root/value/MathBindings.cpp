@@ -69,7 +69,7 @@ double LCM(double a, double b, double) { return Math::Func_LCM(a, b); }
   X(C, BIND, ToRadians, TAV::Function<&Math::Func_ToRadians>)                       \
   X(C, BIND, Pi, TAV::Getter<&Math::Get_Pi>)
 
-const TAV::BindingEntry kMathEntries[] = {
+const std::span<const TAV::BindingEntry> kMathEntries = TAV::KeptEntries({
     TAV_BINDING_ENTRIES(Vector2, "Root.Vector2", ROOT_VECTOR2_MEMBERS)
     TAV_BINDING_ENTRIES(Vector3, "Root.Vector3", ROOT_VECTOR3_MEMBERS)
     TAV_ARRAY_BINDING_ENTRIES(Vector3, "Root.Vector3", ROOT_VECTOR3_MEMBERS)
@@ -85,7 +85,7 @@ const TAV::BindingEntry kMathEntries[] = {
     TAV_BINDING_ENTRIES(ColorHDR, "Root.ColorHDR", ROOT_COLORHDR_MEMBERS)
     TAV_ARRAY_BINDING_ENTRIES(ColorHDR, "Root.ColorHDR", ROOT_COLORHDR_MEMBERS)
     TAV_BINDING_ENTRIES(Math, "Root.Math", ROOT_MATH_MEMBERS)
-};
+});
 // clang-format on
 
 }  // namespace
