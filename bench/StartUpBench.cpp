@@ -47,6 +47,7 @@
 #include "engine/Files.h"
 #include "model/project/Plugin.h"
 #include "model/system/SystemInfo.h"
+#include "platform/sys/Process.h"
 #include "plugins/gui/registration/Registration.h"
 #include "plugins/root/registration/Registration.h"
 
@@ -358,6 +359,11 @@ void PrintWholeProgram() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The heap as the program sets it up: without it, a run's freed memory at
+  // the heap's top went back to the system and the next run took it again
+  // page by page, a cost that fell on either side of a ratio by the order of
+  // the runs (the plain parse of three texts measured 0.8 ms or 1.6 ms).
+  platform::sys::PreferLargeHeapPages();
   Data();  // read before any measurement
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
