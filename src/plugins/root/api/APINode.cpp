@@ -149,7 +149,23 @@ void APINode::FreeBlock(void* memory, size_t size) { RecycledNodes::Free(memory,
 
 APINode::APINode() = default;
 APINode::APINode(const APINode& other) : TAV::ApiObject<APINode>(other) ROOT_APINODE_MEMBERS(ROOT_APINODE_COPY, ) {}
-APINode::~APINode() = default;
+// A tree is freed node by node, every line of each node read as it goes
+// (a registry's tree is thousands of nodes, cold by then): the children are
+// let go in their order, each one's block asked for a few places ahead so
+// that the cache misses of one overlap the freeing of those before it.
+APINode::~APINode() {
+  constexpr int kAhead = 4;
+  constexpr size_t kLines = sizeof(TAV::CountBlockWith<APINode>) / 64;
+  const int count = m_Children.size();
+  for (int i = 0; i < count; ++i) {
+    if (i + kAhead < count) {
+      if (const auto* block = reinterpret_cast<const char*>(m_Children[i + kAhead].Block())) {
+        for (size_t line = 0; line < kLines; ++line) __builtin_prefetch(block + line * 64, 1);
+      }
+    }
+    m_Children[i].reset();
+  }
+}
 
 // The slots with the number of holders that share them, and the fills
 // written into them while shared: slot i filled in place as the fill
