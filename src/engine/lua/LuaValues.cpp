@@ -90,8 +90,13 @@ struct KnownAncestry {
   bool isA = false;
 };
 constexpr size_t kKnownAncestries = 256;
-// Made on a thread's first test: a thread's own storage is cleared page by
-// page when the thread starts, the process's first one included.
+// The thread's table behind `table`, made on its first use: a thread's own
+// storage is cleared page by page when the thread starts, the process's
+// first one included, so the tables are not kept there.
+template <class Table> Table& MadeOnFirstUse(std::unique_ptr<Table>& table) {
+  if (!table) table = std::make_unique<Table>();
+  return *table;
+}
 thread_local std::unique_ptr<std::array<KnownAncestry, kKnownAncestries>> tKnownAncestries;
 
 // The value `null`: a pointer block of the object base's type holding no
@@ -129,13 +134,11 @@ struct KnownMetatableName {
   String name;
 };
 constexpr size_t kKnownMetatableNames = 128;
-// Made on a thread's first use, as the ancestries are.
 thread_local std::unique_ptr<std::array<KnownMetatableName, kKnownMetatableNames>> tKnownMetatableNames;
 
 const String& MetatableNameOf(const char* kind, const Root::APINode& type) {
   const uintptr_t key = reinterpret_cast<uintptr_t>(&type) ^ (reinterpret_cast<uintptr_t>(kind) << 3);
-  if (!tKnownMetatableNames) tKnownMetatableNames = std::make_unique<std::array<KnownMetatableName, kKnownMetatableNames>>();
-  KnownMetatableName& slot = (*tKnownMetatableNames)[(key >> 4) % kKnownMetatableNames];
+  KnownMetatableName& slot = MadeOnFirstUse(tKnownMetatableNames)[(key >> 4) % kKnownMetatableNames];
   if (slot.kind != kind || slot.changes != gAPIChanges || slot.type.expired() || slot.type.RawPtr() != &type ||
       slot.ownName != type.m_Name) {
     slot.name = LuaMetatableName(kind, type);
@@ -230,8 +233,7 @@ bool LuaHasTypeName(lua_State* state, int index) {
 bool LuaTagIsAOther(const WeakPtr<Root::APINode>& tagged, const Root::APINode* expected) {
   if (!expected || tagged.expired()) return false;
   const uintptr_t key = reinterpret_cast<uintptr_t>(tagged.Block()) ^ (reinterpret_cast<uintptr_t>(expected) >> 3);
-  if (!tKnownAncestries) tKnownAncestries = std::make_unique<std::array<KnownAncestry, kKnownAncestries>>();
-  KnownAncestry& slot = (*tKnownAncestries)[(key >> 4) % kKnownAncestries];
+  KnownAncestry& slot = MadeOnFirstUse(tKnownAncestries)[(key >> 4) % kKnownAncestries];
   if (slot.changes == gAPIChanges && slot.tagged.Block() == tagged.Block() && slot.expected.RawPtr() == expected &&
       !slot.expected.expired())
     return slot.isA;

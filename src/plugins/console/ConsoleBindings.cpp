@@ -7,12 +7,13 @@
 namespace Console {
 
 std::span<const TAV::BindingEntry> NamespaceBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({TAV_BINDING_ENTRIES(Console, "Console", CONSOLE_NAMESPACE_MEMBERS)});
+  static const auto kEntries = TAV::KeptEntries({TAV_BINDING_ENTRIES(Console, "Console", CONSOLE_NAMESPACE_MEMBERS)});
   return kEntries;
 }
 
 std::span<const TAV::BindingEntry> ConfigBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({TAV_BINDING_ENTRIES(Config, "Console.Config", CONSOLE_CONFIG_MEMBERS)});
+  static const auto kEntries =
+      TAV::KeptEntries({TAV_BINDING_ENTRIES(Config, "Console.Config", CONSOLE_CONFIG_MEMBERS)});
   return kEntries;
 }
 

@@ -8,7 +8,7 @@ namespace DatabaseMySQL {
 
 namespace {
 
-const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+const auto kEntries = TAV::KeptEntries({
     // clang-format off
     TAV_BINDING_ENTRIES(DatabaseMySQL, "DatabaseMySQL", DATABASEMYSQL_NAMESPACE_MEMBERS)
     TAV_BINDING_ENTRIES(DatabaseResult, "DatabaseMySQL.DatabaseResult", DATABASEMYSQL_RESULT_MEMBERS)

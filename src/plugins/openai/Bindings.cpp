@@ -8,14 +8,14 @@
 namespace OpenAI {
 
 std::span<const TAV::BindingEntry> NamespaceBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({TAV_BINDING_ENTRIES(OpenAI, "OpenAI", OPENAI_NAMESPACE_MEMBERS)});
+  static const auto kEntries = TAV::KeptEntries({TAV_BINDING_ENTRIES(OpenAI, "OpenAI", OPENAI_NAMESPACE_MEMBERS)});
   return kEntries;
 }
 
 #define OPENAI_BINDING_SOURCE(K, LIST)                                                                       \
   std::span<const TAV::BindingEntry> K##BindingEntries() {                                                   \
-    static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({TAV_BINDING_ENTRIES(K, "OpenAI." #K, LIST)                  \
-                                                     TAV_LENT_ARRAY_BINDING_ENTRIES(K, "OpenAI." #K, LIST)}); \
+    static const auto kEntries = TAV::KeptEntries(                                                           \
+        {TAV_BINDING_ENTRIES(K, "OpenAI." #K, LIST) TAV_LENT_ARRAY_BINDING_ENTRIES(K, "OpenAI." #K, LIST)}); \
     return kEntries;                                                                                         \
   }
 OPENAI_CLASSES(OPENAI_BINDING_SOURCE)

@@ -39,12 +39,12 @@ template <auto G, auto S> struct DataChecked : TAV::Property<G, S> {
 }  // namespace
 
 std::span<const TAV::BindingEntry> NamespaceBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({TAV_BINDING_ENTRIES(QRCode, "QRCode", QRCODE_NAMESPACE_MEMBERS)});
+  static const auto kEntries = TAV::KeptEntries({TAV_BINDING_ENTRIES(QRCode, "QRCode", QRCODE_NAMESPACE_MEMBERS)});
   return kEntries;
 }
 
 std::span<const TAV::BindingEntry> QRCodeBoxBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+  static const auto kEntries = TAV::KeptEntries({
       // clang-format off
       TAV_BINDING_ENTRIES(QRCodeBox, "QRCode.QRCodeBox", QRCODE_BOX_SCRIPT_MEMBERS)
       TAV_BINDING_ENTRIES(QRCodeBox, "QRCode.QRCodeBox", QRCODE_BOX_MEMBERS)

@@ -24,7 +24,7 @@ template <auto F> struct KeyChecked : TAV::Function<F> {
   static constexpr TAV::ScriptFunction kFunction = &LuaKeyChecked<F>;
 };
 
-const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+const auto kEntries = TAV::KeptEntries({
     // clang-format off
     TAV_BINDING_ENTRIES(TOTP, "TOTP", TOTP_NAMESPACE_MEMBERS)
     // clang-format on

@@ -7,7 +7,7 @@ namespace Sketch {
 
 namespace {
 
-const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+const auto kEntries = TAV::KeptEntries({
     // clang-format off
     TAV_BINDING_ENTRIES(Stroke, "Sketch.Stroke", SKETCH_STROKE_MEMBERS)
     TAV_LENT_ARRAY_BINDING_ENTRIES(Stroke, "Sketch.Stroke", SKETCH_STROKE_MEMBERS)

@@ -6,7 +6,7 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> CanvasBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+  static const auto kEntries = TAV::KeptEntries({
       // clang-format off
       TAV_BINDING_ENTRIES(Canvas, "GUI.Canvas", GUI_CANVAS_MEMBERS)
       TAV_LENT_ARRAY_BINDING_ENTRIES(Canvas, "GUI.Canvas", GUI_CANVAS_MEMBERS)

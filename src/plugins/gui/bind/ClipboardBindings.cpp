@@ -6,7 +6,7 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> ClipboardBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+  static const auto kEntries = TAV::KeptEntries({
       // clang-format off
       TAV_BINDING_ENTRIES(Clipboard, "GUI.Clipboard", GUI_CLIPBOARD_MEMBERS)
       TAV_ARRAY_BINDING_ENTRIES(Clipboard, "GUI.Clipboard", GUI_CLIPBOARD_MEMBERS)

@@ -6,7 +6,7 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> ConfigBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({TAV_BINDING_ENTRIES(Config, "GUI.Config", GUI_CONFIG_MEMBERS)});
+  static const auto kEntries = TAV::KeptEntries({TAV_BINDING_ENTRIES(Config, "GUI.Config", GUI_CONFIG_MEMBERS)});
   return kEntries;
 }
 

@@ -6,7 +6,8 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> ContainerBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({TAV_BINDING_ENTRIES(Container, "GUI.Container", GUI_CONTAINER_MEMBERS)});
+  static const auto kEntries =
+      TAV::KeptEntries({TAV_BINDING_ENTRIES(Container, "GUI.Container", GUI_CONTAINER_MEMBERS)});
   return kEntries;
 }
 

@@ -11,7 +11,7 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> ControlBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+  static const auto kEntries = TAV::KeptEntries({
       // clang-format off
       TAV_BINDING_ENTRIES(Control, "GUI.Control", GUI_CONTROL_MEMBERS)
       TAV_ARRAY_BINDING_ENTRIES(Control, "GUI.Control", GUI_CONTROL_MEMBERS)

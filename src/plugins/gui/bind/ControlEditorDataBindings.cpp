@@ -6,7 +6,7 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> ControlEditorDataBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+  static const auto kEntries = TAV::KeptEntries({
       TAV_BINDING_ENTRIES(ControlEditorData, "GUI.ControlEditorData", GUI_CONTROL_EDITOR_DATA_MEMBERS)});
   return kEntries;
 }

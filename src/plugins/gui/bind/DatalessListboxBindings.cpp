@@ -6,7 +6,7 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> DatalessListboxBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+  static const auto kEntries = TAV::KeptEntries({
       TAV_BINDING_ENTRIES(DatalessListbox, "GUI.DatalessListbox", GUI_DATALESS_LISTBOX_MEMBERS)});
   return kEntries;
 }

@@ -7,13 +7,13 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> GraphicListboxItemBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+  static const auto kEntries = TAV::KeptEntries({
       TAV_BINDING_ENTRIES(GraphicListboxItem, "GUI.GraphicListboxItem", GUI_GRAPHIC_LISTBOX_ITEM_MEMBERS)});
   return kEntries;
 }
 
 std::span<const TAV::BindingEntry> GraphicListboxBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+  static const auto kEntries = TAV::KeptEntries({
       // clang-format off
       TAV_BINDING_ENTRIES(GraphicListbox, "GUI.GraphicListbox", GUI_GRAPHIC_LISTBOX_MEMBERS)
       TAV_ARRAY_BINDING_ENTRIES(GraphicListbox, "GUI.GraphicListbox", GUI_GRAPHIC_LISTBOX_MEMBERS)

@@ -7,7 +7,7 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> ImageAtlasItemBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+  static const auto kEntries = TAV::KeptEntries({
       // clang-format off
       TAV_BINDING_ENTRIES(ImageAtlasItem, "GUI.ImageAtlasItem", GUI_IMAGE_ATLAS_ITEM_MEMBERS)
       TAV_ARRAY_BINDING_ENTRIES(ImageAtlasItem, "GUI.ImageAtlasItem", GUI_IMAGE_ATLAS_ITEM_MEMBERS)

@@ -6,7 +6,7 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> ImageAtlasItemSectionBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+  static const auto kEntries = TAV::KeptEntries({
       TAV_BINDING_ENTRIES(ImageAtlasItemSection, "GUI.ImageAtlasItemSection", GUI_IMAGE_ATLAS_ITEM_SECTION_MEMBERS)});
   return kEntries;
 }

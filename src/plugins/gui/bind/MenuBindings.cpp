@@ -10,7 +10,7 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> MenuBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+  static const auto kEntries = TAV::KeptEntries({
       // clang-format off
       TAV_BINDING_ENTRIES(Menu, "GUI.Menu", GUI_MENU_MEMBERS)
       TAV_ARRAY_BINDING_ENTRIES(Menu, "GUI.Menu", GUI_MENU_MEMBERS)

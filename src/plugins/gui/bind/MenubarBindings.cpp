@@ -9,7 +9,7 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> MenubarBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+  static const auto kEntries = TAV::KeptEntries({
       // clang-format off
       TAV_BINDING_ENTRIES(Menubar, "GUI.Menubar", GUI_MENUBAR_MEMBERS)
       TAV_ARRAY_BINDING_ENTRIES(Menubar, "GUI.Menubar", GUI_MENUBAR_MEMBERS)

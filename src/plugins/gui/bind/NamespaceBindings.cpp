@@ -12,7 +12,7 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> NamespaceBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+  static const auto kEntries = TAV::KeptEntries({
       // clang-format off
       TAV_BINDING_ENTRIES(GUI, "GUI", GUI_NAMESPACE_MEMBERS)
       TAV_ARRAY_BINDING_ENTRIES(GUI, "GUI", GUI_NAMESPACE_MEMBERS)

@@ -6,7 +6,7 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> NotebookBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+  static const auto kEntries = TAV::KeptEntries({
       // clang-format off
       TAV_BINDING_ENTRIES(Notebook, "GUI.Notebook", GUI_NOTEBOOK_MEMBERS)
       TAV_LENT_ARRAY_BINDING_ENTRIES(Notebook, "GUI.Notebook", GUI_NOTEBOOK_MEMBERS)

@@ -6,7 +6,7 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> NotebookTabBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+  static const auto kEntries = TAV::KeptEntries({
       TAV_BINDING_ENTRIES(NotebookTab, "GUI.NotebookTab", GUI_NOTEBOOK_TAB_MEMBERS)});
   return kEntries;
 }

@@ -6,7 +6,7 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> PanelBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({TAV_BINDING_ENTRIES(Panel, "GUI.Panel", GUI_PANEL_MEMBERS)});
+  static const auto kEntries = TAV::KeptEntries({TAV_BINDING_ENTRIES(Panel, "GUI.Panel", GUI_PANEL_MEMBERS)});
   return kEntries;
 }
 

@@ -6,7 +6,7 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> PictureBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({TAV_BINDING_ENTRIES(Picture, "GUI.Picture", GUI_PICTURE_MEMBERS)});
+  static const auto kEntries = TAV::KeptEntries({TAV_BINDING_ENTRIES(Picture, "GUI.Picture", GUI_PICTURE_MEMBERS)});
   return kEntries;
 }
 

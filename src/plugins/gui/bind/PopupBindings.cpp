@@ -7,7 +7,7 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> PopupBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({TAV_BINDING_ENTRIES(Popup, "GUI.Popup", GUI_POPUP_MEMBERS)});
+  static const auto kEntries = TAV::KeptEntries({TAV_BINDING_ENTRIES(Popup, "GUI.Popup", GUI_POPUP_MEMBERS)});
   return kEntries;
 }
 

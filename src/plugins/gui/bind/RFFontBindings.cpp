@@ -8,7 +8,7 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> RFFontBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({ROOT_FORMAT_CLASS_AT(RFFont, "GUI.RFFont")
+  static const auto kEntries = TAV::KeptEntries({ROOT_FORMAT_CLASS_AT(RFFont, "GUI.RFFont")
                                                    TAV_BINDING_ENTRIES(RFFont, "GUI.RFFont", GUI_RF_FONT_MEMBERS)});
   return kEntries;
 }

@@ -10,7 +10,7 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> RFImageAtlasBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+  static const auto kEntries = TAV::KeptEntries({
       // clang-format off
       ROOT_FORMAT_CLASS_AT(RFImageAtlas, "GUI.RFImageAtlas")
       TAV_BINDING_ENTRIES(RFImageAtlas, "GUI.RFImageAtlas", GUI_RF_IMAGE_ATLAS_MEMBERS)

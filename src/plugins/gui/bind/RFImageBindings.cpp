@@ -8,7 +8,7 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> RFImageBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({ROOT_FORMAT_CLASS_AT(RFImage, "GUI.RFImage")
+  static const auto kEntries = TAV::KeptEntries({ROOT_FORMAT_CLASS_AT(RFImage, "GUI.RFImage")
                                                    TAV_BINDING_ENTRIES(RFImage, "GUI.RFImage", GUI_RF_IMAGE_MEMBERS)});
   return kEntries;
 }

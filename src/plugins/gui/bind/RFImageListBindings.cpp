@@ -9,7 +9,7 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> RFImageListBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+  static const auto kEntries = TAV::KeptEntries({
       // clang-format off
       ROOT_FORMAT_CLASS_AT(RFImageList, "GUI.RFImageList")
       TAV_BINDING_ENTRIES(RFImageList, "GUI.RFImageList", GUI_RF_IMAGE_LIST_MEMBERS)

@@ -9,7 +9,7 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> RenderContextBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+  static const auto kEntries = TAV::KeptEntries({
       TAV_BINDING_ENTRIES(RenderContext, "GUI.RenderContext", GUI_RENDER_CONTEXT_MEMBERS)});
   return kEntries;
 }

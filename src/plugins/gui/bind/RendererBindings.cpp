@@ -6,7 +6,7 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> RendererBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({TAV_BINDING_ENTRIES(Renderer, "GUI.Renderer", GUI_RENDERER_MEMBERS)});
+  static const auto kEntries = TAV::KeptEntries({TAV_BINDING_ENTRIES(Renderer, "GUI.Renderer", GUI_RENDERER_MEMBERS)});
   return kEntries;
 }
 

@@ -6,7 +6,7 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> ResourceImageParametersMetadataBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({TAV_BINDING_ENTRIES(
+  static const auto kEntries = TAV::KeptEntries({TAV_BINDING_ENTRIES(
       ResourceImageParametersMetadata, "GUI.ResourceImageParametersMetadata",
       GUI_RESOURCE_IMAGE_PARAMETERS_METADATA_MEMBERS)});
   return kEntries;

@@ -6,7 +6,8 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> ScrollbarBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({TAV_BINDING_ENTRIES(Scrollbar, "GUI.Scrollbar", GUI_SCROLLBAR_MEMBERS)});
+  static const auto kEntries =
+      TAV::KeptEntries({TAV_BINDING_ENTRIES(Scrollbar, "GUI.Scrollbar", GUI_SCROLLBAR_MEMBERS)});
   return kEntries;
 }
 

@@ -6,7 +6,7 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> SliderBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({TAV_BINDING_ENTRIES(Slider, "GUI.Slider", GUI_SLIDER_MEMBERS)});
+  static const auto kEntries = TAV::KeptEntries({TAV_BINDING_ENTRIES(Slider, "GUI.Slider", GUI_SLIDER_MEMBERS)});
   return kEntries;
 }
 

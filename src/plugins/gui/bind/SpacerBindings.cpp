@@ -6,7 +6,7 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> SpacerBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({TAV_BINDING_ENTRIES(Spacer, "GUI.Spacer", GUI_SPACER_MEMBERS)});
+  static const auto kEntries = TAV::KeptEntries({TAV_BINDING_ENTRIES(Spacer, "GUI.Spacer", GUI_SPACER_MEMBERS)});
   return kEntries;
 }
 

@@ -6,7 +6,7 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> TextboxBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({TAV_BINDING_ENTRIES(Textbox, "GUI.Textbox", GUI_TEXTBOX_MEMBERS)});
+  static const auto kEntries = TAV::KeptEntries({TAV_BINDING_ENTRIES(Textbox, "GUI.Textbox", GUI_TEXTBOX_MEMBERS)});
   return kEntries;
 }
 

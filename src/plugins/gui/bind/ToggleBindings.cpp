@@ -6,7 +6,7 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> ToggleBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({TAV_BINDING_ENTRIES(Toggle, "GUI.Toggle", GUI_TOGGLE_MEMBERS)});
+  static const auto kEntries = TAV::KeptEntries({TAV_BINDING_ENTRIES(Toggle, "GUI.Toggle", GUI_TOGGLE_MEMBERS)});
   return kEntries;
 }
 

@@ -7,7 +7,7 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> ToolbarBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+  static const auto kEntries = TAV::KeptEntries({
       // clang-format off
       TAV_BINDING_ENTRIES(Toolbar, "GUI.Toolbar", GUI_TOOLBAR_MEMBERS)
       TAV_ARRAY_BINDING_ENTRIES(Toolbar, "GUI.Toolbar", GUI_TOOLBAR_MEMBERS)

@@ -7,7 +7,7 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> ToolbarToolBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+  static const auto kEntries = TAV::KeptEntries({
       TAV_BINDING_ENTRIES(ToolbarTool, "GUI.ToolbarTool", GUI_TOOLBAR_TOOL_MEMBERS)});
   return kEntries;
 }

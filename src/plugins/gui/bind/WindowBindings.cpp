@@ -8,7 +8,7 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> WindowBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({TAV_BINDING_ENTRIES(Window, "GUI.Window", GUI_WINDOW_MEMBERS)});
+  static const auto kEntries = TAV::KeptEntries({TAV_BINDING_ENTRIES(Window, "GUI.Window", GUI_WINDOW_MEMBERS)});
   return kEntries;
 }
 

@@ -9,7 +9,7 @@
 namespace GUI {
 
 std::span<const TAV::BindingEntry> WindowResourceBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+  static const auto kEntries = TAV::KeptEntries({
       // clang-format off
       TAV_BINDING_ENTRIES(WindowResource, "GUI.WindowResource", GUI_WINDOW_RESOURCE_MEMBERS)
       ROOT_RESOURCE_MEMBER_SET_AT(WindowResource, "GUI.WindowResource")

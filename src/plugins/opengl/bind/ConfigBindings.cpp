@@ -6,7 +6,7 @@
 namespace OpenGL {
 
 std::span<const TAV::BindingEntry> ConfigBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({TAV_BINDING_ENTRIES(Config, "OpenGL.Config", OPENGL_CONFIG_MEMBERS)});
+  static const auto kEntries = TAV::KeptEntries({TAV_BINDING_ENTRIES(Config, "OpenGL.Config", OPENGL_CONFIG_MEMBERS)});
   return kEntries;
 }
 

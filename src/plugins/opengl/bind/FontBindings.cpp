@@ -8,7 +8,7 @@
 namespace OpenGL {
 
 std::span<const TAV::BindingEntry> FontBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+  static const auto kEntries = TAV::KeptEntries({
       // clang-format off
       TAV_BINDING_ENTRIES(FreeTypeFontGlyph, "OpenGL.FreeTypeFontGlyph", OPENGL_FREETYPE_FONT_GLYPH_MEMBERS)
       ROOT_FORMAT_CLASS_AT(RFFreeTypeFont, "OpenGL.RFFreeTypeFont")

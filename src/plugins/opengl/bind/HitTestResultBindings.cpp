@@ -6,7 +6,7 @@
 namespace OpenGL {
 
 std::span<const TAV::BindingEntry> HitTestResultBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+  static const auto kEntries = TAV::KeptEntries({
       TAV_BINDING_ENTRIES(HitTestResult, "OpenGL.HitTestResult", OPENGL_HIT_TEST_RESULT_MEMBERS)});
   return kEntries;
 }

@@ -13,7 +13,7 @@ namespace OpenGL {
   TAV_BINDING_ENTRIES(K, name, LIST) TAV_LENT_ARRAY_BINDING_ENTRIES(K, name, LIST)
 
 std::span<const TAV::BindingEntry> ModelBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+  static const auto kEntries = TAV::KeptEntries({
       // clang-format off
       TAV_BINDING_ENTRIES(ModelMaterial, "OpenGL.ModelMaterial", OPENGL_MODEL_MATERIAL_MEMBERS)
       TAV_BINDING_ENTRIES(ModelMeshVertex, "OpenGL.ModelMeshVertex", OPENGL_MODEL_MESH_VERTEX_MEMBERS)

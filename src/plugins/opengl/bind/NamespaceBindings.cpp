@@ -19,7 +19,7 @@ template <auto F, auto... D> struct ScriptChecked : TAV::Function<F, D...> {
   static constexpr TAV::ScriptFunction kFunction = &LuaScriptChecked<F, D...>;
 };
 
-const std::span<const TAV::BindingEntry> kNamespaceEntries = TAV::KeptEntries({
+const auto kNamespaceEntries = TAV::KeptEntries({
     // clang-format off
     TAV_BINDING_ENTRIES(OpenGL, "OpenGL", OPENGL_TEXT_FUNCTIONS)
     TAV_BINDING_ENTRIES(OpenGL, "OpenGL", OPENGL_NAMESPACE_MEMBERS)

@@ -8,7 +8,7 @@
 namespace OpenGL {
 
 std::span<const TAV::BindingEntry> RFTextureBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+  static const auto kEntries = TAV::KeptEntries({
       ROOT_FORMAT_CLASS_AT(RFTexture, "OpenGL.RFTexture")
       TAV_BINDING_ENTRIES(RFTexture, "OpenGL.RFTexture", OPENGL_RF_TEXTURE_MEMBERS)});
   return kEntries;

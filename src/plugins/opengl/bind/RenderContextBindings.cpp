@@ -7,7 +7,7 @@
 namespace OpenGL {
 
 std::span<const TAV::BindingEntry> RenderContextBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+  static const auto kEntries = TAV::KeptEntries({
       TAV_BINDING_ENTRIES(RenderContext, "OpenGL.RenderContext", OPENGL_RENDER_CONTEXT_MEMBERS)});
   return kEntries;
 }

@@ -8,7 +8,7 @@
 namespace OpenGL {
 
 std::span<const TAV::BindingEntry> RendererBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+  static const auto kEntries = TAV::KeptEntries({
       // clang-format off
       TAV_BINDING_ENTRIES(OpenGL, "OpenGL", OPENGL_PLUGIN_MEMBERS)
       TAV_BINDING_ENTRIES(Renderer, "OpenGL.Renderer", OPENGL_RENDERER_MEMBERS)

@@ -7,7 +7,7 @@
 namespace OpenGL {
 
 std::span<const TAV::BindingEntry> RendererWindowBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+  static const auto kEntries = TAV::KeptEntries({
       // clang-format off
       TAV_BINDING_ENTRIES(RendererWindow, "OpenGL.RendererWindow", OPENGL_RENDERER_WINDOW_MEMBERS)
       TAV_LENT_ARRAY_BINDING_ENTRIES(RendererWindow, "OpenGL.RendererWindow", OPENGL_RENDERER_WINDOW_MEMBERS)

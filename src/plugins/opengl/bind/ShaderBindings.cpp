@@ -10,7 +10,7 @@
 namespace OpenGL {
 
 std::span<const TAV::BindingEntry> ShaderBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({
+  static const auto kEntries = TAV::KeptEntries({
       // clang-format off
       TAV_BINDING_ENTRIES(ShaderData, "OpenGL.ShaderData", OPENGL_SHADER_DATA_MEMBERS)
       TAV_BINDING_ENTRIES(ResourceShaderParametersMetadata, "OpenGL.ResourceShaderParametersMetadata",

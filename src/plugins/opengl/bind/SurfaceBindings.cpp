@@ -6,7 +6,8 @@
 namespace OpenGL {
 
 std::span<const TAV::BindingEntry> SurfaceBindingEntries() {
-  static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({TAV_BINDING_ENTRIES(Surface, "OpenGL.Surface", OPENGL_SURFACE_MEMBERS)});
+  static const auto kEntries =
+      TAV::KeptEntries({TAV_BINDING_ENTRIES(Surface, "OpenGL.Surface", OPENGL_SURFACE_MEMBERS)});
   return kEntries;
 }
 

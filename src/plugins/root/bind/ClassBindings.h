@@ -48,10 +48,10 @@ struct BindingEntry;
 // expansion of TAV_BINDING_ENTRIES and its kind, or a member set's line):
 //   ROOT_BINDING_SOURCE(Timer, TAV_BINDING_ENTRIES(Timer, "Root.Timer", ROOT_TIMER_MEMBERS) ...)
 // defines Root::TimerBindingEntries().
-#define ROOT_BINDING_SOURCE(Name, ...)                        \
-  std::span<const TAV::BindingEntry> Name##BindingEntries() { \
-    static const std::span<const TAV::BindingEntry> kEntries = TAV::KeptEntries({__VA_ARGS__}); \
-    return kEntries;                                          \
+#define ROOT_BINDING_SOURCE(Name, ...)                            \
+  std::span<const TAV::BindingEntry> Name##BindingEntries() {     \
+    static const auto kEntries = TAV::KeptEntries({__VA_ARGS__}); \
+    return kEntries;                                              \
   }
 
 namespace Root {

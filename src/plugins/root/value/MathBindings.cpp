@@ -69,7 +69,7 @@ double LCM(double a, double b, double) { return Math::Func_LCM(a, b); }
   X(C, BIND, ToRadians, TAV::Function<&Math::Func_ToRadians>)                       \
   X(C, BIND, Pi, TAV::Getter<&Math::Get_Pi>)
 
-const std::span<const TAV::BindingEntry> kMathEntries = TAV::KeptEntries({
+const auto kMathEntries = TAV::KeptEntries({
     TAV_BINDING_ENTRIES(Vector2, "Root.Vector2", ROOT_VECTOR2_MEMBERS)
     TAV_BINDING_ENTRIES(Vector3, "Root.Vector3", ROOT_VECTOR3_MEMBERS)
     TAV_ARRAY_BINDING_ENTRIES(Vector3, "Root.Vector3", ROOT_VECTOR3_MEMBERS)

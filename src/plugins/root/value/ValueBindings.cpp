@@ -39,7 +39,7 @@ namespace {
   ROOT_VALUE_ENTRY(K, Get, TAV::OwnedResult<&K::Func_Get>) ROOT_VALUE_ENTRY(K, Set, TAV::Function<&K::Func_Set>) \
   ROOT_VALUE_ENTRY(K, Exists, TAV::Function<&K::Func_Exists>) ROOT_MAP_COUNTING(K)
 
-const std::span<const TAV::BindingEntry> kValueEntries = TAV::KeptEntries({
+const auto kValueEntries = TAV::KeptEntries({
     ROOT_ARRAY_VALUE_MEMBERS(ROOT_ARRAY_VALUE_MEMBER)
     ROOT_VALUE_ENTRY(ArrayValue, Size, TAV::Getter<&ArrayValue::Get_Size>)
     ROOT_VALUE_ENTRY(ArrayValue, _Clone, TAV::Clone<ArrayValue>)
