@@ -3,6 +3,8 @@
 // functions, constructors, senders, callback builders, branches, getters,
 // setters and array accessors), as ordinary function nodes.
 #include <bit>
+#include <cstring>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -65,6 +67,15 @@ class Pass {
     return entry->second.second;
   }
   void SetType(APINode& node, const NodePtr& type) { node.SetTypeWithURI(type, URIOf(type)); }
+  // The node's type link as Get_Type gives it. Get_Type leaves a live,
+  // resolved link whose type's dotted name is the kept one as it is, which it
+  // finds out by a walk up the type's parents: the pass knows those names.
+  const WeakPtr<APINode>& TypeOf(APINode& node) {
+    if (const NodePtr type = node.m_Type.lock();
+        type && !type->Is(Kind::E_unresolved) && node.m__TypeName_Type == URIOf(type))
+      return node.m_Type;
+    return node.Get_Type();
+  }
 
   void Spawn(const NodePtr& n);
 
@@ -98,6 +109,30 @@ NodePtr NewArgument(Pass& pass, const NodePtr& holder, const char* name, const N
   return argument;
 }
 
+// The type link and kept name of a member's source, left out of the node
+// while its clones are made and put back after.
+class TypeSetAside {
+ public:
+  explicit TypeSetAside(APINode& node) : mNode(node) {
+    std::swap(mType, node.m_Type);
+    mName.swap(node.m__TypeName_Type);
+  }
+  ~TypeSetAside() {
+    std::swap(mType, mNode.m_Type);
+    mName.swap(mNode.m__TypeName_Type);
+  }
+  TypeSetAside(const TypeSetAside&) = delete;
+  TypeSetAside& operator=(const TypeSetAside&) = delete;
+
+ private:
+  APINode& mNode;
+  WeakPtr<APINode> mType;
+  String mName;
+};
+
+// True for a live, resolved type link: one that a relinked clone leaves out.
+bool LeftOutOfClones(const NodePtr& type) { return type && !type->Is(Kind::E_unresolved); }
+
 // The clone of a member's source without its children. A caller that links
 // the clone to its type anew straight after (typeRelinked) has the source's
 // type link left out of the copy when that link is live and resolved: the
@@ -105,23 +140,11 @@ NodePtr NewArgument(Pass& pass, const NodePtr& holder, const char* name, const N
 // parents) and follow the type's own clone, which changes nothing but the
 // clone's link and kept name, both set anew by the relinking. A missing or
 // unresolved link is copied and resolved as before: resolving it can make
-// placeholders.
+// placeholders. (A caller that makes several such clones of one source may
+// have set the link aside already: the source then has none to leave out.)
 NodePtr CloneMember(APINode& source, bool typeRelinked) {
-  if (!typeRelinked) return source.CloneAlone();
-  if (const NodePtr type = source.m_Type.lock(); !type || type->Is(Kind::E_unresolved)) return source.CloneAlone();
-  struct SetAside {
-    APINode& node;
-    WeakPtr<APINode> type;
-    String name;
-    explicit SetAside(APINode& n) : node(n) {
-      std::swap(type, node.m_Type);
-      name.swap(node.m__TypeName_Type);
-    }
-    ~SetAside() {
-      std::swap(type, node.m_Type);
-      name.swap(node.m__TypeName_Type);
-    }
-  } aside(source);
+  if (!typeRelinked || !LeftOutOfClones(source.m_Type.lock())) return source.CloneAlone();
+  TypeSetAside aside(source);
   return source.CloneAlone();
 }
 
@@ -136,10 +159,13 @@ NodePtr SpawnMember(const NodePtr& holder, const NodePtr& source, uint32_t kind,
     if (source->m_Name == prefix) Log(0, Level::Error, "Node already spawned.");
     name = prefix;
   } else {
-    name.reserve(prefix.size() + 2 + source->m_Name.size());
-    name.append(1, '_').append(prefix).append(1, '_');
-    if (source->m_Name.starts_with(name)) Log(0, Level::Error, "Node already spawned.");
-    name.append(source->m_Name);
+    // Made at its length with both underscores, the two parts copied in.
+    const String& base = source->m_Name;
+    name.assign(prefix.size() + 2 + base.size(), '_');
+    std::memcpy(name.data() + 1, prefix.data(), prefix.size());
+    if (base.starts_with(std::string_view(name).substr(0, prefix.size() + 2)))
+      Log(0, Level::Error, "Node already spawned.");
+    std::memcpy(name.data() + prefix.size() + 2, base.data(), base.size());
   }
   NodePtr member;
   if (Generated(*holder) & kUser) {
@@ -201,11 +227,11 @@ bool HasPureMember(const APINode& n) {
   return false;
 }
 
-bool IsAllStatic(APINode& n) {
+bool IsAllStatic(Pass& pass, APINode& n) {
   for (const NodePtr& child : n.Get_Children())
     if (child && (child->Is(Kind::E_function) || child->Is(Kind::E_property)) && !(Flags(*child) & kStatic))
       return false;
-  if (NodePtr base = n.Get_Type().lock()) {
+  if (NodePtr base = pass.TypeOf(n).lock()) {
     for (const NodePtr& child : base->Get_Children()) {
       if (!child) continue;
       if (child->Is(Kind::E_function) && (Flags(*child) & kVirtual)) return false;
@@ -218,7 +244,7 @@ bool IsAllStatic(APINode& n) {
 void ClassStage(Pass& pass, const NodePtr& n) {
   const bool structure = Flags(*n) & kStruct;
   if (!HasPureMember(*n)) {
-    if (!(structure && IsAllStatic(*n))) {
+    if (!(structure && IsAllStatic(pass, *n))) {
       NodePtr made = SpawnMethod(pass, n, n, kConstructor, "_New", n);
       SetFlags(*made, structure ? (kStatic | kCPointer) : (kStatic | kPointer));
     }
@@ -228,7 +254,7 @@ void ClassStage(Pass& pass, const NodePtr& n) {
       clone->m_Visibility = Root::Enum_APINodeVisibility::E_readonly;
     }
   }
-  NodePtr base = n->Get_Type().lock();
+  NodePtr base = pass.TypeOf(*n).lock();
   if (!base || base == n) return;
   for (const NodePtr& x : base->Get_Children()) {
     if (!x || !(Flags(*x) & kVirtual) || (Flags(*x) & kImpure)) continue;
@@ -266,9 +292,14 @@ const struct {
 
 void PropertyStage(Pass& pass, const NodePtr& n, const NodePtr& m) {
   API& api = pass.Registry();
-  NodePtr type = m->Get_Type().lock();
+  NodePtr type = pass.TypeOf(*m).lock();
   const uint32_t flags = Flags(*m);
   const bool readonly = flags & kReadonly;
+  // Every member made here is a clone of the property linked to its type
+  // anew (`type` is read once, above): the property's link is set aside once
+  // for all of them rather than for each clone (up to thirteen).
+  std::optional<TypeSetAside> aside;
+  if (LeftOutOfClones(type)) aside.emplace(*m);
   if (!(Generated(*m) & (kSpawnKind | kOverrider))) {
     NodePtr getter = SpawnMethod(pass, n, m, kGetter, type && type == api.mTypeBool ? "Branch" : "Get", type);
     SetFlags(*getter, flags & (kPointer | kWeak | kCPointer | kArray | kStatic));
@@ -341,7 +372,7 @@ void FunctionStage(Pass& pass, const NodePtr& n, const NodePtr& m, int index) {
 void Pass::Spawn(const NodePtr& n) {
   if (!n) return;
   n->m_Spawned = true;
-  n->Get_Type();
+  TypeOf(*n);
   if (n->Is(Kind::E_class)) ClassStage(*this, n);
   // The stages append to the children (so each child is taken by a
   // reference of its own: appending may move the list); an index the list

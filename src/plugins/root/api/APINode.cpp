@@ -25,6 +25,10 @@ namespace {
 // A field as the member-wise copy takes it; an empty text is made anew
 // rather than copied, which costs less (most of a node's texts are empty,
 // and start-up clones thousands of nodes).
+// The depth of nested clone steps from which Abstract::CopyConstructor warns
+// and copies nothing (its step counts itself first, then warns past 10).
+constexpr int kCloneDepthWarned = 10;
+
 template <class T> const T& FieldCopy(const T& value) { return value; }
 String FieldCopy(const String& text) {
   if (text.empty()) return String();
@@ -325,7 +329,8 @@ TAV::StrongPtr<TAV::Abstract> APINode::AbstractClone() {
   // Links into the cloned subtree now lead to the clones; links to nodes
   // outside keep their targets.
   clone->RetargetClonedLinks();
-  clone->TAV::Abstract::PostInit();
+  // The user-class step has nothing to do for a node without a meta record.
+  if (clone->mMeta) clone->TAV::Abstract::PostInit();
   return clone;
 }
 
@@ -333,7 +338,7 @@ TAV::StrongPtr<APINode> APINode::CloneAlone() {
   TAV::StrongPtr<APINode> clone = CopyAlone();
   CloneDefaultObject(*clone);
   clone->RetargetClonedLinks();
-  clone->TAV::Abstract::PostInit();
+  if (clone->mMeta) clone->TAV::Abstract::PostInit();
   return clone;
 }
 
@@ -354,7 +359,11 @@ TAV::StrongPtr<APINode> APINode::CopyAlone() {
   TAV::StrongPtr<APINode> clone = TAV::NewPtr<APINode>(*this);
   children.swap(m_Children);
   clone->m_ChildMap.Reset();
-  clone->CopyConstructor(*this);
+  // The object step copies user values and a class's events: a node has no
+  // events, and without a meta record no user values, so it runs only where
+  // it has them or where it would warn of clones nested too deep (the spawn
+  // pass clones thousands of nodes without either).
+  if (clone->mMeta || TAV::gCloneDepth >= kCloneDepthWarned) clone->CopyConstructor(*this);
   clone->m_Parent.reset();
   clone->m_CloneSource = GetThis();
   clone->m_CloneDestination.reset();
@@ -371,8 +380,13 @@ void APINode::ClearCloneDestinations() {
 }
 
 void APINode::RetargetClonedLinks() {
-  if (TAV::StrongPtr<APINode> type = Get_Type().lock()) {
-    if (TAV::StrongPtr<APINode> destination = type->m_CloneDestination.lock()) Set_Type(destination);
+  // Without a link or a kept name there is no type to resolve (Get_Type would
+  // find none and leave the link empty): the clone of a member whose type the
+  // spawn pass links anew is such a node.
+  if (m_Type.Block() || !m__TypeName_Type.empty()) {
+    if (TAV::StrongPtr<APINode> type = Get_Type().lock()) {
+      if (TAV::StrongPtr<APINode> destination = type->m_CloneDestination.lock()) Set_Type(destination);
+    }
   }
   if (TAV::StrongPtr<APINode> type = m_DefaultObject.Made() ? m_DefaultObject->Get_Type().lock() : nullptr) {
     if (TAV::StrongPtr<APINode> destination = type->m_CloneDestination.lock())
