@@ -315,7 +315,23 @@ bool APINode::GeneratedSlots::Fill(int index, const TAV::WeakPtr<APINode>& membe
 }
 
 void APINode::SetGeneratedFunction(int kind, const TAV::WeakPtr<APINode>& member) {
-  if (!m_GeneratedFunctions.Fill(kind, member)) Func__SetAt_GeneratedFunctions(kind, member);
+  if (m_GeneratedFunctions.Fill(kind, member)) return;
+  // Slots this holder may not write in place (shared and filled, as a base's
+  // virtual function's slot is once a second class copies it, or with fills
+  // it has not seen) become its own: made afresh from what it reads, as the
+  // accessor's write would make them, but without the array that write asks
+  // for (the slots stay in their block until a reader wants the array).
+  if (static_cast<uint32_t>(kind) < static_cast<uint32_t>(kGeneratedKinds) &&
+      m_GeneratedFunctions.Size() == kGeneratedKinds) {
+    GeneratedSlots own;
+    for (int i = 0; i < kGeneratedKinds; ++i) {
+      const TAV::WeakPtr<APINode>& slot = i == kind ? member : m_GeneratedFunctions.Slot(i);
+      if (slot.Block()) own.Fill(i, slot);
+    }
+    m_GeneratedFunctions = own;
+    return;
+  }
+  Func__SetAt_GeneratedFunctions(kind, member);
 }
 
 TAV::StrongPtr<APINode> APINode::Func__Clone() { return TAV::StaticCast<APINode>(AbstractClone()); }
