@@ -6,7 +6,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 #include <utility>
 
 #include "base/Log.h"
@@ -49,6 +49,10 @@ void SetFlags(APINode& n, uint32_t flags) { n.m_Flags = static_cast<Root::Enum_A
 // which this build's target makes a library call).
 int FlagBitIndex(uint32_t value) { return value != 0 && (value & (value - 1)) == 0 ? std::countr_zero(value) : -1; }
 
+const String kNoURI;
+// The slots of a pass's table of type names at first (a power of two).
+constexpr size_t kFirstSlots = 256;
+
 // One run of the pass over a tree: the registry, and the dotted names of the
 // types it links members to, each made once (the pass links thousands of
 // members to a few dozen types, and renames no node it has linked to).
@@ -58,13 +62,13 @@ class Pass {
   API& Registry() { return mAPI; }
 
   // The type's dotted name; empty for none. A type gone since its name was
-  // kept (its address perhaps another node's now) is named anew.
+  // kept (its address perhaps another node's now) is named anew. The name
+  // stays where it is until the next call.
   const String& URIOf(const NodePtr& type) {
-    static const String sNone;
-    if (!type) return sNone;
-    auto [entry, added] = mURIs.try_emplace(type.Ptr());
-    if (added || entry->second.first.expired()) entry->second = {type, type->Func_GetURI()};
-    return entry->second.second;
+    if (!type) return kNoURI;
+    Named& slot = SlotOf(type.Ptr());
+    if (slot.type && !slot.node.expired()) return slot.uri;
+    return Name(slot, type);
   }
   void SetType(APINode& node, const NodePtr& type) { node.SetTypeWithURI(type, URIOf(type)); }
   // The node's type link as Get_Type gives it. Get_Type leaves a live,
@@ -80,8 +84,48 @@ class Pass {
   void Spawn(const NodePtr& n);
 
  private:
+  // The names by type in a table of their own, at most half full, a type's
+  // slot the first free or its own one from the place its address gives
+  // (nodes lie a cache line apart or more): the pass asks thousands of times
+  // for a few hundred types, and a general map's search costs several times
+  // this one's.
+  struct Named {
+    const APINode* type = nullptr;
+    WeakPtr<APINode> node;
+    String uri;
+  };
+  Named& SlotOf(const APINode* type) {
+    for (size_t at = (reinterpret_cast<uintptr_t>(type) >> 6) & mMask;; at = (at + 1) & mMask)
+      if (mURIs[at].type == type || !mURIs[at].type) return mURIs[at];
+  }
+  // The slot's type named (anew); the table widened first when a new type
+  // would fill it past half.
+  [[gnu::noinline]] const String& Name(Named& slot, const NodePtr& type) {
+    Named* named = &slot;
+    if (!slot.type) {
+      if ((mNamed + 1) * 2 > mURIs.size()) {
+        Widen(mURIs.size() * 2);
+        named = &SlotOf(type.Ptr());
+      }
+      named->type = type.Ptr();
+      ++mNamed;
+    }
+    named->node = type;
+    named->uri = type->Func_GetURI();
+    return named->uri;
+  }
+  void Widen(size_t size) {
+    std::vector<Named> entries(size);
+    entries.swap(mURIs);
+    mMask = size - 1;
+    for (Named& entry : entries)
+      if (entry.type) SlotOf(entry.type) = std::move(entry);
+  }
+
   API& mAPI;
-  std::unordered_map<const APINode*, std::pair<WeakPtr<APINode>, String>> mURIs;
+  std::vector<Named> mURIs = std::vector<Named>(kFirstSlots);
+  size_t mMask = kFirstSlots - 1;
+  size_t mNamed = 0;
 };
 
 // Places a node the pass has just made (or cloned) in the holder's children,
@@ -98,7 +142,7 @@ void PlaceNew(const NodePtr& holder, const NodePtr& child, bool first = false) {
   child->m_Parent = holder;
 }
 
-NodePtr NewArgument(Pass& pass, const NodePtr& holder, const char* name, const NodePtr& type, uint32_t flags,
+NodePtr NewArgument(Pass& pass, const NodePtr& holder, std::string_view name, const NodePtr& type, uint32_t flags,
                     bool first) {
   NodePtr argument = APINode::Func__New();
   argument->m_NodeType = Kind::E_arg;

@@ -370,10 +370,17 @@ void APINode::CloneDefaultObject(APINode& clone) const {
 // node's children, never to the clone's (the clone lets go of the map it
 // shared at once: it reads as empty, and was never written).
 TAV::StrongPtr<APINode> APINode::CopyAlone() {
-  TAV::Array<TAV::StrongPtr<APINode>> children;
-  children.swap(m_Children);
-  TAV::StrongPtr<APINode> clone = TAV::NewPtr<APINode>(*this);
-  children.swap(m_Children);
+  // Most members cloned have no children: their empty list is copied as it
+  // is, without setting it aside.
+  TAV::StrongPtr<APINode> clone;
+  if (m_Children.empty()) {
+    clone = TAV::NewPtr<APINode>(*this);
+  } else {
+    TAV::Array<TAV::StrongPtr<APINode>> children;
+    children.swap(m_Children);
+    clone = TAV::NewPtr<APINode>(*this);
+    children.swap(m_Children);
+  }
   clone->m_ChildMap.Reset();
   // The object step copies user values and a class's events: a node has no
   // events, and without a meta record no user values, so it runs only where
