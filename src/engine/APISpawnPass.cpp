@@ -341,9 +341,14 @@ void PropertyStage(Pass& pass, const NodePtr& n, const NodePtr& m) {
   const bool readonly = flags & kReadonly;
   // Every member made here is a clone of the property linked to its type
   // anew (`type` is read once, above): the property's link is set aside once
-  // for all of them rather than for each clone (up to thirteen).
+  // for all of them rather than for each clone (up to thirteen). Only where
+  // nothing here logs meanwhile (a log callback could read the link): a name
+  // that cannot read as spawned already ("_" first), and generated members
+  // recorded without the accessor's check of the index.
   std::optional<TypeSetAside> aside;
-  if (LeftOutOfClones(type)) aside.emplace(*m);
+  if (LeftOutOfClones(type) && !m->m_Name.starts_with('_') &&
+      m->m_GeneratedFunctions.Size() == APINode::kGeneratedKinds)
+    aside.emplace(*m);
   if (!(Generated(*m) & (kSpawnKind | kOverrider))) {
     NodePtr getter = SpawnMethod(pass, n, m, kGetter, type && type == api.mTypeBool ? "Branch" : "Get", type);
     SetFlags(*getter, flags & (kPointer | kWeak | kCPointer | kArray | kStatic));

@@ -388,7 +388,9 @@ TAV::StrongPtr<APINode> APINode::CopyAlone() {
   // pass clones thousands of nodes without either).
   if (clone->mMeta || TAV::gCloneDepth >= kCloneDepthWarned) clone->CopyConstructor(*this);
   clone->m_Parent.reset();
-  clone->m_CloneSource = GetThis();
+  // This node's own weak link, taken as it is (the typed GetThis would lock
+  // it and let the strong reference go again).
+  clone->m_CloneSource = TAV::Abstract::GetThis();
   clone->m_CloneDestination.reset();
   ClearCloneDestinations();
   m_CloneDestination = clone;
