@@ -392,7 +392,8 @@ TAV::StrongPtr<APINode> APINode::CopyAlone() {
   // it and let the strong reference go again).
   clone->m_CloneSource = TAV::Abstract::GetThis();
   clone->m_CloneDestination.reset();
-  ClearCloneDestinations();
+  // This node's own destination is the clone now; its subtree's are cleared.
+  if (!m_Children.empty()) ClearCloneDestinations();
   m_CloneDestination = clone;
   return clone;
 }
