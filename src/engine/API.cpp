@@ -3,6 +3,7 @@
 #include "base/Serial.h"
 
 #include <iterator>
+#include <vector>
 
 #include "base/Log.h"
 #include "base/Strings.h"
@@ -45,16 +46,13 @@ const struct {
     {&API::mTypeStreamMemory, "StreamMemory"},
 };
 
-// Empties the child map of every node under `top` (itself included). Most
-// maps were never made: such a node is left as it is; a made one is let go,
-// and reads as empty again (the maps are only looked in by name, so their
-// buckets make no difference, nor does the order in which they are emptied).
-void ClearChildMaps(Root::APINode& top) {
-  const auto fetch = [](const Root::APINode& node) { __builtin_prefetch(&node.m_ChildMap); };
-  VisitEachNode(top, fetch, [](Root::APINode& node) {
-    node.m_ChildMap.Reset();
-    return true;
-  });
+// The nodes whose child map was made since the maps were last let go, each
+// held weakly. Letting the maps go visits these few (a few dozen in a
+// start) instead of every node of the tree. Never freed: nodes freed while
+// the process exits may still look a name up.
+std::vector<WeakPtr<Root::APINode>>& NodesWithChildMaps() {
+  static auto* nodes = new std::vector<WeakPtr<Root::APINode>>();
+  return *nodes;
 }
 }  // namespace
 
@@ -194,8 +192,16 @@ Array<API::NodePtr> API::FindDerivedClasses(const NodePtr& classNode) {
 void API::ClearCaches() {
   ++gAPIChanges;
   EmptyURICache();
-  if (mRootNode) ClearChildMaps(*mRootNode);
+  // Each made map is let go and reads as empty again; a node gone since has
+  // none to let go. (The maps are only looked in by name, so the order in
+  // which they are emptied makes no difference.)
+  std::vector<WeakPtr<Root::APINode>>& made = NodesWithChildMaps();
+  for (const WeakPtr<Root::APINode>& entry : made)
+    if (const StrongPtr<Root::APINode> node = entry.lock()) node->m_ChildMap.Reset();
+  made.clear();
 }
+
+void NoteChildMapMade(Root::APINode& node) { NodesWithChildMaps().emplace_back(node.GetThis()); }
 
 void API::AddDescription(Serial* serial) {
   gLoadingAPI = true;

@@ -27,6 +27,10 @@ struct GeneratorState;
 using RunningAppHook = bool (*)(String& name);
 void SetRunningAppHook(RunningAppHook hook);
 
+// Notes a node whose child map (its lookup cache of children by name) is
+// about to be made, so that API::ClearCaches lets the map go again.
+void NoteChildMapMade(Root::APINode& node);
+
 // FNV-1a over the bytes of a name.
 struct NameHash {
   size_t operator()(std::string_view name) const {
@@ -61,7 +65,8 @@ class API {
   // Every class node of the tree that is a kind of the given one, in
   // pre-order, the given one excluded.
   Array<NodePtr> FindDerivedClasses(const NodePtr& classNode);
-  // Forgets every cached lookup, in the registry and in every node.
+  // Forgets every cached lookup, in the registry and in every node (every
+  // child map noted by NoteChildMapMade).
   void ClearCaches();
   // Fills the type handles by name; done once the first description is in.
   void FindTypeNodes();

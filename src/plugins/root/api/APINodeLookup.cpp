@@ -60,6 +60,7 @@ NodePtr ChildNamed(APINode& node, const String& name) {
   while (at < children.size() && !(children[at] && children[at]->m_Name == name)) ++at;
   if (at == children.size()) return {};
   NodePtr found = children[at];
+  if (!node.m_ChildMap.Made()) TAV::NoteChildMapMade(node);
   MapStringWeak& map = node.m_ChildMap.Edit();
   map.Func_Set(name, found);
   auto& entries = map.mMap;

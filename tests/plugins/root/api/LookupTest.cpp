@@ -122,6 +122,37 @@ TEST_F(Lookup, FindChildGivesTheFirstLiveChildOfTheNameWhateverWasFoundBefore) {
   EXPECT_EQ(scope->Func_FindChild({"Twin"}, false), scope->m_Children[1]);
 }
 
+TEST_F(Lookup, ClearingTheCachesLetsEveryMadeChildMapGo) {
+  // A tree outside the registry, a node of the registry, and a node that is
+  // gone by the time the caches are cleared: each made its map by a lookup.
+  NodePtr loose = MakeNode(Kind::E_class, "Loose");
+  NodePtr part = AddNode(loose, Kind::E_property, "Part");
+  EXPECT_EQ(loose->Func_FindChild({"Part"}, false), part);
+  EXPECT_TRUE(mActor->Func_FindChild({"Jump"}, false));
+  {
+    NodePtr gone = MakeNode(Kind::E_class, "Gone");
+    AddNode(gone, Kind::E_property, "Part");
+    EXPECT_TRUE(gone->Func_FindChild({"Part"}, false));
+  }
+  ASSERT_TRUE(loose->m_ChildMap.Made());
+  ASSERT_TRUE(mActor->m_ChildMap.Made());
+  // An entry that no longer holds (its child moved away) answers until the
+  // caches are cleared; then the children answer.
+  loose->Func__Remove_Children(part);
+  NodePtr kept = AddNode(mGame, Kind::E_class, "Keeper");
+  kept->Func__Add_Children(part);
+  NodePtr second = AddNode(loose, Kind::E_property, "Part");
+  EXPECT_EQ(loose->Func_FindChild({"Part"}, false), part);
+  mAPI->ClearCaches();
+  EXPECT_FALSE(loose->m_ChildMap.Made());
+  EXPECT_FALSE(mActor->m_ChildMap.Made());
+  EXPECT_EQ(loose->Func_FindChild({"Part"}, false), second);
+  // A map made again is let go by the next clearing.
+  EXPECT_TRUE(mActor->Func_FindChild({"Jump"}, false));
+  mAPI->ClearCaches();
+  EXPECT_FALSE(mActor->m_ChildMap.Made());
+}
+
 TEST_F(Lookup, NeighboursPluginAndConcreteNodes) {
   NodePtr health = Node("Game.Actor.Health");
   NodePtr name = Node("Game.Actor.Name");
