@@ -184,6 +184,9 @@ class BindingTable {
   // that name (kNoKey for none) where `exactKey` is given.
   const Scope* ScopeOf(std::string_view scope) const;
   Binding Offered(const Scope* scope, std::string_view member, uint32_t* exactKey = nullptr) const;
+  // The same with the member name's hash as the table takes it (a walk
+  // that has hashed the names already).
+  Binding Offered(const Scope* scope, std::string_view member, uint64_t hash, uint32_t* exactKey) const;
   // The key of the entry named exactly scope + "." + member (a member name
   // without a dot), of the dotted name, of the i-th entry; kNoKey for none.
   uint32_t KeyOf(const Scope* scope, std::string_view member) const;
@@ -301,7 +304,8 @@ class RegistrationTable {
   // name up. Empty for the other rows, and for a node that is gone by then.
   std::vector<WeakPtr<Root::APINode>> mNodes;
   std::vector<HeldRow> mHeld;
-  std::vector<StrongPtr<Root::APINode>> mSlots;
+  // The held rows' own handles, which stay where they are as more are added.
+  std::deque<StrongPtr<Root::APINode>> mSlots;
 };
 
 }  // namespace TAV
