@@ -295,7 +295,7 @@ void SayMissing(const char* name) { Log(0, Level::Error, String("API node not de
 
 // The node of the row's name: the one the table's walk found there, else
 // the registry's lookup.
-StrongPtr<Root::APINode> RowNode(API& api, const RegistrationRow& row, const WeakPtr<Root::APINode>* found) {
+inline StrongPtr<Root::APINode> RowNode(API& api, const RegistrationRow& row, const WeakPtr<Root::APINode>* found) {
   if (found)
     if (StrongPtr<Root::APINode> node = found->lock()) return node;
   return api.Find(row.name);
@@ -334,8 +334,8 @@ RowForm FormOfRuleCode(const char* code) {
   return code[0] == 'h' ? kHeldRow : kPlainRow;
 }
 
-void RunRow(API& api, const RegistrationRow& row, RowForm form, const Binding& binding,
-            const WeakPtr<Root::APINode>* found = nullptr) {
+inline void RunRow(API& api, const RegistrationRow& row, RowForm form, const Binding& binding,
+                   const WeakPtr<Root::APINode>* found = nullptr) {
   if (form == kStepRow) {
     row.step(api);
     return;
@@ -346,7 +346,14 @@ void RunRow(API& api, const RegistrationRow& row, RowForm form, const Binding& b
     return;
   }
   if (form == kPlainRow) {
-    StrongPtr<Root::APINode> node = RowNode(api, row, found);
+    // The node the walk found, while the tree still holds it, is used as it
+    // is: nothing else runs meanwhile, so no reference of the row's own is
+    // needed to keep it.
+    if (found && !found->expired()) {
+      if (binding.function) found->RawPtr()->Set_ScripterFunction(binding.function);
+      return;
+    }
+    StrongPtr<Root::APINode> node = api.Find(row.name);
     if (!node) SayMissing(row.name);
     Root::APINode& plain = *node;  // checked even when nothing is stored
     if (binding.function) plain.Set_ScripterFunction(binding.function);
@@ -372,12 +379,13 @@ void RunRegistrationRows(std::span<const RegistrationRow> rows, const BindingTab
 void RegistrationTable::Run() const {
   API& api = *gAPI;
   size_t lookups = 0;
-  for (const WeakPtr<Root::APINode>& node : mNodes) lookups += node.expired();
+  for (const RowWork& work : mWork) lookups += work.node.expired();
   api.ExpectLookups(lookups);
   for (size_t i = 0; i < mRows.size(); ++i) {
-    if (i + kNodeAhead < mNodes.size() && !mNodes[i + kNodeAhead].expired())
-      PrefetchBound(mNodes[i + kNodeAhead].RawPtr());
-    RunRow(api, mRows[i], static_cast<RowForm>(mForms[i]), mBindings[i], &mNodes[i]);
+    if (i + kNodeAhead < mWork.size() && !mWork[i + kNodeAhead].node.expired())
+      PrefetchBound(mWork[i + kNodeAhead].node.RawPtr());
+    const RowWork& work = mWork[i];
+    RunRow(api, mRows[i], static_cast<RowForm>(work.form), work.binding, &work.node);
   }
 }
 
@@ -480,9 +488,7 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
   mTextBlocks.clear();
   mTextUsed = mTextCapacity = 0;
   mRows.clear();
-  mForms.clear();
-  mBindings.clear();
-  mNodes.clear();
+  mWork.clear();
   mHeld.clear();
   mSlots.clear();
   // The first time about as large as the entries make it: most entries'
@@ -490,21 +496,19 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
   const size_t entryCount = bindings.EntryCount();
   const size_t rowsExpected = std::max(rowsBefore, entryCount * 2);
   mRows.reserve(rowsExpected);
-  mForms.reserve(rowsExpected);
-  mBindings.reserve(rowsExpected);
-  mNodes.reserve(rowsExpected);
+  mWork.reserve(rowsExpected);
   mHeld.reserve(std::max(heldBefore, entryCount));
   // The rows are written as the walk finds them, each with its handle: a
   // slot of the array (which never moves) or a named handle.
   auto addRow = [&](const char* code, const char* name, StrongPtr<Root::APINode>* handle, void (*step)(API&),
                     const Binding& binding, const Root::APINode* node) {
     mRows.push_back({code, name, handle, step});
-    mForms.push_back(FormOfRuleCode(code));
-    mBindings.push_back(binding);
+    RowWork& work = mWork.emplace_back();
+    work.binding = binding;
+    work.form = FormOfRuleCode(code);
     // The node's own weak pointer, copied without a strong reference made
     // and dropped on the way (the walk's tree holds the node).
-    WeakPtr<Root::APINode>& kept = mNodes.emplace_back();
-    if (node) kept = node->mWeakThis;
+    if (node) work.node = node->mWeakThis;
   };
   // The named handles by dotted name (the first of a name), and whether a
   // held row holds each.
@@ -702,9 +706,7 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
     }
     const auto offset = static_cast<long>(at);
     mRows.insert(mRows.begin() + offset, row);
-    mForms.insert(mForms.begin() + offset, FormOfRuleCode(row.code));
-    mBindings.insert(mBindings.begin() + offset, binding);
-    mNodes.emplace(mNodes.begin() + offset);
+    mWork.insert(mWork.begin() + offset, RowWork{binding, {}, FormOfRuleCode(row.code)});
   };
   size_t entryIndex = 0;
   for (std::span<const BindingEntry> list : bindings.Lists())

@@ -297,12 +297,17 @@ class RegistrationTable {
   size_t mTextUsed = 0;
   size_t mTextCapacity = 0;
   std::vector<RegistrationRow> mRows;
-  std::vector<uint8_t> mForms;     // per row, what it does (told by its code once)
-  std::vector<Binding> mBindings;  // per row
-  // Per row, the node the walk found where its name leads by itself (each
-  // part the first child of its name): Run takes it instead of looking the
-  // name up. Empty for the other rows, and for a node that is gone by then.
-  std::vector<WeakPtr<Root::APINode>> mNodes;
+  // Per row, in one place for Run: what it stores; the node the walk found
+  // where its name leads by itself (each part the first child of its name),
+  // which Run takes instead of looking the name up (empty for the other
+  // rows, and for a node that is gone by then); what it does (told by its
+  // code once).
+  struct RowWork {
+    Binding binding;
+    WeakPtr<Root::APINode> node;
+    uint8_t form = 0;
+  };
+  std::vector<RowWork> mWork;
   std::vector<HeldRow> mHeld;
   // The held rows' own handles, which stay where they are as more are added.
   std::deque<StrongPtr<Root::APINode>> mSlots;
