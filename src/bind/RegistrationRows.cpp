@@ -172,12 +172,12 @@ BindingTable::BindingTable(std::span<const std::span<const BindingEntry>> lists)
         const auto [splitScope, splitMember] = SplitName(name);
         scopeName = splitScope;
         member = splitMember;
-        scope = mScopes.try_emplace(scopeName, Scope{static_cast<uint32_t>(mScopes.size())}).first->second.id;
+        scope = AddScope(scopeName);
         lastScopeText = nullptr;
       } else if (entry.scope == lastScopeText) {
         scope = lastScope;
       } else {
-        scope = mScopes.try_emplace(entry.scope, Scope{static_cast<uint32_t>(mScopes.size())}).first->second.id;
+        scope = AddScope(entry.scope);
         lastScopeText = entry.scope;
         lastScope = scope;
       }
@@ -194,11 +194,46 @@ BindingTable::BindingTable(std::span<const std::span<const BindingEntry>> lists)
       mEntryKeys.push_back(mPlaces[at].key);
     }
   }
+  mScopes.resize(mScopeNames.size());
+  for (uint32_t i = 0; i < mScopes.size(); ++i) mScopes[i].id = i;
+}
+
+uint32_t BindingTable::ScopeNumber(std::string_view scope, uint64_t hash) const {
+  if (mScopePlaces.empty()) return kNoKey;
+  const size_t mask = mScopePlaces.size() - 1;
+  for (size_t at = FirstPlace(hash, 0, mask);; at = (at + 1) & mask) {
+    const uint32_t number = mScopePlaces[at];
+    if (number == kNoKey) return kNoKey;
+    if (mScopeNames[number].hash == hash && mScopeNames[number].name == scope) return number;
+  }
+}
+
+uint32_t BindingTable::AddScope(std::string_view scope) {
+  const uint64_t hash = HashOf(scope);
+  if (const uint32_t number = ScopeNumber(scope, hash); number != kNoKey) return number;
+  const auto number = static_cast<uint32_t>(mScopeNames.size());
+  mScopeNames.push_back({scope, hash});
+  if (mScopeNames.size() * 2 > mScopePlaces.size()) {
+    // Grown, and every scope placed again.
+    mScopePlaces.assign(std::max<size_t>(64, mScopePlaces.size() * 2), kNoKey);
+    const size_t mask = mScopePlaces.size() - 1;
+    for (uint32_t i = 0; i < mScopeNames.size(); ++i) {
+      size_t at = FirstPlace(mScopeNames[i].hash, 0, mask);
+      while (mScopePlaces[at] != kNoKey) at = (at + 1) & mask;
+      mScopePlaces[at] = i;
+    }
+    return number;
+  }
+  const size_t mask = mScopePlaces.size() - 1;
+  size_t at = FirstPlace(hash, 0, mask);
+  while (mScopePlaces[at] != kNoKey) at = (at + 1) & mask;
+  mScopePlaces[at] = number;
+  return number;
 }
 
 const BindingTable::Scope* BindingTable::ScopeOf(std::string_view scope) const {
-  auto found = mScopes.find(scope);
-  return found == mScopes.end() ? nullptr : &found->second;
+  const uint32_t number = ScopeNumber(scope, HashOf(scope));
+  return number == kNoKey ? nullptr : &mScopes[number];
 }
 
 inline uint32_t BindingTable::KeyOf(uint32_t scope, std::string_view member, uint64_t hash) const {

@@ -204,6 +204,8 @@ class BindingTable {
     uint32_t key = kNoKey;
   };
   const BindingEntry* Find(const Scope* scope, std::string_view member) const;
+  uint32_t ScopeNumber(std::string_view scope, uint64_t hash) const;
+  uint32_t AddScope(std::string_view scope);
   uint32_t KeyOf(uint32_t scope, std::string_view member, uint64_t hash) const;
 
   std::vector<std::span<const BindingEntry>> mLists;
@@ -211,7 +213,15 @@ class BindingTable {
   // its last dot (as a dotted name is); every other entry's scope and member
   // are its own texts.
   std::deque<std::string> mSplitNames;
-  std::unordered_map<std::string_view, Scope> mScopes;
+  // The scopes by number, and an open-addressed index of them by name (a
+  // power of two of places, at most half taken, kNoKey for a free one).
+  struct ScopeName {
+    std::string_view name;
+    uint64_t hash;
+  };
+  std::vector<ScopeName> mScopeNames;
+  std::vector<uint32_t> mScopePlaces;
+  std::vector<Scope> mScopes;  // per number, what ScopeOf points at
   std::vector<Place> mPlaces;  // a power of two of them, at most half taken
   std::vector<uint32_t> mEntryKeys;         // per entry
   std::vector<const BindingEntry*> mFirst;  // per key: its first entry
