@@ -263,7 +263,9 @@ Binding BindingTable::Offered(const Scope* scope, std::string_view member, uint3
   return Offered(scope, member, HashOf(member), exactKey);
 }
 
-Binding BindingTable::Offered(const Scope* scope, std::string_view member, uint64_t hash, uint32_t* exactKey) const {
+// In line in the registration walk, which asks it of every node.
+__attribute__((always_inline)) inline Binding BindingTable::Offered(const Scope* scope, std::string_view member,
+                                                                    uint64_t hash, uint32_t* exactKey) const {
   Binding own;
   uint32_t ignored;
   uint32_t& key = exactKey ? *exactKey : ignored;

@@ -184,8 +184,9 @@ class BindingTable {
   // that name (kNoKey for none) where `exactKey` is given.
   const Scope* ScopeOf(std::string_view scope) const;
   Binding Offered(const Scope* scope, std::string_view member, uint32_t* exactKey = nullptr) const;
-  // The same with the member name's hash as the table takes it (a walk
-  // that has hashed the names already).
+  // The same with the member name's hash as the table takes it: for the
+  // registration walk, which has hashed the names already (defined in line
+  // in its source, the only one that calls it).
   Binding Offered(const Scope* scope, std::string_view member, uint64_t hash, uint32_t* exactKey) const;
   // The key of the entry named exactly scope + "." + member (a member name
   // without a dot), of the dotted name, of the i-th entry; kNoKey for none.
