@@ -538,7 +538,7 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
   // The rows are written as the walk finds them, each with its handle: a
   // slot of the array (which never moves) or a named handle.
   auto addRow = [&](const char* code, const char* name, StrongPtr<Root::APINode>* handle, void (*step)(API&),
-                    const Binding& binding, const Root::APINode* node) {
+                    const Binding& binding, const Root::APINode* node) __attribute__((always_inline)) {
     mRows.push_back({code, name, handle, step});
     RowWork& work = mWork.emplace_back();
     work.binding = binding;
@@ -546,6 +546,12 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
     // The node's own weak pointer, copied without a strong reference made
     // and dropped on the way (the walk's tree holds the node).
     if (node) work.node = node->mWeakThis;
+  };
+  // The same for the few rows the walk adds besides its nodes' own, kept out
+  // of the walk's line.
+  auto addOtherRow = [&](const char* code, const char* name, StrongPtr<Root::APINode>* handle, void (*step)(API&),
+                         const Binding& binding) __attribute__((noinline)) {
+    addRow(code, name, handle, step, binding, nullptr);
   };
   // The named handles by dotted name (the first of a name), and whether a
   // held row holds each.
@@ -663,7 +669,7 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
           if (held >= 0) {
             bind(key);
             const HeldRow& heldRow = mHeld[static_cast<size_t>(held)];
-            addRow(code, heldRow.name, heldRow.handle, nullptr, {nullptr, offered.function, nullptr}, nullptr);
+            addOtherRow(code, heldRow.name, heldRow.handle, nullptr, {nullptr, offered.function, nullptr});
           }
         } else if (code[0] == '\0') {
           GiveBack(dotted);
@@ -671,18 +677,16 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
           const char* name = dotted.data();
           bind(key);
           for (const URIStep* uri : steps)
-            if (TakesURIStep(*child, true)) addRow(nullptr, nullptr, nullptr, uri->step, {}, nullptr);
+            if (TakesURIStep(*child, true)) addOtherRow(nullptr, nullptr, nullptr, uri->step, {});
           // A held row stores every slot offered (its code names each); a
           // plain one only the function.
-          if (code[0] == 'h') {
-            addRow(code, name, hold(dotted, kindOf(child->m_NodeType), scopeHasNamed || !plainMember), nullptr,
-                   offered, childReached ? child.Ptr() : nullptr);
-          } else {
-            addRow(code, name, nullptr, nullptr, {nullptr, offered.function, nullptr},
-                   childReached ? child.Ptr() : nullptr);
-          }
+          const bool isHeld = code[0] == 'h';
+          StrongPtr<Root::APINode>* handle =
+              isHeld ? hold(dotted, kindOf(child->m_NodeType), scopeHasNamed || !plainMember) : nullptr;
+          addRow(code, name, handle, nullptr, isHeld ? offered : Binding{nullptr, offered.function, nullptr},
+                 childReached ? child.Ptr() : nullptr);
           for (size_t i = 0; i < stepsAfter.size(); ++i)
-            if (dotted == afterNames[i]) addRow(nullptr, nullptr, nullptr, stepsAfter[i].step, {}, nullptr);
+            if (dotted == afterNames[i]) addOtherRow(nullptr, nullptr, nullptr, stepsAfter[i].step, {});
         }
       }
       if (isClass) {
