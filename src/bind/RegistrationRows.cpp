@@ -431,16 +431,29 @@ namespace {
 // Per child of a scope, whether it is the first child of its name: a dotted
 // name leads to that one only. The names go into an open-addressed set of
 // child places in child order (each name's first place first); only equal
-// names meet, and most places are told apart by their hash alone.
+// names meet, and most places are told apart by their hash alone. The set's
+// places are shared by every scope: a place is taken only when it holds the
+// scope's own number, so that no scope clears them.
+struct NamePlace {
+  uint64_t hash = 0;
+  int child = -1;
+  uint32_t scope = 0;
+};
+struct NamePlaces {
+  std::vector<NamePlace> places;
+  uint32_t scope = 0;
+};
 void MarkFirstOfName(const Array<StrongPtr<Root::APINode>>& children, std::vector<char>& first,
-                     std::vector<uint64_t>& hashes, std::vector<std::pair<uint64_t, int>>& places) {
+                     std::vector<uint64_t>& hashes, NamePlaces& set) {
   const int count = children.size();
   const size_t base = first.size();
   first.resize(base + static_cast<size_t>(count), 0);
   hashes.resize(base + static_cast<size_t>(count), 0);
   size_t size = 16;
   while (size < static_cast<size_t>(count) * 2) size *= 2;
-  places.assign(size, {0, -1});
+  if (set.places.size() < size) set.places.resize(size);
+  const uint32_t scope = ++set.scope;
+  NamePlace* places = set.places.data();
   const size_t mask = size - 1;
   const size_t all = static_cast<size_t>(count);
   for (size_t i = 0; i < std::min(all, kNodeAhead); ++i)
@@ -455,13 +468,13 @@ void MarkFirstOfName(const Array<StrongPtr<Root::APINode>>& children, std::vecto
     const uint64_t hash = HashOf(name);
     hashes[base + at] = hash;
     for (size_t at = FirstPlace(hash, 0, mask);; at = (at + 1) & mask) {
-      auto& [placeHash, child] = places[at];
-      if (child < 0) {
-        places[at] = {hash, i};
+      NamePlace& place = places[at];
+      if (place.scope != scope) {
+        place = {hash, i, scope};
         first[base + static_cast<size_t>(i)] = 1;
         break;
       }
-      if (placeHash == hash && children[child]->m_Name == name) break;
+      if (place.hash == hash && children[place.child]->m_Name == name) break;
     }
   }
 }
@@ -620,7 +633,7 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
   // parent's): whether it is the first of its name, and its name's hash.
   std::vector<char> firstOfName;
   std::vector<uint64_t> nameHashes;
-  std::vector<std::pair<uint64_t, int>> places;
+  NamePlaces places;
   // `reached`: the scope is where its dotted name leads by itself.
   auto walk = [&](auto& self, const Root::APINode& scopeNode, bool reached) -> void {
     const BindingTable::Scope* scope = bindings.ScopeOf(path);
