@@ -27,6 +27,12 @@ bool Has(const char* code, char letter) {
   return *code != '\0';
 }
 
+// Whether a name starts with a prefix: the library's test is a call per
+// name, and the registration asks it of nearly every node.
+inline bool StartsWith(std::string_view name, std::string_view prefix) {
+  return name.size() >= prefix.size() && std::memcmp(name.data(), prefix.data(), prefix.size()) == 0;
+}
+
 // A dotted name's scope and last part.
 std::pair<std::string_view, std::string_view> SplitName(std::string_view name) {
   const size_t dot = name.rfind('.');
@@ -47,7 +53,7 @@ constexpr Rebinding kRebindings[] = {{'C', kCallbackPrefix}, {'R', kSendPrefix}}
 const Rebinding* RebindingOf(std::string_view member) {
   if (!member.starts_with('_')) return nullptr;  // most names, told at their first letter
   for (const Rebinding& rebinding : kRebindings)
-    if (member.starts_with(rebinding.prefix)) return &rebinding;
+    if (StartsWith(member, rebinding.prefix)) return &rebinding;
   return nullptr;
 }
 template <class Code> const Rebinding* RebindingOfCode(const Code& code) {
@@ -62,8 +68,28 @@ const Rebinding* RebindingOfRuleCode(const char* code) {
     if (code[0] == rebinding.code) return &rebinding;
   return nullptr;
 }
-// The getters and the setter share their property's entry.
-constexpr std::string_view kSharingPrefixes[] = {"_Get_", "_Branch_", "_Set_"};
+// The getters and the setter share their property's entry: the length of
+// the prefix a member name starts with ("_Get_", "_Branch_" or "_Set_"), 0
+// for none, and whether it is the setter's. Told by the second letter, then
+// compared whole; every node of a plug-in asks.
+struct SharingPrefix {
+  size_t size = 0;
+  bool setter = false;
+};
+inline SharingPrefix SharingPrefixOf(std::string_view member) {
+  if (member.size() < 5 || member[0] != '_') return {};
+  const char* at = member.data();
+  switch (at[1]) {
+    case 'G':
+      return std::memcmp(at, "_Get_", 5) == 0 ? SharingPrefix{5, false} : SharingPrefix{};
+    case 'S':
+      return std::memcmp(at, "_Set_", 5) == 0 ? SharingPrefix{5, true} : SharingPrefix{};
+    case 'B':
+      return member.size() >= 8 && std::memcmp(at, "_Branch_", 8) == 0 ? SharingPrefix{8, false} : SharingPrefix{};
+    default:
+      return {};
+  }
+}
 // Every accessor the spawn pass makes, by the start of its name.
 constexpr std::string_view kAccessorPrefixes[] = {"_Get_",      "_Branch_", "_Set_",    "_GetAt_", "_GetBackAt_",
                                                   "_Size_",     "_Add_",    "_InsertAt_", "_Insert_", "_RemoveAt_",
@@ -71,7 +97,7 @@ constexpr std::string_view kAccessorPrefixes[] = {"_Get_",      "_Branch_", "_Se
 
 bool NamesAnAccessor(std::string_view member) {
   return member.starts_with('_') && std::any_of(std::begin(kAccessorPrefixes), std::end(kAccessorPrefixes),
-                     [member](std::string_view prefix) { return member.starts_with(prefix); });
+                     [member](std::string_view prefix) { return StartsWith(member, prefix); });
 }
 
 }  // namespace
@@ -91,7 +117,7 @@ template <class Word> uint64_t Load(const char* at) {
   std::memcpy(&word, at, sizeof(Word));
   return word;
 }
-uint64_t HashOf(std::string_view name) {
+inline uint64_t HashOf(std::string_view name) {
   const char* at = name.data();
   const size_t size = name.size();
   uint64_t hash = size * 0x9e3779b97f4a7c15ull;
@@ -137,20 +163,21 @@ BindingTable::BindingTable(std::span<const std::span<const BindingEntry>> lists)
   uint32_t lastScope = 0;
   for (std::span<const BindingEntry> list : lists) {
     for (const BindingEntry& entry : list) {
-      std::string_view scopeName = entry.scope, member = entry.member;
+      std::string_view member = entry.member;
       uint32_t scope;
-      if (member.find('.') != std::string_view::npos) {
+      if (std::memchr(member.data(), '.', member.size())) {
         // Split at the last dot of the whole dotted name, as a row's name is.
+        std::string_view scopeName = entry.scope;
         const std::string& name = mSplitNames.emplace_back(std::string(scopeName) + "." + std::string(member));
         const auto [splitScope, splitMember] = SplitName(name);
         scopeName = splitScope;
         member = splitMember;
-        scope = mScopes.try_emplace(scopeName, Scope{static_cast<uint32_t>(mScopes.size())}).first->second.id;
+        scope = AddScope(scopeName);
         lastScopeText = nullptr;
       } else if (entry.scope == lastScopeText) {
         scope = lastScope;
       } else {
-        scope = mScopes.try_emplace(scopeName, Scope{static_cast<uint32_t>(mScopes.size())}).first->second.id;
+        scope = AddScope(entry.scope);
         lastScopeText = entry.scope;
         lastScope = scope;
       }
@@ -163,19 +190,53 @@ BindingTable::BindingTable(std::span<const std::span<const BindingEntry>> lists)
         mPlaces[at] = {hash, member, scope, static_cast<uint32_t>(mFirst.size())};
         mFirst.push_back(&entry);
       }
-      if (member.starts_with('_'))
-        for (std::string_view prefix : kSharingPrefixes) mAccessorNamedEntries |= member.starts_with(prefix);
+      if (SharingPrefixOf(member).size) mAccessorNamedEntries = true;
       mEntryKeys.push_back(mPlaces[at].key);
     }
   }
+  mScopes.resize(mScopeNames.size());
+  for (uint32_t i = 0; i < mScopes.size(); ++i) mScopes[i].id = i;
+}
+
+uint32_t BindingTable::ScopeNumber(std::string_view scope, uint64_t hash) const {
+  if (mScopePlaces.empty()) return kNoKey;
+  const size_t mask = mScopePlaces.size() - 1;
+  for (size_t at = FirstPlace(hash, 0, mask);; at = (at + 1) & mask) {
+    const uint32_t number = mScopePlaces[at];
+    if (number == kNoKey) return kNoKey;
+    if (mScopeNames[number].hash == hash && mScopeNames[number].name == scope) return number;
+  }
+}
+
+uint32_t BindingTable::AddScope(std::string_view scope) {
+  const uint64_t hash = HashOf(scope);
+  if (const uint32_t number = ScopeNumber(scope, hash); number != kNoKey) return number;
+  const auto number = static_cast<uint32_t>(mScopeNames.size());
+  mScopeNames.push_back({scope, hash});
+  if (mScopeNames.size() * 2 > mScopePlaces.size()) {
+    // Grown, and every scope placed again.
+    mScopePlaces.assign(std::max<size_t>(64, mScopePlaces.size() * 2), kNoKey);
+    const size_t mask = mScopePlaces.size() - 1;
+    for (uint32_t i = 0; i < mScopeNames.size(); ++i) {
+      size_t at = FirstPlace(mScopeNames[i].hash, 0, mask);
+      while (mScopePlaces[at] != kNoKey) at = (at + 1) & mask;
+      mScopePlaces[at] = i;
+    }
+    return number;
+  }
+  const size_t mask = mScopePlaces.size() - 1;
+  size_t at = FirstPlace(hash, 0, mask);
+  while (mScopePlaces[at] != kNoKey) at = (at + 1) & mask;
+  mScopePlaces[at] = number;
+  return number;
 }
 
 const BindingTable::Scope* BindingTable::ScopeOf(std::string_view scope) const {
-  auto found = mScopes.find(scope);
-  return found == mScopes.end() ? nullptr : &found->second;
+  const uint32_t number = ScopeNumber(scope, HashOf(scope));
+  return number == kNoKey ? nullptr : &mScopes[number];
 }
 
-uint32_t BindingTable::KeyOf(uint32_t scope, std::string_view member, uint64_t hash) const {
+inline uint32_t BindingTable::KeyOf(uint32_t scope, std::string_view member, uint64_t hash) const {
   const size_t mask = mPlaces.size() - 1;
   for (size_t at = FirstPlace(hash, scope, mask);; at = (at + 1) & mask) {
     const Place& place = mPlaces[at];
@@ -199,6 +260,12 @@ const BindingEntry* BindingTable::Find(const Scope* scope, std::string_view memb
 }
 
 Binding BindingTable::Offered(const Scope* scope, std::string_view member, uint32_t* exactKey) const {
+  return Offered(scope, member, HashOf(member), exactKey);
+}
+
+// In line in the registration walk, which asks it of every node.
+__attribute__((always_inline)) inline Binding BindingTable::Offered(const Scope* scope, std::string_view member,
+                                                                    uint64_t hash, uint32_t* exactKey) const {
   Binding own;
   uint32_t ignored;
   uint32_t& key = exactKey ? *exactKey : ignored;
@@ -206,17 +273,14 @@ Binding BindingTable::Offered(const Scope* scope, std::string_view member, uint3
   if (!scope) return own;
   // A getter row (or the branching getter of a boolean) calls the very
   // function of its property; a setter row's only slot takes its setter.
-  if (member.starts_with('_')) {
-    for (std::string_view prefix : kSharingPrefixes) {
-      // Told apart by their second letter first.
-      if (member.size() < 2 || member[1] != prefix[1] || !member.starts_with(prefix)) continue;
-      if (const BindingEntry* base = Find(scope, member.substr(prefix.size())))
-        own.function = prefix == "_Set_" ? base->setter : base->function;
-      if (exactKey && mAccessorNamedEntries) key = KeyOf(scope, member);
-      return own;
-    }
+  if (const SharingPrefix prefix = SharingPrefixOf(member); prefix.size) {
+    const std::string_view base = member.substr(prefix.size);
+    const uint32_t baseKey = KeyOf(scope->id, base, HashOf(base));
+    if (baseKey != kNoKey) own.function = prefix.setter ? mFirst[baseKey]->setter : mFirst[baseKey]->function;
+    if (exactKey && mAccessorNamedEntries) key = KeyOf(scope->id, member, hash);
+    return own;
   }
-  key = KeyOf(scope, member);
+  key = KeyOf(scope->id, member, hash);
   if (key == kNoKey) return own;
   const BindingEntry& entry = *mFirst[key];
   own.function = entry.function;
@@ -268,7 +332,7 @@ void SayMissing(const char* name) { Log(0, Level::Error, String("API node not de
 
 // The node of the row's name: the one the table's walk found there, else
 // the registry's lookup.
-StrongPtr<Root::APINode> RowNode(API& api, const RegistrationRow& row, const WeakPtr<Root::APINode>* found) {
+inline StrongPtr<Root::APINode> RowNode(API& api, const RegistrationRow& row, const WeakPtr<Root::APINode>* found) {
   if (found)
     if (StrongPtr<Root::APINode> node = found->lock()) return node;
   return api.Find(row.name);
@@ -307,8 +371,8 @@ RowForm FormOfRuleCode(const char* code) {
   return code[0] == 'h' ? kHeldRow : kPlainRow;
 }
 
-void RunRow(API& api, const RegistrationRow& row, RowForm form, const Binding& binding,
-            const WeakPtr<Root::APINode>* found = nullptr) {
+inline void RunRow(API& api, const RegistrationRow& row, RowForm form, const Binding& binding,
+                   const WeakPtr<Root::APINode>* found = nullptr) {
   if (form == kStepRow) {
     row.step(api);
     return;
@@ -319,7 +383,14 @@ void RunRow(API& api, const RegistrationRow& row, RowForm form, const Binding& b
     return;
   }
   if (form == kPlainRow) {
-    StrongPtr<Root::APINode> node = RowNode(api, row, found);
+    // The node the walk found, while the tree still holds it, is used as it
+    // is: nothing else runs meanwhile, so no reference of the row's own is
+    // needed to keep it.
+    if (found && !found->expired()) {
+      if (binding.function) found->RawPtr()->Set_ScripterFunction(binding.function);
+      return;
+    }
+    StrongPtr<Root::APINode> node = api.Find(row.name);
     if (!node) SayMissing(row.name);
     Root::APINode& plain = *node;  // checked even when nothing is stored
     if (binding.function) plain.Set_ScripterFunction(binding.function);
@@ -345,40 +416,44 @@ void RunRegistrationRows(std::span<const RegistrationRow> rows, const BindingTab
 void RegistrationTable::Run() const {
   API& api = *gAPI;
   size_t lookups = 0;
-  for (const WeakPtr<Root::APINode>& node : mNodes) lookups += node.expired();
+  for (const RowWork& work : mWork) lookups += work.node.expired();
   api.ExpectLookups(lookups);
   for (size_t i = 0; i < mRows.size(); ++i) {
-    if (i + kNodeAhead < mNodes.size() && !mNodes[i + kNodeAhead].expired())
-      PrefetchBound(mNodes[i + kNodeAhead].RawPtr());
-    RunRow(api, mRows[i], static_cast<RowForm>(mForms[i]), mBindings[i], &mNodes[i]);
+    if (i + kNodeAhead < mWork.size() && !mWork[i + kNodeAhead].node.expired())
+      PrefetchBound(mWork[i + kNodeAhead].node.RawPtr());
+    const RowWork& work = mWork[i];
+    RunRow(api, mRows[i], static_cast<RowForm>(work.form), work.binding, &work.node);
   }
 }
 
 namespace {
 
-// A row while the table is derived: its held row (an index into the held
-// rows) instead of the handle, which the array's slots give only at the end,
-// and what it stores.
-struct Draft {
-  const char* code = nullptr;
-  const char* name = nullptr;
-  long held = -1;
-  void (*step)(API& api) = nullptr;
-  Binding binding;
-  const Root::APINode* node = nullptr;  // where the name leads by itself
-};
-
 // Per child of a scope, whether it is the first child of its name: a dotted
 // name leads to that one only. The names go into an open-addressed set of
 // child places in child order (each name's first place first); only equal
-// names meet, and most places are told apart by their hash alone.
+// names meet, and most places are told apart by their hash alone. The set's
+// places are shared by every scope: a place is taken only when it holds the
+// scope's own number, so that no scope clears them.
+struct NamePlace {
+  uint64_t hash = 0;
+  int child = -1;
+  uint32_t scope = 0;
+};
+struct NamePlaces {
+  std::vector<NamePlace> places;
+  uint32_t scope = 0;
+};
 void MarkFirstOfName(const Array<StrongPtr<Root::APINode>>& children, std::vector<char>& first,
-                     std::vector<std::pair<uint64_t, int>>& places) {
+                     std::vector<uint64_t>& hashes, NamePlaces& set) {
   const int count = children.size();
-  first.assign(static_cast<size_t>(count), 0);
+  const size_t base = first.size();
+  first.resize(base + static_cast<size_t>(count), 0);
+  hashes.resize(base + static_cast<size_t>(count), 0);
   size_t size = 16;
   while (size < static_cast<size_t>(count) * 2) size *= 2;
-  places.assign(size, {0, -1});
+  if (set.places.size() < size) set.places.resize(size);
+  const uint32_t scope = ++set.scope;
+  NamePlace* places = set.places.data();
   const size_t mask = size - 1;
   const size_t all = static_cast<size_t>(count);
   for (size_t i = 0; i < std::min(all, kNodeAhead); ++i)
@@ -391,14 +466,15 @@ void MarkFirstOfName(const Array<StrongPtr<Root::APINode>>& children, std::vecto
     if (!children[i]) continue;
     const std::string_view name = children[i]->m_Name;
     const uint64_t hash = HashOf(name);
+    hashes[base + at] = hash;
     for (size_t at = FirstPlace(hash, 0, mask);; at = (at + 1) & mask) {
-      auto& [placeHash, child] = places[at];
-      if (child < 0) {
-        places[at] = {hash, i};
-        first[static_cast<size_t>(i)] = 1;
+      NamePlace& place = places[at];
+      if (place.scope != scope) {
+        place = {hash, i, scope};
+        first[base + static_cast<size_t>(i)] = 1;
         break;
       }
-      if (placeHash == hash && children[child]->m_Name == name) break;
+      if (place.hash == hash && children[place.child]->m_Name == name) break;
     }
   }
 }
@@ -409,7 +485,7 @@ bool HasDot(std::string_view name) { return name.find('.') != std::string_view::
 
 }  // namespace
 
-char* RegistrationTable::KeepPlace(size_t size) {
+inline char* RegistrationTable::KeepPlace(size_t size) {
   if (mTextUsed + size > mTextCapacity) {
     mTextCapacity = std::max(size, kTextBlock);
     mTextBlocks.push_back(std::make_unique_for_overwrite<char[]>(mTextCapacity));
@@ -427,7 +503,7 @@ const char* RegistrationTable::Keep(std::string_view text) {
   return kept;
 }
 
-std::string_view RegistrationTable::KeepJoined(std::string_view scope, std::string_view member) {
+inline std::string_view RegistrationTable::KeepJoined(std::string_view scope, std::string_view member) {
   char* kept = KeepPlace(scope.size() + member.size() + 2);
   std::memcpy(kept, scope.data(), scope.size());
   kept[scope.size()] = '.';
@@ -462,20 +538,34 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
   mTextBlocks.clear();
   mTextUsed = mTextCapacity = 0;
   mRows.clear();
-  mForms.clear();
-  mBindings.clear();
-  mNodes.clear();
+  mWork.clear();
   mHeld.clear();
   mSlots.clear();
-  std::vector<Draft> drafts;
   // The first time about as large as the entries make it: most entries'
   // members take a held row, and accessors share their property's entry.
   const size_t entryCount = bindings.EntryCount();
-  drafts.reserve(std::max(rowsBefore, entryCount * 2));
+  const size_t rowsExpected = std::max(rowsBefore, entryCount * 2);
+  mRows.reserve(rowsExpected);
+  mWork.reserve(rowsExpected);
   mHeld.reserve(std::max(heldBefore, entryCount));
-  mSlots.reserve(std::max(heldBefore, entryCount));
-  std::vector<long> slotOf;  // per held row: its slot in the array, -1 for a named handle
-  slotOf.reserve(std::max(heldBefore, entryCount));
+  // The rows are written as the walk finds them, each with its handle: a
+  // slot of the array (which never moves) or a named handle.
+  auto addRow = [&](const char* code, const char* name, StrongPtr<Root::APINode>* handle, void (*step)(API&),
+                    const Binding& binding, const Root::APINode* node) __attribute__((always_inline)) {
+    mRows.push_back({code, name, handle, step});
+    RowWork& work = mWork.emplace_back();
+    work.binding = binding;
+    work.form = FormOfRuleCode(code);
+    // The node's own weak pointer, copied without a strong reference made
+    // and dropped on the way (the walk's tree holds the node).
+    if (node) work.node = node->mWeakThis;
+  };
+  // The same for the few rows the walk adds besides its nodes' own, kept out
+  // of the walk's line.
+  auto addOtherRow = [&](const char* code, const char* name, StrongPtr<Root::APINode>* handle, void (*step)(API&),
+                         const Binding& binding) __attribute__((noinline)) {
+    addRow(code, name, handle, step, binding, nullptr);
+  };
   // The named handles by dotted name (the first of a name), and whether a
   // held row holds each.
   std::unordered_map<std::string_view, size_t> namedOf;
@@ -509,17 +599,20 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
     if (!kinds[value]) kinds[value] = Keep(Root::EnumName(Root::EnumNames_APINodeType, static_cast<int>(value)));
     return kinds[value];
   };
-  // `mayBeNamed` is false where the name's scope has no named handle.
+  // A held row's handle. `mayBeNamed` is false where the name's scope has
+  // no named handle.
   auto hold = [&](std::string_view name, const char* kind, bool mayBeNamed) {
     auto namedHandle = mayBeNamed ? namedOf.find(name) : namedOf.end();
-    const bool isNamed = namedHandle != namedOf.end();
-    if (isNamed) namedHeld[namedHandle->second] = 1;
-    mHeld.push_back({isNamed ? named[namedHandle->second].handle : nullptr, kind, name.data()});
-    slotOf.push_back(isNamed ? -1 : static_cast<long>(mSlots.size()));
-    if (!isNamed) mSlots.emplace_back();
-    const long index = static_cast<long>(mHeld.size()) - 1;
-    if (heldOf) heldOf->emplace(name, index);
-    return index;
+    StrongPtr<Root::APINode>* handle;
+    if (namedHandle != namedOf.end()) {
+      namedHeld[namedHandle->second] = 1;
+      handle = named[namedHandle->second].handle;
+    } else {
+      handle = &mSlots.emplace_back();
+    }
+    mHeld.push_back({handle, kind, name.data()});
+    if (heldOf) heldOf->emplace(name, static_cast<long>(mHeld.size()) - 1);
+    return handle;
   };
 
   // The names of the URI steps and of the steps after a row, measured once:
@@ -536,8 +629,12 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
   std::unordered_set<std::string_view> classPaths;
   // The dotted name of the scope walked and of the node at hand.
   std::string path(plugin);
+  // Per child of the scopes on the way down (each scope's after its
+  // parent's): whether it is the first of its name, and its name's hash.
+  std::vector<char> firstOfName;
+  std::vector<uint64_t> nameHashes;
+  NamePlaces places;
   // `reached`: the scope is where its dotted name leads by itself.
-  std::vector<std::pair<uint64_t, int>> places;
   auto walk = [&](auto& self, const Root::APINode& scopeNode, bool reached) -> void {
     const BindingTable::Scope* scope = bindings.ScopeOf(path);
     const bool scopeHasNamed = namedScopes.count(path) != 0;
@@ -545,8 +642,8 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
     std::vector<const URIStep*> steps;  // the resolvers of this class
     for (size_t i = 0; i < uriSteps.size(); ++i)
       if (std::string_view(path) == uriNames[i]) steps.push_back(&uriSteps[i]);
-    std::vector<char> firstOfName;
-    if (reached) MarkFirstOfName(scopeNode.Get_Children(), firstOfName, places);
+    const size_t marks = firstOfName.size();
+    if (reached) MarkFirstOfName(scopeNode.Get_Children(), firstOfName, nameHashes, places);
     int index = -1;
     for (const StrongPtr<Root::APINode>& child : scopeNode.Get_Children()) {
       ++index;
@@ -557,14 +654,20 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
       const std::string_view member = child->m_Name;
       const bool plainMember = !HasDot(member);
       if (!plainMember) ownNames = false;
-      const bool childReached = reached && plainMember && !member.empty() && firstOfName[index];
+      const size_t mark = marks + static_cast<size_t>(index);
+      const bool childReached = reached && plainMember && !member.empty() && firstOfName[mark];
       if (bindable) {
         // Written where the row keeps it, and given back when no row does.
         const std::string_view dotted = KeepJoined(path, member);
         // A member with a dot in its name is found as its dotted name is split.
         uint32_t key = BindingTable::kNoKey;
-        const Binding offered = plainMember ? bindings.Offered(scope, member, &key) : bindings.Offered(dotted);
-        if (!plainMember) key = bindings.KeyOf(dotted);
+        Binding offered;
+        if (plainMember) {
+          offered = bindings.Offered(scope, member, reached ? nameHashes[mark] : HashOf(member), &key);
+        } else {
+          offered = bindings.Offered(dotted);
+          key = bindings.KeyOf(dotted);
+        }
         const char* code =
             RowCodeText(*child, {offered.invoker != nullptr, offered.function != nullptr, offered.setter != nullptr});
         if (const Rebinding* rebinding = RebindingOfRuleCode(code)) {
@@ -578,8 +681,8 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
           GiveBack(dotted);
           if (held >= 0) {
             bind(key);
-            drafts.push_back({code, mHeld[static_cast<size_t>(held)].name, held, nullptr,
-                              {nullptr, offered.function, nullptr}});
+            const HeldRow& heldRow = mHeld[static_cast<size_t>(held)];
+            addOtherRow(code, heldRow.name, heldRow.handle, nullptr, {nullptr, offered.function, nullptr});
           }
         } else if (code[0] == '\0') {
           GiveBack(dotted);
@@ -587,16 +690,16 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
           const char* name = dotted.data();
           bind(key);
           for (const URIStep* uri : steps)
-            if (TakesURIStep(*child, true)) drafts.push_back({nullptr, nullptr, -1, uri->step, {}});
+            if (TakesURIStep(*child, true)) addOtherRow(nullptr, nullptr, nullptr, uri->step, {});
           // A held row stores every slot offered (its code names each); a
           // plain one only the function.
           const bool isHeld = code[0] == 'h';
-          const long held = isHeld ? hold(dotted, kindOf(child->m_NodeType), scopeHasNamed || !plainMember) : -1;
-          drafts.push_back({code, name, held, nullptr, isHeld ? offered : Binding{nullptr, offered.function, nullptr},
-                            childReached ? child.Ptr() : nullptr});
+          StrongPtr<Root::APINode>* handle =
+              isHeld ? hold(dotted, kindOf(child->m_NodeType), scopeHasNamed || !plainMember) : nullptr;
+          addRow(code, name, handle, nullptr, isHeld ? offered : Binding{nullptr, offered.function, nullptr},
+                 childReached ? child.Ptr() : nullptr);
           for (size_t i = 0; i < stepsAfter.size(); ++i)
-            if (dotted == afterNames[i])
-              drafts.push_back({nullptr, nullptr, -1, stepsAfter[i].step, {}});
+            if (dotted == afterNames[i]) addOtherRow(nullptr, nullptr, nullptr, stepsAfter[i].step, {});
         }
       }
       if (isClass) {
@@ -607,6 +710,8 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
         path.resize(length);
       }
     }
+    firstOfName.resize(marks);
+    nameHashes.resize(marks);
   };
   StrongPtr<Root::APINode> top;
   int tops = 0;
@@ -631,29 +736,31 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
     const Rebinding* rebinding = RebindingOf(member);
     if (rebinding) method = member.substr(rebinding->prefix.size());
     const std::string rowName = method.empty() ? std::string(dotted) : std::string(scope) + "." + std::string(method);
-    Draft draft;
+    RegistrationRow row;
     auto held = heldRows.find(rowName);
     if (!method.empty() && held != heldRows.end()) {
-      draft = {rebinding->code == 'C' ? "C" : "R", mHeld[static_cast<size_t>(held->second)].name, held->second,
-               nullptr, {}};
+      const HeldRow& heldRow = mHeld[static_cast<size_t>(held->second)];
+      row = {rebinding->code == 'C' ? "C" : "R", heldRow.name, heldRow.handle, nullptr};
     } else if (held != heldRows.end()) {
       return;
     } else {
       const char* name = Keep(rowName);
       const bool plain = method.empty() && NamesAnAccessor(member);
-      draft = {plain ? "S" : "h", name, plain ? -1 : hold(name, "", true), nullptr, {}};
+      row = {plain ? "S" : "h", name, plain ? nullptr : hold(name, "", true), nullptr};
     }
-    draft.binding = bindings.For(draft.code, draft.name);
+    const Binding binding = bindings.For(row.code, row.name);
     bind(bindings.KeyOf(dotted));
     const std::string prefix = std::string(scope) + ".";
-    size_t at = drafts.size();
-    for (size_t i = drafts.size(); i-- > 0;) {
-      if (drafts[i].name && std::string_view(drafts[i].name).starts_with(prefix)) {
+    size_t at = mRows.size();
+    for (size_t i = mRows.size(); i-- > 0;) {
+      if (mRows[i].name && std::string_view(mRows[i].name).starts_with(prefix)) {
         at = i + 1;
         break;
       }
     }
-    drafts.insert(drafts.begin() + static_cast<long>(at), draft);
+    const auto offset = static_cast<long>(at);
+    mRows.insert(mRows.begin() + offset, row);
+    mWork.insert(mWork.begin() + offset, RowWork{binding, {}, FormOfRuleCode(row.code)});
   };
   size_t entryIndex = 0;
   for (std::span<const BindingEntry> list : bindings.Lists())
@@ -661,23 +768,6 @@ void RegistrationTable::Derive(API& api, std::string_view plugin, const BindingT
       if (!bound[bindings.KeyOfEntry(entryIndex++)]) addMissing(std::string(entry.scope) + "." + entry.member);
   for (size_t i = 0; i < named.size(); ++i)
     if (!namedHeld[namedOf.at(named[i].name)]) addMissing(named[i].name);
-
-  for (size_t i = 0; i < mHeld.size(); ++i)
-    if (slotOf[i] >= 0) mHeld[i].handle = &mSlots[static_cast<size_t>(slotOf[i])];
-  mRows.reserve(drafts.size());
-  mForms.reserve(drafts.size());
-  mBindings.reserve(drafts.size());
-  mNodes.reserve(drafts.size());
-  for (const Draft& draft : drafts) {
-    mRows.push_back({draft.code, draft.name,
-                     draft.held >= 0 ? mHeld[static_cast<size_t>(draft.held)].handle : nullptr, draft.step});
-    mForms.push_back(draft.step ? kStepRow : FormOfRuleCode(draft.code));
-    mBindings.push_back(draft.binding);
-    // The node's own weak pointer, copied without a strong reference made
-    // and dropped on the way (the walk's tree holds the node).
-    WeakPtr<Root::APINode>& node = mNodes.emplace_back();
-    if (draft.node) node = draft.node->mWeakThis;
-  }
 }
 
 }  // namespace TAV

@@ -184,6 +184,10 @@ class BindingTable {
   // that name (kNoKey for none) where `exactKey` is given.
   const Scope* ScopeOf(std::string_view scope) const;
   Binding Offered(const Scope* scope, std::string_view member, uint32_t* exactKey = nullptr) const;
+  // The same with the member name's hash as the table takes it: for the
+  // registration walk, which has hashed the names already (defined in line
+  // in its source, the only one that calls it).
+  Binding Offered(const Scope* scope, std::string_view member, uint64_t hash, uint32_t* exactKey) const;
   // The key of the entry named exactly scope + "." + member (a member name
   // without a dot), of the dotted name, of the i-th entry; kNoKey for none.
   uint32_t KeyOf(const Scope* scope, std::string_view member) const;
@@ -201,6 +205,8 @@ class BindingTable {
     uint32_t key = kNoKey;
   };
   const BindingEntry* Find(const Scope* scope, std::string_view member) const;
+  uint32_t ScopeNumber(std::string_view scope, uint64_t hash) const;
+  uint32_t AddScope(std::string_view scope);
   uint32_t KeyOf(uint32_t scope, std::string_view member, uint64_t hash) const;
 
   std::vector<std::span<const BindingEntry>> mLists;
@@ -208,7 +214,15 @@ class BindingTable {
   // its last dot (as a dotted name is); every other entry's scope and member
   // are its own texts.
   std::deque<std::string> mSplitNames;
-  std::unordered_map<std::string_view, Scope> mScopes;
+  // The scopes by number, and an open-addressed index of them by name (a
+  // power of two of places, at most half taken, kNoKey for a free one).
+  struct ScopeName {
+    std::string_view name;
+    uint64_t hash;
+  };
+  std::vector<ScopeName> mScopeNames;
+  std::vector<uint32_t> mScopePlaces;
+  std::vector<Scope> mScopes;  // per number, what ScopeOf points at
   std::vector<Place> mPlaces;  // a power of two of them, at most half taken
   std::vector<uint32_t> mEntryKeys;         // per entry
   std::vector<const BindingEntry*> mFirst;  // per key: its first entry
@@ -294,14 +308,20 @@ class RegistrationTable {
   size_t mTextUsed = 0;
   size_t mTextCapacity = 0;
   std::vector<RegistrationRow> mRows;
-  std::vector<uint8_t> mForms;     // per row, what it does (told by its code once)
-  std::vector<Binding> mBindings;  // per row
-  // Per row, the node the walk found where its name leads by itself (each
-  // part the first child of its name): Run takes it instead of looking the
-  // name up. Empty for the other rows, and for a node that is gone by then.
-  std::vector<WeakPtr<Root::APINode>> mNodes;
+  // Per row, in one place for Run: what it stores; the node the walk found
+  // where its name leads by itself (each part the first child of its name),
+  // which Run takes instead of looking the name up (empty for the other
+  // rows, and for a node that is gone by then); what it does (told by its
+  // code once).
+  struct RowWork {
+    Binding binding;
+    WeakPtr<Root::APINode> node;
+    uint8_t form = 0;
+  };
+  std::vector<RowWork> mWork;
   std::vector<HeldRow> mHeld;
-  std::vector<StrongPtr<Root::APINode>> mSlots;
+  // The held rows' own handles, which stay where they are as more are added.
+  std::deque<StrongPtr<Root::APINode>> mSlots;
 };
 
 }  // namespace TAV
