@@ -82,6 +82,10 @@ class XMLTree {
   bool MayHaveAttribute(int element, const char* name) const {
     return (mElements[element].attributeBits & NameBit(name)) != 0;
   }
+  // False when the element surely has no child element named `name`.
+  bool MayHaveChild(int element, const char* name) const {
+    return (mElements[element].childBits & NameBit(name)) != 0;
+  }
 
  private:
   struct Element {

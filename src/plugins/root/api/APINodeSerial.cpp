@@ -305,7 +305,8 @@ class MissingMembers {
   }
   // True when the element has no child element `name`.
   bool Child(const char* name) const {
-    return mTree && (!mHasChildren || mTree->FirstChild(mElement, name) == TAV::XMLTree::kNone);
+    return mTree && (!mHasChildren || !mTree->MayHaveChild(mElement, name) ||
+                     mTree->FirstChild(mElement, name) == TAV::XMLTree::kNone);
   }
 
  private:
