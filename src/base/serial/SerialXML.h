@@ -76,6 +76,13 @@ class SerialXMLRead : public SerialXML {
   void AbandonMember(const char* name, bool dynamic) override;
 
   XMLTree::Handle GetCurrentElement() const { return {mTree.get(), mCurrent}; }
+  // Puts the attribute cursor on an attribute of the current element, where
+  // the caller knows the next member read is there: a hint, as any place of
+  // the cursor is (a wrong one costs a search by name).
+  void PointCursorAt(int attribute) {
+    mCursorElement = mCurrent;
+    mCursor = attribute;
+  }
 
   // With the switch on, event and property scripts are read and dropped: no
   // script is attached. For documents from peers, whose scripts must not

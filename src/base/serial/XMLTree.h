@@ -45,9 +45,13 @@ class XMLTree {
   const char* Name(int element) const { return Text(mElements[element].name); }
   int Parent(int element) const { return mElements[element].parent; }
   // The first child element named `name` (any name for null), kNone when none.
-  int FirstChild(int element, const char* name) const;
+  int FirstChild(int element, const char* name) const {
+    return name ? FirstChildNamed(element, name) : mElements[element].firstChild;
+  }
   // The next sibling element named `name` (any name for null), kNone when none.
-  int NextSibling(int element, const char* name) const;
+  int NextSibling(int element, const char* name) const {
+    return name ? NextSiblingNamed(element, name) : mElements[element].nextSibling;
+  }
 
   // An element as a handle that reads like an element pointer
   // (`handle->Name()`, true when there is one).
@@ -78,6 +82,10 @@ class XMLTree {
   bool MayHaveAttribute(int element, const char* name) const {
     return (mElements[element].attributeBits & NameBit(name)) != 0;
   }
+  // False when the element surely has no child element named `name`.
+  bool MayHaveChild(int element, const char* name) const {
+    return (mElements[element].childBits & NameBit(name)) != 0;
+  }
 
  private:
   struct Element {
@@ -102,6 +110,9 @@ class XMLTree {
   };
   // Offsets into mText, where every name and value ends with a zero.
   const char* Text(size_t offset) const { return mText.data() + offset; }
+  // FirstChild and NextSibling for a name.
+  int FirstChildNamed(int element, const char* name) const;
+  int NextSiblingNamed(int element, const char* name) const;
   // Appends an element under `parent` (kNone: at document level).
   int AddElement(size_t name, int parent);
   // Ends an element's attributes at the last one added; false when a name

@@ -91,27 +91,33 @@ void Serial::SerializeAPINode(const char* name, WeakPtr<Root::APINode>& node, co
 
 void ResolveAPINode(Serial& serial, const char* name, String& uri, WeakPtr<Root::APINode>& node) {
   node.reset();
+  node = LinkedAPINode(serial, name, uri);
+}
+
+StrongPtr<Root::APINode> LinkedAPINode(Serial& serial, const char* name, String& uri) {
   if (!name && uri == "void") uri.clear();
   // A name below "App" is first looked for under the tree being read.
-  StrongPtr<Abstract> context = serial.mThis ? serial.mThis : serial.mParent;
   const bool belowApp = uri == "App" || uri.starts_with("App.");
-  if (belowApp && context && context->GetType(false).lock() == Root::APINode::sType.lock()) {
-    StrongPtr<Root::APINode> top = StaticCast<Root::APINode>(context);
-    // Parent links can loop in a malformed tree: stop at a node met before.
-    for (int guard = 0; guard < 4096; ++guard) {
-      StrongPtr<Root::APINode> up = top->Get_Parent().lock();
-      if (!up || up == context) break;
-      top = up;
-    }
-    StringArray parts = Split(uri, ".");
-    if (parts.size() > 0 && parts[0] == "App") {
-      parts.remove(0);
-      StrongPtr<Root::APINode> found = top->Func_FindChild(parts, false);
-      if (found && found->Get_NodeType() != Root::Enum_APINodeType::E_arg) node = found;
+  if (belowApp) {
+    StrongPtr<Abstract> context = serial.mThis ? serial.mThis : serial.mParent;
+    if (context && context->GetType(false).lock() == Root::APINode::sType.lock()) {
+      StrongPtr<Root::APINode> top = StaticCast<Root::APINode>(context);
+      // Parent links can loop in a malformed tree: stop at a node met before.
+      for (int guard = 0; guard < 4096; ++guard) {
+        StrongPtr<Root::APINode> up = top->Get_Parent().lock();
+        if (!up || up == context) break;
+        top = up;
+      }
+      StringArray parts = Split(uri, ".");
+      if (parts.size() > 0 && parts[0] == "App") {
+        parts.remove(0);
+        StrongPtr<Root::APINode> found = top->Func_FindChild(parts, false);
+        if (found && found->Get_NodeType() != Root::Enum_APINodeType::E_arg) return found;
+      }
     }
   }
-  if (node.expired() && !uri.empty())
-    node = Root::APINode::Func_FindURI(uri, serial.mDomain, StrongPtr<Root::APINode>());
+  if (uri.empty()) return {};
+  return Root::APINode::Func_FindURI(uri, serial.mDomain, StrongPtr<Root::APINode>());
 }
 
 void Serial::SerializeResource(const char* name, WeakPtr<Abstract>& resource, StrongPtr<Root::APINode> expectedType,

@@ -342,13 +342,22 @@ bool XMLTree::EndAttributes(int element) {
   const int first = e.firstAttribute, end = first + e.attributeCount;
   // The element's name ends with its zero by now, as do its attributes'.
   if (e.parent != kNone) mElements[e.parent].childBits |= NameBit(Name(element));
-  for (int a = first; a < end; ++a) e.attributeBits |= NameBit(AttributeName(a));
   if (e.attributeCount <= kLinearAttributes) {
-    for (int a = first + 1; a < end; ++a)
-      for (int b = first; b < a; ++b)
-        if (AttributeIs(b, AttributeName(a), mAttributes[a].nameLength)) return false;
+    // A name can only be given twice where its bit was set by an earlier
+    // one: only such a name is compared with the names before it.
+    uint64_t bits = 0;
+    for (int a = first; a < end; ++a) {
+      const char* name = AttributeName(a);
+      const uint64_t bit = NameBit(name);
+      if (bits & bit)
+        for (int b = first; b < a; ++b)
+          if (AttributeIs(b, name, mAttributes[a].nameLength)) return false;
+      bits |= bit;
+    }
+    e.attributeBits = bits;
     return true;
   }
+  for (int a = first; a < end; ++a) e.attributeBits |= NameBit(AttributeName(a));
   const size_t size = TableSize(e.attributeCount), mask = size - 1;
   e.table = static_cast<int>(mSlots.size());
   mSlots.resize(mSlots.size() + size, kNone);
@@ -567,18 +576,18 @@ int XMLTree::FindAttribute(int element, const char* name) const {
   }
 }
 
-int XMLTree::FirstChild(int element, const char* name) const {
-  if (name && !(mElements[element].childBits & NameBit(name))) return kNone;
+int XMLTree::FirstChildNamed(int element, const char* name) const {
+  if (!(mElements[element].childBits & NameBit(name))) return kNone;
   int child = mElements[element].firstChild;
-  while (child != kNone && name && std::strcmp(Name(child), name) != 0) child = mElements[child].nextSibling;
+  while (child != kNone && std::strcmp(Name(child), name) != 0) child = mElements[child].nextSibling;
   return child;
 }
 
-int XMLTree::NextSibling(int element, const char* name) const {
+int XMLTree::NextSiblingNamed(int element, const char* name) const {
   const int parent = mElements[element].parent;
-  if (name && parent != kNone && !(mElements[parent].childBits & NameBit(name))) return kNone;
+  if (parent != kNone && !(mElements[parent].childBits & NameBit(name))) return kNone;
   int next = mElements[element].nextSibling;
-  while (next != kNone && name && std::strcmp(Name(next), name) != 0) next = mElements[next].nextSibling;
+  while (next != kNone && std::strcmp(Name(next), name) != 0) next = mElements[next].nextSibling;
   return next;
 }
 

@@ -37,6 +37,22 @@ int IndexIn(const TAV::Array<NodePtr>& nodes, const APINode* node) {
   return -1;
 }
 
+// The place of the first child named `name`, the count of children for
+// none. Most children's names differ in length or first character: those
+// are passed without a call to compare the texts (a node that is read
+// holds empty places for the children still to come).
+int FirstNamed(const TAV::Array<NodePtr>& children, const String& name) {
+  const size_t length = name.size();
+  const char first = length ? name[0] : '\0';
+  const int count = children.size();
+  for (int at = 0; at < count; ++at) {
+    const APINode* child = children[at].Ptr();
+    if (!child || child->m_Name.size() != length) continue;
+    if (length == 0 || (child->m_Name[0] == first && child->m_Name == name)) return at;
+  }
+  return count;
+}
+
 // How far down its node's children a child is found by comparing names
 // before the children without an entry take theirs all at once.
 constexpr int kScannedBeforeFill = 8;
@@ -56,8 +72,7 @@ NodePtr ChildNamed(APINode& node, const String& name) {
     }
   }
   const TAV::Array<NodePtr>& children = node.m_Children;
-  int at = 0;
-  while (at < children.size() && !(children[at] && children[at]->m_Name == name)) ++at;
+  const int at = FirstNamed(children, name);
   if (at == children.size()) return {};
   NodePtr found = children[at];
   if (!node.m_ChildMap.Made()) TAV::NoteChildMapMade(node);

@@ -218,7 +218,7 @@ TEST_F(Descriptions, NodesRoundTripWithTheirDefaultObjects) {
 // A reader that is not the XML reader itself: a node asks it for every
 // member, where the XML reader's own element is matched to the members it
 // has. Both reads give the same nodes, type links and messages, for the
-// descriptions and for elements with every member, unknown names, many
+// descriptions and for elements with every member, unknown names and tags, many
 // attributes and script elements.
 struct AskingReader : TAV::SerialXMLRead {};
 
@@ -233,6 +233,10 @@ TEST_F(Descriptions, TheReaderMatchingAttributesReadsAsAReaderAskingForEach) {
       "<namespace Name=\"Odd\" Nam=\"n\" Typo=\"t\" NodeTyp=\"x\"><property Name=\"P\" Type=\"Odd.Q\" "
       "Visibility=\"nowhere\" TickCallInterval=\"soon\"/><function Name=\"F\"><Script Code=\"return 1\"/>"
       "<GetterScript Code=\"return 2\"/><arg Name=\"a\" Type=\"int\"/></function><class Name=\"Q\"/></namespace>",
+      // Tags and flag names that are no kind or flag, next to known ones.
+      "<namespace Name=\"Tags\"><widget Name=\"W\" Flags=\"pointer,static\"/><class Name=\"C\" "
+      "Flags=\"struct,,bogus\" GeneratedFlags=\"user,spawn\" NetworkFlags=\"server\" Visibility=\"design\"/>"
+      "<Property Name=\"P\" Flags=\"\" Type=\"Tags.C\"/><const/></namespace>",
       TAV::ReadFile(String(TAV_API_DIR) + "/Root.xml"),
       TAV::ReadFile(String(TAV_API_DIR) + "/GUI.xml"),
   };
