@@ -36,6 +36,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "BenchTimes.h"
@@ -299,12 +300,20 @@ double UsedSeconds(pid_t pid) {
   return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// The median processor time of five runs of the program in the folder.
-double MedianRun(const std::string& program, const std::string& folder) {
-  std::vector<double> times;
-  for (int i = 0; i < 5; ++i) times.push_back(Reap(Launch(program, folder)));
-  std::sort(times.begin(), times.end());
-  return times[2];
+// The median processor times of two programs in the folder, over nine runs
+// each taken in turn: the machine's speed drifts over a second or two, and
+// runs of one program after all of the other's would carry that drift into
+// their ratio.
+std::pair<double, double> MedianRuns(const std::string& first, const std::string& second, const std::string& folder) {
+  constexpr int kRuns = 9;
+  std::vector<double> firstTimes, secondTimes;
+  for (int i = 0; i < kRuns; ++i) {
+    firstTimes.push_back(Reap(Launch(first, folder)));
+    secondTimes.push_back(Reap(Launch(second, folder)));
+  }
+  std::sort(firstTimes.begin(), firstTimes.end());
+  std::sort(secondTimes.begin(), secondTimes.end());
+  return {firstTimes[kRuns / 2], secondTimes[kRuns / 2]};
 }
 
 // A scratch folder holding the packed project of `source` as app.tav.
@@ -334,7 +343,7 @@ void PrintWholeProgram() {
   // packing time.
   const std::string widgets = CopiedPackage(TAV_WIDGETS_PACKAGE, "widgets");
   if (!quit.empty()) {
-    const double tav = MedianRun(TAV_PROGRAM, quit), empty = MedianRun(TAV_EMPTY_PROGRAM, quit);
+    const auto [tav, empty] = MedianRuns(TAV_PROGRAM, TAV_EMPTY_PROGRAM, quit);
     if (tav > 0 && empty > 0)
       std::printf("start-up, quit-at-once project, process time / empty program linked alike: %.1fx (%.3f s / %.3f s)"
                   "  goal <= 1.5x\n",
