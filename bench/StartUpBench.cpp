@@ -17,7 +17,7 @@
 // Then two lines of the whole program, run as a child without a display:
 // the processor time of tav starting a project whose App.Start quits at once
 // (Root and GUI listed) beside an empty program linked against the same
-// libraries, the median of five runs each; and the share of one core the
+// libraries, the median of nine runs each taken in turn; and the share of one core the
 // widgets sample uses while its window stays open, over two seconds of its
 // run after its start-up.
 #include <benchmark/benchmark.h>
