@@ -467,8 +467,8 @@ void MarkFirstOfName(const Array<StrongPtr<Root::APINode>>& children, std::vecto
     const std::string_view name = children[i]->m_Name;
     const uint64_t hash = HashOf(name);
     hashes[base + at] = hash;
-    for (size_t at = FirstPlace(hash, 0, mask);; at = (at + 1) & mask) {
-      NamePlace& place = places[at];
+    for (size_t slot = FirstPlace(hash, 0, mask);; slot = (slot + 1) & mask) {
+      NamePlace& place = places[slot];
       if (place.scope != scope) {
         place = {hash, i, scope};
         first[base + static_cast<size_t>(i)] = 1;

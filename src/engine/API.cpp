@@ -201,7 +201,16 @@ void API::ClearCaches() {
   made.clear();
 }
 
-void NoteChildMapMade(Root::APINode& node) { NodesWithChildMaps().emplace_back(node.GetThis()); }
+void NoteChildMapMade(Root::APINode& node) {
+  std::vector<WeakPtr<Root::APINode>>& made = NodesWithChildMaps();
+  // A weak link keeps its node's memory (the node and its count block are
+  // one block): the links of nodes gone since are dropped before the list
+  // grows, so that it holds at most about twice the nodes that still have a
+  // map, however many come and go between two clearings.
+  if (made.size() == made.capacity())
+    std::erase_if(made, [](const WeakPtr<Root::APINode>& entry) { return entry.expired(); });
+  made.emplace_back(node.GetThis());
+}
 
 void API::AddDescription(Serial* serial) {
   gLoadingAPI = true;

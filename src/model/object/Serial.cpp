@@ -90,7 +90,6 @@ void Serial::SerializeAPINode(const char* name, WeakPtr<Root::APINode>& node, co
 }
 
 void ResolveAPINode(Serial& serial, const char* name, String& uri, WeakPtr<Root::APINode>& node) {
-  node.reset();
   node = LinkedAPINode(serial, name, uri);
 }
 
