@@ -37,6 +37,8 @@
 #include "platform/gdi/Text.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/x11/X11Look.h"
+#include "plugins/audio/RFAudio.h"
+#include "plugins/audio/Registration.h"
 #include "plugins/gui/clipboard/ClipboardBlocks.h"
 #include "plugins/gui/image/RFImage.h"
 #include "plugins/gui/image/RFImageAtlas.h"
@@ -48,6 +50,7 @@
 #include "plugins/networking/rpc/ConnectionRPC.h"
 #include "plugins/root/image/PathResource.h"
 #include "plugins/root/registration/Registration.h"
+#include "plugins/root/resource/Audio.h"
 #include "plugins/root/resource/CacheFiles.h"
 #include "plugins/root/resource/InternalFormat.h"
 #include "plugins/root/structure/Structure.h"
@@ -90,6 +93,20 @@ void SetUpRootRegistry() {
   plugin->m_Name = "Root";
   Root::g_Plugins.push_back(plugin);
   TAV::ProcessResourceFormats();
+}
+
+// The Root registry with a plug-in's description (api/<name>.xml) added,
+// spawned and registered as start-up does; once per process.
+void AddPluginRegistry(const String& name, void (*preregister)(), void (*registration)()) {
+  SetUpRootRegistry();
+  if (TAV::gAPI->Find(name)) return;
+  TAV::SerialXMLRead reader;
+  reader.Parse(TAV::ReadFile(String(TAV_API_DIR) + "/" + name + ".xml"));
+  if (reader.HasError()) TAV::FatalError(name + ".xml - " + reader.GetError());
+  TAV::gAPI->AddDescription(&reader);
+  TAV::gAPI->Spawn(TAV::gAPI->Find(name));
+  preregister();
+  registration();
 }
 
 // The package reader opens files only: each input is written to one file in
@@ -331,17 +348,7 @@ void RunHttpResponse(const uint8_t* data, size_t size) {
 
 // The Root registry with the Networking plug-in's description added and
 // registered, its network functions in their table.
-void SetUpRpcRegistry() {
-  SetUpRootRegistry();
-  if (TAV::gAPI->Find("Networking.ConnectionRPC")) return;
-  TAV::SerialXMLRead reader;
-  reader.Parse(TAV::ReadFile(String(TAV_API_DIR) + "/Networking.xml"));
-  if (reader.HasError()) TAV::FatalError("Networking.xml - " + reader.GetError());
-  TAV::gAPI->AddDescription(&reader);
-  TAV::gAPI->Spawn(TAV::gAPI->Find("Networking"));
-  Networking::Preregister();
-  Networking::Register();
-}
+void SetUpRpcRegistry() { AddPluginRegistry("Networking", Networking::Preregister, Networking::Register); }
 
 // The body of a call message as a peer sends it, dispatched on a connected
 // link: the first byte picks the side (bit 0: the link hosts) and the kind
@@ -488,15 +495,7 @@ void RunImage(const uint8_t* data, size_t size) {
 // registered: the image format's class node and its manipulation.
 void SetUpGUIImage() {
   SetUpImage();
-  SetUpRootRegistry();
-  if (TAV::gAPI->Find("GUI.RFImage")) return;
-  TAV::SerialXMLRead reader;
-  reader.Parse(TAV::ReadFile(String(TAV_API_DIR) + "/GUI.xml"));
-  if (reader.HasError()) TAV::FatalError("GUI.xml - " + reader.GetError());
-  TAV::gAPI->AddDescription(&reader);
-  TAV::gAPI->Spawn(TAV::gAPI->Find("GUI"));
-  GUI::Preregister();
-  GUI::Register();
+  AddPluginRegistry("GUI", GUI::Preregister, GUI::Register);
 }
 
 // An image file as the GUI's image format imports it from one memory file
@@ -574,9 +573,36 @@ void RunClipboardBlocks(const uint8_t* data, size_t size) {
   GUI::ReadBitmap(block);
 }
 
+// The Root registry with the Audio plug-in's description added and
+// registered, on OpenAL Soft's silent output (set before SFML opens the
+// sound device, at its first sound object).
+void SetUpAudioRegistry() {
+  setenv("ALSOFT_DRIVERS", "null", 1);
+  AddPluginRegistry("Audio", Audio::Preregister, Audio::Register);
+}
+
+// A sound file (WAV, Ogg Vorbis or FLAC: SFML picks the reader by the
+// bytes) as the audio format imports it from one memory file, buffered (the
+// whole decode) and streamed; the stream is then sought to its middle and
+// its end, through the reader's own seeking.
+void RunAudio(const uint8_t* data, size_t size) {
+  for (bool streaming : {false, true}) {
+    TAV::StrongPtr<Root::Audio> sound = Root::Audio::Func__New();
+    sound->m_Streaming = streaming;
+    TAV::StrongPtr<Audio::RFAudio> format = Audio::RFAudio::Func__New();
+    format->m_Resource = TAV::StrongPtr<Root::Resource>(sound);
+    if (!format->Func_Import(MemoryFile(data, size))) continue;
+    for (const Audio::ResourceAudioSource& entry : format->mSources) {
+      entry.mSource->SetOffset(entry.mSource->Duration() / sf::Int64(2));
+      entry.mSource->SetOffset(entry.mSource->Duration());
+    }
+  }
+}
+
 // Texts stay below 64 KiB and binary forms below 16 KiB: past that an input
 // only runs slower. The package inputs are kept small because their streams
-// inflate up to a thousandfold.
+// inflate up to a thousandfold, the sound files because they decode up to
+// ten-thousandfold.
 const FuzzEntry kEntries[] = {
     {"package", 16384, SetUpPackage, RunPackage, MutatePackage},
     {"payload", 16384, SetUpPackage, RunPayload, MutatePackage},
@@ -603,6 +629,9 @@ const FuzzEntry kEntries[] = {
     {"raw-frames", 65536, NoSetUp, RunRawFrames, nullptr},
     {"rpc-calls", 16384, SetUpRpcRegistry, RunRpcCalls, nullptr},
     {"http-response", 65536, SetUpRpcRegistry, RunHttpResponse, nullptr},
+    {"audio-wav", 8192, SetUpAudioRegistry, RunAudio, nullptr},
+    {"audio-ogg", 8192, SetUpAudioRegistry, RunAudio, nullptr},
+    {"audio-flac", 8192, SetUpAudioRegistry, RunAudio, nullptr},
 };
 
 // What an input may leave in process-wide lists.
