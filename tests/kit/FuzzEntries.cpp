@@ -575,10 +575,14 @@ void RunClipboardBlocks(const uint8_t* data, size_t size) {
 
 // The Root registry with the Audio plug-in's description added and
 // registered, on OpenAL Soft's silent output (set before SFML opens the
-// sound device, at its first sound object).
+// sound device, at its first sound object). SFML closes the device when its
+// last object goes and opening it takes longer than an input: a buffer
+// that is never destroyed keeps it open.
 void SetUpAudioRegistry() {
   setenv("ALSOFT_DRIVERS", "null", 1);
   AddPluginRegistry("Audio", Audio::Preregister, Audio::Register);
+  static const sf::SoundBuffer* const sKeepsTheDeviceOpen = new sf::SoundBuffer;
+  (void)sKeepsTheDeviceOpen;
 }
 
 // A sound file (WAV, Ogg Vorbis or FLAC: SFML picks the reader by the
