@@ -48,6 +48,8 @@
 #include "plugins/networking/http/ConnectionHTTP.h"
 #include "plugins/networking/registration/Registration.h"
 #include "plugins/networking/rpc/ConnectionRPC.h"
+#include "plugins/opengl/model/RFModel.h"
+#include "plugins/opengl/registration/Registration.h"
 #include "plugins/root/image/PathResource.h"
 #include "plugins/root/registration/Registration.h"
 #include "plugins/root/resource/Audio.h"
@@ -323,8 +325,8 @@ void RunRawFrames(const uint8_t* data, size_t size) {
 }
 
 // Bytes a server sent as its answer to one request (or two pipelined ones),
-// read by an HTTP client with two requests in flight as they would arrive: the first byte splits them into two deliveries, and after
-// the second the server closes the connection.
+// read by an HTTP client with two requests in flight as they would arrive: the first byte splits them into two
+// deliveries, and after the second the server closes the connection.
 void RunHttpResponse(const uint8_t* data, size_t size) {
   if (size == 0) return;
   const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
@@ -576,13 +578,13 @@ void RunClipboardBlocks(const uint8_t* data, size_t size) {
 // The Root registry with the Audio plug-in's description added and
 // registered, on OpenAL Soft's silent output (set before SFML opens the
 // sound device, at its first sound object). SFML closes the device when its
-// last object goes and opening it takes longer than an input: a buffer
-// that is never destroyed keeps it open.
+// last object goes and opening it takes longer than an input: a buffer made
+// here keeps it open until the process's exit, where it goes before
+// OpenAL's own clean-up.
 void SetUpAudioRegistry() {
   setenv("ALSOFT_DRIVERS", "null", 1);
   AddPluginRegistry("Audio", Audio::Preregister, Audio::Register);
-  static const sf::SoundBuffer* const sKeepsTheDeviceOpen = new sf::SoundBuffer;
-  (void)sKeepsTheDeviceOpen;
+  static const sf::SoundBuffer sKeepsTheDeviceOpen;
 }
 
 // A sound file (WAV, Ogg Vorbis or FLAC: SFML picks the reader by the
@@ -601,6 +603,29 @@ void RunAudio(const uint8_t* data, size_t size) {
       entry.mSource->SetOffset(entry.mSource->Duration());
     }
   }
+}
+
+// The OpenGL plug-in's classes on the GUI's.
+void SetUpOpenGLRegistry() {
+  SetUpGUIImage();
+  AddPluginRegistry("OpenGL", OpenGL::Preregister, OpenGL::Register);
+}
+
+// A model file as the model format imports it from one memory file: the
+// first byte picks the name it is read under (none, as a package entry
+// holds it, or one of the extensions the importer's readers go by); the
+// rest is the file.
+void RunModel(const uint8_t* data, size_t size) {
+  if (size == 0) return;
+  static const char* const kNames[] = {"", "m.obj", "m.gltf", "m.glb", "m.ply", "m.stl", "m.dae", "m.fbx", "m.x"};
+  const char* name = kNames[data[0] % std::size(kNames)];
+  TAV::StrongPtr<Root::Model> model = Root::Model::Func__New();
+  TAV::StrongPtr<OpenGL::RFModel> format = OpenGL::RFModel::Func__New();
+  model->Func__Add_Formats(format);
+  TAV::StrongPtr<Root::RFMemoryFiles> source = Root::RFMemoryFiles::Func__New();
+  source->m_Files.emplace_back().m_Stream.Set_Data(Bytes(data + 1, size - 1));
+  if (*name) model->m_AuxPaths.push_back(name);
+  if (format->Func_Import(source)) format->Get_BoundingBox();
 }
 
 // Texts stay below 64 KiB and binary forms below 16 KiB: past that an input
@@ -636,6 +661,7 @@ const FuzzEntry kEntries[] = {
     {"audio-wav", 8192, SetUpAudioRegistry, RunAudio, nullptr},
     {"audio-ogg", 8192, SetUpAudioRegistry, RunAudio, nullptr},
     {"audio-flac", 8192, SetUpAudioRegistry, RunAudio, nullptr},
+    {"model", 65536, SetUpOpenGLRegistry, RunModel, nullptr},
 };
 
 // What an input may leave in process-wide lists.

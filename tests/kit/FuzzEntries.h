@@ -9,8 +9,9 @@
 // toolkit's image files (BMP and PNG), the GUI image format's files (the
 // toolkit's, FreeImage's and SVG documents), an image list's block and skin
 // settings, the bytes peers send
-// to a raw network connection, the calls they send over an RPC link, and
-// sound files (WAV, Ogg Vorbis, FLAC) as the audio format imports them.
+// to a raw network connection, the calls they send over an RPC link, sound
+// files (WAV, Ogg Vorbis, FLAC) as the audio format imports them, and model
+// files as the OpenGL plug-in's model format imports them.
 // Each entry is a
 // function over a byte buffer with a setup that builds, once per process,
 // what the reader needs (the registry of the Root plug-in read from
