@@ -12,12 +12,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <set>
-#include <thread>
 #include <sstream>
-#include <initializer_list>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -549,8 +549,8 @@ void ExpectTheGameSampleDraws(const TavRun& run) {
   // takes its screenshot.
   const long quit = IndexOf(lines, "App [Info] The canvas has been drawn 90 times: quitting.");
   EXPECT_LT(quit, end) << run.logs;
-  for (const char* line : {"App [Info] The crate model has turned for 30 frames.",
-                           "App [Info] The canvas has been drawn 30 times."})
+  for (const char* line :
+       {"App [Info] The crate model has turned for 30 frames.", "App [Info] The canvas has been drawn 30 times."})
     EXPECT_LT(IndexOf(lines, line), quit) << line << "\n" << run.logs;
 }
 
@@ -568,12 +568,13 @@ TEST(UnderX, TheGameSampleDrawsItsOpenGLCanvasAndQuitsCleanly) {
 TEST(Run, TheGameSampleDrawsWhatItShowsWhenTheMachineHoldsItBack) {
   const std::string folder = NewFolder();
   std::filesystem::copy_file(std::string(TAV_FIXTURES) + "/game/app.tav", folder + "/app.tav");
-  int pid = tavtest::SpawnChild({"/bin/sh", "-c", "cd \"$1\" && XDG_CONFIG_HOME=\"$PWD/config\" exec \"$2\"", "sh",
-                                 folder, TAV_BINARY},
-                                folder + "/out.txt");
+  int pid = tavtest::SpawnChild(
+      {"/bin/sh", "-c", "cd \"$1\" && XDG_CONFIG_HOME=\"$PWD/config\" exec \"$2\"", "sh", folder, TAV_BINARY},
+      folder + "/out.txt");
   std::string failure;
   const bool drawing = tavtest::AwaitChild(
-      pid, [&] { return LogsIn(folder).find(" App [Info] Drawing into an OpenGL.RenderContext: ") != std::string::npos; },
+      pid,
+      [&] { return LogsIn(folder).find(" App [Info] Drawing into an OpenGL.RenderContext: ") != std::string::npos; },
       std::chrono::seconds(60), std::chrono::milliseconds(20), "the game sample", folder + "/out.txt", failure);
   TavRun run;
   if (drawing) {

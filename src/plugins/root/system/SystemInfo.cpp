@@ -130,7 +130,8 @@ void SystemInfo::TickWithin(const void* object, double seconds) {
   constexpr double kRoundingMargin = 1e-6;
   s_Ticks.ForEachOf(object, [seconds](Callback& tick) {
     const double early = static_cast<double>(tick.m_TickCallInterval) - std::max(seconds, 0.0) + kRoundingMargin;
-    if (early > tick.m_TickCallTime) tick.m_TickCallTime = static_cast<float>(std::min<double>(early, tick.m_TickCallInterval));
+    if (early > tick.m_TickCallTime)
+      tick.m_TickCallTime = static_cast<float>(std::min<double>(early, tick.m_TickCallInterval));
   });
 }
 

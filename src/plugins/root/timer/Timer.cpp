@@ -118,10 +118,10 @@ void Timer::Func_Tick() {
   if (finished) Raise(g_event_Root_Timer_Finished, m_Event_Finished);
   // The tick's interval (15 ms) would otherwise hold an event that is due
   // between two of its calls back until the later one, frames after its time.
-  // The time the event scripts took is not in Time yet.
   if (!m_Started) return;
   const int64_t next = NanosecondsToNextEvent();
   if (next < 0) return;
+  // The time the event scripts took is not in Time yet.
   const int64_t uncounted = TAV::SaturatingSubtract(Now().m_Value, m_LastTime.m_Value);
   SystemInfo::TickWithin(this, static_cast<double>(TAV::SaturatingSubtract(next, uncounted)) / 1e9);
 }
