@@ -609,11 +609,12 @@ TEST(Run, AnOpenGLCanvasMeasuresAndDrawsTextAndMakesATexture) {
   EXPECT_EQ(reported, (std::vector<std::string>{"Engine [Error] Invalid format to clear texture."})) << run.logs;
 }
 
-// An OpenGL canvas's Draw script reads a package's quad model, draws it and
-// reads its thumbnail, which leaves the renderer's surface as it was; the
-// run is clean.
+// An OpenGL canvas's Draw script reads a package's quad model and its binary
+// glTF box, draws the quad and reads its thumbnail, which leaves the
+// renderer's surface as it was; the run is clean.
 void ExpectTheModelDraws() {
   ExpectACleanRunLogging("glmodel", {"App [Info] Model: 1 mesh, 4 vertices, 6 indices, box 0 0 0 1 1 0.",
+                                     "App [Info] Box: 1 mesh, 24 vertices, textured true.",
                                      "App [Info] Thumbnail: 64 x 64, surface unchanged true."});
 }
 
