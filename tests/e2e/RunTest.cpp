@@ -1589,6 +1589,28 @@ TEST(Run, AQuitWhileAnInputDialogWaitsEndsTheRun) {
       << run.logs;
 }
 
+// The project's global stylesheet, a CSS file of its package, styles the
+// starting window's controls: members spelt as the class spells them, in
+// lower case or in upper case, for labels, a button and a text box (colours,
+// the theme by its constant's name, the font's family and size), a later
+// rule by name over an earlier one by class. Text is no "style" member and
+// keeps its stored value; a name that no member has changes nothing, and
+// nothing is logged.
+TEST(Run, TheGlobalStylesheetStylesTheStartingWindowsControls) {
+  const TavRun run = RunTav("guistyles", {}, 60);
+  QuietRunLines(run, 0);
+  EXPECT_EQ(AppLines(run.logs),
+            (std::vector<std::string>{
+                "First: TextColor 255,0,0,255, Text first label, Theme 2, Font dejavu sans 14",
+                "Second: TextColor 128,128,128,255, Text second label, Theme 2, Font dejavu sans 14",
+                "Press: TextColor 0,255,0,255, Text press, Theme 1, Font dejavu sans 16",
+                "Entry: TextColor 0,0,255,255, Text typed, Theme 2, Font dejavu sans 18",
+                "Press: BorderLightColor 1,2,3,127."}))
+      << run.logs;
+  for (const char* level : {" [Warning] ", " [Error] ", " [Fatal] "})
+    EXPECT_EQ(run.logs.find(level), std::string::npos) << run.logs;
+}
+
 // A graphic list box read from its stored form: its selection by key, tag
 // and index read back, with the recursive lists over a cycle and a missing
 // parent; then shown in a column beside dataless lists: the tree's DrawItem
