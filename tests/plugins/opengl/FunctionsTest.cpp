@@ -332,7 +332,9 @@ TEST_F(OpenGLLua, AScriptsDrawOutsideTheBoundVertexDataIsRefused) {
     EXPECT_EQ(Try(c.script), "");
     EXPECT_EQ(fake.Calls("glDrawArrays").size(), c.drawn ? 1u : 0u);
     EXPECT_EQ(log.Count(), c.drawn ? 0u : 1u);
-    if (!c.drawn) EXPECT_TRUE(log.Contains("are outside the bound vertex data"));
+    if (!c.drawn) {
+      EXPECT_TRUE(log.Contains("are outside the bound vertex data"));
+    }
   }
   // The plug-in's own draws size their arrays themselves.
   Func_DisableVertexAttribArray(0);
