@@ -55,6 +55,9 @@ class ScripterLua : public Scripter {
 
  private:
   void BindLocals(ScriptContext* context);
+  // Binds the value as the raw global `name` (RegisterVariable); with
+  // `asLuaValue` a Bool goes to Lua as a boolean rather than 0 or 1.
+  void Bind(const String& name, const Root::Variant& value, bool skipConflictCheck, bool asLuaValue);
   // Whether the Lua value of the local can be copied back into its variant;
   // a value that cannot (a function, a coroutine, a table holding one) is
   // reported with the local's name and the context's line.
