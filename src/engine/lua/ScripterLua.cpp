@@ -263,7 +263,7 @@ bool ScripterLua::WaitsAlone(const ScriptContext& context, std::string_view argu
 }
 
 void ScripterLua::BindLocals(ScriptContext* context) {
-  for (auto& [name, value] : context->mLocals.mValues) Bind(name, value, false, context->DeclaresLocal(name));
+  for (auto& [name, value] : context->mLocals.mValues) Bind(name, value, false, context);
 }
 
 void ScripterLua::UnbindLocals(ScriptContext* context, bool keep) {
@@ -294,10 +294,11 @@ bool ScripterLua::CanKeep(const ScriptContext& context, const String& name) {
 }
 
 void ScripterLua::RegisterVariable(const String& name, int unused, Root::Variant* value, bool skipConflictCheck) {
-  Bind(name, *value, skipConflictCheck, false);
+  Bind(name, *value, skipConflictCheck, nullptr);
 }
 
-void ScripterLua::Bind(const String& name, const Root::Variant& value, bool skipConflictCheck, bool asLuaValue) {
+void ScripterLua::Bind(const String& name, const Root::Variant& value, bool skipConflictCheck,
+                       const ScriptContext* context) {
   lua_State* state = mLuaState;
   if (!skipConflictCheck) {
     lua_rawgeti(state, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
@@ -310,13 +311,16 @@ void ScripterLua::Bind(const String& name, const Root::Variant& value, bool skip
   // borrowing the variable itself could outlive the run that owns it. A
   // structure that a script's own local held goes back to Lua as its copy.
   using Flags = Root::Enum_APINodeFlags;
-  if (!asLuaValue && !Root::HasAny(value.Get_Flags(), Flags::E_array) &&
-      Root::HasAny(value.Get_Flags(), Flags::E_cpointer))
-    return;
+  const Flags flags = value.Get_Flags();
+  const bool structure = !Root::HasAny(flags, Flags::E_array) && Root::HasAny(flags, Flags::E_cpointer);
   // Booleans reach scripts as 0 and 1, except the Lua boolean that a
   // script's own local held.
-  const bool boolean = asLuaValue && value.Get_Flags() == Flags{} && gAPI && gAPI->mTypeBool &&
-                       value.Get_Type().lock() == gAPI->mTypeBool;
+  bool boolean = flags == Flags{} && gAPI && gAPI->mTypeBool && value.Get_Type().lock() == gAPI->mTypeBool;
+  if (structure || boolean) {
+    const bool declared = context && context->DeclaresLocal(name);
+    if (structure && !declared) return;
+    boolean = boolean && declared;
+  }
   bool stored = LuaProtectedCall(state, 0, 0, [&](lua_State* inner) {
     if (boolean) {
       lua_pushboolean(inner, value.Get_Bool());

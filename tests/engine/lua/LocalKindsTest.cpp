@@ -75,12 +75,6 @@ class LocalKinds : public Mirror {
     mOtherRobot = nullptr;
     Mirror::TearDown();
   }
-  // Fires the queued resumes as the frame step does.
-  static void FireWaitCallbacks() {
-    TAV::Array<Root::WaitCallback> due = Root::SystemInfo::s_WaitCallbacks;
-    Root::SystemInfo::s_WaitCallbacks.clear();
-    for (Root::WaitCallback& callback : due) callback.m_Action.Func_CallVoid();
-  }
 
   NodePtr mGive;
   TAV::StrongPtr<Robot> mOtherRobot;
@@ -94,11 +88,11 @@ TEST_F(LocalKinds, KeepTheirTypeAndValueAcrossAnInterruptedLine) {
     const char* value;
     const char* other;
   } kinds[] = {
-      {"integer", "7", "9"},         {"float", "2.5", "0.5"},      {"true", "true", "true"},
-      {"false", "false", "false"},   {"nil", "nil", "nil"},        {"string", "'seven'", "'nine'"},
-      {"table", "{3, 4}", "{5}"},    {"userdata", "point", "point2"}, {"object", "robot", "robot2"},
+      {"integer", "7", "9"},       {"float", "2.5", "0.5"},         {"true", "true", "true"},
+      {"false", "false", "false"}, {"nil", "nil", "nil"},           {"string", "'seven'", "'nine'"},
+      {"table", "{3, 4}", "{5}"},  {"userdata", "point", "point2"}, {"object", "robot", "robot2"},
   };
-  // What interrupts the line, and whether it pauses the run.
+  // What interrupts the line, and whether it gives the local the other value.
   const struct {
     const char* what;
     const char* line;
@@ -118,12 +112,12 @@ TEST_F(LocalKinds, KeepTheirTypeAndValueAcrossAnInterruptedLine) {
       const String wanted = interruption.assigns ? kind.other : kind.value;
       auto context = MakeContext(LuaScript(String("local v = ") + kind.value + "\nlocal want = sig(" + wanted +
                                            ")\n" + interruption.line +
-                                           "\nlocal n = 1\nif sig(v) == want then\nrecord('same')\nelse\n"
+                                           "\nif sig(v) == want then\nrecord('same')\nelse\n"
                                            "record(sig(v) .. ' instead of ' .. want)\nend"),
                                  false);
       LogCapture log;
       TAV::gEngine->RunScript(context->mScript, context.get());
-      context.reset();  // a paused call's context goes with it; the queued copy resumes
+      context.reset();  // a paused run goes on in its queued copy
       for (int frame = 0; frame < 3 && !Root::SystemInfo::s_WaitCallbacks.empty(); ++frame) FireWaitCallbacks();
       EXPECT_EQ(gRecorded, std::vector<std::string>{"same"});
       EXPECT_EQ(log.Messages(), std::vector<std::string>{});
@@ -136,8 +130,8 @@ TEST_F(LocalKinds, KeepTheirTypeAndValueAcrossAnInterruptedLine) {
 // is given first, then of what it is given after that.
 TEST_F(LocalKinds, TakeTheKindOfWhatTheyAreGiven) {
   TAV::ScriptContext context(TAV::gEngine);
-  Execute(context, {"local n = nil", "local b = nil", "local e", "local seen = sig(n) .. '; ' .. sig(b)",
-                    "n = 5", "b = false", "e = 2.5", "seen = seen .. '; ' .. sig(n) .. '; ' .. sig(b) .. '; ' .. sig(e)",
+  Execute(context, {"local n = nil", "local b = nil", "local e", "local seen = sig(n) .. '; ' .. sig(b)", "n = 5",
+                    "b = false", "e = 2.5", "seen = seen .. '; ' .. sig(n) .. '; ' .. sig(b) .. '; ' .. sig(e)",
                     "App.Add(1)", "n = 'five'", "return seen .. '; ' .. sig(n) .. '; ' .. sig(b) .. '; ' .. sig(e)"});
   EXPECT_FALSE(context.mFailed) << context.mFailedLine;
   EXPECT_EQ(context.mReturn.Get_String(),
