@@ -459,7 +459,7 @@ TEST_F(GUIBoxes, TheInputDialogAnswersFalseWhenCancelledClosedOrQuit) {
 }
 
 // With a default stylesheet configured every control in the dialog is
-// styled, the window itself not.
+// styled, the window itself not: the rule as the CSS reader gives it.
 TEST_F(GUIBoxes, TheDefaultStylesheetStylesTheDialogsControlsButNotItsWindow) {
   TAV::StrongPtr<Root::Stylesheet> sheet = Root::Stylesheet::Func__New();
   TAV::StrongPtr<Root::RFStylesheet> format = Root::RFStylesheet::Func__New();
@@ -468,9 +468,6 @@ TEST_F(GUIBoxes, TheDefaultStylesheetStylesTheDialogsControlsButNotItsWindow) {
   ASSERT_EQ(format->Func_Import(MemorySource({"GUI.Control { TextColor: #80ff0000 }"})),
             1);
   format->m_Status = Root::Enum_ResourceFormatStatus::E_Success;
-  // The rule names the member as the class does (the reader keeps names in
-  // lower case).
-  format->m_Rules[0].m_Declarations[0].m_Property[0] = "TextColor";
   AppProject()->m_GlobalStylesheet = sheet;
   std::vector<Root::Color> colors;
   Root::Color windowColor(1, 2, 3, 4);
