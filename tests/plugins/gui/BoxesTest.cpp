@@ -327,6 +327,67 @@ TEST_F(GUIBoxes, AnErrorBoxNamesTheRunningScriptsFunctionOrPropertyAndLine) {
   EXPECT_EQ(mRequests[0].text, "Stop.\nFunction: GUI.ShowAlertBox\nLine 1: local a = 1");
 }
 
+// With no display (the headless window system and no one to answer) the
+// box of an entry that a running script logs goes to the terminal as the
+// box shows it, after the entry's own line when no log file takes it. The
+// terminal's level holds it back like the log's own lines; an entry logged
+// outside a script, or one whose box someone sees, does not go there.
+TEST_F(GUIBoxes, WithoutADisplayAScriptsErrorBoxGoesToTheTerminal) {
+  StartHost();
+  TAV::ScriptContext context(TAV::gEngine);
+  TAV::Array<String> lines;
+  for (const char* line : {"local a = 1", "  Root.Log.Add(entry)  "}) lines.push_back(line);
+  context.mFunction = Node("GUI.ShowAlertBox");
+  context.mLines = &lines;
+  context.mLine = 1;
+  Root::SystemInfo::Set_State(State::E_Running);
+  const int32_t terminalLevel = Root::Log::s_TerminalLevel;
+  const std::string box = "App Error: Broke.\nFunction: GUI.ShowAlertBox\nLine 2: Root.Log.Add(entry)\n";
+  const struct {
+    const char* what;
+    int level;
+    bool inScript, answerer;
+    int32_t terminal;
+    std::string shown;
+  } cases[] = {
+      {"error in a script", Level::Error, true, false, Level::Error, box},
+      {"fatal in a script", Level::Fatal, true, false, Level::Error, box},
+      {"warning in a script", Level::Warning, true, false, Level::Warning, ""},
+      {"error outside a script", Level::Error, false, false, Level::Error, ""},
+      {"error seen by someone", Level::Error, true, true, Level::Error, ""},
+      {"terminal level above", Level::Error, true, false, Level::Fatal, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.answerer) ui::SetDialogAnswerer({});
+    TAV::gEngine->mContext = c.inScript ? &context : nullptr;
+    Root::Log::s_TerminalLevel = c.terminal;
+    testing::internal::CaptureStderr();
+    GUI::Func_LogCallback(Root::LogEntry(2, c.level, "Broke."));
+    const std::string shown = testing::internal::GetCapturedStderr();
+    Root::Log::s_TerminalLevel = terminalLevel;
+    TAV::gEngine->mContext = nullptr;
+    EXPECT_EQ(shown, c.shown);
+    ui::SetDialogAnswerer({.messageBox = [](const ui::MessageBoxRequest&) { return Answer::Ok; }});
+  }
+  // Through the log with no log file: the entry's line, then its box.
+  ui::SetDialogAnswerer({});
+  Root::Log::s_LogCallbacks.push_back(GUI::Func__Callback_LogCallback(Root::LogEntry()));
+  Root::Log::s_TerminalLevel = Level::Error;
+  TAV::gEngine->mContext = &context;
+  testing::internal::CaptureStderr();
+  TAV::Log(2, Level::Error, "Broke.");
+  const std::string shown = testing::internal::GetCapturedStderr();
+  TAV::gEngine->mContext = nullptr;
+  Root::Log::s_TerminalLevel = terminalLevel;
+  // (The test kit echoes each entry to the terminal as well.)
+  const size_t line = shown.find(" App [Error] Broke.\n");
+  ASSERT_NE(line, std::string::npos) << shown;
+  ASSERT_GE(shown.size(), box.size()) << shown;
+  EXPECT_EQ(shown.substr(shown.size() - box.size()), box) << shown;
+  EXPECT_LT(line, shown.size() - box.size()) << shown;
+}
+
 // The dialog as it waits: its caption and decorations, the prompt, the text
 // box holding the default text, and OK and Cancel; typed into (over the
 // default text, selected) and confirmed, it answers true with

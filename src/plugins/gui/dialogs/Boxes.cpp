@@ -1,6 +1,7 @@
 #include "plugins/gui/dialogs/Boxes.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "base/Log.h"
@@ -9,6 +10,7 @@
 #include "model/ArrayAccessors.h"
 #include "model/api/APINode.h"
 #include "model/enum/RootEnums.h"
+#include "model/log/Log.h"
 #include "model/log/SystemLogOptions.h"
 #include "model/script/Script.h"
 #include "model/stylesheet/Stylesheet.h"
@@ -133,8 +135,17 @@ bool ShowLogEntryBox(const Root::LogEntry& entry) {
   const bool error = entry.Level == TAV::Level::Error;
   if (!error && entry.Level != TAV::Level::Fatal) return true;
   if (error && state == State::E_Hybrid && !Root::gSystemLogOptions.m_LogForceMessageBox) return false;
-  const String text = entry.Message + (running ? ScriptPosition() : String());
+  const String position = running ? ScriptPosition() : String();
+  const String text = entry.Message + position;
   const String caption = ProcessName(entry.Process) + " Error";
+  // With no display no one sees the box: an entry that a running script
+  // logged goes to the terminal as the box shows it, naming the script and
+  // its line there too, whether or not a log file takes the entry.
+  if (!position.empty() && entry.Level >= Root::Log::s_TerminalLevel && ui::MessageBoxesGoUnseen()) {
+    const String shown = caption + ": " + text + "\n";
+    std::fwrite(shown.data(), 1, shown.size(), stderr);
+    std::fflush(stderr);
+  }
   if (!error) {
     AskUser(ui::kNoWindow, caption, text, BoxType::TaskModal | BoxType::IconError | BoxType::Ok);
     return true;
