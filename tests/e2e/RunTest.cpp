@@ -398,6 +398,21 @@ void ExpectTheStartingWindowOpened(const TavRun& run) {
 
 TEST(Run, TheStartingWindowOpensAndItsOpenedScriptRuns) { ExpectTheStartingWindowOpened(RunTav("guiwindow")); }
 
+// The starting window's Opened script keeps a number and a flag in locals
+// while it fills a list box and sets a text box's Text, whose Changed script
+// runs inside that line: afterwards the number still compares as a number
+// and the false flag takes the else branch; nothing at Warning or above. (A
+// script that failed there would leave the window open: the run is killed.)
+TEST(Run, AnOpenedScriptsLocalsKeepTheirKindsAcrossTheScriptsItsLinesRun) {
+  TavRun run = RunTav("guilocals", {}, 60);
+  EXPECT_EQ(run.status, 0) << run.output << run.logs;
+  const AppLog log = SplitAppLog(run.logs);
+  EXPECT_EQ(log.results, (std::vector<std::string>{"Changed to typed.", "The integer 7 is below 8 with 4 names.",
+                                                   "Not found: the flag is false."}))
+      << run.logs;
+  EXPECT_EQ(log.reported, std::vector<std::string>{}) << run.logs;
+}
+
 TEST(UnderX, TheStartingWindowOpensOnTheDisplayWithoutWarnings) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no X display";
@@ -427,9 +442,9 @@ TEST(UnderX, PicturesOfPackedImagesOpenSilentlyOnTheDisplay) {
 
 // The log lines of a run that ended with the exit code and wrote nothing
 // to the terminal; its last line says the code.
-std::vector<std::string> QuietRunLines(const TavRun& run, int exitCode) {
+std::vector<std::string> QuietRunLines(const TavRun& run, int exitCode, const std::string& terminal = "") {
   EXPECT_EQ(run.status, exitCode) << run.output << run.logs;
-  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.output, terminal);
   std::vector<std::string> lines = LogLines(run.logs);
   EXPECT_EQ(lines.empty() ? "" : lines.back(),
             "Engine [Info] Finishing application with exit code: 0x" + std::to_string(exitCode))
@@ -1552,15 +1567,42 @@ TEST(UnderX, InputControlsPutInAWindowAreReadBackFromTheirWidgets) {
   ExpectTheInputsReadBack(RunTav("guiinputs"));
 }
 
+// Without a display a script's Lua error goes to the terminal as its error
+// box shows it, naming the function and the line: after the log line before
+// the log file opens, and alone once it is open. The log file keeps its
+// format: one line per entry, without the box's lines.
+TEST(Run, WithoutADisplayAScriptsErrorNamesItsFunctionAndLineOnTheTerminal) {
+  const TavRun run = RunTav("guiscripterror");
+  EXPECT_EQ(run.status, 1) << run.output << run.logs;
+  EXPECT_EQ(run.out, "");
+  const std::string message = "Lua error: ')' expected near <eof>";
+  const std::string box = "Engine Error: " + message + "\nFunction: App.Greet\nLine 2: print(('Hello')\n";
+  const std::string logged = " Engine [Error] " + message + "\n";
+  const size_t at = run.err.find(logged);
+  ASSERT_NE(at, std::string::npos) << run.err;
+  EXPECT_TRUE(Root::IsLogTimestamp(run.err.substr(0, at))) << run.err;
+  EXPECT_EQ(run.err.substr(at), logged + box + box);
+  const AppLog log = SplitAppLog(run.logs);
+  // The Info line before the file opened is not kept for it; the Error is.
+  EXPECT_EQ(log.results, std::vector<std::string>{"Greeting."}) << run.logs;
+  EXPECT_EQ(log.reported, (std::vector<std::string>{"Engine [Error] " + message, "Engine [Error] " + message}))
+      << run.logs;
+  EXPECT_EQ(run.logs.find("Function:"), std::string::npos) << run.logs;
+}
+
 // The stock boxes with no display take their first button (the question
 // and the warning answer true) and mark the event timer; one called with a
 // single text fails in its wrapper, as does the input dialog. The Error entry gets its box (OK) and
 // the run goes on; the input dialog's window, found with its parts and
 // destroyed by a timer object resource, answers false and leaves
-// "GUI.InputText". The Error is the one line at Warning or above (exit code 1).
+// "GUI.InputText". The Error is the one line at Warning or above (exit code 1);
+// its box, which no one sees, goes to the terminal as it shows it.
 TEST(Run, TheMessageBoxesAndTheInputDialogAnswerWithoutADisplay) {
   const TavRun run = RunTav("guiboxes", {}, 120);
-  const std::vector<std::string> lines = QuietRunLines(run, 1);
+  const std::vector<std::string> lines =
+      QuietRunLines(run, 1,
+                    "App Error: An error the box shows.\nFunction: App.Start\nLine 17: Root.Log.Add(Root.LogEntry("
+                    "Root.LogProcess.App, Root.LogLevel.Error, 'An error the box shows.'))\n");
   EXPECT_EQ(AppLines(run.logs),
             (std::vector<std::string>{
                 "Question: 1, warning: 1.",
@@ -1620,7 +1662,8 @@ TEST(Run, TheGlobalStylesheetStylesTheStartingWindowsControls) {
 // DrawItem script kept before destroying its list draws nothing after the
 // pass. The lines at Warning or above are the refused _SetAt_ and the render
 // context's warning (exit code 1); the terminal shows only the toolkit's
-// report of the missing parent.
+// report of the missing parent and the refusal's error box, which no one
+// sees without a display.
 TEST(Run, AGraphicListReadFromItsStoredFormIsSelectedFromLua) {
   const TavRun run = RunTav("guilists");
   EXPECT_EQ(run.status, 1) << run.output << run.logs;
@@ -1628,7 +1671,9 @@ TEST(Run, AGraphicListReadFromItsStoredFormIsSelectedFromLua) {
   const std::string report = "Invalid parent_key\n";
   for (std::size_t at = terminal.find(report); at != std::string::npos; at = terminal.find(report))
     terminal.erase(at, report.size());
-  EXPECT_EQ(terminal, "") << run.output;
+  EXPECT_EQ(terminal,
+            "Engine Error: Not implemented!\nFunction: App.Start\nLine 24: tree:_SetAt_SelectedTags(0, 'y')\n")
+      << run.output;
   const std::vector<std::string> lines = LogLines(run.logs);
   long last = -1;
   for (const char* line : {"App [Info] By key: a; recursive: a,a1.", "App [Info] By tag: a1,lost; recursive: a1,lost.",
