@@ -1,4 +1,5 @@
 #include "kit/FuzzEntries.h"
+#include "kit/OggChecksum.h"
 #include "kit/Paths.h"
 
 #include <unistd.h>
@@ -6,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -605,6 +607,29 @@ void RunAudio(const uint8_t* data, size_t size) {
   }
 }
 
+// An Ogg page carries a checksum that a changed byte breaks, and libogg
+// drops such a page before the decoder sees it: half of the mutations of an
+// Ogg file set every page's checksum right again after the byte mutation.
+size_t MutateOggPages(uint8_t* data, size_t size, size_t capacity, unsigned seed, FuzzMutation mutation) {
+  size = mutation(data, size, capacity);
+  if (seed % 2) return size;
+  for (size_t at = 0; at + 27 <= size;) {
+    if (std::memcmp(data + at, "OggS", 4) != 0) {
+      ++at;
+      continue;
+    }
+    const size_t segments = data[at + 26];
+    size_t length = 27 + segments;
+    for (size_t i = 0; i < segments && at + 27 + i < size; ++i) length += data[at + 27 + i];
+    if (length > size - at) break;
+    std::memset(data + at + 22, 0, 4);
+    const uint32_t checksum = OggChecksum(data + at, length);
+    for (int i = 0; i < 4; ++i) data[at + 22 + i] = static_cast<uint8_t>(checksum >> (8 * i));
+    at += length;
+  }
+  return size;
+}
+
 // The OpenGL plug-in's classes on the GUI's.
 void SetUpOpenGLRegistry() {
   SetUpGUIImage();
@@ -659,7 +684,7 @@ const FuzzEntry kEntries[] = {
     {"rpc-calls", 16384, SetUpRpcRegistry, RunRpcCalls, nullptr},
     {"http-response", 65536, SetUpRpcRegistry, RunHttpResponse, nullptr},
     {"audio-wav", 8192, SetUpAudioRegistry, RunAudio, nullptr},
-    {"audio-ogg", 8192, SetUpAudioRegistry, RunAudio, nullptr},
+    {"audio-ogg", 8192, SetUpAudioRegistry, RunAudio, MutateOggPages},
     {"audio-flac", 8192, SetUpAudioRegistry, RunAudio, nullptr},
     {"model", 65536, SetUpOpenGLRegistry, RunModel, nullptr},
 };

@@ -1,8 +1,9 @@
 #include "LongSilence.h"
 
+#include "kit/OggChecksum.h"
+
 #include <SFML/Audio/OutputSoundFile.hpp>
 
-#include <array>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -12,21 +13,6 @@ namespace tavtest {
 namespace {
 
 // ---- Ogg ----
-
-uint32_t OggChecksum(const std::string& page) {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> made{};
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t value = i << 24;
-      for (int bit = 0; bit < 8; ++bit) value = (value & 0x80000000u) ? (value << 1) ^ 0x04C11DB7u : value << 1;
-      made[i] = value;
-    }
-    return made;
-  }();
-  uint32_t crc = 0;
-  for (unsigned char byte : page) crc = (crc << 8) ^ table[((crc >> 24) ^ byte) & 0xFF];
-  return crc;
-}
 
 uint64_t LittleEndian(const std::string& bytes, size_t at, int count) {
   uint64_t value = 0;
@@ -82,7 +68,7 @@ std::string OggPageOf(uint8_t flags, uint64_t granule, uint32_t serial, uint32_t
     page[27 + i] = static_cast<char>(packet.size());
     page += packet;
   }
-  PutLittleEndian(page, 22, OggChecksum(page), 4);
+  PutLittleEndian(page, 22, OggChecksum(reinterpret_cast<const unsigned char*>(page.data()), page.size()), 4);
   return page;
 }
 
