@@ -57,7 +57,7 @@ TAV_DEFINE_OBJECT_SCHEME(QRCodeBox, GUI::Control, QRCODE_BOX_MEMBERS)
 
 QRCodeBox::~QRCodeBox() { m_Widget.release(); }
 
-void QRCodeBox::Set_Data(const String& text) {
+void QRCodeBox::EncodeData(const String& text) {
   if (text != m_Data || !m_Image) {
     m_Data = text;
     m_Image = {};
@@ -66,9 +66,9 @@ void QRCodeBox::Set_Data(const String& text) {
   if (m_Picture) m_Picture->Set_Image(m_Image);
 }
 
-void QRCodeBox::ShowData(const String& text) {
+void QRCodeBox::Set_Data(const String& text) {
   try {
-    Set_Data(text);
+    EncodeData(text);
   } catch (const qrcodegen::data_too_long& refused) {
     TAV::Log(0, TAV::Level::Error, refused.what());
     if (m_Picture) m_Picture->Set_Image(m_Image);
@@ -85,7 +85,7 @@ void QRCodeBox::Func_Create() {
   if (m_Image && (Truncated(m_Image->Get_Size().m_X) != Truncated(m_Size.m_X) ||
                   Truncated(m_Image->Get_Size().m_Y) != Truncated(m_Size.m_Y)))
     m_Image = {};
-  ShowData(m_Data);
+  Set_Data(m_Data);
 }
 
 void QRCodeBox::Func_Destroy() {

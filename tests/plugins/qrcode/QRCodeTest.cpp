@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Log.h"
 #include "kit/ArityCheck.h"
 #include "kit/LogCapture.h"
 #include "kit/PluginHost.h"
@@ -202,6 +203,45 @@ TEST_F(QRCodes, StoredFormCopiesEqualityAndOverwrite) {
   target->Overwrite(box);
   EXPECT_EQ(target->Get_Data(), "stored");
   EXPECT_EQ(target->m_Image.Ptr(), box->m_Image.Ptr());
+}
+
+// A stored box whose text no version holds (8,000 digits, past the 7,089 of
+// version 40 at level Low) reads as a box with that text and no image; the
+// encoder's refusal is logged at Error, from the script's read as from the
+// native one, and again when the box is created.
+TEST_F(QRCodes, AStoredTextBeyondTheLargestVersionIsLoggedAndLeavesNoImage) {
+  BoxPtr box = QRCodeBox::Func__New();
+  box->Set_Size(Root::Vector2(60.f, 60.f));
+  box->m_Data = String(8000, '7');
+  const String text = Root::Text::Func_WriteXMLObject(box, true);
+  {
+    LogCapture log;
+    EXPECT_EQ(Try("local b = Root.Text.ReadXMLObject([==[" + text +
+                  "]==], QRCode.QRCodeBox, true) "
+                  "assert(#b.Data == 8000, 'data') assert(Root.Structure.PointerValid(b.Image) == 0, 'image')"),
+              "");
+    EXPECT_TRUE(log.Contains("Data length = ")) << ::testing::PrintToString(log.Messages());
+    ASSERT_FALSE(log.Entries().empty());
+    EXPECT_EQ(log.Entries().front().Level, static_cast<int32_t>(TAV::Level::Error));
+  }
+  LogCapture log;
+  const auto errors = [&] {
+    size_t count = 0;
+    for (const Root::LogEntry& entry : log.Entries())
+      count += entry.Level == TAV::Level::Error && entry.Message.starts_with("Data length = ");
+    return count;
+  };
+  const TAV::StrongPtr<TAV::Abstract> read = Root::Text::Func_ReadXMLObject(text, QRCodeBox::sType.lock(), true);
+  auto* back = dynamic_cast<QRCodeBox*>(read.Ptr());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->Get_Data(), box->m_Data);
+  EXPECT_FALSE(back->m_Image);
+  EXPECT_EQ(errors(), 1u);
+  back->Func_Create();
+  ASSERT_TRUE(back->m_Picture);
+  EXPECT_FALSE(back->m_Picture->Get_Image().lock());
+  EXPECT_EQ(errors(), 2u);
+  back->Func_Destroy();
 }
 
 // A control whose widget is a toolkit top-level window of 100 x 100 client
