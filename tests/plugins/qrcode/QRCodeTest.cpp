@@ -244,6 +244,36 @@ TEST_F(QRCodes, AStoredTextBeyondTheLargestVersionIsLoggedAndLeavesNoImage) {
   back->Func_Destroy();
 }
 
+// A stored size no image can have, not even a whole number of pixels (not a
+// number, beyond 2^31): the box has no image, and the size is refused as the
+// image factory refuses it, named as stored.
+TEST_F(QRCodes, ASizeNoImageCanHaveLeavesNoImage) {
+  const struct {
+    const char* size;
+    const char* error;
+  } cases[] = {
+      {R"(X="nan" Y="10")", "Invalid image size: nan x 10."},
+      {R"(X="10" Y="1e30")", "Invalid image size: 10 x 1000000015047466219876688855040."},
+      {R"(X="-3e9" Y="10")", "Invalid image size: -3000000000 x 10."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    LogCapture log;
+    const TAV::StrongPtr<TAV::Abstract> read = Root::Text::Func_ReadXMLObject(
+        std::string("<Root><Object><QRCode.QRCodeBox Data=\"x\"><Size ") + c.size +
+            "/></QRCode.QRCodeBox></Object></Root>",
+        QRCodeBox::sType.lock(), true);
+    auto* box = dynamic_cast<QRCodeBox*>(read.Ptr());
+    ASSERT_TRUE(box);
+    box->Func_Create();
+    ASSERT_TRUE(box->m_Picture);
+    EXPECT_FALSE(box->m_Image);
+    EXPECT_FALSE(box->m_Picture->Get_Image().lock());
+    EXPECT_TRUE(log.Has(TAV::Level::Error, c.error)) << ::testing::PrintToString(log.Messages());
+    box->Func_Destroy();
+  }
+}
+
 // A control whose widget is a toolkit top-level window of 100 x 100 client
 // pixels.
 class QRFrame : public TAV::ApiObject<QRFrame, GUI::Control> {
