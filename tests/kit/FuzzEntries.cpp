@@ -46,6 +46,8 @@
 #include "plugins/networking/http/ConnectionHTTP.h"
 #include "plugins/networking/registration/Registration.h"
 #include "plugins/networking/rpc/ConnectionRPC.h"
+#include "plugins/opengl/model/RFModel.h"
+#include "plugins/opengl/registration/Registration.h"
 #include "plugins/root/image/PathResource.h"
 #include "plugins/root/registration/Registration.h"
 #include "plugins/root/resource/CacheFiles.h"
@@ -65,7 +67,6 @@
 #include "plugins/openai/Registration.h"
 #include "plugins/openai/Requests.h"
 #include "plugins/opengl/font/Font.h"
-#include "plugins/opengl/registration/Registration.h"
 #include "plugins/qrcode/QRCode.h"
 #include "plugins/qrcode/Registration.h"
 
@@ -319,8 +320,8 @@ void RunRawFrames(const uint8_t* data, size_t size) {
 }
 
 // Bytes a server sent as its answer to one request (or two pipelined ones),
-// read by an HTTP client with two requests in flight as they would arrive: the first byte splits them into two deliveries, and after
-// the second the server closes the connection.
+// read by an HTTP client with two requests in flight as they would arrive: the first byte splits them into two
+// deliveries, and after the second the server closes the connection.
 void RunHttpResponse(const uint8_t* data, size_t size) {
   if (size == 0) return;
   const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
@@ -587,6 +588,36 @@ void RunClipboardBlocks(const uint8_t* data, size_t size) {
   GUI::ReadBitmap(block);
 }
 
+// The OpenGL plug-in's classes on the GUI's.
+void SetUpOpenGLRegistry() {
+  SetUpGUIImage();
+  if (TAV::gAPI->Find("OpenGL.RFModel")) return;
+  TAV::SerialXMLRead reader;
+  reader.Parse(TAV::ReadFile(String(TAV_API_DIR) + "/OpenGL.xml"));
+  if (reader.HasError()) TAV::FatalError("OpenGL.xml - " + reader.GetError());
+  TAV::gAPI->AddDescription(&reader);
+  TAV::gAPI->Spawn(TAV::gAPI->Find("OpenGL"));
+  OpenGL::Preregister();
+  OpenGL::Register();
+}
+
+// A model file as the model format imports it from one memory file: the
+// first byte picks the name it is read under (none, as a package entry
+// holds it, or one of the extensions the importer's readers go by); the
+// rest is the file.
+void RunModel(const uint8_t* data, size_t size) {
+  if (size == 0) return;
+  static const char* const kNames[] = {"", "m.obj", "m.gltf", "m.glb", "m.ply", "m.stl", "m.dae", "m.fbx", "m.x"};
+  const char* name = kNames[data[0] % std::size(kNames)];
+  TAV::StrongPtr<Root::Model> model = Root::Model::Func__New();
+  TAV::StrongPtr<OpenGL::RFModel> format = OpenGL::RFModel::Func__New();
+  model->Func__Add_Formats(format);
+  TAV::StrongPtr<Root::RFMemoryFiles> source = Root::RFMemoryFiles::Func__New();
+  source->m_Files.emplace_back().m_Stream.Set_Data(Bytes(data + 1, size - 1));
+  if (*name) model->m_AuxPaths.push_back(name);
+  if (format->Func_Import(source)) format->Get_BoundingBox();
+}
+
 // ---- fonts, SVG documents, the OpenAI replies and the QR code box ----
 
 // The plug-in's description (api/<name>.xml) added to the registry and its
@@ -604,10 +635,6 @@ void AddFuzzPlugin(const char* name, void (*preregister)(), void (*registerNodes
   registerNodes();
 }
 
-void SetUpFont() {
-  SetUpGUIImage();
-  AddFuzzPlugin("OpenGL", OpenGL::Preregister, OpenGL::Register);
-}
 
 // A font file as a font resource with a stored file imports it through
 // FreeType (TrueType, OpenType, BDF and every other face the library
@@ -716,8 +743,9 @@ const FuzzEntry kEntries[] = {
     {"raw-frames", 65536, NoSetUp, RunRawFrames, nullptr},
     {"rpc-calls", 16384, SetUpRpcRegistry, RunRpcCalls, nullptr},
     {"http-response", 65536, SetUpRpcRegistry, RunHttpResponse, nullptr},
+    {"model", 65536, SetUpOpenGLRegistry, RunModel, nullptr},
     // Fonts, SVG documents, the OpenAI replies and the QR code box.
-    {"font", 65536, SetUpFont, RunFont, nullptr},
+    {"font", 65536, SetUpOpenGLRegistry, RunFont, nullptr},
     {"svg", 16384, SetUpGUIImage, RunSvg, nullptr},
     {"openai-reply", 65536, SetUpOpenAI, RunOpenAIReply, nullptr},
     {"qrcode-box", 16384, SetUpQRCodeBox, RunQRCodeBox, nullptr},

@@ -17,6 +17,8 @@
 #include "model/log/SystemLogOptions.h"
 #include "plugins/root/stylesheet/StylesheetFormat.h"
 #include "model/stylesheet/Stylesheet.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Key.h"
 #include "platform/ui/Windows.h"
 #include "platform/ui/dialogs/Dialogs.h"
 #include "plugins/gui/controls/Button.h"
@@ -326,9 +328,10 @@ TEST_F(GUIBoxes, AnErrorBoxNamesTheRunningScriptsFunctionOrPropertyAndLine) {
 }
 
 // The dialog as it waits: its caption and decorations, the prompt, the text
-// box holding the default text, and OK and Cancel; typed into and
-// confirmed, it answers true with "GUI.InputText" the text box's content.
-// Unlike a message box it leaves the event timer alone.
+// box holding the default text, and OK and Cancel; typed into (over the
+// default text, selected) and confirmed, it answers true with
+// "GUI.InputText" the text box's content. Unlike a message box it leaves
+// the event timer alone.
 TEST_F(GUIBoxes, TheInputDialogTakesTheTypedTextWhenOKIsPressed) {
   AppProject();
   GUI::g_InputText = "before";
@@ -350,14 +353,67 @@ TEST_F(GUIBoxes, TheInputDialogTakesTheTypedTextWhenOKIsPressed) {
                                              EXPECT_EQ(Parts<GUI::Button>()[1]->Get_Text(), "Cancel");
                                              EXPECT_EQ(Parts<GUI::Container>().size(), 2u);
                                              checked = true;
-                                             Parts<GUI::Textbox>()[0]->Set_Focused(true);
                                            },
                                            [] { ui::InjectText(U"Dr. "); }, [] { ClickOn(DialogButton("OK")); }});
   EXPECT_TRUE(checked);
   EXPECT_TRUE(accepted);
-  EXPECT_EQ(GUI::g_InputText, "Dr. Ann");
+  EXPECT_EQ(GUI::g_InputText, "Dr. ");
   EXPECT_FALSE(Root::SystemInfo::Get_ResetEventTimer());
   EXPECT_EQ(GUI::g_Windows.size(), 0);
+}
+
+// The dialog has the keys from the start: its text box the focus with the
+// default text selected, Return pressing OK (or the focused button), Escape
+// Cancel.
+TEST_F(GUIBoxes, TheInputDialogTakesKeysAtOnceReturnIsOKAndEscapeCancel) {
+  AppProject();
+  const auto keys = [](std::vector<int> pressed) {
+    return [pressed] {
+      for (const int key : pressed) {
+        ui::InjectKey(key, true);
+        ui::InjectKey(key, false);
+      }
+    };
+  };
+  const struct {
+    const char* what;
+    std::function<void()> input;
+    bool accepted;
+    const char* text;
+  } cases[] = {
+      {"typed, then Return",
+       [keys] {
+         ui::InjectText(U"Bob");
+         keys({ui::Key::Return})();
+       },
+       true, "Bob"},
+      {"Return alone", keys({ui::Key::Return}), true, "Ann"},
+      {"typed, then Escape",
+       [keys] {
+         ui::InjectText(U"Bob");
+         keys({ui::Key::Escape})();
+       },
+       false, ""},
+      {"Return on the focused Cancel", keys({ui::Key::Tab, ui::Key::Tab, ui::Key::Return}), false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GUI::g_InputText = "before";
+    bool focused = false;
+    int selected = -1;
+    const bool accepted = ShowDialog("Ann", {[&] {
+                                       if (Parts<GUI::Textbox>().empty()) return;
+                                       GUI::Textbox* box = Parts<GUI::Textbox>()[0];
+                                       focused = box->Get_Focused();
+                                       selected = box->Get_SelectionLength();
+                                       c.input();
+                                     }});
+    EXPECT_EQ(accepted, c.accepted);
+    EXPECT_TRUE(focused) << "the text box has the focus";
+    EXPECT_EQ(selected, 3) << "the default text is selected";
+    EXPECT_EQ(GUI::g_InputText, c.text);
+    GUI::g_Windows.clear();
+  }
 }
 
 // Cancel answers false and empties "GUI.InputText"; the close box answers
@@ -398,7 +454,7 @@ TEST_F(GUIBoxes, TheInputDialogAnswersFalseWhenCancelledClosedOrQuit) {
 }
 
 // With a default stylesheet configured every control in the dialog is
-// styled, the window itself not.
+// styled, the window itself not: the rule as the CSS reader gives it.
 TEST_F(GUIBoxes, TheDefaultStylesheetStylesTheDialogsControlsButNotItsWindow) {
   TAV::StrongPtr<Root::Stylesheet> sheet = Root::Stylesheet::Func__New();
   TAV::StrongPtr<Root::RFStylesheet> format = Root::RFStylesheet::Func__New();
@@ -407,9 +463,6 @@ TEST_F(GUIBoxes, TheDefaultStylesheetStylesTheDialogsControlsButNotItsWindow) {
   ASSERT_EQ(format->Func_Import(MemorySource({"GUI.Control { TextColor: #80ff0000 }"})),
             1);
   format->m_Status = Root::Enum_ResourceFormatStatus::E_Success;
-  // The rule names the member as the class does (the reader keeps names in
-  // lower case).
-  format->m_Rules[0].m_Declarations[0].m_Property[0] = "TextColor";
   AppProject()->m_GlobalStylesheet = sheet;
   std::vector<Root::Color> colors;
   Root::Color windowColor(1, 2, 3, 4);

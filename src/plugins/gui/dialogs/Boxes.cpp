@@ -22,6 +22,7 @@
 #include "plugins/gui/controls/Textbox.h"
 #include "plugins/gui/namespace/Namespace.h"
 #include "plugins/gui/window/Window.h"
+#include "toolkit/Window.h"
 
 namespace GUI {
 
@@ -166,8 +167,10 @@ bool Func_ShowInputDialog(const String& caption, const String& text, const Strin
   TAV::StrongPtr<Container> row = Container::Func__New();
   row->Set_ContainerStyle(Container::Enum_Style::E_Horizontal);
   row->Set_Alignment(Align::E_CenterH | Align::E_CenterV);
-  row->Func__Add_Children(DialogButton("OK", &InputDialogOkClicked));
-  row->Func__Add_Children(DialogButton("Cancel", &InputDialogCancelClicked));
+  const TAV::StrongPtr<Button> ok = DialogButton("OK", &InputDialogOkClicked);
+  const TAV::StrongPtr<Button> cancel = DialogButton("Cancel", &InputDialogCancelClicked);
+  row->Func__Add_Children(ok);
+  row->Func__Add_Children(cancel);
   body->Func__Add_Children(row);
   window->Func__Add_Children(body);
 
@@ -175,7 +178,16 @@ bool Func_ShowInputDialog(const String& caption, const String& text, const Strin
     for (const TAV::StrongPtr<Control>& control : window->Func_GetAllChildren()) stylesheet->Func_Apply(control);
   }
   s_InputDialogAccepted = false;
-  window->Func_Show(TAV::StrongPtr<Window>(), true);
+  window->Func_Show(TAV::StrongPtr<Window>(), false);
+  // As every desktop dialog: the text box has the keys, its text selected to
+  // be typed over; Return presses OK and Escape Cancel.
+  if (auto* frame = dynamic_cast<gui_window*>(window->GetWidget())) {
+    frame->set_dialog_buttons(ok->GetWidget(), cancel->GetWidget());
+  }
+  textbox->Set_Focused(true);
+  textbox->Set_SelectionStart(0);
+  textbox->Set_SelectionEnd(-1);
+  window->WaitWhileShown();
   return s_InputDialogAccepted;
 }
 
