@@ -62,6 +62,18 @@
 #include "toolkit/Image.h"
 #include "toolkit/Ini.h"
 #include "toolkit/Stream.h"
+// Fonts, SVG documents, the OpenAI replies and the QR code box.
+#include <cmath>
+#include <memory>
+
+#include "model/image/Image.h"
+#include "platform/gdi/GlyphFace.h"
+#include "plugins/gui/image/SvgDocument.h"
+#include "plugins/openai/Registration.h"
+#include "plugins/openai/Requests.h"
+#include "plugins/opengl/font/Font.h"
+#include "plugins/qrcode/QRCode.h"
+#include "plugins/qrcode/Registration.h"
 
 namespace tavtest {
 
@@ -99,18 +111,19 @@ void SetUpRootRegistry() {
   TAV::ProcessResourceFormats();
 }
 
-// The Root registry with a plug-in's description (api/<name>.xml) added,
-// spawned and registered as start-up does; once per process.
-void AddPluginRegistry(const String& name, void (*preregister)(), void (*registration)()) {
+// The plug-in's description (api/<name>.xml) added to the registry and its
+// two registration steps run, once per process; the plug-ins it builds on
+// are added first by the caller.
+void AddFuzzPlugin(const char* name, void (*preregister)(), void (*registerNodes)()) {
   SetUpRootRegistry();
   if (TAV::gAPI->Find(name)) return;
   TAV::SerialXMLRead reader;
   reader.Parse(TAV::ReadFile(String(TAV_API_DIR) + "/" + name + ".xml"));
-  if (reader.HasError()) TAV::FatalError(name + ".xml - " + reader.GetError());
+  if (reader.HasError()) TAV::FatalError(String(name) + ".xml - " + reader.GetError());
   TAV::gAPI->AddDescription(&reader);
   TAV::gAPI->Spawn(TAV::gAPI->Find(name));
   preregister();
-  registration();
+  registerNodes();
 }
 
 // The package reader opens files only: each input is written to one file in
@@ -352,7 +365,7 @@ void RunHttpResponse(const uint8_t* data, size_t size) {
 
 // The Root registry with the Networking plug-in's description added and
 // registered, its network functions in their table.
-void SetUpRpcRegistry() { AddPluginRegistry("Networking", Networking::Preregister, Networking::Register); }
+void SetUpRpcRegistry() { AddFuzzPlugin("Networking", Networking::Preregister, Networking::Register); }
 
 // The body of a call message as a peer sends it, dispatched on a connected
 // link: the first byte picks the side (bit 0: the link hosts) and the kind
@@ -499,7 +512,7 @@ void RunImage(const uint8_t* data, size_t size) {
 // registered: the image format's class node and its manipulation.
 void SetUpGUIImage() {
   SetUpImage();
-  AddPluginRegistry("GUI", GUI::Preregister, GUI::Register);
+  AddFuzzPlugin("GUI", GUI::Preregister, GUI::Register);
 }
 
 // An image file as the GUI's image format imports it from one memory file
@@ -585,7 +598,7 @@ void RunClipboardBlocks(const uint8_t* data, size_t size) {
 // OpenAL's own clean-up.
 void SetUpAudioRegistry() {
   setenv("ALSOFT_DRIVERS", "null", 1);
-  AddPluginRegistry("Audio", Audio::Preregister, Audio::Register);
+  AddFuzzPlugin("Audio", Audio::Preregister, Audio::Register);
   static const sf::SoundBuffer sKeepsTheDeviceOpen;
 }
 
@@ -633,7 +646,7 @@ size_t MutateOggPages(uint8_t* data, size_t size, size_t capacity, unsigned seed
 // The OpenGL plug-in's classes on the GUI's.
 void SetUpOpenGLRegistry() {
   SetUpGUIImage();
-  AddPluginRegistry("OpenGL", OpenGL::Preregister, OpenGL::Register);
+  AddFuzzPlugin("OpenGL", OpenGL::Preregister, OpenGL::Register);
 }
 
 // A model file as the model format imports it from one memory file: the
@@ -651,6 +664,86 @@ void RunModel(const uint8_t* data, size_t size) {
   source->m_Files.emplace_back().m_Stream.Set_Data(Bytes(data + 1, size - 1));
   if (*name) model->m_AuxPaths.push_back(name);
   if (format->Func_Import(source)) format->Get_BoundingBox();
+}
+
+// ---- fonts, SVG documents, the OpenAI replies and the QR code box ----
+
+// A font file as a font resource with a stored file imports it through
+// FreeType (TrueType, OpenType, BDF and every other face the library
+// reads): a few characters at 13 pixels, plain, bold or outlined by the
+// input's length, each loaded, changed and rendered into its image. Bytes
+// that open as no face are left out: the import would draw the system's
+// fallback face, the same for each.
+void RunFont(const uint8_t* data, size_t size) {
+  const String path = std::filesystem::path(PackagePath()).replace_filename("font").string();
+  if (!TAV::SaveFile(path, Bytes(data, size)) || !platform::gdi::GlyphFace::Open(path)) return;
+  TAV::StrongPtr<Root::Font> font = Root::Font::Func__New();
+  font->m_Parameters.m_Size = 13;
+  font->m_Parameters.m_Bold = size % 3 == 1;
+  font->m_Parameters.m_Outline = size % 3 == 2 ? 1.f : 0.f;
+  font->m_Characters = "AB g\xC3\xA9\xE2\x82\xAC";
+  TAV::StrongPtr<Root::RFFilenames> files = Root::RFFilenames::Func__New();
+  Root::ResourceFilename file;
+  file.m_Path = path;
+  files->m_Files.push_back(file);
+  font->Func__Add_Formats(files);
+  TAV::StrongPtr<OpenGL::RFFreeTypeFont> format = OpenGL::RFFreeTypeFont::Func__New();
+  font->Func__Add_Formats(format);
+  format->Func_Import(files);
+}
+
+// An SVG document as the GUI's SVG adapter parses it, drawn once at its own
+// size, or smaller so that its longer side is 128 pixels.
+void RunSvg(const uint8_t* data, size_t size) {
+  const std::shared_ptr<GUI::SvgDocument> document = GUI::SvgDocument::Parse(Bytes(data, size));
+  if (!document) return;
+  const float side = std::max(document->Width(), document->Height());
+  const float scale = side > 128.f ? 128.f / side : 1.f;
+  const std::shared_ptr<gui_image> raster =
+      GUI::NewRaster(std::max(1, static_cast<int32_t>(std::ceil(document->Width() * scale))),
+                     std::max(1, static_cast<int32_t>(std::ceil(document->Height() * scale))), gui_image_format::bgra);
+  document->Rasterise(*raster, scale);
+}
+
+void SetUpOpenAI() {
+  SetUpRpcRegistry();
+  SetUpGUIImage();
+  AddFuzzPlugin("OpenAI", OpenAI::Preregister, OpenAI::Register);
+}
+
+// A reply of the web service as the OpenAI plug-in reads it once it has
+// arrived: as the reply to a text request (the JSON walk of "usage" and
+// "choices") and as the reply to an image request (each Base64 image made
+// an image of its own).
+void RunOpenAIReply(const uint8_t* data, size_t size) {
+  TAV::StrongPtr<Networking::RequestResult> request = Networking::RequestResult::Func__New();
+  request->m_ResponseText = Bytes(data, size);
+  request->m_Sent = true;
+  request->m_Received = true;
+  TAV::StrongPtr<OpenAI::AIResult> text = OpenAI::AIResult::Func__New();
+  OpenAI::FinishTextRequest(*text, *request);
+  TAV::StrongPtr<OpenAI::AIResult> images = OpenAI::AIResult::Func__New();
+  OpenAI::FinishImageRequest(*images, *request);
+}
+
+void SetUpQRCodeBox() {
+  SetUpGUIImage();
+  AddFuzzPlugin("QRCode", QRCode::Preregister, QRCode::Register);
+}
+
+// A QR code box's stored form, as a project's XML holds it: read as a box
+// (its text encoded as the reading sets it), then its image made at the
+// stored size, as Create makes it, without a window. A box larger than 256
+// pixels a side is drawn at 256: the point is the reading and the encoding,
+// not the memory.
+void RunQRCodeBox(const uint8_t* data, size_t size) {
+  const TAV::StrongPtr<TAV::Abstract> read =
+      Root::Text::Func_ReadXMLObject(Bytes(data, size), QRCode::QRCodeBox::sType.lock(), true);
+  auto* box = dynamic_cast<QRCode::QRCodeBox*>(read.Ptr());
+  if (!box) return;
+  box->m_Size = Root::Vector2(std::clamp(box->m_Size.m_X, 0.f, 256.f), std::clamp(box->m_Size.m_Y, 0.f, 256.f));
+  box->m_Image = {};
+  box->Set_Data(box->Get_Data());
 }
 
 // Texts stay below 64 KiB and binary forms below 16 KiB: past that an input
@@ -687,6 +780,11 @@ const FuzzEntry kEntries[] = {
     {"audio-ogg", 8192, SetUpAudioRegistry, RunAudio, MutateOggPages},
     {"audio-flac", 8192, SetUpAudioRegistry, RunAudio, nullptr},
     {"model", 65536, SetUpOpenGLRegistry, RunModel, nullptr},
+    // Fonts, SVG documents, the OpenAI replies and the QR code box.
+    {"font", 65536, SetUpOpenGLRegistry, RunFont, nullptr},
+    {"svg", 16384, SetUpGUIImage, RunSvg, nullptr},
+    {"openai-reply", 65536, SetUpOpenAI, RunOpenAIReply, nullptr},
+    {"qrcode-box", 16384, SetUpQRCodeBox, RunQRCodeBox, nullptr},
 };
 
 // What an input may leave in process-wide lists.

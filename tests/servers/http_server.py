@@ -22,6 +22,7 @@ Routes (the path before any "?"):
   /close-delimited  no length: the body ends when the server closes
   /close            "Connection: close" with Content-Length, then closes
   /stall            reads the request and never answers
+  /hang-up          reads the request and closes without an answer
   /endless          a status line and headers without length, then bytes
                     until the client goes (at most 1 GiB)
   /endless-headers  header lines that never end (at most 1 GiB)
@@ -39,7 +40,8 @@ Routes (the path before any "?"):
                     the web service's stand-in: answers with the recorded
                     reply tests/plugins/openai/replies/<user>.json, <user>
                     the request's "user" member (JSON body or form field);
-                    the user "stall" is never answered, "huge" gets a reply
+                    the user "stall" is never answered, "hang-up" has the
+                    connection closed without an answer, "huge" gets a reply
                     of 65 MiB, "echo-key" an error quoting the request's
                     "Authorization" header; an unknown user gets 404
 A HEAD request, on any path, is answered with the headers /text has and
@@ -134,6 +136,8 @@ def service_reply(sock, raw):
     if user == "stall":
         while sock.recv(65536):
             pass
+        return False
+    if user == "hang-up":
         return False
     if user == "huge":
         body = b"[" + b"0," * ((65 << 20) // 2) + b"0]"
@@ -281,6 +285,8 @@ class Handler(socketserver.BaseRequestHandler):
             return False
         elif path == b"/close":
             sock.sendall(with_length(TEXT, [b"Connection: close"]))
+            return False
+        elif path == b"/hang-up":
             return False
         elif path == b"/stall":
             # Holds the connection until the client leaves.

@@ -51,7 +51,7 @@ template <class E> String WireName(E value) { return WireName(TavEnumNames(value
   X(C, FIELD, Temperature, float, 1.f, kept, field)                                           \
   X(C, FIELD, TopProbability, float, 1.f, kept, field)                                        \
   X(C, BIND, _New, TAV::Constructor<&TAV::NewDefaultInstance<AIBaseOptions>>)                 \
-  X(C, BIND, _New2, (TAV::Constructor<AIBaseOptions::Func__New2, 1, 1.0, 1.0>))
+  X(C, BIND, _New2, (TAV::Constructor<AIBaseOptions::Func__New2, 1, 1, 1>))
 
 #define OPENAI_AI_TOKEN_BIAS_MEMBERS(X, C)                                                    \
   X(C, FIELD, TokenID, int32_t, 0, kept, field)                                               \

@@ -26,6 +26,19 @@ qrcodegen::QrCode EncodeQRText(const String& data) {
 
 int32_t Truncated(float value) { return static_cast<int32_t>(value); }
 
+// Whether a stored size converts to whole pixels (the image factory then
+// judges it): a size no int holds (not a number, beyond 2^31 either way)
+// does not, and converting it would be undefined.
+bool HoldsPixels(const Root::Vector2& size) {
+  const auto holds = [](float value) { return value > -2147483648.f && value < 2147483648.f; };
+  return holds(size.m_X) && holds(size.m_Y);
+}
+
+bool HasSize(const Root::Image& image, const Root::Vector2& size) {
+  return HoldsPixels(size) && Truncated(image.Get_Size().m_X) == Truncated(size.m_X) &&
+         Truncated(image.Get_Size().m_Y) == Truncated(size.m_Y);
+}
+
 }  // namespace
 
 TAV::StrongPtr<Root::Image> Func_GenerateQRCode(const String& data, int32_t width, int32_t height) {
@@ -57,18 +70,26 @@ TAV_DEFINE_OBJECT_SCHEME(QRCodeBox, GUI::Control, QRCODE_BOX_MEMBERS)
 
 QRCodeBox::~QRCodeBox() { m_Widget.release(); }
 
-void QRCodeBox::Set_Data(const String& text) {
+void QRCodeBox::EncodeData(const String& text) {
   if (text != m_Data || !m_Image) {
     m_Data = text;
     m_Image = {};
-    if (!m_Data.empty()) m_Image = Func_GenerateQRCode(m_Data, Truncated(m_Size.m_X), Truncated(m_Size.m_Y));
+    if (!m_Data.empty() && HoldsPixels(m_Size)) {
+      m_Image = Func_GenerateQRCode(m_Data, Truncated(m_Size.m_X), Truncated(m_Size.m_Y));
+    } else if (!m_Data.empty()) {
+      // A stored size no image can have: the text is still encoded (a text
+      // beyond capacity throws whatever the size), the size refused as the
+      // image factory refuses it.
+      EncodeQRText(m_Data);
+      GUI::CheckRasterSize(m_Size.m_X, m_Size.m_Y, 3);
+    }
   }
   if (m_Picture) m_Picture->Set_Image(m_Image);
 }
 
-void QRCodeBox::ShowData(const String& text) {
+void QRCodeBox::Set_Data(const String& text) {
   try {
-    Set_Data(text);
+    EncodeData(text);
   } catch (const qrcodegen::data_too_long& refused) {
     TAV::Log(0, TAV::Level::Error, refused.what());
     if (m_Picture) m_Picture->Set_Image(m_Image);
@@ -82,10 +103,8 @@ void QRCodeBox::Func_Create() {
   m_Widget.reset(m_Picture->GetWidget());
   // A box read from its stored form made its image before its size was
   // read: the image follows the stored size.
-  if (m_Image && (Truncated(m_Image->Get_Size().m_X) != Truncated(m_Size.m_X) ||
-                  Truncated(m_Image->Get_Size().m_Y) != Truncated(m_Size.m_Y)))
-    m_Image = {};
-  ShowData(m_Data);
+  if (m_Image && !HasSize(*m_Image, m_Size)) m_Image = {};
+  Set_Data(m_Data);
 }
 
 void QRCodeBox::Func_Destroy() {

@@ -56,7 +56,11 @@ class QRCodeBox : public TAV::ApiObject<QRCodeBox, GUI::Control> {
   // A new text, or no image yet: the image made anew at the control's
   // stored size (none for an empty text). The picture is given the image in
   // every case. A text beyond the encoder's capacity throws
-  // qrcodegen::data_too_long, with Data already the new text.
+  // qrcodegen::data_too_long, with Data already the new text and no image
+  // (the script's setter, which turns it into a Lua error).
+  void EncodeData(const String& text);
+  // EncodeData for the box's own paths (reading its stored form, Create,
+  // native callers): a refused text is logged at Error and leaves no image.
   void Set_Data(const String& text);
 
   // A new picture in the box's place (its control part the box's) makes the
@@ -75,9 +79,6 @@ class QRCodeBox : public TAV::ApiObject<QRCodeBox, GUI::Control> {
   // The box lets go of the shared widget; the picture takes it down and is
   // dropped.
   void ReleasePicture();
-  // Set_Data for the box's own paths (reading, Create): a refused text is
-  // logged at Error and leaves no image.
-  void ShowData(const String& text);
 };
 
 }  // namespace QRCode

@@ -33,7 +33,7 @@ template <auto G, auto S> struct DataChecked : TAV::Property<G, S> {
 #define QRCODE_NAMESPACE_MEMBERS(X, C) \
   X(C, BIND, GenerateQRCode, GenerateChecked<&Func_GenerateQRCode>)
 #define QRCODE_BOX_SCRIPT_MEMBERS(X, C) \
-  X(C, BIND, Data, (DataChecked<&QRCodeBox::Get_Data, &QRCodeBox::Set_Data>))
+  X(C, BIND, Data, (DataChecked<&QRCodeBox::Get_Data, &QRCodeBox::EncodeData>))
 // clang-format on
 
 }  // namespace

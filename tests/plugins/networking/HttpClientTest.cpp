@@ -385,6 +385,52 @@ TEST_F(HttpClient, EndlessResponsesStopAtTheirBounds) {
   }
 }
 
+// A server that closes the connection after reading a request, without a
+// byte of answer: a request that is not idempotent may have taken effect,
+// so it fails, is logged and is not sent again, and the request queued
+// behind it is answered; an idempotent one goes out again on the next
+// connect, as after any close.
+TEST_F(HttpClient, ARequestWhoseConnectionEndsUnansweredIsSentAgainOnlyWhenIdempotent) {
+  const struct {
+    const char* method;
+    bool again;
+  } cases[] = {{"POST", false}, {"PATCH", false}, {"GET", true}, {"PUT", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.method);
+    mServer->Fetch("/recorder/clear");
+    // How often the server read a request of that method to /hang-up.
+    const auto hangUps = [&] {
+      const std::string parsed = mServer->Fetch("/recorder/parsed");
+      const std::string marker = "\"method\": \"" + std::string(c.method) + "\", \"path\": \"/hang-up\"";
+      int count = 0;
+      for (size_t at = parsed.find(marker); at != std::string::npos; at = parsed.find(marker, at + 1)) ++count;
+      return count;
+    };
+    Client client = Connected();
+    LogCapture log;
+    const Request cut = Send(client, c.method, "/hang-up", {}, {}, "payload");
+    const Request behind = Send(client, "GET", "/text");
+    if (c.again) {
+      ASSERT_TRUE(Frames([&] { return hangUps() >= 2; }, 1000, 0.01));
+      EXPECT_FALSE(cut->m_Received);
+      EXPECT_FALSE(behind->m_Sent);
+      EXPECT_FALSE(log.Contains("Outcome of HTTP"));
+      continue;
+    }
+    ASSERT_TRUE(Frames([&] { return behind->m_Received; }, 1000, 0.01));
+    EXPECT_EQ(behind->m_ResponseText, kText);
+    EXPECT_FALSE(cut->m_Received);
+    EXPECT_TRUE(log.Has(TAV::Level::Error, "Outcome of HTTP " + std::string(c.method) +
+                                               " request unknown: the connection to 127.0.0.1 ended before its "
+                                               "response; it is not sent again."))
+        << ::testing::PrintToString(log.Messages());
+    // Well past the reconnect's back-off: it went out once.
+    Frames([] { return false; }, 500, 0.01);
+    EXPECT_EQ(hangUps(), 1);
+    EXPECT_TRUE(client->m_Requests.empty());
+  }
+}
+
 // A refused connection is tried again after 1, 2, 4 ... 30 s, not every
 // frame, whatever the frame rate; a script's own Connect tries at once.
 TEST_F(HttpClient, ARefusedConnectionIsRetriedWithBackOffAtAnyFrameRate) {

@@ -165,6 +165,26 @@ TEST_F(OpenAIRequests, ARequestTheClientFailsIsReadyWithAnError) {
   EXPECT_TRUE(Root::SystemInfo::s_WaitCallbacks.empty());
 }
 
+// The server closes the connection after reading a request, without an
+// answer: the request may have been served (and billed), so it is not sent
+// again; its result says it got no reply, and the request behind it is
+// answered.
+TEST_F(OpenAIRequests, ARequestWhoseConnectionClosesUnansweredIsNotSentAgain) {
+  LogCapture log;
+  const Result cut = Chat("hang-up");
+  const Result behind = Chat("chat");
+  ASSERT_TRUE(Ready(cut));
+  EXPECT_EQ(cut->m_Error, "No valid response received.");
+  ASSERT_TRUE(Frames([&] { return behind->m_Ready; }, 500, 0.01));
+  EXPECT_EQ(behind->m_Error, "");
+  EXPECT_TRUE(log.Contains("Outcome of HTTP POST request unknown")) << ::testing::PrintToString(log.Messages());
+  // Well past the reconnect's back-off: one request of each user.
+  Frames([] { return false; }, 50, 0.1);
+  const TAV::Array<Root::Variant> recorded = Recorded();
+  ASSERT_EQ(recorded.size(), 2);
+  EXPECT_EQ(Member(recorded[0], "json").Func_Get("user").Get_String(), "hang-up");
+}
+
 TEST_F(OpenAIRequests, AReplyTooLargeIsNotParsed) {
   const Result result = Chat("huge");
   ASSERT_TRUE(Ready(result));

@@ -709,6 +709,13 @@ TEST_F(Models, DamagedPlyFilesAreRefusedWithoutStoppingTheProcess) {
        "a text body with blank lines or stray carriage returns"},
       {"a value that is no number", text + "0 0 x\n1 0 0\n0 1 0\n3 0 1 2\n",
        "a body that does not hold what its header declares"},
+      {"a face without vertices", text + vertices + "0\n", "a face without vertices"},
+      {"a binary face without vertices", BinaryPlyTriangle(false, 2, 0), "a face without vertices"},
+      {"triangle strips",
+       "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+       "property float z\nelement tristrips 1\nproperty list int int vertex_indices\nend_header\n" +
+           vertices + "4 0 1 -1 2\n",
+       "triangle strips, which the importer cannot read safely"},
       {"an element without properties", "ply\nformat ascii 1.0\nelement vertex 2000000000\nend_header\n",
        "an element without properties"},
       {"a property of no known type", "ply\nformat ascii 1.0\nelement vertex 1\nproperty quad x\nend_header\n0\n",

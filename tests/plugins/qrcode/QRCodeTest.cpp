@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Log.h"
 #include "kit/ArityCheck.h"
 #include "kit/LogCapture.h"
 #include "kit/PluginHost.h"
@@ -202,6 +203,75 @@ TEST_F(QRCodes, StoredFormCopiesEqualityAndOverwrite) {
   target->Overwrite(box);
   EXPECT_EQ(target->Get_Data(), "stored");
   EXPECT_EQ(target->m_Image.Ptr(), box->m_Image.Ptr());
+}
+
+// A stored box whose text no version holds (8,000 digits, past the 7,089 of
+// version 40 at level Low) reads as a box with that text and no image; the
+// encoder's refusal is logged at Error, from the script's read as from the
+// native one, and again when the box is created.
+TEST_F(QRCodes, AStoredTextBeyondTheLargestVersionIsLoggedAndLeavesNoImage) {
+  BoxPtr box = QRCodeBox::Func__New();
+  box->Set_Size(Root::Vector2(60.f, 60.f));
+  box->m_Data = String(8000, '7');
+  const String text = Root::Text::Func_WriteXMLObject(box, true);
+  {
+    LogCapture log;
+    EXPECT_EQ(Try("local b = Root.Text.ReadXMLObject([==[" + text +
+                  "]==], QRCode.QRCodeBox, true) "
+                  "assert(#b.Data == 8000, 'data') assert(Root.Structure.PointerValid(b.Image) == 0, 'image')"),
+              "");
+    EXPECT_TRUE(log.Contains("Data length = ")) << ::testing::PrintToString(log.Messages());
+    ASSERT_FALSE(log.Entries().empty());
+    EXPECT_EQ(log.Entries().front().Level, static_cast<int32_t>(TAV::Level::Error));
+  }
+  LogCapture log;
+  const auto errors = [&] {
+    size_t count = 0;
+    for (const Root::LogEntry& entry : log.Entries())
+      count += entry.Level == TAV::Level::Error && entry.Message.starts_with("Data length = ");
+    return count;
+  };
+  const TAV::StrongPtr<TAV::Abstract> read = Root::Text::Func_ReadXMLObject(text, QRCodeBox::sType.lock(), true);
+  auto* back = dynamic_cast<QRCodeBox*>(read.Ptr());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->Get_Data(), box->m_Data);
+  EXPECT_FALSE(back->m_Image);
+  EXPECT_EQ(errors(), 1u);
+  back->Func_Create();
+  ASSERT_TRUE(back->m_Picture);
+  EXPECT_FALSE(back->m_Picture->Get_Image().lock());
+  EXPECT_EQ(errors(), 2u);
+  back->Func_Destroy();
+}
+
+// A stored size no image can have, not even a whole number of pixels (not a
+// number, beyond 2^31): the box has no image, and the size is refused as the
+// image factory refuses it, named as stored.
+TEST_F(QRCodes, ASizeNoImageCanHaveLeavesNoImage) {
+  const struct {
+    const char* size;
+    const char* error;
+  } cases[] = {
+      {R"(X="nan" Y="10")", "Invalid image size: nan x 10."},
+      {R"(X="10" Y="1e30")", "Invalid image size: 10 x 1000000015047466219876688855040."},
+      {R"(X="-3e9" Y="10")", "Invalid image size: -3000000000 x 10."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    LogCapture log;
+    const TAV::StrongPtr<TAV::Abstract> read = Root::Text::Func_ReadXMLObject(
+        std::string("<Root><Object><QRCode.QRCodeBox Data=\"x\"><Size ") + c.size +
+            "/></QRCode.QRCodeBox></Object></Root>",
+        QRCodeBox::sType.lock(), true);
+    auto* box = dynamic_cast<QRCodeBox*>(read.Ptr());
+    ASSERT_TRUE(box);
+    box->Func_Create();
+    ASSERT_TRUE(box->m_Picture);
+    EXPECT_FALSE(box->m_Image);
+    EXPECT_FALSE(box->m_Picture->Get_Image().lock());
+    EXPECT_TRUE(log.Has(TAV::Level::Error, c.error)) << ::testing::PrintToString(log.Messages());
+    box->Func_Destroy();
+  }
 }
 
 // A control whose widget is a toolkit top-level window of 100 x 100 client

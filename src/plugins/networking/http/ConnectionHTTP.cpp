@@ -51,6 +51,15 @@ Entries InKeyOrder(const Root::MapStringVariant& map) {
   return entries;
 }
 
+// Whether a request may be sent again after its connection ended without
+// its response: the methods whose repetition has the effect of one. Another
+// (a POST) may have taken effect at the server already.
+bool Idempotent(const String& requestText) {
+  static constexpr std::string_view kMethods[] = {"GET ", "HEAD ", "PUT ", "DELETE ", "OPTIONS ", "TRACE "};
+  return std::any_of(std::begin(kMethods), std::end(kMethods),
+                     [&](std::string_view method) { return requestText.starts_with(method); });
+}
+
 String Boundary(size_t length) {
   String boundary;
   for (size_t i = 0; i < length; ++i)
@@ -161,6 +170,7 @@ bool ConnectionHTTP::Connect(const String& address, int32_t port, bool secure, c
 }
 
 void ConnectionHTTP::Func_Reset() {
+  FailUnrepeatable();
   m_KeepAlive = false;
   for (const TAV::StrongPtr<RequestResult>& request : m_Requests)
     if (request && request->m_ResponseText.empty()) request->m_Sent = false;
@@ -239,6 +249,7 @@ void ConnectionHTTP::Func_Tick() {
   } else if (!IsOpen(m_ConnectionTCP)) {
     // The server closed: a body that ends with the connection is complete.
     ReadResponses(true);
+    FailUnrepeatable();
     m_Connected = false;
   }
   if (m_Connected) {
@@ -327,6 +338,21 @@ void ConnectionHTTP::WatchSilence() {
     mSilence += mSinceLastTick;
   mReceivedBefore = received;
   if (mSilence >= kResponseTimeout) FailInFlight(TAV::Level::Warning, "HTTP response timed out: " + m_Hostname + ".");
+}
+
+void ConnectionHTTP::FailUnrepeatable() {
+  for (int i = 0; i < m_Requests.size();) {
+    const TAV::StrongPtr<RequestResult>& request = m_Requests[i];
+    if (request && request->m_Sent && !request->m_Received && !Idempotent(request->m_RequestText)) {
+      const String& text = request->m_RequestText;
+      TAV::Log(0, TAV::Level::Error,
+               "Outcome of HTTP " + text.substr(0, text.find(' ')) + " request unknown: the connection to " +
+                   m_Hostname + " ended before its response; it is not sent again.");
+      m_Requests.remove(i);
+    } else {
+      ++i;
+    }
+  }
 }
 
 void ConnectionHTTP::FailInFlight(int level, const String& message) {

@@ -65,7 +65,8 @@ class ConnectionHTTP : public TAV::ApiObject<ConnectionHTTP, Connection> {
                                                  const Root::MapStringVariant& fields, Root::Stream& body);
   // Connects or reconnects, sends what is queued, reads what arrived.
   void Func_Tick() override;
-  // Forgets the connection: unanswered requests go out again after the next connect.
+  // Forgets the connection: unanswered requests go out again after the next
+  // connect, but for those sent that are not idempotent (FailUnrepeatable).
   void Func_Reset() override;
 
   // Reads the responses that arrived for the requests in flight; `closed`:
@@ -85,6 +86,11 @@ class ConnectionHTTP : public TAV::ApiObject<ConnectionHTTP, Connection> {
   // Fails the request whose response is being read: it leaves Requests
   // without Received, the connection closes, the others go again.
   void FailInFlight(int level, const String& message);
+  // The connection ended: each request sent without its whole response
+  // whose method is not idempotent (a POST) may have taken effect, so it is
+  // not sent again. It leaves Requests without Received, logged at Error;
+  // the others go on.
+  void FailUnrepeatable();
   void RestartReader();
 
   // The response being read, for the oldest request in flight.

@@ -245,6 +245,10 @@ String PlyModelFault(const String& bytes) {
     // Every instance takes at least one value, so that the walk below ends
     // with the bytes.
     if (element.count > 0 && element.properties.empty()) return "an element without properties";
+    // The importer's reader of triangle strips stops the process on strips
+    // it should read (a restart, a short strip) and on indices past the
+    // vertices alike.
+    if (element.name == "tristrips") return "triangle strips, which the importer cannot read safely";
     if (element.name == "vertex") vertices = element.count;
   }
   // The body: every value the header declares, within the bytes.
@@ -259,6 +263,8 @@ String PlyModelFault(const String& bytes) {
           if (count < 0) return "a list of a negative length";
         }
         const bool indices = IsFaceIndexList(element, property);
+        // A face without vertices stops the process in the importer.
+        if (indices && count < 1) return "a face without vertices";
         for (double k = 0; k < count; ++k) {
           double value = 0;
           if (!body.Next(*property.type, value)) return "a body that does not hold what its header declares";
