@@ -17,6 +17,7 @@
 #include "platform/ui/controls/Controls.h"
 #include "toolkit/Container.h"
 #include "toolkit/Font.h"
+#include "toolkit/TextBox.h"
 #include "toolkit/Tool.h"
 #include "toolkit/Toolbar.h"
 #include "toolkit/Window.h"
@@ -177,6 +178,33 @@ void WalkFocus(gui_widget* start, bool forward) {
     }
     if (candidate == start) return;
   }
+}
+
+// Return and Escape while the focus is in a window with dialog buttons
+// click its default and its cancel button; Return stays the focused
+// button's own and a new line in a multi-line text box. True when taken.
+bool DialogKey(const ui::QueuedMessage& message) {
+  const bool cancel = message.wParam == ui::Key::Escape;
+  if (!cancel && message.wParam != ui::Key::Return) return false;
+  gui_widget* focus = gui_widget::from_handle(message.window);
+  if (!focus && message.window != ui::kNoWindow) focus = gui_widget::from_handle(ui::GetParent(message.window));
+  if (!focus) return false;
+  // A custom-drawn widget's canvas stands for the front widget over it.
+  while (gui_widget* parent = focus->get_parent()) {
+    if (parent->get_handle() != focus->get_handle()) break;
+    focus = parent;
+  }
+  const std::int32_t type = focus->get_type_id();
+  if (!cancel && (type == gui_type::button ||
+                  (type == gui_type::textbox && (focus->get_style() & GUI_TEXTBOX_MULTILINE) != 0))) {
+    return false;
+  }
+  const auto* window = dynamic_cast<const gui_window*>(Root(focus));
+  gui_widget* button = window ? window->get_dialog_button(cancel) : nullptr;
+  if (!button || !button->is_visible() || !button->is_enabled()) return false;
+  gui_mouse_event click(button, {0, 0}, 1);
+  gui_dispatch(click, &gui_event_handler::on_click);
+  return true;
 }
 
 void Tab(ui::WindowHandle window) {
@@ -424,6 +452,7 @@ void gui_application::dispatch_pending() {
       Tab(message.window);
       continue;
     }
+    if (message.message == ui::Message::KeyDown && DialogKey(message)) continue;
     ui::TranslateMessage(message);
     ui::DispatchMessage(message);
     if (message.message == ui::Message::Quit) gui_quit_flag = true;

@@ -1,5 +1,7 @@
 #include "toolkit/Window.h"
 
+#include <vector>
+
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Queue.h"
@@ -66,6 +68,25 @@ gui_window::gui_window(const std::string& caption, std::int32_t x, std::int32_t 
 }
 
 gui_window::~gui_window() { set_icon(nullptr); }
+
+void gui_window::set_dialog_buttons(gui_widget* default_button, gui_widget* cancel_button) {
+  mDefaultButton = default_button;
+  mCancelButton = cancel_button;
+}
+
+gui_widget* gui_window::get_dialog_button(bool cancel) const {
+  const gui_widget* wanted = cancel ? mCancelButton : mDefaultButton;
+  if (!wanted) return nullptr;
+  std::vector<const gui_widget*> pending{this};
+  while (!pending.empty()) {
+    const gui_widget* at = pending.back();
+    pending.pop_back();
+    if (at == wanted) return const_cast<gui_widget*>(at);
+    if (!at->is_container()) continue;
+    for (const gui_widget* child : static_cast<const gui_container*>(at)->get_children()) pending.push_back(child);
+  }
+  return nullptr;
+}
 
 void gui_window::show(bool visible, gui_widget* owner) {
   const ui::WindowHandle window = get_handle();

@@ -70,4 +70,18 @@ class gui_window : public gui_container {
   // The client size the window system reports (its Size message), before
   // the widget stores it: a changed size is kept and laid out.
   void on_system_resize(gui_size size);
+
+  // A dialog's buttons: Return clicks the default one and Escape the cancel
+  // one while the focus is in the window (the pump, `gui_application`).
+  // None leaves the key to the focused widget.
+  void set_dialog_buttons(gui_widget* default_button, gui_widget* cancel_button);
+  // The default (or cancel) button while it is still a widget of this
+  // window; none otherwise.
+  gui_widget* get_dialog_button(bool cancel) const;
+
+ private:
+  // Compared with the window's widgets before use, never followed blindly:
+  // a button destroyed meanwhile is no longer among them.
+  gui_widget* mDefaultButton = nullptr;
+  gui_widget* mCancelButton = nullptr;
 };

@@ -12,6 +12,13 @@ file(MAKE_DIRECTORY ${OUT})
 file(GLOB descriptions ${IN}/*.xml)
 list(FILTER descriptions EXCLUDE REGEX "/${PLUGIN}\\.xml$")
 file(COPY ${descriptions} DESTINATION ${OUT})
+# The copies keep their sources' times cut to whole seconds, older than the
+# sources: the build would take the step again every time. They are made
+# now.
+foreach(description ${descriptions})
+  get_filename_component(name ${description} NAME)
+  file(TOUCH ${OUT}/${name})
+endforeach()
 file(READ ${IN}/${PLUGIN}.xml text)
 string(FIND "${text}" "<class Name=\"${CLASS}\"" class_at)
 if(class_at EQUAL -1)

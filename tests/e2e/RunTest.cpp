@@ -6,17 +6,18 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <set>
-#include <thread>
 #include <sstream>
-#include <initializer_list>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -397,6 +398,21 @@ void ExpectTheStartingWindowOpened(const TavRun& run) {
 
 TEST(Run, TheStartingWindowOpensAndItsOpenedScriptRuns) { ExpectTheStartingWindowOpened(RunTav("guiwindow")); }
 
+// The starting window's Opened script keeps a number and a flag in locals
+// while it fills a list box and sets a text box's Text, whose Changed script
+// runs inside that line: afterwards the number still compares as a number
+// and the false flag takes the else branch; nothing at Warning or above. (A
+// script that failed there would leave the window open: the run is killed.)
+TEST(Run, AnOpenedScriptsLocalsKeepTheirKindsAcrossTheScriptsItsLinesRun) {
+  TavRun run = RunTav("guilocals", {}, 60);
+  EXPECT_EQ(run.status, 0) << run.output << run.logs;
+  const AppLog log = SplitAppLog(run.logs);
+  EXPECT_EQ(log.results, (std::vector<std::string>{"Changed to typed.", "The integer 7 is below 8 with 4 names.",
+                                                   "Not found: the flag is false."}))
+      << run.logs;
+  EXPECT_EQ(log.reported, std::vector<std::string>{}) << run.logs;
+}
+
 TEST(UnderX, TheStartingWindowOpensOnTheDisplayWithoutWarnings) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no X display";
@@ -426,9 +442,9 @@ TEST(UnderX, PicturesOfPackedImagesOpenSilentlyOnTheDisplay) {
 
 // The log lines of a run that ended with the exit code and wrote nothing
 // to the terminal; its last line says the code.
-std::vector<std::string> QuietRunLines(const TavRun& run, int exitCode) {
+std::vector<std::string> QuietRunLines(const TavRun& run, int exitCode, const std::string& terminal = "") {
   EXPECT_EQ(run.status, exitCode) << run.output << run.logs;
-  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.output, terminal);
   std::vector<std::string> lines = LogLines(run.logs);
   EXPECT_EQ(lines.empty() ? "" : lines.back(),
             "Engine [Info] Finishing application with exit code: 0x" + std::to_string(exitCode))
@@ -514,17 +530,17 @@ void ExpectTheWidgetsTour(const TavRun& run) {
 TEST(Run, TheWidgetsSampleToursItsWindowAndCloses) { ExpectTheWidgetsTour(RunTav("widgets")); }
 
 // The game sample: its OpenGL canvas gets a render window on the one GL
-// context and is drawn until the timer ends the run (its Draw script logs
-// once that it draws into an OpenGL render context over the canvas's area
-// in pixels); the timer's script
-// finds the creation, device, version and context-flags lines among the
-// log's entries, one render window of the OpenGL renderer and the Draw
+// context and is drawn until it has shown what it shows, 90 passes, when
+// its timer ends the run (its Draw script logs once that it draws into an
+// OpenGL render context over the canvas's area in pixels, and its 30th
+// pass, at which scripts/run-sample takes its screenshot); the timer's
+// script finds the creation, device, version and context-flags lines among
+// the log's entries, one render window of the OpenGL renderer and the Draw
 // script's own count of its passes above 0 (not the frame rate, which reads
 // 0 when one frame of a loaded machine outlasts its three-second window).
 // The plug-in's end releases renderer, window and context: the run
 // is clean (nothing at Warning or above, nothing from the sanitizers).
-void ExpectTheGameSampleDraws() {
-  const TavRun run = RunTav("game");
+void ExpectTheGameSampleDraws(const TavRun& run) {
   ExpectACleanRun(run);
   const std::vector<std::string> lines = LogLines(run.logs);
   const long end = static_cast<long>(lines.size());
@@ -544,15 +560,50 @@ void ExpectTheGameSampleDraws() {
   EXPECT_EQ(drawn, 1) << run.logs;
   // Its rectangle, registered with tag 1 in the hit-test pass, is under (60, 50).
   EXPECT_LT(IndexOf(lines, "App [Info] Hit test at (60, 50): tag 1."), end) << run.logs;
-  EXPECT_LT(IndexOf(lines, "App [Info] Three seconds have passed: quitting."), end) << run.logs;
+  // It ends once drawn 90 times, past the line at which scripts/run-sample
+  // takes its screenshot.
+  const long quit = IndexOf(lines, "App [Info] The canvas has been drawn 90 times: quitting.");
+  EXPECT_LT(quit, end) << run.logs;
+  for (const char* line :
+       {"App [Info] The crate model has turned for 30 frames.", "App [Info] The canvas has been drawn 30 times."})
+    EXPECT_LT(IndexOf(lines, line), quit) << line << "\n" << run.logs;
 }
 
-TEST(Run, TheGameSampleDrawsItsOpenGLCanvasAndQuitsCleanly) { ExpectTheGameSampleDraws(); }
+TEST(Run, TheGameSampleDrawsItsOpenGLCanvasAndQuitsCleanly) { ExpectTheGameSampleDraws(RunTav("game")); }
 
 TEST(UnderX, TheGameSampleDrawsItsOpenGLCanvasAndQuitsCleanly) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no X display";
-  ExpectTheGameSampleDraws();
+  ExpectTheGameSampleDraws(RunTav("game"));
+}
+
+// A machine so loaded that the sample gets no time for seconds after its
+// first frame (here it is stopped for 3.5 s): it still draws what it shows
+// before it ends, rather than ending when a fixed time has passed.
+TEST(Run, TheGameSampleDrawsWhatItShowsWhenTheMachineHoldsItBack) {
+  const std::string folder = NewFolder();
+  std::filesystem::copy_file(std::string(TAV_FIXTURES) + "/game/app.tav", folder + "/app.tav");
+  int pid = tavtest::SpawnChild(
+      {"/bin/sh", "-c", "cd \"$1\" && XDG_CONFIG_HOME=\"$PWD/config\" exec \"$2\"", "sh", folder, TAV_BINARY},
+      folder + "/out.txt");
+  std::string failure;
+  const bool drawing = tavtest::AwaitChild(
+      pid,
+      [&] { return LogsIn(folder).find(" App [Info] Drawing into an OpenGL.RenderContext: ") != std::string::npos; },
+      std::chrono::seconds(60), std::chrono::milliseconds(20), "the game sample", folder + "/out.txt", failure);
+  TavRun run;
+  if (drawing) {
+    kill(pid, SIGSTOP);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+    kill(pid, SIGCONT);
+    run.status = tavtest::WaitForChild(pid, std::chrono::seconds(120));
+  }
+  if (run.status < 0 && pid > 0) tavtest::StopChild(pid);
+  run.output = TAV::ReadFile(folder + "/out.txt");
+  run.logs = LogsIn(folder);
+  std::filesystem::remove_all(folder);
+  ASSERT_TRUE(drawing) << failure;
+  ExpectTheGameSampleDraws(run);
 }
 
 // Package images become textures on an OpenGL canvas's context (the 100 x 50
@@ -609,11 +660,12 @@ TEST(Run, AnOpenGLCanvasMeasuresAndDrawsTextAndMakesATexture) {
   EXPECT_EQ(reported, (std::vector<std::string>{"Engine [Error] Invalid format to clear texture."})) << run.logs;
 }
 
-// An OpenGL canvas's Draw script reads a package's quad model, draws it and
-// reads its thumbnail, which leaves the renderer's surface as it was; the
-// run is clean.
+// An OpenGL canvas's Draw script reads a package's quad model and its binary
+// glTF box, draws the quad and reads its thumbnail, which leaves the
+// renderer's surface as it was; the run is clean.
 void ExpectTheModelDraws() {
   ExpectACleanRunLogging("glmodel", {"App [Info] Model: 1 mesh, 4 vertices, 6 indices, box 0 0 0 1 1 0.",
+                                     "App [Info] Box: 1 mesh, 24 vertices, textured true.",
                                      "App [Info] Thumbnail: 64 x 64, surface unchanged true."});
 }
 
@@ -1515,15 +1567,42 @@ TEST(UnderX, InputControlsPutInAWindowAreReadBackFromTheirWidgets) {
   ExpectTheInputsReadBack(RunTav("guiinputs"));
 }
 
+// Without a display a script's Lua error goes to the terminal as its error
+// box shows it, naming the function and the line: after the log line before
+// the log file opens, and alone once it is open. The log file keeps its
+// format: one line per entry, without the box's lines.
+TEST(Run, WithoutADisplayAScriptsErrorNamesItsFunctionAndLineOnTheTerminal) {
+  const TavRun run = RunTav("guiscripterror");
+  EXPECT_EQ(run.status, 1) << run.output << run.logs;
+  EXPECT_EQ(run.out, "");
+  const std::string message = "Lua error: ')' expected near <eof>";
+  const std::string box = "Engine Error: " + message + "\nFunction: App.Greet\nLine 2: print(('Hello')\n";
+  const std::string logged = " Engine [Error] " + message + "\n";
+  const size_t at = run.err.find(logged);
+  ASSERT_NE(at, std::string::npos) << run.err;
+  EXPECT_TRUE(Root::IsLogTimestamp(run.err.substr(0, at))) << run.err;
+  EXPECT_EQ(run.err.substr(at), logged + box + box);
+  const AppLog log = SplitAppLog(run.logs);
+  // The Info line before the file opened is not kept for it; the Error is.
+  EXPECT_EQ(log.results, std::vector<std::string>{"Greeting."}) << run.logs;
+  EXPECT_EQ(log.reported, (std::vector<std::string>{"Engine [Error] " + message, "Engine [Error] " + message}))
+      << run.logs;
+  EXPECT_EQ(run.logs.find("Function:"), std::string::npos) << run.logs;
+}
+
 // The stock boxes with no display take their first button (the question
 // and the warning answer true) and mark the event timer; one called with a
 // single text fails in its wrapper, as does the input dialog. The Error entry gets its box (OK) and
 // the run goes on; the input dialog's window, found with its parts and
 // destroyed by a timer object resource, answers false and leaves
-// "GUI.InputText". The Error is the one line at Warning or above (exit code 1).
+// "GUI.InputText". The Error is the one line at Warning or above (exit code 1);
+// its box, which no one sees, goes to the terminal as it shows it.
 TEST(Run, TheMessageBoxesAndTheInputDialogAnswerWithoutADisplay) {
   const TavRun run = RunTav("guiboxes", {}, 120);
-  const std::vector<std::string> lines = QuietRunLines(run, 1);
+  const std::vector<std::string> lines =
+      QuietRunLines(run, 1,
+                    "App Error: An error the box shows.\nFunction: App.Start\nLine 17: Root.Log.Add(Root.LogEntry("
+                    "Root.LogProcess.App, Root.LogLevel.Error, 'An error the box shows.'))\n");
   EXPECT_EQ(AppLines(run.logs),
             (std::vector<std::string>{
                 "Question: 1, warning: 1.",
@@ -1552,6 +1631,28 @@ TEST(Run, AQuitWhileAnInputDialogWaitsEndsTheRun) {
       << run.logs;
 }
 
+// The project's global stylesheet, a CSS file of its package, styles the
+// starting window's controls: members spelt as the class spells them, in
+// lower case or in upper case, for labels, a button and a text box (colours,
+// the theme by its constant's name, the font's family and size), a later
+// rule by name over an earlier one by class. Text is no "style" member and
+// keeps its stored value; a name that no member has changes nothing, and
+// nothing is logged.
+TEST(Run, TheGlobalStylesheetStylesTheStartingWindowsControls) {
+  const TavRun run = RunTav("guistyles", {}, 60);
+  QuietRunLines(run, 0);
+  EXPECT_EQ(AppLines(run.logs),
+            (std::vector<std::string>{
+                "First: TextColor 255,0,0,255, Text first label, Theme 2, Font dejavu sans 14",
+                "Second: TextColor 128,128,128,255, Text second label, Theme 2, Font dejavu sans 14",
+                "Press: TextColor 0,255,0,255, Text press, Theme 1, Font dejavu sans 16",
+                "Entry: TextColor 0,0,255,255, Text typed, Theme 2, Font dejavu sans 18",
+                "Press: BorderLightColor 1,2,3,127."}))
+      << run.logs;
+  for (const char* level : {" [Warning] ", " [Error] ", " [Fatal] "})
+    EXPECT_EQ(run.logs.find(level), std::string::npos) << run.logs;
+}
+
 // A graphic list box read from its stored form: its selection by key, tag
 // and index read back, with the recursive lists over a cycle and a missing
 // parent; then shown in a column beside dataless lists: the tree's DrawItem
@@ -1561,7 +1662,8 @@ TEST(Run, AQuitWhileAnInputDialogWaitsEndsTheRun) {
 // DrawItem script kept before destroying its list draws nothing after the
 // pass. The lines at Warning or above are the refused _SetAt_ and the render
 // context's warning (exit code 1); the terminal shows only the toolkit's
-// report of the missing parent.
+// report of the missing parent and the refusal's error box, which no one
+// sees without a display.
 TEST(Run, AGraphicListReadFromItsStoredFormIsSelectedFromLua) {
   const TavRun run = RunTav("guilists");
   EXPECT_EQ(run.status, 1) << run.output << run.logs;
@@ -1569,7 +1671,9 @@ TEST(Run, AGraphicListReadFromItsStoredFormIsSelectedFromLua) {
   const std::string report = "Invalid parent_key\n";
   for (std::size_t at = terminal.find(report); at != std::string::npos; at = terminal.find(report))
     terminal.erase(at, report.size());
-  EXPECT_EQ(terminal, "") << run.output;
+  EXPECT_EQ(terminal,
+            "Engine Error: Not implemented!\nFunction: App.Start\nLine 24: tree:_SetAt_SelectedTags(0, 'y')\n")
+      << run.output;
   const std::vector<std::string> lines = LogLines(run.logs);
   long last = -1;
   for (const char* line : {"App [Info] By key: a; recursive: a,a1.", "App [Info] By tag: a1,lost; recursive: a1,lost.",

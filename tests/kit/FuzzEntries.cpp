@@ -46,6 +46,8 @@
 #include "plugins/networking/http/ConnectionHTTP.h"
 #include "plugins/networking/registration/Registration.h"
 #include "plugins/networking/rpc/ConnectionRPC.h"
+#include "plugins/opengl/model/RFModel.h"
+#include "plugins/opengl/registration/Registration.h"
 #include "plugins/root/image/PathResource.h"
 #include "plugins/root/registration/Registration.h"
 #include "plugins/root/resource/CacheFiles.h"
@@ -306,8 +308,8 @@ void RunRawFrames(const uint8_t* data, size_t size) {
 }
 
 // Bytes a server sent as its answer to one request (or two pipelined ones),
-// read by an HTTP client with two requests in flight as they would arrive: the first byte splits them into two deliveries, and after
-// the second the server closes the connection.
+// read by an HTTP client with two requests in flight as they would arrive: the first byte splits them into two
+// deliveries, and after the second the server closes the connection.
 void RunHttpResponse(const uint8_t* data, size_t size) {
   if (size == 0) return;
   const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
@@ -574,6 +576,36 @@ void RunClipboardBlocks(const uint8_t* data, size_t size) {
   GUI::ReadBitmap(block);
 }
 
+// The OpenGL plug-in's classes on the GUI's.
+void SetUpOpenGLRegistry() {
+  SetUpGUIImage();
+  if (TAV::gAPI->Find("OpenGL.RFModel")) return;
+  TAV::SerialXMLRead reader;
+  reader.Parse(TAV::ReadFile(String(TAV_API_DIR) + "/OpenGL.xml"));
+  if (reader.HasError()) TAV::FatalError("OpenGL.xml - " + reader.GetError());
+  TAV::gAPI->AddDescription(&reader);
+  TAV::gAPI->Spawn(TAV::gAPI->Find("OpenGL"));
+  OpenGL::Preregister();
+  OpenGL::Register();
+}
+
+// A model file as the model format imports it from one memory file: the
+// first byte picks the name it is read under (none, as a package entry
+// holds it, or one of the extensions the importer's readers go by); the
+// rest is the file.
+void RunModel(const uint8_t* data, size_t size) {
+  if (size == 0) return;
+  static const char* const kNames[] = {"", "m.obj", "m.gltf", "m.glb", "m.ply", "m.stl", "m.dae", "m.fbx", "m.x"};
+  const char* name = kNames[data[0] % std::size(kNames)];
+  TAV::StrongPtr<Root::Model> model = Root::Model::Func__New();
+  TAV::StrongPtr<OpenGL::RFModel> format = OpenGL::RFModel::Func__New();
+  model->Func__Add_Formats(format);
+  TAV::StrongPtr<Root::RFMemoryFiles> source = Root::RFMemoryFiles::Func__New();
+  source->m_Files.emplace_back().m_Stream.Set_Data(Bytes(data + 1, size - 1));
+  if (*name) model->m_AuxPaths.push_back(name);
+  if (format->Func_Import(source)) format->Get_BoundingBox();
+}
+
 // Texts stay below 64 KiB and binary forms below 16 KiB: past that an input
 // only runs slower. The package inputs are kept small because their streams
 // inflate up to a thousandfold.
@@ -603,6 +635,7 @@ const FuzzEntry kEntries[] = {
     {"raw-frames", 65536, NoSetUp, RunRawFrames, nullptr},
     {"rpc-calls", 16384, SetUpRpcRegistry, RunRpcCalls, nullptr},
     {"http-response", 65536, SetUpRpcRegistry, RunHttpResponse, nullptr},
+    {"model", 65536, SetUpOpenGLRegistry, RunModel, nullptr},
 };
 
 // What an input may leave in process-wide lists.

@@ -9,7 +9,8 @@
 // toolkit's image files (BMP and PNG), the GUI image format's files (the
 // toolkit's, FreeImage's and SVG documents), an image list's block and skin
 // settings, the bytes peers send
-// to a raw network connection, and the calls they send over an RPC link.
+// to a raw network connection, the calls they send over an RPC link, and
+// model files as the OpenGL plug-in's model format imports them.
 // Each entry is a
 // function over a byte buffer with a setup that builds, once per process,
 // what the reader needs (the registry of the Root plug-in read from

@@ -5,11 +5,19 @@
 // of the resource URI (a URI given twice gets two files, in order). A URI
 // must be one of the project's payload resources (those whose formats hold a
 // Root.RFPackageEntry): any other is refused, with exit code 2, since the
-// runtime would only find the mistake when the project runs.
+// runtime would only find the mistake when the project runs. So is a
+// project.xml that does not parse, with the runtime's reader's message (it
+// names the line). A plug-in that no description of the API folder names,
+// and an attribute of an element named after a described class that the
+// class and its bases do not have, are warned about on standard error (the
+// runtime reads past both) and the package is written all the same.
 //
 //   tavpack <api folder> <project folder> <output file> [URI=FILE]...
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -138,6 +146,93 @@ struct PayloadResources {
   }
 };
 
+// The plug-ins and classes that the API folder's descriptions name: each
+// description file is one namespace of classes with their properties and
+// the class they derive from.
+struct Descriptions {
+  struct Class {
+    std::set<String> properties;
+    std::set<String> arrays;  // array properties, stored as "<Name><index>" when their elements are plain
+    String base;
+  };
+  std::set<String> plugins;
+  std::map<String, Class> classes;
+
+  explicit Descriptions(const String& folder) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+      if (entry.path().extension() != ".xml" || entry.path().filename() == "plugins.xml") continue;
+      const String text = TAV::ReadFile(entry.path().string());
+      tinyxml2::XMLDocument document;
+      if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) continue;
+      const tinyxml2::XMLElement* space = document.FirstChildElement("namespace");
+      const char* name = space ? space->Attribute("Name") : nullptr;
+      if (!name) continue;
+      plugins.insert(name);
+      for (const tinyxml2::XMLElement* node = space->FirstChildElement("class"); node;
+           node = node->NextSiblingElement("class")) {
+        const char* className = node->Attribute("Name");
+        if (!className) continue;
+        Class& described = classes[String(name) + "." + className];
+        const char* base = node->Attribute("Type");
+        described.base = base ? base : "";
+        for (const tinyxml2::XMLElement* member = node->FirstChildElement("property"); member;
+             member = member->NextSiblingElement("property"))
+          if (const char* property = member->Attribute("Name")) {
+            described.properties.insert(property);
+            const char* flags = member->Attribute("Flags");
+            if (flags && (String(",") + flags + ",").find(",array,") != String::npos) described.arrays.insert(property);
+          }
+      }
+    }
+  }
+
+  // Whether the class or a base has the property the attribute stores, or
+  // the array property whose element it stores; a base chain that loops
+  // back ends the search.
+  bool HasProperty(const String& className, const String& attribute) const {
+    const size_t digits = attribute.find_last_not_of("0123456789") + 1;
+    const String array = digits > 0 && digits < attribute.size() ? attribute.substr(0, digits) : String();
+    std::set<String> seen;
+    for (auto found = classes.find(className); found != classes.end() && seen.insert(found->first).second;
+         found = classes.find(found->second.base))
+      if (found->second.properties.count(attribute) || (!array.empty() && found->second.arrays.count(array)))
+        return true;
+    return false;
+  }
+};
+
+// Warns about what the runtime reads past: the project's plug-ins that no
+// description names, and attributes that the class an element is named
+// after does not describe.
+void WarnAboutUndescribed(const String& file, const String& text, const Descriptions& descriptions) {
+  tinyxml2::XMLDocument document;
+  if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) return;
+  struct Walk {
+    const String& file;
+    const Descriptions& descriptions;
+    void Element(const tinyxml2::XMLElement& element) const {
+      const String tag = element.Name();
+      if (tag == "Plugins") {
+        const char* plugin = element.Attribute("Plugin");
+        if (plugin && !descriptions.plugins.count(plugin))
+          std::fprintf(stderr, "tavpack: warning: %s, line %d: no description in the API folder names the plug-in %s\n",
+                       file.c_str(), element.GetLineNum(), plugin);
+      }
+      if (descriptions.classes.count(tag)) {
+        for (const tinyxml2::XMLAttribute* attribute = element.FirstAttribute(); attribute;
+             attribute = attribute->Next())
+          if (!descriptions.HasProperty(tag, attribute->Name()))
+            std::fprintf(stderr, "tavpack: warning: %s, line %d: the description of %s has no property %s\n",
+                         file.c_str(), element.GetLineNum(), tag.c_str(), attribute->Name());
+      }
+      for (const tinyxml2::XMLElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement())
+        Element(*child);
+    }
+  };
+  if (const tinyxml2::XMLElement* root = document.RootElement()) Walk{file, descriptions}.Element(*root);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,6 +253,14 @@ int main(int argc, char** argv) {
   std::vector<std::pair<String, TAV::Array<String>>> payloads;
   ok = CollectPayloads(argc, argv, payloads) && ok;
   if (!ok) return 1;
+  const String projectFile = project + "/project.xml";
+  TAV::SerialXMLRead reader;
+  reader.Parse(projectText);
+  if (reader.HasError()) {
+    std::fprintf(stderr, "tavpack: %s does not parse: %s\n", projectFile.c_str(), reader.GetError().c_str());
+    return 2;
+  }
+  WarnAboutUndescribed(projectFile, projectText, Descriptions(api));
   const PayloadResources resources(projectText);
   for (const auto& [uri, files] : payloads) {
     if (resources.Has(uri)) continue;

@@ -71,9 +71,11 @@ LuaMemberBody LuaMemberEntryOf(LuaMemberWrapper wrapper, LuaInstanceKind kind);
 LuaCallEntry LuaStaticEntryOf(LuaMemberWrapper wrapper);
 
 // Whether W stands for no wrapper of its own (a wrapper's address is not a
-// constant the compiler compares with null).
-template <LuaMemberWrapper W> constexpr bool kLuaSharedMemberEntry = false;
-template <> constexpr bool kLuaSharedMemberEntry<nullptr> = true;
+// constant the compiler compares with null). The specialisation is a
+// variable of its own, not a template: inline, so that every unit that
+// includes this shares one definition.
+template <LuaMemberWrapper W> inline constexpr bool kLuaSharedMemberEntry = false;
+template <> inline constexpr bool kLuaSharedMemberEntry<nullptr> = true;
 
 // With W null, the shared body: it runs whatever wrapper the node has.
 template <LuaMemberWrapper W, LuaInstanceKind K>

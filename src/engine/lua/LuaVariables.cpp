@@ -157,6 +157,20 @@ int LuaAccessVariable(lua_State* state, const NodePtr& node, const StrongPtr<Abs
     bool exists = false;
     Variant* variable = FindVariable(state, ScopeOf(context), global, true, false, exists);
     if (!variable && exists) return 0;
+    // A local that the running lines declare is bound as a raw global for
+    // the run, so reaching it here means that it holds nil: it reads nil,
+    // and what it is given is bound as the Lua value it is.
+    if (variable && IsLocal(context, variable) && context->DeclaresLocal(global)) {
+      if (code == static_cast<int>(Generated::E_setter)) {
+        lua_pushvalue(state, -1);
+        LuaSetField(state, global, true, true);
+        return 0;
+      }
+      if (code == static_cast<int>(Generated::E_getter)) {
+        lua_pushnil(state);
+        return 1;
+      }
+    }
     if (variable) {
       int results = LuaVariantArrayAccessor(state, code, *variable);
       // A local of the run is bound as a raw global while the run lasts: an

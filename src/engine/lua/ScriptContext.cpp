@@ -1,5 +1,6 @@
 #include "engine/lua/ScriptContext.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/Abstract.h"
@@ -110,6 +111,10 @@ int ScriptContext::Depth() const {
   int depth = 0;
   for (const ScriptContext* parent = mParentContext; parent; parent = parent->mParentContext) ++depth;
   return depth;
+}
+
+bool ScriptContext::DeclaresLocal(const String& name) const {
+  return mDeclaredLocals && std::find(mDeclaredLocals->begin(), mDeclaredLocals->end(), name) != mDeclaredLocals->end();
 }
 
 String ScriptContext::Describe() const {

@@ -67,6 +67,10 @@ class ScriptContext {
   String Describe() const;
   // The number of calling contexts above this one.
   int Depth() const;
+  // Whether a "local " line of the lines running in this context declares
+  // the local: such a local holds whatever Lua value the script gives it
+  // (the empty text it starts with decides nothing).
+  bool DeclaresLocal(const String& name) const;
 
   // Releases a chain after its resumed run, from the outermost context
   // down: contexts that are not held are deleted, a held one keeps the
@@ -93,6 +97,9 @@ class ScriptContext {
   // not set.
   Array<String>* mNamePath = nullptr;
   AbstractMeta mLocals;
+  // While the context's lines run: the names their "local " lines declare
+  // (the step state's list), else null.
+  const Array<String>* mDeclaredLocals = nullptr;
   Root::Variant mReturn;
   Engine* mSavedEngine = nullptr;
   // The system state to put back when the context goes (Running unless the

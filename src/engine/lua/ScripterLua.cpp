@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/Log.h"
+#include "engine/API.h"
 #include "engine/lua/LineStepper.h"
 #include "engine/lua/LuaAPI.h"
 #include "engine/lua/LuaInstance.h"
@@ -181,12 +182,14 @@ void ScripterLua::Execute(ScriptContext* context, Array<String>* lines) {
       if (context->mScript) context->mScript->m_Variables.mValues[name] = Root::Variant(String());
     }
   }
+  const Array<String>* declaredBefore = std::exchange(context->mDeclaredLocals, &steps.mLocals);
   BindLocals(context);
   if (RunLines(state, context, steps)) ReadReturnedValue(context, cache);
   lua_settop(state, base);
 
   // A paused context keeps the values its locals reached.
   UnbindLocals(context, context->mPaused);
+  context->mDeclaredLocals = declaredBefore;
   if (enclosing) {
     BindLocals(enclosing);
   } else {
@@ -260,13 +263,17 @@ bool ScripterLua::WaitsAlone(const ScriptContext& context, std::string_view argu
 }
 
 void ScripterLua::BindLocals(ScriptContext* context) {
-  for (auto& [name, value] : context->mLocals.mValues) RegisterVariable(name, 0, &value, false);
+  for (auto& [name, value] : context->mLocals.mValues) Bind(name, value, false, context);
 }
 
 void ScripterLua::UnbindLocals(ScriptContext* context, bool keep) {
   for (auto& [name, value] : context->mLocals.mValues) {
     bool keepThis = keep && name != "this" && name != "owner" && name != "_Delays";
     if (keepThis && !CanKeep(*context, name)) keepThis = false;
+    // A local of the script's own "local " lines is read back as the Lua
+    // value it holds (a number stays a number, a boolean a boolean, nil
+    // nil), not converted to the kind it last had.
+    if (keepThis && context->DeclaresLocal(name)) value = Root::Variant();
     SetVariable(name, 0, keepThis, &value);
   }
 }
@@ -287,6 +294,11 @@ bool ScripterLua::CanKeep(const ScriptContext& context, const String& name) {
 }
 
 void ScripterLua::RegisterVariable(const String& name, int unused, Root::Variant* value, bool skipConflictCheck) {
+  Bind(name, *value, skipConflictCheck, nullptr);
+}
+
+void ScripterLua::Bind(const String& name, const Root::Variant& value, bool skipConflictCheck,
+                       const ScriptContext* context) {
   lua_State* state = mLuaState;
   if (!skipConflictCheck) {
     lua_rawgeti(state, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
@@ -296,11 +308,25 @@ void ScripterLua::RegisterVariable(const String& name, int unused, Root::Variant
   }
   // A structure variable is not registered. An array variable goes to the
   // script as a table, read back when the variable is unbound: a userdata
-  // borrowing the variable itself could outlive the run that owns it.
+  // borrowing the variable itself could outlive the run that owns it. A
+  // structure that a script's own local held goes back to Lua as its copy.
   using Flags = Root::Enum_APINodeFlags;
-  if (!Root::HasAny(value->Get_Flags(), Flags::E_array) && Root::HasAny(value->Get_Flags(), Flags::E_cpointer)) return;
+  const Flags flags = value.Get_Flags();
+  const bool structure = !Root::HasAny(flags, Flags::E_array) && Root::HasAny(flags, Flags::E_cpointer);
+  // Booleans reach scripts as 0 and 1, except the Lua boolean that a
+  // script's own local held.
+  bool boolean = flags == Flags{} && gAPI && gAPI->mTypeBool && value.Get_Type().lock() == gAPI->mTypeBool;
+  if (structure || boolean) {
+    const bool declared = context && context->DeclaresLocal(name);
+    if (structure && !declared) return;
+    boolean = boolean && declared;
+  }
   bool stored = LuaProtectedCall(state, 0, 0, [&](lua_State* inner) {
-    LuaPushVariant(inner, *value);
+    if (boolean) {
+      lua_pushboolean(inner, value.Get_Bool());
+    } else {
+      LuaPushVariant(inner, value);
+    }
     LuaSetField(inner, name, true, true);
     return 0;
   });

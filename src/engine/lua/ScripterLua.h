@@ -55,6 +55,10 @@ class ScripterLua : public Scripter {
 
  private:
   void BindLocals(ScriptContext* context);
+  // Binds the value as the raw global `name` (RegisterVariable). A local
+  // that the context's lines declare goes to Lua as the value it held: a
+  // Bool as a boolean rather than 0 or 1, a structure as its copy.
+  void Bind(const String& name, const Root::Variant& value, bool skipConflictCheck, const ScriptContext* context);
   // Whether the Lua value of the local can be copied back into its variant;
   // a value that cannot (a function, a coroutine, a table holding one) is
   // reported with the local's name and the context's line.

@@ -133,6 +133,11 @@ class SystemInfo : public TAV::FieldlessType<SystemInfo> {
   // an object with work left (a connection whose bytes keep coming) is not
   // held to its rhythm until the work is done.
   static void TickNextFrame(const void* object);
+  // Makes the object's ticks due no later than in the frame that ends
+  // `seconds` from now (in the next one for 0): an object whose next event
+  // falls between two ticks of its interval (a timer's tick, the end of a
+  // countdown) meets it in the frame in which its time passes.
+  static void TickWithin(const void* object, double seconds);
 
   // Tick registrations, in registration order.
   static TickList s_Ticks;

@@ -73,6 +73,7 @@ using DebugProc = void (*)(Enum source, Enum type, Uint id, Enum severity, Sizei
   X(void, GenFramebuffers, (Sizei n, Uint* names), (n, names))                                                      \
   X(void, GenRenderbuffers, (Sizei n, Uint* names), (n, names))                                                     \
   X(void, GenTextures, (Sizei n, Uint* names), (n, names))                                                          \
+  X(void, GenerateMipmap, (Enum target), (target))                                                                  \
   X(void, GetActiveAttrib, (Uint program, Uint index, Sizei size, Sizei* length, Int* count, Enum* type,            \
                             Char* name), (program, index, size, length, count, type, name))                         \
   X(void, GetActiveUniform, (Uint program, Uint index, Sizei size, Sizei* length, Int* count, Enum* type,           \
@@ -91,6 +92,7 @@ using DebugProc = void (*)(Enum source, Enum type, Uint id, Enum severity, Sizei
   X(Int, GetUniformLocation, (Uint program, const Char* name), (program, name))                                     \
   X(Boolean, IsFramebuffer, (Uint name), (name))                                                                    \
   X(Boolean, IsRenderbuffer, (Uint name), (name))                                                                   \
+  X(Boolean, IsTexture, (Uint name), (name))                                                                        \
   X(void, LinkProgram, (Uint program), (program))                                                                   \
   X(void, PixelStorei, (Enum name, Int value), (name, value))                                                       \
   X(void, ReadPixels, (Int x, Int y, Sizei width, Sizei height, Enum format, Enum type, void* pixels),              \

@@ -333,9 +333,12 @@ bool RouteWheel(const InputEvent& event, QueuedMessage& out) {
   auto& in = In();
   if (in.outside) return false;
   SetHover(WindowFromPoint(in.routed));
-  if (in.hover == kNoWindow) return false;
+  // While a menu is tracked the wheel scrolls the menus, never what lies under them.
+  const WindowHandle tracker = menus::KeyboardTarget();
+  const WindowHandle target = tracker != kNoWindow ? tracker : in.hover;
+  if (target == kNoWindow) return false;
   const int delta = std::clamp(event.value, -32768, 32767);
-  out = {in.hover, event.horizontal ? Message::MouseHorizontalWheel : Message::MouseWheel,
+  out = {target, event.horizontal ? Message::MouseHorizontalWheel : Message::MouseWheel,
          MakeWheelParam(HeldMouseKeys(), delta), MakePointParam(in.routed.x, in.routed.y)};
   return true;
 }

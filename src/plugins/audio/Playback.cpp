@@ -49,8 +49,8 @@ std::shared_ptr<SoundSource> OpenAnotherStream(Root::Audio& resource) {
   return std::make_shared<SoundSource>(SoundInput{});
 }
 
-void StartFade(ResourceAudioSource& entry, float volume, float fadeTime) {
-  entry.mFade = Root::Tween(0.f, volume, fadeTime);
+void StartFade(RFAudio& format, ResourceAudioSource& entry, float volume, float fadeTime) {
+  format.SetFade(entry, Root::Tween(0.f, volume, fadeTime));
   entry.mState = State::E_Play;
   entry.mSource->Base().setVolume(fadeTime > 0 ? 0.f : volume * 100.f);
 }
@@ -75,7 +75,7 @@ void PlayTask(Root::Audio& resource, RFAudio& format, float volume, float pitch,
     }
     chosen->mSource->Base().setPitch(pitch);
     chosen->mSource->SetLoop(loop);
-    if (chosen->mSource->Status() != Status::Playing) StartFade(*chosen, volume, fadeTime);
+    if (chosen->mSource->Status() != Status::Playing) StartFade(format, *chosen, volume, fadeTime);
   } else {
     if (!format.mBuffer) return;
     if (!chosen || !chosen->mSource) {
@@ -84,7 +84,7 @@ void PlayTask(Root::Audio& resource, RFAudio& format, float volume, float pitch,
       format.mSources.push_back(entry);
       chosen = &format.mSources[format.mSources.size() - 1];
     }
-    StartFade(*chosen, volume, fadeTime);
+    StartFade(format, *chosen, volume, fadeTime);
     chosen->mSource->Base().setPitch(pitch);
     chosen->mSource->SetLoop(loop);
   }
@@ -93,14 +93,15 @@ void PlayTask(Root::Audio& resource, RFAudio& format, float volume, float pitch,
 }
 
 // Pause, Resume and Stop: the first entry whose source's status `takes`
-// (every one with allSources) gets its new fade and state; `act` runs on it.
+// (every one with allSources) gets its new fade and state; `act` runs on it
+// and its format.
 template <class Takes, class Act>
 void WalkSources(const TAV::StrongPtr<Root::Audio>& resource, bool allSources, Takes takes, Act act) {
   TAV::StrongPtr<RFAudio> format = AudioFormatOf(resource);
   if (!format) return;
   for (ResourceAudioSource& entry : format->mSources) {
     if (!entry.mSource || !takes(entry.mSource->Status())) continue;
-    act(entry);
+    act(*format, entry);
     if (!allSources) break;
   }
 }
@@ -110,8 +111,8 @@ void WalkSources(const TAV::StrongPtr<Root::Audio>& resource, bool allSources, T
 template <class Takes, class Now>
 void FadeOut(const TAV::StrongPtr<Root::Audio>& resource, float fadeTime, bool allSources, Takes takes, State state,
              Now now) {
-  WalkSources(resource, allSources, takes, [&](ResourceAudioSource& entry) {
-    entry.mFade = Root::Tween(entry.mFade.Get_Value(), 0.f, fadeTime);
+  WalkSources(resource, allSources, takes, [&](RFAudio& format, ResourceAudioSource& entry) {
+    format.SetFade(entry, Root::Tween(entry.mFade.Get_Value(), 0.f, fadeTime));
     entry.mState = state;
     if (fadeTime == 0) now(entry.mSource->Base());
   });
@@ -159,8 +160,8 @@ void Func_Stop(TAV::StrongPtr<Root::Audio> resource, float fadeTime, bool allSou
 void Func_Resume(TAV::StrongPtr<Root::Audio> resource, float fadeTime, bool allSources) {
   WalkSources(
       resource, allSources, [](Status status) { return status == Status::Paused; },
-      [&](ResourceAudioSource& entry) {
-        entry.mFade = Root::Tween(entry.mFade.Get_Value(), entry.mFade.m_Start, fadeTime);
+      [&](RFAudio& format, ResourceAudioSource& entry) {
+        format.SetFade(entry, Root::Tween(entry.mFade.Get_Value(), entry.mFade.m_Start, fadeTime));
         entry.mState = State::E_Play;
         if (fadeTime == 0) entry.mSource->Base().setVolume(entry.mFade.Get_Value() * 100.f);
         entry.mSource->Base().play();

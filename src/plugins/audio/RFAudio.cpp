@@ -11,6 +11,7 @@
 #include "model/api/APINode.h"
 #include "model/callback/Callback.h"
 #include "model/system/SystemInfo.h"
+#include "platform/sys/Clock.h"
 #include "plugins/root/callback/CallbackBuilder.h"
 #include "plugins/root/resource/Audio.h"
 
@@ -159,15 +160,31 @@ void RFAudio::Clear() {
 }
 
 void RFAudio::Func_Tick() {
+  const int64_t now = platform::sys::SteadyNanoseconds();
+  bool fading = false;
   for (ResourceAudioSource& entry : mSources) {
     if (!entry.mSource || entry.mSource->Closed() || !entry.mFade.Func_Valid()) continue;
-    entry.mSource->Base().setVolume(entry.mFade.Func_Step() * 100.f);
-    if (entry.mFade.Func_Valid()) continue;
+    entry.mFade.m_TimeCurrent += static_cast<float>(static_cast<double>(now - entry.mFadeSteppedAt) / 1e9);
+    entry.mFadeSteppedAt = now;
+    entry.mSource->Base().setVolume(entry.mFade.Get_Value() * 100.f);
+    if (entry.mFade.Func_Valid()) {
+      fading = true;
+      continue;
+    }
     if (entry.mState == Enum_ResourceAudioSourceState::E_Pause)
       entry.mSource->Base().pause();
     else if (entry.mState == Enum_ResourceAudioSourceState::E_Stop)
       entry.mSource->Base().stop();
   }
+  // A fade moves the volume in every frame and ends in the frame its time
+  // passes, not at the tick's next interval.
+  if (fading) Root::SystemInfo::TickNextFrame(this);
+}
+
+void RFAudio::SetFade(ResourceAudioSource& entry, const Root::Tween& fade) {
+  entry.mFade = fade;
+  entry.mFadeSteppedAt = platform::sys::SteadyNanoseconds();
+  Root::SystemInfo::TickNextFrame(this);
 }
 
 Root::Time RFAudio::LengthOf(Root::ResourceFormat& format) {

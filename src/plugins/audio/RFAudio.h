@@ -47,6 +47,10 @@ struct OwnerEngine {
 struct ResourceAudioSource {
   std::shared_ptr<SoundSource> mSource;
   Root::Tween mFade;
+  // The steady clock's nanoseconds when the fade was set or last stepped:
+  // the fade runs on the time since then, not on the last frame's length,
+  // since the format's tick comes by its own interval. Not compared.
+  int64_t mFadeSteppedAt = 0;
   Enum_ResourceAudioSourceState mState = Enum_ResourceAudioSourceState::E_Play;
   OwnerEngine mOwnerEngine;
 
@@ -109,8 +113,12 @@ class RFAudio : public TAV::ApiObject<RFAudio, Root::ResourceFormat> {
   // Leaves Audios and lets go of the sources and the buffer.
   void Func_Terminate() override;
 
-  // One frame of the sources' fades.
+  // Steps the running fades by the steady time since their last step and
+  // ends those that are done; while one runs, the tick comes in every frame.
   void Func_Tick();
+  // Gives the source a new fade, run from now on; the tick comes in the next
+  // frame.
+  void SetFade(ResourceAudioSource& entry, const Root::Tween& fade);
 
   // The loaded sound's duration (Root.Audio.Length).
   static Root::Time LengthOf(Root::ResourceFormat& format);

@@ -56,13 +56,6 @@ class Pause : public LuaHost {
     gChildScript = nullptr;
     LuaHost::TearDown();
   }
-  // Fires the queued wait callbacks as the frame step does: each leaves the
-  // list before its action runs.
-  static void FireWaitCallbacks() {
-    TAV::Array<Root::WaitCallback> due = Root::SystemInfo::s_WaitCallbacks;
-    Root::SystemInfo::s_WaitCallbacks.clear();
-    for (Root::WaitCallback& callback : due) callback.m_Action.Func_CallVoid();
-  }
   static const TAV::Array<Root::WaitCallback>& Queued() { return Root::SystemInfo::s_WaitCallbacks; }
 };
 

@@ -142,6 +142,48 @@ TEST_F(MessageBoxes, InjectedKeysAnswerAsAUsersWould) {
   }
 }
 
+// A box left for another window and clicked again gives the focus back to
+// the button that had it, so its keys still answer; keys that reach the box
+// itself answer as on its default button.
+TEST_F(MessageBoxes, ABoxActiveAgainAfterAnotherWindowStillAnswersItsKeys) {
+  const WindowHandle other = MakeParent({1000, 100, 1200, 200});
+  enum class Before { Nothing, Tab, FocusOnBox };
+  const struct {
+    const char* what;
+    Before before;
+    int key;
+    int answer;
+  } cases[] = {
+      {"Return answers the default button", Before::Nothing, Key::Return, Answer::Ok},
+      {"Return answers the button focused before", Before::Tab, Key::Return, Answer::Cancel},
+      {"Escape answers Cancel", Before::Nothing, Key::Escape, Answer::Cancel},
+      {"Return on the box itself", Before::FocusOnBox, Key::Return, Answer::Ok},
+      {"Escape on the box itself", Before::FocusOnBox, Key::Escape, Answer::Cancel},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui::SetDialogAnswerer({.messageBox = [&](const ui::MessageBoxRequest& request) {
+      if (c.before == Before::Tab) {
+        ui::InjectKey(Key::Tab, true);
+        ui::InjectKey(Key::Tab, false);
+      }
+      if (c.before == Before::FocusOnBox) {
+        ui::SetFocus(request.box);
+      } else {
+        for (const ui::Point at : {ui::ClientToScreen(other, {50, 50}), ui::ClientToScreen(request.box, {4, 4})}) {
+          ui::InjectPointerMove(at);
+          ui::InjectButton(ui::MouseButton::Left, true);
+          ui::InjectButton(ui::MouseButton::Left, false);
+        }
+      }
+      ui::InjectKey(c.key, true);
+      ui::InjectKey(c.key, false);
+      return Answer::None;
+    }});
+    EXPECT_EQ(ui::MessageBox(ui::kNoWindow, "text", "caption", Type::OkCancel), c.answer);
+  }
+}
+
 // At 144 DPI the box's font, margins, icon and buttons are one and a half times as large.
 TEST_F(MessageBoxes, AtAHigherDpiTheBoxScalesWithItsFont) {
   ui::SetScreenDpi(144);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ControlFixture.h"
 #include "platform/gdi/Text.h"
 #include "platform/kit/Golden.h"
@@ -85,6 +87,31 @@ class Menus : public tavtest::ControlFixture {
     ui::InjectButton(ui::MouseButton::Left, true);
     ui::InjectButton(ui::MouseButton::Left, false);
     Drain();
+  }
+  // A bar with one item, "&Tall", whose menu holds the entries 1 to `entries`.
+  static MenuHandle TallBar(int entries) {
+    MenuHandle tall = ui::CreatePopupMenu();
+    for (int i = 1; i <= entries; ++i) {
+      const std::string text = "Entry " + std::to_string(i);
+      Append(tall, Command(static_cast<std::uint32_t>(i), text.c_str()));
+    }
+    MenuHandle bar = ui::CreateMenu();
+    Append(bar, Sub(100, "&Tall", tall));
+    return bar;
+  }
+  // A window with that bar whose bar row lies near the screen's foot (or its top).
+  WindowHandle WithTallBar(int entries, bool atFoot = true) {
+    const int screen = ui::GetMetric(ui::Metric::ScreenHeight);
+    WindowHandle window = MakeParent(atFoot ? Rect{200, screen - 160, 600, screen - 40} : Rect{200, 0, 600, 120});
+    EXPECT_TRUE(ui::SetMenu(window, TallBar(entries)));
+    Drain();
+    Log().clear();
+    return window;
+  }
+  // The title of a bar's first item, whose text is no wider than 20 pixels.
+  static Rect FirstTitle(WindowHandle window) {
+    const ui::Point origin = ui::ClientToScreen(window, {0, 0});
+    return {origin.x, origin.y - ui::GetMetric(ui::Metric::MenuBarHeight), origin.x + 20, origin.y};
   }
   WindowHandle WithBar() {
     WindowHandle window = MakeParent({100, 100, 500, 400});
@@ -297,6 +324,139 @@ TEST_F(Menus, KeysMoveAndCascadeAndAltWithAMnemonicOpensItsMenu) {
   Key(Key::Right, true);
   Key(Key::Return, true);
   EXPECT_EQ(Commands(window), std::vector<std::uint16_t>{4});
+}
+
+// A menu opens below its title, or above it where only that side has room,
+// and a pop-up beside its point; one taller than either side's room takes
+// the larger and scrolls. None covers its title or has its point over an
+// entry, and each stays on the screen.
+TEST_F(Menus, AMenuOpensBesideItsTitleOrPointWithoutCoveringIt) {
+  const Rect screen{0, 0, ui::GetMetric(ui::Metric::ScreenWidth), ui::GetMetric(ui::Metric::ScreenHeight)};
+  const auto onScreen = [&](const Rect& frame) { return screen.Intersect(frame) == frame; };
+  for (const int entries : {20, 60, 1000}) {
+    SCOPED_TRACE(entries);
+    for (const bool atFoot : {false, true}) {
+      SCOPED_TRACE(atFoot ? "bar at the foot" : "bar at the top");
+      WindowHandle window = WithTallBar(entries, atFoot);
+      const Rect title = FirstTitle(window);
+      ClickAt({title.left + 10, title.top + title.Height() / 2});
+      ASSERT_EQ(Popups().size(), 1u);
+      const Rect frame = ui::GetWindowRect(Popups()[0]);
+      EXPECT_TRUE(frame.Intersect(title).IsEmpty()) << "the menu covers its title";
+      EXPECT_TRUE(onScreen(frame));
+      EXPECT_EQ(frame.top >= title.bottom, !atFoot) << "below the title where it has more room";
+      EXPECT_TRUE(Commands(window).empty());
+      Key(Key::Escape, true);
+      Key(Key::Escape, true);
+      EXPECT_TRUE(Popups().empty());
+      ui::DestroyWindow(window);
+    }
+    MenuHandle bar = TallBar(entries);
+    ui::MenuItemInfo info{ui::MenuItemMask::SubMenu, 0, 0, 0, ui::kNoMenu, ""};
+    ASSERT_TRUE(ui::GetMenuItemInfo(bar, 0, MenuBy::Position, &info));
+    for (const ui::Point point : {ui::Point{300, 100}, ui::Point{screen.right - 20, 100},
+                                  ui::Point{300, screen.bottom - 10}, ui::Point{screen.right - 20, screen.bottom - 10}}) {
+      SCOPED_TRACE(::testing::Message() << point.x << ", " << point.y);
+      Rect frame;
+      ui::SetMenuChooser([&](MenuHandle) -> std::uint32_t {
+        frame = ui::GetWindowRect(Popups().at(0));
+        return 0;
+      });
+      ASSERT_TRUE(ui::TrackPopupMenu(info.subMenu, 0, point.x, point.y, mParent));
+      EXPECT_TRUE(onScreen(frame));
+      const bool overItems = point.x >= frame.left + 3 && point.x < frame.right - 3 && point.y >= frame.top + 3 &&
+                             point.y < frame.bottom - 3;
+      EXPECT_FALSE(overItems) << "the point lies over an entry";
+      EXPECT_TRUE(frame.left == point.x || frame.right == point.x);
+      EXPECT_TRUE(frame.top == point.y || frame.bottom == point.y);
+    }
+    ui::DestroyMenu(bar);
+  }
+}
+
+// The release of the press that opened a pop-up is no choice, even over an
+// entry; a click there is.
+TEST_F(Menus, TheReleaseOfTheClickThatOpenedAPopupChoosesNothing) {
+  MenuHandle popup = ui::CreatePopupMenu();
+  Append(popup, Command(7, "Seven"));
+  const ui::Point overSeven{230, 203 + ItemHeight() / 2};
+  ui::InjectPointerMove(overSeven);
+  ui::InjectButton(ui::MouseButton::Left, true);
+  Drain();
+  Log().clear();
+  // The menu opens while the button is held, as a script's press handler opens it.
+  ui::InjectButton(ui::MouseButton::Left, false);
+  EXPECT_TRUE(ui::TrackPopupMenu(popup, 0, 200, 200, mParent));
+  Drain();
+  EXPECT_TRUE(Commands(mParent).empty());
+  ui::InjectButton(ui::MouseButton::Left, true);
+  ui::InjectButton(ui::MouseButton::Left, false);
+  EXPECT_TRUE(ui::TrackPopupMenu(popup, 0, 200, 200, mParent));
+  Drain();
+  EXPECT_EQ(Commands(mParent), std::vector<std::uint16_t>{7});
+}
+
+// A menu taller than its room scrolls: every entry is reached by the keys
+// (End, Home), the wheel and the arrow the pointer rests on, and chosen.
+TEST_F(Menus, ATallMenuScrollsSoThatEveryEntryIsReachedAndChosen) {
+  enum class Reach { End, Home, Wheel, Arrow };
+  const struct {
+    int entries;
+    Reach reach;
+    std::uint16_t chosen;
+  } cases[] = {{1000, Reach::End, 1000}, {1000, Reach::Home, 1}, {1000, Reach::Wheel, 1000}, {60, Reach::Arrow, 60}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.entries << " entries, way " << static_cast<int>(c.reach));
+    WindowHandle window = WithTallBar(c.entries);
+    const Rect title = FirstTitle(window);
+    ClickAt({title.left + 10, title.top + title.Height() / 2});
+    ASSERT_EQ(Popups().size(), 1u);
+    const Rect frame = ui::GetWindowRect(Popups()[0]);
+    ASSERT_LT(frame.Height(), c.entries * ItemHeight() + 6) << "the menu scrolls";
+    // The last entry shows above the lower arrow once the menu is scrolled to its end.
+    const ui::Point last{frame.left + 30, frame.bottom - 3 - ItemHeight() - ItemHeight() / 2};
+    switch (c.reach) {
+      case Reach::End:
+        Key(Key::End, true);
+        Key(Key::Return, true);
+        break;
+      case Reach::Home:
+        Key(Key::End, true);
+        Key(Key::Home, true);
+        Key(Key::Return, true);
+        break;
+      case Reach::Wheel:
+        ui::InjectPointerMove({frame.left + 30, frame.top + frame.Height() / 2});
+        for (int i = 0; i < c.entries / 2; ++i) ui::InjectWheel(-120, false);
+        ClickAt(last);
+        break;
+      case Reach::Arrow:
+        ui::InjectPointerMove({frame.left + 30, frame.bottom - 3 - ItemHeight() / 2});
+        for (int i = 0; i < c.entries; ++i) Advance(50);
+        ClickAt(last);
+        break;
+    }
+    EXPECT_EQ(Commands(window), std::vector<std::uint16_t>{c.chosen});
+    EXPECT_TRUE(Popups().empty());
+    ui::DestroyWindow(window);
+  }
+}
+
+// A scrolled menu: its arrows at both ends, the lower one greyed at the end.
+TEST_F(Menus, AScrolledMenuMatchesItsGoldenImage) {
+  ui::SetHeadlessScreenSize({320, 200});
+  WindowHandle window = MakeFilled(kWhite, ui::Style::Popup | ui::Style::Visible, {10, 140, 250, 190});
+  ui::SetMenu(window, TallBar(30));
+  ui::SetFocus(window);
+  Drain();
+  const Rect title = FirstTitle(window);
+  ClickAt({title.left + 10, title.top + title.Height() / 2});
+  Key(Key::End, true);
+  Key(Key::Up, true);
+  EXPECT_TRUE(tavtest::MatchesGolden("menu_scrolled", ui::ScreenPicture()));
+  Key(Key::Escape, true);
+  Key(Key::Escape, true);
+  ui::SetHeadlessScreenSize({1920, 1080});
 }
 
 TEST_F(Menus, ABarWithUnicodeTextMatchesItsGoldenImage) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/kit/X11Fixture.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/dialogs/Dialogs.h"
 
 namespace {
@@ -41,6 +42,53 @@ TEST_F(X11Dialogs, AMessageBoxIsAnsweredByEnterWithItsDefaultButtonAndByEscapeWi
   PressInLoop("Escape box", XK_Escape);
   EXPECT_EQ(ui::MessageBox(ui::kNoWindow, "Go on?", "Escape box", ui::MessageBoxType::OkCancel),
             ui::DialogAnswer::Cancel);
+}
+
+// A box that the user left for another window and came back to by a click
+// on its body still takes its keys: Return answers its default button,
+// Escape as its close box does.
+TEST_F(X11Dialogs, AMessageBoxActiveAgainAfterAnotherWindowStillTakesReturnAndEscape) {
+  constexpr int kNoKeyTaken = 99;  // answered when the keys did not end the box
+  const struct {
+    unsigned long keysym;
+    std::uint32_t buttons;
+    int answer;
+  } cases[] = {{XK_Return, ui::MessageBoxType::OkCancel, ui::DialogAnswer::Ok},
+               {XK_Escape, ui::MessageBoxType::OkCancel, ui::DialogAnswer::Cancel},
+               {XK_Return, ui::MessageBoxType::YesNo, ui::DialogAnswer::Yes}};
+  WindowHandle other = MakeWindow(ui::Style::Caption, {700, 100, 900, 200});
+  ui::SetWindowText(other, "other window");
+  ui::ShowWindow(other, ui::ShowCommand::Show);
+  const std::uint64_t otherX = MappedXWindow("other window");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keysym);
+    TheHook() = [&](WindowHandle to, Message message, ui::WParam wParam, ui::LParam) -> std::optional<ui::LResult> {
+      if (to != other || message != Message::Timer || wParam != kKeysNow) return std::nullopt;
+      std::uint64_t shown = 0;
+      EXPECT_TRUE(RunUntil([&] { return (shown = FindXWindow("Away box")) != 0 && FocusedXWindow() == shown; }));
+      const WindowHandle box = ui::GetActiveWindow();
+      const ui::Point body = ui::ClientToScreen(box, {4, 4});
+      FakeMotion(810, 150);
+      FakeButton(1, true);
+      FakeButton(1, false);
+      EXPECT_TRUE(RunUntil([&] { return FocusedXWindow() == otherX; }));
+      FakeMotion(body.x, body.y);
+      FakeButton(1, true);
+      FakeButton(1, false);
+      EXPECT_TRUE(RunUntil([&] { return FocusedXWindow() == shown && ui::GetActiveWindow() == box; }));
+      bool delivered = false;
+      ui::SetInputObserver([&](const ui::QueuedMessage& m) { delivered |= m.message == Message::KeyDown; });
+      FakeKey(c.keysym, true);
+      FakeKey(c.keysym, false);
+      EXPECT_TRUE(RunUntil([&] { return delivered; }));
+      ui::SetInputObserver({});
+      // An answer taken first stays.
+      ui::SendMessage(box, Message::Command, kNoKeyTaken, 0);
+      return 0;
+    };
+    ui::PostMessage(other, Message::Timer, kKeysNow, 0);
+    EXPECT_EQ(ui::MessageBox(ui::kNoWindow, "Go on?", "Away box", c.buttons), c.answer);
+  }
 }
 
 TEST_F(X11Dialogs, TheColourDialogConfirmedWithEnterAnswersItsInitialColour) {

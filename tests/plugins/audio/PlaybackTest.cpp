@@ -107,6 +107,31 @@ TEST_F(AudioPlayback, FadesRunOnFrameTimeAndANegativeOneNeverRuns) {
   EXPECT_EQ(StatusOf(resource, 0), Status::Playing);
 }
 
+// A fade counts the steady time since its last step, whatever the frames'
+// length and however seldom the format's tick comes by its interval: a fade
+// of two seconds, in or out, is half way after one second and ends at two,
+// within a frame, at 1, 7 and 50 ms a frame.
+TEST_F(AudioPlayback, AFadeKeepsToTheClockAtEveryFrameRate) {
+  for (const double frame : {0.001, 0.007, 0.050}) {
+    for (const bool in : {true, false}) {
+      const std::string what = std::string(in ? "in" : "out") + ", frames of " + std::to_string(frame) + " s";
+      TAV::StrongPtr<Root::Audio> resource = Loaded();
+      Audio::Func_Play(resource, 1, 1, true, in ? 2 : 0);
+      if (!in) Audio::Func_Stop(resource, 2, false);
+      const int64_t start = mNow;
+      const auto elapsed = [&] { return static_cast<double>(mNow - start) / 1e9; };
+      while (elapsed() < 1.0) RunFrame(frame);
+      EXPECT_NEAR(VolumeOf(resource, 0), 50.0, 50.0 * (elapsed() - 1.0 + frame) + 0.01) << what;
+      const auto ended = [&] {
+        return in ? !Sources(resource)[0].mFade.Func_Valid() : StatusOf(resource, 0) == Status::Stopped;
+      };
+      while (!ended() && elapsed() < 3.0) RunFrame(frame);
+      EXPECT_NEAR(elapsed(), 2.0, frame + 1e-6) << what;
+      EXPECT_FLOAT_EQ(VolumeOf(resource, 0), in ? 100.f : 0.f) << what;
+    }
+  }
+}
+
 TEST_F(AudioPlayback, PauseResumeAndStopWalkTheSourcesInOrder) {
   TAV::StrongPtr<Root::Audio> resource = Loaded(false, true);
   Audio::Func_Play(resource, 0.6f, 1, true, 0);

@@ -17,6 +17,8 @@
 #include "model/log/SystemLogOptions.h"
 #include "plugins/root/stylesheet/StylesheetFormat.h"
 #include "model/stylesheet/Stylesheet.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Key.h"
 #include "platform/ui/Windows.h"
 #include "platform/ui/dialogs/Dialogs.h"
 #include "plugins/gui/controls/Button.h"
@@ -325,10 +327,72 @@ TEST_F(GUIBoxes, AnErrorBoxNamesTheRunningScriptsFunctionOrPropertyAndLine) {
   EXPECT_EQ(mRequests[0].text, "Stop.\nFunction: GUI.ShowAlertBox\nLine 1: local a = 1");
 }
 
+// With no display (the headless window system and no one to answer) the
+// box of an entry that a running script logs goes to the terminal as the
+// box shows it, after the entry's own line when no log file takes it. The
+// terminal's level holds it back like the log's own lines; an entry logged
+// outside a script, or one whose box someone sees, does not go there.
+TEST_F(GUIBoxes, WithoutADisplayAScriptsErrorBoxGoesToTheTerminal) {
+  StartHost();
+  TAV::ScriptContext context(TAV::gEngine);
+  TAV::Array<String> lines;
+  for (const char* line : {"local a = 1", "  Root.Log.Add(entry)  "}) lines.push_back(line);
+  context.mFunction = Node("GUI.ShowAlertBox");
+  context.mLines = &lines;
+  context.mLine = 1;
+  Root::SystemInfo::Set_State(State::E_Running);
+  const int32_t terminalLevel = Root::Log::s_TerminalLevel;
+  const std::string box = "App Error: Broke.\nFunction: GUI.ShowAlertBox\nLine 2: Root.Log.Add(entry)\n";
+  const struct {
+    const char* what;
+    int level;
+    bool inScript, answerer;
+    int32_t terminal;
+    std::string shown;
+  } cases[] = {
+      {"error in a script", Level::Error, true, false, Level::Error, box},
+      {"fatal in a script", Level::Fatal, true, false, Level::Error, box},
+      {"warning in a script", Level::Warning, true, false, Level::Warning, ""},
+      {"error outside a script", Level::Error, false, false, Level::Error, ""},
+      {"error seen by someone", Level::Error, true, true, Level::Error, ""},
+      {"terminal level above", Level::Error, true, false, Level::Fatal, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.answerer) ui::SetDialogAnswerer({});
+    TAV::gEngine->mContext = c.inScript ? &context : nullptr;
+    Root::Log::s_TerminalLevel = c.terminal;
+    testing::internal::CaptureStderr();
+    GUI::Func_LogCallback(Root::LogEntry(2, c.level, "Broke."));
+    const std::string shown = testing::internal::GetCapturedStderr();
+    Root::Log::s_TerminalLevel = terminalLevel;
+    TAV::gEngine->mContext = nullptr;
+    EXPECT_EQ(shown, c.shown);
+    ui::SetDialogAnswerer({.messageBox = [](const ui::MessageBoxRequest&) { return Answer::Ok; }});
+  }
+  // Through the log with no log file: the entry's line, then its box.
+  ui::SetDialogAnswerer({});
+  Root::Log::s_LogCallbacks.push_back(GUI::Func__Callback_LogCallback(Root::LogEntry()));
+  Root::Log::s_TerminalLevel = Level::Error;
+  TAV::gEngine->mContext = &context;
+  testing::internal::CaptureStderr();
+  TAV::Log(2, Level::Error, "Broke.");
+  const std::string shown = testing::internal::GetCapturedStderr();
+  TAV::gEngine->mContext = nullptr;
+  Root::Log::s_TerminalLevel = terminalLevel;
+  // (The test kit echoes each entry to the terminal as well.)
+  const size_t line = shown.find(" App [Error] Broke.\n");
+  ASSERT_NE(line, std::string::npos) << shown;
+  ASSERT_GE(shown.size(), box.size()) << shown;
+  EXPECT_EQ(shown.substr(shown.size() - box.size()), box) << shown;
+  EXPECT_LT(line, shown.size() - box.size()) << shown;
+}
+
 // The dialog as it waits: its caption and decorations, the prompt, the text
-// box holding the default text, and OK and Cancel; typed into and
-// confirmed, it answers true with "GUI.InputText" the text box's content.
-// Unlike a message box it leaves the event timer alone.
+// box holding the default text, and OK and Cancel; typed into (over the
+// default text, selected) and confirmed, it answers true with
+// "GUI.InputText" the text box's content. Unlike a message box it leaves
+// the event timer alone.
 TEST_F(GUIBoxes, TheInputDialogTakesTheTypedTextWhenOKIsPressed) {
   AppProject();
   GUI::g_InputText = "before";
@@ -350,14 +414,67 @@ TEST_F(GUIBoxes, TheInputDialogTakesTheTypedTextWhenOKIsPressed) {
                                              EXPECT_EQ(Parts<GUI::Button>()[1]->Get_Text(), "Cancel");
                                              EXPECT_EQ(Parts<GUI::Container>().size(), 2u);
                                              checked = true;
-                                             Parts<GUI::Textbox>()[0]->Set_Focused(true);
                                            },
                                            [] { ui::InjectText(U"Dr. "); }, [] { ClickOn(DialogButton("OK")); }});
   EXPECT_TRUE(checked);
   EXPECT_TRUE(accepted);
-  EXPECT_EQ(GUI::g_InputText, "Dr. Ann");
+  EXPECT_EQ(GUI::g_InputText, "Dr. ");
   EXPECT_FALSE(Root::SystemInfo::Get_ResetEventTimer());
   EXPECT_EQ(GUI::g_Windows.size(), 0);
+}
+
+// The dialog has the keys from the start: its text box the focus with the
+// default text selected, Return pressing OK (or the focused button), Escape
+// Cancel.
+TEST_F(GUIBoxes, TheInputDialogTakesKeysAtOnceReturnIsOKAndEscapeCancel) {
+  AppProject();
+  const auto keys = [](std::vector<int> pressed) {
+    return [pressed] {
+      for (const int key : pressed) {
+        ui::InjectKey(key, true);
+        ui::InjectKey(key, false);
+      }
+    };
+  };
+  const struct {
+    const char* what;
+    std::function<void()> input;
+    bool accepted;
+    const char* text;
+  } cases[] = {
+      {"typed, then Return",
+       [keys] {
+         ui::InjectText(U"Bob");
+         keys({ui::Key::Return})();
+       },
+       true, "Bob"},
+      {"Return alone", keys({ui::Key::Return}), true, "Ann"},
+      {"typed, then Escape",
+       [keys] {
+         ui::InjectText(U"Bob");
+         keys({ui::Key::Escape})();
+       },
+       false, ""},
+      {"Return on the focused Cancel", keys({ui::Key::Tab, ui::Key::Tab, ui::Key::Return}), false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GUI::g_InputText = "before";
+    bool focused = false;
+    int selected = -1;
+    const bool accepted = ShowDialog("Ann", {[&] {
+                                       if (Parts<GUI::Textbox>().empty()) return;
+                                       GUI::Textbox* box = Parts<GUI::Textbox>()[0];
+                                       focused = box->Get_Focused();
+                                       selected = box->Get_SelectionLength();
+                                       c.input();
+                                     }});
+    EXPECT_EQ(accepted, c.accepted);
+    EXPECT_TRUE(focused) << "the text box has the focus";
+    EXPECT_EQ(selected, 3) << "the default text is selected";
+    EXPECT_EQ(GUI::g_InputText, c.text);
+    GUI::g_Windows.clear();
+  }
 }
 
 // Cancel answers false and empties "GUI.InputText"; the close box answers
@@ -398,7 +515,7 @@ TEST_F(GUIBoxes, TheInputDialogAnswersFalseWhenCancelledClosedOrQuit) {
 }
 
 // With a default stylesheet configured every control in the dialog is
-// styled, the window itself not.
+// styled, the window itself not: the rule as the CSS reader gives it.
 TEST_F(GUIBoxes, TheDefaultStylesheetStylesTheDialogsControlsButNotItsWindow) {
   TAV::StrongPtr<Root::Stylesheet> sheet = Root::Stylesheet::Func__New();
   TAV::StrongPtr<Root::RFStylesheet> format = Root::RFStylesheet::Func__New();
@@ -407,9 +524,6 @@ TEST_F(GUIBoxes, TheDefaultStylesheetStylesTheDialogsControlsButNotItsWindow) {
   ASSERT_EQ(format->Func_Import(MemorySource({"GUI.Control { TextColor: #80ff0000 }"})),
             1);
   format->m_Status = Root::Enum_ResourceFormatStatus::E_Success;
-  // The rule names the member as the class does (the reader keeps names in
-  // lower case).
-  format->m_Rules[0].m_Declarations[0].m_Property[0] = "TextColor";
   AppProject()->m_GlobalStylesheet = sheet;
   std::vector<Root::Color> colors;
   Root::Color windowColor(1, 2, 3, 4);

@@ -343,6 +343,35 @@ TEST_F(RenderContextDrawing, Draw3DBezierCountsBelowTwoDrawNothing) {
   }
 }
 
+// More points than the curve's control polygon has pixels (and than 256)
+// are cut to that with a Warning before the point buffer grows.
+TEST_F(RenderContextDrawing, Draw3DBezierCutsCountsNoPixelShows) {
+  const struct {
+    int count;
+    Vector3 end;
+    std::size_t lines;
+    const char* warning;
+  } cases[] = {
+      {1000000, {8, 0, 4}, 255u, "Draw3DBezier: 1000000 points cut to 256, as many as its length in pixels shows"},
+      {1000000, {1000, 0, 4}, 1005u, "Draw3DBezier: 1000000 points cut to 1006, as many as its length in pixels shows"},
+      {300, {1000, 0, 4}, 299u, nullptr},
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    EXPECT_EQ(Drawn([&](RenderContext& context) {
+                context.Func_Draw3DBezier({0, 0, 1}, {0, 4, 2}, {8, 4, 3}, c.end, c.count, kRed);
+              }).size(),
+              c.lines)
+        << c.count;
+    if (c.warning) {
+      EXPECT_EQ(log.Messages(), std::vector<std::string>{c.warning});
+      EXPECT_TRUE(log.Has(TAV::Level::Warning, c.warning));
+    } else {
+      EXPECT_EQ(log.Count(), 0u);
+    }
+  }
+}
+
 TEST_F(RenderContextDrawing, ImagesDrawTheirSourceFractionOntoTheDestination) {
   TAV::StrongPtr<Root::Image> image = GUI::Func_CreateImage(4, 2, Color(10, 20, 30, 255), true);
   EXPECT_EQ(Drawn([&](RenderContext& c) {

@@ -2,8 +2,10 @@
 // program yet, so each operation goes straight to its draw call): the
 // shapes each operation draws, the transform setters, the refusals outside
 // a Draw event, while render objects are processed and below two ellipse
-// segments; and the hit-test entries' colour codes and the hit test's
-// answers that need no drawn pixel.
+// segments, the counts cut to what the pixels show; and the hit-test
+// entries' colour codes and the hit test's answers that need no drawn
+// pixel. On Mesa: the canvas read back, each minification filter, and the
+// shapes against golden images.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,12 +21,14 @@
 #include "plugins/opengl/renderer/RenderContext.h"
 #include "plugins/opengl/renderer/RenderContextDraw.h"
 #include "plugins/gui/image/RFImage.h"
+#include "plugins/opengl/surface/Surface.h"
 
 namespace tavtest {
 namespace {
 
 namespace k = platform::gl::constant;
 using OpenGL::Renderer;
+using OpenGL::RFTexture;
 
 // What the Draw event does in the current test.
 std::function<void(GUI::RenderContext&)>& DrawHandler() {
@@ -119,6 +123,61 @@ TEST_F(RenderContextDrawing, EachOperationDrawsItsShape) {
     EXPECT_EQ(Draws(c.draw), c.expected);
     EXPECT_FALSE(log.Contains("Cannot perform"));
   }
+}
+
+// A count no pixel can show is cut before any buffer grows, with a Warning:
+// a curve to one point more than its control polygon's length in pixels, an
+// ellipse to its rectangle's perimeter, never below 256 points and never
+// above 65,536; a count within that is drawn as asked, without a word.
+TEST_F(RenderContextDrawing, CountsBeyondWhatThePixelsShowAreCutWithAWarning) {
+  const struct {
+    const char* name;
+    std::function<void(GUI::RenderContext&)> draw;
+    Draw expected;
+    const char* warning;
+  } cases[] = {
+      {"a short curve asked for a million points",
+       [](GUI::RenderContext& c) { c.Func_Draw3DBezier({0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {20, 10, 0}, 1000000, kDrawRed); },
+       {k::LINE_STRIP, 0, 256}, "Draw3DBezier: 1000000 points cut to 256, as many as its length in pixels shows"},
+      {"a curve 3000 pixels long asked for a million",
+       [](GUI::RenderContext& c) {
+         c.Func_Draw3DBezier({0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}, {2000, 1000, 0}, 1000000, kDrawRed);
+       },
+       {k::LINE_STRIP, 0, 3001}, "Draw3DBezier: 1000000 points cut to 3001, as many as its length in pixels shows"},
+      {"a curve longer than any display",
+       [](GUI::RenderContext& c) {
+         c.Func_Draw3DBezier({0, 0, 0}, {1e7f, 0, 0}, {1e7f, 1e7f, 0}, {0, 1e7f, 0}, 1000000, kDrawRed);
+       },
+       {k::LINE_STRIP, 0, 65536}, "Draw3DBezier: 1000000 points cut to 65536, as many as its length in pixels shows"},
+      {"a curve 3000 pixels long asked for 2000 points",
+       [](GUI::RenderContext& c) {
+         c.Func_Draw3DBezier({0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}, {2000, 1000, 0}, 2000, kDrawRed);
+       },
+       {k::LINE_STRIP, 0, 2000}, nullptr},
+      {"a small ellipse asked for a million segments",
+       [](GUI::RenderContext& c) {
+         c.Func_Draw3DEllipse({10, 10, 0}, {20, 10}, {0, 0, 0, 1}, 1000000, kDrawRed, kDrawClear);
+       },
+       {k::LINE_STRIP, 0, 257}, "Draw3DEllipse: 1000000 points cut to 256, as many as its length in pixels shows"},
+      {"an ellipse of 1000 x 500 pixels asked for a million",
+       [](GUI::RenderContext& c) {
+         c.Func_Draw3DEllipse({10, 10, 0}, {1000, 500}, {0, 0, 0, 1}, 1000000, kDrawRed, kDrawClear);
+       },
+       {k::LINE_STRIP, 0, 3002}, "Draw3DEllipse: 1000000 points cut to 3001, as many as its length in pixels shows"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    EXPECT_EQ(Draws(c.draw), std::vector<Draw>{c.expected});
+    if (c.warning) {
+      EXPECT_TRUE(log.Has(4, c.warning)) << testing::PrintToString(log.Messages());
+    } else {
+      EXPECT_FALSE(log.Contains("points cut")) << testing::PrintToString(log.Messages());
+    }
+  }
+  // No buffer was sized to what was asked.
+  EXPECT_LE(OpenGL::DrawBuffers().pathPositions.data.size(), 65537u);
+  EXPECT_LE(OpenGL::DrawBuffers().ellipsePoints.size(), 65536);
 }
 
 TEST_F(RenderContextDrawing, TheEllipsesFirstAndLastPointsCoincideAndTheBoxSkipsTheFacesNormalToY) {
@@ -229,12 +288,13 @@ TEST_F(RenderContextDrawing, AHitTestOutsideTheCanvasOrOfALostWindowAnswersTheEm
   EXPECT_TRUE(log.Has(4, "Hit-test used after renderer window has been lost."));
 }
 
-// On Mesa: the canvas read back as an image.
-class GLDrawing : public GLResources {
+// On Mesa: the canvas read back as an image (with the formats that make
+// the built-in shaders' programs).
+class GLDrawing : public GLShaders {
  protected:
   void TearDown() override {
     DrawHandler() = nullptr;
-    GLResources::TearDown();
+    GLShaders::TearDown();
   }
 };
 
@@ -264,6 +324,47 @@ TEST_F(GLDrawing, TheImageOfTheCanvasIsUpright) {
   EXPECT_EQ(image->m_Width, 16);
   EXPECT_EQ(form->Func_GetPixel(3, 2), Root::Color(255, 0, 0, 255));
   EXPECT_EQ(form->Func_GetPixel(3, 13), Root::Color(0, 0, 255, 255));
+}
+
+// On Mesa: a 64 x 64 red image drawn minified onto the 16 x 16 canvas reads
+// red at the centre under each of the six minification filters (GL samples a
+// texture whose mipmap filter finds no levels as black), and again after a
+// surface drew it green (its levels are made again).
+using GLTextureFilters = GLDrawing;
+
+TEST_F(GLTextureFilters, EachMinificationFilterDrawsTheTexture) {
+  const TAV::StrongPtr<OpenGL::RendererWindow> window = ActiveRenderer()->m_RendererWindows[0];
+  const TAV::StrongPtr<GUI::Canvas> canvas = window->m_Canvas.lock();
+  DrawPrepared(*canvas);
+  const TAV::StrongPtr<Root::Image> red =
+      RasterImage(64, 64, gui_image_format::rgba, [](int, int, int c) -> uint8_t { return c == 0 || c == 3 ? 255 : 0; });
+  Root::Color centre;
+  DrawHandler() = [&](GUI::RenderContext& context) {
+    context.Func_DrawImage(red, {0, 0, 16, 16}, Root::Color(255, 255, 255, 255), {0, 0, 1, 1});
+    const TAV::StrongPtr<Root::Image> image = context.Get_Image();
+    const TAV::StrongPtr<GUI::RFImage> form = image ? GUI::RFImage::Of(image) : TAV::StrongPtr<GUI::RFImage>();
+    centre = form && form->GetImage() ? form->Func_GetPixel(8, 8) : Root::Color();
+  };
+  Root::gSystemLogOptions.m_DisableFramerateLimits = true;
+  const auto drawnCentre = [&] {
+    centre = Root::Color();
+    Step(0.01);
+    return centre;
+  };
+  ASSERT_TRUE(RFTexture::Of(red));
+  for (int filter = 0; filter < 6; ++filter) {
+    RFTexture::Of(red)->m_FilteringMin = static_cast<OpenGL::Enum_TexParameterFilter>(filter);
+    EXPECT_EQ(drawnCentre(), Root::Color(255, 0, 0, 255)) << "filter " << filter;
+  }
+  // A surface draws the image green: the next draw makes its levels again.
+  const TAV::StrongPtr<OpenGL::Surface> surface = OpenGL::Surface::Func__New2(64, 64, red);
+  ASSERT_TRUE(surface && surface->m_Framebuffer != 0);
+  ActiveRenderer()->Set_CurrentRenderWindow(window);
+  ActiveRenderer()->Set_CurrentSurface(surface);
+  platform::gl::gGL.ClearColor(0, 1, 0, 1);
+  platform::gl::gGL.Clear(k::COLOR_BUFFER_BIT);
+  ActiveRenderer()->Set_CurrentSurface({});
+  EXPECT_EQ(drawnCentre(), Root::Color(0, 255, 0, 255));
 }
 
 // On Mesa, against golden images (a per-channel tolerance, as llvmpipe may

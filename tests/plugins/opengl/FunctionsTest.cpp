@@ -2,8 +2,9 @@
 // constants each enumeration value becomes, the checked call (the drain of
 // stale errors, the stop after a new one, a script's call going on), the
 // info logs, the one source string, the skipped uniform calls, the stand-ins
-// before any context, the enumerations' stored names, and the functions'
-// registration for scripts.
+// before any context, the enumerations' stored names, the functions'
+// registration for scripts, and a script's draw range held to the bound
+// vertex data.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -289,6 +290,57 @@ TEST_F(OpenGLLua, AScriptsCheckedCallLogsANewErrorAndGoesOn) {
   EXPECT_EQ(fake.Calls("glViewport").size(), 1u);
   // The plug-in's own calls are not a script's.
   EXPECT_FALSE(ScriptCall::Active());
+}
+
+// A script's draw reads only vertices that every enabled array holds: a
+// range past them (or with no array at all, where GL would walk 2^31
+// vertices of nothing) is refused with a Warning before GL sees it.
+TEST_F(OpenGLLua, AScriptsDrawOutsideTheBoundVertexDataIsRefused) {
+  RecordingGL fake;
+  for (int32_t slot = 0; slot < 64; ++slot) Func_DisableVertexAttribArray(slot);
+  static const float kVertices[4][3] = {};
+  const auto bind = [](int32_t slot, int64_t vertices) {
+    Func_VertexAttribPointer(slot, 3, Enum_Type::E_FLOAT, false, 0, kVertices, vertices);
+    Func_EnableVertexAttribArray(slot);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> before;
+    const char* script;
+    bool drawn;
+  } cases[] = {
+      {"no vertex data, a range past 2^31", [] {}, "OpenGL.DrawArrays(OpenGL.Mode.LINES, 2147483647, 2147483647)",
+       false},
+      {"no vertex data", [] {}, "OpenGL.DrawArrays(OpenGL.Mode.TRIANGLES, 0, 3)", false},
+      {"four vertices bound, all four", [&] { bind(0, 4); }, "OpenGL.DrawArrays(OpenGL.Mode.LINES, 0, 4)", true},
+      {"one past them", [] {}, "OpenGL.DrawArrays(OpenGL.Mode.LINES, 1, 4)", false},
+      {"a negative first", [] {}, "OpenGL.DrawArrays(OpenGL.Mode.LINES, -1, 2)", false},
+      {"a negative count", [] {}, "OpenGL.DrawArrays(OpenGL.Mode.LINES, 0, -2)", false},
+      {"a second array of two: the fewer count", [&] { bind(1, 2); }, "OpenGL.DrawArrays(OpenGL.Mode.LINES, 0, 3)",
+       false},
+      {"within both", [] {}, "OpenGL.DrawArrays(OpenGL.Mode.LINES, 0, 2)", true},
+      {"the script disables the second", [] {},
+       "OpenGL.DisableVertexAttribArray(1) OpenGL.DrawArrays(OpenGL.Mode.LINES, 0, 4)", true},
+      {"data whose life the plug-in does not keep", [&] { bind(0, 0); }, "OpenGL.DrawArrays(OpenGL.Mode.LINES, 0, 1)",
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.before();
+    fake.calls.clear();
+    LogCapture log;
+    EXPECT_EQ(Try(c.script), "");
+    EXPECT_EQ(fake.Calls("glDrawArrays").size(), c.drawn ? 1u : 0u);
+    EXPECT_EQ(log.Count(), c.drawn ? 0u : 1u);
+    if (!c.drawn) {
+      EXPECT_TRUE(log.Contains("are outside the bound vertex data"));
+    }
+  }
+  // The plug-in's own draws size their arrays themselves.
+  Func_DisableVertexAttribArray(0);
+  fake.calls.clear();
+  Func_DrawArrays(Enum_Mode::E_LINES, 0, 2);
+  EXPECT_EQ(fake.Calls("glDrawArrays").size(), 1u);
 }
 
 TEST_F(OpenGLLua, DepthTestIsMirroredByTheOpenGLRendererAndAnyOtherIsReported) {

@@ -7,9 +7,13 @@
 #include <unistd.h>
 #include <assimp/Importer.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -434,7 +438,7 @@ std::string SkinnedGltf(bool unweightedB0 = false) {
   const auto shorts = [&](std::initializer_list<uint16_t> values) {
     for (uint16_t v : values) bytes.append(reinterpret_cast<const char*>(&v), 2);
   };
-  floats({0, 0, 0, 1, 0, 0, 0, 1, 0});                 // 0: positions
+  floats({0, 0, 0, 1, 0, 0, 0, 1, 0});  // 0: positions
   if (unweightedB0) {
     shorts({1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0});     // 36: joints
     floats({0.6f, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0});  // 60: weights
@@ -442,11 +446,11 @@ std::string SkinnedGltf(bool unweightedB0 = false) {
     shorts({0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0});        // 36: joints
     floats({0.5f, 0.3f, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0});  // 60: weights
   }
-  shorts({0, 1, 2, 0});                                // 108: indices
-  floats({0, 1});                                      // 116: key times
-  floats({0, 0, 0, 1, 2, 3});                          // 124: translations
-  floats({5, 0, 0, 6, 0, 0, 5, 1, 0});                 // 148: positions
-  for (int joint = 0; joint < 2; ++joint)              // 184: inverse bind matrices
+  shorts({0, 1, 2, 0});                    // 108: indices
+  floats({0, 1});                          // 116: key times
+  floats({0, 0, 0, 1, 2, 3});              // 124: translations
+  floats({5, 0, 0, 6, 0, 0, 5, 1, 0});     // 148: positions
+  for (int joint = 0; joint < 2; ++joint)  // 184: inverse bind matrices
     floats({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
   bytes += "PNGBYTES";  // 312: the embedded image
   static const char* const kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -586,9 +590,11 @@ TEST_F(Models, AZeroWeightLeavesItsSlotFree) {
 std::string AnimatedXFile(const std::string& rate) {
   const std::string identity = "1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0;;";
   return "xof 0303txt 0032\n" + (rate.empty() ? std::string() : "AnimTicksPerSecond { " + rate + "; }\n") +
-         "Frame Root {\n FrameTransformMatrix { " + identity + " }\n Frame B0 { FrameTransformMatrix { " +
-         identity + " } }\n Mesh Body {\n  3;\n  0.0;0.0;0.0;,\n  1.0;0.0;0.0;,\n  0.0;1.0;0.0;;\n  1;\n  3;0,1,2;;\n"
-         "  XSkinMeshHeader { 1; 1; 1; }\n  SkinWeights { \"B0\"; 3; 0,1,2; 1.0,1.0,1.0; " + identity + " }\n }\n}\n"
+         "Frame Root {\n FrameTransformMatrix { " + identity + " }\n Frame B0 { FrameTransformMatrix { " + identity +
+         " } }\n Mesh Body {\n  3;\n  0.0;0.0;0.0;,\n  1.0;0.0;0.0;,\n  0.0;1.0;0.0;;\n  1;\n  3;0,1,2;;\n"
+         "  XSkinMeshHeader { 1; 1; 1; }\n  SkinWeights { \"B0\"; 3; 0,1,2; 1.0,1.0,1.0; " +
+         identity +
+         " }\n }\n}\n"
          "AnimationSet Walk {\n Animation {\n  {B0}\n  AnimationKey { 2; 2; 0;3;0.0,0.0,0.0;;, 10;3;1.0,2.0,3.0;;; }\n"
          " }\n}\n";
 }
@@ -622,6 +628,150 @@ TEST_F(Models, AGltfSkinWithoutInverseBindMatricesIsRefused) {
     EXPECT_FALSE(loaded.imported) << memory;
     EXPECT_TRUE(log.Has(TAV::Level::Warning, "Failed to load model: a glTF skin without inverse bind matrices"));
     EXPECT_TRUE(loaded.format->m_Meshes.empty());
+  }
+}
+
+// A PLY triangle's header and body, text or binary.
+std::string PlyHeader(const char* format, const char* faceCount = "1") {
+  return std::string("ply\nformat ") + format +
+         " 1.0\ncomment a triangle\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n"
+         "element face " +
+         faceCount + "\nproperty list uchar int vertex_indices\nend_header\n";
+}
+
+template <class T> std::string PlyBytes(std::initializer_list<T> values, bool big) {
+  std::string bytes;
+  for (const T value : values) {
+    char raw[sizeof(T)];
+    std::memcpy(raw, &value, sizeof(T));
+    if (big) std::reverse(raw, raw + sizeof(T));
+    bytes.append(raw, sizeof(T));
+  }
+  return bytes;
+}
+
+std::string BinaryPlyTriangle(bool big, int32_t last = 2, uint8_t count = 3) {
+  return PlyHeader(big ? "binary_big_endian" : "binary_little_endian") +
+         PlyBytes<float>({0, 0, 0, 1, 0, 0, 0, 1, 0}, big) + PlyBytes<uint8_t>({count}, big) +
+         PlyBytes<int32_t>({0, 1, last}, big);
+}
+
+// A PLY file, text or binary, imports as a triangle, from plain files and
+// from a memory file without a name (as a package entry holds it).
+TEST_F(Models, APlyFileImports) {
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {{"text", PlyHeader("ascii") + "0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n"},
+               {"text with CR LF", PlyHeader("ascii") + "0 0 0\r\n1 0 0\r\n0 1 0\r\n3 0 1 2\r\n"},
+               {"little-endian", BinaryPlyTriangle(false)},
+               {"big-endian", BinaryPlyTriangle(true)}};
+  for (const auto& c : cases) {
+    Write(mFolder + "tri.ply", c.bytes);
+    for (const bool memory : {false, true}) {
+      LogCapture log;
+      const Loaded loaded = memory ? FromMemory({{"", c.bytes}}, false) : FromFile(mFolder + "tri.ply");
+      ASSERT_TRUE(loaded.imported) << c.name << " " << memory << "\n" << ::testing::PrintToString(log.Messages());
+      ASSERT_EQ(loaded.format->m_Meshes.size(), 1) << c.name;
+      EXPECT_EQ(loaded.format->m_Meshes[0].m_Indices.size(), 3) << c.name;
+    }
+  }
+}
+
+// The importer's PLY reader never returns from a header without its end,
+// stops the process on a body that ends early, and reads outside its memory
+// for counts past the bytes and indices past the vertices: such files are
+// refused before it reads them. Each import runs in a child process, so
+// that a hang or a crash fails the case instead of the run.
+TEST_F(Models, DamagedPlyFilesAreRefusedWithoutStoppingTheProcess) {
+  const std::string text = PlyHeader("ascii");
+  const std::string vertices = "0 0 0\n1 0 0\n0 1 0\n";
+  const std::string binary = BinaryPlyTriangle(false);
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {"a header without its end", text.substr(0, text.find("end_header")), "a header without \"end_header\""},
+      {"a body that stops after a vertex", text + "0 0 0\n", "a body that does not hold what its header declares"},
+      {"binary vertices cut short", binary.substr(0, PlyHeader("binary_little_endian").size() + 8),
+       "a body that does not hold what its header declares"},
+      {"a binary list longer than the bytes", BinaryPlyTriangle(false, 2, 200),
+       "a body that does not hold what its header declares"},
+      {"a face index past the vertices", text + vertices + "3 0 1 2000000000\n", "a face index past the vertices"},
+      {"a negative face index", text + vertices + "3 0 1 -1\n", "a face index past the vertices"},
+      {"a binary face index past the vertices", BinaryPlyTriangle(true, 3), "a face index past the vertices"},
+      {"an instance split over two lines", text + vertices + "3 0 1\n2\n",
+       "a body that does not hold what its header declares"},
+      {"a blank line between CR LF lines", text + "0 0 0\r\n\r\n1 0 0\r\n0 1 0\r\n3 0 1 2\r\n",
+       "a text body with blank lines or stray carriage returns"},
+      {"lines that end in lone carriage returns", text + "0 0 0\r1 0 0\r0 1 0\r3 0 1 2\r",
+       "a text body with blank lines or stray carriage returns"},
+      {"a value that is no number", text + "0 0 x\n1 0 0\n0 1 0\n3 0 1 2\n",
+       "a body that does not hold what its header declares"},
+      {"an element without properties", "ply\nformat ascii 1.0\nelement vertex 2000000000\nend_header\n",
+       "an element without properties"},
+      {"a property of no known type", "ply\nformat ascii 1.0\nelement vertex 1\nproperty quad x\nend_header\n0\n",
+       "a property of an unknown type"},
+      {"a property before any element", "ply\nformat ascii 1.0\nproperty float x\nend_header\n",
+       "a property before any element"},
+      {"no format", "ply\nelement vertex 0\nend_header\n", "no format line"},
+  };
+  for (const auto& c : cases) {
+    Write(mFolder + "bad.ply", c.bytes);
+    for (const bool memory : {false, true}) {
+      const pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        LogCapture log;
+        const Loaded loaded = memory ? FromMemory({{"", c.bytes}}, false) : FromFile(mFolder + "bad.ply");
+        const bool refused =
+            !loaded.imported && loaded.format->m_Meshes.empty() &&
+            log.Has(TAV::Level::Warning, std::string("Failed to load model: a damaged PLY file (") + c.reason + ")");
+        _exit(refused ? 0 : 3);
+      }
+      const int status = WaitForChild(pid, std::chrono::seconds(60));
+      if (status < 0) kill(pid, SIGKILL), WaitForChild(pid, std::chrono::seconds(10));
+      EXPECT_EQ(status, 0) << c.name << (memory ? " (memory)" : " (file)")
+                           << ": -1 hung, 128 crashed, 3 imported or logged otherwise";
+    }
+  }
+}
+
+// A file whose content is PLY but whose name says nothing goes through the
+// same check; one whose name says PLY and whose content is not is refused.
+TEST_F(Models, ThePlyCheckGoesByContentAndByName) {
+  Write(mFolder + "named.ply", "this is no model\n");
+  LogCapture log;
+  EXPECT_FALSE(FromFile(mFolder + "named.ply").imported);
+  EXPECT_TRUE(log.Has(TAV::Level::Warning, "Failed to load model: a damaged PLY file (no PLY header)"));
+  const std::string text = PlyHeader("ascii");
+  EXPECT_FALSE(FromMemory({{"data.bin", text + "0 0 0\n"}}, true).imported);
+  EXPECT_TRUE(log.Has(TAV::Level::Warning,
+                      "Failed to load model: a damaged PLY file (a body that does not hold what its header declares)"));
+}
+
+// A binary glTF packed as a package entry (a memory file without a name)
+// imports from its bytes alone, as does a glTF text with embedded buffers.
+TEST_F(Models, ASelfContainedGltfImportsFromAnUnnamedMemoryFile) {
+  const std::string box = "/usr/share/assimp/models/glTF2/BoxTextured-glTF-Binary/BoxTextured.glb";
+  std::ifstream file(box, std::ios::binary);
+  ASSERT_TRUE(file) << box << " (scripts/install-deps installs assimp-testmodels)";
+  const std::string glb((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string embedded = "/usr/share/assimp/models/glTF2/BoxTextured-glTF-Embedded/BoxTextured.gltf";
+  std::ifstream text(embedded, std::ios::binary);
+  ASSERT_TRUE(text) << embedded;
+  const std::string gltf((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());
+  for (const std::string* bytes : {&glb, &gltf}) {
+    LogCapture log;
+    const Loaded loaded = FromMemory({{"", *bytes}}, false);
+    ASSERT_TRUE(loaded.imported) << ::testing::PrintToString(log.Messages());
+    ASSERT_EQ(loaded.format->m_Meshes.size(), 1);
+    EXPECT_EQ(loaded.format->m_Meshes[0].m_Vertices.size(), 24);
+    EXPECT_EQ(loaded.format->m_Meshes[0].m_Indices.size(), 36);
+    ASSERT_EQ(loaded.format->m_Materials.size(), 1);
+    EXPECT_TRUE(loaded.format->m_Materials[0].m_TextureDiffuse) << "the embedded texture";
+    EXPECT_TRUE(log.Messages().empty()) << ::testing::PrintToString(log.Messages());
   }
 }
 

@@ -1,10 +1,13 @@
 // Texture creation and text: "OpenGL.CreateTexture" on Mesa (and on the
-// recording table where no GL call may happen), text measurement with
+// recording table where no GL call may happen), the GL names of dropped
+// textures given back, text measurement with
 // DejaVu, the render context's text draw calls on the recording table, and
 // "Grüße, Welt" on Mesa against golden images.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +25,13 @@
 #include "plugins/opengl/renderer/RenderContextDraw.h"
 #include "plugins/root/resource/InternalFormat.h"
 #include "plugins/root/resource/ResolveResource.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitiser's allocator (g++ ships no header for it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
 
 namespace tavtest {
 namespace {
@@ -98,6 +108,56 @@ TEST_F(TextTextures, CreateTextureWrapsATextureOfThePowerOfTwoSizeInAnImage) {
     const size_t bytes = rgb ? 3 : 4;
     for (size_t i = 0; i < texels.size(); ++i) ASSERT_EQ(texels[i], expected[i % bytes]) << i;
   }
+}
+
+// The heap in use now: what the sanitiser's allocator has handed out, or
+// the C library's (freed blocks held back by the sanitiser do not count).
+std::size_t TextHeapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
+}
+
+// Textures that scripts make and drop give their GL names back: at once
+// while the context is current, at the next frame otherwise. A thousand of
+// 256 x 256 leave the live texture names and the heap where they were.
+TEST_F(TextTextures, DroppedTexturesAreDeletedOnTheGLSide) {
+  namespace gl = platform::gl;
+  uint32_t highest = 0;
+  TAV::StrongPtr<Root::Image> image;
+  const auto make = [&] {
+    image = OpenGL::Func_CreateTexture(256, 256, Enum_Format::E_RGBA, true, Root::Color(9, 8, 7, 255));
+    const TAV::StrongPtr<OpenGL::RFTexture> texture = image ? OpenGL::RFTexture::Of(image) : nullptr;
+    const uint32_t name = texture ? static_cast<uint32_t>(texture->m_Handle) : 0;
+    highest = std::max(highest, name);
+    return name;
+  };
+  const auto liveNames = [&] {
+    int live = 0;
+    for (uint32_t name = 1; name <= highest + 16; ++name) live += gl::gGL.IsTexture(name) ? 1 : 0;
+    return live;
+  };
+  make();
+  image = {};
+  const std::size_t heap = TextHeapInUse();
+  const int live = liveNames();
+  for (int i = 0; i < 1000; ++i) ASSERT_NE(make(), 0u);
+  image = {};
+  EXPECT_EQ(liveNames(), live);
+  EXPECT_LT(TextHeapInUse(), heap + (16u << 20)) << (TextHeapInUse() - heap) / 1024 << " KiB more";
+
+  // Dropped while no drawable is current: gone at the next frame.
+  const uint32_t kept = make();
+  ASSERT_NE(kept, 0u);
+  ASSERT_TRUE(gl::MakeCurrent(gl::kNoDrawable));
+  image = {};
+  ActiveRenderer()->Set_CurrentRenderWindow(ActiveRenderer()->m_RendererWindows[0]);
+  EXPECT_TRUE(gl::gGL.IsTexture(kept));
+  Root::gSystemLogOptions.m_DisableFramerateLimits = true;
+  Step(0.01);
+  EXPECT_FALSE(gl::gGL.IsTexture(kept));
 }
 
 TEST_F(TextTextures, ADepthTextureClampsToAWhiteBorderAndRefusalsMakeNoGLCall) {

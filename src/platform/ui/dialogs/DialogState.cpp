@@ -126,6 +126,10 @@ void RunDialog(WindowHandle dialog, const std::function<bool()>& done) {
 
 void SetDialogAnswerer(DialogAnswerer answerer) { detail::TheDialogAnswerer() = std::move(answerer); }
 
+bool MessageBoxesGoUnseen() {
+  return CurrentBackend() == BackendKind::Headless && !detail::TheDialogAnswerer().messageBox;
+}
+
 std::uint32_t CommonDialogError() { return tDialogError; }
 
 }  // namespace platform::ui

@@ -170,5 +170,8 @@ struct DialogAnswerer {
 };
 // An empty answerer removes it.
 void SetDialogAnswerer(DialogAnswerer answerer);
+// Whether a message box shown now would answer itself unseen: there is no
+// display (the headless backend) and no answerer.
+bool MessageBoxesGoUnseen();
 
 }  // namespace platform::ui

@@ -36,6 +36,7 @@ struct OpenBox {
   std::string text;
   Rect textRect;
   std::vector<WindowHandle> buttons;
+  WindowHandle focused;  // the button that had the focus when the box was left for another window
   int answer = DialogAnswer::None;
 };
 
@@ -71,17 +72,28 @@ void Answer(OpenBox& box, int answer) {
   if (box.answer == DialogAnswer::None) box.answer = answer;
 }
 
+// Return and Escape wherever the box's keys go: Return answers the focused
+// button (the default, the first, when none of them has the focus), Escape
+// as the close box does.
+bool AnswerKey(OpenBox& box, WindowHandle button, int key) {
+  switch (key) {
+    case Key::Return:
+      Answer(box, static_cast<int>(GetControlId(button != kNoWindow ? button : box.buttons.front())));
+      return true;
+    case Key::Escape:
+      if (const int answer = EscapeAnswer(box.type)) Answer(box, answer);
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The box's keys on its buttons.
 bool BoxKeys(WindowHandle button, Message message, WParam wParam, LParam) {
   OpenBox* box = message == Message::KeyDown ? detail::OpenDialogOf<OpenBox>(GetParent(button)) : nullptr;
   if (!box) return false;
+  if (AnswerKey(*box, button, static_cast<int>(wParam))) return true;
   switch (static_cast<int>(wParam)) {
-    case Key::Return:
-      Answer(*box, static_cast<int>(GetControlId(button)));
-      return true;
-    case Key::Escape:
-      if (const int answer = EscapeAnswer(box->type)) Answer(*box, answer);
-      return true;
     case Key::Tab:
       detail::MoveFocusAmong(box->buttons, button, (GetKeyState(Key::Shift) & KeyHeld) ? -1 : 1);
       return true;
@@ -147,10 +159,25 @@ LResult BoxProcedure(WindowHandle window, Message message, WParam wParam, LParam
       return 0;
     case Message::Close:
       // The close box and Alt+F4 answer as Escape does; the loop destroys the box.
-      if (box) {
-        if (const int answer = EscapeAnswer(box->type)) Answer(*box, answer);
-      }
+      if (box) AnswerKey(*box, kNoWindow, Key::Escape);
       return 0;
+    case Message::Activate:
+      // Left for another window, the box keeps which button had the focus,
+      // and gives it back when it is active again: its keys go on working.
+      if (box && !box->buttons.empty()) {
+        if (LowWord(wParam) == static_cast<std::uint16_t>(Activation::Inactive)) {
+          const WindowHandle focus = GetFocus();
+          if (std::find(box->buttons.begin(), box->buttons.end(), focus) != box->buttons.end()) box->focused = focus;
+        } else {
+          SetFocus(IsWindow(box->focused) ? box->focused : box->buttons.front());
+        }
+        return 0;
+      }
+      return DefaultWindowProcedure(window, message, wParam, lParam);
+    case Message::KeyDown:
+      // The box itself has the focus only when none of its buttons could take it.
+      if (box && !box->buttons.empty() && AnswerKey(*box, kNoWindow, static_cast<int>(wParam))) return 0;
+      return DefaultWindowProcedure(window, message, wParam, lParam);
     case Message::EraseBackground:
       return 1;
     case Message::Paint: {

@@ -35,6 +35,9 @@ constexpr Dip kArrowGutter{16};  // right of the text: room for a sub-menu's arr
 constexpr Dip kTextRight{8};
 constexpr Dip kSeparatorHeight{9};
 constexpr Dip kBarPadding{6};  // left and right of a bar item's text
+// While the pointer rests on a scroll arrow, the menu scrolls an item at this interval.
+constexpr std::uintptr_t kScrollTimer = 1;
+constexpr int kScrollMilliseconds = 50;
 
 struct Item {
   std::uint32_t id = 0;
@@ -106,6 +109,9 @@ gdi::ObjectHandle MenuFont() { return gdi::GetStockObject(gdi::StockObject::Syst
 Size TextSize(const std::string& text) { return controls::MeasureMnemonicLabel(MenuFont(), text, 0); }
 int LineHeight() { return TextSize(" ").height; }
 
+// One text item's height, and that of the arrow rows of a scrolled menu.
+int ItemHeight() { return LineHeight() + Dip{4}; }
+
 // The items of a pop-up in its client coordinates, and its window size.
 struct Layout {
   std::vector<Rect> items;
@@ -118,9 +124,11 @@ Layout PopupLayout(const Menu& menu) {
     if (!item.Separator()) width = std::max(width, TextSize(item.text).width);
   }
   width += kGutter + kArrowGutter + kTextRight;
+  const int line = ItemHeight();
   int y = kEdge;
+  layout.items.reserve(menu.items.size());
   for (const Item& item : menu.items) {
-    const int height = item.Separator() ? kSeparatorHeight : LineHeight() + Dip{4};
+    const int height = item.Separator() ? kSeparatorHeight : line;
     layout.items.push_back({kEdge, y, kEdge + width, y + height});
     y += height;
   }
@@ -140,11 +148,18 @@ std::vector<Rect> BarLayout(const Menu& menu, int height) {
   return rects;
 }
 
-// One open menu: its pop-up window and the item under the pointer or chosen by the keys.
+// One open menu: its pop-up window, the item under the pointer or chosen by
+// the keys, and its items as laid out when it opened. A menu taller than the
+// room it has scrolls: its items show between an arrow row at each end,
+// `offset` pixels of them scrolled away above.
 struct Level {
   MenuHandle menu;
   WindowHandle window;
   int hot = -1;
+  Layout layout;
+  int height = 0;  // the window's
+  bool scrolls = false;
+  int offset = 0;
 };
 
 // What is tracked now.
@@ -158,6 +173,14 @@ struct Tracking {
   WindowHandle tracker;
   bool done = false;
   std::uint32_t chosen = 0;
+  // A release chooses only after a press or a move away from where the
+  // pointer was when the tracking began: the release of the click that
+  // opened the menu is not a choice.
+  Point origin;
+  bool armed = false;
+  // The scroll arrow the pointer rests on (direction 0: none).
+  std::size_t arrowLevel = 0;
+  int arrowDirection = 0;
 };
 Tracking gTracking;
 std::function<std::uint32_t(MenuHandle)> gChooser;
@@ -207,7 +230,15 @@ Level* LevelOfWindow(WindowHandle window) {
   return nullptr;
 }
 
+// The pointer leaves the arrow it rested on (or the arrow's menu went).
+void LeaveArrow() {
+  if (gTracking.arrowDirection == 0) return;
+  gTracking.arrowDirection = 0;
+  StopTimer(gTracking.tracker, kScrollTimer);
+}
+
 void CloseLevelsFrom(std::size_t first) {
+  if (gTracking.arrowLevel >= first) LeaveArrow();
   while (gTracking.levels.size() > first) {
     const WindowHandle window = gTracking.levels.back().window;
     gTracking.levels.pop_back();
@@ -245,26 +276,129 @@ bool Start(WindowHandle owner, WindowHandle bar, bool modal) {
   gTracking.owner = owner;
   gTracking.bar = bar;
   gTracking.tracker = tracker;
+  gTracking.origin = detail::TheState().input.routed;
   SetCapture(tracker);
   return true;
 }
 
-// Opens the menu as a pop-up with its top left at the screen point (kept on
-// the screen); `beside` is the width of what it opens beside (a parent
-// pop-up), which it flips over when the right edge is reached.
-void Open(MenuHandle handle, Point at, int beside, bool hotFirst) {
+// The level's layout, made again when its menu's items changed in number
+// while it was open.
+const Layout& LayoutOf(Level& level) {
+  const Menu* menu = FindMenu(level.menu);
+  if (menu && menu->items.size() != level.layout.items.size()) level.layout = PopupLayout(*menu);
+  return level.layout;
+}
+
+// Where a level's items show in its window, from top to bottom.
+struct Band {
+  int top = 0;
+  int bottom = 0;
+};
+Band ItemBand(const Level& level) {
+  const int arrow = level.scrolls ? ItemHeight() : 0;
+  return {kEdge + arrow, level.height - kEdge - arrow};
+}
+
+int MaxOffset(Level& level) {
+  const Band band = ItemBand(level);
+  return std::max(0, LayoutOf(level).size.height - 2 * kEdge - (band.bottom - band.top));
+}
+
+// An item's rectangle in its window as the level is scrolled now.
+Rect ShownItem(Level& level, std::size_t index) {
+  return LayoutOf(level).items[index].Offset(0, ItemBand(level).top - kEdge - level.offset);
+}
+
+// Scrolls the level to the offset, kept within its range; the menus opened
+// from it close. False when it did not move.
+bool ScrollLevel(std::size_t levelIndex, int offset) {
+  Level& level = gTracking.levels[levelIndex];
+  offset = std::clamp(offset, 0, MaxOffset(level));
+  if (offset == level.offset) return false;
+  level.offset = offset;
+  InvalidateRect(level.window, nullptr, false);
+  CloseLevelsFrom(levelIndex + 1);
+  return true;
+}
+
+// Scrolls the level so that the whole item shows.
+void ShowItem(std::size_t levelIndex, int index) {
+  Level& level = gTracking.levels[levelIndex];
+  if (!level.scrolls || index < 0 || static_cast<std::size_t>(index) >= LayoutOf(level).items.size()) return;
+  const Rect item = LayoutOf(level).items[static_cast<std::size_t>(index)];
+  const Band band = ItemBand(level);
+  const int top = item.top - kEdge;
+  const int bottom = item.bottom - kEdge;
+  const int room = band.bottom - band.top;
+  if (top < level.offset) {
+    ScrollLevel(levelIndex, top);
+  } else if (bottom > level.offset + room) {
+    ScrollLevel(levelIndex, bottom - room);
+  }
+}
+
+// Where a pop-up goes and how tall its window is.
+struct Placement {
+  Point at;
+  int height = 0;
+};
+enum class Side {
+  BelowTitle,  // a bar item's menu: below its title, else above it
+  BelowPoint,  // a tracked pop-up: right of and below the point, else left of or above it
+  Right,       // a sub-menu: right of its parent, else left of it
+};
+
+Size ScreenSize() { return {GetMetric(Metric::ScreenWidth), GetMetric(Metric::ScreenHeight)}; }
+
+// A title's or a point's menu never covers what it opens from: it goes
+// below, or above where only that side has room; where neither has, on the
+// side with more room, scrolling.
+Placement BelowOrAbove(const Rect& anchor, Size size, bool flipsLeft) {
+  const Size screen = ScreenSize();
+  Placement place{{anchor.left, anchor.bottom}, size.height};
+  if (flipsLeft && place.at.x + size.width > screen.width && anchor.left >= size.width) {
+    place.at.x = anchor.left - size.width;
+  }
+  place.at.x = std::clamp(place.at.x, 0, std::max(0, screen.width - size.width));
+  const int below = screen.height - anchor.bottom;
+  const int above = anchor.top;
+  if (size.height <= below) return place;
+  if (size.height <= above) {
+    place.at.y = anchor.top - size.height;
+  } else if (below >= above) {
+    place.height = std::max(below, 0);
+  } else {
+    place.at.y = 0;
+    place.height = above;
+  }
+  return place;
+}
+
+// A sub-menu's first item is level with its parent item; it moves up to
+// stay on the screen, and one taller than the screen scrolls.
+Placement Beside(const Rect& parentRow, Size size) {
+  const Size screen = ScreenSize();
+  Placement place{{parentRow.right - kEdge, parentRow.top - kEdge}, std::min(size.height, screen.height)};
+  if (place.at.x + size.width > screen.width) place.at.x = parentRow.left - kEdge - size.width;
+  place.at.x = std::clamp(place.at.x, 0, std::max(0, screen.width - size.width));
+  place.at.y = std::clamp(place.at.y, 0, std::max(0, screen.height - place.height));
+  return place;
+}
+
+// Opens the menu as a pop-up beside the anchor (screen coordinates): a bar
+// item's title, the point of a tracked pop-up, or the row of the parent
+// pop-up's item across that pop-up.
+void Open(MenuHandle handle, const Rect& anchor, Side side, bool hotFirst) {
   const Menu* menu = FindMenu(handle);
   if (!menu) return;
-  const Layout layout = PopupLayout(*menu);
-  const Size screen{GetMetric(Metric::ScreenWidth), GetMetric(Metric::ScreenHeight)};
-  if (at.x + layout.size.width > screen.width && beside > 0) at.x -= beside + layout.size.width;
-  at.x = std::clamp(at.x, 0, std::max(0, screen.width - layout.size.width));
-  at.y = std::clamp(at.y, 0, std::max(0, screen.height - layout.size.height));
-  const WindowHandle window =
-      CreateWindow(ExStyle::NoActivate | ExStyle::Topmost | ExStyle::ToolWindow, kPopupClass, "", Style::Popup, at.x,
-                   at.y, layout.size.width, layout.size.height, gTracking.owner, 0);
-  if (window == kNoWindow) return;
-  Level level{handle, window, -1};
+  Level level{handle, kNoWindow, -1, PopupLayout(*menu)};
+  const Size size = level.layout.size;
+  const Placement place = side == Side::Right ? Beside(anchor, size) : BelowOrAbove(anchor, size, side == Side::BelowPoint);
+  level.height = place.height;
+  level.scrolls = place.height < size.height;
+  level.window = CreateWindow(ExStyle::NoActivate | ExStyle::Topmost | ExStyle::ToolWindow, kPopupClass, "",
+                              Style::Popup, place.at.x, place.at.y, size.width, place.height, gTracking.owner, 0);
+  if (level.window == kNoWindow) return;
   if (hotFirst) {
     for (std::size_t i = 0; i < menu->items.size(); ++i) {
       if (!menu->items[i].Separator()) {
@@ -273,7 +407,8 @@ void Open(MenuHandle handle, Point at, int beside, bool hotFirst) {
       }
     }
   }
-  gTracking.levels.push_back(level);
+  const WindowHandle window = level.window;
+  gTracking.levels.push_back(std::move(level));
   SetWindowPosition(window, InsertAfter::Topmost, 0, 0, 0, 0,
                     PositionFlag::NoMove | PositionFlag::NoSize | PositionFlag::NoActivate);
   ShowWindow(window, ShowCommand::ShowNoActivate);
@@ -291,20 +426,20 @@ void OpenBarItem(int index, bool hotFirst) {
   if (item.sub == kNoMenu || item.Greyed()) return;
   const Rect row = BarRow(gTracking.bar);
   const Rect rect = BarLayout(*menu, row.Height())[static_cast<std::size_t>(index)];
-  Open(item.sub, {row.left + rect.left, row.bottom}, 0, hotFirst);
+  Open(item.sub, rect.Offset(row.left, row.top), Side::BelowTitle, hotFirst);
 }
 
 // Opens the sub-menu of the level's hot item beside it.
 void OpenSub(std::size_t levelIndex, bool hotFirst) {
   CloseLevelsFrom(levelIndex + 1);
-  const Level level = gTracking.levels[levelIndex];
+  Level& level = gTracking.levels[levelIndex];
   const Menu* menu = FindMenu(level.menu);
-  if (!menu || level.hot < 0) return;
+  if (!menu || level.hot < 0 || level.hot >= static_cast<int>(menu->items.size())) return;
   const Item& item = menu->items[static_cast<std::size_t>(level.hot)];
   if (item.sub == kNoMenu || item.Greyed()) return;
   const Rect frame = ScreenRectOf(level.window);
-  const Rect rect = PopupLayout(*menu).items[static_cast<std::size_t>(level.hot)];
-  Open(item.sub, {frame.right - kEdge, frame.top + rect.top - kEdge}, frame.Width(), hotFirst);
+  const Rect shown = ShownItem(level, static_cast<std::size_t>(level.hot));
+  Open(item.sub, {frame.left, frame.top + shown.top, frame.right, frame.top + shown.bottom}, Side::Right, hotFirst);
 }
 
 void SetHot(std::size_t levelIndex, int hot) {
@@ -314,23 +449,36 @@ void SetHot(std::size_t levelIndex, int hot) {
   InvalidateRect(level.window, nullptr, false);
 }
 
-// The level and item under the screen point; false when it is on no pop-up.
-bool PopupItemAt(Point screen, std::size_t& levelIndex, int& item) {
+// What lies under a screen point on the pop-ups: a level, and in it an item
+// (-1: none) or a scroll arrow (-1 the upper, 1 the lower; 0: none).
+struct Hit {
+  std::size_t level = 0;
+  int item = -1;
+  int arrow = 0;
+};
+std::optional<Hit> PopupHit(Point screen) {
   for (std::size_t k = gTracking.levels.size(); k-- > 0;) {
-    const Level& level = gTracking.levels[k];
+    Level& level = gTracking.levels[k];
     const Rect frame = ScreenRectOf(level.window);
     if (!controls::Contains(frame, screen)) continue;
-    levelIndex = k;
-    item = -1;
-    const Menu* menu = FindMenu(level.menu);
-    if (!menu) return true;
-    const Layout layout = PopupLayout(*menu);
-    for (std::size_t i = 0; i < layout.items.size(); ++i) {
-      if (controls::Contains(layout.items[i].Offset(frame.left, frame.top), screen)) item = static_cast<int>(i);
+    Hit hit{k};
+    const Band band = ItemBand(level);
+    const int y = screen.y - frame.top;
+    if (level.scrolls && (y < band.top || y >= band.bottom)) {
+      hit.arrow = y < band.top ? -1 : 1;
+      return hit;
     }
-    return true;
+    // The items lie in order from the top: the last one starting above the point.
+    const std::vector<Rect>& items = LayoutOf(level).items;
+    const Point inLayout{screen.x - frame.left, y - (band.top - kEdge - level.offset)};
+    const auto after = std::upper_bound(items.begin(), items.end(), inLayout.y,
+                                        [](int at, const Rect& item) { return at < item.top; });
+    if (after != items.begin() && controls::Contains(*std::prev(after), inLayout)) {
+      hit.item = static_cast<int>(std::prev(after) - items.begin());
+    }
+    return hit;
   }
-  return false;
+  return std::nullopt;
 }
 
 const Item* ItemOf(const Level& level, int index) {
@@ -351,17 +499,38 @@ void Take(std::size_t levelIndex) {
   End(item->id);
 }
 
+// Scrolls the level by one item's height in the direction; false at its end.
+bool ScrollStep(std::size_t levelIndex, int direction) {
+  return ScrollLevel(levelIndex, gTracking.levels[levelIndex].offset + direction * ItemHeight());
+}
+
+// While the pointer rests on a scroll arrow the menu scrolls, at once and
+// then on the tracker's timer.
+void RestOnArrow(std::size_t levelIndex, int direction) {
+  if (gTracking.arrowDirection == direction && gTracking.arrowLevel == levelIndex) return;
+  LeaveArrow();
+  gTracking.arrowLevel = levelIndex;
+  gTracking.arrowDirection = direction;
+  if (ScrollStep(levelIndex, direction)) StartTimer(gTracking.tracker, kScrollTimer, kScrollMilliseconds);
+}
+
 void PointerMove(Point screen) {
-  std::size_t levelIndex = 0;
-  int item = -1;
-  if (PopupItemAt(screen, levelIndex, item)) {
-    SetHot(levelIndex, item);
-    const Item* hot = ItemOf(gTracking.levels[levelIndex], item);
+  if (screen != gTracking.origin) gTracking.armed = true;
+  const std::optional<Hit> hit = PopupHit(screen);
+  if (hit && hit->arrow != 0) {
+    RestOnArrow(hit->level, hit->arrow);
+    return;
+  }
+  LeaveArrow();
+  if (hit) {
+    SetHot(hit->level, hit->item);
+    const Item* hot = ItemOf(gTracking.levels[hit->level], hit->item);
     if (hot && hot->sub != kNoMenu) {
-      const bool open = gTracking.levels.size() > levelIndex + 1 && gTracking.levels[levelIndex + 1].menu == hot->sub;
-      if (!open) OpenSub(levelIndex, false);
-    } else if (item >= 0) {
-      CloseLevelsFrom(levelIndex + 1);
+      const bool open =
+          gTracking.levels.size() > hit->level + 1 && gTracking.levels[hit->level + 1].menu == hot->sub;
+      if (!open) OpenSub(hit->level, false);
+    } else if (hit->item >= 0) {
+      CloseLevelsFrom(hit->level + 1);
     }
     return;
   }
@@ -372,12 +541,15 @@ void PointerMove(Point screen) {
 }
 
 void PointerButton(Point screen, bool down) {
-  std::size_t levelIndex = 0;
-  int item = -1;
-  if (PopupItemAt(screen, levelIndex, item)) {
-    if (down) return;
-    SetHot(levelIndex, item);
-    Take(levelIndex);
+  if (down) gTracking.armed = true;
+  if (const std::optional<Hit> hit = PopupHit(screen)) {
+    if (hit->arrow != 0) {
+      if (down) ScrollStep(hit->level, hit->arrow);
+      return;
+    }
+    if (down || !gTracking.armed) return;
+    SetHot(hit->level, hit->item);
+    Take(hit->level);
     return;
   }
   if (gTracking.bar != kNoWindow) {
@@ -395,6 +567,15 @@ void PointerButton(Point screen, bool down) {
   }
   // A press anywhere else cancels.
   if (down) End(0);
+}
+
+// The wheel scrolls the menu under the pointer, else the deepest one.
+void Wheel(Point screen, int delta) {
+  if (gTracking.levels.empty()) return;
+  const std::optional<Hit> hit = PopupHit(screen);
+  const std::size_t levelIndex = hit ? hit->level : gTracking.levels.size() - 1;
+  const int lines = std::max(1, WheelScrollLines());
+  ScrollLevel(levelIndex, gTracking.levels[levelIndex].offset - delta * lines * ItemHeight() / 120);
 }
 
 // The next item of the level in the direction that is no separator.
@@ -454,11 +635,20 @@ void Key(int key) {
   }
   const std::size_t deepest = gTracking.levels.size() - 1;
   Level& level = gTracking.levels[deepest];
+  // The keys' item shows, in a menu that scrolls too.
+  const auto moveTo = [deepest](int item) {
+    CloseLevelsFrom(deepest + 1);
+    SetHot(deepest, item);
+    ShowItem(deepest, item);
+  };
   switch (key) {
     case Key::Up:
     case Key::Down:
-      SetHot(deepest, Step(level, level.hot, key == Key::Down ? 1 : -1));
-      CloseLevelsFrom(deepest + 1);
+      moveTo(Step(level, level.hot, key == Key::Down ? 1 : -1));
+      return;
+    case Key::Home:
+    case Key::End:
+      moveTo(Step(level, -1, key == Key::Home ? 1 : -1));
       return;
     case Key::Right: {
       const Item* item = ItemOf(level, level.hot);
@@ -484,7 +674,7 @@ void Key(int key) {
         const Menu* menu = FindMenu(level.menu);
         const int found = menu ? MnemonicItem(*menu, static_cast<char32_t>(key - Key::A + 'a')) : -1;
         if (found < 0) return;
-        SetHot(deepest, found);
+        moveTo(found);
         Take(deepest);
       }
       return;
@@ -514,6 +704,17 @@ LResult TrackerProcedure(WindowHandle window, Message message, WParam wParam, LP
       return 0;
     case Message::LeftButtonUp:
       PointerButton(screen, false);
+      return 0;
+    case Message::MouseWheel:
+      // The wheel's point is a screen point already.
+      Wheel(controls::PointOf(lParam), SignedHighWord(static_cast<LParam>(wParam)));
+      return 0;
+    case Message::Timer:
+      if (wParam == kScrollTimer && gTracking.arrowDirection != 0 &&
+          (gTracking.arrowLevel >= gTracking.levels.size() ||
+           !ScrollStep(gTracking.arrowLevel, gTracking.arrowDirection))) {
+        LeaveArrow();
+      }
       return 0;
     case Message::KeyDown:
     case Message::SystemKeyDown:
@@ -565,7 +766,7 @@ LResult PopupProcedure(WindowHandle window, Message message, WParam wParam, LPar
     case Message::Paint: {
       controls::ControlPaint paint(window);
       DeviceContext* dc = paint.Context();
-      const Level* level = LevelOfWindow(window);
+      Level* level = LevelOfWindow(window);
       const Menu* menu = level ? FindMenu(level->menu) : nullptr;
       if (!dc) return 0;
       const Rect client = paint.Client();
@@ -575,9 +776,23 @@ LResult PopupProcedure(WindowHandle window, Message message, WParam wParam, LPar
                           SystemColor::ButtonShadow);
       if (!menu) return 0;
       gdi::SetBackgroundMode(dc, gdi::BackgroundMode::Transparent);
-      const Layout layout = PopupLayout(*menu);
-      for (std::size_t i = 0; i < menu->items.size(); ++i) {
-        DrawItem(dc, menu->items[i], layout.items[i], level->hot == static_cast<int>(i));
+      Level& shown = *level;
+      const Band band = ItemBand(shown);
+      const std::size_t count = std::min(menu->items.size(), LayoutOf(shown).items.size());
+      for (std::size_t i = 0; i < count; ++i) {
+        const Rect rect = ShownItem(shown, i);
+        if (rect.bottom <= band.top || rect.top >= band.bottom) continue;
+        DrawItem(dc, menu->items[i], rect, shown.hot == static_cast<int>(i));
+      }
+      if (shown.scrolls) {
+        // The arrow rows go over what the items drew past the band.
+        const Rect up{kEdge, kEdge, client.right - kEdge, band.top};
+        const Rect down{kEdge, band.bottom, client.right - kEdge, client.bottom - kEdge};
+        for (const Rect& row : {up, down}) {
+          gdi::FillRect(dc, row, gdi::GetSystemColorBrush(static_cast<int>(SystemColor::Menu)));
+        }
+        controls::DrawArrowGlyph(dc, up, controls::Direction::Up, shown.offset == 0);
+        controls::DrawArrowGlyph(dc, down, controls::Direction::Down, shown.offset >= MaxOffset(shown));
       }
       return 0;
     }
@@ -778,7 +993,7 @@ bool DrawMenuBar(WindowHandle window) {
 
 bool TrackPopupMenu(MenuHandle menu, std::uint32_t /*flags*/, int x, int y, WindowHandle owner) {
   if (!IsMenu(menu) || !IsWindow(owner) || !menus::Start(owner, kNoWindow, true)) return false;
-  menus::Open(menu, {x, y}, 0, false);
+  menus::Open(menu, {x, y, x, y}, menus::Side::BelowPoint, false);
   if (menus::gChooser) {
     const std::uint32_t id = menus::gChooser(menu);
     const auto place = id != 0 ? menus::Locate(menu, id, MenuBy::Command) : std::nullopt;

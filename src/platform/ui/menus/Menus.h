@@ -76,8 +76,9 @@ MenuHandle GetMenu(WindowHandle window);
 // Shows the bar again after its items changed.
 bool DrawMenuBar(WindowHandle window);
 
-// Tracks the pop-up menu with its top left at the screen point until the
-// user chooses an item or cancels (Escape, a press outside the menus), in
+// Tracks the pop-up menu beside the screen point (its top left there, or
+// flipped left of or above it at the screen's edges) until the user chooses
+// an item or cancels (Escape, a press outside the menus), in
 // the window system's modal loop; the chosen command is posted to the owner
 // window. The flags are accepted. False for an unknown menu or owner.
 bool TrackPopupMenu(MenuHandle menu, std::uint32_t flags, int x, int y, WindowHandle owner);

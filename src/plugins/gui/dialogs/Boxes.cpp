@@ -1,6 +1,7 @@
 #include "plugins/gui/dialogs/Boxes.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "base/Log.h"
@@ -9,6 +10,7 @@
 #include "model/ArrayAccessors.h"
 #include "model/api/APINode.h"
 #include "model/enum/RootEnums.h"
+#include "model/log/Log.h"
 #include "model/log/SystemLogOptions.h"
 #include "model/script/Script.h"
 #include "model/stylesheet/Stylesheet.h"
@@ -22,6 +24,7 @@
 #include "plugins/gui/controls/Textbox.h"
 #include "plugins/gui/namespace/Namespace.h"
 #include "plugins/gui/window/Window.h"
+#include "toolkit/Window.h"
 
 namespace GUI {
 
@@ -132,8 +135,17 @@ bool ShowLogEntryBox(const Root::LogEntry& entry) {
   const bool error = entry.Level == TAV::Level::Error;
   if (!error && entry.Level != TAV::Level::Fatal) return true;
   if (error && state == State::E_Hybrid && !Root::gSystemLogOptions.m_LogForceMessageBox) return false;
-  const String text = entry.Message + (running ? ScriptPosition() : String());
+  const String position = running ? ScriptPosition() : String();
+  const String text = entry.Message + position;
   const String caption = ProcessName(entry.Process) + " Error";
+  // With no display no one sees the box: an entry that a running script
+  // logged goes to the terminal as the box shows it, naming the script and
+  // its line there too, whether or not a log file takes the entry.
+  if (!position.empty() && entry.Level >= Root::Log::s_TerminalLevel && ui::MessageBoxesGoUnseen()) {
+    const String shown = caption + ": " + text + "\n";
+    std::fwrite(shown.data(), 1, shown.size(), stderr);
+    std::fflush(stderr);
+  }
   if (!error) {
     AskUser(ui::kNoWindow, caption, text, BoxType::TaskModal | BoxType::IconError | BoxType::Ok);
     return true;
@@ -166,8 +178,10 @@ bool Func_ShowInputDialog(const String& caption, const String& text, const Strin
   TAV::StrongPtr<Container> row = Container::Func__New();
   row->Set_ContainerStyle(Container::Enum_Style::E_Horizontal);
   row->Set_Alignment(Align::E_CenterH | Align::E_CenterV);
-  row->Func__Add_Children(DialogButton("OK", &InputDialogOkClicked));
-  row->Func__Add_Children(DialogButton("Cancel", &InputDialogCancelClicked));
+  const TAV::StrongPtr<Button> ok = DialogButton("OK", &InputDialogOkClicked);
+  const TAV::StrongPtr<Button> cancel = DialogButton("Cancel", &InputDialogCancelClicked);
+  row->Func__Add_Children(ok);
+  row->Func__Add_Children(cancel);
   body->Func__Add_Children(row);
   window->Func__Add_Children(body);
 
@@ -175,7 +189,16 @@ bool Func_ShowInputDialog(const String& caption, const String& text, const Strin
     for (const TAV::StrongPtr<Control>& control : window->Func_GetAllChildren()) stylesheet->Func_Apply(control);
   }
   s_InputDialogAccepted = false;
-  window->Func_Show(TAV::StrongPtr<Window>(), true);
+  window->Func_Show(TAV::StrongPtr<Window>(), false);
+  // As every desktop dialog: the text box has the keys, its text selected to
+  // be typed over; Return presses OK and Escape Cancel.
+  if (auto* frame = dynamic_cast<gui_window*>(window->GetWidget())) {
+    frame->set_dialog_buttons(ok->GetWidget(), cancel->GetWidget());
+  }
+  textbox->Set_Focused(true);
+  textbox->Set_SelectionStart(0);
+  textbox->Set_SelectionEnd(-1);
+  window->WaitWhileShown();
   return s_InputDialogAccepted;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "base/Log.h"
@@ -307,6 +308,10 @@ void RenderContext::Func_Draw3DBezier(const Root::Vector3& p0, const Root::Vecto
     Func_Draw3DPath(Points3D{}, color, false);
     return;
   }
+  // The control polygon is at least as long as the curve: more points than
+  // its pixels show nothing more.
+  const Root::Vector3 control[4] = {p0, p1, p2, p3};
+  count = ShownPoints("Draw3DBezier", count, PixelLength(control, 4, false));
   static Points3D sPoints;
   sPoints.resize(count);
   for (int i = 0; i < count; ++i) {
@@ -315,6 +320,29 @@ void RenderContext::Func_Draw3DBezier(const Root::Vector3& p0, const Root::Vecto
                                CurveAt(p0.m_Z, p1.m_Z, p2.m_Z, p3.m_Z, t));
   }
   Func_Draw3DPath(sPoints, color, false);
+}
+
+double RenderContext::PixelLength(const Root::Vector3* points, int count, bool closed) {
+  double length = 0.0;
+  for (int i = 1; i <= count; ++i) {
+    if (i == count && !closed) break;
+    const Root::Vector3& a = points[i - 1];
+    const Root::Vector3& b = points[i % count];
+    length += std::hypot(static_cast<double>(b.m_X) - a.m_X, static_cast<double>(b.m_Y) - a.m_Y);
+  }
+  return Root::SystemInfo::Func_ScaleDpi(1.f) * length;
+}
+
+int RenderContext::ShownPoints(const char* operation, int wanted, double length) {
+  if (wanted <= kPointsTakenAsGiven) return wanted;
+  // NaN and infinity leave only the upper bound.
+  const double pixels = length >= 0.0 && length < kPointsShownAtMost ? std::ceil(length) + 1.0 : kPointsShownAtMost;
+  const int shown = static_cast<int>(std::clamp<double>(pixels, kPointsTakenAsGiven, kPointsShownAtMost));
+  if (wanted <= shown) return wanted;
+  TAV::Log(0, TAV::Level::Warning,
+           String(operation) + ": " + std::to_string(wanted) + " points cut to " + std::to_string(shown) +
+               ", as many as its length in pixels shows");
+  return shown;
 }
 
 DrawingScope::DrawingScope(const TAV::StrongPtr<RenderContext>& context, RenderPainter& painter)

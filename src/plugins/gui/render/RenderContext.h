@@ -170,7 +170,8 @@ class RenderContext : public TAV::ApiObject<RenderContext> {
   void Func_DrawPoint(const Root::Vector2& position, const Root::Color& color);
   void Func_DrawLine(const Root::Vector2& from, const Root::Vector2& to, const Root::Color& color);
   void Func_Draw3DLine(const Root::Vector3& from, const Root::Vector3& to, const Root::Color& color);
-  // `count` points along the curve; below 2 nothing is drawn.
+  // `count` points along the curve; below 2 nothing is drawn. More than
+  // the curve can show (ShownPoints) are cut, with a Warning.
   void Func_Draw3DBezier(const Root::Vector3& p0, const Root::Vector3& p1, const Root::Vector3& p2,
                          const Root::Vector3& p3, int count, const Root::Color& color);
 
@@ -187,6 +188,21 @@ class RenderContext : public TAV::ApiObject<RenderContext> {
   // point buffer only then, so an idle context given a huge count fills
   // nothing.
   virtual bool CanDrawNow() const { return GetPainter() != nullptr; }
+  // The length in the target's pixels of the polyline through `count`
+  // points (closed: back to the first) as this context draws it; infinity
+  // when it cannot be told. Here: x and y at the display's DPI.
+  virtual double PixelLength(const Root::Vector3* points, int count, bool closed);
+  // The points a line `length` pixels long can show: one more than its
+  // pixels, never below kPointsTakenAsGiven nor above kPointsShownAtMost.
+  // `wanted` beyond that is cut to it with a Warning naming `operation`.
+  static int ShownPoints(const char* operation, int wanted, double length);
+  // Counts up to this are drawn as asked (above DrawBezier's 100 points and
+  // the 180 of an ellipse's outline).
+  static constexpr int kPointsTakenAsGiven = 256;
+  // More than any line crossing a display shows: a cubic curve, even seen
+  // in perspective, runs across a W x H area at most 5 (W + H) pixels, and
+  // 5 (7680 + 4320) is below this.
+  static constexpr int kPointsShownAtMost = 65536;
 };
 
 // Binds a painter to a render context for one Draw event: the context draws

@@ -174,7 +174,11 @@ void Window::Func_Show(const TAV::StrongPtr<Window>& owner, bool modal) {
   if (!m_Widget) return;
   gui_widget* ownerFrame = owner ? owner->GetWidget() : nullptr;
   FrameOf(m_Widget.get())->show(true, ownerFrame);
-  if (!modal) return;
+  if (modal) WaitWhileShown();
+}
+
+void Window::WaitWhileShown() {
+  const TAV::StrongPtr<Control> self = GetThis();
   // The frame goes on while the window waits; a run that quits ends the wait.
   while (m_Widget && Get_Visible() && PumpFrame()) {
   }

@@ -109,6 +109,9 @@ class Window : public TAV::ApiObject<Window, Control> {
   // the window is hidden or has no frame.
   void Func_Show(const TAV::StrongPtr<Window>& owner, bool modal);
   void Func_Hide();
+  // The modal show's wait: pumps messages until the window is hidden or has
+  // no frame.
+  void WaitWhileShown();
 
   // The caption the application set: the frame's title without a branding
   // suffix.

@@ -35,6 +35,7 @@ TAV::StrongPtr<Root::Image> Func_CreateTexture(int32_t width, int32_t height, En
   TAV::StrongPtr<Root::Image> image = Root::Image::Func__New();
   TAV::StrongPtr<RFTexture> texture = RFTexture::Func__New();
   texture->m_Handle = static_cast<int32_t>(name);
+  texture->TakeName(name);
   texture->m_Format = format;
   const bool depth = format == Enum_Format::E_DEPTH_COMPONENT;
   texture->m_Type = depth ? Enum_Type::E_FLOAT : Enum_Type::E_UNSIGNED_BYTE;

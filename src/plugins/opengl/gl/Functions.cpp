@@ -2,6 +2,7 @@
 #include "plugins/opengl/gl/Functions.h"
 
 #include <algorithm>
+#include <string>
 
 #include "base/Log.h"
 #include "base/NumberText.h"
@@ -44,6 +45,32 @@ String InfoLog(int32_t object, const char* lengthText, const char* logText, Para
   Checked(logText, [&] { (gGL.*log)(GLName(object), size, &written, text.data()); });
   text.resize(static_cast<size_t>(std::clamp<gl::Sizei>(written, 0, size)));
   return text;
+}
+
+// The attribute arrays as set: enabled or not, and the vertices their data
+// holds. Indices beyond the table are past any GL's attribute count.
+struct AttributeArray {
+  bool enabled = false;
+  int64_t vertices = 0;
+};
+constexpr int32_t kAttributeArrays = 64;
+AttributeArray gAttributeArrays[kAttributeArrays];
+
+AttributeArray* ArrayAt(int32_t index) {
+  return index >= 0 && index < kAttributeArrays ? &gAttributeArrays[index] : nullptr;
+}
+
+// Whether first .. first + count lies within what every enabled array holds.
+bool DrawRangeHeld(int32_t first, int32_t count) {
+  if (first < 0 || count < 0) return false;
+  bool any = false;
+  int64_t held = 0;
+  for (const AttributeArray& array : gAttributeArrays) {
+    if (!array.enabled) continue;
+    held = any ? std::min(held, array.vertices) : array.vertices;
+    any = true;
+  }
+  return static_cast<int64_t>(first) + count <= held;
 }
 
 }  // namespace
@@ -104,8 +131,21 @@ void Func_Disable(Enum_Cap capability) {
   if (capability == Enum_Cap::E_DEPTH_TEST) NoteDepthTest(false);
   gGL.Disable(ToGL(capability));
 }
-void Func_DisableVertexAttribArray(int32_t index) { gGL.DisableVertexAttribArray(GLName(index)); }
-void Func_DrawArrays(Enum_Mode mode, int32_t first, int32_t count) { gGL.DrawArrays(ToGL(mode), first, count); }
+void Func_DisableVertexAttribArray(int32_t index) {
+  if (AttributeArray* array = ArrayAt(index)) array->enabled = false;
+  gGL.DisableVertexAttribArray(GLName(index));
+}
+void Func_DrawArrays(Enum_Mode mode, int32_t first, int32_t count) {
+  // The plug-in's own draws size their arrays to the count; a script's range
+  // is checked before GL reads (or waits on) vertices that are not there.
+  if (ScriptCall::Active() && !DrawRangeHeld(first, count)) {
+    TAV::Log(0, TAV::Level::Warning,
+             "OpenGL.DrawArrays: vertices " + std::to_string(first) + " to " +
+                 std::to_string(static_cast<int64_t>(first) + count) + " are outside the bound vertex data");
+    return;
+  }
+  gGL.DrawArrays(ToGL(mode), first, count);
+}
 void Func_DrawElements(Enum_Mode mode, int32_t count, Enum_Type type, const void* indices) {
   gGL.DrawElements(ToGL(mode), count, ToGL(type), indices);
 }
@@ -113,7 +153,10 @@ void Func_Enable(Enum_Cap capability) {
   if (capability == Enum_Cap::E_DEPTH_TEST) NoteDepthTest(true);
   gGL.Enable(ToGL(capability));
 }
-void Func_EnableVertexAttribArray(int32_t index) { gGL.EnableVertexAttribArray(GLName(index)); }
+void Func_EnableVertexAttribArray(int32_t index) {
+  if (AttributeArray* array = ArrayAt(index)) array->enabled = true;
+  gGL.EnableVertexAttribArray(GLName(index));
+}
 void Func_FrontFace(Enum_FrontFaceMode mode) { gGL.FrontFace(ToGL(mode)); }
 void Func_GenTextures(int32_t count, uint32_t* textures) {
   Checked(": glGenTextures(N, reinterpret_cast<GLuint*>(Textures))", [&] { gGL.GenTextures(count, textures); });
@@ -184,8 +227,10 @@ void Func_UniformMatrix4fv(int32_t location, int32_t count, bool transpose, cons
 }
 void Func_UseProgram(int32_t program) { gGL.UseProgram(GLName(program)); }
 void Func_VertexAttribPointer(int32_t index, int32_t size, Enum_Type type, bool normalized, int32_t stride,
-                              const void* pointer) {
-  if (index != INVALID) gGL.VertexAttribPointer(GLName(index), size, ToGL(type), normalized ? 1 : 0, stride, pointer);
+                              const void* pointer, int64_t vertices) {
+  if (index == INVALID) return;
+  if (AttributeArray* array = ArrayAt(index)) array->vertices = pointer ? vertices : 0;
+  gGL.VertexAttribPointer(GLName(index), size, ToGL(type), normalized ? 1 : 0, stride, pointer);
 }
 void Func_Viewport(int32_t x, int32_t y, int32_t width, int32_t height) { gGL.Viewport(x, y, width, height); }
 

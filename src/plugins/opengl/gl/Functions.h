@@ -63,6 +63,10 @@ void Func_DepthMask(bool flag);
 void Func_DepthRange(float nearValue, float farValue);
 void Func_Disable(Enum_Cap capability);
 void Func_DisableVertexAttribArray(int32_t index);
+// A script's draw (inside a ScriptCall) must lie within the vertices that
+// every enabled attribute array holds (VertexAttribPointer's `vertices`;
+// none with no array enabled): a negative first or count, or a range past
+// them, is refused with a Warning and nothing is drawn.
 void Func_DrawArrays(Enum_Mode mode, int32_t first, int32_t count);
 void Func_DrawElements(Enum_Mode mode, int32_t count, Enum_Type type, const void* indices);
 void Func_Enable(Enum_Cap capability);
@@ -95,8 +99,11 @@ void Func_Uniform3fv(int32_t location, int32_t count, const float* values);
 void Func_Uniform4fv(int32_t location, int32_t count, const float* values);
 void Func_UniformMatrix4fv(int32_t location, int32_t count, bool transpose, const float* values);
 void Func_UseProgram(int32_t program);
+// `vertices`: how many vertices the data holds and stays holding for a
+// script's later draws (0: none a script may draw from, as for data whose
+// life the plug-in does not keep).
 void Func_VertexAttribPointer(int32_t index, int32_t size, Enum_Type type, bool normalized, int32_t stride,
-                              const void* pointer);
+                              const void* pointer, int64_t vertices = 0);
 void Func_Viewport(int32_t x, int32_t y, int32_t width, int32_t height);
 
 // Scripts' depth, stencil, colour-mask, copy and validation state: taken and

@@ -18,6 +18,10 @@ struct RendererLink {
   // Mirrors DEPTH_TEST into the active renderer's `CurrentDepth`; without an
   // OpenGL renderer the missing renderer is reported at Error.
   void (*noteDepthTest)(bool enabled) = nullptr;
+  // Whether the GL context exists, and whether it is current on a drawable
+  // now (so that objects can be deleted at once).
+  bool (*contextExists)() = nullptr;
+  bool (*contextCurrent)() = nullptr;
 };
 inline RendererLink gRendererLink;
 

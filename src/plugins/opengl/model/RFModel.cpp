@@ -1,9 +1,10 @@
 #include "plugins/opengl/model/RFModel.h"
 
+#include <assimp/BaseImporter.h>
 #include <assimp/DefaultIOSystem.h>
-#include <cjson/cJSON.h>
 #include <assimp/MemoryIOWrapper.h>
 #include <assimp/config.h>
+#include <assimp/importerdesc.h>
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
@@ -23,6 +24,8 @@
 #include "model/ArrayAccessors.h"
 #include "model/api/APINode.h"
 #include "model/filesystem/Filesystem.h"
+#include "model/text/Text.h"
+#include "plugins/opengl/model/ModelCheck.h"
 #include "plugins/opengl/model/ModelFiles.h"
 
 namespace OpenGL {
@@ -74,12 +77,18 @@ class ModelFileIOSystem : public Assimp::DefaultIOSystem {
 class ModelMemoryIOSystem : public Assimp::IOSystem {
  public:
   ModelMemoryIOSystem(const Root::Model& model, const Root::RFMemoryFiles& files) : mModel(model), mFiles(files) {}
-  bool Exists(const char* file) const override { return FindModelFile(mModel, file ? file : "") != -1; }
+  // The main file read under a name with the extension its content
+  // declares, where its own name has none.
+  void SetMainAlias(String alias, String path) {
+    mAlias = std::move(alias);
+    mAliased = std::move(path);
+  }
+  bool Exists(const char* file) const override { return Find(file ? file : "") != -1; }
   char getOsSeparator() const override { return '/'; }
   Assimp::IOStream* Open(const char* file, const char* mode) override {
     if (!IsModelReadMode(mode)) return nullptr;
     const String path = file ? file : "";
-    const int32_t index = FindModelFile(mModel, path);
+    const int32_t index = Find(path);
     if (index < 0 || index >= mFiles.m_Files.size()) {
       TAV::Log(0, TAV::Level::Warning, "Could not locate model auxiliary file: " + path);
       return nullptr;
@@ -90,32 +99,31 @@ class ModelMemoryIOSystem : public Assimp::IOSystem {
   void Close(Assimp::IOStream* stream) override { delete stream; }
 
  private:
+  int32_t Find(const String& path) const {
+    return FindModelFile(mModel, !mAlias.empty() && path == mAlias ? mAliased : path);
+  }
+
   const Root::Model& mModel;
   const Root::RFMemoryFiles& mFiles;
+  String mAlias;
+  String mAliased;
 };
 
-// Whether the importer can read the skins of a glTF text (or binary glTF):
-// it stops the program on a skin without inverse bind matrices, which the
-// format allows. Any other content passes.
-bool ModelSkinsReadable(const String& bytes) {
-  String text;
-  if (bytes.size() >= 20 && bytes.compare(0, 4, "glTF") == 0) {
-    uint32_t length = 0;
-    std::memcpy(&length, bytes.data() + 12, 4);
-    text = bytes.substr(20, std::min<size_t>(length, bytes.size() - 20));
-  } else {
-    const size_t first = bytes.find_first_not_of(" \t\r\n");
-    if (first == String::npos || bytes[first] != '{') return true;
-    text = bytes;
+bool IsPlyPath(const String& path) {
+  return Root::Text::Func_Equals(Root::Filesystem::Func_GetExtension(path), ".ply", false);
+}
+
+// The importer without its PLY reader, which would otherwise take a file
+// by the word "ply" near its start, whatever its name, unchecked.
+void RemovePlyReader(Assimp::Importer& importer) {
+  for (size_t i = 0; i < importer.GetImporterCount(); ++i) {
+    const aiImporterDesc* info = importer.GetImporterInfo(i);
+    if (!info || !info->mFileExtensions || std::strcmp(info->mFileExtensions, "ply") != 0) continue;
+    Assimp::BaseImporter* reader = importer.GetImporter(i);
+    // An unregistered reader is no longer the importer's to delete.
+    if (reader && importer.UnregisterLoader(reader) == AI_SUCCESS) delete reader;
+    return;
   }
-  std::unique_ptr<cJSON, decltype(&cJSON_Delete)> document(cJSON_ParseWithLength(text.data(), text.size()),
-                                                           &cJSON_Delete);
-  const cJSON* skins = document ? cJSON_GetObjectItemCaseSensitive(document.get(), "skins") : nullptr;
-  const cJSON* skin = nullptr;
-  cJSON_ArrayForEach(skin, skins) {
-    if (!cJSON_IsNumber(cJSON_GetObjectItemCaseSensitive(skin, "inverseBindMatrices"))) return false;
-  }
-  return true;
 }
 
 // The bytes of the model file an import reads first.
@@ -127,9 +135,11 @@ String ModelMainFileBytes(const String& path, const Root::Model& model, const Ro
   std::ifstream file(path, std::ios::binary);
   char magic[4] = {};
   file.read(magic, 4);
-  // Only a glTF text or binary is read whole.
-  if (file.gcount() < 1 || (magic[0] != '{' && !std::isspace(static_cast<unsigned char>(magic[0])) &&
-                            std::memcmp(magic, "glTF", 4) != 0))
+  // Only a glTF text or binary and a PLY file are read whole: they are
+  // checked before the import.
+  if (file.gcount() < 1 ||
+      (magic[0] != '{' && !std::isspace(static_cast<unsigned char>(magic[0])) && std::memcmp(magic, "glTF", 4) != 0 &&
+       std::memcmp(magic, "ply", 3) != 0 && !IsPlyPath(path)))
     return {};
   file.seekg(0);
   return String(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -317,10 +327,6 @@ bool RFModel::Func_CanImport(const TAV::StrongPtr<Root::APINode>& format) {
   return (filenames && format->Func_IsA(filenames)) || (memory && format->Func_IsA(memory));
 }
 
-Assimp::IOSystem* NewModelMemoryIOSystem(const Root::Model& model, const Root::RFMemoryFiles& files) {
-  return new ModelMemoryIOSystem(model, files);
-}
-
 int RFModel::Func_Import(TAV::StrongPtr<Root::ResourceFormat> source) {
   TAV::StrongPtr<Root::Model> model = TAV::DynamicCast<Root::Model>(m_Resource.lock());
   if (!model || !source) return 0;
@@ -345,16 +351,38 @@ int RFModel::Func_Import(TAV::StrongPtr<Root::ResourceFormat> source) {
                                                   RecordModelFile(files, resource, asked, absolute);
                                                 }));
   } else if (import.memory) {
-    importer.SetIOHandler(NewModelMemoryIOSystem(*model, *import.memory));
     path = model->m_AuxPaths.empty() ? String("null") : model->m_AuxPaths[0];
   } else {
     return 0;
   }
-  if (!ModelSkinsReadable(ModelMainFileBytes(path, *model, import.memory.get()))) {
+  const String bytes = ModelMainFileBytes(path, *model, import.memory.get());
+  String readPath = path;
+  if (import.memory) {
+    auto* memory = new ModelMemoryIOSystem(*model, *import.memory);
+    // A self-contained file without an extension in its name (a package
+    // entry's "null") is read by the extension its content declares.
+    const String extension =
+        Root::Filesystem::Func_GetExtension(path).empty() ? ModelExtensionOfContent(bytes) : String();
+    if (!extension.empty()) {
+      readPath = path + "." + extension;
+      memory->SetMainAlias(readPath, path);
+    }
+    importer.SetIOHandler(memory);
+  }
+  if (!ModelSkinsReadable(bytes)) {
     TAV::Log(0, TAV::Level::Warning, "Failed to load model: a glTF skin without inverse bind matrices");
     return 0;
   }
-  import.scene = importer.ReadFile(path, kModelImportFlags);
+  if (IsPlyModel(bytes) || IsPlyPath(readPath)) {
+    const String fault = PlyModelFault(bytes);
+    if (!fault.empty()) {
+      TAV::Log(0, TAV::Level::Warning, "Failed to load model: a damaged PLY file (" + fault + ")");
+      return 0;
+    }
+  } else {
+    RemovePlyReader(importer);
+  }
+  import.scene = importer.ReadFile(readPath, kModelImportFlags);
   if (!import.scene) {
     TAV::Log(0, TAV::Level::Warning, String("Failed to load model: ") + importer.GetErrorString());
     return 0;

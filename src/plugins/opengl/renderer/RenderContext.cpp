@@ -81,6 +81,25 @@ uint32_t RenderContextVRSupport() {
   return static_cast<uint32_t>(support);
 }
 
+// Brings a canvas's GL drawable (the listener's key) over the canvas at each
+// change of the canvas widget's size or place, whether or not a frame is
+// drawn then. A drawable released since is no longer found: nothing moves.
+class RenderContextFollower final : public gui_event_handler {
+ public:
+  void on_resize(gui_size_event&, std::intptr_t key) override { Follow(key); }
+  void on_move(gui_event&, std::intptr_t key) override { Follow(key); }
+
+ private:
+  static void Follow(std::intptr_t key) {
+    if (gGLLayer.followWindow) gGLLayer.followWindow(platform::gl::Drawable{static_cast<std::uintptr_t>(key)});
+  }
+};
+RenderContextFollower gRenderContextFollower;
+
+std::intptr_t RenderContextFollowKey(const OGLContext& context) {
+  return static_cast<std::intptr_t>(context.getDrawable());
+}
+
 // The 2 × 2 opaque white texture bound for images without texture.
 void RenderContextEmptyTexture(Renderer& renderer) {
   if (renderer.m_EmptyTexture != 0) return;
@@ -128,6 +147,8 @@ void RenderContext::Func_Create() {
   }
   renderer->Func__Add_RendererWindows(window);
   renderer->Set_CurrentRenderWindow(window);
+  if (gui_widget* widget = canvas->GetWidget())
+    widget->add_listener(&gRenderContextFollower, RenderContextFollowKey(*window->Get_Handle()), false, true);
 
   RenderContextDebugOutput(switches.logVerbose);
   TAV::Log(0, TAV::Level::Debug,
@@ -174,6 +195,8 @@ void RenderContext::Func_Destroy() {
     if (window->Get_Handle() && handle != platform::ui::kNoWindow && window->Get_Handle()->getWindowHandle() != handle)
       TAV::FailedAssertion("oglContext->getWindowHandle() == m_Parent->Get_Handle()->get_native_widget()");
   }
+  if (canvas && canvas->GetWidget() && window->Get_Handle())
+    canvas->GetWidget()->remove_listener(&gRenderContextFollower, RenderContextFollowKey(*window->Get_Handle()));
   const TAV::WeakPtr<RendererWindow> remembered = renderer->m_CurrentRenderWindow;
   renderer->Set_CurrentRenderWindow(window);
   renderer->Func__Remove_RendererWindows(window);

@@ -110,9 +110,13 @@ class RenderContext : public TAV::ApiObject<RenderContext, GUI::RenderContext> {
   void Func_Draw3DPath(const Points3D& points, const Root::Color& color, bool segments) override;
   // Inside this context's Draw event.
   bool CanDrawNow() const override;
+  // Through the world, view and projection matrices onto the viewport;
+  // infinity for a point at or behind the eye.
+  double PixelLength(const Root::Vector3* points, int count, bool closed) override;
   // The closed outline, then the fill (a triangle fan) over it.
   void Func_Draw3DPolygon(const Points3D& points, const Root::Color& outline, const Root::Color& fill) override;
-  // Nothing below 2 segments.
+  // Nothing below 2 segments; more than the perimeter of its rectangle in
+  // pixels shows are cut (ShownPoints).
   void Func_Draw3DEllipse(const Root::Vector3& position, const Root::Vector2& size, const Root::Vector4& rotation,
                           int32_t segments, const Root::Color& outline, const Root::Color& fill) override;
   // The four side faces (none normal to y); nothing when both colours are

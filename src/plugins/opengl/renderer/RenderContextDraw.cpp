@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "base/Log.h"
 #include "platform/gl/EntryPoints.h"
@@ -35,11 +36,15 @@ struct DrawArraysOf {
   const Root::Vector2* uv = nullptr;
   const Root::Color* colors = nullptr;
   const Root::Color* specular = nullptr;
+  // The vertices each given array holds: the scratch buffers live for the
+  // process, so a script's later draw may read that many.
+  int64_t held = 0;
 };
 
-void DrawPointAttribute(int32_t location, int32_t size, Enum_Type type, bool normalized, const void* data) {
+void DrawPointAttribute(int32_t location, int32_t size, Enum_Type type, bool normalized, const void* data,
+                        int64_t held) {
   if (data == nullptr || location < 0) return;
-  Func_VertexAttribPointer(location, size, type, normalized, 0, data);
+  Func_VertexAttribPointer(location, size, type, normalized, 0, data, held);
 }
 
 
@@ -51,10 +56,12 @@ void DrawIssue(Renderer& renderer, const TAV::StrongPtr<Shader>& base, const voi
                bool textured, const TAV::StrongPtr<Root::Image>& image, Enum_Mode mode, int32_t count) {
   const TAV::StrongPtr<RFShader> program = renderer.Func_ChangeShader(base, key);
   if (program) {
-    Func_VertexAttribPointer(program->m_AttributePosition, 3, Enum_Type::E_FLOAT, false, 0, arrays.positions);
-    DrawPointAttribute(program->m_AttributeUV0, 2, Enum_Type::E_FLOAT, false, arrays.uv);
-    DrawPointAttribute(program->m_AttributeColor, 4, Enum_Type::E_UNSIGNED_BYTE, true, arrays.colors);
-    DrawPointAttribute(program->m_AttributeSpecular, 4, Enum_Type::E_UNSIGNED_BYTE, true, arrays.specular);
+    Func_VertexAttribPointer(program->m_AttributePosition, 3, Enum_Type::E_FLOAT, false, 0, arrays.positions,
+                             arrays.held);
+    DrawPointAttribute(program->m_AttributeUV0, 2, Enum_Type::E_FLOAT, false, arrays.uv, arrays.held);
+    DrawPointAttribute(program->m_AttributeColor, 4, Enum_Type::E_UNSIGNED_BYTE, true, arrays.colors, arrays.held);
+    DrawPointAttribute(program->m_AttributeSpecular, 4, Enum_Type::E_UNSIGNED_BYTE, true, arrays.specular,
+                       arrays.held);
     if (renderer.m_CurrentPhase == Phase::E_HitTest) {
       const Root::Color hit = renderer.Get_CurrentHitTestColor();
       DrawSetVec4(program->m_UniformHitColor, hit.m_Red / 255.f, hit.m_Green / 255.f, hit.m_Blue / 255.f, 1.f);
@@ -111,6 +118,12 @@ void DrawSetView(GUI::RenderContext& context) {
 
 bool DrawVisible(const Root::Color& color) { return color.m_Alpha != 0; }
 
+// The vertices every one of the buffers holds.
+template <class... Buffers>
+int64_t HeldBy(const Buffers&... buffers) {
+  return static_cast<int64_t>(std::min({buffers.data.size()...}));
+}
+
 // The points in one colour through the line shader, from a family's
 // position and colour buffers; `at`(i) gives point i.
 template <class At>
@@ -122,7 +135,8 @@ void DrawFlat(Renderer& renderer, DrawScratch<Root::Vector3>& positions, DrawScr
   for (std::size_t i = 0; i < count; ++i) data[i] = at(i);
   std::fill_n(colors.data.begin(), count, color);
   DrawIssue(renderer, renderer.m_ShaderLine, DrawKey(renderer, data, grown),
-            DrawArraysOf{data, nullptr, colors.data.data(), nullptr}, false, {}, mode, static_cast<int32_t>(count));
+            DrawArraysOf{data, nullptr, colors.data.data(), nullptr, HeldBy(positions, colors)}, false, {}, mode,
+            static_cast<int32_t>(count));
 }
 
 // A path's points as a line strip, or lines of the pairs.
@@ -246,8 +260,9 @@ void RenderContext::Func_DrawImage(const TAV::StrongPtr<Root::Image>& image, con
       uv[3] = Root::Vector2(area.m_X, area.m_Y + area.m_Height);
     }
   }
-  const DrawArraysOf arrays{positions, buffers.imageUV.data.data(), buffers.imageColors.data.data(),
-                            buffers.imageSpecular.data.data()};
+  const DrawArraysOf arrays{
+      positions, buffers.imageUV.data.data(), buffers.imageColors.data.data(), buffers.imageSpecular.data.data(),
+      HeldBy(buffers.imagePositions, buffers.imageUV, buffers.imageColors, buffers.imageSpecular)};
   // The hit colour changes per object: no key in the HitTest phase.
   DrawIssue(*renderer, renderer->m_ShaderLit, DrawKey(*renderer, positions, grown), arrays, true, bound,
             Enum_Mode::E_TRIANGLE_STRIP, 4);
@@ -325,6 +340,34 @@ void RenderContext::Func_DrawFilledRectangle(const Root::Rect& rect, const Root:
 
 bool RenderContext::CanDrawNow() const { return gDrawingContext == this; }
 
+double RenderContext::PixelLength(const Root::Vector3* points, int count, bool closed) {
+  constexpr double kUnknown = std::numeric_limits<double>::infinity();
+  const TAV::StrongPtr<Renderer> renderer = Renderer::Active();
+  if (!renderer || count < 1) return kUnknown;
+  const Root::Matrix4x4& mvp = renderer->Get_MatrixMVP();
+  const Root::Rect& viewport = renderer->Get_Viewport();
+  const double halfWidth = viewport.m_Width * 0.5, halfHeight = viewport.m_Height * 0.5;
+  double length = 0.0, firstX = 0.0, firstY = 0.0, lastX = 0.0, lastY = 0.0;
+  for (int i = 0; i < count; ++i) {
+    const Root::Vector4 clip =
+        mvp.Func_TransformVector(Root::Vector4(points[i].m_X, points[i].m_Y, points[i].m_Z, 1.f));
+    // At or behind the eye the projection tells nothing of the length.
+    if (!(clip.m_W > 0.f)) return kUnknown;
+    const double x = clip.m_X / static_cast<double>(clip.m_W) * halfWidth;
+    const double y = clip.m_Y / static_cast<double>(clip.m_W) * halfHeight;
+    if (i == 0) {
+      firstX = x;
+      firstY = y;
+    } else {
+      length += std::hypot(x - lastX, y - lastY);
+    }
+    lastX = x;
+    lastY = y;
+  }
+  if (closed) length += std::hypot(firstX - lastX, firstY - lastY);
+  return std::isfinite(length) ? length : kUnknown;
+}
+
 void RenderContext::Func_Draw3DPath(const Points3D& points, const Root::Color& color, bool segments) {
   const TAV::StrongPtr<Renderer> renderer = DrawRendererFor(this);
   if (!renderer) return;
@@ -350,6 +393,10 @@ void RenderContext::Func_Draw3DEllipse(const Root::Vector3& position, const Root
   // One segment would divide by zero; fewer leave no point.
   if (!renderer || segments < 2) return;
   const DrawWorldScope world(*renderer, position, rotation);
+  // The outline runs inside its rectangle, so no longer than its perimeter.
+  const float hx = size.m_X * 0.5f, hy = size.m_Y * 0.5f;
+  const Root::Vector3 corners[4] = {{-hx, -hy, 0.f}, {hx, -hy, 0.f}, {hx, hy, 0.f}, {-hx, hy, 0.f}};
+  segments = ShownPoints("Draw3DEllipse", segments, PixelLength(corners, 4, true));
   TAV::Array<Root::Vector3>& outlinePoints = DrawBuffers().ellipsePoints;
   outlinePoints.resize(segments);
   constexpr float kPi = 3.1415927f;
@@ -485,7 +532,9 @@ void RenderContext::Func_DrawTextEx(const String& text, const Root::Rect& rect, 
     }
     if (count == 0) continue;
     DrawIssue(*renderer, shader ? shader : renderer->m_ShaderColor, DrawKey(*renderer, positions, grown),
-              DrawArraysOf{positions, uv, colors, nullptr}, true, page, Enum_Mode::E_TRIANGLES, count);
+              DrawArraysOf{positions, uv, colors, nullptr,
+                           HeldBy(buffers.textPositions, buffers.textUV, buffers.textColors)},
+              true, page, Enum_Mode::E_TRIANGLES, count);
   }
 }
 

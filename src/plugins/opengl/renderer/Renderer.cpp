@@ -18,6 +18,7 @@
 #include "toolkit/Widget.h"
 #include "plugins/opengl/gl/Functions.h"
 #include "plugins/opengl/handles/OpenGLHandles.h"
+#include "plugins/opengl/texture/RFTexture.h"
 #include "plugins/opengl/window/OGLContext.h"
 #include "plugins/opengl/window/RendererWindow.h"
 #include "plugins/root/callback/CallbackBuilder.h"
@@ -160,6 +161,8 @@ void Renderer::Func_Tick() {
     if (size.m_X < 1 && size.m_Y < 1) continue;
     const bool inactive = RendererCanvasInactive(*canvas, active);
     Set_CurrentRenderWindow(window);
+    // Textures dropped while no drawable was current go now.
+    RFTexture::DeleteGoneNames();
 
     float interval = canvas->m_DrawInterval + delta;
     const float elapsed = interval;
@@ -184,6 +187,9 @@ void Renderer::DrawWindow(RendererWindow& window, const TAV::StrongPtr<GUI::Canv
   // A window a script made has no context to draw with.
   OGLContext* context = window.Get_Handle();
   if (!context) return;
+  // Over the canvas as it is laid out now (a layout change that moved only
+  // a container around the canvas told the canvas nothing).
+  context->follow();
   // The native window may have come after its context was first made
   // current (X: the child window appears with its top-level), leaving the
   // context without a frame buffer to draw into: making it current again

@@ -79,9 +79,12 @@ void Renderer::Set_CurrentSurface(const TAV::StrongPtr<Surface>& surface) {
   if (!surface) return;
   // Drawing into an image: the image's other forms hold the old pixels and
   // are made again from the texture when asked for.
-  if (const TAV::StrongPtr<RFTexture> texture = surface->m_RFTexture.lock())
+  // Its own mipmap levels, too, are made again before they are sampled.
+  if (const TAV::StrongPtr<RFTexture> texture = surface->m_RFTexture.lock()) {
+    texture->NotePixelsChanged();
     if (const TAV::StrongPtr<Root::Resource> image = texture->m_Resource.lock())
       image->Func_ExpireFormats({RFTexture::sType.lock()});
+  }
 }
 
 void Renderer::Set_Viewport(const Root::Rect& rect) {

@@ -5,6 +5,7 @@
 #include "plugins/opengl/gl/Functions.h"
 #include "plugins/opengl/renderer/Renderer.h"
 #include "plugins/opengl/texture/RFTexture.h"
+#include "plugins/opengl/window/OGLContext.h"
 
 namespace OpenGL {
 
@@ -33,8 +34,15 @@ void RendererNoteDepthTest(bool enabled) {
   if (const TAV::StrongPtr<Renderer> renderer = Renderer::RequireActive()) renderer->m_CurrentDepth = enabled;
 }
 
+bool RendererContextExists() { return gGLLayer.hasContext(); }
+bool RendererContextCurrent() {
+  return gGLLayer.hasContext() && gGLLayer.currentDrawable() != platform::gl::kNoDrawable;
+}
+
 const bool kRendererTexturesLinked =
-    (gRendererLink = {&RendererTexturesHaveWindow, &RendererTexturesBindForReadBack, &RendererNoteDepthTest}, true);
+    (gRendererLink = {&RendererTexturesHaveWindow, &RendererTexturesBindForReadBack, &RendererNoteDepthTest,
+                      &RendererContextExists, &RendererContextCurrent},
+     true);
 
 }  // namespace
 

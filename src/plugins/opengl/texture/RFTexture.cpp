@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/Log.h"
@@ -62,7 +63,50 @@ std::unique_ptr<uint8_t[]> TexturePadded(const uint8_t* pixels, int32_t w, int32
   return padded;
 }
 
+// The names given back while the context was not current (never
+// destroyed: a form may go during the program's exit).
+std::vector<uint32_t>& GoneNames() {
+  static std::vector<uint32_t>* const names = new std::vector<uint32_t>();
+  return *names;
+}
+// Counts the contexts gone, so that a name tells which context made it.
+uint32_t gContextGeneration = 0;
+
+bool IsMipmapFilter(Enum_TexParameterFilter filter) {
+  return filter != Enum_TexParameterFilter::E_NEAREST && filter != Enum_TexParameterFilter::E_LINEAR;
+}
+
 }  // namespace
+
+RFTexture::~RFTexture() { GiveBackName(mOwned.get()); }
+
+void RFTexture::TakeName(uint32_t name) {
+  Owned& owned = mOwned.get();
+  if (owned.name != name) GiveBackName(owned);
+  owned = {name, gContextGeneration, false};
+}
+
+void RFTexture::GiveBackName(const Owned& owned) {
+  if (owned.name == 0 || owned.generation != gContextGeneration) return;
+  if (!gRendererLink.contextExists || !gRendererLink.contextExists()) return;
+  if (gRendererLink.contextCurrent && gRendererLink.contextCurrent()) {
+    Func_DeleteTextures(1, &owned.name);
+    return;
+  }
+  GoneNames().push_back(owned.name);
+}
+
+void RFTexture::DeleteGoneNames() {
+  std::vector<uint32_t>& names = GoneNames();
+  if (names.empty()) return;
+  Func_DeleteTextures(static_cast<int32_t>(names.size()), names.data());
+  names.clear();
+}
+
+void RFTexture::ContextGone() {
+  GoneNames().clear();
+  ++gContextGeneration;
+}
 
 void RFTexture::CopyConstructor(const RFTexture& source) {
   Root::ResourceFormat::CopyConstructor(source);
@@ -113,6 +157,10 @@ int RFTexture::Func_Import(TAV::StrongPtr<Root::ResourceFormat> source) {
   Func_BindTexture(Enum_Target::E_TEXTURE_2D, static_cast<int32_t>(name));
   Func_TexImage2D(Enum_Target::E_TEXTURE_2D, 0, m_Format, W, H, 0, m_Format, m_Type, data);
   m_Handle = static_cast<int32_t>(name);
+  TakeName(name);
+  // The filters go to the new name when it is first bound.
+  m_LastFilteringMag = Enum_TexParameterFilter::E_LINEAR;
+  m_LastFilteringMin = Enum_TexParameterFilter::E_NEAREST_MIPMAP_LINEAR;
   m_TextureArea = Root::Rect(0.f, 0.f, static_cast<float>(w) / static_cast<float>(W),
                              static_cast<float>(h) / static_cast<float>(H));
   m_Width = W;
@@ -157,6 +205,7 @@ void RFTexture::Func_Terminate() {
   if (m_Handle != 0 && gRendererLink.hasRenderWindow && gRendererLink.hasRenderWindow()) {
     const auto name = static_cast<uint32_t>(m_Handle);
     Func_DeleteTextures(1, &name);
+    if (mOwned.get().name == name) mOwned = Owned{};
   }
   m_Handle = 0;
 }
@@ -175,6 +224,17 @@ void RFTexture::ApplyFilters() {
     m_LastFilteringMag = m_FilteringMag;
     Func_TexParameteri(Enum_Target::E_TEXTURE_2D, Enum_TexParameter::E_TEXTURE_MAG_FILTER,
                        static_cast<int32_t>(m_FilteringMag));
+  }
+  // Before the filter that samples them: GL would otherwise see an
+  // incomplete texture and sample black.
+  if (IsMipmapFilter(m_FilteringMin) && !mOwned.get().levelsMade) {
+    // GL may refuse a level 0 it cannot filter: that texture stays as it
+    // was, which is no reason to stop.
+    DrainErrors(": glGenerateMipmap(GL_TEXTURE_2D)");
+    platform::gl::gGL.GenerateMipmap(k::TEXTURE_2D);
+    if (platform::gl::gGL.GetError() != k::NO_ERROR)
+      TAV::Log(0, TAV::Level::Warning, "Could not make the mipmap levels of texture " + std::to_string(m_Handle));
+    mOwned.get().levelsMade = true;
   }
   if (m_LastFilteringMin != m_FilteringMin) {
     m_LastFilteringMin = m_FilteringMin;

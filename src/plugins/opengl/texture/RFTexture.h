@@ -18,6 +18,7 @@
 #include "model/image/Image.h"
 #include "model/resource/Resource.h"
 #include "model/value/Rect.h"
+#include "plugins/gui/control/UncopiedPointer.h"
 #include "plugins/opengl/enum/OpenGLEnums.h"
 #include "plugins/opengl/gl/RendererLink.h"
 
@@ -43,6 +44,11 @@ namespace OpenGL {
 
 class RFTexture : public TAV::ApiObject<RFTexture, Root::ResourceFormat> {
  public:
+  RFTexture() = default;
+  RFTexture(const RFTexture&) = default;
+  RFTexture& operator=(const RFTexture&) = default;
+  // Gives back the name this form generated (GiveBackName).
+  ~RFTexture() override;
   TAV_DECLARE_MEMBERS(OPENGL_RF_TEXTURE_MEMBERS)
   TAV_OBJECT_SCHEME(RFTexture, Root::ResourceFormat, OPENGL_RF_TEXTURE_MEMBERS)
   bool operator!=(const RFTexture& other) const { return !(*this == other); }
@@ -73,8 +79,38 @@ class RFTexture : public TAV::ApiObject<RFTexture, Root::ResourceFormat> {
   // otherwise the image's cached one; empty for none.
   static TAV::StrongPtr<RFTexture> Of(TAV::StrongPtr<Root::Image> image);
   // Sets on the bound TEXTURE_2D the wanted filters that differ from the
-  // ones last set, and remembers them.
+  // ones last set, and remembers them. A mipmap minification filter makes
+  // the texture's levels from level 0 first, when it has none for its
+  // current pixels (GL samples a texture without them as black).
   void ApplyFilters();
+  // This form generated `name` for its Handle and deletes it when it goes.
+  void TakeName(uint32_t name);
+  // Level 0 changed (a surface drew into it): the levels are made again
+  // before a mipmap filter samples them.
+  void NotePixelsChanged() { mOwned.get().levelsMade = false; }
+
+  // Deletes the names given back since the last call: the renderer calls it
+  // each frame with the context current.
+  static void DeleteGoneNames();
+  // The context went, and every name made in it: those kept are forgotten,
+  // and the forms holding one never delete it (a later context may have
+  // given the same number to another texture).
+  static void ContextGone();
+
+ private:
+  // What belongs to this form alone: the name it generated and still owes
+  // a delete (a copy, a clone and a stored form carry the Handle of
+  // another) with the context's generation, and whether the levels of the
+  // current pixels were made.
+  struct Owned {
+    uint32_t name = 0;
+    uint32_t generation = 0;
+    bool levelsMade = false;
+  };
+  // A name whose form is gone: deleted at once while its context is
+  // current, else kept for DeleteGoneNames; nothing once its context went.
+  static void GiveBackName(const Owned& owned);
+  GUI::Uncopied<Owned> mOwned;
 };
 
 }  // namespace OpenGL

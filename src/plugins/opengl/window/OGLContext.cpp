@@ -5,6 +5,7 @@
 #include "model/log/SystemLogOptions.h"
 #include "platform/gl/EntryPoints.h"
 #include "platform/gl/vr/VRBackends.h"
+#include "plugins/opengl/texture/RFTexture.h"
 
 namespace OpenGL {
 
@@ -28,7 +29,8 @@ const GLLayer& DefaultGLLayer() {
   static const GLLayer sLayer{&platform::gl::MakeDrawable,  &platform::gl::CreateContext,
                               &platform::gl::HasContext,    &platform::gl::MakeCurrent,
                               &platform::gl::CurrentDrawable, &platform::gl::Swap,
-                              &platform::gl::ReleaseDrawable, &platform::gl::DeleteContext};
+                              &platform::gl::ReleaseDrawable, &platform::gl::DeleteContext,
+                              &platform::gl::FollowWindow};
   return sLayer;
 }
 GLLayer gGLLayer = DefaultGLLayer();
@@ -56,6 +58,8 @@ void ReleaseWindowContext(platform::gl::Drawable drawable) {
 }
 
 void DestroySharedGLContext() {
+  // Texture names go with the context.
+  RFTexture::ContextGone();
   if (gGLLayer.hasContext()) {
     gGLLayer.makeCurrent(platform::gl::kNoDrawable);
     gGLLayer.deleteContext();
@@ -102,6 +106,9 @@ void OGLContext::bindVR() {
 }
 
 void OGLContext::makeCurrent() { gGLLayer.makeCurrent(mDrawable); }
+void OGLContext::follow() {
+  if (gGLLayer.followWindow) gGLLayer.followWindow(mDrawable);
+}
 
 VRFrameState OGLContext::beginFrame() {
   // A VR canvas without a running back-end has nothing to draw for the

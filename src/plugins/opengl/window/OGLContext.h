@@ -32,6 +32,9 @@ struct GLLayer {
   void (*swap)(platform::gl::Drawable drawable);
   void (*releaseDrawable)(platform::gl::Drawable drawable);
   void (*deleteContext)();
+  // Brings the drawable over its window's client rectangle now (none: the
+  // layer's drawables need no following).
+  void (*followWindow)(platform::gl::Drawable drawable) = nullptr;
 };
 // The layer in use; tests assign another and put back DefaultGLLayer().
 extern GLLayer gGLLayer;
@@ -82,6 +85,8 @@ class OGLContext {
 
   // The shared context current on this window's drawable.
   void makeCurrent();
+  // The drawable follows the window's place and size now.
+  void follow();
   platform::ui::WindowHandle getWindowHandle() const { return mWindow; }
   platform::gl::Drawable getDrawable() const { return mDrawable; }
   // The VR back-end's frame buffer for eye drawing; 0 without one.

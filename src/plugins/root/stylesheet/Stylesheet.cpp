@@ -1,6 +1,9 @@
 #include "model/stylesheet/Stylesheet.h"
 
+#include <unordered_set>
+
 #include "base/Serial.h"
+#include "base/Strings.h"
 #include "base/serial/SerialVariant.h"
 #include "model/ArrayAccessors.h"
 #include "model/api/APINode.h"
@@ -70,12 +73,28 @@ void Write(TAV::Abstract& object, const TAV::Array<String>& names, const TAV::Ar
   object.Serialize(&write);
 }
 
+// The member a declaration names: the child of that exact name in the class
+// or a base, else the nearest property whose name differs only in case. CSS
+// names are blind to case and the reader gives them in lower case, while
+// members are spelt as the description spells them ("TextColor").
+TAV::StrongPtr<APINode> NamedMember(const TAV::StrongPtr<APINode>& type, const String& name) {
+  if (TAV::StrongPtr<APINode> exact = type->Func_FindChild({name}, true)) return exact;
+  std::unordered_set<const APINode*> searched;
+  for (APINode* scope = type.Ptr(); scope && searched.insert(scope).second; scope = scope->m_Type.lock().Ptr())
+    for (const TAV::StrongPtr<APINode>& child : scope->m_Children)
+      if (child->Is(Enum_APINodeType::E_property) && TAV::EqualsNoCase(child->m_Name, name)) return child;
+  return {};
+}
+
 void Declare(const ResourceStylesheetRuleDeclaration& declaration, TAV::Abstract& object,
              const TAV::StrongPtr<APINode>& type, const TAV::StrongPtr<TAV::Abstract>& domain) {
   if (declaration.m_Property.size() == 0 || !type) return;
-  const String& name = declaration.m_Property[0];
-  TAV::StrongPtr<APINode> node = type->Func_FindChild({name}, true);
+  TAV::StrongPtr<APINode> node = NamedMember(type, declaration.m_Property[0]);
   if (!node || !HasAny(node->m_Flags, Enum_APINodeFlags::E_style)) return;
+  // The serialiser finds members by their own spelling.
+  const String& name = node->m_Name;
+  TAV::Array<String> path = declaration.m_Property;
+  path[0] = name;
   const TAV::StrongPtr<APINode> memberType = node->Get_Type().lock();
   const Variant& value = declaration.m_Value;
   auto part = [&](const char* member, const Variant& partValue) {
@@ -98,7 +117,7 @@ void Declare(const ResourceStylesheetRuleDeclaration& declaration, TAV::Abstract
     part("Bold", Variant(parameters.m_Bold));
     part("Italics", Variant(parameters.m_Italics));
   } else {
-    Write(object, declaration.m_Property, {-1}, value, domain);
+    Write(object, path, {-1}, value, domain);
   }
 }
 

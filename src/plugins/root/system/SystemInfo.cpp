@@ -120,6 +120,21 @@ void SystemInfo::TickNextFrame(const void* object) {
   s_Ticks.ForEachOf(object, [](Callback& tick) { tick.m_TickCallTime = tick.m_TickCallInterval; });
 }
 
+void SystemInfo::TickWithin(const void* object, double seconds) {
+  // A registration is due once the frame times gathered since its last run
+  // reach its interval: it is given the part of its interval that
+  // `seconds` leaves. The frame times are summed in float, whose rounding
+  // may fall short of the interval by a little: a microsecond's margin
+  // makes the tick come early rather than a frame late (one that comes
+  // early finds its event still ahead and asks again).
+  constexpr double kRoundingMargin = 1e-6;
+  s_Ticks.ForEachOf(object, [seconds](Callback& tick) {
+    const double early = static_cast<double>(tick.m_TickCallInterval) - std::max(seconds, 0.0) + kRoundingMargin;
+    if (early > tick.m_TickCallTime)
+      tick.m_TickCallTime = static_cast<float>(std::min<double>(early, tick.m_TickCallInterval));
+  });
+}
+
 // ---- the per-frame step ----
 
 void SystemInfo::Tick() {

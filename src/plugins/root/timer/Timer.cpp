@@ -116,6 +116,39 @@ void Timer::Func_Tick() {
     }
   }
   if (finished) Raise(g_event_Root_Timer_Finished, m_Event_Finished);
+  // The tick's interval (15 ms) would otherwise hold an event that is due
+  // between two of its calls back until the later one, frames after its time.
+  if (!m_Started) return;
+  const int64_t next = NanosecondsToNextEvent();
+  if (next < 0) return;
+  // The time the event scripts took is not in Time yet.
+  const int64_t uncounted = TAV::SaturatingSubtract(Now().m_Value, m_LastTime.m_Value);
+  SystemInfo::TickWithin(this, static_cast<double>(TAV::SaturatingSubtract(next, uncounted)) / 1e9);
+}
+
+int64_t Timer::NanosecondsToNextEvent() const {
+  const int64_t time = m_Time.m_Value;
+  int64_t next = -1;
+  auto take = [&next](int64_t candidate) {
+    if (next < 0 || candidate < next) next = candidate;
+  };
+  if (m_Countdown && time > 0) take(time);
+  const int64_t interval = m_Interval.m_Value;
+  if (interval > 0 && (m_Limit < 1 || m_Ticks < m_Limit)) {
+    // Boundaries are where the truncating division by the interval changes:
+    // counting down from k intervals and r more, one nanosecond below k
+    // intervals (none below the first: a countdown stops at 0); counting up,
+    // at the next multiple above, or, below 0, at the next one nearer 0.
+    const int64_t rest = time % interval;
+    if (m_Countdown) {
+      if (time >= interval) take(rest + 1);
+    } else if (time >= 0) {
+      take(interval - rest);
+    } else {
+      take(rest == 0 ? 1 : -rest);
+    }
+  }
+  return next;
 }
 
 void Timer::Raise(const TAV::StrongPtr<APINode>& event, const TAV::StrongPtr<Script>& script) {

@@ -68,7 +68,8 @@ class Timer : public TAV::ApiObject<Timer> {
   // Ticks and Time back to 0; a started timer goes on from now.
   void Func_Reset();
   // One call of the tick: the Ticked events of the intervals crossed since
-  // the last call, then Finished when it finished.
+  // the last call, then Finished when it finished. A started timer's tick
+  // then comes no later than the frame in which its next event is due.
   void Func_Tick();
   // The most Ticked events one call raises, whatever CatchUp says: each runs
   // the event's script, and a tiny Interval without a CatchUp limit would
@@ -86,6 +87,10 @@ class Timer : public TAV::ApiObject<Timer> {
   // Set once the dropped ticks of this timer have been reported.
   bool mDroppedTicksLogged = false;
 
+  // Nanoseconds to the timer's next event (the next interval boundary it
+  // crosses while a tick is left within the limit, or a countdown's end)
+  // from its Time; -1 when none is coming.
+  int64_t NanosecondsToNextEvent() const;
   // Runs the event's script with the event's node (its cached handle).
   void Raise(const TAV::StrongPtr<APINode>& event, const TAV::StrongPtr<Script>& script);
 };

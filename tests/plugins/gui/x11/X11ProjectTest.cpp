@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "GUIRegistry.h"
 #include "ToolkitX11Fixture.h"
 #include "base/Log.h"
 #include "engine/API.h"
@@ -117,16 +118,7 @@ class GUIX11Project : public ToolkitX11Fixture {
     ToolkitX11Fixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     Root::SystemInfo::Set_LaunchMode(Root::Enum_SystemLaunchMode::E_Client);
-    mAPI = BuildDescribedAPI();
-    Root::Preregister();
-    Root::Register();
-    GUI::Preregister();
-    GUI::Register();
-    {
-      // The other plug-ins' formats are not registered here.
-      LogCapture formats;
-      TAV::ProcessResourceFormats();
-    }
+    mAPI = StartGUIRegistry();
     // The plug-in list that the project's entries name.
     for (const char* name : {"Root", "GUI"}) {
       TAV::StrongPtr<Root::Plugin> plugin = Root::Plugin::Func__New();
@@ -154,10 +146,7 @@ class GUIX11Project : public ToolkitX11Fixture {
       Root::gCurrentProject.reset();
       Root::SystemInfo::Set_AppProject(nullptr);
       Root::g_Plugins.clear();
-      TAV::gAPI = nullptr;
-      Root::FillHandles();
-      GUI::Registrar().FillHandles();
-      delete mAPI;
+      EndGUIRegistry(mAPI);
       Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Editing);
     }
     ToolkitX11Fixture::TearDown();

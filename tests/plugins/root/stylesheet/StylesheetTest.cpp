@@ -30,6 +30,8 @@ class Styled : public TAV::ApiObject<Styled> {
     serial->Serialize("Title", m_Title, String());
     serial->Serialize("caption", m_Caption, String());
     serial->Serialize("Name", m_Name, String());
+    serial->Serialize("Tint", m_Tint, String());
+    serial->Serialize("tint", m_LowerTint, String());
     TAV::Abstract::Serialize(serial);
   }
   float m_Opacity = 1.f;
@@ -39,6 +41,8 @@ class Styled : public TAV::ApiObject<Styled> {
   String m_Title;
   String m_Caption;
   String m_Name;
+  String m_Tint;
+  String m_LowerTint;
 };
 
 class StyledButton : public TAV::ApiObject<StyledButton, Styled> {};
@@ -83,6 +87,8 @@ class Stylesheets : public tavtest::FakeFrameOver<tavtest::RootFolder> {
     AddNode(styled, Kind::E_property, "Title", "String", Flag::E_style);
     AddNode(styled, Kind::E_property, "caption", "String");
     AddNode(styled, Kind::E_property, "Name", "String");
+    AddNode(styled, Kind::E_property, "Tint", "String", Flag::E_style);
+    AddNode(styled, Kind::E_property, "tint", "String", Flag::E_style);
     addStyled("StyledButton", "Test.Styled");
     NodePtr plain = addStyled("Plain", "Root.Abstract");
     AddNode(plain, Kind::E_property, "label", "String");
@@ -318,7 +324,7 @@ template <class T> StrongPtr<T> Made(const String& name = "") {
 TEST_F(Stylesheets, RulesApplyToMatchingObjectsInTextOrder) {
   StrongPtr<Stylesheet> sheet = Sheet(
       ":variables { opacity: 0.5; label: 'all' }\n"
-      "Test.Styled { label: 'styled'; caption: 'never'; title: 'never'; Title: 'never' }\n"
+      "Test.Styled { label: 'styled'; caption: 'never' }\n"
       "#ok { label: 'named' }\n"
       "Test.Styled#ok { opacity: 0.25 }\n");
   auto styled = Made<StyleTest::Styled>();
@@ -331,9 +337,47 @@ TEST_F(Stylesheets, RulesApplyToMatchingObjectsInTextOrder) {
   EXPECT_EQ(button->m_Label, "named");
   EXPECT_EQ(button->m_Opacity, 0.25f);
   EXPECT_EQ(plain->m_Label, "");  // a member without "style"
-  for (const StyleTest::Styled* object : {styled.Ptr(), static_cast<StyleTest::Styled*>(button.Ptr())}) {
+  for (const StyleTest::Styled* object : {styled.Ptr(), static_cast<StyleTest::Styled*>(button.Ptr())})
     EXPECT_EQ(object->m_Caption, "");
-    EXPECT_EQ(object->m_Title, "");
+}
+
+// A declaration names its member without regard to case (the reader gives
+// CSS names in lower case, members keep the description's spelling), in the
+// class or a base; a member spelt exactly as written comes first. Members
+// without "style" and names that no member has change nothing and log
+// nothing.
+TEST_F(Stylesheets, PropertyNamesFindTheirMembersWithoutRegardToCase) {
+  struct Case {
+    const char* css;
+    const char* title;
+    const char* tint;     // "Tint"
+    const char* lower;    // "tint"
+    Root::Color color;
+    float opacity;
+  };
+  const Root::Color none;
+  const Case cases[] = {
+      {"Test.Styled { Title: 'mixed' }", "mixed", "", "", none, 1.f},
+      {"Test.Styled { TITLE: 'upper' }", "upper", "", "", none, 1.f},
+      {"Test.Styled { title: 'lower' }", "lower", "", "", none, 1.f},
+      {"Test.StyledButton { TiTlE: 'base'; OPACITY: 0.5 }", "base", "", "", none, 0.5f},
+      {"Test.Styled { Text-Color: #80ff0000 }", "", "", "", Root::Color(255, 0, 0, 128), 1.f},
+      {"Test.Styled { TINT: 'exact first' }", "", "", "exact first", none, 1.f},
+      {"Test.Styled { Caption: 'not styled'; CAPTION: 'not styled'; Colour: 1; nothing: 'none' }", "", "", "",
+       none, 1.f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.css);
+    auto object = Made<StyleTest::StyledButton>();
+    tavtest::LogCapture log;
+    Sheet(c.css)->Func_Apply(object);
+    EXPECT_EQ(object->m_Title, c.title);
+    EXPECT_EQ(object->m_Tint, c.tint);
+    EXPECT_EQ(object->m_LowerTint, c.lower);
+    EXPECT_EQ(object->m_TextColor, c.color);
+    EXPECT_EQ(object->m_Opacity, c.opacity);
+    EXPECT_EQ(object->m_Caption, "");
+    EXPECT_EQ(log.Entries().size(), 0u);
   }
 }
 

@@ -153,6 +153,26 @@ TEST_F(Frame, TickNextFrameMakesOnlyThatObjectsTicksDueInTheNextFrame) {
   EXPECT_EQ(gCalls, (std::vector<int>{1, 2, 1}));
 }
 
+// An object whose next event falls between two runs of its interval makes
+// its ticks due in the frame in which that time passes; a time beyond the
+// interval leaves the interval as it is.
+TEST_F(Frame, TickWithinMakesTheObjectsTicksDueInTheFrameTheTimePasses) {
+  TAV::StrongPtr<TAV::Abstract> timed = Root::Script::Func__New();
+  RegisterTick(1, 0.5f, timed);
+  StartFrames();
+  RunFrame(0.1);
+  SystemInfo::TickWithin(timed.Ptr(), 0.25);
+  std::vector<size_t> callsAfterFrame;
+  for (int i = 0; i < 3; ++i) {
+    RunFrame(0.1);
+    callsAfterFrame.push_back(gCalls.size());
+  }
+  EXPECT_EQ(callsAfterFrame, (std::vector<size_t>{0, 0, 1}));
+  SystemInfo::TickWithin(timed.Ptr(), 5);
+  for (int i = 0; i < 5; ++i) RunFrame(0.1);
+  EXPECT_EQ(gCalls.size(), 2u);
+}
+
 TEST_F(Frame, ATickUnregisteredEarlierInTheFrameIsNotCalled) {
   StartFrames();
   RegisterTick(1, 0);
@@ -405,6 +425,24 @@ TEST_F(FrameTween, ATweenMovesWithTheFrameTimeAndEndsExactlyAtItsEnd) {
   EXPECT_EQ(array.Func__GetAt_Array(0).Get_Double(), 2.5);
   EXPECT_EQ(array.Func__GetAt_Array(1).Get_Double(), 75.0);
   EXPECT_TRUE(TAV::gEngine->mTweens.empty());
+}
+
+// The frame's time is the steady clock's, at any frame rate: a tween of two
+// seconds is half way after one and ends at two, within a frame, at 1, 7
+// and 50 ms a frame.
+TEST_F(FrameTween, ATweenKeepsToTheClockAtEveryFrameRate) {
+  for (const double frame : {0.001, 0.007, 0.050}) {
+    mScripter->mRuns.clear();
+    AddTween(Root::Variant(0.0), Root::Variant(10.0), 2.0);
+    StartFrames();
+    const int64_t start = mNow;
+    const auto elapsed = [&] { return static_cast<double>(mNow - start) / 1e9; };
+    while (elapsed() < 1.0) RunFrame(frame);
+    EXPECT_NEAR(AppliedValue(mScripter->mRuns.size() - 1), 5.0, 5.0 * (elapsed() - 1.0) + 1e-9) << frame;
+    while (!TAV::gEngine->mTweens.empty() && elapsed() < 3.0) RunFrame(frame);
+    EXPECT_NEAR(elapsed(), 2.0, frame + 1e-6) << frame;
+    EXPECT_EQ(AppliedValue(mScripter->mRuns.size() - 1), 10.0) << frame;
+  }
 }
 
 }  // namespace

@@ -257,6 +257,47 @@ TEST_F(TimerTest, ATimerRegistersItsTickAndUnregistersWhenItGoes) {
   EXPECT_EQ(Root::SystemInfo::s_Ticks.size(), 0);
 }
 
+// Through the frame step, with the tick's interval of the description (15
+// ms): a timer's events come in the frame in which their time passes, at 1,
+// 7 and 50 ms a frame. An interval of a second with a limit of two ticks
+// half way and at its end; a countdown of two seconds finishes at two.
+TEST_F(TimerTest, EventsComeInTheFrameTheirTimePassesAtEveryFrameRate) {
+  NodePtr timerClass = AddNode(mRoot, Kind::E_class, "Timer", "Root.Abstract");
+  NodePtr tick = AddNode(timerClass, Kind::E_function, "Tick");
+  tick->m_ScripterCaller = TAV::Invoked<&Timer::Func_Tick>::kInvoker;
+  ASSERT_FLOAT_EQ(tick->m_TickCallInterval, 0.015f);
+  Root::FillHandles();
+  TAV::gEngine->mStarted = true;
+  for (const double frame : {0.001, 0.007, 0.050}) {
+    ResetStep();
+    StartFrames();
+    TAV::StrongPtr<Timer> ticking = MakeTimer();
+    ticking->m_Interval = Seconds(1);
+    ticking->m_Limit = 2;
+    ticking->Set_Started(true);
+    TAV::StrongPtr<Timer> countdown = MakeTimer();
+    countdown->m_Event_Finished = Script("countdown()");
+    countdown->m_Countdown = true;
+    countdown->Set_Time(Seconds(2));
+    countdown->Set_Started(true);
+    const int64_t start = mNow;
+    std::vector<std::pair<std::string, int64_t>> events;
+    while (mNow - start < 3 * kSecond) {
+      RunFrame(frame);
+      for (const std::string& event : Events()) events.emplace_back(event, mNow - start);
+    }
+    const std::vector<std::pair<std::string, int64_t>> expected = {
+        {"ticked()", kSecond}, {"countdown()", 2 * kSecond}, {"ticked()", 2 * kSecond}, {"finished()", 2 * kSecond}};
+    ASSERT_EQ(events.size(), expected.size()) << frame;
+    const int64_t frameNanoseconds = static_cast<int64_t>(frame * kSecond);
+    for (size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(events[i].first, expected[i].first) << frame << " event " << i;
+      EXPECT_GE(events[i].second, expected[i].second) << frame << " " << events[i].first;
+      EXPECT_LT(events[i].second, expected[i].second + frameNanoseconds) << frame << " " << events[i].first;
+    }
+  }
+}
+
 TEST_F(TimerTest, AnEventsScriptIsFoundAndMadeOnRequest) {
   NodePtr timerClass = AddNode(mRoot, Kind::E_class, "Timer", "Root.Abstract");
   NodePtr ticked = AddNode(timerClass, Kind::E_event, "Ticked");
