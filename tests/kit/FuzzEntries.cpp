@@ -1,4 +1,5 @@
 #include "kit/FuzzEntries.h"
+#include "kit/OggChecksum.h"
 #include "kit/Paths.h"
 
 #include <unistd.h>
@@ -6,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -37,6 +39,8 @@
 #include "platform/gdi/Text.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/x11/X11Look.h"
+#include "plugins/audio/RFAudio.h"
+#include "plugins/audio/Registration.h"
 #include "plugins/gui/clipboard/ClipboardBlocks.h"
 #include "plugins/gui/image/RFImage.h"
 #include "plugins/gui/image/RFImageAtlas.h"
@@ -50,6 +54,7 @@
 #include "plugins/opengl/registration/Registration.h"
 #include "plugins/root/image/PathResource.h"
 #include "plugins/root/registration/Registration.h"
+#include "plugins/root/resource/Audio.h"
 #include "plugins/root/resource/CacheFiles.h"
 #include "plugins/root/resource/InternalFormat.h"
 #include "plugins/root/structure/Structure.h"
@@ -104,6 +109,21 @@ void SetUpRootRegistry() {
   plugin->m_Name = "Root";
   Root::g_Plugins.push_back(plugin);
   TAV::ProcessResourceFormats();
+}
+
+// The plug-in's description (api/<name>.xml) added to the registry and its
+// two registration steps run, once per process; the plug-ins it builds on
+// are added first by the caller.
+void AddFuzzPlugin(const char* name, void (*preregister)(), void (*registerNodes)()) {
+  SetUpRootRegistry();
+  if (TAV::gAPI->Find(name)) return;
+  TAV::SerialXMLRead reader;
+  reader.Parse(TAV::ReadFile(String(TAV_API_DIR) + "/" + name + ".xml"));
+  if (reader.HasError()) TAV::FatalError(String(name) + ".xml - " + reader.GetError());
+  TAV::gAPI->AddDescription(&reader);
+  TAV::gAPI->Spawn(TAV::gAPI->Find(name));
+  preregister();
+  registerNodes();
 }
 
 // The package reader opens files only: each input is written to one file in
@@ -345,17 +365,7 @@ void RunHttpResponse(const uint8_t* data, size_t size) {
 
 // The Root registry with the Networking plug-in's description added and
 // registered, its network functions in their table.
-void SetUpRpcRegistry() {
-  SetUpRootRegistry();
-  if (TAV::gAPI->Find("Networking.ConnectionRPC")) return;
-  TAV::SerialXMLRead reader;
-  reader.Parse(TAV::ReadFile(String(TAV_API_DIR) + "/Networking.xml"));
-  if (reader.HasError()) TAV::FatalError("Networking.xml - " + reader.GetError());
-  TAV::gAPI->AddDescription(&reader);
-  TAV::gAPI->Spawn(TAV::gAPI->Find("Networking"));
-  Networking::Preregister();
-  Networking::Register();
-}
+void SetUpRpcRegistry() { AddFuzzPlugin("Networking", Networking::Preregister, Networking::Register); }
 
 // The body of a call message as a peer sends it, dispatched on a connected
 // link: the first byte picks the side (bit 0: the link hosts) and the kind
@@ -502,15 +512,7 @@ void RunImage(const uint8_t* data, size_t size) {
 // registered: the image format's class node and its manipulation.
 void SetUpGUIImage() {
   SetUpImage();
-  SetUpRootRegistry();
-  if (TAV::gAPI->Find("GUI.RFImage")) return;
-  TAV::SerialXMLRead reader;
-  reader.Parse(TAV::ReadFile(String(TAV_API_DIR) + "/GUI.xml"));
-  if (reader.HasError()) TAV::FatalError("GUI.xml - " + reader.GetError());
-  TAV::gAPI->AddDescription(&reader);
-  TAV::gAPI->Spawn(TAV::gAPI->Find("GUI"));
-  GUI::Preregister();
-  GUI::Register();
+  AddFuzzPlugin("GUI", GUI::Preregister, GUI::Register);
 }
 
 // An image file as the GUI's image format imports it from one memory file
@@ -588,17 +590,63 @@ void RunClipboardBlocks(const uint8_t* data, size_t size) {
   GUI::ReadBitmap(block);
 }
 
+// The Root registry with the Audio plug-in's description added and
+// registered, on OpenAL Soft's silent output (set before SFML opens the
+// sound device, at its first sound object). SFML closes the device when its
+// last object goes and opening it takes longer than an input: a buffer made
+// here keeps it open until the process's exit, where it goes before
+// OpenAL's own clean-up.
+void SetUpAudioRegistry() {
+  setenv("ALSOFT_DRIVERS", "null", 1);
+  AddFuzzPlugin("Audio", Audio::Preregister, Audio::Register);
+  static const sf::SoundBuffer sKeepsTheDeviceOpen;
+}
+
+// A sound file (WAV, Ogg Vorbis or FLAC: SFML picks the reader by the
+// bytes) as the audio format imports it from one memory file, buffered (the
+// whole decode) and streamed; the stream is then sought to its middle and
+// its end, through the reader's own seeking.
+void RunAudio(const uint8_t* data, size_t size) {
+  for (bool streaming : {false, true}) {
+    TAV::StrongPtr<Root::Audio> sound = Root::Audio::Func__New();
+    sound->m_Streaming = streaming;
+    TAV::StrongPtr<Audio::RFAudio> format = Audio::RFAudio::Func__New();
+    format->m_Resource = TAV::StrongPtr<Root::Resource>(sound);
+    if (!format->Func_Import(MemoryFile(data, size))) continue;
+    for (const Audio::ResourceAudioSource& entry : format->mSources) {
+      entry.mSource->SetOffset(entry.mSource->Duration() / sf::Int64(2));
+      entry.mSource->SetOffset(entry.mSource->Duration());
+    }
+  }
+}
+
+// An Ogg page carries a checksum that a changed byte breaks, and libogg
+// drops such a page before the decoder sees it: half of the mutations of an
+// Ogg file set every page's checksum right again after the byte mutation.
+size_t MutateOggPages(uint8_t* data, size_t size, size_t capacity, unsigned seed, FuzzMutation mutation) {
+  size = mutation(data, size, capacity);
+  if (seed % 2) return size;
+  for (size_t at = 0; at + 27 <= size;) {
+    if (std::memcmp(data + at, "OggS", 4) != 0) {
+      ++at;
+      continue;
+    }
+    const size_t segments = data[at + 26];
+    size_t length = 27 + segments;
+    for (size_t i = 0; i < segments && at + 27 + i < size; ++i) length += data[at + 27 + i];
+    if (length > size - at) break;
+    std::memset(data + at + 22, 0, 4);
+    const uint32_t checksum = OggChecksum(data + at, length);
+    for (int i = 0; i < 4; ++i) data[at + 22 + i] = static_cast<uint8_t>(checksum >> (8 * i));
+    at += length;
+  }
+  return size;
+}
+
 // The OpenGL plug-in's classes on the GUI's.
 void SetUpOpenGLRegistry() {
   SetUpGUIImage();
-  if (TAV::gAPI->Find("OpenGL.RFModel")) return;
-  TAV::SerialXMLRead reader;
-  reader.Parse(TAV::ReadFile(String(TAV_API_DIR) + "/OpenGL.xml"));
-  if (reader.HasError()) TAV::FatalError("OpenGL.xml - " + reader.GetError());
-  TAV::gAPI->AddDescription(&reader);
-  TAV::gAPI->Spawn(TAV::gAPI->Find("OpenGL"));
-  OpenGL::Preregister();
-  OpenGL::Register();
+  AddFuzzPlugin("OpenGL", OpenGL::Preregister, OpenGL::Register);
 }
 
 // A model file as the model format imports it from one memory file: the
@@ -619,22 +667,6 @@ void RunModel(const uint8_t* data, size_t size) {
 }
 
 // ---- fonts, SVG documents, the OpenAI replies and the QR code box ----
-
-// The plug-in's description (api/<name>.xml) added to the registry and its
-// two registration steps run, once per process; the plug-ins it builds on
-// are added first by the caller.
-void AddFuzzPlugin(const char* name, void (*preregister)(), void (*registerNodes)()) {
-  SetUpRootRegistry();
-  if (TAV::gAPI->Find(name)) return;
-  TAV::SerialXMLRead reader;
-  reader.Parse(TAV::ReadFile(String(TAV_API_DIR) + "/" + name + ".xml"));
-  if (reader.HasError()) TAV::FatalError(String(name) + ".xml - " + reader.GetError());
-  TAV::gAPI->AddDescription(&reader);
-  TAV::gAPI->Spawn(TAV::gAPI->Find(name));
-  preregister();
-  registerNodes();
-}
-
 
 // A font file as a font resource with a stored file imports it through
 // FreeType (TrueType, OpenType, BDF and every other face the library
@@ -716,7 +748,8 @@ void RunQRCodeBox(const uint8_t* data, size_t size) {
 
 // Texts stay below 64 KiB and binary forms below 16 KiB: past that an input
 // only runs slower. The package inputs are kept small because their streams
-// inflate up to a thousandfold.
+// inflate up to a thousandfold, the sound files because they decode up to
+// ten-thousandfold.
 const FuzzEntry kEntries[] = {
     {"package", 16384, SetUpPackage, RunPackage, MutatePackage},
     {"payload", 16384, SetUpPackage, RunPayload, MutatePackage},
@@ -743,6 +776,9 @@ const FuzzEntry kEntries[] = {
     {"raw-frames", 65536, NoSetUp, RunRawFrames, nullptr},
     {"rpc-calls", 16384, SetUpRpcRegistry, RunRpcCalls, nullptr},
     {"http-response", 65536, SetUpRpcRegistry, RunHttpResponse, nullptr},
+    {"audio-wav", 8192, SetUpAudioRegistry, RunAudio, nullptr},
+    {"audio-ogg", 8192, SetUpAudioRegistry, RunAudio, MutateOggPages},
+    {"audio-flac", 8192, SetUpAudioRegistry, RunAudio, nullptr},
     {"model", 65536, SetUpOpenGLRegistry, RunModel, nullptr},
     // Fonts, SVG documents, the OpenAI replies and the QR code box.
     {"font", 65536, SetUpOpenGLRegistry, RunFont, nullptr},

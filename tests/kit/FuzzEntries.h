@@ -9,9 +9,10 @@
 // toolkit's image files (BMP and PNG), the GUI image format's files (the
 // toolkit's, FreeImage's and SVG documents), an image list's block and skin
 // settings, the bytes peers send
-// to a raw network connection, the calls they send over an RPC link,
-// model files as the OpenGL plug-in's model format imports them; font files
-// as FreeType reads them (TrueType, OpenType, BDF ...), SVG documents, the
+// to a raw network connection, the calls they send over an RPC link, sound
+// files (WAV, Ogg Vorbis, FLAC) as the audio format imports them, model
+// files as the OpenGL plug-in's model format imports them; font files as
+// FreeType reads them (TrueType, OpenType, BDF ...), SVG documents, the
 // OpenAI web service's replies and a QR code box's stored form.
 // Each entry is a
 // function over a byte buffer with a setup that builds, once per process,

@@ -1,6 +1,7 @@
 // The six playback functions and the plug-in's entry points.
 #include "base/Log.h"
 #include "plugins/audio/Audio.h"
+#include "plugins/audio/LibraryErrors.h"
 #include "plugins/audio/RFAudio.h"
 #include "plugins/root/resource/WaitForFormat.h"
 
@@ -28,25 +29,25 @@ void WhenAudioReady(const char* file, TAV::StrongPtr<Root::Audio> resource,
 
 // Opens another stream on the resource's data for an overlapping play.
 std::shared_ptr<SoundSource> OpenAnotherStream(Root::Audio& resource) {
+  SoundInput input;
+  String failure;
   auto memory = TAV::DynamicCast<Root::RFMemoryFiles>(resource.Func_FindFormat(Root::RFMemoryFiles::sType.lock()));
-  if (memory && !memory->m_Files.empty()) {
-    SoundInput input;
-    input.bytes = std::make_shared<const std::string>(memory->m_Files[0].m_Stream.Get_Data());
-    auto source = std::make_shared<SoundSource>(input);
-    if (!source->Opened())
-      TAV::Log(0, TAV::Level::Error,
-               "Could not repeatedly load audio from memory of size: " + std::to_string(input.bytes->size()));
-    return source;
-  }
   auto files = TAV::DynamicCast<Root::RFFilenames>(resource.Func_FindFormat(Root::RFFilenames::sType.lock()));
-  if (files && !files->m_Files.empty()) {
-    SoundInput input;
+  if (memory && !memory->m_Files.empty()) {
+    input.bytes = std::make_shared<const std::string>(memory->m_Files[0].m_Stream.Get_Data());
+    failure = "Could not repeatedly load audio from memory of size: " + std::to_string(input.bytes->size());
+  } else if (files && !files->m_Files.empty()) {
     input.path = files->m_Files[0].Get_AbsolutePath();
-    auto source = std::make_shared<SoundSource>(input);
-    if (!source->Opened()) TAV::Log(0, TAV::Level::Error, "Could not repeatedly load audio file: " + input.path);
-    return source;
+    failure = "Could not repeatedly load audio file: " + input.path;
+  } else {
+    return std::make_shared<SoundSource>(SoundInput{});
   }
-  return std::make_shared<SoundSource>(SoundInput{});
+  // A failure is logged below: what SFML says about it is detail.
+  LibraryErrorGathering library;
+  auto source = std::make_shared<SoundSource>(input);
+  library.Release(source->Opened() ? TAV::Level::Warning : TAV::Level::Verbose);
+  if (!source->Opened()) TAV::Log(0, TAV::Level::Error, failure);
+  return source;
 }
 
 void StartFade(RFAudio& format, ResourceAudioSource& entry, float volume, float fadeTime) {

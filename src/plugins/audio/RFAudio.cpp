@@ -12,6 +12,7 @@
 #include "model/callback/Callback.h"
 #include "model/system/SystemInfo.h"
 #include "platform/sys/Clock.h"
+#include "plugins/audio/LibraryErrors.h"
 #include "plugins/root/callback/CallbackBuilder.h"
 #include "plugins/root/resource/Audio.h"
 
@@ -133,17 +134,27 @@ int RFAudio::Func_Import(TAV::StrongPtr<Root::ResourceFormat> source) {
   } else {
     return 0;
   }
+  // A failure is logged below: what SFML says about it is detail.
+  LibraryErrorGathering library;
   bool loaded = false;
+  uint64_t tooLong = 0;
   if (resource->m_Streaming) {
     ResourceAudioSource entry;
     entry.mSource = std::make_shared<SoundSource>(input);
     loaded = entry.mSource->Opened();
     mSources.push_back(entry);
   } else {
-    mBuffer = LoadBuffer(input);
+    BufferLoad load = LoadBuffer(input);
+    mBuffer = std::move(load.buffer);
+    tooLong = load.tooLong;
     loaded = mBuffer != nullptr;
   }
+  library.Release(loaded ? TAV::Level::Warning : TAV::Level::Verbose);
   if (!loaded) {
+    if (tooLong)
+      TAV::Log(0, TAV::Level::Warning,
+               "Audio too long to buffer: " + std::to_string(tooLong) + " samples, at most " +
+                   std::to_string(kMaxBufferedSamples) + "; a streamed resource plays it");
     TAV::Log(0, TAV::Level::Error, failure);
     return 0;
   }
@@ -160,6 +171,7 @@ void RFAudio::Clear() {
 }
 
 void RFAudio::Func_Tick() {
+  DeliverLibraryErrors();
   const int64_t now = platform::sys::SteadyNanoseconds();
   bool fading = false;
   for (ResourceAudioSource& entry : mSources) {

@@ -1,5 +1,6 @@
 #include "plugins/audio/Registration.h"
 
+#include "plugins/audio/LibraryErrors.h"
 #include "plugins/audio/RFAudio.h"
 #include "plugins/root/resource/Audio.h"
 
@@ -27,6 +28,7 @@ TAV::PluginRegistrar& Registrar() {
 
 void Preregister() { Registrar().Preregister(); }
 void Register() {
+  RouteLibraryErrors();
   Registrar().Register();
   Root::Audio::SetLengthOfFormat(&RFAudio::LengthOf);
 }

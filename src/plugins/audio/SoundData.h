@@ -4,10 +4,10 @@
 // here (Xlib's Status macro breaks SFML's headers).
 //
 // A sound's header is untrusted input (project files, resources received over
-// a link): SFML sizes its buffers from what the header declares, so every
-// sound is opened with sf::InputSoundFile first and refused outside the
-// bounds below, and a buffered sound is decoded block by block into storage
-// that grows only with what was really decoded.
+// a link): SFML takes a WAV file's chunk sizes as given and sizes its buffers
+// from what a header declares, so every sound's bytes are checked first (the
+// WAV layout, WaveLayout.h), then opened with sf::InputSoundFile and refused
+// outside the bounds below before SFML decodes or allocates anything large.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,9 +32,20 @@ struct SoundInput {
   bool FromMemory() const { return bytes != nullptr; }
 };
 
-// Decodes a whole sound into a buffer; empty when the data cannot be opened,
-// breaks the bounds or holds no sample.
-std::shared_ptr<sf::SoundBuffer> LoadBuffer(const SoundInput& input);
+// A buffered sound's decode.
+struct BufferLoad {
+  // Empty when the data cannot be opened, breaks the bounds, holds no
+  // sample or ends before the length it declares.
+  std::shared_ptr<sf::SoundBuffer> buffer;
+  // The samples the header declares when they are more than a buffer may
+  // hold (kMaxBufferedSamples); 0 otherwise.
+  uint64_t tooLong = 0;
+};
+
+// Decodes a whole sound into a buffer. SFML decodes into storage sized once
+// from the declared length, which is checked against the bound first; the
+// sound device then takes its own copy.
+BufferLoad LoadBuffer(const SoundInput& input);
 
 // One playing thing: an SFML sound over a shared buffer, or an SFML music
 // stream with the bytes it reads. Status, volume and pitch go through the
@@ -61,6 +72,8 @@ class SoundSource {
   sf::SoundSource::Status Status() const;
   void SetLoop(bool loop);
   sf::Time Offset() const;
+  // Clamped to the sound: below zero to its start, past its last sample to
+  // that sample (the sound device refuses an offset outside the sound).
   void SetOffset(sf::Time offset);
   // The sound's whole duration (zero for a stream that did not open).
   sf::Time Duration() const;

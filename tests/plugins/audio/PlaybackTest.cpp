@@ -3,6 +3,11 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <SFML/System/Err.hpp>
+
+#include <thread>
+#include <vector>
+
 #include "AudioHost.h"
 #include "base/Log.h"
 #include "engine/lua/Engine.h"
@@ -39,6 +44,15 @@ class AudioPlayback : public tavtest::AudioHost {
 
   std::string mBytes;
 };
+
+// What the test kit echoes to standard error for the entries logged since
+// the capture: with it, all the terminal may show.
+std::string KitEcho(const tavtest::LogCapture& log) {
+  std::string echo;
+  for (const Root::LogEntry& entry : log.Entries())
+    echo += "[" + Root::EnumNames_LogLevel[entry.Level] + "] " + entry.Message + "\n";
+  return echo;
+}
 
 TEST_F(AudioPlayback, APlayOfAResourceStillLoadingHappensOnceInTheFirstFrameAfterIt) {
   TAV::StrongPtr<Root::Audio> resource = Loaded();
@@ -174,6 +188,69 @@ TEST_F(AudioPlayback, SeekMovesEverySourceAndGetSeekAnswersTheFirst) {
   for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(Sources(resource)[i].mSource->Offset().asSeconds(), 0.5, 0.01);
   EXPECT_NEAR(Audio::Func_GetSeek(resource).GetTotal(Root::Time::kSeconds), 0.5, 0.01);
   EXPECT_TRUE(log.Has(TAV::Level::Warning, "Multiple sources for retrieving seek."));
+}
+
+// The sound device refuses an offset before the start or past the end of a
+// sound (SFML then wrote "An internal OpenAL call failed ..." to the
+// terminal and the source stayed where it was): a seek is clamped to the
+// sound, for a buffered source and a streamed one alike.
+TEST_F(AudioPlayback, SeeksOutsideTheSoundAreClampedToIt) {
+  const TAV::StrongPtr<Root::Audio> resources[] = {Loaded(false), Loaded(true)};
+  tavtest::LogCapture log;
+  testing::internal::CaptureStderr();
+  for (const TAV::StrongPtr<Root::Audio>& resource : resources) {
+    Audio::Func_Play(resource, 1, 1, false, 0);
+    Audio::Func_Pause(resource, 0, false);
+    SCOPED_TRACE(resource->m_Streaming ? "streamed" : "buffered");
+    struct Case {
+      double seek;
+      double offset;
+    };
+    for (const Case& c :
+         {Case{0.5, 0.5}, Case{-1, 0}, Case{0.25, 0.25}, Case{5, 1}, Case{0.5, 0.5}, Case{1, 1}, Case{-0.000001, 0}}) {
+      SCOPED_TRACE(c.seek);
+      Audio::Func_Seek(resource, Root::Time(c.seek));
+      EXPECT_NEAR(Sources(resource)[0].mSource->Offset().asSeconds(), c.offset, 0.01);
+      EXPECT_EQ(StatusOf(resource, 0), Status::Paused);
+    }
+  }
+  EXPECT_EQ(log.Count(), 0u);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// What SFML writes to its error stream goes to the log, not the terminal:
+// the reason of a refused import as detail (Verbose) before the import's
+// Error, anything else at Warning; a message of another thread (SFML's
+// streaming thread) in the next frame, on the GUI thread.
+TEST_F(AudioPlayback, TheLibrarysMessagesGoToTheLogAndNotToTheTerminal) {
+  TAV::StrongPtr<Root::Audio> ticking = Loaded();
+  tavtest::LogCapture log;
+  testing::internal::CaptureStderr();
+  for (bool streaming : {false, true}) {
+    TAV::StrongPtr<Root::Audio> noise = MemoryAudio(std::string(3000, 'x'), streaming);
+    TAV::StrongPtr<Audio::RFAudio> format = Audio::RFAudio::Func__New();
+    format->m_Resource = TAV::StrongPtr<Root::Resource>(noise);
+    EXPECT_EQ(format->Func_Import(noise->m_Formats[0]), 0);
+  }
+  const std::vector<Root::LogEntry> entries = log.Entries();
+  ASSERT_EQ(entries.size(), 4u);
+  for (size_t i = 0; i < 4; i += 2) {
+    EXPECT_EQ(entries[i].Level, TAV::Level::Verbose);
+    EXPECT_EQ(entries[i].Message, "Failed to open sound file from stream (format not supported)");
+    EXPECT_EQ(entries[i + 1].Level, TAV::Level::Error);
+    EXPECT_EQ(entries[i + 1].Message, "Could not load audio from memory of size: 3000");
+  }
+  // A message of several lines, as SFML writes a failed OpenAL call, is one entry.
+  sf::err() << "A failure outside an import (" << 42 << ")."
+            << "\nExpression:\n   the call\n"
+            << std::endl;
+  EXPECT_TRUE(log.Has(TAV::Level::Warning, "A failure outside an import (42). Expression: the call"));
+  std::thread([] { sf::err() << "A failure on another thread" << std::endl; }).join();
+  EXPECT_FALSE(log.Contains("another thread"));
+  RunFrame(0.1);
+  EXPECT_TRUE(log.Has(TAV::Level::Warning, "A failure on another thread"));
+  EXPECT_EQ(log.Count(), 6u);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), KitEcho(log));
 }
 
 TEST_F(AudioPlayback, PluginStopStopsOnlyTheCurrentHostsSourcesAndPluginEndEvery) {
