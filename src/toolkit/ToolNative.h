@@ -42,8 +42,11 @@ class gui_toolbar_native : public gui_toolbar_impl {
   ~gui_toolbar_native() override;
   platform::ui::WindowHandle create(gui_toolbar* owner) override;
   gui_size get_min_size() const override;
+  // The native button always goes to the end.
   bool add(gui_tool* tool, gui_tool* before) override;
+  std::vector<bool> add_all(std::span<gui_tool* const> tools) override;
   void remove(gui_tool* tool) override;
+  void remove_all() override;
 
   // The icon appended to the toolbar's image list (made at the first icon):
   // its index. Every icon is appended, also one added before.

@@ -29,6 +29,41 @@ void gui_toolbar::add_tool(gui_tool* tool, std::int32_t id, std::int32_t before_
   if (!mImpl->add(tool, before)) mImpl->entries.pop_back();
 }
 
+std::vector<bool> gui_toolbar_impl::add_all(std::span<gui_tool* const> tools) {
+  std::vector<bool> taken;
+  taken.reserve(tools.size());
+  for (gui_tool* tool : tools) taken.push_back(add(tool, nullptr));
+  return taken;
+}
+
+void gui_toolbar_impl::remove_all() {
+  for (auto at = entries.rbegin(); at != entries.rend(); ++at) remove(at->first);
+}
+
+void gui_toolbar::add_tools(std::span<gui_tool* const> tools) {
+  std::vector<gui_tool*> adding;
+  adding.reserve(tools.size());
+  for (gui_tool* tool : tools)
+    if (tool) adding.push_back(tool);
+  auto& entries = mImpl->entries;
+  const std::size_t first = entries.size();
+  for (gui_tool* tool : adding) entries.emplace_back(tool, 0);
+  const std::vector<bool> taken = mImpl->add_all(adding);
+  // As for one tool, only the tools taken keep their entries.
+  std::size_t kept = first;
+  for (std::size_t i = 0; i < adding.size(); ++i)
+    if (i < taken.size() && taken[i]) entries[kept++] = entries[first + i];
+  entries.resize(kept);
+}
+
+void gui_toolbar::remove_all_tools() {
+  mImpl->remove_all();
+  for (const auto& [tool, id] : mImpl->entries) {
+    if (tool->get_parent() == this) tool->attach_toolbar(nullptr);
+  }
+  mImpl->entries.clear();
+}
+
 void gui_toolbar::remove_tool(gui_tool* tool) {
   if (!tool) return;
   auto& entries = mImpl->entries;

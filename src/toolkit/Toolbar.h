@@ -3,6 +3,7 @@
 // the list of (tool, identifier) entries in the order the tools were added.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -18,7 +19,13 @@ class gui_toolbar_impl {
   virtual gui_size get_min_size() const = 0;
   // Answers whether the tool was taken.
   virtual bool add(gui_tool* tool, gui_tool* before) = 0;
+  // Appends the tools (none grouped) with one layout of the bar; answers,
+  // per tool, whether it was taken. By default each is added by itself.
+  virtual std::vector<bool> add_all(std::span<gui_tool* const> tools);
   virtual void remove(gui_tool* tool) = 0;
+  // Takes every tool out with one layout of the bar; the entries are still
+  // there. By default each is removed by itself, the last first.
+  virtual void remove_all();
   virtual bool is_native() const { return true; }
 
   // The tools in the order they were added, with their identifiers.
@@ -36,7 +43,12 @@ class gui_toolbar : public gui_widget {
   // Appends the entry (the native button goes to the end whatever `before_id`
   // names) when the implementation takes the tool.
   void add_tool(gui_tool* tool, std::int32_t id, std::int32_t before_id);
+  // Appends the tools (identifier 0 each, null ones passed over) and lays
+  // the bar out once, not once per tool.
+  void add_tools(std::span<gui_tool* const> tools);
   void remove_tool(gui_tool* tool);
+  // Takes every tool out, laying the bar out once.
+  void remove_all_tools();
   void remove_tool_by_id(std::int32_t id) { remove_tool(find_tool(id)); }
   void remove_tool_at(std::int32_t index) { remove_tool(get_tool_at(index)); }
   // The first tool of the identifier; null for 0 or none.

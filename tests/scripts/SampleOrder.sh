@@ -4,7 +4,7 @@
 #   SampleOrder.sh <source folder>
 set -euo pipefail
 source="$1"
-run=$(sed -nE 's/^(run_sample|show_sample) ([a-z]+).*/\2/p' "$source/scripts/run-sample" | tr '\n' ' ')
+run=$(sed -nE 's/^[[:space:]]*(run_sample|show_sample) ([a-z]+).*/\2/p' "$source/scripts/run-sample" | tr '\n' ' ')
 described=$(sed -nE 's/^The sample `samples\/([a-z]+)`.*/\1/p' "$source/samples/README.md" | tr '\n' ' ')
 if [ -z "$run" ] || [ "$run" != "$described" ]; then
   echo "scripts/run-sample runs: $run"

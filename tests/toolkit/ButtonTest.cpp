@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "PlacedWidgets.h"
 #include "platform/kit/Golden.h"
 #include "platform/ui/Key.h"
+#include "platform/ui/Painting.h"
 #include "platform/ui/SystemValues.h"
 #include "platform/ui/Windows.h"
 #include "platform/ui/controls/Controls.h"
@@ -99,28 +102,19 @@ TEST_F(Buttons, BestSizesComeFromTheMetricsAndTheMeasuredLabel) {
   EXPECT_EQ(toggle.get_min_size(), file.get_min_size());
   gui_togglebutton emptyToggle("", 0);
   EXPECT_EQ(emptyToggle.get_min_size(), gui_size(4, 4));
-  // An empty check box measures as one space.
+  // A check box or radio button: its box, the gap of 4 after it and the
+  // label; an empty one measures as one space.
   gui_checkbox check("", 0);
   const gui_size space = Measured(" ");
-  EXPECT_EQ(check.get_min_size(), gui_size(checkX + space.x, std::max(checkY, space.y)));
+  EXPECT_EQ(check.get_min_size(), gui_size(checkX + 4 + space.x, std::max(checkY, space.y)));
   gui_radiobutton radio("Radio", 0);
   const gui_size label = Measured("Radio");
-  EXPECT_EQ(radio.get_min_size(), gui_size(checkX + label.x, std::max(checkY, label.y)));
+  EXPECT_EQ(radio.get_min_size(), gui_size(checkX + 4 + label.x, std::max(checkY, label.y)));
   // The base adds the borders.
-  EXPECT_EQ(check.get_best_size(), gui_size(checkX + space.x + 10, std::max(checkY, space.y) + 10));
-}
-
-TEST_F(Buttons, SettingTheTextClearsTheCachedExtent) {
-  gui_checkbox check("ab", 0);
-  const gui_size first = check.get_min_size();
-  EXPECT_EQ(check.native().best_size, Measured("ab"));
+  EXPECT_EQ(check.get_best_size(), gui_size(checkX + 4 + space.x + 10, std::max(checkY, space.y) + 10));
+  // A new caption is measured anew.
   check.set_text("a much longer label");
-  EXPECT_EQ(check.native().best_size, gui_unset_size);
-  EXPECT_GT(check.get_min_size().x, first.x);
-  EXPECT_EQ(check.native().best_size, Measured("a much longer label"));
-  // So does a font.
-  check.set_font(nullptr);
-  EXPECT_EQ(check.native().best_size, gui_unset_size);
+  EXPECT_EQ(check.get_min_size().x, checkX + 4 + Measured("a much longer label").x);
 }
 
 TEST_F(Buttons, CheckedStatesAreTheControlsOwn) {
@@ -176,6 +170,86 @@ TEST_F(Buttons, SpaceOnAFocusedPushButtonClicksOnKeyUpAndEnterOnKeyDown) {
   Key(ui::Key::Return, true);
   EXPECT_EQ(Count(listener.Names(&button), "on_click"), 1u);
   Key(ui::Key::Return, false);
+}
+
+// What the test window shows of the widget (a custom-drawn one paints in
+// windows of its own).
+ui::Surface Shown(const gui_widget& widget, const gui_widget& window) {
+  const ui::Surface all = ui::TopLevelPicture(window.get_handle());
+  const ui::Point at = ui::ClientToScreen(widget.get_handle(), {0, 0});
+  const ui::Point origin = ui::ClientToScreen(window.get_handle(), {0, 0});
+  const gui_size size = widget.get_size();
+  ui::Surface part(size.x, size.y);
+  for (int y = 0; y < size.y; ++y)
+    for (int x = 0; x < size.x; ++x) part.At(x, y) = all.At(at.x - origin.x + x, at.y - origin.y + y);
+  return part;
+}
+
+// The columns from the first to the last one that show anything but the
+// picture's commonest colour in the rows `margin` away from the top and the
+// bottom (a push face's frame lies outside them), every row of them.
+ui::Surface Inked(const ui::Surface& picture, int margin) {
+  std::map<ui::Pixel, int> counts;
+  for (const ui::Pixel pixel : picture.pixels) ++counts[pixel];
+  const ui::Pixel ground =
+      std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+  int first = picture.width;
+  int last = -1;
+  for (int y = margin; y < picture.height - margin; ++y)
+    for (int x = margin; x < picture.width - margin; ++x)
+      if (picture.At(x, y) != ground) {
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+  ui::Surface columns(std::max(0, last - first + 1), picture.height);
+  for (int y = 0; y < columns.height; ++y)
+    for (int x = 0; x < columns.width; ++x) columns.At(x, y) = picture.At(first + x, y);
+  return columns;
+}
+
+// Whether the columns show, pixel for pixel, somewhere in the picture.
+bool ShowsWhole(const ui::Surface& picture, const ui::Surface& columns) {
+  for (int shift = 0; shift + columns.width <= picture.width; ++shift) {
+    bool same = true;
+    for (int y = 0; y < columns.height && same; ++y)
+      for (int x = 0; x < columns.width && same; ++x) same = picture.At(shift + x, y) == columns.At(x, y);
+    if (same) return true;
+  }
+  return false;
+}
+
+// Placed at its best size, each of the three shows its whole caption, as
+// it draws it at a generous width: with an "&" or without, native and
+// custom-drawn, at 96 and 144 DPI.
+TEST_F(Buttons, ChecksRadiosAndTogglesAreAsWideAsTheCaptionTheyDraw) {
+  struct ScreenDpi {
+    ~ScreenDpi() { ui::SetScreenDpi(0); }
+  } restore;
+  const char* const captions[] = {"I agree", "I &agree", "Save && quit", "&"};
+  for (const int dpi : {96, 144}) {
+    ui::SetScreenDpi(dpi);
+    const int margin = dpi == 96 ? 4 : 6;
+    for (const std::int32_t look : {0, gui_style::custom}) {
+      for (const int kind : {0, 1, 2}) {
+        for (const char* caption : captions) {
+          std::unique_ptr<gui_widget> made;
+          if (kind == 0) made = std::make_unique<gui_checkbox>(caption, look);
+          if (kind == 1) made = std::make_unique<gui_radiobutton>(caption, look);
+          if (kind == 2) made = std::make_unique<gui_togglebutton>(caption, look);
+          const gui_size best = made->get_min_size();
+          gui_widget& widget = Add(std::move(made), {10, 10, 10 + best.x + 80, 10 + best.y});
+          const ui::Surface caption_drawn = Inked(Shown(widget, *root), margin);
+          widget.set_inner_size(best);
+          Drain();
+          EXPECT_TRUE(ShowsWhole(Shown(widget, *root), caption_drawn))
+              << widget.get_type_name() << (look ? " custom-drawn" : " native") << " \"" << caption << "\" at "
+              << dpi << " DPI, best width " << best.x << ", the caption's columns " << caption_drawn.width;
+          root->remove_child(&widget);
+          added.pop_back();
+        }
+      }
+    }
+  }
 }
 
 TEST_F(Buttons, LabelsAndStatesLookAsTheLayerDrawsThem) {

@@ -37,6 +37,19 @@ TEST_F(Labels, AnEmptyLabelHasNoWindowTextAndMeasuresAsOneSpace) {
   EXPECT_EQ(label.get_style(), 0);
 }
 
+TEST_F(Labels, SettingTheTextClearsTheCachedExtent) {
+  gui_label text("ab", 0);
+  const gui_size first = text.get_min_size();
+  EXPECT_EQ(text.native().best_size, gui_application::instance()->measure_text(nullptr, "ab", 0));
+  text.set_text("a much longer label");
+  EXPECT_EQ(text.native().best_size, gui_unset_size);
+  EXPECT_GT(text.get_min_size().x, first.x);
+  EXPECT_EQ(text.native().best_size, gui_application::instance()->measure_text(nullptr, "a much longer label", 0));
+  // So does a font.
+  text.set_font(nullptr);
+  EXPECT_EQ(text.native().best_size, gui_unset_size);
+}
+
 TEST_F(Labels, AnUnderscoreMarksTheAccessKeyAndReadsBack) {
   gui_label& label = Add(std::make_unique<gui_label>("_Name", 0), {10, 10, 80, 30});
   EXPECT_EQ(ui::GetWindowText(label.get_handle()), "&Name");

@@ -42,3 +42,10 @@ void gui_event_forwarder::listen(gui_canvas& canvas, gui_widget* front, gui_even
   canvas.add_listener(own, reinterpret_cast<std::intptr_t>(implementation), false, false);
   canvas.set_parent(front);
 }
+
+void gui_event_forwarder::listen_front_first(gui_canvas& canvas, gui_widget* front, gui_event_handler* own,
+                                             const void* implementation) {
+  canvas.add_listener(own, reinterpret_cast<std::intptr_t>(implementation), false, false);
+  canvas.add_listener(this, reinterpret_cast<std::intptr_t>(front), false, false);
+  canvas.set_parent(front);
+}

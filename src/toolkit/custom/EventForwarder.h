@@ -46,4 +46,9 @@ class gui_event_forwarder : public gui_event_handler {
   // (data: the implementation) in front of it, so the implementation sees
   // each event first; the canvas's parent becomes the front widget.
   void listen(gui_canvas& canvas, gui_widget* front, gui_event_handler* own, const void* implementation);
+  // The same with the front widget's listeners first, as a native control's
+  // come before the control's own handling: the implementation takes an
+  // event only when no front listener handled it (a character, say, that a
+  // front listener refused is not typed).
+  void listen_front_first(gui_canvas& canvas, gui_widget* front, gui_event_handler* own, const void* implementation);
 };

@@ -123,7 +123,9 @@ platform::ui::WindowHandle gui_custom_textbox::create(gui_textbox* owner, const 
   canvas = new gui_canvas();
   canvas->set_border(0);
   set_options(style);
-  gCustomTextBoxForwarder.listen(*canvas, owner, &gCanvasListener, this);
+  // Typing raises the front's key and character events before the edit
+  // they cause (and its change), as the native box does.
+  gCustomTextBoxForwarder.listen_front_first(*canvas, owner, &gCanvasListener, this);
   // The canvas is the sizer's child here, beside the scroll bar.
   canvas->set_parent(nullptr);
   caret_column = 0;

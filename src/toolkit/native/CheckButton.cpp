@@ -1,6 +1,3 @@
-#include <algorithm>
-
-#include "platform/ui/SystemValues.h"
 #include "platform/ui/controls/Controls.h"
 #include "toolkit/CheckButton.h"
 #include "toolkit/native/Control.h"
@@ -27,9 +24,10 @@ void gui_check_native::set_checked(bool checked) {
 
 bool gui_check_native::is_checked() const { return ui::GetButtonCheck(mHandle) == ui::CheckState::Checked; }
 
+// The control's own measure of what it draws: the box, the gap after it and
+// the label as shown, in the control's font.
 gui_size gui_check_native::get_best_size() const {
   if (mPushLike) return gui_push_button_size(mHandle);
-  const gui_size text = gui_widget_text_extent(mOwner, false);
-  return {ui::GetMetric(ui::Metric::MenuCheckWidth) + text.x,
-          std::max(ui::GetMetric(ui::Metric::MenuCheckHeight), text.y)};
+  const ui::Size ideal = ui::GetButtonIdealSize(mHandle);
+  return {ideal.width, ideal.height};
 }

@@ -12,14 +12,14 @@ const gui_native_items gui_listbox_items = {
     TAV_ITEM_CALL(ListBox, Insert, Item),     TAV_ITEM_CALL(ListBox, Add, Item),
     TAV_ITEM_CALL(ListBox, Delete, Item),     TAV_ITEM_CALL(ListBox, Get, TextLength),
     TAV_ITEM_CALL(ListBox, Get, Text),        TAV_ITEM_CALL(ListBox, Get, Count),
-    TAV_ITEM_CALL(ListBox, Reset, ),          TAV_ITEM_CALL(ListBox, Reserve, Storage),
+    TAV_ITEM_CALL(ListBox, Reset, ),          TAV_ITEM_CALL(ListBox, Set, Items),
     TAV_ITEM_CALL(ListBox, Find, ItemExact),
 };
 const gui_native_items gui_combobox_items = {
     TAV_ITEM_CALL(ComboBox, Insert, Item),     TAV_ITEM_CALL(ComboBox, Add, Item),
     TAV_ITEM_CALL(ComboBox, Delete, Item),     TAV_ITEM_CALL(ComboBox, Get, TextLength),
     TAV_ITEM_CALL(ComboBox, Get, Text),        TAV_ITEM_CALL(ComboBox, Get, Count),
-    TAV_ITEM_CALL(ComboBox, Reset, ),          TAV_ITEM_CALL(ComboBox, Reserve, Storage),
+    TAV_ITEM_CALL(ComboBox, Reset, ),          TAV_ITEM_CALL(ComboBox, Set, Items),
     TAV_ITEM_CALL(ComboBox, Find, ItemExact),
 };
 #undef TAV_ITEM_CALL
@@ -66,12 +66,10 @@ void gui_native_remove_item(const gui_native_items& calls, ui::WindowHandle cont
 
 void gui_native_set_items(const gui_native_items& calls, ui::WindowHandle control, gui_item_list* list,
                           gui_item_texts items) {
+  // One call hands every item over: item by item, a combo box would look
+  // for its current item over the whole list after each.
   Redraw(control, false);
-  calls.reset(control);
-  std::size_t bytes = 0;
-  for (const std::string& item : items) bytes += item.size();
-  calls.reserve(control, static_cast<int>(items.size()), bytes);
-  for (const std::string& item : items) calls.add(control, item);
+  calls.set(control, items);
   Redraw(control, true);
   gui_native_mark(list);
 }

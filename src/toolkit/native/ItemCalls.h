@@ -4,6 +4,7 @@
 // table, and the rows that turn a toolkit style into window-style bits.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +22,7 @@ struct gui_native_items {
   int (*text)(platform::ui::WindowHandle, int, std::string*);
   int (*count)(platform::ui::WindowHandle);
   bool (*reset)(platform::ui::WindowHandle);
-  bool (*reserve)(platform::ui::WindowHandle, int, std::size_t);
+  int (*set)(platform::ui::WindowHandle, std::span<const std::string>);
   int (*find_exact)(platform::ui::WindowHandle, int, std::string_view);
 };
 extern const gui_native_items gui_listbox_items;

@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include "platform/ui/Windows.h"
 #include "platform/ui/controls/Controls.h"
 #include "toolkit/Application.h"
@@ -37,37 +40,56 @@ int gui_toolbar_native::add_icon(gui_image* icon) {
   return ui::ImageListAdd(mImages, icon->get_bitmap());
 }
 
-bool gui_toolbar_native::add(gui_tool* tool, gui_tool*) {
-  if (!tool->get_impl()->is_native()) {
-    gui_application::report_error("An Owner Drawn tool cannot be placed on a native toolbar.");
-    return false;
-  }
-  tool->attach_toolbar(mOwner);
-  ui::ToolbarButton button;
-  const std::int32_t kind = tool->get_kind();
-  if (kind == GUI_TOOL_SEPARATOR) {
-    button.image = 8;  // the separator's width
-    button.style = ui::ToolbarButtonStyle::Separator;
-  } else {
-    button.state = ui::ToolbarButtonState::Enabled | ui::ToolbarButtonState::Wrap;
-    button.style = ui::ToolbarButtonStyle::AutoSize;
-    if (kind == GUI_TOOL_TOGGLEBUTTON) button.style |= ui::ToolbarButtonStyle::Check;
-    if (kind == GUI_TOOL_RADIOBUTTON) button.style |= ui::ToolbarButtonStyle::CheckGroup;
-    if (kind == GUI_TOOL_DROPDOWN) button.style |= ui::ToolbarButtonStyle::DropDown;
-    // A state set before the tool was on a toolbar was not kept.
-    if ((kind == GUI_TOOL_TOGGLEBUTTON || kind == GUI_TOOL_RADIOBUTTON) && tool->get_impl()->get_state())
-      button.state |= ui::ToolbarButtonState::Checked;
-    if (gui_image* icon = tool->get_impl()->get_icon()) button.image = add_icon(icon);
-    const std::string label = tool->get_impl()->get_label();
-    if (!label.empty()) {
-      button.style |= ui::ToolbarButtonStyle::ShowText;
-      button.text = ui::AddToolbarStrings(mHandle, {gui_to_native_text(label, false)});
+bool gui_toolbar_native::add(gui_tool* tool, gui_tool*) { return add_all({&tool, 1}).front(); }
+
+// Every button and label goes to the control in one call each, so the
+// control lays its buttons out once for all of them.
+std::vector<bool> gui_toolbar_native::add_all(std::span<gui_tool* const> tools) {
+  std::vector<bool> taken;
+  taken.reserve(tools.size());
+  std::vector<ui::ToolbarButton> buttons;
+  std::vector<std::string> labels;
+  for (gui_tool* tool : tools) {
+    taken.push_back(tool->get_impl()->is_native());
+    if (!taken.back()) {
+      gui_application::report_error("An Owner Drawn tool cannot be placed on a native toolbar.");
+      continue;
     }
+    tool->attach_toolbar(mOwner);
+    ui::ToolbarButton& button = buttons.emplace_back();
+    const std::int32_t kind = tool->get_kind();
+    if (kind == GUI_TOOL_SEPARATOR) {
+      button.image = 8;  // the separator's width
+      button.style = ui::ToolbarButtonStyle::Separator;
+    } else {
+      button.state = ui::ToolbarButtonState::Enabled | ui::ToolbarButtonState::Wrap;
+      button.style = ui::ToolbarButtonStyle::AutoSize;
+      if (kind == GUI_TOOL_TOGGLEBUTTON) button.style |= ui::ToolbarButtonStyle::Check;
+      if (kind == GUI_TOOL_RADIOBUTTON) button.style |= ui::ToolbarButtonStyle::CheckGroup;
+      if (kind == GUI_TOOL_DROPDOWN) button.style |= ui::ToolbarButtonStyle::DropDown;
+      // A state set before the tool was on a toolbar was not kept.
+      if ((kind == GUI_TOOL_TOGGLEBUTTON || kind == GUI_TOOL_RADIOBUTTON) && tool->get_impl()->get_state())
+        button.state |= ui::ToolbarButtonState::Checked;
+      if (gui_image* icon = tool->get_impl()->get_icon()) button.image = add_icon(icon);
+      const std::string label = tool->get_impl()->get_label();
+      if (!label.empty()) {
+        button.style |= ui::ToolbarButtonStyle::ShowText;
+        button.text = static_cast<int>(labels.size());  // made absolute below
+        labels.push_back(gui_to_native_text(label, false));
+      }
+    }
+    button.command = button.data = reinterpret_cast<std::uintptr_t>(tool);
   }
-  button.command = button.data = reinterpret_cast<std::uintptr_t>(tool);
-  ui::AddToolbarButtons(mHandle, &button, 1);
-  ui::AutosizeToolbar(mHandle);
-  return true;
+  if (!labels.empty()) {
+    const int first = ui::AddToolbarStrings(mHandle, labels);
+    for (ui::ToolbarButton& button : buttons)
+      if (button.text >= 0) button.text += first;
+  }
+  if (!buttons.empty()) {
+    ui::AddToolbarButtons(mHandle, buttons.data(), static_cast<int>(buttons.size()));
+    ui::AutosizeToolbar(mHandle);
+  }
+  return taken;
 }
 
 void gui_toolbar_native::remove(gui_tool* tool) {
@@ -75,5 +97,10 @@ void gui_toolbar_native::remove(gui_tool* tool) {
   std::size_t index = 0;
   while (index < entries.size() && entries[index].first != tool) ++index;
   ui::DeleteToolbarButton(mHandle, static_cast<int>(index));
+  ui::AutosizeToolbar(mHandle);
+}
+
+void gui_toolbar_native::remove_all() {
+  ui::DeleteToolbarButtons(mHandle, 0, ui::GetToolbarButtonCount(mHandle));
   ui::AutosizeToolbar(mHandle);
 }

@@ -244,6 +244,33 @@ TEST_F(ComboBoxes, OperationsForwardToTheItemsAndBadIndexesAnswerMinusOne) {
   EXPECT_EQ(SelectionChanges(combo), 0u);
 }
 
+// Setting the items replaces them all, in order, in both forms; the
+// current item goes with the old items, so the field empties.
+TEST_F(ComboBoxes, SettingTheItemsReplacesThemAllInOrderAndEmptiesTheField) {
+  const std::vector<std::string> items = {"b", "", "a", "b", "\xc3\xa9t\xc3\xa9"};
+  for (const std::uint32_t style : {CBS::DropDownList, CBS::DropDown}) {
+    WindowHandle combo = Combo(style);
+    ASSERT_EQ(ui::SetComboBoxCurrentSelection(combo, 2), 2);
+    EXPECT_EQ(ui::GetWindowText(combo), "two");
+    EXPECT_EQ(ui::SetComboBoxItems(combo, items), 5);
+    ASSERT_EQ(ui::GetComboBoxCount(combo), 5);
+    for (int i = 0; i < 5; ++i) {
+      std::string text;
+      ui::GetComboBoxText(combo, i, &text);
+      EXPECT_EQ(text, items[static_cast<std::size_t>(i)]) << i;
+    }
+    EXPECT_EQ(ui::GetComboBoxCurrentSelection(combo), ui::kComboBoxError);
+    if (style == CBS::DropDownList) {
+      EXPECT_EQ(ui::GetWindowText(combo), "");
+    }
+    EXPECT_EQ(ui::SetComboBoxItems(combo, {}), 0);
+    EXPECT_EQ(ui::GetComboBoxCount(combo), 0);
+    EXPECT_EQ(ui::SetListBoxItems(combo, items), ui::kListBoxError) << "a combo box is no list box";
+    Drain();
+    EXPECT_EQ(SelectionChanges(combo), 0u);
+  }
+}
+
 TEST_F(ComboBoxes, TheDropDownIsANeverActivatingTopLevelListUnderTheFieldAsWideAsTheComboBox) {
   WindowHandle combo = Combo(CBS::DropDown | CBS::DisableNoScroll);
   Click(combo, Arrow(combo));

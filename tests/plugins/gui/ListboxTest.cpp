@@ -345,6 +345,29 @@ TEST_F(Listboxes, TheUsersSelectionSurvivesANewStyleAndDestroy) {
   EXPECT_EQ(Selection(*multiple), (std::vector<int>{0, 1, 3}));
 }
 
+// A shown list box switched through every style hands each new widget all
+// its items in order, and the selected item stays selected and is what a
+// drop-down's field shows.
+TEST_F(Listboxes, EachNewStyleGetsEveryItemInOrderAndKeepsTheSelection) {
+  const TAV::Array<String> items = {"b", "", "a", "b", "\xc3\xa9t\xc3\xa9", "Gamma"};
+  ListboxPtr list = Child([&](GUI::Listbox& l) {
+    l.m_Items = items;
+    l.Set_SelectedIndex(4);
+  });
+  for (const ListStyle style : {ListStyle::E_Dropdown, ListStyle::E_DropdownEdit, ListStyle::E_Simple,
+                                ListStyle::E_Dropdown, ListStyle::E_Checkbox, ListStyle::E_MultiSelect}) {
+    list->Set_Style(style);
+    gui_item_list* widget = Widget(*list);
+    ASSERT_TRUE(widget);
+    ASSERT_EQ(widget->get_item_count(), items.size()) << static_cast<int>(style);
+    for (int i = 0; i < items.size(); ++i) EXPECT_EQ(widget->get_item_text(i), items[i]) << i;
+    EXPECT_EQ(Selection(*list), std::vector<int>{4}) << static_cast<int>(style);
+    if (style == ListStyle::E_Dropdown || style == ListStyle::E_DropdownEdit) {
+      EXPECT_EQ(widget->get_text(), "\xc3\xa9t\xc3\xa9") << static_cast<int>(style);
+    }
+  }
+}
+
 void CancelListbox(TAV::StrongPtr<TAV::Abstract>, TAV::StrongPtr<TAV::Abstract>,
                    const TAV::Array<Root::Variant>& arguments) {
   GUIEvents::Record({}, {}, arguments);

@@ -205,6 +205,43 @@ TEST_F(Textboxes, AUserEditSetsHasChangedUnlessCancelledOrFrozen) {
   }
 }
 
+// Typing a character raises CharacterTyped, then the Changed the edit
+// causes, the same in both looks; a CharacterTyped that cancels keeps the
+// character out, so nothing changes.
+TEST_F(Textboxes, CharacterTypedComesBeforeTheChangeItCausesInBothLooks) {
+  const struct {
+    Theme theme;
+    Root::Script::InternalFunction typed;
+    std::vector<String> events;
+    String text;
+  } cases[] = {
+      {Theme::E_System, &GUIEvents::Record, {"CharacterTyped", "Changed"}, "x"},
+      {Theme::E_Custom, &GUIEvents::Record, {"CharacterTyped", "Changed"}, "x"},
+      {Theme::E_System, &CancelTextbox, {"CharacterTyped"}, ""},
+      {Theme::E_Custom, &CancelTextbox, {"CharacterTyped"}, ""},
+  };
+  for (const auto& c : cases) {
+    const char* look = c.theme == Theme::E_Custom ? "custom-drawn" : "native";
+    TextboxPtr box = Child([&](GUI::Textbox& b) { b.Set_Theme(c.theme); });
+    box->evt_CharacterTyped = Internal(c.typed);
+    box->evt_Changed = Internal();
+    // As the user types: a click into the box, then the key.
+    MoveTo(*box->GetWidget(), {5, 5});
+    Button(ui::MouseButton::Left, true);
+    Button(ui::MouseButton::Left, false);
+    Runs().clear();
+    ui::InjectText(U"x");
+    Drain();
+    std::vector<String> events;
+    // CharacterTyped alone carries an argument, the character.
+    for (const HandlerRun& run : Runs()) events.push_back(run.arguments.size() == 1 ? "CharacterTyped" : "Changed");
+    EXPECT_EQ(events, c.events) << look;
+    EXPECT_EQ(box->Get_Text(), c.text) << look;
+    Root::SystemInfo::Set_CancelEvent(false);
+    box->Func_Destroy();
+  }
+}
+
 TEST_F(Textboxes, TheSelectionIsAViewOfTheLiveWidget) {
   TextboxPtr loose = GUI::Textbox::Func__New();
   loose->m_Text = "Hello";

@@ -174,6 +174,43 @@ TEST_F(Toolbars, TheWidgetFollowsToolsWhenTheyAreSet) {
   GUI::Func_Tick();
 }
 
+// Setting the tools of a live toolbar again pushes every tool, in order,
+// each button laid out beside the others, with the states the user left
+// on the tools shown before; a null tool is passed over.
+TEST_F(Toolbars, SettingToolsAgainPushesEveryToolWithTheStatesShown) {
+  ToolPtr cut = Tool("Cut", 1), bold = Tool("Bold", 2, ToolStyle::E_Checkbox);
+  ToolPtr left = Tool("Left", 3, ToolStyle::E_RadioGroup), line = Tool("", 4, ToolStyle::E_Separator);
+  ToolPtr paste = Tool("Paste", 5);
+  bold->m_Checked = true;
+  paste->m_Enabled = false;
+  BarPtr toolbar = PlaceChild<Toolbar>(
+      [&](Toolbar& t) { t.m_Tools = List({cut, bold, ToolPtr(), left, line, paste}); }, {0, 0, 400, 30});
+  // As clicks leave them, behind the tools' backs.
+  bold->m_Tool->set_state(false);
+  left->m_Tool->set_state(true);
+  toolbar->Set_Tools(toolbar->m_Tools);
+  const std::vector<ToolPtr> shown = {cut, bold, left, line, paste};
+  std::vector<gui_tool*> made;
+  for (const ToolPtr& tool : shown) made.push_back(tool->m_Tool.get());
+  EXPECT_EQ(Pushed(*toolbar), made);
+  EXPECT_FALSE(bold->Get_Checked());
+  EXPECT_TRUE(left->Get_Checked());
+  EXPECT_TRUE(cut->Get_Enabled());
+  EXPECT_TRUE(bold->Get_Enabled());
+  EXPECT_FALSE(paste->Get_Enabled());
+  const ui::WindowHandle bar = toolbar->GetWidget()->get_handle();
+  ASSERT_EQ(ui::GetToolbarButtonCount(bar), 5);
+  ui::Rect before{};
+  for (const ToolPtr& tool : shown) {
+    ui::Rect rect{};
+    ASSERT_TRUE(ui::GetToolbarButtonRect(bar, reinterpret_cast<std::uintptr_t>(tool->m_Tool.get()), &rect));
+    EXPECT_FALSE(rect.IsEmpty()) << tool->m_ToolID;
+    EXPECT_GE(rect.left, before.right) << tool->m_ToolID;
+    before = rect;
+  }
+  GUI::Func_Tick();
+}
+
 // Adding to a live toolbar makes the tool's button at once and leaves its
 // Toolbar as it was; an empty tool is stored without one. A style set on a
 // shown tool shows when the tools are set again.

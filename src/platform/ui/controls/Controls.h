@@ -13,6 +13,7 @@
 // and the list box's owner-draw messages go to the window it was created
 // under, also after re-parenting.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -222,6 +223,8 @@ inline constexpr std::uint16_t kListBoxSelectionChange = 1;
 // arguments, and whether the items change.
 //  - Insert: index -1 inserts at the end; answers the item's index.
 //  - Delete: answers the count left. GetText: answers the text's length.
+//  - SetItems: replaces every item by the texts, in their order, in one
+//    pass (the selection goes with the old items); answers the count.
 //  - Reserve: storage for that many items is only accepted; answers true.
 //  - FindItemExact: the first item after `after` (-1: from the start,
 //    wrapping round) whose text equals the text byte for byte.
@@ -233,6 +236,7 @@ inline constexpr std::uint16_t kListBoxSelectionChange = 1;
   X(int, Get, Text, (WindowHandle target, int index, std::string* text), (target, index, text), false)          \
   X(int, Get, Count, (WindowHandle target), (target), false)                                                    \
   X(bool, Reset, , (WindowHandle target), (target), true)                                                       \
+  X(int, Set, Items, (WindowHandle target, std::span<const std::string> texts), (target, texts), true)          \
   X(bool, Reserve, Storage, (WindowHandle target, int items, std::size_t bytes), (target, items, bytes), false) \
   X(int, Find, ItemExact, (WindowHandle target, int after, std::string_view text), (target, after, text), false)
 #define TAV_DECLARE_ITEM_OPERATION(Result, Verb, Noun, Parameters, Arguments, ChangesItems) \
@@ -335,6 +339,9 @@ bool AddToolbarButtons(WindowHandle toolbar, const ToolbarButton* buttons, int c
 // NoParentAlign it keeps its position and width, else it spans its parent's top.
 bool AutosizeToolbar(WindowHandle toolbar);
 bool DeleteToolbarButton(WindowHandle toolbar, int index);
+// Deletes `count` buttons from `first` on and lays the rest out once; false
+// (and nothing deleted) when they are not all there.
+bool DeleteToolbarButtons(WindowHandle toolbar, int first, int count);
 int GetToolbarButtonCount(WindowHandle toolbar);
 // The widest button's width in the low word, the buttons' height in the high word.
 std::uint32_t GetToolbarButtonSize(WindowHandle toolbar);
@@ -344,6 +351,8 @@ bool SetToolbarButtonInfo(WindowHandle toolbar, std::uintptr_t command, const To
 bool ChangeToolbarBitmap(WindowHandle toolbar, std::uintptr_t command, int image);
 // The state bits; -1 for an unknown command.
 int GetToolbarButtonState(WindowHandle toolbar, std::uintptr_t command);
+// Lays the toolbar out again only when the row break (Wrap) changes; the
+// other bits only repaint.
 bool SetToolbarButtonState(WindowHandle toolbar, std::uintptr_t command, std::uint8_t state);
 // The button's rectangle in the toolbar's client coordinates.
 bool GetToolbarButtonRect(WindowHandle toolbar, std::uintptr_t command, Rect* rect);

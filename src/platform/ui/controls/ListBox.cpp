@@ -433,6 +433,16 @@ bool ResetListBox(WindowHandle list) {
          }) == 0;
 }
 
+int SetListBoxItems(WindowHandle list, std::span<const std::string> texts) {
+  return ChangeItems(list, [&](List& s) {
+    s.items.clear();
+    s.selected.clear();
+    for (const std::string& text : texts) s.items.push_back(text);
+    s.focusItem = s.anchor = s.top = 0;
+    return s.Count();
+  });
+}
+
 bool ReserveListBoxStorage(WindowHandle list, int /*items*/, std::size_t /*bytes*/) {
   return controls::ListOf(list) != nullptr;
 }

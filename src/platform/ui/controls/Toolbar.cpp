@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,10 @@ struct ToolbarState : ControlState {
   LResult Handle(WindowHandle window, Message message, WParam wParam, LParam lParam) override;
 
   std::vector<ToolbarButton> buttons;
+  // Each command's first button, found again after the buttons changed: the
+  // calls by command then find a button at once, not over every button.
+  mutable std::unordered_map<std::uintptr_t, int> byCommand;
+  mutable bool byCommandStale = true;
   std::vector<Rect> rects;  // one per button, from the last layout
   std::vector<std::string> strings;
   ImageListHandle images{};
@@ -140,10 +145,13 @@ int ButtonAt(const ToolbarState& s, Point point) {
 }
 
 int IndexOfCommand(const ToolbarState& s, std::uintptr_t command) {
-  for (std::size_t i = 0; i < s.buttons.size(); ++i) {
-    if (s.buttons[i].command == command) return static_cast<int>(i);
+  if (s.byCommandStale) {
+    s.byCommand.clear();
+    for (std::size_t i = 0; i < s.buttons.size(); ++i) s.byCommand.try_emplace(s.buttons[i].command, static_cast<int>(i));
+    s.byCommandStale = false;
   }
-  return -1;
+  const auto found = s.byCommand.find(command);
+  return found == s.byCommand.end() ? -1 : found->second;
 }
 
 // A click's change of state: a check button flips; a check-group button
@@ -406,6 +414,7 @@ bool AddToolbarButtons(WindowHandle toolbar, const ToolbarButton* buttons, int c
   return Relayout(toolbar, [&](Bar& s) {
     if (count < 0 || (count > 0 && !buttons)) return false;
     s.buttons.insert(s.buttons.end(), buttons, buttons + count);
+    s.byCommandStale = true;
     return true;
   });
 }
@@ -425,10 +434,13 @@ bool AutosizeToolbar(WindowHandle toolbar) {
   return true;
 }
 
-bool DeleteToolbarButton(WindowHandle toolbar, int index) {
+bool DeleteToolbarButton(WindowHandle toolbar, int index) { return DeleteToolbarButtons(toolbar, index, 1); }
+
+bool DeleteToolbarButtons(WindowHandle toolbar, int first, int count) {
   return Relayout(toolbar, [&](Bar& s) {
-    if (index < 0 || index >= static_cast<int>(s.buttons.size())) return false;
-    s.buttons.erase(s.buttons.begin() + index);
+    if (first < 0 || count < 0 || count > static_cast<int>(s.buttons.size()) - first) return false;
+    s.buttons.erase(s.buttons.begin() + first, s.buttons.begin() + first + count);
+    s.byCommandStale = true;
     s.pressed = s.hot = s.tipButton = -1;
     return true;
   });
@@ -483,7 +495,19 @@ int GetToolbarButtonState(WindowHandle toolbar, std::uintptr_t command) {
 }
 
 bool SetToolbarButtonState(WindowHandle toolbar, std::uintptr_t command, std::uint8_t state) {
-  return ChangeButton(toolbar, command, [&](Bar&, ToolbarButton& b) { b.state = state; });
+  Bar* s = controls::ToolbarOf(toolbar);
+  const int index = s ? controls::IndexOfCommand(*s, command) : -1;
+  if (index < 0) return false;
+  ToolbarButton& b = s->buttons[static_cast<std::size_t>(index)];
+  const bool breaks = ((b.state ^ state) & ToolbarButtonState::Wrap) != 0;
+  b.state = state;
+  // A check or an enabled state leaves every button where it is.
+  if (breaks) {
+    controls::Layout(toolbar, *s);
+  } else {
+    controls::Repaint(toolbar);
+  }
+  return true;
 }
 
 bool GetToolbarButtonRect(WindowHandle toolbar, std::uintptr_t command, Rect* rect) {

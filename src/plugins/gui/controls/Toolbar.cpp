@@ -1,5 +1,7 @@
 #include "plugins/gui/controls/Toolbar.h"
 
+#include <vector>
+
 #include "base/Log.h"
 #include "base/SerialMembers.h"
 #include "base/Variant.h"
@@ -66,6 +68,16 @@ String SelectedTrace(const Toolbar& toolbar, ToolbarTool& tool) {
 
 }  // namespace
 
+// Each tool going by itself would take its toolkit tool out of the widget
+// (also one on its way to deletion) and lay the bar out again, once per tool.
+Toolbar::~Toolbar() {
+  if (gui_toolbar* bar = Bar()) bar->remove_all_tools();
+}
+
+void Toolbar::BeforeTearDown() {
+  if (gui_toolbar* bar = Bar()) bar->remove_all_tools();
+}
+
 gui_toolbar* Toolbar::Bar() const { return static_cast<gui_toolbar*>(m_Widget.get()); }
 
 void Toolbar::CopyConstructor(const Toolbar& source) {
@@ -86,39 +98,73 @@ void Toolbar::Func_Create() {
   Control::Func_Create();
 }
 
+struct Toolbar::Pushing {
+  ToolPtr tool;
+  bool checked = false;
+  bool enabled = true;
+  gui_tool* made = nullptr;
+  TAV::StrongPtr<Root::Image> icon;
+
+  // The states the user left on the tool's toolkit tool carry over, so they
+  // are read while that tool is still on the widget (a push button has no
+  // state to read: asking would only be refused).
+  explicit Pushing(const ToolPtr& pushed) : tool(pushed) {
+    const std::int32_t former = tool->m_Tool ? tool->m_Tool->get_kind() : GUI_TOOL_BUTTON;
+    const bool stateful = former == GUI_TOOL_TOGGLEBUTTON || former == GUI_TOOL_RADIOBUTTON;
+    checked = stateful ? tool->Get_Checked() : tool->m_Checked;
+    enabled = tool->Get_Enabled();
+  }
+};
+
+// The toolkit tools all go to the widget in one call, so that it lays
+// itself out once for the whole set and not once per tool.
 void Toolbar::Set_Tools(const TAV::Array<ToolPtr>& tools) {
   if (&tools != &m_Tools) m_Tools = tools;
   for (const ToolPtr& tool : m_Tools)
     if (tool) tool->m_Toolbar = GetThis();
   gui_toolbar* bar = Bar();
   if (!bar) return;
-  for (int i = static_cast<int>(bar->get_tools().size()) - 1; i >= 0; --i) bar->remove_tool_at(i);
-  const TAV::Array<ToolPtr> pushing(m_Tools);
-  for (const ToolPtr& tool : pushing)
-    if (tool && m_Widget) MakeTool(tool, true);
+  const TAV::Array<ToolPtr> listed(m_Tools);
+  std::vector<Pushing> pushing;
+  pushing.reserve(static_cast<std::size_t>(listed.size()));
+  for (const ToolPtr& tool : listed)
+    if (tool) pushing.emplace_back(tool);
+  bar->remove_all_tools();
+  for (Pushing& p : pushing) {
+    if (!m_Widget) return;
+    MakeTool(p);
+  }
+  if (!m_Widget) return;
+  // A tool listed twice keeps the toolkit tool made last.
+  std::vector<gui_tool*> made;
+  made.reserve(pushing.size());
+  for (const Pushing& p : pushing)
+    if (p.tool->m_Tool.get() == p.made) made.push_back(p.made);
+  Bar()->add_tools(made);
+  for (const Pushing& p : pushing) ShowTool(p, true);
 }
 
-void Toolbar::MakeTool(const ToolPtr& tool, bool deferIcon) {
-  const std::int32_t kind = ToolKind(*tool);
-  const TAV::StrongPtr<Root::Image> icon = tool->PreparedIcon(this);
-  const TAV::StrongPtr<RFImage> iconFormat = RFImage::Of(icon);
+void Toolbar::MakeTool(Pushing& p) {
+  ToolbarTool& tool = *p.tool;
+  const std::int32_t kind = ToolKind(tool);
+  p.icon = tool.PreparedIcon(this);
+  const TAV::StrongPtr<RFImage> iconFormat = RFImage::Of(p.icon);
   // A tool of the bar's own implementation: a native tool lives in the
   // native bar's window, so the custom-drawn row would show nothing of it.
   const std::int32_t style = Bar()->get_impl()->is_native() ? 0 : gui_style::custom;
-  auto* made = new gui_tool(kind, tool->m_Text, iconFormat ? iconFormat->GetImage() : nullptr, style);
-  if (kind != GUI_TOOL_SEPARATOR) made->set_tooltip(tool->m_TooltipText);
-  // The states the user left on the tool's former toolkit tool carry over
-  // (a push button has no state to read: asking would only be refused).
-  const std::int32_t former = tool->m_Tool ? tool->m_Tool->get_kind() : GUI_TOOL_BUTTON;
-  const bool stateful = former == GUI_TOOL_TOGGLEBUTTON || former == GUI_TOOL_RADIOBUTTON;
-  const bool checked = stateful ? tool->Get_Checked() : tool->m_Checked;
-  const bool enabled = tool->Get_Enabled();
-  tool->TakeTool(made);
-  Bar()->add_tool(made, 0, 0);
-  tool->m_ShownIcon = icon;
+  p.made = new gui_tool(kind, tool.m_Text, iconFormat ? iconFormat->GetImage() : nullptr, style);
+  if (kind != GUI_TOOL_SEPARATOR) p.made->set_tooltip(tool.m_TooltipText);
+  tool.TakeTool(p.made);
+}
+
+void Toolbar::ShowTool(const Pushing& p, bool deferIcon) {
+  const ToolPtr& tool = p.tool;
+  gui_tool* made = p.made;
+  if (tool->m_Tool.get() != made) return;
+  tool->m_ShownIcon = p.icon;
   tool->m_OwnerInstance = m_OwnerInstance;
-  if (checked) made->set_state(true);
-  if (!enabled) made->enable(false);
+  if (p.checked) made->set_state(true);
+  if (!p.enabled) made->enable(false);
   const TAV::StrongPtr<Root::Image> image = tool->m_Icon.lock();
   if (!deferIcon || !image || image->Func_Finished()) return;
   const TAV::WeakPtr<Toolbar> weakBar = GetThis();
@@ -142,7 +188,11 @@ ToolPtr Toolbar::Func__GetAt_Tools(int index) const { return m_Tools.at(index); 
 void Toolbar::Func__Add_Tools(const ToolPtr& tool) {
   m_Tools.push_back(tool);
   if (!tool || !m_Widget) return;
-  MakeTool(tool, false);
+  Pushing pushing(tool);
+  MakeTool(pushing);
+  if (!m_Widget) return;
+  Bar()->add_tool(pushing.made, 0, 0);
+  ShowTool(pushing, false);
   m_Widget->refresh(0, nullptr);
 }
 

@@ -36,6 +36,8 @@ class Toolbar : public TAV::ApiObject<Toolbar, Control> {
  public:
   TAV_DECLARE_MEMBERS(GUI_TOOLBAR_MEMBERS)
   TAV_OBJECT_SCHEME(Toolbar, Control, GUI_TOOLBAR_MEMBERS)
+  // The toolkit tools leave a live widget all at once before the tools go.
+  ~Toolbar() override;
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
   // The clone's step: clones of the source's tools.
   void CopyConstructor(const Toolbar& source);
@@ -50,9 +52,16 @@ class Toolbar : public TAV::ApiObject<Toolbar, Control> {
   gui_toolbar* Bar() const;
 
  private:
-  // Makes the tool's toolkit tool at the end of the widget; with `deferIcon`
+  // A tool on its way to the widget: the states it is to show, then the
+  // toolkit tool made for it and the icon that tool shows.
+  struct Pushing;
+  // The toolkit tools leave the widget all at once before it goes down.
+  void BeforeTearDown() override;
+  // Makes the tool's toolkit tool (not yet on the widget); the tool takes it.
+  void MakeTool(Pushing& pushing);
+  // The toolkit tool, now on the widget, takes the states; with `deferIcon`
   // a loading icon reaches it once loaded.
-  void MakeTool(const TAV::StrongPtr<ToolbarTool>& tool, bool deferIcon);
+  void ShowTool(const Pushing& pushing, bool deferIcon);
 };
 
 }  // namespace GUI
