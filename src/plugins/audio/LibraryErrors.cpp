@@ -3,7 +3,6 @@
 #include <atomic>
 #include <mutex>
 #include <streambuf>
-#include <thread>
 #include <utility>
 
 #include <SFML/System/Err.hpp>
@@ -39,6 +38,8 @@ std::string OneLine(const std::string& text) {
 
 thread_local std::string tText;
 thread_local LibraryErrorGathering* tGathering = nullptr;
+// Set on the thread that routed the stream: the GUI thread, which logs.
+thread_local bool tGuiThread = false;
 
 }  // namespace
 
@@ -49,7 +50,7 @@ thread_local LibraryErrorGathering* tGathering = nullptr;
 // writes into another's.
 class LibraryErrorBuffer : public std::streambuf {
  public:
-  explicit LibraryErrorBuffer(std::thread::id gui) : mGui(gui) {}
+  LibraryErrorBuffer() { tGuiThread = true; }
 
   void Deliver() {
     if (!mAnyWaiting.load(std::memory_order_acquire)) return;
@@ -90,7 +91,7 @@ class LibraryErrorBuffer : public std::streambuf {
   }
 
   void Emit(std::string line) {
-    if (std::this_thread::get_id() != mGui) {
+    if (!tGuiThread) {
       std::lock_guard<std::mutex> guard(mLock);
       if (mWaiting.size() < kMaxWaiting)
         mWaiting.push_back(std::move(line));
@@ -107,7 +108,6 @@ class LibraryErrorBuffer : public std::streambuf {
       TAV::Log(0, TAV::Level::Warning, line);
   }
 
-  const std::thread::id mGui;
   std::mutex mLock;
   std::vector<std::string> mWaiting;
   size_t mDropped = 0;
@@ -119,7 +119,7 @@ namespace {
 // Never destroyed: SFML may write to its stream until the process ends.
 LibraryErrorBuffer& Buffer() {
   static LibraryErrorBuffer* buffer = [] {
-    auto* made = new LibraryErrorBuffer(std::this_thread::get_id());
+    auto* made = new LibraryErrorBuffer();
     sf::err().rdbuf(made);
     return made;
   }();

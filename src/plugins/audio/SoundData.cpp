@@ -9,6 +9,7 @@
 #include <SFML/System/MemoryInputStream.hpp>
 
 #include "plugins/audio/LibraryErrors.h"
+#include "plugins/audio/VorbisSetup.h"
 #include "plugins/audio/WaveLayout.h"
 
 namespace Audio {
@@ -31,7 +32,9 @@ std::unique_ptr<sf::InputStream> StreamOf(const SoundInput& input) {
 
 // Checks the layout, opens the data and checks the header against the bounds.
 bool OpenChecked(sf::InputSoundFile& file, sf::InputStream& stream) {
-  if (!WaveLayoutSound(stream) || stream.seek(0) != 0 || !file.openFromStream(stream)) return false;
+  if (!WaveLayoutSound(stream) || !VorbisCodebooksSound(stream) || stream.seek(0) != 0 ||
+      !file.openFromStream(stream))
+    return false;
   const unsigned channels = file.getChannelCount();
   const unsigned rate = file.getSampleRate();
   return channels >= 1 && channels <= kMaxChannels && rate >= 1 && rate <= kMaxSampleRate;

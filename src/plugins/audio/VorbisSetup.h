@@ -1,0 +1,19 @@
+#pragma once
+// The codebooks of an Ogg Vorbis stream's setup header, checked before the
+// decoding library sees them. When one of them cannot be prepared for
+// decoding (its code lengths make no whole code tree) the library refuses
+// the stream, but a later seek prepares it again and decodes with the
+// codebooks left zeroed, dividing by their dimension 0: the process stops.
+namespace sf {
+class InputStream;
+}
+
+namespace Audio {
+
+// False when the stream begins as an Ogg Vorbis file whose setup header
+// cannot be read to the end of its codebooks or holds a codebook of
+// dimension 0 or one whose code lengths make no whole code tree. True for any other bytes (another format, another
+// codec in Ogg): their readers check their own. Leaves the stream's position anywhere.
+bool VorbisCodebooksSound(sf::InputStream& stream);
+
+}  // namespace Audio
