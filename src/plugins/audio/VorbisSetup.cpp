@@ -1,8 +1,10 @@
 #include "plugins/audio/VorbisSetup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,63 +14,76 @@ namespace Audio {
 
 namespace {
 
-constexpr int kOggHeader = 27;
+constexpr size_t kOggHeader = 27;
 
-// Reads the first packets of the stream's first logical bitstream, page by
-// page; each packet's bytes as they arrive.
-class OggPackets {
- public:
-  explicit OggPackets(sf::InputStream& stream) : mStream(stream) {}
-
-  // The next whole packet; false when the pages end first or are no Ogg.
-  bool Next(std::string& packet) {
-    packet.clear();
-    for (;;) {
-      while (mSegment < mSegments.size()) {
-        const unsigned lacing = mSegments[mSegment++];
-        packet.append(mBody, mBodyAt, lacing);
-        mBodyAt += lacing;
-        if (lacing < 255) return true;
-      }
-      if (!NextPage()) return false;
+// The pages' checksum: CRC-32 with the polynomial 0x04C11DB7, not
+// reflected, starting from 0.
+uint32_t OggChecksum(const unsigned char* bytes, size_t count, uint32_t crc) {
+  static const std::vector<uint32_t> table = [] {
+    std::vector<uint32_t> made(256);
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t r = i << 24;
+      for (int k = 0; k < 8; ++k) r = (r << 1) ^ ((r & 0x80000000u) ? 0x04C11DB7u : 0u);
+      made[i] = r;
     }
-  }
+    return made;
+  }();
+  for (size_t i = 0; i < count; ++i) crc = (crc << 8) ^ table[((crc >> 24) & 0xFF) ^ bytes[i]];
+  return crc;
+}
 
- private:
-  bool NextPage() {
-    for (;;) {
-      unsigned char header[kOggHeader];
-      if (mStream.seek(mAt) != mAt || mStream.read(header, kOggHeader) != kOggHeader) return false;
-      if (std::memcmp(header, "OggS", 4) != 0 || header[4] != 0) return false;
-      const uint32_t serial = header[14] | header[15] << 8 | header[16] << 16 | uint32_t(header[17]) << 24;
-      const unsigned count = header[26];
-      mSegments.assign(count, 0);
-      if (count > 0 && mStream.read(mSegments.data(), count) != count) return false;
-      int64_t length = 0;
-      for (const unsigned char lacing : mSegments) length += lacing;
-      mBody.assign(static_cast<size_t>(length), '\0');
-      if (length > 0 && mStream.read(mBody.data(), length) != length) return false;
+// The pages of an Ogg file found as the Ogg library finds them: at the next
+// capture pattern "OggS" whose page is whole and whose checksum holds; any
+// other byte is passed over.
+class OggPages {
+ public:
+  explicit OggPages(const std::string& bytes) : mBytes(bytes) {}
+
+  // The next page's stream serial number, whether it begins its stream,
+  // its lacing values and its body.
+  bool Next(uint32_t& serial, bool& begins, const unsigned char*& lacing, size_t& count, const char*& body) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(mBytes.data());
+    for (;; ++mAt) {
+      mAt = mBytes.find("OggS", mAt);
+      if (mAt == std::string::npos || mBytes.size() - mAt < kOggHeader) return false;
+      const unsigned char* header = bytes + mAt;
+      count = header[26];
+      if (header[4] != 0 || mBytes.size() - mAt < kOggHeader + count) continue;
+      size_t length = 0;
+      for (size_t i = 0; i < count; ++i) length += header[kOggHeader + i];
+      if (mBytes.size() - mAt < kOggHeader + count + length) continue;
+      unsigned char head[kOggHeader + 255];
+      std::memcpy(head, header, kOggHeader + count);
+      std::memset(head + 22, 0, 4);
+      uint32_t crc = OggChecksum(head, kOggHeader + count, 0);
+      crc = OggChecksum(header + kOggHeader + count, length, crc);
+      const uint32_t stored = header[22] | header[23] << 8 | header[24] << 16 | uint32_t(header[25]) << 24;
+      if (crc != stored) continue;
+      serial = header[14] | header[15] << 8 | header[16] << 16 | uint32_t(header[17]) << 24;
+      begins = (header[5] & 2) != 0;
+      lacing = header + kOggHeader;
+      body = mBytes.data() + mAt + kOggHeader + count;
       mAt += kOggHeader + count + length;
-      if (!mSerialKnown) {
-        mSerial = serial;
-        mSerialKnown = true;
-      }
-      // Pages of other logical bitstreams are passed over.
-      if (serial != mSerial) continue;
-      mSegment = 0;
-      mBodyAt = 0;
       return true;
     }
   }
 
-  sf::InputStream& mStream;
-  int64_t mAt = 0;
-  std::vector<unsigned char> mSegments;
-  size_t mSegment = 0;
-  std::string mBody;
-  size_t mBodyAt = 0;
-  uint32_t mSerial = 0;
-  bool mSerialKnown = false;
+ private:
+  const std::string& mBytes;
+  size_t mAt = 0;
+};
+
+// The first three packets of one logical stream, as its pages bring them.
+struct OggHeaders {
+  std::vector<std::string> packets{std::string()};
+  bool Done() const { return packets.size() > 3; }
+  void Add(const unsigned char* lacing, size_t count, const char* body) {
+    for (size_t i = 0; i < count && !Done(); ++i) {
+      packets.back().append(body, lacing[i]);
+      body += lacing[i];
+      if (lacing[i] < 255) packets.emplace_back();
+    }
+  }
 };
 
 // Vorbis packs its fields from the lowest bit of each byte up.
@@ -171,19 +186,43 @@ bool IsVorbisHeader(const std::string& packet, unsigned char type) {
 }  // namespace
 
 bool VorbisCodebooksSound(sf::InputStream& stream) {
-  unsigned char magic[4];
-  if (stream.seek(0) != 0 || stream.read(magic, 4) != 4 || std::memcmp(magic, "OggS", 4) != 0) return true;
-  OggPackets packets(stream);
-  std::string packet;
-  if (!packets.Next(packet)) return false;
-  if (!IsVorbisHeader(packet, 1)) return true;
-  // The comment header, then the setup header.
-  if (!packets.Next(packet) || !packets.Next(packet) || !IsVorbisHeader(packet, 5)) return false;
-  VorbisBits bits(packet);
-  uint64_t count = 0;
-  if (!bits.Skip(7 * 8) || !bits.Read(8, count)) return false;
-  for (uint64_t book = 0; book <= count; ++book)
-    if (!CodebookSound(bits)) return false;
+  const int64_t size = stream.getSize();
+  if (size < 4 || stream.seek(0) != 0) return true;
+  // The Ogg library takes a file only when its first page begins within
+  // its first read of 64 KiB: another file is not read whole here.
+  constexpr int64_t kFirstPageWithin = 65536 + kOggHeader;
+  std::string bytes(static_cast<size_t>(std::min(size, kFirstPageWithin)), '\0');
+  if (stream.read(bytes.data(), int64_t(bytes.size())) != int64_t(bytes.size()) ||
+      bytes.find("OggS") == std::string::npos)
+    return true;
+  bytes.resize(static_cast<size_t>(size));
+  const int64_t rest = size - kFirstPageWithin;
+  if (rest > 0 && stream.read(bytes.data() + kFirstPageWithin, rest) != rest) return false;
+  // Every logical stream's headers, chained ones too: the library reads
+  // each link's setup header when it opens a file it can seek in.
+  std::map<uint32_t, OggHeaders> streams;
+  OggPages pages(bytes);
+  uint32_t serial = 0;
+  bool begins = false;
+  const unsigned char* lacing = nullptr;
+  size_t count = 0;
+  const char* body = nullptr;
+  while (pages.Next(serial, begins, lacing, count, body)) {
+    OggHeaders& headers = streams[serial];
+    // A new link may reuse a serial number: its headers are read afresh.
+    if (begins) headers = OggHeaders();
+    if (headers.Done()) continue;
+    headers.Add(lacing, count, body);
+    if (!headers.Done()) continue;
+    if (!IsVorbisHeader(headers.packets[0], 1)) continue;
+    const std::string& setup = headers.packets[2];
+    if (!IsVorbisHeader(setup, 5)) return false;
+    VorbisBits bits(setup);
+    uint64_t books = 0;
+    if (!bits.Skip(7 * 8) || !bits.Read(8, books)) return false;
+    for (uint64_t book = 0; book <= books; ++book)
+      if (!CodebookSound(bits)) return false;
+  }
   return true;
 }
 

@@ -10,10 +10,13 @@ class InputStream;
 
 namespace Audio {
 
-// False when the stream begins as an Ogg Vorbis file whose setup header
-// cannot be read to the end of its codebooks or holds a codebook of
-// dimension 0 or one whose code lengths make no whole code tree. True for any other bytes (another format, another
-// codec in Ogg): their readers check their own. Leaves the stream's position anywhere.
+// False when an Ogg Vorbis stream of the bytes (any logical stream, any
+// link of a chain, its pages found as the Ogg library finds them) has a
+// setup header that cannot be read to the end of its codebooks or holds a
+// codebook of dimension 0 or one whose code lengths make no whole code
+// tree. True for any other bytes (another format, another codec in Ogg):
+// their readers check their own. Reads the whole stream; leaves its
+// position anywhere.
 bool VorbisCodebooksSound(sf::InputStream& stream);
 
 }  // namespace Audio

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "AudioHost.h"
@@ -12,6 +13,7 @@
 #include "base/Log.h"
 #include "kit/AllocationCount.h"
 #include "kit/LogCapture.h"
+#include "kit/Paths.h"
 #include "kit/PeakMemory.h"
 #include "model/api/APINode.h"
 #include "model/filesystem/Filesystem.h"
@@ -80,8 +82,8 @@ TEST_F(AudioFormat, ImportsHoldABufferOrOneOpenStreamAndAreListedOnce) {
     const char* file;
     bool streaming;
   };
-  for (const Case& c : {Case{"tone.wav", false}, Case{"tone.ogg", false}, Case{"tone.wav", true},
-                        Case{"tone.ogg", true}}) {
+  for (const Case& c :
+       {Case{"tone.wav", false}, Case{"tone.ogg", false}, Case{"tone.wav", true}, Case{"tone.ogg", true}}) {
     SCOPED_TRACE(std::string(c.file) + (c.streaming ? " streamed" : " buffered"));
     TAV::StrongPtr<Root::Audio> resource = MemoryAudio(ReadBytes(WriteTone(c.file)), c.streaming);
     TAV::StrongPtr<Audio::RFAudio> format = Format(resource);
@@ -295,6 +297,46 @@ TEST_F(AudioFormat, WavFilesWhoseChunksFailAreRefusedBeforeTheReader) {
                                       : "Could not load audio file: " + path;
       EXPECT_EQ(log.Has(TAV::Level::Error, failure), c.refused);
       if (!c.refused && !streaming && format->mBuffer) EXPECT_EQ(format->mBuffer->getSampleCount(), 1000u);
+    }
+  }
+}
+
+// Two Ogg Vorbis files the fuzzer made from a tone (tests/fuzz/corpus): one
+// whose setup header has a codebook whose code lengths fill no whole code
+// tree, one with bytes before its first page. The Vorbis library refuses to
+// prepare such a codebook, and a seek then decodes with it zeroed and divides
+// by its dimension: both are refused at the import, buffered and streamed,
+// while a sound Ogg Vorbis file still imports.
+TEST_F(AudioFormat, OggVorbisCodebooksThatFillNoCodeTreeAreRefusedBeforeTheLibrary) {
+  const auto read = [](const std::string& name) {
+    std::ifstream file(std::string(tavtest::TestsDir()) + "/fuzz/corpus/audio-ogg/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool refused;
+  } cases[] = {{"a codebook that fills no code tree", read("fault-unfilled-code-tree.ogg"), true},
+               {"bytes before the first page", read("fault-bytes-before-the-first-page.ogg"), true},
+               {"sound", tavtest::OggVorbisSilence(1, 22050, 22050, (mFolder / "sound.ogg").string()), false}};
+  const sf::SoundBuffer keepsTheDeviceOpen;
+  for (const auto& c : cases) {
+    ASSERT_GT(c.bytes.size(), 100u) << c.name;
+    for (const bool streaming : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (streaming ? ", streamed" : ", buffered"));
+      TAV::StrongPtr<Root::Audio> resource = MemoryAudio(c.bytes, streaming);
+      tavtest::LogCapture log;
+      TAV::StrongPtr<Audio::RFAudio> format = Audio::RFAudio::Func__New();
+      format->m_Resource = TAV::StrongPtr<Root::Resource>(resource);
+      EXPECT_EQ(format->Func_Import(resource->m_Formats[0]), c.refused ? 0 : 1);
+      EXPECT_EQ(
+          log.Has(TAV::Level::Error, "Could not load audio from memory of size: " + std::to_string(c.bytes.size())),
+          c.refused);
+      // What was taken is sought into, as a script's Audio.Seek does.
+      for (const Audio::ResourceAudioSource& entry : format->mSources) {
+        entry.mSource->SetOffset(entry.mSource->Duration() / sf::Int64(2));
+        entry.mSource->SetOffset(entry.mSource->Duration());
+      }
     }
   }
 }
