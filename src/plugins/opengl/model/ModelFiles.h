@@ -23,6 +23,9 @@
 #include "model/resource/Resource.h"
 
 struct aiScene;
+namespace Assimp {
+class IOSystem;
+}
 
 namespace OpenGL {
 
@@ -63,6 +66,11 @@ class ModelTextureSource {
 // vertex count meshes are split at, so that every index fits 16 bits.
 constexpr unsigned kModelImportFlags = 0x1FF9ACF;
 constexpr int kModelMeshVertexLimit = 32768;
+
+// The importer's file system over a model's memory files (memory file i is
+// auxiliary file i, found by file name), allocated as the importer expects:
+// it takes it over with SetIOHandler.
+Assimp::IOSystem* NewModelMemoryIOSystem(const Root::Model& model, const Root::RFMemoryFiles& files);
 
 // Equal file names with extension, without regard to case.
 bool MatchModelFileName(const String& a, const String& b);

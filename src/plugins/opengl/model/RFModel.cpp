@@ -327,6 +327,10 @@ bool RFModel::Func_CanImport(const TAV::StrongPtr<Root::APINode>& format) {
   return (filenames && format->Func_IsA(filenames)) || (memory && format->Func_IsA(memory));
 }
 
+Assimp::IOSystem* NewModelMemoryIOSystem(const Root::Model& model, const Root::RFMemoryFiles& files) {
+  return new ModelMemoryIOSystem(model, files);
+}
+
 int RFModel::Func_Import(TAV::StrongPtr<Root::ResourceFormat> source) {
   TAV::StrongPtr<Root::Model> model = TAV::DynamicCast<Root::Model>(m_Resource.lock());
   if (!model || !source) return 0;
