@@ -1,5 +1,4 @@
 #include "kit/FuzzEntries.h"
-#include "kit/OggChecksum.h"
 #include "kit/Paths.h"
 
 #include <unistd.h>
@@ -68,6 +67,7 @@
 
 #include "model/image/Image.h"
 #include "platform/gdi/GlyphFace.h"
+#include "plugins/audio/VorbisSetup.h"
 #include "plugins/gui/image/SvgDocument.h"
 #include "plugins/openai/Registration.h"
 #include "plugins/openai/Requests.h"
@@ -636,7 +636,7 @@ size_t MutateOggPages(uint8_t* data, size_t size, size_t capacity, unsigned seed
     for (size_t i = 0; i < segments && at + 27 + i < size; ++i) length += data[at + 27 + i];
     if (length > size - at) break;
     std::memset(data + at + 22, 0, 4);
-    const uint32_t checksum = OggChecksum(data + at, length);
+    const uint32_t checksum = Audio::OggChecksum(data + at, length);
     for (int i = 0; i < 4; ++i) data[at + 22 + i] = static_cast<uint8_t>(checksum >> (8 * i));
     at += length;
   }

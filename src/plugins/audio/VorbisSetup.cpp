@@ -16,22 +16,6 @@ namespace {
 
 constexpr size_t kOggHeader = 27;
 
-// The pages' checksum: CRC-32 with the polynomial 0x04C11DB7, not
-// reflected, starting from 0.
-uint32_t OggChecksum(const unsigned char* bytes, size_t count, uint32_t crc) {
-  static const std::vector<uint32_t> table = [] {
-    std::vector<uint32_t> made(256);
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t r = i << 24;
-      for (int k = 0; k < 8; ++k) r = (r << 1) ^ ((r & 0x80000000u) ? 0x04C11DB7u : 0u);
-      made[i] = r;
-    }
-    return made;
-  }();
-  for (size_t i = 0; i < count; ++i) crc = (crc << 8) ^ table[((crc >> 24) & 0xFF) ^ bytes[i]];
-  return crc;
-}
-
 // The pages of an Ogg file found as the Ogg library finds them: at the next
 // capture pattern "OggS" whose page is whole and whose checksum holds; any
 // other byte is passed over.
@@ -184,6 +168,20 @@ bool IsVorbisHeader(const std::string& packet, unsigned char type) {
 }
 
 }  // namespace
+
+uint32_t OggChecksum(const unsigned char* bytes, size_t count, uint32_t crc) {
+  static const std::vector<uint32_t> table = [] {
+    std::vector<uint32_t> made(256);
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t r = i << 24;
+      for (int k = 0; k < 8; ++k) r = (r << 1) ^ ((r & 0x80000000u) ? 0x04C11DB7u : 0u);
+      made[i] = r;
+    }
+    return made;
+  }();
+  for (size_t i = 0; i < count; ++i) crc = (crc << 8) ^ table[((crc >> 24) & 0xFF) ^ bytes[i]];
+  return crc;
+}
 
 bool VorbisCodebooksSound(sf::InputStream& stream) {
   const int64_t size = stream.getSize();

@@ -4,6 +4,9 @@
 // decoding (its code lengths make no whole code tree) the library refuses
 // the stream, but a later seek prepares it again and decodes with the
 // codebooks left zeroed, dividing by their dimension 0: the process stops.
+#include <cstddef>
+#include <cstdint>
+
 namespace sf {
 class InputStream;
 }
@@ -18,5 +21,11 @@ namespace Audio {
 // their readers check their own. Reads the whole stream; leaves its
 // position anywhere.
 bool VorbisCodebooksSound(sf::InputStream& stream);
+
+// The checksum of an Ogg page (CRC-32 with the polynomial 0x04C11DB7, not
+// reflected, from 0, over the page with its checksum field zeroed), carried
+// on from `crc` over the next `count` bytes: what the Ogg library checks
+// before it takes a page, and what code that makes or changes pages sets.
+uint32_t OggChecksum(const unsigned char* bytes, size_t count, uint32_t crc = 0);
 
 }  // namespace Audio

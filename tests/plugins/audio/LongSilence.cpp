@@ -1,6 +1,6 @@
 #include "LongSilence.h"
 
-#include "kit/OggChecksum.h"
+#include "plugins/audio/VorbisSetup.h"
 
 #include <SFML/Audio/OutputSoundFile.hpp>
 
@@ -68,7 +68,7 @@ std::string OggPageOf(uint8_t flags, uint64_t granule, uint32_t serial, uint32_t
     page[27 + i] = static_cast<char>(packet.size());
     page += packet;
   }
-  PutLittleEndian(page, 22, OggChecksum(reinterpret_cast<const unsigned char*>(page.data()), page.size()), 4);
+  PutLittleEndian(page, 22, Audio::OggChecksum(reinterpret_cast<const unsigned char*>(page.data()), page.size()), 4);
   return page;
 }
 
