@@ -86,7 +86,7 @@ class View : public TAV::ApiObject<View, Object> {
 
 // The default camera of the configuration, a plain value; the camera's
 // fields come with the cameras.
-#define GAME_CAMERA_MEMBERS(X, C) X(C, BIND, _New, TAV::Constructor<&TAV::NewDefaultInstance<Camera>>)
+#define GAME_CAMERA_MEMBERS(X, C)
 
 struct Camera : TAV::RecordType<Camera> {
   TAV_DECLARE_MEMBERS(GAME_CAMERA_MEMBERS)

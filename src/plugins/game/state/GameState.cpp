@@ -10,6 +10,9 @@
 #include "model/project/Project.h"
 #include "model/system/SystemInfo.h"
 #include "model/value/Rect.h"
+#include "base/Variant.h"
+#include "engine/API.h"
+#include "engine/lua/Engine.h"
 #include "plugins/game/config/Config.h"
 #include "plugins/gui/controls/Canvas.h"
 #include "plugins/gui/window/Window.h"
@@ -52,7 +55,7 @@ float GameStateHitTestRate() {
 // The mouse is over the game when the canvas sits in a window that has its
 // widget and that window is in front.
 bool GameStateMouseOverGame(const GUI::Canvas& canvas) {
-  if (!canvas.LiveParent()) return false;
+  if (canvas.m_Parent.expired()) return false;
   const TAV::StrongPtr<GUI::Window> window = canvas.Get_Window();
   return window && window->GetWidget() && input::IsWindowInFront(window->GetWidget()->get_handle());
 }

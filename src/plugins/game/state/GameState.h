@@ -26,7 +26,7 @@
 #include "plugins/game/keybinds/Keybinds.h"
 #include "plugins/game/scene/Scene.h"
 #include "plugins/game/state/GameCanvas.h"
-#include "plugins/root/callback/Callback.h"
+#include "model/callback/Callback.h"
 
 namespace Game {
 
