@@ -1,0 +1,89 @@
+// The evaluation of a keybind set: per keybind and player, the inputs'
+// readings combined into the player's value, and the Pressed, Held and
+// Released events fired through the GUI's event call.
+#include "base/Variant.h"
+#include "engine/lua/Engine.h"
+#include "model/script/Script.h"
+#include "model/system/SystemInfo.h"
+#include "plugins/game/keybinds/Keybinds.h"
+#include "plugins/gui/control/ControlEvents.h"
+
+namespace Game {
+
+namespace {
+
+constexpr int kPlayers = 8;
+constexpr const char* kKeybindEventNames[] = {"Player", "Value", "Delta"};
+
+// Fires one event of the keybind; the arguments are made only for a
+// handler. A keybind has no frozen test of its own: its set's Finish
+// unfreezes it, and a set that is not finished is not registered.
+void FireKeybindEvent(const TAV::StrongPtr<Keybind>& keybind, const TAV::StrongPtr<Root::Script>& script,
+                      const TAV::StrongPtr<Root::APINode>& node, int player, float value, float delta) {
+  if (!script) return;
+  TAV::Array<Root::Variant> arguments;
+  arguments.push_back(Root::Variant(player));
+  arguments.push_back(Root::Variant(value));
+  arguments.push_back(Root::Variant(delta));
+  GUI::RaiseInstanceEvent(keybind, script, node, nullptr, kKeybindEventNames, arguments, false);
+}
+
+// The previous value of a player by the set's switch: as stored while the
+// set keeps its state; on a switch by PressHeld or ReleaseHeld.
+float PreviousValue(const KeybindsData& set, const Keybind& keybind, int player, float value) {
+  if (set.m_Enabled == set.m_LastEnabled) return keybind.m_PlayerValues[player];
+  if (set.m_Enabled) return keybind.m_PressHeld ? 0.f : value;
+  return keybind.m_ReleaseHeld ? value : 0.f;
+}
+
+void EvaluateKeybind(const KeybindsData& set, const TAV::StrongPtr<Keybind>& keybind, const DeviceStates& states) {
+  Keybind& k = *keybind;
+  k.m_PlayerValues.resize(kPlayers);
+  k.m_PlayerPresses.resize(kPlayers);
+  // The players that have inputs: the others read nothing and keep their
+  // state.
+  unsigned players = 0;
+  for (const Input& input : k.m_Inputs)
+    if (input.m_Player >= 0 && input.m_Player < kPlayers) players |= 1u << input.m_Player;
+  for (int player = 0; player < kPlayers; ++player) {
+    if (!(players & (1u << player))) continue;
+    InputAccumulator accumulator;
+    for (const Input& input : k.m_Inputs)
+      if (input.m_Player == player) SampleInput(input, states, accumulator);
+    if (!accumulator.seen) continue;
+    float value = accumulator.Combined();
+    const float previous = PreviousValue(set, k, player, value);
+    if (!set.m_Enabled) value = 0.f;
+    k.m_PlayerValues[player] = value;
+    const float delta = previous - value;
+    // NaN counts as not zero.
+    const bool wasZero = previous == 0.f, isZero = value == 0.f;
+    if (wasZero && !isZero) {
+      if (k.m_PlayerPresses[player]) continue;
+      k.m_PlayerPresses[player] = true;
+      FireKeybindEvent(keybind, k.evt_Pressed, g_event_Game_Keybind_Pressed, player, value, delta);
+    } else if (!wasZero && !isZero) {
+      if (k.m_PlayerPresses[player])
+        FireKeybindEvent(keybind, k.evt_Held, g_event_Game_Keybind_Held, player, value, delta);
+    } else if (!wasZero && isZero) {
+      if (!k.m_PlayerPresses[player]) continue;
+      k.m_PlayerPresses[player] = false;
+      FireKeybindEvent(keybind, k.evt_Released, g_event_Game_Keybind_Released, player, value, delta);
+    }
+  }
+}
+
+}  // namespace
+
+void KeybindsData::Func_Tick() {
+  if (!TAV::gEngine || Root::SystemInfo::Get_State() != Root::Enum_SystemState::E_Running) return;
+  DeviceStates states;
+  if (!GameStateDeviceStates(states)) return;
+  // The strong pointers as they stand: an event script that adds or
+  // removes keybinds of this set frees nothing read here.
+  const TAV::Array<TAV::StrongPtr<Keybind>> keybinds = m_Keybinds;
+  for (const TAV::StrongPtr<Keybind>& keybind : keybinds)
+    if (keybind) EvaluateKeybind(*this, keybind, states);
+}
+
+}  // namespace Game
