@@ -212,6 +212,17 @@ void ExpectACleanRunLogging(const char* fixture, std::initializer_list<const cha
     EXPECT_LT(IndexOf(lines, line), static_cast<long>(lines.size())) << line << "\n" << run.logs;
 }
 
+// A project listing GUI, OpenGL and Game makes a Game configuration and a
+// game state from Lua: the configuration's defaults, the render groups'
+// order index, a clone that stores the same text; the run is clean.
+TEST(Run, AScriptMakesAGameConfigurationAndAGameState) {
+  ExpectACleanRunLogging("gamestate",
+                         {"App [Info] Defaults: hit-test rate 30, VR scale 100, axes (32, 0, 0) (0, 32, 0) (0, 0, 32).",
+                          "App [Info] Render groups OrderIndex: 0, 1, 1, 1, 2.",
+                          "App [Info] Game state: 0 canvases, splash done 0, valid gamepads 0.",
+                          "App [Info] A clone of the configuration stores the same text: true."});
+}
+
 // A package whose plug-in list names Root alone: no plug-in's terminate
 // step posts the quit, so quitting posts it itself and the run ends.
 TEST(Run, APackageListingRootAloneEndsOnRootQuit) {
@@ -560,6 +571,8 @@ void ExpectTheGameSampleDraws(const TavRun& run) {
   EXPECT_EQ(drawn, 1) << run.logs;
   // Its rectangle, registered with tag 1 in the hit-test pass, is under (60, 50).
   EXPECT_LT(IndexOf(lines, "App [Info] Hit test at (60, 50): tag 1."), end) << run.logs;
+  // The timer's script reads the Game plug-in's configuration from the project.
+  EXPECT_LT(IndexOf(lines, "App [Info] Game configuration: 1 canvas, hit-test rate 30."), end) << run.logs;
   // It ends once drawn 90 times, past the line at which scripts/run-sample
   // takes its screenshot.
   const long quit = IndexOf(lines, "App [Info] The canvas has been drawn 90 times: quitting.");
