@@ -15,12 +15,37 @@ namespace {
 constexpr int kPlayers = 8;
 constexpr const char* kKeybindEventNames[] = {"Player", "Value", "Delta"};
 
+// The keybinds a set's evaluation walks: the set's array as it stood when
+// the evaluation began. Until a handler is about to run nothing can change
+// that array, so the walk reads it in place; the first handler's call
+// takes a copy of its strong pointers first, and the walk goes on over the
+// copy: a handler that adds or removes keybinds frees nothing the walk
+// reads, and an evaluation without handlers costs no copy.
+class KeybindWalk {
+ public:
+  explicit KeybindWalk(const TAV::Array<TAV::StrongPtr<Keybind>>& keybinds) : mSource(keybinds) {}
+  int size() const { return mWalked->size(); }
+  const TAV::StrongPtr<Keybind>& operator[](int index) const { return (*mWalked)[index]; }
+  void BeforeHandler() {
+    if (mWalked == &mSnapshot) return;
+    mSnapshot = mSource;
+    mWalked = &mSnapshot;
+  }
+
+ private:
+  const TAV::Array<TAV::StrongPtr<Keybind>>& mSource;
+  TAV::Array<TAV::StrongPtr<Keybind>> mSnapshot;
+  const TAV::Array<TAV::StrongPtr<Keybind>>* mWalked = &mSource;
+};
+
 // Fires one event of the keybind; the arguments are made only for a
 // handler. A keybind has no frozen test of its own: its set's Finish
 // unfreezes it, and a set that is not finished is not registered.
-void FireKeybindEvent(const TAV::StrongPtr<Keybind>& keybind, const TAV::StrongPtr<Root::Script>& script,
+void FireKeybindEvent(KeybindWalk& walk, int index, const TAV::StrongPtr<Root::Script>& script,
                       const TAV::StrongPtr<Root::APINode>& node, int player, float value, float delta) {
   if (!script) return;
+  walk.BeforeHandler();
+  const TAV::StrongPtr<Keybind>& keybind = walk[index];
   TAV::Array<Root::Variant> arguments;
   arguments.push_back(Root::Variant(player));
   arguments.push_back(Root::Variant(value));
@@ -36,8 +61,9 @@ float PreviousValue(const KeybindsData& set, const Keybind& keybind, int player,
   return keybind.m_ReleaseHeld ? value : 0.f;
 }
 
-void EvaluateKeybind(const KeybindsData& set, const TAV::StrongPtr<Keybind>& keybind, const DeviceStates& states) {
-  Keybind& k = *keybind;
+void EvaluateKeybind(const KeybindsData& set, KeybindWalk& walk, int index, const DeviceStates& states) {
+  // Held by the set's array, or by the walk's copy once handlers run.
+  Keybind& k = *walk[index];
   k.m_PlayerValues.resize(kPlayers);
   k.m_PlayerPresses.resize(kPlayers);
   // The players that have inputs: the others read nothing and keep their
@@ -61,14 +87,14 @@ void EvaluateKeybind(const KeybindsData& set, const TAV::StrongPtr<Keybind>& key
     if (wasZero && !isZero) {
       if (k.m_PlayerPresses[player]) continue;
       k.m_PlayerPresses[player] = true;
-      FireKeybindEvent(keybind, k.evt_Pressed, g_event_Game_Keybind_Pressed, player, value, delta);
+      FireKeybindEvent(walk, index, k.evt_Pressed, g_event_Game_Keybind_Pressed, player, value, delta);
     } else if (!wasZero && !isZero) {
       if (k.m_PlayerPresses[player])
-        FireKeybindEvent(keybind, k.evt_Held, g_event_Game_Keybind_Held, player, value, delta);
+        FireKeybindEvent(walk, index, k.evt_Held, g_event_Game_Keybind_Held, player, value, delta);
     } else if (!wasZero && isZero) {
       if (!k.m_PlayerPresses[player]) continue;
       k.m_PlayerPresses[player] = false;
-      FireKeybindEvent(keybind, k.evt_Released, g_event_Game_Keybind_Released, player, value, delta);
+      FireKeybindEvent(walk, index, k.evt_Released, g_event_Game_Keybind_Released, player, value, delta);
     }
   }
 }
@@ -79,11 +105,9 @@ void KeybindsData::Func_Tick() {
   if (!TAV::gEngine || Root::SystemInfo::Get_State() != Root::Enum_SystemState::E_Running) return;
   DeviceStates states;
   if (!GameStateDeviceStates(states)) return;
-  // The strong pointers as they stand: an event script that adds or
-  // removes keybinds of this set frees nothing read here.
-  const TAV::Array<TAV::StrongPtr<Keybind>> keybinds = m_Keybinds;
-  for (const TAV::StrongPtr<Keybind>& keybind : keybinds)
-    if (keybind) EvaluateKeybind(*this, keybind, states);
+  KeybindWalk walk(m_Keybinds);
+  for (int i = 0; i < walk.size(); ++i)
+    if (walk[i]) EvaluateKeybind(*this, walk, i, states);
 }
 
 }  // namespace Game
