@@ -2,17 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Game {
 
-namespace {
-
 namespace input = platform::input;
+
+namespace sampling {
 
 // By Root.KeyboardKey value, from None; Shift, Alt and Control are the
 // left-hand keys.
 // clang-format off
-constexpr uint8_t kScanCodes[] = {
+const uint8_t kScanCodes[116] = {
     0x00,
     0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32, 0x31, 0x18,  // A-O
     0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,                          // P-Z
@@ -29,7 +30,9 @@ constexpr uint8_t kScanCodes[] = {
     0x7D, 0x00, 0x70,                                                                          // Yen, Eisu, Kana
 };
 // clang-format on
-static_assert(std::size(kScanCodes) == 116, "one scan code per Root.KeyboardKey value");
+static_assert(static_cast<int>(Root::Enum_KeyboardKey::E_Kana) == 115, "one scan code per Root.KeyboardKey value");
+
+namespace {
 
 // A button byte: bit 7 down.
 bool Down(uint8_t byte) { return (byte & 0x80) != 0; }
@@ -37,6 +40,8 @@ bool Down(uint8_t byte) { return (byte & 0x80) != 0; }
 // The positive or the negative part of a reading, by the direction's parity
 // (P actions are odd, N actions even, in every axis group).
 float Directed(float value, int action) { return action % 2 == 1 ? std::max(value, 0.f) : std::min(value, 0.f); }
+
+}  // namespace
 
 void SampleCursor(const Input& in, const input::MouseState& mouse, InputAccumulator& accumulator) {
   const int action = static_cast<int>(in.m_CursorAction);
@@ -48,6 +53,8 @@ void SampleCursor(const Input& in, const input::MouseState& mouse, InputAccumula
   }
 }
 
+namespace {
+
 // A hat's direction: x and y of its angle (0 straight up, 9000 right),
 // both 0 when centred.
 void HatDirection(uint32_t value, float& x, float& y) {
@@ -58,11 +65,21 @@ void HatDirection(uint32_t value, float& x, float& y) {
   y = static_cast<float>(-std::sin(static_cast<double>(angle)));
 }
 
+// The group's axis by index (x, y, z, rx, ry, rz, slider 0, slider 1: the
+// group's eight 32-bit fields in order).
+int32_t AxisOf(const input::AxisGroup& group, int index) {
+  int32_t raw;
+  std::memcpy(&raw, reinterpret_cast<const char*>(&group) + sizeof(int32_t) * index, sizeof(raw));
+  return raw;
+}
+
+}  // namespace
+
 void SampleGamepad(const Input& in, const input::JoystickState& pad, InputAccumulator& accumulator) {
   const int action = static_cast<int>(in.m_GamepadAction);
   using namespace GamepadGroups;
   const auto axis = [&](const input::AxisGroup& group, int first) {
-    const int32_t raw = input::AxisAt(group, (action - first) / 2);
+    const int32_t raw = AxisOf(group, (action - first) / 2);
     const float value = static_cast<float>(raw) * (1.f / 32768.f) - 1.f;
     accumulator.Contribute(in.m_Factor, Directed(value, action - first + 1));
   };
@@ -87,26 +104,11 @@ void SampleGamepad(const Input& in, const input::JoystickState& pad, InputAccumu
   }
 }
 
-}  // namespace
+}  // namespace sampling
 
 uint8_t ScanCodeOf(Root::Enum_KeyboardKey key) {
   const auto value = static_cast<uint32_t>(key);
-  return value < std::size(kScanCodes) ? kScanCodes[value] : 0;
-}
-
-void SampleInput(const Input& in, const DeviceStates& states, InputAccumulator& accumulator) {
-  if (in.m_CursorAction != Enum_CursorAction::E_None && states.mouse)
-    SampleCursor(in, *states.mouse, accumulator);
-  if (in.m_GamepadAction != Enum_GamepadAction::E_None && states.gamepads && states.validGamepads) {
-    // Signed: a negative Device passes here and is reported by the array.
-    const int count = static_cast<int>(states.gamepads->size());
-    if (in.m_Device < count && states.validGamepads->at(in.m_Device) && in.m_Device >= 0)
-      SampleGamepad(in, (*states.gamepads)[in.m_Device], accumulator);
-  }
-  if (in.m_KeyboardKey != Root::Enum_KeyboardKey::E_None && states.keyboard) {
-    const uint8_t code = ScanCodeOf(in.m_KeyboardKey);
-    if (code != 0) accumulator.Contribute(in.m_Factor, Down(states.keyboard[code]) ? 1.f : 0.f);
-  }
+  return value < std::size(sampling::kScanCodes) ? sampling::kScanCodes[value] : 0;
 }
 
 }  // namespace Game

@@ -51,7 +51,29 @@ struct InputAccumulator {
 // has none (and for None).
 uint8_t ScanCodeOf(Root::Enum_KeyboardKey key);
 
-// Adds what the input's actions read from the states.
-void SampleInput(const Input& input, const DeviceStates& states, InputAccumulator& accumulator);
+namespace sampling {
+// By Root.KeyboardKey value.
+extern const uint8_t kScanCodes[116];
+// The actions of the three kinds (Sampling.cpp).
+void SampleCursor(const Input& input, const platform::input::MouseState& mouse, InputAccumulator& accumulator);
+void SampleGamepad(const Input& input, const platform::input::JoystickState& pad, InputAccumulator& accumulator);
+}  // namespace sampling
+
+// Adds what the input's actions read from the states. Inline: the
+// evaluation runs it for every input of every keybind on every tick.
+inline void SampleInput(const Input& in, const DeviceStates& states, InputAccumulator& accumulator) {
+  if (in.m_CursorAction != Enum_CursorAction::E_None && states.mouse)
+    sampling::SampleCursor(in, *states.mouse, accumulator);
+  if (in.m_GamepadAction != Enum_GamepadAction::E_None && states.gamepads && states.validGamepads) {
+    // Signed: a negative Device passes here and is reported by the array.
+    if (in.m_Device < static_cast<int>(states.gamepads->size()) && states.validGamepads->at(in.m_Device))
+      sampling::SampleGamepad(in, (*states.gamepads)[in.m_Device], accumulator);
+  }
+  if (in.m_KeyboardKey != Root::Enum_KeyboardKey::E_None && states.keyboard) {
+    const auto key = static_cast<uint32_t>(in.m_KeyboardKey);
+    const uint8_t code = key < 116 ? sampling::kScanCodes[key] : 0;
+    if (code != 0) accumulator.Contribute(in.m_Factor, (states.keyboard[code] & 0x80) ? 1.f : 0.f);
+  }
+}
 
 }  // namespace Game

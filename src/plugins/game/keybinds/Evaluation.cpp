@@ -64,18 +64,15 @@ float PreviousValue(const KeybindsData& set, const Keybind& keybind, int player,
 void EvaluateKeybind(const KeybindsData& set, KeybindWalk& walk, int index, const DeviceStates& states) {
   // Held by the set's array, or by the walk's copy once handlers run.
   Keybind& k = *walk[index];
-  k.m_PlayerValues.resize(kPlayers);
-  k.m_PlayerPresses.resize(kPlayers);
-  // The players that have inputs: the others read nothing and keep their
-  // state.
-  unsigned players = 0;
+  if (k.m_PlayerValues.size() != kPlayers) k.m_PlayerValues.resize(kPlayers);
+  if (k.m_PlayerPresses.size() != kPlayers) k.m_PlayerPresses.resize(kPlayers);
+  // One pass over the inputs, each into its player's accumulator (inputs
+  // of players outside 0 to 7 are never read).
+  InputAccumulator accumulators[kPlayers];
   for (const Input& input : k.m_Inputs)
-    if (input.m_Player >= 0 && input.m_Player < kPlayers) players |= 1u << input.m_Player;
+    if (input.m_Player >= 0 && input.m_Player < kPlayers) SampleInput(input, states, accumulators[input.m_Player]);
   for (int player = 0; player < kPlayers; ++player) {
-    if (!(players & (1u << player))) continue;
-    InputAccumulator accumulator;
-    for (const Input& input : k.m_Inputs)
-      if (input.m_Player == player) SampleInput(input, states, accumulator);
+    const InputAccumulator& accumulator = accumulators[player];
     if (!accumulator.seen) continue;
     float value = accumulator.Combined();
     const float previous = PreviousValue(set, k, player, value);
