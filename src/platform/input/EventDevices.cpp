@@ -11,28 +11,32 @@
 #include <cstring>
 #include <filesystem>
 #include <numbers>
-#include <optional>
 #include <string_view>
 #include <utility>
 
 namespace platform::input::detail {
 
+static_assert(kEventKeyCodes == KEY_CNT && kEventAxisCodes == ABS_CNT);
+
 namespace {
-
-constexpr std::size_t kBitsPerLong = sizeof(unsigned long) * 8;
-template <std::size_t Bits>
-using BitSet = unsigned long[(Bits + kBitsPerLong - 1) / kBitsPerLong];
-
-template <std::size_t Bits>
-bool Has(const BitSet<Bits>& bits, unsigned code) {
-  return code < Bits && (bits[code / kBitsPerLong] >> (code % kBitsPerLong)) & 1;
-}
 
 // The absolute axes that fill the positions: x, y, z, rx, ry, rz, then the
 // first two of the slider-like controls the device has.
 constexpr unsigned kAxisCodes[] = {ABS_X, ABS_Y, ABS_Z, ABS_RX, ABS_RY, ABS_RZ};
 constexpr unsigned kSliderCodes[] = {ABS_THROTTLE, ABS_RUDDER, ABS_WHEEL, ABS_GAS, ABS_BRAKE};
 constexpr int kHats = 4;
+
+// The kernel's bit arrays are of longs.
+constexpr std::size_t kBitsPerLong = sizeof(unsigned long) * 8;
+template <std::size_t Bits>
+struct KernelBits {
+  unsigned long words[(Bits + kBitsPerLong - 1) / kBitsPerLong] = {};
+  std::bitset<Bits> ToBitset() const {
+    std::bitset<Bits> bits;
+    for (std::size_t i = 0; i < Bits; ++i) bits[i] = (words[i / kBitsPerLong] >> (i % kBitsPerLong)) & 1;
+    return bits;
+  }
+};
 
 class EventFile {
  public:
@@ -42,134 +46,155 @@ class EventFile {
   }
   EventFile(const EventFile&) = delete;
   EventFile& operator=(const EventFile&) = delete;
-  int fd() const { return mFd; }
 
-  bool IsController(BitSet<KEY_CNT>& keys, BitSet<ABS_CNT>& axes) const {
-    std::memset(keys, 0, sizeof keys);
-    std::memset(axes, 0, sizeof axes);
-    if (mFd < 0 || ::ioctl(mFd, EVIOCGBIT(EV_KEY, sizeof keys), keys) < 0 ||
-        ::ioctl(mFd, EVIOCGBIT(EV_ABS, sizeof axes), axes) < 0) {
+  // False when the file answers no event device's requests.
+  bool Capabilities(EventCapabilities& device) const {
+    KernelBits<KEY_CNT> keys;
+    KernelBits<ABS_CNT> axes;
+    if (mFd < 0 || ::ioctl(mFd, EVIOCGBIT(EV_KEY, sizeof keys.words), keys.words) < 0 ||
+        ::ioctl(mFd, EVIOCGBIT(EV_ABS, sizeof axes.words), axes.words) < 0) {
       return false;
     }
-    if (!Has<ABS_CNT>(axes, ABS_X) || !Has<ABS_CNT>(axes, ABS_Y)) return false;
-    // Joystick buttons run from BTN_JOYSTICK, gamepad buttons from BTN_GAMEPAD, to BTN_DIGI.
-    for (unsigned code = BTN_JOYSTICK; code < BTN_DIGI; ++code) {
-      if (Has<KEY_CNT>(keys, code)) return true;
+    device.keys = keys.ToBitset();
+    device.axes = axes.ToBitset();
+    for (unsigned code = 0; code < ABS_CNT; ++code) {
+      input_absinfo info{};
+      if (device.axes[code] && ::ioctl(mFd, EVIOCGABS(code), &info) == 0) {
+        device.minimum[code] = info.minimum;
+        device.maximum[code] = info.maximum;
+      }
     }
-    return false;
+    return true;
+  }
+
+  bool Keys(EventKeys& down) const {
+    KernelBits<KEY_CNT> keys;
+    if (::ioctl(mFd, EVIOCGKEY(sizeof keys.words), keys.words) < 0) return false;
+    down = keys.ToBitset();
+    return true;
+  }
+
+  bool Value(unsigned code, int& value) const {
+    input_absinfo info{};
+    if (::ioctl(mFd, EVIOCGABS(code), &info) < 0) return false;
+    value = info.value;
+    return true;
+  }
+
+  // Reads what is queued: true while the device is there.
+  bool Drain() const {
+    input_event events[32];
+    for (;;) {
+      const ssize_t n = ::read(mFd, events, sizeof events);
+      if (n > 0 || (n < 0 && errno == EINTR)) continue;
+      return n < 0 && errno == EAGAIN;  // ENODEV after an unplug
+    }
   }
 
  private:
   int mFd;
 };
 
-struct Axis {
-  unsigned code = 0;
-  int minimum = 0;
-  int maximum = 0;
-};
-
 class EventControllerSource : public DeviceSource {
  public:
-  EventControllerSource(std::unique_ptr<EventFile> file, const BitSet<KEY_CNT>& keys, const BitSet<ABS_CNT>& axes)
-      : mFile(std::move(file)) {
-    auto range = [this](unsigned code) {
-      input_absinfo info{};
-      if (::ioctl(mFile->fd(), EVIOCGABS(code), &info) < 0) return Axis{code, 0, 0};
-      return Axis{code, info.minimum, info.maximum};
-    };
-    for (int i = 0; i < 6; ++i) {
-      if (Has<ABS_CNT>(axes, kAxisCodes[i])) mAxes[i] = range(kAxisCodes[i]);
-    }
-    int slider = 6;
-    for (unsigned code : kSliderCodes) {
-      if (slider < kAxesPerGroup && Has<ABS_CNT>(axes, code)) mAxes[slider++] = range(code);
-    }
-    for (int hat = 0; hat < kHats; ++hat) {
-      const unsigned x = ABS_HAT0X + 2 * hat;
-      if (Has<ABS_CNT>(axes, x) || Has<ABS_CNT>(axes, x + 1)) mHats[hat] = {range(x), range(x + 1)};
-    }
-    // Buttons in code order from the joystick buttons up, then the miscellaneous ones below them.
-    auto add = [&](unsigned from, unsigned to) {
-      for (unsigned code = from; code < to && mButtons.size() < sizeof(JoystickState::buttons); ++code) {
-        if (Has<KEY_CNT>(keys, code)) mButtons.push_back(code);
-      }
-    };
-    add(BTN_JOYSTICK, KEY_CNT);
-    add(BTN_MISC, BTN_JOYSTICK);
-  }
+  EventControllerSource(std::unique_ptr<EventFile> file, const EventCapabilities& device)
+      : mFile(std::move(file)), mMap(device) {}
 
+  // The state is asked for at each read; the queued events only tell whether the device is still there.
   bool Poll() override {
-    // The state is asked for at each read; the queued events only tell whether the device is still there.
-    input_event events[32];
-    for (;;) {
-      const ssize_t n = ::read(mFile->fd(), events, sizeof events);
-      if (n > 0) continue;
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && errno == EAGAIN) return !mGone;
-      mGone = true;  // ENODEV after an unplug, or end of file
-      return false;
-    }
+    if (!mGone && !mFile->Drain()) mGone = true;
+    return !mGone;
   }
 
   bool Read(void* state) override {
     if (mGone) return false;
-    JoystickState read = RestingJoystick();
-    BitSet<KEY_CNT> keys{};
-    if (::ioctl(mFile->fd(), EVIOCGKEY(sizeof keys), keys) < 0) return Lost();
-    for (std::size_t i = 0; i < mButtons.size(); ++i) read.buttons[i] = Has<KEY_CNT>(keys, mButtons[i]) ? kDown : 0;
-    std::int32_t* positions[kAxesPerGroup] = {&read.position.x,  &read.position.y,  &read.position.z,
-                                              &read.position.rx, &read.position.ry, &read.position.rz,
-                                              &read.position.slider[0], &read.position.slider[1]};
-    for (int i = 0; i < kAxesPerGroup; ++i) {
-      if (!mAxes[i]) continue;
-      int value = 0;
-      if (!Value(mAxes[i]->code, value)) return Lost();
-      *positions[i] = ScaleAxis(value, mAxes[i]->minimum, mAxes[i]->maximum);
+    EventKeys down;
+    EventAxisValues values{};
+    bool read = mFile->Keys(down);
+    for (unsigned code : mMap.AxesRead()) read = read && mFile->Value(code, values[code]);
+    if (!read) {
+      // A device that is gone stays gone; another failure may pass.
+      mGone = errno == ENODEV;
+      return false;
     }
-    for (int hat = 0; hat < kHats; ++hat) {
-      if (!mHats[hat]) continue;
-      int x = 0;
-      int y = 0;
-      if (!Value(mHats[hat]->first.code, x) || !Value(mHats[hat]->second.code, y)) return Lost();
-      read.hats[hat] = HatAngle(x, y);
-    }
-    std::memcpy(state, &read, sizeof read);
+    const JoystickState mapped = mMap.Map(down, values);
+    std::memcpy(state, &mapped, sizeof mapped);
     return true;
   }
 
  private:
-  bool Value(unsigned code, int& value) const {
-    input_absinfo info{};
-    if (::ioctl(mFile->fd(), EVIOCGABS(code), &info) < 0) return false;
-    value = info.value;
-    return true;
-  }
-  bool Lost() {
-    mGone = errno == ENODEV || mGone;
-    return false;
-  }
-
   std::unique_ptr<EventFile> mFile;
-  std::optional<Axis> mAxes[kAxesPerGroup];
-  std::optional<std::pair<Axis, Axis>> mHats[kHats];
-  std::vector<unsigned> mButtons;
+  ControllerMap mMap;
   bool mGone = false;
 };
 
 // The number of "eventN", or -1.
-int EventNumber(const std::string& name) {
+int EventNumber(std::string_view name) {
   constexpr std::string_view prefix = "event";
-  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return -1;
+  if (name.size() <= prefix.size() || name.size() > prefix.size() + 6 || !name.starts_with(prefix)) return -1;
   int number = 0;
-  for (std::size_t i = prefix.size(); i < name.size(); ++i) {
-    if (name[i] < '0' || name[i] > '9' || number > 1000000) return -1;
-    number = number * 10 + (name[i] - '0');
+  for (char c : name.substr(prefix.size())) {
+    if (c < '0' || c > '9') return -1;
+    number = number * 10 + (c - '0');
   }
   return number;
 }
 
 }  // namespace
+
+bool IsGameController(const EventCapabilities& device) {
+  if (!device.axes[ABS_X] || !device.axes[ABS_Y]) return false;
+  // Joystick buttons run from BTN_JOYSTICK, gamepad buttons from BTN_GAMEPAD, up to the tablets' BTN_DIGI.
+  for (unsigned code = BTN_JOYSTICK; code < BTN_DIGI; ++code) {
+    if (device.keys[code]) return true;
+  }
+  return false;
+}
+
+ControllerMap::ControllerMap(const EventCapabilities& device) {
+  auto axis = [&](unsigned code) {
+    if (!device.axes[code]) return Axis{};
+    mAxesRead.push_back(code);
+    return Axis{static_cast<int>(code), device.minimum[code], device.maximum[code]};
+  };
+  for (int i = 0; i < 6; ++i) mPositions[i] = axis(kAxisCodes[i]);
+  int slider = 6;
+  for (unsigned code : kSliderCodes) {
+    if (slider < kAxesPerGroup && device.axes[code]) mPositions[slider++] = axis(code);
+  }
+  for (int hat = 0; hat < kHats; ++hat) {
+    mHats[hat][0] = axis(ABS_HAT0X + 2 * hat);
+    mHats[hat][1] = axis(ABS_HAT0Y + 2 * hat);
+  }
+  // Buttons in code order from the joystick buttons up, then the miscellaneous ones below them.
+  auto add = [&](unsigned from, unsigned to) {
+    for (unsigned code = from; code < to && mButtons.size() < sizeof(JoystickState::buttons); ++code) {
+      if (device.keys[code]) mButtons.push_back(code);
+    }
+  };
+  add(BTN_JOYSTICK, KEY_CNT);
+  add(BTN_MISC, BTN_JOYSTICK);
+}
+
+JoystickState ControllerMap::Map(const EventKeys& down, const EventAxisValues& values) const {
+  JoystickState state = RestingJoystick();
+  for (std::size_t i = 0; i < mButtons.size(); ++i) state.buttons[i] = down[mButtons[i]] ? kDown : 0;
+  std::int32_t* positions[kAxesPerGroup] = {&state.position.x,  &state.position.y,         &state.position.z,
+                                            &state.position.rx, &state.position.ry,        &state.position.rz,
+                                            &state.position.slider[0], &state.position.slider[1]};
+  for (int i = 0; i < kAxesPerGroup; ++i) {
+    const Axis& a = mPositions[i];
+    if (a.code >= 0) *positions[i] = ScaleAxis(values[a.code], a.minimum, a.maximum);
+  }
+  for (int hat = 0; hat < kHats; ++hat) {
+    const Axis& x = mHats[hat][0];
+    const Axis& y = mHats[hat][1];
+    if (x.code >= 0 || y.code >= 0) {
+      state.hats[hat] = HatAngle(x.code >= 0 ? values[x.code] : 0, y.code >= 0 ? values[y.code] : 0);
+    }
+  }
+  return state;
+}
 
 std::vector<std::string> ListEventControllers(const std::string& folder) {
   std::vector<std::pair<int, std::string>> found;
@@ -177,10 +202,10 @@ std::vector<std::string> ListEventControllers(const std::string& folder) {
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
     const int number = EventNumber(entry.path().filename().string());
     if (number < 0) continue;
-    EventFile file(entry.path().string());
-    BitSet<KEY_CNT> keys;
-    BitSet<ABS_CNT> axes;
-    if (file.IsController(keys, axes)) found.emplace_back(number, entry.path().string());
+    EventCapabilities device;
+    if (EventFile(entry.path().string()).Capabilities(device) && IsGameController(device)) {
+      found.emplace_back(number, entry.path().string());
+    }
   }
   std::ranges::sort(found);
   std::vector<std::string> paths;
@@ -190,10 +215,9 @@ std::vector<std::string> ListEventControllers(const std::string& folder) {
 
 std::unique_ptr<DeviceSource> OpenEventController(const std::string& path) {
   auto file = std::make_unique<EventFile>(path);
-  BitSet<KEY_CNT> keys;
-  BitSet<ABS_CNT> axes;
-  if (!file->IsController(keys, axes)) return nullptr;
-  return std::make_unique<EventControllerSource>(std::move(file), keys, axes);
+  EventCapabilities device;
+  if (!file->Capabilities(device) || !IsGameController(device)) return nullptr;
+  return std::make_unique<EventControllerSource>(std::move(file), device);
 }
 
 std::int32_t ScaleAxis(int value, int minimum, int maximum) {
@@ -205,8 +229,10 @@ std::int32_t ScaleAxis(int value, int minimum, int maximum) {
 
 std::uint32_t HatAngle(int x, int y) {
   if (x == 0 && y == 0) return kHatCentred;
-  const double degrees = std::atan2(static_cast<double>(x > 0) - (x < 0), static_cast<double>(y < 0) - (y > 0)) *
-                         180.0 / std::numbers::pi;
+  // Only the sign of each half counts: the eight directions of a hat.
+  const int right = (x > 0) - (x < 0);
+  const int up = (y < 0) - (y > 0);
+  const double degrees = std::atan2(static_cast<double>(right), static_cast<double>(up)) * 180.0 / std::numbers::pi;
   const long hundredths = std::lround((degrees < 0 ? degrees + 360.0 : degrees) * 100.0);
   return static_cast<std::uint32_t>(hundredths % 36000);
 }

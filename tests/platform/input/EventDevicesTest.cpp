@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <initializer_list>
 
 #include "platform/input/Devices.h"
 #include "platform/input/EventDevices.h"
+
+// The kernel's names of the event codes.
+#include <linux/input-event-codes.h>
 
 namespace {
 
@@ -43,6 +48,86 @@ TEST(EventDevices, HatsBecomeHundredthsOfADegreeClockwiseFromUp) {
       {100, 0, 9000},
   };
   for (const Case& c : cases) EXPECT_EQ(detail::HatAngle(c.x, c.y), c.expected) << c.x << ", " << c.y;
+}
+
+// A device with these axes (range -32768 to 32767, hats -1 to 1) and buttons.
+detail::EventCapabilities Capabilities(std::initializer_list<unsigned> axes, std::initializer_list<unsigned> keys) {
+  detail::EventCapabilities device;
+  for (unsigned code : axes) {
+    device.axes[code] = true;
+    const bool hat = code >= ABS_HAT0X && code <= ABS_HAT3Y;
+    device.minimum[code] = hat ? -1 : -32768;
+    device.maximum[code] = hat ? 1 : 32767;
+  }
+  for (unsigned code : keys) device.keys[code] = true;
+  return device;
+}
+
+TEST(EventDevices, GameControllersHaveXAndYAndAJoystickOrGamepadButton) {
+  struct Case {
+    const char* name;
+    detail::EventCapabilities device;
+    bool controller;
+  };
+  const Case cases[] = {
+      {"gamepad", Capabilities({ABS_X, ABS_Y, ABS_RX, ABS_RY}, {BTN_SOUTH, BTN_EAST}), true},
+      {"joystick", Capabilities({ABS_X, ABS_Y, ABS_THROTTLE}, {BTN_TRIGGER}), true},
+      {"wheel with trigger-happy buttons only", Capabilities({ABS_X, ABS_Y}, {BTN_TRIGGER_HAPPY1}), false},
+      {"mouse", Capabilities({}, {BTN_LEFT, BTN_RIGHT}), false},
+      {"touchpad", Capabilities({ABS_X, ABS_Y}, {BTN_TOUCH, BTN_TOOL_FINGER, BTN_LEFT}), false},
+      {"tablet", Capabilities({ABS_X, ABS_Y, ABS_PRESSURE}, {BTN_TOOL_PEN, BTN_STYLUS}), false},
+      {"keyboard", Capabilities({}, {KEY_A, KEY_ENTER}), false},
+      {"buttons without axes", Capabilities({}, {BTN_SOUTH}), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(detail::IsGameController(c.device), c.controller) << c.name;
+}
+
+// Axes, sliders, hats and buttons go to their places; what the device lacks reads at rest.
+TEST(EventDevices, AControllersKeysAndAxesGoToTheirPlacesInTheState) {
+  const detail::ControllerMap map(Capabilities({ABS_X, ABS_Y, ABS_RZ, ABS_BRAKE, ABS_GAS, ABS_RUDDER, ABS_HAT0X, ABS_HAT0Y,
+                                          ABS_HAT2Y},
+                                         {BTN_SOUTH, BTN_EAST, BTN_TRIGGER, BTN_THUMBL, BTN_TRIGGER_HAPPY1, BTN_0}));
+  detail::EventKeys down;
+  detail::EventAxisValues values{};
+  down[BTN_EAST] = down[BTN_TRIGGER_HAPPY1] = down[BTN_0] = true;
+  values[ABS_X] = -32768;
+  values[ABS_Y] = 32767;
+  values[ABS_RZ] = 0;
+  values[ABS_RUDDER] = 32767;
+  values[ABS_GAS] = -32768;
+  values[ABS_BRAKE] = 0;
+  values[ABS_HAT0X] = 1;
+  values[ABS_HAT0Y] = -1;
+  values[ABS_HAT2Y] = 1;
+  const JoystickState state = map.Map(down, values);
+  const AxisGroup positions{0, 65535, 32768, 32768, 32768, 32768, {65535, 0}};  // rudder, then gas: the first two
+  for (int i = 0; i < kAxesPerGroup; ++i) EXPECT_EQ(AxisAt(state.position, i), AxisAt(positions, i)) << i;
+  EXPECT_EQ(state.hats[0], 4500u);
+  EXPECT_EQ(state.hats[1], kHatCentred);
+  EXPECT_EQ(state.hats[2], 18000u);
+  EXPECT_EQ(state.hats[3], kHatCentred);
+  // Buttons from BTN_JOYSTICK up in code order (trigger, south, east, left thumb, trigger-happy 1), then BTN_0.
+  const std::uint8_t buttons[6] = {0, 0, 0x80, 0, 0x80, 0x80};
+  for (int i = 0; i < 128; ++i) EXPECT_EQ(state.buttons[i], i < 6 ? buttons[i] : 0) << i;
+  for (int i = 0; i < kAxesPerGroup; ++i) {
+    EXPECT_EQ(AxisAt(state.velocity, i), 0);
+    EXPECT_EQ(AxisAt(state.acceleration, i), 0);
+    EXPECT_EQ(AxisAt(state.force, i), 0);
+  }
+  // It reads only the axes it maps: ABS_BRAKE is the third slider-like control.
+  std::vector<unsigned> read = map.AxesRead();
+  std::ranges::sort(read);
+  EXPECT_EQ(read, (std::vector<unsigned>{ABS_X, ABS_Y, ABS_RZ, ABS_RUDDER, ABS_GAS, ABS_HAT0X, ABS_HAT0Y, ABS_HAT2Y}));
+}
+
+TEST(EventDevices, OnlyTheFirst128ButtonsAreRead) {
+  detail::EventCapabilities device = Capabilities({ABS_X, ABS_Y}, {});
+  for (unsigned code = BTN_JOYSTICK; code < BTN_JOYSTICK + 200; ++code) device.keys[code] = true;
+  detail::EventKeys down;
+  down[BTN_JOYSTICK + 127] = down[BTN_JOYSTICK + 128] = true;
+  const JoystickState state = detail::ControllerMap(device).Map(down, {});
+  EXPECT_EQ(state.buttons[127], 0x80);
+  EXPECT_EQ(std::count(std::begin(state.buttons), std::end(state.buttons), 0x80), 1);
 }
 
 // Only game controllers are listed: ordinary files, character devices that answer no event request and names
