@@ -44,10 +44,9 @@ const bool kGameStateHearsScenes = (Scene::SetSceneBorn(&GameStateSceneBorn), tr
 // The configuration's hit-test rate; the default without a project or a
 // Game configuration in it.
 float GameStateHitTestRate() {
-  const TAV::StrongPtr<Root::Project> project = Root::SystemInfo::s_AppProject;
-  const TAV::StrongPtr<TAV::Abstract> found =
-      project && Config::sType.lock() ? project->Func_GetPluginConfig(Config::sType.lock())
-                                      : TAV::StrongPtr<TAV::Abstract>();
+  const TAV::StrongPtr<Root::Project>& project = Root::SystemInfo::Get_AppProject();
+  const TAV::StrongPtr<Root::APINode> type = project ? Config::sType.lock() : TAV::StrongPtr<Root::APINode>();
+  const TAV::StrongPtr<TAV::Abstract> found = type ? project->Func_GetPluginConfig(type) : TAV::StrongPtr<TAV::Abstract>();
   const Config* config = dynamic_cast<const Config*>(found.Ptr());
   return config ? config->m_CursorHitTestFramerate : Config().m_CursorHitTestFramerate;
 }
@@ -112,9 +111,10 @@ void GameState::Func_Tick() {
     accumulator = 0.f;
     Poll(*canvas, control);
   }
-  // A copy: a hover update may change the canvas's cursors.
-  const TAV::Array<TAV::StrongPtr<GameCursor>> cursors = canvas->m_Cursors;
-  for (const TAV::StrongPtr<GameCursor>& cursor : cursors) {
+  // By index, each cursor held while it is updated: a hover update may
+  // change the canvas's cursors.
+  for (int i = 0; i < canvas->m_Cursors.size(); ++i) {
+    const TAV::StrongPtr<GameCursor> cursor = canvas->m_Cursors[i];
     if (!cursor) continue;
     cursor->m_HitTestTimeLast += delta;
     if (cursor->m_Valid && !(cursor->m_Delta == Root::Vector3()) && cursor->m_HitTestTimeLast > 1.f / hitTestRate) {
@@ -122,10 +122,9 @@ void GameState::Func_Tick() {
       cursor->m_HitTestTimeLast = 0.f;
     }
   }
-  // A copy: a set may add or remove sets while it runs.
-  const TAV::Array<TAV::StrongPtr<KeybindsData>> sets = m_KeybindsDatas;
-  for (const TAV::StrongPtr<KeybindsData>& set : sets)
-    if (set) set->Func_Tick();
+  // By index, each set held while it runs: a set may add or remove sets.
+  for (int i = 0; i < m_KeybindsDatas.size(); ++i)
+    if (const TAV::StrongPtr<KeybindsData> set = m_KeybindsDatas[i]) set->Func_Tick();
 }
 
 void GameState::Poll(GameCanvas& canvas, const TAV::StrongPtr<GUI::Canvas>& control) {
