@@ -261,6 +261,22 @@ TEST_F(GameKeybinds, AHandlerThatRemovesKeybindsOfItsSetFreesNothingTheEvaluatio
   EXPECT_EQ(Events(), (std::vector<KeybindEvent>{{"Pressed", "Second", 0, 1.f, -1.f}}));
 }
 
+// A handler that lets the App object's game state go.
+void DropGameState(StrongPtr<TAV::Abstract>, StrongPtr<TAV::Abstract>, const TAV::Array<Root::Variant>&) {
+  TAV::gEngine->mScopes["App"].mValues.erase("_GameState");
+}
+
+TEST_F(GameKeybinds, AHandlerThatLetsTheGameStateGoLeavesTheBuffersReadable) {
+  const StrongPtr<KeybindsData> set = NewSet();
+  AddKeybind(set, "First", {Key(K::E_Space)})->evt_Pressed = Internal(&DropGameState);
+  AddKeybind(set, "Second", {Key(K::E_Space)});
+  Press(K::E_Space);
+  // The App object holds the only reference.
+  mState = {};
+  set->Func_Tick();
+  EXPECT_EQ(Events(), (std::vector<KeybindEvent>{{"Pressed", "Second", 0, 1.f, -1.f}}));
+}
+
 TEST_F(GameKeybinds, TheGameStatesTickEvaluatesItsSets) {
   const StrongPtr<KeybindsData> set = NewSet();
   AddKeybind(set, "Jump", {Key(K::E_Space)});

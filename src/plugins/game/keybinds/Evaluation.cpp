@@ -101,7 +101,9 @@ void EvaluateKeybind(const KeybindsData& set, KeybindWalk& walk, int index, cons
 void KeybindsData::Func_Tick() {
   if (!TAV::gEngine || Root::SystemInfo::Get_State() != Root::Enum_SystemState::E_Running) return;
   DeviceStates states;
-  if (!GameStateDeviceStates(states)) return;
+  // Held while the handlers run: one of them may let the game state go.
+  const TAV::StrongPtr<TAV::Abstract> gameState = GameStateDeviceStates(states);
+  if (!gameState) return;
   KeybindWalk walk(m_Keybinds);
   for (int i = 0; i < walk.size(); ++i)
     if (walk[i]) EvaluateKeybind(*this, walk, i, states);

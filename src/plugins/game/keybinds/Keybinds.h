@@ -100,11 +100,11 @@ class Keybinds : public TAV::ApiObject<Keybinds, Root::ObjectResource> {
 };
 
 // What the sets use of the layers above them (state/KeybindsLinks.cpp):
-// the device states of the App object's game state (false when there is
-// none), whether the App object has a game state, adding a set to its
+// the device states of the App object's game state, and that game state
+// to hold while they are read (empty when there is none), whether the App object has a game state, adding a set to its
 // KeybindsDatas (once), and whether the Game configuration of the
 // resource's project lists the resource.
-bool GameStateDeviceStates(DeviceStates& states);
+TAV::StrongPtr<TAV::Abstract> GameStateDeviceStates(DeviceStates& states);
 bool GameStateExists();
 void AddToGameState(const TAV::StrongPtr<KeybindsData>& set);
 bool KeybindsListed(const Keybinds& resource);

@@ -26,15 +26,15 @@ TAV::StrongPtr<TAV::Abstract> AppGameStateValue() {
 
 bool GameStateExists() { return static_cast<bool>(AppGameStateValue()); }
 
-bool GameStateDeviceStates(DeviceStates& states) {
+TAV::StrongPtr<TAV::Abstract> GameStateDeviceStates(DeviceStates& states) {
   const TAV::StrongPtr<GameState> state = TAV::DynamicCast<GameState>(AppGameStateValue());
-  if (!state) return false;
+  if (!state) return {};
   if (state->m_KeyboardState.size() == static_cast<int>(platform::input::kKeyboardStateSize))
     states.keyboard = state->m_KeyboardState.data();
   states.mouse = state->m_MouseState.get();
   states.gamepads = state->m_GamepadStates.get();
   states.validGamepads = &state->m_ValidGamepads;
-  return true;
+  return state;
 }
 
 void AddToGameState(const TAV::StrongPtr<KeybindsData>& set) {
