@@ -7,6 +7,8 @@
 
 #include "KeybindsFixture.h"
 #include "kit/LogCapture.h"
+#include "engine/lua/NativeCallGuard.h"
+#include "engine/lua/ScripterLua.h"
 #include "model/log/SystemLogOptions.h"
 
 namespace tavtest {
@@ -241,6 +243,24 @@ TEST_F(GameKeybinds, EventsAreTracedWithTheSetAndKeybindNames) {
   EXPECT_TRUE(log.Has(static_cast<int>(TAV::Level::Trace), "Pressed: Controls.Jump")) << log.Messages().size();
   EXPECT_TRUE(log.Has(static_cast<int>(TAV::Level::Trace), "Pressed: ???.Jump"));
   EXPECT_EQ(Events().size(), 2u);
+}
+
+// A Lua handler reads the event's arguments as its locals.
+TEST_F(GameKeybinds, ALuaHandlerReadsPlayerValueAndDelta) {
+  static_cast<TAV::ScripterLua*>(TAV::gEngine->GetScripter(3))->RegisterType(mAPI->GetRootNode());
+  const bool suppressed = TAV::gSuppressNativeCalls;
+  TAV::gSuppressNativeCalls = false;
+  const StrongPtr<KeybindsData> set = NewSet();
+  const StrongPtr<Keybind> jump = AddKeybind(set, "Jump", {Key(K::E_Space, 0.5f, 2)});
+  jump->evt_Pressed = Root::Script::NewScript(
+      Root::Enum_ScriptLanguage::E_Lua, nullptr,
+      "Root.Log.Add(Root.LogEntry(Root.LogProcess.App, Root.LogLevel.Info, string.format('Jump %d %g %g', Player, "
+      "Value, Delta)))");
+  Press(K::E_Space);
+  LogCapture log;
+  set->Func_Tick();
+  TAV::gSuppressNativeCalls = suppressed;
+  EXPECT_TRUE(log.Has(static_cast<int>(TAV::Level::Info), "Jump 2 0.5 -0.5")) << ::testing::PrintToString(log.Messages());
 }
 
 // A handler that empties its own set while the set is evaluated.
