@@ -90,6 +90,9 @@ TEST_F(GameInputs, OnlyAnActionMakesAnInputValidAndEveryFieldCountsForEquality) 
   EXPECT_TRUE(half != whole);
   half.m_Factor = 1.f;
   EXPECT_TRUE(half == whole);
+  // Scripts read validity as a read-only property with its branch node.
+  EXPECT_TRUE(Node("Game.Input.Valid"));
+  EXPECT_TRUE(Node("Game.Input._Branch_Valid"));
 }
 
 TEST_F(GameInputs, InputsAreStoredByTheirNamesAndReadBack) {

@@ -78,7 +78,7 @@ struct Input;
   X(C, FIELD, Device, int32_t, 0, kept, field)                                                         \
   X(C, FIELD, Player, int32_t, 0, kept, field)                                                         \
   X(C, FIELD, Factor, float, 1.f, kept, field)                                                         \
-  X(C, BIND, Valid, TAV::Function<&Input::Func_Valid>)                                                 \
+  X(C, BIND, Valid, TAV::Getter<&Input::Func_Valid>)                                                   \
   X(C, BIND, CreateInput, TAV::Function<&Input::Func_CreateInput>)                                     \
   X(C, BIND, _New, TAV::Constructor<&TAV::NewDefaultInstance<Input>>)
 // clang-format on
@@ -94,7 +94,7 @@ struct Input : TAV::RecordType<Input> {
   void Serialize(TAV::Serial* serial);
 
   // At least one of the three actions is set; Device, Player and Factor do
-  // not count.
+  // not count. Scripts read it as the read-only property Valid.
   bool Func_Valid() const {
     return m_KeyboardKey != Root::Enum_KeyboardKey::E_None || m_CursorAction != Enum_CursorAction::E_None ||
            m_GamepadAction != Enum_GamepadAction::E_None;
