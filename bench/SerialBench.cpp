@@ -1,11 +1,13 @@
 // Serialisation costs beside their floor: loading an object tree from XML
-// text beside a plain tinyxml2 parse of the same text, and binary writing and
+// text beside a plain tinyxml2 parse and a plain pugixml parse of the same
+// text, and binary writing and
 // reading beside the same tree as plain C++ structures written and read with
 // cereal's binary archive, and beside a copy of the same bytes; an element
 // holding an int array of 100,000 entries read beside one of 10,000. Each
 // pair's ratio is printed; the binary pair's is the median of rounds that
 // alternate the two sides.
 #include <benchmark/benchmark.h>
+#include <pugixml.hpp>
 #include <tinyxml2.h>
 #include <cereal/archives/binary.hpp>
 #include <cereal/types/memory.hpp>
@@ -29,6 +31,7 @@
 #include "base/SerialMembers.h"
 #include "base/serial/SerialBinary.h"
 #include "base/serial/SerialXML.h"
+#include "platform/sys/Process.h"
 
 namespace {
 
@@ -155,6 +158,16 @@ void XMLParseOnly(benchmark::State& state) {
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     document.Parse(TreeXML().data(), TreeXML().size());
     benchmark::DoNotOptimize(document.FirstChildElement());
+  });
+}
+
+// pugixml's default parse (entities and line ends converted, as ours does)
+// from a copy of the text, as ours parses a copy.
+void XMLPugiParse(benchmark::State& state) {
+  Measure(state, "pugixml parse", [] {
+    pugi::xml_document document;
+    document.load_buffer(TreeXML().data(), TreeXML().size());
+    benchmark::DoNotOptimize(document.first_child().internal_object());
   });
 }
 
@@ -286,6 +299,7 @@ template <int kCount> void XMLArrayElement(benchmark::State& state) {
 BENCHMARK(BinaryBesideCereal)->Unit(benchmark::kMillisecond)->Iterations(1);
 TAV_SERIAL_BENCH(XMLLoad, benchmark::kMillisecond);
 TAV_SERIAL_BENCH(XMLParseOnly, benchmark::kMillisecond);
+TAV_SERIAL_BENCH(XMLPugiParse, benchmark::kMillisecond);
 TAV_SERIAL_BENCH(MemcpyBytes, benchmark::kMicrosecond);
 TAV_SERIAL_BENCH(XMLArrayElement<10000>, benchmark::kMillisecond);
 TAV_SERIAL_BENCH(XMLArrayElement<100000>, benchmark::kMillisecond);
@@ -293,14 +307,16 @@ TAV_SERIAL_BENCH(XMLArrayElement<100000>, benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Each run builds and frees trees of a few megabytes.
-  tavbench::KeepFreedMemory();
+  // The heap as the program sets it up (each run builds and frees trees of
+  // a few megabytes, which its settings keep for the next run).
+  platform::sys::PreferLargeHeapPages();
   ArrayElement(10000);  // made before any measurement
   ArrayElement(100000);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   tavbench::PrintRatio("XML load / tinyxml2 parse (goal <= 1.3x)", "xml load", "tinyxml2 parse");
+  tavbench::PrintRatio("XML load / pugixml parse", "xml load", "pugixml parse", "at most 1.5x");
   if (sBinaryCerealRatio > 0)
     std::printf("binary write+read / cereal binary write+read, median of %d alternating rounds (goal <= 1.3x): %.2fx\n",
                 kAlternationRounds, sBinaryCerealRatio);
