@@ -174,16 +174,21 @@ void SerialXMLRead::FollowCurrent() {
   mCursor = mCurrent == XMLTree::kNone ? 0 : mTree->FirstAttribute(mCurrent);
 }
 
-const char* SerialXMLRead::AttributeText(const char* name) {
-  if (mCurrent == XMLTree::kNone || !name || !mTree->MayHaveAttribute(mCurrent, name)) return nullptr;
+int SerialXMLRead::FindAttribute(const char* name) {
+  if (mCurrent == XMLTree::kNone || !name || !mTree->MayHaveAttribute(mCurrent, name)) return XMLTree::kNone;
   FollowCurrent();
   int found = mCursor;
   if (found >= mTree->EndAttribute(mCurrent) || !mTree->AttributeIs(found, name)) {
     found = mTree->FindAttribute(mCurrent, name);
-    if (found == XMLTree::kNone) return nullptr;  // a default left out: the cursor stays
+    if (found == XMLTree::kNone) return found;  // a default left out: the cursor stays
   }
   mCursor = found + 1;
-  return mTree->AttributeValue(found);
+  return found;
+}
+
+const char* SerialXMLRead::AttributeText(const char* name) {
+  const int found = FindAttribute(name);
+  return found == XMLTree::kNone ? nullptr : mTree->AttributeValue(found);
 }
 
 namespace {
@@ -325,10 +330,12 @@ void SerialXMLRead::Serialize(const char* name, String& value, const String& def
     value = mCurrent != XMLTree::kNone ? mTree->Name(mCurrent) : defaultValue;
     return;
   }
-  if (const char* text = AttributeText(name))
-    value.assign(text);
-  else
+  if (const int found = FindAttribute(name); found != XMLTree::kNone) {
+    const std::string_view text = mTree->AttributeValueView(found);
+    value.assign(text.data(), text.size());
+  } else {
     value = defaultValue;
+  }
 }
 
 void SerialXMLRead::Serialize(const char* name, const StringArray& names, int& value, int defaultValue) {
