@@ -1,8 +1,8 @@
 // Serialisation costs beside their floor: loading an object tree from XML
 // text beside a plain tinyxml2 parse and a plain pugixml parse of the same
-// text, and binary writing and
-// reading beside the same tree as plain C++ structures written and read with
-// cereal's binary archive, and beside a copy of the same bytes; an element
+// text, and binary writing and reading beside the same tree as plain C++
+// structures written and read with cereal's binary archive, and beside a
+// copy of the same bytes; an element
 // holding an int array of 100,000 entries read beside one of 10,000. Each
 // pair's ratio is printed; the binary pair's is the median of rounds that
 // alternate the two sides.
@@ -31,7 +31,6 @@
 #include "base/SerialMembers.h"
 #include "base/serial/SerialBinary.h"
 #include "base/serial/SerialXML.h"
-#include "platform/sys/Process.h"
 
 namespace {
 
@@ -307,9 +306,7 @@ TAV_SERIAL_BENCH(XMLArrayElement<100000>, benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The heap as the program sets it up (each run builds and frees trees of
-  // a few megabytes, which its settings keep for the next run).
-  platform::sys::PreferLargeHeapPages();
+  // Each run builds and frees trees of a few megabytes.
   ArrayElement(10000);  // made before any measurement
   ArrayElement(100000);
   benchmark::Initialize(&argc, argv);
