@@ -2,6 +2,7 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <climits>
@@ -439,10 +440,12 @@ bool XMLTree::Scan(std::string_view text) {
   // Room for the elements and attributes of a typical stored document, so
   // that the arrays are not copied as they grow: a stored object is an
   // element of a few dozen characters, an attribute some fifteen. Pages of
-  // the room left unused are never touched.
-  mElements.reserve(text.size() / 64);
-  mLastChild.reserve(text.size() / 64);
-  mAttributes.reserve(text.size() / 16);
+  // the room left unused are never touched; a guess past some megabytes
+  // (a huge text that may hold no element at all) is left to growth.
+  const size_t elements = std::min<size_t>(text.size() / 64, size_t(1) << 18);
+  mElements.reserve(elements);
+  mLastChild.reserve(elements);
+  mAttributes.reserve(std::min<size_t>(text.size() / 16, size_t(1) << 20));
   char* const begin = mText.data();
   char* const end = begin + text.size();
   char* p = SkipBlanks(begin);
