@@ -3,8 +3,8 @@
 // steps (the type registration and the 3,176-row table), beside a plain
 // tinyxml2 parse of the same two texts; and the same with the GUI
 // description read and the GUI plug-in's two steps run after Root's, beside
-// the plain parse of the three texts (the GUI table should cost no more per
-// row than Root's). The files are read into memory once;
+// the plain parse of the three texts, tinyxml2's and pugixml's (the GUI
+// table should cost no more per row than Root's). The files are read into memory once;
 // each run starts from the texts and ends with the registry deleted. The
 // ratio is printed. Beside them, the registration rows of synthetic
 // plug-ins of growing size, derived by rule and run on a registry just
@@ -24,6 +24,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <pugixml.hpp>
 #include <tinyxml2.h>
 #include <unistd.h>
 
@@ -106,6 +107,17 @@ void ParseTexts(bool gui) {
     document.Parse(text->data(), text->size());
     benchmark::DoNotOptimize(document.RootElement());
   }
+}
+
+// The same three texts through pugixml's default parse.
+void PugiParseWithGUI(benchmark::State& state) {
+  Measure(state, "pugixml parse with gui", [] {
+    for (const String* text : {&Data().plugins, &Data().root, &Data().gui}) {
+      pugi::xml_document document;
+      document.load_buffer(text->data(), text->size());
+      benchmark::DoNotOptimize(document.first_child().internal_object());
+    }
+  });
 }
 
 void RootStartUp(benchmark::State& state) {
@@ -241,6 +253,7 @@ BENCHMARK(RootStartUp)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(RootAndGUIStartUp)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainParseWithGUI)->Unit(benchmark::kMillisecond);
+BENCHMARK(PugiParseWithGUI)->Unit(benchmark::kMillisecond);
 BENCHMARK(RegistrationRows)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Complexity(benchmark::oN)->Unit(
     benchmark::kMicrosecond);
 BENCHMARK(PluginTable)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -381,6 +394,8 @@ int main(int argc, char** argv) {
                        "plain parse");
   tavbench::PrintRatio("Root and GUI descriptions, spawn pass and registration / plain tinyxml2 parse",
                        "root and gui start-up", "plain parse with gui");
+  tavbench::PrintRatio("Root and GUI descriptions, spawn pass and registration / plain pugixml parse",
+                       "root and gui start-up", "pugixml parse with gui", "at most 6x");
   // Linear: the time per row of the largest plug-in over that of the
   // smallest (1.0 for a cost that grows with the rows alone).
   auto& timings = tavbench::Timings();
