@@ -532,7 +532,8 @@ TEST(Run, TheWidgetsSampleToursItsWindowAndCloses) { ExpectTheWidgetsTour(RunTav
 // The game sample: its OpenGL canvas gets a render window on the one GL
 // context and is drawn until it has shown what it shows, 90 passes, when
 // its timer ends the run (its Draw script logs once that it draws into an
-// OpenGL render context over the canvas's area in pixels, and its 30th
+// OpenGL render context over the canvas's area in pixels, that the program
+// it built through the GL functions left GL's error query at 0, and its 30th
 // pass, at which scripts/run-sample takes its screenshot); the timer's
 // script finds the creation, device, version and context-flags lines among
 // the log's entries, one render window of the OpenGL renderer and the Draw
@@ -558,6 +559,8 @@ void ExpectTheGameSampleDraws(const TavRun& run) {
            line.find(", the canvas in pixels: true.") != std::string::npos;
   });
   EXPECT_EQ(drawn, 1) << run.logs;
+  // Its first Draw pass builds and uses a program of its own.
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "App [Info] Script-built program: GL error 0."), 1) << run.logs;
   // Its rectangle, registered with tag 1 in the hit-test pass, is under (60, 50).
   EXPECT_LT(IndexOf(lines, "App [Info] Hit test at (60, 50): tag 1."), end) << run.logs;
   // It ends once drawn 90 times, past the line at which scripts/run-sample
