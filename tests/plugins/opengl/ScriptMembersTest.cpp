@@ -14,6 +14,7 @@
 
 #include "OpenGLAPIFixture.h"
 #include "engine/lua/LuaValues.h"
+#include "engine/lua/NativeCallGuard.h"
 #include "kit/FakeFrame.h"
 #include "kit/LogCapture.h"
 #include "model/callback/Callback.h"
@@ -43,6 +44,19 @@ class OpenGLMembers : public OpenGLHost {
     }
   }
 };
+
+TEST_F(OpenGLMembers, RenderContext) {
+  RunCases({
+      {"Blit with one rectangle", "OpenGL.RenderContext._New():Blit(Root.Rect(0, 0, 1, 1))",
+       "Function 'OpenGL::RenderContext::Blit' expected 2 argument(s), but 1 was provided."},
+      {"a path with one value too many",
+       "OpenGL.RenderContext._New():DrawPath({}, Root.Color(0, 0, 0, 255), 0, 1)",
+       "Function 'OpenGL::RenderContext::DrawPath' expected 2 to 3 arguments, but 4 was provided."},
+      {"Blit draws nothing",
+       "OpenGL.RenderContext._New():Blit(Root.Rect(0, 0, 1, 1), Root.Rect(0, 0, 1, 1))", "",
+       {"OpenGL contexts do not support blitting."}},
+  });
+}
 
 TEST_F(OpenGLMembers, RFTexture) {
   RunCases({
@@ -422,6 +436,12 @@ TEST_F(OpenGLRendererMembers, Renderer) {
       {"the tick's callback with a further value", "OpenGL.Renderer.Tick(OpenGL.Renderer._New(), 1)",
        "Function 'OpenGL::Renderer::_Callback_Tick' expected 1 argument(s), but 2 was provided."},
   });
+  // Before the first script execution setters store nothing; getters read.
+  TAV::gSuppressNativeCalls = true;
+  const std::string suppressed = Try("local r = OpenGL.Renderer._New() r.ViewportMinZ = 0.5 "
+                                     "assert(r.ViewportMinZ == 0 and r:_Get_ViewportMinZ() == 0)");
+  TAV::gSuppressNativeCalls = false;
+  EXPECT_EQ(suppressed, "");
   // The tick from a script is a callback that, registered, runs the tick on
   // later frames: each window of the renderer is marked not yet drawn.
   ASSERT_EQ(Try("local r = OpenGL.Renderer._New() r.RendererWindows = {OpenGL.RendererWindow._New()} "
