@@ -74,7 +74,7 @@ TEST_F(OpenGLMembers, RFTexture) {
        "local t = OpenGL.RFTexture._New() assert(t:GetPriority(GUI.RFImage, 0) == 1001) "
        "assert(t:GetPriority(OpenGL.RFTexture, 1) == 1001)",
        ""},
-      {"members without arguments ignore extra ones",
+      {"no file filters; members without arguments ignore extra ones",
        "local t = OpenGL.RFTexture._New() assert(t.FileFilters == '') t:Initialize(1) t:Terminate(1)", ""},
       {"the priority's count", "OpenGL.RFTexture._New():GetPriority(GUI.RFImage)",
        "Function 'OpenGL::RFTexture::GetPriority' expected 2 argument(s), but 1 was provided."},
