@@ -663,6 +663,25 @@ TEST(Run, AnOpenGLCanvasMeasuresAndDrawsTextAndMakesATexture) {
   EXPECT_EQ(reported, (std::vector<std::string>{"Engine [Error] Invalid format to clear texture."})) << run.logs;
 }
 
+// An OpenGL canvas's Draw script builds a program through the GL functions
+// (shaders made, given their source, compiled, attached and linked), uses
+// it, logs the empty info logs and GL's error query, then deletes the
+// program and a texture of OpenGL.CreateTexture through DeleteTextures; the
+// run is clean, headless and on the display.
+void ExpectAScriptBuiltProgram() {
+  ExpectACleanRunLogging("glprogram", {"App [Info] Info logs: vertex '', fragment '', program ''.",
+                                       "App [Info] Program true, position at 0: GL error 0.",
+                                       "App [Info] Deleted: program and texture, GL error 0."});
+}
+
+TEST(Run, AnOpenGLCanvasBuildsUsesAndDeletesAProgramFromItsScript) { ExpectAScriptBuiltProgram(); }
+
+TEST(UnderX, AnOpenGLCanvasBuildsUsesAndDeletesAProgramFromItsScript) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display";
+  ExpectAScriptBuiltProgram();
+}
+
 // An OpenGL canvas's Draw script reads a package's quad model and its binary
 // glTF box, draws the quad and reads its thumbnail, which leaves the
 // renderer's surface as it was; the run is clean.

@@ -33,7 +33,7 @@ struct Case {
   std::vector<std::string> logged = {};
 };
 
-class OpenGLMembers : public OpenGLHost {
+class OpenGLScriptMembers : public OpenGLHost {
  protected:
   void RunCases(std::initializer_list<Case> cases) {
     for (const Case& c : cases) {
@@ -45,7 +45,7 @@ class OpenGLMembers : public OpenGLHost {
   }
 };
 
-TEST_F(OpenGLMembers, RenderContext) {
+TEST_F(OpenGLScriptMembers, RenderContext) {
   RunCases({
       {"Blit with one rectangle", "OpenGL.RenderContext._New():Blit(Root.Rect(0, 0, 1, 1))",
        "Function 'OpenGL::RenderContext::Blit' expected 2 argument(s), but 1 was provided."},
@@ -58,7 +58,7 @@ TEST_F(OpenGLMembers, RenderContext) {
   });
 }
 
-TEST_F(OpenGLMembers, RFTexture) {
+TEST_F(OpenGLScriptMembers, RFTexture) {
   RunCases({
       {"filters and handles are stored unchecked; enumerations read back unsigned",
        "local t = OpenGL.RFTexture._New() t.FilteringMag = 7 assert(t.FilteringMag == 7) "
@@ -81,7 +81,7 @@ TEST_F(OpenGLMembers, RFTexture) {
   });
 }
 
-TEST_F(OpenGLMembers, ConfigAndRendererWindow) {
+TEST_F(OpenGLScriptMembers, ConfigAndRendererWindow) {
   RunCases({
       {"the VR flags are stored unchecked",
        "local c = OpenGL.Config._New() assert(c.VRSupport == 3) c.VRSupport = 1 assert(c.VRSupport == 1) "
@@ -112,7 +112,7 @@ class NotingShader : public OpenGL::Shader {
   std::vector<bool> changes;
 };
 
-TEST_F(OpenGLMembers, ShaderClasses) {
+TEST_F(OpenGLScriptMembers, ShaderClasses) {
   const TAV::StrongPtr<NotingShader> noting = TAV::NewObject<NotingShader>();
   SetGlobal("noting", noting, OpenGL::Shader::sType.lock());
   RunCases({
@@ -148,7 +148,7 @@ TEST_F(OpenGLMembers, ShaderClasses) {
   EXPECT_EQ(noting->changes, (std::vector<bool>{false, true}));
 }
 
-TEST_F(OpenGLMembers, FontsAndGlyphs) {
+TEST_F(OpenGLScriptMembers, FontsAndGlyphs) {
   RunCases({
       {"glyphs: insert before the first equal one, remove the first equal one, no match changes nothing",
        "local function glyph(c) local g = OpenGL.FreeTypeFontGlyph._New() g.Character = c return g end "
@@ -200,7 +200,7 @@ TEST_F(OpenGLMembers, FontsAndGlyphs) {
   });
 }
 
-TEST_F(OpenGLMembers, ModelsMaterialsAndAnimations) {
+TEST_F(OpenGLScriptMembers, ModelsMaterialsAndAnimations) {
   RunCases({
       {"animations: insert before the first equal one, remove the first equal one",
        "local function clip(d, f) local a = OpenGL.ModelAnimation._New() a.Duration = d a.Frequency = f "
@@ -272,7 +272,7 @@ TEST_F(OpenGLMembers, ModelsMaterialsAndAnimations) {
   });
 }
 
-TEST_F(OpenGLMembers, MeshesNodesAndKeys) {
+TEST_F(OpenGLScriptMembers, MeshesNodesAndKeys) {
   RunCases({
       {"indices: insert before the first equal one, remove the first equal one",
        "local m = OpenGL.ModelMesh._New() m.Indices = {5, 7, 5} "
@@ -332,7 +332,7 @@ TEST_F(OpenGLMembers, MeshesNodesAndKeys) {
   });
 }
 
-TEST_F(OpenGLMembers, MeshVertices) {
+TEST_F(OpenGLScriptMembers, MeshVertices) {
   RunCases({
       {"the factories' colour defaults",
        "local v = OpenGL.ModelMeshVertex._New2(Root.Vector3(1, 2, 3), Root.Vector3(0, 0, 1)) "
@@ -365,7 +365,7 @@ TEST_F(OpenGLMembers, MeshVertices) {
 // A reference a script keeps to an element reads the array's fallback once
 // the array no longer holds that element, and a write through it lands in
 // the fallback, not in storage that the shrinking freed.
-TEST_F(OpenGLMembers, AKeptElementOutlivingItsArraysShrinking) {
+TEST_F(OpenGLScriptMembers, AKeptElementOutlivingItsArraysShrinking) {
   RunCases({
       {"an element lent by _GetAt_",
        "local m = OpenGL.ModelMesh._New() "
@@ -393,9 +393,9 @@ TEST_F(OpenGLMembers, AKeptElementOutlivingItsArraysShrinking) {
   });
 }
 
-using OpenGLRendererMembers = FakeFrameOver<OpenGLMembers>;
+using OpenGLScriptRendererMembers = FakeFrameOver<OpenGLScriptMembers>;
 
-TEST_F(OpenGLRendererMembers, Renderer) {
+TEST_F(OpenGLScriptRendererMembers, Renderer) {
   RunCases({
       {"a world matrix makes the next MV read recompute it, which clears its flag",
        "local r = OpenGL.Renderer._New() r.MatrixView = Root.Matrix4x4.CreateIdentity() "
