@@ -125,6 +125,12 @@ void Func_DeleteShader(int32_t shader) {
 void Func_DeleteTextures(int32_t count, const uint32_t* textures) {
   Checked(": glDeleteTextures(N, reinterpret_cast<GLuint*>(Textures))", [&] { gGL.DeleteTextures(count, textures); });
 }
+void Func_DeleteTexturesOf(int32_t count, const TAV::Array<int32_t>& textures) {
+  const int32_t names = std::min(count, static_cast<int32_t>(textures.size()));
+  if (names < 1) return;
+  // A name is GL's unsigned number; the script holds it as a 32-bit integer.
+  Func_DeleteTextures(names, reinterpret_cast<const uint32_t*>(textures.data()));
+}
 void Func_DepthMask(bool flag) { gGL.DepthMask(flag ? 1 : 0); }
 void Func_DepthRange(float nearValue, float farValue) { gGL.DepthRange(nearValue, farValue); }
 void Func_Disable(Enum_Cap capability) {
