@@ -9,10 +9,13 @@
 // the number of calls). The live lines: calls queued at once and run
 // through the per-frame step as a live process runs it (LiveLoop.h), in
 // calls per second against the same frames sent through a plain socket pair.
-// Freed memory stays with the process for the next run, for every contender
-// alike (BenchTimes.h, KeepFreedMemory): the live runs queue up to 160 MiB.
+// The process's heap is set up as `tav` sets it at start.
 #include <benchmark/benchmark.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -26,6 +29,8 @@
 #include "model/api/APINode.h"
 #include "model/system/SystemInfo.h"
 #include "platform/net/Sockets.h"
+#include "platform/sys/Process.h"
+#include "plugins/networking/connection/BufferStores.h"
 #include "plugins/networking/connection/ConnectionRaw.h"
 #include "plugins/networking/registration/Registration.h"
 #include "plugins/networking/rpc/NetworkFunction.h"
@@ -70,14 +75,19 @@ Pair& Links() {
   return pair;
 }
 
+TAV::Array<uint8_t> Payload(int size) {
+  TAV::Array<uint8_t> payload;
+  for (int i = 0; i < size; ++i) payload.push_back(static_cast<uint8_t>(i));
+  return payload;
+}
+
 // `count` calls of `size` bytes, all queued, then ticks until the host ran
 // every one.
 void Calls(benchmark::State& state, const std::string& name) {
   const int count = static_cast<int>(state.range(0));
   const int size = static_cast<int>(state.range(1));
   Pair& links = Links();
-  TAV::Array<uint8_t> payload;
-  for (int i = 0; i < size; ++i) payload.push_back(static_cast<uint8_t>(i));
+  const TAV::Array<uint8_t> payload = Payload(size);
   MeasureEach(
       state, name.c_str(), [] { gTaken = 0; },
       [&] {
@@ -85,6 +95,39 @@ void Calls(benchmark::State& state, const std::string& name) {
         while (gTaken < count) TickAll();
       },
       [] {});
+}
+
+// The processor seconds a new process takes to queue `count` calls of
+// `size` bytes in one step, as a script's loop queues them on a link just
+// connected (its send buffer grows from nothing, on memory the process has
+// not touched yet): the median of three processes. A child process of
+// this one each time, which ends without sending them.
+double QueueSeconds(int count, int size) {
+  std::vector<double> runs;
+  for (int run = 0; run < 3; ++run) {
+    int channel[2];
+    if (pipe(channel) != 0) return 0;
+    const pid_t child = fork();
+    if (child == 0) {
+      close(channel[0]);
+      Pair& links = Links();
+      const TAV::Array<uint8_t> payload = Payload(size);
+      const double start = tavbench::ProcessSeconds();
+      for (int i = 0; i < count; ++i) TakeFunction::Send(links.client, payload);
+      const double seconds = links.Ready() ? tavbench::ProcessSeconds() - start : 0;
+      (void)!write(channel[1], &seconds, sizeof seconds);
+      _exit(0);
+    }
+    close(channel[1]);
+    double seconds = 0;
+    if (child < 0 || read(channel[0], &seconds, sizeof seconds) != sizeof seconds) seconds = 0;
+    close(channel[0]);
+    if (child > 0) waitpid(child, nullptr, 0);
+    if (seconds <= 0) return 0;
+    runs.push_back(seconds);
+  }
+  std::sort(runs.begin(), runs.end());
+  return runs[1];
 }
 
 // The frame a call of that size is: header, ID, argument length, count, bytes.
@@ -126,8 +169,7 @@ void Echo(benchmark::State& state, const std::string& name) {
 // at once, then the per-frame step until the host ran every one.
 double LiveCalls(int count, int size) {
   Pair& links = Links();
-  TAV::Array<uint8_t> payload;
-  for (int i = 0; i < size; ++i) payload.push_back(static_cast<uint8_t>(i));
+  const TAV::Array<uint8_t> payload = Payload(size);
   return tavbench::BestRate(tavbench::kLiveRounds, count, [&] {
     gTaken = 0;
     const double start = tavbench::WallSeconds();
@@ -177,8 +219,10 @@ TAV::API* Registry() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  tavbench::KeepFreedMemory();
+  platform::sys::PreferLargeHeapPages();
   TAV::API* api = Registry();
+  // Before this process makes a link of its own: each child makes its own.
+  const double queued = QueueSeconds(10000, 16384), fewer = QueueSeconds(1000, 16384);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
@@ -191,6 +235,9 @@ int main(int argc, char** argv) {
   if (timings.count(large) && timings.count(small) && timings[small].seconds > 0)
     std::printf("RPC loopback, 100,000 calls against 10,000, per call: %.2fx\n",
                 timings[large].seconds / timings[small].seconds / 10);
+  if (queued > 0 && fewer > 0)
+    std::printf("RPC queue, per call 10,000 vs 1,000: %.1fx (%.1f ms against %.1f ms; goal: at most 1.2x)\n",
+                queued / fewer / 10, queued * 1e3, fewer * 1e3);
   // In a live process: the frame loop at the default tick interval.
   tavbench::PrintLiveRatio("RPC live, 64-byte calls per second / plain socket pair", LiveCalls(100000, 64),
                            PlainCalls(100000, 64), "calls", "at least 0.25x");

@@ -6,10 +6,14 @@
 
 #include "base/Bytes.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/Process.h"
 
 namespace Networking {
 
 namespace {
+
+// A new store this large is asked to sit on large pages.
+constexpr size_t kLargeStore = size_t{4} << 20;
 
 struct KeptStore {
   String store;
@@ -60,6 +64,9 @@ String TakeStore(size_t size, bool largest) {
     kept.erase(best);
   } else {
     store.reserve(size);
+    // A burst of megabytes fills it at once: one fault per large page, not
+    // one per 4 KiB (which on a virtual machine cost more than the copies).
+    if (size >= kLargeStore) platform::sys::PreferLargePages(store.data(), store.capacity());
   }
   return store;
 }
