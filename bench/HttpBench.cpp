@@ -28,6 +28,7 @@
 #include "BenchTimes.h"
 #include "LiveLoop.h"
 #include "kit/TestCertificates.h"
+#include "platform/sys/Process.h"
 #include "model/map/MapStringVariant.h"
 #include "model/stream/StreamMemory.h"
 #include "platform/net/Tls.h"
@@ -368,7 +369,8 @@ double PerByteGrowth(const char* framing) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  tavbench::KeepFreedMemory();
+  // The heap as `tav` sets it at start.
+  platform::sys::PreferLargeHeapPages();
   TAV::API* api = tavbench::NetworkingRegistry();
   benchmark::Initialize(&argc, argv);
   TheResponses();
@@ -384,8 +386,8 @@ int main(int argc, char** argv) {
   tavbench::PrintRatioTable("HTTP GET against reading the same bytes from a plain TCP socket", rows);
   std::printf("HTTP GET, 16 MiB against 1 MiB, per byte: %.2fx (Content-Length), %.2fx (chunked)\n",
               PerByteGrowth("length"), PerByteGrowth("chunked"));
-  tavbench::PrintLiveRatio("HTTPS live GET of 64 MiB / plain TLS read", LiveHttpsBytes(), PlainTlsBytes(), "bytes",
-                           "at least 0.5x");
+  tavbench::PrintLiveRatio("HTTPS live GET of 64 MiB / curl-class plain TLS read", LiveHttpsBytes(), PlainTlsBytes(),
+                           "bytes", "at least 0.6x");
   TAV::gAPI = nullptr;
   delete api;
   return 0;
