@@ -83,7 +83,11 @@ void ReleaseStore(Root::StreamMemory& buffer) {
 void EnsureStore(Root::StreamMemory& buffer, int64_t total) {
   const size_t capacity = buffer.Get_Data().capacity();
   if (total <= 0 || static_cast<size_t>(total) <= capacity) return;
-  String store = TakeStore(std::max(static_cast<size_t>(total), 2 * capacity), capacity > kKeptCapacity);
+  // A store of many megabytes grows fourfold: each growth is new memory to
+  // fault in and the bytes so far to copy, and the room not yet filled is
+  // address space only.
+  const size_t factor = capacity >= kLargeStore ? 4 : 2;
+  String store = TakeStore(std::max(static_cast<size_t>(total), factor * capacity), capacity > kKeptCapacity);
   store.clear();
   TAV::AppendBytes(store, buffer.Get_Data().data(), buffer.Get_Data().size());
   // The store outgrown is freed, not kept: the next burst like this one
