@@ -28,7 +28,6 @@
 #include "BenchTimes.h"
 #include "LiveLoop.h"
 #include "kit/TestCertificates.h"
-#include "platform/sys/Process.h"
 #include "model/map/MapStringVariant.h"
 #include "model/stream/StreamMemory.h"
 #include "platform/net/Tls.h"
@@ -369,8 +368,6 @@ double PerByteGrowth(const char* framing) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The heap as `tav` sets it at start.
-  platform::sys::PreferLargeHeapPages();
   TAV::API* api = tavbench::NetworkingRegistry();
   benchmark::Initialize(&argc, argv);
   TheResponses();

@@ -17,7 +17,6 @@
 #include "engine/API.h"
 #include "engine/Files.h"
 #include "kit/MariaDB.h"
-#include "platform/sys/Process.h"
 #include "plugins/mysql/Database.h"
 
 namespace {
@@ -117,9 +116,6 @@ void ReadRootDescription() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The heap as `tav` has it (a stored result set of 100,000 rows is
-  // megabytes, for the bare loop as much as for FetchRow).
-  platform::sys::PreferLargeHeapPages();
   if (!MariaDB::Get()) return 0;
   ReadRootDescription();
   if (!Database()->Func_Connect(MariaDB::kHost, MariaDB::kUser, MariaDB::kPassword, MariaDB::kDatabase)) return 1;

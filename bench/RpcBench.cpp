@@ -9,7 +9,8 @@
 // the number of calls). The live lines: calls queued at once and run
 // through the per-frame step as a live process runs it (LiveLoop.h), in
 // calls per second against the same frames sent through a plain socket pair.
-// The process's heap is set up as `tav` sets it at start.
+// Every contender allocates as tav does (BenchAllocator.h): the live runs
+// queue up to 160 MiB.
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
@@ -31,7 +32,6 @@
 #include "model/api/APINode.h"
 #include "model/system/SystemInfo.h"
 #include "platform/net/Sockets.h"
-#include "platform/sys/Process.h"
 #include "plugins/networking/connection/BufferStores.h"
 #include "plugins/networking/connection/ConnectionRaw.h"
 #include "plugins/networking/registration/Registration.h"
@@ -318,7 +318,6 @@ TAV::API* Registry() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::sys::PreferLargeHeapPages();
   TAV::API* api = Registry();
   // Before this process makes a link of its own: each child makes its own.
   const double queued = QueueSeconds(10000, 16384), fewer = QueueSeconds(1000, 16384);
