@@ -329,7 +329,7 @@ bool RFStylesheet::Func_CanImport(const TAV::StrongPtr<APINode>& format) {
 int RFStylesheet::Func_Import(TAV::StrongPtr<ResourceFormat> source) {
   std::optional<String> text = SourceText(m_Resource.lock(), source);
   if (!text) return 0;
-  css::Stylesheet parsed = css::Parse(*text);
+  const css::Stylesheet parsed = css::Parse(*text);
   for (const css::Error& error : parsed.errors)
     TAV::Log(0, TAV::Level::Error, "CSS error: " + error.message + "\nLine: " + std::to_string(error.line));
 
@@ -340,7 +340,7 @@ int RFStylesheet::Func_Import(TAV::StrongPtr<ResourceFormat> source) {
   })));
   MapStringVariant variables;
   std::vector<const css::SimpleSelector*> simples;
-  for (css::Rule& rule : parsed.rules) {
+  for (const css::Rule& rule : parsed.rules) {
     if (rule.kind != css::RuleKind::Style) continue;
     ResourceStylesheetRule& out = m_Rules.emplace_back();
     std::optional<String> section;
@@ -348,7 +348,7 @@ int RFStylesheet::Func_Import(TAV::StrongPtr<ResourceFormat> source) {
     // Arrays made to size: a million rules of one or two entries each would
     // otherwise hold room for four of everything.
     out.m_Declarations.Reserve(static_cast<int>(rule.declarations.size()));
-    for (css::Declaration& declaration : rule.declarations) {
+    for (const css::Declaration& declaration : rule.declarations) {
       ResourceStylesheetRuleDeclaration& entry = out.m_Declarations.emplace_back();
       entry.m_Property.Reserve(1);
       const ReadValue read = ReadFirstValue(declaration.values.front(), variables, section.has_value());
@@ -358,11 +358,8 @@ int RFStylesheet::Func_Import(TAV::StrongPtr<ResourceFormat> source) {
                            entry.m_Value);
         Publish(m_API, *section, declaration.property, read);
       }
-      entry.m_Property.push_back(std::move(declaration.property));
+      entry.m_Property.push_back(declaration.property);
     }
-    // Each parsed rule goes as soon as it is read: the rules being made
-    // reuse its memory instead of growing the heap beside the whole parse.
-    rule = css::Rule();
   }
   return 1;
 }
