@@ -9,14 +9,14 @@ namespace ui = platform::ui;
 
 #define TAV_ITEM_CALL(kind, Verb, Noun) &ui::Verb##kind##Noun
 const gui_native_items gui_listbox_items = {
-    TAV_ITEM_CALL(ListBox, Insert, Item),     TAV_ITEM_CALL(ListBox, Add, Item),
+    TAV_ITEM_CALL(ListBox, Insert, Item),     TAV_ITEM_CALL(ListBox, Insert, ItemSorted), TAV_ITEM_CALL(ListBox, Add, Item),
     TAV_ITEM_CALL(ListBox, Delete, Item),     TAV_ITEM_CALL(ListBox, Get, TextLength),
     TAV_ITEM_CALL(ListBox, Get, Text),        TAV_ITEM_CALL(ListBox, Get, Count),
     TAV_ITEM_CALL(ListBox, Reset, ),          TAV_ITEM_CALL(ListBox, Set, Items),
     TAV_ITEM_CALL(ListBox, Find, ItemExact),
 };
 const gui_native_items gui_combobox_items = {
-    TAV_ITEM_CALL(ComboBox, Insert, Item),     TAV_ITEM_CALL(ComboBox, Add, Item),
+    TAV_ITEM_CALL(ComboBox, Insert, Item),     TAV_ITEM_CALL(ComboBox, Insert, ItemSorted), TAV_ITEM_CALL(ComboBox, Add, Item),
     TAV_ITEM_CALL(ComboBox, Delete, Item),     TAV_ITEM_CALL(ComboBox, Get, TextLength),
     TAV_ITEM_CALL(ComboBox, Get, Text),        TAV_ITEM_CALL(ComboBox, Get, Count),
     TAV_ITEM_CALL(ComboBox, Reset, ),          TAV_ITEM_CALL(ComboBox, Set, Items),
@@ -28,6 +28,17 @@ namespace {
 
 // Repainting stops while the items are rebuilt and starts again after.
 void Redraw(ui::WindowHandle control, bool on) { ui::SendMessage(control, ui::Message::SetRedraw, on ? 1 : 0, 0); }
+
+// At the index, or at the sorted position when the list sorts, searched in
+// the control's own items.
+void Insert(const gui_native_items& calls, ui::WindowHandle control, const gui_item_list* list,
+            const std::string& text, std::int32_t index) {
+  if (const gui_compare_function order = list->get_sort_function()) {
+    calls.insert_sorted(control, text, order);
+  } else {
+    calls.insert(control, index, text);
+  }
+}
 
 }  // namespace
 
@@ -43,8 +54,7 @@ std::string gui_native_item_text(const gui_native_items& calls, ui::WindowHandle
 
 void gui_native_insert_item(const gui_native_items& calls, ui::WindowHandle control, gui_item_list* list,
                             const std::string& text, std::int32_t index) {
-  if (list->get_sort_function()) index = list->sorted_position(text);
-  calls.insert(control, index, text);
+  Insert(calls, control, list, text, index);
   gui_native_mark(list);
 }
 
@@ -52,8 +62,7 @@ void gui_native_set_item_text(const gui_native_items& calls, ui::WindowHandle co
                               const std::string& text, std::int32_t index) {
   Redraw(control, false);
   calls.remove(control, index);
-  if (list->get_sort_function()) index = list->sorted_position(text);
-  calls.insert(control, index, text);
+  Insert(calls, control, list, text, index);
   Redraw(control, true);
   gui_native_mark(list);
 }

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "platform/ui/Types.h"
+#include "platform/ui/controls/Controls.h"
 #include "toolkit/ItemList.h"
 
 class gui_item_list;
 
 struct gui_native_items {
   int (*insert)(platform::ui::WindowHandle, int, std::string_view);
+  int (*insert_sorted)(platform::ui::WindowHandle, const std::string&, platform::ui::ItemOrder);
   int (*add)(platform::ui::WindowHandle, std::string_view);
   int (*remove)(platform::ui::WindowHandle, int);
   int (*text_length)(platform::ui::WindowHandle, int);

@@ -81,6 +81,31 @@ class ChunkedSequence {
     while (mSize < size) push_back(value);
   }
 
+  // The bisection of lower_bound over the indexes (the same probes, so the
+  // same answer on a sequence `before` does not partition): the first index
+  // of [lo, hi) left when every probed element `before` holds for is passed.
+  // The probes' chunks are searched among the chunks still in range, so a
+  // whole bisection looks through the starts about once.
+  template <class Before>
+  std::size_t Bisect(Before before) const {
+    std::size_t lo = 0, hi = mSize;
+    std::size_t first = 0, last = mStarts.empty() ? 0 : mStarts.size() - 1;  // chunks that may hold the range
+    while (lo < hi) {
+      const std::size_t mid = lo + (hi - lo) / 2;
+      const auto from = mStarts.begin() + static_cast<std::ptrdiff_t>(first);
+      const auto to = mStarts.begin() + static_cast<std::ptrdiff_t>(last) + 1;
+      const std::size_t c = static_cast<std::size_t>(std::upper_bound(from, to, mid) - mStarts.begin()) - 1;
+      if (before(mChunks[c][mid - mStarts[c]])) {
+        lo = mid + 1;
+        first = c;
+      } else {
+        hi = mid;
+        last = c;
+      }
+    }
+    return lo;
+  }
+
   std::vector<T> ToVector() const {
     std::vector<T> out;
     out.reserve(mSize);

@@ -228,8 +228,17 @@ inline constexpr std::uint16_t kListBoxSelectionChange = 1;
 //  - Reserve: storage for that many items is only accepted; answers true.
 //  - FindItemExact: the first item after `after` (-1: from the start,
 //    wrapping round) whose text equals the text byte for byte.
+//  - InsertItemSorted: inserts before the first item that does not sort
+//    before the text under `order` (found by bisection over the items in
+//    place, one lookup of the control for the whole insert); answers the
+//    item's index.
+// Negative, zero or positive as the existing item (first) sorts before, with
+// or after the other text (second).
+using ItemOrder = int (*)(const std::string&, const std::string&);
 #define TAV_ITEM_OPERATIONS(X)                                                                                  \
   X(int, Insert, Item, (WindowHandle target, int index, std::string_view text), (target, index, text), true)    \
+  X(int, Insert, ItemSorted, (WindowHandle target, const std::string& text, ItemOrder order), (target, text, order), \
+    true)                                                                                                       \
   X(int, Add, Item, (WindowHandle target, std::string_view text), (target, text), true)                         \
   X(int, Delete, Item, (WindowHandle target, int index), (target, index), true)                                 \
   X(int, Get, TextLength, (WindowHandle target, int index), (target, index), false)                             \

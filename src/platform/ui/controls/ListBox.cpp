@@ -381,17 +381,31 @@ template <class Operation> int InMode(WindowHandle list, bool single, Operation 
   return operation(*s);
 }
 
+// index from 0 to the count.
+int InsertAt(List& s, int index, std::string_view text) {
+  const auto at = static_cast<std::size_t>(index);
+  s.items.insert(at, std::string(text));
+  s.selected.insert(at, 0);
+  if (index <= s.focusItem && s.Count() > 1) ++s.focusItem;
+  return index;
+}
+
 }  // namespace
 
 int InsertListBoxItem(WindowHandle list, int index, std::string_view text) {
   return ChangeItems(list, [&](List& s) {
     if (index == -1) index = s.Count();
     if (index < 0 || index > s.Count()) return kListBoxError;
-    const auto at = static_cast<std::ptrdiff_t>(index);
-    s.items.insert(static_cast<std::size_t>(at), std::string(text));
-    s.selected.insert(static_cast<std::size_t>(at), 0);
-    if (index <= s.focusItem && s.Count() > 1) ++s.focusItem;
-    return index;
+    return InsertAt(s, index, text);
+  });
+}
+
+int InsertListBoxItemSorted(WindowHandle list, const std::string& text, ItemOrder order) {
+  return ChangeItems(list, [&](List& s) {
+    // The items are compared where they lie, with no copy and no lookup of
+    // the control per probe.
+    const std::size_t at = s.items.Bisect([&](const std::string& item) { return order(item, text) < 0; });
+    return InsertAt(s, static_cast<int>(at), text);
   });
 }
 
