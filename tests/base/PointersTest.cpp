@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <new>
+#include <vector>
 
 #include "base/Abstract.h"
+#include "base/PointerArrayRemove.h"
 #include "base/Pointers.h"
 #include "kit/LogCapture.h"
 #include "model/api/APINode.h"
@@ -89,6 +92,58 @@ TEST(Pointers, TheLastReleaseEmptiesThePointerBeforeTheObjectGoes) {
   new (&gHolder) TAV::StrongPtr<ReadsItsHolder>();
   EXPECT_EQ(gDestroyed, 1);
   EXPECT_TRUE(gHolderSeenEmpty);
+}
+
+// An element whose destructor reads the array it was removed from.
+struct Watcher : Base {
+  TAV::Array<TAV::StrongPtr<Watcher>>* array = nullptr;
+  std::vector<int>* report = nullptr;  // the values left in the array when it went
+  ~Watcher() override {
+    if (!array || !report) return;
+    for (const TAV::StrongPtr<Watcher>& w : *array) report->push_back(w ? w->value : -1);
+  }
+};
+
+// The removal that moves the tail as bytes keeps the order and every count,
+// and lets the removed reference go once the array is whole again.
+TEST(Pointers, RemovingKeepingOrderMovesTheTailAndReleasesLast) {
+  for (int index : {0, 2, 4}) {
+    gDestroyed = 0;
+    std::vector<int> report;
+    TAV::Array<TAV::StrongPtr<Watcher>> array;
+    TAV::Array<TAV::WeakPtr<Watcher>> weaks;
+    for (int i = 0; i < 5; ++i) {
+      TAV::StrongPtr<Watcher> w = TAV::NewPtr<Watcher>();
+      w->value = i;
+      array.push_back(w);
+      weaks.push_back(w);
+    }
+    array[index]->array = &array;
+    array[index]->report = &report;
+    TAV::RemoveKeepingOrder(array, index);
+    EXPECT_EQ(gDestroyed, 1) << index;
+    std::vector<int> left;
+    for (const TAV::StrongPtr<Watcher>& w : array) {
+      left.push_back(w->value);
+      EXPECT_EQ(w.use_count(), 1) << index;  // no count lost or doubled by the byte move
+    }
+    EXPECT_EQ(report, left) << index;
+    EXPECT_EQ(left.size(), 4u);
+    EXPECT_TRUE(std::is_sorted(left.begin(), left.end()));
+    // The weak list loses the dead entry the same way.
+    TAV::RemoveKeepingOrder(weaks, index);
+    ASSERT_EQ(weaks.size(), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(weaks[i].lock()->value, left[static_cast<std::size_t>(i)]) << index;
+  }
+}
+
+TEST(Pointers, RemovingKeepingOrderReportsABadIndex) {
+  TAV::Array<TAV::StrongPtr<Derived>> array;
+  array.push_back(TAV::NewPtr<Derived>());
+  tavtest::LogCapture log;
+  TAV::RemoveKeepingOrder(array, 3);
+  EXPECT_EQ(array.size(), 1);
+  EXPECT_TRUE(log.Contains("Invalid")) << log.Count();
 }
 
 TEST(Pointers, StaticCastSharesTheBlock) {

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "base/Log.h"
+#include "base/PointerArrayRemove.h"
 #include "plugins/gui/image/FreeImageCodec.h"
 #include "plugins/gui/image/RFImage.h"
 #include "plugins/gui/image/ResourceImageParametersMetadata.h"
@@ -208,7 +209,7 @@ TAV::StrongPtr<Root::Image> RFImage::Func_ManipulateImage(const Root::ImageParam
     for (const TAV::StrongPtr<Root::Image>& leaving : mDerived.Add(record, image, bytes)) {
       for (int32_t i = 0; i < m_SubResources.size(); ++i) {
         if (m_SubResources[i].Ptr() == leaving.Ptr()) {
-          m_SubResources.remove(i);
+          TAV::RemoveKeepingOrder(m_SubResources, i);
           break;
         }
       }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/Log.h"
+#include "base/PointerArrayRemove.h"
 #include "base/SerialMembers.h"
 #include "base/Setters.h"
 #include "model/ArrayAccessors.h"
@@ -101,7 +102,7 @@ void Resource::Destructor() {
     // observed this object. A placeholder has none, but a clone of one
     // joined the list as any copy does.
     if (resources[i].RawPtr() == this) {
-      resources.remove(i);
+      TAV::RemoveKeepingOrder(resources, i);
       return;
     }
   }
