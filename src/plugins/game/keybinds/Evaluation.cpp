@@ -73,8 +73,8 @@ float PreviousValue(const KeybindsData& set, const Keybind& keybind, int player,
 
 // The player's new value from its reading (one that read some control),
 // and the event that the change from the previous value makes.
-void UpdatePlayer(const KeybindsData& set, KeybindWalk& walk, int index, Keybind& k, int player,
-                  const InputAccumulator& accumulator) {
+inline void UpdatePlayer(const KeybindsData& set, KeybindWalk& walk, int index, Keybind& k, int player,
+                         const InputAccumulator& accumulator) {
   float value = accumulator.Combined();
   const float previous = PreviousValue(set, k, player, value);
   if (!set.m_Enabled) value = 0.f;
