@@ -75,7 +75,11 @@ bool DrawRangeHeld(int32_t first, int32_t count) {
 
 }  // namespace
 
-ScriptCall::ScriptCall() { ++tScriptCalls; }
+ScriptCall::ScriptCall() {
+  // The render context's pending draws come before the script's call.
+  if (tScriptCalls == 0 && gRendererLink.flushDrawing) gRendererLink.flushDrawing();
+  ++tScriptCalls;
+}
 ScriptCall::~ScriptCall() { --tScriptCalls; }
 bool ScriptCall::Active() { return tScriptCalls > 0; }
 

@@ -24,7 +24,9 @@ namespace OpenGL {
 inline constexpr int32_t INVALID = -1;
 
 // While one lives, the checked calls of this thread report a new GL error at
-// Error and go on: a script made the call through an API node.
+// Error and go on: a script made the call through an API node. Making one
+// first draws the render context's pending batch (the script's call comes
+// after every draw before it).
 class ScriptCall {
  public:
   ScriptCall();
