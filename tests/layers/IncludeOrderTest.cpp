@@ -43,7 +43,7 @@ const Folder kFolders[] = {
 const std::vector<std::string> kFolderOrder = {
     // platform
     "platform/sys", "platform/net", "platform/ui", "platform/ui/clipboard", "platform/gdi", "platform/ui/controls",
-    "platform/ui/menus", "platform/ui/dialogs", "platform/ui/x11", "platform/gl", "platform/gl/vr",
+    "platform/ui/menus", "platform/ui/dialogs", "platform/ui/x11", "platform/input", "platform/gl", "platform/gl/vr",
     // base
     "base", "base/css", "base/serial",
     // model

@@ -1,0 +1,133 @@
+#include "platform/input/Devices.h"
+
+#include <cstring>
+
+#include "platform/input/Backend.h"
+#include "platform/ui/Windows.h"
+
+namespace platform::input {
+
+namespace {
+
+DataFormat FormatOf(DeviceKind kind) {
+  switch (kind) {
+    case DeviceKind::Keyboard:
+      return DataFormat::Keyboard;
+    case DeviceKind::Mouse:
+      return DataFormat::Mouse;
+    case DeviceKind::Controller:
+      break;
+  }
+  return DataFormat::Joystick;
+}
+
+std::shared_ptr<Backend>& Installed() {
+  static std::shared_ptr<Backend> installed;
+  return installed;
+}
+
+}  // namespace
+
+std::int32_t AxisAt(const AxisGroup& group, int index) {
+  const std::int32_t values[kAxesPerGroup] = {group.x,  group.y,  group.z,         group.rx,
+                                              group.ry, group.rz, group.slider[0], group.slider[1]};
+  return index >= 0 && index < kAxesPerGroup ? values[index] : 0;
+}
+
+JoystickState RestingJoystick() {
+  JoystickState state;
+  state.position = {kAxisRest, kAxisRest, kAxisRest, kAxisRest, kAxisRest, kAxisRest, {kAxisRest, kAxisRest}};
+  for (auto& hat : state.hats) hat = kHatCentred;
+  return state;
+}
+
+std::size_t StateSize(DataFormat format) {
+  switch (format) {
+    case DataFormat::Keyboard:
+      return kKeyboardStateSize;
+    case DataFormat::Mouse:
+      return kMouseStateSize;
+    case DataFormat::Joystick:
+      break;
+  }
+  return kJoystickStateSize;
+}
+
+bool IsWindowInFront(ui::WindowHandle window) {
+  if (window == ui::kNoWindow || !ui::IsWindow(window) || ui::IsMessageOnly(window)) return false;
+  ui::WindowHandle top = window;
+  for (ui::WindowHandle parent = ui::GetParent(top); parent != ui::kNoWindow; parent = ui::GetParent(top)) top = parent;
+  // A child of a message-only window has a message-only root.
+  if (ui::IsMessageOnly(top)) return false;
+  return ui::GetActiveWindow() == top;
+}
+
+Device::Device(DeviceId id, std::unique_ptr<DeviceSource> source) : mId(std::move(id)), mSource(std::move(source)) {}
+Device::~Device() = default;
+
+bool Device::SetDataFormat(DataFormat format) {
+  if (format != FormatOf(mId.kind)) return false;
+  mFormatSet = true;
+  return true;
+}
+
+bool Device::SetCooperativeLevel(ui::WindowHandle window, CooperativeLevel level) {
+  if (window == ui::kNoWindow || !ui::IsWindow(window)) return false;
+  mWindow = window;
+  mLevel = level;
+  return true;
+}
+
+bool Device::Acquire() {
+  if (!mFormatSet) return false;
+  if (mLevel == CooperativeLevel::Foreground && !IsWindowInFront(mWindow)) return false;
+  mAcquired = true;
+  return true;
+}
+
+bool Device::CanRead() {
+  // A foreground device loses its acquisition when its window leaves the front.
+  if (mAcquired && mLevel == CooperativeLevel::Foreground && !IsWindowInFront(mWindow)) mAcquired = false;
+  return mAcquired;
+}
+
+bool Device::Poll() { return CanRead() && mSource->Poll(); }
+
+bool Device::GetState(std::size_t size, void* buffer) {
+  if (buffer == nullptr || !mFormatSet || size != StateSize(FormatOf(mId.kind)) || !CanRead()) return false;
+  return mSource->Read(buffer);
+}
+
+InputSystem::InputSystem(std::shared_ptr<Backend> backend) : mBackend(std::move(backend)) {}
+InputSystem::~InputSystem() = default;
+
+bool InputSystem::ListControllers(std::vector<DeviceId>& controllers) {
+  std::vector<std::string> instances;
+  if (!mBackend->ListControllers(instances)) return false;
+  controllers.clear();
+  for (auto& instance : instances) controllers.push_back(DeviceId::Controller(std::move(instance)));
+  return true;
+}
+
+bool InputSystem::CreateDevice(const DeviceId& id, std::shared_ptr<Device>& device) {
+  if (id.kind == DeviceKind::Controller && id.instance.empty()) return false;
+  std::unique_ptr<DeviceSource> source = mBackend->OpenDevice(id);
+  if (!source) return false;
+  device = std::make_shared<Device>(id, std::move(source));
+  return true;
+}
+
+bool CreateInputSystem(std::shared_ptr<InputSystem>& system) {
+  std::shared_ptr<Backend> backend = Installed() ? Installed() : SystemBackend();
+  if (!backend->Open()) return false;
+  system = std::make_shared<InputSystem>(std::move(backend));
+  return true;
+}
+
+std::shared_ptr<Backend> InstallBackend(std::shared_ptr<Backend> backend) {
+  std::shared_ptr<Backend> previous = std::move(Installed());
+  Installed() = std::move(backend);
+  return previous;
+}
+
+}  // namespace platform::input
