@@ -515,7 +515,8 @@ TEST_F(GLHitTests, APixelWithoutEntryIsReportedAndDrawingBeforeRegisteringDrawsN
 // On Mesa, with the built-in programs: draws gathered into one batch reach
 // the target before whatever comes after them within the Draw event, with
 // no frame end between: a read-back of the canvas, a script's GL call (a
-// clear between two draws keeps its place) and a hit test, whose pass
+// clear between two draws keeps its place), a texture made again (the
+// earlier draw keeps the old pixels) and a hit test, whose pass
 // neither takes the pending draw onto the hit surface nor loses it from the
 // canvas.
 class GLBatches : public GLDrawing {
@@ -545,7 +546,20 @@ class GLBatches : public GLDrawing {
   const Root::Color mRed{255, 0, 0, 255}, mGreen{0, 255, 0, 255}, mBlue{0, 0, 255, 255};
 };
 
-TEST_F(GLBatches, PendingDrawsComeBeforeAReadBackAndAScriptsGLCall) {
+TEST_F(GLBatches, PendingDrawsComeBeforeAReadBackAScriptsGLCallAndANewTexture) {
+  // A 2 × 2 red image, made green between two draws of it: its texture is
+  // made again under a new name and the old one deleted.
+  const TAV::StrongPtr<Root::Image> picture =
+      RasterImage(2, 2, gui_image_format::rgba, [](int, int, int c) -> uint8_t { return c == 0 || c == 3 ? 255 : 0; });
+  const auto paintGreen = [&picture] {
+    uint8_t* data = GUI::RFImage::Of(picture)->GetImage()->get_data();
+    for (int i = 0; i < 4; ++i) {
+      data[i * 4] = 0;
+      data[i * 4 + 1] = 255;
+    }
+    picture->Func_ExpireFormats({GUI::RFImage::sType.lock()});
+  };
+  const Root::Color white(255, 255, 255, 255);
   const struct {
     const char* name;
     std::function<void(GUI::RenderContext&)> draw;
@@ -569,6 +583,13 @@ TEST_F(GLBatches, PendingDrawsComeBeforeAReadBackAndAScriptsGLCall) {
          c.Func_DrawFilledRectangle({8, 0, 8, 16}, mGreen);
        },
        mBlue, mGreen},
+      {"an image drawn, its texture made again, drawn again",
+       [&](GUI::RenderContext& c) {
+         c.Func_DrawImage(picture, {0, 0, 8, 16}, white, {0, 0, 1, 1});
+         paintGreen();
+         c.Func_DrawImage(picture, {8, 0, 8, 16}, white, {0, 0, 1, 1});
+       },
+       mRed, mGreen},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

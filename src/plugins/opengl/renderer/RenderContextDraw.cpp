@@ -60,9 +60,10 @@ struct DrawState {
 // The draw call of `count` vertices with `program` selected (none: no
 // program to draw with, and only the texture and the call itself), the
 // attribute pointers, the hit colour in the HitTest phase and a textured
-// draw's uniforms and texture.
-void DrawIssue(Renderer& renderer, const RFShader* program, const DrawArraysOf& arrays, bool textured,
-               const TAV::StrongPtr<Root::Image>& image, Enum_Mode mode, int32_t count, const Root::Color& hit) {
+// draw's uniforms and texture (`bind`).
+template <class Bind>
+void DrawIssue(const Renderer& renderer, const RFShader* program, const DrawArraysOf& arrays, bool textured,
+               const Bind& bind, Enum_Mode mode, int32_t count, const Root::Color& hit) {
   if (program) {
     Func_VertexAttribPointer(program->m_AttributePosition, 3, Enum_Type::E_FLOAT, false, 0, arrays.positions,
                              arrays.held);
@@ -83,7 +84,7 @@ void DrawIssue(Renderer& renderer, const RFShader* program, const DrawArraysOf& 
       DrawSetVec4(program->m_UniformTintSpecular, 0.f, 0.f, 0.f, 1.f);
     }
   }
-  if (textured) renderer.Func_ChangeTexture(0, -1, image);
+  if (textured) bind();
   Func_DrawArrays(mode, 0, count);
 }
 
@@ -99,6 +100,11 @@ struct DrawBatch {
   const Shader* base = nullptr;
   TAV::StrongPtr<RFShader> program;
   TAV::StrongPtr<Root::Image> image;
+  // The image's texture and its name as the batch started (the empty
+  // texture's for none): a texture made again or deleted draws the batch
+  // first (RFTexture), so the name still holds the pixels drawn so far.
+  TAV::StrongPtr<RFTexture> texture;
+  int32_t textureName = 0;
   bool textured = false;
   bool uv = false;
   bool specular = false;
@@ -219,8 +225,14 @@ void DrawBatchIssue(DrawBatch& batch) {
   const int64_t held = static_cast<int64_t>(batch.positions.size());
   const DrawArraysOf arrays{batch.positions.data(), batch.uv ? batch.uvs.data() : nullptr, batch.colors.data(),
                             batch.specular ? batch.speculars.data() : nullptr, held};
-  DrawIssue(*batch.renderer, batch.program.Ptr(), arrays, batch.textured, batch.image, batch.mode, batch.count,
-            batch.hit);
+  // As the renderer binds an image's texture, by the name taken when the
+  // batch started.
+  const auto bind = [&batch] {
+    Func_ActiveTexture(Enum_Texture::E_TEXTURE0);
+    Func_BindTexture(Enum_Target::E_TEXTURE_2D, batch.textureName);
+    if (batch.texture) batch.texture->ApplyFilters();
+  };
+  DrawIssue(*batch.renderer, batch.program.Ptr(), arrays, batch.textured, bind, batch.mode, batch.count, batch.hit);
   batch.count = 0;
   batch.flushing = false;
 }
@@ -247,15 +259,20 @@ void DrawSubmit(Renderer& renderer, const DrawState& state, const DrawArraysOf& 
       renderer.m_CurrentPhase == Phase::E_HitTest ? renderer.Get_CurrentHitTestColor() : Root::Color();
   if (!DrawJoins(batch, renderer, state, arrays, list, hit)) {
     DrawFlush();
+    // First: making the texture may draw a pending batch (RFTexture).
+    TAV::StrongPtr<RFTexture> texture = state.textured ? RFTexture::Of(state.image) : TAV::StrongPtr<RFTexture>();
     TAV::StrongPtr<RFShader> program = renderer.Func_ChangeShader(state.base, nullptr);
     if (!program) {
-      DrawIssue(renderer, nullptr, arrays, state.textured, state.image, state.mode, count, hit);
+      DrawIssue(renderer, nullptr, arrays, state.textured, [&] { renderer.Func_ChangeTexture(0, -1, state.image); },
+                state.mode, count, hit);
       return;
     }
     batch.renderer = renderer.GetThis();
     batch.base = state.base.Ptr();
     batch.program = std::move(program);
     batch.image = state.textured ? state.image : TAV::StrongPtr<Root::Image>();
+    batch.textureName = texture ? texture->m_Handle : renderer.m_EmptyTexture;
+    batch.texture = std::move(texture);
     batch.textured = state.textured;
     batch.uv = arrays.uv != nullptr;
     batch.specular = arrays.specular != nullptr;
@@ -377,6 +394,7 @@ void DrawFlush() {
   batch.renderer = {};
   batch.program = {};
   batch.image = {};
+  batch.texture = {};
 }
 
 DrawScratchBuffers& DrawBuffers() {

@@ -88,6 +88,8 @@ void RFTexture::TakeName(uint32_t name) {
 
 void RFTexture::GiveBackName(const Owned& owned) {
   if (owned.name == 0 || owned.generation != gContextGeneration) return;
+  // The render context's pending draws may sample the name.
+  if (gRendererLink.flushDrawing) gRendererLink.flushDrawing();
   if (!gRendererLink.contextExists || !gRendererLink.contextExists()) return;
   if (gRendererLink.contextCurrent && gRendererLink.contextCurrent()) {
     Func_DeleteTextures(1, &owned.name);
@@ -203,6 +205,7 @@ int RFTexture::Func_Export(TAV::StrongPtr<Root::ResourceFormat> destination) {
 
 void RFTexture::Func_Terminate() {
   if (m_Handle != 0 && gRendererLink.hasRenderWindow && gRendererLink.hasRenderWindow()) {
+    if (gRendererLink.flushDrawing) gRendererLink.flushDrawing();
     const auto name = static_cast<uint32_t>(m_Handle);
     Func_DeleteTextures(1, &name);
     if (mOwned.get().name == name) mOwned = Owned{};
