@@ -241,6 +241,11 @@ void DrawBatchIssue(DrawBatch& batch) {
 // frame's batches settle on one size) to hold `count` vertices.
 void DrawBatchReserve(DrawBatch& batch, std::size_t count) {
   if (count <= batch.positions.size()) return;
+  // A script's draw must not read the arrays an earlier batch pointed at.
+  ForgetVertexData(batch.positions.data());
+  ForgetVertexData(batch.uvs.data());
+  ForgetVertexData(batch.colors.data());
+  ForgetVertexData(batch.speculars.data());
   const std::size_t size = std::max(count, batch.positions.size() + batch.positions.size() / 2);
   batch.positions.resize(size);
   batch.uvs.resize(size);
