@@ -1,6 +1,7 @@
 #pragma once
 // What the render context's drawing shares with the pass that raises the
-// Draw event, and the process-wide scratch buffers its draw calls point at.
+// Draw event, the process-wide scratch buffers its draws are made in, and
+// the batch that gathers them.
 #include <cstdint>
 #include <vector>
 
