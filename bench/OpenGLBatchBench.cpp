@@ -4,7 +4,7 @@
 // own clock and sleeps until the canvas has been drawn once; beside a peer,
 // a small plain-GL program on the same context and drawable that fills one
 // vertex buffer per frame and draws it with one call, then swaps (what a
-// batching 2D renderer does). The work: 1,000 and 10,000 filled 20 × 20
+// batching 2D renderer does). The work: 1,000 and 10,000 filled 8 × 8
 // rectangles, and 1,000 text lines of 48 characters in the default font
 // (the peer draws the same glyph quads from the same atlas page). Both sides
 // use the renderer's own programs (the lit one for rectangles, the colour
@@ -49,7 +49,11 @@ BatchWork gBatchWork = BatchWork::Rectangles;
 int gBatchCount = 1000;
 int64_t gBatchFrames = 0;
 
-Root::Rect BatchRect(int i) { return Root::Rect(static_cast<float>(i % 200), static_cast<float>(i % 150), 20.f, 20.f); }
+// Small rectangles spread over the canvas: the frame weighs the drawing
+// calls more than llvmpipe's fill, which both sides pay alike.
+Root::Rect BatchRect(int i) {
+  return Root::Rect(static_cast<float>((i * 37) % 248), static_cast<float>((i * 13) % 248), 8.f, 8.f);
+}
 Root::Rect BatchLine(int i) {
   return Root::Rect(static_cast<float>(i % 40), static_cast<float>((i * 7) % 240), 0.f, 0.f);
 }
