@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchAllocator.h"
 #include "BenchRegistry.h"
 #include "engine/start/StartUp.h"
 #include "model/callback/Callback.h"

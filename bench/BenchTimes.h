@@ -5,7 +5,6 @@
 // counts: on a shared machine wall time and the other repetitions measure
 // the neighbours too.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +14,8 @@
 #include <map>
 #include <span>
 #include <string>
+
+#include "BenchAllocator.h"
 
 namespace tavbench {
 
@@ -76,22 +77,6 @@ void MeasureEach(benchmark::State& state, const char* name, P&& prepare, F&& bod
     state.ResumeTiming();
   }
   Keep(name, runs, seconds);
-}
-
-// For runs that build and free blocks of megabytes. By default glibc gives
-// freed memory back to the system once the heap's free top passes a
-// threshold that follows the largest block freed, and maps large blocks
-// anew each time: whether a contender's footprint falls above or below that
-// line then decides whether every run pays a page fault per 4 KiB again,
-// which on a virtual machine outweighs the work measured. Fixed thresholds
-// keep the memory for the next run, for every contender alike.
-// TAV_BENCH_MALLOC_DEFAULTS=1 keeps glibc's own behaviour.
-inline void KeepFreedMemory() {
-  const char* defaults = std::getenv("TAV_BENCH_MALLOC_DEFAULTS");
-  if (!defaults || std::strcmp(defaults, "1") != 0) {
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  }
 }
 
 // Prints "<what>: <a / b>x" when both were measured, and the goal after it

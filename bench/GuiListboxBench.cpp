@@ -19,10 +19,9 @@ namespace {
 using tavbench::Measure;
 using tavbench::MeasureEach;
 
-// Each run of 100,000 items fills a new list: the megabytes freed by the
-// one before stay with the process, as they would in a live one.
+// Each run of 100,000 items fills a new list, with the allocator set as tav
+// sets it (BenchAllocator.h).
 void Start() {
-  tavbench::KeepFreedMemory();
   tavbench::StartGUI();
 }
 

@@ -36,7 +36,6 @@ TAV::Array<ToolPtr> Tools(int count) {
 // The same tools set again and again, as a script that rebuilds its bar:
 // each run takes the shown tools out and pushes every one anew.
 template <int count> void SetTools(benchmark::State& state) {
-  tavbench::KeepFreedMemory();
   tavbench::StartGUI();
   Shown shown;
   const TAV::Array<ToolPtr> tools = Tools(count);

@@ -368,7 +368,6 @@ double PerByteGrowth(const char* framing) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  tavbench::KeepFreedMemory();
   TAV::API* api = tavbench::NetworkingRegistry();
   benchmark::Initialize(&argc, argv);
   TheResponses();

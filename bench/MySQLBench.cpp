@@ -87,7 +87,6 @@ void ReadRootDescription() {
 int main(int argc, char** argv) {
   // A stored result set of 100,000 rows is megabytes, for the bare loop as
   // much as for FetchRow.
-  tavbench::KeepFreedMemory();
   if (!MariaDB::Get()) return 0;
   ReadRootDescription();
   if (!Database()->Func_Connect(MariaDB::kHost, MariaDB::kUser, MariaDB::kPassword, MariaDB::kDatabase)) return 1;

@@ -13,9 +13,9 @@
 // where 1,000 do not: that part of the growth is the memory's.
 // The live line: 64 MiB between two raw TCP connections of this process on
 // 127.0.0.1 through the per-frame step as a live process runs it
-// (LiveLoop.h), in bytes per second against a plain socket pair. Freed
-// memory stays with the process for the next run, for every contender alike
-// (BenchTimes.h, KeepFreedMemory): the live runs queue 64 MiB at once.
+// (LiveLoop.h), in bytes per second against a plain socket pair. Every
+// contender allocates as tav does (BenchAllocator.h): the live runs queue
+// 64 MiB at once.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -149,7 +149,6 @@ double PlainRawBytes() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  tavbench::KeepFreedMemory();
   TAV::API* api = tavbench::NetworkingRegistry();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

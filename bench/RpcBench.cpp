@@ -9,8 +9,8 @@
 // the number of calls). The live lines: calls queued at once and run
 // through the per-frame step as a live process runs it (LiveLoop.h), in
 // calls per second against the same frames sent through a plain socket pair.
-// Freed memory stays with the process for the next run, for every contender
-// alike (BenchTimes.h, KeepFreedMemory): the live runs queue up to 160 MiB.
+// Every contender allocates as tav does (BenchAllocator.h): the live runs
+// queue up to 160 MiB.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -177,7 +177,6 @@ TAV::API* Registry() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  tavbench::KeepFreedMemory();
   TAV::API* api = Registry();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

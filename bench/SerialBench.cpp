@@ -294,7 +294,6 @@ TAV_SERIAL_BENCH(XMLArrayElement<100000>, benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   // Each run builds and frees trees of a few megabytes.
-  tavbench::KeepFreedMemory();
   ArrayElement(10000);  // made before any measurement
   ArrayElement(100000);
   benchmark::Initialize(&argc, argv);

@@ -5,7 +5,7 @@
 
 std::string gui_to_native_text(const std::string& text, bool mnemonics) { return TAV::ToControlText(text, mnemonics); }
 
-std::string gui_from_native_text(const std::string& text, bool mnemonics) {
+std::string gui_from_native_text(std::string_view text, bool mnemonics) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -30,5 +30,5 @@ std::string gui_from_native_text(const std::string& text, bool mnemonics) {
 }
 
 std::string gui_read_window_text(platform::ui::WindowHandle window) {
-  return gui_from_native_text(platform::ui::GetWindowText(window), false);
+  return gui_from_native_text(platform::ui::PeekWindowText(window), false);
 }

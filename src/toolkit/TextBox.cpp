@@ -13,7 +13,7 @@ namespace {
 // Walks the field's text with both offsets until the one asked for reaches
 // the position: a CR LF counts two in the field and one in the text.
 template <bool FromField>
-std::int32_t MapPosition(const std::string& field, std::int32_t position) {
+std::int32_t MapPosition(std::string_view field, std::int32_t position) {
   if (position < 0) return position;
   std::int64_t f = 0, t = 0;
   const std::int64_t size = static_cast<std::int64_t>(field.size());
@@ -28,10 +28,10 @@ std::int32_t MapPosition(const std::string& field, std::int32_t position) {
 
 }  // namespace
 
-std::int32_t gui_field_to_text_position(const std::string& field_text, std::int32_t position) {
+std::int32_t gui_field_to_text_position(std::string_view field_text, std::int32_t position) {
   return MapPosition<true>(field_text, position);
 }
 
-std::int32_t gui_text_to_field_position(const std::string& field_text, std::int32_t position) {
+std::int32_t gui_text_to_field_position(std::string_view field_text, std::int32_t position) {
   return MapPosition<false>(field_text, position);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "toolkit/Widget.h"
 
@@ -69,5 +70,5 @@ std::unique_ptr<gui_textbox_impl> gui_make_textbox_custom();
 // it (LF): a line end is two bytes in one and one in the other. Negative
 // positions pass unchanged; positions beyond the text keep their distance
 // from its end.
-std::int32_t gui_field_to_text_position(const std::string& field_text, std::int32_t position);
-std::int32_t gui_text_to_field_position(const std::string& field_text, std::int32_t position);
+std::int32_t gui_field_to_text_position(std::string_view field_text, std::int32_t position);
+std::int32_t gui_text_to_field_position(std::string_view field_text, std::int32_t position);

@@ -4,7 +4,7 @@
 // plug-in. A file includes only files of its own folder and of folders below
 // it, headers and sources alike, with no exception; the folders of src/
 // never include one another in a cycle. Only the platform layer includes the
-// operating system's headers.
+// operating system's headers, and only its input folder SDL's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -117,6 +117,11 @@ bool IsTlsHeader(const std::string& name) {
   return StartsWith(name, "mbedtls/") && name != "mbedtls/md5.h" && name != "mbedtls/base64.h";
 }
 
+// SDL's headers: only the platform's input folder includes them (the one library that links SDL).
+bool IsSdlHeader(const std::string& name) {
+  return StartsWith(name, "SDL2/") || StartsWith(name, "SDL_") || name == "SDL.h";
+}
+
 // Headers of the operating system's file, process, thread, time and network services, of the X
 // display, and of the drawing and font libraries.
 bool IsSystemHeader(const std::string& name) {
@@ -139,6 +144,7 @@ std::string Violation(const std::string& file, const std::string& target, bool a
   const Layer from = LayerOf(file);
   if (angled) {
     if (IsTlsHeader(target) && FolderOf(file) != "platform/net") return "only platform/net includes <" + target + ">";
+    if (IsSdlHeader(target) && FolderOf(file) != "platform/input") return "only platform/input includes <" + target + ">";
     if (from != kPlatform && IsSystemHeader(target)) return "only the platform layer includes <" + target + ">";
     return {};
   }
@@ -348,6 +354,11 @@ TEST(IncludeOrder, AnIncludeAgainstTheLayersIsFound) {
       {"plugins/networking/connection/ConnectionRaw.cpp", "mbedtls/pk.h", true, false},
       {"plugins/networking/connection/ConnectionRaw.cpp", "netdb.h", true, false},
       {"base/Hash.cpp", "mbedtls/md5.h", true, true},
+      {"platform/input/Joysticks.cpp", "SDL.h", true, true},
+      {"platform/input/Joysticks.cpp", "SDL2/SDL_joystick.h", true, true},
+      {"platform/ui/Input.cpp", "SDL.h", true, false},
+      {"plugins/game/state/GameState.cpp", "SDL_joystick.h", true, false},
+      {"plugins/game/state/GameState.cpp", "SDL2/SDL.h", true, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Violation(c.file, c.target, c.angled).empty(), c.allowed) << c.file << " -> " << c.target;

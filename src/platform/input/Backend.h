@@ -40,7 +40,7 @@ class Backend {
 // system's again. Answers the one installed before.
 std::shared_ptr<Backend> InstallBackend(std::shared_ptr<Backend> backend);
 // The system's backend: keyboard and mouse from the window system's input
-// observer, controllers from the Linux event devices.
+// observer, controllers from SDL's joystick API.
 std::shared_ptr<Backend> SystemBackend();
 
 }  // namespace platform::input

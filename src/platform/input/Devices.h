@@ -8,7 +8,7 @@
 // The keyboard and the mouse hear only the key and mouse messages that this
 // application's windows receive (platform/ui/Input.h's observer), never the
 // global keyboard: a script cannot learn what is typed into other programs.
-// Controllers come from the Linux event devices. Tests install the scripted
+// Controllers come from SDL's joystick API. Tests install the scripted
 // backend of FakeInput.h in place of both.
 #include <cstddef>
 #include <cstdint>

@@ -1,12 +1,12 @@
 // The system's backend: the keyboard and the mouse from the messages the
 // window system delivers to this application's windows (its input observer),
-// controllers from the Linux event devices.
+// controllers from SDL's joystick API.
 #include <cstdint>
 #include <optional>
 
 #include "platform/input/Backend.h"
-#include "platform/input/EventDevices.h"
 #include "platform/input/Feeds.h"
+#include "platform/input/Joysticks.h"
 #include "platform/input/ScanCodes.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Key.h"
@@ -38,10 +38,7 @@ class SystemInput : public Backend {
     std::unique_ptr<DeviceSource> mInner;
   };
 
-  bool ListControllers(std::vector<std::string>& instances) override {
-    instances = detail::ListEventControllers(kEventFolder);
-    return true;
-  }
+  bool ListControllers(std::vector<std::string>& instances) override { return detail::ListJoysticks(instances); }
 
   std::unique_ptr<DeviceSource> OpenDevice(const DeviceId& id) override {
     switch (id.kind) {
@@ -54,12 +51,10 @@ class SystemInput : public Backend {
       case DeviceKind::Controller:
         break;
     }
-    return detail::OpenEventController(id.instance);
+    return detail::OpenJoystick(id.instance);
   }
 
  private:
-  static constexpr const char* kEventFolder = "/dev/input";
-
   // The observer is the window system's one; a device made after a test put its own there takes it back.
   void Observe() {
     ui::SetInputObserver([this](const ui::QueuedMessage& message) { Take(message); });

@@ -486,10 +486,12 @@ WindowHandle FindChildOfClass(WindowHandle parent, std::string_view className) {
   return kNoWindow;
 }
 
-bool SetWindowText(WindowHandle window, std::string_view text) {
+bool SetWindowText(WindowHandle window, std::string_view text) { return SetWindowTextMoved(window, std::string(text)); }
+
+bool SetWindowTextMoved(WindowHandle window, std::string text) {
   RecordPtr r = Find(window);
   if (!r) return false;
-  r->text = text;
+  r->text = std::move(text);
   detail::NotifyBackend(r);
   // A standard control shows its text: it repaints (an edit field takes it as its new text).
   if (r->control) controls::TextSet(window);
@@ -497,6 +499,11 @@ bool SetWindowText(WindowHandle window, std::string_view text) {
 }
 
 std::string GetWindowText(WindowHandle window) { return Field(window, &WindowRecord::text); }
+
+std::string_view PeekWindowText(WindowHandle window) {
+  RecordPtr r = Find(window);
+  return r ? std::string_view(r->text) : std::string_view();
+}
 
 bool EnableCloseCommand(WindowHandle window, bool enable) {
   RecordPtr r = Find(window);

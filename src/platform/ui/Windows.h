@@ -144,7 +144,12 @@ WindowHandle FindChildOfClass(WindowHandle parent, std::string_view className);
 
 // Text in UTF-8.
 bool SetWindowText(WindowHandle window, std::string_view text);
+// The same with the text handed over: a long text is not copied again.
+bool SetWindowTextMoved(WindowHandle window, std::string text);
 std::string GetWindowText(WindowHandle window);
+// The text where the window holds it, for reading it without a copy; valid
+// until the text changes or the window goes. Empty for an unknown window.
+std::string_view PeekWindowText(WindowHandle window);
 
 // The system menu's Close command: greyed, the system close command does nothing.
 bool EnableCloseCommand(WindowHandle window, bool enable);

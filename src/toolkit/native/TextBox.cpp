@@ -33,22 +33,22 @@ class gui_textbox_native : public gui_textbox_impl {
     if (!text.empty()) set_text(text);
     return mHandle;
   }
-  void set_text(const std::string& text) override { ui::SetWindowText(mHandle, gui_to_native_text(text, false)); }
+  void set_text(const std::string& text) override { ui::SetWindowTextMoved(mHandle, gui_to_native_text(text, false)); }
   std::string get_text() override { return gui_read_window_text(mHandle); }
   void replace_selection(const std::string& text) override {
     ui::ReplaceEditSelection(mHandle, gui_to_native_text(text, false), true);
   }
   std::string get_selected_text() override {
-    const std::string field = ui::GetWindowText(mHandle);
+    // Only the selected part of the field is converted.
+    const std::string_view field = ui::PeekWindowText(mHandle);
     int start = 0, end = 0;
     ui::GetEditSelection(mHandle, &start, &end);
-    const std::int32_t a = gui_field_to_text_position(field, start), b = gui_field_to_text_position(field, end);
-    const std::string text = gui_from_native_text(field, false);
-    const std::size_t from = static_cast<std::size_t>(std::clamp<std::int32_t>(std::min(a, b), 0, text.size()));
-    return text.substr(from, static_cast<std::size_t>(a > b ? a - b : b - a));
+    const std::size_t low = std::min<std::size_t>(static_cast<std::size_t>(std::max(0, std::min(start, end))), field.size());
+    const std::size_t high = std::min<std::size_t>(static_cast<std::size_t>(std::max(0, std::max(start, end))), field.size());
+    return gui_from_native_text(field.substr(low, high - low), false);
   }
   void set_selection(std::int32_t start, std::int32_t end) override {
-    const std::string field = ui::GetWindowText(mHandle);
+    const std::string_view field = ui::PeekWindowText(mHandle);
     ui::SetEditSelection(mHandle, gui_text_to_field_position(field, start), gui_text_to_field_position(field, end));
     ui::ScrollEditCaret(mHandle);
   }
@@ -77,7 +77,7 @@ class gui_textbox_native : public gui_textbox_impl {
   std::int32_t selection_end(bool start_end) {
     int start = 0, end = 0;
     ui::GetEditSelection(mHandle, &start, &end);
-    return gui_field_to_text_position(ui::GetWindowText(mHandle), start_end ? start : end);
+    return gui_field_to_text_position(ui::PeekWindowText(mHandle), start_end ? start : end);
   }
 
   ui::WindowHandle mHandle{};

@@ -6,6 +6,7 @@
 // horizontally). Every change of the text notifies the creation parent.
 #include <algorithm>
 #include <climits>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,16 +60,26 @@ std::size_t PreviousWord(const std::string& text, std::size_t p) {
   return p;
 }
 
-// A span of a row shaped on its own: the text from `start` to `end`
-// (bytes), the starts of its code points from `start` (`stops`, with the
-// span's length last), the boxes of its clusters, and where it begins on
-// the row (`x`).
+// Where a span of a row shaped on its own lies: the text from `start` to
+// `end` (bytes), where it begins on the row (`x`) and its width. The layout
+// keeps only these; the boxes of its characters are shaped again when a
+// caret, a click or a selection needs them (`Piece`).
+struct PieceBox {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  int x = 0;
+  int width = 0;
+};
+
+// A span shaped: its box, the starts of its code points from `start`
+// (`stops`, with the span's length last) and the boxes of its clusters.
 struct Piece {
   std::size_t start = 0;
   std::size_t end = 0;
   std::vector<std::size_t> stops;
   gdi::LineLayout line;
   int x = 0;
+  PieceBox Box() const { return {start, end, x, line.width}; }
   std::size_t Count() const { return stops.size() - 1; }
   std::size_t At(std::size_t i) const { return start + stops[i]; }
   // The code point index of a position within the span.
@@ -90,33 +101,36 @@ struct Edge {
 
 // One row of the layout: the text from `start` to `end` (no line end) in
 // pieces, left to right on the row for a left-to-right paragraph and right
-// to left for a right-to-left one.
+// to left for a right-to-left one. What needs the characters' boxes takes
+// `shape`, which answers the shaped piece of a box of the row.
 struct Row {
   std::size_t start = 0;
   std::size_t end = 0;
   bool rightToLeft = false;
   int width = 0;
-  std::vector<Piece> pieces;
+  std::vector<PieceBox> pieces;
   int Width() const { return width; }
 
   // The piece that holds the position (the last one for the row's end).
-  const Piece* PieceOf(std::size_t p) const {
+  const PieceBox* PieceOf(std::size_t p) const {
     if (pieces.empty()) return nullptr;
     auto at = std::upper_bound(pieces.begin(), pieces.end(), p,
-                               [](std::size_t q, const Piece& piece) { return q < piece.end; });
+                               [](std::size_t q, const PieceBox& piece) { return q < piece.end; });
     return at == pieces.end() ? &pieces.back() : &*at;
   }
   // Where the caret at the position is drawn: the leading edge of the
   // cluster it begins, or the trailing edge of the row's last character.
-  int XOf(std::size_t p) const {
-    const Piece* piece = PieceOf(p);
-    if (!piece || piece->Count() == 0) return 0;
-    const std::size_t i = piece->IndexOf(p);
-    if (i >= piece->Count()) {
-      const std::size_t last = piece->Count() - 1;
-      return piece->x + (piece->line.rightToLeftRun[last] ? piece->line.left[last] : piece->line.right[last]);
+  template <typename Shape>
+  int XOf(std::size_t p, const Shape& shape) const {
+    const PieceBox* box = PieceOf(p);
+    if (!box || box->start == box->end) return 0;
+    const Piece& piece = shape(*box);
+    const std::size_t i = piece.IndexOf(p);
+    if (i >= piece.Count()) {
+      const std::size_t last = piece.Count() - 1;
+      return piece.x + (piece.line.rightToLeftRun[last] ? piece.line.left[last] : piece.line.right[last]);
     }
-    return piece->x + (piece->line.rightToLeftRun[i] ? piece->line.right[i] : piece->line.left[i]);
+    return piece.x + (piece.line.rightToLeftRun[i] ? piece.line.right[i] : piece.line.left[i]);
   }
   // The pieces that reach [from, to] in x, found by halving: the pieces lie
   // in x order (reversed in a right-to-left paragraph).
@@ -124,17 +138,19 @@ struct Row {
   void PiecesIn(int from, int to, Visit visit) const {
     if (!rightToLeft) {
       auto at = std::partition_point(pieces.begin(), pieces.end(),
-                                     [&](const Piece& p) { return p.x + p.line.width < from; });
+                                     [&](const PieceBox& p) { return p.x + p.width < from; });
       for (; at != pieces.end() && at->x <= to; ++at) visit(*at);
     } else {
-      auto at = std::partition_point(pieces.begin(), pieces.end(), [&](const Piece& p) { return p.x > to; });
-      for (; at != pieces.end() && at->x + at->line.width >= from; ++at) visit(*at);
+      auto at = std::partition_point(pieces.begin(), pieces.end(), [&](const PieceBox& p) { return p.x > to; });
+      for (; at != pieces.end() && at->x + at->width >= from; ++at) visit(*at);
     }
   }
   // Every caret place of the clusters of the pieces that reach [from, to] in x.
-  template <typename Visit>
-  void EdgesNear(int from, int to, Visit visit) const {
-    PiecesIn(from, to, [&](const Piece& piece) {
+  template <typename Shape, typename Visit>
+  void EdgesNear(int from, int to, const Shape& shape, Visit visit) const {
+    PiecesIn(from, to, [&](const PieceBox& box) {
+      if (box.start == box.end) return;
+      const Piece& piece = shape(box);
       for (std::size_t i = 0; i < piece.Count(); i = piece.ClusterEnd(i)) {
         const std::size_t j = piece.ClusterEnd(i);
         const bool rtl = piece.line.rightToLeftRun[i];
@@ -142,22 +158,26 @@ struct Row {
         visit(Edge{piece.x + piece.line.right[i], piece.At(rtl ? i : j)});
       }
     });
-    if (pieces.empty() || pieces.front().Count() == 0) visit(Edge{0, start});
+    if (pieces.empty() || pieces.front().start == pieces.front().end) visit(Edge{0, start});
   }
   // The caret place nearest the x.
-  Edge StopAt(int x) const {
+  template <typename Shape>
+  Edge StopAt(int x, const Shape& shape) const {
     const int reach = std::clamp(x, 0, width);
     Edge best{INT_MAX / 2, start};
-    EdgesNear(reach, reach, [&](Edge e) {
+    EdgesNear(reach, reach, shape, [&](Edge e) {
       if (std::abs(e.x - reach) < std::abs(best.x - reach)) best = e;
     });
     return best;
   }
   // The boxes of the clusters of [from, to) that reach [left, right) in x, joined where they touch.
-  std::vector<std::pair<int, int>> Spans(std::size_t from, std::size_t to, int left, int right) const {
+  template <typename Shape>
+  std::vector<std::pair<int, int>> Spans(std::size_t from, std::size_t to, int left, int right,
+                                         const Shape& shape) const {
     std::vector<std::pair<int, int>> spans;
-    PiecesIn(left, right, [&](const Piece& piece) {
-      if (piece.end <= from || piece.start >= to) return;
+    PiecesIn(left, right, [&](const PieceBox& box) {
+      if (box.end <= from || box.start >= to) return;
+      const Piece& piece = shape(box);
       for (std::size_t i = piece.IndexOf(std::max(from, piece.start)); i < piece.Count() && piece.At(i) < to; ++i) {
         if (!piece.line.clusterStart[i]) continue;
         spans.emplace_back(piece.x + piece.line.left[i], piece.x + piece.line.right[i]);
@@ -179,10 +199,19 @@ struct Row {
 struct Layout {
   std::vector<Row> rows;
   int lineHeight = 1;
+  // The pieces shaped lately, newest last, while the text and the layout
+  // stay as they are: a few rows' worth, so that the caret's blink, a
+  // keystroke or a painted selection do not shape their pieces each time.
+  mutable std::deque<Piece> shaped;
+  static constexpr std::size_t kShapedKept = 64;
   // The row that shows the position: the later one where a wrap joins two.
   std::size_t RowOf(std::size_t p) const {
     auto at = std::upper_bound(rows.begin(), rows.end(), p, [](std::size_t q, const Row& row) { return q < row.start; });
     return at == rows.begin() ? 0 : static_cast<std::size_t>(at - rows.begin()) - 1;
+  }
+  void Keep(Piece piece) const {
+    shaped.push_back(std::move(piece));
+    if (shaped.size() > kShapedKept) shaped.pop_front();
   }
 };
 
@@ -208,9 +237,13 @@ struct EditState : ControlState {
   // Where the caret is drawn when a move or a click put it at one of the two
   // places a position has where directions change; -1: its usual place.
   int caretX = -1;
-  // One level of undo: the other text and its selection.
+  // One level of undo: the other text and its selection, kept as the part
+  // that differs, `undoText` in place of [undoFrom, undoFrom + undoLength)
+  // of the text as it is.
   bool canUndo = false;
   std::string undoText;
+  std::size_t undoFrom = 0;
+  std::size_t undoLength = 0;
   std::size_t undoAnchor = 0;
   std::size_t undoCaret = 0;
   bool typing = false;  // typed characters since the last undo point join it
@@ -324,35 +357,71 @@ std::size_t PieceEnd(const std::string& text, std::size_t from, std::size_t to, 
 // Places the pieces on the row, in the paragraph's order.
 void PlacePieces(Row& row) {
   int x = 0;
-  for (Piece& piece : row.pieces) {
+  for (PieceBox& piece : row.pieces) {
     piece.x = x;
-    x += piece.line.width;
+    x += piece.width;
   }
   row.width = x;
   if (row.rightToLeft) {
-    for (Piece& piece : row.pieces) piece.x = row.width - piece.x - piece.line.width;
+    for (PieceBox& piece : row.pieces) piece.x = row.width - piece.x - piece.width;
   }
 }
 
+// The boxes of the pieces of [from, to); the shaped pieces go to `shaped`
+// when given (a change keeps those it made for the caret's next use).
 void FillPieces(DeviceContext* dc, const std::string& text, std::size_t from, std::size_t to, char32_t mask,
-                bool rightToLeft, std::vector<Piece>& out) {
+                bool rightToLeft, std::vector<PieceBox>& out, std::vector<Piece>* shaped = nullptr) {
   do {
     const std::size_t end = PieceEnd(text, from, to, mask != 0, rightToLeft);
-    out.push_back(MakePiece(dc, text, from, end, mask, rightToLeft));
+    Piece piece = MakePiece(dc, text, from, end, mask, rightToLeft);
+    out.push_back(piece.Box());
+    if (shaped) shaped->push_back(std::move(piece));
     from = end;
   } while (from < to);
 }
 
+// Answers the shaped piece of a box of a row of the field's layout, shaped
+// again when it is not among those kept (the piece's place on its row is
+// the box's).
+class Shaper {
+ public:
+  Shaper(WindowHandle edit, const Layout& layout, char32_t mask, bool rightToLeft)
+      : mEdit(edit), mLayout(layout), mMask(mask), mRightToLeft(rightToLeft) {}
+  const Piece& operator()(const PieceBox& box) const {
+    for (auto at = mLayout.shaped.rbegin(); at != mLayout.shaped.rend(); ++at) {
+      if (at->start == box.start && at->end == box.end) {
+        at->x = box.x;
+        return *at;
+      }
+    }
+    FontContext measure(mEdit);
+    Piece piece = MakePiece(measure.Context(), WindowText(mEdit), box.start, box.end, mMask, mRightToLeft);
+    piece.x = box.x;
+    mLayout.Keep(std::move(piece));
+    return mLayout.shaped.back();
+  }
+
+ private:
+  WindowHandle mEdit;
+  const Layout& mLayout;
+  char32_t mMask;
+  bool mRightToLeft;
+};
+
+Shaper ShaperOf(WindowHandle edit, const EditState& s, const Layout& layout, const Row& row) {
+  return Shaper(edit, layout, s.layoutKey.mask, row.rightToLeft);
+}
+
 // Lays one line (no line end) out into rows, wrapped within `wrap` pixels when above 0.
 void LayLine(DeviceContext* dc, const std::string& text, std::size_t from, std::size_t to, char32_t mask, int wrap,
-             std::vector<Row>& rows) {
+             std::vector<Row>& rows, std::vector<Piece>* shaped = nullptr) {
   const bool rightToLeft = !mask && gdi::ReadsRightToLeft(std::string_view(text).substr(from, to - from));
   auto emit = [&](std::size_t a, std::size_t b) {
     Row row;
     row.start = a;
     row.end = b;
     row.rightToLeft = rightToLeft;
-    FillPieces(dc, text, a, b, mask, rightToLeft, row.pieces);
+    FillPieces(dc, text, a, b, mask, rightToLeft, row.pieces, shaped);
     PlacePieces(row);
     rows.push_back(std::move(row));
   };
@@ -402,11 +471,11 @@ LayoutKey KeyOf(WindowHandle edit, const EditState& s) {
 
 // Lays out the lines of [from, to), which begins at a line's start and ends at a line's end.
 void LayLines(DeviceContext* dc, const std::string& text, std::size_t from, std::size_t to, const LayoutKey& key,
-              std::vector<Row>& rows) {
+              std::vector<Row>& rows, std::vector<Piece>* shaped = nullptr) {
   std::size_t start = from;
   for (std::size_t p = from; p <= to; ++p) {
     if (p < to && text[p] != '\r' && text[p] != '\n') continue;
-    LayLine(dc, text, start, p, key.mask, key.wrap, rows);
+    LayLine(dc, text, start, p, key.mask, key.wrap, rows, shaped);
     if (p < to && text[p] == '\r' && p + 1 < to && text[p + 1] == '\n') ++p;
     start = p + 1;
   }
@@ -441,12 +510,14 @@ void LinesChanged(WindowHandle edit, EditState& s, std::size_t from, std::size_t
   std::size_t end = rows[last].end;
   Shift(end, delta);
   std::vector<Row> made;
+  std::vector<Piece> shaped;
   FontContext measure(edit);
-  LayLines(measure.Context(), WindowText(edit), begin, end, s.layoutKey, made);
+  LayLines(measure.Context(), WindowText(edit), begin, end, s.layoutKey, made, &shaped);
+  for (Piece& piece : shaped) s.layout->Keep(std::move(piece));
   for (std::size_t i = last + 1; i < rows.size(); ++i) {
     Shift(rows[i].start, delta);
     Shift(rows[i].end, delta);
-    for (Piece& piece : rows[i].pieces) {
+    for (PieceBox& piece : rows[i].pieces) {
       Shift(piece.start, delta);
       Shift(piece.end, delta);
     }
@@ -475,6 +546,8 @@ void TextChanged(WindowHandle edit, EditState& s, std::size_t from, std::size_t 
     s.layout.reset();
     return;
   }
+  // What was shaped stands for the old text.
+  s.layout->shaped.clear();
   if (IsMultiLine(edit)) {
     LinesChanged(edit, s, from, to, static_cast<std::ptrdiff_t>(length) - static_cast<std::ptrdiff_t>(to - from));
     return;
@@ -496,9 +569,11 @@ void TextChanged(WindowHandle edit, EditState& s, std::size_t from, std::size_t 
   const std::size_t last = std::min(row.pieces.size() - 1, pieceIndex(to) + 1);
   const std::size_t begin = row.pieces[first].start;
   const auto finish = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(row.pieces[last].end) + delta);
-  std::vector<Piece> made;
+  std::vector<PieceBox> made;
+  std::vector<Piece> shaped;
   FontContext measure(edit);
-  FillPieces(measure.Context(), text, begin, finish, s.layoutKey.mask, rightToLeft, made);
+  FillPieces(measure.Context(), text, begin, finish, s.layoutKey.mask, rightToLeft, made, &shaped);
+  for (Piece& piece : shaped) s.layout->Keep(std::move(piece));
   for (std::size_t i = last + 1; i < row.pieces.size(); ++i) {
     row.pieces[i].start = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(row.pieces[i].start) + delta);
     row.pieces[i].end = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(row.pieces[i].end) + delta);
@@ -517,13 +592,15 @@ int VisibleRows(WindowHandle edit, const Layout& layout) {
 
 // Where the caret is drawn on its row: where a move or a click put it when
 // that is one of its position's places, else its usual place.
-int CaretX(const EditState& s, const Row& row) {
+int CaretX(WindowHandle edit, const EditState& s, const Layout& layout, const Row& row) {
+  const Shaper shape = ShaperOf(edit, s, layout, row);
   if (s.caretX >= 0) {
     bool found = false;
-    row.EdgesNear(s.caretX, s.caretX, [&](Edge e) { found = found || (e.x == s.caretX && e.position == s.caret); });
+    row.EdgesNear(s.caretX, s.caretX, shape,
+                  [&](Edge e) { found = found || (e.x == s.caretX && e.position == s.caret); });
     if (found) return s.caretX;
   }
-  return row.XOf(s.caret);
+  return row.XOf(s.caret, shape);
 }
 
 // Scrolls so that the caret's row and column are in view.
@@ -534,7 +611,7 @@ void ShowCaretPlace(WindowHandle edit, EditState& s, const Layout& layout) {
   if (row >= s.firstRow + visible) s.firstRow = row + 1 - visible;
   const int width = TextArea(edit).Width();
   const bool scrolls = !IsMultiLine(edit) || Has(edit, EditStyle::AutoHorizontalScroll);
-  const int x = CaretX(s, layout.rows[row]);
+  const int x = CaretX(edit, s, layout, layout.rows[row]);
   if (!scrolls) {
     s.scrollX = 0;
   } else if (x < s.scrollX) {
@@ -606,12 +683,26 @@ bool Replace(WindowHandle edit, EditState& s, std::size_t from, std::size_t to, 
   const bool joins = undo == Undo::Typing && s.typing && from == to && from == s.caret;
   if (undo != Undo::None && !joins) {
     s.canUndo = true;
-    s.undoText = old;
+    s.undoText = old.substr(from, to - from);
+    s.undoFrom = from;
+    s.undoLength = with.size();
     s.undoAnchor = s.anchor;
     s.undoCaret = s.caret;
+  } else if (s.canUndo) {
+    // The step to undo grows to take this change in: it still gives back
+    // the whole text as it was before the step.
+    const std::size_t end = s.undoFrom + s.undoLength;
+    const std::size_t a = std::min(s.undoFrom, from);
+    const std::size_t b = std::max(end, to);
+    s.undoText = old.substr(a, s.undoFrom - a) + s.undoText + old.substr(end, b - end);
+    s.undoFrom = a;
+    s.undoLength = b - a - (to - from) + with.size();
   }
   s.typing = undo == Undo::Typing;
-  // In place: typing into a long text moves only what follows the change.
+  // In place: typing into a long text moves only what follows the change,
+  // and the text grows by a sixteenth at a time, not by doubling.
+  const std::size_t size = old.size() - (to - from) + with.size();
+  if (size > held->capacity()) held->reserve(size + size / 16);
   held->replace(from, to - from, with);
   TextChanged(edit, s, from, to, with.size());
   s.anchor = s.caret = from + with.size();
@@ -642,15 +733,18 @@ std::string Pasted(WindowHandle edit, const std::string& text) {
 }
 
 void SwapUndo(WindowHandle edit, EditState& s) {
-  if (!s.canUndo || IsReadOnly(edit)) return;
-  std::string text = GetWindowText(edit);
-  std::swap(text, s.undoText);
+  std::string* held = WindowTextOf(edit);
+  if (!s.canUndo || IsReadOnly(edit) || !held) return;
+  // The part that differs changes places with the one kept.
+  std::string text = held->substr(s.undoFrom, s.undoLength);
+  held->replace(s.undoFrom, s.undoLength, s.undoText);
+  TextChanged(edit, s, s.undoFrom, s.undoFrom + s.undoLength, s.undoText.size());
+  s.undoLength = s.undoText.size();
+  s.undoText = std::move(text);
   std::swap(s.anchor, s.undoAnchor);
   std::swap(s.caret, s.undoCaret);
   s.typing = false;
   s.caretX = -1;
-  StoreWindowText(edit, text);
-  s.layout.reset();
   Moved(edit, s);
   NotifyCreationParent(edit, kEditChange);
 }
@@ -705,9 +799,10 @@ std::size_t NextCluster(WindowHandle edit, EditState& s, std::size_t p) {
   if (p >= text.size() || text[p] == '\r' || text[p] == '\n') return Next(text, p);
   const Layout& layout = LayoutOf(edit, s);
   const Row& row = layout.rows[layout.RowOf(p)];
-  const Piece* piece = row.PieceOf(p);
-  if (!piece || p >= piece->end) return Next(text, p);
-  return piece->At(piece->ClusterEnd(piece->IndexOf(p)));
+  const PieceBox* box = row.PieceOf(p);
+  if (!box || p >= box->end) return Next(text, p);
+  const Piece& piece = ShaperOf(edit, s, layout, row)(*box);
+  return piece.At(piece.ClusterEnd(piece.IndexOf(p)));
 }
 
 // Backspace and Delete: the selection, else one code point before the caret
@@ -772,14 +867,15 @@ void Typed(WindowHandle edit, EditState& s, char32_t code) {
 // leftwards): the nearest cluster edge beyond where the caret is drawn; of
 // two positions at one place, the one nearer the caret's. Past the row's end
 // it goes on to the next or previous row (the line end between them).
-bool VisualStep(const EditState& s, const Layout& layout, bool rightwards, std::size_t* position, int* x) {
+bool VisualStep(WindowHandle edit, const EditState& s, const Layout& layout, bool rightwards, std::size_t* position,
+                int* x) {
   const Row& row = layout.rows[layout.RowOf(s.caret)];
-  const int from = CaretX(s, row);
+  const int from = CaretX(edit, s, layout, row);
   bool found = false;
   Edge best;
   auto distance = [&](std::size_t p) { return p > s.caret ? p - s.caret : s.caret - p; };
   const int reach = from + (rightwards ? 1 : -1);
-  row.EdgesNear(std::min(from, reach), std::max(from, reach), [&](Edge e) {
+  row.EdgesNear(std::min(from, reach), std::max(from, reach), ShaperOf(edit, s, layout, row), [&](Edge e) {
     if (rightwards ? e.x <= from : e.x >= from) return;
     if (!found || (rightwards ? e.x < best.x : e.x > best.x) ||
         (e.x == best.x && distance(e.position) < distance(best.position))) {
@@ -803,12 +899,13 @@ std::size_t KeyTarget(WindowHandle edit, EditState& s, int key, bool control, in
     const std::size_t index = layout.RowOf(s.caret);
     const auto target = static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(
         static_cast<std::ptrdiff_t>(index) + delta, 0, static_cast<std::ptrdiff_t>(layout.rows.size()) - 1));
-    return layout.rows[target].StopAt(CaretX(s, row)).position;
+    const Row& to = layout.rows[target];
+    return to.StopAt(CaretX(edit, s, layout, row), ShaperOf(edit, s, layout, to)).position;
   };
   auto visual = [&](bool rightwards) {
     std::size_t position = 0;
     int x = 0;
-    if (VisualStep(s, layout, rightwards, &position, &x)) {
+    if (VisualStep(edit, s, layout, rightwards, &position, &x)) {
       *caretX = x;
       return position;
     }
@@ -871,7 +968,8 @@ std::size_t PositionAt(WindowHandle edit, EditState& s, Point point, int* caretX
   const int index =
       static_cast<int>(s.firstRow) + (point.y - area.top) / layout.lineHeight - (point.y < area.top ? 1 : 0);
   const auto row = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(layout.rows.size()) - 1));
-  const Edge edge = layout.rows[row].StopAt(point.x - area.left + s.scrollX);
+  const Row& at = layout.rows[row];
+  const Edge edge = at.StopAt(point.x - area.left + s.scrollX, ShaperOf(edit, s, layout, at));
   if (caretX) *caretX = edge.x;
   return edge.position;
 }
@@ -919,7 +1017,7 @@ Rect CaretRect(WindowHandle edit, EditState& s) {
   const auto visible = static_cast<std::size_t>(VisibleRows(edit, layout));
   if (row < s.firstRow || row >= s.firstRow + visible) return {};
   const Rect area = TextArea(edit);
-  const int x = area.left - s.scrollX + CaretX(s, layout.rows[row]);
+  const int x = area.left - s.scrollX + CaretX(edit, s, layout, layout.rows[row]);
   const int top = area.top + static_cast<int>(row - s.firstRow) * layout.lineHeight;
   return Rect{x, top, x + 1, top + layout.lineHeight}.Intersect(area);
 }
@@ -928,11 +1026,11 @@ Rect CaretRect(WindowHandle edit, EditState& s) {
 void DrawRow(DeviceContext* dc, const std::string& text, const Row& row, char32_t mask, int x, int top, int left,
              int right) {
   const int height = gdi::GetTextMetrics(dc).height;
-  row.PiecesIn(left, right, [&](const Piece& piece) {
+  row.PiecesIn(left, right, [&](const PieceBox& piece) {
     // Open on the side the paragraph ends: a right-to-left piece stands at
     // its rectangle's right edge.
     const int start = x + piece.x;
-    const int end = start + piece.line.width;
+    const int end = start + piece.width;
     Rect line = row.rightToLeft ? Rect{start - INT_MAX / 2, top, end, top + height}
                                 : Rect{start, top, INT_MAX / 2, top + height};
     gdi::DrawText(dc, Shown(text, piece.start, piece.end, mask), &line,
@@ -983,7 +1081,8 @@ void EditState::Paint(WindowHandle edit) {
     const bool endsLine = i + 1 == layout.rows.size() || layout.rows[i + 1].start != row.end;
     const bool lineEnd = endsLine && Low() <= row.end && High() > row.end;
     if (!selection || (from >= to && !lineEnd)) continue;
-    std::vector<std::pair<int, int>> spans = from < to ? row.Spans(from, to, reachLeft, reachRight)
+    std::vector<std::pair<int, int>> spans = from < to ? row.Spans(from, to, reachLeft, reachRight,
+                                                                   ShaperOf(edit, *this, layout, row))
                                                        : std::vector<std::pair<int, int>>{};
     if (lineEnd) {
       const int end = row.rightToLeft ? 0 : row.Width();
@@ -1108,7 +1207,7 @@ bool GetEditSelection(WindowHandle edit, int* start, int* end) {
 bool SetEditSelection(WindowHandle edit, int start, int end) {
   EditState* s = controls::EditOf(edit);
   if (!s) return false;
-  const std::string text = GetWindowText(edit);
+  const std::string& text = controls::WindowText(edit);
   auto at = [&](int p) { return controls::Snap(text, p < 0 ? text.size() : static_cast<std::size_t>(p)); };
   s->typing = false;
   if (start < 0) {
