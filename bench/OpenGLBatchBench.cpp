@@ -283,11 +283,14 @@ template <BatchWork kWork, int kCount> void BatchPeer(benchmark::State& state) {
 
 }  // namespace
 
+// The renderer's side first: the peer leaves GL's attribute arrays pointing
+// into its buffer, which a renderer that skipped setting them up again
+// would draw from.
 BENCHMARK(BatchLive<BatchWork::Rectangles, 1000>)->Unit(benchmark::kMicrosecond)->Repetitions(3);
-BENCHMARK(BatchPeer<BatchWork::Rectangles, 1000>)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(BatchLive<BatchWork::Rectangles, 10000>)->Unit(benchmark::kMicrosecond)->Repetitions(3);
-BENCHMARK(BatchPeer<BatchWork::Rectangles, 10000>)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(BatchLive<BatchWork::Text, 1000>)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BatchPeer<BatchWork::Rectangles, 1000>)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BatchPeer<BatchWork::Rectangles, 10000>)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(BatchPeer<BatchWork::Text, 1000>)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 
 int main(int argc, char** argv) {
