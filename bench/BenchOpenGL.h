@@ -24,19 +24,26 @@
 namespace tavbench {
 
 // The registry of Root, GUI and OpenGL, registered as start-up does, the
-// headless window system and the OpenGL renderer, once per process.
-inline void StartOpenGL() {
-  static const bool sStarted = [] {
+// headless window system and the OpenGL renderer, once per process; a
+// plug-in above OpenGL adds its description file and its registration pair.
+inline void StartOpenGL(const char* furtherDescription = nullptr, const TAV::PluginRegistration& further = {}) {
+  static const bool sStarted = [&] {
     Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);
     Root::gSystemLogOptions.m_LogEvents = false;
     Root::gSystemLogOptions.m_DisableFramerateLimits = true;
-    tavbench::ReadDescriptions({TAV_API_DIR "/Root.xml", TAV_API_DIR "/GUI.xml", TAV_API_DIR "/OpenGL.xml"});
+    if (furtherDescription)
+      tavbench::ReadDescriptions(
+          {TAV_API_DIR "/Root.xml", TAV_API_DIR "/GUI.xml", TAV_API_DIR "/OpenGL.xml", furtherDescription});
+    else
+      tavbench::ReadDescriptions({TAV_API_DIR "/Root.xml", TAV_API_DIR "/GUI.xml", TAV_API_DIR "/OpenGL.xml"});
     Root::Preregister();
     Root::Register();
     GUI::Preregister();
     GUI::Register();
     OpenGL::Preregister();
     OpenGL::Register();
+    if (further.preregister) further.preregister();
+    if (further.registerNodes) further.registerNodes();
     platform::ui::StartWindowSystem(platform::ui::BackendKind::Headless);
     gui_application::instance()->initialize(0, nullptr);
     OpenGL::Func_PluginInit();

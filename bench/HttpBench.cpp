@@ -383,8 +383,8 @@ int main(int argc, char** argv) {
   tavbench::PrintRatioTable("HTTP GET against reading the same bytes from a plain TCP socket", rows);
   std::printf("HTTP GET, 16 MiB against 1 MiB, per byte: %.2fx (Content-Length), %.2fx (chunked)\n",
               PerByteGrowth("length"), PerByteGrowth("chunked"));
-  tavbench::PrintLiveRatio("HTTPS live GET of 64 MiB / plain TLS read", LiveHttpsBytes(), PlainTlsBytes(), "bytes",
-                           "at least 0.5x");
+  tavbench::PrintLiveRatio("HTTPS live GET of 64 MiB / curl-class plain TLS read", LiveHttpsBytes(), PlainTlsBytes(),
+                           "bytes", "at least 0.6x");
   TAV::gAPI = nullptr;
   delete api;
   return 0;

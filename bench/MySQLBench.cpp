@@ -1,9 +1,12 @@
 // Reading rows of a MySQL server through DatabaseMySQL.DatabaseResult's
-// FetchRow (a typed dictionary per row) beside a plain mysql_fetch_row loop
-// over the same query, 10,000 and 100,000 rows of four columns (integer,
-// decimal, text, NULL), on a private server started as the test kit starts
-// it. Prints nothing when mariadbd is not installed. Each ratio is printed,
-// and the cost per row at 100,000 against 10,000 (linear: 1x).
+// FetchRow (a typed dictionary per row) beside the client library's own
+// loop (mysql_fetch_row, the lengths read) over the same query, 10,000 and
+// 100,000 rows of four columns (integer, decimal, text, NULL), stored whole
+// (mysql_store_result) and read row by row (mysql_use_result), on a private
+// server started as the test kit starts it. Prints nothing when mariadbd is
+// not installed. Each ratio is printed, and the cost per row at 100,000
+// against 10,000 (linear: 1x). The process's heap is set up as `tav` sets
+// it at start.
 #include <benchmark/benchmark.h>
 #include <mysql.h>
 
@@ -39,23 +42,27 @@ MYSQL* Bare() {
   return handle;
 }
 
-template <int kRows> void FetchRows(benchmark::State& state) {
-  static const std::string name = "FetchRow " + std::to_string(kRows);
+// Unbuffered: the rows read one by one from the connection.
+template <int kRows, bool kUnbuffered> void FetchRows(benchmark::State& state) {
+  static const std::string name = std::string("FetchRow ") + (kUnbuffered ? "unbuffered " : "") + std::to_string(kRows);
   const std::string query = Select(kRows);
+  Database()->m_Unbuffered = kUnbuffered;
   Measure(state, name.c_str(), [&] {
     TAV::StrongPtr<Root::DatabaseResult> result = Database()->Func_Query(query, "");
     int rows = 0;
     while (result->Func_FetchRow().Get_Size() > 0) ++rows;
     benchmark::DoNotOptimize(rows);
   });
+  Database()->m_Unbuffered = false;
 }
 
-template <int kRows> void FetchBare(benchmark::State& state) {
-  static const std::string name = "mysql_fetch_row " + std::to_string(kRows);
+template <int kRows, bool kUnbuffered> void FetchBare(benchmark::State& state) {
+  static const std::string name =
+      std::string("mysql_fetch_row ") + (kUnbuffered ? "unbuffered " : "") + std::to_string(kRows);
   const std::string query = Select(kRows);
   Measure(state, name.c_str(), [&] {
     mysql_real_query(Bare(), query.data(), query.size());
-    MYSQL_RES* set = mysql_store_result(Bare());
+    MYSQL_RES* set = kUnbuffered ? mysql_use_result(Bare()) : mysql_store_result(Bare());
     size_t bytes = 0;
     while (MYSQL_ROW row = mysql_fetch_row(set)) {
       const unsigned long* lengths = mysql_fetch_lengths(set);
@@ -66,12 +73,36 @@ template <int kRows> void FetchBare(benchmark::State& state) {
   });
 }
 
-#define TAV_MYSQL_BENCH(body) \
-  BENCHMARK(body)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true)
-TAV_MYSQL_BENCH(FetchRows<10000>);
-TAV_MYSQL_BENCH(FetchBare<10000>);
-TAV_MYSQL_BENCH(FetchRows<100000>);
-TAV_MYSQL_BENCH(FetchBare<100000>);
+// What FetchRow hands back, alone: 10,000 dictionaries of the four typed
+// values (int, double, text, int), built as FetchRow builds them, without a
+// server. The part of FetchRow's cost that its result type sets.
+void Dictionaries(benchmark::State& state) {
+  const String id = "id", price = "price", name = "name", nothing = "nothing", text = "name 12345";
+  Measure(state, "dictionaries 10000", [&] {
+    int rows = 0;
+    for (int i = 0; i < 10000; ++i) {
+      Root::MapStringVariant row;
+      row.mMap.try_emplace(id, i);
+      row.mMap.try_emplace(price, i / 100.0);
+      row.mMap.try_emplace(name, text);
+      row.mMap.try_emplace(nothing, 0);
+      rows += row.Get_Size();
+    }
+    benchmark::DoNotOptimize(rows);
+  });
+}
+
+#define TAV_MYSQL_BENCH(...) \
+  BENCHMARK(__VA_ARGS__)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true)
+TAV_MYSQL_BENCH(Dictionaries);
+TAV_MYSQL_BENCH(FetchRows<10000, false>);
+TAV_MYSQL_BENCH(FetchBare<10000, false>);
+TAV_MYSQL_BENCH(FetchRows<100000, false>);
+TAV_MYSQL_BENCH(FetchBare<100000, false>);
+TAV_MYSQL_BENCH(FetchRows<10000, true>);
+TAV_MYSQL_BENCH(FetchBare<10000, true>);
+TAV_MYSQL_BENCH(FetchRows<100000, true>);
+TAV_MYSQL_BENCH(FetchBare<100000, true>);
 
 // The registry of the runtime's Root description: the value types that
 // numeric columns become.
@@ -85,8 +116,6 @@ void ReadRootDescription() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A stored result set of 100,000 rows is megabytes, for the bare loop as
-  // much as for FetchRow.
   if (!MariaDB::Get()) return 0;
   ReadRootDescription();
   if (!Database()->Func_Connect(MariaDB::kHost, MariaDB::kUser, MariaDB::kPassword, MariaDB::kDatabase)) return 1;
@@ -98,14 +127,21 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  tavbench::PrintRatio("MySQL FetchRow / mysql_fetch_row, 10,000 rows (target at most 3x)", "FetchRow 10000",
-                       "mysql_fetch_row 10000");
-  tavbench::PrintRatio("MySQL FetchRow / mysql_fetch_row, 100,000 rows (target at most 3x)", "FetchRow 100000",
-                       "mysql_fetch_row 100000");
-  const auto& t = tavbench::Timings();
-  if (t.count("FetchRow 100000") && t.count("FetchRow 10000"))
-    std::printf("MySQL rows, 100,000 against 10,000, per row: %.2fx (target at most 1.3x)\n",
-                t.at("FetchRow 100000").seconds / 10 / t.at("FetchRow 10000").seconds);
+  tavbench::PrintRatio("MySQL row dictionaries alone / client library loop, stored, 10,000 rows",
+                       "dictionaries 10000", "mysql_fetch_row 10000");
+  for (const char* kind : {"", "unbuffered "}) {
+    const std::string stored = *kind ? "read row by row" : "stored";
+    for (const auto& [rows, shown] : {std::pair{"10000", "10,000"}, std::pair{"100000", "100,000"}}) {
+      const std::string what = "MySQL FetchRow / client library loop, " + stored + ", " + shown + " rows";
+      tavbench::PrintRatio(what.c_str(), (std::string("FetchRow ") + kind + rows).c_str(),
+                           (std::string("mysql_fetch_row ") + kind + rows).c_str(), "at most 2x");
+    }
+    const auto& t = tavbench::Timings();
+    const std::string large = std::string("FetchRow ") + kind + "100000", small = std::string("FetchRow ") + kind + "10000";
+    if (t.count(large) && t.count(small))
+      std::printf("MySQL rows, %s, 100,000 against 10,000, per row: %.2fx (target at most 1.3x)\n", stored.c_str(),
+                  t.at(large).seconds / 10 / t.at(small).seconds);
+  }
   Database()->Func_Close();
   return 0;
 }

@@ -1,11 +1,13 @@
 // Serialisation costs beside their floor: loading an object tree from XML
-// text beside a plain tinyxml2 parse of the same text, and binary writing and
-// reading beside the same tree as plain C++ structures written and read with
-// cereal's binary archive, and beside a copy of the same bytes; an element
+// text beside a plain tinyxml2 parse and a plain pugixml parse of the same
+// text, and binary writing and reading beside the same tree as plain C++
+// structures written and read with cereal's binary archive, and beside a
+// copy of the same bytes; an element
 // holding an int array of 100,000 entries read beside one of 10,000. Each
-// pair's ratio is printed; the binary pair's is the median of rounds that
-// alternate the two sides.
+// pair's ratio is printed; the binary pair's and the pugixml pair's are the
+// medians of rounds that alternate the two sides.
 #include <benchmark/benchmark.h>
+#include <pugixml.hpp>
 #include <tinyxml2.h>
 #include <cereal/archives/binary.hpp>
 #include <cereal/types/memory.hpp>
@@ -137,18 +139,18 @@ class ReadBuffer : public std::streambuf {
 
 using tavbench::Measure;
 
-// The median ratio of the alternating binary measurement, 0 until it ran.
-double sBinaryCerealRatio = 0;
+// The median ratios of the alternating measurements, 0 until they ran.
+double sBinaryCerealRatio = 0, sXMLPugixmlRatio = 0;
 
-void XMLLoad(benchmark::State& state) {
-  Measure(state, "xml load", [] {
-    TAV::SerialXMLRead reader;
-    reader.Parse(TreeXML());
-    TAV::StrongPtr<Node> node = Node::Func__New();
-    node->Serialize(&reader);
-    benchmark::DoNotOptimize(node.Ptr());
-  });
+void XMLLoadOnce() {
+  TAV::SerialXMLRead reader;
+  reader.Parse(TreeXML());
+  TAV::StrongPtr<Node> node = Node::Func__New();
+  node->Serialize(&reader);
+  benchmark::DoNotOptimize(node.Ptr());
 }
+
+void XMLLoad(benchmark::State& state) { Measure(state, "xml load", &XMLLoadOnce); }
 
 void XMLParseOnly(benchmark::State& state) {
   Measure(state, "tinyxml2 parse", [] {
@@ -156,6 +158,14 @@ void XMLParseOnly(benchmark::State& state) {
     document.Parse(TreeXML().data(), TreeXML().size());
     benchmark::DoNotOptimize(document.FirstChildElement());
   });
+}
+
+// pugixml's default parse (entities and line ends converted, as ours does)
+// from a copy of the text, as ours parses a copy.
+void PugixmlParseOnce() {
+  pugi::xml_document document;
+  document.load_buffer(TreeXML().data(), TreeXML().size());
+  benchmark::DoNotOptimize(document.first_child().internal_object());
 }
 
 void BinaryWriteReadOnce() {
@@ -201,44 +211,61 @@ double Median(std::vector<double> values) {
 constexpr int kAlternationRounds = 31;
 constexpr double kRoundSeconds = 0.02;  // per side
 
+// The median ratio of `ours` to `theirs` over the alternating rounds; each
+// side's median time per run is kept under its name.
+double Alternate(void (*ours)(), void (*theirs)(), const char* oursName, const char* theirsName) {
+  // Both run a few times before timing: the statics made, the heap grown
+  // to both; the last runs size the batches.
+  for (int i = 0; i < 3; ++i) {
+    ours();
+    theirs();
+  }
+  const double start = tavbench::ProcessSeconds();
+  for (int i = 0; i < 3; ++i) ours();
+  const double one = std::max((tavbench::ProcessSeconds() - start) / 3, 1e-6);
+  const int runs = std::max(1, static_cast<int>(kRoundSeconds / one));
+  auto batch = [runs](void (*body)()) {
+    const double begin = tavbench::ProcessSeconds();
+    for (int i = 0; i < runs; ++i) body();
+    return (tavbench::ProcessSeconds() - begin) / runs;
+  };
+  std::vector<double> ratios, ourTimes, theirTimes;
+  for (int round = 0; round < kAlternationRounds; ++round) {
+    double a = 0, b = 0;
+    if (round % 2 == 0) {
+      a = batch(ours);
+      b = batch(theirs);
+    } else {
+      b = batch(theirs);
+      a = batch(ours);
+    }
+    ratios.push_back(a / b);
+    ourTimes.push_back(a);
+    theirTimes.push_back(b);
+  }
+  // The medians of the rounds stand as each side's time per run, for the
+  // table and the lines beside other floors.
+  tavbench::Keep(oursName, 1, Median(ourTimes));
+  tavbench::Keep(theirsName, 1, Median(theirTimes));
+  return Median(ratios);
+}
+
 void BinaryBesideCereal(benchmark::State& state) {
   for (auto _ : state) {
-    // Both run a few times before timing: the statics made, the heap grown
-    // to both; the last runs size the batches.
-    for (int i = 0; i < 3; ++i) {
-      BinaryWriteReadOnce();
-      CerealWriteReadOnce();
-    }
-    const double start = tavbench::ProcessSeconds();
-    for (int i = 0; i < 3; ++i) BinaryWriteReadOnce();
-    const double one = std::max((tavbench::ProcessSeconds() - start) / 3, 1e-6);
-    const int runs = std::max(1, static_cast<int>(kRoundSeconds / one));
-    auto batch = [runs](void (*body)()) {
-      const double begin = tavbench::ProcessSeconds();
-      for (int i = 0; i < runs; ++i) body();
-      return (tavbench::ProcessSeconds() - begin) / runs;
-    };
-    std::vector<double> ratios, ours, theirs;
-    for (int round = 0; round < kAlternationRounds; ++round) {
-      double a = 0, b = 0;
-      if (round % 2 == 0) {
-        a = batch(&BinaryWriteReadOnce);
-        b = batch(&CerealWriteReadOnce);
-      } else {
-        b = batch(&CerealWriteReadOnce);
-        a = batch(&BinaryWriteReadOnce);
-      }
-      ratios.push_back(a / b);
-      ours.push_back(a);
-      theirs.push_back(b);
-    }
-    const double ratio = Median(ratios);
-    state.counters["ratio"] = ratio;
-    // The medians of the rounds stand as each side's time per run, for the
-    // table and the line beside the copy.
-    tavbench::Keep("binary write+read", 1, Median(ours));
-    tavbench::Keep("cereal write+read", 1, Median(theirs));
-    sBinaryCerealRatio = ratio;
+    sBinaryCerealRatio =
+        Alternate(&BinaryWriteReadOnce, &CerealWriteReadOnce, "binary write+read", "cereal write+read");
+    state.counters["ratio"] = sBinaryCerealRatio;
+  }
+}
+
+// The XML load beside pugixml's parse, in alternation as the binary pair:
+// the load takes several times the parse, and measured one after the other
+// the ratio followed whatever the neighbours did in between (4.0x to 7.0x
+// in one hour on a loaded machine).
+void XMLBesidePugixml(benchmark::State& state) {
+  for (auto _ : state) {
+    sXMLPugixmlRatio = Alternate(&XMLLoadOnce, &PugixmlParseOnce, "xml load beside pugixml", "pugixml parse");
+    state.counters["ratio"] = sXMLPugixmlRatio;
   }
 }
 
@@ -278,7 +305,8 @@ template <int kCount> void XMLArrayElement(benchmark::State& state) {
 }
 
 // Five repetitions each; the ratios take the fastest (BenchTimes.h), but for
-// the binary pair's, measured in alternation in one run (BinaryBesideCereal).
+// the binary pair's and the XML load's beside pugixml, each measured in
+// alternation in one run (BinaryBesideCereal, XMLBesidePugixml).
 // The binary pair runs first, on a heap that only the trees have shaped: run
 // after the XML pair, it met the free lists the XML reader left, whose
 // scattering moved its ratio by a tenth from run to run.
@@ -286,6 +314,7 @@ template <int kCount> void XMLArrayElement(benchmark::State& state) {
 BENCHMARK(BinaryBesideCereal)->Unit(benchmark::kMillisecond)->Iterations(1);
 TAV_SERIAL_BENCH(XMLLoad, benchmark::kMillisecond);
 TAV_SERIAL_BENCH(XMLParseOnly, benchmark::kMillisecond);
+BENCHMARK(XMLBesidePugixml)->Unit(benchmark::kMillisecond)->Iterations(1);
 TAV_SERIAL_BENCH(MemcpyBytes, benchmark::kMicrosecond);
 TAV_SERIAL_BENCH(XMLArrayElement<10000>, benchmark::kMillisecond);
 TAV_SERIAL_BENCH(XMLArrayElement<100000>, benchmark::kMillisecond);
@@ -300,6 +329,9 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   tavbench::PrintRatio("XML load / tinyxml2 parse (goal <= 1.3x)", "xml load", "tinyxml2 parse");
+  if (sXMLPugixmlRatio > 0)
+    std::printf("XML load / pugixml parse: %.1fx (goal: at most 1.5x; median of %d alternating rounds)\n",
+                sXMLPugixmlRatio, kAlternationRounds);
   if (sBinaryCerealRatio > 0)
     std::printf("binary write+read / cereal binary write+read, median of %d alternating rounds (goal <= 1.3x): %.2fx\n",
                 kAlternationRounds, sBinaryCerealRatio);

@@ -3,16 +3,17 @@
 // steps (the type registration and the 3,176-row table), beside a plain
 // tinyxml2 parse of the same two texts; and the same with the GUI
 // description read and the GUI plug-in's two steps run after Root's, beside
-// the plain parse of the three texts (the GUI table should cost no more per
-// row than Root's). The files are read into memory once;
+// the plain parse of the three texts, tinyxml2's and pugixml's (the GUI
+// table should cost no more per row than Root's). The files are read into memory once;
 // each run starts from the texts and ends with the registry deleted. The
 // ratio is printed. Beside them, the registration rows of synthetic
 // plug-ins of growing size, derived by rule and run on a registry just
 // described and spawned (made anew for each run, outside the measured time):
 // their time per row stays about the same as the rows grow; what is left of
 // the growth is the larger tree's memory traffic. Last, each plug-in's
-// registration table alone (Root's, then GUI's after it) on the real
-// descriptions, per row: a GUI row should cost what a Root row costs.
+// registration table alone (Root's, then GUI's after it, then OpenGL's after
+// both) on the real descriptions, per row: a GUI or OpenGL row should cost
+// what a Root row costs.
 //
 // Then two lines of the whole program, run as a child without a display:
 // the processor time of tav starting a project whose App.Start quits at once
@@ -24,6 +25,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <pugixml.hpp>
 #include <tinyxml2.h>
 #include <unistd.h>
 
@@ -50,6 +52,7 @@
 #include "model/system/SystemInfo.h"
 #include "platform/sys/Process.h"
 #include "plugins/gui/registration/Registration.h"
+#include "plugins/opengl/registration/Registration.h"
 #include "plugins/root/registration/Registration.h"
 
 namespace {
@@ -61,6 +64,7 @@ struct Texts {
   String plugins = TAV::ReadFile(String(TAV_API_DIR) + "/plugins.xml");
   String root = TAV::ReadFile(String(TAV_API_DIR) + "/Root.xml");
   String gui = TAV::ReadFile(String(TAV_API_DIR) + "/GUI.xml");
+  String opengl = TAV::ReadFile(String(TAV_API_DIR) + "/OpenGL.xml");
 };
 
 const Texts& Data() {
@@ -106,6 +110,17 @@ void ParseTexts(bool gui) {
     document.Parse(text->data(), text->size());
     benchmark::DoNotOptimize(document.RootElement());
   }
+}
+
+// The same three texts through pugixml's default parse.
+void PugiParseWithGUI(benchmark::State& state) {
+  Measure(state, "pugixml parse with gui", [] {
+    for (const String* text : {&Data().plugins, &Data().root, &Data().gui}) {
+      pugi::xml_document document;
+      document.load_buffer(text->data(), text->size());
+      benchmark::DoNotOptimize(document.first_child().internal_object());
+    }
+  });
 }
 
 void RootStartUp(benchmark::State& state) {
@@ -200,50 +215,65 @@ void RegistrationRows(benchmark::State& state) {
 }
 
 // One plug-in's registration step (its table derived from the registry and
-// run) on the Root and GUI descriptions just read, spawned and registered
-// up to that step, as start-up has them (made anew for each run, outside the
-// measured time). The rows each table ran, for the per-row figure.
-size_t gTableRows[2] = {};
+// run) on the descriptions just read, spawned and registered up to that
+// step, as start-up has them (made anew for each run, outside the measured
+// time): Root's and GUI's on the Root and GUI descriptions, OpenGL's with
+// its own read too. The rows each table ran, for the per-row figure.
+struct TablePlugin {
+  const char* timing;
+  void (*preregister)();
+  void (*registerNodes)();
+  TAV::PluginRegistrar& (*registrar)();
+};
+const TablePlugin kTablePlugins[] = {
+    {"root registration", &Root::Preregister, &Root::Register, &Root::Registrar},
+    {"gui registration", &GUI::Preregister, &GUI::Register, &GUI::Registrar},
+    {"opengl registration", &OpenGL::Preregister, &OpenGL::Register, &OpenGL::Registrar},
+};
+size_t gTableRows[std::size(kTablePlugins)] = {};
 
 void PluginTable(benchmark::State& state) {
-  const bool gui = state.range(0) != 0;
+  const auto measured = static_cast<size_t>(state.range(0));
+  const TablePlugin& plugin = kTablePlugins[measured];
   TAV::API* api = nullptr;
   MeasureEach(
-      state, gui ? "gui registration" : "root registration",
+      state, plugin.timing,
       [&] {
         api = new TAV::API();
         TAV::gAPI = api;
-        for (const String* text : {&Data().root, &Data().gui}) {
+        for (const String* text : {&Data().root, &Data().gui, &Data().opengl}) {
+          if (text == &Data().opengl && measured < 2) continue;
           TAV::SerialXMLRead reader;
           reader.Parse(*text);
           api->AddDescription(&reader);
         }
         api->Spawn(api->GetRootNode());
-        Root::Preregister();
-        if (gui) {
-          Root::Register();
-          GUI::Preregister();
+        for (size_t before = 0; before < measured; ++before) {
+          kTablePlugins[before].preregister();
+          kTablePlugins[before].registerNodes();
         }
+        plugin.preregister();
         SweepCaches();
       },
-      [&] { gui ? GUI::Register() : Root::Register(); },
+      [&] { plugin.registerNodes(); },
       [&] {
-        const TAV::RegistrationTable* table = (gui ? GUI::Registrar() : Root::Registrar()).CurrentTable();
-        gTableRows[gui] = table ? table->Rows().size() : 0;
+        const TAV::RegistrationTable* table = plugin.registrar().CurrentTable();
+        gTableRows[measured] = table ? table->Rows().size() : 0;
         Root::SystemInfo::s_Ticks.clear();
         TAV::gAPI = nullptr;
         delete api;
       });
-  state.counters["rows"] = static_cast<double>(gTableRows[gui]);
+  state.counters["rows"] = static_cast<double>(gTableRows[measured]);
 }
 
 BENCHMARK(RootStartUp)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(RootAndGUIStartUp)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainParseWithGUI)->Unit(benchmark::kMillisecond);
+BENCHMARK(PugiParseWithGUI)->Unit(benchmark::kMillisecond);
 BENCHMARK(RegistrationRows)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Complexity(benchmark::oN)->Unit(
     benchmark::kMicrosecond);
-BENCHMARK(PluginTable)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PluginTable)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // A child process of the program, run in `folder` without a display, its
 // data root in that folder, its output discarded.
@@ -381,6 +411,8 @@ int main(int argc, char** argv) {
                        "plain parse");
   tavbench::PrintRatio("Root and GUI descriptions, spawn pass and registration / plain tinyxml2 parse",
                        "root and gui start-up", "plain parse with gui");
+  tavbench::PrintRatio("Root and GUI descriptions, spawn pass and registration / plain pugixml parse",
+                       "root and gui start-up", "pugixml parse with gui", "at most 6x");
   // Linear: the time per row of the largest plug-in over that of the
   // smallest (1.0 for a cost that grows with the rows alone).
   auto& timings = tavbench::Timings();
@@ -389,10 +421,14 @@ int main(int argc, char** argv) {
     std::printf("registration time per row, %d rows / %d rows: %.2fx\n", kSizes[2] * 16, kSizes[0] * 16,
                 timings[largest].seconds / timings[smallest].seconds * kSizes[0] / kSizes[2]);
   const auto& root = timings["root registration"];
-  const auto& gui = timings["gui registration"];
-  if (root.seconds > 0 && gTableRows[0] > 0 && gTableRows[1] > 0)
-    std::printf("GUI registration per row / Root registration per row: %.1fx\n",
-                gui.seconds / static_cast<double>(gTableRows[1]) / (root.seconds / static_cast<double>(gTableRows[0])));
+  for (size_t plugin : {1, 2}) {
+    const auto& table = timings[kTablePlugins[plugin].timing];
+    if (root.seconds > 0 && gTableRows[0] > 0 && gTableRows[plugin] > 0)
+      std::printf("%s registration per row / Root registration per row: %.1fx%s\n", plugin == 1 ? "GUI" : "OpenGL",
+                  table.seconds / static_cast<double>(gTableRows[plugin]) /
+                      (root.seconds / static_cast<double>(gTableRows[0])),
+                  plugin == 2 ? "  goal <= 1.5x" : "");
+  }
   PrintWholeProgram();
   return 0;
 }

@@ -6,6 +6,7 @@
 #include "plugins/gui/registration/Registration.h"
 #include "plugins/networking/registration/Registration.h"
 #include "plugins/opengl/registration/Registration.h"
+#include "plugins/game/registration/Registration.h"
 #include "plugins/mysql/Registration.h"
 #include "plugins/totp/Registration.h"
 #include "plugins/console/Registration.h"
@@ -26,7 +27,7 @@ const PluginRegistration kPlugins[] = {
     {"Console", Console::Preregister, Console::Register},
     {"Networking", Networking::Preregister, Networking::Register},
     {"Audio", Audio::Preregister, Audio::Register, Audio::End},
-    {"Game", nullptr, nullptr},
+    {"Game", Game::Preregister, Game::Register},
     {"PhysicsBox2D", nullptr, nullptr},
     {"PhysicsJolt", nullptr, nullptr},
     {"DatabaseMySQL", DatabaseMySQL::Preregister, DatabaseMySQL::Register},

@@ -285,6 +285,14 @@ bool IsAllStatic(Pass& pass, APINode& n) {
   return true;
 }
 
+// The class's own member of that name (not a copy the pass made of a base's
+// member); null for none.
+APINode* DeclaredMember(const APINode& n, const String& name) {
+  for (const NodePtr& child : n.Get_Children())
+    if (child && !(Generated(*child) & kSpawnKind) && child->m_Name == name) return child.Ptr();
+  return nullptr;
+}
+
 void ClassStage(Pass& pass, const NodePtr& n) {
   const bool structure = Flags(*n) & kStruct;
   if (!HasPureMember(*n)) {
@@ -302,6 +310,13 @@ void ClassStage(Pass& pass, const NodePtr& n) {
   if (!base || base == n) return;
   for (const NodePtr& x : base->Get_Children()) {
     if (!x || !(Flags(*x) & kVirtual) || (Flags(*x) & kImpure)) continue;
+    // A member the class declares itself overrides the base's: the class
+    // keeps its own node, the only one of that name, and as an override it
+    // spawns no accessors (the base's are the property's).
+    if (APINode* own = DeclaredMember(*n, x->m_Name)) {
+      own->m_GeneratedFlags = static_cast<Root::Enum_APINodeGeneratedFlags>(Generated(*own) | kOverrider);
+      continue;
+    }
     NodePtr copy = SpawnMember(n, x, kSpawnKind, "");
     if (Flags(*x) & kPoly) pass.SetType(*copy, n);
     if (Flags(*x) & kPure) SetFlags(*copy, Flags(*copy) & ~kPure);

@@ -214,6 +214,26 @@ TEST(XMLTree, TruncatedAndMutatedDocumentsAgreeWithTinyxml2) {
   EXPECT_GT(scanned, runs / 4);
 }
 
+// The scan looks for a value's end, and for the markup after an element's
+// text, sixteen bytes at a time: a quote, reference, line end or tag at
+// every place of the first blocks, and a text cut there, must read as
+// tinyxml2 reads them.
+TEST(XMLTree, ValuesAndTextsAgreeAcrossBlocks) {
+  const std::vector<std::string> marks = {"&amp;", "&#65;", "\r\n", "\r", "'", "<", ">"};
+  for (const int length : {0, 1, 14, 15, 16, 17, 31, 32}) {
+    for (size_t at = 0; at <= static_cast<size_t>(length); ++at) {
+      for (const std::string& mark : marks) {
+        std::string value(static_cast<size_t>(length), 'v');
+        value.insert(at, mark);
+        const std::string text = "<Root A=\"" + value + "\" B='" + value.substr(0, at) + "'><C/>" + value + "<D/></Root>";
+        if (XmlTreeAgrees(text).scanned != (mark != "<")) ADD_FAILURE() << "scan: " << testing::PrintToString(text);
+        XmlTreeAgrees(text.substr(0, text.size() / 2));
+        if (testing::Test::HasFailure()) return;
+      }
+    }
+  }
+}
+
 TEST(XMLTree, FindsAttributesOfSmallAndLargeElements) {
   for (int count : {3, 32, 33, 1000}) {
     std::string text = "<Root";

@@ -212,6 +212,17 @@ void ExpectACleanRunLogging(const char* fixture, std::initializer_list<const cha
     EXPECT_LT(IndexOf(lines, line), static_cast<long>(lines.size())) << line << "\n" << run.logs;
 }
 
+// A project listing GUI, OpenGL and Game makes a Game configuration and a
+// game state from Lua: the configuration's defaults, the render groups'
+// order index, a clone that stores the same text; the run is clean.
+TEST(Run, AScriptMakesAGameConfigurationAndAGameState) {
+  ExpectACleanRunLogging("gamestate",
+                         {"App [Info] Defaults: hit-test rate 30, VR scale 100, axes (32, 0, 0) (0, 32, 0) (0, 0, 32).",
+                          "App [Info] Render groups OrderIndex: 0, 1, 1, 1, 2.",
+                          "App [Info] Game state: 0 canvases, splash done 0, valid gamepads 0.",
+                          "App [Info] A clone of the configuration stores the same text: true."});
+}
+
 // A package whose plug-in list names Root alone: no plug-in's terminate
 // step posts the quit, so quitting posts it itself and the run ends.
 TEST(Run, APackageListingRootAloneEndsOnRootQuit) {
@@ -532,7 +543,8 @@ TEST(Run, TheWidgetsSampleToursItsWindowAndCloses) { ExpectTheWidgetsTour(RunTav
 // The game sample: its OpenGL canvas gets a render window on the one GL
 // context and is drawn until it has shown what it shows, 90 passes, when
 // its timer ends the run (its Draw script logs once that it draws into an
-// OpenGL render context over the canvas's area in pixels, and its 30th
+// OpenGL render context over the canvas's area in pixels, that the program
+// it built through the GL functions left GL's error query at 0, and its 30th
 // pass, at which scripts/run-sample takes its screenshot); the timer's
 // script finds the creation, device, version and context-flags lines among
 // the log's entries, one render window of the OpenGL renderer and the Draw
@@ -558,8 +570,12 @@ void ExpectTheGameSampleDraws(const TavRun& run) {
            line.find(", the canvas in pixels: true.") != std::string::npos;
   });
   EXPECT_EQ(drawn, 1) << run.logs;
+  // Its first Draw pass builds and uses a program of its own.
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "App [Info] Script-built program: GL error 0."), 1) << run.logs;
   // Its rectangle, registered with tag 1 in the hit-test pass, is under (60, 50).
   EXPECT_LT(IndexOf(lines, "App [Info] Hit test at (60, 50): tag 1."), end) << run.logs;
+  // The timer's script reads the Game plug-in's configuration from the project.
+  EXPECT_LT(IndexOf(lines, "App [Info] Game configuration: 1 canvas, hit-test rate 30."), end) << run.logs;
   // It ends once drawn 90 times, past the line at which scripts/run-sample
   // takes its screenshot.
   const long quit = IndexOf(lines, "App [Info] The canvas has been drawn 90 times: quitting.");
@@ -658,6 +674,25 @@ TEST(Run, AnOpenGLCanvasMeasuresAndDrawsTextAndMakesATexture) {
     for (const char* level : {" [Warning] ", " [Error] ", " [Fatal] "})
       if (line.find(level) != std::string::npos) reported.push_back(line);
   EXPECT_EQ(reported, (std::vector<std::string>{"Engine [Error] Invalid format to clear texture."})) << run.logs;
+}
+
+// An OpenGL canvas's Draw script builds a program through the GL functions
+// (shaders made, given their source, compiled, attached and linked), uses
+// it, logs the empty info logs and GL's error query, then deletes the
+// program and a texture of OpenGL.CreateTexture through DeleteTextures; the
+// run is clean, headless and on the display.
+void ExpectAScriptBuiltProgram() {
+  ExpectACleanRunLogging("glprogram", {"App [Info] Info logs: vertex '', fragment '', program ''.",
+                                       "App [Info] Program true, position at 0: GL error 0.",
+                                       "App [Info] Deleted: program and texture, GL error 0."});
+}
+
+TEST(Run, AnOpenGLCanvasBuildsUsesAndDeletesAProgramFromItsScript) { ExpectAScriptBuiltProgram(); }
+
+TEST(UnderX, AnOpenGLCanvasBuildsUsesAndDeletesAProgramFromItsScript) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display";
+  ExpectAScriptBuiltProgram();
 }
 
 // An OpenGL canvas's Draw script reads a package's quad model and its binary

@@ -77,6 +77,9 @@ const std::vector<std::string> kFolderOrder = {
     "plugins/opengl/window", "plugins/opengl/renderer", "plugins/opengl/model", "plugins/opengl/registration",
     "plugins/opengl/bind",
     "plugins/opengl",
+    // plugins/game
+    "plugins/game/handles", "plugins/game/object", "plugins/game/scene", "plugins/game/keybinds",
+    "plugins/game/config", "plugins/game/state", "plugins/game/registration", "plugins/game/bind", "plugins/game",
     // plugins/networking
     "plugins/networking/bind", "plugins/networking/connection", "plugins/networking/transfer",
     "plugins/networking/rpc", "plugins/networking/http", "plugins/networking/registration", "plugins/networking",

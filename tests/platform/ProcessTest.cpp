@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -103,6 +105,36 @@ TEST(Process, TheHeapPrefersLargePagesAndStaysUsable) {
   // no such heap and is left alone).
   EXPECT_TRUE(HeapAdvisedForLargePages());
 #endif
+}
+
+// A block of its own mapping, advised: the mapping that holds its large
+// pages is marked for them, and every byte stays as written; a block
+// smaller than one large page (nothing whole to advise) stays usable too.
+TEST(Process, ABlockPrefersLargePagesAndStaysUsable) {
+  for (const size_t size : {size_t(12) << 20, size_t(100) << 10}) {
+    SCOPED_TRACE(size);
+    void* block = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(block, MAP_FAILED);
+    sys::PreferLargePages(block, size);
+    auto* bytes = static_cast<unsigned char*>(block);
+    for (size_t at = 0; at < size; at += 4096) bytes[at] = static_cast<unsigned char>(at >> 12);
+    for (size_t at = 0; at < size; at += 4096) ASSERT_EQ(bytes[at], static_cast<unsigned char>(at >> 12));
+    std::ifstream maps("/proc/self/smaps");
+    std::string line;
+    bool inside = false, advised = false;
+    while (std::getline(maps, line)) {
+      if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') != std::string::npos) {
+        const unsigned long from = std::stoul(line.substr(0, line.find('-')), nullptr, 16);
+        const unsigned long to = std::stoul(line.substr(line.find('-') + 1), nullptr, 16);
+        const unsigned long middle = reinterpret_cast<unsigned long>(block) + size / 2;
+        inside = from <= middle && middle < to;
+      } else if (line.rfind("VmFlags:", 0) == 0 && inside) {
+        advised = line.find(" hg") != std::string::npos;
+      }
+    }
+    EXPECT_EQ(advised, size >= (size_t(4) << 20));
+    munmap(block, size);
+  }
 }
 
 }  // namespace

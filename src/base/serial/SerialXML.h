@@ -101,7 +101,10 @@ class SerialXMLRead : public SerialXML {
   int mCursorElement = XMLTree::kNone;
   int mCursor = 0;
 
-  // The current element's attribute of that name (through the cursor), null when it has none.
+  // The current element's attribute of that name (through the cursor),
+  // kNone when it has none.
+  int FindAttribute(const char* name);
+  // Its value, null when it has none.
   const char* AttributeText(const char* name);
   // Moves the cursor onto the current element when another one became current.
   void FollowCurrent();

@@ -73,10 +73,24 @@ class XMLTree {
   std::string_view AttributeNameView(int attribute) const {
     return {Text(mAttributes[attribute].name), mAttributes[attribute].nameLength};
   }
+  std::string_view AttributeValueView(int attribute) const {
+    return {Text(mAttributes[attribute].value), mAttributes[attribute].valueLength};
+  }
   // True when the attribute is named `name` of `length` characters.
-  bool AttributeIs(int attribute, const char* name, size_t length) const;
+  bool AttributeIs(int attribute, const char* name, size_t length) const {
+    const Attribute& a = mAttributes[attribute];
+    return a.nameLength == length && SameBytes(Text(a.name), name, length);
+  }
+  // True when the attribute is named `name` (a zero-terminated name, not
+  // measured first: the comparison stops at the first difference).
+  bool AttributeIs(int attribute, const char* name) const {
+    const Attribute& a = mAttributes[attribute];
+    return SameBytes(Text(a.name), name, a.nameLength) && name[a.nameLength] == '\0';
+  }
   // The element's attribute named `name`, kNone when it has none.
   int FindAttribute(int element, const char* name) const;
+  // The same for a name of `length` characters (zero-terminated too).
+  int FindAttribute(int element, const char* name, size_t length) const;
   // False when the element surely has no attribute named `name`: the
   // readers ask for every member and most are left out at their defaults.
   bool MayHaveAttribute(int element, const char* name) const {
@@ -88,14 +102,21 @@ class XMLTree {
   }
 
  private:
+  // Offsets into mText, where every name and value ends with a zero, and
+  // the lengths of names and values.
   struct Element {
     size_t name = 0;
+    uint32_t nameLength = 0;
     int parent = kNone, firstChild = kNone, nextSibling = kNone;
     int firstAttribute = 0, attributeCount = 0;
     int table = kNone;  // where its hash table starts in mSlots, for many attributes
     // The NameBit of each of its attributes' names and of its child
     // elements' names: a name whose bit is not set is surely not there.
     uint64_t attributeBits = 0, childBits = 0;
+    // The LengthBit of each of its attributes' names, which tells apart the
+    // names NameBit does not (those of an indexed array: "Values0",
+    // "Values1" ...), for a name whose length is known.
+    uint64_t lengthBits = 0;
   };
   // One of 64 bits chosen by a name's first three characters (fewer for a
   // shorter name), read without measuring the name.
@@ -105,16 +126,37 @@ class XMLTree {
     const unsigned c2 = c1 ? static_cast<unsigned char>(name[2]) : 0;
     return uint64_t(1) << ((((c0 << 16) | (c1 << 8) | c2) * 0x9E3779B1u) >> 26);
   }
+  // One of 64 bits chosen by a name's length and its first and last two
+  // characters.
+  static uint64_t LengthBit(const char* name, size_t length) {
+    const unsigned first = static_cast<unsigned char>(name[0]);
+    const unsigned last = static_cast<unsigned char>(name[length - 1]);
+    const unsigned before = length > 1 ? static_cast<unsigned char>(name[length - 2]) : 0;
+    const uint32_t key = static_cast<uint32_t>(length) << 24 ^ first << 16 ^ before << 8 ^ last;
+    return uint64_t(1) << ((key * 0x9E3779B1u) >> 26);
+  }
+  // The first `length` bytes of both are the same; for the short names
+  // compared here a plain loop beats a call.
+  static bool SameBytes(const char* a, const char* b, size_t length) {
+    for (size_t i = 0; i < length; ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
   struct Attribute {
-    size_t name = 0, nameLength = 0, value = 0;
+    size_t name = 0, value = 0;
+    uint32_t nameLength = 0, valueLength = 0;
   };
-  // Offsets into mText, where every name and value ends with a zero.
   const char* Text(size_t offset) const { return mText.data() + offset; }
+  // True when the element is named `name`.
+  bool ElementIs(int element, const char* name) const {
+    const Element& e = mElements[element];
+    return SameBytes(Text(e.name), name, e.nameLength) && name[e.nameLength] == '\0';
+  }
   // FirstChild and NextSibling for a name.
   int FirstChildNamed(int element, const char* name) const;
   int NextSiblingNamed(int element, const char* name) const;
   // Appends an element under `parent` (kNone: at document level).
-  int AddElement(size_t name, int parent);
+  int AddElement(size_t name, size_t nameLength, int parent);
   // Ends an element's attributes at the last one added; false when a name
   // is given twice. An element with many gets its hash table.
   bool EndAttributes(int element);

@@ -140,13 +140,14 @@ int LuaAccessVariable(lua_State* state, const NodePtr& node, const StrongPtr<Abs
           "node->Get_GeneratedFlags()&(Root::Enum_APINodeGeneratedFlags::E_instance|Root::Enum_"
           "APINodeGeneratedFlags::E_user|Root::Enum_APINodeGeneratedFlags::E_resource)";
       // A native property without a value here: only its wrappers reach it.
-      // One without a setter (a read-only one) is a script's mistake to
-      // assign, which changes nothing; one without a getter is a build fault.
-      if (Modifies(code)) {
-        Log(0, Level::Error, String("Failed assertion: ") + kNotAVariable);
-        return 0;
-      }
-      FailedAssertion(kNotAVariable);
+      // A script reaches one without them when it assigns a read-only one,
+      // or when a description declares a member its plug-in binds nothing
+      // to: a script's reach never stops the program, so the text is logged
+      // at Error, a read gives nil and a write changes nothing.
+      Log(0, Level::Error, String("Failed assertion: ") + kNotAVariable);
+      if (Modifies(code)) return 0;
+      lua_pushnil(state);
+      return 1;
     }
   } else if (instance) {
     FailedAssertion("!instance");

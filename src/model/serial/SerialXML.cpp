@@ -174,16 +174,21 @@ void SerialXMLRead::FollowCurrent() {
   mCursor = mCurrent == XMLTree::kNone ? 0 : mTree->FirstAttribute(mCurrent);
 }
 
-const char* SerialXMLRead::AttributeText(const char* name) {
-  if (mCurrent == XMLTree::kNone || !name || !mTree->MayHaveAttribute(mCurrent, name)) return nullptr;
+int SerialXMLRead::FindAttribute(const char* name) {
+  if (mCurrent == XMLTree::kNone || !name || !mTree->MayHaveAttribute(mCurrent, name)) return XMLTree::kNone;
   FollowCurrent();
   int found = mCursor;
-  if (found >= mTree->EndAttribute(mCurrent) || std::strcmp(mTree->AttributeName(found), name) != 0) {
+  if (found >= mTree->EndAttribute(mCurrent) || !mTree->AttributeIs(found, name)) {
     found = mTree->FindAttribute(mCurrent, name);
-    if (found == XMLTree::kNone) return nullptr;  // a default left out: the cursor stays
+    if (found == XMLTree::kNone) return found;  // a default left out: the cursor stays
   }
   mCursor = found + 1;
-  return mTree->AttributeValue(found);
+  return found;
+}
+
+const char* SerialXMLRead::AttributeText(const char* name) {
+  const int found = FindAttribute(name);
+  return found == XMLTree::kNone ? nullptr : mTree->AttributeValue(found);
 }
 
 namespace {
@@ -230,8 +235,23 @@ template <class T> bool PlainNumber(const char* text, T& value) {
   return true;
 }
 
+// An int in its plain form: an optional minus and 1 to 9 digits, nothing
+// else; false for any other text.
+bool PlainInt(const char* text, int& value) {
+  const bool negative = *text == '-';
+  const char* p = text + negative;
+  int read = 0, count = 0;
+  for (; *p >= '0' && *p <= '9'; ++p, ++count) {
+    if (count == 9) return false;
+    read = read * 10 + (*p - '0');
+  }
+  if (count == 0 || *p) return false;
+  value = negative ? -read : read;
+  return true;
+}
+
 // tinyxml2's conversion with the plain form read first.
-bool QueryInt(const char* text, int& value) { return PlainNumber(text, value) || tinyxml2::XMLUtil::ToInt(text, &value); }
+bool QueryInt(const char* text, int& value) { return PlainInt(text, value) || tinyxml2::XMLUtil::ToInt(text, &value); }
 
 template <class T> bool QueryCut(const char* text, T& value) {
   int number = 0;
@@ -256,7 +276,7 @@ class IndexedAttributes {
     mKey.append(digits, end);
     int found = mNext;
     if (found >= mTree.EndAttribute(mElement) || !mTree.AttributeIs(found, mKey.data(), mKey.size()))
-      found = mTree.FindAttribute(mElement, mKey.c_str());
+      found = mTree.FindAttribute(mElement, mKey.c_str(), mKey.size());
     if (found == XMLTree::kNone) return nullptr;
     mNext = found + 1;
     mFoundAny = true;
@@ -310,10 +330,12 @@ void SerialXMLRead::Serialize(const char* name, String& value, const String& def
     value = mCurrent != XMLTree::kNone ? mTree->Name(mCurrent) : defaultValue;
     return;
   }
-  if (const char* text = AttributeText(name))
-    value.assign(text);
-  else
+  if (const int found = FindAttribute(name); found != XMLTree::kNone) {
+    const std::string_view text = mTree->AttributeValueView(found);
+    value.assign(text.data(), text.size());
+  } else {
     value = defaultValue;
+  }
 }
 
 void SerialXMLRead::Serialize(const char* name, const StringArray& names, int& value, int defaultValue) {

@@ -2,6 +2,7 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <climits>
@@ -10,6 +11,10 @@
 #include <random>
 #include <unordered_set>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace TAV {
 
@@ -44,6 +49,29 @@ char* SkipBlanks(char* p) {
 char* SkipNameChars(char* p) {
   while (Is(*p, kNameChar)) ++p;
   return p;
+}
+
+// The scan's copy of the text ends with a zero and this many more, so that
+// a search may read a block of 16 bytes from anywhere up to that zero.
+constexpr size_t kPadding = 16;
+
+// The first byte from `p` on that is `a`, `b`, `c` or a zero; the text holds
+// no zero before its end, so the search stops there at the latest. Sixteen
+// bytes at a time: attribute values and the indentation between elements
+// are most of a document.
+char* FindStop(char* p, char a, char b, char c) {
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b), vc = _mm_set1_epi8(c), zero = _mm_setzero_si128();
+  for (;; p += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, va), _mm_cmpeq_epi8(block, vb)),
+                                      _mm_or_si128(_mm_cmpeq_epi8(block, vc), _mm_cmpeq_epi8(block, zero)));
+    if (const int mask = _mm_movemask_epi8(hits)) return p + __builtin_ctz(static_cast<unsigned>(mask));
+  }
+#else
+  while (*p != a && *p != b && *p != c && *p != '\0') ++p;
+  return p;
+#endif
 }
 
 // Up to this many attributes a start tag is checked for a name given twice,
@@ -342,22 +370,31 @@ bool XMLTree::EndAttributes(int element) {
   const int first = e.firstAttribute, end = first + e.attributeCount;
   // The element's name ends with its zero by now, as do its attributes'.
   if (e.parent != kNone) mElements[e.parent].childBits |= NameBit(Name(element));
+  uint64_t nameBits = 0, lengthBits = 0;
   if (e.attributeCount <= kLinearAttributes) {
     // A name can only be given twice where its bit was set by an earlier
     // one: only such a name is compared with the names before it.
-    uint64_t bits = 0;
     for (int a = first; a < end; ++a) {
-      const char* name = AttributeName(a);
-      const uint64_t bit = NameBit(name);
-      if (bits & bit)
+      const Attribute& attribute = mAttributes[a];
+      const char* name = Text(attribute.name);
+      const uint64_t bit = LengthBit(name, attribute.nameLength);
+      if (lengthBits & bit)
         for (int b = first; b < a; ++b)
-          if (AttributeIs(b, name, mAttributes[a].nameLength)) return false;
-      bits |= bit;
+          if (AttributeIs(b, name, attribute.nameLength)) return false;
+      lengthBits |= bit;
+      nameBits |= NameBit(name);
     }
-    e.attributeBits = bits;
+    e.attributeBits = nameBits;
+    e.lengthBits = lengthBits;
     return true;
   }
-  for (int a = first; a < end; ++a) e.attributeBits |= NameBit(AttributeName(a));
+  for (int a = first; a < end; ++a) {
+    const char* name = AttributeName(a);
+    nameBits |= NameBit(name);
+    lengthBits |= LengthBit(name, mAttributes[a].nameLength);
+  }
+  e.attributeBits = nameBits;
+  e.lengthBits = lengthBits;
   const size_t size = TableSize(e.attributeCount), mask = size - 1;
   e.table = static_cast<int>(mSlots.size());
   mSlots.resize(mSlots.size() + size, kNone);
@@ -373,10 +410,11 @@ bool XMLTree::EndAttributes(int element) {
   return true;
 }
 
-int XMLTree::AddElement(size_t name, int parent) {
+int XMLTree::AddElement(size_t name, size_t nameLength, int parent) {
   const int index = static_cast<int>(mElements.size());
   Element& element = mElements.emplace_back();
   element.name = name;
+  element.nameLength = static_cast<uint32_t>(nameLength);
   element.parent = parent;
   mLastChild.push_back(kNone);
   int& last = parent == kNone ? mLastTop : mLastChild[parent];
@@ -396,9 +434,18 @@ bool XMLTree::Scan(std::string_view text) {
     Clear();
     return false;
   };
-  mText.reserve(text.size() + 1);
+  mText.reserve(text.size() + 1 + kPadding);
   mText.assign(text.data(), text.size());
-  mText.push_back('\0');
+  mText.append(1 + kPadding, '\0');
+  // Room for the elements and attributes of a typical stored document, so
+  // that the arrays are not copied as they grow: a stored object is an
+  // element of a few dozen characters, an attribute some fifteen. Pages of
+  // the room left unused are never touched; a guess past some megabytes
+  // (a huge text that may hold no element at all) is left to growth.
+  const size_t elements = std::min<size_t>(text.size() / 64, size_t(1) << 18);
+  mElements.reserve(elements);
+  mLastChild.reserve(elements);
+  mAttributes.reserve(std::min<size_t>(text.size() / 16, size_t(1) << 20));
   char* const begin = mText.data();
   char* const end = begin + text.size();
   char* p = SkipBlanks(begin);
@@ -407,13 +454,19 @@ bool XMLTree::Scan(std::string_view text) {
   // Declarations may only come first in the document.
   bool declarationsOnly = true;
   for (;;) {
-    p = SkipBlanks(p);
-    if (p == end) break;
     const bool top = mOpen.empty();
-    if (*p != '<') {  // text, up to the next markup
+    if (top) {
+      p = SkipBlanks(p);
+      if (p == end) break;
+    } else {
+      // Inside an element its text is passed over: up to the next markup.
+      p = FindStop(p, '<', '<', '<');
+      if (p == end) return leave();
+    }
+    if (*p != '<') {  // text at document level, up to the next markup
       p = std::strchr(p, '<');
       if (!p) return leave();
-      declarationsOnly = declarationsOnly && !top;
+      declarationsOnly = false;
       continue;
     }
     if (p[1] == '?') {
@@ -441,17 +494,17 @@ bool XMLTree::Scan(std::string_view text) {
       char* nameEnd = SkipNameChars(name + 1);
       q = SkipBlanks(nameEnd);
       const size_t length = static_cast<size_t>(nameEnd - name);
-      const char* open = Name(mOpen.back());
-      if (*q != '>' || std::strncmp(open, name, length) != 0 || open[length] != '\0') return leave();
+      const Element& open = mElements[mOpen.back()];
+      if (*q != '>' || open.nameLength != length || !SameBytes(Text(open.name), name, length)) return leave();
       mOpen.pop_back();
       p = q + 1;
       continue;
     }
     if (!Is(*q, kNameStart)) return leave();
     char* nameEnd = SkipNameChars(q + 1);
-    const int element = AddElement(static_cast<size_t>(q - begin), top ? kNone : mOpen.back());
-    const int first = static_cast<int>(mAttributes.size());
-    mElements[element].firstAttribute = first;
+    const int element =
+        AddElement(static_cast<size_t>(q - begin), static_cast<size_t>(nameEnd - q), top ? kNone : mOpen.back());
+    mElements[element].firstAttribute = static_cast<int>(mAttributes.size());
     q = nameEnd;
     bool closed = false;
     for (;;) {
@@ -468,25 +521,34 @@ bool XMLTree::Scan(std::string_view text) {
       if (!Is(*q, kNameStart)) return leave();
       char* attributeName = q;
       char* attributeEnd = SkipNameChars(q + 1);
-      q = SkipBlanks(attributeEnd);
-      if (*q != '=') return leave();
-      q = SkipBlanks(q + 1);
+      q = attributeEnd;
+      if (*q != '=') {
+        q = SkipBlanks(q);
+        if (*q != '=') return leave();
+      }
+      ++q;
+      if (*q != '"' && *q != '\'') q = SkipBlanks(q);
       const char quote = *q;
       if (quote != '"' && quote != '\'') return leave();
       char* value = q + 1;
-      char* close = static_cast<char*>(std::memchr(value, quote, static_cast<size_t>(end - value)));
-      if (!close) return leave();
+      // The value ends at its quote; a line end or reference in it is decoded.
+      char* close = FindStop(value, quote, '&', '\r');
       char* valueEnd = close;
-      const size_t valueSize = static_cast<size_t>(close - value);
-      if (std::memchr(value, '&', valueSize) || std::memchr(value, '\r', valueSize)) {
+      if (*close != quote) {
+        if (close == end) return leave();
+        close = FindStop(close, quote, quote, quote);
+        if (close == end) return leave();
         valueEnd = DecodeValue(value, close);
         if (!valueEnd) return leave();
       }
       // Both ends are behind the scan now: each name and value ends with a zero.
       *attributeEnd = '\0';
       *valueEnd = '\0';
-      mAttributes.push_back({static_cast<size_t>(attributeName - begin), static_cast<size_t>(attributeEnd - attributeName),
-                             static_cast<size_t>(value - begin)});
+      Attribute& attribute = mAttributes.emplace_back();
+      attribute.name = static_cast<size_t>(attributeName - begin);
+      attribute.value = static_cast<size_t>(value - begin);
+      attribute.nameLength = static_cast<uint32_t>(attributeEnd - attributeName);
+      attribute.valueLength = static_cast<uint32_t>(valueEnd - value);
       q = close + 1;
     }
     *nameEnd = '\0';
@@ -525,18 +587,22 @@ bool XMLTree::ParseFully(std::string_view text) {
     XMLTree& tree;
     const SideTables& tables;
 
-    size_t Keep(const char* text) {
+    size_t Keep(const char* text, size_t length) {
       const size_t at = tree.mText.size();
-      tree.mText.append(text);
+      tree.mText.append(text, length);
       tree.mText.push_back('\0');
       return at;
     }
     void Attribute(const char* name, const char* value) {
-      const size_t at = Keep(name);
-      tree.mAttributes.push_back({at, std::strlen(name), Keep(value)});
+      XMLTree::Attribute& attribute = tree.mAttributes.emplace_back();
+      attribute.nameLength = static_cast<uint32_t>(std::strlen(name));
+      attribute.valueLength = static_cast<uint32_t>(std::strlen(value));
+      attribute.name = Keep(name, attribute.nameLength);
+      attribute.value = Keep(value, attribute.valueLength);
     }
     void Copy(const XMLElement* element, int parent) {
-      const int index = tree.AddElement(Keep(element->Name()), parent);
+      const size_t length = std::strlen(element->Name());
+      const int index = tree.AddElement(Keep(element->Name(), length), length, parent);
       tree.mElements[index].firstAttribute = static_cast<int>(tree.mAttributes.size());
       const XMLAttribute* attribute = element->FirstAttribute();
       if (const SideTable* side = SideTableOf(element, tables)) {
@@ -555,15 +621,14 @@ bool XMLTree::ParseFully(std::string_view text) {
   return true;
 }
 
-bool XMLTree::AttributeIs(int attribute, const char* name, size_t length) const {
-  const Attribute& a = mAttributes[attribute];
-  return a.nameLength == length && std::memcmp(Text(a.name), name, length) == 0;
+int XMLTree::FindAttribute(int element, const char* name) const {
+  if (!(mElements[element].attributeBits & NameBit(name))) return kNone;
+  return FindAttribute(element, name, std::strlen(name));
 }
 
-int XMLTree::FindAttribute(int element, const char* name) const {
+int XMLTree::FindAttribute(int element, const char* name, size_t length) const {
   const Element& e = mElements[element];
-  if (!(e.attributeBits & NameBit(name))) return kNone;
-  const size_t length = std::strlen(name);
+  if (length == 0 || !(e.lengthBits & LengthBit(name, length))) return kNone;
   if (e.table == kNone) {
     for (int a = e.firstAttribute; a < e.firstAttribute + e.attributeCount; ++a)
       if (AttributeIs(a, name, length)) return a;
@@ -579,7 +644,7 @@ int XMLTree::FindAttribute(int element, const char* name) const {
 int XMLTree::FirstChildNamed(int element, const char* name) const {
   if (!(mElements[element].childBits & NameBit(name))) return kNone;
   int child = mElements[element].firstChild;
-  while (child != kNone && std::strcmp(Name(child), name) != 0) child = mElements[child].nextSibling;
+  while (child != kNone && !ElementIs(child, name)) child = mElements[child].nextSibling;
   return child;
 }
 
@@ -587,7 +652,7 @@ int XMLTree::NextSiblingNamed(int element, const char* name) const {
   const int parent = mElements[element].parent;
   if (parent != kNone && !(mElements[parent].childBits & NameBit(name))) return kNone;
   int next = mElements[element].nextSibling;
-  while (next != kNone && std::strcmp(Name(next), name) != 0) next = mElements[next].nextSibling;
+  while (next != kNone && !ElementIs(next, name)) next = mElements[next].nextSibling;
   return next;
 }
 

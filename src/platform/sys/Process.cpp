@@ -188,4 +188,11 @@ void PreferLargeHeapPages() {
   if (after > start) madvise(reinterpret_cast<void*>(start), after - start, MADV_HUGEPAGE);
 }
 
+void PreferLargePages(void* block, size_t size) {
+  constexpr uintptr_t kLargePage = uintptr_t(2) << 20;
+  const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + kLargePage - 1) & ~(kLargePage - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + size) & ~(kLargePage - 1);
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
 }  // namespace platform::sys

@@ -48,6 +48,11 @@ void LowerOwnPriority();
 // more than building them. Call once, first thing in the program; without
 // such pages (or under a replaced allocator) it changes nothing.
 void PreferLargeHeapPages();
+// Asks for large pages under a block of memory not yet touched (the whole
+// large pages it holds): a buffer of many megabytes filled at once then
+// takes one fault per 2 MiB instead of one per 4 KiB. Nothing where the
+// system gives them only by default or not at all.
+void PreferLargePages(void* block, size_t size);
 
 struct MemoryCounters {
   uint64_t workingSetBytes = 0;

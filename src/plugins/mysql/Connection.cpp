@@ -94,6 +94,10 @@ std::string Connection::Error() const {
   return mStatementError.empty() ? Client()->mysql_error(HandleOf(mHandle)) : mStatementError;
 }
 
+bool Connection::HasError() const {
+  return !mStatementError.empty() || *Client()->mysql_error(HandleOf(mHandle)) != '\0';
+}
+
 std::string Connection::Escape(const std::string& text) const {
   std::string out(2 * text.size() + 1, '\0');
   const unsigned long n = Client()->mysql_real_escape_string(HandleOf(mHandle), out.data(), text.data(), text.size());

@@ -58,6 +58,8 @@ class Connection {
   // masked error of a failed prepared or spliced statement when one was set
   // (every copy of a database reads it here), else the library's text.
   std::string Error() const;
+  // Whether Error would give a text.
+  bool HasError() const;
   // Kept until the next statement is sent.
   void SetStatementError(std::string error) { mStatementError = std::move(error); }
   std::string Escape(const std::string& text) const;

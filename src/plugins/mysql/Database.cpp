@@ -6,6 +6,7 @@
 #include "base/SerialMembers.h"
 #include "engine/API.h"
 #include "model/ArrayAccessors.h"
+#include "plugins/root/variant/VariantStore.h"
 
 namespace DatabaseMySQL {
 
@@ -86,22 +87,77 @@ String WithoutValue(String error, const String& value, const String& escaped, co
   return error;
 }
 
-const TAV::StrongPtr<Root::APINode>& NumericType(int code) {
+// The kind of the numeric value type a column type code gives: code 1
+// (TINYINT) byte, 2 short, 4 (FLOAT) float, 8 (BIGINT) Long, 0, 5 and 246
+// (the decimals and DOUBLE) double, any other numeric code int.
+ColumnKind NumericKind(int code) {
   switch (code) {
     case 1:
-      return TAV::gAPI->mTypeByte;
+      return ColumnKind::Byte;
     case 2:
-      return TAV::gAPI->mTypeShort;
+      return ColumnKind::Short;
     case 4:
-      return TAV::gAPI->mTypeFloat;
+      return ColumnKind::Float;
     case 8:
-      return TAV::gAPI->mTypeLong;
+      return ColumnKind::Long;
     case 0:
     case 5:
     case 246:
-      return TAV::gAPI->mTypeDouble;
+      return ColumnKind::Double;
     default:
-      return TAV::gAPI->mTypeInt;
+      return ColumnKind::Int;
+  }
+}
+
+// The registry's value type of a numeric kind.
+TAV::StrongPtr<Root::APINode> TypeOf(ColumnKind kind) {
+  switch (kind) {
+    case ColumnKind::Byte:
+      return Root::TypeNodeOf<uint8_t>();
+    case ColumnKind::Short:
+      return Root::TypeNodeOf<short>();
+    case ColumnKind::Float:
+      return Root::TypeNodeOf<float>();
+    case ColumnKind::Long:
+      return Root::TypeNodeOf<int64_t>();
+    case ColumnKind::Double:
+      return Root::TypeNodeOf<double>();
+    default:
+      return Root::TypeNodeOf<int>();
+  }
+}
+
+// Sets the column's value in the row, built in its entry (a later column
+// of the same name replaces an earlier one): its text converted once,
+// straight to the number of its kind (as the variant's construction from
+// text with that type reads it), or kept as text.
+template <class V> void Put(Root::MapStringVariant& row, const String& name, const V& value) {
+  auto [entry, added] = row.mMap.try_emplace(name, value);
+  if (!added) entry->second = Root::Variant(value);
+}
+
+void PutField(Root::MapStringVariant& row, const String& name, ColumnKind kind, std::string_view bytes,
+              const TAV::StrongPtr<Root::APINode>& type) {
+  if (kind == ColumnKind::Text) return Put(row, name, String(bytes));
+  // The readers want the bytes closed by a NUL; a field is short, and its
+  // copy then stays in the text's own room.
+  const String text(bytes);
+  if (kind == ColumnKind::Other) return Put(row, name, Root::Variant(text, type, 0));
+  // As each construction of a variant from text leaves it.
+  Root::Variant::Set_ConstructionError(false);
+  switch (kind) {
+    case ColumnKind::Byte:
+      return Put(row, name, Root::NumberFromText<uint8_t>(text));
+    case ColumnKind::Short:
+      return Put(row, name, Root::NumberFromText<short>(text));
+    case ColumnKind::Float:
+      return Put(row, name, Root::NumberFromText<float>(text));
+    case ColumnKind::Long:
+      return Put(row, name, Root::NumberFromText<int64_t>(text));
+    case ColumnKind::Double:
+      return Put(row, name, Root::NumberFromText<double>(text));
+    default:
+      return Put(row, name, Root::NumberFromText<int>(text));
   }
 }
 
@@ -235,29 +291,37 @@ Root::MapStringVariant DatabaseResult::Func_FetchRow() {
   const Rows::Fetched fetched = mRows->Next();
   // A stored result set's rows are in memory: only the fetch itself can
   // fail, whatever later statements left on the connection. A set read row
-  // by row reads from the connection, whose error then counts.
+  // by row reads from the connection, whose error then counts (asked
+  // without making its text while there is none: this runs for every row).
   String error;
   if (fetched == Rows::Fetched::Failed)
     error = mRows->FetchError();
   else if (mRows->Unbuffered() && !mRows->Prepared())
-    error = database->Get_Error();
+    if (typeid(*database) != typeid(Database) || static_cast<Database&>(*database).HasError())
+      error = database->Get_Error();
   if (fetched == Rows::Fetched::Failed || !error.empty()) {
     Warn("Could not fetch row from MySQL result: " + error);
     return row;
   }
   if (fetched == Rows::Fetched::End) return row;
   if (mColumns.empty()) {
-    // Each column's name and value type (empty for text), once per result.
-    for (size_t i = 0; i < mRows->Columns(); ++i)
-      mColumns.emplace_back(mRows->Name(i), mRows->Flags(i) & kNumericFlag ? NumericType(mRows->Type(i))
-                                                                           : TAV::StrongPtr<Root::APINode>());
+    // Each column's name and how its text becomes a value, once per result.
+    // A numeric type that the registry holds otherwise than as the plain
+    // number (or not at all) takes the variant's general way from text.
+    for (size_t i = 0; i < mRows->Columns(); ++i) {
+      Column& column = mColumns.emplace_back();
+      column.name = mRows->Name(i);
+      if (!(mRows->Flags(i) & kNumericFlag)) continue;
+      const ColumnKind kind = NumericKind(mRows->Type(i));
+      column.type = TypeOf(kind);
+      const bool plain =
+          column.type && !column.type->Is(Root::Enum_APINodeType::E_unresolved) && !column.type->Get_IsEnumInt();
+      column.kind = plain ? kind : ColumnKind::Other;
+    }
   }
   for (size_t i = 0; i < mColumns.size(); ++i) {
-    const String text(mRows->Value(i));
-    if (mColumns[i].second)
-      row.Func_Set(mColumns[i].first, Root::Variant(text, mColumns[i].second, 0));
-    else
-      row.Func_Set(mColumns[i].first, Root::Variant(text));
+    const Column& column = mColumns[i];
+    PutField(row, column.name, column.kind, mRows->Value(i), column.type);
   }
   return row;
 }

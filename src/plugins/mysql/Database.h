@@ -63,6 +63,8 @@ class Database : public TAV::ApiObject<Database, Root::Database> {
   void Func_Close() override;
   // -1 without a connection handle.
   int32_t Get_AffectedRows() override;
+  // Whether Get_Error would give a text, without making it.
+  bool HasError() const { return mConnection && mConnection->HasError(); }
 
   // Stored: "Unbuffered", then the Root.Database part. Equality also asks
   // for the same connection.
@@ -80,6 +82,11 @@ class Database : public TAV::ApiObject<Database, Root::Database> {
 
   std::shared_ptr<Connection> mConnection;
 };
+
+// How a column's text becomes its value: the number of its numeric value
+// type, or text; Other for a value type that the registry does not hold as
+// the plain number (its text then goes the variant's general way).
+enum class ColumnKind : uint8_t { Text, Byte, Short, Float, Long, Double, Int, Other };
 
 // The outcome of one statement. Copies share its result set; it reads
 // nothing once its database is gone or its connection closed.
@@ -99,8 +106,14 @@ class DatabaseResult : public TAV::ApiObject<DatabaseResult, Root::DatabaseResul
  private:
   friend class Database;
   std::shared_ptr<Rows> mRows;
-  // The columns' names and numeric value types, read at the first row.
-  std::vector<std::pair<String, TAV::StrongPtr<Root::APINode>>> mColumns;
+  // The columns' names and how their texts become values, read at the
+  // first row.
+  struct Column {
+    String name;
+    ColumnKind kind = ColumnKind::Text;
+    TAV::StrongPtr<Root::APINode> type;
+  };
+  std::vector<Column> mColumns;
 };
 
 }  // namespace DatabaseMySQL

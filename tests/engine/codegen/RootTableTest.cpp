@@ -1,5 +1,6 @@
 // The Root registration table derived by rule from the spawned description
-// (and the GUI plug-in's, against the generator's registration of GUI):
+// (and the GUI and OpenGL plug-ins', against the generator's registration
+// of each):
 // held against the expected table (RootRegistrationTable.txt of the
 // registration tests: every row's node, code and position, the URI resolvers
 // and the callback re-bindings among them), and against the generator's registration
@@ -21,6 +22,8 @@
 #include "kit/RootAPIFixture.h"
 #include "plugins/gui/GUIAPIFixture.h"
 #include "plugins/gui/registration/Registration.h"
+#include "plugins/opengl/OpenGLAPIFixture.h"
+#include "plugins/opengl/registration/Registration.h"
 #include "Tool.h"
 #include "bind/PluginRegistrar.h"
 #include "plugins/root/registration/Registration.h"
@@ -47,6 +50,7 @@ struct PluginUnderTest {
 };
 const PluginUnderTest kRoot = {"Root", &Root::Registrar};
 const PluginUnderTest kGUI = {"GUI", &GUI::Registrar};
+const PluginUnderTest kOpenGL = {"OpenGL", &OpenGL::Registrar};
 
 // The derived rows of the current registry as lines (a step other than a
 // URI resolver, the GUI plug-in's tick registration, is left out).
@@ -141,6 +145,7 @@ const std::map<std::string, const char*> kExplainedLeftOut = {};
 
 class RootTable : public RootAPI {};
 class GUITable : public GUIAPI {};
+class OpenGLTable : public OpenGLAPI {};
 
 TEST_F(RootTable, TheRowsByRuleAreTheExpectedTable) {
   std::ifstream file(fs::path(TestsDir()) / "plugins" / "root" / "registration" / "RootRegistrationTable.txt");
@@ -315,6 +320,8 @@ void ExpectGeneratedRegistrationMatchesTheRows(TAV::API* api, const PluginUnderT
 TEST_F(RootTable, GeneratedRegistrationMatchesTheRows) { ExpectGeneratedRegistrationMatchesTheRows(mAPI, kRoot); }
 
 TEST_F(GUITable, GeneratedRegistrationMatchesTheRows) { ExpectGeneratedRegistrationMatchesTheRows(mAPI, kGUI); }
+
+TEST_F(OpenGLTable, GeneratedRegistrationMatchesTheRows) { ExpectGeneratedRegistrationMatchesTheRows(mAPI, kOpenGL); }
 
 }  // namespace
 }  // namespace tavtest

@@ -97,11 +97,25 @@ TEST_F(Variables, AnArrayPropertyOfAnObjectIsLentWithTheObjectAsOwner) {
   EXPECT_EQ(TryLua("scores:Add(4) assert(scores.Size == 4 and #scores == 4)"), "");
 }
 
-TEST_F(Variables, ANativePropertyWithoutWrapperIsAFault) {
+// A native property a script reaches without its wrappers (a member its
+// plug-in binds nothing to) is reported at Error, read as nil, written as
+// nothing, inside pcall too; the script goes on.
+TEST_F(Variables, ANativePropertyWithoutWrapperIsReportedAndChangesNothing) {
   TAV::LuaPushStrongPtr(mLua, NewActor(), mActor);
   TAV::LuaSetField(mLua, "actor", true, true);
-  EXPECT_EXIT(TryLua("return actor.Health"), testing::ExitedWithCode(1),
-              "Failed assertion: node->Get_GeneratedFlags\\(\\)");
+  const std::string fault =
+      "Failed assertion: node->Get_GeneratedFlags()&(Root::Enum_APINodeGeneratedFlags::E_instance|Root::Enum_"
+      "APINodeGeneratedFlags::E_user|Root::Enum_APINodeGeneratedFlags::E_resource)";
+  for (const char* code : {"assert(actor.Health == nil) rawset(_G, 'went', 1)",
+                           "assert(pcall(function() return actor.Health end)) rawset(_G, 'went', 1)",
+                           "actor.Health = 5 rawset(_G, 'went', 1)"}) {
+    SCOPED_TRACE(code);
+    LogCapture log;
+    EXPECT_EQ(TryLua((std::string("rawset(_G, 'went', 0) ") + code).c_str()), "");
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{fault});
+    EXPECT_TRUE(log.Has(TAV::Level::Error, fault));
+    EXPECT_EQ(TryLua("assert(rawget(_G, 'went') == 1)"), "");
+  }
 }
 
 class Unloaded : public Mirror {

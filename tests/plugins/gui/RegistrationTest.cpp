@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -14,8 +13,8 @@
 #include "kit/ArityCheck.h"
 #include "kit/DescribedAPI.h"
 #include "kit/LogCapture.h"
-#include "kit/Paths.h"
 #include "kit/PluginHost.h"
+#include "kit/RegistrationTableFile.h"
 #include "plugins/gui/handles/GUIHandles.h"
 
 namespace tavtest {
@@ -50,23 +49,11 @@ using GUIUnregisteredDeathTest = GUIUnregistered;
 TEST_F(GUIRegistration, TheRowsFollowFromTheDescriptionByRule) {
   const TAV::RegistrationTable* table = GUI::Registrar().CurrentTable();
   ASSERT_TRUE(table);
-  std::vector<std::string> rows;
-  for (const TAV::RegistrationRow& row : table->Rows()) {
-    if (row.step) {
-      rows.push_back(row.step == &GUI::RegisterTick ? "TICK GUI.Tick" : "URI GUI.WindowResource");
-    } else if (row.handle && row.code[0] == 'h') {
-      rows.push_back(std::string(row.code) + " " + (*row.handle ? Root::EnumName(Root::EnumNames_APINodeType,
-                     static_cast<int>((*row.handle)->m_NodeType)) : String("?")) + " " + row.name);
-    } else {
-      const NodePtr node = row.code[0] == 'C' ? NodePtr() : mAPI->Find(row.name);
-      rows.push_back(std::string(row.code) + (node ? " function " : " ") + row.name);
-    }
-  }
-  std::vector<std::string> expected;
-  std::ifstream file(std::string(TestsDir()) + "/plugins/gui/GUIRegistrationTable.txt");
-  for (std::string line; std::getline(file, line);)
-    if (!line.empty() && line[0] != '#') expected.push_back(line);
-  EXPECT_EQ(rows, expected);
+  EXPECT_EQ(TableLines(*table, *mAPI,
+                       [](const TAV::RegistrationRow& row) {
+                         return std::string(row.step == &GUI::RegisterTick ? "TICK GUI.Tick" : "URI GUI.WindowResource");
+                       }),
+            ExpectedTableLines("plugins/gui/GUIRegistrationTable.txt"));
   for (const TAV::HeldRow& held : table->Held()) {
     ASSERT_TRUE(*held.handle) << held.name;
     EXPECT_TRUE((*held.handle)->Has(Root::Enum_APINodeGeneratedFlags::E_registered)) << held.name;
@@ -298,21 +285,12 @@ TEST_F(GUIRegisteredWhole, TheTableCountsEveryNodeOnce) {
   EXPECT_EQ(stores, 1339u);
   EXPECT_EQ(distinct.size(), 1056u);
 
-  size_t flagged = 0, invokers = 0, functions = 0, setters = 0, flagOnly = 0;
-  VisitNodesBelow(mAPI->Find("GUI"), [&](const NodePtr& node) {
-    const bool registered = node->Has(Root::Enum_APINodeGeneratedFlags::E_registered);
-    const bool bound = node->m_ScripterCaller || node->m_ScripterFunction || node->m_ScripterSetter;
-    flagged += registered;
-    invokers += node->m_ScripterCaller != nullptr;
-    functions += node->m_ScripterFunction != nullptr;
-    setters += node->m_ScripterSetter != nullptr;
-    flagOnly += registered && !bound;
-  });
-  EXPECT_EQ(flagged, 609u);
-  EXPECT_EQ(invokers, 48u);
-  EXPECT_EQ(functions, 1334u);
-  EXPECT_EQ(setters, 265u);
-  EXPECT_EQ(flagOnly, 72u);
+  const BoundNodes bound = CountBoundNodes(mAPI->Find("GUI"));
+  EXPECT_EQ(bound.flagged, 609u);
+  EXPECT_EQ(bound.invokers, 48u);
+  EXPECT_EQ(bound.functions, 1334u);
+  EXPECT_EQ(bound.setters, 265u);
+  EXPECT_EQ(bound.flagOnly, 72u);
 
   std::vector<std::string> listed;
   for (const auto& scope : kGUIScopes) {
@@ -408,27 +386,6 @@ TEST_F(GUIRegistration, TheCallbackRebindingsStandWhereTheirMakersDo) {
   }
 }
 
-// Removes a node (a class with its members) from the registry.
-void RemoveNode(TAV::API* api, const char* name) {
-  NodePtr node = api->Find(name);
-  ASSERT_TRUE(node) << name;
-  node->m_Parent.lock()->Func__Remove_Children(node);
-  node.reset();
-  ASSERT_FALSE(api->Find(name));
-}
-
-// Echoes an entry as the test kit does; at the fatal stop it also says
-// whether a factory before the missing row (the text box's) and one after it
-// (the picture's, the next class) were bound.
-void EchoWithFactoriesAtTheStop(const Root::LogEntry& entry) {
-  std::fprintf(stderr, "[%s] %s\n", Root::EnumNames_LogLevel[entry.Level].c_str(), entry.Message.c_str());
-  if (entry.Level != TAV::Level::Fatal || !TAV::gAPI) return;
-  for (const char* name : {"GUI.Textbox._New", "GUI.Picture._New"}) {
-    const NodePtr node = TAV::gAPI->Find(name);
-    std::fprintf(stderr, "%s %s\n", name, node && node->m_ScripterCaller ? "bound" : "unbound");
-  }
-}
-
 // A description without a control's property stops at its row, the only one
 // named missing: the rows before it bound, the ones after it not. (A row
 // whose node the description lacks stands after the last row of its class,
@@ -438,7 +395,7 @@ TEST_F(GUIUnregisteredDeathTest, AMissingPropertyStopsAtItsRow) {
   GUI::Preregister();
   EXPECT_EXIT(
       {
-        Root::Log::SetObserver(&EchoWithFactoriesAtTheStop);
+        EchoBindingsAtTheStop({"GUI.Textbox._New", "GUI.Picture._New"});
         GUI::Register();
       },
       testing::ExitedWithCode(1),

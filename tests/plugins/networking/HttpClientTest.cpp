@@ -317,6 +317,21 @@ TEST_F(HttpsClient, TrustsTheServerThroughTheCertificateArgumentAlsoAfterAReconn
   EXPECT_TRUE(client->m_Secure);
 }
 
+// A body of megabytes each way over TLS: written and read in records of
+// the largest size, and read into a body store that asks for large pages;
+// every byte arrives in order.
+TEST_F(HttpsClient, ABodyOfMegabytesCrossesWhole) {
+  Client client = Connected(true, Certificates().authority, "localhost");
+  // Past the 4 MiB from which a body store asks for large pages.
+  std::string body((9 << 20) / 2, '\0');
+  for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>((i * 7 + i / 4096) & 0xFF);
+  const Request echoed = Send(client, "POST", "/echo", {}, {}, body);
+  ASSERT_TRUE(Frames([&] { return echoed->m_Received; }, 20000));
+  // The echo is the request text: its header block, then the body.
+  ASSERT_GT(echoed->m_ResponseText.size(), body.size());
+  EXPECT_TRUE(echoed->m_ResponseText.ends_with(body));
+}
+
 TEST_F(HttpsClient, AServerThatDoesNotVerifyIsNeverAnswered) {
   const struct {
     std::string certificate;

@@ -99,11 +99,12 @@ struct FakeGLLayer {
 };
 
 // The registry with the toolkit started and the resource formats listed,
-// on a fake clock.
-class OpenGLCanvases : public OpenGLAPI {
+// on a fake clock; OpenGLCanvasesOver<Fixture> gives the same over a fixture
+// derived from OpenGLAPI that registers further plug-ins.
+template <class Base> class OpenGLCanvasesOver : public Base {
  protected:
   void SetUp() override {
-    OpenGLAPI::SetUp();
+    Base::SetUp();
     gui_application::instance()->initialize(0, nullptr);
     TAV::ProcessResourceFormats();
     platform::sys::SetSteadyClock([this] { return mNow; });
@@ -121,7 +122,7 @@ class OpenGLCanvases : public OpenGLAPI {
     platform::sys::SetSleeper(nullptr);
     Root::ResourceFormat::s_ResourceFormats.clear();
     Root::FontParameters::s_ManagedFonts.clear();
-    OpenGLAPI::TearDown();
+    Base::TearDown();
   }
 
   static int Pump() {
@@ -181,5 +182,7 @@ class OpenGLCanvases : public OpenGLAPI {
   std::int64_t mNow = 1'000'000'000;
   std::vector<TAV::StrongPtr<GUI::Window>> mWindows;
 };
+
+using OpenGLCanvases = OpenGLCanvasesOver<OpenGLAPI>;
 
 }  // namespace tavtest

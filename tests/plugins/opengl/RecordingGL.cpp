@@ -76,6 +76,12 @@ RecordingGL::RecordingGL() : mReplaced(platform::gl::gGL) {
     return fake.parameters.count("glCheckFramebufferStatus") ? fake.parameters.at("glCheckFramebufferStatus")
                                                              : constant::FRAMEBUFFER_COMPLETE;
   };
+  // The count and then the names GL reads: as many as the count says.
+  gGL.DeleteTextures = [](Sizei count, const Uint* names) {
+    std::vector<double> arguments{static_cast<double>(count)};
+    for (Sizei i = 0; i < count; ++i) arguments.push_back(names[i]);
+    RecordingGL::Current().calls.push_back({"glDeleteTextures", std::move(arguments)});
+  };
   gGL.GetProgramInfoLog = [](Uint program, Sizei size, Sizei* length, Char* log) {
     Log("glGetProgramInfoLog", program, size, length, log);
   };

@@ -1,6 +1,7 @@
 #pragma once
 // The recording fake of the GL entry points: while it lives, every slot of
-// the table records its call (name and arguments; a pointer as 1 when set),
+// the table records its call (name and arguments; a pointer as 1 when set,
+// but glDeleteTextures records the count and then the names it reads),
 // glGetError answers a scripted sequence (then 0), the parameter queries
 // write a scripted value, the info logs a scripted text, a frame buffer is
 // complete unless a status is scripted, and every other result is 0. The table it replaced comes back when it ends.

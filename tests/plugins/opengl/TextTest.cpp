@@ -21,6 +21,7 @@
 #include "platform/kit/Golden.h"
 #include "plugins/gui/image/RFImage.h"
 #include "plugins/opengl/font/Text.h"
+#include "plugins/opengl/gl/Functions.h"
 #include "plugins/opengl/renderer/RenderContext.h"
 #include "plugins/opengl/renderer/RenderContextDraw.h"
 #include "plugins/root/resource/InternalFormat.h"
@@ -158,6 +159,26 @@ TEST_F(TextTextures, DroppedTexturesAreDeletedOnTheGLSide) {
   Root::gSystemLogOptions.m_DisableFramerateLimits = true;
   Step(0.01);
   EXPECT_FALSE(gl::gGL.IsTexture(kept));
+}
+
+// A script that deletes a form's name through DeleteTextures takes its
+// delete over: GL may give the number to the next texture (bound under it
+// here), which the form, dropped later, must leave alive.
+TEST_F(TextTextures, ANameAScriptDeletedIsNotDeletedAgainByItsForm) {
+  namespace gl = platform::gl;
+  TAV::StrongPtr<Root::Image> image =
+      OpenGL::Func_CreateTexture(4, 4, Enum_Format::E_RGBA, true, Root::Color(1, 2, 3, 255));
+  ASSERT_TRUE(image);
+  const auto name = static_cast<uint32_t>(OpenGL::RFTexture::Of(image)->m_Handle);
+  ASSERT_NE(name, 0u);
+  OpenGL::Func_DeleteTexturesOf(1, TAV::Array<int32_t>{static_cast<int32_t>(name)});
+  EXPECT_FALSE(gl::gGL.IsTexture(name));
+  gl::gGL.BindTexture(k::TEXTURE_2D, name);
+  ASSERT_TRUE(gl::gGL.IsTexture(name));
+  image = {};
+  EXPECT_TRUE(gl::gGL.IsTexture(name));
+  gl::gGL.BindTexture(k::TEXTURE_2D, 0);
+  gl::gGL.DeleteTextures(1, &name);
 }
 
 TEST_F(TextTextures, ADepthTextureClampsToAWhiteBorderAndRefusalsMakeNoGLCall) {
@@ -314,7 +335,8 @@ class TextDrawing : public OpenGLCanvases {
     ShowCanvases({{128, 64}}, &TextDrawPrepared);
     platform::gl::gGL.DrawArrays = [](platform::gl::Enum, platform::gl::Int, platform::gl::Sizei count) {
       const OpenGL::DrawScratchBuffers& buffers = OpenGL::DrawBuffers();
-      TextDrawCalls().push_back({count, {buffers.textPositions.data.begin(), buffers.textPositions.data.begin() + count},
+      TextDrawCalls().push_back({count,
+                                 {buffers.textPositions.data.begin(), buffers.textPositions.data.begin() + count},
                                  {buffers.textColors.data.begin(), buffers.textColors.data.begin() + count}});
     };
   }
@@ -340,8 +362,8 @@ std::vector<std::vector<float>> TextQuads(const std::vector<TextDrawCall>& calls
   std::vector<std::vector<float>> quads;
   for (const TextDrawCall& call : calls)
     for (int32_t i = 0; i + 6 <= call.count; i += 6)
-      quads.push_back({call.positions[i].m_X, call.positions[i].m_Y, call.positions[i + 5].m_X,
-                       call.positions[i + 5].m_Y});
+      quads.push_back(
+          {call.positions[i].m_X, call.positions[i].m_Y, call.positions[i + 5].m_X, call.positions[i + 5].m_Y});
   std::sort(quads.begin(), quads.end());
   return quads;
 }
@@ -394,8 +416,7 @@ TEST_F(TextDrawing, NothingIsDrawnForAnEmptyTextOrOutsideTheDrawEvent) {
   EXPECT_TRUE(log.Has(TAV::Level::Warning, "Cannot perform render context functions outside of Draw event."));
   // Measuring needs no Draw event and takes the text scaling.
   context->Set_TextScaling({2, 1});
-  EXPECT_EQ(context->Func_GetTextDimensions("ab", {}, 0),
-            OpenGL::Func_GetTextDimensions("ab", {}, 0, {2, 1}, 1, 1));
+  EXPECT_EQ(context->Func_GetTextDimensions("ab", {}, 0), OpenGL::Func_GetTextDimensions("ab", {}, 0, {2, 1}, 1, 1));
 }
 
 TEST_F(TextDrawing, ACharacterWithoutGlyphNeitherHangsNorGrowsTheListAgain) {
@@ -445,8 +466,10 @@ TEST_P(TextGolden, GreetingLooksAsItsGoldenImage) {
   ShowCanvases({{128, 32}}, &TextDrawPrepared);
   TAV::StrongPtr<Root::Image> image;
   TextDrawHandler() = [&](GUI::RenderContext& context) {
-    context.Func_DrawText("Gr\xC3\xBC\xC3\x9F" "e, Welt", {4, 4, 0, 0}, Root::Color(20, 20, 120, 255),
-                          Root::Color(20, 20, 120, 255), {});
+    context.Func_DrawText(
+        "Gr\xC3\xBC\xC3\x9F"
+        "e, Welt",
+        {4, 4, 0, 0}, Root::Color(20, 20, 120, 255), Root::Color(20, 20, 120, 255), {});
     image = context.Get_Image();
   };
   // The first frame adds ü and ß to the default font; the second shows them.

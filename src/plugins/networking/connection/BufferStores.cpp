@@ -6,10 +6,14 @@
 
 #include "base/Bytes.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/Process.h"
 
 namespace Networking {
 
 namespace {
+
+// A new store this large is asked to sit on large pages.
+constexpr size_t kLargeStore = size_t{4} << 20;
 
 struct KeptStore {
   String store;
@@ -60,6 +64,9 @@ String TakeStore(size_t size, bool largest) {
     kept.erase(best);
   } else {
     store.reserve(size);
+    // A burst of megabytes fills it at once: one fault per large page, not
+    // one per 4 KiB (which on a virtual machine cost more than the copies).
+    if (size >= kLargeStore) platform::sys::PreferLargePages(store.data(), store.capacity());
   }
   return store;
 }
@@ -76,7 +83,11 @@ void ReleaseStore(Root::StreamMemory& buffer) {
 void EnsureStore(Root::StreamMemory& buffer, int64_t total) {
   const size_t capacity = buffer.Get_Data().capacity();
   if (total <= 0 || static_cast<size_t>(total) <= capacity) return;
-  String store = TakeStore(std::max(static_cast<size_t>(total), 2 * capacity), capacity > kKeptCapacity);
+  // A store of many megabytes grows fourfold: each growth is new memory to
+  // fault in and the bytes so far to copy, and the room not yet filled is
+  // address space only.
+  const size_t factor = capacity >= kLargeStore ? 4 : 2;
+  String store = TakeStore(std::max(static_cast<size_t>(total), factor * capacity), capacity > kKeptCapacity);
   store.clear();
   TAV::AppendBytes(store, buffer.Get_Data().data(), buffer.Get_Data().size());
   // The store outgrown is freed, not kept: the next burst like this one

@@ -26,9 +26,9 @@ void ReleaseStore(Root::StreamMemory& buffer);
 // store that is large enough (the largest when the buffer's own store is
 // large already, as a buffer that grows is likely to grow on; else the
 // smallest, so that one frame does not take the store of a burst), else a
-// new one at least twice as large as the last (so that a growing buffer
-// moves its bytes a bounded number of times); the store it outgrew is
-// freed.
+// new one at least twice as large as the last, four times from 4 MiB on
+// (so that a growing buffer moves its bytes a bounded number of times); the
+// store it outgrew is freed.
 void EnsureStore(Root::StreamMemory& buffer, int64_t total);
 // Replaces the buffer's bytes by those from `offset` on, in a store just
 // large enough for them and `incoming` more (the smallest kept one that is,

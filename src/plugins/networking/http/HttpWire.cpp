@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/sys/Process.h"
+
 namespace Networking {
 
 namespace {
+
+// A body store this large is asked to sit on large pages.
+constexpr size_t kLargeBody = size_t{4} << 20;
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -174,6 +179,9 @@ ResponseReader::Status ResponseReader::Feed(std::string_view data, bool closed, 
       if (take > 0 && body.capacity() - body.size() < take) {
         const size_t arrived = body.size() + take;
         body.reserve(std::min(body.size() + static_cast<size_t>(mLeft), 8 * arrived));
+        // Filled at once as the body arrives: one fault per large page.
+        if (body.capacity() >= kLargeBody)
+          platform::sys::PreferLargePages(body.data() + body.size(), body.capacity() - body.size());
       }
       body.append(rest.data(), take);
       taken += take;

@@ -12,6 +12,7 @@ std::span<const TAV::BindingEntry> RendererBindingEntries() {
       // clang-format off
       TAV_BINDING_ENTRIES(OpenGL, "OpenGL", OPENGL_PLUGIN_MEMBERS)
       TAV_BINDING_ENTRIES(Renderer, "OpenGL.Renderer", OPENGL_RENDERER_MEMBERS)
+      TAV_ARRAY_BINDING_ENTRIES(Renderer, "OpenGL.Renderer", OPENGL_RENDERER_MEMBERS)
       // clang-format on
   });
   return kEntries;

@@ -7,6 +7,7 @@
 #include "base/Log.h"
 #include "base/NumberText.h"
 #include "platform/gl/EntryPoints.h"
+#include "plugins/opengl/gl/OwnedTextures.h"
 #include "plugins/opengl/gl/RendererLink.h"
 
 namespace OpenGL {
@@ -129,6 +130,14 @@ void Func_DeleteShader(int32_t shader) {
 }
 void Func_DeleteTextures(int32_t count, const uint32_t* textures) {
   Checked(": glDeleteTextures(N, reinterpret_cast<GLuint*>(Textures))", [&] { gGL.DeleteTextures(count, textures); });
+}
+void Func_DeleteTexturesOf(int32_t count, const TAV::Array<int32_t>& textures) {
+  const int32_t names = std::min(count, static_cast<int32_t>(textures.size()));
+  if (names < 1) return;
+  // A name is GL's unsigned number; the script holds it as a 32-bit integer.
+  const auto* glNames = reinterpret_cast<const uint32_t*>(textures.data());
+  Func_DeleteTextures(names, glNames);
+  if (gForgetOwnedTextures) gForgetOwnedTextures(names, glNames);
 }
 void Func_DepthMask(bool flag) { gGL.DepthMask(flag ? 1 : 0); }
 void Func_DepthRange(float nearValue, float farValue) { gGL.DepthRange(nearValue, farValue); }

@@ -13,6 +13,7 @@
 // logged at Error instead and the script goes on.
 #include <cstdint>
 
+#include "base/Array.h"
 #include "base/Types.h"
 #include "model/MemberTable.h"
 #include "plugins/opengl/enum/OpenGLEnums.h"
@@ -61,6 +62,10 @@ void Func_CullFace(Enum_CullMode mode);
 void Func_DeleteProgram(int32_t program);
 void Func_DeleteShader(int32_t shader);
 void Func_DeleteTextures(int32_t count, const uint32_t* textures);
+// A script's form: the names are an array of integers, of which at most as
+// many as it holds are deleted (none for a count below 1), so GL never reads
+// past what the script gave.
+void Func_DeleteTexturesOf(int32_t count, const TAV::Array<int32_t>& textures);
 void Func_DepthMask(bool flag);
 void Func_DepthRange(float nearValue, float farValue);
 void Func_Disable(Enum_Cap capability);
@@ -142,6 +147,7 @@ void Func_ValidateProgram(int32_t program);
   X(C, BIND, CullFace, ScriptChecked<&Func_CullFace>)                                   \
   X(C, BIND, DeleteProgram, ScriptChecked<&Func_DeleteProgram>)                         \
   X(C, BIND, DeleteShader, ScriptChecked<&Func_DeleteShader>)                           \
+  X(C, BIND, DeleteTextures, ScriptChecked<&Func_DeleteTexturesOf>)                     \
   X(C, BIND, DepthFunc, ScriptChecked<&Func_DepthFunc>)                                 \
   X(C, BIND, DepthMask, ScriptChecked<&Func_DepthMask>)                                 \
   X(C, BIND, DepthRange, ScriptChecked<&Func_DepthRange>)                               \

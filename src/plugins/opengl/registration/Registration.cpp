@@ -1,5 +1,7 @@
 #include "plugins/opengl/registration/Registration.h"
 
+#include "engine/RegistrationRule.h"
+
 #include "plugins/opengl/config/Config.h"
 #include "plugins/opengl/font/Font.h"
 #include "plugins/opengl/handles/OpenGLHandles.h"
@@ -68,5 +70,15 @@ std::span<const TAV::ClassRow> TypeRows() { return kClasses; }
 
 void Preregister() { Registrar().Preregister(); }
 void Register() { Registrar().Register(); }
+
+const TAV::PluginFacts& NativeFacts() {
+  static const TAV::PluginFacts sFacts{
+      [](std::string_view name) { return Registrar().Bindings().Facts(name); },
+      [](std::string_view className) { return Registrar().FindsURI(className); }};
+  return sFacts;
+}
+
+// The code generator writing OpenGL takes over what the registrar knows.
+[[maybe_unused]] const bool kNativeFactsInstalled = (TAV::SetNativeFacts("OpenGL", &NativeFacts), true);
 
 }  // namespace OpenGL

@@ -6,6 +6,10 @@
 
 #include "bind/PluginRegistrar.h"
 
+namespace TAV {
+struct PluginFacts;
+}
+
 namespace OpenGL {
 
 void Preregister();
@@ -13,6 +17,8 @@ void Register();
 TAV::PluginRegistrar& Registrar();
 // The class table, in registration order.
 std::span<const TAV::ClassRow> TypeRows();
+// What the registrar knows, for the code generator writing the plug-in.
+const TAV::PluginFacts& NativeFacts();
 
 // The binding sources: the namespace's functions, then one per class.
 std::span<const TAV::BindingEntry> NamespaceBindingEntries();

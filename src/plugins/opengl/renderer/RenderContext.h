@@ -27,11 +27,20 @@ struct ModelMaterial;
   X(C, BIND, DrawTextEx, (TAV::Function<&RenderContext::Func_DrawTextEx, TAV::Literal{"{0, 0, 0, 0}"}, nullptr, 1, 1, nullptr>)) \
   X(C, BIND, _New, TAV::Constructor<&RenderContext::Func__New>)                                      \
   X(C, BIND, _Clone, TAV::Clone<RenderContext>)                                                      \
+  OPENGL_RENDER_CONTEXT_TRANSFORMS(X, C)                                                             \
   X(C, BIND, Create, TAV::Function<&RenderContext::Func_Create>)                                     \
   X(C, BIND, Destroy, TAV::Function<&RenderContext::Func_Destroy>)                                   \
   X(C, BIND, Clear, (TAV::Function<&RenderContext::Func_Clear, TAV::Literal{"{255, 255, 255, 255}"}>)) \
   X(C, BIND, Blit, TAV::Function<&RenderContext::Func_Blit>)                                         \
   OPENGL_RENDER_CONTEXT_DRAWING(X, C)
+// The base's transforms, copied into the class by the spawn pass without
+// accessor nodes of their own: the base's wrappers, whose virtual setters
+// reach the overrides (which set the renderer's view matrix).
+#define OPENGL_RENDER_CONTEXT_TRANSFORMS(X, C)                                                        \
+  X(C, BIND, Translation, (TAV::Property<&GUI::RenderContext::Get_Translation, &GUI::RenderContext::Set_Translation>)) \
+  X(C, BIND, Scaling, (TAV::Property<&GUI::RenderContext::Get_Scaling, &GUI::RenderContext::Set_Scaling>)) \
+  X(C, BIND, Rotation, (TAV::Property<&GUI::RenderContext::Get_Rotation, &GUI::RenderContext::Set_Rotation>)) \
+  X(C, BIND, TextScaling, (TAV::Property<&GUI::RenderContext::Get_TextScaling, &GUI::RenderContext::Set_TextScaling>))
 // The drawing operations the node names again: the kit's wrappers over the
 // virtual operations, reaching the overrides.
 #define OPENGL_RENDER_CONTEXT_DRAWING(X, C) \

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/Log.h"
@@ -12,6 +13,7 @@
 #include "platform/gl/EntryPoints.h"
 #include "plugins/gui/image/RFImage.h"
 #include "plugins/opengl/gl/Functions.h"
+#include "plugins/opengl/gl/OwnedTextures.h"
 #include "plugins/root/resource/ResolveResource.h"
 #include "toolkit/Image.h"
 
@@ -72,6 +74,17 @@ std::vector<uint32_t>& GoneNames() {
 // Counts the contexts gone, so that a name tells which context made it.
 uint32_t gContextGeneration = 0;
 
+// Which form owes the delete of each name of the current context.
+std::unordered_map<uint32_t, void*>& OwnersByName() {
+  static auto* const owners = new std::unordered_map<uint32_t, void*>();
+  return *owners;
+}
+void ForgetOwner(uint32_t name, const void* owner) {
+  auto& owners = OwnersByName();
+  const auto found = owners.find(name);
+  if (found != owners.end() && found->second == owner) owners.erase(found);
+}
+
 bool IsMipmapFilter(Enum_TexParameterFilter filter) {
   return filter != Enum_TexParameterFilter::E_NEAREST && filter != Enum_TexParameterFilter::E_LINEAR;
 }
@@ -84,9 +97,23 @@ void RFTexture::TakeName(uint32_t name) {
   Owned& owned = mOwned.get();
   if (owned.name != name) GiveBackName(owned);
   owned = {name, gContextGeneration, false};
+  if (name == 0) return;
+  OwnersByName()[name] = &owned;
+  gForgetOwnedTextures = &ForgetNamesDeletedByScript;
+}
+
+void RFTexture::ForgetNamesDeletedByScript(int32_t count, const uint32_t* names) {
+  auto& owners = OwnersByName();
+  for (int32_t i = 0; i < count; ++i) {
+    const auto found = owners.find(names[i]);
+    if (found == owners.end()) continue;
+    static_cast<Owned*>(found->second)->name = 0;
+    owners.erase(found);
+  }
 }
 
 void RFTexture::GiveBackName(const Owned& owned) {
+  ForgetOwner(owned.name, &owned);
   if (owned.name == 0 || owned.generation != gContextGeneration) return;
   // The render context's pending draws may sample the name.
   if (gRendererLink.flushDrawing) gRendererLink.flushDrawing();
@@ -107,6 +134,7 @@ void RFTexture::DeleteGoneNames() {
 
 void RFTexture::ContextGone() {
   GoneNames().clear();
+  OwnersByName().clear();
   ++gContextGeneration;
 }
 
@@ -208,16 +236,19 @@ void RFTexture::Func_Terminate() {
     if (gRendererLink.flushDrawing) gRendererLink.flushDrawing();
     const auto name = static_cast<uint32_t>(m_Handle);
     Func_DeleteTextures(1, &name);
-    if (mOwned.get().name == name) mOwned = Owned{};
+    if (mOwned.get().name == name) {
+      ForgetOwner(name, &mOwned.get());
+      mOwned = Owned{};
+    }
   }
   m_Handle = 0;
 }
 
 TAV::StrongPtr<RFTexture> RFTexture::Of(TAV::StrongPtr<Root::Image> image) {
   if (!image) return {};
-  TAV::StrongPtr<Root::ResourceFormat> format =
-      image->IsPlaceholder() ? TAV::ResolveResourceFormat<Root::Image>(sType.lock(), image, true)
-                             : image->Get_RFTexture().lock();
+  TAV::StrongPtr<Root::ResourceFormat> format = image->IsPlaceholder()
+                                                    ? TAV::ResolveResourceFormat<Root::Image>(sType.lock(), image, true)
+                                                    : image->Get_RFTexture().lock();
   if (!dynamic_cast<RFTexture*>(format.Ptr())) return {};
   return TAV::StaticCast<RFTexture>(format);
 }

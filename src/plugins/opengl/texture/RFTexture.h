@@ -96,6 +96,9 @@ class RFTexture : public TAV::ApiObject<RFTexture, Root::ResourceFormat> {
   // and the forms holding one never delete it (a later context may have
   // given the same number to another texture).
   static void ContextGone();
+  // A script deleted these names (OpenGL.DeleteTextures): the forms that
+  // owed their deletes forget them.
+  static void ForgetNamesDeletedByScript(int32_t count, const uint32_t* names);
 
  private:
   // What belongs to this form alone: the name it generated and still owes

@@ -102,7 +102,11 @@ template <class F> bool ForEachScalar(F&& f) {
 
 // The registry's node for a handle; empty without a registry.
 inline NodePtr RegistryType(NodePtr TAV::API::*handle) { return TAV::gAPI ? TAV::gAPI->*handle : NodePtr(); }
-template <class T> NodePtr TypeNodeOf() { return RegistryType(kTypeHandle<T>); }
+// The registry's node of a scalar type, lent (empty without a registry): a
+// variant made of a number takes it as its type, and a copy of the strong
+// pointer on the way cost two counter changes per value.
+inline const NodePtr kNoTypeNode;
+template <class T> const NodePtr& TypeNodeOf() { return TAV::gAPI ? TAV::gAPI->*kTypeHandle<T> : kNoTypeNode; }
 
 // Logs at the level of the launch mode (Verbose outside Client and Process).
 inline void LogClient(int level, const String& message) { TAV::Log(0, SystemInfo::LaunchModeLevel(level), message); }

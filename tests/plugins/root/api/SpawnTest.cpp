@@ -76,6 +76,31 @@ TEST_F(Spawning, ClassesGetFactoriesClonesAndBaseVirtuals) {
   EXPECT_EQ(Names(derived).size() + Names(point).size(), before);
 }
 
+// A class that declares a base's virtual member again keeps its own node,
+// the only one of the name: no copy of the base's beside it, and as an
+// override it spawns no accessors; the members it does not declare are copied.
+TEST_F(Spawning, AMemberTheClassDeclaresOverridesTheBasesCopy) {
+  NodePtr base = AddNode(mSpace, Kind::E_class, "Canvas", "Root.Abstract");
+  AddNode(base, Kind::E_property, "Image", "int", Flags({Flag::E_virtual, Flag::E_readonly}));
+  AddNode(base, Kind::E_property, "Scale", "float", Flag::E_virtual);
+  AddNode(base, Kind::E_function, "Draw", "", Flag::E_virtual);
+  NodePtr derived = AddNode(mSpace, Kind::E_class, "GLCanvas", "Spawned.Canvas");
+  NodePtr image = AddNode(derived, Kind::E_property, "Image", "int", Flags({Flag::E_virtual, Flag::E_readonly}));
+  NodePtr draw = AddNode(derived, Kind::E_function, "Draw", "", Flag::E_virtual);
+  mAPI->Spawn(mSpace);
+  EXPECT_EQ(Names(base), (std::vector<String>{"Image", "Scale", "Draw", "_New", "_Clone", "_Get_Image", "_Get_Scale",
+                                              "_Set_Scale"}));
+  EXPECT_EQ(Names(derived), (std::vector<String>{"Image", "Draw", "_New", "_Clone", "Scale"}));
+  EXPECT_EQ(Child(derived, "Image"), image);
+  EXPECT_EQ(Child(derived, "Draw"), draw);
+  EXPECT_TRUE(image->Has(tavtest::Generated::E_overrider));
+  EXPECT_TRUE(draw->Has(tavtest::Generated::E_overrider));
+  EXPECT_TRUE(Child(derived, "Scale")->Has(tavtest::Generated::E_spawn));
+  // A second pass changes nothing.
+  mAPI->Spawn(mSpace);
+  EXPECT_EQ(Names(derived), (std::vector<String>{"Image", "Draw", "_New", "_Clone", "Scale"}));
+}
+
 TEST_F(Spawning, ConstructorsAreNumberedByEarlierFunctionsWithArguments) {
   NodePtr c = AddNode(mSpace, Kind::E_class, "Shape", "Root.Abstract");
   AddNode(c, Kind::E_function, "A");

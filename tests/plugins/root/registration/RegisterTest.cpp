@@ -1,7 +1,7 @@
 // The registration-row loop: on small registries with binding entries made
 // here, what each form of row stores and marks; on the runtime's own
-// description files, Root::Register (and GUI::Register after it) as
-// start-up runs it.
+// description files, Root::Register (and GUI::Register and OpenGL::Register
+// after it) as start-up runs it.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -22,6 +22,7 @@
 #include "model/registration/RootHandles.h"
 #include "model/system/SystemInfo.h"
 #include "plugins/gui/registration/Registration.h"
+#include "plugins/opengl/registration/Registration.h"
 #include "plugins/root/registration/Registration.h"
 
 namespace tavtest {
@@ -168,6 +169,15 @@ class GUIRegistrationCoverage : public DescribedRows {
   void TearDown() override {
     DescribedRows::TearDown();
     GUI::Registrar().FillHandles();
+  }
+};
+
+// The OpenGL plug-in's rows on the same registry.
+class OpenGLRegistrationCoverage : public DescribedRows {
+ protected:
+  void TearDown() override {
+    DescribedRows::TearDown();
+    OpenGL::Registrar().FillHandles();
   }
 };
 
@@ -349,6 +359,14 @@ const PluginTable kGUITable = {
     },
     [] { return GUI::Registrar().Entries(); }, &GUI::Register};
 
+const PluginTable kOpenGLTable = {
+    "OpenGL",
+    [] {
+      const TAV::RegistrationTable* table = OpenGL::Registrar().CurrentTable();
+      return table ? table->Rows() : std::span<const TAV::RegistrationRow>();
+    },
+    [] { return OpenGL::Registrar().Entries(); }, &OpenGL::Register};
+
 // After start-up's registration every node of the plug-in holds exactly
 // what its rows gave it (a later row's slot over an earlier one's: a
 // callback re-binding's maker over its method's wrapper), nothing else, and
@@ -398,6 +416,24 @@ class GUIRegister : public RootRegister {
 
 TEST_F(GUIRegister, EveryNodeHoldsExactlyWhatItsRowsGaveIt) {
   ExpectEveryNodeHoldsExactlyWhatItsRowsGaveIt(mAPI, kGUITable);
+}
+
+// The OpenGL plug-in registered after Root and GUI, as start-up registers it.
+class OpenGLRegister : public GUIRegister {
+ protected:
+  void SetUp() override {
+    GUIRegister::SetUp();
+    GUI::Register();
+    OpenGL::Preregister();
+  }
+  void TearDown() override {
+    GUIRegister::TearDown();
+    OpenGL::Registrar().FillHandles();
+  }
+};
+
+TEST_F(OpenGLRegister, EveryNodeHoldsExactlyWhatItsRowsGaveIt) {
+  ExpectEveryNodeHoldsExactlyWhatItsRowsGaveIt(mAPI, kOpenGLTable);
 }
 
 // The checks see a disagreement: a generated setter node with a second
@@ -478,6 +514,12 @@ TEST_F(RootRegistrationCoverage, EveryRowFillsTheSlotsItsCodeNames) {
 
 TEST_F(GUIRegistrationCoverage, EveryRowFillsTheSlotsItsCodeNames) {
   ExpectEveryRowFillsTheSlotsItsCodeNames(kGUITable, {48, 1334, 265, 5});
+}
+
+// OpenGL's: the 36 invokers, 1009 script functions and 196 setters of its
+// whole table, and the tick's callback maker.
+TEST_F(OpenGLRegistrationCoverage, EveryRowFillsTheSlotsItsCodeNames) {
+  ExpectEveryRowFillsTheSlotsItsCodeNames(kOpenGLTable, {36, 1009, 196, 1});
 }
 
 // Every writable property has its setter, its getter and, for an array, its

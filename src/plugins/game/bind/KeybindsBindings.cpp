@@ -1,0 +1,17 @@
+// The binding source of Game.Keybinds and Game.KeybindsData.
+#include "plugins/game/bind/GameEntries.h"
+#include "plugins/game/keybinds/Keybinds.h"
+
+namespace Game {
+
+std::span<const TAV::BindingEntry> KeybindsBindingEntries() {
+  static const auto kEntries = TAV::KeptEntries({
+      // clang-format off
+      GAME_RESOURCE_ENTRIES(Keybinds, "Game.Keybinds", GAME_KEYBINDS_MEMBERS)
+      GAME_CLASS_ENTRIES(KeybindsData, "Game.KeybindsData", GAME_KEYBINDS_DATA_MEMBERS)
+      // clang-format on
+  });
+  return kEntries;
+}
+
+}  // namespace Game

@@ -1,0 +1,26 @@
+#pragma once
+// The Game plug-in's named handles: the held nodes its native code reads
+// (the game state's tick, whose callback the game state registers, and the
+// events that its scenes and objects raise). Empty until the registration
+// table fills them (Game::Register; Game::Registrar().FillHandles() for
+// registries built by hand).
+#include "model/registration/NamedHandles.h"
+
+namespace Game {
+
+// clang-format off
+#define GAME_NAMED_HANDLES(X)                                        \
+  X(function, Game_GameState_Tick, "Game.GameState.Tick")            \
+  X(event, Game_Scene_Opened, "Game.Scene.Opened")                   \
+  X(event, Game_Scene_Closed, "Game.Scene.Closed")                   \
+  X(event, Game_Scene_Resized, "Game.Scene.Resized")                 \
+  X(event, Game_Object_MouseEntered, "Game.Object.MouseEntered")     \
+  X(event, Game_Object_MouseLeft, "Game.Object.MouseLeft")           \
+  X(event, Game_Object_MouseMoved, "Game.Object.MouseMoved")         \
+  X(event, Game_Object_MousePressed, "Game.Object.MousePressed")     \
+  X(event, Game_Object_MouseReleased, "Game.Object.MouseReleased")
+// clang-format on
+
+TAV_DECLARE_NAMED_HANDLES(GAME_NAMED_HANDLES)
+
+}  // namespace Game

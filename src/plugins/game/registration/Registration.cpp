@@ -1,0 +1,50 @@
+#include "plugins/game/registration/Registration.h"
+
+#include "plugins/game/config/Config.h"
+#include "plugins/game/handles/GameHandles.h"
+#include "plugins/game/keybinds/Keybinds.h"
+#include "plugins/game/object/Object.h"
+#include "plugins/game/scene/Scene.h"
+#include "plugins/game/state/GameCanvas.h"
+#include "plugins/game/state/GameState.h"
+
+namespace Game {
+
+namespace {
+
+// Every Game class with a class node, in registration order (a base before
+// the classes derived from it).
+constexpr TAV::ClassRow kClasses[] = {
+    TAV::StructClass<RenderGroup>("Game.RenderGroup"),
+    TAV::StructClass<ConfigCanvas>("Game.ConfigCanvas"),
+    TAV::StructClass<Camera>("Game.Camera"),
+    TAV::ObjectClass<Object>("Game.Object"),
+    TAV::ObjectClass<SceneResource, TAV::kFindsURI>("Game.SceneResource"),
+    TAV::ObjectClass<Scene>("Game.Scene"),
+    TAV::ObjectClass<View>("Game.View"),
+    TAV::ObjectClass<Keybinds, TAV::kFindsURI>("Game.Keybinds"),
+    TAV::ObjectClass<KeybindsData>("Game.KeybindsData"),
+    TAV::ObjectClass<Config>("Game.Config"),
+    TAV::ObjectClass<GameCursor>("Game.GameCursor"),
+    TAV::ObjectClass<GameCanvas>("Game.GameCanvas"),
+    TAV::ObjectClass<GameState>("Game.GameState"),
+};
+
+constexpr TAV::EntryList kBindingSources[] = {&ConfigBindingEntries, &SceneBindingEntries, &KeybindsBindingEntries,
+                                              &StateBindingEntries};
+
+const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GAME_NAMED_HANDLES)};
+
+}  // namespace
+
+TAV_DEFINE_NAMED_HANDLES(GAME_NAMED_HANDLES)
+
+TAV::PluginRegistrar& Registrar() {
+  static TAV::PluginRegistrar sRegistrar("Game", kClasses, kBindingSources, kNamedHandles);
+  return sRegistrar;
+}
+
+void Preregister() { Registrar().Preregister(); }
+void Register() { Registrar().Register(); }
+
+}  // namespace Game

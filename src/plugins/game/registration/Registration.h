@@ -1,0 +1,21 @@
+#pragma once
+// The Game plug-in's two registration steps (bind/PluginRegistrar.h):
+// Preregister binds each class of the class table to its node, Register
+// binds the classes' members.
+#include <span>
+
+#include "bind/PluginRegistrar.h"
+
+namespace Game {
+
+void Preregister();
+void Register();
+TAV::PluginRegistrar& Registrar();
+
+// The binding sources, one per concern.
+std::span<const TAV::BindingEntry> ConfigBindingEntries();
+std::span<const TAV::BindingEntry> SceneBindingEntries();
+std::span<const TAV::BindingEntry> KeybindsBindingEntries();
+std::span<const TAV::BindingEntry> StateBindingEntries();
+
+}  // namespace Game

@@ -1,0 +1,98 @@
+#pragma once
+// Game.Scene, Game.SceneResource, Game.View and Game.Camera: for now the
+// part of them that the game state and its canvases use. A scene is drawn
+// through the views that focus it (FocusedViews) in the order of its
+// RenderOrderIndex; it raises Opened when its first view arrives, Closed
+// when its last one leaves (the game canvas decides both) and Resized with
+// its canvas. Every scene that is made joins the live scenes of the game
+// state (SetSceneBorn). A scene's owner resource is the scene resource it
+// was made from. A view is the object that draws a scene on a game canvas:
+// its focused scene, the scenes drawn above and below it, and the canvas
+// it belongs to. The camera is the value the configuration's default camera
+// holds. The scene objects, their resources and cameras extend these
+// classes.
+#include <cstdint>
+
+#include "base/Array.h"
+#include "base/Pointers.h"
+#include "base/TypeCallbacks.h"
+#include "bind/ObjectFieldRule.h"
+#include "model/resource/Instance.h"
+#include "model/resource/ObjectResource.h"
+#include "plugins/game/handles/GameHandles.h"
+#include "plugins/game/object/Object.h"
+
+namespace Game {
+
+class GameCanvas;
+class Scene;
+class View;
+
+#define GAME_SCENE_RESOURCE_MEMBERS(X, C) X(C, BIND, _New, TAV::Constructor<&SceneResource::Func__New>)
+
+class SceneResource : public TAV::ApiObject<SceneResource, Root::ObjectResource> {};
+
+// clang-format off
+#define GAME_SCENE_MEMBERS(X, C)                                                  \
+  X(C, FIELD, RenderOrderIndex, int32_t, 0, kept, field)                          \
+  X(C, FIELD, FocusedViews, TAV::Array<TAV::WeakPtr<View>>, , state, field)       \
+  X(C, ARRAY, FocusedViews, TAV::WeakPtr<View>, member, TAV::kUnlinked)           \
+  X(C, EVENT, Opened, g_event_Game_Scene_Opened)                                  \
+  X(C, EVENT, Closed, g_event_Game_Scene_Closed)                                  \
+  X(C, EVENT, Resized, g_event_Game_Scene_Resized)                                \
+  X(C, BIND, SceneDrawPrepare, TAV::Function<&Scene::Func_SceneDrawPrepare>)      \
+  X(C, BIND, _New, TAV::Constructor<&Scene::Func__New>)                           \
+  X(C, BIND, _Clone, TAV::Clone<Scene>)
+// clang-format on
+
+class Scene : public TAV::ApiObject<Scene, Root::Instance> {
+ public:
+  TAV_DECLARE_MEMBERS(GAME_SCENE_MEMBERS)
+  TAV_OBJECT_SCHEME(Scene, Root::Instance, GAME_SCENE_MEMBERS)
+  void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
+
+  // The Abstract step, then the scene joins the live scenes.
+  void PostInit();
+  // Readies the render context for the scene's views; nothing yet.
+  virtual void Func_SceneDrawPrepare(const TAV::StrongPtr<OpenGL::RenderContext>& context) {}
+  TAV::StrongPtr<Root::ObjectResource> Get_OwnerResource() const override;
+  // Who is told of every scene made (the game state's list of live scenes
+  // installs itself; a layer above this folder).
+  static void SetSceneBorn(void (*born)(const TAV::StrongPtr<Scene>&));
+
+  // The scene resource the scene was made from; none for a scene a script
+  // made.
+  TAV::WeakPtr<SceneResource> mOwnerResource;
+};
+
+// clang-format off
+#define GAME_VIEW_MEMBERS(X, C)                                                        \
+  X(C, FIELD, FocusedScene, TAV::WeakPtr<Scene>, , state, field)                       \
+  X(C, FIELD, FocusedCanvas, TAV::WeakPtr<GameCanvas>, , state, field)                 \
+  X(C, FIELD, LayeredScenesAbove, TAV::Array<TAV::WeakPtr<Scene>>, , state, field)     \
+  X(C, ARRAY, LayeredScenesAbove, TAV::WeakPtr<Scene>, member, TAV::kUnlinked)         \
+  X(C, FIELD, LayeredScenesBelow, TAV::Array<TAV::WeakPtr<Scene>>, , state, field)     \
+  X(C, ARRAY, LayeredScenesBelow, TAV::WeakPtr<Scene>, member, TAV::kUnlinked)         \
+  X(C, BIND, _New, TAV::Constructor<&View::Func__New>)                                 \
+  X(C, BIND, _Clone, TAV::Clone<View>)
+// clang-format on
+
+class View : public TAV::ApiObject<View, Object> {
+ public:
+  TAV_DECLARE_MEMBERS(GAME_VIEW_MEMBERS)
+  TAV_OBJECT_SCHEME(View, Object, GAME_VIEW_MEMBERS)
+  void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
+};
+
+// The default camera of the configuration, a plain value; the camera's
+// fields come with the cameras.
+#define GAME_CAMERA_MEMBERS(X, C)
+
+struct Camera : TAV::RecordType<Camera> {
+  TAV_DECLARE_MEMBERS(GAME_CAMERA_MEMBERS)
+  TAV_FIELD_EQUALITY(Camera, GAME_CAMERA_MEMBERS)
+  bool operator!=(const Camera& other) const { return !(*this == other); }
+  void Serialize(TAV::Serial* serial) {}
+};
+
+}  // namespace Game

@@ -1,0 +1,207 @@
+#include "plugins/game/state/GameState.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "base/SerialMembers.h"
+#include "model/ArrayAccessors.h"
+#include "model/api/APINode.h"
+#include "model/project/Project.h"
+#include "model/system/SystemInfo.h"
+#include "model/value/Rect.h"
+#include "base/Variant.h"
+#include "engine/API.h"
+#include "engine/lua/Engine.h"
+#include "plugins/game/config/Config.h"
+#include "plugins/gui/controls/Canvas.h"
+#include "plugins/gui/window/Window.h"
+#include "plugins/opengl/renderer/Renderer.h"
+#include "plugins/root/callback/CallbackBuilder.h"
+#include "toolkit/Widget.h"
+
+namespace Game {
+
+TAV_DEFINE_MEMBERS(GameState, GAME_GAME_STATE_MEMBERS)
+TAV_DEFINE_SERIALIZE_OBJECT(GameState, TAV::Abstract, GAME_GAME_STATE_MEMBERS)
+
+namespace {
+
+namespace input = platform::input;
+
+// Devices are read at most once per this many seconds of frame time.
+constexpr float kPollInterval = 0.01f;
+
+TAV::StrongPtr<Root::APINode> GameStateTickNode() {
+  return TAV::gAPI ? g_function_Game_GameState_Tick : TAV::StrongPtr<Root::APINode>();
+}
+
+// Every scene made joins the live scenes of the game state that the
+// application keeps (the "App" value "_GameState").
+void GameStateSceneBorn(const TAV::StrongPtr<Scene>& scene);
+const bool kGameStateHearsScenes = (Scene::SetSceneBorn(&GameStateSceneBorn), true);
+
+// The configuration's hit-test rate; the default without a project or a
+// Game configuration in it.
+float GameStateHitTestRate() {
+  const TAV::StrongPtr<Root::Project>& project = Root::SystemInfo::Get_AppProject();
+  const TAV::StrongPtr<Root::APINode> type = project ? Config::sType.lock() : TAV::StrongPtr<Root::APINode>();
+  const TAV::StrongPtr<TAV::Abstract> found = type ? project->Func_GetPluginConfig(type) : TAV::StrongPtr<TAV::Abstract>();
+  const Config* config = dynamic_cast<const Config*>(found.Ptr());
+  return config ? config->m_CursorHitTestFramerate : Config().m_CursorHitTestFramerate;
+}
+
+// The mouse is over the game when the canvas sits in a window that has its
+// widget and that window is in front.
+bool GameStateMouseOverGame(const GUI::Canvas& canvas) {
+  if (canvas.m_Parent.expired()) return false;
+  const TAV::StrongPtr<GUI::Window> window = canvas.Get_Window();
+  return window && window->GetWidget() && input::IsWindowInFront(window->GetWidget()->get_handle());
+}
+
+}  // namespace
+
+GameState::~GameState() {
+  if (const TAV::StrongPtr<Root::APINode> node = GameStateTickNode()) Root::SystemInfo::Func_UnregisterTick(node, this);
+}
+
+void GameState::PostInit() {
+  TAV::Abstract::PostInit();
+  if (GameStateTickNode()) Root::SystemInfo::Func_RegisterTick(Func__Callback_Tick(GetThis()));
+}
+
+Root::Callback GameState::Func__Callback_Tick(const TAV::StrongPtr<GameState>& This) {
+  return Root::BuildCallback<&GameState::Func_Tick>(g_function_Game_GameState_Tick, This);
+}
+
+float& GameState::PollAccumulator() {
+  static float sAccumulator = 0.f;
+  return sAccumulator;
+}
+
+void GameState::ResetInputBuffers() {
+  m_KeyboardState.resize(input::kKeyboardStateSize);
+  m_KeyboardStatePrevious.resize(input::kKeyboardStateSize);
+  std::fill(m_KeyboardState.begin(), m_KeyboardState.end(), 0);
+  std::fill(m_KeyboardStatePrevious.begin(), m_KeyboardStatePrevious.end(), 0);
+  m_MouseState = std::make_shared<input::MouseState>();
+  m_MouseStatePrevious = std::make_shared<input::MouseState>();
+  m_Gamepads.clear();
+  m_GamepadStates = std::make_shared<std::vector<input::JoystickState>>();
+  m_GamepadStatesPrevious = std::make_shared<std::vector<input::JoystickState>>();
+}
+
+void GameState::AddGamepad(const DevicePtr& device) {
+  if (!m_GamepadStates) m_GamepadStates = std::make_shared<std::vector<input::JoystickState>>();
+  if (!m_GamepadStatesPrevious) m_GamepadStatesPrevious = std::make_shared<std::vector<input::JoystickState>>();
+  m_Gamepads.push_back(device);
+  m_GamepadStates->push_back(input::JoystickState());
+  m_GamepadStatesPrevious->push_back(input::JoystickState());
+}
+
+void GameState::Func_Tick() {
+  const float hitTestRate = GameStateHitTestRate();
+  const TAV::StrongPtr<GameCanvas> canvas = m_CurrentCanvas.lock();
+  if (!canvas) return;
+  const TAV::StrongPtr<GUI::Canvas> control = canvas->m_Canvas.lock();
+  const float delta = static_cast<float>(Root::SystemInfo::Get_TickInterval());
+  float& accumulator = PollAccumulator();
+  accumulator += delta;
+  if (accumulator >= kPollInterval) {
+    accumulator = 0.f;
+    Poll(*canvas, control);
+  }
+  // By index, each cursor held while it is updated: a hover update may
+  // change the canvas's cursors.
+  for (int i = 0; i < canvas->m_Cursors.size(); ++i) {
+    const TAV::StrongPtr<GameCursor> cursor = canvas->m_Cursors[i];
+    if (!cursor) continue;
+    cursor->m_HitTestTimeLast += delta;
+    if (cursor->m_Valid && !(cursor->m_Delta == Root::Vector3()) && cursor->m_HitTestTimeLast > 1.f / hitTestRate) {
+      CursorUpdate(cursor, {}, 0);
+      cursor->m_HitTestTimeLast = 0.f;
+    }
+  }
+  // By index, each set held while it runs: a set may add or remove sets.
+  for (int i = 0; i < m_KeybindsDatas.size(); ++i)
+    if (const TAV::StrongPtr<KeybindsData> set = m_KeybindsDatas[i]) set->Func_Tick();
+}
+
+void GameState::Poll(GameCanvas& canvas, const TAV::StrongPtr<GUI::Canvas>& control) {
+  if (!m_DirectInput) return;
+  if (m_Keyboard && m_KeyboardState.size() == static_cast<int>(input::kKeyboardStateSize)) {
+    m_Keyboard->Acquire();
+    m_Keyboard->Poll();
+    m_KeyboardStatePrevious = m_KeyboardState;
+    uint8_t* bytes = const_cast<uint8_t*>(m_KeyboardState.data());
+    if (!m_Keyboard->GetState(input::kKeyboardStateSize, bytes)) std::memset(bytes, 0, input::kKeyboardStateSize);
+  }
+  // The mouse drives the first cursor; a canvas without one has no pointer
+  // to move.
+  GameCursor* cursor = canvas.m_Cursors.empty() ? nullptr : canvas.m_Cursors[0].Ptr();
+  if (cursor) cursor->m_Valid = false;
+  if (m_Mouse && m_MouseState && m_MouseStatePrevious) PollMouse(cursor, control);
+  if (!m_GamepadStates || !m_GamepadStatesPrevious) return;
+  std::vector<input::JoystickState>& states = *m_GamepadStates;
+  std::vector<input::JoystickState>& previous = *m_GamepadStatesPrevious;
+  m_ValidGamepads.clear();
+  for (size_t i = 0; i < m_Gamepads.size(); ++i) {
+    const DevicePtr& pad = m_Gamepads[i];
+    bool read = false;
+    if (pad && i < states.size() && i < previous.size()) {
+      pad->Acquire();
+      pad->Poll();
+      previous[i] = states[i];
+      read = pad->GetState(input::kJoystickStateSize, &states[i]);
+    }
+    m_ValidGamepads.push_back(read);
+  }
+}
+
+void GameState::PollMouse(GameCursor* cursor, const TAV::StrongPtr<GUI::Canvas>& control) {
+  input::MouseState& state = *m_MouseState;
+  m_Mouse->Acquire();
+  m_Mouse->Poll();
+  *m_MouseStatePrevious = state;
+  if (!m_Mouse->GetState(input::kMouseStateSize, &state)) {
+    state = input::MouseState();
+    return;
+  }
+  const auto releaseButtons = [&state] { std::memset(state.buttons, 0, sizeof(state.buttons)); };
+  if (!cursor) return releaseButtons();
+  cursor->m_Delta = Root::Vector3(static_cast<float>(state.x), static_cast<float>(state.y), static_cast<float>(state.z));
+  const TAV::StrongPtr<OpenGL::Renderer> renderer = OpenGL::Renderer::Active();
+  const Root::Vector2 size = renderer ? renderer->m_CurrentCanvasSize : Root::Vector2();
+  if (control && GameStateMouseOverGame(*control)) {
+    const Root::Vector2 point = control->Get_UnprojectCursor().Get_ScaleDpi();
+    cursor->m_Position = Root::Vector3(point, 0.f);
+    if (Root::Rect(0.f, 0.f, size.m_X, size.m_Y).Func_ContainsVector(point, false))
+      cursor->m_Valid = true;
+    else
+      releaseButtons();
+  } else {
+    releaseButtons();
+  }
+  if (size.m_X > 1.f && size.m_Y > 1.f) {
+    cursor->m_Position.m_X = std::clamp(cursor->m_Position.m_X, 0.f, std::floor(size.m_X - 1.f));
+    cursor->m_Position.m_Y = std::clamp(cursor->m_Position.m_Y, 0.f, std::floor(size.m_Y - 1.f));
+  }
+}
+
+void CursorUpdate(const TAV::StrongPtr<GameCursor>&, const TAV::StrongPtr<TAV::Abstract>&, int32_t) {}
+
+namespace {
+
+void GameStateSceneBorn(const TAV::StrongPtr<Scene>& scene) {
+  if (!TAV::gEngine) return;
+  const auto scope = TAV::gEngine->mScopes.find("App");
+  if (scope == TAV::gEngine->mScopes.end()) return;
+  const auto value = scope->second.mValues.find("_GameState");
+  if (value == scope->second.mValues.end()) return;
+  const TAV::StrongPtr<GameState> state = TAV::DynamicCast<GameState>(value->second.Get_Pointer());
+  if (state) state->Func__Add_Scenes(scene);
+}
+
+}  // namespace
+
+}  // namespace Game

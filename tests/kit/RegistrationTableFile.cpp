@@ -1,0 +1,90 @@
+#include "kit/RegistrationTableFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "base/Log.h"
+#include "kit/DescribedAPI.h"
+#include "kit/Paths.h"
+#include "model/api/APINode.h"
+#include "model/log/Log.h"
+
+namespace tavtest {
+
+std::vector<std::string> TableLines(const TAV::RegistrationTable& table, TAV::API& api,
+                                    std::string (*stepLine)(const TAV::RegistrationRow& row)) {
+  std::vector<std::string> lines;
+  for (const TAV::RegistrationRow& row : table.Rows()) {
+    if (row.step) {
+      lines.push_back(stepLine(row));
+    } else if (row.handle && row.code[0] == 'h') {
+      lines.push_back(std::string(row.code) + " " +
+                      (*row.handle ? Root::EnumName(Root::EnumNames_APINodeType,
+                                                    static_cast<int>((*row.handle)->m_NodeType))
+                                   : String("?")) +
+                      " " + row.name);
+    } else {
+      const TAV::StrongPtr<Root::APINode> node = row.code[0] == 'C' ? TAV::StrongPtr<Root::APINode>() : api.Find(row.name);
+      lines.push_back(std::string(row.code) + (node ? " function " : " ") + row.name);
+    }
+  }
+  return lines;
+}
+
+std::vector<std::string> ExpectedTableLines(const std::string& file) {
+  std::vector<std::string> lines;
+  std::ifstream table(std::string(TestsDir()) + "/" + file);
+  EXPECT_TRUE(table) << file;
+  for (std::string line; std::getline(table, line);)
+    if (!line.empty() && line[0] != '#') lines.push_back(line);
+  return lines;
+}
+
+void RemoveNode(TAV::API* api, const char* name) {
+  TAV::StrongPtr<Root::APINode> node = api->Find(name);
+  ASSERT_TRUE(node) << name;
+  node->m_Parent.lock()->Func__Remove_Children(node);
+  node.reset();
+  ASSERT_FALSE(api->Find(name));
+}
+
+BoundNodes CountBoundNodes(const TAV::StrongPtr<Root::APINode>& top) {
+  BoundNodes counts;
+  VisitNodesBelow(top, [&](const TAV::StrongPtr<Root::APINode>& node) {
+    const bool registered = node->Has(Root::Enum_APINodeGeneratedFlags::E_registered);
+    const bool bound = node->m_ScripterCaller || node->m_ScripterFunction || node->m_ScripterSetter;
+    counts.flagged += registered;
+    counts.invokers += node->m_ScripterCaller != nullptr;
+    counts.functions += node->m_ScripterFunction != nullptr;
+    counts.setters += node->m_ScripterSetter != nullptr;
+    counts.flagOnly += registered && !bound;
+  });
+  return counts;
+}
+
+namespace {
+
+std::vector<std::string>& NamesAtTheStop() {
+  static std::vector<std::string> sNames;
+  return sNames;
+}
+
+void EchoWithBindings(const Root::LogEntry& entry) {
+  std::fprintf(stderr, "[%s] %s\n", Root::EnumNames_LogLevel[entry.Level].c_str(), entry.Message.c_str());
+  if (entry.Level != TAV::Level::Fatal || !TAV::gAPI) return;
+  for (const std::string& name : NamesAtTheStop()) {
+    const TAV::StrongPtr<Root::APINode> node = TAV::gAPI->Find(name);
+    std::fprintf(stderr, "%s %s\n", name.c_str(), node && node->m_ScripterFunction ? "bound" : "unbound");
+  }
+}
+
+}  // namespace
+
+void EchoBindingsAtTheStop(std::vector<std::string> names) {
+  NamesAtTheStop() = std::move(names);
+  Root::Log::SetObserver(&EchoWithBindings);
+}
+
+}  // namespace tavtest
