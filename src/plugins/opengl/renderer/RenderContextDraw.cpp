@@ -292,6 +292,16 @@ void DrawSubmit(Renderer& renderer, const DrawState& state, const DrawArraysOf& 
   if (batch.count > 0 && batch.count + added > kDrawBatchBound) DrawBatchIssue(batch);
   DrawBatchReserve(batch, static_cast<std::size_t>(batch.count + added));
   int32_t at = batch.count;
+  if (list == state.mode) {
+    // Already a list: the vertices as they are.
+    const auto n = static_cast<std::size_t>(added);
+    std::copy_n(arrays.positions, n, batch.positions.begin() + at);
+    if (arrays.uv) std::copy_n(arrays.uv, n, batch.uvs.begin() + at);
+    std::copy_n(arrays.colors, n, batch.colors.begin() + at);
+    if (arrays.specular) std::copy_n(arrays.specular, n, batch.speculars.begin() + at);
+    batch.count = at + static_cast<int32_t>(added);
+    return;
+  }
   DrawListIndices(state.mode, count, [&](int32_t i) {
     batch.positions[at] = arrays.positions[i];
     if (arrays.uv) batch.uvs[at] = arrays.uv[i];
