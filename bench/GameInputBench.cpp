@@ -5,6 +5,14 @@
 // copies the same state buffers (each device's state into the current
 // buffer, the current into the previous) and clamps one position. Prints
 // "Game state tick vs bare state copies: N.Nx" (goal: at most 2x).
+//
+// Keybind evaluation: one set of 64 keybinds, each with four inputs (a key,
+// a mouse axis, a gamepad axis and a gamepad button, over four gamepads),
+// without event scripts, evaluated over a game state's buffers (held by the
+// App object, as the plug-in's start holds it), beside a loop that reads
+// the same bytes and axes from the same buffers. Prints "Keybind
+// evaluation, 64 keybinds of 4 inputs vs bare state reads: N.Nx" (goal: at
+// most 3x).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,11 +22,14 @@
 #include <vector>
 
 #include "BenchOpenGL.h"
+#include "base/Variant.h"
+#include "engine/lua/Engine.h"
 #include "model/project/Project.h"
 #include "platform/input/Devices.h"
 #include "platform/input/FakeInput.h"
 #include "platform/ui/Input.h"
 #include "plugins/game/config/Config.h"
+#include "plugins/game/keybinds/Keybinds.h"
 #include "plugins/game/registration/Registration.h"
 #include "plugins/game/state/GameState.h"
 #include "toolkit/Widget.h"
@@ -111,14 +122,91 @@ void BareCopies(benchmark::State& state) {
   });
 }
 
+constexpr int kKeybinds = 64;
+constexpr int kGamepads = 4;
+
+// The key of keybind i.
+Root::Enum_KeyboardKey KeyOf(int i) { return static_cast<Root::Enum_KeyboardKey>(1 + i % 100); }
+
+// A game state of its own in the App object, with a quarter of the keys
+// down, the mouse moved and the gamepads' axes off centre, and the set.
+struct Keybinding {
+  TAV::StrongPtr<::Game::GameState> state;
+  TAV::StrongPtr<::Game::KeybindsData> set;
+
+  Keybinding() {
+    if (!TAV::gEngine) TAV::gEngine = new TAV::Engine();
+    state = ::Game::GameState::Func__New();
+    state->ResetInputBuffers();
+    for (int pad = 0; pad < kGamepads; ++pad) {
+      input::JoystickState joystick = input::RestingJoystick();
+      joystick.position.x = 20000 + pad * 10000;
+      joystick.buttons[pad] = 0x80;
+      state->m_GamepadStates->push_back(joystick);
+      state->m_ValidGamepads.push_back(true);
+    }
+    state->m_MouseState->x = 7;
+    TAV::gEngine->mScopes["App"].mValues["_GameState"] = Root::Variant(TAV::StrongPtr<TAV::Abstract>(state));
+    set = ::Game::KeybindsData::Func__New();
+    for (int i = 0; i < kKeybinds; ++i) {
+      if (i % 4 == 0) state->m_KeyboardState[::Game::ScanCodeOf(KeyOf(i))] = 0x80;
+      ::Game::Input key, mouse, axis, button;
+      key.m_KeyboardKey = KeyOf(i);
+      mouse.m_CursorAction = i % 2 ? ::Game::Enum_CursorAction::E_XP : ::Game::Enum_CursorAction::E_XN;
+      axis.m_GamepadAction = i % 2 ? ::Game::Enum_GamepadAction::E_XP : ::Game::Enum_GamepadAction::E_XN;
+      axis.m_Device = i % kGamepads;
+      button.m_GamepadAction = static_cast<::Game::Enum_GamepadAction>(::Game::GamepadGroups::kButtons + i % 8);
+      button.m_Device = i % kGamepads;
+      TAV::StrongPtr<::Game::Keybind> keybind = ::Game::Keybind::Func__New();
+      keybind->m_Inputs = {key, mouse, axis, button};
+      keybind->m_OwnerInstance = set;
+      set->m_Keybinds.push_back(keybind);
+    }
+  }
+};
+
+Keybinding& CurrentKeybinding() {
+  static Keybinding keybinding;
+  return keybinding;
+}
+
+void KeybindEvaluation(benchmark::State& state) {
+  ::Game::KeybindsData& set = *CurrentKeybinding().set;
+  Measure(state, "keybind evaluation", [&set] { set.Func_Tick(); });
+}
+
+// The same reads: per keybind its key's byte, the mouse's x, its gamepad's
+// x axis and button, each added in.
+void BareStateReads(benchmark::State& state) {
+  Keybinding& k = CurrentKeybinding();
+  std::vector<uint8_t> codes;
+  for (int i = 0; i < kKeybinds; ++i) codes.push_back(::Game::ScanCodeOf(KeyOf(i)));
+  Measure(state, "bare state reads", [&k, &codes] {
+    const uint8_t* keyboard = k.state->m_KeyboardState.data();
+    const input::MouseState& mouse = *k.state->m_MouseState;
+    const std::vector<input::JoystickState>& pads = *k.state->m_GamepadStates;
+    float sum = 0.f;
+    for (int i = 0; i < kKeybinds; ++i) {
+      const input::JoystickState& pad = pads[i % kGamepads];
+      sum += (keyboard[codes[i]] & 0x80 ? 1.f : 0.f) + static_cast<float>(mouse.x) +
+             (static_cast<float>(pad.position.x) * (1.f / 32768.f) - 1.f) + (pad.buttons[i % 8] & 0x80 ? 1.f : 0.f);
+    }
+    benchmark::DoNotOptimize(sum);
+  });
+}
+
 }  // namespace
 
 BENCHMARK(GameStateTick)->Unit(benchmark::kNanosecond)->Repetitions(3);
 BENCHMARK(BareCopies)->Unit(benchmark::kNanosecond)->Repetitions(3);
+BENCHMARK(KeybindEvaluation)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BareStateReads)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 
 int main(int argc, char** argv) {
   tavbench::StartOpenGL(TAV_API_DIR "/Game.xml", {"Game", ::Game::Preregister, ::Game::Register});
   return tavbench::RunOpenGLBenchmarks(argc, argv, [] {
     tavbench::PrintRatio("Game state tick vs bare state copies", "tick", "bare", "at most 2x");
+    tavbench::PrintRatio("Keybind evaluation, 64 keybinds of 4 inputs vs bare state reads", "keybind evaluation",
+                         "bare state reads", "at most 3x");
   });
 }

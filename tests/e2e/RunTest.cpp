@@ -223,6 +223,16 @@ TEST(Run, AScriptMakesAGameConfigurationAndAGameState) {
                           "App [Info] A clone of the configuration stores the same text: true."});
 }
 
+// A project listing Game makes a keybind set from Lua: inputs made by their
+// names, the two Game enumerations' values, FindInput and the value of a
+// keybind never evaluated; the run is clean.
+TEST(Run, AScriptMakesKeybindsFromInputNames) {
+  ExpectACleanRunLogging("keybinds", {"App [Info] Valid: Space 1, Button2 0, GamepadPOV1YN 1.",
+                                      "App [Info] CursorAction.Button2 8, GamepadAction.Button128 208.",
+                                      "App [Info] Set of 1 keybind, 2 inputs; FindInput: 0, 1, -1.",
+                                      "App [Info] Never evaluated: GetValue 0, IsHeld 0."});
+}
+
 // A package whose plug-in list names Root alone: no plug-in's terminate
 // step posts the quit, so quitting posts it itself and the run ends.
 TEST(Run, APackageListingRootAloneEndsOnRootQuit) {

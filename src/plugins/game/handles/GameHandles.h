@@ -18,7 +18,10 @@ namespace Game {
   X(event, Game_Object_MouseLeft, "Game.Object.MouseLeft")           \
   X(event, Game_Object_MouseMoved, "Game.Object.MouseMoved")         \
   X(event, Game_Object_MousePressed, "Game.Object.MousePressed")     \
-  X(event, Game_Object_MouseReleased, "Game.Object.MouseReleased")
+  X(event, Game_Object_MouseReleased, "Game.Object.MouseReleased")   \
+  X(event, Game_Keybind_Pressed, "Game.Keybind.Pressed")             \
+  X(event, Game_Keybind_Held, "Game.Keybind.Held")                   \
+  X(event, Game_Keybind_Released, "Game.Keybind.Released")
 // clang-format on
 
 TAV_DECLARE_NAMED_HANDLES(GAME_NAMED_HANDLES)

@@ -22,6 +22,8 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<SceneResource, TAV::kFindsURI>("Game.SceneResource"),
     TAV::ObjectClass<Scene>("Game.Scene"),
     TAV::ObjectClass<View>("Game.View"),
+    TAV::StructClass<Input>("Game.Input"),
+    TAV::ObjectClass<Keybind>("Game.Keybind"),
     TAV::ObjectClass<Keybinds, TAV::kFindsURI>("Game.Keybinds"),
     TAV::ObjectClass<KeybindsData>("Game.KeybindsData"),
     TAV::ObjectClass<Config>("Game.Config"),

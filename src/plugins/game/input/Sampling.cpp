@@ -1,0 +1,114 @@
+#include "plugins/game/input/Sampling.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Game {
+
+namespace input = platform::input;
+
+namespace sampling {
+
+// By Root.KeyboardKey value, from None; Shift, Alt and Control are the
+// left-hand keys.
+// clang-format off
+const uint8_t kScanCodes[116] = {
+    0x00,
+    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32, 0x31, 0x18,  // A-O
+    0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,                          // P-Z
+    0x29, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B,                          // Grave, 1-0
+    0x0C, 0x0D, 0x1B, 0x1A, 0x2B, 0x27, 0x28, 0x33, 0x34, 0x35,                                // Minus-Slash
+    0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x40, 0x41, 0x42, 0x43, 0x44, 0x57, 0x58, 0x64, 0x65, 0x66,  // F1-F15
+    0x00, 0x00, 0x00, 0x00, 0x00,                                                              // F16-F20
+    0x1C, 0x0F, 0x39, 0x0E, 0xD3, 0x01, 0x00,                                                  // Return-Command
+    0x2A, 0x3A, 0x38, 0x1D, 0x36, 0xB8, 0x9D, 0x00,                                            // Shift-Function
+    0xB5, 0x9C, 0x4A, 0x8D,                                                                    // NumpadDivide-Equals
+    0x52, 0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49,                                // Numpad0-9
+    0x53, 0x37, 0x4E, 0x00, 0x93, 0xB3, 0x45,                                                  // NumpadDecimal-NumLock
+    0xD2, 0xC7, 0xC9, 0xD1, 0xCF, 0xCB, 0xCD, 0xC8, 0xD0,                                      // Insert-Down
+    0x7D, 0x00, 0x70,                                                                          // Yen, Eisu, Kana
+};
+// clang-format on
+static_assert(static_cast<int>(Root::Enum_KeyboardKey::E_Kana) == 115, "one scan code per Root.KeyboardKey value");
+
+namespace {
+
+// A button byte: bit 7 down.
+bool Down(uint8_t byte) { return (byte & 0x80) != 0; }
+
+// The positive or the negative part of a reading, by the direction's parity
+// (P actions are odd, N actions even, in every axis group).
+float Directed(float value, int action) { return action % 2 == 1 ? std::max(value, 0.f) : std::min(value, 0.f); }
+
+}  // namespace
+
+void SampleCursor(const Input& in, const input::MouseState& mouse, InputAccumulator& accumulator) {
+  const int action = static_cast<int>(in.m_CursorAction);
+  if (action >= 1 && action < CursorGroups::kButtons) {
+    const int32_t axes[3] = {mouse.x, mouse.y, mouse.z};
+    accumulator.Contribute(in.m_Factor, Directed(static_cast<float>(axes[(action - 1) / 2]), action));
+  } else if (action >= CursorGroups::kButtons && action < CursorGroups::kCount) {
+    accumulator.Contribute(in.m_Factor, Down(mouse.buttons[action - CursorGroups::kButtons]) ? 1.f : 0.f);
+  }
+}
+
+namespace {
+
+// A hat's direction: x and y of its angle (0 straight up, 9000 right),
+// both 0 when centred.
+void HatDirection(uint32_t value, float& x, float& y) {
+  x = y = 0.f;
+  if ((value & 0xFFFF) == 0xFFFF) return;
+  const float angle = static_cast<float>(value) / 18000.f * 3.1415927f + 4.712389f;
+  x = static_cast<float>(std::cos(static_cast<double>(angle)));
+  y = static_cast<float>(-std::sin(static_cast<double>(angle)));
+}
+
+// The group's axis by index (x, y, z, rx, ry, rz, slider 0, slider 1: the
+// group's eight 32-bit fields in order).
+int32_t AxisOf(const input::AxisGroup& group, int index) {
+  int32_t raw;
+  std::memcpy(&raw, reinterpret_cast<const char*>(&group) + sizeof(int32_t) * index, sizeof(raw));
+  return raw;
+}
+
+}  // namespace
+
+void SampleGamepad(const Input& in, const input::JoystickState& pad, InputAccumulator& accumulator) {
+  const int action = static_cast<int>(in.m_GamepadAction);
+  using namespace GamepadGroups;
+  const auto axis = [&](const input::AxisGroup& group, int first) {
+    const int32_t raw = AxisOf(group, (action - first) / 2);
+    const float value = static_cast<float>(raw) * (1.f / 32768.f) - 1.f;
+    accumulator.Contribute(in.m_Factor, Directed(value, action - first + 1));
+  };
+  if (action >= kAxes && action < kHats) {
+    axis(pad.position, kAxes);
+  } else if (action >= kHats && action < kVelocity) {
+    float x, y;
+    HatDirection(pad.hats[(action - kHats) / 4], x, y);
+    // XP, XN, YP, YN.
+    const int direction = (action - kHats) % 4;
+    const float component = direction < 2 ? x : y;
+    const float reading = direction % 2 == 0 ? (component > 0.f ? component : 0.f) : (component < 0.f ? component : 0.f);
+    accumulator.Contribute(in.m_Factor, reading);
+  } else if (action >= kVelocity && action < kAcceleration) {
+    axis(pad.velocity, kVelocity);
+  } else if (action >= kAcceleration && action < kForce) {
+    axis(pad.acceleration, kAcceleration);
+  } else if (action >= kForce && action < kButtons) {
+    axis(pad.force, kForce);
+  } else if (action >= kButtons && action < kCount) {
+    accumulator.Contribute(in.m_Factor, Down(pad.buttons[action - kButtons]) ? 1.f : 0.f);
+  }
+}
+
+}  // namespace sampling
+
+uint8_t ScanCodeOf(Root::Enum_KeyboardKey key) {
+  const auto value = static_cast<uint32_t>(key);
+  return value < std::size(sampling::kScanCodes) ? sampling::kScanCodes[value] : 0;
+}
+
+}  // namespace Game

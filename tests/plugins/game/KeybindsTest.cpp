@@ -1,0 +1,312 @@
+// Keybinds and keybind sets: their queries, switching a set on and off,
+// clones, and the evaluation of a set over the game state's device
+// buffers with the events it fires.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "KeybindsFixture.h"
+#include "kit/LogCapture.h"
+#include "engine/lua/NativeCallGuard.h"
+#include "engine/lua/ScripterLua.h"
+#include "model/log/SystemLogOptions.h"
+
+namespace tavtest {
+namespace {
+
+using Game::Keybind;
+using Game::KeybindsData;
+using K = Root::Enum_KeyboardKey;
+using TAV::StrongPtr;
+
+TEST_F(GameKeybinds, ANeverEvaluatedKeybindAnswersZeroAndNotHeld) {
+  const StrongPtr<Keybind> keybind = Keybind::Func__New();
+  for (int player : {-1, 8, 0}) {
+    EXPECT_EQ(keybind->Func_GetValue(player), 0.f) << player;
+    EXPECT_FALSE(keybind->Func_IsHeld(player)) << player;
+  }
+  // Without a set it has no resource, no host, and is not frozen.
+  EXPECT_FALSE(keybind->Get_OwnerResource());
+  EXPECT_EQ(keybind->GetEngine(), nullptr);
+  EXPECT_FALSE(keybind->IsFrozen());
+}
+
+TEST_F(GameKeybinds, FindInputGivesTheFirstEqualInputAndTellsPlayersApart) {
+  const StrongPtr<Keybind> keybind = Keybind::Func__New();
+  keybind->m_Inputs = {Key(K::E_A), Key(K::E_Space), Key(K::E_Space)};
+  EXPECT_EQ(keybind->Func_FindInput(Key(K::E_Space)), 1);
+  EXPECT_EQ(keybind->Func_FindInput(Key(K::E_Space, 1.f, 1)), -1);
+  EXPECT_EQ(keybind->Func_FindInput(Key(K::E_Space, 0.5f)), -1);
+}
+
+// A set that counts its evaluations.
+class CountedSet : public TAV::ApiObject<CountedSet, KeybindsData> {
+ public:
+  void Func_Tick() override {
+    ++mTicks;
+    mSeen.push_back({m_Enabled, m_LastEnabled});
+  }
+  int mTicks = 0;
+  std::vector<std::pair<bool, bool>> mSeen;
+};
+
+TEST_F(GameKeybinds, SwitchingASetEvaluatesItOnceWhileRunning) {
+  const StrongPtr<CountedSet> set = TAV::NewPtr<CountedSet>();
+  set->Set_Enabled(true);
+  EXPECT_EQ(set->mTicks, 0);
+  set->Set_Enabled(false);
+  ASSERT_EQ(set->mTicks, 1);
+  // Evaluated with the old value as LastEnabled; then LastEnabled follows.
+  EXPECT_EQ(set->mSeen[0], std::make_pair(false, true));
+  EXPECT_FALSE(set->m_LastEnabled);
+  Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Editing);
+  set->Set_Enabled(true);
+  EXPECT_EQ(set->mTicks, 1);
+  EXPECT_TRUE(set->m_Enabled);
+  EXPECT_TRUE(set->m_LastEnabled);
+}
+
+TEST_F(GameKeybinds, ACloneOwnsClonesOfTheKeybinds) {
+  const StrongPtr<KeybindsData> set = NewSet();
+  const StrongPtr<Keybind> jump = AddKeybind(set, "Jump", {Key(K::E_Space)});
+  const StrongPtr<KeybindsData> clone = set->Func__Clone();
+  ASSERT_EQ(clone->m_Keybinds.size(), 1);
+  const StrongPtr<Keybind> cloned = clone->m_Keybinds[0];
+  ASSERT_TRUE(cloned);
+  EXPECT_NE(cloned.Ptr(), jump.Ptr());
+  EXPECT_EQ(cloned->m_Name, "Jump");
+  EXPECT_EQ(cloned->m_OwnerInstance.lock().Ptr(), clone.Ptr());
+  cloned->m_Inputs[0].m_KeyboardKey = K::E_A;
+  EXPECT_EQ(jump->m_Inputs[0].m_KeyboardKey, K::E_Space);
+  // The set itself compares its keybinds by object.
+  EXPECT_FALSE(*clone == *set);
+}
+
+TEST_F(GameKeybinds, APlayersValueIsTheMeanOfItsExtremes) {
+  const struct {
+    float first, second, value;
+  } cases[] = {{-1.f, 1.f, 0.f}, {1.f, 0.5f, 1.f}, {-1.f, -0.5f, -1.f}, {-1.f, 0.5f, -0.25f}};
+  for (const auto& c : cases) {
+    const StrongPtr<KeybindsData> set = NewSet();
+    const StrongPtr<Keybind> move = AddKeybind(set, "Move", {Key(K::E_A, c.first), Key(K::E_D, c.second)});
+    Press(K::E_A);
+    Press(K::E_D);
+    set->Func_Tick();
+    EXPECT_FLOAT_EQ(move->Func_GetValue(0), c.value) << c.first << " " << c.second;
+  }
+}
+
+TEST_F(GameKeybinds, AKeyHeldForThreeEvaluationsThenReleased) {
+  const StrongPtr<KeybindsData> set = NewSet();
+  AddKeybind(set, "Jump", {Key(K::E_Space)});
+  Press(K::E_Space);
+  for (int i = 0; i < 3; ++i) set->Func_Tick();
+  Press(K::E_Space, false);
+  set->Func_Tick();
+  set->Func_Tick();
+  EXPECT_EQ(Events(), (std::vector<KeybindEvent>{{"Pressed", "Jump", 0, 1.f, -1.f},
+                                                 {"Held", "Jump", 0, 1.f, 0.f},
+                                                 {"Held", "Jump", 0, 1.f, 0.f},
+                                                 {"Released", "Jump", 0, 0.f, 1.f}}));
+}
+
+TEST_F(GameKeybinds, PlayersWithoutInputsKeepTheirStateAndFireNothing) {
+  const StrongPtr<KeybindsData> set = NewSet();
+  const StrongPtr<Keybind> jump =
+      AddKeybind(set, "Jump", {Key(K::E_Space), Key(K::E_Space, 1.f, 8), Key(K::E_Space, 1.f, -1)});
+  jump->m_PlayerValues.resize(12);
+  jump->m_PlayerValues[3] = 0.5f;
+  jump->m_PlayerPresses.resize(8);
+  jump->m_PlayerPresses[3] = true;
+  Press(K::E_Space);
+  set->Func_Tick();
+  // Cut to eight; player 3 as it was; inputs of players 8 and -1 unread.
+  ASSERT_EQ(jump->m_PlayerValues.size(), 8);
+  ASSERT_EQ(jump->m_PlayerPresses.size(), 8);
+  EXPECT_EQ(jump->m_PlayerValues[3], 0.5f);
+  EXPECT_TRUE(jump->m_PlayerPresses[3]);
+  for (int player : {1, 2, 4, 5, 6, 7}) EXPECT_EQ(jump->m_PlayerValues[player], 0.f) << player;
+  EXPECT_EQ(Events(), (std::vector<KeybindEvent>{{"Pressed", "Jump", 0, 1.f, -1.f}}));
+  // The player's last input removed while its key is held: nothing changes.
+  jump->m_Inputs.remove(0);
+  set->Func_Tick();
+  EXPECT_EQ(jump->m_PlayerValues[0], 1.f);
+  EXPECT_TRUE(jump->m_PlayerPresses[0]);
+  EXPECT_EQ(Events().size(), 1u);
+}
+
+TEST_F(GameKeybinds, SwitchingWhileRunningFollowsPressHeldAndReleaseHeld) {
+  const struct {
+    const char* what;
+    bool pressHeld, releaseHeld;
+    // Switched off with the key held, then on again, then one more tick.
+    std::vector<KeybindEvent> off, on, after;
+    float valueOff;
+    bool pressOff;
+  } cases[] = {
+      {"release held", false, true, {{"Released", "Jump", 0, 0.f, 1.f}}, {}, {}, 0.f, false},
+      {"release not held: held resumes", false, false, {}, {{"Held", "Jump", 0, 1.f, 0.f}},
+       {{"Held", "Jump", 0, 1.f, 0.f}}, 0.f, true},
+      {"press held after a release", true, true, {{"Released", "Jump", 0, 0.f, 1.f}},
+       {{"Pressed", "Jump", 0, 1.f, -1.f}}, {{"Held", "Jump", 0, 1.f, 0.f}}, 0.f, false},
+      {"press pending", true, false, {}, {}, {{"Held", "Jump", 0, 1.f, 0.f}}, 0.f, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const StrongPtr<KeybindsData> set = NewSet();
+    const StrongPtr<Keybind> jump = AddKeybind(set, "Jump", {Key(K::E_Space)});
+    jump->m_PressHeld = c.pressHeld;
+    jump->m_ReleaseHeld = c.releaseHeld;
+    Press(K::E_Space);
+    set->Func_Tick();
+    Events().clear();
+    set->Set_Enabled(false);
+    EXPECT_EQ(Events(), c.off);
+    EXPECT_EQ(jump->m_PlayerValues[0], c.valueOff);
+    EXPECT_EQ(jump->m_PlayerPresses[0], c.pressOff);
+    Events().clear();
+    set->Set_Enabled(true);
+    EXPECT_EQ(Events(), c.on);
+    Events().clear();
+    set->Func_Tick();
+    EXPECT_EQ(Events(), c.after);
+  }
+}
+
+TEST_F(GameKeybinds, SwitchingOnWithAKeyHeldAndNoPressPending) {
+  for (const bool pressHeld : {true, false}) {
+    SCOPED_TRACE(pressHeld);
+    Events().clear();
+    const StrongPtr<KeybindsData> set = NewSet();
+    const StrongPtr<Keybind> jump = AddKeybind(set, "Jump", {Key(K::E_Space)});
+    jump->m_PressHeld = pressHeld;
+    Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Editing);
+    set->Set_Enabled(false);
+    Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);
+    Press(K::E_Space);
+    set->Func_Tick();
+    EXPECT_TRUE(Events().empty());
+    set->Set_Enabled(true);
+    if (pressHeld)
+      EXPECT_EQ(Events(), (std::vector<KeybindEvent>{{"Pressed", "Jump", 0, 1.f, -1.f}}));
+    else
+      EXPECT_TRUE(Events().empty());
+  }
+}
+
+TEST_F(GameKeybinds, SwitchingOffWhileNotRunningReleasesOnTheNextEvaluation) {
+  const StrongPtr<KeybindsData> set = NewSet();
+  const StrongPtr<Keybind> jump = AddKeybind(set, "Jump", {Key(K::E_Space)});
+  jump->m_ReleaseHeld = false;
+  Press(K::E_Space);
+  set->Func_Tick();
+  Events().clear();
+  Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Paused);
+  set->Set_Enabled(false);
+  // Nothing evaluated: the value stays, and a tick while not Running does
+  // nothing either.
+  set->Func_Tick();
+  EXPECT_EQ(jump->m_PlayerValues[0], 1.f);
+  EXPECT_FALSE(set->m_LastEnabled);
+  Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);
+  set->Func_Tick();
+  EXPECT_EQ(jump->m_PlayerValues[0], 0.f);
+  EXPECT_EQ(Events(), (std::vector<KeybindEvent>{{"Released", "Jump", 0, 0.f, 1.f}}));
+}
+
+TEST_F(GameKeybinds, NothingIsEvaluatedWithoutAGameStateOrAHost) {
+  const StrongPtr<KeybindsData> set = NewSet();
+  const StrongPtr<Keybind> jump = AddKeybind(set, "Jump", {Key(K::E_Space)});
+  Press(K::E_Space);
+  TAV::gEngine->mScopes["App"].mValues.erase("_GameState");
+  set->Func_Tick();
+  EXPECT_EQ(jump->m_PlayerValues.size(), 0);
+  TAV::gEngine->mScopes["App"].mValues["_GameState"] = Root::Variant(TAV::StrongPtr<TAV::Abstract>(mState));
+  TAV::Engine* engine = TAV::gEngine;
+  TAV::gEngine = nullptr;
+  set->Func_Tick();
+  TAV::gEngine = engine;
+  EXPECT_EQ(jump->m_PlayerValues.size(), 0);
+  EXPECT_TRUE(Events().empty());
+}
+
+TEST_F(GameKeybinds, EventsAreTracedWithTheSetAndKeybindNames) {
+  Root::gSystemLogOptions.m_LogEvents = true;
+  const StrongPtr<KeybindsData> set = NewSet("Controls");
+  AddKeybind(set, "Jump", {Key(K::E_Space)});
+  const StrongPtr<Keybind> loose = AddKeybind(set, "Jump", {Key(K::E_Space)});
+  loose->m_OwnerInstance = {};
+  Press(K::E_Space);
+  LogCapture log;
+  set->Func_Tick();
+  Root::gSystemLogOptions = Root::SystemLogOptions();
+  EXPECT_TRUE(log.Has(static_cast<int>(TAV::Level::Trace), "Pressed: Controls.Jump")) << log.Messages().size();
+  EXPECT_TRUE(log.Has(static_cast<int>(TAV::Level::Trace), "Pressed: ???.Jump"));
+  EXPECT_EQ(Events().size(), 2u);
+}
+
+// A Lua handler reads the event's arguments as its locals.
+TEST_F(GameKeybinds, ALuaHandlerReadsPlayerValueAndDelta) {
+  static_cast<TAV::ScripterLua*>(TAV::gEngine->GetScripter(3))->RegisterType(mAPI->GetRootNode());
+  const bool suppressed = TAV::gSuppressNativeCalls;
+  TAV::gSuppressNativeCalls = false;
+  const StrongPtr<KeybindsData> set = NewSet();
+  const StrongPtr<Keybind> jump = AddKeybind(set, "Jump", {Key(K::E_Space, 0.5f, 2)});
+  jump->evt_Pressed = Root::Script::NewScript(
+      Root::Enum_ScriptLanguage::E_Lua, nullptr,
+      "Root.Log.Add(Root.LogEntry(Root.LogProcess.App, Root.LogLevel.Info, string.format('Jump %d %g %g', Player, "
+      "Value, Delta)))");
+  Press(K::E_Space);
+  LogCapture log;
+  set->Func_Tick();
+  TAV::gSuppressNativeCalls = suppressed;
+  EXPECT_TRUE(log.Has(static_cast<int>(TAV::Level::Info), "Jump 2 0.5 -0.5")) << ::testing::PrintToString(log.Messages());
+}
+
+// A handler that empties its own set while the set is evaluated.
+void ClearOwnSet(StrongPtr<TAV::Abstract>, StrongPtr<TAV::Abstract> owner, const TAV::Array<Root::Variant>&) {
+  if (auto* set = dynamic_cast<KeybindsData*>(owner.Ptr())) set->m_Keybinds.clear();
+}
+
+TEST_F(GameKeybinds, AHandlerThatRemovesKeybindsOfItsSetFreesNothingTheEvaluationReads) {
+  const StrongPtr<KeybindsData> set = NewSet();
+  AddKeybind(set, "First", {Key(K::E_Space)})->evt_Pressed = Internal(&ClearOwnSet);
+  set->m_Keybinds.push_back(StrongPtr<Keybind>());
+  AddKeybind(set, "Second", {Key(K::E_Space)});
+  Press(K::E_Space);
+  set->Func_Tick();
+  EXPECT_EQ(set->m_Keybinds.size(), 0);
+  // The walk went on over the keybinds as they stood, skipping the empty
+  // entry.
+  EXPECT_EQ(Events(), (std::vector<KeybindEvent>{{"Pressed", "Second", 0, 1.f, -1.f}}));
+}
+
+// A handler that lets the App object's game state go.
+void DropGameState(StrongPtr<TAV::Abstract>, StrongPtr<TAV::Abstract>, const TAV::Array<Root::Variant>&) {
+  TAV::gEngine->mScopes["App"].mValues.erase("_GameState");
+}
+
+TEST_F(GameKeybinds, AHandlerThatLetsTheGameStateGoLeavesTheBuffersReadable) {
+  const StrongPtr<KeybindsData> set = NewSet();
+  AddKeybind(set, "First", {Key(K::E_Space)})->evt_Pressed = Internal(&DropGameState);
+  AddKeybind(set, "Second", {Key(K::E_Space)});
+  Press(K::E_Space);
+  // The App object holds the only reference.
+  mState = {};
+  set->Func_Tick();
+  EXPECT_EQ(Events(), (std::vector<KeybindEvent>{{"Pressed", "Second", 0, 1.f, -1.f}}));
+}
+
+TEST_F(GameKeybinds, TheGameStatesTickEvaluatesItsSets) {
+  const StrongPtr<KeybindsData> set = NewSet();
+  AddKeybind(set, "Jump", {Key(K::E_Space)});
+  mState->m_KeybindsDatas.push_back(set);
+  const StrongPtr<Game::GameCanvas> canvas = Game::GameCanvas::Func__New();
+  mState->m_CurrentCanvas = canvas;
+  Press(K::E_Space);
+  mState->Func_Tick();
+  EXPECT_EQ(Events(), (std::vector<KeybindEvent>{{"Pressed", "Jump", 0, 1.f, -1.f}}));
+}
+
+}  // namespace
+}  // namespace tavtest
