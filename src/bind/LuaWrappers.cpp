@@ -1,5 +1,8 @@
 #include "bind/LuaWrappers.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "engine/lua/LuaAPI.h"
 #include "model/api/APINode.h"
 
@@ -28,6 +31,15 @@ String CalledPathWithName(const String& name) {
 }
 
 }  // namespace
+
+// Lua takes the debt in whole kilobytes; the rest stays noted. A collector
+// a script stopped, or one that is running finalizers (it reads as stopped
+// then), is left alone and the growth stays noted for later.
+void LuaChargeHeldGrowth(lua_State* state) {
+  if (lua_gc(state, LUA_GCISRUNNING, 0) == 0) return;
+  const std::size_t kilobytes = gHeldGrowth.exchange(0, std::memory_order_relaxed) / 1024;
+  lua_gc(state, LUA_GCSTEP, static_cast<int>(std::min<std::size_t>(kilobytes, INT_MAX)));
+}
 
 void LuaRaiseArgumentCount(lua_State* state, int expected, int given) {
   LuaRaiseError(state, LuaArgumentCountMessage(CalledPath(), expected, given));

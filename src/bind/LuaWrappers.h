@@ -42,6 +42,7 @@
 
 #include "base/Abstract.h"
 #include "base/Array.h"
+#include "base/HeldGrowth.h"
 #include "base/Pointers.h"
 #include "base/TypeTraits.h"
 #include "base/Types.h"
@@ -60,6 +61,10 @@ template <class T, class P> struct IsArray<LuaArrayArgument<T, P>> : std::true_t
 
 // The count errors, raised with the called node's identifier path.
 [[noreturn]] void LuaRaiseArgumentCount(lua_State* state, int expected, int given);
+// Charges the collector of `state` with the held growth noted so far (a
+// step of its incremental collection per the debt), unless a script has
+// stopped it.
+void LuaChargeHeldGrowth(lua_State* state);
 [[noreturn]] void LuaRaiseArgumentRange(lua_State* state, int low, int high, int given);
 [[noreturn]] void LuaRaiseSetterCount(lua_State* state, int given);
 // A callback maker is named "_Callback_" + the method it is stored on.
@@ -421,7 +426,10 @@ template <auto F, bool Factory, auto... D> int Wrap(lua_State* state, void* inst
         LuaRaiseArgumentRange(state, kLow, kHigh, given);
     }
   }
-  return Call<F, Factory, D...>(state, instance, given, std::make_index_sequence<kHigh>{});
+  const int results = Call<F, Factory, D...>(state, instance, given, std::make_index_sequence<kHigh>{});
+  if (gHeldGrowth.load(std::memory_order_relaxed) >= kHeldGrowthStep) [[unlikely]]
+    LuaChargeHeldGrowth(state);
+  return results;
 }
 
 // What a property accessor G or S is: a data member, a static variable or

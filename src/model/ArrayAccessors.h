@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "base/Array.h"
+#include "base/HeldGrowth.h"
 #include "base/Pointers.h"
 #include "base/Setters.h"
 #include "model/MemberTable.h"
@@ -116,9 +117,18 @@ template <class E> E ArrayGetBackAt(const Array<E>& array, int index) { return a
 
 // The writers answer whether they changed the array (a copied array is
 // stored back only then).
+// The growth of the array's storage since `capacity`, noted for the script
+// collector.
+template <class E> void NoteArrayGrowth(const Array<E>& array, int capacity) {
+  if (array.capacity() > capacity)
+    NoteHeldGrowth(sizeof(E) * static_cast<std::size_t>(array.capacity() - capacity));
+}
+
 template <class O, class E, class L> bool ArrayAdd(O owner, Array<E>& array, const E& value, L link) {
   if (!ArrayAdmits(owner, value, link)) return false;
+  const int capacity = array.capacity();
   array.push_back(value);
+  NoteArrayGrowth(array, capacity);
   LinkArrayElement(owner, array.back(), link);
   return true;
 }
@@ -126,7 +136,9 @@ template <class O, class E, class L> bool ArrayAdd(O owner, Array<E>& array, con
 template <class O, class E, class L> bool ArrayInsertAt(O owner, Array<E>& array, int index, const E& value, L link) {
   if (!ArrayAdmits(owner, value, link)) return false;
   const bool inRange = static_cast<uint32_t>(index) <= static_cast<uint32_t>(array.size());
+  const int capacity = array.capacity();
   array.insertat(index, value);
+  NoteArrayGrowth(array, capacity);
   LinkArrayElement(owner, inRange ? array[index] : array.back(), link);
   return true;
 }

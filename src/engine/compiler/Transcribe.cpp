@@ -6,7 +6,7 @@
 #include "engine/compiler/Transcribe.h"
 
 #include <cstdlib>
-#include <deque>
+#include <optional>
 
 #include "base/Log.h"
 #include "base/Strings.h"
@@ -470,12 +470,17 @@ String TranscribeNodes(const GraphPtr& node, TranscriptionContext& context, cons
     ReportTranscriptionError(context, "Script nodes nested too deeply.");
     return String();
   }
-  // A node followed by the next one is a loop, not a recursion: each node's
-  // child context lives on while the nodes after it are written.
-  std::deque<TranscriptionContext> children;
+  // A node followed by the next one is a loop, not a recursion: the next
+  // node is written in the child context of the node before it. Only that
+  // context and its child are needed at a time, so two slots take turns
+  // (a chain of any length keeps two contexts, not one per node); the
+  // context a slot held is gone once its grandchild is made, and its child
+  // forgets it as a parent.
+  std::optional<TranscriptionContext> slots[2];
   TranscriptionContext* at = &context;
   String text;
-  for (GraphPtr current = node; current && !context.Top().mCompileFailed;) {
+  GraphPtr current = node;
+  for (int turn = 0; current && !context.Top().mCompileFailed; turn ^= 1) {
     at->mNode = current;
     if (current->m_Marked) return text + TranscribeGoto(*at, Label(*current));
     if (current->m_Visits > 1) {
@@ -483,10 +488,11 @@ String TranscribeNodes(const GraphPtr& node, TranscriptionContext& context, cons
       text += TranscribeLabel(*at, Label(*current));
     }
     current->m_Marked = true;
-    TranscriptionContext& child = children.emplace_back(at);
+    if (slots[turn] && at->mParent == &*slots[turn]) at->mParent = nullptr;
+    TranscriptionContext& child = slots[turn].emplace(at);
     GraphPtr next;
     text += NodeWalk(*at, child, *current, indent).Write(next);
-    current = next;
+    current = std::move(next);
     at = &child;
   }
   return text;

@@ -379,6 +379,13 @@ const SurfaceCase kSurface[] = {
                  "local first, second = n:_GetAt_Tabs(0), n:_GetAt_Tabs(1) n:_RemoveAt_Tabs(0) "
                  "return first.Text .. ' [' .. tostring(second.Text) .. ']'",
      "b []", {"Invalid 'GUI::NotebookTab' array index: 1, size: 1"}},
+    // Notebooks a loop fills and drops are collected while it runs: what
+    // their tabs hold counts towards the collector's work, though the loop
+    // makes almost no garbage of the script's own.
+    {"notebook", "local made = setmetatable({}, {__mode = 'v'}) local t = GUI.NotebookTab._New() "
+                 "for b = 1, 60 do local n = GUI.Notebook._New() made[b] = n for i = 1, 2000 do n:_Add_Tabs(t) end end "
+                 "local alive = 0 for _ in pairs(made) do alive = alive + 1 end return tostring(alive < 30)",
+     "true"},
 
     // The configuration.
     {"configuration", "local config = GUI.Config._New() local r = GUI.WindowResource._New() "

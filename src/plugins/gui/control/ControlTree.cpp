@@ -422,30 +422,49 @@ void Control::Func_ChangeParent(const ControlPtr& parent, int index) {
 
 namespace {
 
-// The first descendant in pre-order that `stop` answers true for (empty when none).
-template <class Stop> ControlPtr WalkDescendants(const Control& root, Stop stop) {
-  DescendantCursor cursor(root);
-  while (const ControlPtr* child = cursor.Next())
-    if (stop(*child)) return *child;
-  return {};
+// How deep the walks below recurse before they go on with a stack of their
+// own: a recursive walk lets the processor fetch the next siblings while a
+// control far off in memory is still being read (a tree of 100,000 controls
+// walks at the speed of a plain recursive loop), and a chain deeper than
+// this still costs no call stack.
+constexpr int kRecursiveWalkDepth = 200;
+
+// The first descendant in pre-order that `stop` answers true for (null
+// when none).
+template <class Stop> const ControlPtr* WalkDescendants(const Control& root, Stop& stop, int depth = 0) {
+  if (depth >= kRecursiveWalkDepth) {
+    DescendantCursor cursor(root);
+    while (const ControlPtr* child = cursor.Next())
+      if (stop(*child)) return child;
+    return nullptr;
+  }
+  for (const ControlPtr& child : root.m_Children) {
+    if (stop(child)) return &child;
+    if (child && !child->m_Children.empty())
+      if (const ControlPtr* found = WalkDescendants(*child, stop, depth + 1)) return found;
+  }
+  return nullptr;
 }
 
 }  // namespace
 
 TAV::Array<ControlPtr> Control::Func_GetAllChildren() const {
   TAV::Array<ControlPtr> all;
-  WalkDescendants(*this, [&all](const ControlPtr& child) {
+  auto collect = [&all](const ControlPtr& child) {
     all.push_back(child);
     return false;
-  });
+  };
+  WalkDescendants(*this, collect);
   return all;
 }
 
 ControlPtr Control::Func_Find(const TAV::StrongPtr<Root::APINode>& type, const String& name, int index) const {
-  return WalkDescendants(*this, [&](const ControlPtr& child) {
+  auto matches = [&](const ControlPtr& child) {
     return child && (!type || child->IsA(type)) && (name.empty() || child->m_Name == name) &&
            (index == -1 || child->m_Index == index);
-  });
+  };
+  const ControlPtr* found = WalkDescendants(*this, matches);
+  return found ? *found : ControlPtr();
 }
 
 namespace {

@@ -194,7 +194,10 @@ void ReadResource(const String& url, ReadValue& out) {
   if (resource) out.value = Variant(TAV::StrongPtr<TAV::Abstract>(resource));
 }
 
-ReadValue ReadFirstValue(const css::Value& value, const MapStringVariant& variables) {
+// `published`: the value belongs to a section rule, whose property node
+// needs the type and default text too (otherwise the number's text is not
+// made).
+ReadValue ReadFirstValue(const css::Value& value, const MapStringVariant& variables, bool published) {
   ReadValue out;
   const NodePtr doubleType = TAV::gAPI ? TAV::gAPI->mTypeDouble : NodePtr();
   switch (value.kind) {
@@ -204,6 +207,7 @@ ReadValue ReadFirstValue(const css::Value& value, const MapStringVariant& variab
       const double number = Number(value);
       out.value = Variant(number);
       out.type = doubleType;
+      if (!published) break;
       char text[64];
       std::snprintf(text, sizeof text, "%f", number);
       out.text = text;
@@ -217,7 +221,7 @@ ReadValue ReadFirstValue(const css::Value& value, const MapStringVariant& variab
     case css::ValueKind::String:
       out.value = Variant(value.raw);
       out.type = TAV::gAPI ? TAV::gAPI->mTypeString : NodePtr();
-      out.text = "\"" + value.raw + "\"";
+      if (published) out.text = "\"" + value.raw + "\"";
       break;
     case css::ValueKind::Ident:
       out.value = Variant(value.raw);
@@ -255,12 +259,16 @@ bool IsEditorSection(const String& name) {
 
 // The rule's selector sets; `section` is set when a selector opens a
 // section (the last one wins).
-void ReadSelectors(const css::Rule& rule, ResourceStylesheetRule& out, std::optional<String>& section) {
+// `simples` is scratch space the caller keeps from rule to rule.
+void ReadSelectors(const css::Rule& rule, ResourceStylesheetRule& out, std::optional<String>& section,
+                   std::vector<const css::SimpleSelector*>& simples) {
+  out.m_SelectorSets.Reserve(static_cast<int>(rule.selectors.size()));
   for (const css::Selector& selector : rule.selectors) {
     ResourceStylesheetRuleSelectorSet& set = out.m_SelectorSets.emplace_back();
-    std::vector<const css::SimpleSelector*> simples;
+    simples.clear();
     for (const css::Compound& compound : selector.compounds)
       for (const css::SimpleSelector& simple : compound.simples) simples.push_back(&simple);
+    set.m_Selectors.Reserve(static_cast<int>(simples.size()));
     String dotted;
     for (size_t i = 0; i < simples.size(); ++i) {
       const css::SimpleSelector& simple = *simples[i];
@@ -327,21 +335,30 @@ int RFStylesheet::Func_Import(TAV::StrongPtr<ResourceFormat> source) {
 
   m_API = APINode::Func__New();
   m_Rules.clear();
+  m_Rules.Reserve(static_cast<int>(std::count_if(parsed.rules.begin(), parsed.rules.end(), [](const css::Rule& rule) {
+    return rule.kind == css::RuleKind::Style;
+  })));
   MapStringVariant variables;
+  std::vector<const css::SimpleSelector*> simples;
   for (const css::Rule& rule : parsed.rules) {
     if (rule.kind != css::RuleKind::Style) continue;
     ResourceStylesheetRule& out = m_Rules.emplace_back();
     std::optional<String> section;
-    ReadSelectors(rule, out, section);
+    ReadSelectors(rule, out, section, simples);
+    // Arrays made to size: a million rules of one or two entries each would
+    // otherwise hold room for four of everything.
+    out.m_Declarations.Reserve(static_cast<int>(rule.declarations.size()));
     for (const css::Declaration& declaration : rule.declarations) {
       ResourceStylesheetRuleDeclaration& entry = out.m_Declarations.emplace_back();
-      entry.m_Property.push_back(declaration.property);
-      const ReadValue read = ReadFirstValue(declaration.values.front(), variables);
+      entry.m_Property.Reserve(1);
+      const ReadValue read = ReadFirstValue(declaration.values.front(), variables, section.has_value());
       entry.m_Value = read.value;
-      if (!section) continue;
-      variables.Func_Set(section->empty() ? declaration.property : *section + "." + declaration.property,
-                         entry.m_Value);
-      Publish(m_API, *section, declaration.property, read);
+      if (section) {
+        variables.Func_Set(section->empty() ? declaration.property : *section + "." + declaration.property,
+                           entry.m_Value);
+        Publish(m_API, *section, declaration.property, read);
+      }
+      entry.m_Property.push_back(declaration.property);
     }
   }
   return 1;

@@ -21,9 +21,7 @@ namespace {
 
 using TAV::StrongPtr;
 
-String TempFolder() {
-  return tavtest::MakeTemporaryFolder("tav-package");
-}
+String TempFolder() { return tavtest::MakeTemporaryFolder("tav-package"); }
 
 int RunTavpack(std::vector<std::string> args) {
   args.insert(args.begin(), TAVPACK);
@@ -134,8 +132,8 @@ TEST(Package, TavpackWritesPlainAndPayloadEntriesTheFormatsRead) {
   // The description file of each listed plug-in, in the list's order.
   EXPECT_EQ(paths, (std::vector<String>{"API/plugins.xml", "API/Root.xml", "API/GUI.xml", "API/OpenGL.xml",
                                         "API/QRCode.xml", "API/Console.xml", "API/Networking.xml", "API/Audio.xml",
-                                        "API/DatabaseMySQL.xml", "API/TOTP.xml", "API/OpenAI.xml", "project.xml",
-                                        "App.Sound", "App.Text", "App.Empty"}));
+                                        "API/Game.xml", "API/DatabaseMySQL.xml", "API/TOTP.xml", "API/OpenAI.xml",
+                                        "project.xml", "App.Sound", "App.Text", "App.Empty"}));
   EXPECT_EQ(TAV::ReadPlainFile("project.xml"), project);
   EXPECT_EQ(TAV::ReadPlainFile("API/Root.xml"), TAV::ReadFile(String(TAV_API_DIR) + "/Root.xml"));
   EXPECT_EQ(TAV::ReadPlainFile("API/GUI.xml"), TAV::ReadFile(String(TAV_API_DIR) + "/GUI.xml"));
@@ -173,15 +171,22 @@ TEST(Package, TavpackWritesPlainAndPayloadEntriesTheFormatsRead) {
 TEST(Package, TavpackRefusesAPayloadForAURIThatTheProjectDoesNotHave) {
   const String folder = TempFolder();
   const String package = "<Formats><Root.RFPackageEntry/></Formats>";
-  ASSERT_TRUE(TAV::SaveFile(folder + "/project.xml",
-                            "<Root><Object><Root.Project><Resources>"
-                            "<Root.Image Name=\"logo\" FolderPath=\"Images\">" + package + "</Root.Image>"
-                            "<Root.ObjectResource Name=\"Clock\"><Object><Root.Timer/></Object></Root.ObjectResource>"
-                            "<Root.ObjectResource Name=\"Holder\"><Object><Root.Instance Name=\"Inner\"><Resources>"
-                            "<Root.Image Name=\"icon\" FolderPath=\"Art\">" + package + "</Root.Image>"
-                            "</Resources></Root.Instance></Object></Root.ObjectResource>"
-                            "<Root.Stylesheet Name=\"look\" FolderPath=\"Styles\">" + package + "</Root.Stylesheet>"
-                            "</Resources></Root.Project></Object></Root>"));
+  ASSERT_TRUE(
+      TAV::SaveFile(folder + "/project.xml",
+                    "<Root><Object><Root.Project><Resources>"
+                    "<Root.Image Name=\"logo\" FolderPath=\"Images\">" +
+                        package +
+                        "</Root.Image>"
+                        "<Root.ObjectResource Name=\"Clock\"><Object><Root.Timer/></Object></Root.ObjectResource>"
+                        "<Root.ObjectResource Name=\"Holder\"><Object><Root.Instance Name=\"Inner\"><Resources>"
+                        "<Root.Image Name=\"icon\" FolderPath=\"Art\">" +
+                        package +
+                        "</Root.Image>"
+                        "</Resources></Root.Instance></Object></Root.ObjectResource>"
+                        "<Root.Stylesheet Name=\"look\" FolderPath=\"Styles\">" +
+                        package +
+                        "</Root.Stylesheet>"
+                        "</Resources></Root.Project></Object></Root>"));
   ASSERT_TRUE(TAV::SaveFile(folder + "/data", "data"));
   const String output = folder + "/app.tav";
   String errors;
