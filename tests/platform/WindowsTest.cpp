@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "platform/kit/WindowFixture.h"
@@ -291,6 +292,37 @@ TEST_F(Windows, EnablingAndTheActiveWindow) {
   EXPECT_EQ(ui::GetActiveWindow(), second);
   ui::DestroyWindow(second);
   EXPECT_EQ(ui::GetActiveWindow(), ui::kNoWindow);
+}
+
+// Each change that an answer about a window's place or the activation
+// rests on moves the tree's number on; moves, styles and the z-order do not.
+TEST_F(Windows, TheTreeGenerationMovesWithWindowsParentsAndTheActivation) {
+  WindowHandle window = MakeWindow(0, {0, 0, 10, 10});
+  WindowHandle second = MakeWindow(0, {0, 0, 10, 10});
+  WindowHandle child = MakeWindow(kChild, {0, 0, 5, 5}, window);
+  ui::ShowWindow(window, ui::ShowCommand::Show);
+  ASSERT_EQ(ui::GetActiveWindow(), window);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool moves;
+  };
+  WindowHandle made = ui::kNoWindow;
+  const Step steps[] = {
+      {"a window made", [&] { made = MakeWindow(0, {0, 0, 10, 10}); }, true},
+      {"a window destroyed", [&] { ui::DestroyWindow(made); }, true},
+      {"a child re-parented", [&] { ui::SetParent(child, second); }, true},
+      {"a child made message-only", [&] { ui::SetParent(child, ui::kMessageOnlyParent); }, true},
+      {"another window activated", [&] { ui::ShowWindow(second, ui::ShowCommand::Show); }, true},
+      {"the active window destroyed", [&] { ui::DestroyWindow(second); }, true},
+      {"a window moved", [&] { ui::SetWindowPosition(window, ui::kNoWindow, 5, 5, 20, 20, ui::PositionFlag::NoZOrder | ui::PositionFlag::NoActivate); }, false},
+      {"a style changed", [&] { ui::SetWindowStyle(window, ui::GetWindowStyle(window) | ui::Style::Disabled); }, false},
+  };
+  for (const Step& step : steps) {
+    const std::uint64_t before = ui::WindowTreeGeneration();
+    step.change();
+    EXPECT_EQ(ui::WindowTreeGeneration() != before, step.moves) << step.what;
+  }
 }
 
 TEST_F(Windows, OwnedWindowsStayAboveTheirOwnerAndTopmostAboveTheRest) {

@@ -53,13 +53,34 @@ std::size_t StateSize(DataFormat format) {
   return kJoystickStateSize;
 }
 
-bool IsWindowInFront(ui::WindowHandle window) {
+namespace {
+
+bool WorkOutInFront(ui::WindowHandle window) {
   if (window == ui::kNoWindow || !ui::IsWindow(window) || ui::IsMessageOnly(window)) return false;
   ui::WindowHandle top = window;
   for (ui::WindowHandle parent = ui::GetParent(top); parent != ui::kNoWindow; parent = ui::GetParent(top)) top = parent;
   // A child of a message-only window has a message-only root.
   if (ui::IsMessageOnly(top)) return false;
   return ui::GetActiveWindow() == top;
+}
+
+}  // namespace
+
+bool IsWindowInFront(ui::WindowHandle window) {
+  // Every device reads several times a frame, nearly always for one window:
+  // the last answer is kept until the window tree or the activation changes.
+  thread_local struct {
+    ui::WindowHandle window = ui::kNoWindow;
+    std::uint64_t generation = 0;
+    bool inFront = false;
+  } tKept;
+  const std::uint64_t generation = ui::WindowTreeGeneration();
+  if (tKept.generation != generation || tKept.window != window) {
+    tKept.window = window;
+    tKept.inFront = WorkOutInFront(window);
+    tKept.generation = generation;
+  }
+  return tKept.inFront;
 }
 
 Device::Device(DeviceId id, std::unique_ptr<DeviceSource> source) : mId(std::move(id)), mSource(std::move(source)) {}

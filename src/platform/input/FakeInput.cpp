@@ -21,7 +21,7 @@ class FakeBackend : public Backend, public std::enable_shared_from_this<FakeBack
   std::shared_ptr<detail::KeyboardFeed> keyboard = std::make_shared<detail::KeyboardFeed>();
   std::shared_ptr<detail::MouseFeed> mouse = std::make_shared<detail::MouseFeed>();
   std::vector<std::string> order;  // instances in the order first plugged
-  std::map<std::string, Controller> controllers;
+  std::map<std::string, Controller> controllers;  // never erased: sources keep their entry
   bool failOpen = false;
   bool failList = false;
   std::vector<DeviceId> failCreate;
@@ -49,31 +49,36 @@ class FakeBackend : public Backend, public std::enable_shared_from_this<FakeBack
 
 namespace {
 
-// The script's failures and unplugs come before the state itself.
+// The script's failures and unplugs come before the state itself. A
+// controller's source holds its entry, found once.
 class FakeSource : public DeviceSource {
  public:
-  FakeSource(std::shared_ptr<FakeBackend> backend, DeviceId id, std::unique_ptr<DeviceSource> inner, int generation)
-      : mBackend(std::move(backend)), mId(std::move(id)), mInner(std::move(inner)), mGeneration(generation) {}
+  FakeSource(std::shared_ptr<FakeBackend> backend, DeviceId id, std::unique_ptr<DeviceSource> inner,
+             const FakeBackend::Controller* controller)
+      : mBackend(std::move(backend)),
+        mId(std::move(id)),
+        mInner(std::move(inner)),
+        mController(controller),
+        mGeneration(controller ? controller->generation : 0) {}
 
   bool Poll() override { return Readable(); }
   bool Read(void* state) override {
     if (!Readable()) return false;
     if (mInner) return mInner->Read(state);
-    std::memcpy(state, &mBackend->controllers.at(mId.instance).state, kJoystickStateSize);
+    std::memcpy(state, &mController->state, kJoystickStateSize);
     return true;
   }
 
  private:
   bool Readable() const {
     if (mBackend->Failing(mId)) return false;
-    if (mId.kind != DeviceKind::Controller) return true;
-    const FakeBackend::Controller& controller = mBackend->controllers.at(mId.instance);
-    return controller.plugged && controller.generation == mGeneration;
+    return !mController || (mController->plugged && mController->generation == mGeneration);
   }
 
   std::shared_ptr<FakeBackend> mBackend;
   DeviceId mId;
   std::unique_ptr<DeviceSource> mInner;  // the keyboard's or the mouse's feed
+  const FakeBackend::Controller* mController;  // controllers only
   int mGeneration;
 };
 
@@ -83,15 +88,15 @@ std::unique_ptr<DeviceSource> FakeBackend::OpenDevice(const DeviceId& id) {
   if (std::ranges::find(failCreate, id) != failCreate.end()) return nullptr;
   switch (id.kind) {
     case DeviceKind::Keyboard:
-      return std::make_unique<FakeSource>(shared_from_this(), id, keyboard->OpenSource(), 0);
+      return std::make_unique<FakeSource>(shared_from_this(), id, keyboard->OpenSource(), nullptr);
     case DeviceKind::Mouse:
-      return std::make_unique<FakeSource>(shared_from_this(), id, mouse->OpenSource(), 0);
+      return std::make_unique<FakeSource>(shared_from_this(), id, mouse->OpenSource(), nullptr);
     case DeviceKind::Controller:
       break;
   }
   const auto found = controllers.find(id.instance);
   if (found == controllers.end() || !found->second.plugged) return nullptr;
-  return std::make_unique<FakeSource>(shared_from_this(), id, nullptr, found->second.generation);
+  return std::make_unique<FakeSource>(shared_from_this(), id, nullptr, &found->second);
 }
 
 FakeInput::FakeInput() : mBackend(std::make_shared<FakeBackend>()) { mPrevious = InstallBackend(mBackend); }

@@ -69,6 +69,7 @@ void StopWindowSystem() {
     if (!DestroyWindow(root)) state.windows.erase(static_cast<std::uintptr_t>(root));
   }
   state.windows.clear();
+  detail::WindowTreeChanged();
   state.topLevels.clear();
   state.posted.clear();
   state.timers.clear();
@@ -78,6 +79,7 @@ void StopWindowSystem() {
   // The standard controls' classes exist from the start.
   for (const WindowClass& standard : controls::StandardClasses()) state.classes.emplace(standard.name, standard);
   state.active = kNoWindow;
+  detail::WindowTreeChanged();
   state.input = {};
   state.backend = detail::MakeHeadlessBackend();
 }

@@ -532,11 +532,11 @@ void ActivateTopLevel(WindowHandle window, Activation how) {
   RecordPtr r = Find(window);
   if (window != kNoWindow && (!r || !r->IsTopLevel() || r->destroying || (r->exStyle & ExStyle::NoActivate))) return;
   const WindowHandle old = Alive(state.active);
-  if (old == window) {
+  if (state.active != window) {
     state.active = window;
-    return;
+    detail::WindowTreeChanged();
   }
-  state.active = window;
+  if (old == window) return;
   state.backend->ActiveChanged(window);
   if (window == kNoWindow) {
     // A release the application never sees must not leave a key held.
@@ -572,7 +572,10 @@ void InputWindowDisabled(WindowHandle window) { LeaveSubtree(window); }
 void ForgetInput(WindowHandle window) {
   auto& state = TheState();
   auto& in = state.input;
-  if (state.active == window) state.active = kNoWindow;
+  if (state.active == window) {
+    state.active = kNoWindow;
+    detail::WindowTreeChanged();
+  }
   for (WindowHandle* slot :
        {&in.focus, &in.pendingFocus, &in.capture, &in.hover, &in.cursorRoot, &in.lastPressWindow}) {
     if (*slot == window) *slot = kNoWindow;

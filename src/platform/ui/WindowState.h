@@ -65,6 +65,8 @@ struct TimerRecord {
 
 struct State {
   std::unordered_map<std::string, WindowClass> classes;
+  // Every change of `windows`, of a record's parent or message-only mark
+  // and of `active` goes with WindowTreeChanged().
   std::unordered_map<std::uintptr_t, RecordPtr> windows;
   std::vector<WindowHandle> topLevels;  // bottom of the z-order first
   std::deque<QueuedMessage> posted;
@@ -82,6 +84,8 @@ struct State {
 };
 
 State& TheState();
+// Moves WindowTreeGeneration() on.
+void WindowTreeChanged();
 RecordPtr Find(WindowHandle window);
 // The top-level window a window belongs to (itself when top-level); none
 // for message-only windows.

@@ -1,6 +1,7 @@
 #include "platform/ui/Windows.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <functional>
 #include <utility>
@@ -168,6 +169,13 @@ MinMaxInfo AskMinMaxInfo(const RecordPtr& record) {
   return info;
 }
 
+namespace {
+// Starts at 1: 0 is free for "never worked out".
+std::atomic<std::uint64_t> gWindowTreeGeneration{1};
+}  // namespace
+
+void WindowTreeChanged() { gWindowTreeGeneration.fetch_add(1, std::memory_order_release); }
+
 RecordPtr Find(WindowHandle window) {
   if (window == kNoWindow) return nullptr;
   auto& windows = TheState().windows;
@@ -274,6 +282,7 @@ WindowHandle CreateWindow(std::uint32_t exStyle, std::string_view className, std
   record->rect = {x, y, x + HeldSize(width), y + HeldSize(height)};
   record->normalRect = record->rect;
   state.windows.emplace(static_cast<std::uintptr_t>(record->handle), record);
+  detail::WindowTreeChanged();
   if (child) {
     parentRecord->children.push_back(record->handle);
   } else if (topLevel) {
@@ -325,6 +334,7 @@ bool DestroyWindow(WindowHandle window) {
     detail::ForgetTimers(r->handle);
     state.toPaint.erase(static_cast<std::uintptr_t>(r->handle));
     state.windows.erase(static_cast<std::uintptr_t>(r->handle));
+    detail::WindowTreeChanged();
     for (WindowHandle other : OwnedBy(r->handle)) Find(other)->owner = kNoWindow;
     if (state.backend) state.backend->WindowDestroyed(r->handle);
     detail::ForgetInput(r->handle);
@@ -434,6 +444,7 @@ WindowHandle SetParent(WindowHandle window, WindowHandle parent) {
   RemoveFrom(ListOf(*r), r->handle);
   r->parent = p ? parent : kNoWindow;
   r->messageOnly = parent == kMessageOnlyParent;
+  detail::WindowTreeChanged();
   if (p || r->messageOnly) r->owner = kNoWindow;
   if (p) {
     p->children.push_back(r->handle);
@@ -735,5 +746,7 @@ bool IsWindowEnabled(WindowHandle window) {
 }
 
 WindowHandle GetActiveWindow() { return TheState().active; }
+
+std::uint64_t WindowTreeGeneration() { return detail::gWindowTreeGeneration.load(std::memory_order_acquire); }
 
 }  // namespace platform::ui

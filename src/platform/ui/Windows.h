@@ -233,5 +233,12 @@ bool IsWindowEnabled(WindowHandle window);
 // The active top-level window; none when no window of the application is
 // active. Activation and the focus: platform/ui/Input.h.
 WindowHandle GetActiveWindow();
+// A number that moves on whenever a window is made or destroyed, a window
+// is re-parented (also to or from message-only) or the active window
+// changes. An answer worked out from those alone (whether a window exists,
+// its top-level window, whether that is active) holds while the number
+// stays: callers that ask many times a frame keep it against the number.
+// Safe to read on any thread.
+std::uint64_t WindowTreeGeneration();
 
 }  // namespace platform::ui

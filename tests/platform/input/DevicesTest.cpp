@@ -147,6 +147,35 @@ TEST_F(FakeDevices, ForegroundReadsFailWhileTheWindowIsNotActiveAndBackgroundRea
   }
 }
 
+// The answer "in front" is kept between changes of the window tree: each
+// change is seen by the very next read, after reads that found the window in
+// front.
+TEST_F(FakeDevices, ForegroundReadsFollowReparentingAndDestructionAtOnce) {
+  ui::WindowHandle child = MakeWindow(tavtest::window_test::kChild, {0, 0, 50, 50}, mWindow);
+  ui::WindowHandle other = MakeWindow(ui::Style::Popup, {400, 100, 500, 200});
+  std::shared_ptr<Device> device;
+  ASSERT_TRUE(mSystem->CreateDevice(DeviceId::SystemKeyboard(), device));
+  ASSERT_TRUE(device->SetDataFormat(DataFormat::Keyboard));
+  ASSERT_TRUE(device->SetCooperativeLevel(child, CooperativeLevel::Foreground));
+  std::uint8_t keys[kKeyboardStateSize];
+  struct Step {
+    const char* what;
+    ui::WindowHandle parent;
+    bool reads;
+  };
+  for (const Step& step : {Step{"under the active window", mWindow, true}, Step{"under an inactive window", other, false},
+                           Step{"back", mWindow, true}, Step{"message-only", ui::kMessageOnlyParent, false},
+                           Step{"back again", mWindow, true}}) {
+    ui::SetParent(child, step.parent);
+    EXPECT_EQ(device->Acquire(), step.reads) << step.what;
+    EXPECT_EQ(device->GetState(sizeof keys, keys), step.reads) << step.what;
+    EXPECT_EQ(IsWindowInFront(child), step.reads) << step.what;
+  }
+  ui::DestroyWindow(child);
+  EXPECT_FALSE(device->GetState(sizeof keys, keys));
+  EXPECT_FALSE(IsWindowInFront(child));
+}
+
 TEST_F(FakeDevices, TheLevelNeedsAnExistingWindowAndAMessageOnlyWindowIsNeverInFront) {
   std::shared_ptr<Device> device;
   ASSERT_TRUE(mSystem->CreateDevice(DeviceId::SystemKeyboard(), device));

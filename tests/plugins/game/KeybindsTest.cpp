@@ -3,10 +3,12 @@
 // buffers with the events it fires.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "KeybindsFixture.h"
 #include "kit/LogCapture.h"
+#include "kit/StoredCopy.h"
 #include "engine/lua/NativeCallGuard.h"
 #include "engine/lua/ScripterLua.h"
 #include "model/log/SystemLogOptions.h"
@@ -243,6 +245,86 @@ TEST_F(GameKeybinds, EventsAreTracedWithTheSetAndKeybindNames) {
   EXPECT_TRUE(log.Has(static_cast<int>(TAV::Level::Trace), "Pressed: Controls.Jump")) << log.Messages().size();
   EXPECT_TRUE(log.Has(static_cast<int>(TAV::Level::Trace), "Pressed: ???.Jump"));
   EXPECT_EQ(Events().size(), 2u);
+}
+
+// The evaluation keeps each keybind's inputs compiled; a change of the
+// inputs by any path is read by the next evaluation. Space is held
+// throughout: once the keybind reads A instead, its value is 0.
+TEST_F(GameKeybinds, AChangeOfInputsByAnyPathIsReadByTheNextEvaluation) {
+  static_cast<TAV::ScripterLua*>(TAV::gEngine->GetScripter(3))->RegisterType(mAPI->GetRootNode());
+  const bool suppressed = TAV::gSuppressNativeCalls;
+  TAV::gSuppressNativeCalls = false;
+  const Game::Input a = Key(K::E_A);
+  // Each path changes `jump` (of `set`) and gives the set to evaluate next.
+  using Change = std::function<StrongPtr<KeybindsData>(const StrongPtr<KeybindsData>&, const StrongPtr<Keybind>&)>;
+  const auto lua = [](const char* chunk) {
+    return Change([chunk](const StrongPtr<KeybindsData>& set, const StrongPtr<Keybind>& jump) {
+      jump->evt_Held = Root::Script::NewScript(Root::Enum_ScriptLanguage::E_Lua, nullptr, chunk);
+      set->Func_Tick();
+      return set;
+    });
+  };
+  const struct {
+    const char* path;
+    Change change;
+  } cases[] = {
+      {"script array accessor", lua("this:_SetAt_Inputs(0, Game.Input.CreateInput('A'))")},
+      {"script clear and add", lua("this:_Clear_Inputs() this:_Add_Inputs(Game.Input.CreateInput('A'))")},
+      {"script field of a lent element", lua("this:_GetAt_Inputs(0).KeyboardKey = Root.KeyboardKey.A")},
+      {"native setter", [&](const StrongPtr<KeybindsData>& set, const StrongPtr<Keybind>& jump) {
+         jump->m_Inputs = {a};
+         return set;
+       }},
+      {"native element in place", [&](const StrongPtr<KeybindsData>& set, const StrongPtr<Keybind>& jump) {
+         jump->m_Inputs[0].m_KeyboardKey = K::E_A;
+         return set;
+       }},
+      {"clone", [&](const StrongPtr<KeybindsData>& set, const StrongPtr<Keybind>&) {
+         const StrongPtr<KeybindsData> clone = set->Func__Clone();
+         clone->m_Keybinds[0]->m_Inputs[0] = a;
+         return clone;
+       }},
+      {"load", [&](const StrongPtr<KeybindsData>& set, const StrongPtr<Keybind>& jump) {
+         const StrongPtr<Keybind> stored = Keybind::Func__New();
+         stored->m_Name = "Jump";
+         stored->m_Inputs = {a};
+         jump->Overwrite(BinaryRoundTrip(stored));
+         return set;
+       }},
+  };
+  for (const auto& c : cases) {
+    Events().clear();
+    const StrongPtr<KeybindsData> set = NewSet();
+    const StrongPtr<Keybind> jump = AddKeybind(set, "Jump", {Key(K::E_Space)});
+    Press(K::E_Space);
+    set->Func_Tick();
+    const StrongPtr<KeybindsData> next = c.change(set, jump);
+    next->Func_Tick();
+    EXPECT_EQ(next->m_Keybinds[0]->Func_GetValue(0), 0.f) << c.path;
+  }
+  TAV::gSuppressNativeCalls = suppressed;
+}
+
+// A handler that adds gamepads moves their records; the keybinds after it
+// read the records where they are now.
+void AddGamepads(StrongPtr<TAV::Abstract>, StrongPtr<TAV::Abstract>, const TAV::Array<Root::Variant>&) {
+  const auto state = TAV::DynamicCast<Game::GameState>(TAV::gEngine->mScopes["App"].mValues["_GameState"].Get_Pointer());
+  for (int i = 0; i < 64; ++i) {
+    state->m_GamepadStates->push_back(platform::input::RestingJoystick());
+    state->m_ValidGamepads.push_back(true);
+  }
+}
+
+TEST_F(GameKeybinds, AHandlerThatAddsGamepadsLeavesTheirRecordsReadable) {
+  const StrongPtr<KeybindsData> set = NewSet();
+  AddKeybind(set, "First", {Key(K::E_Space)})->evt_Pressed = Internal(&AddGamepads);
+  Game::Input button;
+  button.m_GamepadAction = static_cast<Game::Enum_GamepadAction>(Game::GamepadGroups::kButtons);
+  AddKeybind(set, "Fire", {button});
+  Press(K::E_Space);
+  (*mState->m_GamepadStates)[0].buttons[0] = 0x80;
+  set->Func_Tick();
+  EXPECT_EQ(Events(), (std::vector<KeybindEvent>{{"Pressed", "Fire", 0, 1.f, -1.f}}));
 }
 
 // A Lua handler reads the event's arguments as its locals.

@@ -18,6 +18,7 @@
 #include "kit/LogCapture.h"
 #include "platform/kit/Golden.h"
 #include "model/script/Script.h"
+#include "plugins/opengl/gl/Functions.h"
 #include "plugins/opengl/renderer/RenderContext.h"
 #include "plugins/opengl/renderer/RenderContextDraw.h"
 #include "plugins/gui/image/RFImage.h"
@@ -508,6 +509,118 @@ TEST_F(GLHitTests, APixelWithoutEntryIsReportedAndDrawingBeforeRegisteringDrawsN
   Frame();
   EXPECT_EQ(TagAt(4, 4), 0);
   EXPECT_EQ(TagAt(20, 4), 1);
+  EXPECT_FALSE(GLHitTestsWarned(log)) << ::testing::PrintToString(log.Messages());
+}
+
+// On Mesa, with the built-in programs: draws gathered into one batch reach
+// the target before whatever comes after them within the Draw event, with
+// no frame end between: a read-back of the canvas, a script's GL call (a
+// clear between two draws keeps its place), a texture made again (the
+// earlier draw keeps the old pixels) and a hit test, whose pass
+// neither takes the pending draw onto the hit surface nor loses it from the
+// canvas.
+class GLBatches : public GLDrawing {
+ protected:
+  void SetUp() override {
+    GLDrawing::SetUp();
+    mWindow = ActiveRenderer()->m_RendererWindows[0];
+    mCanvas = mWindow->m_Canvas.lock();
+    DrawPrepared(*mCanvas);
+  }
+  void TearDown() override {
+    mCanvas = {};
+    mWindow = {};
+    GLDrawing::TearDown();
+  }
+  // One frame of the 16 × 16 canvas.
+  void Frame() {
+    Root::gSystemLogOptions.m_DisableFramerateLimits = true;
+    Step(0.01);
+  }
+  static Root::Color Pixel(const TAV::StrongPtr<Root::Image>& image, int x, int y) {
+    const TAV::StrongPtr<GUI::RFImage> form = image ? GUI::RFImage::Of(image) : TAV::StrongPtr<GUI::RFImage>();
+    return form && form->GetImage() ? form->Func_GetPixel(x, y) : Root::Color();
+  }
+  TAV::StrongPtr<OpenGL::RendererWindow> mWindow;
+  TAV::StrongPtr<GUI::Canvas> mCanvas;
+  const Root::Color mRed{255, 0, 0, 255}, mGreen{0, 255, 0, 255}, mBlue{0, 0, 255, 255};
+};
+
+TEST_F(GLBatches, PendingDrawsComeBeforeAReadBackAScriptsGLCallAndANewTexture) {
+  // A 2 × 2 red image, made green between two draws of it: its texture is
+  // made again under a new name and the old one deleted.
+  const TAV::StrongPtr<Root::Image> picture =
+      RasterImage(2, 2, gui_image_format::rgba, [](int, int, int c) -> uint8_t { return c == 0 || c == 3 ? 255 : 0; });
+  const auto paintGreen = [&picture] {
+    uint8_t* data = GUI::RFImage::Of(picture)->GetImage()->get_data();
+    for (int i = 0; i < 4; ++i) {
+      data[i * 4] = 0;
+      data[i * 4 + 1] = 255;
+    }
+    picture->Func_ExpireFormats({GUI::RFImage::sType.lock()});
+  };
+  const Root::Color white(255, 255, 255, 255);
+  const struct {
+    const char* name;
+    std::function<void(GUI::RenderContext&)> draw;
+    Root::Color left, right;
+  } cases[] = {
+      {"two rectangles of one batch read back at once",
+       [&](GUI::RenderContext& c) {
+         c.Func_DrawFilledRectangle({0, 0, 8, 16}, mRed);
+         c.Func_DrawFilledRectangle({8, 0, 8, 16}, mGreen);
+       },
+       mRed, mGreen},
+      {"a script's clear between two draws",
+       [&](GUI::RenderContext& c) {
+         c.Func_DrawFilledRectangle({0, 0, 16, 16}, mRed);
+         {
+           // What the namespace's wrapper makes around a script's call.
+           const OpenGL::ScriptCall call;
+           OpenGL::Func_ClearColor(0, 0, 1, 1);
+           OpenGL::Func_Clear(OpenGL::Enum_ClearFlags::E_COLOR_BUFFER_BIT);
+         }
+         c.Func_DrawFilledRectangle({8, 0, 8, 16}, mGreen);
+       },
+       mBlue, mGreen},
+      {"an image drawn, its texture made again, drawn again",
+       [&](GUI::RenderContext& c) {
+         c.Func_DrawImage(picture, {0, 0, 8, 16}, white, {0, 0, 1, 1});
+         paintGreen();
+         c.Func_DrawImage(picture, {8, 0, 8, 16}, white, {0, 0, 1, 1});
+       },
+       mRed, mGreen},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TAV::StrongPtr<Root::Image> image;
+    DrawHandler() = [&](GUI::RenderContext& context) {
+      c.draw(context);
+      image = context.Get_Image();
+    };
+    Frame();
+    EXPECT_EQ(Pixel(image, 3, 3), c.left);
+    EXPECT_EQ(Pixel(image, 12, 3), c.right);
+  }
+}
+
+TEST_F(GLBatches, AHitTestInsideTheDrawEventLeavesThePendingDrawOnTheCanvas) {
+  LogCapture log;
+  int tag = -1;
+  TAV::StrongPtr<Root::Image> image;
+  DrawHandler() = [&](GUI::RenderContext& context) {
+    // The hit-test pass raises no Draw event inside this one: its surface
+    // is only cleared.
+    if (Renderer::Active()->m_CurrentPhase != Renderer::Enum_RenderPhase::E_Draw) return;
+    context.Func_DrawFilledRectangle({0, 0, 8, 16}, mRed);
+    tag = Renderer::Active()->Func_HitTest(mCanvas, {3, 3}, true, 0).m_Tag;
+    image = context.Get_Image();
+  };
+  Frame();
+  EXPECT_EQ(tag, 0);
+  EXPECT_EQ(Pixel(image, 3, 3), mRed);
+  EXPECT_EQ(Pixel(image, 12, 3), Pixel(image, 12, 12));
+  // The red was not read from the hit surface as an entry's colour.
   EXPECT_FALSE(GLHitTestsWarned(log)) << ::testing::PrintToString(log.Messages());
 }
 

@@ -321,6 +321,8 @@ TEST_F(OpenGLLua, AScriptsDrawOutsideTheBoundVertexDataIsRefused) {
       {"within both", [] {}, "OpenGL.DrawArrays(OpenGL.Mode.LINES, 0, 2)", true},
       {"the script disables the second", [] {},
        "OpenGL.DisableVertexAttribArray(1) OpenGL.DrawArrays(OpenGL.Mode.LINES, 0, 4)", true},
+      {"data the plug-in frees (a batch's arrays grown)", [] { ForgetVertexData(kVertices); },
+       "OpenGL.DrawArrays(OpenGL.Mode.LINES, 0, 1)", false},
       {"data whose life the plug-in does not keep", [&] { bind(0, 0); }, "OpenGL.DrawArrays(OpenGL.Mode.LINES, 0, 1)",
        false},
   };

@@ -226,9 +226,13 @@ class OpenVRTargets : public WindowFixture {
     mBackend.reset();
     vr::gVRRuntimeClient = &vr::NoVRRuntime();
     platform::gl::ReleaseDrawable(mDrawable);
+    // A context this test made (without debug output) is not left for the
+    // next test, which makes its own with the flags it asks for.
+    if (mMadeContext) platform::gl::DeleteContext();
     WindowFixture::TearDown();
   }
   OpenVRFakeClient mClient;
+  bool mMadeContext = false;
   std::unique_ptr<vr::VRBackend> mBackend;
   platform::gl::Drawable mDrawable = platform::gl::kNoDrawable;
 };
@@ -238,6 +242,7 @@ TEST_F(OpenVRTargets, EyesDrawMultisampledAndTheCompositorGetsTheResolvedTexture
   const platform::ui::WindowHandle window =
       MakeWindow(platform::ui::Style::Popup | platform::ui::Style::Visible, {0, 0, 16, 16});
   mDrawable = platform::gl::MakeDrawable(window);
+  mMadeContext = !platform::gl::HasContext();
   ASSERT_EQ(platform::gl::CreateContext(mDrawable, false), 0);
   OpenVRFakeClient& client = mClient;
   vr::gVRRuntimeClient = &client;

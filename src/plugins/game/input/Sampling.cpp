@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <limits>
 
 namespace Game {
 
@@ -32,24 +34,12 @@ const uint8_t kScanCodes[116] = {
 // clang-format on
 static_assert(static_cast<int>(Root::Enum_KeyboardKey::E_Kana) == 115, "one scan code per Root.KeyboardKey value");
 
-namespace {
-
-// A button byte: bit 7 down.
-bool Down(uint8_t byte) { return (byte & 0x80) != 0; }
-
-// The positive or the negative part of a reading, by the direction's parity
-// (P actions are odd, N actions even, in every axis group).
-float Directed(float value, int action) { return action % 2 == 1 ? std::max(value, 0.f) : std::min(value, 0.f); }
-
-}  // namespace
-
 void SampleCursor(const Input& in, const input::MouseState& mouse, InputAccumulator& accumulator) {
   const int action = static_cast<int>(in.m_CursorAction);
   if (action >= 1 && action < CursorGroups::kButtons) {
-    const int32_t axes[3] = {mouse.x, mouse.y, mouse.z};
-    accumulator.Contribute(in.m_Factor, Directed(static_cast<float>(axes[(action - 1) / 2]), action));
+    accumulator.Contribute(in.m_Factor, Directed(static_cast<float>(FieldAt(&mouse, (action - 1) / 2)), action));
   } else if (action >= CursorGroups::kButtons && action < CursorGroups::kCount) {
-    accumulator.Contribute(in.m_Factor, Down(mouse.buttons[action - CursorGroups::kButtons]) ? 1.f : 0.f);
+    accumulator.Contribute(in.m_Factor, ButtonReading(mouse.buttons[action - CursorGroups::kButtons]));
   }
 }
 
@@ -65,21 +55,13 @@ void HatDirection(uint32_t value, float& x, float& y) {
   y = static_cast<float>(-std::sin(static_cast<double>(angle)));
 }
 
-// The group's axis by index (x, y, z, rx, ry, rz, slider 0, slider 1: the
-// group's eight 32-bit fields in order).
-int32_t AxisOf(const input::AxisGroup& group, int index) {
-  int32_t raw;
-  std::memcpy(&raw, reinterpret_cast<const char*>(&group) + sizeof(int32_t) * index, sizeof(raw));
-  return raw;
-}
-
 }  // namespace
 
 void SampleGamepad(const Input& in, const input::JoystickState& pad, InputAccumulator& accumulator) {
   const int action = static_cast<int>(in.m_GamepadAction);
   using namespace GamepadGroups;
   const auto axis = [&](const input::AxisGroup& group, int first) {
-    const int32_t raw = AxisOf(group, (action - first) / 2);
+    const int32_t raw = FieldAt(&group, (action - first) / 2);
     const float value = static_cast<float>(raw) * (1.f / 32768.f) - 1.f;
     accumulator.Contribute(in.m_Factor, Directed(value, action - first + 1));
   };
@@ -100,11 +82,107 @@ void SampleGamepad(const Input& in, const input::JoystickState& pad, InputAccumu
   } else if (action >= kForce && action < kButtons) {
     axis(pad.force, kForce);
   } else if (action >= kButtons && action < kCount) {
-    accumulator.Contribute(in.m_Factor, Down(pad.buttons[action - kButtons]) ? 1.f : 0.f);
+    accumulator.Contribute(in.m_Factor, ButtonReading(pad.buttons[action - kButtons]));
   }
 }
 
 }  // namespace sampling
+
+namespace {
+
+// The step of an axis: the group's field `index` (counted in 32-bit
+// fields from `offset`), P actions odd from the group's first.
+SamplingStep AxisStep(int source, size_t offset, int index, int directed, float scale, float bias, float factor) {
+  SamplingStep step;
+  step.source = static_cast<uint8_t>(source);
+  step.offset = static_cast<uint16_t>(offset + sizeof(int32_t) * static_cast<size_t>(index));
+  step.scale = scale;
+  step.bias = bias;
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  step.low = directed % 2 == 1 ? 0.f : -kInfinity;
+  step.high = directed % 2 == 1 ? kInfinity : 0.f;
+  step.factor = factor;
+  return step;
+}
+
+SamplingStep ButtonStep(int source, size_t offset, float factor) {
+  SamplingStep step;
+  step.source = static_cast<uint8_t>(source);
+  step.button = true;
+  step.offset = static_cast<uint16_t>(offset);
+  step.factor = factor;
+  return step;
+}
+
+// Adds the steps of one input; false for an input the plan cannot hold.
+bool CompileInput(const Input& in, std::vector<SamplingStep>& steps) {
+  const int cursor = static_cast<int>(in.m_CursorAction);
+  if (cursor >= 1 && cursor < CursorGroups::kButtons)
+    steps.push_back(AxisStep(1, 0, (cursor - 1) / 2, cursor, 1.f, 0.f, in.m_Factor));
+  else if (cursor >= CursorGroups::kButtons && cursor < CursorGroups::kCount)
+    steps.push_back(ButtonStep(1, offsetof(input::MouseState, buttons) + (cursor - CursorGroups::kButtons), in.m_Factor));
+  if (in.m_GamepadAction != Enum_GamepadAction::E_None) {
+    if (in.m_Device < 0 || in.m_Device >= SamplingPlan::kGamepads) return false;
+    const int source = 2 + in.m_Device;
+    const int action = static_cast<int>(in.m_GamepadAction);
+    using namespace GamepadGroups;
+    struct Group {
+      int first;
+      size_t offset;
+    };
+    static constexpr Group kAxisGroups[] = {{kAxes, offsetof(input::JoystickState, position)},
+                                            {kVelocity, offsetof(input::JoystickState, velocity)},
+                                            {kAcceleration, offsetof(input::JoystickState, acceleration)},
+                                            {kForce, offsetof(input::JoystickState, force)}};
+    if (action >= kHats && action < kVelocity) return false;
+    for (const Group& group : kAxisGroups)
+      if (action >= group.first && action < group.first + 2 * input::kAxesPerGroup)
+        steps.push_back(AxisStep(source, group.offset, (action - group.first) / 2, action - group.first + 1,
+                                 1.f / 32768.f, -1.f, in.m_Factor));
+    if (action >= kButtons && action < kCount)
+      steps.push_back(ButtonStep(source, offsetof(input::JoystickState, buttons) + (action - kButtons), in.m_Factor));
+  }
+  const uint8_t code = ScanCodeOf(in.m_KeyboardKey);
+  if (code != 0) steps.push_back(ButtonStep(0, code, in.m_Factor));
+  return true;
+}
+
+}  // namespace
+
+void SamplingPlan::Compile(const TAV::Array<Input>& inputs) {
+  compiledFrom.assign(inputs.begin(), inputs.end());
+  steps.clear();
+  mode = Mode::PerInput;
+  if (inputs.empty()) {
+    mode = Mode::Nothing;
+    return;
+  }
+  player = inputs[0].m_Player;
+  for (const Input& in : inputs)
+    if (in.m_Player != player) return;
+  if (player < 0 || player >= 8) {
+    mode = Mode::Nothing;
+    return;
+  }
+  for (const Input& in : inputs)
+    if (!CompileInput(in, steps)) {
+      steps.clear();
+      return;
+    }
+  mode = Mode::OnePlayer;
+}
+
+SamplingSources::SamplingSources(const DeviceStates& states) {
+  sources[0] = states.keyboard;
+  sources[1] = reinterpret_cast<const uint8_t*>(states.mouse);
+  if (!states.gamepads || !states.validGamepads) return;
+  const int count = static_cast<int>(states.gamepads->size());
+  // A shorter validity array reports the index that the gamepad's inputs
+  // read: those go input by input.
+  exact = states.validGamepads->size() >= count;
+  for (int pad = 0; pad < count && pad < SamplingPlan::kGamepads && pad < states.validGamepads->size(); ++pad)
+    if ((*states.validGamepads)[pad]) sources[2 + pad] = reinterpret_cast<const uint8_t*>(&(*states.gamepads)[pad]);
+}
 
 uint8_t ScanCodeOf(Root::Enum_KeyboardKey key) {
   const auto value = static_cast<uint32_t>(key);

@@ -5,6 +5,7 @@
 // accumulator of a keybind. Sampling only reads the buffers in place; it
 // allocates nothing and polls nothing.
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "base/Array.h"
@@ -54,25 +55,145 @@ uint8_t ScanCodeOf(Root::Enum_KeyboardKey key);
 namespace sampling {
 // By Root.KeyboardKey value.
 extern const uint8_t kScanCodes[116];
-// The actions of the three kinds (Sampling.cpp).
+// The actions of the three kinds (Sampling.cpp): every cursor action, and
+// the gamepad's hats, velocity, acceleration and force.
 void SampleCursor(const Input& input, const platform::input::MouseState& mouse, InputAccumulator& accumulator);
 void SampleGamepad(const Input& input, const platform::input::JoystickState& pad, InputAccumulator& accumulator);
+
+// A button byte: bit 7 down.
+inline float ButtonReading(uint8_t byte) { return (byte & 0x80) != 0 ? 1.f : 0.f; }
+// The positive or the negative part of a reading, by the direction's parity
+// (P actions are odd, N actions even, in every axis group).
+inline float Directed(float value, int action) {
+  return action % 2 == 1 ? (value < 0.f ? 0.f : value) : (0.f < value ? 0.f : value);
+}
+// The 32-bit field `index` of a record made of them (the mouse's x, y, z;
+// an axis group's eight axes).
+inline int32_t FieldAt(const void* record, int index) {
+  int32_t raw;
+  std::memcpy(&raw, static_cast<const char*>(record) + sizeof(int32_t) * static_cast<size_t>(index), sizeof(raw));
+  return raw;
+}
 }  // namespace sampling
 
-// Adds what the input's actions read from the states. Inline: the
-// evaluation runs it for every input of every keybind on every tick.
+// Adds what the input's actions read from the states. Inline, with the
+// actions that bindings mostly name (keys, the mouse's axes, the gamepad's
+// position axes and buttons) read here: the evaluation runs it for every
+// input of every keybind on every tick.
 inline void SampleInput(const Input& in, const DeviceStates& states, InputAccumulator& accumulator) {
-  if (in.m_CursorAction != Enum_CursorAction::E_None && states.mouse)
-    sampling::SampleCursor(in, *states.mouse, accumulator);
+  if (in.m_CursorAction != Enum_CursorAction::E_None && states.mouse) {
+    const int action = static_cast<int>(in.m_CursorAction);
+    if (action >= 1 && action < CursorGroups::kButtons)
+      accumulator.Contribute(in.m_Factor, sampling::Directed(static_cast<float>(sampling::FieldAt(states.mouse, (action - 1) / 2)), action));
+    else
+      sampling::SampleCursor(in, *states.mouse, accumulator);
+  }
   if (in.m_GamepadAction != Enum_GamepadAction::E_None && states.gamepads && states.validGamepads) {
     // Signed: a negative Device passes here and is reported by the array.
-    if (in.m_Device < static_cast<int>(states.gamepads->size()) && states.validGamepads->at(in.m_Device))
-      sampling::SampleGamepad(in, (*states.gamepads)[in.m_Device], accumulator);
+    if (in.m_Device < static_cast<int>(states.gamepads->size()) && states.validGamepads->at(in.m_Device)) {
+      const platform::input::JoystickState& pad = (*states.gamepads)[in.m_Device];
+      const int action = static_cast<int>(in.m_GamepadAction);
+      using namespace GamepadGroups;
+      if (action >= kAxes && action < kHats) {
+        const float value = static_cast<float>(sampling::FieldAt(&pad.position, (action - kAxes) / 2)) * (1.f / 32768.f) - 1.f;
+        accumulator.Contribute(in.m_Factor, sampling::Directed(value, action - kAxes + 1));
+      } else if (action >= kButtons && action < kCount) {
+        accumulator.Contribute(in.m_Factor, sampling::ButtonReading(pad.buttons[action - kButtons]));
+      } else {
+        sampling::SampleGamepad(in, pad, accumulator);
+      }
+    }
   }
   if (in.m_KeyboardKey != Root::Enum_KeyboardKey::E_None && states.keyboard) {
     const auto key = static_cast<uint32_t>(in.m_KeyboardKey);
     const uint8_t code = key < 116 ? sampling::kScanCodes[key] : 0;
-    if (code != 0) accumulator.Contribute(in.m_Factor, (states.keyboard[code] & 0x80) ? 1.f : 0.f);
+    if (code != 0) accumulator.Contribute(in.m_Factor, sampling::ButtonReading(states.keyboard[code]));
+  }
+}
+
+
+// A keybind's inputs compiled for sampling: one step per action that reads
+// a control of a kind that may be present (a key with a scan code, a
+// mouse axis or button, a gamepad's axis or button), each a byte offset
+// into one source's record with how its value turns into a reading. Built
+// from a copy of the inputs, and valid only while the inputs are equal to
+// that copy byte for byte: whatever way the inputs change (a script's
+// setter or array accessor, a clone, a load, native code), the next
+// evaluation sees the difference and compiles again.
+struct SamplingStep {
+  // The source: 0 the keyboard, 1 the mouse, 2 + n gamepad n.
+  uint8_t source = 0;
+  bool button = false;  // a button byte; else a 32-bit axis
+  uint16_t offset = 0;
+  // An axis reads raw * scale + bias, then keeps the part between low and
+  // high (its direction).
+  float scale = 1.f, bias = 0.f, low = 0.f, high = 0.f;
+  float factor = 1.f;
+};
+
+struct SamplingPlan {
+  // The gamepads a plan can name; an input of another gamepad (or of a
+  // negative one) is sampled input by input.
+  static constexpr int kGamepads = 16;
+  static constexpr int kSources = 2 + kGamepads;
+  // What the plan reads: every input counts for Player (0 to 7), Player is
+  // outside 0 to 7 for all of them (nothing is read), or the inputs are
+  // sampled one by one (several players, hats, a gamepad beyond the plan).
+  enum class Mode : uint8_t { OnePlayer, Nothing, PerInput };
+
+  std::vector<Input> compiledFrom;
+  std::vector<SamplingStep> steps;
+  Mode mode = Mode::PerInput;
+  int player = 0;
+
+  // The inputs are still what the plan was compiled from.
+  bool Matches(const TAV::Array<Input>& inputs) const;
+  // Compiles `inputs` (Sampling.cpp).
+  void Compile(const TAV::Array<Input>& inputs);
+};
+
+// The sources of the plans' steps in the current device states: null for a
+// missing device (and a gamepad that is not valid). `exact` is false when
+// the gamepads and their validity disagree in length; inputs are then
+// sampled one by one, as the array's report of a bad index requires.
+struct SamplingSources {
+  const uint8_t* sources[SamplingPlan::kSources] = {};
+  bool exact = true;
+  explicit SamplingSources(const DeviceStates& states);
+};
+
+inline bool SamplingPlan::Matches(const TAV::Array<Input>& inputs) const {
+  static_assert(sizeof(Input) == 6 * sizeof(int32_t) && sizeof(Input) % sizeof(uint64_t) == 0,
+                "an input compares byte for byte");
+  if (static_cast<size_t>(inputs.size()) != compiledFrom.size()) return false;
+  const auto* a = reinterpret_cast<const unsigned char*>(inputs.data());
+  const auto* b = reinterpret_cast<const unsigned char*>(compiledFrom.data());
+  uint64_t difference = 0;
+  for (size_t i = 0; i < compiledFrom.size() * sizeof(Input); i += sizeof(uint64_t)) {
+    uint64_t x, y;
+    std::memcpy(&x, a + i, sizeof(x));
+    std::memcpy(&y, b + i, sizeof(y));
+    difference |= x ^ y;
+  }
+  return difference == 0;
+}
+
+// Adds what the plan's steps read into one accumulator.
+inline void SamplePlan(const SamplingPlan& plan, const SamplingSources& sources, InputAccumulator& accumulator) {
+  for (const SamplingStep& step : plan.steps) {
+    const uint8_t* record = sources.sources[step.source];
+    if (!record) continue;
+    float reading;
+    if (step.button) {
+      reading = sampling::ButtonReading(record[step.offset]);
+    } else {
+      int32_t raw;
+      std::memcpy(&raw, record + step.offset, sizeof(raw));
+      const float value = static_cast<float>(raw) * step.scale + step.bias;
+      reading = value < step.low ? step.low : value;
+      reading = step.high < reading ? step.high : reading;
+    }
+    accumulator.Contribute(step.factor, reading);
   }
 }
 

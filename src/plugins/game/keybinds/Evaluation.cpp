@@ -26,7 +26,11 @@ class KeybindWalk {
   explicit KeybindWalk(const TAV::Array<TAV::StrongPtr<Keybind>>& keybinds) : mSource(keybinds) {}
   int size() const { return mWalked->size(); }
   const TAV::StrongPtr<Keybind>& operator[](int index) const { return (*mWalked)[index]; }
+  // Handlers run so far: one may have moved the device records (a gamepad
+  // added), so the sources are taken again after one.
+  int handlers() const { return mHandlers; }
   void BeforeHandler() {
+    ++mHandlers;
     if (mWalked == &mSnapshot) return;
     mSnapshot = mSource;
     mWalked = &mSnapshot;
@@ -36,14 +40,14 @@ class KeybindWalk {
   const TAV::Array<TAV::StrongPtr<Keybind>>& mSource;
   TAV::Array<TAV::StrongPtr<Keybind>> mSnapshot;
   const TAV::Array<TAV::StrongPtr<Keybind>>* mWalked = &mSource;
+  int mHandlers = 0;
 };
 
 // Fires one event of the keybind; the arguments are made only for a
 // handler. A keybind has no frozen test of its own: its set's Finish
 // unfreezes it, and a set that is not finished is not registered.
-void FireKeybindEvent(KeybindWalk& walk, int index, const TAV::StrongPtr<Root::Script>& script,
-                      const TAV::StrongPtr<Root::APINode>& node, int player, float value, float delta) {
-  if (!script) return;
+void RaiseKeybindEvent(KeybindWalk& walk, int index, const TAV::StrongPtr<Root::Script>& script,
+                       const TAV::StrongPtr<Root::APINode>& node, int player, float value, float delta) {
   walk.BeforeHandler();
   const TAV::StrongPtr<Keybind>& keybind = walk[index];
   TAV::Array<Root::Variant> arguments;
@@ -51,6 +55,12 @@ void FireKeybindEvent(KeybindWalk& walk, int index, const TAV::StrongPtr<Root::S
   arguments.push_back(Root::Variant(value));
   arguments.push_back(Root::Variant(delta));
   GUI::RaiseInstanceEvent(keybind, script, node, nullptr, kKeybindEventNames, arguments, false);
+}
+
+// Inline: most keybinds have no handler for most events.
+inline void FireKeybindEvent(KeybindWalk& walk, int index, const TAV::StrongPtr<Root::Script>& script,
+                             const TAV::StrongPtr<Root::APINode>& node, int player, float value, float delta) {
+  if (script) RaiseKeybindEvent(walk, index, script, node, player, value, delta);
 }
 
 // The previous value of a player by the set's switch: as stored while the
@@ -61,39 +71,54 @@ float PreviousValue(const KeybindsData& set, const Keybind& keybind, int player,
   return keybind.m_ReleaseHeld ? value : 0.f;
 }
 
-void EvaluateKeybind(const KeybindsData& set, KeybindWalk& walk, int index, const DeviceStates& states) {
+// The player's new value from its reading (one that read some control),
+// and the event that the change from the previous value makes.
+inline void UpdatePlayer(const KeybindsData& set, KeybindWalk& walk, int index, Keybind& k, int player,
+                         const InputAccumulator& accumulator) {
+  float value = accumulator.Combined();
+  const float previous = PreviousValue(set, k, player, value);
+  if (!set.m_Enabled) value = 0.f;
+  k.m_PlayerValues[player] = value;
+  const float delta = previous - value;
+  // NaN counts as not zero.
+  const bool wasZero = previous == 0.f, isZero = value == 0.f;
+  if (wasZero && !isZero) {
+    if (k.m_PlayerPresses[player]) return;
+    k.m_PlayerPresses[player] = true;
+    FireKeybindEvent(walk, index, k.evt_Pressed, g_event_Game_Keybind_Pressed, player, value, delta);
+  } else if (!wasZero && !isZero) {
+    if (k.m_PlayerPresses[player])
+      FireKeybindEvent(walk, index, k.evt_Held, g_event_Game_Keybind_Held, player, value, delta);
+  } else if (!wasZero && isZero) {
+    if (!k.m_PlayerPresses[player]) return;
+    k.m_PlayerPresses[player] = false;
+    FireKeybindEvent(walk, index, k.evt_Released, g_event_Game_Keybind_Released, player, value, delta);
+  }
+}
+
+void EvaluateKeybind(const KeybindsData& set, KeybindWalk& walk, int index, const DeviceStates& states,
+                     const SamplingSources& sources) {
   // Held by the set's array, or by the walk's copy once handlers run.
   Keybind& k = *walk[index];
   if (k.m_PlayerValues.size() != kPlayers) k.m_PlayerValues.resize(kPlayers);
   if (k.m_PlayerPresses.size() != kPlayers) k.m_PlayerPresses.resize(kPlayers);
-  // One pass over the inputs, each into its player's accumulator (inputs
-  // of players outside 0 to 7 are never read).
+  // All sampling is done before the first event fires, so a handler that
+  // changes the inputs changes nothing this evaluation reads. Inputs of
+  // players outside 0 to 7 are never read.
+  SamplingPlan& plan = k.mSamplingPlan;
+  if (!plan.Matches(k.m_Inputs)) plan.Compile(k.m_Inputs);
+  if (plan.mode == SamplingPlan::Mode::Nothing) return;
+  if (plan.mode == SamplingPlan::Mode::OnePlayer && sources.exact) {
+    InputAccumulator accumulator;
+    SamplePlan(plan, sources, accumulator);
+    if (accumulator.seen) UpdatePlayer(set, walk, index, k, plan.player, accumulator);
+    return;
+  }
   InputAccumulator accumulators[kPlayers];
   for (const Input& input : k.m_Inputs)
     if (input.m_Player >= 0 && input.m_Player < kPlayers) SampleInput(input, states, accumulators[input.m_Player]);
-  for (int player = 0; player < kPlayers; ++player) {
-    const InputAccumulator& accumulator = accumulators[player];
-    if (!accumulator.seen) continue;
-    float value = accumulator.Combined();
-    const float previous = PreviousValue(set, k, player, value);
-    if (!set.m_Enabled) value = 0.f;
-    k.m_PlayerValues[player] = value;
-    const float delta = previous - value;
-    // NaN counts as not zero.
-    const bool wasZero = previous == 0.f, isZero = value == 0.f;
-    if (wasZero && !isZero) {
-      if (k.m_PlayerPresses[player]) continue;
-      k.m_PlayerPresses[player] = true;
-      FireKeybindEvent(walk, index, k.evt_Pressed, g_event_Game_Keybind_Pressed, player, value, delta);
-    } else if (!wasZero && !isZero) {
-      if (k.m_PlayerPresses[player])
-        FireKeybindEvent(walk, index, k.evt_Held, g_event_Game_Keybind_Held, player, value, delta);
-    } else if (!wasZero && isZero) {
-      if (!k.m_PlayerPresses[player]) continue;
-      k.m_PlayerPresses[player] = false;
-      FireKeybindEvent(walk, index, k.evt_Released, g_event_Game_Keybind_Released, player, value, delta);
-    }
-  }
+  for (int player = 0; player < kPlayers; ++player)
+    if (accumulators[player].seen) UpdatePlayer(set, walk, index, k, player, accumulators[player]);
 }
 
 }  // namespace
@@ -104,9 +129,17 @@ void KeybindsData::Func_Tick() {
   // Held while the handlers run: one of them may let the game state go.
   const TAV::StrongPtr<TAV::Abstract> gameState = GameStateDeviceStates(states);
   if (!gameState) return;
+  SamplingSources sources(states);
   KeybindWalk walk(m_Keybinds);
-  for (int i = 0; i < walk.size(); ++i)
-    if (walk[i]) EvaluateKeybind(*this, walk, i, states);
+  int handlers = 0;
+  for (int i = 0; i < walk.size(); ++i) {
+    if (!walk[i]) continue;
+    if (walk.handlers() != handlers) {
+      handlers = walk.handlers();
+      sources = SamplingSources(states);
+    }
+    EvaluateKeybind(*this, walk, i, states, sources);
+  }
 }
 
 }  // namespace Game

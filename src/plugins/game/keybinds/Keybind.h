@@ -16,6 +16,7 @@
 #include "model/resource/Instance.h"
 #include "plugins/game/handles/GameHandles.h"
 #include "plugins/game/input/Input.h"
+#include "plugins/game/input/Sampling.h"
 
 namespace Game {
 
@@ -62,6 +63,11 @@ class Keybind : public TAV::ApiObject<Keybind, Root::Instance> {
 
   // The set that owns the keybind, if any.
   TAV::StrongPtr<KeybindsData> OwnerSet() const;
+
+  // Inputs compiled by the evaluation; it compiles again whenever Inputs
+  // differ from what this was compiled from, so it is never stale (and a
+  // copy of it is as good as a fresh one).
+  SamplingPlan mSamplingPlan;
 };
 
 }  // namespace Game

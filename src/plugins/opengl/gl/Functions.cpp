@@ -53,6 +53,7 @@ String InfoLog(int32_t object, const char* lengthText, const char* logText, Para
 struct AttributeArray {
   bool enabled = false;
   int64_t vertices = 0;
+  const void* data = nullptr;
 };
 constexpr int32_t kAttributeArrays = 64;
 AttributeArray gAttributeArrays[kAttributeArrays];
@@ -76,7 +77,11 @@ bool DrawRangeHeld(int32_t first, int32_t count) {
 
 }  // namespace
 
-ScriptCall::ScriptCall() { ++tScriptCalls; }
+ScriptCall::ScriptCall() {
+  // The render context's pending draws come before the script's call.
+  if (tScriptCalls == 0 && gRendererLink.flushDrawing) gRendererLink.flushDrawing();
+  ++tScriptCalls;
+}
 ScriptCall::~ScriptCall() { --tScriptCalls; }
 bool ScriptCall::Active() { return tScriptCalls > 0; }
 
@@ -238,10 +243,19 @@ void Func_UseProgram(int32_t program) { gGL.UseProgram(GLName(program)); }
 void Func_VertexAttribPointer(int32_t index, int32_t size, Enum_Type type, bool normalized, int32_t stride,
                               const void* pointer, int64_t vertices) {
   if (index == INVALID) return;
-  if (AttributeArray* array = ArrayAt(index)) array->vertices = pointer ? vertices : 0;
+  if (AttributeArray* array = ArrayAt(index)) {
+    array->vertices = pointer ? vertices : 0;
+    array->data = pointer;
+  }
   gGL.VertexAttribPointer(GLName(index), size, ToGL(type), normalized ? 1 : 0, stride, pointer);
 }
 void Func_Viewport(int32_t x, int32_t y, int32_t width, int32_t height) { gGL.Viewport(x, y, width, height); }
+
+void ForgetVertexData(const void* data) {
+  if (!data) return;
+  for (AttributeArray& array : gAttributeArrays)
+    if (array.data == data) array.vertices = 0;
+}
 
 void Func_ColorMask(bool, bool, bool, bool) {}
 void Func_CopyTexImage2D(Enum_Target, int32_t, Enum_Format, int32_t, int32_t, int32_t, int32_t, int32_t) {}

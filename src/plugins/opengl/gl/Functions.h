@@ -25,7 +25,9 @@ namespace OpenGL {
 inline constexpr int32_t INVALID = -1;
 
 // While one lives, the checked calls of this thread report a new GL error at
-// Error and go on: a script made the call through an API node.
+// Error and go on: a script made the call through an API node. Making one
+// first draws the render context's pending batch (the script's call comes
+// after every draw before it).
 class ScriptCall {
  public:
   ScriptCall();
@@ -110,6 +112,9 @@ void Func_UseProgram(int32_t program);
 void Func_VertexAttribPointer(int32_t index, int32_t size, Enum_Type type, bool normalized, int32_t stride,
                               const void* pointer, int64_t vertices = 0);
 void Func_Viewport(int32_t x, int32_t y, int32_t width, int32_t height);
+// The data at `data` is about to be freed: an array pointed there holds no
+// vertex a script may draw from any more.
+void ForgetVertexData(const void* data);
 
 // Scripts' depth, stencil, colour-mask, copy and validation state: taken and
 // not applied (the renderer owns that state).

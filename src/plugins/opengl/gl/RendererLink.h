@@ -22,6 +22,9 @@ struct RendererLink {
   // now (so that objects can be deleted at once).
   bool (*contextExists)() = nullptr;
   bool (*contextCurrent)() = nullptr;
+  // Draws the render context's pending batch, before a script's GL call
+  // that may change the state it is drawn with or read what it draws.
+  void (*flushDrawing)() = nullptr;
 };
 inline RendererLink gRendererLink;
 

@@ -12,6 +12,7 @@
 #include "toolkit/Widget.h"
 #include "plugins/opengl/config/Config.h"
 #include "plugins/opengl/gl/Functions.h"
+#include "plugins/opengl/renderer/RenderContextDraw.h"
 #include "plugins/opengl/renderer/Renderer.h"
 #include "plugins/opengl/window/OGLContext.h"
 #include "plugins/opengl/window/RendererWindow.h"
@@ -206,6 +207,7 @@ void RenderContext::Func_Destroy() {
 }
 
 void RenderContext::Func_Clear(const Root::Color& color) {
+  DrawFlush();
   Func_ClearColor(color.m_Red / 255.f, color.m_Green / 255.f, color.m_Blue / 255.f, color.m_Alpha / 255.f);
   Func_ClearDepth(1.f);
   OpenGL::Func_Clear(Enum_ClearFlags::E_COLOR_BUFFER_BIT | Enum_ClearFlags::E_DEPTH_BUFFER_BIT);

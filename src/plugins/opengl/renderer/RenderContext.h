@@ -134,7 +134,7 @@ class RenderContext : public TAV::ApiObject<RenderContext, GUI::RenderContext> {
                       const Root::Color& outline, const Root::Color& fill) override;
   // Text laid out with word wrap at the rectangle's width (0: none) from its
   // position snapped to whole text-scaled units, drawn from the font's glyph
-  // atlas with one draw call per page (the pages taken before the layout),
+  // atlas, one batched draw per page (the pages taken before the layout),
   // the top colour at the glyphs' top edges, the bottom colour at their
   // bottom edges. DrawText: its two colours, spacing factors 1, no shader.
   void Func_DrawText(const String& text, const Root::Rect& rect, const Root::Color& color,

@@ -1,6 +1,7 @@
 // The OpenGL render context's drawing: every primitive becomes geometry
-// drawn with one of the renderer's built-in shaders from the client-side
-// arrays of the process-wide scratch buffers.
+// for one of the renderer's built-in shaders, made in the process-wide
+// scratch buffers and gathered into the batch, whose client-side arrays one
+// draw call draws.
 #include "plugins/opengl/renderer/RenderContextDraw.h"
 
 #include <algorithm>
@@ -47,14 +48,22 @@ void DrawPointAttribute(int32_t location, int32_t size, Enum_Type type, bool nor
   Func_VertexAttribPointer(location, size, type, normalized, 0, data, held);
 }
 
+// What a draw needs set besides its vertices: the base shader, the image
+// for a textured draw (the empty texture for none) and the primitives.
+struct DrawState {
+  const TAV::StrongPtr<Shader>& base;
+  bool textured;
+  const TAV::StrongPtr<Root::Image>& image;
+  Enum_Mode mode;
+};
 
-// The common draw sequence: the program for the base shader and key (none
-// answered: the set-up of the previous draw with this key holds), the
-// attribute pointers, the hit colour in the HitTest phase, the image's
-// uniforms and texture when `image` is set, and the draw call.
-void DrawIssue(Renderer& renderer, const TAV::StrongPtr<Shader>& base, const void* key, const DrawArraysOf& arrays,
-               bool textured, const TAV::StrongPtr<Root::Image>& image, Enum_Mode mode, int32_t count) {
-  const TAV::StrongPtr<RFShader> program = renderer.Func_ChangeShader(base, key);
+// The draw call of `count` vertices with `program` selected (none: no
+// program to draw with, and only the texture and the call itself), the
+// attribute pointers, the hit colour in the HitTest phase and a textured
+// draw's uniforms and texture (`bind`).
+template <class Bind>
+void DrawIssue(const Renderer& renderer, const RFShader* program, const DrawArraysOf& arrays, bool textured,
+               const Bind& bind, Enum_Mode mode, int32_t count, const Root::Color& hit) {
   if (program) {
     Func_VertexAttribPointer(program->m_AttributePosition, 3, Enum_Type::E_FLOAT, false, 0, arrays.positions,
                              arrays.held);
@@ -63,7 +72,6 @@ void DrawIssue(Renderer& renderer, const TAV::StrongPtr<Shader>& base, const voi
     DrawPointAttribute(program->m_AttributeSpecular, 4, Enum_Type::E_UNSIGNED_BYTE, true, arrays.specular,
                        arrays.held);
     if (renderer.m_CurrentPhase == Phase::E_HitTest) {
-      const Root::Color hit = renderer.Get_CurrentHitTestColor();
       DrawSetVec4(program->m_UniformHitColor, hit.m_Red / 255.f, hit.m_Green / 255.f, hit.m_Blue / 255.f, 1.f);
     }
     if (textured) {
@@ -76,16 +84,232 @@ void DrawIssue(Renderer& renderer, const TAV::StrongPtr<Shader>& base, const voi
       DrawSetVec4(program->m_UniformTintSpecular, 0.f, 0.f, 0.f, 1.f);
     }
   }
-  if (textured) renderer.Func_ChangeTexture(0, -1, image);
+  if (textured) bind();
   Func_DrawArrays(mode, 0, count);
 }
 
-// The key of a family's draw: its position buffer, none when a buffer grew
-// during this call or in the HitTest phase (the hit colour changes per
-// object).
-const void* DrawKey(const Renderer& renderer, const void* positions, bool grown) {
-  if (grown || renderer.m_CurrentPhase == Phase::E_HitTest) return nullptr;
-  return positions;
+// The batch: consecutive draws with the same program, texture, attributes
+// and primitives (strips and fans as triangles, line strips as lines) are
+// gathered and drawn by one call. Its program is selected when it starts,
+// so it is drawn under the state of its first draw: whatever changes that
+// state (a matrix, the viewport, the target, the shader, a texture bound,
+// uniforms, a hit-test entry, a script's GL call, a read-back, the end of
+// the Draw event) draws it first (DrawFlush).
+struct DrawBatch {
+  TAV::StrongPtr<Renderer> renderer;
+  const Shader* base = nullptr;
+  TAV::StrongPtr<RFShader> program;
+  TAV::StrongPtr<Root::Image> image;
+  // The image's texture and its name as the batch started (the empty
+  // texture's for none): a texture made again or deleted draws the batch
+  // first (RFTexture), so the name still holds the pixels drawn so far.
+  TAV::StrongPtr<RFTexture> texture;
+  int32_t textureName = 0;
+  bool textured = false;
+  bool uv = false;
+  bool specular = false;
+  Enum_Mode mode = Enum_Mode::E_TRIANGLES;
+  Phase phase = Phase::E_Draw;
+  Root::Color hit;
+  int32_t count = 0;
+  // Set while the batch is drawn: what it calls draws nothing again.
+  bool flushing = false;
+  // The vertices, grown to the largest batch and reused.
+  std::vector<Root::Vector3> positions;
+  std::vector<Root::Vector2> uvs;
+  std::vector<Root::Color> colors;
+  std::vector<Root::Color> speculars;
+};
+DrawBatch& Batch() {
+  static DrawBatch batch;
+  return batch;
+}
+
+// The list primitive a batch gathers a primitive as.
+Enum_Mode DrawListMode(Enum_Mode mode) {
+  switch (mode) {
+    case Enum_Mode::E_TRIANGLE_STRIP:
+    case Enum_Mode::E_TRIANGLE_FAN:
+      return Enum_Mode::E_TRIANGLES;
+    case Enum_Mode::E_LINE_STRIP:
+      return Enum_Mode::E_LINES;
+    default:
+      return mode;
+  }
+}
+
+// Calls `at`(i) with the index of each vertex of the list form of `count`
+// vertices drawn as `mode`, in the order the rasterizer splits them (a
+// strip's odd triangles as i + 1, i, i + 2; a fan's as 0, i + 1, i + 2),
+// so that each triangle and line is the one the primitive itself draws.
+template <class At>
+void DrawListIndices(Enum_Mode mode, int32_t count, const At& at) {
+  switch (mode) {
+    case Enum_Mode::E_TRIANGLE_STRIP:
+      for (int32_t i = 0; i + 2 < count; ++i) {
+        at(i + (i & 1));
+        at(i + 1 - (i & 1));
+        at(i + 2);
+      }
+      break;
+    case Enum_Mode::E_TRIANGLE_FAN:
+      for (int32_t i = 0; i + 2 < count; ++i) {
+        at(0);
+        at(i + 1);
+        at(i + 2);
+      }
+      break;
+    case Enum_Mode::E_LINE_STRIP:
+      for (int32_t i = 0; i + 1 < count; ++i) {
+        at(i);
+        at(i + 1);
+      }
+      break;
+    case Enum_Mode::E_LINES:
+      for (int32_t i = 0; i + 1 < count; i += 2) {
+        at(i);
+        at(i + 1);
+      }
+      break;
+    case Enum_Mode::E_TRIANGLES:
+      for (int32_t i = 0; i + 2 < count; i += 3) {
+        at(i);
+        at(i + 1);
+        at(i + 2);
+      }
+      break;
+    default:
+      for (int32_t i = 0; i < count; ++i) at(i);
+      break;
+  }
+}
+
+// The vertices of the list form of `count` vertices drawn as `mode`.
+int64_t DrawListCount(Enum_Mode mode, int64_t count) {
+  switch (mode) {
+    case Enum_Mode::E_TRIANGLE_STRIP:
+    case Enum_Mode::E_TRIANGLE_FAN:
+      return count >= 3 ? (count - 2) * 3 : 0;
+    case Enum_Mode::E_LINE_STRIP:
+      return count >= 2 ? (count - 1) * 2 : 0;
+    case Enum_Mode::E_LINES:
+      return count - count % 2;
+    case Enum_Mode::E_TRIANGLES:
+      return count - count % 3;
+    default:
+      return count;
+  }
+}
+
+// Whether a draw of `state` joins the pending batch: the same renderer,
+// shader, texture, attributes and list primitive, in the same phase and
+// hit colour, with no change of the global shader state waiting.
+bool DrawJoins(const DrawBatch& batch, const Renderer& renderer, const DrawState& state, const DrawArraysOf& arrays,
+               Enum_Mode list, const Root::Color& hit) {
+  return batch.count > 0 && batch.renderer.Ptr() == &renderer && batch.base == state.base.Ptr() &&
+         batch.textured == state.textured && (!state.textured || batch.image.Ptr() == state.image.Ptr()) &&
+         batch.uv == (arrays.uv != nullptr) && batch.specular == (arrays.specular != nullptr) && batch.mode == list &&
+         batch.phase == renderer.m_CurrentPhase && batch.hit == hit && !renderer.m_GlobalShaderDefinesChanged &&
+         !renderer.m_GlobalShaderUniformsChanged;
+}
+
+// The vertices a batch holds before it is drawn (36 bytes each): bounds the
+// memory a frame of many draws takes; one draw of more is one batch.
+constexpr int64_t kDrawBatchBound = 1 << 18;
+
+// Draws the batch's vertices with its program (still current: whatever
+// would change it draws the batch first) and empties it, its state kept.
+void DrawBatchIssue(DrawBatch& batch) {
+  if (batch.count == 0 || batch.flushing) return;
+  batch.flushing = true;
+  const int64_t held = static_cast<int64_t>(batch.positions.size());
+  const DrawArraysOf arrays{batch.positions.data(), batch.uv ? batch.uvs.data() : nullptr, batch.colors.data(),
+                            batch.specular ? batch.speculars.data() : nullptr, held};
+  // As the renderer binds an image's texture, by the name taken when the
+  // batch started.
+  const auto bind = [&batch] {
+    Func_ActiveTexture(Enum_Texture::E_TEXTURE0);
+    Func_BindTexture(Enum_Target::E_TEXTURE_2D, batch.textureName);
+    if (batch.texture) batch.texture->ApplyFilters();
+  };
+  DrawIssue(*batch.renderer, batch.program.Ptr(), arrays, batch.textured, bind, batch.mode, batch.count, batch.hit);
+  batch.count = 0;
+  batch.flushing = false;
+}
+
+// Grows the batch's arrays (by half as much again at least, so that a
+// frame's batches settle on one size) to hold `count` vertices.
+void DrawBatchReserve(DrawBatch& batch, std::size_t count) {
+  if (count <= batch.positions.size()) return;
+  // A script's draw must not read the arrays an earlier batch pointed at.
+  ForgetVertexData(batch.positions.data());
+  ForgetVertexData(batch.uvs.data());
+  ForgetVertexData(batch.colors.data());
+  ForgetVertexData(batch.speculars.data());
+  const std::size_t size = std::max(count, batch.positions.size() + batch.positions.size() / 2);
+  batch.positions.resize(size);
+  batch.uvs.resize(size);
+  batch.colors.resize(size);
+  batch.speculars.resize(size);
+}
+
+// One draw of `count` vertices as `state.mode`: joined to the batch, or the
+// batch drawn and a new one started with the program selected now. Without
+// a program to draw with (none builds) the draw goes to GL at once, as it
+// is.
+void DrawSubmit(Renderer& renderer, const DrawState& state, const DrawArraysOf& arrays, int32_t count) {
+  DrawBatch& batch = Batch();
+  const Enum_Mode list = DrawListMode(state.mode);
+  const Root::Color hit =
+      renderer.m_CurrentPhase == Phase::E_HitTest ? renderer.Get_CurrentHitTestColor() : Root::Color();
+  if (!DrawJoins(batch, renderer, state, arrays, list, hit)) {
+    DrawFlush();
+    // First: making the texture may draw a pending batch (RFTexture).
+    TAV::StrongPtr<RFTexture> texture = state.textured ? RFTexture::Of(state.image) : TAV::StrongPtr<RFTexture>();
+    TAV::StrongPtr<RFShader> program = renderer.Func_ChangeShader(state.base, nullptr);
+    if (!program) {
+      DrawIssue(renderer, nullptr, arrays, state.textured, [&] { renderer.Func_ChangeTexture(0, -1, state.image); },
+                state.mode, count, hit);
+      return;
+    }
+    batch.renderer = renderer.GetThis();
+    batch.base = state.base.Ptr();
+    batch.program = std::move(program);
+    batch.image = state.textured ? state.image : TAV::StrongPtr<Root::Image>();
+    batch.textureName = texture ? texture->m_Handle : renderer.m_EmptyTexture;
+    batch.texture = std::move(texture);
+    batch.textured = state.textured;
+    batch.uv = arrays.uv != nullptr;
+    batch.specular = arrays.specular != nullptr;
+    batch.mode = list;
+    batch.phase = renderer.m_CurrentPhase;
+    batch.hit = hit;
+  }
+  const int64_t added = DrawListCount(state.mode, count);
+  if (added <= 0) return;
+  // A batch that would pass its bound is drawn first and goes on empty,
+  // its state kept (the program is still current).
+  if (batch.count > 0 && batch.count + added > kDrawBatchBound) DrawBatchIssue(batch);
+  DrawBatchReserve(batch, static_cast<std::size_t>(batch.count + added));
+  int32_t at = batch.count;
+  if (list == state.mode) {
+    // Already a list: the vertices as they are.
+    const auto n = static_cast<std::size_t>(added);
+    std::copy_n(arrays.positions, n, batch.positions.begin() + at);
+    if (arrays.uv) std::copy_n(arrays.uv, n, batch.uvs.begin() + at);
+    std::copy_n(arrays.colors, n, batch.colors.begin() + at);
+    if (arrays.specular) std::copy_n(arrays.specular, n, batch.speculars.begin() + at);
+    batch.count = at + static_cast<int32_t>(added);
+    return;
+  }
+  DrawListIndices(state.mode, count, [&](int32_t i) {
+    batch.positions[at] = arrays.positions[i];
+    if (arrays.uv) batch.uvs[at] = arrays.uv[i];
+    batch.colors[at] = arrays.colors[i];
+    if (arrays.specular) batch.speculars[at] = arrays.specular[i];
+    ++at;
+  });
+  batch.count = at;
 }
 
 // The world matrix replaced by saved × R × T while it lives.
@@ -129,14 +353,15 @@ int64_t HeldBy(const Buffers&... buffers) {
 template <class At>
 void DrawFlat(Renderer& renderer, DrawScratch<Root::Vector3>& positions, DrawScratch<Root::Color>& colors,
               std::size_t count, const At& at, const Root::Color& color, Enum_Mode mode) {
-  bool grown = positions.Reserve(count);
-  grown |= colors.Reserve(count);
+  positions.Reserve(count);
+  colors.Reserve(count);
   Root::Vector3* data = positions.data.data();
   for (std::size_t i = 0; i < count; ++i) data[i] = at(i);
   std::fill_n(colors.data.begin(), count, color);
-  DrawIssue(renderer, renderer.m_ShaderLine, DrawKey(renderer, data, grown),
-            DrawArraysOf{data, nullptr, colors.data.data(), nullptr, HeldBy(positions, colors)}, false, {}, mode,
-            static_cast<int32_t>(count));
+  static const TAV::StrongPtr<Root::Image> kNoImage;
+  DrawSubmit(renderer, DrawState{renderer.m_ShaderLine, false, kNoImage, mode},
+             DrawArraysOf{data, nullptr, colors.data.data(), nullptr, HeldBy(positions, colors)},
+             static_cast<int32_t>(count));
 }
 
 // A path's points as a line strip, or lines of the pairs.
@@ -171,7 +396,21 @@ void DrawSetVec4(int32_t location, float x, float y, float z, float w) {
 DrawEventScope::DrawEventScope(const GUI::RenderContext* context) : mPrevious(gDrawingContext) {
   gDrawingContext = context;
 }
-DrawEventScope::~DrawEventScope() { gDrawingContext = mPrevious; }
+DrawEventScope::~DrawEventScope() {
+  DrawFlush();
+  gDrawingContext = mPrevious;
+}
+
+void DrawFlush() {
+  DrawBatch& batch = Batch();
+  if (!batch.renderer || batch.flushing) return;
+  DrawBatchIssue(batch);
+  // The batch keeps nothing alive between frames.
+  batch.renderer = {};
+  batch.program = {};
+  batch.image = {};
+  batch.texture = {};
+}
 
 DrawScratchBuffers& DrawBuffers() {
   static DrawScratchBuffers buffers;
@@ -203,6 +442,8 @@ TAV::StrongPtr<Root::Image> RenderContext::Get_Image() {
   gui_image* raster = format ? format->GetImage() : nullptr;
   if (!raster || width < 1 || height < 1) return image;
   raster->convert(4);
+  // The pixels of every draw so far.
+  DrawFlush();
   // GL gives the bottom row first; the raster's rows run top-down.
   const std::size_t row = static_cast<std::size_t>(width) * 4;
   std::vector<std::uint8_t> pixels(row * static_cast<std::size_t>(height));
@@ -220,11 +461,10 @@ void RenderContext::Func_DrawImage(const TAV::StrongPtr<Root::Image>& image, con
   const TAV::StrongPtr<Renderer> renderer = DrawRendererFor(this);
   if (!renderer) return;
   DrawScratchBuffers& buffers = DrawBuffers();
-  bool grown = buffers.imagePositions.Reserve(4);
-  grown |= buffers.imageUV.Reserve(4);
-  grown |= buffers.imageColors.Reserve(4);
+  buffers.imagePositions.Reserve(4);
+  buffers.imageUV.Reserve(4);
+  buffers.imageColors.Reserve(4);
   if (buffers.imageSpecular.Reserve(4)) {
-    grown = true;
     for (Root::Color& color : buffers.imageSpecular.data) color = Root::Color(0, 0, 0, 255);
   }
   const float left = destination.m_X, top = destination.m_Y;
@@ -263,9 +503,7 @@ void RenderContext::Func_DrawImage(const TAV::StrongPtr<Root::Image>& image, con
   const DrawArraysOf arrays{
       positions, buffers.imageUV.data.data(), buffers.imageColors.data.data(), buffers.imageSpecular.data.data(),
       HeldBy(buffers.imagePositions, buffers.imageUV, buffers.imageColors, buffers.imageSpecular)};
-  // The hit colour changes per object: no key in the HitTest phase.
-  DrawIssue(*renderer, renderer->m_ShaderLit, DrawKey(*renderer, positions, grown), arrays, true, bound,
-            Enum_Mode::E_TRIANGLE_STRIP, 4);
+  DrawSubmit(*renderer, DrawState{renderer->m_ShaderLit, true, bound, Enum_Mode::E_TRIANGLE_STRIP}, arrays, 4);
 }
 
 void RenderContext::Func_DrawPath(const Points& points, const Root::Color& color, bool segments) {
@@ -476,9 +714,9 @@ void RenderContext::Func_DrawTextEx(const String& text, const Root::Rect& rect, 
   const TAV::Array<TAV::StrongPtr<Root::Image>> pages = atlas->m_Canvases;
   DrawScratchBuffers& buffers = DrawBuffers();
   const std::size_t capacity = text.size() * 6;
-  bool grown = buffers.textPositions.Reserve(capacity);
-  grown |= buffers.textUV.Reserve(capacity);
-  grown |= buffers.textColors.Reserve(capacity);
+  buffers.textPositions.Reserve(capacity);
+  buffers.textUV.Reserve(capacity);
+  buffers.textColors.Reserve(capacity);
 
   const Root::Vector2 scaling = m_TextScaling;
   TextLayoutOptions options;
@@ -531,10 +769,10 @@ void RenderContext::Func_DrawTextEx(const String& text, const Root::Rect& rect, 
       count += 6;
     }
     if (count == 0) continue;
-    DrawIssue(*renderer, shader ? shader : renderer->m_ShaderColor, DrawKey(*renderer, positions, grown),
-              DrawArraysOf{positions, uv, colors, nullptr,
-                           HeldBy(buffers.textPositions, buffers.textUV, buffers.textColors)},
-              true, page, Enum_Mode::E_TRIANGLES, count);
+    DrawSubmit(*renderer, DrawState{shader ? shader : renderer->m_ShaderColor, true, page, Enum_Mode::E_TRIANGLES},
+               DrawArraysOf{positions, uv, colors, nullptr,
+                            HeldBy(buffers.textPositions, buffers.textUV, buffers.textColors)},
+               count);
   }
 }
 

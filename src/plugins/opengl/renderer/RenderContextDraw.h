@@ -1,6 +1,7 @@
 #pragma once
 // What the render context's drawing shares with the pass that raises the
-// Draw event, and the process-wide scratch buffers its draw calls point at.
+// Draw event, the process-wide scratch buffers its draws are made in, and
+// the batch that gathers them.
 #include <cstdint>
 #include <vector>
 
@@ -23,12 +24,19 @@ class Renderer;
 // (Error).
 TAV::StrongPtr<Renderer> DrawRendererFor(const GUI::RenderContext* context);
 
+// Draws the pending batch of the render context's drawing, if any. Draws
+// are gathered while they share program, texture, attributes and list
+// primitive; everything that changes the state they are drawn with, reads
+// pixels or ends the Draw event calls this first.
+void DrawFlush();
+
 // A four-float uniform, unless the program lacks it (location -1).
 void DrawSetVec4(int32_t location, float x, float y, float z, float w);
 
 // While it lives, `context` may draw (its canvas's Draw event runs inside a
 // pass); the context that could draw before may again once it ends, so a
-// pass nested in a Draw event (a hit test) hands drawing back.
+// pass nested in a Draw event (a hit test) hands drawing back. Its end draws
+// the pending batch.
 class DrawEventScope {
  public:
   explicit DrawEventScope(const GUI::RenderContext* context);

@@ -18,6 +18,7 @@
 #include "toolkit/Widget.h"
 #include "plugins/opengl/gl/Functions.h"
 #include "plugins/opengl/handles/OpenGLHandles.h"
+#include "plugins/opengl/renderer/RenderContextDraw.h"
 #include "plugins/opengl/texture/RFTexture.h"
 #include "plugins/opengl/window/OGLContext.h"
 #include "plugins/opengl/window/RendererWindow.h"
@@ -140,6 +141,7 @@ Root::Callback Renderer::Func__Callback_Tick(const TAV::StrongPtr<Renderer>& Thi
 }
 
 void Renderer::EndDrawing() {
+  DrawFlush();
   m_DrawingEnded = true;
   if (const TAV::StrongPtr<Root::APINode> node = RendererTickNode()) Root::SystemInfo::Func_UnregisterTick(node, this);
 }
@@ -257,10 +259,12 @@ void Renderer::DrawWindow(RendererWindow& window, const TAV::StrongPtr<GUI::Canv
 }
 
 void Renderer::Func_ChangeZBias(int32_t bias) {
+  DrawFlush();
   Func_DepthRange(0.f, 1.f - static_cast<float>(bias) * 0.25f / 65535.f);
 }
 
 void Renderer::Set_CurrentRenderWindow(const TAV::WeakPtr<RendererWindow>& window) {
+  DrawFlush();
   const TAV::StrongPtr<RendererWindow> target = window.lock();
   const bool changed = target.Ptr() != m_CurrentRenderWindow.lock().Ptr();
   if (changed) m_CurrentRenderWindow = window;
@@ -272,14 +276,17 @@ void Renderer::Set_CurrentRenderWindow(const TAV::WeakPtr<RendererWindow>& windo
 }
 
 void Renderer::Set_MatrixWorld(const Root::Matrix4x4& matrix) {
+  DrawFlush();
   m_MatrixWorld = matrix;
   m_MatrixDirtyMVP = m_MatrixDirtyMV = m_MatrixDirtyNMV = true;
 }
 void Renderer::Set_MatrixView(const Root::Matrix4x4& matrix) {
+  DrawFlush();
   m_MatrixView = matrix;
   m_MatrixDirtyMVP = m_MatrixDirtyMV = m_MatrixDirtyNV = true;
 }
 void Renderer::Set_MatrixProjection(const Root::Matrix4x4& matrix) {
+  DrawFlush();
   m_MatrixProjection = matrix;
   m_MatrixDirtyMVP = m_MatrixDirtyMV = true;
 }

@@ -8,6 +8,7 @@
 #include "platform/gl/EntryPoints.h"
 #include "plugins/gui/controls/Canvas.h"
 #include "plugins/opengl/renderer/Renderer.h"
+#include "plugins/opengl/renderer/RenderContextDraw.h"
 #include "plugins/opengl/surface/Surface.h"
 #include "plugins/opengl/window/RendererWindow.h"
 
@@ -28,6 +29,8 @@ uint32_t HitTestReadPixel(int32_t x, int32_t y, int32_t width, int32_t height) {
 }  // namespace
 
 void Renderer::Func_CreateHitTestResult(const TAV::StrongPtr<TAV::Abstract>& object, int32_t tag) {
+  // What was drawn so far keeps the colour of the entry before.
+  DrawFlush();
   const TAV::StrongPtr<RendererWindow> window = m_CurrentRenderWindow.lock();
   if (!window) return;
   uint32_t number = static_cast<uint32_t>(window->m_HitTestResults.size()) + 1;
@@ -45,6 +48,8 @@ Root::Color Renderer::Get_CurrentHitTestColor() const {
 
 HitTestResult Renderer::Func_HitTest(const TAV::StrongPtr<GUI::Canvas>& canvas, const Root::Vector2& point,
                                      bool pixels, int32_t radius) {
+  // The pass below changes the target: what is pending goes where it was drawn.
+  DrawFlush();
   TAV::StrongPtr<RendererWindow> window;
   for (const TAV::StrongPtr<RendererWindow>& candidate : m_RendererWindows)
     if (canvas && candidate && candidate->m_Canvas.lock().Ptr() == canvas.Ptr()) {

@@ -60,6 +60,7 @@ void PassBind(const PassTarget& target) {
 
 void Renderer::Set_CurrentSurface(const TAV::StrongPtr<Surface>& surface) {
   if (surface.Ptr() == m_CurrentSurface.Ptr()) return;
+  DrawFlush();
   // A script may hand over a surface that never got its frame buffer (one
   // of "OpenGL.Surface._New"): refused, the target stays.
   if (surface && surface->m_Framebuffer == 0) {
@@ -88,6 +89,7 @@ void Renderer::Set_CurrentSurface(const TAV::StrongPtr<Surface>& surface) {
 }
 
 void Renderer::Set_Viewport(const Root::Rect& rect) {
+  DrawFlush();
   m_Viewport = rect;
   const Root::Vector2& canvas = m_CurrentCanvasSize;
   // No canvas drawn yet (a renderer read from a stored form): nothing to
@@ -107,6 +109,7 @@ void Renderer::Set_Viewport(const Root::Rect& rect) {
 }
 
 void Renderer::Func_Prepare() {
+  DrawFlush();
   if (m_CurrentPhase == Phase::E_Draw) {
     Func_Enable(Enum_Cap::E_BLEND);
     Func_BlendFunc(Enum_Factor::E_SRC_ALPHA, Enum_Factor::E_ONE_MINUS_SRC_ALPHA);
@@ -131,6 +134,8 @@ void Renderer::Func_Prepare() {
 
 void Renderer::Func_Render(const TAV::StrongPtr<GUI::Canvas>& canvas, Enum_RenderPhase phase) {
   if (m_DrawingEnded) return;
+  // A pass run inside a Draw event (a hit test) starts after what that event drew.
+  DrawFlush();
   // With DebugPixelClicks the colour codes are drawn on screen.
   const bool pixelClicks = Root::gSystemLogOptions.m_DebugPixelClicks;
   const bool drawAsHitTest = pixelClicks && phase == Phase::E_Draw;

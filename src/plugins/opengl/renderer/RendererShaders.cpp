@@ -9,6 +9,7 @@
 #include "model/script/Script.h"
 #include "plugins/opengl/gl/Functions.h"
 #include "plugins/opengl/renderer/Renderer.h"
+#include "plugins/opengl/renderer/RenderContextDraw.h"
 #include "plugins/opengl/shader/GeneralShader.h"
 
 namespace OpenGL {
@@ -117,6 +118,7 @@ void Renderer::Constructor() {
 }
 
 TAV::StrongPtr<RFShader> Renderer::Func_ChangeShader(const TAV::StrongPtr<Shader>& shader, const void* key) {
+  DrawFlush();
   if (!shader) {
     TAV::Log(0, TAV::Level::Warning, "Invalid shader.");
     return {};
@@ -172,6 +174,7 @@ TAV::StrongPtr<RFShader> Renderer::Func_ChangeShader(const TAV::StrongPtr<Shader
 }
 
 void Renderer::Func_ApplyUniforms(const Root::MapSymbolVariant& uniforms) {
+  DrawFlush();
   if (!m_CurrentShader) return;
   const TAV::StrongPtr<RFShader> form = m_CurrentShader->Get_RFShader().lock();
   if (!form) return;

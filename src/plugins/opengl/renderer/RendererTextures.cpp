@@ -4,6 +4,7 @@
 // (gRendererLink).
 #include "plugins/opengl/gl/Functions.h"
 #include "plugins/opengl/renderer/Renderer.h"
+#include "plugins/opengl/renderer/RenderContextDraw.h"
 #include "plugins/opengl/texture/RFTexture.h"
 #include "plugins/opengl/window/OGLContext.h"
 
@@ -18,6 +19,8 @@ bool RendererTexturesHaveWindow() {
 
 // As every draw binds it; a texture form of no image binds its own name.
 bool RendererTexturesBindForReadBack(RFTexture& texture) {
+  // The texture may be a surface that pending draws go to.
+  DrawFlush();
   const TAV::StrongPtr<Renderer> renderer = Renderer::RequireActive();
   if (!renderer) return false;
   const TAV::StrongPtr<Root::Resource> resource = texture.m_Resource.lock();
@@ -41,12 +44,13 @@ bool RendererContextCurrent() {
 
 const bool kRendererTexturesLinked =
     (gRendererLink = {&RendererTexturesHaveWindow, &RendererTexturesBindForReadBack, &RendererNoteDepthTest,
-                      &RendererContextExists, &RendererContextCurrent},
+                      &RendererContextExists, &RendererContextCurrent, &DrawFlush},
      true);
 
 }  // namespace
 
 void Renderer::Func_ChangeTexture(int32_t unit, int32_t location, TAV::StrongPtr<Root::Image> image) {
+  DrawFlush();
   const TAV::StrongPtr<RFTexture> texture = RFTexture::Of(image);
   if (location != INVALID) Func_Uniform1i(location, unit);
   Func_ActiveTexture(static_cast<Enum_Texture>(unit));

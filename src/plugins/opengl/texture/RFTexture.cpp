@@ -115,6 +115,8 @@ void RFTexture::ForgetNamesDeletedByScript(int32_t count, const uint32_t* names)
 void RFTexture::GiveBackName(const Owned& owned) {
   ForgetOwner(owned.name, &owned);
   if (owned.name == 0 || owned.generation != gContextGeneration) return;
+  // The render context's pending draws may sample the name.
+  if (gRendererLink.flushDrawing) gRendererLink.flushDrawing();
   if (!gRendererLink.contextExists || !gRendererLink.contextExists()) return;
   if (gRendererLink.contextCurrent && gRendererLink.contextCurrent()) {
     Func_DeleteTextures(1, &owned.name);
@@ -231,6 +233,7 @@ int RFTexture::Func_Export(TAV::StrongPtr<Root::ResourceFormat> destination) {
 
 void RFTexture::Func_Terminate() {
   if (m_Handle != 0 && gRendererLink.hasRenderWindow && gRendererLink.hasRenderWindow()) {
+    if (gRendererLink.flushDrawing) gRendererLink.flushDrawing();
     const auto name = static_cast<uint32_t>(m_Handle);
     Func_DeleteTextures(1, &name);
     if (mOwned.get().name == name) {

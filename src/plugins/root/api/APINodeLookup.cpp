@@ -26,6 +26,25 @@ MapStringPointer& UnresolvedNodes() {
 
 bool SameNode(const APINode* node, const TAV::WeakPtr<APINode>& link) { return node && node == link.lock().Ptr(); }
 
+// A link's node while it lives, without taking a reference: only where
+// nothing runs that could let a node go.
+const APINode* LiveNode(const TAV::WeakPtr<APINode>& link) { return link.expired() ? nullptr : link.RawPtr(); }
+
+// The number of distinct nodes on the base chain that starts at `link`'s
+// node (ChainLength's count). A chain that ends, or comes back to its start,
+// within a description's depth is counted as it is walked; only a longer one
+// with the loop finding.
+std::size_t BaseChainLength(const TAV::WeakPtr<APINode>& link) {
+  constexpr std::size_t kCountedAsWalked = 64;
+  const APINode* start = LiveNode(link);
+  std::size_t distinct = 0;
+  for (const APINode* node = start; distinct < kCountedAsWalked; node = LiveNode(node->m_Type)) {
+    if (!node || (node == start && distinct > 0)) return distinct;
+    ++distinct;
+  }
+  return ChainLength(link.lock(), [](const APINode& node) { return node.m_Type.lock(); });
+}
+
 // The registry's type handle, or none while there is no registry.
 bool IsRegistryType(const APINode* node, NodePtr TAV::API::*handle) {
   return TAV::gAPI && node == (TAV::gAPI->*handle).Ptr();
@@ -337,21 +356,25 @@ TAV::Array<NodePtr> APINode::Get_ConcreteTypeChain() {
 bool APINode::Func_IsA(const NodePtr& other) const {
   if (other.Ptr() == this) return true;
   if (!other) return false;
-  NodePtr source = m_CloneSource.lock();
-  if (SameNode(this, other->m_CloneSource) || source == other || (source && source == other->m_CloneSource.lock()))
-    return true;
+  // Many calls a frame (a control's window, every typed argument): the
+  // links are read while they live, without taking references, as nothing
+  // runs here that could let a node go (the log below ends the call).
+  const APINode* source = LiveNode(m_CloneSource);
+  const APINode* otherSource = LiveNode(other->m_CloneSource);
+  if (otherSource == this || source == other.Ptr() || (source && source == otherSource)) return true;
   if (Is(Enum_APINodeType::E_unresolved)) {
     TAV::Log(0, TAV::Level::Error, "Checked type of an unresolved type.");
     return false;
   }
   if (other->Is(Enum_APINodeType::E_unresolved)) return false;
-  if (other == TAV::Abstract::sType.lock()) return Get_IsClass();
+  if (other.Ptr() == LiveNode(TAV::Abstract::sType)) return Get_IsClass();
   // The base chain; a loop that does not come back here ends it too.
-  NodePtr base = m_Type.lock();
-  std::size_t left = ChainLength(base, [](const APINode& node) { return node.m_Type.lock(); });
-  for (NodePtr current = base; current && left > 0; current = current->m_Type.lock(), --left) {
-    if (current.Ptr() == this || current == m_CloneSource || current == m_CloneDestination) return false;
-    if (current == other || current == other->m_CloneSource || current == other->m_CloneDestination) return true;
+  const APINode* base = LiveNode(m_Type);
+  const APINode* destination = LiveNode(m_CloneDestination);
+  const APINode* otherDestination = LiveNode(other->m_CloneDestination);
+  for (std::size_t left = BaseChainLength(m_Type); base && left > 0; base = LiveNode(base->m_Type), --left) {
+    if (base == this || base == source || base == destination) return false;
+    if (base == other.Ptr() || base == otherSource || base == otherDestination) return true;
   }
   return false;
 }
