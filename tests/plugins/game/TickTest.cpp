@@ -124,7 +124,9 @@ TEST_F(GameTicks, TicksOfFourMillisecondsPollOnEveryThirdAndRestartAtZero) {
     mInput.MoveMouse(i, 0);
     Tick(*state, 0.004);
     deltas.push_back(Cursor().m_Delta.m_X);
-    if (i % 3 == 0) EXPECT_EQ(GameState::PollAccumulator(), 0.f) << i;
+    if (i % 3 == 0) {
+      EXPECT_EQ(GameState::PollAccumulator(), 0.f) << i;
+    }
   }
   EXPECT_EQ(deltas, std::vector<float>({0, 0, 6, 6, 6, 15, 15, 15, 24}));
 }
