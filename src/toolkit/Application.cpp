@@ -180,14 +180,21 @@ void WalkFocus(gui_widget* start, bool forward) {
   }
 }
 
+// The widget whose window has the keys: that of the window itself, or of
+// its parent (a window inside a native control).
+gui_widget* KeysWidget(ui::WindowHandle window) {
+  gui_widget* widget = gui_widget::from_handle(window);
+  if (!widget && window != ui::kNoWindow) widget = gui_widget::from_handle(ui::GetParent(window));
+  return widget;
+}
+
 // Return and Escape while the focus is in a window with dialog buttons
 // click its default and its cancel button; Return stays the focused
 // button's own and a new line in a multi-line text box. True when taken.
 bool DialogKey(const ui::QueuedMessage& message) {
   const bool cancel = message.wParam == ui::Key::Escape;
   if (!cancel && message.wParam != ui::Key::Return) return false;
-  gui_widget* focus = gui_widget::from_handle(message.window);
-  if (!focus && message.window != ui::kNoWindow) focus = gui_widget::from_handle(ui::GetParent(message.window));
+  gui_widget* focus = KeysWidget(message.window);
   if (!focus) return false;
   // A custom-drawn widget's canvas stands for the front widget over it.
   while (gui_widget* parent = focus->get_parent()) {
@@ -208,8 +215,7 @@ bool DialogKey(const ui::QueuedMessage& message) {
 }
 
 void Tab(ui::WindowHandle window) {
-  gui_widget* start = gui_widget::from_handle(window);
-  if (!start && window != ui::kNoWindow) start = gui_widget::from_handle(ui::GetParent(window));
+  gui_widget* start = KeysWidget(window);
   if (!start) return;
   WalkFocus(start, !(ui::GetKeyState(ui::Key::Shift) & ui::KeyHeld));
 }

@@ -5,6 +5,19 @@
 #include "toolkit/Tool.h"
 #include "toolkit/ToolNative.h"
 
+namespace {
+
+// The entries go; each tool the bar still holds is left without it.
+void ForgetTools(gui_toolbar& bar) {
+  auto& entries = bar.get_impl()->entries;
+  for (const auto& [tool, id] : entries) {
+    if (tool->get_parent() == &bar) tool->attach_toolbar(nullptr);
+  }
+  entries.clear();
+}
+
+}  // namespace
+
 gui_toolbar::gui_toolbar(std::int32_t style)
     : gui_toolbar(style < 0 ? gui_make_toolbar_custom() : std::make_unique<gui_toolbar_native>()) {}
 
@@ -13,12 +26,7 @@ gui_toolbar::gui_toolbar(std::unique_ptr<gui_toolbar_impl> implementation) : mIm
   if (mImpl->is_native()) init_events(true);
 }
 
-gui_toolbar::~gui_toolbar() {
-  for (const auto& [tool, id] : mImpl->entries) {
-    if (tool->get_parent() == this) tool->attach_toolbar(nullptr);
-  }
-  mImpl->entries.clear();
-}
+gui_toolbar::~gui_toolbar() { ForgetTools(*this); }
 
 void gui_toolbar::add_tool(gui_tool* tool, std::int32_t id, std::int32_t before_id) {
   if (!tool) return;
@@ -58,10 +66,7 @@ void gui_toolbar::add_tools(std::span<gui_tool* const> tools) {
 
 void gui_toolbar::remove_all_tools() {
   mImpl->remove_all();
-  for (const auto& [tool, id] : mImpl->entries) {
-    if (tool->get_parent() == this) tool->attach_toolbar(nullptr);
-  }
-  mImpl->entries.clear();
+  ForgetTools(*this);
 }
 
 void gui_toolbar::remove_tool(gui_tool* tool) {
