@@ -23,13 +23,9 @@ namespace {
 using GUIRegistration = GUIAPI;
 // The registry of the runtime's listed description files with Root alone
 // registered: GUI's steps are the test's.
-class GUIUnregistered : public PluginHost {
+class GUIUnregistered : public UnregisteredPlugin {
  protected:
-  GUIUnregistered() : PluginHost("", {}) {}
-  void TearDown() override {
-    PluginHost::TearDown();
-    GUI::Registrar().FillHandles();
-  }
+  GUIUnregistered() : UnregisteredPlugin({{"GUI", GUI::Preregister, GUI::Register}, GUI::Registrar}, {}) {}
 };
 using GUIUnregisteredDeathTest = GUIUnregistered;
 
@@ -227,20 +223,14 @@ size_t AccessorsOf(const Root::APINode& node) {
   return readonly ? 1 : 2;
 }
 
-std::string ScopeOfRow(const std::string& name) { return name.substr(0, name.rfind('.')); }
-
 // GUI registered on the listed description files as start-up registers it,
 // with what it logged.
 class GUIRegisteredWhole : public GUIUnregistered {
  protected:
   void SetUp() override {
     GUIUnregistered::SetUp();
-    LogCapture log;
-    GUI::Preregister();
-    GUI::Register();
-    mEntries = log.Entries();
+    RegisterWhole();
   }
-  std::vector<Root::LogEntry> mEntries;
 };
 
 // The whole table: every lookup, flag and store counted from the rows and
@@ -391,31 +381,13 @@ TEST_F(GUIRegistration, TheCallbackRebindingsStandWhereTheirMakersDo) {
 // whose node the description lacks stands after the last row of its class,
 // so the label's other rows have run.)
 TEST_F(GUIUnregisteredDeathTest, AMissingPropertyStopsAtItsRow) {
-  RemoveNode(mAPI, "GUI.Label.Text");
-  GUI::Preregister();
-  EXPECT_EXIT(
-      {
-        EchoBindingsAtTheStop({"GUI.Textbox._New", "GUI.Picture._New"});
-        GUI::Register();
-      },
-      testing::ExitedWithCode(1),
-      "\\[Error\\] API node not described: GUI\\.Label\\.Text\n"
-      "(.|\n)*\\[Fatal\\] Unexpected null pointer of type: Root\\.APINode\n"
-      "GUI\\.Textbox\\._New bound\nGUI\\.Picture\\._New unbound\n");
+  ExpectMissingNodeStops("GUI.Label.Text", "GUI.Textbox._New", "GUI.Picture._New");
 }
 
 // Without the clipboard's class its type is not registered, once, and the
 // table stops at the class's first member.
 TEST_F(GUIUnregisteredDeathTest, AMissingClassIsReportedOnceThenStopsAtItsFirstMember) {
-  RemoveNode(mAPI, "GUI.Clipboard");
-  {
-    LogCapture log;
-    GUI::Preregister();
-    EXPECT_EQ(log.Messages(), std::vector<std::string>{"Could not register type."});
-  }
-  EXPECT_EXIT(GUI::Register(), testing::ExitedWithCode(1),
-              "\\[Error\\] API node not described: GUI\\.Clipboard\\.Clear\n"
-              "(.|\n)*\\[Fatal\\] Unexpected null pointer of type: Root\\.APINode");
+  ExpectMissingClassStops("GUI.Clipboard", "GUI.Clipboard.Clear");
 }
 
 }  // namespace
