@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <set>
 
 #include "base/Log.h"
 #include "kit/DescribedAPI.h"
@@ -44,6 +46,25 @@ std::vector<std::string> ExpectedTableLines(const std::string& file) {
 }
 
 std::string ScopeOfRow(const std::string& name) { return name.substr(0, name.rfind('.')); }
+
+ScopeRows CountRowsByScope(const TAV::RegistrationTable& table) {
+  ScopeRows rows;
+  std::set<std::string> looked;
+  for (const TAV::RegistrationRow& row : table.Rows()) {
+    if (!row.name || std::string(row.code) == "C") continue;
+    ++rows.lookups;
+    EXPECT_TRUE(looked.insert(row.name).second) << row.name << " looked up twice";
+    const std::string scope = ScopeOfRow(row.name);
+    if (std::find(rows.order.begin(), rows.order.end(), scope) == rows.order.end()) rows.order.push_back(scope);
+    if (row.code[0] == 'h') {
+      ++rows.held;
+      ++rows.counts[scope].first;
+    } else {
+      ++rows.counts[scope].second;
+    }
+  }
+  return rows;
+}
 
 void RemoveNode(TAV::API* api, const char* name) {
   TAV::StrongPtr<Root::APINode> node = api->Find(name);

@@ -3,6 +3,7 @@
 // plug-in's GUIRegistrationTable.txt, OpenGL's OpenGLRegistrationTable.txt)
 // and what the whole table left in the registry.
 #include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,17 @@ std::vector<std::string> ExpectedTableLines(const std::string& file);
 
 // The class (or namespace) a row's dotted name stands in.
 std::string ScopeOfRow(const std::string& name);
+
+// The rows that look a node up (not the steps, nor the callback rows that
+// take a maker's function), per class or namespace: the scopes in the
+// table's order, per scope the rows holding their node and the others. A
+// name looked up twice fails the test.
+struct ScopeRows {
+  size_t lookups = 0, held = 0;
+  std::vector<std::string> order;
+  std::map<std::string, std::pair<size_t, size_t>> counts;  // held, the others
+};
+ScopeRows CountRowsByScope(const TAV::RegistrationTable& table);
 
 // Removes a node (a class with its members) from the registry.
 void RemoveNode(TAV::API* api, const char* name);

@@ -241,35 +241,23 @@ TEST_F(GUIRegisteredWhole, TheTableCountsEveryNodeOnce) {
   const TAV::RegistrationTable* table = GUI::Registrar().CurrentTable();
   ASSERT_TRUE(table);
   const TAV::BindingTable& bindings = GUI::Registrar().Bindings();
-  std::set<std::string> looked;
   // A copy of a base class's virtual member shares the base's wrapper (the
   // call dispatches to the class's own body): wrappers count per class.
   std::set<std::pair<std::string, TAV::ScriptFunction>> distinct;
-  size_t lookups = 0, held = 0, stores = 0;
-  std::vector<std::string> order;
-  std::map<std::string, std::pair<size_t, size_t>> scopes;  // declared, spawned
+  size_t stores = 0;
   std::map<std::string, size_t> byRule;
   for (const TAV::RegistrationRow& row : table->Rows()) {
     if (!row.name) continue;
-    const std::string code = row.code;
     const TAV::Binding binding = bindings.For(row.code, row.name);
     if (binding.function) {
       ++stores;
       distinct.insert({ScopeOfRow(row.name), binding.function});
     }
-    if (code == "C") continue;
-    ++lookups;
-    EXPECT_TRUE(looked.insert(row.name).second) << row.name << " looked up twice";
-    const std::string scope = ScopeOfRow(row.name);
-    if (std::find(order.begin(), order.end(), scope) == order.end()) order.push_back(scope);
-    if (code[0] == 'h') {
-      ++held;
-      ++scopes[scope].first;
-      byRule[scope] += AccessorsOf(**row.handle);
-    } else {
-      ++scopes[scope].second;
-    }
+    if (row.code[0] == 'h') byRule[ScopeOfRow(row.name)] += AccessorsOf(**row.handle);
   }
+  const ScopeRows rows = CountRowsByScope(*table);
+  const size_t lookups = rows.lookups, held = rows.held;
+  std::map<std::string, std::pair<size_t, size_t>> scopes = rows.counts;  // declared, spawned
   EXPECT_EQ(lookups, 1406u);
   EXPECT_EQ(held, 609u);
   EXPECT_EQ(stores, 1339u);
@@ -290,7 +278,7 @@ TEST_F(GUIRegisteredWhole, TheTableCountsEveryNodeOnce) {
     EXPECT_EQ(scopes[scope.scope].second, scope.spawned);
     EXPECT_EQ(byRule[scope.scope], scope.spawned);
   }
-  EXPECT_EQ(order, listed);
+  EXPECT_EQ(rows.order, listed);
 }
 
 // The plain structures are made and never cloned; the clipboard, all static

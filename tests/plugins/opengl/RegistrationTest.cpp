@@ -111,28 +111,11 @@ TEST_F(OpenGLRegisteredWhole, TheTableCountsEveryNodeOnce) {
   for (const Root::LogEntry& entry : mEntries) EXPECT_LT(entry.Level, TAV::Level::Warning) << entry.Message;
   const TAV::RegistrationTable* table = OpenGL::Registrar().CurrentTable();
   ASSERT_TRUE(table);
-  std::set<std::string> looked;
-  size_t entries = 0, held = 0, uriSteps = 0;
-  std::vector<std::string> order;
-  std::map<std::string, std::pair<size_t, size_t>> scopes;  // held, accessor entries
-  for (const TAV::RegistrationRow& row : table->Rows()) {
-    if (row.step) {
-      ++uriSteps;
-      continue;
-    }
-    const std::string code = row.code;
-    if (code == "C") continue;
-    ++entries;
-    EXPECT_TRUE(looked.insert(row.name).second) << row.name << " looked up twice";
-    const std::string scope = ScopeOfRow(row.name);
-    if (std::find(order.begin(), order.end(), scope) == order.end()) order.push_back(scope);
-    if (code[0] == 'h') {
-      ++held;
-      ++scopes[scope].first;
-    } else {
-      ++scopes[scope].second;
-    }
-  }
+  size_t uriSteps = 0;
+  for (const TAV::RegistrationRow& row : table->Rows()) uriSteps += row.step != nullptr;
+  const ScopeRows rows = CountRowsByScope(*table);
+  const size_t entries = rows.lookups, held = rows.held;
+  std::map<std::string, std::pair<size_t, size_t>> scopes = rows.counts;  // held, accessor entries
   EXPECT_EQ(entries, 1034u);
   EXPECT_EQ(held, 407u);
   EXPECT_EQ(entries - held, 627u);
@@ -164,7 +147,7 @@ TEST_F(OpenGLRegisteredWhole, TheTableCountsEveryNodeOnce) {
     EXPECT_EQ(scopes[scope.scope].first, scope.held);
     EXPECT_EQ(scopes[scope.scope].second, scope.accessors);
   }
-  EXPECT_EQ(order, listed);
+  EXPECT_EQ(rows.order, listed);
 }
 
 // What the table gives the nodes its edge cases name: the flag and the
