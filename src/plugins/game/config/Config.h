@@ -20,6 +20,7 @@
 #include "model/image/Image.h"
 #include "model/map/MapString.h"
 #include "model/value/Vector.h"
+#include "plugins/game/input/Input.h"
 #include "plugins/game/keybinds/Keybinds.h"
 #include "plugins/game/scene/Scene.h"
 #include "plugins/root/config/Config.h"
@@ -51,15 +52,6 @@ TAV_ENUM(RenderGroupSorting, GAME_RENDER_GROUP_SORTING_NAMES);
   X(C, ARRAY, Scenes, TAV::WeakPtr<SceneResource>, member, TAV::kUnlinked)                         \
   X(C, BIND, _New, TAV::Constructor<&TAV::NewDefaultInstance<ConfigCanvas>>)
 // clang-format on
-
-// The members of a plain record: the table's fields, copies, equality in
-// row order and the serialiser's field rule.
-#define GAME_RECORD(K, LIST)                                          \
-  TAV_DECLARE_MEMBERS(LIST)                                           \
-  TAV_FIELD_MOVES(K, LIST)                                            \
-  TAV_FIELD_EQUALITY(K, LIST)                                         \
-  bool operator!=(const K& other) const { return !(*this == other); } \
-  void Serialize(TAV::Serial* serial);
 
 struct RenderGroup : TAV::RecordType<RenderGroup> {
   GAME_RECORD(RenderGroup, GAME_RENDER_GROUP_MEMBERS)

@@ -70,6 +70,15 @@ inline constexpr int kCount = 15;
 
 struct Input;
 
+// The members of a plain Game record: the table's fields, copies, equality
+// in row order and the serialiser's field rule.
+#define GAME_RECORD(K, LIST)                                          \
+  TAV_DECLARE_MEMBERS(LIST)                                           \
+  TAV_FIELD_MOVES(K, LIST)                                            \
+  TAV_FIELD_EQUALITY(K, LIST)                                         \
+  bool operator!=(const K& other) const { return !(*this == other); } \
+  void Serialize(TAV::Serial* serial);
+
 // clang-format off
 #define GAME_INPUT_MEMBERS(X, C)                                                                       \
   X(C, FIELD, KeyboardKey, Root::Enum_KeyboardKey, Root::Enum_KeyboardKey::E_None, kept, field)        \
@@ -84,14 +93,9 @@ struct Input;
 // clang-format on
 
 struct Input : TAV::RecordType<Input> {
-  TAV_DECLARE_MEMBERS(GAME_INPUT_MEMBERS)
-  TAV_FIELD_MOVES(Input, GAME_INPUT_MEMBERS)
-  // All six fields; Factor as a float.
-  TAV_FIELD_EQUALITY(Input, GAME_INPUT_MEMBERS)
-  bool operator!=(const Input& other) const { return !(*this == other); }
-  // The three actions by their names, Device and Player against 0, Factor
-  // against 1.
-  void Serialize(TAV::Serial* serial);
+  // Equality: all six fields, Factor as a float. Stored: the three actions
+  // by their names, Device and Player against 0, Factor against 1.
+  GAME_RECORD(Input, GAME_INPUT_MEMBERS)
 
   // At least one of the three actions is set; Device, Player and Factor do
   // not count. Scripts read it as the read-only property Valid.

@@ -11,6 +11,20 @@ namespace Game {
 namespace input = platform::input;
 
 namespace sampling {
+namespace {
+
+// The positive or the negative part of a reading, by the direction's parity
+// (P actions are odd, N actions even, in every axis group).
+float Directed(float value, int action) {
+  return action % 2 == 1 ? (value < 0.f ? 0.f : value) : (0.f < value ? 0.f : value);
+}
+// The 32-bit field `index` of a record made of them (the mouse's x, y, z;
+// an axis group's eight axes).
+int32_t FieldAt(const void* record, int index) {
+  int32_t raw;
+  std::memcpy(&raw, static_cast<const char*>(record) + sizeof(int32_t) * static_cast<size_t>(index), sizeof(raw));
+  return raw;
+}
 
 // By Root.KeyboardKey value, from None; Shift, Alt and Control are the
 // left-hand keys.
@@ -43,8 +57,6 @@ void SampleCursor(const Input& in, const input::MouseState& mouse, InputAccumula
   }
 }
 
-namespace {
-
 // A hat's direction: x and y of its angle (0 straight up, 9000 right),
 // both 0 when centred.
 void HatDirection(uint32_t value, float& x, float& y) {
@@ -54,8 +66,6 @@ void HatDirection(uint32_t value, float& x, float& y) {
   x = static_cast<float>(std::cos(static_cast<double>(angle)));
   y = static_cast<float>(-std::sin(static_cast<double>(angle)));
 }
-
-}  // namespace
 
 void SampleGamepad(const Input& in, const input::JoystickState& pad, InputAccumulator& accumulator) {
   const int action = static_cast<int>(in.m_GamepadAction);
@@ -86,7 +96,22 @@ void SampleGamepad(const Input& in, const input::JoystickState& pad, InputAccumu
   }
 }
 
+}  // namespace
 }  // namespace sampling
+
+void SampleInput(const Input& in, const DeviceStates& states, InputAccumulator& accumulator) {
+  if (in.m_CursorAction != Enum_CursorAction::E_None && states.mouse)
+    sampling::SampleCursor(in, *states.mouse, accumulator);
+  if (in.m_GamepadAction != Enum_GamepadAction::E_None && states.gamepads && states.validGamepads) {
+    // Signed: a negative Device passes here and is reported by the array.
+    if (in.m_Device < static_cast<int>(states.gamepads->size()) && states.validGamepads->at(in.m_Device))
+      sampling::SampleGamepad(in, (*states.gamepads)[in.m_Device], accumulator);
+  }
+  if (in.m_KeyboardKey != Root::Enum_KeyboardKey::E_None && states.keyboard) {
+    const uint8_t code = ScanCodeOf(in.m_KeyboardKey);
+    if (code != 0) accumulator.Contribute(in.m_Factor, sampling::ButtonReading(states.keyboard[code]));
+  }
+}
 
 namespace {
 

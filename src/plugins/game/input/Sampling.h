@@ -53,64 +53,13 @@ struct InputAccumulator {
 uint8_t ScanCodeOf(Root::Enum_KeyboardKey key);
 
 namespace sampling {
-// By Root.KeyboardKey value.
-extern const uint8_t kScanCodes[116];
-// The actions of the three kinds (Sampling.cpp): every cursor action, and
-// the gamepad's hats, velocity, acceleration and force.
-void SampleCursor(const Input& input, const platform::input::MouseState& mouse, InputAccumulator& accumulator);
-void SampleGamepad(const Input& input, const platform::input::JoystickState& pad, InputAccumulator& accumulator);
-
 // A button byte: bit 7 down.
 inline float ButtonReading(uint8_t byte) { return (byte & 0x80) != 0 ? 1.f : 0.f; }
-// The positive or the negative part of a reading, by the direction's parity
-// (P actions are odd, N actions even, in every axis group).
-inline float Directed(float value, int action) {
-  return action % 2 == 1 ? (value < 0.f ? 0.f : value) : (0.f < value ? 0.f : value);
-}
-// The 32-bit field `index` of a record made of them (the mouse's x, y, z;
-// an axis group's eight axes).
-inline int32_t FieldAt(const void* record, int index) {
-  int32_t raw;
-  std::memcpy(&raw, static_cast<const char*>(record) + sizeof(int32_t) * static_cast<size_t>(index), sizeof(raw));
-  return raw;
-}
 }  // namespace sampling
 
-// Adds what the input's actions read from the states. Inline, with the
-// actions that bindings mostly name (keys, the mouse's axes, the gamepad's
-// position axes and buttons) read here: the evaluation runs it for every
-// input of every keybind on every tick.
-inline void SampleInput(const Input& in, const DeviceStates& states, InputAccumulator& accumulator) {
-  if (in.m_CursorAction != Enum_CursorAction::E_None && states.mouse) {
-    const int action = static_cast<int>(in.m_CursorAction);
-    if (action >= 1 && action < CursorGroups::kButtons)
-      accumulator.Contribute(in.m_Factor, sampling::Directed(static_cast<float>(sampling::FieldAt(states.mouse, (action - 1) / 2)), action));
-    else
-      sampling::SampleCursor(in, *states.mouse, accumulator);
-  }
-  if (in.m_GamepadAction != Enum_GamepadAction::E_None && states.gamepads && states.validGamepads) {
-    // Signed: a negative Device passes here and is reported by the array.
-    if (in.m_Device < static_cast<int>(states.gamepads->size()) && states.validGamepads->at(in.m_Device)) {
-      const platform::input::JoystickState& pad = (*states.gamepads)[in.m_Device];
-      const int action = static_cast<int>(in.m_GamepadAction);
-      using namespace GamepadGroups;
-      if (action >= kAxes && action < kHats) {
-        const float value = static_cast<float>(sampling::FieldAt(&pad.position, (action - kAxes) / 2)) * (1.f / 32768.f) - 1.f;
-        accumulator.Contribute(in.m_Factor, sampling::Directed(value, action - kAxes + 1));
-      } else if (action >= kButtons && action < kCount) {
-        accumulator.Contribute(in.m_Factor, sampling::ButtonReading(pad.buttons[action - kButtons]));
-      } else {
-        sampling::SampleGamepad(in, pad, accumulator);
-      }
-    }
-  }
-  if (in.m_KeyboardKey != Root::Enum_KeyboardKey::E_None && states.keyboard) {
-    const auto key = static_cast<uint32_t>(in.m_KeyboardKey);
-    const uint8_t code = key < 116 ? sampling::kScanCodes[key] : 0;
-    if (code != 0) accumulator.Contribute(in.m_Factor, sampling::ButtonReading(states.keyboard[code]));
-  }
-}
-
+// Adds what the input's actions read from the states: the evaluation's
+// path for inputs that no plan holds (SamplingPlan below).
+void SampleInput(const Input& in, const DeviceStates& states, InputAccumulator& accumulator);
 
 // A keybind's inputs compiled for sampling: one step per action that reads
 // a control of a kind that may be present (a key with a scan code, a

@@ -193,15 +193,19 @@ void CursorUpdate(const TAV::StrongPtr<GameCursor>&, const TAV::StrongPtr<TAV::A
 namespace {
 
 void GameStateSceneBorn(const TAV::StrongPtr<Scene>& scene) {
-  if (!TAV::gEngine) return;
-  const auto scope = TAV::gEngine->mScopes.find("App");
-  if (scope == TAV::gEngine->mScopes.end()) return;
-  const auto value = scope->second.mValues.find("_GameState");
-  if (value == scope->second.mValues.end()) return;
-  const TAV::StrongPtr<GameState> state = TAV::DynamicCast<GameState>(value->second.Get_Pointer());
+  const TAV::StrongPtr<GameState> state = TAV::DynamicCast<GameState>(AppGameStateValue());
   if (state) state->Func__Add_Scenes(scene);
 }
 
 }  // namespace
+
+TAV::StrongPtr<TAV::Abstract> AppGameStateValue() {
+  if (!TAV::gEngine) return {};
+  const auto scope = TAV::gEngine->mScopes.find("App");
+  if (scope == TAV::gEngine->mScopes.end()) return {};
+  const auto value = scope->second.mValues.find("_GameState");
+  if (value == scope->second.mValues.end()) return {};
+  return value->second.Get_Pointer();
+}
 
 }  // namespace Game

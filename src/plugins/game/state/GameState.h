@@ -102,6 +102,10 @@ class GameState : public TAV::ApiObject<GameState> {
   void PollMouse(GameCursor* cursor, const TAV::StrongPtr<GUI::Canvas>& control);
 };
 
+// The game state the application keeps: the App object's "_GameState"
+// value (whatever it holds); empty without one.
+TAV::StrongPtr<TAV::Abstract> AppGameStateValue();
+
 // The hover update of one cursor (what is under it, the objects' mouse
 // events), with the keybind that acts as its button and the direction of
 // that press (1 pressed, -1 released, 0 none). Nothing yet.

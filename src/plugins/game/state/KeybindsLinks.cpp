@@ -1,6 +1,5 @@
 // What the keybind sets and their resources use of the game state and the
 // configuration, which sit above them.
-#include "engine/lua/Engine.h"
 #include "base/Log.h"
 #include "model/project/Project.h"
 #include "model/system/SystemInfo.h"
@@ -9,20 +8,6 @@
 #include "plugins/game/state/GameState.h"
 
 namespace Game {
-
-namespace {
-
-// The App object's "_GameState" value; empty without one.
-TAV::StrongPtr<TAV::Abstract> AppGameStateValue() {
-  if (!TAV::gEngine) return {};
-  const auto scope = TAV::gEngine->mScopes.find("App");
-  if (scope == TAV::gEngine->mScopes.end()) return {};
-  const auto value = scope->second.mValues.find("_GameState");
-  if (value == scope->second.mValues.end()) return {};
-  return value->second.Get_Pointer();
-}
-
-}  // namespace
 
 bool GameStateExists() { return static_cast<bool>(AppGameStateValue()); }
 
