@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <set>
 
 #include "base/Log.h"
 #include "kit/DescribedAPI.h"
+#include "kit/LogCapture.h"
 #include "kit/Paths.h"
 #include "model/api/APINode.h"
 #include "model/log/Log.h"
@@ -40,6 +43,27 @@ std::vector<std::string> ExpectedTableLines(const std::string& file) {
   for (std::string line; std::getline(table, line);)
     if (!line.empty() && line[0] != '#') lines.push_back(line);
   return lines;
+}
+
+std::string ScopeOfRow(const std::string& name) { return name.substr(0, name.rfind('.')); }
+
+ScopeRows CountRowsByScope(const TAV::RegistrationTable& table) {
+  ScopeRows rows;
+  std::set<std::string> looked;
+  for (const TAV::RegistrationRow& row : table.Rows()) {
+    if (!row.name || std::string(row.code) == "C") continue;
+    ++rows.lookups;
+    EXPECT_TRUE(looked.insert(row.name).second) << row.name << " looked up twice";
+    const std::string scope = ScopeOfRow(row.name);
+    if (std::find(rows.order.begin(), rows.order.end(), scope) == rows.order.end()) rows.order.push_back(scope);
+    if (row.code[0] == 'h') {
+      ++rows.held;
+      ++rows.counts[scope].first;
+    } else {
+      ++rows.counts[scope].second;
+    }
+  }
+  return rows;
 }
 
 void RemoveNode(TAV::API* api, const char* name) {
@@ -85,6 +109,69 @@ void EchoWithBindings(const Root::LogEntry& entry) {
 void EchoBindingsAtTheStop(std::vector<std::string> names) {
   NamesAtTheStop() = std::move(names);
   Root::Log::SetObserver(&EchoWithBindings);
+}
+
+namespace {
+
+// A dotted name as the death test's pattern matches it.
+std::string Pattern(const std::string& name) {
+  std::string escaped;
+  for (const char c : name) {
+    if (c == '.') escaped += '\\';
+    escaped += c;
+  }
+  return escaped;
+}
+
+const char kFatalStop[] = "(.|\n)*\\[Fatal\\] Unexpected null pointer of type: Root\\.APINode";
+
+}  // namespace
+
+UnregisteredPlugin::UnregisteredPlugin(RegisteredPlugin plugin, std::vector<RegisteredPlugin> before)
+    : PluginHost("",
+                 [&] {
+                   std::vector<TAV::PluginRegistration> steps;
+                   for (const RegisteredPlugin& earlier : before) steps.push_back(earlier.steps);
+                   return steps;
+                 }()),
+      mPlugin(plugin),
+      mBefore(std::move(before)) {}
+
+void UnregisteredPlugin::TearDown() {
+  PluginHost::TearDown();
+  for (const RegisteredPlugin& earlier : mBefore) earlier.registrar().FillHandles();
+  mPlugin.registrar().FillHandles();
+}
+
+void UnregisteredPlugin::RegisterWhole() {
+  LogCapture log;
+  mPlugin.steps.preregister();
+  mPlugin.steps.registerNodes();
+  mEntries = log.Entries();
+}
+
+void UnregisteredPlugin::ExpectMissingNodeStops(const char* removed, const char* bound, const char* unbound) {
+  RemoveNode(mAPI, removed);
+  mPlugin.steps.preregister();
+  EXPECT_EXIT(
+      {
+        EchoBindingsAtTheStop({bound, unbound});
+        mPlugin.steps.registerNodes();
+      },
+      testing::ExitedWithCode(1),
+      "\\[Error\\] API node not described: " + Pattern(removed) + "\n" + kFatalStop + "\n" + Pattern(bound) +
+          " bound\n" + Pattern(unbound) + " unbound\n");
+}
+
+void UnregisteredPlugin::ExpectMissingClassStops(const char* removed, const char* firstMember) {
+  RemoveNode(mAPI, removed);
+  {
+    LogCapture log;
+    mPlugin.steps.preregister();
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{"Could not register type."});
+  }
+  EXPECT_EXIT(mPlugin.steps.registerNodes(), testing::ExitedWithCode(1),
+              "\\[Error\\] API node not described: " + Pattern(firstMember) + "\n" + kFatalStop);
 }
 
 }  // namespace tavtest

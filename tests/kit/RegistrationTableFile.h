@@ -3,12 +3,16 @@
 // plug-in's GUIRegistrationTable.txt, OpenGL's OpenGLRegistrationTable.txt)
 // and what the whole table left in the registry.
 #include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "base/Pointers.h"
+#include "bind/PluginRegistrar.h"
 #include "bind/RegistrationRows.h"
 #include "engine/API.h"
+#include "kit/PluginHost.h"
+#include "model/log/Log.h"
 
 namespace tavtest {
 
@@ -20,6 +24,20 @@ std::vector<std::string> TableLines(const TAV::RegistrationTable& table, TAV::AP
                                     std::string (*stepLine)(const TAV::RegistrationRow& row));
 // The lines of an expected table file (below tests/) without its comments.
 std::vector<std::string> ExpectedTableLines(const std::string& file);
+
+// The class (or namespace) a row's dotted name stands in.
+std::string ScopeOfRow(const std::string& name);
+
+// The rows that look a node up (not the steps, nor the callback rows that
+// take a maker's function), per class or namespace: the scopes in the
+// table's order, per scope the rows holding their node and the others. A
+// name looked up twice fails the test.
+struct ScopeRows {
+  size_t lookups = 0, held = 0;
+  std::vector<std::string> order;
+  std::map<std::string, std::pair<size_t, size_t>> counts;  // held, the others
+};
+ScopeRows CountRowsByScope(const TAV::RegistrationTable& table);
 
 // Removes a node (a class with its members) from the registry.
 void RemoveNode(TAV::API* api, const char* name);
@@ -37,5 +55,37 @@ BoundNodes CountBoundNodes(const TAV::StrongPtr<Root::APINode>& top);
 // stderr) and, at the fatal stop, says of each of these nodes whether it
 // holds a script function ("<name> bound" or "<name> unbound").
 void EchoBindingsAtTheStop(std::vector<std::string> names);
+
+// A plug-in's start-up steps with the registrar its table runs in.
+struct RegisteredPlugin {
+  TAV::PluginRegistration steps;
+  TAV::PluginRegistrar& (*registrar)();
+};
+
+// The registry of the runtime's listed description files with Root and the
+// plug-ins before this one registered: the plug-in's own steps are the
+// test's. After each test every registrar fills its handles again for the
+// tests after it.
+class UnregisteredPlugin : public PluginHost {
+ protected:
+  UnregisteredPlugin(RegisteredPlugin plugin, std::vector<RegisteredPlugin> before);
+  void TearDown() override;
+
+  // The plug-in registered as start-up registers it, with what it logged.
+  void RegisterWhole();
+  std::vector<Root::LogEntry> mEntries;
+
+  // A death test: without the node `removed` the table stops at its row,
+  // the only one named missing, with `bound` (a row before it) holding its
+  // script function and `unbound` (a row after it) not.
+  void ExpectMissingNodeStops(const char* removed, const char* bound, const char* unbound);
+  // A death test: without the class `removed` its type is not registered,
+  // once, and the table stops at `firstMember`, the class's first row.
+  void ExpectMissingClassStops(const char* removed, const char* firstMember);
+
+ private:
+  RegisteredPlugin mPlugin;
+  std::vector<RegisteredPlugin> mBefore;
+};
 
 }  // namespace tavtest

@@ -23,13 +23,9 @@ namespace {
 using GUIRegistration = GUIAPI;
 // The registry of the runtime's listed description files with Root alone
 // registered: GUI's steps are the test's.
-class GUIUnregistered : public PluginHost {
+class GUIUnregistered : public UnregisteredPlugin {
  protected:
-  GUIUnregistered() : PluginHost("", {}) {}
-  void TearDown() override {
-    PluginHost::TearDown();
-    GUI::Registrar().FillHandles();
-  }
+  GUIUnregistered() : UnregisteredPlugin({{"GUI", GUI::Preregister, GUI::Register}, GUI::Registrar}, {}) {}
 };
 using GUIUnregisteredDeathTest = GUIUnregistered;
 
@@ -227,20 +223,14 @@ size_t AccessorsOf(const Root::APINode& node) {
   return readonly ? 1 : 2;
 }
 
-std::string ScopeOfRow(const std::string& name) { return name.substr(0, name.rfind('.')); }
-
 // GUI registered on the listed description files as start-up registers it,
 // with what it logged.
 class GUIRegisteredWhole : public GUIUnregistered {
  protected:
   void SetUp() override {
     GUIUnregistered::SetUp();
-    LogCapture log;
-    GUI::Preregister();
-    GUI::Register();
-    mEntries = log.Entries();
+    RegisterWhole();
   }
-  std::vector<Root::LogEntry> mEntries;
 };
 
 // The whole table: every lookup, flag and store counted from the rows and
@@ -251,35 +241,23 @@ TEST_F(GUIRegisteredWhole, TheTableCountsEveryNodeOnce) {
   const TAV::RegistrationTable* table = GUI::Registrar().CurrentTable();
   ASSERT_TRUE(table);
   const TAV::BindingTable& bindings = GUI::Registrar().Bindings();
-  std::set<std::string> looked;
   // A copy of a base class's virtual member shares the base's wrapper (the
   // call dispatches to the class's own body): wrappers count per class.
   std::set<std::pair<std::string, TAV::ScriptFunction>> distinct;
-  size_t lookups = 0, held = 0, stores = 0;
-  std::vector<std::string> order;
-  std::map<std::string, std::pair<size_t, size_t>> scopes;  // declared, spawned
+  size_t stores = 0;
   std::map<std::string, size_t> byRule;
   for (const TAV::RegistrationRow& row : table->Rows()) {
     if (!row.name) continue;
-    const std::string code = row.code;
     const TAV::Binding binding = bindings.For(row.code, row.name);
     if (binding.function) {
       ++stores;
       distinct.insert({ScopeOfRow(row.name), binding.function});
     }
-    if (code == "C") continue;
-    ++lookups;
-    EXPECT_TRUE(looked.insert(row.name).second) << row.name << " looked up twice";
-    const std::string scope = ScopeOfRow(row.name);
-    if (std::find(order.begin(), order.end(), scope) == order.end()) order.push_back(scope);
-    if (code[0] == 'h') {
-      ++held;
-      ++scopes[scope].first;
-      byRule[scope] += AccessorsOf(**row.handle);
-    } else {
-      ++scopes[scope].second;
-    }
+    if (row.code[0] == 'h') byRule[ScopeOfRow(row.name)] += AccessorsOf(**row.handle);
   }
+  const ScopeRows rows = CountRowsByScope(*table);
+  const size_t lookups = rows.lookups, held = rows.held;
+  std::map<std::string, std::pair<size_t, size_t>> scopes = rows.counts;  // declared, spawned
   EXPECT_EQ(lookups, 1406u);
   EXPECT_EQ(held, 609u);
   EXPECT_EQ(stores, 1339u);
@@ -300,7 +278,7 @@ TEST_F(GUIRegisteredWhole, TheTableCountsEveryNodeOnce) {
     EXPECT_EQ(scopes[scope.scope].second, scope.spawned);
     EXPECT_EQ(byRule[scope.scope], scope.spawned);
   }
-  EXPECT_EQ(order, listed);
+  EXPECT_EQ(rows.order, listed);
 }
 
 // The plain structures are made and never cloned; the clipboard, all static
@@ -391,31 +369,13 @@ TEST_F(GUIRegistration, TheCallbackRebindingsStandWhereTheirMakersDo) {
 // whose node the description lacks stands after the last row of its class,
 // so the label's other rows have run.)
 TEST_F(GUIUnregisteredDeathTest, AMissingPropertyStopsAtItsRow) {
-  RemoveNode(mAPI, "GUI.Label.Text");
-  GUI::Preregister();
-  EXPECT_EXIT(
-      {
-        EchoBindingsAtTheStop({"GUI.Textbox._New", "GUI.Picture._New"});
-        GUI::Register();
-      },
-      testing::ExitedWithCode(1),
-      "\\[Error\\] API node not described: GUI\\.Label\\.Text\n"
-      "(.|\n)*\\[Fatal\\] Unexpected null pointer of type: Root\\.APINode\n"
-      "GUI\\.Textbox\\._New bound\nGUI\\.Picture\\._New unbound\n");
+  ExpectMissingNodeStops("GUI.Label.Text", "GUI.Textbox._New", "GUI.Picture._New");
 }
 
 // Without the clipboard's class its type is not registered, once, and the
 // table stops at the class's first member.
 TEST_F(GUIUnregisteredDeathTest, AMissingClassIsReportedOnceThenStopsAtItsFirstMember) {
-  RemoveNode(mAPI, "GUI.Clipboard");
-  {
-    LogCapture log;
-    GUI::Preregister();
-    EXPECT_EQ(log.Messages(), std::vector<std::string>{"Could not register type."});
-  }
-  EXPECT_EXIT(GUI::Register(), testing::ExitedWithCode(1),
-              "\\[Error\\] API node not described: GUI\\.Clipboard\\.Clear\n"
-              "(.|\n)*\\[Fatal\\] Unexpected null pointer of type: Root\\.APINode");
+  ExpectMissingClassStops("GUI.Clipboard", "GUI.Clipboard.Clear");
 }
 
 }  // namespace

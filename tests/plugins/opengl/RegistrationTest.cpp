@@ -32,14 +32,11 @@ using Registered = Root::Enum_APINodeGeneratedFlags;
 
 // The registry of the runtime's listed description files with Root and GUI
 // registered: OpenGL's steps are the test's.
-class OpenGLUnregistered : public PluginHost {
+class OpenGLUnregistered : public UnregisteredPlugin {
  protected:
-  OpenGLUnregistered() : PluginHost("", {{"GUI", GUI::Preregister, GUI::Register}}) {}
-  void TearDown() override {
-    PluginHost::TearDown();
-    GUI::Registrar().FillHandles();
-    OpenGL::Registrar().FillHandles();
-  }
+  OpenGLUnregistered()
+      : UnregisteredPlugin({{"OpenGL", OpenGL::Preregister, OpenGL::Register}, OpenGL::Registrar},
+                           {{{"GUI", GUI::Preregister, GUI::Register}, GUI::Registrar}}) {}
   NodePtr Node(const char* name) {
     NodePtr node = mAPI->Find(name);
     EXPECT_TRUE(node) << name;
@@ -53,15 +50,9 @@ class OpenGLRegisteredWhole : public OpenGLUnregistered {
  protected:
   void SetUp() override {
     OpenGLUnregistered::SetUp();
-    LogCapture log;
-    OpenGL::Preregister();
-    OpenGL::Register();
-    mEntries = log.Entries();
+    RegisterWhole();
   }
-  std::vector<Root::LogEntry> mEntries;
 };
-
-std::string ScopeOfRow(const std::string& name) { return name.substr(0, name.rfind('.')); }
 
 // The table follows the description (OpenGLRegistrationTable.txt): the
 // plug-in's start and end, the enumerations, each class's declared members
@@ -120,28 +111,11 @@ TEST_F(OpenGLRegisteredWhole, TheTableCountsEveryNodeOnce) {
   for (const Root::LogEntry& entry : mEntries) EXPECT_LT(entry.Level, TAV::Level::Warning) << entry.Message;
   const TAV::RegistrationTable* table = OpenGL::Registrar().CurrentTable();
   ASSERT_TRUE(table);
-  std::set<std::string> looked;
-  size_t entries = 0, held = 0, uriSteps = 0;
-  std::vector<std::string> order;
-  std::map<std::string, std::pair<size_t, size_t>> scopes;  // held, accessor entries
-  for (const TAV::RegistrationRow& row : table->Rows()) {
-    if (row.step) {
-      ++uriSteps;
-      continue;
-    }
-    const std::string code = row.code;
-    if (code == "C") continue;
-    ++entries;
-    EXPECT_TRUE(looked.insert(row.name).second) << row.name << " looked up twice";
-    const std::string scope = ScopeOfRow(row.name);
-    if (std::find(order.begin(), order.end(), scope) == order.end()) order.push_back(scope);
-    if (code[0] == 'h') {
-      ++held;
-      ++scopes[scope].first;
-    } else {
-      ++scopes[scope].second;
-    }
-  }
+  size_t uriSteps = 0;
+  for (const TAV::RegistrationRow& row : table->Rows()) uriSteps += row.step != nullptr;
+  const ScopeRows rows = CountRowsByScope(*table);
+  const size_t entries = rows.lookups, held = rows.held;
+  std::map<std::string, std::pair<size_t, size_t>> scopes = rows.counts;  // held, accessor entries
   EXPECT_EQ(entries, 1034u);
   EXPECT_EQ(held, 407u);
   EXPECT_EQ(entries - held, 627u);
@@ -173,7 +147,7 @@ TEST_F(OpenGLRegisteredWhole, TheTableCountsEveryNodeOnce) {
     EXPECT_EQ(scopes[scope.scope].first, scope.held);
     EXPECT_EQ(scopes[scope.scope].second, scope.accessors);
   }
-  EXPECT_EQ(order, listed);
+  EXPECT_EQ(rows.order, listed);
 }
 
 // What the table gives the nodes its edge cases name: the flag and the
@@ -243,31 +217,13 @@ TEST_F(OpenGLRegisteredWhole, TheEdgeCasesHoldTheirEntryPoints) {
 // renderer's other rows): the rows before it bound, the functions after it
 // not.
 TEST_F(OpenGLUnregisteredDeathTest, AMissingMemberStopsAtItsRow) {
-  RemoveNode(mAPI, "OpenGL.Renderer.Prepare");
-  OpenGL::Preregister();
-  EXPECT_EXIT(
-      {
-        EchoBindingsAtTheStop({"OpenGL.Renderer.HitTest", "OpenGL.CreateTexture"});
-        OpenGL::Register();
-      },
-      testing::ExitedWithCode(1),
-      "\\[Error\\] API node not described: OpenGL\\.Renderer\\.Prepare\n"
-      "(.|\n)*\\[Fatal\\] Unexpected null pointer of type: Root\\.APINode\n"
-      "OpenGL\\.Renderer\\.HitTest bound\nOpenGL\\.CreateTexture unbound\n");
+  ExpectMissingNodeStops("OpenGL.Renderer.Prepare", "OpenGL.Renderer.HitTest", "OpenGL.CreateTexture");
 }
 
 // Without the shader's class its type is not registered, once, and the
 // table stops at the class's first member, before the class's URI resolver.
 TEST_F(OpenGLUnregisteredDeathTest, AMissingClassIsReportedOnceThenStopsAtItsFirstMember) {
-  RemoveNode(mAPI, "OpenGL.Shader");
-  {
-    LogCapture log;
-    OpenGL::Preregister();
-    EXPECT_EQ(log.Messages(), std::vector<std::string>{"Could not register type."});
-  }
-  EXPECT_EXIT(OpenGL::Register(), testing::ExitedWithCode(1),
-              "\\[Error\\] API node not described: OpenGL\\.Shader\\.Permutate\n"
-              "(.|\n)*\\[Fatal\\] Unexpected null pointer of type: Root\\.APINode");
+  ExpectMissingClassStops("OpenGL.Shader", "OpenGL.Shader.Permutate");
 }
 
 }  // namespace
