@@ -8,10 +8,12 @@
 
 #include "GameAPIFixture.h"
 #include "base/Variant.h"
+#include "engine/lua/Engine.h"
 #include "kit/LogCapture.h"
 #include "model/script/Script.h"
 #include "plugins/game/scene/Scene.h"
 #include "plugins/game/state/GameCanvas.h"
+#include "plugins/game/state/GameState.h"
 
 namespace tavtest {
 namespace {
@@ -154,6 +156,25 @@ TEST_F(GameCanvasPairs, SetAtPairsTheNewSceneAndLeavesTheOldView) {
   mCanvas->Func__SetAt_Scenes(5, old);
   EXPECT_EQ(mCanvas->m_Scenes.size(), 1);
   EXPECT_EQ(log.Count(), 1u);
+}
+
+// Scenes made (by the factory or a clone) while the application keeps a
+// game state join its live scenes; before that they join nothing. A scene
+// answers the scene resource it was made from as its owner.
+TEST_F(GameCanvasPairs, EveryMadeSceneJoinsTheLiveScenesOfTheApplicationsGameState) {
+  TAV::gEngine = new TAV::Engine();
+  const StrongPtr<Scene> early = NewScene("Early");
+  const StrongPtr<Game::GameState> state = Game::GameState::Func__New();
+  TAV::gEngine->mScopes["App"].mValues["_GameState"] = Root::Variant(StrongPtr<TAV::Abstract>(state));
+  const StrongPtr<Scene> made = NewScene("Made");
+  const StrongPtr<Scene> cloned = made->Func__Clone();
+  ASSERT_EQ(state->m_Scenes.size(), 2);
+  EXPECT_EQ(state->m_Scenes[0].lock().Ptr(), made.Ptr());
+  EXPECT_EQ(state->m_Scenes[1].lock().Ptr(), cloned.Ptr());
+  EXPECT_FALSE(made->Get_OwnerResource());
+  const StrongPtr<Game::SceneResource> resource = Game::SceneResource::Func__New();
+  made->mOwnerResource = resource;
+  EXPECT_EQ(made->Get_OwnerResource().Ptr(), resource.Ptr());
 }
 
 using GameCanvasPairsDeathTest = GameCanvasPairs;
