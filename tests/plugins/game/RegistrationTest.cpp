@@ -32,5 +32,32 @@ TEST_F(GameRegistration, EveryDescribedMemberIsBoundByItsTable) {
   EXPECT_EQ(tick->m_TickCallInterval, 0.f);
 }
 
+// The objects' mouse events name the arguments that the cursor's hover
+// update and its press and release hand over.
+TEST_F(GameRegistration, TheMouseEventsOfAnObjectTakeTheCursorsArguments) {
+  struct Case {
+    const char* event;
+    std::vector<std::string> arguments;
+  };
+  const Case cases[] = {
+      {"MouseEntered", {}},
+      {"MouseLeft", {}},
+      {"MouseMoved", {"Device int"}},
+      {"MousePressed", {"Device int", "Keybind Game.Keybind"}},
+      {"MouseReleased", {"Device int", "Keybind Game.Keybind"}},
+  };
+  for (const Case& c : cases) {
+    const TAV::StrongPtr<Root::APINode> event = mAPI->Find(std::string("Game.Object.") + c.event);
+    ASSERT_TRUE(event) << c.event;
+    std::vector<std::string> arguments;
+    for (const TAV::StrongPtr<Root::APINode>& child : event->m_Children) {
+      if (!child || !child->Is(Root::Enum_APINodeType::E_arg)) continue;
+      const TAV::StrongPtr<Root::APINode> type = child->Get_Type().lock();
+      arguments.push_back(child->m_Name + " " + (type ? type->Func_GetURI() : "void"));
+    }
+    EXPECT_EQ(arguments, c.arguments) << c.event;
+  }
+}
+
 }  // namespace
 }  // namespace tavtest
