@@ -327,6 +327,32 @@ TEST_F(GameKeybinds, AHandlerThatAddsGamepadsLeavesTheirRecordsReadable) {
   EXPECT_EQ(Events(), (std::vector<KeybindEvent>{{"Pressed", "Fire", 0, 1.f, -1.f}}));
 }
 
+// A keybind answers from its set; its native handler runs (frozen or not:
+// keybind events have no frozen test) with the set's host as the current
+// one, and the host before it is current again after.
+TEST_F(GameKeybinds, ANativeHandlerRunsOnItsSetsHost) {
+  static TAV::Engine* sHandlerEngine = nullptr;
+  TAV::Engine* const current = TAV::gEngine;
+  TAV::Engine own;
+  const StrongPtr<Game::Keybinds> resource = Game::Keybinds::Func__New();
+  const StrongPtr<KeybindsData> set = NewSet();
+  set->m_ScriptEngine = &own;
+  set->m_Resource = resource;
+  const StrongPtr<Keybind> jump = AddKeybind(set, "Jump", {Key(K::E_Space)});
+  EXPECT_EQ(jump->Get_OwnerResource().Ptr(), resource.Ptr());
+  EXPECT_EQ(jump->GetEngine(), &own);
+  EXPECT_FALSE(jump->IsFrozen());
+  set->m_Frozen = true;
+  EXPECT_TRUE(jump->IsFrozen());
+  jump->evt_Pressed = Internal([](StrongPtr<TAV::Abstract>, StrongPtr<TAV::Abstract>, const TAV::Array<Root::Variant>&) {
+    sHandlerEngine = TAV::gEngine;
+  });
+  Press(K::E_Space);
+  set->Func_Tick();
+  EXPECT_EQ(sHandlerEngine, &own);
+  EXPECT_EQ(TAV::gEngine, current);
+}
+
 // A Lua handler reads the event's arguments as its locals.
 TEST_F(GameKeybinds, ALuaHandlerReadsPlayerValueAndDelta) {
   static_cast<TAV::ScripterLua*>(TAV::gEngine->GetScripter(3))->RegisterType(mAPI->GetRootNode());
