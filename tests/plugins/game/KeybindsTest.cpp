@@ -389,6 +389,31 @@ TEST_F(GameKeybinds, AHandlerThatRemovesKeybindsOfItsSetFreesNothingTheEvaluatio
   EXPECT_EQ(Events(), (std::vector<KeybindEvent>{{"Pressed", "Second", 0, 1.f, -1.f}}));
 }
 
+TEST_F(GameKeybinds, AHandlerThatEmptiesItsKeybindsPlayerArraysLeavesTheNextPlayersReadable) {
+  const StrongPtr<KeybindsData> set = NewSet();
+  const StrongPtr<Keybind> jump = AddKeybind(set, "Jump", {Key(K::E_Space), Key(K::E_Space, 1.f, 1)});
+  // Player 0's Pressed handler empties the keybind's per-player arrays, as
+  // a script writing them may.
+  jump->evt_Pressed = Internal([](StrongPtr<TAV::Abstract> object, StrongPtr<TAV::Abstract> owner,
+                                  const TAV::Array<Root::Variant>& arguments) {
+    Record<0>(object, owner, arguments);
+    auto* keybind = dynamic_cast<Keybind*>(object.Ptr());
+    if (arguments[0].Get_SafeInt() != 0) return;
+    keybind->m_PlayerValues.clear();
+    keybind->m_PlayerPresses.clear();
+  });
+  Press(K::E_Space);
+  set->Func_Tick();
+  // The arrays have their eight entries again before the next player's
+  // value is read and stored.
+  EXPECT_EQ(Events(), (std::vector<KeybindEvent>{{"Pressed", "Jump", 0, 1.f, -1.f}, {"Pressed", "Jump", 1, 1.f, -1.f}}));
+  ASSERT_EQ(jump->m_PlayerValues.size(), 8);
+  ASSERT_EQ(jump->m_PlayerPresses.size(), 8);
+  EXPECT_EQ(jump->m_PlayerValues[0], 0.f);
+  EXPECT_EQ(jump->m_PlayerValues[1], 1.f);
+  EXPECT_TRUE(jump->m_PlayerPresses[1]);
+}
+
 // A handler that lets the App object's game state go.
 void DropGameState(StrongPtr<TAV::Abstract>, StrongPtr<TAV::Abstract>, const TAV::Array<Root::Variant>&) {
   TAV::gEngine->mScopes["App"].mValues.erase("_GameState");
