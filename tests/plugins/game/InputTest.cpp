@@ -168,9 +168,23 @@ class GameSampling : public GameInputs {
     mStates.gamepads = &mPads;
     mStates.validGamepads = &mValid;
   }
+  // What the input reads; the evaluation's compiled form of it, where it
+  // has one, reads exactly the same.
   Reading Sample(const Input& in) {
     InputAccumulator accumulator;
     Game::SampleInput(in, mStates, accumulator);
+    TAV::Array<Input> inputs;
+    inputs.push_back(in);
+    Game::SamplingPlan plan;
+    plan.Compile(inputs);
+    const Game::SamplingSources sources(mStates);
+    if (plan.mode == Game::SamplingPlan::Mode::OnePlayer && sources.exact) {
+      InputAccumulator planned;
+      Game::SamplePlan(plan, sources, planned);
+      EXPECT_EQ(planned.minimum, accumulator.minimum);
+      EXPECT_EQ(planned.maximum, accumulator.maximum);
+      EXPECT_EQ(planned.seen, accumulator.seen);
+    }
     return {accumulator.minimum, accumulator.maximum, accumulator.seen};
   }
   static Input Mouse(Enum_CursorAction action, float factor = 1.f) {

@@ -327,6 +327,32 @@ TEST_F(GameKeybinds, AHandlerThatAddsGamepadsLeavesTheirRecordsReadable) {
   EXPECT_EQ(Events(), (std::vector<KeybindEvent>{{"Pressed", "Fire", 0, 1.f, -1.f}}));
 }
 
+// A keybind answers from its set; its native handler runs (frozen or not:
+// keybind events have no frozen test) with the set's host as the current
+// one, and the host before it is current again after.
+TEST_F(GameKeybinds, ANativeHandlerRunsOnItsSetsHost) {
+  static TAV::Engine* sHandlerEngine = nullptr;
+  TAV::Engine* const current = TAV::gEngine;
+  TAV::Engine own;
+  const StrongPtr<Game::Keybinds> resource = Game::Keybinds::Func__New();
+  const StrongPtr<KeybindsData> set = NewSet();
+  set->m_ScriptEngine = &own;
+  set->m_Resource = resource;
+  const StrongPtr<Keybind> jump = AddKeybind(set, "Jump", {Key(K::E_Space)});
+  EXPECT_EQ(jump->Get_OwnerResource().Ptr(), resource.Ptr());
+  EXPECT_EQ(jump->GetEngine(), &own);
+  EXPECT_FALSE(jump->IsFrozen());
+  set->m_Frozen = true;
+  EXPECT_TRUE(jump->IsFrozen());
+  jump->evt_Pressed = Internal([](StrongPtr<TAV::Abstract>, StrongPtr<TAV::Abstract>, const TAV::Array<Root::Variant>&) {
+    sHandlerEngine = TAV::gEngine;
+  });
+  Press(K::E_Space);
+  set->Func_Tick();
+  EXPECT_EQ(sHandlerEngine, &own);
+  EXPECT_EQ(TAV::gEngine, current);
+}
+
 // A Lua handler reads the event's arguments as its locals.
 TEST_F(GameKeybinds, ALuaHandlerReadsPlayerValueAndDelta) {
   static_cast<TAV::ScripterLua*>(TAV::gEngine->GetScripter(3))->RegisterType(mAPI->GetRootNode());
@@ -361,6 +387,31 @@ TEST_F(GameKeybinds, AHandlerThatRemovesKeybindsOfItsSetFreesNothingTheEvaluatio
   // The walk went on over the keybinds as they stood, skipping the empty
   // entry.
   EXPECT_EQ(Events(), (std::vector<KeybindEvent>{{"Pressed", "Second", 0, 1.f, -1.f}}));
+}
+
+TEST_F(GameKeybinds, AHandlerThatEmptiesItsKeybindsPlayerArraysLeavesTheNextPlayersReadable) {
+  const StrongPtr<KeybindsData> set = NewSet();
+  const StrongPtr<Keybind> jump = AddKeybind(set, "Jump", {Key(K::E_Space), Key(K::E_Space, 1.f, 1)});
+  // Player 0's Pressed handler empties the keybind's per-player arrays, as
+  // a script writing them may.
+  jump->evt_Pressed = Internal([](StrongPtr<TAV::Abstract> object, StrongPtr<TAV::Abstract> owner,
+                                  const TAV::Array<Root::Variant>& arguments) {
+    Record<0>(object, owner, arguments);
+    auto* keybind = dynamic_cast<Keybind*>(object.Ptr());
+    if (arguments[0].Get_SafeInt() != 0) return;
+    keybind->m_PlayerValues.clear();
+    keybind->m_PlayerPresses.clear();
+  });
+  Press(K::E_Space);
+  set->Func_Tick();
+  // The arrays have their eight entries again before the next player's
+  // value is read and stored.
+  EXPECT_EQ(Events(), (std::vector<KeybindEvent>{{"Pressed", "Jump", 0, 1.f, -1.f}, {"Pressed", "Jump", 1, 1.f, -1.f}}));
+  ASSERT_EQ(jump->m_PlayerValues.size(), 8);
+  ASSERT_EQ(jump->m_PlayerPresses.size(), 8);
+  EXPECT_EQ(jump->m_PlayerValues[0], 0.f);
+  EXPECT_EQ(jump->m_PlayerValues[1], 1.f);
+  EXPECT_TRUE(jump->m_PlayerPresses[1]);
 }
 
 // A handler that lets the App object's game state go.

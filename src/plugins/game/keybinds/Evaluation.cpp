@@ -96,12 +96,17 @@ inline void UpdatePlayer(const KeybindsData& set, KeybindWalk& walk, int index, 
   }
 }
 
+// Exactly one entry per player (new ones 0 and false, extra ones dropped).
+inline void KeepEightPlayers(Keybind& k) {
+  if (k.m_PlayerValues.size() != kPlayers) k.m_PlayerValues.resize(kPlayers);
+  if (k.m_PlayerPresses.size() != kPlayers) k.m_PlayerPresses.resize(kPlayers);
+}
+
 void EvaluateKeybind(const KeybindsData& set, KeybindWalk& walk, int index, const DeviceStates& states,
                      const SamplingSources& sources) {
   // Held by the set's array, or by the walk's copy once handlers run.
   Keybind& k = *walk[index];
-  if (k.m_PlayerValues.size() != kPlayers) k.m_PlayerValues.resize(kPlayers);
-  if (k.m_PlayerPresses.size() != kPlayers) k.m_PlayerPresses.resize(kPlayers);
+  KeepEightPlayers(k);
   // All sampling is done before the first event fires, so a handler that
   // changes the inputs changes nothing this evaluation reads. Inputs of
   // players outside 0 to 7 are never read.
@@ -117,8 +122,12 @@ void EvaluateKeybind(const KeybindsData& set, KeybindWalk& walk, int index, cons
   InputAccumulator accumulators[kPlayers];
   for (const Input& input : k.m_Inputs)
     if (input.m_Player >= 0 && input.m_Player < kPlayers) SampleInput(input, states, accumulators[input.m_Player]);
-  for (int player = 0; player < kPlayers; ++player)
-    if (accumulators[player].seen) UpdatePlayer(set, walk, index, k, player, accumulators[player]);
+  for (int player = 0; player < kPlayers; ++player) {
+    if (!accumulators[player].seen) continue;
+    // A handler of an earlier player may have written the keybind's arrays.
+    if (walk.handlers() != 0) KeepEightPlayers(k);
+    UpdatePlayer(set, walk, index, k, player, accumulators[player]);
+  }
 }
 
 }  // namespace
