@@ -689,12 +689,15 @@ TEST(Run, AnOpenGLCanvasMeasuresAndDrawsTextAndMakesATexture) {
 // An OpenGL canvas's Draw script builds a program through the GL functions
 // (shaders made, given their source, compiled, attached and linked), uses
 // it, logs the empty info logs and GL's error query, then deletes the
-// program and a texture of OpenGL.CreateTexture through DeleteTextures; the
-// run is clean, headless and on the display.
+// program and a texture of OpenGL.CreateTexture through DeleteTextures. It
+// reads and writes the render context's four transforms as vectors. The run
+// is clean, headless and on the display.
 void ExpectAScriptBuiltProgram() {
   ExpectACleanRunLogging("glprogram", {"App [Info] Info logs: vertex '', fragment '', program ''.",
                                        "App [Info] Program true, position at 0: GL error 0.",
-                                       "App [Info] Deleted: program and texture, GL error 0."});
+                                       "App [Info] Deleted: program and texture, GL error 0.",
+                                       "App [Info] Transforms: 0 0 0, 1 1 1, 0 0 0 1, 1 1; "
+                                       "written: 1 2 3, 2 3 4, 0 1 0 0, 3 5; back: 0 0 0, 1 1 1, 0 0 0 1, 1 1."});
 }
 
 TEST(Run, AnOpenGLCanvasBuildsUsesAndDeletesAProgramFromItsScript) { ExpectAScriptBuiltProgram(); }
