@@ -3,6 +3,7 @@
 // user's selection events, the check list's measuring and drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,27 @@ TEST_F(ListBoxes, ASortedListInsertsAtTheSortedPositionBeforeEqualTexts) {
   EXPECT_EQ(Items(list), (Texts{"b", "B", "b", "c", "d", "e", "zz"}));
   list.set_item_text("a", 6);
   EXPECT_EQ(Items(list).front(), "a");
+}
+
+// Long enough that the control keeps its items in many pieces, which grow
+// and split as texts go in between: each text still goes before the first
+// item that does not sort before it, as in a plain sorted array.
+TEST_F(ListBoxes, ALongSortedListInsertsWhereAPlainSortedArrayWould) {
+  gui_listbox list(0);
+  list.set_sort_function(&gui_item_list::compare_text_nocase);
+  constexpr int kCount = 2000;
+  Texts expected;
+  for (int i = 0; i < kCount; ++i) {
+    // A scrambled order, with texts equal but for case.
+    const int k = i * 7919 % kCount;
+    const std::string text = (k % 3 == 0 ? "Item" : "item") + std::to_string(k % 700);
+    list.insert_item(text, 0);
+    const auto at = std::find_if(expected.begin(), expected.end(), [&](const std::string& item) {
+      return gui_item_list::compare_text_nocase(item, text) >= 0;
+    });
+    expected.insert(at, text);
+  }
+  EXPECT_EQ(Items(list), expected);
 }
 
 TEST_F(ListBoxes, SetItemsKeepsTheOrderAndSetSortFunctionResorts) {

@@ -406,6 +406,59 @@ TEST_F(Controls, FindGoesInPreOrderAndGetAllChildrenListsTheSubtree) {
   EXPECT_FALSE(root->Get_Previous());
 }
 
+// The walks recurse through the upper levels and go on with a stack of their
+// own below: across that change the order stays pre-order. A chain of boxes
+// 450 deep, each with a label after the next box: the boxes top to bottom,
+// then the labels bottom to top, those above the change of walk coming back
+// after the whole subtree below them.
+TEST_F(Controls, FindAndGetAllChildrenKeepPreOrderThroughADeepTree) {
+  constexpr int kDepth = 450;
+  TAV::StrongPtr<Box> root = Box::Func__New();
+  std::vector<TAV::StrongPtr<Box>> boxes;
+  std::vector<TAV::StrongPtr<Label>> labels;
+  Control* parent = root.Ptr();
+  for (int i = 0; i < kDepth; ++i) {
+    boxes.push_back(Box::Func__New());
+    labels.push_back(NewLabel("L" + std::to_string(i)));
+    parent->Func__Add_Children(boxes.back());
+    parent = boxes.back().Ptr();
+  }
+  // Label i after box i, in box i's parent.
+  for (int i = 0; i < kDepth; ++i) (i == 0 ? *root : *boxes[i - 1]).Func__Add_Children(labels[i]);
+  std::vector<Control*> expected;
+  for (const auto& box : boxes) expected.push_back(box.Ptr());
+  for (int i = kDepth - 1; i >= 0; --i) expected.push_back(labels[i].Ptr());
+  std::vector<Control*> all;
+  for (const ControlPtr& control : root->Func_GetAllChildren()) all.push_back(control.Ptr());
+  EXPECT_EQ(all, expected);
+
+  // Two labels share an index: the deeper one comes first in pre-order.
+  labels[kDepth - 1]->m_Index = 7;
+  labels[3]->m_Index = 7;
+  const TAV::StrongPtr<Root::APINode> label = Label::sType.lock();
+  const struct {
+    const char* name;
+    TAV::StrongPtr<Root::APINode> type;
+    String text;
+    int index;
+    Control* found;
+  } cases[] = {
+      {"the first label: the deepest", label, "", -1, labels[kDepth - 1].Ptr()},
+      {"an index, held deep and high up", nullptr, "", 7, labels[kDepth - 1].Ptr()},
+      {"a label deep below the upper levels", label, "L300", -1, labels[300].Ptr()},
+      {"a label in the upper levels, after the deep ones", label, "L150", -1, labels[150].Ptr()},
+      {"the first control: the top box", nullptr, "", -1, boxes[0].Ptr()},
+      {"a name none has", nullptr, "none", -1, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(root->Func_Find(c.type, c.text, c.index).Ptr(), c.found);
+  }
+  // From a box below the upper levels, its own subtree only.
+  EXPECT_EQ(boxes[250]->Func_Find(label, "L100", -1).Ptr(), nullptr);
+  EXPECT_EQ(boxes[250]->Func_Find(label, "L260", -1).Ptr(), labels[260].Ptr());
+}
+
 TEST_F(Controls, ChangeParentPlacesTheControlAtTheIndexOrAtTheEnd) {
   TAV::StrongPtr<Box> from = Box::Func__New(), to = Box::Func__New();
   TAV::StrongPtr<Label> moved = NewLabel(), x = NewLabel(), y = NewLabel();

@@ -518,7 +518,7 @@ TEST_F(GLHitTests, APixelWithoutEntryIsReportedAndDrawingBeforeRegisteringDrawsN
 // clear between two draws keeps its place), a texture made again (the
 // earlier draw keeps the old pixels) and a hit test, whose pass
 // neither takes the pending draw onto the hit surface nor loses it from the
-// canvas.
+// canvas; and the end of the Draw event, with nothing before it.
 class GLBatches : public GLDrawing {
  protected:
   void SetUp() override {
@@ -622,6 +622,24 @@ TEST_F(GLBatches, AHitTestInsideTheDrawEventLeavesThePendingDrawOnTheCanvas) {
   EXPECT_EQ(Pixel(image, 12, 3), Pixel(image, 12, 12));
   // The red was not read from the hit surface as an entry's colour.
   EXPECT_FALSE(GLHitTestsWarned(log)) << ::testing::PrintToString(log.Messages());
+}
+
+// Nothing inside the event reads the canvas or changes the drawing state:
+// the batch still pending when the Draw event ends is drawn then, and the
+// canvas holds it once the frame is over.
+TEST_F(GLBatches, TheBatchPendingAtTheEndOfTheDrawEventReachesTheCanvas) {
+  DrawHandler() = [&](GUI::RenderContext& context) {
+    context.Func_DrawFilledRectangle({0, 0, 8, 16}, mRed);
+    context.Func_DrawFilledRectangle({8, 0, 8, 16}, mGreen);
+  };
+  Frame();
+  const auto pixel = [](int x, int y) {
+    uint8_t rgba[4] = {};
+    platform::gl::gGL.ReadPixels(x, y, 1, 1, k::RGBA, k::UNSIGNED_BYTE, rgba);
+    return Root::Color(rgba[0], rgba[1], rgba[2], rgba[3]);
+  };
+  EXPECT_EQ(pixel(3, 3), mRed);
+  EXPECT_EQ(pixel(12, 12), mGreen);
 }
 
 }  // namespace
