@@ -11,9 +11,9 @@
 #include "model/value/Rect.h"
 #include "plugins/game/state/GameState.h"
 #include "plugins/gui/controls/Canvas.h"
+#include "plugins/gui/lifecycle/Splash.h"
 #include "plugins/gui/render/RenderContext.h"
 #include "plugins/root/config/Config.h"
-#include "plugins/root/image/PathResource.h"
 #include "plugins/root/value/Numbers.h"
 
 namespace Game {
@@ -38,6 +38,14 @@ bool ShowsGameSplash(const Root::RootConfig* config) {
   if (!config) return false;
   const auto type = static_cast<Root::Enum_BrandingType>(config->m_BrandingType);
   return type == Root::Enum_BrandingType::E_WindowTitles_GameSplash || type == Root::Enum_BrandingType::E_GameSplash;
+}
+
+// The logo, else its SVG form beside it. The kit's own folder lies outside
+// the data root, which is all the script engine's file rule admits: both
+// are read by the rule of the kit's own files (or from the package).
+TAV::StrongPtr<Root::Image> LoadSplashLogo() {
+  if (TAV::StrongPtr<Root::Image> png = GUI::LoadKitImage(kSplashLogoPath, "iamge/png")) return png;
+  return GUI::LoadKitImage(kSplashLogoSvgPath, "iamge/svg");
 }
 
 // A power of two from the rounding, never below 1 (a size that is no number
@@ -68,7 +76,9 @@ void DrawSplash(GameState& state, const GUI::Canvas& canvas, GUI::RenderContext&
   state.m_BrandingSplashProgress = (kSplashSeconds - state.m_BrandingSplashTime) / kSplashSeconds;
   const Root::Color color = Root::Color::Func_Lerp(Root::Color(255, 255, 255, 255), Root::Color(255, 255, 255, 0),
                                                    state.m_BrandingSplashProgress);
-  const TAV::StrongPtr<Root::Image> logo = TAV::LoadImageResource(kSplashLogoPath, true);
+  const TAV::StrongPtr<Root::Image> logo = LoadSplashLogo();
+  // The image knows its size once its GUI form has been read.
+  if (logo) logo->Get_RFImage();
   // The instant font of these parameters: made on the first pass, the same
   // one on every later pass.
   Root::FontParameters parameters;

@@ -17,6 +17,7 @@ class GameState;
 
 // The logo, with its SVG form standing in for a missing PNG.
 constexpr const char kSplashLogoPath[] = "Editor/Res/General/logo.png";
+constexpr const char kSplashLogoSvgPath[] = "Editor/Res/General/logo.svg";
 
 // The splash's scale for a canvas of (w, h) pixels: with r = min(w, h) /
 // 1408, a whole power of two (half of r × 2 rounded up to one) when r is at
