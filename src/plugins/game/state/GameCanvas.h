@@ -12,7 +12,8 @@
 // edit the array get the same pairing. Nothing of a game canvas is stored.
 //
 // The game state's tick sets the first cursor of its current canvas from
-// the mouse; only HitTestTimeLast of a cursor is stored.
+// the mouse; only HitTestTimeLast of a cursor is stored. A cursor's Action
+// lets a keybind press and release the object under it.
 #include "base/Array.h"
 #include "base/Pointers.h"
 #include "bind/ObjectFieldRule.h"
@@ -27,6 +28,8 @@ class Canvas;
 
 namespace Game {
 
+class Keybind;
+
 // clang-format off
 #define GAME_GAME_CURSOR_MEMBERS(X, C)                                          \
   X(C, FIELD, Position, Root::Vector3, , state, field)                          \
@@ -34,6 +37,7 @@ namespace Game {
   X(C, FIELD, HoveringObject, TAV::WeakPtr<Object>, , state, field)             \
   X(C, FIELD, Valid, bool, false, state, field)                                 \
   X(C, FIELD, HitTestTimeLast, float, 0.f, kept, field)                         \
+  X(C, BIND, Action, TAV::Function<&GameCursor::Func_Action>)                   \
   X(C, BIND, _New, TAV::Constructor<&GameCursor::Func__New>)                    \
   X(C, BIND, _Clone, TAV::Clone<GameCursor>)
 // clang-format on
@@ -43,6 +47,11 @@ class GameCursor : public TAV::ApiObject<GameCursor> {
   TAV_DECLARE_MEMBERS(GAME_GAME_CURSOR_MEMBERS)
   TAV_OBJECT_FIELD_RULE(GameCursor, TAV::Abstract, GAME_GAME_CURSOR_MEMBERS)
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
+
+  // The keybind acting as the cursor's button, pressed or released: the
+  // object under the cursor gets MousePressed or MouseReleased
+  // (CursorUpdate with the direction 1 or -1).
+  void Func_Action(const TAV::StrongPtr<Keybind>& keybind, bool pressed);
 };
 
 // Scenes is the class's own array (its members pair scenes with views).

@@ -188,8 +188,6 @@ void GameState::PollMouse(GameCursor* cursor, const TAV::StrongPtr<GUI::Canvas>&
   }
 }
 
-void CursorUpdate(const TAV::StrongPtr<GameCursor>&, const TAV::StrongPtr<TAV::Abstract>&, int32_t) {}
-
 namespace {
 
 void GameStateSceneBorn(const TAV::StrongPtr<Scene>& scene) {

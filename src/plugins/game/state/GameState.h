@@ -106,10 +106,18 @@ class GameState : public TAV::ApiObject<GameState> {
 // value (whatever it holds); empty without one.
 TAV::StrongPtr<TAV::Abstract> AppGameStateValue();
 
-// The hover update of one cursor (what is under it, the objects' mouse
-// events), with the keybind that acts as its button and the direction of
-// that press (1 pressed, -1 released, 0 none). Nothing yet.
-void CursorUpdate(const TAV::StrongPtr<GameCursor>& cursor, const TAV::StrongPtr<TAV::Abstract>& keybind,
+// The cursor update (state/CursorUpdate.cpp): the hit test of the active
+// renderer at the cursor's Position on the current canvas, where an object
+// that is no Game.Object or is not Selectable counts as no hit. Direction 0
+// is the hover update: on a change of object MouseLeft on the old one and
+// MouseEntered on the new one, then MouseMoved on the hit object while the
+// cursor moves (Delta not zero); HoveringObject becomes the hit object.
+// Direction 1 fires MousePressed, -1 MouseReleased on the hit object, with
+// the keybind, leaving HoveringObject. Every event gets "Device", the
+// cursor's place in the current canvas's Cursors (-1 when it is not
+// there). Nothing without an active OpenGL renderer, a game state, a
+// current canvas or its GUI canvas.
+void CursorUpdate(const TAV::StrongPtr<GameCursor>& cursor, const TAV::StrongPtr<Keybind>& keybind,
                   int32_t direction);
 
 }  // namespace Game

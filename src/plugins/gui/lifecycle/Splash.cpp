@@ -36,18 +36,20 @@ bool PackageHolds(const String& path) {
 
 }  // namespace
 
-TAV::StrongPtr<Root::Image> LoadBrandingLogo() {
-  if (PackageHolds(kLogoPath)) return TAV::LoadImageResource(kLogoPath, true);
+TAV::StrongPtr<Root::Image> LoadKitImage(const String& path, const String& contentType) {
+  if (PackageHolds(path)) return TAV::LoadImageResource(path, true);
   // The script engine's rule would refuse the kit's own folder (it lies
   // outside the data root): the file is read here, and the image holds its
   // bytes.
-  const String path = Root::Filesystem::GetLogFilePath(kLogoPath);
-  if (Root::Filesystem::IsRefused(path) || !TAV::FileExists(path) || TAV::IsDirectory(path)) return {};
+  const String file = Root::Filesystem::GetLogFilePath(path);
+  if (Root::Filesystem::IsRefused(file) || !TAV::FileExists(file) || TAV::IsDirectory(file)) return {};
   TAV::StrongPtr<Root::Image> image = Root::Image::Func__New();
   image->m_Name = "_BrandingLogo";
-  TAV::AddMemoryFile(*image, kLogoPath, "image/png", TAV::ReadFile(path));
+  TAV::AddMemoryFile(*image, path, contentType, TAV::ReadFile(file));
   return image;
 }
+
+TAV::StrongPtr<Root::Image> LoadBrandingLogo() { return LoadKitImage(kLogoPath, "image/png"); }
 
 void ShowBrandingSplash(const String& text) {
   TAV::StrongPtr<Window> window = Window::Func__New();

@@ -22,5 +22,8 @@ void ShowBrandingSplash(const String& text);
 // application root, read by the rule the log's own files follow (never a
 // file outside the root). None when it is missing; nothing is logged then.
 TAV::StrongPtr<Root::Image> LoadBrandingLogo();
+// The same for any of the kit's own images, whose bytes carry the content
+// type given.
+TAV::StrongPtr<Root::Image> LoadKitImage(const String& path, const String& contentType);
 
 }  // namespace GUI

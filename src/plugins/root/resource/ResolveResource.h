@@ -51,12 +51,22 @@ StrongPtr<Root::ResourceFormat> ResolveResourceFormat(const StrongPtr<Root::APIN
   return resource->Func_ConvertFormat(format, report);
 }
 
-// The read-only form for images: the same format, the caller's pointer left
-// as it is (a placeholder is looked up again at the next call).
+// The read-only form: the same format, the caller's pointer left as it is
+// (a placeholder is looked up again at the next call). For images and
+// fonts, whose holders hand out pointers they keep.
+template <class T>
+StrongPtr<Root::ResourceFormat> ResolveResourceFormatKeeping(const StrongPtr<Root::APINode>& format,
+                                                             const StrongPtr<T>& resource, bool report) {
+  StrongPtr<T> resolved = resource;
+  return ResolveResourceFormat<T>(format, resolved, report);
+}
 inline StrongPtr<Root::ResourceFormat> ResolveResourceFormat(const StrongPtr<Root::APINode>& format,
                                                              const StrongPtr<Root::Image>& resource, bool report) {
-  StrongPtr<Root::Image> resolved = resource;
-  return ResolveResourceFormat<Root::Image>(format, resolved, report);
+  return ResolveResourceFormatKeeping(format, resource, report);
+}
+inline StrongPtr<Root::ResourceFormat> ResolveResourceFormat(const StrongPtr<Root::APINode>& format,
+                                                             const StrongPtr<Root::Font>& resource, bool report) {
+  return ResolveResourceFormatKeeping(format, resource, report);
 }
 
 }  // namespace TAV
