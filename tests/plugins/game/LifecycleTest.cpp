@@ -551,16 +551,20 @@ TEST_F(GameLifecycle, TheDevicesOpenWithTheirLogLines) {
   }
 }
 
-// A script reaches both with an empty configuration (Root.null): reported
-// at Error, and the call goes on; the start then makes nothing.
-TEST_F(GameLifecycle, AnEmptyConfigurationIsReportedAndStartsNothing) {
+// A project that lists the plug-in without configuring it hands the start
+// an empty configuration (so does a script's Root.null): the game starts
+// with the defaults, which name no canvas.
+TEST_F(GameLifecycle, AnEmptyConfigurationStartsWithTheDefaults) {
+  ShowCanvases({{100, 100}});
   LogCapture log;
   Root::StreamMemory arguments;
   arguments.Func_WritePointer({});
   Node("Game.PluginStart")->Func_Call(arguments, {});
-  EXPECT_EQ(log.Messages(), std::vector<std::string>{"Unexpected null pointer of type: Game.Config"});
-  EXPECT_FALSE(AppState());
-  EXPECT_FALSE(Game::Func_PluginDone());
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "Could not find any canvas controls set in \"Project Options\" named: "));
+  EXPECT_TRUE(log.Has(TAV::Level::Verbose, "Created keyboard device."));
+  ASSERT_TRUE(AppState());
+  EXPECT_TRUE(AppState()->m_Canvases.empty());
+  EXPECT_TRUE(Game::Func_PluginDone());
 }
 
 }  // namespace

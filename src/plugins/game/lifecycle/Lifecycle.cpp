@@ -43,13 +43,6 @@ bool LifecycleOfClass(const TAV::Abstract* object, const TAV::WeakPtr<Root::APIN
   return object && LifecycleIsA(object->GetType(false).lock(), type);
 }
 
-// A configuration a script may pass empty: reported as the checked
-// dereference reports it, at Error, so the call goes on.
-bool LifecycleHasConfig(const TAV::StrongPtr<Config>& config) {
-  if (!config) TAV::LogMissingThis(Config::sType.lock());
-  return static_cast<bool>(config);
-}
-
 // The App object's value table entry of the game state (made empty when
 // there is none); null without a script host.
 Root::Variant* GameStateEntry() {
@@ -205,7 +198,12 @@ void StartGame(const Config& config, const TAV::Array<TAV::WeakPtr<Root::Resourc
 }  // namespace
 
 bool Func_PluginValidate(const TAV::StrongPtr<Config>& config) {
-  if (!LifecycleHasConfig(config)) return false;
+  // A configuration a script may pass empty: reported as the checked
+  // dereference reports it, at Error, and refused.
+  if (!config) {
+    TAV::LogMissingThis(Config::sType.lock());
+    return false;
+  }
   const TAV::Array<ConfigCanvas>& canvases = config->m_Canvases;
   if (canvases.empty() || canvases[0].m_ControlName.empty()) {
     TAV::Log(0, TAV::Level::Error, "No canvas control name has been set in \"Project Options\".");
@@ -234,13 +232,16 @@ bool Func_PluginValidate(const TAV::StrongPtr<Config>& config) {
 }
 
 void Func_PluginStart(const TAV::StrongPtr<Config>& config) {
-  if (!LifecycleHasConfig(config)) return;
   if (GUI::WindowResourcesLoading()) {
     TAV::AddWaitCallback(Root::WaitCallback(Func__Callback_PluginStart(config)));
     return;
   }
-  // A copy: the resources started on the way may change the list.
-  StartGame(*config, Root::SystemInfo::Get_Resources());
+  // A project that lists the plug-in without configuring it (or a script's
+  // Root.null) starts the game with the defaults: the game state is made,
+  // so the plug-in never holds the application open for a start that
+  // cannot come. A copy of the resources: those started on the way may
+  // change the list.
+  StartGame(config ? *config : *Config::Func__New(), Root::SystemInfo::Get_Resources());
 }
 
 void Func_PluginStop() {}

@@ -26,7 +26,7 @@ bool Func_PluginValidate(const TAV::StrongPtr<Config>& config);
 // Defers itself (a wait callback on its node, with the configuration) while
 // a window resource has not finished; then, once, makes the game state,
 // binds the canvases, starts the scenes and keybinds and opens the devices.
-// An empty configuration is reported and starts nothing.
+// An empty configuration starts with the defaults.
 void Func_PluginStart(const TAV::StrongPtr<Config>& config);
 // Nothing: the devices live to the end of the process.
 void Func_PluginStop();
