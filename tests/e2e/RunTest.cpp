@@ -212,8 +212,8 @@ void ExpectACleanRunLogging(const char* fixture, std::initializer_list<const cha
     EXPECT_LT(IndexOf(lines, line), static_cast<long>(lines.size())) << line << "\n" << run.logs;
 }
 
-// A project listing GUI, OpenGL and Game makes a Game configuration and a
-// game state from Lua: the configuration's defaults, the render groups'
+// A project listing GUI and OpenGL (not starting the Game plug-in) makes a
+// Game configuration and a game state from Lua: the configuration's defaults, the render groups'
 // order index, a clone that stores the same text; the run is clean.
 TEST(Run, AScriptMakesAGameConfigurationAndAGameState) {
   ExpectACleanRunLogging("gamestate",
@@ -223,7 +223,8 @@ TEST(Run, AScriptMakesAGameConfigurationAndAGameState) {
                           "App [Info] A clone of the configuration stores the same text: true."});
 }
 
-// A project listing Game makes a keybind set from Lua: inputs made by their
+// A project that does not start the Game plug-in makes a keybind set from
+// Lua: inputs made by their
 // names, the two Game enumerations' values, FindInput and the value of a
 // keybind never evaluated; the run is clean.
 TEST(Run, AScriptMakesKeybindsFromInputNames) {
@@ -586,6 +587,9 @@ void ExpectTheGameSampleDraws(const TavRun& run) {
   EXPECT_LT(IndexOf(lines, "App [Info] Hit test at (60, 50): tag 1."), end) << run.logs;
   // The timer's script reads the Game plug-in's configuration from the project.
   EXPECT_LT(IndexOf(lines, "App [Info] Game configuration: 1 canvas, hit-test rate 30."), end) << run.logs;
+  // The Game plug-in started on the canvas and opened the keyboard and the mouse.
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "App [Info] Game state ticking: keyboard and mouse created."), 1)
+      << run.logs;
   // It ends once drawn 90 times, past the line at which scripts/run-sample
   // takes its screenshot.
   const long quit = IndexOf(lines, "App [Info] The canvas has been drawn 90 times: quitting.");
@@ -630,6 +634,27 @@ TEST(Run, TheGameSampleDrawsWhatItShowsWhenTheMachineHoldsItBack) {
   std::filesystem::remove_all(folder);
   ASSERT_TRUE(drawing) << failure;
   ExpectTheGameSampleDraws(run);
+}
+
+// The Game plug-in starts on the window's OpenGL canvas: the log holds the
+// keyboard's and the mouse's lines (found by the timer among the entries
+// written before the log file opened) and a game state with the one bound
+// canvas and the keybinds resource's set. What the canvas draws (the
+// loading screen, the frame-rate line) is checked apart from these lines.
+void ExpectTheGameStarted(const TavRun& run, const char* quitLine) {
+  ExpectACleanRun(run);
+  const std::vector<std::string> lines = LogLines(run.logs);
+  const long end = static_cast<long>(lines.size());
+  for (const char* line : {"App [Info] Found: Created keyboard device.", "App [Info] Found: Created mouse device.",
+                           "App [Info] Game state: true, 1 canvas, 1 keybind set.", quitLine})
+    EXPECT_LT(IndexOf(lines, line), end) << line << "\n" << run.logs;
+}
+
+// Headless no key reaches the game: the timer quits after five seconds.
+TEST(Run, TheGamePluginStartsOnItsCanvasAndTheTimerQuitsCleanly) {
+  const TavRun run = RunTav("gamestart");
+  ExpectTheGameStarted(run, "App [Info] No key within five seconds: quitting.");
+  EXPECT_EQ(run.logs.find("Escape pressed"), std::string::npos) << run.logs;
 }
 
 // Package images become textures on an OpenGL canvas's context (the 100 x 50
@@ -1848,6 +1873,48 @@ TEST_F(ListClickUnderX, AClickOnAStartingWindowsListRunsItsScriptsInOrder) {
       last = at;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The same project on the display: once the game has started, Escape pressed
+// through XTest on the active window reaches the keybinds resource's
+// keybind, whose Pressed script quits before the timer would. A run the key
+// missed is closed, so that it still ends.
+class GameStartUnderX : public tavtest::X11Fixture {};
+
+TEST_F(GameStartUnderX, EscapeOnTheActiveWindowQuitsThroughItsKeybind) {
+  const std::string folder = NewFolder();
+  std::filesystem::copy_file(std::string(TAV_FIXTURES) + "/gamestart/app.tav", folder + "/app.tav");
+  TavRun run;
+  std::atomic<bool> ended{false};
+  std::thread tav([&] {
+    run = RunTavIn(folder, {}, true, 60);
+    ended = true;
+  });
+  // The other process takes its time to start: the game's first lines are
+  // looked for a while.
+  for (int attempt = 0; attempt < 1000 && !ended && LogsIn(folder).find(" Game state: ") == std::string::npos;
+       ++attempt)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const std::uint64_t window = FindXWindow("Game start");
+  EXPECT_TRUE(window && IsMapped(window));
+  if (window) {
+    EXPECT_EQ(FocusedXWindow(), window);
+    const std::uint64_t kEscape = 0xff1b;  // XK_Escape
+    // Held until the run ends: the game reads the keyboard's state, not its
+    // messages, at its next poll.
+    FakeKey(kEscape, true);
+    for (int attempt = 0; attempt < 250 && !ended; ++attempt)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    FakeKey(kEscape, false);
+    if (!ended) SendDeleteWindow(window);
+  }
+  tav.join();
+  ExpectTheGameStarted(run, "App [Info] Escape pressed: quitting.");
+  EXPECT_EQ(run.logs.find("No key within five seconds"), std::string::npos) << run.logs;
 }
 
 }  // namespace

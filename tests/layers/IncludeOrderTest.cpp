@@ -79,7 +79,8 @@ const std::vector<std::string> kFolderOrder = {
     "plugins/opengl",
     // plugins/game
     "plugins/game/handles", "plugins/game/object", "plugins/game/scene", "plugins/game/input", "plugins/game/keybinds",
-    "plugins/game/config", "plugins/game/state", "plugins/game/canvas", "plugins/game/registration", "plugins/game/bind", "plugins/game",
+    "plugins/game/config", "plugins/game/state", "plugins/game/canvas", "plugins/game/lifecycle",
+    "plugins/game/registration", "plugins/game/bind", "plugins/game",
     // plugins/networking
     "plugins/networking/bind", "plugins/networking/connection", "plugins/networking/transfer",
     "plugins/networking/rpc", "plugins/networking/http", "plugins/networking/registration", "plugins/networking",

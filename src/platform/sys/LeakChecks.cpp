@@ -2,7 +2,9 @@
 // Fontconfig loses blocks while it parses the system's font configuration
 // (the first lookup loads it); Mesa, the GL dispatch, GLEW and the X
 // libraries keep theirs for the life of the process (the driver's compiled
-// shaders, dispatch tables, the display's caches). None is the program's to
+// shaders, dispatch tables, the display's caches), and so does D-Bus, which
+// the game controllers' library connects to on a display when the game's
+// input opens. None is the program's to
 // free. The recorded stacks end in the libraries' own unnamed frames (the
 // fast unwinder stops there), so the library is the narrowest match a
 // suppression has; nothing of the program's own is named.
@@ -21,7 +23,8 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:libEGL.so\n"
          "leak:libGLEW.so\n"
          "leak:libX11.so\n"
-         "leak:libxcb.so\n";
+         "leak:libxcb.so\n"
+         "leak:libdbus-1.so\n";
 }
 // The leak check's own record of dynamic TLS blocks is off: this toolchain's
 // runtime guesses a block's bounds from the word before it when the block

@@ -246,6 +246,31 @@ TEST_F(RendererFrame, AQuitFromADrawScriptEndsTheDrawingQuietly) {
   for (const Root::LogEntry& entry : log.Entries()) EXPECT_LT(entry.Level, TAV::Level::Warning) << entry.Message;
 }
 
+// The plug-in's start makes the renderer before the script host exists; a
+// quit from a script on that host (a keybind's Pressed, inside a tick that
+// runs before the renderer's in the frame) and the renderer's going still
+// take its tick out: the frame's pass never meets a tick whose renderer has
+// gone ("Lost callback function").
+TEST_F(RendererFrame, AQuitOnTheScriptHostTakesOutTheTickMadeBeforeTheHost) {
+  ASSERT_FALSE(TAV::gEngine);
+  for (const bool ends : {true, false}) {
+    SCOPED_TRACE(ends ? "drawing ended" : "renderer gone");
+    TAV::StrongPtr<Renderer> early = Renderer::Func__New();
+    const void* const object = early.Ptr();
+    TAV::gEngine = new TAV::Engine();
+    LogCapture log;
+    if (ends) early->EndDrawing();
+    early = {};
+    int registrations = 0;
+    Root::SystemInfo::s_Ticks.ForEachOf(object, [&](Root::Callback&) { ++registrations; });
+    EXPECT_EQ(registrations, 0);
+    Root::SystemInfo::Tick();
+    EXPECT_EQ(log.Count(), 0u) << log.Messages().front();
+    delete TAV::gEngine;
+    TAV::gEngine = nullptr;
+  }
+}
+
 class RendererState : public OpenGLCanvases {
  protected:
   void SetUp() override {

@@ -1,7 +1,8 @@
 #pragma once
 // The Game plug-in's named handles: the held nodes its native code reads
-// (the game state's tick, whose callback the game state registers, and the
-// events that its scenes and objects raise). Empty until the registration
+// (the two lifecycle nodes whose callbacks the plug-in makes, the game
+// state's tick, whose callback the game state registers, and the events
+// that its scenes and objects raise). Empty until the registration
 // table fills them (Game::Register; Game::Registrar().FillHandles() for
 // registries built by hand).
 #include "model/registration/NamedHandles.h"
@@ -10,6 +11,8 @@ namespace Game {
 
 // clang-format off
 #define GAME_NAMED_HANDLES(X)                                        \
+  X(function, Game_PluginValidate, "Game.PluginValidate")            \
+  X(function, Game_PluginStart, "Game.PluginStart")                  \
   X(function, Game_GameState_Tick, "Game.GameState.Tick")            \
   X(event, Game_Scene_Opened, "Game.Scene.Opened")                   \
   X(event, Game_Scene_Closed, "Game.Scene.Closed")                   \

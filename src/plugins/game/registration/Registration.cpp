@@ -33,7 +33,7 @@ constexpr TAV::ClassRow kClasses[] = {
 };
 
 constexpr TAV::EntryList kBindingSources[] = {&ConfigBindingEntries, &SceneBindingEntries, &KeybindsBindingEntries,
-                                              &StateBindingEntries};
+                                              &StateBindingEntries, &LifecycleBindingEntries};
 
 const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GAME_NAMED_HANDLES)};
 

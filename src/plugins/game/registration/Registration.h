@@ -17,5 +17,6 @@ std::span<const TAV::BindingEntry> ConfigBindingEntries();
 std::span<const TAV::BindingEntry> SceneBindingEntries();
 std::span<const TAV::BindingEntry> KeybindsBindingEntries();
 std::span<const TAV::BindingEntry> StateBindingEntries();
+std::span<const TAV::BindingEntry> LifecycleBindingEntries();
 
 }  // namespace Game

@@ -3,6 +3,7 @@
 #include "base/SerialMembers.h"
 #include "model/ArrayAccessors.h"
 #include "model/script/Script.h"
+#include "plugins/root/resource/InternalFormat.h"
 
 namespace Game {
 
@@ -25,5 +26,21 @@ void Scene::PostInit() {
 }
 
 TAV::StrongPtr<Root::ObjectResource> Scene::Get_OwnerResource() const { return mOwnerResource.lock(); }
+
+void SceneResource::Func_ApplyDefault() {
+  Func__Add_Formats(Root::RFInternal::Func__New());
+  Set_Type(Scene::sType);
+  Set_Object(Scene::Func__New());
+}
+
+Root::ObjectResource::InstancePtr SceneResource::Func_GetNextInstance(const TAV::StrongPtr<TAV::Abstract>& root,
+                                                                      const InstancePtr& current) {
+  if (current) return nullptr;
+  return TAV::DynamicCast<Scene>(root);
+}
+
+void SceneResource::Func_Finish(const TAV::StrongPtr<TAV::Abstract>& root) {
+  if (const TAV::StrongPtr<Scene> scene = TAV::DynamicCast<Scene>(root)) scene->mOwnerResource = GetThis();
+}
 
 }  // namespace Game

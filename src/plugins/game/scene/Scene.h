@@ -30,7 +30,18 @@ class View;
 
 #define GAME_SCENE_RESOURCE_MEMBERS(X, C) X(C, BIND, _New, TAV::Constructor<&SceneResource::Func__New>)
 
-class SceneResource : public TAV::ApiObject<SceneResource, Root::ObjectResource> {};
+// A scene resource stores one scene; starting it (the object resource's
+// start) makes a copy that answers the resource as its owner. The scene is
+// its only instance until the scene objects come.
+class SceneResource : public TAV::ApiObject<SceneResource, Root::ObjectResource> {
+ public:
+  // An empty scene read through the internal format, of class Game.Scene.
+  void Func_ApplyDefault() override;
+  // The scene itself, then nothing; nothing for an object that is no scene.
+  InstancePtr Func_GetNextInstance(const TAV::StrongPtr<TAV::Abstract>& root, const InstancePtr& current) override;
+  // The started copy answers this resource as its owner resource.
+  void Func_Finish(const TAV::StrongPtr<TAV::Abstract>& root) override;
+};
 
 // clang-format off
 #define GAME_SCENE_MEMBERS(X, C)                                                  \

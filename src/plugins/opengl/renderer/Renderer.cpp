@@ -110,7 +110,7 @@ const bool kRendererRestoresContexts = (gRestoreCurrentContext = &RendererRestor
 }  // namespace
 
 Renderer::~Renderer() {
-  if (TAV::StrongPtr<Root::APINode> node = RendererTickNode()) Root::SystemInfo::Func_UnregisterTick(node, this);
+  UnregisterTick();
   // Each window's teardown releases its drawable; none finds this renderer's
   // list to make another window current from.
   TAV::Array<TAV::StrongPtr<RendererWindow>> windows;
@@ -143,7 +143,14 @@ Root::Callback Renderer::Func__Callback_Tick(const TAV::StrongPtr<Renderer>& Thi
 void Renderer::EndDrawing() {
   DrawFlush();
   m_DrawingEnded = true;
-  if (const TAV::StrongPtr<Root::APINode> node = RendererTickNode()) Root::SystemInfo::Func_UnregisterTick(node, this);
+  UnregisterTick();
+}
+
+void Renderer::UnregisterTick() {
+  // Every registration of this renderer, whichever host was current when it
+  // was made: the plug-in's start makes the renderer before the script host
+  // exists, and a quit comes from a script on that host.
+  if (RendererTickNode()) Root::SystemInfo::Func_UnregisterTicks(this);
 }
 
 void Renderer::Func_Tick() {

@@ -233,6 +233,8 @@ class Renderer : public TAV::ApiObject<Renderer, GUI::Renderer> {
   void EndDrawing();
 
  private:
+  // Takes the renderer's tick out of the frame step.
+  void UnregisterTick();
   // The key of the last selection that answered a form.
   const void* m_LastDrawKey = nullptr;
   bool m_DrawingEnded = false;
