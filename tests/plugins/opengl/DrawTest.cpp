@@ -515,7 +515,8 @@ TEST_F(GLHitTests, APixelWithoutEntryIsReportedAndDrawingBeforeRegisteringDrawsN
 // On Mesa, with the built-in programs: draws gathered into one batch reach
 // the target before whatever comes after them within the Draw event, with
 // no frame end between: a read-back of the canvas, a script's GL call (a
-// clear between two draws keeps its place), a texture made again (the
+// clear between two draws keeps its place; a program the script lets go
+// is bound again for the next draw), a texture made again (the
 // earlier draw keeps the old pixels) and a hit test, whose pass
 // neither takes the pending draw onto the hit surface nor loses it from the
 // canvas; and the end of the Draw event, with nothing before it.
@@ -583,6 +584,16 @@ TEST_F(GLBatches, PendingDrawsComeBeforeAReadBackAScriptsGLCallAndANewTexture) {
          c.Func_DrawFilledRectangle({8, 0, 8, 16}, mGreen);
        },
        mBlue, mGreen},
+      {"a script's call that lets the program go between two draws of one program",
+       [&](GUI::RenderContext& c) {
+         c.Func_DrawFilledRectangle({0, 0, 8, 16}, mRed);
+         {
+           const OpenGL::ScriptCall call;
+           OpenGL::Func_UseProgram(0);
+         }
+         c.Func_DrawFilledRectangle({8, 0, 8, 16}, mGreen);
+       },
+       mRed, mGreen},
       {"an image drawn, its texture made again, drawn again",
        [&](GUI::RenderContext& c) {
          c.Func_DrawImage(picture, {0, 0, 8, 16}, white, {0, 0, 1, 1});

@@ -80,6 +80,7 @@ bool DrawRangeHeld(int32_t first, int32_t count) {
 ScriptCall::ScriptCall() {
   // The render context's pending draws come before the script's call.
   if (tScriptCalls == 0 && gRendererLink.flushDrawing) gRendererLink.flushDrawing();
+  if (tScriptCalls == 0 && gRendererLink.forgetProgram) gRendererLink.forgetProgram();
   ++tScriptCalls;
 }
 ScriptCall::~ScriptCall() { --tScriptCalls; }

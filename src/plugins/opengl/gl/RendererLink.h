@@ -25,6 +25,9 @@ struct RendererLink {
   // Draws the render context's pending batch, before a script's GL call
   // that may change the state it is drawn with or read what it draws.
   void (*flushDrawing)() = nullptr;
+  // Makes the active renderer bind its program again at its next draw: a
+  // script's GL call may bind a program of its own, or none.
+  void (*forgetProgram)() = nullptr;
 };
 inline RendererLink gRendererLink;
 

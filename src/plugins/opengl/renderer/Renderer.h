@@ -232,6 +232,14 @@ class Renderer : public TAV::ApiObject<Renderer, GUI::Renderer> {
   // and the frame step no longer ticks this renderer.
   void EndDrawing();
 
+  // A script's GL call may bind a program of its own, or none: the next
+  // shader selection binds the renderer's program again and sets its
+  // uniforms as for a new program.
+  void ForgetProgram() {
+    m_CurrentShader = {};
+    m_LastDrawKey = nullptr;
+  }
+
  private:
   // Takes the renderer's tick out of the frame step.
   void UnregisterTick();

@@ -37,6 +37,10 @@ void RendererNoteDepthTest(bool enabled) {
   if (const TAV::StrongPtr<Renderer> renderer = Renderer::RequireActive()) renderer->m_CurrentDepth = enabled;
 }
 
+void RendererForgetProgram() {
+  if (const TAV::StrongPtr<Renderer> renderer = Renderer::Active()) renderer->ForgetProgram();
+}
+
 bool RendererContextExists() { return gGLLayer.hasContext(); }
 bool RendererContextCurrent() {
   return gGLLayer.hasContext() && gGLLayer.currentDrawable() != platform::gl::kNoDrawable;
@@ -44,7 +48,7 @@ bool RendererContextCurrent() {
 
 const bool kRendererTexturesLinked =
     (gRendererLink = {&RendererTexturesHaveWindow, &RendererTexturesBindForReadBack, &RendererNoteDepthTest,
-                      &RendererContextExists, &RendererContextCurrent, &DrawFlush},
+                      &RendererContextExists, &RendererContextCurrent, &DrawFlush, &RendererForgetProgram},
      true);
 
 }  // namespace
