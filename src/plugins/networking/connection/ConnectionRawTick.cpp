@@ -261,6 +261,51 @@ void ConnectionRaw::QueueMessage(int32_t id, std::string_view head, Root::Stream
     TAV::Log(0, TAV::Level::Debug, "Appending to send buffer: " + std::to_string(m_BufferSend.Get_Size()));
 }
 
+bool ConnectionRaw::AppendsAtEnd() {
+  return m_BufferSend.Get_Seek() == m_BufferSend.Get_Size() && !NetworkingVerbose();
+}
+
+uint8_t* ConnectionRaw::QueueWritten(int32_t id, size_t headSize, int64_t expected,
+                                     void (*write)(Root::StreamMemory& record, const void* context),
+                                     const void* context, Root::StreamMemory::Enum_StreamMemoryFlags flags,
+                                     int64_t& written, String& error) {
+  if (m_BufferSend.Get_Size() == 0) TickNextFrame();
+  const int64_t at = m_BufferSend.Get_Size();
+  const int64_t start = at + kFrameHeader + static_cast<int64_t>(headSize);
+  EnsureStore(m_BufferSend, start + std::max<int64_t>(expected, 0));
+  // The record holds the send buffer's store while it is written: its own
+  // writers append the arguments after the frame's header and head.
+  String store;
+  m_BufferSend.ExchangeData(store);
+  Root::StreamMemory record;
+  record.ExchangeData(store);
+  record.Set_Flags(flags);
+  record.Set_Seek(at);
+  record.WriteSpace(start - at);
+  write(record, context);
+  error = record.Get_Error();
+  const int64_t end = record.Get_Size();
+  record.ExchangeData(store);
+  m_BufferSend.ExchangeData(store);
+  written = end - start;
+  const int64_t payload = end - at - kFrameHeader;
+  if (!error.empty() || payload > kMaxFrameLength - kFrameHeader) {
+    if (error.empty())
+      TAV::Log(0, TAV::Level::Error, "Message too large to send: " + std::to_string(payload) + " bytes.");
+    m_BufferSend.Set_Size(at);
+    m_BufferSend.Set_Seek(at);
+    return nullptr;
+  }
+  m_BufferSend.Set_Seek(end);
+  SendingChunk& chunk = m_BufferSendChunks.emplace_back();
+  chunk.m_Offset = static_cast<int32_t>(at);
+  chunk.m_Size = static_cast<int32_t>(end - at);
+  m_TotalBytesSent += end - at;
+  uint8_t* frame = reinterpret_cast<uint8_t*>(m_BufferSend.Get_SerialWrite().GetData()->data()) + at;
+  WriteFrameHeader(frame, static_cast<uint8_t>(id), static_cast<int32_t>(payload));
+  return frame + kFrameHeader;
+}
+
 void ConnectionRaw::Func_SendMessage(int32_t id, Root::Stream& data, Root::StreamMemory& metadata) {
   if (!QueueSmallFrame(id, {}, data, metadata)) QueueMessage(id, {}, data, metadata);
 }
