@@ -54,4 +54,32 @@ inline void AppendBytes(String& to, const void* source, size_t size) {
   for (size_t done = 0; done < size; done += kCopyPiece) to.append(from + done, std::min(kCopyPiece, size - done));
 }
 
+// Sets the length of `bytes`, whose store holds `size` bytes already
+// (capacity), to `size`: the bytes past the old end are the caller's to
+// write, and are not zero-filled first (for a buffer a socket or a copy
+// fills at once, the fill cost as much as the filling). With the GNU
+// library the string's own length setter is used, reached the one way the
+// language gives to a private member (an explicit instantiation names it;
+// each file that includes this has its own, in the unnamed namespace);
+// elsewhere the bytes are zero-filled.
+#if defined(__GLIBCXX__) && _GLIBCXX_USE_CXX11_ABI
+namespace {
+template <auto Setter> struct StringLengthSetter {
+  friend void SetStoredLength(String& bytes, size_t size) { (bytes.*Setter)(size); }
+};
+void SetStoredLength(String& bytes, size_t size);
+template struct StringLengthSetter<&String::_M_set_length>;
+}  // namespace
+#else
+inline void SetStoredLength(String& bytes, size_t size) { bytes.resize(size); }
+#endif
+
+// Grows `bytes` to `size` (never shrinks it), its store geometrically as
+// an append grows it; the new bytes are unset until the caller writes them.
+inline void GrowUnfilled(String& bytes, size_t size) {
+  if (size <= bytes.size()) return;
+  if (size > bytes.capacity()) bytes.reserve(std::max(size, 2 * bytes.capacity()));
+  SetStoredLength(bytes, size);
+}
+
 }  // namespace TAV

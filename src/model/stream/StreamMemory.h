@@ -86,7 +86,7 @@ class StreamMemory : public Stream {
   // fill again rather than have new memory touched page by page.
   void ExchangeData(String& store);
   // Room for `size` bytes at the position, which then stands after them and
-  // marks the end; the caller fills them (those past the old end are zero
+  // marks the end; the caller fills them (those past the old end are unset
   // until then) and Set_Size trims what it did not fill. For reading
   // straight into the stream.
   uint8_t* WriteSpace(int64_t size);

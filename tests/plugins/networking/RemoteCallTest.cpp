@@ -428,6 +428,61 @@ TEST_F(RemoteCalls, ANestedDispatchRestoresTheOuterLink) {
   sInner = sSeenAfter = Link();
 }
 
+// A sender writes plain arguments straight into the send buffer: the
+// bytes, the send position, the chunks and the total sent are those
+// Func_SendRPC queues for the same record, at the buffer's end and where a
+// script moved its position back to (written over there, as any message is).
+TEST_F(RemoteCalls, PlainArgumentsWrittenInPlaceQueueTheRecordsFrame) {
+  Connect();
+  mClient->m_CanUDP = false;
+  const Raw tcp = mClient->m_ConnectionTCP;
+  TAV::Array<uint8_t> bytes;
+  for (int i = 0; i < 5000; ++i) bytes.push_back(static_cast<uint8_t>(i * 7 + i / 251));
+  const struct {
+    const char* what;
+    bool bytes;
+    int64_t seek;
+  } cases[] = {{"a number at the end", false, -1}, {"bytes at the end", true, -1}, {"bytes at a moved position", true, 3}};
+  struct Queue {
+    std::string data;
+    int64_t seek, sent;
+    std::vector<std::pair<int32_t, int32_t>> chunks;
+    bool operator==(const Queue&) const = default;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto queue = [&](bool sender) {
+      tcp->m_BufferSend.Func_Clear();
+      tcp->m_BufferSendChunks.clear();
+      tcp->m_BufferSendOffset = 0;
+      Root::StreamMemory before(String("0123456789")), empty;
+      tcp->Func_SendMessage(3, before, empty);
+      if (c.seek >= 0) tcp->m_BufferSend.Set_Seek(c.seek);
+      const int64_t total = tcp->m_TotalBytesSent;
+      if (sender) {
+        EXPECT_TRUE(c.bytes ? probe::SendBytes(mClient, bytes) : probe::Send("Plain", mClient, 7));
+      } else {
+        Root::StreamMemory record;
+        record.Set_Flags(Root::StreamMemory::Enum_StreamMemoryFlags::E_PointerSwizzle);
+        TAV::Array<uint8_t> copy = bytes;
+        int32_t number = 7;
+        if (c.bytes) TAV::family::WriteArgument(record, copy);
+        else TAV::family::WriteArgument(record, number);
+        EXPECT_TRUE(mClient->Func_SendRPC(probe::Node(c.bytes ? "Bytes" : "Plain"), record, empty));
+      }
+      Queue queued{tcp->m_BufferSend.Get_Data(), tcp->m_BufferSend.Get_Seek(), tcp->m_TotalBytesSent - total, {}};
+      for (const Networking::SendingChunk& chunk : tcp->m_BufferSendChunks)
+        queued.chunks.emplace_back(chunk.m_Offset, chunk.m_Size);
+      return queued;
+    };
+    const Queue inPlace = queue(true), record = queue(false);
+    EXPECT_TRUE(inPlace == record);
+    EXPECT_EQ(inPlace.chunks.size(), 2u);
+  }
+  tcp->m_BufferSend.Func_Clear();
+  tcp->m_BufferSendChunks.clear();
+}
+
 // Two redundant calls with equal metadata while the first still waits: only
 // the second goes out. Without UDP the flag is dropped and both go.
 TEST_F(RemoteCalls, RedundantCallsReplaceTheQueuedOne) {

@@ -123,6 +123,21 @@ class ConnectionRaw : public TAV::ApiObject<ConnectionRaw, Connection> {
   // joining the two first (the RPC link's calls: their fields, then the
   // arguments). The stream must give its bytes (ReadRawAt).
   void SendMessageAfter(int32_t id, std::string_view head, Root::Stream& data, Root::StreamMemory& metadata);
+  // Whether QueueWritten may queue now: the send buffer's position stands at
+  // its end (a script may have moved it back), and nothing is logged.
+  bool AppendsAtEnd();
+  // Queues at the end of the send buffer a frame of `id` whose payload is
+  // `headSize` bytes, which the caller writes at the place returned (valid
+  // until the buffer next changes), then what `write` writes into a memory
+  // stream flagged `flags` that holds the send buffer's own store: the
+  // bytes are written once, where they are sent from. The writer must not
+  // touch this connection. Room for `expected` bytes of it is made first;
+  // `written` is how many it wrote. Null, with nothing queued, when that
+  // stream has an error (its text in `error`) or the frame is larger than a
+  // frame may be (said).
+  uint8_t* QueueWritten(int32_t id, size_t headSize, int64_t expected,
+                        void (*write)(Root::StreamMemory& record, const void* context), const void* context,
+                        Root::StreamMemory::Enum_StreamMemoryFlags flags, int64_t& written, String& error);
   // Takes the next complete message of the receive buffer into
   // ReceivedMessageID and ReceivedMessageData; false (ID -1) when there is
   // none. A frame no peer of ours sends closes the connection.

@@ -103,25 +103,6 @@ const String* MemoryBytes(const Root::Stream& data) {
   return static_cast<const Root::StreamMemory&>(data).Get_SerialRead().GetData();
 }
 
-// Grows `bytes`, whose store holds `size` bytes, to that size; the new
-// bytes are the caller's to write. A small frame is written this way in one
-// piece: growing the string by an append of its own per piece (header,
-// fields, payload) made each append read back the length the last one had
-// just stored, and that chain set the pace of queueing; a zero fill first
-// cost as much as the copies. With the GNU library the string's own
-// length setter is used, reached the one way the language gives to a
-// private member (an explicit instantiation names it); elsewhere the bytes
-// are zero-filled first.
-#if defined(__GLIBCXX__) && _GLIBCXX_USE_CXX11_ABI
-template <auto Setter> struct LengthSetter {
-  friend void SetLength(String& bytes, size_t size) { (bytes.*Setter)(size); }
-};
-void SetLength(String& bytes, size_t size);
-template struct LengthSetter<&String::_M_set_length>;
-#else
-void SetLength(String& bytes, size_t size) { bytes.resize(size); }
-#endif
-
 // The first and the last `N` bytes of a block of `N` to 2 `N` bytes.
 template <size_t N> [[gnu::always_inline]] inline void CopyEnds(uint8_t* to, const uint8_t* from, size_t size) {
   std::memcpy(to, from, N);
@@ -199,9 +180,12 @@ void ConnectionRaw::Func_SendString(const String& text, Root::StreamMemory& meta
 // `head`) in a small frame appended at the end of a send buffer that holds
 // bytes already and has room for them, a chunk list with room, metadata as
 // a new stream is, no verbose log. The frame is written in place after the
-// string grew once (SetLength), and every check comes first: nothing is
-// kept across a call, and the copy of the bytes ends it. False, with
-// nothing done, for any other case (QueueMessage's).
+// string grew once (TAV::SetStoredLength): growing it by an append of its
+// own per piece (header, fields, payload) made each append read back the
+// length the last one had just stored, and that chain set the pace of
+// queueing. Every check comes first: nothing is kept across a call, and the
+// copy of the bytes ends it. False, with nothing done, for any other case
+// (QueueMessage's).
 [[gnu::always_inline]] inline bool ConnectionRaw::QueueSmallFrame(int32_t id, std::string_view head,
                                                                   Root::Stream& data,
                                                                   const Root::StreamMemory& metadata) {
@@ -231,7 +215,7 @@ void ConnectionRaw::Func_SendString(const String& text, Root::StreamMemory& meta
   chunk->m_Size = static_cast<int32_t>(payload + kFrameHeader);
   m_TotalBytesSent += static_cast<int64_t>(payload + kFrameHeader);
   uint8_t* to = reinterpret_cast<uint8_t*>(store->data()) + at;
-  SetLength(*store, end);
+  TAV::SetStoredLength(*store, end);
   m_BufferSend.Set_Seek(static_cast<int64_t>(end));
   WriteFrameHeader(to, static_cast<uint8_t>(id), static_cast<int32_t>(payload));
   if (!head.empty()) CopySmall(to + kFrameHeader, reinterpret_cast<const uint8_t*>(head.data()), head.size());
@@ -275,6 +259,51 @@ void ConnectionRaw::QueueMessage(int32_t id, std::string_view head, Root::Stream
   }
   if (NetworkingVerbose() && m_BufferSend.Get_Size() > payload + kFrameHeader)
     TAV::Log(0, TAV::Level::Debug, "Appending to send buffer: " + std::to_string(m_BufferSend.Get_Size()));
+}
+
+bool ConnectionRaw::AppendsAtEnd() {
+  return m_BufferSend.Get_Seek() == m_BufferSend.Get_Size() && !NetworkingVerbose();
+}
+
+uint8_t* ConnectionRaw::QueueWritten(int32_t id, size_t headSize, int64_t expected,
+                                     void (*write)(Root::StreamMemory& record, const void* context),
+                                     const void* context, Root::StreamMemory::Enum_StreamMemoryFlags flags,
+                                     int64_t& written, String& error) {
+  if (m_BufferSend.Get_Size() == 0) TickNextFrame();
+  const int64_t at = m_BufferSend.Get_Size();
+  const int64_t start = at + kFrameHeader + static_cast<int64_t>(headSize);
+  EnsureStore(m_BufferSend, start + std::max<int64_t>(expected, 0));
+  // The record holds the send buffer's store while it is written: its own
+  // writers append the arguments after the frame's header and head.
+  String store;
+  m_BufferSend.ExchangeData(store);
+  Root::StreamMemory record;
+  record.ExchangeData(store);
+  record.Set_Flags(flags);
+  record.Set_Seek(at);
+  record.WriteSpace(start - at);
+  write(record, context);
+  error = record.Get_Error();
+  const int64_t end = record.Get_Size();
+  record.ExchangeData(store);
+  m_BufferSend.ExchangeData(store);
+  written = end - start;
+  const int64_t payload = end - at - kFrameHeader;
+  if (!error.empty() || payload > kMaxFrameLength - kFrameHeader) {
+    if (error.empty())
+      TAV::Log(0, TAV::Level::Error, "Message too large to send: " + std::to_string(payload) + " bytes.");
+    m_BufferSend.Set_Size(at);
+    m_BufferSend.Set_Seek(at);
+    return nullptr;
+  }
+  m_BufferSend.Set_Seek(end);
+  SendingChunk& chunk = m_BufferSendChunks.emplace_back();
+  chunk.m_Offset = static_cast<int32_t>(at);
+  chunk.m_Size = static_cast<int32_t>(end - at);
+  m_TotalBytesSent += end - at;
+  uint8_t* frame = reinterpret_cast<uint8_t*>(m_BufferSend.Get_SerialWrite().GetData()->data()) + at;
+  WriteFrameHeader(frame, static_cast<uint8_t>(id), static_cast<int32_t>(payload));
+  return frame + kFrameHeader;
 }
 
 void ConnectionRaw::Func_SendMessage(int32_t id, Root::Stream& data, Root::StreamMemory& metadata) {

@@ -129,6 +129,21 @@ class ConnectionRPC : public TAV::ApiObject<ConnectionRPC, Connection> {
   // Sends one call of the function on this link; false, logged, when the
   // link, the flags or the arguments do not allow it.
   bool Func_SendRPC(TAV::StrongPtr<Root::APINode> function, Root::Stream& arguments, Root::StreamMemory& metadata);
+  // What writes a call's arguments into its record (a network function's
+  // sender, NetworkFunction.h): `write` given `context`, and the record's
+  // size when the arguments are plain values (numbers, texts, arrays of
+  // numbers), which write nothing but their bytes; else -1.
+  struct ArgumentWriter {
+    void (*write)(Root::StreamMemory& record, const void* context);
+    const void* context;
+    int64_t plainBytes;
+  };
+  // Sends one call of the function with the arguments the writer writes,
+  // as Func_SendRPC sends that record with empty metadata; plain arguments
+  // are written straight into the send buffer after the call's fields
+  // when it can take them there (ConnectionRaw::QueueWritten), not into a
+  // record of their own first.
+  bool SendCall(const TAV::StrongPtr<Root::APINode>& function, const ArgumentWriter& writer);
 
   // Resource transfer (Transfer.cpp). Shares the resource on this link
   // (its network format made, bound here as the creator's and listing its
@@ -183,6 +198,22 @@ class ConnectionRPC : public TAV::ApiObject<ConnectionRPC, Connection> {
   // next message of `raw` (`frame`, ConnectionRaw::NextMessage), which is
   // taken once its argument record is copied out, before anything runs.
   static bool ReceiveCall(const TAV::StrongPtr<ConnectionRPC>& connection, ConnectionRaw& raw, const Frame& frame);
+  // Where a call goes and its fields before the arguments: the ID, the
+  // counter, and 4 bytes for the arguments' length (set as it is queued).
+  struct CallRoute {
+    ConnectionRaw* channel = nullptr;
+    int32_t kind = 0;
+    bool redundant = false;
+    char head[10] = {};
+    size_t headSize = 0;
+  };
+  // Func_SendRPC's checks of the link and the function's flags, and its
+  // route (a counted call takes its counter here); false, logged, when the
+  // call may not go. `size` is the arguments' size, for the verbose log.
+  bool RouteCall(const TAV::StrongPtr<Root::APINode>& function, int64_t size, CallRoute& route);
+  // Queues the call routed so with its record (the arguments' length set).
+  bool QueueCall(CallRoute& route, const TAV::StrongPtr<Root::APINode>& function, Root::Stream& arguments,
+                 Root::StreamMemory& metadata);
 };
 
 }  // namespace Networking

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "base/Log.h"
+#include "base/TypeTraits.h"
 #include "bind/LuaFamilies.h"
 #include "model/api/APINode.h"
 #include "model/stream/StreamMemory.h"
@@ -58,6 +59,34 @@ template <class T> void Write(Root::StreamMemory& stream, const T& value, bool o
   TAV::family::WriteArgument(stream, const_cast<B&>(value));
 }
 
+// The bytes a plain argument takes in a record (the binary writers' form:
+// a number its own bytes, an enumeration an int, a text or an array of
+// numbers its count and then its elements); -1 for any other.
+template <class T> int64_t PlainBytesOf(const T& value) {
+  if constexpr (std::is_enum_v<T>) {
+    return sizeof(int);
+  } else if constexpr (std::is_arithmetic_v<T>) {
+    return sizeof(T);
+  } else if constexpr (std::is_same_v<T, String>) {
+    return 4 + static_cast<int64_t>(value.size());
+  } else if constexpr (TAV::IsArray<T>::value) {
+    if constexpr (std::is_arithmetic_v<typename T::value_type>)
+      return 4 + static_cast<int64_t>(value.size()) * static_cast<int64_t>(sizeof(typename T::value_type));
+    return -1;
+  } else {
+    return -1;
+  }
+}
+// All of them, or -1 when any is not plain.
+template <class... T> int64_t PlainBytes(const T&... values) {
+  int64_t total = 0;
+  for (const int64_t bytes : {int64_t{0}, PlainBytesOf(values)...}) {
+    if (bytes < 0) return -1;
+    total += bytes;
+  }
+  return total;
+}
+
 // One argument; nothing more is read once an object of another class than
 // the argument's was refused (`refused`), as the stream is then out of step.
 template <class T> T Read(Root::Stream& stream, bool object, bool& refused) {
@@ -92,13 +121,21 @@ struct NetworkFunction<Body, Node, Name> {
       LogNoConnection(Name.value);
       return false;
     }
-    Root::StreamMemory stream;
-    stream.Set_Flags(Root::StreamMemory::Enum_StreamMemoryFlags::E_PointerSwizzle);
+    const std::tuple<const TAV::wrapper::Bare<A>&...> values{arguments...};
+    const ConnectionRPC::ArgumentWriter writer{&WriteArguments, &values, network::PlainBytes(arguments...)};
+    return Connection->SendCall(*Node, writer);
+  }
+
+  // The arguments (a tuple of references to them) into their record.
+  static void WriteArguments(Root::StreamMemory& record, const void* context) {
+    const auto& values = *static_cast<const std::tuple<const TAV::wrapper::Bare<A>&...>*>(context);
     const uint32_t objects = ObjectArguments(*Node);
-    uint32_t bit = 1;
-    ((network::Write<A>(stream, arguments, (objects & bit) != 0), bit <<= 1), ...);
-    Root::StreamMemory metadata;
-    return Connection->Func_SendRPC(*Node, stream, metadata);
+    std::apply(
+        [&](const auto&... value) {
+          uint32_t bit = 1;
+          ((network::Write(record, value, (objects & bit) != 0), bit <<= 1), ...);
+        },
+        values);
   }
 
   // The receive stub.

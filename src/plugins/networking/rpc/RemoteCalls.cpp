@@ -2,6 +2,7 @@
 // sending a call, and receiving one. A received call is a peer's input: it
 // is read by its own length fields, never past its message, and runs only
 // when the function's flags let the sending side call it.
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -43,6 +44,11 @@ template <class T> T CallField(const uint8_t* bytes) {
   return static_cast<T>(value);
 }
 
+// Writes a call's field: little-endian, `bytes` of them.
+void PutField(char* to, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) to[i] = static_cast<char>(value >> (8 * i));
+}
+
 int64_t HeaderSize(int kind) { return 2 + (kind == static_cast<int>(Message::E_RPC_Counter) ? 4 : 0) + 4; }
 
 }  // namespace
@@ -70,18 +76,60 @@ bool ConnectionRPC::Func_SendRPC(TAV::StrongPtr<Root::APINode> function, Root::S
     TAV::Log(0, TAV::Level::Error, "Unexpected null pointer of type: Root.APINode");
     return false;
   }
-  // Named only when something is said: the sending path runs for every call.
-  const auto uri = [&] { return function->Func_GetURI(); };
   const String error = arguments.Get_Error();
   if (!error.empty()) {
-    TAV::Log(0, TAV::Level::Error, "Could not send '" + uri() + "' due to stream error: " + error);
+    TAV::Log(0, TAV::Level::Error, "Could not send '" + function->Func_GetURI() + "' due to stream error: " + error);
     return false;
   }
+  CallRoute route;
+  return RouteCall(function, arguments.Get_Size(), route) && QueueCall(route, function, arguments, metadata);
+}
+
+bool ConnectionRPC::SendCall(const TAV::StrongPtr<Root::APINode>& function, const ArgumentWriter& writer) {
+  const auto record = [&](Root::StreamMemory& stream) {
+    stream.Set_Flags(Root::StreamMemory::Enum_StreamMemoryFlags::E_PointerSwizzle);
+    writer.write(stream, writer.context);
+  };
+  Root::StreamMemory metadata;
+  // Anything else than plain arguments (an object's writer may run any
+  // code), a redundant call (compared with the last one queued) or a
+  // verbose log goes the way of every record.
+  if (!function || writer.plainBytes < 0 || Verbose() || HasFlag(*function, Flags::E_redundant)) {
+    Root::StreamMemory arguments;
+    record(arguments);
+    return Func_SendRPC(function, arguments, metadata);
+  }
+  CallRoute route;
+  if (!RouteCall(function, writer.plainBytes, route)) return false;
+  ConnectionRaw& channel = *route.channel;
+  if (!channel.AppendsAtEnd()) {
+    Root::StreamMemory arguments;
+    record(arguments);
+    return QueueCall(route, function, arguments, metadata);
+  }
+  String error;
+  int64_t length = 0;
+  uint8_t* head = channel.QueueWritten(route.kind, route.headSize, writer.plainBytes, writer.write, writer.context,
+                                       Root::StreamMemory::Enum_StreamMemoryFlags::E_PointerSwizzle, length, error);
+  if (!head) {
+    if (!error.empty())
+      TAV::Log(0, TAV::Level::Error, "Could not send '" + function->Func_GetURI() + "' due to stream error: " + error);
+    return false;
+  }
+  // The fields, the arguments' length last: what follows them in the frame.
+  PutField(route.head + route.headSize - 4, static_cast<uint32_t>(length), 4);
+  std::memcpy(head, route.head, route.headSize);
+  m_TimeLastSent = 0.f;
+  return true;
+}
+
+bool ConnectionRPC::RouteCall(const TAV::StrongPtr<Root::APINode>& function, int64_t size, CallRoute& route) {
+  // Named only when something is said: the sending path runs for every call.
+  const auto uri = [&] { return function->Func_GetURI(); };
   const Root::APINode& node = *function;
   bool ordered = HasFlag(node, Flags::E_ordered), guaranteed = HasFlag(node, Flags::E_guaranteed);
   bool redundant = HasFlag(node, Flags::E_redundant);
-  if (Verbose())
-    TAV::Log(0, TAV::Level::Debug, "Sending: " + uri() + "[" + std::to_string(arguments.Get_Size()) + "]");
+  if (Verbose()) TAV::Log(0, TAV::Level::Debug, "Sending: " + uri() + "[" + std::to_string(size) + "]");
   if (!m_Connected) {
     TAV::Log(0, TAV::Level::Error, "Network function requiring connection could not be sent: " + uri());
     return false;
@@ -105,10 +153,10 @@ bool ConnectionRPC::Func_SendRPC(TAV::StrongPtr<Root::APINode> function, Root::S
   }
   // The call's fields, little-endian: the ID, the counter, the arguments'
   // length; the arguments follow them in the message.
-  char head[10];
-  size_t headSize = 0;
+  route.headSize = 0;
   const auto put = [&](uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) head[headSize++] = static_cast<char>(value >> (8 * i));
+    PutField(route.head + route.headSize, value, bytes);
+    route.headSize += static_cast<size_t>(bytes);
   };
   put(static_cast<uint16_t>(node.m_NetworkFunctionID), 2);
   // Only ordered calls that may be lost carry a counter; a guaranteed call
@@ -118,7 +166,7 @@ bool ConnectionRPC::Func_SendRPC(TAV::StrongPtr<Root::APINode> function, Root::S
     int32_t& counter = mSendCounters[function.Ptr()];
     put(static_cast<uint32_t>(++counter), 4);
   }
-  put(static_cast<uint32_t>(static_cast<int32_t>(arguments.Get_Size())), 4);
+  put(0, 4);
   const TAV::StrongPtr<ConnectionRaw>& channel = guaranteed ? m_ConnectionTCP : m_ConnectionUDP;
   if (!channel) {
     TAV::Log(0, TAV::Level::Error,
@@ -126,25 +174,34 @@ bool ConnectionRPC::Func_SendRPC(TAV::StrongPtr<Root::APINode> function, Root::S
                         : "Non-guaranteed network function requiring UDP could not be sent: " + uri());
     return false;
   }
-  if (redundant && channel->m_BufferSendChunks.size() > 0) {
+  route.channel = channel.get();
+  route.kind = static_cast<int32_t>(counted ? Message::E_RPC_Counter : Message::E_RPC_Plain);
+  route.redundant = redundant;
+  return true;
+}
+
+bool ConnectionRPC::QueueCall(CallRoute& route, const TAV::StrongPtr<Root::APINode>& function,
+                              Root::Stream& arguments, Root::StreamMemory& metadata) {
+  PutField(route.head + route.headSize - 4, static_cast<uint32_t>(static_cast<int32_t>(arguments.Get_Size())), 4);
+  ConnectionRaw& channel = *route.channel;
+  if (route.redundant && channel.m_BufferSendChunks.size() > 0) {
     if (metadata.Get_Size() == 0) {
       TAV::Log(0, TAV::Level::Error, "Failed assertion: Metadata.Get_Size()");
       return false;
     }
-    SendingChunk& last = channel->m_BufferSendChunks[channel->m_BufferSendChunks.size() - 1];
+    SendingChunk& last = channel.m_BufferSendChunks[channel.m_BufferSendChunks.size() - 1];
     if (last.m_Metadata.Matches(metadata)) last.m_Suppress = true;
   }
-  const int32_t kind = static_cast<int32_t>(counted ? Message::E_RPC_Counter : Message::E_RPC_Plain);
   if (dynamic_cast<Root::StreamMemory*>(&arguments)) {
     // The fields and the arguments go into the send buffer as they are, not
     // through a message of their own.
-    channel->SendMessageAfter(kind, std::string_view(head, headSize), arguments, metadata);
+    channel.SendMessageAfter(route.kind, std::string_view(route.head, route.headSize), arguments, metadata);
   } else {
     // Another stream writes its bytes by its own rule.
     Root::StreamMemory message;
-    message.WriteRaw(head, static_cast<int64_t>(headSize - 4));
+    message.WriteRaw(route.head, static_cast<int64_t>(route.headSize - 4));
     message.Func_WriteStream(arguments);
-    channel->Func_SendMessage(kind, message, metadata);
+    channel.Func_SendMessage(route.kind, message, metadata);
   }
   m_TimeLastSent = 0.f;
   return true;

@@ -185,8 +185,12 @@ bool StreamMemory::AppendAtEnd(const void* bytes, int64_t size) {
 
 uint8_t* StreamMemory::WriteSpace(int64_t size) {
   const int64_t position = Get_Seek();
-  const uint32_t end = Reserve(size);
-  m_Data.resize(end);
+  if (!FitsPositions(position, size)) TAV::FatalError("StreamMemory cannot access that much data.");
+  const auto end = static_cast<uint32_t>(position + size);
+  // The caller fills the room at once (a socket reads into it): zeros
+  // written first would be a pass over it of their own.
+  if (end < m_Data.size()) m_Data.resize(end);
+  else TAV::GrowUnfilled(m_Data, end);
   Place(end);
   return reinterpret_cast<uint8_t*>(m_Data.data()) + position;
 }
