@@ -40,8 +40,8 @@ TEST_F(GameRegistration, TheMouseEventsOfAnObjectTakeTheCursorsArguments) {
     std::vector<std::string> arguments;
   };
   const Case cases[] = {
-      {"MouseEntered", {}},
-      {"MouseLeft", {}},
+      {"MouseEntered", {"Device int"}},
+      {"MouseLeft", {"Device int"}},
       {"MouseMoved", {"Device int"}},
       {"MousePressed", {"Device int", "Keybind Game.Keybind"}},
       {"MouseReleased", {"Device int", "Keybind Game.Keybind"}},
