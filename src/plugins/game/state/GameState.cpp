@@ -130,11 +130,10 @@ void GameState::Func_Tick() {
 void GameState::Poll(GameCanvas& canvas, const TAV::StrongPtr<GUI::Canvas>& control) {
   if (!m_DirectInput) return;
   if (m_Keyboard && m_KeyboardState.size() == static_cast<int>(input::kKeyboardStateSize)) {
-    m_Keyboard->Acquire();
-    m_Keyboard->Poll();
     m_KeyboardStatePrevious = m_KeyboardState;
     uint8_t* bytes = const_cast<uint8_t*>(m_KeyboardState.data());
-    if (!m_Keyboard->GetState(input::kKeyboardStateSize, bytes)) std::memset(bytes, 0, input::kKeyboardStateSize);
+    if (!m_Keyboard->AcquirePollAndGetState(input::kKeyboardStateSize, bytes))
+      std::memset(bytes, 0, input::kKeyboardStateSize);
   }
   // The mouse drives the first cursor; a canvas without one has no pointer
   // to move.
@@ -149,10 +148,8 @@ void GameState::Poll(GameCanvas& canvas, const TAV::StrongPtr<GUI::Canvas>& cont
     const DevicePtr& pad = m_Gamepads[i];
     bool read = false;
     if (pad && i < states.size() && i < previous.size()) {
-      pad->Acquire();
-      pad->Poll();
       previous[i] = states[i];
-      read = pad->GetState(input::kJoystickStateSize, &states[i]);
+      read = pad->AcquirePollAndGetState(input::kJoystickStateSize, &states[i]);
     }
     m_ValidGamepads.push_back(read);
   }
@@ -160,10 +157,8 @@ void GameState::Poll(GameCanvas& canvas, const TAV::StrongPtr<GUI::Canvas>& cont
 
 void GameState::PollMouse(GameCursor* cursor, const TAV::StrongPtr<GUI::Canvas>& control) {
   input::MouseState& state = *m_MouseState;
-  m_Mouse->Acquire();
-  m_Mouse->Poll();
   *m_MouseStatePrevious = state;
-  if (!m_Mouse->GetState(input::kMouseStateSize, &state)) {
+  if (!m_Mouse->AcquirePollAndGetState(input::kMouseStateSize, &state)) {
     state = input::MouseState();
     return;
   }
