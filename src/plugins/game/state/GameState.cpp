@@ -130,8 +130,12 @@ void GameState::Func_Tick() {
 void GameState::Poll(GameCanvas& canvas, const TAV::StrongPtr<GUI::Canvas>& control) {
   if (!m_DirectInput) return;
   if (m_Keyboard && m_KeyboardState.size() == static_cast<int>(input::kKeyboardStateSize)) {
-    m_KeyboardStatePrevious = m_KeyboardState;
     uint8_t* bytes = const_cast<uint8_t*>(m_KeyboardState.data());
+    // In place once both hold the 256 bytes: an assignment makes a new copy.
+    if (m_KeyboardStatePrevious.size() == static_cast<int>(input::kKeyboardStateSize))
+      std::memcpy(m_KeyboardStatePrevious.data(), bytes, input::kKeyboardStateSize);
+    else
+      m_KeyboardStatePrevious = m_KeyboardState;
     if (!m_Keyboard->AcquirePollAndGetState(input::kKeyboardStateSize, bytes))
       std::memset(bytes, 0, input::kKeyboardStateSize);
   }
