@@ -169,7 +169,8 @@ void GameState::PollMouse(GameCursor* cursor, const TAV::StrongPtr<GUI::Canvas>&
   const auto releaseButtons = [&state] { std::memset(state.buttons, 0, sizeof(state.buttons)); };
   if (!cursor) return releaseButtons();
   cursor->m_Delta = Root::Vector3(static_cast<float>(state.x), static_cast<float>(state.y), static_cast<float>(state.z));
-  const TAV::StrongPtr<OpenGL::Renderer> renderer = OpenGL::Renderer::Active();
+  // The active renderer's canvas size, read at once: no reference needed.
+  const auto* renderer = dynamic_cast<const OpenGL::Renderer*>(GUI::g_ActiveRenderer.Ptr());
   const Root::Vector2 size = renderer ? renderer->m_CurrentCanvasSize : Root::Vector2();
   if (control && GameStateMouseOverGame(*control)) {
     const Root::Vector2 point = control->Get_UnprojectCursor().Get_ScaleDpi();
