@@ -131,8 +131,8 @@ void CollectSubtree(const RecordPtr& record, std::vector<RecordPtr>& out) {
 
 // A field of a live window, or the empty value.
 template <class T> T Field(WindowHandle window, T WindowRecord::*field) {
-  RecordPtr r = Find(window);
-  return r ? (*r).*field : T{};
+  const WindowRecord* r = detail::FindInPlace(window);
+  return r ? r->*field : T{};
 }
 
 // Replaces a style word; the z-order and the picture may follow it.
@@ -355,7 +355,7 @@ bool DestroyWindow(WindowHandle window) {
   return true;
 }
 
-bool IsWindow(WindowHandle window) { return Find(window) != nullptr; }
+bool IsWindow(WindowHandle window) { return detail::FindInPlace(window) != nullptr; }
 
 WindowProcedure GetWindowProcedure(WindowHandle window) { return Field(window, &WindowRecord::procedure); }
 
