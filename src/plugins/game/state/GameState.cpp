@@ -45,6 +45,19 @@ const bool kGameStateHearsScenes = (Scene::SetSceneBorn(&GameStateSceneBorn), tr
 // Game configuration in it.
 float GameStateHitTestRate() {
   const TAV::StrongPtr<Root::Project>& project = Root::SystemInfo::Get_AppProject();
+  if (project && !Config::sType.expired()) {
+    // Every tick: the entry that holds the configuration is found in place,
+    // as GetPluginConfig's first look finds it, without references; only
+    // without one does GetPluginConfig run (which may make it).
+    const Root::APINode* type = Config::sType.RawPtr();
+    for (const Root::ProjectPlugin& entry : project->m_Plugins) {
+      if (!entry.m_Config) continue;
+      const TAV::WeakPtr<Root::APINode>& own = entry.m_Config->GetType(false);
+      if (own.expired() || own.RawPtr() != type) continue;
+      const Config* config = dynamic_cast<const Config*>(entry.m_Config.Ptr());
+      return config ? config->m_CursorHitTestFramerate : Config().m_CursorHitTestFramerate;
+    }
+  }
   const TAV::StrongPtr<Root::APINode> type = project ? Config::sType.lock() : TAV::StrongPtr<Root::APINode>();
   const TAV::StrongPtr<TAV::Abstract> found = type ? project->Func_GetPluginConfig(type) : TAV::StrongPtr<TAV::Abstract>();
   const Config* config = dynamic_cast<const Config*>(found.Ptr());
