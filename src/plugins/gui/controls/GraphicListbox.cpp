@@ -1,6 +1,6 @@
 #include "plugins/gui/controls/GraphicListbox.h"
 
-#include <unordered_map>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -80,6 +80,56 @@ gui_image* GraphicListToolkitImage(const TAV::StrongPtr<Root::Image>& image) {
 }
 
 constexpr const char* kGraphicListDrawNames[] = {"RenderContext", "Area", "Index", "Key", "Data", "Item"};
+
+// Indices of a sequence by their value, open addressing in one block with
+// nothing copied: `of(i)` is index i's value (a view of text the caller
+// keeps, or a pointer). The first index put for a value is the one found.
+template <class Key, class Of> class GraphicListIndexTable {
+ public:
+  GraphicListIndexTable(int count, Of of) : mOf(std::move(of)) {
+    std::size_t size = 16;
+    while (size < 2 * static_cast<std::size_t>(count)) size *= 2;
+    mSlots.assign(size, -1);
+  }
+  void Put(int index) {
+    const Key key = mOf(index);
+    std::size_t at = Slot(key);
+    for (; mSlots[at] >= 0; at = (at + 1) & (mSlots.size() - 1))
+      if (mOf(mSlots[at]) == key) return;
+    mSlots[at] = index;
+  }
+  // The index put for the value, -1 for none.
+  int Find(Key key) const {
+    for (std::size_t at = Slot(key); mSlots[at] >= 0; at = (at + 1) & (mSlots.size() - 1))
+      if (mOf(mSlots[at]) == key) return mSlots[at];
+    return -1;
+  }
+
+ private:
+  std::size_t Slot(Key key) const { return std::hash<Key>()(key) * 0x9E3779B97F4A7C15ull & (mSlots.size() - 1); }
+  Of mOf;
+  std::vector<int> mSlots;
+};
+
+template <class Key, class Of> GraphicListIndexTable<Key, Of> GraphicListTable(int count, Of of) {
+  return GraphicListIndexTable<Key, Of>(count, std::move(of));
+}
+
+// Whether any of the wanted texts is the text: the wanted ones put once.
+class GraphicListWantedTexts {
+ public:
+  explicit GraphicListWantedTexts(const TAV::Array<String>& texts) : mTable(texts.size(), Of{&texts}) {
+    for (int i = 0; i < texts.size(); ++i) mTable.Put(i);
+  }
+  bool Has(const String& text) const { return mTable.Find(text) >= 0; }
+
+ private:
+  struct Of {
+    const TAV::Array<String>* texts;
+    std::string_view operator()(int i) const { return (*texts)[i]; }
+  };
+  GraphicListIndexTable<std::string_view, Of> mTable;
+};
 
 }  // namespace
 
@@ -219,7 +269,31 @@ void GraphicListbox::Func__Clear_Items() {
 
 // Selection ----------------------------------------------------------------
 
+bool GraphicListbox::NamesOwnRecord(const GraphicListboxItem& item, int index, const TAV::CountBlock* own,
+                                    int records) {
+  return item.m_IndexHandle == index && index < records && item.m_GraphicListbox.Block() == own;
+}
+
 template <class Wanted> void GraphicListbox::SelectWhere(Wanted wanted) {
+  const int count = m_Items.size();
+  gui_graphic_listbox* list = List();
+  if (list && !m_RefreshChildren) {
+    // Quiet changes run no handler: when every item names its own record
+    // the widget takes them in one pass, as it would one by one.
+    const TAV::CountBlock* own = GetThisStrong().Block();
+    const int records = list->get_item_count();
+    std::vector<char> want(static_cast<std::size_t>(count));
+    bool inOrder = true;
+    for (int i = 0; i < count && inOrder; ++i) {
+      want[static_cast<std::size_t>(i)] = wanted(i, m_Items[i]);
+      inOrder = NamesOwnRecord(m_Items[i], i, own, records);
+    }
+    if (inOrder) {
+      list->select_quietly(want);
+      for (int i = 0; i < count; ++i) m_Items[i].m_Selected = want[static_cast<std::size_t>(i)];
+      return;
+    }
+  }
   // By index: a Selected handler run by a change may change the items.
   for (int i = 0; i < m_Items.size(); ++i) {
     const bool want = wanted(i, m_Items[i]);
@@ -229,30 +303,42 @@ template <class Wanted> void GraphicListbox::SelectWhere(Wanted wanted) {
 
 GraphicListbox::Indices GraphicListbox::SelectedWhere(bool recursive) {
   const int count = m_Items.size();
-  std::vector<char> selected(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) selected[static_cast<std::size_t>(i)] = m_Items[i].Get_Selected();
+  // An item that names its own record of this list's widget, or none,
+  // answers here rather than through a call: a long list's walk is then one
+  // read of the item (and its record) each, the next items fetched ahead.
+  gui_graphic_listbox* list = List();
+  const TAV::CountBlock* own = list ? GetThisStrong().Block() : nullptr;
+  const int records = list ? list->get_item_count() : 0;
+  const auto selectedAt = [&](int i) {
+    if (i + 24 < count) __builtin_prefetch(&m_Items[i + 24].m_IndexHandle);
+    GraphicListboxItem& item = m_Items[i];
+    if (item.m_IndexHandle < 0) return item.m_Selected;
+    if (list && NamesOwnRecord(item, i, own, records)) return item.m_Selected = list->is_item_selected(i);
+    return item.Get_Selected();
+  };
   Indices out;
   if (!recursive) {
     for (int i = 0; i < count; ++i)
-      if (selected[static_cast<std::size_t>(i)]) out.push_back(i);
+      if (selectedAt(i)) out.push_back(i);
     return out;
   }
+  std::vector<char> selected(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) selected[static_cast<std::size_t>(i)] = selectedAt(i);
   // Parents found through tables of the first item by key and by data, and
   // each item's answer kept: a walk stops at a missing parent or at an item
   // already on it (a cycle), and then counts as not selected.
-  std::unordered_map<std::string, int> byKey;
-  std::unordered_map<const TAV::Abstract*, int> byData;
-  for (int i = count - 1; i >= 0; --i) {
-    if (!m_Items[i].m_Key.empty()) byKey[m_Items[i].m_Key] = i;
-    if (m_Items[i].m_Data) byData[m_Items[i].m_Data.Ptr()] = i;
+  auto byKey = GraphicListTable<std::string_view>(count, [this](int i) { return std::string_view(m_Items[i].m_Key); });
+  auto byData = GraphicListTable<const TAV::Abstract*>(count, [this](int i) { return m_Items[i].m_Data.Ptr(); });
+  for (int i = 0; i < count; ++i) {
+    if (!m_Items[i].m_Key.empty()) byKey.Put(i);
+    if (m_Items[i].m_Data) byData.Put(i);
   }
   const auto parentOf = [&](int i) {
     const GraphicListboxItem& item = m_Items[i];
-    if (!item.m_ParentKey.empty())
-      if (auto found = byKey.find(item.m_ParentKey); found != byKey.end()) return found->second;
-    if (item.m_ParentData)
-      if (auto found = byData.find(item.m_ParentData.Ptr()); found != byData.end()) return found->second;
-    return -1;
+    int found = -1;
+    if (!item.m_ParentKey.empty()) found = byKey.Find(item.m_ParentKey);
+    if (found < 0 && item.m_ParentData) found = byData.Find(item.m_ParentData.Ptr());
+    return found;
   };
   enum : char { kUnknown, kWalking, kNo, kYes };
   std::vector<char> answer(static_cast<std::size_t>(count), kUnknown);
@@ -319,7 +405,11 @@ namespace {
 template <class T, class Field> TAV::Array<T> GraphicListFields(const TAV::Array<GraphicListboxItem>& items,
                                                                  const TAV::Array<int32_t>& indices, Field field) {
   TAV::Array<T> out;
-  for (int32_t i : indices) out.push_back(items[i].*field);
+  out.Reserve(indices.size());
+  for (int k = 0; k < indices.size(); ++k) {
+    if (k + 8 < indices.size()) __builtin_prefetch(&(items[indices[k + 8]].*field));
+    out.push_back(items[indices[k]].*field);
+  }
   return out;
 }
 
@@ -355,8 +445,8 @@ GraphicListbox::Strings GraphicListbox::Get_SelectedKeys() {
   return GraphicListFields<String>(m_Items, SelectedWhere(false), &GraphicListboxItem::m_Key);
 }
 void GraphicListbox::Set_SelectedKeys(const Strings& keys) {
-  const std::unordered_set<std::string> wanted(keys.begin(), keys.end());
-  SelectWhere([&](int, const GraphicListboxItem& item) { return wanted.count(item.m_Key) != 0; });
+  const GraphicListWantedTexts wanted(keys);
+  SelectWhere([&](int, const GraphicListboxItem& item) { return wanted.Has(item.m_Key); });
 }
 GraphicListbox::Strings GraphicListbox::Get_SelectedRecursiveKeys() {
   return GraphicListFields<String>(m_Items, SelectedWhere(true), &GraphicListboxItem::m_Key);
@@ -373,8 +463,8 @@ GraphicListbox::Strings GraphicListbox::Get_SelectedTags() {
   return GraphicListFields<String>(m_Items, SelectedWhere(false), &GraphicListboxItem::m_Tag);
 }
 void GraphicListbox::Set_SelectedTags(const Strings& tags) {
-  const std::unordered_set<std::string> wanted(tags.begin(), tags.end());
-  SelectWhere([&](int, const GraphicListboxItem& item) { return wanted.count(item.m_Tag) != 0; });
+  const GraphicListWantedTexts wanted(tags);
+  SelectWhere([&](int, const GraphicListboxItem& item) { return wanted.Has(item.m_Tag); });
 }
 GraphicListbox::Strings GraphicListbox::Get_SelectedRecursiveTags() {
   return GraphicListFields<String>(m_Items, SelectedWhere(true), &GraphicListboxItem::m_Tag);
