@@ -517,7 +517,12 @@ void gui_graphic_listbox::select_quietly(const std::vector<char>& wanted) {
     return;
   }
   if (!mStyle.siblings_only_multi_select) {
-    for (std::size_t i = 0; i < n; ++i) mItems[i]->selected = wanted[i] != 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      // The records lie apart: the next ones fetched while this one is set.
+      if (i + 32 < n) __builtin_prefetch(&mItems[i + 32]->selected, 1);
+      item_t* it = mItems[i].get();
+      if (it->selected != static_cast<bool>(wanted[i])) it->selected = wanted[i] != 0;
+    }
     return;
   }
   // may_select's answer kept up to date: the selected records counted by

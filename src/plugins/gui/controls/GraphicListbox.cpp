@@ -97,9 +97,11 @@ template <class Key, class Of> class GraphicListIndexTable {
     for (; mSlots[at] >= 0; at = (at + 1) & (mSlots.size() - 1))
       if (mOf(mSlots[at]) == key) return;
     mSlots[at] = index;
+    mEmpty = false;
   }
   // The index put for the value, -1 for none.
   int Find(Key key) const {
+    if (mEmpty) return -1;
     for (std::size_t at = Slot(key); mSlots[at] >= 0; at = (at + 1) & (mSlots.size() - 1))
       if (mOf(mSlots[at]) == key) return mSlots[at];
     return -1;
@@ -109,6 +111,7 @@ template <class Key, class Of> class GraphicListIndexTable {
   std::size_t Slot(Key key) const { return std::hash<Key>()(key) * 0x9E3779B97F4A7C15ull & (mSlots.size() - 1); }
   Of mOf;
   std::vector<int> mSlots;
+  bool mEmpty = true;
 };
 
 template <class Key, class Of> GraphicListIndexTable<Key, Of> GraphicListTable(int count, Of of) {
@@ -285,6 +288,10 @@ template <class Wanted> void GraphicListbox::SelectWhere(Wanted wanted) {
     std::vector<char> want(static_cast<std::size_t>(count));
     bool inOrder = true;
     for (int i = 0; i < count && inOrder; ++i) {
+      if (i + 16 < count) {
+        __builtin_prefetch(&m_Items[i + 16].m_Key);
+        __builtin_prefetch(&m_Items[i + 16].m_IndexHandle, 1);
+      }
       want[static_cast<std::size_t>(i)] = wanted(i, m_Items[i]);
       inOrder = NamesOwnRecord(m_Items[i], i, own, records);
     }
@@ -310,7 +317,13 @@ GraphicListbox::Indices GraphicListbox::SelectedWhere(bool recursive) {
   const TAV::CountBlock* own = list ? GetThisStrong().Block() : nullptr;
   const int records = list ? list->get_item_count() : 0;
   const auto selectedAt = [&](int i) {
-    if (i + 24 < count) __builtin_prefetch(&m_Items[i + 24].m_IndexHandle);
+    if (i + 24 < count) {
+      __builtin_prefetch(&m_Items[i + 24].m_IndexHandle);
+      if (list) {
+        __builtin_prefetch(&m_Items[i + 24].m_GraphicListbox);
+        if (const gui_graphic_listbox_item* record = list->get_item(i + 24)) __builtin_prefetch(&record->selected);
+      }
+    }
     GraphicListboxItem& item = m_Items[i];
     if (item.m_IndexHandle < 0) return item.m_Selected;
     if (list && NamesOwnRecord(item, i, own, records)) return item.m_Selected = list->is_item_selected(i);
