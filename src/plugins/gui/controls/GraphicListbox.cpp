@@ -420,7 +420,7 @@ template <class T, class Field> TAV::Array<T> GraphicListFields(const TAV::Array
   TAV::Array<T> out;
   out.Reserve(indices.size());
   for (int k = 0; k < indices.size(); ++k) {
-    if (k + 8 < indices.size()) __builtin_prefetch(&(items[indices[k + 8]].*field));
+    if (k + 16 < indices.size()) __builtin_prefetch(&(items[indices[k + 16]].*field));
     out.push_back(items[indices[k]].*field);
   }
   return out;
