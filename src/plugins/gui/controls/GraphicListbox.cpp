@@ -1,5 +1,6 @@
 #include "plugins/gui/controls/GraphicListbox.h"
 
+#include <cstdint>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -81,36 +82,53 @@ gui_image* GraphicListToolkitImage(const TAV::StrongPtr<Root::Image>& image) {
 
 constexpr const char* kGraphicListDrawNames[] = {"RenderContext", "Area", "Index", "Key", "Data", "Item"};
 
+// Asks for the fields of item `at` ahead of their use, when there is one:
+// a long list's items lie beyond the caches, and a walk that reads a field
+// or two of each waits on memory unless the next ones are on their way.
+template <class... Fields>
+void GraphicListFetch(const TAV::Array<GraphicListboxItem>& items, int at, Fields... fields) {
+  if (at < items.size()) (__builtin_prefetch(&(items[at].*fields)), ...);
+}
+
 // Indices of a sequence by their value, open addressing in one block with
 // nothing copied: `of(i)` is index i's value (a view of text the caller
 // keeps, or a pointer). The first index put for a value is the one found.
+// Each slot keeps part of its value's hash, so that a probe reads another
+// index's value only when that part agrees.
 template <class Key, class Of> class GraphicListIndexTable {
  public:
   GraphicListIndexTable(int count, Of of) : mOf(std::move(of)) {
     std::size_t size = 16;
     while (size < 2 * static_cast<std::size_t>(count)) size *= 2;
-    mSlots.assign(size, -1);
+    mSlots.assign(size, Slot{});
   }
   void Put(int index) {
     const Key key = mOf(index);
-    std::size_t at = Slot(key);
-    for (; mSlots[at] >= 0; at = (at + 1) & (mSlots.size() - 1))
-      if (mOf(mSlots[at]) == key) return;
-    mSlots[at] = index;
+    const std::size_t hash = Hash(key);
+    std::size_t at = hash & (mSlots.size() - 1);
+    for (; mSlots[at].index >= 0; at = (at + 1) & (mSlots.size() - 1))
+      if (mSlots[at].tag == Tag(hash) && mOf(mSlots[at].index) == key) return;
+    mSlots[at] = {index, Tag(hash)};
     mEmpty = false;
   }
   // The index put for the value, -1 for none.
   int Find(Key key) const {
     if (mEmpty) return -1;
-    for (std::size_t at = Slot(key); mSlots[at] >= 0; at = (at + 1) & (mSlots.size() - 1))
-      if (mOf(mSlots[at]) == key) return mSlots[at];
+    const std::size_t hash = Hash(key);
+    for (std::size_t at = hash & (mSlots.size() - 1); mSlots[at].index >= 0; at = (at + 1) & (mSlots.size() - 1))
+      if (mSlots[at].tag == Tag(hash) && mOf(mSlots[at].index) == key) return mSlots[at].index;
     return -1;
   }
 
  private:
-  std::size_t Slot(Key key) const { return std::hash<Key>()(key) * 0x9E3779B97F4A7C15ull & (mSlots.size() - 1); }
+  struct Slot {
+    int index = -1;
+    std::uint32_t tag = 0;
+  };
+  static std::size_t Hash(Key key) { return std::hash<Key>()(key) * 0x9E3779B97F4A7C15ull; }
+  static std::uint32_t Tag(std::size_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
   Of mOf;
-  std::vector<int> mSlots;
+  std::vector<Slot> mSlots;
   bool mEmpty = true;
 };
 
@@ -282,22 +300,22 @@ template <class Wanted> void GraphicListbox::SelectWhere(Wanted wanted) {
   gui_graphic_listbox* list = List();
   if (list && !m_RefreshChildren) {
     // Quiet changes run no handler: when every item names its own record
-    // the widget takes them in one pass, as it would one by one.
+    // the widget takes them in one pass, as it would one by one. An item
+    // with its own record stores the wanted state either way (read from the
+    // record first, then set when it differs).
     const TAV::CountBlock* own = GetThisStrong().Block();
     const int records = list->get_item_count();
     std::vector<char> want(static_cast<std::size_t>(count));
     bool inOrder = true;
     for (int i = 0; i < count && inOrder; ++i) {
-      if (i + 16 < count) {
-        __builtin_prefetch(&m_Items[i + 16].m_Key);
-        __builtin_prefetch(&m_Items[i + 16].m_IndexHandle, 1);
-      }
-      want[static_cast<std::size_t>(i)] = wanted(i, m_Items[i]);
-      inOrder = NamesOwnRecord(m_Items[i], i, own, records);
+      GraphicListFetch(m_Items, i + 16, &GraphicListboxItem::m_Key, &GraphicListboxItem::m_IndexHandle);
+      GraphicListboxItem& item = m_Items[i];
+      want[static_cast<std::size_t>(i)] = wanted(i, item);
+      inOrder = NamesOwnRecord(item, i, own, records);
+      if (inOrder) item.m_Selected = want[static_cast<std::size_t>(i)];
     }
     if (inOrder) {
       list->select_quietly(want);
-      for (int i = 0; i < count; ++i) m_Items[i].m_Selected = want[static_cast<std::size_t>(i)];
       return;
     }
   }
@@ -317,12 +335,10 @@ GraphicListbox::Indices GraphicListbox::SelectedWhere(bool recursive) {
   const TAV::CountBlock* own = list ? GetThisStrong().Block() : nullptr;
   const int records = list ? list->get_item_count() : 0;
   const auto selectedAt = [&](int i) {
-    if (i + 24 < count) {
-      __builtin_prefetch(&m_Items[i + 24].m_IndexHandle);
-      if (list) {
-        __builtin_prefetch(&m_Items[i + 24].m_GraphicListbox);
-        if (const gui_graphic_listbox_item* record = list->get_item(i + 24)) __builtin_prefetch(&record->selected);
-      }
+    GraphicListFetch(m_Items, i + 24, &GraphicListboxItem::m_IndexHandle);
+    if (list) {
+      GraphicListFetch(m_Items, i + 24, &GraphicListboxItem::m_GraphicListbox);
+      if (const gui_graphic_listbox_item* record = list->get_item(i + 24)) __builtin_prefetch(&record->selected);
     }
     GraphicListboxItem& item = m_Items[i];
     if (item.m_IndexHandle < 0) return item.m_Selected;
@@ -336,13 +352,20 @@ GraphicListbox::Indices GraphicListbox::SelectedWhere(bool recursive) {
     return out;
   }
   std::vector<char> selected(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) selected[static_cast<std::size_t>(i)] = selectedAt(i);
-  // Parents found through tables of the first item by key and by data, and
+  int keyed = 0, withData = 0;
+  for (int i = 0; i < count; ++i) {
+    selected[static_cast<std::size_t>(i)] = selectedAt(i);
+    keyed += !m_Items[i].m_Key.empty();
+    withData += m_Items[i].m_Data.Ptr() != nullptr;
+  }
+  // Parents found through tables of the first item by key and by data (each
+  // sized by what it holds: the smaller, the more of it stays cached), and
   // each item's answer kept: a walk stops at a missing parent or at an item
   // already on it (a cycle), and then counts as not selected.
-  auto byKey = GraphicListTable<std::string_view>(count, [this](int i) { return std::string_view(m_Items[i].m_Key); });
-  auto byData = GraphicListTable<const TAV::Abstract*>(count, [this](int i) { return m_Items[i].m_Data.Ptr(); });
+  auto byKey = GraphicListTable<std::string_view>(keyed, [this](int i) { return std::string_view(m_Items[i].m_Key); });
+  auto byData = GraphicListTable<const TAV::Abstract*>(withData, [this](int i) { return m_Items[i].m_Data.Ptr(); });
   for (int i = 0; i < count; ++i) {
+    GraphicListFetch(m_Items, i + 16, &GraphicListboxItem::m_Key);
     if (!m_Items[i].m_Key.empty()) byKey.Put(i);
     if (m_Items[i].m_Data) byData.Put(i);
   }
@@ -357,6 +380,7 @@ GraphicListbox::Indices GraphicListbox::SelectedWhere(bool recursive) {
   std::vector<char> answer(static_cast<std::size_t>(count), kUnknown);
   std::vector<int> path;
   for (int start = 0; start < count; ++start) {
+    GraphicListFetch(m_Items, start + 16, &GraphicListboxItem::m_ParentKey, &GraphicListboxItem::m_ParentData);
     int at = start;
     char result = kNo;
     while (at >= 0) {
@@ -420,7 +444,7 @@ template <class T, class Field> TAV::Array<T> GraphicListFields(const TAV::Array
   TAV::Array<T> out;
   out.Reserve(indices.size());
   for (int k = 0; k < indices.size(); ++k) {
-    if (k + 16 < indices.size()) __builtin_prefetch(&(items[indices[k + 16]].*field));
+    if (k + 16 < indices.size()) GraphicListFetch(items, indices[k + 16], field);
     out.push_back(items[indices[k]].*field);
   }
   return out;
