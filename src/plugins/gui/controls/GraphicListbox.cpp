@@ -99,13 +99,13 @@ template <class Key, class Of> class GraphicListIndexTable {
  public:
   GraphicListIndexTable(int count, Of of) : mOf(std::move(of)) {
     std::size_t size = 16;
-    while (size < 2 * static_cast<std::size_t>(count)) size *= 2;
+    for (mShift = 60; size < 2 * static_cast<std::size_t>(count); --mShift) size *= 2;
     mSlots.assign(size, Slot{});
   }
   void Put(int index) {
     const Key key = mOf(index);
     const std::size_t hash = Hash(key);
-    std::size_t at = hash & (mSlots.size() - 1);
+    std::size_t at = hash >> mShift;
     for (; mSlots[at].index >= 0; at = (at + 1) & (mSlots.size() - 1))
       if (mSlots[at].tag == Tag(hash) && mOf(mSlots[at].index) == key) return;
     mSlots[at] = {index, Tag(hash)};
@@ -115,7 +115,7 @@ template <class Key, class Of> class GraphicListIndexTable {
   int Find(Key key) const {
     if (mEmpty) return -1;
     const std::size_t hash = Hash(key);
-    for (std::size_t at = hash & (mSlots.size() - 1); mSlots[at].index >= 0; at = (at + 1) & (mSlots.size() - 1))
+    for (std::size_t at = hash >> mShift; mSlots[at].index >= 0; at = (at + 1) & (mSlots.size() - 1))
       if (mSlots[at].tag == Tag(hash) && mOf(mSlots[at].index) == key) return mSlots[at].index;
     return -1;
   }
@@ -125,9 +125,12 @@ template <class Key, class Of> class GraphicListIndexTable {
     int index = -1;
     std::uint32_t tag = 0;
   };
+  // The slot from the product's high bits: a pointer's hash is the pointer,
+  // whose low bits are the same for every aligned object.
   static std::size_t Hash(Key key) { return std::hash<Key>()(key) * 0x9E3779B97F4A7C15ull; }
-  static std::uint32_t Tag(std::size_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
+  static std::uint32_t Tag(std::size_t hash) { return static_cast<std::uint32_t>(hash >> 8); }
   Of mOf;
+  int mShift = 60;
   std::vector<Slot> mSlots;
   bool mEmpty = true;
 };
