@@ -74,10 +74,13 @@ struct GraphicListScene {
   TAV::Array<String> keys, tops;
 };
 
+// Released at the end of main: at exit the window system's state may
+// already be gone.
+std::unique_ptr<GraphicListScene> gScenes[2];
+
 GraphicListScene& SceneOf(int count) {
   tavbench::StartHeadlessGUI();
-  static std::unique_ptr<GraphicListScene> scenes[2];
-  std::unique_ptr<GraphicListScene>& scene = scenes[count == 1000 ? 0 : 1];
+  std::unique_ptr<GraphicListScene>& scene = gScenes[count == 1000 ? 0 : 1];
   if (!scene) scene = std::make_unique<GraphicListScene>(count);
   return *scene;
 }
@@ -113,6 +116,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  for (std::unique_ptr<GraphicListScene>& scene : gScenes) scene.reset();
   using tavbench::PrintRatio;
   PrintRatio("GUI graphic list box, SelectedKeys per item 10,000 vs 1,000", "SelectedKeys of 10,000",
              "SelectedKeys of 1,000 (ten times)");

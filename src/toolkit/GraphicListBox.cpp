@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 
 #include "platform/ui/Input.h"
 #include "platform/ui/Key.h"
@@ -492,6 +493,60 @@ void gui_graphic_listbox::select_item(std::int32_t index, bool quiet) {
   ensure_visible(index);
   refresh(0, nullptr);
   notify_select();
+}
+
+void gui_graphic_listbox::select_quietly(const std::vector<char>& wanted) {
+  const std::size_t n = std::min(wanted.size(), mItems.size());
+  if (!mStyle.multi_select) {
+    // Selecting a record takes every other's selection: after the first
+    // select every later record reads unselected, and the last one chosen
+    // is the only one left.
+    item_t* chosen = nullptr;
+    for (std::size_t i = 0; i < n; ++i) {
+      item_t* it = mItems[i].get();
+      const bool now = !chosen && it->selected;
+      if (now == static_cast<bool>(wanted[i])) continue;
+      if (wanted[i]) {
+        chosen = it;
+      } else {
+        it->selected = false;
+      }
+    }
+    if (!chosen) return;
+    for (auto& it : mItems) it->selected = it.get() == chosen;
+    return;
+  }
+  if (!mStyle.siblings_only_multi_select) {
+    for (std::size_t i = 0; i < n; ++i) {
+      // The records lie apart: the next ones fetched while this one is set.
+      if (i + 32 < n) __builtin_prefetch(&mItems[i + 32]->selected, 1);
+      item_t* it = mItems[i].get();
+      if (it->selected != static_cast<bool>(wanted[i])) it->selected = wanted[i] != 0;
+    }
+    return;
+  }
+  // may_select's answer kept up to date: the selected records counted by
+  // their parent, so that no record scans the others.
+  std::unordered_map<const item_t*, std::size_t> byParent;
+  std::size_t selected = 0;
+  for (const auto& it : mItems) {
+    if (!it->selected) continue;
+    ++byParent[it->parent];
+    ++selected;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    item_t* it = mItems[i].get();
+    if (it->selected == static_cast<bool>(wanted[i])) continue;
+    if (!wanted[i]) {
+      it->selected = false;
+      --byParent[it->parent];
+      --selected;
+    } else if (selected == 0 || byParent[it->parent] > 0) {
+      it->selected = true;
+      ++byParent[it->parent];
+      ++selected;
+    }
+  }
 }
 
 void gui_graphic_listbox::deselect_item(std::int32_t index, bool quiet) {

@@ -95,6 +95,11 @@ class gui_graphic_listbox : public gui_scrolled_canvas {
   virtual void deselect_all();
   virtual void select_item(std::int32_t index, bool quiet);
   virtual void deselect_item(std::int32_t index, bool quiet);
+  // Record i selected when wanted[i] says so, quietly (no refresh, no
+  // notification): the state that select_item and deselect_item, called
+  // quietly for each record whose state differs, in index order, would
+  // leave, in one pass. Records past `wanted` are not visited.
+  virtual void select_quietly(const std::vector<char>& wanted);
   virtual void remove_item(std::int32_t index);
   virtual std::int32_t get_selection() const;
   virtual std::int32_t get_hovered() const;

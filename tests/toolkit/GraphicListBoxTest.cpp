@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -248,6 +249,53 @@ TEST_F(GraphicListBox, ClicksAndKeysChooseTheSelection) {
   Key(ui::Key::End, false);
   EXPECT_EQ(Selected(list), (std::vector<std::int32_t>{3}));
   EXPECT_GT(Count(listener.Names(), "on_select"), 0u);
+}
+
+// The batched quiet select leaves what quiet selects and deselects of each
+// differing record, in index order, leave: one select takes the others in a
+// single-select list, siblings-only multi-selection refuses a record beside
+// no selected sibling, and records past the wanted ones keep their state.
+TEST_F(GraphicListBox, AQuietBatchSelectEndsAsOneByOneSelectsDo) {
+  const std::vector<Row> rows = {{"h1", {0, 0}, ""},  {"a", {40, 20}, "h1"}, {"b", {40, 20}, "h1"},
+                                 {"e", {40, 20}, "a"}, {"h2", {0, 0}, ""},   {"c", {40, 20}, "h2"},
+                                 {"d", {40, 20}, "h2"}};
+  const auto oneByOne = [](gui_graphic_listbox& list, const std::vector<char>& wanted) {
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+      const auto index = static_cast<std::int32_t>(i);
+      if (list.is_item_selected(index) == static_cast<bool>(wanted[i])) continue;
+      if (wanted[i]) {
+        list.select_item(index, true);
+      } else {
+        list.deselect_item(index, true);
+      }
+    }
+  };
+  struct Mode {
+    bool multi, siblings;
+  };
+  std::uint32_t seed = 7;
+  const auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (const Mode mode : {Mode{false, false}, Mode{true, false}, Mode{true, true}}) {
+    gui_graphic_listbox_style style;
+    style.multi_select = mode.multi;
+    style.siblings_only_multi_select = mode.siblings;
+    gui_graphic_listbox& single = List(style, rows);
+    gui_graphic_listbox& batched = List(style, rows);
+    for (int round = 0; round < 40; ++round) {
+      std::vector<char> start(rows.size()), wanted(rows.size() - (round % 4 == 3 ? 2 : 0));
+      for (char& c : start) c = next() % 3 == 0;
+      for (char& c : wanted) c = next() % 2 == 0;
+      for (gui_graphic_listbox* list : {&single, &batched}) {
+        list->deselect_all();
+        oneByOne(*list, start);
+      }
+      oneByOne(single, wanted);
+      batched.select_quietly(wanted);
+      EXPECT_EQ(Selected(batched), Selected(single)) << "multi " << mode.multi << ", siblings only " << mode.siblings
+                                                     << ", round " << round;
+    }
+  }
+  EXPECT_EQ(Count(listener.Names(), "on_select"), 0u);
 }
 
 TEST_F(GraphicListBox, BadIndexesAreIgnored) {

@@ -178,7 +178,7 @@ template <class T> struct LuaValueTraits<WeakPtr<T>> {
 
 // An array table of the elements, each pushed by its kind.
 template <class T> void LuaPushArray(lua_State* state, const Array<T>& values, const LuaNodePtr& type = {}) {
-  LuaNewArray(state);
+  LuaNewArray(state, values.size());
   for (int i = 0; i < values.size(); ++i) {
     LuaValueTraits<T>::Push(state, values[i], type);
     lua_rawseti(state, -2, i + 1);

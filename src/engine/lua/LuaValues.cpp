@@ -493,8 +493,8 @@ void LuaPushObject(lua_State* state, const ObjectPtr& object, const LuaNodePtr& 
   LuaPushStrongPtr(state, object, type);
 }
 
-void LuaNewArray(lua_State* state) {
-  lua_newtable(state);
+void LuaNewArray(lua_State* state, int count) {
+  lua_createtable(state, count > 0 ? count : 0, 0);
   lua_newtable(state);
   lua_pushcfunction(state, &LuaArrayIndex);
   lua_setfield(state, -2, "__index");

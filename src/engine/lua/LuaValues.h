@@ -318,8 +318,9 @@ void LuaPushWeakPtr(lua_State* state, const WeakPtr<Abstract>& object, const Lua
 // with the fallback type, else the type of the object base.
 void LuaPushObject(lua_State* state, const StrongPtr<Abstract>& object, const LuaNodePtr& fallbackType);
 // An empty array table with its own metatable, whose "__index" is the
-// array-function dispatcher.
-void LuaNewArray(lua_State* state);
+// array-function dispatcher; room made for `count` elements, so that a
+// long array fills without regrowing.
+void LuaNewArray(lua_State* state, int count = 0);
 // One Lua value for the variant. A structure goes to Lua as a copy that Lua
 // owns, since the variant may be gone before the script is done with it.
 void LuaPushVariant(lua_State* state, const Root::Variant& value);

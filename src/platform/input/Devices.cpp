@@ -119,6 +119,21 @@ bool Device::GetState(std::size_t size, void* buffer) {
   return mSource->Read(buffer);
 }
 
+bool Device::AcquirePollAndGetState(std::size_t size, void* buffer) {
+  // Acquire needs the format; without an acquisition Poll and GetState fail.
+  if (!mFormatSet) return false;
+  // A Foreground device out of front fails to acquire and loses an earlier
+  // acquisition in Poll.
+  if (mLevel == CooperativeLevel::Foreground && !IsWindowInFront(mWindow)) {
+    mAcquired = false;
+    return false;
+  }
+  mAcquired = true;
+  mSource->Poll();
+  if (buffer == nullptr || size != StateSize(FormatOf(mId.kind))) return false;
+  return mSource->Read(buffer);
+}
+
 InputSystem::InputSystem(std::shared_ptr<Backend> backend) : mBackend(std::move(backend)) {}
 InputSystem::~InputSystem() = default;
 

@@ -124,6 +124,10 @@ class Device {
   // Fills `size` bytes at `buffer` with the state; on failure the buffer is
   // left as it was.
   bool GetState(std::size_t size, void* buffer);
+  // Acquire, Poll and GetState in one step, as a game reads its devices
+  // every frame: the same answers and effects, with the window's place in
+  // front asked once.
+  bool AcquirePollAndGetState(std::size_t size, void* buffer);
 
  private:
   bool CanRead();

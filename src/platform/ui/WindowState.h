@@ -87,6 +87,8 @@ State& TheState();
 // Moves WindowTreeGeneration() on.
 void WindowTreeChanged();
 RecordPtr Find(WindowHandle window);
+// The same without a reference: for a walk during which no window can go.
+const WindowRecord* FindInPlace(WindowHandle window);
 // The top-level window a window belongs to (itself when top-level); none
 // for message-only windows.
 RecordPtr RootOf(const RecordPtr& record);

@@ -131,8 +131,8 @@ void CollectSubtree(const RecordPtr& record, std::vector<RecordPtr>& out) {
 
 // A field of a live window, or the empty value.
 template <class T> T Field(WindowHandle window, T WindowRecord::*field) {
-  RecordPtr r = Find(window);
-  return r ? (*r).*field : T{};
+  const WindowRecord* r = detail::FindInPlace(window);
+  return r ? r->*field : T{};
 }
 
 // Replaces a style word; the z-order and the picture may follow it.
@@ -176,11 +176,24 @@ std::atomic<std::uint64_t> gWindowTreeGeneration{1};
 
 void WindowTreeChanged() { gWindowTreeGeneration.fetch_add(1, std::memory_order_release); }
 
-RecordPtr Find(WindowHandle window) {
+namespace {
+// The window's entry in the table, or null.
+const RecordPtr* EntryOf(WindowHandle window) {
   if (window == kNoWindow) return nullptr;
   auto& windows = TheState().windows;
   auto it = windows.find(static_cast<std::uintptr_t>(window));
-  return it == windows.end() ? nullptr : it->second;
+  return it == windows.end() ? nullptr : &it->second;
+}
+}  // namespace
+
+RecordPtr Find(WindowHandle window) {
+  const RecordPtr* entry = EntryOf(window);
+  return entry ? *entry : nullptr;
+}
+
+const WindowRecord* FindInPlace(WindowHandle window) {
+  const RecordPtr* entry = EntryOf(window);
+  return entry ? entry->get() : nullptr;
 }
 
 RecordPtr RootOf(const RecordPtr& record) {
@@ -342,7 +355,7 @@ bool DestroyWindow(WindowHandle window) {
   return true;
 }
 
-bool IsWindow(WindowHandle window) { return Find(window) != nullptr; }
+bool IsWindow(WindowHandle window) { return detail::FindInPlace(window) != nullptr; }
 
 WindowProcedure GetWindowProcedure(WindowHandle window) { return Field(window, &WindowRecord::procedure); }
 
@@ -568,7 +581,9 @@ Rect GetWindowRect(WindowHandle window) {
 }
 
 Point ClientToScreen(WindowHandle window, Point point) {
-  for (RecordPtr r = Find(window); r; r = Find(r->parent)) {
+  // Every frame, up the whole chain: the records are read in place, as
+  // nothing here can destroy a window.
+  for (const WindowRecord* r = detail::FindInPlace(window); r; r = detail::FindInPlace(r->parent)) {
     Rect c = detail::ClientRectInParent(*r);
     point.x += c.left;
     point.y += c.top;

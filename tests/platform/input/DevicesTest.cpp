@@ -310,6 +310,54 @@ TEST_F(FakeDevices, EachScriptedFailureFailsItsStepOnly) {
   EXPECT_EQ(system, nullptr);
 }
 
+// The one-step read of a frame answers, fills and leaves the acquisition as
+// Acquire, Poll and GetState in turn do, through the front changing, failed
+// reads, wrong sizes and a device without its format.
+TEST_F(FakeDevices, TheOneStepReadActsAsAcquirePollAndGetStateInTurn) {
+  mFake.PlugController("pad");
+  const ui::WindowHandle other = MakeWindow(ui::Style::Popup | ui::Style::Visible, {400, 100, 500, 200});
+  struct Step {
+    ui::WindowHandle active;
+    bool failReads;
+    bool ownSize;
+  };
+  const Step steps[] = {{mWindow, false, true}, {other, false, true}, {mWindow, true, true},
+                        {mWindow, false, false}, {ui::kNoWindow, false, true}, {mWindow, false, true}};
+  for (const DeviceId& id : {DeviceId::SystemKeyboard(), DeviceId::SystemMouse(), DeviceId::Controller("pad")}) {
+    for (const CooperativeLevel level : {CooperativeLevel::Foreground, CooperativeLevel::Background}) {
+      for (const bool formatted : {true, false}) {
+        // `steps3` reads through the three calls, `once` through the one.
+        std::shared_ptr<Device> steps3, once;
+        ASSERT_TRUE(mSystem->CreateDevice(id, steps3));
+        ASSERT_TRUE(mSystem->CreateDevice(id, once));
+        for (const auto& device : {steps3, once}) {
+          if (formatted) ASSERT_TRUE(device->SetDataFormat(FormatFor(id)));
+          ASSERT_TRUE(device->SetCooperativeLevel(mWindow, level));
+        }
+        const std::size_t size = StateSize(FormatFor(id));
+        for (const Step& step : steps) {
+          ui::InjectActivation(step.active);
+          Drain();
+          mFake.FailReads(id, step.failReads);
+          mFake.MoveMouse(3, -2, 120);
+          mFake.SetKey(0x1E, step.active == mWindow);
+          std::vector<std::uint8_t> a(kJoystickStateSize, 0xAB), b(kJoystickStateSize, 0xAB);
+          const std::size_t asked = step.ownSize ? size : size + 1;
+          steps3->Acquire();
+          steps3->Poll();
+          const bool read = steps3->GetState(asked, a.data());
+          EXPECT_EQ(once->AcquirePollAndGetState(asked, b.data()), read);
+          EXPECT_EQ(a, b);
+          // The acquisition is left alike: a plain read answers alike.
+          mFake.FailReads(id, false);
+          EXPECT_EQ(once->GetState(size, b.data()), steps3->GetState(size, a.data()));
+          EXPECT_EQ(a, b);
+        }
+      }
+    }
+  }
+}
+
 // The devices made from a fake keep reading it after it is gone; the next input object is the system's.
 TEST_F(FakeDevices, DevicesOutliveTheirFake) {
   std::shared_ptr<Device> keyboard;

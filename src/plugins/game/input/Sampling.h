@@ -112,19 +112,12 @@ struct SamplingSources {
 };
 
 inline bool SamplingPlan::Matches(const TAV::Array<Input>& inputs) const {
-  static_assert(sizeof(Input) == 6 * sizeof(int32_t) && sizeof(Input) % sizeof(uint64_t) == 0,
-                "an input compares byte for byte");
+  static_assert(sizeof(Input) == 6 * sizeof(int32_t),
+                "an input has no padding: it compares byte for byte");
   if (static_cast<size_t>(inputs.size()) != compiledFrom.size()) return false;
-  const auto* a = reinterpret_cast<const unsigned char*>(inputs.data());
-  const auto* b = reinterpret_cast<const unsigned char*>(compiledFrom.data());
-  uint64_t difference = 0;
-  for (size_t i = 0; i < compiledFrom.size() * sizeof(Input); i += sizeof(uint64_t)) {
-    uint64_t x, y;
-    std::memcpy(&x, a + i, sizeof(x));
-    std::memcpy(&y, b + i, sizeof(y));
-    difference |= x ^ y;
-  }
-  return difference == 0;
+  // The library's compare reads wide words; a loop of 8-byte words costs
+  // as much as the sampling it guards.
+  return compiledFrom.empty() || std::memcmp(inputs.data(), compiledFrom.data(), compiledFrom.size() * sizeof(Input)) == 0;
 }
 
 // Adds what the plan's steps read into one accumulator.

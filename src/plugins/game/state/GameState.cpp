@@ -45,6 +45,19 @@ const bool kGameStateHearsScenes = (Scene::SetSceneBorn(&GameStateSceneBorn), tr
 // Game configuration in it.
 float GameStateHitTestRate() {
   const TAV::StrongPtr<Root::Project>& project = Root::SystemInfo::Get_AppProject();
+  if (project && !Config::sType.expired()) {
+    // Every tick: the entry that holds the configuration is found in place,
+    // as GetPluginConfig's first look finds it, without references; only
+    // without one does GetPluginConfig run (which may make it).
+    const Root::APINode* type = Config::sType.RawPtr();
+    for (const Root::ProjectPlugin& entry : project->m_Plugins) {
+      if (!entry.m_Config) continue;
+      const TAV::WeakPtr<Root::APINode>& own = entry.m_Config->GetType(false);
+      if (own.expired() || own.RawPtr() != type) continue;
+      const Config* config = dynamic_cast<const Config*>(entry.m_Config.Ptr());
+      return config ? config->m_CursorHitTestFramerate : Config().m_CursorHitTestFramerate;
+    }
+  }
   const TAV::StrongPtr<Root::APINode> type = project ? Config::sType.lock() : TAV::StrongPtr<Root::APINode>();
   const TAV::StrongPtr<TAV::Abstract> found = type ? project->Func_GetPluginConfig(type) : TAV::StrongPtr<TAV::Abstract>();
   const Config* config = dynamic_cast<const Config*>(found.Ptr());
@@ -130,11 +143,14 @@ void GameState::Func_Tick() {
 void GameState::Poll(GameCanvas& canvas, const TAV::StrongPtr<GUI::Canvas>& control) {
   if (!m_DirectInput) return;
   if (m_Keyboard && m_KeyboardState.size() == static_cast<int>(input::kKeyboardStateSize)) {
-    m_Keyboard->Acquire();
-    m_Keyboard->Poll();
-    m_KeyboardStatePrevious = m_KeyboardState;
     uint8_t* bytes = const_cast<uint8_t*>(m_KeyboardState.data());
-    if (!m_Keyboard->GetState(input::kKeyboardStateSize, bytes)) std::memset(bytes, 0, input::kKeyboardStateSize);
+    // In place once both hold the 256 bytes: an assignment makes a new copy.
+    if (m_KeyboardStatePrevious.size() == static_cast<int>(input::kKeyboardStateSize))
+      std::memcpy(m_KeyboardStatePrevious.data(), bytes, input::kKeyboardStateSize);
+    else
+      m_KeyboardStatePrevious = m_KeyboardState;
+    if (!m_Keyboard->AcquirePollAndGetState(input::kKeyboardStateSize, bytes))
+      std::memset(bytes, 0, input::kKeyboardStateSize);
   }
   // The mouse drives the first cursor; a canvas without one has no pointer
   // to move.
@@ -149,10 +165,8 @@ void GameState::Poll(GameCanvas& canvas, const TAV::StrongPtr<GUI::Canvas>& cont
     const DevicePtr& pad = m_Gamepads[i];
     bool read = false;
     if (pad && i < states.size() && i < previous.size()) {
-      pad->Acquire();
-      pad->Poll();
       previous[i] = states[i];
-      read = pad->GetState(input::kJoystickStateSize, &states[i]);
+      read = pad->AcquirePollAndGetState(input::kJoystickStateSize, &states[i]);
     }
     m_ValidGamepads.push_back(read);
   }
@@ -160,17 +174,16 @@ void GameState::Poll(GameCanvas& canvas, const TAV::StrongPtr<GUI::Canvas>& cont
 
 void GameState::PollMouse(GameCursor* cursor, const TAV::StrongPtr<GUI::Canvas>& control) {
   input::MouseState& state = *m_MouseState;
-  m_Mouse->Acquire();
-  m_Mouse->Poll();
   *m_MouseStatePrevious = state;
-  if (!m_Mouse->GetState(input::kMouseStateSize, &state)) {
+  if (!m_Mouse->AcquirePollAndGetState(input::kMouseStateSize, &state)) {
     state = input::MouseState();
     return;
   }
   const auto releaseButtons = [&state] { std::memset(state.buttons, 0, sizeof(state.buttons)); };
   if (!cursor) return releaseButtons();
   cursor->m_Delta = Root::Vector3(static_cast<float>(state.x), static_cast<float>(state.y), static_cast<float>(state.z));
-  const TAV::StrongPtr<OpenGL::Renderer> renderer = OpenGL::Renderer::Active();
+  // The active renderer's canvas size, read at once: no reference needed.
+  const auto* renderer = dynamic_cast<const OpenGL::Renderer*>(GUI::g_ActiveRenderer.Ptr());
   const Root::Vector2 size = renderer ? renderer->m_CurrentCanvasSize : Root::Vector2();
   if (control && GameStateMouseOverGame(*control)) {
     const Root::Vector2 point = control->Get_UnprojectCursor().Get_ScaleDpi();

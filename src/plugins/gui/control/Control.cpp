@@ -71,8 +71,11 @@ TAV::StrongPtr<Root::APINode> WindowClass() { return TAV::ApiObject<Window, Cont
 }  // namespace
 
 bool Control::IsA(const TAV::StrongPtr<Root::APINode>& type) const {
-  TAV::StrongPtr<Root::APINode> own = GetType(false).lock();
-  return own && type && own->Func_IsA(type);
+  // The own class node read while it lives, without a reference: the test
+  // runs nothing that could let it go (many calls a frame, as a control's
+  // window is looked up).
+  const TAV::WeakPtr<Root::APINode>& own = GetType(false);
+  return !own.expired() && type && own.RawPtr()->Func_IsA(type);
 }
 
 namespace {
@@ -109,8 +112,14 @@ TAV::StrongPtr<Control> Control::WindowControl() const {
     TAV::StrongPtr<Root::Instance> owner = OwnerWindow(*this);
     return TAV::DynamicCast<Control>(owner);
   }
-  for (TAV::StrongPtr<Control> at = self; at; at = at->LiveParent())
-    if (at->IsA(window)) return at;
+  if (self->IsA(window)) return self;
+  // Up the live parents in place (the test runs nothing that could let one
+  // go); only the window found is held.
+  for (const Control* child = self.Ptr(); !child->m_Parent.expired();) {
+    const Control* parent = child->m_Parent.RawPtr();
+    if (parent->IsA(window)) return child->LiveParent();
+    child = parent;
+  }
   return {};
 }
 

@@ -1,6 +1,7 @@
 #include "plugins/gui/controls/GraphicListbox.h"
 
-#include <unordered_map>
+#include <cstdint>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -80,6 +81,79 @@ gui_image* GraphicListToolkitImage(const TAV::StrongPtr<Root::Image>& image) {
 }
 
 constexpr const char* kGraphicListDrawNames[] = {"RenderContext", "Area", "Index", "Key", "Data", "Item"};
+
+// Asks for the fields of item `at` ahead of their use, when there is one:
+// a long list's items lie beyond the caches, and a walk that reads a field
+// or two of each waits on memory unless the next ones are on their way.
+template <class... Fields>
+void GraphicListFetch(const TAV::Array<GraphicListboxItem>& items, int at, Fields... fields) {
+  if (at < items.size()) (__builtin_prefetch(&(items[at].*fields)), ...);
+}
+
+// Indices of a sequence by their value, open addressing in one block with
+// nothing copied: `of(i)` is index i's value (a view of text the caller
+// keeps, or a pointer). The first index put for a value is the one found.
+// Each slot keeps part of its value's hash, so that a probe reads another
+// index's value only when that part agrees.
+template <class Key, class Of> class GraphicListIndexTable {
+ public:
+  GraphicListIndexTable(int count, Of of) : mOf(std::move(of)) {
+    std::size_t size = 16;
+    for (mShift = 60; size < 2 * static_cast<std::size_t>(count); --mShift) size *= 2;
+    mSlots.assign(size, Slot{});
+  }
+  void Put(int index) {
+    const Key key = mOf(index);
+    const std::size_t hash = Hash(key);
+    std::size_t at = hash >> mShift;
+    for (; mSlots[at].index >= 0; at = (at + 1) & (mSlots.size() - 1))
+      if (mSlots[at].tag == Tag(hash) && mOf(mSlots[at].index) == key) return;
+    mSlots[at] = {index, Tag(hash)};
+    mEmpty = false;
+  }
+  // The index put for the value, -1 for none.
+  int Find(Key key) const {
+    if (mEmpty) return -1;
+    const std::size_t hash = Hash(key);
+    for (std::size_t at = hash >> mShift; mSlots[at].index >= 0; at = (at + 1) & (mSlots.size() - 1))
+      if (mSlots[at].tag == Tag(hash) && mOf(mSlots[at].index) == key) return mSlots[at].index;
+    return -1;
+  }
+
+ private:
+  struct Slot {
+    int index = -1;
+    std::uint32_t tag = 0;
+  };
+  // The slot from the product's high bits: a pointer's hash is the pointer,
+  // whose low bits are the same for every aligned object.
+  static std::size_t Hash(Key key) { return std::hash<Key>()(key) * 0x9E3779B97F4A7C15ull; }
+  static std::uint32_t Tag(std::size_t hash) { return static_cast<std::uint32_t>(hash >> 8); }
+  Of mOf;
+  int mShift = 60;
+  std::vector<Slot> mSlots;
+  bool mEmpty = true;
+};
+
+template <class Key, class Of> GraphicListIndexTable<Key, Of> GraphicListTable(int count, Of of) {
+  return GraphicListIndexTable<Key, Of>(count, std::move(of));
+}
+
+// Whether any of the wanted texts is the text: the wanted ones put once.
+class GraphicListWantedTexts {
+ public:
+  explicit GraphicListWantedTexts(const TAV::Array<String>& texts) : mTable(texts.size(), Of{&texts}) {
+    for (int i = 0; i < texts.size(); ++i) mTable.Put(i);
+  }
+  bool Has(const String& text) const { return mTable.Find(text) >= 0; }
+
+ private:
+  struct Of {
+    const TAV::Array<String>* texts;
+    std::string_view operator()(int i) const { return (*texts)[i]; }
+  };
+  GraphicListIndexTable<std::string_view, Of> mTable;
+};
 
 }  // namespace
 
@@ -219,7 +293,35 @@ void GraphicListbox::Func__Clear_Items() {
 
 // Selection ----------------------------------------------------------------
 
+bool GraphicListbox::NamesOwnRecord(const GraphicListboxItem& item, int index, const TAV::CountBlock* own,
+                                    int records) {
+  return item.m_IndexHandle == index && index < records && item.m_GraphicListbox.Block() == own;
+}
+
 template <class Wanted> void GraphicListbox::SelectWhere(Wanted wanted) {
+  const int count = m_Items.size();
+  gui_graphic_listbox* list = List();
+  if (list && !m_RefreshChildren) {
+    // Quiet changes run no handler: when every item names its own record
+    // the widget takes them in one pass, as it would one by one. An item
+    // with its own record stores the wanted state either way (read from the
+    // record first, then set when it differs).
+    const TAV::CountBlock* own = GetThisStrong().Block();
+    const int records = list->get_item_count();
+    std::vector<char> want(static_cast<std::size_t>(count));
+    bool inOrder = true;
+    for (int i = 0; i < count && inOrder; ++i) {
+      GraphicListFetch(m_Items, i + 16, &GraphicListboxItem::m_Key, &GraphicListboxItem::m_IndexHandle);
+      GraphicListboxItem& item = m_Items[i];
+      want[static_cast<std::size_t>(i)] = wanted(i, item);
+      inOrder = NamesOwnRecord(item, i, own, records);
+      if (inOrder) item.m_Selected = want[static_cast<std::size_t>(i)];
+    }
+    if (inOrder) {
+      list->select_quietly(want);
+      return;
+    }
+  }
   // By index: a Selected handler run by a change may change the items.
   for (int i = 0; i < m_Items.size(); ++i) {
     const bool want = wanted(i, m_Items[i]);
@@ -229,35 +331,59 @@ template <class Wanted> void GraphicListbox::SelectWhere(Wanted wanted) {
 
 GraphicListbox::Indices GraphicListbox::SelectedWhere(bool recursive) {
   const int count = m_Items.size();
-  std::vector<char> selected(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) selected[static_cast<std::size_t>(i)] = m_Items[i].Get_Selected();
+  // An item that names its own record of this list's widget, or none,
+  // answers here rather than through a call: a long list's walk is then one
+  // read of the item (and its record) each, the next items fetched ahead.
+  gui_graphic_listbox* list = List();
+  const TAV::CountBlock* own = list ? GetThisStrong().Block() : nullptr;
+  const int records = list ? list->get_item_count() : 0;
+  const auto selectedAt = [&](int i) {
+    GraphicListFetch(m_Items, i + 24, &GraphicListboxItem::m_IndexHandle);
+    if (list) {
+      GraphicListFetch(m_Items, i + 24, &GraphicListboxItem::m_GraphicListbox);
+      if (const gui_graphic_listbox_item* record = list->get_item(i + 24)) __builtin_prefetch(&record->selected);
+    }
+    GraphicListboxItem& item = m_Items[i];
+    if (item.m_IndexHandle < 0) return item.m_Selected;
+    if (list && NamesOwnRecord(item, i, own, records)) return item.m_Selected = list->is_item_selected(i);
+    return item.Get_Selected();
+  };
   Indices out;
   if (!recursive) {
     for (int i = 0; i < count; ++i)
-      if (selected[static_cast<std::size_t>(i)]) out.push_back(i);
+      if (selectedAt(i)) out.push_back(i);
     return out;
   }
-  // Parents found through tables of the first item by key and by data, and
+  std::vector<char> selected(static_cast<std::size_t>(count));
+  int keyed = 0, withData = 0;
+  for (int i = 0; i < count; ++i) {
+    selected[static_cast<std::size_t>(i)] = selectedAt(i);
+    keyed += !m_Items[i].m_Key.empty();
+    withData += m_Items[i].m_Data.Ptr() != nullptr;
+  }
+  // Parents found through tables of the first item by key and by data (each
+  // sized by what it holds: the smaller, the more of it stays cached), and
   // each item's answer kept: a walk stops at a missing parent or at an item
   // already on it (a cycle), and then counts as not selected.
-  std::unordered_map<std::string, int> byKey;
-  std::unordered_map<const TAV::Abstract*, int> byData;
-  for (int i = count - 1; i >= 0; --i) {
-    if (!m_Items[i].m_Key.empty()) byKey[m_Items[i].m_Key] = i;
-    if (m_Items[i].m_Data) byData[m_Items[i].m_Data.Ptr()] = i;
+  auto byKey = GraphicListTable<std::string_view>(keyed, [this](int i) { return std::string_view(m_Items[i].m_Key); });
+  auto byData = GraphicListTable<const TAV::Abstract*>(withData, [this](int i) { return m_Items[i].m_Data.Ptr(); });
+  for (int i = 0; i < count; ++i) {
+    GraphicListFetch(m_Items, i + 16, &GraphicListboxItem::m_Key);
+    if (!m_Items[i].m_Key.empty()) byKey.Put(i);
+    if (m_Items[i].m_Data) byData.Put(i);
   }
   const auto parentOf = [&](int i) {
     const GraphicListboxItem& item = m_Items[i];
-    if (!item.m_ParentKey.empty())
-      if (auto found = byKey.find(item.m_ParentKey); found != byKey.end()) return found->second;
-    if (item.m_ParentData)
-      if (auto found = byData.find(item.m_ParentData.Ptr()); found != byData.end()) return found->second;
-    return -1;
+    int found = -1;
+    if (!item.m_ParentKey.empty()) found = byKey.Find(item.m_ParentKey);
+    if (found < 0 && item.m_ParentData) found = byData.Find(item.m_ParentData.Ptr());
+    return found;
   };
   enum : char { kUnknown, kWalking, kNo, kYes };
   std::vector<char> answer(static_cast<std::size_t>(count), kUnknown);
   std::vector<int> path;
   for (int start = 0; start < count; ++start) {
+    GraphicListFetch(m_Items, start + 16, &GraphicListboxItem::m_ParentKey, &GraphicListboxItem::m_ParentData);
     int at = start;
     char result = kNo;
     while (at >= 0) {
@@ -319,7 +445,11 @@ namespace {
 template <class T, class Field> TAV::Array<T> GraphicListFields(const TAV::Array<GraphicListboxItem>& items,
                                                                  const TAV::Array<int32_t>& indices, Field field) {
   TAV::Array<T> out;
-  for (int32_t i : indices) out.push_back(items[i].*field);
+  out.Reserve(indices.size());
+  for (int k = 0; k < indices.size(); ++k) {
+    if (k + 16 < indices.size()) GraphicListFetch(items, indices[k + 16], field);
+    out.push_back(items[indices[k]].*field);
+  }
   return out;
 }
 
@@ -355,8 +485,8 @@ GraphicListbox::Strings GraphicListbox::Get_SelectedKeys() {
   return GraphicListFields<String>(m_Items, SelectedWhere(false), &GraphicListboxItem::m_Key);
 }
 void GraphicListbox::Set_SelectedKeys(const Strings& keys) {
-  const std::unordered_set<std::string> wanted(keys.begin(), keys.end());
-  SelectWhere([&](int, const GraphicListboxItem& item) { return wanted.count(item.m_Key) != 0; });
+  const GraphicListWantedTexts wanted(keys);
+  SelectWhere([&](int, const GraphicListboxItem& item) { return wanted.Has(item.m_Key); });
 }
 GraphicListbox::Strings GraphicListbox::Get_SelectedRecursiveKeys() {
   return GraphicListFields<String>(m_Items, SelectedWhere(true), &GraphicListboxItem::m_Key);
@@ -373,8 +503,8 @@ GraphicListbox::Strings GraphicListbox::Get_SelectedTags() {
   return GraphicListFields<String>(m_Items, SelectedWhere(false), &GraphicListboxItem::m_Tag);
 }
 void GraphicListbox::Set_SelectedTags(const Strings& tags) {
-  const std::unordered_set<std::string> wanted(tags.begin(), tags.end());
-  SelectWhere([&](int, const GraphicListboxItem& item) { return wanted.count(item.m_Tag) != 0; });
+  const GraphicListWantedTexts wanted(tags);
+  SelectWhere([&](int, const GraphicListboxItem& item) { return wanted.Has(item.m_Tag); });
 }
 GraphicListbox::Strings GraphicListbox::Get_SelectedRecursiveTags() {
   return GraphicListFields<String>(m_Items, SelectedWhere(true), &GraphicListboxItem::m_Tag);

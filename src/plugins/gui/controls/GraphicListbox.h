@@ -182,6 +182,9 @@ class GraphicListbox : public TAV::ApiObject<GraphicListbox, Control> {
   void NumberItems();
   // A record for the item, at the end of the widget's.
   void AddRecord(GraphicListboxItem& item);
+  // Whether the item, at the index, names record `index` of this list's
+  // widget of `records` (the list's count block `own`).
+  static bool NamesOwnRecord(const GraphicListboxItem& item, int index, const TAV::CountBlock* own, int records);
   // Each item selected exactly when `wanted` says so, changed items only.
   template <class Wanted> void SelectWhere(Wanted wanted);
   // The indices of the selected items, and of those with a selected
