@@ -332,22 +332,39 @@ void DrawSubmit(Renderer& renderer, const DrawState& state, const DrawArraysOf& 
   batch.count = at + static_cast<int32_t>(added);
 }
 
-// The world matrix replaced by saved × R × T while it lives.
-class DrawWorldScope {
+// A shape drawn at `position` with `rotation`: its points in the world of
+// saved × R × T. While the world matrix is the identity (as 2D drawing
+// leaves it) the points are placed by R × T here and the matrix stays, so
+// that shapes drawn one after another stay in one batch; under another
+// world matrix, that matrix is replaced by saved × R × T while this lives
+// and the points go as they are.
+class DrawPlacement {
  public:
-  DrawWorldScope(Renderer& renderer, const Root::Vector3& position, const Root::Vector4& rotation)
-      : mRenderer(renderer), mSaved(renderer.Get_MatrixWorld()) {
-    mRenderer.Set_MatrixWorld(Root::Matrix4x4::Func_Multiply(
-        Root::Matrix4x4::Func_Multiply(mSaved, Root::Matrix4x4::Func_CreateRotationQuaternion(rotation)),
-        Root::Matrix4x4::Func_CreateTranslation(position)));
+  DrawPlacement(Renderer& renderer, const Root::Vector3& position, const Root::Vector4& rotation)
+      : mRenderer(renderer),
+        mSaved(renderer.Get_MatrixWorld()),
+        mPlace(Root::Matrix4x4::Func_Multiply(
+            Root::Matrix4x4::Func_Multiply(mSaved, Root::Matrix4x4::Func_CreateRotationQuaternion(rotation)),
+            Root::Matrix4x4::Func_CreateTranslation(position))),
+        mPlacesPoints(mSaved.Get_IsIdentity()) {
+    if (!mPlacesPoints) mRenderer.Set_MatrixWorld(mPlace);
   }
-  ~DrawWorldScope() { mRenderer.Set_MatrixWorld(mSaved); }
-  DrawWorldScope(const DrawWorldScope&) = delete;
-  DrawWorldScope& operator=(const DrawWorldScope&) = delete;
+  ~DrawPlacement() {
+    if (!mPlacesPoints) mRenderer.Set_MatrixWorld(mSaved);
+  }
+  DrawPlacement(const DrawPlacement&) = delete;
+  DrawPlacement& operator=(const DrawPlacement&) = delete;
+
+  // Point `p` of the shape as it is drawn.
+  Root::Vector3 operator()(const Root::Vector3& p) const {
+    return mPlacesPoints ? mPlace.Func_TransformPosition(p) : p;
+  }
 
  private:
   Renderer& mRenderer;
   Root::Matrix4x4 mSaved;
+  Root::Matrix4x4 mPlace;
+  bool mPlacesPoints;
 };
 
 // The view matrix of the context's transform: S × R × T.
@@ -666,10 +683,11 @@ void RenderContext::Func_Draw3DEllipse(const Root::Vector3& position, const Root
   Renderer* const renderer = DrawRendererIn(this);
   // One segment would divide by zero; fewer leave no point.
   if (!renderer || segments < 2) return;
-  const DrawWorldScope world(*renderer, position, rotation);
+  const DrawPlacement place(*renderer, position, rotation);
   // The outline runs inside its rectangle, so no longer than its perimeter.
   const float hx = size.m_X * 0.5f, hy = size.m_Y * 0.5f;
-  const Root::Vector3 corners[4] = {{-hx, -hy, 0.f}, {hx, -hy, 0.f}, {hx, hy, 0.f}, {-hx, hy, 0.f}};
+  const Root::Vector3 corners[4] = {place({-hx, -hy, 0.f}), place({hx, -hy, 0.f}), place({hx, hy, 0.f}),
+                                    place({-hx, hy, 0.f})};
   segments = ShownPoints("Draw3DEllipse", segments, PixelLength(corners, 4, true));
   TAV::Array<Root::Vector3>& outlinePoints = DrawBuffers().ellipsePoints;
   outlinePoints.resize(segments);
@@ -683,7 +701,10 @@ void RenderContext::Func_Draw3DEllipse(const Root::Vector3& position, const Root
         Root::Vector3(static_cast<float>(std::cos(static_cast<double>(a))) * size.m_X * 0.5f,
                       -static_cast<float>(std::sin(static_cast<double>(a))) * size.m_Y * 0.5f, 0.f);
   }
-  Func_Draw3DPolygon(outlinePoints, outline, fill);
+  Points3D placed;
+  placed.resize(segments);
+  for (int32_t i = 0; i < segments; ++i) placed[i] = place(outlinePoints[i]);
+  Func_Draw3DPolygon(placed, outline, fill);
 }
 
 void RenderContext::Func_Draw3DBox(const Root::Vector3& position, const Root::Vector3& size,
@@ -691,10 +712,11 @@ void RenderContext::Func_Draw3DBox(const Root::Vector3& position, const Root::Ve
                                    const Root::Color& fill) {
   Renderer* const renderer = DrawRendererIn(this);
   if (!renderer || (!DrawVisible(outline) && !DrawVisible(fill))) return;
-  const DrawWorldScope world(*renderer, position, rotation);
+  const DrawPlacement place(*renderer, position, rotation);
   const float hx = size.m_X * 0.5f, hy = size.m_Y * 0.5f, hz = size.m_Z * 0.5f;
-  const Root::Vector3 c[8] = {{-hx, -hy, -hz}, {hx, -hy, -hz}, {hx, hy, -hz}, {-hx, hy, -hz},
-                              {-hx, -hy, hz},  {hx, -hy, hz},  {hx, hy, hz},  {-hx, hy, hz}};
+  const Root::Vector3 c[8] = {place({-hx, -hy, -hz}), place({hx, -hy, -hz}), place({hx, hy, -hz}),
+                              place({-hx, hy, -hz}),  place({-hx, -hy, hz}), place({hx, -hy, hz}),
+                              place({hx, hy, hz}),    place({-hx, hy, hz})};
   // Four faces, none normal to y: their outlines cover all twelve edges.
   static constexpr int kFaces[4][4] = {{4, 0, 3, 7}, {0, 1, 2, 3}, {5, 4, 7, 6}, {1, 5, 6, 2}};
   for (const auto& face : kFaces) Func_Draw3DPolygon({c[face[0]], c[face[1]], c[face[2]], c[face[3]]}, outline, fill);
