@@ -175,10 +175,13 @@ void SerialXMLRead::FollowCurrent() {
 }
 
 int SerialXMLRead::FindAttribute(const char* name) {
-  if (mCurrent == XMLTree::kNone || !name || !mTree->MayHaveAttribute(mCurrent, name)) return XMLTree::kNone;
+  if (mCurrent == XMLTree::kNone || !name) return XMLTree::kNone;
   FollowCurrent();
+  // Most often the one at the cursor; else, unless the element's name bits
+  // rule it out, found by name.
   int found = mCursor;
   if (found >= mTree->EndAttribute(mCurrent) || !mTree->AttributeIs(found, name)) {
+    if (!mTree->MayHaveAttribute(mCurrent, name)) return XMLTree::kNone;
     found = mTree->FindAttribute(mCurrent, name);
     if (found == XMLTree::kNone) return found;  // a default left out: the cursor stays
   }
@@ -194,6 +197,42 @@ const char* SerialXMLRead::AttributeText(const char* name) {
 namespace {
 template <class T, class Query> void ReadAttribute(const char* text, T& value, T defaultValue, Query query) {
   if (!text || !query(text, value)) value = defaultValue;
+}
+
+// A decimal of the plain form below, [text, end), whose digits make an
+// integer that the floating kind holds exactly and whose power of ten it
+// holds exactly too: the value is one correctly rounded multiplication or
+// division of the two, which is what the correctly rounded conversion
+// gives. False, for the conversion to take, for any other.
+template <class T> bool ExactDecimal(const char* text, const char* end, T& value) {
+  // The largest integer and power of ten the kind holds exactly.
+  constexpr uint64_t kMostDigits = std::is_same_v<T, float> ? uint64_t(1) << 24 : uint64_t(1) << 53;
+  constexpr int kMostPower = std::is_same_v<T, float> ? 10 : 22;
+  static constexpr T kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const char* p = text;
+  const bool negative = *p == '-';
+  p += negative;
+  uint64_t digits = 0;
+  int count = 0, scale = 0;
+  for (; p < end && *p >= '0' && *p <= '9'; ++p, ++count) digits = digits * 10 + static_cast<unsigned>(*p - '0');
+  if (p < end && *p == '.')
+    for (++p; p < end && *p >= '0' && *p <= '9'; ++p, ++count, --scale)
+      digits = digits * 10 + static_cast<unsigned>(*p - '0');
+  if (count > 19 || digits > kMostDigits) return false;
+  if (p < end) {  // the exponent, of a few digits
+    ++p;
+    const bool below = *p == '-';
+    p += *p == '-' || *p == '+';
+    if (end - p > 3) return false;
+    int exponent = 0;
+    for (; p < end; ++p) exponent = exponent * 10 + (*p - '0');
+    scale += below ? -exponent : exponent;
+  }
+  if (scale < -kMostPower || scale > kMostPower) return false;
+  const T magnitude = scale < 0 ? static_cast<T>(digits) / kPowers[-scale] : static_cast<T>(digits) * kPowers[scale];
+  value = negative ? -magnitude : magnitude;
+  return true;
 }
 
 // A number in the one plain form our writer gives it: an optional minus,
@@ -226,6 +265,9 @@ template <class T> bool PlainNumber(const char* text, T& value) {
       if (p == exponent) return false;
     }
     if (*p) return false;
+  }
+  if constexpr (std::is_floating_point_v<T>) {
+    if (ExactDecimal(text, p, value)) return true;
   }
   T read{};
   // from_chars takes no plus sign: the exponent's is skipped above only.
@@ -268,16 +310,14 @@ class IndexedAttributes {
  public:
   // `first` is where the first index is expected (the reader's cursor).
   IndexedAttributes(const XMLTree& tree, int element, const char* name, int first)
-      : mTree(tree), mElement(element), mKey(name), mNameLength(mKey.size()), mNext(first) {}
+      : mTree(tree), mElement(element), mEnd(tree.EndAttribute(element)), mName(name), mNext(first) {}
   const char* Next() {
-    char digits[16];
-    auto [end, error] = std::to_chars(digits, digits + sizeof(digits), mIndex++);
-    mKey.resize(mNameLength);
-    mKey.append(digits, end);
     int found = mNext;
-    if (found >= mTree.EndAttribute(mElement) || !mTree.AttributeIs(found, mKey.data(), mKey.size()))
-      found = mTree.FindAttribute(mElement, mKey.c_str(), mKey.size());
-    if (found == XMLTree::kNone) return nullptr;
+    if (found >= mEnd || !mTree.AttributeIsIndexed(found, mName, mIndex)) {
+      found = mTree.FindIndexed(mElement, mName, mIndex, mNext);
+      if (found == XMLTree::kNone) return nullptr;
+    }
+    ++mIndex;
     mNext = found + 1;
     mFoundAny = true;
     return mTree.AttributeValue(found);
@@ -287,9 +327,8 @@ class IndexedAttributes {
 
  private:
   const XMLTree& mTree;
-  int mElement;
-  String mKey;
-  size_t mNameLength;
+  int mElement, mEnd;
+  std::string_view mName;
   int mNext;
   int mIndex = 0;
   bool mFoundAny = false;
