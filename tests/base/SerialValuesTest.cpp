@@ -579,6 +579,10 @@ TEST(SerialXML, NumbersReadAsTinyxml2ReadsThem) {
                          "1234567890123456789",
                          "12345678901234567890",
                          "1e0001",
+                         "1e00001",
+                         "2.5e-0022",
+                         "0.12345678901234567890123",
+                         "1.00000000000000000000000000000000000000001e-3",
                          "true"};
   for (const char* text : texts) {
     tinyxml2::XMLDocument document;
