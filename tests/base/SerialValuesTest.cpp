@@ -557,6 +557,32 @@ TEST(SerialXML, NumbersReadAsTinyxml2ReadsThem) {
                          "4.9e-324",
                          "0.1000000000000000055511151231257827",
                          "3.4028235e38",
+                         // Exact decimals (digits and power of ten both held
+                         // exactly) and those just past what either kind holds.
+                         "0.1",
+                         "0.3",
+                         "-3.75",
+                         "3.14159",
+                         "123.456e-10",
+                         "1e10",
+                         "1e11",
+                         "1e22",
+                         "1e23",
+                         "5e-22",
+                         "5e-23",
+                         "16777216",
+                         "16777217",
+                         "0.16777217",
+                         "9007199254740992",
+                         "9007199254740993",
+                         "0.9007199254740993",
+                         "1234567890123456789",
+                         "12345678901234567890",
+                         "1e0001",
+                         "1e00001",
+                         "2.5e-0022",
+                         "0.12345678901234567890123",
+                         "1.00000000000000000000000000000000000000001e-3",
                          "true"};
   for (const char* text : texts) {
     tinyxml2::XMLDocument document;
@@ -612,6 +638,8 @@ TEST(SerialXML, IndexedArraysReadInAnyAttributeOrder) {
       {"T0=\"1\" T01=\"2\" T10=\"3\"", {1}, {"1"}},
       {"T0=\"1\" T1=\"x\" T2=\"3\"", {1}, {"1", "x", "3"}},
       {"T0=\"1\" Tx=\"2\" T1=\"4\"", {1, 4}, {"1", "4"}},
+      {"T0=\"1\" T00=\"2\" T1=\"3\"", {1, 3}, {"1", "3"}},
+      {"T0=\"1\" T=\"2\" T1=\"3\" T2x=\"4\"", {1, 3}, {"1", "3"}},
   };
   for (const Case& c : cases) {
     TAV::SerialXMLRead reader;
@@ -623,6 +651,13 @@ TEST(SerialXML, IndexedArraysReadInAnyAttributeOrder) {
     EXPECT_EQ(ints, c.ints) << c.attributes;
     EXPECT_EQ(texts, c.texts) << c.attributes;
   }
+  // A name longer than the reader puts together on its stack, out of order.
+  const String name(90, 'L');
+  TAV::SerialXMLRead reader;
+  reader.Parse("<Root " + name + "1=\"2\" X=\"0\" " + name + "0=\"1\" " + name + "2=\"3\"/>");
+  Array<int> ints;
+  reader.Serialize(name.c_str(), ints);
+  EXPECT_EQ(ints, (Array<int>{1, 2, 3}));
 }
 
 // An element with many attributes reads as one with few. tinyxml2 compares

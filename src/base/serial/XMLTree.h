@@ -91,6 +91,28 @@ class XMLTree {
   int FindAttribute(int element, const char* name) const;
   // The same for a name of `length` characters (zero-terminated too).
   int FindAttribute(int element, const char* name, size_t length) const;
+  // True when the attribute is named `prefix` followed by `index` in
+  // decimal, as the writer prints an index.
+  bool AttributeIsIndexed(int attribute, std::string_view prefix, int index) const {
+    const Attribute& a = mAttributes[attribute];
+    const char* name = Text(a.name);
+    if (a.nameLength <= prefix.size() || a.nameLength - prefix.size() > 10 ||
+        !SameBytes(name, prefix.data(), prefix.size()))
+      return false;
+    const char* digit = name + prefix.size();
+    const char* end = name + a.nameLength;
+    if (*digit == '0') return end - digit == 1 && index == 0;
+    int64_t read = 0;
+    for (; digit < end; ++digit) {
+      if (*digit < '0' || *digit > '9') return false;
+      read = read * 10 + (*digit - '0');
+    }
+    return read == index;
+  }
+  // The element's attribute named `prefix` followed by `index` in decimal
+  // ("Values0", "Values1" ...), tried at `hint` first (where the writer
+  // puts the one after the previous index); kNone when it has none.
+  int FindIndexed(int element, std::string_view prefix, int index, int hint) const;
   // False when the element surely has no attribute named `name`: the
   // readers ask for every member and most are left out at their defaults.
   bool MayHaveAttribute(int element, const char* name) const {
@@ -128,12 +150,16 @@ class XMLTree {
   }
   // One of 64 bits chosen by a name's length and its first and last two
   // characters.
-  static uint64_t LengthBit(const char* name, size_t length) {
-    const unsigned first = static_cast<unsigned char>(name[0]);
-    const unsigned last = static_cast<unsigned char>(name[length - 1]);
-    const unsigned before = length > 1 ? static_cast<unsigned char>(name[length - 2]) : 0;
-    const uint32_t key = static_cast<uint32_t>(length) << 24 ^ first << 16 ^ before << 8 ^ last;
-    return uint64_t(1) << ((key * 0x9E3779B1u) >> 26);
+  static uint64_t LengthBit(const char* name, size_t length) { return uint64_t(1) << LengthBitIndex(name, length); }
+  // Which bit that is, 0 to 63.
+  static unsigned LengthBitIndex(const char* name, size_t length) {
+    return LengthBitIndex(length, name[0], length > 1 ? name[length - 2] : '\0', name[length - 1]);
+  }
+  // The same from the length and those three characters.
+  static unsigned LengthBitIndex(size_t length, char first, char before, char last) {
+    const uint32_t key = static_cast<uint32_t>(length) << 24 ^ static_cast<unsigned char>(first) << 16 ^
+                         static_cast<unsigned char>(before) << 8 ^ static_cast<unsigned char>(last);
+    return (key * 0x9E3779B1u) >> 26;
   }
   // The first `length` bytes of both are the same; for the short names
   // compared here a plain loop beats a call.

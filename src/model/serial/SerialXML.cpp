@@ -175,10 +175,13 @@ void SerialXMLRead::FollowCurrent() {
 }
 
 int SerialXMLRead::FindAttribute(const char* name) {
-  if (mCurrent == XMLTree::kNone || !name || !mTree->MayHaveAttribute(mCurrent, name)) return XMLTree::kNone;
+  if (mCurrent == XMLTree::kNone || !name) return XMLTree::kNone;
   FollowCurrent();
+  // Most often the one at the cursor; else, unless the element's name bits
+  // rule it out, found by name.
   int found = mCursor;
   if (found >= mTree->EndAttribute(mCurrent) || !mTree->AttributeIs(found, name)) {
+    if (!mTree->MayHaveAttribute(mCurrent, name)) return XMLTree::kNone;
     found = mTree->FindAttribute(mCurrent, name);
     if (found == XMLTree::kNone) return found;  // a default left out: the cursor stays
   }
@@ -196,36 +199,70 @@ template <class T, class Query> void ReadAttribute(const char* text, T& value, T
   if (!text || !query(text, value)) value = defaultValue;
 }
 
+// The number of `digits` (taken as an integer) times ten to `scale`, when
+// the floating kind holds both the integer and the power of ten exactly:
+// the value is then one correctly rounded multiplication or division of the
+// two, which is what the correctly rounded conversion gives. False, for the
+// conversion to take, for any other.
+template <class T> bool ExactDecimal(uint64_t digits, int count, int scale, bool negative, T& value) {
+  // The largest integer and power of ten the kind holds exactly.
+  constexpr uint64_t kMostDigits = std::is_same_v<T, float> ? uint64_t(1) << 24 : uint64_t(1) << 53;
+  constexpr int kMostPower = std::is_same_v<T, float> ? 10 : 22;
+  static constexpr T kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  // Past 19 digits the integer may have wrapped.
+  if (count > 19 || digits > kMostDigits || scale < -kMostPower || scale > kMostPower) return false;
+  const T magnitude = scale < 0 ? static_cast<T>(digits) / kPowers[-scale] : static_cast<T>(digits) * kPowers[scale];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
 // A number in the one plain form our writer gives it: an optional minus,
 // digits, for a floating kind an optional fraction and exponent, and nothing
 // else. tinyxml2 reads numbers with sscanf, which is slow; on this form the
 // correctly rounded conversion gives exactly what sscanf gives, so any other
 // text (spaces, a plus sign, hexadecimal, words, trailing characters, values
 // out of range) is left to tinyxml2. An integer takes at most 9 digits (18
-// for a 64-bit one), so it cannot overflow.
+// for a 64-bit one), so it cannot overflow. A floating number's digits are
+// gathered on the way, for an exact decimal to skip the conversion.
 template <class T> bool PlainNumber(const char* text, T& value) {
   const char* p = text;
-  if (*p == '-') ++p;
+  const bool negative = *p == '-';
+  p += negative;
   const char* digits = p;
-  while (*p >= '0' && *p <= '9') ++p;
+  uint64_t gathered = 0;
+  int scale = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) gathered = gathered * 10 + static_cast<unsigned>(*p - '0');
   const ptrdiff_t count = p - digits;
   if (count == 0) return false;
   if constexpr (std::is_integral_v<T>) {
     if (*p || count > (sizeof(T) > 4 ? 18 : 9)) return false;
   } else {
+    ptrdiff_t figures = count;
     if (*p == '.') {
       const char* fraction = ++p;
-      while (*p >= '0' && *p <= '9') ++p;
+      for (; *p >= '0' && *p <= '9'; ++p) gathered = gathered * 10 + static_cast<unsigned>(*p - '0');
       if (p == fraction) return false;
+      figures += p - fraction;
+      // Past 19 digits the fast path is not taken and the scale not used.
+      scale = p - fraction <= 19 ? -static_cast<int>(p - fraction) : 0;
     }
+    bool small = true;  // an exponent of at most four digits
     if (*p == 'e' || *p == 'E') {
       ++p;
+      const bool below = *p == '-';
       if (*p == '-' || *p == '+') ++p;
       const char* exponent = p;
-      while (*p >= '0' && *p <= '9') ++p;
+      int power = 0;
+      for (; *p >= '0' && *p <= '9'; ++p)
+        if (p - exponent < 4) power = power * 10 + (*p - '0');
       if (p == exponent) return false;
+      small = p - exponent <= 4;
+      scale += below ? -power : power;
     }
     if (*p) return false;
+    if (small && figures <= 19 && ExactDecimal(gathered, static_cast<int>(figures), scale, negative, value))
+      return true;
   }
   T read{};
   // from_chars takes no plus sign: the exponent's is skipped above only.
@@ -268,16 +305,14 @@ class IndexedAttributes {
  public:
   // `first` is where the first index is expected (the reader's cursor).
   IndexedAttributes(const XMLTree& tree, int element, const char* name, int first)
-      : mTree(tree), mElement(element), mKey(name), mNameLength(mKey.size()), mNext(first) {}
+      : mTree(tree), mElement(element), mEnd(tree.EndAttribute(element)), mName(name), mNext(first) {}
   const char* Next() {
-    char digits[16];
-    auto [end, error] = std::to_chars(digits, digits + sizeof(digits), mIndex++);
-    mKey.resize(mNameLength);
-    mKey.append(digits, end);
     int found = mNext;
-    if (found >= mTree.EndAttribute(mElement) || !mTree.AttributeIs(found, mKey.data(), mKey.size()))
-      found = mTree.FindAttribute(mElement, mKey.c_str(), mKey.size());
-    if (found == XMLTree::kNone) return nullptr;
+    if (found >= mEnd || !mTree.AttributeIsIndexed(found, mName, mIndex)) {
+      found = mTree.FindIndexed(mElement, mName, mIndex, mNext);
+      if (found == XMLTree::kNone) return nullptr;
+    }
+    ++mIndex;
     mNext = found + 1;
     mFoundAny = true;
     return mTree.AttributeValue(found);
@@ -287,9 +322,8 @@ class IndexedAttributes {
 
  private:
   const XMLTree& mTree;
-  int mElement;
-  String mKey;
-  size_t mNameLength;
+  int mElement, mEnd;
+  std::string_view mName;
   int mNext;
   int mIndex = 0;
   bool mFoundAny = false;

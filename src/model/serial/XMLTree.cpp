@@ -504,9 +504,17 @@ bool XMLTree::Scan(std::string_view text) {
     char* nameEnd = SkipNameChars(q + 1);
     const int element =
         AddElement(static_cast<size_t>(q - begin), static_cast<size_t>(nameEnd - q), top ? kNone : mOpen.back());
-    mElements[element].firstAttribute = static_cast<int>(mAttributes.size());
+    const int firstAttribute = static_cast<int>(mAttributes.size());
+    mElements[element].firstAttribute = firstAttribute;
     q = nameEnd;
     bool closed = false;
+    // The name bits of the attributes, taken while each name is at hand; a
+    // name given twice among the first kLinearAttributes is found here,
+    // among more by EndAttributes.
+    uint64_t nameBits = 0, lengthBits = 0;
+    // The length bit of each of those first attributes: a name is compared
+    // only with the earlier ones of its bit.
+    uint8_t bitOf[kLinearAttributes];
     for (;;) {
       q = SkipBlanks(q);
       if (*q == '>') {
@@ -544,16 +552,37 @@ bool XMLTree::Scan(std::string_view text) {
       // Both ends are behind the scan now: each name and value ends with a zero.
       *attributeEnd = '\0';
       *valueEnd = '\0';
+      const size_t nameLength = static_cast<size_t>(attributeEnd - attributeName);
+      const unsigned bit = LengthBitIndex(attributeName, nameLength);
+      const uint64_t lengthBit = uint64_t(1) << bit;
+      const int position = static_cast<int>(mAttributes.size()) - firstAttribute;
+      if (position < kLinearAttributes) {
+        // A name given twice is tinyxml2's error; a name can only be given
+        // twice where its bit was set by an earlier one.
+        if (lengthBits & lengthBit)
+          for (int b = 0; b < position; ++b)
+            if (bitOf[b] == bit && AttributeIs(firstAttribute + b, attributeName, nameLength)) return leave();
+        bitOf[position] = static_cast<uint8_t>(bit);
+      }
+      lengthBits |= lengthBit;
+      nameBits |= NameBit(attributeName);
       Attribute& attribute = mAttributes.emplace_back();
       attribute.name = static_cast<size_t>(attributeName - begin);
       attribute.value = static_cast<size_t>(value - begin);
-      attribute.nameLength = static_cast<uint32_t>(attributeEnd - attributeName);
+      attribute.nameLength = static_cast<uint32_t>(nameLength);
       attribute.valueLength = static_cast<uint32_t>(valueEnd - value);
       q = close + 1;
     }
     *nameEnd = '\0';
-    // A name given twice is tinyxml2's error.
-    if (!EndAttributes(element)) return leave();
+    Element& e = mElements[element];
+    e.attributeCount = static_cast<int>(mAttributes.size()) - firstAttribute;
+    if (e.attributeCount <= kLinearAttributes) {
+      e.attributeBits = nameBits;
+      e.lengthBits = lengthBits;
+      if (e.parent != kNone) mElements[e.parent].childBits |= NameBit(begin + e.name);
+    } else if (!EndAttributes(element)) {
+      return leave();
+    }
     if (!closed) {
       if (mOpen.size() >= kScanDepth) return leave();
       mOpen.push_back(element);
@@ -639,6 +668,37 @@ int XMLTree::FindAttribute(int element, const char* name, size_t length) const {
     const int a = mSlots[static_cast<size_t>(e.table) + slot];
     if (a == kNone || AttributeIs(a, name, length)) return a;
   }
+}
+
+int XMLTree::FindIndexed(int element, std::string_view prefix, int index, int hint) const {
+  char digits[16];
+  const auto [digitsEnd, error] = std::to_chars(digits, digits + sizeof(digits), index);
+  const size_t count = static_cast<size_t>(digitsEnd - digits), length = prefix.size() + count;
+  // Most often at the hint: compared in its two parts.
+  const Element& e = mElements[element];
+  if (hint >= e.firstAttribute && hint < e.firstAttribute + e.attributeCount) {
+    const Attribute& a = mAttributes[hint];
+    const char* name = Text(a.name);
+    if (a.nameLength == length && SameBytes(name, prefix.data(), prefix.size()) &&
+        SameBytes(name + prefix.size(), digits, count))
+      return hint;
+  }
+  // Elsewhere, most often nowhere (the index after the last): its length
+  // bit, from the two parts, rules that out without a search.
+  const char first = prefix.empty() ? digits[0] : prefix[0];
+  const char before = count > 1 ? digits[count - 2] : prefix.empty() ? '\0' : prefix.back();
+  if (!(e.lengthBits & uint64_t(1) << LengthBitIndex(length, first, before, digits[count - 1]))) return kNone;
+  // The name put together on the stack; a long prefix in a string.
+  char buffer[80];
+  String longName;
+  char* name = buffer;
+  if (length > sizeof(buffer)) {
+    longName.resize(length);
+    name = longName.data();
+  }
+  std::memcpy(name, prefix.data(), prefix.size());
+  std::memcpy(name + prefix.size(), digits, count);
+  return FindAttribute(element, name, length);
 }
 
 int XMLTree::FirstChildNamed(int element, const char* name) const {

@@ -416,6 +416,102 @@ TEST_P(GLDrawingGolden, TheShapesLookAsTheirGoldenImage) {
 
 INSTANTIATE_TEST_SUITE_P(Dpi, GLDrawingGolden, ::testing::Values(96, 144));
 
+// The draw calls GL is given while it lives, each passed on to GL.
+class GLDrawCalls {
+ public:
+  GLDrawCalls() : mReal(platform::gl::gGL.DrawArrays) {
+    sReal = mReal;
+    sCount = 0;
+    platform::gl::gGL.DrawArrays = [](platform::gl::Enum mode, platform::gl::Int first, platform::gl::Sizei count) {
+      ++sCount;
+      sReal(mode, first, count);
+    };
+  }
+  ~GLDrawCalls() { platform::gl::gGL.DrawArrays = mReal; }
+  GLDrawCalls(const GLDrawCalls&) = delete;
+  GLDrawCalls& operator=(const GLDrawCalls&) = delete;
+  int Count() const { return sCount; }
+
+ private:
+  decltype(platform::gl::gGL.DrawArrays) mReal;
+  static inline decltype(platform::gl::gGL.DrawArrays) sReal = nullptr;
+  static inline int sCount = 0;
+};
+
+// On Mesa: ellipses and boxes at positions between pixels, some turned,
+// drawn in place under the identity world matrix (as 2D drawing leaves it),
+// give the pixels of the same shapes drawn at the origin under a world
+// matrix that places each; in place, outlines alone go to GL as one draw
+// (a world matrix set draws what is pending first), and with fills each
+// change between lines and triangles is a draw of its own.
+TEST_F(GLDrawing, EllipsesAndBoxesPlacedUnderTheIdentityWorldGiveThePixelsOfAWorldMatrixPlacingEach) {
+  using M = Root::Matrix4x4;
+  const TAV::StrongPtr<GUI::Canvas> canvas = ShowCanvases({{64, 64}}, &DrawPrepared).front();
+  const Root::Vector4 turns[] = {
+      {0, 0, 0, 1}, {0, 0, 0.3826834f, 0.9238795f}, {0.2705981f, 0.2705981f, 0.6532815f, 0.6532815f}};
+  struct Shape {
+    bool box;
+    Root::Vector3 position;
+    Root::Vector4 rotation;
+  };
+  std::vector<Shape> shapes;
+  for (int i = 0; i < 12; ++i)
+    shapes.push_back({i % 2 == 1, {5.3f + 4.7f * static_cast<float>(i), 7.1f + 3.9f * static_cast<float>(i % 5), -10.f},
+                      turns[i % 3]});
+  const Root::Color outline(0, 0, 160, 255);
+  const struct {
+    const char* name;
+    Root::Color fill;
+    int drawsInPlace;
+  } cases[] = {
+      // Six ellipses of a strip and a fan, six boxes of four faces of each.
+      {"filled", Root::Color(250, 200, 0, 200), 6 * 2 + 6 * 8},
+      {"outlines alone", Root::Color(0, 0, 0, 0), 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int draws = 0;
+    const auto frame = [&](bool placedByWorld) {
+      TAV::StrongPtr<Root::Image> image;
+      DrawHandler() = [&](GUI::RenderContext& context) {
+        const TAV::StrongPtr<Renderer> renderer = Renderer::Active();
+        const GLDrawCalls calls;
+        for (const Shape& shape : shapes) {
+          const Root::Vector3 at = placedByWorld ? Root::Vector3() : shape.position;
+          const Root::Vector4 turn = placedByWorld ? Root::Vector4(0, 0, 0, 1) : shape.rotation;
+          if (placedByWorld)
+            renderer->Set_MatrixWorld(M::Func_Multiply(M::Func_CreateRotationQuaternion(shape.rotation),
+                                                       M::Func_CreateTranslation(shape.position)));
+          if (shape.box)
+            context.Func_Draw3DBox(at, {7.5f, 5.25f, 6.f}, turn, outline, c.fill);
+          else
+            context.Func_Draw3DEllipse(at, {9.5f, 6.25f}, turn, 90, outline, c.fill);
+          if (placedByWorld) renderer->Set_MatrixWorld(M());
+        }
+        image = context.Get_Image();
+        draws = calls.Count();
+      };
+      Step(0.01);
+      DrawHandler() = nullptr;
+      return image;
+    };
+    const TAV::StrongPtr<Root::Image> byWorld = frame(true), inPlace = frame(false);
+    EXPECT_EQ(draws, c.drawsInPlace);
+    ASSERT_TRUE(byWorld && inPlace);
+    const TAV::StrongPtr<GUI::RFImage> expected = GUI::RFImage::Of(byWorld), actual = GUI::RFImage::Of(inPlace);
+    ASSERT_TRUE(expected && actual && expected->GetImage() && actual->GetImage());
+    ASSERT_EQ(inPlace->m_Width, byWorld->m_Width);
+    int differing = 0, drawn = 0;
+    for (int y = 0; y < byWorld->m_Height; ++y)
+      for (int x = 0; x < byWorld->m_Width; ++x) {
+        differing += expected->Func_GetPixel(x, y) != actual->Func_GetPixel(x, y);
+        drawn += expected->Func_GetPixel(x, y) != canvas->Get_BackgroundColor();
+      }
+    EXPECT_GT(drawn, 200);
+    EXPECT_EQ(differing, 0);
+  }
+}
+
 bool GLHitTestsWarned(const LogCapture& log) {
   for (const Root::LogEntry& entry : log.Entries())
     if (static_cast<int>(entry.Level) >= 4) return true;

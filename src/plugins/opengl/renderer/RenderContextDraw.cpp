@@ -29,6 +29,21 @@ namespace {
 
 const GUI::RenderContext* gDrawingContext = nullptr;
 
+// The active renderer as the draws of a Draw event find it: cast once for
+// each renderer made active, not on every draw (a dynamic cast and a count
+// taken and given back per small shape). Each one found is held until the
+// outermost event ends, so the renderer a draw took lives through the draws
+// it makes even if a script makes another renderer active meanwhile.
+struct DrawActive {
+  const GUI::Renderer* base = nullptr;
+  Renderer* renderer = nullptr;
+  std::vector<TAV::StrongPtr<Renderer>> held;
+};
+DrawActive& TheDrawActive() {
+  static DrawActive active;
+  return active;
+}
+
 using Phase = Renderer::Enum_RenderPhase;
 
 // The client-side arrays of one draw call; none for an attribute it lacks.
@@ -184,6 +199,13 @@ void DrawListIndices(Enum_Mode mode, int32_t count, const At& at) {
   }
 }
 
+// The list form of `count` values of one attribute drawn as `mode`, from
+// `from` to `to`.
+template <class T>
+void DrawListCopy(Enum_Mode mode, int32_t count, const T* from, T* to) {
+  DrawListIndices(mode, count, [&](int32_t i) { *to++ = from[i]; });
+}
+
 // The vertices of the list form of `count` vertices drawn as `mode`.
 int64_t DrawListCount(Enum_Mode mode, int64_t count) {
   switch (mode) {
@@ -302,32 +324,47 @@ void DrawSubmit(Renderer& renderer, const DrawState& state, const DrawArraysOf& 
     batch.count = at + static_cast<int32_t>(added);
     return;
   }
-  DrawListIndices(state.mode, count, [&](int32_t i) {
-    batch.positions[at] = arrays.positions[i];
-    if (arrays.uv) batch.uvs[at] = arrays.uv[i];
-    batch.colors[at] = arrays.colors[i];
-    if (arrays.specular) batch.speculars[at] = arrays.specular[i];
-    ++at;
-  });
-  batch.count = at;
+  // One attribute at a time: each a plain gather, without a test per vertex.
+  DrawListCopy(state.mode, count, arrays.positions, batch.positions.data() + at);
+  if (arrays.uv) DrawListCopy(state.mode, count, arrays.uv, batch.uvs.data() + at);
+  DrawListCopy(state.mode, count, arrays.colors, batch.colors.data() + at);
+  if (arrays.specular) DrawListCopy(state.mode, count, arrays.specular, batch.speculars.data() + at);
+  batch.count = at + static_cast<int32_t>(added);
 }
 
-// The world matrix replaced by saved × R × T while it lives.
-class DrawWorldScope {
+// A shape drawn at `position` with `rotation`: its points in the world of
+// saved × R × T. While the world matrix is the identity (as 2D drawing
+// leaves it) the points are placed by R × T here and the matrix stays, so
+// that shapes drawn one after another stay in one batch; under another
+// world matrix, that matrix is replaced by saved × R × T while this lives
+// and the points go as they are.
+class DrawPlacement {
  public:
-  DrawWorldScope(Renderer& renderer, const Root::Vector3& position, const Root::Vector4& rotation)
-      : mRenderer(renderer), mSaved(renderer.Get_MatrixWorld()) {
-    mRenderer.Set_MatrixWorld(Root::Matrix4x4::Func_Multiply(
-        Root::Matrix4x4::Func_Multiply(mSaved, Root::Matrix4x4::Func_CreateRotationQuaternion(rotation)),
-        Root::Matrix4x4::Func_CreateTranslation(position)));
+  DrawPlacement(Renderer& renderer, const Root::Vector3& position, const Root::Vector4& rotation)
+      : mRenderer(renderer),
+        mSaved(renderer.Get_MatrixWorld()),
+        mPlace(Root::Matrix4x4::Func_Multiply(
+            Root::Matrix4x4::Func_Multiply(mSaved, Root::Matrix4x4::Func_CreateRotationQuaternion(rotation)),
+            Root::Matrix4x4::Func_CreateTranslation(position))),
+        mPlacesPoints(mSaved.Get_IsIdentity()) {
+    if (!mPlacesPoints) mRenderer.Set_MatrixWorld(mPlace);
   }
-  ~DrawWorldScope() { mRenderer.Set_MatrixWorld(mSaved); }
-  DrawWorldScope(const DrawWorldScope&) = delete;
-  DrawWorldScope& operator=(const DrawWorldScope&) = delete;
+  ~DrawPlacement() {
+    if (!mPlacesPoints) mRenderer.Set_MatrixWorld(mSaved);
+  }
+  DrawPlacement(const DrawPlacement&) = delete;
+  DrawPlacement& operator=(const DrawPlacement&) = delete;
+
+  // Point `p` of the shape as it is drawn.
+  Root::Vector3 operator()(const Root::Vector3& p) const {
+    return mPlacesPoints ? mPlace.Func_TransformPosition(p) : p;
+  }
 
  private:
   Renderer& mRenderer;
   Root::Matrix4x4 mSaved;
+  Root::Matrix4x4 mPlace;
+  bool mPlacesPoints;
 };
 
 // The view matrix of the context's transform: S × R × T.
@@ -374,17 +411,31 @@ void DrawPathOf(Renderer& renderer, std::size_t count, const At& at, const Root:
 
 }  // namespace
 
-TAV::StrongPtr<Renderer> DrawRendererFor(const GUI::RenderContext* context) {
+Renderer* DrawRendererIn(const GUI::RenderContext* context) {
   if (gDrawingContext == nullptr || gDrawingContext != context) {
     TAV::Log(0, TAV::Level::Warning, "Cannot perform render context functions outside of Draw event.");
-    return {};
+    return nullptr;
   }
-  TAV::StrongPtr<Renderer> renderer = Renderer::RequireActive();
-  if (renderer && renderer->m_CurrentProcessRenderObjects) {
+  DrawActive& active = TheDrawActive();
+  const GUI::Renderer* now = GUI::g_ActiveRenderer.Ptr();
+  if (now == nullptr || now != active.base) {
+    TAV::StrongPtr<Renderer> found = Renderer::RequireActive();
+    if (!found) return nullptr;
+    active.base = now;
+    active.renderer = found.Ptr();
+    active.held.push_back(std::move(found));
+  }
+  Renderer* renderer = active.renderer;
+  if (renderer->m_CurrentProcessRenderObjects) {
     TAV::Log(0, TAV::Level::Error, "Failed assertion: !renderer->Get_CurrentProcessRenderObjects()");
-    return {};
+    return nullptr;
   }
   return renderer;
+}
+
+TAV::StrongPtr<Renderer> DrawRendererFor(const GUI::RenderContext* context) {
+  Renderer* renderer = DrawRendererIn(context);
+  return renderer ? renderer->GetThis() : TAV::StrongPtr<Renderer>();
 }
 
 void DrawSetVec4(int32_t location, float x, float y, float z, float w) {
@@ -399,6 +450,8 @@ DrawEventScope::DrawEventScope(const GUI::RenderContext* context) : mPrevious(gD
 DrawEventScope::~DrawEventScope() {
   DrawFlush();
   gDrawingContext = mPrevious;
+  // The outermost event's end: no draw holds a renderer it found.
+  if (!mPrevious) TheDrawActive() = DrawActive();
 }
 
 void DrawFlush() {
@@ -433,7 +486,7 @@ void RenderContext::Set_Rotation(const Root::Vector4& rotation) {
 }
 
 TAV::StrongPtr<Root::Image> RenderContext::Get_Image() {
-  const TAV::StrongPtr<Renderer> renderer = DrawRendererFor(this);
+  Renderer* const renderer = DrawRendererIn(this);
   if (!renderer) return {};
   const auto width = static_cast<int32_t>(renderer->m_CurrentCanvasSize.m_X);
   const auto height = static_cast<int32_t>(renderer->m_CurrentCanvasSize.m_Y);
@@ -458,7 +511,7 @@ TAV::StrongPtr<Root::Image> RenderContext::Get_Image() {
 
 void RenderContext::Func_DrawImage(const TAV::StrongPtr<Root::Image>& image, const Root::Rect& destination,
                                    const Root::Color& tint, const Root::Rect& source) {
-  const TAV::StrongPtr<Renderer> renderer = DrawRendererFor(this);
+  Renderer* const renderer = DrawRendererIn(this);
   if (!renderer) return;
   DrawScratchBuffers& buffers = DrawBuffers();
   buffers.imagePositions.Reserve(4);
@@ -508,7 +561,7 @@ void RenderContext::Func_DrawImage(const TAV::StrongPtr<Root::Image>& image, con
 
 void RenderContext::Func_DrawPath(const Points& points, const Root::Color& color, bool segments) {
   // The 2D points at z = 0, written straight into the path buffer.
-  const TAV::StrongPtr<Renderer> renderer = DrawRendererFor(this);
+  Renderer* const renderer = DrawRendererIn(this);
   if (!renderer) return;
   DrawPathOf(
       *renderer, points.size(),
@@ -520,23 +573,23 @@ void RenderContext::Func_DrawPath(const Points& points, const Root::Color& color
 }
 
 void RenderContext::Func_DrawPolygon(const Points& points, const Root::Color& outline, const Root::Color& fill) {
-  if (!DrawRendererFor(this)) return;
+  if (!DrawRendererIn(this)) return;
   Func_DrawFilledPolygon(points, fill);
   Func_DrawUnfilledPolygon(points, outline);
 }
 
 void RenderContext::Func_DrawUnfilledPolygon(const Points&, const Root::Color&) {
-  if (!DrawRendererFor(this)) return;
+  if (!DrawRendererIn(this)) return;
   TAV::Log(0, TAV::Level::Error, "Not implemented!");
 }
 
 void RenderContext::Func_DrawFilledPolygon(const Points&, const Root::Color&) {
-  if (!DrawRendererFor(this)) return;
+  if (!DrawRendererIn(this)) return;
   TAV::Log(0, TAV::Level::Error, "Not implemented!");
 }
 
 void RenderContext::Func_DrawEllipse(const Root::Rect& bounds, const Root::Color& outline, const Root::Color& fill) {
-  if (!DrawRendererFor(this)) return;
+  if (!DrawRendererIn(this)) return;
   Func_DrawFilledEllipse(bounds, fill);
   Func_DrawUnfilledEllipse(bounds, outline);
 }
@@ -559,7 +612,7 @@ void RenderContext::Func_DrawFilledEllipse(const Root::Rect& bounds, const Root:
 }
 
 void RenderContext::Func_DrawRectangle(const Root::Rect& rect, const Root::Color& outline, const Root::Color& fill) {
-  if (!DrawRendererFor(this)) return;
+  if (!DrawRendererIn(this)) return;
   Func_DrawFilledRectangle(rect, fill);
   Func_DrawUnfilledRectangle(rect, outline);
 }
@@ -607,14 +660,14 @@ double RenderContext::PixelLength(const Root::Vector3* points, int count, bool c
 }
 
 void RenderContext::Func_Draw3DPath(const Points3D& points, const Root::Color& color, bool segments) {
-  const TAV::StrongPtr<Renderer> renderer = DrawRendererFor(this);
+  Renderer* const renderer = DrawRendererIn(this);
   if (!renderer) return;
   DrawPathOf(*renderer, points.size(), [&points](std::size_t i) { return points[static_cast<int>(i)]; }, color,
              segments);
 }
 
 void RenderContext::Func_Draw3DPolygon(const Points3D& points, const Root::Color& outline, const Root::Color& fill) {
-  const TAV::StrongPtr<Renderer> renderer = DrawRendererFor(this);
+  Renderer* const renderer = DrawRendererIn(this);
   if (!renderer || points.empty()) return;
   Points3D closed(points);
   closed.push_back(points.front());
@@ -627,13 +680,14 @@ void RenderContext::Func_Draw3DPolygon(const Points3D& points, const Root::Color
 void RenderContext::Func_Draw3DEllipse(const Root::Vector3& position, const Root::Vector2& size,
                                        const Root::Vector4& rotation, int32_t segments, const Root::Color& outline,
                                        const Root::Color& fill) {
-  const TAV::StrongPtr<Renderer> renderer = DrawRendererFor(this);
+  Renderer* const renderer = DrawRendererIn(this);
   // One segment would divide by zero; fewer leave no point.
   if (!renderer || segments < 2) return;
-  const DrawWorldScope world(*renderer, position, rotation);
+  const DrawPlacement place(*renderer, position, rotation);
   // The outline runs inside its rectangle, so no longer than its perimeter.
   const float hx = size.m_X * 0.5f, hy = size.m_Y * 0.5f;
-  const Root::Vector3 corners[4] = {{-hx, -hy, 0.f}, {hx, -hy, 0.f}, {hx, hy, 0.f}, {-hx, hy, 0.f}};
+  const Root::Vector3 corners[4] = {place({-hx, -hy, 0.f}), place({hx, -hy, 0.f}), place({hx, hy, 0.f}),
+                                    place({-hx, hy, 0.f})};
   segments = ShownPoints("Draw3DEllipse", segments, PixelLength(corners, 4, true));
   TAV::Array<Root::Vector3>& outlinePoints = DrawBuffers().ellipsePoints;
   outlinePoints.resize(segments);
@@ -647,18 +701,22 @@ void RenderContext::Func_Draw3DEllipse(const Root::Vector3& position, const Root
         Root::Vector3(static_cast<float>(std::cos(static_cast<double>(a))) * size.m_X * 0.5f,
                       -static_cast<float>(std::sin(static_cast<double>(a))) * size.m_Y * 0.5f, 0.f);
   }
-  Func_Draw3DPolygon(outlinePoints, outline, fill);
+  Points3D placed;
+  placed.resize(segments);
+  for (int32_t i = 0; i < segments; ++i) placed[i] = place(outlinePoints[i]);
+  Func_Draw3DPolygon(placed, outline, fill);
 }
 
 void RenderContext::Func_Draw3DBox(const Root::Vector3& position, const Root::Vector3& size,
                                    const Root::Vector4& rotation, const Root::Color& outline,
                                    const Root::Color& fill) {
-  const TAV::StrongPtr<Renderer> renderer = DrawRendererFor(this);
+  Renderer* const renderer = DrawRendererIn(this);
   if (!renderer || (!DrawVisible(outline) && !DrawVisible(fill))) return;
-  const DrawWorldScope world(*renderer, position, rotation);
+  const DrawPlacement place(*renderer, position, rotation);
   const float hx = size.m_X * 0.5f, hy = size.m_Y * 0.5f, hz = size.m_Z * 0.5f;
-  const Root::Vector3 c[8] = {{-hx, -hy, -hz}, {hx, -hy, -hz}, {hx, hy, -hz}, {-hx, hy, -hz},
-                              {-hx, -hy, hz},  {hx, -hy, hz},  {hx, hy, hz},  {-hx, hy, hz}};
+  const Root::Vector3 c[8] = {place({-hx, -hy, -hz}), place({hx, -hy, -hz}), place({hx, hy, -hz}),
+                              place({-hx, hy, -hz}),  place({-hx, -hy, hz}), place({hx, -hy, hz}),
+                              place({hx, hy, hz}),    place({-hx, hy, hz})};
   // Four faces, none normal to y: their outlines cover all twelve edges.
   static constexpr int kFaces[4][4] = {{4, 0, 3, 7}, {0, 1, 2, 3}, {5, 4, 7, 6}, {1, 5, 6, 2}};
   for (const auto& face : kFaces) Func_Draw3DPolygon({c[face[0]], c[face[1]], c[face[2]], c[face[3]]}, outline, fill);
@@ -692,7 +750,7 @@ void RenderContext::Func_DrawTextEx(const String& text, const Root::Rect& rect, 
                                     const Root::ColorHDR& bottom, const TAV::StrongPtr<Root::Font>& font,
                                     float lineSpacing, float characterSpacing, const TAV::StrongPtr<Shader>& shader) {
   if (text.empty()) return;
-  const TAV::StrongPtr<Renderer> renderer = DrawRendererFor(this);
+  Renderer* const renderer = DrawRendererIn(this);
   if (!renderer) return;
   const TAV::StrongPtr<Root::Font> used = TextFontOrDefault(font);
   if (!used) return;

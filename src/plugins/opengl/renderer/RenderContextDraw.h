@@ -23,6 +23,9 @@ class Renderer;
 // of Draw event.", Warning) and while the renderer processes render objects
 // (Error).
 TAV::StrongPtr<Renderer> DrawRendererFor(const GUI::RenderContext* context);
+// The same without a count taken: held, once found, until the outermost
+// Draw event ends.
+Renderer* DrawRendererIn(const GUI::RenderContext* context);
 
 // Draws the pending batch of the render context's drawing, if any. Draws
 // are gathered while they share program, texture, attributes and list
