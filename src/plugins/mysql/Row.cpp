@@ -114,10 +114,20 @@ template int64_t FieldNumber<int64_t>(std::string_view);
 template float FieldNumber<float>(std::string_view);
 template double FieldNumber<double>(std::string_view);
 
+RowShape& RowShape::operator=(const RowShape& other) {
+  if (this != &other) {
+    mColumns = other.mColumns;
+    mNames = other.mNames;
+    mOrder.clear();
+    mValues.clear();
+    mInOrder = false;
+  }
+  return *this;
+}
+
 void RowShape::Add(const String& name, ColumnKind kind, TAV::StrongPtr<Root::APINode> type) {
-  // A node keeps its place in memory however the dictionary grows.
-  const String* key = &mNames.mMap.try_emplace(name).first->first;
-  mColumns.push_back(Column{kind, std::move(type), key, 0});
+  mNames.mMap.try_emplace(name);
+  mColumns.push_back(Column{kind, std::move(type), name, 0});
   mOrder.clear();
   mInOrder = false;
 }
@@ -130,7 +140,7 @@ Root::MapStringVariant RowShape::Start() {
       places.emplace(&name, mOrder.size());
       mOrder.push_back(&name);
     }
-    for (Column& column : mColumns) column.place = places.at(column.name);
+    for (Column& column : mColumns) column.place = places.at(&mNames.mMap.find(column.name)->first);
     mValues.assign(mOrder.size(), nullptr);
   }
   Root::MapStringVariant row(mNames);

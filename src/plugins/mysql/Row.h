@@ -33,6 +33,11 @@ template <class T> T FieldNumber(std::string_view text);
 
 class RowShape {
  public:
+  RowShape() = default;
+  // The columns and names; a copy finds its own order at its first row.
+  RowShape(const RowShape& other) : mColumns(other.mColumns), mNames(other.mNames) {}
+  RowShape& operator=(const RowShape& other);
+
   bool Empty() const { return mColumns.empty(); }
   size_t Size() const { return mColumns.size(); }
   // The next column; `type` is the value type of a numeric kind (the
@@ -51,8 +56,8 @@ class RowShape {
   struct Column {
     ColumnKind kind;
     TAV::StrongPtr<Root::APINode> type;
-    const String* name;  // the key in mNames
-    size_t place;        // of its name in the dictionary's order
+    String name;
+    size_t place;  // of its name in the dictionary's order
   };
   std::vector<Column> mColumns;
   // Each name once, with the empty value.

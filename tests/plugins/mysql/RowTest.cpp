@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -153,6 +154,19 @@ TEST_F(MySQLRows, RowsOfOneShapeAreWholeDictionariesOfTheirOwn) {
     EXPECT_TRUE(rows[r] == expected[r]);
     for (const char* name : {"a", "b", "c"})
       EXPECT_EQ(rows[r].Func_Get(name).Get_Type().lock(), expected[r].Func_Get(name).Get_Type().lock()) << name;
+  }
+  // A copy of a shape makes the same rows, also once the original is gone.
+  auto ofUsed = std::make_unique<DatabaseMySQL::RowShape>(shape);
+  std::unique_ptr<DatabaseMySQL::RowShape> ofGone;
+  {
+    DatabaseMySQL::RowShape original(*ofUsed);
+    original.Start();
+    ofGone = std::make_unique<DatabaseMySQL::RowShape>(original);
+  }
+  for (DatabaseMySQL::RowShape* copy : {ofUsed.get(), ofGone.get()}) {
+    Root::MapStringVariant row = copy->Start();
+    for (size_t i = 0; i < fields[0].size(); ++i) copy->Put(i, fields[0][i]);
+    EXPECT_TRUE(row == expected[0]);
   }
   // A row grows as any dictionary does.
   for (int i = 0; i < 100; ++i) rows[0].Func_Set("k" + std::to_string(i), Root::Variant(i));
