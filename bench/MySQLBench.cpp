@@ -10,7 +10,10 @@
 #include <benchmark/benchmark.h>
 #include <mysql.h>
 
+#include <array>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "BenchTimes.h"
 #include "base/serial/SerialXML.h"
@@ -18,6 +21,8 @@
 #include "engine/Files.h"
 #include "kit/MariaDB.h"
 #include "plugins/mysql/Database.h"
+#include "plugins/mysql/Row.h"
+#include "plugins/root/variant/VariantStore.h"
 
 namespace {
 
@@ -73,19 +78,31 @@ template <int kRows, bool kUnbuffered> void FetchBare(benchmark::State& state) {
   });
 }
 
-// What FetchRow hands back, alone: 10,000 dictionaries of the four typed
-// values (int, double, text, int), built as FetchRow builds them, without a
-// server. The part of FetchRow's cost that its result type sets.
+// What FetchRow makes of the rows, alone: 10,000 rows of the four fields'
+// texts (an integer, a decimal, a text, NULL) made into dictionaries as
+// FetchRow makes them (plugins/mysql/Row.h), without a server. The part of
+// FetchRow's cost that its result type and the fields' conversion set.
 void Dictionaries(benchmark::State& state) {
-  const String id = "id", price = "price", name = "name", nothing = "nothing", text = "name 12345";
+  using DatabaseMySQL::ColumnKind;
+  DatabaseMySQL::RowShape shape;
+  shape.Add("id", ColumnKind::Int, Root::TypeNodeOf<int>());
+  shape.Add("price", ColumnKind::Double, Root::TypeNodeOf<double>());
+  shape.Add("name", ColumnKind::Text, {});
+  shape.Add("nothing", ColumnKind::Int, Root::TypeNodeOf<int>());
+  std::vector<std::array<std::string, 3>> texts;
+  for (int i = 1; i <= 10000; ++i) {
+    char price[32];
+    std::snprintf(price, sizeof price, "%d.%02d", i / 100, i % 100);
+    texts.push_back({std::to_string(i), price, "name " + std::to_string(i)});
+  }
   Measure(state, "dictionaries 10000", [&] {
     int rows = 0;
-    for (int i = 0; i < 10000; ++i) {
-      Root::MapStringVariant row;
-      row.mMap.try_emplace(id, i);
-      row.mMap.try_emplace(price, i / 100.0);
-      row.mMap.try_emplace(name, text);
-      row.mMap.try_emplace(nothing, 0);
+    for (const auto& [id, price, name] : texts) {
+      Root::MapStringVariant row = shape.Start();
+      shape.Put(0, id);
+      shape.Put(1, price);
+      shape.Put(2, name);
+      shape.Put(3, {});
       rows += row.Get_Size();
     }
     benchmark::DoNotOptimize(rows);

@@ -234,8 +234,9 @@ void Rows::Release() {
 
 Rows::Fetched Rows::Next() {
   if (!mStatement) {
-    mRow = Client()->mysql_fetch_row(SetOf(mSet));
-    mLengths = mRow ? Client()->mysql_fetch_lengths(SetOf(mSet)) : nullptr;
+    const MariaDBFunctions& client = *Client();
+    mRow = client.mysql_fetch_row(SetOf(mSet));
+    mLengths = mRow ? client.mysql_fetch_lengths(SetOf(mSet)) : nullptr;
     return mRow ? Fetched::Row : Fetched::End;
   }
   MYSQL_STMT* stmt = StatementOf(mStatement);
@@ -269,8 +270,7 @@ const char* Rows::Name(size_t column) const { return Client()->mysql_fetch_field
 uint32_t Rows::Flags(size_t column) const { return Client()->mysql_fetch_fields(SetOf(mSet))[column].flags; }
 int Rows::Type(size_t column) const { return Client()->mysql_fetch_fields(SetOf(mSet))[column].type; }
 
-std::string_view Rows::Value(size_t column) const {
-  if (!mStatement) return mRow[column] ? std::string_view(mRow[column], mLengths[column]) : std::string_view();
+std::string_view Rows::BoundValue(size_t column) const {
   if (mBound->nulls[column]) return {};
   return std::string_view(mBound->buffers[column].data(), mBound->lengths[column]);
 }

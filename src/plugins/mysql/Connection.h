@@ -117,12 +117,16 @@ class Rows {
   uint32_t Flags(size_t column) const;
   int Type(size_t column) const;
   // The current row's value; an SQL NULL is empty.
-  std::string_view Value(size_t column) const;
+  std::string_view Value(size_t column) const {
+    if (mStatement) return BoundValue(column);
+    return mRow[column] ? std::string_view(mRow[column], mLengths[column]) : std::string_view();
+  }
 
  private:
   friend class Connection;
   Rows(Connection* connection, void* set, void* statement, bool unbuffered);
   void Release();
+  std::string_view BoundValue(size_t column) const;
 
   Connection* mConnection;
   void* mSet;        // MYSQL_RES*: the rows, or a prepared statement's column descriptions

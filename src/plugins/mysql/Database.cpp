@@ -127,40 +127,6 @@ TAV::StrongPtr<Root::APINode> TypeOf(ColumnKind kind) {
   }
 }
 
-// Sets the column's value in the row, built in its entry (a later column
-// of the same name replaces an earlier one): its text converted once,
-// straight to the number of its kind (as the variant's construction from
-// text with that type reads it), or kept as text.
-template <class V> void Put(Root::MapStringVariant& row, const String& name, const V& value) {
-  auto [entry, added] = row.mMap.try_emplace(name, value);
-  if (!added) entry->second = Root::Variant(value);
-}
-
-void PutField(Root::MapStringVariant& row, const String& name, ColumnKind kind, std::string_view bytes,
-              const TAV::StrongPtr<Root::APINode>& type) {
-  if (kind == ColumnKind::Text) return Put(row, name, String(bytes));
-  // The readers want the bytes closed by a NUL; a field is short, and its
-  // copy then stays in the text's own room.
-  const String text(bytes);
-  if (kind == ColumnKind::Other) return Put(row, name, Root::Variant(text, type, 0));
-  // As each construction of a variant from text leaves it.
-  Root::Variant::Set_ConstructionError(false);
-  switch (kind) {
-    case ColumnKind::Byte:
-      return Put(row, name, Root::NumberFromText<uint8_t>(text));
-    case ColumnKind::Short:
-      return Put(row, name, Root::NumberFromText<short>(text));
-    case ColumnKind::Float:
-      return Put(row, name, Root::NumberFromText<float>(text));
-    case ColumnKind::Long:
-      return Put(row, name, Root::NumberFromText<int64_t>(text));
-    case ColumnKind::Double:
-      return Put(row, name, Root::NumberFromText<double>(text));
-    default:
-      return Put(row, name, Root::NumberFromText<int>(text));
-  }
-}
-
 }  // namespace
 
 void Func_PluginInit() {}
@@ -274,55 +240,57 @@ TAV::StrongPtr<Root::DatabaseResult> Database::RunSpliced(const String& query, c
 // ---- DatabaseResult
 
 Root::MapStringVariant DatabaseResult::Func_FetchRow() {
-  Root::MapStringVariant row;
-  const TAV::StrongPtr<Root::Database> database = m_Database.lock();
-  if (!database) {
+  // Whether the database is there, without taking a reference for every
+  // row: it is taken only to read an error's text.
+  if (m_Database.expired()) {
     Warn("No database connection to fetch a row from.");
-    return row;
+    return {};
   }
   if (!mRows) {
-    Warn("Could not fetch row from empty MySQL result: " + database->Get_Error());
-    return row;
+    Warn("Could not fetch row from empty MySQL result: " + m_Database.lock()->Get_Error());
+    return {};
   }
   if (mRows->Released()) {
     Warn("No database connection to fetch a row from.");
-    return row;
+    return {};
   }
   const Rows::Fetched fetched = mRows->Next();
   // A stored result set's rows are in memory: only the fetch itself can
   // fail, whatever later statements left on the connection. A set read row
   // by row reads from the connection, whose error then counts (asked
-  // without making its text while there is none: this runs for every row).
+  // without making its text while there is none: this runs for every row;
+  // the database is still there, as nothing but the client library ran
+  // since it was found).
   String error;
-  if (fetched == Rows::Fetched::Failed)
+  if (fetched == Rows::Fetched::Failed) {
     error = mRows->FetchError();
-  else if (mRows->Unbuffered() && !mRows->Prepared())
-    if (typeid(*database) != typeid(Database) || static_cast<Database&>(*database).HasError())
-      error = database->Get_Error();
+  } else if (mRows->Unbuffered() && !mRows->Prepared()) {
+    const Root::Database& database = *m_Database.RawPtr();
+    if (typeid(database) != typeid(Database) || static_cast<const Database&>(database).HasError())
+      error = m_Database.lock()->Get_Error();
+  }
   if (fetched == Rows::Fetched::Failed || !error.empty()) {
     Warn("Could not fetch row from MySQL result: " + error);
-    return row;
+    return {};
   }
-  if (fetched == Rows::Fetched::End) return row;
-  if (mColumns.empty()) {
+  if (fetched == Rows::Fetched::End) return {};
+  if (mShape.Empty()) {
     // Each column's name and how its text becomes a value, once per result.
     // A numeric type that the registry holds otherwise than as the plain
     // number (or not at all) takes the variant's general way from text.
     for (size_t i = 0; i < mRows->Columns(); ++i) {
-      Column& column = mColumns.emplace_back();
-      column.name = mRows->Name(i);
-      if (!(mRows->Flags(i) & kNumericFlag)) continue;
+      if (!(mRows->Flags(i) & kNumericFlag)) {
+        mShape.Add(mRows->Name(i), ColumnKind::Text, {});
+        continue;
+      }
       const ColumnKind kind = NumericKind(mRows->Type(i));
-      column.type = TypeOf(kind);
-      const bool plain =
-          column.type && !column.type->Is(Root::Enum_APINodeType::E_unresolved) && !column.type->Get_IsEnumInt();
-      column.kind = plain ? kind : ColumnKind::Other;
+      TAV::StrongPtr<Root::APINode> type = TypeOf(kind);
+      const bool plain = type && !type->Is(Root::Enum_APINodeType::E_unresolved) && !type->Get_IsEnumInt();
+      mShape.Add(mRows->Name(i), plain ? kind : ColumnKind::Other, std::move(type));
     }
   }
-  for (size_t i = 0; i < mColumns.size(); ++i) {
-    const Column& column = mColumns[i];
-    PutField(row, column.name, column.kind, mRows->Value(i), column.type);
-  }
+  Root::MapStringVariant row = mShape.Start();
+  for (size_t i = 0; i < mShape.Size(); ++i) mShape.Put(i, mRows->Value(i));
   return row;
 }
 

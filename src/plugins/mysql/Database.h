@@ -9,6 +9,7 @@
 
 #include "bind/ObjectFieldRule.h"
 #include "plugins/mysql/Connection.h"
+#include "plugins/mysql/Row.h"
 #include "plugins/root/database/Database.h"
 
 namespace DatabaseMySQL {
@@ -83,11 +84,6 @@ class Database : public TAV::ApiObject<Database, Root::Database> {
   std::shared_ptr<Connection> mConnection;
 };
 
-// How a column's text becomes its value: the number of its numeric value
-// type, or text; Other for a value type that the registry does not hold as
-// the plain number (its text then goes the variant's general way).
-enum class ColumnKind : uint8_t { Text, Byte, Short, Float, Long, Double, Int, Other };
-
 // The outcome of one statement. Copies share its result set; it reads
 // nothing once its database is gone or its connection closed.
 class DatabaseResult : public TAV::ApiObject<DatabaseResult, Root::DatabaseResult> {
@@ -106,14 +102,8 @@ class DatabaseResult : public TAV::ApiObject<DatabaseResult, Root::DatabaseResul
  private:
   friend class Database;
   std::shared_ptr<Rows> mRows;
-  // The columns' names and how their texts become values, read at the
-  // first row.
-  struct Column {
-    String name;
-    ColumnKind kind = ColumnKind::Text;
-    TAV::StrongPtr<Root::APINode> type;
-  };
-  std::vector<Column> mColumns;
+  // The columns' names and kinds, read at the first row.
+  RowShape mShape;
 };
 
 }  // namespace DatabaseMySQL

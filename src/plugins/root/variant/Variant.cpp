@@ -122,7 +122,10 @@ void VariantAccess::EmplaceEmpty(Variant& v, VariantRep rep) {
 
 Variant::Variant() { Constructor(); }
 
-Variant::Variant(const Variant& other) : m_Type(other.m_Type), m_Flags(other.m_Flags) { CopyConstructor(other); }
+Variant::Variant(const Variant& other) : m_Type(other.m_Type), m_Flags(other.m_Flags) {
+  // A new variant's store is empty already.
+  if (Access::Rep(other) != VariantRep::None) CopyConstructor(other);
+}
 
 Variant::Variant(Variant&& other) noexcept : m_Type(other.m_Type), m_Flags(other.m_Flags) {
   Access::MoveStore(*this, other);
@@ -218,9 +221,10 @@ void Variant::Constructor() {
 }
 
 void Variant::CopyConstructor(const Variant& source) {
-  NodePtr type = m_Type.lock();
+  // Only a structure's copy needs the type (to copy and free its instances).
   switch (Access::Rep(source)) {
     case VariantRep::ArrayStructure: {
+      const NodePtr type = m_Type.lock();
       const OwnedStructures& from = *Access::Slot<OwnedStructures>(source);
       OwnedStructures copy(type ? DestroyerOf(type) : from.mDestroyer);
       if (!type) {
@@ -234,6 +238,7 @@ void Variant::CopyConstructor(const Variant& source) {
     }
     case VariantRep::Structure: {
       const OwnedStructure& from = *Access::Slot<OwnedStructure>(source);
+      const NodePtr type = m_Type.lock();
       if (!from.mDestroyer) {
         Access::Emplace<OwnedStructure>(*this, from.mInstance, nullptr);  // borrowed: the address is handed on
       } else if (!type) {
