@@ -331,7 +331,9 @@ TEST_F(FakeDevices, TheOneStepReadActsAsAcquirePollAndGetStateInTurn) {
         ASSERT_TRUE(mSystem->CreateDevice(id, steps3));
         ASSERT_TRUE(mSystem->CreateDevice(id, once));
         for (const auto& device : {steps3, once}) {
-          if (formatted) ASSERT_TRUE(device->SetDataFormat(FormatFor(id)));
+          if (formatted) {
+            ASSERT_TRUE(device->SetDataFormat(FormatFor(id)));
+          }
           ASSERT_TRUE(device->SetCooperativeLevel(mWindow, level));
         }
         const std::size_t size = StateSize(FormatFor(id));

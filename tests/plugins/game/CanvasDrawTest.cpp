@@ -277,7 +277,9 @@ TEST_F(GameCanvasDrawing, BrandingWithoutAGameSplashEndsItAtTheFirstPassDrawingN
     mState->m_BrandingSplashTime = 5.f;
     const Lines splash = SplashLines(Pass());
     EXPECT_EQ(splash.size(), c.shown ? 2u : 0u) << ::testing::PrintToString(splash);
-    if (c.shown) EXPECT_NE(splash[0].find("'Made With'"), std::string::npos);
+    if (c.shown) {
+      EXPECT_NE(splash[0].find("'Made With'"), std::string::npos);
+    }
     EXPECT_EQ(mState->m_BrandingSplashDone, !c.shown);
     // Without DrawInterval a shown splash has not begun to fade.
     EXPECT_EQ(mState->m_BrandingSplashProgress, c.shown ? 0.f : 1.f);

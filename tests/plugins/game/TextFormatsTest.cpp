@@ -130,7 +130,9 @@ TEST_F(TextFormatResolution, PlaceholdersAreLookedUpAgainAndOnlyTheGlyphImagesAr
     // The caller keeps its font, placeholder or not; the FreeType form
     // keeps its glyph images as they were.
     EXPECT_EQ(expected.font, held);
-    if (expected.freeType) EXPECT_EQ(expected.freeType->m_GlyphImages, glyphsBefore);
+    if (expected.freeType) {
+      EXPECT_EQ(expected.freeType->m_GlyphImages, glyphsBefore);
+    }
   }
   EXPECT_EQ(Game::ResolveTextFormats({}).freeType, StrongPtr<OpenGL::RFFreeTypeFont>());
 }
