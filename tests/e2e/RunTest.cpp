@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <set>
@@ -100,6 +101,33 @@ TavRun RunTav(const std::string& fixture, const std::vector<std::string>& extraA
     std::filesystem::copy_file(std::string(TAV_FIXTURES) + "/" + fixture + "/app.tav", folder + "/app.tav");
   return RunTavIn(folder, extraArgs, true, timeoutSeconds);
 }
+
+// A run of tav on a thread of its own, so that a test can act on its window
+// meanwhile.
+class TavInBackground {
+ public:
+  explicit TavInBackground(std::function<TavRun()> start)
+      : mThread([this, start = std::move(start)] {
+          mRun = start();
+          mEnded = true;
+        }) {}
+  bool Ended() const { return mEnded; }
+  // Waits in steps of 20 ms, at most `steps` of them, until the run ends or
+  // `reached` holds.
+  void WaitUntil(int steps, const std::function<bool()>& reached = [] { return false; }) const {
+    for (int step = 0; step < steps && !mEnded && !reached(); ++step)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  TavRun Join() {
+    mThread.join();
+    return mRun;
+  }
+
+ private:
+  TavRun mRun;
+  std::atomic<bool> mEnded{false};
+  std::thread mThread;
+};
 
 TEST(Run, TheSampleStartsAndQuitsCleanly) {
   for (const auto& args : {std::vector<std::string>{}, std::vector<std::string>{"--crash", "2024-06-02.19-10-44"}}) {
@@ -1836,12 +1864,7 @@ TEST_F(ListClickUnderX, AClickOnAStartingWindowsListRunsItsScriptsInOrder) {
       {"guirowclick", "Row window", {"App [Info] Selected: 0."}},
   };
   for (const auto& c : cases) {
-    TavRun run;
-    std::atomic<bool> ended{false};
-    std::thread tav([&] {
-      run = RunTav(c.fixture);
-      ended = true;
-    });
+    TavInBackground tav([&] { return RunTav(c.fixture); });
     std::uint64_t window = 0;
     // The other process takes its time to start: its window is looked for a
     // while.
@@ -1858,11 +1881,10 @@ TEST_F(ListClickUnderX, AClickOnAStartingWindowsListRunsItsScriptsInOrder) {
       FakeButton(1, true);
       FakeButton(1, false);
       // The Selected script quits; a run the click missed is closed.
-      for (int attempt = 0; attempt < 250 && !ended; ++attempt)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      if (!ended) SendDeleteWindow(window);
+      tav.WaitUntil(250);
+      if (!tav.Ended()) SendDeleteWindow(window);
     }
-    tav.join();
+    const TavRun run = tav.Join();
     ExpectACleanRun(run);
     const std::vector<std::string> lines = LogLines(run.logs);
     long last = -1;
@@ -1888,17 +1910,10 @@ class GameStartUnderX : public tavtest::X11Fixture {};
 TEST_F(GameStartUnderX, EscapeOnTheActiveWindowQuitsThroughItsKeybind) {
   const std::string folder = NewFolder();
   std::filesystem::copy_file(std::string(TAV_FIXTURES) + "/gamestart/app.tav", folder + "/app.tav");
-  TavRun run;
-  std::atomic<bool> ended{false};
-  std::thread tav([&] {
-    run = RunTavIn(folder, {}, true, 60);
-    ended = true;
-  });
+  TavInBackground tav([&] { return RunTavIn(folder, {}, true, 60); });
   // The other process takes its time to start: the game's first lines are
   // looked for a while.
-  for (int attempt = 0; attempt < 1000 && !ended && LogsIn(folder).find(" Game state: ") == std::string::npos;
-       ++attempt)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  tav.WaitUntil(1000, [&] { return LogsIn(folder).find(" Game state: ") != std::string::npos; });
   const std::uint64_t window = FindXWindow("Game start");
   EXPECT_TRUE(window && IsMapped(window));
   if (window) {
@@ -1907,12 +1922,11 @@ TEST_F(GameStartUnderX, EscapeOnTheActiveWindowQuitsThroughItsKeybind) {
     // Held until the run ends: the game reads the keyboard's state, not its
     // messages, at its next poll.
     FakeKey(kEscape, true);
-    for (int attempt = 0; attempt < 250 && !ended; ++attempt)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    tav.WaitUntil(250);
     FakeKey(kEscape, false);
-    if (!ended) SendDeleteWindow(window);
+    if (!tav.Ended()) SendDeleteWindow(window);
   }
-  tav.join();
+  const TavRun run = tav.Join();
   ExpectTheGameStarted(run, "App [Info] Escape pressed: quitting.");
   EXPECT_EQ(run.logs.find("No key within five seconds"), std::string::npos) << run.logs;
 }
@@ -1930,16 +1944,10 @@ class WidgetsUnderX : public tavtest::X11Fixture {};
 TEST_F(WidgetsUnderX, TheSampleRunsOnTheDisplayAndTheScreenshotShowsItsWindow) {
   const std::string folder = NewFolder();
   std::filesystem::copy_file(std::string(TAV_FIXTURES) + "/widgets/app.tav", folder + "/app.tav");
-  TavRun run;
-  std::atomic<bool> ended{false};
-  std::thread tav([&] {
-    run = RunTavIn(folder, {}, true, 60);
-    ended = true;
-  });
+  TavInBackground tav([&] { return RunTavIn(folder, {}, true, 60); });
   // The log holds its first tour line about half a second after the window
   // opened; the other process takes its time to start.
-  for (int attempt = 0; attempt < 1000 && !ended && LogsIn(folder).find(" Tour: ") == std::string::npos; ++attempt)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  tav.WaitUntil(1000, [&] { return LogsIn(folder).find(" Tour: ") != std::string::npos; });
   const std::uint64_t window = FindXWindow("Widgets");
   EXPECT_TRUE(window && IsMapped(window));
   const std::string shot = tavtest::MakeTemporaryFolder("tav-e2e-shot") + "/widgets.png";
@@ -1957,8 +1965,7 @@ TEST_F(WidgetsUnderX, TheSampleRunsOnTheDisplayAndTheScreenshotShowsItsWindow) {
         colours.insert(screen.pixels[static_cast<size_t>(y) * screen.width + x]);
     EXPECT_GT(colours.size(), 8u);
   }
-  tav.join();
-  ExpectTheWidgetsTour(run);
+  ExpectTheWidgetsTour(tav.Join());
 }
 
 }  // namespace
