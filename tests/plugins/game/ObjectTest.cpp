@@ -331,23 +331,8 @@ TEST_F(GameObject, CreatedFiresOnAttachingOnlyInARunningUnfrozenScene) {
   }
 }
 
-String WriteObjectText(const StrongPtr<TAV::Abstract>& object) {
-  TAV::SerialXMLWrite xml;
-  StrongPtr<TAV::Abstract> written = object;
-  xml.SerializeDynamic("Object", written);
-  return xml.GetText();
-}
-
-StrongPtr<Object> ReadObjectText(const String& text) {
-  TAV::SerialXMLRead reader;
-  reader.Parse(text);
-  StrongPtr<TAV::Abstract> read;
-  reader.SerializeDynamic("Object", read);
-  return TAV::DynamicCast<Object>(read);
-}
-
 TEST_F(GameObject, TheStoredFormKeepsTheValuesAndTheChildrenAndReadsTheDefaults) {
-  const StrongPtr<Object> plain = ReadObjectText("<Root><Object><Game.Object/></Object></Root>");
+  const StrongPtr<Object> plain = ReadXMLText<Object>("<Root><Object><Game.Object/></Object></Root>");
   ASSERT_TRUE(plain);
   EXPECT_EQ(plain->m_PhysicsType, Enum_PhysicsType::E_Dynamic);
   EXPECT_EQ(plain->m_Scale, Vector3(1, 1, 1));
@@ -363,10 +348,10 @@ TEST_F(GameObject, TheStoredFormKeepsTheValuesAndTheChildrenAndReadsTheDefaults)
   object->m_RenderGroup = "front";
   object->Func__Add_Children(Game::Speaker::Func__New());
   object->Func__Add_Children(Named("A2"));
-  const String text = WriteObjectText(object);
+  const String text = WriteXMLText(object);
   EXPECT_EQ(text.find("RawPosition"), String::npos);
   EXPECT_NE(text.find("PhysicsType"), String::npos);
-  const StrongPtr<Object> read = ReadObjectText(text);
+  const StrongPtr<Object> read = ReadXMLText<Object>(text);
   ASSERT_TRUE(read);
   EXPECT_EQ(read->m_Position, Vector3(1, 2, 3));
   EXPECT_EQ(read->m_PhysicsType, Enum_PhysicsType::E_Static);
