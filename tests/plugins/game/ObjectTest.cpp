@@ -361,6 +361,46 @@ TEST_F(GameObject, TheStoredFormKeepsTheValuesAndTheChildrenAndReadsTheDefaults)
   EXPECT_EQ(read->m_Children[1]->m_Name, "A2");
 }
 
+// Enumerations and flags sets are stored by name: PhysicsType a plain one,
+// PhysicsRotate a set of Root.Axes names joined by ",", each left out at its
+// default; a name no table holds keeps the default and is reported (an
+// enumeration's at Warning, a flag's at Verbose).
+TEST_F(GameObject, EnumerationMembersAreStoredByName) {
+  StrongPtr<Object> object = Named("A");
+  object->m_PhysicsType = Enum_PhysicsType::E_Static;
+  object->m_PhysicsRotate = static_cast<Root::Enum_Axes>(5);
+  const String text = WriteXMLText(object);
+  EXPECT_NE(text.find("PhysicsType=\"Static\""), String::npos) << text;
+  EXPECT_NE(text.find("PhysicsRotate=\"X,Z\""), String::npos) << text;
+  EXPECT_EQ(text.find("PhysicsTranslate"), String::npos) << text;
+
+  struct Case {
+    const char* attributes;
+    Enum_PhysicsType type;
+    int rotate;
+    int level;  // of the report, -1 for none
+    const char* report;
+  };
+  const Case cases[] = {
+      {"", Enum_PhysicsType::E_Dynamic, 7, -1, ""},
+      {"PhysicsType=\"Controlled\" PhysicsRotate=\"Y\"", Enum_PhysicsType::E_Controlled, 2, -1, ""},
+      {"PhysicsRotate=\"X,Z\"", Enum_PhysicsType::E_Dynamic, 5, -1, ""},
+      {"PhysicsType=\"Sideways\"", Enum_PhysicsType::E_Dynamic, 7,
+       Root::SystemInfo::LaunchModeLevel(TAV::Level::Warning), "Unknown XML enum constant for 'PhysicsType': Sideways."},
+      {"PhysicsRotate=\"X,W\"", Enum_PhysicsType::E_Dynamic, 1, TAV::Level::Verbose,
+       "Unknown XML flag constant for 'PhysicsRotate': W."},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    const StrongPtr<Object> read =
+        ReadXMLText<Object>(String("<Root><Object><Game.Object ") + c.attributes + "/></Object></Root>");
+    ASSERT_TRUE(read) << c.attributes;
+    EXPECT_EQ(read->m_PhysicsType, c.type) << c.attributes;
+    EXPECT_EQ(static_cast<int>(read->m_PhysicsRotate), c.rotate) << c.attributes;
+    if (c.level >= 0) EXPECT_TRUE(log.Has(c.level, c.report)) << testing::PrintToString(log.Messages());
+  }
+}
+
 TEST_F(GameObject, AnOversizedChildrenCountIsRefused) {
   StrongPtr<Object> object = Named("Marker");
   String data;
