@@ -97,6 +97,13 @@ TEST_F(GameObject, ParentsPassOnOnlyWhatTheyPropagate) {
   parent->m_PropagateOrientation = true;
   const Vector4 twice = child->Get_OrientationWorld();
   EXPECT_NEAR(std::fabs(twice.m_Z), 1.f, 1e-5f);
+
+  // Passing on all three: the nest is the local transform under the
+  // parent's nest, the same matrix the transformation builds.
+  const Root::Matrix4x4 above = root->Get_MatrixNest();
+  EXPECT_EQ(parent->Get_MatrixNest(), Root::Matrix4x4::Func_Multiply(parent->Get_MatrixLocal(), above));
+  EXPECT_EQ(parent->Get_MatrixWorld(), Root::Matrix4x4::Func_CreateTransformation(
+                                           Vector3(10, 0, 0), Vector3(2, 2, 2), kQuarterZ, above));
 }
 
 TEST_F(GameObject, TheBodyBacksPositionUnlessItsChangeIsQueuedAndVelocityAlways) {

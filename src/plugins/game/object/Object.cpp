@@ -284,11 +284,21 @@ void Object::Func_MatrixPrepare() {
   const Root::Vector3 none(0.f, 0.f, 0.f);
   const Root::Vector3 unit(1.f, 1.f, 1.f);
   const Root::Vector4 identity(0.f, 0.f, 0.f, 1.f);
+  // The transformation applies the parent's matrix last, and a product
+  // with the identity is exact: the world matrix is the local one times the
+  // parent's, and a nest that passes on everything (or nothing) is the world
+  // matrix (or the parent's) itself.
   m_MatrixLocal = Root::Matrix4x4::Func_CreateTransformation(position, scale, orientation, Root::Matrix4x4());
-  m_MatrixWorld = Root::Matrix4x4::Func_CreateTransformation(position, scale, orientation, nest);
-  m_MatrixNest = Root::Matrix4x4::Func_CreateTransformation(
-      m_PropagatePosition ? position : none, m_PropagateScale ? scale : unit,
-      m_PropagateOrientation ? orientation : identity, nest);
+  m_MatrixWorld = Root::Matrix4x4::Func_Multiply(m_MatrixLocal, nest);
+  if (m_PropagatePosition && m_PropagateScale && m_PropagateOrientation) {
+    m_MatrixNest = m_MatrixWorld;
+  } else if (!m_PropagatePosition && !m_PropagateScale && !m_PropagateOrientation) {
+    m_MatrixNest = nest;
+  } else {
+    m_MatrixNest = Root::Matrix4x4::Func_CreateTransformation(
+        m_PropagatePosition ? position : none, m_PropagateScale ? scale : unit,
+        m_PropagateOrientation ? orientation : identity, nest);
+  }
   m_MatrixPrepared = true;
 }
 
