@@ -251,6 +251,18 @@ TEST(Run, AScriptMakesAGameConfigurationAndAGameState) {
                           "App [Info] A clone of the configuration stores the same text: true."});
 }
 
+// A scene and objects from Lua: an object's defaults, world values through a
+// parent that passes on its position only, and an object added to a second
+// parent, which takes it from the first; the run is clean.
+TEST(Run, AScriptBuildsASceneOfObjects) {
+  ExpectACleanRunLogging("gameobjects",
+                         {"App [Info] Defaults: scale (1, 1, 1), physics type 3, visible 1, selectable 1, tick "
+                          "interval 0.015.",
+                          "App [Info] World position without propagation: (1, 0, 0).",
+                          "App [Info] World position with the parent position: (11, 0, 0), world scale (1, 1, 1).",
+                          "App [Info] Second parent: first has 0, second has 1, parent Other, all children 3."});
+}
+
 // A project that does not start the Game plug-in makes a keybind set from
 // Lua: inputs made by their
 // names, the two Game enumerations' values, FindInput and the value of a

@@ -24,21 +24,6 @@ using TAV::StrongPtr;
 
 using GameConfig = GameAPI;
 
-String WriteText(const StrongPtr<Config>& config) {
-  TAV::SerialXMLWrite xml;
-  StrongPtr<TAV::Abstract> object = config;
-  xml.SerializeDynamic("Object", object);
-  return xml.GetText();
-}
-
-StrongPtr<Config> ReadText(const String& text) {
-  TAV::SerialXMLRead reader;
-  reader.Parse(text);
-  StrongPtr<TAV::Abstract> read;
-  reader.SerializeDynamic("Object", read);
-  return TAV::DynamicCast<Config>(read);
-}
-
 // A scene resource of the running application.
 StrongPtr<Game::SceneResource> AddScene(const String& name) {
   StrongPtr<Game::SceneResource> scene = Game::SceneResource::Func__New();
@@ -58,7 +43,7 @@ TEST_F(GameConfig, AnOldFileWithOneCanvasAndItsScenesLoadsAsOneCanvas) {
   StrongPtr<Config> old = Config::Func__New();
   old->m_CanvasObjectName = "Main";
   old->m_ScreenScenes.push_back(level);
-  const StrongPtr<Config> read = ReadText(WriteText(old));
+  const StrongPtr<Config> read = ReadXMLText<Config>(WriteXMLText(old));
   ASSERT_TRUE(read);
   EXPECT_EQ(ControlNames(*read), std::vector<std::string>({"Main"}));
   ASSERT_EQ(read->m_Canvases[0].m_Scenes.size(), 1);
@@ -69,7 +54,7 @@ TEST_F(GameConfig, AnOldFileWithOneCanvasAndItsScenesLoadsAsOneCanvas) {
   EXPECT_TRUE(read->m_CanvasObjectNames.empty());
   EXPECT_TRUE(read->m_ScreenScenes.empty());
   // Written back, the three old fields are empty.
-  const String again = WriteText(read);
+  const String again = WriteXMLText(read);
   EXPECT_EQ(again.find("CanvasObjectName"), String::npos) << again;
   EXPECT_EQ(again.find("ScreenScenes"), String::npos) << again;
   EXPECT_NE(again.find("Main"), String::npos) << again;
@@ -85,7 +70,7 @@ TEST_F(GameConfig, OldCanvasNamesDecideTheCanvasesAndKeepTheirScenes) {
     canvas.m_Scenes.push_back(scenes[i]);
     old->m_Canvases.push_back(canvas);
   }
-  const StrongPtr<Config> read = ReadText(WriteText(old));
+  const StrongPtr<Config> read = ReadXMLText<Config>(WriteXMLText(old));
   ASSERT_TRUE(read);
   EXPECT_EQ(ControlNames(*read), std::vector<std::string>({"Left", "Right"}));
   for (int i = 0; i < 2; ++i) {
@@ -124,7 +109,8 @@ TEST_F(GameConfig, RenderGroupsShareTheOrderIndexOfTheGroupAfterANeighbour) {
     // Set directly, and read from the stored form (through the setter).
     StrongPtr<Config> stored = Config::Func__New();
     stored->m_RenderGroups = groups;
-    for (const StrongPtr<Config>& made : {(config->Set_RenderGroups(groups), config), ReadText(WriteText(stored))}) {
+    for (const StrongPtr<Config>& made :
+         {(config->Set_RenderGroups(groups), config), ReadXMLText<Config>(WriteXMLText(stored))}) {
       ASSERT_TRUE(made);
       std::vector<int> order;
       for (const Game::RenderGroup& group : made->m_RenderGroups) order.push_back(group.m_OrderIndex);
@@ -136,7 +122,7 @@ TEST_F(GameConfig, RenderGroupsShareTheOrderIndexOfTheGroupAfterANeighbour) {
 }
 
 TEST_F(GameConfig, MissingNamesLeaveTheDefaultsAndACloneEqualsItsSource) {
-  const StrongPtr<Config> read = ReadText("<Root><Object><Game.Config/></Object></Root>");
+  const StrongPtr<Config> read = ReadXMLText<Config>("<Root><Object><Game.Config/></Object></Root>");
   ASSERT_TRUE(read);
   EXPECT_EQ(read->m_CursorHitTestFramerate, 30.f);
   EXPECT_EQ(read->m_VRScale, 100.f);
@@ -174,7 +160,7 @@ TEST_F(GameConfig, PhysicsIsLookedUpAgainByItsURIOnceItsNodeHasGone) {
   // Kept: the node is now the member.
   EXPECT_EQ(config->m_Physics.lock().Ptr(), mAPI->Find("Game.GameState").Ptr());
   // Stored and read by URI.
-  const StrongPtr<Config> read = ReadText(WriteText(config));
+  const StrongPtr<Config> read = ReadXMLText<Config>(WriteXMLText(config));
   ASSERT_TRUE(read);
   EXPECT_EQ(read->Get_Physics().lock().Ptr(), mAPI->Find("Game.GameState").Ptr());
   EXPECT_EQ(read->m_PhysicsURI, "Game.GameState");

@@ -4,6 +4,7 @@
 // rhythm set back around each test.
 #include <vector>
 
+#include "base/serial/SerialXML.h"
 #include "plugins/game/registration/Registration.h"
 #include "plugins/game/state/GameState.h"
 #include "plugins/opengl/OpenGLAPIFixture.h"
@@ -31,5 +32,21 @@ class GameAPI : public OpenGLAPI {
     OpenGLAPI::TearDown();
   }
 };
+
+// An object's XML form, and the object read back from it as a T (empty when
+// it is none).
+inline String WriteXMLText(const TAV::StrongPtr<TAV::Abstract>& object) {
+  TAV::SerialXMLWrite xml;
+  TAV::StrongPtr<TAV::Abstract> written = object;
+  xml.SerializeDynamic("Object", written);
+  return xml.GetText();
+}
+template <class T> TAV::StrongPtr<T> ReadXMLText(const String& text) {
+  TAV::SerialXMLRead reader;
+  reader.Parse(text);
+  TAV::StrongPtr<TAV::Abstract> read;
+  reader.SerializeDynamic("Object", read);
+  return TAV::DynamicCast<T>(read);
+}
 
 }  // namespace tavtest

@@ -18,7 +18,10 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::StructClass<RenderGroup>("Game.RenderGroup"),
     TAV::StructClass<ConfigCanvas>("Game.ConfigCanvas"),
     TAV::StructClass<Camera>("Game.Camera"),
+    TAV::StructClass<Physics>("Game.Physics"),
+    TAV::StructClass<PhysicsForce>("Game.PhysicsForce"),
     TAV::ObjectClass<Object>("Game.Object"),
+    TAV::ObjectClass<Speaker>("Game.Speaker"),
     TAV::ObjectClass<SceneResource, TAV::kFindsURI>("Game.SceneResource"),
     TAV::ObjectClass<Scene>("Game.Scene"),
     TAV::ObjectClass<View>("Game.View"),
@@ -32,7 +35,7 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<GameState>("Game.GameState"),
 };
 
-constexpr TAV::EntryList kBindingSources[] = {&ConfigBindingEntries, &SceneBindingEntries, &KeybindsBindingEntries,
+constexpr TAV::EntryList kBindingSources[] = {&ConfigBindingEntries, &ObjectBindingEntries, &SceneBindingEntries, &KeybindsBindingEntries,
                                               &StateBindingEntries, &LifecycleBindingEntries};
 
 const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GAME_NAMED_HANDLES)};

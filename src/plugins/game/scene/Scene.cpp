@@ -8,7 +8,7 @@
 namespace Game {
 
 TAV_DEFINE_MEMBERS(Scene, GAME_SCENE_MEMBERS)
-TAV_DEFINE_OBJECT_SCHEME(Scene, Root::Instance, GAME_SCENE_MEMBERS)
+TAV_DEFINE_OBJECT_SCHEME(Scene, Object, GAME_SCENE_MEMBERS)
 TAV_DEFINE_MEMBERS(View, GAME_VIEW_MEMBERS)
 TAV_DEFINE_OBJECT_SCHEME(View, Object, GAME_VIEW_MEMBERS)
 
@@ -21,7 +21,7 @@ void (*gSceneBorn)(const TAV::StrongPtr<Scene>&) = nullptr;
 void Scene::SetSceneBorn(void (*born)(const TAV::StrongPtr<Scene>&)) { gSceneBorn = born; }
 
 void Scene::PostInit() {
-  Root::Instance::PostInit();
+  Object::PostInit();
   if (gSceneBorn) gSceneBorn(GetThis());
 }
 

@@ -46,6 +46,10 @@ class SceneResource : public TAV::ApiObject<SceneResource, Root::ObjectResource>
 // clang-format off
 #define GAME_SCENE_MEMBERS(X, C)                                                  \
   X(C, FIELD, RenderOrderIndex, int32_t, 0, kept, field)                          \
+  X(C, FIELD, Frozen, bool, true, state, field)                                   \
+  X(C, FIELD, Physics, TAV::StrongPtr<Physics>, , state, field)                   \
+  X(C, FIELD, PhysicsQueuedRegisters, TAV::Array<TAV::WeakPtr<Object>>, , state, field) \
+  X(C, ARRAY, PhysicsQueuedRegisters, TAV::WeakPtr<Object>, member, TAV::kUnlinked) \
   X(C, FIELD, FocusedViews, TAV::Array<TAV::WeakPtr<View>>, , state, field)       \
   X(C, ARRAY, FocusedViews, TAV::WeakPtr<View>, member, TAV::kUnlinked)           \
   X(C, EVENT, Opened, g_event_Game_Scene_Opened)                                  \
@@ -56,10 +60,10 @@ class SceneResource : public TAV::ApiObject<SceneResource, Root::ObjectResource>
   X(C, BIND, _Clone, TAV::Clone<Scene>)
 // clang-format on
 
-class Scene : public TAV::ApiObject<Scene, Root::Instance> {
+class Scene : public TAV::ApiObject<Scene, Object> {
  public:
   TAV_DECLARE_MEMBERS(GAME_SCENE_MEMBERS)
-  TAV_OBJECT_SCHEME(Scene, Root::Instance, GAME_SCENE_MEMBERS)
+  TAV_OBJECT_SCHEME(Scene, Object, GAME_SCENE_MEMBERS)
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
 
   // The Abstract step, then the scene joins the live scenes.
@@ -74,6 +78,9 @@ class Scene : public TAV::ApiObject<Scene, Root::Instance> {
   // The scene resource the scene was made from; none for a scene a script
   // made.
   TAV::WeakPtr<SceneResource> mOwnerResource;
+  // The bodies of objects that left while the physics world was locked,
+  // unregistered at its next step.
+  TAV::Array<PhysicsBody> mPhysicsQueuedUnregisters;
 };
 
 // clang-format off

@@ -1,0 +1,449 @@
+// Game objects: world values and matrices over parent chains, the values a
+// physics body backs, the settings that reach the back-end, attaching and
+// detaching children with the calls they make on the scenes' physics (a
+// recording back-end), the child order helpers, the Created event by the
+// system's state, the stored form and clones.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "GameAPIFixture.h"
+#include "RecordingPhysics.h"
+#include "base/serial/SerialBinary.h"
+#include "base/serial/SerialXML.h"
+#include "kit/LogCapture.h"
+#include "model/script/Script.h"
+#include "model/system/SystemInfo.h"
+#include "plugins/game/object/Object.h"
+#include "plugins/game/scene/Scene.h"
+
+namespace tavtest {
+namespace {
+
+using Game::Enum_PhysicsQueued;
+using Game::Enum_PhysicsType;
+using Game::Object;
+using Game::Scene;
+using Root::Vector3;
+using Root::Vector4;
+using TAV::StrongPtr;
+
+using GameObject = GameAPI;
+
+StrongPtr<Object> Named(const char* name) {
+  StrongPtr<Object> object = Object::Func__New();
+  object->m_Name = name;
+  return object;
+}
+
+StrongPtr<Scene> NamedScene(const char* name, const StrongPtr<RecordingPhysics>& physics) {
+  StrongPtr<Scene> scene = Scene::Func__New();
+  scene->m_Name = name;
+  scene->m_Physics = physics;
+  return scene;
+}
+
+std::vector<std::string> Names(const TAV::Array<StrongPtr<Object>>& objects) {
+  std::vector<std::string> names;
+  for (const auto& object : objects) names.push_back(object ? std::string(object->m_Name) : "null");
+  return names;
+}
+
+void ExpectNear(const Vector3& got, const Vector3& want) {
+  EXPECT_NEAR(got.m_X, want.m_X, 1e-4f);
+  EXPECT_NEAR(got.m_Y, want.m_Y, 1e-4f);
+  EXPECT_NEAR(got.m_Z, want.m_Z, 1e-4f);
+}
+
+// A quarter turn about Z.
+const Vector4 kQuarterZ(0.f, 0.f, std::sqrt(0.5f), std::sqrt(0.5f));
+
+TEST_F(GameObject, ParentsPassOnOnlyWhatTheyPropagate) {
+  StrongPtr<Object> root = Named("root");
+  StrongPtr<Object> parent = Named("parent");
+  StrongPtr<Object> child = Named("child");
+  root->Func__Add_Children(parent);
+  parent->Func__Add_Children(child);
+  root->Set_RawPosition(Vector3(100, 0, 0));
+  parent->Set_RawPosition(Vector3(10, 0, 0));
+  parent->Set_RawScale(Vector3(2, 2, 2));
+  parent->Set_RawOrientation(kQuarterZ);
+  child->Set_RawPosition(Vector3(1, 0, 0));
+  child->Set_RawScale(Vector3(3, 3, 3));
+
+  // No flag anywhere: the child's world matrix is its local one.
+  EXPECT_EQ(child->Get_MatrixWorld(), child->Get_MatrixLocal());
+  ExpectNear(child->Get_PositionWorld(), Vector3(1, 0, 0));
+
+  // Position alone: the origin moves, the child is neither turned nor scaled.
+  parent->m_PropagatePosition = true;
+  parent->Func_MatrixUnprepare();
+  ExpectNear(child->Get_PositionWorld(), Vector3(11, 0, 0));
+  ExpectNear(child->Get_MatrixWorld().Func_TransformPosition(Vector3(1, 0, 0)), Vector3(14, 0, 0));
+  ExpectNear(child->Get_ScaleWorld(), Vector3(3, 3, 3));
+
+  // Scale and orientation stop at the first ancestor that propagates them.
+  root->m_PropagateScale = true;
+  root->Set_RawScale(Vector3(5, 5, 5));
+  ExpectNear(child->Get_ScaleWorld(), Vector3(15, 15, 15));
+  parent->m_PropagateScale = true;
+  ExpectNear(child->Get_ScaleWorld(), Vector3(30, 30, 30));
+  root->m_PropagateOrientation = true;
+  root->Set_RawOrientation(kQuarterZ);
+  const Vector4 once = child->Get_OrientationWorld();
+  EXPECT_NEAR(once.m_Z, kQuarterZ.m_Z, 1e-5f);
+  parent->m_PropagateOrientation = true;
+  const Vector4 twice = child->Get_OrientationWorld();
+  EXPECT_NEAR(std::fabs(twice.m_Z), 1.f, 1e-5f);
+
+  // Passing on all three: the nest is the local transform under the
+  // parent's nest, the same matrix the transformation builds.
+  const Root::Matrix4x4 above = root->Get_MatrixNest();
+  EXPECT_EQ(parent->Get_MatrixNest(), Root::Matrix4x4::Func_Multiply(parent->Get_MatrixLocal(), above));
+  EXPECT_EQ(parent->Get_MatrixWorld(), Root::Matrix4x4::Func_CreateTransformation(
+                                           Vector3(10, 0, 0), Vector3(2, 2, 2), kQuarterZ, above));
+}
+
+TEST_F(GameObject, TheBodyBacksPositionUnlessItsChangeIsQueuedAndVelocityAlways) {
+  StrongPtr<RecordingPhysics> physics = TAV::NewObject<RecordingPhysics>();
+  StrongPtr<Scene> scene = NamedScene("S", physics);
+  StrongPtr<Object> object = Named("A");
+  scene->Func__Add_Children(object);
+  object->Set_RawPosition(Vector3(1, 2, 3));
+  object->Set_RawVelocity(Vector3(1, 1, 1));
+  physics->mBodyPosition = Vector3(7, 8, 9);
+  physics->mBodyVelocity = Vector3(4, 0, 0);
+
+  object->m_PhysicsQueued = Enum_PhysicsQueued::E_Position;
+  EXPECT_EQ(object->Get_Position(), Vector3(1, 2, 3));
+  EXPECT_EQ(object->Get_Velocity(), Vector3(4, 0, 0));
+  object->m_PhysicsQueued = Enum_PhysicsQueued{};
+  EXPECT_EQ(object->Get_Position(), Vector3(7, 8, 9));
+  EXPECT_EQ(object->Get_MatrixLocal().Func_TransformPosition(Vector3()), Vector3(7, 8, 9));
+
+  StrongPtr<Object> still = Named("B");
+  scene->Func__Add_Children(still);
+  still->m_PhysicsType = Enum_PhysicsType::E_Static;
+  still->Set_RawPosition(Vector3(1, 0, 0));
+  EXPECT_EQ(still->Get_Position(), Vector3(1, 0, 0));
+}
+
+TEST_F(GameObject, SettingsReachTheBackEndWithTheirOwnBitAndScaleNever) {
+  StrongPtr<RecordingPhysics> physics = TAV::NewObject<RecordingPhysics>();
+  StrongPtr<Scene> scene = NamedScene("S", physics);
+  StrongPtr<Object> object = Named("A");
+  scene->Func__Add_Children(object);
+  physics->mCalls.clear();
+
+  object->Set_Scale(Vector3(2, 2, 2));
+  object->Set_PhysicsDensity(object->m_PhysicsDensity);
+  object->Set_PhysicsFriction(2);
+  object->Set_PhysicsRestitution(0);
+  object->Set_PhysicsVelocityDamping(1);
+  object->Set_PhysicsRotationDamping(1);
+  object->Set_PhysicsInertiaMultiplier(1);
+  object->Set_PhysicsSolid(false);
+  object->Set_PhysicsRotate(Object::kAllAxes);
+  object->Set_PhysicsTranslate(Object::kAllAxes);
+  object->Set_PhysicsOrientation(Object::kAllAxes);
+  object->Set_PhysicsSweep(true);
+  object->Set_PhysicsSleep(true);
+  object->Set_PhysicsMaximumVelocity(1);
+  object->Set_PhysicsMaximumRotation(1);
+  object->Set_PhysicsGravityFactor(0.5f);
+  object->Set_PhysicsType(Enum_PhysicsType::E_Disabled);
+  object->Set_Position(Vector3(1, 0, 0));
+  std::vector<std::string> want;
+  for (int bit = 5; bit <= 19; ++bit) want.push_back("property A " + std::to_string(1 << bit));
+  want.push_back("type A 0");
+  EXPECT_EQ(physics->mCalls, want);
+  EXPECT_EQ(want[14], "property A 524288");
+}
+
+TEST_F(GameObject, AttachingRegistersTheSubtreeAddedObjectLastAndALockedWorldQueues) {
+  StrongPtr<RecordingPhysics> first = TAV::NewObject<RecordingPhysics>();
+  StrongPtr<RecordingPhysics> second = TAV::NewObject<RecordingPhysics>();
+  StrongPtr<Scene> one = NamedScene("One", first);
+  StrongPtr<Scene> two = NamedScene("Two", second);
+  StrongPtr<Object> holder = Named("H");
+  one->Func__Add_Children(holder);
+  first->mCalls.clear();
+
+  StrongPtr<Object> b = Named("B");
+  StrongPtr<Object> b1 = Named("B1");
+  StrongPtr<Object> b11 = Named("B11");
+  StrongPtr<Object> b2 = Named("B2");
+  b->Func__Add_Children(b1);
+  b1->Func__Add_Children(b11);
+  b->Func__Add_Children(b2);
+  holder->Func__Add_Children(b);
+  EXPECT_EQ(first->mCalls, (std::vector<std::string>{"register B1", "register B11", "register B2", "register B"}));
+  EXPECT_EQ(b11->m_OwnerInstance.lock().Ptr(), holder->m_OwnerInstance.lock().Ptr());
+
+  // Within one scene nothing reaches the physics.
+  first->mCalls.clear();
+  one->Func__Add_Children(b);
+  EXPECT_TRUE(first->mCalls.empty()) << testing::PrintToString(first->mCalls);
+
+  // To another scene: out of the first before into the second; the second
+  // is locked and queues.
+  second->mLocked = true;
+  two->Func__Add_Children(b);
+  EXPECT_EQ(first->mCalls,
+            (std::vector<std::string>{"unregister B1", "unregister B11", "unregister B2", "unregister B"}));
+  EXPECT_TRUE(second->mCalls.empty());
+  EXPECT_EQ(two->m_PhysicsQueuedRegisters.size(), 4);
+
+  // Back while the second is locked: the queued registrations are dropped
+  // and the bodies there are (B's) wait for its step.
+  first->mCalls.clear();
+  b->mBody = b.Ptr();
+  one->Func__Add_Children(b);
+  EXPECT_EQ(two->m_PhysicsQueuedRegisters.size(), 0);
+  ASSERT_EQ(two->mPhysicsQueuedUnregisters.size(), 1);
+  EXPECT_EQ(two->mPhysicsQueuedUnregisters[0], static_cast<void*>(b.Ptr()));
+  // The first world, not locked, builds new bodies at once.
+  EXPECT_EQ(first->mCalls, (std::vector<std::string>{"register B1", "register B11", "register B2", "register B"}));
+}
+
+TEST_F(GameObject, ASecondParentTakesTheChildFromTheFirst) {
+  StrongPtr<RecordingPhysics> physics = TAV::NewObject<RecordingPhysics>();
+  StrongPtr<Scene> scene = NamedScene("S", physics);
+  StrongPtr<Object> first = Named("First");
+  StrongPtr<Object> second = Named("Second");
+  StrongPtr<Object> child = Named("Child");
+  scene->Func__Add_Children(first);
+  scene->Func__Add_Children(second);
+  first->Func__Add_Children(child);
+  physics->mCalls.clear();
+
+  second->Func__Add_Children(child);
+  EXPECT_TRUE(first->m_Children.empty());
+  EXPECT_EQ(Names(second->m_Children), std::vector<std::string>{"Child"});
+  EXPECT_EQ(child->m_Parent.lock().Ptr(), second.Ptr());
+  EXPECT_TRUE(physics->mCalls.empty()) << testing::PrintToString(physics->mCalls);
+  // Clearing the first parent leaves the child where it lives.
+  first->Func__Clear_Children();
+  EXPECT_EQ(child->m_Parent.lock().Ptr(), second.Ptr());
+}
+
+TEST_F(GameObject, RemovingUnregistersUnlinksCollisionsAndClearsTheParent) {
+  StrongPtr<RecordingPhysics> physics = TAV::NewObject<RecordingPhysics>();
+  StrongPtr<Scene> scene = NamedScene("S", physics);
+  StrongPtr<Object> a = Named("A");
+  StrongPtr<Object> a1 = Named("A1");
+  StrongPtr<Object> other = Named("Other");
+  a->Func__Add_Children(a1);
+  scene->Func__Add_Children(a);
+  scene->Func__Add_Children(other);
+  a1->m_CollisionObjects.push_back(other);
+  other->m_CollisionObjects.push_back(a1);
+  physics->mCalls.clear();
+
+  LogCapture log;
+  scene->Func__RemoveAt_Children(5);
+  EXPECT_FALSE(log.Messages().empty());
+  EXPECT_EQ(scene->m_Children.size(), 2);
+  EXPECT_TRUE(physics->mCalls.empty());
+
+  scene->Func__RemoveAt_Children(0);
+  EXPECT_EQ(physics->mCalls, (std::vector<std::string>{"unregister A1", "unregister A"}));
+  EXPECT_TRUE(other->m_CollisionObjects.empty());
+  EXPECT_TRUE(a1->m_CollisionObjects.empty());
+  EXPECT_FALSE(a->m_Parent.lock());
+  EXPECT_EQ(a->m_OwnerInstance.lock().Ptr(), scene->m_OwnerInstance.lock().Ptr());
+  EXPECT_EQ(Names(scene->m_Children), std::vector<std::string>{"Other"});
+}
+
+TEST_F(GameObject, ChildrenAreGatheredInPreOrderAndClearedFromTheBack) {
+  StrongPtr<RecordingPhysics> physics = TAV::NewObject<RecordingPhysics>();
+  StrongPtr<Scene> scene = NamedScene("S", physics);
+  StrongPtr<Object> a = Named("A");
+  a->Func__Add_Children(Named("A1"));
+  a->Func__Add_Children(Named("A2"));
+  scene->Func__Add_Children(a);
+  scene->Func__Add_Children(Named("B"));
+  EXPECT_EQ(Names(scene->Func_GetAllChildren()), (std::vector<std::string>{"A", "A1", "A2", "B"}));
+
+  physics->mCalls.clear();
+  scene->Func__Clear_Children();
+  EXPECT_EQ(physics->mCalls,
+            (std::vector<std::string>{"unregister B", "unregister A1", "unregister A2", "unregister A"}));
+  EXPECT_TRUE(scene->m_Children.empty());
+
+  LogCapture log;
+  scene->Func__Add_Children(StrongPtr<Object>());
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "Cannot add a null object to a scene."));
+  EXPECT_TRUE(scene->m_Children.empty());
+}
+
+TEST_F(GameObject, MoveChildStepsAndRefusesOtherSteps) {
+  struct Case {
+    int element;
+    int step;
+    std::vector<std::string> order;
+  };
+  const Case cases[] = {
+      {2, -2, {"C", "A", "B", "D"}}, {2, -1, {"A", "C", "B", "D"}}, {0, -1, {"A", "B", "C", "D"}},
+      {1, 1, {"A", "C", "B", "D"}},  {3, 1, {"A", "B", "C", "D"}},  {0, 2, {"B", "C", "D", "A"}},
+      {1, 3, {"A", "B", "C", "D"}},
+  };
+  for (const Case& c : cases) {
+    TAV::Array<StrongPtr<Object>> children;
+    for (const char* name : {"A", "B", "C", "D"}) children.push_back(Named(name));
+    LogCapture log;
+    Object::MoveChild(children, children[c.element], c.step);
+    EXPECT_EQ(Names(children), c.order) << c.element << " " << c.step;
+    EXPECT_EQ(log.Has(TAV::Level::Error, "Invalid array movement."), c.step == 3);
+  }
+}
+
+int& CreatedCount() {
+  static int count = 0;
+  return count;
+}
+void CountCreated(StrongPtr<TAV::Abstract>, StrongPtr<TAV::Abstract>, const TAV::Array<Root::Variant>&) {
+  ++CreatedCount();
+}
+
+TEST_F(GameObject, CreatedFiresOnAttachingOnlyInARunningUnfrozenScene) {
+  struct Case {
+    Root::Enum_SystemState state;
+    bool frozen;
+    bool inScene;
+    int fired;
+  };
+  const Case cases[] = {
+      {Root::Enum_SystemState::E_Running, false, true, 1}, {Root::Enum_SystemState::E_Hybrid, false, true, 1},
+      {Root::Enum_SystemState::E_Editing, false, true, 0}, {Root::Enum_SystemState::E_Paused, false, true, 0},
+      {Root::Enum_SystemState::E_Running, true, true, 0},  {Root::Enum_SystemState::E_Running, false, false, 0},
+  };
+  const Root::Enum_SystemState before = Root::SystemInfo::Get_State();
+  for (const Case& c : cases) {
+    StrongPtr<Scene> scene = NamedScene("S", {});
+    scene->m_Frozen = c.frozen;
+    StrongPtr<Object> holder = Named("H");
+    if (c.inScene) scene->Func__Add_Children(holder);
+    StrongPtr<Object> object = Named("A");
+    object->evt_Created = Root::Script::NewScript(Root::Enum_ScriptLanguage::E_Internal, &CountCreated, "");
+    Root::SystemInfo::Set_State(c.state);
+    CreatedCount() = 0;
+    holder->Func__Add_Children(object);
+    // Attached again elsewhere: fires again.
+    if (c.inScene) scene->Func__Add_Children(object);
+    Root::SystemInfo::Set_State(before);
+    EXPECT_EQ(CreatedCount(), c.fired * 2) << int(c.state) << " " << c.frozen << " " << c.inScene;
+  }
+}
+
+TEST_F(GameObject, TheStoredFormKeepsTheValuesAndTheChildrenAndReadsTheDefaults) {
+  const StrongPtr<Object> plain = ReadXMLText<Object>("<Root><Object><Game.Object/></Object></Root>");
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->m_PhysicsType, Enum_PhysicsType::E_Dynamic);
+  EXPECT_EQ(plain->m_Scale, Vector3(1, 1, 1));
+  EXPECT_EQ(plain->m_Orientation, Vector4(0, 0, 0, 1));
+  EXPECT_TRUE(plain->m_Selectable);
+  EXPECT_FLOAT_EQ(plain->m_PhysicsMaximumRotation, 47.12389f);
+  EXPECT_EQ(plain->m_PhysicsRotate, Object::kAllAxes);
+
+  StrongPtr<Object> object = Named("A");
+  object->Set_RawPosition(Vector3(1, 2, 3));
+  object->m_PhysicsType = Enum_PhysicsType::E_Static;
+  object->m_PropagateScale = true;
+  object->m_RenderGroup = "front";
+  object->Func__Add_Children(Game::Speaker::Func__New());
+  object->Func__Add_Children(Named("A2"));
+  const String text = WriteXMLText(object);
+  EXPECT_EQ(text.find("RawPosition"), String::npos);
+  EXPECT_NE(text.find("PhysicsType"), String::npos);
+  const StrongPtr<Object> read = ReadXMLText<Object>(text);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->m_Position, Vector3(1, 2, 3));
+  EXPECT_EQ(read->m_PhysicsType, Enum_PhysicsType::E_Static);
+  EXPECT_TRUE(read->m_PropagateScale);
+  ASSERT_EQ(read->m_Children.size(), 2);
+  EXPECT_TRUE(TAV::DynamicCast<Game::Speaker>(read->m_Children[0]));
+  EXPECT_EQ(read->m_Children[1]->m_Name, "A2");
+}
+
+// Enumerations and flags sets are stored by name: PhysicsType a plain one,
+// PhysicsRotate a set of Root.Axes names joined by ",", each left out at its
+// default; a name no table holds keeps the default and is reported (an
+// enumeration's at Warning, a flag's at Verbose).
+TEST_F(GameObject, EnumerationMembersAreStoredByName) {
+  StrongPtr<Object> object = Named("A");
+  object->m_PhysicsType = Enum_PhysicsType::E_Static;
+  object->m_PhysicsRotate = static_cast<Root::Enum_Axes>(5);
+  const String text = WriteXMLText(object);
+  EXPECT_NE(text.find("PhysicsType=\"Static\""), String::npos) << text;
+  EXPECT_NE(text.find("PhysicsRotate=\"X,Z\""), String::npos) << text;
+  EXPECT_EQ(text.find("PhysicsTranslate"), String::npos) << text;
+
+  struct Case {
+    const char* attributes;
+    Enum_PhysicsType type;
+    int rotate;
+    int level;  // of the report, -1 for none
+    const char* report;
+  };
+  const Case cases[] = {
+      {"", Enum_PhysicsType::E_Dynamic, 7, -1, ""},
+      {"PhysicsType=\"Controlled\" PhysicsRotate=\"Y\"", Enum_PhysicsType::E_Controlled, 2, -1, ""},
+      {"PhysicsRotate=\"X,Z\"", Enum_PhysicsType::E_Dynamic, 5, -1, ""},
+      {"PhysicsType=\"Sideways\"", Enum_PhysicsType::E_Dynamic, 7,
+       Root::SystemInfo::LaunchModeLevel(TAV::Level::Warning), "Unknown XML enum constant for 'PhysicsType': Sideways."},
+      {"PhysicsRotate=\"X,W\"", Enum_PhysicsType::E_Dynamic, 1, TAV::Level::Verbose,
+       "Unknown XML flag constant for 'PhysicsRotate': W."},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    const StrongPtr<Object> read =
+        ReadXMLText<Object>(String("<Root><Object><Game.Object ") + c.attributes + "/></Object></Root>");
+    ASSERT_TRUE(read) << c.attributes;
+    EXPECT_EQ(read->m_PhysicsType, c.type) << c.attributes;
+    EXPECT_EQ(static_cast<int>(read->m_PhysicsRotate), c.rotate) << c.attributes;
+    if (c.level >= 0) EXPECT_TRUE(log.Has(c.level, c.report)) << testing::PrintToString(log.Messages());
+  }
+}
+
+TEST_F(GameObject, AnOversizedChildrenCountIsRefused) {
+  StrongPtr<Object> object = Named("Marker");
+  String data;
+  TAV::SerialBinaryWrite writer(&data);
+  StrongPtr<TAV::Abstract> written = object;
+  writer.SerializeDynamic("Object", written);
+  // The children's count is the first count after the type name.
+  const size_t type = data.find("Game.Object");
+  ASSERT_NE(type, String::npos);
+  const size_t count = data.find(String(4, '\0'), type + 11);
+  ASSERT_NE(count, String::npos);
+  data.replace(count, 4, String("\x00\x00\x00\x7f", 4));
+  LogCapture log;
+  TAV::SerialBinaryRead reader(&data);
+  StrongPtr<TAV::Abstract> read;
+  reader.SerializeDynamic("Object", read);
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "Invalid count value for Children: 2130706432"))
+      << testing::PrintToString(log.Messages());
+}
+
+TEST_F(GameObject, ACloneOwnsFreshChildrenAndNoBody) {
+  StrongPtr<Object> object = Named("A");
+  StrongPtr<Object> child = Named("A1");
+  object->Func__Add_Children(child);
+  object->mBody = object.Ptr();
+  const StrongPtr<Object> clone = object->Func__Clone();
+  ASSERT_EQ(clone->m_Children.size(), 1);
+  EXPECT_NE(clone->m_Children[0].Ptr(), child.Ptr());
+  EXPECT_EQ(clone->m_Children[0]->m_Name, "A1");
+  EXPECT_EQ(clone->m_Children[0]->m_Parent.lock().Ptr(), clone.Ptr());
+  EXPECT_EQ(child->m_Parent.lock().Ptr(), object.Ptr());
+  EXPECT_EQ(clone->mBody, nullptr);
+  const StrongPtr<Game::Speaker> speaker = Game::Speaker::Func__New();
+  const StrongPtr<Game::Speaker> copy = speaker->Func__Clone();
+  EXPECT_TRUE(*copy == *speaker);
+}
+
+}  // namespace
+}  // namespace tavtest
