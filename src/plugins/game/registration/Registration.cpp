@@ -17,8 +17,8 @@ namespace {
 constexpr TAV::ClassRow kClasses[] = {
     TAV::StructClass<RenderGroup>("Game.RenderGroup"),
     TAV::StructClass<ConfigCanvas>("Game.ConfigCanvas"),
-    TAV::StructClass<Camera>("Game.Camera"),
     TAV::ObjectClass<Object>("Game.Object"),
+    TAV::ObjectClass<Camera>("Game.Camera"),
     TAV::ObjectClass<SceneResource, TAV::kFindsURI>("Game.SceneResource"),
     TAV::ObjectClass<Scene>("Game.Scene"),
     TAV::ObjectClass<View>("Game.View"),

@@ -1,5 +1,5 @@
 #pragma once
-// Game.Scene, Game.SceneResource, Game.View and Game.Camera: for now the
+// Game.Scene, Game.SceneResource and Game.View: for now the
 // part of them that the game state and its canvases use. A scene is drawn
 // through the views that focus it (FocusedViews) in the order of its
 // RenderOrderIndex; it raises Opened when its first view arrives, Closed
@@ -8,8 +8,7 @@
 // state (SetSceneBorn). A scene's owner resource is the scene resource it
 // was made from. A view is the object that draws a scene on a game canvas:
 // its focused scene, the scenes drawn above and below it, and the canvas
-// it belongs to. The camera is the value the configuration's default camera
-// holds. The scene objects, their resources and cameras extend these
+// it belongs to. The scene objects and their resources extend these
 // classes.
 #include <cstdint>
 
@@ -20,6 +19,7 @@
 #include "model/resource/Instance.h"
 #include "model/resource/ObjectResource.h"
 #include "plugins/game/handles/GameHandles.h"
+#include "plugins/game/camera/Camera.h"
 #include "plugins/game/object/Object.h"
 
 namespace Game {
@@ -93,17 +93,6 @@ class View : public TAV::ApiObject<View, Object> {
   TAV_DECLARE_MEMBERS(GAME_VIEW_MEMBERS)
   TAV_OBJECT_SCHEME(View, Object, GAME_VIEW_MEMBERS)
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
-};
-
-// The default camera of the configuration, a plain value; the camera's
-// fields come with the cameras.
-#define GAME_CAMERA_MEMBERS(X, C)
-
-struct Camera : TAV::RecordType<Camera> {
-  TAV_DECLARE_MEMBERS(GAME_CAMERA_MEMBERS)
-  TAV_FIELD_EQUALITY(Camera, GAME_CAMERA_MEMBERS)
-  bool operator!=(const Camera& other) const { return !(*this == other); }
-  void Serialize(TAV::Serial* serial) {}
 };
 
 }  // namespace Game
