@@ -1,0 +1,3 @@
+#include "plugins/game/physics/Physics.h"
+
+#include "model/ArrayAccessors.h"
