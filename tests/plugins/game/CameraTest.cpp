@@ -249,10 +249,7 @@ TEST_F(GameCamera, StoresItsKeysInOrderBeforeTheObjectPartAndNotTheVectors) {
   mCamera->m_VRClampOrientation = false;
   mCamera->m_VectorSource = Vector3(9.f, 9.f, 9.f);
   mCamera->m_Selectable = true;
-  TAV::SerialXMLWrite xml;
-  StrongPtr<TAV::Abstract> object = mCamera;
-  xml.SerializeDynamic("Object", object);
-  const std::string text = xml.GetText();
+  const std::string text = WriteXML(mCamera);
   std::vector<size_t> at;
   // Plain values are attributes in the order written, the composite ones
   // nested elements in theirs.
@@ -265,20 +262,14 @@ TEST_F(GameCamera, StoresItsKeysInOrderBeforeTheObjectPartAndNotTheVectors) {
   EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << text;
   EXPECT_EQ(text.find("Vector"), std::string::npos) << text;
 
-  TAV::SerialXMLRead reader;
-  reader.Parse(text);
-  StrongPtr<TAV::Abstract> read;
-  reader.SerializeDynamic("Object", read);
-  const StrongPtr<Camera> back = TAV::DynamicCast<Camera>(read);
+  const StrongPtr<Camera> back = ReadXML<Camera>(text);
   ASSERT_TRUE(back);
   mCamera->m_VectorSource = Vector3();
   EXPECT_TRUE(*back == *mCamera);
 
   // A default camera writes none of its keys.
-  TAV::SerialXMLWrite plain;
-  StrongPtr<TAV::Abstract> fresh = Camera::Func__New();
-  plain.SerializeDynamic("Object", fresh);
-  EXPECT_NE(plain.GetText().find("<Game.Camera/>"), std::string::npos) << plain.GetText();
+  const std::string plain = WriteXML(Camera::Func__New());
+  EXPECT_NE(plain.find("<Game.Camera/>"), std::string::npos) << plain;
 }
 
 TEST_F(GameCamera, OverwriteCopiesACameraWholeAndIgnoresAnythingElse) {

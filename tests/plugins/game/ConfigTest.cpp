@@ -24,20 +24,8 @@ using TAV::StrongPtr;
 
 using GameConfig = GameAPI;
 
-String WriteText(const StrongPtr<Config>& config) {
-  TAV::SerialXMLWrite xml;
-  StrongPtr<TAV::Abstract> object = config;
-  xml.SerializeDynamic("Object", object);
-  return xml.GetText();
-}
-
-StrongPtr<Config> ReadText(const String& text) {
-  TAV::SerialXMLRead reader;
-  reader.Parse(text);
-  StrongPtr<TAV::Abstract> read;
-  reader.SerializeDynamic("Object", read);
-  return TAV::DynamicCast<Config>(read);
-}
+String WriteText(const StrongPtr<Config>& config) { return WriteXML(config); }
+StrongPtr<Config> ReadText(const String& text) { return ReadXML<Config>(text); }
 
 // A scene resource of the running application.
 StrongPtr<Game::SceneResource> AddScene(const String& name) {

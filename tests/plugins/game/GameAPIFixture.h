@@ -4,6 +4,8 @@
 // rhythm set back around each test.
 #include <vector>
 
+#include "base/serial/SerialXML.h"
+
 #include "plugins/game/registration/Registration.h"
 #include "plugins/game/state/GameState.h"
 #include "plugins/opengl/OpenGLAPIFixture.h"
@@ -31,5 +33,20 @@ class GameAPI : public OpenGLAPI {
     OpenGLAPI::TearDown();
   }
 };
+
+// An object's XML text through the internal format's writer, and an object
+// of class T read back from such a text (empty when it is of another class).
+inline String WriteXML(TAV::StrongPtr<TAV::Abstract> object) {
+  TAV::SerialXMLWrite xml;
+  xml.SerializeDynamic("Object", object);
+  return xml.GetText();
+}
+template <class T> TAV::StrongPtr<T> ReadXML(const String& text) {
+  TAV::SerialXMLRead reader;
+  reader.Parse(text);
+  TAV::StrongPtr<TAV::Abstract> read;
+  reader.SerializeDynamic("Object", read);
+  return TAV::DynamicCast<T>(read);
+}
 
 }  // namespace tavtest

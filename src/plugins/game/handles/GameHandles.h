@@ -16,6 +16,9 @@ namespace Game {
   X(function, Game_GameState_Tick, "Game.GameState.Tick")            \
   X(event, Game_Scene_Opened, "Game.Scene.Opened")                   \
   X(event, Game_Scene_Closed, "Game.Scene.Closed")                   \
+  X(event, Game_Scene_Navigation, "Game.Scene.Navigation")           \
+  X(event, Game_Scene_Accepted, "Game.Scene.Accepted")               \
+  X(event, Game_Scene_Cancelled, "Game.Scene.Cancelled")             \
   X(event, Game_Scene_Resized, "Game.Scene.Resized")                 \
   X(event, Game_Object_MouseEntered, "Game.Object.MouseEntered")     \
   X(event, Game_Object_MouseLeft, "Game.Object.MouseLeft")           \

@@ -8,7 +8,6 @@
 namespace Game {
 
 TAV_DEFINE_MEMBERS(Scene, GAME_SCENE_MEMBERS)
-TAV_DEFINE_OBJECT_SCHEME(Scene, Root::Instance, GAME_SCENE_MEMBERS)
 TAV_DEFINE_MEMBERS(View, GAME_VIEW_MEMBERS)
 TAV_DEFINE_OBJECT_SCHEME(View, Object, GAME_VIEW_MEMBERS)
 
@@ -16,16 +15,79 @@ namespace {
 
 void (*gSceneBorn)(const TAV::StrongPtr<Scene>&) = nullptr;
 
+// The format version from which a stored default camera keeps its own
+// clearing.
+constexpr int32_t kSceneVersion = 100000;
+
 }  // namespace
+
+Scene::Scene() { m_DefaultCamera = Camera::Func__New(); }
+
+Scene::~Scene() {
+  if (mPhysicsMutex.mMutex) {
+    m_Physics = {};
+    mPhysicsMutex.mMutex->lock();
+    mPhysicsMutex.mMutex->unlock();
+    mPhysicsMutex.mMutex.reset();
+  }
+}
+
+void Scene::CopyConstructor(const Scene& source) {
+  Object::CopyConstructor(source);
+  m_DefaultCamera = source.m_DefaultCamera ? source.m_DefaultCamera->Func__Clone() : TAV::StrongPtr<Camera>();
+  m_OwnerInstance = GetThis();
+  m_Physics = {};
+  mPhysicsMutex.mMutex.reset();
+}
+
+// Not the rule's form: RawGravity is stored for processors only, and the
+// version step runs between the scene's members and the Object part.
+void Scene::Serialize(TAV::Serial* serial) {
+  serial->SetThis(*this);
+  TAV_SERIALIZE_FIELDS(GAME_SCENE_HEAD_ROWS)
+  if (serial->IsProcessor()) {
+    Root::Vector3 raw = Get_RawGravity();
+    TAV::SerializeField(serial, "RawGravity", raw, Root::Vector3());
+    if (!serial->IsWriting()) Set_RawGravity(raw);
+  }
+  TAV_SERIALIZE_FIELDS(GAME_SCENE_TAIL_ROWS)
+  if (!serial->IsWriting() && !serial->IsProcessor()) MigrateVersion();
+  Object::Serialize(serial);
+}
+
+void Scene::CopyEvents() {
+  Object::CopyEvents();
+  TAV_COPY_EVENTS(GAME_SCENE_MEMBERS)
+}
+
+void Scene::MigrateVersion() {
+  if (m_InternalVersion < kSceneVersion && m_DefaultCamera && m_DefaultCamera->m_BackgroundColor.m_Alpha != 0.f)
+    m_DefaultCamera->m_Clearing = GUI::Enum_CanvasClearing::E_ColorDepth;
+  m_InternalVersion = kSceneVersion;
+}
+
+const Root::Vector3& Scene::Get_Gravity() {
+  if (m_Physics) m_Gravity = m_Physics->Func_GetGravity();
+  return m_Gravity;
+}
+
+void Scene::Set_Gravity(const Root::Vector3& gravity) {
+  m_Gravity = gravity;
+  if (m_Physics) m_Physics->Func_SetGravity(gravity);
+}
+
+TAV::StrongPtr<View> Scene::Get_ManagedView() const {
+  return m_FocusedViews.empty() ? TAV::StrongPtr<View>() : m_FocusedViews[0].lock();
+}
 
 void Scene::SetSceneBorn(void (*born)(const TAV::StrongPtr<Scene>&)) { gSceneBorn = born; }
 
 void Scene::PostInit() {
-  Root::Instance::PostInit();
+  Object::PostInit();
   if (gSceneBorn) gSceneBorn(GetThis());
 }
 
-TAV::StrongPtr<Root::ObjectResource> Scene::Get_OwnerResource() const { return mOwnerResource.lock(); }
+TAV::StrongPtr<Root::ObjectResource> Scene::Get_OwnerResource() const { return m_Resource.lock(); }
 
 void SceneResource::Func_ApplyDefault() {
   Func__Add_Formats(Root::RFInternal::Func__New());
@@ -40,7 +102,7 @@ Root::ObjectResource::InstancePtr SceneResource::Func_GetNextInstance(const TAV:
 }
 
 void SceneResource::Func_Finish(const TAV::StrongPtr<TAV::Abstract>& root) {
-  if (const TAV::StrongPtr<Scene> scene = TAV::DynamicCast<Scene>(root)) scene->mOwnerResource = GetThis();
+  if (const TAV::StrongPtr<Scene> scene = TAV::DynamicCast<Scene>(root)) scene->m_Resource = GetThis();
 }
 
 }  // namespace Game

@@ -11,6 +11,9 @@
 // it belongs to. The scene objects and their resources extend these
 // classes.
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "base/Array.h"
 #include "base/Pointers.h"
@@ -21,6 +24,7 @@
 #include "plugins/game/handles/GameHandles.h"
 #include "plugins/game/camera/Camera.h"
 #include "plugins/game/object/Object.h"
+#include "plugins/game/physics/Physics.h"
 
 namespace Game {
 
@@ -39,29 +43,84 @@ class SceneResource : public TAV::ApiObject<SceneResource, Root::ObjectResource>
   void Func_ApplyDefault() override;
   // The scene itself, then nothing; nothing for an object that is no scene.
   InstancePtr Func_GetNextInstance(const TAV::StrongPtr<TAV::Abstract>& root, const InstancePtr& current) override;
-  // The started copy answers this resource as its owner resource.
+  // The started copy answers this resource as its owner resource (its
+  // Resource).
   void Func_Finish(const TAV::StrongPtr<TAV::Abstract>& root) override;
 };
 
+// The scene's rows in stored order: the head up to Gravity, RawGravity
+// (stored for processors only, by the class's own Serialize), then the
+// tail; the version step and the Object part follow them.
 // clang-format off
-#define GAME_SCENE_MEMBERS(X, C)                                                  \
-  X(C, FIELD, RenderOrderIndex, int32_t, 0, kept, field)                          \
-  X(C, FIELD, FocusedViews, TAV::Array<TAV::WeakPtr<View>>, , state, field)       \
-  X(C, ARRAY, FocusedViews, TAV::WeakPtr<View>, member, TAV::kUnlinked)           \
-  X(C, EVENT, Opened, g_event_Game_Scene_Opened)                                  \
-  X(C, EVENT, Closed, g_event_Game_Scene_Closed)                                  \
-  X(C, EVENT, Resized, g_event_Game_Scene_Resized)                                \
-  X(C, BIND, SceneDrawPrepare, TAV::Function<&Scene::Func_SceneDrawPrepare>)      \
-  X(C, BIND, _New, TAV::Constructor<&Scene::Func__New>)                           \
+#define GAME_SCENE_HEAD_ROWS(X, C)                                                                          \
+  X(C, FIELD, Resource, TAV::WeakPtr<SceneResource>, , state, field)                                        \
+  X(C, FIELD, Frozen, bool, true, state, field)                                                             \
+  X(C, FIELD, Finished, bool, false, kept, field)                                                           \
+  X(C, FIELD, InternalVersion, int32_t, 0, kept, field)                                                     \
+  X(C, FIELD, AlwaysProcess, bool, false, kept, field)                                                      \
+  X(C, FIELD, Physics, TAV::StrongPtr<Physics>, , state, none)                                              \
+  X(C, FIELD, PhysicsQueuedRegisters, TAV::Array<TAV::WeakPtr<Object>>, , state, field)                     \
+  X(C, ARRAY, PhysicsQueuedRegisters, TAV::WeakPtr<Object>, member, TAV::kUnlinked)                         \
+  X(C, FIELD, PhysicsQueuedCollisionStarts, TAV::Array<TAV::WeakPtr<Object>>, , state, field)               \
+  X(C, ARRAY, PhysicsQueuedCollisionStarts, TAV::WeakPtr<Object>, member, TAV::kUnlinked)                   \
+  X(C, FIELD, PhysicsQueuedCollisionEnds, TAV::Array<TAV::WeakPtr<Object>>, , state, field)                 \
+  X(C, ARRAY, PhysicsQueuedCollisionEnds, TAV::WeakPtr<Object>, member, TAV::kUnlinked)                     \
+  X(C, FIELD, AmbientLightColor, Root::ColorHDR, (1.f, 1.f, 1.f, 1.f), kept, field)                         \
+  X(C, FIELD, RenderOrderIndex, int32_t, 0, kept, field)                                                    \
+  X(C, FIELD, RenderDepth, bool, true, kept, field)                                                         \
+  X(C, FIELD, Gravity, Root::Vector3, , via, accessors)
+#define GAME_SCENE_TAIL_ROWS(X, C)                                                                          \
+  X(C, FIELD, GridAxisX, Root::Vector3, , kept, field)                                                      \
+  X(C, FIELD, GridAxisY, Root::Vector3, , kept, field)                                                      \
+  X(C, FIELD, GridAxisZ, Root::Vector3, , kept, field)                                                      \
+  X(C, FIELD, DefaultCamera, TAV::StrongPtr<Camera>, , kept, field)                                         \
+  X(C, FIELD, EditorCamera, TAV::StrongPtr<Camera>, , state, field)                                         \
+  X(C, FIELD, FocusedViews, TAV::Array<TAV::WeakPtr<View>>, , state, field)                                 \
+  X(C, ARRAY, FocusedViews, TAV::WeakPtr<View>, member, TAV::kUnlinked)                                     \
+  X(C, PROPERTY, ManagedView, getter)                                                                       \
+  X(C, EVENT, Opened, g_event_Game_Scene_Opened)                                                            \
+  X(C, EVENT, Closed, g_event_Game_Scene_Closed)                                                            \
+  X(C, EVENT, Navigation, g_event_Game_Scene_Navigation)                                                    \
+  X(C, EVENT, Accepted, g_event_Game_Scene_Accepted)                                                        \
+  X(C, EVENT, Cancelled, g_event_Game_Scene_Cancelled)                                                      \
+  X(C, EVENT, Resized, g_event_Game_Scene_Resized)
+#define GAME_SCENE_MEMBERS(X, C)                                                                            \
+  GAME_SCENE_HEAD_ROWS(X, C)                                                                                \
+  X(C, PROPERTY, RawGravity, accessors)                                                                     \
+  GAME_SCENE_TAIL_ROWS(X, C)                                                                                \
+  X(C, BIND, SceneDrawPrepare, TAV::Function<&Scene::Func_SceneDrawPrepare>)                                \
+  X(C, BIND, _New, TAV::Constructor<&Scene::Func__New>)                                                     \
   X(C, BIND, _Clone, TAV::Clone<Scene>)
 // clang-format on
 
-class Scene : public TAV::ApiObject<Scene, Root::Instance> {
+// The lock of a scene's collision queues while a back-end reports contacts
+// from its worker threads: it belongs to one scene, so a copy (a clone, an
+// Overwrite) gets none and keeps its own.
+class ScenePhysicsMutex {
+ public:
+  ScenePhysicsMutex() = default;
+  ScenePhysicsMutex(const ScenePhysicsMutex&) {}
+  ScenePhysicsMutex& operator=(const ScenePhysicsMutex&) { return *this; }
+  std::unique_ptr<std::mutex> mMutex;
+};
+
+class Scene : public TAV::ApiObject<Scene, Object> {
  public:
   TAV_DECLARE_MEMBERS(GAME_SCENE_MEMBERS)
-  TAV_OBJECT_SCHEME(Scene, Root::Instance, GAME_SCENE_MEMBERS)
+  TAV_OBJECT_SCHEME(Scene, Object, GAME_SCENE_MEMBERS)
+  // Every member (the events too) from another scene; the mutex stays this
+  // scene's own.
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
 
+  // Physics off, as for every object that is not a body of its own, and a
+  // default camera of its own.
+  Scene();
+  // The physics world goes first, then the collision queues' lock is taken
+  // and let go once (a report still running finishes) before it is freed.
+  ~Scene() override;
+  // A clone: clones of the children and of the default camera, the clone
+  // as the owner of itself and every descendant, no physics world.
+  void CopyConstructor(const Scene& source);
   // The Abstract step, then the scene joins the live scenes.
   void PostInit();
   // Readies the render context for the scene's views; nothing yet.
@@ -71,9 +130,24 @@ class Scene : public TAV::ApiObject<Scene, Root::Instance> {
   // installs itself; a layer above this folder).
   static void SetSceneBorn(void (*born)(const TAV::StrongPtr<Scene>&));
 
-  // The scene resource the scene was made from; none for a scene a script
-  // made.
-  TAV::WeakPtr<SceneResource> mOwnerResource;
+  // The stored gravity, first taken from the physics world when there is
+  // one; setting it also sets the world's.
+  const Root::Vector3& Get_Gravity();
+  void Set_Gravity(const Root::Vector3& gravity);
+  // The stored gravity alone, the physics world untouched.
+  Root::Vector3 Get_RawGravity() const { return m_Gravity; }
+  void Set_RawGravity(const Root::Vector3& gravity) { m_Gravity = gravity; }
+  // The first view that shows the scene, or none.
+  TAV::StrongPtr<View> Get_ManagedView() const;
+
+  // Bodies of detached objects, unregistered at the world's next step.
+  std::vector<PhysicsBody> mPhysicsQueuedUnregisters;
+  ScenePhysicsMutex mPhysicsMutex;
+
+ private:
+  // Scenes stored before the current format cleared the target of their
+  // default camera when its background was not transparent.
+  void MigrateVersion();
 };
 
 // clang-format off
