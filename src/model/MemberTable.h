@@ -52,6 +52,9 @@
 //                      them), stored by URI; compared by object
 //            node      an API-node reference, stored by its dotted name
 //            uncompared  stored as kept, left out of the equality
+//            processor  no storage of its own: a second key for a member that
+//                      Get_Name / Set_Name read and write, stored through them
+//                      (as via) only by a processor serialiser; not compared
 //          An enumeration or flags set (TAV_ENUM, TAV_FLAGS, TAV_MEMBER_ENUM,
 //          TAV_MEMBER_FLAGS; base/Enum.h) is stored by the names of its
 //          table, a nested structure by its own Serialize, both by their
@@ -168,6 +171,7 @@ void CloneEventScript(StrongPtr<Root::Script>& script);
 #define TAV_FIELD_DECLARE_resource TAV_FIELD_DECLARE_MEMBER
 #define TAV_FIELD_DECLARE_node TAV_FIELD_DECLARE_MEMBER
 #define TAV_FIELD_DECLARE_uncompared TAV_FIELD_DECLARE_MEMBER
+#define TAV_FIELD_DECLARE_processor(...)
 #define TAV_MEMBER_DECLARE_EVENT(Name, ...) TAV::StrongPtr<::Root::Script> evt_##Name;
 #define TAV_FIELD_DECLARE_static(Name, Type, Default)                                   \
   static TAV_UNPAREN(Type) s_##Name;                                                    \
@@ -198,6 +202,7 @@ void CloneEventScript(StrongPtr<Root::Script>& script);
 #define TAV_FIELD_STATIC_DEFINITION_resource(...)
 #define TAV_FIELD_STATIC_DEFINITION_node(...)
 #define TAV_FIELD_STATIC_DEFINITION_uncompared(...)
+#define TAV_FIELD_STATIC_DEFINITION_processor(...)
 #define TAV_FIELD_DEFINE_STATIC_EVENT(...)
 #define TAV_FIELD_STATIC_DEFINITION_static(K, Name, Type, Default) \
   TAV_UNPAREN(Type) K::s_##Name{TAV_UNPAREN(Default)};
@@ -281,6 +286,13 @@ void CloneEventScript(StrongPtr<Root::Script>& script);
   TAV_FIELD_SERIAL_resource(Name, Type, Default) serial->SerializeOverride(#Name, m__Override_##Name);
 #define TAV_FIELD_SERIAL_node(Name, Type, Default) TAV::SerializeNodeField(serial, #Name, m_##Name);
 #define TAV_FIELD_SERIAL_uncompared TAV_FIELD_SERIAL_kept
+#define TAV_FIELD_SERIAL_processor(Name, Type, Default)                                                      \
+  if (serial->IsProcessor()) {                                                                               \
+    const TAV_UNPAREN(Type) current = Get_##Name();                                                          \
+    TAV::SerializeThrough(                                                                                   \
+        serial, #Name, current, TAV_UNPAREN(Type){TAV_UNPAREN(Default)}, [&] { return Get_##Name(); },      \
+        [&](const TAV_UNPAREN(Type) & value) { Set_##Name(value); });                                        \
+  }
 #define TAV_FIELD_SERIALIZE_EVENT(Name, Handle, ...) TAV::SerializeEvent(serial, "Event_" #Name, Handle, evt_##Name);
 #define TAV_FIELD_SERIAL_state(...)
 #define TAV_FIELD_SERIAL_own(...)
@@ -321,6 +333,7 @@ void CloneEventScript(StrongPtr<Root::Script>& script);
 #define TAV_FIELD_COMPARED_resource(Name) &&m_##Name == other.m_##Name
 #define TAV_FIELD_COMPARED_node(Name) &&m_##Name == other.m_##Name
 #define TAV_FIELD_COMPARED_uncompared(Name)
+#define TAV_FIELD_COMPARED_processor(Name)
 #define TAV_FIELD_EQUAL_EVENT(...)
 
 // What a table stores and compares, by name, in row order, as string
@@ -346,6 +359,7 @@ void CloneEventScript(StrongPtr<Root::Script>& script);
 #define TAV_STORED_AS_resource(Name) #Name,
 #define TAV_STORED_AS_node(Name) #Name,
 #define TAV_STORED_AS_uncompared(Name) #Name,
+#define TAV_STORED_AS_processor(Name) #Name,
 #define TAV_STORED_AS_state(Name)
 #define TAV_STORED_AS_own(Name)
 #define TAV_STORED_AS_link(Name)
@@ -368,6 +382,7 @@ void CloneEventScript(StrongPtr<Root::Script>& script);
 #define TAV_COMPARED_AS_resource(Name) #Name,
 #define TAV_COMPARED_AS_node(Name) #Name,
 #define TAV_COMPARED_AS_uncompared(Name)
+#define TAV_COMPARED_AS_processor(Name)
 #define TAV_COMPARED_AS_state(Name) #Name,
 #define TAV_COMPARED_AS_own(Name) #Name,
 #define TAV_COMPARED_AS_link(Name)
@@ -422,6 +437,7 @@ void CloneEventScript(StrongPtr<Root::Script>& script);
 #define TAV_FIELD_MOVE_AS_resource TAV_FIELD_MOVE_AS_MEMBER
 #define TAV_FIELD_MOVE_AS_node TAV_FIELD_MOVE_AS_MEMBER
 #define TAV_FIELD_MOVE_AS_uncompared TAV_FIELD_MOVE_AS_MEMBER
+#define TAV_FIELD_MOVE_AS_processor(Name)
 #define TAV_FIELD_MOVE_AS_style(Name) TAV_FIELD_MOVE_AS_MEMBER(Name) m__Override_##Name = other.m__Override_##Name;
 #define TAV_FIELD_MOVE_AS_stylevia TAV_FIELD_MOVE_AS_style
 #define TAV_FIELD_MOVE_AS_styleresource TAV_FIELD_MOVE_AS_style

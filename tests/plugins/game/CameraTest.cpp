@@ -109,6 +109,16 @@ TEST_F(GameCamera, ANewCameraIsOrthogonalClearsNothingAndProjectsTheViewportBetw
   EXPECT_EQ(Text(camera.m_TargetOffset) + " " + Text(camera.m_VectorSource) + " " + Text(camera.m_VectorUp),
             "0,0,0 0,0,0 0,0,0");
 
+  // Like every object that is never a body, a camera has physics off.
+  EXPECT_EQ(camera.m_PhysicsType, Game::Enum_PhysicsType::E_Disabled);
+  EXPECT_EQ(camera.m_PhysicsDensity + camera.m_PhysicsFriction + camera.m_PhysicsGravityFactor +
+                camera.m_PhysicsMaximumVelocity + camera.m_PhysicsInertiaMultiplier,
+            0.f);
+  EXPECT_EQ(static_cast<int>(camera.m_PhysicsRotate) | static_cast<int>(camera.m_PhysicsTranslate) |
+                static_cast<int>(camera.m_PhysicsOrientation),
+            0);
+  EXPECT_FALSE(camera.m_PhysicsSolid || camera.m_PhysicsSweep || camera.m_PhysicsSleep);
+
   EXPECT_EQ(Apply(), (std::vector<std::string>{Call("glEnable", {k::SCISSOR_TEST}),
                                                Call("glDisable", {k::SCISSOR_TEST})}));
   EXPECT_EQ(Projected(), Text(Matrix4x4::Func_CreateOrtho(800.f, 600.f, 32.f, 8192.f)));
@@ -168,6 +178,18 @@ TEST_F(GameCamera, EyeTargetAndUpFollowPositionOffsetsAndTheViewsValues) {
               Text(mCamera->m_VectorSource) + " " + Text(mCamera->m_VectorDestination) + " " +
                   Text(mCamera->m_VectorForward) + " " + Text(mCamera->m_VectorUp));
   }
+}
+
+TEST_F(GameCamera, WithoutAPlacementTheCameraStandsWhereItsGettersSay) {
+  mCamera->Set_Position(Vector3(10.f, 20.f, 30.f));
+  const float turn = std::sqrt(0.5f);
+  mCamera->Set_Orientation(Vector4(0.f, 0.f, turn, turn));
+  ApplyCamera(*mCamera, *mRenderer, mContext, {});
+  const Vector3 eye = mCamera->m_VectorSource;
+  EXPECT_NEAR(eye.m_X, 10.f, 1e-3f);
+  EXPECT_NEAR(eye.m_Y, -580.f, 1e-3f);
+  EXPECT_NEAR(eye.m_Z, 30.f, 1e-3f);
+  EXPECT_EQ(Text(mCamera->m_VectorDestination), "10,20,30");
 }
 
 TEST_F(GameCamera, ClearingPassesTheColourThroughTruncatedBytesAndSkipsTheHitTestPhase) {
@@ -248,7 +270,7 @@ TEST_F(GameCamera, StoresItsKeysInOrderBeforeTheObjectPartAndNotTheVectors) {
   mCamera->m_VRForcePerspective = true;
   mCamera->m_VRClampOrientation = false;
   mCamera->m_VectorSource = Vector3(9.f, 9.f, 9.f);
-  mCamera->m_Selectable = true;
+  mCamera->m_Selectable = false;
   const std::string text = WriteXML(mCamera);
   std::vector<size_t> at;
   // Plain values are attributes in the order written, the composite ones
@@ -267,9 +289,12 @@ TEST_F(GameCamera, StoresItsKeysInOrderBeforeTheObjectPartAndNotTheVectors) {
   mCamera->m_VectorSource = Vector3();
   EXPECT_TRUE(*back == *mCamera);
 
-  // A default camera writes none of its keys.
+  // A default camera writes none of its own keys (its object part stores
+  // the physics it turned off).
   const std::string plain = WriteXML(Camera::Func__New());
-  EXPECT_NE(plain.find("<Game.Camera/>"), std::string::npos) << plain;
+  for (const char* key : {"Clearing", "BackgroundColor", "Projection", "FieldOfView", "RangeNear", "RangeFar",
+                          "TargetOffset", "Distance", "VRForcePerspective", "VRClampOrientation"})
+    EXPECT_EQ(plain.find(key), std::string::npos) << key << " in " << plain;
 }
 
 TEST_F(GameCamera, OverwriteCopiesACameraWholeAndIgnoresAnythingElse) {

@@ -71,6 +71,10 @@ TEST_F(GameScene, ANewSceneIsFrozenUnfinishedLitWhiteWithDepthAndACameraOfItsOwn
   EXPECT_FALSE(scene->m_Physics);
   EXPECT_FALSE(scene->mPhysicsMutex.mMutex);
   EXPECT_NE(scene->m_DefaultCamera.Ptr(), Scene::Func__New()->m_DefaultCamera.Ptr());
+  EXPECT_EQ(scene->m_PhysicsType, Game::Enum_PhysicsType::E_Disabled);
+  EXPECT_EQ(scene->m_PhysicsDensity + scene->m_PhysicsFriction + scene->m_PhysicsGravityFactor, 0.f);
+  EXPECT_EQ(static_cast<int>(scene->m_PhysicsRotate), 0);
+  EXPECT_FALSE(scene->m_PhysicsSolid || scene->m_PhysicsSleep);
 }
 
 TEST_F(GameScene, ReadingRaisesTheVersionAndAnOpaqueBackgroundOfAnOlderSceneClearsColourAndDepth) {
@@ -171,6 +175,9 @@ TEST_F(GameScene, AProcessorAlsoVisitsRawGravity) {
 
 TEST_F(GameScene, AClonesCameraIsItsOwnAndItHasNoPhysicsAndOwnsItself) {
   const StrongPtr<Scene> scene = Scene::Func__New();
+  const StrongPtr<Game::Object> child = Game::Object::Func__New(), grandchild = Game::Object::Func__New();
+  child->Set_Children({grandchild});
+  scene->Set_Children({child});
   scene->m_DefaultCamera->m_Distance = 123.f;
   scene->m_Physics = TAV::NewObject<GravityWorld>();
   scene->mPhysicsMutex.mMutex = std::make_unique<std::mutex>();
@@ -181,6 +188,13 @@ TEST_F(GameScene, AClonesCameraIsItsOwnAndItHasNoPhysicsAndOwnsItself) {
   EXPECT_FALSE(clone->m_Physics);
   EXPECT_FALSE(clone->mPhysicsMutex.mMutex);
   EXPECT_EQ(clone->m_OwnerInstance.lock().Ptr(), clone.Ptr());
+  const TAV::Array<StrongPtr<Game::Object>> all = clone->Func_GetAllChildren();
+  ASSERT_EQ(all.size(), 2);
+  for (const StrongPtr<Game::Object>& object : all) {
+    EXPECT_NE(object.Ptr(), child.Ptr());
+    EXPECT_NE(object.Ptr(), grandchild.Ptr());
+    EXPECT_EQ(object->m_OwnerInstance.lock().Ptr(), clone.Ptr());
+  }
 
   // A scene whose camera a script cleared clones without one.
   scene->m_DefaultCamera = {};

@@ -1,4 +1,4 @@
-// The binding source of Game.Object, Game.SceneResource, Game.Scene,
+// The binding source of Game.SceneResource, Game.Scene,
 // Game.View and Game.Camera.
 #include "plugins/game/bind/GameEntries.h"
 #include "plugins/game/scene/Scene.h"
@@ -10,7 +10,6 @@ namespace Game {
 std::span<const TAV::BindingEntry> SceneBindingEntries() {
   static const auto kEntries = TAV::KeptEntries({
       // clang-format off
-      GAME_CLASS_ENTRIES(Object, "Game.Object", GAME_OBJECT_MEMBERS)
       GAME_RESOURCE_ENTRIES(SceneResource, "Game.SceneResource", GAME_SCENE_RESOURCE_MEMBERS)
       GAME_CLASS_ENTRIES(Scene, "Game.Scene", GAME_SCENE_MEMBERS)
       GAME_CLASS_ENTRIES(View, "Game.View", GAME_VIEW_MEMBERS)

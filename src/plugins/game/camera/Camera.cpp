@@ -12,9 +12,19 @@
 
 namespace Game {
 
-TAV_ENUM_NAMES(CameraProjection, GAME_CAMERA_PROJECTION_NAMES);
 TAV_DEFINE_MEMBERS(Camera, GAME_CAMERA_MEMBERS)
 TAV_DEFINE_OBJECT_SCHEME(Camera, Object, GAME_CAMERA_MEMBERS)
+
+void TurnPhysicsOff(Object& object) {
+  object.m_PhysicsType = Enum_PhysicsType::E_Disabled;
+  for (float* value : {&object.m_PhysicsDensity, &object.m_PhysicsFriction, &object.m_PhysicsRestitution,
+                       &object.m_PhysicsVelocityDamping, &object.m_PhysicsRotationDamping,
+                       &object.m_PhysicsInertiaMultiplier, &object.m_PhysicsMaximumVelocity,
+                       &object.m_PhysicsMaximumRotation, &object.m_PhysicsGravityFactor})
+    *value = 0.f;
+  object.m_PhysicsRotate = object.m_PhysicsTranslate = object.m_PhysicsOrientation = Root::Enum_Axes{};
+  object.m_PhysicsSolid = object.m_PhysicsSweep = object.m_PhysicsSleep = false;
+}
 
 void Camera::Overwrite(TAV::StrongPtr<TAV::Abstract> other) {
   if (const TAV::StrongPtr<Camera> camera = TAV::DynamicCast<Camera>(other)) *this = *camera;
@@ -122,6 +132,12 @@ void ApplyCamera(Camera& camera, const CameraPlacement& placement, Renderer& ren
     written->m_VectorForward = forward;
     written->m_VectorUp = up;
   }
+}
+
+void ApplyCamera(Camera& camera, Renderer& renderer, const TAV::StrongPtr<OpenGL::RenderContext>& context,
+                 const CameraViewValues& view, Camera* source) {
+  const CameraPlacement placement{camera.Get_Position(), camera.Get_Orientation()};
+  ApplyCamera(camera, placement, renderer, context, view, source);
 }
 
 }  // namespace Game

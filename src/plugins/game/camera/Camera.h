@@ -7,7 +7,7 @@
 // is the target, its Orientation turns the view, and its Scale divides the
 // orthogonal view size (a scale of 2 zooms in). The four Vector members are
 // written by every application and not stored.
-#include "base/Enum.h"
+#include "plugins/game/enum/GameEnums.h"
 #include "plugins/game/object/Object.h"
 #include "plugins/gui/enum/GUIEnums.h"
 #include "model/value/Color.h"
@@ -17,11 +17,6 @@ class Renderer;
 }
 
 namespace Game {
-
-// clang-format off
-#define GAME_CAMERA_PROJECTION_NAMES(X, T) X(T, Orthogonal) X(T, Perspective)
-// clang-format on
-TAV_ENUM(CameraProjection, GAME_CAMERA_PROJECTION_NAMES);
 
 // The float three steps below the float nearest to pi/2: the default
 // vertical field of view, kept exact (no fast-math folding).
@@ -47,8 +42,14 @@ inline constexpr float kCameraFieldOfView = 1.570796012878418f;
   X(C, BIND, _Clone, TAV::Clone<Camera>)
 // clang-format on
 
+// The physics settings of an object that is never a body (a camera, a
+// scene): Disabled, every physics value 0, no axes, not solid, swept or
+// sleeping. Set on the members, so no physics world is told.
+void TurnPhysicsOff(Object& object);
+
 class Camera : public TAV::ApiObject<Camera, Object> {
  public:
+  Camera() { TurnPhysicsOff(*this); }
   TAV_DECLARE_MEMBERS(GAME_CAMERA_MEMBERS)
   TAV_OBJECT_SCHEME(Camera, Object, GAME_CAMERA_MEMBERS)
   bool operator!=(const Camera& other) const { return !(*this == other); }
@@ -80,5 +81,9 @@ struct CameraPlacement {
 void ApplyCamera(Camera& camera, const CameraPlacement& placement, OpenGL::Renderer& renderer,
                  const TAV::StrongPtr<OpenGL::RenderContext>& context, const CameraViewValues& view,
                  Camera* source = nullptr);
+// The same, standing where the camera's getters say (its physics body's
+// values first).
+void ApplyCamera(Camera& camera, OpenGL::Renderer& renderer, const TAV::StrongPtr<OpenGL::RenderContext>& context,
+                 const CameraViewValues& view, Camera* source = nullptr);
 
 }  // namespace Game

@@ -20,6 +20,12 @@ namespace Game {
   X(event, Game_Scene_Accepted, "Game.Scene.Accepted")               \
   X(event, Game_Scene_Cancelled, "Game.Scene.Cancelled")             \
   X(event, Game_Scene_Resized, "Game.Scene.Resized")                 \
+  X(event, Game_Object_CollisionActorStarted, "Game.Object.CollisionActorStarted") \
+  X(event, Game_Object_CollisionActorEnded, "Game.Object.CollisionActorEnded")  \
+  X(event, Game_Object_CollisionStarted, "Game.Object.CollisionStarted")        \
+  X(event, Game_Object_CollisionEnded, "Game.Object.CollisionEnded")            \
+  X(event, Game_Object_Created, "Game.Object.Created")                          \
+  X(event, Game_Object_Ticked, "Game.Object.Ticked")                            \
   X(event, Game_Object_MouseEntered, "Game.Object.MouseEntered")     \
   X(event, Game_Object_MouseLeft, "Game.Object.MouseLeft")           \
   X(event, Game_Object_MouseMoved, "Game.Object.MouseMoved")         \

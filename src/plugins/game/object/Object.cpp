@@ -1,12 +1,444 @@
 #include "plugins/game/object/Object.h"
 
+#include <algorithm>
+#include <type_traits>
+
+#include "base/Log.h"
 #include "base/SerialMembers.h"
 #include "model/ArrayAccessors.h"
 #include "model/script/Script.h"
+#include "model/system/SystemInfo.h"
+#include "plugins/game/object/SceneLinks.h"
+#include "plugins/gui/control/ControlEvents.h"
 
 namespace Game {
 
+TAV_DEFINE_SERIALIZE_FIELDS(PhysicsForce, GAME_PHYSICS_FORCE_MEMBERS)
 TAV_DEFINE_MEMBERS(Object, GAME_OBJECT_MEMBERS)
 TAV_DEFINE_OBJECT_SCHEME(Object, Root::Instance, GAME_OBJECT_MEMBERS)
+TAV_DEFINE_MEMBERS(Speaker, GAME_SPEAKER_MEMBERS)
+
+namespace {
+
+using QueuedBits = std::underlying_type_t<Enum_PhysicsQueued>;
+
+bool Queued(Enum_PhysicsQueued set, Enum_PhysicsQueued bit) {
+  return (static_cast<QueuedBits>(set) & static_cast<QueuedBits>(bit)) != 0;
+}
+
+bool BodyDriven(Enum_PhysicsType type) {
+  return type == Enum_PhysicsType::E_Controlled || type == Enum_PhysicsType::E_Dynamic;
+}
+
+bool AllAxes(Root::Enum_Axes axes) { return axes == Object::kAllAxes; }
+
+// The base's Euler angles with those of `other` on the axes of the set.
+Root::Vector4 MergeAxes(const Root::Vector4& base, const Root::Vector4& other, Root::Enum_Axes axes) {
+  Root::Vector3 angles = base.Get_AnglesXYZ();
+  const Root::Vector3 taken = other.Get_AnglesXYZ();
+  const int bits = static_cast<int>(axes);
+  if (bits & static_cast<int>(Root::Enum_Axes::E_X)) angles.m_X = taken.m_X;
+  if (bits & static_cast<int>(Root::Enum_Axes::E_Y)) angles.m_Y = taken.m_Y;
+  if (bits & static_cast<int>(Root::Enum_Axes::E_Z)) angles.m_Z = taken.m_Z;
+  return Root::Vector4::Func_CreateAnglesXYZ(angles);
+}
+
+void GatherDescendants(const Object& object, TAV::Array<TAV::StrongPtr<Object>>& into) {
+  for (const auto& child : object.m_Children) {
+    if (!child) continue;
+    into.push_back(child);
+    GatherDescendants(*child, into);
+  }
+}
+
+// The subtree of a child that moves: its descendants, then the child.
+TAV::Array<TAV::StrongPtr<Object>> MovedSubtree(const TAV::StrongPtr<Object>& child) {
+  TAV::Array<TAV::StrongPtr<Object>> moved = child->Func_GetAllChildren();
+  moved.push_back(child);
+  return moved;
+}
+
+// A scene's back-end is told that the objects leave: at once, or, while it
+// is locked, through the scene's queues.
+void LeaveScenePhysics(Scene& scene, const TAV::Array<TAV::StrongPtr<Object>>& moved) {
+  const TAV::StrongPtr<Physics> physics = scene_links::PhysicsOf(scene);
+  if (!physics) return;
+  if (physics->Func_IsLocked()) {
+    for (const auto& object : moved) {
+      scene_links::DropQueuedRegister(scene, object.Ptr());
+      if (object->mBody) scene_links::QueueUnregister(scene, object->mBody);
+      object->mBody = nullptr;
+    }
+    return;
+  }
+  for (const auto& object : moved) physics->Func_UnregisterObject(object);
+}
+
+}  // namespace
+
+void Object::CopyConstructor(const Object& source) {
+  m_Children.clear();
+  for (const auto& child : source.m_Children) {
+    if (child) Func__Add_Children(child->Func__Clone());
+  }
+  mBody = nullptr;
+  TAV::Abstract::CopyConstructor(source);
+}
+
+TAV::StrongPtr<Root::ObjectResource> Object::Get_OwnerResource() const {
+  const TAV::StrongPtr<Scene> owner = scene_links::AsScene(m_OwnerInstance.lock());
+  return owner ? scene_links::ResourceOf(*owner) : TAV::StrongPtr<Root::ObjectResource>();
+}
+
+TAV::Engine* Object::GetEngine() const {
+  const TAV::StrongPtr<Scene> owner = scene_links::AsScene(m_OwnerInstance.lock());
+  return owner ? scene_links::EngineOf(*owner) : nullptr;
+}
+
+bool Object::IsFrozen() const {
+  const TAV::StrongPtr<Scene> owner = scene_links::AsScene(m_OwnerInstance.lock());
+  return owner && scene_links::IsFrozen(*owner);
+}
+
+TAV::StrongPtr<Scene> Object::Get_Scene() const {
+  TAV::StrongPtr<Object> object = GetThis();
+  if (!object) return scene_links::AsScene(m_OwnerInstance.lock());
+  for (; object; object = object->m_Parent.lock()) {
+    if (TAV::StrongPtr<Scene> scene = scene_links::AsScene(object)) return scene;
+  }
+  return {};
+}
+
+TAV::StrongPtr<Physics> Object::ScenePhysics() const {
+  const TAV::StrongPtr<Scene> scene = Get_Scene();
+  return scene ? scene_links::PhysicsOf(*scene) : TAV::StrongPtr<Physics>();
+}
+
+void Object::TellPhysicsProperty(Enum_PhysicsQueued bit) {
+  if (const TAV::StrongPtr<Physics> physics = ScenePhysics()) physics->Func_SetPhysicsProperty(GetThis(), int32_t(bit));
+}
+
+const Root::Vector3& Object::Get_Position() {
+  if (!Queued(m_PhysicsQueued, Enum_PhysicsQueued::E_Position) && BodyDriven(m_PhysicsType)) {
+    if (const TAV::StrongPtr<Physics> physics = ScenePhysics()) Set_RawPosition(physics->Func_GetPosition(GetThis()));
+  }
+  return m_Position;
+}
+
+void Object::Set_Position(const Root::Vector3& position) {
+  Set_RawPosition(position);
+  if (m_PhysicsType == Enum_PhysicsType::E_Disabled) return;
+  if (const TAV::StrongPtr<Physics> physics = ScenePhysics()) physics->Func_SetPosition(GetThis(), position);
+}
+
+const Root::Vector4& Object::Get_Orientation() {
+  if (!Queued(m_PhysicsQueued, Enum_PhysicsQueued::E_Orientation) && BodyDriven(m_PhysicsType)) {
+    if (const TAV::StrongPtr<Physics> physics = ScenePhysics()) {
+      const Root::Vector4 body = physics->Func_GetOrientation(GetThis());
+      Set_RawOrientation(AllAxes(m_PhysicsOrientation) ? body : MergeAxes(m_Orientation, body, m_PhysicsOrientation));
+    }
+  }
+  return m_Orientation;
+}
+
+void Object::Set_Orientation(const Root::Vector4& orientation) {
+  Set_RawOrientation(orientation);
+  if (m_PhysicsType == Enum_PhysicsType::E_Disabled) return;
+  const TAV::StrongPtr<Physics> physics = ScenePhysics();
+  if (!physics) return;
+  const TAV::StrongPtr<Object> self = GetThis();
+  physics->Func_SetOrientation(self, AllAxes(m_PhysicsOrientation)
+                                         ? orientation
+                                         : MergeAxes(physics->Func_GetOrientation(self), orientation,
+                                                     m_PhysicsOrientation));
+}
+
+const Root::Vector3& Object::Get_Velocity() {
+  if (BodyDriven(m_PhysicsType)) {
+    if (const TAV::StrongPtr<Physics> physics = ScenePhysics()) m_Velocity = physics->Func_GetVelocity(GetThis());
+  }
+  return m_Velocity;
+}
+
+void Object::Set_Velocity(const Root::Vector3& velocity) {
+  m_Velocity = velocity;
+  if (m_PhysicsType == Enum_PhysicsType::E_Disabled) return;
+  if (const TAV::StrongPtr<Physics> physics = ScenePhysics()) physics->Func_SetVelocity(GetThis(), velocity);
+}
+
+void Object::Set_PhysicsType(const Enum_PhysicsType& type) {
+  m_PhysicsType = type;
+  if (const TAV::StrongPtr<Physics> physics = ScenePhysics()) physics->Func_SetPhysicsType(GetThis(), int32_t(type));
+}
+
+void Object::Set_RawPosition(const Root::Vector3& position) {
+  if (position == m_Position) return;
+  m_Position = position;
+  Func_MatrixUnprepare();
+}
+
+void Object::Set_RawScale(const Root::Vector3& scale) {
+  if (scale == m_Scale) return;
+  m_Scale = scale;
+  Func_MatrixUnprepare();
+}
+
+void Object::Set_RawOrientation(const Root::Vector4& orientation) {
+  if (orientation == m_Orientation) return;
+  m_Orientation = orientation;
+  Func_MatrixUnprepare();
+}
+
+void Object::Set_Children(const TAV::Array<TAV::StrongPtr<Object>>& children) {
+  m_Children = children;
+  const TAV::StrongPtr<Object> self = GetThis();
+  for (const auto& child : m_Children) {
+    if (child) child->m_Parent = self;
+  }
+}
+
+Root::Vector3 Object::Get_PositionWorld() {
+  const Root::Vector3 position = Get_Position();
+  const TAV::StrongPtr<Object> parent = m_Parent.lock();
+  return parent ? parent->Get_MatrixNest().Func_TransformPosition(position) : position;
+}
+
+Root::Vector3 Object::Get_RawPositionWorld() {
+  const TAV::StrongPtr<Object> parent = m_Parent.lock();
+  return parent ? parent->Get_MatrixNest().Func_TransformPosition(m_Position) : m_Position;
+}
+
+Root::Vector3 Object::Get_ScaleWorld() const {
+  for (TAV::StrongPtr<Object> ancestor = m_Parent.lock(); ancestor; ancestor = ancestor->m_Parent.lock()) {
+    if (ancestor->m_PropagateScale) return Root::Vector3::Func_Multiply(ancestor->Get_ScaleWorld(), m_Scale);
+  }
+  return m_Scale;
+}
+
+Root::Vector4 Object::Get_OrientationWorld() {
+  const Root::Vector4 own = Get_Orientation();
+  for (TAV::StrongPtr<Object> ancestor = m_Parent.lock(); ancestor; ancestor = ancestor->m_Parent.lock()) {
+    if (ancestor->m_PropagateOrientation) {
+      return Root::Vector4::Func_MultiplyQuaternion(ancestor->Get_OrientationWorld(), own).Get_Normalized();
+    }
+  }
+  return own;
+}
+
+Root::Vector4 Object::Get_RawOrientationNest() const {
+  if (m_PropagateOrientation) return Get_RawOrientationWorld();
+  const TAV::StrongPtr<Object> parent = m_Parent.lock();
+  return parent ? parent->Get_RawOrientationNest() : Root::Vector4(0.f, 0.f, 0.f, 1.f);
+}
+
+Root::Vector4 Object::Get_RawOrientationWorld() const {
+  const TAV::StrongPtr<Object> parent = m_Parent.lock();
+  return parent ? Root::Vector4::Func_MultiplyQuaternion(parent->Get_RawOrientationNest(), m_Orientation)
+                : m_Orientation;
+}
+
+Root::Box Object::Get_BoundingBoxWorld() {
+  const Root::Box& box = Get_BoundingBox();
+  const Root::Vector3 scale = Get_ScaleWorld();
+  const Root::Vector3 low(box.m_X * scale.m_X, box.m_Y * scale.m_Y, box.m_Z * scale.m_Z);
+  const Root::Vector3 size(box.m_Width * scale.m_X, box.m_Height * scale.m_Y, box.m_Depth * scale.m_Z);
+  // The eight corners turned by the stored orientation, and the smallest
+  // axis-aligned box around them.
+  Root::Vector3 least, most;
+  for (int corner = 0; corner < 8; ++corner) {
+    const Root::Vector3 point(low.m_X + ((corner & 1) ? size.m_X : 0.f), low.m_Y + ((corner & 2) ? size.m_Y : 0.f),
+                              low.m_Z + ((corner & 4) ? size.m_Z : 0.f));
+    const Root::Vector3 turned = m_Orientation.Func_TransformPosition(point);
+    if (corner == 0) least = most = turned;
+    least = Root::Vector3(std::min(least.m_X, turned.m_X), std::min(least.m_Y, turned.m_Y),
+                          std::min(least.m_Z, turned.m_Z));
+    most = Root::Vector3(std::max(most.m_X, turned.m_X), std::max(most.m_Y, turned.m_Y),
+                         std::max(most.m_Z, turned.m_Z));
+  }
+  const Root::Vector3 at = Get_RawPositionWorld();
+  return Root::Box(least.m_X + at.m_X, least.m_Y + at.m_Y, least.m_Z + at.m_Z, most.m_X - least.m_X,
+                   most.m_Y - least.m_Y, most.m_Z - least.m_Z);
+}
+
+const Root::Matrix4x4& Object::Get_MatrixLocal() {
+  if (!m_MatrixPrepared) Func_MatrixPrepare();
+  return m_MatrixLocal;
+}
+
+const Root::Matrix4x4& Object::Get_MatrixWorld() {
+  if (!m_MatrixPrepared) Func_MatrixPrepare();
+  return m_MatrixWorld;
+}
+
+const Root::Matrix4x4& Object::Get_MatrixNest() {
+  if (!m_MatrixPrepared) Func_MatrixPrepare();
+  return m_MatrixNest;
+}
+
+void Object::Func_MatrixPrepare() {
+  const Root::Vector3 position = Get_Position();
+  const Root::Vector4 orientation = Get_Orientation();
+  const Root::Vector3& scale = m_Scale;
+  const TAV::StrongPtr<Object> parent = m_Parent.lock();
+  const Root::Matrix4x4 nest = parent ? parent->Get_MatrixNest() : Root::Matrix4x4();
+  const Root::Vector3 none(0.f, 0.f, 0.f);
+  const Root::Vector3 unit(1.f, 1.f, 1.f);
+  const Root::Vector4 identity(0.f, 0.f, 0.f, 1.f);
+  m_MatrixLocal = Root::Matrix4x4::Func_CreateTransformation(position, scale, orientation, Root::Matrix4x4());
+  m_MatrixWorld = Root::Matrix4x4::Func_CreateTransformation(position, scale, orientation, nest);
+  m_MatrixNest = Root::Matrix4x4::Func_CreateTransformation(
+      m_PropagatePosition ? position : none, m_PropagateScale ? scale : unit,
+      m_PropagateOrientation ? orientation : identity, nest);
+  m_MatrixPrepared = true;
+}
+
+void Object::Func_MatrixUnprepare() {
+  m_MatrixPrepared = false;
+  for (const auto& child : m_Children) {
+    if (child) child->Func_MatrixUnprepare();
+  }
+}
+
+TAV::Array<TAV::StrongPtr<Object>> Object::Func_GetAllChildren() const {
+  TAV::Array<TAV::StrongPtr<Object>> all;
+  GatherDescendants(*this, all);
+  return all;
+}
+
+TAV::StrongPtr<Object> Object::Func__GetAt_Children(int index) const { return TAV::ArrayGetAt(m_Children, index); }
+
+void Object::LeaveOldParent(const TAV::StrongPtr<Object>& child, const Object* newParent) {
+  const TAV::StrongPtr<Object> old = child->m_Parent.lock();
+  if (!old || old.Ptr() == newParent) return;
+  auto& siblings = old->m_Children;
+  for (int i = siblings.size() - 1; i >= 0; --i) {
+    if (siblings[i].Ptr() == child.Ptr()) siblings.remove(i);
+  }
+}
+
+void Object::Func__Add_Children(const TAV::StrongPtr<Object>& child) {
+  if (!child) {
+    TAV::Log(0, TAV::Level::Error, "Cannot add a null object to a scene.");
+    return;
+  }
+  LeaveOldParent(child, this);
+  m_Children.push_back(child);
+  AttachChild(child);
+}
+
+void Object::Func__InsertAt_Children(int index, const TAV::StrongPtr<Object>& child) {
+  if (!child) {
+    TAV::Log(0, TAV::Level::Error, "Cannot add a null object to a scene.");
+    return;
+  }
+  LeaveOldParent(child, this);
+  m_Children.insertat(index, child);
+  AttachChild(child);
+}
+
+void Object::Func__SetAt_Children(int index, const TAV::StrongPtr<Object>& child) {
+  Func__RemoveAt_Children(index);
+  Func__InsertAt_Children(index, child);
+}
+
+void Object::Func__RemoveAt_Children(int index) {
+  if (index < 0 || index >= m_Children.size()) {
+    m_Children.remove(index);  // the array's own message
+    return;
+  }
+  const TAV::StrongPtr<Object> child = m_Children[index];
+  if (child) {
+    if (const TAV::StrongPtr<Scene> scene = child->Get_Scene()) {
+      const TAV::Array<TAV::StrongPtr<Object>> moved = MovedSubtree(child);
+      if (scene_links::PhysicsOf(*scene)) {
+        LeaveScenePhysics(*scene, moved);
+        for (const auto& object : moved) {
+          for (const auto& touched : object->m_CollisionObjects) {
+            const TAV::StrongPtr<Object> other = touched.lock();
+            if (!other) continue;
+            auto& theirs = other->m_CollisionObjects;
+            for (int i = theirs.size() - 1; i >= 0; --i) {
+              if (theirs[i].lock().Ptr() == object.Ptr()) theirs.remove(i);
+            }
+          }
+          object->m_CollisionObjects.clear();
+        }
+      }
+      scene_links::DropRenderRecords(*scene, moved);
+    }
+    child->m_Parent.reset();
+  }
+  m_Children.remove(index);
+}
+
+void Object::Func__Clear_Children() {
+  for (int i = m_Children.size() - 1; i >= 0; --i) Func__RemoveAt_Children(i);
+}
+
+void Object::AttachChild(const TAV::StrongPtr<Object>& child) {
+  const TAV::StrongPtr<Scene> oldScene = child->Get_Scene();
+  const TAV::Array<TAV::StrongPtr<Object>> moved = MovedSubtree(child);
+  if (!child->m_OwnerInstance.lock()) {
+    for (const auto& object : moved) object->m_OwnerInstance = m_OwnerInstance;
+  }
+  child->m_Parent = GetThis();
+  const TAV::StrongPtr<Scene> newScene = child->Get_Scene();
+  if (oldScene && oldScene != newScene) LeaveScenePhysics(*oldScene, moved);
+  if (newScene && newScene != oldScene) {
+    if (const TAV::StrongPtr<Physics> physics = scene_links::PhysicsOf(*newScene)) {
+      const bool locked = physics->Func_IsLocked();
+      for (const auto& object : moved) {
+        if (locked) {
+          scene_links::QueueRegister(*newScene, object);
+        } else {
+          physics->Func_RegisterObject(object);
+        }
+      }
+    }
+  }
+  // Created: only while the system runs, and never for an object that ends
+  // up in no scene (as in a frozen one).
+  const Root::Enum_SystemState state = Root::SystemInfo::Get_State();
+  if (state != Root::Enum_SystemState::E_Running && state != Root::Enum_SystemState::E_Hybrid) return;
+  if (!newScene || scene_links::IsFrozen(*newScene)) return;
+  if (!child->evt_Created || !child->evt_Created->Func_Valid() || child->IsFrozen()) return;
+  GUI::RaiseInstanceEvent(child, child->evt_Created, g_event_Game_Object_Created, nullptr, {}, {}, false);
+}
+
+void Object::MoveChild(TAV::Array<TAV::StrongPtr<Object>>& children, const TAV::StrongPtr<Object>& child, int step) {
+  int index = -1;
+  for (int i = 0; i < children.size(); ++i) {
+    if (children[i].Ptr() == child.Ptr()) {
+      index = i;
+      break;
+    }
+  }
+  if (index < 0) {
+    TAV::Log(0, TAV::Level::Error, "Failed assertion: index != INVALID");
+    return;
+  }
+  const int last = children.size() - 1;
+  switch (step) {
+    case -2:
+    case 2: {
+      const TAV::StrongPtr<Object> moving = children[index];
+      children.remove(index);
+      if (step == -2) {
+        children.insertat(0, moving);
+      } else {
+        children.push_back(moving);
+      }
+      return;
+    }
+    case -1:
+      if (index > 0) std::swap(children[index], children[index - 1]);
+      return;
+    case 1:
+      if (index < last) std::swap(children[index], children[index + 1]);
+      return;
+    default:
+      TAV::Log(0, TAV::Level::Error, "Invalid array movement.");
+  }
+}
 
 }  // namespace Game

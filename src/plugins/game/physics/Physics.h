@@ -83,3 +83,6 @@ class Physics : public TAV::ApiObject<Physics> {
 };
 
 }  // namespace Game
+
+// Made only as one of its back-ends.
+template <> inline constexpr TAV::TypeRule TAV::kTypeRule<Game::Physics> = TAV::TypeRule::Abstract;

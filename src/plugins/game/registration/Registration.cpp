@@ -17,7 +17,10 @@ namespace {
 constexpr TAV::ClassRow kClasses[] = {
     TAV::StructClass<RenderGroup>("Game.RenderGroup"),
     TAV::StructClass<ConfigCanvas>("Game.ConfigCanvas"),
+    TAV::StructClass<Physics>("Game.Physics"),
+    TAV::StructClass<PhysicsForce>("Game.PhysicsForce"),
     TAV::ObjectClass<Object>("Game.Object"),
+    TAV::ObjectClass<Speaker>("Game.Speaker"),
     TAV::ObjectClass<Camera>("Game.Camera"),
     TAV::ObjectClass<SceneResource, TAV::kFindsURI>("Game.SceneResource"),
     TAV::ObjectClass<Scene>("Game.Scene"),
@@ -32,7 +35,7 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<GameState>("Game.GameState"),
 };
 
-constexpr TAV::EntryList kBindingSources[] = {&ConfigBindingEntries, &SceneBindingEntries, &KeybindsBindingEntries,
+constexpr TAV::EntryList kBindingSources[] = {&ConfigBindingEntries, &ObjectBindingEntries, &SceneBindingEntries, &KeybindsBindingEntries,
                                               &StateBindingEntries, &LifecycleBindingEntries};
 
 const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GAME_NAMED_HANDLES)};

@@ -21,7 +21,10 @@ constexpr int32_t kSceneVersion = 100000;
 
 }  // namespace
 
-Scene::Scene() { m_DefaultCamera = Camera::Func__New(); }
+Scene::Scene() {
+  TurnPhysicsOff(*this);
+  m_DefaultCamera = Camera::Func__New();
+}
 
 Scene::~Scene() {
   if (mPhysicsMutex.mMutex) {
@@ -35,7 +38,9 @@ Scene::~Scene() {
 void Scene::CopyConstructor(const Scene& source) {
   Object::CopyConstructor(source);
   m_DefaultCamera = source.m_DefaultCamera ? source.m_DefaultCamera->Func__Clone() : TAV::StrongPtr<Camera>();
-  m_OwnerInstance = GetThis();
+  const TAV::StrongPtr<Scene> self = GetThis();
+  m_OwnerInstance = self;
+  for (const TAV::StrongPtr<Object>& child : Func_GetAllChildren()) child->m_OwnerInstance = self;
   m_Physics = {};
   mPhysicsMutex.mMutex.reset();
 }

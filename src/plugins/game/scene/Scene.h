@@ -58,7 +58,7 @@ class SceneResource : public TAV::ApiObject<SceneResource, Root::ObjectResource>
   X(C, FIELD, Finished, bool, false, kept, field)                                                           \
   X(C, FIELD, InternalVersion, int32_t, 0, kept, field)                                                     \
   X(C, FIELD, AlwaysProcess, bool, false, kept, field)                                                      \
-  X(C, FIELD, Physics, TAV::StrongPtr<Physics>, , state, none)                                              \
+  X(C, FIELD, Physics, TAV::StrongPtr<Physics>, , state, field)                                             \
   X(C, FIELD, PhysicsQueuedRegisters, TAV::Array<TAV::WeakPtr<Object>>, , state, field)                     \
   X(C, ARRAY, PhysicsQueuedRegisters, TAV::WeakPtr<Object>, member, TAV::kUnlinked)                         \
   X(C, FIELD, PhysicsQueuedCollisionStarts, TAV::Array<TAV::WeakPtr<Object>>, , state, field)               \
@@ -141,7 +141,7 @@ class Scene : public TAV::ApiObject<Scene, Object> {
   TAV::StrongPtr<View> Get_ManagedView() const;
 
   // Bodies of detached objects, unregistered at the world's next step.
-  std::vector<PhysicsBody> mPhysicsQueuedUnregisters;
+  TAV::Array<PhysicsBody> mPhysicsQueuedUnregisters;
   ScenePhysicsMutex mPhysicsMutex;
 
  private:

@@ -1,0 +1,35 @@
+// What an object uses of its scene (object/SceneLinks.h).
+#include "plugins/game/object/SceneLinks.h"
+
+#include "plugins/game/scene/Scene.h"
+
+namespace Game::scene_links {
+
+TAV::StrongPtr<Scene> AsScene(const TAV::StrongPtr<Root::Instance>& instance) {
+  return TAV::DynamicCast<Scene>(instance);
+}
+
+TAV::StrongPtr<Physics> PhysicsOf(const Scene& scene) { return scene.m_Physics; }
+
+bool IsFrozen(const Scene& scene) { return scene.m_Frozen; }
+
+TAV::StrongPtr<Root::ObjectResource> ResourceOf(const Scene& scene) { return scene.Get_OwnerResource(); }
+
+// Scenes keep no script host of their own yet.
+TAV::Engine* EngineOf(const Scene& scene) { return nullptr; }
+
+void QueueRegister(Scene& scene, const TAV::StrongPtr<Object>& object) { scene.Func__Add_PhysicsQueuedRegisters(object); }
+
+void DropQueuedRegister(Scene& scene, const Object* object) {
+  auto& queued = scene.m_PhysicsQueuedRegisters;
+  for (int i = queued.size() - 1; i >= 0; --i) {
+    if (queued[i].lock().Ptr() == object) queued.remove(i);
+  }
+}
+
+void QueueUnregister(Scene& scene, PhysicsBody body) { scene.mPhysicsQueuedUnregisters.push_back(body); }
+
+// Scenes keep no render records yet.
+void DropRenderRecords(Scene& scene, const TAV::Array<TAV::StrongPtr<Object>>& objects) {}
+
+}  // namespace Game::scene_links
