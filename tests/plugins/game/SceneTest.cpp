@@ -9,7 +9,10 @@
 
 #include "GameAPIFixture.h"
 #include "base/serial/SerialXML.h"
+#include "engine/lua/Engine.h"
+#include "model/system/SystemInfo.h"
 #include "plugins/game/scene/Scene.h"
+#include "plugins/game/state/GameState.h"
 
 namespace tavtest {
 namespace {
@@ -242,6 +245,79 @@ TEST_F(GameScene, DestructionLetsThePhysicsWorldGoBeforeItsLock) {
     scene->m_Physics = world;
   }
   EXPECT_TRUE(seen);
+}
+
+// A script engine whose App object may keep a game state.
+class GameSceneJoining : public GameAPI {
+ protected:
+  void SetUp() override {
+    GameAPI::SetUp();
+    TAV::gEngine = new TAV::Engine();
+    mState = Game::GameState::Func__New();
+    mStateBefore = Root::SystemInfo::Get_State();
+  }
+  void TearDown() override {
+    Root::SystemInfo::Set_State(mStateBefore);
+    Root::SystemInfo::s_WaitCallbacks.clear();
+    mState = {};
+    GameAPI::TearDown();
+  }
+  void KeepState(bool keep) {
+    auto& values = TAV::gEngine->mScopes["App"].mValues;
+    if (keep)
+      values["_GameState"] = Root::Variant(StrongPtr<TAV::Abstract>(mState));
+    else
+      values.erase("_GameState");
+  }
+  bool Joined(const StrongPtr<Scene>& scene) const {
+    for (const TAV::WeakPtr<Scene>& entry : mState->m_Scenes)
+      if (entry.lock().Ptr() == scene.Ptr()) return true;
+    return false;
+  }
+  StrongPtr<Game::GameState> mState;
+  Root::Enum_SystemState mStateBefore{};
+};
+
+TEST_F(GameSceneJoining, WhileRunningASceneJoinsTheGameStateAtOnceOrWhenItIsKept) {
+  Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);
+  KeepState(true);
+  const StrongPtr<Scene> now = Scene::Func__New();
+  EXPECT_TRUE(Joined(now));
+  EXPECT_TRUE(Root::SystemInfo::s_WaitCallbacks.empty());
+
+  struct Case {
+    const char* what;
+    bool clone;
+    const char* file;
+    int line;
+  };
+  for (const Case& c : {Case{"made", false, "code/api/game/game/scene/constructor", 6},
+                        Case{"cloned", true, "code/api/game/game/scene/copyconstructor", 18}}) {
+    SCOPED_TRACE(c.what);
+    KeepState(false);
+    const StrongPtr<Scene> later = c.clone ? now->Func__Clone() : Scene::Func__New();
+    ASSERT_EQ(Root::SystemInfo::s_WaitCallbacks.size(), 1);
+    EXPECT_EQ(Root::SystemInfo::s_WaitCallbacks[0].m_ResetFile, c.file);
+    EXPECT_EQ(Root::SystemInfo::s_WaitCallbacks[0].m_ResetLine, c.line);
+    Root::SystemInfo::Tick();
+    EXPECT_FALSE(Joined(later));
+    KeepState(true);
+    Root::SystemInfo::Tick();
+    EXPECT_TRUE(Joined(later));
+    EXPECT_TRUE(Root::SystemInfo::s_WaitCallbacks.empty());
+  }
+}
+
+TEST_F(GameSceneJoining, ASceneMadeWhileNotRunningNeverJoinsByItself) {
+  KeepState(true);
+  Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Editing);
+  const StrongPtr<Scene> scene = Scene::Func__New();
+  const StrongPtr<Scene> clone = scene->Func__Clone();
+  EXPECT_TRUE(Root::SystemInfo::s_WaitCallbacks.empty());
+  Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);
+  Root::SystemInfo::Tick();
+  EXPECT_FALSE(Joined(scene));
+  EXPECT_FALSE(Joined(clone));
 }
 
 }  // namespace

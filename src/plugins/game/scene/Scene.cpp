@@ -2,7 +2,10 @@
 
 #include "base/SerialMembers.h"
 #include "model/ArrayAccessors.h"
+#include "engine/lua/Defer.h"
+#include "engine/lua/Engine.h"
 #include "model/script/Script.h"
+#include "model/system/SystemInfo.h"
 #include "plugins/root/resource/InternalFormat.h"
 
 namespace Game {
@@ -13,7 +16,12 @@ TAV_DEFINE_OBJECT_SCHEME(View, Object, GAME_VIEW_MEMBERS)
 
 namespace {
 
-void (*gSceneBorn)(const TAV::StrongPtr<Scene>&) = nullptr;
+const char kConstructorSource[] = "code/api/game/game/scene/constructor";
+constexpr int kConstructorLine = 6;
+const char kCopyConstructorSource[] = "code/api/game/game/scene/copyconstructor";
+constexpr int kCopyConstructorLine = 18;
+
+bool SystemRunning() { return TAV::gEngine && Root::SystemInfo::Get_State() == Root::Enum_SystemState::E_Running; }
 
 // The format version from which a stored default camera keeps its own
 // clearing.
@@ -35,6 +43,20 @@ Scene::~Scene() {
   }
 }
 
+void Scene::Constructor() {
+  Object::Constructor();
+  JoinGameStateWhenRunning(kConstructorSource, kConstructorLine);
+}
+
+void Scene::JoinGameStateWhenRunning(const char* source, int line) {
+  if (!SystemRunning()) return;
+  // The wait holds the scene weakly: a scene that goes first joins nothing.
+  const TAV::WeakPtr<Scene> scene = GetThis();
+  TAV::WaitUntil(source, line, [] { return GameStateExists(); }, [scene] {
+    if (const TAV::StrongPtr<Scene> alive = scene.lock()) AddToGameState(alive);
+  });
+}
+
 void Scene::CopyConstructor(const Scene& source) {
   Object::CopyConstructor(source);
   m_DefaultCamera = source.m_DefaultCamera ? source.m_DefaultCamera->Func__Clone() : TAV::StrongPtr<Camera>();
@@ -43,6 +65,7 @@ void Scene::CopyConstructor(const Scene& source) {
   for (const TAV::StrongPtr<Object>& child : Func_GetAllChildren()) child->m_OwnerInstance = self;
   m_Physics = {};
   mPhysicsMutex.mMutex.reset();
+  JoinGameStateWhenRunning(kCopyConstructorSource, kCopyConstructorLine);
 }
 
 // Not the rule's form: RawGravity is stored for processors only, and the
@@ -83,13 +106,6 @@ void Scene::Set_Gravity(const Root::Vector3& gravity) {
 
 TAV::StrongPtr<View> Scene::Get_ManagedView() const {
   return m_FocusedViews.empty() ? TAV::StrongPtr<View>() : m_FocusedViews[0].lock();
-}
-
-void Scene::SetSceneBorn(void (*born)(const TAV::StrongPtr<Scene>&)) { gSceneBorn = born; }
-
-void Scene::PostInit() {
-  Object::PostInit();
-  if (gSceneBorn) gSceneBorn(GetThis());
 }
 
 TAV::StrongPtr<Root::ObjectResource> Scene::Get_OwnerResource() const { return m_Resource.lock(); }

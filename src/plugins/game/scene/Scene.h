@@ -121,14 +121,12 @@ class Scene : public TAV::ApiObject<Scene, Object> {
   // A clone: clones of the children and of the default camera, the clone
   // as the owner of itself and every descendant, no physics world.
   void CopyConstructor(const Scene& source);
-  // The Abstract step, then the scene joins the live scenes.
-  void PostInit();
   // Readies the render context for the scene's views; nothing yet.
   virtual void Func_SceneDrawPrepare(const TAV::StrongPtr<OpenGL::RenderContext>& context) {}
   TAV::StrongPtr<Root::ObjectResource> Get_OwnerResource() const override;
-  // Who is told of every scene made (the game state's list of live scenes
-  // installs itself; a layer above this folder).
-  static void SetSceneBorn(void (*born)(const TAV::StrongPtr<Scene>&));
+  // While the system runs, the scene joins the game state's scenes at once
+  // or as soon as the game state is kept.
+  void Constructor();
 
   // The stored gravity, first taken from the physics world when there is
   // one; setting it also sets the world's.
@@ -145,10 +143,19 @@ class Scene : public TAV::ApiObject<Scene, Object> {
   ScenePhysicsMutex mPhysicsMutex;
 
  private:
+  // Joins the game state's scenes while the system runs: at once when the
+  // game state exists, else once it is kept (a wait at the given source).
+  void JoinGameStateWhenRunning(const char* source, int line);
   // Scenes stored before the current format cleared the target of their
   // default camera when its background was not transparent.
   void MigrateVersion();
 };
+
+// What a scene uses of the game state (a layer above this folder; defined
+// in state/GameState.cpp): whether the App object keeps one, and adding a
+// scene to its scenes (which hold it weakly).
+bool GameStateExists();
+void AddToGameState(const TAV::StrongPtr<Scene>& scene);
 
 // clang-format off
 #define GAME_VIEW_MEMBERS(X, C)                                                        \
