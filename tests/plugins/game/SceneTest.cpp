@@ -308,6 +308,17 @@ TEST_F(GameSceneJoining, WhileRunningASceneJoinsTheGameStateAtOnceOrWhenItIsKept
   }
 }
 
+TEST_F(GameSceneJoining, AGoingSceneLeavesTheGameStatesScenes) {
+  Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);
+  KeepState(true);
+  const StrongPtr<Scene> stays = Scene::Func__New();
+  StrongPtr<Scene> goes = Scene::Func__New();
+  ASSERT_EQ(mState->m_Scenes.size(), 2);
+  goes = {};
+  ASSERT_EQ(mState->m_Scenes.size(), 1);
+  EXPECT_EQ(mState->m_Scenes[0].lock().Ptr(), stays.Ptr());
+}
+
 TEST_F(GameSceneJoining, ASceneMadeWhileNotRunningNeverJoinsByItself) {
   KeepState(true);
   Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Editing);

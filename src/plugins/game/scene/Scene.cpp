@@ -41,6 +41,7 @@ Scene::~Scene() {
     mPhysicsMutex.mMutex->unlock();
     mPhysicsMutex.mMutex.reset();
   }
+  if (SystemRunning()) RemoveFromGameState(this);
 }
 
 void Scene::Constructor() {

@@ -116,7 +116,8 @@ class Scene : public TAV::ApiObject<Scene, Object> {
   // default camera of its own.
   Scene();
   // The physics world goes first, then the collision queues' lock is taken
-  // and let go once (a report still running finishes) before it is freed.
+  // and let go once (a report still running finishes) before it is freed;
+  // while the system runs the scene then leaves the game state's scenes.
   ~Scene() override;
   // A clone: clones of the children and of the default camera, the clone
   // as the owner of itself and every descendant, no physics world.
@@ -152,10 +153,11 @@ class Scene : public TAV::ApiObject<Scene, Object> {
 };
 
 // What a scene uses of the game state (a layer above this folder; defined
-// in state/GameState.cpp): whether the App object keeps one, and adding a
-// scene to its scenes (which hold it weakly).
+// in state/GameState.cpp): whether the App object keeps one, adding a scene
+// to its scenes, and dropping every entry of a scene that is going.
 bool GameStateExists();
 void AddToGameState(const TAV::StrongPtr<Scene>& scene);
+void RemoveFromGameState(const Scene* scene);
 
 // clang-format off
 #define GAME_VIEW_MEMBERS(X, C)                                                        \

@@ -201,6 +201,14 @@ void AddToGameState(const TAV::StrongPtr<Scene>& scene) {
     state->Func__Add_Scenes(scene);
 }
 
+void RemoveFromGameState(const Scene* scene) {
+  const TAV::StrongPtr<GameState> state = TAV::DynamicCast<GameState>(AppGameStateValue());
+  if (!state) return;
+  TAV::Array<TAV::WeakPtr<Scene>>& scenes = state->m_Scenes;
+  for (int i = scenes.size() - 1; i >= 0; --i)
+    if (scenes[i].RawPtr() == scene) scenes.remove(i);
+}
+
 TAV::StrongPtr<TAV::Abstract> AppGameStateValue() {
   if (!TAV::gEngine) return {};
   const auto scope = TAV::gEngine->mScopes.find("App");
