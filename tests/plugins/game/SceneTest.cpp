@@ -222,6 +222,26 @@ TEST_F(GameScene, TheManagedViewIsTheFirstFocusedViewOrNone) {
   EXPECT_EQ(scene->Get_ManagedView().Ptr(), first.Ptr());
 }
 
+// The tick registrations of an object.
+int Ticks(const void* object) {
+  int registrations = 0;
+  Root::SystemInfo::s_Ticks.ForEachOf(object, [&](Root::Callback&) { ++registrations; });
+  return registrations;
+}
+
+TEST_F(GameScene, EveryMadeOrClonedSceneTicksUntilItGoes) {
+  StrongPtr<Scene> scene = Scene::Func__New();
+  StrongPtr<Scene> clone = scene->Func__Clone();
+  const void* made = scene.Ptr();
+  const void* cloned = clone.Ptr();
+  EXPECT_EQ(Ticks(made), 1);
+  EXPECT_EQ(Ticks(cloned), 1);
+  scene = {};
+  clone = {};
+  EXPECT_EQ(Ticks(made), 0);
+  EXPECT_EQ(Ticks(cloned), 0);
+}
+
 TEST_F(GameScene, DestructionLetsThePhysicsWorldGoBeforeItsLock) {
   // The world is released while the scene still holds the lock, so a
   // report that runs in the world's own teardown may still take it.

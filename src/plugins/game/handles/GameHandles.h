@@ -14,6 +14,7 @@ namespace Game {
   X(function, Game_PluginValidate, "Game.PluginValidate")            \
   X(function, Game_PluginStart, "Game.PluginStart")                  \
   X(function, Game_GameState_Tick, "Game.GameState.Tick")            \
+  X(function, Game_Scene_SceneTick, "Game.Scene.SceneTick")           \
   X(event, Game_Scene_Opened, "Game.Scene.Opened")                   \
   X(event, Game_Scene_Closed, "Game.Scene.Closed")                   \
   X(event, Game_Scene_Navigation, "Game.Scene.Navigation")           \

@@ -2,10 +2,13 @@
 
 #include "base/SerialMembers.h"
 #include "model/ArrayAccessors.h"
+#include "engine/API.h"
 #include "engine/lua/Defer.h"
 #include "engine/lua/Engine.h"
 #include "model/script/Script.h"
+#include "model/api/APINode.h"
 #include "model/system/SystemInfo.h"
+#include "plugins/root/callback/CallbackBuilder.h"
 #include "plugins/root/resource/InternalFormat.h"
 
 namespace Game {
@@ -20,6 +23,11 @@ const char kConstructorSource[] = "code/api/game/game/scene/constructor";
 constexpr int kConstructorLine = 6;
 const char kCopyConstructorSource[] = "code/api/game/game/scene/copyconstructor";
 constexpr int kCopyConstructorLine = 18;
+
+// The tick's node while the registry lives.
+TAV::StrongPtr<Root::APINode> SceneTickNode() {
+  return TAV::gAPI ? g_function_Game_Scene_SceneTick : TAV::StrongPtr<Root::APINode>();
+}
 
 bool SystemRunning() { return TAV::gEngine && Root::SystemInfo::Get_State() == Root::Enum_SystemState::E_Running; }
 
@@ -42,6 +50,16 @@ Scene::~Scene() {
     mPhysicsMutex.mMutex.reset();
   }
   if (SystemRunning()) RemoveFromGameState(this);
+  if (const TAV::StrongPtr<Root::APINode> node = SceneTickNode()) Root::SystemInfo::Func_UnregisterTick(node, this);
+}
+
+void Scene::PostInit() {
+  Object::PostInit();
+  if (SceneTickNode()) Root::SystemInfo::Func_RegisterTick(Func__Callback_SceneTick(GetThis()));
+}
+
+Root::Callback Scene::Func__Callback_SceneTick(const TAV::StrongPtr<Scene>& This) {
+  return Root::BuildCallback<&Scene::Func_SceneTick>(g_function_Game_Scene_SceneTick, This);
 }
 
 void Scene::Constructor() {

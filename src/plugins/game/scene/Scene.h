@@ -88,6 +88,8 @@ class SceneResource : public TAV::ApiObject<SceneResource, Root::ObjectResource>
   GAME_SCENE_HEAD_ROWS(X, C)                                                                                \
   X(C, PROPERTY, RawGravity, accessors)                                                                     \
   GAME_SCENE_TAIL_ROWS(X, C)                                                                                \
+  X(C, BIND, SceneTick, TAV::Invoked<&Scene::Func_SceneTick>)                                              \
+  X(C, BIND, _Callback_SceneTick, TAV::CallbackMaker<&Scene::Func_SceneTick>)                               \
   X(C, BIND, SceneDrawPrepare, TAV::Function<&Scene::Func_SceneDrawPrepare>)                                \
   X(C, BIND, _New, TAV::Constructor<&Scene::Func__New>)                                                     \
   X(C, BIND, _Clone, TAV::Clone<Scene>)
@@ -117,11 +119,18 @@ class Scene : public TAV::ApiObject<Scene, Object> {
   Scene();
   // The physics world goes first, then the collision queues' lock is taken
   // and let go once (a report still running finishes) before it is freed;
-  // while the system runs the scene then leaves the game state's scenes.
+  // while the system runs the scene then leaves the game state's scenes,
+  // and its tick leaves the tick list.
   ~Scene() override;
   // A clone: clones of the children and of the default camera, the clone
   // as the owner of itself and every descendant, no physics world.
   void CopyConstructor(const Scene& source);
+  // The Object step, then the scene's per-frame step registered on
+  // "Game.Scene.SceneTick".
+  void PostInit();
+  // The scene's per-frame step; nothing yet.
+  virtual void Func_SceneTick() {}
+  static Root::Callback Func__Callback_SceneTick(const TAV::StrongPtr<Scene>& This);
   // Readies the render context for the scene's views; nothing yet.
   virtual void Func_SceneDrawPrepare(const TAV::StrongPtr<OpenGL::RenderContext>& context) {}
   TAV::StrongPtr<Root::ObjectResource> Get_OwnerResource() const override;
