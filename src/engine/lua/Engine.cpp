@@ -94,6 +94,9 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
+  // The scope values go first, out of the map: an object they release may
+  // look a value up while it goes, and then finds none.
+  { const auto scopes = std::move(mScopes); mScopes.clear(); }
   auto lua = mScripters.find(kLua);
   if (lua != mScripters.end()) delete lua->second;
 }

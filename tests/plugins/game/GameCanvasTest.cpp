@@ -173,7 +173,7 @@ TEST_F(GameCanvasPairs, EveryMadeSceneJoinsTheLiveScenesOfTheApplicationsGameSta
   EXPECT_EQ(state->m_Scenes[1].lock().Ptr(), cloned.Ptr());
   EXPECT_FALSE(made->Get_OwnerResource());
   const StrongPtr<Game::SceneResource> resource = Game::SceneResource::Func__New();
-  made->mOwnerResource = resource;
+  made->m_Resource = resource;
   EXPECT_EQ(made->Get_OwnerResource().Ptr(), resource.Ptr());
 }
 

@@ -14,8 +14,12 @@ namespace Game {
   X(function, Game_PluginValidate, "Game.PluginValidate")            \
   X(function, Game_PluginStart, "Game.PluginStart")                  \
   X(function, Game_GameState_Tick, "Game.GameState.Tick")            \
+  X(function, Game_Scene_SceneTick, "Game.Scene.SceneTick")           \
   X(event, Game_Scene_Opened, "Game.Scene.Opened")                   \
   X(event, Game_Scene_Closed, "Game.Scene.Closed")                   \
+  X(event, Game_Scene_Navigation, "Game.Scene.Navigation")           \
+  X(event, Game_Scene_Accepted, "Game.Scene.Accepted")               \
+  X(event, Game_Scene_Cancelled, "Game.Scene.Cancelled")             \
   X(event, Game_Scene_Resized, "Game.Scene.Resized")                 \
   X(event, Game_Object_CollisionActorStarted, "Game.Object.CollisionActorStarted") \
   X(event, Game_Object_CollisionActorEnded, "Game.Object.CollisionActorEnded")  \

@@ -17,11 +17,11 @@ namespace {
 constexpr TAV::ClassRow kClasses[] = {
     TAV::StructClass<RenderGroup>("Game.RenderGroup"),
     TAV::StructClass<ConfigCanvas>("Game.ConfigCanvas"),
-    TAV::StructClass<Camera>("Game.Camera"),
     TAV::StructClass<Physics>("Game.Physics"),
     TAV::StructClass<PhysicsForce>("Game.PhysicsForce"),
     TAV::ObjectClass<Object>("Game.Object"),
     TAV::ObjectClass<Speaker>("Game.Speaker"),
+    TAV::ObjectClass<Camera>("Game.Camera"),
     TAV::ObjectClass<SceneResource, TAV::kFindsURI>("Game.SceneResource"),
     TAV::ObjectClass<Scene>("Game.Scene"),
     TAV::ObjectClass<View>("Game.View"),

@@ -1,17 +1,19 @@
 #pragma once
-// Game.Scene, Game.SceneResource, Game.View and Game.Camera: for now the
+// Game.Scene, Game.SceneResource and Game.View: for now the
 // part of them that the game state and its canvases use. A scene is drawn
 // through the views that focus it (FocusedViews) in the order of its
 // RenderOrderIndex; it raises Opened when its first view arrives, Closed
 // when its last one leaves (the game canvas decides both) and Resized with
-// its canvas. Every scene that is made joins the live scenes of the game
-// state (SetSceneBorn). A scene's owner resource is the scene resource it
-// was made from. A view is the object that draws a scene on a game canvas:
+// its canvas. A scene made while the system runs joins the live scenes of
+// the game state. A scene's owner resource is the scene resource it was
+// made from. A view is the object that draws a scene on a game canvas:
 // its focused scene, the scenes drawn above and below it, and the canvas
-// it belongs to. The camera is the value the configuration's default camera
-// holds. The scene objects, their resources and cameras extend these
+// it belongs to. The scene objects and their resources extend these
 // classes.
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "base/Array.h"
 #include "base/Pointers.h"
@@ -20,7 +22,9 @@
 #include "model/resource/Instance.h"
 #include "model/resource/ObjectResource.h"
 #include "plugins/game/handles/GameHandles.h"
+#include "plugins/game/camera/Camera.h"
 #include "plugins/game/object/Object.h"
+#include "plugins/game/physics/Physics.h"
 
 namespace Game {
 
@@ -39,49 +43,130 @@ class SceneResource : public TAV::ApiObject<SceneResource, Root::ObjectResource>
   void Func_ApplyDefault() override;
   // The scene itself, then nothing; nothing for an object that is no scene.
   InstancePtr Func_GetNextInstance(const TAV::StrongPtr<TAV::Abstract>& root, const InstancePtr& current) override;
-  // The started copy answers this resource as its owner resource.
+  // The started copy answers this resource as its owner resource (its
+  // Resource).
   void Func_Finish(const TAV::StrongPtr<TAV::Abstract>& root) override;
 };
 
+// The scene's rows in stored order: the head up to Gravity, RawGravity
+// (stored for processors only, by the class's own Serialize), then the
+// tail; the version step and the Object part follow them.
 // clang-format off
-#define GAME_SCENE_MEMBERS(X, C)                                                  \
-  X(C, FIELD, RenderOrderIndex, int32_t, 0, kept, field)                          \
-  X(C, FIELD, Frozen, bool, true, state, field)                                   \
-  X(C, FIELD, Physics, TAV::StrongPtr<Physics>, , state, field)                   \
-  X(C, FIELD, PhysicsQueuedRegisters, TAV::Array<TAV::WeakPtr<Object>>, , state, field) \
-  X(C, ARRAY, PhysicsQueuedRegisters, TAV::WeakPtr<Object>, member, TAV::kUnlinked) \
-  X(C, FIELD, FocusedViews, TAV::Array<TAV::WeakPtr<View>>, , state, field)       \
-  X(C, ARRAY, FocusedViews, TAV::WeakPtr<View>, member, TAV::kUnlinked)           \
-  X(C, EVENT, Opened, g_event_Game_Scene_Opened)                                  \
-  X(C, EVENT, Closed, g_event_Game_Scene_Closed)                                  \
-  X(C, EVENT, Resized, g_event_Game_Scene_Resized)                                \
-  X(C, BIND, SceneDrawPrepare, TAV::Function<&Scene::Func_SceneDrawPrepare>)      \
-  X(C, BIND, _New, TAV::Constructor<&Scene::Func__New>)                           \
+#define GAME_SCENE_HEAD_ROWS(X, C)                                                                          \
+  X(C, FIELD, Resource, TAV::WeakPtr<SceneResource>, , state, field)                                        \
+  X(C, FIELD, Frozen, bool, true, state, field)                                                             \
+  X(C, FIELD, Finished, bool, false, kept, field)                                                           \
+  X(C, FIELD, InternalVersion, int32_t, 0, kept, field)                                                     \
+  X(C, FIELD, AlwaysProcess, bool, false, kept, field)                                                      \
+  X(C, FIELD, Physics, TAV::StrongPtr<Physics>, , state, field)                                             \
+  X(C, FIELD, PhysicsQueuedRegisters, TAV::Array<TAV::WeakPtr<Object>>, , state, field)                     \
+  X(C, ARRAY, PhysicsQueuedRegisters, TAV::WeakPtr<Object>, member, TAV::kUnlinked)                         \
+  X(C, FIELD, PhysicsQueuedCollisionStarts, TAV::Array<TAV::WeakPtr<Object>>, , state, field)               \
+  X(C, ARRAY, PhysicsQueuedCollisionStarts, TAV::WeakPtr<Object>, member, TAV::kUnlinked)                   \
+  X(C, FIELD, PhysicsQueuedCollisionEnds, TAV::Array<TAV::WeakPtr<Object>>, , state, field)                 \
+  X(C, ARRAY, PhysicsQueuedCollisionEnds, TAV::WeakPtr<Object>, member, TAV::kUnlinked)                     \
+  X(C, FIELD, AmbientLightColor, Root::ColorHDR, (1.f, 1.f, 1.f, 1.f), kept, field)                         \
+  X(C, FIELD, RenderOrderIndex, int32_t, 0, kept, field)                                                    \
+  X(C, FIELD, RenderDepth, bool, true, kept, field)                                                         \
+  X(C, FIELD, Gravity, Root::Vector3, , via, accessors)
+#define GAME_SCENE_TAIL_ROWS(X, C)                                                                          \
+  X(C, FIELD, GridAxisX, Root::Vector3, , kept, field)                                                      \
+  X(C, FIELD, GridAxisY, Root::Vector3, , kept, field)                                                      \
+  X(C, FIELD, GridAxisZ, Root::Vector3, , kept, field)                                                      \
+  X(C, FIELD, DefaultCamera, TAV::StrongPtr<Camera>, , kept, field)                                         \
+  X(C, FIELD, EditorCamera, TAV::StrongPtr<Camera>, , state, field)                                         \
+  X(C, FIELD, FocusedViews, TAV::Array<TAV::WeakPtr<View>>, , state, field)                                 \
+  X(C, ARRAY, FocusedViews, TAV::WeakPtr<View>, member, TAV::kUnlinked)                                     \
+  X(C, PROPERTY, ManagedView, getter)                                                                       \
+  X(C, EVENT, Opened, g_event_Game_Scene_Opened)                                                            \
+  X(C, EVENT, Closed, g_event_Game_Scene_Closed)                                                            \
+  X(C, EVENT, Navigation, g_event_Game_Scene_Navigation)                                                    \
+  X(C, EVENT, Accepted, g_event_Game_Scene_Accepted)                                                        \
+  X(C, EVENT, Cancelled, g_event_Game_Scene_Cancelled)                                                      \
+  X(C, EVENT, Resized, g_event_Game_Scene_Resized)
+#define GAME_SCENE_MEMBERS(X, C)                                                                            \
+  GAME_SCENE_HEAD_ROWS(X, C)                                                                                \
+  X(C, PROPERTY, RawGravity, accessors)                                                                     \
+  GAME_SCENE_TAIL_ROWS(X, C)                                                                                \
+  X(C, BIND, SceneTick, TAV::Invoked<&Scene::Func_SceneTick>)                                              \
+  X(C, BIND, _Callback_SceneTick, TAV::CallbackMaker<&Scene::Func_SceneTick>)                               \
+  X(C, BIND, SceneDrawPrepare, TAV::Function<&Scene::Func_SceneDrawPrepare>)                                \
+  X(C, BIND, _New, TAV::Constructor<&Scene::Func__New>)                                                     \
   X(C, BIND, _Clone, TAV::Clone<Scene>)
 // clang-format on
+
+// The lock of a scene's collision queues while a back-end reports contacts
+// from its worker threads: it belongs to one scene, so a copy (a clone, an
+// Overwrite) gets none and keeps its own.
+class ScenePhysicsMutex {
+ public:
+  ScenePhysicsMutex() = default;
+  ScenePhysicsMutex(const ScenePhysicsMutex&) {}
+  ScenePhysicsMutex& operator=(const ScenePhysicsMutex&) { return *this; }
+  std::unique_ptr<std::mutex> mMutex;
+};
 
 class Scene : public TAV::ApiObject<Scene, Object> {
  public:
   TAV_DECLARE_MEMBERS(GAME_SCENE_MEMBERS)
   TAV_OBJECT_SCHEME(Scene, Object, GAME_SCENE_MEMBERS)
+  // Every member (the events too) from another scene; the mutex stays this
+  // scene's own.
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
 
-  // The Abstract step, then the scene joins the live scenes.
+  // Physics off, as for every object that is not a body of its own, and a
+  // default camera of its own.
+  Scene();
+  // The physics world goes first, then the collision queues' lock is taken
+  // and let go once (a report still running finishes) before it is freed;
+  // while the system runs the scene then leaves the game state's scenes,
+  // and its tick leaves the tick list.
+  ~Scene() override;
+  // A clone: clones of the children and of the default camera, the clone
+  // as the owner of itself and every descendant, no physics world.
+  void CopyConstructor(const Scene& source);
+  // The Object step, then the scene's per-frame step registered on
+  // "Game.Scene.SceneTick".
   void PostInit();
+  // The scene's per-frame step; nothing yet.
+  virtual void Func_SceneTick() {}
+  static Root::Callback Func__Callback_SceneTick(const TAV::StrongPtr<Scene>& This);
   // Readies the render context for the scene's views; nothing yet.
   virtual void Func_SceneDrawPrepare(const TAV::StrongPtr<OpenGL::RenderContext>& context) {}
   TAV::StrongPtr<Root::ObjectResource> Get_OwnerResource() const override;
-  // Who is told of every scene made (the game state's list of live scenes
-  // installs itself; a layer above this folder).
-  static void SetSceneBorn(void (*born)(const TAV::StrongPtr<Scene>&));
+  // While the system runs, the scene joins the game state's scenes at once
+  // or as soon as the game state is kept.
+  void Constructor();
 
-  // The scene resource the scene was made from; none for a scene a script
-  // made.
-  TAV::WeakPtr<SceneResource> mOwnerResource;
-  // The bodies of objects that left while the physics world was locked,
-  // unregistered at its next step.
+  // The stored gravity, first taken from the physics world when there is
+  // one; setting it also sets the world's.
+  const Root::Vector3& Get_Gravity();
+  void Set_Gravity(const Root::Vector3& gravity);
+  // The stored gravity alone, the physics world untouched.
+  Root::Vector3 Get_RawGravity() const { return m_Gravity; }
+  void Set_RawGravity(const Root::Vector3& gravity) { m_Gravity = gravity; }
+  // The first view that shows the scene, or none.
+  TAV::StrongPtr<View> Get_ManagedView() const;
+
+  // Bodies of detached objects, unregistered at the world's next step.
   TAV::Array<PhysicsBody> mPhysicsQueuedUnregisters;
+  ScenePhysicsMutex mPhysicsMutex;
+
+ private:
+  // Joins the game state's scenes while the system runs: at once when the
+  // game state exists, else once it is kept (a wait at the given source).
+  void JoinGameStateWhenRunning(const char* source, int line);
+  // Scenes stored before the current format cleared the target of their
+  // default camera when its background was not transparent.
+  void MigrateVersion();
 };
+
+// What a scene uses of the game state (a layer above this folder; defined
+// in state/GameState.cpp): whether the App object keeps one, adding a scene
+// to its scenes, and dropping every entry of a scene that is going.
+bool GameStateExists();
+void AddToGameState(const TAV::StrongPtr<Scene>& scene);
+void RemoveFromGameState(const Scene* scene);
 
 // clang-format off
 #define GAME_VIEW_MEMBERS(X, C)                                                        \
@@ -100,17 +185,6 @@ class View : public TAV::ApiObject<View, Object> {
   TAV_DECLARE_MEMBERS(GAME_VIEW_MEMBERS)
   TAV_OBJECT_SCHEME(View, Object, GAME_VIEW_MEMBERS)
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
-};
-
-// The default camera of the configuration, a plain value; the camera's
-// fields come with the cameras.
-#define GAME_CAMERA_MEMBERS(X, C)
-
-struct Camera : TAV::RecordType<Camera> {
-  TAV_DECLARE_MEMBERS(GAME_CAMERA_MEMBERS)
-  TAV_FIELD_EQUALITY(Camera, GAME_CAMERA_MEMBERS)
-  bool operator!=(const Camera& other) const { return !(*this == other); }
-  void Serialize(TAV::Serial* serial) {}
 };
 
 }  // namespace Game

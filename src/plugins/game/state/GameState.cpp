@@ -36,11 +36,6 @@ TAV::StrongPtr<Root::APINode> GameStateTickNode() {
   return TAV::gAPI ? g_function_Game_GameState_Tick : TAV::StrongPtr<Root::APINode>();
 }
 
-// Every scene made joins the live scenes of the game state that the
-// application keeps (the "App" value "_GameState").
-void GameStateSceneBorn(const TAV::StrongPtr<Scene>& scene);
-const bool kGameStateHearsScenes = (Scene::SetSceneBorn(&GameStateSceneBorn), true);
-
 // The configuration's hit-test rate; the default without a project or a
 // Game configuration in it.
 float GameStateHitTestRate() {
@@ -201,14 +196,18 @@ void GameState::PollMouse(GameCursor* cursor, const TAV::StrongPtr<GUI::Canvas>&
   }
 }
 
-namespace {
-
-void GameStateSceneBorn(const TAV::StrongPtr<Scene>& scene) {
-  const TAV::StrongPtr<GameState> state = TAV::DynamicCast<GameState>(AppGameStateValue());
-  if (state) state->Func__Add_Scenes(scene);
+void AddToGameState(const TAV::StrongPtr<Scene>& scene) {
+  if (const TAV::StrongPtr<GameState> state = TAV::DynamicCast<GameState>(AppGameStateValue()))
+    state->Func__Add_Scenes(scene);
 }
 
-}  // namespace
+void RemoveFromGameState(const Scene* scene) {
+  const TAV::StrongPtr<GameState> state = TAV::DynamicCast<GameState>(AppGameStateValue());
+  if (!state) return;
+  TAV::Array<TAV::WeakPtr<Scene>>& scenes = state->m_Scenes;
+  for (int i = scenes.size() - 1; i >= 0; --i)
+    if (scenes[i].RawPtr() == scene) scenes.remove(i);
+}
 
 TAV::StrongPtr<TAV::Abstract> AppGameStateValue() {
   if (!TAV::gEngine) return {};
