@@ -4,6 +4,7 @@
 #include "plugins/game/handles/GameHandles.h"
 #include "plugins/game/keybinds/Keybinds.h"
 #include "plugins/game/object/Object.h"
+#include "plugins/game/scene/Location.h"
 #include "plugins/game/scene/Scene.h"
 #include "plugins/game/state/GameCanvas.h"
 #include "plugins/game/state/GameState.h"
@@ -24,6 +25,7 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Camera>("Game.Camera"),
     TAV::ObjectClass<SceneResource, TAV::kFindsURI>("Game.SceneResource"),
     TAV::ObjectClass<Scene>("Game.Scene"),
+    TAV::StructClass<Location>("Game.Location"),
     TAV::ObjectClass<View>("Game.View"),
     TAV::StructClass<Input>("Game.Input"),
     TAV::ObjectClass<Keybind>("Game.Keybind"),
