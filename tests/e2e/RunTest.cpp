@@ -697,6 +697,33 @@ TEST(Run, TheGamePluginStartsOnItsCanvasAndTheTimerQuitsCleanly) {
   EXPECT_EQ(run.logs.find("Escape pressed"), std::string::npos) << run.logs;
 }
 
+// A stored scene resource that the Game configuration lists for the
+// window's canvas starts there: after App.Start the scene's and its
+// objects' Created scripts run in pre-order; a script that moves two of its
+// objects, one of them among no children, moves the other and logs the one
+// Error (so the exit code is 1), and the run goes on to its end. Headless
+// only: the Error would open a box on a display.
+TEST(Run, AStoredSceneStartsOnItsCanvasAndAMoveOfAStrayObjectIsRefused) {
+  const TavRun run = RunTav("gamescenes");
+  EXPECT_EQ(run.status, 1) << run.output << run.logs;
+  const std::vector<std::string> lines = LogLines(run.logs);
+  const long end = static_cast<long>(lines.size());
+  long previous = -1;
+  for (const char* line : {"App [Info] App started.", "App [Info] Created: Level", "App [Info] Created: Crate",
+                           "App [Info] Created: Lamp", "App [Info] Order after the move: Lamp, Crate.",
+                           "App [Info] Canvas shows 1 scene: Level; finished 1.", "App [Info] Quitting."}) {
+    const long index = IndexOf(lines, line);
+    EXPECT_LT(index, end) << line << "\n" << run.logs;
+    EXPECT_GT(index, previous) << line << "\n" << run.logs;
+    previous = index;
+  }
+  std::vector<std::string> reported;
+  for (const std::string& line : lines)
+    for (const char* level : {" [Warning] ", " [Error] ", " [Fatal] "})
+      if (line.find(level) != std::string::npos) reported.push_back(line);
+  EXPECT_EQ(reported, (std::vector<std::string>{"Engine [Error] Failed assertion: index != INVALID"})) << run.logs;
+}
+
 // Package images become textures on an OpenGL canvas's context (the 100 x 50
 // one padded to 128 x 64, the 2 x 2 RGB one unpadded), and a script's
 // surface gets its frame buffer; the run is clean.
