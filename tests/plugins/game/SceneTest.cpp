@@ -1,7 +1,9 @@
 // The scene model: its defaults, the stored form with the version step and
 // the processor-only RawGravity, gravity through the physics world, the
 // clone with its own camera and no physics, Overwrite keeping the scene's
-// own lock, ManagedView, and the collision lock taken once on destruction.
+// own lock, ManagedView, the collision lock taken once on destruction, and
+// what a scene answers for itself and its objects as their owner (resource,
+// script host, frozen).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -268,7 +270,7 @@ TEST_F(GameScene, DestructionLetsThePhysicsWorldGoBeforeItsLock) {
 }
 
 // A script engine whose App object may keep a game state.
-class GameSceneJoining : public GameAPI {
+class GameSceneHost : public GameAPI {
  protected:
   void SetUp() override {
     GameAPI::SetUp();
@@ -297,6 +299,8 @@ class GameSceneJoining : public GameAPI {
   StrongPtr<Game::GameState> mState;
   Root::Enum_SystemState mStateBefore{};
 };
+using GameSceneJoining = GameSceneHost;
+using GameSceneOwner = GameSceneHost;
 
 TEST_F(GameSceneJoining, WhileRunningASceneJoinsTheGameStateAtOnceOrWhenItIsKept) {
   Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);
@@ -349,6 +353,50 @@ TEST_F(GameSceneJoining, ASceneMadeWhileNotRunningNeverJoinsByItself) {
   Root::SystemInfo::Tick();
   EXPECT_FALSE(Joined(scene));
   EXPECT_FALSE(Joined(clone));
+}
+
+// An object asks the scene that is its owner instance: a scene that owns
+// itself (every clone, a resource's started copy) answers with its own
+// Resource, script host and Frozen, for itself and its objects; a scene or
+// an object without an owner answers nothing, no host and not frozen,
+// whatever the scene holds.
+TEST_F(GameSceneOwner, ASceneAnswersItsResourceHostAndFrozenOnlyAsTheOwner) {
+  const StrongPtr<Game::SceneResource> resource = Game::SceneResource::Func__New();
+  const StrongPtr<Scene> made = Scene::Func__New();
+  made->Set_Children({Game::Object::Func__New()});
+  made->m_Resource = resource;
+  made->mScriptEngine = TAV::gEngine;
+  const StrongPtr<Scene> clone = made->Func__Clone();
+  ASSERT_EQ(clone->m_Children.size(), 1);
+  struct Case {
+    const char* what;
+    StrongPtr<Root::Instance> instance;
+    bool owned;
+  };
+  const Case cases[] = {{"the made scene", made, false},
+                        {"an object of the made scene", made->m_Children[0], false},
+                        {"the clone", clone, true},
+                        {"an object of the clone", clone->m_Children[0], true}};
+  for (const bool frozen : {true, false}) {
+    made->m_Frozen = clone->m_Frozen = frozen;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (frozen ? ", frozen" : ", not frozen"));
+      EXPECT_EQ(c.instance->Get_OwnerResource().Ptr(), c.owned ? resource.Ptr() : nullptr);
+      EXPECT_EQ(c.instance->GetEngine(), c.owned ? TAV::gEngine : nullptr);
+      EXPECT_EQ(c.instance->IsFrozen(), c.owned && frozen);
+    }
+  }
+
+  // The resource's finish gives its started copy the resource and the
+  // script host current then.
+  const StrongPtr<Scene> started = Scene::Func__New()->Func__Clone();
+  started->Func__Add_Children(Game::Object::Func__New());
+  EXPECT_EQ(started->m_Children[0]->GetEngine(), nullptr);
+  resource->Func_Finish(started);
+  EXPECT_EQ(started->Get_OwnerResource().Ptr(), resource.Ptr());
+  EXPECT_EQ(started->GetEngine(), TAV::gEngine);
+  EXPECT_EQ(started->m_Children[0]->Get_OwnerResource().Ptr(), resource.Ptr());
+  EXPECT_EQ(started->m_Children[0]->GetEngine(), TAV::gEngine);
 }
 
 }  // namespace
