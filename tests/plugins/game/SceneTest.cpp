@@ -1,15 +1,19 @@
 // The scene model: its defaults, the stored form with the version step and
 // the processor-only RawGravity, gravity through the physics world, the
 // clone with its own camera and no physics, Overwrite keeping the scene's
-// own lock, ManagedView, the collision lock taken once on destruction, and
-// what a scene answers for itself and its objects as their owner (resource,
-// script host, frozen).
+// own lock, ManagedView, the collision lock taken once on destruction and
+// the order of the destruction's steps, and what a scene answers for itself
+// and its objects as their owner (resource, script host, frozen).
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GameAPIFixture.h"
+#include "RecordingPhysics.h"
 #include "base/serial/SerialXML.h"
 #include "engine/lua/Engine.h"
 #include "model/system/SystemInfo.h"
@@ -301,6 +305,7 @@ class GameSceneHost : public GameAPI {
 };
 using GameSceneJoining = GameSceneHost;
 using GameSceneOwner = GameSceneHost;
+using GameSceneDestruction = GameSceneHost;
 
 TEST_F(GameSceneJoining, WhileRunningASceneJoinsTheGameStateAtOnceOrWhenItIsKept) {
   Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);
@@ -397,6 +402,75 @@ TEST_F(GameSceneOwner, ASceneAnswersItsResourceHostAndFrozenOnlyAsTheOwner) {
   EXPECT_EQ(started->GetEngine(), TAV::gEngine);
   EXPECT_EQ(started->m_Children[0]->Get_OwnerResource().Ptr(), resource.Ptr());
   EXPECT_EQ(started->m_Children[0]->GetEngine(), TAV::gEngine);
+}
+
+// The destructor's steps in order, with a thread inside a collision report
+// holding the lock of the queues: the physics world goes first (while the
+// thread still holds the lock), then the destructor waits for the lock,
+// which the thread lets go only once the world has gone; only then does the
+// scene leave the game state and the tick list. No step waits on time: the
+// world's release wakes the thread, and the destructor's wait is the lock.
+TEST_F(GameSceneDestruction, ThePhysicsGoesThenTheLockIsAwaitedThenTheSceneLeaves) {
+  Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);
+  KeepState(true);
+  StrongPtr<Scene> scene = Scene::Func__New();
+  const void* raw = scene.Ptr();
+  // Where the scene still stands: its tick registrations and the game
+  // state's scenes (weak entries do not lock while the scene goes).
+  const auto standing = [&](const char* step) {
+    return std::string(step) + ": ticks " + std::to_string(Ticks(raw)) + ", game state's scenes " +
+           std::to_string(mState->m_Scenes.size());
+  };
+  ASSERT_EQ(standing("made"), "made: ticks 1, game state's scenes 1");
+  scene->mPhysicsMutex.mMutex = std::make_unique<std::mutex>();
+  std::mutex& queues = *scene->mPhysicsMutex.mMutex;
+
+  std::mutex guard;  // guards the three below
+  std::condition_variable changed;
+  bool held = false, worldGone = false;
+  std::vector<std::string> steps;
+  std::thread report([&] {
+    queues.lock();
+    {
+      std::unique_lock<std::mutex> lock(guard);
+      held = true;
+      changed.notify_all();
+      changed.wait(lock, [&] { return worldGone; });
+    }
+    // A destructor that did not wait for the lock would go on meanwhile and
+    // unregister the tick: a bounded spin lets that show (a waiting
+    // destructor changes nothing, so the spin runs out and the step is the
+    // same).
+    for (int i = 0; i < 10000 && Ticks(raw) == 1; ++i) std::this_thread::yield();
+    {
+      std::lock_guard<std::mutex> lock(guard);
+      steps.push_back(standing("the report lets go"));
+    }
+    queues.unlock();
+  });
+  {
+    std::unique_lock<std::mutex> lock(guard);
+    changed.wait(lock, [&] { return held; });
+  }
+  {
+    const StrongPtr<RecordingPhysics> world = TAV::NewObject<RecordingPhysics>();
+    world->mOnRelease = [&] {
+      std::lock_guard<std::mutex> lock(guard);
+      steps.push_back(standing("the world goes"));
+      worldGone = true;
+      changed.notify_all();
+    };
+    scene->m_Physics = world;
+  }
+  scene = {};
+  {
+    std::lock_guard<std::mutex> lock(guard);
+    steps.push_back(standing("the scene is gone"));
+  }
+  report.join();
+  EXPECT_EQ(steps, (std::vector<std::string>{"the world goes: ticks 1, game state's scenes 1",
+                                             "the report lets go: ticks 1, game state's scenes 1",
+                                             "the scene is gone: ticks 0, game state's scenes 0"}));
 }
 
 }  // namespace
