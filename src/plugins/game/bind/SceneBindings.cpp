@@ -1,5 +1,4 @@
-// The binding source of Game.SceneResource, Game.Scene,
-// Game.View and Game.Camera.
+// The binding source of Game.SceneResource, Game.Scene and Game.View.
 #include "plugins/game/bind/GameEntries.h"
 #include "plugins/game/scene/Scene.h"
 #include "plugins/game/state/GameCanvas.h"
@@ -13,7 +12,6 @@ std::span<const TAV::BindingEntry> SceneBindingEntries() {
       GAME_RESOURCE_ENTRIES(SceneResource, "Game.SceneResource", GAME_SCENE_RESOURCE_MEMBERS)
       GAME_CLASS_ENTRIES(Scene, "Game.Scene", GAME_SCENE_MEMBERS)
       GAME_CLASS_ENTRIES(View, "Game.View", GAME_VIEW_MEMBERS)
-      GAME_CLASS_ENTRIES(Camera, "Game.Camera", GAME_CAMERA_MEMBERS)
       // clang-format on
   });
   return kEntries;

@@ -127,8 +127,6 @@ TAV::StrongPtr<View> Scene::Get_ManagedView() const {
   return m_FocusedViews.empty() ? TAV::StrongPtr<View>() : m_FocusedViews[0].lock();
 }
 
-TAV::StrongPtr<Root::ObjectResource> Scene::Get_OwnerResource() const { return m_Resource.lock(); }
-
 void SceneResource::Func_ApplyDefault() {
   Func__Add_Formats(Root::RFInternal::Func__New());
   Set_Type(Scene::sType);
@@ -142,7 +140,10 @@ Root::ObjectResource::InstancePtr SceneResource::Func_GetNextInstance(const TAV:
 }
 
 void SceneResource::Func_Finish(const TAV::StrongPtr<TAV::Abstract>& root) {
-  if (const TAV::StrongPtr<Scene> scene = TAV::DynamicCast<Scene>(root)) scene->m_Resource = GetThis();
+  if (const TAV::StrongPtr<Scene> scene = TAV::DynamicCast<Scene>(root)) {
+    scene->m_Resource = GetThis();
+    scene->mScriptEngine = TAV::gEngine;
+  }
 }
 
 }  // namespace Game

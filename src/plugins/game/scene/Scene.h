@@ -5,8 +5,10 @@
 // RenderOrderIndex; it raises Opened when its first view arrives, Closed
 // when its last one leaves (the game canvas decides both) and Resized with
 // its canvas. A scene made while the system runs joins the live scenes of
-// the game state. A scene's owner resource is the scene resource it was
-// made from. A view is the object that draws a scene on a game canvas:
+// the game state. A scene that owns itself (a clone, a resource's started
+// copy) answers for itself and its objects with its own Resource, script
+// host and Frozen; one without an owner instance answers nothing, no host
+// and not frozen, like any object. A view is the object that draws a scene on a game canvas:
 // its focused scene, the scenes drawn above and below it, and the canvas
 // it belongs to. The scene objects and their resources extend these
 // classes.
@@ -43,8 +45,8 @@ class SceneResource : public TAV::ApiObject<SceneResource, Root::ObjectResource>
   void Func_ApplyDefault() override;
   // The scene itself, then nothing; nothing for an object that is no scene.
   InstancePtr Func_GetNextInstance(const TAV::StrongPtr<TAV::Abstract>& root, const InstancePtr& current) override;
-  // The started copy answers this resource as its owner resource (its
-  // Resource).
+  // The started copy (its own owner) answers this resource as its owner
+  // resource (its Resource) and runs on the current script host.
   void Func_Finish(const TAV::StrongPtr<TAV::Abstract>& root) override;
 };
 
@@ -133,7 +135,6 @@ class Scene : public TAV::ApiObject<Scene, Object> {
   static Root::Callback Func__Callback_SceneTick(const TAV::StrongPtr<Scene>& This);
   // Readies the render context for the scene's views; nothing yet.
   virtual void Func_SceneDrawPrepare(const TAV::StrongPtr<OpenGL::RenderContext>& context) {}
-  TAV::StrongPtr<Root::ObjectResource> Get_OwnerResource() const override;
   // While the system runs, the scene joins the game state's scenes at once
   // or as soon as the game state is kept.
   void Constructor();
@@ -148,6 +149,9 @@ class Scene : public TAV::ApiObject<Scene, Object> {
   // The first view that shows the scene, or none.
   TAV::StrongPtr<View> Get_ManagedView() const;
 
+  // The script host that the scene resource's finish step found current;
+  // the scene and its objects run their events on it (GetEngine).
+  TAV::Engine* mScriptEngine = nullptr;
   // Bodies of detached objects, unregistered at the world's next step.
   TAV::Array<PhysicsBody> mPhysicsQueuedUnregisters;
   ScenePhysicsMutex mPhysicsMutex;
