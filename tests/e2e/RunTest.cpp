@@ -251,16 +251,34 @@ TEST(Run, AScriptMakesAGameConfigurationAndAGameState) {
                           "App [Info] A clone of the configuration stores the same text: true."});
 }
 
-// A scene and objects from Lua: an object's defaults, world values through a
-// parent that passes on its position only, and an object added to a second
-// parent, which takes it from the first; the run is clean.
-TEST(Run, AScriptBuildsASceneOfObjects) {
-  ExpectACleanRunLogging("gameobjects",
-                         {"App [Info] Defaults: scale (1, 1, 1), physics type 3, visible 1, selectable 1, tick "
-                          "interval 0.015.",
-                          "App [Info] World position without propagation: (1, 0, 0).",
-                          "App [Info] World position with the parent position: (11, 0, 0), world scale (1, 1, 1).",
-                          "App [Info] Second parent: first has 0, second has 1, parent Other, all children 3."});
+// A project listing GUI, OpenGL and Game (started on the window's canvas)
+// builds a scene, objects and cameras from Lua: the scene joins the running
+// game's scenes, an object's defaults, world values through a parent that
+// passes on its position only, an object added to a second parent, which
+// takes it from the first, a camera's defaults (the VR switches through
+// their branch nodes too), the scene's own camera, and a camera placed under
+// a parent; the run is clean.
+void ExpectASceneOfObjectsAndCameras() {
+  ExpectACleanRunLogging(
+      "gameobjects",
+      {"App [Info] Game state: 1 canvas, 1 scene.",
+       "App [Info] Defaults: scale (1, 1, 1), physics type 3, visible 1, selectable 1, tick interval 0.015.",
+       "App [Info] World position without propagation: (1, 0, 0).",
+       "App [Info] World position with the parent position: (11, 0, 0), world scale (1, 1, 1).",
+       "App [Info] Second parent: first has 0, second has 1, parent Other, all children 3.",
+       "App [Info] Camera defaults: orthogonal true, field of view 1.570796012878418, range 32 to 8192, distance 600, "
+       "clears nothing true, VR force perspective 0 (branch 0), clamp orientation 1 (branch 1).",
+       "App [Info] Scene camera: distance 600, range 32 to 8192.",
+       "App [Info] Camera placed: perspective true, target offset (0, 0, 5), world position (2, 3, 0), all children "
+       "4."});
+}
+
+TEST(Run, AScriptBuildsASceneOfObjectsAndCameras) { ExpectASceneOfObjectsAndCameras(); }
+
+TEST(UnderX, AScriptBuildsASceneOfObjectsAndCameras) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display";
+  ExpectASceneOfObjectsAndCameras();
 }
 
 // A project that does not start the Game plug-in makes a keybind set from

@@ -1,5 +1,5 @@
-// The binding source of Game.SceneResource, Game.Location, Game.Scene,
-// Game.View and Game.Camera.
+// The binding source of Game.SceneResource, Game.Location, Game.Scene and
+// Game.View.
 #include "plugins/game/bind/GameEntries.h"
 #include "plugins/game/scene/Location.h"
 #include "plugins/game/scene/Scene.h"
@@ -15,7 +15,6 @@ std::span<const TAV::BindingEntry> SceneBindingEntries() {
       GAME_CLASS_ENTRIES(Location, "Game.Location", GAME_LOCATION_MEMBERS)
       GAME_CLASS_ENTRIES(Scene, "Game.Scene", GAME_SCENE_MEMBERS)
       GAME_CLASS_ENTRIES(View, "Game.View", GAME_VIEW_MEMBERS)
-      GAME_CLASS_ENTRIES(Camera, "Game.Camera", GAME_CAMERA_MEMBERS)
       // clang-format on
   });
   return kEntries;

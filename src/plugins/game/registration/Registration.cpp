@@ -37,8 +37,9 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<GameState>("Game.GameState"),
 };
 
-constexpr TAV::EntryList kBindingSources[] = {&ConfigBindingEntries, &ObjectBindingEntries, &SceneBindingEntries, &KeybindsBindingEntries,
-                                              &StateBindingEntries, &LifecycleBindingEntries};
+constexpr TAV::EntryList kBindingSources[] = {&ConfigBindingEntries,   &ObjectBindingEntries,   &CameraBindingEntries,
+                                              &SceneBindingEntries,    &KeybindsBindingEntries, &StateBindingEntries,
+                                              &LifecycleBindingEntries};
 
 const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GAME_NAMED_HANDLES)};
 

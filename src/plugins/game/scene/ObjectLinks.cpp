@@ -16,7 +16,7 @@ TAV::StrongPtr<Physics> PhysicsOf(const Scene& scene) { return scene.m_Physics; 
 
 bool IsFrozen(const Scene& scene) { return scene.m_Frozen; }
 
-TAV::StrongPtr<Root::ObjectResource> ResourceOf(const Scene& scene) { return scene.Get_OwnerResource(); }
+TAV::StrongPtr<Root::ObjectResource> ResourceOf(const Scene& scene) { return scene.m_Resource.lock(); }
 
 TAV::Engine* EngineOf(const Scene& scene) { return scene.mScriptEngine; }
 

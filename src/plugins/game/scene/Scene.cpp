@@ -122,6 +122,4 @@ TAV::StrongPtr<View> Scene::Get_ManagedView() const {
   return m_FocusedViews.empty() ? TAV::StrongPtr<View>() : m_FocusedViews[0].lock();
 }
 
-TAV::StrongPtr<Root::ObjectResource> Scene::Get_OwnerResource() const { return m_Resource.lock(); }
-
 }  // namespace Game

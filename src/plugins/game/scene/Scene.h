@@ -5,8 +5,10 @@
 // RenderOrderIndex; it raises Opened when its first view arrives, Closed
 // when its last one leaves (the game canvas decides both) and Resized with
 // its canvas. A scene made while the system runs joins the live scenes of
-// the game state. A scene's owner resource is the scene resource it was
-// made from. A view is the object that draws a scene on a game canvas:
+// the game state. A scene that owns itself (a clone, a resource's started
+// copy) answers for itself and its objects with its own Resource, script
+// host and Frozen; one without an owner instance answers nothing, no host
+// and not frozen, like any object. A view is the object that draws a scene on a game canvas:
 // its focused scene, the scenes drawn above and below it, and the canvas
 // it belongs to. The scene objects and their resources extend these
 // classes.
@@ -166,7 +168,6 @@ class Scene : public TAV::ApiObject<Scene, Object> {
   static Root::Callback Func__Callback_SceneTick(const TAV::StrongPtr<Scene>& This);
   // Readies the render context for the scene's views; nothing yet.
   virtual void Func_SceneDrawPrepare(const TAV::StrongPtr<OpenGL::RenderContext>& context) {}
-  TAV::StrongPtr<Root::ObjectResource> Get_OwnerResource() const override;
   // While the system runs, the scene joins the game state's scenes at once
   // or as soon as the game state is kept.
   void Constructor();
