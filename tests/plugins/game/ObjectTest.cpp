@@ -11,9 +11,11 @@
 
 #include "GameAPIFixture.h"
 #include "RecordingPhysics.h"
+#include "base/SerialMembers.h"
 #include "base/serial/SerialBinary.h"
 #include "base/serial/SerialXML.h"
 #include "kit/LogCapture.h"
+#include "kit/SmallAPI.h"
 #include "model/script/Script.h"
 #include "model/system/SystemInfo.h"
 #include "plugins/game/object/Object.h"
@@ -57,8 +59,44 @@ void ExpectNear(const Vector3& got, const Vector3& want) {
   EXPECT_NEAR(got.m_Z, want.m_Z, 1e-4f);
 }
 
-// A quarter turn about Z.
+void ExpectNear(const Root::Box& got, const Root::Box& want) {
+  ExpectNear(Vector3(got.m_X, got.m_Y, got.m_Z), Vector3(want.m_X, want.m_Y, want.m_Z));
+  ExpectNear(Vector3(got.m_Width, got.m_Height, got.m_Depth), Vector3(want.m_Width, want.m_Height, want.m_Depth));
+}
+
+float Length(const Vector3& v) { return std::sqrt(v.m_X * v.m_X + v.m_Y * v.m_Y + v.m_Z * v.m_Z); }
+
+// A quarter turn about Z, and one about X.
 const Vector4 kQuarterZ(0.f, 0.f, std::sqrt(0.5f), std::sqrt(0.5f));
+const Vector4 kQuarterX(std::sqrt(0.5f), 0.f, 0.f, std::sqrt(0.5f));
+
+// Stand-ins for the object kinds whose classes sit above the object's
+// folder: registered below under their names (Game.Light, Game.Label,
+// Game.Hologram) and, for the light, a class derived from it.
+template <int N> class NamedKind : public TAV::ApiObject<NamedKind<N>, Object> {};
+using StandInLight = NamedKind<0>;
+using StandInLabel = NamedKind<1>;
+using StandInHologram = NamedKind<2>;
+class StandInSpotLight : public TAV::ApiObject<StandInSpotLight, StandInLight> {};
+
+class GameObjectKinds : public GameAPI {
+ protected:
+  void SetUp() override {
+    GameAPI::SetUp();
+    const NodePtr game = Node("Game");
+    AddNode(game, Kind::E_class, "Light", "Game.Object");
+    AddNode(game, Kind::E_class, "Label", "Game.Object");
+    AddNode(game, Kind::E_class, "Hologram", "Game.Object");
+    AddNode(game, Kind::E_class, "StandInSpotLight", "Game.Light");
+    mAPI->RegisterType<StandInLight>("Game.Light");
+    mAPI->RegisterType<StandInLabel>("Game.Label");
+    mAPI->RegisterType<StandInHologram>("Game.Hologram");
+    mAPI->RegisterType<StandInSpotLight>("Game.StandInSpotLight");
+    // As after any change of the registry's nodes, what was found in it
+    // before is forgotten.
+    mAPI->ClearCaches();
+  }
+};
 
 TEST_F(GameObject, ParentsPassOnOnlyWhatTheyPropagate) {
   StrongPtr<Object> root = Named("root");
@@ -104,6 +142,92 @@ TEST_F(GameObject, ParentsPassOnOnlyWhatTheyPropagate) {
   EXPECT_EQ(parent->Get_MatrixNest(), Root::Matrix4x4::Func_Multiply(parent->Get_MatrixLocal(), above));
   EXPECT_EQ(parent->Get_MatrixWorld(), Root::Matrix4x4::Func_CreateTransformation(
                                            Vector3(10, 0, 0), Vector3(2, 2, 2), kQuarterZ, above));
+}
+
+// A light, a label, a hologram or a class derived from one draws at its own
+// size: its world matrix leaves its scale out, while what it hands down to
+// its children, passing on all three components, keeps it.
+TEST_F(GameObjectKinds, LightsLabelsAndHologramsLeaveTheirScaleOutOfTheWorldMatrix) {
+  struct Case {
+    const char* kind;
+    StrongPtr<Object> (*make)();
+    float worldReach;  // of a unit step under the world matrix
+  };
+  const Case cases[] = {
+      {"Game.Object", [] { return Object::Func__New(); }, 6.f},
+      {"Game.Speaker", [] { return StrongPtr<Object>(Game::Speaker::Func__New()); }, 6.f},
+      {"Game.Light", [] { return StrongPtr<Object>(StandInLight::Func__New()); }, 3.f},
+      {"Game.Label", [] { return StrongPtr<Object>(StandInLabel::Func__New()); }, 3.f},
+      {"Game.Hologram", [] { return StrongPtr<Object>(StandInHologram::Func__New()); }, 3.f},
+      {"Game.StandInSpotLight", [] { return StrongPtr<Object>(StandInSpotLight::Func__New()); }, 3.f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    StrongPtr<Object> parent = Named("parent");
+    parent->m_PropagatePosition = parent->m_PropagateScale = parent->m_PropagateOrientation = true;
+    parent->Set_RawPosition(Vector3(10, 0, 0));
+    parent->Set_RawScale(Vector3(3, 3, 3));
+    StrongPtr<Object> object = c.make();
+    ASSERT_EQ(object->GetType(false).lock(), Node(c.kind));
+    parent->Func__Add_Children(object);
+    object->m_PropagatePosition = object->m_PropagateScale = object->m_PropagateOrientation = true;
+    object->Set_RawPosition(Vector3(1, 0, 0));
+    object->Set_RawScale(Vector3(2, 2, 2));
+    object->Set_RawOrientation(kQuarterZ);
+
+    const Root::Matrix4x4& world = object->Get_MatrixWorld();
+    const Vector3 origin = world.Func_TransformPosition(Vector3());
+    ExpectNear(origin, Vector3(13, 0, 0));
+    const Vector3 step = Root::Vector3::Func_Subtract(world.Func_TransformPosition(Vector3(1, 0, 0)), origin);
+    EXPECT_NEAR(Length(step), c.worldReach, 1e-4f);
+    ExpectNear(step, Vector3(0, c.worldReach, 0));
+    // The nest carries the scale for every kind: the local matrix under the
+    // parent's nest.
+    const Root::Matrix4x4& nest = object->Get_MatrixNest();
+    ExpectNear(nest.Func_TransformPosition(Vector3()), Vector3(13, 0, 0));
+    EXPECT_NEAR(Length(Root::Vector3::Func_Subtract(nest.Func_TransformPosition(Vector3(1, 0, 0)), origin)), 6.f,
+                1e-4f);
+    EXPECT_EQ(object->Get_ScaleWorld(), Vector3(6, 6, 6));
+  }
+}
+
+// The world box: the object's box scaled by ScaleWorld (a hologram's left
+// at its own size), turned by the stored orientation (not the world one)
+// and moved to the stored position in the world (not the body's).
+TEST_F(GameObjectKinds, TheWorldBoxIsScaledTurnedByTheStoredOrientationAndPlacedAtTheStoredPosition) {
+  struct Case {
+    const char* kind;
+    StrongPtr<Object> (*make)();
+    Root::Box world;
+  };
+  const Case cases[] = {
+      {"Game.Object", [] { return Object::Func__New(); }, Root::Box(10, 0, 0, 2, 2, 6)},
+      {"Game.Hologram", [] { return StrongPtr<Object>(StandInHologram::Func__New()); }, Root::Box(11, 0, 0, 1, 1, 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    StrongPtr<RecordingPhysics> physics = TAV::NewObject<RecordingPhysics>();
+    physics->mBodyPosition = Vector3(100, 100, 100);
+    physics->mBodyOrientation = kQuarterX;
+    StrongPtr<Scene> scene = NamedScene("S", physics);
+    // The parent hands down position, scale and a quarter turn about X.
+    StrongPtr<Object> parent = Named("parent");
+    parent->m_PhysicsType = Enum_PhysicsType::E_Disabled;
+    parent->m_PropagatePosition = parent->m_PropagateScale = parent->m_PropagateOrientation = true;
+    parent->Set_RawPosition(Vector3(10, 0, 0));
+    parent->Set_RawScale(Vector3(2, 2, 2));
+    parent->Set_RawOrientation(kQuarterX);
+    scene->Func__Add_Children(parent);
+    // A dynamic body elsewhere: only the stored values count.
+    StrongPtr<Object> object = c.make();
+    parent->Func__Add_Children(object);
+    object->Set_RawPosition(Vector3(1, 0, 0));
+    object->Set_RawScale(Vector3(1, 1, 3));
+    object->Set_RawOrientation(kQuarterZ);
+    object->Set_BoundingBox(Root::Box(0, 0, 0, 1, 1, 1));
+    ExpectNear(object->Get_BoundingBoxWorld(), c.world);
+    EXPECT_EQ(object->Get_RawPosition(), Vector3(1, 0, 0));
+  }
 }
 
 TEST_F(GameObject, TheBodyBacksPositionUnlessItsChangeIsQueuedAndVelocityAlways) {
