@@ -462,6 +462,103 @@ TEST_F(GameObject, CreatedFiresOnAttachingOnlyInARunningUnfrozenScene) {
   }
 }
 
+// What Created's handler leaves behind decides whether the script chained
+// to it runs: not once the handler cancelled the event, nor once the object
+// has gone with it (its parent let it go and nothing else held it).
+StrongPtr<Object>* gCreatedHolder = nullptr;
+int gChainedRuns = 0;
+void LeaveAlone(StrongPtr<TAV::Abstract>, StrongPtr<TAV::Abstract>, const TAV::Array<Root::Variant>&) {}
+void Cancel(StrongPtr<TAV::Abstract>, StrongPtr<TAV::Abstract>, const TAV::Array<Root::Variant>&) {
+  Root::SystemInfo::Set_CancelEvent(true);
+}
+void LetGo(StrongPtr<TAV::Abstract> object, StrongPtr<TAV::Abstract>, const TAV::Array<Root::Variant>&) {
+  TAV::DynamicCast<Object>(object)->m_Parent.lock()->Func__Clear_Children();
+  gCreatedHolder->reset();
+}
+void CountChained(StrongPtr<TAV::Abstract>, StrongPtr<TAV::Abstract>, const TAV::Array<Root::Variant>&) {
+  ++gChainedRuns;
+}
+
+TEST_F(GameObject, CreatedsChainedScriptRunsUnlessTheHandlerCancelledOrTheObjectWent) {
+  struct Case {
+    const char* handler;
+    Root::Script::InternalFunction function;
+    int chained;
+  };
+  const Case cases[] = {{"nothing", &LeaveAlone, 1}, {"cancel", &Cancel, 0}, {"let go", &LetGo, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.handler);
+    StrongPtr<Scene> scene = NamedScene("S", {});
+    scene->m_Frozen = false;
+    StrongPtr<Object> holder = Named("H");
+    scene->Func__Add_Children(holder);
+    StrongPtr<Object> object = Named("A");
+    const TAV::WeakPtr<Object> watched = object;
+    const StrongPtr<Root::Script> chained =
+        Root::Script::NewScript(Root::Enum_ScriptLanguage::E_Internal, &CountChained, "");
+    object->evt_Created = Root::Script::NewScript(Root::Enum_ScriptLanguage::E_Internal, c.function, "");
+    object->evt_Created->m_LinkedScript = chained;
+    gCreatedHolder = &object;
+    gChainedRuns = 0;
+    holder->Func__Add_Children(object);
+    EXPECT_EQ(gChainedRuns, c.chained);
+    EXPECT_EQ(watched.expired(), c.function == &LetGo);
+    Root::SystemInfo::Set_CancelEvent(false);
+  }
+  gCreatedHolder = nullptr;
+}
+
+// An object answers its resource, script host and frozen state from the
+// scene that owns it (its OwnerInstance), and runs its handlers on that
+// host; without an owner scene (none, gone, or an owner that is no scene)
+// it answers none, none and not frozen.
+TEST_F(GameObject, AnObjectAnswersFromItsOwnerScene) {
+  TAV::Engine host;
+  const StrongPtr<Game::SceneResource> resource = Game::SceneResource::Func__New();
+  StrongPtr<Scene> owner = NamedScene("Owner", {});
+  owner->m_Resource = resource;
+  owner->mScriptEngine = &host;
+  owner->m_Frozen = false;
+  StrongPtr<Scene> gone = NamedScene("Gone", {});
+  const StrongPtr<Object> other = Named("Other");
+  struct Case {
+    const char* owner;
+    TAV::WeakPtr<Root::Instance> instance;
+    bool answers;
+  };
+  const Case cases[] = {
+      {"none", {}, false}, {"scene", owner, true}, {"gone", gone, false}, {"no scene", other, false}};
+  gone.reset();
+  ASSERT_TRUE(cases[2].instance.expired());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.owner);
+    StrongPtr<Object> object = Named("A");
+    object->m_OwnerInstance = c.instance;
+    EXPECT_EQ(object->Get_OwnerResource().Ptr(), c.answers ? resource.Ptr() : nullptr);
+    EXPECT_EQ(object->GetEngine(), c.answers ? &host : nullptr);
+    EXPECT_FALSE(object->IsFrozen());
+  }
+  StrongPtr<Object> object = Named("A");
+  object->m_OwnerInstance = owner;
+  owner->m_Frozen = true;
+  EXPECT_TRUE(object->IsFrozen());
+  owner->m_Frozen = false;
+
+  // Created runs on the owner scene's host, and the host before it is
+  // current again after.
+  static TAV::Engine* sHandlerEngine = nullptr;
+  TAV::Engine* const current = TAV::gEngine;
+  object->evt_Created = Root::Script::NewScript(
+      Root::Enum_ScriptLanguage::E_Internal,
+      [](StrongPtr<TAV::Abstract>, StrongPtr<TAV::Abstract>, const TAV::Array<Root::Variant>&) {
+        sHandlerEngine = TAV::gEngine;
+      },
+      "");
+  owner->Func__Add_Children(object);
+  EXPECT_EQ(sHandlerEngine, &host);
+  EXPECT_EQ(TAV::gEngine, current);
+}
+
 TEST_F(GameObject, TheStoredFormKeepsTheValuesAndTheChildrenAndReadsTheDefaults) {
   const StrongPtr<Object> plain = ReadXMLText<Object>("<Root><Object><Game.Object/></Object></Root>");
   ASSERT_TRUE(plain);

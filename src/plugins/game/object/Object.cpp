@@ -429,21 +429,26 @@ void Object::Func__Clear_Children() {
 
 void Object::AttachChild(const TAV::StrongPtr<Object>& child) {
   const TAV::StrongPtr<Scene> oldScene = child->Get_Scene();
-  const TAV::Array<TAV::StrongPtr<Object>> moved = MovedSubtree(child);
-  if (!child->m_OwnerInstance.lock()) {
-    for (const auto& object : moved) object->m_OwnerInstance = m_OwnerInstance;
-  }
-  child->m_Parent = GetThis();
-  const TAV::StrongPtr<Scene> newScene = child->Get_Scene();
-  if (oldScene && oldScene != newScene) LeaveScenePhysics(*oldScene, moved);
-  if (newScene && newScene != oldScene) {
-    if (const TAV::StrongPtr<Physics> physics = scene_links::PhysicsOf(*newScene)) {
-      const bool locked = physics->Func_IsLocked();
-      for (const auto& object : moved) {
-        if (locked) {
-          scene_links::QueueRegister(*newScene, object);
-        } else {
-          physics->Func_RegisterObject(object);
+  TAV::StrongPtr<Scene> newScene;
+  {
+    // The subtree is held only for these steps: Created's handler may let
+    // the child go, and the script chained to it then does not run.
+    const TAV::Array<TAV::StrongPtr<Object>> moved = MovedSubtree(child);
+    if (!child->m_OwnerInstance.lock()) {
+      for (const auto& object : moved) object->m_OwnerInstance = m_OwnerInstance;
+    }
+    child->m_Parent = GetThis();
+    newScene = child->Get_Scene();
+    if (oldScene && oldScene != newScene) LeaveScenePhysics(*oldScene, moved);
+    if (newScene && newScene != oldScene) {
+      if (const TAV::StrongPtr<Physics> physics = scene_links::PhysicsOf(*newScene)) {
+        const bool locked = physics->Func_IsLocked();
+        for (const auto& object : moved) {
+          if (locked) {
+            scene_links::QueueRegister(*newScene, object);
+          } else {
+            physics->Func_RegisterObject(object);
+          }
         }
       }
     }

@@ -13,10 +13,9 @@ TAV::StrongPtr<Physics> PhysicsOf(const Scene& scene) { return scene.m_Physics; 
 
 bool IsFrozen(const Scene& scene) { return scene.m_Frozen; }
 
-TAV::StrongPtr<Root::ObjectResource> ResourceOf(const Scene& scene) { return scene.Get_OwnerResource(); }
+TAV::StrongPtr<Root::ObjectResource> ResourceOf(const Scene& scene) { return scene.m_Resource.lock(); }
 
-// Scenes keep no script host of their own yet.
-TAV::Engine* EngineOf(const Scene& scene) { return nullptr; }
+TAV::Engine* EngineOf(const Scene& scene) { return scene.mScriptEngine; }
 
 void QueueRegister(Scene& scene, const TAV::StrongPtr<Object>& object) { scene.Func__Add_PhysicsQueuedRegisters(object); }
 

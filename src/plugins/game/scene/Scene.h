@@ -148,6 +148,9 @@ class Scene : public TAV::ApiObject<Scene, Object> {
   // The first view that shows the scene, or none.
   TAV::StrongPtr<View> Get_ManagedView() const;
 
+  // The script host the scene's objects run their handlers on; none until
+  // the scene resource that finishes the scene sets it.
+  TAV::Engine* mScriptEngine = nullptr;
   // Bodies of detached objects, unregistered at the world's next step.
   TAV::Array<PhysicsBody> mPhysicsQueuedUnregisters;
   ScenePhysicsMutex mPhysicsMutex;
