@@ -1,8 +1,12 @@
-// Game objects: world values and matrices over parent chains, the values a
-// physics body backs, the settings that reach the back-end, attaching and
-// detaching children with the calls they make on the scenes' physics (a
-// recording back-end), the child order helpers, the Created event by the
-// system's state, the stored form and clones.
+// Game objects: world values and matrices over parent chains (and what the
+// kinds above the object's folder change of them, through stand-in classes
+// registered by those kinds' names), the values a physics body backs, the
+// settings that reach the back-end, attaching and detaching children with
+// the calls they make on the scenes' physics (a recording back-end), the
+// child order helpers, the Created event by the system's state and what its
+// handler leaves behind, what an object answers from its owner scene, the
+// stored form (the hologram parameters' Drawing flags on a record of their
+// own) and clones.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -625,28 +629,129 @@ TEST_F(GameObject, EnumerationMembersAreStoredByName) {
     ASSERT_TRUE(read) << c.attributes;
     EXPECT_EQ(read->m_PhysicsType, c.type) << c.attributes;
     EXPECT_EQ(static_cast<int>(read->m_PhysicsRotate), c.rotate) << c.attributes;
-    if (c.level >= 0) EXPECT_TRUE(log.Has(c.level, c.report)) << testing::PrintToString(log.Messages());
+    if (c.level >= 0) {
+      EXPECT_TRUE(log.Has(c.level, c.report)) << testing::PrintToString(log.Messages());
+    }
   }
 }
 
-TEST_F(GameObject, AnOversizedChildrenCountIsRefused) {
+// The hologram parameters' Drawing member as their class declares it: a
+// flags set over the plug-in's DrawingFlags names, Tinted, Lit and Depth
+// (13) by default, through the same member rows as every class.
+// clang-format off
+#define TEST_DRAWING_RECORD_MEMBERS(X, C)                                                          \
+  X(C, FIELD, Drawing, Enum_DrawingFlags, static_cast<Enum_DrawingFlags>(13), kept, field)
+// clang-format on
+struct DrawingRecord : TAV::RecordType<DrawingRecord> {
+  TAV_MEMBER_FLAGS(DrawingFlags, GAME_DRAWING_FLAGS_NAMES);
+  TAV_DECLARE_MEMBERS(TEST_DRAWING_RECORD_MEMBERS)
+  void Serialize(TAV::Serial* serial) { TAV_SERIALIZE_FIELDS(TEST_DRAWING_RECORD_MEMBERS) }
+};
+TAV_MEMBER_ENUM_NAMES(DrawingRecord, DrawingFlags, GAME_DRAWING_FLAGS_NAMES);
+
+// Written: the names of the set bits joined by ",", nothing at the default.
+// Read: the default without an entry; an entry starts from no bit and sets
+// the bit of each name, an unknown one skipped with its Verbose line (a
+// plain enumeration's unknown name keeps its default instead, above).
+TEST_F(GameObject, HologramDrawingFlagsAreStoredByName) {
+  using Flags = DrawingRecord::Enum_DrawingFlags;
+  EXPECT_EQ(int(Flags::E_Tinted) | int(Flags::E_Lit) | int(Flags::E_Depth), 13);
+  struct Written {
+    int drawing;
+    const char* entry;  // null for none
+  };
+  const Written written[] = {{13, nullptr}, {9, "Drawing=\"Tinted,Depth\""}, {2, "Drawing=\"Smooth\""},
+                             {0, "Drawing=\"\""}};
+  for (const Written& w : written) {
+    DrawingRecord record;
+    record.m_Drawing = static_cast<Flags>(w.drawing);
+    TAV::SerialXMLWrite xml;
+    record.Serialize(&xml);
+    const String text = xml.GetText();
+    if (w.entry) {
+      EXPECT_NE(text.find(w.entry), String::npos) << text;
+    } else {
+      EXPECT_EQ(text.find("Drawing"), String::npos) << text;
+    }
+    DrawingRecord back;
+    back.m_Drawing = Flags{};
+    TAV::SerialXMLRead reader;
+    reader.Parse(text);
+    back.Serialize(&reader);
+    EXPECT_EQ(static_cast<int>(back.m_Drawing), w.drawing) << text;
+  }
+
+  struct Read {
+    const char* attributes;
+    int drawing;
+    const char* report;  // at Verbose, null for none
+  };
+  const Read reads[] = {
+      {"", 13, nullptr},
+      {"Drawing=\"Tinted,Depth\"", 9, nullptr},
+      {"Drawing=\"Depth,Tinted\"", 9, nullptr},
+      {"Drawing=\"Tinted,Glossy\"", 1, "Unknown XML flag constant for 'Drawing': Glossy."},
+      {"Drawing=\"Glossy\"", 0, "Unknown XML flag constant for 'Drawing': Glossy."},
+  };
+  for (const Read& r : reads) {
+    SCOPED_TRACE(r.attributes);
+    TAV::SerialXMLRead reader;
+    reader.Parse(String("<Root ") + r.attributes + "/>");
+    LogCapture log;
+    DrawingRecord record;
+    record.Serialize(&reader);
+    EXPECT_EQ(static_cast<int>(record.m_Drawing), r.drawing);
+    if (r.report) {
+      EXPECT_TRUE(log.Has(TAV::Level::Verbose, r.report)) << testing::PrintToString(log.Messages());
+    } else {
+      EXPECT_EQ(log.Count(), 0u) << testing::PrintToString(log.Messages());
+    }
+  }
+}
+
+// The serialiser's bound on element counts holds for both arrays that an
+// object stores: a count too large is refused with its member's name.
+TEST_F(GameObject, AnOversizedChildrenOrForcesCountIsRefused) {
   StrongPtr<Object> object = Named("Marker");
+  Game::PhysicsForce force;
+  force.m_Velocity = Vector3(1234.5f, 0, 0);
+  object->m_Forces.push_back(force);
   String data;
   TAV::SerialBinaryWrite writer(&data);
   StrongPtr<TAV::Abstract> written = object;
   writer.SerializeDynamic("Object", written);
-  // The children's count is the first count after the type name.
+  // The children's count is the first count after the type name; the
+  // forces' comes before their only element, whose first member (its
+  // velocity, marked) opens with a count of its own.
   const size_t type = data.find("Game.Object");
   ASSERT_NE(type, String::npos);
-  const size_t count = data.find(String(4, '\0'), type + 11);
-  ASSERT_NE(count, String::npos);
-  data.replace(count, 4, String("\x00\x00\x00\x7f", 4));
-  LogCapture log;
-  TAV::SerialBinaryRead reader(&data);
-  StrongPtr<TAV::Abstract> read;
-  reader.SerializeDynamic("Object", read);
-  EXPECT_TRUE(log.Has(TAV::Level::Error, "Invalid count value for Children: 2130706432"))
-      << testing::PrintToString(log.Messages());
+  const size_t children = data.find(String(4, '\0'), type + 11);
+  ASSERT_NE(children, String::npos);
+  const float marked = force.m_Velocity.m_X;
+  const size_t element = data.find(String(reinterpret_cast<const char*>(&marked), sizeof(marked)));
+  ASSERT_NE(element, String::npos);
+  ASSERT_GE(element, 8u);
+  const size_t forces = element - 8;
+  ASSERT_EQ(data.substr(forces, 8), String("\x01\x00\x00\x00\x01\x00\x00\x00", 8));
+  struct Case {
+    size_t count;
+    const char* message;
+  };
+  const Case cases[] = {{children, "Invalid count value for Children: 2130706432"},
+                        {forces, "Invalid count value for Forces: 2130706432"}};
+  for (const Case& c : cases) {
+    String changed = data;
+    changed.replace(c.count, 4, String("\x00\x00\x00\x7f", 4));
+    LogCapture log;
+    TAV::SerialBinaryRead reader(&changed);
+    StrongPtr<TAV::Abstract> read;
+    reader.SerializeDynamic("Object", read);
+    EXPECT_TRUE(log.Has(TAV::Level::Error, c.message)) << testing::PrintToString(log.Messages());
+    const StrongPtr<Object> back = TAV::DynamicCast<Object>(read);
+    if (back && c.count == forces) {
+      EXPECT_TRUE(back->m_Forces.empty());
+    }
+  }
 }
 
 TEST_F(GameObject, ACloneOwnsFreshChildrenAndNoBody) {
