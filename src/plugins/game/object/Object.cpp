@@ -75,17 +75,23 @@ const TAV::WeakPtr<Root::APINode>& NamedKindClass(NamedKind kind) {
   return known.classes[static_cast<std::size_t>(kind)];
 }
 
-// A plain object is none of them, whatever the registry holds.
+// An object of the class Game.Object itself (or made without a registry) is
+// none of the kinds, whatever the registry holds: told without a lookup, as
+// every matrix preparation asks.
+bool IsPlainObject(const Object& object) { return object.GetType(false).Block() == Object::sType.Block(); }
+
 bool IsOfNamedKind(const Object& object, NamedKind kind) {
-  if (object.GetType(false).lock() == Object::sType.lock()) return false;
-  return TAV::IsOfClass(object, NamedKindClass(kind));
+  return !IsPlainObject(object) && TAV::IsOfClass(object, NamedKindClass(kind));
 }
 
 // Lights, labels and holograms size what they draw themselves: their world
 // matrix leaves their own scale out (what they hand down keeps it).
 bool WorldLeavesScaleOut(const Object& object) {
-  return IsOfNamedKind(object, NamedKind::Light) || IsOfNamedKind(object, NamedKind::Label) ||
-         IsOfNamedKind(object, NamedKind::Hologram);
+  if (IsPlainObject(object)) return false;
+  for (const NamedKind kind : {NamedKind::Light, NamedKind::Label, NamedKind::Hologram}) {
+    if (TAV::IsOfClass(object, NamedKindClass(kind))) return true;
+  }
+  return false;
 }
 
 void GatherDescendants(const Object& object, TAV::Array<TAV::StrongPtr<Object>>& into) {
