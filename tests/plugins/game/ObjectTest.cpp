@@ -1,8 +1,12 @@
-// Game objects: world values and matrices over parent chains, the values a
-// physics body backs, the settings that reach the back-end, attaching and
-// detaching children with the calls they make on the scenes' physics (a
-// recording back-end), the child order helpers, the Created event by the
-// system's state, the stored form and clones.
+// Game objects: world values and matrices over parent chains (and what the
+// kinds above the object's folder change of them, through stand-in classes
+// registered by those kinds' names), the values a physics body backs, the
+// settings that reach the back-end, attaching and detaching children with
+// the calls they make on the scenes' physics (a recording back-end), the
+// child order helpers, the Created event by the system's state and what its
+// handler leaves behind, what an object answers from its owner scene, the
+// stored form (the hologram parameters' Drawing flags on a record of their
+// own) and clones.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,9 +15,11 @@
 
 #include "GameAPIFixture.h"
 #include "RecordingPhysics.h"
+#include "base/SerialMembers.h"
 #include "base/serial/SerialBinary.h"
 #include "base/serial/SerialXML.h"
 #include "kit/LogCapture.h"
+#include "kit/SmallAPI.h"
 #include "model/script/Script.h"
 #include "model/system/SystemInfo.h"
 #include "plugins/game/object/Object.h"
@@ -57,8 +63,44 @@ void ExpectNear(const Vector3& got, const Vector3& want) {
   EXPECT_NEAR(got.m_Z, want.m_Z, 1e-4f);
 }
 
-// A quarter turn about Z.
+void ExpectNear(const Root::Box& got, const Root::Box& want) {
+  ExpectNear(Vector3(got.m_X, got.m_Y, got.m_Z), Vector3(want.m_X, want.m_Y, want.m_Z));
+  ExpectNear(Vector3(got.m_Width, got.m_Height, got.m_Depth), Vector3(want.m_Width, want.m_Height, want.m_Depth));
+}
+
+float Length(const Vector3& v) { return std::sqrt(v.m_X * v.m_X + v.m_Y * v.m_Y + v.m_Z * v.m_Z); }
+
+// A quarter turn about Z, and one about X.
 const Vector4 kQuarterZ(0.f, 0.f, std::sqrt(0.5f), std::sqrt(0.5f));
+const Vector4 kQuarterX(std::sqrt(0.5f), 0.f, 0.f, std::sqrt(0.5f));
+
+// Stand-ins for the object kinds whose classes sit above the object's
+// folder: registered below under their names (Game.Light, Game.Label,
+// Game.Hologram) and, for the light, a class derived from it.
+template <int N> class NamedKind : public TAV::ApiObject<NamedKind<N>, Object> {};
+using StandInLight = NamedKind<0>;
+using StandInLabel = NamedKind<1>;
+using StandInHologram = NamedKind<2>;
+class StandInSpotLight : public TAV::ApiObject<StandInSpotLight, StandInLight> {};
+
+class GameObjectKinds : public GameAPI {
+ protected:
+  void SetUp() override {
+    GameAPI::SetUp();
+    const NodePtr game = Node("Game");
+    AddNode(game, Kind::E_class, "Light", "Game.Object");
+    AddNode(game, Kind::E_class, "Label", "Game.Object");
+    AddNode(game, Kind::E_class, "Hologram", "Game.Object");
+    AddNode(game, Kind::E_class, "StandInSpotLight", "Game.Light");
+    mAPI->RegisterType<StandInLight>("Game.Light");
+    mAPI->RegisterType<StandInLabel>("Game.Label");
+    mAPI->RegisterType<StandInHologram>("Game.Hologram");
+    mAPI->RegisterType<StandInSpotLight>("Game.StandInSpotLight");
+    // As after any change of the registry's nodes, what was found in it
+    // before is forgotten.
+    mAPI->ClearCaches();
+  }
+};
 
 TEST_F(GameObject, ParentsPassOnOnlyWhatTheyPropagate) {
   StrongPtr<Object> root = Named("root");
@@ -104,6 +146,92 @@ TEST_F(GameObject, ParentsPassOnOnlyWhatTheyPropagate) {
   EXPECT_EQ(parent->Get_MatrixNest(), Root::Matrix4x4::Func_Multiply(parent->Get_MatrixLocal(), above));
   EXPECT_EQ(parent->Get_MatrixWorld(), Root::Matrix4x4::Func_CreateTransformation(
                                            Vector3(10, 0, 0), Vector3(2, 2, 2), kQuarterZ, above));
+}
+
+// A light, a label, a hologram or a class derived from one draws at its own
+// size: its world matrix leaves its scale out, while what it hands down to
+// its children, passing on all three components, keeps it.
+TEST_F(GameObjectKinds, LightsLabelsAndHologramsLeaveTheirScaleOutOfTheWorldMatrix) {
+  struct Case {
+    const char* kind;
+    StrongPtr<Object> (*make)();
+    float worldReach;  // of a unit step under the world matrix
+  };
+  const Case cases[] = {
+      {"Game.Object", [] { return Object::Func__New(); }, 6.f},
+      {"Game.Speaker", [] { return StrongPtr<Object>(Game::Speaker::Func__New()); }, 6.f},
+      {"Game.Light", [] { return StrongPtr<Object>(StandInLight::Func__New()); }, 3.f},
+      {"Game.Label", [] { return StrongPtr<Object>(StandInLabel::Func__New()); }, 3.f},
+      {"Game.Hologram", [] { return StrongPtr<Object>(StandInHologram::Func__New()); }, 3.f},
+      {"Game.StandInSpotLight", [] { return StrongPtr<Object>(StandInSpotLight::Func__New()); }, 3.f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    StrongPtr<Object> parent = Named("parent");
+    parent->m_PropagatePosition = parent->m_PropagateScale = parent->m_PropagateOrientation = true;
+    parent->Set_RawPosition(Vector3(10, 0, 0));
+    parent->Set_RawScale(Vector3(3, 3, 3));
+    StrongPtr<Object> object = c.make();
+    ASSERT_EQ(object->GetType(false).lock(), Node(c.kind));
+    parent->Func__Add_Children(object);
+    object->m_PropagatePosition = object->m_PropagateScale = object->m_PropagateOrientation = true;
+    object->Set_RawPosition(Vector3(1, 0, 0));
+    object->Set_RawScale(Vector3(2, 2, 2));
+    object->Set_RawOrientation(kQuarterZ);
+
+    const Root::Matrix4x4& world = object->Get_MatrixWorld();
+    const Vector3 origin = world.Func_TransformPosition(Vector3());
+    ExpectNear(origin, Vector3(13, 0, 0));
+    const Vector3 step = Root::Vector3::Func_Subtract(world.Func_TransformPosition(Vector3(1, 0, 0)), origin);
+    EXPECT_NEAR(Length(step), c.worldReach, 1e-4f);
+    ExpectNear(step, Vector3(0, c.worldReach, 0));
+    // The nest carries the scale for every kind: the local matrix under the
+    // parent's nest.
+    const Root::Matrix4x4& nest = object->Get_MatrixNest();
+    ExpectNear(nest.Func_TransformPosition(Vector3()), Vector3(13, 0, 0));
+    EXPECT_NEAR(Length(Root::Vector3::Func_Subtract(nest.Func_TransformPosition(Vector3(1, 0, 0)), origin)), 6.f,
+                1e-4f);
+    EXPECT_EQ(object->Get_ScaleWorld(), Vector3(6, 6, 6));
+  }
+}
+
+// The world box: the object's box scaled by ScaleWorld (a hologram's left
+// at its own size), turned by the stored orientation (not the world one)
+// and moved to the stored position in the world (not the body's).
+TEST_F(GameObjectKinds, TheWorldBoxIsScaledTurnedByTheStoredOrientationAndPlacedAtTheStoredPosition) {
+  struct Case {
+    const char* kind;
+    StrongPtr<Object> (*make)();
+    Root::Box world;
+  };
+  const Case cases[] = {
+      {"Game.Object", [] { return Object::Func__New(); }, Root::Box(10, 0, 0, 2, 2, 6)},
+      {"Game.Hologram", [] { return StrongPtr<Object>(StandInHologram::Func__New()); }, Root::Box(11, 0, 0, 1, 1, 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    StrongPtr<RecordingPhysics> physics = TAV::NewObject<RecordingPhysics>();
+    physics->mBodyPosition = Vector3(100, 100, 100);
+    physics->mBodyOrientation = kQuarterX;
+    StrongPtr<Scene> scene = NamedScene("S", physics);
+    // The parent hands down position, scale and a quarter turn about X.
+    StrongPtr<Object> parent = Named("parent");
+    parent->m_PhysicsType = Enum_PhysicsType::E_Disabled;
+    parent->m_PropagatePosition = parent->m_PropagateScale = parent->m_PropagateOrientation = true;
+    parent->Set_RawPosition(Vector3(10, 0, 0));
+    parent->Set_RawScale(Vector3(2, 2, 2));
+    parent->Set_RawOrientation(kQuarterX);
+    scene->Func__Add_Children(parent);
+    // A dynamic body elsewhere: only the stored values count.
+    StrongPtr<Object> object = c.make();
+    parent->Func__Add_Children(object);
+    object->Set_RawPosition(Vector3(1, 0, 0));
+    object->Set_RawScale(Vector3(1, 1, 3));
+    object->Set_RawOrientation(kQuarterZ);
+    object->Set_BoundingBox(Root::Box(0, 0, 0, 1, 1, 1));
+    ExpectNear(object->Get_BoundingBoxWorld(), c.world);
+    EXPECT_EQ(object->Get_RawPosition(), Vector3(1, 0, 0));
+  }
 }
 
 TEST_F(GameObject, TheBodyBacksPositionUnlessItsChangeIsQueuedAndVelocityAlways) {
@@ -338,6 +466,103 @@ TEST_F(GameObject, CreatedFiresOnAttachingOnlyInARunningUnfrozenScene) {
   }
 }
 
+// What Created's handler leaves behind decides whether the script chained
+// to it runs: not once the handler cancelled the event, nor once the object
+// has gone with it (its parent let it go and nothing else held it).
+StrongPtr<Object>* gCreatedHolder = nullptr;
+int gChainedRuns = 0;
+void LeaveAlone(StrongPtr<TAV::Abstract>, StrongPtr<TAV::Abstract>, const TAV::Array<Root::Variant>&) {}
+void Cancel(StrongPtr<TAV::Abstract>, StrongPtr<TAV::Abstract>, const TAV::Array<Root::Variant>&) {
+  Root::SystemInfo::Set_CancelEvent(true);
+}
+void LetGo(StrongPtr<TAV::Abstract> object, StrongPtr<TAV::Abstract>, const TAV::Array<Root::Variant>&) {
+  TAV::DynamicCast<Object>(object)->m_Parent.lock()->Func__Clear_Children();
+  gCreatedHolder->reset();
+}
+void CountChained(StrongPtr<TAV::Abstract>, StrongPtr<TAV::Abstract>, const TAV::Array<Root::Variant>&) {
+  ++gChainedRuns;
+}
+
+TEST_F(GameObject, CreatedsChainedScriptRunsUnlessTheHandlerCancelledOrTheObjectWent) {
+  struct Case {
+    const char* handler;
+    Root::Script::InternalFunction function;
+    int chained;
+  };
+  const Case cases[] = {{"nothing", &LeaveAlone, 1}, {"cancel", &Cancel, 0}, {"let go", &LetGo, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.handler);
+    StrongPtr<Scene> scene = NamedScene("S", {});
+    scene->m_Frozen = false;
+    StrongPtr<Object> holder = Named("H");
+    scene->Func__Add_Children(holder);
+    StrongPtr<Object> object = Named("A");
+    const TAV::WeakPtr<Object> watched = object;
+    const StrongPtr<Root::Script> chained =
+        Root::Script::NewScript(Root::Enum_ScriptLanguage::E_Internal, &CountChained, "");
+    object->evt_Created = Root::Script::NewScript(Root::Enum_ScriptLanguage::E_Internal, c.function, "");
+    object->evt_Created->m_LinkedScript = chained;
+    gCreatedHolder = &object;
+    gChainedRuns = 0;
+    holder->Func__Add_Children(object);
+    EXPECT_EQ(gChainedRuns, c.chained);
+    EXPECT_EQ(watched.expired(), c.function == &LetGo);
+    Root::SystemInfo::Set_CancelEvent(false);
+  }
+  gCreatedHolder = nullptr;
+}
+
+// An object answers its resource, script host and frozen state from the
+// scene that owns it (its OwnerInstance), and runs its handlers on that
+// host; without an owner scene (none, gone, or an owner that is no scene)
+// it answers none, none and not frozen.
+TEST_F(GameObject, AnObjectAnswersFromItsOwnerScene) {
+  TAV::Engine host;
+  const StrongPtr<Game::SceneResource> resource = Game::SceneResource::Func__New();
+  StrongPtr<Scene> owner = NamedScene("Owner", {});
+  owner->m_Resource = resource;
+  owner->mScriptEngine = &host;
+  owner->m_Frozen = false;
+  StrongPtr<Scene> gone = NamedScene("Gone", {});
+  const StrongPtr<Object> other = Named("Other");
+  struct Case {
+    const char* owner;
+    TAV::WeakPtr<Root::Instance> instance;
+    bool answers;
+  };
+  const Case cases[] = {
+      {"none", {}, false}, {"scene", owner, true}, {"gone", gone, false}, {"no scene", other, false}};
+  gone.reset();
+  ASSERT_TRUE(cases[2].instance.expired());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.owner);
+    StrongPtr<Object> object = Named("A");
+    object->m_OwnerInstance = c.instance;
+    EXPECT_EQ(object->Get_OwnerResource().Ptr(), c.answers ? resource.Ptr() : nullptr);
+    EXPECT_EQ(object->GetEngine(), c.answers ? &host : nullptr);
+    EXPECT_FALSE(object->IsFrozen());
+  }
+  StrongPtr<Object> object = Named("A");
+  object->m_OwnerInstance = owner;
+  owner->m_Frozen = true;
+  EXPECT_TRUE(object->IsFrozen());
+  owner->m_Frozen = false;
+
+  // Created runs on the owner scene's host, and the host before it is
+  // current again after.
+  static TAV::Engine* sHandlerEngine = nullptr;
+  TAV::Engine* const current = TAV::gEngine;
+  object->evt_Created = Root::Script::NewScript(
+      Root::Enum_ScriptLanguage::E_Internal,
+      [](StrongPtr<TAV::Abstract>, StrongPtr<TAV::Abstract>, const TAV::Array<Root::Variant>&) {
+        sHandlerEngine = TAV::gEngine;
+      },
+      "");
+  owner->Func__Add_Children(object);
+  EXPECT_EQ(sHandlerEngine, &host);
+  EXPECT_EQ(TAV::gEngine, current);
+}
+
 TEST_F(GameObject, TheStoredFormKeepsTheValuesAndTheChildrenAndReadsTheDefaults) {
   const StrongPtr<Object> plain = ReadXMLText<Object>("<Root><Object><Game.Object/></Object></Root>");
   ASSERT_TRUE(plain);
@@ -404,28 +629,129 @@ TEST_F(GameObject, EnumerationMembersAreStoredByName) {
     ASSERT_TRUE(read) << c.attributes;
     EXPECT_EQ(read->m_PhysicsType, c.type) << c.attributes;
     EXPECT_EQ(static_cast<int>(read->m_PhysicsRotate), c.rotate) << c.attributes;
-    if (c.level >= 0) EXPECT_TRUE(log.Has(c.level, c.report)) << testing::PrintToString(log.Messages());
+    if (c.level >= 0) {
+      EXPECT_TRUE(log.Has(c.level, c.report)) << testing::PrintToString(log.Messages());
+    }
   }
 }
 
-TEST_F(GameObject, AnOversizedChildrenCountIsRefused) {
+// The hologram parameters' Drawing member as their class declares it: a
+// flags set over the plug-in's DrawingFlags names, Tinted, Lit and Depth
+// (13) by default, through the same member rows as every class.
+// clang-format off
+#define TEST_DRAWING_RECORD_MEMBERS(X, C)                                                          \
+  X(C, FIELD, Drawing, Enum_DrawingFlags, static_cast<Enum_DrawingFlags>(13), kept, field)
+// clang-format on
+struct DrawingRecord : TAV::RecordType<DrawingRecord> {
+  TAV_MEMBER_FLAGS(DrawingFlags, GAME_DRAWING_FLAGS_NAMES);
+  TAV_DECLARE_MEMBERS(TEST_DRAWING_RECORD_MEMBERS)
+  void Serialize(TAV::Serial* serial) { TAV_SERIALIZE_FIELDS(TEST_DRAWING_RECORD_MEMBERS) }
+};
+TAV_MEMBER_ENUM_NAMES(DrawingRecord, DrawingFlags, GAME_DRAWING_FLAGS_NAMES);
+
+// Written: the names of the set bits joined by ",", nothing at the default.
+// Read: the default without an entry; an entry starts from no bit and sets
+// the bit of each name, an unknown one skipped with its Verbose line (a
+// plain enumeration's unknown name keeps its default instead, above).
+TEST_F(GameObject, HologramDrawingFlagsAreStoredByName) {
+  using Flags = DrawingRecord::Enum_DrawingFlags;
+  EXPECT_EQ(int(Flags::E_Tinted) | int(Flags::E_Lit) | int(Flags::E_Depth), 13);
+  struct Written {
+    int drawing;
+    const char* entry;  // null for none
+  };
+  const Written written[] = {{13, nullptr}, {9, "Drawing=\"Tinted,Depth\""}, {2, "Drawing=\"Smooth\""},
+                             {0, "Drawing=\"\""}};
+  for (const Written& w : written) {
+    DrawingRecord record;
+    record.m_Drawing = static_cast<Flags>(w.drawing);
+    TAV::SerialXMLWrite xml;
+    record.Serialize(&xml);
+    const String text = xml.GetText();
+    if (w.entry) {
+      EXPECT_NE(text.find(w.entry), String::npos) << text;
+    } else {
+      EXPECT_EQ(text.find("Drawing"), String::npos) << text;
+    }
+    DrawingRecord back;
+    back.m_Drawing = Flags{};
+    TAV::SerialXMLRead reader;
+    reader.Parse(text);
+    back.Serialize(&reader);
+    EXPECT_EQ(static_cast<int>(back.m_Drawing), w.drawing) << text;
+  }
+
+  struct Read {
+    const char* attributes;
+    int drawing;
+    const char* report;  // at Verbose, null for none
+  };
+  const Read reads[] = {
+      {"", 13, nullptr},
+      {"Drawing=\"Tinted,Depth\"", 9, nullptr},
+      {"Drawing=\"Depth,Tinted\"", 9, nullptr},
+      {"Drawing=\"Tinted,Glossy\"", 1, "Unknown XML flag constant for 'Drawing': Glossy."},
+      {"Drawing=\"Glossy\"", 0, "Unknown XML flag constant for 'Drawing': Glossy."},
+  };
+  for (const Read& r : reads) {
+    SCOPED_TRACE(r.attributes);
+    TAV::SerialXMLRead reader;
+    reader.Parse(String("<Root ") + r.attributes + "/>");
+    LogCapture log;
+    DrawingRecord record;
+    record.Serialize(&reader);
+    EXPECT_EQ(static_cast<int>(record.m_Drawing), r.drawing);
+    if (r.report) {
+      EXPECT_TRUE(log.Has(TAV::Level::Verbose, r.report)) << testing::PrintToString(log.Messages());
+    } else {
+      EXPECT_EQ(log.Count(), 0u) << testing::PrintToString(log.Messages());
+    }
+  }
+}
+
+// The serialiser's bound on element counts holds for both arrays that an
+// object stores: a count too large is refused with its member's name.
+TEST_F(GameObject, AnOversizedChildrenOrForcesCountIsRefused) {
   StrongPtr<Object> object = Named("Marker");
+  Game::PhysicsForce force;
+  force.m_Velocity = Vector3(1234.5f, 0, 0);
+  object->m_Forces.push_back(force);
   String data;
   TAV::SerialBinaryWrite writer(&data);
   StrongPtr<TAV::Abstract> written = object;
   writer.SerializeDynamic("Object", written);
-  // The children's count is the first count after the type name.
+  // The children's count is the first count after the type name; the
+  // forces' comes before their only element, whose first member (its
+  // velocity, marked) opens with a count of its own.
   const size_t type = data.find("Game.Object");
   ASSERT_NE(type, String::npos);
-  const size_t count = data.find(String(4, '\0'), type + 11);
-  ASSERT_NE(count, String::npos);
-  data.replace(count, 4, String("\x00\x00\x00\x7f", 4));
-  LogCapture log;
-  TAV::SerialBinaryRead reader(&data);
-  StrongPtr<TAV::Abstract> read;
-  reader.SerializeDynamic("Object", read);
-  EXPECT_TRUE(log.Has(TAV::Level::Error, "Invalid count value for Children: 2130706432"))
-      << testing::PrintToString(log.Messages());
+  const size_t children = data.find(String(4, '\0'), type + 11);
+  ASSERT_NE(children, String::npos);
+  const float marked = force.m_Velocity.m_X;
+  const size_t element = data.find(String(reinterpret_cast<const char*>(&marked), sizeof(marked)));
+  ASSERT_NE(element, String::npos);
+  ASSERT_GE(element, 8u);
+  const size_t forces = element - 8;
+  ASSERT_EQ(data.substr(forces, 8), String("\x01\x00\x00\x00\x01\x00\x00\x00", 8));
+  struct Case {
+    size_t count;
+    const char* message;
+  };
+  const Case cases[] = {{children, "Invalid count value for Children: 2130706432"},
+                        {forces, "Invalid count value for Forces: 2130706432"}};
+  for (const Case& c : cases) {
+    String changed = data;
+    changed.replace(c.count, 4, String("\x00\x00\x00\x7f", 4));
+    LogCapture log;
+    TAV::SerialBinaryRead reader(&changed);
+    StrongPtr<TAV::Abstract> read;
+    reader.SerializeDynamic("Object", read);
+    EXPECT_TRUE(log.Has(TAV::Level::Error, c.message)) << testing::PrintToString(log.Messages());
+    const StrongPtr<Object> back = TAV::DynamicCast<Object>(read);
+    if (back && c.count == forces) {
+      EXPECT_TRUE(back->m_Forces.empty());
+    }
+  }
 }
 
 TEST_F(GameObject, ACloneOwnsFreshChildrenAndNoBody) {

@@ -1,15 +1,21 @@
 #include "plugins/game/object/Object.h"
 
-#include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <type_traits>
+#include <utility>
 
 #include "base/Log.h"
 #include "base/SerialMembers.h"
+#include "engine/API.h"
+#include "engine/APIChanges.h"
 #include "model/ArrayAccessors.h"
+#include "model/api/APINode.h"
 #include "model/script/Script.h"
 #include "model/system/SystemInfo.h"
 #include "plugins/game/object/SceneLinks.h"
 #include "plugins/gui/control/ControlEvents.h"
+#include "plugins/root/geometry/Geometry.h"
 
 namespace Game {
 
@@ -41,6 +47,51 @@ Root::Vector4 MergeAxes(const Root::Vector4& base, const Root::Vector4& other, R
   if (bits & static_cast<int>(Root::Enum_Axes::E_Y)) angles.m_Y = taken.m_Y;
   if (bits & static_cast<int>(Root::Enum_Axes::E_Z)) angles.m_Z = taken.m_Z;
   return Root::Vector4::Func_CreateAnglesXYZ(angles);
+}
+
+// The kinds of object whose class sits above this folder and that an
+// object's own steps treat apart: known by their class names, so that what
+// they change takes effect for every class registered under one of them
+// (or derived from one) once it is.
+enum class NamedKind { Light, Label, Hologram };
+
+// The class nodes of the named kinds, looked up again when the registry is
+// another one or has forgotten what was found in it (TAV::gAPIChanges).
+const TAV::WeakPtr<Root::APINode>& NamedKindClass(NamedKind kind) {
+  static const char* const kNames[] = {"Game.Light", "Game.Label", "Game.Hologram"};
+  static struct {
+    TAV::WeakPtr<Root::APINode> root;
+    uint64_t changes = 0;
+    TAV::WeakPtr<Root::APINode> classes[std::size(kNames)];
+  } known;
+  const TAV::StrongPtr<Root::APINode> root = TAV::gAPI ? TAV::gAPI->GetRootNode() : TAV::StrongPtr<Root::APINode>();
+  if (known.root.lock() != root || known.changes != TAV::gAPIChanges) {
+    known.root = root;
+    known.changes = TAV::gAPIChanges;
+    for (std::size_t i = 0; i < std::size(kNames); ++i) {
+      known.classes[i] = root ? TAV::gAPI->Find(kNames[i]) : TAV::StrongPtr<Root::APINode>();
+    }
+  }
+  return known.classes[static_cast<std::size_t>(kind)];
+}
+
+// An object of the class Game.Object itself (or made without a registry) is
+// none of the kinds, whatever the registry holds: told without a lookup, as
+// every matrix preparation asks.
+bool IsPlainObject(const Object& object) { return object.GetType(false).Block() == Object::sType.Block(); }
+
+bool IsOfNamedKind(const Object& object, NamedKind kind) {
+  return !IsPlainObject(object) && TAV::IsOfClass(object, NamedKindClass(kind));
+}
+
+// Lights, labels and holograms size what they draw themselves: their world
+// matrix leaves their own scale out (what they hand down keeps it).
+bool WorldLeavesScaleOut(const Object& object) {
+  if (IsPlainObject(object)) return false;
+  for (const NamedKind kind : {NamedKind::Light, NamedKind::Label, NamedKind::Hologram}) {
+    if (TAV::IsOfClass(object, NamedKindClass(kind))) return true;
+  }
+  return false;
 }
 
 void GatherDescendants(const Object& object, TAV::Array<TAV::StrongPtr<Object>>& into) {
@@ -239,25 +290,18 @@ Root::Vector4 Object::Get_RawOrientationWorld() const {
 
 Root::Box Object::Get_BoundingBoxWorld() {
   const Root::Box& box = Get_BoundingBox();
-  const Root::Vector3 scale = Get_ScaleWorld();
-  const Root::Vector3 low(box.m_X * scale.m_X, box.m_Y * scale.m_Y, box.m_Z * scale.m_Z);
-  const Root::Vector3 size(box.m_Width * scale.m_X, box.m_Height * scale.m_Y, box.m_Depth * scale.m_Z);
-  // The eight corners turned by the stored orientation, and the smallest
-  // axis-aligned box around them.
-  Root::Vector3 least, most;
-  for (int corner = 0; corner < 8; ++corner) {
-    const Root::Vector3 point(low.m_X + ((corner & 1) ? size.m_X : 0.f), low.m_Y + ((corner & 2) ? size.m_Y : 0.f),
-                              low.m_Z + ((corner & 4) ? size.m_Z : 0.f));
-    const Root::Vector3 turned = m_Orientation.Func_TransformPosition(point);
-    if (corner == 0) least = most = turned;
-    least = Root::Vector3(std::min(least.m_X, turned.m_X), std::min(least.m_Y, turned.m_Y),
-                          std::min(least.m_Z, turned.m_Z));
-    most = Root::Vector3(std::max(most.m_X, turned.m_X), std::max(most.m_Y, turned.m_Y),
-                         std::max(most.m_Z, turned.m_Z));
-  }
+  // A hologram's box is its drawn extent already.
+  const Root::Vector3 scale =
+      IsOfNamedKind(*this, NamedKind::Hologram) ? Root::Vector3(1.f, 1.f, 1.f) : Get_ScaleWorld();
+  const TAV::Geometry::Box3 scaled{
+      {box.m_X * scale.m_X, box.m_Y * scale.m_Y, box.m_Z * scale.m_Z},
+      {box.m_Width * scale.m_X, box.m_Height * scale.m_Y, box.m_Depth * scale.m_Z}};
+  // Turned by the stored orientation, not the world one.
+  const TAV::Geometry::Box3 turned = TAV::Geometry::RotatedBoxBounds(
+      scaled, {m_Orientation.m_X, m_Orientation.m_Y, m_Orientation.m_Z, m_Orientation.m_W});
   const Root::Vector3 at = Get_RawPositionWorld();
-  return Root::Box(least.m_X + at.m_X, least.m_Y + at.m_Y, least.m_Z + at.m_Z, most.m_X - least.m_X,
-                   most.m_Y - least.m_Y, most.m_Z - least.m_Z);
+  return Root::Box(turned.low.x + at.m_X, turned.low.y + at.m_Y, turned.low.z + at.m_Z, turned.size.x,
+                   turned.size.y, turned.size.z);
 }
 
 const Root::Matrix4x4& Object::Get_MatrixLocal() {
@@ -285,13 +329,17 @@ void Object::Func_MatrixPrepare() {
   const Root::Vector3 unit(1.f, 1.f, 1.f);
   const Root::Vector4 identity(0.f, 0.f, 0.f, 1.f);
   // The transformation applies the parent's matrix last, and a product
-  // with the identity is exact: the world matrix is the local one times the
-  // parent's, and a nest that passes on everything (or nothing) is the world
-  // matrix (or the parent's) itself.
+  // with the identity is exact: the local matrix under the parent's nest is
+  // the world matrix (but for the kinds that leave their scale out of it),
+  // and a nest that passes on everything (or nothing) is that product (or
+  // the parent's nest) itself.
   m_MatrixLocal = Root::Matrix4x4::Func_CreateTransformation(position, scale, orientation, Root::Matrix4x4());
-  m_MatrixWorld = Root::Matrix4x4::Func_Multiply(m_MatrixLocal, nest);
+  const Root::Matrix4x4 placed = Root::Matrix4x4::Func_Multiply(m_MatrixLocal, nest);
+  m_MatrixWorld = WorldLeavesScaleOut(*this)
+                      ? Root::Matrix4x4::Func_CreateTransformation(position, unit, orientation, nest)
+                      : placed;
   if (m_PropagatePosition && m_PropagateScale && m_PropagateOrientation) {
-    m_MatrixNest = m_MatrixWorld;
+    m_MatrixNest = placed;
   } else if (!m_PropagatePosition && !m_PropagateScale && !m_PropagateOrientation) {
     m_MatrixNest = nest;
   } else {
@@ -387,21 +435,26 @@ void Object::Func__Clear_Children() {
 
 void Object::AttachChild(const TAV::StrongPtr<Object>& child) {
   const TAV::StrongPtr<Scene> oldScene = child->Get_Scene();
-  const TAV::Array<TAV::StrongPtr<Object>> moved = MovedSubtree(child);
-  if (!child->m_OwnerInstance.lock()) {
-    for (const auto& object : moved) object->m_OwnerInstance = m_OwnerInstance;
-  }
-  child->m_Parent = GetThis();
-  const TAV::StrongPtr<Scene> newScene = child->Get_Scene();
-  if (oldScene && oldScene != newScene) LeaveScenePhysics(*oldScene, moved);
-  if (newScene && newScene != oldScene) {
-    if (const TAV::StrongPtr<Physics> physics = scene_links::PhysicsOf(*newScene)) {
-      const bool locked = physics->Func_IsLocked();
-      for (const auto& object : moved) {
-        if (locked) {
-          scene_links::QueueRegister(*newScene, object);
-        } else {
-          physics->Func_RegisterObject(object);
+  TAV::StrongPtr<Scene> newScene;
+  {
+    // The subtree is held only for these steps: Created's handler may let
+    // the child go, and the script chained to it then does not run.
+    const TAV::Array<TAV::StrongPtr<Object>> moved = MovedSubtree(child);
+    if (!child->m_OwnerInstance.lock()) {
+      for (const auto& object : moved) object->m_OwnerInstance = m_OwnerInstance;
+    }
+    child->m_Parent = GetThis();
+    newScene = child->Get_Scene();
+    if (oldScene && oldScene != newScene) LeaveScenePhysics(*oldScene, moved);
+    if (newScene && newScene != oldScene) {
+      if (const TAV::StrongPtr<Physics> physics = scene_links::PhysicsOf(*newScene)) {
+        const bool locked = physics->Func_IsLocked();
+        for (const auto& object : moved) {
+          if (locked) {
+            scene_links::QueueRegister(*newScene, object);
+          } else {
+            physics->Func_RegisterObject(object);
+          }
         }
       }
     }

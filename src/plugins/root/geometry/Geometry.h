@@ -14,6 +14,11 @@ struct Quat {
   float x = 0.f, y = 0.f, z = 0.f, w = 1.f;
 };
 
+// An axis-aligned box: its lowest corner and its extent along each axis.
+struct Box3 {
+  Float3 low, size;
+};
+
 // A row-major 4x4 matrix as sixteen floats, M11 first.
 using Float4x4 = float[16];
 
@@ -42,5 +47,9 @@ Float3 QuatToEulerZXY(const Quat& q);
 // keeping the local up axis (0, 0, 1) as close to worldUp as it can. When
 // direction and worldUp are parallel, any up perpendicular to direction is used.
 Quat LookAtRotation(const Float3& direction, const Float3& worldUp);
+// The smallest axis-aligned box that holds the volume between the box's two
+// corners once it is turned about the origin by the unit quaternion
+// rotation. Its size is never negative, whatever the signs of box.size.
+Box3 RotatedBoxBounds(const Box3& box, const Quat& rotation);
 
 }  // namespace TAV::Geometry

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/value/Math.h"
+#include "plugins/root/geometry/Geometry.h"
 #include "plugins/root/value/Matrix.h"
 #include "value/ValueTestKit.h"
 
@@ -164,6 +165,39 @@ TEST(Quaternions, Transforms) {
   EXPECT_TRUE(Near(quarterZ.Func_TransformQuaternion(quarterZ), AxisAngle(Vector3(0.f, 0.f, 1.f), kPi)));
   EXPECT_EQ(Vector4().Func_OffsetPosition(Vector3(1.f, 1.f, 1.f), 2.f), Vector3(3.f, 1.f, 1.f));
   EXPECT_TRUE(Near(quarterZ.Func_OffsetPosition(Vector3(), 2.f), Vector3(0.f, 2.f, 0.f)));
+}
+
+// The axis-aligned box around a box turned about the origin.
+TEST(Quaternions, TheBoxAroundATurnedBox) {
+  using TAV::Geometry::Box3;
+  using TAV::Geometry::Float3;
+  using TAV::Geometry::Quat;
+  const auto quat = [](const Vector3& axis, float angle) {
+    const Vector4 q = AxisAngle(axis, angle);
+    return Quat{q.m_X, q.m_Y, q.m_Z, q.m_W};
+  };
+  const float r = std::sqrt(0.5f);
+  struct Case {
+    const char* what;
+    Box3 box;
+    Quat rotation;
+    Box3 bounds;
+  };
+  const Case cases[] = {
+      {"identity", {{1, 2, 3}, {4, 5, 6}}, Quat{}, {{1, 2, 3}, {4, 5, 6}}},
+      {"90 about Z", {{1, 0, 0}, {2, 1, 1}}, quat(Vector3(0, 0, 1), kPi / 2), {{-1, 1, 0}, {1, 2, 1}}},
+      {"45 about Z", {{0, 0, 0}, {1, 1, 1}}, quat(Vector3(0, 0, 1), kPi / 4), {{-r, 0, 0}, {2 * r, 2 * r, 1}}},
+      {"off the origin, 90 about X", {{2, 3, 4}, {1, 2, 3}}, quat(Vector3(1, 0, 0), kPi / 2), {{2, -7, 3}, {1, 3, 2}}},
+      {"corners given high to low", {{1, 1, 1}, {-1, -2, -3}}, Quat{}, {{0, -1, -2}, {1, 2, 3}}},
+  };
+  const auto near = [](const Float3& a, const Float3& b) {
+    return Near(Vector3(a.x, a.y, a.z), Vector3(b.x, b.y, b.z), 1e-5f);
+  };
+  for (const Case& c : cases) {
+    const Box3 bounds = TAV::Geometry::RotatedBoxBounds(c.box, c.rotation);
+    EXPECT_TRUE(near(bounds.low, c.bounds.low)) << c.what;
+    EXPECT_TRUE(near(bounds.size, c.bounds.size)) << c.what;
+  }
 }
 
 TEST(Quaternions, FlippedAndMirrorRotation) {
