@@ -698,7 +698,7 @@ TEST(Run, TheGameSampleDrawsWhatItShowsWhenTheMachineHoldsItBack) {
 // keyboard's and the mouse's lines (found by the timer among the entries
 // written before the log file opened) and a game state with the one bound
 // canvas and the keybinds resource's set. What the canvas draws (the
-// loading screen, the frame-rate line) is checked apart from these lines.
+// loading screen) is checked on the display (GameStartUnderX).
 void ExpectTheGameStarted(const TavRun& run, const char* quitLine) {
   ExpectACleanRun(run);
   const std::vector<std::string> lines = LogLines(run.logs);
@@ -1958,11 +1958,56 @@ TEST_F(ListClickUnderX, AClickOnAStartingWindowsListRunsItsScriptsInOrder) {
 
 namespace {
 
-// The same project on the display: once the game has started, Escape pressed
-// through XTest on the active window reaches the keybinds resource's
-// keybind, whose Pressed script quits before the timer would. A run the key
-// missed is closed, so that it still ends.
+// The same project on the display: once the game has started, its canvas
+// shows the loading screen, and Escape pressed through XTest on the active
+// window reaches the keybinds resource's keybind, whose Pressed script quits
+// before the timer would. A run the key missed is closed, so that it still
+// ends.
 class GameStartUnderX : public tavtest::X11Fixture {};
+
+// Whether the window shows the loading screen of the fixture's game canvas,
+// which has no scenes: black, and while loading goes on the loading text
+// (App.Start's "Loading") above a white bar at (0.35, 0.475) of the canvas,
+// 0.3 x 0.05 of its size, filled in black as far as the progress has come:
+// not at all, as it stays 0. The window's one canvas is laid over its whole
+// client area (as the game sample's Draw script finds: its area is the
+// window's 320 x 240). The text's glyphs differ between font renderers: its
+// bright pixels are counted, not matched. Nothing else is drawn: not the
+// frame-rate line at the top left either, as the process's log options keep
+// DisplayFPS off. Empty when the pixels show the screen, else what differs.
+std::string LoadingScreenMismatch(const platform::ui::Surface& window) {
+  const int w = window.width, h = window.height;
+  if (w < 100 || h < 100) return "window of " + std::to_string(w) + " x " + std::to_string(h);
+  struct Area {
+    const char* what;
+    int left, top, right, bottom;  // right and bottom excluded
+  };
+  const auto x = [&](double fraction) { return static_cast<int>(w * fraction); };
+  const auto y = [&](double fraction) { return static_cast<int>(h * fraction); };
+  // The bar less two pixels at each edge.
+  const Area bar{"bar", x(0.35) + 2, y(0.475) + 2, x(0.65) - 2, y(0.525) - 2};
+  // Around the text, whose bottom is a margin above the bar.
+  const Area text{"text", x(0.2), y(0.2), x(0.8), y(0.475) - 1};
+  // Above the text, where the frame-rate line would be, and below the bar.
+  const Area blank[] = {{"top", 0, 0, w, y(0.2)}, {"bottom", 0, y(0.525) + 2, w, h}};
+  const auto count = [&](const Area& area, bool (*holds)(std::uint32_t)) {
+    int n = 0;
+    for (int row = area.top; row < area.bottom; ++row)
+      for (int column = area.left; column < area.right; ++column) n += holds(window.At(column, row) & 0xFFFFFFu);
+    return n;
+  };
+  std::string mismatch;
+  const int barArea = (bar.right - bar.left) * (bar.bottom - bar.top);
+  const int white = count(bar, [](std::uint32_t p) { return p == 0xFFFFFFu; });
+  if (white != barArea) mismatch += " bar: " + std::to_string(white) + " of " + std::to_string(barArea) + " white;";
+  const int glyphs = count(text, [](std::uint32_t p) { return ((p >> 8) & 0xFFu) >= 0x80u; });
+  if (glyphs < 20) mismatch += " text: " + std::to_string(glyphs) + " bright pixels;";
+  for (const Area& area : blank) {
+    const int lit = count(area, [](std::uint32_t p) { return p != 0u; });
+    if (lit != 0) mismatch += std::string(" ") + area.what + ": " + std::to_string(lit) + " pixels not black;";
+  }
+  return mismatch;
+}
 
 TEST_F(GameStartUnderX, EscapeOnTheActiveWindowQuitsThroughItsKeybind) {
   const std::string folder = NewFolder();
@@ -1974,6 +2019,22 @@ TEST_F(GameStartUnderX, EscapeOnTheActiveWindowQuitsThroughItsKeybind) {
   const std::uint64_t window = FindXWindow("Game start");
   EXPECT_TRUE(window && IsMapped(window));
   if (window) {
+    // The canvas draws at its frame rate from the game's start on: its
+    // pixels are read until a pass has reached the server. What differed is
+    // kept as it changed (before the first pass, while the run ends).
+    bool shown = false;
+    std::string seen;
+    std::string last;
+    tav.WaitUntil(500, [&] {
+      const platform::ui::Surface pixels = ReadPixels(window);
+      if (pixels.width == 0) return false;
+      const std::string mismatch = LoadingScreenMismatch(pixels);
+      if (mismatch != last) seen += "\n" + mismatch;
+      last = mismatch;
+      shown = mismatch.empty();
+      return shown;
+    });
+    EXPECT_TRUE(shown) << seen;
     EXPECT_EQ(FocusedXWindow(), window);
     const std::uint64_t kEscape = 0xff1b;  // XK_Escape
     // Held until the run ends: the game reads the keyboard's state, not its
