@@ -240,14 +240,17 @@ void ExpectACleanRunLogging(const char* fixture, std::initializer_list<const cha
     EXPECT_LT(IndexOf(lines, line), static_cast<long>(lines.size())) << line << "\n" << run.logs;
 }
 
-// A project listing GUI and OpenGL (not starting the Game plug-in) makes a
-// Game configuration and a game state from Lua: the configuration's defaults, the render groups'
-// order index, a clone that stores the same text; the run is clean.
+// A project listing GUI, OpenGL and Game (started on the window's canvas)
+// makes a Game configuration and a game state from Lua: the configuration's
+// defaults, the render groups' order index, a game state of the script's
+// own, with no canvas, beside the running game's with its one, a clone that
+// stores the same text; the run is clean.
 TEST(Run, AScriptMakesAGameConfigurationAndAGameState) {
   ExpectACleanRunLogging("gamestate",
                          {"App [Info] Defaults: hit-test rate 30, VR scale 100, axes (32, 0, 0) (0, 32, 0) (0, 0, 32).",
                           "App [Info] Render groups OrderIndex: 0, 1, 1, 1, 2.",
                           "App [Info] Game state: 0 canvases, splash done 0, valid gamepads 0.",
+                          "App [Info] Running game state: 1 canvas.",
                           "App [Info] A clone of the configuration stores the same text: true."});
 }
 
@@ -281,14 +284,16 @@ TEST(UnderX, AScriptBuildsASceneOfObjectsAndCameras) {
   ExpectASceneOfObjectsAndCameras();
 }
 
-// A project that does not start the Game plug-in makes a keybind set from
-// Lua: inputs made by their
-// names, the two Game enumerations' values, FindInput and the value of a
-// keybind never evaluated; the run is clean.
+// A project listing GUI, OpenGL and Game (started on the window's canvas)
+// makes a keybind set from Lua: inputs made by their names, the two Game
+// enumerations' values, FindInput and the value of a keybind never
+// evaluated, since the script's set is not among the running game's sets;
+// the run is clean.
 TEST(Run, AScriptMakesKeybindsFromInputNames) {
   ExpectACleanRunLogging("keybinds", {"App [Info] Valid: Space 1, Button2 0, GamepadPOV1YN 1.",
                                       "App [Info] CursorAction.Button2 8, GamepadAction.Button128 208.",
                                       "App [Info] Set of 1 keybind, 2 inputs; FindInput: 0, 1, -1.",
+                                      "App [Info] Running game state: 1 canvas, 0 keybind sets.",
                                       "App [Info] Never evaluated: GetValue 0, IsHeld 0."});
 }
 
