@@ -73,16 +73,15 @@ bool Stopped(const EventSource& source) { return SystemInfo::Get_CancelEvent() |
 }  // namespace
 
 bool CallEvent(const EventSource& source, const TAV::StrongPtr<APINode>& node, const TAV::StrongPtr<Script>& script,
-               std::span<const char* const> names, const TAV::Array<Variant>& arguments) {
+               std::span<const char* const> names, const TAV::Array<Variant>& arguments, LinkedRun linked) {
   if (!script || !script->Func_Valid()) return false;
   Trace(source, node);
   SystemInfo::Set_CancelEvent(false);
   RunHandler(source, node, script, names, arguments);
-  if (Stopped(source)) return true;
+  if (linked == LinkedRun::UnlessStopped && Stopped(source)) return true;
   // The chained script may have gone with the handler's run.
-  TAV::StrongPtr<Script> linked = script->m_LinkedScript.lock();
-  if (!linked || !linked->Func_Valid()) return false;
-  RunHandler(source, node, linked, names, arguments);
+  TAV::StrongPtr<Script> next = script->m_LinkedScript.lock();
+  if (next && next->Func_Valid()) RunHandler(source, node, next, names, arguments);
   return Stopped(source);
 }
 
