@@ -252,15 +252,20 @@ TEST(Run, AScriptMakesAGameConfigurationAndAGameState) {
 }
 
 // A scene and objects from Lua: an object's defaults, world values through a
-// parent that passes on its position only, and an object added to a second
-// parent, which takes it from the first; the run is clean.
+// parent that passes on its position only, an object added to a second
+// parent, which takes it from the first, and objects pushed and slid, ticked
+// through their scene and on their own (the push's flag by default
+// constant, the push gone with its time); the run is clean.
 TEST(Run, AScriptBuildsASceneOfObjects) {
   ExpectACleanRunLogging("gameobjects",
                          {"App [Info] Defaults: scale (1, 1, 1), physics type 3, visible 1, selectable 1, tick "
                           "interval 0.015.",
                           "App [Info] World position without propagation: (1, 0, 0).",
                           "App [Info] World position with the parent position: (11, 0, 0), world scale (1, 1, 1).",
-                          "App [Info] Second parent: first has 0, second has 1, parent Other, all children 3."});
+                          "App [Info] Second parent: first has 0, second has 1, parent Other, all children 3.",
+                          "App [Info] Pushed: position (1.5, 0, 0), velocity (3, 0, 0), force constant 1, time 0.5.",
+                          "App [Info] Slid: position (2.5, 0, 0), velocity (5, 0, 0), force constant 0.",
+                          "App [Info] Pushed after its time: position (2.25, 0, 0), velocity (0, 0, 0), forces 0."});
 }
 
 // A project that does not start the Game plug-in makes a keybind set from
