@@ -58,6 +58,21 @@ Root::Vector3 VectorSum(const Root::Vector3& a, const Root::Vector3& b) {
   return Root::Vector3(a.m_X + b.m_X, a.m_Y + b.m_Y, a.m_Z + b.m_Z);
 }
 
+// The children a pass asks the memory for ahead of their tick: a child's
+// members the tick reads lie on several cache lines, and a scene of many
+// objects is seldom in the cache at all; asked for early, their misses
+// overlap the ticks of the children before.
+constexpr int kTickAhead = 8;
+
+void AskAhead(const Object& object) {
+  __builtin_prefetch(&object);
+  __builtin_prefetch(&object.m_Parent);
+  __builtin_prefetch(&object.m_Forces);
+  __builtin_prefetch(&object.m_Time);
+  __builtin_prefetch(&object.m_TickCallTime);
+  __builtin_prefetch(&object.evt_Ticked);
+}
+
 // The physics back-end of the object's scene.
 TAV::StrongPtr<Physics> PhysicsOfScene(const Object& object) {
   const TAV::StrongPtr<Scene> scene = object.Get_Scene();
@@ -153,6 +168,9 @@ void Object::TickIn(const TAV::StrongPtr<Physics>& physics) {
   ChildrenPass pass{this, physics, gHandlersRun};
   const PassScope scope(pass);
   for (int i = 0; i < m_Children.size(); ++i) {
+    if (i + kTickAhead < m_Children.size()) {
+      if (const Object* ahead = m_Children[i + kTickAhead].Ptr()) AskAhead(*ahead);
+    }
     // Not held: a child that its handler lets go stops its own tick.
     Object* const child = m_Children[i].Ptr();
     if (!child) continue;

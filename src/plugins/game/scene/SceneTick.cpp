@@ -90,11 +90,22 @@ bool BodyDriven(const Object& object) {
 }
 
 // The objects that physics moves read their transform from their bodies
-// again; the others keep their matrices.
+// again; the others keep their matrices. The walk asks for the members of
+// the children some steps ahead (a large tree is seldom in the cache).
+constexpr int kUnprepareAhead = 8;
+
 void UnprepareBodies(Object& object) {
   if (BodyDriven(object)) object.m_MatrixPrepared = false;
-  for (const auto& child : object.m_Children) {
-    if (child) UnprepareBodies(*child);
+  const auto& children = object.m_Children;
+  for (int i = 0; i < children.size(); ++i) {
+    if (i + kUnprepareAhead < children.size()) {
+      if (const Object* ahead = children[i + kUnprepareAhead].Ptr()) {
+        __builtin_prefetch(&ahead->m_PhysicsType);
+        __builtin_prefetch(&ahead->m_MatrixPrepared);
+        __builtin_prefetch(&ahead->m_Children);
+      }
+    }
+    if (Object* const child = children[i].Ptr()) UnprepareBodies(*child);
   }
 }
 
