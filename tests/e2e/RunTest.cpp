@@ -251,21 +251,39 @@ TEST(Run, AScriptMakesAGameConfigurationAndAGameState) {
                           "App [Info] A clone of the configuration stores the same text: true."});
 }
 
-// A scene and objects from Lua: an object's defaults, world values through a
-// parent that passes on its position only, an object added to a second
-// parent, which takes it from the first, and objects pushed and slid, ticked
-// through their scene and on their own (the push's flag by default
-// constant, the push gone with its time); the run is clean.
-TEST(Run, AScriptBuildsASceneOfObjects) {
-  ExpectACleanRunLogging("gameobjects",
-                         {"App [Info] Defaults: scale (1, 1, 1), physics type 3, visible 1, selectable 1, tick "
-                          "interval 0.015.",
-                          "App [Info] World position without propagation: (1, 0, 0).",
-                          "App [Info] World position with the parent position: (11, 0, 0), world scale (1, 1, 1).",
-                          "App [Info] Second parent: first has 0, second has 1, parent Other, all children 3.",
-                          "App [Info] Pushed: position (1.5, 0, 0), velocity (3, 0, 0), force constant 1, time 0.5.",
-                          "App [Info] Slid: position (2.5, 0, 0), velocity (5, 0, 0), force constant 0.",
-                          "App [Info] Pushed after its time: position (2.25, 0, 0), velocity (0, 0, 0), forces 0."});
+// A project listing GUI, OpenGL and Game (started on the window's canvas)
+// builds a scene, objects and cameras from Lua: the scene joins the running
+// game's scenes, an object's defaults, world values through a parent that
+// passes on its position only, an object added to a second parent, which
+// takes it from the first, a camera's defaults (the VR switches through
+// their branch nodes too), the scene's own camera, a camera placed under a
+// parent, and objects pushed and slid, ticked through their scene and on
+// their own (the push's flag by default constant, the push gone with its
+// time); the run is clean.
+void ExpectASceneOfObjectsAndCameras() {
+  ExpectACleanRunLogging(
+      "gameobjects",
+      {"App [Info] Game state: 1 canvas, 1 scene.",
+       "App [Info] Defaults: scale (1, 1, 1), physics type 3, visible 1, selectable 1, tick interval 0.015.",
+       "App [Info] World position without propagation: (1, 0, 0).",
+       "App [Info] World position with the parent position: (11, 0, 0), world scale (1, 1, 1).",
+       "App [Info] Second parent: first has 0, second has 1, parent Other, all children 3.",
+       "App [Info] Camera defaults: orthogonal true, field of view 1.570796012878418, range 32 to 8192, distance 600, "
+       "clears nothing true, VR force perspective 0 (branch 0), clamp orientation 1 (branch 1).",
+       "App [Info] Scene camera: distance 600, range 32 to 8192.",
+       "App [Info] Camera placed: perspective true, target offset (0, 0, 5), world position (2, 3, 0), all children "
+       "4.",
+       "App [Info] Pushed: position (1.5, 0, 0), velocity (3, 0, 0), force constant 1, time 0.5.",
+       "App [Info] Slid: position (2.5, 0, 0), velocity (5, 0, 0), force constant 0.",
+       "App [Info] Pushed after its time: position (2.25, 0, 0), velocity (0, 0, 0), forces 0."});
+}
+
+TEST(Run, AScriptBuildsASceneOfObjectsAndCameras) { ExpectASceneOfObjectsAndCameras(); }
+
+TEST(UnderX, AScriptBuildsASceneOfObjectsAndCameras) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display";
+  ExpectASceneOfObjectsAndCameras();
 }
 
 // A project that does not start the Game plug-in makes a keybind set from
@@ -700,6 +718,39 @@ TEST(Run, TheGamePluginStartsOnItsCanvasAndTheTimerQuitsCleanly) {
   const TavRun run = RunTav("gamestart");
   ExpectTheGameStarted(run, "App [Info] No key within five seconds: quitting.");
   EXPECT_EQ(run.logs.find("Escape pressed"), std::string::npos) << run.logs;
+}
+
+// A stored scene resource that the Game configuration lists for the
+// window's canvas starts there: after App.Start the scene's and its
+// objects' Created scripts run in pre-order, then the scene's ticks run an
+// object's Ticked script; a script that moves two of its objects, one of
+// them among no children, moves the other and logs the one Error (so the
+// exit code is 1), and the run goes on to its end. Headless only: the Error
+// would open a box on a display.
+TEST(Run, AStoredSceneStartsOnItsCanvasAndAMoveOfAStrayObjectIsRefused) {
+  const TavRun run = RunTav("gamescenes");
+  EXPECT_EQ(run.status, 1) << run.output << run.logs;
+  const std::vector<std::string> lines = LogLines(run.logs);
+  const long end = static_cast<long>(lines.size());
+  long previous = -1;
+  for (const char* line : {"App [Info] App started.", "App [Info] Created: Level", "App [Info] Created: Crate",
+                           "App [Info] Created: Lamp", "App [Info] Order after the move: Lamp, Crate.",
+                           "App [Info] Canvas shows 1 scene: Level; finished 1.", "App [Info] Quitting."}) {
+    const long index = IndexOf(lines, line);
+    EXPECT_LT(index, end) << line << "\n" << run.logs;
+    EXPECT_GT(index, previous) << line << "\n" << run.logs;
+    previous = index;
+  }
+  // The ticks, which the timer's frames interleave as they fall.
+  const long ticked = IndexOf(lines, "App [Info] Ticked: Crate 1");
+  EXPECT_GT(ticked, IndexOf(lines, "App [Info] Created: Lamp")) << run.logs;
+  EXPECT_LT(ticked, IndexOf(lines, "App [Info] Ticked: Crate 2")) << run.logs;
+  EXPECT_LT(IndexOf(lines, "App [Info] Ticked: Crate 2"), IndexOf(lines, "App [Info] Quitting.")) << run.logs;
+  std::vector<std::string> reported;
+  for (const std::string& line : lines)
+    for (const char* level : {" [Warning] ", " [Error] ", " [Fatal] "})
+      if (line.find(level) != std::string::npos) reported.push_back(line);
+  EXPECT_EQ(reported, (std::vector<std::string>{"Engine [Error] Failed assertion: index != INVALID"})) << run.logs;
 }
 
 // Package images become textures on an OpenGL canvas's context (the 100 x 50

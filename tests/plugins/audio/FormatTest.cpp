@@ -296,7 +296,9 @@ TEST_F(AudioFormat, WavFilesWhoseChunksFailAreRefusedBeforeTheReader) {
                                       ? "Could not load audio from memory of size: " + std::to_string(c.bytes.size())
                                       : "Could not load audio file: " + path;
       EXPECT_EQ(log.Has(TAV::Level::Error, failure), c.refused);
-      if (!c.refused && !streaming && format->mBuffer) EXPECT_EQ(format->mBuffer->getSampleCount(), 1000u);
+      if (!c.refused && !streaming && format->mBuffer) {
+        EXPECT_EQ(format->mBuffer->getSampleCount(), 1000u);
+      }
     }
   }
 }

@@ -109,8 +109,10 @@ TEST_F(GameConfig, RenderGroupsShareTheOrderIndexOfTheGroupAfterANeighbour) {
     // Set directly, and read from the stored form (through the setter).
     StrongPtr<Config> stored = Config::Func__New();
     stored->m_RenderGroups = groups;
-    for (const StrongPtr<Config>& made :
-         {(config->Set_RenderGroups(groups), config), ReadXMLText<Config>(WriteXMLText(stored))}) {
+    const String text = WriteXMLText(stored);
+    // The order indices are the configuration's work, not stored.
+    EXPECT_EQ(text.find("OrderIndex"), String::npos) << text;
+    for (const StrongPtr<Config>& made : {(config->Set_RenderGroups(groups), config), ReadXMLText<Config>(text)}) {
       ASSERT_TRUE(made);
       std::vector<int> order;
       for (const Game::RenderGroup& group : made->m_RenderGroups) order.push_back(group.m_OrderIndex);

@@ -160,7 +160,8 @@ TEST_F(GameCanvasPairs, SetAtPairsTheNewSceneAndLeavesTheOldView) {
 
 // Scenes made (by the factory or a clone) while the application keeps a
 // game state join its live scenes; before that they join nothing. A scene
-// answers the scene resource it was made from as its owner.
+// that owns itself (as a resource's started copy does) answers the scene
+// resource it was made from as its owner.
 TEST_F(GameCanvasPairs, EveryMadeSceneJoinsTheLiveScenesOfTheApplicationsGameState) {
   TAV::gEngine = new TAV::Engine();
   const StrongPtr<Scene> early = NewScene("Early");
@@ -174,6 +175,7 @@ TEST_F(GameCanvasPairs, EveryMadeSceneJoinsTheLiveScenesOfTheApplicationsGameSta
   EXPECT_FALSE(made->Get_OwnerResource());
   const StrongPtr<Game::SceneResource> resource = Game::SceneResource::Func__New();
   made->m_Resource = resource;
+  made->m_OwnerInstance = made;
   EXPECT_EQ(made->Get_OwnerResource().Ptr(), resource.Ptr());
 }
 

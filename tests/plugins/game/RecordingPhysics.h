@@ -4,6 +4,9 @@
 // property bits) as lines, answers the body values and the gravity it is
 // given, and can be switched into its locked state. Registering gives an
 // object a body handle of its own (its address), unregistering clears it.
+// mOnRelease, when set, runs as the back-end goes (a scene letting its
+// world go).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,11 @@ class RecordingPhysics : public TAV::ApiObject<RecordingPhysics, Game::Physics> 
   Root::Vector3 mBodyPosition;
   Root::Vector4 mBodyOrientation{0.f, 0.f, 0.f, 1.f};
   Root::Vector3 mBodyVelocity;
+  std::function<void()> mOnRelease;
+
+  ~RecordingPhysics() override {
+    if (mOnRelease) mOnRelease();
+  }
 
   void Func_RegisterObject(const TAV::StrongPtr<Game::Object>& object) override {
     mCalls.push_back("register " + Name(object));

@@ -59,5 +59,31 @@ TEST_F(GameRegistration, TheMouseEventsOfAnObjectTakeTheCursorsArguments) {
   }
 }
 
+// The camera's two VR switches are bool properties: the spawn pass gives
+// each a _Branch_ getter in place of _Get_, and that node takes the
+// property's script function, as every other property's getter does.
+TEST_F(GameRegistration, TheCamerasBoolPropertiesAreReadThroughBranchNodes) {
+  struct Case {
+    const char* property;
+    const char* getter;
+    const char* absent;
+  };
+  const Case cases[] = {{"VRForcePerspective", "_Branch_", "_Get_"},
+                        {"VRClampOrientation", "_Branch_", "_Get_"},
+                        {"Distance", "_Get_", "_Branch_"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.property);
+    const std::string camera = "Game.Camera.";
+    const TAV::StrongPtr<Root::APINode> property = mAPI->Find(camera + c.property);
+    const TAV::StrongPtr<Root::APINode> getter = mAPI->Find(camera + c.getter + c.property);
+    const TAV::StrongPtr<Root::APINode> setter = mAPI->Find(camera + "_Set_" + c.property);
+    ASSERT_TRUE(property && getter && setter);
+    EXPECT_FALSE(mAPI->Find(camera + c.absent + c.property));
+    ASSERT_TRUE(property->m_ScripterFunction);
+    EXPECT_EQ(getter->m_ScripterFunction, property->m_ScripterFunction);
+    EXPECT_EQ(setter->m_ScripterFunction, property->m_ScripterSetter);
+  }
+}
+
 }  // namespace
 }  // namespace tavtest

@@ -1,13 +1,19 @@
 // The scene model: its defaults, the stored form with the version step and
 // the processor-only RawGravity, gravity through the physics world, the
 // clone with its own camera and no physics, Overwrite keeping the scene's
-// own lock, ManagedView, and the collision lock taken once on destruction.
+// own lock, ManagedView, the collision lock taken once on destruction and
+// the order of the destruction's steps, and what a scene answers for itself
+// and its objects as their owner (resource, script host, frozen).
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GameAPIFixture.h"
+#include "RecordingPhysics.h"
 #include "base/serial/SerialXML.h"
 #include "engine/lua/Engine.h"
 #include "model/system/SystemInfo.h"
@@ -268,7 +274,7 @@ TEST_F(GameScene, DestructionLetsThePhysicsWorldGoBeforeItsLock) {
 }
 
 // A script engine whose App object may keep a game state.
-class GameSceneJoining : public GameAPI {
+class GameSceneHost : public GameAPI {
  protected:
   void SetUp() override {
     GameAPI::SetUp();
@@ -297,6 +303,9 @@ class GameSceneJoining : public GameAPI {
   StrongPtr<Game::GameState> mState;
   Root::Enum_SystemState mStateBefore{};
 };
+using GameSceneJoining = GameSceneHost;
+using GameSceneOwner = GameSceneHost;
+using GameSceneDestruction = GameSceneHost;
 
 TEST_F(GameSceneJoining, WhileRunningASceneJoinsTheGameStateAtOnceOrWhenItIsKept) {
   Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);
@@ -349,6 +358,119 @@ TEST_F(GameSceneJoining, ASceneMadeWhileNotRunningNeverJoinsByItself) {
   Root::SystemInfo::Tick();
   EXPECT_FALSE(Joined(scene));
   EXPECT_FALSE(Joined(clone));
+}
+
+// An object asks the scene that is its owner instance: a scene that owns
+// itself (every clone, a resource's started copy) answers with its own
+// Resource, script host and Frozen, for itself and its objects; a scene or
+// an object without an owner answers nothing, no host and not frozen,
+// whatever the scene holds.
+TEST_F(GameSceneOwner, ASceneAnswersItsResourceHostAndFrozenOnlyAsTheOwner) {
+  const StrongPtr<Game::SceneResource> resource = Game::SceneResource::Func__New();
+  const StrongPtr<Scene> made = Scene::Func__New();
+  made->Set_Children({Game::Object::Func__New()});
+  made->m_Resource = resource;
+  made->mScriptEngine = TAV::gEngine;
+  const StrongPtr<Scene> clone = made->Func__Clone();
+  ASSERT_EQ(clone->m_Children.size(), 1);
+  struct Case {
+    const char* what;
+    StrongPtr<Root::Instance> instance;
+    bool owned;
+  };
+  const Case cases[] = {{"the made scene", made, false},
+                        {"an object of the made scene", made->m_Children[0], false},
+                        {"the clone", clone, true},
+                        {"an object of the clone", clone->m_Children[0], true}};
+  for (const bool frozen : {true, false}) {
+    made->m_Frozen = clone->m_Frozen = frozen;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (frozen ? ", frozen" : ", not frozen"));
+      EXPECT_EQ(c.instance->Get_OwnerResource().Ptr(), c.owned ? resource.Ptr() : nullptr);
+      EXPECT_EQ(c.instance->GetEngine(), c.owned ? TAV::gEngine : nullptr);
+      EXPECT_EQ(c.instance->IsFrozen(), c.owned && frozen);
+    }
+  }
+
+  // The resource's finish gives its started copy the resource and the
+  // script host current then.
+  const StrongPtr<Scene> started = Scene::Func__New()->Func__Clone();
+  started->Func__Add_Children(Game::Object::Func__New());
+  EXPECT_EQ(started->m_Children[0]->GetEngine(), nullptr);
+  resource->Func_Finish(started);
+  EXPECT_EQ(started->Get_OwnerResource().Ptr(), resource.Ptr());
+  EXPECT_EQ(started->GetEngine(), TAV::gEngine);
+  EXPECT_EQ(started->m_Children[0]->Get_OwnerResource().Ptr(), resource.Ptr());
+  EXPECT_EQ(started->m_Children[0]->GetEngine(), TAV::gEngine);
+}
+
+// The destructor's steps in order, with a thread inside a collision report
+// holding the lock of the queues: the physics world goes first (while the
+// thread still holds the lock), then the destructor waits for the lock,
+// which the thread lets go only once the world has gone; only then does the
+// scene leave the game state and the tick list. No step waits on time: the
+// world's release wakes the thread, and the destructor's wait is the lock.
+TEST_F(GameSceneDestruction, ThePhysicsGoesThenTheLockIsAwaitedThenTheSceneLeaves) {
+  Root::SystemInfo::Set_State(Root::Enum_SystemState::E_Running);
+  KeepState(true);
+  StrongPtr<Scene> scene = Scene::Func__New();
+  const void* raw = scene.Ptr();
+  // Where the scene still stands: its tick registrations and the game
+  // state's scenes (weak entries do not lock while the scene goes).
+  const auto standing = [&](const char* step) {
+    return std::string(step) + ": ticks " + std::to_string(Ticks(raw)) + ", game state's scenes " +
+           std::to_string(mState->m_Scenes.size());
+  };
+  ASSERT_EQ(standing("made"), "made: ticks 1, game state's scenes 1");
+  scene->mPhysicsMutex.mMutex = std::make_unique<std::mutex>();
+  std::mutex& queues = *scene->mPhysicsMutex.mMutex;
+
+  std::mutex guard;  // guards the three below
+  std::condition_variable changed;
+  bool held = false, worldGone = false;
+  std::vector<std::string> steps;
+  std::thread report([&] {
+    queues.lock();
+    {
+      std::unique_lock<std::mutex> lock(guard);
+      held = true;
+      changed.notify_all();
+      changed.wait(lock, [&] { return worldGone; });
+    }
+    // A destructor that did not wait for the lock would go on meanwhile and
+    // unregister the tick: a bounded spin lets that show (a waiting
+    // destructor changes nothing, so the spin runs out and the step is the
+    // same).
+    for (int i = 0; i < 10000 && Ticks(raw) == 1; ++i) std::this_thread::yield();
+    {
+      std::lock_guard<std::mutex> lock(guard);
+      steps.push_back(standing("the report lets go"));
+    }
+    queues.unlock();
+  });
+  {
+    std::unique_lock<std::mutex> lock(guard);
+    changed.wait(lock, [&] { return held; });
+  }
+  {
+    const StrongPtr<RecordingPhysics> world = TAV::NewObject<RecordingPhysics>();
+    world->mOnRelease = [&] {
+      std::lock_guard<std::mutex> lock(guard);
+      steps.push_back(standing("the world goes"));
+      worldGone = true;
+      changed.notify_all();
+    };
+    scene->m_Physics = world;
+  }
+  scene = {};
+  {
+    std::lock_guard<std::mutex> lock(guard);
+    steps.push_back(standing("the scene is gone"));
+  }
+  report.join();
+  EXPECT_EQ(steps, (std::vector<std::string>{"the world goes: ticks 1, game state's scenes 1",
+                                             "the report lets go: ticks 1, game state's scenes 1",
+                                             "the scene is gone: ticks 0, game state's scenes 0"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The binding source of Game.SceneResource, Game.Scene,
-// Game.View and Game.Camera.
+// The binding source of Game.SceneResource, Game.Location, Game.Scene and
+// Game.View.
 #include "plugins/game/bind/GameEntries.h"
+#include "plugins/game/scene/Location.h"
 #include "plugins/game/scene/Scene.h"
 #include "plugins/game/state/GameCanvas.h"
 #include "plugins/opengl/renderer/RenderContext.h"
@@ -11,9 +12,9 @@ std::span<const TAV::BindingEntry> SceneBindingEntries() {
   static const auto kEntries = TAV::KeptEntries({
       // clang-format off
       GAME_RESOURCE_ENTRIES(SceneResource, "Game.SceneResource", GAME_SCENE_RESOURCE_MEMBERS)
+      GAME_CLASS_ENTRIES(Location, "Game.Location", GAME_LOCATION_MEMBERS)
       GAME_CLASS_ENTRIES(Scene, "Game.Scene", GAME_SCENE_MEMBERS)
       GAME_CLASS_ENTRIES(View, "Game.View", GAME_VIEW_MEMBERS)
-      GAME_CLASS_ENTRIES(Camera, "Game.Camera", GAME_CAMERA_MEMBERS)
       // clang-format on
   });
   return kEntries;

@@ -3,6 +3,8 @@
 #include "base/SerialMembers.h"
 #include "model/ArrayAccessors.h"
 #include "model/api/APINode.h"
+#include "model/project/Project.h"
+#include "model/system/SystemInfo.h"
 
 namespace Game {
 
@@ -52,6 +54,22 @@ void Config::Set_RenderGroups(const TAV::Array<RenderGroup>& groups) {
   }
 }
 
+RenderRecord RenderRecord::Make(Object& object, const Scene& scene) {
+  RenderRecord record;
+  record.mObject = &object;
+  record.mIndex = scene.mRenderRecords.size();
+  const TAV::StrongPtr<Config> config = ConfigOf(nullptr);
+  if (!config) return record;
+  // The index Set_RenderGroups built; a group array changed behind its back
+  // finds nothing out of its range.
+  const int32_t position = config->m_RenderGroupIndex.Func_Get(object.m_RenderGroup);
+  if (position < 0 || position >= config->m_RenderGroups.size()) return record;
+  const RenderGroup& group = config->m_RenderGroups[position];
+  record.mOrderIndex = group.m_OrderIndex;
+  record.mSorting = static_cast<int32_t>(group.m_Sorting);
+  return record;
+}
+
 TAV::WeakPtr<Root::APINode> Config::Get_Physics() {
   if (m_Physics.expired() && !m_PhysicsURI.empty()) m_Physics = Root::APINode::Func_FindURI(m_PhysicsURI, {}, {});
   return m_Physics;
@@ -61,6 +79,26 @@ void Config::Set_Physics(const TAV::WeakPtr<Root::APINode>& node) {
   m_Physics = node;
   const TAV::StrongPtr<Root::APINode> alive = node.lock();
   m_PhysicsURI = alive ? alive->Func_GetURI() : String();
+}
+
+TAV::StrongPtr<Config> ConfigOf(const Root::Resource* resource) {
+  TAV::StrongPtr<Root::Project> project = resource ? resource->m_ParentProject.lock() : TAV::StrongPtr<Root::Project>();
+  if (!project) project = Root::SystemInfo::Get_AppProject();
+  const TAV::StrongPtr<Root::APINode> type = Config::sType.lock();
+  if (!project || !type) return {};
+  return TAV::DynamicCast<Config>(project->Func_GetPluginConfig(type));
+}
+
+int SceneIndex(const ConfigCanvas& canvas, const Root::Resource* resource) {
+  for (int i = 0; i < canvas.m_Scenes.size(); ++i)
+    if (canvas.m_Scenes[i].lock().Ptr() == resource) return i;
+  return -1;
+}
+
+bool ListsScene(const Config& config, const Root::Resource* resource) {
+  for (const ConfigCanvas& canvas : config.m_Canvases)
+    if (SceneIndex(canvas, resource) >= 0) return true;
+  return false;
 }
 
 }  // namespace Game

@@ -27,7 +27,8 @@
 
 namespace Root {
 class APINode;
-}
+class Resource;
+}  // namespace Root
 
 namespace Game {
 
@@ -35,12 +36,12 @@ namespace Game {
 TAV_ENUM(RenderGroupSorting, GAME_RENDER_GROUP_SORTING_NAMES);
 
 // A render group; OrderIndex is computed by the configuration
-// (Config::Set_RenderGroups) and stored with the group.
+// (Config::Set_RenderGroups) whenever its groups are set, and not stored.
 // clang-format off
 #define GAME_RENDER_GROUP_MEMBERS(X, C)                                                            \
   X(C, FIELD, Name, String, , kept, field)                                                         \
   X(C, FIELD, Sorting, Enum_RenderGroupSorting, Enum_RenderGroupSorting::E_None, kept, field)      \
-  X(C, FIELD, OrderIndex, int32_t, 0, kept, field)                                                 \
+  X(C, FIELD, OrderIndex, int32_t, 0, state, field)                                                \
   X(C, BIND, _New, TAV::Constructor<&TAV::NewDefaultInstance<RenderGroup>>)
 
 // One configured canvas: the GUI canvas control's name and the scene
@@ -124,5 +125,14 @@ class Config : public TAV::ApiObject<Config, Root::Config> {
  private:
   void Migrate();
 };
+
+// The Game configuration of the resource's project, or of the application's
+// project for no resource or a resource of no project; empty without a
+// project (GetPluginConfig may make it in the project).
+TAV::StrongPtr<Config> ConfigOf(const Root::Resource* resource);
+// The resource's place among the canvas entry's scenes, -1 when it is not
+// there; whether any canvas entry of the configuration lists it.
+int SceneIndex(const ConfigCanvas& canvas, const Root::Resource* resource);
+bool ListsScene(const Config& config, const Root::Resource* resource);
 
 }  // namespace Game

@@ -111,15 +111,6 @@ void BindCanvas(const TAV::StrongPtr<GameState>& state, const TAV::StrongPtr<GUI
   }
 }
 
-// Whether the configuration names the resource among the scenes of any of
-// its canvases.
-bool SceneConfigured(const Config& config, const Root::Resource* resource) {
-  for (const ConfigCanvas& entry : config.m_Canvases)
-    for (const TAV::WeakPtr<SceneResource>& scene : entry.m_Scenes)
-      if (scene.lock().Ptr() == resource) return true;
-  return false;
-}
-
 bool KeybindsConfigured(const Config& config, const Root::Resource* resource) {
   for (const TAV::WeakPtr<Keybinds>& keybinds : config.m_Keybinds)
     if (keybinds.lock().Ptr() == resource) return true;
@@ -161,7 +152,7 @@ void StartGame(const Config& config, const TAV::Array<TAV::WeakPtr<Root::Resourc
     if (!primary) primary = bound;
   }
 
-  StartResources(resources, SceneResource::sType, config, &SceneConfigured);
+  StartResources(resources, SceneResource::sType, config, &ListsScene);
   StartResources(resources, Keybinds::sType, config, &KeybindsConfigured);
 
   for (const TAV::WeakPtr<Root::Resource>& weak : resources) {

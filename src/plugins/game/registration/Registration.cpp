@@ -4,6 +4,7 @@
 #include "plugins/game/handles/GameHandles.h"
 #include "plugins/game/keybinds/Keybinds.h"
 #include "plugins/game/object/Object.h"
+#include "plugins/game/scene/Location.h"
 #include "plugins/game/scene/Scene.h"
 #include "plugins/game/state/GameCanvas.h"
 #include "plugins/game/state/GameState.h"
@@ -24,6 +25,7 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Camera>("Game.Camera"),
     TAV::ObjectClass<SceneResource, TAV::kFindsURI>("Game.SceneResource"),
     TAV::ObjectClass<Scene>("Game.Scene"),
+    TAV::StructClass<Location>("Game.Location"),
     TAV::ObjectClass<View>("Game.View"),
     TAV::StructClass<Input>("Game.Input"),
     TAV::ObjectClass<Keybind>("Game.Keybind"),
@@ -35,8 +37,9 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<GameState>("Game.GameState"),
 };
 
-constexpr TAV::EntryList kBindingSources[] = {&ConfigBindingEntries, &ObjectBindingEntries, &SceneBindingEntries, &KeybindsBindingEntries,
-                                              &StateBindingEntries, &LifecycleBindingEntries};
+constexpr TAV::EntryList kBindingSources[] = {&ConfigBindingEntries,   &ObjectBindingEntries,   &CameraBindingEntries,
+                                              &SceneBindingEntries,    &KeybindsBindingEntries, &StateBindingEntries,
+                                              &LifecycleBindingEntries};
 
 const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GAME_NAMED_HANDLES)};
 

@@ -15,6 +15,7 @@ TAV::PluginRegistrar& Registrar();
 // The binding sources, one per concern.
 std::span<const TAV::BindingEntry> ConfigBindingEntries();
 std::span<const TAV::BindingEntry> ObjectBindingEntries();
+std::span<const TAV::BindingEntry> CameraBindingEntries();
 std::span<const TAV::BindingEntry> SceneBindingEntries();
 std::span<const TAV::BindingEntry> KeybindsBindingEntries();
 std::span<const TAV::BindingEntry> StateBindingEntries();

@@ -1,6 +1,9 @@
 // What an object uses of its scene (object/SceneLinks.h).
 #include "plugins/game/object/SceneLinks.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 #include "plugins/game/scene/Scene.h"
 
 namespace Game::scene_links {
@@ -13,10 +16,9 @@ TAV::StrongPtr<Physics> PhysicsOf(const Scene& scene) { return scene.m_Physics; 
 
 bool IsFrozen(const Scene& scene) { return scene.m_Frozen; }
 
-TAV::StrongPtr<Root::ObjectResource> ResourceOf(const Scene& scene) { return scene.Get_OwnerResource(); }
+TAV::StrongPtr<Root::ObjectResource> ResourceOf(const Scene& scene) { return scene.m_Resource.lock(); }
 
-// Scenes keep no script host of their own yet.
-TAV::Engine* EngineOf(const Scene& scene) { return nullptr; }
+TAV::Engine* EngineOf(const Scene& scene) { return scene.mScriptEngine; }
 
 void QueueRegister(Scene& scene, const TAV::StrongPtr<Object>& object) { scene.Func__Add_PhysicsQueuedRegisters(object); }
 
@@ -29,7 +31,15 @@ void DropQueuedRegister(Scene& scene, const Object* object) {
 
 void QueueUnregister(Scene& scene, PhysicsBody body) { scene.mPhysicsQueuedUnregisters.push_back(body); }
 
-// Scenes keep no render records yet.
-void DropRenderRecords(Scene& scene, const TAV::Array<TAV::StrongPtr<Object>>& objects) {}
+// One pass: the records kept close up in their order.
+void DropRenderRecords(Scene& scene, const TAV::Array<TAV::StrongPtr<Object>>& objects) {
+  TAV::Array<RenderRecord>& records = scene.mRenderRecords;
+  if (records.empty()) return;
+  std::unordered_set<const Object*> leaving;
+  for (const TAV::StrongPtr<Object>& object : objects) leaving.insert(object.Ptr());
+  const auto kept = std::remove_if(records.begin(), records.end(),
+                                   [&leaving](const RenderRecord& record) { return leaving.count(record.mObject) > 0; });
+  records.resize(static_cast<int>(kept - records.begin()));
+}
 
 }  // namespace Game::scene_links

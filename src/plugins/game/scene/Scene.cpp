@@ -9,7 +9,6 @@
 #include "model/api/APINode.h"
 #include "model/system/SystemInfo.h"
 #include "plugins/root/callback/CallbackBuilder.h"
-#include "plugins/root/resource/InternalFormat.h"
 
 namespace Game {
 
@@ -30,10 +29,6 @@ TAV::StrongPtr<Root::APINode> SceneTickNode() {
 }
 
 bool SystemRunning() { return TAV::gEngine && Root::SystemInfo::Get_State() == Root::Enum_SystemState::E_Running; }
-
-// The format version from which a stored default camera keeps its own
-// clearing.
-constexpr int32_t kSceneVersion = 100000;
 
 }  // namespace
 
@@ -108,9 +103,9 @@ void Scene::CopyEvents() {
 }
 
 void Scene::MigrateVersion() {
-  if (m_InternalVersion < kSceneVersion && m_DefaultCamera && m_DefaultCamera->m_BackgroundColor.m_Alpha != 0.f)
+  if (m_InternalVersion < kVersion && m_DefaultCamera && m_DefaultCamera->m_BackgroundColor.m_Alpha != 0.f)
     m_DefaultCamera->m_Clearing = GUI::Enum_CanvasClearing::E_ColorDepth;
-  m_InternalVersion = kSceneVersion;
+  m_InternalVersion = kVersion;
 }
 
 const Root::Vector3& Scene::Get_Gravity() {
@@ -125,24 +120,6 @@ void Scene::Set_Gravity(const Root::Vector3& gravity) {
 
 TAV::StrongPtr<View> Scene::Get_ManagedView() const {
   return m_FocusedViews.empty() ? TAV::StrongPtr<View>() : m_FocusedViews[0].lock();
-}
-
-TAV::StrongPtr<Root::ObjectResource> Scene::Get_OwnerResource() const { return m_Resource.lock(); }
-
-void SceneResource::Func_ApplyDefault() {
-  Func__Add_Formats(Root::RFInternal::Func__New());
-  Set_Type(Scene::sType);
-  Set_Object(Scene::Func__New());
-}
-
-Root::ObjectResource::InstancePtr SceneResource::Func_GetNextInstance(const TAV::StrongPtr<TAV::Abstract>& root,
-                                                                      const InstancePtr& current) {
-  if (current) return nullptr;
-  return TAV::DynamicCast<Scene>(root);
-}
-
-void SceneResource::Func_Finish(const TAV::StrongPtr<TAV::Abstract>& root) {
-  if (const TAV::StrongPtr<Scene> scene = TAV::DynamicCast<Scene>(root)) scene->m_Resource = GetThis();
 }
 
 }  // namespace Game

@@ -5,8 +5,10 @@
 // RenderOrderIndex; it raises Opened when its first view arrives, Closed
 // when its last one leaves (the game canvas decides both) and Resized with
 // its canvas. A scene made while the system runs joins the live scenes of
-// the game state. A scene's owner resource is the scene resource it was
-// made from. A view is the object that draws a scene on a game canvas:
+// the game state. A scene that owns itself (a clone, a resource's started
+// copy) answers for itself and its objects with its own Resource, script
+// host and Frozen; one without an owner instance answers nothing, no host
+// and not frozen, like any object. A view is the object that draws a scene on a game canvas:
 // its focused scene, the scenes drawn above and below it, and the canvas
 // it belongs to. The scene objects and their resources extend these
 // classes.
@@ -25,6 +27,7 @@
 #include "plugins/game/camera/Camera.h"
 #include "plugins/game/object/Object.h"
 #include "plugins/game/physics/Physics.h"
+#include "plugins/game/render/RenderRecord.h"
 
 namespace Game {
 
@@ -34,18 +37,47 @@ class View;
 
 #define GAME_SCENE_RESOURCE_MEMBERS(X, C) X(C, BIND, _New, TAV::Constructor<&SceneResource::Func__New>)
 
-// A scene resource stores one scene; starting it (the object resource's
-// start) makes a copy that answers the resource as its owner. The scene is
-// its only instance until the scene objects come.
+// A scene resource stores one scene (its object, of class Game.Scene); its
+// instances are the scene and its objects, walked depth first in pre-order.
+// Declared here, where the scene and the configuration name it; defined
+// above the game state and the configuration that it uses
+// (resource/SceneResource.cpp).
+//
+// Finishing a started copy unfreezes it, binds it to this resource and the
+// current script host, and then, in stages that the per-frame step polls:
+// puts it on the game canvases whose configuration lists this resource (once
+// the game state exists), makes its physics world from the configured class
+// and registers every object with it (once its content has loaded), and
+// raises Created on the scene and every object in walk order (once the
+// application has started), marking the scene Finished.
 class SceneResource : public TAV::ApiObject<SceneResource, Root::ObjectResource> {
  public:
-  // An empty scene read through the internal format, of class Game.Scene.
+  // An empty scene of the current format read through the internal format,
+  // with the configuration's default axes and camera.
   void Func_ApplyDefault() override;
-  // The scene itself, then nothing; nothing for an object that is no scene.
+  // The scene itself for no instance, then its objects in pre-order; empty
+  // after the last, and (with "No scene specified.") without a scene.
   InstancePtr Func_GetNextInstance(const TAV::StrongPtr<TAV::Abstract>& root, const InstancePtr& current) override;
-  // The started copy answers this resource as its owner resource (its
-  // Resource).
+  // The object's parent; the object's children. An empty instance answers
+  // empty with "No instance specified.".
+  InstancePtr Func_GetInstanceParent(const TAV::StrongPtr<TAV::Abstract>& root, const InstancePtr& instance) override;
+  InstanceList Func_GetInstanceChildren(const TAV::StrongPtr<TAV::Abstract>& root, const InstancePtr& instance) override;
   void Func_Finish(const TAV::StrongPtr<TAV::Abstract>& root) override;
+  InstancePtr Func_GetSpawnInstance() override { return nullptr; }
+  // The object resource's step, then the parent object adopts the object;
+  // with `rename` the kinds that have defaults take them. False when
+  // nothing was added.
+  bool Func_AddInstance(const InstancePtr& parent, const InstancePtr& instance, bool rename) override;
+  // Changes nothing.
+  void Func_RemoveInstances(const InstanceList& instances) override {}
+  // Each object in list order among its siblings: kind 0 to the back, 1 one
+  // place later, 2 one place earlier, 3 to the front ("Invalid array
+  // movement." for any other kind, once per object). An instance that is
+  // not among its parent's children is skipped with "Failed assertion:
+  // index != INVALID".
+  void Func_MoveInstances(const InstanceList& instances, int kind) override;
+  void Func_PropertyChanged(const TAV::Array<TAV::StrongPtr<Root::APINode>>& nodes, const TAV::Array<int>& indices,
+                            const Root::Variant& value, int aspect, bool record, bool notify) override {}
 };
 
 // The scene's rows in stored order: the head up to Gravity, RawGravity
@@ -108,6 +140,9 @@ class ScenePhysicsMutex {
 
 class Scene : public TAV::ApiObject<Scene, Object> {
  public:
+  // The current format version of a stored scene: from it on a stored
+  // default camera keeps its own clearing.
+  static constexpr int32_t kVersion = 100000;
   TAV_DECLARE_MEMBERS(GAME_SCENE_MEMBERS)
   TAV_OBJECT_SCHEME(Scene, Object, GAME_SCENE_MEMBERS)
   // Every member (the events too) from another scene; the mutex stays this
@@ -137,7 +172,6 @@ class Scene : public TAV::ApiObject<Scene, Object> {
   static Root::Callback Func__Callback_SceneTick(const TAV::StrongPtr<Scene>& This);
   // Readies the render context for the scene's views; nothing yet.
   virtual void Func_SceneDrawPrepare(const TAV::StrongPtr<OpenGL::RenderContext>& context) {}
-  TAV::StrongPtr<Root::ObjectResource> Get_OwnerResource() const override;
   // While the system runs, the scene joins the game state's scenes at once
   // or as soon as the game state is kept.
   void Constructor();
@@ -152,9 +186,15 @@ class Scene : public TAV::ApiObject<Scene, Object> {
   // The first view that shows the scene, or none.
   TAV::StrongPtr<View> Get_ManagedView() const;
 
+  // The script host that the scene resource's finish step found current;
+  // the scene and its objects run their events on it (GetEngine).
+  TAV::Engine* mScriptEngine = nullptr;
   // Bodies of detached objects, unregistered at the world's next step.
   TAV::Array<PhysicsBody> mPhysicsQueuedUnregisters;
   ScenePhysicsMutex mPhysicsMutex;
+  // What the objects drew in the scene's last draw, in arrival order; an
+  // object that leaves the scene takes its records with it.
+  TAV::Array<RenderRecord> mRenderRecords;
 
  private:
   // Joins the game state's scenes while the system runs: at once when the

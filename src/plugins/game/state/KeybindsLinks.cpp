@@ -1,8 +1,6 @@
 // What the keybind sets and their resources use of the game state and the
 // configuration, which sit above them.
 #include "base/Log.h"
-#include "model/project/Project.h"
-#include "model/system/SystemInfo.h"
 #include "plugins/game/config/Config.h"
 #include "plugins/game/keybinds/Keybinds.h"
 #include "plugins/game/state/GameState.h"
@@ -31,11 +29,7 @@ void AddToGameState(const TAV::StrongPtr<KeybindsData>& set) {
 }
 
 bool KeybindsListed(const Keybinds& resource) {
-  TAV::StrongPtr<Root::Project> project = resource.m_ParentProject.lock();
-  if (!project) project = Root::SystemInfo::Get_AppProject();
-  const TAV::StrongPtr<Root::APINode> type = Config::sType.lock();
-  if (!project || !type) return false;
-  const TAV::StrongPtr<Config> config = TAV::DynamicCast<Config>(project->Func_GetPluginConfig(type));
+  const TAV::StrongPtr<Config> config = ConfigOf(&resource);
   if (!config) return false;
   for (const TAV::WeakPtr<Keybinds>& listed : config->m_Keybinds)
     if (listed.lock().Ptr() == &resource) return true;
