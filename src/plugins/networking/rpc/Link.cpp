@@ -80,7 +80,7 @@ void DispatchReceived(const TAV::StrongPtr<ConnectionRPC> link, const TAV::Stron
   do {
     ConnectionRPC::Func_ProcessConnection(link, raw);
     dispatched = dispatched || raw->m_ReceivedMessageID >= 0;
-  } while (link->m_Connected && (raw->m_ReceivedMessageID >= 0 || raw->ReceiveMore()) && budget.Left());
+  } while (link->m_Connected && budget.Left() && (raw->m_ReceivedMessageID >= 0 || raw->ReceiveMore()));
   // A link that dispatched ticks in every frame a while: the next messages
   // may come in the next frame.
   if (!link->mLinger.Busy(dispatched)) return;
