@@ -61,8 +61,12 @@ inline void AppendBytes(String& to, const void* source, size_t size) {
 // library the string's own length setter is used, reached the one way the
 // language gives to a private member (an explicit instantiation names it;
 // each file that includes this has its own, in the unnamed namespace);
-// elsewhere the bytes are zero-filled.
+// elsewhere the bytes are zero-filled. With the GNU library a length set
+// shorter and then back keeps the bytes between (the string's terminator
+// takes the one at the shorter end, which the caller puts back):
+// kStoredLengthKeepsBytes.
 #if defined(__GLIBCXX__) && _GLIBCXX_USE_CXX11_ABI
+inline constexpr bool kStoredLengthKeepsBytes = true;
 namespace {
 template <auto Setter> struct StringLengthSetter {
   friend void SetStoredLength(String& bytes, size_t size) { (bytes.*Setter)(size); }
@@ -71,6 +75,7 @@ void SetStoredLength(String& bytes, size_t size);
 template struct StringLengthSetter<&String::_M_set_length>;
 }  // namespace
 #else
+inline constexpr bool kStoredLengthKeepsBytes = false;
 inline void SetStoredLength(String& bytes, size_t size) { bytes.resize(size); }
 #endif
 

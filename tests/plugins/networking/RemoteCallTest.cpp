@@ -410,6 +410,53 @@ TEST_F(RemoteCalls, TheBodyRunsOnlyForAConnectedLink) {
   EXPECT_TRUE(probe::Calls().empty());
 }
 
+// A call of plain arguments is read where it arrived in the receive
+// buffer, and leaves it before its body runs: the body finds the bytes
+// behind it as they came (the first of them too, where the record ended),
+// whether a whole call, part of a frame or nothing follows, and a call
+// behind it runs as sent.
+TEST_F(RemoteCalls, APlainCallLeavesTheReceiveBufferBeforeItsBodyRuns) {
+  static Raw sRaw;
+  static std::string sSeen;
+  Root::StreamMemory bytes;
+  bytes.Func_WriteArrayByte(TAV::Array<uint8_t>{1, 2, 3});
+  const auto frame = [](const std::string& body) {
+    Root::StreamMemory stream;
+    stream.Func_WriteInt(static_cast<int32_t>(body.size() + 9));
+    stream.Func_WriteByte(static_cast<uint8_t>(Message::E_RPC_Plain));
+    stream.Func_WriteInt(static_cast<int32_t>(body.size()));
+    stream.WriteRaw(body.data(), static_cast<int64_t>(body.size()));
+    return stream.Get_Data();
+  };
+  const std::string next = frame(CallBody(IdOf("Plain"), std::nullopt, IntArgument(9)));
+  const struct {
+    const char* label;
+    std::string behind;
+    size_t calls;
+  } cases[] = {{"a whole call", next, 2}, {"part of a frame", next.substr(0, 6), 1}, {"nothing", "", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    probe::Calls().clear();
+    const Link link = Loose(true);
+    sRaw = Networking::ConnectionRaw::Func__New();
+    const std::string first = frame(CallBody(IdOf("Bytes"), std::nullopt, bytes.Get_Data()));
+    sRaw->m_BufferReceive.WriteRaw(first.data(), static_cast<int64_t>(first.size()));
+    sRaw->m_BufferReceive.WriteRaw(c.behind.data(), static_cast<int64_t>(c.behind.size()));
+    sSeen = "(body not run)";
+    probe::DuringNextCall([] { sSeen = std::string(sRaw->UnreadReceived()); });
+    ConnectionRPC::Func_ProcessConnection(link, sRaw);
+    ConnectionRPC::Func_ProcessConnection(link, sRaw);
+    EXPECT_EQ(sSeen, c.behind);
+    ASSERT_EQ(probe::Calls().size(), c.calls);
+    EXPECT_EQ(probe::Calls()[0].bytes, (TAV::Array<uint8_t>{1, 2, 3}));
+    if (c.calls == 2) {
+      EXPECT_EQ(probe::Calls()[1].number, 9);
+    }
+    EXPECT_EQ(std::string(sRaw->UnreadReceived()), c.calls == 2 ? "" : c.behind);
+  }
+  sRaw = Raw();
+}
+
 // A body that dispatches another link's message gets its own link back.
 TEST_F(RemoteCalls, ANestedDispatchRestoresTheOuterLink) {
   static Link sInner;

@@ -258,15 +258,33 @@ TEST_F(RpcLinks, ATickDispatchesEveryCallThatArrivedInOrder) {
   EXPECT_LT(mNow - start, 100'000'000);
 }
 
+// A link that has taken every message of its buffer reads what its
+// stream's socket holds next in its own tick: a call that waits in the
+// socket runs without the raw connection's tick.
+TEST_F(RpcLinks, ALinkReadsWhatItsStreamHoldsOnceItsBufferIsTaken) {
+  const auto [host, client, server] = HandshakenLink();
+  ASSERT_TRUE(server);
+  const int64_t before = client->m_ConnectionTCP->m_TotalBytesSent;
+  ASSERT_TRUE(probe::Send("Guaranteed", client, 7));
+  const int64_t bytes = client->m_ConnectionTCP->m_TotalBytesSent - before;
+  client->m_ConnectionTCP->Func_Tick();
+  const Networking::NativeConnection* native = server->m_ConnectionTCP->mNative.get();
+  ASSERT_TRUE(native);
+  for (int round = 0; round < 1000 && native->socket.Pending().count < bytes; ++round) WaitForBytes();
+  ASSERT_EQ(native->socket.Pending().count, bytes);
+  EXPECT_EQ(server->m_ConnectionTCP->m_BufferReceive.Get_Size(), 0);
+  const int64_t received = server->m_ConnectionTCP->m_TotalBytesReceived;
+  server->Func_Tick();
+  ASSERT_EQ(probe::Calls().size(), 1u);
+  EXPECT_EQ(probe::Calls()[0].number, 7);
+  EXPECT_EQ(server->m_ConnectionTCP->m_TotalBytesReceived - received, bytes);
+}
+
 // A flood waits: a tick dispatches while its share of the frame lasts (here
 // each reading of the clock takes 1 ms), the rest follow in order.
 TEST_F(RpcLinks, AFloodOfCallsWaitsForTheNextTicks) {
-  const Link host = Host();
-  const Link client = Client(host);
-  ASSERT_TRUE(Handshake(host, {client}));
-  const Link server = Accepted(host, client);
+  const auto [host, client, server] = HandshakenLink();
   ASSERT_TRUE(server);
-  probe::Calls().clear();
   constexpr size_t kCalls = 300;
   const int64_t before = client->m_ConnectionTCP->m_TotalBytesSent;
   for (size_t i = 0; i < kCalls; ++i) ASSERT_TRUE(probe::Send("Guaranteed", client, static_cast<int32_t>(i)));

@@ -62,6 +62,19 @@ class RpcLinks : public FakeFrameOver<ProbeHost> {
     EXPECT_TRUE(client->Func_Connect("127.0.0.1", host->m_ConnectionTCP->m_Port, "", ""));
     return client;
   }
+  // A host, a client through the UDP handshake and the host's link for it
+  // (empty when there is none), with no call recorded yet.
+  struct Linked {
+    Link host, client, server;
+  };
+  Linked HandshakenLink() {
+    Linked linked{Host(), Link(), Link()};
+    linked.client = Client(linked.host);
+    EXPECT_TRUE(Handshake(linked.host, {linked.client}));
+    linked.server = Accepted(linked.host, linked.client);
+    probe::Calls().clear();
+    return linked;
+  }
 
   // One frame of `seconds` on the fake clock: every live connection ticks
   // once, in the order they were made.

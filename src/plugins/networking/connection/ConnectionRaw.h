@@ -158,6 +158,13 @@ class ConnectionRaw : public TAV::ApiObject<ConnectionRaw, Connection> {
   std::string_view UnreadReceived();
   void TakeReceived(int64_t count);
 
+  // The next piece of what a TCP stream's socket holds (256 KiB at most),
+  // read into the receive buffer as the tick reads it, for an owner that
+  // took every message there and has time left (the RPC link's dispatch):
+  // false when nothing was read (nothing waits, the buffer is full, another
+  // kind of connection, or it closed).
+  bool ReceiveMore();
+
   void Func_Tick() override;
   // A raw connection has nothing to reset.
   void Func_Reset() override {}
@@ -176,6 +183,11 @@ class ConnectionRaw : public TAV::ApiObject<ConnectionRaw, Connection> {
 
   TAV_DECLARE_MEMBERS(NETWORKING_CONNECTION_RAW_MEMBERS)
   NativeSlot mNative;
+  // Set by an owner that takes the receive buffer's messages as they arrive
+  // and reads on with ReceiveMore (the RPC link): the tick then reads a
+  // stream a piece at a time too, so that what the owner takes is still in
+  // the cache. A run-time setting of this object, not compared.
+  bool mReadsInPieces = false;
 
  private:
   // The native state, made when first needed.
@@ -203,8 +215,9 @@ class ConnectionRaw : public TAV::ApiObject<ConnectionRaw, Connection> {
   int64_t DatagramEnd(int64_t start, int64_t end) const;
   // Drops the sent front of the send buffer, shifting the pieces' offsets.
   void DropSent();
-  // Appends what arrived: one datagram, or a stream's pending bytes.
-  void ReceivePending(NativeConnection& native);
+  // Appends what arrived: one datagram, or a stream's pending bytes (at
+  // most `most` of them).
+  void ReceivePending(NativeConnection& native, int64_t most = INT64_MAX);
   // Appends the next record; false when none is left to read this tick
   // (none has arrived, the receive buffer is full, or the connection closed).
   bool ReceiveTls(NativeConnection& native);

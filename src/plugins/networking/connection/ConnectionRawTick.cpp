@@ -28,6 +28,16 @@ namespace {
 // Where datagrams that nobody keeps are read away to.
 uint8_t gRawDiscardedByte[1];
 
+// The most a stream's read takes at once for an owner that takes messages
+// as they arrive and reads on itself (mReadsInPieces, ReceiveMore). What a
+// busy socket holds can be megabytes: read whole, it went into memory the
+// cache no longer held, and its messages were copied out from there again;
+// a piece this large is read into the buffer where the last one was taken
+// from, while the cache holds it. (For any other owner the tick reads what
+// is there: a reader that takes messages once per frame would wait a frame
+// for each piece.)
+constexpr int64_t kStreamReadPiece = 256 * 1024;
+
 // Empties a buffer that `next` bytes are to fill: a store grown past
 // kKeptCapacity and more than twice what they need is given back (kept a
 // short while for the next buffer that fills, BufferStores.h): one large
@@ -424,7 +434,7 @@ void ConnectionRaw::Func_Tick() {
         }
       }
     } else {
-      ReceivePending(*native);
+      ReceivePending(*native, mReadsInPieces ? kStreamReadPiece : INT64_MAX);
       while (m_Protocol == Enum_ConnectionProtocol::E_UDP && native->socket.IsOpen() && budget.Left() &&
              native->socket.Poll().readable)
         ReceivePending(*native);
@@ -678,7 +688,7 @@ void ConnectionRaw::DropSent() {
   else m_BufferSendLastSize = 0;
 }
 
-void ConnectionRaw::ReceivePending(NativeConnection& native) {
+void ConnectionRaw::ReceivePending(NativeConnection& native, int64_t most) {
   ConnectionRaw* target = this;
   // Datagrams have senders to route by; a stream has its one peer. A
   // route-only endpoint keeps nothing for itself, relayed peers or not.
@@ -725,7 +735,7 @@ void ConnectionRaw::ReceivePending(NativeConnection& native) {
       return;
     }
   } else {
-    want = std::min(want, room);
+    want = std::min({want, room, most});
     if (want <= 0) return;
   }
   // Read straight into the buffer, at its position, which then marks its end.
@@ -742,6 +752,18 @@ void ConnectionRaw::ReceivePending(NativeConnection& native) {
     return;
   }
   m_TotalBytesReceived += received.count;
+}
+
+bool ConnectionRaw::ReceiveMore() {
+  NativeConnection* native = mNative.get();
+  if (m_Protocol != Enum_ConnectionProtocol::E_TCP || m_Listening || !native || !native->socket.IsOpen() ||
+      ReceiveRoom(*this) <= 0)
+    return false;
+  const net::Result pending = native->socket.Pending();
+  if (!pending.ok() || pending.count == 0) return false;
+  const int64_t received = m_TotalBytesReceived;
+  ReceivePending(*native, kStreamReadPiece);
+  return m_TotalBytesReceived != received;
 }
 
 bool ConnectionRaw::ReceiveTls(NativeConnection& native) {

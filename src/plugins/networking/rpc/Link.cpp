@@ -69,9 +69,10 @@ void CountInvalid(ConnectionRPC& link, bool valid) {
 }
 
 // Dispatches the messages received on `raw` for `link` in order, at least
-// one, then more while the budget lasts; the rest wait for the next tick,
-// which then comes in the next frame. Both are held here: a body may close
-// the link, which lets its raw connections go.
+// one, then more while the budget lasts, reading what the stream's socket
+// holds next each time the buffer has no whole message left; the rest wait
+// for the next tick, which then comes in the next frame. Both are held
+// here: a body may close the link, which lets its raw connections go.
 void DispatchReceived(const TAV::StrongPtr<ConnectionRPC> link, const TAV::StrongPtr<ConnectionRaw> raw,
                       const TickBudget& budget) {
   if (!raw) return;
@@ -79,7 +80,7 @@ void DispatchReceived(const TAV::StrongPtr<ConnectionRPC> link, const TAV::Stron
   do {
     ConnectionRPC::Func_ProcessConnection(link, raw);
     dispatched = dispatched || raw->m_ReceivedMessageID >= 0;
-  } while (link->m_Connected && raw->m_ReceivedMessageID >= 0 && budget.Left());
+  } while (link->m_Connected && budget.Left() && (raw->m_ReceivedMessageID >= 0 || raw->ReceiveMore()));
   // A link that dispatched ticks in every frame a while: the next messages
   // may come in the next frame.
   if (!link->mLinger.Busy(dispatched)) return;
@@ -110,6 +111,7 @@ bool ConnectionRPC::Func_Connect(const String& address, int32_t port, const Stri
                                  const String& hostname) {
   m_Hosting = false;
   m_ConnectionTCP = ConnectionRaw::Func__New();
+  m_ConnectionTCP->mReadsInPieces = true;
   if (!certificate.empty())
     return m_ConnectionTCP->Func_Connect(address, port, Protocol::E_TLS, certificate, hostname);
   return m_ConnectionTCP->Func_Connect(address, port, Protocol::E_TCP, String(), String());
@@ -176,6 +178,7 @@ void ConnectionRPC::Func_Tick() {
       client->m_Owner = TAV::StaticCast<Connection>(self);
       client->m_Connected = true;
       client->m_ConnectionTCP = accepted;
+      accepted->mReadsInPieces = true;
       m_Clients.push_back(client);
     } else {
       m_AcceptedConnection = TAV::StrongPtr<ConnectionRPC>();

@@ -1,5 +1,9 @@
 #include "plugins/networking/rpc/NetworkFunction.h"
 
+#include <utility>
+#include <vector>
+
+#include "base/Bytes.h"
 #include "base/SerialMembers.h"
 
 namespace Networking {
@@ -51,6 +55,69 @@ TAV::StrongPtr<ConnectionRPC> ReceivingLink() {
 bool ReadWhole(const Root::Stream& stream) {
   const auto* memory = dynamic_cast<const Root::StreamMemory*>(&stream);
   return !memory || !memory->ReadPastEnd();
+}
+
+namespace {
+
+// Few stubs are listed (one per network function), and each call looks its
+// own up: a short list.
+std::vector<std::pair<TAV::NativeInvoker, PlainRecordBytes>>& PlainReceivers() {
+  static std::vector<std::pair<TAV::NativeInvoker, PlainRecordBytes>> receivers;
+  return receivers;
+}
+
+// The loan a stub reads now, if any.
+RecordLoan* gLoan = nullptr;
+
+}  // namespace
+
+bool ListPlainReceiver(TAV::NativeInvoker receiver, PlainRecordBytes bytes) {
+  PlainReceivers().emplace_back(receiver, bytes);
+  return true;
+}
+
+PlainRecordBytes PlainReceiverRecord(TAV::NativeInvoker receiver) {
+  for (const auto& [listed, bytes] : PlainReceivers())
+    if (listed == receiver) return bytes;
+  return nullptr;
+}
+
+void RecordLoan::Lend(Root::StreamMemory& buffer, Root::StreamMemory& arguments, size_t start, size_t end,
+                      void (*given)(void* context), void* context) {
+  mBuffer = &buffer;
+  mArguments = &arguments;
+  mGiven = given;
+  mContext = context;
+  mSeek = buffer.Get_Seek();
+  String store;
+  buffer.ExchangeData(store);
+  mSize = store.size();
+  mEnd = end;
+  // The terminator of the shorter length takes the byte at its end.
+  mAtEnd = store[end];
+  TAV::SetStoredLength(store, end);
+  arguments.ExchangeData(store);
+  arguments.Set_Seek(static_cast<int64_t>(start));
+  mOuter = gLoan;
+  gLoan = this;
+}
+
+void RecordLoan::GiveBack() {
+  if (!mBuffer) return;
+  String store;
+  mArguments->ExchangeData(store);
+  TAV::SetStoredLength(store, mSize);
+  store[mEnd] = mAtEnd;
+  mBuffer->ExchangeData(store);
+  mBuffer->Set_Seek(mSeek);
+  mBuffer = nullptr;
+  gLoan = mOuter;
+  mGiven(mContext);
+}
+
+bool ArgumentsRead(Root::Stream& stream) {
+  if (gLoan && gLoan->mArguments == &stream) gLoan->GiveBack();
+  return ReadWhole(stream);
 }
 
 void LogNoConnection(const char* name) {

@@ -13,10 +13,12 @@
 // pointer, resolved in the receiving link's Domain. Objects read from a
 // peer are taken only when they are of the argument's class.
 #include <cstdint>
+#include <cstring>
 #include <tuple>
 #include <utility>
 
 #include "base/Log.h"
+#include "base/Serial.h"
 #include "base/TypeTraits.h"
 #include "bind/LuaFamilies.h"
 #include "model/api/APINode.h"
@@ -43,6 +45,50 @@ TAV::StrongPtr<ConnectionRPC> ReceivingLink();
 // Whether every argument read from a peer's record was there: false once a
 // read ran past the record's end (the call is then dropped as invalid).
 bool ReadWhole(const Root::Stream& stream);
+// The bytes a record of plain arguments takes at its start (of `size`
+// bytes), or -1 when the record does not hold them all as the reads take
+// them (a count below 0 or above a read's bound among them).
+using PlainRecordBytes = int64_t (*)(const uint8_t* bytes, int64_t size);
+// The receive stubs whose arguments are all plain, listed as the family is
+// made (the stub's own lists it), with the bytes their record takes: their
+// reads run no code of anyone else's, so ReceiveCall may lend them the
+// receive buffer's bytes in place of a copy (RecordLoan). Null for any
+// other invoker.
+bool ListPlainReceiver(TAV::NativeInvoker receiver, PlainRecordBytes bytes);
+PlainRecordBytes PlainReceiverRecord(TAV::NativeInvoker receiver);
+// A call's record lent to its argument stream while a plain receive stub
+// reads it: the receive buffer's store is the stream's, cut at the
+// record's end, the stream's position at its start; the buffer holds
+// nothing meanwhile. Given back, bytes and position as they were, when the
+// stub has read (ArgumentsRead) or at the latest as the loan goes; then
+// `given` runs (the message leaves the buffer), before the body does.
+class RecordLoan {
+ public:
+  RecordLoan() = default;
+  RecordLoan(const RecordLoan&) = delete;
+  RecordLoan& operator=(const RecordLoan&) = delete;
+  ~RecordLoan() { GiveBack(); }
+  void Lend(Root::StreamMemory& buffer, Root::StreamMemory& arguments, size_t start, size_t end,
+            void (*given)(void* context), void* context);
+  void GiveBack();
+  // Whether the record was lent (given back or not).
+  bool Lent() const { return mArguments != nullptr; }
+
+ private:
+  Root::StreamMemory* mBuffer = nullptr;
+  Root::StreamMemory* mArguments = nullptr;
+  RecordLoan* mOuter = nullptr;
+  void (*mGiven)(void*) = nullptr;
+  void* mContext = nullptr;
+  size_t mEnd = 0, mSize = 0;
+  int64_t mSeek = 0;
+  char mAtEnd = 0;
+  friend bool ArgumentsRead(Root::Stream& stream);
+};
+// What a receive stub asks once it has read every argument, before its body
+// runs: the record's bytes go back when they were lent to `stream`; then
+// ReadWhole.
+bool ArgumentsRead(Root::Stream& stream);
 // "No connection to send 'Func__Send_<name>'." at Warning.
 void LogNoConnection(const char* name);
 
@@ -85,6 +131,44 @@ template <class... T> int64_t PlainBytes(const T&... values) {
     total += bytes;
   }
   return total;
+}
+
+// Whether a value of type T travels as a plain one (PlainBytesOf's kinds).
+template <class T> struct PlainKind {
+  static constexpr bool value = std::is_enum_v<T> || std::is_arithmetic_v<T> || std::is_same_v<T, String>;
+};
+template <class E> struct PlainKind<TAV::Array<E>> {
+  static constexpr bool value = std::is_arithmetic_v<E>;
+};
+
+// The bytes a plain value of type T takes at the start of `bytes` (`size`
+// of them) as the stream's readers take it, -1 when they are not there: a
+// number its own bytes, an enumeration an int, a text or an array its count
+// and then its elements, a count being refused below 0 and above the
+// readers' bound.
+template <class T> int64_t PlainRecordBytesOf(const uint8_t* bytes, int64_t size) {
+  if constexpr (std::is_enum_v<T> || std::is_arithmetic_v<T>) {
+    constexpr int64_t width = std::is_enum_v<T> ? int64_t{sizeof(int)} : int64_t{sizeof(T)};
+    return width <= size ? width : -1;
+  } else {
+    constexpr uint64_t width = std::is_same_v<T, String> ? 1 : sizeof(typename T::value_type);
+    int32_t count = 0;
+    if (size < 4) return -1;
+    std::memcpy(&count, bytes, 4);
+    if (count < 0 || static_cast<uint64_t>(count) * width > TAV::kMaxSerialBytes) return -1;
+    const int64_t total = 4 + static_cast<int64_t>(static_cast<uint64_t>(count) * width);
+    return total <= size ? total : -1;
+  }
+}
+// All of them in order.
+template <class... T> int64_t PlainRecordBytesOfAll(const uint8_t* bytes, int64_t size) {
+  int64_t at = 0;
+  [[maybe_unused]] const auto take = [&](int64_t taken) {
+    if (taken < 0) return false;
+    at += taken;
+    return true;
+  };
+  return (take(PlainRecordBytesOf<T>(bytes + at, size - at)) && ...) ? at : -1;
 }
 
 // One argument; nothing more is read once an object of another class than
@@ -138,22 +222,32 @@ struct NetworkFunction<Body, Node, Name> {
         values);
   }
 
-  // The receive stub.
+  // The receive stub. Naming kListed has every stub that is bound list
+  // itself at start-up, as a plain one when its arguments are.
   static Root::Variant Receive(Root::Stream& stream, TAV::StrongPtr<TAV::Abstract> self) {
+    (void)kListed;
     self.reset();
     return ReadAndRun(stream, std::index_sequence_for<A...>{});
   }
+  static bool ListIfPlain() {
+    if constexpr ((network::PlainKind<TAV::wrapper::Bare<A>>::value && ...))
+      return ListPlainReceiver(&Receive, &network::PlainRecordBytesOfAll<TAV::wrapper::Bare<A>...>);
+    return false;
+  }
+  static inline const bool kListed = ListIfPlain();
 
   template <size_t... I> static Root::Variant ReadAndRun(Root::Stream& stream, std::index_sequence<I...>) {
     const uint32_t objects = ObjectArguments(*Node);
     // Braces read the arguments in order; all are read before the body is
     // considered, so the stream is consumed alike whether it runs or not.
     // An object argument of the wrong class, or a record too short for the
-    // arguments, drops the call.
+    // arguments, drops the call. A record lent from the receive buffer goes
+    // back before the body runs.
     bool refused = false;
     std::tuple<TAV::wrapper::Bare<A>...> values{
         network::Read<TAV::wrapper::Bare<A>>(stream, (objects >> I & 1u) != 0, refused)...};
-    if (!refused && ReadWhole(stream) && ReceivingLink()) Body(std::get<I>(values)...);
+    const bool whole = ArgumentsRead(stream);
+    if (!refused && whole && ReceivingLink()) Body(std::get<I>(values)...);
     return {};
   }
 

@@ -219,6 +219,7 @@ bool ConnectionRPC::ReceiveCall(const TAV::StrongPtr<ConnectionRPC>& connection,
       if (!done) raw.TakeMessage(frame, false);
       done = true;
     }
+    static void Given(void* taken) { (*static_cast<Taken*>(taken))(); }
     ~Taken() { (*this)(); }
   } take{raw, frame};
   const int kind = frame.kind;
@@ -263,21 +264,41 @@ bool ConnectionRPC::ReceiveCall(const TAV::StrongPtr<ConnectionRPC>& connection,
     TAV::Log(0, TAV::Level::Error, "Received network function that has no script.");
     return false;
   }
-  // The record's one copy, without zero fill; then the message goes.
-  String record;
-  record.reserve(static_cast<size_t>(length));
-  TAV::AppendBytes(record, payload + header, static_cast<size_t>(length));
-  take();
+  const uint8_t* record = payload + header;
+  Root::StreamMemory arguments;
+  // A plain receive stub reads its arguments where they arrived, the record
+  // lent to it from the receive buffer, when the record holds them all (so
+  // that no read runs past it); the message leaves the buffer once they are
+  // read. Any other reader gets the record's one copy, without zero fill,
+  // and the message goes at once.
+  RecordLoan loan;
+  const PlainRecordBytes plain = TAV::kStoredLengthKeepsBytes && function->m_ScripterCaller
+                                     ? PlainReceiverRecord(function->m_ScripterCaller)
+                                     : nullptr;
+  if (plain && plain(record, length) >= 0) {
+    const size_t start =
+        static_cast<size_t>(record - reinterpret_cast<const uint8_t*>(raw.m_BufferReceive.Get_Data().data()));
+    loan.Lend(raw.m_BufferReceive, arguments, start, start + static_cast<size_t>(length), &Taken::Given, &take);
+  } else {
+    String copy;
+    copy.reserve(static_cast<size_t>(length));
+    TAV::AppendBytes(copy, record, static_cast<size_t>(length));
+    arguments.ExchangeData(copy);
+    take();
+  }
   const TAV::StrongPtr<Root::APINode> outer = s_ReceivedMessageFunction;
   s_ReceivedMessageFunction = function;
-  Root::StreamMemory arguments(std::move(record));
   arguments.Set_Flags(Root::StreamMemory::Enum_StreamMemoryFlags::E_PointerSwizzle);
   arguments.Domain = link.m_Domain;
   arguments.SetDropScripts(true);
   if (Verbose())
-    TAV::Log(0, TAV::Level::Debug,
-             "Received: " + function->Func_GetURI() + "[" + std::to_string(arguments.Get_Size()) + "]");
-  if (function->m_ScripterCaller) {
+    TAV::Log(0, TAV::Level::Debug, "Received: " + function->Func_GetURI() + "[" + std::to_string(length) + "]");
+  if (loan.Lent()) {
+    // The node's call would rewind the stream to the receive buffer's
+    // start: the stub is called as that call calls it (the node is
+    // resolved), the record's position kept.
+    function->m_ScripterCaller(arguments, TAV::StrongPtr<TAV::Abstract>());
+  } else if (function->m_ScripterCaller) {
     function->Func_Call(arguments, TAV::StrongPtr<TAV::Abstract>());
   } else {
     // A script binds its arguments from variants: they are read by the
