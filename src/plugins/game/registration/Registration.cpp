@@ -5,7 +5,7 @@
 #include "plugins/game/keybinds/Keybinds.h"
 #include "plugins/game/object/Object.h"
 #include "plugins/game/scene/Location.h"
-#include "plugins/game/scene/Scene.h"
+#include "plugins/game/scene/View.h"
 #include "plugins/game/state/GameCanvas.h"
 #include "plugins/game/state/GameState.h"
 
