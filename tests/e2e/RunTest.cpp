@@ -259,8 +259,10 @@ TEST(Run, AScriptMakesAGameConfigurationAndAGameState) {
 // game's scenes, an object's defaults, world values through a parent that
 // passes on its position only, an object added to a second parent, which
 // takes it from the first, a camera's defaults (the VR switches through
-// their branch nodes too), the scene's own camera, and a camera placed under
-// a parent; the run is clean.
+// their branch nodes too), the scene's own camera, a camera placed under a
+// parent, and objects pushed and slid, ticked through their scene and on
+// their own (the push's flag by default constant, the push gone with its
+// time); the run is clean.
 void ExpectASceneOfObjectsAndCameras() {
   ExpectACleanRunLogging(
       "gameobjects",
@@ -273,7 +275,10 @@ void ExpectASceneOfObjectsAndCameras() {
        "clears nothing true, VR force perspective 0 (branch 0), clamp orientation 1 (branch 1).",
        "App [Info] Scene camera: distance 600, range 32 to 8192.",
        "App [Info] Camera placed: perspective true, target offset (0, 0, 5), world position (2, 3, 0), all children "
-       "4."});
+       "4.",
+       "App [Info] Pushed: position (1.5, 0, 0), velocity (3, 0, 0), force constant 1, time 0.5.",
+       "App [Info] Slid: position (2.5, 0, 0), velocity (5, 0, 0), force constant 0.",
+       "App [Info] Pushed after its time: position (2.25, 0, 0), velocity (0, 0, 0), forces 0."});
 }
 
 TEST(Run, AScriptBuildsASceneOfObjectsAndCameras) { ExpectASceneOfObjectsAndCameras(); }
@@ -722,10 +727,11 @@ TEST(Run, TheGamePluginStartsOnItsCanvasAndTheTimerQuitsCleanly) {
 
 // A stored scene resource that the Game configuration lists for the
 // window's canvas starts there: after App.Start the scene's and its
-// objects' Created scripts run in pre-order; a script that moves two of its
-// objects, one of them among no children, moves the other and logs the one
-// Error (so the exit code is 1), and the run goes on to its end. Headless
-// only: the Error would open a box on a display.
+// objects' Created scripts run in pre-order, then the scene's ticks run an
+// object's Ticked script; a script that moves two of its objects, one of
+// them among no children, moves the other and logs the one Error (so the
+// exit code is 1), and the run goes on to its end. Headless only: the Error
+// would open a box on a display.
 TEST(Run, AStoredSceneStartsOnItsCanvasAndAMoveOfAStrayObjectIsRefused) {
   const TavRun run = RunTav("gamescenes");
   EXPECT_EQ(run.status, 1) << run.output << run.logs;
@@ -740,6 +746,11 @@ TEST(Run, AStoredSceneStartsOnItsCanvasAndAMoveOfAStrayObjectIsRefused) {
     EXPECT_GT(index, previous) << line << "\n" << run.logs;
     previous = index;
   }
+  // The ticks, which the timer's frames interleave as they fall.
+  const long ticked = IndexOf(lines, "App [Info] Ticked: Crate 1");
+  EXPECT_GT(ticked, IndexOf(lines, "App [Info] Created: Lamp")) << run.logs;
+  EXPECT_LT(ticked, IndexOf(lines, "App [Info] Ticked: Crate 2")) << run.logs;
+  EXPECT_LT(IndexOf(lines, "App [Info] Ticked: Crate 2"), IndexOf(lines, "App [Info] Quitting.")) << run.logs;
   std::vector<std::string> reported;
   for (const std::string& line : lines)
     for (const char* level : {" [Warning] ", " [Error] ", " [Fatal] "})

@@ -4,8 +4,8 @@
 // what it propagates (PropagatePosition, PropagateScale,
 // PropagateOrientation), owns its children, carries the settings a physics
 // back-end builds its body from, and raises its events (Created when it is
-// attached in a running, unfrozen scene; the cursor update raises the mouse
-// events). When the object is Controlled or Dynamic in a scene with physics,
+// attached in a running, unfrozen scene, Ticked by its tick; the scene's
+// tick raises the collision events, the cursor update the mouse events). When the object is Controlled or Dynamic in a scene with physics,
 // Position, Orientation and Velocity are read back from its body first and
 // their setters move the body; the Raw members touch only the stored value.
 // The three matrices are cached until a stored value changes.
@@ -127,6 +127,9 @@ struct PhysicsForce : TAV::RecordType<PhysicsForce> {
   X(C, BIND, MatrixPrepare, TAV::Function<&Object::Func_MatrixPrepare>)                                    \
   X(C, BIND, MatrixUnprepare, TAV::Function<&Object::Func_MatrixUnprepare>)                                \
   X(C, BIND, Draw, TAV::Function<&Object::Func_Draw>)                                                      \
+  X(C, BIND, Push, (TAV::Function<&Object::Func_Push, true>))                                              \
+  X(C, BIND, Slide, (TAV::Function<&Object::Func_Slide, true>))                                            \
+  X(C, BIND, Tick, TAV::Function<&Object::Func_Tick>)                                                      \
   X(C, BIND, _New, TAV::Constructor<&Object::Func__New>)                                                   \
   X(C, BIND, _Clone, TAV::Clone<Object>)
 // clang-format on
@@ -191,7 +194,10 @@ class Object : public TAV::ApiObject<Object, Root::Instance> {
   const Enum_PhysicsType& Get_PhysicsType() const { return m_PhysicsType; }
   void Set_PhysicsType(const Enum_PhysicsType& type);
   const TAV::Array<PhysicsForce>& Get_Forces() const { return m_Forces; }
-  void Set_Forces(const TAV::Array<PhysicsForce>& forces) { m_Forces = forces; }
+  // A new force list: the current forces re-asserted on the velocity as on
+  // a tick, the new ones' velocities not added; the same list changes
+  // nothing.
+  void Set_Forces(const TAV::Array<PhysicsForce>& forces);
   // Every element's Parent becomes this object; nothing else of attaching.
   void Set_Children(const TAV::Array<TAV::StrongPtr<Object>>& children);
 
@@ -231,8 +237,27 @@ class Object : public TAV::ApiObject<Object, Root::Instance> {
   // Draws the object; a plain object draws nothing.
   virtual void Func_Draw(const TAV::StrongPtr<OpenGL::RenderContext>& context) {}
 
+  // One step of the object (object/Tick.cpp): its clocks, Ticked at its
+  // interval, its forces, the queued hand-over to the scene's back-end (or
+  // a move by its velocity without one), then its children by position.
+  virtual void Func_Tick();
+  // A force of that velocity for `duration` seconds, its velocity added at
+  // once ("Invalid push duration." for a duration of 0 or less).
+  void Func_Push(const Root::Vector3& velocity, float duration, bool constant);
+  // A push that carries the object over `distance` in `duration` seconds
+  // ("Invalid slide duration.").
+  void Func_Slide(const Root::Vector3& distance, float duration, bool constant);
+  // The velocity with the force's part taken off, per component and never
+  // past zero: a component the force does not push the same way is kept.
+  static Root::Vector3 SubtractForceVelocity(const Root::Vector3& velocity, const PhysicsForce& force);
+
   // The body the scene's back-end keeps for this object.
   PhysicsBody mBody = nullptr;
+
+ protected:
+  // The tick in a scene whose back-end (none without a scene or a world)
+  // the caller has found.
+  void TickIn(const TAV::StrongPtr<Physics>& physics);
 
  private:
   // The scene's back-end, when there is one.

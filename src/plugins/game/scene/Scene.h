@@ -161,8 +161,12 @@ class Scene : public TAV::ApiObject<Scene, Object> {
   // The Object step, then the scene's per-frame step registered on
   // "Game.Scene.SceneTick".
   void PostInit();
-  // The scene's per-frame step; nothing yet.
-  virtual void Func_SceneTick() {}
+  // The scene's per-frame step (SceneTick.cpp): nothing while frozen or
+  // unviewed unless AlwaysProcess; else the physics step, the collision
+  // events, and the object step of the whole tree.
+  virtual void Func_SceneTick();
+  // The Object step with the scene's own back-end.
+  void Func_Tick() override;
   static Root::Callback Func__Callback_SceneTick(const TAV::StrongPtr<Scene>& This);
   // Readies the render context for the scene's views; nothing yet.
   virtual void Func_SceneDrawPrepare(const TAV::StrongPtr<OpenGL::RenderContext>& context) {}
