@@ -126,6 +126,8 @@ struct PhysicsForce : TAV::RecordType<PhysicsForce> {
   X(C, BIND, GetAllChildren, TAV::Function<&Object::Func_GetAllChildren>)                                  \
   X(C, BIND, MatrixPrepare, TAV::Function<&Object::Func_MatrixPrepare>)                                    \
   X(C, BIND, MatrixUnprepare, TAV::Function<&Object::Func_MatrixUnprepare>)                                \
+  X(C, BIND, DrawProcess, TAV::Function<&Object::Func_DrawProcess>)                                        \
+  X(C, BIND, DrawPre, TAV::Function<&Object::Func_DrawPre>)                                                \
   X(C, BIND, Draw, TAV::Function<&Object::Func_Draw>)                                                      \
   X(C, BIND, Push, (TAV::Function<&Object::Func_Push, true>))                                              \
   X(C, BIND, Slide, (TAV::Function<&Object::Func_Slide, true>))                                            \
@@ -234,6 +236,16 @@ class Object : public TAV::ApiObject<Object, Root::Instance> {
   // the back).
   static void MoveChild(TAV::Array<TAV::StrongPtr<Object>>& children, const TAV::StrongPtr<Object>& child, int step);
 
+  // The preparation pass of a scene draw: the children's turn, in the order
+  // the array had when the pass began; an invisible child is skipped with
+  // its subtree unless the scene is frozen. Drawing kinds add their records
+  // (and lights themselves) first. Defined with the scene draw
+  // (render/draw/DrawHooks.cpp).
+  virtual void Func_DrawProcess(const TAV::StrongPtr<Scene>& scene);
+  // Right before a drawing kind draws: its hit-test result in the HitTest
+  // phase, and the scene's first 20 lights handed to the renderer unless it
+  // holds those very lights already.
+  void Func_DrawPre();
   // Draws the object; a plain object draws nothing.
   virtual void Func_Draw(const TAV::StrongPtr<OpenGL::RenderContext>& context) {}
 

@@ -3,6 +3,7 @@
 #include "plugins/game/config/Config.h"
 #include "plugins/game/handles/GameHandles.h"
 #include "plugins/game/keybinds/Keybinds.h"
+#include "plugins/game/light/Light.h"
 #include "plugins/game/object/Object.h"
 #include "plugins/game/scene/Location.h"
 #include "plugins/game/scene/View.h"
@@ -23,6 +24,7 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Object>("Game.Object"),
     TAV::ObjectClass<Speaker>("Game.Speaker"),
     TAV::ObjectClass<Camera>("Game.Camera"),
+    TAV::ObjectClass<Light>("Game.Light"),
     TAV::ObjectClass<SceneResource, TAV::kFindsURI>("Game.SceneResource"),
     TAV::ObjectClass<Scene>("Game.Scene"),
     TAV::StructClass<Location>("Game.Location"),
@@ -37,9 +39,9 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<GameState>("Game.GameState"),
 };
 
-constexpr TAV::EntryList kBindingSources[] = {&ConfigBindingEntries,   &ObjectBindingEntries,   &CameraBindingEntries,
-                                              &SceneBindingEntries,    &KeybindsBindingEntries, &StateBindingEntries,
-                                              &LifecycleBindingEntries};
+constexpr TAV::EntryList kBindingSources[] = {&ConfigBindingEntries,   &ObjectBindingEntries, &CameraBindingEntries,
+                                              &LightBindingEntries,    &SceneBindingEntries,  &KeybindsBindingEntries,
+                                              &StateBindingEntries,    &LifecycleBindingEntries};
 
 const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GAME_NAMED_HANDLES)};
 

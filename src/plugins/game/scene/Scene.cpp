@@ -79,6 +79,9 @@ void Scene::CopyConstructor(const Scene& source) {
   for (const TAV::StrongPtr<Object>& child : Func_GetAllChildren()) child->m_OwnerInstance = self;
   m_Physics = {};
   mPhysicsMutex.mMutex.reset();
+  // What the source drew points into the source's tree.
+  mRenderRecords.clear();
+  mLights.clear();
   JoinGameStateWhenRunning(kCopyConstructorSource, kCopyConstructorLine);
 }
 

@@ -30,6 +30,7 @@
 namespace Game {
 
 class GameCanvas;
+class Light;
 class Scene;
 class View;
 
@@ -168,8 +169,14 @@ class Scene : public TAV::ApiObject<Scene, Object> {
   // The Object step with the scene's own back-end.
   void Func_Tick() override;
   static Root::Callback Func__Callback_SceneTick(const TAV::StrongPtr<Scene>& This);
-  // Readies the render context for the scene's views; nothing yet.
-  virtual void Func_SceneDrawPrepare(const TAV::StrongPtr<OpenGL::RenderContext>& context) {}
+  // One shadow map per shadow-mapping light, drawn from the light with the
+  // records of the last Draw phase (render/draw/ShadowMaps.cpp).
+  virtual void Func_SceneDrawPrepare(const TAV::StrongPtr<OpenGL::RenderContext>& context);
+  // The whole tree for the renderer's camera and phase: in the Draw phase
+  // (and in HitTest under DebugPixelClicks) the records and lights are
+  // collected and sorted again, then culled and drawn
+  // (render/draw/SceneDraw.cpp).
+  void Func_Draw(const TAV::StrongPtr<OpenGL::RenderContext>& context) override;
   // While the system runs, the scene joins the game state's scenes at once
   // or as soon as the game state is kept.
   void Constructor();
@@ -193,6 +200,8 @@ class Scene : public TAV::ApiObject<Scene, Object> {
   // What the objects drew in the scene's last draw, in arrival order; an
   // object that leaves the scene takes its records with it.
   TAV::Array<RenderRecord> mRenderRecords;
+  // The lights the last collection found, in tree order.
+  TAV::Array<TAV::WeakPtr<Light>> mLights;
 
  private:
   // Joins the game state's scenes while the system runs: at once when the

@@ -128,4 +128,76 @@ Box3 RotatedBoxBounds(const Box3& box, const Quat& rotation) {
   return Box3{Float3{low.x, low.y, low.z}, Float3{2.f * reach.x, 2.f * reach.y, 2.f * reach.z}};
 }
 
+namespace {
+
+// The frame of a frustum: where it stands and its orthonormal axes.
+struct FrustumFrame {
+  glm::vec3 position, front, up, right;
+};
+
+FrustumFrame MakeFrustumFrame(const Float3& position, const Float3& front, const Float3& up) {
+  FrustumFrame frame;
+  frame.position = ToGlm(position);
+  frame.front = glm::normalize(ToGlm(front));
+  frame.up = glm::normalize(ToGlm(up) - frame.front * glm::dot(ToGlm(up), frame.front));
+  // Left-handed: right = up x front.
+  frame.right = glm::cross(frame.up, frame.front);
+  return frame;
+}
+
+// The plane of the outward normal through the point.
+Plane PlaneThrough(const glm::vec3& normal, const glm::vec3& point) {
+  const glm::vec3 unit = glm::normalize(normal);
+  return Plane{Float3{unit.x, unit.y, unit.z}, -glm::dot(unit, point)};
+}
+
+// Near and far, which both kinds share.
+void DepthPlanes(Frustum& frustum, const FrustumFrame& frame, float nearZ, float farZ) {
+  frustum.planes[0] = PlaneThrough(-frame.front, frame.position + frame.front * nearZ);
+  frustum.planes[1] = PlaneThrough(frame.front, frame.position + frame.front * farZ);
+}
+
+}  // namespace
+
+Frustum OrthographicFrustum(const Float3& position, const Float3& front, const Float3& up, float nearZ, float farZ,
+                            float width, float height) {
+  const FrustumFrame frame = MakeFrustumFrame(position, front, up);
+  Frustum frustum;
+  DepthPlanes(frustum, frame, nearZ, farZ);
+  const glm::vec3 halfRight = frame.right * (width * 0.5f), halfUp = frame.up * (height * 0.5f);
+  frustum.planes[2] = PlaneThrough(-frame.right, frame.position - halfRight);
+  frustum.planes[3] = PlaneThrough(frame.right, frame.position + halfRight);
+  frustum.planes[4] = PlaneThrough(frame.up, frame.position + halfUp);
+  frustum.planes[5] = PlaneThrough(-frame.up, frame.position - halfUp);
+  return frustum;
+}
+
+Frustum PerspectiveFrustum(const Float3& position, const Float3& front, const Float3& up, float nearZ, float farZ,
+                           float fovY, float aspect) {
+  const FrustumFrame frame = MakeFrustumFrame(position, front, up);
+  Frustum frustum;
+  DepthPlanes(frustum, frame, nearZ, farZ);
+  // Each side plane holds the eye; its normal leans back from the side's
+  // axis by the tangent of the half angle.
+  const float halfUp = std::tan(fovY * 0.5f), halfRight = halfUp * aspect;
+  frustum.planes[2] = PlaneThrough(-frame.right - frame.front * halfRight, frame.position);
+  frustum.planes[3] = PlaneThrough(frame.right - frame.front * halfRight, frame.position);
+  frustum.planes[4] = PlaneThrough(frame.up - frame.front * halfUp, frame.position);
+  frustum.planes[5] = PlaneThrough(-frame.up - frame.front * halfUp, frame.position);
+  return frustum;
+}
+
+int BoxInFrustum(const Frustum& frustum, const Float3& low, const Float3& high) {
+  int result = 2;
+  for (const Plane& plane : frustum.planes) {
+    const Float3& n = plane.normal;
+    const glm::vec3 inner(n.x < 0.f ? high.x : low.x, n.y < 0.f ? high.y : low.y, n.z < 0.f ? high.z : low.z);
+    const glm::vec3 outer(n.x < 0.f ? low.x : high.x, n.y < 0.f ? low.y : high.y, n.z < 0.f ? low.z : high.z);
+    const glm::vec3 normal = ToGlm(n);
+    if (glm::dot(normal, inner) + plane.offset >= 0.f) return 0;
+    if (glm::dot(normal, outer) + plane.offset >= 0.f) result = 1;
+  }
+  return result;
+}
+
 }  // namespace TAV::Geometry

@@ -52,4 +52,31 @@ Quat LookAtRotation(const Float3& direction, const Float3& worldUp);
 // rotation. Its size is never negative, whatever the signs of box.size.
 Box3 RotatedBoxBounds(const Box3& box, const Quat& rotation);
 
+// A plane as a unit normal and an offset: the signed distance of a point p
+// is dot(normal, p) + offset.
+struct Plane {
+  Float3 normal;
+  float offset = 0.f;
+};
+
+// A viewing volume in OpenGL's projective space (depth -1 to 1) and
+// left-handed coordinates: its right vector is up x front. Its six planes
+// (near, far, left, right, top, bottom) have normals pointing out of it.
+struct Frustum {
+  Plane planes[6];
+};
+// The volume seen from `position` along `front` (with `up`; both are made
+// orthonormal first: front normalised, up made perpendicular to it) from
+// `nearZ` to `farZ`: a box `width` by `height` across, or a pyramid of the
+// vertical field of view `fovY` (radians) and the aspect width / height.
+Frustum OrthographicFrustum(const Float3& position, const Float3& front, const Float3& up, float nearZ, float farZ,
+                            float width, float height);
+Frustum PerspectiveFrustum(const Float3& position, const Float3& front, const Float3& up, float nearZ, float farZ,
+                           float fovY, float aspect);
+// Where the box between the corners `low` and `high` lies: 0 outside, 1
+// across a plane, 2 inside. Per plane only two corners are measured: the one
+// furthest inside (outside when it lies on the plane or beyond) and the
+// opposite one (across when it lies on the plane or beyond).
+int BoxInFrustum(const Frustum& frustum, const Float3& low, const Float3& high);
+
 }  // namespace TAV::Geometry
