@@ -293,6 +293,27 @@ TEST_F(GameView, StoresItsFocusValuesAndComparesWhatItShows) {
   EXPECT_FALSE(*read == *mView);
 }
 
+TEST_F(GameView, InASceneItMakesOneRecordAtTheDepthItsPositionProjectsTo) {
+  const StrongPtr<Scene> scene = NewScene("S", 1000.f);
+  scene->Func__Add_Children(mView);
+  mView->Set_Position(Root::Vector3(10.f, 20.f, 0.25f));
+  const StrongPtr<View> inner = View::Func__New();
+  mView->Func__Add_Children(inner);
+  scene->mRenderRecords.push_back(Game::RenderRecord());
+  mView->Func_DrawProcess(scene);
+  // The view's own record, then its child's (at the world origin: children
+  // take nothing of a parent that propagates nothing).
+  ASSERT_EQ(scene->mRenderRecords.size(), 3u);
+  const Game::RenderRecord& record = scene->mRenderRecords[1];
+  EXPECT_EQ(record.mObject, mView.Ptr());
+  EXPECT_EQ(record.mIndex, 1);
+  EXPECT_EQ(record.mSubObjectIndex, -1);
+  EXPECT_FLOAT_EQ(record.mDepthStart, 0.25f);
+  EXPECT_FLOAT_EQ(record.mDepthEnd, 0.25f);
+  EXPECT_EQ(scene->mRenderRecords[2].mObject, inner.Ptr());
+  EXPECT_EQ(scene->mRenderRecords[2].mIndex, 2);
+}
+
 // The draw.
 
 TEST_F(GameView, WithoutFocusTheFourEventsFireUnderAnOrthogonalProjectionOfTheViewport) {

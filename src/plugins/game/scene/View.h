@@ -92,6 +92,11 @@ class View : public TAV::ApiObject<View, Object> {
   // the last). Expired scenes are skipped.
   void UpdateFocusedViews(const TAV::Array<TAV::WeakPtr<Scene>>& old);
 
+  // The view's render record in the scene being prepared, at the depth its
+  // world position projects to through the renderer's current matrices (a
+  // view in a scene draws as one of its objects), then its children.
+  void Func_DrawProcess(const TAV::StrongPtr<Scene>& scene) override;
+
   // Draws the layered scenes below, the focused scene and the layered scenes
   // above into the view's rectangle (or its RenderImage), each through the
   // view's managed camera copied from the slot's camera, with the four draw
