@@ -1,7 +1,7 @@
 #pragma once
 // The DatabaseMySQL plug-in registered after Root (its description from
 // api/), the kit's private MariaDB server, and a database connected to it as
-// the test user. A log capture over the whole case finds the test user's
+// the test user (with long time-outs). A log capture over the whole case finds the test user's
 // password in no entry.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "kit/LogCapture.h"
 #include "kit/MariaDB.h"
 #include "kit/PluginHost.h"
+#include "plugins/mysql/Connection.h"
 #include "plugins/mysql/Database.h"
 #include "plugins/mysql/Registration.h"
 
@@ -23,7 +24,13 @@ class MySQLHost : public PluginHost {
     PluginHost::SetUp();
     ASSERT_TRUE(MariaDB::Get()) << MariaDB::Failure();
     mDatabase = DatabaseMySQL::Database::Func__New();
-    ASSERT_TRUE(Connect(*mDatabase));
+    // The shared connection waits as long as a loaded machine's disk may
+    // take over a statement; the cases on time-outs connect their own.
+    const DatabaseMySQL::Settings kept = DatabaseMySQL::gSettings;
+    DatabaseMySQL::gSettings.readTimeout = DatabaseMySQL::gSettings.writeTimeout = 60;
+    const bool connected = Connect(*mDatabase);
+    DatabaseMySQL::gSettings = kept;
+    ASSERT_TRUE(connected);
     mLog.Reset();
   }
   void TearDown() override {
