@@ -20,6 +20,7 @@
 #include "model/resource/Resource.h"
 #include "plugins/game/canvas/Splash.h"
 #include "plugins/game/scene/Scene.h"
+#include "plugins/game/scene/View.h"
 #include "plugins/root/config/Config.h"
 #include "plugins/root/image/PathResource.h"
 #include "engine/Files.h"

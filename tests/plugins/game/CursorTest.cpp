@@ -10,6 +10,7 @@
 #include "plugins/game/keybinds/Keybind.h"
 #include "plugins/game/object/Object.h"
 #include "plugins/game/scene/Scene.h"
+#include "plugins/game/scene/View.h"
 #include "plugins/gui/render/Renderer.h"
 
 namespace tavtest {

@@ -12,6 +12,7 @@
 #include "kit/LogCapture.h"
 #include "model/script/Script.h"
 #include "plugins/game/scene/Scene.h"
+#include "plugins/game/scene/View.h"
 #include "plugins/game/state/GameCanvas.h"
 #include "plugins/game/state/GameState.h"
 

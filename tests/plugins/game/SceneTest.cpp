@@ -18,6 +18,7 @@
 #include "engine/lua/Engine.h"
 #include "model/system/SystemInfo.h"
 #include "plugins/game/scene/Scene.h"
+#include "plugins/game/scene/View.h"
 #include "plugins/game/state/GameState.h"
 
 namespace tavtest {

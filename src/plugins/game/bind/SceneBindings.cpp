@@ -2,9 +2,10 @@
 // Game.View.
 #include "plugins/game/bind/GameEntries.h"
 #include "plugins/game/scene/Location.h"
-#include "plugins/game/scene/Scene.h"
+#include "plugins/game/scene/View.h"
 #include "plugins/game/state/GameCanvas.h"
 #include "plugins/opengl/renderer/RenderContext.h"
+#include "plugins/opengl/surface/Surface.h"
 
 namespace Game {
 

@@ -17,7 +17,7 @@
 #include "plugins/game/canvas/Splash.h"
 #include "plugins/game/config/Config.h"
 #include "plugins/game/handles/GameHandles.h"
-#include "plugins/game/scene/Scene.h"
+#include "plugins/game/scene/View.h"
 #include "plugins/game/state/GameCanvas.h"
 #include "plugins/game/state/GameState.h"
 #include "plugins/gui/controls/Canvas.h"

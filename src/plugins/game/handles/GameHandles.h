@@ -21,6 +21,10 @@ namespace Game {
   X(event, Game_Scene_Accepted, "Game.Scene.Accepted")               \
   X(event, Game_Scene_Cancelled, "Game.Scene.Cancelled")             \
   X(event, Game_Scene_Resized, "Game.Scene.Resized")                 \
+  X(event, Game_View_DrawBefore, "Game.View.DrawBefore")             \
+  X(event, Game_View_DrawBelow, "Game.View.DrawBelow")               \
+  X(event, Game_View_DrawAbove, "Game.View.DrawAbove")               \
+  X(event, Game_View_DrawAfter, "Game.View.DrawAfter")               \
   X(event, Game_Object_CollisionActorStarted, "Game.Object.CollisionActorStarted") \
   X(event, Game_Object_CollisionActorEnded, "Game.Object.CollisionActorEnded")  \
   X(event, Game_Object_CollisionStarted, "Game.Object.CollisionStarted")        \

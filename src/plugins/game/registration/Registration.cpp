@@ -6,7 +6,7 @@
 #include "plugins/game/light/Light.h"
 #include "plugins/game/object/Object.h"
 #include "plugins/game/scene/Location.h"
-#include "plugins/game/scene/Scene.h"
+#include "plugins/game/scene/View.h"
 #include "plugins/game/state/GameCanvas.h"
 #include "plugins/game/state/GameState.h"
 

@@ -1,5 +1,7 @@
 #include "plugins/game/scene/Scene.h"
 
+#include "plugins/game/scene/View.h"
+
 #include "base/SerialMembers.h"
 #include "model/ArrayAccessors.h"
 #include "engine/API.h"
@@ -13,8 +15,6 @@
 namespace Game {
 
 TAV_DEFINE_MEMBERS(Scene, GAME_SCENE_MEMBERS)
-TAV_DEFINE_MEMBERS(View, GAME_VIEW_MEMBERS)
-TAV_DEFINE_OBJECT_SCHEME(View, Object, GAME_VIEW_MEMBERS)
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Game.Scene, Game.SceneResource and Game.View: for now the
+// Game.Scene and Game.SceneResource: for now the
 // part of them that the game state and its canvases use. A scene is drawn
 // through the views that focus it (FocusedViews) in the order of its
 // RenderOrderIndex; it raises Opened when its first view arrives, Closed
@@ -8,10 +8,8 @@
 // the game state. A scene that owns itself (a clone, a resource's started
 // copy) answers for itself and its objects with its own Resource, script
 // host and Frozen; one without an owner instance answers nothing, no host
-// and not frozen, like any object. A view is the object that draws a scene on a game canvas:
-// its focused scene, the scenes drawn above and below it, and the canvas
-// it belongs to. The scene objects and their resources extend these
-// classes.
+// and not frozen, like any object. The views that show scenes are in
+// View.h. The scene objects and their resources extend these classes.
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -220,24 +218,5 @@ class Scene : public TAV::ApiObject<Scene, Object> {
 bool GameStateExists();
 void AddToGameState(const TAV::StrongPtr<Scene>& scene);
 void RemoveFromGameState(const Scene* scene);
-
-// clang-format off
-#define GAME_VIEW_MEMBERS(X, C)                                                        \
-  X(C, FIELD, FocusedScene, TAV::WeakPtr<Scene>, , state, field)                       \
-  X(C, FIELD, FocusedCanvas, TAV::WeakPtr<GameCanvas>, , state, field)                 \
-  X(C, FIELD, LayeredScenesAbove, TAV::Array<TAV::WeakPtr<Scene>>, , state, field)     \
-  X(C, ARRAY, LayeredScenesAbove, TAV::WeakPtr<Scene>, member, TAV::kUnlinked)         \
-  X(C, FIELD, LayeredScenesBelow, TAV::Array<TAV::WeakPtr<Scene>>, , state, field)     \
-  X(C, ARRAY, LayeredScenesBelow, TAV::WeakPtr<Scene>, member, TAV::kUnlinked)         \
-  X(C, BIND, _New, TAV::Constructor<&View::Func__New>)                                 \
-  X(C, BIND, _Clone, TAV::Clone<View>)
-// clang-format on
-
-class View : public TAV::ApiObject<View, Object> {
- public:
-  TAV_DECLARE_MEMBERS(GAME_VIEW_MEMBERS)
-  TAV_OBJECT_SCHEME(View, Object, GAME_VIEW_MEMBERS)
-  void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
-};
 
 }  // namespace Game

@@ -15,28 +15,6 @@ TAV_DEFINE_SERIALIZE_OBJECT(GameCursor, TAV::Abstract, GAME_GAME_CURSOR_MEMBERS)
 TAV_DEFINE_MEMBERS(GameCanvas, GAME_GAME_CANVAS_MEMBERS)
 TAV_DEFINE_SERIALIZE_OBJECT(GameCanvas, TAV::Abstract, GAME_GAME_CANVAS_MEMBERS)
 
-namespace {
-
-bool GameCanvasHolds(const TAV::Array<TAV::WeakPtr<Scene>>& scenes, const Scene* scene) {
-  for (const TAV::WeakPtr<Scene>& entry : scenes)
-    if (entry.lock().Ptr() == scene) return true;
-  return false;
-}
-
-bool GameCanvasListsView(const TAV::Array<TAV::WeakPtr<View>>& views, const View* view) {
-  for (const TAV::WeakPtr<View>& entry : views)
-    if (entry.lock().Ptr() == view) return true;
-  return false;
-}
-
-// Raises the scene's event (Opened or Closed) when its script is valid.
-void GameCanvasRaise(Scene& scene, const TAV::StrongPtr<Root::Script>& script,
-                     const TAV::StrongPtr<Root::APINode>& node) {
-  if (!script || !script->Func_Valid()) return;
-  Root::CallEvent(Root::EventSourceOf(scene), node, script, {}, {});
-}
-
-}  // namespace
 
 void GameCanvas::Func_EnsureView(const TAV::StrongPtr<Scene>& scene, bool focus, const TAV::StrongPtr<View>& given) {
   if (!scene) return;
@@ -54,10 +32,10 @@ void GameCanvas::Func_EnsureView(const TAV::StrongPtr<Scene>& scene, bool focus,
   }
   if (view) {
     const TAV::StrongPtr<Scene> old = view->m_FocusedScene.lock();
-    if (old && (!focus || old.Ptr() != scene.Ptr()) && !GameCanvasHolds(view->m_LayeredScenesAbove, old.Ptr()) &&
-        !GameCanvasHolds(view->m_LayeredScenesBelow, old.Ptr())) {
+    if (old && (!focus || old.Ptr() != scene.Ptr()) && !SceneListHolds(view->m_LayeredScenesAbove, old.Ptr()) &&
+        !SceneListHolds(view->m_LayeredScenesBelow, old.Ptr())) {
       old->Func__Remove_FocusedViews(view);
-      if (old->m_FocusedViews.empty()) GameCanvasRaise(*old, old->evt_Closed, g_event_Game_Scene_Closed);
+      if (old->m_FocusedViews.empty()) RaiseSceneEvent(*old, old->evt_Closed, g_event_Game_Scene_Closed);
     }
   }
   if (!focus) {
@@ -78,11 +56,15 @@ void GameCanvas::Func_EnsureView(const TAV::StrongPtr<Scene>& scene, bool focus,
   if (view->m_FocusedScene.lock().Ptr() != scene.Ptr()) {
     view->m_FocusedScene = scene;
     view->m_OwnerInstance = scene;
-    if (!GameCanvasListsView(scene->m_FocusedViews, view.Ptr())) {
+    if (!SceneListsView(*scene, view.Ptr())) {
       scene->Func__Add_FocusedViews(view);
-      if (scene->m_FocusedViews.size() == 1) GameCanvasRaise(*scene, scene->evt_Opened, g_event_Game_Scene_Opened);
+      if (scene->m_FocusedViews.size() == 1) RaiseSceneEvent(*scene, scene->evt_Opened, g_event_Game_Scene_Opened);
     }
   }
+}
+
+void FocusOnCanvas(GameCanvas& canvas, const TAV::StrongPtr<Scene>& scene, const TAV::StrongPtr<View>& view) {
+  canvas.Func_EnsureView(scene, true, view);
 }
 
 TAV::WeakPtr<Scene> GameCanvas::Func__GetAt_Scenes(int index) const { return m_Scenes.at(index); }

@@ -20,7 +20,7 @@
 #include "model/value/Vector.h"
 #include "plugins/game/config/Config.h"
 #include "plugins/game/object/Object.h"
-#include "plugins/game/scene/Scene.h"
+#include "plugins/game/scene/View.h"
 
 namespace GUI {
 class Canvas;
