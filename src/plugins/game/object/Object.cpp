@@ -13,6 +13,7 @@
 #include "model/api/APINode.h"
 #include "model/script/Script.h"
 #include "model/system/SystemInfo.h"
+#include "plugins/game/object/NamedKinds.h"
 #include "plugins/game/object/SceneLinks.h"
 #include "plugins/gui/control/ControlEvents.h"
 #include "plugins/root/geometry/Geometry.h"
@@ -49,16 +50,9 @@ Root::Vector4 MergeAxes(const Root::Vector4& base, const Root::Vector4& other, R
   return Root::Vector4::Func_CreateAnglesXYZ(angles);
 }
 
-// The kinds of object whose class sits above this folder and that an
-// object's own steps treat apart: known by their class names, so that what
-// they change takes effect for every class registered under one of them
-// (or derived from one) once it is.
-enum class NamedKind { Light, Label, Hologram };
-
-// The class nodes of the named kinds, looked up again when the registry is
-// another one or has forgotten what was found in it (TAV::gAPIChanges).
+// The class nodes of the named kinds (NamedKinds.h), in NamedKind's order.
 const TAV::WeakPtr<Root::APINode>& NamedKindClass(NamedKind kind) {
-  static const char* const kNames[] = {"Game.Light", "Game.Label", "Game.Hologram"};
+  static const char* const kNames[] = {"Game.Light", "Game.Label", "Game.Hologram", "Game.Actor"};
   static struct {
     TAV::WeakPtr<Root::APINode> root;
     uint64_t changes = 0;
@@ -75,21 +69,11 @@ const TAV::WeakPtr<Root::APINode>& NamedKindClass(NamedKind kind) {
   return known.classes[static_cast<std::size_t>(kind)];
 }
 
-// An object of the class Game.Object itself (or made without a registry) is
-// none of the kinds, whatever the registry holds: told without a lookup, as
-// every matrix preparation asks.
-bool IsPlainObject(const Object& object) { return object.GetType(false).Block() == Object::sType.Block(); }
-
-bool IsOfNamedKind(const Object& object, NamedKind kind) {
-  return !IsPlainObject(object) && TAV::IsOfClass(object, NamedKindClass(kind));
-}
-
 // Lights, labels and holograms size what they draw themselves: their world
 // matrix leaves their own scale out (what they hand down keeps it).
 bool WorldLeavesScaleOut(const Object& object) {
-  if (IsPlainObject(object)) return false;
   for (const NamedKind kind : {NamedKind::Light, NamedKind::Label, NamedKind::Hologram}) {
-    if (TAV::IsOfClass(object, NamedKindClass(kind))) return true;
+    if (IsOfNamedKind(object, kind)) return true;
   }
   return false;
 }
@@ -126,6 +110,14 @@ void LeaveScenePhysics(Scene& scene, const TAV::Array<TAV::StrongPtr<Object>>& m
 }
 
 }  // namespace
+
+// An object of the class Game.Object itself (or made without a registry) is
+// none of the kinds, whatever the registry holds: told without a lookup, as
+// every matrix preparation asks.
+bool IsOfNamedKind(const Object& object, NamedKind kind) {
+  if (object.GetType(false).Block() == Object::sType.Block()) return false;
+  return TAV::IsOfClass(object, NamedKindClass(kind));
+}
 
 void Object::CopyConstructor(const Object& source) {
   m_Children.clear();

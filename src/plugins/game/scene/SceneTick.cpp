@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "base/Variant.h"
-#include "engine/API.h"
 #include "model/api/APINode.h"
 #include "model/script/EventCall.h"
 #include "model/script/Script.h"
+#include "plugins/game/object/NamedKinds.h"
 #include "plugins/game/scene/Scene.h"
 
 namespace Game {
@@ -27,19 +27,6 @@ void StopTouching(Object& object, const Object* other) {
   }
 }
 
-// The actors' class, looked up once a tick that has contacts: empty while
-// the registry has none.
-TAV::StrongPtr<Root::APINode> ActorClass() {
-  return TAV::gAPI ? TAV::gAPI->Find("Game.Actor") : TAV::StrongPtr<Root::APINode>();
-}
-
-// Of the actors' class or one derived from it.
-bool IsActor(const Object& object, const TAV::StrongPtr<Root::APINode>& actor) {
-  if (!actor) return false;
-  const TAV::StrongPtr<Root::APINode> type = object.GetType(false).lock();
-  return type && type->Func_IsA(actor);
-}
-
 // One collision event of the scene: the other object under `name`. The
 // linked script runs whatever the handler did.
 void RaiseCollision(const TAV::StrongPtr<Object>& object, TAV::StrongPtr<Root::Script> script,
@@ -54,15 +41,14 @@ void RaiseCollision(const TAV::StrongPtr<Object>& object, TAV::StrongPtr<Root::S
 // A contact's events on both sides, in order: a's plain event (the other
 // object as "Object"), a's actor event when b is an actor ("Actor"), then
 // b's two. `started` picks the start events, else the end events.
-void RaiseBothSides(bool started, const TAV::StrongPtr<Root::APINode>& actor, const TAV::StrongPtr<Object>& a,
-                    const TAV::StrongPtr<Object>& b) {
+void RaiseBothSides(bool started, const TAV::StrongPtr<Object>& a, const TAV::StrongPtr<Object>& b) {
   for (const auto& [object, other] : {std::pair{a, b}, std::pair{b, a}}) {
     if (started) {
       RaiseCollision(object, object->evt_CollisionStarted, g_event_Game_Object_CollisionStarted, "Object", other);
     } else {
       RaiseCollision(object, object->evt_CollisionEnded, g_event_Game_Object_CollisionEnded, "Object", other);
     }
-    if (!IsActor(*other, actor)) continue;
+    if (!IsOfNamedKind(*other, NamedKind::Actor)) continue;
     if (started) {
       RaiseCollision(object, object->evt_CollisionActorStarted, g_event_Game_Object_CollisionActorStarted, "Actor",
                      other);
@@ -118,23 +104,20 @@ void Scene::Func_SceneTick() {
   const TAV::StrongPtr<Scene> self = GetThis();
   if (const TAV::StrongPtr<Physics> physics = m_Physics) {
     physics->Func_Step();
-    // Only a tick with a pair runs handlers, which alone could add more.
-    const bool contacts = m_PhysicsQueuedCollisionStarts.size() > 1 || m_PhysicsQueuedCollisionEnds.size() > 1;
-    const TAV::StrongPtr<Root::APINode> actor = contacts ? ActorClass() : TAV::StrongPtr<Root::APINode>();
     TakePairs(m_PhysicsQueuedCollisionStarts,
-              [&actor](const TAV::StrongPtr<Object>& a, const TAV::StrongPtr<Object>& b) {
+              [](const TAV::StrongPtr<Object>& a, const TAV::StrongPtr<Object>& b) {
                 const bool aTouchesB = Touches(*a, b.Ptr());
                 const bool bTouchesA = Touches(*b, a.Ptr());
                 if (aTouchesB && bTouchesA) return;
                 if (!aTouchesB) a->Func__Add_CollisionObjects(b);
                 if (!bTouchesA) b->Func__Add_CollisionObjects(a);
-                RaiseBothSides(true, actor, a, b);
+                RaiseBothSides(true, a, b);
               });
-    TakePairs(m_PhysicsQueuedCollisionEnds, [&actor](const TAV::StrongPtr<Object>& a, const TAV::StrongPtr<Object>& b) {
+    TakePairs(m_PhysicsQueuedCollisionEnds, [](const TAV::StrongPtr<Object>& a, const TAV::StrongPtr<Object>& b) {
       if (!Touches(*a, b.Ptr()) && !Touches(*b, a.Ptr())) return;
       StopTouching(*a, b.Ptr());
       StopTouching(*b, a.Ptr());
-      RaiseBothSides(false, actor, a, b);
+      RaiseBothSides(false, a, b);
     });
     UnprepareBodies(*this);
   }
