@@ -355,7 +355,22 @@ bool DestroyWindow(WindowHandle window) {
   return true;
 }
 
-bool IsWindow(WindowHandle window) { return detail::FindInPlace(window) != nullptr; }
+bool IsWindow(WindowHandle window) {
+  // Asked many times a frame, nearly always of one window: the answer holds
+  // while the window tree stays (a lookup by handle hashes and divides).
+  thread_local struct {
+    WindowHandle window = kNoWindow;
+    std::uint64_t generation = 0;
+    bool exists = false;
+  } tKept;
+  const std::uint64_t generation = WindowTreeGeneration();
+  if (tKept.generation != generation || tKept.window != window) {
+    tKept.window = window;
+    tKept.exists = detail::FindInPlace(window) != nullptr;
+    tKept.generation = generation;
+  }
+  return tKept.exists;
+}
 
 WindowProcedure GetWindowProcedure(WindowHandle window) { return Field(window, &WindowRecord::procedure); }
 
@@ -580,14 +595,56 @@ Rect GetWindowRect(WindowHandle window) {
   return r->rect.Offset(origin.x, origin.y);
 }
 
-Point ClientToScreen(WindowHandle window, Point point) {
-  // Every frame, up the whole chain: the records are read in place, as
-  // nothing here can destroy a window.
+namespace {
+
+// The records from a window up to its top-level window, kept for the last
+// window asked while the window tree stays: a window is made, destroyed or
+// re-parented only with a new generation, and the table holds each record
+// until it leaves it, so the records stay where they are. A chain deeper
+// than this is walked afresh each time.
+struct KeptChain {
+  static constexpr int kDepth = 16;
+  WindowHandle window = kNoWindow;
+  std::uint64_t generation = 0;
+  int count = -1;  // -1: too deep to keep
+  const WindowRecord* records[kDepth] = {};
+};
+
+const KeptChain& ChainOf(WindowHandle window) {
+  thread_local KeptChain tKept;
+  const std::uint64_t generation = WindowTreeGeneration();
+  if (tKept.generation == generation && tKept.window == window) return tKept;
+  tKept.window = window;
+  tKept.generation = generation;
+  tKept.count = 0;
   for (const WindowRecord* r = detail::FindInPlace(window); r; r = detail::FindInPlace(r->parent)) {
-    Rect c = detail::ClientRectInParent(*r);
-    point.x += c.left;
-    point.y += c.top;
+    if (tKept.count == KeptChain::kDepth) {
+      tKept.count = -1;
+      break;
+    }
+    tKept.records[tKept.count++] = r;
   }
+  return tKept;
+}
+
+Point AddClientOrigin(const WindowRecord& r, Point point) {
+  const Rect c = detail::ClientRectInParent(r);
+  return {point.x + c.left, point.y + c.top};
+}
+
+}  // namespace
+
+Point ClientToScreen(WindowHandle window, Point point) {
+  // Every frame, up the whole chain, read in place (nothing here can
+  // destroy a window); the places themselves are read each time, as a
+  // window may have moved.
+  const KeptChain& chain = ChainOf(window);
+  if (chain.count >= 0) {
+    for (int i = 0; i < chain.count; ++i) point = AddClientOrigin(*chain.records[i], point);
+    return point;
+  }
+  for (const WindowRecord* r = detail::FindInPlace(window); r; r = detail::FindInPlace(r->parent))
+    point = AddClientOrigin(*r, point);
   return point;
 }
 

@@ -237,7 +237,8 @@ WindowHandle GetActiveWindow();
 // is re-parented (also to or from message-only) or the active window
 // changes. An answer worked out from those alone (whether a window exists,
 // its top-level window, whether that is active) holds while the number
-// stays: callers that ask many times a frame keep it against the number.
+// stays: callers that ask many times a frame keep it against the number
+// (IsWindow and ClientToScreen do, for the last window asked).
 // Safe to read on any thread.
 std::uint64_t WindowTreeGeneration();
 
