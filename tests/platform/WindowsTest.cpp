@@ -477,8 +477,9 @@ ToolkitStyles FromToolkitBits(unsigned bits) {
 }
 
 // A window's place on the screen follows every change of its own place,
-// of its top-level window's place or frame, of the screen's DPI and of its
-// parent, however often it was asked before; a destroyed window is none.
+// of its top-level window's place, frame or state, of the screen's DPI and
+// of its parent, however often it was asked before; a destroyed window is
+// none.
 TEST_F(Windows, AWindowsPlaceOnTheScreenFollowsEveryChangeOfItsChain) {
   WindowHandle first = MakeWindow(ui::Style::Caption | ui::Style::SizingFrame, {100, 100, 300, 300});
   WindowHandle second = MakeWindow(ui::Style::Caption, {400, 50, 600, 250});
@@ -502,6 +503,7 @@ TEST_F(Windows, AWindowsPlaceOnTheScreenFollowsEveryChangeOfItsChain) {
        first, {7, 8}},
       {"its frame changed", [&] { ui::SetWindowStyle(first, ui::Style::Caption); }, first, {7, 8}},
       {"the screen's DPI changed", [] { ui::SetScreenDpi(192); }, first, {7, 8}},
+      {"the top-level window maximised", [&] { ui::ShowWindow(first, ui::ShowCommand::ShowMaximized); }, first, {7, 8}},
       {"the child re-parented", [&] { ui::SetParent(child, second); }, second, {7, 8}},
       {"the child moved",
        [&] { ui::SetWindowPosition(child, ui::kNoWindow, 20, 30, 40, 30, ui::PositionFlag::NoZOrder | ui::PositionFlag::NoActivate); },

@@ -95,7 +95,10 @@ int HoverMilliseconds() { return 400; }
 int WheelScrollLines() { return 3; }
 
 int ScreenDpi() { return gDpi; }
-void SetScreenDpi(int dpi) { gDpi = dpi > 0 ? dpi : kDefaultDpi; }
+void SetScreenDpi(int dpi) {
+  gDpi = dpi > 0 ? dpi : kDefaultDpi;
+  detail::WindowPlaceChanged();
+}
 
 int ScaleForDpi(int pixels) {
   if (gDpi == kDefaultDpi) return pixels;

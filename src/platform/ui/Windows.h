@@ -241,5 +241,10 @@ WindowHandle GetActiveWindow();
 // (IsWindow and ClientToScreen do, for the last window asked).
 // Safe to read on any thread.
 std::uint64_t WindowTreeGeneration();
+// A number that moves on with WindowTreeGeneration and whenever a window's
+// place, size, style, extended style or menu or the screen's DPI changes:
+// the screen places of windows hold while it stays (ClientToScreen keeps
+// its last window's). Safe to read on any thread.
+std::uint64_t WindowPlaceGeneration();
 
 }  // namespace platform::ui
