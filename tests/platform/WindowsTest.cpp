@@ -476,6 +476,54 @@ ToolkitStyles FromToolkitBits(unsigned bits) {
   return {style, ex};
 }
 
+// A window's place on the screen follows every change of its own place,
+// of its top-level window's place, frame or state, of the screen's DPI and
+// of its parent, however often it was asked before; a destroyed window is
+// none.
+TEST_F(Windows, AWindowsPlaceOnTheScreenFollowsEveryChangeOfItsChain) {
+  WindowHandle first = MakeWindow(ui::Style::Caption | ui::Style::SizingFrame, {100, 100, 300, 300});
+  WindowHandle second = MakeWindow(ui::Style::Caption, {400, 50, 600, 250});
+  WindowHandle child = MakeWindow(kChild, {7, 8, 47, 38}, first);
+  // The client origin of a top-level window, worked out without the layer's
+  // own sum: its rectangle and its frame.
+  const auto clientOrigin = [](WindowHandle top) {
+    const Rect rect = ui::GetWindowRect(top);
+    const ui::FrameInsets frame = ui::FrameOf(ui::GetWindowStyle(top), ui::GetWindowExStyle(top));
+    return ui::Point{rect.left + frame.left, rect.top + frame.top};
+  };
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    WindowHandle top;
+    ui::Point offset;
+  } steps[] = {
+      {"as made", [] {}, first, {7, 8}},
+      {"the top-level window moved",
+       [&] { ui::SetWindowPosition(first, ui::kNoWindow, 150, 120, 200, 200, ui::PositionFlag::NoZOrder | ui::PositionFlag::NoActivate); },
+       first, {7, 8}},
+      {"its frame changed", [&] { ui::SetWindowStyle(first, ui::Style::Caption); }, first, {7, 8}},
+      {"the screen's DPI changed", [] { ui::SetScreenDpi(192); }, first, {7, 8}},
+      {"the top-level window maximised", [&] { ui::ShowWindow(first, ui::ShowCommand::ShowMaximized); }, first, {7, 8}},
+      {"the child re-parented", [&] { ui::SetParent(child, second); }, second, {7, 8}},
+      {"the child moved",
+       [&] { ui::SetWindowPosition(child, ui::kNoWindow, 20, 30, 40, 30, ui::PositionFlag::NoZOrder | ui::PositionFlag::NoActivate); },
+       second, {20, 30}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    const ui::Point origin = clientOrigin(step.top);
+    for (int ask = 0; ask < 2; ++ask) {
+      EXPECT_TRUE(ui::IsWindow(child));
+      EXPECT_EQ(ui::ClientToScreen(child, {1, 2}), (ui::Point{origin.x + step.offset.x + 1, origin.y + step.offset.y + 2}));
+    }
+  }
+  ui::SetScreenDpi(0);
+  ui::DestroyWindow(child);
+  EXPECT_FALSE(ui::IsWindow(child));
+  EXPECT_EQ(ui::ClientToScreen(child, {1, 2}), (ui::Point{1, 2}));
+}
+
 TEST_F(Windows, TheFrameModelGivesTheAskedClientSizeForEveryWindowStyle) {
   const unsigned combinations[] = {0x000, 0x010, 0x020, 0x030, 0x111, 0x113, 0x117, 0x11F, 0x008, 0x018,
                                    0x004, 0x002, 0x012, 0x022, 0x220, 0x230, 0x040, 0x101, 0x001, 0x31F};

@@ -66,7 +66,10 @@ void StopWindowSystem() {
       if (record->parent == kNoWindow && (root == kNoWindow || record->handle < root)) root = record->handle;
     }
     if (root == kNoWindow) break;
-    if (!DestroyWindow(root)) state.windows.erase(static_cast<std::uintptr_t>(root));
+    if (!DestroyWindow(root)) {
+      state.windows.erase(static_cast<std::uintptr_t>(root));
+      detail::WindowTreeChanged();
+    }
   }
   state.windows.clear();
   detail::WindowTreeChanged();

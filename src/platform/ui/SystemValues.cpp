@@ -1,5 +1,8 @@
 #include "platform/ui/SystemValues.h"
 
+#include <cstddef>
+#include <iterator>
+
 #include "platform/ui/Backend.h"
 #include "platform/ui/WindowState.h"
 
@@ -57,6 +60,15 @@ constexpr MetricRow kMetrics[] = {
     {Metric::DoubleClickHeight, 4},
 };
 
+// Metrics are asked many times a frame (every frame's insets): a metric is
+// the index of its row.
+constexpr bool RowsInOrder() {
+  for (std::size_t i = 0; i < std::size(kMetrics); ++i)
+    if (static_cast<std::size_t>(kMetrics[i].metric) != i) return false;
+  return true;
+}
+static_assert(RowsInOrder(), "the metric rows follow the enumeration");
+
 constexpr int kDefaultDpi = 96;
 int gDpi = kDefaultDpi;
 
@@ -74,10 +86,8 @@ int GetMetric(Metric metric) {
     Size screen = detail::TheState().backend->ScreenSize();
     return metric == Metric::ScreenWidth ? screen.width : screen.height;
   }
-  for (const MetricRow& row : kMetrics) {
-    if (row.metric == metric) return ScaleForDpi(row.value);
-  }
-  return 0;
+  const auto index = static_cast<std::size_t>(metric);
+  return index < std::size(kMetrics) ? ScaleForDpi(kMetrics[index].value) : 0;
 }
 
 int DoubleClickMilliseconds() { return 500; }
@@ -85,7 +95,10 @@ int HoverMilliseconds() { return 400; }
 int WheelScrollLines() { return 3; }
 
 int ScreenDpi() { return gDpi; }
-void SetScreenDpi(int dpi) { gDpi = dpi > 0 ? dpi : kDefaultDpi; }
+void SetScreenDpi(int dpi) {
+  gDpi = dpi > 0 ? dpi : kDefaultDpi;
+  detail::WindowPlaceChanged();
+}
 
 int ScaleForDpi(int pixels) {
   if (gDpi == kDefaultDpi) return pixels;

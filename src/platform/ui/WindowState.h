@@ -84,8 +84,12 @@ struct State {
 };
 
 State& TheState();
-// Moves WindowTreeGeneration() on.
+// Moves WindowTreeGeneration() on, and WindowPlaceGeneration() with it.
 void WindowTreeChanged();
+// Moves WindowPlaceGeneration() on: with every change of a record's rect,
+// style, exStyle or menu (what the client origins are worked out from) and
+// of the screen's DPI, before anything else runs.
+void WindowPlaceChanged();
 RecordPtr Find(WindowHandle window);
 // The same without a reference: for a walk during which no window can go.
 const WindowRecord* FindInPlace(WindowHandle window);

@@ -95,6 +95,7 @@ void PlaceInZOrder(const RecordPtr& record, WindowHandle insertAfter) {
   std::vector<WindowHandle>& list = ListOf(*record);
   if (insertAfter == InsertAfter::Topmost) record->exStyle |= ExStyle::Topmost;
   if (insertAfter == InsertAfter::NotTopmost) record->exStyle &= ~ExStyle::Topmost;
+  detail::WindowPlaceChanged();
   RemoveFrom(list, record->handle);
   if (insertAfter == InsertAfter::Bottom) {
     list.insert(list.begin(), record->handle);
@@ -140,6 +141,7 @@ std::uint32_t ReplaceStyleWord(WindowHandle window, std::uint32_t WindowRecord::
   RecordPtr r = Find(window);
   if (!r) return 0;
   std::uint32_t previous = std::exchange((*r).*field, value);
+  detail::WindowPlaceChanged();
   if (r->IsTopLevel()) Restack();
   detail::MarkPictureChanged(r);
   detail::NotifyBackend(r);
@@ -172,9 +174,15 @@ MinMaxInfo AskMinMaxInfo(const RecordPtr& record) {
 namespace {
 // Starts at 1: 0 is free for "never worked out".
 std::atomic<std::uint64_t> gWindowTreeGeneration{1};
+std::atomic<std::uint64_t> gWindowPlaceGeneration{1};
 }  // namespace
 
-void WindowTreeChanged() { gWindowTreeGeneration.fetch_add(1, std::memory_order_release); }
+void WindowTreeChanged() {
+  gWindowTreeGeneration.fetch_add(1, std::memory_order_release);
+  WindowPlaceChanged();
+}
+
+void WindowPlaceChanged() { gWindowPlaceGeneration.fetch_add(1, std::memory_order_release); }
 
 namespace {
 // The window's entry in the table, or null.
@@ -214,6 +222,7 @@ int MenuBarRowOf(const WindowRecord& record) {
 void ChangeFrame(const RecordPtr& record, std::uintptr_t menu) {
   const Rect oldClient = ClientRectInParent(*record);
   record->menu = menu;
+  WindowPlaceChanged();
   const Rect newClient = ClientRectInParent(*record);
   const bool sized = newClient.Width() != oldClient.Width() || newClient.Height() != oldClient.Height();
   if (sized) ResizeSurface(record);
@@ -355,7 +364,22 @@ bool DestroyWindow(WindowHandle window) {
   return true;
 }
 
-bool IsWindow(WindowHandle window) { return detail::FindInPlace(window) != nullptr; }
+bool IsWindow(WindowHandle window) {
+  // Asked many times a frame, nearly always of one window: the answer holds
+  // while the window tree stays (a lookup by handle hashes and divides).
+  thread_local struct {
+    WindowHandle window = kNoWindow;
+    std::uint64_t generation = 0;
+    bool exists = false;
+  } tKept;
+  const std::uint64_t generation = WindowTreeGeneration();
+  if (tKept.generation != generation || tKept.window != window) {
+    tKept.window = window;
+    tKept.exists = detail::FindInPlace(window) != nullptr;
+    tKept.generation = generation;
+  }
+  return tKept.exists;
+}
 
 WindowProcedure GetWindowProcedure(WindowHandle window) { return Field(window, &WindowRecord::procedure); }
 
@@ -580,14 +604,66 @@ Rect GetWindowRect(WindowHandle window) {
   return r->rect.Offset(origin.x, origin.y);
 }
 
-Point ClientToScreen(WindowHandle window, Point point) {
-  // Every frame, up the whole chain: the records are read in place, as
-  // nothing here can destroy a window.
+namespace {
+
+// The records from a window up to its top-level window, kept for the last
+// window asked while the window tree stays: a window is made, destroyed or
+// re-parented only with a new generation, and the table holds each record
+// until it leaves it, so the records stay where they are. A chain deeper
+// than this is walked afresh each time.
+struct KeptChain {
+  static constexpr int kDepth = 16;
+  WindowHandle window = kNoWindow;
+  std::uint64_t generation = 0;
+  int count = -1;  // -1: too deep to keep
+  const WindowRecord* records[kDepth] = {};
+  // The sum of the records' client origins, while the places stay (0: not
+  // worked out).
+  std::uint64_t placeGeneration = 0;
+  Point origin;
+};
+
+KeptChain& ChainOf(WindowHandle window) {
+  thread_local KeptChain tKept;
+  const std::uint64_t generation = WindowTreeGeneration();
+  if (tKept.generation == generation && tKept.window == window) return tKept;
+  tKept.window = window;
+  tKept.generation = generation;
+  tKept.count = 0;
+  tKept.placeGeneration = 0;
   for (const WindowRecord* r = detail::FindInPlace(window); r; r = detail::FindInPlace(r->parent)) {
-    Rect c = detail::ClientRectInParent(*r);
-    point.x += c.left;
-    point.y += c.top;
+    if (tKept.count == KeptChain::kDepth) {
+      tKept.count = -1;
+      break;
+    }
+    tKept.records[tKept.count++] = r;
   }
+  return tKept;
+}
+
+Point AddClientOrigin(const WindowRecord& r, Point point) {
+  const Rect c = detail::ClientRectInParent(r);
+  return {point.x + c.left, point.y + c.top};
+}
+
+}  // namespace
+
+Point ClientToScreen(WindowHandle window, Point point) {
+  // Every frame, up the whole chain, read in place (nothing here can
+  // destroy a window); the sum is kept while no window's place, frame or
+  // the screen's DPI changed.
+  KeptChain& chain = ChainOf(window);
+  if (chain.count >= 0) {
+    const std::uint64_t place = WindowPlaceGeneration();
+    if (chain.placeGeneration != place) {
+      chain.origin = {};
+      for (int i = 0; i < chain.count; ++i) chain.origin = AddClientOrigin(*chain.records[i], chain.origin);
+      chain.placeGeneration = place;
+    }
+    return {point.x + chain.origin.x, point.y + chain.origin.y};
+  }
+  for (const WindowRecord* r = detail::FindInPlace(window); r; r = detail::FindInPlace(r->parent))
+    point = AddClientOrigin(*r, point);
   return point;
 }
 
@@ -613,6 +689,7 @@ bool SetWindowPosition(WindowHandle window, WindowHandle insertAfter, int x, int
     PlaceInZOrder(r, insertAfter == kNoWindow ? InsertAfter::Top : insertAfter);
   }
   r->rect = rect;
+  detail::WindowPlaceChanged();
   if (!(r->style & (Style::Minimized | Style::Maximized))) r->normalRect = rect;
   const Rect newClient = detail::ClientRectInParent(*r);
   const bool moved = newClient.Origin() != oldClient.Origin();
@@ -658,6 +735,7 @@ bool ShowWindow(WindowHandle window, ShowCommand command) {
   } else {
     r->style &= ~Style::Visible;
   }
+  detail::WindowPlaceChanged();
   const bool wasMinimized = r->style & Style::Minimized;
   const bool wasMaximized = r->style & Style::Maximized;
   Rect target = r->rect;
@@ -666,6 +744,7 @@ bool ShowWindow(WindowHandle window, ShowCommand command) {
     case ShowCommand::ShowMaximized: {
       if (!wasMinimized && !wasMaximized) r->normalRect = r->rect;
       r->style = (r->style & ~Style::Minimized) | Style::Maximized;
+      detail::WindowPlaceChanged();
       if (!r->IsTopLevel()) {
         target = GetClientRect(r->parent);
       } else if (TheState().backend->FramesOutsideThePicture()) {
@@ -679,10 +758,12 @@ bool ShowWindow(WindowHandle window, ShowCommand command) {
     case ShowCommand::ShowMinimized:
       if (!wasMinimized && !wasMaximized) r->normalRect = r->rect;
       r->style = (r->style & ~Style::Maximized) | Style::Minimized;
+      detail::WindowPlaceChanged();
       break;
     case ShowCommand::ShowNormal:
     case ShowCommand::Restore:
       r->style &= ~(Style::Minimized | Style::Maximized);
+      detail::WindowPlaceChanged();
       if (wasMinimized || wasMaximized) {
         target = r->normalRect;
         reposition = true;
@@ -746,8 +827,10 @@ bool EnableWindow(WindowHandle window, bool enable) {
   const bool wasDisabled = r->style & Style::Disabled;
   if (enable) {
     r->style &= ~Style::Disabled;
+    detail::WindowPlaceChanged();
   } else {
     r->style |= Style::Disabled;
+    detail::WindowPlaceChanged();
     detail::InputWindowDisabled(window);
   }
   // A standard control looks disabled.
@@ -763,5 +846,6 @@ bool IsWindowEnabled(WindowHandle window) {
 WindowHandle GetActiveWindow() { return TheState().active; }
 
 std::uint64_t WindowTreeGeneration() { return detail::gWindowTreeGeneration.load(std::memory_order_acquire); }
+std::uint64_t WindowPlaceGeneration() { return detail::gWindowPlaceGeneration.load(std::memory_order_acquire); }
 
 }  // namespace platform::ui

@@ -237,8 +237,14 @@ WindowHandle GetActiveWindow();
 // is re-parented (also to or from message-only) or the active window
 // changes. An answer worked out from those alone (whether a window exists,
 // its top-level window, whether that is active) holds while the number
-// stays: callers that ask many times a frame keep it against the number.
+// stays: callers that ask many times a frame keep it against the number
+// (IsWindow and ClientToScreen do, for the last window asked).
 // Safe to read on any thread.
 std::uint64_t WindowTreeGeneration();
+// A number that moves on with WindowTreeGeneration and whenever a window's
+// place, size, style, extended style or menu or the screen's DPI changes:
+// the screen places of windows hold while it stays (ClientToScreen keeps
+// its last window's). Safe to read on any thread.
+std::uint64_t WindowPlaceGeneration();
 
 }  // namespace platform::ui

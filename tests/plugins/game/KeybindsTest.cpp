@@ -98,6 +98,43 @@ TEST_F(GameKeybinds, APlayersValueIsTheMeanOfItsExtremes) {
   }
 }
 
+// A plan keeps up to four inputs and eight steps in place and longer ones
+// elsewhere: every input of a longer keybind is read, and a change of its
+// last input in place is read by the next evaluation.
+TEST_F(GameKeybinds, EveryInputOfAKeybindLongerThanAPlanHoldsInPlaceIsRead) {
+  // Each input of the second keybind reads three controls: nine steps.
+  const auto threeActions = [](K key, float factor) {
+    Game::Input in = Key(key, factor);
+    in.m_CursorAction = Game::Enum_CursorAction::E_Button8;
+    in.m_GamepadAction = static_cast<Game::Enum_GamepadAction>(Game::GamepadGroups::kButtons + 100);
+    return in;
+  };
+  const struct {
+    const char* what;
+    std::vector<Game::Input> inputs;
+  } cases[] = {
+      {"six inputs", {Key(K::E_A, 0.1f), Key(K::E_B, 0.2f), Key(K::E_C, 0.3f), Key(K::E_D, 0.4f), Key(K::E_E, 0.5f),
+                      Key(K::E_F, 0.6f)}},
+      {"nine steps", {threeActions(K::E_A, 0.2f), threeActions(K::E_B, 0.4f), threeActions(K::E_F, 0.6f)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const StrongPtr<KeybindsData> set = NewSet();
+    const StrongPtr<Keybind> move = AddKeybind(set, "Move", c.inputs);
+    Press(K::E_F);
+    set->Func_Tick();
+    EXPECT_FLOAT_EQ(move->Func_GetValue(0), 0.6f);
+    Press(K::E_B);
+    set->Func_Tick();
+    EXPECT_FLOAT_EQ(move->Func_GetValue(0), 0.6f);
+    move->m_Inputs[move->m_Inputs.size() - 1].m_KeyboardKey = K::E_G;
+    set->Func_Tick();
+    EXPECT_FLOAT_EQ(move->Func_GetValue(0), c.inputs.size() == 6 ? 0.2f : 0.4f);
+    Press(K::E_F, false);
+    Press(K::E_B, false);
+  }
+}
+
 TEST_F(GameKeybinds, AKeyHeldForThreeEvaluationsThenReleased) {
   const StrongPtr<KeybindsData> set = NewSet();
   AddKeybind(set, "Jump", {Key(K::E_Space)});

@@ -178,6 +178,38 @@ TEST_F(GameTicks, TheMouseBecomesTheFirstCursor) {
   }
 }
 
+// The window whose place in front counts is the canvas's window of the
+// moment: a canvas moved into a window behind reads as not over the game,
+// and as over it again once back, however often the poll asked before.
+TEST_F(GameTicks, TheMouseFollowsItsCanvasIntoAnotherWindowAndBack) {
+  const StrongPtr<GameState> state = NewState();
+  const StrongPtr<GUI::Control> home = mCanvas->m_Parent.lock();
+  const StrongPtr<GUI::Control> behind = ShowCanvases({{100, 100}})[0]->m_Parent.lock();
+  Activate(true);
+  mInput.SetMouseButton(0, true);
+  const struct {
+    const char* what;
+    const StrongPtr<GUI::Control>& parent;
+    bool valid;
+  } cases[] = {
+      {"in the window in front", home, true},
+      {"moved into the window behind", behind, false},
+      {"back in the window in front", home, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (mCanvas->m_Parent.RawPtr() != c.parent.Ptr()) mCanvas->Func_ChangeParent(c.parent, -1);
+    Pump();
+    for (int poll = 0; poll < 2; ++poll) {
+      PointAt(10, 10);
+      mInput.MoveMouse(1, 1);
+      Tick(*state, 0.01);
+      EXPECT_EQ(Cursor().m_Valid, c.valid);
+      EXPECT_EQ(state->m_MouseState->buttons[0], c.valid ? 0x80 : 0);
+    }
+  }
+}
+
 TEST_F(GameTicks, AnUnpluggedGamepadIsNotValidAndKeepsItsLastState) {
   input::JoystickState moved = input::RestingJoystick();
   moved.position.x = 1000;

@@ -117,15 +117,13 @@ namespace {
 
 // The step of an axis: the group's field `index` (counted in 32-bit
 // fields from `offset`), P actions odd from the group's first.
-SamplingStep AxisStep(int source, size_t offset, int index, int directed, float scale, float bias, float factor) {
+SamplingStep AxisStep(int source, size_t offset, int index, int directed, bool gamepad, float factor) {
+  using Kind = SamplingStep::Kind;
   SamplingStep step;
   step.source = static_cast<uint8_t>(source);
   step.offset = static_cast<uint16_t>(offset + sizeof(int32_t) * static_cast<size_t>(index));
-  step.scale = scale;
-  step.bias = bias;
-  constexpr float kInfinity = std::numeric_limits<float>::infinity();
-  step.low = directed % 2 == 1 ? 0.f : -kInfinity;
-  step.high = directed % 2 == 1 ? kInfinity : 0.f;
+  const bool positive = directed % 2 == 1;
+  step.kind = gamepad ? (positive ? Kind::GamepadP : Kind::GamepadN) : (positive ? Kind::MouseP : Kind::MouseN);
   step.factor = factor;
   return step;
 }
@@ -133,7 +131,7 @@ SamplingStep AxisStep(int source, size_t offset, int index, int directed, float 
 SamplingStep ButtonStep(int source, size_t offset, float factor) {
   SamplingStep step;
   step.source = static_cast<uint8_t>(source);
-  step.button = true;
+  step.kind = SamplingStep::Kind::Button;
   step.offset = static_cast<uint16_t>(offset);
   step.factor = factor;
   return step;
@@ -143,7 +141,7 @@ SamplingStep ButtonStep(int source, size_t offset, float factor) {
 bool CompileInput(const Input& in, std::vector<SamplingStep>& steps) {
   const int cursor = static_cast<int>(in.m_CursorAction);
   if (cursor >= 1 && cursor < CursorGroups::kButtons)
-    steps.push_back(AxisStep(1, 0, (cursor - 1) / 2, cursor, 1.f, 0.f, in.m_Factor));
+    steps.push_back(AxisStep(1, 0, (cursor - 1) / 2, cursor, false, in.m_Factor));
   else if (cursor >= CursorGroups::kButtons && cursor < CursorGroups::kCount)
     steps.push_back(ButtonStep(1, offsetof(input::MouseState, buttons) + (cursor - CursorGroups::kButtons), in.m_Factor));
   if (in.m_GamepadAction != Enum_GamepadAction::E_None) {
@@ -162,8 +160,8 @@ bool CompileInput(const Input& in, std::vector<SamplingStep>& steps) {
     if (action >= kHats && action < kVelocity) return false;
     for (const Group& group : kAxisGroups)
       if (action >= group.first && action < group.first + 2 * input::kAxesPerGroup)
-        steps.push_back(AxisStep(source, group.offset, (action - group.first) / 2, action - group.first + 1,
-                                 1.f / 32768.f, -1.f, in.m_Factor));
+        steps.push_back(AxisStep(source, group.offset, (action - group.first) / 2, action - group.first + 1, true,
+                                 in.m_Factor));
     if (action >= kButtons && action < kCount)
       steps.push_back(ButtonStep(source, offsetof(input::JoystickState, buttons) + (action - kButtons), in.m_Factor));
   }
@@ -172,29 +170,40 @@ bool CompileInput(const Input& in, std::vector<SamplingStep>& steps) {
   return true;
 }
 
-}  // namespace
-
-void SamplingPlan::Compile(const TAV::Array<Input>& inputs) {
-  compiledFrom.assign(inputs.begin(), inputs.end());
-  steps.clear();
-  mode = Mode::PerInput;
-  if (inputs.empty()) {
-    mode = Mode::Nothing;
-    return;
-  }
+// The mode and steps of `inputs` (none unless every input counts for one
+// player in 0 to 7 and each one can be held).
+SamplingPlan::Mode CompileSteps(const TAV::Array<Input>& inputs, int& player, std::vector<SamplingStep>& steps) {
+  using Mode = SamplingPlan::Mode;
+  if (inputs.empty()) return Mode::Nothing;
   player = inputs[0].m_Player;
   for (const Input& in : inputs)
-    if (in.m_Player != player) return;
-  if (player < 0 || player >= 8) {
-    mode = Mode::Nothing;
-    return;
-  }
+    if (in.m_Player != player) return Mode::PerInput;
+  if (player < 0 || player >= 8) return Mode::Nothing;
   for (const Input& in : inputs)
     if (!CompileInput(in, steps)) {
       steps.clear();
-      return;
+      return Mode::PerInput;
     }
-  mode = Mode::OnePlayer;
+  return Mode::OnePlayer;
+}
+
+}  // namespace
+
+void SamplingPlan::Compile(const TAV::Array<Input>& inputs) {
+  mInputCount = inputs.size();
+  mMoreInputs.clear();
+  if (mInputCount <= kHeldInputs)
+    std::copy(inputs.begin(), inputs.end(), mHeldInputs);
+  else
+    mMoreInputs.assign(inputs.begin(), inputs.end());
+  std::vector<SamplingStep> steps;
+  mode = CompileSteps(inputs, player, steps);
+  mStepCount = static_cast<int>(steps.size());
+  mMoreSteps.clear();
+  if (mStepCount <= kHeldSteps)
+    std::copy(steps.begin(), steps.end(), mHeldSteps);
+  else
+    mMoreSteps = std::move(steps);
 }
 
 SamplingSources::SamplingSources(const DeviceStates& states) {

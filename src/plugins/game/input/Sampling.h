@@ -70,15 +70,17 @@ void SampleInput(const Input& in, const DeviceStates& states, InputAccumulator& 
 // setter or array accessor, a clone, a load, native code), the next
 // evaluation sees the difference and compiles again.
 struct SamplingStep {
+  // How the bytes at the offset become a reading: a button byte, or a
+  // 32-bit axis of the mouse (unscaled) or of a gamepad (raw / 32768 - 1)
+  // of which a P action keeps the part above 0, an N action the part below.
+  enum class Kind : uint8_t { Button, MouseP, MouseN, GamepadP, GamepadN };
   // The source: 0 the keyboard, 1 the mouse, 2 + n gamepad n.
   uint8_t source = 0;
-  bool button = false;  // a button byte; else a 32-bit axis
+  Kind kind = Kind::Button;
   uint16_t offset = 0;
-  // An axis reads raw * scale + bias, then keeps the part between low and
-  // high (its direction).
-  float scale = 1.f, bias = 0.f, low = 0.f, high = 0.f;
   float factor = 1.f;
 };
+static_assert(sizeof(SamplingStep) == 8, "a step is small: a keybind's plan sits in few cache lines");
 
 struct SamplingPlan {
   // The gamepads a plan can name; an input of another gamepad (or of a
@@ -89,9 +91,12 @@ struct SamplingPlan {
   // outside 0 to 7 for all of them (nothing is read), or the inputs are
   // sampled one by one (several players, hats, a gamepad beyond the plan).
   enum class Mode : uint8_t { OnePlayer, Nothing, PerInput };
+  // The copy of the inputs and the steps are held in the plan itself while
+  // they fit, beside the keybind's other members: the evaluation of many
+  // keybinds reads a few cache lines for each. Longer ones go to the heap.
+  static constexpr int kHeldInputs = 4;
+  static constexpr int kHeldSteps = 8;
 
-  std::vector<Input> compiledFrom;
-  std::vector<SamplingStep> steps;
   Mode mode = Mode::PerInput;
   int player = 0;
 
@@ -99,6 +104,18 @@ struct SamplingPlan {
   bool Matches(const TAV::Array<Input>& inputs) const;
   // Compiles `inputs` (Sampling.cpp).
   void Compile(const TAV::Array<Input>& inputs);
+
+  const Input* CompiledFrom() const { return mInputCount <= kHeldInputs ? mHeldInputs : mMoreInputs.data(); }
+  const SamplingStep* Steps() const { return mStepCount <= kHeldSteps ? mHeldSteps : mMoreSteps.data(); }
+  int StepCount() const { return mStepCount; }
+
+ private:
+  int mInputCount = 0;
+  int mStepCount = 0;
+  Input mHeldInputs[kHeldInputs];
+  SamplingStep mHeldSteps[kHeldSteps];
+  std::vector<Input> mMoreInputs;
+  std::vector<SamplingStep> mMoreSteps;
 };
 
 // The sources of the plans' steps in the current device states: null for a
@@ -114,26 +131,44 @@ struct SamplingSources {
 inline bool SamplingPlan::Matches(const TAV::Array<Input>& inputs) const {
   static_assert(sizeof(Input) == 6 * sizeof(int32_t),
                 "an input has no padding: it compares byte for byte");
-  if (static_cast<size_t>(inputs.size()) != compiledFrom.size()) return false;
+  if (inputs.size() != mInputCount) return false;
   // The library's compare reads wide words; a loop of 8-byte words costs
   // as much as the sampling it guards.
-  return compiledFrom.empty() || std::memcmp(inputs.data(), compiledFrom.data(), compiledFrom.size() * sizeof(Input)) == 0;
+  return mInputCount == 0 ||
+         std::memcmp(inputs.data(), CompiledFrom(), static_cast<size_t>(mInputCount) * sizeof(Input)) == 0;
 }
+
+namespace sampling {
+// An axis step's reading: raw * scale + bias, kept between low and high.
+struct AxisRule {
+  float scale, bias, low, high;
+};
+inline constexpr float kUnbounded = __builtin_huge_valf();
+// By SamplingStep::Kind (the button's row is not read).
+inline constexpr AxisRule kAxisRules[] = {{1.f, 0.f, 0.f, 0.f},
+                                          {1.f, 0.f, 0.f, kUnbounded},
+                                          {1.f, 0.f, -kUnbounded, 0.f},
+                                          {1.f / 32768.f, -1.f, 0.f, kUnbounded},
+                                          {1.f / 32768.f, -1.f, -kUnbounded, 0.f}};
+}  // namespace sampling
 
 // Adds what the plan's steps read into one accumulator.
 inline void SamplePlan(const SamplingPlan& plan, const SamplingSources& sources, InputAccumulator& accumulator) {
-  for (const SamplingStep& step : plan.steps) {
+  const SamplingStep* steps = plan.Steps();
+  for (int i = 0; i < plan.StepCount(); ++i) {
+    const SamplingStep& step = steps[i];
     const uint8_t* record = sources.sources[step.source];
     if (!record) continue;
     float reading;
-    if (step.button) {
+    if (step.kind == SamplingStep::Kind::Button) {
       reading = sampling::ButtonReading(record[step.offset]);
     } else {
+      const sampling::AxisRule& rule = sampling::kAxisRules[static_cast<int>(step.kind)];
       int32_t raw;
       std::memcpy(&raw, record + step.offset, sizeof(raw));
-      const float value = static_cast<float>(raw) * step.scale + step.bias;
-      reading = value < step.low ? step.low : value;
-      reading = step.high < reading ? step.high : reading;
+      const float value = static_cast<float>(raw) * rule.scale + rule.bias;
+      reading = value < rule.low ? rule.low : value;
+      reading = rule.high < reading ? rule.high : reading;
     }
     accumulator.Contribute(step.factor, reading);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 #include "base/SerialMembers.h"
 #include "model/ArrayAccessors.h"
@@ -32,6 +33,15 @@ namespace input = platform::input;
 // Devices are read at most once per this many seconds of frame time.
 constexpr float kPollInterval = 0.01f;
 
+// The object as T, or null: the exact class is tried first (the one the
+// tick meets every frame), then the library's walk of the class tree; the
+// answer is the same either way.
+template <class T, class U> const T* AsClass(const U* object) {
+  if (!object) return nullptr;
+  if (typeid(*object) == typeid(T)) return static_cast<const T*>(object);
+  return dynamic_cast<const T*>(object);
+}
+
 TAV::StrongPtr<Root::APINode> GameStateTickNode() {
   return TAV::gAPI ? g_function_Game_GameState_Tick : TAV::StrongPtr<Root::APINode>();
 }
@@ -49,7 +59,7 @@ float GameStateHitTestRate() {
       if (!entry.m_Config) continue;
       const TAV::WeakPtr<Root::APINode>& own = entry.m_Config->GetType(false);
       if (own.expired() || own.RawPtr() != type) continue;
-      const Config* config = dynamic_cast<const Config*>(entry.m_Config.Ptr());
+      const Config* config = AsClass<Config>(entry.m_Config.Ptr());
       return config ? config->m_CursorHitTestFramerate : Config().m_CursorHitTestFramerate;
     }
   }
@@ -59,11 +69,86 @@ float GameStateHitTestRate() {
   return config ? config->m_CursorHitTestFramerate : Config().m_CursorHitTestFramerate;
 }
 
+// The window control of a canvas as GUI::Control::Get_Window finds it (the
+// first of the canvas and its live parents whose class is, or derives from,
+// GUI.Window, when it is a GUI::Window), kept for the last canvas asked:
+// every poll asks it again, and the walk tests the classes of the whole
+// chain. The answer holds while the window class, the canvas, each parent
+// on the way and the class of each are the objects they were (a class
+// node's bases stay as they are while objects of it live), and, when no
+// window was found, the chain still ends where it ended. The links and
+// classes are held weakly, so that no other object can take one of their
+// count blocks while they are kept; the check reads them in place.
+class KeptWindow {
+ public:
+  // The canvas's window control, or null; read in place, as nothing runs
+  // between the question and the use of the answer.
+  const GUI::Window* Of(const TAV::StrongPtr<GUI::Canvas>& canvas) {
+    if (!Holds(canvas)) Find(canvas);
+    return mWindow;
+  }
+
+ private:
+  static constexpr int kDepth = 16;
+
+  bool Holds(const TAV::StrongPtr<GUI::Canvas>& canvas) const {
+    if (mCount == 0 || mWindowClass.expired() || mWindowClass.Block() != GUI::Window::sType.Block()) return false;
+    const TAV::CountBlock* link = canvas.Block();
+    for (int i = 0; i < mCount; ++i) {
+      if (i > 0) link = mLinks[i - 1].RawPtr()->m_Parent.Block();
+      if (link != mLinks[i].Block() || mLinks[i].expired()) return false;
+      if (mLinks[i].RawPtr()->GetType(false).Block() != mTypes[i].Block() || mTypes[i].expired()) return false;
+    }
+    return mWindow || mLinks[mCount - 1].RawPtr()->m_Parent.expired();
+  }
+
+  // The walk of Control::WindowControl, remembered; a chain that cannot be
+  // kept is walked again at every question.
+  void Find(const TAV::StrongPtr<GUI::Canvas>& canvas) {
+    mCount = 0;
+    mWindow = nullptr;
+    const TAV::StrongPtr<Root::APINode> windowClass = GUI::Window::sType.lock();
+    if (!windowClass || !canvas->GetThis()) {
+      const TAV::StrongPtr<GUI::Window> window = canvas->Get_Window();
+      mWindow = window.Ptr();
+      return;
+    }
+    mWindowClass = windowClass;
+    const GUI::Control* control = canvas.Ptr();
+    TAV::WeakPtr<GUI::Control> link = canvas;
+    for (int i = 0;; ++i) {
+      if (i == kDepth) {
+        mCount = 0;
+        const TAV::StrongPtr<GUI::Window> window = canvas->Get_Window();
+        mWindow = window.Ptr();
+        return;
+      }
+      mLinks[i] = link;
+      mTypes[i] = control->GetType(false);
+      mCount = i + 1;
+      if (control->IsA(windowClass)) {
+        mWindow = dynamic_cast<const GUI::Window*>(control);
+        return;
+      }
+      if (control->m_Parent.expired()) return;
+      link = control->m_Parent;
+      control = control->m_Parent.RawPtr();
+    }
+  }
+
+  TAV::WeakPtr<Root::APINode> mWindowClass;
+  TAV::WeakPtr<GUI::Control> mLinks[kDepth];
+  TAV::WeakPtr<Root::APINode> mTypes[kDepth];
+  int mCount = 0;  // 0: nothing kept
+  const GUI::Window* mWindow = nullptr;
+};
+
 // The mouse is over the game when the canvas sits in a window that has its
 // widget and that window is in front.
-bool GameStateMouseOverGame(const GUI::Canvas& canvas) {
-  if (canvas.m_Parent.expired()) return false;
-  const TAV::StrongPtr<GUI::Window> window = canvas.Get_Window();
+bool GameStateMouseOverGame(const TAV::StrongPtr<GUI::Canvas>& canvas) {
+  if (canvas->m_Parent.expired()) return false;
+  thread_local KeptWindow tKept;
+  const GUI::Window* window = tKept.Of(canvas);
   return window && window->GetWidget() && input::IsWindowInFront(window->GetWidget()->get_handle());
 }
 
@@ -120,14 +205,16 @@ void GameState::Func_Tick() {
     Poll(*canvas, control);
   }
   // By index, each cursor held while it is updated: a hover update may
-  // change the canvas's cursors.
+  // change the canvas's cursors. Until then nothing runs that could, so a
+  // cursor is read in place.
   for (int i = 0; i < canvas->m_Cursors.size(); ++i) {
-    const TAV::StrongPtr<GameCursor> cursor = canvas->m_Cursors[i];
+    GameCursor* cursor = canvas->m_Cursors[i].Ptr();
     if (!cursor) continue;
     cursor->m_HitTestTimeLast += delta;
     if (cursor->m_Valid && !(cursor->m_Delta == Root::Vector3()) && cursor->m_HitTestTimeLast > 1.f / hitTestRate) {
-      CursorUpdate(cursor, {}, 0);
-      cursor->m_HitTestTimeLast = 0.f;
+      const TAV::StrongPtr<GameCursor> held = canvas->m_Cursors[i];
+      CursorUpdate(held, {}, 0);
+      held->m_HitTestTimeLast = 0.f;
     }
   }
   // By index, each set held while it runs: a set may add or remove sets.
@@ -178,9 +265,9 @@ void GameState::PollMouse(GameCursor* cursor, const TAV::StrongPtr<GUI::Canvas>&
   if (!cursor) return releaseButtons();
   cursor->m_Delta = Root::Vector3(static_cast<float>(state.x), static_cast<float>(state.y), static_cast<float>(state.z));
   // The active renderer's canvas size, read at once: no reference needed.
-  const auto* renderer = dynamic_cast<const OpenGL::Renderer*>(GUI::g_ActiveRenderer.Ptr());
+  const auto* renderer = AsClass<OpenGL::Renderer>(GUI::g_ActiveRenderer.Ptr());
   const Root::Vector2 size = renderer ? renderer->m_CurrentCanvasSize : Root::Vector2();
-  if (control && GameStateMouseOverGame(*control)) {
+  if (control && GameStateMouseOverGame(control)) {
     const Root::Vector2 point = control->Get_UnprojectCursor().Get_ScaleDpi();
     cursor->m_Position = Root::Vector3(point, 0.f);
     if (Root::Rect(0.f, 0.f, size.m_X, size.m_Y).Func_ContainsVector(point, false))
