@@ -6,7 +6,9 @@
 // element: what it shows (an image, animation, model or physics shape of
 // the sprite data, by index), how it repeats and blends, and four arrays of
 // key frames (position, scale, orientation, colour) meant to be in
-// ascending time. Ownership runs down through arrays of strong pointers;
+// ascending time. A track is drawn through its Hologram parameters, stored
+// as a nested object that a writer omitting defaults leaves out while it
+// holds the default parameter set. Ownership runs down through arrays of strong pointers;
 // each child points back with a weak Parent, set while a reader parents and
 // when the owner's array members add it, so that a track reaches its pose
 // and sprite data through the chain track, sequence, pose, tile, data.
@@ -24,6 +26,7 @@
 #include "model/value/Rect.h"
 #include "model/value/Vector.h"
 #include "plugins/game/enum/GameEnums.h"
+#include "plugins/game/hologram/HologramParameters.h"
 #include "plugins/game/physics/Shape.h"
 #include "plugins/game/sprite/SpriteRecords.h"
 
@@ -41,6 +44,7 @@ class SpriteSequence;
     kept, field)                                                                                                 \
   X(C, FIELD, RepeatingMethod, Root::Enum_StandardRepeatingMethod, Root::Enum_StandardRepeatingMethod::E_Loop,   \
     kept, field)                                                                                                 \
+  X(C, FIELD, Hologram, HologramParameters, , kept, field)                                                       \
   X(C, FIELD, Shared, Enum_SpriteSequenceShared, , kept, field)                                                  \
   X(C, FIELD, ImageIndex, int32_t, -1, kept, field)                                                              \
   X(C, FIELD, AnimationIndex, int32_t, -1, kept, field)                                                          \
