@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "kit/LogCapture.h"
 #include "base/Log.h"
+#include "kit/LogCapture.h"
 #include "plugins/game/hologram/HologramGeometry.h"
 #include "plugins/opengl/model/RFModel.h"
 #include "plugins/root/value/Matrix.h"
@@ -41,17 +41,35 @@ struct Fields {
 };
 
 Fields Of(const ModelMeshVertex& v) {
-  return {v.m_X,          v.m_Y,          v.m_Z,          v.m_Color.m_Red,  v.m_Color.m_Green, v.m_Color.m_Blue,
-          v.m_Color.m_Alpha,  v.m_Specular.m_Red, v.m_Specular.m_Green, v.m_Specular.m_Blue, v.m_Specular.m_Alpha,
-          v.m_NX,         v.m_NY,         v.m_NZ,         v.m_TX,         v.m_TY,        v.m_TZ,
-          v.m_BX,         v.m_BY,         v.m_BZ,         v.m_TU0,        v.m_TV0};
+  return {v.m_X,
+          v.m_Y,
+          v.m_Z,
+          v.m_Color.m_Red,
+          v.m_Color.m_Green,
+          v.m_Color.m_Blue,
+          v.m_Color.m_Alpha,
+          v.m_Specular.m_Red,
+          v.m_Specular.m_Green,
+          v.m_Specular.m_Blue,
+          v.m_Specular.m_Alpha,
+          v.m_NX,
+          v.m_NY,
+          v.m_NZ,
+          v.m_TX,
+          v.m_TY,
+          v.m_TZ,
+          v.m_BX,
+          v.m_BY,
+          v.m_BZ,
+          v.m_TU0,
+          v.m_TV0};
 }
 
 void PrintTo(const Fields& f, std::ostream* out) {
-  *out << std::setprecision(9) << "pos (" << f.x << ", " << f.y << ", " << f.z << ") colour (" << f.r << ", " << f.g << ", " << f.b << ", "
-       << f.a << ") specular (" << f.sr << ", " << f.sg << ", " << f.sb << ", " << f.sa << ") normal (" << f.nx << ", "
-       << f.ny << ", " << f.nz << ") tangent (" << f.tx << ", " << f.ty << ", " << f.tz << ") binormal (" << f.bx
-       << ", " << f.by << ", " << f.bz << ") uv (" << f.u << ", " << f.v << ")";
+  *out << std::setprecision(9) << "pos (" << f.x << ", " << f.y << ", " << f.z << ") colour (" << f.r << ", " << f.g
+       << ", " << f.b << ", " << f.a << ") specular (" << f.sr << ", " << f.sg << ", " << f.sb << ", " << f.sa
+       << ") normal (" << f.nx << ", " << f.ny << ", " << f.nz << ") tangent (" << f.tx << ", " << f.ty << ", " << f.tz
+       << ") binormal (" << f.bx << ", " << f.by << ", " << f.bz << ") uv (" << f.u << ", " << f.v << ")";
 }
 
 // A vertex of the plane and patch kinds: white, a transparent black
@@ -161,8 +179,8 @@ TEST(HologramGeometry, BoxTables) {
         const Vector3& p = face.positions[k];
         const float u = cubemap ? baseU[k] * 0.25f + face.cellU : baseU[k];
         const float v = cubemap ? baseV[k] * 0.33333334f + face.cellV : baseV[k];
-        expected.push_back({p.m_X, p.m_Y, p.m_Z, 1, 1, 1, 1, 0, 0, 0, 1, face.normal.m_X, face.normal.m_Y,
-                            face.normal.m_Z, 0, 0, 0, 0, 0, 0, u, v});
+        expected.push_back({p.m_X,           p.m_Y,           p.m_Z,           1, 1, 1, 1, 0, 0, 0, 1,
+                            face.normal.m_X, face.normal.m_Y, face.normal.m_Z, 0, 0, 0, 0, 0, 0, u, v});
       }
     }
     // A section changes nothing: the box has no indices while it is clipped.
@@ -182,8 +200,8 @@ TEST(HologramGeometry, BoxTables) {
 // The sphere and the cone, and what is no built-in type at all: one empty
 // mesh beside the one material.
 TEST(HologramGeometry, TypesWithoutGeometryGiveOneEmptyMesh) {
-  for (const int32_t type : {static_cast<int32_t>(kSphere), static_cast<int32_t>(kCone),
-                             static_cast<int32_t>(kCustom), 9, -1}) {
+  for (const int32_t type :
+       {static_cast<int32_t>(kSphere), static_cast<int32_t>(kCone), static_cast<int32_t>(kCustom), 9, -1}) {
     const ModelMesh& mesh = OnlyMesh(BuildHologramModel(Shape(type)));
     EXPECT_TRUE(mesh.m_Vertices.empty()) << type;
     EXPECT_TRUE(mesh.m_Indices.empty()) << type;
@@ -275,7 +293,17 @@ TEST(HologramGeometry, PatchStops) {
        0,
        0,
        0},
-      {"stretched (20, 40)", false, {20, 40, 1}, {0, 1, 0, 1}, {0, 0.8f, 1 - 0.8f, 1}, {0, t, tEnd, 1}, {0, t, tEnd, 1}, 0, 0, 0, 0},
+      {"stretched (20, 40)",
+       false,
+       {20, 40, 1},
+       {0, 1, 0, 1},
+       {0, 0.8f, 1 - 0.8f, 1},
+       {0, t, tEnd, 1},
+       {0, t, tEnd, 1},
+       0,
+       0,
+       0,
+       0},
       {"tiled (200, 96)",
        true,
        {200, 96, 1},
@@ -335,7 +363,9 @@ TEST(HologramGeometry, SectionClip) {
       {"the bend on the edge", kPlaneBent, Rect(0, 0.5f, 1, 0.5f), {3, 1, 0, 3, 0, 2, 5, 3, 2, 5, 2, 4}},
       {"the lying half", kPlaneBent, Rect(0, 0, 1, 0.4f), {3, 1, 0, 3, 0, 2}},
       {"one tall corner", kPlaneTall, Rect(0.9f, 0.9f, 0.1f, 0.1f), {3, 1, 0, 3, 0, 2}},
-      {"the patch's right edge", kPatchStretched, Rect(0.7f, 0, 0.3f, 1),
+      {"the patch's right edge",
+       kPatchStretched,
+       Rect(0.7f, 0, 0.3f, 1),
        {27, 25, 24, 27, 24, 26, 31, 29, 28, 31, 28, 30, 35, 33, 32, 35, 32, 34}},
   };
   for (const Case& c : cases) {

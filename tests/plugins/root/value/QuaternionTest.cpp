@@ -146,7 +146,9 @@ TEST(Quaternions, LookAtWithFreeLocalAxes) {
   using TAV::Geometry::Float3;
   using TAV::Geometry::Quat;
   const auto v3 = [](const Float3& f) { return Vector3(f.x, f.y, f.z); };
-  const auto turn = [](const Quat& q, const Vector3& v) { return Vector4(q.x, q.y, q.z, q.w).Func_TransformDirection(v); };
+  const auto turn = [](const Quat& q, const Vector3& v) {
+    return Vector4(q.x, q.y, q.z, q.w).Func_TransformDirection(v);
+  };
   // The local up without its part along the local forward.
   const auto perpendicular = [](const Vector3& up, const Vector3& forward) {
     const Vector3 f = forward.Get_Normalized();
