@@ -31,7 +31,10 @@ using Root::Rect;
 using Root::Vector3;
 using TAV::StrongPtr;
 
-enum Type : int32_t { kCustom, kPlaneFlat, kPlaneTall, kPlaneBent, kPatchStretched, kPatchTiled, kBox, kSphere, kCone };
+using Type = Game::HologramParameters::Enum_HologramType;
+constexpr Type kCustom = Type::E_Custom, kPlaneFlat = Type::E_PlaneFlat, kPlaneTall = Type::E_PlaneTall,
+               kPlaneBent = Type::E_PlaneBent, kPatchStretched = Type::E_PatchStretched,
+               kPatchTiled = Type::E_PatchTiled, kBox = Type::E_Box, kSphere = Type::E_Sphere, kCone = Type::E_Cone;
 
 // Every field of a vertex in the table's order, for exact comparison and a
 // readable failure.
@@ -100,7 +103,7 @@ std::vector<int> IndicesOf(const ModelMesh& mesh) {
   return out;
 }
 
-HologramShape Shape(int32_t type) {
+HologramShape Shape(Type type) {
   HologramShape shape;
   shape.type = type;
   return shape;
@@ -117,7 +120,7 @@ TEST(HologramGeometry, PlaneTables) {
   const Vector3 up(0, 0, 1), side(0, 1, 0), bend(0, 1, 1);
   struct Case {
     const char* what;
-    int32_t type;
+    Type type;
     std::vector<Fields> vertices;
     std::vector<int> indices;
   };
@@ -200,13 +203,12 @@ TEST(HologramGeometry, BoxTables) {
 // The sphere and the cone, and what is no built-in type at all: one empty
 // mesh beside the one material.
 TEST(HologramGeometry, TypesWithoutGeometryGiveOneEmptyMesh) {
-  for (const int32_t type :
-       {static_cast<int32_t>(kSphere), static_cast<int32_t>(kCone), static_cast<int32_t>(kCustom), 9, -1}) {
+  for (const Type type : {kSphere, kCone, kCustom, static_cast<Type>(9), static_cast<Type>(-1)}) {
     const ModelMesh& mesh = OnlyMesh(BuildHologramModel(Shape(type)));
-    EXPECT_TRUE(mesh.m_Vertices.empty()) << type;
-    EXPECT_TRUE(mesh.m_Indices.empty()) << type;
-    EXPECT_EQ(mesh.m_Faces, 0) << type;
-    EXPECT_EQ(mesh.m_MaxIndex, 0) << type;
+    EXPECT_TRUE(mesh.m_Vertices.empty()) << static_cast<int>(type);
+    EXPECT_TRUE(mesh.m_Indices.empty()) << static_cast<int>(type);
+    EXPECT_EQ(mesh.m_Faces, 0) << static_cast<int>(type);
+    EXPECT_EQ(mesh.m_MaxIndex, 0) << static_cast<int>(type);
   }
 }
 
@@ -350,7 +352,7 @@ TEST(HologramGeometry, PatchStops) {
 TEST(HologramGeometry, SectionClip) {
   struct Case {
     const char* what;
-    int32_t type;
+    Type type;
     Rect section;
     std::vector<int> indices;
   };

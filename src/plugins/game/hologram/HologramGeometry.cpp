@@ -17,14 +17,7 @@ using OpenGL::ModelMeshVertex;
 using Root::Vector2;
 using Root::Vector3;
 
-enum ShapeType : int32_t {
-  kPlaneFlat = 1,
-  kPlaneTall = 2,
-  kPlaneBent = 3,
-  kPatchStretched = 4,
-  kPatchTiled = 5,
-  kBox = 6,
-};
+using Type = HologramParameters::Enum_HologramType;
 
 // A vertex of the plane types, which carry no tangent or binormal.
 struct PlaneVertex {
@@ -277,28 +270,28 @@ TAV::StrongPtr<OpenGL::RFModel> BuildHologramModel(const HologramShape& shape) {
   model->m_Materials[0] = shape.material;
   ModelMesh& mesh = model->m_Meshes[model->m_Meshes.size() - 1];
   switch (shape.type) {
-    case kPlaneFlat:
+    case Type::E_PlaneFlat:
       AddPlanes(mesh, kFlatVertices, 4);
       break;
-    case kPlaneTall:
+    case Type::E_PlaneTall:
       AddPlanes(mesh, kTallVertices, 4);
       break;
-    case kPlaneBent:
+    case Type::E_PlaneBent:
       AddPlanes(mesh, kBentVertices, 6);
       break;
-    case kPatchStretched:
-    case kPatchTiled: {
-      const bool tiled = shape.type == kPatchTiled;
+    case Type::E_PatchStretched:
+    case Type::E_PatchTiled: {
+      const bool tiled = shape.type == Type::E_PatchTiled;
       const HologramPatchLayout layout = HologramPatchLayoutOf(shape, tiled);
       if (layout.capped) WarnOfCappedTiles(shape, layout);
       AddPatch(mesh, layout, tiled);
       break;
     }
-    case kBox:
+    case Type::E_Box:
       AddBox(mesh, shape.cubemap);
       break;
     default:
-      // The sphere and the cone have no geometry yet: one empty mesh.
+      // Sphere and Cone have no geometry yet: one empty mesh.
       break;
   }
   ClipToSection(mesh, shape.section);

@@ -12,6 +12,7 @@
 #include "base/Pointers.h"
 #include "model/value/Rect.h"
 #include "model/value/Vector.h"
+#include "plugins/game/hologram/HologramParameters.h"
 #include "plugins/opengl/model/ModelRecords.h"
 
 namespace OpenGL {
@@ -23,11 +24,9 @@ namespace Game {
 // The members of a hologram parameter set that shape its geometry, with the
 // parameter set's defaults; nothing else of it is read.
 struct HologramShape {
-  // A HologramParameters HologramType value: 1 PlaneFlat, 2 PlaneTall,
-  // 3 PlaneBent, 4 PatchStretched, 5 PatchTiled, 6 Box, 7 Sphere, 8 Cone.
-  // Custom (0) and values outside the list build the empty mesh, as the
-  // sphere and the cone do.
-  int32_t type = 1;
+  // Custom and values outside the list build the empty mesh, as Sphere and
+  // Cone do.
+  HologramParameters::Enum_HologramType type = HologramParameters::Enum_HologramType::E_PlaneFlat;
   // The box reads its image as a cross of 4 columns and 3 rows.
   bool cubemap = false;
   // The fraction of the image's width and height that each patch edge takes.
