@@ -237,13 +237,15 @@ TEST(HologramGeometry, RootNodeAndMaterial) {
   }
 }
 
-// Each cell (c, r) of a patch is four vertices at its stops' corners and
-// two triangles; a tiled patch's inner cells read the texture middle from
-// the texture edge on, as far as their stop says.
+// Each cell (c, r) of a patch, column by column, is four vertices at its
+// stops' corners and two triangles (stretched: 3 x 3 cells, 36 vertices);
+// a tiled patch's inner cells read the texture middle from the texture edge
+// on, as far as their stop says.
 void ExpectPatchCells(const ModelMesh& mesh, const HologramPatchLayout& layout, bool tiled, const std::string& what) {
   const int columns = static_cast<int>(layout.x.size()) - 1, rows = static_cast<int>(layout.y.size()) - 1;
   ASSERT_EQ(mesh.m_Vertices.size(), 4 * columns * rows) << what;
   ASSERT_EQ(mesh.m_Indices.size(), 6 * columns * rows) << what;
+  EXPECT_EQ(mesh.m_Faces, 2 * columns * rows) << what;
   const float t = layout.textureEdge;
   const Vector3 up(0, 0, 1);
   const int quad[] = {3, 1, 0, 3, 0, 2};
@@ -342,9 +344,6 @@ TEST(HologramGeometry, PatchStops) {
     ExpectPatchCells(mesh, layout, c.tiled, c.what);
     EXPECT_EQ(log.Count(), 0u) << c.what;
   }
-  // Stretched: three by three cells.
-  EXPECT_EQ(OnlyMesh(BuildHologramModel(Shape(kPatchStretched))).m_Vertices.size(), 36);
-  EXPECT_EQ(OnlyMesh(BuildHologramModel(Shape(kPatchStretched))).m_Faces, 18);
 }
 
 // Triangles none of whose corners' texture coordinates lie in the section,

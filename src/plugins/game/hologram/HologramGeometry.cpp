@@ -124,8 +124,9 @@ double TileCount(float middle, float tile) {
   return count > 0.0 ? count : 0.0;
 }
 
-// Counts of (count + 3) columns by (count + 3) rows within the cell limit,
-// the larger count giving way first so the smaller keeps its tile size.
+// The asked-for counts, lowered until (nx + 3) columns by (ny + 3) rows fit
+// the cell limit: the larger gives way first, so a count that fits with
+// the other keeps its tile size.
 void CapTileCounts(double requestedX, double requestedY, int32_t& tilesX, int32_t& tilesY) {
   const double most = kHologramPatchMaxCells - 3;
   tilesX = static_cast<int32_t>(std::min(requestedX, most));
