@@ -40,7 +40,7 @@ class SpriteData;
   X(C, FIELD, DirectionRotateGraphic, Root::Enum_Axes, , kept, field)                                   \
   X(C, FIELD, RenderGroup, String, , kept, field)                                                       \
   X(C, FIELD, CachedPrimaryPose, TAV::WeakPtr<SpritePose>, , link, field)                               \
-  X(C, FIELD, BoundingBox, Root::Box, , state, none)                                                    \
+  X(C, FIELD, BoundingBox, Root::Box, , state, accessors)                                               \
   X(C, PROPERTY, PrimaryPose, getter)                                                                   \
   X(C, PROPERTY, Empty, getter)                                                                         \
   X(C, PROPERTY, Index, getter)                                                                         \
@@ -65,6 +65,14 @@ class SpriteTile : public TAV::ApiObject<SpriteTile> {
   // The tile's place in its sprite data's Tiles; -1 without a live data or
   // when it is not there.
   int32_t Get_Index() const;
+  // The box around what the tile's own tracks show at time 0, computed
+  // while the stored box has no size and kept once it has one: images and
+  // animation frames (the atlas item's size on the track's hologram model,
+  // a quarter turn about Y), else models. A tile outside a live sprite data
+  // keeps its stored box.
+  const Root::Box& Get_BoundingBox();
+  // Stores the box as given.
+  void Set_BoundingBox(const Root::Box& box) { m_BoundingBox = box; }
 };
 
 }  // namespace Game
