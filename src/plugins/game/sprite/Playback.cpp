@@ -90,6 +90,12 @@ void SpriteSequenceTrack::EvaluateKeys(const SpriteData* data, const SpritePose*
   static const Root::Vector3 kNoScale(1.f, 1.f, 1.f);
   static const Root::ColorHDR kNoTint(1.f, 1.f, 1.f, 1.f);
   static const Root::Vector4 kNoTurn(0.f, 0.f, 0.f, 1.f);
+  // The four arrays are asked for at once, so that their reads overlap
+  // rather than wait on each other's blends.
+  __builtin_prefetch(track.m_KeysPosition.data());
+  __builtin_prefetch(track.m_KeysScale.data());
+  __builtin_prefetch(track.m_KeysOrientation.data());
+  __builtin_prefetch(track.m_KeysColor.data());
   const float at = SpriteKeys::RepeatTime(time, pose ? pose->m_SequenceDuration : 0.f, track.m_RepeatingMethod);
   const Root::Enum_StandardTransitionCurve curve = track.m_TransitionCurve;
   key.m_Position = SpriteKeys::Sample(KeysOf(track.m_KeysPosition), at, kNoMove, curve);
