@@ -665,6 +665,14 @@ TEST_F(GameHologramObject, PreparingTheSceneQueuesOneRecordAtTheProjectedDepthOf
   EXPECT_EQ(scene->mRenderRecords[0].mDepthStart, depth);
   EXPECT_EQ(scene->mRenderRecords[0].mDepthEnd, depth);
   EXPECT_EQ(scene->mRenderRecords[1].mObject, child.Ptr());
+
+  // The scene's draw reaches each hologram's model draw.
+  scene->m_OwnerInstance = scene;
+  mRenderer->m_CurrentPhase = OpenGL::Renderer::Enum_RenderPhase::E_Draw;
+  scene->Func_Draw(mContext);
+  ASSERT_EQ(mContext->draws.size(), 2u);
+  EXPECT_EQ(mContext->draws[0].model->m_Name, "_InstantHologram_9PlaneFlat");
+  EXPECT_EQ(mContext->draws[1].model.Ptr(), mContext->draws[0].model.Ptr());
 }
 
 TEST_F(GameHologramObject, TheMetadataStoresItsParameterSetAndComparesByIt) {
