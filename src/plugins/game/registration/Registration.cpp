@@ -60,5 +60,6 @@ TAV::PluginRegistrar& Registrar() {
 
 void Preregister() { Registrar().Preregister(); }
 void Register() { Registrar().Register(); }
+void End() { HologramParameters::Edit_ManagedHolograms().clear(); }
 
 }  // namespace Game
