@@ -186,6 +186,29 @@ TEST_F(SpriteDataTest, TheSpriteDataIsTheOneInstance) {
   EXPECT_EQ(log.Count(), 0u);
 }
 
+// Read inside its sprite resource, the data names the resource as its
+// owner; the resource's clone holds a clone of the data.
+TEST_F(SpriteDataTest, TheDataReadInsideItsResourceNamesIt) {
+  StrongPtr<Sprite> sprite = Sprite::Func__New();
+  sprite->Func_ApplyDefault();
+  StrongPtr<SpriteData> data = TAV::DynamicCast<SpriteData>(sprite->m_Object);
+  data->m_TileColumns = 6;
+  data->Func__Add_Tiles(SpriteTile::Func__New());
+  StrongPtr<Sprite> read = ReadXMLText<Sprite>(WriteXMLText(sprite));
+  ASSERT_TRUE(read);
+  StrongPtr<SpriteData> readData = TAV::DynamicCast<SpriteData>(read->m_Object);
+  ASSERT_TRUE(readData);
+  EXPECT_EQ(readData->m_TileColumns, 6);
+  EXPECT_EQ(readData->Get_OwnerResource().Ptr(), read.Ptr());
+  EXPECT_EQ(readData->m_Tiles[0]->m_Parent.lock(), readData);
+  StrongPtr<Sprite> clone = sprite->Func__Clone();
+  StrongPtr<SpriteData> cloneData = TAV::DynamicCast<SpriteData>(clone->m_Object);
+  ASSERT_TRUE(cloneData);
+  EXPECT_NE(cloneData.Ptr(), data.Ptr());
+  EXPECT_EQ(cloneData->m_TileColumns, 6);
+  EXPECT_EQ(cloneData->m_Tiles[0]->m_Parent.lock(), cloneData);
+}
+
 // The old-file fixture: the data holds one shape already; tile A's primary
 // pose holds two shapes and two sequences, the first without a track, the
 // second with one; its other pose holds a shape too. Tile B's only pose

@@ -11,7 +11,10 @@
 #include "model/project/Project.h"
 #include "model/system/SystemInfo.h"
 #include "plugins/game/config/Config.h"
+#include "kit/LogCapture.h"
 #include "plugins/game/sprite/Sprite.h"
+#include "plugins/gui/image/RFImageAtlas.h"
+#include "plugins/opengl/model/RFModel.h"
 
 namespace tavtest {
 namespace {
@@ -157,6 +160,153 @@ TEST_F(SpriteTileTest, RecordsAreEqualByEveryMember) {
   EXPECT_EQ(*key, *copy);
   copy->m_Color.m_Green = 0.f;
   EXPECT_FALSE(*key == *copy);
+}
+
+// A model resource whose model format has that box.
+StrongPtr<Root::Model> BoxedModel(const Root::Box& box) {
+  const StrongPtr<Root::Model> model = Root::Model::Func__New();
+  const StrongPtr<OpenGL::RFModel> format = OpenGL::RFModel::Func__New();
+  format->Set_BoundingBox(box);
+  model->Func__Add_Formats(format);
+  return model;
+}
+
+// An image list whose atlas has items of these sizes.
+StrongPtr<Root::ImageList> Atlas(const std::vector<Root::Vector2>& sizes) {
+  const StrongPtr<Root::ImageList> list = Root::ImageList::Func__New();
+  const StrongPtr<GUI::RFImageAtlas> atlas = GUI::RFImageAtlas::Func__New();
+  for (const Root::Vector2& size : sizes) {
+    GUI::ImageAtlasItem item;
+    item.m_Size = size;
+    atlas->m_Items.push_back(item);
+  }
+  list->Func__Add_Formats(atlas);
+  return list;
+}
+
+void ExpectBox(const Root::Box& box, const Root::Vector3& low, const Root::Vector3& size) {
+  EXPECT_NEAR(box.m_X, low.m_X, 1e-3f);
+  EXPECT_NEAR(box.m_Y, low.m_Y, 1e-3f);
+  EXPECT_NEAR(box.m_Z, low.m_Z, 1e-3f);
+  EXPECT_NEAR(box.m_Width, size.m_X, 1e-3f);
+  EXPECT_NEAR(box.m_Height, size.m_Y, 1e-3f);
+  EXPECT_NEAR(box.m_Depth, size.m_Z, 1e-3f);
+}
+
+// A track that shows an atlas item of 32 x 48 on its hologram model (the box
+// 1 x 2 x 3 from the origin) places that box with the scale (48, 32, 48)
+// and the quarter turn about Y: 48 x 64 x 144 before the turn, which takes
+// the Z extent onto X (onto -X for the turn of -90 degrees) and X onto Z.
+// An animation's frames show their items in turn; a model track places the
+// model's box by the key's scale, turn and position.
+TEST_F(SpriteTileTest, TheBoundingBoxHoldsWhatTheTracksShowAtTimeZero) {
+  const Root::Box unit(0.f, 0.f, 0.f, 1.f, 2.f, 3.f);
+  StrongPtr<SpriteData> data = SpriteData::Func__New();
+  data->m_Images = Atlas({Root::Vector2(32.f, 48.f), Root::Vector2(64.f, 16.f)});
+  data->Func__Add_Models(BoxedModel(unit));
+  StrongPtr<Game::SpriteAnimation> animation = Game::SpriteAnimation::Func__New();
+  for (const int32_t image : {0, 1}) {
+    StrongPtr<Game::SpriteAnimationFrame> frame = Game::SpriteAnimationFrame::Func__New();
+    frame->m_ImageIndex = image;
+    animation->Func__Add_Frames(frame);
+  }
+  data->Func__Add_Animations(animation);
+  const Root::Vector4 identity(0.f, 0.f, 0.f, 1.f);
+  const Root::Vector4 quarterZ(0.f, 0.f, 0.70710678f, 0.70710678f);
+  struct Case {
+    const char* what;
+    int32_t image, animation, model;
+    Root::Vector3 position, scale;
+    Root::Vector4 orientation;
+    Root::Vector3 low, size;
+  };
+  const Case cases[] = {
+      {"an atlas item", 0, -1, -1, {}, {1.f, 1.f, 1.f}, identity, {-144.f, 0.f, 0.f}, {144.f, 64.f, 48.f}},
+      {"moved and scaled", 0, -1, -1, {10.f, 20.f, 30.f}, {2.f, 1.f, 1.f}, identity, {-134.f, 20.f, 30.f},
+       {144.f, 128.f, 48.f}},
+      // Items 32 x 48 and 64 x 16: 48 x 64 x 144 and 16 x 128 x 48 merged.
+      {"an animation's frames", -1, 0, -1, {}, {1.f, 1.f, 1.f}, identity, {-144.f, 0.f, 0.f}, {144.f, 128.f, 48.f}},
+      {"a model, turned about Z", -1, -1, 0, {10.f, 0.f, 0.f}, {2.f, 2.f, 2.f}, quarterZ, {6.f, 0.f, 0.f},
+       {4.f, 2.f, 6.f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StrongPtr<SpriteTile> tile = Tile({"Idle"}, 1);
+    const StrongPtr<SpriteSequenceTrack> track = tile->m_Poses[0]->m_Sequences[0]->m_Tracks[0];
+    track->m_ImageIndex = c.image;
+    track->m_AnimationIndex = c.animation;
+    track->m_ModelIndex = c.model;
+    // The track's parameters hold their model weakly.
+    const StrongPtr<Root::Model> hologram = BoxedModel(unit);
+    track->m_Hologram.m_Model = hologram;
+    Game::SpriteSequenceKeyPosition position;
+    position.m_Value = c.position;
+    track->m_KeysPosition.push_back(position);
+    Game::SpriteSequenceKeyScale scale;
+    scale.m_Value = c.scale;
+    track->m_KeysScale.push_back(scale);
+    Game::SpriteSequenceKeyOrientation orientation;
+    orientation.m_Value = c.orientation;
+    track->m_KeysOrientation.push_back(orientation);
+    data->Func__Add_Tiles(tile);
+    ExpectBox(tile->Get_BoundingBox(), c.low, c.size);
+  }
+}
+
+// The box is computed while it has no size and kept once it has one; a
+// tile without tracks, or outside a live sprite data, keeps the box it
+// holds; indexes that name nothing add nothing, and a negative item index
+// is reported and counts as an item of no size.
+TEST_F(SpriteTileTest, TheBoundingBoxIsKeptOnceItHasASize) {
+  StrongPtr<SpriteData> data = SpriteData::Func__New();
+  const StrongPtr<Root::Model> model = BoxedModel(Root::Box(0.f, 0.f, 0.f, 1.f, 1.f, 1.f));
+  data->Func__Add_Models(model);
+  StrongPtr<SpriteTile> empty = Tile({"Idle", "Walk"});
+  data->Func__Add_Tiles(empty);
+  EXPECT_EQ(empty->Get_BoundingBox(), Root::Box());
+  EXPECT_TRUE(empty->Get_Empty());
+
+  // Without an orientation key the track turns by the data's default track
+  // orientation, a quarter about Z.
+  StrongPtr<SpriteTile> tile = Tile({"Idle"}, 1);
+  tile->m_Poses[0]->m_Sequences[0]->m_Tracks[0]->m_ModelIndex = 0;
+  data->Func__Add_Tiles(tile);
+  ExpectBox(tile->Get_BoundingBox(), {-1.f, 0.f, 0.f}, {1.f, 1.f, 1.f});
+  TAV::DynamicCast<OpenGL::RFModel>(model->Get_RFModel().lock())
+      ->Set_BoundingBox(Root::Box(0.f, 0.f, 0.f, 5.f, 5.f, 5.f));
+  ExpectBox(tile->Get_BoundingBox(), {-1.f, 0.f, 0.f}, {1.f, 1.f, 1.f});
+  tile->Set_BoundingBox(Root::Box(1.f, 2.f, 3.f, 0.f, 0.f, 0.f));
+  ExpectBox(tile->Get_BoundingBox(), {-5.f, 0.f, 0.f}, {5.f, 5.f, 5.f});
+  tile->Set_BoundingBox(Root::Box(1.f, 2.f, 3.f, 4.f, 5.f, 6.f));
+  ExpectBox(tile->Get_BoundingBox(), {1.f, 2.f, 3.f}, {4.f, 5.f, 6.f});
+
+  StrongPtr<SpriteTile> orphan = Tile({"Idle"}, 1);
+  orphan->m_Poses[0]->m_Sequences[0]->m_Tracks[0]->m_ModelIndex = 0;
+  EXPECT_EQ(orphan->Get_BoundingBox(), Root::Box());
+
+  // Out of range: a model, an image past the atlas, an animation.
+  data->m_Images = Atlas({Root::Vector2(8.f, 8.f)});
+  StrongPtr<SpriteTile> stray = Tile({"Idle"}, 3);
+  const TAV::Array<StrongPtr<SpriteSequenceTrack>>& tracks = stray->m_Poses[0]->m_Sequences[0]->m_Tracks;
+  tracks[0]->m_ModelIndex = 4;
+  tracks[1]->m_ImageIndex = 1;
+  tracks[2]->m_AnimationIndex = 2;
+  for (const StrongPtr<SpriteSequenceTrack>& track : tracks) track->m_Hologram.m_Model = model;
+  data->Func__Add_Tiles(stray);
+  EXPECT_EQ(stray->Get_BoundingBox(), Root::Box());
+
+  StrongPtr<Game::SpriteAnimation> animation = Game::SpriteAnimation::Func__New();
+  StrongPtr<Game::SpriteAnimationFrame> frame = Game::SpriteAnimationFrame::Func__New();
+  frame->m_ImageIndex = -1;
+  animation->Func__Add_Frames(frame);
+  data->Func__Add_Animations(animation);
+  StrongPtr<SpriteTile> negative = Tile({"Idle"}, 1);
+  negative->m_Poses[0]->m_Sequences[0]->m_Tracks[0]->m_AnimationIndex = 0;
+  negative->m_Poses[0]->m_Sequences[0]->m_Tracks[0]->m_Hologram.m_Model = model;
+  data->Func__Add_Tiles(negative);
+  LogCapture log;
+  EXPECT_EQ(negative->Get_BoundingBox().Get_Size(), Root::Vector3());
+  EXPECT_TRUE(log.Contains("Invalid 'GUI::ImageAtlasItem' array index: ")) << testing::PrintToString(log.Messages());
 }
 
 // A clone owns new poses pointing at it (and their sequences), an
