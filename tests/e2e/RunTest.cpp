@@ -324,6 +324,32 @@ TEST(Run, AScriptMakesKeybindsFromInputNames) {
                                       "App [Info] Never evaluated: GetValue 0, IsHeld 0."});
 }
 
+// A project listing GUI, OpenGL and Game (started on the window's canvas)
+// holds a sprite resource, read by App.Start once it has finished loading:
+// the stored tile counts and tile, the poses in their stored order, the
+// primary pose "Idle" that the configuration's SpritePoses names first
+// though "Walk" is stored before it, the picture its track shows once the
+// project's image list (packed from two PNG files) is the data's images,
+// and the track's key frame at 2 between keys at 1 and 3: the position
+// halfway and the colour halfway from red to blue in byte steps (127/255);
+// the run is clean.
+void ExpectASpriteReadAfterItFinished() {
+  ExpectACleanRunLogging(
+      "sprites",
+      {"App [Info] Sprite Hero: finished 1, tile counts (2, 1, 1), 1 tile.",
+       "App [Info] Tile Hero (index 0): poses Walk, Idle; SpritePoses names Idle first; primary pose Idle.",
+       "App [Info] Images: 2 pictures on 1 atlas canvas; the primary pose track shows image 0, 4 x 6.",
+       "App [Info] Key frame at 2 (keys at 1 and 3): position (5, 10, 0), colour (0.4980, 0.0000, 0.4980, 1.0000)."});
+}
+
+TEST(Run, AScriptReadsASpriteResourceOnceItHasFinished) { ExpectASpriteReadAfterItFinished(); }
+
+TEST(UnderX, AScriptReadsASpriteResourceOnceItHasFinished) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display";
+  ExpectASpriteReadAfterItFinished();
+}
+
 // A package whose plug-in list names Root alone: no plug-in's terminate
 // step posts the quit, so quitting posts it itself and the run ends.
 TEST(Run, APackageListingRootAloneEndsOnRootQuit) {
