@@ -3,6 +3,7 @@
 #include "plugins/game/config/Config.h"
 #include "plugins/game/handles/GameHandles.h"
 #include "plugins/game/keybinds/Keybinds.h"
+#include "plugins/game/label/Label.h"
 #include "plugins/game/light/Light.h"
 #include "plugins/game/object/Object.h"
 #include "plugins/game/scene/Location.h"
@@ -25,6 +26,7 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Speaker>("Game.Speaker"),
     TAV::ObjectClass<Camera>("Game.Camera"),
     TAV::ObjectClass<Light>("Game.Light"),
+    TAV::ObjectClass<Label>("Game.Label"),
     TAV::ObjectClass<SceneResource, TAV::kFindsURI>("Game.SceneResource"),
     TAV::ObjectClass<Scene>("Game.Scene"),
     TAV::StructClass<Location>("Game.Location"),
@@ -40,7 +42,7 @@ constexpr TAV::ClassRow kClasses[] = {
 };
 
 constexpr TAV::EntryList kBindingSources[] = {&ConfigBindingEntries,   &ObjectBindingEntries, &CameraBindingEntries,
-                                              &LightBindingEntries,    &SceneBindingEntries,  &KeybindsBindingEntries,
+                                              &LightBindingEntries,    &LabelBindingEntries,  &SceneBindingEntries,  &KeybindsBindingEntries,
                                               &StateBindingEntries,    &LifecycleBindingEntries};
 
 const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GAME_NAMED_HANDLES)};

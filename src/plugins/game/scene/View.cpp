@@ -181,14 +181,7 @@ void View::UpdateFocusedViews(const TAV::Array<TAV::WeakPtr<Scene>>& old) {
 }
 
 void View::Func_DrawProcess(const TAV::StrongPtr<Scene>& scene) {
-  if (scene)
-    if (const TAV::StrongPtr<Renderer> renderer = Renderer::Active()) {
-      const float depth = Root::Matrix4x4::Func_VectorProject(renderer->Get_ProjectionInfo(), Get_RawPositionWorld()).m_Z;
-      RenderRecord record = RenderRecord::Make(*this, *scene);
-      record.mDepthStart = depth;
-      record.mDepthEnd = depth;
-      scene->mRenderRecords.push_back(record);
-    }
+  if (scene) RenderRecord::AppendAtProjectedDepth(*this, *scene);
   Object::Func_DrawProcess(scene);
 }
 
