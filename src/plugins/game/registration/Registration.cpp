@@ -2,6 +2,7 @@
 
 #include "plugins/game/config/Config.h"
 #include "plugins/game/handles/GameHandles.h"
+#include "plugins/game/hologram/Hologram.h"
 #include "plugins/game/keybinds/Keybinds.h"
 #include "plugins/game/label/Label.h"
 #include "plugins/game/light/Light.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr TAV::ClassRow kClasses[] = {
     TAV::StructClass<RenderGroup>("Game.RenderGroup"),
     TAV::StructClass<ConfigCanvas>("Game.ConfigCanvas"),
+    TAV::StructClass<HologramParameters>("Game.HologramParameters"),
+    TAV::ObjectClass<ResourceHologramParametersMetadata>("Game.ResourceHologramParametersMetadata"),
     TAV::StructClass<Physics>("Game.Physics"),
     TAV::StructClass<PhysicsForce>("Game.PhysicsForce"),
     TAV::ObjectClass<Object>("Game.Object"),
@@ -29,6 +32,7 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Label>("Game.Label"),
     TAV::ObjectClass<SceneResource, TAV::kFindsURI>("Game.SceneResource"),
     TAV::ObjectClass<Scene>("Game.Scene"),
+    TAV::ObjectClass<Hologram>("Game.Hologram"),
     TAV::StructClass<Location>("Game.Location"),
     TAV::ObjectClass<View>("Game.View"),
     TAV::StructClass<Input>("Game.Input"),
@@ -42,7 +46,8 @@ constexpr TAV::ClassRow kClasses[] = {
 };
 
 constexpr TAV::EntryList kBindingSources[] = {&ConfigBindingEntries,   &ObjectBindingEntries, &CameraBindingEntries,
-                                              &LightBindingEntries,    &LabelBindingEntries,  &SceneBindingEntries,  &KeybindsBindingEntries,
+                                              &LightBindingEntries,    &HologramBindingEntries, &LabelBindingEntries,
+                                              &SceneBindingEntries,    &KeybindsBindingEntries,
                                               &StateBindingEntries,    &LifecycleBindingEntries};
 
 const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GAME_NAMED_HANDLES)};
