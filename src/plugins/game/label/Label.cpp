@@ -57,12 +57,10 @@ void Label::Func_Draw(const TAV::StrongPtr<OpenGL::RenderContext>& context) {
   if (renderer) renderer->Set_MatrixWorld(Get_MatrixWorld());
   Func_DrawPre();
   const TAV::StrongPtr<Root::Font> font = m_Font.Get_Font();
-  // Resolving the formats imports the FreeType form, which sets the
+  // Resolving the formats also imports the FreeType form, which sets the
   // font's line height that the shadow's offset takes.
-  const TextFormats formats = ResolveTextFormats(font);
-  // GLYPH FILTERING: each of formats.atlas's pages through the hologram
-  // parameters once they are here.
-  (void)formats;
+  if (const TextFormats formats = ResolveTextFormats(font); formats.atlas)
+    for (const TAV::StrongPtr<Root::Image>& page : formats.atlas->m_Canvases) m_Parameters.Func_ApplyFiltering(page);
   if (!context) return;
   context->Set_TextScaling(Root::Vector2(m_Scale.m_X, m_Scale.m_Y));
   if (renderer && renderer->m_CurrentPhase == OpenGL::Renderer::Enum_RenderPhase::E_Draw &&
@@ -77,9 +75,11 @@ void Label::Func_Draw(const TAV::StrongPtr<OpenGL::RenderContext>& context) {
 
 void Label::DrawText(const TAV::StrongPtr<OpenGL::RenderContext>& context, const TAV::StrongPtr<Root::Font>& font,
                      const Root::Rect& area, const Root::ColorHDR& top, const Root::ColorHDR& bottom) {
-  // DRAW STATE: the hologram parameters' DrawPre and DrawPost around the text.
+  m_Parameters.Func_DrawPre(context, Root::Vector3(0.f, 0.f, 0.f), Root::Vector3(1.f, 1.f, 1.f),
+                            Root::Vector4(0.f, 0.f, 0.f, 1.f));
   context->Func_DrawTextEx(m_Text, area, Quantised(top), Quantised(bottom), font, m_LineSpacing, m_CharacterSpacing,
                            {});
+  m_Parameters.Func_DrawPost(context);
 }
 
 }  // namespace Game

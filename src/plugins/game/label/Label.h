@@ -9,11 +9,14 @@
 // measured text, measured on the first request while the stored box is
 // zero and kept until another box is stored. The Font and the three
 // colours carry style override flags, stored right after them and read by
-// nothing here.
+// nothing here. Its Parameters set the drawing state around each text
+// pass (facing the camera, depth test, culling, lighting) and the filtering
+// of the font's glyph images.
 #include "model/image/Image.h"
 #include "model/value/Color.h"
 #include "model/value/Rect.h"
 #include "model/value/Vector.h"
+#include "plugins/game/hologram/HologramParameters.h"
 #include "plugins/game/object/Object.h"
 
 namespace Game {
@@ -29,6 +32,7 @@ namespace Game {
   X(C, FIELD, LineSpacing, float, 1.f, kept, field)                                                            \
   X(C, FIELD, CharacterSpacing, float, 1.f, kept, field)                                                       \
   X(C, FIELD, WrapWidth, float, 0.f, kept, field)                                                              \
+  X(C, FIELD, Parameters, HologramParameters, , kept, field)                                                   \
   X(C, PROPERTY, TextDimensions, getter)                                                                       \
   X(C, BIND, _New, TAV::Constructor<&Label::Func__New>)                                                        \
   X(C, BIND, _Clone, TAV::Clone<Label>)
