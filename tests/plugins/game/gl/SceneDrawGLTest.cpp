@@ -2,10 +2,14 @@
 // and draws a scene holding a box (a cube model drawn through its draw
 // hooks) and a point light; the pixels read back show the box lit and the
 // camera's clear colour around it, and the hit test at the box's centre
-// finds the box.
+// finds the box. Then a view drawing a scene of a label into its render
+// image: the texels read back hold the text in the label's colour.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "../../opengl/CubeModel.h"
 #include "../../opengl/OpenGLFixture.h"
@@ -13,7 +17,12 @@
 #include "model/resource/Resource.h"
 #include "model/script/Script.h"
 #include "plugins/root/resource/InternalFormat.h"
+#include "kit/Paths.h"
+#include "platform/gdi/Text.h"
 #include "plugins/game/camera/Camera.h"
+#include "plugins/game/label/Label.h"
+#include "plugins/game/scene/View.h"
+#include "plugins/opengl/texture/RFTexture.h"
 #include "plugins/game/light/Light.h"
 #include "plugins/game/scene/Scene.h"
 #include "plugins/gui/image/RFImage.h"
@@ -150,6 +159,88 @@ TEST_F(GameSceneGL, ALitBoxShowsLitOnTheCamerasClearColour) {
   EXPECT_EQ(hit.m_Object.lock().Ptr(), mBox.Ptr());
   const OpenGL::HitTestResult miss = ActiveRenderer()->Func_HitTest(mCanvas, Root::Vector2(1.f, 1.f), true, 0);
   EXPECT_FALSE(miss.m_Object.lock());
+}
+
+// The same canvas drawing a view whose render image (64 x 64) shows a scene
+// of its own through that scene's orthogonal default camera (a unit a
+// texel) looking along +X, Z up; the label stands turned to face it.
+class GameViewGL : public GameSceneGL {
+ protected:
+  void SetUp() override {
+    GameSceneGL::SetUp();
+    ASSERT_TRUE(platform::gdi::SetFontConfigurationFile(std::string(TestsDir()) + "/platform/gdi/fonts.conf"));
+    mShown = Scene::Func__New();
+    mShown->m_Frozen = false;
+    mShown->m_OwnerInstance = mShown;
+    mShown->m_AmbientLightColor = Root::ColorHDR(1.f, 1.f, 1.f, 1.f);
+    const StrongPtr<Game::Camera> camera = mShown->m_DefaultCamera;
+    camera->m_Clearing = GUI::Enum_CanvasClearing::E_ColorDepth;
+    camera->m_BackgroundColor = Root::ColorHDR(0.f, 0.f, 0.f, 1.f);
+    mView = Game::View::Func__New();
+    mView->Set_Scale(Vector3(64.f, 64.f, 0.f));
+    mView->m_RenderImage = Root::Image::Func__New();
+    mView->Set_FocusedScene(mShown);
+    SceneDrawHandler() = [this](OpenGL::RenderContext& context) {
+      mView->Func_Draw(context.GetThis());
+    };
+  }
+  void TearDown() override {
+    mView = {};
+    mShown = {};
+    GameSceneGL::TearDown();
+  }
+  // One frame; the render image's texels after it (RGBA rows from the
+  // texture's first row), and its texture's width.
+  std::vector<uint8_t> Texels(int32_t& width) {
+    Step(0.01);
+    const auto texture = TAV::DynamicCast<OpenGL::RFTexture>(
+        mView->m_RenderImage->Func_FindFormat(OpenGL::RFTexture::sType.lock()));
+    if (!texture) return {};
+    width = texture->m_Width;
+    namespace k = platform::gl::constant;
+    std::vector<uint8_t> texels(static_cast<size_t>(texture->m_Width) * texture->m_Height * 4);
+    platform::gl::gGL.BindTexture(k::TEXTURE_2D, static_cast<uint32_t>(texture->m_Handle));
+    platform::gl::gGL.GetTexImage(k::TEXTURE_2D, 0, k::RGBA, k::UNSIGNED_BYTE, texels.data());
+    return texels;
+  }
+
+  StrongPtr<Scene> mShown;
+  StrongPtr<Game::View> mView;
+};
+
+// The label, turned so that its X runs to the image's right and its Y
+// down, draws "HH" right of and below its origin (the image's centre) in its
+// colour (0.5 green quantised to 127): every texel it covers is that
+// colour or, at the glyphs' edges, that colour blended over the black clear.
+TEST_F(GameViewGL, ALabelsTextShowsInItsColourInTheViewsImage) {
+  const StrongPtr<Game::Label> label = Game::Label::Func__New();
+  label->m_Text = "HH";
+  label->m_Font.m_Size = 20;
+  label->m_TextColorTop = label->m_TextColorBottom = Root::ColorHDR(1.f, 0.5f, 0.f, 1.f);
+  label->m_ShadowColor.m_Alpha = 0.f;
+  label->Set_Orientation(Root::Vector4(-0.5f, -0.5f, 0.5f, 0.5f));
+  mShown->Func__Add_Children(label);
+  int32_t width = 0;
+  const std::vector<uint8_t> texels = Texels(width);
+  ASSERT_FALSE(texels.empty());
+  int inColour = 0, blended = 0, misplaced = 0;
+  for (size_t i = 0; i + 3 < texels.size(); i += 4) {
+    const int r = texels[i], g = texels[i + 1], b = texels[i + 2];
+    if (r == 0 && g == 0 && b == 0) continue;
+    // Rows go up from the texture's first: the image's top half is rows
+    // 32 to 63.
+    const int x = int(i / 4) % width, row = int(i / 4) / width;
+    if (x < 32 || row >= 32) ++misplaced;
+    if (std::abs(r - 255) <= 8 && std::abs(g - 127) <= 8 && b <= 8)
+      ++inColour;
+    else if (b <= 8 && std::abs(2 * g - r) <= 8)
+      ++blended;
+    else
+      ADD_FAILURE() << "texel " << x << "," << row << ": " << r << " " << g << " " << b;
+  }
+  EXPECT_GT(inColour, 50);
+  EXPECT_GT(inColour + blended, 100);
+  EXPECT_EQ(misplaced, 0);
 }
 
 }  // namespace
