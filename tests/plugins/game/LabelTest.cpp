@@ -21,15 +21,22 @@
 #include "model/system/SystemInfo.h"
 #include "platform/gdi/Text.h"
 #include "plugins/game/label/Label.h"
+#include "plugins/game/object/TextFormats.h"
+#include "plugins/gui/image/RFImageAtlas.h"
 #include "plugins/game/scene/Scene.h"
 #include "plugins/opengl/font/Font.h"
 #include "plugins/opengl/renderer/RenderContext.h"
 #include "plugins/opengl/renderer/Renderer.h"
+#include "plugins/opengl/texture/RFTexture.h"
 
 namespace tavtest {
 namespace {
 
+using Game::HologramParameters;
 using Game::Label;
+using Drawing = HologramParameters::Enum_DrawingFlags;
+using Filtering = HologramParameters::Enum_FilteringMode;
+using Siding = HologramParameters::Enum_SidingMode;
 using Phase = OpenGL::Renderer::Enum_RenderPhase;
 using Root::ColorHDR;
 using Root::Rect;
@@ -50,6 +57,8 @@ struct TextDraw {
   bool shader;
   Root::Matrix4x4 world;
   int depthMask;  // the last glDepthMask argument, -1 for none yet
+  size_t glCalls;  // the GL calls made before it
+  Root::Variant noLight;  // the renderer's "GFX_NO_LIGHT"
 };
 
 class RecordingTextContext : public TAV::ApiObject<RecordingTextContext, OpenGL::RenderContext> {
@@ -60,7 +69,8 @@ class RecordingTextContext : public TAV::ApiObject<RecordingTextContext, OpenGL:
     const std::vector<GLCall> masks = RecordingGL::Current().Calls("glDepthMask");
     draws.push_back({text, rect, top, bottom, font.Ptr(), lineSpacing, characterSpacing, bool(shader),
                      OpenGL::Renderer::Active()->Get_MatrixWorld(),
-                     masks.empty() ? -1 : int(masks.back().arguments.at(0))});
+                     masks.empty() ? -1 : int(masks.back().arguments.at(0)), RecordingGL::Current().calls.size(),
+                     OpenGL::Renderer::Active()->m_GlobalShaderDefines.Func_Get(TAV::Symbol("GFX_NO_LIGHT"))});
   }
   void Set_TextScaling(const Vector2& scaling) override {
     scalings.push_back(scaling);
@@ -156,6 +166,7 @@ TEST_F(GameLabel, EachMemberIsStoredAndComparedAndXMLKeepsStylesOnlyWhenOverridd
       {"LineSpacing=", [](Label& l) { l.m_LineSpacing = 1.5f; }, true},
       {"CharacterSpacing=", [](Label& l) { l.m_CharacterSpacing = 2.f; }, true},
       {"WrapWidth=", [](Label& l) { l.m_WrapWidth = 120.f; }, true},
+      {"Filtering=", [](Label& l) { l.m_Parameters.m_Filtering = Filtering::E_Bilinear; }, true},
       {"Family=", [](Label& l) { l.m_Font.m_Family = "DejaVu Sans", l.m__Override_Font = true; }, true},
       {"TextColorTop", [](Label& l) { l.m_TextColorTop = ColorHDR(1, 0, 0, 1), l.m__Override_TextColorTop = true; },
        true},
@@ -232,6 +243,23 @@ TEST_F(GameLabel, TheBoxIsTheTextMeasuredOnceAndKeptUntilItIsZeroAgain) {
   // A box stored by a script stays as it is.
   mLabel->Set_BoundingBox(Root::Box(1, 2, 3, 4, 5, 6));
   EXPECT_EQ(mLabel->Get_BoundingBox(), Root::Box(1, 2, 3, 4, 5, 6));
+}
+
+// The world box takes the measured box (at the label's own Scale) at the
+// scale its ancestors pass on, no more: the text's drawn extent.
+TEST_F(GameLabel, TheWorldBoxIsTheDrawnTextsExtent) {
+  const float unit = mLabel->Get_TextDimensions().m_X;
+  const StrongPtr<Game::Object> parent = Game::Object::Func__New();
+  mScene->Func__Add_Children(parent);
+  parent->m_PropagateScale = true;
+  parent->Set_RawScale(Vector3(4, 4, 4));
+  parent->Func__Add_Children(mLabel);
+  mLabel->Set_RawScale(Vector3(0.5f, 0.5f, 1));
+  mLabel->Set_BoundingBox(Root::Box());
+  const Root::Box world = mLabel->Get_BoundingBoxWorld();
+  EXPECT_FLOAT_EQ(mLabel->Get_BoundingBox().m_Width, 0.5f * unit);
+  EXPECT_FLOAT_EQ(world.m_Width, 4 * 0.5f * unit);
+  EXPECT_FLOAT_EQ(world.m_Height, 4 * mLabel->Get_BoundingBox().m_Height);
 }
 
 // --- The draw ---

@@ -282,9 +282,18 @@ Root::Vector4 Object::Get_RawOrientationWorld() const {
 
 Root::Box Object::Get_BoundingBoxWorld() {
   const Root::Box& box = Get_BoundingBox();
-  // A hologram's box is its drawn extent already.
-  const Root::Vector3 scale =
-      IsOfNamedKind(*this, NamedKind::Hologram) ? Root::Vector3(1.f, 1.f, 1.f) : Get_ScaleWorld();
+  // A hologram's box is its drawn extent already. A label's is its text
+  // measured at its own Scale: only what its ancestors pass on is left to
+  // apply, or a label of another scale than 1 would be culled by a box of
+  // its scale squared.
+  Root::Vector3 scale = Get_ScaleWorld();
+  if (IsOfNamedKind(*this, NamedKind::Hologram)) {
+    scale = Root::Vector3(1.f, 1.f, 1.f);
+  } else if (IsOfNamedKind(*this, NamedKind::Label)) {
+    const auto passedOn = [](float world, float own) { return own != 0.f ? world / own : 0.f; };
+    scale = Root::Vector3(passedOn(scale.m_X, m_Scale.m_X), passedOn(scale.m_Y, m_Scale.m_Y),
+                          passedOn(scale.m_Z, m_Scale.m_Z));
+  }
   const TAV::Geometry::Box3 scaled{
       {box.m_X * scale.m_X, box.m_Y * scale.m_Y, box.m_Z * scale.m_Z},
       {box.m_Width * scale.m_X, box.m_Height * scale.m_Y, box.m_Depth * scale.m_Z}};
