@@ -1,36 +1,32 @@
 #pragma once
-// A renderer made the active one for a test, with a render window of its
-// own as its current window (where the HitTest phase registers results);
-// Release gives the renderer active before back.
-#include "base/Pointers.h"
+// An OpenGL renderer as GUI's active one for the span of a test, drawing
+// into a render window of its own; the renderer it replaced comes back at
+// Restore.
 #include "plugins/gui/render/Renderer.h"
 #include "plugins/opengl/renderer/Renderer.h"
 #include "plugins/opengl/window/RendererWindow.h"
 
 namespace tavtest {
 
-class ActiveRenderer {
- public:
+struct ActiveRenderer {
   void Install(const TAV::StrongPtr<OpenGL::Renderer>& renderer) {
-    mRenderer = renderer;
-    mPrevious = GUI::g_ActiveRenderer;
+    previous = GUI::g_ActiveRenderer;
     GUI::g_ActiveRenderer = renderer;
     window = OpenGL::RendererWindow::Func__New();
     renderer->m_CurrentRenderWindow = window;
+    installed = renderer;
   }
-  void Release() {
-    if (mRenderer) mRenderer->m_CurrentRenderWindow = {};
+  void Restore() {
+    if (installed) installed->m_CurrentRenderWindow = {};
+    installed = {};
     window = {};
-    GUI::g_ActiveRenderer = mPrevious;
-    mPrevious = {};
-    mRenderer = {};
+    GUI::g_ActiveRenderer = previous;
+    previous = {};
   }
 
+  TAV::StrongPtr<OpenGL::Renderer> installed;
   TAV::StrongPtr<OpenGL::RendererWindow> window;
-
- private:
-  TAV::StrongPtr<OpenGL::Renderer> mRenderer;
-  TAV::StrongPtr<GUI::Renderer> mPrevious;
+  TAV::StrongPtr<GUI::Renderer> previous;
 };
 
 }  // namespace tavtest

@@ -101,7 +101,7 @@ class GameDraw : public GameAPI {
     mScene = {};
     mContext = {};
     mWindow = {};
-    mActive.Release();
+    mActive.Restore();
     mRenderer = {};
     Game::SetLargestTextureSize(0);
     GameAPI::TearDown();

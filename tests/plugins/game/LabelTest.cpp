@@ -100,7 +100,7 @@ class GameLabel : public GameAPI {
     mLabel = {};
     mScene = {};
     mContext = {};
-    mActive.Release();
+    mActive.Restore();
     mRenderer = {};
     Root::ResourceFormat::s_ResourceFormats.clear();
     Root::FontParameters::s_ManagedFonts.clear();
@@ -376,6 +376,123 @@ TEST_F(GameLabel, WrapWidthSpacingsAndShadowDistanceReachTheTextDrawing) {
   for (const TextDraw& draw : draws) {
     EXPECT_EQ(draw.lineSpacing, 1.5f);
     EXPECT_EQ(draw.characterSpacing, 2.f);
+  }
+}
+
+// The state switches around the text passes, in order with them: depth
+// writing off around the shadow, and what the parameters' DrawPre and
+// DrawPost change around each pass (the depth test for parameters without
+// Depth, enabled again after each pass whether or not the renderer tested
+// depth before; culling by Siding), with lighting off during each pass for
+// parameters without Lit. Afterwards the renderer's world matrix is the
+// label's.
+TEST_F(GameLabel, EachPassDrawsInTheParametersStateAndTheStateComesBack) {
+  const std::string text = "text";
+  const std::string depthOff = "glDisable DEPTH_TEST", depthOn = "glEnable DEPTH_TEST";
+  const std::string cullOff = "glDisable CULL_FACE", cullOn = "glEnable CULL_FACE";
+  const std::string front = "glCullFace FRONT", back = "glCullFace BACK";
+  const std::string maskOff = "glDepthMask 0", maskOn = "glDepthMask 1";
+  const int defaults = int(Drawing::E_Tinted) | int(Drawing::E_Lit) | int(Drawing::E_Depth);
+  struct Case {
+    const char* name;
+    int drawing;
+    Siding siding;
+    bool rendererDepth;
+    std::vector<std::string> sequence;
+    bool unlit;
+  };
+  const Case cases[] = {
+      {"defaults", defaults, Siding::E_Outside, true, {maskOff, text, maskOn, text}, false},
+      {"no Depth, depth tested",
+       defaults & ~int(Drawing::E_Depth),
+       Siding::E_Outside,
+       true,
+       {maskOff, depthOff, text, depthOn, maskOn, depthOff, text, depthOn},
+       false},
+      // The first pass's DrawPost turns depth testing on, which the
+      // second pass's DrawPre then finds on.
+      {"no Depth, depth not tested",
+       defaults & ~int(Drawing::E_Depth),
+       Siding::E_Outside,
+       false,
+       {maskOff, text, depthOn, maskOn, depthOff, text, depthOn},
+       false},
+      {"both sides", defaults, Siding::E_Both, true, {maskOff, cullOff, text, cullOn, maskOn, cullOff, text, cullOn},
+       false},
+      {"inside", defaults, Siding::E_Inside, true, {maskOff, front, text, back, maskOn, front, text, back}, false},
+      {"unlit", defaults & ~int(Drawing::E_Lit), Siding::E_Outside, true, {maskOff, text, maskOn, text}, true},
+  };
+  mLabel->Set_RawPosition(Vector3(4, 5, 6));
+  mLabel->Set_RawScale(Vector3(2, 2, 2));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mLabel->m_Parameters.m_Drawing = static_cast<Drawing>(c.drawing);
+    mLabel->m_Parameters.m_Siding = c.siding;
+    mRenderer->m_CurrentDepth = c.rendererDepth;
+    mRenderer->Set_MatrixWorld(Root::Matrix4x4());
+    const std::vector<TextDraw>& draws = Draw();
+    ASSERT_EQ(draws.size(), 2u);
+    std::vector<std::string> sequence;
+    size_t next = 0;
+    for (size_t i = 0; i <= mGL.calls.size(); ++i) {
+      for (; next < draws.size() && draws[next].glCalls == i; ++next) sequence.push_back(text);
+      if (i == mGL.calls.size()) break;
+      const GLCall& call = mGL.calls[i];
+      const unsigned argument = call.arguments.empty() ? 0 : unsigned(call.arguments[0]);
+      const char* named = argument == gl::DEPTH_TEST ? "DEPTH_TEST"
+                          : argument == gl::CULL_FACE ? "CULL_FACE"
+                          : argument == gl::FRONT     ? "FRONT"
+                          : argument == gl::BACK      ? "BACK"
+                                                      : nullptr;
+      if (call.name == "glDepthMask") sequence.push_back(call.name + " " + std::to_string(argument));
+      if ((call.name == "glEnable" || call.name == "glDisable" || call.name == "glCullFace") && named)
+        sequence.push_back(call.name + " " + named);
+    }
+    EXPECT_EQ(sequence, c.sequence);
+    for (const TextDraw& draw : draws) {
+      EXPECT_EQ(draw.world, mLabel->Get_MatrixWorld());
+      if (c.unlit) EXPECT_EQ(draw.noLight, Root::Variant(true));
+    }
+    EXPECT_EQ(mRenderer->Get_MatrixWorld(), mLabel->Get_MatrixWorld());
+  }
+}
+
+// The parameters' filtering reaches every page of the font's glyph atlas;
+// an empty text filters nothing.
+TEST_F(GameLabel, TheGlyphPagesTakeTheParametersFiltering) {
+  const auto pages = [&] {
+    const Game::TextFormats formats = Game::ResolveTextFormats(mLabel->m_Font.Get_Font());
+    return formats.atlas ? formats.atlas->m_Canvases : TAV::Array<StrongPtr<Root::Image>>();
+  };
+  const auto textures = [&] {
+    std::vector<StrongPtr<OpenGL::RFTexture>> found;
+    for (const StrongPtr<Root::Image>& page : pages())
+      if (const auto texture = TAV::DynamicCast<OpenGL::RFTexture>(page->Get_RFTexture().lock())) found.push_back(texture);
+    return found;
+  };
+  using Filter = OpenGL::Enum_TexParameterFilter;
+  Draw();
+  ASSERT_FALSE(pages().empty());
+  // No GL here: each page gets a texture form of its own.
+  for (const StrongPtr<Root::Image>& page : pages()) {
+    const StrongPtr<OpenGL::RFTexture> texture = OpenGL::RFTexture::Func__New();
+    texture->m_Status = Root::Enum_ResourceFormatStatus::E_Success;
+    page->Func__Add_Formats(texture);
+  }
+  ASSERT_EQ(textures().size(), pages().size());
+  for (const auto& texture : textures()) {
+    texture->m_FilteringMin = Filter::E_LINEAR_MIPMAP_LINEAR;
+    texture->m_FilteringMag = Filter::E_LINEAR;
+  }
+  mLabel->m_Text = "";
+  mLabel->m_Parameters.m_Filtering = Filtering::E_Block;
+  Draw();
+  for (const auto& texture : textures()) EXPECT_EQ(texture->m_FilteringMin, Filter::E_LINEAR_MIPMAP_LINEAR);
+  mLabel->m_Text = "Label";
+  Draw();
+  for (const auto& texture : textures()) {
+    EXPECT_EQ(texture->m_FilteringMin, Filter::E_NEAREST);
+    EXPECT_EQ(texture->m_FilteringMag, Filter::E_NEAREST);
   }
 }
 

@@ -38,16 +38,19 @@ Root::Vector2 Label::Get_TextDimensions() {
                                         Root::Vector2(m_Scale.m_X, m_Scale.m_Y), m_LineSpacing, m_CharacterSpacing);
 }
 
-const Root::Box& Label::Get_BoundingBox() {
+const Root::Box& Label::Get_BoundingBox() const {
   if (m_BoundingBox.Get_Size() == Root::Vector3(0.f, 0.f, 0.f)) {
-    const Root::Vector2 size = Get_TextDimensions();
-    m_BoundingBox = Root::Box(0.f, 0.f, 0.f, size.m_X, size.m_Y, 0.f);
+    // The box is a cache of the measure, which also finds (and keeps) the
+    // font of the parameters.
+    Label& self = const_cast<Label&>(*this);
+    const Root::Vector2 size = self.Get_TextDimensions();
+    self.m_BoundingBox = Root::Box(0.f, 0.f, 0.f, size.m_X, size.m_Y, 0.f);
   }
   return m_BoundingBox;
 }
 
 void Label::Func_DrawProcess(const TAV::StrongPtr<Scene>& scene) {
-  if (scene) RenderRecord::AppendAtProjectedDepth(*this, *scene);
+  if (scene) RenderRecord::AppendAtPosition(*this, *scene);
   Object::Func_DrawProcess(scene);
 }
 

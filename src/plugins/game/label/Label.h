@@ -51,7 +51,7 @@ class Label : public TAV::ApiObject<Label, Object> {
   Root::Vector2 Get_TextDimensions();
   // The stored box, or, while it is zero, the measured text at the origin
   // ((width, height, 0)), stored.
-  const Root::Box& Get_BoundingBox() override;
+  const Root::Box& Get_BoundingBox() const override;
 
   // The drawing kinds' record at the projected depth of RawPositionWorld,
   // then the children's turn.

@@ -223,8 +223,7 @@ class Object : public TAV::ApiObject<Object, Root::Instance> {
   // This object and, depth first, every descendant.
   void Func_MatrixUnprepare();
 
-  // Not const: a kind may measure its box on request and keep it stored.
-  virtual const Root::Box& Get_BoundingBox() { return m_BoundingBox; }
+  virtual const Root::Box& Get_BoundingBox() const { return m_BoundingBox; }
   virtual void Set_BoundingBox(const Root::Box& box) { m_BoundingBox = box; }
 
   // The first object up from this one (itself included) that is a scene.
@@ -296,7 +295,7 @@ class Speaker : public TAV::ApiObject<Speaker, Object> {
   TAV_DECLARE_MEMBERS(GAME_SPEAKER_MEMBERS)
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
   bool operator==(const Speaker& other) const {
-    return Object::operator==(other) && m_BoundingBox == other.m_BoundingBox;
+    return Object::operator==(other) && Get_BoundingBox() == other.Get_BoundingBox();
   }
 };
 

@@ -63,5 +63,6 @@ TAV::PluginRegistrar& Registrar() {
 
 void Preregister() { Registrar().Preregister(); }
 void Register() { Registrar().Register(); }
+void End() { HologramParameters::Edit_ManagedHolograms().clear(); }
 
 }  // namespace Game

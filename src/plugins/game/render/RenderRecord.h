@@ -35,12 +35,11 @@ struct RenderRecord {
   // change it (lights draw last) before appending it. Defined beside the
   // configuration's groups (config/Config.cpp).
   static RenderRecord Make(Object& object, const Scene& scene);
-  // The record of a kind drawn at one depth (views, labels), appended to
-  // the scene's records: both depth keys the Z of the object's
-  // RawPositionWorld projected by the active renderer's ProjectionInfo; no
-  // record without an active renderer. Defined with the drawing hooks
+  // Appends the object's record drawn at one depth, that of its
+  // RawPositionWorld under the active renderer's projection (no record
+  // without an OpenGL renderer). Defined with the drawing hooks
   // (render/draw/DrawHooks.cpp).
-  static void AppendAtProjectedDepth(Object& object, Scene& scene);
+  static void AppendAtPosition(Object& object, Scene& scene);
 };
 
 }  // namespace Game

@@ -181,7 +181,7 @@ void View::UpdateFocusedViews(const TAV::Array<TAV::WeakPtr<Scene>>& old) {
 }
 
 void View::Func_DrawProcess(const TAV::StrongPtr<Scene>& scene) {
-  if (scene) RenderRecord::AppendAtProjectedDepth(*this, *scene);
+  if (scene) RenderRecord::AppendAtPosition(*this, *scene);
   Object::Func_DrawProcess(scene);
 }
 

@@ -41,18 +41,18 @@ bool SameLights(const HandedLights& handed, const OpenGL::Renderer* renderer,
 
 }  // namespace
 
-void ForgetHandedLights() { Handed().lights.clear(); }
-
-void RenderRecord::AppendAtProjectedDepth(Object& object, Scene& scene) {
+void RenderRecord::AppendAtPosition(Object& object, Scene& scene) {
   const TAV::StrongPtr<OpenGL::Renderer> renderer = OpenGL::Renderer::Active();
   if (!renderer) return;
   const float depth =
       Root::Matrix4x4::Func_VectorProject(renderer->Get_ProjectionInfo(), object.Get_RawPositionWorld()).m_Z;
-  RenderRecord record = RenderRecord::Make(object, scene);
+  RenderRecord record = Make(object, scene);
   record.mDepthStart = depth;
   record.mDepthEnd = depth;
   scene.mRenderRecords.push_back(record);
 }
+
+void ForgetHandedLights() { Handed().lights.clear(); }
 
 void Object::Func_DrawProcess(const TAV::StrongPtr<Scene>& scene) {
   // A copy: a kind's process may change the children it walks.
