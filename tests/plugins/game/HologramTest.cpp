@@ -488,30 +488,48 @@ class GameHologramObject : public GameHologram {
   }
 };
 
+// The bounds of a box's corners under a transformation.
+Root::Box CornerBounds(const Root::Box& box, const Matrix4x4& transformation) {
+  Vector3 low(1e9f, 1e9f, 1e9f), high(-1e9f, -1e9f, -1e9f);
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vector3 p = transformation.Func_TransformPosition(
+        Vector3(box.m_X + ((corner & 1) ? box.m_Width : 0.f), box.m_Y + ((corner & 2) ? box.m_Height : 0.f),
+                box.m_Z + ((corner & 4) ? box.m_Depth : 0.f)));
+    low = Vector3(std::min(low.m_X, p.m_X), std::min(low.m_Y, p.m_Y), std::min(low.m_Z, p.m_Z));
+    high = Vector3(std::max(high.m_X, p.m_X), std::max(high.m_Y, p.m_Y), std::max(high.m_Z, p.m_Z));
+  }
+  return Root::Box(low.m_X, low.m_Y, low.m_Z, high.m_X - low.m_X, high.m_Y - low.m_Y, high.m_Z - low.m_Z);
+}
+
+void ExpectBoxNear(const Root::Box& actual, const Root::Box& expected, const std::string& what) {
+  EXPECT_NEAR(actual.m_X, expected.m_X, 1e-5f) << what;
+  EXPECT_NEAR(actual.m_Y, expected.m_Y, 1e-5f) << what;
+  EXPECT_NEAR(actual.m_Z, expected.m_Z, 1e-5f) << what;
+  EXPECT_NEAR(actual.m_Width, expected.m_Width, 1e-5f) << what;
+  EXPECT_NEAR(actual.m_Height, expected.m_Height, 1e-5f) << what;
+  EXPECT_NEAR(actual.m_Depth, expected.m_Depth, 1e-5f) << what;
+}
+
 TEST_F(GameHologramObject, TheBoxIsTheModelsScaledAsDrawnAndTurnedUpright) {
-  // A unit box scaled (2, 3, 4) as the draw scales it, (4, 2, 3), then
-  // stood up: the corners the draw's own transformation gives.
+  // Scale (2, 3, 4) is drawn as (4, 2, 3), then stood up: the box holds the
+  // corners of the model's box under the draw's own transformation.
+  const Matrix4x4 drawn = Matrix4x4::Func_CreateTransformation(
+      Vector3(), Vector3(4.f, 2.f, 3.f), Vector4::Func_CreateAnglesXYZ(Vector3(0.f, -1.5707964f, 0.f)), Matrix4x4());
   const StrongPtr<Root::Model> model = BoxedModel(Root::Box(0.f, 0.f, 0.f, 1.f, 1.f, 1.f));
   const StrongPtr<Hologram> hologram = MakeHologram(Vector3(2.f, 3.f, 4.f));
   hologram->m_Parameters.m_Model = model;
   const Root::Box box = hologram->Get_BoundingBox();
-  const Matrix4x4 drawn = Matrix4x4::Func_CreateTransformation(
-      Vector3(), Vector3(4.f, 2.f, 3.f), Vector4::Func_CreateAnglesXYZ(Vector3(0.f, -1.5707964f, 0.f)), Matrix4x4());
-  Vector3 low(1e9f, 1e9f, 1e9f), high(-1e9f, -1e9f, -1e9f);
-  for (int corner = 0; corner < 8; ++corner) {
-    const Vector3 p = drawn.Func_TransformPosition(
-        Vector3(float(corner & 1), float((corner >> 1) & 1), float((corner >> 2) & 1)));
-    low = Vector3(std::min(low.m_X, p.m_X), std::min(low.m_Y, p.m_Y), std::min(low.m_Z, p.m_Z));
-    high = Vector3(std::max(high.m_X, p.m_X), std::max(high.m_Y, p.m_Y), std::max(high.m_Z, p.m_Z));
-  }
-  EXPECT_NEAR(box.m_X, low.m_X, 1e-5f);
-  EXPECT_NEAR(box.m_Y, low.m_Y, 1e-5f);
-  EXPECT_NEAR(box.m_Z, low.m_Z, 1e-5f);
+  ExpectBoxNear(box, CornerBounds(Root::Box(0.f, 0.f, 0.f, 1.f, 1.f, 1.f), drawn), "unit box");
   EXPECT_NEAR(box.m_Width, 3.f, 1e-5f);
   EXPECT_NEAR(box.m_Height, 2.f, 1e-5f);
   EXPECT_NEAR(box.m_Depth, 4.f, 1e-5f);
-  EXPECT_NEAR(box.m_X + box.m_Width, high.m_X, 1e-5f);
-  EXPECT_NEAR(box.m_Z + box.m_Depth, high.m_Z, 1e-5f);
+  // The same for the flat plane's instant model.
+  const StrongPtr<Hologram> plane = MakeHologram(Vector3(2.f, 3.f, 4.f));
+  const Root::Box planeBox = plane->Get_BoundingBox();
+  const StrongPtr<OpenGL::RFModel> planeModel = FormatOf(plane->m_Parameters.m_CachedHologram.lock());
+  ASSERT_TRUE(planeModel);
+  EXPECT_NE(planeBox, Root::Box());
+  ExpectBoxNear(planeBox, CornerBounds(planeModel->Get_BoundingBox(), drawn), "flat plane");
 
   // Kept: a new scale changes nothing until the box is zero again.
   hologram->Set_Scale(Vector3(1.f, 1.f, 1.f));
@@ -647,6 +665,14 @@ TEST_F(GameHologramObject, PreparingTheSceneQueuesOneRecordAtTheProjectedDepthOf
   EXPECT_EQ(scene->mRenderRecords[0].mDepthStart, depth);
   EXPECT_EQ(scene->mRenderRecords[0].mDepthEnd, depth);
   EXPECT_EQ(scene->mRenderRecords[1].mObject, child.Ptr());
+
+  // The scene's draw reaches each hologram's model draw.
+  scene->m_OwnerInstance = scene;
+  mRenderer->m_CurrentPhase = OpenGL::Renderer::Enum_RenderPhase::E_Draw;
+  scene->Func_Draw(mContext);
+  ASSERT_EQ(mContext->draws.size(), 2u);
+  EXPECT_EQ(mContext->draws[0].model->m_Name, "_InstantHologram_9PlaneFlat");
+  EXPECT_EQ(mContext->draws[1].model.Ptr(), mContext->draws[0].model.Ptr());
 }
 
 TEST_F(GameHologramObject, TheMetadataStoresItsParameterSetAndComparesByIt) {

@@ -7,11 +7,13 @@
 #include "base/SerialMembers.h"
 #include "model/ArrayAccessors.h"
 #include "plugins/game/camera/Camera.h"
+#include "plugins/game/hologram/HologramGeometry.h"
 #include "plugins/gui/render/RenderContext.h"
 #include "plugins/opengl/gl/Functions.h"
 #include "plugins/opengl/model/RFModel.h"
 #include "plugins/opengl/renderer/Renderer.h"
 #include "plugins/opengl/texture/RFTexture.h"
+#include "plugins/root/geometry/Geometry.h"
 #include "plugins/root/resource/ResolveResource.h"
 
 namespace Game {
@@ -77,25 +79,20 @@ String InstantName(const HologramParameters& parameters) {
   return name;
 }
 
-// The model of a built-in type.
-// TODO(hgeom): the built-in geometry's builder takes over here; until it is
-// merged a built-in type gets one material and one empty mesh.
+// The model of a built-in type, from the members that shape it.
 TAV::StrongPtr<OpenGL::RFModel> BuildGeometry(const HologramParameters& parameters) {
-  TAV::StrongPtr<OpenGL::RFModel> model = OpenGL::RFModel::Func__New();
-  model->m_Materials.push_back(parameters.m_Material);
-  model->m_Meshes.push_back(OpenGL::ModelMesh());
-  return model;
+  HologramShape shape;
+  shape.type = parameters.m_Type;
+  shape.cubemap = parameters.m_Cubemap;
+  shape.patchEdgeTexture = parameters.m_PatchEdgeTexture;
+  shape.patchEdgeScale = parameters.m_PatchEdgeScale;
+  shape.scale = parameters.m_Scale;
+  shape.section = parameters.m_Section;
+  shape.material = parameters.m_Material;
+  return BuildHologramModel(shape);
 }
 
-// The turn that takes the local forward onto the target direction and keeps
-// the local up as close to the world up as it can.
-Root::Vector4 FacingTurn(const Root::Vector3& localForward, const Root::Vector3& target,
-                         const Root::Vector3& localUp, const Root::Vector3& worldUp) {
-  const Root::Vector4 toTarget = Root::Vector4::Func_CreateLookAt(Root::Vector3(), target, worldUp);
-  const Root::Vector4 toLocal = Root::Vector4::Func_CreateLookAt(Root::Vector3(), localForward, localUp);
-  const Root::Vector4 fromLocal(-toLocal.m_X, -toLocal.m_Y, -toLocal.m_Z, toLocal.m_W);
-  return Root::Vector4::Func_MultiplyQuaternion(toTarget, fromLocal);
-}
+TAV::Geometry::Float3 ToFloat3(const Root::Vector3& v) { return {v.m_X, v.m_Y, v.m_Z}; }
 
 // Each filtering mode's minifying and magnifying filters.
 struct Filters {
@@ -218,7 +215,9 @@ void HologramParameters::Func_DrawPre(const TAV::StrongPtr<GUI::RenderContext>& 
       const Root::Vector3 target = m_OldMatrixWorld.Func_TransformDirection(d);
       const Root::Vector3 forward = m_OldMatrixWorld.Func_TransformDirection(Root::Vector3(0.f, -1.f, 0.f));
       const Root::Vector3 up = m_OldMatrixWorld.Func_TransformDirection(Root::Vector3(0.f, 0.f, 1.f));
-      q = Root::Vector4::Func_MultiplyQuaternion(FacingTurn(forward, target, up, Root::Vector3(0.f, 0.f, 1.f)), q);
+      const TAV::Geometry::Quat turn =
+          TAV::Geometry::LookAtRotation(ToFloat3(forward), ToFloat3(target), ToFloat3(up), {0.f, 0.f, 1.f});
+      q = Root::Vector4::Func_MultiplyQuaternion(Root::Vector4(turn.x, turn.y, turn.z, turn.w), q);
     }
   }
   renderer->Set_MatrixWorld(Root::Matrix4x4::Func_CreateTransformation(position, scale, q, m_OldMatrixWorld));

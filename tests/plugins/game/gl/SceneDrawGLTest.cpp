@@ -2,10 +2,13 @@
 // and draws a scene holding a box (a cube model drawn through its draw
 // hooks) and a point light; the pixels read back show the box lit and the
 // camera's clear colour around it, and the hit test at the box's centre
-// finds the box. Then a view drawing a scene of a label into its render
-// image: the texels read back hold the text in the label's colour.
+// finds the box; a flat hologram across the view shows its image's colour.
+// Then a view drawing a scene of a hologram and a label into its render
+// image: the texels read back hold the image's colour at the plane's centre
+// and the text in the label's colour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -20,9 +23,11 @@
 #include "kit/Paths.h"
 #include "platform/gdi/Text.h"
 #include "plugins/game/camera/Camera.h"
+#include "plugins/game/hologram/Hologram.h"
 #include "plugins/game/label/Label.h"
 #include "plugins/game/scene/View.h"
 #include "plugins/opengl/texture/RFTexture.h"
+#include "toolkit/Image.h"
 #include "plugins/game/light/Light.h"
 #include "plugins/game/scene/Scene.h"
 #include "plugins/gui/image/RFImage.h"
@@ -161,9 +166,56 @@ TEST_F(GameSceneGL, ALitBoxShowsLitOnTheCamerasClearColour) {
   EXPECT_FALSE(miss.m_Object.lock());
 }
 
+// A 2 x 2 image of one colour, in its GUI form.
+StrongPtr<Root::Image> SolidImage(uint8_t red, uint8_t green, uint8_t blue) {
+  const StrongPtr<Root::Image> image = Root::Image::Func__New();
+  image->m_Width = image->m_Height = 2;
+  const StrongPtr<GUI::RFImage> form = GUI::RFImage::Func__New();
+  image->Func__Add_Formats(form);
+  form->SetImage(GUI::NewRaster(2, 2, gui_image_format::rgba));
+  const uint8_t texel[] = {red, green, blue, 255};
+  for (int i = 0; i < 4; ++i) std::copy(texel, texel + 4, form->GetImage()->get_data() + 4 * i);
+  return image;
+}
+
+// A flat-plane hologram of the image (which the caller holds: the
+// hologram's link to it is weak), unlit and seen from both sides.
+StrongPtr<Game::Hologram> UnlitHologramOf(const StrongPtr<Root::Image>& image) {
+  const StrongPtr<Game::Hologram> hologram = Game::Hologram::Func__New();
+  hologram->m_Image = image;
+  hologram->m_Parameters.m_Siding = Game::HologramParameters::Enum_SidingMode::E_Both;
+  hologram->m_Parameters.m_Drawing =
+      Game::HologramParameters::Enum_DrawingFlags::E_Tinted | Game::HologramParameters::Enum_DrawingFlags::E_Depth;
+  return hologram;
+}
+
+// A flat-plane hologram of a small red image, unlit, stood across the view
+// between the camera and the box: the plane's centre shows the image's
+// colour, the corner still the clear colour.
+TEST_F(GameSceneGL, AFlatHologramShowsItsImageAcrossTheView) {
+  const StrongPtr<Root::Image> image = SolidImage(255, 0, 0);
+  const StrongPtr<Game::Hologram> hologram = UnlitHologramOf(image);
+  hologram->Set_Position(Vector3(-2.f, 0.f, 0.f));
+  // The flat plane lies in the hologram's XY plane: a quarter turn about Y
+  // stands it across the camera's view.
+  hologram->Set_Orientation(Root::Vector4::Func_CreateAnglesXYZ(Vector3(0.f, 1.5707964f, 0.f)));
+  hologram->Set_Scale(Vector3(2.f, 2.f, 2.f));
+  mScene->Func__Add_Children(hologram);
+
+  const StrongPtr<GUI::RFImage> frame = Frame();
+  ASSERT_TRUE(frame);
+  const Root::Color centre = frame->Func_GetPixel(32, 32);
+  EXPECT_GE(centre.m_Red, 250);
+  EXPECT_LE(centre.m_Green, 5);
+  EXPECT_LE(centre.m_Blue, 5);
+  const Root::Color corner = frame->Func_GetPixel(1, 1);
+  EXPECT_EQ(corner.m_Blue, 255);
+  EXPECT_EQ(corner.m_Red, 0);
+}
+
 // The same canvas drawing a view whose render image (64 x 64) shows a scene
 // of its own through that scene's orthogonal default camera (a unit a
-// texel) looking along +X, Z up; the label stands turned to face it.
+// texel) looking along +X, Z up (-Y to the left).
 class GameViewGL : public GameSceneGL {
  protected:
   void SetUp() override {
@@ -208,11 +260,20 @@ class GameViewGL : public GameSceneGL {
   StrongPtr<Game::View> mView;
 };
 
-// The label, turned so that its X runs to the image's right and its Y
-// down, draws "HH" right of and below its origin (the image's centre) in its
-// colour (0.5 green quantised to 127): every texel it covers is that
-// colour or, at the glyphs' edges, that colour blended over the black clear.
-TEST_F(GameViewGL, ALabelsTextShowsInItsColourInTheViewsImage) {
+// The scene holds a flat hologram of a blue image in the image's upper left
+// quarter (16 texels wide, stood across the view) and a label turned so
+// that its X runs to the image's right and its Y down, drawing "HH" right
+// of and below its origin (the image's centre) in its colour (0.5 green
+// quantised to 127). The plane's centre shows the image's colour; in the
+// lower right quarter every texel the text covers is the label's colour
+// or, at the glyphs' edges, that colour blended over the black clear.
+TEST_F(GameViewGL, AHologramAndALabelShowInTheirColoursInTheViewsImage) {
+  const StrongPtr<Root::Image> image = SolidImage(0, 0, 255);
+  const StrongPtr<Game::Hologram> hologram = UnlitHologramOf(image);
+  hologram->Set_Position(Vector3(0.f, -16.f, 16.f));
+  hologram->Set_Orientation(Root::Vector4::Func_CreateAnglesXYZ(Vector3(0.f, 1.5707964f, 0.f)));
+  hologram->Set_Scale(Vector3(16.f, 16.f, 16.f));
+  mShown->Func__Add_Children(hologram);
   const StrongPtr<Game::Label> label = Game::Label::Func__New();
   label->m_Text = "HH";
   label->m_Font.m_Size = 20;
@@ -223,14 +284,18 @@ TEST_F(GameViewGL, ALabelsTextShowsInItsColourInTheViewsImage) {
   int32_t width = 0;
   const std::vector<uint8_t> texels = Texels(width);
   ASSERT_FALSE(texels.empty());
-  int inColour = 0, blended = 0, misplaced = 0;
+  // Rows go up from the texture's first: the image's top half is rows 32
+  // to 63, its texel (16, 16) at row 47.
+  const size_t centre = (47 * static_cast<size_t>(width) + 16) * 4;
+  EXPECT_LE(texels[centre], 5);
+  EXPECT_LE(texels[centre + 1], 5);
+  EXPECT_GE(texels[centre + 2], 250);
+  int inColour = 0, blended = 0;
   for (size_t i = 0; i + 3 < texels.size(); i += 4) {
+    const int x = int(i / 4) % width, row = int(i / 4) / width;
+    if (x < 32 || row >= 32) continue;
     const int r = texels[i], g = texels[i + 1], b = texels[i + 2];
     if (r == 0 && g == 0 && b == 0) continue;
-    // Rows go up from the texture's first: the image's top half is rows
-    // 32 to 63.
-    const int x = int(i / 4) % width, row = int(i / 4) / width;
-    if (x < 32 || row >= 32) ++misplaced;
     if (std::abs(r - 255) <= 8 && std::abs(g - 127) <= 8 && b <= 8)
       ++inColour;
     else if (b <= 8 && std::abs(2 * g - r) <= 8)
@@ -240,7 +305,6 @@ TEST_F(GameViewGL, ALabelsTextShowsInItsColourInTheViewsImage) {
   }
   EXPECT_GT(inColour, 50);
   EXPECT_GT(inColour + blended, 100);
-  EXPECT_EQ(misplaced, 0);
 }
 
 }  // namespace
