@@ -139,8 +139,7 @@ class RenderContext : public TAV::ApiObject<RenderContext, GUI::RenderContext> {
   // bottom edges. DrawText: its two colours, spacing factors 1, no shader.
   void Func_DrawText(const String& text, const Root::Rect& rect, const Root::Color& color,
                      const Root::Color& background, const TAV::StrongPtr<Root::Font>& font) override;
-  // Virtual: the kinds that draw text (game labels) are tested over a
-  // context that records it.
+  // Virtual, so that a derived context can take over the text drawing.
   virtual void Func_DrawTextEx(const String& text, const Root::Rect& rect, const Root::ColorHDR& top,
                                const Root::ColorHDR& bottom, const TAV::StrongPtr<Root::Font>& font,
                                float lineSpacing, float characterSpacing, const TAV::StrongPtr<Shader>& shader);
