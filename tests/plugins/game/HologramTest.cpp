@@ -372,7 +372,9 @@ TEST_F(GameHologram, TheDrawStateIsSetAroundTheModelAndRestoredAfterIt) {
     EXPECT_EQ(draw.noLight, c.noLightDuring) << c.what;
     EXPECT_EQ(mRenderer->m_GlobalShaderDefines.Func_Get(TAV::Symbol("GFX_NO_LIGHT")), c.noLightAfter) << c.what;
     const Root::Variant ambientAfter = mRenderer->m_GlobalShaderUniforms.Func_Get(TAV::Symbol("inAmbient"));
-    if (c.drawing == unlit) EXPECT_EQ(draw.ambient, bright) << c.what;
+    if (c.drawing == unlit) {
+      EXPECT_EQ(draw.ambient, bright) << c.what;
+    }
     EXPECT_EQ(ambientAfter, c.dimAmbientAfter ? dim : bright) << c.what;
   }
 }
