@@ -303,12 +303,22 @@ Root::Vector4 Object::Get_RawOrientationWorld() const {
                 : m_Orientation;
 }
 
+Root::Box PlacedBox(const Root::Box& box, const Root::Vector3& scale, const Root::Vector4& orientation,
+                    const Root::Vector3& position) {
+  const TAV::Geometry::Box3 scaled{
+      {box.m_X * scale.m_X, box.m_Y * scale.m_Y, box.m_Z * scale.m_Z},
+      {box.m_Width * scale.m_X, box.m_Height * scale.m_Y, box.m_Depth * scale.m_Z}};
+  const TAV::Geometry::Box3 turned = TAV::Geometry::RotatedBoxBounds(
+      scaled, {orientation.m_X, orientation.m_Y, orientation.m_Z, orientation.m_W});
+  return Root::Box(turned.low.x + position.m_X, turned.low.y + position.m_Y, turned.low.z + position.m_Z,
+                   turned.size.x, turned.size.y, turned.size.z);
+}
+
 Root::Box Object::Get_BoundingBoxWorld() {
-  const Root::Box& box = Get_BoundingBox();
   // A hologram's box is its drawn extent already. A label's is its text
   // measured at its own Scale: only what its ancestors pass on is left to
   // apply, or a label of another scale than 1 would be culled by a box of
-  // its scale squared.
+  // its scale squared. Turned by the stored orientation, not the world one.
   Root::Vector3 scale = Get_ScaleWorld();
   if (IsOfNamedKind(*this, NamedKind::Hologram)) {
     scale = Root::Vector3(1.f, 1.f, 1.f);
@@ -317,15 +327,7 @@ Root::Box Object::Get_BoundingBoxWorld() {
     scale = Root::Vector3(passedOn(scale.m_X, m_Scale.m_X), passedOn(scale.m_Y, m_Scale.m_Y),
                           passedOn(scale.m_Z, m_Scale.m_Z));
   }
-  const TAV::Geometry::Box3 scaled{
-      {box.m_X * scale.m_X, box.m_Y * scale.m_Y, box.m_Z * scale.m_Z},
-      {box.m_Width * scale.m_X, box.m_Height * scale.m_Y, box.m_Depth * scale.m_Z}};
-  // Turned by the stored orientation, not the world one.
-  const TAV::Geometry::Box3 turned = TAV::Geometry::RotatedBoxBounds(
-      scaled, {m_Orientation.m_X, m_Orientation.m_Y, m_Orientation.m_Z, m_Orientation.m_W});
-  const Root::Vector3 at = Get_RawPositionWorld();
-  return Root::Box(turned.low.x + at.m_X, turned.low.y + at.m_Y, turned.low.z + at.m_Z, turned.size.x,
-                   turned.size.y, turned.size.z);
+  return PlacedBox(Get_BoundingBox(), scale, m_Orientation, Get_RawPositionWorld());
 }
 
 const Root::Matrix4x4& Object::Get_MatrixLocal() {
