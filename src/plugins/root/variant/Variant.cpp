@@ -87,10 +87,12 @@ VariantRep RepresentationOf(Enum_APINodeFlags flags, const NodePtr& type) {
   return type->Get_IsEnumInt() ? VariantRep::Int : VariantRep::None;
 }
 
-void VariantAccess::Release(Variant& v) {
+void VariantAccess::ReleaseHeld(Variant& v) {
   Visit(v.mRep, [&v](auto tag) {
     using T = typename decltype(tag)::type;
     static_assert(sizeof(T) <= Variant::kStoreSize && alignof(T) <= 8);
+    // Release leaves the representations up to Double to no destructor.
+    static_assert(std::is_trivially_destructible_v<T> || RepOf<T>::kValue > VariantRep::Double);
     if constexpr (!std::is_trivially_destructible_v<T>) std::destroy_at(std::launder(reinterpret_cast<T*>(v.mStore)));
   });
   v.mRep = VariantRep::None;

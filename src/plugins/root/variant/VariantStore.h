@@ -143,8 +143,13 @@ class VariantAccess {
     return *slot;
   }
   static VariantRep Rep(const Variant& v) { return v.mRep; }
-  // Destroys what the store holds; the store then holds nothing.
-  static void Release(Variant& v);
+  // Destroys what the store holds; the store then holds nothing. A number
+  // (or nothing) has nothing to destroy: only the rest go to ReleaseHeld.
+  static void Release(Variant& v) {
+    if (v.mRep > VariantRep::Double) ReleaseHeld(v);
+    v.mRep = VariantRep::None;
+  }
+  static void ReleaseHeld(Variant& v);
   // Moves the store of `from` into the empty store of `to`.
   static void MoveStore(Variant& to, Variant& from);
   // Builds the empty value of a representation.
