@@ -10,6 +10,9 @@ namespace Game {
 
 void Preregister();
 void Register();
+// The end step at shut-down: the instant holograms go (ManagedHolograms is
+// emptied) while the process-wide lists their resources leave still exist.
+void End();
 TAV::PluginRegistrar& Registrar();
 
 // The binding sources, one per concern.
@@ -17,9 +20,12 @@ std::span<const TAV::BindingEntry> ConfigBindingEntries();
 std::span<const TAV::BindingEntry> ObjectBindingEntries();
 std::span<const TAV::BindingEntry> CameraBindingEntries();
 std::span<const TAV::BindingEntry> LightBindingEntries();
+std::span<const TAV::BindingEntry> HologramBindingEntries();
 std::span<const TAV::BindingEntry> SceneBindingEntries();
 std::span<const TAV::BindingEntry> KeybindsBindingEntries();
 std::span<const TAV::BindingEntry> StateBindingEntries();
 std::span<const TAV::BindingEntry> LifecycleBindingEntries();
+std::span<const TAV::BindingEntry> ShapeBindingEntries();
+std::span<const TAV::BindingEntry> SpriteBindingEntries();
 
 }  // namespace Game

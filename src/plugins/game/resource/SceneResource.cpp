@@ -11,6 +11,7 @@
 #include "model/script/EventCall.h"
 #include "model/script/Script.h"
 #include "plugins/game/config/Config.h"
+#include "plugins/game/hologram/Hologram.h"
 #include "plugins/game/scene/Scene.h"
 #include "plugins/game/state/GameState.h"
 #include "plugins/root/resource/InternalFormat.h"
@@ -51,8 +52,14 @@ TAV::Array<TAV::StrongPtr<Object>> SceneInstances(const TAV::StrongPtr<Scene>& s
 }
 
 // The defaults of the object kinds that take some when an editor adds them
-// (tile patches, actors, holograms); none of them is built yet.
-void ApplyKindDefaults(Object& object, const TAV::StrongPtr<Config>& config) {}
+// (tile patches, actors, holograms): a hologram is no body and stands up
+// (standard orientation 2); the tile patches and actors are not built yet.
+void ApplyKindDefaults(Object& object, const TAV::StrongPtr<Config>& config) {
+  if (dynamic_cast<Hologram*>(&object)) {
+    object.Set_PhysicsType(Enum_PhysicsType::E_Disabled);
+    object.Set_Orientation(Root::Vector4::Func_CreateStandardOrientation(Root::Enum_StandardOrientation::E_YP));
+  }
+}
 
 // Whether what the object shows is still loading (the sprites of an actor's
 // layers, a tile patch's sprite, with their image lists and models); nothing

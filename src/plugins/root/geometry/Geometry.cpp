@@ -97,11 +97,16 @@ Float3 QuatToEulerZXY(const Quat& q) {
   return Float3{x, y, z};
 }
 
-Quat LookAtRotation(const Float3& direction, const Float3& worldUp) {
-  const glm::vec3 forward = glm::normalize(ToGlm(direction));
-  glm::vec3 right = glm::cross(ToGlm(worldUp), forward);
+namespace {
+
+// The orthonormal frame of a forward and an up direction as the columns
+// (forward, right, up), right = up x forward: the images of the local axes
+// X, Y and Z. The up is made perpendicular to the forward; one along it
+// gives way to the axis least aligned with the forward.
+glm::mat3 LookFrame(const glm::vec3& direction, const glm::vec3& upHint) {
+  const glm::vec3 forward = glm::normalize(direction);
+  glm::vec3 right = glm::cross(upHint, forward);
   if (!(glm::length(right) > 1e-6f)) {
-    // worldUp runs along the direction: take the axis least aligned with it.
     const glm::vec3 magnitude = glm::abs(forward);
     glm::vec3 axis(0, 0, 1);
     if (magnitude.x <= magnitude.y && magnitude.x <= magnitude.z) {
@@ -113,17 +118,44 @@ Quat LookAtRotation(const Float3& direction, const Float3& worldUp) {
   }
   right = glm::normalize(right);
   const glm::vec3 up = glm::normalize(glm::cross(forward, right));
-  // Columns: where local forward (1,0,0), local right (0,1,0) and local up (0,0,1) go.
-  return FromGlm(glm::quat_cast(glm::mat3(forward, right, up)));
+  return glm::mat3(forward, right, up);
+}
+
+}  // namespace
+
+Quat LookAtRotation(const Float3& localForward, const Float3& targetDirection, const Float3& localUp,
+                    const Float3& worldUp) {
+  if (glm::length(ToGlm(localForward)) == 0.f || glm::length(ToGlm(targetDirection)) == 0.f) return Quat{};
+  const glm::mat3 world = LookFrame(ToGlm(targetDirection), ToGlm(worldUp));
+  const glm::mat3 local = LookFrame(ToGlm(localForward), ToGlm(localUp));
+  // The turn takes the local frame onto the world one: world * local^-1,
+  // and an orthonormal frame's inverse is its transpose. The axes of the
+  // fixed form make the local frame the identity, whose product would only
+  // add signed zeros: the world frame is the turn itself.
+  if (local == glm::mat3(1.f)) return FromGlm(glm::quat_cast(world));
+  return FromGlm(glm::quat_cast(world * glm::transpose(local)));
+}
+
+Quat LookAtRotation(const Float3& direction, const Float3& worldUp) {
+  return LookAtRotation(Float3{1.f, 0.f, 0.f}, direction, Float3{0.f, 0.f, 1.f}, worldUp);
 }
 
 Box3 RotatedBoxBounds(const Box3& box, const Quat& rotation) {
   // The centre turns with the box; its reach along each world axis is that
   // of the three turned half edges added up, each counted by its length.
-  const glm::mat3 turn = glm::mat3_cast(ToGlm(rotation));
   const glm::vec3 half = glm::abs(ToGlm(box.size)) * 0.5f;
-  const glm::vec3 centre = turn * (ToGlm(box.low) + ToGlm(box.size) * 0.5f);
-  const glm::vec3 reach = glm::abs(turn[0]) * half.x + glm::abs(turn[1]) * half.y + glm::abs(turn[2]) * half.z;
+  const glm::vec3 unturned = ToGlm(box.low) + ToGlm(box.size) * 0.5f;
+  glm::vec3 centre = unturned, reach = half;
+  // Unturned (most boxes): the products with the identity, whose ones and
+  // zeros change no finite value, left out.
+  const bool unturnedBox = rotation.x == 0.f && rotation.y == 0.f && rotation.z == 0.f && rotation.w == 1.f &&
+                           std::isfinite(unturned.x) && std::isfinite(unturned.y) && std::isfinite(unturned.z) &&
+                           std::isfinite(half.x) && std::isfinite(half.y) && std::isfinite(half.z);
+  if (!unturnedBox) {
+    const glm::mat3 turn = glm::mat3_cast(ToGlm(rotation));
+    centre = turn * unturned;
+    reach = glm::abs(turn[0]) * half.x + glm::abs(turn[1]) * half.y + glm::abs(turn[2]) * half.z;
+  }
   const glm::vec3 low = centre - reach;
   return Box3{Float3{low.x, low.y, low.z}, Float3{2.f * reach.x, 2.f * reach.y, 2.f * reach.z}};
 }

@@ -43,9 +43,16 @@ float QuatAngleBetween(const Quat& a, const Quat& b);
 Quat QuatFromEulerZXY(const Float3& angles);
 // The Euler angles of a unit quaternion, the inverse of QuatFromEulerZXY.
 Float3 QuatToEulerZXY(const Quat& q);
-// The rotation turning the local forward axis (1, 0, 0) onto direction and
-// keeping the local up axis (0, 0, 1) as close to worldUp as it can. When
-// direction and worldUp are parallel, any up perpendicular to direction is used.
+// The rotation turning an object's own forward axis onto targetDirection
+// and, about that line, its own up axis as close to worldUp as it can. The
+// local pair need not be unit or perpendicular (axes a world matrix has
+// scaled or sheared): the forward is normalised and the up made
+// perpendicular to it, and likewise the target and worldUp. Where an up
+// runs along its forward, any up perpendicular to that forward is used.
+// A zero localForward or targetDirection has nothing to turn: the identity.
+Quat LookAtRotation(const Float3& localForward, const Float3& targetDirection, const Float3& localUp,
+                    const Float3& worldUp);
+// The same for the local forward axis (1, 0, 0) and local up axis (0, 0, 1).
 Quat LookAtRotation(const Float3& direction, const Float3& worldUp);
 // The smallest axis-aligned box that holds the volume between the box's two
 // corners once it is turned about the origin by the unit quaternion

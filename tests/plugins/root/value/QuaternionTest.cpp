@@ -23,6 +23,13 @@ Vector4 AxisAngle(const Vector3& axis, float angle) {
   return Vector4(axis.m_X * s, axis.m_Y * s, axis.m_Z * s, std::cos(angle / 2.f));
 }
 
+// q and -q are the same turn.
+testing::AssertionResult SameTurn(const TAV::Geometry::Quat& q, const Vector4& expected) {
+  const Vector4 a(q.x, q.y, q.z, q.w), b(-q.x, -q.y, -q.z, -q.w);
+  if (Near(a, expected) || Near(b, expected)) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "(" << q.x << ", " << q.y << ", " << q.z << ", " << q.w << ")";
+}
+
 TEST(Quaternions, MultiplyIsTheNormalisedHamiltonProduct) {
   const Vector4 quarterZ = AxisAngle(Vector3(0.f, 0.f, 1.f), kPi / 2.f);
   EXPECT_TRUE(Near(Vector4::Func_MultiplyQuaternion(quarterZ, quarterZ), AxisAngle(Vector3(0.f, 0.f, 1.f), kPi)));
@@ -131,6 +138,66 @@ TEST(Quaternions, CreateLookAt) {
   }
 }
 
+// The look-at turn of an object whose own forward and up are any two
+// directions, as a hologram turning to the camera uses it: its forward
+// (0, -1, 0) and up (0, 0, 1) carried through its world matrix, the
+// direction from the eye with the facing axis dropped, world up +Z.
+TEST(Quaternions, LookAtWithFreeLocalAxes) {
+  using TAV::Geometry::Float3;
+  using TAV::Geometry::Quat;
+  const auto v3 = [](const Float3& f) { return Vector3(f.x, f.y, f.z); };
+  const auto turn = [](const Quat& q, const Vector3& v) {
+    return Vector4(q.x, q.y, q.z, q.w).Func_TransformDirection(v);
+  };
+  // The local up without its part along the local forward.
+  const auto perpendicular = [](const Vector3& up, const Vector3& forward) {
+    const Vector3 f = forward.Get_Normalized();
+    return Vector3::Func_Subtract(up, Vector3::Func_Scale(f, Vector3::Func_Dot(up, f))).Get_Normalized();
+  };
+  struct Case {
+    const char* what;
+    Float3 forward, target, up;
+    // Where the local up goes: the world up made perpendicular to the
+    // target, or (when the world up runs along it) any perpendicular.
+    bool upAlongTarget;
+  };
+  const Float3 worldUp{0, 0, 1};
+  const Case cases[] = {
+      {"Billboard", {0, -1, 0}, {3, 4, 5}, {0, 0, 1}, false},
+      {"FacingX", {0, -1, 0}, {0, 4, 5}, {0, 0, 1}, false},
+      {"FacingY", {0, -1, 0}, {3, 0, -5}, {0, 0, 1}, false},
+      {"FacingZ", {0, -1, 0}, {3, 4, 0}, {0, 0, 1}, false},
+      {"FacingX, the eye straight above", {0, -1, 0}, {0, 0, -5}, {0, 0, 1}, true},
+      {"Billboard, the eye straight below", {0, -1, 0}, {0, 0, 2}, {0, 0, 1}, true},
+      {"a world matrix turned a quarter about Z and scaled (2, 3, 4)", {3, 0, 0}, {0, 5, 0}, {0, 0, 4}, false},
+      {"a sheared world matrix: up not perpendicular", {0, -1, 0}, {1, 0, 0}, {0, -1, 1}, false},
+      {"a turned world matrix: the local axes off the world's", {0.6f, -0.8f, 0}, {-2, 1, 3}, {0, 0.6f, 0.8f}, false},
+      {"the local up along the local forward", {0, -1, 0}, {1, 2, 3}, {0, -2, 0}, false},
+  };
+  for (const Case& c : cases) {
+    const Quat q = TAV::Geometry::LookAtRotation(c.forward, c.target, c.up, worldUp);
+    const Vector3 target = v3(c.target).Get_Normalized();
+    EXPECT_NEAR(Vector4(q.x, q.y, q.z, q.w).Get_Length(), 1.f, 1e-5f) << c.what;
+    EXPECT_TRUE(Near(turn(q, v3(c.forward).Get_Normalized()), target)) << c.what;
+    const Vector3 localUp = perpendicular(v3(c.up), v3(c.forward));
+    if (Vector3::Func_Cross(v3(c.up), v3(c.forward)).Get_Length() == 0.f) continue;  // no up of its own to place
+    const Vector3 up = turn(q, localUp);
+    if (c.upAlongTarget) {
+      EXPECT_NEAR(Vector3::Func_Dot(up, target), 0.f, 1e-5f) << c.what;
+    } else {
+      EXPECT_TRUE(Near(up, perpendicular(v3(worldUp), target))) << c.what;
+    }
+  }
+  // FacingZ turns about Z only: a quarter and a half turn.
+  const float r = std::sqrt(0.5f);
+  EXPECT_TRUE(SameTurn(TAV::Geometry::LookAtRotation({0, -1, 0}, {1, 0, 0}, {0, 0, 1}, worldUp), Vector4(0, 0, r, r)));
+  EXPECT_TRUE(SameTurn(TAV::Geometry::LookAtRotation({0, -1, 0}, {0, 1, 0}, {0, 0, 1}, worldUp), Vector4(0, 0, 1, 0)));
+  // A zero direction on either side (a world matrix of zero scale) makes no turn.
+  const Float3 zero{0, 0, 0};
+  EXPECT_TRUE(SameTurn(TAV::Geometry::LookAtRotation({0, -1, 0}, zero, {0, 0, 1}, worldUp), Vector4()));
+  EXPECT_TRUE(SameTurn(TAV::Geometry::LookAtRotation(zero, {1, 2, 3}, zero, worldUp), Vector4()));
+}
+
 TEST(Quaternions, CreateMatrix) {
   EXPECT_EQ(Vector4::Func_CreateMatrix(Matrix4x4()), Vector4());
   Matrix4x4 halfTurnX;
@@ -197,6 +264,30 @@ TEST(Quaternions, TheBoxAroundATurnedBox) {
     const Box3 bounds = TAV::Geometry::RotatedBoxBounds(c.box, c.rotation);
     EXPECT_TRUE(near(bounds.low, c.bounds.low)) << c.what;
     EXPECT_TRUE(near(bounds.size, c.bounds.size)) << c.what;
+  }
+}
+
+// An unturned box is bounded without the turn's products; what it gives is
+// exactly what the same identity turn gives through them (written with w
+// -1, which the short way does not take), fractions and reversed corners
+// included.
+TEST(Quaternions, TheBoxAroundAnUnturnedBoxIsTheTurnedOnesExactly) {
+  using TAV::Geometry::Box3;
+  using TAV::Geometry::Quat;
+  const Box3 boxes[] = {
+      {{0.1f, 0.2f, 0.3f}, {0.7f, 1.3f, 2.9f}},
+      {{-512.f, 33.3f, -64.f}, {1.f / 3.f, 0.f, 1e-7f}},
+      {{1e6f, -1e-6f, 3.f}, {-2.5f, -0.1f, 7.f}},
+  };
+  for (const Box3& box : boxes) {
+    const Box3 shortWay = TAV::Geometry::RotatedBoxBounds(box, Quat{0.f, 0.f, 0.f, 1.f});
+    const Box3 turned = TAV::Geometry::RotatedBoxBounds(box, Quat{0.f, 0.f, 0.f, -1.f});
+    EXPECT_EQ(shortWay.low.x, turned.low.x);
+    EXPECT_EQ(shortWay.low.y, turned.low.y);
+    EXPECT_EQ(shortWay.low.z, turned.low.z);
+    EXPECT_EQ(shortWay.size.x, turned.size.x);
+    EXPECT_EQ(shortWay.size.y, turned.size.y);
+    EXPECT_EQ(shortWay.size.z, turned.size.z);
   }
 }
 
