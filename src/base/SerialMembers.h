@@ -80,6 +80,12 @@ void SerializeThrough(Serial* serial, const char* name, const T& member, const T
   if (!(value == member)) set(value);
 }
 
+// An array of owned objects of its declared class (the serial kind `owned`):
+// a reader makes a missing element by the class's factory.
+template <class T> void SerializeOwnedArray(Serial* serial, const char* name, Array<StrongPtr<T>>& array) {
+  serial->SerializeChildren(name, array, T::sType.lock(), &T::Func__New);
+}
+
 // The parent link of a tree class: the serialiser's parent object when it is
 // of the link's class, else empty.
 template <class T> void ReadParentLink(Serial* serial, WeakPtr<T>& link) { link = serial->GetParent<T>(); }

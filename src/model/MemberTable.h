@@ -48,6 +48,11 @@
 //            children  an array of owned objects of the element's declared
 //                      class, each stored with its dynamic type, this object
 //                      their parent while they are stored; compared by object
+//            owned     an array of owned objects of the element's declared
+//                      class, stored without their types: a reader makes a
+//                      missing one by that class's factory (Func__New), this
+//                      object their parent while they are stored; compared by
+//                      object
 //            resource  a resource reference (a weak pointer or an array of
 //                      them), stored by URI; compared by object
 //            node      an API-node reference, stored by its dotted name
@@ -168,6 +173,7 @@ void CloneEventScript(StrongPtr<Root::Script>& script);
 #define TAV_FIELD_DECLARE_styleresource TAV_FIELD_DECLARE_style
 #define TAV_FIELD_DECLARE_parent TAV_FIELD_DECLARE_MEMBER
 #define TAV_FIELD_DECLARE_children TAV_FIELD_DECLARE_MEMBER
+#define TAV_FIELD_DECLARE_owned TAV_FIELD_DECLARE_MEMBER
 #define TAV_FIELD_DECLARE_resource TAV_FIELD_DECLARE_MEMBER
 #define TAV_FIELD_DECLARE_node TAV_FIELD_DECLARE_MEMBER
 #define TAV_FIELD_DECLARE_uncompared TAV_FIELD_DECLARE_MEMBER
@@ -199,6 +205,7 @@ void CloneEventScript(StrongPtr<Root::Script>& script);
 #define TAV_FIELD_STATIC_DEFINITION_styleresource(...)
 #define TAV_FIELD_STATIC_DEFINITION_parent(...)
 #define TAV_FIELD_STATIC_DEFINITION_children(...)
+#define TAV_FIELD_STATIC_DEFINITION_owned(...)
 #define TAV_FIELD_STATIC_DEFINITION_resource(...)
 #define TAV_FIELD_STATIC_DEFINITION_node(...)
 #define TAV_FIELD_STATIC_DEFINITION_uncompared(...)
@@ -281,6 +288,7 @@ void CloneEventScript(StrongPtr<Root::Script>& script);
 #define TAV_FIELD_SERIAL_parent(Name, Type, Default) \
   if (serial->IsParenting()) TAV::ReadParentLink(serial, m_##Name);
 #define TAV_FIELD_SERIAL_children(Name, Type, Default) serial->SerializeDynamicChildren(#Name, m_##Name);
+#define TAV_FIELD_SERIAL_owned(Name, Type, Default) TAV::SerializeOwnedArray(serial, #Name, m_##Name);
 #define TAV_FIELD_SERIAL_resource(Name, Type, Default) serial->SerializeResource(#Name, m_##Name);
 #define TAV_FIELD_SERIAL_styleresource(Name, Type, Default) \
   TAV_FIELD_SERIAL_resource(Name, Type, Default) serial->SerializeOverride(#Name, m__Override_##Name);
@@ -330,6 +338,7 @@ void CloneEventScript(StrongPtr<Root::Script>& script);
 #define TAV_FIELD_COMPARED_styleresource TAV_FIELD_COMPARED_style
 #define TAV_FIELD_COMPARED_parent(Name)
 #define TAV_FIELD_COMPARED_children(Name) &&m_##Name == other.m_##Name
+#define TAV_FIELD_COMPARED_owned(Name) &&m_##Name == other.m_##Name
 #define TAV_FIELD_COMPARED_resource(Name) &&m_##Name == other.m_##Name
 #define TAV_FIELD_COMPARED_node(Name) &&m_##Name == other.m_##Name
 #define TAV_FIELD_COMPARED_uncompared(Name)
@@ -356,6 +365,7 @@ void CloneEventScript(StrongPtr<Root::Script>& script);
 #define TAV_STORED_AS_styleresource TAV_STORED_AS_style
 #define TAV_STORED_AS_parent(Name) "<parent>" #Name,
 #define TAV_STORED_AS_children(Name) #Name,
+#define TAV_STORED_AS_owned(Name) #Name,
 #define TAV_STORED_AS_resource(Name) #Name,
 #define TAV_STORED_AS_node(Name) #Name,
 #define TAV_STORED_AS_uncompared(Name) #Name,
@@ -379,6 +389,7 @@ void CloneEventScript(StrongPtr<Root::Script>& script);
 #define TAV_COMPARED_AS_styleresource TAV_COMPARED_AS_style
 #define TAV_COMPARED_AS_parent(Name)
 #define TAV_COMPARED_AS_children(Name) #Name,
+#define TAV_COMPARED_AS_owned(Name) #Name,
 #define TAV_COMPARED_AS_resource(Name) #Name,
 #define TAV_COMPARED_AS_node(Name) #Name,
 #define TAV_COMPARED_AS_uncompared(Name)
@@ -434,6 +445,7 @@ void CloneEventScript(StrongPtr<Root::Script>& script);
 #define TAV_FIELD_MOVE_AS_via TAV_FIELD_MOVE_AS_MEMBER
 #define TAV_FIELD_MOVE_AS_parent TAV_FIELD_MOVE_AS_MEMBER
 #define TAV_FIELD_MOVE_AS_children TAV_FIELD_MOVE_AS_MEMBER
+#define TAV_FIELD_MOVE_AS_owned TAV_FIELD_MOVE_AS_MEMBER
 #define TAV_FIELD_MOVE_AS_resource TAV_FIELD_MOVE_AS_MEMBER
 #define TAV_FIELD_MOVE_AS_node TAV_FIELD_MOVE_AS_MEMBER
 #define TAV_FIELD_MOVE_AS_uncompared TAV_FIELD_MOVE_AS_MEMBER

@@ -6,8 +6,10 @@
 #include "plugins/game/keybinds/Keybinds.h"
 #include "plugins/game/light/Light.h"
 #include "plugins/game/object/Object.h"
+#include "plugins/game/physics/Shape.h"
 #include "plugins/game/scene/Location.h"
 #include "plugins/game/scene/View.h"
+#include "plugins/game/sprite/Sprite.h"
 #include "plugins/game/state/GameCanvas.h"
 #include "plugins/game/state/GameState.h"
 
@@ -23,6 +25,25 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::StructClass<HologramParameters>("Game.HologramParameters"),
     TAV::ObjectClass<ResourceHologramParametersMetadata>("Game.ResourceHologramParametersMetadata"),
     TAV::StructClass<Physics>("Game.Physics"),
+    TAV::StructClass<Shape>("Game.Shape"),
+    TAV::ObjectClass<ShapeCapsule>("Game.ShapeCapsule"),
+    TAV::ObjectClass<ShapeBox>("Game.ShapeBox"),
+    TAV::StructClass<PhysicsShape>("Game.PhysicsShape"),
+    TAV::ObjectClass<SpriteSequenceKey>("Game.SpriteSequenceKey"),
+    TAV::StructClass<SpriteSequenceKeyPosition>("Game.SpriteSequenceKeyPosition"),
+    TAV::StructClass<SpriteSequenceKeyScale>("Game.SpriteSequenceKeyScale"),
+    TAV::StructClass<SpriteSequenceKeyOrientation>("Game.SpriteSequenceKeyOrientation"),
+    TAV::StructClass<SpriteSequenceKeyColor>("Game.SpriteSequenceKeyColor"),
+    TAV::ObjectClass<SpriteSequenceTrack>("Game.SpriteSequenceTrack"),
+    TAV::StructClass<SpriteSequenceResult>("Game.SpriteSequenceResult"),
+    TAV::ObjectClass<SpriteSequence>("Game.SpriteSequence"),
+    TAV::ObjectClass<SpritePose>("Game.SpritePose"),
+    TAV::ObjectClass<SpriteTile>("Game.SpriteTile"),
+    TAV::ObjectClass<SpriteAnimationFrame>("Game.SpriteAnimationFrame"),
+    TAV::ObjectClass<SpriteAnimation>("Game.SpriteAnimation"),
+    TAV::ObjectClass<SpriteAsset>("Game.SpriteAsset"),
+    TAV::ObjectClass<SpriteData>("Game.SpriteData"),
+    TAV::ObjectClass<Sprite, TAV::kFindsURI>("Game.Sprite"),
     TAV::StructClass<PhysicsForce>("Game.PhysicsForce"),
     TAV::ObjectClass<Object>("Game.Object"),
     TAV::ObjectClass<Speaker>("Game.Speaker"),
@@ -44,8 +65,9 @@ constexpr TAV::ClassRow kClasses[] = {
 };
 
 constexpr TAV::EntryList kBindingSources[] = {&ConfigBindingEntries,   &ObjectBindingEntries, &CameraBindingEntries,
-                                              &LightBindingEntries,    &HologramBindingEntries, &SceneBindingEntries,  &KeybindsBindingEntries,
-                                              &StateBindingEntries,    &LifecycleBindingEntries};
+                                              &LightBindingEntries,    &HologramBindingEntries, &SceneBindingEntries,
+                                              &KeybindsBindingEntries, &StateBindingEntries,    &LifecycleBindingEntries,
+                                              &ShapeBindingEntries,    &SpriteBindingEntries};
 
 const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GAME_NAMED_HANDLES)};
 

@@ -22,5 +22,7 @@ std::span<const TAV::BindingEntry> SceneBindingEntries();
 std::span<const TAV::BindingEntry> KeybindsBindingEntries();
 std::span<const TAV::BindingEntry> StateBindingEntries();
 std::span<const TAV::BindingEntry> LifecycleBindingEntries();
+std::span<const TAV::BindingEntry> ShapeBindingEntries();
+std::span<const TAV::BindingEntry> SpriteBindingEntries();
 
 }  // namespace Game

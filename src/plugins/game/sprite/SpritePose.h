@@ -1,0 +1,116 @@
+#pragma once
+// Game.SpritePose, Game.SpriteSequence and Game.SpriteSequenceTrack: the
+// animated content of a sprite tile. A tile owns named poses ("Idle",
+// "Walk"); a pose owns one sequence per facing direction, all lasting the
+// pose's SequenceDuration; a sequence owns tracks, each one animated
+// element: what it shows (an image, animation, model or physics shape of
+// the sprite data, by index), how it repeats and blends, and four arrays of
+// key frames (position, scale, orientation, colour) meant to be in
+// ascending time. A track is drawn through its Hologram parameters, stored
+// as a nested object that a writer omitting defaults leaves out while it
+// holds the default parameter set. Ownership runs down through arrays of strong pointers;
+// each child points back with a weak Parent, set while a reader parents and
+// when the owner's array members add it, so that a track reaches its pose
+// and sprite data through the chain track, sequence, pose, tile, data.
+//
+// A pose's PhysicsShapes are read for older files only: reading the sprite
+// data moves them into the data's own shapes.
+#include <cstdint>
+
+#include "base/Abstract.h"
+#include "base/Array.h"
+#include "base/Pointers.h"
+#include "bind/ObjectFieldRule.h"
+#include "model/MemberTable.h"
+#include "model/enum/RootEnums.h"
+#include "model/value/Rect.h"
+#include "model/value/Vector.h"
+#include "plugins/game/enum/GameEnums.h"
+#include "plugins/game/hologram/HologramParameters.h"
+#include "plugins/game/physics/Shape.h"
+#include "plugins/game/sprite/SpriteRecords.h"
+
+namespace Game {
+
+class SpriteTile;
+class SpriteSequence;
+
+// The editor's chain links and timeline area are neither stored nor
+// compared.
+// clang-format off
+#define GAME_SPRITE_SEQUENCE_TRACK_MEMBERS(X, C)                                                                 \
+  X(C, FIELD, RenderLayer, int32_t, 0, kept, field)                                                              \
+  X(C, FIELD, TransitionCurve, Root::Enum_StandardTransitionCurve, Root::Enum_StandardTransitionCurve::E_Linear, \
+    kept, field)                                                                                                 \
+  X(C, FIELD, RepeatingMethod, Root::Enum_StandardRepeatingMethod, Root::Enum_StandardRepeatingMethod::E_Loop,   \
+    kept, field)                                                                                                 \
+  X(C, FIELD, Hologram, HologramParameters, , kept, field)                                                       \
+  X(C, FIELD, Shared, Enum_SpriteSequenceShared, , kept, field)                                                  \
+  X(C, FIELD, ImageIndex, int32_t, -1, kept, field)                                                              \
+  X(C, FIELD, AnimationIndex, int32_t, -1, kept, field)                                                          \
+  X(C, FIELD, ModelIndex, int32_t, -1, kept, field)                                                              \
+  X(C, FIELD, AttachmentIndex, int32_t, -1, kept, field)                                                         \
+  X(C, FIELD, PhysicsShapeIndex, int32_t, -1, kept, field)                                                       \
+  X(C, FIELD, Parent, TAV::WeakPtr<SpriteSequence>, , parent, field)                                             \
+  X(C, FIELD, EditorChainNext, TAV::WeakPtr<SpriteSequenceTrack>, , link, field)                                 \
+  X(C, FIELD, EditorChainPrevious, TAV::WeakPtr<SpriteSequenceTrack>, , link, field)                             \
+  X(C, FIELD, EditorTimelineArea, Root::Rect, , link, field)                                                     \
+  X(C, FIELD, KeysPosition, TAV::Array<SpriteSequenceKeyPosition>, , kept, field)                                \
+  X(C, ARRAY, KeysPosition, SpriteSequenceKeyPosition, member, TAV::kUnlinked)                                   \
+  X(C, FIELD, KeysScale, TAV::Array<SpriteSequenceKeyScale>, , kept, field)                                      \
+  X(C, ARRAY, KeysScale, SpriteSequenceKeyScale, member, TAV::kUnlinked)                                         \
+  X(C, FIELD, KeysOrientation, TAV::Array<SpriteSequenceKeyOrientation>, , kept, field)                          \
+  X(C, ARRAY, KeysOrientation, SpriteSequenceKeyOrientation, member, TAV::kUnlinked)                             \
+  X(C, FIELD, KeysColor, TAV::Array<SpriteSequenceKeyColor>, , kept, field)                                      \
+  X(C, ARRAY, KeysColor, SpriteSequenceKeyColor, member, TAV::kUnlinked)                                         \
+  X(C, BIND, _New, TAV::Constructor<&SpriteSequenceTrack::Func__New>)                                            \
+  X(C, BIND, _Clone, TAV::Clone<SpriteSequenceTrack>)
+// clang-format on
+
+class SpriteSequenceTrack : public TAV::ApiObject<SpriteSequenceTrack> {
+ public:
+  TAV_DECLARE_MEMBERS(GAME_SPRITE_SEQUENCE_TRACK_MEMBERS)
+  TAV_OBJECT_SCHEME(SpriteSequenceTrack, TAV::Abstract, GAME_SPRITE_SEQUENCE_TRACK_MEMBERS)
+  void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
+};
+
+// clang-format off
+#define GAME_SPRITE_SEQUENCE_MEMBERS(X, C)                                                              \
+  X(C, FIELD, Orientation, Root::Vector4, (0.f, 0.f, 0.f, 1.f), kept, field)                            \
+  X(C, FIELD, Tracks, TAV::Array<TAV::StrongPtr<SpriteSequenceTrack>>, , owned, field)                  \
+  X(C, ARRAY, Tracks, TAV::StrongPtr<SpriteSequenceTrack>, member, &SpriteSequenceTrack::m_Parent)      \
+  X(C, FIELD, Parent, TAV::WeakPtr<SpritePose>, , parent, field)                                        \
+  X(C, BIND, _New, TAV::Constructor<&SpriteSequence::Func__New>)                                        \
+  X(C, BIND, _Clone, TAV::Clone<SpriteSequence>)
+// clang-format on
+
+class SpritePose;
+
+class SpriteSequence : public TAV::ApiObject<SpriteSequence> {
+ public:
+  TAV_DECLARE_MEMBERS(GAME_SPRITE_SEQUENCE_MEMBERS)
+  TAV_OBJECT_SCHEME(SpriteSequence, TAV::Abstract, GAME_SPRITE_SEQUENCE_MEMBERS)
+  void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
+};
+
+// clang-format off
+#define GAME_SPRITE_POSE_MEMBERS(X, C)                                                                  \
+  X(C, FIELD, Name, String, , kept, field)                                                              \
+  X(C, FIELD, SequenceDuration, float, 5.f, kept, field)                                                \
+  X(C, FIELD, Sequences, TAV::Array<TAV::StrongPtr<SpriteSequence>>, , owned, field)                    \
+  X(C, ARRAY, Sequences, TAV::StrongPtr<SpriteSequence>, member, &SpriteSequence::m_Parent)             \
+  X(C, FIELD, PhysicsShapes, TAV::Array<TAV::StrongPtr<Shape>>, , children, field)                      \
+  X(C, ARRAY, PhysicsShapes, TAV::StrongPtr<Shape>, member, TAV::kUnlinked)                             \
+  X(C, FIELD, Parent, TAV::WeakPtr<SpriteTile>, , parent, field)                                        \
+  X(C, BIND, _New, TAV::Constructor<&SpritePose::Func__New>)                                            \
+  X(C, BIND, _Clone, TAV::Clone<SpritePose>)
+// clang-format on
+
+class SpritePose : public TAV::ApiObject<SpritePose> {
+ public:
+  TAV_DECLARE_MEMBERS(GAME_SPRITE_POSE_MEMBERS)
+  TAV_OBJECT_SCHEME(SpritePose, TAV::Abstract, GAME_SPRITE_POSE_MEMBERS)
+  void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
+};
+
+}  // namespace Game

@@ -1,0 +1,16 @@
+#include "plugins/game/sprite/SpriteRecords.h"
+
+#include "base/SerialMembers.h"
+#include "model/ArrayAccessors.h"
+
+namespace Game {
+
+TAV_DEFINE_SERIALIZE_FIELDS(SpriteSequenceKeyPosition, GAME_SPRITE_KEY_POSITION_MEMBERS)
+TAV_DEFINE_SERIALIZE_FIELDS(SpriteSequenceKeyScale, GAME_SPRITE_KEY_SCALE_MEMBERS)
+TAV_DEFINE_SERIALIZE_FIELDS(SpriteSequenceKeyOrientation, GAME_SPRITE_KEY_ORIENTATION_MEMBERS)
+TAV_DEFINE_SERIALIZE_FIELDS(SpriteSequenceKeyColor, GAME_SPRITE_KEY_COLOR_MEMBERS)
+TAV_DEFINE_OBJECT_SCHEME(SpriteSequenceKey, TAV::Abstract, GAME_SPRITE_SEQUENCE_KEY_MEMBERS)
+TAV_DEFINE_MEMBERS(SpriteAsset, GAME_SPRITE_ASSET_MEMBERS)
+TAV_DEFINE_OBJECT_SCHEME(SpriteAsset, TAV::Abstract, GAME_SPRITE_ASSET_MEMBERS)
+
+}  // namespace Game
