@@ -157,6 +157,30 @@ TEST_F(GameGridLua, TheConversionsTakeFourVectorsAndGiveATableOrAVector) {
   EXPECT_NE(Try("Game.GetGridVectorByCoord(1, " + u + ")").find("Value of type '"), std::string::npos);
 }
 
+TEST_F(GameGridLua, TilePatchMembersReadAndWriteCellsAndCheckTheirCounts) {
+  struct Case {
+    const char* code;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"local p = Game.Tilepatch._New() assert(p:GetSlotByCoord(0, 0, 0) == -1) assert(p.TileSpanX2 == 255) "
+       "assert(p.TileCountX == 0)",
+       ""},
+      {"local p = Game.Tilepatch._New() p:_Add_Tiles(0) p:_Add_Tiles(0) p.TileCountX = 2 p.TileCountY = 1 "
+       "p.TileCountZ = 1 p:SetTileSpriteTile(1, 4) assert(p:GetTileSpriteTile(1) == 4) "
+       "assert(p:_GetAt_Tiles(1) == 5) assert(p:GetSlotByCoord(1, 0, 0) == 1)",
+       ""},
+      {"local t = Game.Tilepatch._New():GetTileCoordByVector(Root.Vector3(0, 0, 0), true) assert(#t == 3)", ""},
+      {"Game.Tilepatch._New():GetSlotByCoord(1, 2)",
+       "Function 'Game::Tilepatch::GetSlotByCoord' expected 3 argument(s), but 2 was provided."},
+      {"Game.Tilepatch._New():GetTileCoordByVector(Root.Vector3(0, 0, 0))",
+       "Function 'Game::Tilepatch::GetTileCoordByVector' expected 2 argument(s), but 1 was provided."},
+      {"Game.Tilepatch._New():SetTileSpriteTile(0)",
+       "Function 'Game::Tilepatch::SetTileSpriteTile' expected 2 argument(s), but 1 was provided."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Try(c.code), c.error) << c.code;
+}
+
 // --- Tile patches ---
 
 class GameTilepatch : public FakeFrameOver<GameAPI> {
