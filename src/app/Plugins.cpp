@@ -27,7 +27,7 @@ const PluginRegistration kPlugins[] = {
     {"Console", Console::Preregister, Console::Register},
     {"Networking", Networking::Preregister, Networking::Register},
     {"Audio", Audio::Preregister, Audio::Register, Audio::End},
-    {"Game", Game::Preregister, Game::Register},
+    {"Game", Game::Preregister, Game::Register, Game::End},
     {"PhysicsBox2D", nullptr, nullptr},
     {"PhysicsJolt", nullptr, nullptr},
     {"DatabaseMySQL", DatabaseMySQL::Preregister, DatabaseMySQL::Register},

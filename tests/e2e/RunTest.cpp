@@ -289,6 +289,28 @@ TEST(UnderX, AScriptBuildsASceneOfObjectsAndCameras) {
   ExpectASceneOfObjectsAndCameras();
 }
 
+// A scene built from Lua (its camera, a light, and a view among its objects
+// whose DrawBelow event draws a rectangle through the render context) is
+// shown on the game canvas through a view: the scene lists the view, the
+// marker's event runs while the canvas draws, and the renderer's hit test
+// at the rectangle finds the marker and nothing at the canvas's corner; the
+// run is clean.
+void ExpectASceneShownThroughAView() {
+  ExpectACleanRunLogging("gameviews",
+                         {"App [Info] Scene Level: 2 children, 1 focused view Main; the view focuses Level; the "
+                          "canvas shows 1 scene through 1 view.",
+                          "App [Info] The marker draws: its DrawBelow ran with a render context: true.",
+                          "App [Info] Hit test at (150, 100): the marker; at (5, 5): nothing.", "App [Info] Quitting."});
+}
+
+TEST(Run, ASceneShownThroughAViewDrawsItsObjectsAndIsHitTested) { ExpectASceneShownThroughAView(); }
+
+TEST(UnderX, ASceneShownThroughAViewDrawsItsObjectsAndIsHitTested) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display";
+  ExpectASceneShownThroughAView();
+}
+
 // A project listing GUI, OpenGL and Game (started on the window's canvas)
 // makes a keybind set from Lua: inputs made by their names, the two Game
 // enumerations' values, FindInput and the value of a keybind never

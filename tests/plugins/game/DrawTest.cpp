@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../opengl/RecordingGL.h"
+#include "ActiveRenderer.h"
 #include "GameAPIFixture.h"
 #include "model/log/SystemLogOptions.h"
 #include "plugins/game/camera/Camera.h"
@@ -91,20 +92,16 @@ class GameDraw : public GameAPI {
   void SetUp() override {
     GameAPI::SetUp();
     mRenderer = TAV::NewObject<RecordingRenderer>();
-    mPrevious = GUI::g_ActiveRenderer;
-    GUI::g_ActiveRenderer = mRenderer;
-    mWindow = OpenGL::RendererWindow::Func__New();
-    mRenderer->m_CurrentRenderWindow = mWindow;
+    mActive.Install(mRenderer);
+    mWindow = mActive.window;
     mContext = OpenGL::RenderContext::Func__New();
     mScene = RunningScene();
   }
   void TearDown() override {
     mScene = {};
     mContext = {};
-    mRenderer->m_CurrentRenderWindow = {};
     mWindow = {};
-    GUI::g_ActiveRenderer = mPrevious;
-    mPrevious = {};
+    mActive.Restore();
     mRenderer = {};
     Game::SetLargestTextureSize(0);
     GameAPI::TearDown();
@@ -143,7 +140,7 @@ class GameDraw : public GameAPI {
 
   RecordingGL mGL;
   StrongPtr<RecordingRenderer> mRenderer;
-  StrongPtr<GUI::Renderer> mPrevious;
+  ActiveRenderer mActive;
   StrongPtr<OpenGL::RendererWindow> mWindow;
   StrongPtr<OpenGL::RenderContext> mContext;
   StrongPtr<Scene> mScene;

@@ -4,7 +4,8 @@
 // their own default cameras, the focused one through a focused camera, an
 // actor's scene or the editor camera), the four draw events, the
 // placeholder of a view without a camera, the renderer state put back and
-// the debug boxes; and the render image's texture, frame buffer and area.
+// the debug boxes; the render image's texture, frame buffer and area; and
+// Lua handlers of the draw events reaching the view's members.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -13,6 +14,9 @@
 
 #include "../opengl/RecordingGL.h"
 #include "GameAPIFixture.h"
+#include "engine/lua/Engine.h"
+#include "engine/lua/NativeCallGuard.h"
+#include "engine/lua/ScripterLua.h"
 #include "kit/LogCapture.h"
 #include "model/log/SystemLogOptions.h"
 #include "model/script/Script.h"
@@ -459,6 +463,72 @@ TEST_F(GameView, DebugBoxesOutlineEveryRecordedObjectInTheDrawPhaseOnly) {
   EXPECT_EQ(Draw(Phase::E_HitTest), Lines{"draw focused far 1003"});
 }
 
+
+// The script face: Lua handlers of the four draw events run in order with
+// the view as `this` and the local RenderContext, and what they change
+// through the view's members keeps the focus rules: a camera of the scene
+// above, focused through its property, brings its scene along (which stays
+// among the scene's viewers, layered and focused); the layers emptied
+// through the array accessor close the scene that no view shows now.
+TEST_F(GameView, LuaHandlersOfTheDrawEventsSeeTheViewAndKeepTheFocusRules) {
+  // The fixture's end deletes the engine.
+  TAV::gEngine = new TAV::Engine();
+  static_cast<TAV::ScripterLua*>(TAV::gEngine->GetScripter(3))->RegisterType(mAPI->GetRootNode());
+  const bool suppressed = TAV::gSuppressNativeCalls;
+  TAV::gSuppressNativeCalls = false;
+  const auto lua = [](const char* chunk) {
+    return Root::Script::NewScript(Root::Enum_ScriptLanguage::E_Lua, nullptr, chunk);
+  };
+  const char* const kSay =
+      "Root.Log.Add(Root.LogEntry(Root.LogProcess.App, Root.LogLevel.Info, string.format('%s %s %s', Event, "
+      "this.Name, tostring(RenderContext ~= nil))))";
+  const auto say = [&](const char* event) {
+    return lua((std::string("local Event = '") + event + "' " + kSay).c_str());
+  };
+  const struct {
+    const char* name;
+    const char* afterChunk;  // the DrawAfter handler, after the line it logs
+    bool focusedAbove;       // the scene above is the focused one after it
+    bool listedAbove;        // the scene above lists the view among its FocusedViews
+    Lines events;            // the scenes' Closed the handler raised
+  } cases[] = {
+      {"the handlers only", "", false, true, {}},
+      {"a camera of the scene above focused", "this.FocusedCamera = this:_GetAt_LayeredScenesAbove(0):_GetAt_Children(0)",
+       true, true, {}},
+      {"the layers above emptied", "this:_Clear_LayeredScenesAbove()", false, false, {"closed"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mView = View::Func__New();
+    mView->m_Name = "Screen";
+    mView->Set_Scale(Root::Vector3(320.f, 200.f, 0.f));
+    const StrongPtr<Scene> focused = NewScene("focused", 1003.f), above = NewScene("above", 1004.f);
+    mView->Set_FocusedScene(focused);
+    Child<Camera>(above);
+    mView->Func__Add_LayeredScenesAbove(above);
+    mView->evt_DrawBefore = say("before");
+    mView->evt_DrawBelow = say("below");
+    mView->evt_DrawAbove = say("above");
+    mView->evt_DrawAfter = lua((std::string("local Event = 'after' ") + kSay + " " + c.afterChunk).c_str());
+    LogCapture log;
+    const Lines drawn = Draw();
+    Lines expected{"draw focused far 1003", "draw above far 1004"};
+    expected.insert(expected.end(), c.events.begin(), c.events.end());
+    EXPECT_EQ(drawn, expected);
+    std::vector<std::string> said;
+    for (const Root::LogEntry& entry : log.Entries())
+      if (entry.Level == static_cast<int>(TAV::Level::Info)) said.push_back(entry.Message);
+    EXPECT_EQ(said, (std::vector<std::string>{"before Screen true", "below Screen true", "above Screen true",
+                                               "after Screen true"}));
+    EXPECT_EQ(mView->m_FocusedScene.lock().Ptr(), c.focusedAbove ? above.Ptr() : focused.Ptr());
+    EXPECT_EQ(Game::SceneListsView(*above, mView.Ptr()), c.listedAbove);
+    ViewSeen().clear();
+    mView->evt_DrawAfter = {};
+    mView = {};
+  }
+  TAV::gSuppressNativeCalls = suppressed;
+}
+
 // The render image.
 
 TEST_F(GameView, TheRenderImageKeepsItsTextureWhileTheViewFitsAndShowsItsCorner) {
@@ -468,7 +538,8 @@ TEST_F(GameView, TheRenderImageKeepsItsTextureWhileTheViewFitsAndShowsItsCorner)
   mView->Set_FocusedScene(NewScene("focused", 1003.f));
   const StrongPtr<Root::APINode> type = OpenGL::RFTexture::sType.lock();
   const auto texture = [&] { return TAV::DynamicCast<OpenGL::RFTexture>(image->Func_FindFormat(type)); };
-  // Textures are made in powers of two: the area is the view's share.
+  // The texture is made at the view's size in pixels, powers of two or
+  // not, and reports that size: the area is the view's share of it.
   const struct {
     const char* step;
     float w, h;
@@ -476,13 +547,14 @@ TEST_F(GameView, TheRenderImageKeepsItsTextureWhileTheViewFitsAndShowsItsCorner)
     int textureW, textureH;
     int imageW, imageH;
   } steps[] = {
-      {"first draw of 320 x 200", 320.f, 200.f, true, true, 512, 256, 320, 200},
-      {"the same again", 320.f, 200.f, false, false, 512, 256, 320, 200},
-      {"shrunk to 160 x 100", 160.f, 100.f, false, false, 512, 256, 160, 100},
-      {"grown to 400 x 200, still inside", 400.f, 200.f, false, false, 512, 256, 400, 200},
-      {"grown past the width, to 600 x 200", 600.f, 200.f, true, true, 1024, 256, 600, 200},
-      {"narrower but taller, 400 x 300", 400.f, 300.f, true, true, 512, 512, 400, 300},
-      {"a fractional size, 320.9 x 200.2", 320.9f, 200.2f, false, false, 512, 512, 320, 200},
+      {"first draw of 320 x 200", 320.f, 200.f, true, true, 320, 200, 320, 200},
+      {"the same again", 320.f, 200.f, false, false, 320, 200, 320, 200},
+      {"shrunk to 160 x 100", 160.f, 100.f, false, false, 320, 200, 160, 100},
+      {"a fractional size, 320.9 x 200.2", 320.9f, 200.2f, false, false, 320, 200, 320, 200},
+      {"wider but lower, 400 x 100", 400.f, 100.f, true, true, 400, 100, 400, 100},
+      {"grown to 400 x 200", 400.f, 200.f, true, true, 400, 200, 400, 200},
+      {"back inside, 300 x 150", 300.f, 150.f, false, false, 400, 200, 300, 150},
+      {"grown past the width, to 600 x 200", 600.f, 200.f, true, true, 600, 200, 600, 200},
   };
   StrongPtr<OpenGL::RFTexture> lastTexture;
   StrongPtr<OpenGL::Surface> lastSurface;

@@ -82,10 +82,14 @@ void Config::Set_Physics(const TAV::WeakPtr<Root::APINode>& node) {
 }
 
 TAV::StrongPtr<Config> ConfigOf(const Root::Resource* resource) {
-  TAV::StrongPtr<Root::Project> project = resource ? resource->m_ParentProject.lock() : TAV::StrongPtr<Root::Project>();
-  if (!project) project = Root::SystemInfo::Get_AppProject();
+  const TAV::StrongPtr<Root::Project> own =
+      resource ? resource->m_ParentProject.lock() : TAV::StrongPtr<Root::Project>();
+  // The application's project is held by the system info: read in place
+  // (every render record asks).
+  const TAV::StrongPtr<Root::Project>& project = own ? own : Root::SystemInfo::Get_AppProject();
+  if (!project) return {};
   const TAV::StrongPtr<Root::APINode> type = Config::sType.lock();
-  if (!project || !type) return {};
+  if (!type) return {};
   return TAV::DynamicCast<Config>(project->Func_GetPluginConfig(type));
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The Game plug-in's named handles: the held nodes its native code reads
 // (the two lifecycle nodes whose callbacks the plug-in makes, the game
-// state's tick, whose callback the game state registers, and the events
-// that its scenes and objects raise). Empty until the registration
+// state's tick, whose callback the game state registers, the events
+// that its scenes and objects raise, and the key properties a sprite
+// track's SetKeyframe tells apart). Empty until the registration
 // table fills them (Game::Register; Game::Registrar().FillHandles() for
 // registries built by hand).
 #include "model/registration/NamedHandles.h"
@@ -38,7 +39,11 @@ namespace Game {
   X(event, Game_Object_MouseReleased, "Game.Object.MouseReleased")   \
   X(event, Game_Keybind_Pressed, "Game.Keybind.Pressed")             \
   X(event, Game_Keybind_Held, "Game.Keybind.Held")                   \
-  X(event, Game_Keybind_Released, "Game.Keybind.Released")
+  X(event, Game_Keybind_Released, "Game.Keybind.Released")             \
+  X(property, Game_SpriteSequenceKey_Position, "Game.SpriteSequenceKey.Position")       \
+  X(property, Game_SpriteSequenceKey_Scale, "Game.SpriteSequenceKey.Scale")             \
+  X(property, Game_SpriteSequenceKey_Orientation, "Game.SpriteSequenceKey.Orientation") \
+  X(property, Game_SpriteSequenceKey_Color, "Game.SpriteSequenceKey.Color")
 // clang-format on
 
 TAV_DECLARE_NAMED_HANDLES(GAME_NAMED_HANDLES)

@@ -23,12 +23,28 @@ namespace Game {
   X(C, BIND, _Clone, TAV::Clone<Hologram>)
 // clang-format on
 
+// The bounding box is the drawn extent of the instant model (scaled by the
+// hologram's Scale as the draw scales it, turned as it stands), worked out
+// on the first request while the stored box has no size and kept until
+// another box is stored.
 class Hologram : public TAV::ApiObject<Hologram, Object> {
  public:
   TAV_DECLARE_MEMBERS(GAME_HOLOGRAM_MEMBERS)
-  TAV_OBJECT_SCHEME(Hologram, Object, GAME_HOLOGRAM_MEMBERS)
+  void Serialize(TAV::Serial* serial) override;
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
+  // The Object part, the own members, then the box.
+  bool operator==(const Hologram& other) const {
+    return Object::operator==(other) && TAV_FIELDS_EQUAL(GAME_HOLOGRAM_MEMBERS) &&
+           Get_BoundingBox() == other.Get_BoundingBox();
+  }
   bool operator!=(const Hologram& other) const { return !(*this == other); }
+
+  const Root::Box& Get_BoundingBox() const override;
+  // A record at the depth of the hologram's position, then the children.
+  void Func_DrawProcess(const TAV::StrongPtr<Scene>& scene) override;
+  // Under its MatrixWorld: the lights, then the parameters' draw at its
+  // scale with its colours and image.
+  void Func_Draw(const TAV::StrongPtr<OpenGL::RenderContext>& context) override;
 };
 
 }  // namespace Game

@@ -113,6 +113,10 @@ struct HologramParameters : TAV::RecordType<HologramParameters> {
                     const Root::Vector3& scale, const Root::Vector4& orientation);
   // Undoes what DrawPre changed.
   void Func_DrawPost(const TAV::StrongPtr<GUI::RenderContext>& context);
+
+  // The quarter turn about Y (angles (0, -pi/2, 0)) that stands built-in
+  // geometry up, made once per run.
+  static const Root::Vector4& StandUp();
 };
 
 // clang-format off

@@ -114,9 +114,22 @@ void LeaveScenePhysics(Scene& scene, const TAV::Array<TAV::StrongPtr<Object>>& m
 // An object of the class Game.Object itself (or made without a registry) is
 // none of the kinds, whatever the registry holds: told without a lookup, as
 // every matrix preparation asks.
+// The answer is kept for the last class asked about, per kind, until the
+// registry changes: the scene draw asks it of every object in every frame.
 bool IsOfNamedKind(const Object& object, NamedKind kind) {
-  if (object.GetType(false).Block() == Object::sType.Block()) return false;
-  return TAV::IsOfClass(object, NamedKindClass(kind));
+  const TAV::WeakPtr<Root::APINode>& type = object.GetType(false);
+  // No class (one made without a registry) is of no kind either.
+  if (type.Block() == Object::sType.Block() || type.expired()) return false;
+  static struct {
+    const void* type = nullptr;
+    uint64_t changes = 0;
+    bool answer = false;
+  } last[4];
+  auto& kept = last[static_cast<std::size_t>(kind)];
+  if (kept.type == type.Block() && kept.changes == TAV::gAPIChanges) return kept.answer;
+  const bool answer = TAV::IsOfClass(object, NamedKindClass(kind));
+  kept = {type.Block(), TAV::gAPIChanges, answer};
+  return answer;
 }
 
 void Object::CopyConstructor(const Object& source) {
@@ -240,6 +253,13 @@ void Object::Set_Children(const TAV::Array<TAV::StrongPtr<Object>>& children) {
   }
 }
 
+// The parent while it lives, without a reference of its own: for walks that
+// only read, in which nothing can let an ancestor go.
+static const Object* LiveParentOf(const Object& object) {
+  const TAV::WeakPtr<Object>& parent = object.m_Parent;
+  return parent.expired() ? nullptr : parent.RawPtr();
+}
+
 Root::Vector3 Object::Get_PositionWorld() {
   const Root::Vector3 position = Get_Position();
   const TAV::StrongPtr<Object> parent = m_Parent.lock();
@@ -247,12 +267,15 @@ Root::Vector3 Object::Get_PositionWorld() {
 }
 
 Root::Vector3 Object::Get_RawPositionWorld() {
+  // A parent whose matrices are ready is only read: no reference is taken.
+  if (const Object* ready = LiveParentOf(*this); ready && ready->m_MatrixPrepared)
+    return ready->m_MatrixNest.Func_TransformPosition(m_Position);
   const TAV::StrongPtr<Object> parent = m_Parent.lock();
   return parent ? parent->Get_MatrixNest().Func_TransformPosition(m_Position) : m_Position;
 }
 
 Root::Vector3 Object::Get_ScaleWorld() const {
-  for (TAV::StrongPtr<Object> ancestor = m_Parent.lock(); ancestor; ancestor = ancestor->m_Parent.lock()) {
+  for (const Object* ancestor = LiveParentOf(*this); ancestor; ancestor = LiveParentOf(*ancestor)) {
     if (ancestor->m_PropagateScale) return Root::Vector3::Func_Multiply(ancestor->Get_ScaleWorld(), m_Scale);
   }
   return m_Scale;
@@ -280,20 +303,23 @@ Root::Vector4 Object::Get_RawOrientationWorld() const {
                 : m_Orientation;
 }
 
-Root::Box Object::Get_BoundingBoxWorld() {
-  const Root::Box& box = Get_BoundingBox();
-  // A hologram's box is its drawn extent already.
-  const Root::Vector3 scale =
-      IsOfNamedKind(*this, NamedKind::Hologram) ? Root::Vector3(1.f, 1.f, 1.f) : Get_ScaleWorld();
+Root::Box PlacedBox(const Root::Box& box, const Root::Vector3& scale, const Root::Vector4& orientation,
+                    const Root::Vector3& position) {
   const TAV::Geometry::Box3 scaled{
       {box.m_X * scale.m_X, box.m_Y * scale.m_Y, box.m_Z * scale.m_Z},
       {box.m_Width * scale.m_X, box.m_Height * scale.m_Y, box.m_Depth * scale.m_Z}};
-  // Turned by the stored orientation, not the world one.
   const TAV::Geometry::Box3 turned = TAV::Geometry::RotatedBoxBounds(
-      scaled, {m_Orientation.m_X, m_Orientation.m_Y, m_Orientation.m_Z, m_Orientation.m_W});
-  const Root::Vector3 at = Get_RawPositionWorld();
-  return Root::Box(turned.low.x + at.m_X, turned.low.y + at.m_Y, turned.low.z + at.m_Z, turned.size.x,
-                   turned.size.y, turned.size.z);
+      scaled, {orientation.m_X, orientation.m_Y, orientation.m_Z, orientation.m_W});
+  return Root::Box(turned.low.x + position.m_X, turned.low.y + position.m_Y, turned.low.z + position.m_Z,
+                   turned.size.x, turned.size.y, turned.size.z);
+}
+
+Root::Box Object::Get_BoundingBoxWorld() {
+  // A hologram's box is its drawn extent already. Turned by the stored
+  // orientation, not the world one.
+  const Root::Vector3 scale =
+      IsOfNamedKind(*this, NamedKind::Hologram) ? Root::Vector3(1.f, 1.f, 1.f) : Get_ScaleWorld();
+  return PlacedBox(Get_BoundingBox(), scale, m_Orientation, Get_RawPositionWorld());
 }
 
 const Root::Matrix4x4& Object::Get_MatrixLocal() {

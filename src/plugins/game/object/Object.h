@@ -299,4 +299,9 @@ class Speaker : public TAV::ApiObject<Speaker, Object> {
   }
 };
 
+// The box with its position and size scaled componentwise, turned about the
+// origin (the axis-aligned box around the turned one), then moved.
+Root::Box PlacedBox(const Root::Box& box, const Root::Vector3& scale, const Root::Vector4& orientation,
+                    const Root::Vector3& position);
+
 }  // namespace Game

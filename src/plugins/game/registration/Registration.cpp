@@ -84,5 +84,6 @@ TAV::PluginRegistrar& Registrar() {
 
 void Preregister() { Registrar().Preregister(); }
 void Register() { Registrar().Register(); }
+void End() { HologramParameters::Edit_ManagedHolograms().clear(); }
 
 }  // namespace Game

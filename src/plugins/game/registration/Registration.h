@@ -10,6 +10,9 @@ namespace Game {
 
 void Preregister();
 void Register();
+// The end step at shut-down: the instant holograms go (ManagedHolograms is
+// emptied) while the process-wide lists their resources leave still exist.
+void End();
 TAV::PluginRegistrar& Registrar();
 
 // The binding sources, one per concern.

@@ -35,6 +35,11 @@ struct RenderRecord {
   // change it (lights draw last) before appending it. Defined beside the
   // configuration's groups (config/Config.cpp).
   static RenderRecord Make(Object& object, const Scene& scene);
+  // Appends the object's record drawn at one depth, that of its
+  // RawPositionWorld under the active renderer's projection (no record
+  // without an OpenGL renderer). Defined with the drawing hooks
+  // (render/draw/DrawHooks.cpp).
+  static void AppendAtPosition(Object& object, Scene& scene);
 };
 
 }  // namespace Game

@@ -11,6 +11,7 @@
 #include "model/script/EventCall.h"
 #include "model/script/Script.h"
 #include "plugins/game/config/Config.h"
+#include "plugins/game/hologram/Hologram.h"
 #include "plugins/game/scene/Scene.h"
 #include "plugins/game/state/GameState.h"
 #include "plugins/game/tile/Tilepatch.h"
@@ -55,9 +56,14 @@ TAV::Array<TAV::StrongPtr<Object>> SceneInstances(const TAV::StrongPtr<Scene>& s
 }
 
 // The defaults of the object kinds that take some when an editor adds them
-// (tile patches, actors, holograms); of these, tile patches are built: a
-// static body on the configured grid axes.
+// (tile patches, actors, holograms): a tile patch is a static body on the
+// configured grid axes, a hologram is no body and stands up (standard
+// orientation 2); actors are not built yet.
 void ApplyKindDefaults(Object& object, const TAV::StrongPtr<Config>& config) {
+  if (dynamic_cast<Hologram*>(&object)) {
+    object.Set_PhysicsType(Enum_PhysicsType::E_Disabled);
+    object.Set_Orientation(Root::Vector4::Func_CreateStandardOrientation(Root::Enum_StandardOrientation::E_YP));
+  }
   if (Tilepatch* patch = dynamic_cast<Tilepatch*>(&object)) {
     patch->Set_PhysicsType(Enum_PhysicsType::E_Static);
     if (config) {

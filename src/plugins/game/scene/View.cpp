@@ -64,11 +64,17 @@ struct SavedState {
         view(renderer.Get_MatrixView()),
         projection(renderer.Get_MatrixProjection()),
         surface(renderer.Get_CurrentSurface()),
+        renderViewport(renderer.m_CurrentRenderViewport),
+        canvasSize(renderer.m_CurrentCanvasSize),
         minZ(renderer.m_ViewportMinZ),
         maxZ(renderer.m_ViewportMaxZ) {}
   Root::Rect viewport;
   Root::Matrix4x4 world, view, projection;
   TAV::StrongPtr<OpenGL::Surface> surface;
+  // The target the viewport maps into: the canvas's, or the render image's
+  // while the view draws into it.
+  Root::Rect renderViewport;
+  Root::Vector2 canvasSize;
   float minZ, maxZ;
 };
 
@@ -181,14 +187,7 @@ void View::UpdateFocusedViews(const TAV::Array<TAV::WeakPtr<Scene>>& old) {
 }
 
 void View::Func_DrawProcess(const TAV::StrongPtr<Scene>& scene) {
-  if (scene)
-    if (const TAV::StrongPtr<Renderer> renderer = Renderer::Active()) {
-      const float depth = Root::Matrix4x4::Func_VectorProject(renderer->Get_ProjectionInfo(), Get_RawPositionWorld()).m_Z;
-      RenderRecord record = RenderRecord::Make(*this, *scene);
-      record.mDepthStart = depth;
-      record.mDepthEnd = depth;
-      scene->mRenderRecords.push_back(record);
-    }
+  if (scene) RenderRecord::AppendAtPosition(*this, *scene);
   Object::Func_DrawProcess(scene);
 }
 
@@ -228,7 +227,14 @@ bool View::BindRenderImage(Renderer& renderer, GUI::RenderContext& context, cons
       image.Func_RemoveFormat(type);
       texture = made ? TAV::DynamicCast<OpenGL::RFTexture>(made->Func_FindFormat(type))
                      : TAV::StrongPtr<OpenGL::RFTexture>();
-      if (texture) image.Func__Add_Formats(texture);
+      if (texture) {
+        // GL holds the texture at w x h; the record of its creation names
+        // the powers of two above. The fit test, the area and the frame
+        // buffer over the whole texture go by what GL holds.
+        texture->m_Width = w;
+        texture->m_Height = h;
+        image.Func__Add_Formats(texture);
+      }
       // The image's texture cache would still answer the old texture while
       // anything holds it: the frame buffer must find the new one.
       image.Set_RFTexture(texture);
@@ -245,6 +251,11 @@ bool View::BindRenderImage(Renderer& renderer, GUI::RenderContext& context, cons
     texture->m_TextureArea = Root::Rect(0.f, sy, sx, -sy);
   }
   renderer.Set_CurrentSurface(m_ManagedSurface);
+  // The viewport maps into the image's own pixels, not the canvas's: mapped
+  // into the canvas and flipped by its height, the picture would land off
+  // the image.
+  renderer.m_CurrentRenderViewport = Root::Rect(0.f, 0.f, static_cast<float>(w), static_cast<float>(h));
+  renderer.m_CurrentCanvasSize = size;
   renderer.Set_Viewport(Root::Rect(0.f, 0.f, size.m_X, size.m_Y));
   context.Func_Clear(Root::Color(0, 0, 0, 0));
   return true;
@@ -376,6 +387,8 @@ void View::Func_Draw(const TAV::StrongPtr<OpenGL::RenderContext>& context) {
   renderer.m_ViewportMinZ = saved.minZ;
   renderer.m_ViewportMaxZ = saved.maxZ;
   if (!frozen) RaiseDrawEvent(evt_DrawAfter, g_event_Game_View_DrawAfter, context);
+  renderer.m_CurrentRenderViewport = saved.renderViewport;
+  renderer.m_CurrentCanvasSize = saved.canvasSize;
   renderer.Set_Viewport(saved.viewport);
   renderer.Set_CurrentSurface(saved.surface);
   if (depthWasOn) OpenGL::Func_Enable(OpenGL::Enum_Cap::E_DEPTH_TEST);

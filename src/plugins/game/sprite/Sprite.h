@@ -20,6 +20,7 @@
 #include "model/resource/Instance.h"
 #include "model/resource/ObjectResource.h"
 #include "model/value/Vector.h"
+#include "plugins/opengl/model/ModelFiles.h"
 #include "plugins/game/physics/Shape.h"
 #include "plugins/game/sprite/SpriteAnimation.h"
 #include "plugins/game/sprite/SpriteRecords.h"
@@ -59,11 +60,21 @@ namespace Game {
   X(C, BIND, _Clone, TAV::Clone<SpriteData>)
 // clang-format on
 
-class SpriteData : public TAV::ApiObject<SpriteData, Root::Instance> {
+// The sprite stage of a model's texture lookup: a model whose parent
+// instance is a sprite data finds its textures among the data's images
+// through the assets, each asset remembering the image chosen per path.
+class SpriteData : public TAV::ApiObject<SpriteData, Root::Instance>, public OpenGL::ModelTextureSource {
  public:
   TAV_DECLARE_MEMBERS(GAME_SPRITE_DATA_MEMBERS)
+  // Stored: the resource taken from the reader's parent, the rows, then
+  // (reading, but not when one property is set through a path) the move of
+  // older files' pose shapes, then the instance's part.
   TAV_OBJECT_SCHEME(SpriteData, Root::Instance, GAME_SPRITE_DATA_MEMBERS)
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
+  // A clone owns clones of the image list, animations, models and tiles
+  // (the animations and tiles pointing at it, the models too where their
+  // originals pointed at the source); it shares the shapes and assets.
+  void CopyConstructor(const SpriteData& source);
 
   // The sprite resource the data was read from.
   TAV::StrongPtr<Root::ObjectResource> Get_OwnerResource() const override { return m_Resource.lock(); }
@@ -71,9 +82,51 @@ class SpriteData : public TAV::ApiObject<SpriteData, Root::Instance> {
   int32_t Get_TileCountX() const { return m_TileCountX; }
   int32_t Get_TileCountY() const { return m_TileCountY; }
   int32_t Get_TileCountZ() const { return m_TileCountZ; }
-  void Set_TileCountX(int32_t count) { m_TileCountX = count; }
-  void Set_TileCountY(int32_t count) { m_TileCountY = count; }
-  void Set_TileCountZ(int32_t count) { m_TileCountZ = count; }
+  // Each checks the counts it would make and stores the value whatever the
+  // check reports.
+  void Set_TileCountX(int32_t count);
+  void Set_TileCountY(int32_t count);
+  void Set_TileCountZ(int32_t count);
+  // Reports counts outside 1..64 (Error) and, unless an object resource is
+  // being primed, a product of 1024 to 4096 (Warning) or above (Error);
+  // every message at Verbose outside the Client and Process launch modes.
+  // Refuses nothing: always true.
+  static bool ValidateTileCounts(int32_t x, int32_t y, int32_t z);
+
+  // The asset that stands for an image of the image list, an animation, a
+  // model or a shape of this data (by object identity): the first listed
+  // one, else a new asset with the object's four indices (-1 where it is
+  // not there), not listed. Without an image list, or one without its
+  // image-list format, no image matches and the image index is -1.
+  TAV::StrongPtr<SpriteAsset> FindAsset(const TAV::StrongPtr<TAV::Abstract>& object);
+  // Older files kept shapes in poses: each tile's primary pose (cached on
+  // the tile) gives its shapes to the data, each shape with a new track of
+  // the shared kind AllOrientations in the pose's first sequence with a
+  // track, and every pose of the tile is emptied of shapes.
+  void MigratePosePhysicsShapes();
+
+  ImageState Images() override;
+  int32_t ImageCount() override;
+  TAV::StrongPtr<Root::Image> ImageAt(int32_t index) override;
+  // The listed asset, or one kept for the object from an earlier request
+  // (so that its texture choices last), or a new one kept from now on.
+  OpenGL::ModelTextureAsset* GetAssetFor(const TAV::StrongPtr<Root::Resource>& resource) override;
+  int32_t AssetCount() override { return m_Assets.size(); }
+  OpenGL::ModelTextureAsset* AssetAt(int32_t index) override;
+
+  // The unlisted assets the texture lookup was given, alive while it holds
+  // their addresses (native only: not stored, copied or compared).
+  struct LentAssets {
+    LentAssets() = default;
+    LentAssets(const LentAssets&) {}
+    LentAssets& operator=(const LentAssets&) { return *this; }
+    bool operator==(const LentAssets&) const { return true; }
+    TAV::Array<TAV::StrongPtr<SpriteAsset>> mAssets;
+  } mLentAssets;
+
+ private:
+  // The image-list format's images; null without one.
+  const TAV::Array<TAV::StrongPtr<Root::Image>>* ListImages();
 };
 
 #define GAME_SPRITE_MEMBERS(X, C)                             \
@@ -83,6 +136,12 @@ class SpriteData : public TAV::ApiObject<SpriteData, Root::Instance> {
 class Sprite : public TAV::ApiObject<Sprite, Root::ObjectResource> {
  public:
   TAV_DECLARE_MEMBERS(GAME_SPRITE_MEMBERS)
+  // A fresh sprite data read through the internal format, with the Game
+  // configuration's default axes as its tile axes.
+  void Func_ApplyDefault() override;
+  // The sprite data, the one instance; empty after it, and (with "No sprite
+  // specified.") without an object.
+  InstancePtr Func_GetNextInstance(const TAV::StrongPtr<TAV::Abstract>& root, const InstancePtr& current) override;
 };
 
 }  // namespace Game

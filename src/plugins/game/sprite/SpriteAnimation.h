@@ -13,6 +13,7 @@
 #include "base/Pointers.h"
 #include "bind/ObjectFieldRule.h"
 #include "model/MemberTable.h"
+#include "model/enum/RootEnums.h"
 
 namespace Game {
 
@@ -24,6 +25,7 @@ class SpriteAnimation;
   X(C, FIELD, ImageIndex, int32_t, 0, kept, field)                                     \
   X(C, FIELD, Time, float, 0.1f, kept, field)                                          \
   X(C, FIELD, Parent, TAV::WeakPtr<SpriteAnimation>, , parent, field)                  \
+  X(C, PROPERTY, Index, getter)                                                        \
   X(C, BIND, _New, TAV::Constructor<&SpriteAnimationFrame::Func__New>)                 \
   X(C, BIND, _Clone, TAV::Clone<SpriteAnimationFrame>)
 // clang-format on
@@ -33,6 +35,7 @@ class SpriteAnimationFrame : public TAV::ApiObject<SpriteAnimationFrame> {
   TAV_DECLARE_MEMBERS(GAME_SPRITE_ANIMATION_FRAME_MEMBERS)
   TAV_OBJECT_SCHEME(SpriteAnimationFrame, TAV::Abstract, GAME_SPRITE_ANIMATION_FRAME_MEMBERS)
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
+  int Get_Index() const;
 };
 
 // clang-format off
@@ -40,6 +43,7 @@ class SpriteAnimationFrame : public TAV::ApiObject<SpriteAnimationFrame> {
   X(C, FIELD, Frames, TAV::Array<TAV::StrongPtr<SpriteAnimationFrame>>, , owned, field)           \
   X(C, ARRAY, Frames, TAV::StrongPtr<SpriteAnimationFrame>, member, &SpriteAnimationFrame::m_Parent) \
   X(C, FIELD, Parent, TAV::WeakPtr<SpriteData>, , parent, field)                                  \
+  X(C, PROPERTY, Index, getter)                                                                   \
   X(C, BIND, _New, TAV::Constructor<&SpriteAnimation::Func__New>)                                 \
   X(C, BIND, _Clone, TAV::Clone<SpriteAnimation>)
 // clang-format on
@@ -49,6 +53,14 @@ class SpriteAnimation : public TAV::ApiObject<SpriteAnimation> {
   TAV_DECLARE_MEMBERS(GAME_SPRITE_ANIMATION_MEMBERS)
   TAV_OBJECT_SCHEME(SpriteAnimation, TAV::Abstract, GAME_SPRITE_ANIMATION_MEMBERS)
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
+
+  // The index of the frame showing at `time` (-1 without frames): the time
+  // repeated over the frames' total by method; each frame's Time taken off
+  // in turn, the frame during which the rest goes below zero shows, so a
+  // boundary shows the later frame and a time past the end the last one. A
+  // total not above zero shows the first frame.
+  int FrameAt(float time, Root::Enum_StandardRepeatingMethod method) const;
+  int Get_Index() const;
 };
 
 }  // namespace Game

@@ -30,6 +30,10 @@
 #include "plugins/game/physics/Shape.h"
 #include "plugins/game/sprite/SpriteRecords.h"
 
+namespace Root {
+class APINode;
+}
+
 namespace Game {
 
 class SpriteTile;
@@ -52,6 +56,7 @@ class SpriteSequence;
   X(C, FIELD, AttachmentIndex, int32_t, -1, kept, field)                                                         \
   X(C, FIELD, PhysicsShapeIndex, int32_t, -1, kept, field)                                                       \
   X(C, FIELD, Parent, TAV::WeakPtr<SpriteSequence>, , parent, field)                                             \
+  X(C, PROPERTY, Index, getter)                                                                                  \
   X(C, FIELD, EditorChainNext, TAV::WeakPtr<SpriteSequenceTrack>, , link, field)                                 \
   X(C, FIELD, EditorChainPrevious, TAV::WeakPtr<SpriteSequenceTrack>, , link, field)                             \
   X(C, FIELD, EditorTimelineArea, Root::Rect, , link, field)                                                     \
@@ -63,15 +68,43 @@ class SpriteSequence;
   X(C, ARRAY, KeysOrientation, SpriteSequenceKeyOrientation, member, TAV::kUnlinked)                             \
   X(C, FIELD, KeysColor, TAV::Array<SpriteSequenceKeyColor>, , kept, field)                                      \
   X(C, ARRAY, KeysColor, SpriteSequenceKeyColor, member, TAV::kUnlinked)                                         \
+  X(C, BIND, GetKeyframe, TAV::Function<&SpriteSequenceTrack::Func_GetKeyframe>)                                 \
+  X(C, BIND, SetKeyframe, (TAV::Function<&SpriteSequenceTrack::Func_SetKeyframe, nullptr>))                      \
   X(C, BIND, _New, TAV::Constructor<&SpriteSequenceTrack::Func__New>)                                            \
   X(C, BIND, _Clone, TAV::Clone<SpriteSequenceTrack>)
 // clang-format on
+
+class SpriteData;
+class SpritePose;
 
 class SpriteSequenceTrack : public TAV::ApiObject<SpriteSequenceTrack> {
  public:
   TAV_DECLARE_MEMBERS(GAME_SPRITE_SEQUENCE_TRACK_MEMBERS)
   TAV_OBJECT_SCHEME(SpriteSequenceTrack, TAV::Abstract, GAME_SPRITE_SEQUENCE_TRACK_MEMBERS)
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
+
+  // The track's state at `time` written into key: the time repeated over
+  // the pose's SequenceDuration (none without a pose) by RepeatingMethod,
+  // each key array sampled there by TransitionCurve, an empty array giving
+  // no move, no scale, white, and the data's DefaultTrackOrientation (the
+  // identity without sprite data). Run for every drawn track every frame:
+  // it allocates nothing.
+  static void EvaluateKeys(const SpriteData* data, const SpritePose* pose, const SpriteSequenceTrack& track,
+                           SpriteSequenceKey& key, float time);
+  // EvaluateKeys through the track's chain (sequence, pose, tile, data). No
+  // key: "No key structure." (Error); a track outside a sequence leaves the
+  // key as it is.
+  void Func_GetKeyframe(const TAV::StrongPtr<SpriteSequenceKey>& key, float time);
+  // The key's Position, Scale, Orientation and Color (only the one that
+  // property names, when it names one) set at `time`: a key at exactly that
+  // time takes the value; else a value other than the array's default is
+  // inserted where the ascending walk stops. The default orientation is the
+  // data's DefaultTrackOrientation through a whole chain, else the
+  // identity. A property of another class: "Invalid property for setting
+  // sequence key frame: " + its URI (Warning), and nothing changes.
+  void Func_SetKeyframe(const TAV::StrongPtr<SpriteSequenceKey>& key, float time,
+                        const TAV::StrongPtr<Root::APINode>& property);
+  int Get_Index() const;
 };
 
 // clang-format off
@@ -80,17 +113,30 @@ class SpriteSequenceTrack : public TAV::ApiObject<SpriteSequenceTrack> {
   X(C, FIELD, Tracks, TAV::Array<TAV::StrongPtr<SpriteSequenceTrack>>, , owned, field)                  \
   X(C, ARRAY, Tracks, TAV::StrongPtr<SpriteSequenceTrack>, member, &SpriteSequenceTrack::m_Parent)      \
   X(C, FIELD, Parent, TAV::WeakPtr<SpritePose>, , parent, field)                                        \
+  X(C, PROPERTY, Index, getter)                                                                         \
+  X(C, PROPERTY, Empty, getter)                                                                         \
+  X(C, BIND, GetAllTracks, (TAV::Function<&SpriteSequence::Func_GetAllTracks, false>))                  \
   X(C, BIND, _New, TAV::Constructor<&SpriteSequence::Func__New>)                                        \
   X(C, BIND, _Clone, TAV::Clone<SpriteSequence>)
 // clang-format on
-
-class SpritePose;
 
 class SpriteSequence : public TAV::ApiObject<SpriteSequence> {
  public:
   TAV_DECLARE_MEMBERS(GAME_SPRITE_SEQUENCE_MEMBERS)
   TAV_OBJECT_SCHEME(SpriteSequence, TAV::Abstract, GAME_SPRITE_SEQUENCE_MEMBERS)
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
+  // The clone's step: clones of the tracks, this clone their parent.
+  void CopyConstructor(const SpriteSequence& source);
+
+  // The tracks drawn for this sequence, in the tile's order (poses, their
+  // sequences, their tracks): its own (with chainHeadsOnly, not those after
+  // a live EditorChainPrevious) and those of the tile's other sequences
+  // shared with it: AllPoses from a sequence facing within kSameFacing of
+  // this one, AllOrientations from this pose, both from anywhere. A
+  // sequence outside a pose of a tile gathers none.
+  TAV::Array<TAV::StrongPtr<SpriteSequenceTrack>> Func_GetAllTracks(bool chainHeadsOnly) const;
+  int Get_Index() const;
+  bool Get_Empty() const { return m_Tracks.empty(); }
 };
 
 // clang-format off
@@ -102,6 +148,9 @@ class SpriteSequence : public TAV::ApiObject<SpriteSequence> {
   X(C, FIELD, PhysicsShapes, TAV::Array<TAV::StrongPtr<Shape>>, , children, field)                      \
   X(C, ARRAY, PhysicsShapes, TAV::StrongPtr<Shape>, member, TAV::kUnlinked)                             \
   X(C, FIELD, Parent, TAV::WeakPtr<SpriteTile>, , parent, field)                                        \
+  X(C, BIND, FindClosestSequence, TAV::Function<&SpritePose::Func_FindClosestSequence>)                 \
+  X(C, PROPERTY, Index, getter)                                                                         \
+  X(C, PROPERTY, Empty, getter)                                                                         \
   X(C, BIND, _New, TAV::Constructor<&SpritePose::Func__New>)                                            \
   X(C, BIND, _Clone, TAV::Clone<SpritePose>)
 // clang-format on
@@ -111,6 +160,19 @@ class SpritePose : public TAV::ApiObject<SpritePose> {
   TAV_DECLARE_MEMBERS(GAME_SPRITE_POSE_MEMBERS)
   TAV_OBJECT_SCHEME(SpritePose, TAV::Abstract, GAME_SPRITE_POSE_MEMBERS)
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
+  // The clone's step: clones of the sequences, this clone their parent; the
+  // shapes are shared.
+  void CopyConstructor(const SpritePose& source);
+
+  // The sequence with tracks whose Orientation is nearest the target by
+  // the fast difference (nearer by more than kCloser to replace an earlier
+  // one); while that is farther than kMirrorAbove, the sequences mirrored
+  // along the tile's DirectionFlip axes too (X or Y, each with or without
+  // Z; never Z alone). Empty when no sequence has a track.
+  SpriteSequenceResult Func_FindClosestSequence(const Root::Vector4& target) const;
+  int Get_Index() const;
+  // True while no sequence has a track.
+  bool Get_Empty() const;
 };
 
 }  // namespace Game

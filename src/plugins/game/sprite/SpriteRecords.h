@@ -16,6 +16,7 @@
 #include "model/MemberTable.h"
 #include "model/value/Color.h"
 #include "model/value/Vector.h"
+#include "plugins/opengl/model/ModelFiles.h"
 
 namespace Game {
 
@@ -104,11 +105,17 @@ struct SpriteSequenceResult : TAV::RecordType<SpriteSequenceResult> {
   X(C, BIND, _Clone, TAV::Clone<SpriteAsset>)
 // clang-format on
 
-class SpriteAsset : public TAV::ApiObject<SpriteAsset> {
+// What the model texture lookup reads and keeps of an asset.
+class SpriteAsset : public TAV::ApiObject<SpriteAsset>, public OpenGL::ModelTextureAsset {
  public:
   TAV_DECLARE_MEMBERS(GAME_SPRITE_ASSET_MEMBERS)
   TAV_OBJECT_SCHEME(SpriteAsset, TAV::Abstract, GAME_SPRITE_ASSET_MEMBERS)
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
+
+  String Name() override { return m_Name; }
+  int32_t ImageIndex() override { return m_ImageIndex; }
+  TAV::StringArray& ModelTexturePaths() override { return m_ModelTexturePaths; }
+  TAV::Array<int32_t>& ModelTextureImageIndices() override { return m_ModelTextureImageIndices; }
 };
 
 }  // namespace Game

@@ -40,7 +40,10 @@ class SpriteData;
   X(C, FIELD, DirectionRotateGraphic, Root::Enum_Axes, , kept, field)                                   \
   X(C, FIELD, RenderGroup, String, , kept, field)                                                       \
   X(C, FIELD, CachedPrimaryPose, TAV::WeakPtr<SpritePose>, , link, field)                               \
-  X(C, FIELD, BoundingBox, Root::Box, , state, none)                                                    \
+  X(C, FIELD, BoundingBox, Root::Box, , state, accessors)                                               \
+  X(C, PROPERTY, PrimaryPose, getter)                                                                   \
+  X(C, PROPERTY, Empty, getter)                                                                         \
+  X(C, PROPERTY, Index, getter)                                                                         \
   X(C, BIND, _New, TAV::Constructor<&SpriteTile::Func__New>)                                            \
   X(C, BIND, _Clone, TAV::Clone<SpriteTile>)
 // clang-format on
@@ -50,6 +53,26 @@ class SpriteTile : public TAV::ApiObject<SpriteTile> {
   TAV_DECLARE_MEMBERS(GAME_SPRITE_TILE_MEMBERS)
   TAV_OBJECT_SCHEME(SpriteTile, TAV::Abstract, GAME_SPRITE_TILE_MEMBERS)
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
+  // A clone owns clones of the poses (an empty entry stays empty), each
+  // pointing at it; Overwrite shares the other tile's poses.
+  void CopyConstructor(const SpriteTile& source);
+
+  // The pose named by the first entry of the Game configuration's
+  // SpritePoses, else the first pose; empty without poses.
+  TAV::StrongPtr<SpritePose> Get_PrimaryPose() const;
+  // No pose has a sequence with a track (so also a tile without poses).
+  bool Get_Empty() const;
+  // The tile's place in its sprite data's Tiles; -1 without a live data or
+  // when it is not there.
+  int32_t Get_Index() const;
+  // The box around what the tile's own tracks show at time 0, computed
+  // while the stored box has no size and kept once it has one: images and
+  // animation frames (the atlas item's size on the track's hologram model,
+  // a quarter turn about Y), else models. A tile outside a live sprite data
+  // keeps its stored box.
+  const Root::Box& Get_BoundingBox();
+  // Stores the box as given.
+  void Set_BoundingBox(const Root::Box& box) { m_BoundingBox = box; }
 };
 
 }  // namespace Game

@@ -143,10 +143,19 @@ Quat LookAtRotation(const Float3& direction, const Float3& worldUp) {
 Box3 RotatedBoxBounds(const Box3& box, const Quat& rotation) {
   // The centre turns with the box; its reach along each world axis is that
   // of the three turned half edges added up, each counted by its length.
-  const glm::mat3 turn = glm::mat3_cast(ToGlm(rotation));
   const glm::vec3 half = glm::abs(ToGlm(box.size)) * 0.5f;
-  const glm::vec3 centre = turn * (ToGlm(box.low) + ToGlm(box.size) * 0.5f);
-  const glm::vec3 reach = glm::abs(turn[0]) * half.x + glm::abs(turn[1]) * half.y + glm::abs(turn[2]) * half.z;
+  const glm::vec3 unturned = ToGlm(box.low) + ToGlm(box.size) * 0.5f;
+  glm::vec3 centre = unturned, reach = half;
+  // Unturned (most boxes): the products with the identity, whose ones and
+  // zeros change no finite value, left out.
+  const bool unturnedBox = rotation.x == 0.f && rotation.y == 0.f && rotation.z == 0.f && rotation.w == 1.f &&
+                           std::isfinite(unturned.x) && std::isfinite(unturned.y) && std::isfinite(unturned.z) &&
+                           std::isfinite(half.x) && std::isfinite(half.y) && std::isfinite(half.z);
+  if (!unturnedBox) {
+    const glm::mat3 turn = glm::mat3_cast(ToGlm(rotation));
+    centre = turn * unturned;
+    reach = glm::abs(turn[0]) * half.x + glm::abs(turn[1]) * half.y + glm::abs(turn[2]) * half.z;
+  }
   const glm::vec3 low = centre - reach;
   return Box3{Float3{low.x, low.y, low.z}, Float3{2.f * reach.x, 2.f * reach.y, 2.f * reach.z}};
 }

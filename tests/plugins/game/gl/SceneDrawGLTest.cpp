@@ -1,26 +1,33 @@
 // A scene drawn for real: a canvas on Mesa whose Draw event applies a camera
 // and draws a scene holding a box (a cube model drawn through its draw
-// hooks) and a point light; the pixels read back show the box lit and the
-// camera's clear colour around it, and the hit test at the box's centre
-// finds the box.
+// hooks) and a point light, or has a view that focuses the scene draw it;
+// the pixels read back show the box lit and the camera's clear colour
+// around it, and the hit test at the box's centre finds the box. A view
+// with a render image draws into its texture, which the canvas then shows
+// through the image's texture area.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "../../opengl/CubeModel.h"
 #include "../../opengl/OpenGLFixture.h"
 #include "../GameAPIFixture.h"
 #include "model/resource/Resource.h"
 #include "model/script/Script.h"
+#include "platform/gl/EntryPoints.h"
 #include "plugins/root/resource/InternalFormat.h"
 #include "plugins/game/camera/Camera.h"
 #include "plugins/game/light/Light.h"
 #include "plugins/game/scene/Scene.h"
+#include "plugins/game/scene/View.h"
 #include "plugins/gui/image/RFImage.h"
 #include "plugins/opengl/model/RFModel.h"
 #include "plugins/opengl/renderer/RenderContext.h"
 #include "plugins/opengl/renderer/Renderer.h"
 #include "plugins/opengl/shader/RFShader.h"
+#include "plugins/opengl/texture/RFTexture.h"
 
 namespace tavtest {
 namespace {
@@ -45,6 +52,22 @@ class Box : public TAV::ApiObject<Box, Game::Object> {
     context->Func_DrawModel(model, -1, 0, 0, {1, 1, 1, 1}, {0, 0, 0, 1});
   }
 };
+
+// The drawing of a view among the scene's objects: registered for the hit
+// test, then an orange rectangle over all of the view in its pixels, top
+// down as on a canvas. (The view's own projection there is centred and
+// upward, under which the context's rectangles face away and are culled.)
+void MarkerDrawBelow(StrongPtr<TAV::Abstract> object, StrongPtr<TAV::Abstract>, const TAV::Array<Root::Variant>& arguments) {
+  auto* context = dynamic_cast<OpenGL::RenderContext*>(arguments[0].Get_Pointer().Ptr());
+  const StrongPtr<Game::View> marker = TAV::DynamicCast<Game::View>(object);
+  if (!context || !marker) return;
+  marker->Func_DrawPre();
+  OpenGL::Renderer& renderer = *OpenGL::Renderer::Active();
+  const Root::Rect pixels(0.f, 0.f, renderer.m_Viewport.m_Width, renderer.m_Viewport.m_Height);
+  renderer.Set_MatrixView(Root::Matrix4x4());
+  renderer.Set_MatrixProjection(Root::Matrix4x4::Func_CreateOrthoRect(pixels, 1.f, 10000.f));
+  context->Func_DrawFilledRectangle(pixels, Root::Color(255, 160, 0, 255));
+}
 
 std::function<void(OpenGL::RenderContext&)>& SceneDrawHandler() {
   static std::function<void(OpenGL::RenderContext&)> sHandler;
@@ -92,21 +115,39 @@ class GameSceneGL : public OpenGLCanvasesOver<GameAPI> {
     mLight->Set_Position(Vector3(-4.f, 1.f, 2.f));
     mLight->Set_Scale(Vector3(20.f, 0.f, 0.f));
 
+    mView = Game::View::Func__New();
+    mView->Set_Position(Vector3());
+    mView->Set_Scale(Vector3(64.f, 64.f, 0.f));
+    mView->Set_FocusedScene(mScene);
+
     SceneDrawHandler() = [this](OpenGL::RenderContext& context) {
       OpenGL::Renderer& renderer = *ActiveRenderer();
-      renderer.Set_Viewport(Root::Rect(0.f, 0.f, 64.f, 64.f));
-      renderer.m_ViewportMinZ = mCamera->m_RangeNear;
-      renderer.m_ViewportMaxZ = mCamera->m_RangeFar;
       const StrongPtr<OpenGL::RenderContext> held = context.GetThis();
-      Game::ApplyCamera(*mCamera, renderer, held, {});
-      renderer.m_CurrentCamera = mCamera;
-      mScene->Func_Draw(held);
+      if (mThroughView) {
+        mView->Func_Draw(held);
+        // The image shown through its area over the whole canvas, as a
+        // monitor in a scene would show it.
+        if (mView->m_RenderImage && renderer.m_CurrentPhase == Phase::E_Draw)
+          if (const StrongPtr<OpenGL::RFTexture> texture = OpenGL::RFTexture::Of(mView->m_RenderImage)) {
+            context.Func_Clear(Root::Color(0, 0, 0, 255));
+            context.Func_DrawImage(mView->m_RenderImage, Root::Rect(0.f, 0.f, 64.f, 64.f),
+                                   Root::Color(255, 255, 255, 255), texture->m_TextureArea);
+          }
+      } else {
+        renderer.Set_Viewport(Root::Rect(0.f, 0.f, 64.f, 64.f));
+        renderer.m_ViewportMinZ = mCamera->m_RangeNear;
+        renderer.m_ViewportMaxZ = mCamera->m_RangeFar;
+        Game::ApplyCamera(*mCamera, renderer, held, {});
+        renderer.m_CurrentCamera = mCamera;
+        mScene->Func_Draw(held);
+      }
       if (renderer.m_CurrentPhase == Phase::E_Draw) mImage = context.Get_Image();
     };
   }
   void TearDown() override {
     SceneDrawHandler() = nullptr;
     mImage = {};
+    mView = {};
     mLight = {};
     mBox = {};
     mCamera = {};
@@ -121,35 +162,107 @@ class GameSceneGL : public OpenGLCanvasesOver<GameAPI> {
     return mImage ? GUI::RFImage::Of(mImage) : StrongPtr<GUI::RFImage>();
   }
   static int Brightness(const Root::Color& c) { return c.m_Red + c.m_Green + c.m_Blue; }
+  static std::string ColorText(const Root::Color& c) {
+    return std::to_string(c.m_Red) + "," + std::to_string(c.m_Green) + "," + std::to_string(c.m_Blue);
+  }
 
   StrongPtr<GUI::Canvas> mCanvas;
   StrongPtr<Scene> mScene;
   StrongPtr<Game::Camera> mCamera;
   StrongPtr<Box> mBox;
   StrongPtr<Game::Light> mLight;
+  StrongPtr<Game::View> mView;
+  bool mThroughView = false;
   StrongPtr<Root::Image> mImage;
 };
 
-TEST_F(GameSceneGL, ALitBoxShowsLitOnTheCamerasClearColour) {
-  const StrongPtr<GUI::RFImage> unlit = Frame();
-  ASSERT_TRUE(unlit);
-  const Root::Color dark = unlit->Func_GetPixel(32, 32);
-
+// Drawn by the scene's own draw under the camera, and by a view that
+// focuses the scene over the whole canvas.
+TEST_F(GameSceneGL, ALitBoxShowsLitOnTheCamerasClearColourAndIsHit) {
   mScene->Func__Add_Children(mLight);
-  const StrongPtr<GUI::RFImage> lit = Frame();
-  ASSERT_TRUE(lit);
-  const Root::Color centre = lit->Func_GetPixel(32, 32);
-  EXPECT_GT(Brightness(centre), Brightness(dark) + 60) << "the light adds to the ambient";
-  const Root::Color corner = lit->Func_GetPixel(1, 1);
-  EXPECT_EQ(corner.m_Red, 0);
-  EXPECT_EQ(corner.m_Green, 0);
-  EXPECT_EQ(corner.m_Blue, 255);
-  EXPECT_FALSE(centre.m_Red == 0 && centre.m_Green == 0 && centre.m_Blue == 255) << "the box covers the centre";
+  for (const bool throughView : {false, true}) {
+    SCOPED_TRACE(throughView ? "through a view" : "the scene's draw");
+    mThroughView = throughView;
+    mLight->m_Visible = false;
+    const StrongPtr<GUI::RFImage> unlit = Frame();
+    ASSERT_TRUE(unlit);
+    const Root::Color dark = unlit->Func_GetPixel(32, 32);
 
+    mLight->m_Visible = true;
+    const StrongPtr<GUI::RFImage> lit = Frame();
+    ASSERT_TRUE(lit);
+    const Root::Color centre = lit->Func_GetPixel(32, 32);
+    EXPECT_GT(Brightness(centre), Brightness(dark) + 60) << "the light adds to the ambient";
+    const Root::Color corner = lit->Func_GetPixel(1, 1);
+    EXPECT_EQ(corner.m_Red, 0);
+    EXPECT_EQ(corner.m_Green, 0);
+    EXPECT_EQ(corner.m_Blue, 255);
+    EXPECT_FALSE(centre.m_Red == 0 && centre.m_Green == 0 && centre.m_Blue == 255) << "the box covers the centre";
+
+    const OpenGL::HitTestResult hit = ActiveRenderer()->Func_HitTest(mCanvas, Root::Vector2(32.f, 32.f), true, 0);
+    EXPECT_EQ(hit.m_Object.lock().Ptr(), mBox.Ptr());
+    const OpenGL::HitTestResult miss = ActiveRenderer()->Func_HitTest(mCanvas, Root::Vector2(1.f, 1.f), true, 0);
+    EXPECT_FALSE(miss.m_Object.lock());
+  }
+}
+
+// A view placed in the scene in front of the box, focusing nothing, draws
+// what its DrawBelow event draws over its rectangle (here the middle of the
+// canvas) and is found there by the hit test; the box stays visible
+// around it.
+TEST_F(GameSceneGL, AViewAmongTheScenesObjectsShowsItsEventsDrawingAndIsHit) {
+  mScene->Func__Add_Children(mLight);
+  mThroughView = true;
+  const StrongPtr<Game::View> marker = Game::View::Func__New();
+  marker->Set_Position(Vector3(-2.f, -0.3f, -0.3f));
+  marker->Set_Scale(Vector3(0.f, 0.6f, 0.6f));
+  marker->evt_DrawBelow = Root::Script::Func__New();
+  marker->evt_DrawBelow->Setup(Root::Enum_ScriptLanguage::E_Internal, &MarkerDrawBelow, "");
+  mScene->Func__Add_Children(marker);
+  const StrongPtr<GUI::RFImage> shown = Frame();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(ColorText(shown->Func_GetPixel(32, 32)), "255,160,0");
+  EXPECT_EQ(ColorText(shown->Func_GetPixel(1, 1)), "0,0,255");
   const OpenGL::HitTestResult hit = ActiveRenderer()->Func_HitTest(mCanvas, Root::Vector2(32.f, 32.f), true, 0);
-  EXPECT_EQ(hit.m_Object.lock().Ptr(), mBox.Ptr());
-  const OpenGL::HitTestResult miss = ActiveRenderer()->Func_HitTest(mCanvas, Root::Vector2(1.f, 1.f), true, 0);
-  EXPECT_FALSE(miss.m_Object.lock());
+  EXPECT_EQ(hit.m_Object.lock().Ptr(), marker.Ptr());
+}
+
+// The view draws into its image's texture, of the view's own size in
+// pixels whether or not that is a power of two; shown through the image's
+// texture area the texture holds the view's picture: the box lit in the
+// middle, the clear colour at all four corners. Then the view grows past
+// its first size and the texture follows.
+TEST_F(GameSceneGL, AViewIntoItsRenderImageShowsThePictureThroughTheImagesArea) {
+  mScene->Func__Add_Children(mLight);
+  mThroughView = true;
+  mView->m_RenderImage = Root::Image::Func__New();
+  for (const Vector3 size : {Vector3(48.f, 40.f, 0.f), Vector3(60.f, 50.f, 0.f)}) {
+    SCOPED_TRACE(testing::Message() << size.m_X << " x " << size.m_Y);
+    mView->Set_Scale(size);
+    const StrongPtr<GUI::RFImage> shown = Frame();
+    ASSERT_TRUE(shown);
+    const StrongPtr<OpenGL::RFTexture> texture = OpenGL::RFTexture::Of(mView->m_RenderImage);
+    ASSERT_TRUE(texture);
+    // The size GL gave the texture is the one the texture reports.
+    platform::gl::Int width = 0, height = 0;
+    platform::gl::gGL.BindTexture(platform::gl::constant::TEXTURE_2D, static_cast<uint32_t>(texture->m_Handle));
+    platform::gl::gGL.GetTexLevelParameteriv(platform::gl::constant::TEXTURE_2D, 0, platform::gl::constant::TEXTURE_WIDTH,
+                                             &width);
+    platform::gl::gGL.GetTexLevelParameteriv(platform::gl::constant::TEXTURE_2D, 0,
+                                             platform::gl::constant::TEXTURE_HEIGHT, &height);
+    EXPECT_EQ(texture->m_Width, width);
+    EXPECT_EQ(texture->m_Height, height);
+    EXPECT_EQ(mView->m_RenderImage->m_Width, static_cast<int>(size.m_X));
+    EXPECT_EQ(mView->m_RenderImage->m_Height, static_cast<int>(size.m_Y));
+
+    const Root::Color centre = shown->Func_GetPixel(32, 32);
+    EXPECT_FALSE(centre.m_Red == 0 && centre.m_Green == 0 && centre.m_Blue == 255) << "the box covers the centre";
+    EXPECT_GT(Brightness(centre), 120) << "lit";
+    for (const auto& [x, y] : {std::pair{2, 2}, std::pair{61, 2}, std::pair{2, 61}, std::pair{61, 61}}) {
+      const Root::Color c = shown->Func_GetPixel(x, y);
+      EXPECT_EQ(ColorText(c), "0,0,255") << "at " << x << ", " << y;
+    }
+  }
 }
 
 }  // namespace

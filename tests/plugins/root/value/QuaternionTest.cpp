@@ -267,6 +267,30 @@ TEST(Quaternions, TheBoxAroundATurnedBox) {
   }
 }
 
+// An unturned box is bounded without the turn's products; what it gives is
+// exactly what the same identity turn gives through them (written with w
+// -1, which the short way does not take), fractions and reversed corners
+// included.
+TEST(Quaternions, TheBoxAroundAnUnturnedBoxIsTheTurnedOnesExactly) {
+  using TAV::Geometry::Box3;
+  using TAV::Geometry::Quat;
+  const Box3 boxes[] = {
+      {{0.1f, 0.2f, 0.3f}, {0.7f, 1.3f, 2.9f}},
+      {{-512.f, 33.3f, -64.f}, {1.f / 3.f, 0.f, 1e-7f}},
+      {{1e6f, -1e-6f, 3.f}, {-2.5f, -0.1f, 7.f}},
+  };
+  for (const Box3& box : boxes) {
+    const Box3 shortWay = TAV::Geometry::RotatedBoxBounds(box, Quat{0.f, 0.f, 0.f, 1.f});
+    const Box3 turned = TAV::Geometry::RotatedBoxBounds(box, Quat{0.f, 0.f, 0.f, -1.f});
+    EXPECT_EQ(shortWay.low.x, turned.low.x);
+    EXPECT_EQ(shortWay.low.y, turned.low.y);
+    EXPECT_EQ(shortWay.low.z, turned.low.z);
+    EXPECT_EQ(shortWay.size.x, turned.size.x);
+    EXPECT_EQ(shortWay.size.y, turned.size.y);
+    EXPECT_EQ(shortWay.size.z, turned.size.z);
+  }
+}
+
 TEST(Quaternions, FlippedAndMirrorRotation) {
   const Vector4 q = AxisAngle(Vector3(0.f, 0.6f, 0.8f), 0.9f);
   EXPECT_EQ(q.Func_Flipped(0), q);

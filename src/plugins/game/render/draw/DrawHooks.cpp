@@ -41,6 +41,17 @@ bool SameLights(const HandedLights& handed, const OpenGL::Renderer* renderer,
 
 }  // namespace
 
+void RenderRecord::AppendAtPosition(Object& object, Scene& scene) {
+  const TAV::StrongPtr<OpenGL::Renderer> renderer = OpenGL::Renderer::Active();
+  if (!renderer) return;
+  const float depth =
+      Root::Matrix4x4::Func_VectorProject(renderer->Get_ProjectionInfo(), object.Get_RawPositionWorld()).m_Z;
+  RenderRecord record = Make(object, scene);
+  record.mDepthStart = depth;
+  record.mDepthEnd = depth;
+  scene.mRenderRecords.push_back(record);
+}
+
 void ForgetHandedLights() { Handed().lights.clear(); }
 
 void Object::Func_DrawProcess(const TAV::StrongPtr<Scene>& scene) {
