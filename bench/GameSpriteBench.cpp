@@ -58,6 +58,11 @@ struct Tracks {
     pose->m_SequenceDuration = kDuration;
     for (int n = 0; n < count; ++n) {
       TAV::StrongPtr<Game::SpriteSequenceTrack> track = Game::SpriteSequenceTrack::Func__New();
+      // Each array made at its size, as a reader makes it.
+      track->m_KeysPosition.Reserve(kKeys);
+      track->m_KeysScale.Reserve(kKeys);
+      track->m_KeysOrientation.Reserve(kKeys);
+      track->m_KeysColor.Reserve(kKeys);
       for (int i = 0; i < kKeys; ++i) {
         Append(track->m_KeysPosition, KeyTime(i), KeyPosition(n, i));
         Append(track->m_KeysScale, KeyTime(i), KeyScale(n, i));

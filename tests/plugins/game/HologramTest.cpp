@@ -372,7 +372,9 @@ TEST_F(GameHologram, TheDrawStateIsSetAroundTheModelAndRestoredAfterIt) {
     EXPECT_EQ(draw.noLight, c.noLightDuring) << c.what;
     EXPECT_EQ(mRenderer->m_GlobalShaderDefines.Func_Get(TAV::Symbol("GFX_NO_LIGHT")), c.noLightAfter) << c.what;
     const Root::Variant ambientAfter = mRenderer->m_GlobalShaderUniforms.Func_Get(TAV::Symbol("inAmbient"));
-    if (c.drawing == unlit) EXPECT_EQ(draw.ambient, bright) << c.what;
+    if (c.drawing == unlit) {
+      EXPECT_EQ(draw.ambient, bright) << c.what;
+    }
     EXPECT_EQ(ambientAfter, c.dimAmbientAfter ? dim : bright) << c.what;
   }
 }
@@ -665,6 +667,14 @@ TEST_F(GameHologramObject, PreparingTheSceneQueuesOneRecordAtTheProjectedDepthOf
   EXPECT_EQ(scene->mRenderRecords[0].mDepthStart, depth);
   EXPECT_EQ(scene->mRenderRecords[0].mDepthEnd, depth);
   EXPECT_EQ(scene->mRenderRecords[1].mObject, child.Ptr());
+
+  // The scene's draw reaches each hologram's model draw.
+  scene->m_OwnerInstance = scene;
+  mRenderer->m_CurrentPhase = OpenGL::Renderer::Enum_RenderPhase::E_Draw;
+  scene->Func_Draw(mContext);
+  ASSERT_EQ(mContext->draws.size(), 2u);
+  EXPECT_EQ(mContext->draws[0].model->m_Name, "_InstantHologram_9PlaneFlat");
+  EXPECT_EQ(mContext->draws[1].model.Ptr(), mContext->draws[0].model.Ptr());
 }
 
 TEST_F(GameHologramObject, TheMetadataStoresItsParameterSetAndComparesByIt) {

@@ -485,6 +485,21 @@ TEST_F(GameSpriteTrack, BrokenLinksGiveNoResultInsteadOfAStop) {
   EXPECT_EQ(log.Count(), 0u) << ::testing::PrintToString(log.Messages());
 }
 
+// A reader leaves the slot of an element it cannot make empty: such slots
+// are passed over, never followed.
+TEST_F(GameSpriteTrack, EmptySlotsOfAStoredTreeArePassedOver) {
+  Facings facings({kFacingX, kFacingY});
+  facings.pose->m_Sequences.insertat(0, StrongPtr<SpriteSequence>());
+  const StrongPtr<SpriteSequence> own = facings.pose->m_Sequences[1];
+  own->m_Tracks.insertat(0, StrongPtr<SpriteSequenceTrack>());
+  facings.tile->m_Poses.push_back(StrongPtr<SpritePose>());
+  EXPECT_EQ(facings.Chosen(facings.pose->Func_FindClosestSequence(kFacingX)), 1);
+  const TAV::Array<StrongPtr<SpriteSequenceTrack>> tracks = own->Func_GetAllTracks(false);
+  ASSERT_EQ(tracks.size(), 1);
+  EXPECT_EQ(tracks[0].Ptr(), own->m_Tracks[1].Ptr());
+  EXPECT_FALSE(facings.pose->Get_Empty());
+}
+
 TEST_F(GameSpriteTrack, IndexIsThePlaceInTheParentsArrayAndEmptyMeansNoTrack) {
   Chain chain;
   StrongPtr<SpritePose> second = SpritePose::Func__New();
@@ -503,6 +518,74 @@ TEST_F(GameSpriteTrack, IndexIsThePlaceInTheParentsArrayAndEmptyMeansNoTrack) {
   // A parent that no longer holds the child.
   chain.tile->m_Poses.remove(1);
   EXPECT_EQ(second->Get_Index(), -1);
+}
+
+TEST_F(GameSpriteTrack, TracksCompareKeyArraysOfDefaultKeysEqualToEmptyOnes) {
+  using Position = Game::SpriteSequenceKeyPosition;
+  using Scale = Game::SpriteSequenceKeyScale;
+  using Orientation = Game::SpriteSequenceKeyOrientation;
+  using Color = Game::SpriteSequenceKeyColor;
+  struct Row {
+    const char* what;
+    void (*change)(SpriteSequenceTrack&);
+    bool equal;
+  };
+  const Row rows[] = {
+      {"a default position key", [](SpriteSequenceTrack& t) { t.m_KeysPosition = {Position()}; }, true},
+      {"two default position keys", [](SpriteSequenceTrack& t) { t.m_KeysPosition = {Position(), Position()}; }, true},
+      {"default scale, orientation and colour keys",
+       [](SpriteSequenceTrack& t) {
+         t.m_KeysScale = {Scale()};
+         t.m_KeysOrientation = {Orientation()};
+         t.m_KeysColor = {Color()};
+       },
+       true},
+      {"a default value at another time", [](SpriteSequenceTrack& t) { t.m_KeysPosition = {At(1.f, Vector3())}; },
+       false},
+      {"another value at time 0",
+       [](SpriteSequenceTrack& t) { t.m_KeysScale = {Key<Scale>(0.f, Vector3(0.f, 0.f, 0.f))}; }, false},
+      {"a default key beside another", [](SpriteSequenceTrack& t) { t.m_KeysPosition = {Position(), At(1.f, Vector3())}; },
+       false},
+      {"another render layer", [](SpriteSequenceTrack& t) { t.m_RenderLayer = 2; }, false},
+      {"editor links are not compared",
+       [](SpriteSequenceTrack& t) { t.m_EditorTimelineArea = Root::Rect(1.f, 2.f, 3.f, 4.f); }, true},
+  };
+  for (const Row& row : rows) {
+    StrongPtr<SpriteSequenceTrack> plain = SpriteSequenceTrack::Func__New(), changed = SpriteSequenceTrack::Func__New();
+    row.change(*changed);
+    EXPECT_EQ(*plain == *changed, row.equal) << row.what;
+    EXPECT_EQ(*changed == *plain, row.equal) << row.what;
+  }
+}
+
+TEST_F(GameSpriteTrack, APoseCloneOwnsClonesOfItsSequencesAndTracksAndSharesItsShapes) {
+  Chain chain;
+  chain.track->m_KeysPosition = {At(1.f, Vector3(1.f, 2.f, 3.f))};
+  chain.track->m_RenderLayer = 3;
+  chain.pose->Func__Add_Sequences(SpriteSequence::Func__New());
+  chain.pose->Func__Add_PhysicsShapes(Game::ShapeBox::Func__New());
+  const StrongPtr<SpritePose> clone = chain.pose->Func__Clone();
+  ASSERT_EQ(clone->m_Sequences.size(), 2);
+  EXPECT_EQ(clone->m_Parent.lock().Ptr(), chain.tile.Ptr());
+  EXPECT_EQ(clone->m_PhysicsShapes[0].Ptr(), chain.pose->m_PhysicsShapes[0].Ptr());
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_NE(clone->m_Sequences[i].Ptr(), chain.pose->m_Sequences[i].Ptr());
+    EXPECT_EQ(clone->m_Sequences[i]->m_Parent.lock().Ptr(), clone.Ptr());
+  }
+  const StrongPtr<SpriteSequenceTrack>& track = clone->m_Sequences[0]->m_Tracks[0];
+  EXPECT_NE(track.Ptr(), chain.track.Ptr());
+  EXPECT_EQ(track->m_Parent.lock().Ptr(), clone->m_Sequences[0].Ptr());
+  EXPECT_TRUE(*track == *chain.track);
+  EXPECT_EQ(track->Get_Index(), 0);
+  // A sequence clone alone owns clones of its tracks.
+  const StrongPtr<SpriteSequence> sequence = chain.sequence->Func__Clone();
+  EXPECT_NE(sequence->m_Tracks[0].Ptr(), chain.track.Ptr());
+  EXPECT_EQ(sequence->m_Tracks[0]->m_Parent.lock().Ptr(), sequence.Ptr());
+  EXPECT_EQ(Keys(*sequence->m_Tracks[0]), "P 1.0:(1,2,3)| S | O | C ");
+  // Overwriting shares the other's sequences.
+  StrongPtr<SpritePose> overwritten = SpritePose::Func__New();
+  overwritten->Overwrite(chain.pose);
+  EXPECT_EQ(overwritten->m_Sequences[0].Ptr(), chain.sequence.Ptr());
 }
 
 TEST_F(GameSpriteTrack, AnEvaluationAllocatesNothing) {

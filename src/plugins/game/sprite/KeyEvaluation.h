@@ -56,13 +56,12 @@ V Sample(std::span<const K> keys, float t, const V& fallback, Root::Enum_Standar
   if (count == 1) return keys[0].m_Value;
   for (size_t i = 0; i < count; ++i) {
     const K& key = keys[i];
-    if (key.m_Time == t) return key.m_Value;
-    if (key.m_Time > t) {
-      if (i == 0) return key.m_Value;
-      const K& before = keys[i - 1];
-      const float f = (t - before.m_Time) / (key.m_Time - before.m_Time);
-      return Blend(before.m_Value, key.m_Value, f, curve);
-    }
+    // One comparison for every key passed.
+    if (!(key.m_Time >= t)) continue;
+    if (key.m_Time == t || i == 0) return key.m_Value;
+    const K& before = keys[i - 1];
+    const float f = (t - before.m_Time) / (key.m_Time - before.m_Time);
+    return Blend(before.m_Value, key.m_Value, f, curve);
   }
   return keys[count - 1].m_Value;
 }

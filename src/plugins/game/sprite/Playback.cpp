@@ -63,7 +63,25 @@ bool IsNode(const StrongPtr<Root::APINode>& property, const StrongPtr<Root::APIN
 
 void NoKey() { TAV::Log(0, TAV::Level::Error, "No key structure."); }
 
+// Equal arrays, or two arrays of nothing but default keys (time 0, the
+// default value), an empty one among them.
+template <class K> bool SameKeys(const TAV::Array<K>& a, const TAV::Array<K>& b) {
+  auto onlyDefaults = [](const TAV::Array<K>& keys) {
+    for (const K& key : keys) {
+      if (key != K()) return false;
+    }
+    return true;
+  };
+  return a == b || (onlyDefaults(a) && onlyDefaults(b));
+}
+
 }  // namespace
+
+bool SpriteSequenceTrack::operator==(const SpriteSequenceTrack& other) const {
+  return TAV::Abstract::operator==(other) && TAV_FIELDS_EQUAL(GAME_SPRITE_SEQUENCE_TRACK_HEAD_ROWS) &&
+         SameKeys(m_KeysPosition, other.m_KeysPosition) && SameKeys(m_KeysScale, other.m_KeysScale) &&
+         SameKeys(m_KeysOrientation, other.m_KeysOrientation) && SameKeys(m_KeysColor, other.m_KeysColor);
+}
 
 // The fallbacks of tracks without keys, made once for the whole process.
 void SpriteSequenceTrack::EvaluateKeys(const SpriteData* data, const SpritePose* pose,
@@ -72,6 +90,12 @@ void SpriteSequenceTrack::EvaluateKeys(const SpriteData* data, const SpritePose*
   static const Root::Vector3 kNoScale(1.f, 1.f, 1.f);
   static const Root::ColorHDR kNoTint(1.f, 1.f, 1.f, 1.f);
   static const Root::Vector4 kNoTurn(0.f, 0.f, 0.f, 1.f);
+  // The four arrays are asked for at once, so that their reads overlap
+  // rather than wait on each other's blends.
+  __builtin_prefetch(track.m_KeysPosition.data());
+  __builtin_prefetch(track.m_KeysScale.data());
+  __builtin_prefetch(track.m_KeysOrientation.data());
+  __builtin_prefetch(track.m_KeysColor.data());
   const float at = SpriteKeys::RepeatTime(time, pose ? pose->m_SequenceDuration : 0.f, track.m_RepeatingMethod);
   const Root::Enum_StandardTransitionCurve curve = track.m_TransitionCurve;
   key.m_Position = SpriteKeys::Sample(KeysOf(track.m_KeysPosition), at, kNoMove, curve);

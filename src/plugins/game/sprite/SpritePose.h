@@ -40,9 +40,10 @@ class SpriteTile;
 class SpriteSequence;
 
 // The editor's chain links and timeline area are neither stored nor
-// compared.
+// compared. The key arrays are compared by the track's own equality, in
+// which an array of nothing but default keys equals an empty one.
 // clang-format off
-#define GAME_SPRITE_SEQUENCE_TRACK_MEMBERS(X, C)                                                                 \
+#define GAME_SPRITE_SEQUENCE_TRACK_HEAD_ROWS(X, C)                                                               \
   X(C, FIELD, RenderLayer, int32_t, 0, kept, field)                                                              \
   X(C, FIELD, TransitionCurve, Root::Enum_StandardTransitionCurve, Root::Enum_StandardTransitionCurve::E_Linear, \
     kept, field)                                                                                                 \
@@ -59,7 +60,8 @@ class SpriteSequence;
   X(C, PROPERTY, Index, getter)                                                                                  \
   X(C, FIELD, EditorChainNext, TAV::WeakPtr<SpriteSequenceTrack>, , link, field)                                 \
   X(C, FIELD, EditorChainPrevious, TAV::WeakPtr<SpriteSequenceTrack>, , link, field)                             \
-  X(C, FIELD, EditorTimelineArea, Root::Rect, , link, field)                                                     \
+  X(C, FIELD, EditorTimelineArea, Root::Rect, , link, field)
+#define GAME_SPRITE_SEQUENCE_TRACK_KEY_ROWS(X, C)                                                                \
   X(C, FIELD, KeysPosition, TAV::Array<SpriteSequenceKeyPosition>, , kept, field)                                \
   X(C, ARRAY, KeysPosition, SpriteSequenceKeyPosition, member, TAV::kUnlinked)                                   \
   X(C, FIELD, KeysScale, TAV::Array<SpriteSequenceKeyScale>, , kept, field)                                      \
@@ -67,7 +69,10 @@ class SpriteSequence;
   X(C, FIELD, KeysOrientation, TAV::Array<SpriteSequenceKeyOrientation>, , kept, field)                          \
   X(C, ARRAY, KeysOrientation, SpriteSequenceKeyOrientation, member, TAV::kUnlinked)                             \
   X(C, FIELD, KeysColor, TAV::Array<SpriteSequenceKeyColor>, , kept, field)                                      \
-  X(C, ARRAY, KeysColor, SpriteSequenceKeyColor, member, TAV::kUnlinked)                                         \
+  X(C, ARRAY, KeysColor, SpriteSequenceKeyColor, member, TAV::kUnlinked)
+#define GAME_SPRITE_SEQUENCE_TRACK_MEMBERS(X, C)                                                                 \
+  GAME_SPRITE_SEQUENCE_TRACK_HEAD_ROWS(X, C)                                                                     \
+  GAME_SPRITE_SEQUENCE_TRACK_KEY_ROWS(X, C)                                                                      \
   X(C, BIND, GetKeyframe, TAV::Function<&SpriteSequenceTrack::Func_GetKeyframe>)                                 \
   X(C, BIND, SetKeyframe, (TAV::Function<&SpriteSequenceTrack::Func_SetKeyframe, nullptr>))                      \
   X(C, BIND, _New, TAV::Constructor<&SpriteSequenceTrack::Func__New>)                                            \
@@ -80,7 +85,10 @@ class SpritePose;
 class SpriteSequenceTrack : public TAV::ApiObject<SpriteSequenceTrack> {
  public:
   TAV_DECLARE_MEMBERS(GAME_SPRITE_SEQUENCE_TRACK_MEMBERS)
-  TAV_OBJECT_SCHEME(SpriteSequenceTrack, TAV::Abstract, GAME_SPRITE_SEQUENCE_TRACK_MEMBERS)
+  // The scheme's stored form and events; its equality with the key rule.
+  void Serialize(TAV::Serial* serial) override;
+  void CopyEvents() override;
+  bool operator==(const SpriteSequenceTrack& other) const;
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
 
   // The track's state at `time` written into key: the time repeated over

@@ -7,6 +7,7 @@
 // through the image's texture area.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -18,7 +19,9 @@
 #include "model/script/Script.h"
 #include "platform/gl/EntryPoints.h"
 #include "plugins/root/resource/InternalFormat.h"
+#include "toolkit/Image.h"
 #include "plugins/game/camera/Camera.h"
+#include "plugins/game/hologram/Hologram.h"
 #include "plugins/game/light/Light.h"
 #include "plugins/game/scene/Scene.h"
 #include "plugins/game/scene/View.h"
@@ -263,6 +266,40 @@ TEST_F(GameSceneGL, AViewIntoItsRenderImageShowsThePictureThroughTheImagesArea) 
       EXPECT_EQ(ColorText(c), "0,0,255") << "at " << x << ", " << y;
     }
   }
+}
+
+// A flat-plane hologram of a small red image, unlit, stood across the view
+// between the camera and the box: the plane's centre shows the image's
+// colour, the corner still the clear colour.
+TEST_F(GameSceneGL, AFlatHologramShowsItsImageAcrossTheView) {
+  const StrongPtr<Root::Image> image = Root::Image::Func__New();
+  image->m_Width = image->m_Height = 2;
+  const StrongPtr<GUI::RFImage> form = GUI::RFImage::Func__New();
+  image->Func__Add_Formats(form);
+  form->SetImage(GUI::NewRaster(2, 2, gui_image_format::rgba));
+  const uint8_t red[] = {255, 0, 0, 255};
+  for (int texel = 0; texel < 4; ++texel) std::copy(red, red + 4, form->GetImage()->get_data() + 4 * texel);
+  const StrongPtr<Game::Hologram> hologram = Game::Hologram::Func__New();
+  hologram->m_Image = image;
+  hologram->m_Parameters.m_Siding = Game::HologramParameters::Enum_SidingMode::E_Both;
+  hologram->m_Parameters.m_Drawing =
+      Game::HologramParameters::Enum_DrawingFlags::E_Tinted | Game::HologramParameters::Enum_DrawingFlags::E_Depth;
+  hologram->Set_Position(Vector3(-2.f, 0.f, 0.f));
+  // The flat plane lies in the hologram's XY plane: a quarter turn about Y
+  // stands it across the camera's view.
+  hologram->Set_Orientation(Root::Vector4::Func_CreateAnglesXYZ(Vector3(0.f, 1.5707964f, 0.f)));
+  hologram->Set_Scale(Vector3(2.f, 2.f, 2.f));
+  mScene->Func__Add_Children(hologram);
+
+  const StrongPtr<GUI::RFImage> frame = Frame();
+  ASSERT_TRUE(frame);
+  const Root::Color centre = frame->Func_GetPixel(32, 32);
+  EXPECT_GE(centre.m_Red, 250);
+  EXPECT_LE(centre.m_Green, 5);
+  EXPECT_LE(centre.m_Blue, 5);
+  const Root::Color corner = frame->Func_GetPixel(1, 1);
+  EXPECT_EQ(corner.m_Blue, 255);
+  EXPECT_EQ(corner.m_Red, 0);
 }
 
 }  // namespace
