@@ -55,6 +55,9 @@
 //                      object
 //            resource  a resource reference (a weak pointer or an array of
 //                      them), stored by URI; compared by object
+//            resourcevia  a resource reference stored by URI, read into a copy
+//                      that goes to Set_Name() only when it differs from the
+//                      member (as via); compared by object
 //            node      an API-node reference, stored by its dotted name
 //            uncompared  stored as kept, left out of the equality
 //            processor  no storage of its own: a second key for a member that
@@ -175,6 +178,7 @@ void CloneEventScript(StrongPtr<Root::Script>& script);
 #define TAV_FIELD_DECLARE_children TAV_FIELD_DECLARE_MEMBER
 #define TAV_FIELD_DECLARE_owned TAV_FIELD_DECLARE_MEMBER
 #define TAV_FIELD_DECLARE_resource TAV_FIELD_DECLARE_MEMBER
+#define TAV_FIELD_DECLARE_resourcevia TAV_FIELD_DECLARE_MEMBER
 #define TAV_FIELD_DECLARE_node TAV_FIELD_DECLARE_MEMBER
 #define TAV_FIELD_DECLARE_uncompared TAV_FIELD_DECLARE_MEMBER
 #define TAV_FIELD_DECLARE_processor(...)
@@ -207,6 +211,7 @@ void CloneEventScript(StrongPtr<Root::Script>& script);
 #define TAV_FIELD_STATIC_DEFINITION_children(...)
 #define TAV_FIELD_STATIC_DEFINITION_owned(...)
 #define TAV_FIELD_STATIC_DEFINITION_resource(...)
+#define TAV_FIELD_STATIC_DEFINITION_resourcevia(...)
 #define TAV_FIELD_STATIC_DEFINITION_node(...)
 #define TAV_FIELD_STATIC_DEFINITION_uncompared(...)
 #define TAV_FIELD_STATIC_DEFINITION_processor(...)
@@ -290,6 +295,12 @@ void CloneEventScript(StrongPtr<Root::Script>& script);
 #define TAV_FIELD_SERIAL_children(Name, Type, Default) serial->SerializeDynamicChildren(#Name, m_##Name);
 #define TAV_FIELD_SERIAL_owned(Name, Type, Default) TAV::SerializeOwnedArray(serial, #Name, m_##Name);
 #define TAV_FIELD_SERIAL_resource(Name, Type, Default) serial->SerializeResource(#Name, m_##Name);
+#define TAV_FIELD_SERIAL_resourcevia(Name, Type, Default)                  \
+  {                                                                        \
+    TAV_UNPAREN(Type) value = m_##Name;                                    \
+    serial->SerializeResource(#Name, value);                               \
+    if (!serial->IsWriting() && value.lock() != m_##Name.lock()) Set_##Name(value); \
+  }
 #define TAV_FIELD_SERIAL_styleresource(Name, Type, Default) \
   TAV_FIELD_SERIAL_resource(Name, Type, Default) serial->SerializeOverride(#Name, m__Override_##Name);
 #define TAV_FIELD_SERIAL_node(Name, Type, Default) TAV::SerializeNodeField(serial, #Name, m_##Name);
@@ -340,6 +351,7 @@ void CloneEventScript(StrongPtr<Root::Script>& script);
 #define TAV_FIELD_COMPARED_children(Name) &&m_##Name == other.m_##Name
 #define TAV_FIELD_COMPARED_owned(Name) &&m_##Name == other.m_##Name
 #define TAV_FIELD_COMPARED_resource(Name) &&m_##Name == other.m_##Name
+#define TAV_FIELD_COMPARED_resourcevia TAV_FIELD_COMPARED_resource
 #define TAV_FIELD_COMPARED_node(Name) &&m_##Name == other.m_##Name
 #define TAV_FIELD_COMPARED_uncompared(Name)
 #define TAV_FIELD_COMPARED_processor(Name)
@@ -367,6 +379,7 @@ void CloneEventScript(StrongPtr<Root::Script>& script);
 #define TAV_STORED_AS_children(Name) #Name,
 #define TAV_STORED_AS_owned(Name) #Name,
 #define TAV_STORED_AS_resource(Name) #Name,
+#define TAV_STORED_AS_resourcevia(Name) #Name,
 #define TAV_STORED_AS_node(Name) #Name,
 #define TAV_STORED_AS_uncompared(Name) #Name,
 #define TAV_STORED_AS_processor(Name) #Name,
@@ -391,6 +404,7 @@ void CloneEventScript(StrongPtr<Root::Script>& script);
 #define TAV_COMPARED_AS_children(Name) #Name,
 #define TAV_COMPARED_AS_owned(Name) #Name,
 #define TAV_COMPARED_AS_resource(Name) #Name,
+#define TAV_COMPARED_AS_resourcevia(Name) #Name,
 #define TAV_COMPARED_AS_node(Name) #Name,
 #define TAV_COMPARED_AS_uncompared(Name)
 #define TAV_COMPARED_AS_processor(Name)
@@ -447,6 +461,7 @@ void CloneEventScript(StrongPtr<Root::Script>& script);
 #define TAV_FIELD_MOVE_AS_children TAV_FIELD_MOVE_AS_MEMBER
 #define TAV_FIELD_MOVE_AS_owned TAV_FIELD_MOVE_AS_MEMBER
 #define TAV_FIELD_MOVE_AS_resource TAV_FIELD_MOVE_AS_MEMBER
+#define TAV_FIELD_MOVE_AS_resourcevia TAV_FIELD_MOVE_AS_MEMBER
 #define TAV_FIELD_MOVE_AS_node TAV_FIELD_MOVE_AS_MEMBER
 #define TAV_FIELD_MOVE_AS_uncompared TAV_FIELD_MOVE_AS_MEMBER
 #define TAV_FIELD_MOVE_AS_processor(Name)

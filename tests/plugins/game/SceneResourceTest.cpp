@@ -22,6 +22,7 @@
 #include "plugins/game/config/Config.h"
 #include "plugins/game/scene/Scene.h"
 #include "plugins/game/state/GameState.h"
+#include "plugins/game/tile/Tilepatch.h"
 #include "plugins/root/resource/InternalFormat.h"
 
 namespace tavtest {
@@ -431,6 +432,77 @@ TEST_F(GameSceneResources, AResourceOrSceneThatGoesTurnsTheStagesLeftIntoNothing
   LogCapture log;
   RunFrame(0.02);
   for (const Root::LogEntry& entry : log.Entries()) EXPECT_LT(entry.Level, kFatal) << entry.Message;
+}
+
+// The kinds' own defaults come only with an add that renames: a tile patch
+// becomes a static body on the configured grid axes.
+TEST_F(GameSceneResources, AnAddedTilePatchTakesAStaticBodyAndTheConfiguredAxesOnlyWhenTheAddRenames) {
+  mConfig->m_DefaultAxisX = Root::Vector3(16, 0, 0);
+  mConfig->m_DefaultAxisY = Root::Vector3(0, 8, 0);
+  const StrongPtr<SceneResource> resource = NewResource("Level");
+  const StrongPtr<Scene> scene = TAV::DynamicCast<Scene>(resource->Get_Object());
+  ASSERT_TRUE(scene);
+  const Game::Tilepatch fresh;
+  for (const bool rename : {false, true}) {
+    SCOPED_TRACE(rename);
+    const StrongPtr<Game::Tilepatch> patch = Game::Tilepatch::Func__New();
+    ASSERT_TRUE(resource->Func_AddInstance(scene, patch, rename));
+    EXPECT_EQ(patch->Get_PhysicsType(), rename ? Game::Enum_PhysicsType::E_Static : fresh.Get_PhysicsType());
+    EXPECT_EQ(patch->m_TileAxisX, rename ? Root::Vector3(16, 0, 0) : Root::Vector3());
+    EXPECT_EQ(patch->m_TileAxisY, rename ? Root::Vector3(0, 8, 0) : Root::Vector3());
+    EXPECT_EQ(patch->m_TileAxisZ, rename ? mConfig->m_DefaultAxisZ : Root::Vector3());
+  }
+}
+
+// Stage 2 sets each tile patch's sprite again every frame while it waits:
+// the patch keeps one wait of its own however long the sprite loads, and
+// the scene gets no physics and no Created until it has.
+TEST_F(GameSceneResources, ATilePatchWhoseSpriteLoadsHoldsTheSceneBackWithOneWaitOfItsOwn) {
+  RegisterBackEnds();
+  mConfig->Set_Physics(mAPI->Find("Game.RecordingPhysics"));
+  const StrongPtr<Game::Sprite> sprite = Game::Sprite::Func__New();
+  const StrongPtr<Game::SpriteData> data = Game::SpriteData::Func__New();
+  data->Set_TileCountX(2);
+  data->Set_TileCountY(3);
+  sprite->m_Object = data;
+  const StrongPtr<Root::RFInternal> format = Root::RFInternal::Func__New();
+  format->m_Status = Root::Enum_ResourceFormatStatus::E_Pending;
+  sprite->Func__Add_Formats(format);
+
+  const StrongPtr<SceneResource> resource = NewResource("Level");
+  const StrongPtr<Scene> scene = Tree();
+  const StrongPtr<Game::Tilepatch> patch = Game::Tilepatch::Func__New();
+  patch->m_Name = "patch";
+  patch->m_Sprite = sprite;
+  patch->evt_Created = Internal(&Record<kCreated>);
+  patch->m_OwnerInstance = scene;
+  scene->Func__Add_Children(patch);
+  TAV::gEngine->mStarted = true;
+  resource->Func_Finish(scene);
+  auto patchWaits = [] {
+    return std::count_if(Root::SystemInfo::s_WaitCallbacks.begin(), Root::SystemInfo::s_WaitCallbacks.end(),
+                         [](const Root::WaitCallback& wait) {
+                           return wait.m_ResetFile == "code/api/game/game/tilepatch/property_sprite" &&
+                                  wait.m_ResetLine == 17;
+                         });
+  };
+  for (int frame = 0; frame < 100; ++frame) {
+    RunFrame(0.02);
+    ASSERT_EQ(patchWaits(), 1) << "frame " << frame;
+  }
+  EXPECT_EQ(Waits(), std::vector<int>{44});
+  EXPECT_FALSE(scene->m_Physics);
+  EXPECT_TRUE(Raised().empty());
+  EXPECT_EQ(patch->m_TileCountX, 0);
+
+  format->m_Status = Root::Enum_ResourceFormatStatus::E_Success;
+  RunFrame(0.02);
+  RunFrame(0.02);
+  EXPECT_EQ(patchWaits(), 0);
+  EXPECT_TRUE(Waits().empty());
+  EXPECT_TRUE(scene->m_Physics);
+  EXPECT_EQ(patch->m_Tiles.size(), 6);
+  EXPECT_NE(std::find(Raised().begin(), Raised().end(), "Created patch"), Raised().end());
 }
 
 }  // namespace

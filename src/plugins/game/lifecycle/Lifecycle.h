@@ -1,7 +1,8 @@
 #pragma once
 // The Game namespace's own members: the plug-in's lifecycle nodes
 // ("Game.PluginValidate" to "Game.PluginDone"), the callback makers of the
-// two that take the configuration, and "Game.State". The start makes the
+// two that take the configuration, "Game.State" and the two grid
+// conversions (tile/Grid.h). The start makes the
 // one game state (the App value "_GameState"), binds the configured GUI
 // canvases to game canvases with their cursors and the draw and resize
 // handlers, starts the scene and keybinds resources the game needs and
@@ -11,6 +12,7 @@
 #include "model/callback/Callback.h"
 #include "plugins/game/config/Config.h"
 #include "plugins/game/state/GameState.h"
+#include "plugins/game/tile/Grid.h"
 
 namespace GUI {
 class Canvas;
@@ -48,7 +50,9 @@ Root::Callback Func__Callback_PluginStart(const TAV::StrongPtr<Config>& config);
   X(C, BIND, PluginDone, TAV::Invoked<&Func_PluginDone>)                               \
   X(C, BIND, _Callback_PluginValidate, TAV::CallbackMaker<&Func_PluginValidate>)       \
   X(C, BIND, _Callback_PluginStart, TAV::CallbackMaker<&Func_PluginStart>)             \
-  X(C, BIND, State, TAV::Getter<&Get_State>)
+  X(C, BIND, State, TAV::Getter<&Get_State>)                                           \
+  X(C, BIND, GetGridCoordByVector, TAV::Function<&Func_GetGridCoordByVector>)          \
+  X(C, BIND, GetGridVectorByCoord, TAV::Function<&Func_GetGridVectorByCoord>)
 // clang-format on
 
 TAV_DECLARE_MEMBERS(GAME_PLUGIN_MEMBERS)

@@ -12,6 +12,7 @@
 #include "plugins/game/sprite/Sprite.h"
 #include "plugins/game/state/GameCanvas.h"
 #include "plugins/game/state/GameState.h"
+#include "plugins/game/tile/Tilepatch.h"
 
 namespace Game {
 
@@ -52,6 +53,7 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<SceneResource, TAV::kFindsURI>("Game.SceneResource"),
     TAV::ObjectClass<Scene>("Game.Scene"),
     TAV::ObjectClass<Hologram>("Game.Hologram"),
+    TAV::ObjectClass<Tilepatch>("Game.Tilepatch"),
     TAV::StructClass<Location>("Game.Location"),
     TAV::ObjectClass<View>("Game.View"),
     TAV::StructClass<Input>("Game.Input"),
@@ -67,7 +69,7 @@ constexpr TAV::ClassRow kClasses[] = {
 constexpr TAV::EntryList kBindingSources[] = {&ConfigBindingEntries,   &ObjectBindingEntries, &CameraBindingEntries,
                                               &LightBindingEntries,    &HologramBindingEntries, &SceneBindingEntries,
                                               &KeybindsBindingEntries, &StateBindingEntries,    &LifecycleBindingEntries,
-                                              &ShapeBindingEntries,    &SpriteBindingEntries};
+                                              &ShapeBindingEntries,    &SpriteBindingEntries,   &TilepatchBindingEntries};
 
 const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GAME_NAMED_HANDLES)};
 

@@ -27,5 +27,6 @@ std::span<const TAV::BindingEntry> StateBindingEntries();
 std::span<const TAV::BindingEntry> LifecycleBindingEntries();
 std::span<const TAV::BindingEntry> ShapeBindingEntries();
 std::span<const TAV::BindingEntry> SpriteBindingEntries();
+std::span<const TAV::BindingEntry> TilepatchBindingEntries();
 
 }  // namespace Game

@@ -14,7 +14,11 @@
 #include "plugins/game/hologram/Hologram.h"
 #include "plugins/game/scene/Scene.h"
 #include "plugins/game/state/GameState.h"
+#include "plugins/game/tile/Tilepatch.h"
+#include "plugins/gui/image/RFImageAtlas.h"
+#include "plugins/opengl/model/RFModel.h"
 #include "plugins/root/resource/InternalFormat.h"
+#include "plugins/root/resource/ResolveResource.h"
 
 namespace Game {
 
@@ -52,6 +56,7 @@ TAV::Array<TAV::StrongPtr<Object>> SceneInstances(const TAV::StrongPtr<Scene>& s
 }
 
 // The defaults of the object kinds that take some when an editor adds them
+<<<<<<< HEAD
 // (tile patches, actors, holograms): a hologram is no body and stands up
 // (standard orientation 2); the tile patches and actors are not built yet.
 void ApplyKindDefaults(Object& object, const TAV::StrongPtr<Config>& config) {
@@ -60,11 +65,52 @@ void ApplyKindDefaults(Object& object, const TAV::StrongPtr<Config>& config) {
     object.Set_Orientation(Root::Vector4::Func_CreateStandardOrientation(Root::Enum_StandardOrientation::E_YP));
   }
 }
+=======
+// (tile patches, actors, holograms); of these, tile patches are built: a
+// static body on the configured grid axes.
+void ApplyKindDefaults(Object& object, const TAV::StrongPtr<Config>& config) {
+  if (Tilepatch* patch = dynamic_cast<Tilepatch*>(&object)) {
+    patch->Set_PhysicsType(Enum_PhysicsType::E_Static);
+    if (config) {
+      patch->m_TileAxisX = config->m_DefaultAxisX;
+      patch->m_TileAxisY = config->m_DefaultAxisY;
+      patch->m_TileAxisZ = config->m_DefaultAxisZ;
+    }
+  }
+}
+
+// Whether the resource, resolved in a copy and asked for the format, is
+// still loading.
+template <class T> bool FormatPending(TAV::StrongPtr<T> resource, const TAV::StrongPtr<Root::APINode>& format) {
+  TAV::ResolveResourceFormat<T>(format, resource, true);
+  return resource && !resource->Func_Finished();
+}
+
+// Whether the sprite, its data's image list or one of its models is still
+// loading; the data's own pointers stay as they are.
+bool SpritePending(const TAV::StrongPtr<Sprite>& sprite) {
+  if (!sprite) return false;
+  sprite->Func_PrimeObject(false);
+  bool pending = !sprite->Func_Finished();
+  if (const TAV::StrongPtr<SpriteData> data = TAV::DynamicCast<SpriteData>(sprite->Get_Object())) {
+    if (data->m_Images) pending |= FormatPending(data->m_Images, GUI::RFImageAtlas::sType.lock());
+    for (const TAV::StrongPtr<Root::Model>& model : data->m_Models)
+      pending |= FormatPending(model, OpenGL::RFModel::sType.lock());
+  }
+  return pending;
+}
+>>>>>>> tpatch
 
 // Whether what the object shows is still loading (the sprites of an actor's
-// layers, a tile patch's sprite, with their image lists and models); nothing
-// of the kinds that show sprites is built yet.
-bool ContentPending(Object& object) { return false; }
+// layers, a tile patch's sprite, with their image lists and models). A tile
+// patch is refreshed from its sprite first, which fills it once the sprite
+// has loaded; actors are not built yet.
+bool ContentPending(Object& object) {
+  Tilepatch* patch = dynamic_cast<Tilepatch*>(&object);
+  if (!patch) return false;
+  patch->Set_Sprite(patch->Get_Sprite());
+  return SpritePending(patch->Get_Sprite().lock());
+}
 
 // The step of a movement kind: to the back, one later, one earlier, to the
 // front; 0 (refused by MoveChild) for any other kind.
@@ -109,11 +155,12 @@ void PlaceOnCanvases(const SceneResource& resource, const TAV::StrongPtr<Scene>&
   }
 }
 
-// Stage 2's condition: the content of every object has loaded.
+// Stage 2's condition: the content of every object has loaded. Every
+// object is looked at, as the look refreshes tile patches.
 bool ContentLoaded(const TAV::StrongPtr<Scene>& scene) {
-  for (const TAV::StrongPtr<Object>& object : SceneInstances(scene))
-    if (ContentPending(*object)) return false;
-  return true;
+  bool pending = false;
+  for (const TAV::StrongPtr<Object>& object : SceneInstances(scene)) pending |= ContentPending(*object);
+  return !pending;
 }
 
 // Stage 3: Created on the scene and every object in walk order, each
