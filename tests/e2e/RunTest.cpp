@@ -780,6 +780,37 @@ TEST(Run, AStoredSceneStartsOnItsCanvasAndAMoveOfAStrayObjectIsRefused) {
   EXPECT_EQ(reported, (std::vector<std::string>{"Engine [Error] Failed assertion: index != INVALID"})) << run.logs;
 }
 
+// The game canvas shows a stored scene of a hologram of a packed PNG and a
+// label: a second after App.Start the hologram has its instant model of the
+// default parameters, the label measures its text, and the hologram's box
+// is the flat plane's; the run is clean.
+void ExpectAHologramAndALabel() {
+  const TavRun run = RunTav("gamehologram");
+  ExpectACleanRun(run);
+  const std::vector<std::string> lines = LogLines(run.logs);
+  for (const char* line : {"App [Info] Canvas shows 1 scene: Level; finished true.",
+                           "App [Info] Hologram model: _InstantHologram_9PlaneFlat; image small.",
+                           "App [Info] Hologram box: at (-0.5, -0.5, 0), size (1, 1, 0)."})
+    EXPECT_LT(IndexOf(lines, line), static_cast<long>(lines.size())) << line << "\n" << run.logs;
+  const std::string measured = "App [Info] Label text dimensions: ";
+  float width = 0.f, height = 0.f;
+  for (const std::string& line : lines) {
+    if (line.compare(0, measured.size(), measured) == 0) {
+      EXPECT_EQ(std::sscanf(line.c_str() + measured.size(), "%g x %g.", &width, &height), 2) << line;
+    }
+  }
+  EXPECT_GT(width, 0.f) << run.logs;
+  EXPECT_GT(height, 0.f) << run.logs;
+}
+
+TEST(Run, AGameCanvasShowsAHologramAndALabel) { ExpectAHologramAndALabel(); }
+
+TEST(UnderX, AGameCanvasShowsAHologramAndALabel) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display";
+  ExpectAHologramAndALabel();
+}
+
 // Package images become textures on an OpenGL canvas's context (the 100 x 50
 // one padded to 128 x 64, the 2 x 2 RGB one unpadded), and a script's
 // surface gets its frame buffer; the run is clean.

@@ -79,9 +79,9 @@ const std::vector<std::string> kFolderOrder = {
     "plugins/opengl",
     // plugins/game
     "plugins/game/handles", "plugins/game/enum", "plugins/game/physics", "plugins/game/object", "plugins/game/render",
-    "plugins/game/camera", "plugins/game/scene", "plugins/game/light", "plugins/game/hologram", "plugins/game/input",
-    "plugins/game/keybinds", "plugins/game/config", "plugins/game/sprite", "plugins/game/render/draw",
-    "plugins/game/state", "plugins/game/resource",
+    "plugins/game/camera", "plugins/game/scene", "plugins/game/light", "plugins/game/hologram", "plugins/game/label",
+    "plugins/game/input", "plugins/game/keybinds", "plugins/game/config", "plugins/game/sprite",
+    "plugins/game/render/draw", "plugins/game/state", "plugins/game/resource",
     "plugins/game/canvas", "plugins/game/lifecycle", "plugins/game/registration", "plugins/game/bind", "plugins/game",
     // plugins/networking
     "plugins/networking/bind", "plugins/networking/connection", "plugins/networking/transfer",

@@ -54,6 +54,10 @@ TEST_F(GameSpriteAnimation, TheFrameShowingAtATimeFollowsTheRepeatingMethod) {
     EXPECT_EQ(Animation(row.times)->FrameAt(row.time, row.method), row.frame) << row.what;
   }
   EXPECT_EQ(SpriteAnimation::Func__New()->FrameAt(1.f, Repeat::E_Loop), -1);
+  // A slot a reader left empty shows for no time.
+  StrongPtr<SpriteAnimation> gap = Animation({0.1f, 0.2f});
+  gap->m_Frames.insertat(1, StrongPtr<SpriteAnimationFrame>());
+  EXPECT_EQ(gap->FrameAt(0.15f, Repeat::E_Loop), 2);
 }
 
 TEST_F(GameSpriteAnimation, ANewFrameShowsTheFirstImageForATenthOfASecond) {

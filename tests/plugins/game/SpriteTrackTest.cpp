@@ -485,6 +485,21 @@ TEST_F(GameSpriteTrack, BrokenLinksGiveNoResultInsteadOfAStop) {
   EXPECT_EQ(log.Count(), 0u) << ::testing::PrintToString(log.Messages());
 }
 
+// A reader leaves the slot of an element it cannot make empty: such slots
+// are passed over, never followed.
+TEST_F(GameSpriteTrack, EmptySlotsOfAStoredTreeArePassedOver) {
+  Facings facings({kFacingX, kFacingY});
+  facings.pose->m_Sequences.insertat(0, StrongPtr<SpriteSequence>());
+  const StrongPtr<SpriteSequence> own = facings.pose->m_Sequences[1];
+  own->m_Tracks.insertat(0, StrongPtr<SpriteSequenceTrack>());
+  facings.tile->m_Poses.push_back(StrongPtr<SpritePose>());
+  EXPECT_EQ(facings.Chosen(facings.pose->Func_FindClosestSequence(kFacingX)), 1);
+  const TAV::Array<StrongPtr<SpriteSequenceTrack>> tracks = own->Func_GetAllTracks(false);
+  ASSERT_EQ(tracks.size(), 1);
+  EXPECT_EQ(tracks[0].Ptr(), own->m_Tracks[1].Ptr());
+  EXPECT_FALSE(facings.pose->Get_Empty());
+}
+
 TEST_F(GameSpriteTrack, IndexIsThePlaceInTheParentsArrayAndEmptyMeansNoTrack) {
   Chain chain;
   StrongPtr<SpritePose> second = SpritePose::Func__New();

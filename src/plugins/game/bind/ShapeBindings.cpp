@@ -1,6 +1,8 @@
 // The binding source of the collision shapes.
 #include "plugins/game/bind/GameEntries.h"
 #include "plugins/game/physics/Shape.h"
+// A shape's Parent is a sprite data object: its script face needs the class.
+#include "plugins/game/sprite/Sprite.h"
 
 namespace Game {
 

@@ -315,10 +315,18 @@ Root::Box PlacedBox(const Root::Box& box, const Root::Vector3& scale, const Root
 }
 
 Root::Box Object::Get_BoundingBoxWorld() {
-  // A hologram's box is its drawn extent already. Turned by the stored
-  // orientation, not the world one.
-  const Root::Vector3 scale =
-      IsOfNamedKind(*this, NamedKind::Hologram) ? Root::Vector3(1.f, 1.f, 1.f) : Get_ScaleWorld();
+  // A hologram's box is its drawn extent already. A label's is its text
+  // measured at its own Scale: only what its ancestors pass on is left to
+  // apply, or a label of another scale than 1 would be culled by a box of
+  // its scale squared. Turned by the stored orientation, not the world one.
+  Root::Vector3 scale = Get_ScaleWorld();
+  if (IsOfNamedKind(*this, NamedKind::Hologram)) {
+    scale = Root::Vector3(1.f, 1.f, 1.f);
+  } else if (IsOfNamedKind(*this, NamedKind::Label)) {
+    const auto passedOn = [](float world, float own) { return own != 0.f ? world / own : 0.f; };
+    scale = Root::Vector3(passedOn(scale.m_X, m_Scale.m_X), passedOn(scale.m_Y, m_Scale.m_Y),
+                          passedOn(scale.m_Z, m_Scale.m_Z));
+  }
   return PlacedBox(Get_BoundingBox(), scale, m_Orientation, Get_RawPositionWorld());
 }
 

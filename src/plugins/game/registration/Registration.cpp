@@ -5,6 +5,7 @@
 #include "plugins/game/handles/GameHandles.h"
 #include "plugins/game/hologram/Hologram.h"
 #include "plugins/game/keybinds/Keybinds.h"
+#include "plugins/game/label/Label.h"
 #include "plugins/game/light/Light.h"
 #include "plugins/game/object/Object.h"
 #include "plugins/game/physics/Shape.h"
@@ -51,6 +52,7 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Speaker>("Game.Speaker"),
     TAV::ObjectClass<Camera>("Game.Camera"),
     TAV::ObjectClass<Light>("Game.Light"),
+    TAV::ObjectClass<Label>("Game.Label"),
     TAV::ObjectClass<SceneResource, TAV::kFindsURI>("Game.SceneResource"),
     TAV::ObjectClass<Scene>("Game.Scene"),
     TAV::ObjectClass<Hologram>("Game.Hologram"),
@@ -71,10 +73,10 @@ constexpr TAV::ClassRow kClasses[] = {
 };
 
 constexpr TAV::EntryList kBindingSources[] = {&ConfigBindingEntries,   &ObjectBindingEntries, &CameraBindingEntries,
-                                              &LightBindingEntries,    &HologramBindingEntries, &SceneBindingEntries,
-                                              &KeybindsBindingEntries, &StateBindingEntries,    &LifecycleBindingEntries,
-                                              &ShapeBindingEntries,    &SpriteBindingEntries,   &TilepatchBindingEntries,
-                                              &ActorBindingEntries};
+                                              &LightBindingEntries,    &HologramBindingEntries, &LabelBindingEntries,
+                                              &SceneBindingEntries,    &KeybindsBindingEntries, &StateBindingEntries,
+                                              &LifecycleBindingEntries, &ShapeBindingEntries,  &SpriteBindingEntries,
+                                              &TilepatchBindingEntries, &ActorBindingEntries};
 
 const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GAME_NAMED_HANDLES)};
 

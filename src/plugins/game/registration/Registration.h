@@ -21,6 +21,7 @@ std::span<const TAV::BindingEntry> ObjectBindingEntries();
 std::span<const TAV::BindingEntry> CameraBindingEntries();
 std::span<const TAV::BindingEntry> LightBindingEntries();
 std::span<const TAV::BindingEntry> HologramBindingEntries();
+std::span<const TAV::BindingEntry> LabelBindingEntries();
 std::span<const TAV::BindingEntry> SceneBindingEntries();
 std::span<const TAV::BindingEntry> KeybindsBindingEntries();
 std::span<const TAV::BindingEntry> StateBindingEntries();

@@ -139,9 +139,10 @@ class RenderContext : public TAV::ApiObject<RenderContext, GUI::RenderContext> {
   // bottom edges. DrawText: its two colours, spacing factors 1, no shader.
   void Func_DrawText(const String& text, const Root::Rect& rect, const Root::Color& color,
                      const Root::Color& background, const TAV::StrongPtr<Root::Font>& font) override;
-  void Func_DrawTextEx(const String& text, const Root::Rect& rect, const Root::ColorHDR& top,
-                       const Root::ColorHDR& bottom, const TAV::StrongPtr<Root::Font>& font, float lineSpacing,
-                       float characterSpacing, const TAV::StrongPtr<Shader>& shader);
+  // Virtual, so that a derived context can take over the text drawing.
+  virtual void Func_DrawTextEx(const String& text, const Root::Rect& rect, const Root::ColorHDR& top,
+                               const Root::ColorHDR& bottom, const TAV::StrongPtr<Root::Font>& font,
+                               float lineSpacing, float characterSpacing, const TAV::StrongPtr<Shader>& shader);
   // OpenGL.GetTextDimensions with this context's TextScaling; no Draw event needed.
   Root::Vector2 Func_GetTextDimensions(const String& text, const TAV::StrongPtr<Root::Font>& font,
                                        int width) override;

@@ -4,24 +4,33 @@
 // the pixels read back show the box lit and the camera's clear colour
 // around it, and the hit test at the box's centre finds the box. A view
 // with a render image draws into its texture, which the canvas then shows
-// through the image's texture area.
+// through the image's texture area; a flat hologram across the view shows
+// its image's colour; and a view drawing a scene of a hologram and a label
+// into its render image leaves the image's colour at the plane's centre and
+// the text in the label's colour there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "../../opengl/CubeModel.h"
 #include "../../opengl/OpenGLFixture.h"
 #include "../GameAPIFixture.h"
+#include "kit/Paths.h"
 #include "model/resource/Resource.h"
 #include "model/script/Script.h"
+#include "platform/gdi/Text.h"
 #include "platform/gl/EntryPoints.h"
 #include "plugins/root/resource/InternalFormat.h"
 #include "toolkit/Image.h"
 #include "plugins/game/camera/Camera.h"
 #include "plugins/game/hologram/Hologram.h"
+#include "plugins/game/label/Label.h"
 #include "plugins/game/light/Light.h"
 #include "plugins/game/scene/Scene.h"
 #include "plugins/game/scene/View.h"
@@ -268,22 +277,35 @@ TEST_F(GameSceneGL, AViewIntoItsRenderImageShowsThePictureThroughTheImagesArea) 
   }
 }
 
-// A flat-plane hologram of a small red image, unlit, stood across the view
-// between the camera and the box: the plane's centre shows the image's
-// colour, the corner still the clear colour.
-TEST_F(GameSceneGL, AFlatHologramShowsItsImageAcrossTheView) {
+// A 2 x 2 image of one colour, in its GUI form.
+StrongPtr<Root::Image> SolidImage(uint8_t red, uint8_t green, uint8_t blue) {
   const StrongPtr<Root::Image> image = Root::Image::Func__New();
   image->m_Width = image->m_Height = 2;
   const StrongPtr<GUI::RFImage> form = GUI::RFImage::Func__New();
   image->Func__Add_Formats(form);
   form->SetImage(GUI::NewRaster(2, 2, gui_image_format::rgba));
-  const uint8_t red[] = {255, 0, 0, 255};
-  for (int texel = 0; texel < 4; ++texel) std::copy(red, red + 4, form->GetImage()->get_data() + 4 * texel);
+  const uint8_t texel[] = {red, green, blue, 255};
+  for (int i = 0; i < 4; ++i) std::copy(texel, texel + 4, form->GetImage()->get_data() + 4 * i);
+  return image;
+}
+
+// A flat-plane hologram of the image (which the caller holds: the
+// hologram's link to it is weak), unlit and seen from both sides.
+StrongPtr<Game::Hologram> UnlitHologramOf(const StrongPtr<Root::Image>& image) {
   const StrongPtr<Game::Hologram> hologram = Game::Hologram::Func__New();
   hologram->m_Image = image;
   hologram->m_Parameters.m_Siding = Game::HologramParameters::Enum_SidingMode::E_Both;
   hologram->m_Parameters.m_Drawing =
       Game::HologramParameters::Enum_DrawingFlags::E_Tinted | Game::HologramParameters::Enum_DrawingFlags::E_Depth;
+  return hologram;
+}
+
+// A flat-plane hologram of a small red image, unlit, stood across the view
+// between the camera and the box: the plane's centre shows the image's
+// colour, the corner still the clear colour.
+TEST_F(GameSceneGL, AFlatHologramShowsItsImageAcrossTheView) {
+  const StrongPtr<Root::Image> image = SolidImage(255, 0, 0);
+  const StrongPtr<Game::Hologram> hologram = UnlitHologramOf(image);
   hologram->Set_Position(Vector3(-2.f, 0.f, 0.f));
   // The flat plane lies in the hologram's XY plane: a quarter turn about Y
   // stands it across the camera's view.
@@ -300,6 +322,94 @@ TEST_F(GameSceneGL, AFlatHologramShowsItsImageAcrossTheView) {
   const Root::Color corner = frame->Func_GetPixel(1, 1);
   EXPECT_EQ(corner.m_Blue, 255);
   EXPECT_EQ(corner.m_Red, 0);
+}
+
+// The view (64 x 64) draws, into its render image, a scene of its own
+// under that scene's orthogonal default camera (a unit a texel, looking
+// along +X, Z up, -Y to the left) with the fonts of the tests; the texture
+// is read back as GL holds it, its first row the picture's bottom.
+class GameViewGL : public GameSceneGL {
+ protected:
+  void SetUp() override {
+    GameSceneGL::SetUp();
+    ASSERT_TRUE(platform::gdi::SetFontConfigurationFile(std::string(TestsDir()) + "/platform/gdi/fonts.conf"));
+    mShown = Scene::Func__New();
+    mShown->m_Frozen = false;
+    mShown->m_OwnerInstance = mShown;
+    const StrongPtr<Game::Camera> camera = mShown->m_DefaultCamera;
+    camera->m_Clearing = GUI::Enum_CanvasClearing::E_ColorDepth;
+    camera->m_BackgroundColor = Root::ColorHDR(0.f, 0.f, 0.f, 1.f);
+    mView->Set_FocusedScene(mShown);
+    mView->m_RenderImage = Root::Image::Func__New();
+    mThroughView = true;
+  }
+  void TearDown() override {
+    mShown = {};
+    GameSceneGL::TearDown();
+  }
+  // One frame; the texel (x, y) of the picture, y counted down from its top.
+  std::function<Root::Color(int, int)> Picture() {
+    Frame();
+    const StrongPtr<OpenGL::RFTexture> texture = OpenGL::RFTexture::Of(mView->m_RenderImage);
+    if (!texture) return {};
+    namespace k = platform::gl::constant;
+    const int width = texture->m_Width, height = texture->m_Height;
+    auto texels = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(width) * height * 4);
+    platform::gl::gGL.BindTexture(k::TEXTURE_2D, static_cast<uint32_t>(texture->m_Handle));
+    platform::gl::gGL.GetTexImage(k::TEXTURE_2D, 0, k::RGBA, k::UNSIGNED_BYTE, texels->data());
+    return [texels, width, height](int x, int y) {
+      const uint8_t* t = texels->data() + (static_cast<size_t>(height - 1 - y) * width + x) * 4;
+      return Root::Color(t[0], t[1], t[2], t[3]);
+    };
+  }
+
+  StrongPtr<Scene> mShown;
+};
+
+// The scene holds a flat hologram of a blue image in the upper left
+// quarter (16 texels wide, stood across the view) and a label turned so
+// that its X runs to the right and its Y down, drawing "HH" right of and
+// below its origin (the centre) in its colour (0.5 green quantised to
+// 127). The plane's centre shows the image's colour; in the lower right
+// quarter every texel the text covers is the label's colour or, at the
+// glyphs' edges, that colour blended over the black clear.
+TEST_F(GameViewGL, AHologramAndALabelShowInTheirColoursInTheViewsImage) {
+  const StrongPtr<Root::Image> image = SolidImage(0, 0, 255);
+  const StrongPtr<Game::Hologram> hologram = UnlitHologramOf(image);
+  hologram->Set_Position(Vector3(0.f, -16.f, 16.f));
+  hologram->Set_Orientation(Root::Vector4::Func_CreateAnglesXYZ(Vector3(0.f, 1.5707964f, 0.f)));
+  hologram->Set_Scale(Vector3(16.f, 16.f, 16.f));
+  mShown->Func__Add_Children(hologram);
+  const StrongPtr<Game::Label> label = Game::Label::Func__New();
+  label->m_Text = "HH";
+  label->m_Font.m_Size = 20;
+  label->m_TextColorTop = label->m_TextColorBottom = Root::ColorHDR(1.f, 0.5f, 0.f, 1.f);
+  label->m_ShadowColor.m_Alpha = 0.f;
+  label->Set_Orientation(Root::Vector4(-0.5f, -0.5f, 0.5f, 0.5f));
+  mShown->Func__Add_Children(label);
+
+  const std::function<Root::Color(int, int)> picture = Picture();
+  ASSERT_TRUE(picture);
+  const Root::Color centre = picture(16, 16);
+  EXPECT_LE(centre.m_Red, 5);
+  EXPECT_LE(centre.m_Green, 5);
+  EXPECT_GE(centre.m_Blue, 250);
+  int inColour = 0, blended = 0;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const Root::Color c = picture(x, y);
+      const int r = c.m_Red, g = c.m_Green, b = c.m_Blue;
+      if ((r == 0 && g == 0 && b == 0) || b > 200) continue;
+      EXPECT_TRUE(x >= 32 && y >= 32) << "text at " << x << "," << y;
+      if (std::abs(r - 255) <= 8 && std::abs(g - 127) <= 8 && b <= 8)
+        ++inColour;
+      else if (b <= 8 && std::abs(2 * g - r) <= 8)
+        ++blended;
+      else
+        ADD_FAILURE() << "texel " << x << "," << y << ": " << ColorText(c);
+    }
+  EXPECT_GT(inColour, 50);
+  EXPECT_GT(inColour + blended, 100);
 }
 
 }  // namespace
