@@ -61,6 +61,10 @@ TAV::Array<TAV::StrongPtr<Object>> SceneInstances(const TAV::StrongPtr<Scene>& s
 // configured grid axes; an actor stands up (standard orientation 2), and a
 // hologram also is no body.
 void ApplyKindDefaults(Object& object, const TAV::StrongPtr<Config>& config) {
+  if (dynamic_cast<Hologram*>(&object)) {
+    object.Set_PhysicsType(Enum_PhysicsType::E_Disabled);
+    object.Set_Orientation(Root::Vector4::Func_CreateStandardOrientation(Root::Enum_StandardOrientation::E_YP));
+  }
   if (Tilepatch* patch = dynamic_cast<Tilepatch*>(&object)) {
     patch->Set_PhysicsType(Enum_PhysicsType::E_Static);
     if (config) {

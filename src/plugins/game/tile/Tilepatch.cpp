@@ -184,7 +184,7 @@ const Root::Box& Tilepatch::Get_BoundingBox() const {
   for (int32_t slot = 0; slot < m_Tiles.size(); ++slot) {
     const int32_t tile = int32_t(m_Tiles[slot]) - 1;
     if (tile < 0 || tile >= data->m_Tiles.size() || !data->m_Tiles[tile]) continue;
-    Root::Box cell = data->m_Tiles[tile]->m_BoundingBox;
+    Root::Box cell = data->m_Tiles[tile]->Get_BoundingBox();
     const Root::Vector3 at = Func_GetTilePosition(slot);
     cell.m_X += at.m_X;
     cell.m_Y += at.m_Y;
