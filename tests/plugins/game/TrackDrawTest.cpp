@@ -8,15 +8,10 @@
 
 #include <vector>
 
-#include "../opengl/RecordingGL.h"
-#include "ActiveRenderer.h"
-#include "GameAPIFixture.h"
+#include "SpriteDrawFixture.h"
 #include "kit/LogCapture.h"
 #include "plugins/game/sprite/Sprite.h"
 #include "plugins/gui/image/RFImageAtlas.h"
-#include "plugins/opengl/model/RFModel.h"
-#include "plugins/opengl/renderer/RenderContext.h"
-#include "plugins/opengl/renderer/Renderer.h"
 
 namespace tavtest {
 namespace {
@@ -59,25 +54,17 @@ class CountedBox : public Game::ShapeBox {
   void Func_Draw(const StrongPtr<GUI::RenderContext>&) override { ++draws; }
 };
 
-class TrackDraw : public GameAPI {
+class TrackDraw : public SpriteDrawing<TrackLoggingContext> {
  protected:
   void SetUp() override {
-    GameAPI::SetUp();
-    Game::HologramParameters::Edit_ManagedHolograms().clear();
-    mRenderer = OpenGL::Renderer::Func__New();
-    mActive.Install(mRenderer);
-    mContext = TAV::NewObject<TrackLoggingContext>();
+    SpriteDrawing::SetUp();
     mData = SpriteData::Func__New();
     mTrack = SpriteSequenceTrack::Func__New();
   }
   void TearDown() override {
-    Game::HologramParameters::Edit_ManagedHolograms().clear();
     mTrack = {};
     mData = {};
-    mContext = {};
-    mActive.Restore();
-    mRenderer = {};
-    GameAPI::TearDown();
+    SpriteDrawing::TearDown();
   }
 
   // An atlas of one canvas per section, the first item of the given number
@@ -103,22 +90,10 @@ class TrackDraw : public GameAPI {
     mData->m_Images = list;
     return atlas;
   }
-  // A model resource with a model format of one material.
-  static StrongPtr<Root::Model> Model() {
-    const StrongPtr<Root::Model> model = Root::Model::Func__New();
-    const StrongPtr<OpenGL::RFModel> format = OpenGL::RFModel::Func__New();
-    format->m_Materials.push_back(OpenGL::ModelMaterial());
-    model->Func__Add_Formats(format);
-    return model;
-  }
   void Draw(const ColorHDR& tint = ColorHDR(), bool shapes = false) {
     mTrack->Func_Draw(mContext, mData, {}, 0.25f, tint, ColorHDR(0.f, 0.f, 0.f, 1.f), ColorHDR(), shapes);
   }
 
-  RecordingGL mGL;
-  ActiveRenderer mActive;
-  StrongPtr<OpenGL::Renderer> mRenderer;
-  StrongPtr<TrackLoggingContext> mContext;
   StrongPtr<SpriteData> mData;
   StrongPtr<SpriteSequenceTrack> mTrack;
 };
@@ -132,7 +107,7 @@ TEST_F(TrackDraw, ATrackShowsItsImageBeforeItsAnimationAndEitherBeforeAModel) {
   frame->m_ImageIndex = 1;
   animation->Func__Add_Frames(frame);
   mData->Func__Add_Animations(animation);
-  mData->Func__Add_Models(Model());
+  mData->Func__Add_Models(OneMaterialModel());
   struct Case {
     const char* what;
     int image, animation, model;
@@ -210,7 +185,7 @@ TEST_F(TrackDraw, AnAtlasItemIsDrawnAtItsWidthHeightAndHeightTimesTheKeysScale) 
   EXPECT_EQ(mContext->draws[0].world, mContext->draws[1].world);
   // A model is drawn at the key's scale alone.
   mContext->draws.clear();
-  mData->Func__Add_Models(Model());
+  mData->Func__Add_Models(OneMaterialModel());
   mTrack->m_ImageIndex = -1;
   mTrack->m_ModelIndex = 0;
   Draw();
@@ -238,7 +213,7 @@ TEST_F(TrackDraw, AnItemOfTwoSectionsIsDrawnTwiceEachWithItsRectangleAndCanvas) 
 
 TEST_F(TrackDraw, IndexesThatNameNothingDrawNothingAndLogNothing) {
   GiveAtlas({Root::Vector2(8.f, 8.f)});
-  for (int i = 0; i < 3; ++i) mData->Func__Add_Models(Model());
+  for (int i = 0; i < 3; ++i) mData->Func__Add_Models(OneMaterialModel());
   struct Case {
     const char* what;
     int image, animation, model;
@@ -284,7 +259,7 @@ TEST_F(TrackDraw, AShapeTrackDrawsItsBoxOnlyWhenAskedAndABareShapeNever) {
   }
   EXPECT_EQ(box->draws, 1);
   // A track that shows a model never draws its shape.
-  mData->Func__Add_Models(Model());
+  mData->Func__Add_Models(OneMaterialModel());
   mTrack->m_PhysicsShapeIndex = 0;
   mTrack->m_ModelIndex = 0;
   Draw(ColorHDR(), true);

@@ -113,6 +113,12 @@ class Actor : public TAV::ApiObject<Actor, Object> {
   const Root::Box& Get_BoundingBox() const override;
   // A record at the depth of the actor's position, then the children.
   void Func_DrawProcess(const TAV::StrongPtr<Scene>& scene) override;
+  // The layers' tracks in render-layer order, each render layer after the
+  // first one depth-bias step above the one before (the bias back at 0
+  // after the last); attached layers placed on the track they attach to.
+  // Nothing without layers, with a zero scale or a clear tint. Shares its
+  // evaluated keys with every actor draw: not reentrant.
+  void Func_Draw(const TAV::StrongPtr<OpenGL::RenderContext>& context) override;
   // The object tick; then, unless the scene is frozen, the poses advance
   // by the frame interval and the ended ones go.
   void Func_Tick() override;
