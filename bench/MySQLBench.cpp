@@ -5,7 +5,8 @@
 // (mysql_store_result) and read row by row (mysql_use_result), on a private
 // server started as the test kit starts it. Prints nothing when mariadbd is
 // not installed. Each ratio is printed, and the cost per row at 100,000
-// against 10,000 (linear: 1x). The process's heap is set up as `tav` sets
+// against 10,000 (linear: 1x), beside the floor that the row's type sets:
+// its dictionary made and freed with no value in it. The process's heap is set up as `tav` sets
 // it at start.
 #include <benchmark/benchmark.h>
 #include <mysql.h>
@@ -82,13 +83,18 @@ template <int kRows, bool kUnbuffered> void FetchBare(benchmark::State& state) {
 // texts (an integer, a decimal, a text, NULL) made into dictionaries as
 // FetchRow makes them (plugins/mysql/Row.h), without a server. The part of
 // FetchRow's cost that its result type and the fields' conversion set.
-void Dictionaries(benchmark::State& state) {
+DatabaseMySQL::RowShape BenchShape() {
   using DatabaseMySQL::ColumnKind;
   DatabaseMySQL::RowShape shape;
   shape.Add("id", ColumnKind::Int, Root::TypeNodeOf<int>());
   shape.Add("price", ColumnKind::Double, Root::TypeNodeOf<double>());
   shape.Add("name", ColumnKind::Text, {});
   shape.Add("nothing", ColumnKind::Int, Root::TypeNodeOf<int>());
+  return shape;
+}
+
+void Dictionaries(benchmark::State& state) {
+  DatabaseMySQL::RowShape shape = BenchShape();
   std::vector<std::array<std::string, 3>> texts;
   for (int i = 1; i <= 10000; ++i) {
     char price[32];
@@ -109,9 +115,23 @@ void Dictionaries(benchmark::State& state) {
   });
 }
 
+// The floor of any row as a Root.MapStringVariant: the dictionary of the
+// four names made (a copy of the names' dictionary: its buckets and a node
+// per name, each placed by a division of its hash by the bucket count) and
+// freed again, without a value set.
+void DictionaryFloor(benchmark::State& state) {
+  DatabaseMySQL::RowShape shape = BenchShape();
+  Measure(state, "dictionary floor 10000", [&] {
+    int rows = 0;
+    for (int i = 0; i < 10000; ++i) rows += shape.Start().Get_Size();
+    benchmark::DoNotOptimize(rows);
+  });
+}
+
 #define TAV_MYSQL_BENCH(...) \
   BENCHMARK(__VA_ARGS__)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true)
 TAV_MYSQL_BENCH(Dictionaries);
+TAV_MYSQL_BENCH(DictionaryFloor);
 TAV_MYSQL_BENCH(FetchRows<10000, false>);
 TAV_MYSQL_BENCH(FetchBare<10000, false>);
 TAV_MYSQL_BENCH(FetchRows<100000, false>);
@@ -146,6 +166,11 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   tavbench::PrintRatio("MySQL row dictionaries alone / client library loop, stored, 10,000 rows",
                        "dictionaries 10000", "mysql_fetch_row 10000");
+  for (const char* kind : {"", "unbuffered "})
+    tavbench::PrintRatio((std::string("MySQL row dictionary made and freed, no values / client library loop, ") +
+                          (*kind ? "read row by row" : "stored") + ", 10,000 rows")
+                             .c_str(),
+                         "dictionary floor 10000", (std::string("mysql_fetch_row ") + kind + "10000").c_str());
   for (const char* kind : {"", "unbuffered "}) {
     const std::string stored = *kind ? "read row by row" : "stored";
     for (const auto& [rows, shown] : {std::pair{"10000", "10,000"}, std::pair{"100000", "100,000"}}) {

@@ -240,19 +240,26 @@ TAV::StrongPtr<Root::DatabaseResult> Database::RunSpliced(const String& query, c
 // ---- DatabaseResult
 
 Root::MapStringVariant DatabaseResult::Func_FetchRow() {
+  // The row is made where the caller receives it: a dictionary moved on
+  // the way costs a division by its bucket count to place its first name.
+  if (!NextRow()) return {};
+  return RowOfFields();
+}
+
+bool DatabaseResult::NextRow() {
   // Whether the database is there, without taking a reference for every
   // row: it is taken only to read an error's text.
   if (m_Database.expired()) {
     Warn("No database connection to fetch a row from.");
-    return {};
+    return false;
   }
   if (!mRows) {
     Warn("Could not fetch row from empty MySQL result: " + m_Database.lock()->Get_Error());
-    return {};
+    return false;
   }
   if (mRows->Released()) {
     Warn("No database connection to fetch a row from.");
-    return {};
+    return false;
   }
   const Rows::Fetched fetched = mRows->Next();
   // A stored result set's rows are in memory: only the fetch itself can
@@ -271,9 +278,12 @@ Root::MapStringVariant DatabaseResult::Func_FetchRow() {
   }
   if (fetched == Rows::Fetched::Failed || !error.empty()) {
     Warn("Could not fetch row from MySQL result: " + error);
-    return {};
+    return false;
   }
-  if (fetched == Rows::Fetched::End) return {};
+  return fetched == Rows::Fetched::Row;
+}
+
+Root::MapStringVariant DatabaseResult::RowOfFields() {
   if (mShape.Empty()) {
     // Each column's name and how its text becomes a value, once per result.
     // A numeric type that the registry holds otherwise than as the plain
@@ -289,6 +299,7 @@ Root::MapStringVariant DatabaseResult::Func_FetchRow() {
       mShape.Add(mRows->Name(i), plain ? kind : ColumnKind::Other, std::move(type));
     }
   }
+  // One named result, built in place (no move on the way out).
   Root::MapStringVariant row = mShape.Start();
   for (size_t i = 0; i < mShape.Size(); ++i) mShape.Put(i, mRows->Value(i));
   return row;

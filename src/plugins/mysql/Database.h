@@ -101,6 +101,10 @@ class DatabaseResult : public TAV::ApiObject<DatabaseResult, Root::DatabaseResul
 
  private:
   friend class Database;
+  // The next row read into mRows: false at the end and on failure (warned).
+  bool NextRow();
+  // The dictionary of the row NextRow read.
+  Root::MapStringVariant RowOfFields();
   std::shared_ptr<Rows> mRows;
   // The columns' names and kinds, read at the first row.
   RowShape mShape;

@@ -164,14 +164,23 @@ Root::MapStringVariant RowShape::Start() {
   return row;
 }
 
+namespace {
+
+// What the variant's setter of T leaves (its value, no flags, the
+// registry's node of T), written in place: the row's values are set once
+// per field of every row.
+template <class T, class... Args> void SetInPlace(Root::Variant& value, Args&&... args) {
+  Root::VariantAccess::Emplace<T>(value, std::forward<Args>(args)...);
+  value.m_Flags = {};
+  value.m_Type = Root::TypeNodeOf<T>();
+}
+
+}  // namespace
+
 void RowShape::Put(size_t column, std::string_view text) {
   const Column& shape = mColumns[column];
   Root::Variant& value = *mValues[shape.place];
-  if (shape.kind == ColumnKind::Text) {
-    value.Set_String(String());
-    value.ValueSlot<String>()->assign(text);
-    return;
-  }
+  if (shape.kind == ColumnKind::Text) return SetInPlace<String>(value, text);
   if (shape.kind == ColumnKind::Other) {
     value = Root::Variant(String(text), shape.type, 0);
     return;
@@ -180,17 +189,17 @@ void RowShape::Put(size_t column, std::string_view text) {
   Root::Variant::Set_ConstructionError(false);
   switch (shape.kind) {
     case ColumnKind::Byte:
-      return value.Set_Byte(FieldNumber<uint8_t>(text));
+      return SetInPlace<uint8_t>(value, FieldNumber<uint8_t>(text));
     case ColumnKind::Short:
-      return value.Set_Short(FieldNumber<short>(text));
+      return SetInPlace<short>(value, FieldNumber<short>(text));
     case ColumnKind::Float:
-      return value.Set_Float(FieldNumber<float>(text));
+      return SetInPlace<float>(value, FieldNumber<float>(text));
     case ColumnKind::Long:
-      return value.Set_Long(FieldNumber<int64_t>(text));
+      return SetInPlace<int64_t>(value, FieldNumber<int64_t>(text));
     case ColumnKind::Double:
-      return value.Set_Double(FieldNumber<double>(text));
+      return SetInPlace<double>(value, FieldNumber<double>(text));
     default:
-      return value.Set_Int(FieldNumber<int>(text));
+      return SetInPlace<int>(value, FieldNumber<int>(text));
   }
 }
 

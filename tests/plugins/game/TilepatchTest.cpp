@@ -616,9 +616,11 @@ TEST_F(GameTilepatch, ALoadingSpriteLeavesOneWaitHoweverOftenItIsSet) {
   const StrongPtr<Tilepatch> patch = Tilepatch::Func__New();
   const size_t before = Waits();
   patch->Set_Sprite(sprite);
-  // Set again to itself each frame, as the scene's content test does.
+  // Set again to itself each frame, as the scene's content test does: the
+  // wait stays the one it was, none is added beside it.
   for (int frame = 0; frame < 100; ++frame) {
     patch->Set_Sprite(patch->Get_Sprite());
+    ASSERT_EQ(Waits(), before + 1) << "frame " << frame;
     RunFrame(0.02);
     ASSERT_EQ(Waits(), before + 1) << "frame " << frame;
   }

@@ -7,7 +7,9 @@
 // through the image's texture area; a flat hologram across the view shows
 // its image's colour; and a view drawing a scene of a hologram and a label
 // into its render image leaves the image's colour at the plane's centre and
-// the text in the label's colour there.
+// the text in the label's colour there. The picture keeps its way up
+// through the render image: drawn whole onto the canvas, or shown by a
+// monitor hologram as that shows a bitmap of the same picture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -137,24 +139,35 @@ class GameSceneGL : public OpenGLCanvasesOver<GameAPI> {
       const StrongPtr<OpenGL::RenderContext> held = context.GetThis();
       if (mThroughView) {
         mView->Func_Draw(held);
-        // The image shown through its area over the whole canvas, as a
-        // monitor in a scene would show it.
-        if (mView->m_RenderImage && renderer.m_CurrentPhase == Phase::E_Draw)
-          if (const StrongPtr<OpenGL::RFTexture> texture = OpenGL::RFTexture::Of(mView->m_RenderImage)) {
+        if (mSceneAfterView) {
+          // The view's image is shown by what the canvas's scene holds.
+          DrawScene(held);
+        } else if (mView->m_RenderImage && renderer.m_CurrentPhase == Phase::E_Draw) {
+          // The whole image over the whole canvas, as a monitor in a scene
+          // would show it: the draw takes the part of the texture that the
+          // image's texture area names (passed again as the source, the
+          // area would apply twice and turn the picture over).
+          if (OpenGL::RFTexture::Of(mView->m_RenderImage)) {
             context.Func_Clear(Root::Color(0, 0, 0, 255));
             context.Func_DrawImage(mView->m_RenderImage, Root::Rect(0.f, 0.f, 64.f, 64.f),
-                                   Root::Color(255, 255, 255, 255), texture->m_TextureArea);
+                                   Root::Color(255, 255, 255, 255), Root::Rect(0.f, 0.f, 1.f, 1.f));
           }
+        }
       } else {
-        renderer.Set_Viewport(Root::Rect(0.f, 0.f, 64.f, 64.f));
-        renderer.m_ViewportMinZ = mCamera->m_RangeNear;
-        renderer.m_ViewportMaxZ = mCamera->m_RangeFar;
-        Game::ApplyCamera(*mCamera, renderer, held, {});
-        renderer.m_CurrentCamera = mCamera;
-        mScene->Func_Draw(held);
+        DrawScene(held);
       }
       if (renderer.m_CurrentPhase == Phase::E_Draw) mImage = context.Get_Image();
     };
+  }
+  // The canvas's scene under its camera over the whole canvas.
+  void DrawScene(const StrongPtr<OpenGL::RenderContext>& context) {
+    OpenGL::Renderer& renderer = *ActiveRenderer();
+    renderer.Set_Viewport(Root::Rect(0.f, 0.f, 64.f, 64.f));
+    renderer.m_ViewportMinZ = mCamera->m_RangeNear;
+    renderer.m_ViewportMaxZ = mCamera->m_RangeFar;
+    Game::ApplyCamera(*mCamera, renderer, context, {});
+    renderer.m_CurrentCamera = mCamera;
+    mScene->Func_Draw(context);
   }
   void TearDown() override {
     SceneDrawHandler() = nullptr;
@@ -185,6 +198,7 @@ class GameSceneGL : public OpenGLCanvasesOver<GameAPI> {
   StrongPtr<Game::Light> mLight;
   StrongPtr<Game::View> mView;
   bool mThroughView = false;
+  bool mSceneAfterView = false;
   StrongPtr<Root::Image> mImage;
 };
 
@@ -362,6 +376,17 @@ class GameViewGL : public GameSceneGL {
       return Root::Color(t[0], t[1], t[2], t[3]);
     };
   }
+  // A flat hologram of the image (which the caller holds) over the upper
+  // left quarter of the shown scene's picture: the plane, a unit across,
+  // stood across the view at 32 units a side, covers that quarter of a view
+  // of 64 and of one of 32 alike.
+  void AddUpperLeftHologram(const StrongPtr<Root::Image>& image) {
+    const StrongPtr<Game::Hologram> hologram = UnlitHologramOf(image);
+    hologram->Set_Position(Vector3(0.f, -16.f, 16.f));
+    hologram->Set_Orientation(Root::Vector4::Func_CreateAnglesXYZ(Vector3(0.f, 1.5707964f, 0.f)));
+    hologram->Set_Scale(Vector3(32.f, 32.f, 32.f));
+    mShown->Func__Add_Children(hologram);
+  }
 
   StrongPtr<Scene> mShown;
 };
@@ -410,6 +435,82 @@ TEST_F(GameViewGL, AHologramAndALabelShowInTheirColoursInTheViewsImage) {
     }
   EXPECT_GT(inColour, 50);
   EXPECT_GT(inColour + blended, 100);
+}
+
+// The view's picture keeps its orientation on the way through the render
+// image: a blue hologram over the picture's upper left quarter shows in the
+// upper left quarter of what the canvas shows, whether the view draws
+// straight onto the canvas (over its own rectangle there) or the canvas
+// shows the whole image (over all of it), also when the view has shrunk
+// inside its texture and the image shows only the corner it draws into;
+// the other three quarters keep the black clear.
+TEST_F(GameViewGL, AViewsPictureKeepsItsOrientationThroughItsRenderImage) {
+  const StrongPtr<Root::Image> blue = SolidImage(0, 0, 255);
+  AddUpperLeftHologram(blue);
+
+  const StrongPtr<Root::Image> renderImage = mView->m_RenderImage;
+  struct Case {
+    const char* name;
+    bool intoImage;
+    int viewSize;
+  };
+  for (const Case& c : {Case{"straight onto the canvas", false, 64}, Case{"through the render image", true, 64},
+                        Case{"through the image of a shrunk view", true, 32}}) {
+    SCOPED_TRACE(c.name);
+    mView->m_RenderImage = c.intoImage ? renderImage : StrongPtr<Root::Image>();
+    mView->Set_Scale(Vector3(static_cast<float>(c.viewSize), static_cast<float>(c.viewSize), 0.f));
+    const StrongPtr<GUI::RFImage> shown = Frame();
+    ASSERT_TRUE(shown);
+    if (c.intoImage) {
+      const StrongPtr<OpenGL::RFTexture> texture = OpenGL::RFTexture::Of(renderImage);
+      ASSERT_TRUE(texture);
+      EXPECT_EQ(texture->m_Width, 64) << "the texture of the first draw is kept";
+    }
+    // The quarters' centres of the area the picture covers on the canvas.
+    const int extent = c.intoImage ? 64 : c.viewSize, near = extent / 4, far = extent * 3 / 4;
+    EXPECT_EQ(ColorText(shown->Func_GetPixel(near, near)), "0,0,255") << "upper left";
+    for (const auto& [x, y] : {std::pair{far, near}, std::pair{near, far}, std::pair{far, far}})
+      EXPECT_EQ(ColorText(shown->Func_GetPixel(x, y)), "0,0,0") << "at " << x << ", " << y;
+  }
+}
+
+// A monitor: a flat hologram in the canvas's scene shows the view's render
+// image the way it shows an image of the same picture from a bitmap (a
+// 2 x 2 one, blue at its upper left texel): the quarter of the plane that
+// is blue for the one is blue for the other, and only that one.
+TEST_F(GameViewGL, AMonitorShowsTheRenderImageAsItShowsTheSamePictureFromABitmap) {
+  const StrongPtr<Root::Image> blue = SolidImage(0, 0, 255);
+  AddUpperLeftHologram(blue);
+
+  const StrongPtr<Root::Image> bitmap = SolidImage(0, 0, 0);
+  {
+    const StrongPtr<GUI::RFImage> form = GUI::RFImage::Of(bitmap);
+    ASSERT_TRUE(form);
+    form->GetImage()->get_data()[2] = 255;
+  }
+  // The monitor stands across the canvas's camera in front of the box.
+  const StrongPtr<Game::Hologram> monitor = UnlitHologramOf(bitmap);
+  monitor->Set_Position(Vector3(-2.f, 0.f, 0.f));
+  monitor->Set_Orientation(Root::Vector4::Func_CreateAnglesXYZ(Vector3(0.f, 1.5707964f, 0.f)));
+  monitor->Set_Scale(Vector3(3.f, 3.f, 3.f));
+  mScene->Func__Add_Children(monitor);
+  mSceneAfterView = true;
+
+  // The quarters of the monitor on the canvas, each blue or not.
+  const auto quarters = [this]() {
+    std::string blues;
+    const StrongPtr<GUI::RFImage> shown = Frame();
+    if (!shown) return blues;
+    for (const auto& [x, y] : {std::pair{22, 22}, std::pair{42, 22}, std::pair{22, 42}, std::pair{42, 42}}) {
+      const Root::Color c = shown->Func_GetPixel(x, y);
+      blues += c.m_Blue > 200 && c.m_Red < 50 && c.m_Green < 50 ? 'B' : '-';
+    }
+    return blues;
+  };
+  const std::string fromBitmap = quarters();
+  EXPECT_EQ(std::count(fromBitmap.begin(), fromBitmap.end(), 'B'), 1) << fromBitmap;
+  monitor->m_Image = mView->m_RenderImage;
+  EXPECT_EQ(quarters(), fromBitmap);
 }
 
 }  // namespace
