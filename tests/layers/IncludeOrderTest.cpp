@@ -81,6 +81,7 @@ const std::vector<std::string> kFolderOrder = {
     "plugins/game/handles", "plugins/game/enum", "plugins/game/physics", "plugins/game/object", "plugins/game/render",
     "plugins/game/camera", "plugins/game/scene", "plugins/game/light", "plugins/game/hologram", "plugins/game/label",
     "plugins/game/input", "plugins/game/keybinds", "plugins/game/config", "plugins/game/sprite", "plugins/game/tile",
+    "plugins/game/actor",
     "plugins/game/render/draw", "plugins/game/state", "plugins/game/resource",
     "plugins/game/canvas", "plugins/game/lifecycle", "plugins/game/registration", "plugins/game/bind", "plugins/game",
     // plugins/networking

@@ -19,10 +19,12 @@
 #include "model/project/Project.h"
 #include "model/script/Script.h"
 #include "model/system/SystemInfo.h"
+#include "plugins/game/actor/Actor.h"
 #include "plugins/game/config/Config.h"
 #include "plugins/game/scene/Scene.h"
 #include "plugins/game/state/GameState.h"
 #include "plugins/game/tile/Tilepatch.h"
+#include "plugins/opengl/model/RFModel.h"
 #include "plugins/root/resource/InternalFormat.h"
 
 namespace tavtest {
@@ -503,6 +505,68 @@ TEST_F(GameSceneResources, ATilePatchWhoseSpriteLoadsHoldsTheSceneBackWithOneWai
   EXPECT_TRUE(scene->m_Physics);
   EXPECT_EQ(patch->m_Tiles.size(), 6);
   EXPECT_NE(std::find(Raised().begin(), Raised().end(), "Created patch"), Raised().end());
+}
+
+// An actor added with renaming stands up (standard orientation 2); one
+// added as it is keeps its orientation and its body.
+TEST_F(GameSceneResources, AnAddedActorStandsUpOnlyWhenTheAddRenames) {
+  const StrongPtr<SceneResource> resource = NewResource("Level");
+  const StrongPtr<Scene> scene = TAV::DynamicCast<Scene>(resource->Get_Object());
+  ASSERT_TRUE(scene);
+  const Game::Actor fresh;
+  for (const bool rename : {false, true}) {
+    SCOPED_TRACE(rename);
+    const StrongPtr<Game::Actor> actor = Game::Actor::Func__New();
+    ASSERT_TRUE(resource->Func_AddInstance(scene, actor, rename));
+    EXPECT_EQ(actor->m_Orientation,
+              rename ? Root::Vector4::Func_CreateStandardOrientation(Root::Enum_StandardOrientation::E_YP)
+                     : fresh.m_Orientation);
+    EXPECT_EQ(actor->Get_PhysicsType(), fresh.Get_PhysicsType());
+  }
+}
+
+// An actor's layers hold the scene back while a sprite, its data's image
+// list or one of its models is loading, each in turn; the scene then gets
+// its physics and its Created events.
+TEST_F(GameSceneResources, AnActorWhoseSpriteLoadsHoldsTheSceneBackUntilItsImagesAndModelsHaveLoaded) {
+  RegisterBackEnds();
+  mConfig->Set_Physics(mAPI->Find("Game.RecordingPhysics"));
+  auto pending = [](const StrongPtr<Root::Resource>& resource) {
+    const StrongPtr<Root::RFInternal> format = Root::RFInternal::Func__New();
+    format->m_Status = Root::Enum_ResourceFormatStatus::E_Pending;
+    resource->Func__Add_Formats(format);
+    return format;
+  };
+  const StrongPtr<Game::Sprite> sprite = Game::Sprite::Func__New();
+  const StrongPtr<Game::SpriteData> data = Game::SpriteData::Func__New();
+  data->Func__Add_Tiles(Game::SpriteTile::Func__New());
+  data->m_Images = Root::ImageList::Func__New();
+  data->Func__Add_Models(Root::Model::Func__New());
+  sprite->m_Object = data;
+  const StrongPtr<Root::RFInternal> loads[] = {pending(sprite), pending(data->m_Images), pending(data->m_Models[0])};
+
+  const StrongPtr<SceneResource> resource = NewResource("Level");
+  const StrongPtr<Scene> scene = Tree();
+  const StrongPtr<Game::Actor> actor = Game::Actor::Func__New();
+  actor->m_Name = "actor";
+  actor->m_Layers.push_back(Game::ActorLayer());
+  actor->m_Layers.push_back(Game::ActorLayer(sprite, 0, Root::ColorHDR(), -1));
+  actor->evt_Created = Internal(&Record<kCreated>);
+  actor->m_OwnerInstance = scene;
+  scene->Func__Add_Children(actor);
+  TAV::gEngine->mStarted = true;
+  resource->Func_Finish(scene);
+  for (const StrongPtr<Root::RFInternal>& load : loads) {
+    for (int frame = 0; frame < 3; ++frame) RunFrame(0.02);
+    EXPECT_FALSE(scene->m_Physics);
+    EXPECT_TRUE(Raised().empty());
+    load->m_Status = Root::Enum_ResourceFormatStatus::E_Success;
+  }
+  RunFrame(0.02);
+  RunFrame(0.02);
+  EXPECT_TRUE(Waits().empty());
+  EXPECT_TRUE(scene->m_Physics);
+  EXPECT_NE(std::find(Raised().begin(), Raised().end(), "Created actor"), Raised().end());
 }
 
 }  // namespace

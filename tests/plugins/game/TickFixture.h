@@ -18,13 +18,15 @@
 #include "model/api/APINode.h"
 #include "model/script/Script.h"
 #include "model/system/SystemInfo.h"
+#include "plugins/game/actor/Actor.h"
 #include "plugins/game/object/Object.h"
 #include "plugins/game/scene/Scene.h"
 
 namespace tavtest {
 
-class ActorStandIn : public TAV::ApiObject<ActorStandIn, Game::Object> {};
-class HeroStandIn : public TAV::ApiObject<HeroStandIn, ActorStandIn> {};
+// The actor kind itself, and a class a script derives from it.
+using ActorStandIn = Game::Actor;
+class HeroStandIn : public TAV::ApiObject<HeroStandIn, Game::Actor> {};
 
 // What the handlers noted, in order.
 inline std::vector<std::string>& TickLines() {
@@ -71,7 +73,6 @@ class GameTick : public FakeFrameOver<GameAPI> {
   void SetUp() override {
     FakeFrameOver<GameAPI>::SetUp();
     const NodePtr game = Node("Game");
-    ActorStandIn::sType = AddNode(game, Kind::E_class, "Actor", "Game.Object");
     HeroStandIn::sType = AddNode(game, Kind::E_class, "Hero", "Game.Actor");
     TickLines().clear();
     TickAction() = nullptr;

@@ -1,6 +1,7 @@
 // The binding source of the sprite classes.
 #include "plugins/game/bind/GameEntries.h"
 #include "plugins/game/sprite/Sprite.h"
+#include "plugins/gui/render/RenderContext.h"
 
 namespace Game {
 

@@ -18,6 +18,10 @@
 #include "model/TypeRules.h"
 #include "model/value/Vector.h"
 
+namespace GUI {
+class RenderContext;
+}
+
 namespace Game {
 
 class SpriteData;
@@ -32,6 +36,9 @@ class Shape : public TAV::ApiObject<Shape> {
  public:
   TAV_DECLARE_MEMBERS(GAME_SHAPE_MEMBERS)
   TAV_OBJECT_SCHEME(Shape, TAV::Abstract, GAME_SHAPE_MEMBERS)
+  // The shape's outline; the physics interface gives the kinds theirs, the
+  // bare class has none.
+  virtual void Func_Draw(const TAV::StrongPtr<GUI::RenderContext>& context) { (void)context; }
 };
 
 // Center, Size and AxisOrientation are stored through their setters (a

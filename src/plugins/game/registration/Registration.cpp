@@ -1,5 +1,6 @@
 #include "plugins/game/registration/Registration.h"
 
+#include "plugins/game/actor/Actor.h"
 #include "plugins/game/config/Config.h"
 #include "plugins/game/handles/GameHandles.h"
 #include "plugins/game/hologram/Hologram.h"
@@ -56,6 +57,9 @@ constexpr TAV::ClassRow kClasses[] = {
     TAV::ObjectClass<Scene>("Game.Scene"),
     TAV::ObjectClass<Hologram>("Game.Hologram"),
     TAV::ObjectClass<Tilepatch>("Game.Tilepatch"),
+    TAV::StructClass<ActorLayer>("Game.ActorLayer"),
+    TAV::StructClass<ActorPose>("Game.ActorPose"),
+    TAV::ObjectClass<Actor>("Game.Actor"),
     TAV::StructClass<Location>("Game.Location"),
     TAV::ObjectClass<View>("Game.View"),
     TAV::StructClass<Input>("Game.Input"),
@@ -72,7 +76,7 @@ constexpr TAV::EntryList kBindingSources[] = {&ConfigBindingEntries,   &ObjectBi
                                               &LightBindingEntries,    &HologramBindingEntries, &LabelBindingEntries,
                                               &SceneBindingEntries,    &KeybindsBindingEntries, &StateBindingEntries,
                                               &LifecycleBindingEntries, &ShapeBindingEntries,  &SpriteBindingEntries,
-                                              &TilepatchBindingEntries};
+                                              &TilepatchBindingEntries, &ActorBindingEntries};
 
 const TAV::NamedHandle kNamedHandles[] = {TAV_NAMED_HANDLE_ROWS(GAME_NAMED_HANDLES)};
 

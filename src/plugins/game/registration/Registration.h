@@ -29,5 +29,6 @@ std::span<const TAV::BindingEntry> LifecycleBindingEntries();
 std::span<const TAV::BindingEntry> ShapeBindingEntries();
 std::span<const TAV::BindingEntry> SpriteBindingEntries();
 std::span<const TAV::BindingEntry> TilepatchBindingEntries();
+std::span<const TAV::BindingEntry> ActorBindingEntries();
 
 }  // namespace Game

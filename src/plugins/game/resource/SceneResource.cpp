@@ -10,6 +10,7 @@
 #include "model/api/APINode.h"
 #include "model/script/EventCall.h"
 #include "model/script/Script.h"
+#include "plugins/game/actor/Actor.h"
 #include "plugins/game/config/Config.h"
 #include "plugins/game/hologram/Hologram.h"
 #include "plugins/game/scene/Scene.h"
@@ -57,8 +58,8 @@ TAV::Array<TAV::StrongPtr<Object>> SceneInstances(const TAV::StrongPtr<Scene>& s
 
 // The defaults of the object kinds that take some when an editor adds them
 // (tile patches, actors, holograms): a tile patch is a static body on the
-// configured grid axes, a hologram is no body and stands up (standard
-// orientation 2); actors are not built yet.
+// configured grid axes; an actor stands up (standard orientation 2), and a
+// hologram also is no body.
 void ApplyKindDefaults(Object& object, const TAV::StrongPtr<Config>& config) {
   if (dynamic_cast<Hologram*>(&object)) {
     object.Set_PhysicsType(Enum_PhysicsType::E_Disabled);
@@ -71,6 +72,11 @@ void ApplyKindDefaults(Object& object, const TAV::StrongPtr<Config>& config) {
       patch->m_TileAxisY = config->m_DefaultAxisY;
       patch->m_TileAxisZ = config->m_DefaultAxisZ;
     }
+  } else if (dynamic_cast<Actor*>(&object)) {
+    object.Set_Orientation(Root::Vector4::Func_CreateStandardOrientation(Root::Enum_StandardOrientation::E_YP));
+  } else if (dynamic_cast<Hologram*>(&object)) {
+    object.Set_PhysicsType(Enum_PhysicsType::E_Disabled);
+    object.Set_Orientation(Root::Vector4::Func_CreateStandardOrientation(Root::Enum_StandardOrientation::E_YP));
   }
 }
 
@@ -98,8 +104,13 @@ bool SpritePending(const TAV::StrongPtr<Sprite>& sprite) {
 // Whether what the object shows is still loading (the sprites of an actor's
 // layers, a tile patch's sprite, with their image lists and models). A tile
 // patch is refreshed from its sprite first, which fills it once the sprite
-// has loaded; actors are not built yet.
+// has loaded.
 bool ContentPending(Object& object) {
+  if (const Actor* actor = dynamic_cast<Actor*>(&object)) {
+    bool pending = false;
+    for (const ActorLayer& layer : actor->m_Layers) pending |= SpritePending(layer.m_Sprite.lock());
+    return pending;
+  }
   Tilepatch* patch = dynamic_cast<Tilepatch*>(&object);
   if (!patch) return false;
   patch->Set_Sprite(patch->Get_Sprite());

@@ -75,6 +75,7 @@ class SpriteSequence;
   GAME_SPRITE_SEQUENCE_TRACK_KEY_ROWS(X, C)                                                                      \
   X(C, BIND, GetKeyframe, TAV::Function<&SpriteSequenceTrack::Func_GetKeyframe>)                                 \
   X(C, BIND, SetKeyframe, (TAV::Function<&SpriteSequenceTrack::Func_SetKeyframe, nullptr>))                      \
+  X(C, BIND, Draw, (TAV::Function<&SpriteSequenceTrack::Func_Draw, false>))                                      \
   X(C, BIND, _New, TAV::Constructor<&SpriteSequenceTrack::Func__New>)                                            \
   X(C, BIND, _Clone, TAV::Clone<SpriteSequenceTrack>)
 // clang-format on
@@ -112,6 +113,16 @@ class SpriteSequenceTrack : public TAV::ApiObject<SpriteSequenceTrack> {
   // sequence key frame: " + its URI (Warning), and nothing changes.
   void Func_SetKeyframe(const TAV::StrongPtr<SpriteSequenceKey>& key, float time,
                         const TAV::StrongPtr<Root::APINode>& property);
+  // The track at pose `time` through its Hologram parameters: the key's
+  // colour times tint (nothing at alpha 0); then by precedence its image or
+  // its animation's frame at `time` (from the data's atlas, each section of
+  // the item with the key's scale times the item's (width, height, height)),
+  // its model at the key's scale, or its collision shape when physicsShapes
+  // is set. Indexes that name nothing draw nothing; so does no sprite data.
+  // Shares one evaluated key with every other track draw: not reentrant.
+  void Func_Draw(const TAV::StrongPtr<GUI::RenderContext>& context, const TAV::StrongPtr<SpriteData>& data,
+                 const TAV::StrongPtr<SpritePose>& pose, float time, const Root::ColorHDR& tint,
+                 const Root::ColorHDR& specular, const Root::ColorHDR& layerColor, bool physicsShapes);
   int Get_Index() const;
 };
 
