@@ -24,6 +24,7 @@
 #include "plugins/gui/registration/Registration.h"
 #include "plugins/gui/render/Renderer.h"
 #include "plugins/opengl/registration/Registration.h"
+#include "plugins/opengl/model/RFModel.h"
 #include "plugins/opengl/renderer/RenderContext.h"
 #include "plugins/opengl/renderer/Renderer.h"
 #include "plugins/opengl/window/RendererWindow.h"
@@ -500,6 +501,43 @@ TEST_F(GameTilepatchDraw, ADrawTakesTheCellsWithADrawablePoseAtTheirPositions) {
   patch->m_TileSpanX1 = 0;
   patch->Func_Draw(mContext);
   EXPECT_EQ(mRenderer->Get_MatrixWorld(), patch->CellsToDraw(data, -1).back().world);
+}
+
+// A render context that keeps the world matrix of each model draw.
+class ModelDrawsContext : public OpenGL::RenderContext {
+ public:
+  std::vector<Root::Matrix4x4> worlds;
+  void Func_DrawModel(const StrongPtr<Root::Model>&, int, double, int, const Root::ColorHDR&,
+                      const Root::ColorHDR&) override {
+    worlds.push_back(OpenGL::Renderer::Active()->Get_MatrixWorld());
+  }
+};
+
+TEST_F(GameTilepatchDraw, EachDrawnCellDrawsTheTracksOfItsPosesFirstSequenceAtItsPlace) {
+  const StrongPtr<Tilepatch> patch = RowPatch();
+  patch->Set_Position(Vector3(10, 20, 30));
+  SpriteData& data = DataOf(patch->Get_Sprite().lock());
+  const StrongPtr<Root::Model> model = Root::Model::Func__New();
+  model->Func__Add_Formats(OpenGL::RFModel::Func__New());
+  data.Func__Add_Models(model);
+  // Two tracks on the first drawn tile, one on the other.
+  for (const int tile : {0, 0, 3}) {
+    const StrongPtr<Game::SpriteSequenceTrack> track = Game::SpriteSequenceTrack::Func__New();
+    track->m_ModelIndex = 0;
+    data.m_Tiles[tile]->m_Poses[0]->m_Sequences[0]->Func__Add_Tracks(track);
+  }
+  const StrongPtr<ModelDrawsContext> context = TAV::NewObject<ModelDrawsContext>();
+  patch->Func_Draw(context);
+  const std::vector<Tilepatch::DrawnCell> cells = patch->CellsToDraw(data, -1);
+  ASSERT_EQ(cells.size(), 2u);
+  ASSERT_EQ(context->worlds.size(), 3u);
+  // The hologram places each model inside its cell's matrix.
+  for (size_t i = 0; i < 3; ++i) {
+    const Root::Matrix4x4& cell = cells[i < 2 ? 0 : 1].world;
+    EXPECT_FLOAT_EQ(context->worlds[i].m_M41, cell.m_M41) << i;
+    EXPECT_FLOAT_EQ(context->worlds[i].m_M42, cell.m_M42) << i;
+  }
+  Game::HologramParameters::Edit_ManagedHolograms().clear();
 }
 
 TEST_F(GameTilepatchDraw, NothingIsDrawnWithoutSpriteDataCellsOrScale) {

@@ -10,6 +10,7 @@
 #include "plugins/game/render/RenderRecord.h"
 #include "plugins/game/scene/Scene.h"
 #include "plugins/game/tile/Grid.h"
+#include "plugins/opengl/renderer/RenderContext.h"
 #include "plugins/opengl/renderer/Renderer.h"
 #include "plugins/root/resource/InternalFormat.h"
 #include "plugins/root/resource/ResolveResource.h"
@@ -231,13 +232,16 @@ void Tilepatch::Func_Draw(const TAV::StrongPtr<OpenGL::RenderContext>& context) 
   if (!renderer) return;
   renderer->Set_MatrixWorld(Get_MatrixWorld());
   Func_DrawPre();
+  static const Root::ColorHDR kWhite(1.f, 1.f, 1.f, 1.f);
+  const Root::ColorHDR highlight = Get_EditorHighlight();
   for (const DrawnCell& cell : CellsToDraw(*data, renderer->m_CurrentSubObjectIndex)) {
     renderer->Set_MatrixWorld(cell.world);
-    // Each track of the pose's first sequence draws itself here, in order,
-    // through the track drawing (SpriteSequenceTrack::Func_Draw: the
-    // context, the data, the pose, time 0, tint white, Get_EditorHighlight()
-    // as second colour and white as third, physics shapes not drawn), once
-    // the tracks have it.
+    // A tile shows its primary pose's first sequence at time 0, physics
+    // shapes not drawn.
+    const TAV::StrongPtr<SpriteSequence>& sequence = cell.pose->m_Sequences[0];
+    if (!sequence) continue;
+    for (const TAV::StrongPtr<SpriteSequenceTrack>& track : sequence->m_Tracks)
+      if (track) track->Func_Draw(context, data, cell.pose, 0.f, kWhite, highlight, kWhite, false);
   }
 }
 
