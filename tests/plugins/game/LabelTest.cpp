@@ -451,7 +451,9 @@ TEST_F(GameLabel, EachPassDrawsInTheParametersStateAndTheStateComesBack) {
     EXPECT_EQ(sequence, c.sequence);
     for (const TextDraw& draw : draws) {
       EXPECT_EQ(draw.world, mLabel->Get_MatrixWorld());
-      if (c.unlit) EXPECT_EQ(draw.noLight, Root::Variant(true));
+      if (c.unlit) {
+        EXPECT_EQ(draw.noLight, Root::Variant(true));
+      }
     }
     EXPECT_EQ(mRenderer->Get_MatrixWorld(), mLabel->Get_MatrixWorld());
   }

@@ -348,7 +348,9 @@ TEST_F(GameView, AFrozenViewWithoutCameraIsAWhiteRectangleThatCanBePicked) {
     EXPECT_EQ(GLCalls("glEnable"), Lines{ViewNumber(k::SCISSOR_TEST)});
     EXPECT_EQ(GLCalls("glDisable"), Lines{ViewNumber(k::SCISSOR_TEST)});
     ASSERT_EQ(mWindow->m_HitTestResults.size(), c.picks);
-    if (c.picks) EXPECT_EQ(mWindow->m_HitTestResults[0].m_Object.lock().Ptr(), mView.Ptr());
+    if (c.picks) {
+      EXPECT_EQ(mWindow->m_HitTestResults[0].m_Object.lock().Ptr(), mView.Ptr());
+    }
   }
 }
 
