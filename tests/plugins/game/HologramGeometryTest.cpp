@@ -24,7 +24,7 @@ namespace {
 using Game::BuildHologramModel;
 using Game::HologramPatchLayout;
 using Game::HologramPatchLayoutOf;
-using Game::HologramShape;
+using Game::HologramParameters;
 using OpenGL::ModelMesh;
 using OpenGL::ModelMeshVertex;
 using Root::Rect;
@@ -103,9 +103,9 @@ std::vector<int> IndicesOf(const ModelMesh& mesh) {
   return out;
 }
 
-HologramShape Shape(Type type) {
-  HologramShape shape;
-  shape.type = type;
+HologramParameters Shape(Type type) {
+  HologramParameters shape;
+  shape.m_Type = type;
   return shape;
 }
 
@@ -188,9 +188,9 @@ TEST(HologramGeometry, BoxTables) {
     }
     // A section changes nothing: the box has no indices while it is clipped.
     for (const Rect& section : {Rect(0, 0, 1, 1), Rect(0.25f, 0.25f, 0.5f, 0.5f)}) {
-      HologramShape shape = Shape(kBox);
-      shape.cubemap = cubemap;
-      shape.section = section;
+      HologramParameters shape = Shape(kBox);
+      shape.m_Cubemap = cubemap;
+      shape.m_Section = section;
       const ModelMesh& mesh = OnlyMesh(BuildHologramModel(shape));
       EXPECT_TRUE(HasVertices(mesh, expected)) << "cubemap " << cubemap;
       EXPECT_EQ(IndicesOf(mesh), numbered) << "cubemap " << cubemap << ", section X " << section.m_X;
@@ -215,12 +215,12 @@ TEST(HologramGeometry, TypesWithoutGeometryGiveOneEmptyMesh) {
 // Every model hangs its mesh under a root that turns model X to -Y, Y to
 // -Z and Z to X, and carries the parameter set's material.
 TEST(HologramGeometry, RootNodeAndMaterial) {
-  HologramShape shape = Shape(kPlaneTall);
-  shape.material.m_Power = 7.f;
-  shape.material.m_Diffuse = Root::ColorHDR(0.5f, 0.25f, 1.f, 0.75f);
-  shape.material.m_TextureDiffuseScale = Root::Vector2(2.f, 3.f);
+  HologramParameters shape = Shape(kPlaneTall);
+  shape.m_Material.m_Power = 7.f;
+  shape.m_Material.m_Diffuse = Root::ColorHDR(0.5f, 0.25f, 1.f, 0.75f);
+  shape.m_Material.m_TextureDiffuseScale = Root::Vector2(2.f, 3.f);
   const StrongPtr<OpenGL::RFModel> model = BuildHologramModel(shape);
-  EXPECT_EQ(model->m_Materials[0], shape.material);
+  EXPECT_EQ(model->m_Materials[0], shape.m_Material);
   EXPECT_EQ(std::vector<int>(model->m_RootNode.m_MeshIndices.begin(), model->m_RootNode.m_MeshIndices.end()),
             std::vector<int>{0});
   EXPECT_TRUE(model->m_RootNode.m_Nodes.empty());
@@ -322,8 +322,8 @@ TEST(HologramGeometry, PatchStops) {
        2},
   };
   for (const Case& c : cases) {
-    HologramShape shape = Shape(c.tiled ? kPatchTiled : kPatchStretched);
-    shape.scale = c.scale;
+    HologramParameters shape = Shape(c.tiled ? kPatchTiled : kPatchStretched);
+    shape.m_Scale = c.scale;
     const HologramPatchLayout layout = HologramPatchLayoutOf(shape, c.tiled);
     EXPECT_EQ(layout.textureEdge, t) << c.what;
     EXPECT_EQ(layout.textureMiddle, m) << c.what;
@@ -370,8 +370,8 @@ TEST(HologramGeometry, SectionClip) {
        {27, 25, 24, 27, 24, 26, 31, 29, 28, 31, 28, 30, 35, 33, 32, 35, 32, 34}},
   };
   for (const Case& c : cases) {
-    HologramShape shape = Shape(c.type);
-    shape.section = c.section;
+    HologramParameters shape = Shape(c.type);
+    shape.m_Section = c.section;
     const ModelMesh& mesh = OnlyMesh(BuildHologramModel(shape));
     EXPECT_EQ(IndicesOf(mesh), c.indices) << c.what;
     EXPECT_EQ(mesh.m_Faces, static_cast<int>(c.indices.size() / 3)) << c.what;
@@ -399,9 +399,9 @@ TEST(HologramGeometry, TiledPatchesStayWithinSixteenBitIndices) {
       {"tiles without size", {200, 96, 1}, 0.5f, 125, 125, true},
   };
   for (const Case& c : cases) {
-    HologramShape shape = Shape(kPatchTiled);
-    shape.scale = c.scale;
-    shape.patchEdgeTexture = c.edgeTexture;
+    HologramParameters shape = Shape(kPatchTiled);
+    shape.m_Scale = c.scale;
+    shape.m_PatchEdgeTexture = c.edgeTexture;
     LogCapture log;
     const StrongPtr<OpenGL::RFModel> model = BuildHologramModel(shape);
     const ModelMesh& mesh = OnlyMesh(model);

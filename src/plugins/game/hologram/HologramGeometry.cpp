@@ -205,7 +205,7 @@ void ClipToSection(ModelMesh& mesh, const Root::Rect& section) {
   while (indices.size() > kept) indices.pop_back();
 }
 
-void WarnOfCappedTiles(const HologramShape& shape, const HologramPatchLayout& layout) {
+void WarnOfCappedTiles(const HologramParameters& shape, const HologramPatchLayout& layout) {
   // A tile of no size asks for endless tiles.
   const auto count = [](double tiles) {
     char text[32];
@@ -213,8 +213,8 @@ void WarnOfCappedTiles(const HologramShape& shape, const HologramPatchLayout& la
     return std::isinf(tiles) ? String("unbounded") : String(text);
   };
   char sizes[64];
-  std::snprintf(sizes, sizeof(sizes), "%g x %g", static_cast<double>(shape.scale.m_X),
-                static_cast<double>(shape.scale.m_Y));
+  std::snprintf(sizes, sizeof(sizes), "%g x %g", static_cast<double>(shape.m_Scale.m_X),
+                static_cast<double>(shape.m_Scale.m_Y));
   TAV::Log(0, TAV::Level::Warning,
            String("A tiled hologram patch of scale ") + sizes + " asks for " + count(layout.requestedTilesX) + " x " +
                count(layout.requestedTilesY) + " tiles, more vertices than 16-bit indices address: it is built with " +
@@ -223,12 +223,12 @@ void WarnOfCappedTiles(const HologramShape& shape, const HologramPatchLayout& la
 
 }  // namespace
 
-HologramPatchLayout HologramPatchLayoutOf(const HologramShape& shape, bool tiled) {
+HologramPatchLayout HologramPatchLayoutOf(const HologramParameters& shape, bool tiled) {
   HologramPatchLayout layout;
-  const float sx = shape.scale.m_X, sy = shape.scale.m_Y;
-  const float ex = EdgeSize(shape.patchEdgeScale, sx), ey = EdgeSize(shape.patchEdgeScale, sy);
+  const float sx = shape.m_Scale.m_X, sy = shape.m_Scale.m_Y;
+  const float ex = EdgeSize(shape.m_PatchEdgeScale, sx), ey = EdgeSize(shape.m_PatchEdgeScale, sy);
   const float mx = std::max(0.f, sx - 2.f * ex), my = std::max(0.f, sy - 2.f * ey);
-  const float t0 = shape.patchEdgeTexture;
+  const float t0 = shape.m_PatchEdgeTexture;
   const float t = t0 > 1.f ? 1.f : std::max(t0, 0.f);
   const float m = std::clamp(1.f - 2.f * t0, 0.f, 1.f);
   layout.textureEdge = t;
@@ -259,7 +259,7 @@ HologramPatchLayout HologramPatchLayoutOf(const HologramShape& shape, bool tiled
   return layout;
 }
 
-TAV::StrongPtr<OpenGL::RFModel> BuildHologramModel(const HologramShape& shape) {
+TAV::StrongPtr<OpenGL::RFModel> BuildHologramModel(const HologramParameters& shape) {
   TAV::StrongPtr<OpenGL::RFModel> model = OpenGL::RFModel::Func__New();
   model->m_Materials.push_back(OpenGL::ModelMaterial());
   model->m_Meshes.push_back(ModelMesh());
@@ -268,9 +268,9 @@ TAV::StrongPtr<OpenGL::RFModel> BuildHologramModel(const HologramShape& shape) {
   // reordered scale and its quarter turn, stands them up in game space.
   model->m_RootNode.m_TransformationLocal =
       Root::Matrix4x4::Func_CreateRotationXYZ(Vector3(-1.5707964f, 1.5707964f, 0.f));
-  model->m_Materials[0] = shape.material;
+  model->m_Materials[0] = shape.m_Material;
   ModelMesh& mesh = model->m_Meshes[model->m_Meshes.size() - 1];
-  switch (shape.type) {
+  switch (shape.m_Type) {
     case Type::E_PlaneFlat:
       AddPlanes(mesh, kFlatVertices, 4);
       break;
@@ -282,20 +282,20 @@ TAV::StrongPtr<OpenGL::RFModel> BuildHologramModel(const HologramShape& shape) {
       break;
     case Type::E_PatchStretched:
     case Type::E_PatchTiled: {
-      const bool tiled = shape.type == Type::E_PatchTiled;
+      const bool tiled = shape.m_Type == Type::E_PatchTiled;
       const HologramPatchLayout layout = HologramPatchLayoutOf(shape, tiled);
       if (layout.capped) WarnOfCappedTiles(shape, layout);
       AddPatch(mesh, layout, tiled);
       break;
     }
     case Type::E_Box:
-      AddBox(mesh, shape.cubemap);
+      AddBox(mesh, shape.m_Cubemap);
       break;
     default:
       // Sphere and Cone have no geometry yet: one empty mesh.
       break;
   }
-  ClipToSection(mesh, shape.section);
+  ClipToSection(mesh, shape.m_Section);
   mesh.Func_UpdateMetrics();
   return model;
 }

@@ -21,27 +21,6 @@ class RFModel;
 
 namespace Game {
 
-// The members of a hologram parameter set that shape its geometry, with the
-// parameter set's defaults; nothing else of it is read.
-struct HologramShape {
-  // Custom and values outside the list build the empty mesh, as Sphere and
-  // Cone do.
-  HologramParameters::Enum_HologramType type = HologramParameters::Enum_HologramType::E_PlaneFlat;
-  // The box reads its image as a cross of 4 columns and 3 rows.
-  bool cubemap = false;
-  // The fraction of the image's width and height that each patch edge takes.
-  float patchEdgeTexture = 0.33333334f;
-  // The size of a patch edge in the units of scale.
-  float patchEdgeScale = 32.f;
-  // The drawn size the patch types are built for (X and Y are read).
-  Root::Vector3 scale = Root::Vector3(1.f, 1.f, 1.f);
-  // The part of the image (in texture coordinates) outside which triangles
-  // are dropped; the whole image drops nothing.
-  Root::Rect section = Root::Rect(0.f, 0.f, 1.f, 1.f);
-  // The one material of the model.
-  OpenGL::ModelMaterial material;
-};
-
 // Where the cells of a nine-patch begin and end: U and V in texture
 // coordinates, X and Y as fractions of the unit square. A stretched patch
 // has four stops per axis (edge, middle, edge); a tiled one adds one per
@@ -69,12 +48,14 @@ constexpr int32_t kHologramPatchMaxCells = 65536 / 4;
 // A tiled patch whose (nx + 3)(ny + 3) cells would pass the limit above has
 // its larger count lowered until they fit: the tiles widen to share the
 // middle evenly and the last shows a whole texture middle.
-HologramPatchLayout HologramPatchLayoutOf(const HologramShape& shape, bool tiled);
+HologramPatchLayout HologramPatchLayoutOf(const HologramParameters& shape, bool tiled);
 
-// A new model of the shape: its material, its root node (mesh 0 under the
+// A new model of the shape a parameter set names (its Type, Cubemap,
+// PatchEdgeTexture, PatchEdgeScale, Scale, Section and Material; nothing
+// else is read or changed): its material, its root node (mesh 0 under the
 // fixed root rotation) and its mesh with the type's vertices and indices,
 // clipped to the section, metrics updated. A tiled patch cut down to the
 // vertex limit logs one warning.
-TAV::StrongPtr<OpenGL::RFModel> BuildHologramModel(const HologramShape& shape);
+TAV::StrongPtr<OpenGL::RFModel> BuildHologramModel(const HologramParameters& shape);
 
 }  // namespace Game

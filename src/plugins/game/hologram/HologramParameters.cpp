@@ -79,19 +79,6 @@ String InstantName(const HologramParameters& parameters) {
   return name;
 }
 
-// The model of a built-in type, from the members that shape it.
-TAV::StrongPtr<OpenGL::RFModel> BuildGeometry(const HologramParameters& parameters) {
-  HologramShape shape;
-  shape.type = parameters.m_Type;
-  shape.cubemap = parameters.m_Cubemap;
-  shape.patchEdgeTexture = parameters.m_PatchEdgeTexture;
-  shape.patchEdgeScale = parameters.m_PatchEdgeScale;
-  shape.scale = parameters.m_Scale;
-  shape.section = parameters.m_Section;
-  shape.material = parameters.m_Material;
-  return BuildHologramModel(shape);
-}
-
 TAV::Geometry::Float3 ToFloat3(const Root::Vector3& v) { return {v.m_X, v.m_Y, v.m_Z}; }
 
 // Each filtering mode's minifying and magnifying filters.
@@ -137,7 +124,7 @@ TAV::StrongPtr<Root::Model> HologramParameters::Func_GetHologram() {
     format = ModelFormat(model);
     if (!format) return {};
   } else {
-    format = BuildGeometry(*this);
+    format = BuildHologramModel(*this);
   }
   const TAV::StrongPtr<Root::Model> hologram = Root::Model::Func__New();
   hologram->m_Name = InstantName(*this);
