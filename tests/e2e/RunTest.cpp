@@ -289,6 +289,35 @@ TEST(UnderX, AScriptBuildsASceneOfObjectsAndCameras) {
   ExpectASceneOfObjectsAndCameras();
 }
 
+// Game objects made, cloned and copied from Lua: the clone's children are
+// new objects of the source's children's classes, in order, under the
+// clone; a camera and a pose are copied by value into what holds them; the
+// records' second factories set what they are given. A scene tick's
+// callback made on a plain object finds no scene: the call reports the
+// empty pointer at Error and the script goes on: that line alone is at Warning or above, nothing at Fatal,
+// and the exit code is 1.
+TEST(Run, AScriptClonesAndCopiesGameObjectsAndReachesAnEmptyScene) {
+  const TavRun run = RunTav("gamescheme");
+  EXPECT_EQ(run.status, 1) << run.output << run.logs;
+  const AppLog log = SplitAppLog(run.logs);
+  EXPECT_EQ(log.results,
+            (std::vector<std::string>{
+                "Clone: 2 children, first Eye at distance 250, second Voice; new objects true; their parent the clone "
+                "true; the source keeps 2, Eye first.",
+                "Copied camera: Eye at distance 250; the source now at 99, its clone at 99.",
+                "Copied pose: Walk, speed 2, time 0.5, limit 3, end time 4, duration 1, counter 0; the script changed "
+                "its own to Run.",
+                "Layer: tile 2, tint alpha 1, attachment -1.",
+                "Location: in the scene true at (1, 2, 3).",
+                "After the tick without a scene."}))
+      << run.logs;
+  EXPECT_EQ(log.reported, std::vector<std::string>{"Engine [Error] Unexpected null pointer of type: Game.Scene"})
+      << run.logs;
+  const std::vector<std::string> lines = LogLines(run.logs);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "Engine [Info] Finishing application with exit code: 0x1") << run.logs;
+}
+
 // A scene built from Lua (its camera, a light, and a view among its objects
 // whose DrawBelow event draws a rectangle through the render context) is
 // shown on the game canvas through a view: the scene lists the view, the
