@@ -10,12 +10,8 @@
 
 #include "../opengl/RecordingGL.h"
 #include "ActiveRenderer.h"
-#include "GameAPIFixture.h"
-#include "engine/lua/Engine.h"
-#include "kit/FakeFrame.h"
+#include "RunningGameFixture.h"
 #include "kit/LogCapture.h"
-#include "model/project/Project.h"
-#include "model/system/SystemInfo.h"
 #include "plugins/game/actor/Actor.h"
 #include "plugins/game/config/Config.h"
 #include "plugins/game/scene/Scene.h"
@@ -30,13 +26,10 @@ namespace {
 using namespace Game;
 using TAV::StrongPtr;
 
-class GameSchemeWalks : public FakeFrameOver<GameAPI> {
+class GameSchemeWalks : public RunningGame {
  protected:
   void SetUp() override {
-    FakeFrameOver<GameAPI>::SetUp();
-    TAV::gEngine = new TAV::Engine();
-    mProject = ProjectWithPlugins({"Game"});
-    Root::SystemInfo::Set_AppProject(mProject);
+    RunningGame::SetUp();
     mScene = Scene::Func__New();
     mScene->m_Name = "Scene";
     mScene->m_Frozen = false;
@@ -51,8 +44,7 @@ class GameSchemeWalks : public FakeFrameOver<GameAPI> {
   void TearDown() override {
     mA = mB = {};
     mScene = {};
-    mProject = {};
-    FakeFrameOver<GameAPI>::TearDown();
+    RunningGame::TearDown();
   }
   StrongPtr<Object> Named(const char* name) {
     StrongPtr<Object> object = Object::Func__New();
@@ -91,7 +83,6 @@ class GameSchemeWalks : public FakeFrameOver<GameAPI> {
     for (const Root::LogEntry& entry : log.Entries()) EXPECT_LT(entry.Level, TAV::Level::Warning) << entry.Message;
   }
 
-  StrongPtr<Root::Project> mProject;
   StrongPtr<Scene> mScene;
   StrongPtr<Object> mA, mB;
 };
