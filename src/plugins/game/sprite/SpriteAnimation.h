@@ -41,9 +41,9 @@ class SpriteAnimationFrame : public TAV::ApiObject<SpriteAnimationFrame> {
 
 // clang-format off
 #define GAME_SPRITE_ANIMATION_MEMBERS(X, C)                                                       \
-  X(C, FIELD, Frames, TAV::Array<TAV::StrongPtr<SpriteAnimationFrame>>, , owned, fieldset)           \
-  X(C, ARRAY, Frames, TAV::StrongPtr<SpriteAnimationFrame>, member,                                  \
-    (TAV::AdmittedLink<&SpriteAnimation::Admit_Frames, &SpriteAnimationFrame::m_Parent>{})) \
+  X(C, FIELD, Frames, TAV::Array<TAV::StrongPtr<SpriteAnimationFrame>>, , owned, fieldset)        \
+  X(C, ARRAY, Frames, TAV::StrongPtr<SpriteAnimationFrame>, member,                               \
+    (TAV::AdmittedLink<&SpriteAnimation::Admit_Frames, &SpriteAnimationFrame::m_Parent>{}))       \
   X(C, FIELD, Parent, TAV::WeakPtr<SpriteData>, , parent, field)                                  \
   X(C, PROPERTY, Index, getter)                                                                   \
   X(C, BIND, _New, TAV::Constructor<&SpriteAnimation::Func__New>)                                 \

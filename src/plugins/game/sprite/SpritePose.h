@@ -26,10 +26,10 @@
 #include "model/value/Rect.h"
 #include "model/value/Vector.h"
 #include "plugins/game/enum/GameEnums.h"
+#include "plugins/game/handles/LinkedArrays.h"
 #include "plugins/game/hologram/HologramParameters.h"
 #include "plugins/game/physics/Shape.h"
 #include "plugins/game/sprite/SpriteRecords.h"
-#include "plugins/game/handles/LinkedArrays.h"
 
 namespace Root {
 class APINode;
@@ -130,9 +130,9 @@ class SpriteSequenceTrack : public TAV::ApiObject<SpriteSequenceTrack> {
 // clang-format off
 #define GAME_SPRITE_SEQUENCE_MEMBERS(X, C)                                                              \
   X(C, FIELD, Orientation, Root::Vector4, (0.f, 0.f, 0.f, 1.f), kept, field)                            \
-  X(C, FIELD, Tracks, TAV::Array<TAV::StrongPtr<SpriteSequenceTrack>>, , owned, fieldset)                  \
-  X(C, ARRAY, Tracks, TAV::StrongPtr<SpriteSequenceTrack>, member,                                     \
-    (TAV::AdmittedLink<&SpriteSequence::Admit_Tracks, &SpriteSequenceTrack::m_Parent>{}))      \
+  X(C, FIELD, Tracks, TAV::Array<TAV::StrongPtr<SpriteSequenceTrack>>, , owned, fieldset)               \
+  X(C, ARRAY, Tracks, TAV::StrongPtr<SpriteSequenceTrack>, member,                                      \
+    (TAV::AdmittedLink<&SpriteSequence::Admit_Tracks, &SpriteSequenceTrack::m_Parent>{}))               \
   X(C, FIELD, Parent, TAV::WeakPtr<SpritePose>, , parent, field)                                        \
   X(C, PROPERTY, Index, getter)                                                                         \
   X(C, PROPERTY, Empty, getter)                                                                         \
@@ -165,9 +165,9 @@ class SpriteSequence : public TAV::ApiObject<SpriteSequence> {
 #define GAME_SPRITE_POSE_MEMBERS(X, C)                                                                  \
   X(C, FIELD, Name, String, , kept, field)                                                              \
   X(C, FIELD, SequenceDuration, float, 5.f, kept, field)                                                \
-  X(C, FIELD, Sequences, TAV::Array<TAV::StrongPtr<SpriteSequence>>, , owned, fieldset)                    \
-  X(C, ARRAY, Sequences, TAV::StrongPtr<SpriteSequence>, member,                                       \
-    (TAV::AdmittedLink<&SpritePose::Admit_Sequences, &SpriteSequence::m_Parent>{}))             \
+  X(C, FIELD, Sequences, TAV::Array<TAV::StrongPtr<SpriteSequence>>, , owned, fieldset)                 \
+  X(C, ARRAY, Sequences, TAV::StrongPtr<SpriteSequence>, member,                                        \
+    (TAV::AdmittedLink<&SpritePose::Admit_Sequences, &SpriteSequence::m_Parent>{}))                     \
   X(C, FIELD, PhysicsShapes, TAV::Array<TAV::StrongPtr<Shape>>, , children, field)                      \
   X(C, ARRAY, PhysicsShapes, TAV::StrongPtr<Shape>, member, TAV::kUnlinked)                             \
   X(C, FIELD, Parent, TAV::WeakPtr<SpriteTile>, , parent, field)                                        \

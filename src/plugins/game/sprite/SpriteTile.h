@@ -21,8 +21,8 @@
 #include "model/MemberTable.h"
 #include "model/enum/RootEnums.h"
 #include "model/value/Rect.h"
-#include "plugins/game/sprite/SpritePose.h"
 #include "plugins/game/handles/LinkedArrays.h"
+#include "plugins/game/sprite/SpritePose.h"
 
 namespace Game {
 
@@ -31,9 +31,9 @@ class SpriteData;
 // clang-format off
 #define GAME_SPRITE_TILE_MEMBERS(X, C)                                                                  \
   X(C, FIELD, Name, String, , kept, field)                                                              \
-  X(C, FIELD, Poses, TAV::Array<TAV::StrongPtr<SpritePose>>, , owned, fieldset)                            \
+  X(C, FIELD, Poses, TAV::Array<TAV::StrongPtr<SpritePose>>, , owned, fieldset)                         \
   X(C, ARRAY, Poses, TAV::StrongPtr<SpritePose>, member,                                                \
-    (TAV::AdmittedLink<&SpriteTile::Admit_Poses, &SpritePose::m_Parent>{}))                         \
+    (TAV::AdmittedLink<&SpriteTile::Admit_Poses, &SpritePose::m_Parent>{}))                             \
   X(C, FIELD, Parent, TAV::WeakPtr<SpriteData>, , parent, field)                                        \
   X(C, FIELD, DirectionCamera, bool, false, kept, field)                                                \
   X(C, FIELD, DirectionNotches, int32_t, 8, kept, field)                                                \
