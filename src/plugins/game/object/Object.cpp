@@ -168,7 +168,7 @@ TAV::StrongPtr<Scene> Object::Get_Scene() const {
   TAV::StrongPtr<Object> object = GetThis();
   if (!object) return scene_links::AsScene(m_OwnerInstance.lock());
   for (; object; object = object->m_Parent.lock()) {
-    if (TAV::StrongPtr<Scene> scene = scene_links::AsScene(object)) return scene;
+    if (object->IsScene()) return scene_links::AsScene(object);
   }
   return {};
 }
