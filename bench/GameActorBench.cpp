@@ -11,14 +11,18 @@
 // without the game's work around it), and as the render context's own
 // textured quad (DrawImage). The matrices, pictures and rectangles are the
 // ones the scene's draw hands the render context, taken from one draw
-// before the measured frames. Prints "Game actor draw per layer vs bare
-// quad: N.Nx" (goal: at most 2x) and "Game tile patch draw per cell vs bare
-// quad: N.Nx" (goal: at most 1.5x) against the DrawModel quads, and both
-// against the DrawImage quads.
+// before the measured frames; the first frame of each also counts the
+// pixels it changed, which the three ways must agree on. Prints "Game actor
+// draw per layer vs bare quad: N.Nx" (goal: at most 2x) and "Game tile
+// patch draw per cell vs bare quad: N.Nx" (goal: at most 1.5x) against the
+// DrawModel quads, and both against the DrawImage quads.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "BenchOpenGL.h"
@@ -31,11 +35,13 @@
 #include "plugins/game/sprite/SpritePose.h"
 #include "plugins/game/tile/Tilepatch.h"
 #include "plugins/gui/image/CreateImage.h"
+#include "plugins/gui/image/RFImage.h"
 #include "plugins/gui/image/RFImageAtlas.h"
 #include "plugins/opengl/model/RFModel.h"
 #include "plugins/opengl/renderer/RenderContext.h"
 #include "plugins/opengl/renderer/Renderer.h"
 #include "plugins/root/resource/InternalFormat.h"
+#include "toolkit/Image.h"
 
 namespace {
 
@@ -53,10 +59,12 @@ constexpr float kActorStep = 10.f;
 constexpr float kActorItem = 8.f;
 constexpr float kCellItem = 4.f;
 
-// One quad as the scene's draw hands it over: the world matrix, the
-// instant model, the picture and its texture rectangle.
+// One quad as the scene's draw hands it over: the world matrix, that
+// matrix after the model's own root turn (where the quad's mesh is drawn),
+// the instant model, the picture and its texture rectangle.
 struct Quad {
   Root::Matrix4x4 world;
+  Root::Matrix4x4 meshWorld;
   StrongPtr<Root::Model> model;
   StrongPtr<Root::Image> image;
   Root::Rect area;
@@ -69,10 +77,12 @@ class QuadCapture : public OpenGL::RenderContext {
   std::vector<Quad>* quads = nullptr;
   void Func_DrawModel(const StrongPtr<Root::Model>& model, int, double, int, const Root::ColorHDR&,
                       const Root::ColorHDR&) override {
-    Quad quad{OpenGL::Renderer::Active()->Get_MatrixWorld(), model, {}, Root::Rect(0.f, 0.f, 1.f, 1.f)};
+    const Root::Matrix4x4 world = OpenGL::Renderer::Active()->Get_MatrixWorld();
+    Quad quad{world, world, model, {}, Root::Rect(0.f, 0.f, 1.f, 1.f)};
     const StrongPtr<OpenGL::RFModel> format =
         model ? TAV::DynamicCast<OpenGL::RFModel>(model->Get_RFModel().lock()) : StrongPtr<OpenGL::RFModel>();
     if (format && !format->m_Materials.empty()) {
+      quad.meshWorld = Root::Matrix4x4::Func_Multiply(format->m_RootNode.m_TransformationLocal, world);
       const OpenGL::ModelMaterial& material = format->m_Materials[0];
       quad.image = material.m_TextureDiffuse;
       quad.area = Root::Rect(material.m_TextureDiffuseOffset.m_X, material.m_TextureDiffuseOffset.m_Y,
@@ -85,8 +95,9 @@ class QuadCapture : public OpenGL::RenderContext {
 // The sprite: one atlas canvas of 32 × 32 pixels holding three items of
 // kActorItem and three of kCellItem; tiles 0 to 5 each show the item of
 // their number through the one track of their primary pose's one sequence.
-// The tracks' default turn is the inverse of the flat hologram's stand-up
-// turn, so that each quad lies in the canvas's own plane.
+// The tracks' default turn undoes the flat hologram's stand-up turn and its
+// instant model's own root turn, so that each quad lies in the canvas's own
+// plane and covers pixels.
 struct SpriteSet {
   StrongPtr<Game::Sprite> sprite = Game::Sprite::Func__New();
   StrongPtr<Game::SpriteData> data = Game::SpriteData::Func__New();
@@ -123,7 +134,9 @@ struct SpriteSet {
     }
     list->Func__Add_Formats(atlas);
     data->m_Images = list;
-    data->m_DefaultTrackOrientation = Game::HologramParameters::StandUp().Get_Inverted();
+    const Root::Vector4 rootTurn = Root::Vector4::Func_CreateAnglesXYZ(Root::Vector3(-1.5707964f, 1.5707964f, 0.f));
+    data->m_DefaultTrackOrientation = Root::Vector4::Func_MultiplyQuaternion(
+        rootTurn.Get_Inverted(), Game::HologramParameters::StandUp().Get_Inverted());
     data->m_TileAxisX = Root::Vector3(kCellItem, 0.f, 0.f);
     data->m_TileAxisY = Root::Vector3(0.f, kCellItem, 0.f);
     data->m_TileAxisZ = Root::Vector3(0.f, 0.f, kCellItem);
@@ -209,9 +222,40 @@ void DrawImages(OpenGL::RenderContext& context, const std::vector<Quad>& quads) 
   const Root::Rect unit(-0.5f, -0.5f, 1.f, 1.f);
   const Root::Color white(255, 255, 255, 255);
   for (const Quad& quad : quads) {
-    renderer->Set_MatrixWorld(quad.world);
+    renderer->Set_MatrixWorld(quad.meshWorld);
     context.Func_DrawImage(quad.image, unit, white, quad.area);
   }
+}
+
+// The pixels of the canvas that the warm-up frame's draw changed, by
+// name: the three ways of drawing a stage must agree.
+std::map<std::string, long> gDrawn;
+const char* gCounted = nullptr;
+
+const gui_image* RasterOf(const StrongPtr<Root::Image>& image) {
+  const StrongPtr<GUI::RFImage> format = GUI::RFImage::Of(image);
+  return format ? format->GetImage() : nullptr;
+}
+
+long Changed(const StrongPtr<Root::Image>& before, const StrongPtr<Root::Image>& after) {
+  const gui_image* a = RasterOf(before);
+  const gui_image* b = RasterOf(after);
+  if (!a || !b || before->m_Width != after->m_Width || before->m_Height != after->m_Height) return -1;
+  const long pixels = long(before->m_Width) * before->m_Height;
+  long changed = 0;
+  for (long i = 0; i < pixels; ++i) changed += std::memcmp(a->get_data() + i * 4, b->get_data() + i * 4, 3) != 0;
+  return changed;
+}
+
+void DrawStage(OpenGL::RenderContext& context, Stage& stage) {
+  if (gWay == Way::Scene) return stage.scene->Func_Draw(context.GetThis());
+  const StrongPtr<OpenGL::Renderer> renderer = OpenGL::Renderer::Active();
+  const Root::Matrix4x4 outer = renderer->Get_MatrixWorld();
+  if (gWay == Way::Model)
+    DrawModels(context, stage.quads);
+  else
+    DrawImages(context, stage.quads);
+  renderer->Set_MatrixWorld(outer);
 }
 
 void ActorBenchDraw(TAV::StrongPtr<TAV::Abstract>, TAV::StrongPtr<TAV::Abstract>,
@@ -220,34 +264,30 @@ void ActorBenchDraw(TAV::StrongPtr<TAV::Abstract>, TAV::StrongPtr<TAV::Abstract>
   const StrongPtr<OpenGL::Renderer> renderer = OpenGL::Renderer::Active();
   if (!context || !gStage || renderer->m_CurrentPhase != OpenGL::Renderer::Enum_RenderPhase::E_Draw) return;
   Stage& stage = *gStage;
-  const TAV::StrongPtr<OpenGL::RenderContext> held = context->GetThis();
   if (stage.quads.empty()) {
     const StrongPtr<QuadCapture> capture = TAV::NewObject<QuadCapture>();
     capture->quads = &stage.quads;
     stage.scene->Func_Draw(capture);
   }
-  if (gWay == Way::Scene) {
-    stage.scene->Func_Draw(held);
-    return;
-  }
-  const Root::Matrix4x4 outer = renderer->Get_MatrixWorld();
-  if (gWay == Way::Model)
-    DrawModels(*context, stage.quads);
-  else
-    DrawImages(*context, stage.quads);
-  renderer->Set_MatrixWorld(outer);
+  if (!gCounted) return DrawStage(*context, stage);
+  const StrongPtr<Root::Image> before = context->Get_Image();
+  DrawStage(*context, stage);
+  gDrawn[gCounted] = Changed(before, context->Get_Image());
 }
 
 constexpr const char* kNames[2][3] = {{"actors", "actorModels", "actorImages"}, {"tiles", "tileModels", "tileImages"}};
 
-// One frame first, unmeasured: it takes the quads and makes the instant
-// hologram and the atlas's texture.
+// One frame first, unmeasured: it takes the quads, makes the instant
+// hologram and the atlas's texture, and counts the pixels drawn.
 template <bool kTiles, Way kWay> void DrawBench(benchmark::State& state) {
   tavbench::DrawnCanvas canvas(kSide, &ActorBenchDraw);
   gStage = kTiles ? &TheShared().tiles : &TheShared().actors;
   gWay = kWay;
+  const char* name = kNames[kTiles][static_cast<int>(kWay)];
+  gCounted = name;
   Root::SystemInfo::Tick();
-  Measure(state, kNames[kTiles][static_cast<int>(kWay)], [] { Root::SystemInfo::Tick(); });
+  gCounted = nullptr;
+  Measure(state, name, [] { Root::SystemInfo::Tick(); });
   gStage = nullptr;
 }
 
@@ -266,6 +306,11 @@ int main(int argc, char** argv) {
     const Shared& shared = TheShared();
     std::printf("Quads per frame: %zu actor layers, %zu tile cells\n", shared.actors.quads.size(),
                 shared.tiles.quads.size());
+    for (const auto& row : kNames) {
+      std::printf("Pixels drawn by");
+      for (const char* name : row) std::printf(" %s %ld", name, gDrawn.count(name) ? gDrawn[name] : -1L);
+      std::printf("\n");
+    }
     tavbench::PrintRatio("Game actor draw per layer vs bare quad", "actors", "actorModels", "at most 2x");
     tavbench::PrintRatio("Game tile patch draw per cell vs bare quad", "tiles", "tileModels", "at most 1.5x");
     tavbench::PrintRatio("Game actor draw per layer vs the render context's DrawImage quad", "actors", "actorImages");
