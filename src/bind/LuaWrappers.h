@@ -35,6 +35,7 @@
 #include <lua.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <tuple>
 #include <type_traits>
@@ -362,13 +363,21 @@ template <class A> decltype(auto) Pass(Stored<A>& stored) {
 }
 
 // Pushes a body's result: a raw pointer (only factories return one) is a new
-// heap structure the script then owns, and so is a variant computed by a
-// factory or an owning getter (Owned), where every other variant goes by its
-// content; a structure returned by reference is borrowed from the instance
-// it belongs to.
+// heap structure the script then owns, or a new heap array whose elements go
+// to the script as copies it owns (the array itself is freed, also when a
+// push is refused), and so is a variant computed by a factory or an owning
+// getter (Owned), where every other variant goes by its content; a structure
+// returned by reference is borrowed from the instance it belongs to.
 template <class R, class C, bool Owned = false> void PushResult(lua_State* state, R&& result, void* instance) {
   using B = Bare<R>;
-  if constexpr (std::is_pointer_v<B>) {
+  if constexpr (std::is_pointer_v<B> && IsArray<std::remove_pointer_t<B>>::value) {
+    const std::unique_ptr<std::remove_pointer_t<B>> array(result);
+    if (array) {
+      PushValue(state, *array);
+    } else {
+      LuaNewArray(state);
+    }
+  } else if constexpr (std::is_pointer_v<B>) {
     LuaPushNewCPtr(state, result, TypeOf<std::remove_pointer_t<B>>());
   } else if constexpr (Owned && std::is_same_v<B, Root::Variant>) {
     LuaPushNewCPtr(state, new Root::Variant(std::forward<R>(result)), TypeOf<Root::Variant>());
