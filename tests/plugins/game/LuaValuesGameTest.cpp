@@ -7,7 +7,10 @@
 
 #include <lua.hpp>
 
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "GameLuaHost.h"
 #include "base/Log.h"
@@ -557,6 +560,165 @@ TEST_F(GameLuaValues, LentValuesOutliveTheirOwnersAndShrunkArraysSafely) {
   LogCapture log;
   EXPECT_EQ(Run("actor.Layers = {} l.Tile = 6 return l.Tile, actor:_Size_Layers()"), "6 0");
   EXPECT_TRUE(log.Has(TAV::Level::Error, "Invalid 'Game::ActorLayer' array index: 2, size: 0"));
+}
+
+// The kinds the Game members convert, read from their entries' shapes: every
+// pull and push the plug-in needs is an instance of the kit's templates for
+// a kind that some member table names, none a function written for a type.
+std::string ValueName(const TAV::ValueShape& value) {
+  if (value.scalar) return value.scalar;
+  if (value.enumeration) return "enumeration";
+  const NodePtr type = value.type ? value.type->lock() : NodePtr();
+  if (!type) return "void";
+  const std::string uri = type->Func_GetURI();
+  if (value.flags & TAV::ValueShape::kPointer) return "strong " + uri;
+  if (value.flags & TAV::ValueShape::kWeak) return "weak " + uri;
+  // A variant argument takes any Lua value, a variant result goes by its
+  // content: variants are no structure to the wrappers.
+  return uri == "Root.Variant" ? "variant" : "structure " + uri;
+}
+void NoteKinds(std::set<std::string>& kinds, bool pushed, const TAV::ValueShape& value) {
+  const std::string way = pushed ? "push " : "pull ";
+  std::string name = ValueName(value);
+  if (value.flags & TAV::ValueShape::kArray) kinds.insert(way + "array " + name);
+  if (name.starts_with("structure ") && pushed)
+    name.replace(0, 9, value.flags & TAV::ValueShape::kLent ? "lent" : "owned");
+  kinds.insert(way + name);
+  // Strong and weak links alike reach scripts as strong values of the
+  // object's own class.
+  if (pushed && (name.starts_with("strong ") || name.starts_with("weak ")))
+    kinds.insert("push object " + name.substr(name.find(' ') + 1));
+}
+
+TEST_F(GameLuaValues, TheGameMembersNameEveryKindTheyConvert) {
+  std::set<std::string> kinds;
+  for (const TAV::BindingEntry& entry : Game::Registrar().Entries()) {
+    for (const TAV::EntryShapeMaker maker : {entry.functionShape, entry.setterShape}) {
+      if (!maker) continue;
+      const TAV::EntryShape shape = maker();
+      for (const TAV::ValueShape& argument : shape.arguments) NoteKinds(kinds, false, argument);
+      if (shape.kind == TAV::EntryKind::CallbackMaker) {
+        kinds.insert("push owned Root.Callback");
+      } else if (shape.hasValue) {
+        NoteKinds(kinds, shape.kind != TAV::EntryKind::Setter, shape.value);
+      }
+    }
+  }
+  struct Family {
+    const char* kind;
+    std::vector<const char*> names;
+  };
+  const Family families[] = {
+      {"pull strong",
+       {"Abstract", "GUI.RenderContext", "Game.Camera", "Game.Config", "Game.GameCanvas", "Game.GameCursor",
+        "Game.GameState", "Game.Keybind", "Game.KeybindsData", "Game.Object", "Game.Physics", "Game.Scene",
+        "Game.Shape", "Game.SpriteAnimation", "Game.SpriteAnimationFrame", "Game.SpriteAsset", "Game.SpriteData",
+        "Game.SpritePose", "Game.SpriteSequence", "Game.SpriteSequenceKey", "Game.SpriteSequenceTrack",
+        "Game.SpriteTile", "Game.View", "OpenGL.Surface", "Root.APINode", "Root.Image", "Root.ImageList",
+        "Root.Instance", "Root.Model", "Root.Resource"}},
+      {"pull weak",
+       {"GUI.Canvas", "Game.Actor", "Game.Camera", "Game.GameCanvas", "Game.Keybinds", "Game.Object", "Game.Scene",
+        "Game.SceneResource", "Game.Sprite", "Game.SpriteAnimation", "Game.SpriteData", "Game.SpritePose",
+        "Game.SpriteSequence", "Game.SpriteSequenceTrack", "Game.SpriteTile", "Game.View", "Root.APINode",
+        "Root.Image", "Root.Model", "Root.ObjectResource"}},
+      {"pull array",
+       {"structure Game.ActorLayer",
+        "structure Game.ActorPose",
+        "structure Game.ConfigCanvas",
+        "structure Game.Input",
+        "structure Root.Matrix4x4",
+        "structure Game.PhysicsForce",
+        "structure Game.RenderGroup",
+        "structure Game.SpriteSequenceKeyColor",
+        "structure Game.SpriteSequenceKeyOrientation",
+        "structure Game.SpriteSequenceKeyPosition",
+        "structure Game.SpriteSequenceKeyScale",
+        "byte",
+        "int",
+        "float",
+        "bool",
+        "String",
+        "strong Root.APINode",
+        "strong Game.GameCanvas",
+        "strong Game.GameCursor",
+        "strong Root.Image",
+        "strong Root.Instance",
+        "strong Game.Keybind",
+        "strong Game.KeybindsData",
+        "strong Root.Model",
+        "strong Game.Object",
+        "strong Game.Scene",
+        "strong Game.Shape",
+        "strong Game.SpriteAnimation",
+        "strong Game.SpriteAnimationFrame",
+        "strong Game.SpriteAsset",
+        "strong Game.SpritePose",
+        "strong Game.SpriteSequence",
+        "strong Game.SpriteSequenceTrack",
+        "strong Game.SpriteTile",
+        "strong Game.View",
+        "weak Game.Keybinds",
+        "weak Game.Object",
+        "weak Game.Scene",
+        "weak Game.SceneResource",
+        "weak Game.View"}},
+      {"pull structure",
+       {"Game.ActorLayer", "Game.ActorPose", "Game.ConfigCanvas", "Game.HologramParameters", "Game.Input",
+        "Game.PhysicsForce", "Game.RenderGroup", "Game.SpriteSequenceKeyColor", "Game.SpriteSequenceKeyOrientation",
+        "Game.SpriteSequenceKeyPosition", "Game.SpriteSequenceKeyScale", "Root.Box", "Root.ColorHDR",
+        "Root.Matrix4x4", "Root.Rect", "Root.Variant", "Root.Vector3", "Root.Vector4"}},
+      {"push object",
+       {"Root.APINode", "Abstract", "Game.Actor", "Game.Camera", "GUI.Canvas", "Game.Config", "Game.GameCanvas",
+        "Game.GameCursor", "Game.GameState", "Game.Hologram", "Root.Image", "Root.ImageList", "Root.Instance",
+        "Game.Keybind", "Game.Keybinds", "Game.KeybindsData", "Game.Label", "Game.Light", "Root.Model", "Game.Object",
+        "Root.ObjectResource", "Game.Physics", "Game.ResourceHologramParametersMetadata", "Game.Scene",
+        "Game.SceneResource", "Game.Shape", "Game.ShapeBox", "Game.ShapeCapsule", "Game.Speaker", "Game.Sprite",
+        "Game.SpriteAnimation", "Game.SpriteAnimationFrame", "Game.SpriteAsset", "Game.SpriteData", "Game.SpritePose",
+        "Game.SpriteSequence", "Game.SpriteSequenceKey", "Game.SpriteSequenceTrack", "Game.SpriteTile",
+        "OpenGL.Surface", "Game.Tilepatch", "Game.View"}},
+      {"push strong",
+       {"Abstract", "Game.Actor", "Game.Camera", "Game.Config", "Game.GameCanvas", "Game.GameCursor", "Game.GameState",
+        "Game.Hologram", "Root.Image", "Root.Instance", "Game.Keybind", "Game.Keybinds", "Game.KeybindsData",
+        "Game.Label", "Game.Light", "Root.Model", "Game.Object", "Root.ObjectResource",
+        "Game.ResourceHologramParametersMetadata", "Game.Scene", "Game.SceneResource", "Game.Shape", "Game.ShapeBox",
+        "Game.ShapeCapsule", "Game.Speaker", "Game.Sprite", "Game.SpriteAnimation", "Game.SpriteAnimationFrame",
+        "Game.SpriteAsset", "Game.SpriteData", "Game.SpritePose", "Game.SpriteSequence", "Game.SpriteSequenceKey",
+        "Game.SpriteSequenceTrack", "Game.SpriteTile", "OpenGL.Surface", "Game.Tilepatch", "Game.View"}},
+      {"push weak",
+       {"Game.GameCanvas", "Root.Image", "Game.Keybinds", "Root.Model", "Game.Object", "Root.ObjectResource",
+        "Game.Scene", "Game.SceneResource", "Game.Sprite", "Game.SpriteData", "Game.SpritePose", "Game.SpriteSequence",
+        "Game.SpriteSequenceTrack", "Game.View"}},
+      {"push lent",
+       {"Game.ActorLayer", "Game.ActorPose", "Root.Box", "Root.ColorHDR", "Game.ConfigCanvas", "Root.FontParameters",
+        "Game.HologramParameters", "Game.Input", "Root.Matrix4x4", "Game.PhysicsForce", "Root.Rect",
+        "Game.RenderGroup", "Game.SpriteSequenceKeyColor", "Game.SpriteSequenceKeyOrientation",
+        "Game.SpriteSequenceKeyPosition", "Game.SpriteSequenceKeyScale", "Root.Variant", "Root.Vector3",
+        "Root.Vector4"}},
+      {"push owned",
+       {"Game.ActorLayer", "Game.ActorPose", "Root.Callback", "Game.Input", "Game.Location",
+        "Game.SpriteSequenceResult", "Root.Vector3", "Root.Vector4"}},
+      {"push array",
+       {"int", "strong Root.Instance", "strong Root.Model", "strong Game.Object", "strong Game.SpriteSequenceTrack",
+        "weak Game.Object", "weak Game.Scene", "String", "bool", "structure Game.PhysicsShape"}},
+  };
+  // Kinds that no member names as they are described now, each with why.
+  const std::map<std::string, const char*> awaiting = {
+      {"pull weak Game.Actor", "Game.View.FocusedActor is described as a weak Game.Object"},
+      {"pull array strong Game.Scene", "Game.GameCanvas.Scenes is described as weak scenes"},
+      {"push array structure Game.PhysicsShape", "Game.Physics.GetShapes is not described yet"},
+      // The kit's rule for variants: an argument takes any Lua value (the
+      // typed pull of a variant is the number pulls' probe), a held variant
+      // goes to Lua by its content.
+      {"pull structure Root.Variant", "a variant argument takes any Lua value"},
+      {"push lent Root.Variant", "a held variant goes to Lua by its content"},
+  };
+  for (const Family& family : families) {
+    for (const char* name : family.names) {
+      const std::string kind = std::string(family.kind) + " " + name;
+      if (awaiting.contains(kind)) continue;
+      EXPECT_TRUE(kinds.contains(kind)) << kind;
+    }
+  }
 }
 
 }  // namespace
