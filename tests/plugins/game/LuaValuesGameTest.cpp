@@ -562,6 +562,27 @@ TEST_F(GameLuaValues, LentValuesOutliveTheirOwnersAndShrunkArraysSafely) {
   EXPECT_TRUE(log.Has(TAV::Level::Error, "Invalid 'Game::ActorLayer' array index: 2, size: 0"));
 }
 
+// A structure lent from a lent structure (a field of an array element, of
+// the parameters an object holds, of a structure the script owns) lives on
+// what it was lent from: an array that shrank afterwards, or an owner the
+// script let go, leaves it nothing freed to reach.
+TEST_F(GameLuaValues, StructuresLentFromLentStructuresStaySafe) {
+  const Case cases[] = {
+      {"local t = Game.SpriteSequenceTrack() local K = Game.SpriteSequenceKeyPosition._New "
+       "t.KeysPosition = {K(), K()} local v = t.KeysPosition[2].Value v.X = 3 local before = t.KeysPosition[2].Value.X "
+       "t.KeysPosition = {} collectgarbage() v.X = 5 return before, v.X, t:_Size_KeysPosition()",
+       "3.0 5.0 0"},
+      {"local a = Game.Actor() a.Layers = {Game.ActorLayer._New()} local c = a.Layers[1].TintColor "
+       "a.Layers = {Game.ActorLayer._New(), Game.ActorLayer._New(), Game.ActorLayer._New()} collectgarbage() "
+       "c.Red = 0.5 return c.Red, a.Layers[1].TintColor.Red",
+       "0.5 0.5"},
+      {"local s = Game.Hologram().Parameters.Section collectgarbage() collectgarbage() s.X = 2 return s.X", "2.0"},
+      {"local c = Game.ActorLayer._New().TintColor collectgarbage() collectgarbage() c.Green = 0.25 return c.Green", "0.25"},
+  };
+  LogCapture log;
+  for (const Case& c : cases) EXPECT_EQ(Run(c.code), c.expected) << c.code;
+}
+
 // The kinds the Game members convert, read from their entries' shapes: every
 // pull and push the plug-in needs is an instance of the kit's templates for
 // a kind that some member table names, none a function written for a type.
