@@ -413,6 +413,10 @@ TEST_F(GameLuaValues, PointerPullsTakeObjectsOfTheClassNullAndVariants) {
   Global("view", Game::View::Func__New());
   Global("config", Game::Config::Func__New());
   WeakGlobal("weakscene", scene);
+  {
+    const StrongPtr<Game::Scene> gone = Game::Scene::Func__New();
+    WeakGlobal("gonescene", gone);
+  }
   BorrowedGlobal("borrowedscene", sceneAddress, "Game.Scene");
   VariantGlobal("variantscene", Variant(StrongPtr<TAV::Abstract>(scene)));
   VariantGlobal("variantcamera", Variant(StrongPtr<TAV::Abstract>(camera)));
@@ -436,6 +440,8 @@ TEST_F(GameLuaValues, PointerPullsTakeObjectsOfTheClassNullAndVariants) {
         {"'Game.Scene'", "Value of type 'Game.Scene' expected; found: "},
         {"null", "Class__StrongPtr__Game__Scene(empty)"},
         {"weakscene", "Class__StrongPtr__Game__Scene(Game.Scene)"},
+        // A weak value whose object is gone stands for no object.
+        {"gonescene", "Class__StrongPtr__Game__Scene(empty)"},
         {"actor", "Value of type 'Game.Scene' expected; found: Class__StrongPtr__Game__Actor"},
         {"borrowedscene", "Value of type 'Game.Scene' expected; found: Class__CPtr__Game__Scene"},
         // A second try finds the same answer.
@@ -448,6 +454,7 @@ TEST_F(GameLuaValues, PointerPullsTakeObjectsOfTheClassNullAndVariants) {
        "return view.LayeredScenesBelow[1]",
        {{"scene", "Class__StrongPtr__Game__Scene(Game.Scene)"},
         {"weakscene", "Class__StrongPtr__Game__Scene(Game.Scene)"},
+        {"gonescene", "Class__StrongPtr__Game__Scene(empty)"},
         {"null", "Class__StrongPtr__Game__Scene(empty)"},
         {"variantscene", "Class__StrongPtr__Game__Scene(Game.Scene)"},
         {"nil", none.c_str()},
