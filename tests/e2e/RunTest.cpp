@@ -283,6 +283,33 @@ void ExpectASceneOfObjectsAndCameras() {
 
 TEST(Run, AScriptBuildsASceneOfObjectsAndCameras) { ExpectASceneOfObjectsAndCameras(); }
 
+// A project listing GUI, OpenGL and Game (started on the window's canvas)
+// gives empty elements to arrays of Game objects from Lua: the empty parent
+// of a lone object added, inserted and set as a child and an empty track
+// added to a sequence are refused, one Error each, the arrays unchanged; a
+// track added twice is held twice, and the tracks of another sequence set
+// as a whole point it at that one; the children set as a whole with an
+// empty element hold it, and the scene's tick and walk pass it by. The four
+// Errors are all the run reports (exit code 1), nothing at Fatal.
+TEST(Run, EmptyElementsGivenToGameArraysAreRefusedOneErrorEach) {
+  const TavRun run = RunTav("gamearrays");
+  EXPECT_EQ(run.status, 1) << run.output << run.logs;
+  const AppLog log = SplitAppLog(run.logs);
+  EXPECT_EQ(log.results, (std::vector<std::string>{
+                             "Children after the empty ones: 1, first Child, its parent Parent.",
+                             "Tracks: 2, the track points at its sequence true.",
+                             "Tracks set as a whole: 1, the track points at the new sequence true, the old one keeps 2.",
+                             "Children set as a whole: 2, the second Child, its parent Parent.",
+                             "Ticked: 2 objects under the scene."}))
+      << run.logs;
+  EXPECT_EQ(log.reported, (std::vector<std::string>{
+                              "Engine [Error] Cannot add a null object to a scene.",
+                              "Engine [Error] Cannot add a null object to a scene.",
+                              "Engine [Error] Cannot add a null object to a scene.",
+                              "Engine [Error] Cannot store an empty element in 'Game.SpriteSequence.Tracks'."}))
+      << run.logs;
+}
+
 TEST(UnderX, AScriptBuildsASceneOfObjectsAndCameras) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no X display";
