@@ -377,6 +377,34 @@ TEST(UnderX, AScriptReadsASpriteResourceOnceItHasFinished) {
   ExpectASpriteReadAfterItFinished();
 }
 
+// The game canvas shows a stored scene of an actor and a tile patch of one
+// sprite resource (drawn on the display through the scene's camera, headless
+// only ticked): the actor's layer reads its sprite back by URI as the
+// project's own; App.Start plays "Idle" for one cycle (a quarter second)
+// and "Walk" (half a second a cycle, for ever), whose lengths come from the
+// sprite poses, and finds the actor at (4, -4, 0) in grid cell (0, -1, 0)
+// of the sprite's 8-unit axes; once Walk has played for a second of frames
+// Idle has ended, and the patch's cell under the actor is its slot 1 of the
+// floor tile (index 1); the run is clean.
+void ExpectAnActorPlayingPosesOverATilePatch() {
+  ExpectACleanRunLogging(
+      "gameactors",
+      {"App [Info] Actor Walker: its layer shows tile 0 of sprite Hero, the project's own: true.",
+       "App [Info] It plays 2 poses: Walk lasts 0.5 s, Idle 0.25 s.",
+       "App [Info] The actor at (4, -4, 0) stands in grid cell (0, -1, 0).",
+       "App [Info] After a second of Walk the actor plays 1 pose: Walk.",
+       "App [Info] Tile patch Floor: 2 x 2 x 1 cells of sprite Hero; the actor stands on slot 1, tile 1.",
+       "App [Info] Quitting."});
+}
+
+TEST(Run, AnActorPlaysPosesOverATilePatchOnAGameCanvas) { ExpectAnActorPlayingPosesOverATilePatch(); }
+
+TEST(UnderX, AnActorPlaysPosesOverATilePatchOnAGameCanvas) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display";
+  ExpectAnActorPlayingPosesOverATilePatch();
+}
+
 // A package whose plug-in list names Root alone: no plug-in's terminate
 // step posts the quit, so quitting posts it itself and the run ends.
 TEST(Run, APackageListingRootAloneEndsOnRootQuit) {

@@ -1,0 +1,26 @@
+#pragma once
+// The Game plug-in beside the runtime's own on a live script host
+// (kit/PluginHost.h): the Root, GUI, OpenGL and Game descriptions
+// registered in start-up's order, every handle filled again afterwards.
+#include "kit/PluginHost.h"
+#include "plugins/game/registration/Registration.h"
+#include "plugins/gui/registration/Registration.h"
+#include "plugins/opengl/registration/Registration.h"
+
+namespace tavtest {
+
+class GameLuaHost : public PluginHost {
+ protected:
+  GameLuaHost()
+      : PluginHost("", {{"GUI", GUI::Preregister, GUI::Register},
+                        {"OpenGL", OpenGL::Preregister, OpenGL::Register},
+                        {"Game", Game::Preregister, Game::Register}}) {}
+  void TearDown() override {
+    PluginHost::TearDown();
+    GUI::Registrar().FillHandles();
+    OpenGL::Registrar().FillHandles();
+    Game::Registrar().FillHandles();
+  }
+};
+
+}  // namespace tavtest
