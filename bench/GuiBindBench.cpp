@@ -15,7 +15,11 @@
 //
 // The drawing bindings: a graphic list box's whole SelectedKeys array read
 // from Lua on lists of 1,000 and of 100,000 items with every tenth
-// selected, compared per item (goal at most 1.5x: linear); and a Lua Draw
+// selected, compared per item (goal at most 1.5x: linear), beside its floor:
+// a bare C++ walk reading the two fields of each item the selection walk of
+// a list without a widget reads (IndexHandle and Selected), which grows as
+// the items outgrow the caches (100,000 items of 168 bytes), and the list's
+// own walk (SelectedIndices) called from C++ alone; and a Lua Draw
 // handler's 1,000 DrawFilledRectangle calls beside the same calls made from
 // C++ on the same painter of a headless bitmap (goal at most 2x).
 #include <benchmark/benchmark.h>
@@ -219,6 +223,30 @@ GUI_BIND_BENCH(SelectedKeysSmall, smallKeys, tavbench::SizedName("SelectedKeys",
 GUI_BIND_BENCH(SelectedKeysLarge, largeKeys, tavbench::SizedName("SelectedKeys", 100000))
 #undef GUI_BIND_BENCH
 
+// The selection walk's floor: each item's two fields read in order, nothing
+// else.
+template <int kItems> void BareSelectionWalk(benchmark::State& state) {
+  Reads& reads = Shared();
+  const TAV::Array<GUI::GraphicListboxItem>& items = (kItems == 1000 ? reads.smallList : reads.largeList)->m_Items;
+  Measure(state, tavbench::SizedName("bare selection walk", kItems), [&] {
+    int selected = 0;
+    for (const GUI::GraphicListboxItem& item : items) selected += item.m_IndexHandle < 0 && item.m_Selected;
+    benchmark::DoNotOptimize(selected);
+  });
+}
+// The list's own walk without Lua: SelectedIndices called from C++, run
+// after run with nothing else between them.
+template <int kItems> void SelectedIndicesFromCpp(benchmark::State& state) {
+  Reads& reads = Shared();
+  GUI::GraphicListbox& list = *(kItems == 1000 ? reads.smallList : reads.largeList);
+  Measure(state, tavbench::SizedName("SelectedIndices from C++", kItems),
+          [&] { benchmark::DoNotOptimize(list.Get_SelectedIndices().size()); });
+}
+BENCHMARK(SelectedIndicesFromCpp<1000>)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(SelectedIndicesFromCpp<100000>)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BareSelectionWalk<1000>)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BareSelectionWalk<100000>)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+
 // The same number of adds either way: 10,000 tabs into one notebook, or 100
 // into each of a hundred.
 void AddTabsMany(benchmark::State& state) {
@@ -255,6 +283,10 @@ int main(int argc, char** argv) {
   PrintRatio("GUI bindings, lent tab read per call 10,000 vs 10 tabs", "lent tab of 10,000", "lent tab of 10");
   PrintRatio("GUI bindings, _Add_Tabs per tab 10,000 vs 100", "_Add_Tabs 10,000", "_Add_Tabs 100");
   tavbench::PrintPerUnit("GUI bindings, SelectedKeys per item 100,000 vs 1,000", "SelectedKeys", 100000, 1000);
+  tavbench::PrintPerUnit("GUI bindings, SelectedIndices from C++ per item 100,000 vs 1,000", "SelectedIndices from C++",
+                         100000, 1000);
+  tavbench::PrintPerUnit("GUI bindings, bare selection walk per item 100,000 vs 1,000 (SelectedKeys' floor)",
+                         "bare selection walk", 100000, 1000);
   PrintRatio("GUI bindings, DrawFilledRectangle from Lua vs C++", "DrawFilledRectangle Lua", "DrawFilledRectangle C++");
   return 0;
 }
