@@ -14,6 +14,7 @@
 
 #include "../opengl/RecordingGL.h"
 #include "GameAPIFixture.h"
+#include "GameLuaHost.h"
 #include "kit/FakeFrame.h"
 #include "kit/LogCapture.h"
 #include "kit/PluginHost.h"
@@ -113,19 +114,7 @@ TEST(GameGrid, CoordinatesPastTheIntRangeSaturateAndNotANumberIsZero) {
 }
 
 // The two conversions as scripts call them.
-class GameGridLua : public PluginHost {
- protected:
-  GameGridLua()
-      : PluginHost("", {{"GUI", GUI::Preregister, GUI::Register},
-                        {"OpenGL", OpenGL::Preregister, OpenGL::Register},
-                        {"Game", Game::Preregister, Game::Register}}) {}
-  void TearDown() override {
-    PluginHost::TearDown();
-    GUI::Registrar().FillHandles();
-    OpenGL::Registrar().FillHandles();
-    Game::Registrar().FillHandles();
-  }
-};
+using GameGridLua = GameLuaHost;
 
 TEST_F(GameGridLua, TheConversionsTakeFourVectorsAndGiveATableOrAVector) {
   struct Case {
