@@ -29,9 +29,11 @@ enum class EntryKind : uint8_t {
 
 // One value kind as the API describes it: a scalar by its type text, a class
 // or structure by its type node, an enumeration by kind; with the pointer,
-// weak and array flags.
+// weak and array flags. A value the entry pushes also says whether a
+// structure (or the structure elements of an array) goes to the script
+// borrowed from the storage that holds it (kLent) or as a copy it owns.
 struct ValueShape {
-  enum Flag : uint8_t { kPointer = 1, kWeak = 2, kArray = 4 };
+  enum Flag : uint8_t { kPointer = 1, kWeak = 2, kArray = 4, kLent = 8 };
   const char* scalar = nullptr;                  // "int", "float", "String", ... ("" for none)
   const WeakPtr<Root::APINode>* type = nullptr;  // a class or structure type
   bool enumeration = false;                      // an enumeration or flag set

@@ -150,17 +150,30 @@ template <class R> struct ResultKind {
 template <> struct ResultKind<void> {
   using Type = void;
 };
+// Whether a result the body gives as kind R goes to the script borrowed
+// from its holder: a structure, or an array of structures, returned by
+// reference (wrapper::PushResult, wrapper::PushHeld).
+template <class R>
+constexpr bool kLentResult =
+    std::is_lvalue_reference_v<R> && (wrapper::kStructure<Bare<R>> || wrapper::kStructureArray<Bare<R>>);
+// A value shape marked as pushed borrowed when it is.
+template <class T> constexpr ValueShape PushedShape(bool lent) {
+  ValueShape shape = ShapeOf<T>();
+  if (lent) shape.flags |= ValueShape::kLent;
+  return shape;
+}
 template <class Arguments> struct BareArguments;
 template <class... A> struct BareArguments<std::tuple<A...>> {
   using Type = std::tuple<Bare<A>...>;
 };
 
-// The shape of a function, factory or callback maker with result kind R and
-// argument kinds A, the last sizeof...(D) of them defaulted to D. Kinds, not
-// functions, choose the maker: every function of one signature shares it.
-template <EntryKind Kind, bool Member, class R, class Arguments, auto... D> struct SignatureShape;
-template <EntryKind Kind, bool Member, class R, class... A, auto... D>
-struct SignatureShape<Kind, Member, R, std::tuple<A...>, D...> {
+// The shape of a function, factory or callback maker with result kind R
+// (borrowed from its holder when Lent) and argument kinds A, the last
+// sizeof...(D) of them defaulted to D. Kinds, not functions, choose the
+// maker: every function of one signature shares it.
+template <EntryKind Kind, bool Member, bool Lent, class R, class Arguments, auto... D> struct SignatureShape;
+template <EntryKind Kind, bool Member, bool Lent, class R, class... A, auto... D>
+struct SignatureShape<Kind, Member, Lent, R, std::tuple<A...>, D...> {
   static constexpr int kHigh = static_cast<int>(sizeof...(A));
   static constexpr int kLow = kHigh - static_cast<int>(sizeof...(D));
   template <size_t... I> static void AddDefaults(EntryShape& shape, std::index_sequence<I...>) {
@@ -172,7 +185,7 @@ struct SignatureShape<Kind, Member, R, std::tuple<A...>, D...> {
     AddDefaults(shape, std::make_index_sequence<sizeof...(D)>{});
     if constexpr (!std::is_void_v<R>) {
       shape.hasValue = true;
-      shape.value = ShapeOf<R>();
+      shape.value = PushedShape<R>(Lent);
     }
     return shape;
   }
@@ -182,7 +195,8 @@ struct SignatureShape<Kind, Member, R, std::tuple<A...>, D...> {
 template <auto F, EntryKind Kind, auto... D> struct FunctionShape {
   using S = Signature<decltype(F)>;
   static constexpr EntryShapeMaker kMaker =
-      &SignatureShape<Kind, S::kMember, typename ResultKind<typename S::Result>::Type,
+      &SignatureShape<Kind, S::kMember, kLentResult<typename S::Result>,
+                      typename ResultKind<typename S::Result>::Type,
                       typename BareArguments<typename S::Arguments>::Type, D...>::Make;
 };
 
@@ -365,6 +379,14 @@ template <auto F> struct CallbackMakerShape {
   }
 };
 
+// The shape Maker makes, its value pushed borrowed when Lent (an element
+// read that lends a stored structure in place).
+template <EntryShapeMaker Maker, bool Lent> EntryShape LendingShape() {
+  EntryShape shape = Maker();
+  if (Lent) shape.value.flags |= ValueShape::kLent;
+  return shape;
+}
+
 // The kind a getter pushes.
 template <auto G, bool Call = std::is_member_function_pointer_v<decltype(G)> ||
                               std::is_function_v<std::remove_pointer_t<decltype(G)>>>
@@ -374,6 +396,16 @@ struct GetterKind {
 template <auto G> struct GetterKind<G, false> {
   using Type = Bare<typename wrapper::Accessor<G>::Value>;
 };
+// Whether a getter lends its structure: a stored one always, a computed one
+// when it is returned by reference.
+template <auto G> constexpr bool GetterLends() {
+  if constexpr (std::is_member_function_pointer_v<decltype(G)> ||
+                std::is_function_v<std::remove_pointer_t<decltype(G)>>) {
+    return kLentResult<typename Signature<decltype(G)>::Result>;
+  } else {
+    return kLentResult<typename wrapper::Accessor<G>::Value&>;
+  }
+}
 template <auto G> constexpr bool GetterIsMember() {
   if constexpr (std::is_member_function_pointer_v<decltype(G)> ||
                 std::is_function_v<std::remove_pointer_t<decltype(G)>>) {
@@ -387,8 +419,8 @@ template <auto G> constexpr bool GetterIsMember() {
 // kind it stores, except that the setter of a weak link may take the strong
 // pointer that the link then observes (Set_Type of a node takes a
 // StrongPtr): then it is the kind Read that the getter pushes.
-template <EntryKind Kind, bool Member, class V, class Read = V> EntryShape PropertyShape() {
-  ValueShape value = ShapeOf<V>();
+template <EntryKind Kind, bool Member, class V, class Read = V, bool Lent = false> EntryShape PropertyShape() {
+  ValueShape value = PushedShape<V>(Lent);
   if constexpr (!std::is_same_v<V, Read>) {
     const ValueShape read = ShapeOf<Read>();
     if (value.flags == ValueShape::kPointer && read.flags == ValueShape::kWeak && value.type == read.type) value = read;
@@ -453,7 +485,7 @@ template <auto G, auto S = nullptr> struct Property {
   using Read = typename family::GetterKind<G>::Type;
   static constexpr ScriptFunction kFunction = &LuaGetter<G>;
   static constexpr EntryShapeMaker kFunctionShape =
-      &family::PropertyShape<EntryKind::Getter, family::GetterIsMember<G>(), Read>;
+      &family::PropertyShape<EntryKind::Getter, family::GetterIsMember<G>(), Read, Read, family::GetterLends<G>()>;
 };
 template <auto G, auto S>
   requires(!std::is_null_pointer_v<decltype(S)>)
@@ -490,6 +522,9 @@ template <auto G> using Getter = Property<G>;
 // F: its value-structure elements lent in place rather than copied.
 template <auto F, auto A, bool Back> struct LentElement : Function<F> {
   static constexpr ScriptFunction kFunction = &LuaLentElement<F, A, Back>;
+  static constexpr EntryShapeMaker kFunctionShape = &family::LendingShape<
+      Function<F>::kFunctionShape,
+      wrapper::kStructure<typename wrapper::IsArray<typename wrapper::Accessor<A>::Value>::Element>>;
 };
 
 template <auto F> struct CallbackMaker {

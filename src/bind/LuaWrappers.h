@@ -34,7 +34,9 @@
 // what it has read is released.
 #include <lua.hpp>
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <tuple>
 #include <type_traits>
@@ -252,12 +254,35 @@ template <class C> struct HeldOwner {
   void* instance = nullptr;
 };
 
+// The block of the instance's userdata (slot 1) when that block finds its
+// structure, of class C, again at each access (an element of an array, or a
+// part of one), with the offset of `part` in that structure: a part lent
+// from it must be found again through it, since the storage it lies in may
+// move. Null when the instance stays where it is, or `part` is not in it.
+template <class C> LuaStructureBlock* ResolvedInstance(lua_State* state, void* instance, const void* part, int& offset) {
+  if constexpr (!HeldOwner<C>::kKeepInstance) {
+    return nullptr;
+  } else {
+    LuaStructureBlock* block = LuaTaggedStructureAt(state, 1);
+    if (!block || !block->mResolve || block->Address() != instance) return nullptr;
+    const std::ptrdiff_t at = static_cast<const char*>(part) - static_cast<const char*>(instance);
+    if (at < 0 || at >= static_cast<std::ptrdiff_t>(sizeof(C))) return nullptr;
+    offset = static_cast<int>(at);
+    return block;
+  }
+}
+
 // Pushes a value held in storage (a field, a static variable, a reference
 // result): structures and the structure elements of arrays are borrowed from
 // it, the rest is copied.
 template <class C, class T> void PushHeld(lua_State* state, T& value, HeldOwner<C> owner) {
   constexpr bool keepInstance = HeldOwner<C>::kKeepInstance;
+  int offset = 0;
   if constexpr (kStructure<Bare<T>>) {
+    if (LuaStructureBlock* parent = ResolvedInstance<C>(state, owner.instance, &value, offset)) {
+      LuaPushCPtrPart(state, TypeOf<Bare<T>>(), 1, parent, offset);
+      return;
+    }
     LuaPushCPtr(state, const_cast<Bare<T>*>(&value), TypeOf<Bare<T>>(), owner());
     if (keepInstance) LuaKeepInstanceAlive(state);
   } else if constexpr (kStructureArray<Bare<T>>) {
@@ -265,9 +290,14 @@ template <class C, class T> void PushHeld(lua_State* state, T& value, HeldOwner<
     LuaNewArray(state);
     const LuaNodePtr type = TypeOf<E>();
     const StrongPtr<Abstract> held = owner();
+    LuaStructureBlock* parent = ResolvedInstance<C>(state, owner.instance, &value, offset);
     for (int i = 0; i < value.size(); ++i) {
-      LuaPushCPtrElement(state, type, held, &LuaArrayElement<E>, const_cast<Array<E>*>(&value), i);
-      if (keepInstance) LuaKeepInstanceAlive(state);
+      if (parent) {
+        LuaPushCPtrPart(state, type, 1, parent, offset, &LuaArrayElement<E>, i);
+      } else {
+        LuaPushCPtrElement(state, type, held, &LuaArrayElement<E>, const_cast<Array<E>*>(&value), i);
+        if (keepInstance) LuaKeepInstanceAlive(state);
+      }
       lua_rawseti(state, -2, i + 1);
     }
   } else {
@@ -368,13 +398,21 @@ template <class E> struct IsObjectArray<Array<StrongPtr<E>>> : std::true_type {
 };
 
 // Pushes a body's result: a raw pointer (only factories return one) is a new
-// heap structure the script then owns, and so is a variant computed by a
-// factory or an owning getter (Owned), where every other variant goes by its
-// content; a structure returned by reference is borrowed from the instance
-// it belongs to.
+// heap structure the script then owns, or a new heap array whose elements go
+// to the script as copies it owns (the array itself is freed, also when a
+// push is refused), and so is a variant computed by a factory or an owning
+// getter (Owned), where every other variant goes by its content; a structure
+// returned by reference is borrowed from the instance it belongs to.
 template <class R, class C, bool Owned = false> void PushResult(lua_State* state, R&& result, void* instance) {
   using B = Bare<R>;
-  if constexpr (std::is_pointer_v<B>) {
+  if constexpr (std::is_pointer_v<B> && IsArray<std::remove_pointer_t<B>>::value) {
+    const std::unique_ptr<std::remove_pointer_t<B>> array(result);
+    if (array) {
+      PushValue(state, *array);
+    } else {
+      LuaNewArray(state);
+    }
+  } else if constexpr (std::is_pointer_v<B>) {
     LuaPushNewCPtr(state, result, TypeOf<std::remove_pointer_t<B>>());
   } else if constexpr (Owned && std::is_same_v<B, Root::Variant>) {
     LuaPushNewCPtr(state, new Root::Variant(std::forward<R>(result)), TypeOf<Root::Variant>());
@@ -622,6 +660,11 @@ template <auto F, auto A, bool Back> int LuaLentElement(lua_State* state, void* 
     Array<E>& array = Field::Held(instance);
     const int64_t at = Back ? array.size() - 1 - index : index;
     if (at < 0 || at >= array.size()) return LuaWrapper<F>(state, instance);
+    int offset = 0;
+    if (LuaStructureBlock* parent = wrapper::ResolvedInstance<C>(state, instance, &array, offset)) {
+      LuaPushCPtrPart(state, wrapper::TypeOf<E>(), 1, parent, offset, &LuaArrayElement<E>, static_cast<int>(at));
+      return 1;
+    }
     LuaPushCPtrElement(state, wrapper::TypeOf<E>(), wrapper::HeldOwner<C>{instance}(), &LuaArrayElement<E>, &array,
                        static_cast<int>(at));
     if constexpr (wrapper::HeldOwner<C>::kKeepInstance) LuaKeepInstanceAlive(state);

@@ -305,6 +305,33 @@ void ExpectASceneOfObjectsAndCameras() {
 
 TEST(Run, AScriptBuildsASceneOfObjectsAndCameras) { ExpectASceneOfObjectsAndCameras(); }
 
+// A project listing GUI, OpenGL and Game (started on the window's canvas)
+// gives empty elements to arrays of Game objects from Lua: the empty parent
+// of a lone object added, inserted and set as a child and an empty track
+// added to a sequence are refused, one Error each, the arrays unchanged; a
+// track added twice is held twice, and the tracks of another sequence set
+// as a whole point it at that one; the children set as a whole with an
+// empty element hold it, and the scene's tick and walk pass it by. The four
+// Errors are all the run reports (exit code 1), nothing at Fatal.
+TEST(Run, EmptyElementsGivenToGameArraysAreRefusedOneErrorEach) {
+  const TavRun run = RunTav("gamearrays");
+  EXPECT_EQ(run.status, 1) << run.output << run.logs;
+  const AppLog log = SplitAppLog(run.logs);
+  EXPECT_EQ(log.results, (std::vector<std::string>{
+                             "Children after the empty ones: 1, first Child, its parent Parent.",
+                             "Tracks: 2, the track points at its sequence true.",
+                             "Tracks set as a whole: 1, the track points at the new sequence true, the old one keeps 2.",
+                             "Children set as a whole: 2, the second Child, its parent Parent.",
+                             "Ticked: 2 objects under the scene."}))
+      << run.logs;
+  EXPECT_EQ(log.reported, (std::vector<std::string>{
+                              "Engine [Error] Cannot add a null object to a scene.",
+                              "Engine [Error] Cannot add a null object to a scene.",
+                              "Engine [Error] Cannot add a null object to a scene.",
+                              "Engine [Error] Cannot store an empty element in 'Game.SpriteSequence.Tracks'."}))
+      << run.logs;
+}
+
 TEST(UnderX, AScriptBuildsASceneOfObjectsAndCameras) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no X display";
@@ -370,6 +397,34 @@ TEST(UnderX, AScriptReadsASpriteResourceOnceItHasFinished) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no X display";
   ExpectASpriteReadAfterItFinished();
+}
+
+// The game canvas shows a stored scene of an actor and a tile patch of one
+// sprite resource (drawn on the display through the scene's camera, headless
+// only ticked): the actor's layer reads its sprite back by URI as the
+// project's own; App.Start plays "Idle" for one cycle (a quarter second)
+// and "Walk" (half a second a cycle, for ever), whose lengths come from the
+// sprite poses, and finds the actor at (4, -4, 0) in grid cell (0, -1, 0)
+// of the sprite's 8-unit axes; once Walk has played for a second of frames
+// Idle has ended, and the patch's cell under the actor is its slot 1 of the
+// floor tile (index 1); the run is clean.
+void ExpectAnActorPlayingPosesOverATilePatch() {
+  ExpectACleanRunLogging(
+      "gameactors",
+      {"App [Info] Actor Walker: its layer shows tile 0 of sprite Hero, the project's own: true.",
+       "App [Info] It plays 2 poses: Walk lasts 0.5 s, Idle 0.25 s.",
+       "App [Info] The actor at (4, -4, 0) stands in grid cell (0, -1, 0).",
+       "App [Info] After a second of Walk the actor plays 1 pose: Walk.",
+       "App [Info] Tile patch Floor: 2 x 2 x 1 cells of sprite Hero; the actor stands on slot 1, tile 1.",
+       "App [Info] Quitting."});
+}
+
+TEST(Run, AnActorPlaysPosesOverATilePatchOnAGameCanvas) { ExpectAnActorPlayingPosesOverATilePatch(); }
+
+TEST(UnderX, AnActorPlaysPosesOverATilePatchOnAGameCanvas) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display";
+  ExpectAnActorPlayingPosesOverATilePatch();
 }
 
 // A package whose plug-in list names Root alone: no plug-in's terminate

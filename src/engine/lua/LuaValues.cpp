@@ -430,6 +430,24 @@ void LuaPushCPtrElement(lua_State* state, const LuaNodePtr& type, ObjectPtr owne
   PushStructureBlock(state, kCPtrPrefix, type, std::move(block));
 }
 
+namespace {
+// The part itself, where the container is the part.
+void* WholeContainer(void* container, int) { return container; }
+}  // namespace
+
+void LuaPushCPtrPart(lua_State* state, const LuaNodePtr& type, int parentIndex, LuaStructureBlock* parent, int offset,
+                     LuaStructureBlock::ElementResolver resolve, int index) {
+  parentIndex = lua_absindex(state, parentIndex);
+  LuaStructureBlock block;
+  block.mResolve = resolve ? resolve : &WholeContainer;
+  block.mParent = parent;
+  block.mOffset = offset;
+  block.mIndex = index;
+  PushStructureBlock(state, kCPtrPrefix, type, std::move(block));
+  lua_pushvalue(state, parentIndex);
+  lua_setuservalue(state, -2);
+}
+
 void LuaPushNewCPtr(lua_State* state, void* instance, const LuaNodePtr& type, TypeDestroyFunction destroy) {
   // Owned by the block from here on: a refused push frees the instance as
   // the error unwinds.
@@ -587,6 +605,8 @@ LuaStructureBlock& LuaStructureBlock::operator=(LuaStructureBlock&& other) noexc
   mOwner = std::move(other.mOwner);
   mResolve = std::exchange(other.mResolve, nullptr);
   mContainer = std::exchange(other.mContainer, nullptr);
+  mParent = std::exchange(other.mParent, nullptr);
+  mOffset = other.mOffset;
   mIndex = other.mIndex;
   mMark = other.mMark;
   return *this;

@@ -86,6 +86,10 @@ static_assert(sizeof(LuaPointerBlock) == sizeof(LuaWeakPointerBlock));
 // borrowed value keeps its owner alive, and an element of an array is found
 // again through the array and its index at each access, so that an array
 // that grew, shrank or was cleared is never written through an old address.
+// A part of a structure that is itself found again at each access (a field
+// of such an element, or an element of an array field of one) is found
+// again through that structure's block, its parent, which the part's value
+// keeps alive.
 struct LuaStructureBlock {
   // The address of an element of the container at the index, by the rules
   // of the container (a bad index is reported and gives its spare element).
@@ -99,7 +103,8 @@ struct LuaStructureBlock {
   // Frees an owned structure.
   ~LuaStructureBlock();
 
-  void* Address() const { return mResolve ? mResolve(mContainer, mIndex) : mAddress; }
+  void* Address() const { return mResolve ? mResolve(mParent ? mParent->PartAt(mOffset) : mContainer, mIndex) : mAddress; }
+  void* PartAt(int offset) const { return static_cast<char*>(Address()) + offset; }
 
   void* mAddress = nullptr;
   TypeDestroyFunction mDestroy = nullptr;  // set when Lua owns the structure
@@ -107,6 +112,10 @@ struct LuaStructureBlock {
   StrongPtr<Abstract> mOwner;              // kept alive while Lua holds a borrowed value
   ElementResolver mResolve = nullptr;
   void* mContainer = nullptr;
+  // Where the container is found instead: at the offset in the structure
+  // of the parent block.
+  LuaStructureBlock* mParent = nullptr;
+  int mOffset = 0;
   int mIndex = 0;
   // With mType, the class tag of the block (LuaClassTag); a block left
   // without a metatable has none.
@@ -296,6 +305,13 @@ void LuaPushCPtrElement(lua_State* state, const LuaNodePtr& type, StrongPtr<Abst
 template <class T> void* LuaArrayElement(void* container, int index) {
   return &static_cast<Array<T>*>(container)->at(index);
 }
+// A borrowed structure userdata for a part of the structure that the block
+// `parent` finds again at each access (its mResolve set): the part at
+// `offset` in it, or, with `resolve`, the element at the index of the
+// container at that offset. The value keeps the userdata at `parentIndex`,
+// the parent's, alive.
+void LuaPushCPtrPart(lua_State* state, const LuaNodePtr& type, int parentIndex, LuaStructureBlock* parent, int offset,
+                     LuaStructureBlock::ElementResolver resolve = nullptr, int index = 0);
 // A structure userdata that Lua owns: the instance is freed with `destroy`
 // (by default its type's destroyer) when Lua collects it, or at once when
 // the push is refused.

@@ -1,8 +1,8 @@
 // Actors and their poses, run as a script runs them (an engine with a
 // current script context): playing a pose at a speed, for a duration or a
 // number of cycles, a replayed name, a sprite still loading, stopping, the
-// tick's end rules and frozen scenes, the pose's length, and the layers'
-// merged tile boxes.
+// tick's end rules and frozen scenes, the pose's length, the layers'
+// merged tile boxes, and the stored form with each layer's sprite by URI.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -11,6 +11,7 @@
 #include "engine/lua/Engine.h"
 #include "engine/lua/ScriptContext.h"
 #include "kit/LogCapture.h"
+#include "model/project/Project.h"
 #include "model/system/SystemInfo.h"
 #include "plugins/game/actor/Actor.h"
 #include "plugins/game/scene/Scene.h"
@@ -244,6 +245,42 @@ TEST_F(GameActor, TheBoxMergesTheLayersTileBoxesUntilItHasASize) {
   EXPECT_EQ(mActor->Get_BoundingBox(), Root::Box(-8, -8, -2, 28, 16, 34));
   mActor->Set_BoundingBox(Root::Box());
   EXPECT_EQ(mActor->Get_BoundingBox(), Root::Box());
+}
+
+// A layer's sprite is a project's resource, stored by its URI: read in that
+// project each layer shows the same sprite again; read where the URI names
+// nothing loaded, it is the placeholder of that URI. It used to be written
+// as an empty element and read back as no sprite at all.
+TEST_F(GameActor, TheStoredFormKeepsEachLayersSpriteByItsURI) {
+  AddLayer({{"Walk", 1.f}});
+  AddLayer({{"Hold", 1.f}});
+  mSprites[0]->m_Name = "Hero";
+  mSprites[1]->m_Name = "sword";
+  mSprites[1]->m_FolderPath = "Props";
+  mActor->m_Layers[1].m_TintColor = Root::ColorHDR(0.5f, 0.25f, 1.f, 1.f);
+  mActor->m_Layers[1].m_Attachment = 2;
+  mActor->m_Layers.push_back(ActorLayer());
+  mActor->m_Poses.push_back(ActorPose("Walk", 2.f, 0.5f, 3, 0.25f, 1.f));
+  const StrongPtr<Root::Project> project = Root::Project::Func__New();
+  for (const StrongPtr<Game::Sprite>& sprite : mSprites) project->Func__Add_Resources(sprite);
+
+  const String text = WriteXMLText(mActor);
+  EXPECT_NE(text.find("Sprite=\"Hero\""), String::npos) << text;
+  EXPECT_NE(text.find("Sprite=\"Props/sword\""), String::npos) << text;
+  const StrongPtr<Actor> read = ReadXMLText<Actor>(text, project);
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->m_Layers.size(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(read->m_Layers[i] == mActor->m_Layers[i]) << "layer " << i;
+  EXPECT_TRUE(read->m_Poses == mActor->m_Poses);
+
+  const StrongPtr<Root::Project> other = Root::Project::Func__New();
+  const StrongPtr<Actor> elsewhere = ReadXMLText<Actor>(text, other);
+  ASSERT_TRUE(elsewhere);
+  const StrongPtr<Game::Sprite> placeholder = elsewhere->m_Layers[0].m_Sprite.lock();
+  ASSERT_TRUE(placeholder);
+  EXPECT_TRUE(placeholder->IsPlaceholder());
+  EXPECT_EQ(placeholder->Func_GetURI(), "Hero");
+  EXPECT_TRUE(elsewhere->m_Layers[2].m_Sprite.expired());
 }
 
 }  // namespace

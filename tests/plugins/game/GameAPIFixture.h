@@ -34,15 +34,18 @@ class GameAPI : public OpenGLAPI {
 };
 
 // An object's XML form, and the object read back from it as a T (empty when
-// it is none).
+// it is none), its resource references found in the domain (a project)
+// when one is given.
 inline String WriteXMLText(const TAV::StrongPtr<TAV::Abstract>& object) {
   TAV::SerialXMLWrite xml;
   TAV::StrongPtr<TAV::Abstract> written = object;
   xml.SerializeDynamic("Object", written);
   return xml.GetText();
 }
-template <class T> TAV::StrongPtr<T> ReadXMLText(const String& text) {
+template <class T>
+TAV::StrongPtr<T> ReadXMLText(const String& text, const TAV::StrongPtr<TAV::Abstract>& domain = {}) {
   TAV::SerialXMLRead reader;
+  reader.SetDomain(domain);
   reader.Parse(text);
   TAV::StrongPtr<TAV::Abstract> read;
   reader.SerializeDynamic("Object", read);

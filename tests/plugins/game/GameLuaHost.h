@@ -1,8 +1,7 @@
 #pragma once
-// The Game plug-in as a script sees it: Root, GUI, OpenGL and Game
-// registered as start-up registers them and mirrored into a live Lua state
-// (kit/PluginHost.h), the handles of the three plug-ins filled again after
-// each test.
+// The Game plug-in beside the runtime's own on a live script host
+// (kit/PluginHost.h): the Root, GUI, OpenGL and Game descriptions
+// registered in start-up's order, every handle filled again afterwards.
 #include "kit/PluginHost.h"
 #include "plugins/game/registration/Registration.h"
 #include "plugins/gui/registration/Registration.h"

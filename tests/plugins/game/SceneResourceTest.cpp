@@ -12,6 +12,7 @@
 
 #include "GameAPIFixture.h"
 #include "RecordingPhysics.h"
+#include "RunningGameFixture.h"
 #include "base/Variant.h"
 #include "engine/lua/Engine.h"
 #include "kit/FakeFrame.h"
@@ -82,13 +83,10 @@ std::vector<std::string> Names(const TAV::Array<StrongPtr<Object>>& objects) {
   return names;
 }
 
-class GameSceneResources : public FakeFrameOver<GameAPI> {
+class GameSceneResources : public RunningGame {
  protected:
   void SetUp() override {
-    FakeFrameOver<GameAPI>::SetUp();
-    TAV::gEngine = new TAV::Engine();
-    mProject = ProjectWithPlugins({"Game"});
-    Root::SystemInfo::Set_AppProject(mProject);
+    RunningGame::SetUp();
     mConfig = TAV::DynamicCast<Game::Config>(mProject->Func_GetPluginConfig(Game::Config::sType.lock()));
     ASSERT_TRUE(mConfig);
     Raised().clear();
@@ -101,8 +99,7 @@ class GameSceneResources : public FakeFrameOver<GameAPI> {
     mResources.clear();
     mState = {};
     mConfig = {};
-    mProject = {};
-    FakeFrameOver<GameAPI>::TearDown();
+    RunningGame::TearDown();
   }
 
   StrongPtr<SceneResource> NewResource(const char* name) {
@@ -175,7 +172,6 @@ class GameSceneResources : public FakeFrameOver<GameAPI> {
     return lines;
   }
 
-  StrongPtr<Root::Project> mProject;
   StrongPtr<Game::Config> mConfig;
   StrongPtr<GameState> mState;
   std::vector<StrongPtr<SceneResource>> mResources;

@@ -3,8 +3,9 @@
 // axes, the saturated ends) and from scripts (results and count errors);
 // tile patches filling themselves from their sprite's data, their slots and
 // cell positions, reading and writing cells, spans, the cells a draw takes,
-// their render records, the bounding box, the stored form, and the one wait
-// a patch keeps while its sprite loads.
+// their render records, the bounding box, the stored form with the sprite
+// read back by its URI, and the one wait a patch keeps while its sprite
+// loads.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,10 +15,11 @@
 
 #include "../opengl/RecordingGL.h"
 #include "GameAPIFixture.h"
-#include "GameLuaHost.h"
 #include "kit/FakeFrame.h"
 #include "kit/LogCapture.h"
+#include "GameLuaHost.h"
 #include "kit/PluginHost.h"
+#include "model/project/Project.h"
 #include "model/system/SystemInfo.h"
 #include "plugins/game/scene/Scene.h"
 #include "plugins/game/tile/Grid.h"
@@ -636,6 +638,59 @@ TEST_F(GameTilepatch, TheStoredFormKeepsCellsSpansAndCountsButNotTheAxes) {
   const StrongPtr<Tilepatch> clone = TAV::StaticCast<Tilepatch>(patch->AbstractClone());
   EXPECT_TRUE(*clone == *patch);
   EXPECT_EQ(clone->m_Midpoint, patch->m_Midpoint);
+}
+
+// The sprite is stored by its URI and read through Set_Sprite: read in the
+// project that holds it, an empty patch fills itself from the data and a
+// patch with stored counts keeps them; read where the URI names nothing
+// loaded, the patch holds the URI's placeholder and stays empty until the
+// sprite is set again (as the scene's content test does each frame) after
+// the project has the real resource.
+TEST_F(GameTilepatch, ASpriteReadByItsURIFromAFileFillsThePatchOnceTheResourceIsThere) {
+  const StrongPtr<Sprite> sprite = NewSprite(3, 2, 1);
+  sprite->m_Name = "floor";
+  sprite->m_FolderPath = "Tiles";
+  const StrongPtr<Root::Project> project = Root::Project::Func__New();
+  project->Func__Add_Resources(sprite);
+  const StrongPtr<Tilepatch> empty = Tilepatch::Func__New();
+  empty->m_Sprite = sprite;
+  const StrongPtr<Tilepatch> stored = Tilepatch::Func__New();
+  stored->m_Sprite = sprite;
+  stored->m_Tiles = {1, 0};
+  stored->m_TileCountX = 2;
+  stored->m_TileCountY = stored->m_TileCountZ = 1;
+
+  const String emptyText = WriteXMLText(empty);
+  EXPECT_NE(emptyText.find("Sprite=\"Tiles/floor\""), String::npos) << emptyText;
+  const StrongPtr<Tilepatch> filled = ReadXMLText<Tilepatch>(emptyText, project);
+  ASSERT_TRUE(filled);
+  EXPECT_EQ(filled->Get_Sprite().lock(), sprite);
+  EXPECT_EQ(Bytes(*filled), std::vector<int>(6, 0));
+  EXPECT_EQ(filled->m_TileCountX, 3);
+  EXPECT_EQ(filled->m_TileAxisY, Vector3(0, 32, 0));
+  const StrongPtr<Tilepatch> kept = ReadXMLText<Tilepatch>(WriteXMLText(stored), project);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(Bytes(*kept), (std::vector<int>{1, 0}));
+  EXPECT_EQ(kept->m_TileCountX, 2);
+  EXPECT_EQ(kept->m_Midpoint, Vector3(32, 0, 0));
+
+  const StrongPtr<Root::Project> later = Root::Project::Func__New();
+  const StrongPtr<Tilepatch> waiting = ReadXMLText<Tilepatch>(emptyText, later);
+  ASSERT_TRUE(waiting);
+  const StrongPtr<Sprite> placeholder = waiting->Get_Sprite().lock();
+  ASSERT_TRUE(placeholder);
+  EXPECT_TRUE(placeholder->IsPlaceholder());
+  EXPECT_EQ(placeholder->Func_GetURI(), "Tiles/floor");
+  waiting->Set_Sprite(waiting->Get_Sprite());
+  EXPECT_EQ(waiting->m_TileCountX, 0);
+  const StrongPtr<Sprite> real = NewSprite(4, 4, 1);
+  real->m_Name = "floor";
+  real->m_FolderPath = "Tiles";
+  later->Func__Add_Resources(real);
+  waiting->Set_Sprite(waiting->Get_Sprite());
+  EXPECT_EQ(waiting->Get_Sprite().lock(), real);
+  EXPECT_EQ(waiting->m_TileCountX, 4);
+  EXPECT_EQ(waiting->m_Tiles.size(), 16);
 }
 
 TEST_F(GameTilepatch, ALoadingSpriteLeavesOneWaitHoweverOftenItIsSet) {

@@ -47,10 +47,7 @@ StrongPtr<SpriteTile> TileOf(const StrongPtr<Sprite>& sprite, int32_t tile, Stro
 
 }  // namespace
 
-void ActorLayer::Serialize(TAV::Serial* serial) {
-  serial->SerializePointer("Sprite", m_Sprite, Sprite::sType.lock());
-  TAV_SERIALIZE_FIELDS(GAME_ACTOR_LAYER_MEMBERS)
-}
+void ActorLayer::Serialize(TAV::Serial* serial) { TAV_SERIALIZE_FIELDS(GAME_ACTOR_LAYER_MEMBERS) }
 
 StrongPtr<SpriteTile> ActorLayer::LiveTile(StrongPtr<SpriteData>* data) const {
   return TileOf(PrimedSprite(*this), m_Tile, data);

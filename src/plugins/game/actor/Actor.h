@@ -18,12 +18,14 @@
 
 namespace Game {
 
-// A layer's sprite is not owned: resources belong to the project. Two
-// layers are equal when they show the same sprite object (both none counts
-// as the same) with equal other members.
+// A layer's sprite is not owned: resources belong to the project, and it is
+// stored by its URI, found again among the reading project's resources (a
+// placeholder while none of that URI is loaded). Two layers are equal when
+// they show the same sprite object (both none counts as the same) with equal
+// other members.
 // clang-format off
 #define GAME_ACTOR_LAYER_MEMBERS(X, C)                                                 \
-  X(C, FIELD, Sprite, TAV::WeakPtr<Sprite>, , own, field)                              \
+  X(C, FIELD, Sprite, TAV::WeakPtr<Sprite>, , resource, field)                         \
   X(C, FIELD, Tile, int32_t, 0, kept, field)                                           \
   X(C, FIELD, TintColor, Root::ColorHDR, (1.f, 1.f, 1.f, 1.f), kept, field)            \
   X(C, FIELD, Attachment, int32_t, -1, kept, field)                                    \

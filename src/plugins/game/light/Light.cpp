@@ -15,6 +15,7 @@ namespace Game {
 TAV_MEMBER_ENUM_NAMES(Light, LightStyle, GAME_LIGHT_STYLE_NAMES);
 TAV_MEMBER_ENUM_NAMES(Light, ShadowingMode, GAME_SHADOWING_MODE_NAMES);
 TAV_DEFINE_MEMBERS(Light, GAME_LIGHT_MEMBERS)
+GAME_DEFINE_LINKED_SETTER(Light, ShadowTextures, &Root::Image::m_ParentInstance)
 TAV_DEFINE_OBJECT_SCHEME(Light, Object, GAME_LIGHT_MEMBERS)
 
 Light::Light() { TurnPhysicsOff(*this); }

@@ -9,6 +9,7 @@
 // and fills; none of that is stored.
 #include "model/image/Image.h"
 #include "plugins/game/enum/GameEnums.h"
+#include "plugins/game/handles/LinkedArrays.h"
 #include "plugins/game/object/Object.h"
 #include "plugins/opengl/surface/Surface.h"
 #include "plugins/root/value/Matrix.h"
@@ -25,8 +26,9 @@ namespace Game {
   X(C, FIELD, SpotOuterAngle, float, 1.178097f, kept, field)                                                   \
   X(C, FIELD, SpotInnerAngle, float, 0.589049f, kept, field)                                                   \
   X(C, FIELD, ShadowSurface, TAV::StrongPtr<OpenGL::Surface>, , state, field)                                  \
-  X(C, FIELD, ShadowTextures, TAV::Array<TAV::StrongPtr<Root::Image>>, , state, field)                         \
-  X(C, ARRAY, ShadowTextures, TAV::StrongPtr<Root::Image>, member, &Root::Image::m_ParentInstance)             \
+  X(C, FIELD, ShadowTextures, TAV::Array<TAV::StrongPtr<Root::Image>>, , state, fieldset)                      \
+  X(C, ARRAY, ShadowTextures, TAV::StrongPtr<Root::Image>, member,                                             \
+    (TAV::AdmittedLink<&Light::Admit_ShadowTextures, &Root::Image::m_ParentInstance>{}))                       \
   X(C, FIELD, MatrixShadows, TAV::Array<Root::Matrix4x4>, , state, field)                                      \
   X(C, ARRAY, MatrixShadows, Root::Matrix4x4, member, TAV::kUnlinked)                                          \
   X(C, BIND, _New, TAV::Constructor<&Light::Func__New>)                                                        \
@@ -41,6 +43,7 @@ class Light : public TAV::ApiObject<Light, Object> {
 
   Light();
   TAV_DECLARE_MEMBERS(GAME_LIGHT_MEMBERS)
+  GAME_LINKED_ARRAY_MEMBERS(Light, ShadowTextures, TAV::StrongPtr<Root::Image>)
   TAV_OBJECT_SCHEME(Light, Object, GAME_LIGHT_MEMBERS)
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
   bool operator!=(const Light& other) const { return !(*this == other); }

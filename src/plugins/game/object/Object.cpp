@@ -421,6 +421,11 @@ void Object::Func__InsertAt_Children(int index, const TAV::StrongPtr<Object>& ch
 }
 
 void Object::Func__SetAt_Children(int index, const TAV::StrongPtr<Object>& child) {
+  // Refused before the old child goes: a null one would leave a gap.
+  if (!child) {
+    TAV::Log(0, TAV::Level::Error, "Cannot add a null object to a scene.");
+    return;
+  }
   Func__RemoveAt_Children(index);
   Func__InsertAt_Children(index, child);
 }

@@ -14,6 +14,10 @@
 namespace Game {
 
 TAV_DEFINE_MEMBERS(SpriteData, GAME_SPRITE_DATA_MEMBERS)
+GAME_DEFINE_LINKED_SETTER(SpriteData, Animations, &SpriteAnimation::m_Parent)
+GAME_DEFINE_LINKED_SETTER(SpriteData, Models, &Root::Model::m_ParentInstance)
+GAME_DEFINE_LINKED_SETTER(SpriteData, PhysicsShapes, &Shape::m_Parent)
+GAME_DEFINE_LINKED_SETTER(SpriteData, Tiles, &SpriteTile::m_Parent)
 
 void SpriteData::Serialize(TAV::Serial* serial) {
   serial->SetThis(*this);

@@ -20,6 +20,7 @@
 #include "model/resource/Instance.h"
 #include "model/resource/ObjectResource.h"
 #include "model/value/Vector.h"
+#include "plugins/game/handles/LinkedArrays.h"
 #include "plugins/opengl/model/ModelFiles.h"
 #include "plugins/game/physics/Shape.h"
 #include "plugins/game/sprite/SpriteAnimation.h"
@@ -45,16 +46,20 @@ namespace Game {
   X(C, FIELD, DefaultSpriteOrientation, Root::Vector4, (0.f, 0.f, 0.70710683f, 0.70710683f), kept, field)    \
   X(C, FIELD, DefaultTrackOrientation, Root::Vector4, (0.f, 0.f, 0.70710683f, 0.70710683f), kept, field)     \
   X(C, FIELD, Images, TAV::StrongPtr<Root::ImageList>, , kept, field)                                        \
-  X(C, FIELD, Animations, TAV::Array<TAV::StrongPtr<SpriteAnimation>>, , owned, field)                       \
-  X(C, ARRAY, Animations, TAV::StrongPtr<SpriteAnimation>, member, &SpriteAnimation::m_Parent)               \
-  X(C, FIELD, Models, TAV::Array<TAV::StrongPtr<Root::Model>>, , owned, field)                               \
-  X(C, ARRAY, Models, TAV::StrongPtr<Root::Model>, member, TAV::kUnlinked)                                   \
-  X(C, FIELD, PhysicsShapes, TAV::Array<TAV::StrongPtr<Shape>>, , children, field)                           \
-  X(C, ARRAY, PhysicsShapes, TAV::StrongPtr<Shape>, member, &Shape::m_Parent)                                \
+  X(C, FIELD, Animations, TAV::Array<TAV::StrongPtr<SpriteAnimation>>, , owned, fieldset)                    \
+  X(C, ARRAY, Animations, TAV::StrongPtr<SpriteAnimation>, member,                                           \
+    (TAV::AdmittedLink<&SpriteData::Admit_Animations, &SpriteAnimation::m_Parent>{}))                        \
+  X(C, FIELD, Models, TAV::Array<TAV::StrongPtr<Root::Model>>, , owned, fieldset)                            \
+  X(C, ARRAY, Models, TAV::StrongPtr<Root::Model>, member,                                                   \
+    (TAV::AdmittedLink<&SpriteData::Admit_Models, &Root::Model::m_ParentInstance>{}))                        \
+  X(C, FIELD, PhysicsShapes, TAV::Array<TAV::StrongPtr<Shape>>, , children, fieldset)                        \
+  X(C, ARRAY, PhysicsShapes, TAV::StrongPtr<Shape>, member,                                                  \
+    (TAV::AdmittedLink<&SpriteData::Admit_PhysicsShapes, &Shape::m_Parent>{}))                               \
   X(C, FIELD, Assets, TAV::Array<TAV::StrongPtr<SpriteAsset>>, , owned, field)                               \
   X(C, ARRAY, Assets, TAV::StrongPtr<SpriteAsset>, member, TAV::kUnlinked)                                   \
-  X(C, FIELD, Tiles, TAV::Array<TAV::StrongPtr<SpriteTile>>, , owned, field)                                 \
-  X(C, ARRAY, Tiles, TAV::StrongPtr<SpriteTile>, member, &SpriteTile::m_Parent)                              \
+  X(C, FIELD, Tiles, TAV::Array<TAV::StrongPtr<SpriteTile>>, , owned, fieldset)                              \
+  X(C, ARRAY, Tiles, TAV::StrongPtr<SpriteTile>, member,                                                     \
+    (TAV::AdmittedLink<&SpriteData::Admit_Tiles, &SpriteTile::m_Parent>{}))                                  \
   X(C, PROPERTY, OwnerResource, getter)                                                                      \
   X(C, BIND, _New, TAV::Constructor<&SpriteData::Func__New>)                                                 \
   X(C, BIND, _Clone, TAV::Clone<SpriteData>)
@@ -66,6 +71,10 @@ namespace Game {
 class SpriteData : public TAV::ApiObject<SpriteData, Root::Instance>, public OpenGL::ModelTextureSource {
  public:
   TAV_DECLARE_MEMBERS(GAME_SPRITE_DATA_MEMBERS)
+  GAME_LINKED_ARRAY_MEMBERS(SpriteData, Animations, TAV::StrongPtr<SpriteAnimation>)
+  GAME_LINKED_ARRAY_MEMBERS(SpriteData, Models, TAV::StrongPtr<Root::Model>)
+  GAME_LINKED_ARRAY_MEMBERS(SpriteData, PhysicsShapes, TAV::StrongPtr<Shape>)
+  GAME_LINKED_ARRAY_MEMBERS(SpriteData, Tiles, TAV::StrongPtr<SpriteTile>)
   // Stored: the resource taken from the reader's parent, the rows, then
   // (reading, but not when one property is set through a path) the move of
   // older files' pose shapes, then the instance's part.

@@ -14,6 +14,7 @@
 #include "bind/ObjectFieldRule.h"
 #include "model/MemberTable.h"
 #include "model/enum/RootEnums.h"
+#include "plugins/game/handles/LinkedArrays.h"
 
 namespace Game {
 
@@ -40,8 +41,9 @@ class SpriteAnimationFrame : public TAV::ApiObject<SpriteAnimationFrame> {
 
 // clang-format off
 #define GAME_SPRITE_ANIMATION_MEMBERS(X, C)                                                       \
-  X(C, FIELD, Frames, TAV::Array<TAV::StrongPtr<SpriteAnimationFrame>>, , owned, field)           \
-  X(C, ARRAY, Frames, TAV::StrongPtr<SpriteAnimationFrame>, member, &SpriteAnimationFrame::m_Parent) \
+  X(C, FIELD, Frames, TAV::Array<TAV::StrongPtr<SpriteAnimationFrame>>, , owned, fieldset)        \
+  X(C, ARRAY, Frames, TAV::StrongPtr<SpriteAnimationFrame>, member,                               \
+    (TAV::AdmittedLink<&SpriteAnimation::Admit_Frames, &SpriteAnimationFrame::m_Parent>{}))       \
   X(C, FIELD, Parent, TAV::WeakPtr<SpriteData>, , parent, field)                                  \
   X(C, PROPERTY, Index, getter)                                                                   \
   X(C, BIND, _New, TAV::Constructor<&SpriteAnimation::Func__New>)                                 \
@@ -51,6 +53,7 @@ class SpriteAnimationFrame : public TAV::ApiObject<SpriteAnimationFrame> {
 class SpriteAnimation : public TAV::ApiObject<SpriteAnimation> {
  public:
   TAV_DECLARE_MEMBERS(GAME_SPRITE_ANIMATION_MEMBERS)
+  GAME_LINKED_ARRAY_MEMBERS(SpriteAnimation, Frames, TAV::StrongPtr<SpriteAnimationFrame>)
   TAV_OBJECT_SCHEME(SpriteAnimation, TAV::Abstract, GAME_SPRITE_ANIMATION_MEMBERS)
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
 

@@ -26,6 +26,7 @@
 #include "model/value/Rect.h"
 #include "model/value/Vector.h"
 #include "plugins/game/enum/GameEnums.h"
+#include "plugins/game/handles/LinkedArrays.h"
 #include "plugins/game/hologram/HologramParameters.h"
 #include "plugins/game/physics/Shape.h"
 #include "plugins/game/sprite/SpriteRecords.h"
@@ -129,8 +130,9 @@ class SpriteSequenceTrack : public TAV::ApiObject<SpriteSequenceTrack> {
 // clang-format off
 #define GAME_SPRITE_SEQUENCE_MEMBERS(X, C)                                                              \
   X(C, FIELD, Orientation, Root::Vector4, (0.f, 0.f, 0.f, 1.f), kept, field)                            \
-  X(C, FIELD, Tracks, TAV::Array<TAV::StrongPtr<SpriteSequenceTrack>>, , owned, field)                  \
-  X(C, ARRAY, Tracks, TAV::StrongPtr<SpriteSequenceTrack>, member, &SpriteSequenceTrack::m_Parent)      \
+  X(C, FIELD, Tracks, TAV::Array<TAV::StrongPtr<SpriteSequenceTrack>>, , owned, fieldset)               \
+  X(C, ARRAY, Tracks, TAV::StrongPtr<SpriteSequenceTrack>, member,                                      \
+    (TAV::AdmittedLink<&SpriteSequence::Admit_Tracks, &SpriteSequenceTrack::m_Parent>{}))               \
   X(C, FIELD, Parent, TAV::WeakPtr<SpritePose>, , parent, field)                                        \
   X(C, PROPERTY, Index, getter)                                                                         \
   X(C, PROPERTY, Empty, getter)                                                                         \
@@ -142,6 +144,7 @@ class SpriteSequenceTrack : public TAV::ApiObject<SpriteSequenceTrack> {
 class SpriteSequence : public TAV::ApiObject<SpriteSequence> {
  public:
   TAV_DECLARE_MEMBERS(GAME_SPRITE_SEQUENCE_MEMBERS)
+  GAME_LINKED_ARRAY_MEMBERS(SpriteSequence, Tracks, TAV::StrongPtr<SpriteSequenceTrack>)
   TAV_OBJECT_SCHEME(SpriteSequence, TAV::Abstract, GAME_SPRITE_SEQUENCE_MEMBERS)
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
   // The clone's step: clones of the tracks, this clone their parent.
@@ -162,8 +165,9 @@ class SpriteSequence : public TAV::ApiObject<SpriteSequence> {
 #define GAME_SPRITE_POSE_MEMBERS(X, C)                                                                  \
   X(C, FIELD, Name, String, , kept, field)                                                              \
   X(C, FIELD, SequenceDuration, float, 5.f, kept, field)                                                \
-  X(C, FIELD, Sequences, TAV::Array<TAV::StrongPtr<SpriteSequence>>, , owned, field)                    \
-  X(C, ARRAY, Sequences, TAV::StrongPtr<SpriteSequence>, member, &SpriteSequence::m_Parent)             \
+  X(C, FIELD, Sequences, TAV::Array<TAV::StrongPtr<SpriteSequence>>, , owned, fieldset)                 \
+  X(C, ARRAY, Sequences, TAV::StrongPtr<SpriteSequence>, member,                                        \
+    (TAV::AdmittedLink<&SpritePose::Admit_Sequences, &SpriteSequence::m_Parent>{}))                     \
   X(C, FIELD, PhysicsShapes, TAV::Array<TAV::StrongPtr<Shape>>, , children, field)                      \
   X(C, ARRAY, PhysicsShapes, TAV::StrongPtr<Shape>, member, TAV::kUnlinked)                             \
   X(C, FIELD, Parent, TAV::WeakPtr<SpriteTile>, , parent, field)                                        \
@@ -177,6 +181,7 @@ class SpriteSequence : public TAV::ApiObject<SpriteSequence> {
 class SpritePose : public TAV::ApiObject<SpritePose> {
  public:
   TAV_DECLARE_MEMBERS(GAME_SPRITE_POSE_MEMBERS)
+  GAME_LINKED_ARRAY_MEMBERS(SpritePose, Sequences, TAV::StrongPtr<SpriteSequence>)
   TAV_OBJECT_SCHEME(SpritePose, TAV::Abstract, GAME_SPRITE_POSE_MEMBERS)
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
   // The clone's step: clones of the sequences, this clone their parent; the

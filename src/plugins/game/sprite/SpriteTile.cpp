@@ -12,6 +12,7 @@
 namespace Game {
 
 TAV_DEFINE_MEMBERS(SpriteTile, GAME_SPRITE_TILE_MEMBERS)
+GAME_DEFINE_LINKED_SETTER(SpriteTile, Poses, &SpritePose::m_Parent)
 TAV_DEFINE_OBJECT_SCHEME(SpriteTile, TAV::Abstract, GAME_SPRITE_TILE_MEMBERS)
 
 void SpriteTile::CopyConstructor(const SpriteTile& source) {

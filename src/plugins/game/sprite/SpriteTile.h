@@ -21,6 +21,7 @@
 #include "model/MemberTable.h"
 #include "model/enum/RootEnums.h"
 #include "model/value/Rect.h"
+#include "plugins/game/handles/LinkedArrays.h"
 #include "plugins/game/sprite/SpritePose.h"
 
 namespace Game {
@@ -30,8 +31,9 @@ class SpriteData;
 // clang-format off
 #define GAME_SPRITE_TILE_MEMBERS(X, C)                                                                  \
   X(C, FIELD, Name, String, , kept, field)                                                              \
-  X(C, FIELD, Poses, TAV::Array<TAV::StrongPtr<SpritePose>>, , owned, field)                            \
-  X(C, ARRAY, Poses, TAV::StrongPtr<SpritePose>, member, &SpritePose::m_Parent)                         \
+  X(C, FIELD, Poses, TAV::Array<TAV::StrongPtr<SpritePose>>, , owned, fieldset)                         \
+  X(C, ARRAY, Poses, TAV::StrongPtr<SpritePose>, member,                                                \
+    (TAV::AdmittedLink<&SpriteTile::Admit_Poses, &SpritePose::m_Parent>{}))                             \
   X(C, FIELD, Parent, TAV::WeakPtr<SpriteData>, , parent, field)                                        \
   X(C, FIELD, DirectionCamera, bool, false, kept, field)                                                \
   X(C, FIELD, DirectionNotches, int32_t, 8, kept, field)                                                \
@@ -51,6 +53,7 @@ class SpriteData;
 class SpriteTile : public TAV::ApiObject<SpriteTile> {
  public:
   TAV_DECLARE_MEMBERS(GAME_SPRITE_TILE_MEMBERS)
+  GAME_LINKED_ARRAY_MEMBERS(SpriteTile, Poses, TAV::StrongPtr<SpritePose>)
   TAV_OBJECT_SCHEME(SpriteTile, TAV::Abstract, GAME_SPRITE_TILE_MEMBERS)
   void Overwrite(TAV::StrongPtr<TAV::Abstract> other) override { TAV::OverwriteFrom(*this, other); }
   // A clone owns clones of the poses (an empty entry stays empty), each

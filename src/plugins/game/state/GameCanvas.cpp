@@ -6,6 +6,7 @@
 #include "model/script/EventCall.h"
 #include "model/script/Script.h"
 #include "model/system/SystemInfo.h"
+#include "plugins/game/handles/LinkedArrays.h"
 #include "plugins/gui/controls/Canvas.h"
 
 namespace Game {
@@ -67,14 +68,22 @@ void FocusOnCanvas(GameCanvas& canvas, const TAV::StrongPtr<Scene>& scene, const
   canvas.Func_EnsureView(scene, true, view);
 }
 
+// A scene that is none or gone has no view to pair: the storing members
+// refuse it.
+static bool AdmitScene(const TAV::WeakPtr<Scene>& scene) {
+  return AdmitLinkedElement("Game.GameCanvas.Scenes", scene.lock());
+}
+
 TAV::WeakPtr<Scene> GameCanvas::Func__GetAt_Scenes(int index) const { return m_Scenes.at(index); }
 
 void GameCanvas::Func__Add_Scenes(const TAV::WeakPtr<Scene>& scene) {
+  if (!AdmitScene(scene)) return;
   m_Scenes.push_back(scene);
   Func_EnsureView(scene.lock(), true, nullptr);
 }
 
 void GameCanvas::Func__InsertAt_Scenes(int index, const TAV::WeakPtr<Scene>& scene) {
+  if (!AdmitScene(scene)) return;
   m_Scenes.insertat(index, scene);
   Func_EnsureView(scene.lock(), true, nullptr);
 }
@@ -86,6 +95,7 @@ void GameCanvas::Func__RemoveAt_Scenes(int index) {
 }
 
 void GameCanvas::Func__SetAt_Scenes(int index, const TAV::WeakPtr<Scene>& value) {
+  if (!AdmitScene(value)) return;
   const TAV::StrongPtr<Scene> scene = value.lock();
   TAV::WeakPtr<Scene>& entry = m_Scenes.at(index);
   if (index < 0 || index >= m_Scenes.size() || entry.lock().Ptr() == scene.Ptr()) return;
