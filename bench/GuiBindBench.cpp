@@ -31,6 +31,7 @@
 #include <string>
 
 #include "BenchGUI.h"
+#include "BenchLua.h"
 #include "GuiBenchStart.h"
 #include "BenchTimes.h"
 #include "engine/lua/Engine.h"
@@ -78,7 +79,7 @@ class BindDrawWidget : public gui_widget {
 
 // The registry of Root and GUI, a script host with the API in its Lua
 // state, the objects read as globals and the reading loops compiled once.
-struct Reads {
+struct Reads : tavbench::LuaChunks {
   Reads() {
     TAV::API* api = tavbench::StartRegisteredGUI();
     TAV::gEngine = new TAV::Engine();
@@ -96,14 +97,14 @@ struct Reads {
     Global("control", control, "GUI.Control");
     Global("instance", instance, "Root.Instance");
     Global("node", node, "Root.ScriptNode");
-    index = Loop("control.Index");
-    id = Loop("instance.ID");
-    position = Loop("control.Position.X");
-    nodePosition = Loop("node.Position.X");
+    index = Loop("control.Index", kReads);
+    id = Loop("instance.ID", kReads);
+    position = Loop("control.Position.X", kReads);
+    nodePosition = Loop("node.Position.X", kReads);
     Global("few", Tabbed(10), "GUI.Notebook");
     Global("many", Tabbed(10000), "GUI.Notebook");
-    fewTab = Loop("#few:_GetAt_Tabs(i % 10).Text");
-    manyTab = Loop("#many:_GetAt_Tabs(i * 7 % 10000).Text");
+    fewTab = Loop("#few:_GetAt_Tabs(i % 10).Text", kReads);
+    manyTab = Loop("#many:_GetAt_Tabs(i * 7 % 10000).Text", kReads);
     adds = Chunk("local tab = GUI.NotebookTab._New() tab.Text = 'tab' "
                  "return function(books, tabs) for b = 1, books do local book = GUI.Notebook._New() "
                  "for i = 1, tabs do book:_Add_Tabs(tab) end end return 0 end");
@@ -130,28 +131,6 @@ struct Reads {
     return book;
   }
 
-  void Global(const char* name, const TAV::StrongPtr<TAV::Abstract>& object, const char* type) {
-    TAV::LuaPushStrongPtr(lua, object, TAV::gAPI->Find(type));
-    TAV::LuaSetField(lua, name, true, true);
-  }
-
-  // A function summing the expression over kReads reads, kept in the
-  // registry.
-  int Loop(const char* read) {
-    const std::string code = "return function() local sum = 0 for i = 1, " + std::to_string(kReads) +
-                             " do sum = sum + " + read + " end return sum end";
-    return Chunk(code.c_str());
-  }
-
-  // The function the chunk returns, kept in the registry.
-  int Chunk(const char* code) {
-    if (luaL_dostring(lua, code) != LUA_OK) {
-      std::fprintf(stderr, "%s\n", lua_tostring(lua, -1));
-      std::exit(1);
-    }
-    return luaL_ref(lua, LUA_REGISTRYINDEX);
-  }
-
   // One Draw event on the bitmap, `draw` run inside it.
   template <class F> void Painting(F&& draw) {
     gui_paint_event event(&widget, gui_rect());
@@ -175,22 +154,7 @@ struct Reads {
     });
   }
 
-  // Calls the registry's function `loop`, with the integer arguments given.
-  template <class... Args> void Run(int loop, Args... args) {
-    lua_rawgeti(lua, LUA_REGISTRYINDEX, loop);
-    (lua_pushinteger(lua, args), ...);
-    Call(sizeof...(Args));
-  }
-  void Call(int arguments) {
-    if (lua_pcall(lua, arguments, 1, 0) != LUA_OK) {
-      std::fprintf(stderr, "%s\n", lua_tostring(lua, -1));
-      std::exit(1);
-    }
-    benchmark::DoNotOptimize(lua_tonumber(lua, -1));
-    lua_pop(lua, 1);
-  }
 
-  lua_State* lua = nullptr;
   TAV::StrongPtr<GUI::Control> control;
   TAV::StrongPtr<Root::Instance> instance;
   TAV::StrongPtr<Root::ScriptNode> node;

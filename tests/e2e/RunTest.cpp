@@ -255,6 +255,28 @@ TEST(Run, AScriptMakesAGameConfigurationAndAGameState) {
 }
 
 // A project listing GUI, OpenGL and Game (started on the window's canvas)
+// calls the Game plug-in's own nodes from Lua: the entry points answer
+// callbacks (the validation's, called, validates the script's
+// configuration), Done answers 1 as an integer, Stop takes any values, the
+// running state gives its tick's callback, a location is made through its
+// class by count, the grid conversion floors, and the count errors name the
+// callback makers and the factory; the run is clean.
+TEST(Run, AScriptCallsTheGamePluginsOwnNodes) {
+  ExpectACleanRunLogging(
+      "gameframe",
+      {"App [Info] Start callback: Game.PluginStart, Class__NewCPtr__Root__Callback.",
+       "App [Info] Validate callback: Game.PluginValidate, validated 1.",
+       "App [Info] Done 1 (integer), running game state: 1 canvas.",
+       "App [Info] Tick callback: Game.GameState.Tick, owner kept 1.",
+       "App [Info] Location: (1, 2, 3), its scene true; the default at (0, 0, 0).", "App [Info] Grid cell: 1, -1, 2.",
+       "App [Info] Function 'Game::_Callback_PluginStart' expected 1 argument(s), but 0 was provided.",
+       "App [Info] Function 'Game::_Callback_PluginStart' expected 1 argument(s), but 2 was provided.",
+       "App [Info] Function 'Game::_Callback_PluginValidate' expected 1 argument(s), but 0 was provided.",
+       "App [Info] Function 'Game::GameState::_Callback_Tick' expected 1 argument(s), but 2 was provided.",
+       "App [Info] Function 'Game::Location::_New2' expected 2 argument(s), but 1 was provided."});
+}
+
+// A project listing GUI, OpenGL and Game (started on the window's canvas)
 // builds a scene, objects and cameras from Lua: the scene joins the running
 // game's scenes, an object's defaults, world values through a parent that
 // passes on its position only, an object added to a second parent, which
