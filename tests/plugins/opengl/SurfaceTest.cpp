@@ -196,8 +196,8 @@ TEST_F(Surfaces, RefuseSizesBelowOneAndImagesWithoutTexture) {
 }
 
 // The factory's invoker, called with an object of another class where the
-// image goes, reads no image: the surface has its own buffers.
-TEST_F(Surfaces, TheFactoryGivenAnotherClassMakesItsOwnBuffers) {
+// image goes, refuses the call: nothing is made and the mismatch is logged.
+TEST_F(Surfaces, TheFactoryGivenAnotherClassMakesNothing) {
   const TAV::StrongPtr<Root::APINode> node = mAPI->Find("OpenGL.Surface._New2");
   ASSERT_TRUE(node && node->m_ScripterCaller);
   Root::StreamMemory arguments;
@@ -205,11 +205,11 @@ TEST_F(Surfaces, TheFactoryGivenAnotherClassMakesItsOwnBuffers) {
   arguments.Func_WriteInt(32);
   arguments.Func_WritePointer(GUI::RFImage::Func__New());
   arguments.Set_Seek(0);
-  const TAV::StrongPtr<Surface> surface = TAV::DynamicCast<Surface>(node->m_ScripterCaller(arguments, {}).Get_Pointer());
-  ASSERT_TRUE(surface);
-  EXPECT_NE(surface->m_RenderbufferColor, 0);
-  EXPECT_EQ(surface->m_Width, 64);
-  EXPECT_EQ(surface->m_Height, 32);
+  LogCapture log;
+  const Root::Variant result = node->m_ScripterCaller(arguments, {});
+  EXPECT_FALSE(TAV::DynamicCast<Surface>(result.Get_Pointer()));
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "Native call argument of type 'GUI.RFImage' where 'Root.Image' is expected."))
+      << ::testing::PrintToString(log.Messages());
 }
 
 // The render window's surfaces: released before its context, stored as
