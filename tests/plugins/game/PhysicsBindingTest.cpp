@@ -157,6 +157,66 @@ TEST_F(GamePhysicsLua, ObjectSettersTellTheBackEndOnlyThroughTheirOwnForms) {
             "");
 }
 
+TEST_F(GamePhysicsLua, ObjectMembersCheckTheirCountsAndKeepTheirDefaults) {
+  const LuaCase cases[] = {
+      {"o:Push(Root.Vector3(1, 0, 0))", "Function 'Game::Object::Push' expected 2 to 3 arguments, but 1 was provided."},
+      {"o:Slide(Root.Vector3(1, 0, 0), 1, 1, 1)",
+       "Function 'Game::Object::Slide' expected 2 to 3 arguments, but 4 was provided."},
+      {"o:Draw()", "Function 'Game::Object::Draw' expected 1 argument(s), but 0 was provided."},
+      // Members without parameters take extra values.
+      {"o:Tick(1, 2) o:MatrixPrepare(7) o:MatrixUnprepare(1) o:DrawPre(3)", ""},
+      {"local h = o.EditorHighlight assert(h.Red == 0 and h.Green == 0 and h.Blue == 0 and h.Alpha == 1)", ""},
+      {"o.PhysicsType = 0 o:Push(Root.Vector3(1, 0, 0), 1) o:Push(Root.Vector3(2, 0, 0), 1, 0) "
+       "assert(o:_Size_Forces() == 2) assert(o:_GetAt_Forces(0).Constant == 1 and o:_GetAt_Forces(1).Constant == 0)",
+       ""},
+  };
+  for (const LuaCase& c : cases) EXPECT_EQ(Try(c.code), c.error) << c.code;
+}
+
+TEST_F(GamePhysicsLua, PushWithoutADurationLogsAndLeavesForcesAndVelocity) {
+  mObject->Set_PhysicsType(Game::Enum_PhysicsType::E_Disabled);
+  LogCapture log;
+  EXPECT_EQ(Try("o:Push(Root.Vector3(1, 0, 0), 0) o:Slide(Root.Vector3(1, 0, 0), -1)"), "");
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "Invalid push duration."));
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "Invalid slide duration."));
+  EXPECT_EQ(mObject->m_Forces.size(), 0);
+  EXPECT_EQ(mObject->m_Velocity.m_X, 0.f);
+}
+
+TEST_F(GamePhysicsLua, ForcesAreLentInPlaceAndReplacedWithTheVelocityAdjusted) {
+  mObject->Set_PhysicsType(Game::Enum_PhysicsType::E_Disabled);
+  const LuaCase cases[] = {
+      {"o:Push(Root.Vector3(3, 0, 0), 2) local t = o.Forces t[1].Time = 5 assert(o:_GetAt_Forces(0).Time == 5) "
+       "assert(o.Velocity.X == 3)",
+       ""},
+      // The replaced list's forces are re-asserted; the new one adds its
+      // velocity on a later tick, not now.
+      {"local f = Game.PhysicsForce._New() f.Velocity = Root.Vector3(0, 4, 0) f.Time = 1 o.Forces = {f} "
+       "assert(o:_Size_Forces() == 1 and o:_GetAt_Forces(0).Velocity.Y == 4) "
+       "assert(o.Velocity.X == 3 and o.Velocity.Y == 0)",
+       ""},
+  };
+  for (const LuaCase& c : cases) EXPECT_EQ(Try(c.code), c.error) << c.code;
+}
+
+TEST_F(GamePhysicsLua, ChildrenGoThroughTheLinkingMembersAndParentIsAWeakStoreOnly) {
+  const StrongPtr<Game::Object> other = Game::Object::Func__New();
+  const StrongPtr<Game::Object> lone = Game::Object::Func__New();
+  Global("other", other);
+  Global("lone", lone);
+  LogCapture log;
+  EXPECT_EQ(Try("other:_Add_Children(lone.Parent) assert(other:_Size_Children() == 0)"), "");
+  EXPECT_TRUE(log.Has(TAV::Level::Error, "Cannot add a null object to a scene."));
+  const LuaCase cases[] = {
+      {"lone.Parent = other assert(other:_Size_Children() == 0 and lone.Parent == other)", ""},
+      {"local a, b, c = Game.Object._New(), Game.Object._New(), Game.Object._New() "
+       "other:_Add_Children(a) other:_Add_Children(b) other:_Add_Children(c) "
+       "assert(a.Parent == other and other:_GetBackAt_Children(0) == c and other:_GetBackAt_Children(2) == a)",
+       ""},
+  };
+  for (const LuaCase& c : cases) EXPECT_EQ(Try(c.code), c.error) << c.code;
+}
+
 // --- Shapes ---
 
 TEST_F(GamePhysicsLua, AShapesIndexIsItsPlaceInItsSpriteDataOrMinusOne) {
