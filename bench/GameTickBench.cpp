@@ -38,7 +38,9 @@ class StillWorld : public TAV::ApiObject<StillWorld, Game::Physics> {
   void Func_SetOrientation(const TAV::StrongPtr<Object>&, const Vector4&) override {}
   void Func_SetVelocity(const TAV::StrongPtr<Object>&, const Vector3&) override {}
   void Func_SetPhysicsType(const TAV::StrongPtr<Object>&, int32_t) override {}
-  void Func_SetPhysicsProperty(const TAV::StrongPtr<Object>&, int32_t) override {}
+  void Func_SetPhysicsProperty(int32_t, const TAV::StrongPtr<Object>&) override {}
+  void Func_SetScale(const TAV::StrongPtr<Object>&, const Vector3&) override {}
+  Vector3 Func_GetScale(const TAV::StrongPtr<Object>&) override { return {1.f, 1.f, 1.f}; }
   Vector3 Func_GetGravity() override { return {}; }
   void Func_SetGravity(const Vector3&) override {}
   void Func_Step() override {}

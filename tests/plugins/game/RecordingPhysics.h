@@ -23,6 +23,7 @@ class RecordingPhysics : public TAV::ApiObject<RecordingPhysics, Game::Physics> 
   Root::Vector3 mBodyPosition;
   Root::Vector4 mBodyOrientation{0.f, 0.f, 0.f, 1.f};
   Root::Vector3 mBodyVelocity;
+  Root::Vector3 mBodyScale{1.f, 1.f, 1.f};
   std::function<void()> mOnRelease;
 
   ~RecordingPhysics() override {
@@ -56,7 +57,11 @@ class RecordingPhysics : public TAV::ApiObject<RecordingPhysics, Game::Physics> 
   void Func_SetPhysicsType(const TAV::StrongPtr<Game::Object>& object, int32_t type) override {
     mCalls.push_back("type " + Name(object) + " " + std::to_string(type));
   }
-  void Func_SetPhysicsProperty(const TAV::StrongPtr<Game::Object>& object, int32_t property) override {
+  void Func_SetScale(const TAV::StrongPtr<Game::Object>& object, const Root::Vector3&) override {
+    mCalls.push_back("scale " + Name(object));
+  }
+  Root::Vector3 Func_GetScale(const TAV::StrongPtr<Game::Object>&) override { return mBodyScale; }
+  void Func_SetPhysicsProperty(int32_t property, const TAV::StrongPtr<Game::Object>& object) override {
     mCalls.push_back("property " + Name(object) + " " + std::to_string(property));
   }
   Root::Vector3 Func_GetGravity() override { return mGravity; }

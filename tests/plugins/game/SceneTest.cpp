@@ -48,7 +48,9 @@ class GravityWorld : public TAV::ApiObject<GravityWorld, Game::Physics> {
   void Func_SetOrientation(const StrongPtr<Game::Object>&, const Root::Vector4&) override {}
   void Func_SetVelocity(const StrongPtr<Game::Object>&, const Vector3&) override {}
   void Func_SetPhysicsType(const StrongPtr<Game::Object>&, int32_t) override {}
-  void Func_SetPhysicsProperty(const StrongPtr<Game::Object>&, int32_t) override {}
+  void Func_SetPhysicsProperty(int32_t, const StrongPtr<Game::Object>&) override {}
+  void Func_SetScale(const StrongPtr<Game::Object>&, const Root::Vector3&) override {}
+  Root::Vector3 Func_GetScale(const StrongPtr<Game::Object>&) override { return {}; }
   Vector3 Func_GetGravity() override {
     mCalls.push_back("get");
     return mGravity;

@@ -3,6 +3,7 @@
 #include "plugins/game/physics/Shape.h"
 // A shape's Parent is a sprite data object: its script face needs the class.
 #include "plugins/game/sprite/Sprite.h"
+#include "plugins/gui/render/RenderContext.h"
 
 namespace Game {
 

@@ -179,7 +179,7 @@ TAV::StrongPtr<Physics> Object::ScenePhysics() const {
 }
 
 void Object::TellPhysicsProperty(Enum_PhysicsQueued bit) {
-  if (const TAV::StrongPtr<Physics> physics = ScenePhysics()) physics->Func_SetPhysicsProperty(GetThis(), int32_t(bit));
+  if (const TAV::StrongPtr<Physics> physics = ScenePhysics()) physics->Func_SetPhysicsProperty(int32_t(bit), GetThis());
 }
 
 const Root::Vector3& Object::Get_Position() {

@@ -36,7 +36,8 @@ class Scene;
 #define GAME_PHYSICS_FORCE_MEMBERS(X, C)                         \
   X(C, FIELD, Velocity, Root::Vector3, , kept, field)            \
   X(C, FIELD, Time, float, 0.f, kept, field)                     \
-  X(C, FIELD, Constant, bool, false, kept, field)
+  X(C, FIELD, Constant, bool, false, kept, field)                \
+  X(C, BIND, _New, TAV::Constructor<&TAV::NewDefaultInstance<PhysicsForce>>)
 
 struct PhysicsForce : TAV::RecordType<PhysicsForce> {
   TAV_DECLARE_MEMBERS(GAME_PHYSICS_FORCE_MEMBERS)
@@ -185,13 +186,14 @@ class Object : public TAV::ApiObject<Object, Root::Instance> {
   const Root::Vector3& Get_Scale() const { return m_Scale; }
   virtual void Set_Scale(const Root::Vector3& scale) { Set_RawScale(scale); }
   // The stored values; a change unprepares the matrices of the subtree.
-  const Root::Vector3& Get_RawPosition() const { return m_Position; }
+  // Read as copies: a script changing what it read changes nothing here.
+  Root::Vector3 Get_RawPosition() const { return m_Position; }
   void Set_RawPosition(const Root::Vector3& position);
-  const Root::Vector3& Get_RawScale() const { return m_Scale; }
+  Root::Vector3 Get_RawScale() const { return m_Scale; }
   void Set_RawScale(const Root::Vector3& scale);
-  const Root::Vector4& Get_RawOrientation() const { return m_Orientation; }
+  Root::Vector4 Get_RawOrientation() const { return m_Orientation; }
   void Set_RawOrientation(const Root::Vector4& orientation);
-  const Root::Vector3& Get_RawVelocity() const { return m_Velocity; }
+  Root::Vector3 Get_RawVelocity() const { return m_Velocity; }
   void Set_RawVelocity(const Root::Vector3& velocity) { m_Velocity = velocity; }
   const Enum_PhysicsType& Get_PhysicsType() const { return m_PhysicsType; }
   void Set_PhysicsType(const Enum_PhysicsType& type);

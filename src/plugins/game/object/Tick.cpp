@@ -147,7 +147,7 @@ void Object::TickIn(const TAV::StrongPtr<Physics>& physics) {
       // them all.
       const TickQueuedBits properties = queued & kPropertyBits;
       if (std::popcount(properties) == 1) {
-        physics->Func_SetPhysicsProperty(GetThis(), static_cast<int32_t>(properties));
+        physics->Func_SetPhysicsProperty(static_cast<int32_t>(properties), GetThis());
       } else if (properties != 0) {
         physics->Func_RegisterObject(GetThis());
       }

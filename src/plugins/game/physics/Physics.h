@@ -29,21 +29,25 @@ using PhysicsBody = void*;
 // clang-format off
 #define GAME_PHYSICS_MEMBERS(X, C)                                                     \
   X(C, FIELD, Scene, TAV::WeakPtr<Scene>, , link, field)                               \
+  X(C, FIELD, Updating, bool, false, kept, field)                                      \
   X(C, BIND, RegisterObject, TAV::Function<&Physics::Func_RegisterObject>)             \
   X(C, BIND, UnregisterObject, TAV::Function<&Physics::Func_UnregisterObject>)         \
+  X(C, BIND, Step, TAV::Function<&Physics::Func_Step>)                                 \
   X(C, BIND, IsLocked, TAV::Function<&Physics::Func_IsLocked>)                         \
-  X(C, BIND, GetPosition, TAV::Function<&Physics::Func_GetPosition>)                   \
-  X(C, BIND, GetOrientation, TAV::Function<&Physics::Func_GetOrientation>)             \
-  X(C, BIND, GetVelocity, TAV::Function<&Physics::Func_GetVelocity>)                   \
+  X(C, BIND, SetGravity, TAV::Function<&Physics::Func_SetGravity>)                     \
+  X(C, BIND, GetGravity, TAV::Function<&Physics::Func_GetGravity>)                     \
   X(C, BIND, SetPosition, TAV::Function<&Physics::Func_SetPosition>)                   \
+  X(C, BIND, GetPosition, TAV::Function<&Physics::Func_GetPosition>)                   \
+  X(C, BIND, SetScale, TAV::Function<&Physics::Func_SetScale>)                         \
+  X(C, BIND, GetScale, TAV::Function<&Physics::Func_GetScale>)                         \
   X(C, BIND, SetOrientation, TAV::Function<&Physics::Func_SetOrientation>)             \
+  X(C, BIND, GetOrientation, TAV::Function<&Physics::Func_GetOrientation>)             \
   X(C, BIND, SetVelocity, TAV::Function<&Physics::Func_SetVelocity>)                   \
+  X(C, BIND, GetVelocity, TAV::Function<&Physics::Func_GetVelocity>)                   \
   X(C, BIND, SetPhysicsType, TAV::Function<&Physics::Func_SetPhysicsType>)             \
   X(C, BIND, SetPhysicsProperty, TAV::Function<&Physics::Func_SetPhysicsProperty>)     \
-  X(C, BIND, GetGravity, TAV::Function<&Physics::Func_GetGravity>)                     \
-  X(C, BIND, SetGravity, TAV::Function<&Physics::Func_SetGravity>)                     \
-  X(C, BIND, Step, TAV::Function<&Physics::Func_Step>)                                 \
-  X(C, BIND, DrawDebug, TAV::Function<&Physics::Func_DrawDebug>)
+  X(C, BIND, DrawDebug, TAV::Function<&Physics::Func_DrawDebug>)                       \
+  X(C, BIND, CollisionEvent, TAV::Function<&Physics::Func_CollisionEvent>)
 // clang-format on
 
 class Physics : public TAV::ApiObject<Physics> {
@@ -53,30 +57,39 @@ class Physics : public TAV::ApiObject<Physics> {
   virtual void Func_RegisterObject(const TAV::StrongPtr<Object>& object) = 0;
   // Removes the object's body.
   virtual void Func_UnregisterObject(const TAV::StrongPtr<Object>& object) = 0;
-  // Removes a body the scene lends (one of a detached object, queued while
-  // the world was locked).
-  virtual void Func_UnregisterBody(PhysicsBody body) = 0;
-  // True while the back-end is inside its step.
-  virtual bool Func_IsLocked() = 0;
-  virtual Root::Vector3 Func_GetPosition(const TAV::StrongPtr<Object>& object) = 0;
-  virtual Root::Vector4 Func_GetOrientation(const TAV::StrongPtr<Object>& object) = 0;
-  virtual Root::Vector3 Func_GetVelocity(const TAV::StrongPtr<Object>& object) = 0;
-  virtual void Func_SetPosition(const TAV::StrongPtr<Object>& object, const Root::Vector3& position) = 0;
-  virtual void Func_SetOrientation(const TAV::StrongPtr<Object>& object, const Root::Vector4& orientation) = 0;
-  virtual void Func_SetVelocity(const TAV::StrongPtr<Object>& object, const Root::Vector3& velocity) = 0;
-  // Given the object's new Game.PhysicsType value.
-  virtual void Func_SetPhysicsType(const TAV::StrongPtr<Object>& object, int32_t type) = 0;
-  // Given one Game.PhysicsQueued bit naming the property that changed:
-  // applies the object's value of it to the body, or, while locked, adds
-  // the bit to the object's PhysicsQueued.
-  virtual void Func_SetPhysicsProperty(const TAV::StrongPtr<Object>& object, int32_t property) = 0;
-  virtual Root::Vector3 Func_GetGravity() = 0;
-  virtual void Func_SetGravity(const Root::Vector3& gravity) = 0;
   // One frame of the world: the queued unregistrations and registrations,
   // then the fixed steps the frame time allows.
   virtual void Func_Step() = 0;
+  // True while the back-end is inside its step.
+  virtual bool Func_IsLocked() = 0;
+  virtual void Func_SetGravity(const Root::Vector3& gravity) = 0;
+  virtual Root::Vector3 Func_GetGravity() = 0;
+  virtual void Func_SetPosition(const TAV::StrongPtr<Object>& object, const Root::Vector3& position) = 0;
+  virtual Root::Vector3 Func_GetPosition(const TAV::StrongPtr<Object>& object) = 0;
+  virtual void Func_SetScale(const TAV::StrongPtr<Object>& object, const Root::Vector3& scale) = 0;
+  virtual Root::Vector3 Func_GetScale(const TAV::StrongPtr<Object>& object) = 0;
+  virtual void Func_SetOrientation(const TAV::StrongPtr<Object>& object, const Root::Vector4& orientation) = 0;
+  virtual Root::Vector4 Func_GetOrientation(const TAV::StrongPtr<Object>& object) = 0;
+  virtual void Func_SetVelocity(const TAV::StrongPtr<Object>& object, const Root::Vector3& velocity) = 0;
+  virtual Root::Vector3 Func_GetVelocity(const TAV::StrongPtr<Object>& object) = 0;
+  // Given the object's new Game.PhysicsType value.
+  virtual void Func_SetPhysicsType(const TAV::StrongPtr<Object>& object, int32_t type) = 0;
+  // Given one Game.PhysicsQueued bit naming the property that changed (the
+  // bit first, as the object hands it): applies the object's value of it to
+  // the body, or, while locked, adds the bit to the object's PhysicsQueued.
+  virtual void Func_SetPhysicsProperty(int32_t property, const TAV::StrongPtr<Object>& object) = 0;
   // Draws the world's debug shapes under the current matrices.
   virtual void Func_DrawDebug(const TAV::StrongPtr<OpenGL::RenderContext>& context) {}
+  // Removes a body the scene lends (one of a detached object, queued while
+  // the world was locked).
+  virtual void Func_UnregisterBody(PhysicsBody body) = 0;
+
+  // A contact of two objects begun (started) or ended: the pair, first
+  // then second, joins the scene's queue of that kind, which its tick turns
+  // into collision events. Back-ends call it from their contact callbacks,
+  // on worker threads too: the scene's lock, when it has one, guards the
+  // two appends.
+  void Func_CollisionEvent(const TAV::StrongPtr<Object>& first, const TAV::StrongPtr<Object>& second, bool started);
 
   TAV_OBJECT_EQUALITY(Physics, GAME_PHYSICS_MEMBERS)
   TAV_DECLARE_MEMBERS(GAME_PHYSICS_MEMBERS)

@@ -28,7 +28,10 @@ class SpriteData;
 
 // clang-format off
 #define GAME_SHAPE_MEMBERS(X, C)                                                   \
-  X(C, FIELD, Parent, TAV::WeakPtr<SpriteData>, , parent, field)
+  X(C, FIELD, Parent, TAV::WeakPtr<SpriteData>, , parent, field)                   \
+  X(C, PROPERTY, Index, getter)                                                    \
+  X(C, BIND, Draw, TAV::Function<&Shape::Func_Draw>)                               \
+  X(C, BIND, Intersect, TAV::Function<&Shape::Func_Intersect>)
 // clang-format on
 
 // Only its kinds are made: the class has no factory of its own.
@@ -39,6 +42,13 @@ class Shape : public TAV::ApiObject<Shape> {
   // The shape's outline; the physics interface gives the kinds theirs, the
   // bare class has none.
   virtual void Func_Draw(const TAV::StrongPtr<GUI::RenderContext>& context) { (void)context; }
+  // The shape's place in its sprite data's PhysicsShapes; -1 when it is not
+  // there or the sprite data is gone.
+  int Get_Index() const;
+  // Whether the two shapes overlap. A value holding no shape overlaps
+  // nothing; the kinds' geometry answers the rest, and until a kind has
+  // geometry of its own the shapes meet nothing.
+  bool Func_Intersect(const TAV::StrongPtr<Shape>& other) const;
 };
 
 // Center, Size and AxisOrientation are stored through their setters (a
@@ -50,6 +60,8 @@ class Shape : public TAV::ApiObject<Shape> {
   X(C, FIELD, Size, Root::Vector3, (100.f, 100.f, 100.f), via, accessors)                    \
   X(C, FIELD, AxisOrientation, Root::Vector4, (0.f, 0.f, 0.f, 1.f), via, accessors)          \
   X(C, FIELD, CornerRadius, float, 0.1f, kept, field)                                        \
+  X(C, BIND, Draw, (TAV::Inherited<ShapeBox, &Shape::Func_Draw>))                           \
+  X(C, BIND, ExpandVector, TAV::Function<&ShapeBox::Func_ExpandVector>)                      \
   X(C, BIND, _New, TAV::Constructor<&ShapeBox::Func__New>)                                   \
   X(C, BIND, _Clone, TAV::Clone<ShapeBox>)
 // clang-format on
@@ -66,6 +78,8 @@ class ShapeBox : public TAV::ApiObject<ShapeBox, Shape> {
   void Set_Size(const Root::Vector3& size) { m_Size = size; }
   const Root::Vector4& Get_AxisOrientation() const { return m_AxisOrientation; }
   void Set_AxisOrientation(const Root::Vector4& orientation) { m_AxisOrientation = orientation; }
+  // Not implemented: logs so and leaves the vector as it is.
+  void Func_ExpandVector(const Root::Vector3& vector);
 };
 
 // PointA, PointB and Diameter are stored through their setters.
@@ -75,6 +89,7 @@ class ShapeBox : public TAV::ApiObject<ShapeBox, Shape> {
   X(C, FIELD, PointA, Root::Vector3, , via, accessors)                                       \
   X(C, FIELD, PointB, Root::Vector3, , via, accessors)                                       \
   X(C, FIELD, Diameter, float, 100.f, via, accessors)                                        \
+  X(C, BIND, Draw, (TAV::Inherited<ShapeCapsule, &Shape::Func_Draw>))                       \
   X(C, BIND, _New, TAV::Constructor<&ShapeCapsule::Func__New>)                               \
   X(C, BIND, _Clone, TAV::Clone<ShapeCapsule>)
 // clang-format on

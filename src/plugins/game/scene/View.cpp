@@ -273,7 +273,7 @@ void View::Func_Draw(const TAV::StrongPtr<OpenGL::RenderContext>& context) {
   // The rectangle Position to Position + Scale through the drawer's matrices.
   renderer.Set_MatrixWorld(Get_MatrixNest());
   const Root::MatrixProjectionInfo drawer = renderer.Get_ProjectionInfo();
-  const Root::Vector3& position = Get_RawPosition();
+  const Root::Vector3 position = Get_RawPosition();
   const Root::Vector3& scale = Get_Scale();
   const Root::Vector3 from = Root::Matrix4x4::Func_VectorProject(drawer, position);
   const Root::Vector3 to = Root::Matrix4x4::Func_VectorProject(
