@@ -1,6 +1,8 @@
 // The binding source of Game.Light.
 #include "plugins/game/bind/GameEntries.h"
 #include "plugins/game/light/Light.h"
+#include "plugins/game/scene/Scene.h"
+#include "plugins/opengl/renderer/RenderContext.h"
 
 namespace Game {
 
@@ -8,6 +10,7 @@ std::span<const TAV::BindingEntry> LightBindingEntries() {
   static const auto kEntries = TAV::KeptEntries({
       // clang-format off
       GAME_CLASS_ENTRIES(Light, "Game.Light", GAME_LIGHT_MEMBERS)
+      GAME_OBJECT_LISTED_AGAIN_ENTRIES(Light, "Game.Light")
       // clang-format on
   });
   return kEntries;

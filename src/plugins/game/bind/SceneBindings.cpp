@@ -15,6 +15,7 @@ std::span<const TAV::BindingEntry> SceneBindingEntries() {
       GAME_RESOURCE_ENTRIES(SceneResource, "Game.SceneResource", GAME_SCENE_RESOURCE_MEMBERS)
       GAME_CLASS_ENTRIES(Location, "Game.Location", GAME_LOCATION_MEMBERS)
       GAME_CLASS_ENTRIES(Scene, "Game.Scene", GAME_SCENE_MEMBERS)
+      GAME_OBJECT_LISTED_AGAIN_ENTRIES(Scene, "Game.Scene")
       GAME_CLASS_ENTRIES(View, "Game.View", GAME_VIEW_MEMBERS)
       // clang-format on
   });
