@@ -156,6 +156,8 @@ TEST_F(SceneBindings, MembersListedAgainStoreWithoutTheBackEnd) {
       {"return light:DrawProcess(scene, 1)",
        "Function 'Game::Light::DrawProcess' expected 1 argument(s), but 2 was provided."},
       {"scene:Tick(1, 2) light:Tick() return 0", "0"},
+      {"local c = Game.Camera() c:Tick() c.BoundingBox.X = 2 return c.BoundingBox.X", "2.0"},
+      {"local a = Game.Actor() a:Tick() return a.BoundingBox.X", "0.0"},
   });
   EXPECT_EQ(scene->m_PhysicsDensity, 2.f);
   EXPECT_EQ(light->m_PhysicsFriction, 3.f);

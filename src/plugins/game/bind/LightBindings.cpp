@@ -1,8 +1,6 @@
 // The binding source of Game.Light.
 #include "plugins/game/bind/GameEntries.h"
 #include "plugins/game/light/Light.h"
-#include "plugins/game/scene/Scene.h"
-#include "plugins/opengl/renderer/RenderContext.h"
 
 namespace Game {
 
